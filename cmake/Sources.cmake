@@ -1,0 +1,133 @@
+# Source discovery: every subsystem folder under src/ contributes by convention, so a new file or
+# subsystem needs no edit here.
+#   src/<sub>/**.cpp           model code        -> bzcore
+#   src/<sub>/**/ui/**.cpp     windows, dialogs  -> bzui   (also everything under src/ui/)
+#   src/<sub>/**/tests/*.cpp   tests             -> one test program per tests/ folder
+#   src/<sub>/strings.txt      string table      -> compiled into bzcore
+#   tools/<name>/*.cpp         developer tools   -> one program per folder
+#   bench/*.cpp                benchmarks        -> one program per file
+#   fuzz/*.cpp                 libFuzzer targets -> one program per file
+
+function(bz_collect_sources out kind)
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+    set(result "")
+    foreach(f IN LISTS all)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${f})
+        if(rel STREQUAL "main.cpp" OR rel MATCHES "(^|/)tests/")
+            continue()
+        endif()
+        if(rel MATCHES "(^|/)ui/")
+            set(is_ui TRUE)
+        else()
+            set(is_ui FALSE)
+        endif()
+        if((kind STREQUAL "UI" AND is_ui) OR (kind STREQUAL "MODEL" AND NOT is_ui))
+            list(APPEND result ${f})
+        endif()
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(bz_collect_string_tables out)
+    file(GLOB_RECURSE tables CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*strings.txt)
+    list(SORT tables)
+    set(${out} ${tables} PARENT_SCOPE)
+endfunction()
+
+# The string tables become one generated source holding every table's text.
+function(bz_embed_string_tables target tables)
+    set(gen ${CMAKE_BINARY_DIR}/generated/StringTableData.cpp)
+    add_custom_command(OUTPUT ${gen}
+        COMMAND ${CMAKE_COMMAND} -DOUT=${gen} -DSRC=${CMAKE_SOURCE_DIR}/src "-DTABLES=${tables}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedStrings.cmake
+        DEPENDS ${tables} ${CMAKE_SOURCE_DIR}/cmake/EmbedStrings.cmake
+        COMMENT "Embedding the string tables")
+    target_sources(${target} PRIVATE ${gen})
+endfunction()
+
+function(bz_test_env target)
+    target_compile_definitions(${target} PRIVATE
+        BZ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        BZ_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+        BZ_BINARY_DIR="${CMAKE_BINARY_DIR}"
+        BZ_ORACLE_DIR="${CMAKE_SOURCE_DIR}/../shared/tools/swf-oracle")
+endfunction()
+
+function(bz_add_subsystem_tests)
+    file(GLOB_RECURSE test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/tests/*.cpp)
+    set(dirs "")
+    foreach(f IN LISTS test_files)
+        get_filename_component(d ${f} DIRECTORY)
+        list(APPEND dirs ${d})
+    endforeach()
+    list(REMOVE_DUPLICATES dirs)
+    file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+    foreach(d IN LISTS dirs)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${d})
+        string(REGEX REPLACE "/tests$" "" sub ${rel})
+        string(REPLACE "/" "_" name ${sub})
+        set(exe test_${name})
+        file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+        if(rel MATCHES "(^|/)ui/" AND NOT BZ_BUILD_UI)
+            continue()
+        endif()
+        add_executable(${exe} ${srcs} ${support})
+        target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+        if(rel MATCHES "(^|/)ui/")
+            target_link_libraries(${exe} PRIVATE bzui GTest::gtest GTest::gmock)
+            target_compile_definitions(${exe} PRIVATE BZ_TEST_WIDGETS=1)
+            set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+        else()
+            target_link_libraries(${exe} PRIVATE bzcore GTest::gtest GTest::gmock)
+        endif()
+        bz_test_env(${exe})
+        gtest_discover_tests(${exe}
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            DISCOVERY_TIMEOUT 60)
+    endforeach()
+endfunction()
+
+function(bz_add_tools)
+    file(GLOB tool_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*)
+    foreach(d IN LISTS tool_dirs)
+        if(NOT IS_DIRECTORY ${d})
+            continue()
+        endif()
+        get_filename_component(name ${d} NAME)
+        file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+        if(NOT srcs)
+            continue()
+        endif()
+        add_executable(${name} ${srcs})
+        target_link_libraries(${name} PRIVATE bzcore)
+        bz_test_env(${name})
+    endforeach()
+endfunction()
+
+function(bz_add_benchmarks)
+    file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+    find_package(PkgConfig QUIET)
+    if(PkgConfig_FOUND)
+        pkg_check_modules(CAIRO QUIET IMPORTED_TARGET cairo)
+    endif()
+    foreach(f IN LISTS benches)
+        get_filename_component(name ${f} NAME_WE)
+        add_executable(${name} ${f})
+        target_link_libraries(${name} PRIVATE bzcore benchmark::benchmark)
+        if(CAIRO_FOUND)
+            target_link_libraries(${name} PRIVATE PkgConfig::CAIRO)
+            target_compile_definitions(${name} PRIVATE BZ_HAVE_CAIRO=1)
+        endif()
+        bz_test_env(${name})
+    endforeach()
+endfunction()
+
+function(bz_add_fuzzers)
+    file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+    foreach(f IN LISTS fuzzers)
+        get_filename_component(name ${f} NAME_WE)
+        add_executable(${name} ${f})
+        target_link_libraries(${name} PRIVATE bzcore)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    endforeach()
+endfunction()

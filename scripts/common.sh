@@ -1,0 +1,37 @@
+# Shared by ./run and ./test: installs what is missing, configures and builds.
+set -euo pipefail
+
+BZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export CCACHE_DIR="${CCACHE_DIR:-$BZ_ROOT/.cache/ccache}"
+export CCACHE_BASEDIR="$BZ_ROOT"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+export CCACHE_NOHASHDIR=1
+
+bz_jobs() { nproc 2>/dev/null || echo 2; }
+
+# Installs the packages of scripts/packages.txt (and any given) that are not installed yet.
+bz_install_packages() {
+    local wanted missing=()
+    wanted=$(grep -v '^#' "$BZ_ROOT/scripts/packages.txt" | grep -v '^$')
+    for p in $wanted "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "Need root (or sudo) to install: ${missing[*]}" >&2; return 1; }
+        sudo="sudo"
+    fi
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# bz_build DIR [cmake options...]: configures (once) and builds.
+bz_build() {
+    local dir="$1"; shift
+    if [ ! -f "$BZ_ROOT/$dir/build.ninja" ]; then
+        cmake -S "$BZ_ROOT" -B "$BZ_ROOT/$dir" -G Ninja "$@"
+    fi
+    cmake --build "$BZ_ROOT/$dir" -j "$(bz_jobs)"
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "Exceptions.h"
+#include "File.h"
+#include "Object.h"
+
+class QByteArray;
+
+// The binary archive of movie documents, clipboard data and undo snapshots. It writes and reads the
+// bytes of the MFC binary archive: little-endian values, the count and string forms, and objects as
+// class records (new-class tag, schema word, class name) followed by their own record, with class
+// and object back-references.
+//
+// Loading reads from one bounded buffer that knows how much remains; every read past the end, bad
+// length, unknown class or wrong back-reference throws CArchiveException.
+class CArchive
+{
+public:
+    enum Mode : unsigned
+    {
+        store = 0,
+        load = 1,
+        bNoFlushOnDelete = 2
+    };
+
+    // Tags of the object form.
+    static constexpr uint16_t wNullTag = 0;
+    static constexpr uint16_t wNewClassTag = 0xFFFF;
+    static constexpr uint16_t wClassTag = 0x8000;
+    static constexpr uint32_t dwBigClassTag = 0x80000000u;
+    static constexpr uint16_t wBigObjectTag = 0x7FFF;
+    static constexpr uint32_t nMaxMapCount = 0x3FFFFFFEu;
+    static constexpr int nMaxClassNameLength = 64;
+
+    CArchive(CFile* pFile, unsigned nMode);
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return m_bLoading; }
+    bool IsStoring() const { return !m_bLoading; }
+    CFile* GetFile() const { return m_pFile; }
+
+    // Writes pending bytes to the file (storing); hands the unread position back to the file (loading).
+    void Flush();
+    void Close();
+    // Drops pending bytes without writing them.
+    void Abort();
+
+    // ---- Raw bytes ----
+    uint64_t Read(void* pBuf, uint64_t nCount); // may return fewer bytes at the end
+    void ReadExact(void* pBuf, uint64_t nCount); // throws endOfFile when short
+    void Write(const void* pBuf, uint64_t nCount);
+
+    // Loading: bytes left and the logical position from the start of the archive's data.
+    uint64_t GetRemaining() const { return m_nLoadSize - m_nLoadPos; }
+    uint64_t GetPosition() const;
+    // Loading: moves the read position by a signed offset within the data already loaded.
+    void SeekRelative(int64_t nOffset);
+
+    // ---- Values (little-endian) ----
+    template <typename T>
+        requires std::is_arithmetic_v<T>
+    CArchive& operator<<(T value)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            uint8_t b = value ? 1 : 0;
+            Write(&b, 1);
+        }
+        else
+        {
+            Write(&value, sizeof(T));
+        }
+        return *this;
+    }
+
+    template <typename T>
+        requires std::is_arithmetic_v<T>
+    CArchive& operator>>(T& value)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            uint8_t b = 0;
+            ReadExact(&b, 1);
+            value = b != 0;
+        }
+        else
+        {
+            ReadExact(&value, sizeof(T));
+        }
+        return *this;
+    }
+
+    // ---- Count form: 16-bit below 0xFFFF, else 0xFFFF and a 32-bit count ----
+    void WriteCount(uint64_t nCount);
+    uint64_t ReadCount();
+    // A count of elements that each take at least nMinElementSize bytes; refused when they cannot
+    // fit in what remains, so a damaged count never causes a huge allocation.
+    uint64_t ReadCount(size_t nMinElementSize);
+
+    // ---- String form: always written wide; narrow (system code page) and wide both read ----
+    CArchive& operator<<(const QString& str);
+    CArchive& operator>>(QString& str);
+    CArchive& operator<<(const char16_t* psz) { return *this << QString::fromUtf16(psz); }
+    void WriteWideString(const QString& str) { *this << str; }
+    // The older narrow form (8-bit characters without the wide marker), for fixtures and old data.
+    void WriteNarrowString(const QByteArray& str);
+    QString ReadString()
+    {
+        QString s;
+        *this >> s;
+        return s;
+    }
+
+    // ---- Object form ----
+    void WriteObject(const CObject* pOb);
+    // Reads an object record, creating a new object by class name or answering a back-reference.
+    // With pClassRefRequested, an object of another kind is refused (badClass).
+    CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    template <typename T>
+    T* ReadObjectOf()
+    {
+        return static_cast<T*>(ReadObject(T::GetThisClass()));
+    }
+    void WriteClass(const CRuntimeClass* pClassRef);
+    // Reads a class record; answers null and the object index in *pObTag for an object reference.
+    const CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, unsigned* pSchema = nullptr,
+                                   uint32_t* pObTag = nullptr);
+    // Enters an object into the map without writing it, so later references to it become back-references.
+    void MapObject(const CObject* pOb);
+
+    // Schema of the class record of the object being read (0xFFFFFFFF when none).
+    unsigned GetObjectSchema();
+    void SetObjectSchema(unsigned nSchema) { m_nObjectSchema = nSchema; }
+
+    // The document the archived objects belong to (the program's movie document), or null.
+    CObject* m_pDocument = nullptr;
+
+private:
+    void CheckCount();
+    void RequireLoading() const;
+    void RequireStoring() const;
+    [[noreturn]] void ThrowEndOfFile() const;
+
+    CFile* m_pFile;
+    bool m_bLoading;
+    bool m_bNoFlushOnDelete;
+    bool m_bClosed = false;
+
+    // Loading: the bytes being read, either the memory file's own or a copy of the disk file's rest.
+    const uint8_t* m_pLoadData = nullptr;
+    uint64_t m_nLoadSize = 0;
+    uint64_t m_nLoadPos = 0;
+    uint64_t m_nFileStart = 0; // file position at which the loaded data starts
+    std::vector<uint8_t> m_aLoadOwned;
+
+    // Storing: bytes waiting to be written.
+    std::vector<uint8_t> m_aStoreBuffer;
+    uint64_t m_nStoredBefore = 0;
+
+    // Object and class map. Index 0 stands for null.
+    uint32_t m_nMapCount = 1;
+    std::unordered_map<const void*, uint32_t> m_storeMap;
+    struct SLoadEntry
+    {
+        const CRuntimeClass* pClass = nullptr;
+        CObject* pObject = nullptr;
+    };
+    std::vector<SLoadEntry> m_loadArray;
+    std::unordered_map<const CRuntimeClass*, unsigned> m_schemaMap;
+    unsigned m_nObjectSchema = 0xFFFFFFFFu;
+};
+
+// Array forms used by records: a count, then the elements.
+void WriteStringArray(CArchive& ar, const std::vector<QString>& a);
+void ReadStringArray(CArchive& ar, std::vector<QString>& a);
+void WriteInt32Array(CArchive& ar, const std::vector<int32_t>& a);
+void ReadInt32Array(CArchive& ar, std::vector<int32_t>& a);
+void WriteBoolArray(CArchive& ar, const std::vector<bool>& a); // one byte each
+void ReadBoolArray(CArchive& ar, std::vector<bool>& a);
+void WriteByteArray(CArchive& ar, const std::vector<uint8_t>& a);
+void ReadByteArray(CArchive& ar, std::vector<uint8_t>& a);
+
+// Decodes 8-bit text of the Windows Western code page (1252), the narrow form of older files.
+QString DecodeWindows1252(const char* p, size_t n);

@@ -1,0 +1,223 @@
+#include "LoadFailObjs.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "Archive.h"
+#include "Exceptions.h"
+#include "MessageService.h"
+#include "StringTable.h"
+
+namespace
+{
+bool s_bNewerFileShown = false;
+bool s_bNewerPasteShown = false;
+PFN_SERIAL_DOCUMENT s_pfnSerialDocument = nullptr;
+
+std::vector<SFailedLoadHandler>& Handlers()
+{
+    static std::vector<SFailedLoadHandler> handlers;
+    return handlers;
+}
+
+const SFailedLoadHandler* FindHandler(CObject* p)
+{
+    for (const auto& h : Handlers())
+    {
+        if (h.pfnClaims(p))
+        {
+            return &h;
+        }
+    }
+    return nullptr;
+}
+
+QString& RunningBuildName()
+{
+    static QString s;
+    return s;
+}
+
+QString& CurrentFileCreatorName()
+{
+    static QString s;
+    return s;
+}
+
+constexpr unsigned IDS_NEWER_PASTE = 6083;
+constexpr unsigned IDS_NEWER_FILE = 6086;
+constexpr unsigned IDS_UNKNOWN_BUILD = 7447;
+} // namespace
+
+std::vector<CObject*>& LoadingObjectStack()
+{
+    static std::vector<CObject*> stack;
+    return stack;
+}
+
+CLoadFailObjs::CLoadFailObjs(CArchive& ar, CObject* pObject)
+    : m_nUncaughtAtStart(std::uncaught_exceptions())
+{
+    if (ar.IsStoring() || !pObject)
+    {
+        return;
+    }
+    auto& stack = LoadingObjectStack();
+    if (stack.empty() || stack.back() != pObject)
+    {
+        stack.push_back(pObject);
+        m_pPushed = pObject;
+    }
+}
+
+CLoadFailObjs::~CLoadFailObjs()
+{
+    if (std::uncaught_exceptions() > m_nUncaughtAtStart)
+    {
+        // Unwinding: the entry stays for DeleteFailedLoadObjects.
+        return;
+    }
+    auto& stack = LoadingObjectStack();
+    if (m_pPushed && !stack.empty() && (stack.back() == m_pPushed || stack.back() == nullptr))
+    {
+        stack.pop_back();
+    }
+    m_pPushed = nullptr;
+}
+
+void CLoadFailObjs::ForgetObject(CObject* pObject)
+{
+    if (!pObject)
+    {
+        return;
+    }
+    auto& stack = LoadingObjectStack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    {
+        if (*it == pObject)
+        {
+            *it = nullptr;
+        }
+    }
+}
+
+void DeleteFailedLoadObjects(int nFrom)
+{
+    auto& stack = LoadingObjectStack();
+    nFrom = std::max(nFrom, 0);
+    for (int i = static_cast<int>(stack.size()) - 1; i >= nFrom; --i)
+    {
+        if (static_cast<size_t>(i) >= stack.size())
+        {
+            continue; // a disposal shortened the stack
+        }
+        CObject* p = stack[static_cast<size_t>(i)];
+        if (p)
+        {
+            if (const SFailedLoadHandler* h = FindHandler(p))
+            {
+                h->pfnDispose(p);
+            }
+        }
+        if (static_cast<size_t>(i) < stack.size())
+        {
+            stack.erase(stack.begin() + i);
+        }
+    }
+}
+
+unsigned CheckSchemaVersion(CArchive& ar, uint8_t nStored, int nMaximum)
+{
+    if (static_cast<int>(nStored) <= nMaximum)
+    {
+        return nStored;
+    }
+    ISerialDocument* pDoc = GetSerialDocument(ar);
+    if (pDoc && pDoc->IsPasteInProgress())
+    {
+        ShowNewerPasteWarning();
+    }
+    else if (pDoc && pDoc->AreVersionWarningsOn())
+    {
+        QString path = ar.GetFile() ? ar.GetFile()->GetFilePath() : QString();
+        ShowNewerFileWarning(path, pDoc->GetCreatorBuildName());
+    }
+    throw CUserException();
+}
+
+void ShowNewerFileWarning(const QString& strFilePath, const QString& strCreatorBuildName)
+{
+    if (s_bNewerFileShown)
+    {
+        return;
+    }
+    s_bNewerFileShown = true;
+    QString creator = strCreatorBuildName.isEmpty() ? LoadResString(IDS_UNKNOWN_BUILD) : strCreatorBuildName;
+    QString text = FormatResString(IDS_NEWER_FILE, {strFilePath, creator, GetRunningBuildName()});
+    BzMessageBox(text, MB_OK, 0);
+}
+
+void ShowNewerPasteWarning()
+{
+    if (s_bNewerPasteShown)
+    {
+        return;
+    }
+    s_bNewerPasteShown = true;
+    BzMessageBox(LoadResString(IDS_NEWER_PASTE), MB_OK, 0);
+}
+
+void ResetNewerFileWarning()
+{
+    s_bNewerFileShown = false;
+}
+
+void ResetNewerPasteWarning()
+{
+    s_bNewerPasteShown = false;
+}
+
+const QString& GetRunningBuildName()
+{
+    return RunningBuildName();
+}
+
+void SetRunningBuildName(const QString& str)
+{
+    RunningBuildName() = str;
+}
+
+const QString& GetCurrentFileCreatorName()
+{
+    return CurrentFileCreatorName();
+}
+
+void SetCurrentFileCreatorName(const QString& str)
+{
+    CurrentFileCreatorName() = str;
+}
+
+void SetSerialDocumentResolver(PFN_SERIAL_DOCUMENT pfn)
+{
+    s_pfnSerialDocument = pfn;
+}
+
+ISerialDocument* GetSerialDocument(CArchive& ar)
+{
+    return s_pfnSerialDocument ? s_pfnSerialDocument(ar) : nullptr;
+}
+
+void RegisterFailedLoadHandler(const SFailedLoadHandler& handler)
+{
+    Handlers().push_back(handler);
+}
+
+bool IsLeftForFailedLoadCleanup(CObject* pObject)
+{
+    if (!FindHandler(pObject))
+    {
+        return false;
+    }
+    const auto& stack = LoadingObjectStack();
+    return std::find(stack.begin(), stack.end(), pObject) != stack.end();
+}

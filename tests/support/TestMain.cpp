@@ -1,0 +1,24 @@
+// Shared main of the test programs: a Qt application object exists for tests that need one, and
+// settings go to a temporary file so tests never touch the user's own.
+#include <QCoreApplication>
+#ifdef BZ_TEST_WIDGETS
+#include <QApplication>
+#endif
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Profile.h"
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+#ifdef BZ_TEST_WIDGETS
+    QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    QTemporaryDir settingsDir;
+    Profile::SetFile(settingsDir.filePath(QStringLiteral("settings.ini")));
+    return RUN_ALL_TESTS();
+}
