@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <exception>
 #include <string>
+
+#include <QString>
 
 // Base of the exceptions that model code throws for failures a caller is expected to catch
 // (damaged files, refused records, user cancellation).
@@ -87,6 +87,17 @@ class CMemoryException : public CException
 public:
     CMemoryException()
         : CException(QStringLiteral("Out of memory"))
+    {
+    }
+};
+
+// A bad index or argument handed to a container or table (MFC's invalid-argument exception): a fault
+// of the calling code, never of input data, but thrown rather than aborting.
+class CInvalidArgException : public CException
+{
+public:
+    CInvalidArgException()
+        : CException(QStringLiteral("Invalid argument"))
     {
     }
 };

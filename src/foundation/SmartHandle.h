@@ -1,0 +1,277 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "Exceptions.h"
+
+// How a handle table ends the life of one of its objects: the held type's own DestroyShared() when it
+// has one (it may run a clean-up hook first), otherwise delete.
+template <typename T>
+void DestroySharedObject(T* pObject)
+{
+    if constexpr (requires { pObject->DestroyShared(); })
+    {
+        pObject->DestroyShared();
+    }
+    else
+    {
+        delete pObject;
+    }
+}
+
+// A 32-bit handle to an object shared by several document nodes (bitmaps, gradients, solid colours,
+// font styles, media, script trees and objects). One process-wide table per held type owns the objects
+// and counts references; the table destroys an object when its count reaches zero.
+//
+// Bits 0-30 name the table entry (0 is the null handle); bit 31 marks a weak handle, which holds no
+// reference: destroying, resetting or re-pointing it releases nothing. The tables are used from the
+// interface thread only.
+template <typename T>
+class CSmartHandle
+{
+public:
+    static constexpr uint32_t kWeakBit = 0x80000000u;
+    static constexpr uint32_t kIndexMask = 0x7FFFFFFFu;
+
+    // One table entry: in use, the object and its reference count; free, a null object and the index
+    // of the next free entry (0 ends the free list).
+    struct PointerAndRef
+    {
+        T* m_pObject;
+        int32_t m_nRef;
+    };
+
+    // ---- Table operations on indices ----
+
+    // Registers a new object; 0 for null. A counted object starts with one reference, an uncounted one
+    // with none (it lives until a counted reference comes and goes).
+    static uint32_t Add(T* pObject, bool bCounted)
+    {
+        if (!pObject)
+        {
+            return 0;
+        }
+        Statics& s = GetStatics();
+        const PointerAndRef entry{pObject, bCounted ? 1 : 0};
+        uint32_t nIndex;
+        if (s.m_nFirstFree != 0)
+        {
+            nIndex = s.m_nFirstFree;
+            s.m_nFirstFree = static_cast<uint32_t>(s.m_aTable[nIndex].m_nRef);
+            s.m_aTable[nIndex] = entry;
+        }
+        else
+        {
+            nIndex = static_cast<uint32_t>(s.m_aTable.size());
+            s.m_aTable.push_back(entry);
+        }
+        s.m_mapIndex[pObject] = nIndex;
+        return nIndex;
+    }
+
+    // The index of an already registered object (0 when absent); with bAddRef a found entry gains a
+    // reference.
+    static uint32_t Find(const T* pObject, bool bAddRef)
+    {
+        if (!pObject)
+        {
+            return 0;
+        }
+        Statics& s = GetStatics();
+        auto it = s.m_mapIndex.find(pObject);
+        if (it == s.m_mapIndex.end())
+        {
+            return 0;
+        }
+        if (bAddRef)
+        {
+            AddRef(it->second);
+        }
+        return it->second;
+    }
+
+    static uint32_t FindOrAdd(T* pObject, bool bCounted)
+    {
+        const uint32_t nIndex = Find(pObject, bCounted);
+        return nIndex != 0 ? nIndex : Add(pObject, bCounted);
+    }
+
+    // The object of an entry, or null for 0 and any index outside the table.
+    static T* Get(int64_t nIndex)
+    {
+        const Statics& s = GetStatics();
+        if (nIndex <= 0 || nIndex >= static_cast<int64_t>(s.m_aTable.size()))
+        {
+            return nullptr;
+        }
+        return s.m_aTable[static_cast<size_t>(nIndex)].m_pObject;
+    }
+
+    static void AddRef(uint32_t nIndex)
+    {
+        if (nIndex == 0)
+        {
+            return;
+        }
+        PointerAndRef& entry = Entry(nIndex);
+        if (entry.m_pObject)
+        {
+            ++entry.m_nRef;
+        }
+    }
+
+    // Drops one reference; at zero the entry is freed (and reused first by the next Add) before the
+    // object is destroyed, so a destroy that releases other handles of this type finds a sound table.
+    static void Release(uint32_t nIndex)
+    {
+        if (nIndex == 0)
+        {
+            return;
+        }
+        PointerAndRef& entry = Entry(nIndex);
+        if (!entry.m_pObject)
+        {
+            return;
+        }
+        if (--entry.m_nRef > 0)
+        {
+            return;
+        }
+        Statics& s = GetStatics();
+        T* pObject = entry.m_pObject;
+        entry = PointerAndRef{nullptr, static_cast<int32_t>(s.m_nFirstFree)};
+        s.m_nFirstFree = nIndex;
+        s.m_mapIndex.erase(pObject);
+        DestroySharedObject(pObject);
+    }
+
+    // Reference count of an entry in use (for diagnostics and tests); 0 for a free or null entry.
+    static int32_t GetRefCount(uint32_t nIndex)
+    {
+        const T* p = Get(nIndex);
+        return p ? GetStatics().m_aTable[nIndex].m_nRef : 0;
+    }
+
+    // ---- Handles ----
+
+    CSmartHandle() = default;
+    CSmartHandle(const CSmartHandle& other, bool bWeak = false)
+        : m_nValue((bWeak ? kWeakBit : 0) | other.GetIndex())
+    {
+        if (!bWeak)
+        {
+            AddRef(other.GetIndex());
+        }
+    }
+    // A strong handle to an object, registering it when it is new to the table.
+    explicit CSmartHandle(T* pObject) { Attach(pObject); }
+    ~CSmartHandle()
+    {
+        if (!IsWeak())
+        {
+            Release(GetIndex());
+        }
+    }
+
+    // Takes the other's entry; a strong handle adds the new reference before dropping the old one, so
+    // re-pointing a handle at the entry it already names keeps the object alive. Weakness stays.
+    CSmartHandle& operator=(const CSmartHandle& other)
+    {
+        if (this == &other)
+        {
+            return *this;
+        }
+        const uint32_t nOld = GetIndex();
+        if (!IsWeak())
+        {
+            AddRef(other.GetIndex());
+            Release(nOld);
+        }
+        m_nValue = (m_nValue & kWeakBit) | other.GetIndex();
+        return *this;
+    }
+
+    void Reset()
+    {
+        const uint32_t nOld = GetIndex();
+        m_nValue &= kWeakBit;
+        if (!IsWeak())
+        {
+            Release(nOld);
+        }
+    }
+
+    // Points the handle at an object (registering it when new); null resets the handle.
+    void Attach(T* pObject)
+    {
+        if (!pObject)
+        {
+            Reset();
+            return;
+        }
+        const uint32_t nOld = GetIndex();
+        const uint32_t nNew = FindOrAdd(pObject, !IsWeak());
+        m_nValue = (m_nValue & kWeakBit) | nNew;
+        if (!IsWeak())
+        {
+            Release(nOld);
+        }
+    }
+
+    T* Get() const { return Get(static_cast<int64_t>(GetIndex())); }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsNull() const { return GetIndex() == 0; }
+
+    uint32_t GetIndex() const { return m_nValue & kIndexMask; }
+    bool IsWeak() const { return (m_nValue & kWeakBit) != 0; }
+    uint32_t GetValue() const { return m_nValue; }
+
+    bool operator==(const CSmartHandle& other) const { return GetIndex() == other.GetIndex(); }
+    bool operator!=(const CSmartHandle& other) const { return !(*this == other); }
+
+private:
+    struct Statics
+    {
+        std::vector<PointerAndRef> m_aTable{PointerAndRef{nullptr, 0}}; // entry 0 is never handed out
+        std::unordered_map<const T*, uint32_t> m_mapIndex;
+        uint32_t m_nFirstFree = 0;
+    };
+
+    static Statics& GetStatics()
+    {
+        static Statics s_statics;
+        return s_statics;
+    }
+
+    static PointerAndRef& Entry(uint32_t nIndex)
+    {
+        Statics& s = GetStatics();
+        if (nIndex >= s.m_aTable.size())
+        {
+            throw CInvalidArgException();
+        }
+        return s.m_aTable[nIndex];
+    }
+
+    uint32_t m_nValue = 0;
+};
+
+// Typed access to objects of one derived class kept in the table of their base class (the script
+// objects of the authoring runtime share one table).
+template <typename TDerived, typename TBase>
+class CDerivedSmartHandle : public CSmartHandle<TBase>
+{
+public:
+    using CSmartHandle<TBase>::CSmartHandle;
+    CDerivedSmartHandle() = default;
+    explicit CDerivedSmartHandle(TDerived* pObject)
+        : CSmartHandle<TBase>(static_cast<TBase*>(pObject))
+    {
+    }
+
+    TDerived* Get() const { return dynamic_cast<TDerived*>(CSmartHandle<TBase>::Get()); }
+    TDerived* operator->() const { return Get(); }
+};

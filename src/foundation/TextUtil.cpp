@@ -1,0 +1,401 @@
+#include "foundation/TextUtil.h"
+
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QStringDecoder>
+
+#include <locale.h>
+
+#include "foundation/Archive.h"
+#include "foundation/StringTable.h"
+
+namespace
+{
+PFN_FORMAT_SCRIPT_NUMBER s_pfnFormatNumber = nullptr;
+
+QString DefaultFormatNumber(double d)
+{
+    if (std::isnan(d))
+    {
+        return QStringLiteral("NaN");
+    }
+    if (std::isinf(d))
+    {
+        return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    }
+    return QString::number(d, 'g', 15);
+}
+
+// The C runtime conversions read the C locale whatever the user's locale is.
+locale_t CLocale()
+{
+    static locale_t s_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return s_locale;
+}
+
+bool IsHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool IsUrlUnsafe(char16_t c)
+{
+    switch (c)
+    {
+    case u' ':
+    case u'%':
+    case u'<':
+    case u'>':
+    case u'$':
+    case u'{':
+    case u'}':
+    case u'|':
+    case u'^':
+    case u'[':
+    case u']':
+    case u'\'':
+    case u'\\':
+    case u'"':
+        return true;
+    default:
+        return false;
+    }
+}
+
+void AppendEscaped(QString& str, char16_t c)
+{
+    static const char kHex[] = "0123456789abcdef";
+    str += u'%';
+    str += QChar(kHex[(c >> 4) & 0xF]);
+    str += QChar(kHex[c & 0xF]);
+}
+
+// Copies a text, escaping what a URL must not hold. Returns whether a scheme was seen.
+bool EscapeUrl(const QString& strText, bool bResolveLocal, QString& strOut)
+{
+    bool bQuery = false;
+    bool bDrive = false;
+    bool bScheme = false;
+    const qsizetype n = strText.size();
+    strOut.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+    {
+        const char16_t c = strText[i].unicode();
+        const bool bExistingEscape =
+            c == u'%' && i + 2 < n && IsHexDigit(strText[i + 1]) && IsHexDigit(strText[i + 2]);
+        if (c == u'?')
+        {
+            bQuery = true;
+        }
+        if (!bQuery && c == u':')
+        {
+            if (i <= 1)
+            {
+                bDrive = true;
+            }
+            else if (!bDrive)
+            {
+                bScheme = true;
+            }
+        }
+        const bool bUnsafe = c < 0x20 || (c >= 0x80 && c <= 0xFF) || IsUrlUnsafe(c);
+        if (bUnsafe && !bExistingEscape && (bQuery || !bResolveLocal))
+        {
+            AppendEscaped(strOut, c);
+        }
+        else
+        {
+            strOut += QChar(c);
+        }
+    }
+    return bScheme;
+}
+} // namespace
+
+// ---- Strings and numbers ----
+
+QString LoadResourceString(unsigned nId)
+{
+    return LoadResString(nId);
+}
+
+int StringToInt(const QString& str)
+{
+    const QByteArray bytes = str.toUtf8();
+    const long long n = strtoll_l(bytes.constData(), nullptr, 10, CLocale());
+    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+double StringToDouble(const QString& str)
+{
+    const QByteArray bytes = str.toUtf8();
+    return strtod_l(bytes.constData(), nullptr, CLocale());
+}
+
+QString IntToString(int n)
+{
+    return QString::number(n);
+}
+
+QString NumberToString(double d)
+{
+    return s_pfnFormatNumber ? s_pfnFormatNumber(d) : DefaultFormatNumber(d);
+}
+
+void SetScriptNumberFormatter(PFN_FORMAT_SCRIPT_NUMBER pfn)
+{
+    s_pfnFormatNumber = pfn;
+}
+
+double PowInt(double x, int n)
+{
+    long long nExp = n;
+    const bool bNegative = nExp < 0;
+    if (bNegative)
+    {
+        nExp = -nExp;
+    }
+    double dResult = 1.0;
+    double dBase = x;
+    while (nExp > 0)
+    {
+        if (nExp & 1)
+        {
+            dResult *= dBase;
+        }
+        dBase *= dBase;
+        nExp >>= 1;
+    }
+    return bNegative ? 1.0 / dResult : dResult;
+}
+
+int IntPower(int x, int n)
+{
+    const double d = std::floor(PowInt(x, n) + 0.5);
+    if (!(d < 2147483647.0))
+    {
+        return INT_MAX;
+    }
+    return d > -2147483648.0 ? static_cast<int>(d) : INT_MIN;
+}
+
+QString CharCodeToString(int nCodePage, uint8_t nByte)
+{
+    const char ch = static_cast<char>(nByte);
+    if (nCodePage == 0)
+    {
+        return QString(QChar(nByte));
+    }
+    if (nCodePage == -1)
+    {
+        return DecodeWindows1252(&ch, 1);
+    }
+    const QByteArray name =
+        nCodePage == 65001 ? QByteArray("UTF-8") : "windows-" + QByteArray::number(nCodePage);
+    QStringDecoder decoder(name.constData());
+    if (!decoder.isValid())
+    {
+        return DecodeWindows1252(&ch, 1);
+    }
+    QString str = decoder.decode(QByteArrayView(&ch, 1));
+    return str.left(2);
+}
+
+// ---- Line endings ----
+
+QString RemoveCarriageReturns(const QString& str)
+{
+    QString s = str;
+    return s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+QString RemoveLineFeeds(const QString& str)
+{
+    QString s = str;
+    return s.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+}
+
+QString LineFeedsToCrLf(const QString& str)
+{
+    QString s;
+    s.reserve(str.size() + str.size() / 16);
+    for (qsizetype i = 0; i < str.size(); ++i)
+    {
+        if (str[i] == u'\n' && (i == 0 || str[i - 1] != u'\r'))
+        {
+            s += u'\r';
+        }
+        s += str[i];
+    }
+    return s;
+}
+
+QString CarriageReturnsToCrLf(const QString& str)
+{
+    QString s;
+    s.reserve(str.size() + str.size() / 16);
+    for (qsizetype i = 0; i < str.size(); ++i)
+    {
+        s += str[i];
+        if (str[i] == u'\r' && (i + 1 == str.size() || str[i + 1] != u'\n'))
+        {
+            s += u'\n';
+        }
+    }
+    return s;
+}
+
+// ---- Safe names ----
+
+QString MakeValidFileName(const QString& strName)
+{
+    QString str = strName.trimmed();
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "LOCK", "NUL"};
+    bool bDevice = false;
+    for (const char* p : kDevices)
+    {
+        bDevice = bDevice || str.compare(QLatin1String(p), Qt::CaseInsensitive) == 0;
+    }
+    if (str.size() == 4 && (str.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) ||
+                            str.startsWith(QLatin1String("LPT"), Qt::CaseInsensitive)))
+    {
+        bDevice = bDevice || (str[3] >= u'1' && str[3] <= u'9');
+    }
+    if (bDevice)
+    {
+        str.prepend(u'_');
+    }
+    for (qsizetype i = 0; i < str.size() && str[i] == u'.'; ++i)
+    {
+        str[i] = u'_';
+    }
+    for (QChar& c : str)
+    {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == u'<' || u == u'>' || u == u':' || u == u'/' || u == u'|' || u == u'\\' ||
+            u == u'"')
+        {
+            c = u'_';
+        }
+    }
+    return str;
+}
+
+QString MakeValidSceneName(const QString& strName)
+{
+    if (strName.isEmpty())
+    {
+        return strName;
+    }
+    QString str = strName;
+    if (str[0].unicode() >= u'0' && str[0].unicode() <= u'9')
+    {
+        str.prepend(u'_');
+    }
+    for (QChar& c : str)
+    {
+        if (c == u'.' || c == u'/' || c == u':')
+        {
+            c = u'_';
+        }
+    }
+    return str;
+}
+
+// ---- URLs and XML ----
+
+QString MakeUrl(const QString& strText, bool bResolveLocal)
+{
+    if (strText.isEmpty())
+    {
+        return {};
+    }
+    if (strText.size() >= 11 && strText.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
+    {
+        QString str;
+        for (QChar c : strText)
+        {
+            if (c.unicode() >= 0x20)
+            {
+                str += c;
+            }
+        }
+        return str;
+    }
+    QString strResult;
+    const bool bScheme = EscapeUrl(strText, bResolveLocal, strResult);
+    if (!bResolveLocal)
+    {
+        return strResult;
+    }
+    if (bScheme)
+    {
+        return MakeUrl(strText, false);
+    }
+    // A local file: the path before the first "?" (escaping adds no "?") becomes absolute.
+    const qsizetype nQuery = strResult.indexOf(u'?');
+    QString strPath = nQuery < 0 ? strResult : strResult.left(nQuery);
+    strPath.replace(u'\\', u'/');
+    const bool bDriveLetter = strPath.size() >= 2 && strPath[1] == u':';
+    if (!bDriveLetter && !strPath.isEmpty())
+    {
+        strPath = QDir::cleanPath(QDir::current().absoluteFilePath(strPath));
+    }
+    return nQuery < 0 ? strPath : strPath + strResult.mid(nQuery);
+}
+
+QString QuoteXmlAttribute(const QString& strText)
+{
+    QString str = strText;
+    str.replace(u'&', QLatin1String("&amp;"));
+    str.replace(u'"', QLatin1String("&quot;"));
+    str.replace(u'\'', QLatin1String("&apos;"));
+    str.replace(u'<', QLatin1String("&lt;"));
+    str.replace(u'>', QLatin1String("&gt;"));
+    QString strOut;
+    strOut.reserve(str.size() + 2);
+    strOut += u'"';
+    for (QChar c : str)
+    {
+        if (c.unicode() >= 1 && c.unicode() <= 31)
+        {
+            strOut += QStringLiteral("&#%1;").arg(c.unicode());
+        }
+        else
+        {
+            strOut += c;
+        }
+    }
+    strOut += u'"';
+    return strOut;
+}
+
+// ---- Images ----
+
+bool SaveScaledImageCopy(const QString& strSource, const QString& strDest, int nMaxSize, int nQuality)
+{
+    if (nMaxSize < 1)
+    {
+        return false;
+    }
+    QImage image(strSource);
+    if (image.isNull())
+    {
+        return false;
+    }
+    const double dScale = std::min(double(nMaxSize) / image.width(), double(nMaxSize) / image.height());
+    if (dScale < 1.0)
+    {
+        const int nWidth = std::max(1, static_cast<int>(std::floor(image.width() * dScale + 0.5)));
+        const int nHeight = std::max(1, static_cast<int>(std::floor(image.height() * dScale + 0.5)));
+        image = image.scaled(nWidth, nHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QDir().mkpath(QFileInfo(strDest).absolutePath());
+    return image.save(strDest, nullptr, nQuality);
+}

@@ -1,0 +1,192 @@
+#include "foundation/SmartHandle.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Each test uses its own held type, so every table starts fresh.
+template <int N>
+struct SHeld
+{
+    static int s_nDestroyed;
+    ~SHeld() { ++s_nDestroyed; }
+};
+template <int N>
+int SHeld<N>::s_nDestroyed = 0;
+
+// A held type with its own destroy operation that releases another handle of the same type.
+struct SChained
+{
+    static int s_nDestroyed;
+    CSmartHandle<SChained> m_next;
+    void DestroyShared()
+    {
+        ++s_nDestroyed;
+        delete this;
+    }
+};
+int SChained::s_nDestroyed = 0;
+} // namespace
+
+TEST(CSmartHandle, FreedIndexIsReusedLastInFirstOut)
+{
+    using H = CSmartHandle<SHeld<1>>;
+    const uint32_t n1 = H::Add(new SHeld<1>, true);
+    EXPECT_EQ(1u, n1);
+    H::Release(n1);
+    EXPECT_EQ(1, SHeld<1>::s_nDestroyed);
+    EXPECT_EQ(1u, H::Add(new SHeld<1>, true));
+
+    for (int i = 2; i <= 5; ++i)
+    {
+        EXPECT_EQ(uint32_t(i), H::Add(new SHeld<1>, true));
+    }
+    H::Release(3);
+    H::Release(5);
+    EXPECT_EQ(5u, H::Add(new SHeld<1>, true));
+    EXPECT_EQ(3u, H::Add(new SHeld<1>, true));
+    EXPECT_EQ(0u, H::Add(nullptr, true));
+    for (uint32_t i = 1; i <= 5; ++i)
+    {
+        H::Release(i);
+    }
+}
+
+TEST(CSmartHandle, FindAfterDestructionAnswersZero)
+{
+    using H = CSmartHandle<SHeld<2>>;
+    auto* p = new SHeld<2>;
+    const uint32_t n = H::Add(p, true);
+    EXPECT_EQ(n, H::Find(p, false));
+    EXPECT_EQ(1, H::GetRefCount(n));
+    EXPECT_EQ(n, H::Find(p, true));
+    EXPECT_EQ(2, H::GetRefCount(n));
+    H::Release(n);
+    H::Release(n);
+    EXPECT_EQ(1, SHeld<2>::s_nDestroyed);
+    EXPECT_EQ(0u, H::Find(p, false)); // the pointer is only compared, not used
+}
+
+TEST(CSmartHandle, WeakCopyHoldsNoReference)
+{
+    using H = CSmartHandle<SHeld<3>>;
+    {
+        H strong(new SHeld<3>);
+        const uint32_t n = strong.GetIndex();
+        {
+            H weak(strong, true);
+            EXPECT_TRUE(weak.IsWeak());
+            EXPECT_EQ(strong.Get(), weak.Get());
+            EXPECT_EQ(1, H::GetRefCount(n));
+        }
+        EXPECT_EQ(0, SHeld<3>::s_nDestroyed);
+        H copy(strong);
+        EXPECT_EQ(2, H::GetRefCount(n));
+    }
+    EXPECT_EQ(1, SHeld<3>::s_nDestroyed);
+}
+
+TEST(CSmartHandle, AssigningTheSameEntryKeepsTheObject)
+{
+    using H = CSmartHandle<SHeld<4>>;
+    H a(new SHeld<4>);
+    H b(a);
+    const uint32_t n = a.GetIndex();
+    a = b;
+    a = a;
+    EXPECT_EQ(2, H::GetRefCount(n));
+    b.Attach(a.Get());
+    EXPECT_EQ(2, H::GetRefCount(n));
+    EXPECT_EQ(0, SHeld<4>::s_nDestroyed);
+    b.Reset();
+    EXPECT_TRUE(b.IsNull());
+    EXPECT_EQ(1, H::GetRefCount(n));
+    H c;
+    c = a;
+    a.Reset();
+    EXPECT_EQ(0, SHeld<4>::s_nDestroyed);
+    c.Reset();
+    EXPECT_EQ(1, SHeld<4>::s_nDestroyed);
+}
+
+TEST(CSmartHandle, WeakHandleAssignmentAndAttachAddNoReference)
+{
+    using H = CSmartHandle<SHeld<5>>;
+    H strong(new SHeld<5>);
+    H weak(H(), true);
+    weak = strong;
+    EXPECT_TRUE(weak.IsWeak());
+    EXPECT_EQ(1, H::GetRefCount(strong.GetIndex()));
+    auto* p = new SHeld<5>;
+    weak.Attach(p); // registered uncounted: only a strong handle may end its life
+    EXPECT_EQ(0, H::GetRefCount(weak.GetIndex()));
+    weak.Reset();
+    EXPECT_EQ(0, SHeld<5>::s_nDestroyed);
+    {
+        H owner(p);
+        EXPECT_EQ(1, H::GetRefCount(owner.GetIndex()));
+    }
+    EXPECT_EQ(1, SHeld<5>::s_nDestroyed);
+}
+
+TEST(CSmartHandle, UncountedObjectLivesUntilACountedReferenceGoes)
+{
+    using H = CSmartHandle<SHeld<6>>;
+    auto* p = new SHeld<6>;
+    const uint32_t n = H::Add(p, false);
+    EXPECT_EQ(0, H::GetRefCount(n));
+    {
+        H weak(H(), true);
+        weak.Attach(p);
+        H weakCopy(weak, true);
+        EXPECT_EQ(n, weakCopy.GetIndex());
+    }
+    EXPECT_EQ(p, H::Get(n));
+    EXPECT_EQ(0, SHeld<6>::s_nDestroyed);
+    {
+        H strong(p);
+        EXPECT_EQ(1, H::GetRefCount(n));
+    }
+    EXPECT_EQ(1, SHeld<6>::s_nDestroyed);
+}
+
+TEST(CSmartHandle, GetOutsideTheTableAnswersNullAndEntryAccessThrows)
+{
+    using H = CSmartHandle<SHeld<7>>;
+    H h(new SHeld<7>);
+    EXPECT_EQ(nullptr, H::Get(0));
+    EXPECT_EQ(nullptr, H::Get(-1));
+    EXPECT_EQ(nullptr, H::Get(2)); // table size: entry 0 and entry 1
+    EXPECT_NE(nullptr, H::Get(1));
+    EXPECT_THROW(H::AddRef(2), CInvalidArgException);
+    EXPECT_THROW(H::Release(99), CInvalidArgException);
+}
+
+TEST(CSmartHandle, DestroyMayReleaseHandlesOfTheSameTable)
+{
+    using H = CSmartHandle<SChained>;
+    auto* pFirst = new SChained;
+    pFirst->m_next = H(new SChained);
+    {
+        H h(pFirst);
+    }
+    EXPECT_EQ(2, SChained::s_nDestroyed);
+    EXPECT_EQ(nullptr, H::Get(1));
+    EXPECT_EQ(nullptr, H::Get(2));
+}
+
+TEST(CDerivedSmartHandle, AnswersTheDerivedClassOrNull)
+{
+    struct SBase
+    {
+        virtual ~SBase() = default;
+    };
+    struct SDerived : SBase
+    {
+    };
+    CDerivedSmartHandle<SDerived, SBase> h(new SDerived);
+    EXPECT_NE(nullptr, h.Get());
+    CDerivedSmartHandle<SDerived, SBase> other;
+    other.Attach(new SBase);
+    EXPECT_EQ(nullptr, other.Get());
+}
