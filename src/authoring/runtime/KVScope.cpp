@@ -1,0 +1,36 @@
+#include "KVScope.h"
+
+#include "KVGlobal.h"
+
+CKVScope::~CKVScope()
+{
+    // The release order the runtime has always used: host, this, locals, function, global, with.
+    m_host.Reset();
+    m_this.Reset();
+    m_locals.Reset();
+    m_function.Reset();
+    m_global.Reset();
+    m_withStack.clear();
+}
+
+void CKVScope::Init(const KVObjectHandle& thisObject, CKVGlobal* pGlobal)
+{
+    if (!pGlobal)
+    {
+        m_global = CKVGlobal::GetInstanceHandle();
+    }
+    m_pGlobal = pGlobal;
+    m_function.Reset();
+    m_host = thisObject;
+    m_this = thisObject;
+    m_locals = MakeKVObject(new CKVObjectBase(pGlobal));
+}
+
+void CKVScope::InitForObject(const KVObjectHandle& object)
+{
+    m_pGlobal = nullptr;
+    m_locals.Reset();
+    m_function.Reset();
+    m_host = object;
+    m_this = object;
+}

@@ -1,0 +1,116 @@
+#include "swf/reader/SwfArchive.h"
+
+#include "SwfTestUtil.h"
+#include "TestSupport.h"
+
+using bztest::Hex;
+
+namespace
+{
+CSwfArchive ArchiveOf(const bztest::Bytes& bytes)
+{
+    return CSwfArchive(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+}
+
+TEST(CSwfArchive, ReadsBitsAcrossBytesAndSignExtends)
+{
+    CSwfArchive ar = ArchiveOf(Hex("BF F8 80"));
+    uint32_t u = 0;
+    int32_t s = 0;
+    ASSERT_TRUE(ar.ReadUBits(u, 3));
+    EXPECT_EQ(5u, u);
+    ASSERT_TRUE(ar.ReadUBits(u, 10));
+    EXPECT_EQ(0x3FFu, u);
+    ASSERT_TRUE(ar.ReadSBits(s, 3)); // 000
+    EXPECT_EQ(0, s);
+    ASSERT_TRUE(ar.ReadSBits(s, 2)); // 10
+    EXPECT_EQ(-2, s);
+    ASSERT_TRUE(ar.ReadUBits(u, 0));
+    EXPECT_EQ(0u, u);
+    EXPECT_FALSE(ar.ReadUBits(u, 7)); // 6 bits remain
+    EXPECT_FALSE(ar.ReadUBits(u, 1));
+    EXPECT_EQ(3u, ar.GetPosition());
+}
+
+TEST(CSwfArchive, ByteReadsAlignAndStopAtTheEnd)
+{
+    CSwfArchive ar = ArchiveOf(Hex("FF 34 12 78 56 34 12 AA"));
+    uint32_t u = 0;
+    ASSERT_TRUE(ar.ReadUBits(u, 1));
+    uint16_t w = 0;
+    ASSERT_TRUE(ar.ReadU16(&w)); // the pending bits of the first byte are discarded
+    EXPECT_EQ(0x1234, w);
+    uint32_t d = 0;
+    ASSERT_TRUE(ar.ReadU32(&d));
+    EXPECT_EQ(0x12345678u, d);
+    uint16_t two[2] = {};
+    EXPECT_FALSE(ar.ReadU16(two, 2));
+    EXPECT_EQ(8u, ar.GetPosition());
+    uint8_t b = 0;
+    EXPECT_FALSE(ar.ReadU8(&b));
+    EXPECT_FALSE(ar.ReadBytes(&d, 4));
+    ASSERT_TRUE(ar.Seek(1, CSwfArchive::begin));
+    uint8_t bytes[2] = {};
+    ASSERT_TRUE(ar.ReadU8(bytes, 2));
+    EXPECT_EQ(0x34, bytes[0]);
+    EXPECT_FALSE(ar.Seek(100, CSwfArchive::current));
+    EXPECT_FALSE(ar.Seek(-1, CSwfArchive::begin));
+    EXPECT_EQ(3u, ar.GetPosition());
+}
+
+TEST(CSwfArchive, ReadsColoursInBgraOrder)
+{
+    CSwfArchive ar = ArchiveOf(Hex("11 22 33 44 55 66 77 80 99"));
+    uint8_t bgra[4] = {};
+    ASSERT_TRUE(ar.ReadRGB(bgra));
+    EXPECT_EQ((std::vector<uint8_t>{0x33, 0x22, 0x11, 0xFF}), std::vector<uint8_t>(bgra, bgra + 4));
+    ASSERT_TRUE(ar.ReadRGBA(bgra));
+    EXPECT_EQ((std::vector<uint8_t>{0x66, 0x55, 0x44, 0x77}), std::vector<uint8_t>(bgra, bgra + 4));
+    uint8_t partial[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(ar.ReadRGBA(partial));
+    // Red and green came; blue and alpha keep their earlier values.
+    EXPECT_EQ((std::vector<uint8_t>{1, 0x99, 0x80, 4}), std::vector<uint8_t>(partial, partial + 4));
+}
+
+TEST(CSwfArchive, ReadsWhatTheWriterWrites)
+{
+    CSwf swf;
+    SSwfMatrixRecord m;
+    m.nScaleX = 131072;
+    m.nScaleY = -32768;
+    m.nRotateSkew0 = 6554;
+    m.nRotateSkew1 = -1;
+    m.nTranslateX = -20;
+    m.nTranslateY = 100000;
+    swf.WriteMatrixRecord(&m);
+    swf.WriteMatrixRecord(nullptr);
+    const bztest::Bytes bytes = swftest::Written(swf);
+    CSwfArchive ar = ArchiveOf(bytes);
+    SSwfMatrixFields f;
+    ASSERT_TRUE(ar.ReadMatrix(f));
+    EXPECT_DOUBLE_EQ(2.0, f.dScaleX);
+    EXPECT_DOUBLE_EQ(-0.5, f.dScaleY);
+    EXPECT_DOUBLE_EQ(6554 / 65536.0, f.dRotateSkew0);
+    EXPECT_DOUBLE_EQ(-1 / 65536.0, f.dRotateSkew1);
+    EXPECT_EQ(-20, f.nTranslateX);
+    EXPECT_EQ(100000, f.nTranslateY);
+    ASSERT_TRUE(ar.ReadMatrix(f)); // starts at a byte boundary
+    EXPECT_DOUBLE_EQ(1.0, f.dScaleX);
+    EXPECT_DOUBLE_EQ(0.0, f.dRotateSkew0);
+    EXPECT_EQ(0, f.nTranslateY);
+    EXPECT_EQ(bytes.size(), ar.GetPosition());
+}
+
+TEST(CSwfArchive, TruncatedMatrixFails)
+{
+    // HasScale with 31-bit fields, but only two bytes.
+    CSwfArchive ar = ArchiveOf(Hex("FF FF"));
+    SSwfMatrixFields f;
+    EXPECT_FALSE(ar.ReadMatrix(f));
+    CSwfArchive empty = ArchiveOf({});
+    EXPECT_FALSE(empty.ReadMatrix(f));
+    CSwfArchive none(nullptr, 10);
+    uint8_t b = 0;
+    EXPECT_FALSE(none.ReadU8(&b));
+}
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "TestSupport.h"
+#include "swf/writer/Swf.h"
+
+namespace swftest
+{
+// The bytes of the writer's current segment, a partial bit byte completed.
+inline bztest::Bytes Written(CSwf& swf)
+{
+    swf.FlushBits();
+    const CSwfBuffer* pBuf = swf.GetCurrentBuffer();
+    const uint8_t* p = pBuf->GetDataOrNull();
+    return p ? bztest::Bytes(p, p + pBuf->GetLength()) : bztest::Bytes();
+}
+
+// The bytes of the current segment from an offset on.
+inline bztest::Bytes WrittenFrom(CSwf& swf, uint32_t nOffset)
+{
+    bztest::Bytes all = Written(swf);
+    return nOffset < all.size() ? bztest::Bytes(all.begin() + nOffset, all.end()) : bztest::Bytes();
+}
+} // namespace swftest
