@@ -216,6 +216,8 @@ public:
     // Empty when compression fails.
     QByteArray GetFileBytes(bool bCompress) const;
     bool SaveToFile(const QString& strPath, bool bCompress) const;
+    // The size report of the finished movie, shown in the report window; answers the text.
+    QString BuildSizeReport();
 
     // ---- Primitive writers (little-endian; byte writers first complete a partial bit byte) ----
     void WriteU8(uint32_t v)
