@@ -265,9 +265,9 @@ CScriptHandle CScriptParser::ParseClassBody()
             break;
         }
         const QString strStart = CurText();
-        const int nPosBefore = m_pLexer->pos;
+        const CScriptPositionInfo before = m_pLexer->currentStart;
         CScriptHandle member = ParseClassMember();
-        if (!member || m_pLexer->pos == nPosBefore)
+        if (!member || !HasAdvancedFrom(before))
         {
             // A member that is no declaration yields nothing without a message of its own.
             while (!atEnd())

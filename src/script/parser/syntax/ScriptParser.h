@@ -103,6 +103,7 @@ private:
     void Advance() { m_pLexer->Next(); }
     void RecordPosition();
     bool Expect(QChar cOperator);
+    bool HasAdvancedFrom(const CScriptPositionInfo& before) const;
 
     // ---- Expression helpers ----
     using ChildParser = CScriptHandle (CScriptParser::*)();

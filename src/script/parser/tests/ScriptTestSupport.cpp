@@ -186,10 +186,12 @@ QString TreeText(const CScriptHandle& handle)
 
 namespace
 {
-CParseResult Parse(const QString& strText, bool bAsStatements, const CScriptEventFlags& flags)
+CParseResult Parse(const QString& strText, bool bAsStatements, const CScriptEventFlags& flags,
+                   bool bExpand = true)
 {
     ClearScriptError();
     CScriptSource source(strText);
+    source.expandIncludes = bExpand;
     source.Prepare(QStringLiteral("test"));
     CScriptLexer lexer(&source);
     lexer.keepBackQuoted = true;
@@ -208,6 +210,11 @@ CParseResult Parse(const QString& strText, bool bAsStatements, const CScriptEven
 CParseResult ParseStatements(const QString& strText, const CScriptEventFlags& flags)
 {
     return Parse(strText, true, flags);
+}
+
+CParseResult ParseStatementsUnexpanded(const QString& strText)
+{
+    return Parse(strText, true, CScriptEventFlags(), false);
 }
 
 CParseResult ParseExpressionText(const QString& strText)

@@ -32,6 +32,8 @@ struct CParseResult
 // Parses a text as a statement list (or one expression) with a fresh error state; the parse must use
 // the whole text, as the compile entry points require.
 CParseResult ParseStatements(const QString& strText, const CScriptEventFlags& flags = CScriptEventFlags());
+// The same without include expansion, so that include statements reach the parser.
+CParseResult ParseStatementsUnexpanded(const QString& strText);
 CParseResult ParseExpressionText(const QString& strText);
 CScriptEventFlags FrameEvent();
 CScriptEventFlags FunctionReturning(const QString& strType);
