@@ -72,12 +72,22 @@ CLoadFailObjs::CLoadFailObjs(CArchive& ar, CObject* pObject)
 
 CLoadFailObjs::~CLoadFailObjs()
 {
+    auto& stack = LoadingObjectStack();
     if (std::uncaught_exceptions() > m_nUncaughtAtStart)
     {
-        // Unwinding: the entry stays for DeleteFailedLoadObjects.
+        // Unwinding: the entry stays for DeleteFailedLoadObjects. An object of no family that the clean-up
+        // frees (a value read into a local or a member) is cleared now instead: the clean-up would leave it
+        // alone anyway, and a local is gone before the clean-up runs.
+        if (m_pPushed && !FindHandler(m_pPushed))
+        {
+            auto it = std::find(stack.rbegin(), stack.rend(), m_pPushed);
+            if (it != stack.rend())
+            {
+                *it = nullptr;
+            }
+        }
         return;
     }
-    auto& stack = LoadingObjectStack();
     if (m_pPushed && !stack.empty() && (stack.back() == m_pPushed || stack.back() == nullptr))
     {
         stack.pop_back();
