@@ -54,14 +54,10 @@ function(bz_test_env target)
 endfunction()
 
 function(bz_add_subsystem_tests)
-    # Every tests/ folder at any depth (src/foundation/ui/tests as well as src/foundation/tests).
-    file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-    set(test_files "")
-    foreach(f IN LISTS all_sources)
-        if(f MATCHES "/tests/[^/]+\\.cpp$")
-            list(APPEND test_files ${f})
-        endif()
-    endforeach()
+    # Any depth: src/script/parser/tests/*.cpp makes test_script_parser.
+    file(GLOB_RECURSE all_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+    list(FILTER all_files INCLUDE REGEX "/tests/[^/]+\\.cpp$")
+    set(test_files ${all_files})
     set(dirs "")
     foreach(f IN LISTS test_files)
         get_filename_component(d ${f} DIRECTORY)

@@ -195,6 +195,7 @@ public:
     bool IsAbortRequested() const { return m_bAbortRequested; }
     void RequestAbort() { m_bAbortRequested = true; }
     bool IsPropertyFixOn() const { return m_bPropertyFix; }
+    void SetPropertyFix(bool b) { m_bPropertyFix = b; }
     // Trace actions are written in test generations (no output file) and when the document asks.
     bool IsTraceAllowed() const;
     // Size of the extra part added to the file size when the options ask for it (the application
@@ -215,6 +216,8 @@ public:
     // Empty when compression fails.
     QByteArray GetFileBytes(bool bCompress) const;
     bool SaveToFile(const QString& strPath, bool bCompress) const;
+    // The size report of the finished movie, shown in the report window; answers the text.
+    QString BuildSizeReport();
 
     // ---- Primitive writers (little-endian; byte writers first complete a partial bit byte) ----
     void WriteU8(uint32_t v)
