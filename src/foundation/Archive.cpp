@@ -14,7 +14,8 @@ CArchive::CArchive(CFile* pFile, unsigned nMode)
 {
     if (!m_bLoading)
     {
-        m_aStoreBuffer.reserve(4096);
+        m_nStoreCapacity = kStoreBufferSize;
+        m_pStoreBuffer = std::make_unique_for_overwrite<uint8_t[]>(m_nStoreCapacity);
         return;
     }
     m_loadArray.push_back({}); // index 0: null
@@ -70,11 +71,11 @@ void CArchive::Flush()
         m_pFile->Seek(static_cast<int64_t>(m_nFileStart + m_nLoadPos), CFile::begin);
         return;
     }
-    if (!m_aStoreBuffer.empty())
+    if (m_nStoreUsed != 0)
     {
-        m_pFile->Write(m_aStoreBuffer.data(), m_aStoreBuffer.size());
-        m_nStoredBefore += m_aStoreBuffer.size();
-        m_aStoreBuffer.clear();
+        m_pFile->Write(m_pStoreBuffer.get(), m_nStoreUsed);
+        m_nStoredBefore += m_nStoreUsed;
+        m_nStoreUsed = 0;
     }
 }
 
@@ -90,7 +91,7 @@ void CArchive::Close()
 
 void CArchive::Abort()
 {
-    m_aStoreBuffer.clear();
+    m_nStoreUsed = 0;
     m_bClosed = true;
 }
 
@@ -130,7 +131,7 @@ uint64_t CArchive::Read(void* pBuf, uint64_t nCount)
     return n;
 }
 
-void CArchive::ReadExact(void* pBuf, uint64_t nCount)
+void CArchive::ReadExactSlow(void* pBuf, uint64_t nCount)
 {
     RequireLoading();
     if (nCount > GetRemaining())
@@ -144,21 +145,44 @@ void CArchive::ReadExact(void* pBuf, uint64_t nCount)
     }
 }
 
-void CArchive::Write(const void* pBuf, uint64_t nCount)
+void CArchive::WriteSlow(const void* pBuf, uint64_t nCount)
 {
     RequireStoring();
     if (nCount == 0)
     {
         return;
     }
-    size_t old = m_aStoreBuffer.size();
-    m_aStoreBuffer.resize(old + nCount);
-    std::memcpy(m_aStoreBuffer.data() + old, pBuf, nCount);
+    if (nCount > m_nStoreCapacity - m_nStoreUsed && m_pFile)
+    {
+        // The buffer goes to the file when full, as a buffered archive does: it stays small and warm,
+        // and a large save is copied once.
+        Flush();
+        if (nCount >= m_nStoreCapacity)
+        {
+            m_pFile->Write(pBuf, nCount);
+            m_nStoredBefore += nCount;
+            return;
+        }
+    }
+    if (nCount > m_nStoreCapacity - m_nStoreUsed)
+    {
+        // Without a file the buffer keeps everything; doubling keeps growing it linear.
+        const size_t nNewCapacity = std::max<size_t>(m_nStoreCapacity * 2, m_nStoreUsed + nCount);
+        auto pNew = std::make_unique_for_overwrite<uint8_t[]>(nNewCapacity);
+        if (m_nStoreUsed != 0)
+        {
+            std::memcpy(pNew.get(), m_pStoreBuffer.get(), m_nStoreUsed);
+        }
+        m_pStoreBuffer = std::move(pNew);
+        m_nStoreCapacity = nNewCapacity;
+    }
+    std::memcpy(m_pStoreBuffer.get() + m_nStoreUsed, pBuf, nCount);
+    m_nStoreUsed += nCount;
 }
 
 uint64_t CArchive::GetPosition() const
 {
-    return m_bLoading ? m_nLoadPos : m_nStoredBefore + m_aStoreBuffer.size();
+    return m_bLoading ? m_nLoadPos : m_nStoredBefore + m_nStoreUsed;
 }
 
 void CArchive::SeekRelative(int64_t nOffset)

@@ -56,7 +56,6 @@ std::vector<CObject*>& LoadingObjectStack()
 }
 
 CLoadFailObjs::CLoadFailObjs(CArchive& ar, CObject* pObject)
-    : m_nUncaughtAtStart(std::uncaught_exceptions())
 {
     if (ar.IsStoring() || !pObject)
     {
@@ -67,11 +66,16 @@ CLoadFailObjs::CLoadFailObjs(CArchive& ar, CObject* pObject)
     {
         stack.push_back(pObject);
         m_pPushed = pObject;
+        m_nUncaughtAtStart = std::uncaught_exceptions();
     }
 }
 
 CLoadFailObjs::~CLoadFailObjs()
 {
+    if (!m_pPushed)
+    {
+        return;
+    }
     auto& stack = LoadingObjectStack();
     if (std::uncaught_exceptions() > m_nUncaughtAtStart)
     {
