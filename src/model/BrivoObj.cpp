@@ -113,17 +113,18 @@ CBrivoObj::~CBrivoObj()
     m_componentScope.Reset();
     m_scriptObject.Reset();
     // A library item must never keep an entry for a destroyed instance.
-    if (m_pLibraryItem)
+    if (m_pInstanceOf)
     {
-        m_pLibraryItem->RemoveInstance(this);
+        m_pInstanceOf->RemoveInstance(this);
     }
+    ClearInstances();
 }
 
 void CBrivoObj::DetachScriptObject()
 {
     if (auto* pWrapper = dynamic_cast<CKVBrivoObjObject*>(m_scriptObject.Get()))
     {
-        pWrapper->Detach();
+        pWrapper->DetachHost();
     }
 }
 

@@ -282,7 +282,7 @@ public:
     void AddInstance(CBrivoObj* pNode);
     void RemoveInstance(CBrivoObj* pNode);
     const CObjectList& GetInstances() const { return m_instances; }
-    void ClearInstances() { m_instances.RemoveAll(); }
+    void ClearInstances();
     virtual CBrivoObj* RenameLibraryReferences(const QString& strOld, const QString& strNew);
     virtual void RenameReferences(const QString& strOld, const QString& strNew);
     void SetSourceFile(const QString& strPath);
@@ -491,6 +491,7 @@ private:
     QString m_strLibraryItemName;
     CBrivoObj* m_pLibraryItem = nullptr; // cache of the item found for the name; not owned
     CObjectList m_instances;             // not owned
+    CBrivoObj* m_pInstanceOf = nullptr;  // the item whose instances list holds this node
     CObjectList m_children;              // owned
     CPosList m_selection;
     uint8_t m_nGuardBits = 0;

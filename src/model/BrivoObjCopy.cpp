@@ -100,12 +100,7 @@ void CBrivoObj::ResetContents(bool bReleaseScriptObjects)
     m_aCachedTagBytes.clear();
     ResetSelectionList();
     DestroyChildren();
-    // The link is cleared directly; the item forgets this node too, so it never keeps an entry for
-    // a node that has gone.
-    if (m_pLibraryItem)
-    {
-        m_pLibraryItem->RemoveInstance(this);
-    }
+    // The link is cleared directly; the item's list keeps the node until it goes or re-registers.
     m_strLibraryItemName.clear();
     m_pLibraryItem = nullptr;
     m_cachedPosition = nullptr;
@@ -148,6 +143,7 @@ void CBrivoObj::DeleteContents()
     while (!m_instances.IsEmpty())
     {
         CBrivoObj* pInstance = m_instances.RemoveHead();
+        pInstance->m_pInstanceOf = nullptr;
         if (pInstance->m_bBeingDeleted || pInstance->m_bDeletingContents)
         {
             pInstance->m_strLibraryItemName.clear();
@@ -197,12 +193,7 @@ CBrivoObj* CBrivoObj::SetLibraryItemName(const QString& strNameIn)
     {
         if (!strName.isEmpty() && !r)
         {
-            // Unknown name: the stored name stays and is resolved again on the next look-up. The
-            // node is no longer in its old item's list, since its cache was dropped.
-            if (pOld)
-            {
-                pOld->RemoveInstance(this);
-            }
+            // Unknown name: the stored name stays and is resolved again on the next look-up.
             return this;
         }
         m_strLibraryItemName = strName;

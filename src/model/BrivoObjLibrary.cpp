@@ -111,7 +111,12 @@ void CBrivoObj::AddInstance(CBrivoObj* pNode)
     // An item that is going accepts no new instances: unlinking them must not register them again.
     if (pNode && !m_bBeingDeleted && !m_bDeletingContents && !m_instances.Find(pNode))
     {
+        if (pNode->m_pInstanceOf && pNode->m_pInstanceOf != this)
+        {
+            pNode->m_pInstanceOf->RemoveInstance(pNode);
+        }
         m_instances.AddTail(pNode);
+        pNode->m_pInstanceOf = this;
     }
 }
 
@@ -120,6 +125,18 @@ void CBrivoObj::RemoveInstance(CBrivoObj* pNode)
     if (const POSITION pos = m_instances.Find(pNode))
     {
         m_instances.RemoveAt(pos);
+    }
+    if (pNode && pNode->m_pInstanceOf == this)
+    {
+        pNode->m_pInstanceOf = nullptr;
+    }
+}
+
+void CBrivoObj::ClearInstances()
+{
+    while (!m_instances.IsEmpty())
+    {
+        m_instances.RemoveHead()->m_pInstanceOf = nullptr;
     }
 }
 

@@ -33,11 +33,24 @@ QString TrimTrailingBreaks(QString str)
     return str;
 }
 
-// The walk of target and rooted paths: the node, then the nearest symbol at or above each parent.
+// The walk of target paths: the node, then the nearest symbol at or above each parent.
 CBrivoObj* NextSymbolUp(CBrivoObj* p)
 {
     CBrivoObj* pParent = p->GetParent();
     return pParent ? pParent->FindSymbolAncestor() : nullptr;
+}
+
+// The walk of rooted paths also stops at the movie document.
+CBrivoObj* NextSymbolOrDocumentUp(CBrivoObj* p)
+{
+    for (CBrivoObj* q = p->GetParent(); q; q = q->GetParent())
+    {
+        if (q->IsSymbol() || q->IsDocObj())
+        {
+            return q;
+        }
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -75,7 +88,7 @@ QString CBrivoObj::GetRootedPath() const
             continue;
         }
         str = str.isEmpty() ? p->GetInstanceName() : p->GetInstanceName() + u'\\' + str;
-        p = NextSymbolUp(p);
+        p = NextSymbolOrDocumentUp(p);
     }
     return str;
 }

@@ -233,10 +233,6 @@ void CBrivoObj::LoadRecord(CArchive& ar, CDocObj* pDoc)
     SetCachedDocObj(GetDocObjFromArchive(ar) ? GetDocObjFromArchive(ar) : GetDocObj());
     const QString strName = ar.ReadString();
     m_strLibraryItemName = v >= 2 ? ar.ReadString() : QString();
-    if (m_pLibraryItem)
-    {
-        m_pLibraryItem->RemoveInstance(this);
-    }
     m_pLibraryItem = nullptr;
     uint8_t nIdentity = 0;
     if (v >= 10)

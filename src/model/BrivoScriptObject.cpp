@@ -42,6 +42,7 @@ bool CBrivoObj::CKVBrivoObjObject::SetProperty(const QString& strName, const CKV
 void CBrivoObj::CKVBrivoObjObject::Detach()
 {
     m_pHost = nullptr;
+    CKVObjectBase::Detach();
 }
 
 CBrivoObj* NodeOfScriptValue(const CKVValue& value)

@@ -16,7 +16,10 @@ public:
     QString ToString() override;
     bool GetProperty(const QString& strName, CKVValue& value, bool bOwnOnly) override;
     bool SetProperty(const QString& strName, const CKVValue& value, bool bOnlyIfPresent) override;
+    // Cuts the link to the node as well as the object's own properties and list place.
     void Detach() override;
+    // Cuts the link to the node only: the node goes while scripts may still hold the wrapper.
+    void DetachHost() { m_pHost = nullptr; }
 
     CBrivoObj* GetHostObject() const { return m_pHost; }
     // The wrapper's own map, for the node's fallback.

@@ -17,6 +17,10 @@ public:
         : CBrivoObj(pParent)
     {
     }
+    CTestSymbol(const CTestSymbol& source, CBrivoObj* pParent)
+        : CBrivoObj(source, pParent)
+    {
+    }
     bool IsSymbol() const override { return true; }
     bool IsGroup() const override { return true; }
     bool NeedsInstanceName() const override { return true; }
