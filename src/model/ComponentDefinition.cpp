@@ -241,11 +241,14 @@ void CComponentDefinition::LoadTables(CArchive& ar, unsigned v)
     if (v < 12)
     {
         // Check boxes were typed by their control before the boolean type existed.
-        for (size_t i = 0; i < m_aParameterControls.size() && i < m_aParameterTypes.size(); ++i)
+        for (size_t i = 0; i < m_aParameterControls.size(); ++i)
         {
             if (m_aParameterControls[i] == 7)
             {
-                m_aParameterTypes[i] = ptBoolean;
+                if (i < m_aParameterTypes.size())
+                {
+                    m_aParameterTypes[i] = ptBoolean;
+                }
                 m_aParameterControls[i] = 20;
             }
         }

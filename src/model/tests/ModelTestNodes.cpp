@@ -1,5 +1,7 @@
 #include "ModelTestNodes.h"
 
+#include <gtest/gtest.h>
+
 IMPLEMENT_SERIAL(CTestSymbol, CBrivoObj, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CTestScene, CTestSymbol, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CTestText, CTestSymbol, VERSIONABLE_SCHEMA | 1)
@@ -31,3 +33,17 @@ void DestroyTree(CBrivoObj* pRoot)
     CBrivoObj::DeleteObject(pRoot);
     CBrivoObj::FlushPendingDeletes();
 }
+
+namespace
+{
+// Nodes deleted through the tree wait in the pending-delete list; each test ends with it empty.
+class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
+};
+
+struct SInstallFlush
+{
+    SInstallFlush() { ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes); }
+} s_installFlush;
+} // namespace
