@@ -25,6 +25,8 @@ struct SFtpUpload
 struct CMovieSettings
 {
     CMovieSettings();
+    // Every field, for round-trip checks.
+    bool operator==(const CMovieSettings&) const = default;
     // The settings that the movie comparison compares (not the quality reductions, the view, the
     // folders, the extra text, the scripts to run after opening nor the MP3 format).
     bool IsEqualForComparison(const CMovieSettings& o) const;

@@ -208,6 +208,16 @@ CBrivoObj* CBrivoObj::LookupObjectByKey(uint32_t nLow, uint32_t nHigh)
     return it != KeyMap().end() ? it->second : nullptr;
 }
 
+uint64_t CBrivoObj::GetKeyCounter()
+{
+    return s_nKeyCounter;
+}
+
+void CBrivoObj::SetKeyCounter(uint64_t nCounter)
+{
+    s_nKeyCounter = nCounter;
+}
+
 // ---- Deferred deletion ----
 
 void CBrivoObj::DeleteObject(CBrivoObj* pNode)

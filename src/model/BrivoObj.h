@@ -313,6 +313,9 @@ public:
     void RemoveKey();
     void AssignNewKey();
     static CBrivoObj* LookupObjectByKey(uint32_t nLow, uint32_t nHigh);
+    // The process-wide key counter: the last key handed out (tests set it to repeat a sequence).
+    static uint64_t GetKeyCounter();
+    static void SetKeyCounter(uint64_t nCounter);
     const UObjectId& GetObjectId() const { return m_objectId; }
 
     // ---- Searches and subtree queries ----
