@@ -85,6 +85,18 @@ QStringList ChildNames(const CBrivoObj* pNode)
     return a;
 }
 
+QStringList SelectedNamesOf(const CBrivoObj* pNode)
+{
+    std::vector<CBrivoObj*> a;
+    pNode->CollectSelectionInOrder(a);
+    QStringList names;
+    for (CBrivoObj* p : a)
+    {
+        names.append(p->GetName());
+    }
+    return names;
+}
+
 ::testing::AssertionResult TreesEqual(const CBrivoObj* pExpected, const CBrivoObj* pActual)
 {
     auto* e = const_cast<CBrivoObj*>(pExpected);

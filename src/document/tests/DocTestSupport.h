@@ -32,6 +32,8 @@ T* AddNode(CBrivoObj* pParent, const QString& strName)
 }
 
 QStringList ChildNames(const CBrivoObj* pNode);
+// Names of a node's selected children, primary first.
+QStringList SelectedNamesOf(const CBrivoObj* pNode);
 
 // A movie with two scenes, nested children, a selection, library items and an instance, component
 // event scripts, and parameter, constant and wizard-file tables and values.
