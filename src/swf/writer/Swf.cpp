@@ -128,8 +128,10 @@ void CSwf::Initialise(ISwfMovieSource* pDocument, CSceneObj* pFirst, CSceneObj* 
 
     for (int i = 0; i < kSegmentCount; ++i)
     {
-        // Export mode starts the main segments at the capacity earlier movies needed.
-        m_aSegments[i].Reset(nMode == 0 && i <= 4);
+        // Export mode starts the main segments at the capacity earlier movies needed. Blocks are
+        // allocated on first use.
+        m_aSegments[i].Free();
+        m_aSegments[i].SetFirstCapacity(nMode == 0 && i <= 4 ? 0 : CSwfBuffer::kDefaultCapacity);
     }
     m_aFrameBuffers.clear();
     if (nMode == 0 && pDocument != nullptr)
@@ -240,7 +242,6 @@ void CSwf::MergeSegments()
         // them in the main timeline.
         m_aSections.insert(m_aSections.begin(), seg1.GetLength() + m_aSegments[2].GetLength());
         m_aSections.insert(m_aSections.begin(), seg1.GetLength());
-        seg1.EnsureCapacity(-1);
         seg1.Append(m_aSegments[2]);
         m_aFrameStartsInJoined.clear();
         for (uint32_t nStart : m_aFrameStartsInTimeline)
@@ -390,10 +391,6 @@ bool CSwf::SaveToFile(const QString& strPath, bool bCompress) const
 void CSwf::SelectCurrentBuffer()
 {
     m_pCur = GetSegmentBuffer(m_nCurrentSegment, m_nCurrentFrameKey);
-    if (!m_pCur->HasBlock())
-    {
-        m_pCur->Reset(true);
-    }
 }
 
 CSwfBuffer* CSwf::GetSegmentBuffer(int nSegment, int nFrameKey)
@@ -498,7 +495,7 @@ void CSwf::CreateFrameBuffers(int nCount)
     for (int i = 0; i < nCount; ++i)
     {
         auto pBuffer = std::make_unique<CSwfBuffer>();
-        pBuffer->Reset(false, true);
+        pBuffer->SetFirstCapacity(CSwfBuffer::kSmallCapacity);
         m_aFrameBuffers.push_back(std::move(pBuffer));
     }
     SelectCurrentBuffer();
@@ -597,7 +594,7 @@ void CSwf::TruncateAt(uint32_t nOffset)
     {
         return;
     }
-    m_pCur->ZeroFrom(nOffset);
+    m_pCur->DiscardFrom(nOffset);
     m_pCur->m_nLength = std::min(nOffset, m_pCur->m_nCapacity);
     m_nPendingBits = 0;
 }

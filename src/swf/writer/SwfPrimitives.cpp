@@ -149,6 +149,7 @@ void CSwf::WriteBits(int64_t nValue, int nBits, bool bSigned)
     const uint64_t nField = uint64_t(nValue) & ((uint64_t(1) << nBits) - 1);
 
     CSwfBuffer& buf = *m_pCur;
+    buf.Reserve(0);
     int nFree = 8 - m_nPendingBits;
     while (nBits > nFree)
     {
