@@ -1,9 +1,9 @@
 #include "Archive.h"
 
-#include <QByteArray>
-
 #include <algorithm>
 #include <bit>
+
+#include <QByteArray>
 
 #include "LoadFailObjs.h"
 
@@ -375,8 +375,8 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
     RequireStoring();
     if (!pClassRef->IsSerializable())
     {
-        throw CArchiveException(CArchiveException::badClass,
-                                QString::fromLatin1(pClassRef->m_lpszClassName) + QStringLiteral(" is not serialisable"));
+        throw CArchiveException(CArchiveException::badClass, QString::fromLatin1(pClassRef->m_lpszClassName) +
+                                                                 QStringLiteral(" is not serialisable"));
     }
     auto it = m_storeMap.find(pClassRef);
     if (it != m_storeMap.end())
@@ -430,17 +430,20 @@ void CArchive::WriteObject(const CObject* pOb)
 
 void CArchive::MapObject(const CObject* pOb)
 {
+    // Both directions take the next index, also for an object already in the map (a record that maps
+    // itself after WriteObject did): the reader's array gets the object twice, the writer's map moves
+    // it to the new index, and the two counts stay in step.
+    if (!pOb)
+    {
+        return;
+    }
+    CheckCount();
     if (IsStoring())
     {
-        if (pOb && !m_storeMap.contains(pOb))
-        {
-            CheckCount();
-            m_storeMap[pOb] = m_nMapCount++;
-        }
+        m_storeMap[pOb] = m_nMapCount++;
     }
     else
     {
-        CheckCount();
         m_loadArray.push_back({nullptr, const_cast<CObject*>(pOb)});
         ++m_nMapCount;
     }
@@ -465,7 +468,8 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested
     {
         if (!pObTag)
         {
-            throw CArchiveException(CArchiveException::badIndex, QStringLiteral("object found where a class was expected"));
+            throw CArchiveException(CArchiveException::badIndex,
+                                    QStringLiteral("object found where a class was expected"));
         }
         *pObTag = obTag;
         return nullptr;
@@ -487,8 +491,9 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested
         pClassRef = CRuntimeClass::FromName(std::string_view(szClassName, nLen));
         if (!pClassRef || !pClassRef->m_pfnCreateObject)
         {
-            throw CArchiveException(CArchiveException::badClass,
-                                    QStringLiteral("unknown class \"%1\"").arg(QString::fromLatin1(szClassName, nLen)));
+            throw CArchiveException(
+                CArchiveException::badClass,
+                QStringLiteral("unknown class \"%1\"").arg(QString::fromLatin1(szClassName, nLen)));
         }
         nSchema = wSchema;
         if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema)
@@ -539,12 +544,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     {
         if (obTag >= m_loadArray.size() || m_loadArray[obTag].pClass)
         {
-            throw CArchiveException(CArchiveException::badIndex, QStringLiteral("bad object reference %1").arg(obTag));
+            throw CArchiveException(CArchiveException::badIndex,
+                                    QStringLiteral("bad object reference %1").arg(obTag));
         }
         CObject* pOb = m_loadArray[obTag].pObject;
         if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
         {
-            throw CArchiveException(CArchiveException::badClass, QStringLiteral("object reference of the wrong kind"));
+            throw CArchiveException(CArchiveException::badClass,
+                                    QStringLiteral("object reference of the wrong kind"));
         }
         return pOb;
     }

@@ -221,3 +221,18 @@ bool IsLeftForFailedLoadCleanup(CObject* pObject)
     const auto& stack = LoadingObjectStack();
     return std::find(stack.begin(), stack.end(), pObject) != stack.end();
 }
+
+uint8_t ExchangeSchemaByte(CArchive& ar, uint8_t nCurrent)
+{
+    uint8_t nVersion = nCurrent;
+    if (ar.IsStoring())
+    {
+        ar << nVersion;
+    }
+    else
+    {
+        ar >> nVersion;
+    }
+    CheckSchemaVersion(ar, nVersion, nCurrent);
+    return nVersion;
+}
