@@ -531,26 +531,6 @@ void CSwf::MarkSection()
     }
 }
 
-void CSwf::SetOrigin(bool bHasOrigin, double dX, double dY)
-{
-    m_bHasOrigin = bHasOrigin;
-    m_dOriginX = bHasOrigin ? dX : 0.0;
-    m_dOriginY = bHasOrigin ? dY : 0.0;
-}
-
-void CSwf::ResetTransformState()
-{
-    SetOrigin(false, 0.0, 0.0);
-}
-
-void CSwf::PushSpriteTransform()
-{
-}
-
-void CSwf::PopSpriteTransform()
-{
-}
-
 void CSwf::SetCurrentFrameToLastStart()
 {
     m_nCurrentFrameIndex = int(m_aFrameStartsInTimeline.size()) - 1;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/Numeric.h"
 #include "swf/writer/Swf.h"
-#include "swf/writer/SwfRound.h"
 
 // ---- Bit counts ----
 
@@ -269,12 +269,12 @@ void ClampEdgeStep(int64_t nMain, int64_t nOther, int32_t& nMainStep, int32_t& n
     if (nMain > kEdgeMax)
     {
         nMainStep = kEdgeMax;
-        nOtherStep = SwfRoundToInt(double(nOther) * kEdgeMax / double(nMain));
+        nOtherStep = RoundToInt(double(nOther) * kEdgeMax / double(nMain));
     }
     else if (nMain < kEdgeMin)
     {
         nMainStep = kEdgeMin;
-        nOtherStep = SwfRoundToInt(double(nOther) * kEdgeMin / double(nMain));
+        nOtherStep = RoundToInt(double(nOther) * kEdgeMin / double(nMain));
     }
     else
     {
