@@ -164,6 +164,16 @@ void CSwf::AdoptObject(CObject* pObject)
     m_aOwnedObjects.emplace_back(pObject);
 }
 
+bool CSwf::NeedsGlobalMouseSupport() const
+{
+    return m_nVersion <= 4 && m_pDocument != nullptr && m_pDocument->WantsGlobalMouseSupport();
+}
+
+bool CSwf::NeedsGlobalMathSupport() const
+{
+    return m_nVersion <= 4 && m_pDocument != nullptr && m_pDocument->WantsGlobalMathSupport();
+}
+
 bool CSwf::IsTraceAllowed() const
 {
     return m_nMode == 0 && (m_strOutputPath.isEmpty() || m_bTraceSetting);

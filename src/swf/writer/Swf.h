@@ -199,6 +199,8 @@ public:
     void RequestAbort() { m_bAbortRequested = true; }
     bool IsPropertyFixOn() const { return m_bPropertyFix; }
     void SetPropertyFix(bool b) { m_bPropertyFix = b; }
+    bool NeedsGlobalMouseSupport() const;
+    bool NeedsGlobalMathSupport() const;
     // Trace actions are written in test generations (no output file) and when the document asks.
     bool IsTraceAllowed() const;
     // Size of the extra part added to the file size when the options ask for it (the application
@@ -760,6 +762,9 @@ public:
     void WriteSetBackgroundColor(uint32_t nArgb);
     void WriteStartSound(const SSwfSoundSettings& sound);
     void WriteStopSound(uint16_t nSoundId, bool bInTag);
+    // The bracket of a DefineButtonSound tag (17).
+    void BeginButtonSoundTag() { BeginTag(17); }
+    void EndButtonSoundTag() { EndTag(); }
     void WriteExportAssets(uint16_t nId, const QString& strName, const QString& strClassName);
     uint16_t WriteImportAssets(uint16_t nId, const QString& strUrl, const QString& strImportName);
     uint16_t WriteAssetLinkage(uint16_t nId, const CHasAssetAttributes* pAttributes);
