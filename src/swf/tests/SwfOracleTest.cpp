@@ -1,9 +1,8 @@
 // Movies written by the writer directly, played by an independent player: it must accept them and
 // trace what the actions compute.
-#include "Oracle.h"
-
 #include <functional>
 
+#include "Oracle.h"
 #include "TestSupport.h"
 #include "swf/writer/Swf.h"
 

@@ -35,6 +35,8 @@ public:
         swf.SelectSegment(0);
         return true;
     }
+    bool WantsGlobalMouseSupport() const override { return true; }
+    bool WantsGlobalMathSupport() const override { return false; }
     void BumpContainerRevision() override {}
     double GetStageWidth() const override { return 200; }
     double GetStageHeight() const override { return 150; }

@@ -13,25 +13,7 @@ using swftest::Written;
 
 namespace
 {
-struct STagCase
-{
-    const char* name;
-    std::function<void(CSwf&)> write;
-    const char* expected;
-};
-
-void ExpectTags(const STagCase* pCases, size_t nCount, int nVersion = 6)
-{
-    for (size_t i = 0; i < nCount; ++i)
-    {
-        const STagCase& c = pCases[i];
-        SCOPED_TRACE(c.name);
-        CSwf swf;
-        swf.SetVersion(nVersion);
-        c.write(swf);
-        EXPECT_TRUE(BytesEqual(Hex(c.expected), Written(swf)));
-    }
-}
+using swftest::SWriteCase;
 
 SSwfPlacement Placement(uint16_t nId, uint16_t nDepth)
 {
@@ -43,10 +25,10 @@ SSwfPlacement Placement(uint16_t nId, uint16_t nDepth)
 
 TEST(CSwfTagWriters, PlaceObject2FlagsAndFieldOrder)
 {
-    const STagCase cases[] = {
-        {"new placement: flags, depth, id", [](CSwf& s) { s.WritePlaceObject2Record(Placement(5, 1)); },
+    const SWriteCase cases[] = {
+        {"new placement: flags, depth, id", 6, [](CSwf& s) { s.WritePlaceObject2Record(Placement(5, 1)); },
          "85 06 02 01 00 05 00"},
-        {"a move never writes the id or the name",
+        {"a move never writes the id or the name", 6,
          [](CSwf& s)
          {
              SSwfPlacement p = Placement(5, 1);
@@ -56,7 +38,7 @@ TEST(CSwfTagWriters, PlaceObject2FlagsAndFieldOrder)
              s.WritePlaceObject2Record(p);
          },
          "84 06 05 01 00 00"},
-        {"ratio 70,000 is 65,535",
+        {"ratio 70,000 is 65,535", 6,
          [](CSwf& s)
          {
              SSwfPlacement p = Placement(5, 1);
@@ -64,7 +46,7 @@ TEST(CSwfTagWriters, PlaceObject2FlagsAndFieldOrder)
              s.WritePlaceObject2Record(p);
          },
          "87 06 12 01 00 05 00 FF FF"},
-        {"ratio -5 is 0 with HasRatio set",
+        {"ratio -5 is 0 with HasRatio set", 6,
          [](CSwf& s)
          {
              SSwfPlacement p = Placement(5, 1);
@@ -72,7 +54,7 @@ TEST(CSwfTagWriters, PlaceObject2FlagsAndFieldOrder)
              s.WritePlaceObject2Record(p);
          },
          "87 06 12 01 00 05 00 00 00"},
-        {"name and clip depth after the other fields",
+        {"name and clip depth after the other fields", 6,
          [](CSwf& s)
          {
              SSwfPlacement p = Placement(5, 1);
@@ -81,7 +63,7 @@ TEST(CSwfTagWriters, PlaceObject2FlagsAndFieldOrder)
              s.WritePlaceObject2Record(p);
          },
          "89 06 62 01 00 05 00 61 00 02 00"},
-        {"matrix and colour transform",
+        {"matrix and colour transform", 6,
          [](CSwf& s)
          {
              SSwfPlacement p = Placement(5, 1);
@@ -93,10 +75,10 @@ TEST(CSwfTagWriters, PlaceObject2FlagsAndFieldOrder)
              s.WritePlaceObject2Record(p);
          },
          "8E 06 0E 01 00 05 00 10 C9 D8 69 00 20 10 04 00"},
-        {"RemoveObject2", [](CSwf& s) { s.WriteRemoveObject2(3); }, "02 07 03 00"},
-        {"SetBackgroundColor", [](CSwf& s) { s.WriteSetBackgroundColor(0xFF112233); }, "43 02 11 22 33"},
+        {"RemoveObject2", 6, [](CSwf& s) { s.WriteRemoveObject2(3); }, "02 07 03 00"},
+        {"SetBackgroundColor", 6, [](CSwf& s) { s.WriteSetBackgroundColor(0xFF112233); }, "43 02 11 22 33"},
     };
-    ExpectTags(cases, std::size(cases));
+    swftest::ExpectWrites(cases);
 }
 
 SSwfSoundSettings Sound()
@@ -110,10 +92,10 @@ SSwfSoundSettings Sound()
 
 TEST(CSwfTagWriters, StartSoundInfoAndEnvelopes)
 {
-    const STagCase cases[] = {
-        {"full volume, no effect: no envelope, no loops", [](CSwf& s) { s.WriteStartSound(Sound()); },
+    const SWriteCase cases[] = {
+        {"full volume, no effect: no envelope, no loops", 6, [](CSwf& s) { s.WriteStartSound(Sound()); },
          "C3 03 05 00 00"},
-        {"volume 50: one envelope point at half level",
+        {"volume 50: one envelope point at half level", 6,
          [](CSwf& s)
          {
              SSwfSoundSettings sound = Sound();
@@ -121,7 +103,7 @@ TEST(CSwfTagWriters, StartSoundInfoAndEnvelopes)
              s.WriteStartSound(sound);
          },
          "CC 03 05 00 08 01 00 00 00 00 00 40 00 40"},
-        {"three loops without fades, no multiple",
+        {"three loops without fades, no multiple", 6,
          [](CSwf& s)
          {
              SSwfSoundSettings sound = Sound();
@@ -130,7 +112,7 @@ TEST(CSwfTagWriters, StartSoundInfoAndEnvelopes)
              s.WriteStartSound(sound);
          },
          "C5 03 05 00 14 03 00"},
-        {"volume 0 stops the sound",
+        {"volume 0 stops the sound", 6,
          [](CSwf& s)
          {
              SSwfSoundSettings sound = Sound();
@@ -138,7 +120,7 @@ TEST(CSwfTagWriters, StartSoundInfoAndEnvelopes)
              s.WriteStartSound(sound);
          },
          "C3 03 05 00 20"},
-        {"three loops fading out over the last loop",
+        {"three loops fading out over the last loop", 6,
          [](CSwf& s)
          {
              SSwfSoundSettings sound = Sound();
@@ -148,7 +130,7 @@ TEST(CSwfTagWriters, StartSoundInfoAndEnvelopes)
          },
          "E6 03 05 00 0C 03 00 04  00 00 00 00 00 80 00 80  C8 00 00 00 00 80 00 80"
          "  FA 00 00 00 00 40 00 40  2C 01 00 00 00 00 00 00"},
-        {"left to right over one loop at 11 kHz (positions in 44.1 kHz samples)",
+        {"left to right over one loop at 11 kHz (positions in 44.1 kHz samples)", 6,
          [](CSwf& s)
          {
              SSwfSoundSettings sound = Sound();
@@ -157,9 +139,9 @@ TEST(CSwfTagWriters, StartSoundInfoAndEnvelopes)
              s.WriteStartSound(sound);
          },
          "D6 03 05 00 0C 01 00 02  00 00 00 00 00 80 00 00  90 01 00 00 00 00 00 80"},
-        {"stop sound embedded in another record", [](CSwf& s) { s.WriteStopSound(9, false); }, "09 00 20"},
+        {"stop sound embedded in another record", 6, [](CSwf& s) { s.WriteStopSound(9, false); }, "09 00 20"},
     };
-    ExpectTags(cases, std::size(cases));
+    swftest::ExpectWrites(cases);
 }
 
 QStringList s_aScriptMessages;
@@ -202,16 +184,16 @@ TEST(CSwfTagWriters, ExportAndImportAssetsAreWrittenOnce)
 
 TEST(CSwfTagWriters, StraightEdgesSplitAtTheRangeOf17Bits)
 {
-    const STagCase cases[] = {
-        {"horizontal 100,000 becomes 65,535 and 34,465", [](CSwf& s) { s.WriteStraightEdge(100000, 0); },
+    const SWriteCase cases[] = {
+        {"horizontal 100,000 becomes 65,535 and 34,465", 6, [](CSwf& s) { s.WriteStraightEdge(100000, 0); },
          "FC 7F FF FE 21 A8 40"},
-        {"general (100,000, 50,000)", [](CSwf& s) { s.WriteStraightEdge(100000, 50000); },
+        {"general (100,000, 50,000)", 6, [](CSwf& s) { s.WriteStraightEdge(100000, 50000); },
          "FE FF FF 40 00 7F 43 50 90 D4 00"},
-        {"small general edge", [](CSwf& s) { s.WriteStraightEdge(3, -4); }, "C6 E0"},
-        {"vertical edge", [](CSwf& s) { s.WriteStraightEdge(0, -2); }, "C1 80"},
-        {"zero length writes nothing", [](CSwf& s) { s.WriteStraightEdge(0, 0); }, ""},
+        {"small general edge", 6, [](CSwf& s) { s.WriteStraightEdge(3, -4); }, "C6 E0"},
+        {"vertical edge", 6, [](CSwf& s) { s.WriteStraightEdge(0, -2); }, "C1 80"},
+        {"zero length writes nothing", 6, [](CSwf& s) { s.WriteStraightEdge(0, 0); }, ""},
     };
-    ExpectTags(cases, std::size(cases));
+    swftest::ExpectWrites(cases);
 }
 
 TEST(CSwfPaths, SplitAndJoinVariablePaths)
