@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 
 #include <QString>
@@ -19,6 +20,10 @@ namespace scripttest
 // built-in class name, <a> a plain identifier), every other node as (Kind children...), a missing
 // child as _.
 QString TreeText(const CScriptHandle& node);
+// The class name of a node without its "CScript_" prefix ("Add", "MethodCall").
+QString KindName(const CScript& node);
+// Calls fn for the node and every node below it.
+void ForEachNode(const CScriptHandle& node, const std::function<void(const CScript&)>& fn);
 
 struct CParseResult
 {
