@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include <QByteArray>
+
+#include "player/host/FrameRenderer.h"
+
 namespace swftest
 {
 void BitWriter::U(uint32_t v, int n)
@@ -189,8 +193,108 @@ Bytes Sprite(uint16_t nId, uint16_t nFrames, const std::vector<Bytes>& tags)
     return Tag(39, body);
 }
 
+void ShapeWriter::Style(int nFill0, int nFill1, int nLine, bool bMove, int32_t x, int32_t y)
+{
+    m_aRecords.push_back({0, nFill0, nFill1, nLine, x, y, bMove});
+    if (bMove)
+        m_pen = {x, y};
+}
+
+void ShapeWriter::LineTo(int32_t x, int32_t y)
+{
+    m_aRecords.push_back({1, x - m_pen.x, y - m_pen.y, 0, 0, 0, false});
+    m_pen = {x, y};
+}
+
+void ShapeWriter::CurveTo(int32_t cx, int32_t cy, int32_t x, int32_t y)
+{
+    m_aRecords.push_back({2, cx - m_pen.x, cy - m_pen.y, x - cx, y - cy, 0, false});
+    m_pen = {x, y};
+}
+
+Bytes ShapeWriter::Encode(int nTag, uint16_t nId, const SRect& bounds) const
+{
+    Bytes out = Cat({U16(nId), Rect(bounds.xmin, bounds.xmax, bounds.ymin, bounds.ymax)});
+    if (nTag == 83)
+        out = Cat({out, Rect(bounds.xmin, bounds.xmax, bounds.ymin, bounds.ymax), {0}});
+    auto count = [&](size_t n)
+    {
+        if (n < 255)
+            out.push_back(uint8_t(n));
+        else
+            out = Cat({out, {255}, U16(uint32_t(n))});
+    };
+    count(m_aFills.size());
+    for (const Bytes& f : m_aFills)
+        out = Cat({out, f});
+    count(m_aLines.size());
+    for (const Bytes& l : m_aLines)
+        out = Cat({out, l});
+    auto bits = [](size_t n)
+    {
+        int b = 0;
+        while ((size_t(1) << b) <= n)
+            ++b;
+        return b;
+    };
+    int fb = bits(m_aFills.size()), lb = bits(m_aLines.size());
+    BitWriter w;
+    w.U(uint32_t(fb), 4);
+    w.U(uint32_t(lb), 4);
+    for (const Record& r : m_aRecords)
+    {
+        if (r.nKind == 0)
+        {
+            uint32_t flags = (r.bMove ? 1 : 0) | (r.a >= 0 ? 2 : 0) | (r.b >= 0 ? 4 : 0) | (r.c >= 0 ? 8 : 0);
+            w.U(0, 1);
+            w.U(flags, 5);
+            if (r.bMove)
+            {
+                int n = SBits({r.d, r.e});
+                w.U(uint32_t(n), 5);
+                w.S(r.d, n);
+                w.S(r.e, n);
+            }
+            if (r.a >= 0)
+                w.U(uint32_t(r.a), fb);
+            if (r.b >= 0)
+                w.U(uint32_t(r.b), fb);
+            if (r.c >= 0)
+                w.U(uint32_t(r.c), lb);
+        }
+        else if (r.nKind == 1)
+        {
+            int n = std::max(SBits({r.a, r.b}), 2);
+            w.U(3, 2);
+            w.U(uint32_t(n - 2), 4);
+            w.U(1, 1);
+            w.S(r.a, n);
+            w.S(r.b, n);
+        }
+        else
+        {
+            int n = std::max(SBits({r.a, r.b, r.c, r.d}), 2);
+            w.U(2, 2);
+            w.U(uint32_t(n - 2), 4);
+            for (int v : {r.a, r.b, r.c, r.d})
+                w.S(v, n);
+        }
+    }
+    w.U(0, 6);
+    return Tag(nTag, Cat({out, w.Flush()}), true);
+}
+
 uint32_t Pixel(const QImage& image, int x, int y)
 {
     return reinterpret_cast<const uint32_t*>(image.constScanLine(y))[x];
+}
+QImage Render(const Bytes& movie, int nFrame, bool bAntiAlias)
+{
+    SFrameRenderRequest req;
+    req.nFrame = nFrame;
+    req.bAntiAlias = bAntiAlias;
+    return RenderSwfFrame(QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size())),
+                          req)
+        .image;
 }
 } // namespace swftest

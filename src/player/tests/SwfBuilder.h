@@ -50,6 +50,31 @@ Bytes DoAction(const Bytes& actions);
 Bytes FrameLabel(const char* pLabel);
 Bytes Sprite(uint16_t nId, uint16_t nFrames, const std::vector<Bytes>& tags);
 
+// Shape records and styles, in twips.
+class ShapeWriter
+{
+public:
+    void Fill(const Bytes& style) { m_aFills.push_back(style); }
+    void Line(const Bytes& style) { m_aLines.push_back(style); }
+    void Style(int nFill0, int nFill1, int nLine, bool bMove = false, int32_t x = 0, int32_t y = 0);
+    void LineTo(int32_t x, int32_t y);
+    void CurveTo(int32_t cx, int32_t cy, int32_t x, int32_t y);
+    // A DefineShape tag (2, 22, 32 or 83).
+    Bytes Encode(int nTag, uint16_t nId, const SRect& bounds) const;
+
+private:
+    std::vector<Bytes> m_aFills;
+    std::vector<Bytes> m_aLines;
+    struct Record
+    {
+        int nKind; // 0 style, 1 line, 2 curve
+        int a, b, c, d, e;
+        bool bMove;
+    };
+    std::vector<Record> m_aRecords;
+    SPoint m_pen;
+};
+
 // A clock moved by hand.
 class CHandClock : public IPlayerClock
 {
@@ -60,4 +85,6 @@ public:
 
 // The pixel (x, y) of a rendered image as 0xAARRGGBB (premultiplied).
 uint32_t Pixel(const QImage& image, int x, int y);
+// Draws frame nFrame (1-based) of a movie headless, anti-aliased or not.
+QImage Render(const Bytes& movie, int nFrame = 1, bool bAntiAlias = true);
 } // namespace swftest
