@@ -74,7 +74,7 @@ void SDisplayObject::UpdateDeviceBounds(const SMatrix& m)
     }
     SRect r = m_pChar->m_rcBounds;
     if (m_pChar->m_nType == CHAR_MORPH)
-        r = LerpRect(r, m_pChar->m_rcEndBounds, int32_t(m_nRatio) * 65536 / 65535);
+        r = LerpRect(r, m_pChar->m_rcEndBounds, int32_t(int64_t(m_nRatio) * 65536 / 65535));
     m_rcDevice = m.TransformRect(r);
 }
 
@@ -157,7 +157,7 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
             b.BuildShape(true, &m_rcDevice, nullptr, pClipPaint);
         else if (ch.m_nType == CHAR_MORPH)
         {
-            b.SetRatio(int32_t(m_nRatio) * 65536 / 65535);
+            b.SetRatio(int32_t(int64_t(m_nRatio) * 65536 / 65535));
             b.BuildMorphShape(&m_rcDevice, pClipPaint);
         }
         else

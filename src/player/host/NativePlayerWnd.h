@@ -91,5 +91,4 @@ private:
 
     IPlayerHostView* m_pView = nullptr;
     SRect m_rcStage = SRect::Make(0, 0, 0, 0);
-    bool m_bOverButton = false;
 };

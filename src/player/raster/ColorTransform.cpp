@@ -61,17 +61,17 @@ bool SColorTransform::MayBeTransparent() const
 
 uint8_t SColorTransform::ApplyChannel(int nChannel, uint32_t c) const
 {
-    bool bMul = (flags & CXF_MULTIPLY) != 0;
+    bool bMultiply = (flags & CXF_MULTIPLY) != 0;
     switch (nChannel)
     {
     case 0:
-        return Channel(bMul, rMul, rAdd, c);
+        return Channel(bMultiply, rMul, rAdd, c);
     case 1:
-        return Channel(bMul, gMul, gAdd, c);
+        return Channel(bMultiply, gMul, gAdd, c);
     case 2:
-        return Channel(bMul, bMul, bAdd, c);
+        return Channel(bMultiply, bMul, bAdd, c);
     default:
-        return Channel(bMul, aMul, aAdd, c);
+        return Channel(bMultiply, aMul, aAdd, c);
     }
 }
 

@@ -40,8 +40,8 @@ void SEdgeBuilder::Init(const uint8_t* pBuffer, int32_t nPos, int32_t nEnd, cons
 
 void SEdgeBuilder::SetTagCode(uint16_t nTagCode)
 {
-    // Colours carry alpha from DefineShape3 on, and in morph shapes.
-    m_bAlpha = nTagCode == 32 || nTagCode == 83 || nTagCode == 46 || nTagCode == 84;
+    // Colours carry alpha from DefineShape3 on, in morph shapes and in DefineText2.
+    m_bAlpha = nTagCode == 32 || nTagCode == 83 || nTagCode == 46 || nTagCode == 84 || nTagCode == 33;
     m_bShape4 = nTagCode == 83;
 }
 

@@ -198,9 +198,10 @@ void SEdgeBuilder::SetEditorStyles(const IEditorShape& shape, const SEditorLayer
             for (int k = 0; k < n; ++k)
             {
                 p->m_aRatios[k] = f.aStops[size_t(k)].nRatio;
-                p->m_aColors[k] = m_cxform.ApplyToArgb(f.aStops[size_t(k)].clr);
+                p->m_aColors[k] = f.aStops[size_t(k)].clr;
                 p->m_bTransparent = p->m_bTransparent || (p->m_aColors[k] >> 24) < 255;
             }
+            p->m_cxform = m_cxform;
             p->m_bTransparent = p->m_bTransparent || m_cxform.MayBeTransparent();
         }
         else if (f.nType & 0x40)

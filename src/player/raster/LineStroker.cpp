@@ -236,43 +236,23 @@ void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
     }
 }
 
-// A miter join on the outer side of a turn: the two offset lines meet at the miter point; beyond the
-// miter limit the point is cut off square at the limit's distance.
+// A miter join on the outer side of a turn: the two offset lines meet at the miter point; when that
+// point lies beyond the miter limit (times half the width) the join is bevelled, as players do.
 void SLineStroker::MiterJoin(SPoint a, SPoint b, SPoint z, int32_t nSweep)
 {
     double half = m_nWidth / 2.0;
-    double s = nSweep / 65536.0 * M_PI / 180.0;
-    double ca = std::cos(s / 2);
-    if (ca < 1e-6)
-    {
-        AddLine(a, b);
-        return;
-    }
-    double bx = (a.x - z.x) + (b.x - z.x), by = (a.y - z.y) + (b.y - z.y);
+    double ca = std::cos(nSweep / 65536.0 * M_PI / 180.0 / 2);
+    double bx = (double(a.x) - z.x) + (double(b.x) - z.x), by = (double(a.y) - z.y) + (double(b.y) - z.y);
     double bl = std::sqrt(bx * bx + by * by);
-    if (bl == 0)
+    if (ca < 1e-6 || bl == 0 || 1 / ca > m_nMiterLimit / 256.0)
     {
         AddLine(a, b);
         return;
     }
-    bx /= bl;
-    by /= bl;
     double miter = half / ca;
-    double limit = half * (m_nMiterLimit / 256.0);
-    SPoint m{W(std::llround(z.x + bx * miter)), W(std::llround(z.y + by * miter))};
-    if (miter <= limit)
-    {
-        AddLine(a, m);
-        AddLine(m, b);
-        return;
-    }
-    double projA = half * ca;
-    double u = (limit - projA) / (miter - projA);
-    SPoint q1{W(std::llround(a.x + (m.x - a.x) * u)), W(std::llround(a.y + (m.y - a.y) * u))};
-    SPoint q2{W(std::llround(b.x + (m.x - b.x) * u)), W(std::llround(b.y + (m.y - b.y) * u))};
-    AddLine(a, q1);
-    AddLine(q1, q2);
-    AddLine(q2, b);
+    SPoint m{W(std::llround(z.x + bx / bl * miter)), W(std::llround(z.y + by / bl * miter))};
+    AddLine(a, m);
+    AddLine(m, b);
 }
 
 void SLineStroker::Cap(SPoint left, SPoint right, SPoint z, uint8_t nCap)

@@ -36,7 +36,7 @@ void SPaint::Build()
         {
             // No ramp left: the gradient draws as its first colour.
             m_nType = PAINT_SOLID;
-            m_clr = PremultiplyArgb(m_nRecords ? m_aColors[0] : 0xFF000000u);
+            m_clr = PremultiplyArgb(m_cxform.ApplyToArgb(m_nRecords ? m_aColors[0] : 0xFF000000u));
             m_bTransparent = AlphaOf(m_clr) < 255;
             return;
         }
@@ -187,6 +187,6 @@ void BuildGradientRamp(const SPaint& p, SGradientRamp* pRamp)
                          << s;
             }
         }
-        pRamp->aColors[i] = PremultiplyArgb(c);
+        pRamp->aColors[i] = PremultiplyArgb(p.m_cxform.ApplyToArgb(c));
     }
 }

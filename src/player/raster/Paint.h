@@ -75,7 +75,7 @@ struct SPaint
 
     uint8_t m_nRecords = 0;
     uint8_t m_aRatios[kMaxGradientRecords] = {};
-    uint32_t m_aColors[kMaxGradientRecords] = {}; // straight 0xAARRGGBB, colour transform applied
+    uint32_t m_aColors[kMaxGradientRecords] = {}; // straight 0xAARRGGBB
     uint8_t m_nSpread = SPREAD_PAD;
     uint8_t m_nInterp = INTERP_RGB;
     int16_t m_nFocal = 0; // focal point of a focal gradient, 8.8 in -1..1

@@ -37,24 +37,21 @@ inline uint32_t MakeArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-// c times s/256 for every channel, s in 0..256.
-inline uint32_t ScalePixel(uint32_t c, uint32_t s)
+// c times k/255 for every channel, k in 0..255, rounded: (x + 128 + ((x + 128) >> 8)) >> 8 is x / 255
+// to the nearest for every product of two bytes, two channels per operation.
+inline uint32_t ScalePixel(uint32_t c, uint32_t k)
 {
-    uint32_t rb = ((c & 0x00FF00FF) * s >> 8) & 0x00FF00FF;
-    uint32_t ag = (((c >> 8) & 0x00FF00FF) * s) & 0xFF00FF00;
+    uint32_t rb = (c & 0x00FF00FF) * k + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    uint32_t ag = ((c >> 8) & 0x00FF00FF) * k + 0x00800080;
+    ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
     return rb | ag;
-}
-
-// A coverage or alpha of 0..255 as a scale of 0..256.
-inline uint32_t ToScale(uint32_t a)
-{
-    return a + (a >> 7);
 }
 
 // Premultiplied source over destination.
 inline uint32_t BlendOver(uint32_t d, uint32_t s)
 {
-    return s + ScalePixel(d, 256 - ToScale(AlphaOf(s)));
+    return s + ScalePixel(d, 255 - AlphaOf(s));
 }
 
 // Adds two premultiplied colours channel by channel, saturating at 255 (used where the pieces of one

@@ -142,13 +142,15 @@ bool SEdgeBuilder::ReadGradient(SPaint* p, bool bMorph, bool bFocal)
             nRatio = r.ReadU8();
             rgba = r.ReadRGBA8(m_bAlpha);
         }
-        rgba = m_cxform.ApplyToRgba(rgba);
         p->m_aRatios[i] = nRatio;
         p->m_aColors[i] = RgbaToArgb(rgba);
         bTransparent = bTransparent || (rgba >> 24) < 255;
     }
     if (bFocal)
         p->m_nFocal = int16_t(r.ReadU16());
+    // The colour transform applies to the ramp's colours, after the records are interpolated: where it
+    // pushes a channel out of range, the gradient clamps pixel by pixel as a transformed picture would.
+    p->m_cxform = m_cxform;
     p->m_bTransparent = bTransparent || m_cxform.MayBeTransparent();
     return true;
 }

@@ -18,8 +18,8 @@ inline void SolidConst(uint32_t* d, int n, uint32_t c, uint32_t cov)
         std::fill_n(d, n, c);
         return;
     }
-    uint32_t s = cov == 255 ? c : ScalePixel(c, ToScale(cov));
-    uint32_t inv = 256 - ToScale(AlphaOf(s));
+    uint32_t s = cov == 255 ? c : ScalePixel(c, cov);
+    uint32_t inv = 255 - AlphaOf(s);
     for (int i = 0; i < n; ++i)
         d[i] = s + ScalePixel(d[i], inv);
 }
@@ -35,7 +35,7 @@ inline void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
         if (cv == 255 && bOpaque)
             d[i] = c;
         else
-            d[i] = BlendOver(d[i], cv == 255 ? c : ScalePixel(c, ToScale(cv)));
+            d[i] = BlendOver(d[i], cv == 255 ? c : ScalePixel(c, cv));
     }
 }
 
@@ -46,11 +46,11 @@ inline void SrcConst(uint32_t* d, const uint32_t* s, int n, uint32_t cov)
         for (int i = 0; i < n; ++i)
         {
             uint32_t a = AlphaOf(s[i]);
-            d[i] = a == 255 ? s[i] : s[i] + ScalePixel(d[i], 256 - ToScale(a));
+            d[i] = a == 255 ? s[i] : s[i] + ScalePixel(d[i], 255 - a);
         }
         return;
     }
-    uint32_t k = ToScale(cov);
+    uint32_t k = cov;
     for (int i = 0; i < n; ++i)
         d[i] = BlendOver(d[i], ScalePixel(s[i], k));
 }
@@ -62,7 +62,7 @@ inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
         uint32_t cv = cov[i];
         if (cv == 0)
             continue;
-        d[i] = BlendOver(d[i], cv == 255 ? s[i] : ScalePixel(s[i], ToScale(cv)));
+        d[i] = BlendOver(d[i], cv == 255 ? s[i] : ScalePixel(s[i], cv));
     }
 }
 
@@ -77,7 +77,7 @@ inline void UnderPixel(uint32_t& s, uint8_t& r, uint32_t c, uint32_t cov)
         return;
     uint32_t g = cov < r ? cov : r;
     uint32_t o = cov - g;
-    uint32_t add = g == 255 ? c : ScalePixel(c, ToScale(g));
+    uint32_t add = g == 255 ? c : ScalePixel(c, g);
     if (o)
     {
         uint32_t claimed = 255u - r;
@@ -85,7 +85,7 @@ inline void UnderPixel(uint32_t& s, uint8_t& r, uint32_t c, uint32_t cov)
         uint32_t t = claimed > as ? claimed - as : 0;
         uint32_t w = o * t / claimed;
         if (w)
-            add = AddSaturate(add, ScalePixel(c, ToScale(w)));
+            add = AddSaturate(add, ScalePixel(c, w));
     }
     s = AddSaturate(s, add);
     r = uint8_t(r - g);

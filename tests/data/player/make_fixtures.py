@@ -649,6 +649,113 @@ def shape_versions():
     return movie(tags + [SHOW_FRAME])
 
 
+def morph_shapes():
+    """DefineMorphShape at three ratios: a red square that becomes a blue circle, with a gradient."""
+    def records(path):
+        bits = Bits()
+        bits.u(1, 4)
+        bits.u(1, 4)
+        x, y = path[0]
+        bits.u(0, 1)
+        bits.u(0x0B, 5)  # move, fill 0, line
+        n = sbits_needed(x, y)
+        bits.u(n, 5)
+        bits.s(x, n)
+        bits.s(y, n)
+        bits.u(1, 1)
+        bits.u(1, 1)
+        for kind, pts in path[1:]:
+            if kind == 'L':
+                dx, dy = pts[0] - x, pts[1] - y
+                m = max(sbits_needed(dx, dy), 2)
+                bits.u(3, 2)
+                bits.u(m - 2, 4)
+                bits.u(1, 1)
+                bits.s(dx, m)
+                bits.s(dy, m)
+                x, y = pts
+            else:
+                cx, cy, ax, ay = pts
+                vals = (cx - x, cy - y, ax - cx, ay - cy)
+                m = max(sbits_needed(*vals), 2)
+                bits.u(2, 2)
+                bits.u(m - 2, 4)
+                for v in vals:
+                    bits.s(v, m)
+                x, y = ax, ay
+        bits.u(0, 6)
+        return bits.flush()
+    # Both shapes need the same number of edges: four curves each.
+    r = 400
+    square = [(-r, -r), ('Q', (0, -r, r, -r)), ('Q', (r, 0, r, r)), ('Q', (0, r, -r, r)), ('Q', (-r, 0, -r, -r))]
+    k = int(r * 1.3)
+    circle = [(0, -r), ('Q', (k, -k, r, 0)), ('Q', (k, k, 0, r)), ('Q', (-k, k, -r, 0)), ('Q', (-k, -k, 0, -r))]
+    fills = bytes([1, 0x10]) + matrix(800 / 32768, 0, 0, 800 / 32768, 0, 0) + matrix(800 / 32768, 0, 0, 800 / 32768, 0, 0) \
+        + bytes([2, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 80, 255])
+    lines = bytes([1]) + struct.pack('<HH', 40, 100) + bytes([0, 0, 0, 255, 0, 0, 0, 255])
+    start, end = records(square), records(circle)
+    body = struct.pack('<H', 1) + rect(-r - 60, r + 60, -r - 60, r + 60) + rect(-k, k, -k, k)
+    body += struct.pack('<I', len(fills) + len(lines) + len(start)) + fills + lines + start + end
+    tags = [tag(46, body)]
+    for i, ratio in enumerate((0, 32768, 65535)):
+        tags.append(place(i + 1, 1, matrix(tx=(28 + 52 * i) * TWIPS, ty=60 * TWIPS), ratio=ratio))
+    return movie(tags + [SHOW_FRAME])
+
+
+def static_text():
+    """DefineFont glyphs drawn by DefineText and DefineText2 (with alpha), two colours."""
+    def glyph(path):
+        s = Shape(1)
+        s.fills = [b'']
+        s.style(1, None, None, path[0])
+        for p in path[1:]:
+            s.line_to(*p)
+        out = bytearray()
+        bits = Bits()
+        bits.u(1, 4)
+        bits.u(0, 4)
+        s._records(bits, s.records, 1, 0)
+        bits.u(0, 6)
+        return bits.flush()
+    # Glyph outlines in the 1024-unit em square (written here as pixels / 20, so one unit per twip).
+    em = 1024 / TWIPS
+    box = glyph([(0, -em), (em * 0.6, -em), (em * 0.6, 0), (0, 0), (0, -em)])
+    tri = glyph([(0, 0), (em * 0.35, -em), (em * 0.7, 0), (0, 0)])
+    offsets = struct.pack('<HH', 4, 4 + len(box))
+    font = tag(10, struct.pack('<H', 1) + offsets + box + tri)
+
+    def text(code, alpha, colour, y, glyphs):
+        bits = Bits()
+        for index, advance in glyphs:
+            bits.u(index, 1)
+            bits.s(advance, 12)
+        rec = bytes([0x8F]) + struct.pack('<H', 1) + bytes(colour[:4 if alpha else 3]) \
+            + struct.pack('<hhH', 6 * TWIPS, y * TWIPS, 500) + bytes([len(glyphs)]) + bits.flush()
+        return tag(code, struct.pack('<H', 2 if code == 11 else 3) + rect(0, 3000, 0, 2400) + matrix()
+                   + bytes([1, 12]) + rec + b'\0')
+    t1 = text(11, False, (0, 0, 160), 40, [(0, 400), (1, 400), (0, 400), (1, 400)])
+    t2 = text(33, True, (200, 0, 0, 128), 90, [(1, 350), (1, 350), (0, 350)])
+    return movie([font, t1, t2, place(1, 2), place(2, 3), SHOW_FRAME])
+
+
+def buttons():
+    """DefineButton2 and DefineButton: the up state shows; other states and the hit area do not."""
+    up, over, hit = Shape(3), Shape(3), Shape(3)
+    up.rectangle(0, 0, 50, 30, fill=up.solid((0, 150, 0, 255)), line=up.line(2, (0, 0, 0, 255)))
+    over.rectangle(0, 0, 50, 30, fill=over.solid((250, 150, 0, 255)))
+    hit.rectangle(-10, -10, 60, 40, fill=hit.solid((255, 0, 0, 255)))
+    recs = bytes([0x01]) + struct.pack('<HH', 1, 1) + matrix() + cxform(mul=(256, 256, 256, 256))
+    recs += bytes([0x02]) + struct.pack('<HH', 2, 1) + matrix() + cxform(mul=(256, 256, 256, 256))
+    recs += bytes([0x08]) + struct.pack('<HH', 3, 1) + matrix() + cxform(mul=(256, 256, 256, 256))
+    b2 = tag(34, struct.pack('<HB', 4, 0) + struct.pack('<H', 0) + recs + b'\0')
+    recs1 = bytes([0x01]) + struct.pack('<HH', 2, 1) + matrix(0.5, 0, 0, 0.5, 0, 0) + bytes([0x08]) \
+        + struct.pack('<HH', 3, 1) + matrix() + b'\0'
+    b1 = tag(7, struct.pack('<H', 5) + recs1 + b'\0')
+    return movie([up.encode(1), over.encode(2), hit.encode(3), b2, b1,
+                  place(1, 4, matrix(tx=20 * TWIPS, ty=20 * TWIPS)),
+                  place(2, 5, matrix(tx=90 * TWIPS, ty=60 * TWIPS)), SHOW_FRAME])
+
+
 MOVIES = {
     'solid': solid_shapes,
     'alpha': alpha_shapes,
@@ -663,6 +770,9 @@ MOVIES = {
     'clip': clip_layers,
     'edges': stage_edges,
     'versions': shape_versions,
+    'morph': morph_shapes,
+    'text': static_text,
+    'buttons': buttons,
 }
 
 
