@@ -40,7 +40,8 @@ function(bz_embed_string_tables target tables)
     add_custom_command(OUTPUT ${gen}
         COMMAND ${CMAKE_COMMAND} -DOUT=${gen} -DSRC=${CMAKE_SOURCE_DIR}/src "-DTABLES=${tables}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedStrings.cmake
         DEPENDS ${tables} ${CMAKE_SOURCE_DIR}/cmake/EmbedStrings.cmake
-        COMMENT "Embedding the string tables")
+        COMMENT "Embedding the string tables"
+        VERBATIM) # keeps the ';' of the table list inside one argument instead of ending the shell command
     target_sources(${target} PRIVATE ${gen})
 endfunction()
 

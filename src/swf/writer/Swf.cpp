@@ -1,31 +1,388 @@
+// CSwf: construction, generation, the merge of the segments, segment selection and tag framing.
 #include "swf/writer/Swf.h"
 
+#include <chrono>
 #include <cstring>
+#include <new>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <zlib.h>
+
+#include "foundation/CrtRand.h"
+#include "foundation/Exceptions.h"
+#include "foundation/MessageService.h"
+#include "foundation/Object.h"
+#include "swf/writer/SwfIds.h"
+#include "swf/writer/SwfMovieSource.h"
+#include "swf/writer/SwfServices.h"
+
+namespace
+{
+SSwfServices s_services;
+uint32_t s_nExtraPartSize = 0;
+} // namespace
+
+SSwfServices SetSwfServices(const SSwfServices& services)
+{
+    const SSwfServices previous = s_services;
+    s_services = services;
+    return previous;
+}
+
+const SSwfServices& GetSwfServices()
+{
+    return s_services;
+}
+
+void CSwf::SetExtraPartSize(uint32_t n)
+{
+    s_nExtraPartSize = n;
+}
+
+// ---- Construction ----
 
 CSwf::CSwf()
 {
-    Initialise(0);
+    Initialise(nullptr, nullptr, nullptr, 0, -1, -1);
+}
+
+CSwf::CSwf(const SSwfOptions& options)
+{
+    Initialise(options.pDocument, options.pFirstScene, options.pLastScene, 0, options.nFirstFrame,
+               options.nLastFrame);
+    std::memcpy(m_aExportFlags, options.aExportFlags, sizeof(m_aExportFlags));
+    m_bCompress = options.bCompress;
+    m_bExtraParts = options.bExtraParts;
+    m_bAllowDefinitions = options.bAllowDefinitions;
+    m_bTestSupport = options.bTestSupport;
+    m_bTraceSetting = options.pDocument != nullptr && options.pDocument->GetTraceSetting();
+    SetOrigin(options.bHasOrigin, options.dOriginX, options.dOriginY);
+    m_strOutputPath = options.strOutputPath;
+    m_strBaseFolder = options.strBaseFolder;
+    m_bResult = Generate();
+    if (m_bResult)
+    {
+        ComputeFileSize();
+    }
+}
+
+CSwf::CSwf(ISwfMovieSource* pDocument, CSceneObj* pFirstScene, CSceneObj* pLastScene,
+           const int aHostValues[4], bool bPreviewKind)
+{
+    if (pDocument != nullptr && !pDocument->IsReadyForDisplay())
+    {
+        return; // stays empty and inactive
+    }
+    Initialise(pDocument, pFirstScene, pLastScene, bPreviewKind ? 2 : 1, -1, -1);
+    if (aHostValues != nullptr)
+    {
+        std::memcpy(m_aHostValues, aHostValues, sizeof(m_aHostValues));
+    }
+    m_bResult = Generate();
 }
 
 CSwf::~CSwf() = default;
 
-void CSwf::Initialise(int nMode)
+void CSwf::Initialise(ISwfMovieSource* pDocument, CSceneObj* pFirst, CSceneObj* pLast, int nMode,
+                      int nFirstFrame, int nLastFrame)
 {
-    m_nMode = nMode;
-    m_nVersion = 5;
-    m_bActive = true;
+    if (nMode == 0 && s_services.pfnResetMediaKeyList != nullptr)
+    {
+        s_services.pfnResetMediaKeyList();
+    }
+    m_deferredSave = {};
+    m_stagingSave = {};
+    m_explicitSave = {};
+    m_aDeferredSaveStack.clear();
+    m_nFrameCounter = 0;
+    m_nFramesAtMerge = 0;
     m_nCurrentSegment = 0;
     m_nCurrentFrameKey = 0;
+    m_nSpriteDepth = 0;
+    m_act = SSwfActionState();
+    m_pools.clear();
+    m_spriteCode.clear();
+    m_nCurrentPoolKey = kMainPoolKey;
+
+    m_pDocument = pDocument;
+    m_nVersion = 5;
+    m_bPrepared = false;
+    m_strOutputPath.clear();
+    m_strBaseFolder.clear();
+    m_nMode = nMode;
+    m_pFirstScene = pFirst;
+    m_pLastScene = pLast;
+    m_nFirstFrame = nFirstFrame;
+    m_nLastFrame = nLastFrame;
+    ResetTransformState();
+    m_bActive = true;
+    m_bAllowDefinitions = true;
+    m_bTestSupport = false;
+    m_bResult = false;
+    m_nCurrentFrameIndex = -1;
     m_nPendingBits = 0;
-    m_nTagStart = 0;
-    m_nNextCharacterId = 0;
+    m_nTotalLength = 0;
+    m_nFileSize = 0;
+
     for (int i = 0; i < kSegmentCount; ++i)
     {
         // Export mode starts the main segments at the capacity earlier movies needed.
         m_aSegments[i].Reset(nMode == 0 && i <= 4);
     }
     m_aFrameBuffers.clear();
+    if (nMode == 0 && pDocument != nullptr)
+    {
+        int nFrames = pDocument->GetFrameCount(pFirst);
+        if (nFirstFrame >= 0 && nLastFrame >= 0)
+        {
+            nFrames = std::max(nFrames, nLastFrame - nFirstFrame + 1);
+        }
+        CreateFrameBuffers(std::max(nFrames, 0));
+    }
     SelectCurrentBuffer();
+
+    m_aSections.clear();
+    m_aFrameStartsInTimeline.clear();
+    m_aFrameStartsInJoined.clear();
+    m_spriteNames.clear();
+    m_mediaExports.clear();
+    m_exportedNames.clear();
+    m_importedAssets.clear();
+    m_bActionOverflow = false;
+    m_nNextCharacterId = 0;
+    CrtSRand(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count() / 1000000));
+    m_bJpegTablesWritten = false;
+    std::fill(std::begin(m_aKindSizes), std::end(m_aKindSizes), 0u);
+}
+
+void CSwf::AdoptObject(CObject* pObject)
+{
+    m_aOwnedObjects.emplace_back(pObject);
+}
+
+bool CSwf::IsTraceAllowed() const
+{
+    return m_nMode == 0 && (m_strOutputPath.isEmpty() || m_bTraceSetting);
+}
+
+// ---- Generation ----
+
+bool CSwf::Generate()
+{
+    if (!m_bActive)
+    {
+        return false;
+    }
+    m_bActionOverflow = false;
+    try
+    {
+        if (m_pDocument != nullptr)
+        {
+            m_nVersion = m_pDocument->GetSwfVersion();
+            if (m_nMode == 0 && m_pDocument->IsRotateShrinkFixOn())
+            {
+                m_bPropertyFix = true;
+            }
+            m_pDocument->PrepareForSwf(m_nMode == 0);
+            m_bPrepared = true;
+        }
+        WriteHeader();
+        bool bOk = true;
+        if (m_pDocument != nullptr)
+        {
+            bOk = m_pDocument->WriteMovieBody(*this, m_strOutputPath.isEmpty(), m_pFirstScene, m_pLastScene,
+                                              m_nFirstFrame, m_nLastFrame);
+            if (!bOk)
+            {
+                m_pDocument->BumpContainerRevision();
+            }
+        }
+        MergeSegments();
+        return bOk && !m_bActionOverflow;
+    }
+    catch (const CMemoryException&)
+    {
+        BzMessageBox(IDS_SWF_OUT_OF_MEMORY, MB_OK);
+    }
+    catch (const std::bad_alloc&)
+    {
+        BzMessageBox(IDS_SWF_OUT_OF_MEMORY, MB_OK);
+    }
+    catch (const std::exception&)
+    {
+        BzMessageBox(IDS_SWF_ERROR, MB_OK | MB_ICONERROR);
+    }
+    if (s_services.pfnCloseProgress != nullptr)
+    {
+        s_services.pfnCloseProgress();
+    }
+    return false;
+}
+
+void CSwf::MarkBodyStart()
+{
+    m_nBodyStart = m_pCur->GetLength();
+}
+
+void CSwf::MergeSegments()
+{
+    if (!m_bActive)
+    {
+        return;
+    }
+    FlushBits();
+    if (m_nMode == 0)
+    {
+        CSwfBuffer& seg1 = m_aSegments[1];
+        // Sections: the preload before the movie, then each preload and scene as the body writer marked
+        // them in the main timeline.
+        m_aSections.insert(m_aSections.begin(), seg1.GetLength() + m_aSegments[2].GetLength());
+        m_aSections.insert(m_aSections.begin(), seg1.GetLength());
+        seg1.EnsureCapacity(-1);
+        seg1.Append(m_aSegments[2]);
+        m_aFrameStartsInJoined.clear();
+        for (uint32_t nStart : m_aFrameStartsInTimeline)
+        {
+            m_aFrameStartsInJoined.push_back(nStart + seg1.GetLength());
+        }
+        m_aFrameStartsInTimeline.clear();
+        // Section boundaries marked in the timeline move with it.
+        for (size_t i = 2; i < m_aSections.size(); ++i)
+        {
+            m_aSections[i] += seg1.GetLength();
+        }
+        seg1.Append(m_aSegments[kTimelineSegment]);
+        m_nFramesAtMerge = m_nFrameCounter;
+
+        CSwfBuffer& seg0 = m_aSegments[0];
+        int64_t nTotal = int64_t(seg0.GetLength()) + seg1.GetLength();
+        for (const auto& pFrame : m_aFrameBuffers)
+        {
+            nTotal += pFrame->GetLength();
+        }
+        seg0.EnsureCapacity(nTotal);
+
+        // Each frame's own buffer goes in front of its frame.
+        uint32_t nCopied = 0;   // bytes of segment 1 copied so far
+        uint32_t nInserted = 0; // frame-buffer bytes placed in front of them
+        const uint32_t nBase = seg0.GetLength();
+        auto copySeg1Until = [&](uint32_t nEnd)
+        {
+            nEnd = std::min(nEnd, seg1.GetLength());
+            if (nEnd > nCopied)
+            {
+                std::memcpy(seg0.m_pData + seg0.m_nLength, seg1.m_pData + nCopied, nEnd - nCopied);
+                seg0.m_nLength += nEnd - nCopied;
+                for (uint32_t& nBoundary : m_aSections)
+                {
+                    if (nBoundary > nCopied && nBoundary <= nEnd)
+                    {
+                        nBoundary += nInserted;
+                    }
+                }
+                nCopied = nEnd;
+            }
+        };
+        for (size_t s = 0; s < m_aFrameBuffers.size(); ++s)
+        {
+            CSwfBuffer& frame = *m_aFrameBuffers[s];
+            if (frame.GetLength() == 0 || s >= m_aFrameStartsInJoined.size())
+            {
+                continue;
+            }
+            copySeg1Until(m_aFrameStartsInJoined[s]);
+            std::memcpy(seg0.m_pData + seg0.m_nLength, frame.m_pData, frame.GetLength());
+            seg0.m_nLength += frame.GetLength();
+            nInserted += frame.GetLength();
+        }
+        copySeg1Until(seg1.GetLength());
+        // Boundaries are offsets into the finished movie.
+        for (uint32_t& nBoundary : m_aSections)
+        {
+            nBoundary += nBase;
+        }
+        m_aSections.insert(m_aSections.begin(), m_nBodyStart);
+        m_aSections.push_back(seg0.GetLength());
+
+        m_nCurrentSegment = 0;
+        m_nCurrentFrameKey = 0;
+        for (int i = 1; i < kSegmentCount; ++i)
+        {
+            m_aSegments[i].Free();
+        }
+        m_aFrameBuffers.clear();
+        SelectCurrentBuffer();
+    }
+    CSwfBuffer& seg0 = m_aSegments[0];
+    m_nTotalLength = m_nFileSize = seg0.GetLength();
+    if (seg0.GetLength() >= 8)
+    {
+        uint8_t* p = seg0.m_pData + 4;
+        p[0] = uint8_t(m_nTotalLength);
+        p[1] = uint8_t(m_nTotalLength >> 8);
+        p[2] = uint8_t(m_nTotalLength >> 16);
+        p[3] = uint8_t(m_nTotalLength >> 24);
+    }
+}
+
+void CSwf::ComputeFileSize()
+{
+    m_nFileSize = m_nTotalLength;
+    if (m_bCompress && m_nVersion >= 6 && m_nTotalLength > 8)
+    {
+        const QByteArray compressed = GetFileBytes(true);
+        if (!compressed.isEmpty())
+        {
+            m_nFileSize = uint32_t(compressed.size());
+        }
+    }
+    if (m_bExtraParts)
+    {
+        m_nFileSize += 4 + s_nExtraPartSize;
+    }
+}
+
+QByteArray CSwf::GetMovieBytes() const
+{
+    const CSwfBuffer& seg0 = m_aSegments[0];
+    const uint8_t* p = seg0.GetDataOrNull();
+    return p ? QByteArray(reinterpret_cast<const char*>(p), qsizetype(seg0.GetLength())) : QByteArray();
+}
+
+QByteArray CSwf::GetFileBytes(bool bCompress) const
+{
+    QByteArray movie = GetMovieBytes();
+    if (!bCompress || m_nVersion < 6 || movie.size() < 8)
+    {
+        return movie;
+    }
+    const uLong nBody = uLong(movie.size() - 8);
+    uLongf nCompressed = nBody + nBody / 100 + 16 + 8;
+    QByteArray out(qsizetype(nCompressed + 8), Qt::Uninitialized);
+    auto* pOut = reinterpret_cast<Bytef*>(out.data());
+    if (compress2(pOut + 8, &nCompressed, reinterpret_cast<const Bytef*>(movie.constData()) + 8, nBody, 9) !=
+        Z_OK)
+    {
+        return {};
+    }
+    // "CWS", the version and the uncompressed length stay as they are in the movie.
+    std::memcpy(pOut, movie.constData(), 8);
+    pOut[0] = 'C';
+    out.resize(qsizetype(nCompressed + 8));
+    return out;
+}
+
+bool CSwf::SaveToFile(const QString& strPath, bool bCompress) const
+{
+    const QByteArray bytes = GetFileBytes(bCompress);
+    if (bytes.isEmpty())
+    {
+        return false;
+    }
+    QSaveFile file(strPath);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 // ---- Segments ----
@@ -47,7 +404,7 @@ CSwfBuffer* CSwf::GetSegmentBuffer(int nSegment, int nFrameKey)
         {
             return m_aFrameBuffers[size_t(nFrameKey)].get();
         }
-        // A key outside the frames (a caller's bad frame number) must not write out of bounds.
+        // A key outside the frames (a bad frame number) must not write out of bounds.
         return &m_scratchFrameBuffer;
     }
     if (nSegment < 0 || nSegment >= kSegmentCount)
@@ -77,6 +434,49 @@ void CSwf::SelectSegment(int nSegment, int nFrameKey)
     FlushBits();
 }
 
+int CSwf::SelectSegmentForKind(int nOutputKind, int nFrameKey)
+{
+    if (!m_bActive)
+    {
+        return 0;
+    }
+    switch (nOutputKind)
+    {
+    case 1:
+        if (m_nCurrentSegment == 0 || m_nCurrentSegment == 1)
+        {
+            SelectSegment(0);
+            return 0;
+        }
+        SelectSegment(kPreloadSegment);
+        return m_nFramesAtMerge;
+    case 2:
+        SelectSegment(0);
+        return 0;
+    case 3:
+        if (m_nCurrentFrameIndex != -1)
+        {
+            SelectSegment(kFrameSegment, m_nCurrentFrameIndex);
+            return m_nCurrentFrameIndex;
+        }
+        if (m_nCurrentSegment == kStagedSpriteSegment)
+        {
+            SelectSegment(kStagedDefinitionSegment);
+        }
+        return 0;
+    case 5:
+        SelectSegment(kFrameSegment, nFrameKey);
+        return nFrameKey;
+    default:
+        // Definitions met while a sprite is staged go in front of it.
+        if (m_nCurrentSegment == kStagedSpriteSegment)
+        {
+            SelectSegment(kStagedDefinitionSegment);
+        }
+        return m_nFrameCounter;
+    }
+}
+
 void CSwf::SetCurrentFrameKey(int nKey)
 {
     FlushBits();
@@ -102,6 +502,61 @@ void CSwf::CreateFrameBuffers(int nCount)
         m_aFrameBuffers.push_back(std::move(pBuffer));
     }
     SelectCurrentBuffer();
+}
+
+void CSwf::SaveSegment()
+{
+    m_explicitSave = {m_nCurrentSegment, m_nCurrentFrameKey};
+}
+
+void CSwf::RestoreSavedSegment()
+{
+    if (m_explicitSave.nSegment >= 0)
+    {
+        SelectSegment(m_explicitSave.nSegment, m_explicitSave.nFrameKey);
+        SetCurrentFrameKey(m_explicitSave.nFrameKey);
+    }
+}
+
+void CSwf::MarkFrameStart()
+{
+    if (m_bActive && m_nSpriteDepth == 0 && m_nMode == 0)
+    {
+        m_aFrameStartsInTimeline.push_back(m_aSegments[kTimelineSegment].GetLength());
+    }
+}
+
+void CSwf::MarkSection()
+{
+    if (m_bActive && m_nMode == 0)
+    {
+        m_aSections.push_back(m_aSegments[kTimelineSegment].GetLength());
+    }
+}
+
+void CSwf::SetOrigin(bool bHasOrigin, double dX, double dY)
+{
+    m_bHasOrigin = bHasOrigin;
+    m_dOriginX = bHasOrigin ? dX : 0.0;
+    m_dOriginY = bHasOrigin ? dY : 0.0;
+}
+
+void CSwf::ResetTransformState()
+{
+    SetOrigin(false, 0.0, 0.0);
+}
+
+void CSwf::PushSpriteTransform()
+{
+}
+
+void CSwf::PopSpriteTransform()
+{
+}
+
+void CSwf::SetCurrentFrameToLastStart()
+{
+    m_nCurrentFrameIndex = int(m_aFrameStartsInTimeline.size()) - 1;
 }
 
 // ---- Position and patching ----
@@ -142,11 +597,8 @@ void CSwf::TruncateAt(uint32_t nOffset)
     {
         return;
     }
-    if (nOffset < m_pCur->m_nCapacity)
-    {
-        m_pCur->ZeroFrom(nOffset);
-    }
-    m_pCur->m_nLength = nOffset;
+    m_pCur->ZeroFrom(nOffset);
+    m_pCur->m_nLength = std::min(nOffset, m_pCur->m_nCapacity);
     m_nPendingBits = 0;
 }
 
@@ -174,7 +626,7 @@ void CSwf::SeekBack()
 
 void CSwf::PatchU16At(uint32_t nOffset, uint32_t v)
 {
-    if (!m_bActive || nOffset + 2 > m_pCur->m_nCapacity)
+    if (!m_bActive || uint64_t(nOffset) + 2 > m_pCur->m_nCapacity)
     {
         return;
     }
@@ -213,7 +665,7 @@ uint32_t CSwf::BeginTag(uint32_t nCode)
 
 uint32_t CSwf::EndTag(bool bForceLong)
 {
-    if (!m_bActive || m_nTagStart < 0)
+    if (!m_bActive || m_nTagStart < 0 || uint32_t(m_nTagStart) + 2 > m_pCur->m_nLength)
     {
         return 0;
     }
@@ -271,23 +723,4 @@ uint32_t CSwf::GetTagCharacterIdAt(int nSegment, int nFrameKey, uint32_t nOffset
         return 0;
     }
     return uint32_t(p[nIdAt] | (p[nIdAt + 1] << 8));
-}
-
-// ---- Character ids ----
-
-uint16_t CSwf::NewCharacterId()
-{
-    if (!m_bActive)
-    {
-        return 0;
-    }
-    return ++m_nNextCharacterId;
-}
-
-void CSwf::ReleaseCharacterId(uint16_t nId)
-{
-    if (m_bActive && nId == m_nNextCharacterId)
-    {
-        --m_nNextCharacterId;
-    }
 }

@@ -1,13 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
+#include "swf/writer/SwfActionState.h"
 #include "swf/writer/SwfBuffer.h"
+
+class CBrivoObj;
+class CCharacter;
+class CHasAssetAttributes;
+class CKVValue;
+class CObject;
+class CSceneObj;
+class CTag;
+class ISwfMedium;
+class ISwfMovieSource;
 
 // ---- Bit counts ----
 
@@ -28,28 +42,179 @@ struct SSwfMatrixRecord
     int32_t nTranslateY = 0;
 };
 
-// The in-memory SWF writer: output segments, the primitive value writers, tag framing and character
-// ids. Every operation does nothing (and answers 0) while the writer is not active.
+// Options of the export and report constructor.
+struct SSwfOptions
+{
+    ISwfMovieSource* pDocument = nullptr;
+    QString strOutputPath; // empty: no file is written (a test generation)
+    QString strBaseFolder;
+    bool bHasOrigin = false; // the origin point translates everything written
+    double dOriginX = 0.0;
+    double dOriginY = 0.0;
+    uint8_t aExportFlags[4] = {};
+    bool bCompress = false;
+    bool bExtraParts = false;
+    CSceneObj* pFirstScene = nullptr;
+    CSceneObj* pLastScene = nullptr;
+    int nFirstFrame = -1;
+    int nLastFrame = -1;
+    bool bAllowDefinitions = true;
+    bool bTestSupport = false;
+};
+
+// One PlaceObject2 record as the writer frames it: the fields present are those the flags name.
+struct SSwfPlacement
+{
+    uint16_t nCharacterId = 0;
+    uint16_t nDepth = 0;
+    bool bMove = false;
+    bool bHasMatrix = false;
+    SSwfMatrixRecord matrix;
+    bool bHasColorTransform = false;
+    int32_t aColorTerms[8] = {256, 0, 256, 0, 256, 0, 256, 0}; // multiply R, add R, multiply G, ...
+    QString strName;
+    uint16_t nClipDepth = 0;
+    int64_t nRatio = 0; // 0: none; clamped to 0..65,535
+};
+
+// The settings of a StartSound: the sound as the media table gives it, and how it is played.
+struct SSwfSoundSettings
+{
+    uint16_t nSoundId = 0;
+    uint32_t nSampleCount = 0; // samples of the sound at its own rate
+    int nRateCode = 3;         // 0 = 5.5 kHz, 1 = 11 kHz, 2 = 22 kHz, 3 = 44 kHz
+    int nFormat = 0;           // SWF sound format (2 = MP3)
+    bool bInTag = true;        // a whole StartSound tag, else the id and SOUNDINFO alone
+    bool bNoMultiple = false;
+    double dVolume = 100.0; // percent
+    int nLoops = 0;
+    bool bFadeIn = false;
+    bool bFadeOut = false;
+    // 0 or 1 none, 2 fade in, 3 fade out over the whole sound, 4 left to right, 5 right to left,
+    // 6 left channel only, 7 right channel only
+    int nEffect = 0;
+};
+
+// The positions of a Try action's fields, for the statement compiler.
+struct SSwfTryFields
+{
+    uint32_t nTrySizeField = 0;
+    uint32_t nCatchSizeField = 0;
+    uint32_t nFinallySizeField = 0;
+    uint32_t nBodyStart = 0;
+};
+
+// What the writer keeps of a media definition, to tell whether a later one shows the same source.
+struct SSwfMediaExport
+{
+    ISwfMedium* pMedium = nullptr; // not owned
+    CBrivoObj* pOwner = nullptr;   // not owned
+    int nSegment = 0;
+    int nFrameKey = 0;
+    uint32_t nOffset = 0;
+};
+
+// What the writer needs of a medium (a sound or video source) whose definition it writes.
+class ISwfMedium
+{
+public:
+    virtual ~ISwfMedium() = default;
+    virtual bool IsVideo() const = 0;
+    virtual bool IsSound() const = 0;
+    virtual bool HasVideoSource() const = 0;
+    // Whether this medium, placed for pOwner, shows the same source as another placed for pOtherOwner.
+    // With both owners given the owner decides; otherwise the media are compared.
+    virtual bool ShowsSameSource(const ISwfMedium& other, CBrivoObj* pOwner,
+                                 CBrivoObj* pOtherOwner) const = 0;
+};
+
+// The in-memory SWF writer. It owns the output segments, writes every primitive SWF value, frames
+// tags, hands out character ids, drops definitions that repeat earlier ones byte for byte, keeps
+// nested sprite definitions in front of the sprites that use them, collects per-frame actions, and
+// joins everything into one buffer whose first eight bytes are the SWF header. Every operation does
+// nothing (and answers 0) while the writer is not active.
 class CSwf
 {
 public:
     static constexpr int kSegmentCount = 9;
-    static constexpr int kFrameSegment = 8; // the per-frame buffers, selected with a frame key
+    static constexpr int kPreloadSegment = 2;
+    static constexpr int kTimelineSegment = 3;
+    static constexpr int kStagedDefinitionSegment = 5;
     static constexpr int kStagedSpriteSegment = 6;
     static constexpr int kDeferredSegment = 7;
+    static constexpr int kFrameSegment = 8; // the per-frame buffers, selected with a frame key
 
-    // The scratch writer: export mode, SWF 5, active, no document.
+    // Definition kinds: each has an offset list per buffer and a byte counter for the size report.
+    enum EDefinitionKind
+    {
+        KIND_DO_INIT_ACTION = 0,
+        KIND_SOUND = 1,
+        KIND_EXTERNAL_MEDIA = 2,
+        KIND_BUTTON = 3,
+        KIND_EDIT_TEXT = 4,
+        KIND_SPRITE = 5,
+        KIND_BITMAP = 6,
+        KIND_SHAPE = 7,
+        KIND_FONT = 8,
+        KIND_TEXT = 9,
+        KIND_OTHER = 10
+    };
+
+    // Constant-pool keys of the blocks the writer itself opens.
+    static constexpr int kMainPoolKey = -2;
+    static constexpr int kDeferredPoolKey = -1;
+
+    // The scratch writer: export mode, SWF 5, active, no document; it does not generate.
     CSwf();
+    // Export and report: generates at once; GetResult tells the outcome.
+    explicit CSwf(const SSwfOptions& options);
+    // Preview (stage and preview hosts): generates at once when the document can be shown.
+    CSwf(ISwfMovieSource* pDocument, CSceneObj* pFirstScene, CSceneObj* pLastScene, const int aHostValues[4],
+         bool bPreviewKind);
     virtual ~CSwf();
     CSwf(const CSwf&) = delete;
     CSwf& operator=(const CSwf&) = delete;
 
+    // ---- Options and identity ----
     bool IsActive() const { return m_bActive; }
     void SetActive(bool b) { m_bActive = b; }
     int GetVersion() const { return m_nVersion; }
     void SetVersion(int nVersion) { m_nVersion = nVersion; }
     int GetMode() const { return m_nMode; }
     bool IsExportMode() const { return m_nMode == 0; }
+    ISwfMovieSource* GetDocument() const { return m_pDocument; }
+    const QString& GetOutputPath() const { return m_strOutputPath; }
+    const QString& GetBaseFolder() const { return m_strBaseFolder; }
+    bool GetResult() const { return m_bResult; }
+    bool HasActionOverflow() const { return m_bActionOverflow; }
+    void SetActionOverflow() { m_bActionOverflow = true; }
+    bool AreDefinitionsAllowed() const { return m_bAllowDefinitions; }
+    bool GetBodyWriterOption() const { return m_bTestSupport; }
+    uint8_t GetExportFlag(int i) const { return m_aExportFlags[i & 3]; }
+    int GetHostValue(int i) const { return m_aHostValues[i & 3]; }
+    bool IsAbortRequested() const { return m_bAbortRequested; }
+    void RequestAbort() { m_bAbortRequested = true; }
+    bool IsPropertyFixOn() const { return m_bPropertyFix; }
+    // Trace actions are written in test generations (no output file) and when the document asks.
+    bool IsTraceAllowed() const;
+    // Size of the extra part added to the file size when the options ask for it (the application
+    // keeps it at run time).
+    static void SetExtraPartSize(uint32_t n);
+
+    // ---- Generation and output ----
+    bool Generate();
+    void MergeSegments();
+    void MarkBodyStart();
+    uint32_t GetTotalLength() const { return m_nTotalLength; }
+    uint32_t GetFileSize() const { return m_nFileSize; }
+    const std::vector<uint32_t>& GetSections() const { return m_aSections; }
+    // The finished movie (segment 0 after the merge).
+    QByteArray GetMovieBytes() const;
+    // The movie as a file: unchanged ("FWS"), or for SWF 6 and later with bCompress the "CWS" form
+    // with the body compressed by zlib at level 9 (the length field keeps the uncompressed length).
+    // Empty when compression fails.
+    QByteArray GetFileBytes(bool bCompress) const;
+    bool SaveToFile(const QString& strPath, bool bCompress) const;
 
     // ---- Primitive writers (little-endian; byte writers first complete a partial bit byte) ----
     void WriteU8(uint32_t v)
@@ -121,6 +286,8 @@ public:
     // CXFORMWITHALPHA from eight terms in the order multiply R, add R, multiply G, add G, multiply B,
     // add B, multiply A, add A (multiply terms on the scale of 256). A null array writes no terms.
     void WriteCxformWithAlpha(const int32_t* pTerms);
+    // One straight edge record (more when a component exceeds the 17-bit range); nothing for (0, 0).
+    void WriteStraightEdge(int32_t dx, int32_t dy);
 
     // ---- Position and patching in the current segment ----
     // The byte length, or with bInBytes false the position in bits (pending bits included).
@@ -139,6 +306,8 @@ public:
 
     // ---- Segments ----
     void SelectSegment(int nSegment, int nFrameKey = 0);
+    // Chooses the segment for a definition of an output kind; answers the frame key it belongs to.
+    int SelectSegmentForKind(int nOutputKind, int nFrameKey);
     int GetCurrentSegment() const { return m_nCurrentSegment; }
     int GetCurrentFrameKey() const { return m_nCurrentFrameKey; }
     void SetCurrentFrameKey(int nKey);
@@ -148,6 +317,16 @@ public:
     int GetFrameBufferCount() const { return int(m_aFrameBuffers.size()); }
     // Creates n per-frame buffers (8,192 bytes each), replacing any earlier ones.
     void CreateFrameBuffers(int nCount);
+    void SaveSegment();
+    void RestoreSavedSegment();
+    // Back from the deferred-code segment (see BeginDeferredSegment).
+    void RestoreSegment();
+    void MarkFrameStart();
+    // Marks a section boundary (a scene or its preload) at the current end of the main timeline.
+    void MarkSection();
+    void SetCurrentFrameToLastStart();
+    int GetFrameCounter() const { return m_nFrameCounter; }
+    int GetSpriteDepth() const { return m_nSpriteDepth; }
 
     // ---- Tags ----
     // Writes the header word code × 64, remembers its offset as the open tag's start and answers it.
@@ -163,21 +342,472 @@ public:
     // "FWS", the version byte and a zero length (patched by the merge) at the start of the segment.
     void WriteHeader();
 
-    // ---- Character ids ----
+    // ---- Characters ----
     // The next id (the counter is pre-incremented and wraps at 16 bits); 0 while inactive.
     uint16_t NewCharacterId();
     // Gives a freshly allocated id back when it is still the latest one handed out.
     void ReleaseCharacterId(uint16_t nId);
     uint16_t GetLastCharacterId() const { return m_nNextCharacterId; }
+    // Writes a character's definition (id 0xFFFF: a new one) and answers the id it ends up with, an
+    // earlier identical definition's id included. Non-character tags are written as they are.
+    uint16_t WriteCharacterTag(CTag* pTag, uint16_t nRequestedId, CBrivoObj* pOwner,
+                               ISwfMedium* pMedium = nullptr);
+    // After a definition was written at the tag start: the id of an identical earlier one (the new tag
+    // is then removed), else the new tag's id, recorded for later searches.
+    uint16_t FindIdenticalDefinition(int nKind, bool bCompareAfterId, ISwfMedium* pMedium, CBrivoObj* pOwner);
+    uint16_t FindIdenticalDoInitAction()
+    {
+        return FindIdenticalDefinition(KIND_DO_INIT_ACTION, false, nullptr, nullptr);
+    }
+    uint16_t FindIdenticalSound() { return FindIdenticalDefinition(KIND_SOUND, true, nullptr, nullptr); }
+    uint16_t FindIdenticalExternalMedia()
+    {
+        return FindIdenticalDefinition(KIND_EXTERNAL_MEDIA, true, nullptr, nullptr);
+    }
+    uint16_t FindIdenticalButton() { return FindIdenticalDefinition(KIND_BUTTON, true, nullptr, nullptr); }
+    uint16_t FindIdenticalTextObject()
+    {
+        return FindIdenticalDefinition(KIND_EDIT_TEXT, true, nullptr, nullptr);
+    }
+    uint16_t FindIdenticalBitmap() { return FindIdenticalDefinition(KIND_BITMAP, true, nullptr, nullptr); }
+    uint16_t FindIdenticalShape() { return FindIdenticalDefinition(KIND_SHAPE, true, nullptr, nullptr); }
+    uint16_t FindIdenticalFont() { return FindIdenticalDefinition(KIND_FONT, true, nullptr, nullptr); }
+    uint16_t FindIdenticalText() { return FindIdenticalDefinition(KIND_TEXT, true, nullptr, nullptr); }
+    uint16_t FindIdenticalOther(ISwfMedium* pMedium, CBrivoObj* pOwner)
+    {
+        return FindIdenticalDefinition(KIND_OTHER, true, pMedium, pOwner);
+    }
+    // Compares the definition just written in export mode with the earlier ones of its kind.
+    uint16_t ReuseIdenticalSprite();
+    uint16_t ReuseIdenticalButton() { return m_nMode == 0 ? FindIdenticalButton() : LastTagId(); }
+    uint32_t GetKindSize(int nKind) const { return m_aKindSizes[nKind]; }
+    void SetSpriteName(uint16_t nId, const QString& strName) { m_spriteNames[nId] = strName; }
+    QString GetSpriteName(uint16_t nId) const;
+    const std::map<uint16_t, SSwfMediaExport>& GetMediaExports() const { return m_mediaExports; }
+    // Takes an object created for this generation; it is released with the writer.
+    void AdoptObject(CObject* pObject);
+    QHash<QString, int>& FontKeyCounts() { return m_fontKeyCounts; }
+
+    // ---- Sprite definitions ----
+    void BeginDefinitionStaging();
+    void BeginSprite(uint16_t nSpriteId, uint16_t nFrameCount);
+    void EndSprite(bool bWriteShowFrame);
+    void EndDefinitionStaging();
+    void AppendStagedDefinitions();
+    void EnterSprite() { ++m_nSpriteDepth; }
+    void LeaveSprite() { --m_nSpriteDepth; }
+
+    // ---- Action blocks, constant pools and frames ----
+    int BeginConstantPoolBlock(int nKey);
+    int AddToConstantPool(const QString& str, int nKey);
+    int AddToCurrentConstantPool(const QString& str) { return AddToConstantPool(str, m_nCurrentPoolKey); }
+    int BeginMainConstantPoolBlock() { return BeginConstantPoolBlock(kMainPoolKey); }
+    void WriteConstantPool(int nKey);
+    void DropConstantPool(int nKey);
+    void EndActionBlock();
+    void FinishMainActionBlock();
+    void BeginDeferredSegment();
+    void BeginSpriteInitSegment(uint16_t nSpriteId);
+    void EndSpriteInitSegment(uint16_t nSpriteId);
+    void FlushDeferredCode();
+    void EmitDoInitActionFor(uint16_t nSpriteId);
+    void FlushSpriteInitCode();
+    void ShowFrame();
+    void EnterDebugResolve();
+    void LeaveDebugResolve();
+    SSwfActionState& ActionState() { return m_act; }
+
+    // ---- Action framing ----
+    // Starts an action (pending actions first); codes from 0x80 get a length placeholder. Answers the
+    // number of actions started, those of the flush included.
+    int BeginAction(uint8_t nCode);
+    // Patches the length of the last action when its code is 0x80 or above.
+    void EndAction();
+    // Closes an open Push and writes the pending debug-resolve and SetTarget actions.
+    int FlushPendingActions();
+    // Flushes and unwinds the target stack at the end of a block.
+    int CloseActionBlock();
+    int EmitSimpleAction(uint8_t nCode);
+    // The action only from SWF 5 on; nothing for SWF 4.
+    int EmitSimpleActionV5(uint8_t nCode);
+
+    // ---- Plain actions ----
+    int EmitNextFrame() { return EmitSimpleAction(0x04); }
+    int EmitPreviousFrame() { return EmitSimpleAction(0x05); }
+    int EmitPlay() { return EmitSimpleAction(0x06); }
+    int EmitStop() { return EmitSimpleAction(0x07); }
+    int EmitToggleQuality() { return EmitSimpleAction(0x08); }
+    int EmitStopSounds() { return EmitSimpleAction(0x09); }
+    int EmitAdd() { return EmitSimpleAction(0x0A); }
+    int EmitSubtract() { return EmitSimpleAction(0x0B); }
+    int EmitMultiply() { return EmitSimpleAction(0x0C); }
+    int EmitDivide() { return EmitSimpleAction(0x0D); }
+    int EmitEquals() { return EmitSimpleAction(0x0E); }
+    int EmitLess() { return EmitSimpleAction(0x0F); }
+    int EmitAnd() { return EmitSimpleAction(0x10); }
+    int EmitOr() { return EmitSimpleAction(0x11); }
+    int EmitNot() { return EmitSimpleAction(0x12); }
+    int EmitStringEquals() { return EmitSimpleAction(0x13); }
+    int EmitStringLength() { return EmitSimpleAction(0x14); }
+    int EmitPop() { return EmitSimpleAction(0x17); }
+    int EmitToInteger() { return EmitSimpleAction(0x18); }
+    int EmitGetVariable() { return EmitSimpleAction(0x1C); }
+    int EmitSetVariable() { return EmitSimpleAction(0x1D); }
+    int EmitStringAdd() { return EmitSimpleAction(0x21); }
+    int EmitGetProperty() { return EmitSimpleAction(0x22); }
+    int EmitSetProperty() { return EmitSimpleAction(0x23); }
+    int EmitCloneSprite() { return EmitSimpleAction(0x24); }
+    int EmitRemoveSprite() { return EmitSimpleAction(0x25); }
+    // Only when trace output is allowed (IsTraceAllowed).
+    int EmitTrace();
+    int EmitStartDrag() { return EmitSimpleAction(0x27); }
+    int EmitEndDrag() { return EmitSimpleAction(0x28); }
+    int EmitStringLess() { return EmitSimpleAction(0x29); }
+    int EmitThrow() { return EmitSimpleAction(0x2A); }
+    int EmitCastOp() { return EmitSimpleAction(0x2B); }
+    int EmitFSCommand2() { return EmitSimpleAction(0x2D); }
+    int EmitRandomNumber() { return EmitSimpleAction(0x30); }
+    int EmitMBStringLength() { return EmitSimpleAction(0x31); }
+    int EmitCharToAscii() { return EmitSimpleAction(0x32); }
+    int EmitAsciiToChar() { return EmitSimpleAction(0x33); }
+    int EmitGetTime() { return EmitSimpleAction(0x34); }
+    int EmitMBStringExtract() { return EmitSimpleAction(0x35); }
+    int EmitMBCharToAscii() { return EmitSimpleAction(0x36); }
+    int EmitMBAsciiToChar() { return EmitSimpleAction(0x37); }
+    int EmitDelete() { return EmitSimpleAction(0x3A); }
+    int EmitDelete2() { return EmitSimpleAction(0x3B); }
+    int EmitDefineLocal() { return EmitSimpleAction(0x3C); }
+    int EmitCallFunction() { return EmitSimpleAction(0x3D); }
+    int EmitReturn() { return EmitSimpleAction(0x3E); }
+    int EmitModulo() { return EmitSimpleActionV5(0x3F); }
+    int EmitNewObject() { return EmitSimpleAction(0x40); }
+    int EmitDefineLocal2() { return EmitSimpleAction(0x41); }
+    int EmitInitArray() { return EmitSimpleAction(0x42); }
+    int EmitInitObject() { return EmitSimpleAction(0x43); }
+    int EmitTypeOf() { return EmitSimpleAction(0x44); }
+    int EmitEnumerate() { return EmitSimpleAction(0x46); }
+    int EmitAdd2() { return EmitSimpleAction(0x47); }
+    int EmitLess2() { return EmitSimpleAction(0x48); }
+    int EmitEquals2() { return EmitSimpleAction(0x49); }
+    int EmitPushDuplicate() { return EmitSimpleActionV5(0x4C); }
+    int EmitStackSwap() { return EmitSimpleActionV5(0x4D); }
+    int EmitGetMember() { return EmitSimpleAction(0x4E); }
+    int EmitSetMember() { return EmitSimpleAction(0x4F); }
+    int EmitCallMethod() { return EmitSimpleAction(0x52); }
+    int EmitNewMethod() { return EmitSimpleAction(0x53); }
+    int EmitInstanceOf() { return EmitSimpleAction(0x54); }
+    int EmitEnumerate2() { return EmitSimpleAction(0x55); }
+    int EmitBitAnd() { return EmitSimpleActionV5(0x60); }
+    int EmitBitOr() { return EmitSimpleActionV5(0x61); }
+    int EmitBitXor() { return EmitSimpleActionV5(0x62); }
+    int EmitBitLShift() { return EmitSimpleActionV5(0x63); }
+    int EmitBitRShift() { return EmitSimpleActionV5(0x64); }
+    int EmitBitURShift() { return EmitSimpleActionV5(0x65); }
+    int EmitStrictEquals() { return EmitSimpleAction(0x66); }
+    int EmitGreater() { return EmitSimpleAction(0x67); }
+    int EmitStringGreater() { return EmitSimpleAction(0x68); }
+    int EmitExtendsAction() { return EmitSimpleAction(0x69); }
+    int EmitCall() { return EmitSimpleAction(0x9E); }
+    int EmitGotoFrame(uint32_t nFrame);
+    int EmitGetURL(const QString& strUrl, const QString& strTarget);
+    int EmitWaitForFrame2(uint32_t nSkipCount) { return EmitActionWithByte(0x8D, nSkipCount); }
+    // The send-vars and load flags byte of the caller.
+    int EmitGetURL2(uint32_t nFlags) { return EmitActionWithByte(0x9A, nFlags); }
+    int EmitGotoFrame2(bool bPlay) { return EmitActionWithByte(0x9F, bPlay ? 1 : 0); }
+    int EmitGotoAndPlay() { return EmitGotoFrame2(true); }
+    int EmitGotoAndStop() { return EmitGotoFrame2(false); }
+
+    // ---- Pushes (SWF 5 and later share one Push between consecutive values) ----
+    int PushString(const QString& str);
+    int PushFloat(float f);
+    int PushDouble(double d);
+    int PushInteger(int32_t nValue);
+    int PushBoolean(bool b);
+    int PushNull();
+    int PushUndefined();
+    int PushRegister(int nRegister);
+    int PushIntegerAsFloat(int32_t nValue);
+    int PushTargetAndProperty(const QString& strTarget, int nIndex);
+    int PushFraction(int32_t nNumerator, int32_t nDenominator);
+    // A value of the authoring runtime as the matching push; answers 1.
+    int PushScriptValue(const CKVValue& value);
+
+    // ---- Registers and conversions (SWF 4 uses the variables _level0:_tN and emulations) ----
+    int EmitStoreRegister(int nRegister);
+    int EmitStoreRegisterPop(int nRegister);
+    int EmitIncrement();
+    int EmitDecrement();
+    int EmitToNumber();
+    int EmitToString();
+    int EmitToBoolean();
+
+    // ---- Calls and objects ----
+    int EmitCallFrame(int32_t nFrame);
+    int EmitCallLabel(const QString& strTarget, int nNumber);
+    int EmitCallMethodOn(int nArgs, const QString& strObject, const QString& strMethod);
+    int EmitCallFunctionNamed(int nArgs, const QString& strName);
+    int EmitNewObjectNamed(const QString& strClass);
+    int PushLocalName(const QString& strName);
+    int EmitDefineLocalFor(const QString& strName);
+    int PushDefaultVariablePath(const QString& strName);
+    int EmitStartDragSelf(bool bLockCenter);
+    int EmitStartDragTarget(const QString& strTarget, bool bLockCenter);
+    int EmitRandom(int32_t nRange);
+    int EmitRandomFraction();
+    int EmitRandomFractionInclusive();
+
+    // ---- Properties (SWF 4 reads and writes _xscale, _yscale and _rotation through "/_prp") ----
+    bool IsPropertyFixApplied(int nIndex) const;
+    int EmitReadProperty(const QString& strTarget, int nIndex);
+    int EmitGetPropertyOf(const QString& strTarget, int nIndex);
+    int EmitReadPropertyOf(const QString& strTarget, int nIndex);
+    int PushPropertyOperands(const QString& strTarget, int nIndex);
+    int EmitWriteProperty(const QString& strTarget, int nIndex);
+    int EmitGetOwnProperty(int nIndex) { return EmitGetPropertyOf(QString(), nIndex); }
+    int EmitReadOwnProperty(int nIndex) { return EmitReadProperty(QString(), nIndex); }
+    int PushOwnPropertyOperands(int nIndex) { return PushPropertyOperands(QString(), nIndex); }
+    int EmitWriteOwnProperty(int nIndex) { return EmitWriteProperty(QString(), nIndex); }
+    int PushOwnPropertyValue(int nIndex);
+
+    // ---- Branches and loops (positions are byte offsets of 16-bit offset fields) ----
+    uint32_t MarkLabel();
+    uint32_t EmitJumpForward() { return EmitBranchAction(0x99); }
+    uint32_t EmitIfForward() { return EmitBranchAction(0x9D); }
+    void PatchBranchOffset(uint32_t nTarget, uint32_t nOffsetField);
+    void ResolveBranchHere(uint32_t nOffsetField);
+    void ResolveBranchesHere(const std::vector<uint32_t>& aFields);
+    int EmitJumpForwardInto(std::vector<uint32_t>& aList);
+    int EmitIfForwardInto(std::vector<uint32_t>& aList);
+    int EmitElse(uint32_t& nPendingIf);
+    int EmitBranchIfTrueOrPop();
+    int EmitElseInScope();
+    void CloseBranchScope();
+    int EmitNotThenBranch();
+    void BeginLoop();
+    int EmitBreak();
+    int EmitBreakIfTrueOrPop();
+    int EmitContinue();
+    void CloseLoopScope();
+    int EndLoop();
+
+    // ---- Functions, with and try ----
+    int EmitDefineFunction(const QString& strName, const std::vector<QString>& aParameters,
+                           uint32_t& nSizeField);
+    void EndFunctionBody(uint32_t nSizeField);
+    int EmitWith(uint32_t& nSizeField);
+    void EndWithBody(uint32_t nSizeField);
+    int EmitTry(int nCatchRegister, const QString& strCatchName, bool bHasCatch, bool bHasFinally,
+                SSwfTryFields& fields);
+    int EndTryBlock(uint32_t& nBlockStart, uint32_t nSizeField, bool bHasCatch);
+    // A pending branch below 0 is none.
+    int BeginCatchRegisterStore(int nRegister, int64_t nPendingBranch);
+    int BeginCatchBlock(const QString& strCatchName, int nCatchRegister, int64_t nPendingBranch);
+    int EmitTryExitJump(bool bHasCatch);
+    void EndTryStatement(uint32_t& nBlockStart, uint32_t nSizeField, int64_t nPendingBranch);
+    int BeginTypedCatch(const QString& strCatchName, int nCaughtRegister, int nResultRegister,
+                        uint32_t& nPendingBranch);
+    int EndTypedCatches(int nCaughtRegister, int64_t nPendingBranch);
+    int EmitExtends(const QString& strClass, const QString& strSuperclass);
+
+    // ---- Math sequences (argument in register 0; the result is left on the stack) ----
+    int EmitAtan();
+    int EmitAtanDegrees();
+    int EmitAtan2(); // y in r0, x in r1
+    int EmitAtan2Degrees();
+    int EmitSquareRoot();
+    int EmitCeil() { return EmitCeilOrFloor(true); }
+    int EmitFloor() { return EmitCeilOrFloor(false); }
+    int EmitRound();
+    // Bounds from the constants, or from r1 and r2 when null.
+    int EmitClamp(const double* pLower, const double* pUpper);
+    int EmitClampRegisters() { return EmitClamp(nullptr, nullptr); }
+    int EmitSinCosReduction();
+    int EmitSineSeries();
+    int EmitCosineSeries();
+    int EmitSine();
+    int EmitCosine();
+    int EmitTangent();
+    int EmitSineDegrees();
+    int EmitCosineDegrees();
+    int EmitTangentDegrees();
+    int EmitArcSineSeries();
+    int EmitArcSineDegrees();
+    int EmitArcCosine();
+    int EmitArcCosineDegrees();
+    int EmitExponential();
+    int EmitLogarithm();
+    int EmitPower(); // r0 to the power r1
+    // String in r0; r1 to r3 are used.
+    int EmitChangeCase(bool bToLower);
+    int EmitToUpperCase() { return EmitChangeCase(false); }
+    int EmitToLowerCase() { return EmitChangeCase(true); }
+
+    // ---- Trace support and run-time target paths ----
+    int PushTraceDestination();
+    // The value to trace is on the stack.
+    int EmitTraceCall();
+    int EmitTraceScriptStart(const QString& strScriptName);
+    int EmitTraceEventStart(const QString& strEventName);
+    int EmitTraceChannelInit();
+    int EmitJoinTargetRegisters(int nBaseRegister, int nRelativeRegister, QChar chSeparator);
+    int EmitJoinConstantAndRegister(const QString& strBase, int nRelativeRegister, QChar chSeparator);
+    int EmitJoinRegisterAndConstant(int nBaseRegister, const QString& strRelative, QChar chSeparator);
+
+    // ---- SetTarget tracking ----
+    const QString& GetCurrentTarget() const { return m_act.strCurrentTarget; }
+    bool IsCurrentTargetUnknown() const;
+    QString GetWantedTarget();
+    bool IsWantedTargetUnknown();
+    void SetWantedTarget(const QString& strPath);
+    void SetWantedTargetUnknown();
+    void PushWantedTarget();
+    void DropWantedLevel();
+    void ResetTargetStack();
+    void SetCurrentTarget(const QString& strPath);
+    void SetTargetUnknown();
+    int EmitSetTarget(const QString& strPath);
+    int EmitSetTarget2();
+    int BeginTargetRequest();
+    bool RequestTarget(const QString& strTarget);
+    int PrepareTargetValue();
+    int EmitTargetPath();
+    int EmitSetTargetStatement(const QString& strTarget);
+    void SetAliases(const std::vector<QString>& aNames, const std::vector<QString>& aPaths)
+    {
+        m_act.aAliasNames = aNames;
+        m_act.aAliasPaths = aPaths;
+    }
+
+    // ---- Variable paths and accesses ----
+    void SplitVariablePath(QString& strObject, QString& strMember, bool bResolveAliases) const;
+    QString JoinVariablePath(const QString& strObject, const QString& strMember) const;
+    QString ResolveVariablePath(QString strObject, QString strMember, bool bResolveAliases) const;
+    static QString NormaliseTargetToSlash(const QString& strPath);
+    static QString TempRegisterName(int n);
+    static QString CharacterIdName(uint16_t nId);
+    int PushCombinedTargetPath(const QString& strBase, const QString& strRelative, QChar chSeparator);
+    int PushVariablePath(const QString& strMember, const QString& strObject);
+    int PushVariablePathDefault(const QString& strMember) { return PushVariablePath(strMember, QString()); }
+    int PushTempVariablePath(int n);
+    int EmitGetVariablePath(const QString& strMember, const QString& strObject);
+    int EmitGetVariableNamed(const QString& strName);
+    int PushObjectValue(const QString& strObject);
+    int PushMemberReference(QString strObject, QString strMember);
+    int EmitGetMemberOrVariable(const QString& strObject, const QString& strMember);
+    int BeginStoreMember(const QString& strObject, const QString& strMember);
+    int EmitSetMemberOrVariable(const QString& strObject, const QString& strMember);
+    int EmitDeleteMember(const QString& strObject, const QString& strMember);
+    int PushVariableValue(const QString& strPath);
+    int FinishStoreVariable(const QString& strPath);
+    int PushTargetPath(const QString& strTarget, bool bIsExpression);
+    // The caller pushed the operands; the target and name are only released.
+    int EmitSetVariableFor(const QString&, const QString&) { return EmitSetVariable(); }
+    int EmitGetVariableFor(const QString&, const QString&) { return EmitGetVariable(); }
+    int EmitDeleteFor(const QString&, const QString&) { return EmitDelete(); }
+    int EmitDelete2For(const QString&, const QString&) { return EmitDelete2(); }
+    int EmitSetVariableDefault() { return EmitSetVariable(); }
+
+    // ---- Scopes ----
+    void OpenBranchScope();
+    void CloseBranchScopeList();
+    void OpenLoopBreakList();
+    void CloseLoopBreakList();
+    void PushLoopStart();
+    void PopLoopStart();
+    void SaveLoopState();
+    void RestoreLoopState();
+    uint32_t BeginTry();
+    void EndTryBlockSize(uint32_t& nBlockStart, uint32_t nSizeField);
+
+    // ---- Display-list, sound and asset tags ----
+    uint32_t WritePlaceObject2Record(const SSwfPlacement& place);
+    uint32_t WriteRemoveObject2(uint32_t nDepth);
+    void WriteSetBackgroundColor(uint32_t nArgb);
+    void WriteStartSound(const SSwfSoundSettings& sound);
+    void WriteStopSound(uint16_t nSoundId, bool bInTag);
+    void WriteExportAssets(uint16_t nId, const QString& strName, const QString& strClassName);
+    uint16_t WriteImportAssets(uint16_t nId, const QString& strUrl, const QString& strImportName);
+    uint16_t WriteAssetLinkage(uint16_t nId, const CHasAssetAttributes* pAttributes);
 
 protected:
-    void Initialise(int nMode);
+    void Initialise(ISwfMovieSource* pDocument, CSceneObj* pFirst, CSceneObj* pLast, int nMode,
+                    int nFirstFrame, int nLastFrame);
     void SelectCurrentBuffer();
+    void ComputeFileSize();
+    bool TagsEqual(const CSwfBuffer& a, uint32_t nOffsetA, const CSwfBuffer& b, uint32_t nOffsetB,
+                   bool bCompareAfterId, bool bMedium) const;
+    uint16_t LastTagId();
+    void ResetActionFlags();
+    QString& WantedAt(int nLevel);
+    int OpenPushValue(uint8_t nType);
+    void ClosePushValue();
+    int EmitActionWithByte(uint8_t nCode, uint32_t nByte);
+    uint32_t EmitBranchAction(uint8_t nCode);
+    void PatchCodeSize(uint32_t nSizeField);
+    void PatchBlockSize(uint32_t& nBlockStart, uint32_t nSizeField);
+    bool HasObjectAfterSplit(QString strObject, QString strMember) const;
+    template <typename F>
+    int StoreRegisterValue(int nRegister, F&& pushValue);
+    int PushRegisterBinary(int nA, int nB, int (CSwf::*pfnOperation)());
+    int EmitNegateUnless(int nFlagRegister);
+    int EmitCeilOrFloor(bool bCeil);
+    int EmitFactorialSeries(int nFirst, int nStep, int nRegister, bool bSubtract);
+    int StoreDegreesAsRadians();
+    int EmitTraceStart(const QString& strText);
+    int EmitStringEquality();
+    int EmitStringJoin();
+    int EmitRegisterPrefixTest(int nRegister, int nLength, const QString& strCompare);
+    int EmitRegisterIsEmptyTest(int nRegister);
+    void WriteSoundEnvelope(const SSwfSoundSettings& sound, int32_t nLevel);
+    void PushSpriteTransform();
+    void PopSpriteTransform();
+    void PushDeferredCode();
+    void PopDeferredCode();
+    void SetOrigin(bool bHasOrigin, double dX, double dY);
+    void ResetTransformState();
+    void CloseActionBlockState();
+
+    struct SSegmentSelection
+    {
+        int nSegment = -1;
+        int nFrameKey = 0;
+    };
+    struct SConstantPool
+    {
+        uint32_t nStart = 0;
+        std::vector<QString> aStrings;
+        QHash<QString, int> index;
+    };
+    struct SSpriteCode
+    {
+        std::unique_ptr<CSwfBuffer> pInitCode;
+        std::unique_ptr<CSwfBuffer> pDeferredSave;
+        uint64_t nAddedOrder = 0;
+    };
 
     // ---- Options and identity ----
-    int m_nMode = 0;
+    ISwfMovieSource* m_pDocument = nullptr; // not owned
+    int m_nMode = 0;                        // 0 export, 1 preview, 2 preview of the host's kind
     int m_nVersion = 5;
+    QString m_strOutputPath;
+    QString m_strBaseFolder;
+    CSceneObj* m_pFirstScene = nullptr;
+    CSceneObj* m_pLastScene = nullptr;
+    int m_nFirstFrame = -1;
+    int m_nLastFrame = -1;
+    int m_aHostValues[4] = {};
+    uint8_t m_aExportFlags[4] = {};
+    bool m_bAllowDefinitions = true;
+    bool m_bTestSupport = false;
+    bool m_bTraceSetting = false;
+    bool m_bCompress = false;
+    bool m_bExtraParts = false;
     bool m_bActive = false;
+    bool m_bPrepared = false;
+    bool m_bResult = false;
+    bool m_bActionOverflow = false;
+    bool m_bPropertyFix = false;
+    bool m_bAbortRequested = false;
 
     // ---- Output ----
     CSwfBuffer m_aSegments[kSegmentCount];
@@ -190,7 +820,44 @@ protected:
     int32_t m_nTagStart = 0;
     uint32_t m_nSeekSaveOffset = 0;
     int m_nSeekSaveBits = 0;
+    SSegmentSelection m_deferredSave;
+    SSegmentSelection m_stagingSave;
+    SSegmentSelection m_explicitSave;
+    uint32_t m_nBodyStart = 0;
+    std::vector<uint32_t> m_aSections;
+    uint32_t m_nTotalLength = 0;
+    uint32_t m_nFileSize = 0;
+
+    // ---- Placement ----
+    bool m_bHasOrigin = false;
+    double m_dOriginX = 0.0; // twips
+    double m_dOriginY = 0.0;
+
+    // ---- Frames ----
+    int m_nFrameCounter = 0;
+    int m_nFramesAtMerge = 0;
+    std::vector<uint32_t> m_aFrameStartsInTimeline;
+    std::vector<uint32_t> m_aFrameStartsInJoined;
+    int m_nCurrentFrameIndex = -1;
+    int m_nSpriteDepth = 0;
+    std::vector<SSegmentSelection> m_aDeferredSaveStack; // one per open sprite definition
 
     // ---- Characters ----
     uint16_t m_nNextCharacterId = 0;
+    uint32_t m_aKindSizes[CSwfBuffer::kKindCount] = {};
+    std::map<uint16_t, SSwfMediaExport> m_mediaExports;
+    bool m_bJpegTablesWritten = false;
+    QHash<QString, uint16_t> m_exportedNames;
+    QHash<QString, uint16_t> m_importedAssets;
+    std::map<uint16_t, QString> m_spriteNames;
+    QHash<QString, int> m_fontKeyCounts;
+    std::vector<std::unique_ptr<CObject>> m_aOwnedObjects;
+
+    // ---- Script state ----
+    SSwfActionState m_act;
+    std::map<int, SConstantPool> m_pools;
+    int m_nCurrentPoolKey = kMainPoolKey;
+    std::map<uint16_t, SSpriteCode> m_spriteCode;
+    std::vector<std::optional<SConstantPool>> m_aSavedDeferredPools; // one per open sprite definition
+    uint64_t m_nSpriteCodeOrder = 0;
 };

@@ -2,9 +2,11 @@
 // CXFORMWITHALPHA records.
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #include "swf/writer/Swf.h"
+#include "swf/writer/SwfRound.h"
 
 // ---- Bit counts ----
 
@@ -250,5 +252,83 @@ void CSwf::WriteCxformWithAlpha(const int32_t* pTerms)
     for (int i = 1; bAdd && i < 8; i += 2)
     {
         WriteBits(pTerms[i], n, true);
+    }
+}
+
+// ---- Edges ----
+
+namespace
+{
+constexpr int32_t kEdgeMax = 65535; // the range of a 17-bit signed edge delta
+constexpr int32_t kEdgeMin = -65536;
+
+// The part of a delta that one record can carry, the other component scaled with it.
+void ClampEdgeStep(int64_t nMain, int64_t nOther, int32_t& nMainStep, int32_t& nOtherStep)
+{
+    if (nMain > kEdgeMax)
+    {
+        nMainStep = kEdgeMax;
+        nOtherStep = SwfRoundToInt(double(nOther) * kEdgeMax / double(nMain));
+    }
+    else if (nMain < kEdgeMin)
+    {
+        nMainStep = kEdgeMin;
+        nOtherStep = SwfRoundToInt(double(nOther) * kEdgeMin / double(nMain));
+    }
+    else
+    {
+        nMainStep = int32_t(nMain);
+        nOtherStep = int32_t(nOther);
+    }
+}
+} // namespace
+
+void CSwf::WriteStraightEdge(int32_t dx, int32_t dy)
+{
+    if (!m_bActive)
+    {
+        return;
+    }
+    int64_t nRestX = dx;
+    int64_t nRestY = dy;
+    while (nRestX != 0 || nRestY != 0)
+    {
+        int32_t nStepX = 0;
+        int32_t nStepY = 0;
+        if (nRestX != 0 && nRestY != 0)
+        {
+            if (std::llabs(nRestX) < std::llabs(nRestY))
+            {
+                ClampEdgeStep(nRestY, nRestX, nStepY, nStepX);
+            }
+            else
+            {
+                ClampEdgeStep(nRestX, nRestY, nStepX, nStepY);
+            }
+        }
+        else
+        {
+            nStepX = int32_t(std::clamp<int64_t>(nRestX, kEdgeMin, kEdgeMax));
+            nStepY = int32_t(std::clamp<int64_t>(nRestY, kEdgeMin, kEdgeMax));
+        }
+        const int nBits =
+            std::clamp(std::max(GetSignedBitCount(nStepX), GetSignedBitCount(nStepY)) - 2, 0, 15);
+        WriteBits(1, 1, false); // TypeFlag: edge
+        WriteBits(1, 1, false); // StraightFlag
+        WriteBits(nBits, 4, false);
+        if (nStepX != 0 && nStepY != 0)
+        {
+            WriteBits(1, 1, false); // GeneralLineFlag
+            WriteBits(nStepX, nBits + 2, true);
+            WriteBits(nStepY, nBits + 2, true);
+        }
+        else
+        {
+            WriteBits(0, 1, false);
+            WriteBits(nStepY != 0 ? 1 : 0, 1, false); // VertLineFlag
+            WriteBits(nStepY != 0 ? nStepY : nStepX, nBits + 2, true);
+        }
+        nRestX -= nStepX;
+        nRestY -= nStepY;
     }
 }

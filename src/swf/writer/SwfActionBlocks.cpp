@@ -1,0 +1,439 @@
+// CSwf: action framing, constant pools, the deferred frame code, sprite init code and ShowFrame.
+#include <algorithm>
+#include <cstring>
+
+#include "swf/writer/Swf.h"
+
+// ---- Actions ----
+
+int CSwf::BeginAction(uint8_t nCode)
+{
+    if (!m_bActive)
+    {
+        return 0;
+    }
+    const int n = FlushPendingActions();
+    WriteU8(nCode);
+    m_act.nLengthFieldPos = m_pCur->GetLength();
+    if (nCode >= 0x80)
+    {
+        WriteU16(0);
+    }
+    return n + 1;
+}
+
+void CSwf::EndAction()
+{
+    if (!m_bActive)
+    {
+        return;
+    }
+    FlushBits();
+    const uint32_t nField = m_act.nLengthFieldPos;
+    if (nField == 0 || nField > m_pCur->GetLength() || (m_pCur->m_pData[nField - 1] & 0x80) == 0)
+    {
+        return;
+    }
+    const uint32_t nLength = m_pCur->GetLength() - nField - 2;
+    if (nLength > 0xFFFF)
+    {
+        m_bActionOverflow = true;
+    }
+    PatchU16At(nField, nLength);
+}
+
+int CSwf::FlushPendingActions()
+{
+    if (!m_bActive)
+    {
+        return 0;
+    }
+    int n = 0;
+    if (m_act.bPushOpen)
+    {
+        m_act.bPushOpen = false;
+        EndAction();
+    }
+    // The debug handler's __resolve hook is suspended while debug-resolve code runs. The pending target
+    // waits until these actions are written.
+    const bool bTargetPending = m_act.bTargetPending;
+    m_act.bTargetPending = false;
+    if (m_act.nDebugResolveDepth > 0 && !m_act.bDebugResolveOn)
+    {
+        m_act.bDebugResolveOn = true;
+        if (m_nVersion > 5)
+        {
+            n += EmitDeleteMember(QStringLiteral("_global"), QStringLiteral("__resolve"));
+            n += EmitPop();
+        }
+    }
+    else if (m_act.nDebugResolveDepth == 0 && m_act.bDebugResolveOn)
+    {
+        m_act.bDebugResolveOn = false;
+        if (m_nVersion > 5)
+        {
+            // _global.__resolve = _global.__debugResolve
+            n += BeginStoreMember(QStringLiteral("_global"), QStringLiteral("__resolve"));
+            n += EmitGetMemberOrVariable(QStringLiteral("_global"), QStringLiteral("__debugResolve"));
+            n += EmitSetMemberOrVariable(QStringLiteral("_global"), QStringLiteral("__resolve"));
+        }
+    }
+    if (bTargetPending)
+    {
+        if (IsWantedTargetUnknown())
+        {
+            n += EmitSetTarget2();
+        }
+        else if (IsCurrentTargetUnknown() || m_act.strCurrentTarget != GetWantedTarget())
+        {
+            n += EmitSetTarget(GetWantedTarget());
+        }
+        if (m_act.bPushTargetPending)
+        {
+            PushWantedTarget();
+            m_act.bPushTargetPending = false;
+        }
+    }
+    return n;
+}
+
+int CSwf::CloseActionBlock()
+{
+    if (!m_bActive)
+    {
+        return 0;
+    }
+    int n = FlushPendingActions();
+    m_act.bTargetPending = false;
+    m_act.bPushOpen = false;
+    m_act.bDebugResolveOn = false;
+    m_act.nDebugResolveDepth = 0;
+    m_act.bPushTargetPending = false;
+    // A SetTarget2 left its target value on the stack; take each one off again.
+    while (m_act.nWantedLevel > 0)
+    {
+        --m_act.nWantedLevel;
+        if (WantedAt(m_act.nWantedLevel) == QLatin1String("?"))
+        {
+            n += EmitPop();
+        }
+    }
+    return n;
+}
+
+void CSwf::ResetActionFlags()
+{
+    m_act.ClearFlags();
+    ResetTargetStack();
+}
+
+void CSwf::EnterDebugResolve()
+{
+    if (m_bActive)
+    {
+        ++m_act.nDebugResolveDepth;
+    }
+}
+
+void CSwf::LeaveDebugResolve()
+{
+    if (m_bActive && m_act.nDebugResolveDepth > 0)
+    {
+        --m_act.nDebugResolveDepth;
+    }
+}
+
+// ---- Constant pools ----
+
+int CSwf::BeginConstantPoolBlock(int nKey)
+{
+    if (m_pools.find(nKey) == m_pools.end())
+    {
+        SConstantPool& pool = m_pools[nKey];
+        FlushBits();
+        // A Push that is already open belongs to the block: the pool goes in front of it.
+        pool.nStart =
+            m_act.bPushOpen && m_act.nLengthFieldPos > 0 ? m_act.nLengthFieldPos - 1 : m_pCur->GetLength();
+    }
+    m_nCurrentPoolKey = nKey;
+    return nKey;
+}
+
+int CSwf::AddToConstantPool(const QString& str, int nKey)
+{
+    if (!m_bActive)
+    {
+        return -1;
+    }
+    BeginConstantPoolBlock(nKey);
+    SConstantPool& pool = m_pools[nKey];
+    const auto it = pool.index.constFind(str);
+    if (it != pool.index.constEnd())
+    {
+        return it.value();
+    }
+    const int nIndex = int(pool.aStrings.size());
+    pool.aStrings.push_back(str);
+    pool.index.insert(str, nIndex);
+    return nIndex;
+}
+
+void CSwf::WriteConstantPool(int nKey)
+{
+    const auto it = m_pools.find(nKey);
+    if (!m_bActive || m_nVersion < 5 || it == m_pools.end() || it->second.aStrings.empty())
+    {
+        return;
+    }
+    const SConstantPool& pool = it->second;
+    const uint32_t nPoolAt = GetBytePosition();
+    BeginAction(0x88);
+    WriteU16(uint32_t(pool.aStrings.size()));
+    for (const QString& str : pool.aStrings)
+    {
+        WriteString(str);
+    }
+    EndAction();
+    // The pool is written last but must come first: rotate it in front of the block's code. Branch
+    // offsets inside the block are relative and stay valid.
+    const uint32_t nEnd = m_pCur->GetLength();
+    const uint32_t nStart = std::min(pool.nStart, nPoolAt);
+    if (nStart < nPoolAt)
+    {
+        uint8_t* p = m_pCur->m_pData;
+        std::rotate(p + nStart, p + nPoolAt, p + nEnd);
+    }
+}
+
+void CSwf::DropConstantPool(int nKey)
+{
+    m_pools.erase(nKey);
+    m_nCurrentPoolKey = kMainPoolKey;
+}
+
+void CSwf::EndActionBlock()
+{
+    if (!m_bActive)
+    {
+        return;
+    }
+    WriteU8(0);
+    ResetActionFlags();
+}
+
+void CSwf::FinishMainActionBlock()
+{
+    if (!m_bActive)
+    {
+        return;
+    }
+    BeginConstantPoolBlock(kMainPoolKey);
+    CloseActionBlock();
+    WriteConstantPool(kMainPoolKey);
+    EndActionBlock();
+    DropConstantPool(kMainPoolKey);
+}
+
+// ---- Deferred frame code (segment 7) ----
+
+void CSwf::BeginDeferredSegment()
+{
+    if (!m_bActive || m_deferredSave.nSegment >= 0)
+    {
+        return;
+    }
+    m_deferredSave = {m_nCurrentSegment, m_nCurrentFrameKey};
+    SelectSegment(kDeferredSegment);
+    BeginConstantPoolBlock(kDeferredPoolKey);
+}
+
+void CSwf::RestoreSegment()
+{
+    if (!m_bActive || m_deferredSave.nSegment < 0)
+    {
+        return;
+    }
+    SelectSegment(m_deferredSave.nSegment, m_deferredSave.nFrameKey);
+    SetCurrentFrameKey(m_deferredSave.nFrameKey);
+    m_deferredSave = {};
+}
+
+void CSwf::FlushDeferredCode()
+{
+    // Not while deferred code is being collected: the frame's code is not complete yet.
+    if (!m_bActive || m_deferredSave.nSegment >= 0)
+    {
+        return;
+    }
+    CSwfBuffer& deferred = m_aSegments[kDeferredSegment];
+    if (deferred.GetLength() != 0)
+    {
+        BeginDeferredSegment();
+        CloseActionBlock();
+        WriteConstantPool(kDeferredPoolKey);
+        EndActionBlock();
+        RestoreSegment();
+        BeginTag(12);
+        WriteBytes(deferred.m_pData, deferred.GetLength());
+        EndTag();
+        deferred.ZeroFrom(0);
+        deferred.SetLength(0);
+    }
+    DropConstantPool(kDeferredPoolKey);
+}
+
+void CSwf::PushDeferredCode()
+{
+    // A sprite's frames flush their own deferred code; the enclosing frame's code and pool wait.
+    m_aSegments[kDeferredSegment].PushContent();
+    const auto it = m_pools.find(kDeferredPoolKey);
+    m_aSavedDeferredPools.push_back(it == m_pools.end() ? std::nullopt
+                                                        : std::optional<SConstantPool>(it->second));
+    m_pools.erase(kDeferredPoolKey);
+}
+
+void CSwf::PopDeferredCode()
+{
+    m_aSegments[kDeferredSegment].PopContent();
+    if (!m_aSavedDeferredPools.empty())
+    {
+        m_pools.erase(kDeferredPoolKey);
+        if (m_aSavedDeferredPools.back())
+        {
+            m_pools[kDeferredPoolKey] = *m_aSavedDeferredPools.back();
+        }
+        m_aSavedDeferredPools.pop_back();
+    }
+}
+
+// ---- Sprite init code ----
+
+void CSwf::BeginSpriteInitSegment(uint16_t nSpriteId)
+{
+    if (!m_bActive || m_deferredSave.nSegment >= 0)
+    {
+        return;
+    }
+    m_deferredSave = {m_nCurrentSegment, m_nCurrentFrameKey};
+    CSwfBuffer& deferred = m_aSegments[kDeferredSegment];
+    auto [it, bAdded] = m_spriteCode.try_emplace(nSpriteId);
+    SSpriteCode& code = it->second;
+    if (bAdded)
+    {
+        code.nAddedOrder = ++m_nSpriteCodeOrder;
+    }
+    if (!code.pDeferredSave)
+    {
+        code.pDeferredSave = std::make_unique<CSwfBuffer>();
+        code.pDeferredSave->Reset(false, false, std::max<uint32_t>(deferred.GetLength(), 16));
+    }
+    code.pDeferredSave->Append(deferred);
+    if (!code.pInitCode)
+    {
+        code.pInitCode = std::make_unique<CSwfBuffer>();
+        code.pInitCode->Reset(false, false, 16);
+    }
+    deferred.Append(*code.pInitCode);
+    SelectSegment(kDeferredSegment);
+    BeginConstantPoolBlock(nSpriteId);
+}
+
+void CSwf::EndSpriteInitSegment(uint16_t nSpriteId)
+{
+    if (!m_bActive || m_deferredSave.nSegment < 0)
+    {
+        return;
+    }
+    SelectSegment(m_deferredSave.nSegment, m_deferredSave.nFrameKey);
+    SetCurrentFrameKey(m_deferredSave.nFrameKey);
+    m_deferredSave = {};
+    SSpriteCode& code = m_spriteCode[nSpriteId];
+    if (!code.pInitCode)
+    {
+        code.pInitCode = std::make_unique<CSwfBuffer>();
+    }
+    CSwfBuffer& deferred = m_aSegments[kDeferredSegment];
+    code.pInitCode->Append(deferred);
+    if (code.pDeferredSave)
+    {
+        deferred.Append(*code.pDeferredSave);
+    }
+}
+
+void CSwf::EmitDoInitActionFor(uint16_t nSpriteId)
+{
+    if (!m_bActive)
+    {
+        return;
+    }
+    const auto it = m_spriteCode.find(nSpriteId);
+    if (it != m_spriteCode.end() && it->second.pInitCode && it->second.pDeferredSave &&
+        it->second.pInitCode->GetLength() != 0)
+    {
+        BeginSpriteInitSegment(nSpriteId);
+        CloseActionBlock();
+        WriteConstantPool(nSpriteId);
+        EndActionBlock();
+        EndSpriteInitSegment(nSpriteId);
+        const CSwfBuffer& init = *it->second.pInitCode;
+        BeginTag(59);
+        WriteU16(nSpriteId);
+        WriteBytes(init.GetDataOrNull(), init.GetLength());
+        EndTag();
+        FindIdenticalDoInitAction();
+    }
+    if (it != m_spriteCode.end())
+    {
+        m_spriteCode.erase(it);
+    }
+    DropConstantPool(nSpriteId);
+}
+
+void CSwf::FlushSpriteInitCode()
+{
+    if (!m_bActive)
+    {
+        return;
+    }
+    // The order of the original id map: buckets by (id / 16) mod 17, the newest entry of a bucket first.
+    std::vector<std::pair<uint16_t, uint64_t>> aOrder;
+    for (const auto& [nId, code] : m_spriteCode)
+    {
+        if (code.pInitCode && code.pInitCode->GetLength() != 0)
+        {
+            aOrder.emplace_back(nId, code.nAddedOrder);
+        }
+    }
+    std::sort(aOrder.begin(), aOrder.end(),
+              [](const auto& a, const auto& b)
+              {
+                  const int nBucketA = (a.first / 16) % 17;
+                  const int nBucketB = (b.first / 16) % 17;
+                  return nBucketA != nBucketB ? nBucketA < nBucketB : a.second > b.second;
+              });
+    for (const auto& entry : aOrder)
+    {
+        EmitDoInitActionFor(entry.first);
+    }
+    m_spriteCode.clear();
+}
+
+// ---- Frames ----
+
+void CSwf::ShowFrame()
+{
+    if (!m_bActive)
+    {
+        return;
+    }
+    FlushSpriteInitCode();
+    FlushDeferredCode();
+    BeginTag(1);
+    EndTag();
+    if (m_nSpriteDepth == 0)
+    {
+        MarkFrameStart();
+        ++m_nFrameCounter;
+    }
+    ResetActionFlags();
+}
