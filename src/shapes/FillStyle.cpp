@@ -36,6 +36,16 @@ CDoublePoint GetEnclosingStrokeScale(const CChild* pRecord)
     return pShape ? pShape->GetStrokeScale() : CDoublePoint(1, 1);
 }
 
+void SerializeMatrix(CArchive& ar, CMatrix3& matrix)
+{
+    if (ar.IsStoring())
+    {
+        matrix.GetScales();
+        matrix.GetAngles();
+    }
+    matrix.Serialize(ar);
+}
+
 void SerializeKindSchema(CArchive& ar, CObject* pObject, int nSchema)
 {
     CLoadFailObjs guard(ar, pObject);

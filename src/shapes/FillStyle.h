@@ -108,6 +108,10 @@ protected:
     mutable QString m_strLinkName;        // empty: not linked
 };
 
+// A matrix record with its cached scales and angles filled in first, so that equal matrices always
+// store the same bytes whatever was asked of them before.
+void SerializeMatrix(CArchive& ar, CMatrix3& matrix);
+
 // The record of a fill kind kept for older files: the load guard and one schema byte, nothing else.
 void SerializeKindSchema(CArchive& ar, CObject* pObject, int nSchema);
 

@@ -3,6 +3,7 @@
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "shapes/FillStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
 
@@ -186,7 +187,7 @@ void CShapeCore::Serialize(CArchive& ar)
         {
             ar.WriteObject(p);
         }
-        m_geometryMatrix.Serialize(ar);
+        SerializeMatrix(ar, m_geometryMatrix);
         ar << int32_t(m_bUnitStrokeScale ? 1 : 0) << m_nAutoShapeKind << int32_t(m_bFillOverlaps ? 1 : 0);
         return;
     }
@@ -204,7 +205,7 @@ void CShapeCore::Serialize(CArchive& ar)
     }
     if (nSchema >= 7)
     {
-        m_geometryMatrix.Serialize(ar);
+        SerializeMatrix(ar, m_geometryMatrix);
     }
     else if (nSchema >= 2)
     {

@@ -360,7 +360,7 @@ void CFillBitmap::Serialize(CArchive& ar)
     {
         ar << uint8_t(kSchema);
         ar.MapObject(this);
-        m_matrix.Serialize(ar);
+        SerializeMatrix(ar, m_matrix);
         if (!m_bitmap && !GetLinkName().isEmpty())
         {
             auto* p = new CBitsJPEG(GetDocObj());
@@ -377,7 +377,7 @@ void CFillBitmap::Serialize(CArchive& ar)
     ar.MapObject(this);
     if (nSchema >= 3)
     {
-        m_matrix.Serialize(ar);
+        SerializeMatrix(ar, m_matrix);
     }
     else
     {

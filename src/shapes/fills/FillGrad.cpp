@@ -287,7 +287,7 @@ void CFillGrad::Serialize(CArchive& ar)
     {
         ar << uint8_t(kSchema);
         ar.MapObject(this);
-        m_matrix.Serialize(ar);
+        SerializeMatrix(ar, m_matrix);
         PrepareLinkForStore();
         ar.WriteObject(m_gradient.Get());
         return;
@@ -298,7 +298,7 @@ void CFillGrad::Serialize(CArchive& ar)
     ar.MapObject(this);
     if (nSchema >= 2)
     {
-        m_matrix.Serialize(ar);
+        SerializeMatrix(ar, m_matrix);
     }
     else
     {
