@@ -2,83 +2,177 @@
 
 #include <memory>
 
-#include "foundation/RGBA.h"
-#include "swf/model/Tag.h"
+#include "foundation/Archive.h"
+#include "foundation/LoadFailObjs.h"
+#include "foundation/Matrix3.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/fills/FillBitmap.h"
+#include "shapes/fills/FillGrad.h"
+#include "shapes/fills/FillSolid.h"
 #include "swf/reader/SwfArchive.h"
-#include "swf/writer/Swf.h"
 
-IMPLEMENT_SERIAL(CFillStyle, CChild, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CFillStyle, CChild, VERSIONABLE_SCHEMA | CFillStyle::kSchema)
+
+// ---- Document services ----
 
 namespace
 {
-bool SkipColour(CSwfArchive& ar, bool bAlpha)
-{
-    uint8_t aBgra[4];
-    return bAlpha ? ar.ReadRGBA(aBgra) : ar.ReadRGB(aBgra);
+IFillDocumentServices* s_pServices = nullptr;
 }
-} // namespace
+
+void SetFillDocumentServices(IFillDocumentServices* pServices)
+{
+    s_pServices = pServices;
+}
+
+IFillDocumentServices* GetFillDocumentServices()
+{
+    return s_pServices;
+}
+
+CDoublePoint GetEnclosingStrokeScale(const CChild* pRecord)
+{
+    const CShapeCore* pShape = pRecord->FindParentOf<CShapeCore>();
+    return pShape ? pShape->GetStrokeScale() : CDoublePoint(1, 1);
+}
+
+void SerializeMatrix(CArchive& ar, CMatrix3& matrix)
+{
+    if (ar.IsStoring())
+    {
+        matrix.GetScales();
+        matrix.GetAngles();
+    }
+    matrix.Serialize(ar);
+}
+
+void SerializeKindSchema(CArchive& ar, CObject* pObject, int nSchema)
+{
+    CLoadFailObjs guard(ar, pObject);
+    if (ar.IsStoring())
+    {
+        ar << uint8_t(nSchema);
+        return;
+    }
+    uint8_t nStored = 0;
+    ar >> nStored;
+    CheckSchemaVersion(ar, nStored, nSchema);
+}
+
+// ---- Record interface ----
+
+CDocObj* CFillStyle::ArchiveDocument(CArchive& ar) const
+{
+    CDocObj* pDoc = s_pServices ? s_pServices->GetArchiveDocument(ar) : nullptr;
+    return pDoc ? pDoc : GetDocObj();
+}
+
+void CFillStyle::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+    {
+        SetDocObj(ArchiveDocument(ar));
+    }
+    CChild::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << uint8_t(kSchema) << m_strLinkName;
+        return;
+    }
+    uint8_t nSchema = 0;
+    ar >> nSchema;
+    CheckSchemaVersion(ar, nSchema, kSchema);
+    if (nSchema <= 1)
+    {
+        uint8_t nDropped = 0;
+        ar >> nDropped;
+    }
+    else if (nSchema >= 3)
+    {
+        ar >> m_strLinkName;
+    }
+}
+
+CChild* CFillStyle::CreateEmpty(CChild* pParent) const
+{
+    CChild* pNew = CChild::CreateEmpty(pParent);
+    auto* pFill = DynamicDowncast<CFillStyle>(pNew);
+    const CCharacter* pCharacter =
+        pParent ? (DynamicDowncast<CCharacter>(pParent) ? static_cast<CCharacter*>(pParent)
+                                                        : pParent->FindParentOf<CCharacter>())
+                : nullptr;
+    if (pFill && pCharacter && pCharacter->GetOwnerObject() && s_pServices)
+    {
+        pFill->SetDocObj(s_pServices->GetObjectDocument(pCharacter->GetOwnerObject()));
+    }
+    return pNew;
+}
 
 void CFillStyle::CopyFrom(const CChild* pOther)
 {
-    if (const auto* p = DynamicDowncast<CFillStyle>(pOther))
+    const auto* p = DynamicDowncast<CFillStyle>(pOther);
+    if (p && p != this)
     {
-        m_nFillType = p->m_nFillType;
+        SetLinkName(p->m_strLinkName);
     }
 }
 
 bool CFillStyle::IsEqual(const CChild* pOther) const
 {
-    const auto* p = DynamicDowncast<CFillStyle>(pOther);
-    return p && p->GetRuntimeClass() == GetRuntimeClass() && p->m_nFillType == m_nFillType;
+    return DynamicDowncast<CFillStyle>(pOther) != nullptr;
 }
 
-// The base record walks the body so that the stream stays in step; the fill classes keep what they read.
-bool CFillStyle::ReadFromSwf(CSwfArchive& ar)
+CDocObj* CFillStyle::GetDocObj() const
 {
-    const CTag* pTag = FindParentOf<CTag>();
-    const bool bAlpha = pTag && CRGBA::TagHasAlpha(pTag->GetCode());
-    SSwfMatrixFields matrix;
-    switch (m_nFillType)
+    if (m_pDocObj || !s_pServices)
     {
-    case FILL_SOLID:
-        return SkipColour(ar, bAlpha);
-    case FILL_LINEAR:
-    case FILL_RADIAL:
-    case FILL_FOCAL:
-    {
-        uint8_t nHeader = 0;
-        if (!ar.ReadMatrix(matrix) || !ar.ReadU8(&nHeader))
-        {
-            return false;
-        }
-        for (int i = 0; i < (nHeader & 0x0F); ++i)
-        {
-            uint8_t nRatio = 0;
-            if (!ar.ReadU8(&nRatio) || !SkipColour(ar, bAlpha))
-            {
-                return false;
-            }
-        }
-        uint16_t nFocal = 0;
-        return m_nFillType != FILL_FOCAL || ar.ReadU16(&nFocal);
+        return m_pDocObj;
     }
-    case FILL_BITMAP_REPEAT:
-    case FILL_BITMAP_CLIP:
-    case FILL_BITMAP_REPEAT_HARD:
-    case FILL_BITMAP_CLIP_HARD:
+    const CShapeCore* pShape = GetShape();
+    if (pShape && pShape->GetOwnerObject())
     {
-        uint16_t nBitmapId = 0;
-        return ar.ReadU16(&nBitmapId) && ar.ReadMatrix(matrix);
+        m_pDocObj = s_pServices->GetObjectDocument(pShape->GetOwnerObject());
+        if (m_pDocObj)
+        {
+            return m_pDocObj;
+        }
     }
-    default:
-        return false;
+    return s_pServices->GetActiveDocument();
+}
+
+void CFillStyle::SetDocObj(CDocObj* pDoc)
+{
+    if (pDoc && pDoc != m_pDocObj)
+    {
+        m_pDocObj = pDoc;
     }
 }
 
-void CFillStyle::WriteToSwf(CSwf& swf)
+bool CFillStyle::ReadFromSwf(CSwfArchive& /*ar*/)
 {
-    swf.WriteU8(m_nFillType);
+    return false;
 }
+
+void CFillStyle::WriteToSwf(CSwf& /*swf*/)
+{
+}
+
+void CFillStyle::GetNaturalBounds(CDoubleRect& /*rc*/) const
+{
+}
+
+void CFillStyle::SetLinkName(const QString& strName)
+{
+    m_strLinkName = strName;
+}
+
+CShapeCore* CFillStyle::GetShape() const
+{
+    return FindParentOf<CShapeCore>();
+}
+
+// ---- SWF input ----
 
 CFillStyle* CFillStyle::CreateFromSwf(CSwfArchive& ar, CChild* pParent)
 {
@@ -87,10 +181,255 @@ CFillStyle* CFillStyle::CreateFromSwf(CSwfArchive& ar, CChild* pParent)
     {
         return nullptr;
     }
-    auto pFill = std::make_unique<CFillStyle>(nType, pParent);
-    if (!pFill->ReadFromSwf(ar))
+    CDocObj* pDoc = ar.GetOwner();
+    std::unique_ptr<CFillStyle> pFill;
+    switch (nType)
     {
+    case 0x00:
+    case 0x01:
+    case 0x02:
+    case 0x03:
+        pFill = std::make_unique<CFillSolid>(pDoc, CColor(0, 0, 0, 255));
+        break;
+    case FILL_LINEAR:
+    case FILL_RADIAL:
+    case FILL_FOCAL:
+    {
+        auto pGrad = std::make_unique<CFillGrad>(pDoc, nType != FILL_LINEAR);
+        pGrad->SetSwfReadType(nType);
+        pFill = std::move(pGrad);
+        break;
+    }
+    case FILL_BITMAP_REPEAT:
+    case FILL_BITMAP_CLIP:
+    case FILL_BITMAP_REPEAT_HARD:
+    case FILL_BITMAP_CLIP_HARD:
+    {
+        auto pBitmap = std::make_unique<CFillBitmap>(pDoc, nType == FILL_BITMAP_REPEAT ||
+                                                               nType == FILL_BITMAP_REPEAT_HARD);
+        pBitmap->SetSmoothed(nType == FILL_BITMAP_REPEAT || nType == FILL_BITMAP_CLIP);
+        pFill = std::move(pBitmap);
+        break;
+    }
+    default:
         return nullptr;
     }
-    return pFill.release();
+    pFill->SetParent(pParent);
+    return pFill->ReadFromSwf(ar) ? pFill.release() : nullptr;
+}
+
+// ---- Fill matrix operations ----
+
+namespace
+{
+CMatrix3 ScaleMatrix(const CDoublePoint& scale)
+{
+    CMatrix3 m;
+    m.SetScales(scale.x, scale.y);
+    return m;
+}
+} // namespace
+
+void CFillStyle::RenameLink(const QString& strOld, const QString& strNew)
+{
+    if (m_strLinkName.compare(strOld, Qt::CaseInsensitive) == 0)
+    {
+        m_strLinkName = strNew;
+    }
+}
+
+bool CFillStyle::FitToRect(const QRect& rc)
+{
+    CMatrix3* pMatrix = GetMatrix();
+    if (!pMatrix)
+    {
+        return false;
+    }
+    CDoubleRect natural;
+    GetNaturalBounds(natural);
+    pMatrix->MapRect(natural,
+                     CDoubleRect(rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height()));
+    return true;
+}
+
+bool CFillStyle::FitToQuadrilateral(const CDoublePoint* pPoints)
+{
+    CMatrix3* pMatrix = GetMatrix();
+    if (!pMatrix)
+    {
+        return false;
+    }
+    CDoubleRect natural;
+    GetNaturalBounds(natural);
+    CDoublePoint corners[4];
+    natural.GetCorners(corners);
+    pMatrix->MapQuadrilateral(corners, pPoints);
+    return true;
+}
+
+QRect CFillStyle::GetMappedBounds(const QRect& rc) const
+{
+    const CMatrix3* pMatrix = GetMatrix();
+    if (!pMatrix)
+    {
+        return rc;
+    }
+    CDoubleRect natural(rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height());
+    GetNaturalBounds(natural);
+    CMatrix3 m = *pMatrix;
+    if (GetShape())
+    {
+        m = m.Multiplied(ScaleMatrix(GetEnclosingStrokeScale(this)));
+    }
+    const SIntRect r = m.TransformRect(natural).ToRect();
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+void CFillStyle::OffsetFill(const CDoublePoint& pt)
+{
+    CMatrix3* pMatrix = GetMatrix();
+    if (!pMatrix)
+    {
+        return;
+    }
+    const CDoublePoint d = GetShape() ? pt / GetEnclosingStrokeScale(this) : pt;
+    pMatrix->SetTranslation(pMatrix->GetTranslation() - d);
+}
+
+void CFillStyle::ScaleFill(const CDoublePoint& scale)
+{
+    if (CMatrix3* pMatrix = GetMatrix())
+    {
+        *pMatrix = pMatrix->Multiplied(ScaleMatrix(scale));
+    }
+}
+
+void CFillStyle::TransformFill(const CMatrix3& matrix, const CDoublePoint& scale)
+{
+    if (CMatrix3* pMatrix = GetMatrix())
+    {
+        *pMatrix = pMatrix->Multiplied(ScaleMatrix(scale)).Multiplied(matrix);
+    }
+}
+
+void CFillStyle::ConjugateByStrokeScale()
+{
+    CMatrix3* pMatrix = GetMatrix();
+    if (!pMatrix || !GetShape())
+    {
+        return;
+    }
+    const CMatrix3 s = ScaleMatrix(GetEnclosingStrokeScale(this));
+    if (IsWithinTolerance(s.GetDeterminant()))
+    {
+        return;
+    }
+    *pMatrix = s.Multiplied(*pMatrix).Multiplied(s.GetInverse());
+}
+
+// ---- Library links ----
+
+uint32_t CFillStyle::GetEffectiveHandle() const
+{
+    const uint32_t nOwn = GetOwnHandle();
+    CDocObj* pDoc = m_strLinkName.isEmpty() ? nullptr : GetDocObj();
+    if (!pDoc || !s_pServices)
+    {
+        return nOwn;
+    }
+    uint32_t nItem = 0;
+    if (!s_pServices->FindLibraryData(pDoc, m_strLinkName, GetLibraryKind(), nItem))
+    {
+        m_strLinkName.clear(); // the item is gone: the link breaks
+        return nOwn;
+    }
+    if (nItem == 0)
+    {
+        return nOwn;
+    }
+    if (DropsOwnDataWhenLinked())
+    {
+        const_cast<CFillStyle*>(this)->ResetOwnHandle();
+    }
+    return nItem;
+}
+
+void CFillStyle::SetCheckedLinkName(const QString& strName)
+{
+    if (strName == m_strLinkName)
+    {
+        return;
+    }
+    if (!strName.isEmpty())
+    {
+        CDocObj* pDoc = GetDocObj();
+        uint32_t nItem = 0;
+        if (pDoc && (!s_pServices || !s_pServices->FindLibraryData(pDoc, strName, GetLibraryKind(), nItem) ||
+                     nItem == 0))
+        {
+            return; // no such item, or an item without data: the link is refused
+        }
+        m_strLinkName = strName;
+        return;
+    }
+    // Unlinking keeps the look: the data seen through the link becomes the fill's own.
+    const uint32_t nSeen = GetEffectiveHandle();
+    m_strLinkName.clear();
+    CopyOwnDataFrom(nSeen);
+}
+
+void CFillStyle::PrepareLinkForStore()
+{
+    CDocObj* pDoc = m_strLinkName.isEmpty() ? nullptr : GetDocObj();
+    uint32_t nItem = 0;
+    if (pDoc && s_pServices && s_pServices->FindLibraryData(pDoc, m_strLinkName, GetLibraryKind(), nItem) &&
+        nItem)
+    {
+        CopyOwnDataFrom(nItem);
+    }
+}
+
+void CFillStyle::ResolveLinkAfterLoad()
+{
+    CDocObj* pDoc = m_strLinkName.isEmpty() ? nullptr : GetDocObj();
+    const uint32_t nOwn = GetOwnHandle();
+    if (!pDoc || !s_pServices || nOwn == 0)
+    {
+        return;
+    }
+    const ELibraryKind nKind = GetLibraryKind();
+    const bool bCopying = s_pServices->IsCopyingObjects(pDoc);
+    uint32_t nItem = 0;
+    if (!s_pServices->FindLibraryData(pDoc, m_strLinkName, nKind, nItem))
+    {
+        if (bCopying)
+        {
+            s_pServices->AddLibraryData(pDoc, nOwn, m_strLinkName, nKind, true);
+            ResetOwnHandle();
+        }
+        return;
+    }
+    if (nItem == 0)
+    {
+        if (bCopying)
+        {
+            s_pServices->AddLibraryData(pDoc, nOwn, m_strLinkName, nKind, true);
+            ResetOwnHandle();
+        }
+        return;
+    }
+    if (bCopying && OwnDataDiffersFrom(nItem))
+    {
+        QString strName = m_strLinkName;
+        const int nAnswer = s_pServices->AskPasteConflict(pDoc, nKind, strName);
+        if (nAnswer == 2)
+        {
+            m_strLinkName = s_pServices->AddLibraryData(pDoc, nOwn, strName, nKind, false);
+        }
+        else if (nAnswer == 3 && !strName.isEmpty())
+        {
+            m_strLinkName = strName;
+        }
+    }
+    ResetOwnHandle();
 }
