@@ -240,10 +240,12 @@ private:
         uint32_t m_nFirstFree = 0;
     };
 
+    // Never destroyed: handles held by other process-wide objects are released during exit, after a
+    // table with a destructor could already be gone.
     static Statics& GetStatics()
     {
-        static Statics s_statics;
-        return s_statics;
+        static Statics* s_pStatics = new Statics;
+        return *s_pStatics;
     }
 
     static PointerAndRef& Entry(uint32_t nIndex)
