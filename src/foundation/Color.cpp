@@ -226,16 +226,12 @@ QString CColor::ToHexString() const
 void CColor::Serialize(CArchive& ar)
 {
     CLoadFailObjs guard(ar, this);
+    const uint8_t nVersion = ExchangeSchemaByte(ar, kSchema);
     if (ar.IsStoring())
     {
-        ar << kSchema;
-        CheckSchemaVersion(ar, kSchema, kSchema);
         ar << m_nRed << m_nGreen << m_nBlue << m_nAlpha << m_dHue << m_dSaturation << m_dValue;
         return;
     }
-    uint8_t nVersion = 0;
-    ar >> nVersion;
-    CheckSchemaVersion(ar, nVersion, kSchema);
     if (nVersion >= 3)
     {
         ar >> m_nRed >> m_nGreen >> m_nBlue >> m_nAlpha;

@@ -8,6 +8,8 @@
 #include "foundation/Color.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
+#include "swf/reader/SwfArchive.h"
+#include "swf/writer/Swf.h"
 
 IMPLEMENT_SERIAL(CColorTransform, CObject, VERSIONABLE_SCHEMA | CColorTransform::kSchema)
 
@@ -125,19 +127,15 @@ void CColorTransform::Serialize(CArchive& ar)
     CLoadFailObjs guard(ar, this);
     int32_t* const aTerms[8] = {&m_nAlphaMul, &m_nAlphaAdd, &m_nRedMul,  &m_nRedAdd,
                                 &m_nGreenMul, &m_nGreenAdd, &m_nBlueMul, &m_nBlueAdd};
+    ExchangeSchemaByte(ar, kSchema); // one version so far
     if (ar.IsStoring())
     {
-        ar << kSchema;
-        CheckSchemaVersion(ar, kSchema, kSchema);
         for (int32_t* p : aTerms)
         {
             ar << *p;
         }
         return;
     }
-    uint8_t nVersion = 0;
-    ar >> nVersion;
-    CheckSchemaVersion(ar, nVersion, kSchema);
     for (int32_t* p : aTerms)
     {
         ar >> *p;
@@ -178,4 +176,50 @@ CColorTransform InterpolateColorTransform(const SColorTransformInterpolation& r)
         EaseColour(start.m_nGreenMul, end.m_nGreenMul), EaseColour(start.m_nBlueMul, end.m_nBlueMul),
         EaseAlpha(start.m_nAlphaAdd, end.m_nAlphaAdd), EaseColour(start.m_nRedAdd, end.m_nRedAdd),
         EaseColour(start.m_nGreenAdd, end.m_nGreenAdd), EaseColour(start.m_nBlueAdd, end.m_nBlueAdd));
+}
+
+// ---- SWF records ----
+
+void CColorTransform::GetSwfTerms(int32_t* pTerms) const
+{
+    const int32_t aTerms[8] = {m_nRedMul,  m_nRedAdd,  m_nGreenMul, m_nGreenAdd,
+                               m_nBlueMul, m_nBlueAdd, m_nAlphaMul, m_nAlphaAdd};
+    std::copy(aTerms, aTerms + 8, pTerms);
+}
+
+void CColorTransform::WriteToSwf(CSwf& swf) const
+{
+    int32_t aTerms[8];
+    GetSwfTerms(aTerms);
+    swf.WriteCxformWithAlpha(aTerms);
+}
+
+bool CColorTransform::ReadFromSwf(CSwfArchive& ar, bool bWithAlpha)
+{
+    SetIdentity(); // absent terms are those of the identity
+    uint32_t nHasAdd = 0;
+    uint32_t nHasMul = 0;
+    uint32_t nBits = 0;
+    if (!ar.ReadUBits(nHasAdd, 1) || !ar.ReadUBits(nHasMul, 1) || !ar.ReadUBits(nBits, 4))
+    {
+        return false;
+    }
+    int32_t* const aMul[4] = {&m_nRedMul, &m_nGreenMul, &m_nBlueMul, &m_nAlphaMul};
+    int32_t* const aAdd[4] = {&m_nRedAdd, &m_nGreenAdd, &m_nBlueAdd, &m_nAlphaAdd};
+    const int nChannels = bWithAlpha ? 4 : 3;
+    for (int i = 0; nHasMul && i < nChannels; ++i)
+    {
+        if (!ar.ReadSBits(*aMul[i], int(nBits)))
+        {
+            return false;
+        }
+    }
+    for (int i = 0; nHasAdd && i < nChannels; ++i)
+    {
+        if (!ar.ReadSBits(*aAdd[i], int(nBits)))
+        {
+            return false;
+        }
+    }
+    return true;
 }

@@ -5,6 +5,8 @@
 #include "Object.h"
 
 class CColor;
+class CSwf;
+class CSwfArchive;
 
 // The colour effect of a placed object, in the integer form of the SWF colour-transform record: per
 // channel a multiply term in 8.8 fixed point (256 = 1.0) and an add term in channel units (negative
@@ -46,6 +48,16 @@ public:
     CColorTransform operator*(const CColorTransform& other) const;
 
     void Serialize(CArchive& ar) override;
+
+    // ---- SWF colour-transform records ----
+    // The terms in the record's order: multiply red, add red, multiply green, add green, multiply
+    // blue, add blue, multiply alpha, add alpha.
+    void GetSwfTerms(int32_t* pTerms) const;
+    // CXFORMWITHALPHA.
+    void WriteToSwf(CSwf& swf) const;
+    // CXFORMWITHALPHA, or CXFORM (alpha terms left at the identity) without bWithAlpha. False when the
+    // input ends; the terms read so far are kept.
+    bool ReadFromSwf(CSwfArchive& ar, bool bWithAlpha);
 };
 
 // An eased integer between two terms; reverse exchanges them.

@@ -497,10 +497,9 @@ CDoubleRect CMatrix3::InverseTransformRect(const CDoubleRect& rc) const
 void CMatrix3::Serialize(CArchive& ar)
 {
     CLoadFailObjs guard(ar, this);
+    const uint8_t nVersion = ExchangeSchemaByte(ar, kSchema);
     if (ar.IsStoring())
     {
-        ar << kSchema;
-        CheckSchemaVersion(ar, kSchema, kSchema);
         for (double v : m_a)
         {
             ar << v;
@@ -509,9 +508,6 @@ void CMatrix3::Serialize(CArchive& ar)
         ar << m_dAngleX << m_dAngleY << m_dScaleX << m_dScaleY << nFlags;
         return;
     }
-    uint8_t nVersion = 0;
-    ar >> nVersion;
-    CheckSchemaVersion(ar, nVersion, kSchema);
     if (nVersion < 1)
     {
         SetIdentity(); // the first records carried no coefficients

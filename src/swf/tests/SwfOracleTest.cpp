@@ -1,21 +1,13 @@
 // Movies written by the writer directly, played by an independent player: it must accept them and
 // trace what the actions compute.
-#include "SwfOracle.h"
-
 #include <functional>
 
+#include "Oracle.h"
 #include "TestSupport.h"
 #include "swf/writer/Swf.h"
 
 namespace
 {
-#define REQUIRE_ORACLE()                                                                                     \
-    if (!swftest::IsOracleAvailable())                                                                       \
-    {                                                                                                        \
-        GTEST_SKIP() << "swf-oracle not found at " << swftest::OracleProgram().toStdString()                 \
-                     << " (the independent player check needs it)";                                          \
-    }
-
 // A movie of the given version and frame count: 200 x 150 pixels at 12 frames per second.
 class CTestMovie
 {
@@ -96,10 +88,10 @@ void StoreRegister(CSwf& s, int nRegister, const std::function<void(CSwf&)>& pus
 
 void ExpectTraces(const QByteArray& movie, int nFrames, const QStringList& aExpected)
 {
-    const swftest::SOracleResult check = swftest::RunOracle(
+    const bztest::SOracleResult check = bztest::RunOracle(
         QStringLiteral("check"), movie, {QStringLiteral("--frames"), QString::number(nFrames)});
     EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
-    const swftest::SOracleResult trace = swftest::RunOracle(
+    const bztest::SOracleResult trace = bztest::RunOracle(
         QStringLiteral("trace"), movie, {QStringLiteral("--frames"), QString::number(nFrames)});
     EXPECT_EQ(0, trace.nExitCode) << trace.strErrors.toStdString();
     EXPECT_EQ(aExpected.join(u'\n').toStdString(), trace.aLines.join(u'\n').toStdString())
@@ -111,7 +103,7 @@ void ExpectTraces(const QByteArray& movie, int nFrames, const QStringList& aExpe
 // removed by RemoveObject2, a frame label.
 TEST(CSwfOracle, Swf6MovieTracesWhatItsActionsCompute)
 {
-    REQUIRE_ORACLE();
+    BZ_SKIP_WITHOUT_ORACLE();
     CTestMovie movie(6, 4);
     const uint16_t nSprite = movie.DefineSprite(
         [](CSwf& s)
@@ -246,7 +238,7 @@ TEST(CSwfOracle, Swf6MovieTracesWhatItsActionsCompute)
 // also collected in _level0:SWFVGetVar, SetTarget into a placed sprite.
 TEST(CSwfOracle, Swf4MovieUsesTheStandIns)
 {
-    REQUIRE_ORACLE();
+    BZ_SKIP_WITHOUT_ORACLE();
     CTestMovie movie(4, 1);
     const uint16_t nSprite = movie.DefineSprite([](CSwf&) {});
     movie.Place(nSprite, 1, QStringLiteral("clip"));
@@ -285,7 +277,7 @@ TEST(CSwfOracle, Swf4MovieUsesTheStandIns)
 // Extends, try/catch and with.
 TEST(CSwfOracle, Swf7CompressedMovieRegistersAClass)
 {
-    REQUIRE_ORACLE();
+    BZ_SKIP_WITHOUT_ORACLE();
     CTestMovie movie(7, 1);
     CSwf& swf = movie.Swf();
     const uint16_t nSprite = movie.DefineSprite([](CSwf&) {});

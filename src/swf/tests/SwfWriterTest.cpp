@@ -29,6 +29,8 @@ public:
     int GetFrameCount(CSceneObj*) const override { return m_nFrames; }
     void PrepareForSwf(bool) override { ++m_nPrepared; }
     bool WriteMovieBody(CSwf& swf, bool, CSceneObj*, CSceneObj*, int, int) override { return m_body(swf); }
+    bool WantsGlobalMouseSupport() const override { return true; }
+    bool WantsGlobalMathSupport() const override { return false; }
     void BumpContainerRevision() override { ++m_nBumped; }
     double GetStageWidth() const override { return 200; }
     double GetStageHeight() const override { return 150; }
@@ -218,6 +220,26 @@ TEST(CSwfGeneration, FailuresAnswerFalse)
     };
     options.pDocument = &overflowing;
     EXPECT_FALSE(CSwf(options).GetResult());
+}
+
+TEST(CSwfGeneration, DocumentOptionsReachTheWriter)
+{
+    CFakeMovie doc;
+    doc.m_nVersion = 4;
+    doc.m_bPropertyFix = true;
+    SSwfOptions options;
+    options.pDocument = &doc;
+    CSwf swf4(options);
+    EXPECT_EQ(4, swf4.GetVersion());
+    EXPECT_TRUE(swf4.IsPropertyFixOn());
+    EXPECT_TRUE(swf4.NeedsGlobalMouseSupport());
+    EXPECT_FALSE(swf4.NeedsGlobalMathSupport());
+    EXPECT_TRUE(swf4.IsTraceAllowed()); // no output file: a test generation
+    doc.m_nVersion = 6;
+    options.strOutputPath = QStringLiteral("/tmp/out.swf");
+    CSwf swf6(options);
+    EXPECT_FALSE(swf6.NeedsGlobalMouseSupport());
+    EXPECT_FALSE(swf6.IsTraceAllowed());
 }
 
 // ---- Identical definitions ----

@@ -371,15 +371,12 @@ bool EvaluateConstantText(const QString& strText, CKVValue* pValue)
         return true;
     }
     // One context and one runtime scope for the whole process, made on first use.
-    static CKVScope* s_pScope = []
-    {
-        auto* pScope = new CKVScope;
-        pScope->Init(KVObjectHandle(), nullptr);
-        return pScope;
-    }();
+    static CKVScope s_scope;
+    static const bool s_bInitialised = (s_scope.Init(KVObjectHandle(), nullptr), true);
     static CScriptCompileContext s_context;
+    (void)s_bInitialised;
     s_context.ok = true;
-    s_context.scope = s_pScope;
+    s_context.scope = &s_scope;
     *pValue = tree->EvaluateIn(s_context);
     return s_context.ok;
 }

@@ -89,15 +89,16 @@ void RecordScriptErrorPosition(const QString& strTextFile, int nTextOffset, int 
     }
 }
 
+// The position of the lexeme at hand: its start, where the user's eye should go.
 void RecordScriptErrorPositionAt(const CScriptLexer* pLexer)
 {
     if (pLexer == nullptr)
     {
         return;
     }
-    RecordScriptErrorPosition(pLexer->GetTextFileName(), pLexer->GetTextPosition(), pLexer->GetTextLine(),
-                              pLexer->GetExpandedPosition(), pLexer->GetExpandedLine(),
-                              pLexer->GetExpandedFileName());
+    const CScriptPositionInfo& at = pLexer->currentStart;
+    RecordScriptErrorPosition(GetScriptSourceName(at.textFile), at.textPos, at.textLine, at.expandedPos,
+                              at.expandedLine, GetScriptSourceName(at.expandedFile));
 }
 
 void ResetScriptErrorPosition()

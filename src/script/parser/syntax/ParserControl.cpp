@@ -425,9 +425,9 @@ CScriptHandle CScriptParser::ParseSwitch()
                 ErrorExpectingFound(QStringLiteral("case/default"), CurText());
                 return CScriptHandle();
             }
-            const int nPosBefore = m_pLexer->pos;
+            const CScriptPositionInfo before = m_pLexer->currentStart;
             CScriptHandle statement = ParseStatement();
-            if (!statement || m_pLexer->pos == nPosBefore)
+            if (!statement || !HasAdvancedFrom(before))
             {
                 RecordPosition();
                 ErrorExpectingStatement(CurText(), QStringLiteral(":"));

@@ -28,30 +28,15 @@ CScriptHandle CScriptParser::ParseVarDeclaration()
     return ParseDeclarators(false);
 }
 
-// ":" and a type after a declared name: "*" or a placeholder mean none; any other type must be a class.
+// ":" and a type after a declared name: "*" or a placeholder mean none.
 bool CScriptParser::ParseDeclarationType(QString& strType, bool& bPlaceholder)
 {
-    strType.clear();
-    bPlaceholder = false;
-    if (!Cur().IsOperator(u':'))
+    CScriptHandle type;
+    if (!ParseTypeExpression(type, true, bPlaceholder))
     {
-        return true;
-    }
-    Advance();
-    if (Cur().IsOperator(u'*') || Cur().kind == LexBackQuoted)
-    {
-        bPlaceholder = Cur().kind == LexBackQuoted;
-        Advance();
-        return true;
-    }
-    CScriptHandle type = ParseLeftHandSide();
-    if (!type || !type->IsCompatibleWith(nullptr, QStringLiteral("Function")))
-    {
-        RecordPosition();
-        ErrorExpectingTypeName(CurText(), QStringLiteral(":"));
         return false;
     }
-    strType = DottedTypeName(type->GetTargetPath(nullptr));
+    strType = type ? DottedTypeName(type->GetTargetPath(nullptr)) : QString();
     return true;
 }
 
@@ -152,7 +137,8 @@ CScriptHandle CScriptParser::ParseFunctionDeclaration(bool bIsClassMethod)
         Advance();
     }
     QString strName;
-    if (Cur().kind == LexWord)
+    const bool bNamed = Cur().kind == LexWord;
+    if (bNamed)
     {
         strName = CurText();
         Advance();
@@ -168,15 +154,18 @@ CScriptHandle CScriptParser::ParseFunctionDeclaration(bool bIsClassMethod)
     CScriptHandle node;
     if (ParseParameterList(aParameters) && ParseReturnType(strReturnType))
     {
-        node = ParseFunctionDeclarationBody(strName, aParameters, strReturnType, bGetter, bSetter);
+        node = ParseFunctionBlock(strName, aParameters, strReturnType, bGetter, bSetter);
+        if (!bNamed)
+        {
+            node = CScriptHandle();
+        }
     }
     return EndSimpleStatement(node, nMark);
 }
 
-CScriptHandle CScriptParser::ParseFunctionDeclarationBody(const QString& strName,
-                                                          const CScriptHandleArray& aParameters,
-                                                          const QString& strReturnType, bool bGetter,
-                                                          bool bSetter)
+// The block of a function literal or declaration, checked against the declared return type.
+CScriptHandle CScriptParser::ParseFunctionBlock(const QString& strName, const CScriptHandleArray& aParameters,
+                                                const QString& strReturnType, bool bGetter, bool bSetter)
 {
     if (!Cur().IsOperator(u'{'))
     {
@@ -196,10 +185,6 @@ CScriptHandle CScriptParser::ParseFunctionDeclarationBody(const QString& strName
     {
         RecordPosition();
         FormatScriptErrorUnquoted(IDS_SCRIPT_MUST_RETURN_VALUE, strReturnType);
-        return CScriptHandle();
-    }
-    if (strName.isEmpty())
-    {
         return CScriptHandle();
     }
     return Make<CScript_Function>(strName, aParameters, body, bGetter, bSetter);
@@ -265,9 +250,9 @@ CScriptHandle CScriptParser::ParseClassBody()
             break;
         }
         const QString strStart = CurText();
-        const int nPosBefore = m_pLexer->pos;
+        const CScriptPositionInfo before = m_pLexer->currentStart;
         CScriptHandle member = ParseClassMember();
-        if (!member || m_pLexer->pos == nPosBefore)
+        if (!member || !HasAdvancedFrom(before))
         {
             // A member that is no declaration yields nothing without a message of its own.
             while (!atEnd())

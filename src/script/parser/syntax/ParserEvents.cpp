@@ -363,28 +363,13 @@ bool CScriptParser::ParseFrameHeader(CScriptEventInfo& event)
 // plain name is kept.
 bool CScriptParser::ParseHeaderType(QString& strType)
 {
-    strType.clear();
-    if (!Cur().IsOperator(u':'))
+    CScriptHandle type;
+    bool bPlaceholder = false;
+    if (!ParseTypeExpression(type, false, bPlaceholder))
     {
-        return true;
-    }
-    Advance();
-    if (Cur().IsOperator(u'*'))
-    {
-        Advance();
-        return true;
-    }
-    CScriptHandle type = ParseLeftHandSide();
-    if (!type || !type->IsCompatibleWith(nullptr, QStringLiteral("Function")))
-    {
-        RecordPosition();
-        ErrorExpectingTypeName(CurText(), QStringLiteral(":"));
         return false;
     }
-    if (type->IsId())
-    {
-        strType = type->GetText();
-    }
+    strType = type && type->IsId() ? type->GetText() : QString();
     return true;
 }
 

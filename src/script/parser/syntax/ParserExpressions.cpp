@@ -603,21 +603,20 @@ CScriptHandle CScriptParser::ParseMemberLoop(CScriptHandle node, bool bAllowCall
     return node;
 }
 
-// The arguments of a call, the lexer standing after "(": up to and including ")".
-bool CScriptParser::ParseArgumentList(CScriptHandleArray& aArguments)
+// Items separated by "," up to cClose, which must follow (it is not taken); an item that is missing
+// is reported as a missing cClose.
+bool CScriptParser::ParseCommaList(QChar cClose, CScriptHandleArray& aItems)
 {
-    if (!Cur().IsOperator(u')'))
+    if (!Cur().IsOperator(cClose))
     {
         for (;;)
         {
-            CScriptHandle argument = ParseAssignment();
-            if (!argument)
+            CScriptHandle item = ParseAssignment();
+            if (!item)
             {
-                RecordPosition();
-                ErrorExpectingFound(QStringLiteral(")"), CurText());
-                return false;
+                break;
             }
-            aArguments.push_back(argument);
+            aItems.push_back(item);
             if (!Cur().IsOperator(u','))
             {
                 break;
@@ -625,10 +624,20 @@ bool CScriptParser::ParseArgumentList(CScriptHandleArray& aArguments)
             Advance();
         }
     }
-    if (!Cur().IsOperator(u')'))
+    if (!Cur().IsOperator(cClose))
     {
         RecordPosition();
-        ErrorExpectingFound(QStringLiteral(")"), CurText());
+        ErrorExpectingFound(QString(cClose), CurText());
+        return false;
+    }
+    return true;
+}
+
+// The arguments of a call, the lexer standing after "(": up to and including ")".
+bool CScriptParser::ParseArgumentList(CScriptHandleArray& aArguments)
+{
+    if (!ParseCommaList(u')', aArguments))
+    {
         return false;
     }
     Advance();
@@ -655,30 +664,9 @@ CScriptHandle CScriptParser::ParseSubscript(CScriptHandle node, bool bAllowCalls
         return CScriptHandle();
     }
     CScriptHandleArray aIndices;
-    if (!Cur().IsOperator(u']'))
+    if (!ParseCommaList(u']', aIndices))
     {
-        for (;;)
-        {
-            CScriptHandle index = ParseAssignment();
-            if (!index)
-            {
-                RecordPosition();
-                ErrorExpectingFound(QStringLiteral("]"), CurText());
-                return CScriptHandle();
-            }
-            aIndices.push_back(index);
-            if (!Cur().IsOperator(u','))
-            {
-                break;
-            }
-            Advance();
-        }
-        if (!Cur().IsOperator(u']'))
-        {
-            RecordPosition();
-            ErrorExpectingFound(QStringLiteral("]"), CurText());
-            return CScriptHandle();
-        }
+        return CScriptHandle();
     }
     if (aIndices.empty())
     {
@@ -900,30 +888,9 @@ CScriptHandle CScriptParser::ParseArrayInitialiser()
         return CScriptHandle();
     }
     CScriptHandleArray aElements;
-    if (!Cur().IsOperator(u']'))
+    if (!ParseCommaList(u']', aElements))
     {
-        for (;;)
-        {
-            CScriptHandle element = ParseAssignment();
-            if (!element)
-            {
-                RecordPosition();
-                ErrorExpectingFound(QStringLiteral("]"), CurText());
-                return CScriptHandle();
-            }
-            aElements.push_back(element);
-            if (!Cur().IsOperator(u','))
-            {
-                break;
-            }
-            Advance();
-        }
-        if (!Cur().IsOperator(u']'))
-        {
-            RecordPosition();
-            ErrorExpectingFound(QStringLiteral("]"), CurText());
-            return CScriptHandle();
-        }
+        return CScriptHandle();
     }
     Advance();
     return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("[")), aElements);
@@ -986,29 +953,43 @@ CScriptHandle CScriptParser::ParseObjectInitialiser()
 
 // ---- Function literals ----
 
-// ":" and a type after a parameter or a parameter list: "*" means none; any other type must be a
-// class, and its name is its target path in dot form.
-bool CScriptParser::ParseTypeAnnotation(QString& strType, const QString& strAfter)
+// ":" and a type: "*" (and, where bPlaceholderIsNone, a placeholder) means none, and bNone tells so;
+// any other type must be a class. No ":" leaves type empty and bNone clear.
+bool CScriptParser::ParseTypeExpression(CScriptHandle& type, bool bPlaceholderIsNone, bool& bPlaceholder)
 {
-    strType.clear();
+    type = CScriptHandle();
+    bPlaceholder = false;
     if (!Cur().IsOperator(u':'))
     {
         return true;
     }
     Advance();
-    if (Cur().IsOperator(u'*'))
+    if (Cur().IsOperator(u'*') || (bPlaceholderIsNone && Cur().kind == LexBackQuoted))
     {
+        bPlaceholder = Cur().kind == LexBackQuoted;
         Advance();
         return true;
     }
-    CScriptHandle type = ParseLeftHandSide();
+    type = ParseLeftHandSide();
     if (!type || !type->IsCompatibleWith(nullptr, QStringLiteral("Function")))
     {
         RecordPosition();
-        ErrorExpectingTypeName(CurText(), strAfter);
+        ErrorExpectingTypeName(CurText(), QStringLiteral(":"));
         return false;
     }
-    strType = DottedTypeName(type->GetTargetPath(nullptr));
+    return true;
+}
+
+// The type after a parameter or a parameter list, by its name: the target path in dot form.
+bool CScriptParser::ParseTypeAnnotation(QString& strType)
+{
+    CScriptHandle type;
+    bool bPlaceholder = false;
+    if (!ParseTypeExpression(type, false, bPlaceholder))
+    {
+        return false;
+    }
+    strType = type ? DottedTypeName(type->GetTargetPath(nullptr)) : QString();
     return true;
 }
 
@@ -1056,7 +1037,7 @@ bool CScriptParser::ParseParameterList(CScriptHandleArray& aParameters)
             CScriptHandle parameter = ParseParameter();
             aParameters.push_back(parameter);
             QString strType;
-            if (!parameter || !ParseTypeAnnotation(strType, QStringLiteral(":")))
+            if (!parameter || !ParseTypeAnnotation(strType))
             {
                 return false;
             }
@@ -1079,7 +1060,7 @@ bool CScriptParser::ParseParameterList(CScriptHandleArray& aParameters)
 
 bool CScriptParser::ParseReturnType(QString& strReturnType)
 {
-    if (!ParseTypeAnnotation(strReturnType, QStringLiteral(":")))
+    if (!ParseTypeAnnotation(strReturnType))
     {
         return false;
     }
@@ -1099,25 +1080,5 @@ CScriptHandle CScriptParser::ParseFunctionLiteral()
     {
         return CScriptHandle();
     }
-    if (!Cur().IsOperator(u'{'))
-    {
-        RecordPosition();
-        ErrorExpectingFoundAfter(QStringLiteral("{"), CurText(), QStringLiteral(")"));
-        return CScriptHandle();
-    }
-    bool bReturnSeen = false;
-    CScriptHandle body = ParseFunctionBody(strReturnType, bReturnSeen);
-    if (!body)
-    {
-        RecordPosition();
-        ErrorExpectingStatement(CurText(), QStringLiteral(")"));
-        return CScriptHandle();
-    }
-    if (!bReturnSeen && !strReturnType.isEmpty() && strReturnType != QLatin1String("void"))
-    {
-        RecordPosition();
-        FormatScriptErrorUnquoted(IDS_SCRIPT_MUST_RETURN_VALUE, strReturnType);
-        return CScriptHandle();
-    }
-    return Make<CScript_Function>(QString(), aParameters, body, false, false);
+    return ParseFunctionBlock(QString(), aParameters, strReturnType, false, false);
 }

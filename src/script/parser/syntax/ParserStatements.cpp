@@ -69,6 +69,12 @@ CScriptHandle CScriptParser::EndSimpleStatement(CScriptHandle node, int& nMark)
     return node;
 }
 
+bool CScriptParser::HasAdvancedFrom(const CScriptPositionInfo& before) const
+{
+    const CScriptPositionInfo& now = m_pLexer->currentStart;
+    return m_pLexer->useText ? now.textPos != before.textPos : now.expandedPos != before.expandedPos;
+}
+
 // ---- Dispatch ----
 
 CScriptHandle CScriptParser::ParseStatement(bool bInClassBody, bool bIsClassMethod)
@@ -186,10 +192,10 @@ CScriptHandle CScriptParser::ParseStatementList()
     while (!atListEnd())
     {
         const QString strStart = CurText();
-        const int nPosBefore = m_pLexer->pos;
+        const CScriptPositionInfo before = m_pLexer->currentStart;
         CScriptHandle statement = ParseStatement();
         // A statement that consumed nothing cannot be followed: treat it as failed so the list ends.
-        if (statement && m_pLexer->pos == nPosBefore)
+        if (statement && !HasAdvancedFrom(before))
         {
             statement = CScriptHandle();
         }

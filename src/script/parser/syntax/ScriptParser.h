@@ -103,6 +103,7 @@ private:
     void Advance() { m_pLexer->Next(); }
     void RecordPosition();
     bool Expect(QChar cOperator);
+    bool HasAdvancedFrom(const CScriptPositionInfo& before) const;
 
     // ---- Expression helpers ----
     using ChildParser = CScriptHandle (CScriptParser::*)();
@@ -117,7 +118,9 @@ private:
     CScriptHandle ParseArrayInitialiser();
     CScriptHandle ParseObjectInitialiser();
     CScriptHandle ParseFunctionLiteral();
-    bool ParseTypeAnnotation(QString& strType, const QString& strAfter);
+    bool ParseCommaList(QChar cClose, CScriptHandleArray& aItems);
+    bool ParseTypeExpression(CScriptHandle& type, bool bPlaceholderIsNone, bool& bPlaceholder);
+    bool ParseTypeAnnotation(QString& strType);
     bool ParseParameterList(CScriptHandleArray& aParameters);
     bool ParseReturnType(QString& strReturnType);
     CScriptHandle ParseFunctionBody(const QString& strReturnType, bool& bReturnSeen);
@@ -157,8 +160,8 @@ private:
     bool ParseDeclarationType(QString& strType, bool& bPlaceholder);
     CScriptHandle ParseDeclarators(bool bStatement);
     CScriptHandle ParseFunctionDeclaration(bool bIsClassMethod);
-    CScriptHandle ParseFunctionDeclarationBody(const QString& strName, const CScriptHandleArray& aParameters,
-                                               const QString& strReturnType, bool bGetter, bool bSetter);
+    CScriptHandle ParseFunctionBlock(const QString& strName, const CScriptHandleArray& aParameters,
+                                     const QString& strReturnType, bool bGetter, bool bSetter);
     CScriptHandle ParseClassMemberDeclaration();
     CScriptHandle ParseInclude();
     CScriptHandle ParseImport();

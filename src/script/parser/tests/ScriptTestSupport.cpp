@@ -14,8 +14,6 @@
 
 namespace scripttest
 {
-namespace
-{
 QString KindName(const CScript& node)
 {
     int nStatus = 0;
@@ -23,6 +21,16 @@ QString KindName(const CScript& node)
     QString strName = QString::fromLatin1(pszName != nullptr ? pszName : typeid(node).name());
     std::free(pszName);
     return strName.startsWith(QLatin1String("CScript_")) ? strName.mid(8) : strName;
+}
+
+namespace
+{
+void ForEachIn(const CScriptHandleArray& aNodes, const std::function<void(const CScript&)>& fn)
+{
+    for (const CScriptHandle& node : aNodes)
+    {
+        ForEachNode(node, fn);
+    }
 }
 
 QString Join(const QString& strHead, const QStringList& aParts)
@@ -145,6 +153,64 @@ QString StatementText(const CScript& node, bool& bDone)
 }
 } // namespace
 
+void ForEachNode(const CScriptHandle& handle, const std::function<void(const CScript&)>& fn)
+{
+    const CScript* pNode = handle.Get();
+    if (pNode == nullptr)
+    {
+        return;
+    }
+    fn(*pNode);
+    if (auto* p = dynamic_cast<const CScript_Unary*>(pNode))
+        ForEachNode(p->operand, fn);
+    if (auto* p = dynamic_cast<const CScript_Binary*>(pNode))
+        ForEachNode(p->second, fn);
+    if (auto* p = dynamic_cast<const CScript_Ternary*>(pNode))
+        ForEachNode(p->third, fn);
+    if (auto* p = dynamic_cast<const CScript_Quadary*>(pNode))
+        ForEachNode(p->fourth, fn);
+    if (auto* p = dynamic_cast<const CScript_Nary*>(pNode))
+        ForEachIn(p->children, fn);
+    if (auto* p = dynamic_cast<const CScript_ArgPlusNary*>(pNode))
+        ForEachIn(p->arguments, fn);
+    if (auto* p = dynamic_cast<const CScript_Function*>(pNode))
+    {
+        ForEachIn(p->parameters, fn);
+        ForEachNode(p->body, fn);
+    }
+    if (auto* p = dynamic_cast<const CScript_Var*>(pNode))
+    {
+        ForEachNode(p->name, fn);
+        ForEachNode(p->initialValue, fn);
+    }
+    if (auto* p = dynamic_cast<const CScript_Catch*>(pNode))
+        ForEachIn({p->variable, p->condition, p->body}, fn);
+    if (auto* p = dynamic_cast<const CScript_Try*>(pNode))
+    {
+        ForEachNode(p->body, fn);
+        ForEachIn(p->catches, fn);
+        ForEachNode(p->finallyBody, fn);
+    }
+    if (auto* p = dynamic_cast<const CScript_IfElse*>(pNode))
+    {
+        ForEachIn(p->conditions, fn);
+        ForEachIn(p->bodies, fn);
+    }
+    if (auto* p = dynamic_cast<const CScript_Switch*>(pNode))
+    {
+        ForEachIn(p->labels, fn);
+        ForEachIn(p->statements, fn);
+    }
+    if (auto* p = dynamic_cast<const CScript_Include*>(pNode))
+        ForEachNode(p->file, fn);
+    if (auto* p = dynamic_cast<const CScript_SetLabel*>(pNode))
+        ForEachNode(p->label, fn);
+    if (auto* p = dynamic_cast<const CScript_StopSound*>(pNode))
+        ForEachNode(p->sound, fn);
+    if (auto* p = dynamic_cast<const CScript_PlaySound*>(pNode))
+        ForEachIn(p->arguments, fn);
+}
+
 QString TreeText(const CScriptHandle& handle)
 {
     const CScript* pNode = handle.Get();
@@ -186,10 +252,12 @@ QString TreeText(const CScriptHandle& handle)
 
 namespace
 {
-CParseResult Parse(const QString& strText, bool bAsStatements, const CScriptEventFlags& flags)
+CParseResult Parse(const QString& strText, bool bAsStatements, const CScriptEventFlags& flags,
+                   bool bExpand = true)
 {
     ClearScriptError();
     CScriptSource source(strText);
+    source.expandIncludes = bExpand;
     source.Prepare(QStringLiteral("test"));
     CScriptLexer lexer(&source);
     lexer.keepBackQuoted = true;
@@ -208,6 +276,11 @@ CParseResult Parse(const QString& strText, bool bAsStatements, const CScriptEven
 CParseResult ParseStatements(const QString& strText, const CScriptEventFlags& flags)
 {
     return Parse(strText, true, flags);
+}
+
+CParseResult ParseStatementsUnexpanded(const QString& strText)
+{
+    return Parse(strText, true, CScriptEventFlags(), false);
 }
 
 CParseResult ParseExpressionText(const QString& strText)

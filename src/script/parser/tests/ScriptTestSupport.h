@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 
 #include <QString>
@@ -19,6 +20,10 @@ namespace scripttest
 // built-in class name, <a> a plain identifier), every other node as (Kind children...), a missing
 // child as _.
 QString TreeText(const CScriptHandle& node);
+// The class name of a node without its "CScript_" prefix ("Add", "MethodCall").
+QString KindName(const CScript& node);
+// Calls fn for the node and every node below it.
+void ForEachNode(const CScriptHandle& node, const std::function<void(const CScript&)>& fn);
 
 struct CParseResult
 {
@@ -32,6 +37,8 @@ struct CParseResult
 // Parses a text as a statement list (or one expression) with a fresh error state; the parse must use
 // the whole text, as the compile entry points require.
 CParseResult ParseStatements(const QString& strText, const CScriptEventFlags& flags = CScriptEventFlags());
+// The same without include expansion, so that include statements reach the parser.
+CParseResult ParseStatementsUnexpanded(const QString& strText);
 CParseResult ParseExpressionText(const QString& strText);
 CScriptEventFlags FrameEvent();
 CScriptEventFlags FunctionReturning(const QString& strType);

@@ -1,6 +1,7 @@
 #include "Script.h"
 
-#include "foundation/ScriptNames.h"
+#include <QStringList>
+
 #include "script/parser/compile/ScriptCompileContext.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
@@ -222,13 +223,32 @@ bool IsNumericTypeName(const QString& strType)
            strType == QLatin1String("uint");
 }
 
+// Class names are kept as written: the foundation's path conversion makes every part a valid member
+// name, which would turn the package flash.filters into flash.filters_.
 QString DottedTypeName(const QString& strPath)
 {
-    if (!strPath.contains(u'/') && !strPath.startsWith(u'.'))
+    QString strRest = strPath.trimmed();
+    if (!strRest.contains(u'/') && !strRest.startsWith(u'.'))
     {
-        return strPath;
+        return strRest;
     }
-    return SlashPathToDotPath(strPath, false);
+    QStringList aParts;
+    if (strRest.startsWith(u'/'))
+    {
+        aParts << QStringLiteral("_root");
+    }
+    for (const QString& strPart : strRest.split(u'/', Qt::SkipEmptyParts))
+    {
+        if (strPart == QLatin1String(".."))
+        {
+            aParts << QStringLiteral("_parent");
+        }
+        else if (strPart != QLatin1String("."))
+        {
+            aParts << strPart;
+        }
+    }
+    return aParts.join(u'.');
 }
 
 // ---- Debug markers ----
