@@ -120,6 +120,9 @@ TEST(ScriptEvaluation, RefusesALoopThatNeverEnds)
     bool bOk = true;
     scope.Run("while (true) { }", &bOk);
     EXPECT_FALSE(bOk);
+    // Nested loops share one budget, so that the rounds do not multiply.
+    scope.Run("for (;;) { do { n = 1; } while (true); }", &bOk);
+    EXPECT_FALSE(bOk);
 }
 
 TEST(ScriptEvaluation, EvaluatesNamesWithoutAScope)
