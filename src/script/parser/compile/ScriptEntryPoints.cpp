@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVScope.h"
 #include "foundation/StringTable.h"
 #include "script/parser/diagnostics/ScriptErrorReport.h"
@@ -352,6 +353,25 @@ CKVValue EvaluateStatementsInScope(const QString& strText, CKVScope* pScope, boo
     return value;
 }
 
+namespace
+{
+// One context and one runtime scope for the whole process, made on first use. The runtime's shared
+// global object is made first, so that it (and its handle table) outlives the scope at exit.
+struct CConstantEvaluation
+{
+    CConstantEvaluation()
+        : global(CKVGlobal::GetInstanceHandle())
+    {
+        scope.Init(KVObjectHandle(), nullptr);
+        context.scope = &scope;
+    }
+
+    KVObjectHandle global;
+    CKVScope scope;
+    CScriptCompileContext context;
+};
+} // namespace
+
 bool EvaluateConstantText(const QString& strText, CKVValue* pValue)
 {
     if (strText.isEmpty())
@@ -370,15 +390,11 @@ bool EvaluateConstantText(const QString& strText, CKVValue* pValue)
     {
         return true;
     }
-    // One context and one runtime scope for the whole process, made on first use.
-    static CKVScope s_scope;
-    static const bool s_bInitialised = (s_scope.Init(KVObjectHandle(), nullptr), true);
-    static CScriptCompileContext s_context;
-    (void)s_bInitialised;
-    s_context.ok = true;
-    s_context.scope = &s_scope;
-    *pValue = tree->EvaluateIn(s_context);
-    return s_context.ok;
+    static CConstantEvaluation s_evaluation;
+    CScriptCompileContext& ctx = s_evaluation.context;
+    ctx.ok = true;
+    *pValue = tree->EvaluateIn(ctx);
+    return ctx.ok;
 }
 
 bool EvaluateIntegerText(const QString& strText, int& nValue)
