@@ -1,0 +1,633 @@
+#include <cmath>
+#include <memory>
+
+#include "foundation/LineStyle.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/core/SwfEdgeWriter.h"
+#include "shapes/fills/FillSolid.h"
+#include "swf/reader/SwfArchive.h"
+#include "swf/writer/Swf.h"
+
+// ---- The shape records writer ----
+
+namespace
+{
+int BitsFor(int nCount)
+{
+    return std::min(15, GetUnsignedBitCount(uint32_t(std::max(nCount, 0))));
+}
+
+// State of one DefineShape body across the records of all layers.
+struct SShapeWriter
+{
+    CSwf& swf;
+    const CShapeCore& shape;
+    CMatrix3 m;
+    QPoint prevModel;
+    CDoublePoint prevOut;
+    QPoint prevOutInt;
+    int nPending = 0;
+    int nFill0 = 0, nFill1 = 0;
+    int nCurrentLine = 0, nSelectedLine = 0;
+    int nFillCount = 0, nLineCount = 0;
+    int nFillBits = 0, nLineBits = 0;
+    int nDashIndex = 0, nDashProgress = 0;
+    CLineStyleArray* pLines = nullptr;
+    CShapeWithStyle* pNewStyles = nullptr; // the layer whose tables the pending record brings
+
+    int Distinct(int nLine) const { return pLines ? pLines->GetOutputIndex(nLine) : nLine; }
+    CDoublePoint Map(const QPoint& p) const { return m.TransformPointProjective(ToDouble(p)); }
+
+    void SetTables(CShapeWithStyle& layer)
+    {
+        nFillCount = layer.GetFills().GetCount();
+        pLines = &layer.GetLines();
+        pLines->BuildOutputMap();
+        nLineCount = pLines->GetOutputCount();
+    }
+
+    void WriteTables(CShapeWithStyle& layer)
+    {
+        layer.GetFills().WriteToSwf(swf);
+        layer.GetLines().WriteCompactedToSwf(swf);
+        nFillBits = BitsFor(nFillCount);
+        nLineBits = BitsFor(nLineCount);
+        swf.WriteBits(nFillBits, 4, false);
+        swf.WriteBits(nLineBits, 4, false);
+    }
+
+    void WriteSelections(int nFlags)
+    {
+        if (nFlags & 0x02)
+        {
+            swf.WriteBits(std::min(nFill0, nFillCount), nFillBits, false);
+        }
+        if (nFlags & 0x04)
+        {
+            swf.WriteBits(std::min(nFill1, nFillCount), nFillBits, false);
+        }
+        if (nFlags & 0x08)
+        {
+            swf.WriteBits(std::min(Distinct(nSelectedLine), nLineCount), nLineBits, false);
+        }
+    }
+
+    void WriteStyleChange()
+    {
+        // A selection that needs more bits than the current table has waits for the new tables.
+        int nDeferred = 0;
+        if ((nPending & 0x02) && GetUnsignedBitCount(uint32_t(nFill0)) > nFillBits)
+        {
+            nDeferred |= 0x02;
+        }
+        if ((nPending & 0x04) && GetUnsignedBitCount(uint32_t(nFill1)) > nFillBits)
+        {
+            nDeferred |= 0x04;
+        }
+        if ((nPending & 0x08) && GetUnsignedBitCount(uint32_t(Distinct(nSelectedLine))) > nLineBits)
+        {
+            nDeferred |= 0x08;
+        }
+        nPending &= ~nDeferred;
+        swf.WriteBits(nPending, 6, false);
+        if (nPending & 0x01)
+        {
+            const QPoint move = (ToDouble(prevOutInt) + shape.GetOutputOffset()).ToPoint();
+            WriteSwfMoveTo(swf, move.x(), move.y());
+        }
+        WriteSelections(nPending);
+        if ((nPending & 0x10) && pNewStyles)
+        {
+            WriteTables(*pNewStyles);
+            if (nDeferred != 0)
+            {
+                swf.WriteBits(nDeferred, 6, false);
+                WriteSelections(nDeferred);
+            }
+        }
+        nPending = 0;
+        pNewStyles = nullptr;
+    }
+
+    void SelectStyles(const CEdge& e)
+    {
+        const int f0 = std::max(e.GetFill0(), 0);
+        const int f1 = std::max(e.GetFill1(), 0);
+        const int line = std::max(e.GetLine(), 0);
+        if (f0 != nFill0)
+        {
+            nPending |= 0x02;
+            nFill0 = f0;
+        }
+        if (f1 != nFill1)
+        {
+            nPending |= 0x04;
+            nFill1 = f1;
+        }
+        if (line == nCurrentLine)
+        {
+            return;
+        }
+        const bool bNewStyles = (nPending & 0x10) != 0;
+        if (line != nSelectedLine)
+        {
+            if ((nSelectedLine != 0 && bNewStyles) || Distinct(line) != Distinct(nSelectedLine))
+            {
+                nPending |= 0x08;
+            }
+            nSelectedLine = line;
+        }
+        // A dash pattern runs on only into an edge of a line style with the same pattern.
+        const CLineStyle* pOld = nCurrentLine > 0 && pLines ? pLines->GetAt(nCurrentLine - 1) : nullptr;
+        const CLineStyle* pNew = line > 0 && pLines ? pLines->GetAt(line - 1) : nullptr;
+        if (bNewStyles || !pOld || !pNew || pOld->m_aDashPattern != pNew->m_aDashPattern)
+        {
+            nDashIndex = nDashProgress = 0;
+        }
+        nCurrentLine = line;
+    }
+
+    void WriteEdge(const CEdge& e)
+    {
+        const CDoublePoint offset = shape.GetOutputOffset();
+        if (!offset.IsNearZero())
+        {
+            // Offset coordinates are rounded after the move, like every other written point.
+            auto moved = [&](const QPoint& p) { return (ToDouble(Map(p).ToPoint()) + offset).ToPoint(); };
+            CEdge temp;
+            temp.CopyFrom(&e);
+            temp.SetParent(e.GetParent());
+            temp.SetPoint(0, ToDouble(moved(e.GetPt())));
+            for (int i = 0; i < e.GetControlCount(); ++i)
+            {
+                temp.SetControlPoint(i, moved(e.GetControlPoint(i)));
+            }
+            const QPoint start = (ToDouble(prevOutInt) + offset).ToPoint();
+            temp.WriteSwf(swf, start.x(), start.y(), CMatrix3(), pLines, &nSelectedLine, nLineBits,
+                          &nDashIndex, &nDashProgress);
+            temp.SetParent(nullptr);
+            return;
+        }
+        e.WriteSwf(swf, prevModel.x(), prevModel.y(), m, pLines, &nSelectedLine, nLineBits, &nDashIndex,
+                   &nDashProgress);
+    }
+
+    // The longest run of straight edges after this one, with the same styles, that continues on one
+    // line from the previous point without passing back over it: it is written as one edge.
+    CShapeRecords::RecordList::const_iterator
+    MergeCollinear(CShapeRecords::RecordList::const_iterator it,
+                   CShapeRecords::RecordList::const_iterator end) const
+    {
+        const auto* e = static_cast<const CEdge*>(*it);
+        if (!e->IsStraight() || std::next(it) == end || (e->GetFill0() != 0 && e->GetFill1() != 0))
+        {
+            return it;
+        }
+        std::vector<CShapeRecords::RecordList::const_iterator> run{it};
+        for (auto n = std::next(it); n != end && (*n)->IsEdge() && (*n)->IsStraight(); ++n)
+        {
+            const auto* f = static_cast<const CEdge*>(*n);
+            if (f->GetFill0() != e->GetFill0() || f->GetFill1() != e->GetFill1() ||
+                f->GetLine() != e->GetLine())
+            {
+                break;
+            }
+            run.push_back(n);
+        }
+        if (run.size() < 2)
+        {
+            return it;
+        }
+        std::vector<CDoublePoint> s;
+        for (const auto& r : run)
+        {
+            s.push_back(Map((*r)->GetPt()));
+        }
+        for (size_t i = run.size() - 1; i >= 1; --i)
+        {
+            const CDoublePoint d = s[i] - prevOut;
+            const double len = d.GetLength();
+            bool bAccepted = true;
+            for (size_t j = 0; j < i && bAccepted; ++j)
+            {
+                const CDoublePoint dj = s[j] - prevOut;
+                const double cross = d.x * dj.y - d.y * dj.x;
+                bAccepted = s[j].ToPoint() == s[i].ToPoint() || s[j].ToPoint() == prevOutInt ||
+                            (dj.GetLength() <= len && len > 0.0 && cross * cross / len <= 0.0);
+            }
+            if (bAccepted)
+            {
+                return run[i];
+            }
+        }
+        return it;
+    }
+};
+} // namespace
+
+// ---- DefineShape ----
+
+void CShapeCore::WriteToSwf(CSwf& swf)
+{
+    if (m_nAutoShapeKind != 0)
+    {
+        // The outline is generated and kept with the shape: in preview mode the player reads it by address.
+        m_pGenerated = std::make_unique<CShapeCore>(0);
+        m_pGenerated->BuildAutoShape(*this, false);
+        m_pGenerated->WriteToSwf(swf);
+        return;
+    }
+    if (m_aLayers.empty())
+    {
+        return;
+    }
+    if (!swf.IsExportMode())
+    {
+        const CDoubleRect rc = GetBounds(true, false, true);
+        swf.BeginTag(1022);
+        swf.WriteU16(GetCharacterId());
+        swf.WriteRect(RoundToInt(rc.left), RoundToInt(rc.top), RoundToInt(rc.right), RoundToInt(rc.bottom));
+        swf.WriteU32(uint32_t(reinterpret_cast<uintptr_t>(this)));
+        swf.EndTag();
+        return;
+    }
+    const uint16_t nStored = GetCode();
+    if (nStored == 0)
+    {
+        SetCode(UsesTransparency() ? 32 : ((m_aLayers.size() > 1 || NeedsExtendedStyleCounts()) ? 22 : 2));
+    }
+    WriteShapeTag(swf);
+    SetCode(nStored);
+}
+
+void CShapeCore::WriteShapeTag(CSwf& swf)
+{
+    const uint16_t nCode = GetCode();
+    swf.BeginTag(nCode);
+    swf.WriteU16(GetCharacterId());
+    CDoubleRect rc = GetBounds(true, false, true);
+    rc = rc + m_outputOffset;
+    swf.WriteRect(RoundToInt(rc.left), RoundToInt(rc.top), RoundToInt(rc.right), RoundToInt(rc.bottom));
+    if (nCode > 32)
+    {
+        // DefineShape4: the edge bounds, then the flags byte (scaling strokes when there are lines).
+        CDoubleRect edges = GetBounds(false, false, true) + m_outputOffset;
+        swf.WriteRect(RoundToInt(edges.left), RoundToInt(edges.top), RoundToInt(edges.right),
+                      RoundToInt(edges.bottom));
+        swf.WriteU8(HasLineStyle() ? 0x01 : 0x00);
+    }
+    SShapeWriter w{swf, *this, GetEffectiveGeometryMatrix()};
+    CShapeWithStyle* pFirst = m_aLayers.front();
+    w.SetTables(*pFirst);
+    w.WriteTables(*pFirst);
+    for (auto layer = m_aLayers.begin(); layer != m_aLayers.end(); ++layer)
+    {
+        CShapeWithStyle* pLayer = *layer;
+        if (!pLayer)
+        {
+            continue;
+        }
+        if (layer != m_aLayers.begin() && pLayer->HasStyles())
+        {
+            w.nPending |= 0x1E;
+            w.SetTables(*pLayer);
+            w.pNewStyles = pLayer;
+        }
+        const auto& records = pLayer->GetRecords();
+        for (auto it = records.begin(); it != records.end(); ++it)
+        {
+            const CShapeRecord* p = *it;
+            if (!p->IsEdge())
+            {
+                w.nPending |= 0x01;
+                w.nDashIndex = w.nDashProgress = 0;
+            }
+            else
+            {
+                const auto* e = static_cast<const CEdge*>(p);
+                const QPoint qi = w.Map(e->GetPt()).ToPoint();
+                const bool bDropped = qi == w.prevOutInt && (e->GetControlCount() <= 1 ||
+                                                             w.Map(e->GetControlPoint(1)).ToPoint() == qi);
+                if (!bDropped)
+                {
+                    it = w.MergeCollinear(it, records.end());
+                    e = static_cast<const CEdge*>(*it);
+                    w.SelectStyles(*e);
+                    if (w.nPending != 0)
+                    {
+                        w.WriteStyleChange();
+                    }
+                    w.WriteEdge(*e);
+                }
+            }
+            w.prevModel = (*it)->GetPt();
+            w.prevOut = w.Map(w.prevModel);
+            w.prevOutInt = w.prevOut.ToPoint();
+        }
+    }
+    swf.WriteBits(0, 6, false);
+    swf.EndTag();
+}
+
+// ---- One-glyph font and text ----
+
+uint16_t CShapeCore::WriteAsGlyphText(CSwf& swf)
+{
+    if (m_nAutoShapeKind != 0)
+    {
+        CShapeCore outline(0);
+        outline.BuildAutoShape(*this, false);
+        return outline.WriteAsGlyphText(swf);
+    }
+    const CMatrix3 m = GetEffectiveGeometryMatrix();
+    const uint16_t nFontId = swf.NewCharacterId();
+    swf.BeginTag(10);
+    swf.WriteU16(nFontId);
+    swf.WriteU16(2); // the offset of the only glyph
+    swf.WriteBits(1, 4, false);
+    swf.WriteBits(1, 4, false);
+    int nPending = 0x02;
+    QPoint prev;
+    for (const CShapeWithStyle* pLayer : m_aLayers)
+    {
+        for (const CShapeRecord* p : pLayer ? pLayer->GetRecords() : CShapeRecords::RecordList())
+        {
+            if (!p->IsEdge())
+            {
+                nPending |= 0x01;
+            }
+            else
+            {
+                if (nPending != 0)
+                {
+                    swf.WriteBits(nPending & 0x1F, 6, false);
+                    if (nPending & 0x01)
+                    {
+                        const QPoint move = m.TransformPointProjective(ToDouble(prev)).ToPoint();
+                        WriteSwfMoveTo(swf, move.x(), move.y());
+                    }
+                    if (nPending & 0x02)
+                    {
+                        swf.WriteBits(1, 1, false);
+                    }
+                }
+                static_cast<const CEdge*>(p)->WriteSwf(swf, prev.x(), prev.y(), m, nullptr, nullptr, 0,
+                                                       nullptr, nullptr);
+                nPending = 0;
+            }
+            prev = p->GetPt();
+        }
+    }
+    swf.WriteBits(0, 6, false);
+    swf.EndTag();
+    const uint16_t nFont = swf.FindIdenticalFont();
+    const auto* pSolid = DynamicDowncast<CFillSolid>(GetFirstFillStyle());
+    const CColor color = pSolid ? pSolid->GetColor() : CColor(0, 0, 0, 255);
+    const uint16_t nCode = color.m_nAlpha == 255 ? 11 : 33;
+    swf.BeginTag(nCode);
+    swf.WriteU16(swf.NewCharacterId());
+    const CDoubleRect rc = GetBounds(false, false, true) + m_outputOffset;
+    swf.WriteRect(RoundToInt(rc.left), RoundToInt(rc.top), RoundToInt(rc.right), RoundToInt(rc.bottom));
+    SSwfMatrixRecord tm;
+    tm.nTranslateX = int32_t(m_outputOffset.x);
+    tm.nTranslateY = int32_t(m_outputOffset.y);
+    swf.WriteMatrixRecord(&tm);
+    swf.WriteU8(1); // GlyphBits
+    swf.WriteU8(1); // AdvanceBits
+    swf.WriteU8(0x8C);
+    swf.WriteU16(nFont);
+    swf.WriteRGB(color.GetArgb(), nCode == 33);
+    swf.WriteU16(1024);
+    swf.WriteU8(1);
+    swf.WriteBits(0, 1, false); // glyph index 0
+    swf.WriteBits(0, 1, true);  // advance 0
+    swf.WriteU8(0);
+    swf.EndTag();
+    return swf.FindIdenticalText();
+}
+
+// ---- Output precision ----
+
+int CShapeCore::GetMinimumOutputScaleDivisor() const
+{
+    const CDoubleRect rc = GetOutlineBounds();
+    const double dExtent = rc.IsUnset() ? 0.0 : std::max(std::fabs(rc.GetWidth()), std::fabs(rc.GetHeight()));
+    return std::max(1, 1 + int(std::floor(dExtent / 65535.0)));
+}
+
+double CShapeCore::GetMaxDeviation(double dScale, double dLimit) const
+{
+    double dWorst = 0.0;
+    for (const CShapeWithStyle* p : m_aLayers)
+    {
+        if (!p)
+        {
+            continue;
+        }
+        const double e = p->GetRoundingError(dScale, dLimit);
+        if (e > dLimit)
+        {
+            return (dLimit + 1.0) * 2.0;
+        }
+        dWorst = std::max(dWorst, e);
+    }
+    return dWorst;
+}
+
+int CShapeCore::ComputeOutputScaleDivisor() const
+{
+    if (m_nAutoShapeKind != 0)
+    {
+        CShapeCore outline(0);
+        outline.BuildAutoShape(*this, false);
+        return outline.ComputeOutputScaleDivisor();
+    }
+    const CDoubleRect rc = GetOutlineBounds();
+    const double w = rc.IsUnset() ? 0.0 : std::fabs(rc.GetWidth());
+    const double h = rc.IsUnset() ? 0.0 : std::fabs(rc.GetHeight());
+    const double l = std::max(w, h);
+    const int s = RoundToInt(std::min(w, h) * 0.25);
+    const double t = std::pow(m_dQualityTolerance * l / 100.0, 2.0);
+    const int nMin = std::max(1, 1 - int(l / -65535.0));
+    if (IsEmpty() || l <= 0.0 || (IsWithinTolerance(m_dQualityTolerance) && HasBitmapFill()))
+    {
+        return nMin;
+    }
+    for (int m = 16; m >= 1; --m)
+    {
+        const int r = 1 << m;
+        if (r >= s)
+        {
+            continue;
+        }
+        const std::vector<int> candidates =
+            m >= 2 ? std::vector<int>{7 * r / 4, 6 * r / 4, 5 * r / 4, r} : std::vector<int>{3, 2};
+        for (const int u : candidates)
+        {
+            if (u >= s)
+            {
+                continue;
+            }
+            if (u < nMin)
+            {
+                return nMin;
+            }
+            if (GetMaxDeviation(1.0 / u, t) <= t)
+            {
+                return std::max(u, nMin);
+            }
+        }
+    }
+    return nMin;
+}
+
+// ---- DefineShape input ----
+
+bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
+{
+    if (!CCharacter::ReadFromSwf(ar))
+    {
+        return false;
+    }
+    auto skipRect = [&ar]
+    {
+        ar.ResetBits();
+        uint32_t n = 0;
+        int32_t v = 0;
+        if (!ar.ReadUBits(n, 5))
+        {
+            return false;
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            if (!ar.ReadSBits(v, int(n)))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!skipRect())
+    {
+        return false;
+    }
+    if (GetCode() > 32)
+    {
+        uint8_t nFlags = 0;
+        if (!skipRect() || !ar.ReadU8(&nFlags))
+        {
+            return false;
+        }
+    }
+    Clear();
+    m_nAutoShapeKind = 0;
+    auto* pLayer = new CShapeWithStyle;
+    AddShapeWithStyle(pLayer);
+    uint32_t nFillBits = 0, nLineBits = 0;
+    if (!pLayer->GetFills().ReadFromSwf(ar) || !pLayer->GetLines().ReadFromSwf(ar) ||
+        !ar.ReadUBits(nFillBits, 4) || !ar.ReadUBits(nLineBits, 4))
+    {
+        return false;
+    }
+    QPoint pt;
+    uint32_t nFill0 = 0, nFill1 = 0, nLine = 0;
+    std::unique_ptr<CShapeRecord> pMove = std::make_unique<CShapeRecord>(QPoint(), VERTEX_CUSP);
+    for (;;)
+    {
+        uint32_t nType = 0;
+        if (!ar.ReadUBits(nType, 1))
+        {
+            return false;
+        }
+        if (nType == 0)
+        {
+            uint32_t nFlags = 0;
+            if (!ar.ReadUBits(nFlags, 5))
+            {
+                return false;
+            }
+            if (nFlags == 0)
+            {
+                return true;
+            }
+            if ((nFlags & 0x10) && !pLayer->IsEmpty())
+            {
+                pLayer = new CShapeWithStyle;
+                AddShapeWithStyle(pLayer);
+            }
+            if (nFlags & 0x01)
+            {
+                int32_t x = 0, y = 0;
+                if (!ar.ReadBitPair(x, y))
+                {
+                    return false;
+                }
+                pt = QPoint(x, y);
+                if (!pMove)
+                {
+                    pMove = std::make_unique<CShapeRecord>(pt, VERTEX_CUSP);
+                }
+                pMove->SetPoint(0, ToDouble(pt));
+            }
+            if (((nFlags & 0x02) && !ar.ReadUBits(nFill0, int(nFillBits))) ||
+                ((nFlags & 0x04) && !ar.ReadUBits(nFill1, int(nFillBits))) ||
+                ((nFlags & 0x08) && !ar.ReadUBits(nLine, int(nLineBits))))
+            {
+                return false;
+            }
+            if (nFlags & 0x10)
+            {
+                if (!pLayer->GetFills().ReadFromSwf(ar) || !pLayer->GetLines().ReadFromSwf(ar) ||
+                    !ar.ReadUBits(nFillBits, 4) || !ar.ReadUBits(nLineBits, 4))
+                {
+                    return false;
+                }
+            }
+            continue;
+        }
+        if (pMove)
+        {
+            if (!pLayer->IsEmpty())
+            {
+                pLayer = new CShapeWithStyle;
+                AddShapeWithStyle(pLayer);
+            }
+            pLayer->AddRecord(pMove.release());
+        }
+        CEdge* e = pLayer->AddEdge(pt, int(nLine), int(nFill0), int(nFill1));
+        uint32_t bStraight = 0, nBits = 0;
+        if (!ar.ReadUBits(bStraight, 1) || !ar.ReadUBits(nBits, 4))
+        {
+            return false;
+        }
+        const int n = int(nBits) + 2;
+        int32_t dx = 0, dy = 0;
+        if (bStraight)
+        {
+            uint32_t bGeneral = 0, bVertical = 0;
+            if (!ar.ReadUBits(bGeneral, 1))
+            {
+                return false;
+            }
+            if (bGeneral ? (!ar.ReadSBits(dx, n) || !ar.ReadSBits(dy, n))
+                         : (!ar.ReadUBits(bVertical, 1) || !ar.ReadSBits(bVertical ? dy : dx, n)))
+            {
+                return false;
+            }
+            pt += QPoint(dx, dy);
+        }
+        else
+        {
+            int32_t ax = 0, ay = 0;
+            if (!ar.ReadSBits(dx, n) || !ar.ReadSBits(dy, n) || !ar.ReadSBits(ax, n) || !ar.ReadSBits(ay, n))
+            {
+                return false;
+            }
+            pt += QPoint(dx, dy);
+            e->AddControlPoint(pt);
+            pt += QPoint(ax, ay);
+        }
+        e->SetPoint(0, ToDouble(pt));
+    }
+}

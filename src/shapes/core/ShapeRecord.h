@@ -1,0 +1,229 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include <QPoint>
+
+#include "foundation/DoubleRect.h"
+#include "foundation/Matrix3.h"
+#include "shapes/core/ShapeEditState.h"
+#include "swf/model/Child.h"
+
+class CEdge;
+class CLineStyle;
+class CLineStyleArray;
+class CShapeCore;
+class CShapeRecords;
+class CSwf;
+
+// Vertex types of a record's point; values below -1 are auto-shape handle kinds.
+enum
+{
+    VERTEX_CUSP = 0,
+    VERTEX_SMOOTH = 1,
+    VERTEX_SYMMETRICAL = 2,
+    VERTEX_HIDDEN = -1 // never reported by the hit tests
+};
+
+// Results of the record hit tests.
+enum
+{
+    HIT_NONE = -1,
+    HIT_VERTEX = 0,
+    HIT_CURVE = -2
+};
+
+// A move-to record of a shape layer's outline: the pen jumps to its point and a contour begins. It is
+// also the base of the edges. Coordinates are twips (glyph outlines: 1/20 of a twip).
+class CShapeRecord : public CChild
+{
+    DECLARE_SERIAL(CShapeRecord)
+
+public:
+    static constexpr int kSchema = 4;
+    using Position = std::list<CShapeRecord*>::iterator;
+
+    CShapeRecord() = default;
+    CShapeRecord(const QPoint& pt, int nVertexType);
+    ~CShapeRecord() override;
+
+    // ---- Record interface ----
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+    virtual int GetPointCount() const { return 1; }
+    virtual CDoublePoint GetPoint(int i) const;
+    virtual void SetPoint(int i, const CDoublePoint& pt);
+    CDoublePoint GetPointTransformed(int i, const CMatrix3* pMatrix) const;
+    void SetPointUnscaled(int i, const CDoublePoint& pt, const CMatrix3& matrix);
+    virtual int GetControlCount() const { return 0; }
+    virtual QPoint GetControlPoint(int i) const;
+    virtual void TransformTwice(const CMatrix3& outer, const CMatrix3& inner);
+    virtual void Transform(const CMatrix3& matrix);
+    virtual void Offset(int dx, int dy);
+    virtual int HitTest(const CShapeRecord* pPrevious, const CMatrix3* pMatrix, const CDoublePoint& viewPoint,
+                        const CMatrix3& viewMatrix, double& t, double dTolerance, int nMode) const;
+    // The general bounds; the move-to's is the zero-size rectangle at its (mapped) point.
+    virtual CDoubleRect GetBounds(const CShapeRecord* pStart, const CMatrix3* pMatrix, bool bIncludeControls,
+                                  const CMatrix3* pDragMatrix, bool bEndMoves, bool bStartMoves) const;
+    CDoubleRect GetBounds(const CShapeRecord* pStart, const CMatrix3* pMatrix = nullptr) const;
+    virtual int GetLineWidth() const { return 0; }
+    virtual int GetScaledLineWidth() const { return 0; }
+    virtual void SetVertexType(int nType, bool bNoAdjust);
+    virtual bool IsEdge() const { return false; }
+    virtual void InvalidateCaches();
+
+    // ---- Points and vertex types ----
+    const QPoint& GetPt() const { return m_pt; }
+    int GetVertexType() const { return m_nVertexType; }
+    void SetVertexTypeRaw(int n) { m_nVertexType = n; }
+    bool IsStraight() const { return GetPointCount() == 1; }
+    bool IsQuadratic() const { return GetPointCount() == 2; }
+    bool IsCubic() const { return GetPointCount() == 3; }
+    bool IsSmoothVertex() const;
+    bool IsSymmetricalVertex() const;
+    bool IsCuspVertex() const;
+    bool HasContourNeighbours() const;
+    bool HasCurvedNeighbour() const;
+    void MovePoint(int i, const CDoublePoint& position);
+    void StraightenAtVertex();
+    CDoubleRect GetPointsBounds(bool bIncludeLineWidth) const;
+    double GetRoundingError(double dScale, double dLimit) const;
+
+    // ---- Place in the outline ----
+    CShapeRecords* GetRecords() const;
+    CShapeCore* GetShape() const;
+    Position GetListPosition() const { return m_posList; }
+    void SetListPosition(Position pos) { m_posList = pos; }
+    CShapeRecord* GetPreviousRecord() const;
+    CShapeRecord* GetNextRecord() const;
+    CShapeRecord* GetPreviousOnContour() const;
+    CShapeRecord* GetNextOnContour() const;
+    // The effective geometry matrix of the owning shape; identity without one.
+    CMatrix3 GetShapeMatrix() const;
+    CDoublePoint GetPointInShape(int i) const;
+    void SetPointInShape(int i, const CDoublePoint& pt);
+    int HitTestAnchor(const CMatrix3* pMatrix, const CDoublePoint& viewPoint, const CMatrix3& viewMatrix,
+                      double& t, double dTolerance) const;
+
+    // ---- Point selection ----
+    CPointSelection* GetSelection() const { return m_pSelection; }
+    CPointSelection::List::iterator GetSelectionNode() const { return m_posSelection; }
+    void SetSelection(CPointSelection* pSelection, CPointSelection::List::iterator pos);
+    bool IsSelected() const { return m_pSelection != nullptr; }
+    void RemoveFromSelection();
+
+protected:
+    // Maps a point to the view: through the shape matrix (projective) when it is no identity, then the
+    // view matrix, rounded.
+    static QPoint MapToView(const CDoublePoint& pt, const CMatrix3* pMatrix, const CMatrix3& viewMatrix);
+    void SetOwnPoint(const QPoint& pt);
+    CDoublePoint ApplyAutoShapeConstraint(const CDoublePoint& pt) const;
+
+    CPointSelection* m_pSelection = nullptr; // the document selection that holds the record, or null
+    CPointSelection::List::iterator m_posSelection;
+    QPoint m_pt;
+    Position m_posList; // node in the owning list; valid while the record has a list
+    int32_t m_nVertexType = VERTEX_CUSP;
+};
+
+// A straight, quadratic or cubic edge from the point of the record before it to its own point, with
+// the fill style 0 (left), fill style 1 (right) and line style indexes of the SWF edge model (1-based,
+// 0 none).
+class CEdge : public CShapeRecord
+{
+    DECLARE_SERIAL(CEdge)
+
+public:
+    static constexpr int kSchema = 2;
+
+    CEdge() = default;
+    CEdge(const QPoint& end, int nLine, int nFill0, int nFill1);
+    CEdge(const QPoint& end, const QPoint& control, int nLine, int nFill0, int nFill1);
+    CEdge(const QPoint& end, const QPoint& control1, const QPoint& control2, int nLine, int nFill0,
+          int nFill1);
+
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+    int GetPointCount() const override { return m_nControlCount + 1; }
+    CDoublePoint GetPoint(int i) const override;
+    void SetPoint(int i, const CDoublePoint& pt) override;
+    int GetControlCount() const override { return m_nControlCount; }
+    QPoint GetControlPoint(int i) const override;
+    void TransformTwice(const CMatrix3& outer, const CMatrix3& inner) override;
+    void Transform(const CMatrix3& matrix) override;
+    void Offset(int dx, int dy) override;
+    int HitTest(const CShapeRecord* pPrevious, const CMatrix3* pMatrix, const CDoublePoint& viewPoint,
+                const CMatrix3& viewMatrix, double& t, double dTolerance, int nMode) const override;
+    CDoubleRect GetBounds(const CShapeRecord* pStart, const CMatrix3* pMatrix, bool bIncludeControls,
+                          const CMatrix3* pDragMatrix, bool bEndMoves, bool bStartMoves) const override;
+    using CShapeRecord::GetBounds;
+    int GetLineWidth() const override;
+    int GetScaledLineWidth() const override;
+    void SetVertexType(int nType, bool bNoAdjust) override;
+    bool IsEdge() const override { return true; }
+    void InvalidateCaches() override;
+    CDoublePoint PointAt(double t) const;
+    CDoublePoint PointAtInShape(double t) const;
+
+    // ---- Geometry and styles ----
+    int GetFill0() const { return m_nFill0; }
+    int GetFill1() const { return m_nFill1; }
+    int GetLine() const { return m_nLineStyle; }
+    void SetFill0(int n) { m_nFill0 = n < 0 ? 0 : n; }
+    void SetFill1(int n) { m_nFill1 = n < 0 ? 0 : n; }
+    void SetLine(int n);
+    void SetGeometry(const QPoint& end, int nLine, int nFill0, int nFill1);
+    void SetQuadratic(const QPoint& end, const QPoint& control, int nLine, int nFill0, int nFill1);
+    void SetCubic(const QPoint& end, const QPoint& control1, const QPoint& control2, int nLine, int nFill0,
+                  int nFill1);
+    void SetControlPoint(int i, const QPoint& pt);
+    void AddControlPoint(const QPoint& pt);
+    const CLineStyle* GetLineStyle(const CLineStyleArray* pLineStyles = nullptr) const;
+    void InvalidateStrokeBounds();
+    void MakeStraight();
+    void MakeQuadratic();
+    void MakeCubic();
+    bool SplitAt(double t, const CDoublePoint* pSplitPoint, bool bForce);
+    int SplitAtParameters(const std::vector<double>& ts, const std::vector<CDoublePoint>& points);
+    // The start point: the previous record's point, (0, 0) without one.
+    CDoublePoint GetStart() const;
+    // The control polygon from the start to the end (2, 3 or 4 points).
+    void GetControlPolygon(const CDoublePoint& start, CDoublePoint* pOut) const;
+
+    // Writes the edge's SHAPERECORDs, dashed when its line style has a pattern (Edge SWF output).
+    void WriteSwf(CSwf& swf, int nStartX, int nStartY, const CMatrix3& matrix,
+                  const CLineStyleArray* pLineStyles, int* pCurrentLine, int nLineBits, int* pDashIndex,
+                  int* pDashProgress) const;
+
+private:
+    CDoublePoint TakeControl(int i, const CMatrix3* pMatrix, const CMatrix3* pDrag) const;
+
+    QPoint m_aControl[2];
+    uint8_t m_nControlCount = 0;
+    int32_t m_nFill0 = 0;
+    int32_t m_nFill1 = 0;
+    int32_t m_nLineStyle = 0;
+    // ---- Bounds cache of the general form ----
+    mutable bool m_bBoundsValid = false;
+    mutable CDoubleRect m_rcCachedBounds;
+    mutable bool m_bCachedIncludesControls = false;
+    mutable QPoint m_ptCachedStart;
+    mutable bool m_bCachedMatrixSet = false;
+    mutable CMatrix3 m_cachedMatrix;
+};
+
+// (x·m00 + y·m10 + m20, x·m01 + y·m11 + m21) rounded.
+QPoint TransformIntPoint(const CMatrix3& matrix, const QPoint& pt);
+// A matrix within 1e-10 of the identity counts as no matrix in the shape code.
+inline const CMatrix3* NonIdentity(const CMatrix3* pMatrix)
+{
+    return (pMatrix && !pMatrix->IsIdentity()) ? pMatrix : nullptr;
+}
+inline CDoublePoint ToDouble(const QPoint& pt)
+{
+    return CDoublePoint(pt.x(), pt.y());
+}

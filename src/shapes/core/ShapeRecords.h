@@ -1,0 +1,124 @@
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include "shapes/core/ShapeRecord.h"
+
+class CLineStyleArray;
+class CShapeWithStyle;
+class CSwfArchive;
+
+// The outline of one shape layer (or one font glyph): an ordered, owning list of move-to records and
+// edges, with three bounds caches (plain, stroked, dragged) that every change of a record clears.
+class CShapeRecords : public CChild
+{
+    DECLARE_SERIAL(CShapeRecords)
+
+public:
+    static constexpr int kSchema = 1;
+    using RecordList = std::list<CShapeRecord*>;
+    using Position = RecordList::iterator;
+    using LayerList = std::list<CShapeWithStyle*>;
+
+    CShapeRecords() = default;
+    ~CShapeRecords() override;
+    CShapeRecords(const CShapeRecords&) = delete;
+    CShapeRecords& operator=(const CShapeRecords&) = delete;
+
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+    // Reads SWF SHAPERECORDs up to the end record; false when the input runs out first.
+    virtual bool ReadSwf(CSwfArchive& ar);
+    virtual void MoveOrigin(const CDoublePoint& origin);
+    virtual void TransformWithShapeMatrix(const CMatrix3* pMatrix);
+    virtual void TransformTwice(const CMatrix3& outer, const CMatrix3& inner);
+    virtual void ApplyShapeMatrix();
+    virtual void Transform(const CMatrix3& matrix);
+    // The layer's line styles (a plain record list has none).
+    virtual const CLineStyleArray* GetLineStyleArray() const { return nullptr; }
+
+    // ---- The list ----
+    const RecordList& GetRecords() const { return m_aRecords; }
+    int GetCount() const { return int(m_aRecords.size()); }
+    bool IsEmpty() const { return m_aRecords.empty(); }
+    Position AddRecord(CShapeRecord* pRecord);
+    Position InsertBefore(Position pos, CShapeRecord* pRecord);
+    Position InsertAfter(Position pos, CShapeRecord* pRecord);
+    void RemoveRecord(Position pos);
+    void RemoveAll();
+    CShapeRecord* AddMoveTo(int x, int y, int nVertexType = VERTEX_CUSP);
+    CEdge* AddEdge(const QPoint& end, int nLine, int nFill0, int nFill1);
+    CEdge* AddQuadraticEdge(const QPoint& end, const QPoint& control, int nLine, int nFill0, int nFill1,
+                            bool bMakeCubic);
+    CEdge* AddCubicEdge(const QPoint& end, const QPoint& c1, const QPoint& c2, int nLine, int nFill0,
+                        int nFill1);
+
+    // ---- Place in the shape ----
+    CShapeCore* GetShape() const;
+    LayerList::iterator GetLayerPosition() const { return m_posLayer; }
+    void SetLayerPosition(LayerList::iterator pos) { m_posLayer = pos; }
+    CShapeRecords* GetNextLayer() const;
+    CShapeRecords* GetPreviousLayer() const;
+    CMatrix3 GetShapeMatrix() const;
+
+    // ---- Queries ----
+    int GetTotalPointCount() const;
+    bool IsClosed() const;
+    bool CanClose() const;
+    void Close();
+    CDoubleRect GetBounds() const;
+    CDoubleRect GetStrokeBounds() const;
+    CDoubleRect GetDragBounds(const CMatrix3* pDragMatrix) const;
+    CDoubleRect GetBoundsEx(const CMatrix3* pViewMatrix, bool bWithStroke, bool bIncludeControls,
+                            const CMatrix3* pDragMatrix) const;
+    CDoubleRect GetPointsBounds(bool bIncludeLineWidth) const;
+    double GetRoundingError(double dScale, double dLimit) const;
+    CShapeRecord* HitTest(const CMatrix3* pMatrix, const CDoublePoint& viewPoint, const CMatrix3& viewMatrix,
+                          int& nKind, double& t, double dTolerance, CShapeRecord* pStart, int nMode) const;
+    void AccumulateFillCrossings(const CDoublePoint& pt, const CMatrix3* pMatrix, bool bSigned,
+                                 std::vector<int>& aCounts) const;
+
+    // ---- Editing ----
+    void ReplaceStyles(int nOldLine, int nNewLine, int nOldFill0, int nNewFill0, int nOldFill1, int nNewFill1,
+                       bool bFillEmpty);
+    void MakeQuadraticsCubic();
+    void DeleteVertex(Position pos, bool bKeepCurve, bool bJoin);
+    void DeleteSegment(Position from, Position to);
+    void AddRectangle(int nLeft, int nTop, int nRight, int nBottom, int nLine, int nFill0, int nFill1);
+    void AddEllipse(int nLeft, int nTop, int nRight, int nBottom, int nLine, int nFill0, int nFill1);
+    void AddQuarterEllipse(double x, double y, double dWidth, double dHeight, int nQuadrant, bool bMoveFirst,
+                           int nLine, int nFill0, int nFill1);
+    // Outlines of the set pixels of a byte image (1 set, 0 clear, 2 and more set with a cut corner).
+    void TraceBitmap(const uint8_t* pPixels, int nWidth, int nHeight, double dOffsetX, double dOffsetY,
+                     double dScale, CDoubleRect& bounds, bool bCutCorners);
+
+    // ---- Output ----
+    void WriteGlyphSwf(CSwf& swf, bool bInTwips) const;
+
+    // ---- Caches ----
+    void InvalidateCaches();
+    void InvalidateStrokeBounds() { m_bStrokeBoundsValid = false; }
+
+private:
+    Position Adopt(Position pos, CShapeRecord* pRecord);
+    bool IsMovingInDrag(const CShapeRecord* pRecord) const;
+
+    RecordList m_aRecords; // owned
+    LayerList::iterator m_posLayer;
+    // ---- Bounds caches ----
+    mutable bool m_bBoundsValid = false;
+    mutable bool m_bBoundsMatrixSet = false;
+    mutable CMatrix3 m_boundsMatrix;
+    mutable CDoubleRect m_rcBounds;
+    mutable bool m_bStrokeBoundsValid = false;
+    mutable bool m_bStrokeMatrixSet = false;
+    mutable CMatrix3 m_strokeMatrix;
+    mutable CDoubleRect m_rcStrokeBounds;
+    mutable bool m_bDragBoundsValid = false;
+    mutable bool m_bDragGeometrySet = false;
+    mutable CMatrix3 m_dragGeometryMatrix;
+    mutable CMatrix3 m_dragMatrix;
+    mutable CDoubleRect m_rcDragBounds;
+};

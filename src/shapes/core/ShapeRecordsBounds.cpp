@@ -1,0 +1,332 @@
+#include <cmath>
+
+#include "foundation/DoublePointArray.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeRecords.h"
+
+namespace
+{
+bool SameMatrix(bool bSet, const CMatrix3& cached, const CMatrix3* pMatrix)
+{
+    return pMatrix ? (bSet && cached == *pMatrix) : !bSet;
+}
+
+void GrowUnlessUnset(CDoubleRect& rc, double dx, double dy)
+{
+    if (!rc.IsUnset())
+    {
+        rc.Inflate(dx, dy);
+    }
+}
+} // namespace
+
+// ---- Bounds ----
+
+CDoubleRect CShapeRecords::GetBounds() const
+{
+    const CMatrix3 shape = GetShapeMatrix();
+    const CMatrix3* pMatrix = NonIdentity(&shape);
+    if (m_bBoundsValid && SameMatrix(m_bBoundsMatrixSet, m_boundsMatrix, pMatrix))
+    {
+        return m_rcBounds;
+    }
+    CDoubleRect rc;
+    const CShapeRecord* pPrev = nullptr;
+    for (const CShapeRecord* p : m_aRecords)
+    {
+        rc |= p->GetBounds(pPrev, pMatrix);
+        pPrev = p;
+    }
+    m_bBoundsValid = true;
+    m_bBoundsMatrixSet = pMatrix != nullptr;
+    if (pMatrix)
+    {
+        m_boundsMatrix = *pMatrix;
+    }
+    m_rcBounds = rc;
+    return rc;
+}
+
+CDoubleRect CShapeRecords::GetStrokeBounds() const
+{
+    const CMatrix3 shape = GetShapeMatrix();
+    const CMatrix3* pMatrix = NonIdentity(&shape);
+    const bool bCaching = !GetDraggedPointList().AreCachesDisabled();
+    if (bCaching && m_bStrokeBoundsValid && SameMatrix(m_bStrokeMatrixSet, m_strokeMatrix, pMatrix))
+    {
+        return m_rcStrokeBounds;
+    }
+    CDoubleRect rc;
+    const CShapeRecord* pPrev = nullptr;
+    for (const CShapeRecord* p : m_aRecords)
+    {
+        CDoubleRect r = p->GetBounds(pPrev, pMatrix);
+        const int w = (p->GetScaledLineWidth() + 1) / 2;
+        GrowUnlessUnset(r, w, w);
+        rc |= r;
+        pPrev = p;
+    }
+    if (bCaching)
+    {
+        m_bStrokeBoundsValid = true;
+        m_bStrokeMatrixSet = pMatrix != nullptr;
+        if (pMatrix)
+        {
+            m_strokeMatrix = *pMatrix;
+        }
+        m_rcStrokeBounds = rc;
+    }
+    return rc;
+}
+
+bool CShapeRecords::IsMovingInDrag(const CShapeRecord* pRecord) const
+{
+    if (!pRecord)
+    {
+        return false;
+    }
+    if (pRecord->IsSelected())
+    {
+        return true;
+    }
+    const CShapeRecord* pClosing = pRecord->IsEdge() ? nullptr : pRecord->GetPreviousOnContour();
+    return pClosing && pClosing->IsSelected();
+}
+
+CDoubleRect CShapeRecords::GetDragBounds(const CMatrix3* pDragMatrix) const
+{
+    pDragMatrix = NonIdentity(pDragMatrix);
+    if (!pDragMatrix)
+    {
+        return GetBounds();
+    }
+    const CMatrix3 shape = GetShapeMatrix();
+    const CMatrix3* pMatrix = NonIdentity(&shape);
+    IShapeEditHost* pHost = GetShapeEditHost();
+    const bool bPointDrag = pHost && pHost->IsPointDragMode();
+    if (!bPointDrag && m_bDragBoundsValid && m_dragMatrix == *pDragMatrix &&
+        SameMatrix(m_bDragGeometrySet, m_dragGeometryMatrix, pMatrix))
+    {
+        return m_rcDragBounds;
+    }
+    CDoubleRect rc;
+    const CShapeRecord* pPrev = nullptr;
+    for (const CShapeRecord* p : m_aRecords)
+    {
+        const bool bEnd = !bPointDrag || IsMovingInDrag(p);
+        const bool bStart = !bPointDrag || IsMovingInDrag(pPrev);
+        rc |= p->GetBounds(pPrev, pMatrix, false, pDragMatrix, bEnd, bStart);
+        pPrev = p;
+    }
+    if (!bPointDrag)
+    {
+        m_bDragBoundsValid = true;
+        m_dragMatrix = *pDragMatrix;
+        m_bDragGeometrySet = pMatrix != nullptr;
+        if (pMatrix)
+        {
+            m_dragGeometryMatrix = *pMatrix;
+        }
+        m_rcDragBounds = rc;
+    }
+    return rc;
+}
+
+CDoubleRect CShapeRecords::GetBoundsEx(const CMatrix3* pViewMatrix, bool bWithStroke, bool bIncludeControls,
+                                       const CMatrix3* pDragMatrix) const
+{
+    pViewMatrix = NonIdentity(pViewMatrix);
+    pDragMatrix = NonIdentity(pDragMatrix);
+    double c = 1.0;
+    if (pViewMatrix)
+    {
+        c = pViewMatrix->GetAxisLength();
+    }
+    else if (!bIncludeControls && !(bWithStroke && pDragMatrix))
+    {
+        return bWithStroke ? GetStrokeBounds() : (pDragMatrix ? GetDragBounds(pDragMatrix) : GetBounds());
+    }
+    if (IsWithinTolerance(c))
+    {
+        return CDoubleRect();
+    }
+    // Stroke widths are in the shape's units; a view that scales its axes unequally widens the
+    // stroke's box unequally.
+    double fx = 1.0, fy = 1.0;
+    bool bDegenerate = false;
+    if (bWithStroke && pViewMatrix)
+    {
+        const CDoublePoint s = pViewMatrix->GetScales();
+        const double sx = std::fabs(s.x), sy = std::fabs(s.y);
+        bDegenerate = IsWithinTolerance(sx) || IsWithinTolerance(sy);
+        if (!IsNearlyEqual(sx, sy))
+        {
+            fx = IsWithinTolerance(sx) ? 0.0 : c / sx;
+            fy = IsWithinTolerance(sy) ? 0.0 : c / sy;
+        }
+    }
+    const bool bUniform = fx == 1.0 && fy == 1.0;
+    const CMatrix3 shape = GetShapeMatrix();
+    const CMatrix3* pMatrix = NonIdentity(&shape);
+    IShapeEditHost* pHost = GetShapeEditHost();
+    const bool bPointDrag = pHost && pHost->IsPointDragMode();
+    CDoubleRect rc;
+    int nWidest = 0;
+    const CShapeRecord* pPrev = nullptr;
+    for (const CShapeRecord* p : m_aRecords)
+    {
+        CDoubleRect r;
+        if (pDragMatrix || bIncludeControls)
+        {
+            const bool bEnd = !bPointDrag || IsMovingInDrag(p);
+            const bool bStart = !bPointDrag || IsMovingInDrag(pPrev);
+            r = p->GetBounds(pPrev, pMatrix, bIncludeControls, pDragMatrix, bEnd, bStart);
+        }
+        else
+        {
+            r = p->GetBounds(pPrev, pMatrix);
+        }
+        const int w = bWithStroke ? p->GetScaledLineWidth() : 0;
+        if (w > 0)
+        {
+            if (bUniform)
+            {
+                GrowUnlessUnset(r, (w + 1) / 2, (w + 1) / 2);
+            }
+            else
+            {
+                GrowUnlessUnset(r, std::ceil(w * fx / 2.0), std::ceil(w * fy / 2.0));
+            }
+            nWidest = std::max(nWidest, w);
+        }
+        rc |= r;
+        pPrev = p;
+    }
+    if (pViewMatrix)
+    {
+        rc = pViewMatrix->TransformRect(rc);
+    }
+    if (bWithStroke && bDegenerate && nWidest > 0 && !rc.IsUnset())
+    {
+        const double o = std::ceil(nWidest * c / 2.0);
+        rc.Inflate(IsWithinTolerance(fx) ? o : 0.0, IsWithinTolerance(fy) ? o : 0.0);
+    }
+    return rc;
+}
+
+CDoubleRect CShapeRecords::GetPointsBounds(bool bIncludeLineWidth) const
+{
+    CDoubleRect rc;
+    for (const CShapeRecord* p : m_aRecords)
+    {
+        rc |= p->GetPointsBounds(bIncludeLineWidth);
+    }
+    return rc;
+}
+
+double CShapeRecords::GetRoundingError(double dScale, double dLimit) const
+{
+    double dWorst = 0.0;
+    for (const CShapeRecord* p : m_aRecords)
+    {
+        const double e = p->GetRoundingError(dScale, dLimit);
+        if (e > dLimit)
+        {
+            return (dLimit + 1.0) * 2.0;
+        }
+        dWorst = std::max(dWorst, e);
+    }
+    return dWorst;
+}
+
+// ---- Hit testing ----
+
+CShapeRecord* CShapeRecords::HitTest(const CMatrix3* pMatrix, const CDoublePoint& viewPoint,
+                                     const CMatrix3& viewMatrix, int& nKind, double& t, double dTolerance,
+                                     CShapeRecord* pStart, int nMode) const
+{
+    nKind = HIT_NONE;
+    t = 0.0;
+    if (m_aRecords.empty())
+    {
+        return nullptr;
+    }
+    CShapeRecord* pCandidate = nullptr;
+    auto it = pStart ? pStart->GetListPosition() : std::prev(m_aRecords.end());
+    for (;; --it)
+    {
+        CShapeRecord* p = *it;
+        const CShapeRecord* pPrev = it == m_aRecords.begin() ? nullptr : *std::prev(it);
+        const CShapeRecord* pBefore = p->GetPreviousOnContour();
+        if (pBefore && !pBefore->IsEdge())
+        {
+            pBefore = pBefore->GetPreviousOnContour();
+        }
+        const int nRecordMode =
+            (nMode == 3 || (!p->IsSelected() && !(pBefore && pBefore->IsSelected()))) ? 3 : 0;
+        double dT = 0.0;
+        const int nHit = p->HitTest(pPrev, pMatrix, viewPoint, viewMatrix, dT, dTolerance, nRecordMode);
+        if (nHit == HIT_VERTEX && !p->IsSelected())
+        {
+            pCandidate = p;
+        }
+        else if (nHit == HIT_VERTEX || (nHit != HIT_NONE && !pCandidate))
+        {
+            nKind = nHit;
+            t = dT;
+            return p;
+        }
+        if (it == m_aRecords.begin())
+        {
+            break;
+        }
+    }
+    if (pCandidate)
+    {
+        nKind = HIT_VERTEX;
+    }
+    return pCandidate;
+}
+
+void CShapeRecords::AccumulateFillCrossings(const CDoublePoint& pt, const CMatrix3* pMatrix, bool bSigned,
+                                            std::vector<int>& aCounts) const
+{
+    const CMatrix3 shape = GetShapeMatrix();
+    const CMatrix3* pShape = NonIdentity(&shape);
+    const CShapeRecord* pPrev = nullptr;
+    for (const CShapeRecord* p : m_aRecords)
+    {
+        const CShapeRecord* pStart = pPrev ? pPrev : p->GetPreviousRecord();
+        pPrev = p;
+        if (!p->IsEdge() || !pStart)
+        {
+            continue;
+        }
+        const auto* e = static_cast<const CEdge*>(p);
+        if (e->GetFill0() == 0 && e->GetFill1() == 0)
+        {
+            continue;
+        }
+        CDoublePoint pts[4];
+        e->GetControlPolygon(ToDouble(pStart->GetPt()), pts);
+        const int n = e->GetControlCount() + 2;
+        CDoublePointArray curve;
+        for (int i = 0; i < n; ++i)
+        {
+            CDoublePoint q = pShape ? pShape->TransformPointProjective(pts[i]) : pts[i];
+            curve.Add(pMatrix ? pMatrix->TransformPoint(q) : q);
+        }
+        const int nCrossings = curve.CountCrossings(pt, bSigned);
+        for (const int f : {e->GetFill0(), e->GetFill1()})
+        {
+            if (f > 0)
+            {
+                if (int(aCounts.size()) < f)
+                {
+                    aCounts.resize(size_t(f), 0);
+                }
+                aCounts[size_t(f - 1)] += nCrossings;
+            }
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "foundation/LineStyle.h"
+#include "shapes/core/ShapeRecords.h"
+#include "shapes/fills/FillStyleArray.h"
+
+class CBitsCore;
+class CFillStyle;
+class CKVValue;
+
+// One layer of a shape character: a record list with its own fill and line lists, like one
+// SHAPEWITHSTYLE of SWF. A layer with both lists empty uses the lists of the nearest earlier layer that
+// has styles.
+class CShapeWithStyle : public CShapeRecords, public ILineStyleHost
+{
+    DECLARE_SERIAL(CShapeWithStyle)
+
+public:
+    static constexpr int kSchema = 1;
+
+    CShapeWithStyle();
+    ~CShapeWithStyle() override;
+
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+    void MoveOrigin(const CDoublePoint& origin) override;
+    const CLineStyleArray* GetLineStyleArray() const override { return &m_lines; }
+    int GetLineWidthDivisor() const override;
+    void OnLineWidthChanged() override { InvalidateStrokeBounds(); }
+
+    // ---- Styles ----
+    CFillStyleArray& GetFills() { return m_fills; }
+    const CFillStyleArray& GetFills() const { return m_fills; }
+    CLineStyleArray& GetLines() { return m_lines; }
+    const CLineStyleArray& GetLines() const { return m_lines; }
+    bool HasStyles() const { return !m_fills.IsEmpty() || m_lines.GetCount() != 0; }
+    CFillStyle* GetFillStyle(int nIndex) const;
+    CLineStyle* GetLineStyle(int nIndex) const;
+    bool UsesTransparency() const;
+    bool HasBitmapFill() const;
+    bool HasClippedBitmapFill() const;
+    bool HasTiledBitmapFill() const;
+    bool HasGradientFill() const;
+    bool HasLinearGradientFill() const;
+    bool HasRadialGradientFill() const;
+    bool HasLineStyle() const;
+    bool UsesBitmap(uint32_t nHandle) const;
+    bool UsesGradient(uint32_t nHandle) const;
+    bool UsesSolidColor(uint32_t nHandle) const;
+    bool DropBitmap(uint32_t nHandle);
+    bool DropGradient(uint32_t nHandle);
+    bool DropSolidColor(uint32_t nHandle);
+    void ConjugateFills() { m_fills.ConjugateFillsByStrokeScale(); }
+
+    // ---- Geometry ----
+    void OffsetBy(int dx, int dy);
+    void TransformBy(const CMatrix3* pMatrix);
+    void ApplyTransform(const CMatrix3& matrix, const CMatrix3& geometry, const CDoublePoint& strokeScale);
+    void BakeGeometry();
+    void ApplyGeometry(const CMatrix3& geometry, const CDoublePoint& strokeScale);
+    void PrepareForSwf(CSwf& swf) { m_fills.PrepareForSwf(swf); }
+    void SetBitmapRectangle(CDocObj* pDoc, const CBitsCore* pBitmap);
+
+    // ---- Script vertex lists ----
+    CKVValue RecordsToVertexArray() const;
+    void SetFromVertexArray(const CKVValue& array, int nLine, int nFill0, int nFill1);
+
+private:
+    template <typename Pred>
+    bool AnyFill(Pred pred) const;
+    template <typename Uses>
+    bool DropShared(uint32_t nHandle, Uses uses);
+
+    CFillStyleArray m_fills;
+    CLineStyleArray m_lines;
+};

@@ -1,0 +1,394 @@
+#include "shapes/fills/Gradient.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QImage>
+#include <QPainter>
+
+#include "foundation/Archive.h"
+#include "foundation/LineStyle.h"
+#include "foundation/LoadFailObjs.h"
+#include "swf/reader/SwfArchive.h"
+#include "swf/writer/Swf.h"
+
+IMPLEMENT_SERIAL(CGradRecord, CRGBA, VERSIONABLE_SCHEMA | CGradRecord::kSchema)
+IMPLEMENT_SERIAL(CGradient, CChild, VERSIONABLE_SCHEMA | CGradient::kSchema)
+
+// ---- Stops ----
+
+CGradRecord::CGradRecord(const CColor& color, uint8_t nRatio)
+    : m_nRatio(nRatio)
+{
+    m_color = color;
+}
+
+void CGradRecord::Serialize(CArchive& ar)
+{
+    CRGBA::Serialize(ar);
+    // The stop's schema byte has never been checked; version 1 is the only one written.
+    if (ar.IsStoring())
+    {
+        ar << uint8_t(kSchema) << m_nRatio;
+        return;
+    }
+    uint8_t nSchema = 0;
+    ar >> nSchema >> m_nRatio;
+}
+
+void CGradRecord::CopyFrom(const CChild* pOther)
+{
+    if (pOther == this)
+    {
+        return;
+    }
+    CRGBA::CopyFrom(pOther);
+    const auto* p = DynamicDowncast<CGradRecord>(pOther);
+    m_nRatio = p ? p->m_nRatio : 0;
+}
+
+bool CGradRecord::IsEqual(const CChild* pOther) const
+{
+    const auto* p = DynamicDowncast<CGradRecord>(pOther);
+    return p && CRGBA::IsEqual(pOther) && p->m_nRatio == m_nRatio;
+}
+
+bool CGradRecord::ReadFromSwf(CSwfArchive& ar)
+{
+    return ar.ReadU8(&m_nRatio) && CRGBA::ReadFromSwf(ar);
+}
+
+void CGradRecord::WriteToSwf(CSwf& swf)
+{
+    swf.WriteU8(m_nRatio);
+    CRGBA::WriteToSwf(swf);
+}
+
+// ---- Gradient ----
+
+CGradient::CGradient(bool bRadial)
+    : m_bRadial(bRadial)
+{
+}
+
+CGradient::CGradient(bool bRadial, const CColor* pColors, const uint8_t* pRatios, int nCount)
+    : m_bRadial(bRadial)
+{
+    for (int i = 0; i < nCount; ++i)
+    {
+        AddStop(pColors[i], pRatios[i], true);
+    }
+}
+
+CGradient::CGradient(const CGradient& other)
+    : CChild()
+{
+    CopyFrom(&other);
+}
+
+CGradient::~CGradient()
+{
+    RemoveAllRecords();
+}
+
+void CGradient::DestroyShared()
+{
+    RemoveAllRecords();
+    delete this;
+}
+
+void CGradient::RemoveAllRecords()
+{
+    for (CGradRecord* p : m_aStops)
+    {
+        delete p;
+    }
+    m_aStops.clear();
+}
+
+int CGradient::AddRecord(CGradRecord* pStop, bool bKeepEqual)
+{
+    if (!pStop)
+    {
+        return -1;
+    }
+    size_t i = 0;
+    for (; i < m_aStops.size(); ++i)
+    {
+        if (m_aStops[i]->m_nRatio == pStop->m_nRatio && !bKeepEqual)
+        {
+            delete m_aStops[i];
+            m_aStops[i] = pStop;
+            pStop->SetParent(this);
+            return int(i);
+        }
+        if (m_aStops[i]->m_nRatio > pStop->m_nRatio)
+        {
+            break;
+        }
+    }
+    if (GetCount() >= kMaxStops)
+    {
+        return -1;
+    }
+    m_aStops.insert(m_aStops.begin() + long(i), pStop);
+    pStop->SetParent(this);
+    return int(i);
+}
+
+int CGradient::AddStop(const CColor& color, int nRatio, bool bKeepEqual)
+{
+    auto* p = new CGradRecord(color, uint8_t(std::clamp(nRatio, 0, 255)));
+    const int n = AddRecord(p, bKeepEqual);
+    if (n < 0)
+    {
+        delete p;
+    }
+    return n;
+}
+
+bool CGradient::RemoveRecord(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+    {
+        return false;
+    }
+    delete m_aStops[size_t(nIndex)];
+    m_aStops.erase(m_aStops.begin() + nIndex);
+    return true;
+}
+
+CGradRecord* CGradient::GetRecord(int nIndex) const
+{
+    return (nIndex >= 0 && nIndex < GetCount()) ? m_aStops[size_t(nIndex)] : nullptr;
+}
+
+int CGradient::SetRecordRatio(int nIndex, int nRatio)
+{
+    CGradRecord* p = GetRecord(nIndex);
+    if (!p)
+    {
+        return -1;
+    }
+    m_aStops.erase(m_aStops.begin() + nIndex);
+    p->m_nRatio = uint8_t(nRatio);
+    return AddRecord(p, true);
+}
+
+bool CGradient::HasTransparency() const
+{
+    return std::any_of(m_aStops.begin(), m_aStops.end(),
+                       [](const CGradRecord* p) { return p->m_color.m_nAlpha != 255; });
+}
+
+CColor CGradient::ColorAt(double x) const
+{
+    if (m_aStops.empty())
+    {
+        return CColor(0, 0, 0, 0);
+    }
+    if (x <= m_aStops.front()->m_nRatio)
+    {
+        return m_aStops.front()->m_color;
+    }
+    if (x >= m_aStops.back()->m_nRatio)
+    {
+        return m_aStops.back()->m_color;
+    }
+    size_t i = 1;
+    while (i + 1 < m_aStops.size() && !(x < m_aStops[i]->m_nRatio))
+    {
+        ++i;
+    }
+    const CColor& a = m_aStops[i - 1]->m_color;
+    const CColor& b = m_aStops[i]->m_color;
+    const double d = (x - m_aStops[i - 1]->m_nRatio) / (m_aStops[i]->m_nRatio - m_aStops[i - 1]->m_nRatio);
+    auto mix = [d](int ca, int cb) { return uint8_t(std::min(255.0, d * cb + (1.0 - d) * ca + 0.5)); };
+    return CColor(mix(a.m_nRed, b.m_nRed), mix(a.m_nGreen, b.m_nGreen), mix(a.m_nBlue, b.m_nBlue),
+                  mix(a.m_nAlpha, b.m_nAlpha));
+}
+
+// ---- Copy and comparison ----
+
+void CGradient::CopyFrom(const CChild* pOther)
+{
+    const auto* p = DynamicDowncast<CGradient>(pOther);
+    if (!p || p == this)
+    {
+        return;
+    }
+    RemoveAllRecords();
+    m_nSpreadMode = p->m_nSpreadMode;
+    m_nInterpolationMode = p->m_nInterpolationMode;
+    m_bRadial = p->m_bRadial;
+    m_dFocalPoint = p->m_dFocalPoint;
+    for (const CGradRecord* s : p->m_aStops)
+    {
+        AddRecord(static_cast<CGradRecord*>(s->Clone(this)), true);
+    }
+}
+
+bool CGradient::IsEqual(const CChild* pOther) const
+{
+    const auto* p = DynamicDowncast<CGradient>(pOther);
+    if (p == this)
+    {
+        return true;
+    }
+    if (!p || p->m_nSpreadMode != m_nSpreadMode || p->m_nInterpolationMode != m_nInterpolationMode ||
+        p->m_bRadial != m_bRadial || p->m_dFocalPoint != m_dFocalPoint || p->GetCount() != GetCount())
+    {
+        return false;
+    }
+    for (size_t i = 0; i < m_aStops.size(); ++i)
+    {
+        if (m_aStops[i]->IsDifferent(p->m_aStops[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- SWF ----
+
+bool CGradient::ReadFromSwf(CSwfArchive& ar, uint8_t nFillType)
+{
+    RemoveAllRecords();
+    ar.ResetBits();
+    uint32_t nSpread = 0, nInterpolation = 0, nCount = 0;
+    if (!ar.ReadUBits(nSpread, 2) || !ar.ReadUBits(nInterpolation, 2) || !ar.ReadUBits(nCount, 4))
+    {
+        return false;
+    }
+    m_nSpreadMode = int32_t(nSpread);
+    m_nInterpolationMode = int32_t(nInterpolation);
+    for (uint32_t i = 0; i < nCount; ++i)
+    {
+        auto* p = new CGradRecord;
+        p->SetParent(this);
+        if (!p->ReadFromSwf(ar))
+        {
+            delete p;
+            return false;
+        }
+        if (AddRecord(p, true) < 0)
+        {
+            delete p; // stops beyond the eighth are read and dropped
+        }
+    }
+    if (nFillType == 0x13)
+    {
+        uint16_t nFocal = 0;
+        if (!ar.ReadU16(&nFocal))
+        {
+            return false;
+        }
+        m_dFocalPoint = int16_t(nFocal) / 256.0;
+    }
+    return true;
+}
+
+void CGradient::WriteToSwf(CSwf& swf) const
+{
+    // The count fills the whole byte: spread and interpolation bits are always written as 0.
+    const int n = std::min(GetCount(), kMaxStops);
+    swf.WriteU8(uint32_t(n));
+    for (int i = 0; i < n; ++i)
+    {
+        m_aStops[size_t(i)]->WriteToSwf(swf);
+    }
+}
+
+// ---- Movie file ----
+
+void CGradient::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+    {
+        RemoveAllRecords();
+    }
+    CChild::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << uint8_t(kSchema);
+        ar.MapObject(this);
+        ar.WriteCount(m_aStops.size());
+        for (const CGradRecord* p : m_aStops)
+        {
+            ar.WriteObject(p);
+        }
+        ar << uint32_t(m_nSpreadMode) << uint32_t(m_nInterpolationMode) << uint8_t(m_bRadial ? 1 : 0)
+           << m_dFocalPoint;
+        return;
+    }
+    uint8_t nSchema = 0;
+    ar >> nSchema;
+    CheckSchemaVersion(ar, nSchema, kSchema);
+    ar.MapObject(this);
+    const uint64_t nCount = ar.ReadCount(2);
+    for (uint64_t i = 0; i < nCount; ++i)
+    {
+        if (auto* p = static_cast<CGradRecord*>(TakeOwnedRecord(ar.ReadObjectOf<CGradRecord>())))
+        {
+            p->SetParent(this);
+            m_aStops.push_back(p);
+        }
+    }
+    m_nSpreadMode = m_nInterpolationMode = 0;
+    m_dFocalPoint = 0.0;
+    m_bRadial = false;
+    if (nSchema >= 2)
+    {
+        uint32_t nSpread = 0, nInterpolation = 0;
+        uint8_t nByte = 0;
+        ar >> nSpread >> nInterpolation >> nByte >> m_dFocalPoint;
+        m_nSpreadMode = int32_t(nSpread);
+        m_nInterpolationMode = int32_t(nInterpolation);
+        // Version 2 kept the SWF fill type (0x10 linear) where version 3 keeps the radial flag.
+        m_bRadial = nSchema == 2 ? nByte != 0x10 : nByte != 0;
+    }
+}
+
+// ---- Preview ----
+
+void CGradient::DrawPreview(QPainter& painter, const QRect& rc) const
+{
+    const int w = rc.width();
+    const int h = rc.height();
+    if (w <= 0 || h <= 0)
+    {
+        return;
+    }
+    QImage image(w, h, QImage::Format_RGB32);
+    const int nHalf = std::max(1, std::min(w, h) / 2);
+    const int n = std::max(1, (std::min(w, h) + 3) / 4);
+    const double f = m_dFocalPoint + 1.0;
+    for (int j = 0; j < h; ++j)
+    {
+        auto* pRow = reinterpret_cast<QRgb*>(image.scanLine(j));
+        for (int i = 0; i < w; ++i)
+        {
+            const double t = m_bRadial ? 255.0 * std::hypot(i - f * w / 2.0, j - f * h / 2.0) / nHalf
+                                       : (w > 1 ? i * 255.0 / (w - 1) : 0.0);
+            const CColor c = ColorAt(t);
+            int r = c.m_nRed, g = c.m_nGreen, b = c.m_nBlue;
+            if (c.m_nAlpha < 255)
+            {
+                // Crossing grey diagonals show through translucent parts.
+                const int bg = (i % n == j % n || j % n == n - (i % n)) ? 192 : 255;
+                const double a = c.m_nAlpha / 255.0;
+                auto over = [a, bg](int v) { return std::min(255, int((1.0 - a) * bg + a * v + 0.5)); };
+                r = over(r);
+                g = over(g);
+                b = over(b);
+            }
+            pRow[i] = qRgb(r, g, b);
+        }
+    }
+    const bool bSmooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rc, image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, bSmooth);
+}

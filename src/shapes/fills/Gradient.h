@@ -1,0 +1,82 @@
+#pragma once
+
+#include <vector>
+
+#include "foundation/RGBA.h"
+
+class QPainter;
+class QRect;
+
+// One stop of a gradient: a colour with alpha at a ratio of 0 to 255.
+class CGradRecord : public CRGBA
+{
+    DECLARE_SERIAL(CGradRecord)
+
+public:
+    static constexpr int kSchema = 1;
+
+    CGradRecord() = default;
+    CGradRecord(const CColor& color, uint8_t nRatio);
+
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+    bool ReadFromSwf(CSwfArchive& ar) override;
+    void WriteToSwf(CSwf& swf) override;
+
+    uint8_t m_nRatio = 0;
+};
+
+// The SWF GRADIENT of a gradient fill: up to eight stops sorted by ratio, shared through counted handles
+// between gradient fills and library gradients. Spread and interpolation modes are kept as read but
+// never written: SWF output always pads and interpolates in RGB.
+class CGradient : public CChild
+{
+    DECLARE_SERIAL(CGradient)
+
+public:
+    static constexpr int kSchema = 3;
+    static constexpr int kMaxStops = 8;
+
+    explicit CGradient(bool bRadial = false);
+    CGradient(bool bRadial, const CColor* pColors, const uint8_t* pRatios, int nCount);
+    CGradient(const CGradient& other);
+    ~CGradient() override;
+    CGradient& operator=(const CGradient&) = delete;
+
+    void Serialize(CArchive& ar) override;
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+    // The handle table's end of life: all stops removed, then the gradient deleted.
+    void DestroyShared();
+    void RemoveAllRecords();
+    // Reads a GRADIENT (a FOCALGRADIENT for fill type 0x13).
+    bool ReadFromSwf(CSwfArchive& ar, uint8_t nFillType);
+    void WriteToSwf(CSwf& swf) const;
+
+    int GetCount() const { return int(m_aStops.size()); }
+    // The index of the stop, -1 when the gradient is full (the caller keeps the stop).
+    int AddRecord(CGradRecord* pStop, bool bKeepEqual);
+    int AddStop(const CColor& color, int nRatio, bool bKeepEqual);
+    bool RemoveRecord(int nIndex);
+    CGradRecord* GetRecord(int nIndex) const;
+    int SetRecordRatio(int nIndex, int nRatio);
+    bool HasTransparency() const;
+    // The colour at a real ratio (0 to 255), interpolated between the stops around it.
+    CColor ColorAt(double x) const;
+    // Paints the gradient across a rectangle, translucent parts over crossing grey diagonals.
+    void DrawPreview(QPainter& painter, const QRect& rc) const;
+
+    bool IsRadial() const { return m_bRadial; }
+    void SetRadial(bool b) { m_bRadial = b; }
+    double GetFocalPoint() const { return m_dFocalPoint; }
+    int GetSpreadMode() const { return m_nSpreadMode; }
+    int GetInterpolationMode() const { return m_nInterpolationMode; }
+
+private:
+    std::vector<CGradRecord*> m_aStops; // owned; sorted by ratio
+    int32_t m_nSpreadMode = 0;
+    int32_t m_nInterpolationMode = 0;
+    double m_dFocalPoint = 0.0;
+    bool m_bRadial = false;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include <QPoint>
+
+class CDoublePoint;
+class CPolygon;
+
+// One side of a cell: edge i runs from vertex i to vertex (i + 1) mod n.
+struct SCellEdge
+{
+    CPolygon* pNeighbour = nullptr; // not owned; the cell on the other side, null on the frame
+    int32_t nNeighbourEdge = 0;     // index of this edge in the neighbour
+    // -1 free (flippable, mergeable); -2 constrained without attributes; n >= 0 constrained with n
+    // saved points.
+    int32_t nConstraint = -1;
+    std::vector<QPoint> aPoints; // saved curve points, in this cell's direction of travel
+    // Entry m describes the m-th shape edge lying on this edge: its line id (0 none) and fill ids.
+    std::vector<uint32_t> aLineIds;
+    std::vector<uint32_t> aFill0Ids;
+    std::vector<uint32_t> aFill1Ids;
+
+    bool IsFree() const { return nConstraint == -1; }
+    bool IsMergeable() const { return nConstraint < 0; }
+};
+
+// A convex cell of the constrained triangulation: integer corners in the triangulation's orientation,
+// with per-edge neighbours and constraint attributes, and the fill ids that cover it.
+class CPolygon
+{
+public:
+    static constexpr uint32_t kOutsideId = 0xFFFFFFFFu; // the region id -1
+
+    CPolygon() = default;
+    explicit CPolygon(int nCount);
+    virtual ~CPolygon() = default;
+
+    int GetCount() const { return int(m_aVertices.size()); }
+    const QPoint& GetVertex(int i) const { return m_aVertices[size_t(i)]; }
+    SCellEdge& GetEdge(int i) { return m_aEdges[size_t(i)]; }
+    const SCellEdge& GetEdge(int i) const { return m_aEdges[size_t(i)]; }
+    int Next(int i) const { return i + 1 == GetCount() ? 0 : i + 1; }
+    int Prev(int i) const { return i == 0 ? GetCount() - 1 : i - 1; }
+    // Index of the vertex at the point, -1 when none.
+    int FindVertex(const QPoint& pt) const;
+    bool TouchesFrame() const;
+    bool IsOutside() const { return !m_aRegionIds.empty() && m_aRegionIds[0] == kOutsideId; }
+
+    // True when every vertex lies inside the convex outline or within the squared distance dTolerance
+    // of one of its sides.
+    bool IsWithin(const CDoublePoint* pOutline, int nCount, double dTolerance) const;
+    // The circumcentre of a triangle (with the flag), else the perimeter-weighted centre of the edges.
+    QPoint GetCenter(bool bCircumcentreForTriangles) const;
+    // 0 inside or on an edge (nIndex = count), 1 beyond edge nIndex, 2 on vertex nIndex.
+    int Locate(const QPoint& pt, int& nIndex) const;
+    // Moves every corner outwards along its bisector by the distance.
+    void ExpandCorners(double dDistance);
+    // k < 0: |k| times the first vertex and edge move to the end; k > 0: the last ones to the front.
+    // Neighbours' back links are repaired. False for an empty polygon.
+    bool Rotate(int k);
+    // Repairs the back links of every neighbour to this cell.
+    void RelinkNeighbours();
+
+    std::list<CPolygon*>::iterator m_posList; // node in the owning triangulation's list
+    int32_t m_nPieceValue = 0;
+    intptr_t m_nPieceData = 0;
+    std::vector<uint32_t> m_aRegionIds; // sorted fill ids covering the cell; {-1} outside
+    std::vector<QPoint> m_aVertices;
+    std::vector<SCellEdge> m_aEdges;
+};
+
+// The sign of (b.x - p.x)(a.y - p.y) - (b.y - p.y)(a.x - p.x), exact on integer points: positive when p
+// lies on the inner side of a -> b in the triangulation's orientation. Doubles would lose the sign of
+// nearly collinear points far from the origin, and a wrong sign makes point location walk in circles.
+inline int OrientSign(const QPoint& p, const QPoint& a, const QPoint& b)
+{
+    const __int128 v = __int128(int64_t(b.x()) - p.x()) * (int64_t(a.y()) - p.y()) -
+                       __int128(int64_t(b.y()) - p.y()) * (int64_t(a.x()) - p.x());
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}

@@ -1,0 +1,428 @@
+#include "shapes/geometry/CDT.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "foundation/DoublePoint.h"
+#include "shapes/tests/ShapeTestUtil.h"
+
+namespace
+{
+double CellArea(const CPolygon* p)
+{
+    double a = 0.0;
+    for (int i = 0; i < p->GetCount(); ++i)
+    {
+        const QPoint& u = p->GetVertex(i);
+        const QPoint& v = p->GetVertex(p->Next(i));
+        a += double(u.x()) * v.y() - double(u.y()) * v.x();
+    }
+    return std::fabs(a) / 2.0;
+}
+
+double TotalArea(const CCDT& cdt)
+{
+    double a = 0.0;
+    for (const CPolygon* p : cdt.GetCells())
+    {
+        a += CellArea(p);
+    }
+    return a;
+}
+
+// Every cell convex in the triangulation's orientation, every link answered by its twin over the same
+// two vertices, and, with bDelaunay, no free edge between triangles that the in-circle test would flip.
+::testing::AssertionResult MeshIsSound(const CCDT& cdt, bool bDelaunay)
+{
+    const std::set<const CPolygon*> cells(cdt.GetCells().begin(), cdt.GetCells().end());
+    for (const CPolygon* p : cdt.GetCells())
+    {
+        const int n = p->GetCount();
+        if (n < 3 || int(p->m_aEdges.size()) != n)
+        {
+            return ::testing::AssertionFailure() << "cell with " << n << " vertices";
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const QPoint& a = p->GetVertex(i);
+            const QPoint& b = p->GetVertex(p->Next(i));
+            if (OrientSign(p->GetVertex(p->Next(p->Next(i))), a, b) < 0)
+            {
+                return ::testing::AssertionFailure() << "reflex corner at (" << b.x() << ", " << b.y() << ")";
+            }
+            const SCellEdge& e = p->GetEdge(i);
+            if (!e.pNeighbour)
+            {
+                continue;
+            }
+            const CPolygon* q = e.pNeighbour;
+            if (!cells.count(q))
+            {
+                return ::testing::AssertionFailure() << "link to a deleted cell";
+            }
+            if (e.nNeighbourEdge < 0 || e.nNeighbourEdge >= q->GetCount())
+            {
+                return ::testing::AssertionFailure() << "link index out of range";
+            }
+            const SCellEdge& back = q->GetEdge(e.nNeighbourEdge);
+            if (back.pNeighbour != p || back.nNeighbourEdge != i)
+            {
+                return ::testing::AssertionFailure()
+                       << "one-sided link at (" << a.x() << ", " << a.y() << ")";
+            }
+            if (q->GetVertex(e.nNeighbourEdge) != b || q->GetVertex(q->Next(e.nNeighbourEdge)) != a)
+            {
+                return ::testing::AssertionFailure() << "twin over other vertices";
+            }
+            if (bDelaunay && e.IsFree() && n == 3 && q->GetCount() == 3)
+            {
+                const QPoint& d = q->GetVertex((e.nNeighbourEdge + 2) % 3);
+                if (CCDT::InCircleSign(d, p->GetVertex(0), p->GetVertex(1), p->GetVertex(2)) > 0)
+                {
+                    return ::testing::AssertionFailure()
+                           << "non-Delaunay edge at (" << a.x() << ", " << a.y() << ")";
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Triangulates a closed polygon with fill id 1 and, unless asked not to, removes what lies outside.
+void TriangulatePolygon(CCDT& cdt, const std::vector<QPoint>& pts, bool bRemoveOutside = true)
+{
+    for (const QPoint& p : pts)
+    {
+        cdt.InsertPoint(p.x(), p.y());
+    }
+    for (size_t i = 0; i < pts.size(); ++i)
+    {
+        const QPoint& a = pts[i];
+        const QPoint& b = pts[(i + 1) % pts.size()];
+        cdt.InsertConstraint(a.x(), a.y(), b.x(), b.y(), 0, 1, 0, 0, nullptr);
+    }
+    if (bRemoveOutside)
+    {
+        cdt.RemoveOutside();
+    }
+}
+
+double PolygonArea(const std::vector<QPoint>& pts)
+{
+    double a = 0.0;
+    for (size_t i = 0; i < pts.size(); ++i)
+    {
+        const QPoint& u = pts[i];
+        const QPoint& v = pts[(i + 1) % pts.size()];
+        a += double(u.x()) * v.y() - double(u.y()) * v.x();
+    }
+    return std::fabs(a) / 2.0;
+}
+} // namespace
+
+TEST(CCDT, StartsWithTheFrameCell)
+{
+    CCDT cdt;
+    ASSERT_EQ(cdt.GetCellCount(), 1);
+    const CPolygon* p = cdt.GetCells().front();
+    EXPECT_EQ(p->GetVertex(0), QPoint(-32768, -32768));
+    EXPECT_EQ(p->GetVertex(1), QPoint(-32768, 32767));
+    EXPECT_EQ(cdt.CountInnerCells(), 0);
+}
+
+TEST(CCDT, InCircleIsPositiveInsideInTheMeshOrientation)
+{
+    // (0, 0), (0, 10), (10, 10) runs like the frame's corners.
+    const QPoint a(0, 0), b(0, 10), c(10, 10);
+    EXPECT_GT(OrientSign(QPoint(2, 8), a, b) + OrientSign(QPoint(2, 8), b, c), 0);
+    EXPECT_EQ(CCDT::InCircleSign(QPoint(5, 5), a, b, c), 1);
+    EXPECT_EQ(CCDT::InCircleSign(QPoint(50, 5), a, b, c), -1);
+    EXPECT_EQ(CCDT::InCircleSign(QPoint(10, 0), a, b, c), 0);
+}
+
+TEST(CCDT, InsertingAPointTwiceAddsNothing)
+{
+    CCDT cdt;
+    CPolygon* p1 = cdt.InsertPoint(100, 200);
+    ASSERT_NE(p1, nullptr);
+    EXPECT_EQ(p1->GetVertex(0), QPoint(100, 200));
+    const int nCells = cdt.GetCellCount();
+    CPolygon* p2 = cdt.InsertPoint(100, 200);
+    ASSERT_NE(p2, nullptr);
+    EXPECT_EQ(p2->GetVertex(0), QPoint(100, 200));
+    EXPECT_EQ(cdt.GetCellCount(), nCells);
+    EXPECT_EQ(cdt.InsertPoint(40000, 0), nullptr);
+}
+
+TEST(CCDT, RandomPointsGiveADelaunayMeshCoveringTheFrame)
+{
+    CCDT cdt;
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(-2000, 2000);
+    for (int i = 0; i < 300; ++i)
+    {
+        ASSERT_NE(cdt.InsertPoint(coord(rng), coord(rng)), nullptr);
+    }
+    EXPECT_TRUE(MeshIsSound(cdt, true));
+    EXPECT_DOUBLE_EQ(TotalArea(cdt), 65535.0 * 65535.0);
+}
+
+TEST(CCDT, CollinearPointsSplitTheEdgesTheyLieOn)
+{
+    CCDT cdt;
+    for (int x = 0; x <= 1000; x += 100)
+    {
+        ASSERT_NE(cdt.InsertPoint(x, 0), nullptr);
+    }
+    for (int y = 0; y <= 1000; y += 250)
+    {
+        ASSERT_NE(cdt.InsertPoint(500, y), nullptr);
+    }
+    EXPECT_TRUE(MeshIsSound(cdt, true));
+    EXPECT_DOUBLE_EQ(TotalArea(cdt), 65535.0 * 65535.0);
+}
+
+TEST(CCDT, PolygonsTriangulateIntoTheirAreaWithNMinusTwoTriangles)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<QPoint> pts;
+    };
+    const SCase cases[] = {
+        {"square", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}},
+        {"L shape", {{0, 0}, {200, 0}, {200, 100}, {100, 100}, {100, 200}, {0, 200}}},
+        {"comb",
+         {{0, 0},
+          {500, 0},
+          {500, 300},
+          {400, 300},
+          {400, 50},
+          {300, 50},
+          {300, 300},
+          {200, 300},
+          {200, 50},
+          {100, 50},
+          {100, 300},
+          {0, 300}}},
+        {"spiral-ish",
+         {{0, 0},
+          {1000, 0},
+          {1000, 1000},
+          {200, 1000},
+          {200, 300},
+          {700, 300},
+          {700, 700},
+          {500, 700},
+          {500, 500},
+          {400, 500},
+          {400, 800},
+          {800, 800},
+          {800, 200},
+          {100, 200},
+          {100, 1100},
+          {0, 1100}}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCDT cdt;
+        TriangulatePolygon(cdt, c.pts);
+        EXPECT_TRUE(MeshIsSound(cdt, false));
+        EXPECT_EQ(cdt.GetCellCount(), int(c.pts.size()) - 2);
+        EXPECT_DOUBLE_EQ(TotalArea(cdt), PolygonArea(c.pts));
+        for (const CPolygon* p : cdt.GetCells())
+        {
+            EXPECT_EQ(p->m_aRegionIds, std::vector<uint32_t>{1});
+        }
+    }
+}
+
+TEST(CCDT, AConstraintAlongAnExistingEdgeMarksBothSides)
+{
+    CCDT cdt;
+    cdt.InsertPoint(0, 0);
+    cdt.InsertPoint(100, 0);
+    cdt.InsertPoint(50, 80);
+    ASSERT_EQ(cdt.InsertConstraint(0, 0, 100, 0, 3, 1, 2, 0, nullptr), 1);
+    int nMarked = 0;
+    for (const CPolygon* p : cdt.GetCells())
+    {
+        for (int i = 0; i < p->GetCount(); ++i)
+        {
+            const SCellEdge& e = p->GetEdge(i);
+            if (e.nConstraint >= 0)
+            {
+                ++nMarked;
+                EXPECT_EQ(e.aLineIds, std::vector<uint32_t>{3});
+                EXPECT_EQ(e.aFill0Ids, std::vector<uint32_t>{1});
+            }
+        }
+    }
+    EXPECT_EQ(nMarked, 2);
+    EXPECT_EQ(cdt.InsertConstraint(5, 5, 5, 5, 0, 0, 0, 0, nullptr), 0);
+}
+
+TEST(CCDT, CutEdgesAreNeverFlippedButMergeAcross)
+{
+    CCDT cdt;
+    const std::vector<QPoint> square{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    for (const QPoint& p : square)
+    {
+        cdt.InsertPoint(p.x(), p.y());
+    }
+    ASSERT_EQ(cdt.InsertConstraint(0, 0, 100, 100, CCDT::kNoAttributes, 0, 0, 0, nullptr), 1);
+    int nCut = 0;
+    for (const CPolygon* p : cdt.GetCells())
+    {
+        for (int i = 0; i < p->GetCount(); ++i)
+        {
+            nCut += p->GetEdge(i).nConstraint == -2 ? 1 : 0;
+            EXPECT_TRUE(p->GetEdge(i).aLineIds.empty());
+        }
+    }
+    EXPECT_EQ(nCut, 2);
+    // The two triangles of the square merge across the cut into one piece.
+    const CDoublePoint outline[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    cdt.MergePieces(outline, 4, 7, 9);
+    int nPieces = 0;
+    for (const CPolygon* p : cdt.GetCells())
+    {
+        if (p->m_nPieceValue == 7)
+        {
+            ++nPieces;
+            EXPECT_EQ(p->GetCount(), 4);
+            EXPECT_EQ(p->m_nPieceData, 9);
+            EXPECT_DOUBLE_EQ(CellArea(p), 10000.0);
+        }
+    }
+    EXPECT_EQ(nPieces, 1);
+    EXPECT_TRUE(MeshIsSound(cdt, false));
+}
+
+TEST(CCDT, OverlappingFillsAreLabelledWithBothIds)
+{
+    // Two squares, fill ids 1 and 2, overlapping in (50..100, 0..100).
+    CCDT cdt;
+    auto square = [&](int x0, uint32_t nFill)
+    {
+        const QPoint p[4] = {{x0, 0}, {x0 + 100, 0}, {x0 + 100, 100}, {x0, 100}};
+        for (int i = 0; i < 4; ++i)
+        {
+            cdt.InsertConstraint(p[i].x(), p[i].y(), p[(i + 1) % 4].x(), p[(i + 1) % 4].y(), 0, nFill, 0, 0,
+                                 nullptr);
+        }
+    };
+    square(0, 1);
+    square(50, 2);
+    cdt.RemoveOutside();
+    EXPECT_TRUE(MeshIsSound(cdt, false));
+    double dBoth = 0.0, dOne = 0.0, dTwo = 0.0;
+    for (const CPolygon* p : cdt.GetCells())
+    {
+        if (p->m_aRegionIds == std::vector<uint32_t>{1, 2})
+        {
+            dBoth += CellArea(p);
+        }
+        else if (p->m_aRegionIds == std::vector<uint32_t>{1})
+        {
+            dOne += CellArea(p);
+        }
+        else if (p->m_aRegionIds == std::vector<uint32_t>{2})
+        {
+            dTwo += CellArea(p);
+        }
+    }
+    EXPECT_DOUBLE_EQ(dBoth, 5000.0);
+    EXPECT_DOUBLE_EQ(dOne, 5000.0);
+    EXPECT_DOUBLE_EQ(dTwo, 5000.0);
+}
+
+TEST(CCDT, AnOpenLineKeepsItsOutsideCells)
+{
+    CCDT cdt;
+    cdt.InsertConstraint(0, 0, 100, 0, 5, 0, 0, 0, nullptr);
+    cdt.RemoveOutside();
+    ASSERT_GT(cdt.GetCellCount(), 0);
+    for (const CPolygon* p : cdt.GetCells())
+    {
+        EXPECT_TRUE(p->m_aRegionIds.empty());
+        bool bLine = false;
+        for (const SCellEdge& e : p->m_aEdges)
+        {
+            bLine = bLine || (!e.aLineIds.empty() && e.aLineIds[0] == 5);
+        }
+        EXPECT_TRUE(bLine);
+    }
+}
+
+TEST(CCDT, VoronoiCellsOfAGridSurroundTheirSites)
+{
+    CCDT cdt;
+    for (int y = 0; y < 5; ++y)
+    {
+        for (int x = 0; x < 5; ++x)
+        {
+            cdt.InsertPoint(x * 100 + (y % 2) * 7, y * 100 + (x % 3) * 5);
+        }
+    }
+    cdt.MakeVoronoiCells();
+    EXPECT_EQ(cdt.GetCellCount(), 25);
+    int nAroundCentre = 0;
+    for (const CPolygon* p : cdt.GetCells())
+    {
+        int nIndex = 0;
+        nAroundCentre += p->Locate(QPoint(207, 205), nIndex) == 0 ? 1 : 0;
+        for (int i = 0; i < p->GetCount(); ++i)
+        {
+            EXPECT_GE(
+                OrientSign(p->GetVertex(p->Next(p->Next(i))), p->GetVertex(i), p->GetVertex(p->Next(i))), 0);
+        }
+    }
+    EXPECT_GE(nAroundCentre, 1);
+}
+
+// Random polygons with repeated, collinear and crossing points: the mesh must stay sound and every
+// call must return. A failure prints the polygon as a ready-to-paste case.
+TEST(CCDT, RandomDegeneratePolygonsNeverBreakTheMesh)
+{
+    const int nRounds = bztest_shapes::QuickMode() ? 60 : 3000;
+    std::mt19937 rng(20240611);
+    for (int r = 0; r < nRounds; ++r)
+    {
+        std::uniform_int_distribution<int> count(3, 40);
+        // A coarse grid forces collinear and repeated points, a fine one skinny triangles.
+        std::uniform_int_distribution<int> grid(0, r % 3 == 0 ? 8 : (r % 3 == 1 ? 40 : 2000));
+        std::vector<QPoint> pts;
+        const int n = count(rng);
+        for (int i = 0; i < n; ++i)
+        {
+            pts.emplace_back(grid(rng) * 7, grid(rng) * 5);
+        }
+        CCDT cdt;
+        TriangulatePolygon(cdt, pts, false);
+        ::testing::AssertionResult sound = MeshIsSound(cdt, false);
+        if (sound)
+        {
+            cdt.RemoveOutside();
+            sound = MeshIsSound(cdt, false);
+        }
+        if (!sound)
+        {
+            std::ostringstream s;
+            s << "{";
+            for (const QPoint& p : pts)
+            {
+                s << "{" << p.x() << ", " << p.y() << "}, ";
+            }
+            s << "}";
+            ADD_FAILURE() << sound.message() << "\npolygon: " << s.str();
+            break;
+        }
+    }
+}

@@ -1,0 +1,286 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "foundation/LineStyle.h"
+#include "shapes/autoshapes/AutoShaper.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillBitmap.h"
+#include "shapes/fills/FillGrad.h"
+#include "shapes/fills/FillSolid.h"
+#include "shapes/tests/ShapeTestUtil.h"
+
+// Movies with shapes of every fill kind, drawn by an independent player (Ruffle through swf-oracle):
+// the colours at chosen points inside and outside each shape must be the expected ones.
+
+using namespace bztest_shapes;
+
+namespace
+{
+constexpr int kStageWidth = 400;
+constexpr int kStageHeight = 300;
+
+QString OraclePath()
+{
+    return QString::fromUtf8(BZ_ORACLE_DIR) + u"/swf-oracle"_qs;
+}
+
+// A one-frame movie: the shapes (and the bitmaps their fills use) defined and placed in order.
+QByteArray WriteMovie(const std::vector<CShapeCore*>& shapes)
+{
+    CSwf swf;
+    swf.SetVersion(8);
+    swf.BeginTag(9); // SetBackgroundColor: white
+    swf.WriteRGB(0xFFFFFFFF, false);
+    swf.EndTag();
+    uint16_t nId = 1;
+    for (CShapeCore* pShape : shapes)
+    {
+        for (CShapeWithStyle* pLayer : pShape->GetLayers())
+        {
+            for (int i = 0; i < pLayer->GetFills().GetCount(); ++i)
+            {
+                if (auto* b = DynamicDowncast<CFillBitmap>(pLayer->GetFills().GetAt(i)))
+                {
+                    b->GetBitmapHandle()->SetCharacterId(nId++);
+                    b->GetBitmapHandle()->WriteToSwf(swf);
+                }
+            }
+        }
+        pShape->SetCharacterId(nId++);
+        pShape->WriteToSwf(swf);
+    }
+    uint16_t nDepth = 1;
+    for (CShapeCore* pShape : shapes)
+    {
+        swf.BeginTag(26); // PlaceObject2 with a character and an identity matrix
+        swf.WriteU8(0x06);
+        swf.WriteU16(nDepth++);
+        swf.WriteU16(pShape->GetCharacterId());
+        swf.WriteMatrixRecord(nullptr);
+        swf.EndTag();
+    }
+    swf.BeginTag(1);
+    swf.EndTag();
+    swf.WriteEndTag();
+    const bztest::Bytes tags = Written(swf);
+    CSwf header;
+    header.WriteBytes("FWS", 3);
+    header.WriteU8(8);
+    header.WriteU32(0);
+    header.WriteRect(0, 0, kStageWidth * 20, kStageHeight * 20);
+    header.WriteU16(12 << 8);
+    header.WriteU16(1);
+    bztest::Bytes movie = Written(header);
+    movie.insert(movie.end(), tags.begin(), tags.end());
+    const uint32_t n = uint32_t(movie.size());
+    for (int i = 0; i < 4; ++i)
+    {
+        movie[size_t(4 + i)] = uint8_t(n >> (8 * i));
+    }
+    return QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size()));
+}
+
+// The first frame as the oracle draws it; a null image when it failed.
+QImage Render(const QByteArray& movie, const QString& strName)
+{
+    QTemporaryDir dir;
+    const QString strMovie = dir.filePath(strName + u".swf"_qs);
+    QFile file(strMovie);
+    if (!file.open(QIODevice::WriteOnly) || file.write(movie) != movie.size())
+    {
+        return QImage();
+    }
+    file.close();
+    QProcess process;
+    process.start(OraclePath(), {u"render"_qs, strMovie, u"--out"_qs, dir.path()});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+    {
+        ADD_FAILURE() << "swf-oracle: " << process.readAllStandardError().toStdString();
+        return QImage();
+    }
+    return QImage(dir.filePath(u"frame-1.png"_qs)).convertToFormat(QImage::Format_RGB32);
+}
+
+::testing::AssertionResult ColourNear(const QImage& image, int x, int y, QColor expected, int nTolerance = 24)
+{
+    const QColor c(image.pixel(x, y));
+    if (std::abs(c.red() - expected.red()) <= nTolerance &&
+        std::abs(c.green() - expected.green()) <= nTolerance &&
+        std::abs(c.blue() - expected.blue()) <= nTolerance)
+    {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is (" << c.red() << ", " << c.green() << ", " << c.blue()
+           << "), expected (" << expected.red() << ", " << expected.green() << ", " << expected.blue() << ")";
+}
+
+struct SShape
+{
+    std::unique_ptr<CShapeCore> pShape = std::make_unique<CShapeCore>(0);
+    CShapeWithStyle* pLayer = new CShapeWithStyle;
+    SShape() { pShape->AddShapeWithStyle(pLayer); }
+};
+
+// A rectangle in pixels filled with one fill.
+SShape FilledRect(int x0, int y0, int x1, int y1, CFillStyle* pFill, uint16_t nLineWidth = 0,
+                  uint32_t nLine = 0)
+{
+    SShape s;
+    const int nFill = s.pLayer->GetFills().AddStyle(pFill, true);
+    int nLineIndex = 0;
+    if (nLineWidth)
+    {
+        nLineIndex = s.pLayer->GetLines().AddStyle(new CLineStyle(nullptr, nLine, nLineWidth), true);
+    }
+    s.pLayer->AddRectangle(x0 * 20, y0 * 20, x1 * 20, y1 * 20, nLineIndex, nFill, 0);
+    return s;
+}
+
+CMatrix3 GradientOnto(double x0, double y0, double x1, double y1)
+{
+    // The gradient square (-16384 .. 16384) onto a rectangle in pixels.
+    CMatrix3 m((x1 - x0) * 20 / 32768.0, 0, 0, 0, (y1 - y0) * 20 / 32768.0, 0, (x0 + x1) * 10, (y0 + y1) * 10,
+               1);
+    return m;
+}
+} // namespace
+
+class COracleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo(OraclePath()).isExecutable())
+        {
+            GTEST_SKIP() << "swf-oracle is not installed at " << OraclePath().toStdString();
+        }
+    }
+};
+
+TEST_F(COracleTest, EveryFillKindDrawsWhereItShould)
+{
+    SShape solid =
+        FilledRect(20, 20, 120, 120, new CFillSolid(nullptr, CColor(255, 0, 0, 255)), 80, 0xFF000000);
+    const CColor linearColors[2] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 255)};
+    const uint8_t ratios[2] = {0, 255};
+    SShape linear =
+        FilledRect(150, 20, 350, 120,
+                   new CFillGrad(nullptr, false, linearColors, ratios, 2, GradientOnto(150, 20, 350, 120)));
+    const CColor radialColors[2] = {CColor(255, 255, 255, 255), CColor(0, 160, 0, 255)};
+    SShape radial;
+    radial.pLayer->GetFills().AddStyle(
+        new CFillGrad(nullptr, true, radialColors, ratios, 2, GradientOnto(20, 150, 120, 250)), true);
+    radial.pLayer->AddEllipse(20 * 20, 150 * 20, 120 * 20, 250 * 20, 0, 1, 0);
+    // A 2 x 2 bitmap (red, green / blue, yellow) stretched over 80 x 80 pixels, not smoothed.
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 255, 0));
+    image.setPixel(0, 1, qRgb(0, 0, 255));
+    image.setPixel(1, 1, qRgb(255, 255, 0));
+    CBitsJPEG bits;
+    bits.SetImage(image);
+    auto* pBitmapFill = new CFillBitmap(nullptr, false, &bits, CMatrix3());
+    pBitmapFill->SetSmoothed(false);
+    pBitmapFill->FitToRect(QRect(150 * 20, 160 * 20, 80 * 20, 80 * 20));
+    SShape bitmap = FilledRect(150, 160, 230, 240, pBitmapFill);
+    SShape translucent = FilledRect(260, 160, 380, 240, new CFillSolid(nullptr, CColor(255, 0, 0, 128)));
+    const QImage frame = Render(WriteMovie({solid.pShape.get(), linear.pShape.get(), radial.pShape.get(),
+                                            bitmap.pShape.get(), translucent.pShape.get()}),
+                                u"fills"_qs);
+    ASSERT_FALSE(frame.isNull());
+    ASSERT_EQ(frame.size(), QSize(kStageWidth, kStageHeight));
+    EXPECT_TRUE(ColourNear(frame, 5, 5, Qt::white));
+    // Solid with its 4-pixel line.
+    EXPECT_TRUE(ColourNear(frame, 70, 70, QColor(255, 0, 0)));
+    EXPECT_TRUE(ColourNear(frame, 20, 70, Qt::black));
+    EXPECT_TRUE(ColourNear(frame, 12, 70, Qt::white));
+    // Linear gradient from red to blue.
+    EXPECT_TRUE(ColourNear(frame, 153, 70, QColor(255, 0, 0), 32));
+    EXPECT_TRUE(ColourNear(frame, 250, 70, QColor(128, 0, 128), 32));
+    EXPECT_TRUE(ColourNear(frame, 347, 70, QColor(0, 0, 255), 32));
+    EXPECT_TRUE(ColourNear(frame, 250, 135, Qt::white));
+    // Radial gradient: white centre, green rim, nothing outside the circle.
+    EXPECT_TRUE(ColourNear(frame, 70, 200, Qt::white, 32));
+    EXPECT_TRUE(ColourNear(frame, 116, 200, QColor(0, 160, 0), 40));
+    EXPECT_TRUE(ColourNear(frame, 25, 155, Qt::white));
+    // Bitmap quadrants.
+    EXPECT_TRUE(ColourNear(frame, 170, 180, QColor(255, 0, 0)));
+    EXPECT_TRUE(ColourNear(frame, 210, 180, QColor(0, 255, 0)));
+    EXPECT_TRUE(ColourNear(frame, 170, 220, QColor(0, 0, 255)));
+    EXPECT_TRUE(ColourNear(frame, 210, 220, QColor(255, 255, 0)));
+    EXPECT_TRUE(ColourNear(frame, 240, 200, Qt::white));
+    // Half-transparent red over white.
+    EXPECT_TRUE(ColourNear(frame, 320, 200, QColor(255, 127, 127)));
+}
+
+TEST_F(COracleTest, DashedAndPlainLines)
+{
+    SShape lines;
+    auto* pDashed = new CLineStyle(nullptr, 0xFF000000, 200);
+    pDashed->m_aDashPattern = {20, 20};
+    lines.pLayer->GetLines().AddStyle(pDashed, true);
+    lines.pLayer->GetLines().AddStyle(new CLineStyle(nullptr, 0xFF0000FF, 100), true);
+    lines.pLayer->AddMoveTo(20 * 20, 50 * 20);
+    lines.pLayer->AddEdge(QPoint(380 * 20, 50 * 20), 1, 0, 0);
+    lines.pLayer->AddMoveTo(200 * 20, 100 * 20);
+    lines.pLayer->AddEdge(QPoint(200 * 20, 280 * 20), 2, 0, 0);
+    // A dashed curve too: a quarter circle.
+    lines.pLayer->AddMoveTo(20 * 20, 280 * 20);
+    lines.pLayer->AddCubicEdge(QPoint(120 * 20, 180 * 20), QPoint(20 * 20, 225 * 20),
+                               QPoint(65 * 20, 180 * 20), 1, 0, 0);
+    const QImage frame = Render(WriteMovie({lines.pShape.get()}), u"lines"_qs);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(ColourNear(frame, 30, 50, Qt::black));  // first dash: 20 .. 40
+    EXPECT_TRUE(ColourNear(frame, 50, 50, Qt::white));  // first gap: 40 .. 60
+    EXPECT_TRUE(ColourNear(frame, 70, 50, Qt::black));  // second dash
+    EXPECT_TRUE(ColourNear(frame, 350, 50, Qt::black)); // the last dash: 340 .. 360
+    EXPECT_TRUE(ColourNear(frame, 370, 50, Qt::white)); // then a gap up to the end
+    EXPECT_TRUE(ColourNear(frame, 200, 150, QColor(0, 0, 255)));
+    EXPECT_TRUE(ColourNear(frame, 210, 150, Qt::white));
+    EXPECT_TRUE(ColourNear(frame, 20, 275, Qt::black, 60)); // the curve starts with a dash
+}
+
+TEST_F(COracleTest, AllTenAutoShapes)
+{
+    std::vector<std::unique_ptr<CShapeCore>> shapes;
+    std::vector<CShapeCore*> pointers;
+    std::vector<QPoint> inside, outside;
+    for (int nKind = 1; nKind <= 10; ++nKind)
+    {
+        // Cells of 80 x 140 pixels in two rows of five.
+        const int x0 = 10 + ((nKind - 1) % 5) * 78;
+        const int y0 = 10 + ((nKind - 1) / 5) * 145;
+        auto shape = std::make_unique<CShapeCore>(0);
+        auto* pLayer = new CShapeWithStyle;
+        shape->AddShapeWithStyle(pLayer);
+        pLayer->GetFills().AddStyle(new CFillSolid(nullptr, CColor(0, 0, 255, 255)), true);
+        pLayer->GetLines().AddStyle(new CLineStyle(nullptr, 0xFF000000, 20), true);
+        GetAutoShaper(nKind)->InitParameters(
+            *pLayer, CDoubleRect(x0 * 20.0, y0 * 20.0, (x0 + 70) * 20.0, (y0 + 130) * 20.0));
+        shape->SetAutoShapeKind(nKind);
+        // Inside: left of the middle on the centre line (in the shaft of the arrows, the cube's front).
+        inside.emplace_back(x0 + (nKind == 7 ? 20 : 30), y0 + (nKind == 7 ? 90 : 65));
+        outside.emplace_back(x0 + 75, y0 + 135);
+        pointers.push_back(shape.get());
+        shapes.push_back(std::move(shape));
+    }
+    const QImage frame = Render(WriteMovie(pointers), u"autoshapes"_qs);
+    ASSERT_FALSE(frame.isNull());
+    for (size_t i = 0; i < inside.size(); ++i)
+    {
+        SCOPED_TRACE(int(i) + 1);
+        EXPECT_TRUE(ColourNear(frame, inside[i].x(), inside[i].y(), QColor(0, 0, 255), 40));
+        EXPECT_TRUE(ColourNear(frame, outside[i].x(), outside[i].y(), Qt::white));
+    }
+    // The star's top arm reaches up its cell; the notches beside it stay empty.
+    EXPECT_TRUE(ColourNear(frame, 10 + 3 * 78 + 35, 10 + 30, QColor(0, 0, 255), 40));
+    EXPECT_TRUE(ColourNear(frame, 10 + 3 * 78 + 10, 10 + 10, Qt::white));
+}

@@ -1,0 +1,330 @@
+#include "shapes/core/ShapeCore.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/LineStyle.h"
+#include "foundation/LoadFailObjs.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillGrad.h"
+#include "shapes/fills/FillSolid.h"
+#include "shapes/tests/ShapeTestUtil.h"
+
+using bztest::Bytes;
+using bztest::BytesEqual;
+using namespace bztest_shapes;
+
+namespace
+{
+CLineStyle* Line(uint32_t nArgb, uint16_t nWidth)
+{
+    return new CLineStyle(nullptr, nArgb, nWidth);
+}
+
+CFillSolid* Solid(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
+{
+    return new CFillSolid(nullptr, CColor(r, g, b, a));
+}
+
+// A shape with a solid fill, a linear gradient, two line styles, a rectangle and an ellipse in a
+// second layer that uses the first layer's styles.
+std::unique_ptr<CShapeCore> MakeSample()
+{
+    auto shape = std::make_unique<CShapeCore>(0);
+    auto* l1 = new CShapeWithStyle;
+    shape->AddShapeWithStyle(l1);
+    l1->GetFills().AddStyle(Solid(255, 0, 0), true);
+    const CColor colors[2] = {CColor(0, 0, 255, 255), CColor(0, 255, 0, 255)};
+    const uint8_t ratios[2] = {0, 255};
+    CMatrix3 m;
+    m.SetScales(0.1, 0.05);
+    m.SetTranslation(CDoublePoint(1000, 500));
+    l1->GetFills().AddStyle(new CFillGrad(nullptr, false, colors, ratios, 2, m), true);
+    l1->GetLines().AddStyle(Line(0xFF000000, 40), true);
+    l1->GetLines().AddStyle(Line(0xFF0000FF, 100), true);
+    l1->AddRectangle(0, 0, 2000, 1000, 1, 1, 0);
+    auto* l2 = new CShapeWithStyle;
+    shape->AddShapeWithStyle(l2);
+    l2->AddEllipse(2400, 0, 3400, 1000, 2, 2, 0);
+    return shape;
+}
+
+std::unique_ptr<CShapeCore> RoundTrip(const CShapeCore& shape, Bytes* pBytes = nullptr)
+{
+    const Bytes bytes = StoreObject(&shape);
+    if (pBytes)
+    {
+        *pBytes = bytes;
+    }
+    return LoadObject<CShapeCore>(bytes);
+}
+
+// Writes the shape as a tag and answers it.
+STag WriteTag(CShapeCore& shape)
+{
+    CSwf swf;
+    shape.SetCharacterId(7);
+    shape.WriteToSwf(swf);
+    const std::vector<STag> tags = SplitTags(Written(swf));
+    return tags.empty() ? STag() : tags.front();
+}
+
+std::unique_ptr<CShapeCore> ReadTag(const STag& tag)
+{
+    auto shape = std::make_unique<CShapeCore>(tag.nCode);
+    CSwfArchive ar(tag.body.data(), tag.body.size());
+    EXPECT_TRUE(shape->ReadFromSwf(ar));
+    return shape;
+}
+} // namespace
+
+TEST(CShapeCore, EmptyShape)
+{
+    CShapeCore shape;
+    EXPECT_TRUE(shape.IsEmpty());
+    EXPECT_EQ(shape.GetFirstLayer(), nullptr);
+    EXPECT_EQ(shape.GetFirstFillStyle(), nullptr);
+    const CDoubleRect rc = shape.GetBounds(true, false, true);
+    EXPECT_EQ(rc, CDoubleRect(0.0, 0.0, 0.0, 0.0));
+    shape.CompactStyles();
+    shape.BakeGeometryMatrix();
+    EXPECT_TRUE(shape.GetGeometryMatrix().IsIdentity());
+    CSwf swf;
+    shape.WriteToSwf(swf);
+    EXPECT_TRUE(Written(swf).empty());
+}
+
+TEST(CShapeCore, MovieFileRoundTripKeepsEveryField)
+{
+    std::unique_ptr<CShapeCore> shape = MakeSample();
+    CMatrix3 m;
+    m.SetScales(2.0, 3.0);
+    shape->SetGeometryMatrixUnitStroke(m);
+    shape->SetFillOverlaps(true);
+    Bytes bytes;
+    std::unique_ptr<CShapeCore> loaded = RoundTrip(*shape, &bytes);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->IsEqual(shape.get()));
+    EXPECT_TRUE(loaded->IsUnitStrokeScale());
+    EXPECT_TRUE(loaded->GetFillOverlaps());
+    EXPECT_EQ(loaded->GetLayers().size(), 2u);
+    const CShapeWithStyle* l1 = loaded->GetFirstLayer();
+    ASSERT_EQ(l1->GetFills().GetCount(), 2);
+    EXPECT_EQ(static_cast<CFillSolid*>(l1->GetFillStyle(1))->GetColor(), CColor(255, 0, 0, 255));
+    EXPECT_EQ(l1->GetLines().GetCount(), 2);
+    EXPECT_EQ(l1->GetLineStyle(2)->m_nWidth, 100);
+    EXPECT_EQ(loaded->GetLayers().back()->GetCount(), 5);
+    EXPECT_TRUE(BytesEqual(bytes, StoreObject(loaded.get())));
+}
+
+TEST(CShapeCore, EqualityIgnoresOutputOffsetButNotQuality)
+{
+    std::unique_ptr<CShapeCore> a = MakeSample();
+    std::unique_ptr<CShapeCore> b = MakeSample();
+    b->SetOutputOffset(100, 20);
+    b->GetLiveGeometryMatrix().SetScales(3, 3);
+    EXPECT_TRUE(a->IsEqual(b.get()));
+    b->SetQualityTolerance(1e-12);
+    EXPECT_FALSE(a->IsEqual(b.get()));
+}
+
+TEST(CShapeCore, CompactStylesKeepsUsedStylesInOrderOfFirstUse)
+{
+    CShapeCore shape;
+    auto* l1 = new CShapeWithStyle;
+    shape.AddShapeWithStyle(l1);
+    for (uint8_t i = 1; i <= 4; ++i)
+    {
+        l1->GetFills().AddStyle(Solid(i, 0, 0), true);
+    }
+    l1->AddMoveTo(0, 0);
+    l1->AddEdge(QPoint(100, 0), 0, 3, 0);
+    l1->AddEdge(QPoint(100, 100), 0, 1, 0);
+    auto* l2 = new CShapeWithStyle;
+    shape.AddShapeWithStyle(l2);
+    l2->AddMoveTo(0, 0);
+    l2->AddEdge(QPoint(0, 100), 0, 3, 1);
+    shape.CompactStyles();
+    ASSERT_EQ(l1->GetFills().GetCount(), 2);
+    EXPECT_EQ(static_cast<CFillSolid*>(l1->GetFillStyle(1))->GetColor().m_nRed, 3);
+    EXPECT_EQ(static_cast<CFillSolid*>(l1->GetFillStyle(2))->GetColor().m_nRed, 1);
+    auto edge = [](const CShapeRecords* r, int i)
+    { return static_cast<const CEdge*>(*std::next(r->GetRecords().begin(), i)); };
+    EXPECT_EQ(edge(l1, 1)->GetFill0(), 1);
+    EXPECT_EQ(edge(l1, 2)->GetFill0(), 2);
+    EXPECT_EQ(edge(l2, 1)->GetFill0(), 1);
+    EXPECT_EQ(edge(l2, 1)->GetFill1(), 2);
+}
+
+// A record of an older or newer build: the character part as written now, then the given tail.
+template <typename Tail>
+Bytes ShapeRecordWith(Tail tail)
+{
+    CShapeCore shape;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        shape.CCharacter::Serialize(ar);
+        tail(ar);
+        ar.Close();
+    }
+    return file.GetBytes();
+}
+
+void LoadInto(CShapeCore& shape, const Bytes& bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    shape.Serialize(ar);
+}
+
+TEST(CShapeCore, SchemaFourStoresTwoScales)
+{
+    const Bytes bytes = ShapeRecordWith(
+        [](CArchive& ar)
+        {
+            ar << uint8_t(4);
+            ar.WriteCount(0);
+            ar << 3.0 << 2.0 << int32_t(0);
+        });
+    CShapeCore loaded;
+    LoadInto(loaded, bytes);
+    EXPECT_EQ(loaded.GetGeometryMatrix().GetScales(), CDoublePoint(3, 2));
+    EXPECT_EQ(loaded.GetGeometryMatrix().GetTranslation(), CDoublePoint(0, 0));
+    EXPECT_FALSE(loaded.IsUnitStrokeScale());
+}
+
+TEST(CShapeCore, SchemaSevenDerivesUnitStrokeScaleFromAProjectiveTerm)
+{
+    const Bytes bytes = ShapeRecordWith(
+        [](CArchive& ar)
+        {
+            ar << uint8_t(7);
+            ar.WriteCount(0);
+            CMatrix3(1, 0, 0.5, 0, 1, 0, 0, 0, 1).Serialize(ar);
+            ar << int32_t(0) << int32_t(0);
+        });
+    CShapeCore loaded;
+    LoadInto(loaded, bytes);
+    EXPECT_TRUE(loaded.IsUnitStrokeScale());
+}
+
+TEST(CShapeCore, NewerSchemaIsRefused)
+{
+    bztest::CRecordingMessageService messages;
+    ResetNewerFileWarning();
+    const Bytes bytes = ShapeRecordWith([](CArchive& ar) { ar << uint8_t(12); });
+    CShapeCore loaded;
+    EXPECT_THROW(LoadInto(loaded, bytes), CUserException);
+    ResetNewerFileWarning();
+}
+
+TEST(CShapeCore, BakeWithUnitStrokeScaleScalesRecordsOnly)
+{
+    std::unique_ptr<CShapeCore> shape = MakeSample();
+    CMatrix3 m;
+    m.SetScales(2, 2);
+    shape->SetGeometryMatrixUnitStroke(m);
+    const CMatrix3 fill = *shape->GetFirstLayer()->GetFillStyle(2)->GetMatrix();
+    shape->BakeGeometryMatrix();
+    EXPECT_TRUE(shape->GetGeometryMatrix().IsIdentity());
+    EXPECT_FALSE(shape->IsUnitStrokeScale());
+    EXPECT_EQ(shape->GetFirstLayer()->GetRecords().back()->GetPt(), QPoint(0, 0));
+    EXPECT_EQ((*std::next(shape->GetFirstLayer()->GetRecords().begin()))->GetPt(), QPoint(4000, 0));
+    EXPECT_EQ(*shape->GetFirstLayer()->GetFillStyle(2)->GetMatrix(), fill);
+    EXPECT_EQ(shape->GetFirstLayer()->GetLineStyle(1)->m_nWidth, 40);
+}
+
+// ---- SWF ----
+
+TEST(CShapeCore, TagCodeFollowsLayersAndAlpha)
+{
+    struct SCase
+    {
+        const char* name;
+        int nLayers;
+        uint8_t nAlpha;
+        uint16_t nCode;
+    };
+    const SCase cases[] = {{"one layer", 1, 255, 2}, {"alpha", 1, 128, 32}, {"two layers", 2, 255, 22}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CShapeCore shape;
+        auto* l = new CShapeWithStyle;
+        shape.AddShapeWithStyle(l);
+        l->GetFills().AddStyle(Solid(255, 0, 0, c.nAlpha), true);
+        l->GetFills().AddStyle(Solid(0, 255, 0), true);
+        l->GetLines().AddStyle(Line(0xFF000000, 20), true);
+        l->GetLines().AddStyle(Line(0xFF0000FF, 40), true);
+        l->AddRectangle(0, 0, 100, 100, 1, 1, 0);
+        l->AddRectangle(200, 0, 300, 100, 2, 2, 0);
+        if (c.nLayers == 2)
+        {
+            auto* l2 = new CShapeWithStyle;
+            shape.AddShapeWithStyle(l2);
+            l2->AddRectangle(400, 0, 500, 100, 1, 1, 0);
+        }
+        const STag tag = WriteTag(shape);
+        EXPECT_EQ(tag.nCode, c.nCode);
+        EXPECT_EQ(shape.GetCode(), 0); // the chosen code is not kept
+        const std::unique_ptr<CShapeCore> back = ReadTag(tag);
+        EXPECT_EQ(back->GetFirstLayer()->GetFills().GetCount(), 2);
+        EXPECT_EQ(static_cast<CFillSolid*>(back->GetFirstLayer()->GetFillStyle(1))->GetColor().m_nAlpha,
+                  c.nAlpha);
+    }
+}
+
+TEST(CShapeCore, DefineShapeBitWidthsOfTheStyleTables)
+{
+    CShapeCore shape;
+    auto* l = new CShapeWithStyle;
+    shape.AddShapeWithStyle(l);
+    l->GetFills().AddStyle(Solid(255, 0, 0), true);
+    l->GetFills().AddStyle(Solid(0, 255, 0), true);
+    l->GetLines().AddStyle(Line(0xFF000000, 20), true);
+    l->GetLines().AddStyle(Line(0xFF0000FF, 40), true);
+    l->AddRectangle(0, 0, 100, 100, 1, 1, 0);
+    const STag tag = WriteTag(shape);
+    ASSERT_EQ(tag.nCode, 2);
+    // id (2), RECT, fills: count 2 + 2 x 4 bytes, lines: count 2 + 2 x 5 bytes, then the bit widths.
+    CSwfArchive ar(tag.body.data(), tag.body.size());
+    uint16_t nId = 0;
+    ASSERT_TRUE(ar.ReadU16(&nId));
+    EXPECT_EQ(nId, 7);
+    uint32_t nBits = 0;
+    int32_t v = 0;
+    ASSERT_TRUE(ar.ReadUBits(nBits, 5));
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_TRUE(ar.ReadSBits(v, int(nBits)));
+    }
+    ASSERT_TRUE(ar.Seek(1 + 8 + 1 + 10, CSwfArchive::current));
+    uint32_t nFillBits = 0, nLineBits = 0;
+    ASSERT_TRUE(ar.ReadUBits(nFillBits, 4));
+    ASSERT_TRUE(ar.ReadUBits(nLineBits, 4));
+    EXPECT_EQ(nFillBits, 2u);
+    EXPECT_EQ(nLineBits, 2u);
+}
+
+TEST(CShapeCore, RecordsReadBackFromSwfEqualWhatWasWritten)
+{
+    std::unique_ptr<CShapeCore> shape = MakeSample();
+    const STag tag = WriteTag(*shape);
+    ASSERT_EQ(tag.nCode, 22);
+    const std::unique_ptr<CShapeCore> back = ReadTag(tag);
+    ASSERT_EQ(back->GetLayers().size(), 2u);
+    // The records come back quadratic: the writer turned the ellipse's cubics into quadratic pieces.
+    const CShapeRecords* pFirst = back->GetFirstLayer();
+    ASSERT_EQ(pFirst->GetCount(), 5);
+    auto it = pFirst->GetRecords().begin();
+    for (const CShapeRecord* p : shape->GetFirstLayer()->GetRecords())
+    {
+        EXPECT_TRUE((*it)->IsEqual(p)) << (*it)->GetPt().x() << ", " << (*it)->GetPt().y();
+        ++it;
+    }
+    // Written again, the read shape gives the same bytes.
+    const STag again = WriteTag(*back);
+    EXPECT_EQ(again.nCode, 22);
+    const std::unique_ptr<CShapeCore> third = ReadTag(again);
+    EXPECT_TRUE(third->IsEqual(back.get()));
+}

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include "foundation/Exceptions.h"
+#include "foundation/LineStyle.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/tests/ShapeTestUtil.h"
+
+using bztest::Bytes;
+using namespace bztest_shapes;
+
+namespace
+{
+CEdge* EdgeAt(CShapeRecords& r, int i)
+{
+    return static_cast<CEdge*>(*std::next(r.GetRecords().begin(), i));
+}
+
+CShapeRecord* RecordAt(CShapeRecords& r, int i)
+{
+    return *std::next(r.GetRecords().begin(), i);
+}
+} // namespace
+
+// ---- Contours ----
+
+TEST(CShapeRecord, ContourNeighbours)
+{
+    CShapeRecords r;
+    CShapeRecord* m1 = r.AddMoveTo(0, 0);
+    CShapeRecord* m2 = r.AddMoveTo(10, 10);
+    CEdge* e1 = r.AddEdge(QPoint(20, 10), 0, 0, 0);
+    CEdge* e2 = r.AddEdge(QPoint(10, 10), 0, 0, 0);
+    CShapeRecord* m3 = r.AddMoveTo(50, 50);
+    CEdge* e3 = r.AddEdge(QPoint(60, 50), 0, 0, 0);
+    EXPECT_EQ(m1->GetNextOnContour(), nullptr); // an empty contour
+    EXPECT_EQ(m2->GetNextOnContour(), e1);
+    EXPECT_EQ(e2->GetNextOnContour(), m2); // closed: the closing edge leads to its move-to
+    EXPECT_EQ(m2->GetPreviousOnContour(), e2);
+    EXPECT_EQ(e3->GetNextOnContour(), nullptr); // open
+    EXPECT_EQ(m3->GetPreviousOnContour(), nullptr);
+    EXPECT_EQ(e1->GetPreviousOnContour(), m2);
+    EXPECT_TRUE(e1->HasContourNeighbours());
+}
+
+TEST(CShapeRecord, PreviousRecordCrossesIntoEarlierLayers)
+{
+    CShapeCore shape;
+    auto* l1 = new CShapeWithStyle;
+    auto* l2 = new CShapeWithStyle;
+    auto* l3 = new CShapeWithStyle;
+    shape.AddShapeWithStyle(l1);
+    shape.AddShapeWithStyle(l2);
+    shape.AddShapeWithStyle(l3);
+    l1->AddMoveTo(0, 0);
+    CEdge* a = l1->AddEdge(QPoint(100, 0), 0, 0, 0);
+    CEdge* b = l3->AddEdge(QPoint(100, 100), 0, 0, 0);
+    EXPECT_EQ(b->GetPreviousRecord(), a);
+    EXPECT_EQ(a->GetNextRecord(), b);
+    EXPECT_EQ(b->GetStart(), CDoublePoint(100, 0));
+}
+
+// ---- Curves ----
+
+TEST(CEdge, BoundsReachCurveExtremaAndControlsOnlyWhenAsked)
+{
+    CShapeRecords r;
+    CShapeRecord* m = r.AddMoveTo(0, 0);
+    CEdge* e = r.AddCubicEdge(QPoint(100, 0), QPoint(0, 100), QPoint(100, 100), 0, 0, 0);
+    const CDoubleRect tight = e->GetBounds(m, nullptr, false, nullptr, false, false);
+    EXPECT_DOUBLE_EQ(tight.bottom, 75.0);
+    const CDoubleRect loose = e->GetBounds(m, nullptr, true, nullptr, false, false);
+    EXPECT_DOUBLE_EQ(loose.bottom, 100.0);
+    // A quadratic whose control lies on the chord adds no extremum.
+    CShapeRecords q;
+    CShapeRecord* mq = q.AddMoveTo(0, 0);
+    CEdge* eq = q.AddQuadraticEdge(QPoint(100, 0), QPoint(50, 0), 0, 0, 0, false);
+    EXPECT_EQ(eq->GetBounds(mq, nullptr, false, nullptr, false, false), CDoubleRect(0.0, 0.0, 100.0, 0.0));
+    EXPECT_TRUE(CEdge().GetBounds(nullptr).IsUnset());
+}
+
+TEST(CEdge, SplitAtRoundsTheSplitPoint)
+{
+    CShapeRecords r;
+    r.AddMoveTo(0, 0);
+    CEdge* e = r.AddEdge(QPoint(11, 0), 1, 2, 3);
+    EXPECT_TRUE(e->SplitAt(0.5, nullptr, false));
+    ASSERT_EQ(r.GetCount(), 3);
+    EXPECT_EQ(EdgeAt(r, 1)->GetPt(), QPoint(6, 0));
+    EXPECT_EQ(EdgeAt(r, 2)->GetPt(), QPoint(11, 0));
+    EXPECT_EQ(EdgeAt(r, 2)->GetLine(), 1);
+    EXPECT_EQ(EdgeAt(r, 2)->GetFill1(), 3);
+    // A split point that rounds onto an end splits nothing.
+    EXPECT_TRUE(EdgeAt(r, 1)->SplitAt(0.01, nullptr, false));
+    EXPECT_EQ(r.GetCount(), 3);
+}
+
+TEST(CEdge, SplitCubicKeepsTheCurve)
+{
+    CShapeRecords r;
+    r.AddMoveTo(0, 0);
+    CEdge* e = r.AddCubicEdge(QPoint(1000, 0), QPoint(0, 1000), QPoint(1000, 1000), 0, 0, 0);
+    const CDoublePoint mid = e->PointAt(0.5);
+    const CDoublePoint quarter = e->PointAt(0.25);
+    ASSERT_TRUE(e->SplitAt(0.5, nullptr, false));
+    EXPECT_EQ(e->GetPt(), mid.ToPoint());
+    EXPECT_NEAR(e->PointAt(0.5).GetDistance(quarter), 0.0, 1.0);
+}
+
+TEST(CEdge, SplitAtParametersSortsAndReexpresses)
+{
+    CShapeRecords r;
+    r.AddMoveTo(0, 0);
+    CEdge* e = r.AddEdge(QPoint(1000, 0), 0, 0, 0);
+    const std::vector<double> ts{0.75, 0.25, 0.5};
+    const std::vector<CDoublePoint> pts{{750, 0}, {250, 0}, {500, 0}};
+    EXPECT_EQ(e->SplitAtParameters(ts, pts), 3);
+    ASSERT_EQ(r.GetCount(), 5);
+    EXPECT_EQ(RecordAt(r, 1)->GetPt(), QPoint(250, 0));
+    EXPECT_EQ(RecordAt(r, 2)->GetPt(), QPoint(500, 0));
+    EXPECT_EQ(RecordAt(r, 3)->GetPt(), QPoint(750, 0));
+    EXPECT_EQ(RecordAt(r, 4)->GetPt(), QPoint(1000, 0));
+}
+
+TEST(CEdge, MakeQuadraticPassesThroughTheCubicsMidpoint)
+{
+    CShapeRecords r;
+    r.AddMoveTo(0, 0);
+    CEdge* e = r.AddCubicEdge(QPoint(100, 0), QPoint(0, 100), QPoint(100, 100), 0, 0, 0);
+    e->MakeQuadratic();
+    ASSERT_TRUE(e->IsQuadratic());
+    EXPECT_EQ(e->GetControlPoint(0), QPoint(50, 150));
+    e->MakeCubic();
+    EXPECT_EQ(e->GetControlPoint(0), QPoint(33, 100));
+    EXPECT_EQ(e->GetControlPoint(1), QPoint(67, 100));
+    e->MakeStraight();
+    EXPECT_TRUE(e->IsStraight());
+}
+
+TEST(CEdge, SmoothVertexAlignsBothHandles)
+{
+    CShapeRecords r;
+    r.AddMoveTo(0, 0);
+    CEdge* a = r.AddCubicEdge(QPoint(100, 0), QPoint(30, 0), QPoint(100, -40), 0, 0, 0);
+    CEdge* b = r.AddCubicEdge(QPoint(200, 0), QPoint(130, 10), QPoint(170, 0), 0, 0, 0);
+    a->SetVertexType(VERTEX_SYMMETRICAL, false);
+    EXPECT_EQ(a->GetVertexType(), VERTEX_SYMMETRICAL);
+    const QPoint in = a->GetControlPoint(1) - QPoint(100, 0);
+    const QPoint out = b->GetControlPoint(0) - QPoint(100, 0);
+    EXPECT_NEAR(in.x(), -out.x(), 1);
+    EXPECT_NEAR(in.y(), -out.y(), 1);
+}
+
+TEST(CEdge, EqualityComparesEveryPart)
+{
+    CEdge a(QPoint(10, 10), QPoint(5, 0), 1, 2, 3);
+    CEdge b(QPoint(10, 11), QPoint(5, 0), 1, 2, 3);
+    CEdge c(QPoint(10, 10), QPoint(5, 0), 1, 2, 3);
+    EXPECT_FALSE(a.IsEqual(&b));
+    EXPECT_TRUE(a.IsEqual(&c));
+    CShapeRecord m(QPoint(10, 10), 0);
+    EXPECT_FALSE(a.IsEqual(&m));
+    EXPECT_FALSE(m.IsEqual(&a));
+}
+
+// ---- Movie file ----
+
+TEST(CShapeRecord, SchemaTwoVertexTypesWereCommandNumbers)
+{
+    struct SCase
+    {
+        int32_t nStored;
+        int nExpected;
+    };
+    for (const SCase& c : {SCase{32823, 1}, SCase{32824, 2}, SCase{7, 0}})
+    {
+        SCOPED_TRACE(c.nStored);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            CChild().Serialize(ar);
+            ar << uint8_t(2) << int32_t(5) << int32_t(6) << c.nStored;
+            ar.Close();
+        }
+        CMemFile in(file.GetBytes());
+        CArchive ar(&in, CArchive::load);
+        CShapeRecord r;
+        r.Serialize(ar);
+        EXPECT_EQ(r.GetPt(), QPoint(5, 6));
+        EXPECT_EQ(r.GetVertexType(), c.nExpected);
+    }
+}
+
+TEST(CShapeRecords, RoundTripMakesQuadraticsCubic)
+{
+    CShapeRecords r;
+    r.AddMoveTo(0, 0, VERTEX_SMOOTH);
+    r.AddEdge(QPoint(100, 0), 1, 2, 0);
+    r.AddQuadraticEdge(QPoint(100, 100), QPoint(200, 50), 1, 2, 0, false);
+    r.AddCubicEdge(QPoint(0, 0), QPoint(50, 150), QPoint(-50, 50), 0, 0, 3);
+    const Bytes bytes = StoreObject(&r);
+    const std::unique_ptr<CShapeRecords> back = LoadObject<CShapeRecords>(bytes);
+    ASSERT_EQ(back->GetCount(), 4);
+    EXPECT_TRUE(EdgeAt(*back, 2)->IsCubic());
+    EXPECT_TRUE(EdgeAt(*back, 3)->IsEqual(EdgeAt(r, 3)));
+    EXPECT_EQ(RecordAt(*back, 0)->GetVertexType(), VERTEX_SMOOTH);
+    r.MakeQuadraticsCubic();
+    EXPECT_TRUE(back->IsEqual(&r));
+    EXPECT_TRUE(bztest::BytesEqual(StoreObject(&r), StoreObject(back.get())));
+}
+
+TEST(CShapeRecords, TruncatedRecordFailsWithTheArchiveError)
+{
+    CShapeRecords r;
+    r.AddMoveTo(0, 0);
+    r.AddEdge(QPoint(10, 10), 0, 0, 0);
+    Bytes damaged = StoreObject(&r);
+    damaged.resize(damaged.size() - 6); // cut inside the last record
+    EXPECT_THROW(LoadObject<CShapeRecords>(damaged), CArchiveException);
+}
+
+// ---- Builders, bounds, styles ----
+
+TEST(CShapeRecords, EmptyListHasNoBoundsAndIsNotClosed)
+{
+    CShapeRecords r;
+    EXPECT_TRUE(r.GetBounds().IsUnset());
+    EXPECT_TRUE(r.GetStrokeBounds().IsUnset());
+    EXPECT_FALSE(r.IsClosed());
+    CSwf swf;
+    r.WriteGlyphSwf(swf, true);
+    EXPECT_TRUE(bztest::BytesEqual(bztest::Hex("11 00"), Written(swf)));
+}
+
+TEST(CShapeRecords, RectangleAndEllipseBuilders)
+{
+    CShapeRecords r;
+    r.AddRectangle(10, 50, 0, 20, 1, 2, 0);
+    ASSERT_EQ(r.GetCount(), 5);
+    EXPECT_EQ(RecordAt(r, 0)->GetPt(), QPoint(0, 20));
+    EXPECT_EQ(RecordAt(r, 4)->GetPt(), QPoint(0, 20));
+    EXPECT_TRUE(r.IsClosed());
+    CShapeRecords e;
+    e.AddEllipse(0, 0, 200, 100, 0, 1, 0);
+    EXPECT_EQ(RecordAt(e, 0)->GetPt(), QPoint(200, 50));
+    EXPECT_EQ(EdgeAt(e, 1)->GetPt(), QPoint(100, 100));
+    EXPECT_EQ(EdgeAt(e, 1)->GetControlPoint(0), QPoint(200, 78));
+    EXPECT_EQ(EdgeAt(e, 1)->GetControlPoint(1), QPoint(155, 100));
+    EXPECT_EQ(EdgeAt(e, 4)->GetPt(), QPoint(200, 50));
+    EXPECT_EQ(e.GetBounds(), CDoubleRect(0.0, 0.0, 200.0, 100.0));
+}
+
+TEST(CShapeRecords, StrokeBoundsGrowByHalfTheWidthRoundedUp)
+{
+    CShapeWithStyle layer;
+    layer.GetLines().AddStyle(new CLineStyle(nullptr, 0xFF000000, 3), true);
+    layer.AddMoveTo(0, 0);
+    layer.AddEdge(QPoint(100, 0), 1, 0, 0);
+    EXPECT_EQ(layer.GetStrokeBounds(), CDoubleRect(-2.0, -2.0, 102.0, 2.0));
+    // Changing the width clears the cached result.
+    layer.GetLines().GetAt(0)->SetWidth(9);
+    EXPECT_EQ(layer.GetStrokeBounds(), CDoubleRect(-5.0, -5.0, 105.0, 5.0));
+}
+
+TEST(CShapeRecords, ListThatStartsWithAnEdgeLeavesItOut)
+{
+    CShapeRecords r;
+    r.AddEdge(QPoint(-500, -500), 0, 0, 0);
+    r.AddEdge(QPoint(100, 100), 0, 0, 0);
+    EXPECT_EQ(r.GetBounds(), CDoubleRect(-500.0, -500.0, 100.0, 100.0));
+}
+
+TEST(CShapeRecords, ReplaceStylesWithFillEmpty)
+{
+    CShapeRecords r;
+    r.AddMoveTo(0, 0);
+    r.AddEdge(QPoint(10, 0), 0, 0, 0);
+    r.AddEdge(QPoint(10, 10), 2, 3, 0);
+    r.ReplaceStyles(-1, 5, -1, 1, -1, -1, true);
+    EXPECT_EQ(EdgeAt(r, 1)->GetFill0(), 1);
+    EXPECT_EQ(EdgeAt(r, 1)->GetLine(), 5);
+    EXPECT_EQ(EdgeAt(r, 2)->GetFill0(), 1);
+}
+
+TEST(CShapeRecords, DeleteVertexJoinsItsNeighbours)
+{
+    CShapeRecords r;
+    r.AddRectangle(0, 0, 100, 100, 1, 1, 0);
+    r.DeleteVertex(RecordAt(r, 2)->GetListPosition(), false, true);
+    ASSERT_EQ(r.GetCount(), 4);
+    EXPECT_EQ(RecordAt(r, 1)->GetPt(), QPoint(100, 0));
+    EXPECT_EQ(RecordAt(r, 2)->GetPt(), QPoint(0, 100));
+    EXPECT_TRUE(r.IsClosed());
+}
+
+TEST(CShapeRecords, HitTestPrefersVerticesThenCurves)
+{
+    CShapeRecords r;
+    r.AddRectangle(0, 0, 1000, 1000, 1, 1, 0);
+    const CMatrix3 view;
+    int nKind = 0;
+    double t = 0;
+    CShapeRecord* p = r.HitTest(nullptr, CDoublePoint(1000, 2), view, nKind, t, 5.0, nullptr, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(nKind, HIT_VERTEX);
+    p = r.HitTest(nullptr, CDoublePoint(500, 3), view, nKind, t, 5.0, nullptr, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(nKind, HIT_CURVE);
+    EXPECT_NEAR(t, 0.5, 1e-6);
+    EXPECT_EQ(r.HitTest(nullptr, CDoublePoint(500, 500), view, nKind, t, 5.0, nullptr, 0), nullptr);
+    EXPECT_EQ(nKind, HIT_NONE);
+}
+
+// ---- SWF input and glyph output ----
+
+TEST(CShapeRecords, ReadSwfRecords)
+{
+    // NumFillBits 1, NumLineBits 0; move to (20, 20) with fill 0 = 1; a vertical edge of NumBits 0
+    // (a 2-bit delta of -1); a general edge (10, 0); the end record.
+    CSwf swf;
+    swf.WriteBits(1, 4, false);
+    swf.WriteBits(0, 4, false);
+    swf.WriteBits(0x03, 6, false);
+    swf.WriteSignedPair(20, 20);
+    swf.WriteBits(1, 1, false);
+    swf.WriteBits(0x3, 2, false); // edge, straight
+    swf.WriteBits(0, 4, false);   // NumBits
+    swf.WriteBits(0, 1, false);   // not general
+    swf.WriteBits(1, 1, false);   // vertical
+    swf.WriteBits(-1, 2, true);
+    swf.WriteStraightEdge(10, 0);
+    swf.WriteBits(0, 6, false);
+    const Bytes bytes = Written(swf);
+    CSwfArchive ar(bytes.data(), bytes.size());
+    CShapeRecords r;
+    ASSERT_TRUE(r.ReadSwf(ar));
+    ASSERT_EQ(r.GetCount(), 3);
+    EXPECT_EQ(RecordAt(r, 0)->GetPt(), QPoint(20, 20));
+    EXPECT_EQ(EdgeAt(r, 1)->GetPt(), QPoint(20, 19));
+    EXPECT_EQ(EdgeAt(r, 1)->GetFill0(), 1);
+    EXPECT_EQ(EdgeAt(r, 2)->GetPt(), QPoint(30, 19));
+    // Running out of input is a failure.
+    CSwfArchive cut(bytes.data(), bytes.size() - 2);
+    EXPECT_FALSE(r.ReadSwf(cut));
+}
+
+TEST(CShapeRecords, GlyphOutputReadsBackAsTheSameOutline)
+{
+    CShapeRecords r;
+    r.AddMoveTo(0, 0);
+    r.AddEdge(QPoint(400, 0), 0, 0, 0);
+    r.AddQuadraticEdge(QPoint(400, 400), QPoint(600, 200), 0, 0, 0, false);
+    r.AddEdge(QPoint(0, 0), 0, 0, 0);
+    CSwf swf;
+    r.WriteGlyphSwf(swf, true);
+    const Bytes bytes = Written(swf);
+    CSwfArchive ar(bytes.data(), bytes.size());
+    CShapeRecords back;
+    ASSERT_TRUE(back.ReadSwf(ar));
+    ASSERT_EQ(back.GetCount(), 4);
+    EXPECT_EQ(EdgeAt(back, 2)->GetControlPoint(0), QPoint(600, 200));
+    EXPECT_EQ(EdgeAt(back, 1)->GetFill0(), 1);
+    EXPECT_EQ(EdgeAt(back, 3)->GetPt(), QPoint(0, 0));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+
+#include "TestSupport.h"
+#include "foundation/Archive.h"
+#include "foundation/File.h"
+#include "swf/reader/SwfArchive.h"
+#include "swf/writer/Swf.h"
+
+namespace bztest_shapes
+{
+// Randomised tests run a short round by default; BZ_FULL_RANDOM=1 runs the long one.
+inline bool QuickMode()
+{
+    const char* p = std::getenv("BZ_FULL_RANDOM");
+    return !(p && *p == '1');
+}
+
+// An object written as the movie file writes it: class record and record.
+inline bztest::Bytes StoreObject(const CObject* pObject)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(pObject);
+        ar.Close();
+    }
+    return file.GetBytes();
+}
+
+template <typename T>
+std::unique_ptr<T> LoadObject(const bztest::Bytes& bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    return std::unique_ptr<T>(ar.ReadObjectOf<T>());
+}
+
+// The bytes of the writer's current segment, a partial bit byte completed.
+inline bztest::Bytes Written(CSwf& swf)
+{
+    swf.FlushBits();
+    const CSwfBuffer* pBuf = swf.GetCurrentBuffer();
+    const uint8_t* p = pBuf->GetDataOrNull();
+    return p ? bztest::Bytes(p, p + pBuf->GetLength()) : bztest::Bytes();
+}
+
+// One tag of a SWF tag stream: its code and body.
+struct STag
+{
+    uint16_t nCode = 0;
+    bztest::Bytes body;
+};
+
+inline std::vector<STag> SplitTags(const bztest::Bytes& bytes)
+{
+    std::vector<STag> tags;
+    size_t i = 0;
+    while (i + 2 <= bytes.size())
+    {
+        const uint16_t header = uint16_t(bytes[i] | (bytes[i + 1] << 8));
+        i += 2;
+        size_t n = header & 0x3F;
+        if (n == 0x3F)
+        {
+            if (i + 4 > bytes.size())
+            {
+                break;
+            }
+            n = bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (size_t(bytes[i + 3]) << 24);
+            i += 4;
+        }
+        if (i + n > bytes.size())
+        {
+            break;
+        }
+        tags.push_back(
+            {uint16_t(header >> 6), bztest::Bytes(bytes.begin() + long(i), bytes.begin() + long(i + n))});
+        i += n;
+    }
+    return tags;
+}
+} // namespace bztest_shapes
