@@ -51,8 +51,9 @@ QString AddStaticType(const CScript_Binary& node, const CScriptCompileContext* c
 class CScript_Add : public CScript_Arithmetic
 {
 public:
-    CScript_Add(CScriptHandle left, CScriptHandle right, bool bNumericAdd = false, bool bStringAdd = false)
-        : CScript_Arithmetic(std::move(left), std::move(right))
+    CScript_Add(const CScriptHandle& left, const CScriptHandle& right, bool bNumericAdd = false,
+                bool bStringAdd = false)
+        : CScript_Arithmetic(left, right)
         , numericAdd(bNumericAdd)
         , stringAdd(bStringAdd)
     {
@@ -74,8 +75,9 @@ public:
 class CScript_AddTo : public CScript_OpAssign
 {
 public:
-    CScript_AddTo(CScriptHandle left, CScriptHandle right, bool bNumericAdd = false, bool bStringAdd = false)
-        : CScript_OpAssign(std::move(left), std::move(right))
+    CScript_AddTo(const CScriptHandle& left, const CScriptHandle& right, bool bNumericAdd = false,
+                  bool bStringAdd = false)
+        : CScript_OpAssign(left, right)
         , numericAdd(bNumericAdd)
         , stringAdd(bStringAdd)
     {

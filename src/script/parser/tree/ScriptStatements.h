@@ -14,8 +14,8 @@ public:
 class CScript_Include : public CScript
 {
 public:
-    explicit CScript_Include(CScriptHandle fileIn)
-        : file(std::move(fileIn))
+    explicit CScript_Include(const CScriptHandle& fileIn)
+        : file(fileIn)
     {
     }
     bool IsValid() const override { return file.Get() != nullptr; }
@@ -28,8 +28,8 @@ public:
 class CScript_SetLabel : public CScript
 {
 public:
-    CScript_SetLabel(CScriptHandle labelIn, bool bAnchor)
-        : label(std::move(labelIn))
+    CScript_SetLabel(const CScriptHandle& labelIn, bool bAnchor)
+        : label(labelIn)
         , isAnchor(bAnchor)
     {
     }
@@ -43,8 +43,8 @@ public:
 class CScript_StopSound : public CScript
 {
 public:
-    explicit CScript_StopSound(CScriptHandle soundIn)
-        : sound(std::move(soundIn))
+    explicit CScript_StopSound(const CScriptHandle& soundIn)
+        : sound(soundIn)
     {
     }
     bool IsValid() const override { return sound.Get() != nullptr; }
@@ -70,10 +70,10 @@ public:
 class CScript_Function : public CScript
 {
 public:
-    CScript_Function(const QString& strName, CScriptHandleArray aParameters, CScriptHandle bodyIn,
+    CScript_Function(const QString& strName, CScriptHandleArray aParameters, const CScriptHandle& bodyIn,
                      bool bGetter, bool bSetter)
         : parameters(std::move(aParameters))
-        , body(std::move(bodyIn))
+        , body(bodyIn)
         , name(strName)
         , isGetter(bGetter)
         , isSetter(bSetter)
@@ -127,9 +127,10 @@ public:
 class CScript_Var : public CScript_Nonary_Statement
 {
 public:
-    CScript_Var(CScriptHandle nameIn, CScriptHandle initialValueIn, const QString& strTypeName, bool bConst)
-        : name(std::move(nameIn))
-        , initialValue(std::move(initialValueIn))
+    CScript_Var(const CScriptHandle& nameIn, const CScriptHandle& initialValueIn, const QString& strTypeName,
+                bool bConst)
+        : name(nameIn)
+        , initialValue(initialValueIn)
         , isConst(bConst)
         , typeName(strTypeName)
     {
@@ -147,10 +148,11 @@ public:
 class CScript_Catch : public CScript_Nonary_Statement
 {
 public:
-    CScript_Catch(CScriptHandle variableIn, CScriptHandle conditionIn, CScriptHandle bodyIn)
-        : variable(std::move(variableIn))
-        , condition(std::move(conditionIn))
-        , body(std::move(bodyIn))
+    CScript_Catch(const CScriptHandle& variableIn, const CScriptHandle& conditionIn,
+                  const CScriptHandle& bodyIn)
+        : variable(variableIn)
+        , condition(conditionIn)
+        , body(bodyIn)
     {
     }
     bool IsValid() const override { return true; }
@@ -164,10 +166,10 @@ public:
 class CScript_Try : public CScript_Nonary_Statement
 {
 public:
-    CScript_Try(CScriptHandle bodyIn, CScriptHandleArray aCatches, CScriptHandle finallyIn)
-        : body(std::move(bodyIn))
+    CScript_Try(const CScriptHandle& bodyIn, CScriptHandleArray aCatches, const CScriptHandle& finallyIn)
+        : body(bodyIn)
         , catches(std::move(aCatches))
-        , finallyBody(std::move(finallyIn))
+        , finallyBody(finallyIn)
     {
     }
     bool IsValid() const override { return true; }
@@ -183,8 +185,8 @@ public:
 class CScript_IfElse : public CScript_Nonary_Statement
 {
 public:
-    void AddBranch(CScriptHandle condition, CScriptHandle body);
-    void AddElse(CScriptHandle body);
+    void AddBranch(const CScriptHandle& condition, const CScriptHandle& body);
+    void AddElse(const CScriptHandle& body);
     bool IsValid() const override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 

@@ -197,9 +197,9 @@ class CScript_Switch : public CScript_Unary_Statement
 {
 public:
     using CScript_Unary_Statement::CScript_Unary_Statement;
-    void AddCase(CScriptHandle value);
+    void AddCase(const CScriptHandle& value);
     void AddDefault();
-    void AddStatement(CScriptHandle statement);
+    void AddStatement(const CScriptHandle& statement);
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
     CScriptHandleArray labels;
