@@ -54,7 +54,10 @@ function(bz_test_env target)
 endfunction()
 
 function(bz_add_subsystem_tests)
-    file(GLOB_RECURSE test_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/tests/*.cpp)
+    # Any depth: src/script/parser/tests/*.cpp makes test_script_parser.
+    file(GLOB_RECURSE all_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+    list(FILTER all_files INCLUDE REGEX "/tests/[^/]+\\.cpp$")
+    set(test_files ${all_files})
     set(dirs "")
     foreach(f IN LISTS test_files)
         get_filename_component(d ${f} DIRECTORY)

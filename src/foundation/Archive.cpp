@@ -1,9 +1,9 @@
 #include "Archive.h"
 
-#include <QByteArray>
-
 #include <algorithm>
 #include <bit>
+
+#include <QByteArray>
 
 #include "LoadFailObjs.h"
 
@@ -14,7 +14,8 @@ CArchive::CArchive(CFile* pFile, unsigned nMode)
 {
     if (!m_bLoading)
     {
-        m_aStoreBuffer.reserve(4096);
+        m_nStoreCapacity = kStoreBufferSize;
+        m_pStoreBuffer = std::make_unique_for_overwrite<uint8_t[]>(m_nStoreCapacity);
         return;
     }
     m_loadArray.push_back({}); // index 0: null
@@ -70,11 +71,11 @@ void CArchive::Flush()
         m_pFile->Seek(static_cast<int64_t>(m_nFileStart + m_nLoadPos), CFile::begin);
         return;
     }
-    if (!m_aStoreBuffer.empty())
+    if (m_nStoreUsed != 0)
     {
-        m_pFile->Write(m_aStoreBuffer.data(), m_aStoreBuffer.size());
-        m_nStoredBefore += m_aStoreBuffer.size();
-        m_aStoreBuffer.clear();
+        m_pFile->Write(m_pStoreBuffer.get(), m_nStoreUsed);
+        m_nStoredBefore += m_nStoreUsed;
+        m_nStoreUsed = 0;
     }
 }
 
@@ -90,7 +91,7 @@ void CArchive::Close()
 
 void CArchive::Abort()
 {
-    m_aStoreBuffer.clear();
+    m_nStoreUsed = 0;
     m_bClosed = true;
 }
 
@@ -130,7 +131,7 @@ uint64_t CArchive::Read(void* pBuf, uint64_t nCount)
     return n;
 }
 
-void CArchive::ReadExact(void* pBuf, uint64_t nCount)
+void CArchive::ReadExactSlow(void* pBuf, uint64_t nCount)
 {
     RequireLoading();
     if (nCount > GetRemaining())
@@ -144,21 +145,44 @@ void CArchive::ReadExact(void* pBuf, uint64_t nCount)
     }
 }
 
-void CArchive::Write(const void* pBuf, uint64_t nCount)
+void CArchive::WriteSlow(const void* pBuf, uint64_t nCount)
 {
     RequireStoring();
     if (nCount == 0)
     {
         return;
     }
-    size_t old = m_aStoreBuffer.size();
-    m_aStoreBuffer.resize(old + nCount);
-    std::memcpy(m_aStoreBuffer.data() + old, pBuf, nCount);
+    if (nCount > m_nStoreCapacity - m_nStoreUsed && m_pFile)
+    {
+        // The buffer goes to the file when full, as a buffered archive does: it stays small and warm,
+        // and a large save is copied once.
+        Flush();
+        if (nCount >= m_nStoreCapacity)
+        {
+            m_pFile->Write(pBuf, nCount);
+            m_nStoredBefore += nCount;
+            return;
+        }
+    }
+    if (nCount > m_nStoreCapacity - m_nStoreUsed)
+    {
+        // Without a file the buffer keeps everything; doubling keeps growing it linear.
+        const size_t nNewCapacity = std::max<size_t>(m_nStoreCapacity * 2, m_nStoreUsed + nCount);
+        auto pNew = std::make_unique_for_overwrite<uint8_t[]>(nNewCapacity);
+        if (m_nStoreUsed != 0)
+        {
+            std::memcpy(pNew.get(), m_pStoreBuffer.get(), m_nStoreUsed);
+        }
+        m_pStoreBuffer = std::move(pNew);
+        m_nStoreCapacity = nNewCapacity;
+    }
+    std::memcpy(m_pStoreBuffer.get() + m_nStoreUsed, pBuf, nCount);
+    m_nStoreUsed += nCount;
 }
 
 uint64_t CArchive::GetPosition() const
 {
-    return m_bLoading ? m_nLoadPos : m_nStoredBefore + m_aStoreBuffer.size();
+    return m_bLoading ? m_nLoadPos : m_nStoredBefore + m_nStoreUsed;
 }
 
 void CArchive::SeekRelative(int64_t nOffset)
@@ -375,8 +399,8 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
     RequireStoring();
     if (!pClassRef->IsSerializable())
     {
-        throw CArchiveException(CArchiveException::badClass,
-                                QString::fromLatin1(pClassRef->m_lpszClassName) + QStringLiteral(" is not serialisable"));
+        throw CArchiveException(CArchiveException::badClass, QString::fromLatin1(pClassRef->m_lpszClassName) +
+                                                                 QStringLiteral(" is not serialisable"));
     }
     auto it = m_storeMap.find(pClassRef);
     if (it != m_storeMap.end())
@@ -430,17 +454,20 @@ void CArchive::WriteObject(const CObject* pOb)
 
 void CArchive::MapObject(const CObject* pOb)
 {
+    // Both directions take the next index, also for an object already in the map (a record that maps
+    // itself after WriteObject did): the reader's array gets the object twice, the writer's map moves
+    // it to the new index, and the two counts stay in step.
+    if (!pOb)
+    {
+        return;
+    }
+    CheckCount();
     if (IsStoring())
     {
-        if (pOb && !m_storeMap.contains(pOb))
-        {
-            CheckCount();
-            m_storeMap[pOb] = m_nMapCount++;
-        }
+        m_storeMap[pOb] = m_nMapCount++;
     }
     else
     {
-        CheckCount();
         m_loadArray.push_back({nullptr, const_cast<CObject*>(pOb)});
         ++m_nMapCount;
     }
@@ -465,7 +492,8 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested
     {
         if (!pObTag)
         {
-            throw CArchiveException(CArchiveException::badIndex, QStringLiteral("object found where a class was expected"));
+            throw CArchiveException(CArchiveException::badIndex,
+                                    QStringLiteral("object found where a class was expected"));
         }
         *pObTag = obTag;
         return nullptr;
@@ -487,8 +515,9 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested
         pClassRef = CRuntimeClass::FromName(std::string_view(szClassName, nLen));
         if (!pClassRef || !pClassRef->m_pfnCreateObject)
         {
-            throw CArchiveException(CArchiveException::badClass,
-                                    QStringLiteral("unknown class \"%1\"").arg(QString::fromLatin1(szClassName, nLen)));
+            throw CArchiveException(
+                CArchiveException::badClass,
+                QStringLiteral("unknown class \"%1\"").arg(QString::fromLatin1(szClassName, nLen)));
         }
         nSchema = wSchema;
         if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema)
@@ -539,12 +568,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     {
         if (obTag >= m_loadArray.size() || m_loadArray[obTag].pClass)
         {
-            throw CArchiveException(CArchiveException::badIndex, QStringLiteral("bad object reference %1").arg(obTag));
+            throw CArchiveException(CArchiveException::badIndex,
+                                    QStringLiteral("bad object reference %1").arg(obTag));
         }
         CObject* pOb = m_loadArray[obTag].pObject;
         if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
         {
-            throw CArchiveException(CArchiveException::badClass, QStringLiteral("object reference of the wrong kind"));
+            throw CArchiveException(CArchiveException::badClass,
+                                    QStringLiteral("object reference of the wrong kind"));
         }
         return pOb;
     }

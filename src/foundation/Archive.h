@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
+
+#include <QString>
 
 #include "Exceptions.h"
 #include "File.h"
@@ -39,6 +40,8 @@ public:
     static constexpr uint16_t wBigObjectTag = 0x7FFF;
     static constexpr uint32_t nMaxMapCount = 0x3FFFFFFEu;
     static constexpr int nMaxClassNameLength = 64;
+    // Bytes a storing archive collects before it writes them to its file.
+    static constexpr size_t kStoreBufferSize = 64 * 1024;
 
     CArchive(CFile* pFile, unsigned nMode);
     ~CArchive();
@@ -57,8 +60,27 @@ public:
 
     // ---- Raw bytes ----
     uint64_t Read(void* pBuf, uint64_t nCount); // may return fewer bytes at the end
-    void ReadExact(void* pBuf, uint64_t nCount); // throws endOfFile when short
-    void Write(const void* pBuf, uint64_t nCount);
+    // Throws endOfFile when short. Inline: every value of every record comes through here.
+    void ReadExact(void* pBuf, uint64_t nCount)
+    {
+        if (nCount != 0 && nCount <= m_nLoadSize - m_nLoadPos)
+        {
+            std::memcpy(pBuf, m_pLoadData + m_nLoadPos, nCount);
+            m_nLoadPos += nCount;
+            return;
+        }
+        ReadExactSlow(pBuf, nCount);
+    }
+    void Write(const void* pBuf, uint64_t nCount)
+    {
+        if (nCount != 0 && nCount <= m_nStoreCapacity - m_nStoreUsed)
+        {
+            std::memcpy(m_pStoreBuffer.get() + m_nStoreUsed, pBuf, nCount);
+            m_nStoreUsed += nCount;
+            return;
+        }
+        WriteSlow(pBuf, nCount);
+    }
 
     // Loading: bytes left and the logical position from the start of the archive's data.
     uint64_t GetRemaining() const { return m_nLoadSize - m_nLoadPos; }
@@ -68,8 +90,7 @@ public:
 
     // ---- Values (little-endian) ----
     template <typename T>
-        requires std::is_arithmetic_v<T>
-    CArchive& operator<<(T value)
+    requires std::is_arithmetic_v<T> CArchive& operator<<(T value)
     {
         if constexpr (std::is_same_v<T, bool>)
         {
@@ -84,8 +105,7 @@ public:
     }
 
     template <typename T>
-        requires std::is_arithmetic_v<T>
-    CArchive& operator>>(T& value)
+    requires std::is_arithmetic_v<T> CArchive& operator>>(T& value)
     {
         if constexpr (std::is_same_v<T, bool>)
         {
@@ -133,8 +153,8 @@ public:
     }
     void WriteClass(const CRuntimeClass* pClassRef);
     // Reads a class record; answers null and the object index in *pObTag for an object reference.
-    const CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, unsigned* pSchema = nullptr,
-                                   uint32_t* pObTag = nullptr);
+    const CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,
+                                   unsigned* pSchema = nullptr, uint32_t* pObTag = nullptr);
     // Enters an object into the map without writing it, so later references to it become back-references.
     void MapObject(const CObject* pOb);
 
@@ -150,6 +170,8 @@ private:
     void RequireLoading() const;
     void RequireStoring() const;
     [[noreturn]] void ThrowEndOfFile() const;
+    void ReadExactSlow(void* pBuf, uint64_t nCount);
+    void WriteSlow(const void* pBuf, uint64_t nCount);
 
     CFile* m_pFile;
     bool m_bLoading;
@@ -163,8 +185,11 @@ private:
     uint64_t m_nFileStart = 0; // file position at which the loaded data starts
     std::vector<uint8_t> m_aLoadOwned;
 
-    // Storing: bytes waiting to be written.
-    std::vector<uint8_t> m_aStoreBuffer;
+    // Storing: bytes waiting to be written, the first m_nStoreUsed of the buffer. The capacity is not
+    // zero-filled: memory is touched only as it is written.
+    std::unique_ptr<uint8_t[]> m_pStoreBuffer;
+    size_t m_nStoreCapacity = 0;
+    size_t m_nStoreUsed = 0;
     uint64_t m_nStoredBefore = 0;
 
     // Object and class map. Index 0 stands for null.

@@ -56,7 +56,6 @@ std::vector<CObject*>& LoadingObjectStack()
 }
 
 CLoadFailObjs::CLoadFailObjs(CArchive& ar, CObject* pObject)
-    : m_nUncaughtAtStart(std::uncaught_exceptions())
 {
     if (ar.IsStoring() || !pObject)
     {
@@ -67,17 +66,32 @@ CLoadFailObjs::CLoadFailObjs(CArchive& ar, CObject* pObject)
     {
         stack.push_back(pObject);
         m_pPushed = pObject;
+        m_nUncaughtAtStart = std::uncaught_exceptions();
     }
 }
 
 CLoadFailObjs::~CLoadFailObjs()
 {
-    if (std::uncaught_exceptions() > m_nUncaughtAtStart)
+    if (!m_pPushed)
     {
-        // Unwinding: the entry stays for DeleteFailedLoadObjects.
         return;
     }
     auto& stack = LoadingObjectStack();
+    if (std::uncaught_exceptions() > m_nUncaughtAtStart)
+    {
+        // Unwinding: the entry stays for DeleteFailedLoadObjects. An object of no family that the clean-up
+        // frees (a value read into a local or a member) is cleared now instead: the clean-up would leave it
+        // alone anyway, and a local is gone before the clean-up runs.
+        if (m_pPushed && !FindHandler(m_pPushed))
+        {
+            auto it = std::find(stack.rbegin(), stack.rend(), m_pPushed);
+            if (it != stack.rend())
+            {
+                *it = nullptr;
+            }
+        }
+        return;
+    }
     if (m_pPushed && !stack.empty() && (stack.back() == m_pPushed || stack.back() == nullptr))
     {
         stack.pop_back();
@@ -220,4 +234,19 @@ bool IsLeftForFailedLoadCleanup(CObject* pObject)
     }
     const auto& stack = LoadingObjectStack();
     return std::find(stack.begin(), stack.end(), pObject) != stack.end();
+}
+
+uint8_t ExchangeSchemaByte(CArchive& ar, uint8_t nCurrent)
+{
+    uint8_t nVersion = nCurrent;
+    if (ar.IsStoring())
+    {
+        ar << nVersion;
+    }
+    else
+    {
+        ar >> nVersion;
+    }
+    CheckSchemaVersion(ar, nVersion, nCurrent);
+    return nVersion;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <vector>
+
+#include <QString>
 
 class CArchive;
 class CObject;
@@ -37,6 +37,10 @@ void DeleteFailedLoadObjects(int nFrom);
 // Returns the stored schema byte when it is not newer than nMaximum; otherwise shows the paste or file
 // message (once per operation) and throws CUserException.
 unsigned CheckSchemaVersion(CArchive& ar, uint8_t nStored, int nMaximum);
+
+// The schema byte of a record: stores the current version or loads the stored one, and passes it
+// through CheckSchemaVersion in both directions. Answers the version the fields follow.
+uint8_t ExchangeSchemaByte(CArchive& ar, uint8_t nCurrent);
 
 void ShowNewerFileWarning(const QString& strFilePath, const QString& strCreatorBuildName);
 void ShowNewerPasteWarning();

@@ -240,10 +240,12 @@ private:
         uint32_t m_nFirstFree = 0;
     };
 
+    // The table outlives every static holder of a handle (a process-wide scope destroyed at exit must still
+    // be able to release its handles), so it is never destroyed.
     static Statics& GetStatics()
     {
-        static Statics s_statics;
-        return s_statics;
+        static Statics* s_pStatics = new Statics;
+        return *s_pStatics;
     }
 
     static PointerAndRef& Entry(uint32_t nIndex)

@@ -2,6 +2,18 @@
 
 #include "KVGlobal.h"
 
+namespace
+{
+IScriptEvaluator* s_pEvaluator = nullptr;
+}
+
+IScriptEvaluator* SetScriptEvaluator(IScriptEvaluator* pEvaluator)
+{
+    IScriptEvaluator* pOld = s_pEvaluator;
+    s_pEvaluator = pEvaluator;
+    return pOld;
+}
+
 CKVScope::~CKVScope()
 {
     // The release order the runtime has always used: host, this, locals, function, global, with.
@@ -33,4 +45,16 @@ void CKVScope::InitForObject(const KVObjectHandle& object)
     m_function.Reset();
     m_host = object;
     m_this = object;
+}
+
+CKVValue CKVScope::EvaluateExpression(const QString& strText, bool& bSuccess)
+{
+    bSuccess = false;
+    return s_pEvaluator ? s_pEvaluator->EvaluateExpressionText(strText, *this, bSuccess) : CKVValue();
+}
+
+CKVValue CKVScope::ExecuteScript(const QString& strText, bool& bSuccess)
+{
+    bSuccess = false;
+    return s_pEvaluator ? s_pEvaluator->ExecuteStatementsText(strText, *this, bSuccess) : CKVValue();
 }

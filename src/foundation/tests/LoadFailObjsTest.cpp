@@ -115,6 +115,7 @@ class LoadFailObjsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        DeleteFailedLoadObjects(0); // what earlier tests' refused loads left
         SetSerialDocumentResolver([](CArchive& ar) -> ISerialDocument* { return ar.m_pDocument ? &s_doc : nullptr; });
         s_doc = CFakeDocument();
         ResetNewerFileWarning();
@@ -278,4 +279,26 @@ TEST(StringTable, FormatsMessagesWithNumberedArguments)
               QStringLiteral("y before x, 100% \n"));
     EXPECT_EQ(LoadResString(6083), QStringLiteral("You cannot paste data from a later build of this program."));
     EXPECT_TRUE(LoadResString(1).isEmpty());
+}
+
+TEST_F(LoadFailObjsTest, ValueReadIntoALocalLeavesNoEntryBehind)
+{
+    // The local is destroyed while the exception travels on; the clean-up must not see it.
+    Bytes truncated; // not even the schema byte
+    CMemFile f(truncated);
+    CArchive ar(&f, CArchive::load);
+    try
+    {
+        CLfTestValue local;
+        local.Serialize(ar);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const CArchiveException&)
+    {
+    }
+    for (CObject* p : LoadingObjectStack())
+    {
+        EXPECT_EQ(p, nullptr);
+    }
+    DeleteFailedLoadObjects(0);
 }

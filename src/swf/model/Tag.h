@@ -6,6 +6,11 @@
 
 class CSwf;
 class CSwfArchive;
+class CTag;
+
+// Creates the tag object for a SWF tag code; the tag classes register themselves by code.
+using PFN_CREATE_SWF_TAG = CTag* (*)(uint16_t nCode, CSwfArchive& ar);
+void RegisterSwfTagClass(uint16_t nCode, PFN_CREATE_SWF_TAG pfnCreate);
 
 // A SWF record with a tag code. Tag classes read their body from a CSwfArchive and write the whole
 // tag (header and body) into a CSwf; they also persist in movie documents so imported SWF material
@@ -35,6 +40,13 @@ public:
     virtual void WriteToSwf(CSwf& swf);
     // Called by the writer before WriteToSwf for characters.
     virtual void PrepareForSwf(CSwf& swf);
+
+    // The tag factory: reads one record header and creates the object for its code (a plain tag, body
+    // skipped, for codes without a class), reads its body and leaves the input at the end of the body
+    // whatever the reader consumed. With an id filter (-1: none) only the character of that id is read
+    // in full; other tags come back with their code alone. Null at the end of the input or when the
+    // tag's reader fails. The caller owns the tag.
+    static CTag* CreateTagFromSwf(CSwfArchive& ar, CChild* pParent, int nIdFilter);
 
     uint16_t GetCode() const { return m_nCode; }
     void SetCode(uint16_t nCode) { m_nCode = nCode; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "TestSupport.h"
 #include "swf/writer/Swf.h"
 
@@ -19,5 +21,27 @@ inline bztest::Bytes WrittenFrom(CSwf& swf, uint32_t nOffset)
 {
     bztest::Bytes all = Written(swf);
     return nOffset < all.size() ? bztest::Bytes(all.begin() + nOffset, all.end()) : bztest::Bytes();
+}
+
+// A write into a fresh scratch writer of a SWF version and the bytes it must produce.
+struct SWriteCase
+{
+    const char* name;
+    int nVersion;
+    std::function<void(CSwf&)> write;
+    const char* expected;
+};
+
+template <size_t N>
+void ExpectWrites(const SWriteCase (&cases)[N])
+{
+    for (const SWriteCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSwf swf;
+        swf.SetVersion(c.nVersion);
+        c.write(swf);
+        EXPECT_TRUE(bztest::BytesEqual(bztest::Hex(c.expected), Written(swf)));
+    }
 }
 } // namespace swftest

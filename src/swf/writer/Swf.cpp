@@ -128,8 +128,10 @@ void CSwf::Initialise(ISwfMovieSource* pDocument, CSceneObj* pFirst, CSceneObj* 
 
     for (int i = 0; i < kSegmentCount; ++i)
     {
-        // Export mode starts the main segments at the capacity earlier movies needed.
-        m_aSegments[i].Reset(nMode == 0 && i <= 4);
+        // Export mode starts the main segments at the capacity earlier movies needed. Blocks are
+        // allocated on first use.
+        m_aSegments[i].Free();
+        m_aSegments[i].SetFirstCapacity(nMode == 0 && i <= 4 ? 0 : CSwfBuffer::kDefaultCapacity);
     }
     m_aFrameBuffers.clear();
     if (nMode == 0 && pDocument != nullptr)
@@ -160,6 +162,16 @@ void CSwf::Initialise(ISwfMovieSource* pDocument, CSceneObj* pFirst, CSceneObj* 
 void CSwf::AdoptObject(CObject* pObject)
 {
     m_aOwnedObjects.emplace_back(pObject);
+}
+
+bool CSwf::NeedsGlobalMouseSupport() const
+{
+    return m_nVersion <= 4 && m_pDocument != nullptr && m_pDocument->WantsGlobalMouseSupport();
+}
+
+bool CSwf::NeedsGlobalMathSupport() const
+{
+    return m_nVersion <= 4 && m_pDocument != nullptr && m_pDocument->WantsGlobalMathSupport();
 }
 
 bool CSwf::IsTraceAllowed() const
@@ -240,7 +252,6 @@ void CSwf::MergeSegments()
         // them in the main timeline.
         m_aSections.insert(m_aSections.begin(), seg1.GetLength() + m_aSegments[2].GetLength());
         m_aSections.insert(m_aSections.begin(), seg1.GetLength());
-        seg1.EnsureCapacity(-1);
         seg1.Append(m_aSegments[2]);
         m_aFrameStartsInJoined.clear();
         for (uint32_t nStart : m_aFrameStartsInTimeline)
@@ -390,10 +401,6 @@ bool CSwf::SaveToFile(const QString& strPath, bool bCompress) const
 void CSwf::SelectCurrentBuffer()
 {
     m_pCur = GetSegmentBuffer(m_nCurrentSegment, m_nCurrentFrameKey);
-    if (!m_pCur->HasBlock())
-    {
-        m_pCur->Reset(true);
-    }
 }
 
 CSwfBuffer* CSwf::GetSegmentBuffer(int nSegment, int nFrameKey)
@@ -498,7 +505,7 @@ void CSwf::CreateFrameBuffers(int nCount)
     for (int i = 0; i < nCount; ++i)
     {
         auto pBuffer = std::make_unique<CSwfBuffer>();
-        pBuffer->Reset(false, true);
+        pBuffer->SetFirstCapacity(CSwfBuffer::kSmallCapacity);
         m_aFrameBuffers.push_back(std::move(pBuffer));
     }
     SelectCurrentBuffer();
@@ -532,26 +539,6 @@ void CSwf::MarkSection()
     {
         m_aSections.push_back(m_aSegments[kTimelineSegment].GetLength());
     }
-}
-
-void CSwf::SetOrigin(bool bHasOrigin, double dX, double dY)
-{
-    m_bHasOrigin = bHasOrigin;
-    m_dOriginX = bHasOrigin ? dX : 0.0;
-    m_dOriginY = bHasOrigin ? dY : 0.0;
-}
-
-void CSwf::ResetTransformState()
-{
-    SetOrigin(false, 0.0, 0.0);
-}
-
-void CSwf::PushSpriteTransform()
-{
-}
-
-void CSwf::PopSpriteTransform()
-{
 }
 
 void CSwf::SetCurrentFrameToLastStart()
@@ -597,7 +584,7 @@ void CSwf::TruncateAt(uint32_t nOffset)
     {
         return;
     }
-    m_pCur->ZeroFrom(nOffset);
+    m_pCur->DiscardFrom(nOffset);
     m_pCur->m_nLength = std::min(nOffset, m_pCur->m_nCapacity);
     m_nPendingBits = 0;
 }

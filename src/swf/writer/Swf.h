@@ -10,6 +10,9 @@
 #include <QHash>
 #include <QString>
 
+#include "foundation/ColorTransform.h"
+#include "foundation/DoublePoint.h"
+#include "foundation/Matrix3.h"
 #include "swf/writer/SwfActionState.h"
 #include "swf/writer/SwfBuffer.h"
 
@@ -195,6 +198,9 @@ public:
     bool IsAbortRequested() const { return m_bAbortRequested; }
     void RequestAbort() { m_bAbortRequested = true; }
     bool IsPropertyFixOn() const { return m_bPropertyFix; }
+    void SetPropertyFix(bool b) { m_bPropertyFix = b; }
+    bool NeedsGlobalMouseSupport() const;
+    bool NeedsGlobalMathSupport() const;
     // Trace actions are written in test generations (no output file) and when the document asks.
     bool IsTraceAllowed() const;
     // Size of the extra part added to the file size when the options ask for it (the application
@@ -215,6 +221,8 @@ public:
     // Empty when compression fails.
     QByteArray GetFileBytes(bool bCompress) const;
     bool SaveToFile(const QString& strPath, bool bCompress) const;
+    // The size report of the finished movie, shown in the report window; answers the text.
+    QString BuildSizeReport();
 
     // ---- Primitive writers (little-endian; byte writers first complete a partial bit byte) ----
     void WriteU8(uint32_t v)
@@ -286,8 +294,33 @@ public:
     // CXFORMWITHALPHA from eight terms in the order multiply R, add R, multiply G, add G, multiply B,
     // add B, multiply A, add A (multiply terms on the scale of 256). A null array writes no terms.
     void WriteCxformWithAlpha(const int32_t* pTerms);
+    // MATRIX of a matrix (identity when null) combined with the current matrix unless ignored, less
+    // the origin offsets.
+    void WriteMatrix(const CMatrix3* pMatrix, bool bIgnoreCurrent);
+    void WriteIdentityMatrix() { WriteMatrix(nullptr, true); }
+    // CXFORMWITHALPHA of a transform followed by the current one (the current one alone when null).
+    void WriteColorTransform(const CColorTransform* pTransform);
+    void WriteCurrentColorTransform() { WriteColorTransform(nullptr); }
     // One straight edge record (more when a component exceeds the 17-bit range); nothing for (0, 0).
     void WriteStraightEdge(int32_t dx, int32_t dy);
+    void WriteStraightEdgeTo(const CDoublePoint& from, const CDoublePoint& to);
+    // A quadratic curve; flat ones become straight edges, over-long ones are split.
+    void WriteCurvedEdge(const CDoublePoint& p0, const CDoublePoint& control, const CDoublePoint& anchor);
+    // A cubic curve as quadratic pieces (callers pass depth 1 and a tolerance factor).
+    void WriteCubicEdge(const CDoublePoint& p0, const CDoublePoint& c1, const CDoublePoint& c2,
+                        const CDoublePoint& p3, double dTolerance, int nDepth = 1);
+
+    // ---- Placement state ----
+    const CMatrix3& GetCurrentMatrix() const { return m_currentMatrix; }
+    void SetCurrentMatrix(const CMatrix3& m) { m_currentMatrix = m; }
+    void ConcatMatrix(const CMatrix3& matrix);
+    const CColorTransform& GetCurrentColorTransform() const { return m_currentColorTransform; }
+    void SetCurrentColorTransform(const CColorTransform& t) { m_currentColorTransform = t; }
+    // The origin point (A) and the placement offset (B), twips; zero unless a caller sets them.
+    void SetOriginOffsetA(const CDoublePoint& pt) { m_originOffsetA = pt; }
+    void SetOriginOffsetB(const CDoublePoint& pt) { m_originOffsetB = pt; }
+    const CDoublePoint& GetOriginOffsetA() const { return m_originOffsetA; }
+    const CDoublePoint& GetOriginOffsetB() const { return m_originOffsetB; }
 
     // ---- Position and patching in the current segment ----
     // The byte length, or with bInBytes false the position in bits (pending bits included).
@@ -720,11 +753,18 @@ public:
     void EndTryBlockSize(uint32_t& nBlockStart, uint32_t nSizeField);
 
     // ---- Display-list, sound and asset tags ----
+    // PlaceObject2 of a placement: the matrix and colour transform combined with the current ones.
+    uint32_t WritePlaceObject2(uint16_t nCharacterId, const CMatrix3* pMatrix,
+                               const CColorTransform* pTransform, uint16_t nDepth, bool bMove,
+                               const QString& strName, uint16_t nClipDepth, int64_t nRatio);
     uint32_t WritePlaceObject2Record(const SSwfPlacement& place);
     uint32_t WriteRemoveObject2(uint32_t nDepth);
     void WriteSetBackgroundColor(uint32_t nArgb);
     void WriteStartSound(const SSwfSoundSettings& sound);
     void WriteStopSound(uint16_t nSoundId, bool bInTag);
+    // The bracket of a DefineButtonSound tag (17).
+    void BeginButtonSoundTag() { BeginTag(17); }
+    void EndButtonSoundTag() { EndTag(); }
     void WriteExportAssets(uint16_t nId, const QString& strName, const QString& strClassName);
     uint16_t WriteImportAssets(uint16_t nId, const QString& strUrl, const QString& strImportName);
     uint16_t WriteAssetLinkage(uint16_t nId, const CHasAssetAttributes* pAttributes);
@@ -759,6 +799,15 @@ protected:
     int EmitRegisterPrefixTest(int nRegister, int nLength, const QString& strCompare);
     int EmitRegisterIsEmptyTest(int nRegister);
     void WriteSoundEnvelope(const SSwfSoundSettings& sound, int32_t nLevel);
+    SSwfMatrixRecord MatrixRecordOf(const CMatrix3* pMatrix, bool bIgnoreCurrent) const;
+    bool ColorTermsOf(const CColorTransform* pTransform, int32_t* pTerms) const;
+    void WriteCurvedEdgeSplit(const CDoublePoint& p0, const CDoublePoint& control, const CDoublePoint& anchor,
+                              int nSplits);
+    static bool QuadraticControlOf(const CDoublePoint& p0, const CDoublePoint& c1, const CDoublePoint& c2,
+                                   const CDoublePoint& p3, const QPoint& r0, const QPoint& r1,
+                                   const QPoint& r2, const QPoint& r3, CDoublePoint& q);
+    void WriteCubicHalves(const CDoublePoint& p0, const CDoublePoint& c1, const CDoublePoint& c2,
+                          const CDoublePoint& p3, double t, double dTolerance, int nDepth);
     void PushSpriteTransform();
     void PopSpriteTransform();
     void PushDeferredCode();
@@ -829,9 +878,12 @@ protected:
     uint32_t m_nFileSize = 0;
 
     // ---- Placement ----
-    bool m_bHasOrigin = false;
-    double m_dOriginX = 0.0; // twips
-    double m_dOriginY = 0.0;
+    CMatrix3 m_currentMatrix;                // applied to everything placed
+    CColorTransform m_currentColorTransform; // likewise
+    std::vector<CMatrix3> m_aMatrixStack;    // one per open sprite definition
+    std::vector<CColorTransform> m_aColorTransformStack;
+    CDoublePoint m_originOffsetA;
+    CDoublePoint m_originOffsetB;
 
     // ---- Frames ----
     int m_nFrameCounter = 0;

@@ -276,8 +276,7 @@ void CSwf::FlushDeferredCode()
         BeginTag(12);
         WriteBytes(deferred.m_pData, deferred.GetLength());
         EndTag();
-        deferred.ZeroFrom(0);
-        deferred.SetLength(0);
+        deferred.DiscardFrom(0);
     }
     DropConstantPool(kDeferredPoolKey);
 }

@@ -1,5 +1,6 @@
 #include "swf/writer/SwfBuffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -90,11 +91,16 @@ void CSwfBuffer::Reset(bool bUsePreferred, bool bSmall, uint32_t nExplicitCapaci
     m_nCutMark = -1;
 }
 
+void CSwfBuffer::AllocateFirstBlock()
+{
+    Reset(m_nFirstCapacity == 0, false, m_nFirstCapacity);
+}
+
 uint8_t* CSwfBuffer::GetData()
 {
     if (m_pData == nullptr)
     {
-        Reset(true);
+        AllocateFirstBlock();
     }
     return m_pData;
 }
@@ -103,7 +109,7 @@ void CSwfBuffer::EnsureCapacity(int64_t n)
 {
     if (m_pData == nullptr)
     {
-        Reset(true);
+        AllocateFirstBlock();
     }
     if (n < 0)
     {
@@ -253,4 +259,18 @@ void CSwfBuffer::ZeroFrom(uint32_t nOffset)
     {
         std::memset(m_pData + nOffset, 0, m_nCapacity - nOffset);
     }
+}
+
+void CSwfBuffer::DiscardFrom(uint32_t nOffset)
+{
+    if (m_pData == nullptr || nOffset >= m_nCapacity)
+    {
+        return;
+    }
+    const uint32_t nEnd = std::min(m_nLength + 1, m_nCapacity);
+    if (nEnd > nOffset)
+    {
+        std::memset(m_pData + nOffset, 0, nEnd - nOffset);
+    }
+    m_nLength = std::min(m_nLength, nOffset);
 }

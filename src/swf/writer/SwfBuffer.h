@@ -34,8 +34,13 @@ public:
     // for, else 32,768. Never fails: on allocation failure the request is halved down to 0 (no block).
     void Reset(bool bUsePreferred, bool bSmall = false, uint32_t nExplicitCapacity = 0);
 
-    // The block; a buffer without one first gets one at the preferred capacity.
+    // The block; a buffer without one first gets one (at the preferred capacity unless a first
+    // capacity was set).
     uint8_t* GetData();
+    // The capacity the buffer's first block gets when it is allocated on first use; 0 for the
+    // process-wide preferred capacity. Writers allocate segments lazily: a movie with 500 frames has
+    // 500 per-frame buffers, most of which stay empty.
+    void SetFirstCapacity(uint32_t n) { m_nFirstCapacity = n; }
     const uint8_t* GetDataOrNull() const { return m_pData; }
     uint32_t GetLength() const { return m_nLength; }
     uint32_t GetCapacity() const { return m_nCapacity; }
@@ -68,6 +73,9 @@ public:
     void PushContent();
     void PopContent();
     void ZeroFrom(uint32_t nOffset);
+    // Discards the bytes from the offset on. Only the written bytes (and a partial bit byte) are
+    // zeroed: the rest of the block is zero already.
+    void DiscardFrom(uint32_t nOffset);
 
     // Sets the write position; the bytes from there on are the caller's to keep zero.
     void SetLength(uint32_t nLength) { m_nLength = nLength; }
@@ -87,10 +95,12 @@ public:
 private:
     void FreeBlock();
     void ClearLists();
+    void AllocateFirstBlock();
     static uint8_t* AllocateZeroed(uint32_t nCapacity);
 
     std::vector<uint32_t> m_aKindLists[kKindCount];
     int32_t m_nCutMark = -1;
+    uint32_t m_nFirstCapacity = 0;
     // Cut-off tails, newest last (a null block for an empty cut).
     struct SCut
     {

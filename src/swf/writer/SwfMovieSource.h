@@ -25,6 +25,9 @@ public:
     // Writes the frame rectangle, rate and count, then every tag up to End; false stops generation.
     virtual bool WriteMovieBody(CSwf& swf, bool bNoOutputFile, CSceneObj* pFirstScene, CSceneObj* pLastScene,
                                 int nFirstFrame, int nLastFrame) = 0;
+    // The document asks for the global mouse or math support script (used by SWF 4 movies).
+    virtual bool WantsGlobalMouseSupport() const = 0;
+    virtual bool WantsGlobalMathSupport() const = 0;
     // Called after a body writer answered false.
     virtual void BumpContainerRevision() = 0;
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/Numeric.h"
 #include "swf/writer/Swf.h"
-#include "swf/writer/SwfRound.h"
 
 // ---- Bit counts ----
 
@@ -149,6 +149,7 @@ void CSwf::WriteBits(int64_t nValue, int nBits, bool bSigned)
     const uint64_t nField = uint64_t(nValue) & ((uint64_t(1) << nBits) - 1);
 
     CSwfBuffer& buf = *m_pCur;
+    buf.Reserve(0);
     int nFree = 8 - m_nPendingBits;
     while (nBits > nFree)
     {
@@ -268,12 +269,12 @@ void ClampEdgeStep(int64_t nMain, int64_t nOther, int32_t& nMainStep, int32_t& n
     if (nMain > kEdgeMax)
     {
         nMainStep = kEdgeMax;
-        nOtherStep = SwfRoundToInt(double(nOther) * kEdgeMax / double(nMain));
+        nOtherStep = RoundToInt(double(nOther) * kEdgeMax / double(nMain));
     }
     else if (nMain < kEdgeMin)
     {
         nMainStep = kEdgeMin;
-        nOtherStep = SwfRoundToInt(double(nOther) * kEdgeMin / double(nMain));
+        nOtherStep = RoundToInt(double(nOther) * kEdgeMin / double(nMain));
     }
     else
     {

@@ -15,6 +15,8 @@ struct SSwfServices
     // Compiles a script expression that pushes its value (target paths given as expressions); answers
     // the number of actions written.
     int (*pfnCompileExpression)(class CSwf& swf, const QString& strExpression) = nullptr;
+    // Shows a text in the report window.
+    void (*pfnShowReport)(const QString& strText) = nullptr;
 };
 
 // Installs the services; answers the previous ones.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "model/HasAssetAttributes.h"
 #include "swf/writer/Swf.h"
 #include "swf/writer/SwfIds.h"
-#include "swf/writer/SwfRound.h"
 #include "swf/writer/SwfServices.h"
 
 // ---- Display list ----
@@ -112,7 +112,7 @@ void CSwf::WriteStartSound(const SSwfSoundSettings& sound)
         WriteStopSound(sound.nSoundId, sound.bInTag);
         return;
     }
-    const int32_t nLevel = std::clamp(SwfRoundToInt(sound.dVolume * 32768.0 / 100.0), 0, 32768);
+    const int32_t nLevel = std::clamp(RoundToInt(sound.dVolume * 32768.0 / 100.0), 0, 32768);
     const bool bShaped = sound.nEffect > 0 || (sound.nLoops > 1 && (sound.bFadeIn || sound.bFadeOut));
     const bool bScaled = nLevel != 32768;
     const bool bEnvelope = bShaped || bScaled;
@@ -196,26 +196,26 @@ void CSwf::WriteSoundEnvelope(const SSwfSoundSettings& sound, int32_t nLevel)
         {
             return aStart[nChannel];
         }
-        return SwfRoundToInt(aStart[nChannel] +
-                             double(aEnd[nChannel] - aStart[nChannel]) * double(x) / double(nTotal));
+        return RoundToInt(aStart[nChannel] +
+                          double(aEnd[nChannel] - aStart[nChannel]) * double(x) / double(nTotal));
     };
     auto pointAt = [&](int64_t x) { return SPoint{x, levelAt(x, 0), levelAt(x, 1)}; };
     auto halfPointAt = [&](int64_t x) {
-        return SPoint{x, SwfRoundToInt(levelAt(x, 0) / 2.0), SwfRoundToInt(levelAt(x, 1) / 2.0)};
+        return SPoint{x, RoundToInt(levelAt(x, 0) / 2.0), RoundToInt(levelAt(x, 1) / 2.0)};
     };
 
     std::vector<SPoint> aPoints;
     if (bFadeIn)
     {
         aPoints.push_back({0, 0, 0});
-        aPoints.push_back(halfPointAt(SwfRoundToInt(nFade / 2.0)));
+        aPoints.push_back(halfPointAt(RoundToInt(nFade / 2.0)));
     }
     aPoints.push_back(bFadeIn ? pointAt(nFade) : SPoint{0, aStart[0], aStart[1]});
     const int64_t nFadeOutStart = bFadeOut ? nTotal - nFade : nTotal;
     aPoints.push_back(bFadeOut ? pointAt(nFadeOutStart) : SPoint{nTotal, aEnd[0], aEnd[1]});
     if (bFadeOut)
     {
-        aPoints.push_back(halfPointAt(SwfRoundToInt((nFadeOutStart + nTotal) / 2.0)));
+        aPoints.push_back(halfPointAt(RoundToInt((nFadeOutStart + nTotal) / 2.0)));
         aPoints.push_back({nTotal, 0, 0});
     }
 

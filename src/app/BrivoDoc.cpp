@@ -1,0 +1,393 @@
+#include "BrivoDoc.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "document/DocObj.h"
+#include "document/DocUpdateScope.h"
+#include "document/DocumentActivityObserver.h"
+#include "document/undo/StateList.h"
+#include "foundation/Archive.h"
+#include "foundation/LoadFailObjs.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+
+IMPLEMENT_DYNCREATE(CBrivoDoc, CObject)
+
+namespace
+{
+enum : unsigned
+{
+    IDS_CANNOT_READ = 9902,
+    IDS_CANNOT_SAVE = 9903,
+    IDS_DAMAGED = 9904,
+    IDS_TRUNCATED = 9905
+};
+
+IDocumentFrame s_silentFrame;
+IDocumentFrame* s_pFrame = &s_silentFrame;
+
+QString ReasonOf(const CException& e)
+{
+    if (const auto* pArchive = dynamic_cast<const CArchiveException*>(&e))
+    {
+        return LoadResString(pArchive->m_cause == CArchiveException::endOfFile ? IDS_TRUNCATED : IDS_DAMAGED);
+    }
+    return e.GetErrorMessage().isEmpty() ? LoadResString(IDS_DAMAGED) : e.GetErrorMessage();
+}
+} // namespace
+
+IDocumentFrame* SetDocumentFrame(IDocumentFrame* p)
+{
+    IDocumentFrame* pOld = s_pFrame == &s_silentFrame ? nullptr : s_pFrame;
+    s_pFrame = p ? p : &s_silentFrame;
+    return pOld;
+}
+
+IDocumentFrame& DocumentFrame()
+{
+    return *s_pFrame;
+}
+
+// ---- Life ----
+
+CBrivoDoc::CBrivoDoc() = default;
+
+CBrivoDoc::~CBrivoDoc()
+{
+    DeleteContents();
+    CBrivoObj::FlushPendingDeletes();
+}
+
+CDocObj* CBrivoDoc::GetDocObj()
+{
+    if (!m_pDocObj)
+    {
+        m_pDocObj = new CDocObj(this);
+    }
+    return m_pDocObj;
+}
+
+CDocObj* CBrivoDoc::DetachDocObj()
+{
+    CDocObj* pDoc = m_pDocObj;
+    m_pDocObj = nullptr;
+    if (pDoc)
+    {
+        pDoc->SetOwner(nullptr);
+    }
+    return pDoc;
+}
+
+CDocObj* CBrivoDoc::AttachDocObj(CDocObj* pDoc)
+{
+    CDocObj* pOld = DetachDocObj();
+    m_pDocObj = pDoc;
+    if (pDoc)
+    {
+        pDoc->SetOwner(this);
+    }
+    return pOld;
+}
+
+void CBrivoDoc::DeleteContents()
+{
+    m_pUndoStore.reset();
+    if (CDocObj* pDoc = DetachDocObj())
+    {
+        CBrivoObj::DeleteObject(pDoc);
+    }
+}
+
+void CBrivoDoc::SetTitle(const QString& str)
+{
+    m_strTitle = QFileInfo(str).completeBaseName();
+}
+
+void CBrivoDoc::SetModifiedFlag(bool bModified)
+{
+    if (bModified == m_bModified)
+    {
+        return;
+    }
+    m_bModified = bModified;
+    DocumentFrame().OnModifiedFlagChanged(this);
+    NotifyModifiedChanged(this, bModified);
+}
+
+// ---- Files ----
+
+void CBrivoDoc::ReadFile(const QString& strPath)
+{
+    CFile file(strPath, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    ar.m_pDocument = this;
+    Serialize(ar);
+}
+
+void CBrivoDoc::Serialize(CArchive& ar)
+{
+    CDocObj* pDoc = GetDocObj();
+    if (ar.IsStoring())
+    {
+        // The file never records an open in-place edit.
+        const bool bDirect = pDoc->IsDirectEditing();
+        pDoc->SetDirectEditing(false);
+        try
+        {
+            pDoc->Serialize(ar);
+        }
+        catch (...)
+        {
+            pDoc->SetDirectEditing(bDirect);
+            throw;
+        }
+        pDoc->SetDirectEditing(bDirect);
+        return;
+    }
+    pDoc->SetDirectEditing(false);
+    DocumentFrame().InvalidateAllTrees();
+    pDoc->Reset(false);
+    pDoc->Serialize(ar);
+}
+
+bool CBrivoDoc::OpenDocument(const QString& strPath, QString* pstrError)
+{
+    // The file is read into a document of its own; only a complete movie replaces the open one.
+    auto pLoaded = std::make_unique<CBrivoDoc>();
+    QString strError;
+    try
+    {
+        pLoaded->ReadFile(strPath);
+    }
+    catch (const CUserException&)
+    {
+        strError = QStringLiteral("-"); // the reader has told the user
+    }
+    catch (const CException& e)
+    {
+        strError = FormatResString(IDS_CANNOT_READ, {strPath, ReasonOf(e)});
+        BzMessageBox(strError, MB_OK | MB_ICONERROR);
+    }
+    if (!strError.isEmpty())
+    {
+        DeleteFailedLoadObjects(0);
+        pLoaded.reset();
+        CBrivoObj::FlushPendingDeletes();
+        if (pstrError)
+        {
+            *pstrError = strError;
+        }
+        return false;
+    }
+    CDocObj* pNew = pLoaded->DetachDocObj();
+    pLoaded.reset();
+    CDocObj* pOld = AttachDocObj(pNew);
+    m_pUndoStore.reset();
+    if (pOld)
+    {
+        CBrivoObj::DeleteObject(pOld);
+    }
+    CBrivoObj::FlushPendingDeletes();
+    SetPathName(strPath);
+    SetTitle(strPath);
+    if (pNew->GetName() != m_strTitle)
+    {
+        pNew->SetNameRaw(m_strTitle);
+    }
+    SetModifiedFlag(false);
+    pNew->PurgeMissingFileParameters(QFileInfo(strPath).absoluteFilePath());
+    return true;
+}
+
+bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
+{
+    CMemFile memory;
+    QString strError;
+    try
+    {
+        CArchive ar(&memory, CArchive::store);
+        ar.m_pDocument = this;
+        Serialize(ar);
+        ar.Close();
+    }
+    catch (const CException& e)
+    {
+        strError = FormatResString(IDS_CANNOT_SAVE, {strPath, e.GetErrorMessage()});
+    }
+    if (strError.isEmpty())
+    {
+        const QString strTemp = strPath + QStringLiteral(".saving~");
+        QFile file(strTemp);
+        const auto& bytes = memory.GetBytes();
+        const bool bWritten =
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
+                static_cast<qint64>(bytes.size()) &&
+            file.flush();
+        file.close();
+        // rename() replaces the target in one step, so the old file stays whole until the new one is.
+        if (!bWritten ||
+            std::rename(QFile::encodeName(strTemp).constData(), QFile::encodeName(strPath).constData()) != 0)
+        {
+            QFile::remove(strTemp);
+            strError = FormatResString(IDS_CANNOT_SAVE, {strPath, file.errorString()});
+        }
+    }
+    if (!strError.isEmpty())
+    {
+        BzMessageBox(strError, MB_OK | MB_ICONERROR);
+        if (pstrError)
+        {
+            *pstrError = strError;
+        }
+        return false;
+    }
+    SetPathName(strPath);
+    SetTitle(strPath);
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CBrivoDoc::SerializeWholeMovieState(CArchive& ar, bool bFullDocument)
+{
+    GetDocObj()->SerializeBody(ar, bFullDocument);
+}
+
+// ---- Undo ----
+
+void CBrivoDoc::AnnounceChange(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
+                               const std::vector<int>& aPath, bool bForce, int nKind)
+{
+    if (m_nUndoBatchState == 2)
+    {
+        return;
+    }
+    GetUndoStore()->Record(strDescription, bDirectEditing, bWholeMovie, aPath, bForce, nKind);
+    if (m_nUndoBatchState == 1)
+    {
+        m_nUndoBatchState = 2;
+    }
+}
+
+CStateList* CBrivoDoc::GetUndoStore()
+{
+    if (!m_pUndoStore)
+    {
+        m_pUndoStore = std::make_unique<CStateList>(this);
+    }
+    return m_pUndoStore.get();
+}
+
+void CBrivoDoc::DeleteUndoStore()
+{
+    m_pUndoStore.reset();
+}
+
+bool CBrivoDoc::CanUndo() const
+{
+    return m_pUndoStore && m_pUndoStore->CanUndo();
+}
+
+bool CBrivoDoc::CanRedo() const
+{
+    return m_pUndoStore && m_pUndoStore->CanRedo();
+}
+
+void CBrivoDoc::Undo()
+{
+    RunUndoStep(false);
+}
+
+void CBrivoDoc::Redo()
+{
+    RunUndoStep(true);
+}
+
+void CBrivoDoc::RunUndoStep(bool bRedo)
+{
+    if (!m_pDocObj)
+    {
+        return;
+    }
+    NotifyBeforeUndoRedo(this);
+    {
+        CDocUpdateScope batch(m_pDocObj);
+        DocumentFrame().InvalidateAllTrees();
+        if (m_pUndoStore)
+        {
+            bRedo ? m_pUndoStore->Redo() : m_pUndoStore->Undo();
+        }
+    }
+    NotifyAfterUndoRedo(this);
+}
+
+void CBrivoDoc::DiscardLastUndoState()
+{
+    if (m_pUndoStore)
+    {
+        m_pUndoStore->DiscardLast();
+    }
+}
+
+void CBrivoDoc::BeginSingleUndoStep()
+{
+    if (m_nUndoBatchState == 0)
+    {
+        m_nUndoBatchState = 1;
+    }
+}
+
+void CBrivoDoc::EndSingleUndoStep()
+{
+    m_nUndoBatchState = 0;
+}
+
+// ---- Edit batches and refreshes ----
+
+void CBrivoDoc::EndEditBatch()
+{
+    if (m_nEditBatchNesting > 0 && --m_nEditBatchNesting == 0 && m_bRefreshDue)
+    {
+        m_bRefreshDue = false;
+        DocumentFrame().RefreshAllPanels(this);
+        DocumentFrame().UpdateAllViews(this);
+    }
+}
+
+void CBrivoDoc::RefreshPanels()
+{
+    if (m_nEditBatchNesting == 0)
+    {
+        DocumentFrame().RefreshAllPanels(this);
+    }
+    else
+    {
+        m_bRefreshDue = true;
+    }
+}
+
+void CBrivoDoc::UpdateViews()
+{
+    if (m_nEditBatchNesting == 0)
+    {
+        DocumentFrame().UpdateAllViews(this);
+    }
+    else
+    {
+        m_bRefreshDue = true;
+    }
+}
+
+void CBrivoDoc::RefreshViews()
+{
+    DocumentFrame().RefreshViews(this);
+}
+
+void CBrivoDoc::InvalidateStage()
+{
+    DocumentFrame().InvalidateStage(this);
+}

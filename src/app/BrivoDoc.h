@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "foundation/Object.h"
+
+class CArchive;
+class CDocObj;
+class CStateList;
+class CBrivoDoc;
+
+// What an application document asks of the main frame that shows it; the program fills it in.
+class IDocumentFrame
+{
+public:
+    virtual ~IDocumentFrame() = default;
+    virtual void RefreshAllPanels(CBrivoDoc*) {}
+    virtual void UpdateAllViews(CBrivoDoc*) {}
+    virtual void RefreshViews(CBrivoDoc*) {}
+    virtual void InvalidateStage(CBrivoDoc*) {}
+    virtual void InvalidateAllTrees() {}
+    virtual void FinishFocusedPanelEdit() {}
+    virtual void OnModifiedFlagChanged(CBrivoDoc*) {}
+};
+IDocumentFrame* SetDocumentFrame(IDocumentFrame* p);
+IDocumentFrame& DocumentFrame();
+
+// The application document of one open movie: it owns the movie root (CDocObj) and the movie's
+// undo store, keeps the modified flag in step with the document observers, records undo states
+// when the movie announces a change, runs Undo and Redo, and opens and saves movie files.
+class CBrivoDoc : public CObject
+{
+    DECLARE_DYNCREATE(CBrivoDoc)
+public:
+    CBrivoDoc();
+    ~CBrivoDoc() override;
+    CBrivoDoc(const CBrivoDoc&) = delete;
+    CBrivoDoc& operator=(const CBrivoDoc&) = delete;
+
+    // The movie root, created on first use with this document as its owner.
+    CDocObj* GetDocObj();
+    bool HasDocObj(const CDocObj* pDoc) const { return pDoc && pDoc == m_pDocObj; }
+    CDocObj* DetachDocObj();
+    CDocObj* AttachDocObj(CDocObj* pDoc);
+    void DeleteContents();
+
+    QString GetTitle() const { return m_strTitle; }
+    void SetTitle(const QString& str);
+    QString GetPathName() const { return m_strPathName; }
+    void SetPathName(const QString& str) { m_strPathName = str; }
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool bModified);
+
+    // ---- Files ----
+    // Reads a movie file. On failure the open movie stays as it was and the reason is shown (and
+    // returned); a user exception means the reader has already told the user.
+    bool OpenDocument(const QString& strPath, QString* pstrError = nullptr);
+    // Builds the whole file in memory, writes it to a temporary file beside the target and renames
+    // it over the target, so that a failed save leaves the previous file as it was.
+    bool SaveDocument(const QString& strPath, QString* pstrError = nullptr);
+    void Serialize(CArchive& ar) override;
+    void SerializeWholeMovieState(CArchive& ar, bool bFullDocument);
+
+    // ---- Undo ----
+    void AnnounceChange(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
+                        const std::vector<int>& aPath, bool bForce, int nKind);
+    CStateList* GetUndoStore();
+    CStateList* FindUndoStore() const { return m_pUndoStore.get(); }
+    void DeleteUndoStore();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    void DiscardLastUndoState();
+    // While a single undo step is open, only the first announced change is recorded.
+    void BeginSingleUndoStep();
+    void EndSingleUndoStep();
+
+    // ---- Edit batches and refreshes ----
+    void BeginEditBatch() { ++m_nEditBatchNesting; }
+    void EndEditBatch();
+    void RefreshPanels();
+    void UpdateViews();
+    void RefreshViews();
+    void InvalidateStage();
+
+private:
+    void ReadFile(const QString& strPath);
+    void RunUndoStep(bool bRedo);
+
+    CDocObj* m_pDocObj = nullptr; // owned
+    std::unique_ptr<CStateList> m_pUndoStore;
+    QString m_strTitle;
+    QString m_strPathName;
+    bool m_bModified = false;
+    int m_nEditBatchNesting = 0;
+    bool m_bRefreshDue = false;
+    int m_nUndoBatchState = 0; // 0 none, 1 single step open, 2 its change recorded
+};

@@ -1,0 +1,163 @@
+// The change report of a loaded movie and the check of its AVI codec.
+#include "DocObj.h"
+#include "DocumentServices.h"
+#include "LoadFixups.h"
+#include "MovieSettings.h"
+#include "app/BrivoDoc.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+
+namespace
+{
+enum : unsigned
+{
+    IDS_REPORT_INTRO = 7382,
+    IDS_REPORT_AUDIO = 7626,
+    IDS_REPORT_FONTS = 7381,
+    IDS_REPORT_FONT_LINE = 6091,
+    IDS_REPORT_VARIABLES = 7380,
+    IDS_REPORT_VARIABLE_LINE = 6090,
+    IDS_REPORT_NAMES = 7383,
+    IDS_REPORT_NAME_LINE = 6092,
+    IDS_REPORT_CHECK_SCRIPT = 7544,
+    IDS_REPORT_RESERVED_NAME = 6324,
+    IDS_REPORT_SCRIPTS = 7606,
+    IDS_REPORT_SCRIPT_LINE = 6237,
+    IDS_REPORT_UNEDITABLE = 6323,
+    IDS_REPORT_TITLE = 6199,
+    IDS_CODEC_MISSING = 7477,
+    IDS_CODEC_NAMED_MISSING = 7478,
+    IDS_UNCOMPRESSED = 7040,
+    IDS_UNKNOWN_CODEC = 7041,
+    IDS_UNTITLED = 9901
+};
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+void AppendLines(QString& str, const std::vector<SNamePair>& aPairs, unsigned nLineId)
+{
+    for (const SNamePair& pair : aPairs)
+    {
+        str += kCrLf + FormatResString(nLineId, {pair.strFirst, pair.strSecond});
+    }
+}
+
+// The report window of the program; without one the report goes to the message service.
+IChangeReportWindow* s_pReportWindow = nullptr;
+} // namespace
+
+IChangeReportWindow* SetChangeReportWindow(IChangeReportWindow* p)
+{
+    IChangeReportWindow* pOld = s_pReportWindow;
+    s_pReportWindow = p;
+    return pOld;
+}
+
+void CDocObj::BuildChangeReport()
+{
+    m_strChangeReport.clear();
+    const QString strAudio = LoadFixups::GetAudioCodecReport();
+    const auto& aRenames = GetRenameLog();
+    if (strAudio.isEmpty() && !LoadFixups::AnyPending())
+    {
+        LoadFixups::ClearAll();
+        return;
+    }
+    QString str = LoadResString(IDS_REPORT_INTRO);
+    if (!strAudio.isEmpty())
+    {
+        str += LoadResString(IDS_REPORT_AUDIO) + strAudio;
+    }
+    if (!LoadFixups::GetFontReplacements().empty())
+    {
+        str += LoadResString(IDS_REPORT_FONTS);
+        AppendLines(str, LoadFixups::GetFontReplacements(), IDS_REPORT_FONT_LINE);
+        str += kCrLf;
+    }
+    const auto& aVariables = LoadFixups::GetTextVariableRenames();
+    if (!aVariables.empty())
+    {
+        str += LoadResString(IDS_REPORT_VARIABLES);
+        AppendLines(str, aVariables, IDS_REPORT_VARIABLE_LINE);
+        str += kCrLf;
+    }
+    QString strNames;
+    for (const SRenamePair& pair : aRenames)
+    {
+        if (!pair.strReplacement.isEmpty())
+        {
+            strNames += kCrLf + FormatResString(IDS_REPORT_NAME_LINE, {pair.strEntered, pair.strReplacement});
+        }
+    }
+    if (!strNames.isEmpty())
+    {
+        str += LoadResString(IDS_REPORT_NAMES) + strNames + kCrLf;
+    }
+    if (!strNames.isEmpty() || !aVariables.empty())
+    {
+        str += QStringLiteral("\n") + LoadResString(IDS_REPORT_CHECK_SCRIPT);
+    }
+    QString strReserved;
+    for (const SRenamePair& pair : aRenames)
+    {
+        if (pair.strReplacement.isEmpty())
+        {
+            strReserved += kCrLf + FormatResString(IDS_REPORT_RESERVED_NAME, {pair.strEntered});
+        }
+    }
+    if (!strReserved.isEmpty())
+    {
+        str += strReserved + kCrLf;
+    }
+    if (!LoadFixups::GetChangedScripts().empty())
+    {
+        str += LoadResString(IDS_REPORT_SCRIPTS);
+        AppendLines(str, LoadFixups::GetChangedScripts(), IDS_REPORT_SCRIPT_LINE);
+        str += kCrLf;
+    }
+    if (LoadFixups::IsUneditableScriptFound())
+    {
+        str += LoadResString(IDS_REPORT_UNEDITABLE) + kCrLf;
+    }
+    m_strChangeReport = str;
+    LoadFixups::ClearAll();
+}
+
+void CDocObj::ShowChangeReport()
+{
+    if (m_strChangeReport.isEmpty())
+    {
+        return;
+    }
+    QString strTitle = m_pOwner ? m_pOwner->GetTitle() : GetName();
+    if (strTitle.isEmpty())
+    {
+        strTitle = LoadResString(IDS_UNTITLED);
+    }
+    const QString strCaption = FormatResString(IDS_REPORT_TITLE, {strTitle});
+    if (s_pReportWindow)
+    {
+        s_pReportWindow->ShowReport(strCaption, m_strChangeReport);
+    }
+    else
+    {
+        BzMessageBox(strCaption + u'\n' + m_strChangeReport, MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+void CDocObj::CheckAviCodec()
+{
+    // No Video for Windows compressors exist here: every codec but the uncompressed one is missing.
+    CMovieSettings& s = *m_pSettings;
+    const QString strStored = s.m_strAviCodecName;
+    const bool bUncompressed = s.m_nAviCodec == 0 || s.m_nAviCodec == kFourccUncompressed;
+    s.m_strAviCodecName = LoadResString(bUncompressed ? IDS_UNCOMPRESSED : IDS_UNKNOWN_CODEC);
+    if (s.m_strAviCodecName.compare(LoadResString(IDS_UNKNOWN_CODEC), Qt::CaseInsensitive) == 0)
+    {
+        s.m_nAviCodec = kFourccUncompressed;
+        s.m_strAviCodecName = LoadResString(IDS_UNCOMPRESSED);
+        BzMessageBox(strStored.isEmpty() ? LoadResString(IDS_CODEC_MISSING)
+                                         : FormatResString(IDS_CODEC_NAMED_MISSING, {strStored}),
+                     MB_OK | MB_ICONWARNING);
+    }
+}

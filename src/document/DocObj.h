@@ -1,0 +1,221 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "foundation/LoadFailObjs.h"
+#include "model/BrivoObj.h"
+
+class CArchive;
+class CBrivoDoc;
+class CContentList;
+class CExportSettingsObj;
+class CGuideLine;
+struct CMovieSettings;
+struct SDocLoadState;
+
+// The undo-snapshot context of a document: set while the undo store writes or reads the state of
+// one object, so that nodes store their identity, and under kinds 2 and 4 omit their children.
+struct SSnapshotContext
+{
+    int m_nKind = 0;
+    bool m_bActive = true; // cleared while the library is written like a file
+    bool m_bKeep = true;   // the library is reset before a whole-document read
+};
+
+// The root object of one movie: its children are the scenes; it owns the content library, the
+// export settings, the guides and every movie-wide setting. One belongs to each application
+// document (CBrivoDoc); further ones exist as copies read from archives, without an owner.
+class CDocObj : public CBrivoObj, public ISerialDocument
+{
+    DECLARE_SERIAL(CDocObj)
+public:
+    static constexpr int kSchema = 76;
+
+    CDocObj();
+    explicit CDocObj(CBrivoDoc* pOwner);
+    ~CDocObj() override;
+
+    // ---- Life ----
+    void SetDefaults(bool bResetContents, bool bResetLibrary);
+    void DeleteContents() override;
+    void MarkBeingDeleted() override;
+    void ResetWith(bool bReleaseScriptObjects, bool bSecond) override;
+    void Reset(bool bReleaseScriptObjects) override;
+    bool IsEqual(const CBrivoObj* pOther) const override;
+    CBrivoDoc* GetOwner() const { return m_pOwner; }
+    void SetOwner(CBrivoDoc* pOwner) { m_pOwner = pOwner; }
+    bool IsLiveDocument() const { return m_bLiveDocument; }
+    void SetLoadingCopy() { m_bLiveDocument = false, m_bLoadingCopy = true; }
+
+    // ---- Record ----
+    void Serialize(CArchive& ar) override;
+    void SerializeNested(CArchive& ar);
+    void SerializeBody(CArchive& ar, bool bFullDocument);
+    bool IsLoaded() const { return m_bLoaded; }
+    const QString& GetChangeReport() const { return m_strChangeReport; }
+    void BuildChangeReport();
+    void ShowChangeReport();
+    void CheckAviCodec();
+
+    // ---- Type tests and tree ----
+    bool IsDocObj() const override { return true; }
+    bool IsPlaceable() const override { return true; }
+    bool IsSelectionRoot() const override { return true; }
+    bool IsSymbolEditorWithContent() const override { return m_bDirectEditing; }
+    CObjectList& GetChildren() override;
+    const CObjectList& GetChildren() const override;
+    CPosList& GetSelection() override;
+    const CPosList& GetSelection() const override;
+    void SetName(const QString& strName) override;
+    bool UsesLibraryItem(const CBrivoObj* pItem) override;
+    void DropLibraryItem(const CBrivoObj* pItem, bool bDeleteUsers) override;
+    void Invalidate() override { OnModified(); }
+    void InvalidateAll() override { OnModified(); }
+
+    // ---- Settings ----
+    const CMovieSettings& GetSettings() const { return *m_pSettings; }
+    // Direct access for setters without side effects; the setters below keep their rules.
+    CMovieSettings& EditSettings() { return *m_pSettings; }
+    double GetFrameRate() const;
+    void SetFrameRate(double dRate);
+    int GetSwfVersion() const;
+    int SetSwfVersion(int nVersion);
+    bool IsSwfVersionSufficient() const;
+    void SetGifSize(int nWidth, int nHeight);
+    void SetGifColorBits(int nBits);
+    void SetPencilSmoothing(int n);
+    int GetSelectToolMode() const { return m_nSelectToolMode; }
+    void SetSelectToolMode(int nMode);
+    CContentList* GetContentList() const { return m_pContentList; }
+    CExportSettingsObj* GetExportSettings() const { return m_pExportSettings; }
+    const std::vector<CGuideLine*>& GetGuides() const { return m_aGuides; }
+    void AddGuide(bool bVertical, double dPosition);
+    void DeleteAllGuides();
+
+    // ---- Change announcements (before every change) ----
+    virtual void SetModified(bool bModified);
+    virtual bool IsModified() const;
+    void AnnounceDocumentChange(bool bWholeMovie, const QString& strDescription, bool bForce, int nKind);
+    void AnnounceMovieChange(const QString& strDescription, bool bForce, int nKind);
+    void AnnounceChange(const QString& strDescription, bool bForce, int nKind) override;
+    void AnnounceChangeAt(bool bWholeMovie, const QString& strDescription, const std::vector<int>& aPath,
+                          bool bForce, int nKind);
+    void AnnounceObjectChange(bool bWholeMovie, const QString& strDescription, CBrivoObj* pObject,
+                              bool bForce, int nKind);
+
+    // ---- Services the nodes use ----
+    bool IsPasteInProgress() const override { return m_bPasting; }
+    bool AreVersionWarningsOn() const override { return m_bVersionWarnings; }
+    QString GetCreatorBuildName() const override { return m_strBuildName; }
+    void SetCreatorBuildName(const QString& str) { m_strBuildName = str; }
+    void SetPasting(bool b) { m_bPasting = b; }
+    void SetVersionWarnings(bool b) { m_bVersionWarnings = b; }
+    bool IsAbortLoading() const { return m_bAbortLoading; }
+    void SetAbortLoading(bool b) { m_bAbortLoading = b; }
+    SSnapshotContext* GetSnapshotContext() const;
+    void SetSnapshotContext(SSnapshotContext* pContext) { m_pSnapshotContext = pContext; }
+    bool IsCopyingObjects() const { return m_bCopyingObjects; }
+    void SetCopyingObjects(bool b) { m_bCopyingObjects = b; }
+    bool IsRedrawSuppressed() const { return m_bRedrawSuppressed; }
+    void SetRedrawSuppressed(bool b) { m_bRedrawSuppressed = b; }
+    bool IsRefreshing() const { return m_bRefreshing; }
+    void SetRefreshing(bool b) { m_bRefreshing = b; }
+    bool IsComponentScriptRunning() const { return m_bComponentScriptRunning; }
+    void SetComponentScriptRunning(bool b) { m_bComponentScriptRunning = b; }
+    bool IsDirectEditing() const { return m_bDirectEditing; }
+    void SetDirectEditing(bool b) { m_bDirectEditing = b; }
+    CBrivoObj* GetEditedContainer();
+    CBrivoObj* FindLibraryItem(const QString& strName, const CRuntimeClass* pClass);
+    CBrivoObj* FindLibrarySymbol(const QString& strName);
+    void RelinkLibraryInstances(const QString& strOld, const QString& strNew);
+    void OnLibraryItemRenamed(CBrivoObj* pItem, const QString& strOld, const QString& strNew);
+    void OnNodeContentsDeleted(CBrivoObj*) {}
+    void OnShapeDeselected(CBrivoObj*) {}
+    void DropCachedMediaOf(CBrivoObj*, int) {}
+    void ClearTransferTables() {}
+    void ReadLegacyResourceTables(CArchive& ar);
+    void LogOperation(int nOperation, const QString& strText, CBrivoObj* pObject, int nValue1, int nValue2);
+    void CopySelectionToClipboard();
+    void DeleteSelectionCommand();
+    void PasteClipboardInto(CBrivoObj* pContainer);
+
+    // ---- Copies through memory archives ----
+    // The target reads what the source writes; exceptions pass through.
+    void CopyRecordInto(CBrivoObj& source, CBrivoObj& target);
+    // A new object of the class, with the source's parent but in no children list, that has read the
+    // source's record (a placed object re-created as another kind); null for a class that cannot
+    // be created.
+    CBrivoObj* ConvertObjectThroughArchive(CBrivoObj& source, const CRuntimeClass* pClass);
+
+    // ---- Refresh forwarders to the owner ----
+    void OnModified();
+    void NotifyModified();
+    void InvalidateDocumentView();
+    void UpdateViews();
+    void UpdatePanels();
+    void RefreshPanels();
+
+    // ---- Queries of the edit commands ----
+    CBrivoObj* GetCurrentSymbol();
+    CBrivoObj* GetOpenTimelineContainer();
+    CBrivoObj* GetActiveTimelineContainer();
+    bool IsPreviewFrameActive();
+
+    // ---- Selection commands ----
+    bool CanSelectAll();
+    void SelectAllCommand(bool bExtend);
+    bool CanDeselectAll();
+    void DeselectAllCommand();
+
+private:
+    bool ShouldForward() const;
+    void LoadSettings(CArchive& ar, unsigned v, bool bFullDocument);
+    void LoadStageAndSwf(CArchive& ar, SDocLoadState& st, bool bFullDocument);
+    void LoadExportSizes(CArchive& ar, SDocLoadState& st);
+    void LoadViewAndScriptOptions(CArchive& ar, SDocLoadState& st);
+    void LoadGridAndSound(CArchive& ar, SDocLoadState& st);
+    void LoadHtmlAndFolders(CArchive& ar, SDocLoadState& st);
+    void LoadVersion63Parameters(CArchive& ar);
+    void ApplyOldHtmlParameters(const SDocLoadState& st);
+    void StoreSettings(CArchive& ar, bool bFullDocument);
+    void SerializeContentList(CArchive& ar);
+
+    CBrivoDoc* m_pOwner = nullptr;
+    std::unique_ptr<CMovieSettings> m_pSettings;
+    QString m_strChangeReport;
+    QString m_strBuildName;
+    CContentList* m_pContentList = nullptr;          // owned
+    CExportSettingsObj* m_pExportSettings = nullptr; // owned
+    std::vector<CGuideLine*> m_aGuides;              // owned
+    CObjectList m_directEditChildren;
+    CPosList m_directEditSelection;
+    bool m_bDirectEditing = false;
+    bool m_bLiveDocument = true;
+    bool m_bLoadingCopy = false;
+    bool m_bLoaded = true;
+    bool m_bPasting = false;
+    bool m_bVersionWarnings = true;
+    bool m_bAbortLoading = false;
+    bool m_bCopyingObjects = false;
+    bool m_bRedrawSuppressed = false;
+    bool m_bRefreshing = false;
+    bool m_bComponentScriptRunning = false;
+    bool m_bModifiedSinceReset = false;
+    bool m_bFullDocumentRecord = true;
+    int m_nSelectToolMode = 0;
+    int m_nUndoLimitHint = 2000;
+    SSnapshotContext* m_pSnapshotContext = nullptr;
+};
+
+// The preview-frame mode of files before version 30, which their scene records set while they load.
+void SetPreviewFrameMarker(int n);
+int GetPreviewFrameMarker();
+
+// The movie document an archive belongs to (the movie of the archive's application document), or
+// null.
+CDocObj* GetDocObjFromArchive(CArchive& ar);
+// Binds an archive to the application document that owns the movie; nothing without an owner.
+void SetArchiveDocument(CArchive& ar, CDocObj* pDoc);

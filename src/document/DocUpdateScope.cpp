@@ -1,0 +1,21 @@
+#include "DocUpdateScope.h"
+
+#include "DocObj.h"
+#include "app/BrivoDoc.h"
+
+CDocUpdateScope::CDocUpdateScope(CDocObj* pDoc)
+    : m_pOwner(pDoc ? pDoc->GetOwner() : nullptr)
+{
+    if (m_pOwner)
+    {
+        m_pOwner->BeginEditBatch();
+    }
+}
+
+CDocUpdateScope::~CDocUpdateScope()
+{
+    if (m_pOwner)
+    {
+        m_pOwner->EndEditBatch();
+    }
+}

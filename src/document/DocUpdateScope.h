@@ -1,0 +1,18 @@
+#pragma once
+
+class CDocObj;
+class CBrivoDoc;
+
+// The edit batch of one command on a movie: nested batches only count; the outermost end refreshes
+// the panels and views once. A movie without an application document has no batch.
+class CDocUpdateScope
+{
+public:
+    explicit CDocUpdateScope(CDocObj* pDoc);
+    ~CDocUpdateScope();
+    CDocUpdateScope(const CDocUpdateScope&) = delete;
+    CDocUpdateScope& operator=(const CDocUpdateScope&) = delete;
+
+private:
+    CBrivoDoc* m_pOwner = nullptr;
+};

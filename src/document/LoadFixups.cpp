@@ -1,0 +1,86 @@
+#include "LoadFixups.h"
+
+#include "model/BrivoObj.h"
+
+namespace
+{
+std::vector<SNamePair> s_aFonts;
+std::vector<SNamePair> s_aTextVariables;
+std::vector<SNamePair> s_aScripts;
+bool s_bUneditableScript = false;
+LoadFixups::PFN_AUDIO_REPORT s_pfnAudioReport = nullptr;
+LoadFixups::PFN_AUDIO_RESET s_pfnAudioReset = nullptr;
+} // namespace
+
+namespace LoadFixups
+{
+void AddFontReplacement(const QString& strAskedFor, const QString& strUsed)
+{
+    s_aFonts.push_back({strAskedFor, strUsed});
+}
+
+const std::vector<SNamePair>& GetFontReplacements()
+{
+    return s_aFonts;
+}
+
+void AddTextVariableRename(const QString& strFieldName, const QString& strNewVariable)
+{
+    s_aTextVariables.push_back({strFieldName, strNewVariable});
+}
+
+const std::vector<SNamePair>& GetTextVariableRenames()
+{
+    return s_aTextVariables;
+}
+
+void AddChangedScript(const QString& strOld, const QString& strNew)
+{
+    s_aScripts.push_back({strOld, strNew});
+}
+
+const std::vector<SNamePair>& GetChangedScripts()
+{
+    return s_aScripts;
+}
+
+void SetUneditableScriptFound()
+{
+    s_bUneditableScript = true;
+}
+
+bool IsUneditableScriptFound()
+{
+    return s_bUneditableScript;
+}
+
+void SetAudioCodecCheck(PFN_AUDIO_REPORT pfnReport, PFN_AUDIO_RESET pfnReset)
+{
+    s_pfnAudioReport = pfnReport;
+    s_pfnAudioReset = pfnReset;
+}
+
+QString GetAudioCodecReport()
+{
+    return s_pfnAudioReport ? s_pfnAudioReport() : QString();
+}
+
+bool AnyPending()
+{
+    return !s_aFonts.empty() || !s_aTextVariables.empty() || !s_aScripts.empty() || s_bUneditableScript ||
+           !GetRenameLog().empty();
+}
+
+void ClearAll()
+{
+    s_aFonts.clear();
+    s_aTextVariables.clear();
+    s_aScripts.clear();
+    s_bUneditableScript = false;
+    ClearRenameLog();
+    if (s_pfnAudioReset)
+    {
+        s_pfnAudioReset();
+    }
+}
+} // namespace LoadFixups

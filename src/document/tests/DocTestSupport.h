@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+
+class CArchive;
+
+inline QString N(const char16_t* psz)
+{
+    return QString::fromUtf16(psz);
+}
+
+// A named node under a parent (appended at the tail), of the node class T.
+template <typename T = CBrivoObj>
+T* AddNode(CBrivoObj* pParent, const QString& strName)
+{
+    auto* p = new T;
+    p->SetNameRaw(strName);
+    if (pParent)
+    {
+        pParent->AddChildTail(p);
+    }
+    return p;
+}
+
+QStringList ChildNames(const CBrivoObj* pNode);
+// Names of a node's selected children, primary first.
+QStringList SelectedNamesOf(const CBrivoObj* pNode);
+
+// A movie with two scenes, nested children, a selection, library items and an instance, component
+// event scripts, and parameter, constant and wizard-file tables and values.
+void BuildRichMovie(CDocObj* pDoc);
+
+// Compares two subtrees in every field that node records hold; names the first difference.
+::testing::AssertionResult TreesEqual(const CBrivoObj* pExpected, const CBrivoObj* pActual);
+// The same for two movies: the node part, the settings, the guides, the library and export settings.
+::testing::AssertionResult MoviesEqual(CDocObj* pExpected, CDocObj* pActual);
+
+// The bytes of a movie saved into memory.
+bztest::Bytes SaveToBytes(CBrivoDoc& app);
+// Reads a movie from bytes into the application document, as a file open does.
+void LoadFromBytes(CBrivoDoc& app, const bztest::Bytes& bytes);
+// Bytes written through an archive bound to the application document.
+bztest::Bytes WriteBytes(const std::function<void(CArchive&)>& fn, CBrivoDoc* pOwner = nullptr);

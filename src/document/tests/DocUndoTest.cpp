@@ -1,0 +1,228 @@
+#include "DocTestSupport.h"
+#include "document/DocumentActivityObserver.h"
+#include "document/MovieSettings.h"
+#include "document/undo/StateList.h"
+
+using bztest::Bytes;
+
+namespace
+{
+struct SMovie
+{
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    CBrivoObj* pScene = AddNode(pDoc, N(u"scene"));
+    CBrivoObj* a = AddNode(pScene, N(u"a"));
+    CBrivoObj* b = AddNode(pScene, N(u"b"));
+    SMovie() { CStateList::SetMaxUndoRedoBufferSize(0); }
+    ~SMovie() { CStateList::SetMaxUndoRedoBufferSize(0); }
+    CStateList* Store() { return app.GetUndoStore(); }
+};
+
+// The movie as a separate copy, for comparisons after undo and redo.
+struct SSnapshot
+{
+    CBrivoDoc copy;
+    explicit SSnapshot(CBrivoDoc& app) { LoadFromBytes(copy, SaveToBytes(app)); }
+};
+
+class CUndoWatcher : public DocumentActivityObserver
+{
+public:
+    void OnBeforeUndoRedo(CBrivoDoc*) override { m_aEvents.append(N(u"before")); }
+    void OnAfterUndoRedo(CBrivoDoc*) override { m_aEvents.append(N(u"after")); }
+    QStringList m_aEvents;
+};
+} // namespace
+
+TEST(CStateList, UndoAndRedoOfAnObjectChange)
+{
+    SMovie m;
+    CUndoWatcher watcher;
+    m.a->AnnounceChange(N(u"Rename for a"), false, 0);
+    m.a->SetName(N(u"renamed"));
+    AddNode(m.a, N(u"added"));
+    EXPECT_TRUE(m.app.IsModified());
+    EXPECT_EQ(m.Store()->GetUndoDescription(), N(u"Rename for a"));
+    EXPECT_FALSE(m.app.CanRedo());
+    m.app.Undo();
+    CBrivoObj* pA = m.pScene->GetChildren().GetHead();
+    EXPECT_EQ(pA->GetName(), N(u"a"));
+    EXPECT_EQ(pA->GetChildCount(), 0);
+    EXPECT_EQ(SelectedNamesOf(m.pScene), QStringList({N(u"a")})); // the restored object is selected
+    EXPECT_FALSE(m.app.IsModified());
+    EXPECT_TRUE(m.app.CanRedo());
+    m.app.Redo();
+    pA = m.pScene->GetChildren().GetHead();
+    EXPECT_EQ(pA->GetName(), N(u"renamed"));
+    EXPECT_EQ(ChildNames(pA), QStringList({N(u"added")}));
+    EXPECT_EQ(watcher.m_aEvents, QStringList({N(u"before"), N(u"after"), N(u"before"), N(u"after")}));
+}
+
+TEST(CStateList, UndoOfAWholeMovieChangeRestoresItExactly)
+{
+    SMovie m;
+    BuildRichMovie(m.pDoc);
+    SSnapshot before(m.app);
+    m.pDoc->AnnounceMovieChange(N(u"Add to Library"), false, 0);
+    m.pDoc->SetFrameRate(60);
+    AddNode(m.pDoc, N(u"scene 4"));
+    m.pDoc->DeleteChildAt(m.pDoc->GetChildren().GetHeadPosition());
+    SSnapshot after(m.app);
+    m.app.Undo();
+    EXPECT_TRUE(MoviesEqual(before.copy.GetDocObj(), m.pDoc));
+    m.app.Redo();
+    EXPECT_TRUE(MoviesEqual(after.copy.GetDocObj(), m.pDoc));
+    m.app.Undo();
+    EXPECT_TRUE(MoviesEqual(before.copy.GetDocObj(), m.pDoc));
+}
+
+TEST(CStateList, SingleObjectStatesKeepTheChildren)
+{
+    SMovie m;
+    AddNode(m.a, N(u"child"));
+    m.a->AnnounceChange(N(u"Bold for a"), false, 4);
+    m.a->SetEventScript(ceIdle, N(u"changed"));
+    AddNode(m.a, N(u"second child"));
+    m.app.Undo();
+    EXPECT_TRUE(m.a->GetEventScript(ceIdle).isEmpty());
+    EXPECT_EQ(ChildNames(m.a), QStringList({N(u"child"), N(u"second child")}));
+}
+
+TEST(CStateList, RecordingKeepsOneStatePerChangeAndDropsUndoneStates)
+{
+    SMovie m;
+    EXPECT_FALSE(m.app.CanUndo());
+    m.a->AnnounceChange(N(u"one"), false, 0);
+    m.a->AnnounceChange(N(u"again"), false, 0); // nothing changed in between
+    EXPECT_EQ(m.Store()->GetCount(), 1);
+    m.a->AnnounceChange(N(u"forced"), true, 0);
+    EXPECT_EQ(m.Store()->GetCount(), 2);
+    m.a->SetName(N(u"x"));
+    // The next recording compacts the forced duplicate away.
+    m.b->AnnounceChange(N(u"three"), false, 0);
+    m.b->SetName(N(u"y"));
+    EXPECT_EQ(m.Store()->GetCount(), 2);
+    m.app.Undo(); // the present state is kept for redo
+    EXPECT_EQ(m.Store()->GetCount(), 3);
+    m.app.Undo();
+    EXPECT_TRUE(m.app.CanRedo());
+    EXPECT_FALSE(m.app.CanUndo());
+    // A new change drops the undone states and the current one.
+    m.b->AnnounceChange(N(u"new change"), false, 0);
+    EXPECT_FALSE(m.app.CanRedo());
+    EXPECT_EQ(m.Store()->GetUndoDescription(), N(u"new change"));
+    EXPECT_EQ(m.Store()->GetCount(), 1);
+}
+
+TEST(CStateList, StaysWithinTheMemoryBudget)
+{
+    SMovie m;
+    CStateList::SetMaxUndoRedoBufferSize(1);
+    const QString strBig(100000, QChar(u'x')); // 200,000 bytes raw in a snapshot
+    for (int i = 0; i < 12; ++i)
+    {
+        m.a->AnnounceChange(N(u"edit"), true, 0);
+        m.a->SetEventScript(ceUpdate, strBig + QString::number(i));
+    }
+    EXPECT_LE(m.Store()->GetTotalBytes(), 1048576u);
+    EXPECT_GE(m.Store()->GetCount(), 4);
+    // A single snapshot larger than the budget clears the history.
+    m.a->SetEventScript(ceUpdate, QString(600000, QChar(u'y')));
+    m.a->AnnounceChange(N(u"huge"), true, 0);
+    EXPECT_EQ(m.Store()->GetCount(), 0);
+    EXPECT_FALSE(m.app.CanUndo());
+}
+
+TEST(CStateList, OldestStatesGoButNeverTheLastOrTheCurrent)
+{
+    SMovie m;
+    CStateList* pStore = m.Store();
+    EXPECT_FALSE(pStore->RemoveOldest());
+    m.a->AnnounceChange(N(u"one"), true, 0);
+    EXPECT_FALSE(pStore->RemoveOldest());
+    m.a->AnnounceChange(N(u"two"), true, 0);
+    m.a->SetName(N(u"z"));
+    m.app.Undo(); // the current position is now the first state
+    m.app.Undo();
+    EXPECT_FALSE(pStore->RemoveOldest());
+    m.app.Redo();
+    EXPECT_TRUE(pStore->RemoveOldest());
+}
+
+TEST(CStateList, ASingleUndoStepRecordsItsFirstChangeOnly)
+{
+    SMovie m;
+    m.app.BeginSingleUndoStep();
+    m.a->AnnounceChange(N(u"first"), false, 0);
+    m.a->SetName(N(u"p"));
+    m.b->AnnounceChange(N(u"second"), false, 0);
+    m.b->SetName(N(u"q"));
+    m.app.EndSingleUndoStep();
+    EXPECT_EQ(m.Store()->GetCount(), 1);
+}
+
+TEST(DocumentActivityObserver, FirstNotifiedObserversAreCalledTwice)
+{
+    QStringList aCalls;
+    class CObserver : public DocumentActivityObserver
+    {
+    public:
+        CObserver(QStringList& a, QString str, bool bFirst)
+            : m_a(a)
+            , m_str(std::move(str))
+            , m_bFirst(bFirst)
+        {
+        }
+        void OnDocumentsChanged() override { m_a.append(m_str); }
+        bool IsNotifiedFirst() const override { return m_bFirst; }
+        QStringList& m_a;
+        QString m_str;
+        bool m_bFirst;
+    };
+    CObserver a(aCalls, N(u"A"), true);
+    CObserver b(aCalls, N(u"B"), false);
+    CObserver c(aCalls, N(u"C"), false);
+    NotifyDocumentsChanged();
+    EXPECT_EQ(aCalls, QStringList({N(u"A"), N(u"C"), N(u"B"), N(u"A")}));
+    aCalls.clear();
+    NotifyDocumentClose(nullptr); // the base close calls OnDocumentsChanged
+    EXPECT_EQ(aCalls, QStringList({N(u"A"), N(u"C"), N(u"B"), N(u"A")}));
+    aCalls.clear();
+    {
+        DocumentActivitySuspender outer;
+        DocumentActivitySuspender inner;
+        NotifyDocumentsChanged();
+        NotifyModifiedChanged(nullptr, true);
+        NotifyDocumentClose(nullptr); // not held back
+    }
+    EXPECT_EQ(aCalls, QStringList({N(u"A"), N(u"C"), N(u"B"), N(u"A")}));
+}
+
+TEST(DocumentActivityObserver, SuspensionSendsOneChangeWhenTheOpenDocumentsChanged)
+{
+    static std::vector<SOpenDocument> s_aOpen;
+    s_aOpen = {{nullptr, false}};
+    SetOpenDocumentsProvider([]() { return s_aOpen; });
+    int nChanges = 0;
+    class CCounter : public DocumentActivityObserver
+    {
+    public:
+        explicit CCounter(int& n)
+            : m_n(n)
+        {
+        }
+        void OnDocumentsChanged() override { ++m_n; }
+        int& m_n;
+    } counter(nChanges);
+    {
+        DocumentActivitySuspender scope;
+    }
+    EXPECT_EQ(nChanges, 0);
+    {
+        DocumentActivitySuspender scope;
+        s_aOpen[0].bModified = true;
+    }
+    EXPECT_EQ(nChanges, 1);
+    SetOpenDocumentsProvider(nullptr);
+}

@@ -1,0 +1,90 @@
+// What one undo state holds: the object a change was about to modify (reached by its path of child
+// indices from the movie root) or the whole movie.
+#include "StateList.h"
+#include "app/BrivoDoc.h"
+#include "foundation/Archive.h"
+
+namespace
+{
+// Follows a path of child indices from the root; stops at the first index that names no child.
+std::vector<CBrivoObj*> FollowPath(CBrivoObj* pRoot, const std::vector<int>& aPath)
+{
+    std::vector<CBrivoObj*> aChain;
+    CBrivoObj* p = pRoot;
+    for (int nIndex : aPath)
+    {
+        const POSITION pos =
+            nIndex >= 0 && nIndex < p->GetChildCount() ? p->GetChildren().FindIndex(nIndex) : nullptr;
+        if (!pos)
+        {
+            break;
+        }
+        p = p->GetChildren().GetAt(pos);
+        aChain.push_back(p);
+    }
+    return aChain;
+}
+
+// After a restore, each node on the path that has a selection selects the next node of the path.
+void ReselectAlongPath(CBrivoObj* pRoot, const std::vector<CBrivoObj*>& aChain)
+{
+    CBrivoObj* pParent = pRoot;
+    for (CBrivoObj* p : aChain)
+    {
+        if (pParent->HasSelection() && !pParent->IsChildSelected(p))
+        {
+            pParent->SelectOnlyChild(p);
+        }
+        pParent = p;
+    }
+}
+} // namespace
+
+void CStateList::SerializeStateContent(CMemFilePointerAndIndexPosition& state, CArchive& ar)
+{
+    CDocObj* pDoc = m_pOwner->GetDocObj();
+    if (ar.IsStoring())
+    {
+        state.m_bDirectEditing = pDoc->IsDirectEditing();
+    }
+    else if (pDoc->IsDirectEditing() != state.m_bDirectEditing)
+    {
+        if (pDoc->IsDirectEditing() && !state.m_bDirectEditing)
+        {
+            CompactTail();
+        }
+        pDoc->SetDirectEditing(state.m_bDirectEditing);
+    }
+    std::vector<CBrivoObj*> aChain;
+    if (!state.m_bWholeMovie)
+    {
+        aChain = FollowPath(pDoc, state.m_aPath);
+        if (aChain.empty())
+        {
+            state.m_aPath.clear();
+        }
+    }
+    if (aChain.empty())
+    {
+        m_pOwner->SerializeWholeMovieState(ar, state.m_bWholeMovie);
+        return;
+    }
+    CBrivoObj* pObject = aChain.back();
+    state.m_context = SSnapshotContext();
+    state.m_context.m_nKind = state.m_nKind;
+    pDoc->SetSnapshotContext(&state.m_context);
+    if (ar.IsStoring())
+    {
+        pObject->Serialize(ar);
+        return;
+    }
+    if (CBrivoObj* pParent = pObject->GetParent())
+    {
+        pParent->SelectOnlyChild(pObject);
+    }
+    pObject->Serialize(ar);
+    pObject->OnLoaded();
+    pObject->Invalidate();
+    pObject->RefreshComponent();
+    ReselectAlongPath(pDoc, aChain);
+}

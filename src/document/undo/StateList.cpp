@@ -1,0 +1,370 @@
+#include "StateList.h"
+
+#include <algorithm>
+
+#include "app/BrivoDoc.h"
+#include "foundation/Archive.h"
+#include "foundation/Profile.h"
+
+namespace
+{
+constexpr uint64_t kMegabyte = 1048576;
+constexpr uint64_t kMinGrowBy = 32767;
+bool s_bMaxSizeRead = false;
+uint64_t s_nMaxBytes = 0;
+
+// Restores the movie's snapshot context when a state's content has been written or read.
+struct SContextScope
+{
+    CDocObj* pDoc;
+    ~SContextScope() { pDoc->SetSnapshotContext(nullptr); }
+};
+} // namespace
+
+void CLimitedMemFile::Write(const void* pBuf, uint64_t nCount)
+{
+    if (m_nLimit != 0 && GetPosition() + nCount > m_nLimit)
+    {
+        throw CMemoryException();
+    }
+    CMemFile::Write(pBuf, nCount);
+}
+
+CMemFilePointerAndIndexPosition::CMemFilePointerAndIndexPosition(const QString& strDescription,
+                                                                 bool bDirectEditing, bool bWholeMovie,
+                                                                 std::vector<int> aPath, int nKind,
+                                                                 bool bModified)
+    : m_aPath(std::move(aPath))
+    , m_strDescription(strDescription)
+    , m_bDirectEditing(bDirectEditing)
+    , m_bWholeMovie(bWholeMovie)
+    , m_nKind(nKind)
+    , m_bModified(bModified)
+{
+    // A single negative entry addresses the whole movie, as an empty path does.
+    if (m_aPath.size() == 1 && m_aPath[0] < 0)
+    {
+        m_aPath.clear();
+    }
+}
+
+bool CMemFilePointerAndIndexPosition::HasSameTarget(const CMemFilePointerAndIndexPosition& o) const
+{
+    return m_aPath == o.m_aPath && m_nKind == o.m_nKind && m_bDirectEditing == o.m_bDirectEditing &&
+           m_bWholeMovie == o.m_bWholeMovie;
+}
+
+// ---- The preference ----
+
+uint64_t CStateList::GetMaxUndoRedoBufferSize()
+{
+    if (!s_bMaxSizeRead)
+    {
+        s_bMaxSizeRead = true;
+        const int n = Profile::GetInt(QStringLiteral("Options"), QStringLiteral("MaxUndoRedoBufferSize"), 0);
+        s_nMaxBytes = n > 0 ? static_cast<uint64_t>(n) * kMegabyte : 0;
+    }
+    return s_nMaxBytes;
+}
+
+void CStateList::SetMaxUndoRedoBufferSize(int nMegabytes)
+{
+    s_bMaxSizeRead = true;
+    s_nMaxBytes = nMegabytes > 0 ? static_cast<uint64_t>(nMegabytes) * kMegabyte : 0;
+    Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("MaxUndoRedoBufferSize"),
+                      std::max(nMegabytes, 0));
+}
+
+// ---- Life ----
+
+CStateList::CStateList(CBrivoDoc* pOwner)
+    : m_pOwner(pOwner)
+    , m_itCurrent(m_states.end())
+{
+}
+
+CStateList::~CStateList()
+{
+    Clear();
+}
+
+void CStateList::Clear()
+{
+    m_states.clear();
+    m_itCurrent = m_states.end();
+    m_nTotalBytes = 0;
+    m_nLargestSnapshot = 0;
+}
+
+// ---- Snapshots ----
+
+CStateList::State CStateList::TakeSnapshot(const QString& strDescription, bool bDirectEditing,
+                                           bool bWholeMovie, const std::vector<int>& aPath, int nKind)
+{
+    CDocObj* pDoc = m_pOwner->GetDocObj();
+    auto pState = std::make_unique<CMemFilePointerAndIndexPosition>(
+        strDescription, bDirectEditing, bWholeMovie, aPath, nKind, m_pOwner->IsModified());
+    pState->m_pSnapshot = std::make_unique<CLimitedMemFile>(GetMaxUndoRedoBufferSize());
+    SContextScope context{pDoc};
+    try
+    {
+        CArchive ar(pState->m_pSnapshot.get(), CArchive::store);
+        ar.m_pDocument = m_pOwner;
+        try
+        {
+            SerializeStateContent(*pState, ar);
+            ar.Close();
+        }
+        catch (...)
+        {
+            ar.Abort();
+            throw;
+        }
+    }
+    catch (const CMemoryException&)
+    {
+        OnMemoryFailure();
+        return nullptr;
+    }
+    m_nLargestSnapshot = std::max(m_nLargestSnapshot, pState->GetSize());
+    return pState;
+}
+
+void CStateList::OnMemoryFailure()
+{
+    // The history is dropped without a message; the change itself goes on.
+    Clear();
+}
+
+void CStateList::Append(State pState)
+{
+    m_nTotalBytes += pState->GetSize();
+    m_states.push_back(std::move(pState));
+    const uint64_t nLimit = GetMaxUndoRedoBufferSize();
+    while (nLimit != 0 && m_nTotalBytes > nLimit && RemoveOldest())
+    {
+    }
+}
+
+void CStateList::Record(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
+                        const std::vector<int>& aPath, bool bForce, int nKind)
+{
+    DiscardRedo();
+    if (!bDirectEditing)
+    {
+        CompactTail();
+    }
+    State pState = TakeSnapshot(strDescription, bDirectEditing, bWholeMovie, aPath, nKind);
+    if (pState && (bForce || m_states.empty() || !IsSameState(*pState, *m_states.back())))
+    {
+        Append(std::move(pState));
+    }
+    m_itCurrent = m_states.end();
+    m_pOwner->GetDocObj()->SetModified(true);
+    m_pOwner->InvalidateStage();
+}
+
+bool CStateList::IsSameState(const CMemFilePointerAndIndexPosition& a,
+                             const CMemFilePointerAndIndexPosition& b)
+{
+    return a.HasSameTarget(b) && a.GetSize() == b.GetSize() && a.m_pSnapshot && b.m_pSnapshot &&
+           a.m_pSnapshot->GetBytes() == b.m_pSnapshot->GetBytes();
+}
+
+// ---- Undo and redo ----
+
+bool CStateList::CanUndo() const
+{
+    return !m_states.empty() && (!InSequence() || m_itCurrent != m_states.begin());
+}
+
+bool CStateList::CanRedo() const
+{
+    return !m_states.empty() && InSequence() && std::next(m_itCurrent) != m_states.end();
+}
+
+void CStateList::ReplaceWithSnapshotLike(Iterator it, const CMemFilePointerAndIndexPosition& model)
+{
+    State pFresh = TakeSnapshot(model.m_strDescription, model.m_bDirectEditing, model.m_bWholeMovie,
+                                model.m_aPath, model.m_nKind);
+    if (!pFresh)
+    {
+        return; // the store was cleared
+    }
+    m_nTotalBytes -= (*it)->GetSize();
+    m_nTotalBytes += pFresh->GetSize();
+    *it = std::move(pFresh);
+}
+
+void CStateList::Undo()
+{
+    if (!CanUndo())
+    {
+        return;
+    }
+    DocumentFrame().FinishFocusedPanelEdit();
+    if (!InSequence())
+    {
+        const CMemFilePointerAndIndexPosition& newest = *m_states.back();
+        State pPresent = TakeSnapshot(newest.m_strDescription, newest.m_bDirectEditing, newest.m_bWholeMovie,
+                                      newest.m_aPath, newest.m_nKind);
+        if (!pPresent)
+        {
+            return;
+        }
+        Append(std::move(pPresent));
+        m_itCurrent = std::prev(m_states.end());
+    }
+    else
+    {
+        const Iterator itBefore = std::prev(m_itCurrent);
+        if (!(*m_itCurrent)->HasSameTarget(**itBefore))
+        {
+            ReplaceWithSnapshotLike(m_itCurrent, **itBefore);
+            if (m_states.empty())
+            {
+                return;
+            }
+        }
+    }
+    --m_itCurrent;
+    Restore(**m_itCurrent);
+}
+
+void CStateList::Redo()
+{
+    if (!CanRedo())
+    {
+        return;
+    }
+    const Iterator itAfter = std::next(m_itCurrent);
+    if (!(*m_itCurrent)->HasSameTarget(**itAfter))
+    {
+        ReplaceWithSnapshotLike(m_itCurrent, **itAfter);
+        if (m_states.empty())
+        {
+            return;
+        }
+    }
+    ++m_itCurrent;
+    Restore(**m_itCurrent);
+}
+
+void CStateList::Restore(CMemFilePointerAndIndexPosition& state)
+{
+    CDocObj* pDoc = m_pOwner->GetDocObj();
+    {
+        SContextScope context{pDoc};
+        try
+        {
+            state.m_pSnapshot->SeekToBegin();
+            CArchive ar(state.m_pSnapshot.get(), CArchive::load);
+            ar.m_pDocument = m_pOwner;
+            SerializeStateContent(state, ar);
+        }
+        catch (const CMemoryException&)
+        {
+            OnMemoryFailure();
+            return;
+        }
+    }
+    pDoc->SetModified(state.m_bModified);
+    DocumentFrame().InvalidateAllTrees();
+    m_pOwner->UpdateViews();
+    m_pOwner->InvalidateStage();
+}
+
+// ---- Trimming ----
+
+void CStateList::DiscardLast()
+{
+    if (InSequence() || m_states.empty())
+    {
+        return;
+    }
+    const bool bModified = m_states.back()->m_bModified;
+    m_nTotalBytes -= m_states.back()->GetSize();
+    m_states.pop_back();
+    m_pOwner->GetDocObj()->SetModified(bModified);
+}
+
+void CStateList::DiscardRedo()
+{
+    if (!InSequence())
+    {
+        return;
+    }
+    while (!m_states.empty())
+    {
+        const bool bLast = std::prev(m_states.end()) == m_itCurrent;
+        m_nTotalBytes -= m_states.back()->GetSize();
+        m_states.pop_back();
+        if (bLast)
+        {
+            break;
+        }
+    }
+    m_itCurrent = m_states.end();
+}
+
+void CStateList::CompactTail()
+{
+    while (!m_states.empty() && m_states.back()->m_bDirectEditing)
+    {
+        DiscardRedo();
+        if (m_states.empty())
+        {
+            break;
+        }
+        m_nTotalBytes -= m_states.back()->GetSize();
+        m_states.pop_back();
+        m_itCurrent = m_states.end();
+    }
+    while (m_states.size() >= 2 && IsSameState(*m_states.back(), **std::prev(m_states.end(), 2)))
+    {
+        if (InSequence() && std::prev(m_states.end()) == m_itCurrent)
+        {
+            break;
+        }
+        m_nTotalBytes -= m_states.back()->GetSize();
+        m_states.pop_back();
+    }
+}
+
+bool CStateList::RemoveOldest()
+{
+    if (m_states.size() <= 1 || m_itCurrent == m_states.begin())
+    {
+        return false;
+    }
+    m_nTotalBytes -= m_states.front()->GetSize();
+    m_states.pop_front();
+    return true;
+}
+
+bool CStateList::ReleaseHalf()
+{
+    const uint64_t nTarget = m_nTotalBytes / 2;
+    while (m_nTotalBytes > nTarget)
+    {
+        if (!RemoveOldest())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString CStateList::GetUndoDescription() const
+{
+    if (!CanUndo())
+    {
+        return QString();
+    }
+    return InSequence() ? (*std::prev(m_itCurrent))->m_strDescription : m_states.back()->m_strDescription;
+}
+
+QString CStateList::GetRedoDescription() const
+{
+    return CanRedo() ? (*m_itCurrent)->m_strDescription : QString();
+}

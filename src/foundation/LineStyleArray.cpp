@@ -1,0 +1,408 @@
+#include <algorithm>
+#include <memory>
+
+#include "foundation/Archive.h"
+#include "foundation/LineStyle.h"
+#include "foundation/LoadFailObjs.h"
+#include "foundation/Matrix3.h"
+#include "foundation/RGBA.h"
+#include "swf/model/Character.h"
+#include "swf/reader/SwfArchive.h"
+#include "swf/writer/Swf.h"
+
+IMPLEMENT_SERIAL(CLineStyleArray, CChild, VERSIONABLE_SCHEMA | CLineStyleArray::kSchema)
+
+namespace
+{
+// Pen styles of the Windows pen records the metafile reader hands over.
+enum : uint32_t
+{
+    PS_SOLID = 0,
+    PS_DASH = 1,
+    PS_DOT = 2,
+    PS_DASHDOT = 3,
+    PS_DASHDOTDOT = 4,
+    PS_NULL = 5,
+    PS_USERSTYLE = 7,
+    PS_ALTERNATE = 8,
+    PS_STYLE_MASK = 0x0000000F,
+    PS_GEOMETRIC = 0x00010000,
+    PS_TYPE_MASK = 0x000F0000
+};
+
+// A logical length in twips under the device mapping and the import scale; at least 1.
+int ConvertPenLength(double dLength, double dLogicalToDevice, const CDoublePoint& scale)
+{
+    if (dLogicalToDevice != 0.0)
+    {
+        dLength *= dLogicalToDevice;
+    }
+    const double s = std::sqrt((scale.x * scale.x + scale.y * scale.y) / 2);
+    return std::max(1, RoundToInt(s * dLength));
+}
+
+std::vector<uint32_t> OldPenPattern(uint32_t nStyle)
+{
+    switch (nStyle)
+    {
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+std::vector<uint32_t> ExtendedPenPattern(const CLineStyleArray::SPen& pen, int nWidth,
+                                         double dLogicalToDevice, const CDoublePoint& scale)
+{
+    const bool bGeometric = (pen.nStyle & PS_TYPE_MASK) == PS_GEOMETRIC;
+    const uint32_t p = static_cast<uint32_t>(std::max(1, RoundToInt(nWidth / 20.0)));
+    switch (pen.nStyle & PS_STYLE_MASK)
+    {
+    case PS_DASH:
+        return bGeometric ? std::vector<uint32_t>{2 * p, 2 * p} : std::vector<uint32_t>{18, 3};
+    case PS_DOT:
+        return bGeometric ? std::vector<uint32_t>{1, 2 * p - 1} : std::vector<uint32_t>{3, 3};
+    case PS_DASHDOT:
+        return bGeometric ? std::vector<uint32_t>{2 * p, 2 * p, 1, 2 * p - 1}
+                          : std::vector<uint32_t>{9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return bGeometric ? std::vector<uint32_t>{2 * p, 2 * p, 1, 2 * p - 1, 1, 2 * p - 1}
+                          : std::vector<uint32_t>{9, 3, 3, 3, 3, 3};
+    case PS_ALTERNATE:
+        return {1, 1};
+    case PS_USERSTYLE:
+    {
+        std::vector<uint32_t> a;
+        for (uint32_t n : pen.aUserStyle)
+        {
+            const int nTwips = ConvertPenLength(n, dLogicalToDevice, scale);
+            a.push_back(static_cast<uint32_t>(std::max(1, RoundToInt(nTwips / 20.0))));
+        }
+        return a;
+    }
+    default:
+        return {};
+    }
+}
+} // namespace
+
+CLineStyleArray::~CLineStyleArray()
+{
+    RemoveAll();
+}
+
+CLineStyle* CLineStyleArray::GetAt(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() ? m_aStyles[static_cast<size_t>(nIndex)] : nullptr;
+}
+
+void CLineStyleArray::RemoveAll()
+{
+    for (CLineStyle* p : m_aStyles)
+    {
+        delete p;
+    }
+    m_aStyles.clear();
+}
+
+int CLineStyleArray::AddStyle(CLineStyle* pStyle, bool bForce)
+{
+    if (!pStyle)
+    {
+        return 0;
+    }
+    if (!bForce)
+    {
+        for (size_t i = 0; i < m_aStyles.size(); ++i)
+        {
+            if (m_aStyles[i] && m_aStyles[i]->IsEqual(pStyle))
+            {
+                delete pStyle;
+                return static_cast<int>(i) + 1;
+            }
+        }
+    }
+    pStyle->SetParent(this);
+    m_aStyles.push_back(pStyle);
+    return GetCount();
+}
+
+int CLineStyleArray::AddNewStyle(CDocObj* pDocObj, uint32_t nArgb, uint16_t nWidth)
+{
+    return AddStyle(new CLineStyle(pDocObj, nArgb, nWidth), false);
+}
+
+int CLineStyleArray::TakeStyleFrom(CLineStyleArray& other, int nIndex, bool bForce)
+{
+    CLineStyle* pStyle = other.GetAt(nIndex);
+    if (!pStyle)
+    {
+        return 0;
+    }
+    other.m_aStyles[static_cast<size_t>(nIndex)] = nullptr;
+    return AddStyle(pStyle, bForce);
+}
+
+void CLineStyleArray::ScaleWidths(const CMatrix3& transform)
+{
+    const double s = transform.GetAxisLength();
+    if (m_aStyles.empty() || s == 1.0)
+    {
+        return;
+    }
+    for (CLineStyle* p : m_aStyles)
+    {
+        if (p)
+        {
+            p->SetWidth(static_cast<uint16_t>(std::clamp(RoundToInt(s * p->m_nWidth), 0, 0xFFFF)));
+        }
+    }
+}
+
+bool CLineStyleArray::HasTranslucentStyle() const
+{
+    return std::any_of(m_aStyles.begin(), m_aStyles.end(),
+                       [](const CLineStyle* p)
+                       { return p && p->m_pColor && p->m_pColor->m_color.m_nAlpha != 255; });
+}
+
+void CLineStyleArray::CopyFrom(const CChild* pOther)
+{
+    const auto* p = DynamicDowncast<CLineStyleArray>(pOther);
+    if (!p || p == this)
+    {
+        return;
+    }
+    RemoveAll();
+    for (const CLineStyle* pStyle : p->m_aStyles)
+    {
+        m_aStyles.push_back(pStyle ? static_cast<CLineStyle*>(pStyle->Clone(this)) : nullptr);
+    }
+}
+
+bool CLineStyleArray::IsEqual(const CChild* pOther) const
+{
+    const auto* p = DynamicDowncast<CLineStyleArray>(pOther);
+    if (!p || p->GetCount() != GetCount())
+    {
+        return false;
+    }
+    for (size_t i = 0; i < m_aStyles.size(); ++i)
+    {
+        const CLineStyle* a = m_aStyles[i];
+        const CLineStyle* b = p->m_aStyles[i];
+        if (a != b && !(a && b && a->IsEqual(b)))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CLineStyleArray::AddStyleFromPen(CDocObj* pDocObj, const SPen& pen, double dLogicalToDevice,
+                                     const CDoublePoint& scale)
+{
+    if ((pen.nStyle & PS_STYLE_MASK) == PS_NULL)
+    {
+        return 0;
+    }
+    int nWidth = 0;
+    if (!pen.bExtended || (pen.nStyle & PS_TYPE_MASK) == PS_GEOMETRIC)
+    {
+        nWidth = pen.nWidth == 0 ? 0 : ConvertPenLength(pen.nWidth, dLogicalToDevice, scale); // 0: hairline
+    }
+    const uint32_t nArgb = 0xFF000000u | ((pen.nColorRef & 0xFF) << 16) | (pen.nColorRef & 0xFF00) |
+                           ((pen.nColorRef >> 16) & 0xFF);
+    auto* pStyle = new CLineStyle(pDocObj, nArgb, static_cast<uint16_t>(std::min(nWidth, 0xFFFF)));
+    pStyle->m_aDashPattern = pen.bExtended ? ExtendedPenPattern(pen, nWidth, dLogicalToDevice, scale)
+                                           : OldPenPattern(pen.nStyle & PS_STYLE_MASK);
+    return AddStyle(pStyle, false);
+}
+
+// ---- SWF ----
+
+uint16_t CLineStyleArray::GetEnclosingCharacterCode() const
+{
+    const CCharacter* pCharacter = FindParentOf<CCharacter>();
+    return pCharacter ? pCharacter->GetCode() : 0;
+}
+
+void CLineStyleArray::WriteToSwf(CSwf& swf)
+{
+    size_t n = m_aStyles.size();
+    if (n < 255)
+    {
+        swf.WriteU8(static_cast<uint32_t>(n));
+    }
+    else
+    {
+        swf.WriteU8(255);
+        if (GetEnclosingCharacterCode() == 2)
+        {
+            n = 255; // DefineShape has no extended count
+        }
+        else
+        {
+            n = std::min<size_t>(n, 0xFFFF);
+            swf.WriteU16(static_cast<uint32_t>(n));
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (m_aStyles[i])
+        {
+            m_aStyles[i]->WriteToSwf(swf);
+        }
+        else
+        {
+            CLineStyle empty; // a taken entry still holds its place
+            empty.SetParent(this);
+            empty.WriteToSwf(swf);
+        }
+    }
+}
+
+bool CLineStyleArray::ReadFromSwf(CSwfArchive& ar)
+{
+    RemoveAll();
+    uint8_t nByte = 0;
+    if (!ar.ReadU8(&nByte))
+    {
+        return false;
+    }
+    uint32_t nCount = nByte;
+    const CCharacter* pCharacter = FindParentOf<CCharacter>();
+    if (nByte == 255 && pCharacter && pCharacter->GetCode() != 2)
+    {
+        uint16_t nExtended = 0;
+        if (!ar.ReadU16(&nExtended))
+        {
+            return false;
+        }
+        nCount = nExtended;
+    }
+    for (uint32_t i = 0; i < nCount; ++i)
+    {
+        auto pStyle = std::make_unique<CLineStyle>(ar.GetOwner(), 0xFF000000u, 0);
+        pStyle->SetParent(this);
+        if (!pStyle->ReadFromSwf(ar))
+        {
+            return false;
+        }
+        m_aStyles.push_back(pStyle.release());
+    }
+    return true;
+}
+
+// ---- Compacted output ----
+
+double CLineStyleArray::OutputKey(const CLineStyle* pStyle)
+{
+    // Width plus the colour reference shifted by 16 in 32-bit arithmetic: the shift drops blue, so
+    // styles that differ only in blue (or in alpha, options, fill or pattern) share an output style.
+    const uint32_t nColorRef = pStyle && pStyle->m_pColor ? pStyle->m_pColor->m_color.GetColorRef() : 0;
+    const uint32_t nWidth = pStyle ? pStyle->m_nWidth : 0;
+    return static_cast<double>(static_cast<uint32_t>(nWidth + (nColorRef << 16)));
+}
+
+void CLineStyleArray::BuildOutputMap()
+{
+    m_mapOutput.clear();
+    if (m_aStyles.size() < 2)
+    {
+        return;
+    }
+    for (const CLineStyle* p : m_aStyles)
+    {
+        m_mapOutput.try_emplace(OutputKey(p), static_cast<int>(m_mapOutput.size()) + 1);
+    }
+}
+
+int CLineStyleArray::GetOutputIndex(int nIndex) const
+{
+    if (nIndex <= 1 || nIndex > GetCount())
+    {
+        return nIndex;
+    }
+    const auto it = m_mapOutput.find(OutputKey(m_aStyles[static_cast<size_t>(nIndex - 1)]));
+    return it == m_mapOutput.end() ? nIndex : it->second;
+}
+
+int CLineStyleArray::GetOutputCount() const
+{
+    return GetCount() < 2 ? GetCount() : static_cast<int>(m_mapOutput.size());
+}
+
+void CLineStyleArray::WriteCompactedToSwf(CSwf& swf)
+{
+    int nCount = GetOutputCount();
+    if (nCount < 255)
+    {
+        swf.WriteU8(static_cast<uint32_t>(nCount));
+    }
+    else
+    {
+        swf.WriteU8(255);
+        // Under a DefineShape, which has no extended count, readers expect 255 styles at most.
+        if (GetEnclosingCharacterCode() == 2)
+        {
+            nCount = 255;
+        }
+        else
+        {
+            nCount = std::min(nCount, 0xFFFF);
+            swf.WriteU16(static_cast<uint32_t>(nCount));
+        }
+    }
+    int nLastWritten = 0;
+    for (int i = 1; i <= GetCount() && nLastWritten < nCount; ++i)
+    {
+        const int nOutput = GetOutputIndex(i);
+        if (nOutput > nLastWritten && m_aStyles[static_cast<size_t>(i - 1)])
+        {
+            m_aStyles[static_cast<size_t>(i - 1)]->WriteToSwf(swf);
+            nLastWritten = nOutput;
+        }
+    }
+}
+
+// ---- Record ----
+
+void CLineStyleArray::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+    {
+        RemoveAll();
+    }
+    CChild::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    ExchangeSchemaByte(ar, kSchema); // one version so far
+    ar.MapObject(this);
+    if (ar.IsStoring())
+    {
+        ar.WriteCount(m_aStyles.size());
+        for (const CLineStyle* p : m_aStyles)
+        {
+            ar.WriteObject(p);
+        }
+        return;
+    }
+    // Each reference takes at least its 2-byte tag.
+    const uint64_t nCount = ar.ReadCount(2);
+    for (uint64_t i = 0; i < nCount; ++i)
+    {
+        auto* pStyle = static_cast<CLineStyle*>(TakeOwnedRecord(ar.ReadObjectOf<CLineStyle>()));
+        if (pStyle)
+        {
+            pStyle->SetParent(this);
+        }
+        m_aStyles.push_back(pStyle);
+    }
+}

@@ -1,0 +1,309 @@
+#include "BrivoObj.h"
+
+#include <unordered_map>
+
+#include "BrivoScriptObject.h"
+#include "document/DocObj.h"
+#include "foundation/LoadFailObjs.h"
+
+IMPLEMENT_SERIAL(CBrivoObj, CObject, VERSIONABLE_SCHEMA | CBrivoObj::kSchema)
+
+namespace
+{
+// ---- Object keys: one process-wide map, so that panels find a node again without a pointer ----
+std::unordered_map<uint64_t, CBrivoObj*>& KeyMap()
+{
+    static std::unordered_map<uint64_t, CBrivoObj*> map;
+    return map;
+}
+uint64_t s_nKeyCounter = 0;
+
+// ---- Deferred deletion ----
+std::vector<CBrivoObj*>& PendingDeletes()
+{
+    static std::vector<CBrivoObj*> list;
+    return list;
+}
+bool s_bImmediateDelete = false;
+
+// ---- Rename log and script context ----
+std::vector<SRenamePair>& RenameLog()
+{
+    static std::vector<SRenamePair> log;
+    return log;
+}
+
+QString& ScriptContextText()
+{
+    static QString str;
+    return str;
+}
+
+bool ClaimsBrivoObj(CObject* p)
+{
+    return DynamicDowncast<CBrivoObj>(p) != nullptr;
+}
+
+// A node that never got a parent was being read when the load failed: nobody owns it. The movie
+// document itself belongs to its application document.
+void DisposeOrphanBrivoObj(CObject* p)
+{
+    auto* pNode = static_cast<CBrivoObj*>(p);
+    if (!pNode->IsDocObj() && !pNode->GetParent())
+    {
+        CBrivoObj::DeleteObject(pNode);
+    }
+}
+
+struct SRegisterFailedLoadHandler
+{
+    SRegisterFailedLoadHandler() { RegisterBrivoObjFailedLoadHandler(); }
+} s_registerFailedLoadHandler;
+} // namespace
+
+void RegisterBrivoObjFailedLoadHandler()
+{
+    static bool s_bRegistered = false;
+    if (!s_bRegistered)
+    {
+        s_bRegistered = true;
+        RegisterFailedLoadHandler({ClaimsBrivoObj, DisposeOrphanBrivoObj});
+    }
+}
+
+// ---- Construction and destruction ----
+
+CBrivoObj::CBrivoObj()
+{
+    Construct();
+}
+
+CBrivoObj::CBrivoObj(CBrivoObj* pParent)
+    : m_pParent(pParent)
+{
+    Construct();
+}
+
+CBrivoObj::CBrivoObj(const CBrivoObj& source, CBrivoObj* pParent)
+    : CObject()
+    , CHasAssetAttributes()
+    , m_pParent(pParent)
+{
+    ResetContents(true);
+    CopyFrom(source);
+    AssignNewKey();
+}
+
+void CBrivoObj::Construct()
+{
+    ResetContents(true);
+    AssignNewKey();
+}
+
+CBrivoObj::~CBrivoObj()
+{
+    if (!m_bContentsDeleted)
+    {
+        DeleteContents();
+    }
+    DetachScriptObject();
+    m_aCachedTagBytes.clear();
+    CLoadFailObjs::ForgetObject(this);
+    RemoveKey();
+    m_componentScope.Reset();
+    m_scriptObject.Reset();
+    // A library item must never keep an entry for a destroyed instance.
+    if (m_pInstanceOf)
+    {
+        m_pInstanceOf->RemoveInstance(this);
+    }
+    ClearInstances();
+}
+
+void CBrivoObj::DetachScriptObject()
+{
+    if (auto* pWrapper = dynamic_cast<CKVBrivoObjObject*>(m_scriptObject.Get()))
+    {
+        pWrapper->DetachHost();
+    }
+}
+
+// ---- Component definition ----
+
+QString CBrivoObj::GetEventScript(eComponentEvent nEvent) const
+{
+    return (nEvent >= 0 && nEvent < kComponentEventCount) ? m_component.m_aEventScripts[nEvent] : QString();
+}
+
+void CBrivoObj::SetEventScript(eComponentEvent nEvent, const QString& strScript)
+{
+    if (nEvent < 0 || nEvent >= kComponentEventCount)
+    {
+        return;
+    }
+    if (m_component.m_aEventScripts[nEvent] != strScript)
+    {
+        m_component.m_aEventScripts[nEvent] = strScript;
+        m_bComponentScriptFailed = false;
+    }
+}
+
+bool CBrivoObj::HasComponentValues() const
+{
+    CKVObjectBase* pScope = m_componentScope.Get();
+    return pScope && pScope->GetPropertyCount() > 0;
+}
+
+void CBrivoObj::SetParameterChanged(const QString& strName, const CKVValue& lastValue)
+{
+    m_strParameterChanged = strName;
+    m_parameterLastValue = lastValue;
+}
+
+int CBrivoObj::DrawIcon(int)
+{
+    const int nId = GetStateIconIndex();
+    if (nId > 0)
+    {
+        m_nCachedIconId = nId;
+    }
+    return GetImageIndex();
+}
+
+// ---- Object keys ----
+
+void CBrivoObj::SetKey(uint32_t nLow, uint32_t nHigh)
+{
+    if (m_nKey != 0)
+    {
+        RemoveKey();
+    }
+    m_nKey = (static_cast<uint64_t>(nHigh) << 32) | nLow;
+    KeyMap()[m_nKey] = this;
+}
+
+void CBrivoObj::RemoveKey()
+{
+    if (m_nKey == 0)
+    {
+        return;
+    }
+    auto it = KeyMap().find(m_nKey);
+    if (it != KeyMap().end() && it->second == this)
+    {
+        KeyMap().erase(it);
+    }
+    m_nKey = 0;
+}
+
+void CBrivoObj::AssignNewKey()
+{
+    ++s_nKeyCounter;
+    SetKey(static_cast<uint32_t>(s_nKeyCounter), static_cast<uint32_t>(s_nKeyCounter >> 32));
+}
+
+CBrivoObj* CBrivoObj::LookupObjectByKey(uint32_t nLow, uint32_t nHigh)
+{
+    auto it = KeyMap().find((static_cast<uint64_t>(nHigh) << 32) | nLow);
+    return it != KeyMap().end() ? it->second : nullptr;
+}
+
+uint64_t CBrivoObj::GetKeyCounter()
+{
+    return s_nKeyCounter;
+}
+
+void CBrivoObj::SetKeyCounter(uint64_t nCounter)
+{
+    s_nKeyCounter = nCounter;
+}
+
+// ---- Deferred deletion ----
+
+void CBrivoObj::DeleteObject(CBrivoObj* pNode)
+{
+    if (!pNode)
+    {
+        return;
+    }
+    if (!pNode->m_bContentsDeleted)
+    {
+        pNode->DeleteContents();
+    }
+    pNode->DetachScriptObject();
+    PendingDeletes().push_back(pNode);
+    if (s_bImmediateDelete)
+    {
+        FlushPendingDeletes();
+    }
+}
+
+void CBrivoObj::FlushPendingDeletes()
+{
+    auto& list = PendingDeletes();
+    // Destructors may queue further nodes; they are destroyed in the same flush.
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        CBrivoObj* p = list[i];
+        list[i] = nullptr;
+        delete p;
+    }
+    list.clear();
+}
+
+int CBrivoObj::GetPendingDeleteCount()
+{
+    return static_cast<int>(PendingDeletes().size());
+}
+
+void CBrivoObj::SetImmediateDelete(bool b)
+{
+    s_bImmediateDelete = b;
+}
+
+// ---- Guards and repaints ----
+
+bool CBrivoObj::EnterGuard(uint8_t nBit)
+{
+    if (m_nGuardBits & nBit)
+    {
+        return false;
+    }
+    m_nGuardBits |= nBit;
+    return true;
+}
+
+// ---- Rename log and script context ----
+
+const std::vector<SRenamePair>& GetRenameLog()
+{
+    return RenameLog();
+}
+
+void AddToRenameLog(const QString& strEntered, const QString& strReplacement)
+{
+    for (const SRenamePair& pair : RenameLog())
+    {
+        if (pair.strEntered.compare(strEntered, Qt::CaseInsensitive) == 0 &&
+            pair.strReplacement.compare(strReplacement, Qt::CaseInsensitive) == 0)
+        {
+            return;
+        }
+    }
+    RenameLog().push_back({strEntered, strReplacement});
+}
+
+void ClearRenameLog()
+{
+    RenameLog().clear();
+}
+
+const QString& GetScriptContextText()
+{
+    return ScriptContextText();
+}
+
+void SetScriptContextText(const QString& str)
+{
+    ScriptContextText() = str;
+}

@@ -1,0 +1,249 @@
+// Copying, comparing, resetting and taking apart nodes, and setting library links.
+#include "BrivoObj.h"
+#include "RecalcScope.h"
+#include "document/DocObj.h"
+#include "foundation/ScriptNames.h"
+
+namespace
+{
+// Chains of library links longer than this are cycles.
+constexpr int kMaxLinkDepth = 512;
+} // namespace
+
+void CBrivoObj::CopyFrom(const CBrivoObj& source)
+{
+    if (&source == this)
+    {
+        return;
+    }
+    Reset(false);
+    OnBeforeCopy();
+    SetNameRaw(source.GetName());
+    m_nExpanded = source.m_nExpanded;
+    SetLibraryItemName(source.m_strLibraryItemName);
+    m_strParameterChanged = source.m_strParameterChanged;
+    m_parameterLastValue = source.m_parameterLastValue;
+    m_strSourceFileName = source.m_strSourceFileName;
+    m_strSourceFolder = source.m_strSourceFolder;
+    m_nSourceFolderKind = source.m_nSourceFolderKind;
+    m_component = source.m_component; // the fourteen scripts and the eighteen arrays
+    m_bComponentScriptFailed = false;
+    if (source.HasComponentValues())
+    {
+        GetComponentScope().Get()->AssignFrom(source.m_componentScope.Get());
+    }
+    else
+    {
+        m_componentScope.Reset();
+    }
+}
+
+bool CBrivoObj::IsEqual(const CBrivoObj* pOther) const
+{
+    if (pOther == this)
+    {
+        return true;
+    }
+    if (!pOther || GetRuntimeClass() != pOther->GetRuntimeClass() || GetName() != pOther->GetName() ||
+        m_strLibraryItemName != pOther->m_strLibraryItemName)
+    {
+        return false;
+    }
+    if (m_strSourceFileName != pOther->m_strSourceFileName ||
+        m_strSourceFolder != pOther->m_strSourceFolder ||
+        m_nSourceFolderKind != pOther->m_nSourceFolderKind ||
+        !m_component.IsEqualForComparison(pOther->m_component))
+    {
+        return false;
+    }
+    if (m_componentScope.Get() != pOther->m_componentScope.Get())
+    {
+        const bool bMine = HasComponentValues();
+        const bool bTheirs = pOther->HasComponentValues();
+        if (bMine != bTheirs)
+        {
+            return false;
+        }
+        if (bMine && !m_componentScope.Get()->IsEqual(pOther->m_componentScope.Get()))
+        {
+            return false;
+        }
+    }
+    if (GetChildCount() != pOther->GetChildCount())
+    {
+        return false;
+    }
+    POSITION posOther = pOther->GetChildren().GetHeadPosition();
+    for (POSITION p = GetChildren().GetHeadPosition(); p;)
+    {
+        const CBrivoObj* pMine = GetChildren().GetNext(p);
+        if (!pMine->IsEqual(pOther->GetChildren().GetNext(posOther)))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CBrivoObj::Reset(bool bReleaseScriptObjects)
+{
+    ResetContents(bReleaseScriptObjects);
+}
+
+void CBrivoObj::ResetWith(bool bReleaseScriptObjects, bool)
+{
+    Reset(bReleaseScriptObjects);
+}
+
+void CBrivoObj::ResetContents(bool bReleaseScriptObjects)
+{
+    m_aCachedTagBytes.clear();
+    ResetSelectionList();
+    DestroyChildren();
+    // The link is cleared directly; the item's list keeps the node until it goes or re-registers.
+    m_strLibraryItemName.clear();
+    m_pLibraryItem = nullptr;
+    m_cachedPosition = nullptr;
+    m_pCachedDocObj = nullptr;
+    m_nExpanded = 1;
+    m_strParameterChanged.clear();
+    m_parameterLastValue.Clear();
+    for (QString& str : m_component.m_aEventScripts)
+    {
+        str.clear();
+    }
+    m_strSourceFileName.clear();
+    m_strSourceFolder.clear();
+    m_nSourceFolderKind = 0;
+    ResetComponentDefinition();
+    if (bReleaseScriptObjects)
+    {
+        // A wrapper that scripts still hold must never reach this node once it lets go of it.
+        DetachScriptObject();
+        m_scriptObject.Reset();
+        m_componentScope.Reset();
+    }
+}
+
+void CBrivoObj::DeleteContents()
+{
+    if (m_bContentsDeleted)
+    {
+        return;
+    }
+    m_bContentsDeleted = true;
+    RemoveKey();
+    MarkBeingDeleted();
+    m_bDeletingContents = true;
+    for (POSITION p = GetChildren().GetHeadPosition(); p;)
+    {
+        GetChildren().GetNext(p)->DeleteContents();
+    }
+    m_nCachedIconId = 0;
+    while (!m_instances.IsEmpty())
+    {
+        CBrivoObj* pInstance = m_instances.RemoveHead();
+        pInstance->m_pInstanceOf = nullptr;
+        if (pInstance->m_bBeingDeleted || pInstance->m_bDeletingContents)
+        {
+            pInstance->m_strLibraryItemName.clear();
+            pInstance->m_pLibraryItem = nullptr;
+        }
+        else
+        {
+            pInstance->m_pLibraryItem = nullptr; // this item is going: no unregistering from it
+            pInstance->SetLibraryItemName(QString());
+        }
+    }
+    if (HasLibraryItemName() || m_pLibraryItem)
+    {
+        CBrivoObj* pItem = m_pLibraryItem ? m_pLibraryItem : GetLibraryItem();
+        m_strLibraryItemName.clear();
+        m_pLibraryItem = nullptr;
+        if (pItem)
+        {
+            pItem->RemoveInstance(this);
+        }
+    }
+    if (CDocObj* pDoc = GetDocObj())
+    {
+        pDoc->OnNodeContentsDeleted(this);
+    }
+    ResetSelectionList();
+    DestroyChildren();
+}
+
+// ---- Library links ----
+
+CBrivoObj* CBrivoObj::SetLibraryItemName(const QString& strNameIn)
+{
+    const QString strName = MakeValidVariableNameOrEmpty(strNameIn);
+    CBrivoObj* pOld = GetLibraryItem();
+    m_pLibraryItem = nullptr;
+    CBrivoObj* r = nullptr;
+    if (!strName.isEmpty() && GetDocObj())
+    {
+        r = FindLibraryItemByName(strName);
+        if (r && r->IsAncestorOrSelf(this))
+        {
+            r = nullptr; // a node never links to itself or to one of its ancestors
+        }
+    }
+    if (strName != m_strLibraryItemName)
+    {
+        if (!strName.isEmpty() && !r)
+        {
+            // Unknown name: the stored name stays and is resolved again on the next look-up.
+            return this;
+        }
+        m_strLibraryItemName = strName;
+    }
+    CRecalcScope scope(GetParentSymbol());
+    m_pLibraryItem = r;
+    if (!m_bBeingDeleted && !m_bDeletingContents && r != pOld)
+    {
+        return RegisterInstance(pOld, r);
+    }
+    if (r != pOld && pOld)
+    {
+        pOld->RemoveInstance(this);
+    }
+    return this;
+}
+
+CBrivoObj* CBrivoObj::ResolveLibraryItem(int nDepth)
+{
+    CBrivoObj* pItem = GetLibraryItem();
+    if (!pItem)
+    {
+        return nullptr;
+    }
+    if (!pItem->HasLibraryItemName())
+    {
+        return pItem;
+    }
+    if (pItem == this || nDepth > kMaxLinkDepth)
+    {
+        return nullptr;
+    }
+    if (CBrivoObj* r = pItem->ResolveLibraryItem(nDepth + 1))
+    {
+        return r;
+    }
+    return pItem->HasLibraryItemName() ? nullptr : pItem;
+}
+
+bool CBrivoObj::IsExcluded()
+{
+    // The walk follows library links; a cycle of links ends at the same bound as ResolveLibraryItem.
+    CBrivoObj* p = this;
+    for (int nDepth = 0; p && nDepth <= kMaxLinkDepth; ++nDepth)
+    {
+        if (p->GetExcluded())
+        {
+            return true;
+        }
+        p = p->GetLibraryItem();
+    }
+    return false;
+}

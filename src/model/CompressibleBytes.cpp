@@ -1,0 +1,117 @@
+#include "CompressibleBytes.h"
+
+#include <new>
+
+#include <zlib.h>
+
+#include "foundation/Archive.h"
+
+namespace
+{
+// zlib cannot inflate more than about 1032 bytes from one compressed byte; a stated length beyond
+// that comes from a damaged file and would only make us allocate for nothing.
+constexpr uint64_t kMaxInflateRatio = 1032;
+
+bool TryCompress(const std::vector<uint8_t>& aBytes, std::vector<uint8_t>& aOut)
+{
+    uLongf nOut = static_cast<uLongf>(aBytes.size() / 100 + aBytes.size() + 16);
+    aOut.resize(nOut);
+    if (compress2(aOut.data(), &nOut, aBytes.data(), static_cast<uLong>(aBytes.size()), 9) != Z_OK)
+    {
+        return false;
+    }
+    aOut.resize(nOut);
+    return true;
+}
+} // namespace
+
+void StoreCompressibleBytes(CArchive& ar, const std::vector<uint8_t>& aBytes, bool bCompress,
+                            size_t nThreshold)
+{
+    if (bCompress && aBytes.size() >= nThreshold)
+    {
+        std::vector<uint8_t> aCompressed;
+        bool bDone = false;
+        try
+        {
+            bDone = TryCompress(aBytes, aCompressed);
+        }
+        catch (const std::bad_alloc&)
+        {
+            bDone = false; // stored raw instead
+        }
+        if (bDone)
+        {
+            ar << static_cast<uint8_t>(1) << static_cast<int32_t>(aBytes.size());
+            WriteByteArray(ar, aCompressed);
+            return;
+        }
+    }
+    ar << static_cast<uint8_t>(0);
+    WriteByteArray(ar, aBytes);
+}
+
+std::vector<uint8_t> LoadCompressibleBytes(CArchive& ar)
+{
+    uint8_t nFlag = 0;
+    ar >> nFlag;
+    std::vector<uint8_t> aBytes;
+    if (nFlag == 0)
+    {
+        ReadByteArray(ar, aBytes);
+        return aBytes;
+    }
+    int32_t nLength = 0;
+    ar >> nLength;
+    std::vector<uint8_t> aCompressed;
+    ReadByteArray(ar, aCompressed);
+    if (nLength < 0 || static_cast<uint64_t>(nLength) > (aCompressed.size() + 1) * kMaxInflateRatio)
+    {
+        throw CArchiveException(CArchiveException::genericException,
+                                QStringLiteral("Could not uncompress data"));
+    }
+    aBytes.resize(static_cast<size_t>(nLength));
+    uLongf nOut = static_cast<uLongf>(nLength);
+    const int nResult =
+        uncompress(aBytes.data(), &nOut, aCompressed.data(), static_cast<uLong>(aCompressed.size()));
+    if (nResult != Z_OK || nOut != static_cast<uLongf>(nLength))
+    {
+        throw CArchiveException(CArchiveException::genericException,
+                                QStringLiteral("Could not uncompress data"));
+    }
+    return aBytes;
+}
+
+std::vector<uint8_t> ScriptToBlockBytes(const QString& strScript)
+{
+    std::vector<uint8_t> a;
+    if (strScript.isEmpty())
+    {
+        return a;
+    }
+    a.reserve(static_cast<size_t>(strScript.size()) * 2 + 2);
+    for (QChar c : strScript)
+    {
+        a.push_back(static_cast<uint8_t>(c.unicode() & 0xFF));
+        a.push_back(static_cast<uint8_t>(c.unicode() >> 8));
+    }
+    a.push_back(0);
+    a.push_back(0);
+    return a;
+}
+
+QString BlockBytesToScript(const std::vector<uint8_t>& aBytes)
+{
+    QString str;
+    str.reserve(static_cast<qsizetype>(aBytes.size() / 2));
+    for (size_t i = 0; i + 1 < aBytes.size(); i += 2)
+    {
+        const char16_t c = static_cast<char16_t>(aBytes[i] | (aBytes[i + 1] << 8));
+        if (c == 0)
+        {
+            break;
+        }
+        str.append(QChar(c));
+    }
+    return str;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+
+class CBrivoObj;
+
+// What the movie tree tells the outline trees of the program (the outline, library and scene
+// trees). The program installs its implementation; without one nothing is shown.
+class IOutlineTrees
+{
+public:
+    virtual ~IOutlineTrees() = default;
+    virtual void OnNodeSelected(CBrivoObj*) {}
+    virtual void OnNodeDeselected(CBrivoObj*) {}
+    virtual void OnNodeDetached(CBrivoObj*) {}
+    virtual void OnExpandStateChanged(CBrivoObj*) {}
+    // The children of the node changed: trees that show it rebuild its item.
+    virtual void RebuildNode(CBrivoObj*) {}
+    // Every tree that shows the node refreshes its row.
+    virtual void UpdateObjectInAllTrees(CBrivoObj*) {}
+    virtual void InvalidateAllTrees() {}
+    virtual void InvalidateAllTreesExceptOutline() {}
+};
+
+// What the movie tree tells the stage view and its tools.
+class IStageTools
+{
+public:
+    virtual ~IStageTools() = default;
+    // Ends the temporary group that transforms several selected objects as one.
+    virtual void EndGroupTransform() {}
+    virtual bool HasTransformGroup() const { return false; }
+    virtual void InvalidateTransformGroup() {}
+    // Empties the selection tool's list of objects being transformed when it refers to the symbol.
+    virtual void ForgetTransformedSymbol(CBrivoObj*) {}
+    // Ends direct text editing when the edited text is no longer the current symbol.
+    virtual void EndTextEditingIfDeselected() {}
+};
+
+// The program's progress window, which movie loads and component scripts open.
+class IProgressWindow
+{
+public:
+    virtual ~IProgressWindow() = default;
+    virtual void Open(const QString&) {}
+    virtual bool IsOpen() const { return false; }
+    virtual void Close() {}
+    // Answers false when the user cancelled.
+    virtual bool Update(const QString&, double) { return true; }
+};
+
+// The program's standard folders by kind (1 the program's folder, 9 to 12 the program-supplied
+// effects, movie templates, project templates and components folders, 17 to 20 the folders in
+// effect of the same locations). Nodes record the folder of their source file relative to them.
+class IFolderLocations
+{
+public:
+    virtual ~IFolderLocations() = default;
+    // The base folder of a kind; empty for kinds without a folder.
+    virtual QString GetBaseFolder(int nKind) const;
+};
+
+// Each setter installs an implementation (null restores the silent default) and answers the old one.
+IOutlineTrees* SetOutlineTrees(IOutlineTrees* p);
+IOutlineTrees& OutlineTrees();
+IStageTools* SetStageTools(IStageTools* p);
+IStageTools& StageTools();
+IProgressWindow* SetProgressWindow(IProgressWindow* p);
+IProgressWindow& ProgressWindow();
+IFolderLocations* SetFolderLocations(IFolderLocations* p);
+IFolderLocations& FolderLocations();
+// A process-wide switch that allows the progress window; off while a log copy is saved.
+void SetProgressAllowed(bool bAllowed);
+bool IsProgressAllowed();
+
+// ---- Process-wide switches that the application sets ----
+// While set, no component event of a movie document runs.
+void SetSuppressDocumentEvents(bool b);
+bool AreDocumentEventsSuppressed();
+// "Ignore script in wizards so they can be opened for editing"; also set while a movie is opened
+// by path.
+void SetIgnoreWizardScripts(bool b);
+bool AreWizardScriptsIgnored();

@@ -1,0 +1,127 @@
+#include "ModelTestNodes.h"
+#include "TestSupport.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+
+namespace
+{
+QString N(const char16_t* psz)
+{
+    return QString::fromUtf16(psz);
+}
+
+struct SMovie
+{
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    CBrivoObj* pScene = AddNode<CTestScene>(pDoc, N(u"Scene_1"));
+    CBrivoObj* pClip = AddNode(pScene, N(u"clip"));
+    CBrivoObj* pPlain = AddNode<CBrivoObj>(pClip, QString());
+    SMovie()
+    {
+        pDoc->SetNameRaw(N(u"movie"));
+        ClearRenameLog();
+    }
+};
+} // namespace
+
+TEST(CBrivoObjNames, InstanceNamesAreMadeValidAndLogged)
+{
+    ClearRenameLog();
+    CTestSymbol node;
+    node.SetName(N(u" 1st item "));
+    EXPECT_EQ(node.GetName(), N(u"_1st_item"));
+    ASSERT_EQ(GetRenameLog().size(), 1u);
+    EXPECT_EQ(GetRenameLog()[0].strEntered, N(u"1st item"));
+    EXPECT_EQ(GetRenameLog()[0].strReplacement, N(u"_1st_item"));
+    node.SetName(N(u" 1st item "));
+    EXPECT_EQ(GetRenameLog().size(), 1u); // one entry per pair
+    node.SetName(N(u"_1ST_ITEM"));
+    EXPECT_EQ(node.GetName(), N(u"_1ST_ITEM"));
+    EXPECT_EQ(GetRenameLog().size(), 1u);
+    // Plain nodes keep any name.
+    CBrivoObj plain;
+    plain.SetName(N(u"two words"));
+    EXPECT_EQ(plain.GetName(), N(u"two words"));
+    ClearRenameLog();
+}
+
+TEST(CBrivoObjNames, TargetAndRootedPaths)
+{
+    SMovie m;
+    EXPECT_EQ(m.pClip->GetTargetPath(), N(u"Scene_1.clip"));
+    // A node without a name shows its display name; plain nodes are skipped by the walk upwards.
+    CBrivoObj* pInner = AddNode(m.pPlain, QString());
+    EXPECT_EQ(pInner->GetTargetPath(), N(u"Scene_1.clip.Group"));
+    EXPECT_EQ(m.pClip->GetRootedPath(), N(u"movie:Scene_1\\clip"));
+    m.pClip->SetScriptContext(N(u"Update"));
+    EXPECT_EQ(GetScriptContextText(), N(u"Scene_1.clip::clip Update"));
+    SetScriptContextText(QString());
+}
+
+TEST(CBrivoObjNames, OutlineText)
+{
+    SMovie m;
+    AddNode(m.pClip, N(u"inner"));
+    EXPECT_EQ(m.pScene->GetOutlineText(0), N(u"Scene_1\r\n  clip\r\n    \r\n    inner\r\n"));
+    m.pClip->SetExpandedState(false);
+    EXPECT_EQ(m.pScene->GetOutlineText(0), N(u"Scene_1\r\n  clip\r\n    ...\r\n"));
+}
+
+TEST(CBrivoObjNames, SlashPathsResolveFromTheNearestSymbol)
+{
+    SMovie m;
+    CBrivoObj* pSecond = AddNode<CTestScene>(m.pDoc, N(u"Scene_2"));
+    CBrivoObj* pOther = AddNode(pSecond, N(u"other"));
+    CBrivoObj* pInner = AddNode(m.pClip, N(u"inner"));
+    struct SCase
+    {
+        const char* name;
+        CBrivoObj* pStart;
+        QString path;
+        CBrivoObj* pExpected;
+    } cases[] = {
+        {"this", m.pClip, N(u"this"), m.pClip},
+        {"own name", m.pClip, N(u"clip"), m.pClip},
+        {"child", m.pClip, N(u"inner"), pInner},
+        {"empty", pInner, QString(), pInner},
+        {"parent", pInner, N(u".."), m.pClip},
+        {"parent with slash", pInner, N(u"../"), m.pClip},
+        {"scene of a scene", m.pClip, N(u".."), m.pScene},
+        {"from the scene", pInner, N(u"/clip/inner"), pInner},
+        {"other scene", m.pClip, N(u"/other"), pOther},
+        {"missing", m.pClip, N(u"nothing"), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.pStart->ResolveTargetPath(c.path), c.pExpected);
+    }
+}
+
+TEST(CBrivoObjNames, ScenesByName)
+{
+    SMovie m;
+    CBrivoObj* pSecond = AddNode<CTestScene>(m.pDoc, N(u"Scene_2"));
+    EXPECT_EQ(FindScene(m.pClip, N(u"<current scene>")), m.pScene);
+    EXPECT_EQ(FindScene(m.pClip, N(u"<NEXT SCENE>")), pSecond);
+    EXPECT_EQ(FindScene(pSecond, N(u"<next scene>")), nullptr);
+    EXPECT_EQ(FindScene(pSecond, N(u"<previous scene>")), m.pScene);
+    EXPECT_EQ(FindScene(m.pClip, N(u"scene_2")), pSecond);
+    EXPECT_EQ(FindScene(m.pClip, N(u"nope")), nullptr);
+    EXPECT_EQ(FindScene(nullptr, N(u"<first scene>")), nullptr);
+}
+
+TEST(CBrivoObjNames, OldTextFieldVariables)
+{
+    SMovie m;
+    auto* pField = AddNode<CTestText>(m.pScene, N(u"field"));
+    auto* pNamed = AddNode<CTestText>(m.pScene, N(u"label"));
+    pField->m_bNeedsInstance = true;
+    pField->m_strVariable = QString(QChar(0x0007)) + N(u"score");
+    pNamed->m_strVariable = QString(QChar(0x0008));
+    m.pDoc->FixTextVariableNames(true);
+    EXPECT_EQ(pField->m_strVariable, N(u"score"));
+    EXPECT_EQ(pNamed->m_strVariable, N(u"label"));
+    EXPECT_EQ(pNamed->GetName(), N(u"label_txt"));
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "player/core/PlayerInterfaces.h"
+#include "player/display/DisplayList.h"
+#include "player/host/OffscreenBitmap.h"
+#include "player/stream/Clip.h"
+
+class IPreviewObjects;
+
+// The host's paint callback: called with the bitmap's painter when the off-screen bitmap has just been
+// made and the movie has no background, so the host paints what lies under the movie.
+struct SHostPaintCallback
+{
+    void (*pCallback)(SHostPaintCallback* pSelf) = nullptr;
+    void* pContext = nullptr;
+    QImage* pImage = nullptr; // written by the player just before each call
+    SRect rc;                 // the host's own
+};
+
+// The platform-independent heart of the built-in player: the level-0 movie, the display list, the
+// off-screen bitmap, time keeping and frame stepping, levels, quality, the script value stack, and the
+// mouse and drag state. Everything that touches the outside goes through the virtual operations that
+// the host class implements (NativePlayerWnd).
+class SPlayer
+{
+public:
+    explicit SPlayer(IPlayerClock* pClock = nullptr);
+    virtual ~SPlayer();
+    SPlayer(const SPlayer&) = delete;
+    SPlayer& operator=(const SPlayer&) = delete;
+
+    // ---- Host operations ----
+    virtual bool StartTimers(int nFrameMs, int nCaretMs) = 0;
+    virtual void StopTimers() = 0;
+    virtual void InvalidateWindow(const SRect& rcPixels) = 0;
+    virtual SRect GetClientRect() = 0;
+    virtual void OnMovieSize(int nWidth, int nHeight) = 0;
+    virtual void SetFullScreen(bool bOn) = 0;
+    virtual void LoadURL(const char* pUrl, const char* pTarget) = 0;
+    virtual void LoadFile(const char* pPath) = 0;
+    virtual void StreamClosed(void* pStreamRecord) = 0;
+    virtual void FSCommand(const char* pCommand, const char* pArgs) = 0;
+    virtual bool UpdateCursor() = 0;
+    virtual void Blit() = 0;
+    virtual void HitTest(SPoint pt, bool bDown, bool bRedraw) = 0;
+
+    // ---- Time and frames ----
+    uint32_t GetTime();
+    void FrameTick(bool bPolling);
+    void DoActions();
+    void UpdateView(int nMode);
+    void UpdateScreen();
+    void InvalidateAll();
+    void StartPlaying();
+    void StopPlaying();
+
+    // ---- Levels ----
+    SClip* GetLevel(int nLevel, bool bKeep);
+    void RemoveLevel(int nLevel);
+    void RemoveAllLevels();
+    void ResetPlayer();
+
+    // ---- Mouse ----
+    void TrackMouse(SPoint ptPixels);
+    void UpdateDropTarget();
+    void ToggleCaret();
+    bool IsTextSelecting() const { return false; } // text fields select with the mouse elsewhere
+    SMatrix DeviceMatrix() const;
+    // Clears the player's references to an object that goes away.
+    void ForgetObject(SDisplayObject* pObject);
+
+    // ---- Value stack ----
+    void Push(const char* pText, int nType);
+    std::string Pop(int* pType);
+    void PushString(const char* pText) { Push(pText, 0); }
+    void PushNumber(double d);
+    void PushBoolean(bool b);
+    std::string PopString();
+    double PopNumber();
+    std::string DescribeStack() const;
+    int GetStackCount() const { return int(m_aStack.size()); }
+
+    // ---- Hooks ----
+    void SetActionRunner(IActionRunner* p) { m_pActions = p; }
+    void SetAudioOut(IAudioOut* p) { m_pAudioOut = p ? p : &m_silent; }
+    void SetPreviewObjects(const IPreviewObjects* p) { m_pPreviewObjects = p; }
+    const IPreviewObjects* GetPreviewObjects() const { return m_pPreviewObjects; }
+    IAudioOut* GetAudioOut() const { return m_pAudioOut; }
+
+    // Set by every new player; cleared by the stage view to stop running actions.
+    static bool s_bRunActions;
+
+    // ---- State ----
+    SClip m_root;
+    SDisplayList m_display;
+    SOffscreenBitmap m_bitmap;
+    SHostPaintCallback* m_pPaintCallback = nullptr;
+    bool m_bFollowMainTimeline = false;
+    SDisplayObject* m_pFollowedSprite = nullptr;
+    bool m_bHighQuality = true;
+    bool m_bAutoQuality = false;
+    int m_nTicksSinceChange = 1000;
+    bool m_bBestQuality = false;
+    int m_nSoundBufTime = 5;
+    int m_nSlowTicks = 0, m_nFastTicks = 0, m_nTicks = 0;
+    bool m_bFirstLoad = true;
+    std::string m_strRootUrl;
+    uint32_t m_nScaleMode = 0x1000;
+    SRect m_rcView;
+    SPoint m_ptPan;
+    bool m_bPanning = false;
+    bool m_bAbort = false;
+    SDisplayObject* m_pFocusedText = nullptr;
+    bool m_bCaretVisible = false;
+    SDisplayObject* m_pDragged = nullptr;
+    bool m_bDragging = false;
+    SPoint m_ptDragOffset;
+    SPoint m_ptMouse; // twips
+    int m_nActionsDepth = 0;
+    uint32_t m_nNextFrameTime = 0;
+    bool m_bStarted = false;
+    bool m_bTimersRunning = false;
+    int m_nLastMouseState = -1; // -1 none, 0 up, 1 down
+    SPoint m_ptLastMouse;
+    uint32_t m_nStartTime = 0;
+
+private:
+    IPlayerClock* m_pClock = nullptr;
+    IActionRunner* m_pActions = nullptr;
+    CSilentAudioOut m_silent;
+    IAudioOut* m_pAudioOut = &m_silent;
+    const IPreviewObjects* m_pPreviewObjects = nullptr;
+    std::vector<std::pair<std::string, int>> m_aStack;
+    std::vector<SClip*> m_aStepping;
+};

@@ -1,0 +1,566 @@
+#include "player/display/DisplayList.h"
+
+#include <algorithm>
+#include <new>
+
+#include "player/core/Player.h"
+#include "player/host/OffscreenBitmap.h"
+#include "player/raster/Curves.h"
+#include "player/raster/Paint.h"
+#include "player/stream/Clip.h"
+
+namespace
+{
+// Sprites nested deeper than this get no timeline: a sprite that places itself would otherwise nest
+// without end.
+constexpr int kMaxSpriteNesting = 64;
+
+int NestingDepth(const SDisplayObject* p)
+{
+    int n = 0;
+    for (; p; p = p->m_pParent)
+        ++n;
+    return n;
+}
+} // namespace
+
+SDisplayList::SDisplayList()
+{
+    m_edgePool.Init(sizeof(SEdgeRecord), 600, false, 0x45444745);
+    m_objectPool.Init(sizeof(SDisplayObject), 32, false, 0x4F424A45);
+    m_paintPool.Init(sizeof(SPaint), 64, false, 0x5041494E);
+    m_aCallFrames.resize(256);
+    m_root.m_pOwner = this;
+    m_root.m_bVisible = true;
+}
+
+SDisplayList::~SDisplayList()
+{
+    while (m_root.m_pFirstChild)
+        RemoveObjectAt(&m_root.m_pFirstChild);
+    m_root.FreeEdges();
+    for (SClip* p = m_pClipList; p;)
+    {
+        SClip* pNext = p->m_pNextClip;
+        p->m_pDisplay = nullptr;
+        p->m_pNextClip = nullptr;
+        p = pNext;
+    }
+    m_pClipList = nullptr;
+}
+
+void SDisplayList::AddClip(SClip* pClip)
+{
+    pClip->m_pDisplay = this;
+    pClip->m_pNextClip = m_pClipList;
+    m_pClipList = pClip;
+}
+
+void SDisplayList::RemoveClipReferences(SClip* pClip)
+{
+    m_actions.CancelClip(pClip);
+    for (int i = 0; i < m_nCallFrames && i < int(m_aCallFrames.size()); ++i)
+    {
+        SCallFrame& f = m_aCallFrames[size_t(i)];
+        if (f.pClip == pClip)
+        {
+            f.pClip = nullptr;
+            f.nWord0 = 0;
+        }
+        if (f.pQueue)
+            f.pQueue->CancelClip(pClip);
+    }
+    for (SClip** pp = &m_pClipList; *pp; pp = &(*pp)->m_pNextClip)
+        if (*pp == pClip)
+        {
+            *pp = pClip->m_pNextClip;
+            break;
+        }
+    pClip->m_pNextClip = nullptr;
+    if (m_pStepping)
+        std::replace(m_pStepping->begin(), m_pStepping->end(), pClip, static_cast<SClip*>(nullptr));
+}
+
+// ---- Tree ----
+
+SDisplayObject* SDisplayList::PlaceObject(SDisplayObject* pParent, const SPlaceInfo& info)
+{
+    SDisplayObject** link = &pParent->m_pFirstChild;
+    while (*link && (*link)->m_nDepth < info.m_nDepth)
+        link = &(*link)->m_pNext;
+    auto* obj = m_objectPool.New<SDisplayObject>();
+    if (!obj)
+        return nullptr;
+    obj->m_pOwner = this;
+    obj->m_pParent = pParent;
+    obj->m_pNext = *link;
+    *link = obj;
+    obj->m_pChar = info.m_pChar;
+    obj->m_place = info.m_place;
+    obj->m_nDepth = info.m_nDepth;
+    obj->m_nRatio = info.m_nRatio;
+    obj->m_bScriptMoved = info.m_bScriptMoved;
+    uint8_t nType = obj->CharType();
+    if (nType != CHAR_SPRITE)
+        obj->m_strName = info.m_pName ? info.m_pName : "";
+    else if (info.m_pName && *info.m_pName)
+        obj->m_strName = info.m_pName;
+    else
+        obj->m_strName = "instance" + std::to_string(NextInstanceNumber());
+    obj->m_pClip = pParent->m_pClip;
+    obj->m_nClipDepth = (info.m_nFlags & PLACE_CLIP_DEPTH) ? info.m_nClipDepth : 0;
+    obj->Modify();
+    if (nType == CHAR_BUTTON)
+    {
+        uint8_t nState = BSTATE_IDLE;
+        if (m_pTrackChar && info.m_nDepth == m_nTrackDepth && pParent == m_pTrackParent &&
+            info.m_pChar == m_pTrackChar && info.m_nRatio == m_nTrackRatio && m_nTrackState >= BSTATE_IDLE)
+        {
+            nState = uint8_t(m_nTrackState);
+            m_pTrackedButton = obj;
+        }
+        SetButtonState(obj, nState);
+    }
+    else if (nType == CHAR_SPRITE)
+        ShowSprite(obj);
+    else if (nType == CHAR_LOADED_MOVIE && info.m_pChar->m_pMovieClip)
+    {
+        SClip* pClip = info.m_pChar->m_pMovieClip;
+        obj->m_pClip = pClip;
+        pClip->m_pObject = obj;
+        if (!pClip->m_pDisplay)
+            AddClip(pClip);
+    }
+    return obj;
+}
+
+// A sprite gets a timeline of its own over its definition's tags, and shows its first frame.
+void SDisplayList::ShowSprite(SDisplayObject* obj)
+{
+    if (NestingDepth(obj) > kMaxSpriteNesting)
+        return;
+    SCharacter* pChar = obj->m_pChar;
+    auto* pClip = new (std::nothrow) SClip;
+    if (!pClip)
+        return;
+    pClip->m_pPlayer = m_pPlayer;
+    pClip->m_nLevel = obj->m_nDepth;
+    pClip->m_pObject = obj;
+    AddClip(pClip);
+    pClip->SetSpriteStream(pChar->m_pClip, pChar->m_nDataPos, pChar->m_nDataEnd, pChar->m_nFrameCount);
+    obj->m_pClip = pClip;
+    pClip->DrawFrame(0, false);
+}
+
+SDisplayObject* SDisplayList::MoveObject(SDisplayObject* pParent, const SPlaceInfo& info)
+{
+    SDisplayObject* obj = pParent->m_pFirstChild;
+    while (obj && obj->m_nDepth < info.m_nDepth)
+        obj = obj->m_pNext;
+    if (!obj || obj->m_nDepth != info.m_nDepth || obj->m_bScriptMoved)
+        return nullptr;
+    obj->Modify();
+    if ((info.m_nFlags & PLACE_CHARACTER) && info.m_pChar)
+    {
+        uint8_t nOld = obj->CharType(), nNew = info.m_pChar->m_nType;
+        auto special = [](uint8_t t) { return t == CHAR_SPRITE || t == CHAR_BUTTON; };
+        if (nOld == nNew || (!special(nOld) && !special(nNew)))
+        {
+            obj->FreeEdges();
+            obj->m_pChar = info.m_pChar;
+        }
+    }
+    if (info.m_nFlags & PLACE_MATRIX)
+    {
+        obj->m_place.m_mat = info.m_place.m_mat;
+        obj->m_aPropFlags[0] = obj->m_aPropFlags[1] = 0;
+        obj->m_aPropValid[0] = obj->m_aPropValid[1] = obj->m_aPropValid[2] = false;
+    }
+    if (info.m_nFlags & PLACE_CXFORM)
+        obj->m_place.m_cxform = info.m_place.m_cxform;
+    if (info.m_nFlags & PLACE_RATIO)
+        obj->m_nRatio = info.m_nRatio;
+    return obj;
+}
+
+void SDisplayList::RemoveObject(SDisplayObject* pParent, uint16_t nDepth)
+{
+    for (SDisplayObject** link = &pParent->m_pFirstChild; *link; link = &(*link)->m_pNext)
+        if ((*link)->m_nDepth == nDepth)
+        {
+            RemoveObjectAt(link);
+            return;
+        }
+}
+
+void SDisplayList::FreeObject(SDisplayObject* obj)
+{
+    if (obj->m_bDrawn)
+        InvalidateRect(obj->m_rcDevice);
+    obj->FreeChildren();
+    obj->FreeContents();
+    if (m_pTrackedButton == obj)
+        m_pTrackedButton = nullptr;
+    m_objectPool.Delete(obj);
+}
+
+void SDisplayList::RemoveObjectAt(SDisplayObject** ppLink)
+{
+    SDisplayObject* obj = *ppLink;
+    if (!obj)
+        return;
+    *ppLink = obj->m_pNext;
+    FreeObject(obj);
+}
+
+SDisplayObject* SDisplayList::FindObject(SDisplayObject* pParent, uint16_t nDepth) const
+{
+    for (SDisplayObject* p = pParent->m_pFirstChild; p; p = p->m_pNext)
+        if (p->m_nDepth == nDepth)
+            return p;
+    return nullptr;
+}
+
+bool SDisplayList::SwapDepths(SDisplayObject* obj, uint16_t nDepth)
+{
+    if (obj->m_nDepth == nDepth)
+        return true;
+    SDisplayObject* pParent = obj->m_pParent;
+    if (!pParent || !pParent->m_pFirstChild)
+        return false;
+    SDisplayObject** ppObj = nullptr;
+    for (SDisplayObject** pp = &pParent->m_pFirstChild; *pp; pp = &(*pp)->m_pNext)
+        if ((*pp)->m_nDepth == obj->m_nDepth)
+        {
+            ppObj = pp;
+            break;
+        }
+    if (!ppObj || *ppObj != obj)
+        return false;
+    *ppObj = obj->m_pNext; // unlink, then relink in order
+    SDisplayObject* pOther = FindObject(pParent, nDepth);
+    if (pOther)
+    {
+        // The two exchange depths and places: the other goes where the object was.
+        SDisplayObject** ppOther = &pParent->m_pFirstChild;
+        while (*ppOther != pOther)
+            ppOther = &(*ppOther)->m_pNext;
+        *ppOther = pOther->m_pNext;
+        pOther->m_nDepth = obj->m_nDepth;
+        SDisplayObject** link = &pParent->m_pFirstChild;
+        while (*link && (*link)->m_nDepth < pOther->m_nDepth)
+            link = &(*link)->m_pNext;
+        pOther->m_pNext = *link;
+        *link = pOther;
+        pOther->Modify();
+    }
+    obj->m_nDepth = nDepth;
+    SDisplayObject** link = &pParent->m_pFirstChild;
+    while (*link && (*link)->m_nDepth < nDepth)
+        link = &(*link)->m_pNext;
+    obj->m_pNext = *link;
+    *link = obj;
+    obj->Modify();
+    return true;
+}
+
+// ---- Rebuilding a timeline ----
+
+void SDisplayList::BeginUpdate(SDisplayObject* pParent)
+{
+    m_pUpdateParent = pParent;
+    m_pUpdateOld = pParent->m_pFirstChild;
+    pParent->m_pFirstChild = nullptr;
+}
+
+// The replayed children are matched against the set-aside ones by depth: an old object that is still
+// the same character survives (a sprite keeps its own timeline), new ones replace the others, and
+// objects made by scripts (depth 0x4000 and up) stay.
+void SDisplayList::EndUpdate()
+{
+    SDisplayObject* pParent = m_pUpdateParent;
+    if (!pParent)
+        return;
+    SDisplayObject* pOld = m_pUpdateOld;
+    m_pUpdateParent = nullptr;
+    m_pUpdateOld = nullptr;
+    while (pOld)
+    {
+        SDisplayObject* pNextOld = pOld->m_pNext;
+        pOld->m_pNext = nullptr;
+        SDisplayObject** link = &pParent->m_pFirstChild;
+        while (*link && (*link)->m_nDepth < pOld->m_nDepth)
+            link = &(*link)->m_pNext;
+        SDisplayObject* pNew = *link && (*link)->m_nDepth == pOld->m_nDepth ? *link : nullptr;
+        bool bSurvive = false;
+        if (pNew)
+        {
+            bool bSame = pNew->m_pChar == pOld->m_pChar && pNew->m_nRatio == pOld->m_nRatio &&
+                         pNew->m_nClipDepth == pOld->m_nClipDepth;
+            auto spriteLike = [](uint8_t t) { return t == CHAR_SPRITE || t == CHAR_LOADED_MOVIE; };
+            bool bPlaced = !pNew->m_place.Equals(pOld->m_place);
+            if (bSame)
+                bSurvive = !bPlaced || pOld->CharType() == CHAR_SPRITE;
+            else if (pNew->m_nRatio == pOld->m_nRatio && spriteLike(pNew->CharType()) &&
+                     spriteLike(pOld->CharType()))
+                bSurvive = true;
+            if (bSurvive && bPlaced && !pOld->m_bScriptMoved)
+            {
+                pOld->m_place = pNew->m_place;
+                std::copy(std::begin(pNew->m_aPropCache), std::end(pNew->m_aPropCache), pOld->m_aPropCache);
+                std::copy(std::begin(pNew->m_aPropFlags), std::end(pNew->m_aPropFlags), pOld->m_aPropFlags);
+                pOld->Modify();
+            }
+        }
+        if (bSurvive)
+        {
+            bool bTracked = m_pTrackedButton == pNew;
+            pOld->m_pNext = pNew->m_pNext;
+            *link = pOld;
+            pNew->m_pNext = nullptr;
+            FreeObject(pNew);
+            if (bTracked)
+                m_pTrackedButton = pOld;
+        }
+        else if (!pNew && pOld->m_nDepth >= 0x4000)
+        {
+            pOld->m_pNext = *link;
+            *link = pOld;
+        }
+        else
+            FreeObject(pOld);
+        pOld = pNextOld;
+    }
+}
+
+// ---- Camera and background ----
+
+void SDisplayList::SetBitmap(SOffscreenBitmap* pBitmap)
+{
+    m_pBitmap = pBitmap;
+    ModifyCamera();
+}
+
+void SDisplayList::SetCamera(const SRect& rcFrame, const SRect& rcWindow, bool bAntiAlias,
+                             uint32_t nScaleMode)
+{
+    int32_t fw = std::max<int32_t>(int32_t(std::min<int64_t>(rcFrame.Width(), INT32_MAX)), 16);
+    int32_t fh = std::max<int32_t>(int32_t(std::min<int64_t>(rcFrame.Height(), INT32_MAX)), 16);
+    int32_t ww = int32_t(std::min<int64_t>(rcWindow.Width(), INT32_MAX));
+    int32_t wh = int32_t(std::min<int64_t>(rcWindow.Height(), INT32_MAX));
+    int32_t sx = FixedDiv(ww, fw), sy = FixedDiv(wh, fh);
+    switch (nScaleMode & 15)
+    {
+    case 0:
+        sx = sy = std::min(sx, sy);
+        break;
+    case 1:
+        sx = sy = std::max(sx, sy);
+        break;
+    case 2:
+        break;
+    default:
+        sx = sy = bAntiAlias ? 13107 : 3276;
+        break;
+    }
+    auto align = [](uint32_t nMode, uint32_t nLow, uint32_t nHigh, int32_t lo, int32_t hi) -> int32_t
+    {
+        if (nMode & nLow)
+            return lo;
+        if (nMode & nHigh)
+            return hi;
+        return int32_t((int64_t(lo) + hi) / 2);
+    };
+    int32_t fx = align(nScaleMode, 0x10, 0x20, rcFrame.xmin, rcFrame.xmax);
+    int32_t wx = align(nScaleMode, 0x10, 0x20, rcWindow.xmin, rcWindow.xmax);
+    int32_t fy = align(nScaleMode, 0x40, 0x80, rcFrame.ymin, rcFrame.ymax);
+    int32_t wy = align(nScaleMode, 0x40, 0x80, rcWindow.ymin, rcWindow.ymax);
+    SMatrix m = SMatrix::Scale(sx, sy);
+    m.tx = int32_t(int64_t(wx) - ((int64_t(sx) * fx + 0x8000) >> 16));
+    m.ty = int32_t(int64_t(wy) - ((int64_t(sy) * fy + 0x8000) >> 16));
+    bool bQuality = bAntiAlias && !m_bAnimation;
+    if (m == m_camera.m_mat && bAntiAlias == m_bAntiAlias && bQuality == m_bQuality)
+        return;
+    m_camera.m_mat = m;
+    m_bAntiAlias = bAntiAlias;
+    m_bQuality = bQuality;
+    ModifyCamera();
+}
+
+void SDisplayList::ModifyCamera()
+{
+    int32_t w = 2000, h = 2000;
+    if (m_pBitmap && m_pBitmap->IsValid())
+    {
+        w = m_pBitmap->Width();
+        h = m_pBitmap->Height();
+    }
+    int32_t k = m_bAntiAlias ? 4 : 1;
+    m_rcDevice = SRect::Make(0, w * k, 0, h * k);
+    if (m_nDrawMode != DRAWMODE_HOST)
+        InvalidateAll();
+    m_root.Modify();
+}
+
+void SDisplayList::SetBackgroundColor(uint32_t rgb, int nPriority)
+{
+    if (m_nBackgroundPriority >= nPriority)
+        return;
+    if (rgb != m_nBackground)
+    {
+        m_nBackground = rgb;
+        InvalidateAll();
+    }
+    m_nBackgroundPriority = nPriority;
+}
+
+void SDisplayList::ResetBackground()
+{
+    if (m_nBackgroundPriority > 1)
+        return;
+    m_nBackgroundPriority = 0;
+    m_nBackground = 0xFFFFFFFFu;
+    InvalidateAll();
+}
+
+// ---- Drawing ----
+
+void SDisplayList::UpdateTransforms()
+{
+    if (!m_bTransformsDirty)
+        return;
+    m_bTransformsDirty = false;
+    m_root.UpdateTransforms(m_camera.m_mat, false);
+    m_bTransformsDirty = false;
+}
+
+void SDisplayList::UpdateScreen()
+{
+    UpdateTransforms();
+    if (m_nDirtyCount > 0 && m_pBitmap && m_pBitmap->IsValid())
+    {
+        NormalizeDirtyRects();
+        for (int i = 0; i < m_nDirtyCount; ++i)
+        {
+            SRect r = m_aDirty[i];
+            if (m_bAntiAlias)
+                r = SRect::Make(r.xmin >> 2, (r.xmax + 3) >> 2, r.ymin >> 2, (r.ymax + 3) >> 2);
+            m_rcScreenUpdate.Union(r);
+            DrawRect(r);
+        }
+    }
+    m_rcDirtyBounds.SetEmpty();
+    m_nDirtyCount = 0;
+}
+
+SRect SDisplayList::GetDirtyBounds()
+{
+    UpdateTransforms();
+    SRect r = m_rcDirtyBounds;
+    if (m_bAntiAlias && !r.IsEmpty())
+        r = SRect::Make(r.xmin >> 2, (r.xmax + 3) >> 2, r.ymin >> 2, (r.ymax + 3) >> 2);
+    return r;
+}
+
+void SDisplayList::DrawRect(const SRect& rcPixels)
+{
+    if (!m_pBitmap || !m_pBitmap->IsValid())
+        return;
+    SRasterTarget target = m_pBitmap->GetTarget();
+    m_raster.m_bSmoothBitmaps = m_bAntiAlias;
+    m_raster.Attach(target, &rcPixels, m_bAntiAlias);
+    m_raster.Reset();
+    if (m_nBackground != 0)
+    {
+        uint32_t c = m_nBackground == 0xFFFFFFFFu ? 0xFFFFFFu : m_nBackground;
+        m_raster.FillRect(0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    }
+    else
+        m_raster.m_bPicturePresent = true;
+    m_root.Draw(m_raster, m_camera, nullptr);
+    // The keyboard focus: four opaque yellow bars, 3 pixels thick, inside the focus rectangle.
+    SEdgeRecord* pBars = nullptr;
+    SPaint* pBarPaint = nullptr;
+    if (m_bShowFocusRect && !m_rcFocus.IsEmpty())
+    {
+        pBarPaint = m_paintPool.New<SPaint>();
+        if (pBarPaint)
+        {
+            SPaint::Initialise(pBarPaint, &m_raster);
+            pBarPaint->SetSolidRgba(0xFF00FFFFu, nullptr);
+            pBarPaint->Build();
+            SEdgeSink sink;
+            sink.m_pPool = &m_edgePool;
+            sink.m_ppHead = &pBars;
+            sink.m_pPaint1 = pBarPaint;
+            sink.m_nRule = FILLRULE_NON_ZERO;
+            for (int nSide = 0; nSide < 4; ++nSide)
+            {
+                SRect b = FocusBarRect(nSide);
+                sink.AddCurve(MakeLine({b.xmin, b.ymin}, {b.xmin, b.ymax}), nullptr);
+                sink.AddCurve(MakeLine({b.xmax, b.ymax}, {b.xmax, b.ymin}), nullptr);
+            }
+            m_raster.AddObject(pBars, pBarPaint, nullptr);
+        }
+    }
+    m_raster.Render();
+    while (pBars)
+    {
+        SEdgeRecord* p = pBars->m_pNext;
+        m_edgePool.Delete(pBars);
+        pBars = p;
+    }
+    if (pBarPaint)
+        FreePaint(&m_paintPool, pBarPaint);
+}
+
+SRect SDisplayList::FocusBarRect(int nSide) const
+{
+    int32_t t = m_bAntiAlias ? 12 : 3;
+    const SRect& f = m_rcFocus;
+    switch (nSide)
+    {
+    case 0:
+        return SRect::Make(f.xmin, f.xmin + t, f.ymin, f.ymax);
+    case 1:
+        return SRect::Make(f.xmax - t, f.xmax, f.ymin, f.ymax);
+    case 2:
+        return SRect::Make(f.xmin, f.xmax, f.ymin, f.ymin + t);
+    default:
+        return SRect::Make(f.xmin, f.xmax, f.ymax - t, f.ymax);
+    }
+}
+
+// ---- Hit testing ----
+
+SDisplayObject* SDisplayList::HitTestObject(SPoint pt)
+{
+    if (m_bAntiAlias)
+        pt = {pt.x * 4, pt.y * 4};
+    UpdateTransforms();
+    SDisplayObject* pResult = nullptr;
+    for (SDisplayObject* p = m_root.m_pFirstChild; p;)
+    {
+        if (p->IsClipLayer())
+            p = p->FindHitClipLayer(&pResult, m_camera, pt);
+        else
+        {
+            p->FindHit(&pResult, m_camera, pt);
+            p = p->m_pNext;
+        }
+    }
+    return pResult;
+}
+
+SDisplayObject* SDisplayList::HitTestButton(SPoint pt)
+{
+    if (m_bAntiAlias)
+        pt = {pt.x * 4, pt.y * 4};
+    if (!m_rcDevice.Contains(pt))
+        return nullptr;
+    UpdateTransforms();
+    SDisplayObject* pResult = nullptr;
+    for (SDisplayObject* p = m_root.m_pFirstChild; p; p = p->m_pNext)
+        p->FindButtonHit(&pResult, m_camera, pt);
+    return pResult;
+}

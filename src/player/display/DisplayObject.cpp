@@ -1,0 +1,280 @@
+#include "player/display/DisplayObject.h"
+
+#include "player/core/Player.h"
+#include "player/display/DisplayList.h"
+#include "player/raster/Curves.h"
+#include "player/raster/EdgeBuilder.h"
+#include "player/raster/EditorShapes.h"
+#include "player/raster/Paint.h"
+#include "player/stream/Clip.h"
+#include "player/stream/TagCodes.h"
+
+STransform STransform::Concat(const STransform& own) const
+{
+    STransform t;
+    t.m_mat = SMatrix::Concat(own.m_mat, m_mat);
+    t.m_cxform = m_cxform;
+    t.m_cxform.Concat(own.m_cxform);
+    return t;
+}
+
+uint8_t SDisplayObject::CharType() const
+{
+    return m_pChar ? m_pChar->m_nType : uint8_t(CHAR_LEVEL);
+}
+
+void SDisplayObject::Modify()
+{
+    m_bModified = true;
+    if (m_pOwner)
+        m_pOwner->m_bTransformsDirty = true;
+}
+
+// ---- Transforms and bounds ----
+
+bool SDisplayObject::UpdateTransforms(const SMatrix& parent, bool bForce)
+{
+    SMatrix m = SMatrix::Concat(m_place.m_mat, parent);
+    bForce = bForce || m_bModified;
+    if (bForce)
+    {
+        FreeEdges();
+        if (m_bDrawn)
+            m_pOwner->InvalidateRect(m_rcDevice);
+        m_bDrawn = false;
+        UpdateDeviceBounds(m);
+        if (m_pOwner->m_nDrawMode != DRAWMODE_HOST)
+            m_pOwner->InvalidateRect(m_rcDevice);
+        m_bModified = false;
+    }
+    bool bChildForce = bForce;
+    for (SDisplayObject* c = m_pFirstChild; c; c = c->m_pNext)
+    {
+        bool bChanged = c->UpdateTransforms(m, bChildForce);
+        if (bChanged && !bChildForce)
+        {
+            // A changed child changes what a masking parent draws, and a clip layer among the
+            // earlier children may mask it: they are rebuilt too.
+            if (IsClipLayer())
+                FreeEdges();
+            for (SDisplayObject* e = m_pFirstChild; e != c; e = e->m_pNext)
+                e->UpdateTransforms(m, true);
+            bChildForce = true;
+        }
+    }
+    return bChildForce;
+}
+
+void SDisplayObject::UpdateDeviceBounds(const SMatrix& m)
+{
+    if (!m_pChar)
+    {
+        m_rcDevice.SetEmpty();
+        return;
+    }
+    SRect r = m_pChar->m_rcBounds;
+    if (m_pChar->m_nType == CHAR_MORPH)
+        r = LerpRect(r, m_pChar->m_rcEndBounds, int32_t(int64_t(m_nRatio) * 65536 / 65535));
+    m_rcDevice = m.TransformRect(r);
+}
+
+SRect SDisplayObject::GetBounds(const SMatrix& m) const
+{
+    SRect r;
+    if (m_pChar)
+        r = m.TransformRect(m_pChar->m_rcBounds);
+    for (const SDisplayObject* c = m_pFirstChild; c; c = c->m_pNext)
+        r.Union(c->GetBounds(SMatrix::Concat(c->m_place.m_mat, m)));
+    return r;
+}
+
+SMatrix SDisplayObject::GlobalMatrix() const
+{
+    SMatrix m;
+    for (const SDisplayObject* p = this; p && p->m_pParent; p = p->m_pParent)
+        m = SMatrix::Concat(m, p->m_place.m_mat);
+    return m;
+}
+
+SPoint SDisplayObject::LocalToGlobal(SPoint p) const
+{
+    return GlobalMatrix().TransformPoint(p);
+}
+
+SPoint SDisplayObject::GlobalToLocal(SPoint p) const
+{
+    return GlobalMatrix().Inverted().TransformPoint(p);
+}
+
+// ---- Edges ----
+
+void SDisplayObject::FreeEdges()
+{
+    if (!m_pOwner)
+        return;
+    while (m_pEdges)
+    {
+        SEdgeRecord* p = m_pEdges->m_pNext;
+        m_pOwner->m_edgePool.Delete(m_pEdges);
+        m_pEdges = p;
+    }
+    FreePaintList(&m_pOwner->m_paintPool, &m_pPaints);
+}
+
+void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
+{
+    if (m_pEdges || m_pPaints || !m_pChar || !m_pOwner)
+        return;
+    SClip* pDict = m_pChar->m_pClip;
+    if (pDict && pDict->m_nError != CLIP_OK)
+        return;
+    SBuildTarget target;
+    target.m_pEdgePool = &m_pOwner->m_edgePool;
+    target.m_pPaintPool = &m_pOwner->m_paintPool;
+    target.m_pRaster = &m_pOwner->m_raster;
+    target.m_ppEdges = &m_pEdges;
+    target.m_ppPaints = &m_pPaints;
+    target.m_bAntiAlias = m_pOwner->m_bAntiAlias;
+    const SCharacter& ch = *m_pChar;
+    switch (ch.m_nType)
+    {
+    case CHAR_SHAPE:
+    case CHAR_MORPH:
+    case CHAR_TEXT:
+    {
+        SEdgeBuilder b(target, pDict);
+        b.Init(ch.m_pBuffer, ch.m_nDataPos, ch.m_nDataEnd, t.m_mat, t.m_cxform);
+        b.SetTagCode(ch.m_nTagCode);
+        b.SetNonZero(pClipPaint != nullptr);
+        b.SetClipLayer(IsClipLayer() && !pClipPaint);
+        if (ch.m_nTagCode == TAG_PREVIEW_SHAPE || ch.m_nTagCode == TAG_PREVIEW_TEXT)
+        {
+            const IPreviewObjects* pObjects =
+                m_pOwner->m_pPlayer ? m_pOwner->m_pPlayer->GetPreviewObjects() : nullptr;
+            BuildEditorCharacter(b, pObjects, ch, &m_rcDevice, pClipPaint);
+        }
+        else if (ch.m_nType == CHAR_SHAPE)
+            b.BuildShape(true, &m_rcDevice, nullptr, pClipPaint);
+        else if (ch.m_nType == CHAR_MORPH)
+        {
+            b.SetRatio(int32_t(int64_t(m_nRatio) * 65536 / 65535));
+            b.BuildMorphShape(&m_rcDevice, pClipPaint);
+        }
+        else
+            b.BuildText(pClipPaint);
+        break;
+    }
+    case CHAR_SPRITE:
+    case CHAR_BUTTON:
+    case CHAR_LEVEL:
+    case CHAR_LOADED_MOVIE:
+    {
+        if (IsClipLayer() && !pClipPaint)
+            pClipPaint = SEdgeBuilder::NewClipPaint(target);
+        for (SDisplayObject* c = m_pFirstChild; c; c = c->m_pNext)
+            c->BuildEdges(t.Concat(c->m_place), pClipPaint);
+        break;
+    }
+    default:
+        break; // bitmaps are drawn through fills; edit text fields draw themselves
+    }
+}
+
+// ---- Drawing traversal ----
+
+void SDisplayObject::Draw(SRasterizer& raster, const STransform& t, SPaint* pClipPaint)
+{
+    if (!m_bVisible)
+        return;
+    STransform t2 = t.Concat(m_place);
+    if (m_rcDevice.Overlaps(raster.GetRasterClip()))
+    {
+        // The clip paint masks what this object draws; it does not become the object's own paint.
+        BuildEdges(t2, nullptr);
+        if (m_pEdges)
+            raster.AddObject(m_pEdges, m_pPaints, pClipPaint);
+        m_bDrawn = true;
+    }
+    for (SDisplayObject* c = m_pFirstChild; c;)
+    {
+        if (c->IsClipLayer())
+            c = c->DrawClipLayer(raster, t2, pClipPaint);
+        else
+        {
+            c->Draw(raster, t2, pClipPaint);
+            c = c->m_pNext;
+        }
+    }
+}
+
+// A clip layer masks its following siblings up to its clip depth: they are drawn with its clip paint
+// as their clip parent, and its own edges make the mask.
+SDisplayObject* SDisplayObject::DrawClipLayer(SRasterizer& raster, const STransform& t, SPaint* pClipPaint)
+{
+    STransform t2 = t.Concat(m_place);
+    BuildEdges(t2, nullptr);
+    SPaint* pMask = nullptr;
+    for (SPaint* p = m_pPaints; p; p = p->m_pNext)
+        if (p->m_nType == PAINT_CLIP)
+            pMask = p;
+    SDisplayObject* pNext = m_pNext;
+    if (!pMask)
+        return pNext;
+    while (pNext && pNext->m_nDepth <= m_nClipDepth)
+    {
+        if (pNext->IsClipLayer())
+            pNext = pNext->DrawClipLayer(raster, t, pMask);
+        else
+        {
+            pNext->Draw(raster, t, pMask);
+            pNext = pNext->m_pNext;
+        }
+    }
+    AddToRaster(raster, m_pPaints, pClipPaint);
+    return pNext;
+}
+
+void SDisplayObject::AddToRaster(SRasterizer& raster, SPaint* pPaints, SPaint* pClipPaint)
+{
+    uint8_t nType = CharType();
+    if (nType == CHAR_BUTTON || nType == CHAR_SPRITE || nType == CHAR_LEVEL || nType == CHAR_LOADED_MOVIE)
+    {
+        for (SDisplayObject* c = m_pFirstChild; c; c = c->m_pNext)
+            c->AddToRaster(raster, pPaints, pClipPaint);
+        return;
+    }
+    m_bDrawn = true;
+    if (m_pEdges)
+        raster.AddObject(m_pEdges, pPaints, pClipPaint);
+}
+
+// ---- Freeing ----
+
+void SDisplayObject::FreeContents()
+{
+    FreeEdges();
+    if (m_pOwner)
+    {
+        if (m_pOwner->m_pTrackedButton == this)
+            m_pOwner->m_pTrackedButton = nullptr;
+        if (m_pOwner->m_pPlayer)
+            m_pOwner->m_pPlayer->ForgetObject(this);
+    }
+    uint8_t nType = CharType();
+    if (nType == CHAR_SPRITE && m_pClip && m_pClip->m_pObject == this)
+    {
+        SClip* pClip = m_pClip;
+        m_pClip = nullptr;
+        delete pClip;
+    }
+    else if (nType == CHAR_LOADED_MOVIE && m_pClip && m_pClip->m_pObject == this)
+        m_pClip->m_pObject = nullptr;
+    m_strName.clear();
+    m_strDropTarget.clear();
+}
+
+void SDisplayObject::FreeChildren()
+{
+    while (m_pFirstChild)
+        m_pOwner->RemoveObjectAt(&m_pFirstChild);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "player/core/FixedMath.h"
+#include "player/raster/ColorTransform.h"
+
+class SDisplayList;
+class SClip;
+class SRasterizer;
+struct SCharacter;
+struct SEdgeRecord;
+struct SPaint;
+
+// A matrix and a colour transform: an object's placement, or the accumulated placement down the tree.
+struct STransform
+{
+    SMatrix m_mat;
+    SColorTransform m_cxform;
+
+    // accumulated = own applied first, then this; colour: this after own.
+    STransform Concat(const STransform& own) const;
+    bool Equals(const STransform& o) const { return m_mat == o.m_mat && m_cxform.Equals(o.m_cxform); }
+};
+
+// PlaceObject2 flags, as placements carry them.
+enum : int32_t
+{
+    PLACE_MOVE = 0x01,
+    PLACE_CHARACTER = 0x02,
+    PLACE_MATRIX = 0x04,
+    PLACE_CXFORM = 0x08,
+    PLACE_RATIO = 0x10,
+    PLACE_NAME = 0x20,
+    PLACE_CLIP_DEPTH = 0x40,
+    PLACE_LOADED_COPY = 0x100
+};
+
+// What a placement tag (or a script) asks for.
+struct SPlaceInfo
+{
+    STransform m_place;
+    int32_t m_nFlags = 0;
+    SCharacter* m_pChar = nullptr;
+    uint16_t m_nDepth = 0;
+    uint16_t m_nRatio = 0;
+    uint16_t m_nClipDepth = 0;
+    bool m_bScriptMoved = false;
+    const char* m_pName = nullptr; // borrowed; the object copies it
+};
+
+// Button states and the record flags they show.
+enum : uint8_t
+{
+    BSTATE_NONE = 0,
+    BSTATE_IDLE = 1,
+    BSTATE_OVER = 2,
+    BSTATE_DOWN = 3,
+    BSTATE_DOWN_OUT = 4
+};
+
+// A placed character instance in the display tree: siblings stand in ascending depth.
+struct SDisplayObject
+{
+    SDisplayList* m_pOwner = nullptr;
+    SDisplayObject* m_pParent = nullptr;
+    SDisplayObject* m_pNext = nullptr;
+    SDisplayObject* m_pFirstChild = nullptr;
+    SCharacter* m_pChar = nullptr;
+    uint16_t m_nDepth = 0;
+    uint16_t m_nRatio = 0;
+    std::string m_strName;
+    SClip* m_pClip = nullptr; // a sprite's own timeline, otherwise the parent's clip
+    STransform m_place;
+    int32_t m_aPropCache[2] = {};
+    uint8_t m_aPropFlags[2] = {};
+    SRect m_rcDevice; // where the object was last drawn (device units)
+    bool m_bScriptMoved = false;
+    uint8_t m_nButtonState = BSTATE_NONE;
+    bool m_bDrawn = false;
+    bool m_bModified = false;
+    bool m_bVisible = true;
+    uint16_t m_nClipDepth = 0;
+    double m_aPropCacheD[3] = {};
+    bool m_aPropValid[3] = {};
+    bool m_bLockCentre = false;
+    SRect m_rcDragConstraint;
+    std::string m_strDropTarget;
+    SEdgeRecord* m_pEdges = nullptr;
+    SPaint* m_pPaints = nullptr;
+    void* m_pEditText = nullptr; // the edit text field (text fields are drawn elsewhere)
+
+    bool IsClipLayer() const { return m_nClipDepth != 0; }
+    uint8_t CharType() const;
+
+    // ---- Geometry ----
+    void Modify();
+    bool UpdateTransforms(const SMatrix& parent, bool bForce);
+    void UpdateDeviceBounds(const SMatrix& m);
+    void BuildEdges(const STransform& t, SPaint* pClipPaint);
+    void FreeEdges();
+    SRect GetBounds(const SMatrix& m) const;
+    SRect GetBounds() const { return GetBounds(SMatrix()); }
+    SRect GetHitBounds() const;
+    SMatrix GlobalMatrix() const; // own matrices up to the root (the camera not included)
+    SPoint LocalToGlobal(SPoint p) const;
+    SPoint GlobalToLocal(SPoint p) const;
+
+    // ---- Drawing ----
+    void Draw(SRasterizer& raster, const STransform& t, SPaint* pClipPaint);
+    SDisplayObject* DrawClipLayer(SRasterizer& raster, const STransform& t, SPaint* pClipPaint);
+    void AddToRaster(SRasterizer& raster, SPaint* pPaints, SPaint* pClipPaint);
+
+    // ---- Hit testing ----
+    bool HitTest(const STransform& t, SPoint p);
+    void FindHit(SDisplayObject** ppResult, const STransform& t, SPoint p);
+    SDisplayObject* FindHitClipLayer(SDisplayObject** ppResult, const STransform& t, SPoint p);
+    void FindButtonHit(SDisplayObject** ppResult, const STransform& t, SPoint p);
+
+    void FreeContents();
+    void FreeChildren();
+};

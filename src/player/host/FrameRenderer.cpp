@@ -1,0 +1,126 @@
+#include "player/host/FrameRenderer.h"
+
+#include <cmath>
+
+#include <QStringList>
+
+#include <zlib.h>
+
+#include "foundation/StringTable.h"
+#include "player/core/PlayerInterfaces.h"
+#include "player/host/NativePlayerWnd.h"
+
+namespace
+{
+constexpr int IDS_NOT_SWF = 8600;
+constexpr int IDS_BAD_COMPRESSION = 8601;
+constexpr int IDS_TOO_LARGE = 8602;
+constexpr int IDS_NO_SUCH_FRAME = 8603;
+constexpr int IDS_BAD_SIZE = 8604;
+
+// The largest expanded movie: the declared length of a compressed movie is outside data.
+constexpr uint32_t kMaxExpanded = 64 * 1024 * 1024;
+
+// A clock that only moves when the renderer says so: every frame takes exactly its delay.
+class CStepClock : public IPlayerClock
+{
+public:
+    uint32_t GetTime() override { return m_nNow; }
+    uint32_t m_nNow = 1000;
+};
+} // namespace
+
+QByteArray ExpandCompressedSwf(const QByteArray& swf)
+{
+    if (swf.size() < 8 || swf[0] != 'C' || swf[1] != 'W' || swf[2] != 'S')
+        return swf;
+    const auto* h = reinterpret_cast<const uint8_t*>(swf.constData());
+    uint32_t nLength = uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
+    if (nLength < 8 || nLength > kMaxExpanded)
+        return QByteArray();
+    QByteArray out(int(nLength), '\0');
+    std::memcpy(out.data(), swf.constData(), 8);
+    out[0] = 'F';
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return QByteArray();
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(swf.constData() + 8));
+    z.avail_in = uInt(swf.size() - 8);
+    z.next_out = reinterpret_cast<Bytef*>(out.data() + 8);
+    z.avail_out = uInt(nLength - 8);
+    int rc = inflate(&z, Z_FINISH);
+    uLong nOut = z.total_out;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END && rc != Z_OK && rc != Z_BUF_ERROR)
+        return QByteArray();
+    if (nOut == 0)
+        return QByteArray();
+    // A short stream plays what arrived, as a movie still loading would.
+    out.truncate(int(8 + nOut));
+    return out;
+}
+
+SFrameRenderResult RenderSwfFrame(const QByteArray& swfIn, const SFrameRenderRequest& req)
+{
+    SFrameRenderResult result;
+    if (swfIn.size() < 8 || !((swfIn[0] == 'F' || swfIn[0] == 'C') && swfIn[1] == 'W' && swfIn[2] == 'S'))
+    {
+        result.strError = LoadResString(IDS_NOT_SWF);
+        return result;
+    }
+    QByteArray swf = ExpandCompressedSwf(swfIn);
+    if (swf.isEmpty())
+    {
+        result.strError = LoadResString(IDS_BAD_COMPRESSION);
+        return result;
+    }
+    CStepClock clock;
+    NativePlayerWnd player(&clock);
+    player.Attach(nullptr);
+    player.m_bStageOutline = false;
+    player.m_bHighQuality = req.bAntiAlias;
+    player.SetLoop(false);
+    // The stage size comes from the header; a first pass reads it.
+    SClip probe;
+    probe.PushData(reinterpret_cast<const uint8_t*>(swf.constData()),
+                   int32_t(std::min<qsizetype>(swf.size(), 64)));
+    if (probe.m_nError == CLIP_ERR_MEMORY)
+    {
+        result.strError = LoadResString(IDS_TOO_LARGE);
+        return result;
+    }
+    SRect frame = probe.m_rcFrame;
+    double w = std::ceil(double(frame.Width()) / 20.0 * req.dScale);
+    double h = std::ceil(double(frame.Height()) / 20.0 * req.dScale);
+    if (!probe.m_bHeaderParsed || !(w >= 1 && h >= 1 && w <= 16384 && h <= 16384))
+    {
+        result.strError = FormatResString(IDS_BAD_SIZE, {QString::number(w), QString::number(h)});
+        return result;
+    }
+    player.SetStageRect(SRect::Make(0, int32_t(w), 0, int32_t(h)));
+    player.ResetDirtyRects();
+    if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
+    {
+        result.strError =
+            LoadResString(player.m_root.m_nError == CLIP_ERR_MEMORY ? IDS_TOO_LARGE : IDS_NOT_SWF);
+        return result;
+    }
+    player.SetViewRect(frame.xmin, frame.ymin, frame.xmax, frame.ymax);
+    result.nFrameCount = player.m_root.m_nFrameCount;
+    int nTarget = std::max(req.nFrame, 1);
+    if (nTarget > std::max<int>(result.nFrameCount, 1))
+    {
+        result.strError = FormatResString(IDS_NO_SUCH_FRAME,
+                                          {QString::number(nTarget), QString::number(result.nFrameCount)});
+        return result;
+    }
+    // Frame 1 is on show once the movie has started; each further frame is one tick of the clock.
+    for (int i = 1; i < nTarget; ++i)
+    {
+        clock.m_nNow += uint32_t(std::max(player.m_root.m_nFrameDelay, 1));
+        player.OnFrameTimer();
+    }
+    player.Paint(SRect::Make(0, int32_t(w), 0, int32_t(h)));
+    result.image = player.m_bitmap.Image().copy();
+    return result;
+}

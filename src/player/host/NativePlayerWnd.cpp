@@ -1,0 +1,315 @@
+#include "player/host/NativePlayerWnd.h"
+
+#include <algorithm>
+
+#include "player/display/ButtonRecords.h"
+#include "player/stream/TagCodes.h"
+
+int NativePlayerWnd::s_nLastVirtualKey = 0;
+int NativePlayerWnd::s_nLastKeyCode = 0;
+
+NativePlayerWnd::NativePlayerWnd(IPlayerClock* pClock)
+    : SPlayer(pClock)
+{
+}
+
+NativePlayerWnd::~NativePlayerWnd()
+{
+    Reset();
+}
+
+void NativePlayerWnd::Attach(IPlayerHostView* pView)
+{
+    m_pView = pView;
+    if (!pView)
+        m_rcStage = SRect::Make(0, 0, 0, 0);
+}
+
+void NativePlayerWnd::SetViewRect(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax)
+{
+    if (xmin < xmax && ymin < ymax)
+        m_rcView = SRect::Make(xmin, xmax, ymin, ymax);
+    else
+    {
+        if ((m_nScaleMode & 15) == 3)
+            m_nScaleMode &= ~15u;
+        m_rcView.SetEmpty();
+    }
+    UpdateView(2);
+}
+
+void NativePlayerWnd::ResetDirtyRects()
+{
+    m_display.ResetDirtyRects();
+}
+
+// Plays a movie held in memory: the root clip takes the bytes as a stream named "pipe"; the movie starts
+// from inside as soon as its first frame is complete.
+bool NativePlayerWnd::PlayFromMemory(const uint8_t* pData, int64_t nLength)
+{
+    m_display.ResetBackground();
+    ResetPlayer();
+    m_bFirstLoad = false;
+    SClip* pClip = GetLevel(0, false);
+    if (!pClip || !pData || nLength <= 0 || nLength > INT32_MAX)
+        return false;
+    int nRecord = 0; // the stream record: only its address is used while the stream is open
+    pClip->m_pStreamRecord = &nRecord;
+    pClip->m_strUrl = "pipe";
+    pClip->PushData(pData, int32_t(nLength));
+    pClip->StartCheck();
+    if (pClip->m_bHeaderParsed)
+        OnMovieSize(int(pClip->m_rcFrame.Width() / 20), int(pClip->m_rcFrame.Height() / 20));
+    pClip->m_pStreamRecord = nullptr;
+    pClip->m_strUrl.clear();
+    return pClip->m_nError == CLIP_OK;
+}
+
+void NativePlayerWnd::Reset()
+{
+    ResetPlayer();
+}
+
+void NativePlayerWnd::TogglePlay()
+{
+    if (m_root.m_bPlaying)
+        m_root.Stop();
+    else
+        m_root.Play(true);
+}
+
+// ---- Host operations ----
+
+bool NativePlayerWnd::StartTimers(int nFrameMs, int nCaretMs)
+{
+    if (!m_bStarted)
+        return false;
+    m_nFrameInterval = nFrameMs;
+    m_nCaretInterval = nCaretMs;
+    return m_pView ? m_pView->StartTimers(nFrameMs, nCaretMs) : true;
+}
+
+void NativePlayerWnd::StopTimers()
+{
+    if (m_pView)
+        m_pView->StopTimers();
+}
+
+SRect NativePlayerWnd::GetClientRect()
+{
+    if (!m_pView)
+        return m_rcStage;
+    SRect rc = m_pView->GetClientRect();
+    if (rc.IsEmpty())
+        return SRect::Make(0, 0, 0, 0);
+    return SRect::Make(0, std::max<int32_t>(int32_t(rc.Width()), 0), 0,
+                       std::max<int32_t>(int32_t(rc.Height()), 0));
+}
+
+void NativePlayerWnd::SetFullScreen(bool bOn)
+{
+    if (m_pView)
+        m_pView->SetFullScreen(bOn);
+}
+
+void NativePlayerWnd::StreamClosed(void*)
+{
+    m_root.m_pStreamRecord = nullptr;
+}
+
+int NativePlayerWnd::CursorKind() const
+{
+    if (!m_display.m_bCursorShown)
+        return CURSOR_NONE;
+    if (m_display.m_bOverSelectableText)
+        return CURSOR_TEXT;
+    if (m_display.m_pTrackedButton)
+        return CURSOR_BUTTON;
+    if (!m_rcView.IsEmpty())
+        return CURSOR_ZOOMED;
+    return CURSOR_NORMAL;
+}
+
+bool NativePlayerWnd::UpdateCursor()
+{
+    if (m_pView)
+        m_pView->SetCursorKind(CursorKind());
+    return true;
+}
+
+// ---- Drawing ----
+
+bool NativePlayerWnd::EnsureBitmap()
+{
+    if (m_bitmap.IsValid())
+        return true;
+    SRect rc = GetClientRect();
+    if (rc.IsEmpty() || rc.Width() <= 0 || rc.Height() <= 0)
+        return false;
+    if (!m_bitmap.Create(rc))
+        return false;
+    UpdateView(0);
+    m_display.SetBitmap(&m_bitmap);
+    if (m_display.m_nBackground == 0 && m_pPaintCallback && m_pPaintCallback->pCallback)
+    {
+        m_pPaintCallback->pImage = &m_bitmap.Image();
+        m_pPaintCallback->pCallback(m_pPaintCallback);
+    }
+    InvalidateWindow(rc);
+    return true;
+}
+
+void NativePlayerWnd::Blit()
+{
+    if (!EnsureBitmap())
+        return;
+    m_display.UpdateScreen();
+    SRect rc = m_display.m_rcScreenUpdate;
+    if (rc.IsEmpty())
+        return;
+    if (m_bStageOutline && m_display.m_nDrawMode == DRAWMODE_NORMAL)
+    {
+        SRect frame = m_display.m_camera.m_mat.TransformRect(m_root.m_rcFrame);
+        if (m_display.m_bAntiAlias && !frame.IsEmpty())
+            frame = SRect::Make(frame.xmin / 4, frame.xmax / 4, frame.ymin / 4, frame.ymax / 4);
+        m_bitmap.DrawStageOutline(frame, m_display.m_nBackground == 0xFFFFFFFFu ? 0xFFFFFF
+                                                                                : m_display.m_nBackground);
+    }
+    if (m_pView)
+        m_pView->CopyToScreen(m_bitmap.Image(), rc);
+}
+
+void NativePlayerWnd::OnSize()
+{
+    SRect rc = SRect::Make(0, m_bitmap.Width(), 0, m_bitmap.Height());
+    m_bitmap.Free();
+    m_display.SetBitmap(&m_bitmap);
+    InvalidateWindow(rc);
+}
+
+void NativePlayerWnd::Paint(const SRect& rcPixels)
+{
+    SRect rc = rcPixels;
+    if (m_display.m_bAntiAlias && !rc.IsEmpty())
+        rc = SRect::Make(rc.xmin * 4, rc.xmax * 4, rc.ymin * 4, rc.ymax * 4);
+    m_display.InvalidateRect(rc);
+    Blit();
+    m_display.m_rcScreenUpdate.SetEmpty();
+}
+
+// ---- Mouse ----
+
+void NativePlayerWnd::HitTest(SPoint pt, bool bDown, bool bRedraw)
+{
+    SDisplayObject* pHit = m_display.HitTestButton(pt);
+    if (m_display.TrackButton(pHit, bDown))
+    {
+        if (!m_display.m_rcFocus.IsEmpty())
+        {
+            m_display.InvalidateRect(m_display.m_rcFocus);
+            m_display.m_rcFocus.SetEmpty();
+        }
+        DoActions();
+        if (bRedraw)
+            UpdateScreen();
+        UpdateCursor();
+    }
+    SRect rcBitmap = SRect::Make(0, m_bitmap.Width(), 0, m_bitmap.Height());
+    if (m_bitmap.IsValid() && rcBitmap.Contains(pt))
+    {
+        m_ptLastMouse = pt;
+        m_nLastMouseState = bDown ? 1 : 0;
+    }
+    else
+        m_nLastMouseState = -1;
+}
+
+void NativePlayerWnd::OnMouseMove(int x, int y, bool bDown)
+{
+    if (!m_bStarted)
+        return;
+    SPoint pt{x, y};
+    TrackMouse(pt);
+    if (m_bPanning)
+    {
+        // The view follows the mouse, but never moves the movie frame away from a side it fits on.
+        SRect frame = m_display.m_camera.m_mat.TransformRect(m_root.m_rcFrame);
+        if (m_display.m_bAntiAlias && !frame.IsEmpty())
+            frame = SRect::Make(frame.xmin / 4, frame.xmax / 4, frame.ymin / 4, frame.ymax / 4);
+        SRect client = GetClientRect();
+        int32_t dx = m_ptPan.x - x, dy = m_ptPan.y - y;
+        int32_t loX = std::min(frame.xmin - client.xmin, 0), hiX = std::max(frame.xmax - client.xmax, 0);
+        int32_t loY = std::min(frame.ymin - client.ymin, 0), hiY = std::max(frame.ymax - client.ymax, 0);
+        dx = std::clamp(dx, loX, hiX);
+        dy = std::clamp(dy, loY, hiY);
+        SRect moved = client;
+        moved.Offset(dx, dy);
+        SMatrix inv = DeviceMatrix().Inverted();
+        m_rcView = inv.TransformRect(moved);
+        UpdateView(1);
+        UpdateScreen();
+        m_ptPan = pt;
+        return;
+    }
+    HitTest(pt, bDown, true);
+}
+
+void NativePlayerWnd::OnMouseDown(int x, int y)
+{
+    if (!m_bStarted)
+        return;
+    HitTest({x, y}, true, true);
+    if (!m_display.m_pTrackedButton && !m_rcView.IsEmpty())
+    {
+        m_bPanning = true;
+        m_ptPan = {x, y};
+    }
+}
+
+void NativePlayerWnd::OnMouseUp(int x, int y)
+{
+    if (!m_bStarted)
+        return;
+    if (m_bPanning)
+    {
+        m_bPanning = false;
+        return;
+    }
+    HitTest({x, y}, false, true);
+}
+
+// ---- Keys ----
+
+// DefineButton2 condition actions with a key code in bits 9 to 15 of their condition word run when
+// that key is pressed.
+void NativePlayerWnd::QueueKeyActions(SDisplayObject* pParent, int nCode, bool* pUsed)
+{
+    for (SDisplayObject* p = pParent->m_pFirstChild; p; p = p->m_pNext)
+    {
+        if (p->CharType() == CHAR_BUTTON)
+            ForEachConditionAction(*p->m_pChar,
+                                   [&](uint16_t nCondition, const uint8_t* pActions, int32_t nLength)
+                                   {
+                                       int nKey = nCondition >> 9;
+                                       if (nKey == 0 || nKey != nCode)
+                                           return true;
+                                       m_display.m_actions.Push(pActions, nLength, p->m_pClip, p, 0);
+                                       *pUsed = true;
+                                       return false;
+                                   });
+        QueueKeyActions(p, nCode, pUsed);
+    }
+}
+
+bool NativePlayerWnd::OnKey(int nCode, int)
+{
+    s_nLastKeyCode = nCode;
+    bool bUsed = false;
+    QueueKeyActions(&m_display.m_root, nCode, &bUsed);
+    if (bUsed)
+    {
+        DoActions();
+        UpdateScreen();
+    }
+    return bUsed;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QImage>
+
+#include "player/core/Player.h"
+
+// Cursor kinds the host shows.
+enum : int
+{
+    CURSOR_NORMAL = 0,
+    CURSOR_ZOOMED = 1,
+    CURSOR_BUTTON = 2,
+    CURSOR_TEXT = 3,
+    CURSOR_NONE = 4
+};
+
+// The window side of a player: a widget in the program, nothing at all for headless rendering. The
+// host forwards its timer, mouse, key and paint events to NativePlayerWnd.
+class IPlayerHostView
+{
+public:
+    virtual ~IPlayerHostView() = default;
+    // Starts a frame timer and a caret timer that call OnFrameTimer and OnCaretTimer.
+    virtual bool StartTimers(int nFrameMs, int nCaretMs) = 0;
+    virtual void StopTimers() = 0;
+    virtual SRect GetClientRect() = 0; // pixels, (0, width, 0, height)
+    // Copies a rectangle (pixels) of the off-screen bitmap to the screen.
+    virtual void CopyToScreen(const QImage& image, const SRect& rcPixels) = 0;
+    virtual void SetCursorKind(int nKind) = 0;
+    virtual void SetFullScreen(bool bOn) = 0;
+};
+
+// The built-in player bound to a host view, or to none (off-screen rendering at the stage rectangle).
+// Every host drives the player through it: the stage view in play mode, the single-frame renderer, the
+// preview panels.
+class NativePlayerWnd : public SPlayer
+{
+public:
+    explicit NativePlayerWnd(IPlayerClock* pClock = nullptr);
+    ~NativePlayerWnd() override;
+
+    // ---- Binding ----
+    void Attach(IPlayerHostView* pView);
+    void SetLoop(bool bLoop) { m_root.m_bLoop = bLoop; }
+    void SetStageRect(const SRect& rc) { m_rcStage = rc; }
+    void SetViewRect(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax); // twips
+    void ResetDirtyRects();
+    bool PlayFromMemory(const uint8_t* pData, int64_t nLength);
+    void Reset();
+    void TogglePlay();
+
+    // ---- Events from the host ----
+    void OnSize();
+    void Paint(const SRect& rcPixels);
+    void OnFrameTimer() { FrameTick(true); }
+    void OnCaretTimer() { ToggleCaret(); }
+    void OnMouseMove(int x, int y, bool bDown);
+    void OnMouseDown(int x, int y);
+    void OnMouseUp(int x, int y);
+    bool OnKey(int nCode, int nModifiers);
+    void SetLastKeyCode(int nVirtualKey) { s_nLastVirtualKey = nVirtualKey; }
+    int CursorKind() const;
+
+    // ---- Host operations ----
+    bool StartTimers(int nFrameMs, int nCaretMs) override;
+    void StopTimers() override;
+    void InvalidateWindow(const SRect&) override {} // the hosts repaint on their own
+    SRect GetClientRect() override;
+    void OnMovieSize(int, int) override {}
+    void SetFullScreen(bool bOn) override;
+    void LoadURL(const char*, const char*) override {}
+    void LoadFile(const char*) override {}
+    void StreamClosed(void* pStreamRecord) override;
+    void FSCommand(const char*, const char*) override {}
+    bool UpdateCursor() override;
+    void Blit() override;
+    void HitTest(SPoint pt, bool bDown, bool bRedraw) override;
+
+    bool m_bStageOutline = true; // outline the movie frame when copying to the screen
+    int m_nFrameInterval = 0;    // the timers last asked for (ms)
+    int m_nCaretInterval = 0;
+
+    static int s_nLastVirtualKey;
+    static int s_nLastKeyCode;
+
+private:
+    bool EnsureBitmap();
+    void QueueKeyActions(SDisplayObject* pParent, int nCode, bool* pUsed);
+
+    IPlayerHostView* m_pView = nullptr;
+    SRect m_rcStage = SRect::Make(0, 0, 0, 0);
+};

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Exact-area anti-aliasing by cells: every line piece adds its signed coverage to the cells it crosses,
+// and a prefix sum along each row gives the coverage of every pixel. Cells live in a dense band of rows
+// with one bit per four cells marking the touched ones, so a row is swept by skipping untouched runs:
+// between two marked groups the coverage is constant and comes out as one span. Sweeping clears the
+// cells it reads, so the band is ready for the next object without a full clear.
+//
+// Coordinates are 24.8 fixed-point pixels relative to the band's left edge and the band's first row.
+class CCoverageCells
+{
+public:
+    static constexpr int kBandRows = 64;
+    static constexpr int kSubpixel = 256;
+
+    // A band of kBandRows rows, nWidth pixels wide (cells beyond the width are sentinels).
+    void Setup(int32_t nWidth);
+    int32_t GetWidth() const { return m_nWidth; }
+
+    // Adds a line in 24.8 coordinates relative to the band (y in [0, kBandRows * 256)); the parts above
+    // or below the band are dropped, left of x = 0 they run along x = 0, right of the width they drop.
+    void AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t nBandRows);
+
+    // Sweeps row r of the band, calling sink.Const(x0, x1, cover) for constant runs and
+    // sink.Var(x0, x1, covers) for runs of varying coverage (covers indexed by x). Coverage is 0..255.
+    template <class Sink>
+    void SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink);
+
+private:
+    void AddClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void AddCell(int32_t ex, int32_t ey, int32_t nCover, int32_t nArea)
+    {
+        int32_t* c = &m_aCells[size_t(ey) * m_nStride + size_t(ex)];
+        c[0] += nCover * 512 - nArea;
+        c[1] += nArea;
+        uint64_t* bits = &m_aBits[size_t(ey) * m_nWords];
+        bits[ex >> 8] |= uint64_t(1) << ((ex >> 2) & 63);
+        bits[(ex + 1) >> 8] |= uint64_t(1) << (((ex + 1) >> 2) & 63);
+    }
+    static int32_t Coverage(int32_t acc, bool bNonZero, bool bAntiAlias)
+    {
+        uint32_t a = acc < 0 ? uint32_t(-acc) : uint32_t(acc);
+        if (!bNonZero)
+        {
+            a &= 0x3FFFF;
+            if (a > 0x20000)
+                a = 0x40000 - a;
+        }
+        int32_t c = int32_t(a >> 9);
+        c = c > 255 ? 255 : c;
+        if (!bAntiAlias)
+            c = c >= 128 ? 255 : 0;
+        return c;
+    }
+
+    int32_t m_nWidth = 0;
+    size_t m_nStride = 0; // cells per row: width + 2
+    size_t m_nWords = 0;  // bit words per row
+    std::vector<int32_t> m_aCells;
+    std::vector<uint64_t> m_aBits;
+    std::vector<uint8_t> m_aCovers;
+};
+
+template <class Sink>
+void CCoverageCells::SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink)
+{
+    int32_t* cells = &m_aCells[size_t(r) * m_nStride];
+    uint64_t* bits = &m_aBits[size_t(r) * m_nWords];
+    uint8_t* covers = m_aCovers.data();
+    const int32_t w = m_nWidth;
+    const int32_t nCells = int32_t(m_nStride);
+    int32_t acc = 0;
+    int32_t x = 0;          // first cell not yet swept
+    int32_t nVarStart = -1; // pending run of varying coverage [nVarStart, x)
+    auto flushVar = [&]
+    {
+        if (nVarStart >= 0 && nVarStart < (x < w ? x : w))
+            sink.Var(nVarStart, x < w ? x : w, covers);
+        nVarStart = -1;
+    };
+    for (size_t wi = 0; wi < m_nWords; ++wi)
+    {
+        uint64_t word = bits[wi];
+        if (!word)
+            continue;
+        bits[wi] = 0;
+        while (word)
+        {
+            int32_t cx = int32_t((wi * 64 + size_t(__builtin_ctzll(word))) * 4);
+            word &= word - 1;
+            if (cx > x)
+            {
+                flushVar();
+                int32_t c = Coverage(acc, bNonZero, bAntiAlias);
+                if (c != 0 && x < w)
+                    sink.Const(x, cx < w ? cx : w, c);
+            }
+            int32_t cEnd = cx + 4 < nCells ? cx + 4 : nCells;
+            for (int32_t i = cx; i < cEnd; ++i)
+            {
+                acc += cells[i];
+                cells[i] = 0;
+                if (i < w)
+                    covers[i] = uint8_t(Coverage(acc, bNonZero, bAntiAlias));
+            }
+            if (cx < w && nVarStart < 0)
+                nVarStart = cx;
+            x = cEnd;
+        }
+    }
+    flushVar();
+    if (x < w)
+    {
+        int32_t c = Coverage(acc, bNonZero, bAntiAlias);
+        if (c != 0)
+            sink.Const(x, w, c);
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+
+#include "player/core/FixedMath.h"
+
+class SBlockPool;
+struct SPaint;
+
+// A quadratic curve or a straight segment in device units (pixels, or quarter pixels while
+// anti-aliasing). A straight one keeps its control point at the midpoint of its ends.
+struct SCurve
+{
+    int32_t x0 = 0, y0 = 0; // start
+    int32_t cx = 0, cy = 0; // control
+    int32_t x2 = 0, y2 = 0; // end
+    int32_t bStraight = 0;
+
+    SPoint Start() const { return {x0, y0}; }
+    SPoint Control() const { return {cx, cy}; }
+    SPoint End() const { return {x2, y2}; }
+};
+
+enum : uint8_t
+{
+    FILLRULE_TWO_PAINTS = 0, // each of two paints toggled when crossed
+    FILLRULE_EVEN_ODD = 1,   // one paint toggled when crossed
+    FILLRULE_NON_ZERO = 2    // one paint with a signed winding count
+};
+
+// One stored edge of an object: monotonic in y, top point first. Allocated from the display list's
+// edge pool and chained into the object's edge list.
+struct SEdgeRecord
+{
+    SEdgeRecord* m_pNext = nullptr;
+    SPaint* m_pPaint1 = nullptr; // fill style 0, or the line's paint
+    SPaint* m_pPaint2 = nullptr; // fill style 1, or null
+    int32_t x0 = 0, y0 = 0;      // top
+    int32_t cx = 0, cy = 0;      // control
+    int32_t x2 = 0, y2 = 0;      // bottom
+    uint8_t m_bStraight = 0;     // flatness below 2
+    uint8_t m_nRule = FILLRULE_EVEN_ODD;
+    int8_t m_nDir = 1; // +1 when the curve ran downward before it was turned top first
+};
+
+// ---- Curve helpers ----
+
+int32_t CurveFlatness(const SCurve& c);
+int32_t OctagonalLength(int32_t u, int32_t v);
+SCurve MakeCurve(SPoint s, SPoint c, SPoint e);
+SCurve MakeLine(SPoint s, SPoint e);
+SRect CurveBounds(const SCurve& c);
+void SplitMid(const SCurve& c, SCurve* pA, SCurve* pB);
+void SplitAt(const SCurve& c, int32_t t, SCurve* pA, SCurve* pB); // t in 16.16
+SCurve ReverseCurve(const SCurve& c);
+int CountCrossings(const SCurve& c, SPoint p, int nDepth);
+bool TooCurved(const SCurve& c);
+SCurve OffsetCurve(const SCurve& c, SPoint a, SPoint b);
+SCurve EdgeToCurve(const SEdgeRecord& e);
+
+// Morph interpolation: s + ((e - s) * ratio + 0x8000) >> 16, ratio in 16.16.
+int32_t LerpValue(int32_t s, int32_t e, int32_t nRatio);
+SPoint LerpPoint(SPoint s, SPoint e, int32_t nRatio);
+SRect LerpRect(const SRect& s, const SRect& e, int32_t nRatio);
+SMatrix LerpMatrix(const SMatrix& s, const SMatrix& e, int32_t nRatio);
+uint32_t LerpRGBA(uint32_t s, uint32_t e, int32_t nRatio); // four bytes of two packed colours
+
+// Stores curves as edge records on an object's edge list: turns them top first, splits them where they
+// are not monotonic in y or higher than 256 units, limits them to a clip box or to +-32000, and drops
+// horizontal pieces. The edge builder and the line stroker each keep one.
+struct SEdgeSink
+{
+    SBlockPool* m_pPool = nullptr;
+    SEdgeRecord** m_ppHead = nullptr;
+    SPaint* m_pPaint1 = nullptr;
+    SPaint* m_pPaint2 = nullptr;
+    uint8_t m_nRule = FILLRULE_EVEN_ODD;
+    bool m_bLargeBounds = false;
+    int m_nDepth = 0; // subdivision depth
+
+    void AddCurve(const SCurve& c, const SRect* pClip);
+
+private:
+    void Store(const SCurve& c, int8_t nDir);
+    void AddSplit(const SCurve& a, const SCurve& b, const SRect* pClip);
+    void AddClipped(const SCurve& c, const SCurve& orig, const SRect& clip);
+    void AddLarge(const SCurve& c, const SCurve& orig);
+};
+
+// A straight vertical segment at x with the curve's y range clamped to [ymin, ymax], same direction.
+SCurve ClampToVertical(const SCurve& c, int32_t x, int32_t ymin, int32_t ymax);

@@ -1,0 +1,378 @@
+#include "player/raster/LineStroker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+inline int32_t W(int64_t v)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+SPoint PlusVec(SPoint p, SPoint v)
+{
+    return {W(int64_t(p.x) + v.x), W(int64_t(p.y) + v.y)};
+}
+
+SPoint MinusVec(SPoint p, SPoint v)
+{
+    return {W(int64_t(p.x) - v.x), W(int64_t(p.y) - v.y)};
+}
+
+// A vector scaled to a length in floating point, rounded; a zero vector stays zero.
+SPoint ScaleTo(int64_t x, int64_t y, double len)
+{
+    double l = std::sqrt(double(x) * double(x) + double(y) * double(y));
+    if (l == 0)
+        return {0, 0};
+    return {W(std::llround(double(x) * len / l)), W(std::llround(double(y) * len / l))};
+}
+
+constexpr int32_t kDeg = 0x10000;
+} // namespace
+
+void SLineStroker::Init(SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
+{
+    m_sink = SEdgeSink();
+    m_sink.m_pPool = pEdgePool;
+    m_sink.m_ppHead = ppEdges;
+    m_sink.m_nRule = FILLRULE_NON_ZERO;
+    m_nDepth = 0;
+    m_bAntiAlias = false;
+    m_bStarted = false;
+}
+
+void SLineStroker::Begin(int32_t nWidth, SPaint* pPaint)
+{
+    m_bStarted = false;
+    m_nWidth = std::max(nWidth, m_bAntiAlias ? 4 : 1);
+    m_bWide = m_nWidth > 3;
+    m_sink.m_pPaint1 = pPaint;
+    m_sink.m_pPaint2 = nullptr;
+    m_last = {INT32_MIN, INT32_MIN};
+    m_nStartCap = m_nEndCap = CAP_ROUND;
+    m_nJoin = JOIN_ROUND;
+}
+
+void SLineStroker::SetStyle(uint8_t nStartCap, uint8_t nEndCap, uint8_t nJoin, int32_t nMiterLimit8_8)
+{
+    m_nStartCap = nStartCap;
+    m_nEndCap = nEndCap;
+    m_nJoin = nJoin;
+    m_nMiterLimit = std::max(nMiterLimit8_8, 256);
+}
+
+void SLineStroker::AddEdge(const SCurve& c)
+{
+    m_sink.AddCurve(c, nullptr);
+}
+
+void SLineStroker::AddLine(SPoint from, SPoint to)
+{
+    AddEdge(MakeLine(from, to));
+}
+
+void SLineStroker::Add(const SCurve& in)
+{
+    if (in.x0 == in.x2 && in.y0 == in.y2 && in.cx == in.x0 && in.cy == in.y0)
+        return;
+    SCurve c = in;
+    if (m_bWide)
+    {
+        // Thin anti-aliased lines that run along an axis sit on pixel centres (1 and 3 pixels wide) or
+        // pixel edges (2 pixels), so that they stay sharp.
+        if (m_bAntiAlias && c.bStraight)
+        {
+            bool bVertical = c.x0 == c.x2 && std::llabs(int64_t(c.y2) - c.y0) > 12;
+            bool bHorizontal = c.y0 == c.y2 && std::llabs(int64_t(c.x2) - c.x0) > 12;
+            auto snap = [this](int32_t v)
+            {
+                if (m_nWidth == 4 || m_nWidth == 12)
+                    return (v & ~3) | 2;
+                if (m_nWidth == 8)
+                    return W((int64_t(v) + 2) & ~int64_t(3));
+                return v;
+            };
+            if (bVertical)
+                c.x0 = c.x2 = c.cx = snap(c.x0);
+            if (bHorizontal)
+                c.y0 = c.y2 = c.cy = snap(c.y0);
+        }
+        WideSegment(c);
+    }
+    else
+        ThinSegment(c);
+    m_last = c.End();
+}
+
+// ---- Wide strokes ----
+
+void SLineStroker::WideSegment(const SCurve& c)
+{
+    if (TooCurved(c) && m_nDepth < 5)
+    {
+        SCurve a, b;
+        SplitMid(c, &a, &b);
+        ++m_nDepth;
+        WideSegment(a);
+        WideSegment(b);
+        --m_nDepth;
+        return;
+    }
+    double half = m_nWidth / 2.0;
+    SPoint n0, n2;
+    if (c.cx == c.x0 && c.cy == c.y0)
+        n0 = ScaleTo(int64_t(c.y2) - c.y0, int64_t(c.x0) - c.x2, half);
+    else
+        n0 = ScaleTo(int64_t(c.cy) - c.y0, int64_t(c.x0) - c.cx, half);
+    if (c.bStraight)
+        n2 = n0;
+    else if (c.cx == c.x2 && c.cy == c.y2)
+        n2 = ScaleTo(int64_t(c.y2) - c.y0, int64_t(c.x0) - c.x2, half);
+    else
+        n2 = ScaleTo(int64_t(c.y2) - c.cy, int64_t(c.cx) - c.x2, half);
+    SPoint p0 = c.Start(), p2 = c.End();
+    SPoint l0 = PlusVec(p0, n0), l2 = PlusVec(p2, n2), r0 = MinusVec(p0, n0), r2 = MinusVec(p2, n2);
+    if (c.bStraight)
+    {
+        AddLine(l2, l0);
+        AddLine(r0, r2);
+    }
+    else
+    {
+        AddEdge(ReverseCurve(OffsetCurve(c, l0, l2)));
+        AddEdge(OffsetCurve(c, r0, r2));
+    }
+    Connect(l0, p0, r0, l2, p2, r2, false);
+}
+
+// Joins a new segment to the previous one, or starts the stroke with it; then it becomes the last one.
+void SLineStroker::Connect(SPoint l0, SPoint p0, SPoint r0, SPoint l2, SPoint p2, SPoint r2, bool bThin)
+{
+    if (m_bStarted)
+    {
+        if (bThin)
+        {
+            AddLine(l0, m_endLeft);
+            AddLine(m_endRight, r0);
+        }
+        else
+        {
+            Join(l0, m_endLeft, m_end, false);
+            Join(m_endRight, r0, m_end, false);
+        }
+    }
+    else
+    {
+        m_startLeft = l0;
+        m_start = p0;
+        m_startRight = r0;
+        m_bStarted = true;
+    }
+    m_endLeft = l2;
+    m_end = p2;
+    m_endRight = r2;
+}
+
+void SLineStroker::Join(SPoint a, SPoint b, SPoint z, bool bCap)
+{
+    if (bCap || m_nJoin == JOIN_ROUND)
+    {
+        RoundJoin(a, b, z);
+        return;
+    }
+    if (m_nJoin == JOIN_BEVEL || PointHalfSpan(a, b) <= 3)
+    {
+        AddLine(a, b);
+        return;
+    }
+    int32_t alpha = PointAngle(a, &z);
+    int32_t beta = PointAngle(b, &z);
+    int64_t s = int64_t(alpha) - beta;
+    while (s < 0)
+        s += int64_t(360) * kDeg;
+    if (s > kDeg && s <= int64_t(180) * kDeg)
+        MiterJoin(a, b, z, W(s));
+    else
+        AddLine(a, b);
+}
+
+// A round join from a to b around z: the sweep from the angle of a down to the angle of b, in at most
+// four quadratic pieces; a sweep beyond 180 degrees is the inner side of a turn and gets a straight edge.
+void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
+{
+    if (PointHalfSpan(a, b) <= 3)
+    {
+        AddLine(a, b);
+        return;
+    }
+    int64_t alpha = PointAngle(a, &z);
+    int64_t beta = PointAngle(b, &z);
+    while (alpha < beta)
+        alpha += int64_t(360) * kDeg;
+    int64_t s = alpha - beta;
+    if (s < 65537 || s > 0xB40000)
+    {
+        AddLine(a, b);
+        return;
+    }
+    int64_t n = (s + 44 * kDeg) / (45 * kDeg);
+    int64_t step = s / n;
+    // FixedDiv of an integer by a 16.16 cosine gives the integer radius.
+    int32_t r = FixedDiv(m_nWidth / 2, FixedCos(W(step / 2), 16, 16));
+    SPoint prev = a;
+    SPoint ctl[8];
+    for (int64_t k = 0; k < n; ++k)
+        ctl[k] = PolarToPoint(r, W(alpha - step / 2 - k * step), &z);
+    for (int64_t k = 0; k < n; ++k)
+    {
+        SPoint end = k + 1 < n ? SPoint{W((int64_t(ctl[k].x) + ctl[k + 1].x) >> 1),
+                                        W((int64_t(ctl[k].y) + ctl[k + 1].y) >> 1)}
+                               : b;
+        AddEdge(MakeCurve(prev, ctl[k], end));
+        prev = end;
+    }
+}
+
+// A miter join on the outer side of a turn: the two offset lines meet at the miter point; when that
+// point lies beyond the miter limit (times half the width) the join is bevelled, as players do.
+void SLineStroker::MiterJoin(SPoint a, SPoint b, SPoint z, int32_t nSweep)
+{
+    double half = m_nWidth / 2.0;
+    double ca = std::cos(nSweep / 65536.0 * M_PI / 180.0 / 2);
+    double bx = (double(a.x) - z.x) + (double(b.x) - z.x), by = (double(a.y) - z.y) + (double(b.y) - z.y);
+    double bl = std::sqrt(bx * bx + by * by);
+    if (ca < 1e-6 || bl == 0 || 1 / ca > m_nMiterLimit / 256.0)
+    {
+        AddLine(a, b);
+        return;
+    }
+    double miter = half / ca;
+    SPoint m{W(std::llround(z.x + bx / bl * miter)), W(std::llround(z.y + by / bl * miter))};
+    AddLine(a, m);
+    AddLine(m, b);
+}
+
+void SLineStroker::Cap(SPoint left, SPoint right, SPoint z, uint8_t nCap)
+{
+    if (nCap == CAP_ROUND)
+    {
+        RoundJoin(left, right, z);
+        return;
+    }
+    if (nCap == CAP_NONE)
+    {
+        AddLine(left, right);
+        return;
+    }
+    // Square: the outline goes on by half the width beyond the end point.
+    // right - z is the normal on the side the outline comes back on; turned a quarter it points away
+    // from the stroke at either end.
+    SPoint n = MinusVec(right, z);
+    SPoint t{W(-int64_t(n.y)), n.x};
+    SPoint l2 = PlusVec(left, t), r2 = PlusVec(right, t);
+    AddLine(left, l2);
+    AddLine(l2, r2);
+    AddLine(r2, right);
+}
+
+// ---- Thin strokes (1 to 3 units, without anti-aliasing) ----
+
+void SLineStroker::ThinSegment(const SCurve& c)
+{
+    if (!c.bStraight && CurveFlatness(c) > 2)
+    {
+        bool bStartMajorX = std::llabs(int64_t(c.x0) - c.cx) >= std::llabs(int64_t(c.cy) - c.y0);
+        bool bEndMajorX = std::llabs(int64_t(c.cx) - c.x2) >= std::llabs(int64_t(c.y2) - c.cy);
+        auto sameSign = [](int64_t p, int64_t q) { return p == 0 || q == 0 || (p < 0) == (q < 0); };
+        bool bSplit = bStartMajorX != bEndMajorX || !sameSign(int64_t(c.cy) - c.y0, int64_t(c.y2) - c.cy) ||
+                      !sameSign(int64_t(c.x0) - c.cx, int64_t(c.cx) - c.x2);
+        if (bSplit && m_nDepth < 24)
+        {
+            SCurve a, b;
+            SplitMid(c, &a, &b);
+            ++m_nDepth;
+            ThinSegment(a);
+            ThinSegment(b);
+            --m_nDepth;
+            return;
+        }
+    }
+    // Two copies of the segment moved along the minor axis.
+    bool bMoveY = std::llabs(int64_t(c.x0) - c.x2) >= std::llabs(int64_t(c.y2) - c.y0);
+    int64_t d = bMoveY ? int64_t(c.x0) - c.x2 : int64_t(c.y2) - c.y0;
+    int32_t s = d > 0 ? 1 : (d < 0 ? -1 : 0);
+    int32_t moveA = 0, moveB = 0;
+    if (m_nWidth == 1)
+    {
+        if (s <= 0)
+            moveA = 1;
+        else
+            moveB = 1;
+    }
+    else if (m_nWidth == 2)
+    {
+        moveB = s;
+        moveA = -s;
+    }
+    else
+    {
+        moveB = s;
+        moveA = -2 * s;
+    }
+    SPoint offA = bMoveY ? SPoint{0, moveA} : SPoint{moveA, 0};
+    SPoint offB = bMoveY ? SPoint{0, moveB} : SPoint{moveB, 0};
+    ThinSide(c, offA, offB);
+}
+
+void SLineStroker::ThinSide(const SCurve& c, SPoint offA, SPoint offB)
+{
+    SCurve a = c, b = c;
+    for (SCurve* p : {&a, &b})
+    {
+        SPoint o = p == &a ? offA : offB;
+        p->x0 = W(int64_t(p->x0) + o.x);
+        p->x2 = W(int64_t(p->x2) + o.x);
+        p->cx = W(int64_t(p->cx) + o.x);
+        p->y0 = W(int64_t(p->y0) + o.y);
+        p->y2 = W(int64_t(p->y2) + o.y);
+        p->cy = W(int64_t(p->cy) + o.y);
+    }
+    AddEdge(ReverseCurve(b));
+    AddEdge(a);
+    Connect(b.Start(), c.Start(), a.Start(), b.End(), c.End(), a.End(), true);
+}
+
+// ---- End of a stroke ----
+
+void SLineStroker::End()
+{
+    if (!m_bStarted)
+        return;
+    if (m_start == m_end)
+    {
+        if (m_bWide)
+        {
+            Join(m_startLeft, m_endLeft, m_start, false);
+            Join(m_endRight, m_startRight, m_start, false);
+        }
+        else
+        {
+            AddLine(m_startLeft, m_endLeft);
+            AddLine(m_endRight, m_startRight);
+        }
+    }
+    else if (m_bWide)
+    {
+        Cap(m_startLeft, m_startRight, m_start, m_nStartCap);
+        Cap(m_endRight, m_endLeft, m_end, m_nEndCap);
+    }
+    else
+    {
+        AddLine(m_startLeft, m_startRight);
+        AddLine(m_endRight, m_endLeft);
+    }
+    m_bStarted = false;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+
+#include "player/raster/Curves.h"
+
+// Cap and join styles of SWF 8 line styles (LINESTYLE2); older shapes use round caps and joins.
+enum : uint8_t
+{
+    CAP_ROUND = 0,
+    CAP_NONE = 1,
+    CAP_SQUARE = 2
+};
+enum : uint8_t
+{
+    JOIN_ROUND = 0,
+    JOIN_BEVEL = 1,
+    JOIN_MITER = 2
+};
+
+// Turns a stroked path into filled outlines: the two sides of every segment, joined and capped, stored
+// with the non-zero rule on the object's edge list, so the rasteriser needs no separate line drawing.
+// One stroker serves one shape build; Begin/Add/End once per run of one line style.
+class SLineStroker
+{
+public:
+    void Init(SBlockPool* pEdgePool, SEdgeRecord** ppEdges);
+    void SetAntiAlias(bool b) { m_bAntiAlias = b; }
+    void SetLargeBounds(bool b) { m_sink.m_bLargeBounds = b; }
+    // nWidth in device units; caps and joins default to round.
+    void Begin(int32_t nWidth, SPaint* pPaint);
+    void SetStyle(uint8_t nStartCap, uint8_t nEndCap, uint8_t nJoin, int32_t nMiterLimit8_8);
+    void Add(const SCurve& c);
+    void End();
+    void AddLine(SPoint from, SPoint to);
+    void AddEdge(const SCurve& c);
+
+    bool IsStarted() const { return m_bStarted; }
+    int32_t GetWidth() const { return m_nWidth; }
+
+private:
+    void WideSegment(const SCurve& c);
+    void ThinSegment(const SCurve& c);
+    void ThinSide(const SCurve& c, SPoint offA, SPoint offB);
+    void Join(SPoint a, SPoint b, SPoint z, bool bCap);
+    void RoundJoin(SPoint a, SPoint b, SPoint z);
+    void MiterJoin(SPoint a, SPoint b, SPoint z, int32_t nSweep);
+    void Cap(SPoint left, SPoint right, SPoint z, uint8_t nCap);
+    void Connect(SPoint left0, SPoint p0, SPoint right0, SPoint left2, SPoint p2, SPoint right2, bool bThin);
+
+    SEdgeSink m_sink;
+    bool m_bAntiAlias = false;
+    bool m_bWide = false;
+    bool m_bStarted = false;
+    int32_t m_nWidth = 1;
+    int m_nDepth = 0;
+    uint8_t m_nStartCap = CAP_ROUND;
+    uint8_t m_nEndCap = CAP_ROUND;
+    uint8_t m_nJoin = JOIN_ROUND;
+    int32_t m_nMiterLimit = 3 << 8;
+    SPoint m_startLeft, m_start, m_startRight;
+    SPoint m_endLeft, m_end, m_endRight;
+    SPoint m_last{INT32_MIN, INT32_MIN};
+};

@@ -1,0 +1,217 @@
+// Span fetchers of gradient and bitmap paints: the premultiplied colours of a run of pixels on one row.
+// One switch per span chooses the loop; the loops themselves do integer or float steps per pixel only.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "player/raster/Bitmap.h"
+#include "player/raster/Paint.h"
+#include "player/raster/Pixel.h"
+
+namespace
+{
+constexpr double kGuard = double(int64_t(1) << 40);
+
+// A gradient position t (1.0 = 65536) brought into [0, 65535] by the spread mode, as a ramp index.
+inline uint32_t SpreadIndex(int64_t t, uint8_t nSpread)
+{
+    if (nSpread == SPREAD_REPEAT)
+        t &= 0xFFFF;
+    else if (nSpread == SPREAD_REFLECT)
+    {
+        t &= 0x1FFFF;
+        if (t > 0xFFFF)
+            t = 0x1FFFF - t;
+    }
+    else
+        t = std::clamp<int64_t>(t, 0, 0xFFFF);
+    return uint32_t((t * 255 + 0x8000) >> 16);
+}
+
+inline int64_t ToFixed(double v)
+{
+    return int64_t(std::clamp(v, -kGuard, kGuard));
+}
+
+void FetchLinear(const SPaint& p, double u, double du, int n, uint32_t* out)
+{
+    // t = (u + 16384) / 32768 over the gradient square, in 16.16 steps.
+    const uint32_t* ramp = p.m_pRamp->aColors;
+    int64_t t = ToFixed((u + 16384.0) * 2.0);
+    int64_t dt = ToFixed(du * 2.0);
+    if (p.m_nSpread == SPREAD_PAD)
+    {
+        for (int i = 0; i < n; ++i, t += dt)
+        {
+            int64_t c = t < 0 ? 0 : (t > 0xFFFF ? 0xFFFF : t);
+            out[i] = ramp[(c * 255 + 0x8000) >> 16];
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i, t += dt)
+        out[i] = ramp[SpreadIndex(t, p.m_nSpread)];
+}
+
+void FetchRadial(const SPaint& p, double u, double v, double du, double dv, int n, uint32_t* out)
+{
+    const uint32_t* ramp = p.m_pRamp->aColors;
+    float fu = float(u / 16384.0), fv = float(v / 16384.0);
+    float fdu = float(du / 16384.0), fdv = float(dv / 16384.0);
+    if (!std::isfinite(fu) || !std::isfinite(fv) || !std::isfinite(fdu) || !std::isfinite(fdv))
+        fu = fv = fdu = fdv = 0;
+    if (p.m_nSpread == SPREAD_PAD && p.m_nFillType != FILL_FOCAL)
+    {
+        for (int i = 0; i < n; ++i, fu += fdu, fv += fdv)
+        {
+            float r = std::sqrt(fu * fu + fv * fv);
+            int c = r >= 1.0f ? 255 : int(r * 255.0f + 0.5f);
+            out[i] = ramp[c];
+        }
+        return;
+    }
+    float f = p.m_nFillType == FILL_FOCAL ? std::clamp(p.m_nFocal / 256.0f, -0.98f, 0.98f) : 0.0f;
+    float cc = f * f - 1.0f;
+    for (int i = 0; i < n; ++i, fu += fdu, fv += fdv)
+    {
+        float t;
+        if (f == 0.0f)
+            t = std::sqrt(fu * fu + fv * fv);
+        else
+        {
+            // The ray from the focal point through the pixel meets the unit circle at 1/t of its length.
+            float dx = fu - f, dy = fv;
+            float a = dx * dx + dy * dy;
+            float b = f * dx;
+            float den = -b + std::sqrt(std::max(0.0f, b * b - a * cc));
+            t = den > 0 ? a / den : 0.0f;
+        }
+        out[i] = ramp[SpreadIndex(int64_t(std::min(t, 65536.0f) * 65536.0f), p.m_nSpread)];
+    }
+}
+
+// ---- Bitmaps ----
+
+inline int32_t Wrap(int64_t v, int32_t n)
+{
+    int64_t r = v % n;
+    return int32_t(r < 0 ? r + n : r);
+}
+
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) // f in 0..256
+{
+    uint32_t rb = (((a & 0x00FF00FF) * (256 - f) + (b & 0x00FF00FF) * f) >> 8) & 0x00FF00FF;
+    uint32_t ag = ((((a >> 8) & 0x00FF00FF) * (256 - f) + ((b >> 8) & 0x00FF00FF) * f)) & 0xFF00FF00;
+    return rb | ag;
+}
+
+inline uint32_t Texel(const SBitmap& bm, int32_t x, int32_t y)
+{
+    if (bm.m_nDepth == BMP_DEPTH_32)
+        return bm.Row32(y)[x];
+    return bm.GetPixel(x, y);
+}
+
+void FetchBitmapNearest(const SPaint& p, double u, double v, double du, double dv, int n, uint32_t* out)
+{
+    const SBitmap& bm = *p.m_pBitmap;
+    const int32_t w = bm.m_nWidth, h = bm.m_nHeight;
+    int64_t U = ToFixed(u * 65536.0), V = ToFixed(v * 65536.0);
+    int64_t dU = ToFixed(du * 65536.0), dV = ToFixed(dv * 65536.0);
+    bool bClip = p.IsClippedBitmap();
+    for (int i = 0; i < n; ++i, U += dU, V += dV)
+    {
+        int64_t px = U >> 16, py = V >> 16;
+        int32_t x, y;
+        if (bClip)
+        {
+            x = int32_t(std::clamp<int64_t>(px, 0, w - 1));
+            y = int32_t(std::clamp<int64_t>(py, 0, h - 1));
+        }
+        else
+        {
+            x = px >= 0 && px < w ? int32_t(px) : Wrap(px, w);
+            y = py >= 0 && py < h ? int32_t(py) : Wrap(py, h);
+        }
+        out[i] = Texel(bm, x, y);
+    }
+}
+
+void FetchBitmapBilinear(const SPaint& p, double u, double v, double du, double dv, int n, uint32_t* out)
+{
+    const SBitmap& bm = *p.m_pBitmap;
+    const int32_t w = bm.m_nWidth, h = bm.m_nHeight;
+    // Samples sit on pixel centres: the texel (i, j) covers [i, i + 1) and its colour is exact at i + 0.5.
+    int64_t U = ToFixed((u - 0.5) * 65536.0), V = ToFixed((v - 0.5) * 65536.0);
+    int64_t dU = ToFixed(du * 65536.0), dV = ToFixed(dv * 65536.0);
+    bool bClip = p.IsClippedBitmap();
+    for (int i = 0; i < n; ++i, U += dU, V += dV)
+    {
+        int64_t px = U >> 16, py = V >> 16;
+        uint32_t fx = uint32_t((U >> 8) & 0xFF), fy = uint32_t((V >> 8) & 0xFF);
+        int32_t x0, x1, y0, y1;
+        if (bClip)
+        {
+            x0 = int32_t(std::clamp<int64_t>(px, 0, w - 1));
+            x1 = int32_t(std::clamp<int64_t>(px + 1, 0, w - 1));
+            y0 = int32_t(std::clamp<int64_t>(py, 0, h - 1));
+            y1 = int32_t(std::clamp<int64_t>(py + 1, 0, h - 1));
+        }
+        else
+        {
+            x0 = px >= 0 && px < w ? int32_t(px) : Wrap(px, w);
+            y0 = py >= 0 && py < h ? int32_t(py) : Wrap(py, h);
+            x1 = x0 + 1 == w ? 0 : x0 + 1;
+            y1 = y0 + 1 == h ? 0 : y0 + 1;
+        }
+        uint32_t top = Lerp(Texel(bm, x0, y0), Texel(bm, x1, y0), fx + (fx >> 7));
+        uint32_t bottom = Lerp(Texel(bm, x0, y1), Texel(bm, x1, y1), fx + (fx >> 7));
+        out[i] = Lerp(top, bottom, fy + (fy >> 7));
+    }
+}
+
+// A colour transform on premultiplied samples: un-premultiplied, transformed, premultiplied again.
+void TransformSpan(const SColorTransform& cx, int n, uint32_t* out)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        uint32_t c = out[i];
+        uint32_t a = AlphaOf(c);
+        uint32_t straight = 0;
+        if (a != 0)
+        {
+            uint32_t k = 65280 / a;
+            straight = MakeArgb(a, std::min<uint32_t>(255, (((c >> 16) & 0xFF) * k) >> 8),
+                                std::min<uint32_t>(255, (((c >> 8) & 0xFF) * k) >> 8),
+                                std::min<uint32_t>(255, ((c & 0xFF) * k) >> 8));
+        }
+        out[i] = PremultiplyArgb(cx.ApplyToArgb(straight));
+    }
+}
+} // namespace
+
+void FetchPaintSpan(const SPaint& p, int32_t x, int32_t y, int n, uint32_t* out)
+{
+    const double* m = p.m_aInv;
+    double fx = x + 0.5, fy = y + 0.5;
+    double u = m[0] * fx + m[2] * fy + m[4];
+    double v = m[1] * fx + m[3] * fy + m[5];
+    if (p.m_nType == PAINT_GRADIENT && p.m_pRamp)
+    {
+        if (p.IsRadial())
+            FetchRadial(p, u, v, m[0], m[1], n, out);
+        else
+            FetchLinear(p, u, m[0], n, out);
+        return;
+    }
+    if (p.m_nType == PAINT_BITMAP && p.m_pBitmap && p.m_pBitmap->HasPixels())
+    {
+        if (p.m_bSmooth)
+            FetchBitmapBilinear(p, u, v, m[0], m[1], n, out);
+        else
+            FetchBitmapNearest(p, u, v, m[0], m[1], n, out);
+        if (!p.m_cxform.IsIdentity())
+            TransformSpan(p.m_cxform, n, out);
+        return;
+    }
+    std::fill(out, out + n, p.m_clr);
+}

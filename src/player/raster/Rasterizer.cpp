@@ -1,0 +1,588 @@
+#include "player/raster/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "player/raster/Curves.h"
+#include "player/raster/Paint.h"
+#include "player/raster/SpanBlend.h"
+
+namespace
+{
+constexpr int kBand = CCoverageCells::kBandRows;
+constexpr int64_t kCoordLimit = int64_t(1) << 30;
+constexpr int kFetchChunk = 256;
+
+// Where coverage goes: a paint blended into the target or added into accumulation rows, optionally
+// times a mask. SetRow is called once per row, then Const and Var for its runs.
+template <bool bSolid, bool bAccum>
+struct PaintSink
+{
+    const SPaint* pPaint = nullptr;
+    uint32_t* pBase = nullptr; // row 0 of the destination at the clip rectangle's left
+    int32_t nStride = 0;
+    int32_t nX0 = 0, nY0 = 0; // absolute pixel position of the clip rectangle
+    int32_t nBandY = 0;       // first row of the band (relative)
+    const uint8_t* pMask = nullptr;
+    int32_t nMaskStride = 0;
+    uint32_t* pFetch = nullptr;
+    uint8_t* pTmp = nullptr;
+    int32_t* pTouchMin = nullptr;
+    int32_t* pTouchMax = nullptr;
+    uint8_t* pRemainBase = nullptr; // accumulation: the unclaimed share of each pixel
+
+    uint32_t* pRow = nullptr;
+    uint8_t* pRemain = nullptr;
+    const uint8_t* pMaskRow = nullptr;
+    int32_t nRow = 0; // relative row
+    int32_t nBandRow = 0;
+
+    void SetRow(int32_t r) // r relative to the band
+    {
+        nBandRow = r;
+        nRow = nBandY + r;
+        pRow = bAccum ? pBase + size_t(r) * nStride : pBase + size_t(nRow) * nStride;
+        pRemain = bAccum ? pRemainBase + size_t(r) * nStride : nullptr;
+        pMaskRow = pMask ? pMask + size_t(nRow) * nMaskStride : nullptr;
+    }
+    void Touch(int32_t x0, int32_t x1)
+    {
+        if (bAccum)
+        {
+            pTouchMin[nBandRow] = std::min(pTouchMin[nBandRow], x0);
+            pTouchMax[nBandRow] = std::max(pTouchMax[nBandRow], x1);
+        }
+    }
+    void Const(int32_t x0, int32_t x1, int32_t cov)
+    {
+        if (pMaskRow)
+        {
+            for (int32_t x = x0; x < x1; ++x)
+                pTmp[x] = uint8_t((cov * pMaskRow[x] + 127) / 255);
+            Var(x0, x1, pTmp, true);
+            return;
+        }
+        Touch(x0, x1);
+        if (bSolid)
+        {
+            if (bAccum)
+                spanblend::UnderSolidConst(pRow + x0, pRemain + x0, x1 - x0, pPaint->m_clr, uint32_t(cov));
+            else
+                spanblend::SolidConst(pRow + x0, x1 - x0, pPaint->m_clr, uint32_t(cov));
+            return;
+        }
+        for (int32_t x = x0; x < x1; x += kFetchChunk)
+        {
+            int n = std::min<int32_t>(kFetchChunk, x1 - x);
+            FetchPaintSpan(*pPaint, nX0 + x, nY0 + nRow, n, pFetch);
+            if (bAccum)
+                spanblend::UnderSrcConst(pRow + x, pRemain + x, pFetch, n, uint32_t(cov));
+            else
+                spanblend::SrcConst(pRow + x, pFetch, n, uint32_t(cov));
+        }
+    }
+    void Var(int32_t x0, int32_t x1, const uint8_t* covers, bool bMasked = false)
+    {
+        if (pMaskRow && !bMasked)
+        {
+            for (int32_t x = x0; x < x1; ++x)
+                pTmp[x] = uint8_t((covers[x] * pMaskRow[x] + 127) / 255);
+            covers = pTmp;
+        }
+        Touch(x0, x1);
+        if (bSolid)
+        {
+            if (bAccum)
+                spanblend::UnderSolidVar(pRow + x0, pRemain + x0, x1 - x0, pPaint->m_clr, covers + x0);
+            else
+                spanblend::SolidVar(pRow + x0, x1 - x0, pPaint->m_clr, covers + x0);
+            return;
+        }
+        for (int32_t x = x0; x < x1; x += kFetchChunk)
+        {
+            int n = std::min<int32_t>(kFetchChunk, x1 - x);
+            FetchPaintSpan(*pPaint, nX0 + x, nY0 + nRow, n, pFetch);
+            if (bAccum)
+                spanblend::UnderSrcVar(pRow + x, pRemain + x, pFetch, n, covers + x);
+            else
+                spanblend::SrcVar(pRow + x, pFetch, n, covers + x);
+        }
+    }
+};
+
+// Writes coverage into a mask, times the mask of the enclosing clip layer.
+struct MaskSink
+{
+    uint8_t* pMask = nullptr;
+    const uint8_t* pParent = nullptr;
+    int32_t nStride = 0;
+    int32_t nBandY = 0;
+    uint8_t* pRow = nullptr;
+    const uint8_t* pParentRow = nullptr;
+
+    void SetRow(int32_t r)
+    {
+        pRow = pMask + size_t(nBandY + r) * nStride;
+        pParentRow = pParent ? pParent + size_t(nBandY + r) * nStride : nullptr;
+    }
+    void Const(int32_t x0, int32_t x1, int32_t cov)
+    {
+        for (int32_t x = x0; x < x1; ++x)
+            pRow[x] = uint8_t(pParentRow ? (cov * pParentRow[x] + 127) / 255 : cov);
+    }
+    void Var(int32_t x0, int32_t x1, const uint8_t* covers)
+    {
+        for (int32_t x = x0; x < x1; ++x)
+            pRow[x] = uint8_t(pParentRow ? (covers[x] * pParentRow[x] + 127) / 255 : covers[x]);
+    }
+};
+} // namespace
+
+SRasterizer::SRasterizer()
+{
+    m_rampPool.Init(sizeof(SGradientRamp), 16, true, 0xEEEEEEEE);
+}
+
+SRasterizer::~SRasterizer() = default;
+
+void SRasterizer::Attach(const SRasterTarget& target, const SRect* pRect, bool bAntiAlias)
+{
+    m_target = target;
+    m_bAntiAlias = bAntiAlias;
+    m_rcPixels = SRect::Make(0, target.m_nWidth, 0, target.m_nHeight);
+    if (target.m_nWidth <= 0 || target.m_nHeight <= 0 || !target.m_pPixels)
+        m_rcPixels.SetEmpty();
+    if (pRect)
+        m_rcPixels = SRect::Intersect(m_rcPixels, *pRect);
+    if (!m_rcPixels.IsEmpty() && (m_rcPixels.xmin >= m_rcPixels.xmax || m_rcPixels.ymin >= m_rcPixels.ymax))
+        m_rcPixels.SetEmpty();
+}
+
+SRect SRasterizer::GetRasterClip() const
+{
+    SRect r = m_rcPixels;
+    if (m_bAntiAlias && !r.IsEmpty())
+        r = SRect::Make(r.xmin * 4, r.xmax * 4, r.ymin * 4, r.ymax * 4);
+    return r;
+}
+
+void SRasterizer::Reset()
+{
+    m_aEntries.clear();
+    m_nLayer = 0;
+    m_nMasksUsed = 0;
+}
+
+void SRasterizer::FillRect(uint32_t argb)
+{
+    Entry e;
+    e.bFill = true;
+    e.nFill = argb | 0xFF000000u;
+    m_aEntries.push_back(e);
+}
+
+void SRasterizer::AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipParent)
+{
+    Entry e;
+    e.pEdges = pEdges;
+    e.pPaints = pPaints;
+    e.pClip = pClipParent;
+    for (SPaint* p = pPaints; p; p = p->m_pNext)
+    {
+        p->m_nOrder = (p->m_nOrder & 0xFFFF) | m_nLayer;
+        p->m_pClipParent = pClipParent;
+        if (p->m_nType == PAINT_CLIP)
+            e.pMaskPaint = p;
+    }
+    m_nLayer += 0x10000;
+    m_aEntries.push_back(e);
+}
+
+void SRasterizer::Flush()
+{
+    if (!m_aEntries.empty())
+    {
+        Render();
+        Reset();
+        m_bPicturePresent = true;
+    }
+}
+
+SGradientRamp* SRasterizer::NewRamp()
+{
+    return static_cast<SGradientRamp*>(m_rampPool.Alloc());
+}
+
+void SRasterizer::FreeRamp(SGradientRamp* p)
+{
+    m_rampPool.Free(p);
+}
+
+void SRasterizer::Render()
+{
+    if (m_rcPixels.IsEmpty())
+    {
+        m_aEntries.clear();
+        return;
+    }
+    int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
+    m_cells.Setup(w);
+    if (m_aFetch.size() < size_t(kFetchChunk))
+        m_aFetch.resize(kFetchChunk);
+    m_aCovers.resize(size_t(w) + 2);
+    for (Mask& m : m_aMasks)
+        m.bBuilt = m.bBuilding = false, m.pPaint = nullptr;
+    m_nMasksUsed = 0;
+    for (const Entry& e : m_aEntries)
+    {
+        if (e.bFill)
+            FillBackground(e.nFill);
+        else if (!e.pMaskPaint)
+            DrawObject(e);
+    }
+    m_aEntries.clear();
+}
+
+void SRasterizer::FillBackground(uint32_t argb)
+{
+    for (int32_t y = m_rcPixels.ymin; y < m_rcPixels.ymax; ++y)
+        std::fill_n(m_target.m_pPixels + size_t(y) * m_target.m_nStride + m_rcPixels.xmin,
+                    m_rcPixels.xmax - m_rcPixels.xmin, argb);
+}
+
+// ---- Edges to segments ----
+
+// One edge as line segments in 24.8 pixels relative to the clip rectangle, in its original direction;
+// curves are cut into pieces within a tenth of a pixel of the curve.
+void SRasterizer::Flatten(const SEdgeRecord& e, Slot& slot1, Slot* pSlot2)
+{
+    const int nShift = m_bAntiAlias ? 6 : 8;
+    const int64_t ox = int64_t(m_rcPixels.xmin) * 256, oy = int64_t(m_rcPixels.ymin) * 256;
+    const int64_t h = int64_t(m_rcPixels.ymax - m_rcPixels.ymin) * 256;
+    const int64_t w = int64_t(m_rcPixels.xmax - m_rcPixels.xmin) * 256;
+    auto conv = [&](int32_t v, int64_t o)
+    { return std::clamp<int64_t>(int64_t(v) * (int64_t(1) << nShift) - o, -kCoordLimit, kCoordLimit); };
+    int64_t y0 = conv(e.y0, oy), y2 = conv(e.y2, oy);
+    if (y2 <= 0 || y0 >= h) // the edge lies above or below the rectangle
+        return;
+    int64_t x0 = conv(e.x0, ox), x2 = conv(e.x2, ox), cx = conv(e.cx, ox), cy = conv(e.cy, oy);
+    if (std::min({x0, x2, cx}) >= w) // right of the rectangle nothing changes
+        return;
+    auto emit = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by)
+    {
+        if (ay == by)
+            return;
+        Segment s = e.m_nDir < 0 ? Segment{int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay)}
+                                 : Segment{int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by)};
+        for (Slot* pSlot : {&slot1, pSlot2})
+        {
+            if (!pSlot)
+                continue;
+            if (pSlot->aSegs.empty())
+            {
+                pSlot->nYMin = std::min(ay, by);
+                pSlot->nYMax = std::max(ay, by);
+            }
+            else
+            {
+                pSlot->nYMin = std::min(pSlot->nYMin, std::min(ay, by));
+                pSlot->nYMax = std::max(pSlot->nYMax, std::max(ay, by));
+            }
+            pSlot->aSegs.push_back(s);
+        }
+    };
+    if (e.m_bStraight)
+    {
+        emit(x0, y0, x2, y2);
+        return;
+    }
+    double ddx = double(x0) - 2.0 * double(cx) + double(x2);
+    double ddy = double(y0) - 2.0 * double(cy) + double(y2);
+    double dd = std::max(std::abs(ddx), std::abs(ddy));
+    int n = int(std::ceil(std::sqrt(dd / 102.0)));
+    n = std::clamp(n, 1, 64);
+    int64_t px = x0, py = y0;
+    for (int i = 1; i <= n; ++i)
+    {
+        double t = double(i) / n, mt = 1 - t;
+        int64_t qx = i == n ? x2 : std::llround(mt * mt * x0 + 2 * mt * t * cx + t * t * x2);
+        int64_t qy = i == n ? y2 : std::llround(mt * mt * y0 + 2 * mt * t * cy + t * t * y2);
+        emit(px, py, qx, qy);
+        px = qx;
+        py = qy;
+    }
+}
+
+// Sorts the object's paints by their order and spreads its edges over them.
+void SRasterizer::CollectSlots(const Entry& e)
+{
+    m_aPaints.clear();
+    for (SPaint* p = e.pPaints; p; p = p->m_pNext)
+        if (p->m_nType != PAINT_CLIP)
+            m_aPaints.push_back(p);
+    std::stable_sort(m_aPaints.begin(), m_aPaints.end(),
+                     [](const SPaint* a, const SPaint* b)
+                     { return (a->m_nOrder & 0xFFFF) < (b->m_nOrder & 0xFFFF); });
+    if (m_aSlots.size() < m_aPaints.size())
+        m_aSlots.resize(m_aPaints.size());
+    for (size_t i = 0; i < m_aPaints.size(); ++i)
+    {
+        m_aPaints[i]->m_nSlot = int(i);
+        m_aSlots[i].aSegs.clear();
+        m_aSlots[i].bNonZero = false;
+    }
+    auto slotOf = [&](const SPaint* p) -> Slot*
+    {
+        if (!p || p->m_nSlot < 0 || size_t(p->m_nSlot) >= m_aPaints.size() || m_aPaints[p->m_nSlot] != p)
+            return nullptr;
+        return &m_aSlots[p->m_nSlot];
+    };
+    for (const SEdgeRecord* edge = e.pEdges; edge; edge = edge->m_pNext)
+    {
+        Slot* s1 = slotOf(edge->m_pPaint1);
+        Slot* s2 = edge->m_nRule == FILLRULE_TWO_PAINTS ? slotOf(edge->m_pPaint2) : nullptr;
+        if (s1 == s2) // one paint on both sides: crossing the edge changes nothing
+            continue;
+        if (!s1)
+        {
+            s1 = s2;
+            s2 = nullptr;
+        }
+        if (!s1)
+            continue;
+        if (edge->m_nRule == FILLRULE_NON_ZERO)
+            s1->bNonZero = true;
+        Flatten(*edge, *s1, s2);
+    }
+}
+
+void SRasterizer::DrawObject(const Entry& e)
+{
+    const uint8_t* pMask = nullptr;
+    if (e.pClip)
+    {
+        pMask = GetMask(e.pClip);
+        if (!pMask)
+            return;
+    }
+    CollectSlots(e);
+    int n = int(m_aPaints.size());
+    for (int i = 0; i < n;)
+    {
+        if (m_aPaints[i]->m_bLine)
+        {
+            DrawSlot(m_aPaints[i], m_aSlots[i], pMask);
+            ++i;
+            continue;
+        }
+        int j = i;
+        int nUsed = 0, nLast = i;
+        while (j < n && !m_aPaints[j]->m_bLine)
+        {
+            if (!m_aSlots[j].aSegs.empty())
+            {
+                ++nUsed;
+                nLast = j;
+            }
+            ++j;
+        }
+        if (nUsed == 1)
+            DrawSlot(m_aPaints[nLast], m_aSlots[nLast], pMask);
+        else if (nUsed > 1)
+            DrawGroup(i, j, pMask);
+        i = j;
+    }
+}
+
+template <class Sink>
+void SRasterizer::Scan(const Slot& slot, int32_t nRow0, int32_t nRow1, Sink& sink)
+{
+    int32_t nRows = nRow1 - nRow0;
+    int64_t top = int64_t(nRow0) * 256, bottom = int64_t(nRow1) * 256;
+    for (const Segment& s : slot.aSegs)
+    {
+        if (std::max(s.y0, s.y1) <= top || std::min(s.y0, s.y1) >= bottom)
+            continue;
+        m_cells.AddLine(s.x0, s.y0 - top, s.x1, s.y1 - top, nRows);
+    }
+    for (int32_t r = 0; r < nRows; ++r)
+    {
+        sink.SetRow(r);
+        m_cells.SweepRow(r, slot.bNonZero, m_bAntiAlias, sink);
+    }
+}
+
+void SRasterizer::DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMask)
+{
+    if (slot.aSegs.empty())
+        return;
+    int32_t h = m_rcPixels.ymax - m_rcPixels.ymin;
+    int32_t r0 = int32_t(std::clamp<int64_t>(slot.nYMin >> 8, 0, h));
+    int32_t r1 = int32_t(std::clamp<int64_t>((slot.nYMax + 255) >> 8, 0, h));
+    auto run = [&](auto& sink)
+    {
+        sink.pPaint = pPaint;
+        sink.pBase = m_target.m_pPixels + size_t(m_rcPixels.ymin) * m_target.m_nStride + m_rcPixels.xmin;
+        sink.nStride = m_target.m_nStride;
+        sink.nX0 = m_rcPixels.xmin;
+        sink.nY0 = m_rcPixels.ymin;
+        sink.pMask = pMask;
+        sink.nMaskStride = m_rcPixels.xmax - m_rcPixels.xmin;
+        sink.pFetch = m_aFetch.data();
+        sink.pTmp = m_aCovers.data();
+        for (int32_t b = r0; b < r1; b += kBand)
+        {
+            sink.nBandY = b;
+            Scan(slot, b, std::min(b + kBand, r1), sink);
+        }
+    };
+    if (pPaint->m_nType == PAINT_SOLID)
+    {
+        PaintSink<true, false> sink;
+        run(sink);
+    }
+    else
+    {
+        PaintSink<false, false> sink;
+        run(sink);
+    }
+}
+
+// The fills of one style group are accumulated from the top paint down (see spanblend::UnderPixel) and
+// the sum is blended over the target once.
+void SRasterizer::DrawGroup(int nFirst, int nEnd, const uint8_t* pMask)
+{
+    int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
+    int32_t h = m_rcPixels.ymax - m_rcPixels.ymin;
+    int64_t yMin = INT64_MAX, yMax = INT64_MIN;
+    for (int i = nFirst; i < nEnd; ++i)
+        if (!m_aSlots[i].aSegs.empty())
+        {
+            yMin = std::min(yMin, m_aSlots[i].nYMin);
+            yMax = std::max(yMax, m_aSlots[i].nYMax);
+        }
+    int32_t r0 = int32_t(std::clamp<int64_t>(yMin >> 8, 0, h));
+    int32_t r1 = int32_t(std::clamp<int64_t>((yMax + 255) >> 8, 0, h));
+    if (m_aAccum.size() < size_t(w) * kBand)
+    {
+        m_aAccum.assign(size_t(w) * kBand, 0);
+        m_aRemain.assign(size_t(w) * kBand, 255);
+    }
+    int32_t aMin[kBand], aMax[kBand];
+    uint32_t* pTarget = m_target.m_pPixels + size_t(m_rcPixels.ymin) * m_target.m_nStride + m_rcPixels.xmin;
+    for (int32_t b = r0; b < r1; b += kBand)
+    {
+        int32_t bEnd = std::min(b + kBand, r1);
+        std::fill_n(aMin, kBand, w);
+        std::fill_n(aMax, kBand, 0);
+        for (int i = nEnd - 1; i >= nFirst; --i)
+        {
+            const Slot& slot = m_aSlots[i];
+            if (slot.aSegs.empty())
+                continue;
+            auto setup = [&](auto& sink)
+            {
+                sink.pPaint = m_aPaints[i];
+                sink.pBase = m_aAccum.data();
+                sink.nStride = w;
+                sink.nX0 = m_rcPixels.xmin;
+                sink.nY0 = m_rcPixels.ymin;
+                sink.nBandY = b;
+                sink.pMask = pMask;
+                sink.nMaskStride = w;
+                sink.pFetch = m_aFetch.data();
+                sink.pTmp = m_aCovers.data();
+                sink.pTouchMin = aMin;
+                sink.pTouchMax = aMax;
+                sink.pRemainBase = m_aRemain.data();
+                Scan(slot, b, bEnd, sink);
+            };
+            if (m_aPaints[i]->m_nType == PAINT_SOLID)
+            {
+                PaintSink<true, true> sink;
+                setup(sink);
+            }
+            else
+            {
+                PaintSink<false, true> sink;
+                setup(sink);
+            }
+        }
+        for (int32_t r = 0; r < bEnd - b; ++r)
+        {
+            uint32_t* acc = m_aAccum.data() + size_t(r) * w;
+            uint8_t* remain = m_aRemain.data() + size_t(r) * w;
+            uint32_t* dst = pTarget + size_t(b + r) * m_target.m_nStride;
+            for (int32_t x = aMin[r]; x < aMax[r]; ++x)
+            {
+                if (acc[x])
+                    dst[x] = BlendOver(dst[x], acc[x]);
+                acc[x] = 0;
+                remain[x] = 255;
+            }
+        }
+    }
+}
+
+// ---- Clip layers ----
+
+// The mask of a clip paint: the union (non-zero) of the edges of every object drawn with it, times
+// the mask of the clip layer that encloses it. Built once per render, on first use.
+const uint8_t* SRasterizer::GetMask(SPaint* pClip)
+{
+    for (int i = 0; i < m_nMasksUsed; ++i)
+    {
+        Mask& m = m_aMasks[size_t(i)];
+        if (m.pPaint == pClip)
+            return m.bBuilt ? m.aCover.data() : nullptr;
+    }
+    if (size_t(m_nMasksUsed) >= m_aMasks.size())
+        m_aMasks.emplace_back();
+    int nIndex = m_nMasksUsed++;
+    m_aMasks[size_t(nIndex)].pPaint = pClip;
+    m_aMasks[size_t(nIndex)].bBuilding = true;
+
+    const uint8_t* pParent = nullptr;
+    bool bParentMissing = false;
+    for (const Entry& e : m_aEntries)
+        if (e.pMaskPaint == pClip && e.pClip)
+        {
+            pParent = GetMask(e.pClip);
+            bParentMissing = !pParent;
+            break;
+        }
+    Mask& m = m_aMasks[size_t(nIndex)];
+    m.bBuilding = false;
+    if (bParentMissing)
+        return nullptr;
+    int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
+    int32_t h = m_rcPixels.ymax - m_rcPixels.ymin;
+    m.aCover.assign(size_t(w) * size_t(h), 0);
+    m_maskSlot.aSegs.clear();
+    m_maskSlot.bNonZero = true;
+    for (const Entry& e : m_aEntries)
+    {
+        if (e.pMaskPaint != pClip)
+            continue;
+        for (const SEdgeRecord* edge = e.pEdges; edge; edge = edge->m_pNext)
+            if (edge->m_pPaint1 == pClip || edge->m_pPaint2 == pClip)
+                Flatten(*edge, m_maskSlot, nullptr);
+    }
+    if (!m_maskSlot.aSegs.empty())
+    {
+        MaskSink sink;
+        sink.pMask = m.aCover.data();
+        sink.pParent = pParent;
+        sink.nStride = w;
+        int32_t r0 = int32_t(std::clamp<int64_t>(m_maskSlot.nYMin >> 8, 0, h));
+        int32_t r1 = int32_t(std::clamp<int64_t>((m_maskSlot.nYMax + 255) >> 8, 0, h));
+        for (int32_t b = r0; b < r1; b += kBand)
+        {
+            sink.nBandY = b;
+            Scan(m_maskSlot, b, std::min(b + kBand, r1), sink);
+        }
+    }
+    m.bBuilt = true;
+    return m.aCover.data();
+}

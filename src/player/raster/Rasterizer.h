@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "player/core/BlockPool.h"
+#include "player/core/FixedMath.h"
+#include "player/raster/CoverageCells.h"
+
+struct SEdgeRecord;
+struct SPaint;
+struct SGradientRamp;
+
+// 32-bit premultiplied pixels the rasteriser draws into (rows top to bottom).
+struct SRasterTarget
+{
+    uint32_t* m_pPixels = nullptr;
+    int32_t m_nStride = 0; // pixels per row
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+};
+
+// Fills the edge lists of the display list's objects into the off-screen bitmap. For each dirty
+// rectangle the display list attaches the bitmap and the rectangle, resets, adds every visible object
+// from back to front, and renders.
+//
+// Each object is drawn by paint: the edges of one paint are flattened into line segments and scan
+// converted by exact-area cell coverage (CCoverageCells), and the coverage runs are composited with
+// the paint's span function. The fills of one style group share edges, so their coverages are summed
+// in an accumulation row and blended once: no background shows through the seam between two fills.
+// Lines are drawn above the fills of their group. A clip layer's paint is never drawn: its coverage
+// becomes a mask that the objects it masks multiply into their own.
+class SRasterizer
+{
+public:
+    SRasterizer();
+    ~SRasterizer();
+    SRasterizer(const SRasterizer&) = delete;
+    SRasterizer& operator=(const SRasterizer&) = delete;
+
+    // The clip rectangle is the target's area intersected with pRect (pixels); raster units are
+    // quarter pixels when anti-aliasing.
+    void Attach(const SRasterTarget& target, const SRect* pRect, bool bAntiAlias);
+    void Reset();
+    // An opaque fill of the whole clip rectangle (the background), in drawing order.
+    void FillRect(uint32_t argb);
+    // Adds one object's edges with its paint list; pClipParent is the clip paint that masks it.
+    void AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipParent);
+    void Render();
+    void Flush();
+
+    SGradientRamp* NewRamp();
+    void FreeRamp(SGradientRamp* p);
+
+    bool IsAntiAliased() const { return m_bAntiAlias; }
+    const SRect& GetPixelClip() const { return m_rcPixels; }
+    SRect GetRasterClip() const;
+
+    bool m_bSmoothBitmaps = false; // bitmap fills may sample bilinearly
+    bool m_bPicturePresent = false;
+
+private:
+    struct Segment
+    {
+        int32_t x0, y0, x1, y1; // 24.8 relative to the clip rectangle's top left
+    };
+    struct Slot
+    {
+        std::vector<Segment> aSegs;
+        int64_t nYMin = 0, nYMax = 0;
+        bool bNonZero = false;
+    };
+    struct Entry
+    {
+        SEdgeRecord* pEdges = nullptr;
+        SPaint* pPaints = nullptr;
+        SPaint* pClip = nullptr;
+        SPaint* pMaskPaint = nullptr; // the clip paint this entry's edges draw into, for clip layers
+        uint32_t nFill = 0;
+        bool bFill = false;
+    };
+    struct Mask
+    {
+        SPaint* pPaint = nullptr;
+        std::vector<uint8_t> aCover; // width x height of the clip rectangle
+        bool bBuilt = false;
+        bool bBuilding = false;
+    };
+
+    void DrawObject(const Entry& e);
+    void CollectSlots(const Entry& e);
+    void Flatten(const SEdgeRecord& edge, Slot& slot1, Slot* pSlot2);
+    void DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMask);
+    void DrawGroup(int nFirst, int nEnd, const uint8_t* pMask);
+    const uint8_t* GetMask(SPaint* pClipPaint);
+    void FillBackground(uint32_t argb);
+    template <class Sink>
+    void Scan(const Slot& slot, int32_t nRow0, int32_t nRow1, Sink& sink);
+
+    SRasterTarget m_target;
+    SRect m_rcPixels;
+    bool m_bAntiAlias = false;
+    uint32_t m_nLayer = 0;
+    CCoverageCells m_cells;
+    std::vector<Entry> m_aEntries;
+    std::vector<SPaint*> m_aPaints; // the paints of the object being drawn, by order
+    std::vector<Slot> m_aSlots;
+    Slot m_maskSlot;
+    std::vector<Mask> m_aMasks;
+    int m_nMasksUsed = 0;
+    std::vector<uint32_t> m_aAccum; // accumulation rows of a band
+    std::vector<uint8_t> m_aRemain; // the unclaimed share of each accumulated pixel
+    std::vector<uint32_t> m_aFetch; // fetched colours of a span
+    std::vector<uint8_t> m_aCovers; // coverage times mask
+    SBlockPool m_rampPool;
+};

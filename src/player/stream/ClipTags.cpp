@@ -1,0 +1,409 @@
+// The tag dispatcher: executes one tag of a clip's stream. Definitions go into the level's character
+// table (the first definition of an id wins), placement tags change the display list, frame actions
+// are queued. Sound, action and text-field tags are left to their own subsystems.
+#include <algorithm>
+
+#include "player/core/Player.h"
+#include "player/display/DisplayList.h"
+#include "player/raster/EditorShapes.h"
+#include "player/stream/Clip.h"
+#include "player/stream/JpegDecoder.h"
+#include "player/stream/TagCodes.h"
+
+class CClipTags
+{
+public:
+    static SCharacter* Define(SClip& c, uint8_t nType)
+    {
+        uint16_t nId = c.m_reader.ReadU16();
+        SCharacter* p = c.m_pLevelRoot->CreateCharacter(nId);
+        if (!p)
+            return nullptr;
+        p->m_nType = nType;
+        p->m_nTagCode = c.m_reader.m_nTagCode;
+        p->m_pBuffer = c.m_pBuffer;
+        return p;
+    }
+
+    // The rest of the tag body is the character's data.
+    static void SetData(SClip& c, SCharacter* p)
+    {
+        p->m_nDataPos = c.m_reader.m_nPos;
+        p->m_nDataEnd = c.m_reader.m_nTagEnd;
+    }
+
+    static void DefineShape(SClip& c, bool bShape4)
+    {
+        SCharacter* p = Define(c, CHAR_SHAPE);
+        if (!p)
+            return;
+        p->m_rcBounds = c.m_reader.ReadRect();
+        if (bShape4)
+        {
+            c.m_reader.ReadRect(); // the edge bounds, without the strokes
+            c.m_reader.ReadU8();   // stroke hints and the winding rule
+        }
+        SetData(c, p);
+    }
+
+    static void DefineBits(SClip& c)
+    {
+        if (SCharacter* p = Define(c, CHAR_BITMAP))
+            SetData(c, p);
+    }
+
+    static void DefineButton(SClip& c, uint16_t nCode)
+    {
+        SCharacter* p = Define(c, CHAR_BUTTON);
+        if (!p)
+            return;
+        if (nCode == TAG_DEFINE_BUTTON2)
+            p->m_nButtonFlags = c.m_reader.ReadU8();
+        SetData(c, p);
+    }
+
+    static void ButtonExtra(SClip& c, bool bSound)
+    {
+        SCharacter* p = c.m_pLevelRoot->FindCharacter(c.m_reader.ReadU16());
+        if (!p || p->m_nType != CHAR_BUTTON)
+            return;
+        int32_t& nPos = bSound ? p->m_nSoundPos : p->m_nCxformPos;
+        if (nPos >= 0)
+            return;
+        nPos = c.m_reader.m_nPos;
+        (bSound ? p->m_nSoundEnd : p->m_nCxformEnd) = c.m_reader.m_nTagEnd;
+    }
+
+    static void DefineFont(SClip& c, uint16_t nCode)
+    {
+        SCharacter* p = Define(c, CHAR_FONT);
+        if (!p)
+            return;
+        STagReader& r = c.m_reader;
+        if (nCode == TAG_DEFINE_FONT2)
+        {
+            p->m_nFontFlags = r.ReadU8(); // bit 3: 32-bit glyph offsets
+            r.ReadU8();                   // language code
+            uint8_t nNameLength = r.ReadU8();
+            r.m_nPos = std::min(r.m_nPos + nNameLength, r.m_nTagEnd);
+            p->m_nGlyphCount = r.ReadU16();
+        }
+        SetData(c, p);
+    }
+
+    static void DefineFontInfo(SClip& c)
+    {
+        SCharacter* p = c.m_pLevelRoot->FindCharacter(c.m_reader.ReadU16());
+        if (p && p->m_nType == CHAR_FONT && p->m_nFontInfoPos < 0)
+            p->m_nFontInfoPos = c.m_reader.m_nPos;
+    }
+
+    static void DefineText(SClip& c)
+    {
+        SCharacter* p = Define(c, CHAR_TEXT);
+        if (!p)
+            return;
+        p->m_rcBounds = c.m_reader.ReadRect();
+        SetData(c, p);
+    }
+
+    static void DefineEditText(SClip& c)
+    {
+        SCharacter* p = Define(c, CHAR_EDIT_TEXT);
+        if (!p)
+            return;
+        p->m_rcBounds = c.m_reader.ReadRect();
+        SetData(c, p);
+        p->m_nEditFlags = c.m_reader.ReadU16();
+        // Text without embedded outlines is drawn with the machine's fonts.
+        if (!(p->m_nEditFlags & 0x0100) && c.m_pDisplay)
+            c.m_pDisplay->m_bDeviceFont = true;
+    }
+
+    static void DefineSprite(SClip& c)
+    {
+        SCharacter* p = Define(c, CHAR_SPRITE);
+        if (!p)
+            return;
+        p->m_nFrameCount = c.m_reader.ReadU16();
+        SetData(c, p);
+    }
+
+    static void DefineMorphShape(SClip& c)
+    {
+        SCharacter* p = Define(c, CHAR_MORPH);
+        if (!p)
+            return;
+        p->m_rcBounds = c.m_reader.ReadRect();
+        p->m_rcEndBounds = c.m_reader.ReadRect();
+        SetData(c, p);
+    }
+
+    // The private preview tags carry a reference to a live editor object; the registry of the stage's
+    // editor objects resolves it (an unknown reference defines nothing).
+    static void DefinePreview(SClip& c, uint8_t nType)
+    {
+        SCharacter* p = Define(c, nType);
+        if (!p)
+            return;
+        p->m_nEditorRef = c.m_reader.ReadU32();
+        SetData(c, p);
+        if (nType == CHAR_SHAPE || nType == CHAR_TEXT)
+        {
+            const IPreviewObjects* pObjects = c.m_pPlayer ? c.m_pPlayer->GetPreviewObjects() : nullptr;
+            p->m_rcBounds = PreviewCharacterBounds(pObjects, *p);
+        }
+        else if (nType == CHAR_BITMAP)
+        {
+            const IPreviewObjects* pObjects = c.m_pPlayer ? c.m_pPlayer->GetPreviewObjects() : nullptr;
+            const SBitmap* pBitmap = pObjects ? pObjects->FindBitmap(p->m_nEditorRef) : nullptr;
+            p->m_bDecodeTried = true;
+            if (pBitmap && pBitmap->HasPixels() &&
+                p->m_bitmap.Create(pBitmap->m_nDepth, pBitmap->m_nWidth, pBitmap->m_nHeight,
+                                   pBitmap->m_pColorTable))
+            {
+                std::copy_n(pBitmap->m_pPixels, size_t(pBitmap->m_nRowBytes) * size_t(pBitmap->m_nHeight),
+                            p->m_bitmap.m_pPixels);
+                p->m_bitmap.m_bHasAlpha = pBitmap->m_bHasAlpha;
+            }
+        }
+    }
+
+    static void TrackTimeline(SClip& c)
+    {
+        uint16_t nDepth = c.m_reader.ReadU16();
+        SPlayer* pPlayer = c.m_pPlayer;
+        if (!pPlayer)
+            return;
+        if (nDepth == 0xFFFF)
+        {
+            pPlayer->m_bFollowMainTimeline = true;
+            pPlayer->m_pFollowedSprite = nullptr;
+            return;
+        }
+        pPlayer->m_bFollowMainTimeline = false;
+        if (c.m_pDisplay && c.m_pObject)
+            if (SDisplayObject* p = c.m_pDisplay->FindObject(c.m_pObject, nDepth))
+                pPlayer->m_pFollowedSprite = p;
+    }
+
+    static void PlaceObject(SClip& c)
+    {
+        STagReader& r = c.m_reader;
+        SPlaceInfo info;
+        info.m_pChar = c.m_pLevelRoot->FindCharacter(r.ReadU16());
+        info.m_nDepth = r.ReadU16();
+        info.m_place.m_mat = r.ReadMatrix();
+        info.m_nFlags = PLACE_CHARACTER | PLACE_MATRIX;
+        if (r.m_nPos < r.m_nTagEnd)
+        {
+            info.m_place.m_cxform = r.ReadColorTransform(false);
+            info.m_nFlags |= PLACE_CXFORM;
+        }
+        if (info.m_pChar && c.m_pDisplay && c.m_pObject)
+            c.m_pDisplay->PlaceObject(c.m_pObject, info);
+    }
+
+    static void PlaceObject2(SClip& c)
+    {
+        STagReader& r = c.m_reader;
+        SPlaceInfo info;
+        uint8_t nFlags = r.ReadU8();
+        info.m_nFlags = nFlags & 0x7F;
+        info.m_nDepth = r.ReadU16();
+        if (nFlags & PLACE_CHARACTER)
+        {
+            info.m_pChar = c.m_pLevelRoot->FindCharacter(r.ReadU16());
+            if (!info.m_pChar)
+                return;
+        }
+        if (nFlags & PLACE_MATRIX)
+            info.m_place.m_mat = r.ReadMatrix();
+        if (nFlags & PLACE_CXFORM)
+            info.m_place.m_cxform = r.ReadColorTransform(true);
+        if (nFlags & PLACE_RATIO)
+            info.m_nRatio = r.ReadU16();
+        std::string strName;
+        if (nFlags & PLACE_NAME)
+        {
+            strName = r.ReadStringCopy();
+            info.m_pName = strName.c_str();
+        }
+        if (nFlags & PLACE_CLIP_DEPTH)
+            info.m_nClipDepth = r.ReadU16();
+        if (!c.m_pDisplay || !c.m_pObject)
+            return;
+        if (nFlags & PLACE_MOVE)
+            c.m_pDisplay->MoveObject(c.m_pObject, info);
+        else if (info.m_pChar)
+            c.m_pDisplay->PlaceObject(c.m_pObject, info);
+    }
+
+    static void DoAction(SClip& c)
+    {
+        if (c.m_bSeeking || !c.m_pDisplay)
+            return;
+        STagReader& r = c.m_reader;
+        c.m_pDisplay->m_actions.Push(c.m_pBuffer + r.m_nPos, r.m_nTagEnd - r.m_nPos, &c, c.m_pObject, 1);
+    }
+
+    static void SetBackground(SClip& c)
+    {
+        uint32_t rgba = c.m_reader.ReadRGBA8(false);
+        if (c.m_pDisplay)
+            c.m_pDisplay->SetBackgroundColor(rgba & 0xFFFFFF, 1);
+    }
+
+    static void JpegTables(SClip& c)
+    {
+        SClip& level = *c.m_pLevelRoot;
+        if (level.m_pJpegTables)
+            return;
+        auto p = std::make_unique<CJpegDecoder>();
+        if (p->SetupTables(c.m_pBuffer + c.m_reader.m_nPos, c.m_reader.m_nTagEnd - c.m_reader.m_nPos))
+            level.m_pJpegTables = std::move(p);
+    }
+
+    static void Dispatch(SClip& c, int nCode);
+};
+
+void CClipTags::Dispatch(SClip& c, int nCode)
+{
+    STagReader& r = c.m_reader;
+    switch (nCode)
+    {
+    case TAG_END:
+        c.m_bEnded = true;
+        break;
+    case TAG_SHOW_FRAME:
+        ++c.m_nCurFrame;
+        break;
+    case TAG_DEFINE_SHAPE:
+    case TAG_DEFINE_SHAPE2:
+    case TAG_DEFINE_SHAPE3:
+        DefineShape(c, false);
+        break;
+    case TAG_DEFINE_SHAPE4:
+        DefineShape(c, true);
+        break;
+    case TAG_PREVIEW_SHAPE:
+        DefinePreview(c, CHAR_SHAPE);
+        break;
+    case TAG_PREVIEW_TEXT:
+        DefinePreview(c, CHAR_TEXT);
+        break;
+    case TAG_PREVIEW_BITS:
+        DefinePreview(c, CHAR_BITMAP);
+        break;
+    case TAG_PREVIEW_TRACK_TIMELINE:
+        TrackTimeline(c);
+        break;
+    case TAG_FREE_CHARACTER:
+        c.m_pLevelRoot->FreeCharacter(r.ReadU16());
+        break;
+    case TAG_PLACE_OBJECT:
+        PlaceObject(c);
+        break;
+    case TAG_PLACE_OBJECT2:
+        PlaceObject2(c);
+        break;
+    case TAG_REMOVE_OBJECT:
+        r.ReadU16();
+        [[fallthrough]];
+    case TAG_REMOVE_OBJECT2:
+    {
+        uint16_t nDepth = r.ReadU16();
+        if (c.m_pDisplay && c.m_pObject)
+            c.m_pDisplay->RemoveObject(c.m_pObject, nDepth);
+        break;
+    }
+    case TAG_DEFINE_BITS:
+    case TAG_DEFINE_BITS_LOSSLESS:
+    case TAG_DEFINE_BITS_JPEG2:
+    case TAG_DEFINE_BITS_JPEG3:
+    case TAG_DEFINE_BITS_LOSSLESS2:
+        DefineBits(c);
+        break;
+    case TAG_DEFINE_BUTTON:
+    case TAG_DEFINE_BUTTON2:
+        DefineButton(c, uint16_t(nCode));
+        break;
+    case TAG_DEFINE_BUTTON_SOUND:
+        ButtonExtra(c, true);
+        break;
+    case TAG_DEFINE_BUTTON_CXFORM:
+        ButtonExtra(c, false);
+        break;
+    case TAG_JPEG_TABLES:
+        JpegTables(c);
+        break;
+    case TAG_SET_BACKGROUND_COLOR:
+        SetBackground(c);
+        break;
+    case TAG_DEFINE_FONT:
+    case TAG_DEFINE_FONT2:
+        DefineFont(c, uint16_t(nCode));
+        break;
+    case TAG_DEFINE_FONT_INFO:
+        DefineFontInfo(c);
+        break;
+    case TAG_DEFINE_TEXT:
+    case TAG_DEFINE_TEXT2:
+        DefineText(c);
+        break;
+    case TAG_DO_ACTION:
+        DoAction(c);
+        break;
+    case TAG_DEFINE_SOUND:
+        if (SCharacter* p = Define(c, CHAR_SOUND))
+            SetData(c, p);
+        break;
+    case TAG_START_SOUND:
+    case TAG_SOUND_STREAM_HEAD:
+    case TAG_SOUND_STREAM_HEAD2:
+    case TAG_SOUND_STREAM_BLOCK:
+        // Sound is played by the sound subsystem; the timeline goes on without it.
+        break;
+    case TAG_DEFINE_EDIT_TEXT:
+        DefineEditText(c);
+        break;
+    case TAG_DEFINE_SPRITE:
+        DefineSprite(c);
+        break;
+    case TAG_FRAME_LABEL:
+        c.m_strFrameLabel = r.ReadStringCopy();
+        break;
+    case TAG_DEFINE_MORPH_SHAPE:
+        DefineMorphShape(c);
+        break;
+    default:
+        break;
+    }
+}
+
+int SClip::DoTag()
+{
+    if (m_bEnded)
+        return CLIP_ENDED;
+    if (m_nError != CLIP_OK)
+        return m_nError;
+    int nCode = m_reader.GetTag(m_nDataLength);
+    if (nCode < 0)
+    {
+        // Not all here yet; or, once everything is in, a damaged tag: the stream ends there.
+        if (m_bSpriteClip || IsComplete())
+        {
+            m_bEnded = true;
+            return CLIP_ENDED;
+        }
+        return CLIP_INCOMPLETE;
+    }
+    // The tag's body is all it may read.
+    int32_t nEnd = m_reader.m_nEnd;
+    m_reader.m_nEnd = m_reader.m_nTagEnd;
+    CClipTags::Dispatch(*this, nCode);
+    m_reader.m_nEnd = nEnd;
+    m_reader.m_nPos = m_reader.m_nTagEnd;
+    m_reader.InitBits();
+    return m_nError;
+}

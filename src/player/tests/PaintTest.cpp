@@ -1,0 +1,124 @@
+#include "player/raster/Paint.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "player/raster/Bitmap.h"
+#include "player/raster/Rasterizer.h"
+
+namespace
+{
+SPaint Gradient(std::initializer_list<std::pair<uint8_t, uint32_t>> records)
+{
+    SPaint p;
+    p.m_nType = PAINT_GRADIENT;
+    for (auto [ratio, argb] : records)
+    {
+        p.m_aRatios[p.m_nRecords] = ratio;
+        p.m_aColors[p.m_nRecords++] = argb;
+    }
+    return p;
+}
+} // namespace
+
+TEST(SPaint, GradientRampInterpolatesBetweenRecords)
+{
+    SGradientRamp ramp;
+    SPaint one = Gradient({{128, 0xFF336699u}});
+    BuildGradientRamp(one, &ramp);
+    EXPECT_EQ(ramp.aColors[0], 0xFF336699u);
+    EXPECT_EQ(ramp.aColors[255], 0xFF336699u);
+
+    SPaint bw = Gradient({{0, 0xFF000000u}, {255, 0xFFFFFFFFu}});
+    BuildGradientRamp(bw, &ramp);
+    EXPECT_EQ(ramp.aColors[0], 0xFF000000u);
+    EXPECT_EQ(ramp.aColors[255], 0xFFFFFFFFu);
+    EXPECT_EQ(ramp.aColors[128] & 0xFF, 128u);
+
+    // Alpha records are premultiplied.
+    SPaint fade = Gradient({{0, 0x00FF0000u}, {255, 0xFFFF0000u}});
+    BuildGradientRamp(fade, &ramp);
+    EXPECT_EQ(ramp.aColors[0], 0u);
+    EXPECT_EQ(ramp.aColors[255], 0xFFFF0000u);
+}
+
+TEST(SPaint, ColourTransformMakesSolidPaintsTransparent)
+{
+    SColorTransform cx;
+    cx.aMul = 128;
+    cx.UpdateFlags();
+    SPaint p;
+    p.SetSolidRgba(0xFF0000FFu, &cx); // opaque red (r in the low byte)
+    EXPECT_TRUE(p.m_bTransparent);
+    EXPECT_EQ(p.m_clr, 0x7F7F0000u);
+    // Transforms that are applied to gradients go to the ramp after interpolation.
+    SPaint g = Gradient({{0, 0xFF000000u}, {255, 0xFFFFFFFFu}});
+    g.m_cxform.rAdd = 100;
+    g.m_cxform.UpdateFlags();
+    SGradientRamp ramp;
+    BuildGradientRamp(g, &ramp);
+    EXPECT_EQ((ramp.aColors[200] >> 16) & 0xFF, 255u); // 200 + 100, clamped pixel by pixel
+    EXPECT_EQ((ramp.aColors[0] >> 16) & 0xFF, 100u);
+}
+
+TEST(SPaint, SpreadModesOfLinearGradients)
+{
+    SRasterizer raster;
+    SPaint p = Gradient({{0, 0xFF000000u}, {255, 0xFFFFFFFFu}});
+    p.m_pRaster = &raster;
+    p.m_nFillType = FILL_LINEAR;
+    // The gradient square across 4 pixels: u = 8192 x - 16384.
+    p.m_aInv[0] = 8192;
+    p.m_aInv[4] = -16384 - 4096;
+    p.Build();
+    struct Case
+    {
+        uint8_t spread;
+        uint32_t at6; // x = 6 lies half a square past the end
+    } cases[] = {{SPREAD_PAD, 0xFFFFFFFFu}, {SPREAD_REPEAT, 0xFF808080u}, {SPREAD_REFLECT, 0xFF7F7F7Fu}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.spread));
+        p.m_nSpread = c.spread;
+        uint32_t out[8];
+        FetchPaintSpan(p, 0, 0, 8, out);
+        EXPECT_EQ(out[0], 0xFF000000u);
+        EXPECT_NEAR(int(out[6] & 0xFF), int(c.at6 & 0xFF), 1);
+    }
+    p.Release();
+}
+
+TEST(SPaint, RepeatingBitmapWrapsEveryWidth)
+{
+    SBitmap bm;
+    ASSERT_TRUE(bm.Create(BMP_DEPTH_32, 16, 16, nullptr));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            bm.Row32(y)[x] = 0xFF000000u | uint32_t(x);
+    SPaint p;
+    p.m_nType = PAINT_BITMAP;
+    p.m_nFillType = FILL_BITMAP_REPEAT;
+    p.m_pBitmap = &bm;
+    p.Build();
+    EXPECT_FALSE(p.m_bSmooth); // 1:1 never samples bilinearly
+    std::vector<uint32_t> out(100);
+    FetchPaintSpan(p, 0, 3, 100, out.data());
+    EXPECT_EQ(out[0] & 0xFF, 0u);
+    EXPECT_EQ(out[17] & 0xFF, 1u);
+    EXPECT_EQ(out[99] & 0xFF, 99u % 16);
+    p.m_nFillType = FILL_BITMAP_CLIP;
+    FetchPaintSpan(p, 0, 3, 100, out.data());
+    EXPECT_EQ(out[99] & 0xFF, 15u); // clipped fills stretch their edge pixels
+}
+
+TEST(SPaint, MissingBitmapDrawsOpaqueRed)
+{
+    SPaint p;
+    p.SetSolidRgba(0xFF0000FFu, nullptr);
+    p.m_nType = PAINT_BITMAP;
+    p.m_pBitmap = nullptr;
+    p.Build();
+    EXPECT_EQ(p.m_nType, PAINT_SOLID);
+    EXPECT_EQ(p.m_clr, 0xFFFF0000u);
+}

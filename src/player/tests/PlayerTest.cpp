@@ -1,0 +1,190 @@
+// The player core: the value stack, levels, quality and the headless host.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "SwfBuilder.h"
+#include "player/host/FrameRenderer.h"
+#include "player/host/NativePlayerWnd.h"
+
+using namespace swftest;
+
+namespace
+{
+struct SVersionPlayer
+{
+    CHandClock clock;
+    NativePlayerWnd player{&clock};
+
+    explicit SVersionPlayer(uint8_t nVersion) { player.m_root.m_nVersion = nVersion; }
+};
+} // namespace
+
+TEST(SPlayer, BooleansOnTheValueStackFollowTheVersion)
+{
+    SVersionPlayer v4(4), v5(5);
+    v4.player.PushBoolean(false);
+    v5.player.PushBoolean(false);
+    int nType = -1;
+    EXPECT_EQ(v4.player.Pop(&nType), "0");
+    EXPECT_EQ(nType, 5);
+    EXPECT_EQ(v5.player.Pop(&nType), "");
+    struct Case
+    {
+        const char* text;
+        const char* expected;
+    } cases[] = {{"1", "true"}, {"", "false"}, {"0", "false"}, {"abc", "NaN"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        v5.player.Push(c.text, 5);
+        EXPECT_EQ(v5.player.PopString(), c.expected);
+    }
+}
+
+TEST(SPlayer, PoppingAnEmptyStackGivesAnEmptyText)
+{
+    SVersionPlayer v(6);
+    int nType = 42;
+    EXPECT_EQ(v.player.Pop(&nType), "");
+    EXPECT_EQ(nType, 42);
+    v.player.PushString("x");
+    EXPECT_TRUE(std::isnan(v.player.PopNumber()));
+    v.player.PushNumber(2.5);
+    EXPECT_EQ(v.player.PopNumber(), 2.5);
+    v.player.PushNumber(7);
+    v.player.PushString("a");
+    v.player.Push(nullptr, 3);
+    EXPECT_EQ(v.player.DescribeStack(), " -> undefined, \"a\", 7");
+    SVersionPlayer v4(4);
+    v4.player.PushString("x");
+    EXPECT_EQ(v4.player.PopNumber(), 0.0);
+}
+
+TEST(SPlayer, LevelsAreCreatedKeptOrReset)
+{
+    SVersionPlayer v(8);
+    SPlayer& p = v.player;
+    SClip* l3 = p.GetLevel(3, true);
+    ASSERT_NE(l3, nullptr);
+    EXPECT_EQ(l3->m_nLevel, 3);
+    Bytes movie = Movie({ShowFrame()});
+    l3->PushData(movie.data(), int32_t(movie.size()));
+    EXPECT_EQ(p.GetLevel(3, true), l3);
+    EXPECT_NE(l3->Buffer(), nullptr); // kept untouched
+    EXPECT_EQ(p.GetLevel(3, false), l3);
+    EXPECT_EQ(l3->Buffer(), nullptr); // reset first
+    p.RemoveLevel(3);
+    EXPECT_EQ(p.m_root.m_pNextLevel, nullptr);
+}
+
+TEST(SPlayer, AutomaticQualityDropsWhenTicksAreSlow)
+{
+    // Every tick slower than the frame delay: high quality goes off at the fifth tick of a new player
+    // and does not come back within the next ten.
+    struct CSlowClock : IPlayerClock
+    {
+        uint32_t GetTime() override { return m_nNow += 50; } // each reading 50 ms later
+        uint32_t m_nNow = 0;
+    } clock;
+    NativePlayerWnd player(&clock);
+    player.Attach(nullptr);
+    player.SetStageRect(SRect::Make(0, 10, 0, 10));
+    Bytes movie = Movie({ShowFrame(), ShowFrame(), ShowFrame()}, 10, 10, 30, 3);
+    ASSERT_TRUE(player.PlayFromMemory(movie.data(), int64_t(movie.size())));
+    player.m_bAutoQuality = true;
+    ASSERT_TRUE(player.m_bHighQuality);
+    int nSwitchedAt = 0;
+    for (int i = 1; i <= 15; ++i)
+    {
+        player.FrameTick(false);
+        if (!player.m_bHighQuality && !nSwitchedAt)
+            nSwitchedAt = i;
+    }
+    EXPECT_EQ(nSwitchedAt, 5);
+    EXPECT_FALSE(player.m_bHighQuality);
+}
+
+TEST(FrameRenderer, DamagedInputGivesAClearMessage)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray data;
+        const char* words;
+    } cases[] = {
+        {"empty", QByteArray(), "not a Flash movie"},
+        {"a PNG", QByteArray("\x89PNG\r\n\x1a\n0000", 12), "not a Flash movie"},
+        {"bad compression", QByteArray("CWS\x08\x40\x00\x00\x00garbage", 15), "could not be expanded"},
+        {"huge stage", QByteArray(reinterpret_cast<const char*>(Movie({}, 20000, 10).data()), 30),
+         "could not be drawn"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SFrameRenderResult r = RenderSwfFrame(c.data, SFrameRenderRequest());
+        EXPECT_TRUE(r.image.isNull());
+        EXPECT_TRUE(r.strError.contains(QLatin1String(c.words))) << qPrintable(r.strError);
+    }
+    SFrameRenderRequest req;
+    req.nFrame = 4;
+    Bytes movie = Movie({ShowFrame()});
+    SFrameRenderResult r =
+        RenderSwfFrame(QByteArray(reinterpret_cast<const char*>(movie.data()), int(movie.size())), req);
+    EXPECT_TRUE(r.strError.contains(QLatin1String("no frame 4"))) << qPrintable(r.strError);
+}
+
+TEST(FrameRenderer, CompressedMoviesAreExpanded)
+{
+    Bytes movie = Movie({RectShape(1, 0, 0, 40, 30, 0xFF00FF00u), Place2(1, 1), ShowFrame()});
+    QByteArray body(reinterpret_cast<const char*>(movie.data()) + 8, int(movie.size()) - 8);
+    QByteArray packed = qCompress(body, 9).mid(4); // qCompress puts a 4-byte size before the zlib data
+    QByteArray cws =
+        QByteArray("CWS") + char(8) + QByteArray(reinterpret_cast<const char*>(movie.data()) + 4, 4) + packed;
+    SFrameRenderResult r = RenderSwfFrame(cws, SFrameRenderRequest());
+    ASSERT_FALSE(r.image.isNull()) << qPrintable(r.strError);
+    EXPECT_EQ(Pixel(r.image, 20, 15), 0xFF00FF00u);
+    SFrameRenderRequest twice;
+    twice.dScale = 2;
+    EXPECT_EQ(RenderSwfFrame(cws, twice).image.size(), QSize(80, 60));
+}
+
+TEST(NativePlayerWnd, PaintDrawsOnlyWhatChanged)
+{
+    CHandClock clock;
+    NativePlayerWnd player(&clock);
+    player.Attach(nullptr);
+    player.SetStageRect(SRect::Make(0, 40, 0, 30));
+    player.m_bStageOutline = false;
+    Bytes movie = Movie({RectShape(1, 0, 0, 10, 10, 0xFF0000FFu), Place2(1, 1), ShowFrame(),
+                         Move2(1, Matrix(400, 0)), ShowFrame()},
+                        40, 30, 12, 2);
+    ASSERT_TRUE(player.PlayFromMemory(movie.data(), int64_t(movie.size())));
+    player.Paint(SRect::Make(0, 40, 0, 30));
+    const QImage& img = player.m_bitmap.Image();
+    EXPECT_EQ(Pixel(img, 5, 5), 0xFFFF0000u);
+    // Scribble where nothing changes: the next frame redraws only around the moved square.
+    reinterpret_cast<uint32_t*>(player.m_bitmap.Image().scanLine(25))[35] = 0xFF123456u;
+    clock.m_nNow += 100;
+    player.OnFrameTimer();
+    EXPECT_EQ(Pixel(img, 5, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(img, 25, 5), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(img, 35, 25), 0xFF123456u);
+}
+
+TEST(NativePlayerWnd, StageOutlineIsDottedInTheInverseOfTheBackground)
+{
+    CHandClock clock;
+    NativePlayerWnd player(&clock);
+    player.Attach(nullptr);
+    player.SetStageRect(SRect::Make(0, 60, 0, 50));
+    Bytes movie = Movie({ShowFrame()}, 40, 30);
+    ASSERT_TRUE(player.PlayFromMemory(movie.data(), int64_t(movie.size())));
+    player.SetViewRect(-200, -200, 1000, 800);
+    player.Paint(SRect::Make(0, 60, 0, 50));
+    const QImage& img = player.m_bitmap.Image();
+    // The 40 x 30 frame sits at (10, 10) in a 60 x 50 window; white background: black dots.
+    EXPECT_EQ(Pixel(img, 10, 10), 0xFF000000u);
+    EXPECT_EQ(Pixel(img, 11, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(img, 30, 30), 0xFFFFFFFFu);
+}

@@ -1,0 +1,79 @@
+// The developer tool swfrender: frames of SWF files to PNG, with a clear message on bad input.
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct SRun
+{
+    int nExit = -1;
+    QString strError;
+};
+
+SRun RunTool(const QStringList& args)
+{
+    QString tool = QStringLiteral(BZ_BINARY_DIR "/swfrender");
+    SRun r;
+    if (!QFile::exists(tool))
+        return r;
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(120000))
+        return r;
+    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.strError = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+} // namespace
+
+TEST(SwfRenderTool, WritesTheRequestedFrame)
+{
+    if (!QFile::exists(QStringLiteral(BZ_BINARY_DIR "/swfrender")))
+        GTEST_SKIP() << "swfrender is not built";
+    QTemporaryDir dir;
+    QString out = dir.filePath(QStringLiteral("f3.png"));
+    SRun r = RunTool({QStringLiteral(BZ_TEST_DATA_DIR "/player/sprites.swf"), out, QStringLiteral("--frame"),
+                      QStringLiteral("3"), QStringLiteral("--scale"), QStringLiteral("1.5")});
+    EXPECT_EQ(r.nExit, 0) << r.strError.toStdString();
+    QImage img(out);
+    EXPECT_EQ(img.size(), QSize(240, 180));
+}
+
+TEST(SwfRenderTool, FailsClearlyOnBadInput)
+{
+    if (!QFile::exists(QStringLiteral(BZ_BINARY_DIR "/swfrender")))
+        GTEST_SKIP() << "swfrender is not built";
+    QTemporaryDir dir;
+    QString damaged = dir.filePath(QStringLiteral("damaged.swf"));
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CWS\x08\x10\x00\x00\x00not zlib data", 21);
+    f.close();
+    struct Case
+    {
+        const char* name;
+        QStringList args;
+        const char* words;
+    } cases[] = {
+        {"missing file",
+         {dir.filePath(QStringLiteral("none.swf")), dir.filePath(QStringLiteral("o.png"))},
+         "cannot read"},
+        {"damaged movie", {damaged, dir.filePath(QStringLiteral("o.png"))}, "could not be expanded"},
+        {"no such frame",
+         {QStringLiteral(BZ_TEST_DATA_DIR "/player/solid.swf"), dir.filePath(QStringLiteral("o.png")),
+          QStringLiteral("--frame"), QStringLiteral("9")},
+         "no frame 9"},
+        {"bad argument", {QStringLiteral("--scale")}, "usage"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SRun r = RunTool(c.args);
+        EXPECT_EQ(r.nExit, 1);
+        EXPECT_TRUE(r.strError.contains(QLatin1String(c.words))) << r.strError.toStdString();
+    }
+}

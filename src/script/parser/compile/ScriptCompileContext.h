@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "authoring/runtime/KVValue.h"
+#include "foundation/SmartHandle.h"
+#include "script/parser/tree/Script.h"
+
+class CScript;
+class CSwf;
+class CBrivoObj;
+class CSymbolObj;
+class CKVScope;
+class IScriptEventSymbol;
+
+// What a compile needs to know of the event whose script it parses (the event classes fill it in):
+// return is allowed in functions, sounds and labels only in frame and mouse events.
+struct CScriptEventFlags
+{
+    bool isFunction = false;
+    bool isClass = false;
+    bool isMouseEvent = false;
+    bool isFrameEvent = false;
+    QString returnType;
+};
+
+// The record every compile operation of a syntax tree receives, built on the caller's stack for one
+// run; it is also the context of static evaluation.
+struct CScriptCompileContext
+{
+    bool ok = true;
+    bool checkOnly = false; // the top-level event parse checks every body and adds nothing
+    CSwf* writer = nullptr; // may be null: nothing is emitted
+    // The writer's SWF version, read once when the context is built (0 without a writer). Identifier
+    // comparison and every version rule read it from here.
+    int swfVersion = 0;
+    CBrivoObj* object = nullptr;
+    CBrivoObj* container = nullptr;
+    CSymbolObj* symbol = nullptr;
+    // The top level's view of the symbol that receives a script's events; null: none.
+    IScriptEventSymbol* eventSymbol = nullptr;
+    CScriptEventFlags eventFlags;
+    CKVScope* scope = nullptr; // the authoring runtime's scope for static evaluation; none when compiling
+    int valuesLeft = 0;
+    bool wantValue = false;
+    bool scanFoundStop = false;
+    bool scanFoundFrameJump = false;
+    bool scanFoundPreload = false;
+    bool returned = false;
+    bool breaking = false;
+    bool continuing = false;
+    int openForIns = 0;
+    bool breakInForIn = false;
+    CKVValue value;
+    QStringList labels;
+    QStringList declaredVariables;
+    QMap<QString, CSmartHandle<CScript>> constants;
+    QMap<QString, QString> variableTypes;
+    int mode = 0; // 0 generate code; 1..6 the collection passes
+    QString classPath;
+    QString className;
+};
+
+// Identifier comparison: exact for SWF 7 and later and when no writer is known (nSwfVersion 0),
+// ignoring letter case for SWF 4 to 6, whose players compare names that way.
+int CompareIdentifiers(const QString& a, const QString& b, int nSwfVersion);
+bool IdentifiersEqual(const QString& a, const QString& b, int nSwfVersion);
+bool IdentifiersEqualIn(const QString& a, const QString& b, const CScriptCompileContext* pContext);

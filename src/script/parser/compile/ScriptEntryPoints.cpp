@@ -1,0 +1,405 @@
+#include "ScriptEntryPoints.h"
+
+#include <QtGlobal>
+
+#include "authoring/runtime/KVScope.h"
+#include "foundation/StringTable.h"
+#include "script/parser/diagnostics/ScriptErrorReport.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/syntax/ScriptParser.h"
+
+namespace
+{
+// Saves the parser's SWF 5 syntax flag and the script value mode, sets both for one run (SWF 4 rules
+// only when a writer targets SWF 4) and puts them back, so that a run started inside another leaves
+// the outer one's settings alone.
+class CRunSettings
+{
+public:
+    explicit CRunSettings(const CScriptCompileContext& ctx)
+        : m_bSavedSyntax(GetScriptSwf5Syntax())
+        , m_valueMode(ctx.writer != nullptr && ctx.swfVersion < 5 ? 0 : 1)
+    {
+        SetScriptSwf5Syntax(!(ctx.writer != nullptr && ctx.swfVersion < 5));
+    }
+    ~CRunSettings() { SetScriptSwf5Syntax(m_bSavedSyntax); }
+
+private:
+    bool m_bSavedSyntax;
+    CScriptValueModeScope m_valueMode;
+};
+
+enum RunKind
+{
+    RUN_CODE, // code generation: clears the error state first, reports a failed parse
+    RUN_PASS, // tag and sound passes: keep an earlier error, report failures
+    RUN_SCAN, // label and declaration scans: report nothing
+};
+
+using CompileOp = int (*)(CScript& tree, CScriptCompileContext& ctx, int nKind);
+
+int RunCompile(CScriptLexer* pLexer, CScriptCompileContext& ctx, RunKind eKind, bool bAsStatements,
+               unsigned nContextId, CompileOp compile, int nKind = 0, bool bClass = false)
+{
+    if (pLexer == nullptr)
+    {
+        return 0;
+    }
+    pLexer->Restart();
+    if (eKind == RUN_CODE)
+    {
+        ClearScriptError();
+    }
+    CRunSettings settings(ctx);
+    CScriptEventFlags flags = ctx.eventFlags;
+    flags.isClass = flags.isClass || bClass;
+    CScriptHandle tree = ParseScript(*pLexer, bAsStatements, eKind == RUN_CODE, flags);
+    if (!tree)
+    {
+        ctx.ok = false;
+        return 0;
+    }
+    ctx.ok = true;
+    if (ctx.writer != nullptr && !IsScriptCodeGenerationAvailable())
+    {
+        // Parsed and checked; the actions themselves cannot be made yet.
+        qWarning("Script code generation is not available in this build");
+        ctx.ok = false;
+        return 0;
+    }
+    const int nCount = compile(*tree.Get(), ctx, nKind);
+    if (!ctx.ok && eKind != RUN_SCAN)
+    {
+        SetScriptErrorSource(tree->GetText());
+        SetScriptErrorId(IDS_SCRIPT_UNKNOWN_ERROR);
+        const QString strContext = LoadResString(nContextId);
+        ReportScriptErrorForLexer(&strContext, *pLexer);
+    }
+    return nCount;
+}
+
+int CompileValueOp(CScript& tree, CScriptCompileContext& ctx, int)
+{
+    return tree.CompileValue(ctx);
+}
+
+int CompileStatementOp(CScript& tree, CScriptCompileContext& ctx, int)
+{
+    return tree.CompileStatement(ctx);
+}
+
+int CompileAsOp(CScript& tree, CScriptCompileContext& ctx, int nKind)
+{
+    return tree.CompileAs(ctx, nKind);
+}
+
+int Mode1Op(CScript& tree, CScriptCompileContext& ctx, int)
+{
+    return tree.CompileInMode1(ctx);
+}
+
+int Mode2Op(CScript& tree, CScriptCompileContext& ctx, int)
+{
+    return tree.CompileInMode2(ctx);
+}
+
+int Mode3Op(CScript& tree, CScriptCompileContext& ctx, int)
+{
+    return tree.CompileInMode3(ctx);
+}
+
+int Mode4Op(CScript& tree, CScriptCompileContext& ctx, int)
+{
+    return tree.CompileInMode4(ctx);
+}
+
+int Mode5Op(CScript& tree, CScriptCompileContext& ctx, int)
+{
+    return tree.CompileInMode5(ctx);
+}
+} // namespace
+
+// ---- Parsing a whole text ----
+
+CScriptHandle ParseScript(CScriptLexer& lexer, bool bAsStatements, bool bReportFailure,
+                          const CScriptEventFlags& flags)
+{
+    CScriptParser parser(&lexer);
+    parser.m_bInFunction = flags.isFunction;
+    parser.m_bInClassOrFunction = flags.isClass;
+    parser.m_bInMouseEvent = flags.isMouseEvent;
+    parser.m_bInFrameEvent = flags.isFrameEvent;
+    parser.m_strReturnType = flags.returnType;
+    CScriptHandle tree;
+    if (flags.isClass)
+    {
+        tree = parser.ParseClassBody();
+    }
+    else
+    {
+        tree = bAsStatements ? parser.ParseStatementList() : parser.ParseExpression();
+    }
+    if (lexer.Current().kind != LexEnd)
+    {
+        RecordScriptErrorPositionAt(&lexer);
+        ErrorUnexpected(lexer.Current().GetText());
+        tree = CScriptHandle();
+    }
+    else if (!tree)
+    {
+        RecordScriptErrorPositionAt(&lexer);
+        ErrorUnexpected(QStringLiteral("EOF"));
+    }
+    if (tree && flags.isFunction && !parser.m_bReturnSeen && !flags.returnType.isEmpty() &&
+        flags.returnType != QLatin1String("void"))
+    {
+        tree = CScriptHandle();
+        RecordScriptErrorPositionAt(&lexer);
+        FormatScriptErrorUnquoted(IDS_SCRIPT_MUST_RETURN_VALUE, flags.returnType);
+    }
+    if (bReportFailure && !tree)
+    {
+        const QString strContext = LoadResString(IDS_SCRIPT_CONTEXT_SCRIPT);
+        ReportScriptError(&strContext, lexer.source != nullptr ? lexer.source->text : QString());
+    }
+    return tree;
+}
+
+// ---- Compile runs ----
+
+bool IsScriptCodeGenerationAvailable()
+{
+    return false;
+}
+
+int CompileScriptValue(CScriptLexer* pLexer, CScriptCompileContext& ctx)
+{
+    return RunCompile(pLexer, ctx, RUN_CODE, false, IDS_SCRIPT_CONTEXT_EXPRESSION, CompileValueOp);
+}
+
+int CompileScriptStatements(CScriptLexer* pLexer, CScriptCompileContext& ctx)
+{
+    return RunCompile(pLexer, ctx, RUN_CODE, true, IDS_SCRIPT_CONTEXT_STATEMENT, CompileStatementOp);
+}
+
+int CompileScriptClassPass(CScriptLexer* pLexer, CScriptCompileContext& ctx, int nKind)
+{
+    return RunCompile(pLexer, ctx, RUN_CODE, true, IDS_SCRIPT_CONTEXT_STATEMENT, CompileAsOp, nKind, true);
+}
+
+int CompileScriptTags(CScriptLexer* pLexer, CScriptCompileContext& ctx)
+{
+    return RunCompile(pLexer, ctx, RUN_PASS, true, IDS_SCRIPT_CONTEXT_COMMAND, Mode1Op);
+}
+
+int CompileScriptSounds(CScriptLexer* pLexer, CScriptCompileContext& ctx)
+{
+    return RunCompile(pLexer, ctx, RUN_PASS, true, IDS_SCRIPT_CONTEXT_SOUND, Mode2Op);
+}
+
+int CompileScriptSoundDefinitions(CScriptLexer* pLexer, CScriptCompileContext& ctx)
+{
+    return RunCompile(pLexer, ctx, RUN_PASS, true, IDS_SCRIPT_CONTEXT_SOUND, Mode3Op);
+}
+
+int ScanScriptLabels(CScriptLexer* pLexer, CScriptCompileContext& ctx)
+{
+    return RunCompile(pLexer, ctx, RUN_SCAN, true, IDS_SCRIPT_CONTEXT_COMMAND, Mode4Op);
+}
+
+int ScanScriptDeclarations(CScriptLexer* pLexer, CScriptCompileContext& ctx)
+{
+    return RunCompile(pLexer, ctx, RUN_SCAN, true, IDS_SCRIPT_CONTEXT_COMMAND, Mode5Op);
+}
+
+int CompileTextValue(const QString& strText, CScriptCompileContext& ctx)
+{
+    CScriptSource source(strText);
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    return CompileScriptValue(&lexer, ctx);
+}
+
+int CompileTextStatements(const QString& strText, CScriptCompileContext& ctx)
+{
+    CScriptSource source(strText);
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    return CompileScriptStatements(&lexer, ctx);
+}
+
+// ---- Syntax check ----
+
+bool CheckScriptText(const QString& strText, bool bAsStatements, bool bAsEventList,
+                     const QString& strSourceName, IScriptEventSymbol* pSymbol)
+{
+    ClearScriptError();
+    CScriptSource source(strText);
+    source.Prepare(strSourceName);
+    CScriptLexer lexer(&source);
+    // Comments between event handlers are events of their own; inside bodies the parser skips them.
+    lexer.keepComments = bAsEventList;
+    lexer.keepBackQuoted = true;
+    lexer.useText = true;
+    CScriptParser parser(&lexer);
+    bool bResult = false;
+    if (bAsEventList)
+    {
+        CScriptCompileContext ctx;
+        ctx.checkOnly = true;
+        ctx.eventSymbol = pSymbol;
+        const int nEvents = parser.ParseEvents(ctx, false);
+        bResult = ctx.ok && nEvents >= 0;
+    }
+    else
+    {
+        CScriptHandle tree = bAsStatements ? parser.ParseStatementList() : parser.ParseExpression();
+        bResult = tree.Get() != nullptr;
+    }
+    if (lexer.Current().kind != LexEnd)
+    {
+        RecordScriptErrorPositionAt(&lexer);
+        ErrorUnexpected(lexer.Current().GetText());
+        return false;
+    }
+    if (!bResult)
+    {
+        RecordScriptErrorPositionAt(&lexer);
+        ErrorUnexpected(QStringLiteral("EOF"));
+    }
+    return bResult;
+}
+
+// ---- Event handlers of a symbol ----
+
+int ParseEventsIntoContext(CScriptLexer* pLexer, CScriptCompileContext& ctx, bool bUseSecondList)
+{
+    if (pLexer == nullptr)
+    {
+        return 0;
+    }
+    CRunSettings settings(ctx);
+    CScriptParser parser(pLexer);
+    return parser.ParseEvents(ctx, bUseSecondList);
+}
+
+int ParseEventsIntoSymbol(CScriptLexer* pLexer, IScriptEventSymbol* pSymbol, bool bUseSecondList)
+{
+    CScriptCompileContext ctx;
+    ctx.eventSymbol = pSymbol;
+    return ParseEventsIntoContext(pLexer, ctx, bUseSecondList);
+}
+
+// ---- Static evaluation ----
+
+CKVValue EvaluateScriptText(const QString& strText, CScriptCompileContext& ctx, bool bAsStatements,
+                            bool bResetErrors)
+{
+    if (bResetErrors)
+    {
+        ClearScriptError();
+    }
+    CRunSettings settings(ctx);
+    CScriptSource source(strText);
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    CScriptHandle tree = ParseScript(lexer, bAsStatements, bResetErrors, CScriptEventFlags());
+    if (!tree)
+    {
+        ctx.ok = false;
+        return CKVValue();
+    }
+    ctx.ok = true;
+    CKVValue value = tree->EvaluateIn(ctx);
+    if (!ctx.ok)
+    {
+        SetScriptErrorSource(tree->GetText());
+        SetScriptErrorId(IDS_SCRIPT_UNKNOWN_ERROR);
+        const QString strContext = LoadResString(IDS_SCRIPT_CONTEXT_EXPRESSION);
+        ReportScriptErrorForLexer(&strContext, lexer);
+    }
+    return value;
+}
+
+CKVValue EvaluateExpressionText(const QString& strText, CScriptCompileContext& ctx)
+{
+    return EvaluateScriptText(strText, ctx, false, true);
+}
+
+CKVValue EvaluateStatementsText(const QString& strText, CScriptCompileContext& ctx)
+{
+    return EvaluateScriptText(strText, ctx, true, true);
+}
+
+CKVValue EvaluateExpressionInScope(const QString& strText, CKVScope* pScope, bool& bOk)
+{
+    CScriptCompileContext ctx;
+    ctx.scope = pScope;
+    ctx.ok = false;
+    CKVValue value = EvaluateExpressionText(strText, ctx);
+    bOk = ctx.ok;
+    return value;
+}
+
+CKVValue EvaluateStatementsInScope(const QString& strText, CKVScope* pScope, bool& bOk)
+{
+    CScriptCompileContext ctx;
+    ctx.scope = pScope;
+    ctx.ok = false;
+    CKVValue value = EvaluateStatementsText(strText, ctx);
+    bOk = ctx.ok;
+    return value;
+}
+
+bool EvaluateConstantText(const QString& strText, CKVValue* pValue)
+{
+    if (strText.isEmpty())
+    {
+        return false;
+    }
+    CScriptSource source(strText);
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    CScriptHandle tree = ParseScript(lexer, false, false, CScriptEventFlags());
+    if (!tree || !tree->IsConstantWithoutContext())
+    {
+        return false;
+    }
+    if (pValue == nullptr)
+    {
+        return true;
+    }
+    // One context and one runtime scope for the whole process, made on first use.
+    static CKVScope s_scope;
+    static const bool s_bInitialised = (s_scope.Init(KVObjectHandle(), nullptr), true);
+    static CScriptCompileContext s_context;
+    (void)s_bInitialised;
+    s_context.ok = true;
+    s_context.scope = &s_scope;
+    *pValue = tree->EvaluateIn(s_context);
+    return s_context.ok;
+}
+
+bool EvaluateIntegerText(const QString& strText, int& nValue)
+{
+    CKVValue value;
+    if (!EvaluateConstantText(strText, &value) || !value.IsExactInteger())
+    {
+        return false;
+    }
+    nValue = value.ToInteger();
+    return true;
+}
+
+bool EvaluateStringText(const QString& strText, QString& strValue)
+{
+    CKVValue value;
+    if (!EvaluateConstantText(strText, &value))
+    {
+        return false;
+    }
+    value.PrepareString();
+    strValue = value.ToString();
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "ScriptCompileContext.h"
+
+class CScriptLexer;
+class IScriptEventSymbol;
+
+// The entry points through which the rest of the program turns script text (or a lexer over it) into
+// syntax trees, SWF actions, collected facts about a script, or a statically evaluated value. Each
+// clears or keeps the error state as its caller expects and reports a failed run once.
+
+// Parses a whole text as statements, a class body or one expression under an event's flags, then
+// requires the text to end there; an empty handle means failure (reported when bReportFailure).
+CScriptHandle ParseScript(CScriptLexer& lexer, bool bAsStatements, bool bReportFailure,
+                          const CScriptEventFlags& flags);
+
+// ---- Compile runs (lexer restarted, tree parsed, then compiled) ----
+// Code generation into SWF actions is not part of this build yet: with a writer these parse and
+// validate, then refuse (ok cleared, 0 actions) without emitting anything.
+bool IsScriptCodeGenerationAvailable();
+int CompileScriptValue(CScriptLexer* pLexer, CScriptCompileContext& ctx);
+int CompileScriptStatements(CScriptLexer* pLexer, CScriptCompileContext& ctx);
+int CompileScriptClassPass(CScriptLexer* pLexer, CScriptCompileContext& ctx, int nKind);
+int CompileScriptTags(CScriptLexer* pLexer, CScriptCompileContext& ctx);
+int CompileScriptSounds(CScriptLexer* pLexer, CScriptCompileContext& ctx);
+int CompileScriptSoundDefinitions(CScriptLexer* pLexer, CScriptCompileContext& ctx);
+int ScanScriptLabels(CScriptLexer* pLexer, CScriptCompileContext& ctx);
+int ScanScriptDeclarations(CScriptLexer* pLexer, CScriptCompileContext& ctx);
+int CompileTextValue(const QString& strText, CScriptCompileContext& ctx);
+int CompileTextStatements(const QString& strText, CScriptCompileContext& ctx);
+
+// ---- Syntax check of the script editors ----
+// A text as statements, as one expression, or as a symbol's event list (every body parsed, nothing
+// added to the symbol). The source is named after the object the text belongs to.
+bool CheckScriptText(const QString& strText, bool bAsStatements, bool bAsEventList,
+                     const QString& strSourceName, IScriptEventSymbol* pSymbol = nullptr);
+
+// ---- A symbol's event handlers ----
+int ParseEventsIntoContext(CScriptLexer* pLexer, CScriptCompileContext& ctx, bool bUseSecondList);
+int ParseEventsIntoSymbol(CScriptLexer* pLexer, IScriptEventSymbol* pSymbol, bool bUseSecondList);
+
+// ---- Static evaluation ----
+CKVValue EvaluateScriptText(const QString& strText, CScriptCompileContext& ctx, bool bAsStatements,
+                            bool bResetErrors);
+CKVValue EvaluateExpressionText(const QString& strText, CScriptCompileContext& ctx);
+CKVValue EvaluateStatementsText(const QString& strText, CScriptCompileContext& ctx);
+CKVValue EvaluateExpressionInScope(const QString& strText, CKVScope* pScope, bool& bOk);
+CKVValue EvaluateStatementsInScope(const QString& strText, CKVScope* pScope, bool& bOk);
+// Whether a text is a constant expression; with pValue, its value. Errors are neither reset nor
+// reported.
+bool EvaluateConstantText(const QString& strText, CKVValue* pValue);
+bool EvaluateIntegerText(const QString& strText, int& nValue);
+bool EvaluateStringText(const QString& strText, QString& strValue);

@@ -1,0 +1,42 @@
+#include "ScriptErrorReport.h"
+
+#include <algorithm>
+
+#include "ScriptErrors.h"
+#include "script/parser/lexer/ScriptLexer.h"
+#include "script/statements/ScriptErrorOutput.h"
+
+namespace
+{
+void ReportAt(const QString* pContextText, const QString& strScriptText, int nOffset)
+{
+    const CScriptErrorState& state = GetScriptErrorState();
+    ShowScriptError(state.strTextFile, nOffset, state.nTextLine, pContextText, strScriptText);
+}
+} // namespace
+
+void ReportScriptError(const QString* pContextText, const QString& strScriptText)
+{
+    ReportAt(pContextText, strScriptText, GetScriptErrorState().nTextOffset);
+}
+
+void ReportScriptErrorForLexer(const QString* pContextText, const CScriptLexer& lexer)
+{
+    const CScriptErrorState& state = GetScriptErrorState();
+    if (state.nTextOffset < 0 && !state.strSource.isEmpty())
+    {
+        ReportScriptError(pContextText, state.strSource);
+        return;
+    }
+    const QString strText = lexer.source != nullptr ? lexer.source->text : QString();
+    const int nStart = std::max(lexer.start, 0);
+    const int nEnd = (lexer.end < 0 || lexer.end > strText.size()) ? int(strText.size()) : lexer.end;
+    const int nOffset = state.nTextOffset < 0 ? -1 : state.nTextOffset - nStart;
+    ReportAt(pContextText, lexer.source != nullptr ? lexer.source->GetTextBetween(nStart, nEnd) : QString(),
+             nOffset);
+}
+
+void ReportScriptErrorForText(const QString& strScriptText)
+{
+    ReportScriptError(nullptr, strScriptText);
+}

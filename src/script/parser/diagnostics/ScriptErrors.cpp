@@ -1,0 +1,397 @@
+#include "ScriptErrors.h"
+
+#include <QStringList>
+
+#include "ScriptMessages.h"
+#include "foundation/StringTable.h"
+#include "script/parser/lexer/ScriptLexer.h"
+
+namespace
+{
+CScriptErrorState& State()
+{
+    static CScriptErrorState state;
+    return state;
+}
+
+QString Word(unsigned nId)
+{
+    return LoadResString(nId);
+}
+} // namespace
+
+const CScriptErrorState& GetScriptErrorState()
+{
+    return State();
+}
+
+const QString& GetScriptError()
+{
+    return State().strMessage;
+}
+
+bool HasScriptError()
+{
+    return !State().strMessage.isEmpty();
+}
+
+void ClearScriptError()
+{
+    State().strMessage.clear();
+    State().strSource.clear();
+    ResetScriptErrorPosition();
+}
+
+// ---- Error state ----
+
+void SetScriptError(const QString& strMessage)
+{
+    // The first message of a run is the cause; what follows is its consequence.
+    if (State().strMessage.isEmpty() && !strMessage.isEmpty())
+    {
+        State().strMessage = strMessage;
+    }
+}
+
+void SetScriptErrorId(unsigned nId)
+{
+    SetScriptError(LoadResString(nId));
+}
+
+void SetScriptErrorSource(const QString& strNodeText)
+{
+    if (State().strSource.isEmpty())
+    {
+        State().strSource = strNodeText;
+    }
+}
+
+void SetScriptErrorContext(const QString& strName)
+{
+    State().strContext = strName;
+}
+
+void RecordScriptErrorPosition(const QString& strTextFile, int nTextOffset, int nTextLine,
+                               int nExpandedOffset, int nExpandedLine, const QString& strExpandedFile)
+{
+    CScriptErrorState& state = State();
+    if (state.nTextOffset < 0)
+    {
+        state.strTextFile = strTextFile;
+        state.nTextOffset = nTextOffset;
+        state.nTextLine = nTextLine;
+    }
+    if (state.nExpandedOffset < 0)
+    {
+        state.strExpandedFile = strExpandedFile;
+        state.nExpandedOffset = nExpandedOffset;
+        state.nExpandedLine = nExpandedLine;
+    }
+}
+
+// The position of the lexeme at hand: its start, where the user's eye should go.
+void RecordScriptErrorPositionAt(const CScriptLexer* pLexer)
+{
+    if (pLexer == nullptr)
+    {
+        return;
+    }
+    const CScriptPositionInfo& at = pLexer->currentStart;
+    RecordScriptErrorPosition(GetScriptSourceName(at.textFile), at.textPos, at.textLine, at.expandedPos,
+                              at.expandedLine, GetScriptSourceName(at.expandedFile));
+}
+
+void ResetScriptErrorPosition()
+{
+    CScriptErrorState& state = State();
+    state.strTextFile.clear();
+    state.strExpandedFile.clear();
+    state.nTextOffset = state.nTextLine = -1;
+    state.nExpandedOffset = state.nExpandedLine = -1;
+}
+
+// ---- Message formatting ----
+
+QString CutErrorArgument(const QString& strText)
+{
+    if (strText.size() > 79)
+    {
+        return strText.left(77) + QLatin1String("...");
+    }
+    return strText;
+}
+
+QString QuoteErrorArgument(const QString& strText)
+{
+    if (strText.isEmpty())
+    {
+        return QStringLiteral("''");
+    }
+    const QChar cFirst = strText.front();
+    if (cFirst == strText.back() && (cFirst == u'"' || cFirst == u'\''))
+    {
+        return strText;
+    }
+    for (QChar c : strText)
+    {
+        if (!c.isLetterOrNumber())
+        {
+            return u'\'' + strText + u'\'';
+        }
+    }
+    return strText;
+}
+
+namespace
+{
+void FormatQuoted(unsigned nId, std::initializer_list<QString> args)
+{
+    QStringList aQuoted;
+    for (const QString& str : args)
+    {
+        aQuoted << QuoteErrorArgument(CutErrorArgument(str));
+    }
+    SetScriptError(FormatResString(nId, aQuoted));
+}
+
+// "Expecting %1 ...": what was expected is the language's own word ("numeric expression", ")") and is
+// shown as it is; what was found and what it followed come from the user's text and are quoted.
+void FormatExpecting(unsigned nId, const QString& strExpected, std::initializer_list<QString> args)
+{
+    QStringList aArguments{CutErrorArgument(strExpected)};
+    for (const QString& str : args)
+    {
+        aArguments << QuoteErrorArgument(CutErrorArgument(str));
+    }
+    SetScriptError(FormatResString(nId, aArguments));
+}
+} // namespace
+
+void FormatScriptError(unsigned nId, const QString& str1)
+{
+    FormatQuoted(nId, {str1});
+}
+
+void FormatScriptError2(unsigned nId, const QString& str1, const QString& str2)
+{
+    FormatQuoted(nId, {str1, str2});
+}
+
+void FormatScriptError3(unsigned nId, const QString& str1, const QString& str2, const QString& str3)
+{
+    FormatQuoted(nId, {str1, str2, str3});
+}
+
+void FormatScriptErrorUnquoted(unsigned nId, const QString& str1)
+{
+    SetScriptError(FormatResString(nId, {str1}));
+}
+
+// ---- Message helpers ----
+
+void ErrorExpectingVariable()
+{
+    SetScriptErrorId(IDS_SCRIPT_EXPECTING_VARIABLE);
+}
+
+void ErrorExpectingStringVariable()
+{
+    SetScriptErrorId(IDS_SCRIPT_EXPECTING_STRING_VARIABLE);
+}
+
+void ErrorExpectingProperty()
+{
+    SetScriptErrorId(IDS_SCRIPT_EXPECTING_PROPERTY);
+}
+
+void ErrorArgumentCount(const QString& strName)
+{
+    FormatScriptError(IDS_SCRIPT_ARGUMENT_COUNT, strName);
+}
+
+void ErrorExpectingStringArgument(const QString& strName)
+{
+    FormatScriptError(IDS_SCRIPT_EXPECTING_STRING_ARGUMENT, strName);
+}
+
+void ErrorExpectingNumberArgument(const QString& strName)
+{
+    FormatScriptError(IDS_SCRIPT_EXPECTING_NUMBER_ARGUMENT, strName);
+}
+
+void ErrorEventNotAllowed(const QString& strEvent, const QString& strOwner)
+{
+    FormatScriptError2(IDS_SCRIPT_EVENT_NOT_ALLOWED, strEvent, strOwner);
+}
+
+void ErrorExpectingFound(const QString& strExpected, const QString& strFound)
+{
+    FormatExpecting(IDS_SCRIPT_EXPECTING_FOUND, strExpected, {strFound});
+}
+
+void ErrorTooDeeplyNested(const QString& strAt)
+{
+    FormatScriptError(IDS_SCRIPT_TOO_DEEPLY_NESTED, strAt);
+}
+
+void ErrorTooComplex(const QString& strAt)
+{
+    FormatScriptError(IDS_SCRIPT_TOO_COMPLEX, strAt);
+}
+
+void ErrorExpecting(const QString& strExpected)
+{
+    FormatExpecting(IDS_SCRIPT_EXPECTING, strExpected, {});
+}
+
+void ErrorExpectingVariableFound(const QString& strFound)
+{
+    FormatScriptError(IDS_SCRIPT_EXPECTING_VARIABLE_FOUND, strFound);
+}
+
+void ErrorExpectingPropertyFound(const QString& strFound)
+{
+    FormatScriptError(IDS_SCRIPT_EXPECTING_PROPERTY_FOUND, strFound);
+}
+
+void ErrorExpectingWritableProperty(const QString& strFound)
+{
+    FormatScriptError(IDS_SCRIPT_EXPECTING_WRITABLE_PROPERTY, strFound);
+}
+
+void ErrorTypeMismatch(const QString& strExpected, const QString& strFound)
+{
+    FormatScriptError2(IDS_SCRIPT_TYPE_MISMATCH, strExpected, strFound);
+}
+
+void ErrorTypeMismatchAfter(const QString& strExpected, const QString& strFound, const QString& strAfter)
+{
+    FormatScriptError3(IDS_SCRIPT_TYPE_MISMATCH_AFTER, strExpected, strFound, strAfter);
+}
+
+void ErrorExpectingFoundAfter(const QString& strExpected, const QString& strFound, const QString& strAfter)
+{
+    if (!strAfter.isEmpty())
+    {
+        FormatExpecting(IDS_SCRIPT_EXPECTING_FOUND_AFTER, strExpected, {strFound, strAfter});
+    }
+    else if (!strFound.isEmpty())
+    {
+        FormatExpecting(IDS_SCRIPT_EXPECTING_FOUND, strExpected, {strFound});
+    }
+    else
+    {
+        FormatExpecting(IDS_SCRIPT_EXPECTING, strExpected, {});
+    }
+}
+
+void ErrorExpectingNumeric(const QString& strFound, const QString& strAfter)
+{
+    ErrorExpectingFoundAfter(Word(IDS_SCRIPT_WORD_NUMERIC_EXPRESSION), strFound, strAfter);
+}
+
+void ErrorExpectingBoolean(const QString& strFound, const QString& strAfter)
+{
+    ErrorExpectingFoundAfter(Word(IDS_SCRIPT_WORD_BOOLEAN_EXPRESSION), strFound, strAfter);
+}
+
+void ErrorExpectingStringExpression(const QString& strFound, const QString& strAfter)
+{
+    ErrorExpectingFoundAfter(Word(IDS_SCRIPT_WORD_STRING_EXPRESSION), strFound, strAfter);
+}
+
+void ErrorExpectingQuotedString(const QString& strFound, const QString& strAfter)
+{
+    ErrorExpectingFoundAfter(Word(IDS_SCRIPT_WORD_QUOTED_STRING), strFound, strAfter);
+}
+
+void ErrorExpectingTarget(const QString& strFound, const QString& strAfter)
+{
+    ErrorExpectingFoundAfter(Word(IDS_SCRIPT_WORD_TARGET_EXPRESSION), strFound, strAfter);
+}
+
+void ErrorExpectingExpression(const QString& strFound, const QString& strAfter)
+{
+    ErrorExpectingFoundAfter(Word(IDS_SCRIPT_WORD_EXPRESSION), strFound, strAfter);
+}
+
+void ErrorExpectingTypeName(const QString& strFound, const QString& strAfter)
+{
+    ErrorExpectingFoundAfter(Word(IDS_SCRIPT_WORD_TYPE_NAME), strFound, strAfter);
+}
+
+void ErrorExpectingStatement(const QString& strFound, const QString& strAfter)
+{
+    ErrorExpectingFoundAfter(Word(IDS_SCRIPT_WORD_STATEMENT), strFound, strAfter);
+}
+
+void ErrorAssignmentForCondition(const QString& strAfter)
+{
+    ErrorExpectingFoundAfter(Word(IDS_SCRIPT_WORD_CONDITION), Word(IDS_SCRIPT_WORD_ASSIGNMENT), strAfter);
+}
+
+void ErrorAssignmentInCondition()
+{
+    ErrorAssignmentForCondition(QString());
+}
+
+void ErrorExpectingStringExpressionFound(const QString& strFound)
+{
+    ErrorExpectingStringExpression(strFound, QString());
+}
+
+void ErrorExpectingQuotedStringFound(const QString& strFound)
+{
+    ErrorExpectingQuotedString(strFound, QString());
+}
+
+void ErrorExpectingExpressionFound(const QString& strFound)
+{
+    ErrorExpectingExpression(strFound, QString());
+}
+
+void ErrorUnexpected(const QString& strFound)
+{
+    FormatScriptError(IDS_SCRIPT_UNEXPECTED, strFound);
+}
+
+void ErrorUnexpectedAfter(const QString& strFound, const QString& strAfter)
+{
+    FormatScriptError2(IDS_SCRIPT_UNEXPECTED_AFTER, strFound, strAfter);
+}
+
+void ErrorReservedObjectName(const QString& strName)
+{
+    FormatScriptError(IDS_SCRIPT_RESERVED_OBJECT_NAME, strName);
+}
+
+void ErrorSoundNotFound(const QString& strName)
+{
+    FormatScriptError(IDS_SCRIPT_SOUND_NOT_FOUND, strName);
+}
+
+void ErrorDuplicateFrameLabel(const QString& strLabel)
+{
+    FormatScriptError(IDS_SCRIPT_DUPLICATE_FRAME_LABEL, strLabel);
+}
+
+void ErrorVariableRetyped(const QString& strName, const QString& strOldType, const QString& strNewType)
+{
+    // The message puts the types in apostrophes of its own, so they are cut but not quoted again.
+    auto typeText = [](const QString& strType)
+    { return strType.isEmpty() ? QStringLiteral("*") : CutErrorArgument(strType); };
+    SetScriptError(
+        FormatResString(IDS_SCRIPT_VARIABLE_RETYPED, {QuoteErrorArgument(CutErrorArgument(strName)),
+                                                      typeText(strOldType), typeText(strNewType)}));
+}
+
+void ErrorConstRedeclared(const QString& strName)
+{
+    FormatScriptError(IDS_SCRIPT_CONST_REDECLARED, strName);
+}
+
+QString MakeDebugMarkerText(const QString& strSourceName, int nLine, const QString& strText)
+{
+    return FormatResString(IDS_SCRIPT_POSITION,
+                           {strSourceName, QString::number(nLine), CutErrorArgument(strText)});
+}

@@ -1,0 +1,256 @@
+#include "ScriptFold.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "script/parser/tree/ScriptBinary.h"
+
+namespace
+{
+// Sums and differences that come out within 1e-10 of zero are rounding noise of decimal fractions
+// (0.1 + 0.2 - 0.3); the player's own arithmetic shows 0 for them.
+double NearZero(double d)
+{
+    return (d > -1e-10 && d < 1e-10) ? 0.0 : d;
+}
+
+int32_t Wrap(int64_t n)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(n)));
+}
+
+template <typename TCompare>
+bool CompareValues(const CKVValue& a, const CKVValue& b, TCompare compare)
+{
+    if (a.IsString() && b.IsString())
+    {
+        return compare(a.ToString().compare(b.ToString(), Qt::CaseSensitive), 0);
+    }
+    if (a.IsInteger() && b.IsInteger())
+    {
+        return compare(a.ToInteger(), b.ToInteger());
+    }
+    const double x = a.ToNumber();
+    const double y = b.ToNumber();
+    if (std::isnan(x) || std::isnan(y))
+    {
+        return false;
+    }
+    return compare(x, y);
+}
+
+CKVValue IntegralIfNumber(const CKVValue& value)
+{
+    return value.IsNumber() ? ApplyIntegralRule(value.ToNumber()) : value;
+}
+} // namespace
+
+CKVValue ApplyIntegralRule(double d)
+{
+    if (!std::isnan(d) && d >= -2147483648.0 && d <= 2147483647.0)
+    {
+        const double dTruncated = std::trunc(d);
+        if (dTruncated == d)
+        {
+            return CKVValue(static_cast<int>(dTruncated));
+        }
+    }
+    return CKVValue(d);
+}
+
+// ---- Value operators ----
+
+CKVValue ScriptAdd(const CKVValue& a, const CKVValue& b)
+{
+    if (a.IsString() || b.IsString())
+    {
+        return CKVValue(a.ToString() + b.ToString());
+    }
+    if (a.IsInteger() && b.IsInteger())
+    {
+        return CKVValue(int(Wrap(int64_t(a.ToInteger()) + b.ToInteger())));
+    }
+    return CKVValue(NearZero(a.ToNumber() + b.ToNumber()));
+}
+
+CKVValue ScriptSubtract(const CKVValue& a, const CKVValue& b)
+{
+    if (a.IsInteger() && b.IsInteger())
+    {
+        return CKVValue(int(Wrap(int64_t(a.ToInteger()) - b.ToInteger())));
+    }
+    return CKVValue(NearZero(a.ToNumber() - b.ToNumber()));
+}
+
+CKVValue ScriptNegate(const CKVValue& a)
+{
+    if (a.IsExactInteger())
+    {
+        return CKVValue(int(Wrap(-int64_t(a.ToInteger()))));
+    }
+    return CKVValue(-a.ToNumber());
+}
+
+CKVValue ScriptPlus(const CKVValue& a)
+{
+    if (a.IsExactInteger())
+    {
+        return CKVValue(a.ToInteger());
+    }
+    return CKVValue(a.ToNumber());
+}
+
+CKVValue ScriptNot(const CKVValue& a)
+{
+    if (a.IsExactBoolean())
+    {
+        return CKVValue(!a.ToBoolean());
+    }
+    if (a.IsExactInteger())
+    {
+        return CKVValue(a.ToInteger() == 0);
+    }
+    if (a.IsNumeric())
+    {
+        return CKVValue(a.ToNumber() == 0.0);
+    }
+    return CKVValue(a.IsNull());
+}
+
+bool ScriptLess(const CKVValue& a, const CKVValue& b)
+{
+    return CompareValues(a, b, [](auto x, auto y) { return x < y; });
+}
+
+bool ScriptLessOrEqual(const CKVValue& a, const CKVValue& b)
+{
+    return CompareValues(a, b, [](auto x, auto y) { return x <= y; });
+}
+
+bool ScriptGreater(const CKVValue& a, const CKVValue& b)
+{
+    return CompareValues(a, b, [](auto x, auto y) { return x > y; });
+}
+
+bool ScriptGreaterOrEqual(const CKVValue& a, const CKVValue& b)
+{
+    return CompareValues(a, b, [](auto x, auto y) { return x >= y; });
+}
+
+bool ScriptEquals(const CKVValue& a, const CKVValue& b)
+{
+    return a.LooseEquals(b);
+}
+
+// ---- Folds of the operator nodes ----
+
+CKVValue FoldAdd(const CKVValue& left, const CKVValue& right, bool bNumericAdd, bool bStringAdd)
+{
+    if (bNumericAdd)
+    {
+        return ApplyIntegralRule(left.ToNumber() + right.ToNumber());
+    }
+    if (bStringAdd)
+    {
+        return CKVValue(left.ToString() + right.ToString());
+    }
+    return IntegralIfNumber(ScriptAdd(left, right));
+}
+
+CKVValue FoldSubtract(const CKVValue& left, const CKVValue& right)
+{
+    return ApplyIntegralRule(left.ToNumber() - right.ToNumber());
+}
+
+CKVValue FoldMultiply(const CKVValue& left, const CKVValue& right)
+{
+    return ApplyIntegralRule(left.ToNumber() * right.ToNumber());
+}
+
+CKVValue FoldDivide(const CKVValue& left, const CKVValue& right)
+{
+    return ApplyIntegralRule(left.ToNumber() / right.ToNumber());
+}
+
+CKVValue FoldMod(const CKVValue& left, const CKVValue& right)
+{
+    return ApplyIntegralRule(std::fmod(left.ToNumber(), right.ToNumber()));
+}
+
+CKVValue FoldBitAnd(const CKVValue& left, const CKVValue& right)
+{
+    return CKVValue(left.ToInteger() & right.ToInteger());
+}
+
+CKVValue FoldBitOr(const CKVValue& left, const CKVValue& right)
+{
+    return CKVValue(left.ToInteger() | right.ToInteger());
+}
+
+CKVValue FoldBitXor(const CKVValue& left, const CKVValue& right)
+{
+    return CKVValue(left.ToInteger() ^ right.ToInteger());
+}
+
+CKVValue FoldBitLShift(const CKVValue& left, const CKVValue& right)
+{
+    const uint32_t nBits = static_cast<uint32_t>(left.ToInteger()) << (right.ToInteger() & 31);
+    return CKVValue(static_cast<int>(static_cast<int32_t>(nBits)));
+}
+
+CKVValue FoldBitRShift(const CKVValue& left, const CKVValue& right)
+{
+    return CKVValue(left.ToInteger() >> (right.ToInteger() & 31));
+}
+
+CKVValue FoldBitURShift(const CKVValue& left, const CKVValue& right)
+{
+    const uint32_t nBits = static_cast<uint32_t>(left.ToInteger()) >> (right.ToInteger() & 31);
+    return CKVValue(static_cast<int>(static_cast<int32_t>(nBits)));
+}
+
+// A negated comparison folds to its opposite relation (< becomes >=), as it compiles.
+CKVValue FoldComparison(const CKVValue& left, const CKVValue& right, ScriptComparisonOp op, bool bStrings,
+                        bool bNegated)
+{
+    if (bNegated)
+    {
+        static const ScriptComparisonOp kOpposite[] = {CMP_NE, CMP_EQ, CMP_GE, CMP_LT, CMP_LE, CMP_GT};
+        op = kOpposite[op];
+    }
+    if (bStrings)
+    {
+        const int n = left.ToString().compare(right.ToString(), Qt::CaseSensitive);
+        switch (op)
+        {
+        case CMP_EQ:
+            return CKVValue(n == 0);
+        case CMP_NE:
+            return CKVValue(n != 0);
+        case CMP_LT:
+            return CKVValue(n < 0);
+        case CMP_GE:
+            return CKVValue(n >= 0);
+        case CMP_GT:
+            return CKVValue(n > 0);
+        case CMP_LE:
+            return CKVValue(n <= 0);
+        }
+    }
+    switch (op)
+    {
+    case CMP_EQ:
+        return CKVValue(ScriptEquals(left, right));
+    case CMP_NE:
+        return CKVValue(!ScriptEquals(left, right));
+    case CMP_LT:
+        return CKVValue(ScriptLess(left, right));
+    case CMP_GE:
+        return CKVValue(ScriptGreaterOrEqual(left, right));
+    case CMP_GT:
+        return CKVValue(ScriptGreater(left, right));
+    case CMP_LE:
+        return CKVValue(ScriptLessOrEqual(left, right));
+    }
+    return CKVValue(false);
+}

@@ -1,0 +1,222 @@
+// Include expansion of CScriptSource: every "include" (word or #include directive) and the file name
+// after it are replaced, in the expanded text only, by the text of the file, itself expanded.
+#include <QDir>
+#include <QFile>
+
+#include "ScriptLexer.h"
+#include "ScriptSource.h"
+
+QStringList GetScriptIncludeFolders();
+
+namespace
+{
+bool IsIncludeLexeme(const Lexeme& lexeme)
+{
+    return lexeme.IsDirective("include") || lexeme.IsWord("include");
+}
+
+// A name that begins with a slash or a backslash, or names a drive, is opened as it stands; any other
+// name is tried in each include folder in turn. A file that does not open is replaced by nothing.
+QString ReadIncludeFile(const QString& strName)
+{
+    QStringList aCandidates;
+    if (strName.startsWith(u'/') || strName.startsWith(u'\\') || strName.contains(u':'))
+    {
+        aCandidates << strName;
+    }
+    else if (!strName.isEmpty())
+    {
+        for (const QString& strFolder : GetScriptIncludeFolders())
+        {
+            if (!strFolder.isEmpty())
+            {
+                aCandidates << QDir(strFolder).filePath(strName);
+            }
+        }
+    }
+    for (const QString& strPath : aCandidates)
+    {
+        QFile file(strPath);
+        if (file.open(QIODevice::ReadOnly))
+        {
+            // Include files are plain text in the system's own encoding.
+            return QString::fromLocal8Bit(file.readAll());
+        }
+    }
+    return QString();
+}
+
+struct CIncludeSpan
+{
+    int nStart = 0; // end of the lexeme before the include
+    int nEnd = 0;   // end of the file name's lexeme
+    QString strName;
+};
+} // namespace
+
+// Replaces spans of the expanded text and keeps the position table pointing each stretch of the new
+// text back to where it came from. Entries need not begin at line starts: the text after an include
+// continues on the include's line, so it gets an entry of its own at the point where it resumes.
+class CIncludeExpander
+{
+public:
+    explicit CIncludeExpander(CScriptSource& source)
+        : m_source(source)
+    {
+    }
+
+    std::vector<CIncludeSpan> FindSpans() const
+    {
+        std::vector<CIncludeSpan> aSpans;
+        CScriptLexer lexer(&m_source);
+        lexer.useText = false;
+        lexer.Restart();
+        int nReplaceFrom = 0;
+        while (lexer.Current().kind != LexEnd)
+        {
+            if (!IsIncludeLexeme(lexer.Current()))
+            {
+                lexer.Next();
+                nReplaceFrom = lexer.previousEnd.expandedPos;
+                continue;
+            }
+            lexer.Next();
+            CIncludeSpan span;
+            span.nStart = nReplaceFrom;
+            span.strName = lexer.Current().kind == LexString ? lexer.Current().GetText() : QString();
+            lexer.Next();
+            span.nEnd = lexer.previousEnd.expandedPos;
+            aSpans.push_back(span);
+            nReplaceFrom = span.nEnd;
+        }
+        return aSpans;
+    }
+
+    // nStart and nEnd are offsets of the expanded text as it is now.
+    void Replace(int nStart, int nEnd, const CScriptSource& included)
+    {
+        std::vector<CScriptPositionInfo>& table = m_source.positions;
+        const int nInserted = included.expandedLength;
+        const int nDelta = nInserted - (nEnd - nStart);
+        const CScriptPositionInfo atStart = Covering(nStart);
+        CScriptPositionInfo resume = Covering(nEnd);
+        const int nResumeShift = nEnd - resume.expandedPos;
+        if (!resume.exact)
+        {
+            resume.textPos += nResumeShift;
+            resume.originPos += nResumeShift;
+        }
+        resume.expandedPos = nStart + nInserted;
+
+        std::vector<CScriptPositionInfo> aNew;
+        for (const CScriptPositionInfo& e : table)
+        {
+            if (e.expandedPos < nStart)
+            {
+                aNew.push_back(e);
+            }
+        }
+        const int nIncludeTextPos =
+            atStart.exact ? atStart.textPos : atStart.textPos + (nStart - atStart.expandedPos);
+        for (size_t i = 0; nInserted > 0 && i + 1 < included.positions.size(); ++i)
+        {
+            CScriptPositionInfo e = included.positions[i];
+            e.textLine = atStart.textLine;
+            e.textPos = nIncludeTextPos;
+            e.exact = true; // included text maps to where the include stood
+            e.expandedFile = atStart.expandedFile;
+            e.expandedPos += nStart;
+            aNew.push_back(e);
+        }
+        aNew.push_back(resume);
+        for (const CScriptPositionInfo& e : table)
+        {
+            if (e.expandedPos > nEnd)
+            {
+                CScriptPositionInfo shifted = e;
+                shifted.expandedPos += nDelta;
+                aNew.push_back(shifted);
+            }
+        }
+        table.swap(aNew);
+        m_source.expandedText.replace(nStart, nEnd - nStart, included.expandedText);
+        m_source.expandedLength = int(m_source.expandedText.size());
+    }
+
+    // Expanded line numbers follow from the final text.
+    void RenumberExpandedLines()
+    {
+        int nLine = 1;
+        int nScanned = 0;
+        const QString& strText = m_source.expandedText;
+        for (CScriptPositionInfo& e : m_source.positions)
+        {
+            const int nTo = std::min(e.expandedPos, int(strText.size()));
+            for (; nScanned < nTo; ++nScanned)
+            {
+                if (strText[nScanned] == u'\n')
+                {
+                    ++nLine;
+                }
+            }
+            e.expandedLine = nLine;
+        }
+    }
+
+private:
+    // The entry whose stretch holds the offset (the last one that starts at or before it).
+    CScriptPositionInfo Covering(int nOffset) const
+    {
+        CScriptPositionInfo found = m_source.positions.front();
+        for (const CScriptPositionInfo& e : m_source.positions)
+        {
+            if (e.expandedPos > nOffset)
+            {
+                break;
+            }
+            found = e;
+        }
+        return found;
+    }
+
+    CScriptSource& m_source;
+};
+
+void CScriptSource::Prepare(const QString& strSourceName, QStringList& aIncluded)
+{
+    if (!needsPrepare)
+    {
+        return;
+    }
+    needsPrepare = false;
+    BuildPositionTable(strSourceName);
+    if (!expandIncludes)
+    {
+        return;
+    }
+    CIncludeExpander expander(*this);
+    const std::vector<CIncludeSpan> aSpans = expander.FindSpans();
+    int nShift = 0;
+    for (const CIncludeSpan& span : aSpans)
+    {
+        CScriptSource included;
+        if (!span.strName.isEmpty() && !aIncluded.contains(span.strName))
+        {
+            aIncluded.append(span.strName);
+            included.SetText(ReadIncludeFile(span.strName));
+        }
+        else if (!aIncluded.contains(span.strName))
+        {
+            aIncluded.append(span.strName);
+        }
+        included.needsPrepare = true;
+        included.Prepare(span.strName, aIncluded);
+        const int nLengthBefore = expandedLength;
+        expander.Replace(span.nStart + nShift, span.nEnd + nShift, included);
+        nShift += expandedLength - nLengthBefore;
+    }
+    if (!aSpans.empty())
+    {
+        expander.RenumberExpandedLines();
+    }
+}

@@ -1,0 +1,641 @@
+// The readers of CScriptLexer, one per family of lexemes.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "ScriptLexer.h"
+#include "foundation/StringTable.h"
+#include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/eval/ScriptValue.h"
+
+namespace
+{
+bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+int HexDigitValue(QChar c)
+{
+    if (IsAsciiDigit(c))
+    {
+        return c.unicode() - u'0';
+    }
+    if (c >= u'a' && c <= u'f')
+    {
+        return c.unicode() - u'a' + 10;
+    }
+    if (c >= u'A' && c <= u'F')
+    {
+        return c.unicode() - u'A' + 10;
+    }
+    return -1;
+}
+
+bool IsWordStart(QChar c)
+{
+    return c == u'$' || c == u'_' || c.isLetter();
+}
+
+bool IsWordChar(QChar c, bool bMarkup)
+{
+    return c.isLetter() || c.isDigit() || c == u'_' || c == u'$' || (bMarkup && (c == u'.' || c == u'-'));
+}
+
+Lexeme MakeLexeme(LexemeKind eKind, const QString& strText)
+{
+    return Lexeme(eKind, CKVValue(strText), strText);
+}
+
+Lexeme MakeNumber(const CKVValue& value)
+{
+    return Lexeme(LexNumber, value, scriptvalue::Text(value));
+}
+
+double ParseDouble(const QString& strText)
+{
+    const std::string s = strText.toStdString();
+    double d = 0;
+    std::from_chars(s.data(), s.data() + s.size(), d);
+    return d;
+}
+
+// Unsigned 32-bit conversion that saturates at 4294967295, as the C runtime's conversion does.
+uint32_t ParseUnsigned(const QString& strDigits, int nBase)
+{
+    uint64_t v = 0;
+    for (QChar c : strDigits)
+    {
+        const int d = HexDigitValue(c);
+        if (d < 0 || d >= nBase)
+        {
+            break;
+        }
+        v = v * uint64_t(nBase) + uint64_t(d);
+        if (v > 0xFFFFFFFFull)
+        {
+            return 0xFFFFFFFFu;
+        }
+    }
+    return uint32_t(v);
+}
+} // namespace
+
+Lexeme CScriptLexer::MakeInvalid(const QString& strText) const
+{
+    return MakeLexeme(LexInvalid, strText);
+}
+
+Lexeme CScriptLexer::ReadLexeme(QChar c, bool& bNewline)
+{
+    if (pos >= m_nLength)
+    {
+        return Lexeme(LexEnd, CKVValue(), QString());
+    }
+    if (markup)
+    {
+        if (inTag)
+        {
+            if (c == u'"' || c == u'\'')
+            {
+                return ReadString();
+            }
+            return IsWordStart(c) ? ReadWord(true) : ReadMarkupOperator();
+        }
+        return c == u'<' ? ReadMarkupOperator() : ReadMarkupText();
+    }
+    if (c == u'\r' || c == u'\n')
+    {
+        bNewline = true;
+        return ReadNewline();
+    }
+    if (c == u'"' || c == u'\'')
+    {
+        return ReadString();
+    }
+    if (c == u'.' || IsAsciiDigit(c))
+    {
+        return ReadNumber();
+    }
+    if (c == u'/' && (PeekNextChar() == u'/' || PeekNextChar() == u'*'))
+    {
+        return ReadComment();
+    }
+    if (c == u'`')
+    {
+        return ReadBackQuoted();
+    }
+    if (IsWordStart(c))
+    {
+        return ReadWord(false);
+    }
+    return ReadOperator();
+}
+
+// CR, LF, CR LF, LF CR and CR LF CR each count as one line break.
+Lexeme CScriptLexer::ReadNewline()
+{
+    QChar c = PeekChar();
+    if (c == u'\r')
+    {
+        c = AdvanceChar();
+    }
+    if (c == u'\n')
+    {
+        c = AdvanceChar();
+    }
+    if (c == u'\r')
+    {
+        AdvanceChar();
+    }
+    return Lexeme(LexNewline, scriptvalue::FromInteger(10), QStringLiteral("10"));
+}
+
+Lexeme CScriptLexer::ReadWord(bool bMarkupWord)
+{
+    const int nStart = pos;
+    QChar c = AdvanceChar(); // the first character is taken whatever it is
+    while (pos < m_nLength && IsWordChar(c, bMarkupWord))
+    {
+        c = AdvanceChar();
+    }
+    return MakeLexeme(LexWord, QString(m_pChars + nStart, pos - nStart));
+}
+
+// ---- Numbers ----
+
+Lexeme CScriptLexer::ReadNumber()
+{
+    const int nStart = pos;
+    bool bFraction = false;
+    bool bHex = false;
+    bool bOctal = false;
+    bool bDigits = false;
+    QChar c = PeekChar();
+    if (c == u'.')
+    {
+        bFraction = true;
+        c = AdvanceChar();
+    }
+    else if (c == u'0')
+    {
+        bDigits = true;
+        c = AdvanceChar();
+        if (c == u'x' || c == u'X')
+        {
+            bHex = true;
+            c = AdvanceChar();
+        }
+        else
+        {
+            bOctal = true;
+        }
+    }
+    const int nDigitsStart = pos;
+    for (; pos < m_nLength; c = AdvanceChar())
+    {
+        if (IsAsciiDigit(c) || (bHex && HexDigitValue(c) >= 0))
+        {
+            bDigits = true;
+        }
+        else if (!bHex && c == u'.' && !bFraction)
+        {
+            bFraction = true;
+            bOctal = false;
+        }
+        else
+        {
+            break;
+        }
+    }
+    if (!bDigits)
+    {
+        // A "." without a digit is the member operator ('a.b', and '..' is two of them).
+        return MakeLexeme(LexOperator, QStringLiteral("."));
+    }
+    const QString strText(m_pChars + nStart, pos - nStart);
+    if (bHex)
+    {
+        return MakeNumber(scriptvalue::FromInteger(
+            int32_t(ParseUnsigned(QString(m_pChars + nDigitsStart, pos - nDigitsStart), 16))));
+    }
+    const bool bExponent = (c == u'e' || c == u'E') && pos < m_nLength;
+    QString strExponent;
+    if (bExponent)
+    {
+        c = AdvanceChar();
+        const int nExpStart = pos;
+        if (c == u'+' || c == u'-')
+        {
+            c = AdvanceChar();
+        }
+        const int nExpDigits = pos;
+        while (pos < m_nLength && IsAsciiDigit(c))
+        {
+            c = AdvanceChar();
+        }
+        if (pos > nExpDigits)
+        {
+            strExponent = QString(m_pChars + nExpStart, pos - nExpStart);
+        }
+    }
+    if (bOctal)
+    {
+        // An exponent after an octal number is read and ignored: '017e2' is 15.
+        return MakeNumber(scriptvalue::FromInteger(int32_t(ParseUnsigned(strText, 8))));
+    }
+    if (bExponent)
+    {
+        const QString strDouble = strExponent.isEmpty() ? strText : strText + u'e' + strExponent;
+        return MakeNumber(scriptvalue::FromDouble(ParseDouble(strDouble)));
+    }
+    if (bFraction)
+    {
+        return MakeNumber(scriptvalue::FromDouble(ParseDouble(strText)));
+    }
+    if (strText.size() < 10)
+    {
+        return MakeNumber(scriptvalue::FromInteger(strText.toInt()));
+    }
+    const double d = ParseDouble(strText);
+    if (d >= -2147483648.0 && d <= 2147483647.0 && d == std::trunc(d))
+    {
+        return MakeNumber(scriptvalue::FromInteger(int32_t(d)));
+    }
+    return MakeNumber(scriptvalue::FromDouble(d));
+}
+
+// ---- Strings ----
+
+Lexeme CScriptLexer::ReadString()
+{
+    const QChar cQuote = PeekChar();
+    QChar c = AdvanceChar();
+    QString strOut;
+    for (;;)
+    {
+        if (pos >= m_nLength || c == u'\r' || c == u'\n')
+        {
+            return MakeInvalid(LoadResString(IDS_SCRIPT_UNMATCHED_QUOTES));
+        }
+        if (c == cQuote)
+        {
+            AdvanceChar();
+            return MakeLexeme(LexString, strOut);
+        }
+        if (!markup && c == u'\\')
+        {
+            AdvanceChar();
+            if (pos >= m_nLength || !ReadEscape(strOut))
+            {
+                return MakeInvalid(LoadResString(IDS_SCRIPT_UNMATCHED_QUOTES));
+            }
+            c = PeekChar();
+            continue;
+        }
+        if (markup && c == u'&')
+        {
+            if (ReadEntity(strOut) < 0)
+            {
+                return MakeInvalid(LoadResString(IDS_SCRIPT_UNMATCHED_QUOTES));
+            }
+            c = PeekChar();
+            continue;
+        }
+        strOut += c;
+        c = AdvanceChar();
+    }
+}
+
+// The character after a backslash; the lexer stands on it.
+bool CScriptLexer::ReadEscape(QString& strOut)
+{
+    const QChar e = PeekChar();
+    AdvanceChar();
+    auto readCode = [this](int nBase, int nMaxDigits)
+    {
+        uint32_t code = 0;
+        for (int i = 0; i < nMaxDigits && pos < m_nLength; ++i)
+        {
+            const int d = HexDigitValue(PeekChar());
+            if (d < 0 || d >= nBase)
+            {
+                break;
+            }
+            code = code * uint32_t(nBase) + uint32_t(d);
+            AdvanceChar();
+        }
+        return QChar(char16_t(code));
+    };
+    switch (e.unicode())
+    {
+    case u'a':
+        strOut += QChar(7);
+        break;
+    case u'b':
+        strOut += QChar(8);
+        break;
+    case u'f':
+        strOut += QChar(12);
+        break;
+    case u'n':
+        strOut += QChar(10);
+        break;
+    case u'r':
+        strOut += QChar(13);
+        break;
+    case u't':
+        strOut += QChar(9);
+        break;
+    case u'v':
+        strOut += QChar(11);
+        break;
+    case u'0':
+        strOut += readCode(8, 3);
+        break;
+    case u'x':
+        strOut += readCode(16, 2);
+        break;
+    case u'u':
+        strOut += readCode(16, 4);
+        break;
+    default:
+        strOut += e; // \" \' \\ and a backslash before a line break keep the character
+        break;
+    }
+    return true;
+}
+
+// Markup entities; the lexer stands on "&". Returns 1 when an entity was read, 0 when the "&" was
+// dropped, -1 for a numeric entity of code 0, which ends the text as unterminated.
+int CScriptLexer::ReadEntity(QString& strOut)
+{
+    static const struct
+    {
+        const char* pszName;
+        char16_t c;
+    } kNamed[] = {{"&lt;", u'<'}, {"&gt;", u'>'}, {"&amp;", u'&'}, {"&apos;", u'\''}, {"&quot;", u'"'}};
+    for (const auto& named : kNamed)
+    {
+        const int nLen = int(qstrlen(named.pszName));
+        if (PeekText(nLen) == QLatin1String(named.pszName))
+        {
+            for (int i = 0; i < nLen; ++i)
+            {
+                AdvanceChar();
+            }
+            strOut += QChar(named.c);
+            return 1;
+        }
+    }
+    if (PeekNextChar() == u'#')
+    {
+        AdvanceChar();
+        QChar c = AdvanceChar();
+        int nBase = 10;
+        if (c == u'x' || c == u'X')
+        {
+            nBase = 16;
+            c = AdvanceChar();
+        }
+        uint32_t code = 0;
+        for (int d = HexDigitValue(c); pos < m_nLength && d >= 0 && d < nBase; d = HexDigitValue(c))
+        {
+            code = std::min<uint32_t>(code * uint32_t(nBase) + uint32_t(d), 0x10FFFF);
+            c = AdvanceChar();
+        }
+        if (code == 0)
+        {
+            return -1;
+        }
+        AdvanceChar(); // normally ";"
+        if (code > 0xFFFF)
+        {
+            strOut += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        }
+        else
+        {
+            strOut += QChar(char16_t(code));
+        }
+        return 1;
+    }
+    AdvanceChar(); // any other "&" is dropped
+    return 0;
+}
+
+// ---- Comments and placeholders ----
+
+Lexeme CScriptLexer::ReadComment()
+{
+    AdvanceChar();
+    const bool bBlock = PeekChar() == u'*';
+    QChar c = AdvanceChar();
+    const int nStart = pos;
+    if (!bBlock)
+    {
+        while (pos < m_nLength && c != u'\r' && c != u'\n')
+        {
+            c = AdvanceChar();
+        }
+        return MakeLexeme(LexLineComment, QString(m_pChars + nStart, pos - nStart));
+    }
+    while (pos < m_nLength)
+    {
+        if (c == u'*' && PeekNextChar() == u'/')
+        {
+            const QString strText(m_pChars + nStart, pos - nStart);
+            AdvanceChar();
+            AdvanceChar();
+            return MakeLexeme(LexBlockComment, strText);
+        }
+        c = AdvanceChar();
+    }
+    return MakeInvalid(LoadResString(IDS_SCRIPT_UNTERMINATED_COMMENT));
+}
+
+Lexeme CScriptLexer::ReadBackQuoted()
+{
+    QChar c = AdvanceChar();
+    const int nStart = pos;
+    while (pos < m_nLength && c != u'`' && c != u'\r' && c != u'\n')
+    {
+        c = AdvanceChar();
+    }
+    const QString strText(m_pChars + nStart, pos - nStart);
+    if (c == u'`' && pos < m_nLength)
+    {
+        AdvanceChar();
+    }
+    return MakeLexeme(LexBackQuoted, strText);
+}
+
+// ---- Operators ----
+
+Lexeme CScriptLexer::ReadOperator()
+{
+    // Longest match first, per first character.
+    static const char* const kOperators[] = {
+        "!==", "!=",   "!",   "%=",  "%",  "&&=", "&=", "&&",  "&",  "*=", "*",  "+=",  "++",  "+",
+        "-=",  "--",   "-",   "/=",  "/",  "::",  ":",  "<<=", "<<", "<>", "<=", "<",   "===", "==",
+        "=",   ">>>=", ">>=", ">>>", ">=", ">>",  ">",  "^^=", "^=", "^^", "^",  "||=", "|=",  "||",
+        "|",   "(",    ")",   "[",   "]",  "{",   "}",  "~",   ",",  ";",  "?"};
+    const QChar c = PeekChar();
+    if (c == u'#')
+    {
+        AdvanceChar();
+        if (pos >= m_nLength)
+        {
+            return MakeLexeme(LexDirective, QString());
+        }
+        Lexeme word = ReadWord(false);
+        return MakeLexeme(LexDirective, word.GetText());
+    }
+    for (const char* pszOp : kOperators)
+    {
+        if (pszOp[0] != c.unicode())
+        {
+            continue;
+        }
+        const int nLen = int(qstrlen(pszOp));
+        if (PeekText(nLen) == QLatin1String(pszOp))
+        {
+            for (int i = 0; i < nLen; ++i)
+            {
+                AdvanceChar();
+            }
+            return MakeLexeme(LexOperator, QString::fromLatin1(pszOp));
+        }
+    }
+    AdvanceChar();
+    return MakeInvalid(QString(c));
+}
+
+// ---- Markup ----
+
+Lexeme CScriptLexer::ReadMarkupOperator()
+{
+    static const struct
+    {
+        const char* pszText;
+        bool bNeedsTag; // only inside a tag
+        int nInTag;     // 1 set, 0 clear, -1 unchanged
+    } kMarkup[] = {{"<!--", false, 1}, {"<![", false, 1}, {"</", false, 1}, {"<?", false, 1},
+                   {"<!", false, 1},   {"<", false, 1},   {"-->", true, 0}, {"/>", true, 0},
+                   {"?>", true, 0},    {"!>", true, 0},   {">", true, 0},   {"=", true, -1},
+                   {"[", true, -1}};
+    const QChar c = PeekChar();
+    for (const auto& op : kMarkup)
+    {
+        if (op.pszText[0] != c.unicode() || (op.bNeedsTag && !inTag))
+        {
+            continue;
+        }
+        const int nLen = int(qstrlen(op.pszText));
+        if (PeekText(nLen) == QLatin1String(op.pszText))
+        {
+            for (int i = 0; i < nLen; ++i)
+            {
+                AdvanceChar();
+            }
+            if (op.nInTag >= 0)
+            {
+                inTag = op.nInTag == 1;
+            }
+            return MakeLexeme(LexOperator, QString::fromLatin1(op.pszText));
+        }
+    }
+    AdvanceChar();
+    return MakeInvalid(QString(c));
+}
+
+Lexeme CScriptLexer::ReadMarkupText()
+{
+    QString strOut;
+    QChar c = PeekChar();
+    while (pos < m_nLength && c != u'<')
+    {
+        if (c == u'&')
+        {
+            if (ReadEntity(strOut) < 0)
+            {
+                return MakeInvalid(LoadResString(IDS_SCRIPT_UNMATCHED_QUOTES));
+            }
+            c = PeekChar();
+            continue;
+        }
+        strOut += c;
+        c = AdvanceChar();
+    }
+    if (pos >= m_nLength)
+    {
+        return MakeInvalid(LoadResString(IDS_SCRIPT_UNMATCHED_QUOTES));
+    }
+    qsizetype nFirst = 0;
+    qsizetype nLast = strOut.size();
+    auto isBlank = [](QChar ch) { return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n'; };
+    while (nFirst < nLast && isBlank(strOut[nFirst]))
+    {
+        ++nFirst;
+    }
+    while (nLast > nFirst && isBlank(strOut[nLast - 1]))
+    {
+        --nLast;
+    }
+    return MakeLexeme(LexMarkupText, strOut.mid(nFirst, nLast - nFirst));
+}
+
+// ---- Lexeme tests ----
+
+bool Lexeme::IsOperator(const QString& strText) const
+{
+    return kind == LexOperator && m_strText.compare(strText, Qt::CaseInsensitive) == 0;
+}
+
+bool Lexeme::IsWordNoCase(const char* pszText) const
+{
+    return kind == LexWord && m_strText.compare(QLatin1String(pszText), Qt::CaseInsensitive) == 0;
+}
+
+bool Lexeme::IsDirective(const char* pszText) const
+{
+    return kind == LexDirective && m_strText.compare(QLatin1String(pszText), Qt::CaseInsensitive) == 0;
+}
+
+bool Lexeme::IsStatementStartAfterBreak() const
+{
+    if (!newlineBefore)
+    {
+        return false;
+    }
+    if (kind != LexOperator)
+    {
+        return true;
+    }
+    return m_strText == QLatin1String("(") || m_strText == QLatin1String("[") ||
+           m_strText == QLatin1String("{") || m_strText == QLatin1String("++") ||
+           m_strText == QLatin1String("--");
+}
+
+bool Lexeme::IsAssignmentOperator() const
+{
+    static const char* const kAssignments[] = {
+        "=", "+=", "-=", "*=", "/=", "%=", "&=", "^=", "|=", "<<=", ">>=", ">>>="};
+    if (kind != LexOperator)
+    {
+        return false;
+    }
+    for (const char* psz : kAssignments)
+    {
+        if (m_strText == QLatin1String(psz))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Lexeme::IsClosingToken() const
+{
+    return IsOperator(u')') || IsOperator(u'}') || IsOperator(u']') || IsOperator(u';');
+}

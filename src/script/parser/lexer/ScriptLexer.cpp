@@ -1,0 +1,333 @@
+#include "ScriptLexer.h"
+
+#include <algorithm>
+
+namespace
+{
+const QString kEmpty;
+}
+
+CScriptLexer::CScriptLexer(CScriptSource* pSource)
+    : source(pSource)
+{
+    lexeme.kind = LexInvalid;
+    if (source != nullptr)
+    {
+        useText = !source->expandIncludes;
+    }
+}
+
+const QString& CScriptLexer::GetReadText() const
+{
+    if (source == nullptr)
+    {
+        return kEmpty;
+    }
+    return useText ? source->text : source->expandedText;
+}
+
+void CScriptLexer::Restart()
+{
+    previousEnd = CScriptPositionInfo();
+    currentStart = CScriptPositionInfo();
+    nextMarkId = 0;
+    markPositions.clear();
+    markInfos.clear();
+    markIds.clear();
+    line = 0;
+    inTag = false;
+    const QString& strText = GetReadText();
+    m_pChars = strText.constData();
+    m_nLength = (end < 0 || end > int(strText.size())) ? int(strText.size()) : end;
+    m_nFirst = std::max(start, 0);
+    SetPosition(m_nFirst);
+    if (source != nullptr && !source->positions.empty())
+    {
+        Next();
+    }
+}
+
+// ---- Reading lexemes ----
+
+LexemeKind CScriptLexer::Next()
+{
+    previousEnd = GetPositionInfo();
+    bool bLineBreakSeen = false;
+    for (;;)
+    {
+        const QChar c = SkipSpaces();
+        currentStart = GetPositionInfo();
+        bool bNewline = false;
+        Lexeme next = ReadLexeme(c, bNewline);
+        if (bNewline)
+        {
+            bLineBreakSeen = true;
+        }
+        const bool bSkip = (next.kind == LexNewline && !keepNewlines) ||
+                           ((next.kind == LexLineComment || next.kind == LexBlockComment) && !keepComments) ||
+                           (next.kind == LexBackQuoted && !keepComments && !keepBackQuoted);
+        if (!bSkip)
+        {
+            lexeme = std::move(next);
+            break;
+        }
+    }
+    lexeme.newlineBefore = bLineBreakSeen;
+    return lexeme.kind;
+}
+
+// ---- Characters ----
+
+QChar CScriptLexer::PeekChar() const
+{
+    if (pos < m_nFirst || pos >= m_nLength)
+    {
+        return QChar(0);
+    }
+    return m_pChars[pos];
+}
+
+QChar CScriptLexer::PeekNextChar() const
+{
+    if (pos + 1 < m_nFirst || pos + 1 >= m_nLength)
+    {
+        return QChar(0);
+    }
+    return m_pChars[pos + 1];
+}
+
+QChar CScriptLexer::AdvanceChar()
+{
+    if (pos < m_nLength)
+    {
+        ++pos;
+        if (pos >= m_nNextLineStart)
+        {
+            UpdateLine();
+        }
+    }
+    return PeekChar();
+}
+
+QString CScriptLexer::PeekText(int nCount) const
+{
+    if (pos < m_nFirst || pos + nCount > m_nLength)
+    {
+        return QString();
+    }
+    return QString(m_pChars + pos, nCount);
+}
+
+void CScriptLexer::SetPosition(int nOffset)
+{
+    pos = nOffset;
+    UpdateLine();
+}
+
+QChar CScriptLexer::SkipSpaces()
+{
+    QChar c = PeekChar();
+    while (c.isSpace() && c != u'\r' && c != u'\n' && pos < m_nLength)
+    {
+        c = AdvanceChar();
+    }
+    return c;
+}
+
+// ---- Line tracking ----
+
+int CScriptLexer::LineStart(int nIndex) const
+{
+    const CScriptPositionInfo& e = source->positions[size_t(nIndex)];
+    return useText ? e.textPos : e.expandedPos;
+}
+
+// Moves the line index from where it was, so that reading a text from start to end costs no search.
+void CScriptLexer::UpdateLine()
+{
+    const int nCount = source == nullptr ? 0 : int(source->positions.size());
+    if (nCount == 0)
+    {
+        line = 0;
+        m_nNextLineStart = INT_MAX;
+        return;
+    }
+    line = std::clamp(line, 0, nCount - 1);
+    while (line + 1 < nCount && LineStart(line + 1) <= pos)
+    {
+        ++line;
+    }
+    while (line > 0 && LineStart(line) > pos)
+    {
+        --line;
+    }
+    m_nNextLineStart = line + 1 < nCount ? LineStart(line + 1) : INT_MAX;
+}
+
+// ---- Positions ----
+
+bool CScriptLexer::IsMappable() const
+{
+    return source != nullptr && !source->positions.empty() && line < int(source->positions.size()) - 1;
+}
+
+int CScriptLexer::MapToText(int nPos) const
+{
+    if (useText || !IsMappable())
+    {
+        return nPos;
+    }
+    const CScriptPositionInfo& e = source->positions[size_t(line)];
+    if (e.exact)
+    {
+        return e.textPos;
+    }
+    if (e.textPos < 0)
+    {
+        return nPos;
+    }
+    return e.textPos + (nPos - e.expandedPos);
+}
+
+int CScriptLexer::MapToExpanded(int nPos) const
+{
+    if (!useText || !IsMappable())
+    {
+        return nPos;
+    }
+    const CScriptPositionInfo& e = source->positions[size_t(line)];
+    if (e.exact)
+    {
+        return e.expandedPos;
+    }
+    if (e.expandedPos < 0)
+    {
+        return nPos;
+    }
+    return e.expandedPos + (nPos - e.textPos);
+}
+
+int CScriptLexer::GetTextPosition() const
+{
+    return MapToText(pos);
+}
+
+int CScriptLexer::GetExpandedPosition() const
+{
+    return MapToExpanded(pos);
+}
+
+int CScriptLexer::GetTextLine() const
+{
+    return IsMappable() ? source->positions[size_t(line)].textLine : -1;
+}
+
+int CScriptLexer::GetExpandedLine() const
+{
+    return IsMappable() ? source->positions[size_t(line)].expandedLine : -1;
+}
+
+QString CScriptLexer::GetTextFileName() const
+{
+    if (source == nullptr || source->positions.empty())
+    {
+        return QString();
+    }
+    return GetScriptSourceName(source->positions[size_t(line)].textFile);
+}
+
+QString CScriptLexer::GetExpandedFileName() const
+{
+    if (source == nullptr || source->positions.empty())
+    {
+        return QString();
+    }
+    return GetScriptSourceName(source->positions[size_t(line)].expandedFile);
+}
+
+CScriptPositionInfo CScriptLexer::GetPositionInfo() const
+{
+    CScriptPositionInfo info;
+    if (source != nullptr && !source->positions.empty())
+    {
+        info = source->positions[size_t(line)];
+    }
+    info.textPos = GetTextPosition();
+    info.expandedPos = GetExpandedPosition();
+    return info;
+}
+
+QString CScriptLexer::GetTextBetween(int nFrom, int nTo) const
+{
+    if (source == nullptr)
+    {
+        return QString();
+    }
+    return useText ? source->GetTextBetween(nFrom, nTo) : source->GetExpandedTextBetween(nFrom, nTo);
+}
+
+QString CScriptLexer::GetTextBetweenLexemes() const
+{
+    if (useText)
+    {
+        return GetTextBetween(previousEnd.textPos, currentStart.textPos);
+    }
+    return GetTextBetween(previousEnd.expandedPos, currentStart.expandedPos);
+}
+
+// ---- Marks ----
+
+int CScriptLexer::PushMarkAtPrevious()
+{
+    markPositions.push_back(useText ? previousEnd.textPos : previousEnd.expandedPos);
+    markInfos.push_back(previousEnd);
+    markIds.push_back(nextMarkId);
+    return nextMarkId++;
+}
+
+int CScriptLexer::PushMarkAtCurrent()
+{
+    markPositions.push_back(useText ? currentStart.textPos : currentStart.expandedPos);
+    markInfos.push_back(currentStart);
+    markIds.push_back(nextMarkId);
+    return nextMarkId++;
+}
+
+QString CScriptLexer::TakeTextSinceMark(int& nMarkId)
+{
+    if (markPositions.empty())
+    {
+        return QString();
+    }
+    const int nFrom = markPositions.back();
+    DropMark(nMarkId);
+    return GetTextBetween(nFrom, useText ? previousEnd.textPos : previousEnd.expandedPos);
+}
+
+QString CScriptLexer::TakeTextSinceMarkToCurrent(int& nMarkId)
+{
+    if (markPositions.empty())
+    {
+        return QString();
+    }
+    const int nFrom = markPositions.back();
+    DropMark(nMarkId);
+    return GetTextBetween(nFrom, useText ? currentStart.textPos : currentStart.expandedPos);
+}
+
+void CScriptLexer::DropMark(int& nMarkId)
+{
+    if (markPositions.empty())
+    {
+        return;
+    }
+    markPositions.pop_back();
+    markInfos.pop_back();
+    markIds.pop_back();
+    nMarkId = kNoMark;
+}
+
+CScriptPositionInfo CScriptLexer::GetMarkInfo() const
+{
+    return markInfos.empty() ? CScriptPositionInfo() : markInfos.back();
+}

@@ -1,0 +1,1084 @@
+// The expression levels of the parser, from the comma operator down to literals, names, function
+// literals and array and object initialisers.
+#include "ScriptParser.h"
+#include "foundation/ScriptNames.h"
+#include "foundation/StringTable.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/tree/ScriptNodes.h"
+#include "script/parser/words/ScriptWords.h"
+
+namespace
+{
+bool g_bSwf5Syntax = true;
+
+template <typename T, typename... Args>
+CScriptHandle Make(Args&&... args)
+{
+    return CScriptHandle(new T(std::forward<Args>(args)...));
+}
+
+QString Word(unsigned nId)
+{
+    return LoadResString(nId);
+}
+
+// ---- Operator tables ----
+
+enum MatchKind
+{
+    MATCH_OPERATOR,    // a LexOperator lexeme
+    MATCH_WORD_NOCASE, // the older word operators: and, or, add, eq ...
+    MATCH_WORD_EXACT,  // instanceof, is, as
+};
+
+using NodeMaker = CScriptHandle (*)(CScriptHandle, CScriptHandle);
+
+struct CBinaryOperator
+{
+    const char* pszText;
+    MatchKind eMatch;
+    unsigned nExpected; // the word of the message when the right operand is missing
+    NodeMaker make;
+    bool bTypeOperand; // the right operand is a type: ParseLeftHandSide
+};
+
+bool Matches(const Lexeme& lexeme, const CBinaryOperator& op)
+{
+    switch (op.eMatch)
+    {
+    case MATCH_OPERATOR:
+        return lexeme.kind == LexOperator && lexeme.GetText() == QLatin1String(op.pszText);
+    case MATCH_WORD_NOCASE:
+        return lexeme.IsWordNoCase(op.pszText);
+    case MATCH_WORD_EXACT:
+        return lexeme.IsWord(op.pszText);
+    }
+    return false;
+}
+
+template <typename T>
+CScriptHandle MakeBinary(CScriptHandle a, CScriptHandle b)
+{
+    return CScriptHandle(new T(std::move(a), std::move(b)));
+}
+
+CScriptHandle MakeNumericAdd(CScriptHandle a, CScriptHandle b)
+{
+    return CScriptHandle(new CScript_Add(std::move(a), std::move(b), true, false));
+}
+
+CScriptHandle MakeStringAdd(CScriptHandle a, CScriptHandle b)
+{
+    return CScriptHandle(new CScript_Add(std::move(a), std::move(b), false, true));
+}
+
+const CBinaryOperator kEquality[] = {
+    {"==", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_EQ>, false},
+    {"===", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_EQStrict>, false},
+    {"!=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_NE>, false},
+    {"<>", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_NE>, false},
+    {"!==", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_NEStrict>, false},
+    {"eq", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_EQString>, false},
+    {"ne", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_NEString>, false},
+};
+
+const CBinaryOperator kRelational[] = {
+    {"<", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_LT>, false},
+    {">=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_GE>, false},
+    {">", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_GT>, false},
+    {"<=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_LE>, false},
+    {"lt", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_LTString>, false},
+    {"ge", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_GEString>, false},
+    {"gt", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_GTString>, false},
+    {"le", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_LEString>, false},
+    {"instanceof", MATCH_WORD_EXACT, IDS_SCRIPT_WORD_TYPE_NAME, MakeBinary<CScript_Instanceof>, true},
+    {"is", MATCH_WORD_EXACT, IDS_SCRIPT_WORD_TYPE_NAME, MakeBinary<CScript_Is>, true},
+    {"as", MATCH_WORD_EXACT, IDS_SCRIPT_WORD_TYPE_NAME, MakeBinary<CScript_As>, true},
+};
+
+const CBinaryOperator kShift[] = {
+    {"<<", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitLShift>, false},
+    {">>", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShift>, false},
+    {">>>", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitURShift>, false},
+};
+
+const CBinaryOperator kAdditive[] = {
+    {"+", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_Add>, false},
+    {"-", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Subtract>, false},
+    {"plus", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_EXPRESSION, MakeNumericAdd, false},
+    {"add", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeStringAdd, false},
+};
+
+const CBinaryOperator kMultiplicative[] = {
+    {"*", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Multiply>, false},
+    {"/", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Divide>, false},
+    {"%", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Mod>, false},
+};
+
+const CBinaryOperator kBitOr[] = {
+    {"|", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitOr>, false}};
+const CBinaryOperator kBitXor[] = {
+    {"^", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitXor>, false}};
+const CBinaryOperator kBitAnd[] = {
+    {"&", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitAnd>, false}};
+
+const CBinaryOperator kAssignments[] = {
+    {"=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_Assign>, false},
+    {"+=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_AddTo>, false},
+    {"-=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_SubtractFrom>, false},
+    {"*=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_MultiplyBy>, false},
+    {"/=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_DivideBy>, false},
+    {"%=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_ModBy>, false},
+    {"&=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitAndBy>, false},
+    {"^=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitXorBy>, false},
+    {"|=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitOrBy>, false},
+    {"<<=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitLShiftBy>, false},
+    {">>=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShiftBy>, false},
+    // There is no unsigned compound node; >>>= compiles as >>=.
+    {">>>=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShiftBy>, false},
+};
+
+template <size_t N>
+const CBinaryOperator* FindOperator(const Lexeme& lexeme, const CBinaryOperator (&ops)[N])
+{
+    for (const CBinaryOperator& op : ops)
+    {
+        if (Matches(lexeme, op))
+        {
+            return &op;
+        }
+    }
+    return nullptr;
+}
+
+// The Math constants a bare name or a member of Math stands for.
+CScriptHandle MakeMathConstant(const QString& strName)
+{
+    if (strName == QLatin1String("PI"))
+        return Make<CScript_PI>();
+    if (strName == QLatin1String("E"))
+        return Make<CScript_E>();
+    if (strName == QLatin1String("LN10"))
+        return Make<CScript_LN10>();
+    if (strName == QLatin1String("LN2"))
+        return Make<CScript_LN2>();
+    if (strName == QLatin1String("LOG2E"))
+        return Make<CScript_LOG2E>();
+    if (strName == QLatin1String("LOG10E"))
+        return Make<CScript_LOG10E>();
+    if (strName == QLatin1String("SQRT2"))
+        return Make<CScript_SQRT2>();
+    if (strName == QLatin1String("SQRT1_2"))
+        return Make<CScript_SQRT1_2>();
+    return CScriptHandle();
+}
+
+// Makes node the innermost left operand of a member chain parsed to its right, so that a.b.c(1) is a
+// call of (a.b).c rather than a member c(1) of a.b.
+void InsertLeftmost(CScript_Unary* pChain, const CScriptHandle& node)
+{
+    for (;;)
+    {
+        CScript* pLeft = pChain->operand.Get();
+        if (pLeft != nullptr && (pLeft->IsDot() || pLeft->IsSubscript() || pLeft->IsMethodCall()))
+        {
+            pChain = static_cast<CScript_Unary*>(pLeft);
+            continue;
+        }
+        pChain->operand = Make<CScript_Dot>(node, pChain->operand);
+        return;
+    }
+}
+} // namespace
+
+bool GetScriptSwf5Syntax()
+{
+    return g_bSwf5Syntax;
+}
+
+void SetScriptSwf5Syntax(bool bOn)
+{
+    g_bSwf5Syntax = bOn;
+}
+
+// ---- The parser record ----
+
+CScriptParser::CScriptParser(CScriptLexer* pLexer)
+    : m_pLexer(pLexer)
+{
+    m_pLexer->Restart();
+}
+
+void CScriptParser::RecordPosition()
+{
+    RecordScriptErrorPositionAt(m_pLexer);
+}
+
+bool CScriptParser::EnterNesting()
+{
+    if (++m_nNestingDepth > kMaxNestingDepth)
+    {
+        RecordPosition();
+        ErrorTooComplex(CurText());
+        return false;
+    }
+    return true;
+}
+
+QString CScriptParser::TakeTrimmedText()
+{
+    return m_pLexer->GetTextBetweenLexemes().trimmed();
+}
+
+QString CScriptParser::TakeTrimmedText(int& nMark)
+{
+    auto isBlank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    const QString strText = m_pLexer->TakeTextSinceMark(nMark);
+    qsizetype nFirst = 0;
+    qsizetype nLast = strText.size();
+    while (nFirst < nLast && isBlank(strText[nFirst]))
+    {
+        ++nFirst;
+    }
+    while (nLast > nFirst && isBlank(strText[nLast - 1]))
+    {
+        --nLast;
+    }
+    return strText.mid(nFirst, nLast - nFirst);
+}
+
+// The right operand of a two-operand level; when it comes back empty the level reports what it
+// expected, with the lexeme at hand and the operator (only the first message of a run survives).
+CScriptHandle CScriptParser::ParseRightOperand(ChildParser parse, const QString& strOperator,
+                                               unsigned nExpectedWord)
+{
+    CNestingGuard guard(*this);
+    if (!guard.ok())
+    {
+        return CScriptHandle();
+    }
+    CScriptHandle right = (this->*parse)();
+    if (!right)
+    {
+        RecordPosition();
+        ErrorExpectingFoundAfter(Word(nExpectedWord), CurText(), strOperator);
+    }
+    return right;
+}
+
+// ---- Comma, assignment, conditional ----
+
+CScriptHandle CScriptParser::ParseExpression()
+{
+    struct CDepth
+    {
+        int& n;
+        ~CDepth() { --n; }
+    } depth{++m_nExpressionDepth};
+    if (m_nExpressionDepth > kMaxExpressionDepth)
+    {
+        RecordPosition();
+        ErrorTooComplex(CurText());
+        return CScriptHandle();
+    }
+    CScriptHandle left = ParseAssignment();
+    while (left && Cur().IsOperator(u','))
+    {
+        Advance();
+        CScriptHandle right = ParseRightOperand(&CScriptParser::ParseAssignment, QStringLiteral(","),
+                                                IDS_SCRIPT_WORD_EXPRESSION);
+        if (!right)
+        {
+            return CScriptHandle();
+        }
+        left = Make<CScript_Comma>(left, right);
+    }
+    return left;
+}
+
+CScriptHandle CScriptParser::ParseAssignment()
+{
+    CScriptHandle left = ParseConditional();
+    if (!left || !Cur().IsAssignmentOperator())
+    {
+        return left;
+    }
+    if (!left->IsAssignable() && !left->IsPlaceholder())
+    {
+        RecordPosition();
+        ErrorExpectingVariable();
+        return CScriptHandle();
+    }
+    const CBinaryOperator* pOp = FindOperator(Cur(), kAssignments);
+    const QString strOperator = CurText();
+    Advance();
+    CScriptHandle right = ParseRightOperand(&CScriptParser::ParseAssignment, strOperator, pOp->nExpected);
+    if (!right)
+    {
+        return CScriptHandle();
+    }
+    // An assignment that involves a template placeholder is a placeholder itself.
+    if (left->IsPlaceholder() || right->IsPlaceholder())
+    {
+        return Make<CScript_Placeholder>();
+    }
+    return pOp->make(left, right);
+}
+
+CScriptHandle CScriptParser::ParseConditional()
+{
+    CScriptHandle condition = ParseLogicalOr();
+    if (!condition || !Cur().IsOperator(u'?'))
+    {
+        return condition;
+    }
+    Advance();
+    CNestingGuard guard(*this);
+    if (!guard.ok())
+    {
+        return CScriptHandle();
+    }
+    CScriptHandle whenTrue = ParseAssignment();
+    if (!whenTrue)
+    {
+        return CScriptHandle();
+    }
+    if (!Cur().IsOperator(u':'))
+    {
+        RecordPosition();
+        ErrorExpectingFound(QStringLiteral(":"), CurText());
+        return CScriptHandle();
+    }
+    Advance();
+    CScriptHandle whenFalse = ParseAssignment();
+    if (!whenFalse)
+    {
+        return CScriptHandle();
+    }
+    return Make<CScript_Conditional>(condition, whenTrue, whenFalse);
+}
+
+// ---- Logical, bitwise, equality, relational, shift, additive, multiplicative ----
+
+CScriptHandle CScriptParser::ParseLogicalOr()
+{
+    CScriptHandle left = ParseLogicalAnd();
+    if (!left || !(Cur().IsOperator(QStringLiteral("||")) || Cur().IsWordNoCase("or")))
+    {
+        return left;
+    }
+    const QString strOperator = CurText();
+    Advance();
+    CScriptHandle right =
+        ParseRightOperand(&CScriptParser::ParseLogicalOr, strOperator, IDS_SCRIPT_WORD_BOOLEAN_EXPRESSION);
+    return right ? Make<CScript_Or>(left, right) : CScriptHandle();
+}
+
+CScriptHandle CScriptParser::ParseLogicalAnd()
+{
+    CScriptHandle left = ParseBitOr();
+    if (!left || !(Cur().IsOperator(QStringLiteral("&&")) || Cur().IsWordNoCase("and")))
+    {
+        return left;
+    }
+    const QString strOperator = CurText();
+    Advance();
+    CScriptHandle right =
+        ParseRightOperand(&CScriptParser::ParseLogicalAnd, strOperator, IDS_SCRIPT_WORD_BOOLEAN_EXPRESSION);
+    return right ? Make<CScript_And>(left, right) : CScriptHandle();
+}
+
+// One left-associative level: a op b op c builds ((a op b) op c).
+#define BZ_LEFT_LEVEL(Routine, Next, Table)                                                                  \
+    CScriptHandle CScriptParser::Routine()                                                                   \
+    {                                                                                                        \
+        CScriptHandle left = Next();                                                                         \
+        while (left)                                                                                         \
+        {                                                                                                    \
+            const CBinaryOperator* pOp = FindOperator(Cur(), Table);                                         \
+            if (pOp == nullptr)                                                                              \
+            {                                                                                                \
+                break;                                                                                       \
+            }                                                                                                \
+            const QString strOperator = CurText();                                                           \
+            Advance();                                                                                       \
+            CScriptHandle right = ParseRightOperand(pOp->bTypeOperand ? &CScriptParser::ParseLeftHandSide    \
+                                                                      : &CScriptParser::Next,                \
+                                                    strOperator, pOp->nExpected);                            \
+            if (!right)                                                                                      \
+            {                                                                                                \
+                return CScriptHandle();                                                                      \
+            }                                                                                                \
+            left = pOp->make(left, right);                                                                   \
+        }                                                                                                    \
+        return left;                                                                                         \
+    }
+BZ_LEFT_LEVEL(ParseBitOr, ParseBitXor, kBitOr)
+BZ_LEFT_LEVEL(ParseBitXor, ParseBitAnd, kBitXor)
+BZ_LEFT_LEVEL(ParseBitAnd, ParseEquality, kBitAnd)
+BZ_LEFT_LEVEL(ParseEquality, ParseRelational, kEquality)
+BZ_LEFT_LEVEL(ParseRelational, ParseShift, kRelational)
+BZ_LEFT_LEVEL(ParseShift, ParseAdditive, kShift)
+BZ_LEFT_LEVEL(ParseAdditive, ParseMultiplicative, kAdditive)
+BZ_LEFT_LEVEL(ParseMultiplicative, ParseUnary, kMultiplicative)
+#undef BZ_LEFT_LEVEL
+
+// ---- Prefix and postfix ----
+
+CScriptHandle CScriptParser::ParseUnary()
+{
+    const Lexeme& l = Cur();
+    using Unary = CScriptHandle (*)(CScriptHandle);
+    Unary makeUnary = nullptr;
+    if (l.IsOperator(u'+'))
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Positive>(h); };
+    else if (l.IsOperator(u'-'))
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Negative>(h); };
+    else if (l.IsOperator(u'!') || l.IsWordNoCase("not"))
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Not>(h); };
+    else if (l.IsOperator(u'~'))
+        makeUnary = [](CScriptHandle h) { return Make<CScript_BitNot>(h); };
+    else if (l.IsOperator(QStringLiteral("++")))
+        makeUnary = [](CScriptHandle h) { return Make<CScript_PreIncrement>(h); };
+    else if (l.IsOperator(QStringLiteral("--")))
+        makeUnary = [](CScriptHandle h) { return Make<CScript_PreDecrement>(h); };
+    else if (l.IsWord("typeof"))
+        makeUnary = [](CScriptHandle h) { return Make<CScript_TypeOf>(h); };
+    else if (l.IsWord("delete"))
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Delete>(h); };
+    else if (l.IsWord("void"))
+        makeUnary = [](CScriptHandle h) { return Make<CScript_Void>(h); };
+    if (makeUnary == nullptr)
+    {
+        return ParsePostfix();
+    }
+    Advance();
+    CNestingGuard guard(*this);
+    if (!guard.ok())
+    {
+        return CScriptHandle();
+    }
+    CScriptHandle operand = ParseUnary();
+    return operand ? makeUnary(operand) : CScriptHandle();
+}
+
+// A line break before a postfix ++ or -- does not end the operand before it.
+CScriptHandle CScriptParser::ParsePostfix()
+{
+    CScriptHandle operand = ParseLeftHandSide();
+    while (operand)
+    {
+        if (Cur().IsOperator(QStringLiteral("++")))
+        {
+            operand = Make<CScript_PostIncrement>(operand);
+        }
+        else if (Cur().IsOperator(QStringLiteral("--")))
+        {
+            operand = Make<CScript_PostDecrement>(operand);
+        }
+        else
+        {
+            break;
+        }
+        Advance();
+    }
+    return operand;
+}
+
+CScriptHandle CScriptParser::ParseLeftHandSide()
+{
+    return ParseMemberExpression(true, true, CScriptHandle());
+}
+
+// ---- Member expressions ----
+
+CScriptHandle CScriptParser::ParseMemberExpression(bool bAllowCalls, bool bAllowLiterals,
+                                                   const CScriptHandle& objectContext)
+{
+    CScriptHandle node = ParsePrimary(bAllowLiterals);
+    if (!node)
+    {
+        return CScriptHandle();
+    }
+    // A bare PI, and PI as a member of Math, are the constant.
+    if (node->IsVariable() && (!objectContext || (objectContext->IsVariable() &&
+                                                  objectContext->GetText() == QLatin1String("Math"))))
+    {
+        CScriptHandle constant = MakeMathConstant(node->GetText());
+        if (constant)
+        {
+            node = constant;
+        }
+    }
+    node = ParseMemberLoop(node, bAllowCalls);
+    if (node && node->IsNew())
+    {
+        RecordPosition();
+        ErrorExpectingTypeName(CurText(), QStringLiteral("new"));
+        return CScriptHandle();
+    }
+    return node;
+}
+
+CScriptHandle CScriptParser::ParseMemberLoop(CScriptHandle node, bool bAllowCalls)
+{
+    while (node)
+    {
+        if (bAllowCalls && Cur().IsOperator(u'(') && node->IsVariable() &&
+            (node->GetText() == QLatin1String("eval") || node->GetText() == QLatin1String("variable")))
+        {
+            const QString strName = node->GetText();
+            Advance();
+            if (Cur().IsOperator(u')'))
+            {
+                RecordPosition();
+                ErrorExpectingStringExpressionFound(QStringLiteral(")"));
+                return CScriptHandle();
+            }
+            CScriptHandle argument = ParseAssignment();
+            if (!argument)
+            {
+                RecordPosition();
+                ErrorExpectingStringArgument(strName);
+                return CScriptHandle();
+            }
+            if (!Cur().IsOperator(u')'))
+            {
+                RecordPosition();
+                ErrorExpectingFound(QStringLiteral(")"), CurText());
+                return CScriptHandle();
+            }
+            Advance();
+            node = Make<CScript_Eval>(argument);
+        }
+        else if (Cur().IsOperator(u'.'))
+        {
+            Advance();
+            CNestingGuard guard(*this);
+            if (!guard.ok())
+            {
+                return CScriptHandle();
+            }
+            CScriptHandle member = ParseMemberExpression(bAllowCalls, false, node);
+            if (!member)
+            {
+                RecordPosition();
+                ErrorExpectingFoundAfter(Word(IDS_SCRIPT_WORD_MEMBER), CurText(), QStringLiteral("."));
+                return CScriptHandle();
+            }
+            if (!node->IsCompatibleWith(nullptr, QStringLiteral("Object")))
+            {
+                RecordPosition();
+                ErrorExpectingFound(QStringLiteral("Object"), node->GetStaticTypeWithoutContext());
+                return CScriptHandle();
+            }
+            if (member->IsNumberLiteral())
+            {
+                node = member; // Math.PI: the constant itself
+            }
+            else if (member->IsDot() || member->IsSubscript() || member->IsMethodCall())
+            {
+                InsertLeftmost(static_cast<CScript_Unary*>(member.Get()), node);
+                node = member;
+            }
+            else
+            {
+                node = Make<CScript_Dot>(node, member);
+            }
+        }
+        else if (Cur().IsOperator(u'['))
+        {
+            node = ParseSubscript(node, bAllowCalls);
+        }
+        else if (bAllowCalls && (Cur().IsOperator(u'(') || (Cur().kind == LexWord && node->IsNew())))
+        {
+            node = ParseCall(node);
+        }
+        else
+        {
+            break;
+        }
+    }
+    return node;
+}
+
+// Items separated by "," up to cClose, which must follow (it is not taken); an item that is missing
+// is reported as a missing cClose.
+bool CScriptParser::ParseCommaList(QChar cClose, CScriptHandleArray& aItems)
+{
+    if (!Cur().IsOperator(cClose))
+    {
+        for (;;)
+        {
+            CScriptHandle item = ParseAssignment();
+            if (!item)
+            {
+                break;
+            }
+            aItems.push_back(item);
+            if (!Cur().IsOperator(u','))
+            {
+                break;
+            }
+            Advance();
+        }
+    }
+    if (!Cur().IsOperator(cClose))
+    {
+        RecordPosition();
+        ErrorExpectingFound(QString(cClose), CurText());
+        return false;
+    }
+    return true;
+}
+
+// The arguments of a call, the lexer standing after "(": up to and including ")".
+bool CScriptParser::ParseArgumentList(CScriptHandleArray& aArguments)
+{
+    if (!ParseCommaList(u')', aArguments))
+    {
+        return false;
+    }
+    Advance();
+    return true;
+}
+
+bool CScriptParser::CheckCallable(const CScriptHandle& node)
+{
+    if (node->IsCompatibleWith(nullptr, QStringLiteral("Function")))
+    {
+        return true;
+    }
+    RecordPosition();
+    ErrorExpectingFound(QStringLiteral("Function"), node->GetStaticTypeWithoutContext());
+    return false;
+}
+
+CScriptHandle CScriptParser::ParseSubscript(CScriptHandle node, bool bAllowCalls)
+{
+    Advance();
+    CNestingGuard guard(*this);
+    if (!guard.ok())
+    {
+        return CScriptHandle();
+    }
+    CScriptHandleArray aIndices;
+    if (!ParseCommaList(u']', aIndices))
+    {
+        return CScriptHandle();
+    }
+    if (aIndices.empty())
+    {
+        RecordPosition();
+        ErrorExpectingExpressionFound(QStringLiteral("]"));
+        return CScriptHandle();
+    }
+    if (!node->IsCompatibleWith(nullptr, QStringLiteral("Object")))
+    {
+        RecordPosition();
+        ErrorExpectingFound(QStringLiteral("Object"), node->GetStaticTypeWithoutContext());
+        return CScriptHandle();
+    }
+    Advance();
+    CScriptHandle subscript = Make<CScript_Subscript>(node, aIndices);
+    if (!bAllowCalls || !Cur().IsOperator(u'('))
+    {
+        return subscript;
+    }
+    Advance();
+    CScriptHandleArray aArguments;
+    if (!ParseArgumentList(aArguments) || !CheckCallable(subscript))
+    {
+        return CScriptHandle();
+    }
+    return Make<CScript_MethodCall>(subscript, aArguments);
+}
+
+// f(args), and new C(args) or new C: a call of the word new whose first argument is the class.
+CScriptHandle CScriptParser::ParseCall(CScriptHandle node)
+{
+    CScriptHandleArray aArguments;
+    if (node->IsNew() && Cur().kind == LexWord)
+    {
+        CNestingGuard guard(*this);
+        if (!guard.ok())
+        {
+            return CScriptHandle();
+        }
+        CScriptHandle classNode = ParseMemberExpression(false, false, CScriptHandle());
+        if (!classNode || !classNode->IsCompatibleWith(nullptr, QStringLiteral("Function")))
+        {
+            RecordPosition();
+            ErrorExpectingTypeName(CurText(), QStringLiteral("new"));
+            return CScriptHandle();
+        }
+        aArguments.push_back(classNode);
+        if (Cur().IsOperator(u'('))
+        {
+            Advance();
+            if (!ParseArgumentList(aArguments))
+            {
+                return CScriptHandle();
+            }
+        }
+    }
+    else
+    {
+        Advance();
+        if (!ParseArgumentList(aArguments))
+        {
+            return CScriptHandle();
+        }
+    }
+    if (!CheckCallable(node))
+    {
+        return CScriptHandle();
+    }
+    return Make<CScript_MethodCall>(node, aArguments);
+}
+
+// ---- Primary expressions ----
+
+CScriptHandle CScriptParser::ParsePrimary(bool bAllowLiterals)
+{
+    const Lexeme& l = Cur();
+    switch (l.kind)
+    {
+    case LexInvalid:
+        // The lexer's message, or the character that begins no lexeme, is the error itself.
+        RecordPosition();
+        SetScriptError(l.GetText());
+        return CScriptHandle();
+    case LexEnd:
+        return CScriptHandle();
+    case LexBackQuoted:
+    {
+        CScriptHandle placeholder = Make<CScript_Placeholder>(l.GetText());
+        Advance();
+        return placeholder;
+    }
+    case LexNumber:
+        if (bAllowLiterals)
+        {
+            // '5.' and '1e3' are integers once read; the literal keeps the integer form.
+            const CKVValue value = l.value;
+            Advance();
+            if (value.IsInteger() || value.IsExactInteger())
+            {
+                return Make<CScript_Number>(value.ToInteger());
+            }
+            return Make<CScript_Number>(value.ToNumber());
+        }
+        break;
+    case LexString:
+        if (bAllowLiterals)
+        {
+            CScriptHandle literal = Make<CScript_String>(l.GetText());
+            Advance();
+            return literal;
+        }
+        break;
+    case LexWord:
+        return ParseWord(bAllowLiterals);
+    case LexOperator:
+        if (!bAllowLiterals)
+        {
+            break;
+        }
+        if (l.IsOperator(u'('))
+        {
+            return ParseParenthesised();
+        }
+        if (l.IsOperator(u'['))
+        {
+            return ParseArrayInitialiser();
+        }
+        if (l.IsOperator(u'{'))
+        {
+            return ParseObjectInitialiser();
+        }
+        break;
+    default:
+        break;
+    }
+    // A closing lexeme where an operand should be: the construct that wanted the operand says what it
+    // expected ("Expecting numeric expression but found ';' after '*'").
+    if (l.IsClosingToken())
+    {
+        return CScriptHandle();
+    }
+    RecordPosition();
+    ErrorUnexpected(l.GetText());
+    return CScriptHandle();
+}
+
+CScriptHandle CScriptParser::ParseParenthesised()
+{
+    Advance();
+    CScriptHandle inner = ParseExpression();
+    if (!inner)
+    {
+        RecordPosition();
+        ErrorExpectingExpression(CurText(), QStringLiteral(")"));
+        return CScriptHandle();
+    }
+    if (!Cur().IsOperator(u')'))
+    {
+        RecordPosition();
+        ErrorExpectingFound(QStringLiteral(")"), CurText());
+        return CScriptHandle();
+    }
+    Advance();
+    return Make<CScript_Paren>(inner);
+}
+
+CScriptHandle CScriptParser::ParseWord(bool bAllowLiterals)
+{
+    const QString strWord = CurText();
+    if ((strWord.startsWith(u'_') && GetSwfPropertyIndex(strWord) >= 0) ||
+        strWord == QLatin1String("_parent") || strWord == QLatin1String("_root") ||
+        strWord.compare(QLatin1String("_xmouseglobal"), Qt::CaseInsensitive) == 0 ||
+        strWord.compare(QLatin1String("_ymouseglobal"), Qt::CaseInsensitive) == 0 ||
+        (strWord.size() >= 7 && strWord.startsWith(QLatin1String("_level"))))
+    {
+        Advance();
+        return Make<CScript_Property>(strWord);
+    }
+    static const char* const kLiteralWords[] = {"true", "false",     "newline", "tab",
+                                                "null", "undefined", "new",     "function"};
+    for (const char* pszWord : kLiteralWords)
+    {
+        if (strWord == QLatin1String(pszWord) && !bAllowLiterals)
+        {
+            RecordPosition();
+            ErrorUnexpected(strWord);
+            return CScriptHandle();
+        }
+    }
+    Advance();
+    if (strWord == QLatin1String("true"))
+        return Make<CScript_True>();
+    if (strWord == QLatin1String("false"))
+        return Make<CScript_False>();
+    if (strWord == QLatin1String("newline"))
+        return Make<CScript_Newline>();
+    if (strWord == QLatin1String("tab"))
+        return Make<CScript_Tab>();
+    if (strWord == QLatin1String("null"))
+        return Make<CScript_Null>();
+    if (strWord == QLatin1String("undefined"))
+        return Make<CScript_Undefined>();
+    if (strWord == QLatin1String("new"))
+        return Make<CScript_New>();
+    if (strWord == QLatin1String("function"))
+        return ParseFunctionLiteral();
+    if (IsBuiltInClassName(strWord))
+        return Make<CScript_TypeName>(strWord);
+    return Make<CScript_Variable>(strWord);
+}
+
+// [a, b]: a call of the identifier "[" with the elements as arguments.
+CScriptHandle CScriptParser::ParseArrayInitialiser()
+{
+    Advance();
+    CNestingGuard guard(*this);
+    if (!guard.ok())
+    {
+        return CScriptHandle();
+    }
+    CScriptHandleArray aElements;
+    if (!ParseCommaList(u']', aElements))
+    {
+        return CScriptHandle();
+    }
+    Advance();
+    return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("[")), aElements);
+}
+
+// {a: 1, b: 2}: a call of the identifier "{" with names and values alternating.
+CScriptHandle CScriptParser::ParseObjectInitialiser()
+{
+    Advance();
+    CNestingGuard guard(*this);
+    if (!guard.ok())
+    {
+        return CScriptHandle();
+    }
+    CScriptHandleArray aEntries;
+    if (Cur().IsOperator(u'}'))
+    {
+        Advance();
+        return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("{")), aEntries);
+    }
+    for (;;)
+    {
+        if (Cur().kind != LexWord)
+        {
+            RecordPosition();
+            ErrorExpectingVariableFound(CurText());
+            return CScriptHandle();
+        }
+        aEntries.push_back(Make<CScript_Id>(CurText()));
+        Advance();
+        if (!Cur().IsOperator(u':'))
+        {
+            RecordPosition();
+            ErrorExpectingFound(QStringLiteral(":"), CurText());
+            return CScriptHandle();
+        }
+        Advance();
+        CScriptHandle value = ParseAssignment();
+        if (!value)
+        {
+            RecordPosition();
+            ErrorExpectingFound(QStringLiteral(","), CurText());
+            return CScriptHandle();
+        }
+        aEntries.push_back(value);
+        if (Cur().IsOperator(u'}'))
+        {
+            Advance();
+            return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("{")), aEntries);
+        }
+        if (!Cur().IsOperator(u','))
+        {
+            RecordPosition();
+            ErrorExpectingFound(QStringLiteral(","), CurText());
+            return CScriptHandle();
+        }
+        Advance();
+    }
+}
+
+// ---- Function literals ----
+
+// ":" and a type: "*" (and, where bPlaceholderIsNone, a placeholder) means none, and bNone tells so;
+// any other type must be a class. No ":" leaves type empty and bNone clear.
+bool CScriptParser::ParseTypeExpression(CScriptHandle& type, bool bPlaceholderIsNone, bool& bPlaceholder)
+{
+    type = CScriptHandle();
+    bPlaceholder = false;
+    if (!Cur().IsOperator(u':'))
+    {
+        return true;
+    }
+    Advance();
+    if (Cur().IsOperator(u'*') || (bPlaceholderIsNone && Cur().kind == LexBackQuoted))
+    {
+        bPlaceholder = Cur().kind == LexBackQuoted;
+        Advance();
+        return true;
+    }
+    type = ParseLeftHandSide();
+    if (!type || !type->IsCompatibleWith(nullptr, QStringLiteral("Function")))
+    {
+        RecordPosition();
+        ErrorExpectingTypeName(CurText(), QStringLiteral(":"));
+        return false;
+    }
+    return true;
+}
+
+// The type after a parameter or a parameter list, by its name: the target path in dot form.
+bool CScriptParser::ParseTypeAnnotation(QString& strType)
+{
+    CScriptHandle type;
+    bool bPlaceholder = false;
+    if (!ParseTypeExpression(type, false, bPlaceholder))
+    {
+        return false;
+    }
+    strType = type ? DottedTypeName(type->GetTargetPath(nullptr)) : QString();
+    return true;
+}
+
+// A function body, parsed as one statement (the block) under the function's own state; every flag
+// comes back afterwards whatever the outcome. bReturnSeen tells whether a return was met.
+CScriptHandle CScriptParser::ParseFunctionBody(const QString& strReturnType, bool& bReturnSeen)
+{
+    const bool bBreak = m_bBreakAllowed;
+    const bool bContinue = m_bContinueAllowed;
+    const bool bFunction = m_bInFunction;
+    const bool bClassOrFunction = m_bInClassOrFunction;
+    const bool bMouse = m_bInMouseEvent;
+    const bool bFrame = m_bInFrameEvent;
+    const bool bSeen = m_bReturnSeen;
+    const QString strSavedType = m_strReturnType;
+    m_strReturnType = strReturnType;
+    m_bReturnSeen = m_bBreakAllowed = m_bContinueAllowed = m_bInMouseEvent = m_bInFrameEvent = false;
+    m_bInFunction = m_bInClassOrFunction = true;
+    CScriptHandle body = ParseStatement();
+    bReturnSeen = m_bReturnSeen;
+    m_bBreakAllowed = bBreak;
+    m_bContinueAllowed = bContinue;
+    m_bInFunction = bFunction;
+    m_bInClassOrFunction = bClassOrFunction;
+    m_bInMouseEvent = bMouse;
+    m_bInFrameEvent = bFrame;
+    m_bReturnSeen = bSeen;
+    m_strReturnType = strSavedType;
+    return body;
+}
+
+bool CScriptParser::ParseParameterList(CScriptHandleArray& aParameters)
+{
+    if (!Cur().IsOperator(u'('))
+    {
+        RecordPosition();
+        ErrorExpectingFound(QStringLiteral("("), CurText());
+        return false;
+    }
+    Advance();
+    if (!Cur().IsOperator(u')'))
+    {
+        for (;;)
+        {
+            CScriptHandle parameter = ParseParameter();
+            aParameters.push_back(parameter);
+            QString strType;
+            if (!parameter || !ParseTypeAnnotation(strType))
+            {
+                return false;
+            }
+            if (!Cur().IsOperator(u','))
+            {
+                break;
+            }
+            Advance();
+        }
+    }
+    if (!Cur().IsOperator(u')'))
+    {
+        RecordPosition();
+        ErrorExpectingFound(QStringLiteral(")"), CurText());
+        return false;
+    }
+    Advance();
+    return true;
+}
+
+bool CScriptParser::ParseReturnType(QString& strReturnType)
+{
+    if (!ParseTypeAnnotation(strReturnType))
+    {
+        return false;
+    }
+    if (strReturnType == QLatin1String("Void"))
+    {
+        strReturnType = QStringLiteral("void");
+    }
+    return true;
+}
+
+// After the word function: (parameters) [: type] { body }.
+CScriptHandle CScriptParser::ParseFunctionLiteral()
+{
+    CScriptHandleArray aParameters;
+    QString strReturnType;
+    if (!ParseParameterList(aParameters) || !ParseReturnType(strReturnType))
+    {
+        return CScriptHandle();
+    }
+    return ParseFunctionBlock(QString(), aParameters, strReturnType, false, false);
+}

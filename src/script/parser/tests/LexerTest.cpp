@@ -1,0 +1,269 @@
+// The lexer: numbers, strings and escapes, comments, operators, line breaks, markup mode, positions,
+// marks, and include expansion with its position table.
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "ScriptTestSupport.h"
+#include "TestSupport.h"
+#include "script/parser/lexer/ScriptLexer.h"
+
+namespace
+{
+// "kind:text" for every lexeme of a text, with the lexer's default flags unless given.
+QStringList Lexemes(const QString& strText, bool bKeepNewlines = false, bool bKeepComments = false)
+{
+    CScriptSource source(strText);
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    lexer.keepNewlines = bKeepNewlines;
+    lexer.keepComments = bKeepComments;
+    lexer.Restart();
+    QStringList aLexemes;
+    for (int n = 0; lexer.Current().kind != LexEnd && n < 100; ++n, lexer.Next())
+    {
+        aLexemes << QString::number(lexer.Current().kind) + u':' + lexer.Current().GetText();
+    }
+    return aLexemes;
+}
+
+Lexeme FirstLexeme(const QString& strText)
+{
+    static CScriptSource source;
+    source.SetText(strText);
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    lexer.Restart();
+    return lexer.GetLexeme();
+}
+} // namespace
+
+TEST(CScriptLexer, ReadsNumbersInEveryForm)
+{
+    struct
+    {
+        const char* pszText;
+        bool bInteger;
+        double dValue;
+    } const cases[] = {
+        {"0x10", true, 16},
+        {"010", true, 8},
+        {"08", true, 0},
+        {"0", true, 0},
+        {"017e2", true, 15},
+        {"1e3", false, 1000},
+        {"2.5e-1", false, 0.25},
+        {"1e", false, 1},
+        {"3000000000", false, 3000000000.0},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 2147483648.0},
+        {".5", false, 0.5},
+        {"5.", false, 5},
+        {"0xFFFFFFFF", true, -1},
+        {"0x1FFFFFFFF", true, -1},
+        {"0x", true, 0},
+        {"0.5", false, 0.5},
+        {"123456789", true, 123456789},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszText);
+        const Lexeme lexeme = FirstLexeme(QString::fromLatin1(c.pszText));
+        ASSERT_EQ(lexeme.kind, LexNumber);
+        EXPECT_EQ(lexeme.value.IsInteger(), c.bInteger);
+        EXPECT_EQ(lexeme.value.ToNumber(), c.dValue);
+    }
+}
+
+TEST(CScriptLexer, ReadsStringsWithEscapes)
+{
+    struct
+    {
+        const char* pszText;
+        QString strValue;
+    } const cases[] = {
+        {R"("\x41\u0042")", QStringLiteral("AB")},
+        {R"('\0101')", QStringLiteral("A")},
+        {R"("\0")", QString(QChar(0))},
+        {R"("\101")", QStringLiteral("101")},
+        {R"("a\tb\nc")", QStringLiteral("a\tb\nc")},
+        {R"("it's")", QStringLiteral("it's")},
+        {R"('say "hi"')", QStringLiteral("say \"hi\"")},
+        {R"("\"\\\q")", QStringLiteral("\"\\q")},
+        {"\"a\\\nb\"", QStringLiteral("a\nb")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszText);
+        const Lexeme lexeme = FirstLexeme(QString::fromUtf8(c.pszText));
+        ASSERT_EQ(lexeme.kind, LexString);
+        EXPECT_EQ(lexeme.GetText(), c.strValue);
+    }
+}
+
+TEST(CScriptLexer, TurnsLexicalErrorsIntoInvalidLexemes)
+{
+    EXPECT_EQ(Lexemes(QStringLiteral("\"abc\nx"), true),
+              QStringList({"0:String with unmatched quotes", "6:10", "4:x"}));
+    EXPECT_EQ(Lexemes(QStringLiteral("\"abc\\")), QStringList({"0:String with unmatched quotes"}));
+    EXPECT_EQ(Lexemes(QStringLiteral("a /* x")), QStringList({"4:a", "0:Comment with missing */"}));
+    EXPECT_EQ(Lexemes(QStringLiteral("a \\ @")), QStringList({"4:a", "0:\\", "0:@"}));
+}
+
+TEST(CScriptLexer, ReadsOperatorsLongestFirst)
+{
+    EXPECT_EQ(Lexemes(QStringLiteral("a >>>= b")), QStringList({"4:a", "5:>>>=", "4:b"}));
+    EXPECT_EQ(Lexemes(QStringLiteral("a<>b")), QStringList({"4:a", "5:<>", "4:b"}));
+    EXPECT_EQ(Lexemes(QStringLiteral("x ^^= y")), QStringList({"4:x", "5:^^=", "4:y"}));
+    EXPECT_EQ(Lexemes(QStringLiteral("a!==b===c")), QStringList({"4:a", "5:!==", "4:b", "5:===", "4:c"}));
+    EXPECT_EQ(Lexemes(QStringLiteral("a.b..c")), QStringList({"4:a", "5:.", "4:b", "5:.", "5:.", "4:c"}));
+    EXPECT_EQ(Lexemes(QStringLiteral("$a _b c1")), QStringList({"4:$a", "4:_b", "4:c1"}));
+}
+
+TEST(CScriptLexer, ReadsTheWordAfterHashAsADirective)
+{
+    CScriptSource source(QStringLiteral("#include \"f\""));
+    source.expandIncludes = false;
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    lexer.Restart();
+    EXPECT_TRUE(lexer.Current().IsDirective("INCLUDE"));
+    EXPECT_EQ(lexer.Next(), LexString);
+    EXPECT_EQ(lexer.Current().GetText(), QStringLiteral("f"));
+}
+
+TEST(CScriptLexer, ReturnsCommentsNewlinesAndPlaceholdersOnlyWhenAsked)
+{
+    const QString strText = QStringLiteral("a // c\n/* b */ `p` x");
+    EXPECT_EQ(Lexemes(strText), QStringList({"4:a", "4:x"}));
+    EXPECT_EQ(Lexemes(strText, true, true), QStringList({"4:a", "7: c", "6:10", "8: b ", "9:p", "4:x"}));
+}
+
+TEST(CScriptLexer, CountsEachFormOfLineBreakOnce)
+{
+    EXPECT_EQ(Lexemes(QStringLiteral("a\r\nb\n\rc\rd\r\n\re"), true),
+              QStringList({"4:a", "6:10", "4:b", "6:10", "4:c", "6:10", "4:d", "6:10", "4:e"}));
+}
+
+TEST(CScriptLexer, MarksLexemesThatStartAStatementAfterABreak)
+{
+    CScriptSource source(QStringLiteral("a\n++b"));
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    lexer.Restart();
+    EXPECT_FALSE(lexer.Current().newlineBefore);
+    lexer.Next();
+    EXPECT_TRUE(lexer.Current().IsOperator(QStringLiteral("++")));
+    EXPECT_TRUE(lexer.Current().newlineBefore);
+    EXPECT_TRUE(lexer.Current().IsStatementStartAfterBreak());
+    lexer.Next();
+    EXPECT_FALSE(lexer.Current().newlineBefore);
+}
+
+TEST(CScriptLexer, ReadsMarkup)
+{
+    CScriptSource source(QStringLiteral("<a b='1'>x &amp; y</a>"));
+    CScriptLexer lexer(&source);
+    lexer.markup = true;
+    lexer.Restart(); // no position table: the markup reader reads on its own
+    EXPECT_EQ(lexer.Current().kind, LexInvalid);
+    QStringList aLexemes;
+    for (lexer.Next(); lexer.Current().kind != LexEnd && aLexemes.size() < 20; lexer.Next())
+    {
+        aLexemes << QString::number(lexer.Current().kind) + u':' + lexer.Current().GetText();
+    }
+    EXPECT_EQ(aLexemes,
+              QStringList({"5:<", "4:a", "4:b", "5:=", "3:1", "5:>", "11:x & y", "5:</", "4:a", "5:>"}));
+}
+
+TEST(CScriptLexer, ReportsPositionsAndCapturesMarkedText)
+{
+    CScriptSource source(QStringLiteral("x = 1;\n  y = 2;"));
+    source.Prepare(QStringLiteral("frame"));
+    ASSERT_EQ(source.positions.size(), 3u); // one line feed: two lines and the end entry
+    CScriptLexer lexer(&source);
+    lexer.Restart();
+    for (int i = 0; i < 4; ++i)
+    {
+        lexer.Next();
+    }
+    ASSERT_TRUE(lexer.Current().IsWord("y"));
+    EXPECT_EQ(lexer.currentStart.textPos, 9);
+    EXPECT_EQ(lexer.currentStart.textLine, 2);
+    int nMark = lexer.PushMarkAtCurrent();
+    lexer.Next();
+    lexer.Next();
+    lexer.Next();
+    EXPECT_EQ(lexer.TakeTextSinceMark(nMark), QStringLiteral("y = 2"));
+    EXPECT_EQ(nMark, CScriptLexer::kNoMark);
+    EXPECT_EQ(lexer.GetTextFileName(), QStringLiteral("frame"));
+}
+
+namespace
+{
+class CDataIncludeFolders : public IScriptIncludeFolders
+{
+public:
+    CDataIncludeFolders() { m_pPrevious = SetScriptIncludeFolders(this); }
+    ~CDataIncludeFolders() override { SetScriptIncludeFolders(m_pPrevious); }
+    QStringList GetIncludeFolders() const override
+    {
+        return {bztest::DataPath(QStringLiteral("scripts/includes"))};
+    }
+
+private:
+    IScriptIncludeFolders* m_pPrevious;
+};
+} // namespace
+
+TEST(CScriptSource, ExpandsIncludesOncePerName)
+{
+    CDataIncludeFolders folders;
+    CScriptSource source(
+        QStringLiteral("a = 1;\n#include \"double.as\"\nb = 2;\ninclude \"double.as\"\nc = 3;"));
+    source.Prepare(QStringLiteral("main"));
+    EXPECT_EQ(source.text,
+              QStringLiteral("a = 1;\n#include \"double.as\"\nb = 2;\ninclude \"double.as\"\nc = 3;"));
+    EXPECT_EQ(source.expandedText,
+              QStringLiteral("a = 1;function double(n) { return n * 2; }\n\nb = 2;\nc = 3;"));
+}
+
+TEST(CScriptSource, MapsExpandedPositionsBackToTheirFiles)
+{
+    CDataIncludeFolders folders;
+    CScriptSource source(QStringLiteral("x = 1;\n#include \"nested.as\"\ny = 2;"));
+    source.Prepare(QStringLiteral("main"));
+    // nested.as includes double.as itself; both are expanded in place.
+    EXPECT_TRUE(source.expandedText.contains(QLatin1String("function double")));
+    EXPECT_TRUE(source.expandedText.contains(QLatin1String("function quad")));
+    CScriptLexer lexer(&source);
+    lexer.Restart();
+    QStringList aPlaces;
+    for (; lexer.Current().kind != LexEnd; lexer.Next())
+    {
+        if (lexer.Current().IsWord("function") || lexer.Current().IsWord("y"))
+        {
+            aPlaces << GetScriptSourceName(lexer.currentStart.originFile) + u':' +
+                           QString::number(lexer.currentStart.originLine) + u'/' +
+                           QString::number(lexer.currentStart.textLine);
+        }
+    }
+    // Included lines name their own file and line, and the working-text line where the replaced span
+    // begins: the end of the statement before the include, on line 1.
+    EXPECT_EQ(aPlaces, QStringList({"double.as:1/1", "nested.as:2/1", "main:3/3"}));
+    // After the include the expanded text maps back to the working text exactly.
+    lexer.Restart();
+    while (!lexer.Current().IsWord("y"))
+    {
+        lexer.Next();
+    }
+    EXPECT_EQ(lexer.currentStart.textPos, source.text.indexOf(u'y'));
+}
+
+TEST(CScriptSource, ReplacesAMissingIncludeByNothing)
+{
+    CDataIncludeFolders folders;
+    CScriptSource source(QStringLiteral("#include \"missing.as\"\nx = 1;"));
+    source.Prepare();
+    EXPECT_EQ(source.expandedText, QStringLiteral("\nx = 1;"));
+}

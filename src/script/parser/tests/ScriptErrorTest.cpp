@@ -1,0 +1,168 @@
+// The error state of the script language: the first error of a run with its position, message
+// formatting and quoting, and the report that shows an error with its position text.
+#include <gtest/gtest.h>
+
+#include "ScriptTestSupport.h"
+#include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/diagnostics/ScriptErrorReport.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/parser/lexer/ScriptLexer.h"
+#include "script/statements/ScriptErrorOutput.h"
+
+namespace
+{
+class CErrorStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearScriptError(); }
+    void TearDown() override { ClearScriptError(); }
+};
+
+// Catches the error lines that the script error output shows.
+class CCapturedErrorOutput : public IScriptErrorOutput
+{
+public:
+    CCapturedErrorOutput() { m_pPrevious = SetScriptErrorOutput(this); }
+    ~CCapturedErrorOutput() override { SetScriptErrorOutput(m_pPrevious); }
+    void ShowScriptErrorLine(const QString& strLine) override { m_aLines << strLine; }
+
+    QStringList m_aLines;
+
+private:
+    IScriptErrorOutput* m_pPrevious;
+};
+} // namespace
+
+TEST_F(CErrorStateTest, KeepsTheFirstErrorOfARun)
+{
+    SetScriptError(QString());
+    EXPECT_FALSE(HasScriptError()); // an empty text never occupies the slot
+    SetScriptErrorSource(QString());
+    SetScriptErrorSource(QStringLiteral("a + b"));
+    SetScriptError(QStringLiteral("first"));
+    SetScriptErrorSource(QStringLiteral("c"));
+    SetScriptError(QStringLiteral("second"));
+    EXPECT_EQ(GetScriptError(), QStringLiteral("first"));
+    EXPECT_EQ(GetScriptErrorState().strSource, QStringLiteral("a + b"));
+    RecordScriptErrorPosition(QStringLiteral("f"), 5, 2, 7, 3, QStringLiteral("g"));
+    RecordScriptErrorPosition(QStringLiteral("h"), 9, 4, 9, 4, QStringLiteral("h"));
+    EXPECT_EQ(GetScriptErrorState().nTextOffset, 5);
+    EXPECT_EQ(GetScriptErrorState().nExpandedLine, 3);
+    ResetScriptErrorPosition();
+    EXPECT_EQ(GetScriptErrorState().nTextOffset, -1);
+}
+
+TEST_F(CErrorStateTest, QuotesAndCutsMessageArguments)
+{
+    struct
+    {
+        QString strIn;
+        QString strOut;
+    } const cases[] = {
+        {QString(), QStringLiteral("''")},
+        {QStringLiteral("abc12"), QStringLiteral("abc12")},
+        {QStringLiteral("a b"), QStringLiteral("'a b'")},
+        {QStringLiteral("_root"), QStringLiteral("'_root'")},
+        {QStringLiteral("'x'"), QStringLiteral("'x'")},
+        {QStringLiteral("\"x\""), QStringLiteral("\"x\"")},
+        {QStringLiteral("'x"), QStringLiteral("''x'")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.strIn.toStdString());
+        EXPECT_EQ(QuoteErrorArgument(c.strIn), c.strOut);
+    }
+    EXPECT_EQ(CutErrorArgument(QString(79, u'a')), QString(79, u'a'));
+    EXPECT_EQ(CutErrorArgument(QString(80, u'a')), QString(77, u'a') + QStringLiteral("..."));
+    ErrorUnexpected(QString(80, u'b'));
+    EXPECT_EQ(GetScriptError(), QStringLiteral("Unexpected '") + QString(77, u'b') + QStringLiteral("...'"));
+}
+
+TEST_F(CErrorStateTest, ChoosesTheExpectingMessageByWhatIsKnown)
+{
+    ErrorExpectingFoundAfter(QStringLiteral("x"), QString(), QStringLiteral("y"));
+    EXPECT_EQ(GetScriptError(), QStringLiteral("Expecting x but found '' after y"));
+    ClearScriptError();
+    ErrorExpectingFoundAfter(QStringLiteral("x"), QStringLiteral("z"), QString());
+    EXPECT_EQ(GetScriptError(), QStringLiteral("Expecting x but found z"));
+    ClearScriptError();
+    ErrorExpectingFoundAfter(QStringLiteral("x"), QString(), QString());
+    EXPECT_EQ(GetScriptError(), QStringLiteral("Expecting x"));
+    ClearScriptError();
+    ErrorVariableRetyped(QStringLiteral("v"), QString(), QStringLiteral("Number"));
+    EXPECT_EQ(
+        GetScriptError(),
+        QStringLiteral(
+            "Variable v was already declared to be type '*' and is now being declared to be type 'Number'"));
+}
+
+TEST_F(CErrorStateTest, BuildsDebugMarkers)
+{
+    EXPECT_EQ(MakeDebugMarkerText(QStringLiteral("_root"), 3, QStringLiteral("x = 1")),
+              QStringLiteral("_root, line 3: x = 1"));
+    EXPECT_EQ(MakeDebugMarkerText(QString(), 1, QStringLiteral("f()")), QStringLiteral(", line 1: f()"));
+    EXPECT_EQ(MakeDebugMarkerText(QString(), 1, QString(90, u'c')),
+              QStringLiteral(", line 1: ") + QString(77, u'c') + QStringLiteral("..."));
+}
+
+TEST_F(CErrorStateTest, RecordsTheFirstErrorOfMalformedScriptsWithItsPosition)
+{
+    struct
+    {
+        const char* pszText;
+        const char* pszMessage;
+        int nLine;
+        int nOffset;
+    } const cases[] = {
+        {"x = 1;\ny = ;", "Expecting expression but found ';' after '='", 2, 11},
+        {"f(1, 2;", "Expecting ) but found ';'", 1, 6},
+        {"a = \"text", "String with unmatched quotes", 1, 4},
+        {"/* open", "Comment with missing */", 1, 0},
+        {"if (x) {\n  y = 2;\n", "Expecting } but found ''", 3, 18},
+        {"var a = 1\nvar b = 2 c", "Expecting } but found c", 2, 20},
+        {"x = 1 y", "Expecting } but found y", 1, 6},
+        {"for (i = 0; i < 3 i++) {}", "Expecting ; but found i", 1, 18},
+        {"x = #", "Unexpected ''", 1, 4},
+        {"obj.x = 1)", "Expecting } but found ')'", 1, 9},
+        {"function f(a b) {}", "Expecting ) but found b", 1, 13},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszText);
+        const auto result = scripttest::ParseStatements(QString::fromUtf8(c.pszText));
+        EXPECT_FALSE(result.tree);
+        EXPECT_EQ(result.strError, QString::fromUtf8(c.pszMessage));
+        EXPECT_EQ(result.nErrorLine, c.nLine);
+        EXPECT_EQ(result.nErrorOffset, c.nOffset);
+    }
+}
+
+TEST_F(CErrorStateTest, ReportsAnErrorWithItsPositionTextAndClearsIt)
+{
+    CCapturedErrorOutput output;
+    SetScriptErrorContext(QStringLiteral("Scene 1"));
+    CScriptSource source(QStringLiteral("x = 1;\ny = ;\nz = 3;"));
+    source.Prepare(QStringLiteral("_root"));
+    CScriptLexer lexer(&source);
+    CScriptHandle tree = ParseScript(lexer, true, true, CScriptEventFlags());
+    EXPECT_FALSE(tree);
+    ASSERT_EQ(output.m_aLines.size(), 1);
+    EXPECT_EQ(output.m_aLines[0],
+              QStringLiteral("Scene 1\r\nExpecting expression but found ';' after '=' in script:\r\n"
+                             "_root, line 2: y = ;"));
+    EXPECT_FALSE(HasScriptError());
+    SetScriptErrorContext(QString());
+}
+
+TEST_F(CErrorStateTest, ReportsTheFailingNodeWhenNoPositionWasRecorded)
+{
+    CCapturedErrorOutput output;
+    SetScriptErrorSource(QStringLiteral("a + b"));
+    SetScriptError(QStringLiteral("cannot evaluate"));
+    CScriptSource source(QStringLiteral("q = a + b;"));
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    ReportScriptErrorForLexer(nullptr, lexer);
+    ASSERT_EQ(output.m_aLines.size(), 1);
+    EXPECT_EQ(output.m_aLines[0], QStringLiteral("cannot evaluatea + b"));
+}

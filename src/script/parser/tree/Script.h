@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QString>
+
+#include "authoring/runtime/KVValue.h"
+#include "foundation/SmartHandle.h"
+
+struct CScriptCompileContext;
+struct CScriptPositionInfo;
+class CScript;
+
+// Nodes never point at each other: a parent holds its children through counted handles into one
+// process-wide table, so releasing the root's handle frees a whole tree.
+using CScriptHandle = CSmartHandle<CScript>;
+
+// A node of a parsed script: a literal, a name, an operator, a statement, a function, a whole script.
+// The node classes (CScript_*) replace the operations below; the base gives the behaviour of a node
+// that has none of its own.
+class CScript
+{
+public:
+    CScript() = default;
+    CScript(const CScript&) = delete;
+    CScript& operator=(const CScript&) = delete;
+    virtual ~CScript() = default;
+
+    // The handle table ends a node's life through here, after its entry is already free.
+    void DestroyShared() { Destroy(); }
+    virtual void Destroy();
+    virtual void OnDestroy() {}
+
+    // ---- Code generation ----
+    // The compile operations return the number of SWF actions they made the writer emit. The code
+    // generator gives them their code; here every node emits nothing, and the collection passes only
+    // walk the tree.
+    virtual int CompileValue(CScriptCompileContext& ctx);
+    virtual int CompileStatement(CScriptCompileContext& ctx);
+    virtual int CompileAs(CScriptCompileContext& ctx, int nKind);
+    virtual int CompileInMode1(CScriptCompileContext& ctx);
+    virtual int CompileInMode2(CScriptCompileContext& ctx);
+    virtual int CompileInMode3(CScriptCompileContext& ctx);
+    virtual int CompileInMode4(CScriptCompileContext& ctx);
+    virtual int CompileInMode5(CScriptCompileContext& ctx);
+    virtual int CompileInMode6(CScriptCompileContext& ctx);
+    virtual int CompileExpression(CScriptCompileContext& ctx);
+    virtual int Compile(CScriptCompileContext& ctx);
+    virtual int CompileValueNegated(CScriptCompileContext& ctx);
+    virtual int CompileNegatable(CScriptCompileContext& ctx);
+
+    // ---- Static evaluation ----
+    virtual QString GetTargetPath(const CScriptCompileContext* ctx) const;
+    virtual bool IsValid() const { return true; }
+    virtual CKVValue EvaluateIn(CScriptCompileContext& ctx);
+    CKVValue Evaluate();
+    CKVValue EvaluateConstant(CScriptCompileContext& ctx);
+    virtual QString EvaluateTarget(CScriptCompileContext& ctx);
+    virtual CKVValue EvaluateReference(CScriptCompileContext& ctx, const QString& strName,
+                                       const CScriptHandle& object);
+    virtual CKVValue EvaluateNamed(CScriptCompileContext& ctx, const QString& strName);
+    virtual CKVValue EvaluateMemberOf(CScriptCompileContext& ctx, const CScriptHandle& object);
+    virtual void AssignValue(CScriptCompileContext& ctx, const CKVValue& value);
+
+    // ---- Structure ----
+    virtual void Walk(int nDepth) {}
+    virtual bool IsPlaceholder() const { return false; }
+    virtual bool IsLiteral() const { return false; }
+    virtual bool IsNumberLiteral() const { return false; }
+    virtual bool IsBooleanLiteral() const { return false; }
+    virtual bool IsStringLiteral() const { return false; }
+    virtual bool IsUndefinedLiteral() const { return false; }
+    virtual bool IsId() const { return false; }
+    virtual bool IsPackageAndClass() const { return false; }
+    virtual bool IsNew() const { return false; }
+    virtual bool IsProperty() const { return false; }
+    virtual bool IsVariable() const { return false; }
+    virtual bool IsNamedFunction() const { return false; }
+    virtual bool IsOperatorNode() const { return false; }
+    virtual bool IsDot() const { return false; }
+    virtual bool IsSubscript() const { return false; }
+    virtual bool IsMethodCall() const { return false; }
+    virtual bool IsEval() const { return false; }
+    virtual CScriptHandle GetEvalArgument() const;
+    virtual bool HasNoEffect() const { return false; }
+    virtual bool IsAssignable() const { return false; }
+    virtual bool IsConstant(const CScriptCompileContext* ctx) const { return false; }
+    bool IsConstantWithoutContext() const { return IsConstant(nullptr); }
+
+    // ---- Static types ----
+    virtual QString GetStaticType(const CScriptCompileContext* ctx) const { return QString(); }
+    QString GetStaticTypeWithoutContext() const { return GetStaticType(nullptr); }
+    bool IsCompatibleWithBoolean(const CScriptCompileContext* ctx) const;
+    bool IsCompatibleWithNumber(const CScriptCompileContext* ctx) const;
+    bool IsCompatibleWithString(const CScriptCompileContext* ctx) const;
+    bool IsCompatibleWithArray(const CScriptCompileContext* ctx) const;
+    virtual bool IsCompatibleWith(const CScriptCompileContext* ctx, const QString& strWanted) const;
+    virtual QString GetCalleeName() const { return QString(); }
+
+    // ---- Text ----
+    // The node's source text, rebuilt from the tree (literals and names keep their own text).
+    virtual QString GetText() const { return QString(); }
+    void SetDebugMarker(const QString& strMarker) { debugMarker = strMarker; }
+    void SetDebugMarkerAt(const QString& strSourceName, int nLine, const QString& strText);
+    void SetDebugMarkerFrom(const CScriptPositionInfo& position, const QString& strText);
+
+    // Position text of the statement this node starts: "name, line n: text"; empty for most nodes.
+    QString debugMarker;
+    bool debugMarkerEmitted = false;
+};
+
+// "Number", "int" and "uint" (exact).
+bool IsNumericTypeName(const QString& strType);
+// A type or class written as a target path, in dot form: a slash path (a/b/C) is converted, any other
+// text (Number, a.b.C) is kept as written.
+QString DottedTypeName(const QString& strPath);

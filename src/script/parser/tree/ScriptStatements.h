@@ -1,0 +1,202 @@
+#pragma once
+
+#include "ScriptOp.h"
+
+// ---- The tool's own statements ----
+
+class CScript_PreloadContent : public CScript
+{
+public:
+    bool IsValid() const override { return true; }
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+};
+
+class CScript_Include : public CScript
+{
+public:
+    explicit CScript_Include(CScriptHandle fileIn)
+        : file(std::move(fileIn))
+    {
+    }
+    bool IsValid() const override { return file.Get() != nullptr; }
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+
+    CScriptHandle file;
+};
+
+// A frame label; with isAnchor a named anchor.
+class CScript_SetLabel : public CScript
+{
+public:
+    CScript_SetLabel(CScriptHandle labelIn, bool bAnchor)
+        : label(std::move(labelIn))
+        , isAnchor(bAnchor)
+    {
+    }
+    bool IsValid() const override { return label.Get() != nullptr; }
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+
+    CScriptHandle label;
+    bool isAnchor;
+};
+
+class CScript_StopSound : public CScript
+{
+public:
+    explicit CScript_StopSound(CScriptHandle soundIn)
+        : sound(std::move(soundIn))
+    {
+    }
+    bool IsValid() const override { return sound.Get() != nullptr; }
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+
+    CScriptHandle sound;
+};
+
+// playSound(name, no multiple, volume, loops, fade in, fade out, effect): seven children in the
+// order of the arguments, missing ones empty.
+class CScript_PlaySound : public CScript
+{
+public:
+    static constexpr int kArgumentCount = 7;
+    explicit CScript_PlaySound(CScriptHandleArray aArguments);
+    bool IsValid() const override { return arguments[0].Get() != nullptr; }
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+
+    CScriptHandleArray arguments; // always kArgumentCount entries
+};
+
+// A function literal or declaration; the getter and setter functions of classes.
+class CScript_Function : public CScript
+{
+public:
+    CScript_Function(const QString& strName, CScriptHandleArray aParameters, CScriptHandle bodyIn,
+                     bool bGetter, bool bSetter)
+        : parameters(std::move(aParameters))
+        , body(std::move(bodyIn))
+        , name(strName)
+        , isGetter(bGetter)
+        , isSetter(bSetter)
+    {
+    }
+    bool IsValid() const override;
+    bool IsNamedFunction() const override { return !name.isEmpty(); }
+    QString GetStaticType(const CScriptCompileContext* ctx) const override
+    {
+        return QStringLiteral("Function");
+    }
+
+    CScriptHandleArray parameters;
+    CScriptHandle body;
+    QString name;
+    bool isGetter;
+    bool isSetter;
+};
+
+// ---- Statements without children of their own ----
+
+class CScript_Empty : public CScript_Nonary
+{
+public:
+    bool IsValid() const override { return true; }
+    bool HasNoEffect() const override { return true; }
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+};
+
+class CScript_Nonary_Statement : public CScript_Nonary
+{
+public:
+    QString GetStaticType(const CScriptCompileContext* ctx) const override { return QStringLiteral("void"); }
+};
+
+class CScript_Break : public CScript_Nonary_Statement
+{
+public:
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    QString GetText() const override { return QStringLiteral("break"); }
+};
+
+class CScript_Continue : public CScript_Nonary_Statement
+{
+public:
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    QString GetText() const override { return QStringLiteral("continue"); }
+};
+
+// var or const; typeName is empty when none was given.
+class CScript_Var : public CScript_Nonary_Statement
+{
+public:
+    CScript_Var(CScriptHandle nameIn, CScriptHandle initialValueIn, const QString& strTypeName, bool bConst)
+        : name(std::move(nameIn))
+        , initialValue(std::move(initialValueIn))
+        , isConst(bConst)
+        , typeName(strTypeName)
+    {
+    }
+    bool IsValid() const override { return name.Get() != nullptr; }
+    QString GetText() const override;
+
+    CScriptHandle name;
+    CScriptHandle initialValue; // may be missing
+    bool isConst;
+    QString typeName;
+};
+
+// One catch clause; condition is the type of a typed catch.
+class CScript_Catch : public CScript_Nonary_Statement
+{
+public:
+    CScript_Catch(CScriptHandle variableIn, CScriptHandle conditionIn, CScriptHandle bodyIn)
+        : variable(std::move(variableIn))
+        , condition(std::move(conditionIn))
+        , body(std::move(bodyIn))
+    {
+    }
+    bool IsValid() const override { return true; }
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+
+    CScriptHandle variable;
+    CScriptHandle condition; // may be missing
+    CScriptHandle body;
+};
+
+class CScript_Try : public CScript_Nonary_Statement
+{
+public:
+    CScript_Try(CScriptHandle bodyIn, CScriptHandleArray aCatches, CScriptHandle finallyIn)
+        : body(std::move(bodyIn))
+        , catches(std::move(aCatches))
+        , finallyBody(std::move(finallyIn))
+    {
+    }
+    bool IsValid() const override { return true; }
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+
+    CScriptHandle body;
+    CScriptHandleArray catches;
+    CScriptHandle finallyBody; // may be missing
+};
+
+// An if / else if / else chain: body i runs when condition i holds; a final branch without a
+// condition is the else.
+class CScript_IfElse : public CScript_Nonary_Statement
+{
+public:
+    void AddBranch(CScriptHandle condition, CScriptHandle body);
+    void AddElse(CScriptHandle body);
+    bool IsValid() const override;
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+
+    CScriptHandleArray conditions;
+    CScriptHandleArray bodies;
+};
+
+// A statement list: a block or a whole script.
+class CScript_Semicolon : public CScript_Nary
+{
+public:
+    using CScript_Nary::CScript_Nary;
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    QString GetStaticType(const CScriptCompileContext* ctx) const override { return QStringLiteral("void"); }
+};

@@ -1,0 +1,1 @@
+function double(n) { return n * 2; }

@@ -1,0 +1,2 @@
+#include "double.as"
+function quad(n) { return double(double(n)); }
