@@ -5,6 +5,7 @@
 
 #include "player/core/Player.h"
 #include "player/script/FrameActions.h"
+#include "player/script/ScriptValue.h"
 #include "player/script/ScriptMessages.h"
 #include "player/script/ScriptText.h"
 #include "player/stream/Clip.h"

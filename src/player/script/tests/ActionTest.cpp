@@ -11,6 +11,7 @@
 #include "player/host/ScriptRunner.h"
 
 using namespace acttest;
+using A = CActions;
 
 namespace
 {
@@ -19,7 +20,7 @@ QStringList ExpectedOf(const SActionCase& c, int v)
     return c.expectedFor ? c.expectedFor(v) : c.aExpected;
 }
 
-SScriptRunResult Run(const QByteArray& swf, int nFrames = 3)
+SScriptRunResult RunMovie(const QByteArray& swf, int nFrames = 3)
 {
     SScriptRunRequest req;
     req.nFrames = nFrames;
@@ -33,7 +34,7 @@ TEST(CActionInterpreter, RunsEveryCaseInEachVersion)
         for (int v : c.aVersions)
         {
             SCOPED_TRACE(QStringLiteral("%1, SWF %2").arg(c.pName).arg(v).toStdString());
-            SScriptRunResult r = Run(c.build(v));
+            SScriptRunResult r = RunMovie(c.build(v));
             EXPECT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
             EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), ExpectedOf(c, v).join(u'\n').toStdString())
                 << "messages: " << r.aMessages.join(u'|').toStdString();
@@ -68,7 +69,7 @@ TEST(CActionInterpreter, MatchesTheIndependentPlayer)
             bztest::RunOracle(QStringLiteral("trace"), movie, {"--frames", QString::number(nFrames)});
         ASSERT_EQ(o.nExitCode, 0) << o.strErrors.toStdString();
         EXPECT_EQ(o.aLines.join(u'\n').toStdString(), aExpected.join(u'\n').toStdString());
-        SScriptRunResult r = Run(movie, nFrames);
+        SScriptRunResult r = RunMovie(movie, nFrames);
         EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), aExpected.join(u'\n').toStdString());
     }
 }
@@ -81,7 +82,7 @@ TEST(CActionInterpreter, StopsAnInfiniteLoopWithTheLimitMessage)
     A next;
     next.Str("never").Trace();
     QByteArray movie = Movie(6, {DoAction(a), DoAction(next), ShowFrame(), DoAction(next), ShowFrame()}, 2);
-    SScriptRunResult r = Run(movie, 2);
+    SScriptRunResult r = RunMovie(movie, 2);
     EXPECT_EQ(r.aTrace, QStringList{"before"});
     EXPECT_TRUE(r.bAborted);
     ASSERT_EQ(messages.m_aMessages.size(), 1u);
@@ -94,7 +95,7 @@ TEST(CActionInterpreter, ReportsRuntimeErrorsWithTheirTexts)
     struct SCase
     {
         const char* pName;
-        A actions;
+        CActions actions;
         const char* pMessage;
     };
     const SCase cases[] = {
@@ -128,7 +129,7 @@ TEST(CActionInterpreter, ReportsRuntimeErrorsWithTheirTexts)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.pName);
-        SScriptRunResult r = Run(ScriptMovie(6, c.actions), 1);
+        SScriptRunResult r = RunMovie(ScriptMovie(6, c.actions), 1);
         ASSERT_FALSE(r.aMessages.isEmpty());
         EXPECT_TRUE(r.aMessages[0].startsWith(QString::fromUtf8(c.pMessage))) << r.aMessages[0].toStdString();
     }
@@ -140,7 +141,7 @@ TEST(CActionInterpreter, MessagesNameTheObjectTheyComeFrom)
     inner.GetVar("nothing").Op(0x17);
     QByteArray movie =
         Movie(6, {Sprite(1, 1, {DoAction(inner), ShowFrame()}), PlaceSprite(1, 1, "mc"), ShowFrame()});
-    SScriptRunResult r = Run(movie, 1);
+    SScriptRunResult r = RunMovie(movie, 1);
     ASSERT_EQ(r.aMessages.size(), 1);
     EXPECT_EQ(r.aMessages[0],
               QStringLiteral("ERROR: Cannot find 'nothing'\r\nReferenced from: \"_root.mc\""));
@@ -153,7 +154,7 @@ TEST(CActionInterpreter, RecursionStopsAtTheFrameLimit)
     body.Int(0).Str("f").Op(0x3D).Op(0x3E);
     A a;
     a.Function("f", {}, body).Int(0).Str("f").Op(0x3D).Trace();
-    SScriptRunResult r = Run(ScriptMovie(6, a), 1);
+    SScriptRunResult r = RunMovie(ScriptMovie(6, a), 1);
     ASSERT_FALSE(r.aMessages.isEmpty());
     EXPECT_EQ(r.aMessages[0], QStringLiteral("ERROR: 256 levels of recursion, probably an infinite loop"));
     EXPECT_EQ(r.aTrace, QStringList{"0"});
@@ -172,7 +173,7 @@ TEST(CActionInterpreter, TargetsClipsBySlashAndDotPaths)
     a.Str("mc").Int(0).Num(12.5).Op(0x23).Str("mc").Int(0).Op(0x22).Trace();
     QByteArray movie = Movie(
         6, {Sprite(1, 1, {DoAction(inner), ShowFrame()}), PlaceSprite(1, 1, "mc"), DoAction(a), ShowFrame()});
-    SScriptRunResult r = Run(movie, 1);
+    SScriptRunResult r = RunMovie(movie, 1);
     EXPECT_EQ(r.aTrace, (QStringList{"in mc", "2", "_level0.mc", "0", "10", "12.5"}));
     EXPECT_TRUE(r.aMessages.isEmpty()) << r.aMessages.join(u'|').toStdString();
 }
@@ -209,7 +210,7 @@ TEST(CActionInterpreter, SurvivesDamagedActionRecords)
     {
         SCOPED_TRACE(::testing::PrintToString(b));
         QByteArray movie = Movie(6, {Tag(12, b), ShowFrame()});
-        SScriptRunResult r = Run(movie, 2);
+        SScriptRunResult r = RunMovie(movie, 2);
         EXPECT_TRUE(r.strError.isEmpty());
     }
 }
