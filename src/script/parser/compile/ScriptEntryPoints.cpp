@@ -42,13 +42,18 @@ enum RunKind
 using CompileOp = int (*)(CScript& tree, CScriptCompileContext& ctx, int nKind);
 
 int RunCompile(CScriptLexer* pLexer, CScriptCompileContext& ctx, RunKind eKind, bool bAsStatements,
-               unsigned nContextId, CompileOp compile, int nKind = 0, bool bClass = false)
+               unsigned nContextId, CompileOp compile, int nKind = 0, bool bClass = false,
+               bool bCheckOverflow = false)
 {
     if (pLexer == nullptr)
     {
         return 0;
     }
     pLexer->Restart();
+    if (ctx.writer != nullptr)
+    {
+        ctx.swfVersion = ctx.writer->GetVersion();
+    }
     if (eKind == RUN_CODE)
     {
         ClearScriptError();
@@ -63,14 +68,14 @@ int RunCompile(CScriptLexer* pLexer, CScriptCompileContext& ctx, RunKind eKind, 
         return 0;
     }
     ctx.ok = true;
-    if (ctx.writer != nullptr && !IsScriptCodeGenerationAvailable())
-    {
-        // Parsed and checked; the actions themselves cannot be made yet.
-        qWarning("Script code generation is not available in this build");
-        ctx.ok = false;
-        return 0;
-    }
     const int nCount = compile(*tree.Get(), ctx, nKind);
+    if (bCheckOverflow && ctx.writer != nullptr && ctx.writer->HasActionOverflow())
+    {
+        // An action or a jump longer than its 16-bit length field.
+        ctx.ok = false;
+        SetScriptErrorSource(tree->GetText());
+        FormatScriptErrorUnquoted(IDS_SCRIPT_TOO_LONG, QString());
+    }
     if (!ctx.ok && eKind != RUN_SCAN)
     {
         SetScriptErrorSource(tree->GetText());
@@ -172,7 +177,7 @@ CScriptHandle ParseScript(CScriptLexer& lexer, bool bAsStatements, bool bReportF
 
 bool IsScriptCodeGenerationAvailable()
 {
-    return false;
+    return true;
 }
 
 int CompileScriptValue(CScriptLexer* pLexer, CScriptCompileContext& ctx)
@@ -182,12 +187,14 @@ int CompileScriptValue(CScriptLexer* pLexer, CScriptCompileContext& ctx)
 
 int CompileScriptStatements(CScriptLexer* pLexer, CScriptCompileContext& ctx)
 {
-    return RunCompile(pLexer, ctx, RUN_CODE, true, IDS_SCRIPT_CONTEXT_STATEMENT, CompileStatementOp);
+    return RunCompile(pLexer, ctx, RUN_CODE, true, IDS_SCRIPT_CONTEXT_STATEMENT, CompileStatementOp, 0, false,
+                      true);
 }
 
 int CompileScriptClassPass(CScriptLexer* pLexer, CScriptCompileContext& ctx, int nKind)
 {
-    return RunCompile(pLexer, ctx, RUN_CODE, true, IDS_SCRIPT_CONTEXT_STATEMENT, CompileAsOp, nKind, true);
+    return RunCompile(pLexer, ctx, RUN_CODE, true, IDS_SCRIPT_CONTEXT_STATEMENT, CompileAsOp, nKind, true,
+                      true);
 }
 
 int CompileScriptTags(CScriptLexer* pLexer, CScriptCompileContext& ctx)

@@ -229,9 +229,9 @@ TEST(ScriptEntryPoints, CompileRunsParseAndRefuseCodeGenerationForNow)
     CScriptCompileContext withWriter;
     withWriter.writer = &writer;
     withWriter.swfVersion = writer.GetVersion();
-    EXPECT_EQ(CompileTextValue(QStringLiteral("1 + 2"), withWriter), 0);
-    EXPECT_FALSE(withWriter.ok);
-    EXPECT_FALSE(IsScriptCodeGenerationAvailable());
+    EXPECT_EQ(CompileTextValue(QStringLiteral("1 + 2"), withWriter), 1); // one Push of the folded 3
+    EXPECT_TRUE(withWriter.ok);
+    EXPECT_TRUE(IsScriptCodeGenerationAvailable());
     ClearScriptError();
 }
 

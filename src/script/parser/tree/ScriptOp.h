@@ -35,6 +35,8 @@ public:
     bool IsConstant(const CScriptCompileContext* ctx) const override;
     void Walk(int nDepth) override;
     virtual void OnWalk(int nDepth) {}
+    // Rewrites the operand so that it is read as a member of the object (object.operand).
+    virtual void QualifyOperand(const CScriptHandle& object);
     QString GetText() const override;
     // The operator as written: a prefix for unary nodes, an infix for binary ones.
     virtual QString OperatorText() const { return QString(); }

@@ -7,6 +7,7 @@
 class CScript_PreloadContent : public CScript
 {
 public:
+    int Compile(CScriptCompileContext& ctx) override;
     bool IsValid() const override { return true; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 };
@@ -19,6 +20,7 @@ public:
     {
     }
     bool IsValid() const override { return file.Get() != nullptr; }
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
     CScriptHandle file;
@@ -34,6 +36,7 @@ public:
     {
     }
     bool IsValid() const override { return label.Get() != nullptr; }
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
     CScriptHandle label;
@@ -48,6 +51,7 @@ public:
     {
     }
     bool IsValid() const override { return sound.Get() != nullptr; }
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
     CScriptHandle sound;
@@ -61,6 +65,7 @@ public:
     static constexpr int kArgumentCount = 7;
     explicit CScript_PlaySound(CScriptHandleArray aArguments);
     bool IsValid() const override { return arguments[0].Get() != nullptr; }
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
     CScriptHandleArray arguments; // always kArgumentCount entries
@@ -81,6 +86,18 @@ public:
     }
     bool IsValid() const override;
     bool IsNamedFunction() const override { return !name.isEmpty(); }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileClassConstructor(CScriptCompileContext& ctx, CScript* pClassBody) override;
+    int CompileFunctionDeclarations(CScriptCompileContext& ctx) override;
+    int CompileStaticMember(CScriptCompileContext& ctx) override;
+    // A method or accessor of the class whose body is compiled, stored on its prototype (or on the
+    // class object itself when static).
+    int CompileMemberFunction(CScriptCompileContext& ctx, bool bAsStatic);
+    // The function value as a class member: its body runs with "this" in scope. Nothing without a
+    // writer.
+    int CompileFunctionLiteral(CScriptCompileContext& ctx, CScript* pClassBody);
+    // The parameter names of DefineFunction.
+    std::vector<QString> ParameterNames() const;
     QString GetStaticType(const CScriptCompileContext* ctx) const override
     {
         return QStringLiteral("Function");
@@ -112,6 +129,7 @@ public:
 class CScript_Break : public CScript_Nonary_Statement
 {
 public:
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString GetText() const override { return QStringLiteral("break"); }
 };
@@ -119,6 +137,7 @@ public:
 class CScript_Continue : public CScript_Nonary_Statement
 {
 public:
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString GetText() const override { return QStringLiteral("continue"); }
 };
@@ -137,6 +156,13 @@ public:
     }
     bool IsValid() const override { return name.Get() != nullptr; }
     QString GetText() const override;
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileVarDeclarations(CScriptCompileContext& ctx) override;
+    int CompileStaticMember(CScriptCompileContext& ctx) override;
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int CompileDeclaration(CScriptCompileContext& ctx, bool bAsInstanceMember, bool bAsStaticMember);
+    // Whether the declaration agrees with earlier ones of the name and with its own initial value.
+    bool CheckDeclaration(CScriptCompileContext& ctx);
 
     CScriptHandle name;
     CScriptHandle initialValue; // may be missing
@@ -158,6 +184,8 @@ public:
     bool IsValid() const override { return true; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
+    int Compile(CScriptCompileContext& ctx) override;
+
     CScriptHandle variable;
     CScriptHandle condition; // may be missing
     CScriptHandle body;
@@ -175,6 +203,8 @@ public:
     bool IsValid() const override { return true; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
+    int Compile(CScriptCompileContext& ctx) override;
+
     CScriptHandle body;
     CScriptHandleArray catches;
     CScriptHandle finallyBody; // may be missing
@@ -188,6 +218,7 @@ public:
     void AddBranch(const CScriptHandle& condition, const CScriptHandle& body);
     void AddElse(const CScriptHandle& body);
     bool IsValid() const override;
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
     CScriptHandleArray conditions;
@@ -200,5 +231,10 @@ class CScript_Semicolon : public CScript_Nary
 public:
     using CScript_Nary::CScript_Nary;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileClassConstructor(CScriptCompileContext& ctx, CScript* pClassBody) override;
+    int CompileFunctionDeclarations(CScriptCompileContext& ctx) override;
+    int CompileVarDeclarations(CScriptCompileContext& ctx) override;
+    int CompileStaticMembers(CScriptCompileContext& ctx) override;
     QString GetStaticType(const CScriptCompileContext* ctx) const override { return QStringLiteral("void"); }
 };
