@@ -29,18 +29,21 @@ SPlayer::SPlayer(IPlayerClock* pClock)
     m_display.SetBitmap(&m_bitmap);
     s_bRunActions = true;
     m_nStartTime = GetTime();
-    m_pOwnRunner = CreateActionInterpreter();
-    m_pActions = m_pOwnRunner;
+    m_pOwnRunner.reset(CreateActionInterpreter());
+    m_pActions = m_pOwnRunner.get();
 }
 
 SPlayer::~SPlayer()
 {
+    // Tearing the levels down tells the runners about every object that goes; a borrowed runner may be
+    // gone already (it is often a local declared after the player), so only our own hears of it.
+    m_pActions = nullptr;
     RemoveAllLevels();
     m_root.Reset();
     m_display.RemoveClipReferences(&m_root);
     m_root.m_pDisplay = nullptr;
     m_aStack.clear();
-    delete m_pOwnRunner; // deletes the script objects of this player
+    m_pOwnRunner.reset(); // deletes the script objects of this player
 }
 
 uint32_t SPlayer::GetTime()
@@ -294,7 +297,7 @@ void SPlayer::ForgetClip(SClip* pClip)
 {
     if (m_pOwnRunner)
         m_pOwnRunner->ForgetClip(pClip);
-    if (m_pActions && m_pActions != m_pOwnRunner)
+    if (m_pActions && m_pActions != m_pOwnRunner.get())
         m_pActions->ForgetClip(pClip);
 }
 
@@ -310,7 +313,7 @@ void SPlayer::ForgetObject(SDisplayObject* pObject)
 {
     if (m_pOwnRunner)
         m_pOwnRunner->ForgetObject(pObject);
-    if (m_pActions && m_pActions != m_pOwnRunner)
+    if (m_pActions && m_pActions != m_pOwnRunner.get())
         m_pActions->ForgetObject(pObject);
     if (m_pFocusedText == pObject)
         m_pFocusedText = nullptr;

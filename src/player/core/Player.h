@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,8 @@ public:
     void ForgetClip(SClip* pClip);
 
     // ---- Hooks ----
+    // A runner set here is borrowed: the player never deletes it, and stops using it when the player is
+    // destroyed (a host may destroy its runner first). Null runs no actions.
     void SetActionRunner(IActionRunner* p) { m_pActions = p; }
     void SetAudioOut(IAudioOut* p) { m_pAudioOut = p ? p : &m_silent; }
     void SetPreviewObjects(const IPreviewObjects* p) { m_pPreviewObjects = p; }
@@ -172,7 +175,7 @@ public:
 private:
     IPlayerClock* m_pClock = nullptr;
     IActionRunner* m_pActions = nullptr;
-    IActionRunner* m_pOwnRunner = nullptr; // the action interpreter every player starts with
+    std::unique_ptr<IActionRunner> m_pOwnRunner; // the action interpreter every player starts with
     IScriptOutput* m_pScriptOutput = nullptr;
     CSilentAudioOut m_silent;
     IAudioOut* m_pAudioOut = &m_silent;

@@ -15,6 +15,7 @@ NativePlayerWnd::NativePlayerWnd(IPlayerClock* pClock)
 
 NativePlayerWnd::~NativePlayerWnd()
 {
+    SetActionRunner(nullptr); // borrowed, and may be gone already; see ~SPlayer
     Reset();
 }
 

@@ -28,6 +28,8 @@ CActionInterpreter::~CActionInterpreter()
 void CActionInterpreter::RunQueue(SPlayer& player)
 {
     m_pPlayer = &player;
+    if (m_nDepth == 0)
+        m_nRunActions = 0;
     SPlayer* pSavedPlayer = SObjectInstance::s_pCurrentPlayer;
     SObjectInstance::s_pCurrentPlayer = &player;
     SActionContext ctx(*this, player);
@@ -102,7 +104,12 @@ SActionContext::~SActionContext() = default;
 
 bool SActionContext::CountAction()
 {
-    if (++m_nActions > m_nActionLimit && !m_player.m_bAbort)
+    // Every script function call counts its own actions against the limit, so a script whose calls
+    // branch (function f() { f(); f(); }) would never reach it: the whole run is held to a multiple
+    // of the limit as well, and stops with the same message.
+    ++m_interp.m_nRunActions;
+    if ((++m_nActions > m_nActionLimit || m_interp.m_nRunActions > m_nActionLimit * kRunLimitFactor) &&
+        !m_player.m_bAbort)
     {
         ShowActionLimitMessage();
         m_player.m_bAbort = true;

@@ -109,11 +109,14 @@ public:
 
     static constexpr int kMaxDepth = 256;
     int m_nDepth = 0;
+    int64_t m_nRunActions = 0;         // actions of the current run, its script function calls included
     std::vector<SRunFrame*> m_aFrames; // the frames in use, outermost first
     std::vector<SRunList*> m_aLists;   // the lists in use, outermost first
     SPlayer* m_pPlayer = nullptr;
 };
 
 int64_t GetPlayerActionLimit();
+// One run of the queue, script function calls included, may run this many times the action limit.
+constexpr int64_t kRunLimitFactor = 16;
 // The process-wide generator of the random action.
 int32_t ScriptRandom(SPlayer& player, int32_t nLimit);

@@ -229,7 +229,13 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
         if (nProperty >= 0 && pClip && !pObject)
         {
             if (nProperty == 11 && v >= 6)
-                *pOut = DotTargetPath(*this, pScope), *pType = VALUE_STRING;
+            {
+                // _target names the object the name was looked up in, in slash form like the property
+                pOut->clear();
+                if (pScope)
+                    GetTargetPath(pScope, false, pOut);
+                *pType = VALUE_STRING;
+            }
             else
                 *pOut = GetPropertyText(pClip, nProperty, pType);
             if (*pType != VALUE_UNDEFINED)

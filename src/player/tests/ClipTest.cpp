@@ -35,10 +35,11 @@ struct SPlayerFixture
     }
 };
 
+// The second frame's action is Play, so that the actions run without holding the timeline.
 Bytes ThreeFrames()
 {
     return Movie({RectShape(1, 0, 0, 10, 10, 0xFF0000FFu), Place2(1, 1), ShowFrame(), FrameLabel("Second"),
-                  DoAction({0x07, 0x00}), Place2(2, 1, Matrix(200, 0)), ShowFrame(), Remove2(1), ShowFrame()},
+                  DoAction({0x06, 0x00}), Place2(2, 1, Matrix(200, 0)), ShowFrame(), Remove2(1), ShowFrame()},
                  40, 30, 12, 3);
 }
 } // namespace

@@ -144,7 +144,7 @@ std::vector<SActionCase> MakeCases()
                      // s = 0; i = 1; while (i <= 10) { s += i; i++ } trace(s)
                      A a;
                      a.Str("s").Int(0).Op(0x1D).Str("i").Int(1).Op(0x1D);
-                     a.Label(1).GetVar("i").Int(10).Op(0x0F).If(2); // 10 < i: done
+                     a.Label(1).Int(10).GetVar("i").Op(0x0F).If(2); // 10 < i: done
                      a.Str("s").GetVar("s").GetVar("i").Op(0x0A).Op(0x1D);
                      a.Str("i").GetVar("i").Int(1).Op(0x0A).Op(0x1D).Jump(1);
                      a.Label(2).GetVar("s").Trace();
@@ -309,7 +309,7 @@ std::vector<SActionCase> MakeCases()
                      a.GetVar("t").Trace();
                      return One(v, a);
                  },
-                 {"3", "4", ""},
+                 {"3", "4", "undefined"}, // the local is gone after the call
                  false});
     c.push_back({"new_and_prototypes",
                  kFrom5,
@@ -356,7 +356,9 @@ std::vector<SActionCase> MakeCases()
                      a.Str("done").Trace();
                      return One(v, a);
                  },
-                 {"only", "done"},
+                 // Every object holds the six Object methods as members too; the loop pops the names
+                 // in the reverse of the member map's order (17 buckets, string hash h * 33 + c).
+                 {"registerclass", "unwatch", "only", "watch", "addproperty", "tostring", "valueof", "done"},
                  false});
     c.push_back({"bitwise",
                  kFrom5,

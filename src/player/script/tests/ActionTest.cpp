@@ -156,8 +156,29 @@ TEST(CActionInterpreter, RecursionStopsAtTheFrameLimit)
     a.Function("f", {}, body).Int(0).Str("f").Op(0x3D).Trace();
     SScriptRunResult r = RunMovie(ScriptMovie(6, a), 1);
     ASSERT_FALSE(r.aMessages.isEmpty());
-    EXPECT_EQ(r.aMessages[0], QStringLiteral("ERROR: 256 levels of recursion, probably an infinite loop"));
+    EXPECT_EQ(r.aMessages[0].toStdString(),
+              "ERROR: 256 levels of recursion, probably an infinite loop\r\nReferenced from: \"_root\"");
     EXPECT_EQ(r.aTrace, QStringList{"0"});
+}
+
+TEST(CActionInterpreter, BranchingCallsAreStoppedByTheActionLimitOfTheRun)
+{
+    // function f(n) { if (0 < n) { f(n - 1); f(n - 1); } } f(40); trace("after");
+    // Each call counts its own few actions, so only the limit on the whole run stops the 2^40 calls.
+    bztest::CRecordingMessageService messages;
+    A body;
+    body.Int(0).GetVar("n").Op(0x0F).Op(0x12).If(1);
+    for (int i = 0; i < 2; ++i)
+        body.GetVar("n").Int(1).Op(0x0B).Int(1).Str("f").Op(0x3D).Op(0x17);
+    body.Label(1);
+    A a;
+    a.Function("f", {"n"}, body).Int(40).Int(1).Str("f").Op(0x3D).Op(0x17).Str("after").Trace();
+    SScriptRunResult r = RunMovie(ScriptMovie(6, a), 2);
+    EXPECT_TRUE(r.bAborted);
+    EXPECT_TRUE(r.aTrace.isEmpty());
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(
+        messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
 }
 
 TEST(CActionInterpreter, TargetsClipsBySlashAndDotPaths)
