@@ -56,6 +56,9 @@ public:
     double GetHeight() const { return IsUnset() ? 0.0 : bottom - top; }
     CDoublePoint GetTopLeft() const { return IsUnset() ? CDoublePoint() : GetTopLeftRaw(); }
     CDoublePoint GetBottomRight() const { return IsUnset() ? CDoublePoint() : GetBottomRightRaw(); }
+    // The other two corners from the side getters, not normalised: (right, top) and (left, bottom).
+    CDoublePoint GetTopRight() const { return CDoublePoint(GetRight(), GetTop()); }
+    CDoublePoint GetBottomLeft() const { return CDoublePoint(GetLeft(), GetBottom()); }
     CDoublePoint GetSize() const { return CDoublePoint(GetWidth(), GetHeight()); }
     CDoublePoint GetCenter() const;
 

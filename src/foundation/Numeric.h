@@ -55,9 +55,17 @@ inline bool IsWithinTolerance(double x, double tol = kDefaultTolerance)
 }
 
 // |a - b| <= tol (inclusive).
+// The difference is never formed (it could overflow or lose the sign of huge values): the larger value
+// is compared with the smaller one moved by the tolerance. Both bounds are inclusive; NaN is never equal.
 inline bool IsNearlyEqual(double a, double b, double tol = kDefaultTolerance)
 {
-    return std::fabs(a - b) <= tol;
+    return b < a ? a <= b + tol : b - tol <= a;
+}
+
+// a <= b + tol: b + tol is formed first, equality passes.
+inline bool IsLessOrNearlyEqual(double a, double b, double tol = kDefaultTolerance)
+{
+    return a <= b + tol;
 }
 
 // The smaller value; b when they are equal.

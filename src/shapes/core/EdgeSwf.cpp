@@ -5,7 +5,7 @@
 #include "foundation/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecord.h"
-#include "shapes/core/SwfEdgeWriter.h"
+#include "shapes/core/SwfMatrix.h"
 #include "swf/writer/Swf.h"
 
 // An edge becomes SHAPERECORDs: straight and quadratic edges directly, cubic edges as quadratic pieces,
@@ -21,13 +21,13 @@ void WriteCurve(CSwf& swf, const CDoublePoint& pen, const CDoublePointArray& c, 
     switch (c.GetSize())
     {
     case 2:
-        WriteSwfStraightEdgeTo(swf, pen, c[1]);
+        swf.WriteStraightEdgeTo(pen, c[1]);
         break;
     case 3:
-        WriteSwfCurvedEdge(swf, pen, c[1], c[2]);
+        swf.WriteCurvedEdge(pen, c[1], c[2]);
         break;
     case 4:
-        WriteSwfCubicEdge(swf, pen, c[1], c[2], c[3], dDivisor);
+        swf.WriteCubicEdge(pen, c[1], c[2], c[3], dDivisor);
         break;
     default:
         break;

@@ -4,7 +4,7 @@
 #include "foundation/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
-#include "shapes/core/SwfEdgeWriter.h"
+#include "shapes/core/SwfMatrix.h"
 #include "shapes/fills/FillSolid.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
@@ -94,7 +94,7 @@ struct SShapeWriter
         if (nPending & 0x01)
         {
             const QPoint move = (ToDouble(prevOutInt) + shape.GetOutputOffset()).ToPoint();
-            WriteSwfMoveTo(swf, move.x(), move.y());
+            swf.WriteSignedPair(move.x(), move.y());
         }
         WriteSelections(nPending);
         if ((nPending & 0x10) && pNewStyles)
@@ -365,7 +365,7 @@ uint16_t CShapeCore::WriteAsGlyphText(CSwf& swf)
                     if (nPending & 0x01)
                     {
                         const QPoint move = m.TransformPointProjective(ToDouble(prev)).ToPoint();
-                        WriteSwfMoveTo(swf, move.x(), move.y());
+                        swf.WriteSignedPair(move.x(), move.y());
                     }
                     if (nPending & 0x02)
                     {

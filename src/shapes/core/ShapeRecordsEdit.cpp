@@ -3,7 +3,7 @@
 
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecords.h"
-#include "shapes/core/SwfEdgeWriter.h"
+#include "shapes/core/SwfMatrix.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -260,7 +260,7 @@ void CShapeRecords::WriteGlyphSwf(CSwf& swf, bool bInTwips) const
             if (nPending & 0x01)
             {
                 const QPoint move = pen.ToPoint();
-                WriteSwfMoveTo(swf, move.x(), move.y());
+                swf.WriteSignedPair(move.x(), move.y());
             }
             if (nPending & 0x02)
             {
@@ -270,11 +270,11 @@ void CShapeRecords::WriteGlyphSwf(CSwf& swf, bool bInTwips) const
         }
         if (p->GetControlCount() == 0)
         {
-            WriteSwfStraightEdgeTo(swf, pen, pt);
+            swf.WriteStraightEdgeTo(pen, pt);
         }
         else
         {
-            WriteSwfCurvedEdge(swf, pen, ToDouble(p->GetControlPoint(0)) / dUnit, pt);
+            swf.WriteCurvedEdge(pen, ToDouble(p->GetControlPoint(0)) / dUnit, pt);
         }
         pen = pt;
     }

@@ -9,7 +9,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Matrix.h"
 #include "shapes/core/ShapeCore.h"
-#include "shapes/core/SwfEdgeWriter.h"
+#include "shapes/core/SwfMatrix.h"
 #include "shapes/fills/FillGrad.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"

@@ -10,7 +10,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Matrix.h"
 #include "shapes/core/ShapeCore.h"
-#include "shapes/core/SwfEdgeWriter.h"
+#include "shapes/core/SwfMatrix.h"
 #include "swf/model/Tag.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"

@@ -1,8 +1,7 @@
+#include "Oracle.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,11 +24,6 @@ namespace
 {
 constexpr int kStageWidth = 400;
 constexpr int kStageHeight = 300;
-
-QString OraclePath()
-{
-    return QString::fromUtf8(BZ_ORACLE_DIR) + u"/swf-oracle"_qs;
-}
 
 // A one-frame movie: the shapes (and the bitmaps their fills use) defined and placed in order.
 QByteArray WriteMovie(const std::vector<CShapeCore*>& shapes)
@@ -88,21 +82,13 @@ QByteArray WriteMovie(const std::vector<CShapeCore*>& shapes)
 }
 
 // The first frame as the oracle draws it; a null image when it failed.
-QImage Render(const QByteArray& movie, const QString& strName)
+QImage Render(const QByteArray& movie)
 {
     QTemporaryDir dir;
-    const QString strMovie = dir.filePath(strName + u".swf"_qs);
-    QFile file(strMovie);
-    if (!file.open(QIODevice::WriteOnly) || file.write(movie) != movie.size())
+    const bztest::SOracleResult result = bztest::RunOracle(u"render"_qs, movie, {u"--out"_qs, dir.path()});
+    if (result.nExitCode != 0)
     {
-        return QImage();
-    }
-    file.close();
-    QProcess process;
-    process.start(OraclePath(), {u"render"_qs, strMovie, u"--out"_qs, dir.path()});
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-    {
-        ADD_FAILURE() << "swf-oracle: " << process.readAllStandardError().toStdString();
+        ADD_FAILURE() << "swf-oracle: " << result.strErrors.toStdString();
         return QImage();
     }
     return QImage(dir.filePath(u"frame-1.png"_qs)).convertToFormat(QImage::Format_RGB32);
@@ -156,13 +142,7 @@ CMatrix3 GradientOnto(double x0, double y0, double x1, double y1)
 class COracleTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (!QFileInfo(OraclePath()).isExecutable())
-        {
-            GTEST_SKIP() << "swf-oracle is not installed at " << OraclePath().toStdString();
-        }
-    }
+    void SetUp() override { BZ_SKIP_WITHOUT_ORACLE(); }
 };
 
 TEST_F(COracleTest, EveryFillKindDrawsWhereItShould)
@@ -193,8 +173,7 @@ TEST_F(COracleTest, EveryFillKindDrawsWhereItShould)
     SShape bitmap = FilledRect(150, 160, 230, 240, pBitmapFill);
     SShape translucent = FilledRect(260, 160, 380, 240, new CFillSolid(nullptr, CColor(255, 0, 0, 128)));
     const QImage frame = Render(WriteMovie({solid.pShape.get(), linear.pShape.get(), radial.pShape.get(),
-                                            bitmap.pShape.get(), translucent.pShape.get()}),
-                                u"fills"_qs);
+                                            bitmap.pShape.get(), translucent.pShape.get()}));
     ASSERT_FALSE(frame.isNull());
     ASSERT_EQ(frame.size(), QSize(kStageWidth, kStageHeight));
     EXPECT_TRUE(ColourNear(frame, 5, 5, Qt::white));
@@ -236,7 +215,7 @@ TEST_F(COracleTest, DashedAndPlainLines)
     lines.pLayer->AddMoveTo(20 * 20, 280 * 20);
     lines.pLayer->AddCubicEdge(QPoint(120 * 20, 180 * 20), QPoint(20 * 20, 225 * 20),
                                QPoint(65 * 20, 180 * 20), 1, 0, 0);
-    const QImage frame = Render(WriteMovie({lines.pShape.get()}), u"lines"_qs);
+    const QImage frame = Render(WriteMovie({lines.pShape.get()}));
     ASSERT_FALSE(frame.isNull());
     EXPECT_TRUE(ColourNear(frame, 30, 50, Qt::black));  // first dash: 20 .. 40
     EXPECT_TRUE(ColourNear(frame, 50, 50, Qt::white));  // first gap: 40 .. 60
@@ -272,7 +251,7 @@ TEST_F(COracleTest, AllTenAutoShapes)
         pointers.push_back(shape.get());
         shapes.push_back(std::move(shape));
     }
-    const QImage frame = Render(WriteMovie(pointers), u"autoshapes"_qs);
+    const QImage frame = Render(WriteMovie(pointers));
     ASSERT_FALSE(frame.isNull());
     for (size_t i = 0; i < inside.size(); ++i)
     {

@@ -1,0 +1,106 @@
+// Shape geometry: the boolean union of two polygons of N vertices each (wavy circles that cross each
+// other about 2 N / 10 times), and the constrained triangulation of a simple polygon of N points (a
+// circle with a seeded radial jitter), from point insertion through constraints to the removal of
+// the outside.
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillSolid.h"
+#include "shapes/geometry/BoolPolygon.h"
+#include "shapes/geometry/CDT.h"
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<QPoint> WavyCircle(int n, double cx, double cy, double r, double dWave)
+{
+    std::vector<QPoint> pts;
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = 2 * kPi * i / n;
+        const double rr = r * (1.0 + dWave * std::sin(t * 10));
+        pts.push_back(CDoublePoint(cx + rr * std::cos(t), cy + rr * std::sin(t)).ToPoint());
+    }
+    return pts;
+}
+
+std::unique_ptr<CShapeCore> PolygonShape(const std::vector<QPoint>& pts)
+{
+    auto shape = std::make_unique<CShapeCore>(0);
+    auto* pLayer = new CShapeWithStyle;
+    shape->AddShapeWithStyle(pLayer);
+    pLayer->GetFills().AddStyle(new CFillSolid(nullptr, CColor(255, 0, 0, 255)), true);
+    pLayer->AddMoveTo(pts[0].x(), pts[0].y());
+    for (size_t i = 1; i <= pts.size(); ++i)
+    {
+        pLayer->AddEdge(pts[i % pts.size()], 0, 1, 0);
+    }
+    return shape;
+}
+
+void BM_BooleanUnion(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const auto a = PolygonShape(WavyCircle(n, 10000, 10000, 8000, 0.1));
+    const auto b = PolygonShape(WavyCircle(n, 12000, 10500, 8000, 0.1));
+    for (auto _ : state)
+    {
+        std::unique_ptr<CBoolPolygon> p(CBoolPolygon::FromShape(*a, nullptr));
+        std::unique_ptr<CBoolPolygon> q(CBoolPolygon::FromShape(*b, nullptr));
+        std::unique_ptr<CBoolPolygon> r(CBoolPolygon::Combine(p.get(), q.get(), BOOL_UNION));
+        benchmark::DoNotOptimize(r.get());
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+BENCHMARK(BM_BooleanUnion)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_Triangulate(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> jitter(0.95, 1.05);
+    std::vector<QPoint> pts;
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = 2 * kPi * i / n;
+        const double r = 30000 * jitter(rng);
+        pts.push_back(CDoublePoint(r * std::cos(t), r * std::sin(t)).ToPoint());
+    }
+    for (auto _ : state)
+    {
+        CCDT cdt;
+        for (const QPoint& p : pts)
+        {
+            cdt.InsertPoint(p.x(), p.y());
+        }
+        for (size_t i = 0; i < pts.size(); ++i)
+        {
+            const QPoint& p = pts[i];
+            const QPoint& q = pts[(i + 1) % pts.size()];
+            cdt.InsertConstraint(p.x(), p.y(), q.x(), q.y(), 0, 1, 0, 0, nullptr);
+        }
+        cdt.RemoveOutside();
+        benchmark::DoNotOptimize(cdt.GetCellCount());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_Triangulate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
