@@ -167,7 +167,10 @@ void CActionDispatch::CallAction(uint8_t nCode)
                                                 true, true, false);
         if (bFound && m_nVersion >= 5)
             pFunction = SObjectInstance::FromRef(f.s);
-        if (pFunction && !pFunction->m_bFunction && !pFunction->IsNativeFunction())
+        // Objects of the built-in table are called like natives even without one (String, Number,
+        // getYear ...): the call reports that the player does not support them.
+        if (pFunction && !pFunction->m_bFunction && !pFunction->IsNativeFunction() &&
+            !dynamic_cast<SSpecialObjectInstance*>(pFunction))
             pFunction = nullptr;
     }
     if (nCode == 0x40 && pFunction)
@@ -177,7 +180,7 @@ void CActionDispatch::CallAction(uint8_t nCode)
         call.pThis = pNew;
     }
     bool bCalled = true;
-    if (pFunction && pFunction->IsNativeFunction())
+    if (pFunction && !pFunction->m_bFunction)
     {
         std::vector<int> aTypes;
         std::vector<std::string> aTexts;
@@ -259,7 +262,7 @@ void CActionDispatch::CallAction(uint8_t nCode)
     else
         ResolveMethod(call);
 
-    if (nCode == 0x40 && pFunction && call.pThis && bCalled && !pFunction->IsNativeFunction())
+    if (nCode == 0x40 && pFunction && call.pThis && bCalled && pFunction->m_bFunction)
         call.result = {SObjectInstance::MakeRef(call.pThis), VALUE_STRING};
     if (nCode == 0x40 && pFunction && pFunction->IsNativeFunction() && !call.result.s.empty() && call.pThis &&
         call.result.t == VALUE_STRING && !SObjectInstance::FromRef(call.result.s))

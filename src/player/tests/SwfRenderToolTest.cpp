@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "SwfBuilder.h"
+
 namespace
 {
 struct SRun
 {
     int nExit = -1;
     QString strError;
+    QString strOutput;
 };
 
 SRun RunTool(const QStringList& args)
@@ -26,6 +29,7 @@ SRun RunTool(const QStringList& args)
         return r;
     r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     r.strError = QString::fromLocal8Bit(p.readAllStandardError());
+    r.strOutput = QString::fromLocal8Bit(p.readAllStandardOutput());
     return r;
 }
 } // namespace
@@ -76,4 +80,42 @@ TEST(SwfRenderTool, FailsClearlyOnBadInput)
         EXPECT_EQ(r.nExit, 1);
         EXPECT_TRUE(r.strError.contains(QLatin1String(c.words))) << r.strError.toStdString();
     }
+}
+
+TEST(SwfRenderTool, TracePrintsTheScriptsOutputAfterTheFrames)
+{
+    using namespace swftest;
+    if (!QFile::exists(QStringLiteral(BZ_BINARY_DIR "/swfrender")))
+        GTEST_SKIP() << "swfrender is not built";
+    // Frame 1 traces "one"; frame 2 traces "two" and a missing variable, which is reported.
+    Bytes one = {0x96, 0x05, 0x00, 0x00, 'o', 'n', 'e', 0x00, 0x26, 0x00};
+    Bytes two = {0x96, 0x05, 0x00, 0x00, 't', 'w',  'o',  0x00, 0x26,
+                 0x96, 0x03, 0x00, 0x00, 'q', 0x00, 0x1C, 0x17, 0x00};
+    Bytes movie = Movie({DoAction(one), ShowFrame(), DoAction(two), ShowFrame()}, 40, 30, 12, 2, 6);
+    QTemporaryDir dir;
+    QString strIn = dir.filePath(QStringLiteral("trace.swf"));
+    QFile f(strIn);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(movie.data()), qint64(movie.size()));
+    f.close();
+    struct Case
+    {
+        const char* pFrames;
+        const char* pOutput;
+        bool bReport;
+    } cases[] = {{"1", "one\n", false}, {"2", "one\ntwo\n", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pFrames);
+        SRun r = RunTool(
+            {QStringLiteral("--trace"), strIn, QStringLiteral("--frames"), QString::fromLatin1(c.pFrames)});
+        EXPECT_EQ(r.nExit, 0) << r.strError.toStdString();
+        EXPECT_EQ(r.strOutput.toStdString(), c.pOutput);
+        EXPECT_EQ(r.strError.contains(QStringLiteral("ERROR: Cannot find 'q'")), c.bReport)
+            << r.strError.toStdString();
+    }
+    SRun r = RunTool({QStringLiteral("--trace"), strIn, QStringLiteral("--frames"), QStringLiteral("1"),
+                      QStringLiteral("--verbose")});
+    EXPECT_TRUE(r.strError.contains(QStringLiteral("::push(\"one\") -> \"one\"")))
+        << r.strError.toStdString();
 }

@@ -458,6 +458,25 @@ std::vector<SActionCase> MakeCases()
                      return One(v, a);
                  },
                  {"1"}});
+    c.push_back({"trace_text",
+                 kAll,
+                 [](int v)
+                 {
+                     A a;
+                     a.Undef().Trace().Null().Trace().Bool(true).Trace().Bool(false).Trace();
+                     a.Int(0).Int(0).Op(0x0E).Trace(); // Equals pushes a boolean
+                     a.Str("text").Trace().Num(0.5).Trace();
+                     return One(v, a);
+                 },
+                 {},
+                 // The independent player shows undefined before SWF 5 as well.
+                 false,
+                 [](int v)
+                 {
+                     if (v < 5)
+                         return QStringList{"", "", "1", "0", "1", "text", "0.5"};
+                     return QStringList{"undefined", "null", "true", "false", "true", "text", "0.5"};
+                 }});
     return c;
 }
 } // namespace

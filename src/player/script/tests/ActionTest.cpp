@@ -7,6 +7,7 @@
 #include "ActionAsm.h"
 #include "ActionCases.h"
 #include "Oracle.h"
+#include "ScriptCorpus.h"
 #include "TestSupport.h"
 #include "player/host/ScriptRunner.h"
 
@@ -41,8 +42,23 @@ TEST(CActionInterpreter, RunsEveryCaseInEachVersion)
         }
 }
 
-// The independent player prints the same for the cases marked for it: each case of each version goes in
-// one movie per version, frames one after another, so that a few runs check them all.
+TEST(CActionInterpreter, RunsTheCompiledScriptCorpus)
+{
+    for (const SCorpusScript& s : CorpusScripts())
+        for (int v : s.aVersions)
+        {
+            SCOPED_TRACE(QStringLiteral("%1, SWF %2").arg(s.pName).arg(v).toStdString());
+            QByteArray movie = Movie(uint8_t(v), {TracePrelude(v), CorpusFrame(s, v)});
+            SScriptRunResult r = RunMovie(movie, 1);
+            EXPECT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
+            EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), CorpusExpected(s, v).join(u'\n').toStdString())
+                << "messages: " << r.aMessages.join(u'|').toStdString();
+        }
+}
+
+// The independent player prints the same for the cases marked for it and for the compiled corpus: each
+// of a version goes in one movie for that version, frames one after another, so that a few runs check
+// them all.
 TEST(CActionInterpreter, MatchesTheIndependentPlayer)
 {
     BZ_SKIP_WITHOUT_ORACLE();
@@ -62,6 +78,15 @@ TEST(CActionInterpreter, MatchesTheIndependentPlayer)
             QByteArray tags = one.mid(nHeader, one.size() - nHeader - 2);
             aTags.push_back(Bytes(tags.begin(), tags.end()));
             aExpected += ExpectedOf(c, v);
+            ++nFrames;
+        }
+        aTags.insert(aTags.begin(), TracePrelude(v));
+        for (const SCorpusScript& s : CorpusScripts())
+        {
+            if (std::find(s.aVersions.begin(), s.aVersions.end(), v) == s.aVersions.end())
+                continue;
+            aTags.push_back(CorpusFrame(s, v));
+            aExpected += CorpusExpected(s, v);
             ++nFrames;
         }
         QByteArray movie = Movie(uint8_t(v), aTags, uint16_t(nFrames));
@@ -181,6 +206,30 @@ TEST(CActionInterpreter, BranchingCallsAreStoppedByTheActionLimitOfTheRun)
         messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
 }
 
+TEST(CActionInterpreter, FunctionsRunInTheCallersClipOnlyInSwf5)
+{
+    // Root: v = "root"; function who() { trace(v); }  Sprite mc, placed a frame later:
+    // v = "clip"; f = _root.who; f();
+    A body;
+    body.GetVar("v").Trace();
+    A root;
+    root.Str("v").Str("root").Op(0x1D).Function("who", {}, body);
+    A inner;
+    inner.Str("v").Str("clip").Op(0x1D);
+    inner.Str("f").GetVar("_root").Str("who").Op(0x4E).Op(0x1D);
+    inner.Int(0).Str("f").Op(0x3D).Op(0x17);
+    for (int v : {5, 6})
+    {
+        SCOPED_TRACE(v);
+        QByteArray movie = Movie(uint8_t(v),
+                                 {DoAction(root), ShowFrame(), Sprite(1, 1, {DoAction(inner), ShowFrame()}),
+                                  PlaceSprite(1, 1, "mc"), ShowFrame()},
+                                 2);
+        SScriptRunResult r = RunMovie(movie, 2);
+        EXPECT_EQ(r.aTrace, QStringList{v == 5 ? "clip" : "root"});
+    }
+}
+
 TEST(CActionInterpreter, TargetsClipsBySlashAndDotPaths)
 {
     A inner;
@@ -213,6 +262,58 @@ TEST(CActionInterpreter, WritesTheActionTrace)
     req.nVerbosity = 0;
     r = RunSwfScripts(ScriptMovie(6, A().Str("x").Int(1).Op(0x1D)), req);
     EXPECT_TRUE(r.aMessages.contains("::setVariable \"x\",\"1\"")) << r.aMessages.join(u'|').toStdString();
+}
+
+TEST(CActionInterpreter, ActionTraceLinesOfEachKind)
+{
+    struct SCase
+    {
+        const char* pName;
+        CActions actions;
+        int nVerbosity;
+        std::vector<const char*> aLines; // lines that must appear, in this order
+    };
+    A body;
+    body.GetVar("a").Op(0x3E);
+    const SCase cases[] = {
+        {"the target comes first", A().Op(0x07), 0, {"::TARGET=\"/\"", "::stop"}},
+        {"trace of undefined quotes the popped text", A().Undef().Trace(), 1, {"::trace \"\""}},
+        {"the constant pool and its pushes",
+         A().Pool({"a", "b"}).Const(1).Const(5),
+         1,
+         {"::constants(0:\"a\"1:\"b\")", "::push(const=1) -> \"b\"",
+          "::push(const=5 bad const pool ref) -> \"\", \"b\""}},
+        {"functions and calls",
+         A().Function("f", {"a", "b"}, body).Str("x").Int(1).Str("f").Op(0x3D).Op(0x17),
+         1,
+         {"::defineFunction f(a,b) ", "::callFunction f(\"x\") -> \"x\""}},
+        {"branches",
+         A().Int(1).If(1).Label(1).Jump(2).Label(2),
+         1,
+         {"::branchIfTrue(skip=0) 1", "::branch(0)"}},
+        {"quiet lines without the verbose switch",
+         A().Str("x").Int(1).Op(0x1D).Goto(2),
+         0,
+         {"::setVariable \"x\",\"1\"", "::gotoFrame(frame=3)"}},
+        {"frame expressions", A().Str("1").Record(0x9F, {1}), 1, {"::gotoAndplay \"1\""}},
+        {"bitwise xor keeps its arrow", A().Int(6).Int(3).Op(0x62), 1, {"::bitwiseXor 6,3 -> -> 5"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        SScriptRunRequest req;
+        req.nFrames = 1;
+        req.bActionTrace = true;
+        req.nVerbosity = c.nVerbosity;
+        SScriptRunResult r = RunSwfScripts(ScriptMovie(6, c.actions), req);
+        int nFrom = 0;
+        for (const char* pLine : c.aLines)
+        {
+            int n = r.aMessages.indexOf(QString::fromUtf8(pLine), nFrom);
+            EXPECT_GE(n, 0) << pLine << " in " << r.aMessages.join(u'|').toStdString();
+            nFrom = std::max(nFrom, n + 1);
+        }
+    }
 }
 
 TEST(CActionInterpreter, SurvivesDamagedActionRecords)

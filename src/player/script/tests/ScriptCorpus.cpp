@@ -1,0 +1,73 @@
+#include "ScriptCorpus.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "script/codegen/ScriptMovie.h"
+
+namespace acttest
+{
+namespace
+{
+QString ReadText(const QString& strPath)
+{
+    QFile f(strPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QString CorpusPath(const QString& strFile)
+{
+    return bztest::DataPath(QStringLiteral("scripts/player/") + strFile);
+}
+} // namespace
+
+const std::vector<SCorpusScript>& CorpusScripts()
+{
+    static const std::vector<SCorpusScript> s_aScripts = {
+        {"math", {4, 5, 6, 7}},   {"values", {4, 5, 6, 7}}, {"arrays", {5, 6, 7}}, {"objects", {5, 6, 7}},
+        {"functions", {5, 6, 7}}, {"strings", {5, 6, 7}},   {"clips", {6, 7}},
+    };
+    return s_aScripts;
+}
+
+Bytes CorpusFrame(const SCorpusScript& s, int nVersion)
+{
+    QString strText = ReadText(CorpusPath(QString::fromLatin1(s.pName) + QStringLiteral(".as")));
+    EXPECT_FALSE(strText.isEmpty()) << s.pName;
+    SScriptMovieResult r = CompileScriptMovie(strText, nVersion, QString::fromLatin1(s.pName));
+    EXPECT_TRUE(r.bOk) << s.pName << " SWF " << nVersion << ": " << r.aErrors.join(u'\n').toStdString();
+    Bytes out = Tag(12, Bytes(r.actions.begin(), r.actions.end()));
+    Bytes show = ShowFrame();
+    out.insert(out.end(), show.begin(), show.end());
+    return out;
+}
+
+QStringList CorpusExpected(const SCorpusScript& s, int nVersion)
+{
+    QString strName = QString::fromLatin1(s.pName);
+    QString strText = ReadText(CorpusPath(QStringLiteral("%1.%2.out").arg(strName).arg(nVersion)));
+    if (strText.isEmpty())
+        strText = ReadText(CorpusPath(strName + QStringLiteral(".out")));
+    EXPECT_FALSE(strText.isEmpty()) << s.pName;
+    QStringList aLines = strText.split(u'\n');
+    if (!aLines.isEmpty() && aLines.back().isEmpty())
+        aLines.removeLast();
+    return aLines;
+}
+
+Bytes TracePrelude(int nVersion)
+{
+    if (nVersion < 5)
+        return {};
+    // function trace(t) { Trace(t); }
+    CActions body;
+    body.GetVar("t").Trace();
+    CActions a;
+    a.Function("trace", {"t"}, body);
+    return DoAction(a);
+}
+} // namespace acttest

@@ -1,0 +1,28 @@
+// Arrays: literals, the constructor, elements, and the methods.
+var a = [1, 2, 3];
+trace(a);
+trace(a.length);
+a.push(4);
+trace(a.join("-"));
+trace(a.pop());
+trace(a.shift());
+a.unshift("z");
+trace(a);
+a.reverse();
+trace(a);
+var b = new Array(3);
+trace(b.length);
+var c = new Array("a");
+trace(c.length);
+var d = ["a", "b", "c", "d"];
+var e = d.splice(1, 2, "x");
+trace(e);
+trace(d);
+trace(d.slice(-2));
+trace(d.concat([5, 6], 7));
+var s = ["b", "a", "C", "10", "9"];
+s.sort();
+trace(s);
+var f = [];
+f[5] = 1;
+trace(f.length);

@@ -1,0 +1,22 @@
+// Clips: paths, properties, variables in clips and the clip methods.
+_root.createEmptyMovieClip("holder", 1);
+holder.v = 5;
+trace(holder.v);
+trace(_root.holder.v);
+trace(holder._name);
+trace(holder._target);
+holder._x = 12.5;
+trace(holder._x);
+holder._rotation = 370;
+trace(holder._rotation);
+holder._rotation = -190;
+trace(holder._rotation);
+holder._alpha = 50;
+trace(holder._alpha);
+trace(holder.getDepth());
+holder.createEmptyMovieClip("inner", 2);
+holder.inner.w = "deep";
+trace(holder.inner.w);
+trace(holder.inner._target);
+trace(typeof holder);
+trace(holder.inner._parent._name);

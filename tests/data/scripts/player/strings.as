@@ -1,0 +1,23 @@
+// Strings: the methods the interpreter answers itself and the conversions of numbers.
+var s = "Hello";
+trace(s.toUpperCase());
+trace(s.toLowerCase());
+trace(s.charAt(1));
+trace(s.charCodeAt(0));
+trace(s.indexOf("l"));
+trace(s.lastIndexOf("l"));
+trace(s.substr(-2, 5));
+trace(s.substring(3, 1));
+trace(s.slice(-3));
+trace(s.length);
+trace("a,b,c".split(","));
+trace("a,b,c".split(",", 2));
+trace(parseInt("12abc"));
+trace(parseInt("ff", 16));
+trace(parseFloat("3.5x"));
+trace((255).toString(16));
+trace(1 / 3);
+trace(2 / 3);
+trace(100000000000000);
+trace(0.001);
+trace(-2.5);
