@@ -71,7 +71,7 @@ int ReadParent(CScriptCompileContext& ctx, const QString& strPath, const CScript
         }
         n += swf.EmitGetVariableNamed(strPath);
         n += swf.PushString(strParent);
-        return n + swf.EmitGetMember();
+        return n + Out(ctx).EmitGetMember();
     }
     if (object.Get() != nullptr)
     {
@@ -82,11 +82,11 @@ int ReadParent(CScriptCompileContext& ctx, const QString& strPath, const CScript
             n += swf.EmitStoreRegisterPop(0);
             n += swf.EmitJoinRegisterAndConstant(0, QStringLiteral(".."), u'/');
             n += PushPropertyNumber(ctx, 11);
-            return n + swf.EmitGetProperty();
+            return n + Out(ctx).EmitGetProperty();
         }
         n += object->CompileTargetObject(ctx);
         n += swf.PushString(strParent);
-        return n + swf.EmitGetMember();
+        return n + Out(ctx).EmitGetMember();
     }
     return IsSwf4(ctx) ? swf.EmitReadPropertyOf(QStringLiteral(".."), 11)
                        : swf.EmitGetVariableNamed(strParent);
@@ -126,15 +126,15 @@ static int ReadProperty(CScript_Property& node, CScriptCompileContext& ctx, cons
     {
         if (!IsSwf4(ctx))
         {
-            return n + swf.EmitGetMemberOrVariable(strPath, strName);
+            return n + Out(ctx).EmitGetMemberOrVariable(strPath, strName);
         }
         if (nProperty == -1)
         {
-            return n + swf.EmitGetVariablePath(strName, strPath);
+            return n + Out(ctx).EmitGetVariablePath(strName, strPath);
         }
         if (node.HasPropertyNumber())
         {
-            return n + swf.EmitReadPropertyOf(strPath, nProperty);
+            return n + Out(ctx).EmitReadPropertyOf(strPath, nProperty);
         }
     }
     else if (object.Get() != nullptr)
@@ -144,7 +144,7 @@ static int ReadProperty(CScript_Property& node, CScriptCompileContext& ctx, cons
             n += object->CompileTargetObject(ctx);
             n += swf.PushString(strName);
             ctx.valuesLeft = 1;
-            return n + swf.EmitGetMember();
+            return n + Out(ctx).EmitGetMember();
         }
         if (nProperty == -1)
         {
@@ -153,23 +153,23 @@ static int ReadProperty(CScript_Property& node, CScriptCompileContext& ctx, cons
             n += swf.EmitStoreRegisterPop(0);
             n += swf.EmitJoinRegisterAndConstant(0, strName, u'/');
             ctx.valuesLeft = 1;
-            return n + swf.EmitGetVariable();
+            return n + Out(ctx).EmitGetVariable();
         }
         if (node.HasPropertyNumber())
         {
             n += object->CompileTargetName(ctx);
             n += PushPropertyNumber(ctx, nProperty);
             ctx.valuesLeft = 1;
-            return n + swf.EmitGetProperty();
+            return n + Out(ctx).EmitGetProperty();
         }
     }
     else if (!IsSwf4(ctx))
     {
-        return n + swf.PushVariableValue(strName);
+        return n + Out(ctx).PushVariableValue(strName);
     }
     else if (node.HasPropertyNumber())
     {
-        return n + swf.PushOwnPropertyValue(nProperty);
+        return n + Out(ctx).PushOwnPropertyValue(nProperty);
     }
     return n + PushUndefinedAndRefuse(node, ctx, strName, IDS_SCRIPT_EXPECTING_PROPERTY_FOUND);
 }
@@ -276,57 +276,79 @@ int RefuseDelete(CScript_Property& node, CScriptCompileContext& ctx)
 }
 } // namespace
 
-#define BZ_PROPERTY_FORM_BEGIN(bWrite)                                                                       \
-    int n = EmitDebugMarker(*this, ctx);                                                                     \
-    if (ctx.mode != 0 || !CheckProperty(*this, ctx, bWrite))                                                 \
-    {                                                                                                        \
-        return n;                                                                                            \
-    }                                                                                                        \
-    const int P = propertyNumber;                                                                            \
-    CSwf& swf = Out(ctx);
+namespace
+{
+// Every property form starts alike: the debug marker, then the property check; false when the form
+// stops there (a collection pass, or a refused property).
+bool BeginPropertyForm(CScript_Property& node, CScriptCompileContext& ctx, bool bWrite, int& n)
+{
+    n = EmitDebugMarker(node, ctx);
+    return ctx.mode == 0 && CheckProperty(node, ctx, bWrite);
+}
+} // namespace
 
 int CScript_Property::PushSetReference(CScriptCompileContext& ctx)
 {
-    BZ_PROPERTY_FORM_BEGIN(true)
+    int n = 0;
+    if (!BeginPropertyForm(*this, ctx, true, n))
+    {
+        return n;
+    }
     ctx.valuesLeft = 1;
     if (!IsSwf4(ctx))
     {
-        return n + swf.PushVariablePathDefault(name);
+        return n + Out(ctx).PushVariablePathDefault(name);
     }
-    return n + Swf4PropertyForm(*this, ctx, [P](CSwf& s) { return s.PushOwnPropertyOperands(P); });
+    return n + Swf4PropertyForm(*this, ctx,
+                                [P = propertyNumber](CSwf& s) { return s.PushOwnPropertyOperands(P); });
 }
 
 int CScript_Property::EmitSetReference(CScriptCompileContext& ctx)
 {
-    BZ_PROPERTY_FORM_BEGIN(true)
+    int n = 0;
+    if (!BeginPropertyForm(*this, ctx, true, n))
+    {
+        return n;
+    }
     ctx.valuesLeft = 0;
     if (!IsSwf4(ctx))
     {
-        return n + swf.EmitSetVariable();
+        return n + Out(ctx).EmitSetVariable();
     }
-    return n + Swf4PropertyForm(*this, ctx, [P](CSwf& s) { return s.EmitWriteOwnProperty(P); });
+    return n +
+           Swf4PropertyForm(*this, ctx, [P = propertyNumber](CSwf& s) { return s.EmitWriteOwnProperty(P); });
 }
 
 int CScript_Property::PushGetReference(CScriptCompileContext& ctx)
 {
-    BZ_PROPERTY_FORM_BEGIN(false)
+    int n = 0;
+    if (!BeginPropertyForm(*this, ctx, false, n))
+    {
+        return n;
+    }
     ctx.valuesLeft = 1;
     if (!IsSwf4(ctx))
     {
-        return n + swf.PushLocalName(name);
+        return n + Out(ctx).PushLocalName(name);
     }
-    return n + Swf4PropertyForm(*this, ctx, [P](CSwf& s) { return s.EmitGetOwnProperty(P); });
+    return n +
+           Swf4PropertyForm(*this, ctx, [P = propertyNumber](CSwf& s) { return s.EmitGetOwnProperty(P); });
 }
 
 int CScript_Property::EmitGetReference(CScriptCompileContext& ctx)
 {
-    BZ_PROPERTY_FORM_BEGIN(false)
+    int n = 0;
+    if (!BeginPropertyForm(*this, ctx, false, n))
+    {
+        return n;
+    }
     ctx.valuesLeft = 1;
     if (!IsSwf4(ctx))
     {
-        return n + swf.EmitGetVariable();
+        return n + Out(ctx).EmitGetVariable();
     }
-    return n + Swf4PropertyForm(*this, ctx, [P](CSwf& s) { return s.EmitReadOwnProperty(P); });
+    return n +
+           Swf4PropertyForm(*this, ctx, [P = propertyNumber](CSwf& s) { return s.EmitReadOwnProperty(P); });
 }
 
 int CScript_Property::PushDeleteReference(CScriptCompileContext& ctx)
@@ -341,50 +363,70 @@ int CScript_Property::EmitDeleteReference(CScriptCompileContext& ctx)
 
 int CScript_Property::PushSetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath)
 {
-    BZ_PROPERTY_FORM_BEGIN(true)
+    int n = 0;
+    if (!BeginPropertyForm(*this, ctx, true, n))
+    {
+        return n;
+    }
     ctx.valuesLeft = IsSwf4(ctx) ? 1 : 2;
     if (!IsSwf4(ctx))
     {
-        return n + swf.BeginStoreMember(strPath, name);
+        return n + Out(ctx).BeginStoreMember(strPath, name);
     }
     return n + Swf4PropertyForm(*this, ctx,
-                                [P, &strPath](CSwf& s) { return s.PushPropertyOperands(strPath, P); });
+                                [P = propertyNumber, &strPath](CSwf& s)
+                                { return s.PushPropertyOperands(strPath, P); });
 }
 
 int CScript_Property::EmitSetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath)
 {
-    BZ_PROPERTY_FORM_BEGIN(true)
+    int n = 0;
+    if (!BeginPropertyForm(*this, ctx, true, n))
+    {
+        return n;
+    }
     ctx.valuesLeft = 0;
     if (!IsSwf4(ctx))
     {
-        return n + swf.EmitSetMemberOrVariable(strPath, name);
+        return n + Out(ctx).EmitSetMemberOrVariable(strPath, name);
     }
-    return n +
-           Swf4PropertyForm(*this, ctx, [P, &strPath](CSwf& s) { return s.EmitWriteProperty(strPath, P); });
+    return n + Swf4PropertyForm(*this, ctx,
+                                [P = propertyNumber, &strPath](CSwf& s)
+                                { return s.EmitWriteProperty(strPath, P); });
 }
 
 int CScript_Property::PushGetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath)
 {
-    BZ_PROPERTY_FORM_BEGIN(false)
+    int n = 0;
+    if (!BeginPropertyForm(*this, ctx, false, n))
+    {
+        return n;
+    }
     ctx.valuesLeft = IsSwf4(ctx) ? 1 : 2;
     if (!IsSwf4(ctx))
     {
-        return n + swf.PushMemberReference(strPath, name);
+        return n + Out(ctx).PushMemberReference(strPath, name);
     }
-    return n +
-           Swf4PropertyForm(*this, ctx, [P, &strPath](CSwf& s) { return s.EmitGetPropertyOf(strPath, P); });
+    return n + Swf4PropertyForm(*this, ctx,
+                                [P = propertyNumber, &strPath](CSwf& s)
+                                { return s.EmitGetPropertyOf(strPath, P); });
 }
 
 int CScript_Property::EmitGetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath)
 {
-    BZ_PROPERTY_FORM_BEGIN(false)
+    int n = 0;
+    if (!BeginPropertyForm(*this, ctx, false, n))
+    {
+        return n;
+    }
     ctx.valuesLeft = 1;
     if (!IsSwf4(ctx))
     {
         return n + EmitReadMemberOrVariable(ctx, strPath);
     }
-    return n +
-           Swf4PropertyForm(*this, ctx, [P, &strPath](CSwf& s) { return s.EmitReadProperty(strPath, P); });
+    return n + Swf4PropertyForm(*this, ctx,
+                                [P = propertyNumber, &strPath](CSwf& s)
+                                { return s.EmitReadProperty(strPath, P); });
 }
 
 int CScript_Property::PushDeleteReferenceInPath(CScriptCompileContext& ctx, const QString&)
@@ -412,7 +454,7 @@ int PushSwf4PropertyOfObject(CScript_Property& node, CScriptCompileContext& ctx,
         n += swf.PushTempVariablePath(0);
         n += object->CompileTargetPath(ctx);
         n += swf.EmitStoreRegisterPop(0);
-        return n + swf.EmitJoinRegisterAndConstant(0, GetSwfPropertyName(P), u'/');
+        return n + Out(ctx).EmitJoinRegisterAndConstant(0, GetSwfPropertyName(P), u'/');
     }
     if (node.HasPropertyNumber())
     {
@@ -430,7 +472,7 @@ int FinishSwf4PropertyOfObject(CScript_Property& node, CScriptCompileContext& ct
     if (swf.IsPropertyFixApplied(P))
     {
         int n = object->CompileTargetPath(ctx);
-        return n + swf.EmitCallLabel(QStringLiteral("/_prp"), PropertySupportFrame(P, bWrite));
+        return n + Out(ctx).EmitCallLabel(QStringLiteral("/_prp"), PropertySupportFrame(P, bWrite));
     }
     if (node.HasPropertyNumber())
     {
@@ -442,7 +484,11 @@ int FinishSwf4PropertyOfObject(CScript_Property& node, CScriptCompileContext& ct
 
 int CScript_Property::PushSetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object)
 {
-    BZ_PROPERTY_FORM_BEGIN(false)
+    int n = 0;
+    if (!BeginPropertyForm(*this, ctx, false, n))
+    {
+        return n;
+    }
     if (IsSwf4(ctx))
     {
         n += PushSwf4PropertyOfObject(*this, ctx, object);
@@ -450,16 +496,21 @@ int CScript_Property::PushSetReferenceInObject(CScriptCompileContext& ctx, const
         return n;
     }
     n += object->CompileTargetObject(ctx);
-    n += swf.PushString(name);
+    n += Out(ctx).PushString(name);
     ctx.valuesLeft = 2;
     return n;
 }
 
 int CScript_Property::EmitSetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object)
 {
-    BZ_PROPERTY_FORM_BEGIN(true)
+    int n = 0;
+    if (!BeginPropertyForm(*this, ctx, true, n))
+    {
+        return n;
+    }
     ctx.valuesLeft = 0;
-    return n + (IsSwf4(ctx) ? FinishSwf4PropertyOfObject(*this, ctx, object, true) : swf.EmitSetMember());
+    return n +
+           (IsSwf4(ctx) ? FinishSwf4PropertyOfObject(*this, ctx, object, true) : Out(ctx).EmitSetMember());
 }
 
 int CScript_Property::PushGetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object)
@@ -469,8 +520,12 @@ int CScript_Property::PushGetReferenceInObject(CScriptCompileContext& ctx, const
 
 int CScript_Property::EmitGetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object)
 {
-    BZ_PROPERTY_FORM_BEGIN(false)
-    n += IsSwf4(ctx) ? FinishSwf4PropertyOfObject(*this, ctx, object, false) : swf.EmitGetMember();
+    int n = 0;
+    if (!BeginPropertyForm(*this, ctx, false, n))
+    {
+        return n;
+    }
+    n += IsSwf4(ctx) ? FinishSwf4PropertyOfObject(*this, ctx, object, false) : Out(ctx).EmitGetMember();
     ctx.valuesLeft = 1;
     return n;
 }

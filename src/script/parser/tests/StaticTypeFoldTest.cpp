@@ -243,8 +243,17 @@ TEST(ScriptFolding, RefusesWhatCannotBeEvaluated)
 {
     CScriptHandle tree = Expression("a instanceof B");
     EXPECT_EQ(ValueText(tree->Evaluate()), QStringLiteral("b:false"));
-    CScriptHandle call = Expression("f(1)");
+    // A function literal has no value before run time: it refuses and clears ok.
+    CScriptHandle literal = Expression("function () {}");
     CScriptCompileContext ctx;
-    EXPECT_EQ(ValueText(call->EvaluateIn(ctx)), QStringLiteral("u:"));
+    EXPECT_EQ(ValueText(literal->EvaluateIn(ctx)), QStringLiteral("u:"));
     EXPECT_FALSE(ctx.ok);
+    // A call is asked of the runtime's built-ins; a function they do not know gives undefined and is
+    // no refusal, so folding a script with calls of its own functions goes on.
+    CScriptHandle call = Expression("f(1)");
+    CScriptCompileContext callCtx;
+    EXPECT_EQ(ValueText(call->EvaluateIn(callCtx)), QStringLiteral("u:"));
+    EXPECT_TRUE(callCtx.ok);
+    CScriptHandle builtIn = Expression("Math.max(2, 5)");
+    EXPECT_EQ(ValueText(builtIn->EvaluateIn(callCtx)), QStringLiteral("i:5"));
 }

@@ -1,0 +1,121 @@
+// Exact action bytes of the code generator for the constructs whose layout players depend on: the
+// constant pool, branch layouts of conditionals and loops, the for-in register use, and the SWF 4 forms
+// (string pushes without a pool, Add in place of Increment, Less in place of Less2).
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "script/codegen/ScriptMovie.h"
+
+namespace
+{
+struct SBytesCase
+{
+    const char* pszName;
+    const char* pszScript;
+    int nSwfVersion;
+    const char* pszActions; // the DoAction body, hex
+};
+
+// ConstantPool 0x88, Push 0x96 (08 = pool index, 07 = integer, 00 = string, 02 = null, 04 = register),
+// GetVariable 0x1C, SetVariable 0x1D, If 0x9D and Jump 0x99 (signed offsets from the next action).
+const SBytesCase kCases[] = {
+    {"constant pool in first-use order, then Add2", "x = a + b;", 7,
+     "88 08 00 03 00 78 00 61 00 62 00"
+     " 96 04 00 08 00 08 01 1C 96 02 00 08 02 1C 47 1D 00"},
+    {"SWF 4 has no pool: names are pushed as strings and added with Add", "x = a + b;", 4,
+     "96 03 00 00 78 00 96 03 00 00 61 00 1C 96 03 00 00 62 00 1C 0A 1D 00"},
+    // negated condition, If over the statement (17 bytes: a push, CallFunction, Pop).
+    {"if: Not of the condition branches over the body", "if (a) trace(1);", 7,
+     "88 0A 00 02 00 61 00 74 72 61 63 65 00"
+     " 96 02 00 08 00 1C 12 9D 02 00 11 00"
+     " 96 0C 00 07 01 00 00 00 07 01 00 00 00 08 01 3D 17 00"},
+    // L0: condition, Not, If to the end (+15); body; Jump back to L0 (-36).
+    {"while: condition first, Jump back to it", "while (i < 3) i++;", 7,
+     "88 04 00 01 00 69 00"
+     " 96 02 00 08 00 1C 96 05 00 07 03 00 00 00 48 12 9D 02 00 0F 00"
+     " 96 04 00 08 00 08 00 1C 50 1D 99 02 00 DC FF 00"},
+    {"SWF 4 while: Less and i = i + 1", "while (i < 3) i++;", 4,
+     "96 03 00 00 69 00 1C 96 03 00 00 33 00 0F 12 9D 02 00 1A 00"
+     " 96 03 00 00 69 00 96 03 00 00 69 00 1C 96 03 00 00 31 00 0A 1D 99 02 00 D2 FF 00"},
+    // Enumerate2; L0: StoreRegister 0, Push null, Equals2, If to the end; k = register 0; body; Jump L0.
+    {"for-in: names through register 0 until null", "for (k in o) trace(k);", 7,
+     "88 0C 00 03 00 6F 00 6B 00 74 72 61 63 65 00"
+     " 96 02 00 08 00 1C 55 87 01 00 00 96 01 00 02 49 9D 02 00 1F 00"
+     " 96 04 00 08 01 04 00 1D 96 02 00 08 01 1C 96 07 00 07 01 00 00 00 08 02 3D 17"
+     " 99 02 00 D3 FF 00"},
+};
+} // namespace
+
+TEST(ScriptCodegenBytes, EmitsTheExactLayouts)
+{
+    for (const SBytesCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const SScriptMovieResult result = CompileScriptMovie(QString::fromLatin1(c.pszScript), c.nSwfVersion);
+        ASSERT_TRUE(result.bOk) << result.aErrors.join(u'\n').toStdString();
+        EXPECT_TRUE(bztest::BytesEqual(bztest::Hex(c.pszActions),
+                                       bztest::Bytes(result.actions.begin(), result.actions.end())));
+    }
+}
+
+TEST(ScriptCodegenErrors, RefusalsReachTheCallerWithTheirTextAndMessage)
+{
+    struct SCase
+    {
+        const char* pszName;
+        const char* pszScript;
+        int nSwfVersion;
+        const char* pszMessage;
+        const char* pszSource; // the text of the refused construct
+    };
+    const SCase kErrors[] = {
+        {"bitwise operators have no SWF 4 form", "var a = 1;\nvar b = a & 3;\n", 4,
+         "Cannot use bitwise operators when exporting to SWF4", "a & 3"},
+        {"try needs SWF 7", "try {\n  x = 1;\n} catch (e) {\n}\n", 6,
+         "Cannot use SWF7 methods when exporting to SWF4, SWF5 or SWF6", "x = 1;"},
+        {"a read-only property", "x = 1;\n_root._totalframes = 3;\n", 7,
+         "Expecting a writable property but found '_totalframes'", "_totalframes"},
+    };
+    for (const SCase& c : kErrors)
+    {
+        SCOPED_TRACE(c.pszName);
+        const SScriptMovieResult result = CompileScriptMovie(QString::fromLatin1(c.pszScript), c.nSwfVersion);
+        EXPECT_FALSE(result.bOk);
+        const QString strErrors = result.aErrors.join(u'\n');
+        EXPECT_TRUE(strErrors.contains(QLatin1String(c.pszMessage))) << strErrors.toStdString();
+        EXPECT_TRUE(strErrors.contains(QLatin1String(c.pszSource))) << strErrors.toStdString();
+    }
+}
+
+TEST(ScriptCodegenErrors, ParseErrorsGiveTheLineOfTheScript)
+{
+    const SScriptMovieResult result =
+        CompileScriptMovie(QStringLiteral("x = 1;\ny = (2;\n"), 7, QStringLiteral("broken.as"));
+    EXPECT_FALSE(result.bOk);
+    EXPECT_TRUE(result.aErrors.join(u'\n').contains(QLatin1String("broken.as, line 2")))
+        << result.aErrors.join(u'\n').toStdString();
+}
+
+// Nothing the parser accepts may crash the generator: the parser's corpus in every version, with or
+// without errors.
+TEST(ScriptCodegenErrors, ParserCorpusCompilesOrFailsCleanlyInEveryVersion)
+{
+    const QStringList aFiles = {QStringLiteral("expressions.as"), QStringLiteral("statements.as"),
+                                QStringLiteral("declarations.as")};
+    for (const QString& strFile : aFiles)
+    {
+        QFile file(bztest::DataPath(QStringLiteral("scripts/") + strFile));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString strText = QString::fromUtf8(file.readAll());
+        for (int nVersion = 4; nVersion <= 10; ++nVersion)
+        {
+            SCOPED_TRACE(strFile.toStdString() + " v" + std::to_string(nVersion));
+            const SScriptMovieResult result = CompileScriptMovie(strText, nVersion, strFile);
+            EXPECT_EQ(result.bOk, result.aErrors.isEmpty());
+            EXPECT_TRUE(result.actions.endsWith('\0'));
+        }
+    }
+}

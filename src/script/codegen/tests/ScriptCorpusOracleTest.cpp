@@ -1,0 +1,146 @@
+// The code generator's corpus: each script under tests/data/scripts/codegen names the SWF versions it
+// compiles for on its first line ("// versions: 4 5 6 7") and has its expected trace beside it. Every
+// version must compile it, and the independent player must print the expected trace, the same for each.
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "Oracle.h"
+#include "TestSupport.h"
+#include "script/codegen/ScriptMovie.h"
+
+namespace
+{
+struct SCorpusScript
+{
+    QString strName;
+    QString strText;
+    QStringList aExpected;
+    QList<int> aVersions;
+};
+
+QString ReadText(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+std::vector<SCorpusScript> LoadCorpus()
+{
+    std::vector<SCorpusScript> aScripts;
+    const QDir dir(bztest::DataPath("scripts/codegen"));
+    for (const QString& strFile : dir.entryList({QStringLiteral("*.as")}, QDir::Files, QDir::Name))
+    {
+        SCorpusScript script;
+        script.strName = strFile.chopped(3);
+        script.strText = ReadText(dir.filePath(strFile));
+        script.aExpected = ReadText(dir.filePath(script.strName + QStringLiteral(".trace")))
+                               .split(u'\n', Qt::SkipEmptyParts);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^// versions:([ 0-9]+)")).match(script.strText);
+        for (const QString& strVersion : match.captured(1).split(u' ', Qt::SkipEmptyParts))
+        {
+            script.aVersions.append(strVersion.toInt());
+        }
+        aScripts.push_back(script);
+    }
+    return aScripts;
+}
+
+QString Marker(const QString& strName)
+{
+    return QStringLiteral("== ") + strName;
+}
+
+// All scripts of one version in one movie, so that one player run checks them all: each script's own
+// action block (its constant pool first) follows the previous one, with a marker trace before it. A
+// later ConstantPool action replaces the earlier pool, and branch offsets are relative, so the blocks
+// run as if each were alone.
+QByteArray CompileVersionMovie(const std::vector<SCorpusScript>& aScripts, int nVersion)
+{
+    QByteArray actions;
+    for (const SCorpusScript& script : aScripts)
+    {
+        if (!script.aVersions.contains(nVersion))
+        {
+            continue;
+        }
+        SCOPED_TRACE(script.strName.toStdString());
+        const QString strText =
+            QStringLiteral("trace(\"%1\");\n").arg(Marker(script.strName)) + script.strText;
+        const SScriptMovieResult result = CompileScriptMovie(strText, nVersion, script.strName);
+        EXPECT_TRUE(result.bOk) << result.aErrors.join(u'\n').toStdString();
+        EXPECT_TRUE(result.actions.endsWith('\0'));
+        actions.append(result.actions.chopped(1));
+    }
+    actions.append('\0');
+    return MakeOneFrameMovie(actions, nVersion);
+}
+
+// The trace lines of each script, by the markers.
+std::map<QString, QStringList> SplitTrace(const QStringList& aLines)
+{
+    std::map<QString, QStringList> aTraces;
+    QStringList* pCurrent = nullptr;
+    for (const QString& strLine : aLines)
+    {
+        if (strLine.startsWith(QStringLiteral("== ")))
+        {
+            pCurrent = &aTraces[strLine.mid(3)];
+        }
+        else if (pCurrent != nullptr)
+        {
+            pCurrent->append(strLine);
+        }
+    }
+    return aTraces;
+}
+} // namespace
+
+TEST(ScriptCorpus, EveryScriptCompilesForTheVersionsItNames)
+{
+    const std::vector<SCorpusScript> aScripts = LoadCorpus();
+    ASSERT_GE(aScripts.size(), 10u);
+    for (const SCorpusScript& script : aScripts)
+    {
+        SCOPED_TRACE(script.strName.toStdString());
+        EXPECT_FALSE(script.aVersions.isEmpty());
+        EXPECT_FALSE(script.aExpected.isEmpty());
+        for (int nVersion : script.aVersions)
+        {
+            SCOPED_TRACE(nVersion);
+            const SScriptMovieResult result = CompileScriptMovie(script.strText, nVersion, script.strName);
+            EXPECT_TRUE(result.bOk) << result.aErrors.join(u'\n').toStdString();
+            EXPECT_GT(result.nActions, 0);
+        }
+    }
+}
+
+TEST(ScriptCorpus, IndependentPlayerTracesTheExpectedOutputInEveryVersion)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    const std::vector<SCorpusScript> aScripts = LoadCorpus();
+    for (int nVersion : {4, 5, 6, 7})
+    {
+        SCOPED_TRACE(nVersion);
+        const QByteArray movie = CompileVersionMovie(aScripts, nVersion);
+        const bztest::SOracleResult run = bztest::RunOracle(
+            QStringLiteral("trace"), movie, {QStringLiteral("--frames"), QStringLiteral("1")});
+        ASSERT_EQ(run.nExitCode, 0) << run.strErrors.toStdString();
+        const std::map<QString, QStringList> aTraces = SplitTrace(run.aLines);
+        for (const SCorpusScript& script : aScripts)
+        {
+            if (!script.aVersions.contains(nVersion))
+            {
+                continue;
+            }
+            SCOPED_TRACE(script.strName.toStdString());
+            const auto it = aTraces.find(script.strName);
+            ASSERT_NE(it, aTraces.end()) << run.strErrors.toStdString();
+            EXPECT_EQ(it->second.join(u'\n').toStdString(), script.aExpected.join(u'\n').toStdString());
+        }
+    }
+}
