@@ -1,6 +1,7 @@
 // The queries that find what the edit commands act on, and Select All and Deselect All.
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
+#include "model/ModelServices.h"
 
 namespace
 {
@@ -122,4 +123,149 @@ void CDocObj::DeselectAllCommand()
     {
         pTarget->DeselectAll(true);
     }
+}
+
+// ---- Selection-tool queries ----
+// C is the open timeline container, F its first selected symbol.
+
+namespace
+{
+CBrivoObj* FirstSelectedSymbolOf(CBrivoObj* c)
+{
+    return c ? c->GetFirstSelectedSymbol() : nullptr;
+}
+
+IStageTools::eSelectToolState ToolState()
+{
+    return StageTools().GetSelectToolState();
+}
+} // namespace
+
+bool CDocObj::CanEditAtCurrentFrame()
+{
+    CBrivoObj* c = GetOpenTimelineContainer();
+    return c && !(IsPreviewFrameActive() && !c->CanEditAtCurrentFrame());
+}
+
+bool CDocObj::IsSelectedSpriteExpanded()
+{
+    CBrivoObj* c = GetOpenTimelineContainer();
+    CBrivoObj* f = FirstSelectedSymbolOf(c);
+    return !(c && c->IsSymbolEditor() && f && f->IsSprite() && !f->IsExpanded());
+}
+
+bool CDocObj::CanTransformInSymbolEditor()
+{
+    CBrivoObj* c = GetOpenTimelineContainer();
+    if (!c || !c->IsSymbolEditor())
+    {
+        return true;
+    }
+    CBrivoObj* f = FirstSelectedSymbolOf(c);
+    return f && (f->IsButton() || f->IsGroup());
+}
+
+bool CDocObj::CanReshapeSelection()
+{
+    if (m_bFillTransformMode && IsSelectedSpriteExpanded())
+    {
+        return false;
+    }
+    CBrivoObj* c = GetOpenTimelineContainer();
+    if (!c)
+    {
+        return false;
+    }
+    CBrivoObj* t = c->GetDeepestSelectedSymbol(false);
+    if (!t)
+    {
+        t = c;
+    }
+    if (IsPreviewFrameActive() && !c->CanEditAtCurrentFrame())
+    {
+        return false;
+    }
+    if (!t->HasSelection())
+    {
+        return c->IsScene();
+    }
+    for (POSITION p = t->GetSelection().GetHeadPosition(); p;)
+    {
+        CBrivoObj* pObject = t->GetChildAt(t->GetSelection().GetNext(p));
+        if (pObject && !pObject->ArePropertiesLocked() &&
+            (pObject->IsShape() || pObject->IsExternal() || pObject->IsFieldText()))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDocObj::CanReshapeInSymbolEditor()
+{
+    CBrivoObj* c = GetOpenTimelineContainer();
+    CBrivoObj* f = FirstSelectedSymbolOf(c);
+    if (!c || !c->IsSymbolEditor() || !f)
+    {
+        return true;
+    }
+    return f->IsSprite() ? f->IsExpanded() : true;
+}
+
+bool CDocObj::AreReshapeHandlesShown()
+{
+    const auto state = ToolState();
+    return CanReshapeInSymbolEditor() && (state == IStageTools::ssNoFrame || state == IStageTools::ssReshape);
+}
+
+bool CDocObj::IsTransformApplicable()
+{
+    if (!CanTransformInSymbolEditor())
+    {
+        return false;
+    }
+    switch (m_nSelectToolMode)
+    {
+    case 0:
+        return true;
+    case 1:
+        return !CanReshapeSelection();
+    case 2:
+        return !CanReshapeSelection() && !CanReshapeInSymbolEditor();
+    default:
+        return false;
+    }
+}
+
+bool CDocObj::IsReshapeApplicable()
+{
+    if (!CanReshapeSelection() || ToolState() == IStageTools::ssTransform)
+    {
+        return false;
+    }
+    switch (m_nSelectToolMode)
+    {
+    case 1:
+        return true;
+    case 0:
+        return !CanTransformInSymbolEditor();
+    case 2:
+        return !CanReshapeInSymbolEditor();
+    default:
+        return !CanTransformInSymbolEditor() && !CanReshapeInSymbolEditor();
+    }
+}
+
+bool CDocObj::IsSelectToolMode2Applicable()
+{
+    if (!CanReshapeInSymbolEditor())
+    {
+        return false;
+    }
+    const auto state = ToolState();
+    if (state != IStageTools::ssNoFrame)
+    {
+        return state == IStageTools::ssThird && m_nSelectToolMode == 2;
+    }
+    return m_nSelectToolMode == 2;
 }
