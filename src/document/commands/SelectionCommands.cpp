@@ -53,15 +53,23 @@ bool CDocObj::IsPreviewFrameActive()
 
 namespace
 {
-// The node whose children Select All selects, or null when it has none to select.
-CBrivoObj* SelectAllTarget(CDocObj* pDoc)
+// The deepest selection below the movie, else the active timeline container. The movie's own
+// selection names its current scene; it is not a selection of objects that the commands may change.
+CBrivoObj* SelectionTarget(CDocObj* pDoc, bool bIntoAuxLists)
 {
-    CBrivoObj* pTarget = pDoc->FollowSelection(false, false);
+    CBrivoObj* pTarget = pDoc->FollowSelection(false, bIntoAuxLists);
     if (!pTarget || pTarget == pDoc)
     {
         CBrivoObj* pActive = pDoc->GetActiveTimelineContainer();
         pTarget = pActive ? pActive : pTarget;
     }
+    return pTarget;
+}
+
+// The node whose children Select All selects, or null when it has none to select.
+CBrivoObj* SelectAllTarget(CDocObj* pDoc)
+{
+    CBrivoObj* pTarget = SelectionTarget(pDoc, false);
     if (!pTarget)
     {
         return nullptr;
@@ -104,22 +112,15 @@ void CDocObj::SelectAllCommand(bool bExtend)
 
 bool CDocObj::CanDeselectAll()
 {
-    CBrivoObj* pTarget = FollowSelection(false, true);
-    if (!pTarget)
-    {
-        pTarget = GetActiveTimelineContainer();
-    }
-    return pTarget && pTarget->HasSelection();
+    // Deselecting the movie's own selection would leave it without a current scene.
+    CBrivoObj* pTarget = SelectionTarget(this, true);
+    return pTarget && pTarget != this && pTarget->HasSelection();
 }
 
 void CDocObj::DeselectAllCommand()
 {
-    CBrivoObj* pTarget = FollowSelection(false, true);
-    if (!pTarget)
-    {
-        pTarget = GetActiveTimelineContainer();
-    }
-    if (pTarget && pTarget->HasSelection())
+    CBrivoObj* pTarget = SelectionTarget(this, true);
+    if (pTarget && pTarget != this && pTarget->HasSelection())
     {
         pTarget->DeselectAll(true);
     }
