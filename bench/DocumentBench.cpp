@@ -133,10 +133,20 @@ void BM_OpenFile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_SaveToMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// 10,000 nodes is the goal's size; twice and four times that show how the time grows.
+void MovieSizes(benchmark::internal::Benchmark* pBench)
+{
+    for (int n : {1000, 10000, 20000, 40000, 100000})
+    {
+        pBench->Arg(n);
+    }
+    pBench->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_SaveToMemory)->Apply(MovieSizes);
+BENCHMARK(BM_LoadFromMemory)->Apply(MovieSizes);
+BENCHMARK(BM_SaveToFile)->Apply(MovieSizes);
+BENCHMARK(BM_OpenFile)->Apply(MovieSizes);
 } // namespace
 
 int main(int argc, char** argv)

@@ -164,6 +164,19 @@ public:
     CBrivoObj* GetActiveTimelineContainer();
     bool IsPreviewFrameActive();
 
+    // ---- Selection-tool queries: transform or reshape the selection ----
+    bool CanEditAtCurrentFrame();
+    bool IsSelectedSpriteExpanded();
+    bool CanTransformInSymbolEditor();
+    bool CanReshapeSelection();
+    bool CanReshapeInSymbolEditor();
+    bool AreReshapeHandlesShown();
+    bool IsTransformApplicable();
+    bool IsReshapeApplicable();
+    bool IsSelectToolMode2Applicable();
+    bool IsFillTransformMode() const { return m_bFillTransformMode; }
+    void SetFillTransformMode(bool b) { m_bFillTransformMode = b; }
+
     // ---- Selection commands ----
     bool CanSelectAll();
     void SelectAllCommand(bool bExtend);
@@ -206,6 +219,7 @@ private:
     bool m_bModifiedSinceReset = false;
     bool m_bFullDocumentRecord = true;
     int m_nSelectToolMode = 0;
+    bool m_bFillTransformMode = false;
     int m_nUndoLimitHint = 2000;
     SSnapshotContext* m_pSnapshotContext = nullptr;
 };

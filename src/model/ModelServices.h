@@ -35,6 +35,18 @@ public:
     virtual void ForgetTransformedSymbol(CBrivoObj*) {}
     // Ends direct text editing when the edited text is no longer the current symbol.
     virtual void EndTextEditingIfDeselected() {}
+    // The state of the selection tool when it is the current tool of a frame: ssTransform,
+    // ssReshape or ssThird; ssNoFrame without a frame, ssOtherTool for any other tool (a temporary
+    // tool counts as another tool).
+    enum eSelectToolState
+    {
+        ssNoFrame = -2,
+        ssOtherTool = -1,
+        ssTransform = 0,
+        ssReshape = 1,
+        ssThird = 2
+    };
+    virtual eSelectToolState GetSelectToolState() const { return ssNoFrame; }
 };
 
 // The program's progress window, which movie loads and component scripts open.

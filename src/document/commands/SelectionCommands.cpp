@@ -1,6 +1,7 @@
 // The queries that find what the edit commands act on, and Select All and Deselect All.
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
+#include "model/ModelServices.h"
 
 namespace
 {
@@ -52,15 +53,23 @@ bool CDocObj::IsPreviewFrameActive()
 
 namespace
 {
-// The node whose children Select All selects, or null when it has none to select.
-CBrivoObj* SelectAllTarget(CDocObj* pDoc)
+// The deepest selection below the movie, else the active timeline container. The movie's own
+// selection names its current scene; it is not a selection of objects that the commands may change.
+CBrivoObj* SelectionTarget(CDocObj* pDoc, bool bIntoAuxLists)
 {
-    CBrivoObj* pTarget = pDoc->FollowSelection(false, false);
+    CBrivoObj* pTarget = pDoc->FollowSelection(false, bIntoAuxLists);
     if (!pTarget || pTarget == pDoc)
     {
         CBrivoObj* pActive = pDoc->GetActiveTimelineContainer();
         pTarget = pActive ? pActive : pTarget;
     }
+    return pTarget;
+}
+
+// The node whose children Select All selects, or null when it has none to select.
+CBrivoObj* SelectAllTarget(CDocObj* pDoc)
+{
+    CBrivoObj* pTarget = SelectionTarget(pDoc, false);
     if (!pTarget)
     {
         return nullptr;
@@ -103,23 +112,161 @@ void CDocObj::SelectAllCommand(bool bExtend)
 
 bool CDocObj::CanDeselectAll()
 {
-    CBrivoObj* pTarget = FollowSelection(false, true);
-    if (!pTarget)
-    {
-        pTarget = GetActiveTimelineContainer();
-    }
-    return pTarget && pTarget->HasSelection();
+    // Deselecting the movie's own selection would leave it without a current scene.
+    CBrivoObj* pTarget = SelectionTarget(this, true);
+    return pTarget && pTarget != this && pTarget->HasSelection();
 }
 
 void CDocObj::DeselectAllCommand()
 {
-    CBrivoObj* pTarget = FollowSelection(false, true);
-    if (!pTarget)
-    {
-        pTarget = GetActiveTimelineContainer();
-    }
-    if (pTarget && pTarget->HasSelection())
+    CBrivoObj* pTarget = SelectionTarget(this, true);
+    if (pTarget && pTarget != this && pTarget->HasSelection())
     {
         pTarget->DeselectAll(true);
     }
+}
+
+// ---- Selection-tool queries ----
+// C is the open timeline container, F its first selected symbol.
+
+namespace
+{
+CBrivoObj* FirstSelectedSymbolOf(CBrivoObj* c)
+{
+    return c ? c->GetFirstSelectedSymbol() : nullptr;
+}
+
+IStageTools::eSelectToolState ToolState()
+{
+    return StageTools().GetSelectToolState();
+}
+} // namespace
+
+bool CDocObj::CanEditAtCurrentFrame()
+{
+    CBrivoObj* c = GetOpenTimelineContainer();
+    return c && !(IsPreviewFrameActive() && !c->CanEditAtCurrentFrame());
+}
+
+bool CDocObj::IsSelectedSpriteExpanded()
+{
+    CBrivoObj* c = GetOpenTimelineContainer();
+    CBrivoObj* f = FirstSelectedSymbolOf(c);
+    return !(c && c->IsSymbolEditor() && f && f->IsSprite() && !f->IsExpanded());
+}
+
+bool CDocObj::CanTransformInSymbolEditor()
+{
+    CBrivoObj* c = GetOpenTimelineContainer();
+    if (!c || !c->IsSymbolEditor())
+    {
+        return true;
+    }
+    CBrivoObj* f = FirstSelectedSymbolOf(c);
+    return f && (f->IsButton() || f->IsGroup());
+}
+
+bool CDocObj::CanReshapeSelection()
+{
+    if (m_bFillTransformMode && IsSelectedSpriteExpanded())
+    {
+        return false;
+    }
+    CBrivoObj* c = GetOpenTimelineContainer();
+    if (!c)
+    {
+        return false;
+    }
+    CBrivoObj* t = c->GetDeepestSelectedSymbol(false);
+    if (!t)
+    {
+        t = c;
+    }
+    if (IsPreviewFrameActive() && !c->CanEditAtCurrentFrame())
+    {
+        return false;
+    }
+    if (!t->HasSelection())
+    {
+        return c->IsScene();
+    }
+    for (POSITION p = t->GetSelection().GetHeadPosition(); p;)
+    {
+        CBrivoObj* pObject = t->GetChildAt(t->GetSelection().GetNext(p));
+        if (pObject && !pObject->ArePropertiesLocked() &&
+            (pObject->IsShape() || pObject->IsExternal() || pObject->IsFieldText()))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDocObj::CanReshapeInSymbolEditor()
+{
+    CBrivoObj* c = GetOpenTimelineContainer();
+    CBrivoObj* f = FirstSelectedSymbolOf(c);
+    if (!c || !c->IsSymbolEditor() || !f)
+    {
+        return true;
+    }
+    return f->IsSprite() ? f->IsExpanded() : true;
+}
+
+bool CDocObj::AreReshapeHandlesShown()
+{
+    const auto state = ToolState();
+    return CanReshapeInSymbolEditor() && (state == IStageTools::ssNoFrame || state == IStageTools::ssReshape);
+}
+
+bool CDocObj::IsTransformApplicable()
+{
+    if (!CanTransformInSymbolEditor())
+    {
+        return false;
+    }
+    switch (m_nSelectToolMode)
+    {
+    case 0:
+        return true;
+    case 1:
+        return !CanReshapeSelection();
+    case 2:
+        return !CanReshapeSelection() && !CanReshapeInSymbolEditor();
+    default:
+        return false;
+    }
+}
+
+bool CDocObj::IsReshapeApplicable()
+{
+    if (!CanReshapeSelection() || ToolState() == IStageTools::ssTransform)
+    {
+        return false;
+    }
+    switch (m_nSelectToolMode)
+    {
+    case 1:
+        return true;
+    case 0:
+        return !CanTransformInSymbolEditor();
+    case 2:
+        return !CanReshapeInSymbolEditor();
+    default:
+        return !CanTransformInSymbolEditor() && !CanReshapeInSymbolEditor();
+    }
+}
+
+bool CDocObj::IsSelectToolMode2Applicable()
+{
+    if (!CanReshapeInSymbolEditor())
+    {
+        return false;
+    }
+    const auto state = ToolState();
+    if (state != IStageTools::ssNoFrame)
+    {
+        return state == IStageTools::ssThird && m_nSelectToolMode == 2;
+    }
+    return m_nSelectToolMode == 2;
 }

@@ -3,7 +3,9 @@
 #include <QTemporaryDir>
 
 #include "DocTestSupport.h"
+#include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/SolidColorObj.h"
 
 using bztest::Bytes;
 
@@ -87,6 +89,25 @@ TEST(CBrivoDocFiles, DamagedFilesLeaveTheOpenMovieUntouched)
     }
 }
 
+TEST(CBrivoDocFiles, EveryTruncationIsRefusedWithoutLeftovers)
+{
+    CBrivoDoc source;
+    BuildRichMovie(source.GetDocObj());
+    const Bytes good = SaveToBytes(source);
+    bztest::CRecordingMessageService messages;
+    // Every cut ends inside some record; each must be an exception, never a crash or a half-read movie
+    // taken for whole. ASan reports any object that a refused load leaves behind.
+    for (size_t nCut = 0; nCut < good.size(); ++nCut)
+    {
+        SCOPED_TRACE(nCut);
+        CBrivoDoc target;
+        EXPECT_THROW(LoadFromBytes(target, Bytes(good.begin(), good.begin() + static_cast<ptrdiff_t>(nCut))),
+                     CException);
+        EXPECT_TRUE(LoadingObjectStack().empty());
+        CBrivoObj::FlushPendingDeletes();
+    }
+}
+
 TEST(CBrivoDocFiles, AFailedSaveKeepsThePreviousFile)
 {
     QTemporaryDir dir;
@@ -128,5 +149,24 @@ TEST(CBrivoDocFiles, ReadingAnotherMovieThroughACopyArchive)
     EXPECT_EQ(pConverted->GetChildCount(), 2);
     pConverted->SetParent(nullptr);
     CBrivoObj::DeleteObject(pConverted);
+    CBrivoObj::FlushPendingDeletes();
+}
+
+TEST(CBrivoDocFiles, AFailedConversionLeavesNoCopyFlagAndNoObject)
+{
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    BuildRichMovie(pDoc);
+    CBrivoObj* pScene = pDoc->GetChildren().GetHead();
+    CBrivoObj* pGroup = pScene->GetChildren().GetHead();
+    const int nChildren = pScene->GetChildCount();
+    // A group's record is too short for a solid colour item: the read runs out and throws.
+    bztest::CRecordingMessageService messages;
+    EXPECT_THROW(pDoc->ConvertObjectThroughArchive(*pGroup, RUNTIME_CLASS(CSolidColorObj)),
+                 CArchiveException);
+    EXPECT_FALSE(pDoc->IsCopyingObjects());
+    EXPECT_TRUE(LoadingObjectStack().empty());
+    EXPECT_EQ(pScene->GetChildCount(), nChildren);
+    EXPECT_EQ(pScene->GetChildren().GetHead(), pGroup);
     CBrivoObj::FlushPendingDeletes();
 }

@@ -10,16 +10,22 @@ using bztest::Bytes;
 
 namespace
 {
-// A movie record whose own part has the version v: the current node part, then the fields.
-Bytes OldMovie(unsigned v, const std::function<void(CArchive&)>& fnFields)
+// A movie record whose own part has the version v: the current node part with the given scenes,
+// then the fields.
+Bytes OldMovie(unsigned v, const std::function<void(CArchive&)>& fnFields,
+               const std::vector<CBrivoObj*>& aScenes = {})
 {
     return WriteBytes(
         [&](CArchive& ar)
         {
             ar << uint8_t(0) << uint8_t(28) << N(u"Brivo Zanth (2.0.0)") << N(u"old movie") << QString();
             ar << uint8_t(0) << uint32_t(1); // identity flags, expanded
-            ar.WriteCount(0);                // scenes
-            ar << int32_t(0) << int32_t(0);  // selection, event scripts
+            ar.WriteCount(aScenes.size());
+            for (CBrivoObj* pScene : aScenes)
+            {
+                ar.WriteObject(pScene);
+            }
+            ar << int32_t(0) << int32_t(0); // selection, event scripts
             for (int i = 0; i < 18; ++i)
             {
                 ar.WriteCount(0);
@@ -59,6 +65,24 @@ void WriteStart(CArchive& ar, unsigned v, int32_t nTextDefinedAs, int32_t nShare
     {
         ar << int32_t(0);
     }
+}
+
+// The fields of a complete version-27 movie record.
+void WriteVersion27Fields(CArchive& ar)
+{
+    WriteStart(ar, 27, 4, 1, 3);
+    for (int i = 0; i < 8; ++i)
+    {
+        ar << int32_t(i == 3 ? 0x64697663 : 100); // AVI size, lock, codec, quality, key frames, rate, size
+    }
+    ar << int32_t(2);                             // AVI extra frames
+    ar << int32_t(0) << int32_t(1) << int32_t(1); // mask off-stage, the text option, stop at end
+    CMatrix3 view;
+    view.SetScales(2000, 0.5);
+    view.Serialize(ar);
+    ar << N(u"pc") << N(u"user") << 100.0 << 80.0; // saved on, by, view size
+    ar << 200.0 << int32_t(0);                     // motion-path length, an ignored int
+    ar << int32_t(1) << 1.0 << 2.0 << 3.0;         // global mouse, quality reductions
 }
 
 void LoadExpectingSuccess(CBrivoDoc& app, const Bytes& bytes)
@@ -165,25 +189,7 @@ TEST(CDocObjRecord, OlderVersionsReadWithTheirDefaultsAndConversions)
 {
     // A complete version-27 record: text choice 4 reads as 2, fonts are not swapped, the
     // motion-path length was kept in twips, the view scales are clamped, old HTML flags convert.
-    const Bytes v27 = OldMovie(
-        27,
-        [](CArchive& ar)
-        {
-            WriteStart(ar, 27, 4, 1, 3);
-            for (int i = 0; i < 8; ++i)
-            {
-                ar << int32_t(i == 3 ? 0x64697663
-                                     : 100); // AVI size, lock, codec, quality, key frames, rate, size
-            }
-            ar << int32_t(2);                             // AVI extra frames
-            ar << int32_t(0) << int32_t(1) << int32_t(1); // mask off-stage, the text option, stop at end
-            CMatrix3 view;
-            view.SetScales(2000, 0.5);
-            view.Serialize(ar);
-            ar << N(u"pc") << N(u"user") << 100.0 << 80.0; // saved on, by, view size
-            ar << 200.0 << int32_t(0);                     // motion-path length, an ignored int
-            ar << int32_t(1) << 1.0 << 2.0 << 3.0;         // global mouse, quality reductions
-        });
+    const Bytes v27 = OldMovie(27, WriteVersion27Fields);
     CBrivoDoc app;
     LoadExpectingSuccess(app, v27);
     const CMovieSettings& s = app.GetDocObj()->GetSettings();
@@ -299,4 +305,40 @@ TEST(CDocObjRecord, ChangeReportListsRenamesOnce)
     pDoc->ShowChangeReport();
     ASSERT_FALSE(messages.m_aMessages.empty());
     EXPECT_TRUE(messages.m_aMessages.back().startsWith(N(u"Change Report for Untitled")));
+}
+
+TEST(CDocObjRecord, OlderMovieWithDisallowedNamesIsReportedOnce)
+{
+    // An older program let scripted objects be named "1 bad" or "for"; two objects share one name.
+    CBrivoObj scene;
+    scene.SetNameRaw(N(u"Scene 1"));
+    for (const char16_t* psz : {u"1 bad", u"for", u"1 bad", u"fine"})
+    {
+        auto* pNode = new CNamedTestNode;
+        pNode->m_bNeedsName = false;
+        pNode->SetNameRaw(N(psz));
+        scene.AddChildTail(pNode);
+    }
+    const Bytes v27 = OldMovie(27, WriteVersion27Fields, {&scene});
+    CBrivoDoc app;
+    LoadExpectingSuccess(app, v27);
+    CDocObj* pDoc = app.GetDocObj();
+    ASSERT_EQ(pDoc->GetChildCount(), 1);
+    EXPECT_EQ(ChildNames(pDoc->GetChildren().GetHead()),
+              QStringList({N(u"_1_bad"), N(u"for_"), N(u"_1_bad"), N(u"fine")}));
+    const QString strReport = pDoc->GetChangeReport();
+    const QString strExpected = N(
+        u"This movie has been modified so that it functions correctly.\n"
+        u"\nThis movie uses object names that are not allowed. Please check the script where renamed "
+        u"objects are referenced. The following objects have been renamed:"
+        u"\r\n* Renamed '1 bad' to '_1_bad'\r\n* Renamed 'for' to 'for_'\r\n"
+        u"\nPlease check your script to ensure that it works correctly with the renamed items listed above.");
+    EXPECT_EQ(strReport, strExpected);
+    EXPECT_TRUE(GetRenameLog().empty());
+    // The same movie saved and read again needs no fix-up, so it has no report.
+    const Bytes saved = SaveToBytes(app);
+    CBrivoDoc again;
+    LoadExpectingSuccess(again, saved);
+    EXPECT_TRUE(again.GetDocObj()->GetChangeReport().isEmpty());
+    EXPECT_TRUE(MoviesEqual(pDoc, again.GetDocObj()));
 }

@@ -4,7 +4,12 @@
 #include "document/GuideLine.h"
 #include "document/MovieSettings.h"
 #include "foundation/Archive.h"
+#include "model/SolidColorObj.h"
 #include "panels/ContentObj.h"
+#include "shapes/fills/SolidColor.h"
+
+IMPLEMENT_SERIAL(CNamedTestNode, CBrivoObj, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CTestSceneNode, CBrivoObj, VERSIONABLE_SCHEMA | 1)
 
 namespace
 {
@@ -129,6 +134,7 @@ QStringList SelectedNamesOf(const CBrivoObj* pNode)
         {"component values", SameComponentValues(e, a)},
         {"selection", SelectionIndexes(e) == SelectionIndexes(a)},
         {"child count", e->GetChildCount() == a->GetChildCount()},
+        {"own record", e->IsEqual(a)},
     };
     for (const auto& check : checks)
     {
@@ -200,7 +206,10 @@ void BuildRichMovie(CDocObj* pDoc)
     CBrivoObj* pLibrary = pDoc->GetContentList();
     auto* pLogo = AddNode<CContentObj>(pLibrary, N(u"Logo"));
     pLogo->SetEventScript(ceUpdate, N(u"refreshLogo();"));
-    AddNode<CContentObj>(pLibrary, N(u"Swatch"));
+    auto* pSwatch = AddNode<CSolidColorObj>(pLibrary, N(u"Swatch"));
+    SolidColorHandle color;
+    color.Attach(new CSolidColor(CColor(200, 100, 50, 128)));
+    pSwatch->SetSolidColor(color);
 
     CBrivoObj* pScene1 = AddNode(pDoc, N(u"Scene 1"));
     CBrivoObj* pScene2 = AddNode(pDoc, N(u"Scene 2"));

@@ -31,6 +31,26 @@ T* AddNode(CBrivoObj* pParent, const QString& strName)
     return p;
 }
 
+// A node that scripts address by its name, as placed objects are, so its names are made valid
+// identifiers. The flag is cleared only to write a fixture with a name an older program allowed.
+class CNamedTestNode : public CBrivoObj
+{
+    DECLARE_SERIAL(CNamedTestNode)
+public:
+    bool NeedsInstanceName() const override { return m_bNeedsName; }
+    bool m_bNeedsName = true;
+};
+
+// A scene: the timeline container that the document's commands find below the movie.
+class CTestSceneNode : public CBrivoObj
+{
+    DECLARE_SERIAL(CTestSceneNode)
+public:
+    bool IsScene() const override { return true; }
+    bool IsSymbol() const override { return true; }
+    bool IsTimelineContainer() const override { return true; }
+};
+
 QStringList ChildNames(const CBrivoObj* pNode);
 // Names of a node's selected children, primary first.
 QStringList SelectedNamesOf(const CBrivoObj* pNode);
