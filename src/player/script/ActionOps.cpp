@@ -219,8 +219,11 @@ void CActionDispatch::StringAction(uint8_t nCode)
     {
         int32_t nCount = PopI(), nIndex = PopI();
         std::string s = PopS();
-        m_player.PushString(ScriptSubstring(s, nIndex - 1, nCount, nCode == 0x35, m_bUtf8).c_str());
-        Verbose(QStringLiteral("substring \"%1\",%2,%3").arg(W(s)).arg(nIndex - 1).arg(nCount));
+        // The 1-based index of a damaged script may be the smallest integer: start below it stays put
+        // (the substring clamps it to 0 anyway).
+        const int32_t nStart = nIndex == INT32_MIN ? INT32_MIN : nIndex - 1;
+        m_player.PushString(ScriptSubstring(s, nStart, nCount, nCode == 0x35, m_bUtf8).c_str());
+        Verbose(QStringLiteral("substring \"%1\",%2,%3").arg(W(s)).arg(nStart).arg(nCount));
         break;
     }
     case 0x21:

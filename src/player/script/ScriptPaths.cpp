@@ -58,12 +58,6 @@ bool IsSpriteLike(uint8_t nType)
 {
     return nType == CHAR_SPRITE || nType == CHAR_LOADED_MOVIE || nType == CHAR_LEVEL;
 }
-
-// The clip whose variables an object holds: a sprite's own timeline, else none.
-SClip* OwnClip(SDisplayObject* p)
-{
-    return p && p->m_pClip && p->m_pClip->m_pObject == p ? p->m_pClip : nullptr;
-}
 } // namespace
 
 // ---- Text helpers ----
