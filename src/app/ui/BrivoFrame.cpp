@@ -158,17 +158,17 @@ void CBrivoFrame::CreateCommands()
     auto hasDoc = [this] { return m_pActiveDoc != nullptr; };
     auto* a = m_pApp;
 
-    AddCommand(ID_FILE_NEW, strFile, tr("&New"), QKeySequence::New, [a] { a->OnFileNew(); });
-    AddCommand(ID_FILE_OPEN, strFile, tr("&Open..."), QKeySequence::Open, [a] { a->OnFileOpen(); });
+    AddCommand(ID_FILE_NEW, strFile, LoadResString(9970), QKeySequence::New, [a] { a->OnFileNew(); });
+    AddCommand(ID_FILE_OPEN, strFile, LoadResString(9971), QKeySequence::Open, [a] { a->OnFileOpen(); });
     AddCommand(
-        ID_FILE_CLOSE, strFile, tr("&Close"), QKeySequence(QStringLiteral("Ctrl+W")),
+        ID_FILE_CLOSE, strFile, LoadResString(9972), QKeySequence(QStringLiteral("Ctrl+W")),
         [this, a] { a->OnFileClose(m_pActiveDoc); }, hasDoc);
     GetMenu(strFile)->addSeparator();
     AddCommand(
-        ID_FILE_SAVE, strFile, tr("&Save"), QKeySequence::Save, [this, a] { a->OnFileSave(m_pActiveDoc); },
-        hasDoc);
+        ID_FILE_SAVE, strFile, LoadResString(9973), QKeySequence::Save,
+        [this, a] { a->OnFileSave(m_pActiveDoc); }, hasDoc);
     AddCommand(
-        ID_FILE_SAVE_AS, strFile, tr("Save &As..."), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
+        ID_FILE_SAVE_AS, strFile, LoadResString(9974), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
         [this, a] { a->OnFileSaveAs(m_pActiveDoc); }, hasDoc);
     GetMenu(strFile)->addSeparator();
     m_pRecentMenu = GetMenu(strFile)->addMenu(LoadResString(IDS_RECENT_MOVIES));
@@ -179,27 +179,27 @@ void CBrivoFrame::CreateCommands()
         m_pRecentMenu->addAction(p);
     }
     GetMenu(strFile)->addSeparator();
-    AddCommand(ID_APP_EXIT, strFile, tr("E&xit"), QKeySequence(QStringLiteral("Ctrl+Q")),
+    AddCommand(ID_APP_EXIT, strFile, LoadResString(9975), QKeySequence(QStringLiteral("Ctrl+Q")),
                [this] { close(); });
 
     AddCommand(
-        ID_EDIT_UNDO, strEdit, tr("&Undo"), QKeySequence::Undo, [this] { m_pActiveDoc->Undo(); },
+        ID_EDIT_UNDO, strEdit, LoadResString(9976), QKeySequence::Undo, [this] { m_pActiveDoc->Undo(); },
         [this] { return m_pActiveDoc && m_pActiveDoc->CanUndo(); });
     AddCommand(
-        ID_EDIT_REDO, strEdit, tr("&Redo"), QKeySequence(QStringLiteral("Ctrl+Y")),
+        ID_EDIT_REDO, strEdit, LoadResString(9977), QKeySequence(QStringLiteral("Ctrl+Y")),
         [this] { m_pActiveDoc->Redo(); }, [this] { return m_pActiveDoc && m_pActiveDoc->CanRedo(); });
 
     AddCommand(
-        ID_VIEW_ZOOM_IN, strView, tr("Zoom &In"), QKeySequence(QStringLiteral("Ctrl+=")),
+        ID_VIEW_ZOOM_IN, strView, LoadResString(9978), QKeySequence(QStringLiteral("Ctrl+=")),
         [this] { GetViewWnd()->ZoomIn(); }, hasDoc);
     AddCommand(
-        ID_VIEW_ZOOM_OUT, strView, tr("Zoom &Out"), QKeySequence(QStringLiteral("Ctrl+-")),
+        ID_VIEW_ZOOM_OUT, strView, LoadResString(9979), QKeySequence(QStringLiteral("Ctrl+-")),
         [this] { GetViewWnd()->ZoomOut(); }, hasDoc);
     AddCommand(
-        ID_VIEW_ZOOM_100, strView, tr("View at &100%"), QKeySequence(QStringLiteral("Ctrl+1")),
+        ID_VIEW_ZOOM_100, strView, LoadResString(9980), QKeySequence(QStringLiteral("Ctrl+1")),
         [this] { GetViewWnd()->ZoomTo100(); }, hasDoc);
     AddCommand(
-        ID_VIEW_FIT_STAGE, strView, tr("&Fit Scene in Window"), QKeySequence(QStringLiteral("Ctrl+2")),
+        ID_VIEW_FIT_STAGE, strView, LoadResString(9981), QKeySequence(QStringLiteral("Ctrl+2")),
         [this] { GetViewWnd()->FitStageInWindow(); }, hasDoc);
     m_pWindowMenu = GetMenu(LoadResString(IDS_MENU_WINDOW));
     RebuildRecentMenu();
