@@ -116,6 +116,7 @@ void CBrivoApp::OnAfterRegistryClean()
 {
     m_recentFiles.ReadList();
     m_recentProjects.ReadList();
+    m_bListsLoaded = true;
 }
 
 QWidget* CBrivoApp::CreateMainWindow()
@@ -123,6 +124,10 @@ QWidget* CBrivoApp::CreateMainWindow()
     auto* pFrame = new CBrivoFrame(this);
     pFrame->setAttribute(Qt::WA_DeleteOnClose);
     m_template.SetHost(pFrame);
+    if (!IsFreshWorkspace())
+    {
+        pFrame->LoadWorkspace();
+    }
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) && !m_pfnPrompt)
     {
         m_pMessages = std::make_unique<CWidgetMessageService>(pFrame);
@@ -151,8 +156,12 @@ bool CBrivoApp::ProcessShellCommand(const QStringList& aArgs)
 
 int CBrivoApp::ExitInstance()
 {
-    m_recentFiles.WriteList();
-    m_recentProjects.WriteList();
+    // A start that handed its file over never read the lists: writing them would empty them.
+    if (m_bListsLoaded)
+    {
+        m_recentFiles.WriteList();
+        m_recentProjects.WriteList();
+    }
     // Only the instance that others hand over to empties the shared temporary folder; an independent
     // instance may still be using it.
     if (GetSingleInstance() && GetSingleInstance()->IsFirstInstance())

@@ -62,6 +62,7 @@ private:
     std::unique_ptr<CWidgetMessageService> m_pMessages;
     IMessageService* m_pPreviousMessages = nullptr;
     int m_nOpenNesting = 0;
+    bool m_bListsLoaded = false;
     PromptFn m_pfnPrompt;
 };
 

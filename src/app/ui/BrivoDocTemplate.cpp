@@ -202,11 +202,7 @@ CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
     if (m_pHost)
     {
         m_pHost->ActivateDocument(pDoc, true);
-        if (!m_bFirstDocument)
-        {
-            m_bFirstDocument = true;
-            m_pHost->OnFirstDocument(pDoc);
-        }
+        m_pHost->OnDocumentOpened(pDoc);
         m_pHost->OnDocumentsChanged();
     }
     return pDoc;

@@ -25,8 +25,8 @@ public:
     virtual ~IDocTemplateHost() = default;
     // The document becomes the one the frame shows (its folder becomes the current folder when asked).
     virtual void ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder) = 0;
-    // The first document shown: the stage applies its initial zoom.
-    virtual void OnFirstDocument(CBrivoDoc*) {}
+    // A document was opened or created: the stage applies its initial zoom.
+    virtual void OnDocumentOpened(CBrivoDoc*) {}
     virtual void OnDocumentsChanged() {}
     virtual void AddToRecentFileList(const QString&) {}
     virtual bool IsClosing() const { return false; }
@@ -75,7 +75,6 @@ private:
 
     IDocTemplateHost* m_pHost;
     std::vector<std::unique_ptr<CBrivoDoc>> m_aDocs; // in creation order
-    bool m_bFirstDocument = false;                   // the frame's initial update has run
     int m_nUntitled = 0;
     CBrivoDoc* m_pReloadTarget = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "app/ui/BrivoApp.h"
 #include "app/ui/CommandIds.h"
 #include "document/DocObj.h"
+#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/BrivoView.h"
@@ -66,6 +67,28 @@ CBrivoFrame::~CBrivoFrame()
 {
     SetDocumentFrame(nullptr);
     m_pApp->GetDocTemplate().SetHost(nullptr);
+}
+
+// ---- Window layout ----
+
+namespace
+{
+const QString kWorkspace = QStringLiteral("Settings ZANTH 2009.11.30");
+}
+
+void CBrivoFrame::SaveWorkspace()
+{
+    // Marked while writing: a start that finds the mark knows the last save was interrupted.
+    CXWinApp::SetSavingState(true);
+    Profile::WriteBinary(kWorkspace, QStringLiteral("Geometry"), saveGeometry());
+    Profile::WriteBinary(kWorkspace, QStringLiteral("State"), saveState());
+    CXWinApp::SetSavingState(false);
+}
+
+bool CBrivoFrame::LoadWorkspace()
+{
+    return restoreGeometry(Profile::GetBinary(kWorkspace, QStringLiteral("Geometry"))) &&
+           restoreState(Profile::GetBinary(kWorkspace, QStringLiteral("State")));
 }
 
 // ---- Commands ----
@@ -279,7 +302,6 @@ QString CBrivoFrame::ComposeTitle() const
 
 void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
 {
-    bool bChanged = pDoc != m_pActiveDoc;
     m_pActiveDoc = pDoc;
     if (bSetFolder && pDoc && !pDoc->GetPathName().isEmpty())
     {
@@ -288,10 +310,6 @@ void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
     if (CViewWnd* pStage = GetViewWnd())
     {
         pStage->DiscardStageCache();
-        if (bChanged && pDoc)
-        {
-            pStage->ApplyInitialZoom();
-        }
         pStage->InvalidateAll();
     }
     setWindowTitle(ComposeTitle());
@@ -299,7 +317,7 @@ void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
     RebuildWindowMenu();
 }
 
-void CBrivoFrame::OnFirstDocument(CBrivoDoc*)
+void CBrivoFrame::OnDocumentOpened(CBrivoDoc*)
 {
     if (CViewWnd* pStage = GetViewWnd())
     {
@@ -369,5 +387,6 @@ void CBrivoFrame::closeEvent(QCloseEvent* e)
         return;
     }
     m_bClosing = true;
+    SaveWorkspace();
     e->accept();
 }

@@ -60,10 +60,13 @@ public:
     bool IsClosing() const override { return m_bClosing; }
     void SetPointerPosition(double x, double y) override;
     QString ComposeTitle() const;
+    // The window placement and docked panels, in the window layout's settings section.
+    void SaveWorkspace();
+    bool LoadWorkspace();
 
     // ---- The document template's host ----
     void ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder) override;
-    void OnFirstDocument(CBrivoDoc* pDoc) override;
+    void OnDocumentOpened(CBrivoDoc* pDoc) override;
     void OnDocumentsChanged() override;
     void AddToRecentFileList(const QString& strPath) override;
 

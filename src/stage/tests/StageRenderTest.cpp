@@ -54,12 +54,12 @@ TEST(CStageOnlyFrameSource, WritesAMovieOfTheStageSizeAndBackground)
     QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, false);
     ASSERT_GE(swf.size(), 20);
     EXPECT_EQ(swf.left(3), QByteArray("FWS"));
-    // Frame rectangle: 15-bit fields, (0, 8000, 0, 6000) twips.
-    EXPECT_TRUE(bztest::BytesEqual(bztest::Hex("78 00 03 E8 00 00 0B B8 00"),
-                                   std::vector<uint8_t>(swf.begin() + 8, swf.begin() + 17)));
-    // SetBackgroundColor (tag 9, 3 bytes) follows rate and frame count.
+    // Frame rectangle: 14-bit fields, (0, 8000, 0, 6000) twips; then 25 frames a second and one frame.
+    EXPECT_TRUE(bztest::BytesEqual(bztest::Hex("70 00 0F A0 00 00 BB 80 00 19 01 00"),
+                                   std::vector<uint8_t>(swf.begin() + 8, swf.begin() + 20)));
+    // SetBackgroundColor (tag 9, 3 bytes).
     EXPECT_TRUE(bztest::BytesEqual(bztest::Hex("43 02 20 80 E0"),
-                                   std::vector<uint8_t>(swf.begin() + 21, swf.begin() + 26)));
+                                   std::vector<uint8_t>(swf.begin() + 20, swf.begin() + 25)));
     EXPECT_EQ(EditFrameSource().WriteEditFrameSwf(nullptr, false), QByteArray());
 }
 

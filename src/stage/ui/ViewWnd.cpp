@@ -258,6 +258,13 @@ void CViewWnd::FitStageInWindow()
 
 void CViewWnd::ApplyInitialZoom()
 {
+    if (viewport()->width() <= 0 || viewport()->height() <= 0 || !isVisible())
+    {
+        // Fitting into an empty window would zoom to nothing: wait for the first real size.
+        m_bInitialZoomPending = true;
+        return;
+    }
+    m_bInitialZoomPending = false;
     if (GetInitialZoomOption() == 2)
     {
         ZoomTo100();
@@ -466,6 +473,11 @@ void CViewWnd::resizeEvent(QResizeEvent* e)
     {
         return;
     }
+    if (m_bInitialZoomPending)
+    {
+        ApplyInitialZoom();
+        return;
+    }
     m_nFlags |= 8;
     if (!m_bResizePosted)
     {
@@ -484,6 +496,15 @@ void CViewWnd::resizeEvent(QResizeEvent* e)
             Qt::QueuedConnection);
     }
     m_nFlags &= ~8u;
+}
+
+void CViewWnd::showEvent(QShowEvent* e)
+{
+    QAbstractScrollArea::showEvent(e);
+    if (m_bInitialZoomPending)
+    {
+        ApplyInitialZoom();
+    }
 }
 
 void CViewWnd::RenderStage(const QRect&)

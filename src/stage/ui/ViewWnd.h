@@ -82,6 +82,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -100,6 +101,7 @@ private:
     IStageHost* m_pHost;
     unsigned m_nFlags = 1 | 4; // 1 stage rendering, 2 play mode, 4 rulers, 8 inside the size handler
     bool m_bResizePosted = false;
+    bool m_bInitialZoomPending = false;
     QPoint m_lastMousePos{-1, -1};
     bool m_bScrollLive = true;
     bool m_bSettingBars = false;

@@ -90,7 +90,7 @@ TEST_F(FileLocationTest, RecentListKeepsSevenNewestFirstAcrossRuns)
     list.Add(QStringLiteral("/m/movie5.bzm")); // again: moves to the front, not twice
     EXPECT_EQ(list.GetAt(0), QStringLiteral("/m/movie5.bzm"));
     EXPECT_EQ(list.GetAt(1), QStringLiteral("/m/movie9.bzm"));
-    EXPECT_EQ(list.GetAt(6), QStringLiteral("/m/movie4.bzm"));
+    EXPECT_EQ(list.GetAt(6), QStringLiteral("/m/movie3.bzm"));
     EXPECT_TRUE(list.GetAt(7).isEmpty());
     list.WriteList();
     CXRecentFileList read(QStringLiteral("Recent File List"), QStringLiteral("File%1"), 7, 30);

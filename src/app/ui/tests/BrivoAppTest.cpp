@@ -1,9 +1,13 @@
 #include "app/ui/BrivoApp.h"
 
+#include <functional>
+
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -23,6 +27,18 @@
 
 namespace
 {
+// Runs the event loop until the condition holds (the safety bound only stops a broken test hanging).
+bool WaitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000)
+    {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return done();
+}
+
 // Saves a small movie with a given stage size and background.
 QString WriteMovie(const QString& strPath, int nWidth, uint8_t nRed)
 {
@@ -131,7 +147,8 @@ TEST_F(BrivoAppTest, OpenReusesTheUntouchedMovieAndShowsItsStage)
     EXPECT_EQ(QDir::currentPath(), m_dir.path());
     // The stage now shows this movie's background.
     CViewWnd* pStage = Frame()->GetViewWnd();
-    pStage->resize(400, 300);
+    QCoreApplication::processEvents(); // the queued re-centring after the window's first sizes
+    ASSERT_GT(pStage->viewport()->width(), 100);
     QImage image(pStage->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     pStage->viewport()->render(&image);
     EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(0xC0, 0x40, 0x40));
@@ -284,9 +301,24 @@ TEST_F(BrivoAppTest, SecondStartHandsItsFileToTheFirst)
 {
     const QString strMovie = WriteMovie(Path("h.bzm"), 480, 0x70);
     ASSERT_TRUE(Start());
-    QSignalSpy spy(m_pApp->GetSingleInstance(), &CSingleInstance::HandoverReceived);
     CSingleInstance second(m_dir.filePath(QStringLiteral("instance")));
     EXPECT_FALSE(second.Start(JoinCommandLine({QStringLiteral("brivozanth"), strMovie})));
-    ASSERT_TRUE(spy.count() > 0 || spy.wait(5000));
-    EXPECT_EQ(Active()->GetPathName(), strMovie);
+    ASSERT_TRUE(WaitFor([&] { return Active() && Active()->GetPathName() == strMovie; }));
+}
+
+TEST_F(BrivoAppTest, ClosingKeepsTheWindowLayoutForTheNextStart)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_pApp->IsFreshWorkspace());
+    Frame()->showNormal();
+    Frame()->resize(900, 650);
+    ASSERT_TRUE(Frame()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_pApp->ExitInstance();
+    m_pApp = std::make_unique<CBrivoApp>();
+    m_pApp->SetSingleInstanceName(m_dir.filePath(QStringLiteral("instance")));
+    m_pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(m_pApp->IsFreshWorkspace());
+    EXPECT_FALSE(CXWinApp::IsSavingStateSet());
 }

@@ -123,27 +123,23 @@ bool CSingleInstance::Start(const QString& strCommandLine)
 
 bool CSingleInstance::Listen()
 {
+    // Asked first: listening would silently replace the socket of a running instance.
+    QLocalSocket probe;
+    probe.connectToServer(m_strName);
+    if (probe.waitForConnected(kConnectMs))
+    {
+        probe.abort();
+        return false;
+    }
+    // Nobody answers: any name left behind by a crashed instance is taken over.
+    QLocalServer::removeServer(m_strName);
     m_pServer = new QLocalServer(this);
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_pServer->listen(m_strName))
     {
-        // A name left behind by a crashed instance answers nobody: take it over.
-        QLocalSocket probe;
-        probe.connectToServer(m_strName);
-        if (probe.waitForConnected(kConnectMs))
-        {
-            probe.abort();
-            delete m_pServer;
-            m_pServer = nullptr;
-            return false;
-        }
-        QLocalServer::removeServer(m_strName);
-        if (!m_pServer->listen(m_strName))
-        {
-            delete m_pServer;
-            m_pServer = nullptr;
-            return false;
-        }
+        delete m_pServer;
+        m_pServer = nullptr;
+        return false;
     }
     connect(m_pServer, &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
     return true;

@@ -1,14 +1,33 @@
 #include "ui/framework/app/SingleInstance.h"
 
+#include <functional>
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QLocalServer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "ui/framework/docking/RedrawLock.h"
+
+namespace
+{
+// Runs the event loop until the condition holds (the safety bound only stops a broken test hanging).
+bool WaitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000)
+    {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return done();
+}
+} // namespace
 
 TEST(ReduceHandoverArgument, KeepsTheLastQuotedArgument)
 {
@@ -39,7 +58,9 @@ TEST(CSingleInstance, LaterStartHandsItsFileToTheFirst)
     CSingleInstance first(strName);
     ASSERT_TRUE(first.Start(QStringLiteral("\"/bin/bz\"")));
     EXPECT_TRUE(first.IsFirstInstance());
-    QSignalSpy spy(&first, &CSingleInstance::HandoverReceived);
+    QStringList aReceived;
+    QObject::connect(&first, &CSingleInstance::HandoverReceived,
+                     [&aReceived](const QString& s) { aReceived.append(s); });
 
     CSingleInstance plain(strName);
     EXPECT_TRUE(plain.Start(QStringLiteral("\"/bin/bz\""))); // nothing to hand over: runs on its own
@@ -48,8 +69,8 @@ TEST(CSingleInstance, LaterStartHandsItsFileToTheFirst)
 
     CSingleInstance later(strName);
     EXPECT_FALSE(later.Start(QStringLiteral("\"/bin/bz\" -x \"/m/movie one.bzm\""))); // ends: handed over
-    ASSERT_TRUE(spy.count() > 0 || spy.wait(5000));
-    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("/m/movie one.bzm"));
+    ASSERT_TRUE(WaitFor([&aReceived] { return !aReceived.isEmpty(); }));
+    EXPECT_EQ(aReceived, QStringList{QStringLiteral("/m/movie one.bzm")});
     EXPECT_EQ(first.GetLastHandover(), QStringLiteral("/m/movie one.bzm"));
 
     // A text too long for the hand-over is not sent; that start opens it itself.
