@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -258,11 +259,19 @@ void CViewWnd::FitStageInWindow()
 
 void CViewWnd::ApplyInitialZoom()
 {
-    if (viewport()->width() <= 0 || viewport()->height() <= 0 || !isVisible())
+    // Applied once the window has its final size: layouts settle after the events already queued.
+    m_bInitialZoomPending = true;
+    if (isVisible())
     {
-        // Fitting into an empty window would zoom to nothing: wait for the first real size.
-        m_bInitialZoomPending = true;
-        return;
+        PostViewUpdate();
+    }
+}
+
+void CViewWnd::ApplyInitialZoomNow()
+{
+    if (viewport()->width() <= 0 || viewport()->height() <= 0)
+    {
+        return; // fitting into an empty window would zoom to nothing: the next size change tries again
     }
     m_bInitialZoomPending = false;
     if (GetInitialZoomOption() == 2)
@@ -275,13 +284,42 @@ void CViewWnd::ApplyInitialZoom()
     }
 }
 
+void CViewWnd::PostViewUpdate()
+{
+    if (m_bResizePosted)
+    {
+        return;
+    }
+    // A burst of size changes is handled once.
+    m_bResizePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]
+        {
+            m_bResizePosted = false;
+            if (IsPlaying())
+            {
+                return;
+            }
+            if (m_bInitialZoomPending)
+            {
+                ApplyInitialZoomNow();
+            }
+            else
+            {
+                RecentreAfterResize();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void CViewWnd::RecentreAfterResize()
 {
-    CMatrix3* m = GetViewMatrix();
-    if (m)
+    // The model point that was at the centre before the size changed comes back to the centre.
+    if (m_bHasResizeAnchor)
     {
-        // The model point that was at the centre stays there.
-        CentreModelPoint(m->InverseTransformPoint(GetClientCentreTwips()), true);
+        m_bHasResizeAnchor = false;
+        CentreModelPoint(m_resizeAnchor, true);
     }
 }
 
@@ -473,28 +511,16 @@ void CViewWnd::resizeEvent(QResizeEvent* e)
     {
         return;
     }
-    if (m_bInitialZoomPending)
-    {
-        ApplyInitialZoom();
-        return;
-    }
     m_nFlags |= 8;
-    if (!m_bResizePosted)
+    CMatrix3* m = GetViewMatrix();
+    if (!m_bInitialZoomPending && !m_bHasResizeAnchor && m && e->oldSize().isValid())
     {
-        // A burst of size changes is handled once.
-        m_bResizePosted = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this]
-            {
-                m_bResizePosted = false;
-                if (!IsPlaying())
-                {
-                    RecentreAfterResize();
-                }
-            },
-            Qt::QueuedConnection);
+        const QSize old = e->oldSize();
+        CDoublePoint oldCentre(RoundToPixel(old.width() * 10.0), RoundToPixel(old.height() * 10.0));
+        m_resizeAnchor = m->InverseTransformPoint(oldCentre);
+        m_bHasResizeAnchor = true;
     }
+    PostViewUpdate();
     m_nFlags &= ~8u;
 }
 
@@ -503,7 +529,7 @@ void CViewWnd::showEvent(QShowEvent* e)
     QAbstractScrollArea::showEvent(e);
     if (m_bInitialZoomPending)
     {
-        ApplyInitialZoom();
+        PostViewUpdate();
     }
 }
 

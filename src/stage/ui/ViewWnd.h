@@ -95,6 +95,8 @@ protected:
 
 private:
     void RenderStage(const QRect& rcUpdate);
+    void ApplyInitialZoomNow();
+    void PostViewUpdate();
     void ApplyScrollBar(int nBar);
     void NotifyDocument();
 
@@ -102,6 +104,8 @@ private:
     unsigned m_nFlags = 1 | 4; // 1 stage rendering, 2 play mode, 4 rulers, 8 inside the size handler
     bool m_bResizePosted = false;
     bool m_bInitialZoomPending = false;
+    bool m_bHasResizeAnchor = false;
+    CDoublePoint m_resizeAnchor; // model twips at the centre before a resize
     QPoint m_lastMousePos{-1, -1};
     bool m_bScrollLive = true;
     bool m_bSettingBars = false;

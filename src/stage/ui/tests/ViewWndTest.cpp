@@ -219,3 +219,21 @@ TEST_F(ViewWndTest, StageWindowHandsMouseEventsToTheCurrentTool)
     QCoreApplication::sendEvent(vp, &release);
     EXPECT_EQ(m_host.m_tool.Take(), QStringList({"press 30,40", "click 30,40"}));
 }
+
+TEST_F(ViewWndTest, InitialZoomWaitsForTheSizeAndResizeKeepsTheCentre)
+{
+    QCoreApplication::processEvents();
+    m_pView->ApplyInitialZoom();
+    QCoreApplication::processEvents();
+    const CDoublePoint c = m_pView->GetClientSizeTwips();
+    EXPECT_NEAR(m_pView->GetZoom(), std::min(c.x / 8000, c.y / 6000) * 0.98, 1e-9);
+
+    m_pView->SetZoomAt(2.0, CDoublePoint(1000, 1000));
+    m_pView->resize(700, 520);
+    m_pView->resize(720, 540); // one burst, handled once
+    QCoreApplication::processEvents();
+    CDoublePoint centre = m_pView->GetViewMatrix()->InverseTransformPoint(m_pView->GetClientCentreTwips());
+    EXPECT_NEAR(centre.x, 1000, 20.0 / 2.0 + 1e-6); // within a pixel at 200 per cent
+    EXPECT_NEAR(centre.y, 1000, 20.0 / 2.0 + 1e-6);
+    EXPECT_DOUBLE_EQ(m_pView->GetZoom(), 2.0);
+}
