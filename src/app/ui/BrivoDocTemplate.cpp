@@ -17,9 +17,10 @@ namespace
 {
 enum : unsigned
 {
-    IDS_DOC_MOVIE = 1,
-    IDS_DOC_PROJECT = 98,
-    IDS_DOC_BACKUP = 99,
+    IDS_DOC_MOVIE = 1, // template resource ids
+    IDS_DOCSTR_MOVIE = 9940,
+    IDS_DOCSTR_PROJECT = 9941,
+    IDS_DOCSTR_BACKUP = 9942,
     IDS_CANNOT_IMPORT = 9950
 };
 
@@ -62,7 +63,12 @@ BrivoDocTemplate::~BrivoDocTemplate() = default;
 
 QStringList BrivoDocTemplate::GetDocString(int nTemplateId)
 {
-    return LoadResString(unsigned(nTemplateId)).split(u'\n');
+    // The templates keep their resource ids; their document strings sit in this table's own range.
+    unsigned nId = nTemplateId == 1    ? IDS_DOCSTR_MOVIE
+                   : nTemplateId == 98 ? IDS_DOCSTR_PROJECT
+                   : nTemplateId == 99 ? IDS_DOCSTR_BACKUP
+                                       : 0;
+    return nId ? LoadResString(nId).split(u'\n') : QStringList();
 }
 
 QString BrivoDocTemplate::NormalisePath(const QString& strPath)
