@@ -1,8 +1,12 @@
 // Brivo Zanth: the program's entry point.
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <cstdio>
+#ifdef BZ_WITH_UI
+#include "app/ui/BrivoApp.h"
+#endif
 
 namespace
 {
@@ -20,6 +24,18 @@ void PrintUsage()
 
 int main(int argc, char** argv)
 {
+#ifdef BZ_WITH_UI
+    // Without a switch the program opens its windows (and any movie named on the command line).
+    bool bSwitch = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        bSwitch |= argv[i][0] == '-';
+    }
+    if (!bSwitch)
+    {
+        return RunBrivoApp(argc, argv);
+    }
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Brivo Zanth"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BZ_VERSION));

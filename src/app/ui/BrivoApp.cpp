@@ -1,0 +1,397 @@
+#include "app/ui/BrivoApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "app/BrivoDoc.h"
+#include "app/files/FileSpec.h"
+#include "app/ui/BrivoFrame.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "ui/framework/app/SingleInstance.h"
+#include "ui/framework/app/WidgetMessageService.h"
+
+namespace
+{
+enum : unsigned
+{
+    IDS_BACKUP_WARNING = 6240,
+    IDS_OPEN_TITLE = 61440,
+    IDS_ALL_FILES = 61442,
+    IDS_SAVE_CHANGES = 9952,
+    IDS_SAVE_AS_TITLE = 9953
+};
+
+CBrivoApp* s_pApp = nullptr;
+
+bool HasExtension(const QString& strPath, const char* pszExt)
+{
+    return CFileSpec(strPath).GetExtension().compare(QLatin1String(pszExt), Qt::CaseInsensitive) == 0;
+}
+
+// The movie a project names: its "open" line applied to the project's own path with ".bzm".
+QString MovieOfProject(const QString& strProject)
+{
+    CFileSpec movie(strProject);
+    movie.SetExtension(QStringLiteral(".bzm"));
+    QFile file(strProject);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+    {
+        QTextStream in(&file);
+        // A project file is a few lines of key=value; anything longer is not one of ours.
+        for (int nLine = 0; nLine < 10000 && !in.atEnd(); ++nLine)
+        {
+            QString strLine = in.readLine(4096);
+            qsizetype nEq = strLine.indexOf(u'=');
+            if (nEq > 0 &&
+                strLine.left(nEq).trimmed().compare(QLatin1String("open"), Qt::CaseInsensitive) == 0)
+            {
+                movie.Combine(CFileSpec(strLine.mid(nEq + 1).trimmed()));
+                break;
+            }
+        }
+    }
+    return movie.GetFullPath();
+}
+
+// The filter of the movie, backup and project types, then all files.
+QString OpenFilter()
+{
+    QStringList a;
+    for (int nId : {1, 99, 98})
+    {
+        QStringList s = BrivoDocTemplate::GetDocString(nId);
+        if (s.size() > 4 && !s[3].isEmpty() && !s[4].isEmpty())
+        {
+            QString strName = s[3];
+            strName.truncate(strName.indexOf(u'(') >= 0 ? strName.indexOf(u'(') : strName.size());
+            a.append(strName.trimmed() + QStringLiteral(" (*") + s[4] + u')');
+        }
+    }
+    QString strAll = LoadResString(IDS_ALL_FILES);
+    a.append(strAll.left(strAll.indexOf(u'(')).trimmed() + QStringLiteral(" (*)"));
+    return a.join(QStringLiteral(";;"));
+}
+} // namespace
+
+CBrivoApp::CBrivoApp(QObject* pParent)
+    : CXWinApp(pParent)
+    , m_recentFiles(QStringLiteral("Recent File List"), QStringLiteral("File%1"), 7, 30)
+    , m_recentProjects(QStringLiteral("Recent Project List"), QStringLiteral("Project%1"), 7, 30)
+{
+    s_pApp = this;
+}
+
+CBrivoApp::~CBrivoApp()
+{
+    // The frame asks the template about its documents while it goes.
+    delete m_pMainWnd.data();
+    if (m_pMessages)
+    {
+        SetMessageService(m_pPreviousMessages);
+    }
+    if (s_pApp == this)
+    {
+        s_pApp = nullptr;
+    }
+}
+
+CBrivoApp* CBrivoApp::Get()
+{
+    return s_pApp;
+}
+
+CBrivoFrame* CBrivoApp::GetMainFrame() const
+{
+    return qobject_cast<CBrivoFrame*>(GetMainWnd());
+}
+
+// ---- Start-up and exit ----
+
+void CBrivoApp::OnAfterRegistryClean()
+{
+    m_recentFiles.ReadList();
+    m_recentProjects.ReadList();
+    m_bListsLoaded = true;
+}
+
+QWidget* CBrivoApp::CreateMainWindow()
+{
+    auto* pFrame = new CBrivoFrame(this);
+    pFrame->setAttribute(Qt::WA_DeleteOnClose);
+    m_template.SetHost(pFrame);
+    if (!IsFreshWorkspace())
+    {
+        pFrame->LoadWorkspace();
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && !m_pfnPrompt)
+    {
+        m_pMessages = std::make_unique<CWidgetMessageService>(pFrame);
+        m_pPreviousMessages = SetMessageService(m_pMessages.get());
+    }
+    return pFrame;
+}
+
+bool CBrivoApp::ProcessShellCommand(const QStringList& aArgs)
+{
+    // A movie named on the command line opens; otherwise the program starts with a new movie.
+    QString strFile;
+    for (const QString& s : aArgs)
+    {
+        if (!s.startsWith(u'-'))
+        {
+            strFile = s;
+        }
+    }
+    if (strFile.isEmpty() || !OpenDocumentFile(strFile))
+    {
+        m_template.OpenDocumentFile(QString());
+    }
+    return true;
+}
+
+int CBrivoApp::ExitInstance()
+{
+    // A start that handed its file over never read the lists: writing them would empty them.
+    if (m_bListsLoaded)
+    {
+        m_recentFiles.WriteList();
+        m_recentProjects.WriteList();
+    }
+    // Only the instance that others hand over to empties the shared temporary folder; an independent
+    // instance may still be using it.
+    if (GetSingleInstance() && GetSingleInstance()->IsFirstInstance())
+    {
+        CFileSpec::DeleteFolderContents(CFileSpec(CFileSpec::FS_PROGRAM_TEMP).GetFullPath());
+    }
+    return CXWinApp::ExitInstance();
+}
+
+// ---- Opening ----
+
+CBrivoDoc* CBrivoApp::OpenDocumentFile(const QString& strPathIn)
+{
+    QString strPath = strPathIn;
+    if (HasExtension(strPath, ".bzp"))
+    {
+        m_recentProjects.Add(strPath);
+        strPath = MovieOfProject(strPath);
+    }
+    while (strPath.endsWith(u'"'))
+    {
+        strPath.chop(1);
+    }
+    while (strPath.startsWith(u'"'))
+    {
+        strPath.remove(0, 1);
+    }
+    strPath = BrivoDocTemplate::NormalisePath(strPath);
+    if (!QFileInfo::exists(strPath) && QFileInfo::exists(strPath + QStringLiteral(".bzm")))
+    {
+        strPath += QStringLiteral(".bzm");
+    }
+    ++m_nOpenNesting;
+    const int nDocsBefore = m_template.GetDocumentCount();
+    CBrivoDoc* pAlready = nullptr;
+    m_template.MatchDocType(strPath, &pAlready);
+    CBrivoDoc* pDoc = m_template.OpenDocumentFile(strPath);
+    if (m_nOpenNesting == 1 && pDoc && HasExtension(pDoc->GetPathName(), ".bzk") &&
+        (pAlready != pDoc || nDocsBefore != m_template.GetDocumentCount()))
+    {
+        BzMessageBox(IDS_BACKUP_WARNING, MB_OK | MB_ICONWARNING);
+    }
+    --m_nOpenNesting;
+    if (CBrivoFrame* pFrame = GetMainFrame())
+    {
+        pFrame->OnDocumentsChanged();
+    }
+    return pDoc;
+}
+
+void CBrivoApp::OpenFiles(const QStringList& aPaths)
+{
+    for (const QString& s : aPaths)
+    {
+        OpenDocumentFile(s);
+    }
+}
+
+QString CBrivoApp::PromptFileName(bool bSave, const QString& strProposed)
+{
+    if (m_pfnPrompt)
+    {
+        return m_pfnPrompt(bSave, strProposed);
+    }
+    QWidget* pOwner = GetMainWnd();
+    if (bSave)
+    {
+        QStringList s = BrivoDocTemplate::GetDocString(1);
+        QString strFilter = s.size() > 4 ? s[3] : QString();
+        QString str =
+            QFileDialog::getSaveFileName(pOwner, LoadResString(IDS_SAVE_AS_TITLE), strProposed, strFilter);
+        if (!str.isEmpty() && QFileInfo(str).suffix().isEmpty())
+        {
+            str += QStringLiteral(".bzm"); // the default extension is enforced
+        }
+        return str;
+    }
+    QStringList a = QFileDialog::getOpenFileNames(pOwner, LoadResString(IDS_OPEN_TITLE), QDir::currentPath(),
+                                                  OpenFilter());
+    return a.join(u'\n');
+}
+
+// ---- File commands ----
+
+void CBrivoApp::OnFileNew()
+{
+    m_template.OpenDocumentFile(QString());
+}
+
+void CBrivoApp::OnFileOpen()
+{
+    QString str = PromptFileName(false, QString());
+    if (!str.isEmpty())
+    {
+        OpenFiles(str.split(u'\n', Qt::SkipEmptyParts));
+    }
+}
+
+bool CBrivoApp::OnFileSave(CBrivoDoc* pDoc)
+{
+    if (!pDoc)
+    {
+        return false;
+    }
+    // A backup is never saved over: it takes a new name.
+    if (pDoc->GetPathName().isEmpty() || HasExtension(pDoc->GetPathName(), ".bzk"))
+    {
+        return OnFileSaveAs(pDoc);
+    }
+    return pDoc->SaveDocument(pDoc->GetPathName());
+}
+
+bool CBrivoApp::OnFileSaveAs(CBrivoDoc* pDoc)
+{
+    if (!pDoc)
+    {
+        return false;
+    }
+    QString strProposed = pDoc->GetPathName();
+    if (strProposed.isEmpty())
+    {
+        strProposed = pDoc->GetTitle() + QStringLiteral(".bzm");
+    }
+    if (HasExtension(strProposed, ".bzk"))
+    {
+        strProposed.clear(); // a backup's name is never offered
+    }
+    QString strPath = PromptFileName(true, strProposed);
+    if (strPath.isEmpty())
+    {
+        return false;
+    }
+    if (!pDoc->SaveDocument(strPath))
+    {
+        return false;
+    }
+    m_recentFiles.Add(pDoc->GetPathName());
+    if (CBrivoFrame* pFrame = GetMainFrame())
+    {
+        pFrame->OnDocumentsChanged();
+    }
+    return true;
+}
+
+bool CBrivoApp::SaveModified(CBrivoDoc* pDoc)
+{
+    if (!pDoc || !pDoc->IsModified())
+    {
+        return true;
+    }
+    switch (
+        BzMessageBox(FormatResString(IDS_SAVE_CHANGES, {pDoc->GetTitle()}), MB_YESNOCANCEL | MB_ICONWARNING))
+    {
+    case IDYES:
+        return OnFileSave(pDoc);
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CBrivoApp::SaveAllModified()
+{
+    for (int i = 0; i < m_template.GetDocumentCount(); ++i)
+    {
+        if (!SaveModified(m_template.GetDocument(i)))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CBrivoApp::OnFileClose(CBrivoDoc* pDoc)
+{
+    if (!pDoc || !SaveModified(pDoc))
+    {
+        return;
+    }
+    CBrivoFrame* pFrame = GetMainFrame();
+    if (m_template.GetDocumentCount() < 2)
+    {
+        // The last movie is not closed but replaced by a fresh one.
+        pDoc->SetModifiedFlag(false);
+        pDoc->SetPathName(QString());
+        m_template.OpenDocumentFile(QString());
+        return;
+    }
+    m_template.CloseDocument(pDoc);
+    if (pFrame)
+    {
+        pFrame->ActivateDocument(m_template.GetDocument(m_template.GetDocumentCount() - 1), true);
+        pFrame->OnDocumentsChanged();
+    }
+}
+
+void CBrivoApp::OnOpenRecentFile(int nIndex)
+{
+    QString strPath = m_recentFiles.GetAt(nIndex);
+    if (strPath.isEmpty())
+    {
+        return;
+    }
+    if (!OpenDocumentFile(strPath))
+    {
+        m_recentFiles.Remove(nIndex);
+        if (CBrivoFrame* pFrame = GetMainFrame())
+        {
+            pFrame->RebuildRecentMenu();
+        }
+    }
+}
+
+// ---- Entry ----
+
+int RunBrivoApp(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brivo Zanth"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Brivo Zanth"));
+    int nResult = 0;
+    {
+        CBrivoApp brivo;
+        if (!brivo.InitInstance(QApplication::arguments()))
+        {
+            return brivo.ExitInstance();
+        }
+        nResult = QApplication::exec();
+        brivo.ExitInstance();
+    }
+    return nResult;
+}

@@ -1,0 +1,236 @@
+#include "app/ui/BrivoDocTemplate.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/BrivoDoc.h"
+#include "app/files/FileSpec.h"
+#include "document/DocObj.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+
+namespace
+{
+enum : unsigned
+{
+    IDS_DOC_MOVIE = 1, // template resource ids
+    IDS_DOCSTR_MOVIE = 9940,
+    IDS_DOCSTR_PROJECT = 9941,
+    IDS_DOCSTR_BACKUP = 9942,
+    IDS_CANNOT_IMPORT = 9950
+};
+
+bool HasExtension(const QString& strPath, const char* pszExt)
+{
+    return CFileSpec(strPath).GetExtension().compare(QLatin1String(pszExt), Qt::CaseInsensitive) == 0;
+}
+
+// The wait cursor for the length of a load.
+class CWaitCursor
+{
+public:
+    CWaitCursor()
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_bSet = true;
+        }
+    }
+    ~CWaitCursor()
+    {
+        if (m_bSet)
+        {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+
+private:
+    bool m_bSet = false;
+};
+} // namespace
+
+BrivoDocTemplate::BrivoDocTemplate(IDocTemplateHost* pHost)
+    : m_pHost(pHost)
+{
+}
+
+BrivoDocTemplate::~BrivoDocTemplate() = default;
+
+QStringList BrivoDocTemplate::GetDocString(int nTemplateId)
+{
+    // The templates keep their resource ids; their document strings sit in this table's own range.
+    unsigned nId = nTemplateId == 1    ? IDS_DOCSTR_MOVIE
+                   : nTemplateId == 98 ? IDS_DOCSTR_PROJECT
+                   : nTemplateId == 99 ? IDS_DOCSTR_BACKUP
+                                       : 0;
+    return nId ? LoadResString(nId).split(u'\n') : QStringList();
+}
+
+QString BrivoDocTemplate::NormalisePath(const QString& strPath)
+{
+    QString str = strPath;
+    if (str.startsWith(u'"'))
+    {
+        str.remove(0, 1);
+    }
+    str = str.left(259);
+    qsizetype nQuote = str.lastIndexOf(u'"');
+    if (nQuote >= 0)
+    {
+        str.truncate(nQuote);
+    }
+    if (str.isEmpty())
+    {
+        return str;
+    }
+    QFileInfo fi(str);
+    if (fi.isSymLink())
+    {
+        // The shell's shortcut: open what it points at.
+        return QFileInfo(fi.symLinkTarget()).absoluteFilePath();
+    }
+    return fi.absoluteFilePath();
+}
+
+EDocMatch BrivoDocTemplate::MatchDocType(const QString& strPath, CBrivoDoc** ppOpen) const
+{
+    if (ppOpen)
+    {
+        *ppOpen = nullptr;
+    }
+    for (const auto& p : m_aDocs)
+    {
+        if (!p->GetPathName().isEmpty() && p->GetPathName().compare(strPath, Qt::CaseInsensitive) == 0)
+        {
+            if (ppOpen)
+            {
+                *ppOpen = p.get();
+            }
+            return MATCH_ALREADY_OPEN;
+        }
+    }
+    if (HasExtension(strPath, ".bzm") || HasExtension(strPath, ".bzk") || HasExtension(strPath, ".bzp"))
+    {
+        return MATCH_YES_NATIVE;
+    }
+    return MATCH_YES_FOREIGN;
+}
+
+QString BrivoDocTemplate::MakeDefaultTitle() const
+{
+    QStringList a = GetDocString(IDS_DOC_MOVIE);
+    return (a.size() > 1 ? a[1] : QStringLiteral("Movie")) + QString::number(m_nUntitled + 1);
+}
+
+bool BrivoDocTemplate::IsUntouched(CBrivoDoc* pDoc) const
+{
+    // A modified movie is never reused, whatever it holds: its changes would go without a question.
+    if (pDoc->IsModified())
+    {
+        return false;
+    }
+    CDocObj* pMovie = pDoc->GetDocObj();
+    return !pMovie || pMovie->GetChildCount() == 0 || pDoc->GetPathName().isEmpty();
+}
+
+CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
+{
+    CBrivoDoc* pDoc = m_pReloadTarget;
+    QString strPath = pDoc ? pDoc->GetPathName() : NormalisePath(strPathIn);
+    const EDocMatch match = strPath.isEmpty() ? MATCH_NONE : MatchDocType(strPath);
+    if (!pDoc && !strPath.isEmpty())
+    {
+        // A movie already open under exactly this path is shown again; nothing is read.
+        for (const auto& p : m_aDocs)
+        {
+            if (p->GetPathName() == strPath)
+            {
+                if (m_pHost)
+                {
+                    m_pHost->ActivateDocument(p.get(), true);
+                }
+                return p.get();
+            }
+        }
+    }
+    if (match == MATCH_YES_FOREIGN)
+    {
+        // Files of other kinds are imported into a movie; importing is not available yet.
+        BzMessageBox(FormatResString(IDS_CANNOT_IMPORT, {strPath}), MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
+    if (!pDoc && m_aDocs.size() == 1 && IsUntouched(m_aDocs[0].get()) &&
+        (!strPath.isEmpty() || !(m_pHost && m_pHost->IsClosing())))
+    {
+        pDoc = m_aDocs[0].get();
+    }
+    bool bCreated = false;
+    if (!pDoc)
+    {
+        m_aDocs.push_back(std::make_unique<CBrivoDoc>());
+        pDoc = m_aDocs.back().get();
+        bCreated = true;
+    }
+    bool bOk = true;
+    if (!strPath.isEmpty())
+    {
+        CWaitCursor wait;
+        bOk = pDoc->OpenDocument(strPath);
+        if (bOk && m_pHost && !HasExtension(strPath, ".bzk"))
+        {
+            // Backups never enter the recent-file list.
+            m_pHost->AddToRecentFileList(strPath);
+        }
+    }
+    else
+    {
+        pDoc->DeleteContents();
+        pDoc->GetDocObj();
+        pDoc->SetPathName(QString());
+        pDoc->SetTitle(MakeDefaultTitle());
+        pDoc->GetDocObj()->SetNameRaw(pDoc->GetTitle());
+        pDoc->SetModifiedFlag(false);
+        IncrementUntitledCount();
+    }
+    if (!bOk)
+    {
+        if (bCreated)
+        {
+            CloseDocument(pDoc);
+        }
+        return nullptr;
+    }
+    if (m_pHost)
+    {
+        m_pHost->ActivateDocument(pDoc, true);
+        m_pHost->OnDocumentOpened(pDoc);
+        m_pHost->OnDocumentsChanged();
+    }
+    return pDoc;
+}
+
+bool BrivoDocTemplate::ReloadDocument(CBrivoDoc* pDoc)
+{
+    m_pReloadTarget = pDoc;
+    CBrivoDoc* pResult = OpenDocumentFile(QString());
+    m_pReloadTarget = nullptr;
+    return pResult == pDoc;
+}
+
+bool BrivoDocTemplate::CloseDocument(CBrivoDoc* pDoc)
+{
+    auto it = std::find_if(m_aDocs.begin(), m_aDocs.end(), [pDoc](const auto& p) { return p.get() == pDoc; });
+    if (it == m_aDocs.end())
+    {
+        return false;
+    }
+    std::unique_ptr<CBrivoDoc> pGone = std::move(*it);
+    m_aDocs.erase(it);
+    pGone.reset();
+    return true;
+}

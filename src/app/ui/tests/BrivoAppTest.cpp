@@ -1,0 +1,324 @@
+#include "app/ui/BrivoApp.h"
+
+#include <functional>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/BrivoDoc.h"
+#include "app/ui/BrivoFrame.h"
+#include "app/ui/CommandIds.h"
+#include "document/DocObj.h"
+#include "document/MovieSettings.h"
+#include "foundation/MessageService.h"
+#include "foundation/Profile.h"
+#include "stage/ui/ViewWnd.h"
+#include "ui/framework/app/SingleInstance.h"
+
+namespace
+{
+// Runs the event loop until the condition holds (the safety bound only stops a broken test hanging).
+bool WaitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000)
+    {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return done();
+}
+
+// Saves a small movie with a given stage size and background.
+QString WriteMovie(const QString& strPath, int nWidth, uint8_t nRed)
+{
+    CBrivoDoc doc;
+    CMovieSettings& s = doc.GetDocObj()->EditSettings();
+    s.m_stageSize = CDoublePoint(nWidth, 200);
+    s.m_clrBackground = CColor(nRed, 0x40, 0x40, 255);
+    EXPECT_TRUE(doc.SaveDocument(strPath));
+    return strPath;
+}
+
+// The program started on a fresh settings file, with its own single-instance name, answering the
+// file prompts for the user.
+class BrivoAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_strOldProfile = Profile::GetFile();
+        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
+        m_pApp = std::make_unique<CBrivoApp>();
+        m_pApp->SetSingleInstanceName(m_dir.filePath(QStringLiteral("instance")));
+        m_pApp->SetFilePrompt(
+            [this](bool bSave, const QString& strProposed)
+            {
+                m_aProposed.append(strProposed);
+                return bSave ? m_strSaveAnswer : m_strOpenAnswer;
+            });
+    }
+    void TearDown() override
+    {
+        if (m_pApp->GetMainFrame())
+        {
+            m_messages.m_nAnswer = IDNO;
+            m_pApp->GetMainFrame()->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_pApp->ExitInstance();
+        m_pApp.reset();
+        Profile::SetFile(m_strOldProfile);
+    }
+    bool Start(const QStringList& aArgs = {})
+    {
+        return m_pApp->InitInstance(QStringList{QStringLiteral("brivozanth")} + aArgs);
+    }
+    CBrivoFrame* Frame() { return m_pApp->GetMainFrame(); }
+    CBrivoDoc* Active() { return Frame()->GetActiveBrivoDoc(); }
+    QString Path(const char* psz) { return m_dir.filePath(QString::fromUtf8(psz)); }
+
+    QTemporaryDir m_dir;
+    QString m_strOldProfile;
+    bztest::CRecordingMessageService m_messages;
+    std::unique_ptr<CBrivoApp> m_pApp;
+    QString m_strSaveAnswer, m_strOpenAnswer;
+    QStringList m_aProposed;
+};
+} // namespace
+
+TEST(BrivoDocTemplate, KnowsTheProgramsFileTypes)
+{
+    BrivoDocTemplate t;
+    struct
+    {
+        const char* pszPath;
+        EDocMatch match;
+    } const cases[] = {{"/m/a.bzm", MATCH_YES_NATIVE},  {"/m/A.BZM", MATCH_YES_NATIVE},
+                       {"/m/b.BZK", MATCH_YES_NATIVE},  {"/m/p.Bzp", MATCH_YES_NATIVE},
+                       {"/m/x.swf", MATCH_YES_FOREIGN}, {"/m/x.png", MATCH_YES_FOREIGN}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszPath);
+        EXPECT_EQ(t.MatchDocType(QString::fromUtf8(c.pszPath)), c.match);
+    }
+    QStringList s = BrivoDocTemplate::GetDocString(1);
+    ASSERT_GE(s.size(), 7);
+    EXPECT_EQ(s[4], QStringLiteral(".bzm"));
+    EXPECT_EQ(s[5], QStringLiteral("Brivo.Movie"));
+    EXPECT_EQ(BrivoDocTemplate::NormalisePath(QStringLiteral("\"/m/a.bzm\"")), QStringLiteral("/m/a.bzm"));
+}
+
+TEST_F(BrivoAppTest, StartsWithANewMovieOnTheStage)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->isVisible());
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetTitle(), QStringLiteral("Movie1"));
+    EXPECT_FALSE(Active()->IsModified());
+    EXPECT_TRUE(Frame()->windowTitle().contains(QStringLiteral("Brivo Zanth")));
+    EXPECT_TRUE(m_pApp->IsFreshWorkspace());
+}
+
+TEST_F(BrivoAppTest, OpenReusesTheUntouchedMovieAndShowsItsStage)
+{
+    const QString strMovie = WriteMovie(Path("wide.bzm"), 640, 0xC0);
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pFirst = Active();
+    m_strOpenAnswer = strMovie;
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_OPEN));
+    EXPECT_EQ(Active(), pFirst); // loaded into the untouched new movie
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
+    EXPECT_EQ(Active()->GetPathName(), strMovie);
+    EXPECT_DOUBLE_EQ(Active()->GetDocObj()->GetSettings().m_stageSize.x, 640);
+    EXPECT_EQ(m_pApp->GetRecentFileList().GetAt(0), strMovie);
+    EXPECT_EQ(QDir::currentPath(), m_dir.path());
+    // The stage now shows this movie's background.
+    CViewWnd* pStage = Frame()->GetViewWnd();
+    QCoreApplication::processEvents(); // the queued re-centring after the window's first sizes
+    ASSERT_GT(pStage->viewport()->width(), 100);
+    QImage image(pStage->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    pStage->viewport()->render(&image);
+    EXPECT_EQ(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(0xC0, 0x40, 0x40));
+    // The same path again only activates it; a missing ".bzm" is supplied.
+    EXPECT_EQ(m_pApp->OpenDocumentFile(Path("wide")), pFirst);
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
+}
+
+TEST_F(BrivoAppTest, OpenBesideAModifiedMovieKeepsBoth)
+{
+    const QString strMovie = WriteMovie(Path("b.bzm"), 300, 0x10);
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pFirst = Active();
+    pFirst->SetModifiedFlag(true);
+    CBrivoDoc* pOpened = m_pApp->OpenDocumentFile(strMovie);
+    ASSERT_NE(pOpened, nullptr);
+    EXPECT_NE(pOpened, pFirst);
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 2);
+    EXPECT_EQ(Active(), pOpened);
+    EXPECT_TRUE(pFirst->IsModified());
+}
+
+TEST_F(BrivoAppTest, DamagedOrForeignFilesLeaveTheOpenMovieAlone)
+{
+    QFile bad(Path("bad.bzm"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a movie at all");
+    bad.close();
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pFirst = Active();
+    EXPECT_EQ(m_pApp->OpenDocumentFile(Path("bad.bzm")), nullptr);
+    EXPECT_EQ(m_pApp->OpenDocumentFile(Path("picture.png")), nullptr);
+    EXPECT_EQ(m_pApp->OpenDocumentFile(Path("missing.bzm")), nullptr);
+    EXPECT_EQ(Active(), pFirst);
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
+    EXPECT_GE(m_messages.m_aMessages.size(), 3u);
+}
+
+TEST_F(BrivoAppTest, SaveAndSaveAsWriteTheMovieBack)
+{
+    const QString strMovie = WriteMovie(Path("s.bzm"), 320, 0x20);
+    ASSERT_TRUE(Start({strMovie}));
+    CBrivoDoc* pDoc = Active();
+    ASSERT_EQ(pDoc->GetPathName(), strMovie);
+    pDoc->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(123, 200);
+    pDoc->SetModifiedFlag(true);
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE));
+    EXPECT_FALSE(pDoc->IsModified());
+    m_strSaveAnswer = Path("copy.bzm");
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(m_aProposed.last(), strMovie);
+    EXPECT_EQ(pDoc->GetPathName(), Path("copy.bzm"));
+    for (const QString& s : {strMovie, Path("copy.bzm")})
+    {
+        CBrivoDoc back;
+        ASSERT_TRUE(back.OpenDocument(s));
+        EXPECT_DOUBLE_EQ(back.GetDocObj()->GetSettings().m_stageSize.x, 123);
+    }
+    // A cancelled prompt saves nothing.
+    m_strSaveAnswer.clear();
+    EXPECT_FALSE(m_pApp->OnFileSaveAs(pDoc));
+}
+
+TEST_F(BrivoAppTest, BackupsWarnAndAreNeverSavedOver)
+{
+    const QString strBackup = WriteMovie(Path("old.bzk"), 250, 0x30);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(m_pApp->OpenDocumentFile(strBackup), nullptr);
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("backup")));
+    EXPECT_TRUE(m_pApp->GetRecentFileList().GetAt(0).isEmpty()); // backups stay out of the list
+    m_strSaveAnswer = Path("new.bzm");
+    EXPECT_TRUE(m_pApp->OnFileSave(Active()));
+    EXPECT_TRUE(m_aProposed.last().isEmpty()); // the backup's name is not offered
+    EXPECT_EQ(Active()->GetPathName(), Path("new.bzm"));
+}
+
+TEST_F(BrivoAppTest, ModifiedMovieAsksBeforeClosing)
+{
+    ASSERT_TRUE(Start());
+    Active()->SetModifiedFlag(true);
+    m_messages.m_nAnswer = IDCANCEL;
+    EXPECT_FALSE(Frame()->close());
+    EXPECT_TRUE(Frame()->isVisible());
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("Movie1")));
+    m_messages.m_nAnswer = IDYES;
+    m_strSaveAnswer = Path("kept.bzm");
+    EXPECT_TRUE(Frame()->close());
+    EXPECT_TRUE(QFile::exists(Path("kept.bzm")));
+}
+
+TEST_F(BrivoAppTest, CloseReplacesTheLastMovieWithANewOne)
+{
+    const QString strMovie = WriteMovie(Path("c.bzm"), 300, 0x50);
+    ASSERT_TRUE(Start({strMovie}));
+    Active()->SetModifiedFlag(true);
+    m_messages.m_nAnswer = IDNO;
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+    EXPECT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 1);
+    EXPECT_TRUE(Active()->GetPathName().isEmpty());
+    EXPECT_FALSE(Active()->IsModified());
+}
+
+TEST_F(BrivoAppTest, UndoAndRedoRunFromTheMenu)
+{
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = Active();
+    Frame()->UpdateCommandStates();
+    EXPECT_FALSE(Frame()->FindCommand(ID_EDIT_UNDO)->isEnabled());
+    CDocObj* pMovie = pDoc->GetDocObj();
+    pMovie->AnnounceChange(QStringLiteral("Stage size"), true, 0);
+    pMovie->EditSettings().m_stageSize = CDoublePoint(999, 200);
+    EXPECT_TRUE(pDoc->IsModified());
+    ASSERT_TRUE(Frame()->SendCommand(ID_EDIT_UNDO));
+    EXPECT_DOUBLE_EQ(pDoc->GetDocObj()->GetSettings().m_stageSize.x, 560);
+    EXPECT_FALSE(Frame()->FindCommand(ID_EDIT_UNDO)->isEnabled() && !pDoc->CanUndo());
+    ASSERT_TRUE(Frame()->SendCommand(ID_EDIT_REDO));
+    EXPECT_DOUBLE_EQ(pDoc->GetDocObj()->GetSettings().m_stageSize.x, 999);
+}
+
+TEST_F(BrivoAppTest, RecentEntryThatNoLongerOpensLeavesTheList)
+{
+    const QString strGone = Path("gone.bzm");
+    Profile::WriteString(QStringLiteral("Recent File List"), QStringLiteral("File1"), strGone);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_pApp->GetRecentFileList().GetAt(0), strGone);
+    EXPECT_TRUE(Frame()->FindCommand(ID_FILE_MRU_FIRST)->isVisible());
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_MRU_FIRST));
+    EXPECT_TRUE(m_pApp->GetRecentFileList().GetAt(0).isEmpty());
+    EXPECT_FALSE(Frame()->FindCommand(ID_FILE_MRU_FIRST)->isVisible());
+}
+
+TEST_F(BrivoAppTest, ProjectOpensTheMovieItNames)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("sub"));
+    const QString strMovie = WriteMovie(Path("sub/inner.bzm"), 333, 0x60);
+    QFile project(Path("show.bzp"));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream(&project) << "title=Show\nopen=sub/inner.bzm\n";
+    project.close();
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = m_pApp->OpenDocumentFile(Path("show.bzp"));
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetPathName(), strMovie);
+    EXPECT_EQ(m_pApp->GetRecentProjectList().GetAt(0), Path("show.bzp"));
+}
+
+TEST_F(BrivoAppTest, SecondStartHandsItsFileToTheFirst)
+{
+    const QString strMovie = WriteMovie(Path("h.bzm"), 480, 0x70);
+    ASSERT_TRUE(Start());
+    CSingleInstance second(m_dir.filePath(QStringLiteral("instance")));
+    EXPECT_FALSE(second.Start(JoinCommandLine({QStringLiteral("brivozanth"), strMovie})));
+    ASSERT_TRUE(WaitFor([&] { return Active() && Active()->GetPathName() == strMovie; }));
+}
+
+TEST_F(BrivoAppTest, ClosingKeepsTheWindowLayoutForTheNextStart)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_pApp->IsFreshWorkspace());
+    Frame()->showNormal();
+    Frame()->resize(900, 650);
+    ASSERT_TRUE(Frame()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_pApp->ExitInstance();
+    m_pApp = std::make_unique<CBrivoApp>();
+    m_pApp->SetSingleInstanceName(m_dir.filePath(QStringLiteral("instance")));
+    m_pApp->SetFilePrompt([](bool, const QString&) { return QString(); });
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(m_pApp->IsFreshWorkspace());
+    EXPECT_FALSE(CXWinApp::IsSavingStateSet());
+}

@@ -1,0 +1,143 @@
+#include <QByteArray>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/MovieSettings.h"
+#include "foundation/Archive.h"
+#include "foundation/File.h"
+#include "stage/EditFrameSource.h"
+#include "stage/StageRenderer.h"
+#include "stage/ViewDockedPanelInfo.h"
+
+namespace
+{
+const QColor kAround(192, 192, 192);
+const QColor kStage(0x20, 0x80, 0xE0);
+
+// A 400 x 300 movie with a blue background.
+void MakeMovie(CBrivoDoc& doc)
+{
+    CMovieSettings& s = doc.GetDocObj()->EditSettings();
+    s.m_stageSize = CDoublePoint(400, 300);
+    s.m_clrBackground = CColor(0x20, 0x80, 0xE0, 255);
+}
+
+SStagePaint PaintAt(double dZoom, const QSize& client)
+{
+    SStagePaint p;
+    p.client = client;
+    p.dStageRight = 400 * 20;
+    p.dStageBottom = 300 * 20;
+    p.clrAround = kAround;
+    p.clrStage = kStage;
+    p.view.SetScales(dZoom, dZoom);
+    // The stage centre at the client centre.
+    p.view.SetTranslation(p.view.GetTranslationMapping(
+        CDoublePoint(200 * 20, 150 * 20), CDoublePoint(client.width() * 10.0, client.height() * 10.0)));
+    return p;
+}
+
+QColor At(const QImage& image, int x, int y)
+{
+    return QColor(image.pixel(x, y));
+}
+} // namespace
+
+TEST(CStageOnlyFrameSource, WritesAMovieOfTheStageSizeAndBackground)
+{
+    CBrivoDoc doc;
+    MakeMovie(doc);
+    QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, false);
+    ASSERT_GE(swf.size(), 20);
+    EXPECT_EQ(swf.left(3), QByteArray("FWS"));
+    // Frame rectangle: 14-bit fields, (0, 8000, 0, 6000) twips; then 25 frames a second and one frame.
+    EXPECT_TRUE(bztest::BytesEqual(bztest::Hex("70 00 0F A0 00 00 BB 80 00 19 01 00"),
+                                   std::vector<uint8_t>(swf.begin() + 8, swf.begin() + 20)));
+    // SetBackgroundColor (tag 9, 3 bytes).
+    EXPECT_TRUE(bztest::BytesEqual(bztest::Hex("43 02 20 80 E0"),
+                                   std::vector<uint8_t>(swf.begin() + 20, swf.begin() + 25)));
+    EXPECT_EQ(EditFrameSource().WriteEditFrameSwf(nullptr, false), QByteArray());
+}
+
+TEST(RenderEditFrame, DrawsTheStageAtEveryZoom)
+{
+    CBrivoDoc doc;
+    MakeMovie(doc);
+    const QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, false);
+    const QSize client(300, 200);
+    for (double dZoom : {0.25, 0.5, 1.0, 2.0, 8.0})
+    {
+        SCOPED_TRACE(dZoom);
+        SStagePaint paint = PaintAt(dZoom, client);
+        QImage image = RenderEditFrame(swf, paint);
+        ASSERT_EQ(image.size(), client);
+        QRect stage = StageRectInClient(paint);
+        EXPECT_EQ(stage.width(), int(std::lround(400 * dZoom)));
+        EXPECT_EQ(At(image, 150, 100), kStage); // the centre is always on the stage
+        if (stage.left() > 1)
+        {
+            EXPECT_EQ(At(image, stage.left() - 2, 100), kAround);
+            EXPECT_EQ(At(image, stage.left() + 2, 100), kStage);
+        }
+        if (stage.bottom() < client.height() - 2)
+        {
+            EXPECT_EQ(At(image, 150, stage.bottom() + 2), kAround);
+        }
+    }
+}
+
+TEST(RenderEditFrame, DamagedMovieLeavesOnlyTheBackground)
+{
+    SStagePaint paint = PaintAt(1.0, QSize(100, 80));
+    for (const QByteArray& bad :
+         {QByteArray(), QByteArray("FWS\x07\xFF\xFF\xFF\x7F", 8), QByteArray("CWS\x07garbage!")})
+    {
+        QImage image = RenderEditFrame(bad, paint);
+        ASSERT_EQ(image.size(), QSize(100, 80));
+        EXPECT_EQ(At(image, 50, 40), kStage);
+    }
+    EXPECT_TRUE(RenderEditFrame(QByteArray(), PaintAt(1.0, QSize(0, 10))).isNull());
+}
+
+TEST(ViewDockedPanelInfo, RoundTripsAndReadsSchemaOne)
+{
+    ViewDockedPanelInfo info;
+    info.m_nLeft = 10;
+    info.m_nTop = 20;
+    info.m_nRight = 310;
+    info.m_nBottom = 420;
+    info.m_nPanelId = 3030;
+    info.m_bActive = true;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        info.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<uint8_t> bytes = file.GetBytes();
+    EXPECT_TRUE(
+        bztest::BytesEqual(bztest::Hex("02000000 0A000000 14000000 36010000 A4010000 D60B0000 01"), bytes));
+    CMemFile in(bytes);
+    ViewDockedPanelInfo back;
+    {
+        CArchive ar(&in, CArchive::load);
+        back.Serialize(ar);
+    }
+    EXPECT_EQ(back, info);
+
+    CMemFile old(bztest::Hex("01000000 00000000 00000000 64000000 64000000 D60B0000"));
+    CArchive ar(&old, CArchive::load);
+    ViewDockedPanelInfo one;
+    one.m_bActive = true;
+    one.Serialize(ar);
+    EXPECT_FALSE(one.m_bActive);
+    EXPECT_EQ(one.m_nPanelId, 3030);
+
+    CMemFile bad(bztest::Hex("07000000"));
+    CArchive arBad(&bad, CArchive::load);
+    EXPECT_THROW(one.Serialize(arBad), CArchiveException);
+}

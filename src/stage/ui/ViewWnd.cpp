@@ -1,0 +1,710 @@
+#include "stage/ui/ViewWnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/DocUpdateScope.h"
+#include "document/MovieSettings.h"
+#include "foundation/Profile.h"
+#include "stage/EditFrameSource.h"
+#include "stage/StageRenderer.h"
+#include "stage/ui/BrivoTool.h"
+
+namespace
+{
+constexpr double kEpsilon = 1e-10;
+constexpr int kTemporaryToolPollMs = 200;
+constexpr uint32_t kDefaultBackgroundOption = 0xC0C0C0; // COLORREF: light grey around the stage
+
+bool IsZero(double d)
+{
+    return std::fabs(d) < kEpsilon;
+}
+
+bool SamePoint(const CDoublePoint& a, const CDoublePoint& b)
+{
+    return IsZero(a.x - b.x) && IsZero(a.y - b.y);
+}
+
+// The nearest whole pixel, in twips.
+double RoundToPixel(double dTwips)
+{
+    return std::round(dTwips / 20.0) * 20.0;
+}
+
+int s_nInitialZoom = -1;
+
+QColor ColorFromRef(uint32_t nColorRef)
+{
+    return QColor(int(nColorRef & 0xFF), int((nColorRef >> 8) & 0xFF), int((nColorRef >> 16) & 0xFF));
+}
+
+unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    unsigned n = 0;
+    n |= (buttons & Qt::LeftButton) ? MK_LBUTTON : 0;
+    n |= (buttons & Qt::RightButton) ? MK_RBUTTON : 0;
+    n |= (buttons & Qt::MiddleButton) ? MK_MBUTTON : 0;
+    n |= (mods & Qt::ShiftModifier) ? MK_SHIFT : 0;
+    n |= (mods & Qt::ControlModifier) ? MK_CONTROL : 0;
+    return n;
+}
+} // namespace
+
+CViewWnd::CViewWnd(IStageHost* pHost, QWidget* pParent)
+    : QAbstractScrollArea(pParent)
+    , m_pHost(pHost)
+{
+    setObjectName(QStringLiteral("BRIVOViewwnd"));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    horizontalScrollBar()->setRange(0, 0);
+    verticalScrollBar()->setRange(0, 0);
+}
+
+CViewWnd::~CViewWnd() = default;
+
+int CViewWnd::GetInitialZoomOption()
+{
+    if (s_nInitialZoom < 0)
+    {
+        s_nInitialZoom = Profile::GetInt(QStringLiteral("Settings"), QStringLiteral("InitialZoom"), 1);
+    }
+    return s_nInitialZoom;
+}
+
+void CViewWnd::SetInitialZoomOption(int n)
+{
+    s_nInitialZoom = n;
+    Profile::WriteInt(QStringLiteral("Settings"), QStringLiteral("InitialZoom"), n);
+}
+
+CBrivoDoc* CViewWnd::GetDocument() const
+{
+    return m_pHost ? m_pHost->GetActiveBrivoDoc() : nullptr;
+}
+
+// ---- Coordinates ----
+
+CMatrix3* CViewWnd::GetViewMatrix()
+{
+    CBrivoDoc* pDoc = GetDocument();
+    if (!pDoc)
+    {
+        return nullptr;
+    }
+    CMatrix3& m = pDoc->GetDocObj()->EditSettings().m_viewMatrix;
+    if (IsZero(m(2, 2)))
+    {
+        // Never set up: a unit matrix with the stage centre at the client centre.
+        m.SetCoefficients(m(0, 0), m(0, 1), m(0, 2), m(1, 0), m(1, 1), m(1, 2), m(2, 0), m(2, 1), 1.0);
+        if (IsZero(m(0, 0)) && IsZero(m(1, 1)))
+        {
+            m.SetIdentity();
+        }
+        m.SetTranslation(m.GetTranslationMapping(GetStageCentre(), GetClientCentreTwips()));
+    }
+    return &m;
+}
+
+CDoublePoint CViewWnd::GetClientSizeTwips() const
+{
+    return CDoublePoint(viewport()->width() * 20.0, viewport()->height() * 20.0);
+}
+
+CDoublePoint CViewWnd::GetStageSizeTwips() const
+{
+    CBrivoDoc* pDoc = GetDocument();
+    if (!pDoc)
+    {
+        return CDoublePoint(2048 * 20.0, 2048 * 20.0);
+    }
+    const CDoublePoint& size = pDoc->GetDocObj()->GetSettings().m_stageSize;
+    return CDoublePoint(size.x * 20.0, size.y * 20.0);
+}
+
+CDoublePoint CViewWnd::GetStageTopLeft() const
+{
+    // A scene's stage starts at the origin; without a movie the stage is centred on it.
+    if (!GetDocument())
+    {
+        CDoublePoint s = GetStageSizeTwips();
+        return CDoublePoint(-s.x / 2, -s.y / 2);
+    }
+    return CDoublePoint(0, 0);
+}
+
+CDoublePoint CViewWnd::GetStageBottomRight() const
+{
+    CDoublePoint tl = GetStageTopLeft(), s = GetStageSizeTwips();
+    return CDoublePoint(tl.x + s.x, tl.y + s.y);
+}
+
+CDoublePoint CViewWnd::GetClientCentreTwips() const
+{
+    CDoublePoint c = GetClientSizeTwips();
+    return CDoublePoint(RoundToPixel(c.x / 2), RoundToPixel(c.y / 2));
+}
+
+CDoublePoint CViewWnd::GetStageCentre() const
+{
+    CDoublePoint tl = GetStageTopLeft(), br = GetStageBottomRight();
+    return CDoublePoint(RoundToPixel((tl.x + br.x) / 2), RoundToPixel((tl.y + br.y) / 2));
+}
+
+CDoublePoint CViewWnd::GetVisibleModelSize()
+{
+    CMatrix3* m = GetViewMatrix();
+    if (!m)
+    {
+        return CDoublePoint(0, 0);
+    }
+    CDoublePoint s = m->GetScales(), c = GetClientSizeTwips();
+    return CDoublePoint(IsZero(s.x) ? 0 : c.x / s.x, IsZero(s.y) ? 0 : c.y / s.y);
+}
+
+double CViewWnd::GetZoom()
+{
+    CMatrix3* m = GetViewMatrix();
+    return m ? m->GetScales().x : 1.0;
+}
+
+// ---- Zoom ----
+
+void CViewWnd::SetZoom(double dZoom, const CDoublePoint& anchor, bool bNotify, bool bReportView)
+{
+    dZoom = std::clamp(dZoom, kMinZoom, IsPlaying() ? kMaxPlayZoom : kMaxEditZoom);
+    CMatrix3* m = GetViewMatrix();
+    if (!m)
+    {
+        return;
+    }
+    CDoublePoint p = m->InverseTransformPoint(GetClientCentreTwips());
+    CDoublePoint s = m->GetScales();
+    if (!SamePoint(p, anchor) || !SamePoint(s, CDoublePoint(dZoom, dZoom)))
+    {
+        m->SetScales(dZoom, dZoom);
+        CentreModelPoint(anchor, bReportView);
+        if (bNotify)
+        {
+            NotifyDocument();
+        }
+    }
+}
+
+void CViewWnd::ZoomAroundCentre(double dZoom)
+{
+    CMatrix3* m = GetViewMatrix();
+    if (m)
+    {
+        SetZoomAt(dZoom, m->InverseTransformPoint(GetClientCentreTwips()));
+    }
+}
+
+void CViewWnd::ZoomIn()
+{
+    ZoomAroundCentre(GetZoom() * 1.5);
+}
+
+void CViewWnd::ZoomOut()
+{
+    ZoomAroundCentre(GetZoom() * 2.0 / 3.0);
+}
+
+void CViewWnd::ZoomTo100()
+{
+    SetZoomAt(1.0, GetStageCentre());
+}
+
+void CViewWnd::ZoomToRect(double dLeft, double dTop, double dRight, double dBottom)
+{
+    CDocUpdateScope scope(GetDocument() ? GetDocument()->GetDocObj() : nullptr);
+    CDoublePoint s = GetClientSizeTwips();
+    double w = dRight - dLeft, h = dBottom - dTop;
+    double dZoom = 1.0;
+    if (IsZero(w) && !IsZero(h))
+    {
+        dZoom = s.y / h;
+    }
+    else if (IsZero(h) && !IsZero(w))
+    {
+        dZoom = s.x / w;
+    }
+    else if (!IsZero(w) && !IsZero(h))
+    {
+        dZoom = std::min(s.x / w, s.y / h);
+    }
+    dZoom *= 0.98; // a 2 per cent margin
+    SetZoom(std::fabs(dZoom), CDoublePoint((dLeft + dRight) / 2, (dTop + dBottom) / 2), false, true);
+    NotifyDocument();
+}
+
+void CViewWnd::FitStageInWindow()
+{
+    CDoublePoint tl = GetStageTopLeft(), br = GetStageBottomRight();
+    ZoomToRect(tl.x, tl.y, br.x, br.y);
+}
+
+void CViewWnd::ApplyInitialZoom()
+{
+    // Applied once the window has its final size: layouts settle after the events already queued.
+    m_bInitialZoomPending = true;
+    if (isVisible())
+    {
+        PostViewUpdate();
+    }
+}
+
+void CViewWnd::ApplyInitialZoomNow()
+{
+    if (viewport()->width() <= 0 || viewport()->height() <= 0)
+    {
+        return; // fitting into an empty window would zoom to nothing: the next size change tries again
+    }
+    m_bInitialZoomPending = false;
+    if (GetInitialZoomOption() == 2)
+    {
+        ZoomTo100();
+    }
+    else
+    {
+        FitStageInWindow();
+    }
+}
+
+void CViewWnd::PostViewUpdate()
+{
+    if (m_bResizePosted)
+    {
+        return;
+    }
+    // A burst of size changes is handled once.
+    m_bResizePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]
+        {
+            m_bResizePosted = false;
+            if (IsPlaying())
+            {
+                return;
+            }
+            if (m_bInitialZoomPending)
+            {
+                ApplyInitialZoomNow();
+            }
+            else
+            {
+                RecentreAfterResize();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void CViewWnd::RecentreAfterResize()
+{
+    // The model point that was at the centre before the size changed comes back to the centre.
+    if (m_bHasResizeAnchor)
+    {
+        m_bHasResizeAnchor = false;
+        CentreModelPoint(m_resizeAnchor, true);
+    }
+}
+
+void CViewWnd::CentreModelPoint(const CDoublePoint& pt, bool)
+{
+    CMatrix3* m = GetViewMatrix();
+    if (!m)
+    {
+        return;
+    }
+    for (int nPass = 0; nPass < 2; ++nPass)
+    {
+        m->SetTranslation(m->GetTranslationMapping(pt, GetClientCentreTwips()));
+        if (UpdateScrollBars(true))
+        {
+            break;
+        }
+    }
+    InvalidateAll();
+}
+
+void CViewWnd::NotifyDocument()
+{
+    // The zoom display and the panels follow the view; the view is not an edit of the movie.
+    if (CBrivoDoc* pDoc = GetDocument())
+    {
+        CDocUpdateScope scope(pDoc->GetDocObj());
+        pDoc->RefreshViews();
+    }
+}
+
+// ---- Scrolling ----
+
+bool CViewWnd::UpdateScrollBars(bool bRecompute)
+{
+    CMatrix3* m = GetViewMatrix();
+    if (!m)
+    {
+        return true;
+    }
+    const CDoublePoint sizeBefore = GetClientSizeTwips();
+    const CDoublePoint t = m->GetTranslation();
+    if (!bRecompute)
+    {
+        m_bSettingBars = true;
+        horizontalScrollBar()->setValue(int(std::lround(-t.x / 20)));
+        verticalScrollBar()->setValue(int(std::lround(-t.y / 20)));
+        m_bSettingBars = false;
+        return true;
+    }
+    const CDoublePoint c = sizeBefore, sc = m->GetScales();
+    const CDoublePoint tl0 = GetStageTopLeft(), br0 = GetStageBottomRight();
+    const double aTL[2] = {tl0.x * sc.x, tl0.y * sc.y}, aBR[2] = {br0.x * sc.x, br0.y * sc.y};
+    const double aC[2] = {c.x, c.y}, aT[2] = {t.x, t.y};
+    for (int nBar = 0; nBar < 2; ++nBar)
+    {
+        double dS = (aTL[nBar] + aBR[nBar]) / 2, dD = aBR[nBar] - aTL[nBar];
+        SScrollInfo& info = m_aPendingScroll[nBar];
+        info = SScrollInfo();
+        if (!IsZero(dD))
+        {
+            // The stage widened on every side by at least one stage size, and by enough that the view
+            // centre lies inside.
+            double dX = (std::fabs((aC[nBar] / 2 - aT[nBar] - dS) / dD) + 1) * std::fabs(dD);
+            info.nMin = int(std::lround((dS - dX) / 20));
+            info.nMax = int(std::lround((dS + dX) / 20));
+            info.nPage = int(std::lround(aC[nBar] / 20));
+            info.nPos = int(std::lround(-aT[nBar] / 20));
+        }
+        info.bPending = true;
+        if (m_bScrollLive)
+        {
+            ApplyScrollBar(nBar);
+        }
+    }
+    return SamePoint(sizeBefore, GetClientSizeTwips());
+}
+
+void CViewWnd::ApplyScrollBar(int nBar)
+{
+    SScrollInfo& info = m_aPendingScroll[nBar];
+    if (!info.bPending)
+    {
+        return;
+    }
+    info.bPending = false;
+    QScrollBar* pBar = nBar == 0 ? horizontalScrollBar() : verticalScrollBar();
+    m_bSettingBars = true;
+    // A Windows range includes the page; Qt's ends where the last page starts.
+    pBar->setRange(info.nMin, std::max(info.nMin, info.nMax - info.nPage + 1));
+    pBar->setPageStep(std::max(info.nPage, 1));
+    pBar->setSingleStep(5);
+    pBar->setValue(info.nPos);
+    m_bSettingBars = false;
+}
+
+void CViewWnd::SetScrollUpdatesLive(bool bLive)
+{
+    m_bScrollLive = bLive;
+    if (bLive)
+    {
+        ApplyScrollBar(0);
+        ApplyScrollBar(1);
+    }
+}
+
+void CViewWnd::ScrollTo(const CDoublePoint& translation, bool bUpdateBars)
+{
+    CMatrix3* m = GetViewMatrix();
+    if (!m)
+    {
+        return;
+    }
+    CDoublePoint d(translation.x - m->GetTranslation().x, translation.y - m->GetTranslation().y);
+    bool bMoved = !IsZero(d.x) || !IsZero(d.y);
+    if (bMoved)
+    {
+        m->SetTranslation(translation);
+        InvalidateAll();
+    }
+    if (bUpdateBars || bMoved)
+    {
+        UpdateScrollBars(bUpdateBars);
+    }
+}
+
+void CViewWnd::scrollContentsBy(int, int)
+{
+    if (m_bSettingBars || IsPlaying())
+    {
+        return;
+    }
+    ScrollTo(CDoublePoint(-horizontalScrollBar()->value() * 20.0, -verticalScrollBar()->value() * 20.0),
+             false);
+}
+
+void CViewWnd::wheelEvent(QWheelEvent* e)
+{
+    if (IsPlaying())
+    {
+        return;
+    }
+    int nDelta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+    if (e->modifiers() & Qt::ControlModifier)
+    {
+        // Zoom at the pointer: the model point under it stays under it.
+        CMatrix3* m = GetViewMatrix();
+        if (!m)
+        {
+            return;
+        }
+        double dZoom = GetZoom() * (nDelta > 0 ? 1.5 : 2.0 / 3.0);
+        CDoublePoint ptWin(e->position().x() * 20.0, e->position().y() * 20.0);
+        CDoublePoint ptModel = m->InverseTransformPoint(ptWin);
+        CMatrix3 scratch(*m);
+        scratch.SetScales(dZoom, dZoom);
+        scratch.SetTranslation(scratch.GetTranslationMapping(ptModel, ptWin));
+        SetZoomAt(dZoom, scratch.InverseTransformPoint(GetClientCentreTwips()));
+        e->accept();
+        return;
+    }
+    QScrollBar* pBar = (e->modifiers() & Qt::ShiftModifier) ? horizontalScrollBar() : verticalScrollBar();
+    if (!pBar->isVisible())
+    {
+        e->ignore();
+        return;
+    }
+    // One line of 5 pixels per wheel message.
+    pBar->setValue(pBar->value() + (nDelta > 0 ? -5 : 5));
+    e->accept();
+}
+
+// ---- Painting ----
+
+void CViewWnd::InvalidateAll()
+{
+    viewport()->update();
+}
+
+void CViewWnd::DiscardStageCache()
+{
+    m_stageCache = QImage();
+}
+
+void CViewWnd::resizeEvent(QResizeEvent* e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    if (IsPlaying() || (m_nFlags & 8))
+    {
+        return;
+    }
+    m_nFlags |= 8;
+    CMatrix3* m = GetViewMatrix();
+    if (!m_bInitialZoomPending && !m_bHasResizeAnchor && m && e->oldSize().isValid())
+    {
+        const QSize old = e->oldSize();
+        CDoublePoint oldCentre(RoundToPixel(old.width() * 10.0), RoundToPixel(old.height() * 10.0));
+        m_resizeAnchor = m->InverseTransformPoint(oldCentre);
+        m_bHasResizeAnchor = true;
+    }
+    PostViewUpdate();
+    m_nFlags &= ~8u;
+}
+
+void CViewWnd::showEvent(QShowEvent* e)
+{
+    QAbstractScrollArea::showEvent(e);
+    if (m_bInitialZoomPending)
+    {
+        PostViewUpdate();
+    }
+}
+
+void CViewWnd::RenderStage(const QRect&)
+{
+    CBrivoDoc* pDoc = GetDocument();
+    CMatrix3* m = GetViewMatrix();
+    const QSize client = viewport()->size();
+    SStagePaint paint;
+    paint.client = client;
+    paint.clrAround = ColorFromRef(uint32_t(Profile::GetInt(
+        QStringLiteral("Options"), QStringLiteral("BackgroundColor"), int(kDefaultBackgroundOption))));
+    paint.bAntiAlias =
+        Profile::GetInt(QStringLiteral("Options"), QStringLiteral("SmoothEdgesAndImages"), 1) != 0;
+    if (!pDoc || !m)
+    {
+        m_stageCache = QImage(client, QImage::Format_ARGB32_Premultiplied);
+        m_stageCache.fill(paint.clrAround);
+        return;
+    }
+    paint.view = *m;
+    CDoublePoint tl = GetStageTopLeft(), br = GetStageBottomRight();
+    paint.dStageLeft = tl.x;
+    paint.dStageTop = tl.y;
+    paint.dStageRight = br.x;
+    paint.dStageBottom = br.y;
+    uint32_t nArgb = pDoc->GetDocObj()->GetSettings().m_clrBackground.GetArgb();
+    paint.clrStage = QColor(int((nArgb >> 16) & 0xFF), int((nArgb >> 8) & 0xFF), int(nArgb & 0xFF));
+    CDoublePoint a = m->InverseTransformPoint(CDoublePoint(0, 0));
+    CDoublePoint b = m->InverseTransformPoint(GetClientSizeTwips());
+    QRect visible(QPoint(int(std::lround(a.x)), int(std::lround(a.y))),
+                  QPoint(int(std::lround(b.x)), int(std::lround(b.y))));
+    if (m_bCacheUsable && !m_stageCache.isNull() && m_stageCache.size() == client && m_cacheRect == visible &&
+        m_pCacheDoc == pDoc)
+    {
+        return;
+    }
+    m_stageCache = RenderEditFrame(EditFrameSource().WriteEditFrameSwf(pDoc, false), paint);
+    m_cacheRect = visible;
+    m_pCacheDoc = pDoc;
+    ++m_nRenderCount;
+}
+
+void CViewWnd::paintEvent(QPaintEvent* e)
+{
+    const QRect rcClient = viewport()->rect();
+    if (rcClient.isEmpty())
+    {
+        return;
+    }
+    if (!IsPlaying())
+    {
+        RenderStage(e->rect());
+        QPainter p(viewport());
+        if (!m_stageCache.isNull())
+        {
+            p.drawImage(e->rect(), m_stageCache, e->rect());
+        }
+        if (CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr)
+        {
+            pTool->ResetState();
+            pTool->DrawFeedback(this, p);
+        }
+    }
+    m_bCacheUsable = false;
+}
+
+// ---- Input for the current tool ----
+
+void CViewWnd::mousePressEvent(QMouseEvent* e)
+{
+    CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
+    if (IsPlaying() || !pTool)
+    {
+        return;
+    }
+    setFocus();
+    const QPoint pt = e->position().toPoint();
+    const unsigned nFlags = MouseFlags(e->buttons(), e->modifiers());
+    m_lastMousePos = pt;
+    if (e->button() == Qt::LeftButton)
+    {
+        pTool->OnLButtonDown(this, nFlags, pt.x(), pt.y());
+    }
+    else if (e->button() == Qt::RightButton && (!pTool->HasToolCapture(this) || pTool->CanRightDrag()))
+    {
+        pTool->OnRButtonDown(this, nFlags, pt.x(), pt.y());
+    }
+}
+
+void CViewWnd::mouseReleaseEvent(QMouseEvent* e)
+{
+    CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
+    if (IsPlaying() || !pTool)
+    {
+        return;
+    }
+    const QPoint pt = e->position().toPoint();
+    const unsigned nFlags = MouseFlags(e->buttons(), e->modifiers());
+    if (e->button() == Qt::LeftButton)
+    {
+        pTool->OnLButtonUp(this, nFlags, pt.x(), pt.y());
+        m_lastMousePos = QPoint(-1, -1);
+        setFocus();
+    }
+    else if (e->button() == Qt::RightButton && !pTool->HasToolCapture(this))
+    {
+        pTool->OnRButtonUp(this, nFlags, pt.x(), pt.y());
+        m_lastMousePos = QPoint(-1, -1);
+    }
+}
+
+void CViewWnd::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
+    if (IsPlaying() || !pTool || e->button() != Qt::LeftButton)
+    {
+        return;
+    }
+    setFocus();
+    const QPoint pt = e->position().toPoint();
+    pTool->OnLButtonDblClk(this, MouseFlags(e->buttons(), e->modifiers()), pt.x(), pt.y());
+}
+
+void CViewWnd::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint pt = e->position().toPoint();
+    if (IsPlaying() || ((e->buttons() & Qt::LeftButton) && pt == m_lastMousePos))
+    {
+        return;
+    }
+    if (m_pHost)
+    {
+        if (CMatrix3* m = GetViewMatrix())
+        {
+            CDoublePoint model = m->InverseTransformPoint(CDoublePoint(pt.x() * 20.0, pt.y() * 20.0));
+            m_pHost->SetPointerPosition(std::round(model.x) / 20.0, std::round(model.y) / 20.0);
+        }
+        if (CBrivoTool* pTool = m_pHost->GetCurrentTool())
+        {
+            pTool->OnMouseMove(this, MouseFlags(e->buttons(), e->modifiers()), pt.x(), pt.y());
+            if (pTool->MayChangeTemporaryTool())
+            {
+                SetTimer(kTemporaryToolPollMs);
+            }
+        }
+    }
+    m_lastMousePos = pt;
+}
+
+bool CViewWnd::OnTimer()
+{
+    CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
+    if (pTool && pTool->PollTemporaryTool(this))
+    {
+        NotifyDocument();
+        return false;
+    }
+    return pTool != nullptr;
+}
+
+void CViewWnd::keyPressEvent(QKeyEvent* e)
+{
+    CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
+    if (IsPlaying() || !pTool || !pTool->OnKeyDown(this, e->key(), e->isAutoRepeat()))
+    {
+        QAbstractScrollArea::keyPressEvent(e);
+    }
+}
+
+void CViewWnd::keyReleaseEvent(QKeyEvent* e)
+{
+    CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
+    if (IsPlaying() || !pTool || !pTool->OnKeyUp(this, e->key(), e->isAutoRepeat()))
+    {
+        QAbstractScrollArea::keyReleaseEvent(e);
+    }
+}

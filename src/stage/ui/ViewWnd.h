@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPoint>
+
+#include "foundation/DoublePoint.h"
+#include "foundation/Matrix3.h"
+#include "ui/framework/docking/TimerBase.h"
+
+class CBrivoDoc;
+class CBrivoTool;
+
+// What the stage window needs of the frame that owns it: the document it shows and the current tool.
+class IStageHost
+{
+public:
+    virtual ~IStageHost() = default;
+    virtual CBrivoDoc* GetActiveBrivoDoc() = 0;
+    virtual CBrivoTool* GetCurrentTool() = 0;
+    virtual void SetPointerPosition(double, double) {}
+};
+
+// The stage window: the movie's current frame drawn by the built-in player at any zoom, with the view
+// matrix (model twips to window twips = client pixels x 20) that zoom and scrolling change, and every
+// mouse and key event handed to the current tool.
+class CViewWnd : public QAbstractScrollArea, public XTimerBase
+{
+    Q_OBJECT
+public:
+    explicit CViewWnd(IStageHost* pHost, QWidget* pParent = nullptr);
+    ~CViewWnd() override;
+
+    static constexpr double kMinZoom = 0.001;
+    static constexpr double kMaxEditZoom = 999.99;
+    static constexpr double kMaxPlayZoom = 10.0;
+
+    CBrivoDoc* GetDocument() const;
+    // The view matrix of the document, set up and centred on first use; null without a document.
+    CMatrix3* GetViewMatrix();
+
+    // ---- Coordinates (twips) ----
+    CDoublePoint GetClientSizeTwips() const;
+    CDoublePoint GetStageSizeTwips() const;
+    CDoublePoint GetStageTopLeft() const;
+    CDoublePoint GetStageBottomRight() const;
+    CDoublePoint GetClientCentreTwips() const;
+    CDoublePoint GetStageCentre() const;
+    CDoublePoint GetVisibleModelSize();
+    double GetZoom();
+
+    // ---- Zoom and scroll ----
+    void SetZoom(double dZoom, const CDoublePoint& anchor, bool bNotify, bool bReportView);
+    void SetZoomAt(double dZoom, const CDoublePoint& anchor) { SetZoom(dZoom, anchor, true, true); }
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomTo100();
+    void ZoomAroundCentre(double dZoom);
+    void ZoomToRect(double dLeft, double dTop, double dRight, double dBottom);
+    void FitStageInWindow();
+    void ApplyInitialZoom();
+    void RecentreAfterResize();
+    void CentreModelPoint(const CDoublePoint& pt, bool bReportView);
+    void ScrollTo(const CDoublePoint& translation, bool bUpdateBars);
+    // Answers whether the client size was unchanged by setting the bars.
+    bool UpdateScrollBars(bool bRecompute);
+    void SetScrollUpdatesLive(bool bLive);
+
+    // ---- Painting ----
+    bool IsPlaying() const { return (m_nFlags & 2) != 0; }
+    void InvalidateAll();
+    void DiscardStageCache();
+    void SetCacheUsable() { m_bCacheUsable = true; }
+    // The picture of the last paint (client-sized), for tests and the frozen display.
+    const QImage& GetStageCache() const { return m_stageCache; }
+    int GetRenderCount() const { return m_nRenderCount; }
+
+    // "Settings"\"InitialZoom": 2 starts at 100 per cent, anything else fits the stage.
+    static int GetInitialZoomOption();
+    static void SetInitialZoomOption(int n);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    bool OnTimer() override;
+
+private:
+    void RenderStage(const QRect& rcUpdate);
+    void ApplyInitialZoomNow();
+    void PostViewUpdate();
+    void ApplyScrollBar(int nBar);
+    void NotifyDocument();
+
+    IStageHost* m_pHost;
+    unsigned m_nFlags = 1 | 4; // 1 stage rendering, 2 play mode, 4 rulers, 8 inside the size handler
+    bool m_bResizePosted = false;
+    bool m_bInitialZoomPending = false;
+    bool m_bHasResizeAnchor = false;
+    CDoublePoint m_resizeAnchor; // model twips at the centre before a resize
+    QPoint m_lastMousePos{-1, -1};
+    bool m_bScrollLive = true;
+    bool m_bSettingBars = false;
+    struct SScrollInfo
+    {
+        int nMin = 0, nMax = 0, nPage = 0, nPos = 0;
+        bool bPending = false;
+    } m_aPendingScroll[2];
+    QImage m_stageCache;
+    bool m_bCacheUsable = false;
+    QRect m_cacheRect; // model twips shown by the cache
+    const void* m_pCacheDoc = nullptr;
+    int m_nRenderCount = 0;
+};

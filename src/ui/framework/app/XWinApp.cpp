@@ -1,0 +1,134 @@
+#include "ui/framework/app/XWinApp.h"
+
+#include <memory>
+
+#include <QSettings>
+#include <QWidget>
+
+#include "foundation/Profile.h"
+#include "ui/framework/app/SingleInstance.h"
+
+namespace
+{
+const QString kSettings = QStringLiteral("Settings");
+// The window layout's section: "Settings " followed by the layout generation.
+const QString kWorkspaceSection = QStringLiteral("Settings ZANTH 2009.11.30");
+
+std::unique_ptr<QSettings> OpenAllSettings()
+{
+    if (!Profile::GetFile().isEmpty())
+    {
+        return std::make_unique<QSettings>(Profile::GetFile(), QSettings::IniFormat);
+    }
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QString::fromLatin1(Profile::kOrganization),
+                                       QString::fromLatin1(Profile::kApplication));
+}
+} // namespace
+
+CXWinApp::CXWinApp(QObject* pParent)
+    : QObject(pParent)
+    , m_strInstanceName(CSingleInstance::DefaultName())
+{
+}
+
+CXWinApp::~CXWinApp() = default;
+
+bool CXWinApp::IsSingleInstanceOwner() const
+{
+    return !m_pSingleInstance || m_pSingleInstance->IsSingleInstanceOwner();
+}
+
+bool CXWinApp::IsSavingStateSet()
+{
+    return Profile::GetInt(kSettings, QStringLiteral("SavingState"), 0) != 0;
+}
+
+void CXWinApp::SetSavingState(bool bSaving)
+{
+    Profile::WriteInt(kSettings, QStringLiteral("SavingState"), bSaving ? 1 : 0);
+}
+
+void CXWinApp::RequestRegistryClean(bool bClean)
+{
+    m_bCleanRegistry = bClean;
+    if (bClean)
+    {
+        Profile::WriteString(kSettings, QStringLiteral("CleanRegistry"),
+                             QString::fromLatin1(Profile::kApplication));
+    }
+}
+
+void CXWinApp::CleanRegistryIfAsked()
+{
+    if (Profile::GetString(kSettings, QStringLiteral("CleanRegistry")).isEmpty())
+    {
+        return;
+    }
+    // Every setting goes, the request with them; a failed write leaves it for the next start.
+    auto s = OpenAllSettings();
+    s->clear();
+    s->sync();
+}
+
+bool CXWinApp::InitInstance(const QStringList& aArgs)
+{
+    m_pSingleInstance = new CSingleInstance(m_strInstanceName, this);
+    if (!m_pSingleInstance->Start(JoinCommandLine(aArgs)))
+    {
+        return false; // the running instance opens the file
+    }
+    connect(m_pSingleInstance, &CSingleInstance::HandoverReceived, this, &CXWinApp::OnSingleInstanceHandover);
+
+    CleanRegistryIfAsked();
+    OnAfterRegistryClean();
+    m_bFreshWorkspace =
+        IsSavingStateSet() || !Profile::Contains(kWorkspaceSection, QStringLiteral("Geometry"));
+    if (m_bFreshWorkspace)
+    {
+        m_nShowCommand = 3;
+    }
+    m_pMainWnd = CreateMainWindow();
+    if (!m_pMainWnd || !ProcessShellCommand(aArgs.mid(1)))
+    {
+        return false;
+    }
+    if (m_nShowCommand == 3)
+    {
+        m_pMainWnd->showMaximized();
+    }
+    else if (m_nShowCommand != 0)
+    {
+        m_pMainWnd->show();
+    }
+    if (m_bFreshWorkspace)
+    {
+        OnFreshWorkspace();
+        m_pMainWnd->raise();
+    }
+    return true;
+}
+
+int CXWinApp::ExitInstance()
+{
+    return 0;
+}
+
+void CXWinApp::OnSingleInstanceHandover(const QString& strText)
+{
+    QWidget* pMain = m_pMainWnd;
+    if (!pMain)
+    {
+        return;
+    }
+    if (pMain->isMinimized())
+    {
+        pMain->showNormal();
+    }
+    pMain->raise();
+    pMain->activateWindow();
+    if (!strText.isEmpty())
+    {
+        OpenDocumentFile(strText);
+    }
+}
