@@ -1,11 +1,12 @@
 // Parsing speed of the script language: 100,000 lines of mixed frame script, made here from a varied
-// template, read by the lexer alone and parsed into a syntax tree.
+// template, read by the lexer alone, parsed into a syntax tree, and parsed and compiled into SWF 7 actions.
 #include <QString>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
 
 #include "foundation/CrtRand.h"
+#include "script/codegen/ScriptMovie.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/lexer/ScriptLexer.h"
@@ -104,6 +105,24 @@ void BM_ParseScript(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * strScript.size() * 2);
 }
 BENCHMARK(BM_ParseScript)->Unit(benchmark::kMillisecond);
+// The whole road of a frame script: parse, fold and compile into one SWF 7 action block.
+void BM_ParseAndCompileScript(benchmark::State& state)
+{
+    const QString& strScript = Script();
+    for (auto _ : state)
+    {
+        const SScriptMovieResult result = CompileScriptMovie(strScript, 7, QStringLiteral("bench"));
+        if (!result.bOk)
+        {
+            state.SkipWithError(qPrintable(result.aErrors.join(u'\n')));
+            break;
+        }
+        benchmark::DoNotOptimize(result.actions.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetBytesProcessed(state.iterations() * Script().size() * 2);
+}
+BENCHMARK(BM_ParseAndCompileScript)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 // libFuzzer target for the script language's lexer and parser: any text, read every way the program
-// reads script text, must give a tree or an error, never a crash, a hang or a stack overflow.
+// reads script text, must give a tree or an error, never a crash, a hang or a stack overflow; what parses
+// is also compiled into SWF actions for a version from 4 to 10.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "script/codegen/ScriptMovie.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/lexer/ScriptLexer.h"
@@ -112,6 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         break;
     case 7:
         ReadMarkup(strText);
+        break;
+    case 8:
+    case 9:
+        CompileScriptMovie(strText, 4 + (nMode & 7) % 7, QStringLiteral("fuzz"));
         break;
     default:
         UseTextServices(strText, nPosition);
