@@ -129,7 +129,7 @@ struct SEditingStage
 
 Bytes PreviewShape(uint16_t nId, uint32_t nRef)
 {
-    return Tag(1022, Cat({U16(nId), U32(nRef)}));
+    return Tag(1022, Cat({U16(nId), Rect(0, 800, 0, 600), U32(nRef)}));
 }
 
 int CountEdges(const SEdgeRecord* p)

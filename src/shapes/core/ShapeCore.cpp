@@ -4,6 +4,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "shapes/FillStyle.h"
+#include "shapes/core/ShapeEditorView.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
 
@@ -33,6 +34,7 @@ CShapeCore::CShapeCore(uint16_t nTagCode)
 
 CShapeCore::~CShapeCore()
 {
+    ForgetPreviewShape(this);
     Clear();
 }
 

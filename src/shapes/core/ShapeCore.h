@@ -162,7 +162,7 @@ private:
     CDoublePoint m_outputOffset; // twips; added to everything written into SWF; not stored or copied
     double m_dQualityTolerance = 0.0;
     // The outline of an auto shape as last written; kept alive with the shape because a preview movie
-    // refers to it by address. Not stored or copied.
+    // refers to it by reference. Not stored or copied.
     std::unique_ptr<CShapeCore> m_pGenerated;
 };
 

@@ -3,6 +3,7 @@
 
 #include "foundation/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeEditorView.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/core/SwfMatrix.h"
 #include "shapes/fills/FillSolid.h"
@@ -232,7 +233,7 @@ void CShapeCore::WriteToSwf(CSwf& swf)
 {
     if (m_nAutoShapeKind != 0)
     {
-        // The outline is generated and kept with the shape: in preview mode the player reads it by address.
+        // The outline is generated and kept with the shape: in preview mode the player reads it by reference.
         m_pGenerated = std::make_unique<CShapeCore>(0);
         m_pGenerated->BuildAutoShape(*this, false);
         m_pGenerated->WriteToSwf(swf);
@@ -248,7 +249,7 @@ void CShapeCore::WriteToSwf(CSwf& swf)
         swf.BeginTag(1022);
         swf.WriteU16(GetCharacterId());
         swf.WriteRect(RoundToInt(rc.left), RoundToInt(rc.top), RoundToInt(rc.right), RoundToInt(rc.bottom));
-        swf.WriteU32(uint32_t(reinterpret_cast<uintptr_t>(this)));
+        swf.WriteU32(GetPreviewShapeRef(this));
         swf.EndTag();
         return;
     }

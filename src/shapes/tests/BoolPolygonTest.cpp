@@ -1,3 +1,5 @@
+#include "shapes/geometry/BoolPolygon.h"
+
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -9,7 +11,6 @@
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillSolid.h"
-#include "shapes/geometry/BoolPolygon.h"
 #include "shapes/tests/ShapeTestUtil.h"
 
 namespace
@@ -248,8 +249,21 @@ TEST(CBoolPolygon, DegenerateContactsAreNudgedAway)
         {"shared edge, union", Square(0, 0, 100), Square(100, 0, 100), BOOL_UNION, 20000},
         {"shared edge, intersect", Square(0, 0, 100), Square(100, 0, 100), BOOL_INTERSECT, 0},
         {"vertex on an edge", Square(0, 0, 100), {{100, 50}, {200, 0}, {200, 100}}, BOOL_UNION, 15000},
-        {"crossing at vertices", Square(0, 0, 100), {{50, 0}, {100, 50}, {50, 100}, {0, 50}}, BOOL_SUBTRACT, 5000},
+        {"crossing at vertices",
+         Square(0, 0, 100),
+         {{50, 0}, {100, 50}, {50, 100}, {0, 50}},
+         BOOL_SUBTRACT,
+         5000},
         {"collinear overlap", Square(0, 0, 100), Square(50, 0, 100), BOOL_INTERSECT, 5000},
+        {"flat operand, union", Square(0, 0, 100), {{-50, 50}, {150, 50}, {50, 50}}, BOOL_UNION, 10000},
+        {"flat operand, intersect", Square(0, 0, 100), {{-50, 50}, {150, 50}, {50, 50}}, BOOL_INTERSECT, 0},
+        {"one point", Square(0, 0, 100), {{50, 50}, {50, 50}, {50, 50}}, BOOL_SUBTRACT, 10000},
+        // A bow tie: two triangles of 2500 each, one of them inside the square.
+        {"self-crossing operand",
+         Square(0, 0, 100),
+         {{0, 0}, {100, 100}, {100, 0}, {0, 100}},
+         BOOL_INTERSECT,
+         5000},
     };
     for (const SCase& c : cases)
     {
@@ -269,7 +283,8 @@ TEST(CBoolPolygon, CurvedEdges)
     circle->AddShapeWithStyle(pLayer);
     pLayer->AddEllipse(0, 0, 200, 200, 0, 1, 0);
     const auto quarter = PolygonShape({Square(100, 100, 150)});
-    const double dCircle = ChainArea(std::unique_ptr<CBoolPolygon>(CBoolPolygon::FromShape(*circle, nullptr)).get());
+    const double dCircle =
+        ChainArea(std::unique_ptr<CBoolPolygon>(CBoolPolygon::FromShape(*circle, nullptr)).get());
     EXPECT_NEAR(dCircle, M_PI * 10000, 120.0); // control points on whole twips: a little smaller
     const SResult r = Combine(*circle, *quarter, BOOL_INTERSECT);
     EXPECT_NEAR(ChainArea(r.result.get()), dCircle / 4, 5.0);
@@ -329,8 +344,8 @@ TEST(CBoolPolygon, SelfTouchingResultsAreSplit)
     // Two squares meeting at one corner, subtracted from a square around both: the remainder touches
     // itself at that corner... the pieces of a slice are split there.
     const auto a = PolygonShape({{{0, 0}, {200, 0}, {200, 200}, {0, 200}}});
-    const auto b = PolygonShape({{{-10, -10}, {100, -10}, {100, 100}, {210, 100}, {210, 210}, {100, 210}, {100, 100},
-                                  {-10, 100}}});
+    const auto b = PolygonShape(
+        {{{-10, -10}, {100, -10}, {100, 100}, {210, 100}, {210, 210}, {100, 210}, {100, 100}, {-10, 100}}});
     const SResult r = Combine(*a, *b, BOOL_INTERSECT);
     EXPECT_NEAR(ChainArea(r.result.get()), 20000, 1.0);
     EXPECT_EQ(RingCount(r.result.get()), 2);
@@ -346,7 +361,8 @@ TEST(CBoolPolygon, RandomOperandsNeverBreak)
     {
         std::uniform_int_distribution<int> count(3, 12);
         std::uniform_int_distribution<int> grid(0, r % 2 ? 6 : 400);
-        auto randomPolygon = [&] {
+        auto randomPolygon = [&]
+        {
             Points pts;
             const int n = count(rng);
             for (int i = 0; i < n; ++i)
@@ -387,7 +403,8 @@ TEST(CBoolPolygon, RandomConvexOperandsAgreeOnAreas)
 {
     const int nRounds = bztest_shapes::QuickMode() ? 40 : 1000;
     std::mt19937 rng(5);
-    auto convex = [&rng] {
+    auto convex = [&rng]
+    {
         std::uniform_real_distribution<double> centre(200, 800), radius(50, 400), phase(0, 6.28);
         const double cx = centre(rng), cy = centre(rng), rad = radius(rng), ph = phase(rng);
         Points pts;
@@ -415,8 +432,10 @@ TEST(CBoolPolygon, RandomConvexOperandsAgreeOnAreas)
         SCOPED_TRACE(s.str());
         const auto a = PolygonShape({pa});
         const auto b = PolygonShape({pb});
-        const double da = ChainArea(std::unique_ptr<CBoolPolygon>(CBoolPolygon::FromShape(*a, nullptr)).get());
-        const double db = ChainArea(std::unique_ptr<CBoolPolygon>(CBoolPolygon::FromShape(*b, nullptr)).get());
+        const double da =
+            ChainArea(std::unique_ptr<CBoolPolygon>(CBoolPolygon::FromShape(*a, nullptr)).get());
+        const double db =
+            ChainArea(std::unique_ptr<CBoolPolygon>(CBoolPolygon::FromShape(*b, nullptr)).get());
         const double dUnion = ChainArea(Combine(*a, *b, BOOL_UNION).result.get());
         const double dInter = ChainArea(Combine(*a, *b, BOOL_INTERSECT).result.get());
         const double dSub = ChainArea(Combine(*a, *b, BOOL_SUBTRACT).result.get());

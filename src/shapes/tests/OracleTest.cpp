@@ -25,60 +25,10 @@ namespace
 constexpr int kStageWidth = 400;
 constexpr int kStageHeight = 300;
 
-// A one-frame movie: the shapes (and the bitmaps their fills use) defined and placed in order.
 QByteArray WriteMovie(const std::vector<CShapeCore*>& shapes)
 {
     CSwf swf;
-    swf.SetVersion(8);
-    swf.BeginTag(9); // SetBackgroundColor: white
-    swf.WriteRGB(0xFFFFFFFF, false);
-    swf.EndTag();
-    uint16_t nId = 1;
-    for (CShapeCore* pShape : shapes)
-    {
-        for (CShapeWithStyle* pLayer : pShape->GetLayers())
-        {
-            for (int i = 0; i < pLayer->GetFills().GetCount(); ++i)
-            {
-                if (auto* b = DynamicDowncast<CFillBitmap>(pLayer->GetFills().GetAt(i)))
-                {
-                    b->GetBitmapHandle()->SetCharacterId(nId++);
-                    b->GetBitmapHandle()->WriteToSwf(swf);
-                }
-            }
-        }
-        pShape->SetCharacterId(nId++);
-        pShape->WriteToSwf(swf);
-    }
-    uint16_t nDepth = 1;
-    for (CShapeCore* pShape : shapes)
-    {
-        swf.BeginTag(26); // PlaceObject2 with a character and an identity matrix
-        swf.WriteU8(0x06);
-        swf.WriteU16(nDepth++);
-        swf.WriteU16(pShape->GetCharacterId());
-        swf.WriteMatrixRecord(nullptr);
-        swf.EndTag();
-    }
-    swf.BeginTag(1);
-    swf.EndTag();
-    swf.WriteEndTag();
-    const bztest::Bytes tags = Written(swf);
-    CSwf header;
-    header.WriteBytes("FWS", 3);
-    header.WriteU8(8);
-    header.WriteU32(0);
-    header.WriteRect(0, 0, kStageWidth * 20, kStageHeight * 20);
-    header.WriteU16(12 << 8);
-    header.WriteU16(1);
-    bztest::Bytes movie = Written(header);
-    movie.insert(movie.end(), tags.begin(), tags.end());
-    const uint32_t n = uint32_t(movie.size());
-    for (int i = 0; i < 4; ++i)
-    {
-        movie[size_t(4 + i)] = uint8_t(n >> (8 * i));
-    }
-    return QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size()));
+    return bztest_shapes::WriteShapeMovie(swf, shapes, kStageWidth, kStageHeight);
 }
 
 // The first frame as the oracle draws it; a null image when it failed.
