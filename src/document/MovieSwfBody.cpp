@@ -476,6 +476,10 @@ bool WriteWholeMovieFrames(SBody& b)
             b.swf.ShowFrame();
         }
     }
+    if (pProgress && !pProgress->IsOpen())
+    {
+        return false; // the user closed the progress window: generation was cancelled
+    }
     if (!bLastShown)
     {
         b.swf.ShowFrame();

@@ -284,3 +284,30 @@ TEST_F(CMovieSwfTest, VersionByteFollowsTheDocument)
     }
 }
 } // namespace
+
+namespace
+{
+// A progress window the user closes as soon as it opens.
+class CClosedProgress : public IGenerationProgress
+{
+public:
+    void Open(const QString& strTitle, int) override { m_strTitle = strTitle; }
+    bool IsOpen() const override { return false; }
+    void Close() override {}
+    QString m_strTitle;
+};
+
+TEST_F(CMovieSwfTest, ClosingTheProgressWindowCancelsTheGeneration)
+{
+    CClosedProgress progress;
+    IGenerationProgress* pPrevious = SetGenerationProgress(&progress);
+    Doc().SwfState().bShowProgress = true;
+    CTestTimeline* pScene = AddScene(QStringLiteral("a"), 3);
+    bool bResult = true;
+    Generate(true, &bResult);
+    SetGenerationProgress(pPrevious);
+    EXPECT_FALSE(bResult);
+    EXPECT_EQ("Generating SWF", progress.m_strTitle.toStdString());
+    EXPECT_TRUE(pScene->m_aCalls.empty());
+}
+} // namespace
