@@ -5,8 +5,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
+#include "ZlibReference.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -78,15 +78,6 @@ QByteArray MovieBytes()
     return swf.GetMovieBytes();
 }
 
-uLong Compress9(const QByteArray& movie, std::vector<Bytef>& out)
-{
-    const uLong nBody = uLong(movie.size() - 8);
-    uLongf nOut = compressBound(nBody);
-    out.resize(nOut);
-    compress2(out.data(), &nOut, reinterpret_cast<const Bytef*>(movie.constData()) + 8, nBody, 9);
-    return nOut;
-}
-
 void BM_WriteMovie(benchmark::State& state)
 {
     uint32_t nBytes = 0;
@@ -110,7 +101,7 @@ void BM_Zlib9(benchmark::State& state)
     uLong nCompressed = 0;
     for (auto _ : state)
     {
-        nCompressed = Compress9(movie, out);
+        nCompressed = CompressBody9(movie, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * movie.size());
@@ -133,7 +124,7 @@ void BM_WriterOverZlib(benchmark::State& state)
         WriteMovie(swf);
         const QByteArray movie = swf.GetMovieBytes();
         const auto t1 = Clock::now();
-        Compress9(movie, out);
+        CompressBody9(movie, out);
         const auto t2 = Clock::now();
         dWriter += std::chrono::duration<double>(t1 - t0).count();
         dZlib += std::chrono::duration<double>(t2 - t1).count();

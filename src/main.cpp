@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTextStream>
+
+#include "app/BrivoCommandLineInfo.h"
 
 #ifdef BZ_WITH_UI
 #include "app/ui/BrivoApp.h"
@@ -12,46 +15,59 @@ namespace
 {
 void PrintUsage()
 {
-    std::printf("Usage: brivozanth [options] [MOVIE.bzm [OUTPUT]]\n"
+    std::printf("Usage: brivozanth [options] [MOVIE.bzm]\n"
+                "       brivozanth -exportSWF MOVIE.bzm [OUTPUT.swf]\n"
                 "\n"
                 "Brivo Zanth, an authoring tool for Flash movies.\n"
                 "\n"
                 "Options:\n"
+                "  -exportSWF   export the movie to SWF without a window and quit\n"
                 "  --help       show this help and exit\n"
                 "  --version    show the version and exit\n");
+}
+
+// The switches are read before any application object exists, because the windowed program
+// makes its own QApplication while the unattended export needs no display at all.
+QStringList ArgumentsOf(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+    {
+        args.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return args;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    CBrivoCommandLineInfo info;
+    info.ParseCommandLine(ArgumentsOf(argc, argv));
 #ifdef BZ_WITH_UI
-    // Without a switch the program opens its windows (and any movie named on the command line).
-    bool bSwitch = false;
-    for (int i = 1; i < argc; ++i)
+    if (!info.m_bHelp && !info.m_bVersion && !info.IsExportCommand())
     {
-        bSwitch |= argv[i][0] == '-';
-    }
-    if (!bSwitch)
-    {
+        // Without an export switch the program opens its windows (and any movie named).
         return RunBrivoApp(argc, argv);
     }
 #endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Brivo Zanth"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BZ_VERSION));
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i < args.size(); ++i)
+    if (info.m_bHelp)
     {
-        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h"))
-        {
-            PrintUsage();
-            return 0;
-        }
-        if (args[i] == QLatin1String("--version"))
-        {
-            std::printf("Brivo Zanth %s\n", BZ_VERSION);
-            return 0;
-        }
+        PrintUsage();
+        return 0;
+    }
+    if (info.m_bVersion)
+    {
+        std::printf("Brivo Zanth %s\n", BZ_VERSION);
+        return 0;
+    }
+    if (info.IsExportCommand())
+    {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunCommandLineExport(info, out, err);
     }
     PrintUsage();
     return 0;

@@ -6,6 +6,7 @@
 #include "DocumentServices.h"
 #include "GuideLine.h"
 #include "MovieSettings.h"
+#include "MovieSwf.h"
 #include "app/BrivoDoc.h"
 #include "foundation/Archive.h"
 #include "foundation/Profile.h"
@@ -83,6 +84,7 @@ CDocObj::CDocObj()
 CDocObj::CDocObj(CBrivoDoc* pOwner)
     : m_pOwner(pOwner)
     , m_pSettings(std::make_unique<CMovieSettings>())
+    , m_pSwfState(std::make_unique<SMovieSwfState>())
 {
     m_pExportSettings = new CExportSettingsObj(this);
     m_pContentList = new CContentList(this);
@@ -327,11 +329,6 @@ int CDocObj::SetSwfVersion(int nVersion)
         m_pSettings->m_nSwfVersion = nVersion;
     }
     return nPrevious;
-}
-
-bool CDocObj::IsSwfVersionSufficient() const
-{
-    return true;
 }
 
 void CDocObj::SetGifSize(int nWidth, int nHeight)

@@ -7,6 +7,7 @@
 
 #include "foundation/LoadFailObjs.h"
 #include "model/BrivoObj.h"
+#include "swf/writer/SwfMovieSource.h"
 
 class CArchive;
 class CBrivoDoc;
@@ -15,6 +16,7 @@ class CExportSettingsObj;
 class CGuideLine;
 struct CMovieSettings;
 struct SDocLoadState;
+struct SMovieSwfState;
 
 // The undo-snapshot context of a document: set while the undo store writes or reads the state of
 // one object, so that nodes store their identity, and under kinds 2 and 4 omit their children.
@@ -28,7 +30,7 @@ struct SSnapshotContext
 // The root object of one movie: its children are the scenes; it owns the content library, the
 // export settings, the guides and every movie-wide setting. One belongs to each application
 // document (CBrivoDoc); further ones exist as copies read from archives, without an owner.
-class CDocObj : public CBrivoObj, public ISerialDocument
+class CDocObj : public CBrivoObj, public ISerialDocument, public ISwfMovieSource
 {
     DECLARE_SERIAL(CDocObj)
 public:
@@ -79,9 +81,9 @@ public:
     const CMovieSettings& GetSettings() const { return *m_pSettings; }
     // Direct access for setters without side effects; the setters below keep their rules.
     CMovieSettings& EditSettings() { return *m_pSettings; }
-    double GetFrameRate() const;
+    double GetFrameRate() const override;
     void SetFrameRate(double dRate);
-    int GetSwfVersion() const;
+    int GetSwfVersion() const override;
     int SetSwfVersion(int nVersion);
     bool IsSwfVersionSufficient() const;
     void SetGifSize(int nWidth, int nHeight);
@@ -183,6 +185,34 @@ public:
     bool CanDeselectAll();
     void DeselectAllCommand();
 
+    // ---- SWF generation (MovieSwf*.cpp, SupportSprites.cpp, PreviewSupport.cpp) ----
+    bool IsReadyForDisplay() const override { return true; }
+    bool IsRotateShrinkFixOn() const override;
+    bool GetTraceSetting() const override;
+    int GetFrameCount(CBrivoObj* pTimeline) const override;
+    void PrepareForSwf(bool bExport) override;
+    bool WriteMovieBody(CSwf& swf, bool bNoOutputFile, CBrivoObj* pTimeline, CBrivoObj* pStart,
+                        int nFirstFrame, int nLastFrame) override;
+    bool WantsGlobalMouseSupport() const override;
+    bool WantsGlobalMathSupport() const override;
+    void BumpContainerRevision() override { CBrivoObj::BumpContainerRevision(); }
+    double GetStageWidth() const override;
+    double GetStageHeight() const override;
+    QString GetSceneName(int nIndex) const override;
+    // Sets strReason to why the movie needs SWF 6 or later; false when nothing does.
+    bool GetSwf6Requirement(QString& strReason);
+    SMovieSwfState& SwfState() const { return *m_pSwfState; }
+    void DefineMouseSprite(CSwf& swf);
+    void DefineMathSprite(CSwf& swf);
+    void DefinePhysicsSprite(CSwf& swf);
+    void DefinePropertySprite(CSwf& swf);
+    void PlaceMouseSprite(CSwf& swf, int& nDepth);
+    void PlaceMathSprite(CSwf& swf, int& nDepth);
+    void PlacePhysicsSprite(CSwf& swf, int& nDepth);
+    void PlacePropertySprite(CSwf& swf, int& nDepth);
+    void WriteDebuggingSprite(CSwf& swf);
+    void WritePathRebasingSprite(CSwf& swf);
+
 private:
     bool ShouldForward() const;
     void LoadSettings(CArchive& ar, unsigned v, bool bFullDocument);
@@ -222,6 +252,7 @@ private:
     bool m_bFillTransformMode = false;
     int m_nUndoLimitHint = 2000;
     SSnapshotContext* m_pSnapshotContext = nullptr;
+    std::unique_ptr<SMovieSwfState> m_pSwfState;
 };
 
 // The preview-frame mode of files before version 30, which their scene records set while they load.

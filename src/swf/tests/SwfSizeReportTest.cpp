@@ -13,9 +13,9 @@ public:
     int GetSwfVersion() const override { return 6; }
     bool IsRotateShrinkFixOn() const override { return false; }
     bool GetTraceSetting() const override { return false; }
-    int GetFrameCount(CSceneObj*) const override { return 2; }
+    int GetFrameCount(CBrivoObj*) const override { return 2; }
     void PrepareForSwf(bool) override {}
-    bool WriteMovieBody(CSwf& swf, bool, CSceneObj*, CSceneObj*, int, int) override
+    bool WriteMovieBody(CSwf& swf, bool, CBrivoObj*, CBrivoObj*, int, int) override
     {
         swf.WriteRect(0, 0, 4000, 3000);
         swf.WriteU16(12 << 8);

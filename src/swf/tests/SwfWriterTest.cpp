@@ -26,9 +26,9 @@ public:
     int GetSwfVersion() const override { return m_nVersion; }
     bool IsRotateShrinkFixOn() const override { return m_bPropertyFix; }
     bool GetTraceSetting() const override { return false; }
-    int GetFrameCount(CSceneObj*) const override { return m_nFrames; }
+    int GetFrameCount(CBrivoObj*) const override { return m_nFrames; }
     void PrepareForSwf(bool) override { ++m_nPrepared; }
-    bool WriteMovieBody(CSwf& swf, bool, CSceneObj*, CSceneObj*, int, int) override { return m_body(swf); }
+    bool WriteMovieBody(CSwf& swf, bool, CBrivoObj*, CBrivoObj*, int, int) override { return m_body(swf); }
     bool WantsGlobalMouseSupport() const override { return true; }
     bool WantsGlobalMathSupport() const override { return false; }
     void BumpContainerRevision() override { ++m_nBumped; }

@@ -68,7 +68,7 @@ CSwf::CSwf(const SSwfOptions& options)
     }
 }
 
-CSwf::CSwf(ISwfMovieSource* pDocument, CSceneObj* pFirstScene, CSceneObj* pLastScene,
+CSwf::CSwf(ISwfMovieSource* pDocument, CBrivoObj* pFirstScene, CBrivoObj* pLastScene,
            const int aHostValues[4], bool bPreviewKind)
 {
     if (pDocument != nullptr && !pDocument->IsReadyForDisplay())
@@ -85,7 +85,7 @@ CSwf::CSwf(ISwfMovieSource* pDocument, CSceneObj* pFirstScene, CSceneObj* pLastS
 
 CSwf::~CSwf() = default;
 
-void CSwf::Initialise(ISwfMovieSource* pDocument, CSceneObj* pFirst, CSceneObj* pLast, int nMode,
+void CSwf::Initialise(ISwfMovieSource* pDocument, CBrivoObj* pFirst, CBrivoObj* pLast, int nMode,
                       int nFirstFrame, int nLastFrame)
 {
     if (nMode == 0 && s_services.pfnResetMediaKeyList != nullptr)
@@ -162,6 +162,17 @@ void CSwf::Initialise(ISwfMovieSource* pDocument, CSceneObj* pFirst, CSceneObj* 
 void CSwf::AdoptObject(CObject* pObject)
 {
     m_aOwnedObjects.emplace_back(pObject);
+}
+
+void CSwf::SetVersion(int nVersion)
+{
+    m_nVersion = nVersion;
+    CSwfBuffer& seg0 = m_aSegments[0];
+    uint8_t* p = const_cast<uint8_t*>(seg0.GetDataOrNull());
+    if (p != nullptr && seg0.GetLength() >= 8 && std::memcmp(p, "FWS", 3) == 0)
+    {
+        p[3] = uint8_t(nVersion);
+    }
 }
 
 bool CSwf::NeedsGlobalMouseSupport() const

@@ -21,7 +21,6 @@ class CCharacter;
 class CHasAssetAttributes;
 class CKVValue;
 class CObject;
-class CSceneObj;
 class CTag;
 class ISwfMedium;
 class ISwfMovieSource;
@@ -57,8 +56,8 @@ struct SSwfOptions
     uint8_t aExportFlags[4] = {};
     bool bCompress = false;
     bool bExtraParts = false;
-    CSceneObj* pFirstScene = nullptr;
-    CSceneObj* pLastScene = nullptr;
+    CBrivoObj* pFirstScene = nullptr;
+    CBrivoObj* pLastScene = nullptr;
     int nFirstFrame = -1;
     int nLastFrame = -1;
     bool bAllowDefinitions = true;
@@ -172,7 +171,7 @@ public:
     // Export and report: generates at once; GetResult tells the outcome.
     explicit CSwf(const SSwfOptions& options);
     // Preview (stage and preview hosts): generates at once when the document can be shown.
-    CSwf(ISwfMovieSource* pDocument, CSceneObj* pFirstScene, CSceneObj* pLastScene, const int aHostValues[4],
+    CSwf(ISwfMovieSource* pDocument, CBrivoObj* pFirstScene, CBrivoObj* pLastScene, const int aHostValues[4],
          bool bPreviewKind);
     virtual ~CSwf();
     CSwf(const CSwf&) = delete;
@@ -182,7 +181,8 @@ public:
     bool IsActive() const { return m_bActive; }
     void SetActive(bool b) { m_bActive = b; }
     int GetVersion() const { return m_nVersion; }
-    void SetVersion(int nVersion) { m_nVersion = nVersion; }
+    // Also mends the version byte of a header already written.
+    void SetVersion(int nVersion);
     int GetMode() const { return m_nMode; }
     bool IsExportMode() const { return m_nMode == 0; }
     ISwfMovieSource* GetDocument() const { return m_pDocument; }
@@ -191,6 +191,7 @@ public:
     bool GetResult() const { return m_bResult; }
     bool HasActionOverflow() const { return m_bActionOverflow; }
     void SetActionOverflow() { m_bActionOverflow = true; }
+    void ClearActionOverflow() { m_bActionOverflow = false; }
     bool AreDefinitionsAllowed() const { return m_bAllowDefinitions; }
     bool GetBodyWriterOption() const { return m_bTestSupport; }
     uint8_t GetExportFlag(int i) const { return m_aExportFlags[i & 3]; }
@@ -784,7 +785,7 @@ public:
     uint16_t WriteAssetLinkage(uint16_t nId, const CHasAssetAttributes* pAttributes);
 
 protected:
-    void Initialise(ISwfMovieSource* pDocument, CSceneObj* pFirst, CSceneObj* pLast, int nMode,
+    void Initialise(ISwfMovieSource* pDocument, CBrivoObj* pFirst, CBrivoObj* pLast, int nMode,
                     int nFirstFrame, int nLastFrame);
     void SelectCurrentBuffer();
     void ComputeFileSize();
@@ -854,8 +855,8 @@ protected:
     int m_nVersion = 5;
     QString m_strOutputPath;
     QString m_strBaseFolder;
-    CSceneObj* m_pFirstScene = nullptr;
-    CSceneObj* m_pLastScene = nullptr;
+    CBrivoObj* m_pFirstScene = nullptr;
+    CBrivoObj* m_pLastScene = nullptr;
     int m_nFirstFrame = -1;
     int m_nLastFrame = -1;
     int m_aHostValues[4] = {};

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class CSceneObj;
+class CBrivoObj;
 class CSwf;
 
 // What the SWF writer needs of the movie document it generates: the document implements it (the
@@ -19,11 +19,11 @@ public:
     virtual bool IsRotateShrinkFixOn() const = 0;
     // Lets trace output be compiled into exported files.
     virtual bool GetTraceSetting() const = 0;
-    // Frames of one scene, or of the whole movie when the scene is null.
-    virtual int GetFrameCount(CSceneObj* pScene) const = 0;
+    // Frames of one timeline (a scene or a sprite), or of the whole movie when it is null.
+    virtual int GetFrameCount(CBrivoObj* pScene) const = 0;
     virtual void PrepareForSwf(bool bExport) = 0;
     // Writes the frame rectangle, rate and count, then every tag up to End; false stops generation.
-    virtual bool WriteMovieBody(CSwf& swf, bool bNoOutputFile, CSceneObj* pFirstScene, CSceneObj* pLastScene,
+    virtual bool WriteMovieBody(CSwf& swf, bool bNoOutputFile, CBrivoObj* pFirstScene, CBrivoObj* pLastScene,
                                 int nFirstFrame, int nLastFrame) = 0;
     // The document asks for the global mouse or math support script (used by SWF 4 movies).
     virtual bool WantsGlobalMouseSupport() const = 0;

@@ -1,0 +1,240 @@
+#include "BrivoCommandLineInfo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/MovieSettings.h"
+#include "foundation/StringTable.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+// String-table ids of the command-line texts (src/app/strings.txt).
+enum : unsigned
+{
+    IDS_CMD_NO_MOVIE = 43001,
+    IDS_CMD_MOVIE_NOT_FOUND = 43002,
+    IDS_CMD_MOVIE_DAMAGED = 43003,
+    IDS_CMD_EXPORT_FAILED = 43004,
+    IDS_CMD_CANNOT_WRITE = 43005,
+    IDS_CMD_NOT_AVAILABLE = 43006,
+    IDS_CMD_EXPORTED = 43007,
+    IDS_CMD_COMPRESSED = 43008,
+    IDS_CMD_UNCOMPRESSED = 43009,
+};
+
+struct SExportSwitch
+{
+    const char* pszName;
+    int nCommand;
+    const char* pszExtension;
+};
+constexpr SExportSwitch kSwitches[] = {
+    {"exportSWF", CBrivoCommandLineInfo::EXPORT_SWF, ".swf"},
+    {"exportAVI", CBrivoCommandLineInfo::EXPORT_AVI, ".avi"},
+    {"exportHTML", CBrivoCommandLineInfo::EXPORT_HTML, ".html"},
+};
+
+QString SwitchName(int nCommand)
+{
+    for (const SExportSwitch& s : kSwitches)
+    {
+        if (s.nCommand == nCommand)
+        {
+            return QLatin1String(s.pszName);
+        }
+    }
+    return {};
+}
+
+// "-name", or "/name" for a switch this program knows: on this system "/" also starts every absolute
+// path.
+bool IsSwitch(const QString& strArg)
+{
+    if (strArg.size() < 2)
+    {
+        return false;
+    }
+    if (strArg.startsWith(u'-'))
+    {
+        return true;
+    }
+    if (!strArg.startsWith(u'/') || QFileInfo::exists(strArg))
+    {
+        return false;
+    }
+    for (const SExportSwitch& s : kSwitches)
+    {
+        if (strArg.mid(1).compare(QLatin1String(s.pszName), Qt::CaseInsensitive) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WriteFile(const QString& strPath, const QByteArray& bytes, QString& strReason)
+{
+    // Written whole to a temporary file and renamed, so a failure leaves no half-written movie.
+    QSaveFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    {
+        strReason = file.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+// ---- Parsing ----
+
+void CBrivoCommandLineInfo::ParseCommandLine(const QStringList& aArguments)
+{
+    for (const QString& strArg : aArguments)
+    {
+        if (strArg == QLatin1String("--help") || strArg == QLatin1String("-h"))
+        {
+            m_bHelp = true;
+        }
+        else if (strArg == QLatin1String("--version"))
+        {
+            m_bVersion = true;
+        }
+        else if (IsSwitch(strArg))
+        {
+            ParseParamFlag(strArg.mid(1));
+        }
+        else
+        {
+            ParseParamNotFlag(strArg);
+        }
+    }
+    // A lone movie path opens the movie.
+    if (m_nShellCommand == FILE_NEW && !m_strFileName.isEmpty())
+    {
+        m_nShellCommand = FILE_OPEN;
+    }
+}
+
+void CBrivoCommandLineInfo::ParseParamFlag(const QString& strSwitch)
+{
+    for (const SExportSwitch& s : kSwitches)
+    {
+        if (strSwitch.compare(QLatin1String(s.pszName), Qt::CaseInsensitive) == 0)
+        {
+            m_nShellCommand = s.nCommand;
+        }
+    }
+}
+
+void CBrivoCommandLineInfo::ParseParamNotFlag(const QString& strParam)
+{
+    if (m_strFileName.isEmpty())
+    {
+        m_strFileName = strParam;
+    }
+    else if (IsExportCommand() && m_strOutputFile.isEmpty())
+    {
+        m_strOutputFile = strParam;
+    }
+}
+
+QString CBrivoCommandLineInfo::GetDefaultExtension() const
+{
+    for (const SExportSwitch& s : kSwitches)
+    {
+        if (s.nCommand == m_nShellCommand)
+        {
+            return QLatin1String(s.pszExtension);
+        }
+    }
+    return {};
+}
+
+QString CBrivoCommandLineInfo::GetMoviePath() const
+{
+    if (!QFileInfo::exists(m_strFileName) && QFileInfo::exists(m_strFileName + QStringLiteral(".bzm")))
+    {
+        return m_strFileName + QStringLiteral(".bzm");
+    }
+    return m_strFileName;
+}
+
+QString CBrivoCommandLineInfo::GetOutputPath() const
+{
+    if (!m_strOutputFile.isEmpty())
+    {
+        return m_strOutputFile;
+    }
+    // Beside the movie, under its name with the export's extension.
+    const QFileInfo movie(m_strFileName);
+    return movie.dir().filePath(movie.completeBaseName() + GetDefaultExtension());
+}
+
+// ---- Export ----
+
+int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QTextStream& err)
+{
+    const QString strProgram = QStringLiteral("brivozanth: ");
+    if (info.m_nShellCommand != CBrivoCommandLineInfo::EXPORT_SWF)
+    {
+        err << strProgram << FormatResString(IDS_CMD_NOT_AVAILABLE, {SwitchName(info.m_nShellCommand)})
+            << '\n';
+        return 2;
+    }
+    if (info.m_strFileName.isEmpty())
+    {
+        err << strProgram << LoadResString(IDS_CMD_NO_MOVIE) << '\n';
+        return 2;
+    }
+    const QString strMovie = info.GetMoviePath();
+    if (!QFileInfo(strMovie).isFile())
+    {
+        err << strProgram << FormatResString(IDS_CMD_MOVIE_NOT_FOUND, {strMovie}) << '\n';
+        return 1;
+    }
+    CBrivoDoc doc;
+    QString strError;
+    if (!doc.OpenDocument(strMovie, &strError))
+    {
+        // The reader has told why on standard error (the message service of a run without a window).
+        err << strProgram << FormatResString(IDS_CMD_MOVIE_DAMAGED, {strMovie}) << '\n';
+        return 1;
+    }
+    CDocObj* pDoc = doc.GetDocObj();
+    const QString strOutput = info.GetOutputPath();
+    SSwfOptions options;
+    options.pDocument = pDoc;
+    options.strOutputPath = strOutput;
+    options.strBaseFolder = QFileInfo(strMovie).absolutePath();
+    options.bCompress = pDoc->GetSettings().m_nCompressSwf != 0;
+    CSwf swf(options);
+    if (!swf.GetResult())
+    {
+        err << strProgram << FormatResString(IDS_CMD_EXPORT_FAILED, {strMovie}) << '\n';
+        return 1;
+    }
+    const bool bCompress = options.bCompress && swf.GetVersion() >= 6;
+    const QByteArray bytes = swf.GetFileBytes(bCompress);
+    QString strReason;
+    if (bytes.isEmpty() || !WriteFile(strOutput, bytes, strReason))
+    {
+        err << strProgram << FormatResString(IDS_CMD_CANNOT_WRITE, {strOutput, strReason}) << '\n';
+        return 1;
+    }
+    const CMovieSettings& s = pDoc->GetSettings();
+    const QString strSize =
+        bCompress ? FormatResString(IDS_CMD_COMPRESSED,
+                                    {QString::number(bytes.size()), QString::number(swf.GetTotalLength())})
+                  : FormatResString(IDS_CMD_UNCOMPRESSED, {QString::number(bytes.size())});
+    out << FormatResString(IDS_CMD_EXPORTED,
+                           {strOutput, QString::number(swf.GetVersion()), QString::number(s.m_stageSize.x),
+                            QString::number(s.m_stageSize.y), QString::number(s.m_dFrameRate),
+                            QString::number(pDoc->GetFrameCount(nullptr)), strSize})
+        << '\n';
+    return 0;
+}

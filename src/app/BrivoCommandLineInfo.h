@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+// The program's command line: a movie to open, and the switches that export it without a window
+// ("-exportSWF MOVIE.bzm [OUT.swf]"). Switches start with "-" (or "/" for a known switch, as absolute paths
+// start with it) and are matched without regard to case; parameters are taken left to right, so an output
+// file counts only after an export switch.
+class CBrivoCommandLineInfo
+{
+public:
+    enum EShellCommand
+    {
+        FILE_NEW = 0,
+        FILE_OPEN = 1,
+        EXPORT_SWF = 7,
+        EXPORT_AVI = 8,
+        EXPORT_HTML = 9,
+    };
+
+    // Parses the arguments after the program name.
+    void ParseCommandLine(const QStringList& aArguments);
+    void ParseParamFlag(const QString& strSwitch);
+    void ParseParamNotFlag(const QString& strParam);
+
+    bool IsExportCommand() const { return m_nShellCommand >= EXPORT_SWF && m_nShellCommand <= EXPORT_HTML; }
+    // The default extension of the export's output (".swf", ".avi", ".html").
+    QString GetDefaultExtension() const;
+    // The output file: the one given, else the movie's name with the export's extension beside it.
+    QString GetOutputPath() const;
+    // The movie to open: the path given, or with ".bzm" appended when the bare path does not exist.
+    QString GetMoviePath() const;
+
+    int m_nShellCommand = FILE_NEW;
+    QString m_strFileName;
+    QString m_strOutputFile;
+    bool m_bHelp = false;
+    bool m_bVersion = false;
+};
+
+// Runs an export command of the command line with no window: opens the movie, writes the output and
+// reports on the streams. Answers the process exit code: 0 only when the output file was written.
+int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QTextStream& err);

@@ -1,0 +1,170 @@
+// The command line: its switches and parameters, and the export of a movie without a window.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "Oracle.h"
+#include "TestSupport.h"
+#include "app/BrivoCommandLineInfo.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/MovieSettings.h"
+
+namespace
+{
+CBrivoCommandLineInfo Parse(const QStringList& aArgs)
+{
+    CBrivoCommandLineInfo info;
+    info.ParseCommandLine(aArgs);
+    return info;
+}
+
+struct SRun
+{
+    int nExitCode = -1;
+    QString strOut;
+    QString strErr;
+};
+
+SRun Export(const QStringList& aArgs)
+{
+    SRun run;
+    QTextStream out(&run.strOut);
+    QTextStream err(&run.strErr);
+    run.nExitCode = RunCommandLineExport(Parse(aArgs), out, err);
+    return run;
+}
+
+QString SaveMovie(const QDir& dir, const QString& strName, int nVersion, bool bCompress)
+{
+    CBrivoDoc doc;
+    CMovieSettings& s = doc.GetDocObj()->EditSettings();
+    s.m_nSwfVersion = nVersion;
+    s.m_nCompressSwf = bCompress ? 1 : 0;
+    s.m_stageSize = CDoublePoint(320, 240);
+    s.m_dFrameRate = 15;
+    const QString strPath = dir.filePath(strName);
+    EXPECT_TRUE(doc.SaveDocument(strPath));
+    return strPath;
+}
+
+TEST(CBrivoCommandLineInfo, ParsesExportSwitchesAndParameters)
+{
+    struct SCase
+    {
+        const char* name;
+        QStringList aArgs;
+        int nCommand;
+        QString strFile;
+        QString strOutput;
+    };
+    const SCase cases[] = {
+        {"switch in any case", {"-EXPORTswf", "a.bzm"}, 7, "a.bzm", ""},
+        {"slash switch and output", {"/exportSWF", "a.bzm", "out.swf"}, 7, "a.bzm", "out.swf"},
+        {"AVI and HTML", {"-exportAVI", "a.bzm"}, 8, "a.bzm", ""},
+        {"a lone movie opens it", {"a.bzm"}, 1, "a.bzm", ""},
+        {"output before the switch is ignored", {"a.bzm", "b.swf", "-exportSWF"}, 7, "a.bzm", ""},
+        {"a third parameter is ignored", {"-exportSWF", "a.bzm", "b.swf", "c.swf"}, 7, "a.bzm", "b.swf"},
+        {"absolute paths are no switches", {"/exportSWF", "/a.bzm", "/b"}, 7, "/a.bzm", "/b"},
+        {"nothing", {}, 0, "", ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CBrivoCommandLineInfo info = Parse(c.aArgs);
+        EXPECT_EQ(c.nCommand, info.m_nShellCommand);
+        EXPECT_EQ(c.strFile, info.m_strFileName);
+        EXPECT_EQ(c.strOutput, info.m_strOutputFile);
+    }
+}
+
+TEST(CBrivoCommandLineInfo, DerivesTheOutputBesideTheMovie)
+{
+    EXPECT_EQ("dir/movie.swf", Parse({"-exportSWF", "dir/movie.bzm"}).GetOutputPath());
+    EXPECT_EQ("./movie.html", Parse({"-exportHTML", "movie.bzm"}).GetOutputPath());
+    EXPECT_EQ("x.swf", Parse({"-exportSWF", "dir/movie.bzm", "x.swf"}).GetOutputPath());
+}
+
+TEST(CommandLineExport, WritesTheMovieAndReportsItsSize)
+{
+    QTemporaryDir dir;
+    const QString strMovie = SaveMovie(QDir(dir.path()), QStringLiteral("m.bzm"), 7, true);
+    // Without its extension the movie is found with ".bzm" appended; the output goes beside it.
+    const SRun run = Export({"-exportSWF", dir.filePath("m")});
+    ASSERT_EQ(0, run.nExitCode) << run.strErr.toStdString();
+    QFile file(dir.filePath("m.swf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 8);
+    EXPECT_EQ("CWS", bytes.left(3).toStdString());
+    EXPECT_EQ(7, bytes[3]);
+    EXPECT_TRUE(run.strOut.contains(QStringLiteral("SWF 7, 320 x 240 pixels, 15 frames per second")))
+        << run.strOut.toStdString();
+    EXPECT_TRUE(run.strOut.contains(QStringLiteral("CWS compressed, %1 bytes").arg(bytes.size())))
+        << run.strOut.toStdString();
+}
+
+TEST(CommandLineExport, UncompressedBeforeSwf6)
+{
+    QTemporaryDir dir;
+    const QString strMovie = SaveMovie(QDir(dir.path()), QStringLiteral("m.bzm"), 5, true);
+    const SRun run = Export({"-exportSWF", strMovie, dir.filePath("out.swf")});
+    ASSERT_EQ(0, run.nExitCode) << run.strErr.toStdString();
+    QFile file(dir.filePath("out.swf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ("FWS", file.read(3).toStdString());
+    EXPECT_TRUE(run.strOut.contains(QStringLiteral("uncompressed"))) << run.strOut.toStdString();
+}
+
+TEST(CommandLineExport, FailuresExitNonZeroWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString strMovie = SaveMovie(QDir(dir.path()), QStringLiteral("m.bzm"), 7, true);
+    QFile damaged(dir.filePath("damaged.bzm"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray::fromHex("00ffff0100") + QByteArray(40, '\x7f'));
+    damaged.close();
+    struct SCase
+    {
+        const char* name;
+        QStringList aArgs;
+        const char* pszMessage;
+    };
+    const SCase cases[] = {
+        {"missing movie", {"-exportSWF", dir.filePath("none.bzm")}, "no such file"},
+        {"damaged movie", {"-exportSWF", damaged.fileName()}, "could not be opened"},
+        {"unwritable output", {"-exportSWF", strMovie, dir.filePath("no/such/dir/out.swf")}, "cannot write"},
+        {"no movie named", {"-exportSWF"}, "no movie named"},
+        {"exporter not available", {"-exportAVI", strMovie}, "not available yet"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SRun run = Export(c.aArgs);
+        EXPECT_NE(0, run.nExitCode);
+        EXPECT_TRUE(run.strErr.contains(QLatin1String(c.pszMessage))) << run.strErr.toStdString();
+        EXPECT_TRUE(run.strOut.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("damaged.swf")));
+}
+
+// Every sample movie of examples/ exports, and an independent player accepts the result.
+TEST(CommandLineExport, ExamplesExportToMoviesThePlayerAccepts)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    QTemporaryDir dir;
+    const QDir examples(QStringLiteral(BZ_SOURCE_DIR "/examples"));
+    const QStringList aMovies = examples.entryList({QStringLiteral("*.bzm")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(aMovies.isEmpty());
+    for (const QString& strName : aMovies)
+    {
+        SCOPED_TRACE(strName.toStdString());
+        const QString strOut = dir.filePath(strName + QStringLiteral(".swf"));
+        const SRun run = Export({"-exportSWF", examples.filePath(strName), strOut});
+        ASSERT_EQ(0, run.nExitCode) << run.strErr.toStdString();
+        const bztest::SOracleResult check = bztest::RunOracleOnFile(QStringLiteral("check"), strOut);
+        EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
+    }
+}
+} // namespace

@@ -1,0 +1,84 @@
+// makeexamples: writes the sample movies of examples/ from the model code, so that they can be made
+// again whenever the movie records change.
+//   makeexamples OUTDIR     writes every sample into OUTDIR (which must exist)
+#include <cstdio>
+#include <functional>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/MovieSettings.h"
+
+namespace
+{
+struct SExample
+{
+    const char* pszFile;
+    const char* pszAbout;
+    std::function<void(CMovieSettings&)> setUp;
+};
+
+// The movies hold what the model can build today: stage, rate, background, SWF version, compression
+// and the script support options that add the support clips of the main timeline.
+const SExample kExamples[] = {
+    {"hello.bzm", "SWF 7, 400 x 300 at 24 fps on light blue, compressed",
+     [](CMovieSettings& s)
+     {
+         s.m_stageSize = CDoublePoint(400, 300);
+         s.m_dFrameRate = 24;
+         s.m_clrBackground = CColor(0xCC, 0xE5, 0xFF, 255);
+         s.m_nSwfVersion = 7;
+         s.m_nCompressSwf = 1;
+     }},
+    {"swf4-support.bzm", "SWF 4 with the mouse, math and rotation support clips, 550 x 400 at 12 fps",
+     [](CMovieSettings& s)
+     {
+         s.m_stageSize = CDoublePoint(550, 400);
+         s.m_dFrameRate = 12;
+         s.m_clrBackground = CColor(255, 255, 255, 255);
+         s.m_nSwfVersion = 4;
+         s.m_nCompressSwf = 0;
+         s.m_nGlobalMouseProperties = 1;
+         s.m_nSharedMathLibrary = 1;
+         s.m_nRotateShrinkFix = 1;
+     }},
+    {"physics.bzm", "SWF 6 with the physics support clip, 640 x 480 at 30 fps on dark grey, compressed",
+     [](CMovieSettings& s)
+     {
+         s.m_stageSize = CDoublePoint(640, 480);
+         s.m_dFrameRate = 30;
+         s.m_clrBackground = CColor(0x33, 0x33, 0x33, 255);
+         s.m_nSwfVersion = 6;
+         s.m_nCompressSwf = 1;
+         s.m_nPhysicsProperties = 1;
+     }},
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList aArgs = QCoreApplication::arguments();
+    if (aArgs.size() != 2 || !QDir(aArgs[1]).exists())
+    {
+        std::fprintf(stderr, "usage: makeexamples OUTDIR\n");
+        return 2;
+    }
+    const QDir dir(aArgs[1]);
+    for (const SExample& e : kExamples)
+    {
+        CBrivoDoc doc;
+        e.setUp(doc.GetDocObj()->EditSettings());
+        const QString strPath = dir.filePath(QLatin1String(e.pszFile));
+        QString strError;
+        if (!doc.SaveDocument(strPath, &strError))
+        {
+            std::fprintf(stderr, "makeexamples: %s\n", strError.toLocal8Bit().constData());
+            return 1;
+        }
+        std::printf("%s: %s\n", e.pszFile, e.pszAbout);
+    }
+    return 0;
+}
