@@ -13,6 +13,7 @@ class CBrivoDoc;
 class CContentList;
 class CExportSettingsObj;
 class CGuideLine;
+class CSwf;
 struct CMovieSettings;
 struct SDocLoadState;
 
@@ -126,6 +127,9 @@ public:
     bool IsComponentScriptRunning() const { return m_bComponentScriptRunning; }
     void SetComponentScriptRunning(bool b) { m_bComponentScriptRunning = b; }
     bool IsDirectEditing() const { return m_bDirectEditing; }
+    // The writer of the generation under way; null while the movie is not generated.
+    CSwf* GetCurrentSwf() const { return m_pCurrentSwf; }
+    void SetCurrentSwf(CSwf* pSwf) { m_pCurrentSwf = pSwf; }
     void SetDirectEditing(bool b) { m_bDirectEditing = b; }
     CBrivoObj* GetEditedContainer();
     CBrivoObj* FindLibraryItem(const QString& strName, const CRuntimeClass* pClass);
@@ -208,6 +212,7 @@ private:
     int m_nSelectToolMode = 0;
     int m_nUndoLimitHint = 2000;
     SSnapshotContext* m_pSnapshotContext = nullptr;
+    CSwf* m_pCurrentSwf = nullptr; // not owned
 };
 
 // The preview-frame mode of files before version 30, which their scene records set while they load.
