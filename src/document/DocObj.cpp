@@ -29,6 +29,13 @@ struct SInstallResolver
     SInstallResolver() { SetSerialDocumentResolver(ResolveSerialDocument); }
 } s_installResolver;
 
+// The GIF, AVI and PNG export flags, which the profile gives a new movie.
+constexpr int CMovieSettings::*kExportFlags[] = {
+    &CMovieSettings::m_nGifAllowFrameRateChange, &CMovieSettings::m_nGifTransparency,
+    &CMovieSettings::m_nAviAllowFrameRateChange, &CMovieSettings::m_nAviTransparency,
+    &CMovieSettings::m_nAviExportAudio,          &CMovieSettings::m_nPngAllowFrameRateChange,
+    &CMovieSettings::m_nPngTransparency};
+
 int ProfileFlag(const char* pszSection, const char* pszEntry, int nDefault)
 {
     return Profile::GetInt(QString::fromLatin1(pszSection), QString::fromLatin1(pszEntry), nDefault);
@@ -106,8 +113,17 @@ void CDocObj::SetDefaults(bool bResetContents, bool bResetLibrary)
         m_bDirectEditing = false;
     }
     CMovieSettings& s = *m_pSettings;
+    const CMovieSettings previous = s;
     s = CMovieSettings();
     s.SizeExportsToStage();
+    if (!bResetContents)
+    {
+        // The export flags come from the profile only when a movie starts anew (below).
+        for (int CMovieSettings::*pFlag : kExportFlags)
+        {
+            s.*pFlag = previous.*pFlag;
+        }
+    }
     // No Video for Windows compressors exist here, so the default codec is the uncompressed one.
     s.m_nAviCodec = kFourccUncompressed;
     s.m_strAviCodecName = LoadResString(7040);

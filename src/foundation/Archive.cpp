@@ -528,9 +528,8 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested
                                         QString::fromLatin1(pClassRef->m_lpszClassName));
             }
         }
-        m_schemaMap[pClassRef] = nSchema;
         CheckCount();
-        m_loadArray.push_back({pClassRef, nullptr});
+        m_loadArray.push_back({pClassRef, nullptr, nSchema});
         ++m_nMapCount;
     }
     else
@@ -542,7 +541,7 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested
                                     QStringLiteral("bad class reference %1").arg(nClassIndex));
         }
         pClassRef = m_loadArray[nClassIndex].pClass;
-        nSchema = m_schemaMap.count(pClassRef) ? m_schemaMap[pClassRef] : (pClassRef->m_wSchema & 0xFFFFu);
+        nSchema = m_loadArray[nClassIndex].nSchema; // the schema its class record gave
     }
 
     if (pClassRefRequested && !pClassRef->IsDerivedFrom(pClassRefRequested))

@@ -199,9 +199,9 @@ private:
     {
         const CRuntimeClass* pClass = nullptr;
         CObject* pObject = nullptr;
+        unsigned nSchema = 0; // of a class entry: the schema word its record carried
     };
     std::vector<SLoadEntry> m_loadArray;
-    std::unordered_map<const CRuntimeClass*, unsigned> m_schemaMap;
     unsigned m_nObjectSchema = 0xFFFFFFFFu;
 };
 

@@ -240,8 +240,8 @@ private:
         uint32_t m_nFirstFree = 0;
     };
 
-    // The table outlives every static holder of a handle (a process-wide scope destroyed at exit must still
-    // be able to release its handles), so it is never destroyed.
+    // Never destroyed: handles held by other process-wide objects are released during exit, after a
+    // table with a destructor could already be gone.
     static Statics& GetStatics()
     {
         static Statics* s_pStatics = new Statics;

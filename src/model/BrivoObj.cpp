@@ -130,9 +130,25 @@ void CBrivoObj::DetachScriptObject()
 
 // ---- Component definition ----
 
+const CComponentDefinition& CBrivoObj::GetComponentDefinition() const
+{
+    static const CComponentDefinition s_empty;
+    return m_pComponent ? *m_pComponent : s_empty;
+}
+
+CComponentDefinition& CBrivoObj::EditComponentDefinition()
+{
+    if (!m_pComponent)
+    {
+        m_pComponent = std::make_unique<CComponentDefinition>();
+    }
+    return *m_pComponent;
+}
+
 QString CBrivoObj::GetEventScript(eComponentEvent nEvent) const
 {
-    return (nEvent >= 0 && nEvent < kComponentEventCount) ? m_component.m_aEventScripts[nEvent] : QString();
+    return (nEvent >= 0 && nEvent < kComponentEventCount) ? GetComponentDefinition().m_aEventScripts[nEvent]
+                                                          : QString();
 }
 
 void CBrivoObj::SetEventScript(eComponentEvent nEvent, const QString& strScript)
@@ -141,9 +157,9 @@ void CBrivoObj::SetEventScript(eComponentEvent nEvent, const QString& strScript)
     {
         return;
     }
-    if (m_component.m_aEventScripts[nEvent] != strScript)
+    if (GetComponentDefinition().m_aEventScripts[nEvent] != strScript)
     {
-        m_component.m_aEventScripts[nEvent] = strScript;
+        EditComponentDefinition().m_aEventScripts[nEvent] = strScript;
         m_bComponentScriptFailed = false;
     }
 }

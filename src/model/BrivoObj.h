@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -375,14 +376,14 @@ public:
     virtual bool SetProperty(const QString& strName, const CKVValue& value, bool bFlag);
 
     // ---- Component definition and events ----
-    const CComponentDefinition& GetComponentDefinition() const { return m_component; }
+    const CComponentDefinition& GetComponentDefinition() const;
     // Editing access for the authoring pages; every edit must call OnComponentDefinitionEdited.
-    CComponentDefinition& EditComponentDefinition() { return m_component; }
+    CComponentDefinition& EditComponentDefinition();
     void OnComponentDefinitionEdited() { m_bComponentScriptFailed = false; }
     QString GetEventScript(eComponentEvent nEvent) const;
     void SetEventScript(eComponentEvent nEvent, const QString& strScript);
-    bool HasUpdateScript() const { return !m_component.m_aEventScripts[ceUpdate].isEmpty(); }
-    bool HasComponentDefinition() const { return m_component.HasDefinition(); }
+    bool HasUpdateScript() const { return !GetComponentDefinition().m_aEventScripts[ceUpdate].isEmpty(); }
+    bool HasComponentDefinition() const { return GetComponentDefinition().HasDefinition(); }
     bool HasComponentValues() const;
     bool HasComponentScriptFailed() const { return m_bComponentScriptFailed; }
     QString GetParameterChanged() const { return m_strParameterChanged; }
@@ -504,7 +505,7 @@ private:
     void StoreRecord(CArchive& ar, CDocObj* pDoc);
     void LoadChildren(CArchive& ar);
     void LoadSelection(CArchive& ar, unsigned v);
-    void LoadEventScripts(CArchive& ar, unsigned v);
+    void LoadEventScripts(CArchive& ar, unsigned v, CComponentDefinition& definition);
     void LoadComponentValues(CArchive& ar, unsigned v);
     void StoreComponentValues(CArchive& ar);
     bool MoveChildTo(POSITION pos, POSITION posRef, bool bBefore);
@@ -532,7 +533,8 @@ private:
     UObjectId m_objectId;
     QString m_strParameterChanged;
     CKVValue m_parameterLastValue;
-    CComponentDefinition m_component;
+    // Most nodes have no component definition: it is made on the first edit.
+    std::unique_ptr<CComponentDefinition> m_pComponent;
     bool m_bComponentScriptFailed = false;
     std::vector<uint8_t> m_aCachedTagBytes;
     QString m_strName;

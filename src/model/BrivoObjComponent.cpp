@@ -149,7 +149,7 @@ void CBrivoObj::RunEvent(eComponentEvent nEvent)
     }
     if (nEvent == ceIdle)
     {
-        if (m_component.m_aEventScripts[ceIdle].isEmpty())
+        if (GetComponentDefinition().m_aEventScripts[ceIdle].isEmpty())
         {
             return;
         }
@@ -186,7 +186,7 @@ void CBrivoObj::EvaluateEventScript(eComponentEvent nEvent, CKVScope& scope)
     }
     if (nEvent == ceIdle)
     {
-        const QString& strScript = m_component.m_aEventScripts[ceIdle];
+        const QString& strScript = GetComponentDefinition().m_aEventScripts[ceIdle];
         if (!strScript.isEmpty())
         {
             bool bSuccess = false;
@@ -207,8 +207,8 @@ void CBrivoObj::EvaluateEventScriptOf(eComponentEvent nEvent, CKVScope& scope, b
     {
         return;
     }
-    m_bComponentScriptFailed =
-        !EvaluateComponentScript(scope, m_component.m_aEventScripts[nEvent], bWriteBack, bReadBack);
+    m_bComponentScriptFailed = !EvaluateComponentScript(
+        scope, GetComponentDefinition().m_aEventScripts[nEvent], bWriteBack, bReadBack);
 }
 
 void CBrivoObj::RunUpdateEvent()
@@ -313,16 +313,16 @@ bool CBrivoObj::EvaluateComponentScript(CKVScope& scope, const QString& strScrip
         pDoc->SetComponentScriptRunning(true);
     }
     QString strPrefix;
-    if (!strScript.isEmpty() && !m_component.m_aConstantNames.empty())
+    if (!strScript.isEmpty() && !GetComponentDefinition().m_aConstantNames.empty())
     {
         strPrefix += BuildConstantDeclarations(false);
     }
-    if (!strScript.isEmpty() && !m_component.m_aWizardFileNames.empty())
+    if (!strScript.isEmpty() && !GetComponentDefinition().m_aWizardFileNames.empty())
     {
         strPrefix += QStringLiteral("if (files == undefined) {\r\nfiles = new Object;\r\n") +
                      BuildFileDeclarations(false) + QStringLiteral("}\r\n");
     }
-    if (bReadBack && !m_component.m_aParameterNames.empty())
+    if (bReadBack && !GetComponentDefinition().m_aParameterNames.empty())
     {
         strPrefix +=
             BuildParameterHeader(false) + BuildParameterLines(false, false) + BuildParameterFooter(false);
@@ -332,7 +332,7 @@ bool CBrivoObj::EvaluateComponentScript(CKVScope& scope, const QString& strScrip
     {
         QStringList aChanged;
         GetComponentScope().Get()->GetChangedNames(aChanged);
-        const CComponentDefinition& d = m_component;
+        const CComponentDefinition& d = GetComponentDefinition();
         for (int i = 0; i < d.GetParameterCount(); ++i)
         {
             const QString strName = d.m_aParameterNames[static_cast<size_t>(i)];
@@ -383,7 +383,7 @@ CBrivoObj* CBrivoObj::EvaluateToNode(const QString& strExpression)
 
 QString CBrivoObj::BuildConstantDeclarations(bool bExportedOnly) const
 {
-    const CComponentDefinition& d = m_component;
+    const CComponentDefinition& d = GetComponentDefinition();
     QString str;
     for (size_t i = 0; i < d.m_aConstantNames.size(); ++i)
     {
@@ -428,7 +428,7 @@ QString CBrivoObj::BuildConstantDeclarations(bool bExportedOnly) const
 
 QString CBrivoObj::BuildFileDeclarations(bool bExportedOnly) const
 {
-    const CComponentDefinition& d = m_component;
+    const CComponentDefinition& d = GetComponentDefinition();
     if (d.m_aWizardFileNames.empty())
     {
         return QString();
@@ -462,7 +462,7 @@ QString CBrivoObj::BuildParameterHeader(bool bObjectLiteral) const
 
 QString CBrivoObj::BuildParameterLines(bool bObjectLiteral, bool bExportedOnly) const
 {
-    const CComponentDefinition& d = m_component;
+    const CComponentDefinition& d = GetComponentDefinition();
     CKVObjectBase* pScope = m_componentScope.Get();
     QStringList aEntries;
     QString str;
@@ -511,7 +511,7 @@ void CBrivoObj::PurgeMissingFileParameters(const QString& strBaseFolder)
     {
         return;
     }
-    const CComponentDefinition& d = m_component;
+    const CComponentDefinition& d = GetComponentDefinition();
     for (int i = 0; i < d.GetParameterCount(); ++i)
     {
         const QString& strName = d.m_aParameterNames[static_cast<size_t>(i)];
@@ -555,17 +555,12 @@ void CBrivoObj::PurgeMissingFileParameters(const QString& strBaseFolder)
 
 void CBrivoObj::ResetComponentDefinition()
 {
-    m_component.ClearParameters();
     m_bComponentScriptFailed = false;
     if (HasComponentValues())
     {
         m_componentScope.Get()->Clear();
     }
     ClearDerivedArrays();
-    m_component.ClearConstants();
-    m_component.ClearWizardFiles();
-    for (int i = 0; i < kComponentEventCount; ++i)
-    {
-        SetEventScript(static_cast<eComponentEvent>(i), QString());
-    }
+    // Emptying every table and script leaves no definition at all.
+    m_pComponent.reset();
 }

@@ -26,7 +26,15 @@ void CBrivoObj::CopyFrom(const CBrivoObj& source)
     m_strSourceFileName = source.m_strSourceFileName;
     m_strSourceFolder = source.m_strSourceFolder;
     m_nSourceFolderKind = source.m_nSourceFolderKind;
-    m_component = source.m_component; // the fourteen scripts and the eighteen arrays
+    // The fourteen scripts and the eighteen arrays.
+    if (source.m_pComponent)
+    {
+        m_pComponent = std::make_unique<CComponentDefinition>(*source.m_pComponent);
+    }
+    else
+    {
+        m_pComponent.reset();
+    }
     m_bComponentScriptFailed = false;
     if (source.HasComponentValues())
     {
@@ -52,7 +60,7 @@ bool CBrivoObj::IsEqual(const CBrivoObj* pOther) const
     if (m_strSourceFileName != pOther->m_strSourceFileName ||
         m_strSourceFolder != pOther->m_strSourceFolder ||
         m_nSourceFolderKind != pOther->m_nSourceFolderKind ||
-        !m_component.IsEqualForComparison(pOther->m_component))
+        !GetComponentDefinition().IsEqualForComparison(pOther->GetComponentDefinition()))
     {
         return false;
     }
@@ -108,10 +116,6 @@ void CBrivoObj::ResetContents(bool bReleaseScriptObjects)
     m_nExpanded = 1;
     m_strParameterChanged.clear();
     m_parameterLastValue.Clear();
-    for (QString& str : m_component.m_aEventScripts)
-    {
-        str.clear();
-    }
     m_strSourceFileName.clear();
     m_strSourceFolder.clear();
     m_nSourceFolderKind = 0;

@@ -137,12 +137,12 @@ void CBrivoObj::StoreRecord(CArchive& ar, CDocObj* pDoc)
         ar << static_cast<int32_t>(GetChildIndex(GetSelection().GetNext(p)));
     }
     ar << static_cast<int32_t>(kComponentEventCount);
-    for (const QString& strScript : m_component.m_aEventScripts)
+    for (const QString& strScript : GetComponentDefinition().m_aEventScripts)
     {
         StoreCompressibleBytes(ar, ScriptToBlockBytes(strScript), !(nIdentity & kIdentityPresent),
                                kCompressThreshold);
     }
-    m_component.StoreTables(ar);
+    GetComponentDefinition().StoreTables(ar);
     ar << QString(); // reserved
     StoreComponentValues(ar);
     ar << m_nKey;
@@ -280,8 +280,11 @@ void CBrivoObj::LoadRecord(CArchive& ar, CDocObj* pDoc)
     LoadSelection(ar, v);
     if (v >= 7)
     {
-        LoadEventScripts(ar, v);
-        m_component.LoadTables(ar, v);
+        CComponentDefinition definition = GetComponentDefinition();
+        LoadEventScripts(ar, v, definition);
+        definition.LoadTables(ar, v);
+        m_pComponent =
+            definition.IsEmpty() ? nullptr : std::make_unique<CComponentDefinition>(std::move(definition));
         if (v >= 9)
         {
             LoadComponentValues(ar, v);
@@ -363,9 +366,9 @@ void CBrivoObj::LoadSelection(CArchive& ar, unsigned v)
     }
 }
 
-void CBrivoObj::LoadEventScripts(CArchive& ar, unsigned v)
+void CBrivoObj::LoadEventScripts(CArchive& ar, unsigned v, CComponentDefinition& definition)
 {
-    auto& aScripts = m_component.m_aEventScripts;
+    auto& aScripts = definition.m_aEventScripts;
     if (v < 17)
     {
         ar >> aScripts[ceUpdate] >> aScripts[ceApplyBefore] >> aScripts[ceApplyAfter];

@@ -92,6 +92,16 @@ bool CComponentDefinition::HasDefinition() const
                        [](const QString& s) { return !s.isEmpty(); });
 }
 
+bool CComponentDefinition::IsEmpty() const
+{
+    return !HasDefinition() && m_aParameterDisplayNames.empty() && m_aParameterPrompts.empty() &&
+           m_aParameterTypes.empty() && m_aParameterControls.empty() && m_aParameterControlParams.empty() &&
+           m_aParameterDisplayParams.empty() && m_aParameterAssocProperties.empty() &&
+           m_aParameterExported.empty() && m_aParameterRowStates.empty() && m_aConstantTypes.empty() &&
+           m_aConstantValues.empty() && m_aConstantExported.empty() && m_aConstantComments.empty() &&
+           m_aWizardFileTypes.empty() && m_aWizardFileExported.empty();
+}
+
 void CComponentDefinition::ClearParameters()
 {
     m_aParameterNames.clear();

@@ -85,6 +85,8 @@ struct CComponentDefinition
     std::vector<bool> m_aWizardFileExported;
 
     bool HasDefinition() const;
+    // No script and no element in any array.
+    bool IsEmpty() const;
     void ClearParameters();
     void ClearConstants();
     void ClearWizardFiles();

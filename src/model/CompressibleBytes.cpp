@@ -12,16 +12,51 @@ namespace
 // that comes from a damaged file and would only make us allocate for nothing.
 constexpr uint64_t kMaxInflateRatio = 1032;
 
+// One deflate stream serves every block: setting up a level-9 stream clears some 270 KB of tables,
+// which for a movie of many scripts cost more than compressing them. A reset stream writes the same
+// bytes as a new one (zlib format, level 9, the default window and memory level).
+class CBlockDeflater
+{
+public:
+    CBlockDeflater() { m_bReady = deflateInit(&m_stream, 9) == Z_OK; }
+    ~CBlockDeflater()
+    {
+        if (m_bReady)
+        {
+            deflateEnd(&m_stream);
+        }
+    }
+    CBlockDeflater(const CBlockDeflater&) = delete;
+    CBlockDeflater& operator=(const CBlockDeflater&) = delete;
+
+    bool Compress(const std::vector<uint8_t>& aBytes, std::vector<uint8_t>& aOut)
+    {
+        if (!m_bReady || deflateReset(&m_stream) != Z_OK)
+        {
+            return false;
+        }
+        aOut.resize(aBytes.size() / 100 + aBytes.size() + 16);
+        m_stream.next_in = const_cast<Bytef*>(aBytes.data());
+        m_stream.avail_in = static_cast<uInt>(aBytes.size());
+        m_stream.next_out = aOut.data();
+        m_stream.avail_out = static_cast<uInt>(aOut.size());
+        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
+        {
+            return false;
+        }
+        aOut.resize(m_stream.total_out);
+        return true;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_bReady = false;
+};
+
 bool TryCompress(const std::vector<uint8_t>& aBytes, std::vector<uint8_t>& aOut)
 {
-    uLongf nOut = static_cast<uLongf>(aBytes.size() / 100 + aBytes.size() + 16);
-    aOut.resize(nOut);
-    if (compress2(aOut.data(), &nOut, aBytes.data(), static_cast<uLong>(aBytes.size()), 9) != Z_OK)
-    {
-        return false;
-    }
-    aOut.resize(nOut);
-    return true;
+    static CBlockDeflater s_deflater;
+    return s_deflater.Compress(aBytes, aOut);
 }
 } // namespace
 

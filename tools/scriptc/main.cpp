@@ -1,5 +1,8 @@
 // scriptc: the script language from the command line, for developers.
 //   scriptc --check FILE    prints each error of FILE as FILE:LINE:COLUMN: MESSAGE; exits 1 on errors
+//   scriptc FILE OUT.swf [--swf-version N]
+//                           compiles FILE as the first frame's script of a one-frame movie (SWF 7 unless
+//                           N, 4 to 10, is given); exits 1 with the errors when the compile fails
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -7,6 +10,7 @@
 #include <QStringList>
 
 #include "ScriptFileCheck.h"
+#include "script/codegen/ScriptMovie.h"
 
 namespace
 {
@@ -16,9 +20,12 @@ struct CScriptcOptions
     {
         MODE_NONE,
         MODE_CHECK,
+        MODE_COMPILE,
     };
     Mode eMode = MODE_NONE;
     QString strInput;
+    QString strOutput;
+    int nSwfVersion = 7;
 };
 
 bool ParseArguments(const QStringList& aArguments, CScriptcOptions& options)
@@ -28,6 +35,19 @@ bool ParseArguments(const QStringList& aArguments, CScriptcOptions& options)
         options.eMode = CScriptcOptions::MODE_CHECK;
         options.strInput = aArguments[2];
         return true;
+    }
+    if (aArguments.size() == 3 || (aArguments.size() == 5 && aArguments[3] == QLatin1String("--swf-version")))
+    {
+        options.eMode = CScriptcOptions::MODE_COMPILE;
+        options.strInput = aArguments[1];
+        options.strOutput = aArguments[2];
+        if (aArguments.size() == 5)
+        {
+            bool bNumber = false;
+            options.nSwfVersion = aArguments[4].toInt(&bNumber);
+            return bNumber && options.nSwfVersion >= 4 && options.nSwfVersion <= 10;
+        }
+        return !options.strInput.startsWith(u'-');
     }
     return false;
 }
@@ -59,6 +79,34 @@ int RunCheck(const CScriptcOptions& options)
     }
     return aErrors.empty() ? 0 : 1;
 }
+int RunCompile(const CScriptcOptions& options)
+{
+    QString strText;
+    if (!ReadText(options.strInput, strText))
+    {
+        return 2;
+    }
+    const SScriptMovieResult result = CompileScriptMovie(strText, options.nSwfVersion, options.strInput);
+    if (!result.bOk)
+    {
+        for (const QString& strError : result.aErrors)
+        {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(strError));
+        }
+        if (result.aErrors.isEmpty())
+        {
+            std::fprintf(stderr, "scriptc: %s did not compile\n", qUtf8Printable(options.strInput));
+        }
+        return 1;
+    }
+    QFile file(options.strOutput);
+    if (!file.open(QIODevice::WriteOnly) || file.write(result.movie) != result.movie.size())
+    {
+        std::fprintf(stderr, "scriptc: cannot write %s\n", qUtf8Printable(options.strOutput));
+        return 2;
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -67,13 +115,15 @@ int main(int argc, char* argv[])
     CScriptcOptions options;
     if (!ParseArguments(app.arguments(), options))
     {
-        std::fprintf(stderr, "usage: scriptc --check FILE\n");
+        std::fprintf(stderr, "usage: scriptc --check FILE\n       scriptc FILE OUT.swf [--swf-version N]\n");
         return 2;
     }
     switch (options.eMode)
     {
     case CScriptcOptions::MODE_CHECK:
         return RunCheck(options);
+    case CScriptcOptions::MODE_COMPILE:
+        return RunCompile(options);
     case CScriptcOptions::MODE_NONE:
         break;
     }

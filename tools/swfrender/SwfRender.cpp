@@ -1,5 +1,7 @@
 // swfrender IN.swf OUT.png [--frame N] [--scale S]: draws frame N (1-based) of a SWF movie through the
 // player engine, without a display, and writes it as a PNG.
+// swfrender --trace IN.swf [--frames N] [--actions] [--verbose]: runs N frames (default 30) of the movie's
+// scripts and prints its trace output; script errors and the action trace go to standard error.
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QStringList>
 
 #include "player/host/FrameRenderer.h"
+#include "player/host/ScriptRunner.h"
 
 namespace
 {
@@ -15,6 +18,23 @@ int Fail(const QString& text)
 {
     std::fprintf(stderr, "swfrender: %s\n", qPrintable(text));
     return 1;
+}
+
+int RunTrace(const QString& strIn, const SScriptRunRequest& run)
+{
+    if (strIn.isEmpty())
+        return Fail(QStringLiteral("usage: swfrender --trace IN.swf [--frames N] [--actions] [--verbose]"));
+    QFile file(strIn);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("cannot read %1: %2").arg(strIn, file.errorString()));
+    SScriptRunResult r = RunSwfScripts(file.readAll(), run);
+    if (!r.strError.isEmpty())
+        return Fail(QStringLiteral("%1: %2").arg(strIn, r.strError));
+    for (const QString& s : r.aTrace)
+        std::printf("%s\n", s.toUtf8().constData());
+    for (const QString& s : r.aMessages)
+        std::fprintf(stderr, "%s\n", s.toUtf8().constData());
+    return 0;
 }
 } // namespace
 
@@ -24,11 +44,22 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     QString strIn, strOut;
     SFrameRenderRequest req;
+    SScriptRunRequest run;
+    run.nFrames = 30; // long enough for the frame scripts of short test movies, as the oracle runs them
+    bool bTrace = false;
     for (int i = 0; i < args.size(); ++i)
     {
         const QString& a = args[i];
         bool bOk = true;
-        if (a == "--frame" && i + 1 < args.size())
+        if (a == "--trace")
+            bTrace = true;
+        else if (a == "--frames" && i + 1 < args.size())
+            bOk = (run.nFrames = args[++i].toInt(&bOk)) >= 1 && bOk;
+        else if (a == "--actions")
+            run.bActionTrace = true;
+        else if (a == "--verbose")
+            run.bActionTrace = true, run.nVerbosity = 1;
+        else if (a == "--frame" && i + 1 < args.size())
             req.nFrame = args[++i].toInt(&bOk);
         else if (a == "--scale" && i + 1 < args.size())
             req.dScale = args[++i].toDouble(&bOk);
@@ -45,6 +76,8 @@ int main(int argc, char** argv)
                             "usage: swfrender IN.swf OUT.png [--frame N] [--scale S] (bad argument \"%1\")")
                             .arg(a));
     }
+    if (bTrace)
+        return RunTrace(strIn, run);
     if (strIn.isEmpty() || strOut.isEmpty())
         return Fail(QStringLiteral("usage: swfrender IN.swf OUT.png [--frame N] [--scale S]"));
     QFile file(strIn);

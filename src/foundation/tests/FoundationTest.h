@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "foundation/Archive.h"
 #include "foundation/DoublePoint.h"
+#include "foundation/LoadFailObjs.h"
 
 namespace bztest
 {
@@ -22,13 +23,22 @@ Bytes StoreWith(Fn&& fn)
     return file.Detach();
 }
 
-// Reads bytes through fn in a loading archive; fails the test when bytes are left over.
+// Reads bytes through fn in a loading archive; fails the test when bytes are left over. A failed
+// load is cleaned up as the document loader does it, then the exception goes on to the test.
 template <typename Fn>
 void LoadWith(const Bytes& bytes, Fn&& fn)
 {
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
-    fn(ar);
+    try
+    {
+        fn(ar);
+    }
+    catch (...)
+    {
+        DeleteFailedLoadObjects(0);
+        throw;
+    }
     EXPECT_EQ(0u, ar.GetRemaining()) << "record left bytes unread";
 }
 

@@ -4,7 +4,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/Matrix3.h"
 #include "foundation/RGBA.h"
-#include "shapes/FillStyle.h"
+#include "shapes/fills/FillSolid.h"
 #include "swf/model/Character.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/tests/SwfTestUtil.h"
@@ -117,9 +117,11 @@ TEST(CLineStyle, LineStyle2AlwaysCarriesOneColourOrFill)
     EXPECT_TRUE(BytesEqual(Hex("0000 0000 00000000"), WriteStyle(bare)));
     CLineStyle filled(nullptr, 0xFF112233u, 20);
     filled.SetParent(&shape4);
-    filled.m_pFill = new CFillStyle(CFillStyle::FILL_SOLID, &filled);
-    // The has-fill bit, then the fill record alone (the base fill writes its type byte).
-    EXPECT_TRUE(BytesEqual(Hex("1400 0800 00"), WriteStyle(filled)));
+    auto* pFill = new CFillSolid(); // no colour of its own: opaque black
+    pFill->SetParent(&filled);
+    filled.m_pFill = pFill;
+    // The has-fill bit, then the fill record alone: its type byte and an RGBA colour inside DefineShape4.
+    EXPECT_TRUE(BytesEqual(Hex("1400 0800 00 000000FF"), WriteStyle(filled)));
 }
 
 TEST(CLineStyle, WidthDividedByTheShapeDivisor)

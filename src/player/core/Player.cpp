@@ -29,6 +29,8 @@ SPlayer::SPlayer(IPlayerClock* pClock)
     m_display.SetBitmap(&m_bitmap);
     s_bRunActions = true;
     m_nStartTime = GetTime();
+    m_pOwnRunner = CreateActionInterpreter();
+    m_pActions = m_pOwnRunner;
 }
 
 SPlayer::~SPlayer()
@@ -38,6 +40,7 @@ SPlayer::~SPlayer()
     m_display.RemoveClipReferences(&m_root);
     m_root.m_pDisplay = nullptr;
     m_aStack.clear();
+    delete m_pOwnRunner; // deletes the script objects of this player
 }
 
 uint32_t SPlayer::GetTime()
@@ -287,6 +290,14 @@ void SPlayer::UpdateDropTarget()
     m_pDragged->m_strDropTarget = strPath;
 }
 
+void SPlayer::ForgetClip(SClip* pClip)
+{
+    if (m_pOwnRunner)
+        m_pOwnRunner->ForgetClip(pClip);
+    if (m_pActions && m_pActions != m_pOwnRunner)
+        m_pActions->ForgetClip(pClip);
+}
+
 void SPlayer::ToggleCaret()
 {
     if (!m_pFocusedText)
@@ -297,6 +308,10 @@ void SPlayer::ToggleCaret()
 
 void SPlayer::ForgetObject(SDisplayObject* pObject)
 {
+    if (m_pOwnRunner)
+        m_pOwnRunner->ForgetObject(pObject);
+    if (m_pActions && m_pActions != m_pOwnRunner)
+        m_pActions->ForgetObject(pObject);
     if (m_pFocusedText == pObject)
         m_pFocusedText = nullptr;
     if (m_pDragged == pObject)

@@ -11,6 +11,8 @@
 #include "player/stream/Clip.h"
 
 class IPreviewObjects;
+class IScriptOutput;
+class SObjectInstance;
 
 // The host's paint callback: called with the bitmap's painter when the off-screen bitmap has just been
 // made and the movie has no background, so the host paints what lies under the movie.
@@ -85,10 +87,48 @@ public:
     std::string DescribeStack() const;
     int GetStackCount() const { return int(m_aStack.size()); }
 
+    // ---- Scripts: target paths, variables and properties (player/script/ScriptPaths.cpp) ----
+    // The SWF version of the level-0 movie: it decides the script rules and the text encoding.
+    int GetSwfVersion() const { return m_root.m_nVersion; }
+    bool IsUtf8() const { return m_root.m_nVersion >= 6; }
+    SDisplayObject* FindTarget(SDisplayObject* pStart, const char* pPath, bool bAllowVariables);
+    SClip* FindClip(SDisplayObject* pStart, const char* pPath);
+    SObjectInstance* FindObject(SObjectInstance* pStart, const char* pPath, bool bAllowVariables);
+    SDisplayObject* SplitTarget(const char* pPath, SDisplayObject* pStart, std::string* pRest, bool* pbFound);
+    SObjectInstance* SplitTargetObject(const char* pPath, SObjectInstance* pStart, std::string* pRest,
+                                       bool* pbFound);
+    SClip* SplitTargetClip(const char* pPath, SDisplayObject* pStart, std::string* pRest, bool* pbFound);
+    bool GetTargetPath(SDisplayObject* pObject, bool bWithLevel, std::string* pOut);
+    bool GetTargetPathOf(SObjectInstance* pObject, bool bWithLevel, std::string* pOut);
+    static int LevelNumberOf(const char* pText);
+    bool GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pName, std::string* pOut, int* pType,
+                     bool bQuiet, bool bFindObjects, bool bSplit);
+    bool GetVariableAt(SDisplayObject* pObject, const char* pName, std::string* pOut, int* pType, bool bQuiet,
+                       bool bFindObjects, bool bSplit);
+    bool GetVariableInClip(SClip* pClip, SClip* pHome, const char* pName, std::string* pOut, int* pType,
+                           bool bQuiet, bool bFindObjects, bool bSplit);
+    // A null value removes the variable.
+    void SetVariable(SObjectInstance* pObject, SClip* pClip, const char* pName, const char* pValue, int nType,
+                     bool bUpdate, bool bSplit);
+    void SetVariableAt(SDisplayObject* pObject, const char* pName, const char* pValue, int nType,
+                       bool bUpdate, bool bSplit);
+    void SetVariableInClip(SClip* pClip, SClip* pHome, const char* pName, const char* pValue, int nType,
+                           bool bUpdate, bool bSplit);
+    double GetPropertyNumber(SClip* pClip, int nIndex);
+    std::string GetPropertyText(SClip* pClip, int nIndex, int* pType);
+    void SetPropertyNumber(SClip* pClip, int nIndex, double dValue);
+    void SetPropertyText(SClip* pClip, int nIndex, const char* pText, int nType);
+    SClip* ResolveFrame(const char* pTarget, SClip* pClip, int* pFrame);
+    int CallFrame(SClip* pClip, int nFrame);
+    void ForgetClip(SClip* pClip);
+
     // ---- Hooks ----
     void SetActionRunner(IActionRunner* p) { m_pActions = p; }
     void SetAudioOut(IAudioOut* p) { m_pAudioOut = p ? p : &m_silent; }
     void SetPreviewObjects(const IPreviewObjects* p) { m_pPreviewObjects = p; }
+    void SetScriptOutput(IScriptOutput* p) { m_pScriptOutput = p; }
+    IScriptOutput* GetScriptOutput() const { return m_pScriptOutput; }
+    IActionRunner* GetActionRunner() const { return m_pActions; }
     const IPreviewObjects* GetPreviewObjects() const { return m_pPreviewObjects; }
     IAudioOut* GetAudioOut() const { return m_pAudioOut; }
 
@@ -132,6 +172,8 @@ public:
 private:
     IPlayerClock* m_pClock = nullptr;
     IActionRunner* m_pActions = nullptr;
+    IActionRunner* m_pOwnRunner = nullptr; // the action interpreter every player starts with
+    IScriptOutput* m_pScriptOutput = nullptr;
     CSilentAudioOut m_silent;
     IAudioOut* m_pAudioOut = &m_silent;
     const IPreviewObjects* m_pPreviewObjects = nullptr;

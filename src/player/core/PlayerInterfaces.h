@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+class SClip;
 class SPlayer;
+struct SDisplayObject;
 
 // The player's clock: milliseconds, any origin, wrapping at 31 bits. The program passes the system's
 // monotonic clock; tests pass a clock they move by hand, so a player steps frame by frame.
@@ -41,4 +43,10 @@ public:
     virtual ~IActionRunner() = default;
     // Called with the player's action queue non-empty; runs until it is empty or the runner stops.
     virtual void RunQueue(SPlayer& player) = 0;
+    // A display object or clip goes away: script objects and call frames that name it forget it.
+    virtual void ForgetObject(SDisplayObject*) {}
+    virtual void ForgetClip(SClip*) {}
 };
+
+// The action interpreter of the player's scripts (player/script/).
+IActionRunner* CreateActionInterpreter();

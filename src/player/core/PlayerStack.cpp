@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "player/core/Player.h"
+#include "player/script/ScriptValue.h"
 
 namespace
 {
@@ -18,29 +19,6 @@ enum : int
     TYPE_BOOLEAN = 5,
     TYPE_NUMBER = 6
 };
-
-// The number's text as scripts see it: integers without a fraction, others with up to 15 significant
-// digits; NaN and the infinities by name.
-std::string NumberText(double d)
-{
-    if (std::isnan(d))
-        return "NaN";
-    if (std::isinf(d))
-        return d > 0 ? "Infinity" : "-Infinity";
-    if (d == std::floor(d) && std::abs(d) < 1e15)
-        return std::to_string(static_cast<long long>(d));
-    return QString::number(d, 'g', 15).toStdString();
-}
-
-// Reads a number from the start of a text; false when nothing reads as one.
-bool ReadNumber(const std::string& s, double* pOut)
-{
-    const char* p = s.c_str();
-    char* pEnd = nullptr;
-    double d = std::strtod(p, &pEnd);
-    *pOut = pEnd == p ? 0.0 : d;
-    return pEnd != p;
-}
 } // namespace
 
 void SPlayer::Push(const char* pText, int nType)
@@ -63,7 +41,7 @@ std::string SPlayer::Pop(int* pType)
 
 void SPlayer::PushNumber(double d)
 {
-    Push(NumberText(d).c_str(), TYPE_NUMBER);
+    Push(NumberToText(d).c_str(), TYPE_NUMBER);
 }
 
 void SPlayer::PushBoolean(bool b)
@@ -80,7 +58,7 @@ std::string SPlayer::PopString()
         if (s.empty())
             return "false";
         double d = 0;
-        if (ReadNumber(s, &d))
+        if (TextToNumber(s.c_str(), &d, m_root.m_nVersion >= 6))
             return d != 0 ? "true" : "false";
         return "NaN";
     }
@@ -91,10 +69,7 @@ double SPlayer::PopNumber()
 {
     int nType = TYPE_STRING;
     std::string s = Pop(&nType);
-    double d = 0;
-    if (!ReadNumber(s, &d) && nType == TYPE_STRING && m_root.m_nVersion >= 5)
-        return std::nan("");
-    return d;
+    return ValueToNumber(s, nType, m_root.m_nVersion);
 }
 
 std::string SPlayer::DescribeStack() const
@@ -104,10 +79,11 @@ std::string SPlayer::DescribeStack() const
     {
         out += i + 1 == m_aStack.size() ? " -> " : ", ";
         const auto& e = m_aStack[i];
+        std::string strShown = ValueToDisplayText(e.first, e.second, IsUtf8(), false);
         if (e.second == TYPE_STRING)
-            out += "\"" + e.first + "\"";
+            out += "\"" + strShown + "\"";
         else
-            out += e.first;
+            out += strShown;
         if (e.second == TYPE_NULL)
             out += "NULL";
         else if (e.second == TYPE_UNDEFINED)

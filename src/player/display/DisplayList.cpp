@@ -58,6 +58,8 @@ void SDisplayList::AddClip(SClip* pClip)
 
 void SDisplayList::RemoveClipReferences(SClip* pClip)
 {
+    if (m_pPlayer)
+        m_pPlayer->ForgetClip(pClip);
     m_actions.CancelClip(pClip);
     for (int i = 0; i < m_nCallFrames && i < int(m_aCallFrames.size()); ++i)
     {

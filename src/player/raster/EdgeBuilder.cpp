@@ -47,17 +47,23 @@ void SEdgeBuilder::SetTagCode(uint16_t nTagCode)
 
 // ---- Paints ----
 
-SPaint* SEdgeBuilder::NewPaint()
+// A paint from the display list's pool, at the head of the object's paint list.
+static SPaint* AllocPaint(const SBuildTarget& target)
 {
-    if (!m_target.m_pPaintPool || !m_target.m_ppPaints)
+    if (!target.m_pPaintPool || !target.m_ppPaints)
         return nullptr;
-    auto* p = m_target.m_pPaintPool->New<SPaint>();
+    auto* p = target.m_pPaintPool->New<SPaint>();
     if (!p)
         return nullptr;
-    SPaint::Initialise(p, m_target.m_pRaster);
-    p->m_pNext = *m_target.m_ppPaints;
-    *m_target.m_ppPaints = p;
+    SPaint::Initialise(p, target.m_pRaster);
+    p->m_pNext = *target.m_ppPaints;
+    *target.m_ppPaints = p;
     return p;
+}
+
+SPaint* SEdgeBuilder::NewPaint()
+{
+    return AllocPaint(m_target);
 }
 
 void SEdgeBuilder::FinishPaint(SPaint* p)
@@ -69,14 +75,9 @@ void SEdgeBuilder::FinishPaint(SPaint* p)
 
 SPaint* SEdgeBuilder::NewClipPaint(const SBuildTarget& target)
 {
-    if (!target.m_pPaintPool || !target.m_ppPaints)
-        return nullptr;
-    auto* p = target.m_pPaintPool->New<SPaint>();
+    SPaint* p = AllocPaint(target);
     if (!p)
         return nullptr;
-    SPaint::Initialise(p, target.m_pRaster);
-    p->m_pNext = *target.m_ppPaints;
-    *target.m_ppPaints = p;
     p->m_nOrder = 0;
     p->m_nType = PAINT_CLIP;
     p->m_bTransparent = true;

@@ -14,6 +14,12 @@ constexpr int kBand = CCoverageCells::kBandRows;
 constexpr int64_t kCoordLimit = int64_t(1) << 30;
 constexpr int kFetchChunk = 256;
 
+// Rounds to the nearest; the values are bounded by the coordinate limit, so the cast is safe.
+inline int64_t RoundToInt64(double v)
+{
+    return int64_t(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
 // Where coverage goes: a paint blended into the target or added into accumulation rows, optionally
 // times a mask. SetRow is called once per row, then Const and Var for its runs.
 template <bool bSolid, bool bAccum>
@@ -306,8 +312,8 @@ void SRasterizer::Flatten(const SEdgeRecord& e, Slot& slot1, Slot* pSlot2)
     for (int i = 1; i <= n; ++i)
     {
         double t = double(i) / n, mt = 1 - t;
-        int64_t qx = i == n ? x2 : std::llround(mt * mt * x0 + 2 * mt * t * cx + t * t * x2);
-        int64_t qy = i == n ? y2 : std::llround(mt * mt * y0 + 2 * mt * t * cy + t * t * y2);
+        int64_t qx = i == n ? x2 : RoundToInt64(mt * mt * x0 + 2 * mt * t * cx + t * t * x2);
+        int64_t qy = i == n ? y2 : RoundToInt64(mt * mt * y0 + 2 * mt * t * cy + t * t * y2);
         emit(px, py, qx, qy);
         px = qx;
         py = qy;

@@ -121,6 +121,7 @@ void SClip::ClearCharacters()
             }
     }
     if (m_pLevelRoot == this)
+    {
         for (SCharacter*& pHead : m_aBuckets)
         {
             while (pHead)
@@ -130,6 +131,13 @@ void SClip::ClearCharacters()
                 m_charPool.Delete(p);
             }
         }
+        while (m_pRetired)
+        {
+            SCharacter* p = m_pRetired;
+            m_pRetired = p->m_pNext;
+            m_charPool.Delete(p);
+        }
+    }
     m_reader.m_nPos = m_nTagsStart;
     m_nCurFrame = -1;
     m_strFrameLabel.clear();
@@ -455,6 +463,8 @@ SCharacter* SClip::CreateCharacter(uint16_t nId)
     return p;
 }
 
+// The record leaves the table but is not released: placed objects may still show it. Retired records
+// go when the level's characters are cleared.
 void SClip::FreeCharacter(uint16_t nId)
 {
     for (SCharacter** pp = &m_aBuckets[nId & 127]; *pp;)
@@ -463,7 +473,8 @@ void SClip::FreeCharacter(uint16_t nId)
         {
             SCharacter* p = *pp;
             *pp = p->m_pNext;
-            m_charPool.Delete(p);
+            p->m_pNext = m_pRetired;
+            m_pRetired = p;
         }
         else
             pp = &(*pp)->m_pNext;

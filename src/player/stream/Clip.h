@@ -135,6 +135,7 @@ private:
     int* m_pSharedCount = nullptr;   // clips sharing one buffer (movie copies)
     std::unique_ptr<CJpegDecoder> m_pJpegTables;
     SCharacter* m_aBuckets[128] = {};
+    SCharacter* m_pRetired = nullptr; // freed by FreeCharacter while objects may still show them
     SBlockPool m_charPool;
     uint32_t m_nFpsSteps = 0;
     uint32_t m_nFpsTime = 0, m_nFpsAveTime = 0;

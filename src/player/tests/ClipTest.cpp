@@ -207,6 +207,23 @@ TEST(SClip, CharactersAreDefinedOnceAndPlacementsOfUnknownIdsIgnored)
     EXPECT_EQ(f.player.m_root.FindCharacter(1), nullptr);
 }
 
+TEST(SClip, FreeingACharacterInUseKeepsItsObjectsValid)
+{
+    // FreeCharacter while the character is on show, then a replay of the timeline from frame 0.
+    SPlayerFixture f;
+    Bytes movie = Movie(
+        {RectShape(1, 0, 0, 10, 10, 0xFF0000FFu), Place2(1, 1), ShowFrame(), Tag(3, U16(1)), ShowFrame()}, 40,
+        30, 12, 2);
+    ASSERT_TRUE(f.Play(movie));
+    f.Tick();
+    EXPECT_EQ(f.player.m_root.FindCharacter(1), nullptr);
+    EXPECT_EQ(f.Children(), 1);
+    f.player.Paint(SRect::Make(0, 40, 0, 30));
+    EXPECT_EQ(Pixel(f.player.m_bitmap.Image(), 5, 5), 0xFFFF0000u);
+    f.Tick(); // loops back to frame 0: the replay defines the character again
+    EXPECT_NE(f.player.m_root.FindCharacter(1), nullptr);
+}
+
 TEST(SClip, VariablesKeepTheirOrder)
 {
     SClip clip;

@@ -42,6 +42,23 @@ struct SRasterFixture
         return p;
     }
     uint32_t At(int x, int y) const { return aPixels[size_t(y) * size_t(target.m_nWidth) + size_t(x)]; }
+    // A sink that stores edges of one paint on a list.
+    SEdgeSink Sink(SEdgeRecord** ppEdges, SPaint* pPaint, uint8_t nRule = FILLRULE_EVEN_ODD)
+    {
+        SEdgeSink sink;
+        sink.m_pPool = &edgePool;
+        sink.m_ppHead = ppEdges;
+        sink.m_pPaint1 = pPaint;
+        sink.m_nRule = nRule;
+        return sink;
+    }
+    void Draw(SEdgeRecord* pEdges, SPaint* pPaints, bool bAntiAlias, const SRect* pRect = nullptr)
+    {
+        raster.Attach(target, pRect, bAntiAlias);
+        raster.Reset();
+        raster.AddObject(pEdges, pPaints, nullptr);
+        raster.Render();
+    }
 };
 
 } // namespace
@@ -53,11 +70,7 @@ TEST(SRasterizer, SplitSquareFillsBothHalvesWithoutSeam)
     SPaint* pPaints = nullptr;
     SPaint* red = f.Solid(0xFFFF0000u, 1, &pPaints);
     SPaint* blue = f.Solid(0xFF0000FFu, 2, &pPaints);
-    SEdgeSink sink;
-    sink.m_pPool = &f.edgePool;
-    sink.m_ppHead = &pEdges;
-    sink.m_nRule = FILLRULE_EVEN_ODD;
-    sink.m_pPaint1 = red;
+    SEdgeSink sink = f.Sink(&pEdges, red);
     sink.AddCurve(MakeLine({2, 2}, {18, 2}), nullptr);
     sink.AddCurve(MakeLine({18, 2}, {18, 18}), nullptr);
     sink.m_pPaint1 = blue;
@@ -68,10 +81,7 @@ TEST(SRasterizer, SplitSquareFillsBothHalvesWithoutSeam)
     sink.m_nRule = FILLRULE_EVEN_ODD;
     sink.AddCurve(MakeLine({18, 18}, {2, 18}), nullptr);
     sink.AddCurve(MakeLine({2, 18}, {2, 2}), nullptr);
-    f.raster.Attach(f.target, nullptr, false);
-    f.raster.Reset();
-    f.raster.AddObject(pEdges, pPaints, nullptr);
-    f.raster.Render();
+    f.Draw(pEdges, pPaints, false);
     EXPECT_EQ(f.At(15, 5), 0xFFFF0000u);
     EXPECT_EQ(f.At(5, 15), 0xFF0000FFu);
     EXPECT_EQ(f.At(19, 10), 0xFFFFFFFFu);
@@ -85,10 +95,7 @@ TEST(SRasterizer, TopOpaqueFillHidesTheOneBelowAndTranslucentBlends)
     SPaint* pPaints = nullptr;
     SPaint* red = f.Solid(0xFFFF0000u, 1, &pPaints);
     SPaint* green = f.Solid(0xFF00FF00u, 2, &pPaints);
-    SEdgeSink sink;
-    sink.m_pPool = &f.edgePool;
-    sink.m_ppHead = &pEdges;
-    sink.m_nRule = FILLRULE_EVEN_ODD;
+    SEdgeSink sink = f.Sink(&pEdges, nullptr);
     auto box = [&](SPaint* p, int x0, int x1)
     {
         sink.m_pPaint1 = p;
@@ -97,10 +104,7 @@ TEST(SRasterizer, TopOpaqueFillHidesTheOneBelowAndTranslucentBlends)
     };
     box(red, 0, 12);
     box(green, 8, 20); // overlaps red on 8..12 and orders above it
-    f.raster.Attach(f.target, nullptr, false);
-    f.raster.Reset();
-    f.raster.AddObject(pEdges, pPaints, nullptr);
-    f.raster.Render();
+    f.Draw(pEdges, pPaints, false);
     EXPECT_EQ(f.At(4, 5), 0xFFFF0000u);
     EXPECT_EQ(f.At(10, 5), 0xFF00FF00u);
     EXPECT_EQ(f.At(15, 5), 0xFF00FF00u);
@@ -111,9 +115,7 @@ TEST(SRasterizer, TopOpaqueFillHidesTheOneBelowAndTranslucentBlends)
     SPaint* blue = f.Solid(0x80000080u, 1, &pPaints2); // premultiplied
     sink.m_ppHead = &pEdges2;
     box(blue, 0, 20);
-    f.raster.Reset();
-    f.raster.AddObject(pEdges2, pPaints2, nullptr);
-    f.raster.Render();
+    f.Draw(pEdges2, pPaints2, false);
     EXPECT_EQ(f.At(4, 5), 0xFF7F0080u);
 }
 
@@ -124,16 +126,10 @@ TEST(SRasterizer, HalfCoveredPixelsGetHalfTheColour)
     SEdgeRecord* pEdges = nullptr;
     SPaint* pPaints = nullptr;
     SPaint* black = f.Solid(0xFF000000u, 1, &pPaints);
-    SEdgeSink sink;
-    sink.m_pPool = &f.edgePool;
-    sink.m_ppHead = &pEdges;
-    sink.m_pPaint1 = black;
+    SEdgeSink sink = f.Sink(&pEdges, black);
     sink.AddCurve(MakeLine({0, 0}, {0, 16}), nullptr);
     sink.AddCurve(MakeLine({42, 16}, {42, 0}), nullptr);
-    f.raster.Attach(f.target, nullptr, true);
-    f.raster.Reset();
-    f.raster.AddObject(pEdges, pPaints, nullptr);
-    f.raster.Render();
+    f.Draw(pEdges, pPaints, true);
     EXPECT_EQ(f.At(9, 1), 0xFF000000u);
     EXPECT_NEAR(int(f.At(10, 1) & 0xFF), 127, 2);
     EXPECT_EQ(f.At(11, 1), 0xFFFFFFFFu);
@@ -149,20 +145,13 @@ TEST(SRasterizer, EvenOddAndNonZeroRules)
         SEdgeRecord* pEdges = nullptr;
         SPaint* pPaints = nullptr;
         SPaint* black = f.Solid(0xFF000000u, 1, &pPaints);
-        SEdgeSink sink;
-        sink.m_pPool = &f.edgePool;
-        sink.m_ppHead = &pEdges;
-        sink.m_pPaint1 = black;
-        sink.m_nRule = rule;
+        SEdgeSink sink = f.Sink(&pEdges, black, rule);
         for (int inset : {0, 5})
         {
             sink.AddCurve(MakeLine({inset, inset}, {inset, 20 - inset}), nullptr);
             sink.AddCurve(MakeLine({20 - inset, 20 - inset}, {20 - inset, inset}), nullptr);
         }
-        f.raster.Attach(f.target, nullptr, false);
-        f.raster.Reset();
-        f.raster.AddObject(pEdges, pPaints, nullptr);
-        f.raster.Render();
+        f.Draw(pEdges, pPaints, false);
         EXPECT_EQ(f.At(2, 10), 0xFF000000u);
         EXPECT_EQ(f.At(10, 10), rule == FILLRULE_EVEN_ODD ? 0xFFFFFFFFu : 0xFF000000u);
     }
@@ -176,11 +165,7 @@ TEST(SRasterizer, ClipPaintMasksAndIsNotDrawn)
     SPaint* pMaskPaints = nullptr;
     SPaint* clip = f.Solid(0xFF000000u, 0, &pMaskPaints);
     clip->m_nType = PAINT_CLIP;
-    SEdgeSink sink;
-    sink.m_pPool = &f.edgePool;
-    sink.m_ppHead = &pMaskEdges;
-    sink.m_pPaint1 = clip;
-    sink.m_nRule = FILLRULE_NON_ZERO;
+    SEdgeSink sink = f.Sink(&pMaskEdges, clip, FILLRULE_NON_ZERO);
     sink.AddCurve(MakeLine({5, 0}, {5, 10}), nullptr);
     sink.AddCurve(MakeLine({10, 10}, {10, 0}), nullptr);
     SEdgeRecord* pEdges = nullptr;
@@ -206,18 +191,12 @@ TEST(SRasterizer, DrawsOnlyInsideItsRectangle)
     SEdgeRecord* pEdges = nullptr;
     SPaint* pPaints = nullptr;
     SPaint* red = f.Solid(0xFFFF0000u, 1, &pPaints);
-    SEdgeSink sink;
-    sink.m_pPool = &f.edgePool;
-    sink.m_ppHead = &pEdges;
-    sink.m_pPaint1 = red;
+    SEdgeSink sink = f.Sink(&pEdges, red);
     // Far beyond the target on every side.
     sink.AddCurve(MakeLine({-100000, -90000}, {-100000, 90000}), nullptr);
     sink.AddCurve(MakeLine({100000, 90000}, {100000, -90000}), nullptr);
     SRect rc = SRect::Make(5, 10, 5, 10);
-    f.raster.Attach(f.target, &rc, true);
-    f.raster.Reset();
-    f.raster.AddObject(pEdges, pPaints, nullptr);
-    f.raster.Render();
+    f.Draw(pEdges, pPaints, true, &rc);
     EXPECT_EQ(f.At(7, 7), 0xFFFF0000u);
     EXPECT_EQ(f.At(4, 7), 0xFFFFFFFFu);
     EXPECT_EQ(f.At(7, 10), 0xFFFFFFFFu);

@@ -19,6 +19,32 @@ Bytes Solid(uint8_t r, uint8_t g, uint8_t b, int a = -1)
     return f;
 }
 
+// A SHAPE record list (one fill bit, no lines): a box of w x h twips at (x, y) with fill 0 = 1.
+Bytes BoxRecords(int x, int y, int w, int h)
+{
+    BitWriter b;
+    b.U(1, 4);
+    b.U(0, 4);
+    b.U(0, 1);
+    b.U(0x03, 5);
+    int n = SBits({x, y});
+    b.U(uint32_t(n), 5);
+    b.S(x, n);
+    b.S(y, n);
+    b.U(1, 1);
+    for (SPoint d : {SPoint{w, 0}, SPoint{0, h}, SPoint{-w, 0}, SPoint{0, -h}})
+    {
+        int m = std::max(SBits({d.x, d.y}), 2);
+        b.U(3, 2);
+        b.U(uint32_t(m - 2), 4);
+        b.U(1, 1);
+        b.S(d.x, m);
+        b.S(d.y, m);
+    }
+    b.U(0, 6);
+    return b.Flush();
+}
+
 // A box (pixels) as shape records with fill 0 = nFill.
 void Box(ShapeWriter& s, int nFill, int x0, int y0, int x1, int y1)
 {
@@ -104,36 +130,8 @@ TEST(ShapeRendering, GradientLineStylesOfDefineShape4)
 TEST(ShapeRendering, MorphShapeAtHalfRatio)
 {
     // DefineMorphShape: a red box at the left that becomes a blue box at the right.
-    auto shape = [](int x)
-    {
-        BitWriter w;
-        w.U(1, 4);
-        w.U(0, 4);
-        w.U(0, 1);
-        w.U(0x03, 5);
-        int n = SBits({x * 20, 0});
-        w.U(uint32_t(n), 5);
-        w.S(x * 20, n);
-        w.S(0, n);
-        w.U(1, 1);
-        auto line = [&](int dx, int dy)
-        {
-            int m = std::max(SBits({dx, dy}), 2);
-            w.U(3, 2);
-            w.U(uint32_t(m - 2), 4);
-            w.U(1, 1);
-            w.S(dx, m);
-            w.S(dy, m);
-        };
-        line(200, 0);
-        line(0, 600);
-        line(-200, 0);
-        line(0, -600);
-        w.U(0, 6);
-        return w.Flush();
-    };
     Bytes styles = {1, 0x00, 255, 0, 0, 255, 0, 0, 255, 255, 0};
-    Bytes start = shape(0), end = shape(30);
+    Bytes start = BoxRecords(0, 0, 200, 600), end = BoxRecords(600, 0, 200, 600);
     Bytes body = Cat({U16(1), Rect(0, 200, 0, 600), Rect(600, 800, 0, 600),
                       U32(uint32_t(styles.size() + start.size())), styles, start, end});
     Bytes movie =
@@ -149,31 +147,7 @@ TEST(ShapeRendering, MorphShapeAtHalfRatio)
 TEST(ShapeRendering, StaticTextDrawsGlyphsOfDefineFont)
 {
     // One glyph: a square of the em box (1024 units); text height 400 twips puts it 20 pixels high.
-    BitWriter g;
-    g.U(1, 4);
-    g.U(0, 4);
-    g.U(0, 1);
-    g.U(0x03, 5);
-    int n = SBits({0, -1024});
-    g.U(uint32_t(n), 5);
-    g.S(0, n);
-    g.S(-1024, n);
-    g.U(1, 1);
-    auto line = [&](int dx, int dy)
-    {
-        int m = std::max(SBits({dx, dy}), 2);
-        g.U(3, 2);
-        g.U(uint32_t(m - 2), 4);
-        g.U(1, 1);
-        g.S(dx, m);
-        g.S(dy, m);
-    };
-    line(1024, 0);
-    line(0, 1024);
-    line(-1024, 0);
-    line(0, -1024);
-    g.U(0, 6);
-    Bytes glyph = g.Flush();
+    Bytes glyph = BoxRecords(0, -1024, 1024, 1024);
     Bytes font = Tag(10, Cat({U16(1), U16(2), glyph}));
     // DefineText: bounds, matrix, 1 glyph bit, 8 advance bits; a style record with font, colour, x, y.
     BitWriter e;

@@ -208,6 +208,20 @@ public:
     // keeps it at run time).
     static void SetExtraPartSize(uint32_t n);
 
+    // ---- Script compile settings ----
+    // Set by the event compile while an event whose code runs in the parent timeline (under
+    // SetTarget "..") is compiled.
+    bool IsEventTarget() const { return m_bEventTarget; }
+    void SetEventTarget(bool b) { m_bEventTarget = b; }
+    // How class methods are written: 0 runs the body inside a With on "this"; 1 wraps the method in a
+    // forwarding function that calls it through apply.
+    int GetFunctionLiteralForm() const { return m_nFunctionLiteralForm; }
+    void SetFunctionLiteralForm(int n) { m_nFunctionLiteralForm = n; }
+    // URL arguments of SWF 5 and later pass through unescape, and statements of SWF 6 and later movies
+    // record their position in _global.__debugLine.
+    bool WantsUnescapedUrls() const { return m_bUnescapedUrls; }
+    void SetUnescapedUrls(bool b) { m_bUnescapedUrls = b; }
+
     // ---- Generation and output ----
     bool Generate();
     void MergeSegments();
@@ -876,6 +890,9 @@ protected:
     bool m_bActionOverflow = false;
     bool m_bPropertyFix = false;
     bool m_bAbortRequested = false;
+    bool m_bEventTarget = false;
+    int m_nFunctionLiteralForm = 0;
+    bool m_bUnescapedUrls = false;
 
     // ---- Output ----
     CSwfBuffer m_aSegments[kSegmentCount];

@@ -651,19 +651,21 @@ def shape_versions():
 
 def morph_shapes():
     """DefineMorphShape at three ratios: a red square that becomes a blue circle, with a gradient."""
-    def records(path):
+    def records(path, styles):
+        # The end shape carries no style bits: its style change only moves the pen, as Flash writes it.
         bits = Bits()
-        bits.u(1, 4)
-        bits.u(1, 4)
+        bits.u(1 if styles else 0, 4)
+        bits.u(1 if styles else 0, 4)
         x, y = path[0]
         bits.u(0, 1)
-        bits.u(0x0B, 5)  # move, fill 0, line
+        bits.u(0x0B if styles else 0x01, 5)  # move (and fill 0, line)
         n = sbits_needed(x, y)
         bits.u(n, 5)
         bits.s(x, n)
         bits.s(y, n)
-        bits.u(1, 1)
-        bits.u(1, 1)
+        if styles:
+            bits.u(1, 1)
+            bits.u(1, 1)
         for kind, pts in path[1:]:
             if kind == 'L':
                 dx, dy = pts[0] - x, pts[1] - y
@@ -693,7 +695,7 @@ def morph_shapes():
     fills = bytes([1, 0x10]) + matrix(800 / 32768, 0, 0, 800 / 32768, 0, 0) + matrix(800 / 32768, 0, 0, 800 / 32768, 0, 0) \
         + bytes([2, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 80, 255])
     lines = bytes([1]) + struct.pack('<HH', 40, 100) + bytes([0, 0, 0, 255, 0, 0, 0, 255])
-    start, end = records(square), records(circle)
+    start, end = records(square, True), records(circle, False)
     body = struct.pack('<H', 1) + rect(-r - 60, r + 60, -r - 60, r + 60) + rect(-k, k, -k, k)
     body += struct.pack('<I', len(fills) + len(lines) + len(start)) + fills + lines + start + end
     tags = [tag(46, body)]

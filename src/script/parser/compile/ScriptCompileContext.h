@@ -51,6 +51,7 @@ struct CScriptCompileContext
     bool returned = false;
     bool breaking = false;
     bool continuing = false;
+    int loopRounds = 0; // static evaluation: rounds of all loops so far, bounded
     int openForIns = 0;
     bool breakInForIn = false;
     CKVValue value;
@@ -61,6 +62,9 @@ struct CScriptCompileContext
     int mode = 0; // 0 generate code; 1..6 the collection passes
     QString classPath;
     QString className;
+    // The targets recorded by the temporary target switches that are open, innermost last ("?" for a
+    // target known only at run time, whose _target was pushed to restore it).
+    QStringList temporaryTargets;
 };
 
 // Identifier comparison: exact for SWF 7 and later and when no writer is known (nSwfVersion 0),

@@ -2,12 +2,14 @@
 
 #include <QtGlobal>
 
+#include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVScope.h"
 #include "foundation/StringTable.h"
 #include "script/parser/diagnostics/ScriptErrorReport.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/syntax/ScriptParser.h"
+#include "swf/writer/Swf.h"
 
 namespace
 {
@@ -40,13 +42,18 @@ enum RunKind
 using CompileOp = int (*)(CScript& tree, CScriptCompileContext& ctx, int nKind);
 
 int RunCompile(CScriptLexer* pLexer, CScriptCompileContext& ctx, RunKind eKind, bool bAsStatements,
-               unsigned nContextId, CompileOp compile, int nKind = 0, bool bClass = false)
+               unsigned nContextId, CompileOp compile, int nKind = 0, bool bClass = false,
+               bool bCheckOverflow = false)
 {
     if (pLexer == nullptr)
     {
         return 0;
     }
     pLexer->Restart();
+    if (ctx.writer != nullptr)
+    {
+        ctx.swfVersion = ctx.writer->GetVersion();
+    }
     if (eKind == RUN_CODE)
     {
         ClearScriptError();
@@ -61,14 +68,14 @@ int RunCompile(CScriptLexer* pLexer, CScriptCompileContext& ctx, RunKind eKind, 
         return 0;
     }
     ctx.ok = true;
-    if (ctx.writer != nullptr && !IsScriptCodeGenerationAvailable())
-    {
-        // Parsed and checked; the actions themselves cannot be made yet.
-        qWarning("Script code generation is not available in this build");
-        ctx.ok = false;
-        return 0;
-    }
     const int nCount = compile(*tree.Get(), ctx, nKind);
+    if (bCheckOverflow && ctx.writer != nullptr && ctx.writer->HasActionOverflow())
+    {
+        // An action or a jump longer than its 16-bit length field.
+        ctx.ok = false;
+        SetScriptErrorSource(tree->GetText());
+        FormatScriptErrorUnquoted(IDS_SCRIPT_TOO_LONG, QString());
+    }
     if (!ctx.ok && eKind != RUN_SCAN)
     {
         SetScriptErrorSource(tree->GetText());
@@ -170,7 +177,7 @@ CScriptHandle ParseScript(CScriptLexer& lexer, bool bAsStatements, bool bReportF
 
 bool IsScriptCodeGenerationAvailable()
 {
-    return false;
+    return true;
 }
 
 int CompileScriptValue(CScriptLexer* pLexer, CScriptCompileContext& ctx)
@@ -180,12 +187,14 @@ int CompileScriptValue(CScriptLexer* pLexer, CScriptCompileContext& ctx)
 
 int CompileScriptStatements(CScriptLexer* pLexer, CScriptCompileContext& ctx)
 {
-    return RunCompile(pLexer, ctx, RUN_CODE, true, IDS_SCRIPT_CONTEXT_STATEMENT, CompileStatementOp);
+    return RunCompile(pLexer, ctx, RUN_CODE, true, IDS_SCRIPT_CONTEXT_STATEMENT, CompileStatementOp, 0, false,
+                      true);
 }
 
 int CompileScriptClassPass(CScriptLexer* pLexer, CScriptCompileContext& ctx, int nKind)
 {
-    return RunCompile(pLexer, ctx, RUN_CODE, true, IDS_SCRIPT_CONTEXT_STATEMENT, CompileAsOp, nKind, true);
+    return RunCompile(pLexer, ctx, RUN_CODE, true, IDS_SCRIPT_CONTEXT_STATEMENT, CompileAsOp, nKind, true,
+                      true);
 }
 
 int CompileScriptTags(CScriptLexer* pLexer, CScriptCompileContext& ctx)
@@ -227,6 +236,116 @@ int CompileTextStatements(const QString& strText, CScriptCompileContext& ctx)
     source.Prepare();
     CScriptLexer lexer(&source);
     return CompileScriptStatements(&lexer, ctx);
+}
+
+// ---- Runs for a writer and a movie object ----
+
+namespace
+{
+// TODO: the object's symbol and container (its ancestor queries) and, for an event, its flags come
+// from the movie object model and the event classes, which this build does not have yet.
+CScriptCompileContext ContextFor(CSwf* pWriter, CBrivoObj* pObject, int nMode)
+{
+    CScriptCompileContext ctx;
+    ctx.writer = pWriter;
+    ctx.swfVersion = pWriter != nullptr ? pWriter->GetVersion() : 0;
+    ctx.object = pObject;
+    ctx.mode = nMode;
+    return ctx;
+}
+} // namespace
+
+int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject)
+{
+    if (pLexer == nullptr)
+    {
+        return 0;
+    }
+    CScriptCompileContext ctx = ContextFor(pWriter, pObject, 0);
+    return CompileScriptStatements(pLexer, ctx);
+}
+
+int CompileEventClassPass(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
+                          const QString& strClassPath, const QString& strClassName, int nKind)
+{
+    if (pLexer == nullptr)
+    {
+        return 0;
+    }
+    CScriptCompileContext ctx = ContextFor(pWriter, pObject, 0);
+    ctx.classPath = strClassPath;
+    ctx.className = strClassName;
+    return CompileScriptClassPass(pLexer, ctx, nKind);
+}
+
+int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject)
+{
+    if (pLexer == nullptr)
+    {
+        return 0;
+    }
+    CScriptCompileContext ctx = ContextFor(pWriter, pObject, 1);
+    return CompileScriptTags(pLexer, ctx);
+}
+
+int CompileEventSounds(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject)
+{
+    if (pLexer == nullptr)
+    {
+        return 0;
+    }
+    CScriptCompileContext ctx = ContextFor(pWriter, pObject, 2);
+    return CompileScriptSounds(pLexer, ctx);
+}
+
+int CompileEventSoundDefinitions(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject)
+{
+    if (pLexer == nullptr)
+    {
+        return 0;
+    }
+    CScriptCompileContext ctx = ContextFor(pWriter, pObject, 3);
+    return CompileScriptSoundDefinitions(pLexer, ctx);
+}
+
+int ScanEventLabels(CScriptLexer* pLexer, QStringList& aLabels, bool& bStop, bool& bFrameJump, bool& bPreload,
+                    CBrivoObj* pObject)
+{
+    if (pLexer == nullptr)
+    {
+        return 0;
+    }
+    CScriptCompileContext ctx = ContextFor(nullptr, pObject, 4);
+    const int nCount = ScanScriptLabels(pLexer, ctx);
+    aLabels = ctx.labels;
+    bStop = ctx.scanFoundStop;
+    bFrameJump = ctx.scanFoundFrameJump;
+    bPreload = ctx.scanFoundPreload;
+    return nCount;
+}
+
+int ScanEventDeclarations(CScriptLexer* pLexer, QStringList& aNames, CBrivoObj* pObject)
+{
+    if (pLexer == nullptr)
+    {
+        return 0;
+    }
+    CScriptCompileContext ctx = ContextFor(nullptr, pObject, 5);
+    const int nCount = ScanScriptDeclarations(pLexer, ctx);
+    aNames = ctx.declaredVariables;
+    return nCount;
+}
+
+int CompileTextValueFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject)
+{
+    CScriptCompileContext ctx = ContextFor(pWriter, pObject, 0);
+    return CompileTextValue(strText, ctx);
+}
+
+int CompileTextStatementsFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject)
+{
+    CScriptCompileContext ctx = ContextFor(pWriter, pObject, 0);
+    return CompileTextStatements(strText, ctx);
 }
 
 // ---- Syntax check ----
@@ -352,6 +471,25 @@ CKVValue EvaluateStatementsInScope(const QString& strText, CKVScope* pScope, boo
     return value;
 }
 
+namespace
+{
+// One context and one runtime scope for the whole process, made on first use. The runtime's shared
+// global object is made first, so that it (and its handle table) outlives the scope at exit.
+struct CConstantEvaluation
+{
+    CConstantEvaluation()
+        : global(CKVGlobal::GetInstanceHandle())
+    {
+        scope.Init(KVObjectHandle(), nullptr);
+        context.scope = &scope;
+    }
+
+    KVObjectHandle global;
+    CKVScope scope;
+    CScriptCompileContext context;
+};
+} // namespace
+
 bool EvaluateConstantText(const QString& strText, CKVValue* pValue)
 {
     if (strText.isEmpty())
@@ -370,15 +508,11 @@ bool EvaluateConstantText(const QString& strText, CKVValue* pValue)
     {
         return true;
     }
-    // One context and one runtime scope for the whole process, made on first use.
-    static CKVScope s_scope;
-    static const bool s_bInitialised = (s_scope.Init(KVObjectHandle(), nullptr), true);
-    static CScriptCompileContext s_context;
-    (void)s_bInitialised;
-    s_context.ok = true;
-    s_context.scope = &s_scope;
-    *pValue = tree->EvaluateIn(s_context);
-    return s_context.ok;
+    static CConstantEvaluation s_evaluation;
+    CScriptCompileContext& ctx = s_evaluation.context;
+    ctx.ok = true;
+    *pValue = tree->EvaluateIn(ctx);
+    return ctx.ok;
 }
 
 bool EvaluateIntegerText(const QString& strText, int& nValue)

@@ -32,6 +32,21 @@ int ScanScriptDeclarations(CScriptLexer* pLexer, CScriptCompileContext& ctx);
 int CompileTextValue(const QString& strText, CScriptCompileContext& ctx);
 int CompileTextStatements(const QString& strText, CScriptCompileContext& ctx);
 
+// ---- Runs for a writer and a movie object ----
+// Each builds a context on its stack (the writer's SWF version, the object; the mode of its pass) and
+// calls the run above; a null lexer gives 0.
+int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject);
+int CompileEventClassPass(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
+                          const QString& strClassPath, const QString& strClassName, int nKind);
+int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject);
+int CompileEventSounds(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject);
+int CompileEventSoundDefinitions(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject);
+int ScanEventLabels(CScriptLexer* pLexer, QStringList& aLabels, bool& bStop, bool& bFrameJump, bool& bPreload,
+                    CBrivoObj* pObject);
+int ScanEventDeclarations(CScriptLexer* pLexer, QStringList& aNames, CBrivoObj* pObject);
+int CompileTextValueFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject);
+int CompileTextStatementsFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject);
+
 // ---- Syntax check of the script editors ----
 // A text as statements, as one expression, or as a symbol's event list (every body parsed, nothing
 // added to the symbol). The source is named after the object the text belongs to.

@@ -390,8 +390,25 @@ void ErrorConstRedeclared(const QString& strName)
     FormatScriptError(IDS_SCRIPT_CONST_REDECLARED, strName);
 }
 
+// Every statement gets a marker, so the format is read once and filled in without the general
+// formatter when it has the usual inserts.
 QString MakeDebugMarkerText(const QString& strSourceName, int nLine, const QString& strText)
 {
-    return FormatResString(IDS_SCRIPT_POSITION,
-                           {strSourceName, QString::number(nLine), CutErrorArgument(strText)});
+    static const QString s_strFormat = LoadResString(IDS_SCRIPT_POSITION);
+    static const qsizetype s_nLine = s_strFormat.indexOf(QLatin1String("%2!d!"));
+    static const qsizetype s_nText = s_strFormat.indexOf(QLatin1String("%3"));
+    if (!s_strFormat.startsWith(QLatin1String("%1")) || s_nLine < 0 || s_nText < s_nLine ||
+        !s_strFormat.endsWith(QLatin1String("%3")))
+    {
+        return FormatResString(IDS_SCRIPT_POSITION,
+                               {strSourceName, QString::number(nLine), CutErrorArgument(strText)});
+    }
+    QString strMarker;
+    strMarker.reserve(strSourceName.size() + strText.size() + 16);
+    strMarker += strSourceName;
+    strMarker += QStringView(s_strFormat).mid(2, s_nLine - 2);
+    strMarker += QString::number(nLine);
+    strMarker += QStringView(s_strFormat).mid(s_nLine + 5, s_nText - s_nLine - 5);
+    strMarker += CutErrorArgument(strText);
+    return strMarker;
 }

@@ -27,7 +27,8 @@ const CKVValue& scriptvalue::Null()
 namespace
 {
 // A loop whose condition stays true while authoring must not hang the program: past this many rounds
-// the evaluation is refused like any node that cannot be evaluated.
+// of all the loops of one evaluation together (nested loops multiply) the evaluation is refused like
+// any node that cannot be evaluated, and every loop still running stops.
 constexpr int kMaxLoopRounds = 1000000;
 
 CKVValue ValueOf(const CScriptHandle& node, CScriptCompileContext& ctx)
@@ -56,14 +57,18 @@ bool LoopStops(CScriptCompileContext& ctx)
     return false;
 }
 
-bool RefuseEndlessLoop(CScript& node, CScriptCompileContext& ctx, int nRounds)
+bool RefuseEndlessLoop(CScript& node, CScriptCompileContext& ctx)
 {
-    if (nRounds < kMaxLoopRounds)
+    if (++ctx.loopRounds <= kMaxLoopRounds)
     {
         return false;
     }
-    SetScriptErrorSource(node.GetText());
-    SetScriptErrorId(IDS_SCRIPT_CANNOT_EVALUATE);
+    if (ctx.loopRounds == kMaxLoopRounds + 1)
+    {
+        SetScriptErrorSource(node.GetText());
+        SetScriptErrorId(IDS_SCRIPT_CANNOT_EVALUATE);
+    }
+    ctx.loopRounds = kMaxLoopRounds + 2;
     ctx.ok = false;
     return true;
 }
@@ -484,7 +489,7 @@ CKVValue CScript_IfElse::EvaluateIn(CScriptCompileContext& ctx)
 CKVValue CScript_While::EvaluateIn(CScriptCompileContext& ctx)
 {
     CKVValue result;
-    for (int nRounds = 0; IsValid() && !RefuseEndlessLoop(*this, ctx, nRounds); ++nRounds)
+    while (IsValid() && !RefuseEndlessLoop(*this, ctx))
     {
         if (!operand->EvaluateIn(ctx).ToBoolean())
         {
@@ -502,7 +507,7 @@ CKVValue CScript_While::EvaluateIn(CScriptCompileContext& ctx)
 CKVValue CScript_DoWhile::EvaluateIn(CScriptCompileContext& ctx)
 {
     CKVValue result;
-    for (int nRounds = 0; IsValid() && !RefuseEndlessLoop(*this, ctx, nRounds); ++nRounds)
+    while (IsValid() && !RefuseEndlessLoop(*this, ctx))
     {
         result = operand->EvaluateIn(ctx);
         if (LoopStops(ctx) || !second->EvaluateIn(ctx).ToBoolean())
@@ -520,7 +525,7 @@ CKVValue CScript_For::EvaluateIn(CScriptCompileContext& ctx)
     {
         operand->EvaluateIn(ctx);
     }
-    for (int nRounds = 0; !RefuseEndlessLoop(*this, ctx, nRounds); ++nRounds)
+    while (!RefuseEndlessLoop(*this, ctx))
     {
         if (second && !second->EvaluateIn(ctx).ToBoolean())
         {

@@ -2,6 +2,7 @@
 // after it are replaced, in the expanded text only, by the text of the file, itself expanded.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "ScriptLexer.h"
 #include "ScriptSource.h"
@@ -10,6 +11,8 @@ QStringList GetScriptIncludeFolders();
 
 namespace
 {
+constexpr qint64 kMaxIncludeBytes = 4 * 1024 * 1024;
+
 bool IsIncludeLexeme(const Lexeme& lexeme)
 {
     return lexeme.IsDirective("include") || lexeme.IsWord("include");
@@ -36,11 +39,18 @@ QString ReadIncludeFile(const QString& strName)
     }
     for (const QString& strPath : aCandidates)
     {
+        // Only ordinary files of a sensible size: a script naming a device (/dev/zero) or a huge file
+        // must not read without end.
+        const QFileInfo info(strPath);
+        if (!info.isFile() || info.size() > kMaxIncludeBytes)
+        {
+            continue;
+        }
         QFile file(strPath);
         if (file.open(QIODevice::ReadOnly))
         {
             // Include files are plain text in the system's own encoding.
-            return QString::fromLocal8Bit(file.readAll());
+            return QString::fromLocal8Bit(file.read(kMaxIncludeBytes));
         }
     }
     return QString();
@@ -191,6 +201,11 @@ void CScriptSource::Prepare(const QString& strSourceName, QStringList& aIncluded
     needsPrepare = false;
     BuildPositionTable(strSourceName);
     if (!expandIncludes)
+    {
+        return;
+    }
+    // Most scripts include nothing; only a text that holds the word at all needs the lexer's pass.
+    if (!expandedText.contains(QLatin1String("include"), Qt::CaseInsensitive))
     {
         return;
     }

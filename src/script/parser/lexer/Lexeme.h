@@ -37,12 +37,47 @@ public:
     {
         return kind == LexOperator && m_strText.size() == 1 && m_strText[0] == c;
     }
+    // Operators and directives compare without regard to case, words exactly (IsWordNoCase without).
     bool IsOperator(const QString& strText) const;
-    bool IsOperator(const char* pszText) const { return IsOperator(QString::fromLatin1(pszText)); }
+    bool IsOperator(QLatin1String text) const
+    {
+        return kind == LexOperator && Equals(text, Qt::CaseInsensitive);
+    }
     bool IsWord(const QString& strText) const { return kind == LexWord && m_strText == strText; }
-    bool IsWord(const char* pszText) const { return kind == LexWord && m_strText == QLatin1String(pszText); }
-    bool IsWordNoCase(const char* pszText) const;
-    bool IsDirective(const char* pszText) const;
+    bool IsWord(QLatin1String text) const { return kind == LexWord && Equals(text, Qt::CaseSensitive); }
+    bool IsWordNoCase(QLatin1String text) const
+    {
+        return kind == LexWord && Equals(text, Qt::CaseInsensitive);
+    }
+    bool IsDirective(QLatin1String text) const
+    {
+        return kind == LexDirective && Equals(text, Qt::CaseInsensitive);
+    }
+    bool IsOperatorExact(QLatin1String text) const
+    {
+        return kind == LexOperator && Equals(text, Qt::CaseSensitive);
+    }
+    // Literal forms: the length is known without counting.
+    template <size_t N>
+    bool IsOperator(const char (&szText)[N]) const
+    {
+        return IsOperator(QLatin1String(szText, N - 1));
+    }
+    template <size_t N>
+    bool IsWord(const char (&szText)[N]) const
+    {
+        return IsWord(QLatin1String(szText, N - 1));
+    }
+    template <size_t N>
+    bool IsWordNoCase(const char (&szText)[N]) const
+    {
+        return IsWordNoCase(QLatin1String(szText, N - 1));
+    }
+    template <size_t N>
+    bool IsDirective(const char (&szText)[N]) const
+    {
+        return IsDirective(QLatin1String(szText, N - 1));
+    }
     // The value's string form.
     const QString& GetText() const { return m_strText; }
     bool IsStatementStartAfterBreak() const;
@@ -54,6 +89,31 @@ public:
     bool newlineBefore = false;
 
 private:
+    // Lexeme texts are short: a loop beats the library's general comparison here.
+    bool Equals(QLatin1String text, Qt::CaseSensitivity cs) const
+    {
+        if (m_strText.size() != text.size())
+        {
+            return false;
+        }
+        const QChar* p = m_strText.constData();
+        for (qsizetype i = 0; i < text.size(); ++i)
+        {
+            char16_t a = p[i].unicode();
+            char16_t b = char16_t(uchar(text.data()[i]));
+            if (cs == Qt::CaseInsensitive)
+            {
+                a = (a >= u'A' && a <= u'Z') ? char16_t(a + 32) : a;
+                b = (b >= u'A' && b <= u'Z') ? char16_t(b + 32) : b;
+            }
+            if (a != b)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // The string form of value, kept beside it: the parser asks for it at every test.
     QString m_strText;
 };

@@ -82,6 +82,23 @@ uint32_t ParseUnsigned(const QString& strDigits, int nBase)
 }
 } // namespace
 
+// Whether the text at the current position begins with the given ASCII characters.
+bool CScriptLexer::MatchesAt(const char* pszText, int nLength) const
+{
+    if (pos < m_nFirst || pos + nLength > m_nLength)
+    {
+        return false;
+    }
+    for (int i = 0; i < nLength; ++i)
+    {
+        if (m_pChars[pos + i] != QLatin1Char(pszText[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 Lexeme CScriptLexer::MakeInvalid(const QString& strText) const
 {
     return MakeLexeme(LexInvalid, strText);
@@ -379,7 +396,7 @@ int CScriptLexer::ReadEntity(QString& strOut)
     for (const auto& named : kNamed)
     {
         const int nLen = int(qstrlen(named.pszName));
-        if (PeekText(nLen) == QLatin1String(named.pszName))
+        if (MatchesAt(named.pszName, nLen))
         {
             for (int i = 0; i < nLen; ++i)
             {
@@ -472,14 +489,42 @@ Lexeme CScriptLexer::ReadBackQuoted()
 
 // ---- Operators ----
 
+namespace
+{
+// The operators by their first character, longest first, each with its text made once: a lexeme's
+// text then shares it instead of allocating its own.
+struct COperatorTable
+{
+    struct COperator
+    {
+        QLatin1String text;
+        QString str;
+    };
+    std::vector<COperator> aByFirst[128];
+
+    COperatorTable()
+    {
+        static const char* const kOperators[] = {
+            "!==", "!=",   "!",   "%=",  "%",  "&&=", "&=", "&&",  "&",  "*=", "*",  "+=",  "++",  "+",
+            "-=",  "--",   "-",   "/=",  "/",  "::",  ":",  "<<=", "<<", "<>", "<=", "<",   "===", "==",
+            "=",   ">>>=", ">>=", ">>>", ">=", ">>",  ">",  "^^=", "^=", "^^", "^",  "||=", "|=",  "||",
+            "|",   "(",    ")",   "[",   "]",  "{",   "}",  "~",   ",",  ";",  "?"};
+        for (const char* pszOp : kOperators)
+        {
+            aByFirst[int(pszOp[0])].push_back({QLatin1String(pszOp), QString::fromLatin1(pszOp)});
+        }
+    }
+};
+
+const COperatorTable& Operators()
+{
+    static const COperatorTable table;
+    return table;
+}
+} // namespace
+
 Lexeme CScriptLexer::ReadOperator()
 {
-    // Longest match first, per first character.
-    static const char* const kOperators[] = {
-        "!==", "!=",   "!",   "%=",  "%",  "&&=", "&=", "&&",  "&",  "*=", "*",  "+=",  "++",  "+",
-        "-=",  "--",   "-",   "/=",  "/",  "::",  ":",  "<<=", "<<", "<>", "<=", "<",   "===", "==",
-        "=",   ">>>=", ">>=", ">>>", ">=", ">>",  ">",  "^^=", "^=", "^^", "^",  "||=", "|=",  "||",
-        "|",   "(",    ")",   "[",   "]",  "{",   "}",  "~",   ",",  ";",  "?"};
     const QChar c = PeekChar();
     if (c == u'#')
     {
@@ -491,20 +536,18 @@ Lexeme CScriptLexer::ReadOperator()
         Lexeme word = ReadWord(false);
         return MakeLexeme(LexDirective, word.GetText());
     }
-    for (const char* pszOp : kOperators)
+    if (c.unicode() < 128)
     {
-        if (pszOp[0] != c.unicode())
+        for (const COperatorTable::COperator& op : Operators().aByFirst[c.unicode()])
         {
-            continue;
-        }
-        const int nLen = int(qstrlen(pszOp));
-        if (PeekText(nLen) == QLatin1String(pszOp))
-        {
-            for (int i = 0; i < nLen; ++i)
+            if (MatchesAt(op.text.data(), int(op.text.size())))
             {
-                AdvanceChar();
+                for (qsizetype i = 0; i < op.text.size(); ++i)
+                {
+                    AdvanceChar();
+                }
+                return MakeLexeme(LexOperator, op.str);
             }
-            return MakeLexeme(LexOperator, QString::fromLatin1(pszOp));
         }
     }
     AdvanceChar();
@@ -532,7 +575,7 @@ Lexeme CScriptLexer::ReadMarkupOperator()
             continue;
         }
         const int nLen = int(qstrlen(op.pszText));
-        if (PeekText(nLen) == QLatin1String(op.pszText))
+        if (MatchesAt(op.pszText, nLen))
         {
             for (int i = 0; i < nLen; ++i)
             {
@@ -589,17 +632,8 @@ Lexeme CScriptLexer::ReadMarkupText()
 
 bool Lexeme::IsOperator(const QString& strText) const
 {
-    return kind == LexOperator && m_strText.compare(strText, Qt::CaseInsensitive) == 0;
-}
-
-bool Lexeme::IsWordNoCase(const char* pszText) const
-{
-    return kind == LexWord && m_strText.compare(QLatin1String(pszText), Qt::CaseInsensitive) == 0;
-}
-
-bool Lexeme::IsDirective(const char* pszText) const
-{
-    return kind == LexDirective && m_strText.compare(QLatin1String(pszText), Qt::CaseInsensitive) == 0;
+    return kind == LexOperator && m_strText.size() == strText.size() &&
+           m_strText.compare(strText, Qt::CaseInsensitive) == 0;
 }
 
 bool Lexeme::IsStatementStartAfterBreak() const
@@ -621,13 +655,13 @@ bool Lexeme::IsAssignmentOperator() const
 {
     static const char* const kAssignments[] = {
         "=", "+=", "-=", "*=", "/=", "%=", "&=", "^=", "|=", "<<=", ">>=", ">>>="};
-    if (kind != LexOperator)
+    if (kind != LexOperator || m_strText.size() > 4 || !m_strText.endsWith(u'='))
     {
         return false;
     }
     for (const char* psz : kAssignments)
     {
-        if (m_strText == QLatin1String(psz))
+        if (Equals(QLatin1String(psz), Qt::CaseSensitive))
         {
             return true;
         }

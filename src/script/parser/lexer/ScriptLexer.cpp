@@ -78,15 +78,6 @@ LexemeKind CScriptLexer::Next()
 
 // ---- Characters ----
 
-QChar CScriptLexer::PeekChar() const
-{
-    if (pos < m_nFirst || pos >= m_nLength)
-    {
-        return QChar(0);
-    }
-    return m_pChars[pos];
-}
-
 QChar CScriptLexer::PeekNextChar() const
 {
     if (pos + 1 < m_nFirst || pos + 1 >= m_nLength)
@@ -94,19 +85,6 @@ QChar CScriptLexer::PeekNextChar() const
         return QChar(0);
     }
     return m_pChars[pos + 1];
-}
-
-QChar CScriptLexer::AdvanceChar()
-{
-    if (pos < m_nLength)
-    {
-        ++pos;
-        if (pos >= m_nNextLineStart)
-        {
-            UpdateLine();
-        }
-    }
-    return PeekChar();
 }
 
 QString CScriptLexer::PeekText(int nCount) const
@@ -245,15 +223,32 @@ QString CScriptLexer::GetExpandedFileName() const
     return GetScriptSourceName(source->positions[size_t(line)].expandedFile);
 }
 
+// Taken twice for every lexeme, so both positions come from one look at the line's entry.
 CScriptPositionInfo CScriptLexer::GetPositionInfo() const
 {
     CScriptPositionInfo info;
-    if (source != nullptr && !source->positions.empty())
+    if (source == nullptr || source->positions.empty())
     {
-        info = source->positions[size_t(line)];
+        info.textPos = info.expandedPos = pos;
+        return info;
     }
-    info.textPos = GetTextPosition();
-    info.expandedPos = GetExpandedPosition();
+    info = source->positions[size_t(line)];
+    const int nStartText = info.textPos;
+    const int nStartExpanded = info.expandedPos;
+    info.textPos = info.expandedPos = pos;
+    if (line >= int(source->positions.size()) - 1)
+    {
+        return info; // the end of the text: the raw position
+    }
+    if (!useText)
+    {
+        info.textPos = info.exact ? nStartText : (nStartText < 0 ? pos : nStartText + (pos - nStartExpanded));
+    }
+    else
+    {
+        info.expandedPos =
+            info.exact ? nStartExpanded : (nStartExpanded < 0 ? pos : nStartExpanded + (pos - nStartText));
+    }
     return info;
 }
 

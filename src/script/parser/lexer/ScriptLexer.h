@@ -21,9 +21,17 @@ public:
     const Lexeme& Current() const { return lexeme; }
 
     // ---- Characters ----
-    QChar PeekChar() const;
+    QChar PeekChar() const { return (pos < m_nFirst || pos >= m_nLength) ? QChar(0) : m_pChars[pos]; }
     QChar PeekNextChar() const;
-    QChar AdvanceChar();
+    // Moves one character on (not past the end) and returns the character now current.
+    QChar AdvanceChar()
+    {
+        if (pos < m_nLength && ++pos >= m_nNextLineStart)
+        {
+            UpdateLine();
+        }
+        return PeekChar();
+    }
     QString PeekText(int nCount) const;
     void SetPosition(int nOffset);
     QChar SkipSpaces();
@@ -86,6 +94,7 @@ private:
     bool ReadEscape(QString& strOut);
     int ReadEntity(QString& strOut); // 1 read, 0 dropped, -1 unterminated
     Lexeme MakeInvalid(const QString& strText) const;
+    bool MatchesAt(const char* pszText, int nLength) const;
 
     void UpdateLine();
     int LineStart(int nIndex) const;

@@ -172,6 +172,7 @@ void CScriptSource::BuildPositionTable(const QString& strSourceName)
 {
     const int nName = InternScriptSourceName(strSourceName);
     positions.clear();
+    positions.reserve(size_t(text.count(u'\n')) + 2);
     auto addEntry = [&](int nLine, int nStart)
     {
         CScriptPositionInfo e;
@@ -182,9 +183,10 @@ void CScriptSource::BuildPositionTable(const QString& strSourceName)
     };
     int nLine = 1;
     addEntry(nLine, 0);
+    const QChar* pText = text.constData();
     for (int i = 0; i < textLength; ++i)
     {
-        if (text[i] == u'\n')
+        if (pText[i] == u'\n')
         {
             addEntry(++nLine, i + 1);
         }

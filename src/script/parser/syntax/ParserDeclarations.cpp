@@ -5,6 +5,7 @@
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/tree/ScriptNodes.h"
+#include "script/parser/words/ScriptWords.h"
 
 namespace
 {
@@ -206,7 +207,7 @@ CScriptHandle CScriptParser::ParseClassMemberDeclaration()
         bModifier = false;
         for (const char* pszModifier : kModifiers)
         {
-            if (Cur().IsWord(pszModifier))
+            if (Cur().IsWord(QLatin1String(pszModifier)))
             {
                 bStatic = bStatic || Cur().IsWord("static");
                 bModifier = true;
@@ -314,8 +315,8 @@ bool IsRefusedNamePart(const QString& strWord)
     static const char* const kRefused[] = {
         "true", "false", "newline", "tab",   "null",   "undefined", "this",    "new",  "function", "PI",
         "E",    "LN10",  "LN2",     "LOG2E", "LOG10E", "SQRT2",     "SQRT1_2", "eval", "set"};
-    if ((strWord.startsWith(u'_') && GetSwfPropertyIndex(strWord) >= 0) ||
-        strWord == QLatin1String("_parent") || strWord == QLatin1String("_root") ||
+    if (FindSwfPropertyIndex(strWord) >= 0 || strWord == QLatin1String("_parent") ||
+        strWord == QLatin1String("_root") ||
         strWord.compare(QLatin1String("_xmouseglobal"), Qt::CaseInsensitive) == 0 ||
         strWord.compare(QLatin1String("_ymouseglobal"), Qt::CaseInsensitive) == 0 ||
         (strWord.size() > 6 && strWord.startsWith(QLatin1String("_level"))))

@@ -21,7 +21,7 @@ int MouseConditionBits(const Lexeme& word)
                        {"dragOut", 0x110}, {"dragOver", 0xA0}, {"releaseOutside", 0x40}};
     for (const auto& condition : kConditions)
     {
-        if (word.IsWordNoCase(condition.pszWord))
+        if (word.IsWordNoCase(QLatin1String(condition.pszWord)))
         {
             return condition.nBits;
         }

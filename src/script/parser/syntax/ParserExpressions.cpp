@@ -36,7 +36,7 @@ using NodeMaker = CScriptHandle (*)(CScriptHandle, CScriptHandle);
 
 struct CBinaryOperator
 {
-    const char* pszText;
+    QLatin1String text;
     MatchKind eMatch;
     unsigned nExpected; // the word of the message when the right operand is missing
     NodeMaker make;
@@ -48,11 +48,11 @@ bool Matches(const Lexeme& lexeme, const CBinaryOperator& op)
     switch (op.eMatch)
     {
     case MATCH_OPERATOR:
-        return lexeme.kind == LexOperator && lexeme.GetText() == QLatin1String(op.pszText);
+        return lexeme.IsOperatorExact(op.text);
     case MATCH_WORD_NOCASE:
-        return lexeme.IsWordNoCase(op.pszText);
+        return lexeme.IsWordNoCase(op.text);
     case MATCH_WORD_EXACT:
-        return lexeme.IsWord(op.pszText);
+        return lexeme.IsWord(op.text);
     }
     return false;
 }
@@ -74,74 +74,99 @@ CScriptHandle MakeStringAdd(CScriptHandle a, CScriptHandle b)
 }
 
 const CBinaryOperator kEquality[] = {
-    {"==", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_EQ>, false},
-    {"===", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_EQStrict>, false},
-    {"!=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_NE>, false},
-    {"<>", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_NE>, false},
-    {"!==", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_NEStrict>, false},
-    {"eq", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_EQString>, false},
-    {"ne", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_NEString>, false},
+    {QLatin1String("=="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_EQ>, false},
+    {QLatin1String("==="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_EQStrict>, false},
+    {QLatin1String("!="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_NE>, false},
+    {QLatin1String("<>"), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_NE>, false},
+    {QLatin1String("!=="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_NEStrict>, false},
+    {QLatin1String("eq"), MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_EQString>,
+     false},
+    {QLatin1String("ne"), MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_NEString>,
+     false},
 };
 
 const CBinaryOperator kRelational[] = {
-    {"<", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_LT>, false},
-    {">=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_GE>, false},
-    {">", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_GT>, false},
-    {"<=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_LE>, false},
-    {"lt", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_LTString>, false},
-    {"ge", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_GEString>, false},
-    {"gt", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_GTString>, false},
-    {"le", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_LEString>, false},
-    {"instanceof", MATCH_WORD_EXACT, IDS_SCRIPT_WORD_TYPE_NAME, MakeBinary<CScript_Instanceof>, true},
-    {"is", MATCH_WORD_EXACT, IDS_SCRIPT_WORD_TYPE_NAME, MakeBinary<CScript_Is>, true},
-    {"as", MATCH_WORD_EXACT, IDS_SCRIPT_WORD_TYPE_NAME, MakeBinary<CScript_As>, true},
+    {QLatin1String("<"), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_LT>, false},
+    {QLatin1String(">="), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_GE>, false},
+    {QLatin1String(">"), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_GT>, false},
+    {QLatin1String("<="), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_LE>, false},
+    {QLatin1String("lt"), MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_LTString>,
+     false},
+    {QLatin1String("ge"), MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_GEString>,
+     false},
+    {QLatin1String("gt"), MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_GTString>,
+     false},
+    {QLatin1String("le"), MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeBinary<CScript_LEString>,
+     false},
+    {QLatin1String("instanceof"), MATCH_WORD_EXACT, IDS_SCRIPT_WORD_TYPE_NAME, MakeBinary<CScript_Instanceof>,
+     true},
+    {QLatin1String("is"), MATCH_WORD_EXACT, IDS_SCRIPT_WORD_TYPE_NAME, MakeBinary<CScript_Is>, true},
+    {QLatin1String("as"), MATCH_WORD_EXACT, IDS_SCRIPT_WORD_TYPE_NAME, MakeBinary<CScript_As>, true},
 };
 
 const CBinaryOperator kShift[] = {
-    {"<<", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitLShift>, false},
-    {">>", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShift>, false},
-    {">>>", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitURShift>, false},
+    {QLatin1String("<<"), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitLShift>, false},
+    {QLatin1String(">>"), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShift>, false},
+    {QLatin1String(">>>"), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitURShift>,
+     false},
 };
 
 const CBinaryOperator kAdditive[] = {
-    {"+", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_Add>, false},
-    {"-", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Subtract>, false},
-    {"plus", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_EXPRESSION, MakeNumericAdd, false},
-    {"add", MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeStringAdd, false},
+    {QLatin1String("+"), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_Add>, false},
+    {QLatin1String("-"), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Subtract>,
+     false},
+    {QLatin1String("plus"), MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_EXPRESSION, MakeNumericAdd, false},
+    {QLatin1String("add"), MATCH_WORD_NOCASE, IDS_SCRIPT_WORD_STRING_EXPRESSION, MakeStringAdd, false},
 };
 
 const CBinaryOperator kMultiplicative[] = {
-    {"*", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Multiply>, false},
-    {"/", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Divide>, false},
-    {"%", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Mod>, false},
+    {QLatin1String("*"), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Multiply>,
+     false},
+    {QLatin1String("/"), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Divide>,
+     false},
+    {QLatin1String("%"), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_Mod>, false},
 };
 
-const CBinaryOperator kBitOr[] = {
-    {"|", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitOr>, false}};
-const CBinaryOperator kBitXor[] = {
-    {"^", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitXor>, false}};
-const CBinaryOperator kBitAnd[] = {
-    {"&", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitAnd>, false}};
+const CBinaryOperator kBitOr[] = {{QLatin1String("|"), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION,
+                                   MakeBinary<CScript_BitOr>, false}};
+const CBinaryOperator kBitXor[] = {{QLatin1String("^"), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION,
+                                    MakeBinary<CScript_BitXor>, false}};
+const CBinaryOperator kBitAnd[] = {{QLatin1String("&"), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION,
+                                    MakeBinary<CScript_BitAnd>, false}};
 
 const CBinaryOperator kAssignments[] = {
-    {"=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_Assign>, false},
-    {"+=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_AddTo>, false},
-    {"-=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_SubtractFrom>, false},
-    {"*=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_MultiplyBy>, false},
-    {"/=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_DivideBy>, false},
-    {"%=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_ModBy>, false},
-    {"&=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitAndBy>, false},
-    {"^=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitXorBy>, false},
-    {"|=", MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitOrBy>, false},
-    {"<<=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitLShiftBy>, false},
-    {">>=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShiftBy>, false},
+    {QLatin1String("="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_Assign>, false},
+    {QLatin1String("+="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_AddTo>, false},
+    {QLatin1String("-="), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION,
+     MakeBinary<CScript_SubtractFrom>, false},
+    {QLatin1String("*="), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_MultiplyBy>,
+     false},
+    {QLatin1String("/="), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_DivideBy>,
+     false},
+    {QLatin1String("%="), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_ModBy>,
+     false},
+    {QLatin1String("&="), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitAndBy>,
+     false},
+    {QLatin1String("^="), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitXorBy>,
+     false},
+    {QLatin1String("|="), MATCH_OPERATOR, IDS_SCRIPT_WORD_NUMERIC_EXPRESSION, MakeBinary<CScript_BitOrBy>,
+     false},
+    {QLatin1String("<<="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitLShiftBy>,
+     false},
+    {QLatin1String(">>="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShiftBy>,
+     false},
     // There is no unsigned compound node; >>>= compiles as >>=.
-    {">>>=", MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShiftBy>, false},
+    {QLatin1String(">>>="), MATCH_OPERATOR, IDS_SCRIPT_WORD_EXPRESSION, MakeBinary<CScript_BitRShiftBy>,
+     false},
 };
 
 template <size_t N>
 const CBinaryOperator* FindOperator(const Lexeme& lexeme, const CBinaryOperator (&ops)[N])
 {
+    if (lexeme.kind != LexOperator && lexeme.kind != LexWord)
+    {
+        return nullptr;
+    }
     for (const CBinaryOperator& op : ops)
     {
         if (Matches(lexeme, op))
@@ -836,8 +861,8 @@ CScriptHandle CScriptParser::ParseParenthesised()
 CScriptHandle CScriptParser::ParseWord(bool bAllowLiterals)
 {
     const QString strWord = CurText();
-    if ((strWord.startsWith(u'_') && GetSwfPropertyIndex(strWord) >= 0) ||
-        strWord == QLatin1String("_parent") || strWord == QLatin1String("_root") ||
+    if (FindSwfPropertyIndex(strWord) >= 0 || strWord == QLatin1String("_parent") ||
+        strWord == QLatin1String("_root") ||
         strWord.compare(QLatin1String("_xmouseglobal"), Qt::CaseInsensitive) == 0 ||
         strWord.compare(QLatin1String("_ymouseglobal"), Qt::CaseInsensitive) == 0 ||
         (strWord.size() >= 7 && strWord.startsWith(QLatin1String("_level"))))

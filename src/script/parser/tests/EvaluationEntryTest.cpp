@@ -8,6 +8,7 @@
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/lexer/ScriptLexer.h"
+#include "script/statements/ScriptErrorOutput.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -120,6 +121,9 @@ TEST(ScriptEvaluation, RefusesALoopThatNeverEnds)
     bool bOk = true;
     scope.Run("while (true) { }", &bOk);
     EXPECT_FALSE(bOk);
+    // Nested loops share one budget, so that the rounds do not multiply.
+    scope.Run("for (;;) { do { n = 1; } while (true); }", &bOk);
+    EXPECT_FALSE(bOk);
 }
 
 TEST(ScriptEvaluation, EvaluatesNamesWithoutAScope)
@@ -225,8 +229,42 @@ TEST(ScriptEntryPoints, CompileRunsParseAndRefuseCodeGenerationForNow)
     CScriptCompileContext withWriter;
     withWriter.writer = &writer;
     withWriter.swfVersion = writer.GetVersion();
-    EXPECT_EQ(CompileTextValue(QStringLiteral("1 + 2"), withWriter), 0);
-    EXPECT_FALSE(withWriter.ok);
-    EXPECT_FALSE(IsScriptCodeGenerationAvailable());
+    EXPECT_EQ(CompileTextValue(QStringLiteral("1 + 2"), withWriter), 1); // one Push of the folded 3
+    EXPECT_TRUE(withWriter.ok);
+    EXPECT_TRUE(IsScriptCodeGenerationAvailable());
     ClearScriptError();
+}
+
+namespace
+{
+class CCapturedLines : public IScriptErrorOutput
+{
+public:
+    CCapturedLines() { m_pPrevious = SetScriptErrorOutput(this); }
+    ~CCapturedLines() override { SetScriptErrorOutput(m_pPrevious); }
+    void ShowScriptErrorLine(const QString& strLine) override { m_aLines << strLine; }
+
+    QStringList m_aLines;
+
+private:
+    IScriptErrorOutput* m_pPrevious;
+};
+} // namespace
+
+TEST(ScriptEntryPoints, CodeRunsReportAFailedParseOnceAndScansReportNothing)
+{
+    CCapturedLines output;
+    CScriptSource source(QStringLiteral("x = ;"));
+    source.Prepare(QStringLiteral("_root"));
+    CScriptLexer lexer(&source);
+    QStringList aNames;
+    EXPECT_EQ(ScanEventDeclarations(&lexer, aNames, nullptr), 0);
+    EXPECT_TRUE(output.m_aLines.isEmpty());
+    ClearScriptError();
+    CSwf writer;
+    EXPECT_EQ(CompileTextStatementsFor(QStringLiteral("x = ;"), &writer, nullptr), 0);
+    ASSERT_EQ(output.m_aLines.size(), 1);
+    EXPECT_TRUE(output.m_aLines[0].contains(
+        QLatin1String("Expecting expression but found ';' after '=' in script:")));
+    EXPECT_EQ(CompileEventStatements(nullptr, &writer, nullptr), 0);
 }

@@ -266,4 +266,8 @@ TEST(CScriptSource, ReplacesAMissingIncludeByNothing)
     CScriptSource source(QStringLiteral("#include \"missing.as\"\nx = 1;"));
     source.Prepare();
     EXPECT_EQ(source.expandedText, QStringLiteral("\nx = 1;"));
+    // A device or a folder is no include file: nothing is read from it.
+    CScriptSource device(QStringLiteral("#include \"/dev/zero\"\n#include \"/\"\nx = 1;"));
+    device.Prepare();
+    EXPECT_EQ(device.expandedText, QStringLiteral("\nx = 1;"));
 }

@@ -15,21 +15,6 @@ void CScript::Destroy()
 
 // ---- Code generation ----
 
-int CScript::CompileValue(CScriptCompileContext& ctx)
-{
-    return 0;
-}
-
-int CScript::CompileStatement(CScriptCompileContext& ctx)
-{
-    return 0;
-}
-
-int CScript::CompileAs(CScriptCompileContext& ctx, int nKind)
-{
-    return 0;
-}
-
 int CScript::CompileInMode1(CScriptCompileContext& ctx)
 {
     ctx.mode = 1;
@@ -64,26 +49,6 @@ int CScript::CompileInMode6(CScriptCompileContext& ctx)
 {
     ctx.mode = 6;
     return Compile(ctx);
-}
-
-int CScript::CompileExpression(CScriptCompileContext& ctx)
-{
-    return 0;
-}
-
-int CScript::Compile(CScriptCompileContext& ctx)
-{
-    return 0;
-}
-
-int CScript::CompileValueNegated(CScriptCompileContext& ctx)
-{
-    return 0;
-}
-
-int CScript::CompileNegatable(CScriptCompileContext& ctx)
-{
-    return 0;
 }
 
 // ---- Static evaluation ----

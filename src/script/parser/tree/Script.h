@@ -47,6 +47,52 @@ public:
     virtual int CompileValueNegated(CScriptCompileContext& ctx);
     virtual int CompileNegatable(CScriptCompileContext& ctx);
 
+    // ---- Targets, class passes and l-value access ----
+    // A node that names a storage place pushes its reference first (what the store, read or delete
+    // needs under the value), then performs the store, read or delete. Each step exists plain, inside a
+    // SWF 4 target path string and as a member of the object another node names (an empty handle: no
+    // object). The code generator gives these their code.
+    virtual int CompileSetTarget(CScriptCompileContext& ctx);
+    virtual int CompileTargetPath(CScriptCompileContext& ctx);
+    virtual int CompileTargetName(CScriptCompileContext& ctx);
+    virtual int CompileTargetObject(CScriptCompileContext& ctx);
+    virtual int CompileClassConstructor(CScriptCompileContext& ctx, CScript* pClassBody);
+    virtual int CompileFunctionDeclarations(CScriptCompileContext& ctx);
+    virtual int CompileVarDeclarations(CScriptCompileContext& ctx);
+    virtual int CompileStaticMembers(CScriptCompileContext& ctx);
+    virtual int CompileStaticMember(CScriptCompileContext& ctx);
+    virtual int CompileValueIn(CScriptCompileContext& ctx, const QString& strPath,
+                               const CScriptHandle& object);
+    virtual int CompileValueInPath(CScriptCompileContext& ctx, const QString& strPath);
+    virtual int CompileValueInObject(CScriptCompileContext& ctx, const CScriptHandle& object);
+    virtual bool UsesTargetScope() const { return true; }
+    virtual int PushSetReference(CScriptCompileContext& ctx);
+    virtual int EmitSetReference(CScriptCompileContext& ctx);
+    virtual int PushGetReference(CScriptCompileContext& ctx);
+    virtual int EmitGetReference(CScriptCompileContext& ctx);
+    virtual int PushDeleteReference(CScriptCompileContext& ctx);
+    virtual int EmitDeleteReference(CScriptCompileContext& ctx);
+    int PushSetReferenceIn(CScriptCompileContext& ctx, const QString& strPath, const CScriptHandle& object);
+    int EmitSetReferenceIn(CScriptCompileContext& ctx, const QString& strPath, const CScriptHandle& object);
+    int PushGetReferenceIn(CScriptCompileContext& ctx, const QString& strPath, const CScriptHandle& object);
+    int EmitGetReferenceIn(CScriptCompileContext& ctx, const QString& strPath, const CScriptHandle& object);
+    int PushDeleteReferenceIn(CScriptCompileContext& ctx, const QString& strPath,
+                              const CScriptHandle& object);
+    int EmitDeleteReferenceIn(CScriptCompileContext& ctx, const QString& strPath,
+                              const CScriptHandle& object);
+    virtual int PushSetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath);
+    virtual int EmitSetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath);
+    virtual int PushGetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath);
+    virtual int EmitGetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath);
+    virtual int PushDeleteReferenceInPath(CScriptCompileContext& ctx, const QString& strPath);
+    virtual int EmitDeleteReferenceInPath(CScriptCompileContext& ctx, const QString& strPath);
+    virtual int PushSetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object);
+    virtual int EmitSetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object);
+    virtual int PushGetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object);
+    virtual int EmitGetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object);
+    virtual int PushDeleteReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object);
+    virtual int EmitDeleteReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object);
+
     // ---- Static evaluation ----
     virtual QString GetTargetPath(const CScriptCompileContext* ctx) const;
     virtual bool IsValid() const { return true; }
@@ -106,6 +152,27 @@ public:
     QString debugMarker;
     bool debugMarkerEmitted = false;
 };
+
+// The eighteen reference operations of an l-value node, for the classes that give all of them.
+#define BZ_SCRIPT_REFERENCE_OVERRIDES                                                                        \
+    int PushSetReference(CScriptCompileContext& ctx) override;                                               \
+    int EmitSetReference(CScriptCompileContext& ctx) override;                                               \
+    int PushGetReference(CScriptCompileContext& ctx) override;                                               \
+    int EmitGetReference(CScriptCompileContext& ctx) override;                                               \
+    int PushDeleteReference(CScriptCompileContext& ctx) override;                                            \
+    int EmitDeleteReference(CScriptCompileContext& ctx) override;                                            \
+    int PushSetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath) override;                 \
+    int EmitSetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath) override;                 \
+    int PushGetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath) override;                 \
+    int EmitGetReferenceInPath(CScriptCompileContext& ctx, const QString& strPath) override;                 \
+    int PushDeleteReferenceInPath(CScriptCompileContext& ctx, const QString& strPath) override;              \
+    int EmitDeleteReferenceInPath(CScriptCompileContext& ctx, const QString& strPath) override;              \
+    int PushSetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;          \
+    int EmitSetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;          \
+    int PushGetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;          \
+    int EmitGetReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;          \
+    int PushDeleteReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;       \
+    int EmitDeleteReferenceInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;
 
 // "Number", "int" and "uint" (exact).
 bool IsNumericTypeName(const QString& strType);

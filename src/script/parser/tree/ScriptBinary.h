@@ -13,6 +13,7 @@ public:
     bool IsConstant(const CScriptCompileContext* ctx) const override { return false; }
     QString GetStaticType(const CScriptCompileContext* ctx) const override;
     QString OperatorText() const override { return QStringLiteral("="); }
+    int Compile(CScriptCompileContext& ctx) override;
 };
 
 // a op= b; folds like its plain operator.
@@ -26,6 +27,9 @@ public:
     {
         return QStringLiteral("Number");
     }
+    int Compile(CScriptCompileContext& ctx) override;
+    // The action of the plain operator, shared with it.
+    virtual int EmitOperator(CScriptCompileContext& ctx) { return 0; }
 };
 
 // ---- Arithmetic, bitwise and comparison operators ----
@@ -36,6 +40,8 @@ public:
     using CScript_Binary::CScript_Binary;
     virtual CKVValue FoldValues(const CKVValue& left, const CKVValue& right) const { return right; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
+    virtual int EmitOperator(CScriptCompileContext& ctx) { return 0; }
     QString GetStaticType(const CScriptCompileContext* ctx) const override
     {
         return QStringLiteral("Number");
@@ -51,8 +57,9 @@ QString AddStaticType(const CScript_Binary& node, const CScriptCompileContext* c
 class CScript_Add : public CScript_Arithmetic
 {
 public:
-    CScript_Add(CScriptHandle left, CScriptHandle right, bool bNumericAdd = false, bool bStringAdd = false)
-        : CScript_Arithmetic(std::move(left), std::move(right))
+    CScript_Add(const CScriptHandle& left, const CScriptHandle& right, bool bNumericAdd = false,
+                bool bStringAdd = false)
+        : CScript_Arithmetic(left, right)
         , numericAdd(bNumericAdd)
         , stringAdd(bStringAdd)
     {
@@ -66,6 +73,8 @@ public:
         return AddStaticType(*this, ctx, numericAdd, stringAdd);
     }
     QString OperatorText() const override;
+    int Compile(CScriptCompileContext& ctx) override;
+    int EmitOperator(CScriptCompileContext& ctx) override;
 
     bool numericAdd;
     bool stringAdd;
@@ -74,8 +83,9 @@ public:
 class CScript_AddTo : public CScript_OpAssign
 {
 public:
-    CScript_AddTo(CScriptHandle left, CScriptHandle right, bool bNumericAdd = false, bool bStringAdd = false)
-        : CScript_OpAssign(std::move(left), std::move(right))
+    CScript_AddTo(const CScriptHandle& left, const CScriptHandle& right, bool bNumericAdd = false,
+                  bool bStringAdd = false)
+        : CScript_OpAssign(left, right)
         , numericAdd(bNumericAdd)
         , stringAdd(bStringAdd)
     {
@@ -86,6 +96,8 @@ public:
     }
     QString GetStaticType(const CScriptCompileContext* ctx) const override;
     QString OperatorText() const override { return QStringLiteral("+="); }
+    int Compile(CScriptCompileContext& ctx) override;
+    int EmitOperator(CScriptCompileContext& ctx) override;
 
     bool numericAdd;
     bool stringAdd;
@@ -100,6 +112,8 @@ public:
         using CScript_Arithmetic::CScript_Arithmetic;                                                        \
         CKVValue FoldValues(const CKVValue& l, const CKVValue& r) const override { return fold(l, r); }      \
         QString OperatorText() const override { return QStringLiteral(op); }                                 \
+        int Compile(CScriptCompileContext& ctx) override;                                                    \
+        int EmitOperator(CScriptCompileContext& ctx) override;                                               \
     };                                                                                                       \
     class CScript_##Compound : public CScript_OpAssign                                                       \
     {                                                                                                        \
@@ -107,6 +121,8 @@ public:
         using CScript_OpAssign::CScript_OpAssign;                                                            \
         CKVValue FoldValues(const CKVValue& l, const CKVValue& r) const override { return fold(l, r); }      \
         QString OperatorText() const override { return QStringLiteral(op "="); }                             \
+        int Compile(CScriptCompileContext& ctx) override;                                                    \
+        int EmitOperator(CScriptCompileContext& ctx) override;                                               \
     };
 BZ_SCRIPT_ARITHMETIC(Subtract, SubtractFrom, FoldSubtract, "-")
 BZ_SCRIPT_ARITHMETIC(Multiply, MultiplyBy, FoldMultiply, "*")
@@ -128,6 +144,18 @@ public:
     using CScript_Arithmetic::CScript_Arithmetic;
     CKVValue FoldValues(const CKVValue& l, const CKVValue& r) const override { return FoldBitURShift(l, r); }
     QString OperatorText() const override { return QStringLiteral(">>>"); }
+    int Compile(CScriptCompileContext& ctx) override;
+    int EmitOperator(CScriptCompileContext& ctx) override;
+};
+
+enum ScriptComparisonOp
+{
+    CMP_EQ,
+    CMP_NE,
+    CMP_LT,
+    CMP_GE,
+    CMP_GT,
+    CMP_LE
 };
 
 // Comparisons. negated is set while a comparison compiles (and folds) as its own negation.
@@ -141,6 +169,10 @@ public:
     }
     virtual bool ComparesAsStrings(const CScriptCompileContext* ctx) const;
     virtual bool ComparesAsNumbers(const CScriptCompileContext* ctx) const;
+    virtual ScriptComparisonOp ComparisonOp() const = 0;
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileNegatable(CScriptCompileContext& ctx) override;
+    int EmitOperator(CScriptCompileContext& ctx) override;
 
     bool negated = false;
 };
@@ -171,15 +203,6 @@ public:
     bool ComparesAsNumbers(const CScriptCompileContext* ctx) const override { return false; }
 };
 
-enum ScriptComparisonOp
-{
-    CMP_EQ,
-    CMP_NE,
-    CMP_LT,
-    CMP_GE,
-    CMP_GT,
-    CMP_LE
-};
 CKVValue FoldComparison(const CKVValue& left, const CKVValue& right, ScriptComparisonOp op, bool bStrings,
                         bool bNegated);
 
@@ -193,6 +216,7 @@ CKVValue FoldComparison(const CKVValue& left, const CKVValue& right, ScriptCompa
             return FoldComparison(l, r, op, bStrings, this->negated);                                        \
         }                                                                                                    \
         QString OperatorText() const override { return QStringLiteral(text); }                               \
+        ScriptComparisonOp ComparisonOp() const override { return op; }                                      \
     };
 BZ_SCRIPT_COMPARISON(EQ, CScript_Comparison, CMP_EQ, false, "==")
 BZ_SCRIPT_COMPARISON(EQStrict, CScript_Comparison, CMP_EQ, false, "===")
@@ -222,6 +246,9 @@ public:
         return QStringLiteral("Boolean");
     }
     QString OperatorText() const override { return QStringLiteral("instanceof"); }
+    int Compile(CScriptCompileContext& ctx) override;
+    // The test of the value on the stack (SWF 4: in register 0) against the type the right operand names.
+    virtual int CompileTypeTest(CScriptCompileContext& ctx);
 };
 
 class CScript_Is : public CScript_Instanceof
@@ -229,6 +256,7 @@ class CScript_Is : public CScript_Instanceof
 public:
     using CScript_Instanceof::CScript_Instanceof;
     QString OperatorText() const override { return QStringLiteral("is"); }
+    int CompileTypeTest(CScriptCompileContext& ctx) override;
 };
 
 class CScript_As : public CScript_Is
@@ -237,6 +265,7 @@ public:
     using CScript_Is::CScript_Is;
     QString GetStaticType(const CScriptCompileContext* ctx) const override;
     QString OperatorText() const override { return QStringLiteral("as"); }
+    int CompileTypeTest(CScriptCompileContext& ctx) override;
 };
 
 // ---- Logical operators ----
@@ -255,6 +284,8 @@ public:
     using CScript_Logical::CScript_Logical;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString OperatorText() const override { return QStringLiteral("&&"); }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileNegatable(CScriptCompileContext& ctx) override;
 };
 
 class CScript_Or : public CScript_Logical
@@ -263,6 +294,8 @@ public:
     using CScript_Logical::CScript_Logical;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString OperatorText() const override { return QStringLiteral("||"); }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileNegatable(CScriptCompileContext& ctx) override;
 };
 
 // ---- Sequence, control statements and member access ----
@@ -275,12 +308,30 @@ public:
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString GetStaticType(const CScriptCompileContext* ctx) const override;
     QString OperatorText() const override { return QStringLiteral(","); }
+    int CompileInMode1(CScriptCompileContext& ctx) override;
+    int CompileInMode2(CScriptCompileContext& ctx) override;
+    int CompileInMode3(CScriptCompileContext& ctx) override;
+    int CompileInMode5(CScriptCompileContext& ctx) override;
+    int CompileValue(CScriptCompileContext& ctx) override;
+    int CompileStatement(CScriptCompileContext& ctx) override;
+    int CompileExpression(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileValueNegated(CScriptCompileContext& ctx) override;
+    int CompileNegatable(CScriptCompileContext& ctx) override;
+    int CompileSetTarget(CScriptCompileContext& ctx) override;
+    int CompileTargetPath(CScriptCompileContext& ctx) override;
+    int CompileTargetName(CScriptCompileContext& ctx) override;
+    int CompileValueInPath(CScriptCompileContext& ctx, const QString& strPath) override;
+    int CompileValueInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;
+    bool UsesTargetScope() const override;
+    BZ_SCRIPT_REFERENCE_OVERRIDES
 };
 
 class CScript_If : public CScript_Binary
 {
 public:
     using CScript_Binary::CScript_Binary;
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     bool HasNoEffect() const override { return false; }
     QString GetStaticType(const CScriptCompileContext* ctx) const override { return QStringLiteral("void"); }
@@ -290,6 +341,7 @@ class CScript_While : public CScript_Binary
 {
 public:
     using CScript_Binary::CScript_Binary;
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     bool HasNoEffect() const override { return false; }
     QString GetStaticType(const CScriptCompileContext* ctx) const override { return QStringLiteral("void"); }
@@ -300,6 +352,7 @@ class CScript_DoWhile : public CScript_Binary
 {
 public:
     using CScript_Binary::CScript_Binary;
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     bool HasNoEffect() const override { return false; }
     QString GetStaticType(const CScriptCompileContext* ctx) const override { return QStringLiteral("void"); }
@@ -309,6 +362,7 @@ class CScript_TellTarget : public CScript_Binary
 {
 public:
     using CScript_Binary::CScript_Binary;
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     bool HasNoEffect() const override { return false; }
     QString GetStaticType(const CScriptCompileContext* ctx) const override { return QStringLiteral("void"); }
@@ -318,6 +372,7 @@ class CScript_With : public CScript_Binary
 {
 public:
     using CScript_Binary::CScript_Binary;
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     bool HasNoEffect() const override { return false; }
     QString GetStaticType(const CScriptCompileContext* ctx) const override { return QStringLiteral("void"); }
@@ -341,6 +396,13 @@ public:
     void AssignValue(CScriptCompileContext& ctx, const CKVValue& value) override;
     QString GetStaticType(const CScriptCompileContext* ctx) const override;
     QString GetText() const override { return ChildText(operand) + u'.' + ChildText(second); }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileTargetName(CScriptCompileContext& ctx) override;
+    int CompileTargetObject(CScriptCompileContext& ctx) override;
+    int CompileValueInPath(CScriptCompileContext& ctx, const QString& strPath) override;
+    int CompileValueInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;
+    bool UsesTargetScope() const override { return false; }
+    BZ_SCRIPT_REFERENCE_OVERRIDES
 
 private:
     CKVValue MemberObject(CScriptCompileContext& ctx);

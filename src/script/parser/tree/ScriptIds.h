@@ -30,6 +30,13 @@ public:
     // Properties 0 to 18 can be read and set by number; the others only by name.
     bool HasPropertyNumber() const { return propertyNumber >= 0 && propertyNumber <= 18; }
     bool IsProperty() const override { return true; }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileValueInPath(CScriptCompileContext& ctx, const QString& strPath) override;
+    int CompileValueInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;
+    int CompileTargetName(CScriptCompileContext& ctx) override;
+    int CompileTargetPath(CScriptCompileContext& ctx) override;
+    bool UsesTargetScope() const override { return false; }
+    BZ_SCRIPT_REFERENCE_OVERRIDES
     bool IsAssignable() const override { return true; }
     QString GetTargetPath(const CScriptCompileContext* ctx) const override;
     QString GetStaticType(const CScriptCompileContext* ctx) const override;
@@ -44,6 +51,14 @@ class CScript_Variable : public CScript_Id
 public:
     using CScript_Id::CScript_Id;
     bool IsVariable() const override { return true; }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileTargetName(CScriptCompileContext& ctx) override;
+    int CompileValueIn(CScriptCompileContext& ctx, const QString& strPath,
+                       const CScriptHandle& object) override;
+    int CompileValueInPath(CScriptCompileContext& ctx, const QString& strPath) override;
+    int CompileValueInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;
+    bool UsesTargetScope() const override { return false; }
+    BZ_SCRIPT_REFERENCE_OVERRIDES
     bool IsAssignable() const override;
     bool IsConstant(const CScriptCompileContext* ctx) const override;
     QString GetTargetPath(const CScriptCompileContext* ctx) const override;

@@ -14,6 +14,9 @@ public:
     {
     }
     bool IsPlaceholder() const override { return true; }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileValueInPath(CScriptCompileContext& ctx, const QString& strPath) override;
+    int CompileValueInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString GetText() const override { return u'`' + text + u'`'; }
 
@@ -30,6 +33,9 @@ public:
     }
     QString GetText() const override { return text; }
     bool IsLiteral() const override { return true; }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileValueInPath(CScriptCompileContext& ctx, const QString& strPath) override;
+    int CompileValueInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;
     bool HasNoEffect() const override { return true; }
     bool IsConstant(const CScriptCompileContext* ctx) const override { return true; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
@@ -43,6 +49,8 @@ public:
     explicit CScript_Number(double dValue);
     explicit CScript_Number(int nValue);
     bool IsNumberLiteral() const override { return true; }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileNegatable(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString GetStaticType(const CScriptCompileContext* ctx) const override;
 
@@ -86,6 +94,7 @@ public:
     using CScript_String::CScript_String;
     QString GetTargetPath(const CScriptCompileContext* ctx) const override;
     QString EvaluateTarget(CScriptCompileContext& ctx) override { return GetTargetPath(&ctx); }
+    int CompileTargetName(CScriptCompileContext& ctx) override;
 };
 
 class CScript_Newline : public CScript_String
@@ -115,6 +124,8 @@ public:
     {
     }
     bool IsBooleanLiteral() const override { return true; }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileNegatable(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override { return CKVValue(value); }
     QString GetStaticType(const CScriptCompileContext* ctx) const override
     {
@@ -150,6 +161,8 @@ public:
     {
     }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileNegatable(CScriptCompileContext& ctx) override;
     QString GetStaticType(const CScriptCompileContext* ctx) const override { return QStringLiteral("Null"); }
     bool IsCompatibleWith(const CScriptCompileContext* ctx, const QString& strWanted) const override;
 };
@@ -162,5 +175,7 @@ public:
     {
     }
     bool IsUndefinedLiteral() const override { return true; }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileNegatable(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 };

@@ -24,8 +24,8 @@ class CScript_Nonary : public CScript_Op
 class CScript_Unary : public CScript_Nonary
 {
 public:
-    explicit CScript_Unary(CScriptHandle operandIn)
-        : operand(std::move(operandIn))
+    explicit CScript_Unary(const CScriptHandle& operandIn)
+        : operand(operandIn)
     {
     }
     CScriptHandle GetOperand() const { return operand; }
@@ -35,6 +35,8 @@ public:
     bool IsConstant(const CScriptCompileContext* ctx) const override;
     void Walk(int nDepth) override;
     virtual void OnWalk(int nDepth) {}
+    // Rewrites the operand so that it is read as a member of the object (object.operand).
+    virtual void QualifyOperand(const CScriptHandle& object);
     QString GetText() const override;
     // The operator as written: a prefix for unary nodes, an infix for binary ones.
     virtual QString OperatorText() const { return QString(); }
@@ -48,9 +50,9 @@ protected:
 class CScript_Binary : public CScript_Unary
 {
 public:
-    CScript_Binary(CScriptHandle left, CScriptHandle right)
-        : CScript_Unary(std::move(left))
-        , second(std::move(right))
+    CScript_Binary(const CScriptHandle& left, const CScriptHandle& right)
+        : CScript_Unary(left)
+        , second(right)
     {
     }
     CScriptHandle GetSecond() const { return second; }
@@ -67,9 +69,9 @@ public:
 class CScript_Ternary : public CScript_Binary
 {
 public:
-    CScript_Ternary(CScriptHandle a, CScriptHandle b, CScriptHandle c)
-        : CScript_Binary(std::move(a), std::move(b))
-        , third(std::move(c))
+    CScript_Ternary(const CScriptHandle& a, const CScriptHandle& b, const CScriptHandle& c)
+        : CScript_Binary(std::move(a), b)
+        , third(c)
     {
     }
     CScriptHandle GetThird() const { return third; }
@@ -85,9 +87,10 @@ public:
 class CScript_Quadary : public CScript_Ternary
 {
 public:
-    CScript_Quadary(CScriptHandle a, CScriptHandle b, CScriptHandle c, CScriptHandle d)
-        : CScript_Ternary(std::move(a), std::move(b), std::move(c))
-        , fourth(std::move(d))
+    CScript_Quadary(const CScriptHandle& a, const CScriptHandle& b, const CScriptHandle& c,
+                    const CScriptHandle& d)
+        : CScript_Ternary(std::move(a), b, c)
+        , fourth(d)
     {
     }
     CScriptHandle GetFourth() const { return fourth; }
@@ -125,8 +128,8 @@ public:
 class CScript_ArgPlusNary : public CScript_Unary
 {
 public:
-    CScript_ArgPlusNary(CScriptHandle operandIn, CScriptHandleArray aArguments)
-        : CScript_Unary(std::move(operandIn))
+    CScript_ArgPlusNary(const CScriptHandle& operandIn, CScriptHandleArray aArguments)
+        : CScript_Unary(operandIn)
         , arguments(std::move(aArguments))
     {
     }

@@ -7,6 +7,7 @@
 class CScript_PreloadContent : public CScript
 {
 public:
+    int Compile(CScriptCompileContext& ctx) override;
     bool IsValid() const override { return true; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 };
@@ -14,11 +15,12 @@ public:
 class CScript_Include : public CScript
 {
 public:
-    explicit CScript_Include(CScriptHandle fileIn)
-        : file(std::move(fileIn))
+    explicit CScript_Include(const CScriptHandle& fileIn)
+        : file(fileIn)
     {
     }
     bool IsValid() const override { return file.Get() != nullptr; }
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
     CScriptHandle file;
@@ -28,12 +30,13 @@ public:
 class CScript_SetLabel : public CScript
 {
 public:
-    CScript_SetLabel(CScriptHandle labelIn, bool bAnchor)
-        : label(std::move(labelIn))
+    CScript_SetLabel(const CScriptHandle& labelIn, bool bAnchor)
+        : label(labelIn)
         , isAnchor(bAnchor)
     {
     }
     bool IsValid() const override { return label.Get() != nullptr; }
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
     CScriptHandle label;
@@ -43,11 +46,12 @@ public:
 class CScript_StopSound : public CScript
 {
 public:
-    explicit CScript_StopSound(CScriptHandle soundIn)
-        : sound(std::move(soundIn))
+    explicit CScript_StopSound(const CScriptHandle& soundIn)
+        : sound(soundIn)
     {
     }
     bool IsValid() const override { return sound.Get() != nullptr; }
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
     CScriptHandle sound;
@@ -61,6 +65,7 @@ public:
     static constexpr int kArgumentCount = 7;
     explicit CScript_PlaySound(CScriptHandleArray aArguments);
     bool IsValid() const override { return arguments[0].Get() != nullptr; }
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
     CScriptHandleArray arguments; // always kArgumentCount entries
@@ -70,10 +75,10 @@ public:
 class CScript_Function : public CScript
 {
 public:
-    CScript_Function(const QString& strName, CScriptHandleArray aParameters, CScriptHandle bodyIn,
+    CScript_Function(const QString& strName, CScriptHandleArray aParameters, const CScriptHandle& bodyIn,
                      bool bGetter, bool bSetter)
         : parameters(std::move(aParameters))
-        , body(std::move(bodyIn))
+        , body(bodyIn)
         , name(strName)
         , isGetter(bGetter)
         , isSetter(bSetter)
@@ -81,6 +86,18 @@ public:
     }
     bool IsValid() const override;
     bool IsNamedFunction() const override { return !name.isEmpty(); }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileClassConstructor(CScriptCompileContext& ctx, CScript* pClassBody) override;
+    int CompileFunctionDeclarations(CScriptCompileContext& ctx) override;
+    int CompileStaticMember(CScriptCompileContext& ctx) override;
+    // A method or accessor of the class whose body is compiled, stored on its prototype (or on the
+    // class object itself when static).
+    int CompileMemberFunction(CScriptCompileContext& ctx, bool bAsStatic);
+    // The function value as a class member: its body runs with "this" in scope. Nothing without a
+    // writer.
+    int CompileFunctionLiteral(CScriptCompileContext& ctx, CScript* pClassBody);
+    // The parameter names of DefineFunction.
+    std::vector<QString> ParameterNames() const;
     QString GetStaticType(const CScriptCompileContext* ctx) const override
     {
         return QStringLiteral("Function");
@@ -112,6 +129,7 @@ public:
 class CScript_Break : public CScript_Nonary_Statement
 {
 public:
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString GetText() const override { return QStringLiteral("break"); }
 };
@@ -119,6 +137,7 @@ public:
 class CScript_Continue : public CScript_Nonary_Statement
 {
 public:
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString GetText() const override { return QStringLiteral("continue"); }
 };
@@ -127,15 +146,23 @@ public:
 class CScript_Var : public CScript_Nonary_Statement
 {
 public:
-    CScript_Var(CScriptHandle nameIn, CScriptHandle initialValueIn, const QString& strTypeName, bool bConst)
-        : name(std::move(nameIn))
-        , initialValue(std::move(initialValueIn))
+    CScript_Var(const CScriptHandle& nameIn, const CScriptHandle& initialValueIn, const QString& strTypeName,
+                bool bConst)
+        : name(nameIn)
+        , initialValue(initialValueIn)
         , isConst(bConst)
         , typeName(strTypeName)
     {
     }
     bool IsValid() const override { return name.Get() != nullptr; }
     QString GetText() const override;
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileVarDeclarations(CScriptCompileContext& ctx) override;
+    int CompileStaticMember(CScriptCompileContext& ctx) override;
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int CompileDeclaration(CScriptCompileContext& ctx, bool bAsInstanceMember, bool bAsStaticMember);
+    // Whether the declaration agrees with earlier ones of the name and with its own initial value.
+    bool CheckDeclaration(CScriptCompileContext& ctx);
 
     CScriptHandle name;
     CScriptHandle initialValue; // may be missing
@@ -147,14 +174,17 @@ public:
 class CScript_Catch : public CScript_Nonary_Statement
 {
 public:
-    CScript_Catch(CScriptHandle variableIn, CScriptHandle conditionIn, CScriptHandle bodyIn)
-        : variable(std::move(variableIn))
-        , condition(std::move(conditionIn))
-        , body(std::move(bodyIn))
+    CScript_Catch(const CScriptHandle& variableIn, const CScriptHandle& conditionIn,
+                  const CScriptHandle& bodyIn)
+        : variable(variableIn)
+        , condition(conditionIn)
+        , body(bodyIn)
     {
     }
     bool IsValid() const override { return true; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+
+    int Compile(CScriptCompileContext& ctx) override;
 
     CScriptHandle variable;
     CScriptHandle condition; // may be missing
@@ -164,14 +194,16 @@ public:
 class CScript_Try : public CScript_Nonary_Statement
 {
 public:
-    CScript_Try(CScriptHandle bodyIn, CScriptHandleArray aCatches, CScriptHandle finallyIn)
-        : body(std::move(bodyIn))
+    CScript_Try(const CScriptHandle& bodyIn, CScriptHandleArray aCatches, const CScriptHandle& finallyIn)
+        : body(bodyIn)
         , catches(std::move(aCatches))
-        , finallyBody(std::move(finallyIn))
+        , finallyBody(finallyIn)
     {
     }
     bool IsValid() const override { return true; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+
+    int Compile(CScriptCompileContext& ctx) override;
 
     CScriptHandle body;
     CScriptHandleArray catches;
@@ -183,9 +215,10 @@ public:
 class CScript_IfElse : public CScript_Nonary_Statement
 {
 public:
-    void AddBranch(CScriptHandle condition, CScriptHandle body);
-    void AddElse(CScriptHandle body);
+    void AddBranch(const CScriptHandle& condition, const CScriptHandle& body);
+    void AddElse(const CScriptHandle& body);
     bool IsValid() const override;
+    int Compile(CScriptCompileContext& ctx) override;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
 
     CScriptHandleArray conditions;
@@ -198,5 +231,10 @@ class CScript_Semicolon : public CScript_Nary
 public:
     using CScript_Nary::CScript_Nary;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileClassConstructor(CScriptCompileContext& ctx, CScript* pClassBody) override;
+    int CompileFunctionDeclarations(CScriptCompileContext& ctx) override;
+    int CompileVarDeclarations(CScriptCompileContext& ctx) override;
+    int CompileStaticMembers(CScriptCompileContext& ctx) override;
     QString GetStaticType(const CScriptCompileContext* ctx) const override { return QStringLiteral("void"); }
 };

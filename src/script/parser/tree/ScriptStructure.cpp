@@ -328,16 +328,16 @@ QString CScript_Var::GetText() const
     return strText;
 }
 
-void CScript_IfElse::AddBranch(CScriptHandle condition, CScriptHandle body)
+void CScript_IfElse::AddBranch(const CScriptHandle& condition, const CScriptHandle& body)
 {
-    conditions.push_back(std::move(condition));
-    bodies.push_back(std::move(body));
+    conditions.push_back(condition);
+    bodies.push_back(body);
 }
 
-void CScript_IfElse::AddElse(CScriptHandle body)
+void CScript_IfElse::AddElse(const CScriptHandle& body)
 {
     conditions.emplace_back();
-    bodies.push_back(std::move(body));
+    bodies.push_back(body);
 }
 
 // Every branch needs its body, and every branch but the last its condition.
@@ -357,9 +357,9 @@ bool CScript_IfElse::IsValid() const
     return true;
 }
 
-void CScript_Switch::AddCase(CScriptHandle value)
+void CScript_Switch::AddCase(const CScriptHandle& value)
 {
-    labels.push_back(std::move(value));
+    labels.push_back(value);
     statements.emplace_back();
 }
 
@@ -369,10 +369,10 @@ void CScript_Switch::AddDefault()
     statements.emplace_back();
 }
 
-void CScript_Switch::AddStatement(CScriptHandle statement)
+void CScript_Switch::AddStatement(const CScriptHandle& statement)
 {
     labels.emplace_back();
-    statements.push_back(std::move(statement));
+    statements.push_back(statement);
 }
 
 QString CScript_PrePostOp::GetText() const
@@ -393,7 +393,8 @@ QString CScript_Add::OperatorText() const
 
 CScript_Property::CScript_Property(const QString& strName)
     : CScript_Id(strName)
-    , propertyNumber(GetSwfPropertyIndexOfName(strName))
+    , propertyNumber(strName.startsWith(u'_') ? FindSwfPropertyIndex(strName)
+                                              : GetSwfPropertyIndexOfName(strName))
 {
 }
 

@@ -8,6 +8,7 @@ class CScript_Conditional : public CScript_Ternary
 public:
     using CScript_Ternary::CScript_Ternary;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
     QString GetStaticType(const CScriptCompileContext* ctx) const override;
     QString GetText() const override;
 };
@@ -28,6 +29,7 @@ public:
     using CScript_Ternary_Statement::CScript_Ternary_Statement;
     bool IsValid() const override { return operand.Get() != nullptr && second.Get() != nullptr; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
 };
 
 class CScript_Quadary_Statement : public CScript_Quadary
@@ -46,4 +48,5 @@ public:
     using CScript_Quadary_Statement::CScript_Quadary_Statement;
     bool IsValid() const override { return true; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
 };

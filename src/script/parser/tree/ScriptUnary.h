@@ -17,6 +17,7 @@ class CScript_Void : public CScript_Unary_Void
 public:
     using CScript_Unary_Void::CScript_Unary_Void;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
     QString OperatorText() const override { return QStringLiteral("void "); }
 };
 
@@ -35,6 +36,8 @@ class CScript_Not : public CScript_Unary_Boolean
 public:
     using CScript_Unary_Boolean::CScript_Unary_Boolean;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileNegatable(CScriptCompileContext& ctx) override;
     QString OperatorText() const override { return QStringLiteral("!"); }
 };
 
@@ -46,6 +49,7 @@ public:
     bool HasNoEffect() const override { return false; }
     bool IsConstant(const CScriptCompileContext* ctx) const override { return false; }
     QString OperatorText() const override { return QStringLiteral("delete "); }
+    int Compile(CScriptCompileContext& ctx) override;
 };
 
 class CScript_Unary_String : public CScript_Unary
@@ -65,6 +69,7 @@ public:
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     bool HasNoEffect() const override { return false; }
     QString OperatorText() const override { return QStringLiteral("typeof "); }
+    int Compile(CScriptCompileContext& ctx) override;
 };
 
 // Numeric unary operators have the operand's type ("void" without one).
@@ -81,6 +86,7 @@ public:
     using CScript_Unary_Numeric::CScript_Unary_Numeric;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString OperatorText() const override { return QStringLiteral("~"); }
+    int Compile(CScriptCompileContext& ctx) override;
 };
 
 class CScript_PositiveNegative : public CScript_Unary_Numeric
@@ -89,6 +95,8 @@ public:
     using CScript_Unary_Numeric::CScript_Unary_Numeric;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     virtual CKVValue FoldValue(const CKVValue& value) const { return value; }
+    int Compile(CScriptCompileContext& ctx) override;
+    virtual int EmitOperator(CScriptCompileContext& ctx) { return 0; }
 };
 
 class CScript_Negative : public CScript_PositiveNegative
@@ -98,6 +106,7 @@ public:
     CKVValue FoldValue(const CKVValue& value) const override;
     QString GetStaticType(const CScriptCompileContext* ctx) const override;
     QString OperatorText() const override { return QStringLiteral("-"); }
+    int EmitOperator(CScriptCompileContext& ctx) override;
 };
 
 class CScript_Positive : public CScript_PositiveNegative
@@ -106,6 +115,7 @@ public:
     using CScript_PositiveNegative::CScript_PositiveNegative;
     CKVValue FoldValue(const CKVValue& value) const override;
     QString OperatorText() const override { return QStringLiteral("+"); }
+    int EmitOperator(CScriptCompileContext& ctx) override;
 };
 
 // ++ and --, prefix and postfix.
@@ -116,6 +126,9 @@ public:
     virtual bool IsPrefix() const { return false; }
     virtual CKVValue FoldValue(const CKVValue& value) const { return value; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
+    // Increment or Decrement (SWF 4: push 1 and Add or Subtract).
+    virtual int EmitOperator(CScriptCompileContext& ctx) { return 0; }
     bool HasNoEffect() const override { return false; }
     bool IsConstant(const CScriptCompileContext* ctx) const override { return false; }
     QString GetText() const override;
@@ -128,6 +141,7 @@ public:
     bool IsPrefix() const override { return true; }
     CKVValue FoldValue(const CKVValue& value) const override;
     QString OperatorText() const override { return QStringLiteral("++"); }
+    int EmitOperator(CScriptCompileContext& ctx) override;
 };
 
 class CScript_PostIncrement : public CScript_PrePostOp
@@ -136,6 +150,7 @@ public:
     using CScript_PrePostOp::CScript_PrePostOp;
     CKVValue FoldValue(const CKVValue& value) const override;
     QString OperatorText() const override { return QStringLiteral("++"); }
+    int EmitOperator(CScriptCompileContext& ctx) override;
 };
 
 class CScript_PreDecrement : public CScript_PrePostOp
@@ -145,6 +160,7 @@ public:
     bool IsPrefix() const override { return true; }
     CKVValue FoldValue(const CKVValue& value) const override;
     QString OperatorText() const override { return QStringLiteral("--"); }
+    int EmitOperator(CScriptCompileContext& ctx) override;
 };
 
 class CScript_PostDecrement : public CScript_PrePostOp
@@ -153,6 +169,7 @@ public:
     using CScript_PrePostOp::CScript_PrePostOp;
     CKVValue FoldValue(const CKVValue& value) const override;
     QString OperatorText() const override { return QStringLiteral("--"); }
+    int EmitOperator(CScriptCompileContext& ctx) override;
 };
 
 // ---- Statements with one expression ----
@@ -171,6 +188,8 @@ class CScript_Trace : public CScript_Unary_Statement
 public:
     using CScript_Unary_Statement::CScript_Unary_Statement;
     QString GetText() const override { return QStringLiteral("trace(") + ChildText(operand) + u')'; }
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
 };
 
 // return with an optional value.
@@ -181,6 +200,7 @@ public:
     bool IsValid() const override { return true; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString OperatorText() const override { return QStringLiteral("return "); }
+    int Compile(CScriptCompileContext& ctx) override;
 };
 
 class CScript_Throw : public CScript_Unary_Statement
@@ -189,6 +209,7 @@ public:
     using CScript_Unary_Statement::CScript_Unary_Statement;
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString OperatorText() const override { return QStringLiteral("throw "); }
+    int Compile(CScriptCompileContext& ctx) override;
 };
 
 // switch (operand) { ... }: one entry per case label (value, no statement), default (neither) or
@@ -197,10 +218,11 @@ class CScript_Switch : public CScript_Unary_Statement
 {
 public:
     using CScript_Unary_Statement::CScript_Unary_Statement;
-    void AddCase(CScriptHandle value);
+    void AddCase(const CScriptHandle& value);
     void AddDefault();
-    void AddStatement(CScriptHandle statement);
+    void AddStatement(const CScriptHandle& statement);
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    int Compile(CScriptCompileContext& ctx) override;
 
     CScriptHandleArray labels;
     CScriptHandleArray statements;
@@ -215,6 +237,7 @@ public:
     bool IsConstant(const CScriptCompileContext* ctx) const override { return false; }
     QString GetStaticType(const CScriptCompileContext* ctx) const override { return QStringLiteral("void"); }
     QString OperatorText() const override { return QStringLiteral("static "); }
+    int CompileStaticMembers(CScriptCompileContext& ctx) override;
 };
 
 class CScript_Paren : public CScript_Unary
@@ -224,6 +247,9 @@ public:
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     QString GetStaticType(const CScriptCompileContext* ctx) const override;
     QString GetText() const override { return u'(' + ChildText(operand) + u')'; }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileValueInPath(CScriptCompileContext& ctx, const QString& strPath) override;
+    int CompileValueInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;
 };
 
 // eval(expr): a variable whose name is computed.
@@ -239,6 +265,10 @@ public:
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
     void AssignValue(CScriptCompileContext& ctx, const CKVValue& value) override;
     QString GetText() const override { return QStringLiteral("eval(") + ChildText(operand) + u')'; }
+    int Compile(CScriptCompileContext& ctx) override;
+    int PushSetReference(CScriptCompileContext& ctx) override;
+    int PushGetReference(CScriptCompileContext& ctx) override;
+    int PushDeleteReference(CScriptCompileContext& ctx) override;
 
 private:
     QString EvaluateName(CScriptCompileContext& ctx);
@@ -261,6 +291,16 @@ public:
                                const CScriptHandle& object) override;
     void AssignValue(CScriptCompileContext& ctx, const CKVValue& value) override;
     QString GetText() const override { return ChildText(operand) + u'[' + ArgumentsText() + u']'; }
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileTargetName(CScriptCompileContext& ctx) override;
+    int CompileValueInPath(CScriptCompileContext& ctx, const QString& strPath) override;
+    int CompileValueInObject(CScriptCompileContext& ctx, const CScriptHandle& object) override;
+    bool UsesTargetScope() const override { return false; }
+    BZ_SCRIPT_REFERENCE_OVERRIDES
+    // The base of a subscript in callee position (object.base when an object is given) and the text of
+    // the subscript as the method name.
+    void GetCallBase(CScriptCompileContext& ctx, const CScriptHandle& object, CScriptHandle& base,
+                     QString& strTarget);
 
 private:
     CKVValue ReadFrom(CScriptCompileContext& ctx, CKVValue base);
@@ -278,6 +318,14 @@ public:
     bool IsConstant(const CScriptCompileContext* ctx) const override;
     QString GetStaticType(const CScriptCompileContext* ctx) const override;
     QString GetText() const override;
+    int Compile(CScriptCompileContext& ctx) override;
+    int CompileValueIn(CScriptCompileContext& ctx, const QString& strPath,
+                       const CScriptHandle& object) override;
+    bool UsesTargetScope() const override { return false; }
+    CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
+    CKVValue EvaluateReference(CScriptCompileContext& ctx, const QString& strName,
+                               const CScriptHandle& object) override;
+    void QualifyOperand(const CScriptHandle& object) override;
 
 private:
     QString FindCallName(CScriptHandle& object) const;

@@ -54,6 +54,11 @@ public:
         m_aExact = m_aWords;
         std::sort(m_aExact.begin(), m_aExact.end(),
                   [](const QString& a, const QString& b) { return CompareExact(a, b) < 0; });
+        for (const QString& w : m_aWords)
+        {
+            m_nShortest = std::min(m_nShortest, w.size());
+            m_nLongest = std::max(m_nLongest, w.size());
+        }
         m_aNoCase = m_aWords;
         std::stable_sort(m_aNoCase.begin(), m_aNoCase.end(),
                          [](const QString& a, const QString& b) { return CompareNoCase(a, b) < 0; });
@@ -61,6 +66,10 @@ public:
 
     bool ContainsExact(const QString& strWord) const
     {
+        if (strWord.size() < m_nShortest || strWord.size() > m_nLongest)
+        {
+            return false;
+        }
         auto it = std::lower_bound(m_aExact.begin(), m_aExact.end(), strWord,
                                    [](const QString& a, const QString& b) { return CompareExact(a, b) < 0; });
         return it != m_aExact.end() && CompareExact(*it, strWord) == 0;
@@ -79,9 +88,24 @@ public:
         return nullptr;
     }
 
-    // Searched from first to last in the list's own order (class names and special names).
+    // Searched from first to last in the list's own order (class names and special names). The names
+    // are unique, so the exact search may use the sorted copy.
     const QString* FindInOrder(const QString& strWord, bool bExact) const
     {
+        if (bExact)
+        {
+            if (!ContainsExact(strWord))
+            {
+                return nullptr;
+            }
+            for (const QString& w : m_aWords)
+            {
+                if (w == strWord)
+                {
+                    return &w;
+                }
+            }
+        }
         for (const QString& w : m_aWords)
         {
             if ((bExact ? CompareExact(w, strWord) : CompareNoCase(w, strWord)) == 0)
@@ -94,6 +118,8 @@ public:
 
 private:
     std::vector<QString> m_aWords;
+    qsizetype m_nShortest = 1000;
+    qsizetype m_nLongest = 0;
     std::vector<QString> m_aExact;
     std::vector<QString> m_aNoCase;
 };
@@ -714,7 +740,32 @@ bool IsKnownPropertyName(const QString& strWord)
 
 bool IsSwfPropertyName(const QString& strWord)
 {
-    return GetSwfPropertyIndex(strWord) >= 0;
+    return FindSwfPropertyIndex(strWord) >= 0;
+}
+
+int FindSwfPropertyIndex(QStringView strName)
+{
+    static const std::vector<QString> s_aNames = []
+    {
+        std::vector<QString> aNames;
+        for (int i = 0; i < kSwfPropertyCount; ++i)
+        {
+            aNames.push_back(GetSwfPropertyName(i));
+        }
+        return aNames;
+    }();
+    if (strName.size() < 2 || strName[0] != u'_')
+    {
+        return -1;
+    }
+    for (size_t i = 0; i < s_aNames.size(); ++i)
+    {
+        if (s_aNames[i].size() == strName.size() && CompareNoCase(s_aNames[i], strName) == 0)
+        {
+            return int(i);
+        }
+    }
+    return -1;
 }
 
 bool IsScriptKeyword(const QString& strWord)

@@ -37,6 +37,10 @@ bool IsSpecialName(const QString& strWord);
 bool LookupBuiltInName(const QString& strWord, QString& strSpelling);
 bool IsKnownPropertyName(const QString& strWord);
 bool IsSwfPropertyName(const QString& strWord);
+// The SWF property index of a name written with its underscore, compared without case; -1 for any other
+// name. The same answer as the foundation's property table, found without allocating: the parser asks
+// for every name that begins with "_".
+int FindSwfPropertyIndex(QStringView strName);
 
 // Keywords, statement words, built-in class names, special names and SWF property names.
 bool IsScriptKeyword(const QString& strWord);

@@ -1,0 +1,138 @@
+#include "player/script/ActionContext.h"
+
+#include "foundation/Profile.h"
+#include "player/core/Player.h"
+#include "player/script/ObjectInstance.h"
+#include "player/script/ScriptMessages.h"
+#include "player/stream/Clip.h"
+
+IActionRunner* CreateActionInterpreter()
+{
+    return new CActionInterpreter;
+}
+
+int64_t GetPlayerActionLimit()
+{
+    static const int64_t s_nLimit = std::max(
+        1, Profile::GetInt(QStringLiteral("Options"), QStringLiteral("PlayerMaxIterations"), 100000));
+    return s_nLimit;
+}
+
+// ---- The runner ----
+
+CActionInterpreter::~CActionInterpreter()
+{
+    SObjectInstance::DestroyAll(m_pPlayer);
+}
+
+void CActionInterpreter::RunQueue(SPlayer& player)
+{
+    m_pPlayer = &player;
+    SPlayer* pSavedPlayer = SObjectInstance::s_pCurrentPlayer;
+    SObjectInstance::s_pCurrentPlayer = &player;
+    SActionContext ctx(*this, player);
+    SRunFrame frame;
+    m_aFrames.push_back(&frame);
+    ++m_nDepth;
+    SActionQueue& q = player.m_display.m_actions;
+    SActionEntry e;
+    bool bKeepTarget = false;
+    while (SPlayer::s_bRunActions && !player.m_bAbort && q.Pop(&e))
+    {
+        if (!e.pActions)
+            continue; // cancelled: its clip died
+        if (!bKeepTarget)
+        {
+            frame.pTarget = nullptr;
+            frame.bTargetSet = false;
+        }
+        bKeepTarget = false;
+        SRunList list;
+        list.pCode = e.pActions;
+        list.nLength = e.nLength;
+        list.pClip = e.pClip;
+        list.pInstance = static_cast<SDisplayObject*>(e.pInstance);
+        ctx.ExecuteList(list, frame);
+    }
+    if (player.m_bAbort || !SPlayer::s_bRunActions)
+        q.Clear();
+    --m_nDepth;
+    m_aFrames.pop_back();
+    ctx.End();
+    SObjectInstance::s_pCurrentPlayer = pSavedPlayer;
+}
+
+void CActionInterpreter::ForgetObject(SDisplayObject* pObject)
+{
+    SObjectInstance::ForgetDisplayObject(pObject);
+    for (SRunList* p : m_aLists)
+        if (p->pInstance == pObject)
+            p->pInstance = nullptr;
+}
+
+void CActionInterpreter::ForgetClip(SClip* pClip)
+{
+    SObjectInstance::ForgetClip(pClip);
+    for (SRunFrame* f : m_aFrames)
+        if (f->pTarget == pClip)
+            f->pTarget = nullptr;
+    for (SRunList* p : m_aLists)
+        if (p->pClip == pClip)
+        {
+            p->pClip = nullptr;
+            p->bClipGone = true;
+        }
+}
+
+// ---- Contexts ----
+
+SActionContext::SActionContext(CActionInterpreter& interp, SPlayer& player)
+    : m_player(player)
+    , m_interp(interp)
+{
+    if (IScriptOutput* pOut = player.GetScriptOutput())
+    {
+        m_bTrace = pOut->IsActionTraceOn();
+        m_bVerbose = m_bTrace && pOut->GetVerbosity() > 0;
+    }
+    m_nActionLimit = GetPlayerActionLimit();
+}
+
+SActionContext::~SActionContext() = default;
+
+bool SActionContext::CountAction()
+{
+    if (++m_nActions > m_nActionLimit && !m_player.m_bAbort)
+    {
+        ShowActionLimitMessage();
+        m_player.m_bAbort = true;
+    }
+    if (!SPlayer::s_bRunActions)
+        m_player.m_bAbort = true;
+    return !m_player.m_bAbort;
+}
+
+void SActionContext::TraceTarget(SClip* pTarget)
+{
+    if (m_bTargetTraced && pTarget == m_pLastTarget)
+        return;
+    m_bTargetTraced = true;
+    m_pLastTarget = pTarget;
+    if (!m_bTrace)
+        return;
+    std::string strPath;
+    if (pTarget && pTarget->m_pObject)
+        m_player.GetTargetPath(pTarget->m_pObject, false, &strPath);
+    PostActionTraceLine(&m_player,
+                        QStringLiteral("TARGET=\"%1\"").arg(MovieTextToWide(strPath, m_player.IsUtf8())));
+}
+
+void SActionContext::End()
+{
+    // URL requests wait until the whole queue has run, then go out in order.
+    std::vector<SUrlRequest> aUrls;
+    aUrls.swap(m_aUrls);
+    for (const SUrlRequest& r : aUrls)
+        if (!r.strUrl.empty() && !r.strTarget.empty())
+            m_player.LoadURL(r.strUrl.c_str(), r.strTarget.c_str());
+}

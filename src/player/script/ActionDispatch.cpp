@@ -1,0 +1,855 @@
+// The action loop and the actions of the stack machine: stack, arithmetic, comparisons, strings,
+// variables and members, targets and the timeline.
+#include "player/script/ActionDispatch.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "foundation/ScriptNames.h"
+#include "player/core/Player.h"
+#include "player/script/Builtins.h"
+#include "player/script/ObjectInstance.h"
+#include "player/script/ScriptMessages.h"
+#include "player/script/ScriptText.h"
+#include "player/stream/Clip.h"
+
+namespace
+{
+uint16_t U16(const uint8_t* p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+const char* const kClassMarkers[] = {"String", "Number", "Boolean",   "Key",
+                                     "Mouse",  "Stage",  "MovieClip", "Function"};
+} // namespace
+
+bool SActionContext::ExecuteList(SRunList& list, SRunFrame& frame)
+{
+    m_interp.m_aLists.push_back(&list);
+    CActionDispatch d(*this, list, frame);
+    bool bOk = d.Run();
+    m_interp.m_aLists.pop_back();
+    return bOk;
+}
+
+CActionDispatch::CActionDispatch(SActionContext& ctx, SRunList& list, SRunFrame& frame)
+    : m_ctx(ctx)
+    , m_list(list)
+    , m_frame(frame)
+    , m_player(ctx.m_player)
+    , m_nVersion(ctx.m_player.GetSwfVersion())
+    , m_bUtf8(ctx.m_player.IsUtf8())
+{
+}
+
+bool CActionDispatch::Run()
+{
+    const uint8_t* p = m_list.pCode;
+    const int32_t n = m_list.nLength;
+    int32_t nPos = 0;
+    while (!m_bEnd && nPos >= 0 && nPos < n && p[nPos] != 0)
+    {
+        uint8_t nCode = p[nPos];
+        int32_t nBody = nPos + 1, nBodyLength = 0;
+        if (nCode >= 0x80)
+        {
+            // A record whose length runs past the list's bytes ends the list.
+            if (nPos + 3 > n || nPos + 3 + U16(p + nPos + 1) > n)
+                break;
+            nBodyLength = U16(p + nPos + 1);
+            nBody = nPos + 3;
+        }
+        m_nNext = nBody + nBodyLength;
+        if (m_ctx.m_nSkip > 0)
+            --m_ctx.m_nSkip;
+        else
+        {
+            m_ctx.TraceTarget(Target());
+            Execute(nCode, nBody, nBodyLength);
+        }
+        if (!m_ctx.CountAction())
+            return false;
+        if (m_list.bClipGone && m_nVersion >= 5)
+            break; // the list's own clip was removed by its actions
+        nPos = m_nNext;
+    }
+    return !m_player.m_bAbort;
+}
+
+// ---- Operands ----
+
+double CActionDispatch::PopN()
+{
+    return m_player.PopNumber();
+}
+
+int32_t CActionDispatch::PopI()
+{
+    return NumberToInt32(PopN());
+}
+
+std::string CActionDispatch::PopS()
+{
+    return ValueToDisplayText(m_player.PopString(), VALUE_STRING, m_bUtf8, false);
+}
+
+std::string CActionDispatch::PopR()
+{
+    return m_player.PopString();
+}
+
+SValue CActionDispatch::PopV()
+{
+    SValue v;
+    v.t = VALUE_STRING;
+    v.s = m_player.Pop(&v.t);
+    return v;
+}
+
+void CActionDispatch::PushV(const SValue& v)
+{
+    m_player.Push(v.s.c_str(), v.t);
+}
+
+SClip* CActionDispatch::Target() const
+{
+    return m_frame.bTargetSet ? m_frame.pTarget : m_list.pClip;
+}
+
+SDisplayObject* CActionDispatch::Place() const
+{
+    SClip* p = Target();
+    return p ? p->m_pObject : nullptr;
+}
+
+SClip* CActionDispatch::ResolveTarget(const std::string& strPath, bool bReport)
+{
+    if (strPath.empty())
+        return Target();
+    SClip* pFound = m_player.FindClip(Target() ? Target()->m_pObject : nullptr, strPath.c_str());
+    if (!pFound && bReport)
+        ReportTargetError(&m_player, Target(), Place(), strPath.c_str());
+    return pFound;
+}
+
+std::string CActionDispatch::Shown(const std::string& s, int) const
+{
+    return ValueToDisplayText(s, VALUE_STRING, m_bUtf8, false);
+}
+
+// ---- Trace ----
+
+QString CActionDispatch::W(const std::string& s) const
+{
+    return ValueToWideDisplayText(s, m_bUtf8);
+}
+
+void CActionDispatch::Line(const QString& strLine)
+{
+    if (m_ctx.m_bTrace)
+        PostActionTraceLine(&m_player, strLine);
+}
+
+void CActionDispatch::Verbose(const QString& strLine)
+{
+    if (m_ctx.m_bVerbose)
+        PostActionTraceLine(&m_player, strLine + MovieTextToWide(m_player.DescribeStack(), m_bUtf8));
+}
+
+// ---- Dispatch ----
+
+void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
+{
+    const uint8_t* pBody = m_list.pCode + nBody;
+    const int32_t nEnd = nBody + nBodyLength;
+    switch (nCode)
+    {
+    case 0x04:
+    case 0x05:
+    case 0x06:
+    case 0x07:
+    case 0x81:
+    case 0x8A:
+    case 0x8C:
+    case 0x08:
+    case 0x09:
+        TimelineAction(nCode, nBody, nBodyLength);
+        break;
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x3F:
+    case 0x50:
+    case 0x51:
+    case 0x18:
+    case 0x4A:
+    case 0x4B:
+        Arithmetic(nCode);
+        break;
+    case 0x0E:
+    case 0x0F:
+    case 0x10:
+    case 0x11:
+    case 0x12:
+    case 0x47:
+    case 0x48:
+    case 0x49:
+    case 0x67:
+        Compare(nCode);
+        break;
+    case 0x13:
+    case 0x14:
+    case 0x15:
+    case 0x21:
+    case 0x29:
+    case 0x31:
+    case 0x32:
+    case 0x33:
+    case 0x35:
+    case 0x36:
+    case 0x37:
+    case 0x68:
+        StringAction(nCode);
+        break;
+    case 0x60:
+    case 0x61:
+    case 0x62:
+    case 0x63:
+    case 0x64:
+    case 0x65:
+        Bitwise(nCode);
+        break;
+    case 0x17:
+    {
+        SValue v = PopV();
+        Verbose(QStringLiteral("pop %1").arg(W(v.s)));
+        break;
+    }
+    case 0x1C:
+        GetVariableAction();
+        break;
+    case 0x1D:
+        SetVariableAction();
+        break;
+    case 0x20:
+        SetTarget(PopS(), false);
+        break;
+    case 0x22:
+        PropertyAction(false);
+        break;
+    case 0x23:
+        PropertyAction(true);
+        break;
+    case 0x24:
+        CloneSprite();
+        break;
+    case 0x25:
+        RemoveSprite();
+        break;
+    case 0x26:
+        TraceAction();
+        break;
+    case 0x27:
+        StartDrag();
+        break;
+    case 0x28:
+        if (m_player.m_pDragged)
+        {
+            m_player.UpdateDropTarget();
+            m_player.m_pDragged = nullptr;
+            m_player.m_bDragging = false;
+        }
+        Line(QStringLiteral("stopDrag"));
+        break;
+    case 0x30:
+    {
+        double dLimit = PopN();
+        m_player.PushNumber(ScriptRandom(m_player, NumberToInt32(dLimit)));
+        Verbose(QString::asprintf("random %g", dLimit));
+        break;
+    }
+    case 0x34:
+        m_player.PushNumber(double(m_player.GetTime() - m_player.m_nStartTime));
+        Verbose(QStringLiteral("getTimer"));
+        break;
+    case 0x3A:
+        DeleteAction(true);
+        break;
+    case 0x3B:
+        DeleteAction(false);
+        break;
+    case 0x3C:
+        DefineLocal(true);
+        break;
+    case 0x41:
+        DefineLocal(false);
+        break;
+    case 0x3D:
+    case 0x40:
+    case 0x42:
+    case 0x43:
+    case 0x52:
+        CallAction(nCode);
+        break;
+    case 0x3E:
+        m_list.returnValue = PopV();
+        m_list.bReturned = true;
+        m_bEnd = true;
+        break;
+    case 0x44:
+        TypeOf();
+        break;
+    case 0x45:
+    {
+        std::string strPath = PopS();
+        SClip* pClip = ResolveTarget(strPath);
+        m_player.PushString(pClip && pClip->m_pObject ? DotTargetPath(m_player, pClip->m_pObject).c_str()
+                                                      : "");
+        Verbose(QStringLiteral("targetPath \"%1\",").arg(W(strPath)));
+        break;
+    }
+    case 0x46:
+        Enumerate(false);
+        break;
+    case 0x55:
+        Enumerate(true);
+        break;
+    case 0x4C:
+    {
+        SValue v = PopV();
+        PushV(v);
+        PushV(v);
+        Verbose(QStringLiteral("dup \"%1\"").arg(W(v.s)));
+        break;
+    }
+    case 0x4D:
+    {
+        SValue a = PopV(), b = PopV();
+        PushV(a);
+        PushV(b);
+        Verbose(QStringLiteral("swap \"%1\",\"%2\"").arg(W(b.s), W(a.s)));
+        break;
+    }
+    case 0x4E:
+        GetMemberAction();
+        break;
+    case 0x4F:
+        SetMemberAction();
+        break;
+    case 0x54:
+        InstanceOf();
+        break;
+    case 0x83:
+    {
+        // Two strings: URL and target, each ending at its NUL within the record.
+        const char* pUrl = reinterpret_cast<const char*>(pBody);
+        size_t nUrl = strnlen(pUrl, size_t(nBodyLength));
+        std::string strUrl(pUrl, nUrl), strTarget;
+        if (int32_t(nUrl) + 1 < nBodyLength)
+            strTarget.assign(pUrl + nUrl + 1, strnlen(pUrl + nUrl + 1, size_t(nBodyLength) - nUrl - 1));
+        GetURL(strUrl, strTarget, 0, true);
+        break;
+    }
+    case 0x87:
+        if (nBodyLength >= 1)
+            StoreRegister(pBody[0]);
+        break;
+    case 0x88:
+        ConstantPool(nBody, nEnd);
+        break;
+    case 0x8B:
+        SetTarget(std::string(reinterpret_cast<const char*>(pBody),
+                              strnlen(reinterpret_cast<const char*>(pBody), size_t(nBodyLength))),
+                  true);
+        break;
+    case 0x8D:
+        WaitForFrame2(nBodyLength >= 1 ? pBody[0] : 0);
+        break;
+    case 0x96:
+        Push(nBody, nEnd);
+        break;
+    case 0x99:
+        if (nBodyLength >= 2)
+        {
+            int16_t nOffset = int16_t(U16(pBody));
+            m_nNext += nOffset;
+            Line(QStringLiteral("branch(%1)").arg(nOffset));
+        }
+        break;
+    case 0x9A:
+        if (nBodyLength >= 1)
+        {
+            std::string strTarget = PopS();
+            std::string strUrl = PopR();
+            GetURL(strUrl, strTarget, pBody[0], false);
+        }
+        break;
+    case 0x9B:
+        DefineFunction(nBody, nEnd);
+        break;
+    case 0x9D:
+    {
+        double d = PopN();
+        int16_t nOffset = nBodyLength >= 2 ? int16_t(U16(pBody)) : 0;
+        if (d != 0)
+            m_nNext += nOffset;
+        Verbose(QString::asprintf("branchIfTrue(skip=%d) %g", nOffset, d));
+        break;
+    }
+    case 0x9E:
+        CallFrameAction();
+        break;
+    case 0x9F:
+        GotoFrame2(nBodyLength >= 1 ? pBody[0] : 0);
+        break;
+    default:
+        break; // actions this player does not implement are passed over
+    }
+}
+
+// ---- Timeline ----
+
+void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
+{
+    const uint8_t* pBody = m_list.pCode + nBody;
+    SClip* pTarget = Target();
+    switch (nCode)
+    {
+    case 0x08:
+        m_player.m_bHighQuality = !m_player.m_bHighQuality;
+        m_player.m_bAutoQuality = false;
+        m_player.UpdateView(2);
+        Line(QStringLiteral("tggleQuality"));
+        return;
+    case 0x09:
+        Line(QStringLiteral("stopSounds"));
+        return; // the mixer stops every sound (the sound subsystem)
+    default:
+        break;
+    }
+    if (!pTarget)
+        return;
+    switch (nCode)
+    {
+    case 0x04:
+        pTarget->GotoFrame(pTarget->m_nCurFrame + 1);
+        Line(QStringLiteral("nextFrame"));
+        break;
+    case 0x05:
+        pTarget->GotoFrame(pTarget->m_nCurFrame - 1);
+        Line(QStringLiteral("prevFrame"));
+        break;
+    case 0x06:
+        pTarget->Play(false);
+        Line(QStringLiteral("play"));
+        break;
+    case 0x07:
+        pTarget->Stop();
+        Line(QStringLiteral("stop"));
+        break;
+    case 0x81:
+        if (nBodyLength >= 2)
+        {
+            pTarget->GotoFrame(U16(pBody));
+            Line(QStringLiteral("gotoFrame(frame=%1)").arg(U16(pBody) + 1));
+        }
+        break;
+    case 0x8A:
+        if (nBodyLength >= 3)
+        {
+            int nFrame = U16(pBody);
+            if (pTarget->m_pLevelRoot->m_nFramesLoaded < nFrame)
+                m_ctx.m_nSkip = pBody[2];
+            Line(QStringLiteral("ifFrameLoaded(frame=%1,offset=%2").arg(nFrame + 1).arg(pBody[2]));
+        }
+        break;
+    case 0x8C:
+    {
+        std::string strLabel(reinterpret_cast<const char*>(pBody),
+                             strnlen(reinterpret_cast<const char*>(pBody), size_t(nBodyLength)));
+        int nFrame = pTarget->FindLabel(strLabel.c_str());
+        if (nFrame >= 0)
+            pTarget->GotoFrame(nFrame);
+        Line(QStringLiteral("gotoLabel(label=\"%1\")").arg(W(strLabel)));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CActionDispatch::GotoFrame2(uint8_t nFlags)
+{
+    std::string strFrame = PopR();
+    int nFrame = 0;
+    if (SClip* pClip = m_player.ResolveFrame(strFrame.c_str(), Target(), &nFrame))
+    {
+        pClip->GotoFrame(nFrame);
+        if (nFlags)
+            pClip->Play(false);
+    }
+    Line(QStringLiteral("gotoAnd%1 \"%2\"").arg(nFlags ? "play" : "stop", W(strFrame)) +
+         (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString()));
+}
+
+void CActionDispatch::WaitForFrame2(uint8_t nSkip)
+{
+    std::string strExpr = PopR();
+    std::string strRest;
+    bool bPrefix = false;
+    SClip* pClip = m_player.SplitTargetClip(strExpr.c_str(), Target() ? Target()->m_pObject : nullptr,
+                                            &strRest, &bPrefix);
+    if (!bPrefix)
+        pClip = Target() ? Target() : &m_player.m_root;
+    int32_t n = 0;
+    if (pClip && !TextToInteger(strRest.c_str(), &n, m_nVersion >= 6))
+        ReportFrameLabelWhenLoaded(&m_player, Place(), strExpr.c_str());
+    else
+    {
+        int nFrame = 0;
+        if (SClip* pFound = m_player.ResolveFrame(strExpr.c_str(), Target(), &nFrame))
+            if (pFound->m_pLevelRoot->m_nFramesLoaded < nFrame)
+                m_ctx.m_nSkip = nSkip;
+    }
+    Line(QStringLiteral("ifFrameLoadedExpr(skip=%1) \"%2\"").arg(nSkip).arg(W(strExpr)) +
+         (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString()));
+}
+
+void CActionDispatch::SetTarget(const std::string& strPath, bool bFromRecord)
+{
+    if (strPath.empty())
+    {
+        m_frame.pTarget = nullptr;
+        m_frame.bTargetSet = false;
+        Line(bFromRecord ? QStringLiteral("setTarget \"\"") : QStringLiteral("setTarget2 \"\""));
+        return;
+    }
+    if (!m_list.pClip)
+    {
+        m_frame.pTarget = nullptr;
+        m_frame.bTargetSet = false;
+    }
+    else
+    {
+        SClip* pFound = m_player.FindClip(m_list.pClip->m_pObject, strPath.c_str());
+        if (!pFound)
+            ReportTargetError(&m_player, m_list.pClip, m_list.pClip->m_pObject, strPath.c_str());
+        m_frame.pTarget = pFound;
+        m_frame.bTargetSet = true;
+    }
+    Line(bFromRecord ? QStringLiteral("setTarget(target=\"%1\")").arg(W(strPath))
+                     : QStringLiteral("setTargetExpr \"%1\"").arg(W(strPath)));
+}
+
+void CActionDispatch::PropertyAction(bool bSet)
+{
+    SValue value;
+    if (bSet)
+        value = PopV();
+    int32_t nIndex = PopI();
+    std::string strTarget = PopS();
+    SClip* pClip = ResolveTarget(strTarget);
+    QString strName = GetSwfPropertyName(nIndex);
+    if (bSet)
+    {
+        m_player.SetPropertyText(pClip, nIndex, value.s.c_str(), value.t);
+        Line(QStringLiteral("setProperty \"%1\",%2,\"%3\"").arg(W(strTarget), strName, W(value.s)) +
+             (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString()));
+        return;
+    }
+    int nType = VALUE_UNDEFINED;
+    std::string s = pClip ? m_player.GetPropertyText(pClip, nIndex, &nType) : std::string();
+    m_player.Push(s.c_str(), pClip ? nType : VALUE_UNDEFINED);
+    Verbose(QStringLiteral("getProperty \"%1\",%2").arg(W(strTarget), strName));
+}
+
+void CActionDispatch::CloneSprite()
+{
+    int32_t nDepth = PopI();
+    std::string strName = PopR();
+    std::string strSource = PopS();
+    Line(QStringLiteral("duplicateClip \"%1\",\"%2\",%3").arg(W(strSource), W(strName)).arg(nDepth));
+    if (nDepth < 0)
+        return;
+    SClip* pSource = ResolveTarget(strSource);
+    if (!pSource || !pSource->m_pObject || !pSource->m_bSpriteClip)
+        return;
+    SDisplayObject* pParent = pSource->m_pObject->m_pParent;
+    if (pParent && pParent->m_pClip)
+        pParent->m_pClip->CreateSpriteObject(pSource, strName.c_str(), uint16_t(nDepth));
+}
+
+void CActionDispatch::RemoveSprite()
+{
+    std::string strTarget = PopS();
+    Line(QStringLiteral("removeClip \"%1\"").arg(W(strTarget)));
+    SClip* pClip = ResolveTarget(strTarget);
+    if (!pClip || !pClip->m_pObject || pClip->m_pObject->m_nDepth < 16384)
+        return;
+    SDisplayObject* o = pClip->m_pObject;
+    if (o->m_pParent == &m_player.m_display.m_root)
+        m_player.RemoveLevel(pClip->m_nLevel);
+    else if (o->m_pParent)
+        m_player.m_display.RemoveObject(o->m_pParent, o->m_nDepth);
+}
+
+void CActionDispatch::StartDrag()
+{
+    std::string strTarget = PopS();
+    int32_t nLock = PopI();
+    int32_t nConstrain = PopI();
+    int32_t r[4] = {0, 0, 0, 0};
+    if (nConstrain == 1)
+        for (int i = 3; i >= 0; --i)
+            r[i] = PopI(); // y2, x2, y1, x1
+    if (nConstrain == 1)
+        Line(QStringLiteral("startDrag \"%1\",%2,%3,%4,%5,%6")
+                 .arg(W(strTarget))
+                 .arg(nLock)
+                 .arg(r[0])
+                 .arg(r[1])
+                 .arg(r[2])
+                 .arg(r[3]));
+    else
+        Line(QStringLiteral("startDrag \"%1\",%2").arg(W(strTarget)).arg(nLock));
+    SClip* pClip = ResolveTarget(strTarget);
+    if (!pClip || !pClip->m_pObject)
+        return;
+    SDisplayObject* o = pClip->m_pObject;
+    m_player.m_pDragged = o;
+    m_player.m_bDragging = true;
+    o->m_bLockCentre = nLock == 1;
+    o->m_rcDragConstraint =
+        nConstrain == 1 ? SRect::FromPoints(r[0] * 20, r[1] * 20, r[2] * 20, r[3] * 20) : SRect();
+    SPoint ptParent = o->m_pParent ? o->m_pParent->GlobalToLocal(m_player.m_ptMouse) : m_player.m_ptMouse;
+    m_player.m_ptDragOffset = {ptParent.x - o->m_place.m_mat.tx, ptParent.y - o->m_place.m_mat.ty};
+}
+
+void CActionDispatch::GetURL(const std::string& strUrl, const std::string& strTargetIn, int nMethod,
+                             bool bRecord)
+{
+    if (bRecord)
+        Line(QStringLiteral("getURL(url=\"%1\",target=\"%2\")").arg(W(strUrl), W(strTargetIn)));
+    else
+        Line(QString::asprintf("getUrl2(method=%x) ", nMethod & 0x7F) +
+             QStringLiteral("\"%1\",\"%2\"").arg(W(strTargetIn), W(strUrl)));
+    std::string strTarget = strTargetIn;
+    if (!bRecord && (nMethod & 0x40) && !strTarget.empty())
+    {
+        bool bLevel =
+            SPlayer::LevelNumberOf(strTarget.c_str()) >= 0 && strTarget.find('/') == std::string::npos;
+        if (!bLevel)
+        {
+            SClip* pClip = ResolveTarget(strTarget, false);
+            if (!pClip || !pClip->m_pObject)
+                return; // a clip target that does not resolve drops the request
+            std::string strPath;
+            m_player.GetTargetPath(pClip->m_pObject, false, &strPath);
+            strTarget = strPath == "/" ? "_level0" : strPath;
+        }
+    }
+    if (m_ctx.m_aUrls.size() >= 32)
+    {
+        if (bRecord)
+            return; // a full queue drops GetURL; GetURL2 replaces the last request
+        m_ctx.m_aUrls.pop_back();
+    }
+    m_ctx.m_aUrls.push_back({strUrl, strTarget, std::string(), nMethod});
+}
+
+// ---- Stack and registers ----
+
+void CActionDispatch::Push(int32_t nBody, int32_t nEnd)
+{
+    const uint8_t* p = m_list.pCode;
+    int32_t i = nBody;
+    while (i < nEnd)
+    {
+        uint8_t nType = p[i++];
+        switch (nType)
+        {
+        case 0:
+        {
+            size_t nLen = strnlen(reinterpret_cast<const char*>(p + i), size_t(nEnd - i));
+            std::string s(reinterpret_cast<const char*>(p + i), nLen);
+            i += int32_t(nLen) + 1;
+            m_player.PushString(s.c_str());
+            Verbose(QStringLiteral("push(\"%1\")").arg(W(s)));
+            break;
+        }
+        case 1:
+        {
+            if (i + 4 > nEnd)
+                return;
+            uint32_t bits = uint32_t(p[i]) | uint32_t(p[i + 1]) << 8 | uint32_t(p[i + 2]) << 16 |
+                            uint32_t(p[i + 3]) << 24;
+            float f;
+            std::memcpy(&f, &bits, 4);
+            i += 4;
+            m_player.PushNumber(f);
+            Verbose(QString::asprintf("push(%g)", double(f)));
+            break;
+        }
+        case 2:
+            m_player.Push("", VALUE_NULL);
+            Verbose(QStringLiteral("push(Null)"));
+            break;
+        case 3:
+            m_player.Push("", VALUE_UNDEFINED);
+            Verbose(QStringLiteral("push(undefined)"));
+            break;
+        case 4:
+        {
+            if (i + 1 > nEnd)
+                return;
+            uint8_t r = p[i++];
+            if (r < 5 && m_ctx.m_aRegisters[r].t != VALUE_UNDEFINED)
+                PushV(m_ctx.m_aRegisters[r]);
+            else if (r < 5)
+                m_player.Push("", VALUE_UNDEFINED);
+            else
+                m_player.PushString("");
+            Verbose(QStringLiteral("push(reg=%1)").arg(r));
+            break;
+        }
+        case 5:
+            if (i + 1 > nEnd)
+                return;
+            m_player.PushBoolean(p[i++] != 0);
+            Verbose(QStringLiteral("push(%1)").arg(p[i - 1] ? "true" : "false"));
+            break;
+        case 6:
+        {
+            if (i + 8 > nEnd)
+                return;
+            // Two little-endian 32-bit words, the high word first.
+            uint64_t hi = uint64_t(p[i]) | uint64_t(p[i + 1]) << 8 | uint64_t(p[i + 2]) << 16 |
+                          uint64_t(p[i + 3]) << 24;
+            uint64_t lo = uint64_t(p[i + 4]) | uint64_t(p[i + 5]) << 8 | uint64_t(p[i + 6]) << 16 |
+                          uint64_t(p[i + 7]) << 24;
+            uint64_t bits = hi << 32 | lo;
+            double d;
+            std::memcpy(&d, &bits, 8);
+            i += 8;
+            m_player.PushNumber(d);
+            Verbose(QString::asprintf("push(%g)", d));
+            break;
+        }
+        case 7:
+        {
+            if (i + 4 > nEnd)
+                return;
+            int32_t n = int32_t(uint32_t(p[i]) | uint32_t(p[i + 1]) << 8 | uint32_t(p[i + 2]) << 16 |
+                                uint32_t(p[i + 3]) << 24);
+            i += 4;
+            m_player.PushNumber(n);
+            Verbose(QString::asprintf("push(%d)", n));
+            break;
+        }
+        case 8:
+        case 9:
+        {
+            int32_t nSize = nType == 8 ? 1 : 2;
+            if (i + nSize > nEnd)
+                return;
+            int nIndex = nType == 8 ? p[i] : U16(p + i);
+            i += nSize;
+            const std::string* pConst = m_frame.constants.Get(nIndex);
+            m_player.PushString(pConst ? pConst->c_str() : "");
+            Verbose(QString::asprintf(pConst ? "push(const=%u)" : "push(const=%u bad const pool ref)",
+                                      unsigned(nIndex)));
+            break;
+        }
+        default:
+            break; // an unknown item type is passed over alone
+        }
+    }
+}
+
+void CActionDispatch::StoreRegister(uint8_t nRegister)
+{
+    SValue v = PopV();
+    PushV(v);
+    if (nRegister < 5)
+        m_ctx.m_aRegisters[nRegister] = v;
+    if (m_ctx.m_bVerbose)
+        PostActionTraceLine(&m_player,
+                            QStringLiteral("setRegister(reg=%1) \"%2\" ->").arg(nRegister).arg(W(v.s)) +
+                                MovieTextToWide(m_player.DescribeStack(), m_bUtf8));
+}
+
+void CActionDispatch::ConstantPool(int32_t nBody, int32_t nEnd)
+{
+    m_frame.constants.Clear();
+    if (nEnd - nBody < 2)
+        return;
+    const uint8_t* p = m_list.pCode;
+    int nCount = U16(p + nBody);
+    int32_t i = nBody + 2;
+    QString strLine = QStringLiteral("constants(");
+    for (int k = 0; k < nCount && i < nEnd; ++k)
+    {
+        size_t nLen = strnlen(reinterpret_cast<const char*>(p + i), size_t(nEnd - i));
+        if (i + int32_t(nLen) >= nEnd)
+            break; // a string that runs past the record is not taken
+        std::string s(reinterpret_cast<const char*>(p + i), nLen);
+        strLine += QStringLiteral("%1:\"%2\"").arg(m_frame.constants.Add(s)).arg(W(s));
+        i += int32_t(nLen) + 1;
+    }
+    if (m_ctx.m_bVerbose)
+        PostActionTraceLine(&m_player, strLine + u')');
+}
+
+// ---- Output ----
+
+void CActionDispatch::TraceAction()
+{
+    SValue v = PopV();
+    std::string strText = v.s;
+    if (m_nVersion >= 5)
+    {
+        if (v.t == VALUE_UNDEFINED)
+            strText = "undefined";
+        else if (v.t == VALUE_NULL)
+            strText = "null";
+        else if (v.t == VALUE_BOOLEAN)
+            strText = BooleanTextIsTrue(v.s.c_str()) ? "true" : "false";
+        else if ((v.t == VALUE_FLOAT || v.t == VALUE_NUMBER) && v.s == "-0")
+            strText = "NaN";
+        else
+            strText = ValueToDisplayText(v.s, v.t, m_bUtf8, false);
+    }
+    PostTraceText(m_bUtf8, strText.c_str(), false, &m_player, false);
+    Verbose(QStringLiteral("trace \"%1\"").arg(W(v.s)));
+}
+
+// ---- Random numbers ----
+
+int32_t ScriptRandom(SPlayer& player, int32_t nLimit)
+{
+    static uint32_t s_nState = 0;
+    if (s_nState == 0)
+        s_nState = player.GetTime() | 1;
+    bool bOut = s_nState & 1;
+    s_nState >>= 1;
+    if (bOut)
+        s_nState ^= 0xA3000000u;
+    if (nLimit <= 0)
+        return 0;
+    auto sar = [](uint32_t x, int n) { return uint32_t(int32_t(x) >> n); };
+    uint32_t x = s_nState * 71u;
+    uint32_t y = (x ^ (x << 13)) - sar(x, 21);
+    uint32_t z = ((y * (y * y * 15731u + 789221u) - 771171059u) & 0x7FFFFFFFu) + y;
+    uint32_t h = (z ^ (z << 13)) - sar(z, 21);
+    return int32_t(h & 0x7FFFFFFFu) % nLimit;
+}
+
+bool IsClassMarkerName(const std::string& s)
+{
+    for (const char* p : kClassMarkers)
+        if (s == p)
+            return true;
+    return false;
+}

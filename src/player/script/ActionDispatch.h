@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "player/script/ActionContext.h"
+
+class SClip;
+
+// The execution of one action list: reads the records within the list's bounds and runs each action.
+// Split by family over ActionDispatch.cpp (loop, stack, arithmetic, strings, variables, targets),
+// ActionCalls.cpp (functions and calls) and ActionMethods.cpp (methods the interpreter answers itself).
+class CActionDispatch
+{
+public:
+    CActionDispatch(SActionContext& ctx, SRunList& list, SRunFrame& frame);
+    bool Run();
+
+private:
+    // ---- Operands ----
+    double PopN();
+    int32_t PopI();
+    std::string PopS();
+    std::string PopR();
+    SValue PopV();
+    void PushV(const SValue& v);
+    SClip* Target() const;
+    SDisplayObject* Place() const;
+    SClip* ResolveTarget(const std::string& strPath, bool bReport = true);
+    std::string Shown(const std::string& s, int t) const;
+
+    // ---- Trace ----
+    void Line(const QString& strLine);
+    void Verbose(const QString& strLine);
+    QString W(const std::string& s) const;
+
+    // ---- Families ----
+    void Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength);
+    void TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBodyLength);
+    void Arithmetic(uint8_t nCode);
+    void StringAction(uint8_t nCode);
+    void Compare(uint8_t nCode);
+    void Bitwise(uint8_t nCode);
+    void Push(int32_t nBody, int32_t nEnd);
+    void GetVariableAction();
+    void SetVariableAction();
+    void GetMemberAction();
+    void SetMemberAction();
+    void DefineLocal(bool bWithValue);
+    void DeleteAction(bool bWithObject);
+    void Enumerate(bool bByValue);
+    void TypeOf();
+    void InstanceOf();
+    void TraceAction();
+    void SetTarget(const std::string& strPath, bool bFromRecord);
+    void PropertyAction(bool bSet);
+    void CloneSprite();
+    void RemoveSprite();
+    void StartDrag();
+    void GetURL(const std::string& strUrl, const std::string& strTarget, int nMethod, bool bRecord);
+    void WaitForFrame2(uint8_t nSkip);
+    void GotoFrame2(uint8_t nFlags);
+    void ConstantPool(int32_t nBody, int32_t nEnd);
+    void StoreRegister(uint8_t nRegister);
+    bool LookupVariable(const std::string& strName, SValue* pOut);
+    void MemberError(const SValue& o, const std::string& strName);
+
+    // ---- Functions and calls (ActionCalls.cpp) ----
+    void DefineFunction(int32_t nBody, int32_t nEnd);
+    void CallAction(uint8_t nCode);
+    void CallFrameAction();
+    // ---- Methods the interpreter answers itself (ActionMethods.cpp) ----
+    // What a call action gathers before it dispatches.
+    struct SCall
+    {
+        uint8_t nCode = 0;
+        std::string strName;
+        bool bHasObject = false;
+        SValue object;
+        SObjectInstance* pObject = nullptr;
+        std::vector<SValue> aArgs; // argument 0 first
+        SObjectInstance* pThis = nullptr;
+        SClip* pCallClip = nullptr;
+        SValue result{std::string(), 2};
+        bool bHasResult = false;
+        double dNumber = 0;
+        int32_t ArgInt(int i, int32_t nDefault, bool* pbRead = nullptr) const;
+    };
+    void ResolveMethod(SCall& call);
+    void StringMethod(SCall& call, const QString& s);
+    void ClipMethod(SCall& call);
+    bool StageMember(const std::string& strName, const SValue* pSet);
+
+    SActionContext& m_ctx;
+    SRunList& m_list;
+    SRunFrame& m_frame;
+    SPlayer& m_player;
+    const int m_nVersion;
+    const bool m_bUtf8;
+    int32_t m_nNext = 0;
+    bool m_bEnd = false;
+};

@@ -1,0 +1,434 @@
+// Methods the interpreter answers itself when a called name is no function: toString with a radix, the
+// string methods, Key and Mouse, the movie clip methods, parseInt and parseFloat, and the Stage members.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include <strings.h>
+
+#include "player/core/Player.h"
+#include "player/script/ActionDispatch.h"
+#include "player/script/Builtins.h"
+#include "player/script/ObjectInstance.h"
+#include "player/script/ScriptMessages.h"
+#include "player/stream/Clip.h"
+
+namespace
+{
+bool NameIs(const std::string& s, const char* p)
+{
+    return strcasecmp(s.c_str(), p) == 0;
+}
+
+bool IsMarkerText(const std::string& s, const char* pName, bool bNoCase)
+{
+    if (s.size() < 2 || s[0] != 1)
+        return false;
+    return bNoCase ? strcasecmp(s.c_str() + 1, pName) == 0 : s.compare(1, std::string::npos, pName) == 0;
+}
+
+std::string InRadix(uint32_t n, int nRadix)
+{
+    std::string s;
+    do
+    {
+        int d = int(n % uint32_t(nRadix));
+        s.insert(s.begin(), char(d < 10 ? '0' + d : 'a' + d - 10));
+        n /= uint32_t(nRadix);
+    } while (n);
+    return s;
+}
+} // namespace
+
+void CActionDispatch::ResolveMethod(SCall& call)
+{
+    const int nArgs = int(call.aArgs.size());
+    const char* n = call.strName.c_str();
+    auto text = [this](const QString& s) { return SValue{WideToMovieText(s, m_bUtf8), VALUE_STRING}; };
+    auto undefinedWithReport = [&]()
+    {
+        ReportNoSuchMember(&m_player, Place(), n);
+        call.result = {std::string(), VALUE_UNDEFINED};
+    };
+    if (NameIs(call.strName, "toString") && nArgs <= 1)
+    {
+        if (!call.bHasObject)
+        {
+            call.result = {std::string(), VALUE_STRING};
+            return;
+        }
+        std::string s = ValueToDisplayText(call.object.s, call.object.t, m_bUtf8, false);
+        if (nArgs == 1 && IsNumberType(call.object.t))
+        {
+            int32_t nRadix = call.ArgInt(0, 0);
+            if (nRadix < 2 || nRadix > 36)
+                ReportBadRadix(&m_player, Place(), n);
+            else if (nRadix != 10)
+            {
+                int32_t v = 0;
+                TextToInteger(call.object.s.c_str(), &v, m_nVersion >= 6);
+                s = InRadix(uint32_t(v), nRadix);
+            }
+        }
+        call.result = {s, VALUE_STRING};
+        return;
+    }
+    if (!call.pCallClip)
+    {
+        if (!call.bHasObject)
+            return undefinedWithReport();
+        if (call.object.t == VALUE_STRING && !call.pObject &&
+            !(call.object.s.size() > 1 && call.object.s[0] == 1))
+            return StringMethod(call, MovieTextToWide(call.object.s, m_bUtf8));
+        if (IsMarkerText(call.object.s, "Key", false))
+        {
+            if ((NameIs(call.strName, "getAscii") || NameIs(call.strName, "getCode")) && nArgs == 0)
+                call.result = {"0", VALUE_NUMBER}; // no key message has reached the headless player
+            else if ((NameIs(call.strName, "isDown") || NameIs(call.strName, "isToggled")) && nArgs == 1)
+                call.result = {std::string(), VALUE_BOOLEAN};
+            else
+                undefinedWithReport();
+            if (call.result.t == VALUE_BOOLEAN && m_nVersion < 5)
+                call.result.s = "0";
+            return;
+        }
+        if (IsMarkerText(call.object.s, "Mouse", false))
+        {
+            bool bShow = NameIs(call.strName, "show");
+            if ((bShow || NameIs(call.strName, "hide")) && nArgs == 0)
+            {
+                bool bWas = m_player.m_display.m_bCursorShown;
+                m_player.m_display.m_bCursorShown = bShow;
+                call.result = {bWas ? "1" : (m_nVersion >= 5 ? "" : "0"), VALUE_BOOLEAN};
+            }
+            else
+                undefinedWithReport();
+            return;
+        }
+        return undefinedWithReport();
+    }
+    if (NameIs(call.strName, "getBytesLoaded") || NameIs(call.strName, "getBytesTotal"))
+    {
+        SClip* pLevel = call.pCallClip->m_pLevelRoot;
+        double d =
+            NameIs(call.strName, "getBytesLoaded") ? pLevel->m_nDataLength : double(pLevel->m_nTotalLength);
+        call.result = {NumberToText(d), VALUE_NUMBER};
+        return;
+    }
+    ClipMethod(call);
+    if (call.bHasResult)
+        return;
+    if (call.bHasObject)
+        return undefinedWithReport();
+    if (NameIs(call.strName, "parseFloat") && nArgs == 1)
+    {
+        double d = 0;
+        TextToNumber(call.aArgs[0].s.c_str(), &d, false);
+        call.result = {NumberToText(d), VALUE_NUMBER};
+    }
+    else if (NameIs(call.strName, "parseInt") && (nArgs == 1 || nArgs == 2))
+    {
+        int32_t v = 0;
+        if (nArgs == 1)
+            TextToInteger(call.aArgs[0].s.c_str(), &v, true);
+        else
+        {
+            int32_t nRadix = call.ArgInt(1, 10);
+            if (nRadix < 2 || nRadix > 36)
+            {
+                ReportBadRadix(&m_player, Place(), n);
+                nRadix = 10;
+            }
+            const char* p = call.aArgs[0].s.c_str();
+            if (*p == '0')
+            {
+                ++p;
+                if (*p == 'x' || *p == 'X')
+                    ++p;
+            }
+            v = int32_t(std::strtol(p, nullptr, nRadix));
+        }
+        call.result = {std::to_string(v), VALUE_NUMBER};
+    }
+    else
+        call.result = {"0", VALUE_NUMBER};
+    (void)text;
+}
+
+// ---- String methods ----
+
+void CActionDispatch::StringMethod(SCall& call, const QString& s)
+{
+    const int n = int(s.size());
+    const int nArgs = int(call.aArgs.size());
+    auto arg = [&](int i)
+    { return i < nArgs ? MovieTextToWide(call.aArgs[size_t(i)].s, m_bUtf8) : QString(); };
+    auto out = [&](const QString& r) { call.result = {WideToMovieText(r, m_bUtf8), VALUE_STRING}; };
+    auto num = [&](double d) { call.result = {NumberToText(d), VALUE_NUMBER}; };
+    const std::string& name = call.strName;
+    if (NameIs(name, "toLowerCase") && nArgs == 0)
+        out(s.toLower());
+    else if (NameIs(name, "toUpperCase") && nArgs == 0)
+        out(s.toUpper());
+    else if (NameIs(name, "charAt") && nArgs == 1)
+    {
+        int i = call.ArgInt(0, 0);
+        out(i < 0 || i >= n ? QString() : QString(s[i]));
+    }
+    else if (NameIs(name, "charCodeAt") && nArgs == 1)
+    {
+        int i = call.ArgInt(0, 0);
+        num(i < 0 || i >= n ? 0 : s[i].unicode());
+    }
+    else if (NameIs(name, "concat"))
+    {
+        QString r = s;
+        for (int i = 0; i < nArgs; ++i)
+            r += ValueToWideDisplayText(call.aArgs[size_t(i)].s, m_bUtf8);
+        out(r);
+    }
+    else if (NameIs(name, "indexOf") && (nArgs == 1 || nArgs == 2))
+    {
+        int nStart = call.ArgInt(1, 0);
+        QString needle = arg(0);
+        if (nStart < 0 || nStart >= n)
+            num(-1);
+        else
+            num(needle.isEmpty() ? nStart : s.indexOf(needle, nStart));
+    }
+    else if (NameIs(name, "lastIndexOf") && (nArgs == 1 || nArgs == 2))
+    {
+        int nFrom = call.ArgInt(1, n - 1);
+        QString needle = arg(0);
+        int nResult = -1;
+        if (nFrom >= 0 && nFrom < n && !needle.isEmpty())
+            for (int i = s.indexOf(needle); i >= 0 && i <= nFrom;
+                 i = s.indexOf(needle, i + int(needle.size())))
+                nResult = i;
+        num(nResult);
+    }
+    else if (NameIs(name, "slice") && (nArgs == 1 || nArgs == 2))
+    {
+        int a = call.ArgInt(0, 0), b = call.ArgInt(1, n);
+        a = a < 0 ? std::max(0, a + n) : a;
+        b = b < 0 ? std::max(0, b + n) : b;
+        a = std::min(a, n);
+        b = std::min(b, n);
+        out(a >= b ? QString() : s.mid(a, b - a));
+    }
+    else if (NameIs(name, "substr") && (nArgs == 1 || nArgs == 2))
+    {
+        int nStart = call.ArgInt(0, 0), nCount = call.ArgInt(1, n);
+        if (nStart < 0)
+            nStart = std::max(0, nStart + n);
+        nStart = std::min(nStart, n);
+        nCount = std::min(std::clamp(nCount, 0, n), n - nStart);
+        out(nStart >= n || nCount < 1 ? QString() : s.mid(nStart, nCount));
+    }
+    else if (NameIs(name, "substring") && (nArgs == 1 || nArgs == 2))
+    {
+        int a = call.ArgInt(0, 0), b = call.ArgInt(1, n);
+        if (b < a)
+            std::swap(a, b);
+        a = std::min(std::max(a, 0), n);
+        b = std::min(std::max(b, 0), n);
+        out(a >= n ? QString() : s.mid(a, b - a));
+    }
+    else if (NameIs(name, "split") && nArgs <= 2)
+    {
+        QString strSep = nArgs >= 1 ? arg(0) : (m_nVersion >= 6 ? QString() : QStringLiteral(","));
+        bool bHasSep = nArgs >= 1 || m_nVersion < 6;
+        int nLimit = call.ArgInt(1, 2147483647);
+        QStringList aParts;
+        if (bHasSep && !strSep.isEmpty())
+        {
+            int nFrom = 0;
+            while (aParts.size() < nLimit)
+            {
+                int i = s.indexOf(strSep, nFrom);
+                if (i < 0)
+                {
+                    aParts.append(s.mid(nFrom));
+                    break;
+                }
+                aParts.append(s.mid(nFrom, i - nFrom));
+                nFrom = i + int(strSep.size());
+            }
+        }
+        else if (bHasSep && m_nVersion >= 6)
+            for (int i = 0; i < std::min(nLimit, n); ++i)
+                aParts.append(QString(s[i]));
+        else
+            aParts.append(s);
+        std::vector<int> aTypes(size_t(aParts.size()), VALUE_STRING);
+        std::vector<std::string> aTexts;
+        for (const QString& p : aParts)
+            aTexts.push_back(WideToMovieText(p, m_bUtf8));
+        SClip* pHome = m_list.pClip ? m_list.pClip : Target();
+        SObjectInstance* pArray =
+            CreateArrayObject(&m_player, pHome, int(aTexts.size()), aTypes.data(), aTexts.data());
+        call.result = {SObjectInstance::MakeRef(pArray), VALUE_STRING};
+    }
+    else
+    {
+        ReportNoSuchMember(&m_player, Place(), name.c_str());
+        call.result = {std::string(), VALUE_UNDEFINED};
+    }
+}
+
+// ---- Movie clip methods ----
+
+void CActionDispatch::ClipMethod(SCall& call)
+{
+    SClip* pClip = call.pCallClip;
+    SDisplayObject* o = pClip->m_pObject;
+    const int nArgs = int(call.aArgs.size());
+    const std::string& name = call.strName;
+    call.bHasResult = true;
+    if ((NameIs(name, "duplicateMovieClip") && nArgs >= 2) ||
+        (NameIs(name, "createEmptyMovieClip") && nArgs == 2))
+    {
+        bool bDuplicate = NameIs(name, "duplicateMovieClip");
+        int nDepth = call.ArgInt(1, 0) + 16384;
+        SDisplayObject* pNew = nullptr;
+        if (bDuplicate && o && o->m_pParent && o->m_pParent->m_pClip && pClip->m_bSpriteClip)
+            pNew =
+                o->m_pParent->m_pClip->CreateSpriteObject(pClip, call.aArgs[0].s.c_str(), uint16_t(nDepth));
+        else if (!bDuplicate)
+            pNew = pClip->CreateEmptySprite(call.aArgs[0].s.c_str(), uint16_t(nDepth));
+        call.result =
+            m_nVersion >= 6 && pNew
+                ? SValue{SObjectInstance::MakeRef(SObjectInstance::ForDisplayObject(pNew)), VALUE_STRING}
+                : SValue{std::string(), VALUE_UNDEFINED};
+        if (m_list.bClipGone && m_nVersion >= 5)
+            m_bEnd = true;
+    }
+    else if (NameIs(name, "stop") && nArgs == 0)
+    {
+        pClip->Stop();
+        call.result = {std::string(), VALUE_UNDEFINED};
+    }
+    else if (NameIs(name, "getDepth") && nArgs == 0 && m_nVersion >= 6 && o)
+        call.result = {NumberToText(double(o->m_nDepth) - 16384), VALUE_NUMBER};
+    else if (NameIs(name, "swapDepths") && nArgs == 1 && m_nVersion >= 5 && o)
+    {
+        const SValue& a = call.aArgs[0];
+        if (a.t != VALUE_STRING)
+        {
+            bool bRead = false;
+            int32_t n = call.ArgInt(0, 0, &bRead);
+            if (bRead)
+                m_player.m_display.SwapDepths(o, uint16_t(n + 16384));
+        }
+        else
+        {
+            SObjectInstance* pOther = SObjectInstance::FromRef(a.s);
+            SDisplayObject* pTarget = pOther && pOther->m_pDisplayObject
+                                          ? pOther->m_pDisplayObject
+                                          : m_player.FindTarget(o, a.s.c_str(), false);
+            if (pTarget)
+                m_player.m_display.SwapDepths(o, pTarget->m_nDepth);
+            else
+                ReportTargetError(&m_player, pClip, Place(), a.s.c_str());
+        }
+        call.result = {"0", VALUE_NUMBER};
+    }
+    else if (NameIs(name, "getBounds") && m_nVersion >= 5 && o)
+    {
+        SRect rc = o->GetBounds(SMatrix());
+        auto* pNew = new SObjectInstance;
+        pNew->m_pClip = m_list.pClip;
+        auto member = [&](const char* pKey, int32_t v)
+        {
+            char aText[32];
+            std::snprintf(aText, sizeof aText, "%.10g", (rc.IsEmpty() ? 134217727 : v) / 20.0);
+            pNew->SetMember(QString::fromLatin1(pKey), QString::fromLatin1(aText), VALUE_NUMBER);
+        };
+        member("xMin", rc.xmin);
+        member("xMax", rc.xmax);
+        member("yMin", rc.ymin);
+        member("yMax", rc.ymax);
+        call.result = {SObjectInstance::MakeRef(pNew), VALUE_STRING};
+    }
+    else
+        call.bHasResult = false;
+}
+
+// ---- Stage ----
+
+bool CActionDispatch::StageMember(const std::string& strName, const SValue* pSet)
+{
+    uint32_t& mode = m_player.m_nScaleMode;
+    static const char* const kModes[] = {"showAll", "noBorder", "exactFit", "noScale"};
+    if (pSet)
+    {
+        if (NameIs(strName, "scaleMode"))
+        {
+            uint32_t n = 0;
+            for (uint32_t i = 0; i < 4; ++i)
+                if (NameIs(pSet->s, kModes[i]))
+                    n = i;
+            mode = (mode & ~0xFu) | n;
+        }
+        else if (NameIs(strName, "align"))
+        {
+            static const struct
+            {
+                const char* a;
+                const char* b;
+                uint32_t bits;
+            } kAlign[] = {{"T", "T", 64},   {"B", "B", 128},  {"L", "L", 16},    {"R", "R", 32},
+                          {"TL", "LT", 80}, {"TR", "RT", 96}, {"BL", "LB", 144}, {"BR", "RB", 160}};
+            uint32_t n = 0;
+            for (const auto& a : kAlign)
+                if (NameIs(pSet->s, a.a) || NameIs(pSet->s, a.b))
+                    n = a.bits;
+            mode = (mode & ~0xF0u) | n;
+        }
+        else
+            return false;
+        m_player.UpdateView(2);
+        return true;
+    }
+    if (NameIs(strName, "width") || NameIs(strName, "height"))
+    {
+        bool bWidth = NameIs(strName, "width");
+        int64_t n;
+        if ((mode & 15) != 3)
+            n = (bWidth ? m_player.m_root.m_rcFrame.Width() : m_player.m_root.m_rcFrame.Height()) / 20;
+        else
+        {
+            const SRect& rc = m_player.m_display.m_rcDevice;
+            n = bWidth ? rc.Width() : rc.Height();
+            if (m_player.m_display.m_bAntiAlias)
+                n /= 4;
+        }
+        m_player.Push(std::to_string(n).c_str(), VALUE_INTEGER);
+    }
+    else if (NameIs(strName, "scaleMode"))
+    {
+        if ((mode & 15) < 4)
+            m_player.PushString(kModes[mode & 15]);
+        else
+            m_player.Push("", VALUE_UNDEFINED);
+    }
+    else if (NameIs(strName, "align"))
+    {
+        std::string s;
+        if (mode & 16)
+            s += 'L';
+        if (mode & 32)
+            s += 'R';
+        if (mode & 64)
+            s += 'T';
+        if (mode & 128)
+            s += 'B';
+        m_player.PushString(s.c_str());
+    }
+    else
+    {
+        ReportCannotFind(&m_player, Place(), strName.c_str());
+        m_player.Push("", VALUE_UNDEFINED);
+    }
+    return true;
+}

@@ -1,0 +1,447 @@
+// The Array built-in: its element store, its constructor and its thirteen methods.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "player/core/Player.h"
+#include "player/script/Builtins.h"
+#include "player/script/ScriptMessages.h"
+
+namespace
+{
+// The elements of an Array object, in index order. Canonical non-negative decimal names are elements;
+// every other name is an ordinary member.
+class CArrayData : public CNativeData
+{
+public:
+    QString ToText() const override
+    {
+        QString out;
+        for (size_t i = 0; i < m_a.size(); ++i)
+        {
+            if (i)
+                out += u',';
+            out += DisplayElement(m_a[i]);
+        }
+        return out;
+    }
+
+    static QString DisplayElement(const CStringAndType& v)
+    {
+        if (v.m_nType == VALUE_BOOLEAN)
+            return BooleanTextIsTrue(v.m_str.toLatin1().constData()) ? QStringLiteral("true")
+                                                                     : QStringLiteral("false");
+        if (v.m_nType == VALUE_NULL)
+            return QStringLiteral("null");
+        return WideValueToDisplayText(v.m_str);
+    }
+
+    static bool IndexOf(const QString& strName, int* pIndex)
+    {
+        bool bOk = false;
+        long long n = strName.toLongLong(&bOk, 10);
+        if (!bOk || n < 0 || n > 0x7FFFFFF || QString::number(n) != strName)
+            return false;
+        *pIndex = int(n);
+        return true;
+    }
+
+    bool GetElement(const QString& strName, CStringAndType* pOut) const override
+    {
+        if (strName == QLatin1String("length"))
+        {
+            *pOut = {QString::number(m_a.size()), VALUE_NUMBER};
+            return true;
+        }
+        int i = 0;
+        if (!IndexOf(strName, &i) || i >= int(m_a.size()))
+            return false;
+        *pOut = m_a[size_t(i)];
+        return true;
+    }
+
+    bool SetElement(const QString& strName, const QString& strText, int nType) override
+    {
+        int i = 0;
+        if (!IndexOf(strName, &i))
+            return false;
+        if (i >= int(m_a.size()))
+            m_a.resize(size_t(i) + 1);
+        m_a[size_t(i)] = {strText, nType};
+        return true;
+    }
+
+    bool DeleteElement(const QString& strName) override
+    {
+        int i = 0;
+        if (!IndexOf(strName, &i) || i >= int(m_a.size()))
+            return false;
+        m_a[size_t(i)] = {QString(), VALUE_UNDEFINED};
+        return true;
+    }
+
+    void ElementNames(QStringList& aOut) const override
+    {
+        for (size_t i = 0; i < m_a.size(); ++i)
+            aOut.append(QString::number(i));
+    }
+
+    std::vector<CStringAndType> m_a;
+};
+
+CArrayData* ArrayOf(SObjectInstance* p)
+{
+    return p ? dynamic_cast<CArrayData*>(p->GetNativeData()) : nullptr;
+}
+
+std::string RefOf(SObjectInstance* p)
+{
+    return SObjectInstance::MakeRef(p);
+}
+
+// Position arithmetic of slice and splice: negative counts from the end, then held within 0..n.
+int Clamp(int nValue, int n)
+{
+    if (nValue < 0)
+        nValue += n;
+    return std::clamp(nValue, 0, n);
+}
+
+enum EArrayOp
+{
+    ARR_CONCAT,
+    ARR_JOIN,
+    ARR_POP,
+    ARR_PUSH,
+    ARR_REVERSE,
+    ARR_SHIFT,
+    ARR_SLICE,
+    ARR_SORT,
+    ARR_SORTON,
+    ARR_SPLICE,
+    ARR_UNSHIFT,
+    ARR_LENGTH,
+    ARR_TOSTRING
+};
+
+// The process-wide sort settings (sorts do not nest).
+QString g_strSortField;
+SObjectInstance* g_pSortFunction = nullptr;
+
+bool SortLess(const CStringAndType& x, const CStringAndType& y)
+{
+    if (g_pSortFunction)
+        return false; // the comparison function is not called: every pair compares equal
+    QString a = x.m_str, b = y.m_str;
+    if (!g_strSortField.isEmpty())
+    {
+        SObjectInstance* pa = SObjectInstance::FromWideRef(a);
+        SObjectInstance* pb = SObjectInstance::FromWideRef(b);
+        QString ma, mb;
+        int ta = 0, tb = 0;
+        if (pa && pb && pa->GetMember(g_strSortField, &ma, &ta) && pb->GetMember(g_strSortField, &mb, &tb))
+        {
+            a = ma;
+            b = mb;
+        }
+    }
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+class CArrayFunction : public CNativeFunction
+{
+public:
+    CArrayFunction(int nIndex, EArrayOp op)
+        : CNativeFunction(nIndex)
+        , m_op(op)
+    {
+    }
+
+    void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
+    {
+        if (ctx.bConstruct)
+        {
+            ReportNativeMessage(ctx, "'%s' being called as a constructor - ignored", true);
+            return;
+        }
+        CArrayData* pData = ArrayOf(ctx.This());
+        if (!pData)
+        {
+            ReportNativeMessage(ctx, "'%s' being called on a non-array object - ignored", true);
+            return;
+        }
+        Invoke(ctx, args, *pData, result);
+        if (result.nType == VALUE_NULL)
+            result.SetUndefined();
+    }
+
+private:
+    static void TooMany(const SNativeContext& ctx)
+    {
+        ReportTooManyArguments(ctx.pPlayer, ctx.Place(), ctx.pMethod);
+    }
+
+    static CStringAndType Arg(const SNativeContext& ctx, const SNativeArgs& args, int i)
+    {
+        return {ArgWide(ctx, args, i), args.pTypes[i]};
+    }
+
+    void Invoke(const SNativeContext& ctx, const SNativeArgs& args, CArrayData& d, SNativeResult& result);
+    void Splice(const SNativeContext& ctx, const SNativeArgs& args, CArrayData& d, SNativeResult& result);
+    void Concat(const SNativeContext& ctx, const SNativeArgs& args, CArrayData& d, SNativeResult& result);
+
+    EArrayOp m_op;
+};
+
+void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, CArrayData& d,
+                            SNativeResult& result)
+{
+    const bool bUtf8 = ctx.Utf8();
+    auto& a = d.m_a;
+    const int n = int(a.size());
+    switch (m_op)
+    {
+    case ARR_LENGTH:
+        if (args.nCount)
+            TooMany(ctx);
+        result.SetInteger(n);
+        break;
+    case ARR_PUSH:
+        for (int i = 0; i < args.nCount; ++i)
+            a.push_back(Arg(ctx, args, i));
+        result.SetInteger(int(a.size()));
+        break;
+    case ARR_POP:
+    case ARR_SHIFT:
+        if (args.nCount)
+            TooMany(ctx);
+        if (a.empty())
+        {
+            result.SetUndefined();
+            break;
+        }
+        {
+            CStringAndType v = m_op == ARR_POP ? a.back() : a.front();
+            a.erase(m_op == ARR_POP ? a.end() - 1 : a.begin());
+            result.SetText(WideToMovieText(v.m_str, bUtf8), v.m_nType);
+        }
+        break;
+    case ARR_UNSHIFT:
+        for (int i = args.nCount; i-- > 0;)
+            a.insert(a.begin(), Arg(ctx, args, i));
+        result.SetInteger(int(a.size()));
+        break;
+    case ARR_REVERSE:
+        if (args.nCount)
+            TooMany(ctx);
+        std::reverse(a.begin(), a.end());
+        result.SetText(RefOf(ctx.This()), VALUE_STRING);
+        break;
+    case ARR_JOIN:
+    {
+        if (args.nCount > 1)
+            break;
+        QString strSep = args.nCount ? WideValueToDisplayText(ArgWide(ctx, args, 0)) : QStringLiteral(",");
+        QString out;
+        for (int i = 0; i < n; ++i)
+        {
+            if (i)
+                out += strSep;
+            QString strText;
+            int nType = VALUE_UNDEFINED;
+            if (ctx.This()->GetMember(QString::number(i), &strText, &nType))
+                out += CArrayData::DisplayElement({strText, nType});
+        }
+        result.SetText(WideToMovieText(out, bUtf8), VALUE_STRING);
+        break;
+    }
+    case ARR_TOSTRING:
+    {
+        if (args.nCount)
+        {
+            TooMany(ctx);
+            break;
+        }
+        QString out;
+        for (int i = 0; i < n; ++i)
+        {
+            if (i)
+                out += u',';
+            out += a[size_t(i)].m_str;
+        }
+        result.SetText(WideToMovieText(out, bUtf8), VALUE_STRING);
+        break;
+    }
+    case ARR_SLICE:
+    {
+        if (args.nCount < 1 || args.nCount > 2)
+        {
+            TooMany(ctx);
+            break;
+        }
+        int32_t nStart = 0, nEnd = n;
+        if (!ArgInteger(ctx, args, 0, &nStart))
+            nStart = 0;
+        if (args.nCount < 2 || !ArgInteger(ctx, args, 1, &nEnd))
+            nEnd = n;
+        nStart = Clamp(nStart, n);
+        nEnd = Clamp(nEnd, n);
+        SObjectInstance* pNew = CreateArrayObject(ctx);
+        for (int i = nStart; i < nEnd; ++i)
+            ArrayOf(pNew)->m_a.push_back(a[size_t(i)]);
+        result.SetText(RefOf(pNew), VALUE_STRING);
+        break;
+    }
+    case ARR_SPLICE:
+        Splice(ctx, args, d, result);
+        break;
+    case ARR_CONCAT:
+        Concat(ctx, args, d, result);
+        break;
+    case ARR_SORT:
+    case ARR_SORTON:
+    {
+        if ((m_op == ARR_SORT && args.nCount > 1) || (m_op == ARR_SORTON && args.nCount != 1))
+        {
+            TooMany(ctx);
+            break;
+        }
+        g_strSortField = m_op == ARR_SORTON ? ArgWide(ctx, args, 0) : QString();
+        g_pSortFunction = m_op == ARR_SORT && args.nCount == 1 ? ArgObject(ctx, args, 0) : nullptr;
+        // A comparison function leaves the order as it was (it is never called).
+        std::stable_sort(a.begin(), a.end(), SortLess);
+        g_pSortFunction = nullptr;
+        result.SetUndefined();
+        break;
+    }
+    }
+}
+
+void CArrayFunction::Splice(const SNativeContext& ctx, const SNativeArgs& args, CArrayData& d,
+                            SNativeResult& result)
+{
+    auto& a = d.m_a;
+    const int n = int(a.size());
+    if (args.nCount < 2)
+    {
+        TooMany(ctx);
+        return;
+    }
+    int32_t nStart = 0, nCount = n;
+    if (!ArgInteger(ctx, args, 0, &nStart))
+        nStart = 0;
+    if (!ArgInteger(ctx, args, 1, &nCount))
+        nCount = n;
+    SObjectInstance* pNew = CreateArrayObject(ctx);
+    int nFrom = Clamp(nStart, n);
+    int nTo = Clamp(int(std::clamp<int64_t>(int64_t(nStart) + nCount, INT32_MIN, INT32_MAX)), n);
+    for (int i = nFrom; i < nTo; ++i)
+        ArrayOf(pNew)->m_a.push_back(a[size_t(i)]);
+    int nAt = Clamp(nStart, n);
+    int nRemove = std::clamp(nCount, 0, n - nAt);
+    a.erase(a.begin() + nAt, a.begin() + nAt + nRemove);
+    for (int i = 2; i < args.nCount; ++i)
+    {
+        int nPos = Clamp(nAt + i - 2, int(a.size()));
+        a.insert(a.begin() + nPos, Arg(ctx, args, i));
+    }
+    result.SetText(RefOf(pNew), VALUE_STRING);
+}
+
+void CArrayFunction::Concat(const SNativeContext& ctx, const SNativeArgs& args, CArrayData& d,
+                            SNativeResult& result)
+{
+    SObjectInstance* pNew = CreateArrayObject(ctx);
+    auto& out = ArrayOf(pNew)->m_a;
+    out = d.m_a;
+    for (int i = 0; i < args.nCount; ++i)
+    {
+        CArrayData* pOther = ArrayOf(ArgObject(ctx, args, i));
+        if (pOther)
+            out.insert(out.end(), pOther->m_a.begin(), pOther->m_a.end());
+        else
+            out.push_back(Arg(ctx, args, i));
+    }
+    result.SetText(RefOf(pNew), VALUE_STRING);
+}
+
+class CArrayConstructor : public CNativeFunction
+{
+public:
+    CArrayConstructor()
+        : CNativeFunction(BUILTIN_ARRAY)
+    {
+    }
+    bool IsConstructor() const override { return true; }
+
+    void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
+    {
+        SObjectInstance* pThis = ctx.This();
+        if (!ctx.bConstruct || !pThis)
+        {
+            result.SetUndefined();
+            ReportNativeMessage(ctx, "'%s' is a constructor function - invalid call", true);
+            return;
+        }
+        static const char* const kMethods[] = {"concat",  "join",   "pop",     "push",   "reverse",
+                                               "shift",   "slice",  "sort",    "sortOn", "splice",
+                                               "unshift", "length", "toString"};
+        for (int i = 0; i < 13; ++i)
+            AddBuiltinMember(pThis, kMethods[i], 72 + i);
+        pThis->SetNativeData(new CArrayData);
+        if (ctx.pClip)
+            pThis->m_pClip = ctx.pClip;
+        result.SetText(SObjectInstance::MakeRef(pThis), VALUE_STRING);
+        int32_t nLength = 0;
+        if (args.nCount == 1 && ArgInteger(ctx, args, 0, &nLength))
+        {
+            // new Array(n): n undefined elements. A huge count from a script is held to what the player
+            // can keep, rather than allocating gigabytes.
+            nLength = std::clamp(nLength, 0, 1 << 20);
+            ArrayOf(pThis)->m_a.assign(size_t(nLength), CStringAndType{QString(), VALUE_UNDEFINED});
+            return;
+        }
+        for (int i = 0; i < args.nCount; ++i)
+            pThis->SetMember(QString::number(i), ArgWide(ctx, args, i), args.pTypes[i]);
+    }
+};
+} // namespace
+
+SObjectInstance* CreateArrayObject(const SNativeContext& ctx)
+{
+    return CreateArrayObject(ctx.pPlayer, ctx.pClip, 0, nullptr, nullptr);
+}
+
+SObjectInstance* CreateArrayObject(SPlayer* pPlayer, SClip* pClip, int nCount, const int* pTypes,
+                                   const std::string* pTexts)
+{
+    BuildBuiltinObjects();
+    auto* pNew = new SObjectInstance;
+    pNew->m_pClip = pClip;
+    SNativeContext ctx;
+    ctx.pPlayer = pPlayer;
+    SObjectInstance* pThis = pNew;
+    ctx.ppThis = &pThis;
+    ctx.pClip = pClip;
+    ctx.pMethod = "Array";
+    ctx.bConstruct = true;
+    SNativeResult result;
+    if (CNativeFunction* pCtor = GetNativeFunction(BUILTIN_ARRAY))
+        pCtor->Call(ctx, SNativeArgs{}, result);
+    // The elements of an array literal are stored as they are, whatever their count.
+    if (CArrayData* pData = ArrayOf(pNew))
+        for (int i = 0; i < nCount; ++i)
+            pData->m_a.push_back({MovieTextToWide(pTexts[i], pPlayer && pPlayer->IsUtf8()), pTypes[i]});
+    return pNew;
+}
+
+void RegisterArrayNatives()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    new CArrayConstructor; // process-wide, like every native
+    for (int i = 0; i < 13; ++i)
+        new CArrayFunction(72 + i, EArrayOp(i));
+}

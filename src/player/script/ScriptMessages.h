@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QString>
+
+class SClip;
+class SPlayer;
+struct SDisplayObject;
+
+// Where a player's script messages, trace output and action trace go: the Debug panel in the program,
+// standard output in the developer tool, a recorder in tests.
+class IScriptOutput
+{
+public:
+    virtual ~IScriptOutput() = default;
+    // bScriptMessage: a composed error or warning (bError tells which); otherwise a plain line.
+    virtual void PostDebugOutput(const QString& strText, bool bScriptMessage, bool bError) = 0;
+    // The debug settings the interpreter copies when it starts a run: the action trace switch and the
+    // verbosity (above 0: every action with the stack).
+    virtual bool IsActionTraceOn() const { return false; }
+    virtual int GetVerbosity() const { return 0; }
+};
+
+// String ids of the script messages.
+enum : unsigned
+{
+    IDS_SCRIPT_UNKNOWN_CLASS = 6003,
+    IDS_SCRIPT_NO_SUCH_MEMBER = 6005,
+    IDS_SCRIPT_NO_TARGET = 6007,
+    IDS_SCRIPT_CANNOT_LOAD_MOVIE = 6010,
+    IDS_SCRIPT_CANNOT_FIND = 6011,
+    IDS_SCRIPT_NAME_IN_USE = 6019,
+    IDS_SCRIPT_LABEL_WHEN_LOADED = 6020,
+    IDS_SCRIPT_TARGET_HINT = 6024,
+    IDS_SCRIPT_BAD_RADIX = 6045,
+    IDS_SCRIPT_BAD_VALUE = 6052,
+    IDS_SCRIPT_BOOLEAN_MEMBER = 6063,
+    IDS_SCRIPT_KEYWORD_NAME = 6065,
+    IDS_SCRIPT_NULL_MEMBER = 6066,
+    IDS_SCRIPT_NUMBER_MEMBER = 6067,
+    IDS_SCRIPT_STRING_MEMBER = 6069,
+    IDS_SCRIPT_UNDEFINED_MEMBER = 6070,
+    IDS_SCRIPT_RECURSION = 6075,
+    IDS_SCRIPT_LEADING_SPACES = 6080,
+    IDS_SCRIPT_NOT_SUPPORTED = 6081,
+    IDS_SCRIPT_VARIABLE_NOT_TARGET = 6180,
+    IDS_SCRIPT_TOO_MANY_ARGS = 6182,
+    IDS_SCRIPT_RESERVED_WORD = 6324,
+    IDS_SCRIPT_CONTINUE = 7203,
+    IDS_SCRIPT_TOO_MANY_TITLE = 7205,
+    IDS_SCRIPT_ERROR_TITLE = 7211,
+    IDS_SCRIPT_IN_STATEMENT = 7275,
+    IDS_SCRIPT_NO_MATH = 7317,
+    IDS_SCRIPT_NO_MOUSE = 7318,
+    IDS_SCRIPT_NO_PHYSICS = 7319,
+    IDS_SCRIPT_REFERENCED_FROM = 7376,
+    IDS_SCRIPT_TOO_MANY_ERRORS = 7437,
+    IDS_SCRIPT_ACTION_LIMIT = 8605
+};
+
+// The statement context quoted after a message: the running statement, its location and an extra text.
+// An empty statement or a single blank means there is none.
+struct SScriptLocation
+{
+    QString strStatement;
+    QString strLocation;
+    QString strExtra;
+};
+SScriptLocation& CurrentScriptLocation();
+
+// Empties the list of posted messages (duplicates are dropped) and the error count.
+void ResetScriptMessages();
+
+void ReportScriptMessage(SPlayer* pPlayer, SDisplayObject* pObject, unsigned nId, const QString& strArg,
+                         bool bError);
+void ReportScriptMessageText(SPlayer* pPlayer, SDisplayObject* pObject, unsigned nId, const char* pArg,
+                             bool bError);
+void ComposeScriptMessage(SPlayer* pPlayer, SDisplayObject* pObject, unsigned nId, const QString& strArg,
+                          unsigned nExtraId, bool bError);
+
+// ---- Ready-made reports (narrow argument in the movie's encoding) ----
+void ReportStringHasNoMember(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportNumberHasNoMember(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportBooleanHasNoMember(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportNullHasNoMember(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportUndefinedHasNoMember(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportCannotFind(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportNameInUse(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportFrameLabelWhenLoaded(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportNoSuchMember(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportTooManyArguments(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportUnknownClass(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportNotSupported(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportRecursionLimit(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportBadValue(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportBadRadix(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportCannotLoadMovie(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportLeadingSpaces(SPlayer* p, SDisplayObject* o, const char* pArg);
+void ReportTargetError(SPlayer* pPlayer, SClip* pClip, SDisplayObject* pObject, const char* pTarget);
+// A ready-made text (no string id) from a native: flag 0 warning, 1 error.
+void ReportNativeWarning(SPlayer* pPlayer, SDisplayObject* pObject, const QString& strText);
+void ReportNativeError(SPlayer* pPlayer, SDisplayObject* pObject, const QString& strText);
+
+// ---- The sink ----
+void PostTraceText(bool bUtf8, const char* pText, bool bScriptMessage, SPlayer* pPlayer, bool bError);
+void PostDebugOutput(const QString& strText, bool bScriptMessage, SPlayer* pPlayer, bool bError);
+// One line of the action trace: "::" and the text.
+void PostActionTraceLine(SPlayer* pPlayer, const QString& strLine);
+// The error posted by the Call action when the call frames run out.
+void PostCallsTooDeepMessage(SPlayer* pPlayer);
+// The action limit's message box; the caller stops the player.
+void ShowActionLimitMessage();

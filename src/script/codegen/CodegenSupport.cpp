@@ -1,0 +1,292 @@
+// The code generator's shared steps: the writer, debug markers, stack balancing, refusals, branches and
+// temporary target switches.
+#include <QStringList>
+
+#include "ScriptCodegen.h"
+#include "foundation/ScriptNames.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/parser/diagnostics/ScriptMessages.h"
+
+// ---- The writer ----
+
+CSwf& Out(CScriptCompileContext& ctx)
+{
+    if (ctx.writer != nullptr)
+    {
+        return *ctx.writer;
+    }
+    // Every emitter of an inactive writer writes nothing and answers 0, so the same compile code serves
+    // the passes that have no writer.
+    static CSwf* s_pIdle = []
+    {
+        auto* pSwf = new CSwf();
+        pSwf->SetActive(false);
+        return pSwf;
+    }();
+    return *s_pIdle;
+}
+
+bool SameName(const CScriptCompileContext& ctx, const QString& a, const char* pszName)
+{
+    return IdentifiersEqualIn(a, QLatin1String(pszName), &ctx);
+}
+
+// ---- Counting and balancing ----
+
+int EmitDebugMarker(CScript& node, CScriptCompileContext& ctx)
+{
+    int n = 0;
+    if (!node.debugMarkerEmitted && !node.debugMarker.isEmpty() && ctx.mode == 0)
+    {
+        CSwf& swf = Out(ctx);
+        n += swf.EmitTraceScriptStart(node.debugMarker);
+        if (swf.WantsUnescapedUrls() && SwfVersionOf(ctx) >= 6)
+        {
+            const QString strGlobal = QStringLiteral("_global");
+            const QString strLine = QStringLiteral("__debugLine");
+            n += swf.BeginStoreMember(strGlobal, strLine);
+            n += swf.PushString(node.debugMarker);
+            n += swf.EmitSetMemberOrVariable(strGlobal, strLine);
+        }
+        // A dry run (inactive writer) emits nothing, so the marker is still to come.
+        node.debugMarkerEmitted = swf.IsActive();
+    }
+    ctx.valuesLeft = 0;
+    return n;
+}
+
+int AdjustValuesLeft(CScriptCompileContext& ctx, int n)
+{
+    if (ctx.mode != 0 || !ctx.ok)
+    {
+        ctx.valuesLeft = n;
+        return 0;
+    }
+    int nCount = 0;
+    CSwf& swf = Out(ctx);
+    while (ctx.valuesLeft > n)
+    {
+        nCount += swf.EmitPop();
+        --ctx.valuesLeft;
+    }
+    while (ctx.valuesLeft < n)
+    {
+        nCount += swf.PushString(QString());
+        ++ctx.valuesLeft;
+    }
+    return nCount;
+}
+
+// ---- Refusals ----
+
+void Refuse(CScriptCompileContext& ctx, const QString& strSource, unsigned nId)
+{
+    SetScriptErrorSource(strSource);
+    SetScriptErrorId(nId);
+    ctx.ok = false;
+}
+
+void RefuseWith(CScriptCompileContext& ctx, const QString& strSource, unsigned nId, const QString& strArg)
+{
+    SetScriptErrorSource(strSource);
+    FormatScriptError(nId, strArg);
+    ctx.ok = false;
+}
+
+bool CheckArgumentCount(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+                        size_t nCount, size_t nMin, size_t nMax)
+{
+    if (nCount >= nMin && nCount <= nMax)
+    {
+        return true;
+    }
+    RefuseWith(ctx, strText, IDS_SCRIPT_ARGUMENT_COUNT, strName);
+    return false;
+}
+
+bool IsConstantNode(CScriptCompileContext& ctx, const CScriptHandle& node)
+{
+    return node.Get() != nullptr && node->IsConstant(&ctx);
+}
+
+CKVValue ConstantOf(CScriptCompileContext& ctx, const CScriptHandle& node)
+{
+    if (node.Get() == nullptr)
+    {
+        return CKVValue();
+    }
+    return node->EvaluateConstant(ctx);
+}
+
+// ---- Branches ----
+
+int IfForward(CScriptCompileContext& ctx, uint32_t& nField)
+{
+    CSwf& swf = Out(ctx);
+    if (!swf.IsActive())
+    {
+        nField = 0;
+        return 0;
+    }
+    nField = swf.EmitIfForward();
+    return 1;
+}
+
+int JumpForward(CScriptCompileContext& ctx, uint32_t& nField)
+{
+    CSwf& swf = Out(ctx);
+    if (!swf.IsActive())
+    {
+        nField = 0;
+        return 0;
+    }
+    nField = swf.EmitJumpForward();
+    return 1;
+}
+
+int IfBackTo(CScriptCompileContext& ctx, uint32_t nLabel)
+{
+    uint32_t nField = 0;
+    const int n = IfForward(ctx, nField);
+    Out(ctx).PatchBranchOffset(nLabel, nField);
+    return n;
+}
+
+int EmitEnumerationDrain(CScriptCompileContext& ctx)
+{
+    // L: Push null, Equals2, Not, If L. Each round pops one name; the null ends it.
+    CSwf& swf = Out(ctx);
+    const uint32_t nLabel = swf.MarkLabel();
+    int n = swf.PushNull();
+    n += swf.EmitEquals2();
+    n += swf.EmitNot();
+    return n + IfBackTo(ctx, nLabel);
+}
+
+// ---- Reads and stores ----
+
+int EmitReadMemberOrVariable(CScriptCompileContext& ctx, const QString& strPath)
+{
+    CSwf& swf = Out(ctx);
+    return IsSwf4(ctx) || strPath.isEmpty() ? swf.EmitGetVariable() : swf.EmitGetMember();
+}
+
+int EmitDeleteMemberOrVariable(CScriptCompileContext& ctx, const QString& strPath)
+{
+    CSwf& swf = Out(ctx);
+    return strPath.isEmpty() ? swf.EmitDelete2() : swf.EmitDelete();
+}
+
+int PushPropertyNumber(CScriptCompileContext& ctx, int nProperty)
+{
+    // Players read property numbers as floats, the form SWF 4 movies have always used.
+    return Out(ctx).PushFloat(float(nProperty));
+}
+
+int PushSlashTargetPath(CScriptCompileContext& ctx, const QString& strPath)
+{
+    return Out(ctx).PushString(ToSlashTargetPath(strPath));
+}
+
+QString PathWithColon(const QString& strPath)
+{
+    const QString strSlash = ToSlashTargetPath(strPath);
+    if (strSlash.isEmpty() || strSlash.endsWith(u':'))
+    {
+        return strSlash;
+    }
+    return strSlash + u':';
+}
+
+// ---- Target switches ----
+
+namespace
+{
+const QString kUnknownTarget = QStringLiteral("?");
+} // namespace
+
+int BeginTemporaryTarget(CScriptCompileContext& ctx)
+{
+    CSwf& swf = Out(ctx);
+    int n = swf.FlushPendingActions();
+    const QString strCurrent = swf.GetCurrentTarget();
+    ctx.temporaryTargets.append(strCurrent);
+    if (strCurrent == kUnknownTarget)
+    {
+        // Known only at run time: keep its _target on the stack for the SetTarget2 that restores it.
+        n += swf.PushOwnPropertyValue(11);
+    }
+    return n;
+}
+
+int EndTemporaryTarget(CScriptCompileContext& ctx)
+{
+    if (ctx.temporaryTargets.isEmpty())
+    {
+        return 0;
+    }
+    CSwf& swf = Out(ctx);
+    const QString strSaved = ctx.temporaryTargets.takeLast();
+    if (strSaved == kUnknownTarget)
+    {
+        return swf.EmitSetTarget2();
+    }
+    if (swf.GetCurrentTarget() == strSaved)
+    {
+        return 0;
+    }
+    return swf.EmitSetTarget(strSaved);
+}
+
+bool NeedsTargetSwitch(CScriptCompileContext& ctx, const QString& strPath)
+{
+    return !strPath.isEmpty() || Out(ctx).GetCurrentTarget() != QString();
+}
+
+bool IsLevelPath(const CScriptCompileContext& ctx, const QString& strPath)
+{
+    return strPath.size() >= 7 && IdentifiersEqualIn(strPath.left(6), QStringLiteral("_level"), &ctx);
+}
+
+int EmitSetTargetPath(CScriptCompileContext& ctx, const QString& strPath)
+{
+    CSwf& swf = Out(ctx);
+    const QString strSlash = ToSlashTargetPath(strPath);
+    const QString strCurrent = swf.GetCurrentTarget();
+    const bool bAbsolute = strSlash.startsWith(u'/') || IsLevelPath(ctx, strSlash);
+    if (strSlash.isEmpty() || bAbsolute || strCurrent.isEmpty())
+    {
+        return strSlash == strCurrent ? 0 : swf.EmitSetTarget(strSlash);
+    }
+    if (strCurrent == kUnknownTarget)
+    {
+        // Relative to a target known only at run time: its _target joined with the path.
+        int n = swf.PushOwnPropertyValue(11);
+        n += swf.PushString(u'/' + strSlash);
+        n += swf.EmitStringAdd();
+        return n + swf.EmitSetTarget2();
+    }
+    const QString strJoined = JoinTargetPath(strCurrent, strSlash, u'/');
+    return strJoined == strCurrent ? 0 : swf.EmitSetTarget(strJoined);
+}
+
+int CompileSetTargetToObject(CScriptCompileContext& ctx, const QString& strPath, const CScriptHandle& object)
+{
+    CSwf& swf = Out(ctx);
+    if (strPath.isEmpty())
+    {
+        return object.Get() != nullptr ? object->CompileSetTarget(ctx) : 0;
+    }
+    if (IsLevelPath(ctx, strPath) || IsSwf4(ctx))
+    {
+        return EmitSetTargetPath(ctx, strPath);
+    }
+    if (object.Get() != nullptr)
+    {
+        return object->CompileSetTarget(ctx);
+    }
+    int n = swf.EmitGetVariableNamed(strPath);
+    n += PushPropertyNumber(ctx, 11);
+    n += swf.EmitGetProperty();
+    return n + swf.EmitSetTarget2();
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QString>
+
+#include "script/parser/compile/ScriptCompileContext.h"
+#include "script/parser/tree/ScriptNodes.h"
+#include "swf/writer/Swf.h"
+
+// Shared ground of the code generator: the writer a compile emits into, the counting and stack
+// balancing steps every node runs, refusals, temporary target switches and the call compiles that the
+// node classes dispatch to.
+
+// String-table ids of the code generator's refusals (texts in script/parser/strings.txt).
+enum CodegenMessageId : unsigned
+{
+    IDS_CODEGEN_NO_ARRAY_INITIALISER_SWF4 = 7077,
+    IDS_CODEGEN_NO_ARRAY_METHODS_SWF4 = 7078,
+    IDS_CODEGEN_NO_BITWISE_SWF4 = 7079,
+    IDS_CODEGEN_NO_CONSTRUCTOR_SWF4 = 7080,
+    IDS_CODEGEN_NO_DATE_METHODS_SWF4 = 7081,
+    IDS_CODEGEN_NO_FOR_IN_SWF4 = 7082,
+    IDS_CODEGEN_NO_FUNCTIONS_SWF4 = 7083,
+    IDS_CODEGEN_NO_OBJECT_INITIALISER_SWF4 = 7084,
+    IDS_CODEGEN_NO_KEY_METHODS_SWF4 = 7085,
+    IDS_CODEGEN_NO_FRAME_LABEL_IN_WAIT = 7086,
+    IDS_CODEGEN_SWF5_METHOD = 7087,
+    IDS_CODEGEN_SWF6_METHOD = 7088,
+    IDS_CODEGEN_SWF7_METHOD = 7512,
+};
+
+// ---- The writer ----
+
+// The context's writer, or an inactive one that emits nothing when the context has none.
+CSwf& Out(CScriptCompileContext& ctx);
+// The SWF version the compile targets; a compile without writer counts as the latest version.
+inline int SwfVersionOf(const CScriptCompileContext& ctx)
+{
+    return ctx.writer != nullptr ? ctx.writer->GetVersion() : 7;
+}
+inline bool IsSwf4(const CScriptCompileContext& ctx)
+{
+    return SwfVersionOf(ctx) < 5;
+}
+inline bool IsCollecting(const CScriptCompileContext& ctx)
+{
+    return ctx.mode != 0;
+}
+bool SameName(const CScriptCompileContext& ctx, const QString& a, const char* pszName);
+
+// ---- Counting and balancing ----
+
+// The first step of every compile operation: the node's position marker, once per node.
+int EmitDebugMarker(CScript& node, CScriptCompileContext& ctx);
+// Pops or pads (empty strings) until the stack holds n values of the node.
+int AdjustValuesLeft(CScriptCompileContext& ctx, int n);
+
+// ---- Refusals: error source, first message, ok cleared ----
+
+void Refuse(CScriptCompileContext& ctx, const QString& strSource, unsigned nId);
+void RefuseWith(CScriptCompileContext& ctx, const QString& strSource, unsigned nId, const QString& strArg);
+
+// ---- Branches (each answers the actions it started) ----
+
+int IfForward(CScriptCompileContext& ctx, uint32_t& nField);
+int JumpForward(CScriptCompileContext& ctx, uint32_t& nField);
+// A backward If to an earlier label.
+int IfBackTo(CScriptCompileContext& ctx, uint32_t nLabel);
+// Pops the rest of a for-in enumeration up to and including its terminating null.
+int EmitEnumerationDrain(CScriptCompileContext& ctx);
+
+// ---- Reads and stores that have no single writer operation ----
+
+// The read that finishes PushMemberReference: GetMember when the path names an object.
+int EmitReadMemberOrVariable(CScriptCompileContext& ctx, const QString& strPath);
+int EmitDeleteMemberOrVariable(CScriptCompileContext& ctx, const QString& strPath);
+int PushPropertyNumber(CScriptCompileContext& ctx, int nProperty);
+int PushSlashTargetPath(CScriptCompileContext& ctx, const QString& strPath);
+// SWF 4: the path with ":" appended unless empty or already ending with it.
+QString PathWithColon(const QString& strPath);
+
+// ---- Target switches ----
+
+// Records the current target and, when it is known only at run time, pushes its _target so that the
+// switch back can restore it. Always paired with EndTemporaryTarget.
+int BeginTemporaryTarget(CScriptCompileContext& ctx);
+int EndTemporaryTarget(CScriptCompileContext& ctx);
+bool NeedsTargetSwitch(CScriptCompileContext& ctx, const QString& strPath);
+// A literal path becomes the current target (relative paths combined with the current one); nothing
+// when it is current already.
+int EmitSetTargetPath(CScriptCompileContext& ctx, const QString& strPath);
+int CompileSetTargetToObject(CScriptCompileContext& ctx, const QString& strPath, const CScriptHandle& object);
+bool IsLevelPath(const CScriptCompileContext& ctx, const QString& strPath);
+
+// ---- Calls ----
+
+int CompileGlobalCall(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+                      const CScriptHandleArray& aArgs);
+int CompileMethodCall(CScriptCompileContext& ctx, const QString& strText, const QString& strObjectName,
+                      const CScriptHandle& object, const QString& strMethod, const CScriptHandleArray& aArgs);
+int CompileCallOnExpression(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& callee,
+                            const CScriptHandleArray& aArgs);
+int CompilePlainCall(CScriptCompileContext& ctx, const QString& strName, const CScriptHandleArray& aArgs);
+int CompileGenericMethodCall(CScriptCompileContext& ctx, const CScriptHandle& object,
+                             const QString& strMethod, const CScriptHandleArray& aArgs);
+int CompileFirstArgumentMethodCall(CScriptCompileContext& ctx, const QString& strName,
+                                   const CScriptHandleArray& aArgs);
+int CompileUserFunctionCall(CScriptCompileContext& ctx, const QString& strName,
+                            const CScriptHandleArray& aArgs);
+int CompileGlobalCallInTarget(CScriptCompileContext& ctx, const QString& strText,
+                              const QString& strObjectName, const CScriptHandle& object,
+                              const QString& strName, const CScriptHandleArray& aArgs);
+// The method argument of the loading built-ins: 0 none, 1 GET, 2 POST, -1 not acceptable.
+int ParseGetPostArgument(CScriptCompileContext& ctx, const CScriptHandle& argument);
+// Arguments with CompileValue from the last to the first.
+int CompileArgumentsReversed(CScriptCompileContext& ctx, const CScriptHandleArray& aArgs, size_t nFirst = 0);
+
+int CompileMathFunction(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+                        const CScriptHandleArray& aArgs, bool* pbMatched);
+int CompileStringFunction(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+                          const CScriptHandleArray& aArgs, bool* pbMatched);
+int CompileStringMethod(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& object,
+                        const QString& strName, const CScriptHandleArray& aArgs, bool* pbMatched);
+int CompileArrayInitialiser(CScriptCompileContext& ctx, const QString& strText,
+                            const CScriptHandleArray& aArgs);
+int CompileObjectInitialiser(CScriptCompileContext& ctx, const QString& strText,
+                             const CScriptHandleArray& aArgs);
+int CompileConstructorCall(CScriptCompileContext& ctx, const QString& strText,
+                           const CScriptHandleArray& aArgs);
+int CompileKeyMethod(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& object,
+                     const QString& strName, const CScriptHandleArray& aArgs);
+int CompileArrayMethod(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& object,
+                       const QString& strName, const CScriptHandleArray& aArgs, bool* pbMatched);
+int CompileGotoSceneFrame(CScriptCompileContext& ctx, const QString& strName, const QString& strScene,
+                          const CScriptHandle& frame, bool bPlay, bool bWait, int nSkip);
+int CompileUrlFunction(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+                       const CScriptHandleArray& aArgs, bool* pbMatched);
+int CompileIsNear(CScriptCompileContext& ctx, const CScriptHandle& clipA, const CScriptHandle& clipB,
+                  const CScriptHandle& tolerance1, const CScriptHandle& tolerance2, bool bRectangle);
+
+// Whether the count is one of the allowed ones; refuses with 6044 (the name) when not.
+bool CheckArgumentCount(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+                        size_t nCount, size_t nMin, size_t nMax);
+// Constant helpers over EvaluateConstant.
+bool IsConstantNode(CScriptCompileContext& ctx, const CScriptHandle& node);
+CKVValue ConstantOf(CScriptCompileContext& ctx, const CScriptHandle& node);

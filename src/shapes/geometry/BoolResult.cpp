@@ -1,0 +1,449 @@
+#include <cmath>
+#include <vector>
+
+#include "shapes/geometry/BoolOps.h"
+
+// Building the result of an operation from two chains whose intersections are found: each intersection
+// is marked with the direction the traversal leaves it in, the rings are traced through the
+// intersections, rings without intersections are kept or dropped by containment, and rings that touch
+// themselves are split.
+
+namespace
+{
+bool HasIntersection(const CBoolPolygon& ring)
+{
+    for (CBoolVertex* v = ring.First(); v;)
+    {
+        if (v->bIntersection)
+        {
+            return true;
+        }
+        v = v->pNext;
+        if (v == ring.First())
+        {
+            break;
+        }
+    }
+    return false;
+}
+
+// The chain a + b, either of which may be empty (a first ring without vertex), which is then freed.
+CBoolPolygon* Concatenate(CBoolPolygon* a, CBoolPolygon* b)
+{
+    if (!a || !a->First())
+    {
+        delete a;
+        return b;
+    }
+    if (!b || !b->First())
+    {
+        delete b;
+        return a;
+    }
+    a->AppendChain(b);
+    return a;
+}
+
+// Flips the direction at each intersection of a ring, starting with the given one.
+void MarkRing(CBoolPolygon& ring, bool bValue)
+{
+    for (CBoolVertex* v = ring.First(); v;)
+    {
+        if (v->bIntersection)
+        {
+            v->bForward = bValue;
+            v->bVisited = false;
+            bValue = !bValue;
+        }
+        v = v->pNext;
+        if (v == ring.First())
+        {
+            break;
+        }
+    }
+}
+
+// A copy of a vertex for an output ring, with the edge data of the way it is left.
+void AppendCopy(CBoolPolygon& out, const CBoolVertex& v, bool bForward)
+{
+    CBoolVertex* c = out.AppendVertex(v.pt, v.nVertexType);
+    c->bIntersection = v.bIntersection;
+    if (bForward)
+    {
+        c->edge = v.edge;
+    }
+    else if (v.pPrev)
+    {
+        c->edge = v.pPrev->edge.Reversed();
+    }
+    c->edge.pSource = nullptr;
+}
+
+// Traces one output ring from an unvisited intersection of ring R.
+CBoolPolygon* Trace(CBoolVertex* pStart, bool bRingOpen, bool bGroup, size_t nLimit)
+{
+    auto* pOut = new CBoolPolygon;
+    pOut->SetStartsGroup(bGroup);
+    CBoolVertex* pCur = pStart;
+    size_t nAppended = 0;
+    for (;;)
+    {
+        pCur->SetVisited();
+        const bool bForward = pCur->bForward;
+        CBoolVertex* v = pCur;
+        for (;;)
+        {
+            AppendCopy(*pOut, *v, bForward);
+            CBoolVertex* pNext = bForward ? v->pNext : v->pPrev;
+            if (!pNext || ++nAppended > nLimit)
+            {
+                pOut->MakeOpen(); // the walk ran off the end of an open outline
+                return pOut;
+            }
+            v = pNext;
+            if (v->bIntersection && (!v->bVisited || v == pStart || v->pNeighbour == pStart))
+            {
+                break;
+            }
+        }
+        if (v == pStart || v->pNeighbour == pStart)
+        {
+            return pOut; // back at the first source vertex: closed
+        }
+        if (bRingOpen)
+        {
+            CBoolVertex* c = pOut->AppendVertex(v->pt, v->nVertexType);
+            c->bIntersection = true;
+            v->SetVisited();
+            pOut->MakeOpen();
+            return pOut;
+        }
+        if (!v->pNeighbour)
+        {
+            pOut->MakeOpen();
+            return pOut;
+        }
+        pCur = v->pNeighbour;
+        if (pCur == pStart)
+        {
+            return pOut;
+        }
+    }
+}
+
+// The first unvisited intersection of a ring, searched from its second vertex on, the first last.
+CBoolVertex* FirstUnvisited(const CBoolPolygon& ring)
+{
+    CBoolVertex* pFirst = ring.First();
+    if (!pFirst)
+    {
+        return nullptr;
+    }
+    for (CBoolVertex* v = pFirst->pNext; v && v != pFirst; v = v->pNext)
+    {
+        if (v->bIntersection && !v->bVisited)
+        {
+            return v;
+        }
+    }
+    return (pFirst->bIntersection && !pFirst->bVisited) ? pFirst : nullptr;
+}
+
+int CountVertices(const CBoolPolygon& ring)
+{
+    int n = 0;
+    for (CBoolVertex* v = ring.First(); v;)
+    {
+        ++n;
+        v = v->pNext;
+        if (v == ring.First())
+        {
+            break;
+        }
+    }
+    return n;
+}
+} // namespace
+
+// ---- Touching vertices ----
+
+namespace
+{
+bool IsDegenerateLoop(CBoolVertex* pLoop, int nCount)
+{
+    if (nCount == 1)
+    {
+        const SBoolEdgeData& e = pLoop->edge;
+        if (e.nCount < 2)
+        {
+            return true;
+        }
+        const double d = e.aControl[0].GetLineDistanceSquared(pLoop->pt, e.aControl[1]);
+        return d <= 0.0001;
+    }
+    if (nCount == 2)
+    {
+        const SBoolEdgeData& a = pLoop->edge;
+        const SBoolEdgeData& b = pLoop->pNext->edge;
+        if (a.nCount == 0 && b.nCount == 0)
+        {
+            return true;
+        }
+        if (a.nCount == b.nCount)
+        {
+            const SBoolEdgeData r = b.Reversed();
+            for (int i = 0; i < a.nCount; ++i)
+            {
+                if (a.aControl[i].GetDistance(r.aControl[i]) >= 0.01)
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+struct SBoolTouching
+{
+    // Cuts the loops of a ring that returns to one of its earlier vertices out into rings of their own.
+    static void Split(CBoolPolygon* pRing, bool bGroup)
+    {
+        if (!pRing->First() || pRing->IsOpen())
+        {
+            return;
+        }
+        CBoolVertex* pFirst = pRing->First();
+        for (CBoolVertex* p = pFirst->pNext; p && p != pRing->First();)
+        {
+            CBoolVertex* r = nullptr;
+            for (CBoolVertex* w = pRing->First(); w != p; w = w->pNext)
+            {
+                if (w->pt.GetDistance(p->pt) < 0.01)
+                {
+                    r = w;
+                    break;
+                }
+            }
+            if (!r)
+            {
+                p = p->pNext;
+                continue;
+            }
+            // The loop r -> ... -> p leaves the ring: r continues with p's outgoing edge, and p closes the
+            // loop with r's former outgoing edge.
+            CBoolVertex* pAfterP = p->pNext;
+            CBoolVertex* pAfterR = r->pNext;
+            const SBoolEdgeData edgeR = r->edge;
+            r->edge = p->edge;
+            r->pNext = pAfterP;
+            pAfterP->pPrev = r;
+            p->edge = edgeR;
+            p->pNext = pAfterR;
+            pAfterR->pPrev = p;
+            auto* pLoop = new CBoolPolygon;
+            pLoop->SetStartsGroup(bGroup);
+            Adopt(*pLoop, p);
+            Recount(*pRing);
+            if (IsDegenerateLoop(p, pLoop->GetCount()))
+            {
+                delete pLoop;
+            }
+            else
+            {
+                pLoop->AppendChain(pRing->DetachNext());
+                pRing->AppendChain(pLoop);
+            }
+            p = pAfterP;
+        }
+    }
+
+    static void Adopt(CBoolPolygon& ring, CBoolVertex* pFirst)
+    {
+        ring.m_pFirst = pFirst;
+        Recount(ring);
+    }
+
+    static void Recount(CBoolPolygon& ring) { ring.m_nCount = CountVertices(ring); }
+};
+
+// ---- The result ----
+
+CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, bool bGroup)
+{
+    if (nOp < 0 || nOp > 7)
+    {
+        return new CBoolPolygon;
+    }
+    if (nOp == BOOL_EXCLUDE_OVERLAPS)
+    {
+        CBoolPolygon* a = BuildResult(p, q, BOOL_SUBTRACT, false);
+        return Concatenate(a, BuildResult(q, p, BOOL_SUBTRACT, false));
+    }
+    if (nOp == BOOL_SLICE)
+    {
+        CBoolPolygon* a = BuildResult(p, q, BOOL_INTERSECT, true);
+        a->SetStartsGroup(true);
+        p->SetStartsGroup(true);
+        q->SetStartsGroup(true);
+        CBoolPolygon* b = BuildResult(p, q, BOOL_SUBTRACT, true);
+        b->SetStartsGroup(true);
+        CBoolPolygon* c = BuildResult(q, p, BOOL_SUBTRACT, true);
+        c->SetStartsGroup(true);
+        return Concatenate(Concatenate(a, b), c);
+    }
+    if (nOp == BOOL_CUT)
+    {
+        CBoolPolygon* a = BuildResult(p, q, BOOL_CUT_SIDE_A, false);
+        CBoolPolygon* b = BuildResult(p, q, BOOL_CUT_SIDE_B, false);
+        b->SetStartsGroup(true);
+        return Concatenate(a, b);
+    }
+    const bool k = !(nOp == BOOL_UNION || nOp == BOOL_SUBTRACT);
+    const bool l = nOp != BOOL_UNION;
+    for (CBoolPolygon* r = p; r; r = r->m_pNext)
+    {
+        if (!r->First())
+        {
+            continue;
+        }
+        const bool bStart = nOp == BOOL_CUT_SIDE_A ? !k
+                            : nOp == BOOL_CUT_SIDE_B ? k
+                                                     : (ContainsPoint(q, r->First()->pt) ? !k : k);
+        MarkRing(*r, bStart);
+    }
+    const bool bFirstClosed = p->First() && !p->IsOpen();
+    for (CBoolPolygon* s = q; s; s = s->m_pNext)
+    {
+        if (!s->First())
+        {
+            continue;
+        }
+        const bool bInside = ContainsPoint(p, s->First()->pt);
+        MarkRing(*s, l == !bInside);
+        if (s->IsOpen() && bFirstClosed)
+        {
+            // An open path across a closed shape: its ends lie outside, so its first and last pieces are
+            // not part of any output ring.
+            CBoolVertex* pFirstX = nullptr;
+            CBoolVertex* pLastX = nullptr;
+            for (CBoolVertex* v = s->First(); v; v = v->pNext)
+            {
+                if (v->bIntersection)
+                {
+                    pFirstX = pFirstX ? pFirstX : v;
+                    pLastX = v;
+                }
+            }
+            if (pFirstX && !pFirstX->bForward)
+            {
+                pFirstX->SetVisited();
+            }
+            if (pLastX && !pLastX->bVisited && pLastX->bForward)
+            {
+                pLastX->SetVisited();
+            }
+        }
+    }
+    size_t nLimit = 16;
+    for (CBoolPolygon* r : {p, q})
+    {
+        for (; r; r = r->m_pNext)
+        {
+            nLimit += size_t(CountVertices(*r)) * 2;
+        }
+    }
+    CBoolPolygon* pResult = nullptr;
+    auto add = [&pResult](CBoolPolygon* pRing) {
+        if (!pResult)
+        {
+            pResult = pRing;
+        }
+        else
+        {
+            pResult->AppendChain(pRing);
+        }
+    };
+    for (CBoolPolygon* r = p; r && r->First(); r = r->m_pNext)
+    {
+        if (!HasIntersection(*r))
+        {
+            bool bKeep = false;
+            switch (nOp)
+            {
+            case BOOL_UNION:
+            case BOOL_CUT_SIDE_A:
+                bKeep = true;
+                break;
+            case BOOL_SUBTRACT:
+                bKeep = !ContainsPoint(q, r->First()->pt);
+                break;
+            case BOOL_INTERSECT:
+                bKeep = r->m_pPartner ||
+                        (ContainsPoint(q, r->First()->pt) && !(q->First() && ContainsPoint(r, q->First()->pt)));
+                break;
+            default:
+                bKeep = r->m_pPartner != nullptr;
+                break;
+            }
+            if (bKeep)
+            {
+                CBoolPolygon* c = r->Copy();
+                c->m_pKeep.reset();
+                add(c);
+            }
+            continue;
+        }
+        for (CBoolVertex* pStart = FirstUnvisited(*r); pStart; pStart = FirstUnvisited(*r))
+        {
+            add(Trace(pStart, r->IsOpen(), bGroup, nLimit));
+        }
+    }
+    for (CBoolPolygon* s = q; s && s->First(); s = s->m_pNext)
+    {
+        if (s->m_pPartner || HasIntersection(*s))
+        {
+            continue;
+        }
+        const bool c = ContainsPoint(p, s->First()->pt);
+        if ((nOp == BOOL_UNION && !c) || (nOp != BOOL_UNION && c))
+        {
+            CBoolPolygon* pCopy = s->Copy();
+            pCopy->m_pKeep.reset();
+            if (pResult)
+            {
+                pCopy->SetStartsGroup(false);
+            }
+            add(pCopy);
+        }
+    }
+    // Empty rings go; for every operation but the union, rings that touch themselves are split.
+    CBoolPolygon* pClean = nullptr;
+    for (CBoolPolygon* r = pResult; r;)
+    {
+        CBoolPolygon* pNext = r->DetachNext();
+        if (!r->First())
+        {
+            delete r;
+        }
+        else if (!pClean)
+        {
+            pClean = r;
+        }
+        else
+        {
+            pClean->AppendChain(r);
+        }
+        r = pNext;
+    }
+    if (nOp != BOOL_UNION)
+    {
+        for (CBoolPolygon* r = pClean; r; r = r->m_pNext)
+        {
+            SBoolTouching::Split(r, bGroup);
+        }
+    }
+    return pClean ? pClean : new CBoolPolygon;
+}

@@ -1,0 +1,428 @@
+#include <cfloat>
+#include <cmath>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "foundation/DoublePointArray.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillSolid.h"
+#include "shapes/geometry/BoolPolygon.h"
+#include "shapes/tests/ShapeTestUtil.h"
+
+namespace
+{
+using Points = std::vector<QPoint>;
+
+std::unique_ptr<CShapeCore> PolygonShape(const std::vector<Points>& contours)
+{
+    auto shape = std::make_unique<CShapeCore>(0);
+    auto* pLayer = new CShapeWithStyle;
+    shape->AddShapeWithStyle(pLayer);
+    pLayer->GetFills().AddStyle(new CFillSolid(nullptr, CColor(255, 0, 0, 255)), true);
+    for (const Points& pts : contours)
+    {
+        pLayer->AddMoveTo(pts[0].x(), pts[0].y());
+        for (size_t i = 1; i <= pts.size(); ++i)
+        {
+            pLayer->AddEdge(pts[i % pts.size()], 0, 1, 0);
+        }
+    }
+    return shape;
+}
+
+Points Square(int x, int y, int s)
+{
+    return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}};
+}
+
+// The outline of a ring as a polyline, curves flattened.
+std::vector<CDoublePoint> Polyline(const CBoolPolygon& ring)
+{
+    std::vector<CDoublePoint> out;
+    for (CBoolVertex* v = ring.First(); v && v->pNext;)
+    {
+        CDoublePointArray curve;
+        curve.Add(v->pt);
+        for (int i = 0; i < v->edge.nCount; ++i)
+        {
+            curve.Add(v->edge.aControl[i]);
+        }
+        curve.Add(v->pNext->pt);
+        CDoublePointArray flat;
+        curve.Flatten(flat, 0.05, nullptr, DBL_MAX);
+        for (int i = 0; i + 1 < flat.GetSize(); ++i)
+        {
+            out.push_back(flat[i]);
+        }
+        v = v->pNext;
+        if (v == ring.First())
+        {
+            break;
+        }
+    }
+    return out;
+}
+
+double SignedArea(const std::vector<CDoublePoint>& p)
+{
+    double a = 0.0;
+    for (size_t i = 0; i < p.size(); ++i)
+    {
+        a += p[i].x * p[(i + 1) % p.size()].y - p[i].y * p[(i + 1) % p.size()].x;
+    }
+    return a / 2.0;
+}
+
+bool Inside(const std::vector<CDoublePoint>& poly, const CDoublePoint& pt)
+{
+    bool b = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+    {
+        if ((poly[i].y > pt.y) != (poly[j].y > pt.y) &&
+            pt.x < (poly[j].x - poly[i].x) * (pt.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
+        {
+            b = !b;
+        }
+    }
+    return b;
+}
+
+// The even-odd area of the rings of a chain (from a ring up to the next group when asked).
+double ChainArea(const CBoolPolygon* pChain, bool bOneGroup = false)
+{
+    std::vector<std::vector<CDoublePoint>> rings;
+    for (const CBoolPolygon* r = pChain; r; r = r->Next())
+    {
+        if (bOneGroup && r != pChain && r->StartsGroup())
+        {
+            break;
+        }
+        if (r->First() && !r->IsOpen())
+        {
+            rings.push_back(Polyline(*r));
+        }
+    }
+    double a = 0.0;
+    for (size_t i = 0; i < rings.size(); ++i)
+    {
+        // A ring lies in another when most of its vertices do: vertices shared by touching rings are
+        // on both boundaries.
+        int nDepth = 0;
+        for (size_t j = 0; j < rings.size(); ++j)
+        {
+            int nIn = 0;
+            for (const CDoublePoint& pt : rings[i])
+            {
+                nIn += (j != i && Inside(rings[j], pt)) ? 1 : 0;
+            }
+            nDepth += 2 * nIn > int(rings[i].size()) ? 1 : 0;
+        }
+        a += (nDepth % 2 ? -1.0 : 1.0) * std::fabs(SignedArea(rings[i]));
+    }
+    return a;
+}
+
+int RingCount(const CBoolPolygon* pChain)
+{
+    int n = 0;
+    for (const CBoolPolygon* r = pChain; r; r = r->Next())
+    {
+        n += r->First() ? 1 : 0;
+    }
+    return n;
+}
+
+int GroupCount(const CBoolPolygon* pChain)
+{
+    int n = 0;
+    for (const CBoolPolygon* r = pChain; r; r = r->Next())
+    {
+        n += (r == pChain || r->StartsGroup()) && r->First() ? 1 : 0;
+    }
+    return n;
+}
+
+struct SResult
+{
+    std::unique_ptr<CBoolPolygon> p, q, result;
+};
+
+SResult Combine(const CShapeCore& a, const CShapeCore& b, int nOp)
+{
+    SResult r;
+    r.p.reset(CBoolPolygon::FromShape(a, nullptr));
+    r.q.reset(CBoolPolygon::FromShape(b, nullptr));
+    r.result.reset(CBoolPolygon::Combine(r.p.get(), r.q.get(), nOp));
+    return r;
+}
+} // namespace
+
+TEST(CBoolPolygon, OverlappingSquares)
+{
+    const auto a = PolygonShape({Square(0, 0, 100)});
+    const auto b = PolygonShape({Square(50, 50, 100)});
+    struct SCase
+    {
+        const char* name;
+        int nOp;
+        double dArea;
+        int nRings;
+    };
+    const SCase cases[] = {{"union", BOOL_UNION, 17500, 1},
+                           {"intersect", BOOL_INTERSECT, 2500, 1},
+                           {"subtract", BOOL_SUBTRACT, 7500, 1},
+                           {"exclude overlaps", BOOL_EXCLUDE_OVERLAPS, 15000, 2}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SResult r = Combine(*a, *b, c.nOp);
+        EXPECT_NEAR(ChainArea(r.result.get()), c.dArea, 0.01);
+        EXPECT_EQ(RingCount(r.result.get()), c.nRings);
+        // The operands are left as they were built.
+        EXPECT_EQ(r.p->GetCount(), 4);
+        EXPECT_EQ(r.q->GetCount(), 4);
+    }
+}
+
+TEST(CBoolPolygon, SliceMakesThreeGroups)
+{
+    const auto a = PolygonShape({Square(0, 0, 100)});
+    const auto b = PolygonShape({Square(50, 50, 100)});
+    const SResult r = Combine(*a, *b, BOOL_SLICE);
+    ASSERT_EQ(GroupCount(r.result.get()), 3);
+    std::vector<double> areas;
+    for (const CBoolPolygon* g = r.result.get(); g; g = g->Next())
+    {
+        if (g == r.result.get() || g->StartsGroup())
+        {
+            areas.push_back(ChainArea(g, true));
+        }
+    }
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 2500, 0.01);
+    EXPECT_NEAR(areas[1], 7500, 0.01);
+    EXPECT_NEAR(areas[2], 7500, 0.01);
+}
+
+TEST(CBoolPolygon, RingsWithoutIntersections)
+{
+    const auto big = PolygonShape({Square(0, 0, 300)});
+    const auto small = PolygonShape({Square(100, 100, 50)});
+    const auto far = PolygonShape({Square(1000, 0, 100)});
+    EXPECT_NEAR(ChainArea(Combine(*big, *small, BOOL_SUBTRACT).result.get()), 90000 - 2500, 0.01);
+    EXPECT_EQ(RingCount(Combine(*big, *small, BOOL_SUBTRACT).result.get()), 2);
+    EXPECT_NEAR(ChainArea(Combine(*big, *small, BOOL_INTERSECT).result.get()), 2500, 0.01);
+    EXPECT_NEAR(ChainArea(Combine(*big, *far, BOOL_UNION).result.get()), 100000, 0.01);
+    EXPECT_EQ(RingCount(Combine(*big, *far, BOOL_INTERSECT).result.get()), 0);
+    // A small ring of q inside p is dropped by the union; the same ring as p stays beside q's ring.
+    EXPECT_EQ(RingCount(Combine(*big, *small, BOOL_UNION).result.get()), 1);
+    EXPECT_EQ(RingCount(Combine(*small, *big, BOOL_UNION).result.get()), 2);
+}
+
+TEST(CBoolPolygon, IdenticalRingsAreNotIntersected)
+{
+    const auto a = PolygonShape({Square(0, 0, 100)});
+    const auto b = PolygonShape({{{0, 100}, {100, 100}, {100, 0}, {0, 0}}}); // the same, the other way round
+    for (const int nOp : {int(BOOL_UNION), int(BOOL_INTERSECT)})
+    {
+        SCOPED_TRACE(nOp);
+        const SResult r = Combine(*a, *b, nOp);
+        EXPECT_EQ(RingCount(r.result.get()), 1);
+        EXPECT_NEAR(ChainArea(r.result.get()), 10000, 0.01);
+    }
+}
+
+TEST(CBoolPolygon, DegenerateContactsAreNudgedAway)
+{
+    struct SCase
+    {
+        const char* name;
+        Points a, b;
+        int nOp;
+        double dArea;
+    };
+    const SCase cases[] = {
+        {"shared edge, union", Square(0, 0, 100), Square(100, 0, 100), BOOL_UNION, 20000},
+        {"shared edge, intersect", Square(0, 0, 100), Square(100, 0, 100), BOOL_INTERSECT, 0},
+        {"vertex on an edge", Square(0, 0, 100), {{100, 50}, {200, 0}, {200, 100}}, BOOL_UNION, 15000},
+        {"crossing at vertices", Square(0, 0, 100), {{50, 0}, {100, 50}, {50, 100}, {0, 50}}, BOOL_SUBTRACT, 5000},
+        {"collinear overlap", Square(0, 0, 100), Square(50, 0, 100), BOOL_INTERSECT, 5000},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto a = PolygonShape({c.a});
+        const auto b = PolygonShape({c.b});
+        const SResult r = Combine(*a, *b, c.nOp);
+        EXPECT_NEAR(ChainArea(r.result.get()), c.dArea, 0.5);
+    }
+}
+
+TEST(CBoolPolygon, CurvedEdges)
+{
+    // A circle of radius 100 about (100, 100) against the square of its lower right quarter.
+    auto circle = std::make_unique<CShapeCore>(0);
+    auto* pLayer = new CShapeWithStyle;
+    circle->AddShapeWithStyle(pLayer);
+    pLayer->AddEllipse(0, 0, 200, 200, 0, 1, 0);
+    const auto quarter = PolygonShape({Square(100, 100, 150)});
+    const double dCircle = ChainArea(std::unique_ptr<CBoolPolygon>(CBoolPolygon::FromShape(*circle, nullptr)).get());
+    EXPECT_NEAR(dCircle, M_PI * 10000, 120.0); // control points on whole twips: a little smaller
+    const SResult r = Combine(*circle, *quarter, BOOL_INTERSECT);
+    EXPECT_NEAR(ChainArea(r.result.get()), dCircle / 4, 5.0);
+    const SResult s = Combine(*circle, *quarter, BOOL_SUBTRACT);
+    EXPECT_NEAR(ChainArea(s.result.get()), dCircle * 3 / 4, 5.0);
+    // Written back into a shape the result keeps its curves.
+    CShapeCore out;
+    out.AddShapeWithStyle(new CShapeWithStyle);
+    EXPECT_EQ(CBoolPolygon::WriteToShape(s.result.get(), out, nullptr), nullptr);
+    int nCurved = 0;
+    for (const CShapeRecord* p : out.GetFirstLayer()->GetRecords())
+    {
+        nCurved += (p->IsEdge() && !p->IsStraight()) ? 1 : 0;
+    }
+    EXPECT_EQ(nCurved, 3); // the lower right arc went with the square
+    const std::unique_ptr<CBoolPolygon> back(CBoolPolygon::FromShape(out, nullptr));
+    EXPECT_NEAR(ChainArea(back.get()), dCircle * 3 / 4, 10.0);
+}
+
+TEST(CBoolPolygon, CutWithAnOpenStroke)
+{
+    const auto square = PolygonShape({Square(0, 0, 100)});
+    auto stroke = std::make_unique<CShapeCore>(0);
+    auto* pLayer = new CShapeWithStyle;
+    stroke->AddShapeWithStyle(pLayer);
+    pLayer->AddMoveTo(30, -50);
+    pLayer->AddEdge(QPoint(30, 150), 1, 0, 0);
+    const SResult r = Combine(*square, *stroke, BOOL_CUT);
+    ASSERT_EQ(GroupCount(r.result.get()), 2);
+    std::vector<double> areas;
+    for (const CBoolPolygon* g = r.result.get(); g; g = g->Next())
+    {
+        if (g == r.result.get() || g->StartsGroup())
+        {
+            areas.push_back(ChainArea(g, true));
+        }
+    }
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 3000, 0.01);
+    EXPECT_NEAR(areas[1], 7000, 0.01);
+}
+
+TEST(CBoolPolygon, UnknownOperationAndContainment)
+{
+    const auto a = PolygonShape({Square(0, 0, 100)});
+    const SResult r = Combine(*a, *a, 8);
+    EXPECT_EQ(r.result->First(), nullptr);
+    std::unique_ptr<CBoolPolygon> p(CBoolPolygon::FromShape(*a, nullptr));
+    EXPECT_TRUE(p->ContainsPoint(CDoublePoint(50, 50)));
+    EXPECT_FALSE(p->ContainsPoint(CDoublePoint(150, 50)));
+    EXPECT_FALSE(p->ContainsPoint(CDoublePoint(-20000000, 50)));
+    EXPECT_TRUE(p->ContainsPoint(CDoublePoint(50, 0.5)));
+}
+
+TEST(CBoolPolygon, SelfTouchingResultsAreSplit)
+{
+    // Two squares meeting at one corner, subtracted from a square around both: the remainder touches
+    // itself at that corner... the pieces of a slice are split there.
+    const auto a = PolygonShape({{{0, 0}, {200, 0}, {200, 200}, {0, 200}}});
+    const auto b = PolygonShape({{{-10, -10}, {100, -10}, {100, 100}, {210, 100}, {210, 210}, {100, 210}, {100, 100},
+                                  {-10, 100}}});
+    const SResult r = Combine(*a, *b, BOOL_INTERSECT);
+    EXPECT_NEAR(ChainArea(r.result.get()), 20000, 1.0);
+    EXPECT_EQ(RingCount(r.result.get()), 2);
+}
+
+// Random polygons with collinear, repeated and crossing points: every operation must return, and for
+// simple convex operands the areas must agree: |A u B| = |A| + |B| - |A n B|, |A - B| = |A| - |A n B|.
+TEST(CBoolPolygon, RandomOperandsNeverBreak)
+{
+    const int nRounds = bztest_shapes::QuickMode() ? 60 : 2000;
+    std::mt19937 rng(77);
+    for (int r = 0; r < nRounds; ++r)
+    {
+        std::uniform_int_distribution<int> count(3, 12);
+        std::uniform_int_distribution<int> grid(0, r % 2 ? 6 : 400);
+        auto randomPolygon = [&] {
+            Points pts;
+            const int n = count(rng);
+            for (int i = 0; i < n; ++i)
+            {
+                pts.emplace_back(grid(rng) * (r % 2 ? 50 : 1), grid(rng) * (r % 2 ? 50 : 1));
+            }
+            return pts;
+        };
+        const Points pa = randomPolygon();
+        const Points pb = randomPolygon();
+        std::ostringstream s;
+        for (const Points* p : {&pa, &pb})
+        {
+            s << "{";
+            for (const QPoint& q : *p)
+            {
+                s << "{" << q.x() << ", " << q.y() << "}, ";
+            }
+            s << "} ";
+        }
+        SCOPED_TRACE(s.str());
+        const auto a = PolygonShape({pa});
+        const auto b = PolygonShape({pb});
+        for (int nOp = 0; nOp <= 7; ++nOp)
+        {
+            const SResult res = Combine(*a, *b, nOp);
+            CShapeCore out;
+            out.AddShapeWithStyle(new CShapeWithStyle);
+            for (CBoolPolygon* g = res.result.get(); g;)
+            {
+                g = CBoolPolygon::WriteToShape(g, out, nullptr);
+            }
+        }
+    }
+}
+
+TEST(CBoolPolygon, RandomConvexOperandsAgreeOnAreas)
+{
+    const int nRounds = bztest_shapes::QuickMode() ? 40 : 1000;
+    std::mt19937 rng(5);
+    auto convex = [&rng] {
+        std::uniform_real_distribution<double> centre(200, 800), radius(50, 400), phase(0, 6.28);
+        const double cx = centre(rng), cy = centre(rng), rad = radius(rng), ph = phase(rng);
+        Points pts;
+        for (int i = 0; i < 7; ++i)
+        {
+            const double t = ph + i * 2 * M_PI / 7;
+            pts.push_back(CDoublePoint(cx + rad * std::cos(t), cy + rad * std::sin(t)).ToPoint());
+        }
+        return pts;
+    };
+    for (int r = 0; r < nRounds; ++r)
+    {
+        const Points pa = convex();
+        const Points pb = convex();
+        std::ostringstream s;
+        for (const Points* p : {&pa, &pb})
+        {
+            s << "{";
+            for (const QPoint& q : *p)
+            {
+                s << "{" << q.x() << ", " << q.y() << "}, ";
+            }
+            s << "} ";
+        }
+        SCOPED_TRACE(s.str());
+        const auto a = PolygonShape({pa});
+        const auto b = PolygonShape({pb});
+        const double da = ChainArea(std::unique_ptr<CBoolPolygon>(CBoolPolygon::FromShape(*a, nullptr)).get());
+        const double db = ChainArea(std::unique_ptr<CBoolPolygon>(CBoolPolygon::FromShape(*b, nullptr)).get());
+        const double dUnion = ChainArea(Combine(*a, *b, BOOL_UNION).result.get());
+        const double dInter = ChainArea(Combine(*a, *b, BOOL_INTERSECT).result.get());
+        const double dSub = ChainArea(Combine(*a, *b, BOOL_SUBTRACT).result.get());
+        // A ring of p wholly inside q stays beside q's ring in a union (a hole under even-odd filling).
+        const bool bPInsideQ = std::fabs(dInter - da) < 1.0;
+        ASSERT_NEAR(dUnion, bPInsideQ ? db - da : da + db - dInter, 1.0) << "round " << r;
+        ASSERT_NEAR(dSub, da - dInter, 1.0) << "round " << r;
+    }
+}
