@@ -10,6 +10,7 @@
 
 class CArchive;
 class CBrivoDoc;
+class QImage;
 class CContentList;
 class CExportSettingsObj;
 class CGuideLine;
@@ -162,6 +163,20 @@ public:
     void UpdatePanels();
     void RefreshPanels();
 
+    // ---- New movie and scenes ----
+    // Makes this movie a new, empty movie: defaults, an empty library, the placeholder picture and
+    // the symbol editor in the direct-editing list. It holds no scene until ResetScenes.
+    void InitNewMovie();
+    CBrivoObj* ResetScenes();
+    CBrivoObj* AddNewScene();
+    // The name for a scene about to be added: the count of scenes decides, not the names in use.
+    QString GetNextSceneName() const;
+    void CreatePlaceholderResources();
+    void EnsureContentList();
+    // Shared with every user of the placeholder; null until a new movie is set up.
+    const std::shared_ptr<const QImage>& GetPlaceholderPixels() const { return m_pPlaceholderPixels; }
+    const std::shared_ptr<const QImage>& GetPlaceholderMedia() const { return m_pPlaceholderMedia; }
+
     // ---- Queries of the edit commands ----
     CBrivoObj* GetCurrentSymbol();
     CBrivoObj* GetOpenTimelineContainer();
@@ -213,6 +228,8 @@ private:
     int m_nUndoLimitHint = 2000;
     SSnapshotContext* m_pSnapshotContext = nullptr;
     CSwf* m_pCurrentSwf = nullptr; // not owned
+    std::shared_ptr<const QImage> m_pPlaceholderPixels;
+    std::shared_ptr<const QImage> m_pPlaceholderMedia;
 };
 
 // The preview-frame mode of files before version 30, which their scene records set while they load.

@@ -275,7 +275,12 @@ void CSymbolObj::DeleteContents()
         m_pVideoStandIn = nullptr;
     }
     ClearScriptObjects();
-    m_effectList.DeleteAllChildren();
+    // The member lists end here, while the parent chain still stands: a symbol whose deletion was
+    // deferred may outlive its parent, and a list emptied only in its own destructor would ask its
+    // owner's freed parent for the movie.
+    m_effectList.DeleteContents();
+    m_eventList.DeleteContents();
+    m_exportEventList.DeleteContents();
 }
 
 void CSymbolObj::OnLoaded()

@@ -85,7 +85,8 @@ void CPasswordRecord::Load(CArchive& ar)
 bool CPasswordRecord::IsUnlocked()
 {
     IPasswordList& list = PasswordList();
-    if (m_nKnownGeneration != list.GetGeneration())
+    // Generation 0 (a new or loaded record) always checks, whatever generation the list is at.
+    if (m_nKnownGeneration == 0 || m_nKnownGeneration != list.GetGeneration())
     {
         m_bKnown = !HasPassword() || list.Contains(m_aDigest);
         m_nKnownGeneration = list.GetGeneration();

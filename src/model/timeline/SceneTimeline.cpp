@@ -499,6 +499,7 @@ int CSceneObj::SplitIntoScenes(bool bDryRun)
         SSpan span;
     };
     std::vector<SGroup> aAccepted;
+    SSpan rest; // the remainder's span, which stays in this scene
     size_t i = 0;
     while (i < aChildren.size())
     {
@@ -515,6 +516,7 @@ int CSceneObj::SplitIntoScenes(bool bDryRun)
         }
         if (g.nLast + 1 >= aChildren.size())
         {
+            rest = g.span;
             break; // the remainder
         }
         if (!aAccepted.empty() && g.span.nStart > aAccepted.back().span.nStart)
@@ -599,7 +601,8 @@ int CSceneObj::SplitIntoScenes(bool bDryRun)
         nPreviousStart = g.span.nStart;
         --nNumber;
     }
-    const SSpan rest{0, nFrames};
+    // The remainder counts from frame 0 and ends where its own objects disappear.
+    rest.nStart = 0;
     renumber(this, rest, rest.nEnd - nPreviousStart + 1);
     return nCount;
 }
