@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
+#include "effects/EffectObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
 #include "foundation/CrtRand.h"
@@ -543,4 +544,83 @@ TEST(CSymbolObjBounds, GroupBoundsUniteTheirPlacedChildrenAndHitTestsFollowThem)
         SCOPED_TRACE(c.pszName);
         EXPECT_EQ(pGroup->HitTest(0, c.pt, true), c.bHit);
     }
+}
+
+TEST(CButtonObjRecord, ASchemaThreeButtonNumbersItsChildrenAndUsesItsBoundingBox)
+{
+    CButtonObj source(nullptr);
+    for (const char* pszName : {"first", "second", "third"})
+    {
+        AddNamed<CSymbolObj>(&source, pszName);
+    }
+    // The symbol part, then the button fields of that version: the menu byte, the automatic Hit
+    // state and the bounding-box switch.
+    const Bytes bytes = Write(
+        [&](CArchive& ar)
+        {
+            source.CSymbolObj::Serialize(ar);
+            ar << uint8_t(3) << uint8_t(1) << int32_t(0) << int32_t(1);
+        });
+    CButtonObj loaded(nullptr);
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    loaded.Serialize(ar);
+    EXPECT_EQ(ar.GetRemaining(), 0u);
+    EXPECT_TRUE(loaded.GetTrackAsMenu());
+    EXPECT_TRUE(loaded.GetUseBoundingBox());
+    EXPECT_FALSE(loaded.GetAutoOverState());
+    EXPECT_FALSE(loaded.GetAutoDownState());
+    EXPECT_FALSE(loaded.GetAutoHitState());
+    EXPECT_FALSE(loaded.GetShowAllStates());
+    for (int n = CButtonObj::STATE_UP; n <= CButtonObj::STATE_DOWN; ++n)
+    {
+        ASSERT_NE(loaded.GetStateChild(n), nullptr) << n;
+    }
+    EXPECT_EQ(loaded.GetStateChild(CButtonObj::STATE_UP)->GetName(), QStringLiteral("first"));
+    EXPECT_EQ(loaded.GetStateChild(CButtonObj::STATE_DOWN)->GetName(), QStringLiteral("third"));
+}
+
+TEST(CButtonObjRecord, TheCurrentRecordKeepsTheAutomaticStates)
+{
+    CButtonObj button(nullptr);
+    button.CreateDefaultStates();
+    button.SetAutoDownState(false);
+    button.SetShowAllStates(true);
+    button.SetUseBoundingBox(true);
+    const Bytes bytes = Write([&](CArchive& ar) { ar.WriteObject(&button); });
+    CButtonObj* pLoaded = ReadBack<CButtonObj>(bytes);
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_TRUE(pLoaded->GetAutoOverState());
+    EXPECT_FALSE(pLoaded->GetAutoDownState());
+    EXPECT_TRUE(pLoaded->GetAutoHitState());
+    EXPECT_TRUE(pLoaded->GetShowAllStates());
+    EXPECT_TRUE(pLoaded->GetUseBoundingBox());
+    EXPECT_NE(pLoaded->GetStateChild(CButtonObj::STATE_DOWN), nullptr);
+    EXPECT_EQ(pLoaded->GetStateChild(CButtonObj::STATE_OVER), nullptr);
+    EXPECT_TRUE(TreesEqual(&button, pLoaded));
+    CBrivoObj::DeleteObject(pLoaded);
+}
+
+TEST(CSymbolObjPlacement, AFrameTakesThePlacementOfTheEffectAtIt)
+{
+    CSceneObj scene(nullptr);
+    auto* pSymbol = AddNamed<CSymbolObj>(&scene, "moving");
+    pSymbol->SetMatrix(Placement(0, 0, 1));
+    auto* pMove = new CEffectTransform(&pSymbol->GetEffectList());
+    pMove->SetStartFrame(2);
+    pMove->SetFrameCount(5);
+    pMove->SetStartMatrix(Placement(0, 0, 1));
+    pMove->SetEndMatrix(Placement(400, 0, 1));
+    pMove->SetStartColorTransform(CColorTransform());
+    const CColorTransform faded(128, 256, 256, 256, 0, 0, 0, 0);
+    pMove->SetEndColorTransform(faded);
+    pSymbol->AddEffect(pMove);
+
+    EXPECT_DOUBLE_EQ(pSymbol->GetMatrixAtFrame(0).GetTranslation().x, 0.0);
+    const double xMiddle = pSymbol->GetMatrixAtFrame(4).GetTranslation().x;
+    EXPECT_GT(xMiddle, 0.0);
+    EXPECT_LT(xMiddle, 400.0);
+    EXPECT_DOUBLE_EQ(pSymbol->GetMatrixAtFrame(10).GetTranslation().x, 400.0);
+    EXPECT_EQ(pSymbol->GetColorTransformAtFrame(10), faded);
+    EXPECT_TRUE(pSymbol->GetColorTransformAtFrame(0).IsIdentity());
 }
