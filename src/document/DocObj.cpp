@@ -188,8 +188,11 @@ void CDocObj::DeleteContents()
     }
     MarkBeingDeleted();
     SetDeletingContents(true);
-    m_directEditChildren.RemoveAll();
+    // The direct-editing list owns its symbol editor as the movie owns its scenes.
     m_directEditSelection.RemoveAll();
+    m_bDirectEditing = true;
+    DestroyChildren();
+    m_bDirectEditing = false;
     CBrivoObj::DeleteContents();
     if (m_pContentList)
     {

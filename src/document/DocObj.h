@@ -11,9 +11,11 @@
 
 class CArchive;
 class CBrivoDoc;
+class QImage;
 class CContentList;
 class CExportSettingsObj;
 class CGuideLine;
+class CSwf;
 struct CMovieSettings;
 struct SDocLoadState;
 struct SMovieSwfState;
@@ -128,6 +130,9 @@ public:
     bool IsComponentScriptRunning() const { return m_bComponentScriptRunning; }
     void SetComponentScriptRunning(bool b) { m_bComponentScriptRunning = b; }
     bool IsDirectEditing() const { return m_bDirectEditing; }
+    // The writer of the generation under way; null while the movie is not generated.
+    CSwf* GetCurrentSwf() const { return m_pCurrentSwf; }
+    void SetCurrentSwf(CSwf* pSwf) { m_pCurrentSwf = pSwf; }
     void SetDirectEditing(bool b) { m_bDirectEditing = b; }
     CBrivoObj* GetEditedContainer();
     CBrivoObj* FindLibraryItem(const QString& strName, const CRuntimeClass* pClass);
@@ -159,6 +164,20 @@ public:
     void UpdateViews();
     void UpdatePanels();
     void RefreshPanels();
+
+    // ---- New movie and scenes ----
+    // Makes this movie a new, empty movie: defaults, an empty library, the placeholder picture and
+    // the symbol editor in the direct-editing list. It holds no scene until ResetScenes.
+    void InitNewMovie();
+    CBrivoObj* ResetScenes();
+    CBrivoObj* AddNewScene();
+    // The name for a scene about to be added: the count of scenes decides, not the names in use.
+    QString GetNextSceneName() const;
+    void CreatePlaceholderResources();
+    void EnsureContentList();
+    // Shared with every user of the placeholder; null until a new movie is set up.
+    const std::shared_ptr<const QImage>& GetPlaceholderPixels() const { return m_pPlaceholderPixels; }
+    const std::shared_ptr<const QImage>& GetPlaceholderMedia() const { return m_pPlaceholderMedia; }
 
     // ---- Queries of the edit commands ----
     CBrivoObj* GetCurrentSymbol();
@@ -253,6 +272,9 @@ private:
     int m_nUndoLimitHint = 2000;
     SSnapshotContext* m_pSnapshotContext = nullptr;
     std::unique_ptr<SMovieSwfState> m_pSwfState;
+    CSwf* m_pCurrentSwf = nullptr; // not owned
+    std::shared_ptr<const QImage> m_pPlaceholderPixels;
+    std::shared_ptr<const QImage> m_pPlaceholderMedia;
 };
 
 // The preview-frame mode of files before version 30, which their scene records set while they load.

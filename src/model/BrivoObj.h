@@ -16,7 +16,10 @@
 #include "foundation/SmartHandle.h"
 
 class CArchive;
+class CColorTransform;
 class CDocObj;
+class CDoublePoint;
+class CMatrix3;
 class CKVScope;
 class CBitsJPEG;
 class CGradient;
@@ -448,6 +451,30 @@ public:
     bool IsSerializing() const { return m_bSerializing; }
     int GetExpandedFlag() const { return m_nExpanded; }
     std::vector<uint8_t>& CachedTagBytes() { return m_aCachedTagBytes; }
+
+    // ---- Placement along the tree and symbol operations over the selection ----
+    // (defined with the symbols, src/model/symbol/)
+    CMatrix3 AccumulateMatrix(bool bIncludeDocument, bool bStopAtOpenSprite, bool bUseDrag);
+    CMatrix3 GetMatrixToContainer(bool bStopAtOpenSprite);
+    CMatrix3 GetWorldMatrix(bool bUseDrag);
+    CColorTransform GetAccumulatedColorTransform(bool bStopAtOpenSprite);
+    CDoublePoint MapPointByLocalMatrix(const CDoublePoint& pt);
+    CDoublePoint GetOriginOnStage();
+    static void ScaleBy(CBrivoObj* pObject, double fx, double fy);
+    static void ScaleToSize(CBrivoObj* pObject, double dWidthPx, double dHeightPx);
+    void PropagateReferenceAnchor(CBrivoObj* pMaster, int nCode, const CDoublePoint& pt, bool bSyncFirst);
+    CBrivoObj* GetEditableSymbol();
+    bool UngroupSelection(bool bSkipReadonly);
+    bool ConvertSelectionToButtons(int a, int b, bool bSkipReadonly);
+    bool BreakSelectionIntoLetters(bool bSkipReadonly);
+    bool BreakSelectionIntoShapes(bool bSkipReadonly);
+    bool BreakSelectionIntoPieces(const int* aValues9, bool bSkipReadonly);
+    void DeleteEffectsOfSelection();
+    bool SelectionHasEffectsOrEvents();
+    bool SelectionHasEffects();
+    bool SelectionHasEvents();
+    bool SelectionHasTransformed();
+    bool SelectionHasAudio();
 
     // ---- Deferred deletion ----
     static void DeleteObject(CBrivoObj* pNode);

@@ -192,6 +192,21 @@ bool CSwf::IsTraceAllowed() const
 
 // ---- Generation ----
 
+namespace
+{
+int g_nGenerationPass = 0;
+}
+
+int CSwf::GetGenerationPass()
+{
+    return g_nGenerationPass;
+}
+
+void CSwf::BumpGenerationPass()
+{
+    ++g_nGenerationPass;
+}
+
 bool CSwf::Generate()
 {
     if (!m_bActive)
@@ -199,6 +214,7 @@ bool CSwf::Generate()
         return false;
     }
     m_bActionOverflow = false;
+    BumpGenerationPass();
     try
     {
         if (m_pDocument != nullptr)

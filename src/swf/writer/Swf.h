@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <QByteArray>
@@ -336,6 +337,24 @@ public:
     void SetOriginOffsetB(const CDoublePoint& pt) { m_originOffsetB = pt; }
     const CDoublePoint& GetOriginOffsetA() const { return m_originOffsetA; }
     const CDoublePoint& GetOriginOffsetB() const { return m_originOffsetB; }
+
+    // ---- Generation state that placed objects read ----
+    // With the output flag clear, placements are remembered by the objects but not written.
+    bool IsOutputOn() const { return m_bOutputOn; }
+    void SetOutputOn(bool b) { m_bOutputOn = b; }
+    // Objects that lie wholly off the stage may be left out (the movie's option).
+    bool GetCullOption() const { return m_bCullOffStage; }
+    void SetCullOption(bool b) { m_bCullOffStage = b; }
+    // Objects whose placement is written again even when it did not change; the first one counts.
+    const std::vector<const void*>& GetForcedObjects() const { return m_aForcedObjects; }
+    void SetForcedObjects(std::vector<const void*> a) { m_aForcedObjects = std::move(a); }
+    // Character ids already defined in this output.
+    bool IsInCharacterTable(uint16_t nId) const { return m_definedIds.count(nId) != 0; }
+    void AddToCharacterTable(uint16_t nId) { m_definedIds.insert(nId); }
+    // The process-wide generation pass: one more for every generation, so that objects know when
+    // their per-generation state is stale.
+    static int GetGenerationPass();
+    static void BumpGenerationPass();
 
     // ---- Position and patching in the current segment ----
     // The byte length, or with bInBytes false the position in bits (pending bits included).
@@ -894,6 +913,12 @@ protected:
     std::vector<uint32_t> m_aSections;
     uint32_t m_nTotalLength = 0;
     uint32_t m_nFileSize = 0;
+
+    // ---- Generation state ----
+    bool m_bOutputOn = true;
+    bool m_bCullOffStage = false;
+    std::vector<const void*> m_aForcedObjects; // not owned
+    std::set<uint16_t> m_definedIds;
 
     // ---- Placement ----
     CMatrix3 m_currentMatrix;                // applied to everything placed

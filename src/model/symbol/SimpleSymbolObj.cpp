@@ -1,0 +1,335 @@
+// The simple symbol: local placement, bounds cache and anchors. The writing of placements into a
+// generated movie is in SimpleSymbolPlacement.cpp.
+#include "SimpleSymbolObj.h"
+
+#include "foundation/Exceptions.h"
+#include "swf/writer/Swf.h"
+
+IMPLEMENT_SERIAL(CSimpleSymbolObj, CBrivoObj, VERSIONABLE_SCHEMA | 1)
+
+namespace
+{
+int g_nGeometryCounter = 0;
+} // namespace
+
+int CSimpleSymbolObj::GetGeometryCounter()
+{
+    return g_nGeometryCounter;
+}
+
+void CSimpleSymbolObj::BumpGeometryCounter()
+{
+    ++g_nGeometryCounter;
+}
+
+// ---- Life ----
+
+CSimpleSymbolObj::CSimpleSymbolObj()
+{
+    ConstructLocal();
+}
+
+CSimpleSymbolObj::CSimpleSymbolObj(CBrivoObj* pParent)
+    : CBrivoObj(pParent)
+{
+    ConstructLocal();
+}
+
+CSimpleSymbolObj::CSimpleSymbolObj(const CSimpleSymbolObj& source, CBrivoObj* pParent)
+    : CBrivoObj(pParent)
+{
+    ConstructLocal();
+    CopyFrom(source);
+}
+
+CSimpleSymbolObj::~CSimpleSymbolObj() = default;
+
+void CSimpleSymbolObj::ConstructLocal()
+{
+    m_placeInfo = CPlaceInfo();
+    m_nPassStamp = CSwf::GetGenerationPass() - 1;
+    m_nBoundsStamp = 0;
+    ResetLocal(true);
+}
+
+void CSimpleSymbolObj::ResetLocal(bool bReleaseScriptObjects)
+{
+    CBrivoObj::Reset(bReleaseScriptObjects);
+    m_nBoundsValid = 0;
+    m_nBoundsFrame = 0;
+    m_bCullOffStage = true;
+    m_nBoundsStamp = g_nGeometryCounter - 1;
+    m_localMatrix.SetIdentity();
+    m_colorTransform.SetIdentity();
+    m_placeInfo = CPlaceInfo();
+}
+
+void CSimpleSymbolObj::Reset(bool bReleaseScriptObjects)
+{
+    ResetLocal(bReleaseScriptObjects);
+}
+
+void CSimpleSymbolObj::CopyFrom(const CSimpleSymbolObj& source)
+{
+    if (&source == this)
+    {
+        return;
+    }
+    CBrivoObj::CopyFrom(source);
+    m_nBoundsValid = 0;
+    m_nBoundsFrame = 0;
+    m_nBoundsStamp = g_nGeometryCounter - 1;
+    SetLocalMatrix(source.GetLocalMatrix());
+    CSimpleSymbolObj::SetColorTransform(source.GetColorTransform());
+    m_placeInfo = source.m_placeInfo;
+    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA1].SetIdentity();
+    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2].SetIdentity();
+    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA1].SetIdentity();
+    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2].SetIdentity();
+}
+
+bool CSimpleSymbolObj::IsEqual(const CBrivoObj* pOther) const
+{
+    if (pOther == this)
+    {
+        return true;
+    }
+    const auto* p = DynamicDowncast<CSimpleSymbolObj>(pOther);
+    return p && CBrivoObj::IsEqual(pOther) && m_localMatrix == p->m_localMatrix &&
+           m_colorTransform == p->m_colorTransform;
+}
+
+// ---- Placement ----
+
+void CSimpleSymbolObj::SetLocalMatrix(const CMatrix3& m)
+{
+    m_localMatrix = m;
+    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m;
+    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m;
+}
+
+void CSimpleSymbolObj::SetColorTransform(const CColorTransform& c)
+{
+    m_colorTransform = c;
+    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_LOCAL] = c;
+    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW] = c;
+}
+
+void CSimpleSymbolObj::RefreshPlacementCopies()
+{
+    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
+    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
+    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_LOCAL] = m_colorTransform;
+    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW] = m_colorTransform;
+}
+
+CSimpleSymbolObj* CSimpleSymbolObj::SymbolOf(CBrivoObj* pNode)
+{
+    return pNode ? static_cast<CSimpleSymbolObj*>(pNode->FindSimpleSymbolAncestor()) : nullptr;
+}
+
+// ---- Bounds ----
+
+void CSimpleSymbolObj::MarkBoundsStale()
+{
+    m_nBoundsStamp = g_nGeometryCounter - 1;
+}
+
+CDoubleRect CSimpleSymbolObj::GetBounds(int nMode, bool bWhole, bool bExtra)
+{
+    if (m_nBoundsStamp != g_nGeometryCounter)
+    {
+        m_nBoundsValid = 0;
+        m_nBoundsFrame = 0;
+    }
+    if (nMode != 0)
+    {
+        if (!(m_nBoundsValid & BV_FRAME) || m_nBoundsFrame != nMode)
+        {
+            m_rcFrameBounds = ComputeBounds(nMode, bExtra);
+            m_nBoundsValid |= BV_FRAME;
+            m_nBoundsFrame = nMode;
+            m_nBoundsStamp = g_nGeometryCounter;
+        }
+        return m_rcFrameBounds;
+    }
+    if (!bWhole)
+    {
+        if (!(m_nBoundsValid & BV_WHOLE))
+        {
+            m_rcWholeBounds = ComputeBounds(0, bExtra);
+            m_nBoundsValid |= BV_WHOLE;
+            m_nBoundsStamp = g_nGeometryCounter;
+        }
+        return m_rcWholeBounds;
+    }
+    if (bExtra)
+    {
+        if (!(m_nBoundsValid & BV_EXTRA))
+        {
+            m_rcExtraBounds = ComputeBounds(0, true);
+            m_nBoundsValid |= BV_EXTRA;
+            m_nBoundsStamp = g_nGeometryCounter;
+        }
+        return m_rcExtraBounds;
+    }
+    const bool bMultiLayer = IsMultiLayerShape();
+    if (((m_nBoundsValid & BV_MULTILAYER) != 0) != bMultiLayer)
+    {
+        m_nBoundsValid &= static_cast<uint8_t>(~BV_PLAIN);
+    }
+    if (!(m_nBoundsValid & BV_PLAIN))
+    {
+        m_rcPlainBounds = ComputeBounds(0, false);
+        m_nBoundsValid = static_cast<uint8_t>((m_nBoundsValid | BV_PLAIN) & ~BV_MULTILAYER);
+        if (bMultiLayer)
+        {
+            m_nBoundsValid |= BV_MULTILAYER;
+        }
+        m_nBoundsStamp = g_nGeometryCounter;
+    }
+    return m_rcPlainBounds;
+}
+
+CDoubleRect CSimpleSymbolObj::ComputeBounds(int, bool)
+{
+    return CDoubleRect();
+}
+
+CDoublePoint CSimpleSymbolObj::GetAnchorPointOfRect(int nAnchor, const CDoubleRect& rc)
+{
+    if (nAnchor < 1 || nAnchor > 9)
+    {
+        return CDoublePoint(0, 0);
+    }
+    const int nColumn = (nAnchor - 1) % 3;
+    const int nRow = (nAnchor - 1) / 3;
+    const double x[3] = {rc.GetLeft(), (rc.GetLeft() + rc.GetRight()) / 2, rc.GetRight()};
+    const double y[3] = {rc.GetTop(), (rc.GetTop() + rc.GetBottom()) / 2, rc.GetBottom()};
+    return CDoublePoint(x[nColumn], y[nRow]);
+}
+
+CDoublePoint CSimpleSymbolObj::GetAnchorPointIn(int nAnchor, const CDoubleRect& rc)
+{
+    if (nAnchor == 10)
+    {
+        return GetCustomReferencePoint() + GetAnchorPointOfRect(5, rc);
+    }
+    return GetAnchorPointOfRect(nAnchor, rc);
+}
+
+CDoublePoint CSimpleSymbolObj::GetAnchorPoint(int nAnchor)
+{
+    if (nAnchor == 0)
+    {
+        return CDoublePoint(0, 0);
+    }
+    return GetAnchorPointIn(nAnchor, GetBounds(0, true, false));
+}
+
+// ---- Generation state ----
+
+void CSimpleSymbolObj::PrepareForPass(CSwf*, bool)
+{
+    if (m_nPassStamp == CSwf::GetGenerationPass())
+    {
+        return;
+    }
+    m_nPassStamp = CSwf::GetGenerationPass();
+    m_bCullOffStage = true;
+    m_placeInfo = CPlaceInfo();
+    m_placeInfo.m_nPassState = 0;
+    RefreshPlacementCopies();
+}
+
+void CSimpleSymbolObj::PushPlaceInfo(bool bReset)
+{
+    if (static_cast<size_t>(m_nPlaceInfoDepth) >= m_aPlaceInfoStack.size())
+    {
+        m_aPlaceInfoStack.resize(m_nPlaceInfoDepth + 1);
+    }
+    m_aPlaceInfoStack[m_nPlaceInfoDepth++] = m_placeInfo;
+    if (!bReset)
+    {
+        return;
+    }
+    m_placeInfo.m_nDepth = 0;
+    m_placeInfo.m_bPlaced = false;
+    m_placeInfo.m_nNextDepth = 1;
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSimpleSymbolObj* p = SymbolOf(GetChildren().GetNext(pos)))
+        {
+            p->PushPlaceInfo(false);
+        }
+    }
+}
+
+void CSimpleSymbolObj::PopPlaceInfo(bool bRecursive)
+{
+    if (bRecursive)
+    {
+        for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+        {
+            if (CSimpleSymbolObj* p = SymbolOf(GetChildren().GetNext(pos)))
+            {
+                p->PopPlaceInfo(false);
+            }
+        }
+    }
+    const int nIndex = m_nPlaceInfoDepth - 1;
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_aPlaceInfoStack.size())
+    {
+        throw CInvalidArgException();
+    }
+    m_nPlaceInfoDepth = nIndex;
+    m_placeInfo = m_aPlaceInfoStack[nIndex];
+}
+
+void CSimpleSymbolObj::ResetPassStamp()
+{
+    m_nPassStamp = CSwf::GetGenerationPass() - 1;
+}
+
+bool CSimpleSymbolObj::HasCharacter() const
+{
+    return m_placeInfo.m_nCharacterId > 0 || m_placeInfo.m_nSecondCharacterId > 0 ||
+           m_placeInfo.m_nOwnCharacterId > 0;
+}
+
+bool CSimpleSymbolObj::IsPlacedOnDisplay() const
+{
+    return HasCharacter() && (m_placeInfo.m_bPlaced || m_placeInfo.m_bOwnPlaced);
+}
+
+bool CSimpleSymbolObj::IsOwnCharacterPlaced() const
+{
+    return m_placeInfo.m_bOwnPlaced && m_placeInfo.m_nOwnCharacterId > 0 && m_placeInfo.m_nDepth > 0;
+}
+
+bool CSimpleSymbolObj::HasDrawableContent()
+{
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        CSimpleSymbolObj* p = SymbolOf(GetChildren().GetNext(pos));
+        if (p && p->HasDrawableContent())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSimpleSymbolObj::IsReadyToPlace(CSwf* pSwf)
+{
+    if (IsFlattenable(pSwf) && IsAnonymous())
+    {
+        return CanWriteChildrenFlattened();
+    }
+    return HasCharacter();
+}
+
+bool CSimpleSymbolObj::EnsureDefined(CSwf* pSwf, int nVariant)
+{
+    return HasCharacter() || WriteDefinition(pSwf, 0, nVariant);
+}

@@ -1,0 +1,662 @@
+// The symbol's life: construction, reset, copy, equality, end of life, names and small accessors.
+#include "SymbolObj.h"
+
+#include "document/ContentList.h"
+#include "document/DocObj.h"
+#include "effects/EffectObj.h"
+#include "foundation/Archive.h"
+#include "foundation/File.h"
+#include "foundation/LoadFailObjs.h"
+#include "foundation/MessageService.h"
+#include "foundation/Profile.h"
+#include "foundation/ScriptNames.h"
+#include "foundation/StringTable.h"
+#include "model/ModelServices.h"
+#include "script/parser/words/ScriptWords.h"
+#include "script/statements/EventObj.h"
+
+IMPLEMENT_SERIAL(CSymbolObj, CSimpleSymbolObj, VERSIONABLE_SCHEMA | CSymbolObj::kSchema)
+
+uint32_t GetDefaultOutlineColor()
+{
+    static const uint32_t nColor =
+        uint32_t(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("HighlightColor"), 0xFF804F));
+    return nColor;
+}
+
+// ---- Construction ----
+
+CSymbolObj::CSymbolObj()
+    : m_eventList(this)
+    , m_exportEventList(this)
+    , m_effectList(this)
+{
+    ResetContents(true);
+}
+
+CSymbolObj::CSymbolObj(CBrivoObj* pParent)
+    : CSimpleSymbolObj(pParent)
+    , m_eventList(this)
+    , m_exportEventList(this)
+    , m_effectList(this)
+{
+    ResetContents(true);
+}
+
+CSymbolObj::CSymbolObj(const CSymbolObj& source, CBrivoObj* pParent)
+    : CSimpleSymbolObj(pParent)
+    , m_eventList(this)
+    , m_exportEventList(this)
+    , m_effectList(this)
+{
+    ResetContents(true);
+    CopyFrom(source, true);
+}
+
+CSymbolObj::~CSymbolObj()
+{
+    if (!AreContentsDeleted())
+    {
+        DeleteContents();
+    }
+    m_handlesObject.Reset();
+    m_aHandleObjects.clear();
+}
+
+void CSymbolObj::Reset(bool bReleaseScriptObjects)
+{
+    ResetContents(bReleaseScriptObjects);
+}
+
+void CSymbolObj::ResetContents(bool bReleaseScriptObjects)
+{
+    ResetLocal(bReleaseScriptObjects);
+    m_dragMatrix.SetCoefficients(1, 0, 0, 0, 1, 0, 0, 0, 0);
+    m_nExportPass = 0;
+    for (int& n : m_anAspectLocks)
+    {
+        n = 0;
+    }
+    m_bPlacementMark = m_bTrackAsMenu = m_bMakeHotspot = m_bTargetable = false;
+    SetUsesPhysics(false);
+    SetButtonState(0);
+    SetScriptText(QString());
+    m_nReferenceAnchor = 10;
+    m_nTransformAnchor = 10;
+    SetReferencePointRaw(CDoublePoint(0, 0));
+    StoreTransformOrigin(CDoublePoint(0, 0));
+    m_nPreloadMode = 4;
+    if (bReleaseScriptObjects)
+    {
+        m_handlesObject.Reset();
+        m_aHandleObjects.clear();
+        m_nReferenceAnchor = 10;
+        m_nTransformAnchor = 10;
+        m_bTrackAsMenu = m_bMakeHotspot = false;
+    }
+    m_nCachedFrame = -1;
+    m_bEffectGroupBusy = false;
+    m_nEventSpriteId = 0;
+    m_nButtonWrapperId = 0;
+    m_bEffectSortFlag = false;
+    if (const CSymbolObj* pParent = AsSymbol(GetParent()))
+    {
+        m_nOutlineColor = pParent->m_nOutlineColor;
+        m_bOutlinesOnly = pParent->GetOutlinesOnly();
+    }
+    else
+    {
+        m_nOutlineColor = GetDefaultOutlineColor();
+    }
+    m_nScriptTopLine = m_nSavedScriptTopLine = 0;
+    m_nScriptSelectionStart = m_nScriptSelectionEnd = 0;
+    m_nSavedScriptSelectionStart = m_nSavedScriptSelectionEnd = 0;
+    m_bInsertingStatement = false;
+    m_bLinkageExport = false;
+    m_strLinkageExportName.clear();
+    m_nLinkageExportFrame = 1;
+    m_strLinkageClassName.clear();
+    m_bLinkageImportForRS = false;
+    m_strLinkageURL.clear();
+    m_strLinkageImportName.clear();
+    ClearDerivedArrays();
+    m_nLastChangedHandle = 0;
+    m_bHandleChanged = false;
+    m_bQuietFlag = false;
+    m_bSimplifiedLayout = false;
+}
+
+void CSymbolObj::CopyFrom(const CSymbolObj& source, bool bWithScript)
+{
+    if (&source == this)
+    {
+        return;
+    }
+    CSimpleSymbolObj::CopyFrom(source);
+    m_bPlacementMark = source.GetPlacementMark();
+    m_bTrackAsMenu = source.GetTrackAsMenu();
+    m_bMakeHotspot = source.GetMakeHotspot();
+    SetTargetable(source.GetTargetable());
+    SetUsesPhysics(source.GetUsesPhysics());
+    SetButtonState(source.GetButtonState());
+    m_nReferenceAnchor = source.m_nReferenceAnchor;
+    m_nTransformAnchor = source.m_nTransformAnchor;
+    SetReferencePointRaw(source.m_referencePoint);
+    StoreTransformOrigin(source.m_transformOrigin);
+    m_nPreloadMode = source.m_nPreloadMode;
+    m_handlesObject.Reset();
+    m_aHandleObjects.clear();
+    SetHideInLayout(source.GetHideInLayout());
+    SetLockInLayout(source.GetLockInLayout());
+    for (int i = 0; i < 4; ++i)
+    {
+        m_anAspectLocks[i] = source.m_anAspectLocks[i];
+    }
+    m_nEventSpriteId = source.m_nEventSpriteId;
+    m_nButtonWrapperId = source.m_nButtonWrapperId;
+    for (int k = 0; k <= PROT_PASSWORD_COUNT; ++k)
+    {
+        m_abProtection[k] = source.m_abProtection[k];
+    }
+    m_bGuidedScriptUsable = source.m_bGuidedScriptUsable;
+    for (int k = 0; k < PROT_PASSWORD_COUNT; ++k)
+    {
+        m_aPasswords[k] = source.m_aPasswords[k];
+    }
+    SetExported(source.IsExported());
+    SetExportName(source.GetExportName());
+    SetExportFrame(source.GetExportFrame());
+    SetLinkageClassName(source.GetLinkageClassName());
+    SetImportedForRuntimeSharing(source.IsImportedForRuntimeSharing());
+    SetImportURL(source.GetImportURL());
+    SetImportName(source.GetImportName());
+    if (bWithScript)
+    {
+        SetScriptText(const_cast<CSymbolObj&>(source).GetScriptText());
+        m_bScriptNeedsCheck = true;
+        m_nScriptTopLine = source.m_nScriptTopLine;
+        m_nSavedScriptTopLine = source.m_nSavedScriptTopLine;
+        SetScriptSelection(source.m_nScriptSelectionStart, source.m_nScriptSelectionEnd);
+        m_nSavedScriptSelectionStart = source.m_nSavedScriptSelectionStart;
+        m_nSavedScriptSelectionEnd = source.m_nSavedScriptSelectionEnd;
+        for (int i = 0; i < 6; ++i)
+        {
+            m_anGuidedSelections[i] = source.m_anGuidedSelections[i];
+        }
+    }
+    m_aHandleNames = source.m_aHandleNames;
+    m_handlePositions.Copy(source.m_handlePositions);
+    m_aHandleLimits = source.m_aHandleLimits;
+    m_aHandleCounters = source.m_aHandleCounters;
+    m_nLastChangedHandle = 0;
+    m_bHandleChanged = false;
+    m_nTransformPanelSetting1 = source.m_nTransformPanelSetting1;
+    m_nTransformPanelSetting2 = source.m_nTransformPanelSetting2;
+}
+
+bool CSymbolObj::IsEqual(const CBrivoObj* pOther) const
+{
+    const CSymbolObj* p = AsSymbol(pOther);
+    if (!p)
+    {
+        return false;
+    }
+    if (p != this)
+    {
+        if (!CSimpleSymbolObj::IsEqual(pOther) || GetHideInLayout() != p->GetHideInLayout() ||
+            GetLockInLayout() != p->GetLockInLayout())
+        {
+            return false;
+        }
+        for (int k = 0; k < PROT_PASSWORD_COUNT; ++k)
+        {
+            if (m_abProtection[k] != p->m_abProtection[k] || !(m_aPasswords[k] == p->m_aPasswords[k]))
+            {
+                return false;
+            }
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            if (m_anAspectLocks[i] != p->m_anAspectLocks[i])
+            {
+                return false;
+            }
+        }
+        if (m_bGuidedScriptUsable != p->m_bGuidedScriptUsable || m_bPlacementMark != p->m_bPlacementMark ||
+            m_bTrackAsMenu != p->m_bTrackAsMenu || m_bMakeHotspot != p->m_bMakeHotspot ||
+            m_bTargetable != p->m_bTargetable || m_bUsesPhysics != p->m_bUsesPhysics ||
+            m_nButtonState != p->m_nButtonState || m_nPreloadMode != p->m_nPreloadMode ||
+            m_nReferenceAnchor != p->m_nReferenceAnchor)
+        {
+            return false;
+        }
+        if (m_nReferenceAnchor == 10 && !m_referencePoint.IsNear(p->m_referencePoint, 1e-10))
+        {
+            return false;
+        }
+    }
+    if (m_aHandleNames != p->m_aHandleNames ||
+        m_handlePositions.GetSize() != p->m_handlePositions.GetSize() ||
+        m_aHandleLimits != p->m_aHandleLimits || m_aHandleCounters != p->m_aHandleCounters)
+    {
+        return false;
+    }
+    for (int i = 0; i < m_handlePositions.GetSize(); ++i)
+    {
+        if (!m_handlePositions[i].IsNear(p->m_handlePositions[i], 1e-10))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- End of life ----
+
+void CSymbolObj::MarkBeingDeleted()
+{
+    CSimpleSymbolObj::MarkBeingDeleted();
+    m_effectList.MarkBeingDeleted();
+    m_eventList.MarkBeingDeleted();
+    m_exportEventList.MarkBeingDeleted();
+}
+
+void CSymbolObj::DeleteContents()
+{
+    if (AreContentsDeleted())
+    {
+        return;
+    }
+    CSimpleSymbolObj::DeleteContents();
+    StageTools().ForgetTransformedSymbol(this);
+    if (m_pVideoStandIn)
+    {
+        CBrivoObj::DeleteObject(m_pVideoStandIn);
+        m_pVideoStandIn = nullptr;
+    }
+    ClearScriptObjects();
+    // The member lists end here, while the parent chain still stands: a symbol whose deletion was
+    // deferred may outlive its parent, and a list emptied only in its own destructor would ask its
+    // owner's freed parent for the movie.
+    m_effectList.DeleteContents();
+    m_eventList.DeleteContents();
+    m_exportEventList.DeleteContents();
+}
+
+void CSymbolObj::OnLoaded()
+{
+    CSimpleSymbolObj::OnLoaded();
+    RestoreEventSelection();
+}
+
+void CSymbolObj::OnLoaded2()
+{
+    m_nScriptSelectionStart = m_nSavedScriptSelectionStart;
+    m_nScriptSelectionEnd = m_nSavedScriptSelectionEnd;
+    m_nScriptTopLine = m_nSavedScriptTopLine;
+    CSimpleSymbolObj::OnLoaded2();
+    RestoreEventSelection();
+}
+
+void CSymbolObj::PurgeMissingFileParameters(const QString& strBaseFolder)
+{
+    CSimpleSymbolObj::PurgeMissingFileParameters(strBaseFolder);
+    RestoreEventSelection();
+}
+
+void CSymbolObj::OnSelected()
+{
+    CSimpleSymbolObj::OnSelected();
+    RestoreEventSelection();
+}
+
+void CSymbolObj::RememberEventSelection()
+{
+    CBrivoObj* pParent = GetParent();
+    if (!pParent || !pParent->IsChildSelected(this) || HasSelection())
+    {
+        return;
+    }
+    m_aSavedEventSelection.clear();
+    int nIndex = 0;
+    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos; ++nIndex)
+    {
+        if (m_eventList.IsChildSelected(m_eventList.GetNextItem(pos)))
+        {
+            m_aSavedEventSelection.push_back(nIndex);
+        }
+    }
+}
+
+void CSymbolObj::RestoreEventSelection()
+{
+    CBrivoObj* pParent = GetParent();
+    if (!pParent || !pParent->HasSingleSelection() || pParent->GetFirstSelectedChild() != this ||
+        HasSelection() || IsScriptConcealed() || m_aSavedEventSelection.empty())
+    {
+        return;
+    }
+    CDocObj* pDoc = GetDocObj();
+    if (pDoc && pDoc->IsCopyingObjects())
+    {
+        return;
+    }
+    m_eventList.ResetSelectionList();
+    size_t nNext = 0;
+    int nIndex = 0;
+    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition();
+         pos && nNext < m_aSavedEventSelection.size(); ++nIndex)
+    {
+        const POSITION posEvent = pos;
+        CEventObj* pEvent = m_eventList.GetNextItem(pos);
+        if (nIndex == m_aSavedEventSelection[nNext])
+        {
+            if (!m_eventList.IsChildSelected(pEvent))
+            {
+                m_eventList.GetSelection().AddHead(posEvent);
+                m_eventList.OnChildSelectedAt(posEvent, true);
+            }
+            ++nNext;
+        }
+    }
+}
+
+// ---- Types and names ----
+
+bool CSymbolObj::IsGroup() const
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CSymbolObj) && !IsButtonState();
+}
+
+bool CSymbolObj::IsLeaf() const
+{
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        CBrivoObj* pChild = GetChildren().GetNext(pos);
+        const CSimpleSymbolObj* p = DynamicDowncast<CSimpleSymbolObj>(pChild);
+        if (p && p->IsCullable())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CSymbolObj::IsInSymbolEditor() const
+{
+    for (const CBrivoObj* p = GetParent(); p; p = p->GetParent())
+    {
+        if (p->IsSymbolEditor())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString CSymbolObj::GetInstanceName() const
+{
+    const QString strName = GetName();
+    return strName.isEmpty() ? GetLibraryItemLabel() : strName;
+}
+
+QString CSymbolObj::GetDisplayName() const
+{
+    if (IsButtonState())
+    {
+        return LoadResString(7056) + QStringLiteral(" State");
+    }
+    return LoadResString(7244);
+}
+
+QString CSymbolObj::GetTypeName() const
+{
+    return IsButtonState() ? QStringLiteral("button state") : QStringLiteral("group");
+}
+
+int CSymbolObj::GetImageIndex() const
+{
+    if (IsButtonState())
+    {
+        return 9;
+    }
+    return IsGroup() ? 8 : 3;
+}
+
+int CSymbolObj::GetStateIconIndex() const
+{
+    if (IsButtonState())
+    {
+        return 531;
+    }
+    return IsGroup() ? 584 : 0;
+}
+
+void CSymbolObj::SetName(const QString& strNameIn)
+{
+    QString strName = strNameIn;
+    if (IsInSymbolEditor() || IsLibraryItem() || IsNamedInstance(nullptr, true))
+    {
+        strName = MakeValidVariableNameOrEmpty(strName);
+    }
+    const QString strOld = GetName();
+    if (strName == strOld)
+    {
+        return;
+    }
+    CSimpleSymbolObj::SetName(strName);
+    CDocObj* pDoc = GetDocObj();
+    if (CanBeLibraryItem() && !strOld.isEmpty() && !HasLibraryItemName() && pDoc)
+    {
+        pDoc->PropagateReferenceAnchor(this, m_nReferenceAnchor, m_referencePoint, true);
+    }
+    if (IsKnownPropertyName(GetName()) && !IsSerializing() && !(pDoc && pDoc->IsCopyingObjects()))
+    {
+        BzMessageBox(FormatResString(6324, {GetName()}), MB_OK | MB_ICONWARNING);
+    }
+}
+
+QString CSymbolObj::GetLoadLabelName() const
+{
+    return QStringLiteral("_load") + GetInstanceName();
+}
+
+void CSymbolObj::RestoreLibraryLinks(const QStringList& aNames, int& nIndex)
+{
+    if (nIndex < aNames.size())
+    {
+        const QString& strName = aNames[nIndex];
+        if (!strName.isEmpty())
+        {
+            CBrivoObj::SetLibraryItemName(strName);
+        }
+    }
+    ++nIndex;
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(GetChildren().GetNext(pos)))
+        {
+            p->RestoreLibraryLinks(aNames, nIndex);
+        }
+    }
+}
+
+// ---- Library tests ----
+
+bool CSymbolObj::CanBecomeLibraryItem()
+{
+    if (ArePropertiesReadonlyAny() || HasLibraryItemName() || IsScene())
+    {
+        return false;
+    }
+    CDocObj* pDoc = GetDocObj();
+    return pDoc && (!pDoc->IsSymbolEditorWithContent() || !IsInSymbolEditor());
+}
+
+bool CSymbolObj::CanUnlinkFromLibrary()
+{
+    return HasLibraryItemName() && !IsScene();
+}
+
+bool CSymbolObj::CanEditLibraryItem()
+{
+    return HasLibraryItemName() && !ArePropertiesReadonlyAny() && !IsScene();
+}
+
+bool CSymbolObj::CanSwapLibraryItem()
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc || ArePropertiesReadonlyAny() || pDoc->GetActiveTimelineContainer() == this ||
+        !pDoc->GetContentList())
+    {
+        return false;
+    }
+    int nFound = 0;
+    for (POSITION pos = pDoc->GetContentList()->GetChildren().GetHeadPosition(); pos;)
+    {
+        CSymbolObj* p = AsSymbol(pDoc->GetContentList()->GetChildren().GetNext(pos));
+        if (p && !p->ArePropertiesReadonlyAny() && !p->IsScene() && ++nFound == 2)
+        {
+            return CanUnlinkFromLibrary();
+        }
+    }
+    return false;
+}
+
+bool CSymbolObj::IsMasterReady()
+{
+    CSimpleSymbolObj* pMaster = GetLibraryMaster();
+    CSymbolObj* pSymbol = AsSymbol(pMaster);
+    return pSymbol ? pSymbol->IsMasterReady() : true;
+}
+
+CSimpleSymbolObj* CSymbolObj::GetLibraryMaster()
+{
+    return m_pMasterOverride;
+}
+
+bool CSymbolObj::IsNamedInstance(CSwf*, bool bRequireName)
+{
+    return NeedsInstance(0) && (!bRequireName || !GetName().isEmpty());
+}
+
+// ---- Invalidation ----
+
+void CSymbolObj::Invalidate()
+{
+    if (IsBeingDeleted() || IsDeletingContents())
+    {
+        return;
+    }
+    InvalidateAll();
+}
+
+void CSymbolObj::InvalidateAll()
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc || pDoc->IsBeingDeleted() || pDoc->IsRedrawSuppressed())
+    {
+        return;
+    }
+    CBrivoObj* pScene = FindSceneAncestor();
+    if (!pScene || pDoc->GetFirstSelectedChild() == pScene)
+    {
+        pDoc->InvalidateView();
+    }
+}
+
+void CSymbolObj::InvalidateMediaCache()
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc)
+    {
+        return;
+    }
+    BumpRevision();
+    pDoc->DropCachedMediaOf(this, 0);
+    BumpContainerRevision();
+    pDoc->DropCachedMediaOf(this, 1);
+}
+
+void CSymbolObj::OnMediaChanged(const MediaHandle&)
+{
+    InvalidateMediaCache();
+}
+
+void CSymbolObj::PrepareForPass(CSwf* pSwf, bool bFlag)
+{
+    CSimpleSymbolObj::PrepareForPass(pSwf, bFlag);
+}
+
+void CSymbolObj::NotifyMovieWriter(CSwf* pSwf)
+{
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(GetChildren().GetNext(pos)))
+        {
+            p->NotifyMovieWriter(pSwf);
+        }
+    }
+}
+
+void CSymbolObj::ClearExportPass()
+{
+    m_nExportPass = 0;
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(GetChildren().GetNext(pos)))
+        {
+            p->ClearExportPass();
+        }
+    }
+}
+
+bool CSymbolObj::HasDrawableContent()
+{
+    return CSimpleSymbolObj::HasDrawableContent();
+}
+
+int CSymbolObj::CountDrawableChildren()
+{
+    int n = 0;
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        CSimpleSymbolObj* p = SymbolOf(GetChildren().GetNext(pos));
+        if (p && p->HasDrawableContent())
+        {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// ---- Copies through memory archives ----
+
+CSymbolObj* CSymbolObj::CloneByArchive()
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc)
+    {
+        return nullptr;
+    }
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        SetArchiveDocument(ar, pDoc);
+        ar.WriteObject(this);
+        ar.Close();
+    }
+    CMemFile copy(file.Detach());
+    CArchive ar(&copy, CArchive::load);
+    SetArchiveDocument(ar, pDoc);
+    const int nStackBefore = static_cast<int>(LoadingObjectStack().size());
+    try
+    {
+        return ar.ReadObjectOf<CSymbolObj>();
+    }
+    catch (...)
+    {
+        DeleteFailedLoadObjects(nStackBefore);
+        throw;
+    }
+}

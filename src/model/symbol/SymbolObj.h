@@ -1,0 +1,799 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "SimpleSymbolObj.h"
+#include "SymbolLists.h"
+#include "SymbolPassword.h"
+#include "foundation/DoublePointArray.h"
+#include "model/RecalcScope.h"
+
+class CDocObj;
+class CDrawContext;
+class CEffectObj;
+class CEventObj;
+class CKVValue;
+class CDisplayList;
+class CSwfImportContext;
+class CSwfTimeline;
+class CSpriteObj;
+
+// The placeable object of the movie: groups, shapes, text, buttons, pictures, media, movie clips and
+// scenes are symbols or derive from one; a plain CSymbolObj is a group. On top of the placement it
+// carries the object's script (its text and the events parsed from it), its effects, its reference
+// point and transform origin, its button and menu behaviour, its linkage attributes, its protection
+// flags with their passwords, named handle points and some caches.
+//
+// The code is spread by concern: SymbolObj.cpp (life, copy, reset, small accessors),
+// SymbolObjRecord.cpp (the movie-file record), SymbolObjLists.cpp (effect and event lists),
+// SymbolObjPlacement.cpp (matrices along the tree and at a frame), SymbolObjAnchors.cpp (reference
+// point and transform origin), SymbolObjBounds.cpp (bounds and hit tests), SymbolObjHandles.cpp,
+// SymbolObjProtection.cpp, SymbolObjScript.cpp, SymbolObjInsertion.cpp, SymbolObjGrouping.cpp and
+// SymbolObjProperties.cpp.
+class CSymbolObj : public CSimpleSymbolObj
+{
+    DECLARE_SERIAL(CSymbolObj)
+public:
+    class CKVSymbolObjHandlesListObject;
+    class CKVSymbolObjHandleObject;
+    static constexpr int kSchema = 57;
+
+    // The protections of a symbol; the seven with a password come first, in the order of their
+    // password records.
+    enum EProtection
+    {
+        PROT_CONCEAL_SCRIPT = 0,
+        PROT_CONCEAL_CHILDREN,
+        PROT_READONLY_SCRIPT,
+        PROT_READONLY_CHILDREN,
+        PROT_READONLY_PROPERTIES,
+        PROT_READONLY_PARAMETERS,
+        PROT_EXCLUDED,
+        PROT_PASSWORD_COUNT,
+        PROT_EXPOSE_AS_CHILD = PROT_PASSWORD_COUNT
+    };
+
+    // One collapsible region of the script editor.
+    struct SOutlineRegion
+    {
+        int32_t nStart = -1;
+        int32_t nEnd = -1;
+        bool bCollapsed = false;
+        bool operator==(const SOutlineRegion&) const = default;
+    };
+
+    CSymbolObj();
+    explicit CSymbolObj(CBrivoObj* pParent);
+    CSymbolObj(const CSymbolObj& source, CBrivoObj* pParent);
+    ~CSymbolObj() override;
+
+    // ---- Life, copy and record ----
+    void Serialize(CArchive& ar) override;
+    void Reset(bool bReleaseScriptObjects) override;
+    void ResetContents(bool bReleaseScriptObjects);
+    void CopyFrom(const CSymbolObj& source, bool bWithScript);
+    bool IsEqual(const CBrivoObj* pOther) const override;
+    void DeleteContents() override;
+    void MarkBeingDeleted() override;
+    void OnLoaded() override;
+    void OnLoaded2() override;
+    void PurgeMissingFileParameters(const QString& strBaseFolder) override;
+    void OnSelected() override;
+    void RememberEventSelection();
+    void RestoreEventSelection();
+    // A copy made through a memory archive (class record and record); null without a document.
+    CSymbolObj* CloneByArchive();
+    void AddCopyToLibrary(const QString& strName, bool bFlag);
+
+    // ---- Type tests and names ----
+    bool IsSymbol() const override { return true; }
+    bool IsGroup() const override;
+    bool IsPlaceable() const override { return true; }
+    bool IsButtonState() const override { return m_nButtonState != 0; }
+    bool IsTimelineActive() const override { return false; }
+    bool IsLeaf() const;
+    bool IsVisualObject() const { return IsCullable(); }
+    bool HasVisualChild() const { return !IsLeaf(); }
+    bool IsInSymbolEditor() const;
+    QString GetInstanceName() const override;
+    QString GetDisplayName() const override;
+    QString GetTypeName() const override;
+    void SetName(const QString& strName) override;
+    int GetImageIndex() const override;
+    int GetStateIconIndex() const override;
+
+    // ---- Lists (SymbolObjLists.cpp) ----
+    CEffectList& GetEffectList() { return m_effectList; }
+    const CEffectList& GetEffectList() const { return m_effectList; }
+    CEventList& GetEventList() { return m_eventList; }
+    const CEventList& GetEventList() const { return m_eventList; }
+    CEventList& GetExportEventList() { return m_exportEventList; }
+    CEffectObj* GetEffectAt(POSITION pos) const { return m_effectList.GetItemAt(pos); }
+    CEventObj* GetEventAt(POSITION pos) const { return m_eventList.GetItemAt(pos); }
+    CEventObj* GetCompiledEventAt(POSITION pos) const { return m_exportEventList.GetItemAt(pos); }
+    CEffectObj* GetFirstSelectedEffect() const;
+    CEventObj* GetFirstSelectedEvent() const;
+    POSITION GetFirstSelectedEffectPosition() const { return m_effectList.GetFirstSelectedPosition(); }
+    void StartEffectSelectionAt(POSITION pos) { m_effectList.SelectOnlyChildAtAsLeaf(pos); }
+    void StartEventSelectionAt(POSITION pos) { m_eventList.SelectOnlyChildAtAsLeaf(pos); }
+    bool HasEvents() const override { return m_eventList.HasChildren(); }
+    CBrivoObj* GetFirstTreeChild() const override;
+    CBrivoObj* GetLastTreeChild() const override;
+    CBrivoObj* GetNextTreeSibling(const CBrivoObj* pChild) const override;
+    CBrivoObj* GetPrevTreeSibling(const CBrivoObj* pChild) const override;
+    void ClearAuxSelection(bool bNotify) override;
+    void ClearOtherAuxSelections(CBrivoObj* pObject, bool bNotify) override;
+    void ValidateAuxSelection() override;
+    void DeselectAuxList(CBrivoObj* pList) override;
+    void PruneChildSelections() override;
+    void OnChildSelectedAt(POSITION pos, bool bNotify) override;
+    void OnChildAddedAtHead() override { FixEffectOrder(); }
+    void FixEffectOrder();
+    void SortEffectsByStartFrame();
+    void RestoreEffectKeys();
+    void SortEventsByFrame();
+    void DeleteMouseEvents();
+    void DeleteNonMouseEvents();
+    void ClearCompiledEvents();
+    bool DeleteEffectsStartingAt(int nFrame);
+    bool HasKeyAtFrame(int nFrame) const;
+    void GetMotionPositionAtFrame(int nFrame, CDoublePoint& pt1, CDoublePoint& pt2) const;
+    int GetFirstEffectFrame() const;
+    int GetLastVisibleFrame();
+    CDoublePoint GetPlacedPosition();
+    CDoublePoint GetMotionEndPoint();
+    bool IsInvisibleAtPreviewFrame();
+    void ConvertButtonsToSymbols();
+    bool GetEffectSortFlag() const { return m_bEffectSortFlag; }
+    void SetEffectSortFlag(bool b) { m_bEffectSortFlag = b; }
+    int GetLeadingDepthCount(CSwf* pSwf) override;
+    int GetFollowingDepthCount(CSwf* pSwf) override;
+    int GetTrailingDepthCount(CSwf* pSwf) override;
+
+    // ---- Placement (SymbolObjPlacement.cpp) ----
+    CMatrix3 GetMatrix();
+    CMatrix3 GetParentWorldMatrix();
+    CMatrix3 GetMatrixAtFrame(int nFrame, bool* pbApplied = nullptr);
+    CColorTransform GetColorTransformAtFrame(int nFrame);
+    void SetMatrix(const CMatrix3& m);
+    CDoublePoint GetLocalTranslation() const { return m_localMatrix.GetTranslation(); }
+    void SetLocalTranslation(const CDoublePoint& pt);
+    CDoublePoint MapPointToParent(const CDoublePoint& pt) { return GetMatrix().TransformPoint(pt); }
+    bool OnTransformChanged();
+    int GetCachedFrame() const { return m_nCachedFrame; }
+    void InvalidateCachedFrame() { m_nCachedFrame = -1; }
+    // The cached frame becomes -1 on this symbol and on each enclosing symbol below the first scene.
+    void InvalidateCachedFramesUpward();
+    const CMatrix3& GetDragMatrix() const { return m_dragMatrix; }
+    void SetDragMatrix(const CMatrix3& m) { m_dragMatrix = m; }
+    bool IsDragMatrixSet() const;
+    // Text objects: a text field drawn with a device font (it cannot mask).
+    virtual bool IsDeviceFontTextField() const { return false; }
+    // Whether the object keeps out of the preview evaluation (shapes decide; a symbol does not).
+    virtual bool IgnoresPreview() const { return false; }
+    // The timeline container the symbol's effects count frames in (the parent's nearest).
+    CBrivoObj* GetTimelineContainerAbove();
+
+    // ---- Anchors (SymbolObjAnchors.cpp) ----
+    int GetReferenceAnchor() const override;
+    CDoublePoint GetCustomReferencePoint() const override { return m_referencePoint; }
+    int GetStoredReferenceAnchor() const { return m_nReferenceAnchor; }
+    CDoublePoint GetReferencePoint() const { return m_referencePoint; }
+    void SetReferencePointRaw(const CDoublePoint& pt);
+    void SetReferencePosition(const CDoublePoint& pt, bool bPropagate);
+    void SetReferenceAnchor(int nCode, bool bPropagate);
+    void SetReferencePositionByName(const QString& strName);
+    QString GetReferencePositionName();
+    QString GetTransformPositionName();
+    int GetTransformAnchor() const;
+    int GetStoredTransformAnchor() const { return m_nTransformAnchor; }
+    CDoublePoint GetTransformAnchorPoint(int nCode, const CDoubleRect& rc) const;
+    CDoublePoint GetTransformOriginAt(int nCode);
+    CDoublePoint GetTransformOrigin() { return GetTransformOriginAt(GetTransformAnchor()); }
+    CDoublePoint GetStoredTransformOrigin() const { return m_transformOrigin; }
+    void StoreTransformOrigin(const CDoublePoint& pt);
+    bool SetTransformOrigin(const CDoublePoint& pt);
+    bool SetTransformAnchor(int nCode);
+    void SetTransformPositionByName(const QString& strName);
+    CDoublePoint GetAnchorPosition(bool bLive)
+    {
+        return ComputeAnchorPosition(GetReferenceAnchor(), false, bLive);
+    }
+    CDoublePoint GetAnchorStagePosition(bool bLive)
+    {
+        return ComputeAnchorPosition(GetReferenceAnchor(), true, bLive);
+    }
+    CDoublePoint GetAnchorPositionOf(int nCode, bool bLive)
+    {
+        return ComputeAnchorPosition(nCode, false, bLive);
+    }
+    CDoublePoint GetTransformOriginPosition(bool bLive);
+    CDoublePoint GetTransformOriginStagePosition(bool bLive);
+    CDoublePoint GetTransformOriginPositionOf(int nCode, bool bLive);
+    CBrivoObj* SetLibraryItemName(const QString& strName) override;
+    void SetPosition(const CDoublePoint& ptPixels);
+    void SetStagePosition(const CDoublePoint& ptPixels);
+    void SetPositionByTransformOrigin(const CDoublePoint& ptPixels);
+    void SetPositionSuspendingAnchor(double x, double y, CSymbolObj* pHolder);
+    bool RefreshTransform();
+    CDoublePoint GetOriginOffset() const { return m_originOffset; }
+    void SetOriginOffset(const CDoublePoint& pt) { m_originOffset = pt; }
+    // The hold flag of a position change (sprites drop their cached character when it changes).
+    virtual void SetHoldFlag(bool) {}
+    void BeginRecalcScope() override;
+    void EndRecalcScope() override;
+    bool IsRecalcScopeMarked() const { return m_bRecalcScopeMark; }
+    void SetRecalcScopeMark(bool b) { m_bRecalcScopeMark = b; }
+
+    // ---- Bounds, drawing and hit tests (SymbolObjBounds.cpp) ----
+    CDoubleRect ComputeBounds(int nMode, bool bExtra) override;
+    static CDoubleRect GetChildrenBounds(const CObjectList& children, int nMode, bool bAtNoFrame,
+                                         bool bValue);
+    CDoubleRect GetEditBounds(bool bInWorld);
+    int HitTestHandlePoint(const CDoublePoint& pt);
+    bool IsSelectable() const;
+
+    // ---- Handle points (SymbolObjHandles.cpp) ----
+    int FindHandle(const QString& strName) const;
+    int GetHandleCount() const { return m_aHandleNames.size(); }
+    QString GetHandleName(int i) const
+    {
+        return (i >= 0 && i < m_aHandleNames.size()) ? m_aHandleNames[i] : QString();
+    }
+    int GetHandleLimit(int i) const;
+    int GetHandleCounter(int i) const;
+    bool SetHandleCounter(int i, int nValue);
+    // Adds a handle point (the component author's definition); answers its index.
+    int AddHandle(const QString& strName, const CDoublePoint& pt, int nLimit, int nCounter);
+    int GetLastChangedHandle() const { return m_nLastChangedHandle; }
+    // The constraint of a limit code against a rectangle; installed by the panels, none by default.
+    using PFN_HANDLE_LIMIT = CDoublePoint (*)(int nLimit, const CDoublePoint& pt, const CDoubleRect& rc);
+    static PFN_HANDLE_LIMIT SetHandleLimitFunction(PFN_HANDLE_LIMIT pfn);
+
+    // ---- Layout and protection (SymbolObjProtection.cpp) ----
+    bool GetHideInLayout() const override { return (m_nLayoutFlags & 1) != 0; }
+    void SetHideInLayout(bool b) override;
+    bool GetLockInLayout() const override { return (m_nLayoutFlags & 2) != 0; }
+    void SetLockInLayout(bool b) override;
+    bool IsHiddenInLayout() const override;
+    bool IsLockedInLayout() const override;
+    bool IsOutlinesOnly() const;
+    bool GetOutlinesOnly() const { return m_bOutlinesOnly; }
+    void SetOutlinesOnly(bool b);
+    uint32_t GetOutlineColor() const;
+    void SetOutlineColor(uint32_t nColor) { m_nOutlineColor = nColor; }
+    bool GetConcealScript() const override { return GetProtected(PROT_CONCEAL_SCRIPT); }
+    void SetConcealScript(bool b) override;
+    bool GetConcealChildren() const override { return GetProtected(PROT_CONCEAL_CHILDREN); }
+    void SetConcealChildren(bool b) override;
+    bool GetReadonlyScript() const override;
+    void SetReadonlyScript(bool b) override;
+    bool GetReadonlyChildren() const override { return GetProtected(PROT_READONLY_CHILDREN); }
+    void SetReadonlyChildren(bool b) override;
+    bool GetReadonlyProperties() const override { return GetProtected(PROT_READONLY_PROPERTIES); }
+    void SetReadonlyProperties(bool b) override;
+    bool GetReadonlyParameters() const override { return GetProtected(PROT_READONLY_PARAMETERS); }
+    void SetReadonlyParameters(bool b) override;
+    bool GetExposeAsChild() const override { return m_abProtection[PROT_EXPOSE_AS_CHILD]; }
+    void SetExposeAsChild(bool b) override;
+    bool GetExcluded() const override { return GetProtected(PROT_EXCLUDED); }
+    void SetExcluded(bool b) override;
+    bool GetStoredProtection(int k) const { return m_abProtection[k]; }
+    bool GetGuidedScriptUsable() const { return m_bGuidedScriptUsable; }
+    void SetGuidedScriptUsable(bool b) { m_bGuidedScriptUsable = b; }
+    int GetAspectLock(int i) const { return m_anAspectLocks[i & 3]; }
+    // 0 locked for scaling, 1 for resizing, 2 and 3 the forced forms.
+    void SetAspectLock(int i, bool b);
+    void CopyLayoutAndProtection(const CSymbolObj& source);
+    bool ArePropertiesReadonlyAny() const { return ArePropertiesLocked(); }
+
+    // ---- Script text (SymbolObjScript.cpp) ----
+    QString GetScriptText();
+    bool SetScriptText(const QString& strText, bool bSelect = false);
+    void AddPendingScriptEdit(int nStart, int nEnd, const QString& strText);
+    void RemoveScriptRange(int nStart, int nEnd) { AddPendingScriptEdit(nStart, nEnd, QString()); }
+    void SyncScriptText();
+    void ClearScriptObjects();
+    bool ReparseScript();
+    QString BuildScriptTextFromEvents();
+    int RegenerateScriptText();
+    int RebuildScriptText();
+    CEventObj* FindEventAtPosition(int nPosition, bool bWithin) const;
+    void SelectEventAtPosition(int nPosition, bool bWithin);
+    void SelectEventsInRange(int nStart, int nEnd, bool bWithin);
+    CEventObj* GetEventAtSelection() const;
+    bool GetEventHeaderRange(CEventObj* pEvent, int& nStart, int& nEnd, int& nClose, bool bAllowOverlap);
+    void SyncSelectionFromEvents();
+    POSITION AddEvent(CEventObj* pEvent);
+    void AddEvents(CObjectList& list);
+    void LockScript() { SyncScriptText(), ++m_nScriptLockCount; }
+    void UnlockScript() { --m_nScriptLockCount, SyncScriptText(); }
+    int GetScriptLockCount() const { return m_nScriptLockCount; }
+    bool IsScriptNeedsCheck() const { return m_bScriptNeedsCheck; }
+    bool IsScriptValid() const { return m_bScriptValid; }
+    QString GetScriptErrorText() const { return m_strScriptErrorText; }
+    int GetScriptErrorPosition() const { return m_nScriptErrorPosition; }
+    void SetScriptError(const QString& strText, int nPosition);
+    void SetScriptSelection(int nStart, int nEnd);
+    int GetScriptSelectionStart() const { return m_nScriptSelectionStart; }
+    int GetScriptSelectionEnd() const { return m_nScriptSelectionEnd; }
+    int GetPendingEditCount() const { return static_cast<int>(m_aPendingEditStarts.size()); }
+    bool GetQuietFlag() const { return m_bQuietFlag; }
+    void SetQuietFlag(bool b) { m_bQuietFlag = b; }
+    bool IsSimplifiedLayout() const { return m_bSimplifiedLayout; }
+    // Validity and the simplified layout.
+    bool CheckScript();
+    bool ConvertToSimplifiedLayout(int nArgument);
+    bool HasChildScript(bool bAsk) const override;
+    void BuildGuidedStatements();
+    int GetGuidedSelection(int k, bool bLast) const
+    {
+        return m_anGuidedSelections[(k % 3) * 2 + (bLast ? 1 : 0)];
+    }
+    void SetGuidedSelection(int k, int nFirst, int nLast);
+    void ClearGuidedSelections();
+    const std::vector<SOutlineRegion>& GetOutlineRegions() const { return m_aOutlineRegions; }
+    std::vector<SOutlineRegion>& EditOutlineRegions() { return m_aOutlineRegions; }
+    int GetScriptTopLine() const { return m_nScriptTopLine; }
+    void SetScriptTopLine(int n) { m_nScriptTopLine = n; }
+
+    // ---- Effects added by command and the frame span (SymbolObjInsertion.cpp) ----
+    POSITION AddEffect(CEffectObj* pEffect);
+    void AddEffects(CObjectList& list);
+    void MoveEffect(POSITION pos);
+    bool AddHideEffect(int nFrame, bool bForce);
+    bool AddShowEffect(int nFrame, bool bForce);
+    bool AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTransform& c, bool bForce);
+    int GetEffectsEndFrame();
+    int GetFirstStreamLength() { return 0; }
+    int GetSecondStreamLength() { return 0; }
+    int GetMediaLength() { return 0; }
+    CBrivoObj* GetEnclosingSprite();
+    CBrivoObj* GetOpenEnclosingSprite();
+    CBrivoObj* GetTopSymbolBelowScene();
+
+    // ---- Grouping and conversion (SymbolObjGrouping.cpp) ----
+    CSymbolObj* GroupSelectionInto(CSymbolObj* pGroup);
+    CSymbolObj* GroupSelection();
+    CSymbolObj* GroupSelectionAsSprite();
+    CBrivoObj* FindChildAtPoint(int nFlags, const CDoublePoint& pt);
+    int SelectChildrenInRect(const CDoubleRect& rc, bool bInside, unsigned nFlags, int nExtra);
+
+    // ---- Simple accessors of Part fields ----
+    bool GetTargetable() const { return m_bTargetable; }
+    void SetTargetable(bool b) override { m_bTargetable = b; }
+    bool GetMakeHotspot() const { return m_bMakeHotspot; }
+    void SetMakeHotspot(bool b) { m_bMakeHotspot = b; }
+    bool GetTrackAsMenu() const { return m_bTrackAsMenu; }
+    void SetTrackAsMenu(bool b) { m_bTrackAsMenu = b; }
+    bool GetPlacementMark() const { return m_bPlacementMark; }
+    void SetPlacementMark(bool b) { m_bPlacementMark = b; }
+    int GetPreloadMode() const { return m_nPreloadMode; }
+    void SetPreloadMode(int n) { m_nPreloadMode = n; }
+    int GetTransformPanelSetting(int i) const
+    {
+        return i ? m_nTransformPanelSetting2 : m_nTransformPanelSetting1;
+    }
+    void SetTransformPanelSetting(int i, int n)
+    {
+        (i ? m_nTransformPanelSetting2 : m_nTransformPanelSetting1) = n;
+    }
+    CSymbolObj* GetMasterOverride() const { return m_pMasterOverride; }
+    void SetMasterOverride(CSymbolObj* p) { m_pMasterOverride = p; }
+    int GetExportPass() const { return m_nExportPass; }
+    void SetExportPass(int n) { m_nExportPass = n; }
+    void SetButtonWrapperId(int n) { m_nButtonWrapperId = n; }
+    void SetEventSpriteId(int n) { m_nEventSpriteId = n; }
+    int GetMediaFrameCounter() const { return m_nMediaFrameCounter; }
+    void SetMediaFrameCounter(int n) { m_nMediaFrameCounter = n; }
+    CBrivoObj* GetVideoStandIn() const { return m_pVideoStandIn; }
+    void SetVideoStandIn(CBrivoObj* p) { m_pVideoStandIn = p; }
+    const std::vector<int>& GetSavedEventSelection() const { return m_aSavedEventSelection; }
+    void RestoreLibraryLinks(const QStringList& aNames, int& nIndex);
+
+    // ---- Linkage attributes ----
+    bool HasAssetAttributes() const override { return true; }
+    bool IsAssetObject() const override { return true; }
+    bool IsExported() const override { return m_bLinkageExport; }
+    void SetExported(bool b) override { m_bLinkageExport = b; }
+    QString GetExportName() const override { return m_strLinkageExportName; }
+    void SetExportName(const QString& s) override { m_strLinkageExportName = s; }
+    int GetExportFrame() const override { return m_nLinkageExportFrame; }
+    void SetExportFrame(int n) override { m_nLinkageExportFrame = n; }
+    QString GetLinkageClassName() const override { return m_strLinkageClassName; }
+    void SetLinkageClassName(const QString& s) override { m_strLinkageClassName = s; }
+    bool IsImportedForRuntimeSharing() const override { return m_bLinkageImportForRS; }
+    void SetImportedForRuntimeSharing(bool b) override { m_bLinkageImportForRS = b; }
+    QString GetImportURL() const override { return m_strLinkageURL; }
+    void SetImportURL(const QString& s) override { m_strLinkageURL = s; }
+    QString GetImportName() const override { return m_strLinkageImportName; }
+    void SetImportName(const QString& s) override { m_strLinkageImportName = s; }
+
+    // ---- Script properties (SymbolObjProperties.cpp) ----
+    bool GetProperty(const QString& strName, CKVValue& value, bool bFlag) override;
+    bool SetProperty(const QString& strName, const CKVValue& value, bool bFlag) override;
+
+    // ---- Invalidation and generation overrides ----
+    void Invalidate() override;
+    void InvalidateAll() override;
+    bool HasEffectsOrEvents() const { return HasEffects() || HasEvents(); }
+    CSimpleSymbolObj* GetLibraryMaster() override;
+    bool IsNamedInstance(CSwf* pSwf, bool bRequireName) override;
+    void PrepareForPass(CSwf* pSwf, bool bFlag) override;
+    void SetColorTransform(const CColorTransform& c) override;
+    bool IsCullable() const override { return true; }
+    bool HasDrawableContent() override;
+
+    // ==== Virtual operations added by the symbol, in slot order ====
+    virtual bool CanBecomeLibraryItem();
+    virtual bool CanUnlinkFromLibrary();
+    virtual bool CanEditLibraryItem();
+    virtual bool CanSwapLibraryItem();
+    virtual bool IsLibraryEntryAllowed() { return CanBecomeLibraryItem(); }
+    virtual bool WritesOwnCharacter(CSwf*) { return false; }
+    virtual bool GetComponentEventProperty(const QString& strName, CKVValue& value);
+    virtual bool HasNamedPart(const QString&) const { return false; }
+    virtual KVObjectHandle GetHandlesObject();
+    virtual bool GetHandleProperty(const QString& strHandle, const QString& strProperty, CKVValue& value);
+    virtual bool SetHandleProperty(const QString& strHandle, const QString& strProperty,
+                                   const CKVValue& value);
+    virtual KVObjectHandle GetHandleObject(const QString& strName);
+    virtual bool ImportPlacedCharacters(CDisplayList* pDisplayList, CSwfImportContext* pContext, int a,
+                                        int b);
+    virtual bool ImportFramesAsGroups(CSwfTimeline*, int, bool, bool, int) { return false; }
+    virtual bool ImportScenesAsSprites(CDocObj* pMovie);
+    virtual void DeselectLists();
+    virtual void ResetListSelections();
+    virtual bool AcceptsActiveTimeline() const { return false; }
+    virtual bool CanOpenTimeline() const { return false; }
+    virtual void SetOpen(bool) {}
+    virtual bool CanExpand();
+    virtual void ExpandForEditing();
+    virtual bool CanOpenAsTimeline();
+    virtual void OpenForEditing() { ExpandForEditing(); }
+    virtual bool IsShownExpanded() const { return IsExpanded(); }
+    virtual void CloseForEditing() { SetExpanded(false, false); }
+    virtual CDoublePoint StageToLocal(const CDoublePoint* pPoint);
+    virtual CDoublePoint StageToLocalIn(const CDoublePoint& pt, CBrivoObj* pContainer);
+    virtual void InsertObject(CSymbolObj* pObject, bool bSilent);
+    virtual CDoublePoint StageToLocalDefault() { return StageToLocal(nullptr); }
+    virtual void TransformGeometry(const CMatrix3& m, int nFlags);
+    virtual void OnMediaHook() {}
+    virtual void MoveBy(const CDoublePoint& offset);
+    virtual bool CanInsertEffect(int nCommand);
+    virtual void AddEffectForCommand(int nCommand, bool bKeepSelection);
+    virtual CEffectObj* AddEffectByCommand(int nCommand, int nMode);
+    virtual bool CanAddButtonMouseEvent(int nCommand);
+    virtual bool AddMouseEvent(int nCommand);
+    virtual bool CanAddFrameEvent(int nCommand);
+    virtual bool AddEventIfAllowed(int nCommand);
+    virtual bool CanAddComment(int nCommand);
+    virtual bool CanAddInclude(int nCommand);
+    virtual bool CanAddImport(int nCommand);
+    virtual bool CanAddEnterFrameOrLoadEvent(int nCommand);
+    virtual bool CanAddFunction(int nCommand);
+    virtual bool CanAddClass(int nCommand);
+    virtual bool CanAddChangedEvent(int nCommand);
+    virtual bool CanAddSelfMouseEvent(int nCommand);
+    virtual bool AddEventForCommand(int nCommand);
+    virtual bool CanAddStatement(int nCommand);
+    virtual bool AddStatementForCommand(int nCommand, bool& bHasOptions);
+    virtual bool InsertStatement(int nCommand, CEventObj* pEvent, bool& bHasOptions);
+    virtual bool InsertStatementText(CEventObj* pStatementEvent, CEventObj* pAfter);
+    virtual bool HasTimeline() const { return false; }
+    virtual bool CanHaveEffects();
+    virtual bool AllowsEvents() const;
+    virtual bool CanHaveButtonMouseEvents() const { return AllowsMouseEvents(); }
+    virtual bool CanHaveSelfMouseEvents() const { return AllowsSelfMouseEvents(); }
+    virtual bool AllowsMouseEvents() const { return !IsButtonState(); }
+    virtual bool AllowsSelfMouseEvents() const { return !IsButtonState(); }
+    virtual bool AllowsComments() const { return AllowsEvents(); }
+    virtual bool AllowsIncludes() const { return AllowsEvents(); }
+    virtual bool AllowsImports() const { return AllowsEvents(); }
+    virtual bool AllowsEnterFrameAndLoadEvents() const { return !IsButtonState(); }
+    virtual bool AllowsFunctions() const { return !IsButtonState(); }
+    virtual bool AllowsClasses() const { return !IsButtonState(); }
+    virtual bool AllowsChangedEvents() const { return false; }
+    virtual bool AllowsFrameEvents() const { return AllowsEvents(); }
+    virtual bool AllowsStatements() const { return AllowsEvents(); }
+    virtual bool HasCompiledEvents() const;
+    virtual bool UsesBoundsForHitRectangle() const { return true; }
+    virtual bool WriteAsButton(CSwf*) { return false; }
+    virtual void PrepareButtonSounds(CSwf*) {}
+    virtual void WriteButtonSounds(CSwf*) {}
+    virtual void WriteConditionBlock(CSwf*, uint32_t&, int) {}
+    virtual void PatchLengthHere(CSwf*, uint32_t) {}
+    virtual void PatchZero(CSwf*, uint32_t) {}
+    virtual void WriteConditionActions(CSwf*, uint32_t&, bool, uint32_t&) {}
+    virtual void WriteClickEvent(CSwf*, uint32_t&, bool, uint32_t&) {}
+    virtual void WriteButtonLabelEvents(CSwf*, uint32_t&, uint32_t&) {}
+    virtual void AssignChildDepths(CSwf*) {}
+    virtual QString GetLoadLabelName() const;
+    virtual bool GetUsesPhysics() const { return m_bUsesPhysics; }
+    virtual void SetUsesPhysics(bool b) { m_bUsesPhysics = b; }
+    virtual bool HasButtonState(int n) const { return m_nButtonState == n; }
+    virtual int GetButtonState() const { return m_nButtonState; }
+    virtual void SetButtonState(int n) { m_nButtonState = n; }
+    virtual CSymbolObj* ConvertToButton();
+    virtual bool BreakIntoLetters() { return false; }
+    virtual bool BreakIntoShapes() { return false; }
+    virtual bool BreakIntoPieces(const int* /*aValues9*/, CBrivoObj* /*pParent*/, POSITION /*pos*/)
+    {
+        return false;
+    }
+    virtual bool Ungroup(CBrivoObj* pParent, POSITION pos);
+    virtual bool OriginFollowsReference() const { return true; }
+    virtual bool NeedsEffectGroup(CSwf*) { return false; }
+    virtual bool WriteExportFrame(CSwf*, int) { return false; }
+    virtual CColorTransform GetEditorColorTransform();
+    virtual void ApplyMatrixChange(const CMatrix3&, const CMatrix3&, int, int, int) {}
+    virtual bool NeedsButtonWrapperPlacement(CSwf*) { return false; }
+    virtual bool WriteButtonWrapper(CSwf*) { return false; }
+    virtual void PlaceButtonWrapper(CSwf*, const CMatrix3&, const CColorTransform&) {}
+    virtual int GetButtonWrapperId() const { return m_nButtonWrapperId; }
+    virtual bool NeedsEventSprite(CSwf*) { return false; }
+    virtual bool HasFunctionEvents() const { return false; }
+    virtual bool WriteEventSprite(CSwf*) { return false; }
+    virtual void PlaceEventSprite(CSwf*, const CMatrix3&, const CColorTransform&) {}
+    virtual int GetEventSpriteId() const { return m_nEventSpriteId; }
+    virtual bool HasContentEvents(CSwf*) { return false; }
+    virtual void WriteContentEvents(CSwf*) {}
+    virtual void NotifyMovieWriter(CSwf* pSwf);
+    virtual void ClearExportPass();
+    virtual bool WriteFrameToSwf(CSwf*, const CMatrix3&, const CColorTransform&) { return false; }
+    virtual void Draw(CDrawContext* pContext, int nFlags);
+    virtual bool NeedsOwnFrames(CSwf* pSwf);
+    virtual bool HasButtonEvents() const { return false; }
+    virtual bool HasSelfEvents() const { return false; }
+    virtual bool HasFrameEvents() const;
+    virtual bool HasClassEvents() const { return false; }
+    virtual bool HasScriptOnlyEvents() const { return false; }
+    virtual bool HasSelfOrButtonEvents() const { return HasSelfEvents() || HasButtonEvents(); }
+    virtual bool NeedsButtonWrapper(CSwf*) { return false; }
+    virtual bool HasButtonEventForKey(int) const { return false; }
+    virtual bool HasSelfEventForKey(int) const { return false; }
+    virtual void InvalidateMediaCache();
+    virtual void OnMediaChanged(const MediaHandle& h);
+    virtual int GetDepthCount(CSwf*) { return 1; }
+    virtual int GetFrameSpan(int* pnStart, bool bMedia, bool bIgnoreTargetable);
+    virtual CDoubleRect GetPixelBounds(int nMode);
+    virtual CDoubleRect GetBoundsInMatrix(int nMode, const CMatrix3& m, bool bUseLocal);
+    virtual CDoubleRect GetBoundsInParent(int nMode, bool bValue);
+    virtual void GetOutline(CDoublePointArray& points, int nMode);
+    virtual CDoubleRect GetStageBounds(int nMode, bool bControlPoints, bool bLive);
+    virtual SIntRect GetInvalidRect(int nMode, bool bWithHandles);
+    virtual CDoubleRect GetSelectedChildrenBounds(int nMode);
+    virtual SIntRect GetSelectionInvalidRect();
+    virtual bool IsMasterReady();
+    virtual void GetHandleRectPoints(CDoublePoint* pPoints, int nCount, bool bSkipFill);
+    virtual void GetHandlePoints(CDoublePoint* pPoints, int nCount, bool bFillFlag);
+    virtual void GetStageHandlePoints(CDoublePoint* pPoints, int nCount);
+    virtual int HitTestHandle(const CDoublePoint& pt, bool bTestOrigin);
+    virtual CSymbolObj* HitTestChildHandles(const CDoublePoint& pt, int& nIndex, bool bTestOrigin);
+    virtual bool HitTest(int nFlags, const CDoublePoint& pt, bool bTestFill);
+    virtual void DrawSelectionOutline(CDrawContext& dc);
+    virtual MediaHandle GetMediaHandle() const { return MediaHandle(); }
+    virtual bool HasEffects() const { return m_effectList.HasChildren(); }
+    virtual bool HasFlatteningEffect() const;
+    virtual bool HasScalingEffect() const;
+    virtual bool HasMediaEffects() const { return false; }
+    virtual bool HasChangingEffect() const;
+    virtual bool IsTransformed() const;
+    virtual void RefreshPreviewCaches() {}
+    virtual void DeleteAllEffects();
+    virtual int CountDrawableChildren();
+    virtual CBrivoObj* GetTextObject() { return nullptr; }
+    virtual int GetTextLength() const { return 0; }
+    virtual int GetTextRunCount() const { return 0; }
+    virtual CDoublePoint GetContentOffset() const { return CDoublePoint(0, 0); }
+    virtual bool IsMediaStreamInstance() const { return false; }
+    virtual bool IsPlayingMediaStream() const { return false; }
+    virtual bool IsPlayingVideo() const { return false; }
+    virtual bool IsVideoInstance() const { return false; }
+    virtual bool HasMediaStream() const { return false; }
+    virtual bool HasPlayingMedia() const { return IsVideoInstance() && HasMediaStream(); }
+    virtual bool IsShapeWithGeometry() const { return false; }
+    virtual bool HasOwnContent() const { return false; }
+    virtual bool ShowsVideoAt(int) const { return false; }
+    virtual bool HasPassword(int k) const
+    {
+        return k >= 0 && k < PROT_PASSWORD_COUNT && m_aPasswords[k].HasPassword();
+    }
+    virtual bool IsUnlocked(int k) const;
+    virtual void SetPassword(int k, const QString& strPassword);
+    virtual CPasswordRecord GetPasswordDigest(int k) const { return m_aPasswords[k]; }
+    virtual int GetContextMenuId() const { return IsGroup() ? 9059 : 9076; }
+    virtual CDoublePoint GetHandlePoint(int i, bool bInWorld);
+    virtual bool SetHandlePoint(int i, const CDoublePoint& pt);
+
+protected:
+    friend class CSymbolScriptLock;
+    // Sprites move their guide lines with their origin.
+    virtual void ShiftGuides(const CDoublePoint&) {}
+    bool GetProtected(int k) const;
+    bool SetProtectionFlag(int k, bool b);
+    CDoublePoint ComputeAnchorPosition(int nCode, bool bIncludeDocument, bool bLive);
+    CDoublePoint ComputeTransformOriginPosition(int nCode, bool bIncludeDocument, bool bLive);
+    bool IsPlainSprite() const;
+    // A point rounded to half twips, as every stored point is.
+    static CDoublePoint HalfTwips(const CDoublePoint& pt);
+    bool GetTopLevelProperty(const QString& strName, CKVValue& value);
+    bool SetTopLevelProperty(const QString& strName, const CKVValue& value);
+
+    // ---- The record in pieces (SymbolObjRecord.cpp) ----
+    void StoreRecord(CArchive& ar);
+    void LoadRecord(CArchive& ar);
+    void StoreProtectionBlock(CArchive& ar);
+    void LoadProtectionBlock(CArchive& ar, unsigned v);
+    void LoadLibraryDependencies(CArchive& ar);
+    void StoreLibraryDependencies(CArchive& ar);
+    void LoadLayoutAndAnchor(CArchive& ar, unsigned v);
+    void LoadScriptText(CArchive& ar, unsigned v, QString& strText);
+    void LoadOutlineAndOldProtection(CArchive& ar, unsigned v);
+    void LoadTransformOrigin(CArchive& ar, unsigned v);
+    void LoadEditorState(CArchive& ar, unsigned v);
+    void LoadTransformGroup(CArchive& ar);
+    void LoadOriginAndHandles(CArchive& ar, unsigned v);
+    void LoadSelectionsAndLayout(CArchive& ar, unsigned v);
+    void ReportProgress(CArchive& ar);
+
+    KVObjectHandle m_handlesObject;
+    std::vector<KVObjectHandle> m_aHandleObjects;
+    CEventList m_eventList;
+    CEventList m_exportEventList;
+    bool m_bInsertingStatement = false;
+    QString m_strScript;
+    QString m_strScriptTargetPath;
+    std::vector<int> m_aPendingEditStarts;
+    std::vector<int> m_aPendingEditEnds;
+    std::vector<QString> m_aPendingEditTexts;
+    int m_nScriptLockCount = 0;
+    bool m_bQuietFlag = false;
+    bool m_bSimplifiedLayout = false;
+    std::vector<SOutlineRegion> m_aOutlineRegions;
+    bool m_bScriptNeedsCheck = false;
+    bool m_bScriptValid = true;
+    QString m_strScriptErrorText;
+    int m_nScriptErrorPosition = -1;
+    int m_nScriptTopLine = 0;
+    int m_nSavedScriptTopLine = 0;
+    int m_nScriptSelectionStart = 0;
+    int m_nScriptSelectionEnd = 0;
+    int m_nSavedScriptSelectionStart = 0;
+    int m_nSavedScriptSelectionEnd = 0;
+    int m_anGuidedSelections[6] = {0, 0, 0, 0, 0, 0};
+    bool m_bEffectSortFlag = false;
+    CEffectList m_effectList;
+    bool m_bEffectGroupBusy = false;
+    CSymbolObj* m_pMasterOverride = nullptr; // not owned
+    int m_nButtonWrapperId = 0;
+    int m_nEventSpriteId = 0;
+    int m_nExportPass = 0;
+    CBrivoObj* m_pVideoStandIn = nullptr; // not owned
+    bool m_bLinkageExport = false;
+    QString m_strLinkageExportName;
+    int m_nLinkageExportFrame = 1;
+    QString m_strLinkageClassName;
+    bool m_bLinkageImportForRS = false;
+    QString m_strLinkageURL;
+    QString m_strLinkageImportName;
+    uint32_t m_nOutlineColor = 0; // 0x00BBGGRR
+    int m_anAspectLocks[4] = {0, 0, 0, 0};
+    bool m_bOutlinesOnly = false;
+    int m_nLayoutFlags = 0; // bit 0 hidden, bit 1 locked
+    bool m_abProtection[PROT_PASSWORD_COUNT + 1] = {};
+    CPasswordRecord m_aPasswords[PROT_PASSWORD_COUNT];
+    bool m_bGuidedScriptUsable = true;
+    CDoublePoint m_originOffset{0, 0};
+    CDoublePoint m_reservedPoint{0, 0};
+    bool m_bTransformChangedGuard = false;
+    CMatrix3 m_frameMatrix;
+    int m_nCachedFrame = -1;
+    bool m_bPlacementMark = false;
+    bool m_bTargetable = false;
+    bool m_bUsesPhysics = false;
+    bool m_bMakeHotspot = false;
+    int m_nButtonState = 0;
+    bool m_bTrackAsMenu = false;
+    CDoublePoint m_referencePoint{0, 0};
+    int m_nReferenceAnchor = 10;
+    CDoublePoint m_transformOrigin{0, 0};
+    int m_nTransformAnchor = 10;
+    int m_nPreloadMode = 4;
+    std::vector<int> m_aSavedEventSelection;
+    CMatrix3 m_dragMatrix;
+    bool m_bRecalcScopeMark = false;
+    int m_nTransformPanelSetting1 = 0;
+    int m_nTransformPanelSetting2 = 0;
+    QStringList m_aHandleNames;
+    CDoublePointArray m_handlePositions;
+    std::vector<int32_t> m_aHandleLimits;
+    std::vector<int32_t> m_aHandleCounters;
+    int m_nLastChangedHandle = 0;
+    bool m_bHandleChanged = false; // a handle point or counter changed since the last reset
+    int m_nMediaFrameCounter = 0;
+};
+
+// Defers the regeneration of a symbol's script text: edits queued while any lock is held are
+// applied together when the last lock ends.
+class CSymbolScriptLock
+{
+public:
+    explicit CSymbolScriptLock(CSymbolObj* pSymbol)
+        : m_pSymbol(pSymbol)
+    {
+        if (m_pSymbol)
+        {
+            m_pSymbol->LockScript();
+        }
+    }
+    ~CSymbolScriptLock()
+    {
+        if (m_pSymbol)
+        {
+            m_pSymbol->UnlockScript();
+        }
+    }
+    CSymbolScriptLock(const CSymbolScriptLock&) = delete;
+    CSymbolScriptLock& operator=(const CSymbolScriptLock&) = delete;
+
+private:
+    CSymbolObj* m_pSymbol;
+};
+
+// The symbol a node is, or null.
+inline CSymbolObj* AsSymbol(CBrivoObj* p)
+{
+    return DynamicDowncast<CSymbolObj>(p);
+}
+inline const CSymbolObj* AsSymbol(const CBrivoObj* p)
+{
+    return DynamicDowncast<CSymbolObj>(p);
+}
+
+// Wraps a placed symbol into a new movie clip that takes its place (see CSymbolObj::ConvertToButton);
+// null when only symbols with effects are wrapped and this one has none.
+CSpriteObj* WrapInSprite(CSymbolObj* pSymbol, bool bKeepEffectsInside, bool bKeepScript,
+                         bool bOnlyWithEffects, bool bAdopt);
+
+// Keeps the reference and transform anchors of a symbol and its enclosing symbols while their
+// contents change (the node's recalc hooks do the work).
+using SymbolRecalcScope = CRecalcScope;
+
+// The state of the stage tools that bounds and hit tests read: the transform mode (2 distort), the
+// fill-transform flag, the rotate flag written by the handle hit test, the select tool working as
+// reshape, and the temporary group through which a multiple selection is transformed.
+struct SSymbolStageState
+{
+    int nTransformMode = 0;
+    bool bFillTransform = false;
+    bool bRotate = false;
+    bool bReshape = false;
+    CSymbolObj* pTransformGroup = nullptr; // not owned
+};
+SSymbolStageState& StageState();
+
+// The document's own matrix from stage coordinates to its view's; the identity until a view sets one.
+CMatrix3 DocumentMatrix(CDocObj* pDoc);
+
+// The frame count and the current frame of a timeline container (a scene or movie clip); 0 and -1
+// for anything else.
+int TimelineFrameCount(CBrivoObj* pContainer);
+int TimelineCurrentFrame(CBrivoObj* pContainer);
+// Sets a container's current frame without notification, or with it.
+void SetTimelineCurrentFrame(CBrivoObj* pContainer, int nFrame);
+void SetTimelineCurrentFrameNotify(CBrivoObj* pContainer, int nFrame);
+// The frame range selected in a container's timeline; -1 when none.
+int TimelineSelectionStart(CBrivoObj* pContainer);
+int TimelineSelectionEnd(CBrivoObj* pContainer);
+
+// Puts the braces of a generated script on lines of their own; true when the text changed.
+bool FormatScriptBraces(QString& strText);
+// Replaces every occurrence of a text that does not lie inside a comment; true when any was.
+bool ReplaceOutsideComments(QString& strText, const QString& strFind, const QString& strReplace);
+
+// The application's Options\HighlightColor, read once per run (0x00BBGGRR).
+uint32_t GetDefaultOutlineColor();

@@ -1,0 +1,548 @@
+// What the Insert menu, the Script panel and the effect browser may add to a symbol, and how: effect
+// commands, events, statements, and the plain show, hide and place steps of conversions. Also the
+// symbol's frame span.
+#include <algorithm>
+
+#include "SymbolObj.h"
+#include "document/DocObj.h"
+#include "effects/EffectObj.h"
+#include "foundation/MessageService.h"
+#include "foundation/Profile.h"
+#include "foundation/StringTable.h"
+#include "script/statements/EventObj.h"
+
+namespace
+{
+bool InRange(int n, int a, int b)
+{
+    return n >= a && n <= b;
+}
+} // namespace
+
+// ---- Effects ----
+
+bool CSymbolObj::CanHaveEffects()
+{
+    if (IsButtonState() || IsInSymbolEditor())
+    {
+        return false;
+    }
+    CBrivoObj* pParent = GetParent();
+    return !(pParent && (pParent->IsButtonState() || pParent->IsGroup()));
+}
+
+bool CSymbolObj::CanInsertEffect(int nCommand)
+{
+    if (!CanHaveEffects())
+    {
+        return false;
+    }
+    if (InRange(nCommand, 38000, 39999))
+    {
+        return true;
+    }
+    static const int kAccepted[] = {35001, 35002, 35003, 35004, 35005, 35007, 35008,
+                                    35010, 35014, 35018, 35019, 35020, 35021, 35038,
+                                    35040, 35043, 35044, 35045, 35046, 35047, 35048};
+    return InRange(nCommand, 35022, 35037) ||
+           std::find(std::begin(kAccepted), std::end(kAccepted), nCommand) != std::end(kAccepted);
+}
+
+void CSymbolObj::AddEffectForCommand(int nCommand, bool bKeepSelection)
+{
+    AddEffectByCommand(nCommand, bKeepSelection ? 0 : 2);
+}
+
+CEffectObj* CSymbolObj::AddEffectByCommand(int nCommand, int nMode)
+{
+    if (!CanHaveEffects())
+    {
+        return nullptr;
+    }
+    CEffectObj* pEffect = CreateEffectForCommand(nCommand, &m_effectList);
+    if (!pEffect)
+    {
+        return nullptr;
+    }
+    CBrivoObj* pContainer = GetTimelineContainerAbove();
+    CDocObj* pDoc = GetDocObj();
+    const int nSelStart = TimelineSelectionStart(pContainer);
+    const int nSelEnd = TimelineSelectionEnd(pContainer);
+    if (pContainer && pDoc && pDoc->GetOpenTimelineContainer() == pContainer && nSelStart >= 0)
+    {
+        SetTimelineCurrentFrame(pContainer, std::min(nSelStart, nSelEnd));
+        if (pEffect->IsDurationEditable())
+        {
+            pEffect->SetFrameCount(std::abs(nSelEnd - nSelStart) + 1);
+        }
+    }
+    int f = std::max(0, TimelineCurrentFrame(pContainer));
+    CEffectObj* pSelected = GetFirstSelectedEffect();
+    if (pSelected && pSelected->GetStartFrame() <= f && f <= pSelected->GetLastFrame())
+    {
+        bool bReplace = nMode == 0;
+        if (nMode == 2)
+        {
+            const QString strAsk = FormatResString(
+                6088, {pSelected->GetDisplayName(), QString::number(pSelected->GetStartFrame() + 1),
+                       QString::number(pSelected->GetLastFrame() + 1), pEffect->GetDisplayName()});
+            bReplace = BzMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        }
+        if (bReplace)
+        {
+            if (pEffect->IsDurationEditable())
+            {
+                pEffect->SetFrameCount(pSelected->GetFrameCount());
+            }
+            f = pSelected->GetStartFrame();
+            m_effectList.DeleteChildAt(m_effectList.FindChildPosition(pSelected));
+        }
+    }
+    pEffect->SetStartFrame(f);
+    pEffect->SetParent(nullptr);
+    AddEffect(pEffect);
+    CBrivoObj* pParent = GetParent();
+    if (!pParent || pParent->GetSelection().GetCount() <= 1)
+    {
+        m_effectList.SelectOnly(pEffect, false);
+    }
+    if (pContainer)
+    {
+        SetTimelineCurrentFrameNotify(pContainer, pEffect->GetLastFrame());
+    }
+    m_nCachedFrame = -1;
+    return pEffect;
+}
+
+POSITION CSymbolObj::AddEffect(CEffectObj* pEffect)
+{
+    CObjectList list;
+    list.AddTail(pEffect);
+    AddEffects(list);
+    return m_effectList.FindChildPosition(pEffect);
+}
+
+void CSymbolObj::AddEffects(CObjectList& list)
+{
+    m_effectList.ResetSelectionList();
+    CBrivoObj* pParent = GetParent();
+    const bool bSelect =
+        !pParent || (pParent->IsChildSelected(this) && pParent->GetSelection().GetCount() <= 1);
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+    {
+        const POSITION posItem = pos;
+        CEffectObj* p = DynamicDowncast<CEffectObj>(list.GetNext(pos));
+        if (!p)
+        {
+            continue;
+        }
+        list.RemoveAt(posItem);
+        p->SetParent(nullptr);
+        m_effectList.AddChildTail(p);
+        if (bSelect)
+        {
+            m_effectList.AddToSelection(p, false);
+        }
+    }
+    SortEffectsByStartFrame();
+    m_nCachedFrame = -1;
+}
+
+void CSymbolObj::MoveEffect(POSITION pos)
+{
+    CEffectObj* p = m_effectList.GetItemAt(pos);
+    if (!p)
+    {
+        return;
+    }
+    m_effectList.RemoveChildAt(pos);
+    AddEffect(p);
+}
+
+bool CSymbolObj::AddHideEffect(int nFrame, bool bForce)
+{
+    const CEffectObj* pLast = m_effectList.GetTailItem();
+    if (!bForce && pLast && !pLast->LeavesVisible())
+    {
+        return false;
+    }
+    auto* p = new CEffectHide;
+    p->SetStartFrame(nFrame);
+    AddEffect(p);
+    return true;
+}
+
+bool CSymbolObj::AddShowEffect(int nFrame, bool bForce)
+{
+    const CEffectObj* pLast = m_effectList.GetTailItem();
+    if (!bForce && pLast && pLast->LeavesVisible())
+    {
+        return false;
+    }
+    auto* p = new CEffectShow;
+    p->SetStartFrame(nFrame);
+    p->SetStartMatrix(m_localMatrix);
+    p->SetEndMatrix(m_localMatrix);
+    p->SetStartColorTransform(m_colorTransform);
+    p->SetEndColorTransform(m_colorTransform);
+    AddEffect(p);
+    return true;
+}
+
+bool CSymbolObj::AddPlaceEffect(int nFrame, const CMatrix3& m, const CColorTransform& c, bool bForce)
+{
+    const CEffectObj* pLast = m_effectList.GetTailItem();
+    if (!bForce && pLast && pLast->LeavesVisible() && pLast->GetEndMatrix() == m &&
+        pLast->GetEndColorTransform() == c)
+    {
+        return false;
+    }
+    auto* p = new CEffectShow;
+    p->SetStartFrame(nFrame);
+    p->SetStartMatrix(m);
+    p->SetEndMatrix(m);
+    p->SetStartColorTransform(c);
+    p->SetEndColorTransform(c);
+    AddEffect(p);
+    return true;
+}
+
+// ---- Frame span ----
+
+int CSymbolObj::GetEffectsEndFrame()
+{
+    int s = -1;
+    int e = 0;
+    int r = -1;
+    bool bAfterVisible = false;
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = m_effectList.GetNextItem(pos);
+        if (s < 0 || p->IsStartOver() || p->PlacesObject())
+        {
+            s = p->GetStartFrame();
+        }
+        if (p->GetFrameCount() > 0)
+        {
+            e = std::max(e, p->GetEndFrame());
+        }
+        if (!p->RemovesObject())
+        {
+            bAfterVisible = true;
+            r = -1;
+        }
+        else if (bAfterVisible && r < 0)
+        {
+            r = p->GetLastFrame();
+        }
+    }
+    s = std::max(s, 0);
+    const CEffectObj* pLast = m_effectList.GetTailItem();
+    e = std::max(e, s + GetFirstStreamLength());
+    return (pLast && pLast->RemovesObject() && r >= 0) ? r + 1 : e;
+}
+
+int CSymbolObj::GetFrameSpan(int* pnStart, bool bMedia, bool bIgnoreTargetable)
+{
+    int s = -1;
+    int e = 0;
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = m_effectList.GetNextItem(pos);
+        if (s < 0 || p->IsStartOver() || p->PlacesObject())
+        {
+            s = p->GetStartFrame();
+        }
+        e = std::max(e, p->GetEndFrame());
+    }
+    s = std::max(s, 0);
+    const CEffectObj* pLast = m_effectList.GetTailItem();
+    const bool bFirst = GetFirstStreamLength() > 0;
+    const bool bSecond = GetSecondStreamLength() > 0;
+    bool bExtend = false;
+    if (bMedia || !bSecond)
+    {
+        bExtend = !pLast || !pLast->LeavesVisible();
+    }
+    else if (!bFirst)
+    {
+        bExtend = pLast && !pLast->HasMovement();
+    }
+    else
+    {
+        bExtend = !(pLast && pLast->LeavesVisible() && pLast->HasMovement());
+    }
+    if (bExtend && (bFirst || bSecond))
+    {
+        CSymbolObj* pMaster = AsSymbol(GetLibraryMaster());
+        if (!bIgnoreTargetable && (m_bTargetable || (pMaster && pMaster->m_bTargetable)))
+        {
+            e = std::max(e, s + 1);
+        }
+        else
+        {
+            const int n =
+                bMedia ? GetFirstStreamLength()
+                       : (pLast && pLast->LeavesVisible() ? GetSecondStreamLength() : GetMediaLength());
+            e = std::max(e, s + n);
+        }
+    }
+    if (pnStart)
+    {
+        *pnStart = s;
+    }
+    return e;
+}
+
+// ---- Events ----
+
+bool CSymbolObj::AllowsEvents() const
+{
+    return AllowsMouseEvents() || AllowsSelfMouseEvents() || AllowsEnterFrameAndLoadEvents() ||
+           AllowsFunctions() || AllowsClasses() || AllowsChangedEvents();
+}
+
+bool CSymbolObj::CanAddButtonMouseEvent(int n)
+{
+    return InRange(n, 35401, 35408) && AllowsMouseEvents();
+}
+
+bool CSymbolObj::CanAddSelfMouseEvent(int n)
+{
+    return InRange(n, 35601, 35608) && AllowsSelfMouseEvents();
+}
+
+bool CSymbolObj::CanAddFrameEvent(int n)
+{
+    return n == 35301 && AllowsEvents();
+}
+
+bool CSymbolObj::CanAddEnterFrameOrLoadEvent(int n)
+{
+    return (n == 35304 || n == 35306) && AllowsEnterFrameAndLoadEvents();
+}
+
+bool CSymbolObj::CanAddChangedEvent(int n)
+{
+    return (n == 35302 || n == 35308) && AllowsChangedEvents();
+}
+
+bool CSymbolObj::CanAddFunction(int n)
+{
+    return n == 35305 && AllowsFunctions();
+}
+
+bool CSymbolObj::CanAddClass(int n)
+{
+    return n == 35312 && AllowsClasses();
+}
+
+bool CSymbolObj::CanAddComment(int n)
+{
+    return n == 35310 && AllowsComments();
+}
+
+bool CSymbolObj::CanAddInclude(int n)
+{
+    return n == 35311 && AllowsIncludes();
+}
+
+bool CSymbolObj::CanAddImport(int n)
+{
+    return n == 35313 && AllowsImports();
+}
+
+bool CSymbolObj::CanAddStatement(int n)
+{
+    const bool bKnown = InRange(n, 35101, 35146) || InRange(n, 35148, 35163) || InRange(n, 35165, 35170) ||
+                        n == 35173 || n == 35174;
+    return bKnown && AllowsStatements();
+}
+
+bool CSymbolObj::AddMouseEvent(int nCommand)
+{
+    if (IsScriptReadonly() || !AllowsMouseEvents())
+    {
+        return false;
+    }
+    return AddEventForCommand(nCommand);
+}
+
+bool CSymbolObj::AddEventIfAllowed(int nCommand)
+{
+    return AllowsEvents() && AddEventForCommand(nCommand);
+}
+
+bool CSymbolObj::AddEventForCommand(int nCommand)
+{
+    if (IsScriptReadonly() || !AllowsEvents())
+    {
+        return false;
+    }
+    CSymbolScriptLock lock(this);
+    const PFN_EVENT_FACTORY pfn = GetScriptServices().pfnCreateEvent;
+    CEventObj* pEvent = pfn ? pfn(nCommand, this) : nullptr;
+    if (!pEvent)
+    {
+        return false;
+    }
+    pEvent->SetParent(nullptr);
+    if (!AddEvent(pEvent) && !pEvent->GetParent())
+    {
+        CBrivoObj::DeleteObject(pEvent);
+        return false;
+    }
+    return true;
+}
+
+bool CSymbolObj::InsertStatement(int nCommand, CEventObj* pEvent, bool& bHasOptions)
+{
+    if (IsScriptReadonly() || !AllowsStatements() || !pEvent)
+    {
+        return false;
+    }
+    const PFN_STATEMENT_INSERTER pfn = GetScriptServices().pfnInsertStatement;
+    return pfn && pfn(nCommand, pEvent, bHasOptions);
+}
+
+bool CSymbolObj::AddStatementForCommand(int nCommand, bool& bHasOptions)
+{
+    struct SInserting
+    {
+        bool& b;
+        bool bSaved;
+        ~SInserting() { b = bSaved; }
+    } inserting{m_bInsertingStatement, m_bInsertingStatement};
+    m_bInsertingStatement = true;
+    if (IsScriptReadonly() || !AllowsStatements())
+    {
+        return false;
+    }
+    CSymbolScriptLock lock(this);
+    bool bAny = false;
+    if (IsScene())
+    {
+        const int a = TimelineSelectionStart(this);
+        const int b = TimelineSelectionEnd(this);
+        const int nFirst = a < 0 ? TimelineCurrentFrame(this) : std::min(a, b);
+        const int nLast = a < 0 ? nFirst : std::max(a, b);
+        for (int f = nFirst; f <= nLast; ++f)
+        {
+            SetTimelineCurrentFrameNotify(this, f);
+            CEventObj* pEvent = nullptr;
+            for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos && !pEvent;)
+            {
+                CEventObj* e = m_eventList.GetNextItem(pos);
+                pEvent = (e->IsFrameEvent() && e->GetFrame() == f) ? e : nullptr;
+            }
+            if (pEvent)
+            {
+                m_eventList.SelectOnly(pEvent, false);
+            }
+            else if (AddEventIfAllowed(35301))
+            {
+                pEvent = GetFirstSelectedEvent();
+            }
+            bAny = InsertStatement(nCommand, pEvent, bHasOptions) || bAny;
+        }
+    }
+    else
+    {
+        CEventObj* pEvent = GetFirstSelectedEvent();
+        if (!pEvent && m_eventList.HasChildren())
+        {
+            pEvent = m_eventList.GetTailItem();
+            m_eventList.SelectOnly(pEvent, false);
+        }
+        if (!pEvent && CanHaveButtonMouseEvents() && AddMouseEvent(35405))
+        {
+            pEvent = GetFirstSelectedEvent();
+        }
+        bAny = InsertStatement(nCommand, pEvent, bHasOptions);
+    }
+    if (bAny)
+    {
+        ClearGuidedSelections();
+    }
+    return bAny;
+}
+
+// ---- Opening and expanding ----
+
+bool CSymbolObj::CanExpand()
+{
+    CSymbolObj* pMaster = HasLibraryItemName() ? AsSymbol(GetLibraryMaster()) : nullptr;
+    if (HasLibraryItemName())
+    {
+        return pMaster && pMaster != this && pMaster->CanExpand();
+    }
+    return CanShowChildren() && (!IsExpanded() || (CanOpenTimeline() && AcceptsActiveTimeline()));
+}
+
+bool CSymbolObj::CanOpenAsTimeline()
+{
+    CSymbolObj* pMaster = HasLibraryItemName() ? AsSymbol(GetLibraryMaster()) : nullptr;
+    if (HasLibraryItemName())
+    {
+        return pMaster && pMaster != this && pMaster->CanOpenAsTimeline();
+    }
+    return CanShowChildren() && CanOpenTimeline() && !AcceptsActiveTimeline();
+}
+
+void CSymbolObj::ExpandForEditing()
+{
+    CDocObj* pDoc = GetDocObj();
+    const bool bRedraw = !pDoc || !pDoc->IsRedrawSuppressed();
+    if (bRedraw)
+    {
+        Invalidate();
+    }
+    SetExpanded(true, false);
+    if (bRedraw)
+    {
+        Invalidate();
+    }
+}
+
+// ---- Finding the symbol to edit ----
+
+CBrivoObj* CBrivoObj::GetEditableSymbol()
+{
+    CBrivoObj* p = GetDeepestSelectedSymbol(false);
+    for (; p; p = p->GetParent() ? p->GetParent()->FindSymbolAncestor() : nullptr)
+    {
+        CSymbolObj* s = AsSymbol(p);
+        if (!s)
+        {
+            continue;
+        }
+        const bool bCollapsedInEditor = s->IsInSymbolEditor() && !s->IsExpanded();
+        if (!s->AreChildrenReadonly() && (s->IsScene() || s->IsExpanded()) && !s->IsButton() &&
+            !bCollapsedInEditor)
+        {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+CBrivoObj* CSymbolObj::GetEnclosingSprite()
+{
+    return GetParent() ? GetParent()->FindSpriteAncestor() : nullptr;
+}
+
+CBrivoObj* CSymbolObj::GetOpenEnclosingSprite()
+{
+    CBrivoObj* p = GetEnclosingSprite();
+    return (p && p->IsExpanded() && !p->IsTimelineActive()) ? p : nullptr;
+}
+
+CBrivoObj* CSymbolObj::GetTopSymbolBelowScene()
+{
+    CBrivoObj* p = this;
+    while (p->GetParent() && !p->GetParent()->IsScene())
+    {
+        p = p->GetParent();
+    }
+    return p;
+}

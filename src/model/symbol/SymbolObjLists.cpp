@@ -1,0 +1,639 @@
+// The effect and event lists of a symbol: tree walking, selection, order, and queries over effects.
+#include <algorithm>
+
+#include "SymbolObj.h"
+#include "document/DocObj.h"
+#include "effects/EffectObj.h"
+#include "script/statements/EventObj.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+// Positions of the children of a list that pass a test, collected before any is deleted.
+template <typename T, typename F>
+std::vector<POSITION> CollectPositions(CBrivoObjWithChildren<T>& list, F&& test)
+{
+    std::vector<POSITION> a;
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        const POSITION posItem = pos;
+        if (test(list.GetNextItem(pos)))
+        {
+            a.push_back(posItem);
+        }
+    }
+    return a;
+}
+} // namespace
+
+// ---- Access ----
+
+CEffectObj* CSymbolObj::GetFirstSelectedEffect() const
+{
+    return m_effectList.GetItemAt(m_effectList.GetFirstSelectedPosition());
+}
+
+CEventObj* CSymbolObj::GetFirstSelectedEvent() const
+{
+    return m_eventList.GetItemAt(m_eventList.GetFirstSelectedPosition());
+}
+
+bool CSymbolObj::HasCompiledEvents() const
+{
+    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (m_eventList.GetNextItem(pos)->YieldsCode())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSymbolObj::HasFrameEvents() const
+{
+    for (POSITION pos = m_exportEventList.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (m_exportEventList.GetNextItem(pos)->IsFrameEvent())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Tree walking: the effect list comes before the children ----
+
+CBrivoObj* CSymbolObj::GetFirstTreeChild() const
+{
+    return const_cast<CEffectList*>(&m_effectList);
+}
+
+CBrivoObj* CSymbolObj::GetLastTreeChild() const
+{
+    CBrivoObj* p = CSimpleSymbolObj::GetLastTreeChild();
+    return p ? p : const_cast<CEffectList*>(&m_effectList);
+}
+
+CBrivoObj* CSymbolObj::GetNextTreeSibling(const CBrivoObj* pChild) const
+{
+    if (pChild == &m_effectList)
+    {
+        return CSimpleSymbolObj::GetFirstTreeChild();
+    }
+    return CSimpleSymbolObj::GetNextTreeSibling(pChild);
+}
+
+CBrivoObj* CSymbolObj::GetPrevTreeSibling(const CBrivoObj* pChild) const
+{
+    CBrivoObj* p = CSimpleSymbolObj::GetPrevTreeSibling(pChild);
+    if (p || pChild == &m_effectList)
+    {
+        return p;
+    }
+    return const_cast<CEffectList*>(&m_effectList);
+}
+
+// ---- Selection of the lists ----
+
+void CSymbolObj::ClearAuxSelection(bool)
+{
+    m_effectList.DeselectAll(false);
+    m_eventList.DeselectAll(false);
+}
+
+void CSymbolObj::ClearOtherAuxSelections(CBrivoObj* pObject, bool)
+{
+    if (pObject != &m_effectList)
+    {
+        m_effectList.DeselectAllExcept(pObject, false);
+    }
+    if (pObject != &m_eventList)
+    {
+        m_eventList.DeselectAllExcept(pObject, false);
+    }
+}
+
+void CSymbolObj::ValidateAuxSelection()
+{
+    m_effectList.ResetSelection();
+    m_eventList.ResetSelection();
+}
+
+void CSymbolObj::DeselectAuxList(CBrivoObj* pList)
+{
+    if (pList == &m_effectList || pList == &m_eventList)
+    {
+        pList->DeselectAll(true);
+    }
+}
+
+void CSymbolObj::PruneChildSelections()
+{
+    CSimpleSymbolObj::PruneChildSelections();
+    if (HasSelection())
+    {
+        DeselectLists();
+    }
+    m_effectList.PruneChildSelections();
+    m_eventList.PruneChildSelections();
+}
+
+void CSymbolObj::OnChildSelectedAt(POSITION pos, bool bNotify)
+{
+    if (pos && (IsGroup() || IsTimelineContainer()) && !IsExpanded() && CanShowChildren())
+    {
+        SetExpanded(true, false);
+    }
+    CSimpleSymbolObj::OnChildSelectedAt(pos, bNotify);
+}
+
+void CSymbolObj::DeselectLists()
+{
+    m_effectList.DeselectAll(true);
+    m_eventList.DeselectAll(true);
+}
+
+void CSymbolObj::ResetListSelections()
+{
+    m_effectList.SelectOnlyChildAtAsLeaf(nullptr);
+    m_eventList.SelectOnlyChildAtAsLeaf(nullptr);
+}
+
+// ---- Depth counts of the effects ----
+
+int CSymbolObj::GetLeadingDepthCount(CSwf* pSwf)
+{
+    int n = 0;
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        n = std::max(n, m_effectList.GetNextItem(pos)->GetLeadingDepthCount(pSwf));
+    }
+    return n;
+}
+
+int CSymbolObj::GetFollowingDepthCount(CSwf* pSwf)
+{
+    int n = 0;
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        n = std::max(n, m_effectList.GetNextItem(pos)->GetFollowingDepthCount(pSwf));
+    }
+    return n;
+}
+
+int CSymbolObj::GetTrailingDepthCount(CSwf* pSwf)
+{
+    int n = 0;
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        n = std::max(n, m_effectList.GetNextItem(pos)->GetTrailingDepthCount(pSwf));
+    }
+    return n;
+}
+
+// ---- Queries over the effects ----
+
+bool CSymbolObj::HasFlatteningEffect() const
+{
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (m_effectList.GetNextItem(pos)->NeedsFlattening(this))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSymbolObj::HasScalingEffect() const
+{
+    auto differs = [](const CDoublePoint& s)
+    { return std::abs(s.x - 1) > 1e-10 || std::abs(s.y - 1) > 1e-10; };
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = m_effectList.GetNextItem(pos);
+        if (differs(p->GetStartMatrix().GetScales()) || differs(p->GetEndMatrix().GetScales()))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSymbolObj::HasChangingEffect() const
+{
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (m_effectList.GetNextItem(pos)->ChangesAppearance())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSymbolObj::HasKeyAtFrame(int nFrame) const
+{
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = m_effectList.GetNextItem(pos);
+        if (p->GetStartFrame() > nFrame)
+        {
+            break;
+        }
+        if (p->GetStartFrame() == nFrame && (p->IsKeyedStart() || p->IsShow()))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CSymbolObj::GetMotionPositionAtFrame(int nFrame, CDoublePoint& pt1, CDoublePoint& pt2) const
+{
+    const CEffectObj* pFirst = m_effectList.GetHeadItem();
+    CDoublePoint running = pFirst ? pFirst->GetStartPosition() : CDoublePoint(0, 0);
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = m_effectList.GetNextItem(pos);
+        if (p->GetStartFrame() <= nFrame && nFrame <= p->GetLastFrame())
+        {
+            p->GetMotionPosition(nFrame - p->GetStartFrame(), pt1, pt2);
+            return;
+        }
+        if (p->GetLastFrame() < nFrame)
+        {
+            running = p->GetEndPosition();
+        }
+    }
+    pt1 = pt2 = running;
+}
+
+int CSymbolObj::GetFirstEffectFrame() const
+{
+    const CEffectObj* p = m_effectList.GetHeadItem();
+    return p ? p->GetStartFrame() : 0;
+}
+
+int CSymbolObj::GetLastVisibleFrame()
+{
+    const CEffectObj* pLast = m_effectList.GetTailItem();
+    if (pLast && !pLast->LeavesVisible())
+    {
+        return pLast->HidesAtStart() ? pLast->GetStartFrame() - 1 : pLast->GetLastFrame();
+    }
+    return TimelineFrameCount(FindTimelineContainer());
+}
+
+CDoublePoint CSymbolObj::GetPlacedPosition()
+{
+    return m_localMatrix.TransformPoint(GetPlacementOffset());
+}
+
+CDoublePoint CSymbolObj::GetMotionEndPoint()
+{
+    const CEffectObj* pLast = m_effectList.GetTailItem();
+    return pLast ? pLast->GetMotionEndPoint() : GetPlacedPosition();
+}
+
+bool CSymbolObj::IsInvisibleAtPreviewFrame()
+{
+    CDocObj* pDoc = GetDocObj();
+    if (IgnoresPreview() || !pDoc || !pDoc->IsPreviewFrameActive() || !HasEffects())
+    {
+        return false;
+    }
+    CBrivoObj* pContainer = pDoc->GetOpenTimelineContainer();
+    if (!pContainer || pContainer == this)
+    {
+        return false;
+    }
+    const int nFrame = TimelineCurrentFrame(pContainer);
+    if (nFrame < 0)
+    {
+        return false;
+    }
+    const CEffectObj* pReached = nullptr;
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = m_effectList.GetNextItem(pos);
+        if (p->GetStartFrame() > nFrame)
+        {
+            break;
+        }
+        pReached = p;
+    }
+    return !pReached || (pReached->GetLastFrame() < nFrame && !pReached->LeavesVisible());
+}
+
+bool CSymbolObj::NeedsOwnFrames(CSwf* pSwf)
+{
+    if (!IsFlattenable(pSwf))
+    {
+        return true;
+    }
+    if (pSwf && pSwf->GetMode() == 2)
+    {
+        return false;
+    }
+    int nSum = 0;
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos && nSum <= 2;)
+    {
+        const CEffectObj* p = m_effectList.GetNextItem(pos);
+        if (!p->IsHide() && !p->NeedsFlattening(this))
+        {
+            nSum += p->GetFrameCount();
+        }
+    }
+    return nSum > 2;
+}
+
+// ---- Order ----
+
+void CSymbolObj::FixEffectOrder()
+{
+    CEffectObj* pPrevious = nullptr;
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        CEffectObj* p = m_effectList.GetNextItem(pos);
+        if (pPrevious && p->GetStartFrame() < pPrevious->GetEndFrame())
+        {
+            p->SetStartFrame(pPrevious->GetEndFrame());
+        }
+        pPrevious = p;
+    }
+}
+
+void CSymbolObj::SortEffectsByStartFrame()
+{
+    if (!HasEffects())
+    {
+        return;
+    }
+    m_bEffectSortFlag = true;
+    CObjectList& list = m_effectList.GetChildren();
+    for (;;)
+    {
+        POSITION posR = nullptr;
+        POSITION posS = nullptr;
+        for (POSITION pos = list.GetHeadPosition(); pos && CObjectList::NextOf(pos);
+             pos = CObjectList::NextOf(pos))
+        {
+            if (m_effectList.GetItemAt(CObjectList::NextOf(pos))->GetStartFrame() <
+                m_effectList.GetItemAt(pos)->GetStartFrame())
+            {
+                posR = pos;
+                posS = CObjectList::NextOf(pos);
+                break;
+            }
+        }
+        if (!posR)
+        {
+            break;
+        }
+        CEffectObj* r = m_effectList.GetItemAt(posR);
+        CEffectObj* s = m_effectList.GetItemAt(posS);
+        CEffectObj* n = m_effectList.GetItemAt(CObjectList::NextOf(posS));
+        // The motion paths stay joined across the swap.
+        if (r->GetKeyCount() > 1 || s->GetKeyCount() > 1)
+        {
+            r->NormalizeMotionPath();
+            s->NormalizeMotionPath();
+        }
+        if (n && n->GetKeyCount() > 1)
+        {
+            n->NormalizeMotionPath();
+        }
+        if (r->GetKeyCount() >= 1)
+        {
+            const CDoublePoint k = s->GetFirstKeyPoint();
+            s->SetFirstKeyPoint(r->GetFirstKeyPoint());
+            if (n)
+            {
+                if (n->GetKeyCount() >= 1)
+                {
+                    r->SetFirstKeyPoint(n->GetFirstKeyPoint());
+                    r->SetKeyCount(std::max(r->GetKeyCount(), 1));
+                }
+                if (s->GetKeyCount() >= 1)
+                {
+                    n->SetFirstKeyPoint(k);
+                    n->SetKeyCount(std::max(n->GetKeyCount(), 1));
+                }
+            }
+            else if (s->GetKeyCount() < 2)
+            {
+                r->SetFirstKeyPoint(CDoublePoint(0, 0));
+                r->SetSmoothing(0);
+                if (r->GetKeyCount() == 1)
+                {
+                    r->SetKeyCount(0);
+                }
+            }
+            else
+            {
+                r->SetFirstKeyPoint(s->GetLastKeyPoint().Negated());
+                s->SetSmoothing(1);
+            }
+            s->SetKeyCount(std::max(s->GetKeyCount(), 1));
+        }
+        m_effectList.MoveChildBefore(posS, posR);
+        m_nCachedFrame = -1;
+    }
+    FixEffectOrder();
+    m_bEffectSortFlag = false;
+}
+
+void CSymbolObj::RestoreEffectKeys()
+{
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        CEffectObj* p = m_effectList.GetNextItem(pos);
+        if (p->GetKeyCount() >= 0)
+        {
+            break;
+        }
+        if (p->GetSavedKeyCount() >= 0)
+        {
+            p->RestoreSavedKeys();
+        }
+    }
+}
+
+void CSymbolObj::SortEventsByFrame()
+{
+    CSymbolScriptLock lock(this);
+    CObjectList& list = m_eventList.GetChildren();
+    for (;;)
+    {
+        POSITION posQ = nullptr;
+        POSITION posR = nullptr;
+        for (POSITION pos = list.GetHeadPosition(); pos && CObjectList::NextOf(pos);
+             pos = CObjectList::NextOf(pos))
+        {
+            const int q = m_eventList.GetItemAt(pos)->GetFrame();
+            const int r = m_eventList.GetItemAt(CObjectList::NextOf(pos))->GetFrame();
+            if ((r < 0 && q >= 0) || (q >= 0 && r >= 0 && r < q))
+            {
+                posQ = pos;
+                posR = CObjectList::NextOf(pos);
+                break;
+            }
+        }
+        if (!posR)
+        {
+            break;
+        }
+        m_eventList.MoveChildBefore(posR, posQ);
+    }
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+    {
+        m_eventList.GetNextItem(pos)->RefreshAfterChange();
+    }
+}
+
+// ---- Deleting by kind ----
+
+void CSymbolObj::DeleteMouseEvents()
+{
+    CSymbolScriptLock lock(this);
+    for (POSITION pos :
+         CollectPositions(m_eventList, [](CEventObj* p) { return p->IsButtonEvent() || p->IsSelfEvent(); }))
+    {
+        m_eventList.DeleteChildAt(pos);
+    }
+}
+
+void CSymbolObj::DeleteNonMouseEvents()
+{
+    CSymbolScriptLock lock(this);
+    for (POSITION pos :
+         CollectPositions(m_eventList, [](CEventObj* p) { return !p->IsButtonEvent() && !p->IsSelfEvent(); }))
+    {
+        m_eventList.DeleteChildAt(pos);
+    }
+}
+
+void CSymbolObj::ClearCompiledEvents()
+{
+    for (POSITION pos = m_exportEventList.GetChildren().GetHeadPosition(); pos;)
+    {
+        m_exportEventList.GetNextItem(pos)->RefreshAfterChange();
+    }
+    m_exportEventList.DestroyChildren();
+    m_exportEventList.ResetSelectionList();
+}
+
+bool CSymbolObj::DeleteEffectsStartingAt(int nFrame)
+{
+    const std::vector<POSITION> a =
+        CollectPositions(m_effectList, [nFrame](CEffectObj* p) { return p->GetStartFrame() == nFrame; });
+    for (POSITION pos : a)
+    {
+        m_effectList.DeleteChildAt(pos);
+    }
+    if (!a.empty())
+    {
+        m_nCachedFrame = -1;
+    }
+    return !a.empty();
+}
+
+void CSymbolObj::DeleteAllEffects()
+{
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const POSITION posEffect = pos;
+        pos = CObjectList::NextOf(pos);
+        m_effectList.DeleteChildAt(posEffect);
+    }
+    m_nCachedFrame = -1;
+}
+
+void CSymbolObj::ConvertButtonsToSymbols()
+{
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        const POSITION posChild = pos;
+        CSymbolObj* pChild = AsSymbol(GetChildren().GetNext(pos));
+        if (!pChild)
+        {
+            continue;
+        }
+        if (pChild->IsButton() && pChild->HasChildren())
+        {
+            CSymbolObj* pFirst = AsSymbol(pChild->GetChildren().GetHead());
+            if (pFirst)
+            {
+                pFirst->SetNameRaw(pChild->GetName());
+                pChild->RemoveChildAt(pChild->GetChildren().GetHeadPosition());
+                ReplaceChildAt(posChild, pFirst);
+                pFirst->DeleteMouseEvents();
+                pChild = pFirst;
+            }
+        }
+        pChild->ConvertButtonsToSymbols();
+    }
+}
+
+// ---- Operations over the selection of a node ----
+
+namespace
+{
+// Each selected child's symbol, in selection order; the walk ends at an entry that resolves to the
+// node itself.
+template <typename F>
+bool AnySelectedSymbol(CBrivoObj* pNode, F&& test)
+{
+    for (POSITION sel = pNode->GetSelection().GetHeadPosition(); sel; sel = CPosList::NextOf(sel))
+    {
+        CBrivoObj* p = pNode->GetSelectedChildSymbol(sel);
+        if (p == pNode)
+        {
+            break;
+        }
+        CSymbolObj* pSymbol = AsSymbol(p);
+        if (pSymbol && test(pSymbol))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+void CBrivoObj::DeleteEffectsOfSelection()
+{
+    AnySelectedSymbol(this,
+                      [](CSymbolObj* p)
+                      {
+                          p->DeleteAllEffects();
+                          return false;
+                      });
+}
+
+bool CBrivoObj::SelectionHasEffectsOrEvents()
+{
+    return AnySelectedSymbol(this, [](CSymbolObj* p) { return p->HasEffectsOrEvents(); });
+}
+
+bool CBrivoObj::SelectionHasEffects()
+{
+    return AnySelectedSymbol(this, [](CSymbolObj* p) { return p->HasEffects(); });
+}
+
+bool CBrivoObj::SelectionHasEvents()
+{
+    return AnySelectedSymbol(this, [](CSymbolObj* p) { return p->HasEvents(); });
+}
+
+bool CBrivoObj::SelectionHasTransformed()
+{
+    return AnySelectedSymbol(this, [](CSymbolObj* p) { return p->IsTransformed(); });
+}
+
+bool CBrivoObj::SelectionHasAudio()
+{
+    return AnySelectedSymbol(this, [](CSymbolObj* p) { return p->IsAudio(); });
+}

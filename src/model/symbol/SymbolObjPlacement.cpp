@@ -1,0 +1,519 @@
+// Placement matrices and colour transforms along the tree and through the effects at a frame,
+// edits of the placement while a frame is previewed, and the origin kept on the reference point.
+#include <cmath>
+
+#include "SymbolObj.h"
+#include "document/DocObj.h"
+#include "document/GuideLine.h"
+#include "document/MovieSettings.h"
+#include "effects/EffectObj.h"
+#include "model/ModelServices.h"
+
+namespace
+{
+bool Near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-10;
+}
+
+CBrivoObj* FindOpenSprite(CBrivoObj* pNode)
+{
+    CDocObj* pDoc = pNode ? pNode->GetDocObj() : nullptr;
+    CBrivoObj* p = pDoc ? pDoc->GetActiveTimelineContainer() : nullptr;
+    return (p && p->IsSprite()) ? p : nullptr;
+}
+} // namespace
+
+CMatrix3 DocumentMatrix(CDocObj*)
+{
+    // The stage is the document's own coordinate space; the view adds its zoom on top.
+    return CMatrix3();
+}
+
+SSymbolStageState& StageState()
+{
+    static SSymbolStageState s_state;
+    return s_state;
+}
+
+// ---- Along the tree ----
+
+CMatrix3 CBrivoObj::AccumulateMatrix(bool bIncludeDocument, bool bStopAtOpenSprite, bool bUseDrag)
+{
+    CBrivoObj* pOpen = FindOpenSprite(this);
+    CMatrix3 m;
+    CBrivoObj* p = this;
+    while (!bStopAtOpenSprite || p != pOpen)
+    {
+        CSymbolObj* pSymbol = AsSymbol(p);
+        if (bUseDrag && pSymbol && pSymbol->IsDragMatrixSet())
+        {
+            m.Multiply(pSymbol->GetDragMatrix());
+            bUseDrag = false;
+        }
+        else if (pSymbol)
+        {
+            m.Multiply(pSymbol->GetMatrix());
+        }
+        CBrivoObj* pParent = p->GetParent();
+        if (!bIncludeDocument && (!pParent || !pParent->GetParent()))
+        {
+            return m;
+        }
+        p = pParent;
+        if (!p)
+        {
+            return m;
+        }
+    }
+    if (bIncludeDocument)
+    {
+        m.Multiply(DocumentMatrix(GetDocObj()));
+    }
+    return m;
+}
+
+CMatrix3 CBrivoObj::GetMatrixToContainer(bool bStopAtOpenSprite)
+{
+    return AccumulateMatrix(false, bStopAtOpenSprite, false);
+}
+
+CMatrix3 CBrivoObj::GetWorldMatrix(bool bUseDrag)
+{
+    return AccumulateMatrix(true, true, bUseDrag);
+}
+
+CColorTransform CBrivoObj::GetAccumulatedColorTransform(bool bStopAtOpenSprite)
+{
+    CBrivoObj* pOpen = FindOpenSprite(this);
+    CColorTransform c;
+    for (CBrivoObj* p = this; p && !p->IsScene() && !(bStopAtOpenSprite && p == pOpen);)
+    {
+        if (CSymbolObj* pSymbol = AsSymbol(p))
+        {
+            c.Concatenate(pSymbol->GetEditorColorTransform());
+        }
+        p = p->GetParent();
+        if (!p || !p->GetParent())
+        {
+            break;
+        }
+    }
+    return c;
+}
+
+CDoublePoint CBrivoObj::MapPointByLocalMatrix(const CDoublePoint& pt)
+{
+    CSimpleSymbolObj* p = DynamicDowncast<CSimpleSymbolObj>(this);
+    return p ? p->GetLocalMatrix().TransformPoint(pt) : pt;
+}
+
+CDoublePoint CBrivoObj::GetOriginOnStage()
+{
+    return GetMatrixToContainer(true).TransformPoint(CDoublePoint(0, 0)) / 20.0;
+}
+
+void CBrivoObj::ScaleBy(CBrivoObj* pObject, double fx, double fy)
+{
+    CSymbolObj* p = AsSymbol(pObject);
+    if (!p)
+    {
+        return;
+    }
+    const CMatrix3 m = p->GetMatrix();
+    CMatrix3 m2 = m;
+    const CDoublePoint scales = m.GetScales();
+    m2.SetScales(scales.x * fx, scales.y * fy);
+    p->Invalidate();
+    p->ApplyMatrixChange(m, m2, 0, 1, 1);
+    p->Invalidate();
+}
+
+void CBrivoObj::ScaleToSize(CBrivoObj* pObject, double dWidthPx, double dHeightPx)
+{
+    CSymbolObj* p = AsSymbol(pObject);
+    if (!p)
+    {
+        return;
+    }
+    CDoublePoint size = p->GetBounds(0, true, false).GetSize() / 20.0;
+    if (Near(size.x, 0))
+    {
+        size.x = 0.05;
+    }
+    if (Near(size.y, 0))
+    {
+        size.y = 0.05;
+    }
+    ScaleBy(pObject, dWidthPx / size.x, dHeightPx / size.y);
+}
+
+CMatrix3 CSymbolObj::GetParentWorldMatrix()
+{
+    if (CSymbolObj* pParent = AsSymbol(GetParent()))
+    {
+        return pParent->GetWorldMatrix(false);
+    }
+    CDocObj* pDoc = GetDocObj();
+    return pDoc ? DocumentMatrix(pDoc) : CMatrix3();
+}
+
+bool CSymbolObj::IsDragMatrixSet() const
+{
+    return !Near(m_dragMatrix(2, 2), 0);
+}
+
+CBrivoObj* CSymbolObj::GetTimelineContainerAbove()
+{
+    return GetParent() ? GetParent()->FindTimelineContainer() : nullptr;
+}
+
+void CSymbolObj::InvalidateCachedFramesUpward()
+{
+    for (CBrivoObj* p = this; p && !p->IsScene(); p = p->GetParent())
+    {
+        if (CSymbolObj* pSymbol = AsSymbol(p))
+        {
+            pSymbol->m_nCachedFrame = -1;
+        }
+    }
+}
+
+// ---- The editor's matrix and colour transform ----
+
+CMatrix3 CSymbolObj::GetMatrix()
+{
+    CDocObj* pDoc = GetDocObj();
+    if (IgnoresPreview() || !pDoc || !pDoc->IsPreviewFrameActive())
+    {
+        return m_localMatrix;
+    }
+    CBrivoObj* pContainer = GetParent() ? GetParent()->FindTimelineContainer() : nullptr;
+    if (pContainer && pContainer == GetParent())
+    {
+        return GetMatrixAtFrame(TimelineCurrentFrame(pContainer));
+    }
+    return m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW];
+}
+
+CColorTransform CSymbolObj::GetEditorColorTransform()
+{
+    CDocObj* pDoc = GetDocObj();
+    if (IgnoresPreview() || !pDoc || !pDoc->IsPreviewFrameActive())
+    {
+        return GetColorTransform();
+    }
+    CBrivoObj* pContainer = GetParent() ? GetParent()->FindTimelineContainer() : nullptr;
+    if (pContainer && pContainer == GetParent())
+    {
+        return GetColorTransformAtFrame(TimelineCurrentFrame(pContainer));
+    }
+    return m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW];
+}
+
+// ---- At a frame ----
+
+CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
+{
+    if (pbApplied)
+    {
+        *pbApplied = false;
+    }
+    if (nFrame < 0)
+    {
+        return m_localMatrix;
+    }
+    if (nFrame != m_nCachedFrame)
+    {
+        m_nCachedFrame = nFrame;
+        const CMatrix3 saved1 = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL];
+        const CMatrix3 saved3 = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW];
+        m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
+        m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
+        m_frameMatrix = m_localMatrix;
+        for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+        {
+            const CEffectObj* p = m_effectList.GetNextItem(pos);
+            if (p->GetLastFrame() < nFrame)
+            {
+                m_frameMatrix = p->GetMatrixAt(p->GetFrameCount());
+                m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
+                if (pbApplied)
+                {
+                    *pbApplied = true;
+                }
+            }
+            else if (p->GetStartFrame() <= nFrame)
+            {
+                m_frameMatrix = p->GetMatrixAt(nFrame - p->GetStartFrame());
+                if (pbApplied)
+                {
+                    *pbApplied = true;
+                }
+                break;
+            }
+        }
+        m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = saved1;
+        m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = saved3;
+    }
+    return m_frameMatrix;
+}
+
+CColorTransform CSymbolObj::GetColorTransformAtFrame(int nFrame)
+{
+    if (nFrame < 0)
+    {
+        return GetColorTransform();
+    }
+    const CPlaceInfo saved = m_placeInfo;
+    CColorTransform c = GetColorTransform();
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = m_effectList.GetNextItem(pos);
+        if (p->GetLastFrame() < nFrame)
+        {
+            c = p->GetEndColorTransform();
+        }
+        else if (p->GetStartFrame() <= nFrame)
+        {
+            c = p->GetColorTransformAt(nFrame - p->GetStartFrame());
+            break;
+        }
+    }
+    m_placeInfo = saved;
+    return c;
+}
+
+// ---- Setters used by the editing commands ----
+
+namespace
+{
+// The effect that takes a placement edit made while frame f is previewed: the effect ending at f,
+// the effect before a gap holding f, or (when bAfterLast) the last effect when f is after it.
+CEffectObj* EffectForEdit(CEffectList& list, int f, bool bAfterLast, bool& bFirst)
+{
+    CEffectObj* pPrevious = nullptr;
+    bFirst = false;
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        CEffectObj* p = list.GetNextItem(pos);
+        if (p->GetLastFrame() == f)
+        {
+            bFirst = p == list.GetHeadItem();
+            return p;
+        }
+        if (pPrevious && pPrevious->GetLastFrame() < f && f < p->GetStartFrame())
+        {
+            bFirst = pPrevious == list.GetHeadItem();
+            return pPrevious;
+        }
+        pPrevious = p;
+    }
+    if (bAfterLast && pPrevious && pPrevious->GetLastFrame() < f)
+    {
+        bFirst = pPrevious == list.GetHeadItem();
+        return pPrevious;
+    }
+    return nullptr;
+}
+} // namespace
+
+void CSymbolObj::SetMatrix(const CMatrix3& m)
+{
+    CDocObj* pDoc = GetDocObj();
+    CBrivoObj* pContainer = GetTimelineContainerAbove();
+    if (!IgnoresPreview() && pDoc && pDoc->IsPreviewFrameActive() && pContainer)
+    {
+        bool bFirst = false;
+        if (CEffectObj* p = EffectForEdit(m_effectList, TimelineCurrentFrame(pContainer), true, bFirst))
+        {
+            m_nCachedFrame = p->GetLastFrame();
+            m_frameMatrix = m;
+            if (p->SetEndMatrix(m) && bFirst)
+            {
+                m_localMatrix = m;
+            }
+            return;
+        }
+    }
+    m_nCachedFrame = -1;
+    m_frameMatrix.SetIdentity();
+    SetLocalMatrix(m);
+}
+
+void CSymbolObj::SetColorTransform(const CColorTransform& c)
+{
+    CDocObj* pDoc = GetDocObj();
+    CBrivoObj* pContainer = GetTimelineContainerAbove();
+    if (!IgnoresPreview() && pDoc && pDoc->IsPreviewFrameActive() && pContainer)
+    {
+        bool bFirst = false;
+        if (CEffectObj* p = EffectForEdit(m_effectList, TimelineCurrentFrame(pContainer), false, bFirst))
+        {
+            if (p->SetEndColorTransform(c) && bFirst)
+            {
+                m_colorTransform = c;
+            }
+            return;
+        }
+    }
+    CSimpleSymbolObj::SetColorTransform(c);
+}
+
+void CSymbolObj::SetLocalTranslation(const CDoublePoint& pt)
+{
+    if (pt.IsUnset())
+    {
+        return;
+    }
+    CMatrix3 m = m_localMatrix;
+    m.SetTranslation(pt);
+    SetLocalMatrix(m);
+}
+
+void CSymbolObj::MoveBy(const CDoublePoint& offset)
+{
+    if (!offset.IsNearZero())
+    {
+        for (int i : {CPlaceInfo::PAIR_LOCAL, CPlaceInfo::PAIR_WRITTEN, CPlaceInfo::PAIR_PREVIEW})
+        {
+            m_placeInfo.m_aMatrix[i].Translate(offset);
+        }
+        CMatrix3 m = m_localMatrix;
+        m.Translate(offset);
+        SetLocalMatrix(m);
+    }
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        CEffectObj* p = m_effectList.GetNextItem(pos);
+        p->SetStartPosition(p->GetStartPosition() + offset, true);
+        p->SetEndPosition(p->GetEndPosition() + offset, true);
+    }
+}
+
+bool CSymbolObj::IsTransformed() const
+{
+    const CMatrix3& m = m_localMatrix;
+    const bool bIdentityLinear = Near(m(0, 0), 1) && Near(m(1, 1), 1) && Near(m(0, 1), 0) &&
+                                 Near(m(0, 2), 0) && Near(m(1, 0), 0) && Near(m(1, 2), 0) && Near(m(2, 2), 1);
+    if (bIdentityLinear && !Near(m(2, 0), 0) && !Near(m(2, 1), 0))
+    {
+        return !GetColorTransform().IsIdentity();
+    }
+    return true;
+}
+
+CDoublePoint CSymbolObj::StageToLocal(const CDoublePoint* pPoint)
+{
+    if (!pPoint && !IsTimelineContainer() && !IsGroup())
+    {
+        return CDoublePoint(0, 0);
+    }
+    CDoublePoint pt;
+    if (pPoint)
+    {
+        pt = *pPoint;
+    }
+    else
+    {
+        CDocObj* pDoc = GetDocObj();
+        pt = pDoc ? pDoc->GetSettings().m_stageSize * 20.0 / 2.0 : CDoublePoint(0, 0);
+    }
+    CDoublePoint r = GetWorldMatrix(false).InverseTransformPoint(pt);
+    if (Near(r.x, 0))
+    {
+        r.x = 0;
+    }
+    if (Near(r.y, 0))
+    {
+        r.y = 0;
+    }
+    return r;
+}
+
+CDoublePoint CSymbolObj::StageToLocalIn(const CDoublePoint& pt, CBrivoObj* pContainer)
+{
+    CSymbolObj* p = AsSymbol(pContainer);
+    return p ? p->StageToLocal(&pt) : StageToLocal(&pt);
+}
+
+void CSymbolObj::TransformGeometry(const CMatrix3& m, int nFlags)
+{
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(GetChildren().GetNext(pos)))
+        {
+            p->TransformGeometry(m, nFlags);
+        }
+    }
+}
+
+// ---- The origin kept on the reference point ----
+
+bool CSymbolObj::OnTransformChanged()
+{
+    if (m_bTransformChangedGuard)
+    {
+        return false;
+    }
+    struct SGuard
+    {
+        bool& b;
+        ~SGuard() { b = false; }
+    } guard{m_bTransformChangedGuard};
+    m_bTransformChangedGuard = true;
+    if (!OriginFollowsReference())
+    {
+        return false;
+    }
+    if (StageState().pTransformGroup == this)
+    {
+        StageTools().InvalidateTransformGroup();
+    }
+    const CDoublePoint a = GetReferenceAnchorPoint();
+    const CDoublePoint p = m_localMatrix.TransformPoint(a);
+    const bool bMoved = p.ToPoint() != GetLocalTranslation().ToPoint();
+    if (bMoved)
+    {
+        SetLocalTranslation(p);
+    }
+    RefreshPlacementCopies();
+    m_nCachedFrame = -1;
+    MarkBoundsStale();
+    if (!bMoved)
+    {
+        return false;
+    }
+    if (IsSprite())
+    {
+        ShiftGuides(a);
+    }
+    for (int i = 0; i < m_handlePositions.GetSize(); ++i)
+    {
+        SetHandlePoint(i, HalfTwips(m_handlePositions[i] - a));
+    }
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        CSymbolObj* pChild = AsSymbol(GetChildren().GetNext(pos));
+        if (!pChild || !pChild->IsVisualObject())
+        {
+            continue;
+        }
+        pChild->SetLocalTranslation(pChild->GetLocalTranslation() - a);
+        pChild->RefreshPlacementCopies();
+        pChild->m_nCachedFrame = -1;
+        for (POSITION e = pChild->m_effectList.GetChildren().GetHeadPosition(); e;)
+        {
+            CEffectObj* pEffect = pChild->m_effectList.GetNextItem(e);
+            pEffect->SetStartPosition(pEffect->GetStartPosition() - a, false);
+            pEffect->SetEndPosition(pEffect->GetEndPosition() - a, false);
+        }
+    }
+    for (POSITION e = m_effectList.GetChildren().GetHeadPosition(); e;)
+    {
+        CEffectObj* pEffect = m_effectList.GetNextItem(e);
+        pEffect->SetStartPosition(pEffect->GetStartPosition() + a, false);
+        pEffect->SetEndPosition(pEffect->GetEndPosition() + a, false);
+    }
+    return true;
+}

@@ -1,0 +1,276 @@
+// Layout flags (hidden, locked, outlines only), the protections a component author applies with
+// their passwords, and the aspect locks.
+#include "SymbolObj.h"
+#include "document/DocObj.h"
+#include "model/ModelServices.h"
+#include "script/statements/EventObj.h"
+
+// ---- Layout ----
+
+void CSymbolObj::SetHideInLayout(bool b)
+{
+    const int n = b ? (m_nLayoutFlags | 1) : (m_nLayoutFlags & ~1);
+    if (n != m_nLayoutFlags)
+    {
+        m_nLayoutFlags = n;
+        BumpRevision();
+    }
+}
+
+void CSymbolObj::SetLockInLayout(bool b)
+{
+    m_nLayoutFlags = b ? (m_nLayoutFlags | 2) : (m_nLayoutFlags & ~2);
+}
+
+bool CSymbolObj::IsHiddenInLayout() const
+{
+    if (IsExpanded())
+    {
+        return false;
+    }
+    if (GetHideInLayout())
+    {
+        return true;
+    }
+    const CSymbolObj* pParent = AsSymbol(GetParent());
+    return pParent && pParent->IsHiddenInLayout();
+}
+
+bool CSymbolObj::IsLockedInLayout() const
+{
+    if (IsExpanded())
+    {
+        return false;
+    }
+    if (GetLockInLayout() || IsHiddenInLayout())
+    {
+        return true;
+    }
+    const CSymbolObj* pParent = AsSymbol(GetParent());
+    return pParent && pParent->IsLockedInLayout();
+}
+
+bool CSymbolObj::IsOutlinesOnly() const
+{
+    const CSymbolObj* pParent = AsSymbol(GetParent());
+    if (!pParent || pParent->IsExpanded())
+    {
+        return m_bOutlinesOnly;
+    }
+    return pParent->IsOutlinesOnly();
+}
+
+void CSymbolObj::SetOutlinesOnly(bool b)
+{
+    if (b == m_bOutlinesOnly)
+    {
+        return;
+    }
+    m_bOutlinesOnly = b;
+    InvalidateView();
+    // Instances of one library symbol are drawn alike: the value spreads over the library.
+    CSymbolObj* pMaster = HasLibraryItemName() ? AsSymbol(GetLibraryItem()) : nullptr;
+    if (!pMaster)
+    {
+        return;
+    }
+    for (POSITION pos = pMaster->GetInstances().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(pMaster->GetInstances().GetNext(pos)))
+        {
+            p->SetOutlinesOnly(b);
+        }
+    }
+    pMaster->SetOutlinesOnly(b);
+}
+
+uint32_t CSymbolObj::GetOutlineColor() const
+{
+    const CSymbolObj* pParent = AsSymbol(GetParent());
+    return (pParent && !pParent->IsExpanded()) ? pParent->GetOutlineColor() : m_nOutlineColor;
+}
+
+void CSymbolObj::SetAspectLock(int i, bool b)
+{
+    m_anAspectLocks[i & 3] = b ? 1 : 0;
+}
+
+// ---- Protections ----
+
+bool CSymbolObj::GetProtected(int k) const
+{
+    if (k < PROT_PASSWORD_COUNT && m_aPasswords[k].HasPassword() && !IsUnlocked(k))
+    {
+        return true;
+    }
+    return m_abProtection[k];
+}
+
+bool CSymbolObj::GetReadonlyScript() const
+{
+    if (GetScriptServices().bSimplifiedScripting && !m_bGuidedScriptUsable)
+    {
+        return true;
+    }
+    return GetProtected(PROT_READONLY_SCRIPT);
+}
+
+bool CSymbolObj::IsUnlocked(int k) const
+{
+    if (k < 0 || k >= PROT_PASSWORD_COUNT)
+    {
+        return true;
+    }
+    return const_cast<CPasswordRecord&>(m_aPasswords[k]).IsUnlocked();
+}
+
+void CSymbolObj::SetPassword(int k, const QString& strPassword)
+{
+    if (k < 0 || k >= PROT_PASSWORD_COUNT)
+    {
+        return;
+    }
+    m_aPasswords[k].SetFromText(strPassword);
+    m_aPasswords[k].m_nKnownGeneration = 0;
+    Invalidate();
+    if (k == PROT_CONCEAL_SCRIPT)
+    {
+        OutlineTrees().RebuildNode(this);
+    }
+}
+
+bool CSymbolObj::SetProtectionFlag(int k, bool b)
+{
+    if (m_abProtection[k] == b)
+    {
+        return false;
+    }
+    m_abProtection[k] = b;
+    return true;
+}
+
+namespace
+{
+// The script selection of a symbol and its descendants is cleared when its script is concealed.
+void ClearScriptSelections(CSymbolObj* p)
+{
+    p->GetEventList().ResetSelection();
+    p->SetScriptTopLine(0);
+    p->SetScriptSelection(-1, -1);
+    for (POSITION pos = p->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* pChild = AsSymbol(p->GetChildren().GetNext(pos)))
+        {
+            ClearScriptSelections(pChild);
+        }
+    }
+}
+} // namespace
+
+void CSymbolObj::SetConcealScript(bool b)
+{
+    if (!SetProtectionFlag(PROT_CONCEAL_SCRIPT, b))
+    {
+        return;
+    }
+    if (b)
+    {
+        ClearScriptSelections(this);
+    }
+    OutlineTrees().UpdateObjectInAllTrees(this);
+    Invalidate();
+}
+
+void CSymbolObj::SetConcealChildren(bool b)
+{
+    if (!SetProtectionFlag(PROT_CONCEAL_CHILDREN, b))
+    {
+        return;
+    }
+    if (b)
+    {
+        DeselectChildren(false);
+    }
+    OutlineTrees().UpdateObjectInAllTrees(this);
+    Invalidate();
+}
+
+void CSymbolObj::SetReadonlyScript(bool b)
+{
+    if (!SetProtectionFlag(PROT_READONLY_SCRIPT, b))
+    {
+        return;
+    }
+    b ? OutlineTrees().UpdateObjectInAllTrees(this) : OutlineTrees().RebuildNode(this);
+    Invalidate();
+}
+
+void CSymbolObj::SetReadonlyChildren(bool b)
+{
+    if (!SetProtectionFlag(PROT_READONLY_CHILDREN, b))
+    {
+        return;
+    }
+    b ? OutlineTrees().UpdateObjectInAllTrees(this) : OutlineTrees().RebuildNode(this);
+    Invalidate();
+}
+
+void CSymbolObj::SetReadonlyProperties(bool b)
+{
+    if (SetProtectionFlag(PROT_READONLY_PROPERTIES, b))
+    {
+        Invalidate();
+    }
+}
+
+void CSymbolObj::SetReadonlyParameters(bool b)
+{
+    if (SetProtectionFlag(PROT_READONLY_PARAMETERS, b))
+    {
+        Invalidate();
+    }
+}
+
+void CSymbolObj::SetExposeAsChild(bool b)
+{
+    if (SetProtectionFlag(PROT_EXPOSE_AS_CHILD, b))
+    {
+        b ? OutlineTrees().RebuildNode(this) : OutlineTrees().UpdateObjectInAllTrees(this);
+    }
+}
+
+void CSymbolObj::SetExcluded(bool b)
+{
+    if (SetProtectionFlag(PROT_EXCLUDED, b))
+    {
+        BumpRevision();
+        Invalidate();
+    }
+}
+
+void CSymbolObj::CopyLayoutAndProtection(const CSymbolObj& source)
+{
+    if (&source == this)
+    {
+        return;
+    }
+    SetHideInLayout(source.GetHideInLayout());
+    SetLockInLayout(source.GetLockInLayout());
+    for (int i = 0; i < 4; ++i)
+    {
+        SetAspectLock(i, source.m_anAspectLocks[i] != 0);
+    }
+    m_nOutlineColor = source.m_nOutlineColor;
+    m_bOutlinesOnly = source.m_bOutlinesOnly;
+    m_abProtection[PROT_EXPOSE_AS_CHILD] = source.m_abProtection[PROT_EXPOSE_AS_CHILD];
+    m_abProtection[PROT_EXCLUDED] = source.m_abProtection[PROT_EXCLUDED];
+    m_aPasswords[PROT_EXCLUDED].CopyDigest(source.m_aPasswords[PROT_EXCLUDED]);
+    m_aPasswords[PROT_EXCLUDED].m_bKnown = source.m_aPasswords[PROT_EXCLUDED].m_bKnown;
+    SetExported(source.IsExported());
+    SetExportName(source.GetExportName());
+    SetExportFrame(source.GetExportFrame());
+    SetLinkageClassName(source.GetLinkageClassName());
+    SetImportedForRuntimeSharing(source.IsImportedForRuntimeSharing());
+    SetImportURL(source.GetImportURL());
+    SetImportName(source.GetImportName());
+}

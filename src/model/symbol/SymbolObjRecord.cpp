@@ -1,0 +1,698 @@
+// The symbol's record in the movie file, which also serves clipboard copies, duplicates and undo
+// snapshots. Readers accept every older schema; each step below notes the versions that hold it.
+#include "SymbolObj.h"
+#include "document/ContentList.h"
+#include "document/DocObj.h"
+#include "document/MovieSettings.h"
+#include "effects/EffectObj.h"
+#include "foundation/Archive.h"
+#include "foundation/CrtRand.h"
+#include "foundation/Exceptions.h"
+#include "foundation/File.h"
+#include "foundation/LoadFailObjs.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "model/CompressibleBytes.h"
+#include "model/ModelServices.h"
+#include "script/statements/EventObj.h"
+
+namespace
+{
+constexpr size_t kScriptCompressThreshold = 8; // bytes: three characters and the terminator
+constexpr int kSnapshotProtectionLayout = 0;
+const QString kBuild20080620 = QStringLiteral("Brivo Zanth 2 (2008.06.20)");
+
+bool g_bOldSymbolRecord = false; // the record being read is older than version 37
+
+// Restores a flag when the reading ends, also when it fails.
+struct SFlagRestore
+{
+    bool& bFlag;
+    bool bSaved;
+    SFlagRestore(bool& b, bool bValue)
+        : bFlag(b)
+        , bSaved(b)
+    {
+        bFlag = bValue;
+    }
+    ~SFlagRestore() { bFlag = bSaved; }
+};
+
+int32_t ReadInt(CArchive& ar)
+{
+    int32_t n = 0;
+    ar >> n;
+    return n;
+}
+
+double ReadDouble(CArchive& ar)
+{
+    double d = 0;
+    ar >> d;
+    return d;
+}
+
+uint8_t ReadByte(CArchive& ar)
+{
+    uint8_t n = 0;
+    ar >> n;
+    return n;
+}
+
+CDoublePoint ReadIntPoint(CArchive& ar)
+{
+    const int32_t x = ReadInt(ar);
+    const int32_t y = ReadInt(ar);
+    return CDoublePoint(x, y);
+}
+
+// A protection value: 0 for false, any other number for true. Writers store a random non-zero
+// number so that the flags cannot be found by comparing files.
+int32_t ProtectionValue(bool b)
+{
+    if (!b)
+    {
+        return 0;
+    }
+    const int n = CrtRand();
+    return n == 0 ? 1 : n;
+}
+
+bool IsSnapshot(CDocObj* pDoc)
+{
+    return pDoc && pDoc->GetSnapshotContext() != nullptr;
+}
+} // namespace
+
+bool IsReadingOldSymbolRecord()
+{
+    return g_bOldSymbolRecord;
+}
+
+void CSymbolObj::Serialize(CArchive& ar)
+{
+    CSimpleSymbolObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        StoreRecord(ar);
+    }
+    else
+    {
+        LoadRecord(ar);
+    }
+    ReportProgress(ar);
+}
+
+// ---- Storing ----
+
+void CSymbolObj::StoreRecord(CArchive& ar)
+{
+    CDocObj* pDoc = GetDocObjFromArchive(ar);
+    if (!pDoc)
+    {
+        pDoc = GetDocObj();
+    }
+    const bool bSnapshot = IsSnapshot(pDoc);
+    ExchangeSchemaByte(ar, kSchema);
+    if (pDoc && pDoc->IsPasteInProgress())
+    {
+        StoreLibraryDependencies(ar);
+    }
+    ar << int32_t(bSnapshot ? 1 : 0);
+    CMatrix3 m = GetLocalMatrix();
+    m.SetTranslation(m.GetTranslation() / 20.0);
+    m.Serialize(ar);
+    m_effectList.Serialize(ar);
+    const int nLayout = bSnapshot ? kSnapshotProtectionLayout : CrtRand() * 4 / 32768;
+    ar << int32_t(nLayout);
+    if (nLayout == 0)
+    {
+        StoreProtectionBlock(ar);
+    }
+    ar << int32_t(m_nLayoutFlags) << int32_t(m_nReferenceAnchor);
+    m_colorTransform.Serialize(ar);
+    if (nLayout == 1)
+    {
+        StoreProtectionBlock(ar);
+    }
+    ar << int32_t(m_nPreloadMode) << int32_t(m_bTargetable) << int32_t(m_bUsesPhysics);
+    ar << m_referencePoint.x << m_referencePoint.y;
+    if (nLayout == 2)
+    {
+        StoreProtectionBlock(ar);
+    }
+    ar << uint8_t((m_bTrackAsMenu ? 1 : 0) | (m_bMakeHotspot ? 2 : 0)) << int32_t(m_nButtonState);
+    StoreCompressibleBytes(ar, ScriptToBlockBytes(GetScriptText()), !bSnapshot, kScriptCompressThreshold);
+    if (nLayout == 3)
+    {
+        StoreProtectionBlock(ar);
+    }
+    ar << uint32_t(m_nOutlineColor) << int32_t(m_bOutlinesOnly);
+    ar << int32_t(m_nTransformAnchor) << m_transformOrigin.x << m_transformOrigin.y;
+    for (int n : m_anAspectLocks)
+    {
+        ar << int32_t(n);
+    }
+    ar << int32_t(m_nScriptTopLine) << int32_t(m_nScriptSelectionStart) << int32_t(m_nScriptSelectionEnd);
+    ar << int32_t(1) << int32_t(m_aOutlineRegions.size());
+    for (const SOutlineRegion& r : m_aOutlineRegions)
+    {
+        ar << int32_t(1) << r.nStart << r.nEnd << int32_t(r.bCollapsed);
+    }
+    ar << int32_t(m_nSavedScriptSelectionStart) << int32_t(m_nSavedScriptSelectionEnd)
+       << int32_t(m_nSavedScriptTopLine);
+    // No temporary transform group belongs to a symbol outside the stage tools.
+    ar << uint8_t(0);
+    ar << uint8_t(m_bLinkageExport) << m_strLinkageExportName << int32_t(m_nLinkageExportFrame)
+       << m_strLinkageClassName << uint8_t(m_bLinkageImportForRS) << m_strLinkageURL
+       << m_strLinkageImportName;
+    ar << m_originOffset.x << m_originOffset.y << m_reservedPoint.x << m_reservedPoint.y;
+    WriteStringArray(ar, std::vector<QString>(m_aHandleNames.begin(), m_aHandleNames.end()));
+    const_cast<CDoublePointArray&>(m_handlePositions).Serialize(ar);
+    WriteInt32Array(ar, m_aHandleLimits);
+    WriteInt32Array(ar, m_aHandleCounters);
+    ar << int32_t(m_aSavedEventSelection.size());
+    for (int n : m_aSavedEventSelection)
+    {
+        ar << int32_t(n);
+    }
+    for (int n : m_anGuidedSelections)
+    {
+        ar << int32_t(n);
+    }
+    const uint8_t nSimplified = (m_bSimplifiedLayout && GetScriptServices().bSimplifiedScripting) ? 1 : 0;
+    ar << nSimplified << nSimplified;
+    ar << int32_t(m_nTransformPanelSetting1) << int32_t(m_nTransformPanelSetting2);
+}
+
+void CSymbolObj::StoreProtectionBlock(CArchive& ar)
+{
+    ar << ProtectionValue(GetExposeAsChild()) << ProtectionValue(GetConcealScript())
+       << ProtectionValue(GetConcealChildren()) << ProtectionValue(GetReadonlyScript())
+       << ProtectionValue(GetReadonlyChildren()) << ProtectionValue(GetReadonlyProperties())
+       << ProtectionValue(GetReadonlyParameters()) << ProtectionValue(GetExcluded());
+    for (const CPasswordRecord& r : m_aPasswords)
+    {
+        r.Store(ar);
+    }
+}
+
+void CSymbolObj::StoreLibraryDependencies(CArchive& ar)
+{
+    // The media library items that the event scripts name travel with a pasted symbol; the script
+    // subsystem collects the names, and without it there are none.
+    ar << int32_t(0);
+}
+
+// ---- Loading ----
+
+void CSymbolObj::LoadRecord(CArchive& ar)
+{
+    SFlagRestore quiet(m_bQuietFlag, true);
+    const unsigned v = CheckSchemaVersion(ar, ReadByte(ar), kSchema);
+    g_bOldSymbolRecord = v < 37;
+    ClearScriptObjects();
+    m_strScript.clear();
+    m_aPendingEditStarts.clear();
+    m_aPendingEditEnds.clear();
+    m_aPendingEditTexts.clear();
+    QString strText;
+    CDocObj* pDoc = GetDocObjFromArchive(ar);
+    if (!pDoc)
+    {
+        pDoc = GetDocObj();
+    }
+    if (v >= 53 && pDoc && pDoc->IsPasteInProgress())
+    {
+        LoadLibraryDependencies(ar);
+    }
+    int32_t nUndoMark = v >= 40 ? ReadInt(ar) : 0;
+    if (nUndoMark != 0)
+    {
+        MarkBoundsStale();
+    }
+    if (v >= 1)
+    {
+        CMatrix3 m;
+        m.Serialize(ar);
+        m.SetTranslation(m.GetTranslation() * 20.0);
+        SetLocalMatrix(m);
+        RefreshPlacementCopies();
+        m_effectList.Serialize(ar);
+    }
+    if (v >= 1 && v <= 28)
+    {
+        m_eventList.Serialize(ar);
+    }
+    else
+    {
+        m_eventList.DeleteAllChildren();
+        m_exportEventList.DeleteAllChildren();
+    }
+    m_effectList.SetParent(this);
+    m_eventList.SetParent(this);
+    m_exportEventList.SetParent(this);
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        m_effectList.GetNextItem(pos)->OnLoadedWithOwner();
+    }
+    for (bool& b : m_abProtection)
+    {
+        b = false;
+    }
+    for (CPasswordRecord& r : m_aPasswords)
+    {
+        r.Clear();
+        r.m_nKnownGeneration = 0;
+    }
+    m_bGuidedScriptUsable = true;
+    const int nLayout = v >= 20 ? ReadInt(ar) : -1;
+    if (nLayout > 3 || (v >= 20 && nLayout < 0))
+    {
+        throw CArchiveException(CArchiveException::badSchema, QStringLiteral("Bad protection layout"));
+    }
+    if (nLayout == 0)
+    {
+        LoadProtectionBlock(ar, v);
+    }
+    LoadLayoutAndAnchor(ar, v);
+    if (v >= 6)
+    {
+        m_colorTransform.Serialize(ar);
+        RefreshPlacementCopies();
+    }
+    if (nLayout == 1)
+    {
+        LoadProtectionBlock(ar, v);
+    }
+    m_nPreloadMode = v >= 7 ? ReadInt(ar) : 4;
+    m_bTargetable = v >= 9 ? ReadInt(ar) != 0 : false;
+    m_bUsesPhysics = v >= 15 ? ReadInt(ar) != 0 : false;
+    if (v >= 24)
+    {
+        const double x = ReadDouble(ar);
+        SetReferencePointRaw(CDoublePoint(x, ReadDouble(ar)));
+    }
+    else
+    {
+        SetReferencePointRaw(v >= 10 ? ReadIntPoint(ar) : CDoublePoint(0, 0));
+    }
+    if (nLayout == 2)
+    {
+        LoadProtectionBlock(ar, v);
+    }
+    const uint8_t nFlags = v >= 11 ? ReadByte(ar) : 0;
+    m_bTrackAsMenu = (nFlags & 1) != 0;
+    m_bMakeHotspot = (nFlags & 2) != 0;
+    m_nButtonState = v >= 13 ? ReadInt(ar) : 0;
+    LoadScriptText(ar, v, strText);
+    if (nLayout == 3)
+    {
+        LoadProtectionBlock(ar, v);
+    }
+    if (NeedsInstance(0))
+    {
+        CSimpleSymbolObj::SetName(GetName());
+    }
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* pPrevious = m_effectList.GetNextItem(pos);
+        const CEffectObj* pNext = pos ? m_effectList.GetItemAt(pos) : nullptr;
+        if (pNext && pNext->GetStartFrame() < pPrevious->GetEndFrame())
+        {
+            SortEffectsByStartFrame();
+            break;
+        }
+    }
+    if (v >= 18 && v <= 39)
+    {
+        nUndoMark = ReadInt(ar);
+    }
+    LoadOutlineAndOldProtection(ar, v);
+    LoadTransformOrigin(ar, v);
+    LoadEditorState(ar, v);
+    if (v >= 32 && ReadByte(ar) != 0)
+    {
+        LoadTransformGroup(ar);
+    }
+    if (v >= 38)
+    {
+        m_bLinkageExport = ReadByte(ar) != 0;
+        m_strLinkageExportName = ar.ReadString();
+        m_nLinkageExportFrame = ReadInt(ar);
+        m_strLinkageClassName = v >= 39 ? ar.ReadString() : QString();
+        m_bLinkageImportForRS = ReadByte(ar) != 0;
+        m_strLinkageURL = ar.ReadString();
+        m_strLinkageImportName = ar.ReadString();
+    }
+    LoadOriginAndHandles(ar, v);
+    if (nUndoMark != 0)
+    {
+        InvalidateCachedFramesUpward();
+        if (!GetLibraryMaster() && (GetName().isEmpty() || CBrivoObj::GetName().isEmpty()) && pDoc)
+        {
+            pDoc->PropagateReferenceAnchor(this, m_nReferenceAnchor, m_referencePoint, false);
+        }
+    }
+    strText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    SetScriptText(strText);
+    if (m_bTargetable && (HasScalingEffect() || HasMediaEffects()))
+    {
+        m_bTargetable = false;
+    }
+    LoadSelectionsAndLayout(ar, v);
+}
+
+void CSymbolObj::LoadLibraryDependencies(CArchive& ar)
+{
+    const int32_t nCount = ReadInt(ar);
+    if (nCount < 0 || uint64_t(nCount) > ar.GetRemaining())
+    {
+        throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("Bad dependency count"));
+    }
+    CDocObj* pDoc = GetDocObjFromArchive(ar);
+    CContentList* pLibrary = pDoc ? pDoc->GetContentList() : nullptr;
+    for (int32_t i = 0; i < nCount; ++i)
+    {
+        auto* pObject = DynamicDowncast<CBrivoObj>(ar.ReadObject(nullptr));
+        if (!pObject || pObject->IsDeletingContents() || !pLibrary ||
+            pLibrary->FindChildPosition(pObject) != nullptr)
+        {
+            continue;
+        }
+        if (pLibrary->FindItem(pObject->GetName(), pObject->GetRuntimeClass()))
+        {
+            BzMessageBox(FormatResString(6191, {pObject->GetName()}), MB_OK);
+            CBrivoObj::DeleteObject(pObject);
+            continue;
+        }
+        // The item carries its resource with it: it joins the library as it was read.
+        pLibrary->AddChildTail(pObject);
+    }
+}
+
+void CSymbolObj::LoadProtectionBlock(CArchive& ar, unsigned v)
+{
+    if (v >= 37)
+    {
+        for (int k :
+             {PROT_EXPOSE_AS_CHILD, PROT_CONCEAL_SCRIPT, PROT_CONCEAL_CHILDREN, PROT_READONLY_SCRIPT,
+              PROT_READONLY_CHILDREN, PROT_READONLY_PROPERTIES, PROT_READONLY_PARAMETERS, PROT_EXCLUDED})
+        {
+            m_abProtection[k] = ReadInt(ar) != 0;
+        }
+        for (CPasswordRecord& r : m_aPasswords)
+        {
+            r.Load(ar);
+        }
+        return;
+    }
+    if (v >= 36)
+    {
+        m_abProtection[PROT_EXPOSE_AS_CHILD] = ReadInt(ar) != 0;
+    }
+    const bool bConceal = ReadInt(ar) != 0;
+    m_abProtection[PROT_CONCEAL_SCRIPT] = m_abProtection[PROT_CONCEAL_CHILDREN] = bConceal;
+    if (v < 34)
+    {
+        return;
+    }
+    const bool bReadonly = ReadInt(ar) != 0;
+    for (int k :
+         {PROT_READONLY_SCRIPT, PROT_READONLY_CHILDREN, PROT_READONLY_PROPERTIES, PROT_READONLY_PARAMETERS})
+    {
+        m_abProtection[k] = bReadonly;
+    }
+    m_abProtection[PROT_EXCLUDED] = ReadInt(ar) != 0;
+    CPasswordRecord conceal;
+    CPasswordRecord readonly;
+    conceal.Load(ar);
+    readonly.Load(ar);
+    m_aPasswords[PROT_EXCLUDED].Load(ar);
+    m_aPasswords[PROT_CONCEAL_SCRIPT].CopyDigest(conceal);
+    m_aPasswords[PROT_CONCEAL_CHILDREN].CopyDigest(conceal);
+    for (int k :
+         {PROT_READONLY_SCRIPT, PROT_READONLY_CHILDREN, PROT_READONLY_PROPERTIES, PROT_READONLY_PARAMETERS})
+    {
+        m_aPasswords[k].CopyDigest(readonly);
+    }
+}
+
+void CSymbolObj::LoadLayoutAndAnchor(CArchive& ar, unsigned v)
+{
+    m_nLayoutFlags = v >= 2 ? ReadInt(ar) : 0;
+    if (v >= 3 && v <= 7)
+    {
+        StoreExpanded(ReadInt(ar) != 0);
+    }
+    else if (v < 3)
+    {
+        StoreExpanded(true);
+    }
+    if (v >= 12)
+    {
+        m_nReferenceAnchor = ReadInt(ar);
+    }
+    else if (v >= 4)
+    {
+        // Before 12 the codes started without the custom-absolute code 0 in the middle.
+        const int32_t n = ReadInt(ar);
+        m_nReferenceAnchor = n >= 5 ? n + 1 : n;
+    }
+    else
+    {
+        m_nReferenceAnchor = 5;
+    }
+}
+
+void CSymbolObj::LoadScriptText(CArchive& ar, unsigned v, QString& strText)
+{
+    if (v >= 40)
+    {
+        strText = BlockBytesToScript(LoadCompressibleBytes(ar));
+    }
+    else if (v >= 14)
+    {
+        strText = ar.ReadString();
+    }
+    if (v == 16 && ReadInt(ar) != 0)
+    {
+        if (CDocObj* pDoc = GetDocObjFromArchive(ar) ? GetDocObjFromArchive(ar) : GetDocObj())
+        {
+            pDoc->EditSettings().m_nExposeSwf6Properties = 1;
+        }
+    }
+}
+
+void CSymbolObj::LoadOutlineAndOldProtection(CArchive& ar, unsigned v)
+{
+    if (v < 19)
+    {
+        if (m_nLayoutFlags == 2)
+        {
+            // Hidden-states mark of old buttons: the button shows all its states instead.
+            m_nLayoutFlags = 0;
+            if (IsButton())
+            {
+                SetProperty(QStringLiteral("showAllStates"), CKVValue(true), false);
+            }
+        }
+        else if (m_nLayoutFlags == 3)
+        {
+            m_nLayoutFlags = 2;
+        }
+        return;
+    }
+    uint32_t nColor = 0;
+    ar >> nColor;
+    m_nOutlineColor = nColor;
+    m_bOutlinesOnly = ReadInt(ar) != 0;
+    if (v > 33)
+    {
+        return;
+    }
+    const int32_t nExcluded = ReadInt(ar);
+    m_abProtection[PROT_EXCLUDED] = v >= 25 ? nExcluded != 0 : nExcluded == 0;
+    const bool bReadonly = v >= 33 ? ReadInt(ar) != 0 : false;
+    for (int k :
+         {PROT_READONLY_SCRIPT, PROT_READONLY_CHILDREN, PROT_READONLY_PROPERTIES, PROT_READONLY_PARAMETERS})
+    {
+        m_abProtection[k] = bReadonly;
+    }
+}
+
+void CSymbolObj::LoadTransformOrigin(CArchive& ar, unsigned v)
+{
+    if (v < 23)
+    {
+        m_nTransformAnchor = m_nReferenceAnchor;
+        StoreTransformOrigin(m_referencePoint);
+        return;
+    }
+    m_nTransformAnchor = ReadInt(ar);
+    CDoublePoint origin;
+    if (v >= 24)
+    {
+        origin.x = ReadDouble(ar);
+        origin.y = ReadDouble(ar);
+    }
+    else
+    {
+        origin = ReadIntPoint(ar);
+    }
+    if (v < 35 && m_nTransformAnchor != 10)
+    {
+        origin = CDoublePoint(0, 0);
+    }
+    StoreTransformOrigin(origin);
+}
+
+void CSymbolObj::LoadEditorState(CArchive& ar, unsigned v)
+{
+    m_anAspectLocks[0] = v >= 26 ? ReadInt(ar) : 0;
+    for (int i = 1; i < 4; ++i)
+    {
+        m_anAspectLocks[i] = v >= 55 ? ReadInt(ar) : 0;
+    }
+    m_nScriptTopLine = v >= 27 ? ReadInt(ar) : 0;
+    m_nScriptSelectionStart = v >= 28 ? ReadInt(ar) : 0;
+    m_nScriptSelectionEnd = v >= 28 ? ReadInt(ar) : 0;
+    if (v >= 30)
+    {
+        ReadInt(ar); // the list's version
+        const int32_t nCount = ReadInt(ar);
+        if (nCount < 0 || uint64_t(nCount) * 16 > ar.GetRemaining())
+        {
+            throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("Bad outline region count"));
+        }
+        m_aOutlineRegions.assign(size_t(nCount), SOutlineRegion());
+        for (SOutlineRegion& r : m_aOutlineRegions)
+        {
+            ReadInt(ar); // the element's version
+            r.nStart = ReadInt(ar);
+            r.nEnd = ReadInt(ar);
+            r.bCollapsed = ReadInt(ar) != 0;
+        }
+    }
+    if (v >= 31)
+    {
+        m_nSavedScriptSelectionStart = ReadInt(ar);
+        m_nSavedScriptSelectionEnd = ReadInt(ar);
+        m_nSavedScriptTopLine = ReadInt(ar);
+    }
+    else
+    {
+        m_nSavedScriptSelectionStart = m_nSavedScriptSelectionEnd = m_nSavedScriptTopLine = 0;
+    }
+}
+
+void CSymbolObj::LoadTransformGroup(CArchive& ar)
+{
+    // The state of the stage tools' temporary group, saved with the object that owned it. The group
+    // is dissolved right after reading, so its record is read into a stand-in and dropped.
+    CSymbolObj group;
+    group.Serialize(ar);
+    ReadByte(ar);
+    group.DeleteContents();
+}
+
+void CSymbolObj::LoadOriginAndHandles(CArchive& ar, unsigned v)
+{
+    bool bHasOrigin = v >= 56;
+    if (v >= 50 && v <= 55)
+    {
+        bHasOrigin = IsLeaf();
+    }
+    else if (v >= 41 && v <= 49)
+    {
+        bHasOrigin = GetCurrentFileCreatorName() == kBuild20080620 ? IsLeaf() : !HasChildren();
+    }
+    if (bHasOrigin)
+    {
+        m_originOffset.x = ReadDouble(ar);
+        m_originOffset.y = ReadDouble(ar);
+        m_reservedPoint.x = ReadDouble(ar);
+        m_reservedPoint.y = ReadDouble(ar);
+    }
+    if (v >= 42)
+    {
+        std::vector<QString> aNames;
+        ReadStringArray(ar, aNames);
+        m_aHandleNames = QStringList(aNames.begin(), aNames.end());
+        m_handlePositions.Serialize(ar);
+        ReadInt32Array(ar, m_aHandleLimits);
+    }
+    if (v >= 43)
+    {
+        ReadInt32Array(ar, m_aHandleCounters);
+    }
+    if (v == 44)
+    {
+        std::vector<int32_t> aDropped;
+        ReadInt32Array(ar, aDropped);
+    }
+}
+
+void CSymbolObj::LoadSelectionsAndLayout(CArchive& ar, unsigned v)
+{
+    m_aSavedEventSelection.clear();
+    if (v >= 46)
+    {
+        const int32_t nCount = ReadInt(ar);
+        if (nCount < 0 || uint64_t(nCount) * 4 > ar.GetRemaining())
+        {
+            throw CArchiveException(CArchiveException::endOfFile,
+                                    QStringLiteral("Bad event selection count"));
+        }
+        for (int32_t i = 0; i < nCount; ++i)
+        {
+            m_aSavedEventSelection.push_back(ReadInt(ar));
+        }
+    }
+    for (unsigned k = 0; k < 3; ++k)
+    {
+        if (v >= 47 + k)
+        {
+            m_anGuidedSelections[k * 2] = ReadInt(ar);
+            m_anGuidedSelections[k * 2 + 1] = ReadInt(ar);
+        }
+    }
+    if (v >= 51)
+    {
+        ReadByte(ar);
+    }
+    if (v >= 52)
+    {
+        m_bSimplifiedLayout = ReadByte(ar) != 0;
+    }
+    m_nTransformPanelSetting1 = v >= 57 ? ReadInt(ar) : 0;
+    m_nTransformPanelSetting2 = v >= 57 ? ReadInt(ar) : 0;
+    if (GetScriptServices().bSimplifiedScripting && !m_bSimplifiedLayout)
+    {
+        m_bSimplifiedLayout = !HasChildScript(false);
+    }
+}
+
+void CSymbolObj::ReportProgress(CArchive& ar)
+{
+    CDocObj* pDoc = GetDocObjFromArchive(ar);
+    CFile* pFile = ar.GetFile();
+    if (!pDoc || !pDoc->AreVersionWarningsOn() || !pFile || pFile->IsMemoryFile() ||
+        !ProgressWindow().IsOpen())
+    {
+        return;
+    }
+    const uint32_t nLength = uint32_t(pFile->GetLength());
+    const uint32_t nPosition = uint32_t(pFile->GetPosition());
+    QString strText = GetInstanceName();
+    const QString strCreator = pDoc->GetCreatorBuildName();
+    if (!strCreator.isEmpty() && strCreator != GetRunningBuildName())
+    {
+        strText += QLatin1Char('\n') + strCreator;
+    }
+    if (!ProgressWindow().Update(strText, nLength ? double(nPosition) / nLength : 0.0))
+    {
+        throw CUserException();
+    }
+}

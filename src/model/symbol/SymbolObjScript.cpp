@@ -1,0 +1,816 @@
+// The script of a symbol: its text, the events parsed from it, the queue of pending edits that
+// event changes make, selections mapped between text and events, validity and the simplified
+// layout.
+#include "SymbolObj.h"
+#include "document/DocObj.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "model/ModelServices.h"
+#include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/statements/EventObj.h"
+
+namespace
+{
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+QString TrimBlanks(const QString& str)
+{
+    int b = 0;
+    int e = str.size();
+    while (b < e && IsBlank(str[b]))
+    {
+        ++b;
+    }
+    while (e > b && IsBlank(str[e - 1]))
+    {
+        --e;
+    }
+    return str.mid(b, e - b);
+}
+} // namespace
+
+// ---- Text ----
+
+QString CSymbolObj::GetScriptText()
+{
+    SyncScriptText();
+    return m_strScript;
+}
+
+bool CSymbolObj::SetScriptText(const QString& strText, bool bSelect)
+{
+    if (GetScriptText() == strText)
+    {
+        return false;
+    }
+    m_bSimplifiedLayout = m_bSimplifiedLayout && GetScriptServices().bSimplifiedScripting;
+    ClearScriptObjects();
+    m_strScript = strText;
+    m_bScriptNeedsCheck = false;
+    m_bScriptValid = true;
+    m_strScriptErrorText.clear();
+    m_nScriptErrorPosition = -1;
+    if (TrimBlanks(strText).isEmpty())
+    {
+        return true;
+    }
+    m_bScriptNeedsCheck = true;
+    m_strScriptTargetPath = GetTargetPath();
+    if (const PFN_SCRIPT_CONVERTER pfn = GetScriptServices().pfnConvert)
+    {
+        if (pfn(this, &m_eventList, m_strScript, 1) < 0)
+        {
+            // The text stays as typed; the events made before the error stay too.
+            StageTools().EndTextEditingIfDeselected();
+        }
+    }
+    CBrivoObj* pParent = GetParent();
+    if (bSelect && !HasSelection() && !m_effectList.HasSelection() && pParent &&
+        pParent->HasSingleSelection())
+    {
+        SelectEventsInRange(m_nScriptSelectionStart, m_nScriptSelectionEnd, true);
+    }
+    return true;
+}
+
+void CSymbolObj::SetScriptError(const QString& strText, int nPosition)
+{
+    m_strScriptErrorText = strText;
+    m_nScriptErrorPosition = nPosition;
+    m_bScriptValid = strText.isEmpty();
+}
+
+void CSymbolObj::SetScriptSelection(int nStart, int nEnd)
+{
+    if (nEnd == INT32_MAX)
+    {
+        nEnd = int(GetScriptText().size());
+        if (nStart == INT32_MAX)
+        {
+            nStart = nEnd;
+        }
+    }
+    m_nScriptSelectionStart = nStart;
+    m_nScriptSelectionEnd = nEnd;
+}
+
+// ---- Pending edits ----
+
+void CSymbolObj::AddPendingScriptEdit(int s, int e, const QString& strText)
+{
+    size_t i = 0;
+    while (i < m_aPendingEditEnds.size() && m_aPendingEditEnds[i] < s)
+    {
+        ++i;
+    }
+    if (i == m_aPendingEditEnds.size())
+    {
+        m_aPendingEditStarts.push_back(s);
+        m_aPendingEditEnds.push_back(e);
+        m_aPendingEditTexts.push_back(strText);
+        return;
+    }
+    if (e < m_aPendingEditStarts[i])
+    {
+        m_aPendingEditStarts.insert(m_aPendingEditStarts.begin() + long(i), s);
+        m_aPendingEditEnds.insert(m_aPendingEditEnds.begin() + long(i), e);
+        m_aPendingEditTexts.insert(m_aPendingEditTexts.begin() + long(i), strText);
+        return;
+    }
+    if (!strText.isEmpty())
+    {
+        if (s < m_aPendingEditStarts[i])
+        {
+            m_aPendingEditTexts[i] = strText + m_aPendingEditTexts[i];
+        }
+        else if (m_aPendingEditEnds[i] < e)
+        {
+            m_aPendingEditTexts[i] += strText;
+        }
+        else
+        {
+            m_aPendingEditTexts[i] = strText;
+        }
+    }
+    m_aPendingEditStarts[i] = std::min(m_aPendingEditStarts[i], s);
+    m_aPendingEditEnds[i] = std::max(m_aPendingEditEnds[i], e);
+}
+
+void CSymbolObj::SyncScriptText()
+{
+    if (m_nScriptLockCount > 0 || m_aPendingEditStarts.empty())
+    {
+        return;
+    }
+    int nSelStart = m_nScriptSelectionStart;
+    int nSelEnd = m_nScriptSelectionEnd;
+    const int nOldStart = nSelStart;
+    const int nOldEnd = nSelEnd;
+    QString strText = m_strScript;
+    for (size_t k = m_aPendingEditStarts.size(); k-- > 0;)
+    {
+        int nStart = std::clamp(m_aPendingEditStarts[k], 0, int(strText.size()));
+        const int nEnd = std::clamp(m_aPendingEditEnds[k], nStart, int(strText.size()));
+        const QString& strReplacement = m_aPendingEditTexts[k];
+        // Removing an event between blank lines takes one of the blank lines with it.
+        int nFeeds = 0;
+        for (int j = nStart > 0 ? nStart - 1 : 0; j >= 0 && j < strText.size() && strText[j] == u'\n'; --j)
+        {
+            ++nFeeds;
+            if (nStart == 0)
+            {
+                break;
+            }
+        }
+        if (nFeeds > 1)
+        {
+            --nStart;
+        }
+        strText = strText.left(nStart) + strReplacement + strText.mid(nEnd);
+        const int nRemoved = nEnd - nStart;
+        const int nDelta = int(strReplacement.size()) - nRemoved;
+        if (int(strReplacement.size()) < nRemoved)
+        {
+            const int e = nStart + int(strReplacement.size());
+            if (nSelStart >= e || nSelEnd > e)
+            {
+                nSelStart = std::clamp(nSelStart + nDelta, nStart, std::max(nStart, nSelStart + nDelta));
+                nSelEnd = std::clamp(nSelEnd + nDelta, nStart, std::max(nStart, nSelEnd + nDelta));
+            }
+        }
+        if (m_nScriptErrorPosition >= nEnd)
+        {
+            m_nScriptErrorPosition += nDelta;
+        }
+    }
+    m_aPendingEditStarts.clear();
+    m_aPendingEditEnds.clear();
+    m_aPendingEditTexts.clear();
+    const int nErrorPosition = m_nScriptErrorPosition;
+    SetScriptText(strText, !m_bQuietFlag);
+    if (!m_strScriptErrorText.isEmpty())
+    {
+        m_nScriptErrorPosition = nErrorPosition;
+    }
+    if (!m_bQuietFlag && (nSelStart != nOldStart || nSelEnd != nOldEnd))
+    {
+        SetScriptSelection(nSelStart, nSelEnd);
+    }
+}
+
+// ---- Events ----
+
+void CSymbolObj::ClearScriptObjects()
+{
+    CSymbolScriptLock lock(this);
+    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    {
+        m_eventList.GetNextItem(pos)->OnGoingAway();
+    }
+    m_eventList.ResetSelectionList();
+    m_eventList.DestroyChildren();
+    OutlineTrees().RebuildNode(&m_eventList);
+    ClearCompiledEvents();
+}
+
+bool CSymbolObj::ReparseScript()
+{
+    if (m_exportEventList.HasChildren())
+    {
+        return false;
+    }
+    const QString strText = GetScriptText();
+    if (strText.isEmpty())
+    {
+        return false;
+    }
+    if (const PFN_SCRIPT_CONVERTER pfn = GetScriptServices().pfnConvert)
+    {
+        pfn(this, &m_exportEventList, strText, 2);
+    }
+    return false;
+}
+
+QString CSymbolObj::BuildScriptTextFromEvents()
+{
+    CSymbolScriptLock lock(this);
+    QString str;
+    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    {
+        str += m_eventList.GetNextItem(pos)->GetText();
+    }
+    str.remove(QLatin1Char('\r'));
+    return str;
+}
+
+int CSymbolObj::RegenerateScriptText()
+{
+    int n = 0;
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(GetChildren().GetNext(pos)))
+        {
+            n += p->RegenerateScriptText();
+        }
+    }
+    if (IsScene())
+    {
+        OutlineTrees().InvalidateAllTrees();
+    }
+    {
+        CSymbolScriptLock lock(this);
+        for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+        {
+            n += m_eventList.GetNextItem(pos)->RegenerateText();
+        }
+    }
+    SetScriptText(BuildScriptTextFromEvents(), false);
+    return n;
+}
+
+int CSymbolObj::RebuildScriptText()
+{
+    int n = 0;
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(GetChildren().GetNext(pos)))
+        {
+            n += p->RebuildScriptText();
+        }
+    }
+    SetScriptText(BuildScriptTextFromEvents(), false);
+    m_bSimplifiedLayout = false;
+    ConvertToSimplifiedLayout(0);
+    return n;
+}
+
+CEventObj* CSymbolObj::FindEventAtPosition(int p, bool bWithin) const
+{
+    if (p < 0)
+    {
+        return nullptr;
+    }
+    CEventObj* pResult = nullptr;
+    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    {
+        CEventObj* e = m_eventList.GetNextItem(pos);
+        if (bWithin)
+        {
+            if (e->GetLeadingPosition() <= p && p < e->GetClosePosition())
+            {
+                return e;
+            }
+        }
+        else
+        {
+            if (e->GetLeadingPosition() > p)
+            {
+                break;
+            }
+            pResult = e;
+        }
+    }
+    return pResult;
+}
+
+void CSymbolObj::SelectEventAtPosition(int p, bool bWithin)
+{
+    CEventObj* e = FindEventAtPosition(p, bWithin);
+    if (!e)
+    {
+        m_eventList.ResetSelectionList();
+        return;
+    }
+    if (m_eventList.HasSingleSelection() && m_eventList.GetFirstSelectedChild() == e)
+    {
+        return;
+    }
+    m_eventList.SelectOnly(e, false);
+}
+
+void CSymbolObj::SelectEventsInRange(int s, int e, bool bWithin)
+{
+    if (s == e)
+    {
+        SelectEventAtPosition(s, true);
+        return;
+    }
+    CEventObj* a = FindEventAtPosition(s, true);
+    CEventObj* b = FindEventAtPosition(e, bWithin);
+    if (!a || !b)
+    {
+        return;
+    }
+    std::vector<CBrivoObj*> aRange;
+    bool bIn = false;
+    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    {
+        CEventObj* p = m_eventList.GetNextItem(pos);
+        bIn = bIn || p == a;
+        if (bIn)
+        {
+            aRange.push_back(p);
+        }
+        if (p == b)
+        {
+            break;
+        }
+    }
+    std::vector<CBrivoObj*> aCurrent;
+    m_eventList.CollectSelectedChildren(aCurrent);
+    if (aCurrent == aRange)
+    {
+        return;
+    }
+    m_eventList.ResetSelectionList();
+    for (CBrivoObj* p : aRange)
+    {
+        m_eventList.AddToSelection(p, true);
+    }
+}
+
+CEventObj* CSymbolObj::GetEventAtSelection() const
+{
+    if (m_nScriptSelectionEnd != m_nScriptSelectionStart)
+    {
+        if (CEventObj* e = FindEventAtPosition(m_nScriptSelectionEnd, true))
+        {
+            return e;
+        }
+    }
+    return FindEventAtPosition(m_nScriptSelectionStart, true);
+}
+
+bool CSymbolObj::GetEventHeaderRange(CEventObj* pEvent, int& nStart, int& nEnd, int& nClose,
+                                     bool bAllowOverlap)
+{
+    nClose = nEnd;
+    if (!pEvent)
+    {
+        return false;
+    }
+    CSymbolScriptLock lock(this);
+    if (nStart >= 0 && nEnd >= 0 && m_eventList.HasChildren() && !bAllowOverlap)
+    {
+        bool bFirst = true;
+        for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos; bFirst = false)
+        {
+            CEventObj* e = m_eventList.GetNextItem(pos);
+            if (e != pEvent && !m_eventList.IsChildSelected(e))
+            {
+                continue;
+            }
+            const int lo = bFirst ? 0 : e->GetLeadingPosition();
+            const int hi = pos ? m_eventList.GetItemAt(pos)->GetLeadingPosition() : INT32_MAX;
+            if ((lo <= nStart && nStart < hi) || (lo < nEnd && nEnd < hi))
+            {
+                return false;
+            }
+        }
+    }
+    nStart = pEvent->GetLeadingPosition();
+    nEnd = pEvent->GetHeaderPosition();
+    nClose = pEvent->GetClosePosition();
+    return true;
+}
+
+void CSymbolObj::SyncSelectionFromEvents()
+{
+    if (m_bInsertingStatement || !GetScriptServices().bSimplifiedScripting)
+    {
+        return;
+    }
+    int nFirst = -1;
+    int nLast = -1;
+    CEventObj* pFirstSelected = nullptr;
+    for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+    {
+        CEventObj* e = m_eventList.GetNextItem(pos);
+        if (m_eventList.IsChildSelected(e))
+        {
+            if (!pFirstSelected)
+            {
+                pFirstSelected = e;
+                nFirst = e->GetLeadingPosition();
+            }
+            nLast = e->GetClosePosition();
+        }
+    }
+    for (int k = 0; k < 3; ++k)
+    {
+        SetGuidedSelection(k, nFirst, nLast);
+    }
+    if (pFirstSelected)
+    {
+        SetScriptSelection(nFirst, nFirst);
+    }
+}
+
+POSITION CSymbolObj::AddEvent(CEventObj* pEvent)
+{
+    CObjectList list;
+    list.AddTail(pEvent);
+    AddEvents(list);
+    return list.IsEmpty() ? m_eventList.FindChildPosition(pEvent) : nullptr;
+}
+
+namespace
+{
+bool Accepts(const CSymbolObj* s, const CEventObj* e)
+{
+    if (e->IsComment())
+    {
+        return s->AllowsComments();
+    }
+    if (e->IsInclude())
+    {
+        return s->AllowsIncludes();
+    }
+    if (e->IsImport())
+    {
+        return s->AllowsImports();
+    }
+    if (e->IsSpecial())
+    {
+        return s->AllowsEvents();
+    }
+    if (e->IsFunction())
+    {
+        return s->AllowsFunctions();
+    }
+    if (e->IsClass())
+    {
+        return s->AllowsClasses();
+    }
+    if (e->IsChangedEvent())
+    {
+        return s->AllowsChangedEvents();
+    }
+    if (e->IsFrameEvent())
+    {
+        return s->AllowsFrameEvents();
+    }
+    if (e->IsSelfEvent())
+    {
+        return s->CanHaveSelfMouseEvents();
+    }
+    if (e->IsButtonEvent())
+    {
+        return s->CanHaveButtonMouseEvents();
+    }
+    return true;
+}
+} // namespace
+
+void CSymbolObj::AddEvents(CObjectList& list)
+{
+    if (IsScriptReadonly())
+    {
+        return;
+    }
+    CSymbolScriptLock lock(this);
+    m_eventList.ResetSelectionList();
+    CBrivoObj* pParent = GetParent();
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+    {
+        const POSITION posItem = pos;
+        CEventObj* e = DynamicDowncast<CEventObj>(list.GetNext(pos));
+        if (!e)
+        {
+            continue;
+        }
+        if (!Accepts(this, e))
+        {
+            BzMessageBox(FormatResString(6077, {e->GetHeaderText(), GetDisplayName()}),
+                         MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        list.RemoveAt(posItem);
+        e->SetParent(nullptr);
+        m_eventList.AddChildTail(e);
+        if (!pParent || pParent->GetSelection().GetCount() <= 1)
+        {
+            m_eventList.AddToSelection(e, true);
+        }
+    }
+    SortEventsByFrame();
+}
+
+// ---- Validity and layout ----
+
+bool CSymbolObj::CheckScript()
+{
+    m_bScriptNeedsCheck = false;
+    m_bScriptValid = true;
+    const QString strText = TrimBlanks(GetScriptText());
+    if (!strText.isEmpty())
+    {
+        ClearScriptError();
+        m_bScriptValid = CheckScriptText(strText, false, true, GetTargetPath());
+    }
+    if (m_bScriptValid)
+    {
+        m_strScriptErrorText.clear();
+        m_nScriptErrorPosition = -1;
+    }
+    else
+    {
+        m_strScriptErrorText = GetScriptError();
+        m_nScriptErrorPosition = GetScriptErrorState().nTextOffset;
+    }
+    return m_bScriptValid;
+}
+
+void CSymbolObj::ClearGuidedSelections()
+{
+    for (int& n : m_anGuidedSelections)
+    {
+        n = -1;
+    }
+}
+
+void CSymbolObj::SetGuidedSelection(int k, int nFirst, int nLast)
+{
+    m_anGuidedSelections[(k % 3) * 2] = nFirst;
+    m_anGuidedSelections[(k % 3) * 2 + 1] = nLast;
+}
+
+bool CSymbolObj::ConvertToSimplifiedLayout(int nArgument)
+{
+    bool r = false;
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(GetChildren().GetNext(pos)))
+        {
+            r = p->ConvertToSimplifiedLayout(nArgument) || r;
+        }
+    }
+    QString t = GetScriptText();
+    if (t.isEmpty())
+    {
+        return false;
+    }
+    if (!CheckScriptText(t, false, true, GetTargetPath()))
+    {
+        m_bGuidedScriptUsable = false;
+        ClearGuidedSelections();
+        return true;
+    }
+    bool bChanged = false;
+    bChanged = ReplaceOutsideComments(t, QStringLiteral("){"), QStringLiteral(") {")) || bChanged;
+    bChanged = ReplaceOutsideComments(t, QStringLiteral("}}"), QStringLiteral("}\n}")) || bChanged;
+    bChanged = FormatScriptBraces(t) || bChanged;
+    if (bChanged)
+    {
+        if (CheckScriptText(t, false, true, GetTargetPath()))
+        {
+            SetScriptText(t, true);
+        }
+        else
+        {
+            m_bGuidedScriptUsable = false;
+            ClearGuidedSelections();
+            m_bSimplifiedLayout = false;
+            return r;
+        }
+    }
+    BuildGuidedStatements();
+    m_bSimplifiedLayout = true;
+    return r;
+}
+
+bool CSymbolObj::HasChildScript(bool bAsk) const
+{
+    return const_cast<CSymbolObj*>(this)->ConvertToSimplifiedLayout(bAsk ? 1 : 0);
+}
+
+void CSymbolObj::BuildGuidedStatements()
+{
+    // The statements of each event are the script subsystem's; events build them from their text
+    // when they are first asked.
+}
+
+// ---- Statements inserted as text ----
+
+bool CSymbolObj::InsertStatementText(CEventObj* pStatementEvent, CEventObj* pAfter)
+{
+    if (IsScriptReadonly() || !AllowsStatements() || !pStatementEvent || !pAfter)
+    {
+        return false;
+    }
+    CSymbolScriptLock lock(this);
+    const QString strText = GetScriptText();
+    const int nBody = pAfter->GetBodyPosition();
+    int nStart = std::clamp(m_nScriptSelectionStart, nBody, std::max(nBody, pAfter->GetClosePosition()));
+    int nLine = strText.indexOf(QLatin1Char('\n'), nStart);
+    if (nLine < 0)
+    {
+        nLine = int(strText.size());
+    }
+    int nIndent = 0;
+    QString strIndent;
+    for (int i = nLine + 1; i < strText.size() && (strText[i] == u' ' || strText[i] == u'\t'); ++i, ++nIndent)
+    {
+        strIndent += strText[i];
+    }
+    const QString strRest = strText.mid(nLine + 1 + nIndent);
+    const QString strLevel(GetScriptServices().nIndentSize > 0 ? GetScriptServices().nIndentSize : 4,
+                           QLatin1Char(' '));
+    if (strRest.startsWith(QLatin1String("case")) || strRest.startsWith(QLatin1String("default")) ||
+        strRest.startsWith(QLatin1Char('}')))
+    {
+        strIndent += strLevel;
+    }
+    QString strStatement = pStatementEvent->GetText();
+    if (strStatement.startsWith(QLatin1String("case")) && strIndent.size() >= strLevel.size())
+    {
+        strIndent.chop(strLevel.size());
+    }
+    AddPendingScriptEdit(nLine, nLine, QLatin1Char('\n') + strIndent + strStatement);
+    return true;
+}
+
+// ---- Text helpers ----
+
+bool ReplaceOutsideComments(QString& strText, const QString& strFind, const QString& strReplace)
+{
+    std::vector<int> aHits;
+    for (int i = strText.indexOf(strFind); i >= 0; i = strText.indexOf(strFind, i + 1))
+    {
+        aHits.push_back(i);
+    }
+    // A hit inside a line or block comment stays as it is.
+    std::vector<bool> aInComment(size_t(strText.size()) + 1, false);
+    bool bString = false;
+    for (int i = 0; i < strText.size(); ++i)
+    {
+        if (bString)
+        {
+            bString = strText[i] != u'"';
+            continue;
+        }
+        if (strText[i] == u'"')
+        {
+            bString = true;
+        }
+        else if (strText.mid(i, 2) == u"//")
+        {
+            const int e = strText.indexOf(QLatin1Char('\n'), i);
+            const int nEnd = e < 0 ? int(strText.size()) : e;
+            std::fill(aInComment.begin() + i, aInComment.begin() + nEnd, true);
+            i = nEnd;
+        }
+        else if (strText.mid(i, 2) == u"/*")
+        {
+            const int e = strText.indexOf(QLatin1String("*/"), i + 2);
+            const int nEnd = e < 0 ? int(strText.size()) : e + 2;
+            std::fill(aInComment.begin() + i, aInComment.begin() + nEnd, true);
+            i = nEnd - 1;
+        }
+    }
+    bool bReplaced = false;
+    for (auto it = aHits.rbegin(); it != aHits.rend(); ++it)
+    {
+        if (!aInComment[size_t(*it)])
+        {
+            strText.replace(*it, strFind.size(), strReplace);
+            bReplaced = true;
+        }
+    }
+    return bReplaced;
+}
+
+bool FormatScriptBraces(QString& strText)
+{
+    QString out;
+    bool bString = false;
+    bool bLineComment = false;
+    bool bBlockComment = false;
+    bool bBlockSpansLines = false;
+    bool bBreakDue = false;
+    for (int i = 0; i < strText.size(); ++i)
+    {
+        const QChar c = strText[i];
+        if (bBreakDue && c != u' ' && c != u'\t' && c != u'\n')
+        {
+            out += QLatin1Char('\n');
+            bBreakDue = false;
+        }
+        if (c == u'\n')
+        {
+            bBreakDue = false;
+        }
+        if (bString)
+        {
+            bString = c != u'"';
+            out += c;
+            continue;
+        }
+        if (bLineComment)
+        {
+            bLineComment = c != u'\n';
+            out += c;
+            continue;
+        }
+        if (bBlockComment)
+        {
+            out += c;
+            bBlockSpansLines = bBlockSpansLines || c == u'\n';
+            if (c == u'/' && i > 0 && strText[i - 1] == u'*')
+            {
+                bBlockComment = false;
+                bBreakDue = bBlockSpansLines;
+            }
+            continue;
+        }
+        if (c == u'"')
+        {
+            bString = true;
+        }
+        else if (c == u'/' && i + 1 < strText.size() && strText[i + 1] == u'/')
+        {
+            bLineComment = true;
+        }
+        else if (c == u'/' && i + 1 < strText.size() && strText[i + 1] == u'*')
+        {
+            bBlockComment = true;
+            bBlockSpansLines = false;
+            out += c;
+            out += strText[++i];
+            continue;
+        }
+        else if (c == u'{' || c == u'}')
+        {
+            if (c == u'{')
+            {
+                int j = out.size() - 1;
+                while (j >= 0 && (out[j] == u' ' || out[j] == u'\t'))
+                {
+                    --j;
+                }
+                if (j >= 0 && out[j] != u'\n')
+                {
+                    out += QStringLiteral("  \n  ");
+                }
+            }
+            out += c;
+            bBreakDue = true;
+            continue;
+        }
+        out += c;
+    }
+    if (bBreakDue)
+    {
+        out += QLatin1Char('\n');
+    }
+    if (out == strText)
+    {
+        return false;
+    }
+    strText = out;
+    return true;
+}

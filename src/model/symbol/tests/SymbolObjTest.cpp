@@ -1,0 +1,626 @@
+// Symbols, movie clips and buttons: records, placement along the tree, protection and handles.
+#include "model/symbol/SymbolObj.h"
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "authoring/runtime/KVValue.h"
+#include "document/DocObj.h"
+#include "effects/EffectObj.h"
+#include "foundation/Archive.h"
+#include "foundation/Color.h"
+#include "foundation/CrtRand.h"
+#include "foundation/Exceptions.h"
+#include "foundation/LoadFailObjs.h"
+#include "model/button/ButtonObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "script/statements/EventObj.h"
+
+using bztest::Bytes;
+
+namespace
+{
+// Objects deleted through the deferred deletion are freed at the end of each test.
+class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
+};
+const bool g_bFlushInstalled = []
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes);
+    return true;
+}();
+
+Bytes Write(const std::function<void(CArchive&)>& fn)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    fn(ar);
+    ar.Close();
+    return file.GetBytes();
+}
+
+template <typename T>
+T* ReadBack(const Bytes& bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    return ar.ReadObjectOf<T>();
+}
+
+template <typename T>
+T* AddNamed(CBrivoObj* pParent, const char* pszName)
+{
+    auto* p = new T(pParent);
+    p->SetNameRaw(QString::fromLatin1(pszName));
+    pParent->AddChildTail(p);
+    return p;
+}
+
+CMatrix3 Placement(double tx, double ty, double s)
+{
+    CMatrix3 m;
+    m.SetComponents(tx, ty, s, s, 0, 90);
+    return m;
+}
+
+// A scene with a group holding a group, a movie clip with a child, and a button whose four states
+// each hold something, one of them a nested group.
+void BuildScene(CSceneObj& scene)
+{
+    scene.SetName(QStringLiteral("Main"));
+    scene.SetClickLinkUrl(QStringLiteral("http://example.com/"));
+    scene.SetOverlap(3);
+    scene.AddGuide(true, 12.5, false);
+    auto* pGroup = AddNamed<CSymbolObj>(&scene, "group");
+    pGroup->SetMatrix(Placement(200, 400, 2));
+    AddNamed<CSymbolObj>(pGroup, "inner")->SetMatrix(Placement(20, 0, 1));
+    auto* pClip = new CSpriteObj(&scene, 0);
+    pClip->SetNameRaw(QStringLiteral("clip"));
+    scene.AddChildTail(pClip);
+    AddNamed<CSymbolObj>(pClip, "clipChild");
+    auto* pButton = AddNamed<CButtonObj>(&scene, "button");
+    pButton->CreateDefaultStates();
+    AddNamed<CSymbolObj>(pButton->GetStateChild(CButtonObj::STATE_UP), "content");
+    // Each state made by hand starts as a copy of the Up state.
+    pButton->SetAutoOverState(false);
+    pButton->SetAutoDownState(false);
+    pButton->SetAutoHitState(false);
+    for (int n = CButtonObj::STATE_UP; n <= CButtonObj::STATE_HIT; ++n)
+    {
+        CSymbolObj* pState = pButton->GetStateChild(n);
+        ASSERT_NE(pState, nullptr) << n;
+        // The Hit state gets a rectangle from the shapes, which this test does not install.
+        if (n != CButtonObj::STATE_HIT)
+        {
+            ASSERT_EQ(pState->GetChildren().GetCount(), 1) << n;
+        }
+    }
+    AddNamed<CSymbolObj>(pButton->GetStateChild(CButtonObj::STATE_HIT), "hitArea");
+    AddNamed<CSymbolObj>(pButton->GetStateChild(CButtonObj::STATE_DOWN)->GetChildren().GetHead(), "nested");
+    pGroup->SetPassword(CSymbolObj::PROT_EXCLUDED, QStringLiteral("secret"));
+    pGroup->SetHideInLayout(true);
+    pGroup->AddHandle(QStringLiteral("corner"), CDoublePoint(10.3, 20.26), 2, 5);
+}
+
+// Equality of two trees, naming the deepest node that differs.
+::testing::AssertionResult TreesEqual(const CBrivoObj* pExpected, const CBrivoObj* pActual)
+{
+    if (pExpected->IsEqual(pActual))
+    {
+        return ::testing::AssertionSuccess();
+    }
+    if (pExpected->GetChildren().GetCount() == pActual->GetChildren().GetCount())
+    {
+        POSITION q = pActual->GetChildren().GetHeadPosition();
+        for (POSITION p = pExpected->GetChildren().GetHeadPosition(); p;)
+        {
+            const CBrivoObj* a = pExpected->GetChildren().GetNext(p);
+            const CBrivoObj* b = pActual->GetChildren().GetNext(q);
+            if (!TreesEqual(a, b))
+            {
+                return TreesEqual(a, b);
+            }
+        }
+    }
+    return ::testing::AssertionFailure() << "differs at " << pExpected->GetName().toStdString() << " ("
+                                         << pExpected->GetRuntimeClass()->m_lpszClassName << ")";
+}
+
+class CFakePasswords : public IPasswordList
+{
+public:
+    bool Contains(const std::array<uint8_t, 20>& aDigest) const override
+    {
+        for (const auto& a : m_aDigests)
+        {
+            if (a == aDigest)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    int GetGeneration() const override { return m_nGeneration; }
+    std::vector<std::array<uint8_t, 20>> m_aDigests;
+    int m_nGeneration = 1;
+};
+
+// Installs a password list for one test.
+class CPasswordScope
+{
+public:
+    explicit CPasswordScope(IPasswordList* pList)
+        : m_pPrevious(SetPasswordList(pList))
+    {
+    }
+    ~CPasswordScope() { SetPasswordList(m_pPrevious); }
+
+private:
+    IPasswordList* m_pPrevious;
+};
+} // namespace
+
+TEST(CSymbolObjRecord, ASceneWithGroupsClipsAndButtonsRoundTripsExactly)
+{
+    // A record holds the effective protections; with the password entered they are the stored ones.
+    CFakePasswords list;
+    CPasswordRecord entered;
+    entered.SetFromText(QStringLiteral("secret"));
+    list.m_aDigests.push_back(entered.m_aDigest);
+    CPasswordScope scope(&list);
+    CSceneObj scene(nullptr);
+    BuildScene(scene);
+    // The protection block stands at a random place in each record; one seed gives one layout.
+    CrtSRand(7);
+    const Bytes bytes = Write([&](CArchive& ar) { ar.WriteObject(&scene); });
+    CSceneObj* pLoadedScene = ReadBack<CSceneObj>(bytes);
+    std::unique_ptr<CSceneObj, void (*)(CSceneObj*)> pLoaded(pLoadedScene, [](CSceneObj* p)
+                                                             { CBrivoObj::DeleteObject(p); });
+    ASSERT_TRUE(pLoaded);
+    // Saving asked the original whether its password was entered; the copy is asked the same, as
+    // equality compares those cached answers too.
+    EXPECT_FALSE(DynamicDowncast<CSymbolObj>(pLoaded->GetChildren().GetHead())->GetExcluded());
+    EXPECT_TRUE(TreesEqual(&scene, pLoaded.get()));
+    EXPECT_EQ(pLoaded->GetName(), QStringLiteral("Main"));
+    EXPECT_EQ(pLoaded->GetClickLinkUrl(), QStringLiteral("http://example.com/"));
+    EXPECT_EQ(pLoaded->GetOverlap(), 3);
+    EXPECT_EQ(pLoaded->GetGuideCount(), 1);
+    ASSERT_EQ(pLoaded->GetChildren().GetCount(), 3);
+    auto* pButton = DynamicDowncast<CButtonObj>(pLoaded->GetChildren().GetTail());
+    ASSERT_NE(pButton, nullptr);
+    for (int n = CButtonObj::STATE_UP; n <= CButtonObj::STATE_HIT; ++n)
+    {
+        ASSERT_NE(pButton->GetStateChild(n), nullptr) << n;
+        EXPECT_EQ(pButton->GetStateChild(n)->GetButtonState(), n);
+    }
+    auto* pGroup = DynamicDowncast<CSymbolObj>(pLoaded->GetChildren().GetHead());
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_TRUE(pGroup->HasPassword(CSymbolObj::PROT_EXCLUDED));
+    EXPECT_TRUE(pGroup->GetHideInLayout());
+    EXPECT_EQ(pGroup->FindHandle(QStringLiteral("corner")), 0);
+    EXPECT_NE(DynamicDowncast<CSpriteObj>(pLoaded->GetChildren().GetAt(pLoaded->GetChildren().FindIndex(1))),
+              nullptr);
+}
+
+TEST(CSymbolObjRecord, AProtectionLockedByAPasswordIsSavedAsSet)
+{
+    CFakePasswords list;
+    CPasswordScope scope(&list);
+    CSceneObj scene(nullptr);
+    auto* pGroup = AddNamed<CSymbolObj>(&scene, "group");
+    pGroup->SetPassword(CSymbolObj::PROT_EXCLUDED, QStringLiteral("secret"));
+    EXPECT_FALSE(pGroup->GetStoredProtection(CSymbolObj::PROT_EXCLUDED));
+    const Bytes bytes = Write([&](CArchive& ar) { ar.WriteObject(pGroup); });
+    CSymbolObj* pLoaded = ReadBack<CSymbolObj>(bytes);
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_TRUE(pLoaded->GetStoredProtection(CSymbolObj::PROT_EXCLUDED));
+    EXPECT_TRUE(pLoaded->HasPassword(CSymbolObj::PROT_EXCLUDED));
+    CBrivoObj::DeleteObject(pLoaded);
+}
+
+TEST(CSymbolObjRecord, OldSceneRecordsConvertTheirTextDefinition)
+{
+    const struct
+    {
+        int nStored;
+        int nExpected;
+    } cases[] = {{0, 0}, {4, 2}, {7, 1}, {1, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nStored);
+        CSceneObj source(nullptr);
+        source.SetClickLinkUrl(QStringLiteral("u"));
+        // A version-6 record: the symbol part, then the scene fields of that version.
+        const Bytes bytes = Write(
+            [&](CArchive& ar)
+            {
+                source.CSymbolObj::Serialize(ar);
+                ar << uint8_t(6) << int32_t(4) << int32_t(2) << int32_t(99) << QStringLiteral("url")
+                   << QStringLiteral("_blank") << int32_t(1) << int32_t(0) << int32_t(1)
+                   << int32_t(c.nStored);
+                CColor clr(0x112233u, 128);
+                clr.Serialize(ar);
+            });
+        CSceneObj loaded(nullptr);
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        loaded.Serialize(ar);
+        EXPECT_EQ(loaded.GetTextDefinedAs(), c.nExpected);
+        EXPECT_EQ(loaded.GetFirstFrame(), 4);
+        EXPECT_EQ(loaded.GetCurrentFrame(), 2);
+        EXPECT_EQ(loaded.GetClickLinkUrl(), QStringLiteral("url"));
+        EXPECT_EQ(loaded.GetFontSharing(), 1);
+        EXPECT_FALSE(loaded.GetClickAdvance());
+        EXPECT_EQ(loaded.GetOverlap(), 0);
+        EXPECT_EQ(loaded.GetBackgroundColor(false), CColor(0x112233u, 128));
+        EXPECT_EQ(ar.GetRemaining(), 0u);
+    }
+}
+
+TEST(CSymbolObjRecord, ANewerSceneRecordIsRefused)
+{
+    CSceneObj source(nullptr);
+    const Bytes bytes = Write(
+        [&](CArchive& ar)
+        {
+            source.CSymbolObj::Serialize(ar);
+            ar << uint8_t(CSceneObj::kSchema + 1);
+        });
+    // The loader frees what a failed load leaves on the loading stack.
+    const int nDepth = int(LoadingObjectStack().size());
+    auto* pLoaded = new CSceneObj(nullptr);
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    EXPECT_THROW(pLoaded->Serialize(ar), CUserException);
+    DeleteFailedLoadObjects(nDepth);
+    CBrivoObj::FlushPendingDeletes();
+}
+
+TEST(CSymbolObjRecord, SceneCopiesTakeTheSettingsButNotTheGuides)
+{
+    CSceneObj scene(nullptr);
+    scene.SetClickLinkUrl(QStringLiteral("http://example.com/"));
+    scene.SetOverlap(3);
+    scene.SetCurrentFrame(4, false);
+    scene.AddGuide(true, 12.5, false);
+    CSceneObj copy(scene, nullptr);
+    EXPECT_TRUE(scene.IsEqual(&copy));
+    EXPECT_EQ(copy.GetCurrentFrame(), 4);
+    EXPECT_EQ(copy.GetGuideCount(), 0);
+    // The current frame is not compared; the overlap is.
+    copy.SetCurrentFrame(7, false);
+    EXPECT_TRUE(scene.IsEqual(&copy));
+    copy.SetOverlap(1);
+    EXPECT_FALSE(scene.IsEqual(&copy));
+}
+
+TEST(CSymbolObjPlacement, MatricesAndColourTransformsAccumulateAlongTheTree)
+{
+    CSceneObj scene(nullptr);
+    auto* pGroup = AddNamed<CSymbolObj>(&scene, "group");
+    pGroup->SetMatrix(Placement(100, 200, 2));
+    auto* pChild = AddNamed<CSymbolObj>(pGroup, "child");
+    pChild->SetMatrix(Placement(10, 5, 1));
+    const CDoublePoint pt = pChild->GetMatrixToContainer(false).TransformPoint(CDoublePoint(1, 1));
+    EXPECT_DOUBLE_EQ(pt.x, (1 + 10) * 2 + 100.0);
+    EXPECT_DOUBLE_EQ(pt.y, (1 + 5) * 2 + 200.0);
+
+    pGroup->SetColorTransform(CColorTransform(128, 256, 256, 256, 0, 0, 0, 0));
+    pChild->SetColorTransform(CColorTransform(128, 256, 256, 256, 0, 40, 0, 0));
+    CColor clr(0, 0, 0, 200);
+    pChild->GetAccumulatedColorTransform(false).Apply(clr);
+    EXPECT_EQ(clr.m_nAlpha, 50);
+    EXPECT_EQ(clr.m_nRed, 40);
+}
+
+TEST(CSymbolObjProtection, APasswordLocksTheProtectionUntilItIsEntered)
+{
+    CFakePasswords list;
+    CPasswordScope scope(&list);
+    CSymbolObj symbol(nullptr);
+    EXPECT_FALSE(symbol.GetConcealScript());
+    symbol.SetPassword(CSymbolObj::PROT_CONCEAL_SCRIPT, QStringLiteral("secret"));
+    const CPasswordRecord record = symbol.GetPasswordDigest(CSymbolObj::PROT_CONCEAL_SCRIPT);
+    EXPECT_TRUE(record.HasPassword());
+    EXPECT_TRUE(bztest::BytesEqual(bztest::Hex("9ade0725577284927526326ef4241f6641ac394f"),
+                                   Bytes(record.m_aDigest.begin(), record.m_aDigest.end())));
+    EXPECT_TRUE(symbol.GetConcealScript());
+    EXPECT_FALSE(symbol.GetConcealChildren());
+
+    list.m_aDigests.push_back(record.m_aDigest);
+    ++list.m_nGeneration;
+    EXPECT_FALSE(symbol.GetConcealScript());
+    symbol.SetConcealScript(true);
+    EXPECT_TRUE(symbol.GetConcealScript());
+
+    // Commas count as underscores; an empty text clears the password.
+    CPasswordRecord comma;
+    comma.SetFromText(QStringLiteral("a,b"));
+    EXPECT_TRUE(bztest::BytesEqual(bztest::Hex("d662894549b55b5b7a4b5fba73c575a5606958f3"),
+                                   Bytes(comma.m_aDigest.begin(), comma.m_aDigest.end())));
+    comma.SetFromText(QString());
+    EXPECT_FALSE(comma.HasPassword());
+}
+
+TEST(CSymbolObjProtection, SimplifiedScriptingMakesUnguidedScriptsReadOnly)
+{
+    SScriptServices services = GetScriptServices();
+    services.bSimplifiedScripting = true;
+    const SScriptServices previous = SetScriptServices(services);
+    CSymbolObj symbol(nullptr);
+    EXPECT_FALSE(symbol.GetReadonlyScript());
+    symbol.SetGuidedScriptUsable(false);
+    EXPECT_TRUE(symbol.GetReadonlyScript());
+    SetScriptServices(previous);
+    EXPECT_FALSE(symbol.GetReadonlyScript());
+}
+
+TEST(CSymbolObjLayout, HiddenAndLockedGroupsPassTheirStateToChildrenUnlessExpanded)
+{
+    // Revisions count only inside a movie.
+    CDocObj doc;
+    auto* pScene = AddNamed<CSceneObj>(&doc, "scene");
+    auto* pGroup = AddNamed<CSymbolObj>(pScene, "group");
+    auto* pChild = AddNamed<CSymbolObj>(pGroup, "child");
+    // New nodes start open; an open node answers for itself only.
+    pGroup->SetExpanded(false, false);
+    pChild->SetExpanded(false, false);
+    EXPECT_FALSE(pChild->IsHiddenInLayout());
+    const int nRevision = pGroup->GetRevision();
+    pGroup->SetHideInLayout(true);
+    pGroup->SetHideInLayout(true);
+    EXPECT_EQ(pGroup->GetRevision(), nRevision + 1);
+    EXPECT_TRUE(pChild->IsHiddenInLayout());
+    EXPECT_TRUE(pChild->IsLockedInLayout());
+    pGroup->SetExpanded(true, false);
+    EXPECT_FALSE(pChild->IsHiddenInLayout());
+    EXPECT_FALSE(pGroup->IsHiddenInLayout());
+}
+
+TEST(CSymbolObjHandles, HandlePointsAreKeptAtHalfTwips)
+{
+    CSymbolObj symbol(nullptr);
+    EXPECT_EQ(symbol.AddHandle(QStringLiteral("a"), CDoublePoint(1.26, 2.74), 0, 3), 0);
+    EXPECT_EQ(symbol.AddHandle(QStringLiteral("b"), CDoublePoint(0, 0), 1, 0), 1);
+    EXPECT_EQ(symbol.FindHandle(QStringLiteral("b")), 1);
+    EXPECT_EQ(symbol.FindHandle(QStringLiteral("c")), -1);
+    EXPECT_EQ(symbol.GetHandlePoint(0, false), CDoublePoint(1.5, 2.5));
+    EXPECT_EQ(symbol.GetHandleCounter(0), 3);
+    EXPECT_TRUE(symbol.SetHandleCounter(0, 4));
+    EXPECT_EQ(symbol.GetHandleCounter(0), 4);
+    EXPECT_TRUE(symbol.GetHandlePoint(5, false).IsUnset());
+}
+
+TEST(CSymbolObjScript, PropertiesReadAndWriteThePlacementInPixelsAndPercent)
+{
+    CSceneObj scene(nullptr);
+    auto* pBack = AddNamed<CSymbolObj>(&scene, "front");
+    auto* pSymbol = AddNamed<CSymbolObj>(&scene, "back");
+    pSymbol->SetMatrix(Placement(200, 400, 2));
+    const auto Get = [&](const char16_t* pszName)
+    {
+        CKVValue value;
+        EXPECT_TRUE(pSymbol->GetProperty(QString::fromUtf16(pszName), value, false))
+            << QString::fromUtf16(pszName).toStdString();
+        return value;
+    };
+    EXPECT_DOUBLE_EQ(Get(u"_x").ToNumber(), 10.0);
+    EXPECT_DOUBLE_EQ(Get(u"_y").ToNumber(), 20.0);
+    EXPECT_DOUBLE_EQ(Get(u"_xscale").ToNumber(), 200.0);
+    EXPECT_EQ(Get(u"depth").ToInteger(), 1);
+    EXPECT_EQ(Get(u"elementType").ToString(), QStringLiteral("group"));
+    EXPECT_FALSE(Get(u"hasTimeline").ToBoolean());
+    EXPECT_EQ(Get(u"buttonTracking").ToString(), QStringLiteral("button"));
+
+    EXPECT_TRUE(pSymbol->SetProperty(QStringLiteral("_alpha"), CKVValue(50), false));
+    EXPECT_EQ(Get(u"_alpha").ToInteger(), 50);
+    EXPECT_TRUE(pSymbol->SetProperty(QStringLiteral("buttonTracking"), CKVValue(u"Menu"), false));
+    EXPECT_TRUE(pSymbol->GetTrackAsMenu());
+    EXPECT_TRUE(pSymbol->SetProperty(QStringLiteral("_visible"), CKVValue(false), false));
+    EXPECT_TRUE(pSymbol->GetHideInLayout());
+    EXPECT_TRUE(pSymbol->SetProperty(QStringLiteral("_x"), CKVValue(30.0), false));
+    EXPECT_DOUBLE_EQ(pSymbol->GetMatrix().GetTranslation().x, 600.0);
+
+    CKVValue value;
+    EXPECT_TRUE(scene.GetProperty(QStringLiteral("hasTimeline"), value, false));
+    EXPECT_TRUE(value.ToBoolean());
+    EXPECT_NE(pBack, nullptr);
+}
+
+TEST(CSymbolObjGrouping, GroupingAndUngroupingKeepEveryObjectWhereItWas)
+{
+    for (const bool bAsClip : {false, true})
+    {
+        SCOPED_TRACE(bAsClip ? "movie clip" : "group");
+        CSceneObj scene(nullptr);
+        auto* a = AddNamed<CSymbolObj>(&scene, "a");
+        a->SetMatrix(Placement(100, 0, 1));
+        auto* b = AddNamed<CSymbolObj>(&scene, "b");
+        b->SetMatrix(Placement(300, 200, 2));
+        auto* c = AddNamed<CSymbolObj>(&scene, "c");
+        const CDoublePoint ptA = a->GetMatrixToContainer(false).TransformPoint(CDoublePoint(1, 2));
+        const CDoublePoint ptB = b->GetMatrixToContainer(false).TransformPoint(CDoublePoint(1, 2));
+        scene.SelectOnlyChild(a);
+        scene.SelectWithModifiers(b, false, true, false);
+        CSymbolObj* pGroup = bAsClip ? scene.GroupSelectionAsSprite() : scene.GroupSelection();
+        ASSERT_NE(pGroup, nullptr);
+        EXPECT_EQ(pGroup->IsSprite(), bAsClip);
+        EXPECT_EQ(pGroup->GetParent(), &scene);
+        EXPECT_EQ(a->GetParent(), pGroup);
+        EXPECT_EQ(b->GetParent(), pGroup);
+        EXPECT_EQ(scene.GetChildren().GetCount(), 2);
+        EXPECT_EQ(c->GetParent(), &scene);
+        const CDoublePoint ptA2 = a->GetMatrixToContainer(false).TransformPoint(CDoublePoint(1, 2));
+        const CDoublePoint ptB2 = b->GetMatrixToContainer(false).TransformPoint(CDoublePoint(1, 2));
+        EXPECT_NEAR(ptA2.x, ptA.x, 0.5);
+        EXPECT_NEAR(ptA2.y, ptA.y, 0.5);
+        EXPECT_NEAR(ptB2.x, ptB.x, 0.5);
+        EXPECT_NEAR(ptB2.y, ptB.y, 0.5);
+
+        scene.SelectOnlyChild(pGroup);
+        EXPECT_TRUE(scene.UngroupSelection(false));
+        EXPECT_EQ(scene.GetChildren().GetCount(), 3);
+        EXPECT_EQ(a->GetParent(), &scene);
+        const CDoublePoint ptB3 = b->GetMatrixToContainer(false).TransformPoint(CDoublePoint(1, 2));
+        EXPECT_NEAR(ptB3.x, ptB.x, 0.5);
+        EXPECT_NEAR(ptB3.y, ptB.y, 0.5);
+        CBrivoObj::FlushPendingDeletes();
+    }
+}
+
+TEST(CSymbolObjGrouping, AGroupConvertsToAButtonWhoseUpStateHoldsItsChildren)
+{
+    CSceneObj scene(nullptr);
+    auto* pGroup = AddNamed<CSymbolObj>(&scene, "g");
+    auto* pChild = AddNamed<CSymbolObj>(pGroup, "child");
+    CSymbolObj* pResult = pGroup->ConvertToButton();
+    auto* pButton = DynamicDowncast<CButtonObj>(pResult);
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_EQ(pButton->GetParent(), &scene);
+    CSymbolObj* pUp = pButton->GetStateChild(CButtonObj::STATE_UP);
+    ASSERT_NE(pUp, nullptr);
+    ASSERT_EQ(pUp->GetChildren().GetCount(), 1);
+    EXPECT_EQ(pUp->GetChildren().GetHead(), pGroup);
+    EXPECT_EQ(pChild->GetParent(), pGroup);
+    EXPECT_EQ(pButton->ConvertToButton(), pButton);
+    CBrivoObj::FlushPendingDeletes();
+}
+
+TEST(CSymbolObjLists, EffectsAndEventsAreAdmittedByKindOfObject)
+{
+    CSceneObj scene(nullptr);
+    auto* pSymbol = AddNamed<CSymbolObj>(&scene, "s");
+    EXPECT_FALSE(scene.CanHaveEffects());
+    EXPECT_TRUE(pSymbol->CanHaveEffects());
+    EXPECT_TRUE(pSymbol->AllowsMouseEvents());
+    pSymbol->SetButtonState(CButtonObj::STATE_OVER);
+    EXPECT_FALSE(pSymbol->AllowsMouseEvents());
+    EXPECT_FALSE(pSymbol->AllowsFunctions());
+    pSymbol->SetButtonState(0);
+
+    // A hide or show that changes nothing is not added unless forced.
+    EXPECT_TRUE(pSymbol->AddHideEffect(5, false));
+    EXPECT_FALSE(pSymbol->AddHideEffect(7, false));
+    EXPECT_TRUE(pSymbol->AddHideEffect(8, true));
+    EXPECT_TRUE(pSymbol->AddShowEffect(9, false));
+    ASSERT_EQ(pSymbol->GetEffectList().GetChildren().GetCount(), 3);
+    EXPECT_TRUE(pSymbol->GetEffectList().GetTailItem()->IsShow());
+    EXPECT_EQ(pSymbol->GetEffectList().GetTailItem()->GetStartFrame(), 9);
+}
+
+TEST(CSymbolObjBounds, GroupBoundsUniteTheirPlacedChildrenAndHitTestsFollowThem)
+{
+    // An empty symbol stands as a 26-pixel square around its origin.
+    CSceneObj scene(nullptr);
+    auto* pGroup = AddNamed<CSymbolObj>(&scene, "group");
+    auto* a = AddNamed<CSymbolObj>(pGroup, "a");
+    a->SetMatrix(Placement(1000, 0, 1));
+    auto* b = AddNamed<CSymbolObj>(pGroup, "b");
+    b->SetMatrix(Placement(0, 2000, 2));
+    const CDoubleRect rc = pGroup->GetBounds(0, true, false);
+    EXPECT_EQ(rc, CDoubleRect(-520.0, -260.0, 1260.0, 2520.0));
+    // An expanded group is hit anywhere in its box; a closed one only on its children.
+    EXPECT_TRUE(pGroup->HitTest(0, CDoublePoint(600, 600), true));
+    pGroup->SetExpanded(false, false);
+
+    const struct
+    {
+        const char* pszName;
+        CDoublePoint pt;
+        bool bHit;
+    } cases[] = {
+        {"inside a", CDoublePoint(1100, 100), true},
+        {"inside b", CDoublePoint(-500, 2500), true},
+        {"between", CDoublePoint(600, 600), false},
+        {"outside", CDoublePoint(5000, 5000), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(pGroup->HitTest(0, c.pt, true), c.bHit);
+    }
+}
+
+TEST(CButtonObjRecord, ASchemaThreeButtonNumbersItsChildrenAndUsesItsBoundingBox)
+{
+    CButtonObj source(nullptr);
+    for (const char* pszName : {"first", "second", "third"})
+    {
+        AddNamed<CSymbolObj>(&source, pszName);
+    }
+    // The symbol part, then the button fields of that version: the menu byte, the automatic Hit
+    // state and the bounding-box switch.
+    const Bytes bytes = Write(
+        [&](CArchive& ar)
+        {
+            source.CSymbolObj::Serialize(ar);
+            ar << uint8_t(3) << uint8_t(1) << int32_t(0) << int32_t(1);
+        });
+    CButtonObj loaded(nullptr);
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    loaded.Serialize(ar);
+    EXPECT_EQ(ar.GetRemaining(), 0u);
+    EXPECT_TRUE(loaded.GetTrackAsMenu());
+    EXPECT_TRUE(loaded.GetUseBoundingBox());
+    EXPECT_FALSE(loaded.GetAutoOverState());
+    EXPECT_FALSE(loaded.GetAutoDownState());
+    EXPECT_FALSE(loaded.GetAutoHitState());
+    EXPECT_FALSE(loaded.GetShowAllStates());
+    for (int n = CButtonObj::STATE_UP; n <= CButtonObj::STATE_DOWN; ++n)
+    {
+        ASSERT_NE(loaded.GetStateChild(n), nullptr) << n;
+    }
+    EXPECT_EQ(loaded.GetStateChild(CButtonObj::STATE_UP)->GetName(), QStringLiteral("first"));
+    EXPECT_EQ(loaded.GetStateChild(CButtonObj::STATE_DOWN)->GetName(), QStringLiteral("third"));
+}
+
+TEST(CButtonObjRecord, TheCurrentRecordKeepsTheAutomaticStates)
+{
+    CButtonObj button(nullptr);
+    button.CreateDefaultStates();
+    button.SetAutoDownState(false);
+    button.SetShowAllStates(true);
+    button.SetUseBoundingBox(true);
+    const Bytes bytes = Write([&](CArchive& ar) { ar.WriteObject(&button); });
+    CButtonObj* pLoaded = ReadBack<CButtonObj>(bytes);
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_TRUE(pLoaded->GetAutoOverState());
+    EXPECT_FALSE(pLoaded->GetAutoDownState());
+    EXPECT_TRUE(pLoaded->GetAutoHitState());
+    EXPECT_TRUE(pLoaded->GetShowAllStates());
+    EXPECT_TRUE(pLoaded->GetUseBoundingBox());
+    EXPECT_NE(pLoaded->GetStateChild(CButtonObj::STATE_DOWN), nullptr);
+    EXPECT_EQ(pLoaded->GetStateChild(CButtonObj::STATE_OVER), nullptr);
+    EXPECT_TRUE(TreesEqual(&button, pLoaded));
+    CBrivoObj::DeleteObject(pLoaded);
+}
+
+TEST(CSymbolObjPlacement, AFrameTakesThePlacementOfTheEffectAtIt)
+{
+    CSceneObj scene(nullptr);
+    auto* pSymbol = AddNamed<CSymbolObj>(&scene, "moving");
+    pSymbol->SetMatrix(Placement(0, 0, 1));
+    auto* pMove = new CEffectTransform(&pSymbol->GetEffectList());
+    pMove->SetStartFrame(2);
+    pMove->SetFrameCount(5);
+    pMove->SetStartMatrix(Placement(0, 0, 1));
+    pMove->SetEndMatrix(Placement(400, 0, 1));
+    pMove->SetStartColorTransform(CColorTransform());
+    const CColorTransform faded(128, 256, 256, 256, 0, 0, 0, 0);
+    pMove->SetEndColorTransform(faded);
+    pSymbol->AddEffect(pMove);
+
+    EXPECT_DOUBLE_EQ(pSymbol->GetMatrixAtFrame(0).GetTranslation().x, 0.0);
+    const double xMiddle = pSymbol->GetMatrixAtFrame(4).GetTranslation().x;
+    EXPECT_GT(xMiddle, 0.0);
+    EXPECT_LT(xMiddle, 400.0);
+    EXPECT_DOUBLE_EQ(pSymbol->GetMatrixAtFrame(10).GetTranslation().x, 400.0);
+    EXPECT_EQ(pSymbol->GetColorTransformAtFrame(10), faded);
+    EXPECT_TRUE(pSymbol->GetColorTransformAtFrame(0).IsIdentity());
+}
