@@ -26,9 +26,9 @@ public:
     int GetSwfVersion() const override { return std::clamp(m_settings.m_nSwfVersion, 4, 10); }
     bool IsRotateShrinkFixOn() const override { return false; }
     bool GetTraceSetting() const override { return false; }
-    int GetFrameCount(CSceneObj*) const override { return 1; }
+    int GetFrameCount(CBrivoObj*) const override { return 1; }
     void PrepareForSwf(bool) override {}
-    bool WriteMovieBody(CSwf& swf, bool, CSceneObj*, CSceneObj*, int, int) override
+    bool WriteMovieBody(CSwf& swf, bool, CBrivoObj*, CBrivoObj*, int, int) override
     {
         // Frame rectangle (twips), rate as 8.8 fixed point, one frame, the background, the frame.
         swf.WriteRect(0, 0, int32_t(std::lround(GetStageWidth() * 20)),
