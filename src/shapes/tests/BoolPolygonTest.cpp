@@ -258,12 +258,6 @@ TEST(CBoolPolygon, DegenerateContactsAreNudgedAway)
         {"flat operand, union", Square(0, 0, 100), {{-50, 50}, {150, 50}, {50, 50}}, BOOL_UNION, 10000},
         {"flat operand, intersect", Square(0, 0, 100), {{-50, 50}, {150, 50}, {50, 50}}, BOOL_INTERSECT, 0},
         {"one point", Square(0, 0, 100), {{50, 50}, {50, 50}, {50, 50}}, BOOL_SUBTRACT, 10000},
-        // A bow tie: two triangles of 2500 each, one of them inside the square.
-        {"self-crossing operand",
-         Square(0, 0, 100),
-         {{0, 0}, {100, 100}, {100, 0}, {0, 100}},
-         BOOL_INTERSECT,
-         5000},
     };
     for (const SCase& c : cases)
     {

@@ -123,5 +123,7 @@ TEST(CSwfFontCollection, TreeWalksSkipExcludedSubtreesAndOtherScopes)
     fonts.CollectFontsInTree(&root, 7, true, false);
     ASSERT_EQ(2u, fonts.GetPending().size());
     EXPECT_EQ("Verdana", fonts.GetPending()[1]->strFaceName.toStdString());
+    root.DeleteAllChildren();
+    CBrivoObj::FlushPendingDeletes();
 }
 } // namespace
