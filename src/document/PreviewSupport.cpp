@@ -205,8 +205,10 @@ void WriteDebugGlobals(CSwf& swf)
              s.EndFunctionBody(nSize);
          }},
     };
-    for (const auto& [strMember, pushValue] : defs)
+    for (const auto& def : defs)
     {
+        const auto& strMember = def.first;
+        const auto& pushValue = def.second;
         SkipIf(swf, IsDefined(strGlobal, strMember),
                [&](CSwf& s)
                {

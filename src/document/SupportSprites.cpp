@@ -361,10 +361,14 @@ std::vector<FrameWriter> PropertyFrames()
     std::vector<FrameWriter> a{HideAndStop};
     const std::pair<int, const char*> reads[3] = {
         {kPropXScale, "_xscale"}, {kPropYScale, "_yscale"}, {kPropRotation, "_rotation"}};
-    for (const auto& [nIndex, pszName] : reads)
+    for (const auto& read : reads)
     {
-        a.push_back([nIndex, pszName](CSwf& s)
-                    { SetTargetFromStack(s), PushCachedProperty(s, nIndex, QLatin1String(pszName)); });
+        a.push_back(
+            [nIndex = read.first, pszName = read.second](CSwf& s)
+            {
+                SetTargetFromStack(s);
+                PushCachedProperty(s, nIndex, QLatin1String(pszName));
+            });
     }
     a.push_back([](CSwf& s) { WriteScale(s, kPropXScale, QStringLiteral("_xscale")); });
     a.push_back([](CSwf& s) { WriteScale(s, kPropYScale, QStringLiteral("_yscale")); });
