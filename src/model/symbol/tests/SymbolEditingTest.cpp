@@ -1,0 +1,339 @@
+// What the editor asks of a symbol before inserting effects, events and statements, where the
+// reference point puts an object, and the small letter, picture and symbol-editor classes.
+#include <type_traits>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "foundation/Archive.h"
+#include "foundation/Color.h"
+#include "foundation/Profile.h"
+#include "model/button/ButtonObj.h"
+#include "model/letters/CharObj.h"
+#include "model/letters/PictureObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "model/timeline/SymbolEditor.h"
+
+namespace
+{
+QString N(const char16_t* psz)
+{
+    return QString::fromUtf16(psz);
+}
+
+template <typename T = CSymbolObj>
+T* Add(CBrivoObj* pParent, const char16_t* pszName, double tx = 0, double ty = 0)
+{
+    T* p = nullptr;
+    if constexpr (std::is_same_v<T, CSpriteObj>)
+    {
+        p = new T(pParent, 0);
+    }
+    else
+    {
+        p = new T(pParent);
+    }
+    p->SetNameRaw(N(pszName));
+    p->SetLocalTranslation(CDoublePoint(tx, ty));
+    pParent->AddChildTail(p);
+    return p;
+}
+
+// A symbol whose bounds are a single point.
+class CPointSymbol : public CSymbolObj
+{
+public:
+    using CSymbolObj::CSymbolObj;
+    CDoubleRect ComputeBounds(int, bool) override { return CDoubleRect(100.0, 40.0, 100.0, 40.0); }
+};
+
+struct SFlush
+{
+    ~SFlush() { CBrivoObj::FlushPendingDeletes(); }
+};
+} // namespace
+
+// ---- Insertion permissions ----
+
+TEST(CSymbolObjInsertion, EffectCommandsAreAcceptedByIdAndPlace)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* pSymbol = Add(&scene, u"s");
+    auto* pGroup = Add(&scene, u"g");
+    auto* pInGroup = Add(pGroup, u"inner");
+    const struct
+    {
+        int nCommand;
+        bool bAccepted;
+    } cases[] = {{35001, true},  {35006, false}, {35009, false}, {35020, true}, {35037, true},
+                 {35042, false}, {35048, true},  {38000, true},  {39999, true}, {40000, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nCommand);
+        EXPECT_EQ(pSymbol->CanInsertEffect(c.nCommand), c.bAccepted);
+        // A symbol inside a group takes no effects at all.
+        EXPECT_FALSE(pInGroup->CanInsertEffect(c.nCommand));
+    }
+    pSymbol->SetButtonState(CButtonObj::STATE_DOWN);
+    EXPECT_FALSE(pSymbol->CanInsertEffect(35001));
+}
+
+TEST(CSymbolObjInsertion, EventCommandsFollowTheFamilyPermissions)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* pSymbol = Add(&scene, u"s");
+    auto* pState = Add(&scene, u"state");
+    pState->SetButtonState(CButtonObj::STATE_OVER);
+    CSymbolEditor editor(nullptr);
+    const struct
+    {
+        const char* pszName;
+        bool (CSymbolObj::*pfn)(int);
+        int nCommand;
+        bool bPlain;
+        bool bButtonState;
+    } cases[] = {
+        {"button mouse", &CSymbolObj::CanAddButtonMouseEvent, 35405, true, false},
+        {"button mouse out of range", &CSymbolObj::CanAddButtonMouseEvent, 35409, false, false},
+        {"self mouse", &CSymbolObj::CanAddSelfMouseEvent, 35601, true, false},
+        {"frame", &CSymbolObj::CanAddFrameEvent, 35301, true, false},
+        {"enter frame", &CSymbolObj::CanAddEnterFrameOrLoadEvent, 35304, true, false},
+        {"load", &CSymbolObj::CanAddEnterFrameOrLoadEvent, 35306, true, false},
+        {"changed", &CSymbolObj::CanAddChangedEvent, 35302, false, false},
+        {"function", &CSymbolObj::CanAddFunction, 35305, true, false},
+        {"class", &CSymbolObj::CanAddClass, 35312, true, false},
+        {"statement", &CSymbolObj::CanAddStatement, 35101, true, false},
+        {"statement gap", &CSymbolObj::CanAddStatement, 35147, false, false},
+        {"statement 35174", &CSymbolObj::CanAddStatement, 35174, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ((pSymbol->*c.pfn)(c.nCommand), c.bPlain);
+        EXPECT_EQ((pState->*c.pfn)(c.nCommand), c.bButtonState);
+        EXPECT_FALSE((editor.*c.pfn)(c.nCommand));
+    }
+}
+
+TEST(CSymbolObjInsertion, StatementsNeedAnEventAndAReadableScript)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* pState = Add(&scene, u"state");
+    pState->SetButtonState(CButtonObj::STATE_OVER);
+    bool bOptions = true;
+    // No event to put it in, and a button state may not get one.
+    EXPECT_FALSE(pState->AddStatementForCommand(35101, bOptions));
+    auto* pSymbol = Add(&scene, u"s");
+    pSymbol->SetReadonlyScript(true);
+    EXPECT_FALSE(pSymbol->AddStatementForCommand(35101, bOptions));
+    EXPECT_FALSE(pSymbol->AddMouseEvent(35405));
+    EXPECT_FALSE(pSymbol->GetEventList().HasChildren());
+}
+
+// ---- Reference point and anchors ----
+
+TEST(CSymbolObjAnchors, TheReferencePointIsKeptAtHalfTwipsAndACornerAnchorDoesNotMoveTheObject)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* s = Add(&scene, u"s", 400, 200);
+    s->SetReferencePosition(CDoublePoint(1.2, 3.3), false);
+    EXPECT_EQ(s->GetReferencePoint(), CDoublePoint(1.0, 3.5));
+    // An empty group's origin follows its anchor: to the top-left corner of its 26-pixel square.
+    s->SetReferenceAnchor(1, false);
+    EXPECT_EQ(s->GetLocalTranslation(), CDoublePoint(140, -60));
+    s->SetReferencePosition(CDoublePoint(50, 60), false);
+    EXPECT_EQ(s->GetReferencePoint(), CDoublePoint(50, 60));
+    EXPECT_EQ(s->GetLocalTranslation(), CDoublePoint(140, -60));
+    EXPECT_EQ(s->GetReferenceAnchor(), 1);
+}
+
+TEST(CSymbolObjAnchors, ReferencePositionNamesIgnoreCaseAndAPointIsItsOwnBottomRight)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* s = Add(&scene, u"s");
+    const CDoubleRect rc = s->GetBounds(0, true, false);
+    s->SetReferencePositionByName(N(u"TOPLEFT"));
+    EXPECT_EQ(s->GetStoredReferenceAnchor(), 10);
+    EXPECT_EQ(s->GetReferencePoint(), CDoublePoint(rc.left, rc.top) - rc.GetCenter());
+    EXPECT_EQ(s->GetReferencePositionName(), N(u"topLeft"));
+    s->SetReferencePositionByName(N(u"Center"));
+    EXPECT_EQ(s->GetReferencePositionName(), N(u"center"));
+
+    auto* p = Add<CPointSymbol>(&scene, u"point");
+    EXPECT_EQ(p->GetReferencePositionName(), N(u"bottomRight"));
+}
+
+TEST(CSymbolObjAnchors, ACentreAnchorOnAPlainClipMovesItsOriginAndStaysCustom)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* pClip = Add<CSpriteObj>(&scene, u"clip");
+    auto* pChild = Add(pClip, u"child", 1000, 600);
+    const CDoublePoint before = pChild->GetLocalTranslation() + pClip->GetLocalTranslation();
+    pClip->SetReferenceAnchor(5, true);
+    EXPECT_EQ(pClip->GetStoredReferenceAnchor(), 0);
+    EXPECT_EQ(pClip->GetLocalTranslation(), CDoublePoint(1000, 600));
+    EXPECT_EQ(pChild->GetLocalTranslation() + pClip->GetLocalTranslation(), before);
+}
+
+// ---- Letters ----
+
+TEST(CCharObj, LineBreaksAndSpacesAnswerForThemselves)
+{
+    SGlyphLayout glyph;
+    glyph.bHasOutline = true;
+    const struct
+    {
+        const char16_t* pszChar;
+        bool bCarriageReturn;
+        bool bLineFeed;
+        bool bDrawable;
+    } cases[] = {
+        {u"\r", true, false, true},
+        {u"\n", false, true, true},
+        {u" ", false, false, false},
+        {u"A", false, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(N(c.pszChar).toStdString());
+        CCharObj letter(N(c.pszChar), 0, &glyph, nullptr);
+        EXPECT_EQ(letter.IsCarriageReturn(), c.bCarriageReturn);
+        EXPECT_EQ(letter.IsLineFeed(), c.bLineFeed);
+        EXPECT_EQ(letter.HasDrawableContent(), c.bDrawable);
+    }
+    CCharObj bare(N(u"A"), 0, nullptr, nullptr);
+    EXPECT_FALSE(bare.HasDrawableContent());
+    EXPECT_EQ(bare.GetGlyphPosition(), CDoublePoint(0, 0));
+}
+
+TEST(CCharObj, BoundsAreCentredAndScaledFromFontUnitsOutsideTextFields)
+{
+    SGlyphLayout glyph;
+    glyph.rcGlyph = CDoubleRect(100.0, 0.0, 612.0, 0.0);
+    glyph.dAscent = 800;
+    glyph.dDescent = 224;
+    glyph.dFontSize = 12;
+    CCharObj letter(N(u"A"), 3, &glyph, nullptr);
+    const struct
+    {
+        const char* pszName;
+        bool bField;
+        CDoubleRect expected;
+    } cases[] = {
+        {"static text: size x 20 / 1024", false, CDoubleRect(-60.0, -120.0, 60.0, 120.0)},
+        {"text field: unscaled", true, CDoubleRect(-256.0, -512.0, 256.0, 512.0)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        auto pfnOld = CCharObj::SetTextFieldTest(c.bField ? +[](const CBrivoObj*) { return true; }
+                                                          : +[](const CBrivoObj*) { return false; });
+        EXPECT_EQ(letter.ComputeBounds(0, false), c.expected);
+        CCharObj::SetTextFieldTest(pfnOld);
+    }
+}
+
+TEST(CCharObj, LettersAreNeverStoredAndAnOldLetterRecordIsConsumed)
+{
+    SFlush flush;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CCharObj letter(N(u"A"), 0, nullptr, nullptr);
+        letter.Serialize(ar);
+        CSymbolObj old;
+        old.SetNameRaw(N(u"oldLetter"));
+        old.SetScriptText(N(u"on (press) {\n}\n"));
+        old.Serialize(ar);
+        ar << int32_t(0x1234);
+        ar.Close();
+    }
+    CMemFile copy(file.GetBytes());
+    CArchive ar(&copy, CArchive::load);
+    CCharObj letter;
+    letter.Serialize(ar);
+    int32_t nAfter = 0;
+    ar >> nAfter;
+    EXPECT_EQ(nAfter, 0x1234);
+    EXPECT_TRUE(letter.GetName().isEmpty());
+}
+
+// ---- Pictures ----
+
+TEST(CPictureObj, AnOldPictureRecordReadsBackAsAPictureThatCannotBeEntered)
+{
+    SFlush flush;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CPictureObj picture;
+        picture.SetNameRaw(N(u"photo"));
+        picture.SetLocalTranslation(CDoublePoint(200, 100));
+        ar.WriteObject(&picture);
+        ar.Close();
+    }
+    CMemFile copy(file.GetBytes());
+    CArchive ar(&copy, CArchive::load);
+    auto* pLoaded = ar.ReadObjectOf<CPictureObj>();
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->GetName(), N(u"photo"));
+    EXPECT_EQ(pLoaded->GetLocalTranslation(), CDoublePoint(200, 100));
+    EXPECT_FALSE(pLoaded->CanEnter());
+    CBrivoObj::DeleteObject(pLoaded);
+}
+
+// ---- The symbol editor ----
+
+TEST(CSymbolEditor, TheContextIsANeutralOpaqueFrameAroundTheEditedSymbol)
+{
+    SFlush flush;
+    CSymbolEditor editor(nullptr);
+    EXPECT_EQ(editor.GetInstanceName(), N(u"Symbol Editor"));
+    EXPECT_FALSE(editor.HasTimeline());
+    EXPECT_FALSE(editor.CanHaveEffects());
+    EXPECT_FALSE(editor.AllowsEvents());
+    EXPECT_FALSE(editor.IsCheckerboardBackgroundShown());
+    Profile::WriteInt(N(u"Options"), N(u"BackgroundColor"), 0x00336699);
+    const CColor c = editor.GetBackgroundColor(true);
+    EXPECT_EQ(c.m_nAlpha, 255);
+    EXPECT_EQ(c.GetColorRef(), 0x336699u);
+}
+
+TEST(CSymbolEditor, ASymbolOpenedInTheEditorIsEditedInPlaceAndSavedWithIt)
+{
+    SFlush flush;
+    CSymbolEditor editor(nullptr);
+    auto* pSymbol = Add(&editor, u"edited");
+    pSymbol->OpenForEditing();
+    EXPECT_TRUE(pSymbol->IsShownExpanded());
+    EXPECT_TRUE(pSymbol->IsInSymbolEditor());
+    // What is drawn inside while it is open belongs to the symbol.
+    Add(pSymbol, u"stroke", 20, 40);
+    pSymbol->CloseForEditing();
+    EXPECT_FALSE(pSymbol->IsShownExpanded());
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&editor);
+        ar.Close();
+    }
+    CMemFile copy(file.GetBytes());
+    CArchive ar(&copy, CArchive::load);
+    auto* pLoaded = ar.ReadObjectOf<CSymbolEditor>();
+    ASSERT_NE(pLoaded, nullptr);
+    ASSERT_EQ(pLoaded->GetChildren().GetCount(), 1);
+    CBrivoObj* pEdited = pLoaded->GetChildren().GetHead();
+    EXPECT_EQ(pEdited->GetName(), N(u"edited"));
+    ASSERT_EQ(pEdited->GetChildren().GetCount(), 1);
+    EXPECT_EQ(AsSymbol(pEdited->GetChildren().GetHead())->GetLocalTranslation(), CDoublePoint(20, 40));
+    CBrivoObj::DeleteObject(pLoaded);
+}
