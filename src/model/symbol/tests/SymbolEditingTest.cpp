@@ -15,6 +15,7 @@
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "model/timeline/SymbolEditor.h"
+#include "script/statements/EventObj.h"
 
 namespace
 {
@@ -47,6 +48,41 @@ class CPointSymbol : public CSymbolObj
 public:
     using CSymbolObj::CSymbolObj;
     CDoubleRect ComputeBounds(int, bool) override { return CDoubleRect(100.0, 40.0, 100.0, 40.0); }
+};
+
+// The event and statement factories of the script editor: events carry their kind, statements are
+// recorded with the event they went into.
+class CFakeScriptServices
+{
+public:
+    CFakeScriptServices()
+    {
+        SScriptServices services = GetScriptServices();
+        services.pfnCreateEvent = &CreateEvent;
+        services.pfnInsertStatement = &InsertStatement;
+        m_previous = SetScriptServices(services);
+        s_aStatements.clear();
+    }
+    ~CFakeScriptServices() { SetScriptServices(m_previous); }
+    static CEventObj* CreateEvent(int nCommand, CBrivoObj* pOwner)
+    {
+        auto* p = new CEventObj(pOwner);
+        p->SetKindFlags(nCommand == 35405 ? CEventObj::EK_BUTTON | CEventObj::EK_COMPILES
+                                          : CEventObj::EK_FRAME);
+        p->SetText(nCommand == 35405 ? QStringLiteral("on (release) {\n}\n")
+                                     : QStringLiteral("onFrame (1) {\n}\n"));
+        return p;
+    }
+    static bool InsertStatement(int nCommand, CEventObj* pEvent, bool& bHasOptions)
+    {
+        s_aStatements.emplace_back(nCommand, pEvent);
+        bHasOptions = true;
+        return true;
+    }
+    static inline std::vector<std::pair<int, CEventObj*>> s_aStatements;
+
+private:
+    SScriptServices m_previous;
 };
 
 struct SFlush
@@ -133,6 +169,27 @@ TEST(CSymbolObjInsertion, StatementsNeedAnEventAndAReadableScript)
     EXPECT_FALSE(pSymbol->AddStatementForCommand(35101, bOptions));
     EXPECT_FALSE(pSymbol->AddMouseEvent(35405));
     EXPECT_FALSE(pSymbol->GetEventList().HasChildren());
+}
+
+TEST(CSymbolObjInsertion, AStatementForASymbolWithoutEventsGoesIntoANewReleaseEvent)
+{
+    SFlush flush;
+    CFakeScriptServices services;
+    CSceneObj scene(nullptr);
+    auto* pSymbol = Add(&scene, u"s");
+    bool bOptions = false;
+    EXPECT_TRUE(pSymbol->AddStatementForCommand(35101, bOptions));
+    EXPECT_TRUE(bOptions);
+    ASSERT_EQ(pSymbol->GetEventList().GetChildren().GetCount(), 1);
+    CEventObj* pEvent = pSymbol->GetEventList().GetTailItem();
+    EXPECT_TRUE(pEvent->IsButtonEvent());
+    ASSERT_EQ(CFakeScriptServices::s_aStatements.size(), 1u);
+    EXPECT_EQ(CFakeScriptServices::s_aStatements[0], std::make_pair(35101, pEvent));
+    EXPECT_EQ(pSymbol->GetGuidedSelection(0, false), -1);
+    // A second statement goes into the same event.
+    EXPECT_TRUE(pSymbol->AddStatementForCommand(35102, bOptions));
+    EXPECT_EQ(pSymbol->GetEventList().GetChildren().GetCount(), 1);
+    EXPECT_EQ(CFakeScriptServices::s_aStatements[1].second, pEvent);
 }
 
 // ---- Reference point and anchors ----

@@ -541,9 +541,14 @@ TEST(CSymbolObjMethods, NewShapesGoToTheHeadSelectedWithTheirRectangleInTwips)
     EXPECT_TRUE(shapes.m_aRequests[2].bNoLine);
     EXPECT_EQ(shapes.m_aRequests[3].nKind, SShapeRequest::SHAPE_LINE);
     EXPECT_EQ(shapes.m_aRequests[3].right, 100);
-    // A line needs both ends.
+    Call(m.pScene, u"addNewContour", {CKVValue(Point(0, 0)), CKVValue(true)});
+    ASSERT_EQ(shapes.m_aRequests.size(), 5u);
+    EXPECT_EQ(shapes.m_aRequests[4].nKind, SShapeRequest::SHAPE_CONTOUR);
+    EXPECT_TRUE(shapes.m_aRequests[4].bNoFill);
+    // A line needs both ends, a contour an object.
     EXPECT_TRUE(Call(m.pScene, u"addNewLine", {CKVValue(Point(0, 0))}).IsUndefined());
-    EXPECT_EQ(m.pScene->GetChildren().GetCount(), 6);
+    EXPECT_TRUE(Call(m.pScene, u"addNewContour", {CKVValue(5)}).IsUndefined());
+    EXPECT_EQ(m.pScene->GetChildren().GetCount(), 7);
 }
 
 TEST(CSymbolObjMethods, NewShapesNeedTheShapeSubsystemADocumentAndWritableChildren)
