@@ -71,6 +71,10 @@ public:
                                           : CEventObj::EK_FRAME);
         p->SetText(nCommand == 35405 ? QStringLiteral("on (release) {\n}\n")
                                      : QStringLiteral("onFrame (1) {\n}\n"));
+        if (nCommand == 35301)
+        {
+            p->SetFrame(TimelineCurrentFrame(pOwner));
+        }
         return p;
     }
     static bool InsertStatement(int nCommand, CEventObj* pEvent, bool& bHasOptions)
@@ -190,6 +194,31 @@ TEST(CSymbolObjInsertion, AStatementForASymbolWithoutEventsGoesIntoANewReleaseEv
     EXPECT_TRUE(pSymbol->AddStatementForCommand(35102, bOptions));
     EXPECT_EQ(pSymbol->GetEventList().GetChildren().GetCount(), 1);
     EXPECT_EQ(CFakeScriptServices::s_aStatements[1].second, pEvent);
+}
+
+TEST(CSymbolObjInsertion, AStatementForASceneGoesIntoTheFrameEventOfEachSelectedFrame)
+{
+    SFlush flush;
+    CFakeScriptServices services;
+    CSceneObj scene(nullptr);
+    Add(&scene, u"s")->AddHideEffect(10, true);
+    auto* pExisting = CFakeScriptServices::CreateEvent(35301, &scene);
+    pExisting->SetFrame(4);
+    scene.AddEvent(pExisting);
+    scene.SetFrameSelection(3, 5);
+    bool bOptions = false;
+    EXPECT_TRUE(scene.AddStatementForCommand(35101, bOptions));
+    ASSERT_EQ(CFakeScriptServices::s_aStatements.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        CEventObj* pEvent = CFakeScriptServices::s_aStatements[i].second;
+        EXPECT_TRUE(pEvent->IsFrameEvent());
+        EXPECT_EQ(pEvent->GetFrame(), 3 + i);
+        EXPECT_EQ(pEvent->GetParent(), &scene.GetEventList());
+    }
+    EXPECT_EQ(CFakeScriptServices::s_aStatements[1].second, pExisting);
+    EXPECT_EQ(scene.GetEventList().GetChildren().GetCount(), 3);
 }
 
 // ---- Reference point and anchors ----
