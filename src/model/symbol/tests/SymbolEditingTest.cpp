@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
+#include "foundation/ColorTransform.h"
 #include "foundation/Profile.h"
 #include "model/button/ButtonObj.h"
 #include "model/letters/CharObj.h"
@@ -219,6 +220,67 @@ TEST(CSymbolObjInsertion, AStatementForASceneGoesIntoTheFrameEventOfEachSelected
     }
     EXPECT_EQ(CFakeScriptServices::s_aStatements[1].second, pExisting);
     EXPECT_EQ(scene.GetEventList().GetChildren().GetCount(), 3);
+}
+
+// ---- Records of older versions ----
+
+TEST(CSymbolObjRecord, AVersion19RecordKeepsTheEventsOfItsEventList)
+{
+    // Before version 29 the events were stored as a list of their own; later files keep only the
+    // script text and parse it. A version 19 record has no protection block, a reference point in
+    // whole twips and the old excluded value (0 meant excluded).
+    SFlush flush;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CSymbolObj node;
+        node.SetNameRaw(N(u"old"));
+        node.CBrivoObj::Serialize(ar);
+        ar << uint8_t(19);
+        CMatrix3 m;
+        m.SetTranslation(CDoublePoint(10, 5)); // pixels
+        m.Serialize(ar);
+        CEffectList effects;
+        effects.Serialize(ar);
+        CEventList events;
+        auto* pEvent = new CEventObj(&events);
+        pEvent->SetKindFlags(CEventObj::EK_FRAME);
+        pEvent->SetFrame(3);
+        events.AddChildTail(pEvent);
+        events.Serialize(ar);
+        ar << int32_t(1) << int32_t(10); // layout flags (hidden), reference anchor
+        CColorTransform().Serialize(ar);
+        ar << int32_t(2) << int32_t(1) << int32_t(0); // preload mode, targetable, uses physics
+        ar << int32_t(40) << int32_t(20);             // reference point
+        ar << uint8_t(1) << int32_t(0);               // track as menu; button state
+        ar << QString();                              // script text
+        ar << int32_t(0);                             // undo-snapshot mark
+        ar << int32_t(0x123456) << int32_t(0);        // outline colour, outlines only
+        ar << int32_t(1);                             // old "excluded": not excluded
+        ar << int32_t(0x7E57);
+        ar.Close();
+    }
+    CMemFile copy(file.GetBytes());
+    CArchive ar(&copy, CArchive::load);
+    CSymbolObj loaded;
+    loaded.Serialize(ar);
+    int32_t nMarker = 0;
+    ar >> nMarker;
+    EXPECT_EQ(nMarker, 0x7E57);
+    EXPECT_EQ(loaded.GetName(), N(u"old"));
+    ASSERT_EQ(loaded.GetEventList().GetChildren().GetCount(), 1);
+    EXPECT_TRUE(loaded.GetEventList().GetTailItem()->IsFrameEvent());
+    EXPECT_EQ(loaded.GetEventList().GetTailItem()->GetFrame(), 3);
+    EXPECT_EQ(loaded.GetEventList().GetTailItem()->GetParent(), &loaded.GetEventList());
+    EXPECT_EQ(loaded.GetLocalTranslation(), CDoublePoint(200, 100));
+    EXPECT_TRUE(loaded.GetHideInLayout());
+    EXPECT_TRUE(loaded.GetTargetable());
+    EXPECT_TRUE(loaded.GetTrackAsMenu());
+    EXPECT_EQ(loaded.GetPreloadMode(), 2);
+    EXPECT_EQ(loaded.GetReferencePoint(), CDoublePoint(40, 20));
+    EXPECT_EQ(loaded.GetStoredTransformAnchor(), 10);
+    EXPECT_FALSE(loaded.GetExcluded());
+    EXPECT_EQ(loaded.GetOutlineColor(), 0x123456u);
 }
 
 // ---- Reference point and anchors ----
