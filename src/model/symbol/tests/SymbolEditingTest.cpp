@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "document/ContentList.h"
+#include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
 #include "foundation/ColorTransform.h"
@@ -329,6 +331,31 @@ TEST(CSymbolObjAnchors, ACentreAnchorOnAPlainClipMovesItsOriginAndStaysCustom)
     EXPECT_EQ(pClip->GetStoredReferenceAnchor(), 0);
     EXPECT_EQ(pClip->GetLocalTranslation(), CDoublePoint(1000, 600));
     EXPECT_EQ(pChild->GetLocalTranslation() + pClip->GetLocalTranslation(), before);
+}
+
+TEST(CSymbolObjAnchors, AnAnchorSetOnALibraryInstanceReachesTheMasterAndTheOtherInstances)
+{
+    SFlush flush;
+    CDocObj doc;
+    doc.EnsureContentList();
+    auto* pMaster = Add(doc.GetContentList(), u"item");
+    auto* pScene = new CSceneObj(&doc);
+    doc.AddChildTail(pScene);
+    CSymbolObj* aInstances[2] = {};
+    for (CSymbolObj*& p : aInstances)
+    {
+        p = AsSymbol(Add<CSpriteObj>(pScene, u"instance")->SetLibraryItemName(N(u"item")));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->GetLibraryMaster(), pMaster);
+    }
+    aInstances[0]->SetReferenceAnchor(3, true);
+    EXPECT_EQ(pMaster->GetStoredReferenceAnchor(), 3);
+    EXPECT_EQ(aInstances[0]->GetStoredReferenceAnchor(), 3);
+    EXPECT_EQ(aInstances[1]->GetStoredReferenceAnchor(), 3);
+    // Without propagation only the instance changes.
+    aInstances[1]->SetReferenceAnchor(9, false);
+    EXPECT_EQ(aInstances[1]->GetStoredReferenceAnchor(), 9);
+    EXPECT_EQ(pMaster->GetStoredReferenceAnchor(), 3);
 }
 
 // ---- Letters ----
