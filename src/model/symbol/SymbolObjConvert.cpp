@@ -166,6 +166,11 @@ CSymbolObj* CSymbolObj::ConvertToButton(bool bKeepEffectsInside, bool bKeepScrip
 
 CSpriteObj* CSymbolObj::ConvertToSprite(bool bKeepEffectsInside, bool bKeepScript)
 {
+    // Without a place in a parent the new clip would belong to no tree and hold the symbol away.
+    if (!GetParent() || !GetParent()->FindChildPosition(this))
+    {
+        return nullptr;
+    }
     return WrapInSprite(this, bKeepEffectsInside, bKeepScript, false, true);
 }
 
@@ -281,9 +286,9 @@ CButtonObj* CSymbolObj::GroupSelectionAsButton()
 CSymbolObj* CSymbolObj::AddToLibraryAsLink(const QString& strName, bool bFlag)
 {
     CDocObj* pDoc = GetDocObj();
-    if (HasLibraryItemName() || !pDoc)
+    if (HasLibraryItemName() || !pDoc || !GetParent() || !GetParent()->FindChildPosition(this))
     {
-        return this;
+        return this; // a clip can only take the symbol's place in its parent
     }
     CSpriteObj* s = WrapInSprite(this, false, true, false, false);
     // The symbol is out of the tree now; it stays attached to the clip while it is copied, so that

@@ -142,6 +142,11 @@ struct SMovie
     CSymbolObj* b = nullptr;
 };
 
+struct SFlush
+{
+    ~SFlush() { CBrivoObj::FlushPendingDeletes(); }
+};
+
 CKVValue Call(CBrivoObj* pNode, const char16_t* pszMethod, std::vector<CKVValue> aArgs = {})
 {
     return pNode->GetScriptObject().Get()->CallMethod(nullptr, N(pszMethod), aArgs);
@@ -347,6 +352,15 @@ TEST(CSymbolObjMethods, ConvertToMovieClipKeepsTheEffectsOnTheSymbolInsideTheCli
         EXPECT_EQ(p->GetStartPosition(), CDoublePoint(0, 0));
         EXPECT_EQ(p->GetEndPosition(), CDoublePoint(400, 100));
     }
+}
+
+TEST(CSymbolObjMethods, ASymbolWithoutAPlaceInAParentIsNotConverted)
+{
+    SFlush flush;
+    CSymbolObj loose;
+    EXPECT_FALSE(Call(&loose, u"convert", {CKVValue(u"movieclip")}).ToBoolean());
+    EXPECT_FALSE(Call(&loose, u"convert", {CKVValue(u"button")}).ToBoolean());
+    EXPECT_EQ(loose.GetParent(), nullptr);
 }
 
 TEST(CSymbolObjMethods, ConvertToButtonCanTakeThePlacementAndTheScript)
