@@ -395,6 +395,8 @@ public:
     virtual void ResetComponentDefinition();
     virtual void ClearDerivedArrays() {}
     virtual void InvalidateCaches() {}
+    // Whether the object carries motion data of its own (vector shapes answer for themselves).
+    virtual bool HasMotionData() const { return false; }
     void RunEvent(eComponentEvent nEvent);
     virtual void EvaluateEventScript(eComponentEvent nEvent, CKVScope& scope);
     virtual void RunUpdateEvent();

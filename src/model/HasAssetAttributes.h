@@ -32,6 +32,18 @@ public:
     // Writes the asset's definition into the SWF for the frame; false when nothing was written.
     virtual bool WriteAsAsset(CSwf& /*swf*/, int /*nFrame*/) { return false; }
 
+    // Takes the seven linkage attributes of another object through the getters and setters.
+    void CopyAssetAttributesFrom(const CHasAssetAttributes& source)
+    {
+        SetExported(source.IsExported());
+        SetExportName(source.GetExportName());
+        SetExportFrame(source.GetExportFrame());
+        SetLinkageClassName(source.GetLinkageClassName());
+        SetImportedForRuntimeSharing(source.IsImportedForRuntimeSharing());
+        SetImportURL(source.GetImportURL());
+        SetImportName(source.GetImportName());
+    }
+
     // Imported for runtime sharing with both a URL and an import name: the definition is not written,
     // an ImportAssets record stands for it.
     bool IsRuntimeSharedImport() const

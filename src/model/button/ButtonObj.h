@@ -42,7 +42,7 @@ public:
     bool IsNamedInstance(CSwf* pSwf, bool bRequireName) override;
     bool CanHaveButtonMouseEvents() const override;
     bool CanHaveSelfMouseEvents() const override { return CanHaveButtonMouseEvents(); }
-    CSymbolObj* ConvertToButton() override { return this; }
+    CSymbolObj* ConvertToButton(bool = true, bool = true) override { return this; }
 
     // ---- States ----
     static QString GetButtonStateName(int n);

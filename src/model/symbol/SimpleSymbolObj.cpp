@@ -103,6 +103,12 @@ bool CSimpleSymbolObj::IsEqual(const CBrivoObj* pOther) const
 
 void CSimpleSymbolObj::SetLocalMatrix(const CMatrix3& m)
 {
+    // Every cached bounds that contains this object goes stale with its placement: without this,
+    // an enclosing clip re-centred after a child moved would use the child's old place.
+    if (!(m == m_localMatrix))
+    {
+        BumpGeometryCounter();
+    }
     m_localMatrix = m;
     m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m;
     m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m;

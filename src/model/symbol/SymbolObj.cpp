@@ -163,13 +163,7 @@ void CSymbolObj::CopyFrom(const CSymbolObj& source, bool bWithScript)
     {
         m_aPasswords[k] = source.m_aPasswords[k];
     }
-    SetExported(source.IsExported());
-    SetExportName(source.GetExportName());
-    SetExportFrame(source.GetExportFrame());
-    SetLinkageClassName(source.GetLinkageClassName());
-    SetImportedForRuntimeSharing(source.IsImportedForRuntimeSharing());
-    SetImportURL(source.GetImportURL());
-    SetImportName(source.GetImportName());
+    CopyAssetAttributesFrom(source);
     if (bWithScript)
     {
         SetScriptText(const_cast<CSymbolObj&>(source).GetScriptText());

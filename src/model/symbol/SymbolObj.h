@@ -20,6 +20,8 @@ class CDisplayList;
 class CSwfImportContext;
 class CSwfTimeline;
 class CSpriteObj;
+class CButtonObj;
+struct SShapeRequest;
 
 // The placeable object of the movie: groups, shapes, text, buttons, pictures, media, movie clips and
 // scenes are symbols or derive from one; a plain CSymbolObj is a group. On top of the placement it
@@ -382,6 +384,25 @@ public:
     CSymbolObj* GroupSelectionInto(CSymbolObj* pGroup);
     CSymbolObj* GroupSelection();
     CSymbolObj* GroupSelectionAsSprite();
+    // (SymbolObjConvert.cpp)
+    CButtonObj* GroupSelectionAsButton();
+    CSpriteObj* ConvertToSprite(bool bKeepEffectsInside, bool bKeepScript);
+    bool ConvertSelectionToSprites(bool bKeepEffectsInside, bool bKeepScript, bool bOnlyWithEffects,
+                                   bool bSkipReadonly);
+    // The movie clip now in the symbol's place, the symbol itself when nothing was done, or null.
+    CSymbolObj* AddToLibraryAsLink(const QString& strName, bool bFlag);
+
+    // ---- New child shapes (SymbolObjNewShapes.cpp; coordinates in twips) ----
+    CSymbolObj* AddEmptyShape(int x, int y, bool bNoFill, bool bNoLine);
+    CSymbolObj* AddRectangleShape(int left, int top, int right, int bottom, bool bNoFill, bool bNoLine);
+    CSymbolObj* AddOvalShape(int left, int top, int right, int bottom, bool bNoFill, bool bNoLine);
+    CSymbolObj* AddLineShape(int x1, int y1, int x2, int y2);
+    CSymbolObj* AddContourShape(const CKVValue& contour, bool bNoFill, bool bNoLine);
+    CSymbolObj* MergeSelectionIntoShape(bool bShareStyles);
+
+    // ---- Script methods (SymbolObjScriptMethods.cpp) ----
+    // Fills the value with the process-wide function object of a method name; false for others.
+    bool GetScriptMethod(const QString& strName, CKVValue& value);
     CBrivoObj* FindChildAtPoint(int nFlags, const CDoublePoint& pt);
     int SelectChildrenInRect(const CDoubleRect& rc, bool bInside, unsigned nFlags, int nExtra);
 
@@ -541,7 +562,7 @@ public:
     virtual bool HasButtonState(int n) const { return m_nButtonState == n; }
     virtual int GetButtonState() const { return m_nButtonState; }
     virtual void SetButtonState(int n) { m_nButtonState = n; }
-    virtual CSymbolObj* ConvertToButton();
+    virtual CSymbolObj* ConvertToButton(bool bKeepEffectsInside = true, bool bKeepScript = true);
     virtual bool BreakIntoLetters() { return false; }
     virtual bool BreakIntoShapes() { return false; }
     virtual bool BreakIntoPieces(const int* /*aValues9*/, CBrivoObj* /*pParent*/, POSITION /*pos*/)
@@ -649,6 +670,8 @@ protected:
     static CDoublePoint HalfTwips(const CDoublePoint& pt);
     bool GetTopLevelProperty(const QString& strName, CKVValue& value);
     bool SetTopLevelProperty(const QString& strName, const CKVValue& value);
+    CSymbolObj* AddNewShape(const SShapeRequest& request);
+    bool PrepareSelectionForMerge();
 
     // ---- The record in pieces (SymbolObjRecord.cpp) ----
     void StoreRecord(CArchive& ar);

@@ -1,6 +1,7 @@
-// Turning a placed symbol into a movie clip or a button that wraps it, and grouping a selection
-// as a button.
+// Turning a placed symbol into a movie clip or a button that wraps it, grouping a selection as a
+// button, and turning a symbol into an instance of a new library item.
 #include "SymbolObj.h"
+#include "SymbolServices.h"
 #include "document/DocObj.h"
 #include "effects/EffectObj.h"
 #include "model/ModelServices.h"
@@ -64,6 +65,8 @@ CSpriteObj* WrapInSprite(CSymbolObj* pSymbol, bool bKeepEffectsInside, bool bKee
             p->SetEndPosition(p->GetEndPosition() - t, true);
         }
         pSymbol->SetLocalTranslation(CDoublePoint(0, 0));
+        // The placement cached for the current frame came from the effects before they moved.
+        pSymbol->InvalidateCachedFramesUpward();
     }
     else
     {
@@ -86,7 +89,7 @@ CSpriteObj* WrapInSprite(CSymbolObj* pSymbol, bool bKeepEffectsInside, bool bKee
     return s;
 }
 
-CSymbolObj* CSymbolObj::ConvertToButton()
+CSymbolObj* CSymbolObj::ConvertToButton(bool bKeepEffectsInside, bool bKeepScript)
 {
     OutlineTrees().InvalidateAllTreesExceptOutline();
     CSymbolScriptLock lock(this);
@@ -111,7 +114,18 @@ CSymbolObj* CSymbolObj::ConvertToButton()
     // parent's children.
     pParent->ReplaceChildAt(pos, b);
     SetParent(pParent);
-    b->SetLocalTranslation(t);
+    if (bKeepEffectsInside)
+    {
+        b->SetLocalTranslation(t);
+    }
+    else
+    {
+        TakePlacement(b, this);
+    }
+    if (!bKeepScript)
+    {
+        MoveScript(this, b);
+    }
     CSymbolObj* w = this;
     if (HasEffects())
     {
@@ -148,4 +162,157 @@ CSymbolObj* CSymbolObj::ConvertToButton()
     b->SetTransformAnchor(w->GetTransformAnchor());
     b->ResetPassStamp();
     return b;
+}
+
+CSpriteObj* CSymbolObj::ConvertToSprite(bool bKeepEffectsInside, bool bKeepScript)
+{
+    // Without a place in a parent the new clip would belong to no tree and hold the symbol away.
+    if (!GetParent() || !GetParent()->FindChildPosition(this))
+    {
+        return nullptr;
+    }
+    return WrapInSprite(this, bKeepEffectsInside, bKeepScript, false, true);
+}
+
+bool CSymbolObj::ConvertSelectionToSprites(bool bKeepEffectsInside, bool bKeepScript, bool bOnlyWithEffects,
+                                           bool bSkipReadonly)
+{
+    std::vector<CBrivoObj*> a;
+    CollectSelectedChildren(a);
+    ResetSelection();
+    std::vector<CBrivoObj*> aResults;
+    bool bAll = true;
+    for (CBrivoObj* p : a)
+    {
+        CSymbolObj* s = AsSymbol(p);
+        if (!s || (bSkipReadonly && s->AreChildrenReadonly()))
+        {
+            continue;
+        }
+        if (bOnlyWithEffects && !s->HasEffects())
+        {
+            aResults.push_back(s); // left as it is, and still selected afterwards
+            continue;
+        }
+        CSpriteObj* pSprite = WrapInSprite(s, bKeepEffectsInside, bKeepScript, bOnlyWithEffects, true);
+        if (pSprite)
+        {
+            aResults.push_back(pSprite);
+        }
+        bAll = bAll && pSprite;
+    }
+    ResetSelection();
+    for (CBrivoObj* p : aResults)
+    {
+        AddToSelection(p, true);
+    }
+    return bAll;
+}
+
+namespace
+{
+// Dissolves the buttons among a new group's children into it, their states becoming plain objects.
+void DissolveNestedButtons(CSymbolObj* pGroup)
+{
+    for (bool bFound = true; bFound;)
+    {
+        bFound = false;
+        for (POSITION pos = pGroup->GetChildren().GetHeadPosition(); pos; pos = CObjectList::NextOf(pos))
+        {
+            CSymbolObj* pButton = AsSymbol(pGroup->GetChildren().GetAt(pos));
+            if (!pButton || !pButton->IsButton())
+            {
+                continue;
+            }
+            for (POSITION c = pButton->GetChildren().GetHeadPosition(); c; c = CObjectList::NextOf(c))
+            {
+                if (CSymbolObj* pState = AsSymbol(pButton->GetChildren().GetAt(c)))
+                {
+                    pState->SetButtonState(0);
+                }
+            }
+            pButton->Ungroup(pGroup, pos);
+            bFound = true;
+            break;
+        }
+    }
+}
+} // namespace
+
+CButtonObj* CSymbolObj::GroupSelectionAsButton()
+{
+    CSymbolObj* g = GroupSelection();
+    if (!g)
+    {
+        return nullptr;
+    }
+    const CMatrix3 m = g->GetMatrix();
+    auto* b = new CButtonObj(this);
+    b->CreateDefaultStates();
+    b->SetAutoOverState(true);
+    b->SetAutoDownState(true);
+    b->SetAutoHitState(true);
+    CSymbolObj* pHit = b->GetStateChild(CButtonObj::STATE_HIT);
+    b->GetEffectList().ReplaceChildrenFrom(&g->GetEffectList());
+    b->SetScriptText(g->GetScriptText(), true);
+    g->DeleteAllEffects();
+    DissolveNestedButtons(g);
+    InsertChildBefore(FindChildPosition(g), b);
+    for (POSITION p = b->GetChildren().GetHeadPosition(); p; p = CObjectList::NextOf(p))
+    {
+        CSymbolObj* c = AsSymbol(b->GetChildren().GetAt(p));
+        if (!c || c == pHit)
+        {
+            continue;
+        }
+        c->DeleteAllChildren();
+        c->ReplaceChildrenFrom(g);
+        c->SetReferencePointRaw(g->GetReferencePoint());
+        c->SetReferenceAnchor(g->GetReferenceAnchor(), true);
+        c->StoreTransformOrigin(g->GetStoredTransformOrigin());
+        c->SetTransformAnchor(g->GetTransformAnchor());
+    }
+    b->ConvertButtonsToSymbols();
+    b->DeleteNonMouseEvents();
+    b->SetUseBoundingBox(true);
+    b->SetMatrix(m);
+    b->SetExpanded(false, false);
+    DeleteChildAt(FindChildPosition(g));
+    SelectOnlyChild(b);
+    b->ResetPassStamp();
+    return b;
+}
+
+CSymbolObj* CSymbolObj::AddToLibraryAsLink(const QString& strName, bool bFlag)
+{
+    CDocObj* pDoc = GetDocObj();
+    if (HasLibraryItemName() || !pDoc || !GetParent() || !GetParent()->FindChildPosition(this))
+    {
+        return this; // a clip can only take the symbol's place in its parent
+    }
+    CSpriteObj* s = WrapInSprite(this, false, true, false, false);
+    // The symbol is out of the tree now; it stays attached to the clip while it is copied, so that
+    // the copy knows its document, and is deleted afterwards.
+    SetParent(s);
+    CSymbolObj* pItem = CloneByArchive();
+    SetParent(nullptr);
+    CBrivoObj::DeleteObject(this);
+    if (!pItem)
+    {
+        return s;
+    }
+    pItem->SetName(strName);
+    CSymbolObj* pUsed = SymbolDocumentCommands().AddSymbolToLibrary(pDoc, pItem, bFlag);
+    if (pUsed != pItem)
+    {
+        pItem->SetParent(nullptr);
+        CBrivoObj::DeleteObject(pItem);
+    }
+    if (!pUsed)
+    {
+        return s;
+    }
+    CSpriteObj* pResult = DynamicDowncast<CSpriteObj>(s->SetLibraryItemName(pUsed->GetName()));
+    pUsed->PrepareForPass(nullptr, true);
+    return pResult;
 }

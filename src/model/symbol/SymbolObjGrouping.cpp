@@ -1,6 +1,7 @@
 // Containers at work: grouping the selected children into a group or movie clip, ungrouping, the
 // Modify menu's per-child edits, inserting a new object, and picking children on the stage.
 #include "SymbolObj.h"
+#include "SymbolServices.h"
 #include "document/ContentList.h"
 #include "document/DocObj.h"
 #include "effects/EffectObj.h"
@@ -242,13 +243,13 @@ bool ForSelectedSymbols(CBrivoObj* pNode, bool bSkipReadonly, bool bStopAtSelf, 
 }
 } // namespace
 
-bool CBrivoObj::ConvertSelectionToButtons(int, int, bool bSkipReadonly)
+bool CBrivoObj::ConvertSelectionToButtons(int a, int b, bool bSkipReadonly)
 {
     std::vector<CBrivoObj*> aNew;
     const bool bAll = ForSelectedSymbols(this, bSkipReadonly, false,
-                                         [&aNew](CSymbolObj* s)
+                                         [&aNew, a, b](CSymbolObj* s)
                                          {
-                                             CSymbolObj* p = s->ConvertToButton();
+                                             CSymbolObj* p = s->ConvertToButton(a != 0, b != 0);
                                              if (p)
                                              {
                                                  aNew.push_back(p);
@@ -435,19 +436,18 @@ bool CSymbolObj::ImportScenesAsSprites(CDocObj* pMovie)
     return false;
 }
 
-void CSymbolObj::AddCopyToLibrary(const QString& strName, bool)
+void CSymbolObj::AddCopyToLibrary(const QString& strName, bool bFlag)
 {
     CDocObj* pDoc = GetDocObj();
-    if (!pDoc || !pDoc->GetContentList())
-    {
-        return;
-    }
-    CSymbolObj* pCopy = CloneByArchive();
+    CSymbolObj* pCopy = pDoc ? CloneByArchive() : nullptr;
     if (!pCopy)
     {
         return;
     }
     pCopy->SetName(strName);
     pCopy->SetParent(nullptr);
-    pDoc->GetContentList()->AddChildTail(pCopy);
+    if (SymbolDocumentCommands().AddSymbolToLibrary(pDoc, pCopy, bFlag) != pCopy)
+    {
+        CBrivoObj::DeleteObject(pCopy);
+    }
 }

@@ -190,7 +190,7 @@ bool CSymbolObj::GetProperty(const QString& s, CKVValue& value, bool bFlag)
         SyncScriptText();
         value = CKVValue(m_eventList.GetScriptObject());
     }
-    else
+    else if (!GetScriptMethod(s, value))
     {
         return CSimpleSymbolObj::GetProperty(s, value, bFlag);
     }

@@ -266,11 +266,5 @@ void CSymbolObj::CopyLayoutAndProtection(const CSymbolObj& source)
     m_abProtection[PROT_EXCLUDED] = source.m_abProtection[PROT_EXCLUDED];
     m_aPasswords[PROT_EXCLUDED].CopyDigest(source.m_aPasswords[PROT_EXCLUDED]);
     m_aPasswords[PROT_EXCLUDED].m_bKnown = source.m_aPasswords[PROT_EXCLUDED].m_bKnown;
-    SetExported(source.IsExported());
-    SetExportName(source.GetExportName());
-    SetExportFrame(source.GetExportFrame());
-    SetLinkageClassName(source.GetLinkageClassName());
-    SetImportedForRuntimeSharing(source.IsImportedForRuntimeSharing());
-    SetImportURL(source.GetImportURL());
-    SetImportName(source.GetImportName());
+    CopyAssetAttributesFrom(source);
 }

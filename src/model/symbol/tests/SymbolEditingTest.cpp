@@ -1,0 +1,514 @@
+// What the editor asks of a symbol before inserting effects, events and statements, where the
+// reference point puts an object, and the small letter, picture and symbol-editor classes.
+#include <type_traits>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "document/ContentList.h"
+#include "document/DocObj.h"
+#include "foundation/Archive.h"
+#include "foundation/Color.h"
+#include "foundation/ColorTransform.h"
+#include "foundation/Profile.h"
+#include "model/button/ButtonObj.h"
+#include "model/letters/CharObj.h"
+#include "model/letters/PictureObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "model/timeline/SymbolEditor.h"
+#include "script/statements/EventObj.h"
+
+namespace
+{
+QString N(const char16_t* psz)
+{
+    return QString::fromUtf16(psz);
+}
+
+template <typename T = CSymbolObj>
+T* Add(CBrivoObj* pParent, const char16_t* pszName, double tx = 0, double ty = 0)
+{
+    T* p = nullptr;
+    if constexpr (std::is_same_v<T, CSpriteObj>)
+    {
+        p = new T(pParent, 0);
+    }
+    else
+    {
+        p = new T(pParent);
+    }
+    p->SetNameRaw(N(pszName));
+    p->SetLocalTranslation(CDoublePoint(tx, ty));
+    pParent->AddChildTail(p);
+    return p;
+}
+
+// A symbol whose bounds are a single point.
+class CPointSymbol : public CSymbolObj
+{
+public:
+    using CSymbolObj::CSymbolObj;
+    CDoubleRect ComputeBounds(int, bool) override { return CDoubleRect(100.0, 40.0, 100.0, 40.0); }
+};
+
+// The event and statement factories of the script editor: events carry their kind, statements are
+// recorded with the event they went into.
+class CFakeScriptServices
+{
+public:
+    CFakeScriptServices()
+    {
+        SScriptServices services = GetScriptServices();
+        services.pfnCreateEvent = &CreateEvent;
+        services.pfnInsertStatement = &InsertStatement;
+        m_previous = SetScriptServices(services);
+        s_aStatements.clear();
+    }
+    ~CFakeScriptServices() { SetScriptServices(m_previous); }
+    static CEventObj* CreateEvent(int nCommand, CBrivoObj* pOwner)
+    {
+        auto* p = new CEventObj(pOwner);
+        p->SetKindFlags(nCommand == 35405 ? CEventObj::EK_BUTTON | CEventObj::EK_COMPILES
+                                          : CEventObj::EK_FRAME);
+        p->SetText(nCommand == 35405 ? QStringLiteral("on (release) {\n}\n")
+                                     : QStringLiteral("onFrame (1) {\n}\n"));
+        if (nCommand == 35301)
+        {
+            p->SetFrame(TimelineCurrentFrame(pOwner));
+        }
+        return p;
+    }
+    static bool InsertStatement(int nCommand, CEventObj* pEvent, bool& bHasOptions)
+    {
+        s_aStatements.emplace_back(nCommand, pEvent);
+        bHasOptions = true;
+        return true;
+    }
+    static inline std::vector<std::pair<int, CEventObj*>> s_aStatements;
+
+private:
+    SScriptServices m_previous;
+};
+
+struct SFlush
+{
+    ~SFlush() { CBrivoObj::FlushPendingDeletes(); }
+};
+} // namespace
+
+// ---- Insertion permissions ----
+
+TEST(CSymbolObjInsertion, EffectCommandsAreAcceptedByIdAndPlace)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* pSymbol = Add(&scene, u"s");
+    auto* pGroup = Add(&scene, u"g");
+    auto* pInGroup = Add(pGroup, u"inner");
+    const struct
+    {
+        int nCommand;
+        bool bAccepted;
+    } cases[] = {{35001, true},  {35006, false}, {35009, false}, {35020, true}, {35037, true},
+                 {35042, false}, {35048, true},  {38000, true},  {39999, true}, {40000, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nCommand);
+        EXPECT_EQ(pSymbol->CanInsertEffect(c.nCommand), c.bAccepted);
+        // A symbol inside a group takes no effects at all.
+        EXPECT_FALSE(pInGroup->CanInsertEffect(c.nCommand));
+    }
+    pSymbol->SetButtonState(CButtonObj::STATE_DOWN);
+    EXPECT_FALSE(pSymbol->CanInsertEffect(35001));
+}
+
+TEST(CSymbolObjInsertion, EventCommandsFollowTheFamilyPermissions)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* pSymbol = Add(&scene, u"s");
+    auto* pState = Add(&scene, u"state");
+    pState->SetButtonState(CButtonObj::STATE_OVER);
+    CSymbolEditor editor(nullptr);
+    const struct
+    {
+        const char* pszName;
+        bool (CSymbolObj::*pfn)(int);
+        int nCommand;
+        bool bPlain;
+        bool bButtonState;
+    } cases[] = {
+        {"button mouse", &CSymbolObj::CanAddButtonMouseEvent, 35405, true, false},
+        {"button mouse out of range", &CSymbolObj::CanAddButtonMouseEvent, 35409, false, false},
+        {"self mouse", &CSymbolObj::CanAddSelfMouseEvent, 35601, true, false},
+        {"frame", &CSymbolObj::CanAddFrameEvent, 35301, true, false},
+        {"enter frame", &CSymbolObj::CanAddEnterFrameOrLoadEvent, 35304, true, false},
+        {"load", &CSymbolObj::CanAddEnterFrameOrLoadEvent, 35306, true, false},
+        {"changed", &CSymbolObj::CanAddChangedEvent, 35302, false, false},
+        {"function", &CSymbolObj::CanAddFunction, 35305, true, false},
+        {"class", &CSymbolObj::CanAddClass, 35312, true, false},
+        {"statement", &CSymbolObj::CanAddStatement, 35101, true, false},
+        {"statement gap", &CSymbolObj::CanAddStatement, 35147, false, false},
+        {"statement 35174", &CSymbolObj::CanAddStatement, 35174, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ((pSymbol->*c.pfn)(c.nCommand), c.bPlain);
+        EXPECT_EQ((pState->*c.pfn)(c.nCommand), c.bButtonState);
+        EXPECT_FALSE((editor.*c.pfn)(c.nCommand));
+    }
+}
+
+TEST(CSymbolObjInsertion, StatementsNeedAnEventAndAReadableScript)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* pState = Add(&scene, u"state");
+    pState->SetButtonState(CButtonObj::STATE_OVER);
+    bool bOptions = true;
+    // No event to put it in, and a button state may not get one.
+    EXPECT_FALSE(pState->AddStatementForCommand(35101, bOptions));
+    auto* pSymbol = Add(&scene, u"s");
+    pSymbol->SetReadonlyScript(true);
+    EXPECT_FALSE(pSymbol->AddStatementForCommand(35101, bOptions));
+    EXPECT_FALSE(pSymbol->AddMouseEvent(35405));
+    EXPECT_FALSE(pSymbol->GetEventList().HasChildren());
+}
+
+TEST(CSymbolObjInsertion, AStatementForASymbolWithoutEventsGoesIntoANewReleaseEvent)
+{
+    SFlush flush;
+    CFakeScriptServices services;
+    CSceneObj scene(nullptr);
+    auto* pSymbol = Add(&scene, u"s");
+    bool bOptions = false;
+    EXPECT_TRUE(pSymbol->AddStatementForCommand(35101, bOptions));
+    EXPECT_TRUE(bOptions);
+    ASSERT_EQ(pSymbol->GetEventList().GetChildren().GetCount(), 1);
+    CEventObj* pEvent = pSymbol->GetEventList().GetTailItem();
+    EXPECT_TRUE(pEvent->IsButtonEvent());
+    ASSERT_EQ(CFakeScriptServices::s_aStatements.size(), 1u);
+    EXPECT_EQ(CFakeScriptServices::s_aStatements[0], std::make_pair(35101, pEvent));
+    EXPECT_EQ(pSymbol->GetGuidedSelection(0, false), -1);
+    // A second statement goes into the same event.
+    EXPECT_TRUE(pSymbol->AddStatementForCommand(35102, bOptions));
+    EXPECT_EQ(pSymbol->GetEventList().GetChildren().GetCount(), 1);
+    EXPECT_EQ(CFakeScriptServices::s_aStatements[1].second, pEvent);
+}
+
+TEST(CSymbolObjInsertion, AStatementForASceneGoesIntoTheFrameEventOfEachSelectedFrame)
+{
+    SFlush flush;
+    CFakeScriptServices services;
+    CSceneObj scene(nullptr);
+    Add(&scene, u"s")->AddHideEffect(10, true);
+    auto* pExisting = CFakeScriptServices::CreateEvent(35301, &scene);
+    pExisting->SetFrame(4);
+    scene.AddEvent(pExisting);
+    scene.SetFrameSelection(3, 5);
+    bool bOptions = false;
+    EXPECT_TRUE(scene.AddStatementForCommand(35101, bOptions));
+    ASSERT_EQ(CFakeScriptServices::s_aStatements.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        CEventObj* pEvent = CFakeScriptServices::s_aStatements[i].second;
+        EXPECT_TRUE(pEvent->IsFrameEvent());
+        EXPECT_EQ(pEvent->GetFrame(), 3 + i);
+        EXPECT_EQ(pEvent->GetParent(), &scene.GetEventList());
+    }
+    EXPECT_EQ(CFakeScriptServices::s_aStatements[1].second, pExisting);
+    EXPECT_EQ(scene.GetEventList().GetChildren().GetCount(), 3);
+}
+
+// ---- Records of older versions ----
+
+TEST(CSymbolObjRecord, AVersion19RecordKeepsTheEventsOfItsEventList)
+{
+    // Before version 29 the events were stored as a list of their own; later files keep only the
+    // script text and parse it. A version 19 record has no protection block, a reference point in
+    // whole twips and the old excluded value (0 meant excluded).
+    SFlush flush;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CSymbolObj node;
+        node.SetNameRaw(N(u"old"));
+        node.CBrivoObj::Serialize(ar);
+        ar << uint8_t(19);
+        CMatrix3 m;
+        m.SetTranslation(CDoublePoint(10, 5)); // pixels
+        m.Serialize(ar);
+        CEffectList effects;
+        effects.Serialize(ar);
+        CEventList events;
+        auto* pEvent = new CEventObj(&events);
+        pEvent->SetKindFlags(CEventObj::EK_FRAME);
+        pEvent->SetFrame(3);
+        events.AddChildTail(pEvent);
+        events.Serialize(ar);
+        ar << int32_t(1) << int32_t(10); // layout flags (hidden), reference anchor
+        CColorTransform().Serialize(ar);
+        ar << int32_t(2) << int32_t(1) << int32_t(0); // preload mode, targetable, uses physics
+        ar << int32_t(40) << int32_t(20);             // reference point
+        ar << uint8_t(1) << int32_t(0);               // track as menu; button state
+        ar << QString();                              // script text
+        ar << int32_t(0);                             // undo-snapshot mark
+        ar << int32_t(0x123456) << int32_t(0);        // outline colour, outlines only
+        ar << int32_t(1);                             // old "excluded": not excluded
+        ar << int32_t(0x7E57);
+        ar.Close();
+    }
+    CMemFile copy(file.GetBytes());
+    CArchive ar(&copy, CArchive::load);
+    CSymbolObj loaded;
+    loaded.Serialize(ar);
+    int32_t nMarker = 0;
+    ar >> nMarker;
+    EXPECT_EQ(nMarker, 0x7E57);
+    EXPECT_EQ(loaded.GetName(), N(u"old"));
+    ASSERT_EQ(loaded.GetEventList().GetChildren().GetCount(), 1);
+    EXPECT_TRUE(loaded.GetEventList().GetTailItem()->IsFrameEvent());
+    EXPECT_EQ(loaded.GetEventList().GetTailItem()->GetFrame(), 3);
+    EXPECT_EQ(loaded.GetEventList().GetTailItem()->GetParent(), &loaded.GetEventList());
+    EXPECT_EQ(loaded.GetLocalTranslation(), CDoublePoint(200, 100));
+    EXPECT_TRUE(loaded.GetHideInLayout());
+    EXPECT_TRUE(loaded.GetTargetable());
+    EXPECT_TRUE(loaded.GetTrackAsMenu());
+    EXPECT_EQ(loaded.GetPreloadMode(), 2);
+    EXPECT_EQ(loaded.GetReferencePoint(), CDoublePoint(40, 20));
+    EXPECT_EQ(loaded.GetStoredTransformAnchor(), 10);
+    EXPECT_FALSE(loaded.GetExcluded());
+    EXPECT_EQ(loaded.GetOutlineColor(), 0x123456u);
+}
+
+// ---- Reference point and anchors ----
+
+TEST(CSymbolObjAnchors, TheReferencePointIsKeptAtHalfTwipsAndACornerAnchorDoesNotMoveTheObject)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* s = Add(&scene, u"s", 400, 200);
+    s->SetReferencePosition(CDoublePoint(1.2, 3.3), false);
+    EXPECT_EQ(s->GetReferencePoint(), CDoublePoint(1.0, 3.5));
+    // An empty group's origin follows its anchor: to the top-left corner of its 26-pixel square.
+    s->SetReferenceAnchor(1, false);
+    EXPECT_EQ(s->GetLocalTranslation(), CDoublePoint(140, -60));
+    s->SetReferencePosition(CDoublePoint(50, 60), false);
+    EXPECT_EQ(s->GetReferencePoint(), CDoublePoint(50, 60));
+    EXPECT_EQ(s->GetLocalTranslation(), CDoublePoint(140, -60));
+    EXPECT_EQ(s->GetReferenceAnchor(), 1);
+}
+
+TEST(CSymbolObjAnchors, ReferencePositionNamesIgnoreCaseAndAPointIsItsOwnBottomRight)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* s = Add(&scene, u"s");
+    const CDoubleRect rc = s->GetBounds(0, true, false);
+    s->SetReferencePositionByName(N(u"TOPLEFT"));
+    EXPECT_EQ(s->GetStoredReferenceAnchor(), 10);
+    EXPECT_EQ(s->GetReferencePoint(), CDoublePoint(rc.left, rc.top) - rc.GetCenter());
+    EXPECT_EQ(s->GetReferencePositionName(), N(u"topLeft"));
+    s->SetReferencePositionByName(N(u"Center"));
+    EXPECT_EQ(s->GetReferencePositionName(), N(u"center"));
+
+    auto* p = Add<CPointSymbol>(&scene, u"point");
+    EXPECT_EQ(p->GetReferencePositionName(), N(u"bottomRight"));
+}
+
+TEST(CSymbolObjAnchors, ACentreAnchorOnAPlainClipMovesItsOriginAndStaysCustom)
+{
+    SFlush flush;
+    CSceneObj scene(nullptr);
+    auto* pClip = Add<CSpriteObj>(&scene, u"clip");
+    auto* pChild = Add(pClip, u"child", 1000, 600);
+    const CDoublePoint before = pChild->GetLocalTranslation() + pClip->GetLocalTranslation();
+    pClip->SetReferenceAnchor(5, true);
+    EXPECT_EQ(pClip->GetStoredReferenceAnchor(), 0);
+    EXPECT_EQ(pClip->GetLocalTranslation(), CDoublePoint(1000, 600));
+    EXPECT_EQ(pChild->GetLocalTranslation() + pClip->GetLocalTranslation(), before);
+}
+
+TEST(CSymbolObjAnchors, AnAnchorSetOnALibraryInstanceReachesTheMasterAndTheOtherInstances)
+{
+    SFlush flush;
+    CDocObj doc;
+    doc.EnsureContentList();
+    auto* pMaster = Add(doc.GetContentList(), u"item");
+    auto* pScene = new CSceneObj(&doc);
+    doc.AddChildTail(pScene);
+    CSymbolObj* aInstances[2] = {};
+    for (CSymbolObj*& p : aInstances)
+    {
+        p = AsSymbol(Add<CSpriteObj>(pScene, u"instance")->SetLibraryItemName(N(u"item")));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->GetLibraryMaster(), pMaster);
+    }
+    aInstances[0]->SetReferenceAnchor(3, true);
+    EXPECT_EQ(pMaster->GetStoredReferenceAnchor(), 3);
+    EXPECT_EQ(aInstances[0]->GetStoredReferenceAnchor(), 3);
+    EXPECT_EQ(aInstances[1]->GetStoredReferenceAnchor(), 3);
+    // Without propagation only the instance changes.
+    aInstances[1]->SetReferenceAnchor(9, false);
+    EXPECT_EQ(aInstances[1]->GetStoredReferenceAnchor(), 9);
+    EXPECT_EQ(pMaster->GetStoredReferenceAnchor(), 3);
+}
+
+// ---- Letters ----
+
+TEST(CCharObj, LineBreaksAndSpacesAnswerForThemselves)
+{
+    SGlyphLayout glyph;
+    glyph.bHasOutline = true;
+    const struct
+    {
+        const char16_t* pszChar;
+        bool bCarriageReturn;
+        bool bLineFeed;
+        bool bDrawable;
+    } cases[] = {
+        {u"\r", true, false, true},
+        {u"\n", false, true, true},
+        {u" ", false, false, false},
+        {u"A", false, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(N(c.pszChar).toStdString());
+        CCharObj letter(N(c.pszChar), 0, &glyph, nullptr);
+        EXPECT_EQ(letter.IsCarriageReturn(), c.bCarriageReturn);
+        EXPECT_EQ(letter.IsLineFeed(), c.bLineFeed);
+        EXPECT_EQ(letter.HasDrawableContent(), c.bDrawable);
+    }
+    CCharObj bare(N(u"A"), 0, nullptr, nullptr);
+    EXPECT_FALSE(bare.HasDrawableContent());
+    EXPECT_EQ(bare.GetGlyphPosition(), CDoublePoint(0, 0));
+}
+
+TEST(CCharObj, BoundsAreCentredAndScaledFromFontUnitsOutsideTextFields)
+{
+    SGlyphLayout glyph;
+    glyph.rcGlyph = CDoubleRect(100.0, 0.0, 612.0, 0.0);
+    glyph.dAscent = 800;
+    glyph.dDescent = 224;
+    glyph.dFontSize = 12;
+    CCharObj letter(N(u"A"), 3, &glyph, nullptr);
+    const struct
+    {
+        const char* pszName;
+        bool bField;
+        CDoubleRect expected;
+    } cases[] = {
+        {"static text: size x 20 / 1024", false, CDoubleRect(-60.0, -120.0, 60.0, 120.0)},
+        {"text field: unscaled", true, CDoubleRect(-256.0, -512.0, 256.0, 512.0)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        auto pfnOld = CCharObj::SetTextFieldTest(c.bField ? +[](const CBrivoObj*) { return true; }
+                                                          : +[](const CBrivoObj*) { return false; });
+        EXPECT_EQ(letter.ComputeBounds(0, false), c.expected);
+        CCharObj::SetTextFieldTest(pfnOld);
+    }
+}
+
+TEST(CCharObj, LettersAreNeverStoredAndAnOldLetterRecordIsConsumed)
+{
+    SFlush flush;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CCharObj letter(N(u"A"), 0, nullptr, nullptr);
+        letter.Serialize(ar);
+        CSymbolObj old;
+        old.SetNameRaw(N(u"oldLetter"));
+        old.SetScriptText(N(u"on (press) {\n}\n"));
+        old.Serialize(ar);
+        ar << int32_t(0x1234);
+        ar.Close();
+    }
+    CMemFile copy(file.GetBytes());
+    CArchive ar(&copy, CArchive::load);
+    CCharObj letter;
+    letter.Serialize(ar);
+    int32_t nAfter = 0;
+    ar >> nAfter;
+    EXPECT_EQ(nAfter, 0x1234);
+    EXPECT_TRUE(letter.GetName().isEmpty());
+}
+
+// ---- Pictures ----
+
+TEST(CPictureObj, AnOldPictureRecordReadsBackAsAPictureThatCannotBeEntered)
+{
+    SFlush flush;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CPictureObj picture;
+        picture.SetNameRaw(N(u"photo"));
+        picture.SetLocalTranslation(CDoublePoint(200, 100));
+        ar.WriteObject(&picture);
+        ar.Close();
+    }
+    CMemFile copy(file.GetBytes());
+    CArchive ar(&copy, CArchive::load);
+    auto* pLoaded = ar.ReadObjectOf<CPictureObj>();
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->GetName(), N(u"photo"));
+    EXPECT_EQ(pLoaded->GetLocalTranslation(), CDoublePoint(200, 100));
+    EXPECT_FALSE(pLoaded->CanEnter());
+    CBrivoObj::DeleteObject(pLoaded);
+}
+
+// ---- The symbol editor ----
+
+TEST(CSymbolEditor, TheContextIsANeutralOpaqueFrameAroundTheEditedSymbol)
+{
+    SFlush flush;
+    CSymbolEditor editor(nullptr);
+    EXPECT_EQ(editor.GetInstanceName(), N(u"Symbol Editor"));
+    EXPECT_FALSE(editor.HasTimeline());
+    EXPECT_FALSE(editor.CanHaveEffects());
+    EXPECT_FALSE(editor.AllowsEvents());
+    EXPECT_FALSE(editor.IsCheckerboardBackgroundShown());
+    Profile::WriteInt(N(u"Options"), N(u"BackgroundColor"), 0x00336699);
+    const CColor c = editor.GetBackgroundColor(true);
+    EXPECT_EQ(c.m_nAlpha, 255);
+    EXPECT_EQ(c.GetColorRef(), 0x336699u);
+}
+
+TEST(CSymbolEditor, ASymbolOpenedInTheEditorIsEditedInPlaceAndSavedWithIt)
+{
+    SFlush flush;
+    CSymbolEditor editor(nullptr);
+    auto* pSymbol = Add(&editor, u"edited");
+    pSymbol->OpenForEditing();
+    EXPECT_TRUE(pSymbol->IsShownExpanded());
+    EXPECT_TRUE(pSymbol->IsInSymbolEditor());
+    // What is drawn inside while it is open belongs to the symbol.
+    Add(pSymbol, u"stroke", 20, 40);
+    pSymbol->CloseForEditing();
+    EXPECT_FALSE(pSymbol->IsShownExpanded());
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&editor);
+        ar.Close();
+    }
+    CMemFile copy(file.GetBytes());
+    CArchive ar(&copy, CArchive::load);
+    auto* pLoaded = ar.ReadObjectOf<CSymbolEditor>();
+    ASSERT_NE(pLoaded, nullptr);
+    ASSERT_EQ(pLoaded->GetChildren().GetCount(), 1);
+    CBrivoObj* pEdited = pLoaded->GetChildren().GetHead();
+    EXPECT_EQ(pEdited->GetName(), N(u"edited"));
+    ASSERT_EQ(pEdited->GetChildren().GetCount(), 1);
+    EXPECT_EQ(AsSymbol(pEdited->GetChildren().GetHead())->GetLocalTranslation(), CDoublePoint(20, 40));
+    CBrivoObj::DeleteObject(pLoaded);
+}
