@@ -151,6 +151,7 @@ public:
     CKVValue DescribeShape();
     CKVValue GetAutoShapePoints();
     void SetAutoShapePoints(CKVValue array);
+    void FitFirstFills();
 
 private:
     bool GetShapeProperty(const QString& strName, CKVValue& value);
@@ -158,6 +159,11 @@ private:
     int MeasureCharacterBytes(int nDivisor);
     void WriteExportName(CSwf* pSwf, uint16_t nId);
     void FitFillToShape(CFillStyle* pFill);
+    CFillStyle* NewFillOfKind(int nKind);
+    static int ReplaceFillAt(CFillStyleArray& fills, int nIndex, CFillStyle* pFill);
+    void ApplyFillData(CFillStyle* pFill, CKVValue& fill);
+    void ApplyFillMatrix(CFillStyle* pFill, CKVValue& fill);
+    static void SetDashStyle(CLineStyle* pLine, QString strName, const QString& strCustom);
     double GradientScale();
     CDoubleRect PlainBounds() { return GetBounds(0, true, false); }
 

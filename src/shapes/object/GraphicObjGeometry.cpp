@@ -2,6 +2,7 @@
 // and point queries through the placement, and the fill-list helpers of the script interface.
 #include "GraphicObj.h"
 #include "effects/EffectObj.h"
+#include "foundation/Exceptions.h"
 #include "foundation/Numeric.h"
 #include "images/BitsCore.h"
 #include "shapes/FillStyle.h"
@@ -178,12 +179,12 @@ int CGraphicObj::SetGradientFillAt(CFillStyleArray& fills, int nIndex, CDocObj* 
                                    const CColor* pColors, const uint8_t* pRatios, int nCount,
                                    const CMatrix3& matrix)
 {
-    return fills.SetFillAt(nIndex, new CFillGrad(pDoc, bRadial, pColors, pRatios, nCount, matrix));
+    return ReplaceFillAt(fills, nIndex, new CFillGrad(pDoc, bRadial, pColors, pRatios, nCount, matrix));
 }
 
 int CGraphicObj::SetSolidFillAt(CFillStyleArray& fills, int nIndex, CDocObj* pDoc, const CColor& color)
 {
-    return fills.SetFillAt(nIndex, new CFillSolid(pDoc, color));
+    return ReplaceFillAt(fills, nIndex, new CFillSolid(pDoc, color));
 }
 
 int CGraphicObj::AddBitmapFill(CFillStyleArray& fills, CDocObj* pDoc, bool bTiled, CBitsCore* pBitmap,
@@ -195,7 +196,7 @@ int CGraphicObj::AddBitmapFill(CFillStyleArray& fills, CDocObj* pDoc, bool bTile
 int CGraphicObj::SetBitmapFillAt(CFillStyleArray& fills, int nIndex, CDocObj* pDoc, bool bTiled,
                                  CBitsCore* pBitmap, const CMatrix3& matrix)
 {
-    return fills.SetFillAt(nIndex, new CFillBitmap(pDoc, bTiled, pBitmap, matrix));
+    return ReplaceFillAt(fills, nIndex, new CFillBitmap(pDoc, bTiled, pBitmap, matrix));
 }
 
 // A new fill covers the shape: its natural square (the gradient square, the bitmap at one twip per
@@ -219,4 +220,84 @@ void CGraphicObj::FitFillToShape(CFillStyle* pFill)
     const CDoublePoint mapped = m.TransformPoint(natural.GetCenter());
     m.SetTranslation(box.GetCenter() - mapped);
     pFill->SetMatrix(m);
+}
+
+// ---- Auto-shape size ----
+
+void CGraphicObj::FitToSize(double dWidth, double dHeight)
+{
+    CShapeWithStyle* pFirst = m_core.GetFirstLayer();
+    if (!IsAutoShape() || !pFirst)
+    {
+        return;
+    }
+    BakeGeometry();
+    const CDoublePoint r = GetTransformOrigin();
+    const CDoublePoint s = GetAnchorPoint(GetReferenceAnchor());
+    const CDoubleRect b0 = PlainBounds();
+    std::vector<CDoublePoint> aPoints;
+    for (const CShapeRecord* p : pFirst->GetRecords())
+    {
+        aPoints.push_back(p->GetPointInShape(0));
+    }
+    if (aPoints.size() < 2)
+    {
+        throw CInvalidArgException();
+    }
+    const double w = dWidth * 20.0;
+    const double h = dHeight * 20.0;
+    // Each axis either opens from nothing around the centre or scales about the reference point.
+    auto fitAxis =
+        [&](double CDoublePoint::*pAxis, double dSize, double dAnchor, double& dScale, double& dOffset)
+    {
+        const double d = aPoints[1].*pAxis - aPoints[0].*pAxis;
+        dScale = 1.0;
+        dOffset = 0.0;
+        if (IsWithinTolerance(d))
+        {
+            aPoints[0].*pAxis = -dSize / 2;
+            aPoints[1].*pAxis = dSize / 2;
+            return;
+        }
+        dScale = dSize / d;
+        dOffset = dAnchor - dAnchor * dScale;
+        for (CDoublePoint& pt : aPoints)
+        {
+            pt.*pAxis = pt.*pAxis * dScale + dOffset;
+        }
+    };
+    double sx, ox, sy, oy;
+    fitAxis(&CDoublePoint::x, w, s.x, sx, ox);
+    fitAxis(&CDoublePoint::y, h, s.y, sy, oy);
+    size_t i = 0;
+    for (CShapeRecord* p : pFirst->GetRecords())
+    {
+        p->SetPointInShape(0, aPoints[i++]);
+    }
+    MarkBoundsStale();
+    CMatrix3 m;
+    m.SetScales(sx, sy);
+    m.SetTranslation(CDoublePoint(ox, oy));
+    const CDoublePoint r1 = m.TransformPoint(r);
+    const CDoublePoint s1 = m.TransformPoint(s);
+    const CDoubleRect b1 = PlainBounds();
+    const CDoublePoint c1 = b1.GetCenter();
+    const double fx = IsWithinTolerance(b0.GetWidth()) ? m.GetScales().x : b1.GetWidth() / b0.GetWidth();
+    const double fy = IsWithinTolerance(b0.GetHeight()) ? m.GetScales().y : b1.GetHeight() / b0.GetHeight();
+    m.SetScales(fx, fy);
+    m.SetTranslation(CDoublePoint(b1.GetLeft() - b0.GetLeft() * fx, b1.GetTop() - b0.GetTop() * fy));
+    std::vector<CFillStyle*> aFills;
+    m_core.CollectMatrixFills(aFills);
+    for (CFillStyle* pFill : aFills)
+    {
+        pFill->SetMatrix(pFill->GetMatrix()->Multiplied(m));
+    }
+    if (GetStoredTransformAnchor() == 10)
+    {
+        SetTransformOrigin(CDoublePoint(r1.x - c1.x, r1.y - c1.y));
+    }
+    if (GetStoredReferenceAnchor() == 10)
+    {
+        SetReferencePosition(CDoublePoint(s1.x - c1.x, s1.y - c1.y), false);
+    }
 }
