@@ -251,7 +251,11 @@ CFillStyle* CGraphicObj::NewFillOfKind(int nKind)
         return new CFillGrad(pDoc, nKind == KIND_RADIAL, aColors, aRatios, 2, CMatrix3());
     case KIND_SINGLE_IMAGE:
     case KIND_TILED_IMAGE:
-        return new CFillBitmap(pDoc, nKind == KIND_TILED_IMAGE, new CBitsJPEG, CMatrix3());
+    {
+        // The fill keeps its own copy of the bitmap.
+        const CBitsJPEG blank(pDoc);
+        return new CFillBitmap(pDoc, nKind == KIND_TILED_IMAGE, &blank, CMatrix3());
+    }
     default:
         return nullptr;
     }
