@@ -17,8 +17,8 @@ class CShapeWithStyle;
 // the movie file stores and the SWF generation turns into a shape character and its placement.
 //
 // GraphicObj.cpp (life, copy, record, node answers), GraphicObjSwf.cpp (quality and SWF output),
-// GraphicObjGeometry.cpp (recentring, handles, hit tests, fill lists), GraphicObjScript*.cpp (the
-// script properties and methods).
+// GraphicObjGeometry.cpp (recentring, handles, hit tests, fill lists), GraphicObjEditing.cpp (break
+// apart, transforming the contents), GraphicObjScript*.cpp (the script properties and methods).
 class CGraphicObj : public CSymbolObj
 {
     DECLARE_SERIAL(CGraphicObj)
@@ -109,6 +109,15 @@ public:
     bool IsSingleTriangle() const;
     bool GetTriangleCorners(CDoublePoint* pCorners) const;
     void DrawSelectionOutline(CDrawContext& dc) override;
+
+    // ---- Editing as a whole (GraphicObjEditing.cpp) ----
+    // Replaces the shape by a group of one shape per layer; the shape is deleted (deferred).
+    bool BreakApartShapes(CBrivoObj* pContainer, POSITION pos);
+    bool BreakIntoPieces(const int* aValues9, CBrivoObj* pContainer, POSITION pos) override;
+    bool TransformContentsInto(const CMatrix3& oldMatrix, const CMatrix3& newMatrix, CMatrix3& out,
+                               bool bKeepHandles, bool bKeepScales, bool bRescale, bool bAllPoints);
+    bool TransformContents(const CMatrix3& oldMatrix, const CMatrix3& newMatrix, bool bKeepHandles,
+                           bool bRescale, bool bAllPoints);
 
     // ---- Fill queries and fill lists ----
     bool HasBitmapFill() const { return m_core.HasBitmapFill(); }

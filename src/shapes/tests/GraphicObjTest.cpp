@@ -346,3 +346,69 @@ TEST(CGraphicObjNode, AnswersAsAShapeWithoutChildren)
     EXPECT_FALSE(pShape->NeedsSeparateHitArea());
     EXPECT_TRUE(CGraphicObj().NeedsSeparateHitArea());
 }
+
+// ---- Editing as a whole ----
+
+TEST(CGraphicObjEditing, BreakingApartMakesAGroupOfOneShapePerLayer)
+{
+    CDocObj doc;
+    auto* pScene = new CSceneObj(&doc);
+    doc.AddChildTail(pScene);
+    CGraphicObj* pShape =
+        NewSquareShape(pScene, 400, new CFillSolid(nullptr, Rgba(200, 0, 0)), Placement(1000, 1000));
+    pShape->SetName(u"three"_qs);
+    auto* pBare = new CShapeWithStyle; // a layer without styles of its own
+    pBare->AddRectangle(500, 500, 700, 700, 0, 0, 0);
+    pShape->GetShapeCore().AddShapeWithStyle(pBare);
+    CShapeWithStyle* pLast = SquareLayer(100, TwoStopGradient(false, Rgba(0, 0, 0), Rgba(9, 9, 9), 100));
+    pLast->GetFills().AddStyle(new CFillSolid(nullptr, Rgba(1, 1, 1)), true); // unused by any edge
+    pShape->GetShapeCore().AddShapeWithStyle(pLast);
+
+    ASSERT_TRUE(pShape->BreakApartShapes(nullptr, nullptr));
+    auto* pGroup = DynamicDowncast<CSymbolObj>(pScene->GetChildren().GetHead());
+    ASSERT_TRUE(pGroup);
+    EXPECT_FALSE(pGroup->IsShape());
+    EXPECT_EQ(pGroup->GetName(), u"three"_qs);
+    ASSERT_EQ(pGroup->GetChildCount(), 3);
+    std::vector<CGraphicObj*> parts;
+    for (POSITION pos = pGroup->GetChildren().GetHeadPosition(); pos;)
+    {
+        parts.push_back(DynamicDowncast<CGraphicObj>(pGroup->GetChildren().GetNext(pos)));
+    }
+    // The last layer comes first and keeps only the fill its edges use.
+    ASSERT_TRUE(parts[0] && parts[1] && parts[2]);
+    EXPECT_TRUE(parts[0]->HasGradientFill());
+    EXPECT_EQ(parts[0]->GetShapeCore().GetFirstLayer()->GetFills().GetCount(), 1);
+    EXPECT_FALSE(parts[1]->GetShapeCore().GetFirstLayer()->HasStyles());
+    EXPECT_EQ(parts[2]->GetShapeCore().GetFirstLayer()->GetFills().GetCount(), 1);
+    // Each part is recentred; the bare square stays where it was on the stage.
+    const CDoubleRect rc = parts[1]->GetBounds(0, true, false);
+    EXPECT_EQ(rc.GetCenter(), CDoublePoint(0, 0));
+    EXPECT_EQ(parts[1]->GetLocalMatrix().GetTranslation(), CDoublePoint(1600, 1600));
+}
+
+TEST(CGraphicObjEditing, AOneLayerShapeIsNotBrokenApartButLosesItsGeometryMatrix)
+{
+    CDocObj doc;
+    auto* pScene = new CSceneObj(&doc);
+    doc.AddChildTail(pScene);
+    CGraphicObj* pShape = NewSquareShape(pScene, 400, nullptr, CMatrix3());
+    CMatrix3 geometry;
+    geometry.SetScales(2, 2);
+    pShape->GetShapeCore().SetGeometryMatrix(geometry);
+    EXPECT_FALSE(pShape->BreakApartShapes(nullptr, nullptr));
+    EXPECT_EQ(pScene->GetChildren().GetHead(), pShape);
+    EXPECT_EQ(pShape->GetShapeCore().GetBounds(false, false, true).GetWidth(), 1600);
+    EXPECT_TRUE(pShape->GetShapeCore().GetGeometryMatrix().IsIdentity());
+}
+
+TEST(CGraphicObjEditing, TransformingTheContentsMovesThePointsNotThePlacement)
+{
+    std::unique_ptr<CGraphicObj> pShape(NewSquareShape(nullptr, 400, nullptr, Placement(100, 100)));
+    const CMatrix3 same = Placement(0, 0);
+    pShape->TransformContents(same, same, false, false, true);
+    EXPECT_EQ(pShape->GetShapeCore().GetBounds(false, false, true).GetWidth(), 800);
+    pShape->TransformContents(same, Placement(0, 0, 2), false, false, true);
+    EXPECT_EQ(pShape->GetShapeCore().GetBounds(false, false, true).GetWidth(), 1600);
+    EXPECT_EQ(pShape->GetLocalMatrix().GetTranslation(), CDoublePoint(100, 100));
+}
