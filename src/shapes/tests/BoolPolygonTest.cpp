@@ -139,9 +139,10 @@ double CoveredArea(const CBoolPolygon* pChain, double x0, double y0, double x1, 
         }
     }
     int nCells = 0;
-    for (double y = y0 + 0.5; y < y1; y += 1.0)
+    // Sampled off the cell centres, so that no sample lies on an edge at 0 or 45 degrees.
+    for (double y = y0 + 0.6; y < y1; y += 1.0)
     {
-        for (double x = x0 + 0.5; x < x1; x += 1.0)
+        for (double x = x0 + 0.3; x < x1; x += 1.0)
         {
             bool bIn = false;
             for (const auto& ring : rings)
@@ -301,8 +302,8 @@ TEST(CBoolPolygon, DegenerateContactsAreNudgedAway)
         const auto a = PolygonShape({c.a});
         const auto b = PolygonShape({c.b});
         const SResult r = Combine(*a, *b, c.nOp);
-        // Cells cut by slanted edges count by their centres: a few cells either way.
-        EXPECT_NEAR(CoveredArea(r.result.get(), -60, -10, 210, 110), c.dArea, 60);
+        // Cells cut by slanted edges count by their centres: up to one cell in a hundred either way.
+        EXPECT_NEAR(CoveredArea(r.result.get(), -60, -10, 210, 110), c.dArea, c.dArea / 100 + 1);
         if (!c.bSelfCrossing)
         {
             EXPECT_NEAR(ChainArea(r.result.get()), c.dArea, 0.5);

@@ -49,6 +49,7 @@ TEST(CGradientObj, RoundTripKeepsTheGradientAndWritesTheSameBytes)
     ASSERT_TRUE(pLoaded->GetGradientHandle().Get());
     EXPECT_TRUE(pLoaded->GetGradientHandle().Get()->IsRadial());
     EXPECT_EQ(pLoaded->GetGradientHandle().Get()->GetParent(), nullptr);
+    AdoptKeys(item, *pLoaded);
     EXPECT_TRUE(bztest::BytesEqual(bytes, Write([&](CArchive& ar) { ar.WriteObject(pLoaded.get()); })));
     // A newer schema is refused: the schema byte follows the library item's own record.
     bztest::Bytes record = Write([&](CArchive& ar) { item.Serialize(ar); });

@@ -81,6 +81,7 @@ TEST_F(CGraphicObjOracleTest, SceneOfShapesSurvivesTheFileAndDrawsEveryFillKind)
     ASSERT_TRUE(pLoaded);
     ASSERT_EQ(pLoaded->GetChildCount(), 4);
     EXPECT_TRUE(pLoaded->IsEqual(pScene));
+    AdoptKeys(*pScene, *pLoaded);
     EXPECT_TRUE(bztest::BytesEqual(bytes, Write([&](CArchive& ar) { ar.WriteObject(pLoaded.get()); })));
 
     const QImage frame = Render(Generate(*pLoaded));

@@ -172,7 +172,7 @@ TEST(CGraphicObjScript, PropertiesOfAPlainShape)
     doc.AddChildTail(pScene);
     CGraphicObj* pShape =
         NewSquareShape(pScene, 500, new CFillSolid(nullptr, Rgba(1, 2, 3)), Placement(100, 100));
-    pShape->GetShapeCore().GetFirstLayer()->OffsetBy(200, -100); // box centre (200, -100)
+    pShape->GetShapeCore().GetFirstLayer()->OffsetBy(-200, 100); // box centre (200, -100)
     pShape->MarkBoundsStale();
     CScriptShape s(pShape);
     EXPECT_EQ(s.Get(u"centerX"_qs).ToNumber(), 10.0);

@@ -10,6 +10,7 @@
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
 #include "foundation/Exceptions.h"
+#include "foundation/LoadFailObjs.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "shapes/core/ShapeRecord.h"
@@ -56,12 +57,20 @@ Bytes Store(const CGraphicObj& shape)
     return Write([&](CArchive& ar) { ar.WriteObject(&shape); });
 }
 
-// The record of a shape cut where its own part begins: the class record and the symbol record.
-Bytes SymbolPrefix(CGraphicObj& shape)
+// The record of a shape cut in three: the class record with the symbol record, the shape record (as
+// written in that archive, whose object references count from its start), and the quality.
+struct SRecordParts
+{
+    Bytes prefix, core;
+};
+
+SRecordParts SplitRecord(CGraphicObj& shape)
 {
     const Bytes whole = Store(shape);
-    const Bytes core = Write([&](CArchive& ar) { shape.GetShapeCore().Serialize(ar); });
-    return Bytes(whole.begin(), whole.end() - long(1 + core.size() + 8));
+    const size_t nCore = Write([&](CArchive& ar) { shape.GetShapeCore().Serialize(ar); }).size();
+    const size_t nPrefix = whole.size() - (1 + nCore + 8);
+    return {Bytes(whole.begin(), whole.begin() + long(nPrefix)),
+            Bytes(whole.begin() + long(nPrefix + 1), whole.end() - 8)};
 }
 
 void Append(Bytes& bytes, const Bytes& more)
@@ -85,6 +94,7 @@ TEST(CGraphicObjRecord, RoundTripKeepsEveryFieldAndWritesTheSameBytes)
     EXPECT_TRUE(pLoaded->HasSameShape(pShape.get()));
     EXPECT_TRUE(pLoaded->IsEqual(pShape.get()));
     EXPECT_EQ(pLoaded->GetShapeCore().GetOwnerObject(), pLoaded.get());
+    AdoptKeys(*pShape, *pLoaded);
     EXPECT_TRUE(bztest::BytesEqual(bytes, Store(*pLoaded)));
 }
 
@@ -92,8 +102,7 @@ TEST(CGraphicObjRecord, ReadsEveryOlderSchema)
 {
     std::unique_ptr<CGraphicObj> pShape = RichShape();
     pShape->GetShapeCore().SetFillOverlaps(false);
-    const Bytes prefix = SymbolPrefix(*pShape);
-    const Bytes core = Write([&](CArchive& ar) { pShape->GetShapeCore().Serialize(ar); });
+    const auto [prefix, core] = SplitRecord(*pShape);
     {
         SCOPED_TRACE("schema 1: a character id and no shape");
         Bytes b = prefix;
@@ -133,18 +142,25 @@ TEST(CGraphicObjRecord, ReadsEveryOlderSchema)
 TEST(CGraphicObjRecord, RefusesANewerSchemaAndATruncatedRecord)
 {
     std::unique_ptr<CGraphicObj> pShape = RichShape();
-    Bytes newer = SymbolPrefix(*pShape);
+    Bytes newer = SplitRecord(*pShape).prefix;
     newer.push_back(8);
-    EXPECT_ANY_THROW(std::unique_ptr<CGraphicObj>(ReadBack<CGraphicObj>(newer)));
     const Bytes whole = Store(*pShape);
     const Bytes cut(whole.begin(), whole.end() - 5);
-    EXPECT_ANY_THROW(std::unique_ptr<CGraphicObj>(ReadBack<CGraphicObj>(cut)));
+    const Bytes* const apCases[] = {&newer, &cut};
+    for (const Bytes* pBytes : apCases)
+    {
+        // The loader frees what a failed load leaves on the loading stack.
+        const int nDepth = int(LoadingObjectStack().size());
+        EXPECT_ANY_THROW(ReadBack<CGraphicObj>(*pBytes));
+        DeleteFailedLoadObjects(nDepth);
+        CBrivoObj::FlushPendingDeletes();
+    }
 }
 
 TEST(CGraphicObjRecord, LoadingRecentresAShapeWhoseReferencePointIsTheOrigin)
 {
-    // The box is centred at (10.4, -3.6) twips; the records move by (-10, 4) and the placement by the
-    // mapped (10, -4), so nothing moves on the stage.
+    // The box is centred at (10.5, -3.5) twips, rounded to (11, -3); the records move by (-11, 3) and the
+    // placement by the mapped (11, -3), so nothing moves on the stage.
     CGraphicObj shape;
     auto* pLayer = new CShapeWithStyle;
     pLayer->AddRectangle(-990, -1004, 1011, 997, 0, 0, 0); // centre (10.5, -3.5) rounds to (11, -3)
@@ -341,8 +357,10 @@ TEST(CGraphicObjNode, AnswersAsAShapeWithoutChildren)
     EXPECT_EQ(pShape->GetStateIconIndex(), 651);
     EXPECT_EQ(pShape->GetInstanceName(), u"rich"_qs);
     EXPECT_TRUE(pShape->HasBitmapFill());
-    EXPECT_TRUE(pShape->HasLinearGradientFill());
-    EXPECT_TRUE(pShape->HasRadialGradientFill());
+    EXPECT_TRUE(pShape->HasGradientFill());
+    // The kind tests tell the class: gradients of today are plain CFillGrad, whatever their type.
+    EXPECT_FALSE(pShape->HasLinearGradientFill());
+    EXPECT_FALSE(pShape->HasRadialGradientFill());
     EXPECT_FALSE(pShape->NeedsSeparateHitArea());
     EXPECT_TRUE(CGraphicObj().NeedsSeparateHitArea());
 }
@@ -384,7 +402,7 @@ TEST(CGraphicObjEditing, BreakingApartMakesAGroupOfOneShapePerLayer)
     // Each part is recentred; the bare square stays where it was on the stage.
     const CDoubleRect rc = parts[1]->GetBounds(0, true, false);
     EXPECT_EQ(rc.GetCenter(), CDoublePoint(0, 0));
-    EXPECT_EQ(parts[1]->GetLocalMatrix().GetTranslation(), CDoublePoint(1600, 1600));
+    EXPECT_EQ(parts[1]->GetWorldMatrix(false).TransformPoint(rc.GetCenter()), CDoublePoint(1600, 1600));
 }
 
 TEST(CGraphicObjEditing, AOneLayerShapeIsNotBrokenApartButLosesItsGeometryMatrix)

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
+#include "foundation/CrtRand.h"
 #include "foundation/File.h"
 #include "foundation/LineStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -93,13 +94,35 @@ inline CGraphicObj* NewSquareShape(CBrivoObj* pParent, int nHalf, CFillStyle* pF
     return pShape;
 }
 
+// Symbol records place their protection block at random; a fixed seed makes two writes comparable.
 inline bztest::Bytes Write(const std::function<void(CArchive&)>& fn)
 {
+    CrtSRand(1);
     CMemFile file;
     CArchive ar(&file, CArchive::store);
     fn(ar);
     ar.Close();
     return file.GetBytes();
+}
+
+// A loaded node takes a new key (keys are unique while the original lives); for a byte-exact second
+// write the loaded tree takes the original's keys.
+inline void AdoptKeys(const CBrivoObj& from, CBrivoObj& to)
+{
+    to.SetKey(uint32_t(from.GetKey()), uint32_t(from.GetKey() >> 32));
+    const auto* pFromSymbol = DynamicDowncast<CSymbolObj>(&from);
+    auto* pToSymbol = DynamicDowncast<CSymbolObj>(&to);
+    if (pFromSymbol && pToSymbol)
+    {
+        AdoptKeys(pFromSymbol->GetEffectList(), pToSymbol->GetEffectList());
+        AdoptKeys(pFromSymbol->GetEventList(), pToSymbol->GetEventList());
+    }
+    POSITION a = from.GetChildren().GetHeadPosition();
+    POSITION b = to.GetChildren().GetHeadPosition();
+    while (a && b)
+    {
+        AdoptKeys(*from.GetChildren().GetNext(a), *to.GetChildren().GetNext(b));
+    }
 }
 
 template <typename T>
