@@ -430,3 +430,8 @@ TEST(CGraphicObjEditing, TransformingTheContentsMovesThePointsNotThePlacement)
     EXPECT_EQ(pShape->GetShapeCore().GetBounds(false, false, true).GetWidth(), 1600);
     EXPECT_EQ(pShape->GetLocalMatrix().GetTranslation(), CDoublePoint(100, 100));
 }
+
+TEST(CGraphicObjNode, TypeDisplayNameComesFromTheStringTable)
+{
+    EXPECT_EQ(CGraphicObj().GetTypeDisplayName(), u"Shape"_qs);
+}
