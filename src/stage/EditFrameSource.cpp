@@ -11,8 +11,8 @@
 
 namespace
 {
-CStageOnlyFrameSource s_stageOnly;
-IEditFrameSource* s_pSource = &s_stageOnly;
+CDocumentFrameSource s_document;
+IEditFrameSource* s_pSource = &s_document;
 
 // The writer's view of a movie that has only its stage.
 class CStageOnlyMovie : public ISwfMovieSource
@@ -57,7 +57,7 @@ private:
 IEditFrameSource* SetEditFrameSource(IEditFrameSource* pSource)
 {
     IEditFrameSource* pOld = s_pSource;
-    s_pSource = pSource ? pSource : &s_stageOnly;
+    s_pSource = pSource ? pSource : &s_document;
     return pOld;
 }
 
@@ -76,6 +76,25 @@ QByteArray CStageOnlyFrameSource::WriteEditFrameSwf(CBrivoDoc* pDoc, bool)
     SSwfOptions options;
     options.pDocument = &movie; // no output path: generated in memory only
     CSwf swf(options);
+    if (!swf.GetResult())
+    {
+        return QByteArray();
+    }
+    return swf.GetMovieBytes();
+}
+
+QByteArray CDocumentFrameSource::WriteEditFrameSwf(CBrivoDoc* pDoc, bool bPreviewFrame)
+{
+    CDocObj* pDocObj = pDoc ? pDoc->GetDocObj() : nullptr;
+    CBrivoObj* pContainer = pDocObj ? pDocObj->GetActiveTimelineContainer() : nullptr;
+    if (!pContainer)
+    {
+        return CStageOnlyFrameSource().WriteEditFrameSwf(pDoc, bPreviewFrame);
+    }
+    // The update rectangle is not used by the generation: the player clips to what it paints.
+    const int aHostValues[4] = {0, 0, 0, 0};
+    CSwf swf(pDocObj, pContainer, pDocObj->GetOpenTimelineContainer(), aHostValues,
+             bPreviewFrame || pDocObj->IsPreviewFrameActive());
     if (!swf.GetResult())
     {
         return QByteArray();

@@ -5,8 +5,8 @@
 class CBrivoDoc;
 
 // What the stage window asks of the open movie for every paint: a complete one-frame SWF of the frame
-// being edited. The movie generation installs its own source; until then the stage shows a movie of the
-// right size and background colour, written by CStageOnlyFrameSource.
+// being edited. By default the movie's own generation writes it (CDocumentFrameSource); tests may
+// install another source.
 class IEditFrameSource
 {
 public:
@@ -15,13 +15,22 @@ public:
     virtual QByteArray WriteEditFrameSwf(CBrivoDoc* pDoc, bool bPreviewFrame) = 0;
 };
 
-// Installs the source the stage uses; null puts the stage-only source back. Answers the previous one.
+// Installs the source the stage uses; null puts the document source back. Answers the previous one.
 IEditFrameSource* SetEditFrameSource(IEditFrameSource* pSource);
 IEditFrameSource& EditFrameSource();
 
 // A movie of the document's stage size, frame rate and background colour with nothing on it, written
 // through the SWF writer.
 class CStageOnlyFrameSource : public IEditFrameSource
+{
+public:
+    QByteArray WriteEditFrameSwf(CBrivoDoc* pDoc, bool bPreviewFrame) override;
+};
+
+// The frame being edited as the movie generation writes it in edit-frame form: the current frame of the
+// document's active timeline container, with the private preview tags for live objects. A movie whose
+// selection names no container yet shows its stage only.
+class CDocumentFrameSource : public IEditFrameSource
 {
 public:
     QByteArray WriteEditFrameSwf(CBrivoDoc* pDoc, bool bPreviewFrame) override;

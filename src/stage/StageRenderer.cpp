@@ -6,6 +6,8 @@
 
 #include "player/core/PlayerInterfaces.h"
 #include "player/host/NativePlayerWnd.h"
+#include "player/raster/EditorShapes.h"
+#include "shapes/core/ShapeEditorView.h"
 
 namespace
 {
@@ -22,6 +24,16 @@ void PaintBackground(QImage& image, const SStagePaint& paint)
     p.fillRect(QRect(QPoint(0, 0), paint.client), paint.clrAround);
     p.fillRect(StageRectInClient(paint), paint.clrStage);
 }
+
+// The live objects behind the edit frame's preview tags. Shapes register themselves while they are
+// drawn for the stage; texts and bitmaps are written as ordinary tags.
+class CStagePreviewObjects : public IPreviewObjects
+{
+public:
+    const IEditorShape* FindShape(uint32_t nRef) const override { return FindPreviewShape(nRef); }
+    const IEditorText* FindText(uint32_t) const override { return nullptr; }
+    const SBitmap* FindBitmap(uint32_t) const override { return nullptr; }
+};
 
 struct SBackgroundHook : SHostPaintCallback
 {
@@ -77,6 +89,8 @@ QImage RenderEditFrame(const QByteArray& swf, const SStagePaint& paint)
     hook.pCallback = &OnPlayerBackground;
     hook.pPaint = &paint;
     player.m_pPaintCallback = &hook;
+    CStagePreviewObjects previewObjects;
+    player.SetPreviewObjects(&previewObjects);
     player.ResetDirtyRects();
     bool bPlayed = !swf.isEmpty() &&
                    player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size());

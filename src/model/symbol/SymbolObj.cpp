@@ -583,11 +583,6 @@ void CSymbolObj::OnMediaChanged(const MediaHandle&)
     InvalidateMediaCache();
 }
 
-void CSymbolObj::PrepareForPass(CSwf* pSwf, bool bFlag)
-{
-    CSimpleSymbolObj::PrepareForPass(pSwf, bFlag);
-}
-
 void CSymbolObj::NotifyMovieWriter(CSwf* pSwf)
 {
     for (POSITION pos = GetChildren().GetHeadPosition(); pos;)

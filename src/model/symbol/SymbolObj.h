@@ -177,6 +177,29 @@ public:
     // The timeline container the symbol's effects count frames in (the parent's nearest).
     CBrivoObj* GetTimelineContainerAbove();
 
+    // ---- Movie output (SymbolObjSwf.cpp) ----
+    // How an object reaches a generated movie: the timeline hands it each frame through DrawFrame,
+    // which writes its definition once per generation (WriteDefinition) and then places it with
+    // PlaceObject2 records (WritePlacement), moving or removing it as its effects change it. An object
+    // with a character of its own (a shape, a text) overrides WriteDefinition to write that character
+    // and store its id with SetCharacterId; HasDrawableContent must then answer true.
+    void DrawFrame(CSwf* pSwf, int nFrame);
+    bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
+    void SetCharacterId(int nId) { m_placeInfo.m_nCharacterId = nId; }
+    uint16_t BeginSpriteDefinition(CSwf* pSwf, int nFrameCount);
+    uint16_t EndSpriteDefinition(CSwf* pSwf, uint16_t nId, bool bFinishFrame);
+    void WriteAsSpriteDefinition(CSwf* pSwf);
+    bool IsFlattenable(CSwf* pSwf) override;
+    bool CanWriteChildrenFlattened() override;
+    bool PlacesChildrenDirectly() const override;
+    bool IsExportInstance(CSwf* pSwf) override;
+    bool NeedsInstanceScript() const override;
+    // The events of the export list, or the editor's while no script converter fills the export list.
+    const CEventList& GetEventsForOutput();
+    // Compiles the frame events of nFrame into the frame's code.
+    void CompileFrameEvents(CSwf* pSwf, int nFrame);
+    int GetEffectivePreloadMode();
+
     // ---- Anchors (SymbolObjAnchors.cpp) ----
     int GetReferenceAnchor() const override;
     CDoublePoint GetCustomReferencePoint() const override { return m_referencePoint; }
@@ -510,7 +533,8 @@ public:
     virtual void WriteConditionActions(CSwf*, uint32_t&, bool, uint32_t&) {}
     virtual void WriteClickEvent(CSwf*, uint32_t&, bool, uint32_t&) {}
     virtual void WriteButtonLabelEvents(CSwf*, uint32_t&, uint32_t&) {}
-    virtual void AssignChildDepths(CSwf*) {}
+    // Depths of the children that are not left out, from the back-most, counted from nCounter.
+    virtual void AssignChildDepths(CSwf* pSwf, int& nCounter);
     virtual QString GetLoadLabelName() const;
     virtual bool GetUsesPhysics() const { return m_bUsesPhysics; }
     virtual void SetUsesPhysics(bool b) { m_bUsesPhysics = b; }
@@ -527,7 +551,8 @@ public:
     virtual bool Ungroup(CBrivoObj* pParent, POSITION pos);
     virtual bool OriginFollowsReference() const { return true; }
     virtual bool NeedsEffectGroup(CSwf*) { return false; }
-    virtual bool WriteExportFrame(CSwf*, int) { return false; }
+    virtual bool WriteExportFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c,
+                                  int nMediaOffset);
     virtual CColorTransform GetEditorColorTransform();
     virtual void ApplyMatrixChange(const CMatrix3&, const CMatrix3&, int, int, int) {}
     virtual bool NeedsButtonWrapperPlacement(CSwf*) { return false; }
@@ -543,7 +568,7 @@ public:
     virtual void WriteContentEvents(CSwf*) {}
     virtual void NotifyMovieWriter(CSwf* pSwf);
     virtual void ClearExportPass();
-    virtual bool WriteFrameToSwf(CSwf*, const CMatrix3&, const CColorTransform&) { return false; }
+    virtual bool WriteFrameToSwf(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c);
     virtual void Draw(CDrawContext* pContext, int nFlags);
     virtual bool NeedsOwnFrames(CSwf* pSwf);
     virtual bool HasButtonEvents() const { return false; }
@@ -611,6 +636,8 @@ public:
 
 protected:
     friend class CSymbolScriptLock;
+    void WriteChildrenSprite(CSwf* pSwf);
+    void WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c);
     // Sprites move their guide lines with their origin.
     virtual void ShiftGuides(const CDoublePoint&) {}
     bool GetProtected(int k) const;

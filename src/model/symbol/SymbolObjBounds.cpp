@@ -506,7 +506,7 @@ void CSymbolObj::Draw(CDrawContext* pContext, int nFlags)
         return;
     }
     // Drawing goes through the player engine: the frame writer hands the placement to it.
-    WriteFrameToSwf(nullptr, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
+    WriteFrameToSwf(nullptr, nFlags, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
                     m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW]);
 }
 

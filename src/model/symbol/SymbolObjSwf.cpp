@@ -1,0 +1,424 @@
+// A symbol's part of a generated movie: its definition (a DefineSprite of its children, once per
+// generation), its placement frame by frame under its effects, and its frame scripts.
+#include <algorithm>
+
+#include "SymbolObj.h"
+#include "document/DocObj.h"
+#include "effects/EffectObj.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/statements/EventObj.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+bool IsLeftOut(CSimpleSymbolObj* p, CSwf* pSwf)
+{
+    return pSwf && pSwf->GetMode() == 0 ? p->IsExcluded() : p->IsHiddenInLayout();
+}
+
+// The statements of a frame handler: what its braces enclose ("onFrame (1) { ... }"), or the whole
+// text of an event that has no braces.
+QString FrameEventBody(const CEventObj& e)
+{
+    const QString strText = e.GetText();
+    const qsizetype nOpen = strText.indexOf(u'{');
+    const qsizetype nClose = strText.lastIndexOf(u'}');
+    if (nOpen < 0 || nClose <= nOpen)
+    {
+        return strText;
+    }
+    return strText.mid(nOpen + 1, nClose - nOpen - 1);
+}
+} // namespace
+
+// ---- Tests of the generation ----
+
+bool CSymbolObj::NeedsInstanceScript() const
+{
+    if (m_bUsesPhysics)
+    {
+        return true;
+    }
+    const CEventList& list = m_exportEventList.HasChildren() ? m_exportEventList : m_eventList;
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEventObj* e = list.GetNextItem(pos);
+        if (e->IsInclude() || (e->IsSelfEvent() && !e->IsButtonEvent()) || e->IsFrameEvent() ||
+            e->IsSpecial() || e->IsFunction() || e->IsClass() || e->IsChangedEvent())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSymbolObj::IsFlattenable(CSwf* pSwf)
+{
+    const int nMode = pSwf ? pSwf->GetMode() : 0;
+    if (pSwf && nMode == 1)
+    {
+        return false;
+    }
+    return !NeedsInstance(0) && HasFlatteningEffect();
+}
+
+bool CSymbolObj::CanWriteChildrenFlattened()
+{
+    if (NeedsInstance(0) || !IsFlattenable(nullptr) || !IsAnonymous())
+    {
+        return false;
+    }
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        CSimpleSymbolObj* p = SymbolOf(GetChildren().GetNext(pos));
+        if (p && p->HasDrawableContent() && !p->HasCharacter())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CSymbolObj::PlacesChildrenDirectly() const
+{
+    auto* pThis = const_cast<CSymbolObj*>(this);
+    if (!pThis->CanWriteChildrenFlattened())
+    {
+        return false;
+    }
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        CSimpleSymbolObj* p = SymbolOf(GetChildren().GetNext(pos));
+        if (p && p->GetPlaceInfo().m_nCharacterId != -1 && p->GetPlaceInfo().m_nDepth != 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSymbolObj::IsExportInstance(CSwf* pSwf)
+{
+    return pSwf && pSwf->GetMode() == 0 && NeedsInstance(0);
+}
+
+int CSymbolObj::GetEffectivePreloadMode()
+{
+    if (m_nPreloadMode != 4)
+    {
+        return m_nPreloadMode;
+    }
+    for (CBrivoObj* p = GetParent(); p; p = p->GetParent())
+    {
+        if (p->IsScene())
+        {
+            if (CSymbolObj* pScene = AsSymbol(p); pScene && pScene->m_nPreloadMode != 4)
+            {
+                return pScene->m_nPreloadMode;
+            }
+            break;
+        }
+    }
+    return 0;
+}
+
+// ---- Compile pass ----
+
+void CSymbolObj::PrepareForPass(CSwf* pSwf, bool bQuiet)
+{
+    if (m_nPassStamp == CSwf::GetGenerationPass())
+    {
+        return;
+    }
+    CSimpleSymbolObj::PrepareForPass(pSwf, bQuiet);
+    const bool bExport = pSwf && pSwf->GetMode() == 0;
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        CSimpleSymbolObj* p = SymbolOf(GetChildren().GetNext(pos));
+        if (p && p != this && !(bExport ? p->IsExcluded() : (!bQuiet && p->IsHiddenInLayout())))
+        {
+            p->PrepareForPass(pSwf, bQuiet);
+        }
+    }
+    m_nEventSpriteId = 0;
+    m_nButtonWrapperId = 0;
+    m_bEffectGroupBusy = false;
+    // The events of the export are parsed again from the text; without a script converter the
+    // editor's events stand for them (GetEventsForOutput).
+    if (bExport && GetScriptServices().pfnConvert && !GetScriptText().isEmpty())
+    {
+        SyncScriptText();
+        ClearCompiledEvents();
+        ReparseScript();
+    }
+}
+
+const CEventList& CSymbolObj::GetEventsForOutput()
+{
+    ReparseScript();
+    return m_exportEventList.HasChildren() ? m_exportEventList : m_eventList;
+}
+
+void CSymbolObj::CompileFrameEvents(CSwf* pSwf, int nFrame)
+{
+    if (!pSwf)
+    {
+        return;
+    }
+    CSymbolScriptLock lock(this);
+    const CEventList& list = GetEventsForOutput();
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEventObj* e = list.GetNextItem(pos);
+        if (!e->IsFrameEvent() || e->GetFrame() != nFrame)
+        {
+            continue;
+        }
+        pSwf->BeginDeferredSegment();
+        CompileTextStatementsFor(FrameEventBody(*e), pSwf, this);
+        pSwf->RestoreSegment();
+    }
+}
+
+// ---- Definitions ----
+
+uint16_t CSymbolObj::BeginSpriteDefinition(CSwf* pSwf, int nFrameCount)
+{
+    if (!pSwf || !pSwf->IsActive())
+    {
+        return 0;
+    }
+    pSwf->BeginDefinitionStaging();
+    const uint16_t nId = pSwf->NewCharacterId();
+    pSwf->BeginSprite(nId, uint16_t(std::clamp(nFrameCount, 1, 0xFFFF)));
+    return nId;
+}
+
+uint16_t CSymbolObj::EndSpriteDefinition(CSwf* pSwf, uint16_t nId, bool bFinishFrame)
+{
+    if (!pSwf || !pSwf->IsActive())
+    {
+        return nId;
+    }
+    pSwf->EndSprite(bFinishFrame);
+    uint16_t nUsed = nId;
+    if (pSwf->GetMode() == 0)
+    {
+        // A sprite equal to one written earlier in this movie (two copies of one group) is dropped
+        // and the earlier one's id is used.
+        if (const uint16_t n = pSwf->ReuseIdenticalSprite())
+        {
+            nUsed = n;
+        }
+    }
+    pSwf->EndDefinitionStaging();
+    return nUsed;
+}
+
+bool CSymbolObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
+{
+    if (!pSwf)
+    {
+        return false;
+    }
+    const int nMode = pSwf->GetMode();
+    const bool bOwn = nOwnCharacter != 0 || nMode == 1 || !IsFlattenable(pSwf);
+    // An empty group has nothing to define in a movie.
+    if (!HasChildren() && !(nMode != 0 && NeedsInstance(0)))
+    {
+        return true;
+    }
+    if (IsReadyToPlace(pSwf) && !(bOwn && !HasCharacter()))
+    {
+        return true;
+    }
+    for (POSITION pos = GetChildren().GetTailPosition(); pos;)
+    {
+        CSimpleSymbolObj* p = SymbolOf(GetChildren().GetPrev(pos));
+        if (p && p != this && !IsLeftOut(p, pSwf))
+        {
+            p->EnsureDefined(pSwf, nFrame);
+        }
+    }
+    if (!bOwn && !(nMode == 0 && IsExportInstance(pSwf)))
+    {
+        return true;
+    }
+    WriteChildrenSprite(pSwf);
+    return true;
+}
+
+void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
+{
+    PushPlaceInfo(true);
+    const uint16_t nId = BeginSpriteDefinition(pSwf, 1);
+    // The children stand relative to the reference point, which the placement adds back.
+    const CDoublePoint anchor = GetReferenceAnchorPoint();
+    const CDoublePoint savedOffset = pSwf->GetOriginOffsetA();
+    pSwf->SetOriginOffsetA(savedOffset + GetPlacementOffset() + anchor);
+    int nCounter = 1;
+    for (POSITION pos = GetChildren().GetTailPosition(); pos;)
+    {
+        CSimpleSymbolObj* p = SymbolOf(GetChildren().GetPrev(pos));
+        if (!p || p == this || IsLeftOut(p, pSwf))
+        {
+            continue;
+        }
+        CPlaceInfo& child = p->GetPlaceInfo();
+        nCounter += p->GetLeadingDepthCount(pSwf);
+        child.m_nFirstDepth = nCounter;
+        nCounter += p->GetOwnDepthCount(pSwf);
+        child.m_nNextDepth = nCounter;
+        nCounter += p->GetFollowingDepthCount(pSwf);
+        child.m_nDepth = 0;
+        child.m_bPlaced = false;
+        p->WriteFrame(pSwf, p->GetLocalMatrix(), p->GetColorTransform(), false);
+    }
+    pSwf->SetOriginOffsetA(savedOffset);
+    const uint16_t nUsed = EndSpriteDefinition(pSwf, nId, true);
+    PopPlaceInfo(true);
+    m_placeInfo.m_nCharacterId = nUsed;
+    m_placeInfo.m_nSecondCharacterId = nUsed;
+    m_placeInfo.m_nDefinitionMark = nUsed;
+    pSwf->SetSpriteName(nUsed, GetPathName());
+    if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
+    {
+        pSwf->WriteExportAssets(nUsed, GetExportName(), GetLinkageClassName());
+    }
+}
+
+void CSymbolObj::WriteAsSpriteDefinition(CSwf* pSwf)
+{
+    const uint16_t nId = BeginSpriteDefinition(pSwf, 1);
+    m_placeInfo.m_nOwnCharacterId = 0;
+    m_placeInfo.m_nSecondCharacterId = 0;
+    const bool bCull = m_bCullOffStage;
+    m_bCullOffStage = false;
+    if (HasCharacter())
+    {
+        WritePlacement(pSwf, CMatrix3(), CColorTransform());
+    }
+    else
+    {
+        WriteChildrenFlattened(pSwf, CMatrix3(), CColorTransform());
+    }
+    const uint16_t nUsed = EndSpriteDefinition(pSwf, nId, true);
+    if (pSwf)
+    {
+        pSwf->SetSpriteName(nUsed, u'[' + GetPathName().left(80) + QStringLiteral(" as sprite]"));
+    }
+    m_placeInfo.m_nSecondCharacterId = nUsed;
+    m_bCullOffStage = bCull;
+}
+
+// ---- Frames ----
+
+void CSymbolObj::DrawFrame(CSwf* pSwf, int nFrame)
+{
+    WriteFrameToSwf(pSwf, nFrame, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
+                    m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW]);
+}
+
+bool CSymbolObj::WriteFrameToSwf(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c)
+{
+    if (!pSwf)
+    {
+        return false;
+    }
+    if (pSwf->GetMode() != 0)
+    {
+        if (!IsHiddenInLayout())
+        {
+            WritePlacement(pSwf, m, c);
+        }
+    }
+    else if (!IsExcluded())
+    {
+        WriteExportFrame(pSwf, nFrame, m, c, 0);
+    }
+    if (pSwf->HasActionOverflow())
+    {
+        BzMessageBox(FormatResString(6242, {GetTargetPath()}), MB_OK);
+        pSwf->ClearActionOverflow();
+        return false;
+    }
+    return !pSwf->IsAbortRequested();
+}
+
+bool CSymbolObj::WriteExportFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c, int)
+{
+    m_bEffectGroupBusy = false;
+    if (nFrame < 0)
+    {
+        WriteFrame(pSwf, m, c, false);
+        return true;
+    }
+    if (!HasEffects())
+    {
+        // Without effects the object is placed once and stays; later frames leave it alone.
+        if (nFrame == 0)
+        {
+            WriteDefinition(pSwf, 0, 0);
+            WriteFrame(pSwf, m, c, false);
+        }
+        return true;
+    }
+    WriteEffectFrame(pSwf, nFrame, m, c);
+    return true;
+}
+
+// The frame under the effects: the effect that covers the frame places, moves or removes the object;
+// before the first effect it stands at its own placement unless that effect brings it in.
+void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c)
+{
+    const CEffectObj* pFirst = nullptr;
+    const CEffectObj* pCovering = nullptr;
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* e = m_effectList.GetNextItem(pos);
+        pFirst = pFirst ? pFirst : e;
+        if (e->GetStartFrame() <= nFrame && nFrame <= e->GetLastFrame())
+        {
+            pCovering = e;
+            break;
+        }
+    }
+    if (!pCovering)
+    {
+        if (pFirst && nFrame == 0 && nFrame < pFirst->GetStartFrame() && !pFirst->PlacesObject())
+        {
+            WriteDefinition(pSwf, 0, 0);
+            WriteFrame(pSwf, m, c, false);
+        }
+        return;
+    }
+    if (pCovering->RemovesObject())
+    {
+        if (nFrame == pCovering->GetStartFrame())
+        {
+            RemoveFromFrame(pSwf);
+        }
+        return;
+    }
+    if (nFrame == pCovering->GetStartFrame() && pCovering == pFirst)
+    {
+        WriteDefinition(pSwf, 0, nFrame);
+    }
+    const CMatrix3 mFrame = GetMatrixAtFrame(nFrame);
+    const CColorTransform cFrame = GetColorTransformAtFrame(nFrame);
+    WriteFrame(pSwf, mFrame, cFrame, false);
+}
+
+void CSymbolObj::AssignChildDepths(CSwf* pSwf, int& nCounter)
+{
+    for (POSITION pos = GetChildren().GetTailPosition(); pos;)
+    {
+        CSimpleSymbolObj* p = SymbolOf(GetChildren().GetPrev(pos));
+        if (p && p != this && !IsLeftOut(p, pSwf))
+        {
+            AllocateChildDepths(pSwf, p, nCounter, nullptr);
+        }
+    }
+}
