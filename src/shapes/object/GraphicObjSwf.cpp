@@ -66,7 +66,7 @@ int CGraphicObj::MeasureCharacterBytes(int nDivisor)
 
 int CGraphicObj::GetOutputScaleDivisor(CSwf* pSwf)
 {
-    const bool bNeedInstance = pSwf && IsNamedInstance(pSwf, false);
+    const bool bNeedInstance = IsExportInstance(pSwf);
     if (m_core.GetFillOverlaps() && m_core.AreContoursClosed())
     {
         return 1; // the glyph form is written at full precision
@@ -117,8 +117,14 @@ CDoublePoint CGraphicObj::GetOutputOrigin()
 
 // ---- The character ----
 
+// The generation asks for the definition before the first placement and again when it is missing; the
+// character is written once per generation.
 bool CGraphicObj::WriteDefinition(CSwf* pSwf, int, int)
 {
+    if (HasCharacter())
+    {
+        return true;
+    }
     const uint16_t nId = WriteCharacter(pSwf);
     m_placeInfo.m_nCharacterId = nId ? int(nId) : -1;
     if (nId)

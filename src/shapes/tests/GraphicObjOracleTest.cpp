@@ -40,7 +40,8 @@ void BuildScene(CSceneObj& scene)
     NewSquareShape(&scene, 800, pBitmapFill, Placement(5000, 4400));
 }
 
-// Each shape writes its own character and is placed by its matrix, bottom child first.
+// The scene's frame as the movie generation writes it: depths for the children, then each child,
+// back-most first, writes its definition and its placement.
 QByteArray Generate(CSceneObj& scene)
 {
     CSwf swf;
@@ -48,14 +49,14 @@ QByteArray Generate(CSceneObj& scene)
     swf.BeginTag(9); // SetBackgroundColor: white
     swf.WriteRGB(0xFFFFFFFF, false);
     swf.EndTag();
-    uint16_t nDepth = 1;
-    for (POSITION pos = scene.GetChildren().GetHeadPosition(); pos;)
+    int nCounter = 1;
+    scene.AssignChildDepths(&swf, nCounter);
+    for (POSITION pos = scene.GetChildren().GetTailPosition(); pos;)
     {
-        auto* pShape = DynamicDowncast<CGraphicObj>(scene.GetChildren().GetNext(pos));
-        const uint16_t nId = pShape ? pShape->WriteCharacter(&swf) : 0;
-        EXPECT_NE(nId, 0);
-        const CMatrix3 placement = pShape->GetLocalMatrix();
-        swf.WritePlaceObject2(nId, &placement, nullptr, nDepth++, false, QString(), 0, -1);
+        if (CSymbolObj* pChild = AsSymbol(scene.GetChildren().GetPrev(pos)))
+        {
+            pChild->DrawFrame(&swf, 0);
+        }
     }
     swf.BeginTag(1); // ShowFrame
     swf.EndTag();

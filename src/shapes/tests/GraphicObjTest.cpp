@@ -15,6 +15,7 @@
 #include "model/timeline/SpriteObj.h"
 #include "shapes/core/ShapeRecord.h"
 #include "shapes/tests/ShapeTestUtil.h"
+#include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
 using namespace bztest_graphic;
@@ -434,4 +435,42 @@ TEST(CGraphicObjEditing, TransformingTheContentsMovesThePointsNotThePlacement)
 TEST(CGraphicObjNode, TypeDisplayNameComesFromTheStringTable)
 {
     EXPECT_EQ(CGraphicObj().GetTypeDisplayName(), u"Shape"_qs);
+}
+
+TEST(CGraphicObjSwf, ACoarseGridIsScaledBackByThePlacement)
+{
+    // 70,000 twips do not fit the shape's coordinate fields: the character is written on a grid of
+    // at least 2 twips and placed scaled by that divisor.
+    CDocObj doc;
+    auto* pScene = new CSceneObj(&doc);
+    doc.AddChildTail(pScene);
+    CGraphicObj* pShape =
+        NewSquareShape(pScene, 35000, new CFillSolid(nullptr, Rgba(9, 9, 9)), Placement(100, 200));
+    CSwf swf;
+    int nCounter = 1;
+    pScene->AssignChildDepths(&swf, nCounter);
+    pShape->DrawFrame(&swf, 0);
+    const int nDivisor = pShape->GetLastOutputDivisor();
+    EXPECT_GE(nDivisor, 2);
+    int nPlacements = 0;
+    for (const auto& tag : bztest_shapes::SplitTags(bztest_shapes::Written(swf)))
+    {
+        if (tag.nCode != 26)
+        {
+            continue;
+        }
+        ++nPlacements;
+        CSwfArchive ar(tag.body.data(), tag.body.size());
+        uint8_t nFlags = 0;
+        uint16_t nDepth = 0;
+        uint16_t nId = 0;
+        SSwfMatrixFields m;
+        ASSERT_TRUE(ar.ReadU8(&nFlags) && ar.ReadU16(&nDepth) && ar.ReadU16(&nId) && ar.ReadMatrix(m));
+        EXPECT_EQ(nId, pShape->GetPlaceInfo().m_nCharacterId);
+        EXPECT_DOUBLE_EQ(m.dScaleX, nDivisor);
+        EXPECT_DOUBLE_EQ(m.dScaleY, nDivisor);
+        EXPECT_EQ(m.nTranslateX, 100);
+        EXPECT_EQ(m.nTranslateY, 200);
+    }
+    EXPECT_EQ(nPlacements, 1);
 }
