@@ -73,9 +73,8 @@ protected:
 
 TEST_F(CGraphicObjOracleTest, SceneOfShapesSurvivesTheFileAndDrawsEveryFillKind)
 {
-    CDocObj doc;
-    auto* pScene = new CSceneObj(&doc);
-    doc.AddChildTail(pScene);
+    SMovie movie;
+    CSceneObj* pScene = movie.pScene;
     BuildScene(*pScene);
     const bztest::Bytes bytes = Write([&](CArchive& ar) { ar.WriteObject(pScene); });
     std::unique_ptr<CSceneObj> pLoaded(ReadBack<CSceneObj>(bytes));

@@ -167,9 +167,8 @@ TEST(CGraphicObjScript, StrokesTakeNamedOrCustomDashes)
 
 TEST(CGraphicObjScript, PropertiesOfAPlainShape)
 {
-    CDocObj doc;
-    auto* pScene = new CSceneObj(&doc);
-    doc.AddChildTail(pScene);
+    SMovie movie;
+    CSceneObj* pScene = movie.pScene;
     CGraphicObj* pShape =
         NewSquareShape(pScene, 500, new CFillSolid(nullptr, Rgba(1, 2, 3)), Placement(100, 100));
     pShape->GetShapeCore().GetFirstLayer()->OffsetBy(-200, 100); // box centre (200, -100)
@@ -188,12 +187,12 @@ TEST(CGraphicObjScript, PropertiesOfAPlainShape)
     s.Set(u"fillColor"_qs, CKVValue(0x00FF00));
     EXPECT_EQ(FirstSolid(*pShape)->GetColor().GetArgb(), 0x0000FF00u);
 
-    doc.SetModified(false);
+    movie.doc.SetModified(false);
     s.Set(u"shapeQuality"_qs, CKVValue(100));
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(movie.doc.IsModified());
     s.Set(u"shapeQuality"_qs, CKVValue(80));
     EXPECT_EQ(pShape->GetShapeQuality(), 80.0);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(movie.doc.IsModified());
     s.Set(u"fillOverlaps"_qs, CKVValue(true));
     EXPECT_TRUE(pShape->GetShapeCore().GetFillOverlaps());
 }

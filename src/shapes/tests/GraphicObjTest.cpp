@@ -204,10 +204,9 @@ TEST(CGraphicObjCopy, CopiesAreEqualAndOwnTheirShape)
 
 TEST(CGraphicObjQuality, ReductionsOfContainersAndMovieMultiply)
 {
-    CDocObj doc;
-    doc.EditSettings().m_dShapeQualityReduction = 50;
-    auto* pScene = new CSceneObj(&doc);
-    doc.AddChildTail(pScene);
+    SMovie movie;
+    CSceneObj* pScene = movie.pScene;
+    movie.doc.EditSettings().m_dShapeQualityReduction = 50;
     auto* pSprite = new CSpriteObj(pScene, 0);
     pScene->AddChildTail(pSprite);
     pSprite->SetReduction(1, 20);
@@ -370,9 +369,8 @@ TEST(CGraphicObjNode, AnswersAsAShapeWithoutChildren)
 
 TEST(CGraphicObjEditing, BreakingApartMakesAGroupOfOneShapePerLayer)
 {
-    CDocObj doc;
-    auto* pScene = new CSceneObj(&doc);
-    doc.AddChildTail(pScene);
+    SMovie movie;
+    CSceneObj* pScene = movie.pScene;
     CGraphicObj* pShape =
         NewSquareShape(pScene, 400, new CFillSolid(nullptr, Rgba(200, 0, 0)), Placement(1000, 1000));
     pShape->SetName(u"three"_qs);
@@ -408,9 +406,8 @@ TEST(CGraphicObjEditing, BreakingApartMakesAGroupOfOneShapePerLayer)
 
 TEST(CGraphicObjEditing, AOneLayerShapeIsNotBrokenApartButLosesItsGeometryMatrix)
 {
-    CDocObj doc;
-    auto* pScene = new CSceneObj(&doc);
-    doc.AddChildTail(pScene);
+    SMovie movie;
+    CSceneObj* pScene = movie.pScene;
     CGraphicObj* pShape = NewSquareShape(pScene, 400, nullptr, CMatrix3());
     CMatrix3 geometry;
     geometry.SetScales(2, 2);
@@ -441,9 +438,8 @@ TEST(CGraphicObjSwf, ACoarseGridIsScaledBackByThePlacement)
 {
     // 70,000 twips do not fit the shape's coordinate fields: the character is written on a grid of
     // at least 2 twips and placed scaled by that divisor.
-    CDocObj doc;
-    auto* pScene = new CSceneObj(&doc);
-    doc.AddChildTail(pScene);
+    SMovie movie;
+    CSceneObj* pScene = movie.pScene;
     CGraphicObj* pShape =
         NewSquareShape(pScene, 35000, new CFillSolid(nullptr, Rgba(9, 9, 9)), Placement(100, 200));
     CSwf swf;

@@ -6,11 +6,13 @@
 #include <QImage>
 
 #include "TestSupport.h"
+#include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
 #include "foundation/CrtRand.h"
 #include "foundation/File.h"
 #include "foundation/LineStyle.h"
+#include "model/timeline/SceneObj.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillGrad.h"
@@ -72,6 +74,14 @@ inline std::unique_ptr<CBitsJPEG> SmallBitmap()
     pBits->SetImage(image);
     return pBits;
 }
+
+// A movie with one scene, for objects that ask their movie or their timeline containers.
+struct SMovie
+{
+    CDocObj doc;
+    CSceneObj* pScene = new CSceneObj(&doc);
+    SMovie() { doc.AddChildTail(pScene); }
+};
 
 // A shape of one square layer; with a line style of the given dash list when one is given.
 inline CGraphicObj* NewSquareShape(CBrivoObj* pParent, int nHalf, CFillStyle* pFill,
