@@ -10,7 +10,9 @@
 #include "authoring/runtime/KVScope.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
+#include "foundation/Numeric.h"
 #include "model/timeline/SceneObj.h"
+#include "shapes/autoshapes/AutoShaper.h"
 #include "shapes/core/ShapeRecord.h"
 
 using namespace bztest_graphic;
@@ -221,4 +223,40 @@ TEST(CGraphicObjScript, ContoursAndMethodObjects)
     EXPECT_TRUE(first.GetMember(u"strokes"_qs, false).IsUndefined());
     EXPECT_TRUE(s.Call(u"fillCount"_qs, {CKVValue(7)}).IsUndefined());
     EXPECT_EQ(s.Call(u"fillCount"_qs, {CKVValue(0)}).ToInteger(), 1);
+}
+
+TEST(CGraphicObjScript, AutoShapeHandlesAndSizeInPixels)
+{
+    std::unique_ptr<CGraphicObj> pShape(new CGraphicObj);
+    auto* pLayer = new CShapeWithStyle;
+    pLayer->GetFills().AddStyle(new CFillSolid(nullptr, Rgba(0, 128, 255)), true);
+    GetAutoShaper(4)->InitParameters(*pLayer, CDoubleRect(0.0, 0.0, 4000.0, 3000.0)); // a star
+    pShape->GetShapeCore().AddShapeWithStyle(pLayer);
+    pShape->GetShapeCore().SetAutoShapeKind(4);
+    CScriptShape s(pShape.get());
+    EXPECT_FALSE(s.Get(u"autoshapeName"_qs).ToString().isEmpty());
+    EXPECT_FALSE(s.Get(u"autoshapeCount"_qs).IsUndefined());
+    EXPECT_EQ(s.Get(u"autoshapeWidth"_qs).ToNumber(), 200.0);
+    EXPECT_EQ(s.Get(u"autoshapeHeight"_qs).ToNumber(), 150.0);
+
+    // The handles after the two corners, relative to the box centre.
+    CKVValue points = s.Call(u"getAutoshapePoints"_qs);
+    const int n = points.GetMember(u"length"_qs, false).ToInteger();
+    ASSERT_EQ(n, pLayer->GetCount() - 2);
+    CKVValue first = points.GetMember(u"0"_qs, false);
+    const double x = first.GetMember(u"x"_qs, false).ToNumber();
+    const double y = first.GetMember(u"y"_qs, false).ToNumber();
+    const CDoublePoint stored = (*std::next(pLayer->GetRecords().begin(), 2))->GetPointInShape(0);
+    EXPECT_DOUBLE_EQ(x, RoundToInt(stored.x - 2000) / 20.0);
+    EXPECT_DOUBLE_EQ(y, RoundToInt(stored.y - 1500) / 20.0);
+    first.SetMember(u"x"_qs, CKVValue(x + 1), false);
+    s.Call(u"setAutoshapePoints"_qs, {points});
+    EXPECT_DOUBLE_EQ(
+        s.Call(u"getAutoshapePoints"_qs).GetMember(u"0"_qs, false).GetMember(u"x"_qs, false).ToNumber(),
+        x + 1);
+
+    // A new width scales the handles about the reference point.
+    s.Set(u"autoshapeWidth"_qs, CKVValue(100));
+    EXPECT_EQ(s.Get(u"autoshapeWidth"_qs).ToNumber(), 100.0);
+    EXPECT_EQ(s.Get(u"autoshapeHeight"_qs).ToNumber(), 150.0);
 }
