@@ -248,13 +248,15 @@ void CShapeWithStyle::MoveOrigin(const CDoublePoint& origin)
     CShapeRecords::MoveOrigin(origin);
 }
 
+// Moves the layer by minus the offset, so that the point (dx, dy) becomes its origin: the records and,
+// with them, every fill (whose offset operation moves by minus its point).
 void CShapeWithStyle::OffsetBy(int dx, int dy)
 {
     for (CShapeRecord* p : GetRecords())
     {
-        p->Offset(dx, dy);
+        p->Offset(-dx, -dy);
     }
-    m_fills.OffsetFills(-dx, -dy);
+    m_fills.OffsetFills(dx, dy);
 }
 
 void CShapeWithStyle::TransformBy(const CMatrix3* pMatrix)

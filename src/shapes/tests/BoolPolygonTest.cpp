@@ -126,6 +126,35 @@ double ChainArea(const CBoolPolygon* pChain, bool bOneGroup = false)
     return a;
 }
 
+// The area a chain covers when filled even-odd, counted on a grid of unit cells over a box: unlike
+// ChainArea it is right for a ring that crosses itself, whose two lobes have opposite signed areas.
+double CoveredArea(const CBoolPolygon* pChain, double x0, double y0, double x1, double y1)
+{
+    std::vector<std::vector<CDoublePoint>> rings;
+    for (const CBoolPolygon* r = pChain; r; r = r->Next())
+    {
+        if (r->First() && !r->IsOpen())
+        {
+            rings.push_back(Polyline(*r));
+        }
+    }
+    int nCells = 0;
+    // Sampled off the cell centres, so that no sample lies on an edge at 0 or 45 degrees.
+    for (double y = y0 + 0.6; y < y1; y += 1.0)
+    {
+        for (double x = x0 + 0.3; x < x1; x += 1.0)
+        {
+            bool bIn = false;
+            for (const auto& ring : rings)
+            {
+                bIn = bIn != Inside(ring, CDoublePoint(x, y));
+            }
+            nCells += bIn ? 1 : 0;
+        }
+    }
+    return nCells;
+}
+
 int RingCount(const CBoolPolygon* pChain)
 {
     int n = 0;
@@ -244,6 +273,7 @@ TEST(CBoolPolygon, DegenerateContactsAreNudgedAway)
         Points a, b;
         int nOp;
         double dArea;
+        bool bSelfCrossing = false; // signed ring areas cancel: only the covered area tells
     };
     const SCase cases[] = {
         {"shared edge, union", Square(0, 0, 100), Square(100, 0, 100), BOOL_UNION, 20000},
@@ -258,6 +288,13 @@ TEST(CBoolPolygon, DegenerateContactsAreNudgedAway)
         {"flat operand, union", Square(0, 0, 100), {{-50, 50}, {150, 50}, {50, 50}}, BOOL_UNION, 10000},
         {"flat operand, intersect", Square(0, 0, 100), {{-50, 50}, {150, 50}, {50, 50}}, BOOL_INTERSECT, 0},
         {"one point", Square(0, 0, 100), {{50, 50}, {50, 50}, {50, 50}}, BOOL_SUBTRACT, 10000},
+        // A bow tie filled even-odd covers its two triangles of 2500, both inside the square.
+        {"self-crossing operand",
+         Square(0, 0, 100),
+         {{0, 0}, {100, 100}, {100, 0}, {0, 100}},
+         BOOL_INTERSECT,
+         5000,
+         true},
     };
     for (const SCase& c : cases)
     {
@@ -265,7 +302,12 @@ TEST(CBoolPolygon, DegenerateContactsAreNudgedAway)
         const auto a = PolygonShape({c.a});
         const auto b = PolygonShape({c.b});
         const SResult r = Combine(*a, *b, c.nOp);
-        EXPECT_NEAR(ChainArea(r.result.get()), c.dArea, 0.5);
+        // Cells cut by slanted edges count by their centres: up to one cell in a hundred either way.
+        EXPECT_NEAR(CoveredArea(r.result.get(), -60, -10, 210, 110), c.dArea, c.dArea / 100 + 1);
+        if (!c.bSelfCrossing)
+        {
+            EXPECT_NEAR(ChainArea(r.result.get()), c.dArea, 0.5);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillGrad.h"
 #include "shapes/fills/FillSolid.h"
+#include "shapes/tests/ShapeOracleUtil.h"
 #include "shapes/tests/ShapeTestUtil.h"
 
 // Movies with shapes of every fill kind, drawn by an independent player (Ruffle through swf-oracle):
@@ -29,33 +30,6 @@ QByteArray WriteMovie(const std::vector<CShapeCore*>& shapes)
 {
     CSwf swf;
     return bztest_shapes::WriteShapeMovie(swf, shapes, kStageWidth, kStageHeight);
-}
-
-// The first frame as the oracle draws it; a null image when it failed.
-QImage Render(const QByteArray& movie)
-{
-    QTemporaryDir dir;
-    const bztest::SOracleResult result = bztest::RunOracle(u"render"_qs, movie, {u"--out"_qs, dir.path()});
-    if (result.nExitCode != 0)
-    {
-        ADD_FAILURE() << "swf-oracle: " << result.strErrors.toStdString();
-        return QImage();
-    }
-    return QImage(dir.filePath(u"frame-1.png"_qs)).convertToFormat(QImage::Format_RGB32);
-}
-
-::testing::AssertionResult ColourNear(const QImage& image, int x, int y, QColor expected, int nTolerance = 24)
-{
-    const QColor c(image.pixel(x, y));
-    if (std::abs(c.red() - expected.red()) <= nTolerance &&
-        std::abs(c.green() - expected.green()) <= nTolerance &&
-        std::abs(c.blue() - expected.blue()) <= nTolerance)
-    {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "pixel (" << x << ", " << y << ") is (" << c.red() << ", " << c.green() << ", " << c.blue()
-           << "), expected (" << expected.red() << ", " << expected.green() << ", " << expected.blue() << ")";
 }
 
 struct SShape

@@ -88,6 +88,27 @@ inline std::vector<STag> SplitTags(const bztest::Bytes& bytes)
     }
     return tags;
 }
+// A SWF 8 movie of the tags given: the header with the stage size in pixels, 12 frames a second,
+// one frame, and the file length patched in.
+inline QByteArray FinishMovie(const bztest::Bytes& tags, int nStageWidth, int nStageHeight)
+{
+    CSwf header;
+    header.WriteBytes("FWS", 3);
+    header.WriteU8(8);
+    header.WriteU32(0);
+    header.WriteRect(0, 0, nStageWidth * 20, nStageHeight * 20);
+    header.WriteU16(12 << 8);
+    header.WriteU16(1);
+    bztest::Bytes movie = Written(header);
+    movie.insert(movie.end(), tags.begin(), tags.end());
+    const uint32_t n = uint32_t(movie.size());
+    for (int i = 0; i < 4; ++i)
+    {
+        movie[size_t(4 + i)] = uint8_t(n >> (8 * i));
+    }
+    return QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size()));
+}
+
 // A one-frame movie: the shapes (and the bitmaps their fills use) defined and placed in order.
 // The writer's mode decides between DefineShape and the preview tag.
 inline QByteArray WriteShapeMovie(CSwf& swf, const std::vector<CShapeCore*>& shapes, int nStageWidth,
@@ -127,22 +148,7 @@ inline QByteArray WriteShapeMovie(CSwf& swf, const std::vector<CShapeCore*>& sha
     swf.BeginTag(1);
     swf.EndTag();
     swf.WriteEndTag();
-    const bztest::Bytes tags = Written(swf);
-    CSwf header;
-    header.WriteBytes("FWS", 3);
-    header.WriteU8(8);
-    header.WriteU32(0);
-    header.WriteRect(0, 0, nStageWidth * 20, nStageHeight * 20);
-    header.WriteU16(12 << 8);
-    header.WriteU16(1);
-    bztest::Bytes movie = Written(header);
-    movie.insert(movie.end(), tags.begin(), tags.end());
-    const uint32_t n = uint32_t(movie.size());
-    for (int i = 0; i < 4; ++i)
-    {
-        movie[size_t(4 + i)] = uint8_t(n >> (8 * i));
-    }
-    return QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size()));
+    return FinishMovie(Written(swf), nStageWidth, nStageHeight);
 }
 
 } // namespace bztest_shapes
