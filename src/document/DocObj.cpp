@@ -207,6 +207,7 @@ void CDocObj::DeleteContents()
         DeleteObject(m_pExportSettings);
         m_pExportSettings = nullptr;
     }
+    DeleteDrawingToolSettings();
     DeleteAllGuides();
 }
 

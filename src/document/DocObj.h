@@ -16,6 +16,7 @@ class CContentList;
 class CExportSettingsObj;
 class CGuideLine;
 class CSwf;
+class CGraphicObj;
 struct CMovieSettings;
 struct SDocLoadState;
 struct SMovieSwfState;
@@ -94,10 +95,17 @@ public:
     int GetSelectToolMode() const { return m_nSelectToolMode; }
     void SetSelectToolMode(int nMode);
     CContentList* GetContentList() const { return m_pContentList; }
+    // The template shape that holds the drawing tools' current fill and line style: owned by the movie,
+    // never in its tree and never saved; made on first use (DocToolSettings.cpp).
+    CGraphicObj* GetDrawingToolSettings();
+    // Takes over a picked shape's first fill and line style into the drawing template: answers the
+    // template when it did, else the object itself.
+    CBrivoObj* AdoptToolSettings(CBrivoObj* pObject);
     CExportSettingsObj* GetExportSettings() const { return m_pExportSettings; }
     const std::vector<CGuideLine*>& GetGuides() const { return m_aGuides; }
     void AddGuide(bool bVertical, double dPosition);
     void DeleteAllGuides();
+    void DeleteDrawingToolSettings();
 
     // ---- Change announcements (before every change) ----
     virtual void SetModified(bool bModified);
@@ -250,6 +258,7 @@ private:
     QString m_strChangeReport;
     QString m_strBuildName;
     CContentList* m_pContentList = nullptr;          // owned
+    CGraphicObj* m_pDrawingToolSettings = nullptr;   // owned
     CExportSettingsObj* m_pExportSettings = nullptr; // owned
     std::vector<CGuideLine*> m_aGuides;              // owned
     CObjectList m_directEditChildren;

@@ -568,7 +568,12 @@ TEST(CSymbolObjMethods, NewShapesGoToTheHeadSelectedWithTheirRectangleInTwips)
 TEST(CSymbolObjMethods, NewShapesNeedTheShapeSubsystemADocumentAndWritableChildren)
 {
     SMovie m;
-    EXPECT_TRUE(Call(m.pScene, u"addNewRectangle", {CKVValue(Rect(0, 0, 10, 10))}).IsUndefined());
+    {
+        // A program without shape objects makes none.
+        ISymbolShapes* pInstalled = SetSymbolShapes(nullptr);
+        EXPECT_TRUE(Call(m.pScene, u"addNewRectangle", {CKVValue(Rect(0, 0, 10, 10))}).IsUndefined());
+        SetSymbolShapes(pInstalled);
+    }
     CFakeShapes shapes;
     m.a->SetReadonlyChildren(true);
     EXPECT_TRUE(Call(m.a, u"addNewOval", {CKVValue(Rect(0, 0, 10, 10))}).IsUndefined());

@@ -1,0 +1,182 @@
+// The shape objects that containers create and merge: new child shapes from the drawing tools'
+// current styles, the vertex transforms of the script methods, and the merge of selected shapes.
+#include "document/DocObj.h"
+#include "foundation/LineStyle.h"
+#include "model/symbol/SymbolServices.h"
+#include "shapes/FillStyle.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillStyleArray.h"
+#include "shapes/object/GraphicObj.h"
+
+namespace
+{
+template <class Style>
+Style* CopyOf(const Style* pSource)
+{
+    auto* p = static_cast<Style*>(pSource->CreateEmpty(nullptr));
+    p->CopyFrom(pSource);
+    return p;
+}
+
+CGraphicObj* AsShape(CSymbolObj* p)
+{
+    return dynamic_cast<CGraphicObj*>(p);
+}
+
+// The styles of a new shape: copies of the drawing template's first line and fill. A line always
+// takes a line style, a hairline in black when the template has none.
+void AddToolStyles(CShapeWithStyle& layer, CDocObj* pDoc, const SShapeRequest& r, int& nLine, int& nFill)
+{
+    const CShapeCore& settings = pDoc->GetDrawingToolSettings()->GetShapeCore();
+    const bool bLine = r.nKind == SShapeRequest::SHAPE_LINE;
+    nLine = nFill = 0;
+    if (!r.bNoLine || bLine)
+    {
+        if (const CLineStyle* p = settings.GetFirstLineStyle())
+        {
+            nLine = layer.GetLines().AddStyle(CopyOf(p), true);
+        }
+        else if (bLine)
+        {
+            nLine = layer.GetLines().AddNewStyle(pDoc, 0xFF000000u, 0);
+        }
+    }
+    if (!r.bNoFill && !bLine)
+    {
+        if (const CFillStyle* p = settings.GetFirstFillStyle())
+        {
+            nFill = layer.GetFills().AddStyle(CopyOf(p), true);
+        }
+    }
+}
+
+void AddGeometry(CShapeWithStyle& layer, const SShapeRequest& r, int nLine, int nFill)
+{
+    switch (r.nKind)
+    {
+    case SShapeRequest::SHAPE_EMPTY:
+        layer.AddMoveTo(r.left, r.top);
+        break;
+    case SShapeRequest::SHAPE_RECTANGLE:
+        layer.AddRectangle(r.left, r.top, r.right, r.bottom, nLine, nFill, 0);
+        break;
+    case SShapeRequest::SHAPE_OVAL:
+        layer.AddEllipse(r.left, r.top, r.right, r.bottom, nLine, nFill, 0);
+        break;
+    case SShapeRequest::SHAPE_LINE:
+        layer.AddMoveTo(r.left, r.top);
+        layer.AddEdge(QPoint(r.right, r.bottom), nLine, 0, 0);
+        break;
+    case SShapeRequest::SHAPE_CONTOUR:
+        if (r.pContour)
+        {
+            layer.SetFromVertexArray(*r.pContour, nLine, nFill, 0);
+        }
+        break;
+    }
+}
+
+// Rectangles and ovals get their fill fitted to what they cover; a tiled bitmap keeps its tiling.
+void FitFill(CShapeWithStyle& layer, int nFill)
+{
+    CFillStyle* pFill = nFill > 0 ? layer.GetFillStyle(nFill) : nullptr;
+    if (!pFill || (pFill->IsBitmap() && pFill->IsTiled()))
+    {
+        return;
+    }
+    const SIntRect rc = layer.GetBounds().ToRect();
+    pFill->FitToRect(QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1)));
+}
+
+class CGraphicObjSymbolShapes : public ISymbolShapes
+{
+public:
+    bool IsVectorShape(const CSymbolObj* p) const override { return dynamic_cast<const CGraphicObj*>(p); }
+
+    CSymbolObj* CreateShape(CSymbolObj* pParent, CDocObj* pDoc, const SShapeRequest& r) override
+    {
+        if (!pDoc)
+        {
+            return nullptr;
+        }
+        auto* p = new CGraphicObj(pParent);
+        p->SetMatrix(CMatrix3());
+        CShapeCore& core = p->GetShapeCore();
+        core.Clear();
+        auto* pLayer = new CShapeWithStyle;
+        core.AddShapeWithStyle(pLayer);
+        int nLine = 0, nFill = 0;
+        AddToolStyles(*pLayer, pDoc, r, nLine, nFill);
+        AddGeometry(*pLayer, r, nLine, nFill);
+        const bool bSpan = r.nKind == SShapeRequest::SHAPE_RECTANGLE ||
+                           r.nKind == SShapeRequest::SHAPE_OVAL || r.nKind == SShapeRequest::SHAPE_LINE;
+        if (r.nKind == SShapeRequest::SHAPE_RECTANGLE || r.nKind == SShapeRequest::SHAPE_OVAL)
+        {
+            FitFill(*pLayer, nFill);
+        }
+        p->Recenter();
+        if (bSpan)
+        {
+            CMatrix3 g;
+            g.SetScales(r.dScaleX, r.dScaleY);
+            core.SetGeometryMatrixWithScale(g);
+        }
+        return p;
+    }
+
+    bool TransformVertices(CSymbolObj* p, const CMatrix3& from, const CMatrix3& to) override
+    {
+        CGraphicObj* pShape = AsShape(p);
+        return pShape && pShape->TransformContents(from, to, false, false, true);
+    }
+
+    CSymbolObj* CreateMergedShape(CSymbolObj* pContainer, CSymbolObj* pFirst) override
+    {
+        CGraphicObj* pSource = AsShape(pFirst);
+        if (!pSource)
+        {
+            return nullptr;
+        }
+        auto* p = new CGraphicObj(pContainer);
+        p->SetMatrix(CMatrix3());
+        p->GetShapeCore().Clear();
+        p->GetShapeCore().CopyShapeSettings(&pSource->GetShapeCore());
+        // The merged layers are mapped into the container's space, so the result draws them as they are.
+        p->GetShapeCore().SetGeometryMatrix(CMatrix3());
+        return p;
+    }
+
+    // Each layer of the source keeps its own style lists, mapped through the source's placement and
+    // geometry; equal styles of separate layers stay separate entries.
+    void AppendShape(CSymbolObj* pTarget, CSymbolObj* pSource, bool) override
+    {
+        CGraphicObj* pTo = AsShape(pTarget);
+        CGraphicObj* pFrom = AsShape(pSource);
+        if (!pTo || !pFrom)
+        {
+            return;
+        }
+        const CMatrix3 m =
+            pFrom->GetLocalMatrix().Multiplied(pFrom->GetShapeCore().GetEffectiveGeometryMatrix());
+        for (const CShapeWithStyle* pLayer : pFrom->GetShapeCore().GetLayers())
+        {
+            auto* pCopy = CopyOf(pLayer);
+            pCopy->TransformBy(&m);
+            pTo->GetShapeCore().AddShapeWithStyle(pCopy);
+        }
+        pTo->MarkBoundsStale();
+    }
+
+    void Recenter(CSymbolObj* p) override
+    {
+        if (CGraphicObj* pShape = AsShape(p))
+        {
+            pShape->Recenter();
+        }
+    }
+};
+
+CGraphicObjSymbolShapes g_shapes;
+// Containers make their shapes through this from the start of the program.
+const bool g_bInstalled = (SetSymbolShapes(&g_shapes), true);
+} // namespace

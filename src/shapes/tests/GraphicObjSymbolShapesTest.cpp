@@ -1,0 +1,129 @@
+// Shapes that containers create for the drawing tools and scripts, the drawing template they take
+// their styles from, and the merge of selected shapes into one.
+#include <gtest/gtest.h>
+
+#include "foundation/RGBA.h"
+#include "shapes/fills/FillSolid.h"
+#include "shapes/tests/GraphicObjTestUtil.h"
+
+using namespace bztest_graphic;
+
+namespace
+{
+CDoubleRect ParentBounds(CGraphicObj* p)
+{
+    return p->GetBoundsInParent(0, false);
+}
+
+uint32_t FirstFillArgb(const CGraphicObj* p)
+{
+    const auto* pFill = dynamic_cast<const CFillSolid*>(p->GetShapeCore().GetFirstFillStyle());
+    return pFill ? pFill->GetColor().GetArgb() : 0;
+}
+} // namespace
+
+TEST(CDocObjDrawingTemplate, IsMadeOnceWithABlackLineAndTheDefaultFillAndStaysOutOfTheTree)
+{
+    SMovie movie;
+    CGraphicObj* p = movie.doc.GetDrawingToolSettings();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(movie.doc.GetDrawingToolSettings(), p);
+    EXPECT_EQ(movie.doc.FindChildPosition(p), nullptr);
+    EXPECT_EQ(FirstFillArgb(p), 0xFF7ABAFFu); // red 122, green 186, blue 255
+    const CLineStyle* pLine = p->GetShapeCore().GetFirstLineStyle();
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_EQ(pLine->m_pColor ? pLine->m_pColor->m_color.GetArgb() : 0, 0xFF000000u);
+}
+
+TEST(CDocObjDrawingTemplate, AdoptsTheFirstStylesOfAPickedShapeOnly)
+{
+    SMovie movie;
+    CGraphicObj* pPicked = NewSquareShape(movie.pScene, 100, new CFillSolid(nullptr, Rgba(10, 20, 30)), {});
+    CGraphicObj* pTemplate = movie.doc.GetDrawingToolSettings();
+    EXPECT_EQ(movie.doc.AdoptToolSettings(pPicked), pTemplate);
+    EXPECT_EQ(FirstFillArgb(pTemplate), 0xFF0A141Eu);
+    EXPECT_EQ(pTemplate->GetShapeCore().GetFirstLineStyle(), nullptr); // the picked square has no line
+    EXPECT_EQ(pTemplate->GetShapeCore().GetFirstLayer()->GetCount(), 1); // styles only, no edges
+    // The template itself and objects that are not shapes come back unchanged.
+    EXPECT_EQ(movie.doc.AdoptToolSettings(pTemplate), pTemplate);
+    EXPECT_EQ(movie.doc.AdoptToolSettings(movie.pScene), movie.pScene);
+
+    // The next drawn shape takes the adopted fill and no line.
+    CSymbolObj* pNew = movie.pScene->AddRectangleShape(0, 0, 200, 100, false, false);
+    auto* pShape = dynamic_cast<CGraphicObj*>(pNew);
+    ASSERT_NE(pShape, nullptr);
+    EXPECT_EQ(FirstFillArgb(pShape), 0xFF0A141Eu);
+    EXPECT_EQ(pShape->GetShapeCore().GetFirstLineStyle(), nullptr);
+}
+
+TEST(CSymbolObjNewShapes, MakeRealShapesAtTheHeadWithTheirRectangle)
+{
+    SMovie movie;
+    const struct
+    {
+        const char* pszName;
+        std::function<CSymbolObj*(CSceneObj*)> make;
+        CDoubleRect expected; // in the scene, without the line
+        CDoublePoint scales;  // of the geometry matrix
+    } kCases[] = {
+        {"rectangle",
+         [](CSceneObj* s) { return s->AddRectangleShape(100, 200, 500, 400, false, true); },
+         CDoubleRect(100, 200, 500, 400),
+         {1, 1}},
+        {"oval",
+         [](CSceneObj* s) { return s->AddOvalShape(0, 0, 300, 300, false, true); },
+         CDoubleRect(0, 0, 300, 300),
+         {1, 1}},
+        {"zero width",
+         [](CSceneObj* s) { return s->AddRectangleShape(10, 10, 10, 50, false, true); },
+         CDoubleRect(10, 10, 10, 50),
+         {0, 1}},
+        {"line",
+         [](CSceneObj* s) { return s->AddLineShape(0, 0, 400, 100); },
+         CDoubleRect(0, 0, 400, 100),
+         {1, 1}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        auto* p = dynamic_cast<CGraphicObj*>(c.make(movie.pScene));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(movie.pScene->GetChildren().GetHead(), p);
+        EXPECT_TRUE(movie.pScene->IsChildSelected(p));
+        const CDoubleRect b = ParentBounds(p);
+        EXPECT_NEAR(b.left, c.expected.left, 1.5);
+        EXPECT_NEAR(b.top, c.expected.top, 1.5);
+        EXPECT_NEAR(b.right, c.expected.right, 1.5);
+        EXPECT_NEAR(b.bottom, c.expected.bottom, 1.5);
+        const CDoublePoint s = p->GetShapeCore().GetGeometryMatrix().GetScales();
+        EXPECT_NEAR(s.x, c.scales.x, 1e-9);
+        EXPECT_NEAR(s.y, c.scales.y, 1e-9);
+    }
+    // A line never takes a fill; a rectangle without line has none.
+    auto* pLine = dynamic_cast<CGraphicObj*>(movie.pScene->AddLineShape(0, 0, 10, 10));
+    EXPECT_EQ(pLine->GetShapeCore().GetFirstFillStyle(), nullptr);
+    EXPECT_NE(pLine->GetShapeCore().GetFirstLineStyle(), nullptr);
+}
+
+TEST(CSymbolObjNewShapes, SelectedShapesMergeIntoOneShapeWhereTheyWere)
+{
+    SMovie movie;
+    CGraphicObj* a =
+        NewSquareShape(movie.pScene, 100, new CFillSolid(nullptr, Rgba(200, 0, 0)), Placement(1000, 1000));
+    CGraphicObj* b =
+        NewSquareShape(movie.pScene, 100, new CFillSolid(nullptr, Rgba(0, 0, 200)), Placement(3000, 1000, 2));
+    movie.pScene->AddToSelection(a, false);
+    movie.pScene->AddToSelection(b, false);
+    auto* pMerged = dynamic_cast<CGraphicObj*>(movie.pScene->MergeSelectionIntoShape(true));
+    ASSERT_NE(pMerged, nullptr);
+    EXPECT_EQ(pMerged->GetShapeCore().GetLayers().size(), 2u);
+    // The first square covers 900..1100, the second (scaled twice) 2800..3200.
+    const CDoubleRect box = ParentBounds(pMerged);
+    EXPECT_NEAR(box.left, 900, 1.5);
+    EXPECT_NEAR(box.right, 3200, 1.5);
+    EXPECT_NEAR(box.top, 800, 1.5);
+    EXPECT_NEAR(box.bottom, 1200, 1.5);
+    EXPECT_TRUE(pMerged->HitTestShape(CDoublePoint(1000, 1000)));
+    EXPECT_TRUE(pMerged->HitTestShape(CDoublePoint(3150, 1150)));
+    EXPECT_FALSE(pMerged->HitTestShape(CDoublePoint(2000, 1000)));
+}
