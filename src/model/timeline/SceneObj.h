@@ -45,6 +45,7 @@ public:
                        int nBackgroundDepth, bool bForceStop, int nRangeStart, int nRangeEnd, bool bCompile);
     // Removes the objects the timeline placed, when the scene ends.
     void WriteTimelineRemoval(CSwf* pSwf);
+    // During a generation, the frame count taken when it compiled the scene's scripts (CompileScript).
     int GetSwfFrameCount() const override;
     bool IsBackgroundScene() const override { return m_bBackground; }
     int GetStartFrame() const override { return m_nSwfFrame; }
@@ -205,6 +206,7 @@ protected:
     CShapeCore* m_pBackgroundShape = nullptr; // owned
     std::vector<CGuideLine*> m_aGuides;       // owned
     int m_nPendingFrame = -2;
+    int m_nSwfFrameCount = 0; // of the generation under way
     CMatrix3 m_savedMatrix;
     CColorTransform m_savedColorTransform;
 

@@ -13,6 +13,12 @@
 
 int CSceneObj::GetSwfFrameCount() const
 {
+    // During a generation the body writer asks on every frame: the count taken by CompileScript.
+    const CDocObj* pDoc = const_cast<CSceneObj*>(this)->GetDocObj();
+    if (pDoc && pDoc->SwfState().pCurrentSwfWriter)
+    {
+        return m_nSwfFrameCount;
+    }
     return const_cast<CSceneObj*>(this)->GetFrameCount();
 }
 
@@ -24,6 +30,8 @@ uint32_t CSceneObj::GetBackgroundColor() const
 bool CSceneObj::CompileScript(CSwf& swf, bool)
 {
     PrepareForPass(&swf, true);
+    // The body writer asks for the frame count on every frame; it walks every object's effects.
+    m_nSwfFrameCount = GetFrameCount();
     return !swf.IsAbortRequested();
 }
 
@@ -107,7 +115,12 @@ bool CSceneObj::WriteTimeline(CSwf* pSwf, CBrivoObj* pTarget, int nStart, bool b
         AssignChildDepths(pSwf, d);
         m_nFinalDepth = d;
     }
-    const int N = GetFrameCount();
+    // The frame count walks every object's effects: taken once, on the first frame written.
+    if (f < 1 || nStart == 0)
+    {
+        m_nSwfFrameCount = GetFrameCount();
+    }
+    const int N = m_nSwfFrameCount;
     bool bResult = true;
     for (int i = f < 0 ? 0 : f; bResult && i < (f < 0 ? N : f + 1); ++i)
     {
@@ -132,7 +145,7 @@ bool CSceneObj::WriteTimeline(CSwf* pSwf, CBrivoObj* pTarget, int nStart, bool b
 
 bool CSceneObj::WriteTimelineFrame(CSwf* pSwf, int i, int, bool bStop, int nRangeStart, int nRangeEnd)
 {
-    const int N = GetFrameCount();
+    const int N = m_nSwfFrameCount;
     const bool bOutside = (nRangeStart > 0 && i < nRangeStart) || (nRangeEnd >= 0 && nRangeEnd < i);
     if (bOutside)
     {
