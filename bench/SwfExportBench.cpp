@@ -1,10 +1,8 @@
-// The whole export of a movie document against zlib alone: a 500-frame movie that defines and places
-// 2,000 shapes (four new ones a frame, the twenty newest moving every frame) through the movie body
-// writer, compressed as the export compresses SWF 6 movies ("CWS", zlib level 9); and zlib level 9 on
-// the same uncompressed bytes. The export's goal is at most 1.2 times zlib's time.
-//
-// Scenes, movie clips and buttons are not in the model yet, so the timeline here is the benchmark's
-// own: it writes its shapes and placements straight through the writer, as a scene will.
+// The whole export of a movie document against zlib alone: a 505-frame scene that defines and places
+// 2,000 objects (four appear each frame, each then moves for five frames) through the movie body
+// writer and the symbols' own frame writers, compressed as the export compresses SWF 6 movies ("CWS",
+// zlib level 9); and zlib level 9 on the same uncompressed bytes. The export's goal is at most 1.2
+// times zlib's time.
 #include <chrono>
 #include <vector>
 
@@ -14,8 +12,9 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
-#include "document/SwfTimeline.h"
+#include "effects/EffectObj.h"
 #include "foundation/Color.h"
+#include "model/timeline/SceneObj.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillSolid.h"
@@ -25,52 +24,60 @@ namespace
 {
 constexpr int kFrames = 500;
 constexpr int kNewPerFrame = 4; // 2,000 objects in all
-constexpr int kMoving = 20;
+constexpr int kMoveFrames = 5;
 
-class CBenchTimeline : public CBrivoObj, public ISwfTimeline
+// A leaf object with a filled rectangle of its own, as a shape object writes it.
+class CBenchShapeObj : public CSymbolObj
 {
 public:
-    CBenchTimeline()
+    explicit CBenchShapeObj(int i)
     {
         // Each shape differs (colour and size), so none is dropped as a repeat.
-        for (int i = 0; i < kFrames * kNewPerFrame; ++i)
-        {
-            auto pShape = std::make_unique<CShapeCore>();
-            auto* pLayer = new CShapeWithStyle;
-            pShape->AddShapeWithStyle(pLayer);
-            const int nFill = pLayer->GetFills().AddStyle(
-                new CFillSolid(nullptr, CColor(uint8_t(i * 37), uint8_t(i * 11), uint8_t(i), 255)), true);
-            pLayer->AddRectangle(0, 0, 200 + i % 400, 100 + i % 300, 0, nFill, 0);
-            m_aShapes.push_back(std::move(pShape));
-        }
+        auto* pLayer = new CShapeWithStyle;
+        m_shape.AddShapeWithStyle(pLayer);
+        const int nFill = pLayer->GetFills().AddStyle(
+            new CFillSolid(nullptr, CColor(uint8_t(i * 37), uint8_t(i * 11), uint8_t(i), 255)), true);
+        pLayer->AddRectangle(0, 0, 200 + i % 400, 100 + i % 300, 0, nFill, 0);
     }
-    bool IsScene() const override { return true; }
-    int GetSwfFrameCount() const override { return kFrames; }
-    int GetStartFrame() const override { return 0; }
-    void SetStartFrame(int) override {}
-    int GetNextFreeDepth() const override { return 1 + kFrames * kNewPerFrame; }
-    int GetCurrentFrame() const override { return 0; }
-    void SetCurrentFrame(int) override {}
-    void WriteRemoveAll(CSwf&) override {}
-    bool WriteFrames(CSwf& swf, CBrivoObj*, int nFrame, int nFirstDepth, int, bool, int, int) override
+    bool HasDrawableContent() override { return true; }
+    bool WriteDefinition(CSwf* pSwf, int, int) override
     {
-        const int nFirstNew = nFrame * kNewPerFrame;
-        for (int i = std::max(0, nFirstNew - kMoving); i < nFirstNew + kNewPerFrame; ++i)
+        if (pSwf && !HasCharacter())
         {
-            const bool bNew = i >= nFirstNew;
-            const uint16_t nId =
-                bNew ? swf.WriteCharacterTag(m_aShapes[size_t(i)].get(), 0xFFFF, nullptr, nullptr) : 0;
-            CMatrix3 m;
-            m.SetTranslation(
-                CDoublePoint(20.0 * (i % 500) + nFrame * 13, 15.0 * (i / 10 % 300) + nFrame * 7));
-            swf.WritePlaceObject2(nId, &m, nullptr, uint16_t(nFirstDepth + i), !bNew, QString(), 0, 0);
+            SetCharacterId(pSwf->WriteCharacterTag(&m_shape, 0xFFFF, this, nullptr));
         }
-        return true;
+        return pSwf != nullptr;
     }
 
 private:
-    std::vector<std::unique_ptr<CShapeCore>> m_aShapes;
+    CShapeCore m_shape;
 };
+
+CMatrix3 At(double x, double y)
+{
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(x, y));
+    return m;
+}
+
+// Object i is placed at frame i / 4 and moves over the five frames after.
+void AddBenchObjects(CSceneObj* pScene)
+{
+    for (int i = 0; i < kFrames * kNewPerFrame; ++i)
+    {
+        auto* p = new CBenchShapeObj(i);
+        pScene->AddChildTail(p);
+        const int nStart = i / kNewPerFrame;
+        const CMatrix3 from = At(20.0 * (i % 500), 15.0 * (i / 10 % 300));
+        p->AddPlaceEffect(nStart, from, CColorTransform(), true);
+        auto* pMove = new CEffectTransform;
+        pMove->SetStartFrame(nStart + 1);
+        pMove->SetFrameCount(kMoveFrames);
+        pMove->SetStartMatrix(from);
+        pMove->SetEndMatrix(At(20.0 * (i % 500) + 13 * kMoveFrames, 15.0 * (i / 10 % 300) + 7 * kMoveFrames));
+        p->AddEffect(pMove);
+    }
+}
 
 struct SBenchMovie
 {
@@ -79,8 +86,9 @@ struct SBenchMovie
         CMovieSettings& s = app.GetDocObj()->EditSettings();
         s.m_nSwfVersion = 6;
         s.m_nCompressSwf = 1;
-        auto* p = new CBenchTimeline;
+        auto* p = new CSceneObj;
         app.GetDocObj()->AddChildTail(p);
+        AddBenchObjects(p);
     }
     CBrivoDoc app;
 };

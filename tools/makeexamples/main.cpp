@@ -10,6 +10,9 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
+#include "model/button/ButtonObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 
 namespace
 {
@@ -20,8 +23,8 @@ struct SExample
     std::function<void(CMovieSettings&)> setUp;
 };
 
-// The movies hold what the model can build today: stage, rate, background, SWF version, compression
-// and the script support options that add the support clips of the main timeline.
+// The movies hold stage, rate, background, SWF version, compression and the script support options
+// that add the support clips of the main timeline; every one has the same two scenes (AddScenes).
 const SExample kExamples[] = {
     {"hello.bzm", "SWF 7, 400 x 300 at 24 fps on light blue, compressed",
      [](CMovieSettings& s)
@@ -55,6 +58,38 @@ const SExample kExamples[] = {
          s.m_nPhysicsProperties = 1;
      }},
 };
+QString FrameScript(const QString& strTrace)
+{
+    return QStringLiteral("onFrame (1) {\n    trace(\"%1\");\n}\n").arg(strTrace);
+}
+
+template <typename T>
+T* AddNamed(CBrivoObj* pParent, const QString& strName)
+{
+    auto* p = new T;
+    p->SetNameRaw(strName);
+    pParent->AddChildTail(p);
+    return p;
+}
+
+// Two scenes: "Intro" (labelled) with a group holding a movie clip, each with a frame script; "Menu"
+// with a button of its own Up and Over states and a frame script.
+void AddScenes(CDocObj* pDoc)
+{
+    pDoc->EditSettings().m_nIncludeTracing = 1;
+    auto* pIntro = AddNamed<CSceneObj>(pDoc, QStringLiteral("Intro"));
+    pIntro->SetLabelScene(true);
+    pIntro->SetScriptText(FrameScript(QStringLiteral("Intro")));
+    auto* pGroup = AddNamed<CSymbolObj>(pIntro, QStringLiteral("Group"));
+    auto* pClip = AddNamed<CSpriteObj>(pGroup, QStringLiteral("Spinner"));
+    pClip->SetScriptText(FrameScript(QStringLiteral("Spinner")));
+    auto* pMenu = AddNamed<CSceneObj>(pDoc, QStringLiteral("Menu"));
+    pMenu->SetLabelScene(true);
+    pMenu->SetScriptText(FrameScript(QStringLiteral("Menu")));
+    auto* pButton = AddNamed<CButtonObj>(pMenu, QStringLiteral("Start"));
+    pButton->CreateDefaultStates();
+    pButton->SetAutoOverState(false);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,6 +106,7 @@ int main(int argc, char** argv)
     {
         CBrivoDoc doc;
         e.setUp(doc.GetDocObj()->EditSettings());
+        AddScenes(doc.GetDocObj());
         const QString strPath = dir.filePath(QLatin1String(e.pszFile));
         QString strError;
         if (!doc.SaveDocument(strPath, &strError))

@@ -71,7 +71,15 @@ public:
     using PFN_RECTANGLE_SHAPE = CSymbolObj* (*)(CBrivoObj* pParent, const CDoubleRect& rc);
     static PFN_RECTANGLE_SHAPE SetRectangleShapeFactory(PFN_RECTANGLE_SHAPE pfn);
 
+    // ---- Movie output (ButtonObjSwf.cpp) ----
+    bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
+    // The DefineButton2 of an exported movie, built from the state children; wrapped in a one-frame
+    // sprite that names it "_button" when the button is an instance.
+    bool WriteDefineButton2(CSwf* pSwf);
+
 private:
+    uint16_t WriteHitShape(CSwf* pSwf, CSymbolObj* pUp);
+    void WriteInstanceWrapper(CSwf* pSwf);
     bool SetAutoState(bool& bFlag, int nState, bool b);
     CSymbolObj* NewStateChild(int nState);
     void MakeState(int nState);

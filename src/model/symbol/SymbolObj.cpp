@@ -602,7 +602,20 @@ void CSymbolObj::ClearExportPass()
 
 bool CSymbolObj::HasDrawableContent()
 {
-    return CSimpleSymbolObj::HasDrawableContent();
+    if (CSimpleSymbolObj::HasDrawableContent())
+    {
+        return true;
+    }
+    // A group that holds a named movie clip must be placed, or the clip and its scripts never play.
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        CSimpleSymbolObj* p = SymbolOf(GetChildren().GetNext(pos));
+        if (p && p != this && p->NeedsInstance(0))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 int CSymbolObj::CountDrawableChildren()

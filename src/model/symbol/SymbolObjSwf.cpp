@@ -9,6 +9,7 @@
 #include "foundation/StringTable.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/statements/EventObj.h"
+#include "script/statements/FrameHandlerScan.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -153,11 +154,26 @@ void CSymbolObj::PrepareForPass(CSwf* pSwf, bool bQuiet)
         ClearCompiledEvents();
         ReparseScript();
     }
+    else if (bExport && !GetScriptServices().pfnConvert)
+    {
+        ClearCompiledEvents(); // taken from the text again (GetEventsForOutput)
+    }
 }
 
 const CEventList& CSymbolObj::GetEventsForOutput()
 {
     ReparseScript();
+    if (!m_exportEventList.HasChildren() && !m_eventList.HasChildren() && !GetScriptServices().pfnConvert)
+    {
+        // A movie read from a file keeps its script as text only: without the script converter the
+        // frame handlers are taken from the text, so that the frame scripts still run.
+        for (const SFrameHandler& h : ScanFrameHandlers(GetScriptText()))
+        {
+            auto* e = new CEventAtFrame(this, h.nFrame);
+            e->SetText(QStringLiteral("{") + h.strBody + u'}');
+            m_exportEventList.AddChildTail(e);
+        }
+    }
     return m_exportEventList.HasChildren() ? m_exportEventList : m_eventList;
 }
 

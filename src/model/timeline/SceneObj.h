@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "document/GuideLine.h"
+#include "document/SwfTimeline.h"
 #include "foundation/Color.h"
 #include "model/symbol/SymbolObj.h"
 
@@ -15,8 +16,9 @@ class CShapeCore;
 // Movie clips and the symbol editor derive from it.
 //
 // SceneObj.cpp holds the data, copy and record; SceneTimeline.cpp the timeline editing, labels,
-// splitting and merging; SceneProperties.cpp the script properties, background and guides.
-class CSceneObj : public CSymbolObj
+// splitting and merging; SceneProperties.cpp the script properties, background and guides;
+// SceneObjSwf.cpp its frames in a generated movie.
+class CSceneObj : public CSymbolObj, public ISwfTimeline
 {
     DECLARE_SERIAL(CSceneObj)
 public:
@@ -34,6 +36,29 @@ public:
     void ResetScene();
     void CopySceneFrom(const CSceneObj& source, bool bWithScript);
     bool IsEqual(const CBrivoObj* pOther) const override;
+
+    // ---- Movie output (SceneObjSwf.cpp) ----
+    // Writes the timeline's frames: nStart is a frame of the main timeline (only that frame is written,
+    // without its ShowFrame) or -1 for all frames; objects are placed from nFirstDepth. nRangeStart and
+    // nRangeEnd limit the frames whose scripts run (-1: open). False when cancelled or stopped by an error.
+    bool WriteTimeline(CSwf* pSwf, CBrivoObj* pTarget, int nStart, bool bOmitLastShowFrame, int nFirstDepth,
+                       int nBackgroundDepth, bool bForceStop, int nRangeStart, int nRangeEnd, bool bCompile);
+    // Removes the objects the timeline placed, when the scene ends.
+    void WriteTimelineRemoval(CSwf* pSwf);
+    // During a generation, the frame count taken when it compiled the scene's scripts (CompileScript).
+    int GetSwfFrameCount() const override;
+    bool IsBackgroundScene() const override { return m_bBackground; }
+    int GetStartFrame() const override { return m_nSwfFrame; }
+    void SetStartFrame(int nFrame) override { m_nSwfFrame = nFrame; }
+    int GetNextFreeDepth() const override { return m_nFinalDepth; }
+    void SetCurrentFrame(int nFrame) override { SetCurrentFrame(nFrame, false); }
+    uint32_t GetBackgroundColor() const override;
+    bool CompileScript(CSwf& swf, bool bFull) override;
+    void ResetSwfExportState() override { ClearExportPass(); }
+    void MarkSwfExportState() override { NotifyMovieWriter(nullptr); }
+    bool WriteFrames(CSwf& swf, CBrivoObj* pStart, int nFrame, int nFirstDepth, int nSceneCount,
+                     bool bStopAtEnd, int nFirst, int nLast) override;
+    void WriteRemoveAll(CSwf& swf) override { WriteTimelineRemoval(&swf); }
 
     // ---- Kind ----
     bool IsScene() const override { return true; }
@@ -71,7 +96,7 @@ public:
     // ---- Frames (SceneTimeline.cpp) ----
     int GetUsedFrameCount();
     int GetFrameCount();
-    int GetCurrentFrame() const { return m_nCurrentFrame; }
+    int GetCurrentFrame() const override { return m_nCurrentFrame; }
     void SetCurrentFrame(int nFrame, bool bNotify);
     void RefreshAfterFrameChange(bool bForce);
     int GetFirstFrame() const { return m_nFirstFrame; }
@@ -117,7 +142,7 @@ public:
     void SetLabelScene(bool b) { m_bLabelScene = b; }
     bool GetAnchor() const { return m_bAnchor; }
     void SetAnchor(bool b) { m_bAnchor = b; }
-    int GetOverlap() const { return m_nOverlap; }
+    int GetOverlap() const override { return m_nOverlap; }
     void SetOverlap(int n) { m_nOverlap = n; }
 
     // ---- Background, text defaults and guides (SceneProperties.cpp) ----
@@ -181,8 +206,13 @@ protected:
     CShapeCore* m_pBackgroundShape = nullptr; // owned
     std::vector<CGuideLine*> m_aGuides;       // owned
     int m_nPendingFrame = -2;
+    int m_nSwfFrameCount = 0; // of the generation under way
     CMatrix3 m_savedMatrix;
     CColorTransform m_savedColorTransform;
+
+    // One frame of the timeline: its scripts, the placements of its objects, the late scripts.
+    bool WriteTimelineFrame(CSwf* pSwf, int i, int nStart, bool bStop, int nRangeStart, int nRangeEnd);
+    void WriteSceneLabel(CSwf* pSwf);
 
 private:
     void LoadRecord(CArchive& ar, unsigned v);

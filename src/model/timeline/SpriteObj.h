@@ -66,6 +66,8 @@ public:
     bool IsDefined() override;
     bool IsAnonymous() override { return false; }
     bool IsExportInstance(CSwf*) override { return false; }
+    // The movie clip's DefineSprite with all its frames (SpriteObjSwf.cpp).
+    bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
     CDoublePoint GetPlacementOffset() override;
     bool IsMaskSource() const override;
     bool IsMaskTarget() const override;

@@ -55,9 +55,10 @@ void CSwfBuffer::FreeBlock()
 
 void CSwfBuffer::ClearLists()
 {
-    for (auto& list : m_aKindLists)
+    for (int k = 0; k < kKindCount; ++k)
     {
-        list.clear();
+        m_aKindLists[k].clear();
+        m_aKindDigests[k].clear();
     }
 }
 
@@ -211,6 +212,8 @@ void CSwfBuffer::Append(CSwfBuffer& source)
         {
             m_aKindLists[k].push_back(nOffset + m_nLength);
         }
+        m_aKindDigests[k].insert(m_aKindDigests[k].end(), source.m_aKindDigests[k].begin(),
+                                 source.m_aKindDigests[k].end());
     }
     if (source.m_nLength != 0)
     {

@@ -82,6 +82,10 @@ public:
 
     std::vector<uint32_t>& KindList(int nKind) { return m_aKindLists[nKind]; }
     const std::vector<uint32_t>& KindList(int nKind) const { return m_aKindLists[nKind]; }
+    // Beside each entry of a kind list: a digest of the bytes its definition is compared by, so that
+    // the search for an identical earlier definition compares bytes only when the digests agree.
+    std::vector<uint64_t>& KindDigests(int nKind) { return m_aKindDigests[nKind]; }
+    const std::vector<uint64_t>& KindDigests(int nKind) const { return m_aKindDigests[nKind]; }
 
     // The process-wide capacity new buffers start with; it learns from the movies built.
     static uint32_t GetPreferredCapacity();
@@ -99,6 +103,7 @@ private:
     static uint8_t* AllocateZeroed(uint32_t nCapacity);
 
     std::vector<uint32_t> m_aKindLists[kKindCount];
+    std::vector<uint64_t> m_aKindDigests[kKindCount]; // one per kind list entry
     int32_t m_nCutMark = -1;
     uint32_t m_nFirstCapacity = 0;
     // Cut-off tails, newest last (a null block for an empty cut).

@@ -99,6 +99,68 @@ bool FontBodiesEqual(const uint8_t* pA, uint32_t nLenA, const uint8_t* pB, uint3
     const uint32_t nFromB = bGlyphs ? nGlyphsAtB : 4;
     return nLenA - nFromA == nLenB - nFromB && std::memcmp(pA + nFromA, pB + nFromB, nLenA - nFromA) == 0;
 }
+// ---- Digests of definitions ----
+
+// How a definition is compared with earlier ones (TagsEqual), kept in the low two bits of its digest.
+enum EDigestMode : uint64_t
+{
+    DIGEST_WHOLE_BODY = 0,
+    DIGEST_AFTER_ID = 1,
+    DIGEST_MEDIUM = 2, // the bytes after the id and the three that follow it
+    DIGEST_FONT = 3    // fonts compare by parts of their body; only the code goes in
+};
+
+uint64_t HashBytes(const uint8_t* p, uint32_t n)
+{
+    uint64_t h = 0x243F6A8885A308D3ull ^ n;
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        uint64_t w = 0;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i)
+    {
+        h = (h ^ p[i]) * 0x100000001B3ull;
+    }
+    return h ^ (h >> 32);
+}
+
+// The digest of the definition at nOffset: equal definitions (by TagsEqual with the same flags) have
+// equal digests.
+uint64_t DefinitionDigest(const CSwfBuffer& buf, uint32_t nOffset, bool bCompareAfterId, bool bMedium)
+{
+    STagAt t;
+    if (!ParseTagAt(buf, nOffset, t))
+    {
+        return 0;
+    }
+    const uint8_t* pBody = buf.GetDataOrNull() + t.nBody;
+    uint64_t nMode = DIGEST_WHOLE_BODY;
+    uint64_t h = 0;
+    if (!bCompareAfterId)
+    {
+        h = HashBytes(pBody, t.nLength);
+    }
+    else if (t.nCode == 48 || t.nCode == 75)
+    {
+        nMode = DIGEST_FONT;
+    }
+    else if (bMedium)
+    {
+        nMode = DIGEST_MEDIUM;
+        h = t.nLength >= 5 ? HashBytes(pBody + 5, t.nLength - 5) : 0;
+    }
+    else
+    {
+        nMode = DIGEST_AFTER_ID;
+        h = t.nLength >= 2 ? HashBytes(pBody + 2, t.nLength - 2) : 0;
+    }
+    h ^= uint64_t(t.nCode) * 0xC2B2AE3D27D4EB4Full;
+    return (h & ~uint64_t(3)) | nMode;
+}
 } // namespace
 
 // ---- Character definitions ----
@@ -282,11 +344,21 @@ uint16_t CSwf::FindIdenticalDefinition(int nKind, bool bCompareAfterId, ISwfMedi
             aSearch.push_back(pFrame.get());
         }
     }
+    // Bytes are compared only where the digests agree (or were taken for another kind of comparison):
+    // a movie of thousands of definitions would otherwise compare each with every earlier one.
+    const uint64_t nDigest = DefinitionDigest(current, nStart, bCompareAfterId, pMedium != nullptr);
     for (const CSwfBuffer* pBuf : aSearch)
     {
-        for (uint32_t nOffset : pBuf->KindList(nKind))
+        const std::vector<uint32_t>& aOffsets = pBuf->KindList(nKind);
+        const std::vector<uint64_t>& aDigests = pBuf->KindDigests(nKind);
+        for (size_t i = 0; i < aOffsets.size(); ++i)
         {
+            const uint32_t nOffset = aOffsets[i];
             if (pBuf == &current && nOffset == nStart)
+            {
+                continue;
+            }
+            if (i < aDigests.size() && (aDigests[i] & 3) == (nDigest & 3) && aDigests[i] != nDigest)
             {
                 continue;
             }
@@ -317,6 +389,7 @@ uint16_t CSwf::FindIdenticalDefinition(int nKind, bool bCompareAfterId, ISwfMedi
         m_aKindSizes[nKind] += added.nEnd - nStart;
     }
     m_pCur->KindList(nKind).push_back(nStart);
+    m_pCur->KindDigests(nKind).push_back(nDigest);
     if (pMedium != nullptr)
     {
         m_mediaExports[nNewId] = {pMedium, pOwner, m_nCurrentSegment, m_nCurrentFrameKey, nStart + 4};

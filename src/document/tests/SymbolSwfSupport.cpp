@@ -1,0 +1,76 @@
+#include "SymbolSwfSupport.h"
+
+#include "document/DocObj.h"
+#include "foundation/Color.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "script/statements/EventObj.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillSolid.h"
+#include "swf/writer/Swf.h"
+
+bool CTestSquareObj::WriteDefinition(CSwf* pSwf, int, int)
+{
+    if (!pSwf)
+    {
+        return false;
+    }
+    if (HasCharacter())
+    {
+        return true;
+    }
+    CShapeCore shape;
+    auto* pLayer = new CShapeWithStyle;
+    shape.AddShapeWithStyle(pLayer);
+    const CColor c(uint8_t(m_nArgb >> 16), uint8_t(m_nArgb >> 8), uint8_t(m_nArgb), uint8_t(m_nArgb >> 24));
+    const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(nullptr, c), true);
+    pLayer->AddRectangle(0, 0, 400, 400, 0, nFill, 0);
+    SetCharacterId(pSwf->WriteCharacterTag(&shape, 0xFFFF, this, nullptr));
+    return true;
+}
+
+namespace symswf
+{
+CSceneObj* AddScene(CBrivoObj* pDoc, const QString& strName)
+{
+    auto* p = new CSceneObj;
+    p->SetNameRaw(strName);
+    pDoc->AddChildTail(p);
+    return p;
+}
+
+CSpriteObj* AddClip(CBrivoObj* pParent, const QString& strName)
+{
+    auto* p = new CSpriteObj;
+    p->SetNameRaw(strName);
+    pParent->AddChildTail(p);
+    return p;
+}
+
+CTestSquareObj* AddSquare(CBrivoObj* pParent, uint32_t nArgb, double x, double y)
+{
+    auto* p = new CTestSquareObj(nArgb);
+    pParent->AddChildTail(p);
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(x, y));
+    p->SetLocalMatrix(m);
+    return p;
+}
+
+void AddFrameScript(CSymbolObj* pOwner, int nFrame, const QString& strStatements)
+{
+    auto* e = new CEventAtFrame(pOwner, nFrame);
+    e->SetText(QStringLiteral("onFrame (%1) {\n%2\n}\n").arg(nFrame + 1).arg(strStatements));
+    pOwner->AddEvent(e);
+}
+
+QByteArray ExportMovie(CBrivoDoc& app)
+{
+    SSwfOptions options;
+    options.pDocument = app.GetDocObj();
+    options.strOutputPath = QStringLiteral("/nonexistent/movie.swf");
+    CSwf swf(options);
+    return swf.GetResult() ? swf.GetFileBytes(false) : QByteArray();
+}
+} // namespace symswf

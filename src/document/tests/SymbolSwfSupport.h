@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "app/BrivoDoc.h"
+#include "model/symbol/SymbolObj.h"
+
+class CSceneObj;
+class CSpriteObj;
+
+// A leaf object with a character of its own, as shapes have: a filled square of 400 twips whose
+// DefineShape it writes once per generation.
+class CTestSquareObj : public CSymbolObj
+{
+public:
+    explicit CTestSquareObj(uint32_t nArgb)
+        : m_nArgb(nArgb)
+    {
+    }
+    bool HasDrawableContent() override { return true; }
+    bool UsesBoundsForHitRectangle() const override { return m_bBoundsForHit; }
+    bool m_bBoundsForHit = true;
+    bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
+
+private:
+    uint32_t m_nArgb;
+};
+
+namespace symswf
+{
+CSceneObj* AddScene(CBrivoObj* pDoc, const QString& strName);
+CSpriteObj* AddClip(CBrivoObj* pParent, const QString& strName);
+CTestSquareObj* AddSquare(CBrivoObj* pParent, uint32_t nArgb, double x, double y);
+// A frame handler (frame zero-based) whose body is the statements given.
+void AddFrameScript(CSymbolObj* pOwner, int nFrame, const QString& strStatements);
+// The whole movie of the document as an SWF file (uncompressed).
+QByteArray ExportMovie(CBrivoDoc& app);
+} // namespace symswf

@@ -1,0 +1,251 @@
+// A button in a generated movie: one DefineButton2 whose records are the objects of its state
+// children, records shared by several states merged into one, the automatic Hit state as the Up
+// state's records or a transparent rectangle; a one-frame wrapper sprite names it when it is an
+// instance.
+#include <array>
+#include <vector>
+
+#include "ButtonObj.h"
+#include "foundation/Color.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillSolid.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+// One button record while the button is assembled.
+struct CButtonObjButtonRecordInfo
+{
+    uint16_t nCharacterId = 0;
+    uint16_t nDepth = 0;
+    CDoublePoint offset{0, 0}; // twips, handed to the writer with the matrix
+    CMatrix3 matrix;
+    CColorTransform colorTransform;
+
+    bool operator==(const CButtonObjButtonRecordInfo& o) const
+    {
+        return nCharacterId == o.nCharacterId && nDepth == o.nDepth && offset == o.offset &&
+               matrix.IsEqual(o.matrix, 1e-10) && colorTransform == o.colorTransform;
+    }
+};
+using CButtonObjButtonRecordInfoArray = std::vector<CButtonObjButtonRecordInfo>;
+
+// One state's records and the state bits they stand for (1 up, 2 over, 4 down, 8 hit test); 0 marks
+// a group that is empty or was merged into an earlier one.
+struct SRecordGroup
+{
+    CButtonObjButtonRecordInfoArray aRecords;
+    uint8_t nFlags = 0;
+};
+
+CButtonObjButtonRecordInfo RecordOf(CSymbolObj* p, const CMatrix3& outer, bool bUseMark)
+{
+    CButtonObjButtonRecordInfo r;
+    const CPlaceInfo& info = p->GetPlaceInfo();
+    const bool bMark = bUseMark && info.m_nDefinitionMark != 0;
+    r.nCharacterId = uint16_t(bMark ? info.m_nDefinitionMark : info.m_nCharacterId);
+    r.offset = p->GetPlacementOffset();
+    if (info.m_nDefinitionMark != 0 && info.m_nDefinitionMark != r.nCharacterId)
+    {
+        r.offset -= p->GetReferenceAnchorPoint();
+    }
+    r.matrix = p->GetMatrix().Multiplied(outer);
+    r.colorTransform = p->GetEditorColorTransform();
+    return r;
+}
+
+// The records of one state child K: its objects from the back-most, depths from 1.
+void CollectStateRecords(CSymbolObj* pState, bool bUseMark, CButtonObjButtonRecordInfoArray& aRecords)
+{
+    const CMatrix3 stateMatrix = pState->GetMatrix();
+    uint16_t nDepth = 1;
+    for (POSITION pos = pState->GetChildren().GetTailPosition(); pos;)
+    {
+        CSymbolObj* p = AsSymbol(pState->GetChildren().GetPrev(pos));
+        if (!p)
+        {
+            continue;
+        }
+        if (p->HasCharacter())
+        {
+            aRecords.push_back(RecordOf(p, stateMatrix, bUseMark));
+            aRecords.back().nDepth = nDepth++;
+        }
+        else if (p->CanWriteChildrenFlattened())
+        {
+            const CMatrix3 outer = p->GetMatrix().Multiplied(stateMatrix);
+            for (POSITION q = p->GetChildren().GetTailPosition(); q;)
+            {
+                if (CSymbolObj* v = AsSymbol(p->GetChildren().GetPrev(q)))
+                {
+                    aRecords.push_back(RecordOf(v, outer, bUseMark));
+                    aRecords.back().nDepth = nDepth++;
+                }
+            }
+        }
+    }
+}
+
+// Later groups equal to an earlier one give it their state bits.
+void MergeGroups(std::array<SRecordGroup, 4>& aGroups)
+{
+    for (size_t i = 0; i < aGroups.size(); ++i)
+    {
+        for (size_t j = i + 1; aGroups[i].nFlags != 0 && j < aGroups.size(); ++j)
+        {
+            if (aGroups[j].nFlags != 0 && aGroups[j].aRecords == aGroups[i].aRecords)
+            {
+                aGroups[i].nFlags |= aGroups[j].nFlags;
+                aGroups[j].nFlags = 0;
+            }
+        }
+    }
+}
+} // namespace
+
+bool CButtonObj::WriteDefinition(CSwf* pSwf, int, int)
+{
+    if (!pSwf)
+    {
+        return false;
+    }
+    if (IsReadyToPlace(pSwf))
+    {
+        return true;
+    }
+    if (pSwf->GetMode() != 0)
+    {
+        // The stage and preview show the states as one sprite.
+        return CSymbolObj::WriteDefinition(pSwf, 1, 0);
+    }
+    return WriteDefineButton2(pSwf);
+}
+
+uint16_t CButtonObj::WriteHitShape(CSwf* pSwf, CSymbolObj* pHit)
+{
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        CSymbolObj* k = AsSymbol(GetChildren().GetNext(pos));
+        if (!k || k == pHit || !k->HasChildren())
+        {
+            continue;
+        }
+        // Transparent: the rectangle only catches the mouse. The writer owns the shape from here on.
+        auto* pShape = new CShapeCore;
+        pSwf->AdoptObject(pShape);
+        auto* pLayer = new CShapeWithStyle;
+        pShape->AddShapeWithStyle(pLayer);
+        const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(nullptr, CColor(0, 0, 0, 0)), true);
+        const SIntRect rc = k->GetBoundsInParent(0, false).ToRect();
+        pLayer->AddRectangle(rc.left, rc.top, rc.right, rc.bottom, 0, nFill, 0);
+        return pSwf->WriteCharacterTag(pShape, 0xFFFF, this, nullptr);
+    }
+    return 0;
+}
+
+bool CButtonObj::WriteDefineButton2(CSwf* pSwf)
+{
+    CSymbolObj* pUp = GetStateChild(STATE_UP);
+    CSymbolObj* pOver = GetStateChild(STATE_OVER);
+    CSymbolObj* pDown = GetStateChild(STATE_DOWN);
+    CSymbolObj* pHit = GetStateChild(STATE_HIT);
+    // Everything the states show is defined before the button.
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSymbolObj* k = AsSymbol(GetChildren().GetNext(pos)))
+        {
+            for (POSITION q = k->GetChildren().GetTailPosition(); q;)
+            {
+                if (CSymbolObj* p = AsSymbol(k->GetChildren().GetPrev(q)))
+                {
+                    p->WriteDefinition(pSwf, 0, 0);
+                }
+            }
+        }
+    }
+    const bool bBounds = UseBoundsForHitRectangle();
+    const uint16_t nHitShape = (m_bAutoHit && bBounds) ? WriteHitShape(pSwf, pHit) : 0;
+
+    std::array<SRecordGroup, 4> aGroups;
+    size_t g = 0;
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos && g < aGroups.size();)
+    {
+        CSymbolObj* k = AsSymbol(GetChildren().GetNext(pos));
+        if (!k)
+        {
+            continue;
+        }
+        uint8_t nFlags = k == pOver ? 2 : k == pDown ? 4 : k == pHit ? 8 : 1;
+        if (k == pUp)
+        {
+            nFlags |= (m_bAutoOver ? 2 : 0) | (m_bAutoDown ? 4 : 0) | (m_bAutoHit && !bBounds ? 8 : 0);
+        }
+        CollectStateRecords(k, k == pHit, aGroups[g].aRecords);
+        aGroups[g].nFlags = aGroups[g].aRecords.empty() ? 0 : nFlags;
+        ++g;
+    }
+    MergeGroups(aGroups);
+
+    // Staged like a sprite, so that inside a sprite definition the button lands before it.
+    pSwf->BeginDefinitionStaging();
+    const uint32_t nTagStart = pSwf->BeginTag(34);
+    const uint16_t nId = pSwf->NewCharacterId();
+    pSwf->WriteU16(nId);
+    pSwf->WriteU8(GetTrackAsMenu() ? 1 : 0);
+    pSwf->WriteU16(0); // no condition actions follow
+    for (const SRecordGroup& group : aGroups)
+    {
+        for (const CButtonObjButtonRecordInfo& r :
+             group.nFlags ? group.aRecords : CButtonObjButtonRecordInfoArray())
+        {
+            pSwf->WriteU8(group.nFlags);
+            pSwf->WriteU16(r.nCharacterId);
+            pSwf->WriteU16(r.nDepth);
+            pSwf->SetOriginOffsetB(r.offset);
+            pSwf->WriteMatrix(&r.matrix, true);
+            pSwf->SetOriginOffsetB(CDoublePoint(0, 0));
+            pSwf->WriteColorTransform(&r.colorTransform);
+        }
+    }
+    if (m_bAutoHit && bBounds)
+    {
+        pSwf->WriteU8(8);
+        pSwf->WriteU16(nHitShape);
+        pSwf->WriteU16(1);
+        pSwf->WriteMatrix(nullptr, true);
+        pSwf->WriteColorTransform(nullptr);
+    }
+    pSwf->WriteU8(0);
+    pSwf->EndTag();
+    pSwf->SetTagStart(int32_t(nTagStart));
+    const uint16_t nSame = pSwf->ReuseIdenticalButton();
+    m_placeInfo.m_nCharacterId = nSame ? nSame : nId;
+    pSwf->EndDefinitionStaging();
+    if (IsExportInstance(pSwf))
+    {
+        WriteInstanceWrapper(pSwf);
+    }
+    if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
+    {
+        pSwf->WriteExportAssets(uint16_t(m_placeInfo.m_nCharacterId), GetExportName(), GetLinkageClassName());
+    }
+    return true;
+}
+
+// A button is no movie clip: to be addressed by name, it stands in a one-frame sprite as "_button".
+void CButtonObj::WriteInstanceWrapper(CSwf* pSwf)
+{
+    const int nButton = m_placeInfo.m_nCharacterId;
+    const uint16_t nSprite = BeginSpriteDefinition(pSwf, 1);
+    const CDoublePoint anchor = GetReferenceAnchorPoint();
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(-anchor.x, -anchor.y));
+    const bool bOffset = !anchor.IsNearZero();
+    pSwf->WritePlaceObject2(uint16_t(nButton), bOffset ? &m : nullptr, nullptr, 1, false,
+                            QStringLiteral("_button"), 0, 0);
+    const uint16_t nUsed = EndSpriteDefinition(pSwf, nSprite, true);
+    pSwf->SetSpriteName(nUsed, GetName());
+    m_placeInfo.m_nDefinitionMark = nButton;
+    m_placeInfo.m_nCharacterId = nUsed;
+}

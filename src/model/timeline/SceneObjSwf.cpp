@@ -1,0 +1,210 @@
+// A scene's frames in a generated movie: frame label, frame scripts, the placements of its objects
+// frame by frame, the stop at its end, and the removal of its objects when the next scene starts.
+#include <algorithm>
+
+#include "SceneObj.h"
+#include "document/DocObj.h"
+#include "document/MovieSwf.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "swf/writer/Swf.h"
+
+// ---- What the movie body writer asks ----
+
+int CSceneObj::GetSwfFrameCount() const
+{
+    // During a generation the body writer asks on every frame: the count taken by CompileScript.
+    const CDocObj* pDoc = const_cast<CSceneObj*>(this)->GetDocObj();
+    if (pDoc && pDoc->SwfState().pCurrentSwfWriter)
+    {
+        return m_nSwfFrameCount;
+    }
+    return const_cast<CSceneObj*>(this)->GetFrameCount();
+}
+
+uint32_t CSceneObj::GetBackgroundColor() const
+{
+    return GetBackgroundColor(false).GetArgb();
+}
+
+bool CSceneObj::CompileScript(CSwf& swf, bool)
+{
+    PrepareForPass(&swf, true);
+    // The body writer asks for the frame count on every frame; it walks every object's effects.
+    m_nSwfFrameCount = GetFrameCount();
+    return !swf.IsAbortRequested();
+}
+
+bool CSceneObj::WriteFrames(CSwf& swf, CBrivoObj* pStart, int nFrame, int nFirstDepth, int, bool bStopAtEnd,
+                            int nFirst, int nLast)
+{
+    return WriteTimeline(&swf, pStart, nFrame, false, nFirstDepth, std::max(1, nFirstDepth - 1), bStopAtEnd,
+                         nFirst, nLast, false);
+}
+
+// ---- Frames ----
+
+void CSceneObj::WriteSceneLabel(CSwf* pSwf)
+{
+    const QString strName = GetPathName();
+    if (!m_bLabelScene || strName.isEmpty())
+    {
+        return;
+    }
+    pSwf->BeginTag(43);
+    pSwf->WriteString(strName);
+    if (m_bAnchor)
+    {
+        pSwf->WriteU8(1); // a named anchor: browsers can address the frame
+    }
+    pSwf->EndTag();
+}
+
+bool CSceneObj::WriteTimeline(CSwf* pSwf, CBrivoObj* pTarget, int nStart, bool bOmitLastShowFrame,
+                              int nFirstDepth, int nBackgroundDepth, bool bForceStop, int nRangeStart,
+                              int nRangeEnd, bool bCompile)
+{
+    if (!pSwf)
+    {
+        return false;
+    }
+    CDocObj* pDoc = GetDocObj();
+    if (pSwf->IsAbortRequested() || (pDoc && pDoc->SwfState().bCancel))
+    {
+        pSwf->RequestAbort();
+        return false;
+    }
+    int f = -1;
+    if (nStart >= 0)
+    {
+        if (nStart < m_nSwfFrame)
+        {
+            return true;
+        }
+        f = nStart - m_nSwfFrame;
+    }
+    const bool bStop = bForceStop || (m_bStopAtEnd && !m_bBackground);
+    DeleteBackgroundShape();
+    m_bBackgroundPlaced = false;
+    m_bStageMaskPlaced = false;
+    if (bCompile)
+    {
+        PrepareForPass(pSwf, true);
+    }
+    m_nTimelineDepth = nFirstDepth;
+    m_nBackgroundDepth = nBackgroundDepth;
+    m_nFinalDepth = nFirstDepth;
+    int d = m_nFinalDepth;
+    if (pSwf->GetMode() != 0 || (pTarget && pTarget != this && IsAncestorOrSelf(pTarget)))
+    {
+        // The stage and preview show one frame of the timeline: no scripts and no ShowFrame.
+        AssignChildDepths(pSwf, d);
+        m_nFinalDepth = d;
+        const int nShown = pSwf->GetMode() == 1 ? -1 : m_nCurrentFrame;
+        for (POSITION pos = GetChildren().GetTailPosition(); pos;)
+        {
+            if (CSymbolObj* p = AsSymbol(GetChildren().GetPrev(pos)))
+            {
+                p->DrawFrame(pSwf, nShown);
+            }
+        }
+        return !pSwf->IsAbortRequested();
+    }
+    if (f < 1 || nStart == 0)
+    {
+        AssignChildDepths(pSwf, d);
+        m_nFinalDepth = d;
+    }
+    // The frame count walks every object's effects: taken once, on the first frame written.
+    if (f < 1 || nStart == 0)
+    {
+        m_nSwfFrameCount = GetFrameCount();
+    }
+    const int N = m_nSwfFrameCount;
+    bool bResult = true;
+    for (int i = f < 0 ? 0 : f; bResult && i < (f < 0 ? N : f + 1); ++i)
+    {
+        if (i == 0 || (nStart == 0 && f > 0))
+        {
+            WriteSceneLabel(pSwf);
+        }
+        bResult = WriteTimelineFrame(pSwf, i, nStart, bStop, nRangeStart, nRangeEnd);
+        if (f < 0 && !(i >= N - 1 && bOmitLastShowFrame))
+        {
+            pSwf->ShowFrame();
+        }
+    }
+    if (pSwf->HasActionOverflow())
+    {
+        BzMessageBox(FormatResString(6242, {GetPathName()}), MB_OK);
+        pSwf->ClearActionOverflow();
+        return false;
+    }
+    return bResult && !pSwf->IsAbortRequested();
+}
+
+bool CSceneObj::WriteTimelineFrame(CSwf* pSwf, int i, int, bool bStop, int nRangeStart, int nRangeEnd)
+{
+    const int N = m_nSwfFrameCount;
+    const bool bOutside = (nRangeStart > 0 && i < nRangeStart) || (nRangeEnd >= 0 && nRangeEnd < i);
+    if (bOutside)
+    {
+        // A partial generation jumps over the frames before its range.
+        pSwf->BeginDeferredSegment();
+        pSwf->EmitGotoFrame(uint32_t(m_nSwfFrame + nRangeStart));
+        pSwf->EmitPlay();
+        pSwf->RestoreSegment();
+    }
+    else
+    {
+        if (bStop && i == N - m_nOverlap - 1)
+        {
+            pSwf->BeginDeferredSegment();
+            pSwf->EmitStop();
+            pSwf->RestoreSegment();
+        }
+        CompileFrameEvents(pSwf, i);
+    }
+    for (POSITION pos = GetChildren().GetTailPosition(); pos;)
+    {
+        if (pSwf->IsAbortRequested())
+        {
+            return false;
+        }
+        if (CSymbolObj* p = AsSymbol(GetChildren().GetPrev(pos)))
+        {
+            if (!p->WriteFrameToSwf(pSwf, i, p->GetLocalMatrix(), p->GetColorTransform()))
+            {
+                return false;
+            }
+        }
+    }
+    pSwf->FlushDeferredCode();
+    return true;
+}
+
+void CSceneObj::WriteTimelineRemoval(CSwf* pSwf)
+{
+    if (!pSwf)
+    {
+        return;
+    }
+    if (m_bBackgroundPlaced)
+    {
+        pSwf->WriteRemoveObject2(uint32_t(m_nBackgroundDepth));
+        m_bBackgroundPlaced = false;
+    }
+    int nDepth = m_nTimelineDepth;
+    if (m_bStageMaskPlaced)
+    {
+        pSwf->WriteRemoveObject2(uint32_t(nDepth++));
+        m_bStageMaskPlaced = false;
+    }
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CSimpleSymbolObj* p = SymbolOf(GetChildren().GetNext(pos)); p && p != this)
+        {
+            p->RemoveFromFrame(pSwf);
+        }
+    }
+}

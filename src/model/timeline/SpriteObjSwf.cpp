@@ -1,0 +1,99 @@
+// A movie clip in a generated movie: one DefineSprite holding its own timeline, frame by frame.
+#include <algorithm>
+
+#include "SpriteObj.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+// The clip's path, the names of it and its enclosing clips joined with "/" from the outermost one.
+QString SpritePath(CBrivoObj* p)
+{
+    QStringList aNames;
+    for (; p && !p->IsScene(); p = p->GetParent())
+    {
+        if (p->IsSprite())
+        {
+            aNames.prepend(p->GetName());
+        }
+    }
+    return aNames.join(u'/');
+}
+} // namespace
+
+bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
+{
+    if (!pSwf)
+    {
+        return false;
+    }
+    if (IsLibraryInstance())
+    {
+        // An instance shows its library item's definition, written once per generation.
+        auto* pItem = DynamicDowncast<CSimpleSymbolObj>(GetLibraryItem());
+        if (!pItem || m_bDefinitionBusy)
+        {
+            return false;
+        }
+        m_bDefinitionBusy = true;
+        if (!pItem->HasCharacter())
+        {
+            pItem->WriteDefinition(pSwf, nOwnCharacter, nFrame);
+        }
+        m_placeInfo.m_nCharacterId = pItem->GetPlaceInfo().m_nCharacterId;
+        m_bDefinitionBusy = false;
+        return true;
+    }
+    if (IsReadyToPlace(pSwf) && (nOwnCharacter == 0 || HasCharacter()))
+    {
+        return false;
+    }
+    if (pSwf->GetMode() != 0)
+    {
+        return CSymbolObj::WriteDefinition(pSwf, 1, 0);
+    }
+    m_placeInfo.m_nCharacterId = 0;
+    for (POSITION pos = GetChildren().GetTailPosition(); pos && !pSwf->IsAbortRequested();)
+    {
+        CSimpleSymbolObj* p = SymbolOf(GetChildren().GetPrev(pos));
+        if (p && p != this && !p->IsExcluded())
+        {
+            p->WriteDefinition(pSwf, 0, nFrame);
+        }
+    }
+    const int N = std::max(1, GetFrameCount());
+    int nDepth = 1;
+    AssignChildDepths(pSwf, nDepth);
+    const uint16_t nId = BeginSpriteDefinition(pSwf, N);
+    for (int i = 0; i < N && !pSwf->IsAbortRequested(); ++i)
+    {
+        if (N == i + 1 && N > 1 && IsStopAtEnd())
+        {
+            pSwf->BeginDeferredSegment();
+            pSwf->EmitStop();
+            pSwf->RestoreSegment();
+        }
+        CompileFrameEvents(pSwf, i);
+        for (POSITION pos = GetChildren().GetTailPosition(); pos;)
+        {
+            if (CSymbolObj* p = AsSymbol(GetChildren().GetPrev(pos)))
+            {
+                p->WriteFrameToSwf(pSwf, i, p->GetLocalMatrix(), p->GetColorTransform());
+            }
+        }
+        pSwf->FlushDeferredCode();
+        if (i + 1 < N)
+        {
+            pSwf->ShowFrame();
+        }
+    }
+    const uint16_t nUsed = EndSpriteDefinition(pSwf, nId, true);
+    m_placeInfo.m_nCharacterId = nUsed;
+    m_placeInfo.m_nDefinitionMark = nUsed;
+    if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
+    {
+        pSwf->WriteExportAssets(nUsed, GetExportName(), GetLinkageClassName());
+    }
+    pSwf->SetSpriteName(nUsed, SpritePath(this));
+    return true;
+}
