@@ -190,12 +190,7 @@ void RegisterDeclaration(CScript_Var& node, CScriptCompileContext& ctx, const QS
     {
         ctx.constants.insert(strName, node.initialValue);
     }
-    bool bDeclared = false;
-    for (auto it = ctx.variableTypes.cbegin(); it != ctx.variableTypes.cend() && !bDeclared; ++it)
-    {
-        bDeclared = IdentifiersEqualIn(it.key(), strName, &ctx);
-    }
-    if (!bDeclared)
+    if (FindIdentifierEntry(ctx.variableTypes, strName, &ctx) == ctx.variableTypes.cend())
     {
         ctx.variableTypes.insert(strName, node.typeName);
     }

@@ -269,3 +269,22 @@ bool IdentifiersEqualIn(const QString& a, const QString& b, const CScriptCompile
 {
     return IdentifiersEqual(a, b, pContext != nullptr ? pContext->swfVersion : 0);
 }
+
+bool IdentifiersEqualIn(const QString& a, QLatin1String b, const CScriptCompileContext* pContext)
+{
+    if (a.size() != b.size())
+    {
+        return false;
+    }
+    if (IdentifiersExactIn(pContext))
+    {
+        return a == b;
+    }
+    return IdentifiersEqualIn(a, QString(b), pContext);
+}
+
+bool IdentifiersExactIn(const CScriptCompileContext* pContext)
+{
+    const int nSwfVersion = pContext != nullptr ? pContext->swfVersion : 0;
+    return nSwfVersion == 0 || nSwfVersion >= 7;
+}
