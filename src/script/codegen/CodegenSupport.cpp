@@ -36,6 +36,10 @@ bool SameName(const CScriptCompileContext& ctx, const QString& a, const char* ps
 int EmitDebugMarker(CScript& node, CScriptCompileContext& ctx)
 {
     int n = 0;
+    if (node.m_nMarkerTextPos >= 0)
+    {
+        SetScriptErrorStatement(node.m_nMarkerTextPos, node.m_nMarkerTextLine);
+    }
     if (!node.debugMarkerEmitted && !node.debugMarker.isEmpty() && ctx.mode == 0)
     {
         CSwf& swf = Out(ctx);

@@ -227,6 +227,8 @@ void CScript::SetDebugMarkerAt(const QString& strSourceName, int nLine, const QS
 void CScript::SetDebugMarkerFrom(const CScriptPositionInfo& position, const QString& strText)
 {
     SetDebugMarkerAt(GetScriptSourceName(position.textFile), position.textLine, strText);
+    m_nMarkerTextPos = position.textPos;
+    m_nMarkerTextLine = position.textLine;
 }
 
 // ---- Identifier comparison ----

@@ -156,6 +156,10 @@ public:
     // Position text of the statement this node starts: "name, line n: text"; empty for most nodes.
     QString debugMarker;
     bool debugMarkerEmitted = false;
+    // Where the statement this node makes starts in the working text (offset -1: not a statement), so
+    // that a compile error raised while it compiles can point at it as a parse error does.
+    int m_nMarkerTextPos = -1;
+    int m_nMarkerTextLine = 0;
     // This node's entry in the handle table (0 while no handle holds it); kept by the table.
     uint32_t m_nHandleIndex = 0;
 };
