@@ -65,9 +65,8 @@ enum ESimplified
 
 int CScript_Assign::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginStatementCompile(*this, ctx, n))
     {
         return n;
     }

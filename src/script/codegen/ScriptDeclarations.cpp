@@ -609,19 +609,9 @@ int CScript_Function::CompileMemberFunction(CScriptCompileContext& ctx, bool bAs
 
 int CScript_With::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginBodyConstructCompile(*this, ctx, second, n))
     {
-        return n;
-    }
-    if (ctx.mode != 0)
-    {
-        const bool bStop = ctx.scanFoundStop;
-        const bool bJump = ctx.scanFoundFrameJump;
-        n += second->CompileStatement(ctx);
-        ctx.scanFoundStop = bStop;
-        ctx.scanFoundFrameJump = bJump;
         return n;
     }
     CSwf& swf = Out(ctx);
@@ -649,19 +639,9 @@ int CScript_With::Compile(CScriptCompileContext& ctx)
 
 int CScript_TellTarget::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginBodyConstructCompile(*this, ctx, second, n))
     {
-        return n;
-    }
-    if (ctx.mode != 0)
-    {
-        const bool bStop = ctx.scanFoundStop;
-        const bool bJump = ctx.scanFoundFrameJump;
-        n += second->CompileStatement(ctx);
-        ctx.scanFoundStop = bStop;
-        ctx.scanFoundFrameJump = bJump;
         return n;
     }
     CSwf& swf = Out(ctx);
