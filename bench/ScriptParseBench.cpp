@@ -1,5 +1,8 @@
 // Parsing speed of the script language: 100,000 lines of mixed frame script, made here from a varied
 // template, read by the lexer alone, parsed into a syntax tree, and parsed and compiled into SWF 7 actions.
+// Each benchmark warms up first, so its figure does not depend on which one ran before it and grew the
+// tree's node storage and handle table (the first parse of a process also pays for those, about 1.5
+// times a warm one).
 #include <QString>
 #include <QStringList>
 
@@ -80,7 +83,7 @@ void BM_LexScript(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
     state.SetBytesProcessed(state.iterations() * strScript.size() * 2);
 }
-BENCHMARK(BM_LexScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LexScript)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
 void BM_ParseScript(benchmark::State& state)
 {
@@ -104,7 +107,7 @@ void BM_ParseScript(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
     state.SetBytesProcessed(state.iterations() * strScript.size() * 2);
 }
-BENCHMARK(BM_ParseScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseScript)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 // The whole road of a frame script: parse, fold and compile into one SWF 7 action block.
 void BM_ParseAndCompileScript(benchmark::State& state)
 {
@@ -122,7 +125,7 @@ void BM_ParseAndCompileScript(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
     state.SetBytesProcessed(state.iterations() * Script().size() * 2);
 }
-BENCHMARK(BM_ParseAndCompileScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndCompileScript)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 } // namespace
 
 BENCHMARK_MAIN();

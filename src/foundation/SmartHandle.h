@@ -21,6 +21,15 @@ void DestroySharedObject(T* pObject)
     }
 }
 
+// A held type may keep its own entry index in a member `m_nHandleIndex` (0 while unregistered); the
+// table then finds the entry of a pointer there instead of in its pointer map. Script trees make and
+// free a million nodes a second, and the map's node allocation and erase were most of their cost.
+template <typename T>
+concept HasHandleIndex = requires(T* pObject)
+{
+    pObject->m_nHandleIndex = 0u;
+};
+
 // A 32-bit handle to an object shared by several document nodes (bitmaps, gradients, solid colours,
 // font styles, media, script trees and objects). One process-wide table per held type owns the objects
 // and counts references; the table destroys an object when its count reaches zero.
@@ -67,7 +76,14 @@ public:
             nIndex = static_cast<uint32_t>(s.m_aTable.size());
             s.m_aTable.push_back(entry);
         }
-        s.m_mapIndex[pObject] = nIndex;
+        if constexpr (HasHandleIndex<T>)
+        {
+            pObject->m_nHandleIndex = nIndex;
+        }
+        else
+        {
+            s.m_mapIndex[pObject] = nIndex;
+        }
         return nIndex;
     }
 
@@ -79,17 +95,30 @@ public:
         {
             return 0;
         }
-        Statics& s = GetStatics();
-        auto it = s.m_mapIndex.find(pObject);
-        if (it == s.m_mapIndex.end())
+        uint32_t nIndex = 0;
+        if constexpr (HasHandleIndex<T>)
         {
-            return 0;
+            nIndex = pObject->m_nHandleIndex;
+            if (Get(nIndex) != pObject)
+            {
+                return 0;
+            }
+        }
+        else
+        {
+            const Statics& s = GetStatics();
+            auto it = s.m_mapIndex.find(pObject);
+            if (it == s.m_mapIndex.end())
+            {
+                return 0;
+            }
+            nIndex = it->second;
         }
         if (bAddRef)
         {
-            AddRef(it->second);
+            AddRef(nIndex);
         }
-        return it->second;
+        return nIndex;
     }
 
     static uint32_t FindOrAdd(T* pObject, bool bCounted)
@@ -143,7 +172,14 @@ public:
         T* pObject = entry.m_pObject;
         entry = PointerAndRef{nullptr, static_cast<int32_t>(s.m_nFirstFree)};
         s.m_nFirstFree = nIndex;
-        s.m_mapIndex.erase(pObject);
+        if constexpr (HasHandleIndex<T>)
+        {
+            pObject->m_nHandleIndex = 0;
+        }
+        else
+        {
+            s.m_mapIndex.erase(pObject);
+        }
         DestroySharedObject(pObject);
     }
 
@@ -236,7 +272,7 @@ private:
     struct Statics
     {
         std::vector<PointerAndRef> m_aTable{PointerAndRef{nullptr, 0}}; // entry 0 is never handed out
-        std::unordered_map<const T*, uint32_t> m_mapIndex;
+        std::unordered_map<const T*, uint32_t> m_mapIndex;              // unused when T keeps its own index
         uint32_t m_nFirstFree = 0;
     };
 

@@ -1,6 +1,8 @@
 #include "KVBuiltIns.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <unordered_map>
@@ -30,6 +32,125 @@ CKVValue Number(double d)
         return CKVValue(int(d));
     }
     return CKVValue(d);
+}
+
+// ---- Reading integers from text ----
+
+// The value of one digit in radix nRadix, or -1.
+int DigitValue(QChar c, int nRadix)
+{
+    const char16_t u = c.unicode();
+    int nDigit = -1;
+    if (u >= u'0' && u <= u'9')
+    {
+        nDigit = u - u'0';
+    }
+    else if (u >= u'a' && u <= u'z')
+    {
+        nDigit = u - u'a' + 10;
+    }
+    else if (u >= u'A' && u <= u'Z')
+    {
+        nDigit = u - u'A' + 10;
+    }
+    return nDigit < nRadix ? nDigit : -1;
+}
+
+// The C library's string-to-long reading from nPos: blanks, an optional sign, then the digits of
+// nRadix as far as they go, kept to the 32-bit range; 0 when no digit is read.
+int ReadLong(const QString& s, qsizetype nPos, int nRadix)
+{
+    while (nPos < s.size() && (s[nPos] == u' ' || (s[nPos] >= u'\t' && s[nPos] <= u'\r')))
+    {
+        ++nPos;
+    }
+    bool bNegative = false;
+    if (nPos < s.size() && (s[nPos] == u'+' || s[nPos] == u'-'))
+    {
+        bNegative = s[nPos] == u'-';
+        ++nPos;
+    }
+    int64_t nValue = 0;
+    for (int nDigit; nPos < s.size() && (nDigit = DigitValue(s[nPos], nRadix)) >= 0; ++nPos)
+    {
+        nValue = std::min<int64_t>(nValue * nRadix + nDigit, int64_t(1) << 32);
+    }
+    nValue = bNegative ? -nValue : nValue;
+    return int(std::clamp<int64_t>(nValue, std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max()));
+}
+
+// parseInt(text): an optional sign, then 0x or 0X for hexadecimal, a leading 0 for octal, else
+// decimal; the integer read from the start of the text ("12abc" is 12).
+int ParseIntegerWithPrefix(const QString& s)
+{
+    qsizetype nPos = 0;
+    while (nPos < s.size() && (s[nPos] == u' ' || (s[nPos] >= u'\t' && s[nPos] <= u'\r')))
+    {
+        ++nPos;
+    }
+    const bool bNegative = nPos < s.size() && s[nPos] == u'-';
+    if (nPos < s.size() && (s[nPos] == u'+' || s[nPos] == u'-'))
+    {
+        ++nPos;
+    }
+    int nRadix = 10;
+    if (nPos < s.size() && s[nPos] == u'0')
+    {
+        const bool bHex = nPos + 1 < s.size() && (s[nPos + 1] == u'x' || s[nPos + 1] == u'X');
+        nRadix = bHex ? 16 : 8;
+        nPos += bHex ? 2 : 1;
+    }
+    if (nPos < s.size() && (s[nPos] == u'+' || s[nPos] == u'-'))
+    {
+        return 0; // a second sign ends the number before any digit
+    }
+    const int nValue = ReadLong(s, nPos, nRadix);
+    return bNegative ? -nValue : nValue;
+}
+
+// parseInt(text, radix): a radix outside 2 to 36 reads as 10; a leading 0, then an x or X, is
+// skipped, so "0xff" and "ff" in radix 16 are both 255.
+int ParseIntegerInRadix(const QString& s, int nRadix)
+{
+    if (nRadix < 2 || nRadix > 36)
+    {
+        nRadix = 10;
+    }
+    qsizetype nPos = 0;
+    if (nPos < s.size() && s[nPos] == u'0')
+    {
+        ++nPos;
+        if (nPos < s.size() && (s[nPos] == u'x' || s[nPos] == u'X'))
+        {
+            ++nPos;
+        }
+    }
+    return ReadLong(s, nPos, nRadix);
+}
+
+// (n).toString(radix): the integer form in that radix, digits 0-9 and a-z, a negative integer as
+// its unsigned 32-bit two's complement; radix 10 is the plain string form; any radix outside 2 to 36
+// gives undefined.
+CKVValue NumberToStringInRadix(const CKVValue& number, int nRadix)
+{
+    if (nRadix < 2 || nRadix > 36)
+    {
+        return CKVValue();
+    }
+    if (nRadix == 10)
+    {
+        return CKVValue(number.ToString());
+    }
+    uint32_t nValue = static_cast<uint32_t>(number.ToInteger());
+    QString strDigits;
+    do
+    {
+        const uint32_t nDigit = nValue % uint32_t(nRadix);
+        strDigits.prepend(QChar(nDigit < 10 ? u'0' + nDigit : u'a' + nDigit - 10));
+        nValue /= uint32_t(nRadix);
+    } while (nValue != 0);
+    return CKVValue(strDigits);
 }
 
 // ---- Math ----
@@ -274,14 +395,28 @@ bool Conversion(const QString& strName, const Arguments& a, CKVValue& result)
     {
         result = CKVValue(a.empty() ? 0 : a[0].ToInteger());
     }
-    else if (strName == QLatin1String("Number") || strName == QLatin1String("parseFloat"))
+    else if (strName == QLatin1String("Number"))
     {
         result = Number(Arg(a, 0));
     }
+    else if (strName == QLatin1String("parseFloat"))
+    {
+        // The number at the start of the text whatever the value mode ("3.5x" is 3.5, none is 0).
+        const bool bNumeric = !a.empty() && (a[0].IsNumber() || a[0].IsInteger() || a[0].IsBoolean());
+        result = a.empty()  ? CKVValue()
+                 : bNumeric ? a[0]
+                            : CKVValue(CKVValue::ComputeNumberLoose(a[0].ToString()));
+    }
     else if (strName == QLatin1String("parseInt"))
     {
-        const double d = Arg(a, 0);
-        result = std::isnan(d) ? CKVValue(d) : Number(std::trunc(d));
+        if (a.size() == 1)
+        {
+            result = CKVValue(ParseIntegerWithPrefix(a[0].ToString()));
+        }
+        else if (a.size() >= 2)
+        {
+            result = CKVValue(ParseIntegerInRadix(a[0].ToString(), a[1].ToInteger()));
+        }
     }
     else if (strName == QLatin1String("isNaN"))
     {
@@ -333,7 +468,7 @@ CKVValue EvaluateValueMethod(const CKVValue& object, CKVScope*, const QString& s
     }
     if (strName == QLatin1String("toString") && (object.IsNumber() || object.IsInteger()) && !aArgs.empty())
     {
-        return CKVValue();
+        return NumberToStringInRadix(object, aArgs[0].ToInteger());
     }
     return StringMethod(object.ToString(), strName, aArgs);
 }

@@ -33,9 +33,35 @@ bool SameName(const CScriptCompileContext& ctx, const QString& a, const char* ps
 
 // ---- Counting and balancing ----
 
+bool BeginStatementCompile(CScript& node, CScriptCompileContext& ctx, int& n)
+{
+    n += EmitDebugMarker(node, ctx);
+    ctx.valuesLeft = 0;
+    return node.IsValid();
+}
+
+bool BeginBodyConstructCompile(CScript& node, CScriptCompileContext& ctx, const CScriptHandle& body, int& n)
+{
+    if (!BeginStatementCompile(node, ctx, n))
+    {
+        return false;
+    }
+    if (ctx.mode != 0)
+    {
+        CScanFlagsGuard guard(ctx);
+        n += body->CompileStatement(ctx);
+        return false;
+    }
+    return true;
+}
+
 int EmitDebugMarker(CScript& node, CScriptCompileContext& ctx)
 {
     int n = 0;
+    if (node.m_nMarkerTextPos >= 0)
+    {
+        SetScriptErrorStatement(node.m_nMarkerTextPos, node.m_nMarkerTextLine);
+    }
     if (!node.debugMarkerEmitted && !node.debugMarker.isEmpty() && ctx.mode == 0)
     {
         CSwf& swf = Out(ctx);

@@ -10,14 +10,8 @@ namespace
 {
 QString DeclaredTypeOf(const CScriptCompileContext& ctx, const QString& strName)
 {
-    for (auto it = ctx.variableTypes.cbegin(); it != ctx.variableTypes.cend(); ++it)
-    {
-        if (IdentifiersEqualIn(it.key(), strName, &ctx))
-        {
-            return it.value();
-        }
-    }
-    return QString();
+    const auto it = FindIdentifierEntry(ctx.variableTypes, strName, &ctx);
+    return it != ctx.variableTypes.cend() ? it.value() : QString();
 }
 
 // With a value wanted, the l-value is read again after the store.
@@ -71,9 +65,8 @@ enum ESimplified
 
 int CScript_Assign::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginStatementCompile(*this, ctx, n))
     {
         return n;
     }
@@ -315,28 +308,21 @@ int CScript_BitRShiftBy::Compile(CScriptCompileContext& ctx)
 bool CScript_Var::CheckDeclaration(CScriptCompileContext& ctx)
 {
     const QString strName = name.Get() != nullptr ? name->GetText() : QString();
-    for (auto it = ctx.variableTypes.cbegin(); it != ctx.variableTypes.cend(); ++it)
+    const auto itRetyped = FindIdentifierEntry(
+        ctx.variableTypes, strName, &ctx, [this](const QString& strType) { return strType != typeName; });
+    if (itRetyped != ctx.variableTypes.cend())
     {
-        if (IdentifiersEqualIn(it.key(), strName, &ctx) && it.value() != typeName)
-        {
-            SetScriptErrorSource(GetText());
-            ErrorVariableRetyped(strName, it.value(), typeName);
-            ctx.ok = false;
-            return false;
-        }
+        SetScriptErrorSource(GetText());
+        ErrorVariableRetyped(strName, itRetyped.value(), typeName);
+        ctx.ok = false;
+        return false;
     }
-    if (!isConst)
+    if (!isConst && FindIdentifierEntry(ctx.constants, strName, &ctx) != ctx.constants.cend())
     {
-        for (auto it = ctx.constants.cbegin(); it != ctx.constants.cend(); ++it)
-        {
-            if (IdentifiersEqualIn(it.key(), strName, &ctx))
-            {
-                SetScriptErrorSource(GetText());
-                ErrorConstRedeclared(strName);
-                ctx.ok = false;
-                return false;
-            }
-        }
+        SetScriptErrorSource(GetText());
+        ErrorConstRedeclared(strName);
+        ctx.ok = false;
+        return false;
     }
     if (!typeName.isEmpty() && initialValue.Get() != nullptr &&
         !initialValue->IsCompatibleWith(&ctx, typeName))

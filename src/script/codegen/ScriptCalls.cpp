@@ -12,9 +12,8 @@
 
 int CScript_MethodCall::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginStatementCompile(*this, ctx, n))
     {
         return n;
     }
@@ -33,9 +32,8 @@ int CScript_MethodCall::CompileValueIn(CScriptCompileContext& ctx, const QString
     {
         return CompileExpression(ctx);
     }
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginStatementCompile(*this, ctx, n))
     {
         return n;
     }

@@ -51,6 +51,38 @@ bool SameName(const CScriptCompileContext& ctx, const QString& a, const char* ps
 
 // The first step of every compile operation: the node's position marker, once per node.
 int EmitDebugMarker(CScript& node, CScriptCompileContext& ctx);
+// The start of a statement's compile: its debug marker, no value left. False for a node with missing
+// parts, which compiles to its marker alone.
+bool BeginStatementCompile(CScript& node, CScriptCompileContext& ctx, int& n);
+
+// The start of a construct with one body (while, with, tellTarget): BeginStatementCompile, then in a
+// collection pass the body alone, its scan flags kept local. True while code is still to be made.
+bool BeginBodyConstructCompile(CScript& node, CScriptCompileContext& ctx, const CScriptHandle& body, int& n);
+
+// Collection passes: occurrences inside conditions, loops, with, tellTarget and other timelines do not
+// count, so a construct puts the scan flags back as they were before it.
+class CScanFlagsGuard
+{
+public:
+    explicit CScanFlagsGuard(CScriptCompileContext& ctx)
+        : m_ctx(ctx)
+        , m_bStop(ctx.scanFoundStop)
+        , m_bJump(ctx.scanFoundFrameJump)
+    {
+    }
+    ~CScanFlagsGuard()
+    {
+        m_ctx.scanFoundStop = m_bStop;
+        m_ctx.scanFoundFrameJump = m_bJump;
+    }
+    CScanFlagsGuard(const CScanFlagsGuard&) = delete;
+    CScanFlagsGuard& operator=(const CScanFlagsGuard&) = delete;
+
+private:
+    CScriptCompileContext& m_ctx;
+    bool m_bStop;
+    bool m_bJump;
+};
 // Pops or pads (empty strings) until the stack holds n values of the node.
 int AdjustValuesLeft(CScriptCompileContext& ctx, int n);
 

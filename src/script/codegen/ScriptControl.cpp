@@ -7,28 +7,6 @@
 
 namespace
 {
-// Collection passes: occurrences inside conditions, loops and other timelines do not count.
-class CScanFlagsGuard
-{
-public:
-    explicit CScanFlagsGuard(CScriptCompileContext& ctx)
-        : m_ctx(ctx)
-        , m_bStop(ctx.scanFoundStop)
-        , m_bJump(ctx.scanFoundFrameJump)
-    {
-    }
-    ~CScanFlagsGuard()
-    {
-        m_ctx.scanFoundStop = m_bStop;
-        m_ctx.scanFoundFrameJump = m_bJump;
-    }
-
-private:
-    CScriptCompileContext& m_ctx;
-    bool m_bStop;
-    bool m_bJump;
-};
-
 int StatementOf(CScriptCompileContext& ctx, const CScriptHandle& node)
 {
     return node.Get() != nullptr ? node->CompileStatement(ctx) : 0;
@@ -37,6 +15,20 @@ int StatementOf(CScriptCompileContext& ctx, const CScriptHandle& node)
 int ValueOf(CScriptCompileContext& ctx, const CScriptHandle& node)
 {
     return node.Get() != nullptr ? node->CompileValue(ctx) : 0;
+}
+
+// A collection pass over the (value, statement) pairs of an if-else chain or a switch.
+int ScanValuesAndStatements(CScriptCompileContext& ctx, const std::vector<CScriptHandle>& aValues,
+                            const std::vector<CScriptHandle>& aStatements)
+{
+    CScanFlagsGuard guard(ctx);
+    int n = 0;
+    for (size_t i = 0; i < aValues.size(); ++i)
+    {
+        n += ValueOf(ctx, aValues[i]);
+        n += StatementOf(ctx, aStatements[i]);
+    }
+    return n;
 }
 
 // Saves the for-in bookkeeping of the context for the duration of a construct.
@@ -71,16 +63,10 @@ private:
 
 int CScript_If::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginBodyConstructCompile(*this, ctx, second, n))
     {
         return n;
-    }
-    if (ctx.mode != 0)
-    {
-        CScanFlagsGuard guard(ctx);
-        return n + second->CompileStatement(ctx);
     }
     if (IsConstantNode(ctx, operand))
     {
@@ -102,20 +88,14 @@ int CScript_If::Compile(CScriptCompileContext& ctx)
 
 int CScript_IfElse::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginStatementCompile(*this, ctx, n))
     {
         return n;
     }
     if (ctx.mode != 0)
     {
-        CScanFlagsGuard guard(ctx);
-        for (size_t i = 0; i < conditions.size(); ++i)
-        {
-            n += ValueOf(ctx, conditions[i]);
-            n += StatementOf(ctx, bodies[i]);
-        }
+        n += ScanValuesAndStatements(ctx, conditions, bodies);
         ctx.valuesLeft = 0;
         return n;
     }
@@ -154,21 +134,14 @@ int CScript_IfElse::Compile(CScriptCompileContext& ctx)
 
 int CScript_Switch::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginStatementCompile(*this, ctx, n))
     {
         return n;
     }
     if (ctx.mode != 0)
     {
-        CScanFlagsGuard guard(ctx);
-        for (size_t i = 0; i < labels.size(); ++i)
-        {
-            n += ValueOf(ctx, labels[i]);
-            n += StatementOf(ctx, statements[i]);
-        }
-        return n;
+        return n + ScanValuesAndStatements(ctx, labels, statements);
     }
     CSwf& swf = Out(ctx);
     CForInGuard forIns(ctx, false, true);
@@ -448,16 +421,10 @@ int CScript_Try::Compile(CScriptCompileContext& ctx)
 
 int CScript_While::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginBodyConstructCompile(*this, ctx, second, n))
     {
         return n;
-    }
-    if (ctx.mode != 0)
-    {
-        CScanFlagsGuard guard(ctx);
-        return n + second->CompileStatement(ctx);
     }
     CSwf& swf = Out(ctx);
     CForInGuard forIns(ctx, false, false);
@@ -540,9 +507,8 @@ int CScript_For::Compile(CScriptCompileContext& ctx)
 
 int CScript_ForIn::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginStatementCompile(*this, ctx, n))
     {
         return n;
     }
@@ -601,9 +567,8 @@ int CScript_ForIn::Compile(CScriptCompileContext& ctx)
 
 int CScript_Conditional::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginStatementCompile(*this, ctx, n))
     {
         return n;
     }

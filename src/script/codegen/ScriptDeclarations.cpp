@@ -190,12 +190,7 @@ void RegisterDeclaration(CScript_Var& node, CScriptCompileContext& ctx, const QS
     {
         ctx.constants.insert(strName, node.initialValue);
     }
-    bool bDeclared = false;
-    for (auto it = ctx.variableTypes.cbegin(); it != ctx.variableTypes.cend() && !bDeclared; ++it)
-    {
-        bDeclared = IdentifiersEqualIn(it.key(), strName, &ctx);
-    }
-    if (!bDeclared)
+    if (FindIdentifierEntry(ctx.variableTypes, strName, &ctx) == ctx.variableTypes.cend())
     {
         ctx.variableTypes.insert(strName, node.typeName);
     }
@@ -614,19 +609,9 @@ int CScript_Function::CompileMemberFunction(CScriptCompileContext& ctx, bool bAs
 
 int CScript_With::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginBodyConstructCompile(*this, ctx, second, n))
     {
-        return n;
-    }
-    if (ctx.mode != 0)
-    {
-        const bool bStop = ctx.scanFoundStop;
-        const bool bJump = ctx.scanFoundFrameJump;
-        n += second->CompileStatement(ctx);
-        ctx.scanFoundStop = bStop;
-        ctx.scanFoundFrameJump = bJump;
         return n;
     }
     CSwf& swf = Out(ctx);
@@ -654,19 +639,9 @@ int CScript_With::Compile(CScriptCompileContext& ctx)
 
 int CScript_TellTarget::Compile(CScriptCompileContext& ctx)
 {
-    int n = EmitDebugMarker(*this, ctx);
-    ctx.valuesLeft = 0;
-    if (!IsValid())
+    int n = 0;
+    if (!BeginBodyConstructCompile(*this, ctx, second, n))
     {
-        return n;
-    }
-    if (ctx.mode != 0)
-    {
-        const bool bStop = ctx.scanFoundStop;
-        const bool bJump = ctx.scanFoundFrameJump;
-        n += second->CompileStatement(ctx);
-        ctx.scanFoundStop = bStop;
-        ctx.scanFoundFrameJump = bJump;
         return n;
     }
     CSwf& swf = Out(ctx);

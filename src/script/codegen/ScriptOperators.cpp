@@ -98,15 +98,19 @@ int CScript_Arithmetic::Compile(CScriptCompileContext& ctx)
 
 // ---- Operator actions ----
 
-int CScript_Add::EmitOperator(CScriptCompileContext& ctx)
+namespace
+{
+// + and += alike: plus and add force the numeric and the string form; SWF 5 on has the typed Add2,
+// SWF 4 decides by the static type of the whole expression.
+int EmitAddAction(CScriptCompileContext& ctx, const CScript& node, bool bNumeric, bool bString)
 {
     ctx.valuesLeft = 1;
     CSwf& swf = Out(ctx);
-    if (numericAdd)
+    if (bNumeric)
     {
         return swf.EmitAdd();
     }
-    if (stringAdd)
+    if (bString)
     {
         return swf.EmitStringAdd();
     }
@@ -114,26 +118,18 @@ int CScript_Add::EmitOperator(CScriptCompileContext& ctx)
     {
         return swf.EmitAdd2();
     }
-    return GetStaticType(&ctx) == QLatin1String("String") ? swf.EmitStringAdd() : swf.EmitAdd();
+    return node.GetStaticType(&ctx) == QLatin1String("String") ? swf.EmitStringAdd() : swf.EmitAdd();
+}
+} // namespace
+
+int CScript_Add::EmitOperator(CScriptCompileContext& ctx)
+{
+    return EmitAddAction(ctx, *this, numericAdd, stringAdd);
 }
 
 int CScript_AddTo::EmitOperator(CScriptCompileContext& ctx)
 {
-    ctx.valuesLeft = 1;
-    CSwf& swf = Out(ctx);
-    if (numericAdd)
-    {
-        return swf.EmitAdd();
-    }
-    if (stringAdd)
-    {
-        return swf.EmitStringAdd();
-    }
-    if (!IsSwf4(ctx))
-    {
-        return swf.EmitAdd2();
-    }
-    return GetStaticType(&ctx) == QLatin1String("String") ? swf.EmitStringAdd() : swf.EmitAdd();
+    return EmitAddAction(ctx, *this, numericAdd, stringAdd);
 }
 
 #define BZ_OPERATOR_ACTION(Class, emit)                                                                      \

@@ -240,13 +240,10 @@ int CScript_Variable::EmitSetReference(CScriptCompileContext& ctx)
         RefuseName(*this, ctx, IDS_SCRIPT_RESERVED_OBJECT_NAME, name);
         return n;
     }
-    for (auto it = ctx.constants.cbegin(); it != ctx.constants.cend(); ++it)
+    if (FindIdentifierEntry(ctx.constants, name, &ctx) != ctx.constants.cend())
     {
-        if (IdentifiersEqualIn(it.key(), name, &ctx))
-        {
-            RefuseName(*this, ctx, IDS_SCRIPT_UNEXPECTED, QStringLiteral("const ") + name);
-            return n;
-        }
+        RefuseName(*this, ctx, IDS_SCRIPT_UNEXPECTED, QStringLiteral("const ") + name);
+        return n;
     }
     ctx.valuesLeft = 0;
     return n + Out(ctx).EmitSetVariable();

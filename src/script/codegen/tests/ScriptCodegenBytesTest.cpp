@@ -61,7 +61,9 @@ TEST(ScriptCodegenBytes, EmitsTheExactLayouts)
     }
 }
 
-TEST(ScriptCodegenErrors, RefusalsReachTheCallerWithTheirTextAndMessage)
+// A refusal keeps its message and points at the statement that was compiling, in the form a parse
+// error gives its position: "name, line n: the line".
+TEST(ScriptCodegenErrors, RefusalsReachTheCallerWithTheirMessageAndPosition)
 {
     struct SCase
     {
@@ -69,24 +71,33 @@ TEST(ScriptCodegenErrors, RefusalsReachTheCallerWithTheirTextAndMessage)
         const char* pszScript;
         int nSwfVersion;
         const char* pszMessage;
-        const char* pszSource; // the text of the refused construct
+        const char* pszPosition;
     };
     const SCase kErrors[] = {
         {"bitwise operators have no SWF 4 form", "var a = 1;\nvar b = a & 3;\n", 4,
-         "Cannot use bitwise operators when exporting to SWF4", "a & 3"},
+         "Cannot use bitwise operators when exporting to SWF4", "refused.as, line 2: var b = a & 3;"},
         {"try needs SWF 7", "try {\n  x = 1;\n} catch (e) {\n}\n", 6,
-         "Cannot use SWF7 methods when exporting to SWF4, SWF5 or SWF6", "x = 1;"},
+         "Cannot use SWF7 methods when exporting to SWF4, SWF5 or SWF6", "refused.as, line 1: try {"},
         {"a read-only property", "x = 1;\n_root._totalframes = 3;\n", 7,
-         "Expecting a writable property but found '_totalframes'", "_totalframes"},
+         "Expecting a writable property but found '_totalframes'",
+         "refused.as, line 2: _root._totalframes = 3;"},
+        {"a variable declared again with another type",
+         "var a:Number = 1;\nvar b = 2;\nvar a:String = 'x';\n", 7,
+         "Variable a was already declared to be type 'Number' and is now being declared to be type 'String'",
+         "refused.as, line 3: var a:String = 'x';"},
+        {"a SWF 6 method in a nested block", "if (a) {\n    b = 1;\n    getDepth();\n}\n", 5,
+         "Cannot use SWF6 methods when exporting to SWF4 or SWF5", "refused.as, line 3:     getDepth();"},
     };
     for (const SCase& c : kErrors)
     {
         SCOPED_TRACE(c.pszName);
-        const SScriptMovieResult result = CompileScriptMovie(QString::fromLatin1(c.pszScript), c.nSwfVersion);
+        const SScriptMovieResult result =
+            CompileScriptMovie(QString::fromLatin1(c.pszScript), c.nSwfVersion, QStringLiteral("refused.as"));
         EXPECT_FALSE(result.bOk);
         const QString strErrors = result.aErrors.join(u'\n');
-        EXPECT_TRUE(strErrors.contains(QLatin1String(c.pszMessage))) << strErrors.toStdString();
-        EXPECT_TRUE(strErrors.contains(QLatin1String(c.pszSource))) << strErrors.toStdString();
+        EXPECT_TRUE(strErrors.contains(QLatin1String(c.pszMessage) + QLatin1String(" in statement:")))
+            << strErrors.toStdString();
+        EXPECT_TRUE(strErrors.contains(QLatin1String(c.pszPosition))) << strErrors.toStdString();
     }
 }
 

@@ -72,3 +72,34 @@ struct CScriptCompileContext
 int CompareIdentifiers(const QString& a, const QString& b, int nSwfVersion);
 bool IdentifiersEqual(const QString& a, const QString& b, int nSwfVersion);
 bool IdentifiersEqualIn(const QString& a, const QString& b, const CScriptCompileContext* pContext);
+bool IdentifiersEqualIn(const QString& a, QLatin1String b, const CScriptCompileContext* pContext);
+bool IdentifiersExactIn(const CScriptCompileContext* pContext);
+
+// The first entry of a map keyed by names whose key names strName as the player of pContext compares
+// names and whose value passes accept; end() for none. Where names compare exactly this is one keyed
+// search: a script declaring thousands of variables made the walk over every key quadratic.
+template <typename Map, typename Accept>
+typename Map::const_iterator FindIdentifierEntry(const Map& map, const QString& strName,
+                                                 const CScriptCompileContext* pContext, Accept accept)
+{
+    if (IdentifiersExactIn(pContext))
+    {
+        const auto it = map.constFind(strName);
+        return (it != map.cend() && accept(it.value())) ? it : map.cend();
+    }
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+    {
+        if (IdentifiersEqualIn(it.key(), strName, pContext) && accept(it.value()))
+        {
+            return it;
+        }
+    }
+    return map.cend();
+}
+
+template <typename Map>
+typename Map::const_iterator FindIdentifierEntry(const Map& map, const QString& strName,
+                                                 const CScriptCompileContext* pContext)
+{
+    return FindIdentifierEntry(map, strName, pContext, [](const auto&) { return true; });
+}

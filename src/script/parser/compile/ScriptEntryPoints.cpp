@@ -8,6 +8,7 @@
 #include "script/parser/diagnostics/ScriptErrorReport.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/lexer/ScriptSource.h"
 #include "script/parser/syntax/ScriptParser.h"
 #include "swf/writer/Swf.h"
 
@@ -68,7 +69,12 @@ int RunCompile(CScriptLexer* pLexer, CScriptCompileContext& ctx, RunKind eKind, 
         return 0;
     }
     ctx.ok = true;
-    const int nCount = compile(*tree.Get(), ctx, nKind);
+    int nCount = 0;
+    {
+        // Open only while the tree compiles: the messages below belong to the whole run.
+        CScriptErrorStatementScope statementAt(GetScriptSourceName(pLexer->currentStart.textFile));
+        nCount = compile(*tree.Get(), ctx, nKind);
+    }
     if (bCheckOverflow && ctx.writer != nullptr && ctx.writer->HasActionOverflow())
     {
         // An action or a jump longer than its 16-bit length field.

@@ -18,6 +18,21 @@ QString Word(unsigned nId)
 {
     return LoadResString(nId);
 }
+
+// The statement a compile run is at (see CScriptErrorStatementScope).
+struct SStatementAt
+{
+    bool bOpen = false;
+    QString strTextFile;
+    int nTextOffset = -1;
+    int nTextLine = -1;
+};
+
+SStatementAt& StatementAt()
+{
+    static SStatementAt at;
+    return at;
+}
 } // namespace
 
 const CScriptErrorState& GetScriptErrorState()
@@ -50,6 +65,11 @@ void SetScriptError(const QString& strMessage)
     if (State().strMessage.isEmpty() && !strMessage.isEmpty())
     {
         State().strMessage = strMessage;
+        const SStatementAt& at = StatementAt();
+        if (at.bOpen && at.nTextOffset >= 0)
+        {
+            RecordScriptErrorPosition(at.strTextFile, at.nTextOffset, at.nTextLine, -1, -1, QString());
+        }
     }
 }
 
@@ -63,6 +83,39 @@ void SetScriptErrorSource(const QString& strNodeText)
     if (State().strSource.isEmpty())
     {
         State().strSource = strNodeText;
+    }
+}
+
+// ---- The statement being compiled ----
+
+CScriptErrorStatementScope::CScriptErrorStatementScope(const QString& strTextFile)
+    : m_strSavedFile(StatementAt().strTextFile)
+    , m_nSavedOffset(StatementAt().nTextOffset)
+    , m_nSavedLine(StatementAt().nTextLine)
+    , m_bSavedOpen(StatementAt().bOpen)
+{
+    SStatementAt& at = StatementAt();
+    at.bOpen = true;
+    at.strTextFile = strTextFile;
+    at.nTextOffset = at.nTextLine = -1;
+}
+
+CScriptErrorStatementScope::~CScriptErrorStatementScope()
+{
+    SStatementAt& at = StatementAt();
+    at.bOpen = m_bSavedOpen;
+    at.strTextFile = m_strSavedFile;
+    at.nTextOffset = m_nSavedOffset;
+    at.nTextLine = m_nSavedLine;
+}
+
+void SetScriptErrorStatement(int nTextOffset, int nTextLine)
+{
+    SStatementAt& at = StatementAt();
+    if (at.bOpen)
+    {
+        at.nTextOffset = nTextOffset;
+        at.nTextLine = nTextLine;
     }
 }
 

@@ -38,6 +38,29 @@ void RecordScriptErrorPosition(const QString& strTextFile, int nTextOffset, int 
 void RecordScriptErrorPositionAt(const CScriptLexer* pLexer);
 void ResetScriptErrorPosition();
 
+// ---- The statement being compiled ----
+
+// While a compile run is open, the statement it is at: the first message raised without a position of
+// its own takes the statement's position, so a refusal reaches the user with its file and line as a
+// parse error does. Runs nest (a compile may compile a text of its own); each restores the outer one.
+class CScriptErrorStatementScope
+{
+public:
+    explicit CScriptErrorStatementScope(const QString& strTextFile);
+    ~CScriptErrorStatementScope();
+    CScriptErrorStatementScope(const CScriptErrorStatementScope&) = delete;
+    CScriptErrorStatementScope& operator=(const CScriptErrorStatementScope&) = delete;
+
+private:
+    QString m_strSavedFile;
+    int m_nSavedOffset;
+    int m_nSavedLine;
+    bool m_bSavedOpen;
+};
+
+// The working-text offset and line of the statement now compiled; ignored outside a compile run.
+void SetScriptErrorStatement(int nTextOffset, int nTextLine);
+
 // ---- Message formatting ----
 
 // Cuts an argument of 80 or more characters to 77 and "...".

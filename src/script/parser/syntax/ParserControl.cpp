@@ -17,6 +17,8 @@ void CopyMarker(const CScriptHandle& to, const CScriptHandle& from)
     {
         to->debugMarker = from->debugMarker;
         to->debugMarkerEmitted = false;
+        to->m_nMarkerTextPos = from->m_nMarkerTextPos;
+        to->m_nMarkerTextLine = from->m_nMarkerTextLine;
     }
 }
 } // namespace

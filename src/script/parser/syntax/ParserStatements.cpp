@@ -90,7 +90,15 @@ CScriptHandle CScriptParser::ParseStatement(bool bInClassBody, bool bIsClassMeth
         ErrorTooDeeplyNested(CurText());
         return CScriptHandle();
     }
-    return ParseStatementAt(bInClassBody, bIsClassMethod);
+    const CScriptPositionInfo start = m_pLexer->currentStart;
+    CScriptHandle node = ParseStatementAt(bInClassBody, bIsClassMethod);
+    if (node && node->m_nMarkerTextPos < 0)
+    {
+        // Compound statements carry no debug marker, but a refusal of theirs still needs a place.
+        node->m_nMarkerTextPos = start.textPos;
+        node->m_nMarkerTextLine = start.textLine;
+    }
+    return node;
 }
 
 CScriptHandle CScriptParser::ParseStatementAt(bool bInClassBody, bool bIsClassMethod)

@@ -225,6 +225,48 @@ TEST(ScriptFolding, FoldsConstantExpressionsToOneValue)
     }
 }
 
+// The conversions read text the same way whether the value mode is the SWF 4 one or the SWF 5 one,
+// so a folded parseInt in a SWF 7 movie gives what the test and the player give.
+TEST(ScriptFolding, FoldsConversionsOfTextInEveryValueMode)
+{
+    struct
+    {
+        const char* pszText;
+        const char* pszValue;
+    } const cases[] = {
+        {"parseInt('12abc')", "i:12"},
+        {"parseInt('0x1F')", "i:31"},
+        {"parseInt('012')", "i:10"},
+        {"parseInt('-7.9')", "i:-7"},
+        {"parseInt('abc')", "i:0"},
+        {"parseInt('ff', 16)", "i:255"},
+        {"parseInt('0xff', 16)", "i:255"},
+        {"parseInt('12', 1)", "i:12"},
+        {"parseFloat('3.5x')", "n:3.5"},
+        {"parseFloat('x')", "n:0"},
+        {"parseFloat(2)", "i:2"},
+        {"(255).toString(16)", "s:ff"},
+        {"(10).toString(2)", "s:1010"},
+        {"(-1).toString(16)", "s:ffffffff"},
+        {"(255.5).toString(10)", "s:255.5"},
+        {"(255).toString(1)", "u:"},
+        {"(255).toString()", "s:255"},
+    };
+    for (const int nMode : {0, 1})
+    {
+        CScriptValueModeScope mode(nMode);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.pszText) + " in value mode " + std::to_string(nMode));
+            CScriptHandle tree = Expression(c.pszText);
+            ASSERT_TRUE(tree);
+            const CScriptCompileContext ctx; // a method call is constant only where a compile asks
+            EXPECT_TRUE(tree->IsConstant(&ctx));
+            EXPECT_EQ(ValueText(tree->Evaluate()), QString::fromUtf8(c.pszValue));
+        }
+    }
+}
+
 TEST(ScriptFolding, FoldsUnaryOperatorsAndNegatedComparisons)
 {
     CScript_PreIncrement increment{CScriptHandle()};

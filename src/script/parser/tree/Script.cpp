@@ -227,6 +227,8 @@ void CScript::SetDebugMarkerAt(const QString& strSourceName, int nLine, const QS
 void CScript::SetDebugMarkerFrom(const CScriptPositionInfo& position, const QString& strText)
 {
     SetDebugMarkerAt(GetScriptSourceName(position.textFile), position.textLine, strText);
+    m_nMarkerTextPos = position.textPos;
+    m_nMarkerTextLine = position.textLine;
 }
 
 // ---- Identifier comparison ----
@@ -268,4 +270,23 @@ bool IdentifiersEqual(const QString& a, const QString& b, int nSwfVersion)
 bool IdentifiersEqualIn(const QString& a, const QString& b, const CScriptCompileContext* pContext)
 {
     return IdentifiersEqual(a, b, pContext != nullptr ? pContext->swfVersion : 0);
+}
+
+bool IdentifiersEqualIn(const QString& a, QLatin1String b, const CScriptCompileContext* pContext)
+{
+    if (a.size() != b.size())
+    {
+        return false;
+    }
+    if (IdentifiersExactIn(pContext))
+    {
+        return a == b;
+    }
+    return IdentifiersEqualIn(a, QString(b), pContext);
+}
+
+bool IdentifiersExactIn(const CScriptCompileContext* pContext)
+{
+    const int nSwfVersion = pContext != nullptr ? pContext->swfVersion : 0;
+    return nSwfVersion == 0 || nSwfVersion >= 7;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "ScriptNodePool.h"
 #include "authoring/runtime/KVValue.h"
 #include "foundation/SmartHandle.h"
 
@@ -23,6 +24,10 @@ public:
     CScript(const CScript&) = delete;
     CScript& operator=(const CScript&) = delete;
     virtual ~CScript() = default;
+
+    // Nodes come from the tree's own pool (the virtual destructor hands delete the real size).
+    static void* operator new(std::size_t nBytes) { return CScriptNodePool::Allocate(nBytes); }
+    static void operator delete(void* pMemory, std::size_t nBytes) { CScriptNodePool::Free(pMemory, nBytes); }
 
     // The handle table ends a node's life through here, after its entry is already free.
     void DestroyShared() { Destroy(); }
@@ -151,6 +156,12 @@ public:
     // Position text of the statement this node starts: "name, line n: text"; empty for most nodes.
     QString debugMarker;
     bool debugMarkerEmitted = false;
+    // Where the statement this node makes starts in the working text (offset -1: not a statement), so
+    // that a compile error raised while it compiles can point at it as a parse error does.
+    int m_nMarkerTextPos = -1;
+    int m_nMarkerTextLine = 0;
+    // This node's entry in the handle table (0 while no handle holds it); kept by the table.
+    uint32_t m_nHandleIndex = 0;
 };
 
 // The eighteen reference operations of an l-value node, for the classes that give all of them.

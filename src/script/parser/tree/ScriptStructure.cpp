@@ -560,27 +560,10 @@ bool CScript_ComparisonReversed::SwapsOperands(const CScriptCompileContext* ctx)
 
 namespace
 {
-// The built-ins whose value an authoring-time evaluation can compute before the movie runs.
 bool IsFoldableName(const QString& strName, const CScriptCompileContext* ctx)
 {
-    static const char* const kFoldable[] = {
-        "abs",        "acos",        "acosdeg",  "approach",     "asin",     "asindeg",    "atan",
-        "atandeg",    "atan2",       "atan2deg", "Boolean",      "ceil",     "charAt",     "charCodeAt",
-        "chr",        "clamp",       "concat",   "cos",          "cosdeg",   "degrees",    "distance",
-        "distancesq", "exp",         "floor",    "fromCharCode", "indexOf",  "int",        "isFinite",
-        "isNaN",      "lastIndexOf", "length",   "log",          "log10",    "max",        "mbchr",
-        "mblength",   "mbord",       "min",      "Number",       "ord",      "parseFloat", "parseInt",
-        "pow",        "radians",     "round",    "sign",         "sin",      "sindeg",     "slice",
-        "sqrt",       "String",      "substr",   "substring",    "tan",      "tandeg",     "toLowerCase",
-        "toString",   "toUpperCase", "trim",     "trimLeft",     "trimRight"};
-    for (const char* pszName : kFoldable)
-    {
-        if (IdentifiersEqualIn(strName, QLatin1String(pszName), ctx))
-        {
-            return true;
-        }
-    }
-    return false;
+    const int nSwfVersion = ctx != nullptr ? ctx->swfVersion : 0;
+    return IsFoldableFunctionName(strName, nSwfVersion == 0 || nSwfVersion >= 7);
 }
 } // namespace
 

@@ -594,6 +594,21 @@ const CWordList& KnownPropertyNames()
                                 "wordWrap"};
     return list;
 }
+
+const CWordList& FoldableFunctionNames()
+{
+    static const CWordList list{
+        "abs",        "acos",        "acosdeg",  "approach",     "asin",     "asindeg",    "atan",
+        "atandeg",    "atan2",       "atan2deg", "Boolean",      "ceil",     "charAt",     "charCodeAt",
+        "chr",        "clamp",       "concat",   "cos",          "cosdeg",   "degrees",    "distance",
+        "distancesq", "exp",         "floor",    "fromCharCode", "indexOf",  "int",        "isFinite",
+        "isNaN",      "lastIndexOf", "length",   "log",          "log10",    "max",        "mbchr",
+        "mblength",   "mbord",       "min",      "Number",       "ord",      "parseFloat", "parseInt",
+        "pow",        "radians",     "round",    "sign",         "sin",      "sindeg",     "slice",
+        "sqrt",       "String",      "substr",   "substring",    "tan",      "tandeg",     "toLowerCase",
+        "toString",   "toUpperCase", "trim",     "trimLeft",     "trimRight"};
+    return list;
+}
 } // namespace
 
 // ---- Lookups ----
@@ -731,6 +746,12 @@ bool IsSpecialName(const QString& strWord)
 bool LookupBuiltInName(const QString& strWord, QString& strSpelling)
 {
     return LookupIn(BuiltInNames(), strWord, false, strSpelling);
+}
+
+bool IsFoldableFunctionName(const QString& strWord, bool bExact)
+{
+    return bExact ? FoldableFunctionNames().ContainsExact(strWord)
+                  : FoldableFunctionNames().FindNoCase(strWord) != nullptr;
 }
 
 bool IsKnownPropertyName(const QString& strWord)

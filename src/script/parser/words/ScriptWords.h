@@ -36,6 +36,9 @@ bool IsSpecialName(const QString& strWord);
 
 bool LookupBuiltInName(const QString& strWord, QString& strSpelling);
 bool IsKnownPropertyName(const QString& strWord);
+// The built-in functions and methods an authoring-time evaluation can compute before the movie runs;
+// without bExact, letter case is ignored as the SWF 4 to 6 players ignore it.
+bool IsFoldableFunctionName(const QString& strWord, bool bExact);
 bool IsSwfPropertyName(const QString& strWord);
 // The SWF property index of a name written with its underscore, compared without case; -1 for any other
 // name. The same answer as the foundation's property table, found without allocating: the parser asks
