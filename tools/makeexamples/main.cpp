@@ -72,23 +72,35 @@ T* AddNamed(CBrivoObj* pParent, const QString& strName)
     return p;
 }
 
-// Two scenes: "Intro" (labelled) with a group holding a movie clip, each with a frame script; "Menu"
-// with a button of its own Up and Over states and a frame script.
+// Two scenes: "Intro" (labelled) with a rectangle and a group holding a movie clip with an oval, each
+// with a frame script; "Menu" with a button of its own Up and Over states (a rounded-off Up state:
+// an oval) and a frame script. Shapes take the drawing tools' default styles. Coordinates in twips.
 void AddScenes(CDocObj* pDoc)
 {
     pDoc->EditSettings().m_nIncludeTracing = 1;
     auto* pIntro = AddNamed<CSceneObj>(pDoc, QStringLiteral("Intro"));
     pIntro->SetLabelScene(true);
     pIntro->SetScriptText(FrameScript(QStringLiteral("Intro")));
+    pIntro->AddRectangleShape(800, 800, 4000, 2800, false, false);
     auto* pGroup = AddNamed<CSymbolObj>(pIntro, QStringLiteral("Group"));
     auto* pClip = AddNamed<CSpriteObj>(pGroup, QStringLiteral("Spinner"));
     pClip->SetScriptText(FrameScript(QStringLiteral("Spinner")));
+    pClip->AddOvalShape(-600, -600, 600, 600, false, false);
+    // The group stands where the clip is shown; its content is centred on its origin, as grouping leaves it.
+    CMatrix3 at;
+    at.SetTranslation(CDoublePoint(6000, 3000));
+    pGroup->SetMatrix(at);
     auto* pMenu = AddNamed<CSceneObj>(pDoc, QStringLiteral("Menu"));
     pMenu->SetLabelScene(true);
     pMenu->SetScriptText(FrameScript(QStringLiteral("Menu")));
     auto* pButton = AddNamed<CButtonObj>(pMenu, QStringLiteral("Start"));
     pButton->CreateDefaultStates();
     pButton->SetAutoOverState(false);
+    if (auto* pUp = dynamic_cast<CSymbolObj*>(pButton->GetChildren().GetHead()))
+    {
+        pUp->AddOvalShape(1000, 1000, 3000, 2000, false, false);
+    }
+    pDoc->SelectOnlyChild(pIntro); // the movie opens on its first scene
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "document/MovieSettings.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
+#include "model/timeline/SceneObj.h"
 #include "stage/EditFrameSource.h"
 #include "stage/StageRenderer.h"
 #include "stage/ViewDockedPanelInfo.h"
@@ -140,4 +141,36 @@ TEST(ViewDockedPanelInfo, RoundTripsAndReadsSchemaOne)
     CMemFile bad(bztest::Hex("07000000"));
     CArchive arBad(&bad, CArchive::load);
     EXPECT_THROW(one.Serialize(arBad), CArchiveException);
+}
+
+TEST(CDocumentFrameSource, DrawsTheShapesOfTheOpenSceneAtEveryZoom)
+{
+    CBrivoDoc doc;
+    MakeMovie(doc);
+    CDocObj* pDocObj = doc.GetDocObj();
+    auto* pScene = new CSceneObj(pDocObj);
+    pDocObj->AddChildTail(pScene);
+    // 40..200 x 40..140 pixels, in the drawing tools' default fill (red 122, green 186, blue 255), no line.
+    ASSERT_NE(pScene->AddRectangleShape(800, 800, 4000, 2800, false, true), nullptr);
+    pDocObj->SelectOnlyChild(pScene);
+    const QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, false);
+    ASSERT_FALSE(swf.isEmpty());
+    const QSize client(600, 400);
+    const QColor kFill(122, 186, 255);
+    for (double dZoom : {0.5, 1.0, 2.0})
+    {
+        SCOPED_TRACE(dZoom);
+        const SStagePaint paint = PaintAt(dZoom, client);
+        const QImage image = RenderEditFrame(swf, paint);
+        ASSERT_EQ(image.size(), client);
+        // Model pixels (x, y) show at the client centre plus (x - 200, y - 150) times the zoom.
+        auto at = [&](double x, double y) {
+            return At(image, int(std::lround(300 + (x - 200) * dZoom)),
+                      int(std::lround(200 + (y - 150) * dZoom)));
+        };
+        EXPECT_EQ(at(120, 90), kFill); // inside the rectangle
+        EXPECT_EQ(at(50, 50), kFill);
+        EXPECT_EQ(at(250, 90), kStage); // beside it, on the stage
+        EXPECT_EQ(at(120, 200), kStage);
+    }
 }
