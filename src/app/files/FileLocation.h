@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/files/FileSpec.h"
+#include "app/files/FilePath.h"
 
 // Where one kind of the program's own content files lives: a folder shipped beside the program, a
 // per-user default folder under the user's application data, and optionally a folder the user chose;

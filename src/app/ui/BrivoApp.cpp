@@ -8,7 +8,7 @@
 #include <QTextStream>
 
 #include "app/BrivoDoc.h"
-#include "app/files/FileSpec.h"
+#include "app/files/FilePath.h"
 #include "app/ui/BrivoFrame.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 
 #include "app/BrivoDoc.h"
-#include "app/files/FileSpec.h"
+#include "app/files/FilePath.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"

@@ -1,4 +1,4 @@
-#include "app/files/FileSpec.h"
+#include "app/files/FilePath.h"
 
 #include <ctime>
 
