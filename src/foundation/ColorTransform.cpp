@@ -157,8 +157,9 @@ CColorTransform InterpolateColorTransform(const SColorTransformInterpolation& r)
 {
     const CColorTransform& start = r.m_bReverse ? r.m_end : r.m_start;
     const CColorTransform& end = r.m_bReverse ? r.m_start : r.m_end;
-    if (r.m_dCount <= 1.0)
+    if (r.m_dCount <= 1.0 || start == end)
     {
+        // Equal ends ease to themselves at every frame (a move keeps its colour).
         return end;
     }
     auto EaseColour = [&](int32_t nFrom, int32_t nTo)

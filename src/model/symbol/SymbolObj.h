@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -590,6 +591,10 @@ public:
     virtual void NotifyMovieWriter(CSwf* pSwf);
     virtual void ClearExportPass();
     virtual bool WriteFrameToSwf(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c);
+    // The frames of a scene in which WriteFrameToSwf may write anything for this object in export
+    // mode, as inclusive ranges (the ends may lie past the scene's frames); in every other frame the
+    // scene skips the object. A class that writes in other frames answers them too.
+    virtual void GetExportFrameRanges(std::vector<std::pair<int, int>>& aRanges);
     virtual void Draw(CDrawContext* pContext, int nFlags);
     virtual bool NeedsOwnFrames(CSwf* pSwf);
     virtual bool HasButtonEvents() const { return false; }

@@ -265,7 +265,8 @@ CColorTransform CSymbolObj::GetColorTransformAtFrame(int nFrame)
     {
         return GetColorTransform();
     }
-    const CPlaceInfo saved = m_placeInfo;
+    // The effects answer from their own start and end transforms and leave the placement state as
+    // it is, so it needs no saving around them (a copy of it costs more than the answer).
     CColorTransform c = GetColorTransform();
     for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
     {
@@ -280,7 +281,6 @@ CColorTransform CSymbolObj::GetColorTransformAtFrame(int nFrame)
             break;
         }
     }
-    m_placeInfo = saved;
     return c;
 }
 

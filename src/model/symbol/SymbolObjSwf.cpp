@@ -1,6 +1,7 @@
 // A symbol's part of a generated movie: its definition (a DefineSprite of its children, once per
 // generation), its placement frame by frame under its effects, and its frame scripts.
 #include <algorithm>
+#include <limits>
 
 #include "SymbolObj.h"
 #include "document/DocObj.h"
@@ -425,6 +426,31 @@ void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, con
     const CMatrix3 mFrame = GetMatrixAtFrame(nFrame);
     const CColorTransform cFrame = GetColorTransformAtFrame(nFrame);
     WriteFrame(pSwf, mFrame, cFrame, false);
+}
+
+// Without effects the object writes only in frame 0. With them it writes in the frames its effects
+// cover, in frame 0 (placed before the first effect) and on the last frame of the effects (media
+// writers finish there). A media stream plays on past the effects, so such an object writes anywhere.
+void CSymbolObj::GetExportFrameRanges(std::vector<std::pair<int, int>>& aRanges)
+{
+    aRanges.clear();
+    aRanges.emplace_back(0, 0);
+    if (!HasEffects())
+    {
+        return;
+    }
+    if (GetFirstStreamLength() > 0 || GetSecondStreamLength() > 0)
+    {
+        aRanges.emplace_back(0, std::numeric_limits<int>::max());
+        return;
+    }
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* e = m_effectList.GetNextItem(pos);
+        aRanges.emplace_back(e->GetStartFrame(), e->GetLastFrame());
+    }
+    const int nLast = GetEffectsEndFrame() - 1;
+    aRanges.emplace_back(nLast, nLast);
 }
 
 void CSymbolObj::AssignChildDepths(CSwf* pSwf, int& nCounter)

@@ -6,6 +6,7 @@
 #include "document/SwfTimeline.h"
 #include "foundation/Color.h"
 #include "model/symbol/SymbolObj.h"
+#include "model/timeline/FrameSchedule.h"
 
 class CShapeCore;
 
@@ -206,7 +207,8 @@ protected:
     CShapeCore* m_pBackgroundShape = nullptr; // owned
     std::vector<CGuideLine*> m_aGuides;       // owned
     int m_nPendingFrame = -2;
-    int m_nSwfFrameCount = 0; // of the generation under way
+    int m_nSwfFrameCount = 0;        // of the generation under way
+    CFrameSchedule m_exportSchedule; // of the generation under way; its children by frame
     CMatrix3 m_savedMatrix;
     CColorTransform m_savedColorTransform;
 

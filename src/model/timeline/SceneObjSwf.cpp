@@ -9,6 +9,24 @@
 #include "foundation/StringTable.h"
 #include "swf/writer/Swf.h"
 
+namespace
+{
+// The symbols among a container's children, back-most (list tail) first: the order of a frame's
+// placements.
+std::vector<CSymbolObj*> ChildSymbolsBackToFront(CSymbolObj& container)
+{
+    std::vector<CSymbolObj*> a;
+    for (POSITION pos = container.GetChildren().GetTailPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(container.GetChildren().GetPrev(pos)))
+        {
+            a.push_back(p);
+        }
+    }
+    return a;
+}
+} // namespace
+
 // ---- What the movie body writer asks ----
 
 int CSceneObj::GetSwfFrameCount() const
@@ -121,6 +139,11 @@ bool CSceneObj::WriteTimeline(CSwf* pSwf, CBrivoObj* pTarget, int nStart, bool b
         m_nSwfFrameCount = GetFrameCount();
     }
     const int N = m_nSwfFrameCount;
+    if (f < 1 || nStart == 0)
+    {
+        // Each frame visits only the children that write in it (the body writer asks frame by frame).
+        m_exportSchedule.Build(ChildSymbolsBackToFront(*this), N, *pSwf);
+    }
     bool bResult = true;
     for (int i = f < 0 ? 0 : f; bResult && i < (f < 0 ? N : f + 1); ++i)
     {
@@ -165,18 +188,22 @@ bool CSceneObj::WriteTimelineFrame(CSwf* pSwf, int i, int, bool bStop, int nRang
         }
         CompileFrameEvents(pSwf, i);
     }
-    for (POSITION pos = GetChildren().GetTailPosition(); pos;)
+    const bool bScheduled = m_exportSchedule.IsFor(*pSwf, N);
+    std::vector<CSymbolObj*> aAll;
+    if (!bScheduled)
+    {
+        aAll = ChildSymbolsBackToFront(*this);
+    }
+    const std::vector<CSymbolObj*>& aObjects = bScheduled ? m_exportSchedule.GetObjectsAt(i) : aAll;
+    for (CSymbolObj* p : aObjects)
     {
         if (pSwf->IsAbortRequested())
         {
             return false;
         }
-        if (CSymbolObj* p = AsSymbol(GetChildren().GetPrev(pos)))
+        if (!p->WriteFrameToSwf(pSwf, i, p->GetLocalMatrix(), p->GetColorTransform()))
         {
-            if (!p->WriteFrameToSwf(pSwf, i, p->GetLocalMatrix(), p->GetColorTransform()))
-            {
-                return false;
-            }
+            return false;
         }
     }
     pSwf->FlushDeferredCode();

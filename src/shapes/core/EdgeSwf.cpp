@@ -16,9 +16,9 @@ namespace
 {
 // Writes the curve whose control points are given, starting at the pen (its first point is replaced by
 // the pen, which lies on it within rounding).
-void WriteCurve(CSwf& swf, const CDoublePoint& pen, const CDoublePointArray& c, double dDivisor)
+void WriteCurve(CSwf& swf, const CDoublePoint& pen, const CDoublePoint* c, int nPoints, double dDivisor)
 {
-    switch (c.GetSize())
+    switch (nPoints)
     {
     case 2:
         swf.WriteStraightEdgeTo(pen, c[1]);
@@ -39,20 +39,28 @@ void CEdge::WriteSwf(CSwf& swf, int nStartX, int nStartY, const CMatrix3& matrix
                      const CLineStyleArray* pLineStyles, int* pCurrentLine, int nLineBits, int* pDashIndex,
                      int* pDashProgress) const
 {
-    CDoublePointArray curve;
-    curve.Add(matrix.TransformPointProjective(CDoublePoint(nStartX, nStartY)).Rounded());
-    for (int i = 0; i < m_nControlCount; ++i)
+    // The start, the control points and the end, mapped (at most four points).
+    CDoublePoint aPoints[4];
+    int nPoints = 0;
+    aPoints[nPoints++] = matrix.TransformPointProjective(CDoublePoint(nStartX, nStartY)).Rounded();
+    for (int i = 0; i < m_nControlCount && i < 2; ++i)
     {
-        curve.Add(matrix.TransformPointProjective(ToDouble(m_aControl[i])));
+        aPoints[nPoints++] = matrix.TransformPointProjective(ToDouble(m_aControl[i]));
     }
-    curve.Add(matrix.TransformPointProjective(ToDouble(m_pt)));
+    aPoints[nPoints++] = matrix.TransformPointProjective(ToDouble(m_pt));
     const CShapeCore* pShape = GetShape();
     const double dDivisor = pShape ? pShape->GetOutputScaleDivisor() : 1.0;
     const CLineStyle* pStyle = GetLineStyle(pLineStyles);
     if (!pStyle || !pCurrentLine || pStyle->m_aDashPattern.empty())
     {
-        WriteCurve(swf, curve[0], curve, dDivisor);
+        // Most edges: written straight from the points, without building a curve object.
+        WriteCurve(swf, aPoints[0], aPoints, nPoints, dDivisor);
         return;
+    }
+    CDoublePointArray curve;
+    for (int i = 0; i < nPoints; ++i)
+    {
+        curve.Add(aPoints[i]);
     }
 
     const std::vector<uint32_t>& pattern = pStyle->m_aDashPattern;
@@ -86,7 +94,7 @@ void CEdge::WriteSwf(CSwf& swf, int nStartX, int nStartY, const CMatrix3& matrix
         CDoublePointArray piece;
         if (curve.GetSubCurve(piece, j, t))
         {
-            WriteCurve(swf, pen, piece, dDivisor);
+            WriteCurve(swf, pen, piece.GetData(), piece.GetSize(), dDivisor);
             pen = piece[piece.GetSize() - 1].Rounded();
         }
         j = t;

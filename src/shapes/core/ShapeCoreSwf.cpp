@@ -28,6 +28,9 @@ struct SShapeWriter
     QPoint prevModel;
     CDoublePoint prevOut;
     QPoint prevOutInt;
+    // Scratch of MergeCollinear, kept for the whole shape: one allocation per shape, not per edge.
+    mutable std::vector<CShapeRecords::RecordList::const_iterator> run;
+    mutable std::vector<CDoublePoint> runPoints;
     int nPending = 0;
     int nFill0 = 0, nFill1 = 0;
     int nCurrentLine = 0, nSelectedLine = 0;
@@ -185,7 +188,7 @@ struct SShapeWriter
         {
             return it;
         }
-        std::vector<CShapeRecords::RecordList::const_iterator> run{it};
+        run.assign(1, it);
         for (auto n = std::next(it); n != end && (*n)->IsEdge() && (*n)->IsStraight(); ++n)
         {
             const auto* f = static_cast<const CEdge*>(*n);
@@ -200,7 +203,8 @@ struct SShapeWriter
         {
             return it;
         }
-        std::vector<CDoublePoint> s;
+        std::vector<CDoublePoint>& s = runPoints;
+        s.clear();
         for (const auto& r : run)
         {
             s.push_back(Map((*r)->GetPt()));

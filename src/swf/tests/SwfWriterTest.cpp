@@ -3,6 +3,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <zlib.h>
 
 #include "SwfTestUtil.h"
@@ -193,6 +196,63 @@ TEST(CSwfGeneration, CompressedFileAndReportedSize)
         EXPECT_TRUE(BytesEqual(Bytes(movie.begin() + 8, movie.end()),
                                Bytes(inflated.begin(), inflated.begin() + nInflated)));
     }
+}
+
+// A movie of several hundred KiB, compressed in pieces: the size reported is the size of the file
+// handed out and saved, the file inflates to the movie, and a write into the finished movie is not
+// lost to the file made for the size.
+TEST(CSwfGeneration, LargeCompressedFileMatchesReportedSize)
+{
+    CFakeMovie doc;
+    doc.m_body = [](CSwf& swf)
+    {
+        WriteBodyHeader(swf, 1);
+        uint32_t nSeed = 7;
+        for (int i = 0; i < 3000; ++i)
+        {
+            swf.BeginTag(1000 + i % 7);
+            for (int k = 0; k < 100; ++k)
+            {
+                nSeed = nSeed * 1103515245u + 12345u;
+                swf.WriteU8(k % 3 == 0 ? uint8_t(nSeed >> 16) : uint8_t(i + k));
+            }
+            swf.EndTag();
+        }
+        swf.WriteEndTag();
+        return true;
+    };
+    SSwfOptions options;
+    options.pDocument = &doc;
+    options.bCompress = true;
+    CSwf swf(options);
+    ASSERT_TRUE(swf.GetResult());
+    ASSERT_GT(swf.GetTotalLength(), 300000u);
+    auto expectFileHoldsMovie = [&swf](const QByteArray& file)
+    {
+        ASSERT_TRUE(file.startsWith("CWS\x06"));
+        const Bytes movie = MovieBytes(swf);
+        Bytes inflated(movie.size());
+        uLongf nInflated = uLongf(inflated.size());
+        ASSERT_EQ(Z_OK,
+                  uncompress(inflated.data(), &nInflated,
+                             reinterpret_cast<const Bytef*>(file.constData()) + 8, uLong(file.size() - 8)));
+        inflated.resize(nInflated);
+        EXPECT_TRUE(BytesEqual(Bytes(movie.begin() + 8, movie.end()), inflated));
+    };
+    const QByteArray file = swf.GetFileBytes(true);
+    EXPECT_EQ(swf.GetFileSize(), uint32_t(file.size()));
+    expectFileHoldsMovie(file);
+    EXPECT_EQ(file, swf.GetFileBytes(true));
+
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath(QStringLiteral("large.swf"));
+    ASSERT_TRUE(swf.SaveToFile(strPath, true));
+    QFile saved(strPath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file, saved.readAll());
+
+    swf.WriteU8(0x42);
+    expectFileHoldsMovie(swf.GetFileBytes(true));
 }
 
 TEST(CSwfGeneration, FailuresAnswerFalse)

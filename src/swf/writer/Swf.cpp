@@ -1,6 +1,7 @@
 // CSwf: construction, generation, the merge of the segments, segment selection and tag framing.
 #include "swf/writer/Swf.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -14,6 +15,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/Object.h"
+#include "swf/writer/ParallelDeflate.h"
 #include "swf/writer/SwfIds.h"
 #include "swf/writer/SwfMovieSource.h"
 #include "swf/writer/SwfServices.h"
@@ -22,6 +24,20 @@ namespace
 {
 SSwfServices s_services;
 uint32_t s_nExtraPartSize = 0;
+std::atomic<uint64_t> s_nLastGenerationId{0};
+
+// Whether a "CWS" file made earlier still holds this movie: a write into segment 0 after the merge
+// changes its header or its body, and with it the Adler-32 at the end of the zlib stream.
+bool StillCompressesTo(const QByteArray& file, const uint8_t* pMovie, size_t nLength)
+{
+    if (file.size() < 8 + 6 || std::memcmp(file.constData() + 1, pMovie + 1, 7) != 0)
+    {
+        return false;
+    }
+    const auto* pEnd = reinterpret_cast<const uint8_t*>(file.constData()) + file.size();
+    const uLong nStored = uLong(pEnd[-4]) << 24 | uLong(pEnd[-3]) << 16 | uLong(pEnd[-2]) << 8 | pEnd[-1];
+    return adler32(1, pMovie + 8, uInt(nLength - 8)) == nStored;
+}
 } // namespace
 
 SSwfServices SetSwfServices(const SSwfServices& services)
@@ -101,6 +117,7 @@ void CSwf::Initialise(ISwfMovieSource* pDocument, CBrivoObj* pFirst, CBrivoObj* 
     m_nCurrentSegment = 0;
     m_nCurrentFrameKey = 0;
     m_nSpriteDepth = 0;
+    m_nGenerationId = ++s_nLastGenerationId;
     m_act = SSwfActionState();
     m_pools.clear();
     m_spriteCode.clear();
@@ -157,6 +174,11 @@ void CSwf::Initialise(ISwfMovieSource* pDocument, CBrivoObj* pFirst, CBrivoObj* 
     CrtSRand(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count() / 1000000));
     m_bJpegTablesWritten = false;
     std::fill(std::begin(m_aKindSizes), std::end(m_aKindSizes), 0u);
+    for (auto& counts : m_aDigestCounts)
+    {
+        counts.clear();
+    }
+    std::fill(std::begin(m_aDigestModes), std::end(m_aDigestModes), 0u);
 }
 
 void CSwf::AdoptObject(CObject* pObject)
@@ -368,18 +390,38 @@ void CSwf::MergeSegments()
 void CSwf::ComputeFileSize()
 {
     m_nFileSize = m_nTotalLength;
-    if (m_bCompress && m_nVersion >= 6 && m_nTotalLength > 8)
+    m_compressedFile.clear();
+    const CSwfBuffer& seg0 = m_aSegments[0];
+    if (m_bCompress && m_nVersion >= 6 && m_nTotalLength > 8 && seg0.GetDataOrNull() != nullptr)
     {
-        const QByteArray compressed = GetFileBytes(true);
-        if (!compressed.isEmpty())
+        m_compressedFile = CompressMovie(seg0.GetDataOrNull(), seg0.GetLength());
+        if (!m_compressedFile.isEmpty())
         {
-            m_nFileSize = uint32_t(compressed.size());
+            m_nFileSize = uint32_t(m_compressedFile.size());
         }
     }
     if (m_bExtraParts)
     {
         m_nFileSize += 4 + s_nExtraPartSize;
     }
+}
+
+QByteArray CSwf::CompressMovie(const uint8_t* pMovie, size_t nLength)
+{
+    if (nLength < 8)
+    {
+        return {};
+    }
+    QByteArray out;
+    out.reserve(qsizetype(compressBound(uLong(nLength - 8)) + 8 + 64));
+    // "CWS", the version and the uncompressed length stay as they are in the movie.
+    out.append(reinterpret_cast<const char*>(pMovie), 8);
+    out[0] = 'C';
+    if (!CParallelDeflate::Compress(pMovie + 8, nLength - 8, 9, out))
+    {
+        return {};
+    }
+    return out;
 }
 
 QByteArray CSwf::GetMovieBytes() const
@@ -391,25 +433,17 @@ QByteArray CSwf::GetMovieBytes() const
 
 QByteArray CSwf::GetFileBytes(bool bCompress) const
 {
-    QByteArray movie = GetMovieBytes();
-    if (!bCompress || m_nVersion < 6 || movie.size() < 8)
+    const CSwfBuffer& seg0 = m_aSegments[0];
+    const uint8_t* p = seg0.GetDataOrNull();
+    if (!bCompress || m_nVersion < 6 || p == nullptr || seg0.GetLength() < 8)
     {
-        return movie;
+        return GetMovieBytes();
     }
-    const uLong nBody = uLong(movie.size() - 8);
-    uLongf nCompressed = nBody + nBody / 100 + 16 + 8;
-    QByteArray out(qsizetype(nCompressed + 8), Qt::Uninitialized);
-    auto* pOut = reinterpret_cast<Bytef*>(out.data());
-    if (compress2(pOut + 8, &nCompressed, reinterpret_cast<const Bytef*>(movie.constData()) + 8, nBody, 9) !=
-        Z_OK)
+    if (StillCompressesTo(m_compressedFile, p, seg0.GetLength()))
     {
-        return {};
+        return m_compressedFile;
     }
-    // "CWS", the version and the uncompressed length stay as they are in the movie.
-    std::memcpy(pOut, movie.constData(), 8);
-    pOut[0] = 'C';
-    out.resize(qsizetype(nCompressed + 8));
-    return out;
+    return CompressMovie(p, seg0.GetLength());
 }
 
 bool CSwf::SaveToFile(const QString& strPath, bool bCompress) const

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include <QByteArray>
@@ -236,6 +237,9 @@ public:
     // with the body compressed by zlib at level 9 (the length field keeps the uncompressed length).
     // Empty when compression fails.
     QByteArray GetFileBytes(bool bCompress) const;
+    // The "CWS" file of a movie: its 8 header bytes with the signature changed, then the body as a
+    // zlib stream at level 9. Empty when compression fails or the movie has no body.
+    static QByteArray CompressMovie(const uint8_t* pMovie, size_t nLength);
     bool SaveToFile(const QString& strPath, bool bCompress) const;
     // The size report of the finished movie, shown in the report window; answers the text.
     QString BuildSizeReport();
@@ -394,6 +398,8 @@ public:
     void SetCurrentFrameToLastStart();
     int GetFrameCounter() const { return m_nFrameCounter; }
     int GetSpriteDepth() const { return m_nSpriteDepth; }
+    // Differs for every generation in the process, so state kept between frames can tell whose it is.
+    uint64_t GetGenerationId() const { return m_nGenerationId; }
 
     // ---- Tags ----
     // Writes the header word code × 64, remembers its offset as the open tag's start and answers it.
@@ -810,6 +816,8 @@ protected:
     void ComputeFileSize();
     bool TagsEqual(const CSwfBuffer& a, uint32_t nOffsetA, const CSwfBuffer& b, uint32_t nOffsetB,
                    bool bCompareAfterId, bool bMedium) const;
+    bool SearchIdenticalDefinition(int nKind, uint32_t nStart, uint64_t nDigest, bool bCompareAfterId,
+                                   ISwfMedium* pMedium, CBrivoObj* pOwner, uint16_t& nEarlierId) const;
     uint16_t LastTagId();
     void ResetActionFlags();
     QString& WantedAt(int nLevel);
@@ -913,6 +921,9 @@ protected:
     std::vector<uint32_t> m_aSections;
     uint32_t m_nTotalLength = 0;
     uint32_t m_nFileSize = 0;
+    // The "CWS" file compressed to learn the file size, handed out again while the movie still holds
+    // the bytes it was made from; empty when none was made.
+    QByteArray m_compressedFile;
 
     // ---- Generation state ----
     bool m_bOutputOn = true;
@@ -935,11 +946,18 @@ protected:
     std::vector<uint32_t> m_aFrameStartsInJoined;
     int m_nCurrentFrameIndex = -1;
     int m_nSpriteDepth = 0;
+    uint64_t m_nGenerationId = 0;
     std::vector<SSegmentSelection> m_aDeferredSaveStack; // one per open sprite definition
 
     // ---- Characters ----
     uint16_t m_nNextCharacterId = 0;
     uint32_t m_aKindSizes[CSwfBuffer::kKindCount] = {};
+    // Per kind, the digests of the definitions recorded in this generation (how many of each) and
+    // the digest modes among them: a new definition whose digest is absent, where every recorded one
+    // was taken the same way, has no identical earlier definition and needs no search. Entries of
+    // definitions dropped later stay; they only cost a search.
+    std::unordered_map<uint64_t, uint32_t> m_aDigestCounts[CSwfBuffer::kKindCount];
+    uint32_t m_aDigestModes[CSwfBuffer::kKindCount] = {};
     std::map<uint16_t, SSwfMediaExport> m_mediaExports;
     bool m_bJpegTablesWritten = false;
     QHash<QString, uint16_t> m_exportedNames;

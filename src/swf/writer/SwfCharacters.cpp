@@ -320,18 +320,12 @@ bool CSwf::TagsEqual(const CSwfBuffer& a, uint32_t nOffsetA, const CSwfBuffer& b
     }
 }
 
-uint16_t CSwf::FindIdenticalDefinition(int nKind, bool bCompareAfterId, ISwfMedium* pMedium,
-                                       CBrivoObj* pOwner)
+// Every buffer in the writer's search order: segments 0 to 7, then the per-frame buffers in frame
+// order; in each, the recorded definitions of the kind oldest first.
+bool CSwf::SearchIdenticalDefinition(int nKind, uint32_t nStart, uint64_t nDigest, bool bCompareAfterId,
+                                     ISwfMedium* pMedium, CBrivoObj* pOwner, uint16_t& nEarlierId) const
 {
-    if (!m_bActive || m_nTagStart < 0 || nKind < 0 || nKind >= CSwfBuffer::kKindCount)
-    {
-        return 0;
-    }
-    FlushBits();
-    const uint32_t nStart = uint32_t(m_nTagStart);
-    const uint16_t nNewId = uint16_t(GetTagCharacterIdAt(m_nCurrentSegment, m_nCurrentFrameKey, nStart));
     const CSwfBuffer& current = *m_pCur;
-
     std::vector<const CSwfBuffer*> aSearch;
     for (int i = 0; i < kFrameSegment; ++i)
     {
@@ -344,9 +338,6 @@ uint16_t CSwf::FindIdenticalDefinition(int nKind, bool bCompareAfterId, ISwfMedi
             aSearch.push_back(pFrame.get());
         }
     }
-    // Bytes are compared only where the digests agree (or were taken for another kind of comparison):
-    // a movie of thousands of definitions would otherwise compare each with every earlier one.
-    const uint64_t nDigest = DefinitionDigest(current, nStart, bCompareAfterId, pMedium != nullptr);
     for (const CSwfBuffer* pBuf : aSearch)
     {
         const std::vector<uint32_t>& aOffsets = pBuf->KindList(nKind);
@@ -368,16 +359,44 @@ uint16_t CSwf::FindIdenticalDefinition(int nKind, bool bCompareAfterId, ISwfMedi
             }
             STagAt earlier;
             ParseTagAt(*pBuf, nOffset, earlier);
-            const uint16_t nEarlierId = uint16_t(ReadU16At(pBuf->GetDataOrNull() + earlier.nBody));
+            const uint16_t nId = uint16_t(ReadU16At(pBuf->GetDataOrNull() + earlier.nBody));
             if (pMedium != nullptr)
             {
-                const auto it = m_mediaExports.find(nEarlierId);
+                const auto it = m_mediaExports.find(nId);
                 if (it == m_mediaExports.end() || it->second.pMedium == nullptr ||
                     !pMedium->ShowsSameSource(*it->second.pMedium, pOwner, it->second.pOwner))
                 {
                     continue;
                 }
             }
+            nEarlierId = nId;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint16_t CSwf::FindIdenticalDefinition(int nKind, bool bCompareAfterId, ISwfMedium* pMedium,
+                                       CBrivoObj* pOwner)
+{
+    if (!m_bActive || m_nTagStart < 0 || nKind < 0 || nKind >= CSwfBuffer::kKindCount)
+    {
+        return 0;
+    }
+    FlushBits();
+    const uint32_t nStart = uint32_t(m_nTagStart);
+    const uint16_t nNewId = uint16_t(GetTagCharacterIdAt(m_nCurrentSegment, m_nCurrentFrameKey, nStart));
+    const CSwfBuffer& current = *m_pCur;
+
+    // Bytes are compared only where the digests agree (or were taken for another kind of comparison):
+    // a movie of thousands of definitions would otherwise compare each with every earlier one.
+    const uint64_t nDigest = DefinitionDigest(current, nStart, bCompareAfterId, pMedium != nullptr);
+    const uint32_t nMode = 1u << (nDigest & 3);
+    if ((m_aDigestModes[nKind] & ~nMode) != 0 || m_aDigestCounts[nKind].count(nDigest) != 0)
+    {
+        uint16_t nEarlierId = 0;
+        if (SearchIdenticalDefinition(nKind, nStart, nDigest, bCompareAfterId, pMedium, pOwner, nEarlierId))
+        {
             ReleaseCharacterId(nNewId);
             TruncateAt(nStart);
             return nEarlierId;
@@ -390,6 +409,8 @@ uint16_t CSwf::FindIdenticalDefinition(int nKind, bool bCompareAfterId, ISwfMedi
     }
     m_pCur->KindList(nKind).push_back(nStart);
     m_pCur->KindDigests(nKind).push_back(nDigest);
+    ++m_aDigestCounts[nKind][nDigest];
+    m_aDigestModes[nKind] |= nMode;
     if (pMedium != nullptr)
     {
         m_mediaExports[nNewId] = {pMedium, pOwner, m_nCurrentSegment, m_nCurrentFrameKey, nStart + 4};
