@@ -86,7 +86,8 @@ bool CSymbolObj::CanWriteChildrenFlattened()
 bool CSymbolObj::PlacesChildrenDirectly() const
 {
     auto* pThis = const_cast<CSymbolObj*>(this);
-    if (!pThis->CanWriteChildrenFlattened())
+    // A leaf has no children to place: asked on every placement, it answers before the longer tests.
+    if (!GetChildren().GetHeadPosition() || !pThis->CanWriteChildrenFlattened())
     {
         return false;
     }

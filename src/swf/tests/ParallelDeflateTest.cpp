@@ -117,7 +117,8 @@ TEST(CParallelDeflate, PiecesKeepTheWindow)
     uLongf nWhole = uLongf(whole.size());
     ASSERT_EQ(Z_OK, compress2(whole.data(), &nWhole, in.data(), uLong(in.size()), 9));
     const QByteArray stream = Compress(in, 4);
-    // Without the window every piece would repeat the 1,000-byte pattern as literals.
-    EXPECT_LT(size_t(stream.size()), size_t(nWhole) + 8 * 16);
+    // A piece costs its flush marker and block header (some 20 bytes); without the window every piece
+    // would also repeat the 1,000-byte pattern as literals, some 700 bytes more.
+    EXPECT_LT(size_t(stream.size()), size_t(nWhole) + 8 * 64);
     EXPECT_TRUE(BytesEqual(in, Inflate(stream, in.size())));
 }

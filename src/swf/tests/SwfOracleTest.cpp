@@ -4,6 +4,7 @@
 
 #include "Oracle.h"
 #include "TestSupport.h"
+#include "swf/writer/ParallelDeflate.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -349,3 +350,31 @@ TEST(CSwfOracle, Swf7CompressedMovieRegistersAClass)
     ExpectTraces(bytes, 1, {"hello from w", "true", "undefined", "caught oops", "w"});
 }
 } // namespace
+
+// A compressed movie of several 32 KiB pieces (frame labels of 3,000 letters each): the player inflates
+// the pieces as one stream and runs every frame's script, the last one included.
+TEST(CSwfOracle, Swf6MovieCompressedInPiecesPlaysToTheEnd)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    constexpr int kFrames = 40;
+    CTestMovie movie(6, kFrames);
+    uint32_t nSeed = 99;
+    QStringList aExpected;
+    for (int i = 0; i < kFrames; ++i)
+    {
+        QString strLabel = QStringLiteral("frame%1-").arg(i);
+        for (int k = 0; k < 3000; ++k)
+        {
+            nSeed = nSeed * 1103515245u + 12345u;
+            strLabel += QChar(u'a' + char16_t((nSeed >> 16) % 26));
+        }
+        movie.Label(strLabel);
+        movie.FrameCode([&](CSwf&) { movie.TraceString(QString::number(i)); });
+        movie.Swf().ShowFrame();
+        aExpected << QString::number(i);
+    }
+    const QByteArray file = movie.Finish(true);
+    ASSERT_TRUE(file.startsWith("CWS"));
+    ASSERT_GT(movie.Swf().GetTotalLength(), 3 * CParallelDeflate::kBlockSize);
+    ExpectTraces(file, kFrames, aExpected);
+}
