@@ -118,14 +118,37 @@ void CSwf::PopSpriteTransform()
     }
 }
 
+namespace
+{
+// 16.16 scale and rotate terms and twips translation, rounded.
+SSwfMatrixRecord MatrixRecordOfElements(const CMatrix3& m)
+{
+    SSwfMatrixRecord record;
+    record.nScaleX = RoundToInt(m(0, 0) * 65536);
+    record.nRotateSkew0 = RoundToInt(m(0, 1) * 65536);
+    record.nRotateSkew1 = RoundToInt(m(1, 0) * 65536);
+    record.nScaleY = RoundToInt(m(1, 1) * 65536);
+    record.nTranslateX = RoundToInt(m(2, 0));
+    record.nTranslateY = RoundToInt(m(2, 1));
+    return record;
+}
+} // namespace
+
 SSwfMatrixRecord CSwf::MatrixRecordOf(const CMatrix3* pMatrix, bool bIgnoreCurrent) const
 {
+    const bool bCombine = !bIgnoreCurrent && !m_currentMatrix.IsIdentity();
+    const bool bOffset = !m_originOffsetA.IsNearZero() || !m_originOffsetB.IsNearZero();
+    if (pMatrix != nullptr && !bCombine && !bOffset)
+    {
+        // Most placements: the matrix as it is, read without a working copy.
+        return MatrixRecordOfElements(*pMatrix);
+    }
     CMatrix3 m;
     if (pMatrix != nullptr)
     {
         m = *pMatrix;
     }
-    if (!bIgnoreCurrent && !m_currentMatrix.IsIdentity())
+    if (bCombine)
     {
         m *= m_currentMatrix;
     }
@@ -136,14 +159,7 @@ SSwfMatrixRecord CSwf::MatrixRecordOf(const CMatrix3* pMatrix, bool bIgnoreCurre
         const CDoublePoint mapped = m.TransformPoint(m_originOffsetB);
         m.SetTranslation(t - (mapped - t) - m_originOffsetA);
     }
-    SSwfMatrixRecord record;
-    record.nScaleX = RoundToInt(m(0, 0) * 65536);
-    record.nRotateSkew0 = RoundToInt(m(0, 1) * 65536);
-    record.nRotateSkew1 = RoundToInt(m(1, 0) * 65536);
-    record.nScaleY = RoundToInt(m(1, 1) * 65536);
-    record.nTranslateX = RoundToInt(m(2, 0));
-    record.nTranslateY = RoundToInt(m(2, 1));
-    return record;
+    return MatrixRecordOfElements(m);
 }
 
 void CSwf::WriteMatrix(const CMatrix3* pMatrix, bool bIgnoreCurrent)

@@ -187,6 +187,15 @@ void CSwf::WriteSignedPair(int32_t x, int32_t y)
         return;
     }
     const int n = MaxSignedBits({x, y}, 31);
+    if (5 + 2 * n <= 32)
+    {
+        // The size and both values fit one field (fields are written most significant bit first).
+        const uint64_t nMask = (uint64_t(1) << n) - 1;
+        WriteBits(int64_t(uint64_t(n) << 2 * n | (uint64_t(uint32_t(x)) & nMask) << n |
+                          (uint64_t(uint32_t(y)) & nMask)),
+                  5 + 2 * n, false);
+        return;
+    }
     WriteBits(n, 5, false);
     WriteBits(x, n, true);
     WriteBits(y, n, true);
@@ -314,19 +323,18 @@ void CSwf::WriteStraightEdge(int32_t dx, int32_t dy)
         }
         const int nBits =
             std::clamp(std::max(GetSignedBitCount(nStepX), GetSignedBitCount(nStepY)) - 2, 0, 15);
-        WriteBits(1, 1, false); // TypeFlag: edge
-        WriteBits(1, 1, false); // StraightFlag
-        WriteBits(nBits, 4, false);
+        // TypeFlag 1 (edge), StraightFlag 1, NumBits (4 bits), then GeneralLineFlag and, for a
+        // horizontal or vertical line, VertLineFlag: one field, most significant bit first.
+        const int nHead = 0x30 | nBits;
         if (nStepX != 0 && nStepY != 0)
         {
-            WriteBits(1, 1, false); // GeneralLineFlag
+            WriteBits(nHead << 1 | 1, 7, false);
             WriteBits(nStepX, nBits + 2, true);
             WriteBits(nStepY, nBits + 2, true);
         }
         else
         {
-            WriteBits(0, 1, false);
-            WriteBits(nStepY != 0 ? 1 : 0, 1, false); // VertLineFlag
+            WriteBits(nHead << 2 | (nStepY != 0 ? 1 : 0), 8, false);
             WriteBits(nStepY != 0 ? nStepY : nStepX, nBits + 2, true);
         }
         nRestX -= nStepX;
