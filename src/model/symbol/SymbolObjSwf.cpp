@@ -270,7 +270,8 @@ void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
 {
     PushPlaceInfo(true);
     const uint16_t nId = BeginSpriteDefinition(pSwf, 1);
-    // The children stand relative to the reference point, which the placement adds back.
+    // The children stand relative to the reference point, which the placement adds back
+    // (m_definitionShift).
     const CDoublePoint anchor = GetReferenceAnchorPoint();
     const CDoublePoint savedOffset = pSwf->GetOriginOffsetA();
     pSwf->SetOriginOffsetA(savedOffset + GetPlacementOffset() + anchor);
@@ -298,6 +299,7 @@ void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
     m_placeInfo.m_nCharacterId = nUsed;
     m_placeInfo.m_nSecondCharacterId = nUsed;
     m_placeInfo.m_nDefinitionMark = nUsed;
+    m_placeInfo.m_definitionShift = CDoublePoint(0, 0) - (GetPlacementOffset() + anchor);
     pSwf->SetSpriteName(nUsed, GetPathName());
     if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
     {
