@@ -31,25 +31,6 @@ CMatrix3 At(double x, double y)
     return m;
 }
 
-// The tags of the main timeline frame by frame (ShowFrame ends each; the End tag is dropped).
-std::vector<std::vector<const STag*>> Frames(const std::vector<STag>& aTags)
-{
-    std::vector<std::vector<const STag*>> aFrames(1);
-    for (const STag& t : aTags)
-    {
-        if (t.nCode == 1)
-        {
-            aFrames.emplace_back();
-        }
-        else if (t.nCode != 0)
-        {
-            aFrames.back().push_back(&t);
-        }
-    }
-    aFrames.pop_back();
-    return aFrames;
-}
-
 // "code:hex body" of the tags of one frame with the given codes, joined by " | ".
 std::string TagsOf(const std::vector<const STag*>& aFrame, std::initializer_list<int> aCodes)
 {
@@ -103,7 +84,7 @@ TEST(SymbolSwf, ScenesPlaceMoveAndRemoveTheirObjectsFrameByFrame)
     BuildShowcase(app.GetDocObj());
     const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
     ASSERT_TRUE(m.bOk);
-    const auto aFrames = Frames(m.aTags);
+    const auto aFrames = swfread::TagsByFrame(m.aTags);
     ASSERT_EQ(4u, aFrames.size());
     EXPECT_EQ(4, m.nFrames);
     // Frame 0: the scene label, then the objects from the back-most; the clip (id 3; the two clips'

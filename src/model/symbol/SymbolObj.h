@@ -659,6 +659,9 @@ protected:
     friend class CSymbolScriptLock;
     void WriteChildrenSprite(CSwf* pSwf);
     void WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c);
+    // Effect groups (SymbolObjEffectGroup.cpp): the end of an effect baked into a sprite of its own.
+    bool NeedsEffectGroup(CSwf* pSwf, int nFrame, const CEffectObj* pEffect, int nLast, POSITION posNext);
+    void WriteEffectGroup(CSwf* pSwf, const CMatrix3& m, const CColorTransform& c);
     // Sprites move their guide lines with their origin.
     virtual void ShiftGuides(const CDoublePoint&) {}
     bool GetProtected(int k) const;

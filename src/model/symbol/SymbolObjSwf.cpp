@@ -393,6 +393,7 @@ void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, con
 {
     const CEffectObj* pFirst = nullptr;
     const CEffectObj* pCovering = nullptr;
+    POSITION posNext = nullptr; // the effect after the covering one
     for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
     {
         const CEffectObj* e = m_effectList.GetNextItem(pos);
@@ -400,6 +401,7 @@ void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, con
         if (e->GetStartFrame() <= nFrame && nFrame <= e->GetLastFrame())
         {
             pCovering = e;
+            posNext = pos;
             break;
         }
     }
@@ -426,6 +428,12 @@ void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, con
     }
     const CMatrix3 mFrame = GetMatrixAtFrame(nFrame);
     const CColorTransform cFrame = GetColorTransformAtFrame(nFrame);
+    if (!NeedsPlacementEachFrame() && !IsPlacedOnDisplay() &&
+        NeedsEffectGroup(pSwf, nFrame, pCovering, pCovering->GetLastFrame(), posNext))
+    {
+        WriteEffectGroup(pSwf, mFrame, cFrame);
+        return;
+    }
     WriteFrame(pSwf, mFrame, cFrame, false);
 }
 
