@@ -117,7 +117,7 @@ TEST(EffectGroupSwf, EndOfAFlatteningEffectBecomesASpriteOfItsOwn)
         const swfread::SMovie m = swfread::ReadMovie(swf.GetFileBytes(false));
         ASSERT_TRUE(m.bOk);
         const auto aFrames = swfread::TagsByFrame(m.aTags);
-        ASSERT_GE(aFrames.size(), 4u);
+        ASSERT_GE(aFrames.size(), c.bGroup ? 6u : 3u);
         // Frames 0 and 1: the two children stand on the scene's list themselves.
         const std::vector<int> aFirst = Codes(aFrames[0]);
         EXPECT_EQ(2, std::count(aFirst.begin(), aFirst.end(), 26));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Oracle.h"
+#include "SwfTagReader.h"
 #include "SymbolSwfSupport.h"
 #include "document/DocObj.h"
 #include "foundation/Color.h"
@@ -58,6 +59,20 @@ QRect CoveredBy(const QImage& image, QRgb rgb)
         }
     }
     return rc;
+}
+
+// The first frame as the independent player draws it; a null image (and a failure) when it could not.
+QImage RenderFirstFrame(const QByteArray& movie)
+{
+    QTemporaryDir dir;
+    const bztest::SOracleResult result =
+        bztest::RunOracle(QStringLiteral("render"), movie, {QStringLiteral("--out"), dir.path()});
+    if (result.nExitCode != 0)
+    {
+        ADD_FAILURE() << "swf-oracle: " << result.strErrors.toStdString();
+        return QImage();
+    }
+    return QImage(dir.filePath(QStringLiteral("frame-1.png"))).convertToFormat(QImage::Format_RGB32);
 }
 
 // The stage bounds of the object in whole pixels, right and bottom exclusive, as QRect counts them.
@@ -122,12 +137,7 @@ TEST(SymbolPlacementOracle, OffCentreSymbolsAppearWhereTheStageShowsThem)
 
     const QByteArray movie = ExportMovie(app);
     ASSERT_FALSE(movie.isEmpty());
-    QTemporaryDir dir;
-    const bztest::SOracleResult result =
-        bztest::RunOracle(QStringLiteral("render"), movie, {QStringLiteral("--out"), dir.path()});
-    ASSERT_EQ(0, result.nExitCode) << result.strErrors.toStdString();
-    const QImage image =
-        QImage(dir.filePath(QStringLiteral("frame-1.png"))).convertToFormat(QImage::Format_RGB32);
+    const QImage image = RenderFirstFrame(movie);
     ASSERT_FALSE(image.isNull());
     for (const SCase& c : aCases)
     {
@@ -141,5 +151,56 @@ TEST(SymbolPlacementOracle, OffCentreSymbolsAppearWhereTheStageShowsThem)
             << drawn.right() << " vs " << expected.right();
         EXPECT_LE(std::abs(drawn.bottom() - expected.bottom()), 1)
             << drawn.bottom() << " vs " << expected.bottom();
+    }
+}
+
+// A masked movie clip: its back-most child is placed as a clipping layer (clip depth 0xFFFF, so it
+// clips everything above it in the clip), and the content above shows only where the mask covers it.
+// An unmasked clip places the same child as an ordinary object.
+TEST(SymbolPlacementOracle, MaskedClipShowsItsContentOnlyInsideItsBackMostChild)
+{
+    for (bool bMasked : {true, false})
+    {
+        SCOPED_TRACE(bMasked ? "masked" : "not masked");
+        CBrivoDoc app;
+        CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+        CSpriteObj* pClip = AddClip(pScene, QStringLiteral("clip"));
+        // Front-most first: a wide blue bar (0..300 x 0..100 px) over a taller green mask (100..200 x
+        // 0..150 px), which shows below the bar unless it masks.
+        AddRectangleShape(pClip, qRgb(30, 30, 220), 0, 0, 6000, 2000);
+        AddRectangleShape(pClip, qRgb(30, 180, 30), 2000, 0, 4000, 3000);
+        pClip->SetMasked(bMasked);
+        const QByteArray movie = ExportMovie(app);
+        const swfread::SMovie m = swfread::ReadMovie(movie);
+        ASSERT_TRUE(m.bOk);
+        const auto aSprites = swfread::TagsWithCode(m.aTags, 39);
+        ASSERT_EQ(1u, aSprites.size());
+        std::vector<uint8_t> aFlags;
+        for (const swfread::STag& t : aSprites[0]->aChildren)
+        {
+            if (t.nCode == 26)
+            {
+                aFlags.push_back(uint8_t(t.body[0]));
+            }
+        }
+        ASSERT_EQ(2u, aFlags.size());
+        EXPECT_EQ(bMasked, (aFlags[0] & 0x40) != 0); // the back-most child, placed first
+        EXPECT_EQ(0, aFlags[1] & 0x40);
+        if (bMasked)
+        {
+            EXPECT_TRUE(aSprites[0]->aChildren[0].body.endsWith(QByteArray("\xFF\xFF", 2)));
+        }
+        if (!bztest::IsOracleAvailable())
+        {
+            continue;
+        }
+        const QImage image = RenderFirstFrame(movie);
+        ASSERT_FALSE(image.isNull());
+        // Inside the mask the bar shows; outside it only a masked clip leaves the stage bare.
+        EXPECT_EQ(QRect(100, 0, 100, 100), CoveredBy(image, qRgb(30, 30, 220)) & QRect(100, 0, 100, 100));
+        const QRect outside = CoveredBy(image, qRgb(30, 30, 220)) & QRect(0, 0, 100, 100);
+        EXPECT_EQ(bMasked, outside.isEmpty());
+        // The mask itself is never drawn.
+        EXPECT_EQ(bMasked, CoveredBy(image, qRgb(30, 180, 30)).isEmpty());
     }
 }

@@ -598,6 +598,10 @@ public:
     virtual bool HasClassEvents() const { return false; }
     virtual bool HasScriptOnlyEvents() const { return false; }
     virtual bool HasSelfOrButtonEvents() const { return HasSelfEvents() || HasButtonEvents(); }
+    // Placed as a clipping layer over the objects above it: a masked movie clip sets it on its
+    // back-most child for the time of an export; not stored.
+    bool IsMask() const override { return m_bMaskLayer; }
+    void SetMaskLayer(bool b) { m_bMaskLayer = b; }
     virtual bool NeedsButtonWrapper(CSwf*) { return false; }
     virtual bool HasButtonEventForKey(int) const { return false; }
     virtual bool HasSelfEventForKey(int) const { return false; }
@@ -698,6 +702,7 @@ protected:
     CEventList m_eventList;
     CEventList m_exportEventList;
     bool m_bInsertingStatement = false;
+    bool m_bMaskLayer = false;
     QString m_strScript;
     QString m_strScriptTargetPath;
     std::vector<int> m_aPendingEditStarts;
