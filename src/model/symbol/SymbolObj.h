@@ -662,6 +662,7 @@ public:
 protected:
     friend class CSymbolScriptLock;
     void WriteChildrenSprite(CSwf* pSwf);
+    bool WriteRuntimeSharedImport(CSwf* pSwf);
     void WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c);
     // Effect groups (SymbolObjEffectGroup.cpp): the end of an effect baked into a sprite of its own.
     bool NeedsEffectGroup(CSwf* pSwf, int nFrame, const CEffectObj* pEffect, int nLast, POSITION posNext);

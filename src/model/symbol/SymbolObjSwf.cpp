@@ -233,11 +233,36 @@ uint16_t CSymbolObj::EndSpriteDefinition(CSwf* pSwf, uint16_t nId, bool bFinishF
     return nUsed;
 }
 
+// A symbol shared from another movie at run time: only its import (and its export name) is written,
+// and the imported id stands for the definition.
+bool CSymbolObj::WriteRuntimeSharedImport(CSwf* pSwf)
+{
+    if (!pSwf || pSwf->GetMode() != 0 || !IsRuntimeSharedImport())
+    {
+        return false;
+    }
+    if (HasCharacter())
+    {
+        return true; // imported earlier in this generation
+    }
+    const uint16_t nId = pSwf->WriteAssetLinkage(pSwf->NewCharacterId(), this);
+    m_placeInfo.m_nCharacterId = nId;
+    if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
+    {
+        pSwf->WriteExportAssets(nId, GetExportName(), GetLinkageClassName());
+    }
+    return true;
+}
+
 bool CSymbolObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
 {
     if (!pSwf)
     {
         return false;
+    }
+    if (WriteRuntimeSharedImport(pSwf))
+    {
+        return true;
     }
     const int nMode = pSwf->GetMode();
     const bool bOwn = nOwnCharacter != 0 || nMode == 1 || !IsFlattenable(pSwf);

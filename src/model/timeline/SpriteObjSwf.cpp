@@ -27,6 +27,10 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
     {
         return false;
     }
+    if (WriteRuntimeSharedImport(pSwf))
+    {
+        return true;
+    }
     if (IsLibraryInstance())
     {
         // An instance shows its library item's definition, written once per generation.
