@@ -99,6 +99,18 @@ CDocObj::~CDocObj()
     }
 }
 
+// The movie body writer keeps the writer of the generation under way in the generation state; the
+// objects ask the document for it, so both see one value.
+CSwf* CDocObj::GetCurrentSwf() const
+{
+    return m_pSwfState->pCurrentSwfWriter;
+}
+
+void CDocObj::SetCurrentSwf(CSwf* pSwf)
+{
+    m_pSwfState->pCurrentSwfWriter = pSwf;
+}
+
 void CDocObj::SetDefaults(bool bResetContents, bool bResetLibrary)
 {
     m_nUndoLimitHint = 2000;

@@ -139,8 +139,8 @@ public:
     void SetComponentScriptRunning(bool b) { m_bComponentScriptRunning = b; }
     bool IsDirectEditing() const { return m_bDirectEditing; }
     // The writer of the generation under way; null while the movie is not generated.
-    CSwf* GetCurrentSwf() const { return m_pCurrentSwf; }
-    void SetCurrentSwf(CSwf* pSwf) { m_pCurrentSwf = pSwf; }
+    CSwf* GetCurrentSwf() const;
+    void SetCurrentSwf(CSwf* pSwf);
     void SetDirectEditing(bool b) { m_bDirectEditing = b; }
     CBrivoObj* GetEditedContainer();
     CBrivoObj* FindLibraryItem(const QString& strName, const CRuntimeClass* pClass);
@@ -281,7 +281,6 @@ private:
     int m_nUndoLimitHint = 2000;
     SSnapshotContext* m_pSnapshotContext = nullptr;
     std::unique_ptr<SMovieSwfState> m_pSwfState;
-    CSwf* m_pCurrentSwf = nullptr; // not owned
     std::shared_ptr<const QImage> m_pPlaceholderPixels;
     std::shared_ptr<const QImage> m_pPlaceholderMedia;
 };

@@ -56,6 +56,10 @@ public:
     virtual bool LeavesVisible() const { return !IsHide(); }
     // The object carrying the effect is written as its children while the effect runs.
     virtual bool NeedsFlattening(const CBrivoObj* /*pSymbol*/) const { return false; }
+    // The effect plays a sound of its own, or asks its object's children to refresh their placements
+    // before it starts; either keeps the end of the effect before it from being baked into a sprite.
+    virtual bool PlaysSound() const { return false; }
+    virtual bool NeedsPreparation() const { return false; }
     // The effect changes the object's appearance (not only its placement).
     virtual bool ChangesAppearance() const { return false; }
     virtual bool HasMovement() const;

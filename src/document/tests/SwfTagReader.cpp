@@ -209,4 +209,23 @@ std::vector<QString> FrameLabels(const std::vector<STag>& aTags)
     }
     return a;
 }
+
+std::vector<std::vector<const STag*>> TagsByFrame(const std::vector<STag>& aTags)
+{
+    std::vector<std::vector<const STag*>> aFrames(1);
+    for (const STag& t : aTags)
+    {
+        if (t.nCode == 1)
+        {
+            aFrames.emplace_back();
+        }
+        else if (t.nCode != 0)
+        {
+            aFrames.back().push_back(&t);
+        }
+    }
+    aFrames.pop_back();
+    return aFrames;
+}
+
 } // namespace swfread

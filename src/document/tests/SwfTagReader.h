@@ -38,6 +38,8 @@ struct SPlace
 };
 
 SMovie ReadMovie(const QByteArray& file);
+// The tags of the main timeline frame by frame (ShowFrame ends each; the End tag is dropped).
+std::vector<std::vector<const STag*>> TagsByFrame(const std::vector<STag>& aTags);
 SPlace ReadPlaceObject2(const QByteArray& body);
 // The tags of a list with the code, in order.
 std::vector<const STag*> TagsWithCode(const std::vector<STag>& aTags, uint16_t nCode);

@@ -31,25 +31,6 @@ CMatrix3 At(double x, double y)
     return m;
 }
 
-// The tags of the main timeline frame by frame (ShowFrame ends each; the End tag is dropped).
-std::vector<std::vector<const STag*>> Frames(const std::vector<STag>& aTags)
-{
-    std::vector<std::vector<const STag*>> aFrames(1);
-    for (const STag& t : aTags)
-    {
-        if (t.nCode == 1)
-        {
-            aFrames.emplace_back();
-        }
-        else if (t.nCode != 0)
-        {
-            aFrames.back().push_back(&t);
-        }
-    }
-    aFrames.pop_back();
-    return aFrames;
-}
-
 // "code:hex body" of the tags of one frame with the given codes, joined by " | ".
 std::string TagsOf(const std::vector<const STag*>& aFrame, std::initializer_list<int> aCodes)
 {
@@ -103,7 +84,7 @@ TEST(SymbolSwf, ScenesPlaceMoveAndRemoveTheirObjectsFrameByFrame)
     BuildShowcase(app.GetDocObj());
     const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
     ASSERT_TRUE(m.bOk);
-    const auto aFrames = Frames(m.aTags);
+    const auto aFrames = swfread::TagsByFrame(m.aTags);
     ASSERT_EQ(4u, aFrames.size());
     EXPECT_EQ(4, m.nFrames);
     // Frame 0: the scene label, then the objects from the back-most; the clip (id 3; the two clips'
@@ -199,6 +180,56 @@ TEST(SymbolSwf, ButtonRecordsMergeStatesAndMakeTheHitState)
         ASSERT_EQ(1u, aButtons.size());
         EXPECT_EQ(QString::fromLatin1(Hex(c.pszButton).toHex(' ')),
                   QString::fromLatin1(aButtons[0]->body.mid(2).toHex(' ')));
+    }
+}
+
+// A group or movie clip shared from another movie at run time is imported, not defined: an
+// ImportAssets record gives its id and the placement uses it. Without a URL it is defined as usual.
+TEST(SymbolSwf, RuntimeSharedSymbolsAreImportedInsteadOfDefined)
+{
+    struct SCase
+    {
+        const char* pszName;
+        bool bClip;
+        const char* pszUrl;
+        bool bImported;
+    };
+    const SCase aCases[] = {
+        {"group", false, "shared.swf", true},
+        {"movie clip", true, "shared.swf", true},
+        {"group without a URL", false, "", false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CBrivoDoc app;
+        CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+        CSymbolObj* pSymbol = c.bClip ? AddClip(pScene, QStringLiteral("clip")) : new CSymbolObj;
+        if (!c.bClip)
+        {
+            pScene->AddChildTail(pSymbol);
+        }
+        AddSquare(pSymbol, 0xFF102030, 0, 0);
+        pSymbol->SetImportedForRuntimeSharing(true);
+        pSymbol->SetImportURL(QString::fromLatin1(c.pszUrl));
+        pSymbol->SetImportName(QStringLiteral("Thing"));
+        const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+        ASSERT_TRUE(m.bOk);
+        const auto aImports = swfread::TagsWithCode(m.aTags, 57);
+        EXPECT_EQ(c.bImported ? 1u : 0u, aImports.size());
+        EXPECT_EQ(c.bImported, swfread::TagsWithCode(m.aTags, 39).empty());
+        if (!c.bImported || aImports.empty())
+        {
+            continue;
+        }
+        // "shared.swf", count 1, the id, "Thing".
+        const QByteArray body = aImports[0]->body;
+        ASSERT_TRUE(body.startsWith(QByteArray("shared.swf\0\x01\0", 13)));
+        const uint16_t nId = uint16_t(uint8_t(body[13]) | uint8_t(body[14]) << 8);
+        EXPECT_EQ(QByteArray("Thing\0", 6), body.mid(15));
+        const auto aPlaces = swfread::TagsWithCode(m.aTags, 26);
+        ASSERT_EQ(1u, aPlaces.size());
+        EXPECT_EQ(nId, swfread::ReadPlaceObject2(aPlaces[0]->body).nCharacterId);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ColorTransform.h"
+#include "foundation/DoublePoint.h"
 #include "foundation/Matrix3.h"
 
 // The state of one placed object during one SWF generation: the ids of the characters that define
@@ -33,6 +34,9 @@ struct CPlaceInfo
     int m_nFirstDepth = 0;
     int m_nNextDepth = 0; // depth counter for children placed inside the object's range
     int m_nRatio = 0;     // last ratio written for a video placement
+    // How far the object's own definition moved its content (twips): minus its reference point when the
+    // content was written relative to that point; the placement moves it back.
+    CDoublePoint m_definitionShift;
     CMatrix3 m_aMatrix[PAIR_COUNT];
     CColorTransform m_aColorTransform[PAIR_COUNT];
 };

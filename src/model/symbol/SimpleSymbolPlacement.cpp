@@ -393,10 +393,13 @@ void CSimpleSymbolObj::PlaceInstance(CSwf* pSwf, int nCharacterId, const QString
         }
         CheckReservedName(pSwf, strName);
     }
+    // A definition written relative to the reference point (a symbol's children sprite, a shape drawn
+    // for a previewed frame) stands moved by minus that point; the writer takes the offset off through
+    // the matrix (T - L.o), so adding the definition's shift puts the content where the stage shows it.
     CDoublePoint offset = GetPlacementOffset();
-    if (UsesReferenceOffset() || IsExportInstance(pSwf))
+    if (UsesReferenceOffset())
     {
-        offset += GetReferenceAnchorPoint();
+        offset += m_placeInfo.m_definitionShift;
     }
     pSwf->SetOriginOffsetB(offset);
     int64_t nRatio = 0;

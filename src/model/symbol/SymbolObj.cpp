@@ -77,7 +77,7 @@ void CSymbolObj::ResetContents(bool bReleaseScriptObjects)
     {
         n = 0;
     }
-    m_bPlacementMark = m_bTrackAsMenu = m_bMakeHotspot = m_bTargetable = false;
+    m_bPlacementMark = m_bTrackAsMenu = m_bMakeHotspot = m_bTargetable = m_bMaskLayer = false;
     SetUsesPhysics(false);
     SetButtonState(0);
     SetScriptText(QString());
@@ -136,6 +136,7 @@ void CSymbolObj::CopyFrom(const CSymbolObj& source, bool bWithScript)
     m_bPlacementMark = source.GetPlacementMark();
     m_bTrackAsMenu = source.GetTrackAsMenu();
     m_bMakeHotspot = source.GetMakeHotspot();
+    m_bMaskLayer = source.m_bMaskLayer;
     SetTargetable(source.GetTargetable());
     SetUsesPhysics(source.GetUsesPhysics());
     SetButtonState(source.GetButtonState());

@@ -603,6 +603,10 @@ public:
     virtual bool HasClassEvents() const { return false; }
     virtual bool HasScriptOnlyEvents() const { return false; }
     virtual bool HasSelfOrButtonEvents() const { return HasSelfEvents() || HasButtonEvents(); }
+    // Placed as a clipping layer over the objects above it: a masked movie clip sets it on its
+    // back-most child for the time of an export; not stored.
+    bool IsMask() const override { return m_bMaskLayer; }
+    void SetMaskLayer(bool b) { m_bMaskLayer = b; }
     virtual bool NeedsButtonWrapper(CSwf*) { return false; }
     virtual bool HasButtonEventForKey(int) const { return false; }
     virtual bool HasSelfEventForKey(int) const { return false; }
@@ -663,7 +667,11 @@ public:
 protected:
     friend class CSymbolScriptLock;
     void WriteChildrenSprite(CSwf* pSwf);
+    bool WriteRuntimeSharedImport(CSwf* pSwf);
     void WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c);
+    // Effect groups (SymbolObjEffectGroup.cpp): the end of an effect baked into a sprite of its own.
+    bool NeedsEffectGroup(CSwf* pSwf, int nFrame, const CEffectObj* pEffect, int nLast, POSITION posNext);
+    void WriteEffectGroup(CSwf* pSwf, const CMatrix3& m, const CColorTransform& c);
     // Sprites move their guide lines with their origin.
     virtual void ShiftGuides(const CDoublePoint&) {}
     bool GetProtected(int k) const;
@@ -700,6 +708,7 @@ protected:
     CEventList m_eventList;
     CEventList m_exportEventList;
     bool m_bInsertingStatement = false;
+    bool m_bMaskLayer = false;
     QString m_strScript;
     QString m_strScriptTargetPath;
     std::vector<int> m_aPendingEditStarts;

@@ -235,11 +235,36 @@ uint16_t CSymbolObj::EndSpriteDefinition(CSwf* pSwf, uint16_t nId, bool bFinishF
     return nUsed;
 }
 
+// A symbol shared from another movie at run time: only its import (and its export name) is written,
+// and the imported id stands for the definition.
+bool CSymbolObj::WriteRuntimeSharedImport(CSwf* pSwf)
+{
+    if (!pSwf || pSwf->GetMode() != 0 || !IsRuntimeSharedImport())
+    {
+        return false;
+    }
+    if (HasCharacter())
+    {
+        return true; // imported earlier in this generation
+    }
+    const uint16_t nId = pSwf->WriteAssetLinkage(pSwf->NewCharacterId(), this);
+    m_placeInfo.m_nCharacterId = nId;
+    if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
+    {
+        pSwf->WriteExportAssets(nId, GetExportName(), GetLinkageClassName());
+    }
+    return true;
+}
+
 bool CSymbolObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
 {
     if (!pSwf)
     {
         return false;
+    }
+    if (WriteRuntimeSharedImport(pSwf))
+    {
+        return true;
     }
     const int nMode = pSwf->GetMode();
     const bool bOwn = nOwnCharacter != 0 || nMode == 1 || !IsFlattenable(pSwf);
@@ -272,7 +297,8 @@ void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
 {
     PushPlaceInfo(true);
     const uint16_t nId = BeginSpriteDefinition(pSwf, 1);
-    // The children stand relative to the reference point, which the placement adds back.
+    // The children stand relative to the reference point, which the placement adds back
+    // (m_definitionShift).
     const CDoublePoint anchor = GetReferenceAnchorPoint();
     const CDoublePoint savedOffset = pSwf->GetOriginOffsetA();
     pSwf->SetOriginOffsetA(savedOffset + GetPlacementOffset() + anchor);
@@ -300,6 +326,7 @@ void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
     m_placeInfo.m_nCharacterId = nUsed;
     m_placeInfo.m_nSecondCharacterId = nUsed;
     m_placeInfo.m_nDefinitionMark = nUsed;
+    m_placeInfo.m_definitionShift = CDoublePoint(0, 0) - (GetPlacementOffset() + anchor);
     pSwf->SetSpriteName(nUsed, GetPathName());
     if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
     {
@@ -393,6 +420,7 @@ void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, con
 {
     const CEffectObj* pFirst = nullptr;
     const CEffectObj* pCovering = nullptr;
+    POSITION posNext = nullptr; // the effect after the covering one
     for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
     {
         const CEffectObj* e = m_effectList.GetNextItem(pos);
@@ -400,6 +428,7 @@ void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, con
         if (e->GetStartFrame() <= nFrame && nFrame <= e->GetLastFrame())
         {
             pCovering = e;
+            posNext = pos;
             break;
         }
     }
@@ -426,6 +455,12 @@ void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, con
     }
     const CMatrix3 mFrame = GetMatrixAtFrame(nFrame);
     const CColorTransform cFrame = GetColorTransformAtFrame(nFrame);
+    if (!NeedsPlacementEachFrame() && !IsPlacedOnDisplay() &&
+        NeedsEffectGroup(pSwf, nFrame, pCovering, pCovering->GetLastFrame(), posNext))
+    {
+        WriteEffectGroup(pSwf, mFrame, cFrame);
+        return;
+    }
     WriteFrame(pSwf, mFrame, cFrame, false);
 }
 

@@ -123,6 +123,7 @@ public:
     };
 
 private:
+    void WriteChildFrames(CSwf* pSwf, int nFrame, CSymbolObj* pMask);
     const CSpriteObj* Effective() const;
     CSpriteObj* Effective();
     // The clip whose soundtrack setting answers: the movie answers for clips inside one.

@@ -27,6 +27,10 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
     {
         return false;
     }
+    if (WriteRuntimeSharedImport(pSwf))
+    {
+        return true;
+    }
     if (IsLibraryInstance())
     {
         // An instance shows its library item's definition, written once per generation.
@@ -53,12 +57,28 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
         return CSymbolObj::WriteDefinition(pSwf, 1, 0);
     }
     m_placeInfo.m_nCharacterId = 0;
+    // A masked clip clips everything above its back-most child with that child.
+    CSymbolObj* pMask = UsesMask() ? AsSymbol(GetChildren().GetTail()) : nullptr;
+    for (POSITION pos = GetChildren().GetTailPosition(); pos;)
+    {
+        if (CSymbolObj* p = AsSymbol(GetChildren().GetPrev(pos)); p && p != this)
+        {
+            p->SetMaskLayer(p == pMask);
+        }
+    }
     for (POSITION pos = GetChildren().GetTailPosition(); pos && !pSwf->IsAbortRequested();)
     {
         CSimpleSymbolObj* p = SymbolOf(GetChildren().GetPrev(pos));
         if (p && p != this && !p->IsExcluded())
         {
-            p->WriteDefinition(pSwf, 0, nFrame);
+            if (p == pMask)
+            {
+                p->EnsureDefined(pSwf, nFrame);
+            }
+            else
+            {
+                p->WriteDefinition(pSwf, 0, nFrame);
+            }
         }
     }
     const int N = std::max(1, GetFrameCount());
@@ -74,13 +94,7 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
             pSwf->RestoreSegment();
         }
         CompileFrameEvents(pSwf, i);
-        for (POSITION pos = GetChildren().GetTailPosition(); pos;)
-        {
-            if (CSymbolObj* p = AsSymbol(GetChildren().GetPrev(pos)))
-            {
-                p->WriteFrameToSwf(pSwf, i, p->GetLocalMatrix(), p->GetColorTransform());
-            }
-        }
+        WriteChildFrames(pSwf, i, pMask);
         pSwf->FlushDeferredCode();
         if (i + 1 < N)
         {
@@ -88,6 +102,10 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
         }
     }
     const uint16_t nUsed = EndSpriteDefinition(pSwf, nId, true);
+    if (pMask)
+    {
+        pMask->SetMaskLayer(false);
+    }
     m_placeInfo.m_nCharacterId = nUsed;
     m_placeInfo.m_nDefinitionMark = nUsed;
     if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
@@ -96,4 +114,40 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
     }
     pSwf->SetSpriteName(nUsed, SpritePath(this));
     return true;
+}
+
+// One frame of the children, from the back-most. When the mask came, went or plays frames of its own,
+// the objects it clips are written again even when they did not change, so that each stands under the
+// mask as it is now.
+void CSpriteObj::WriteChildFrames(CSwf* pSwf, int nFrame, CSymbolObj* pMask)
+{
+    bool bMasking = false;
+    for (POSITION pos = GetChildren().GetTailPosition(); pos;)
+    {
+        CSymbolObj* p = AsSymbol(GetChildren().GetPrev(pos));
+        if (!p)
+        {
+            continue;
+        }
+        if (p == pMask)
+        {
+            const bool bWasOnDisplay = p->IsOnDisplay();
+            p->WriteFrameToSwf(pSwf, nFrame, p->GetLocalMatrix(), p->GetColorTransform());
+            const bool bOnDisplay = p->IsOnDisplay();
+            auto* pClip = DynamicDowncast<CSpriteObj>(p);
+            bMasking = bOnDisplay != bWasOnDisplay || (bOnDisplay && pClip && pClip->GetFrameCount() > 1);
+            continue;
+        }
+        if (!bMasking)
+        {
+            p->WriteFrameToSwf(pSwf, nFrame, p->GetLocalMatrix(), p->GetColorTransform());
+            continue;
+        }
+        std::vector<const void*> aForced = pSwf->GetForcedObjects();
+        aForced.insert(aForced.begin(), p);
+        pSwf->SetForcedObjects(aForced);
+        p->WriteFrameToSwf(pSwf, nFrame, p->GetLocalMatrix(), p->GetColorTransform());
+        aForced.erase(aForced.begin());
+        pSwf->SetForcedObjects(aForced);
+    }
 }

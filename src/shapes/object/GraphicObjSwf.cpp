@@ -130,6 +130,7 @@ bool CGraphicObj::WriteDefinition(CSwf* pSwf, int, int)
     if (nId)
     {
         m_placeInfo.m_nDefinitionMark = 1;
+        m_placeInfo.m_definitionShift = GetOutputOffset();
     }
     return nId != 0;
 }

@@ -52,6 +52,13 @@ TEST(CSwfPlacement, PlacementsUnderTheWritersTransforms)
              s.WritePlaceObject2(5, &identity, nullptr, 1, false, QString(), 0, 0);
          },
          "88 06 06 01 00 05 00 0B 60 00"},
+        {"the origin offset keeps the matrix of an identity placement", 5,
+         [&](CSwf& s)
+         {
+             s.SetOriginOffsetA(CDoublePoint(10, 0));
+             s.WritePlaceObject2(5, &identity, nullptr, 1, false, QString(), 0, 0);
+         },
+         "88 06 06 01 00 05 00 0B 60 00"},
         {"the current colour transform is applied", 5,
          [&](CSwf& s)
          {

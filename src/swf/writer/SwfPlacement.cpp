@@ -225,8 +225,11 @@ uint32_t CSwf::WritePlaceObject2(uint16_t nCharacterId, const CMatrix3* pMatrix,
     place.nClipDepth = nClipDepth;
     place.nRatio = nRatio;
     // A new placement leaves out an identity matrix and colour transform when nothing is inherited.
-    place.bHasMatrix = pMatrix != nullptr && !(m_currentMatrix.IsIdentity() && !bMove &&
-                                               pMatrix->IsIdentity() && m_originOffsetB.IsNearZero());
+    // Either origin offset moves the written translation, so an identity matrix under one is not
+    // the identity any more (the children of a sprite drawn relative to its reference point).
+    place.bHasMatrix =
+        pMatrix != nullptr && !(m_currentMatrix.IsIdentity() && !bMove && pMatrix->IsIdentity() &&
+                                m_originOffsetA.IsNearZero() && m_originOffsetB.IsNearZero());
     if (place.bHasMatrix)
     {
         place.matrix = MatrixRecordOf(pMatrix, false);
