@@ -1,8 +1,7 @@
 // Parsing speed of the script language: 100,000 lines of mixed frame script, made here from a varied
 // template, read by the lexer alone, parsed into a syntax tree, and parsed and compiled into SWF 7 actions.
-// Each benchmark warms up first, so its figure does not depend on which one ran before it and grew the
-// tree's node storage and handle table (the first parse of a process also pays for those, about 1.5
-// times a warm one).
+// The warm benchmarks warm up first, so their figures do not depend on which one ran before them and
+// grew the tree's node storage and handle table; the cold ones give the first run of a process.
 #include <QString>
 #include <QStringList>
 
@@ -85,47 +84,66 @@ void BM_LexScript(benchmark::State& state)
 }
 BENCHMARK(BM_LexScript)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
-void BM_ParseScript(benchmark::State& state)
+// One parse into a syntax tree; false (the benchmark told why) when the script does not parse.
+bool ParseOnce(benchmark::State& state)
 {
-    const QString& strScript = Script();
     CScriptEventFlags flags;
     flags.isFrameEvent = true;
-    for (auto _ : state)
+    ClearScriptError();
+    CScriptSource source(Script());
+    source.Prepare(QStringLiteral("bench"));
+    CScriptLexer lexer(&source);
+    CScriptHandle tree = ParseScript(lexer, true, false, flags);
+    if (!tree)
     {
-        ClearScriptError();
-        CScriptSource source(strScript);
-        source.Prepare(QStringLiteral("bench"));
-        CScriptLexer lexer(&source);
-        CScriptHandle tree = ParseScript(lexer, true, false, flags);
-        if (!tree)
-        {
-            state.SkipWithError(qPrintable(GetScriptError()));
-            break;
-        }
-        benchmark::DoNotOptimize(tree.Get());
+        state.SkipWithError(qPrintable(GetScriptError()));
+        return false;
     }
-    state.SetItemsProcessed(state.iterations() * kLines);
-    state.SetBytesProcessed(state.iterations() * strScript.size() * 2);
+    benchmark::DoNotOptimize(tree.Get());
+    return true;
 }
-BENCHMARK(BM_ParseScript)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+
 // The whole road of a frame script: parse, fold and compile into one SWF 7 action block.
-void BM_ParseAndCompileScript(benchmark::State& state)
+bool CompileOnce(benchmark::State& state)
 {
-    const QString& strScript = Script();
+    const SScriptMovieResult result = CompileScriptMovie(Script(), 7, QStringLiteral("bench"));
+    if (!result.bOk)
+    {
+        state.SkipWithError(qPrintable(result.aErrors.join(u'\n')));
+        return false;
+    }
+    benchmark::DoNotOptimize(result.actions.data());
+    return true;
+}
+
+template <bool (*Run)(benchmark::State&)>
+void BM_Script(benchmark::State& state)
+{
+    Script(); // made before the clock starts
     for (auto _ : state)
     {
-        const SScriptMovieResult result = CompileScriptMovie(strScript, 7, QStringLiteral("bench"));
-        if (!result.bOk)
+        if (!Run(state))
         {
-            state.SkipWithError(qPrintable(result.aErrors.join(u'\n')));
             break;
         }
-        benchmark::DoNotOptimize(result.actions.data());
     }
     state.SetItemsProcessed(state.iterations() * kLines);
     state.SetBytesProcessed(state.iterations() * Script().size() * 2);
 }
-BENCHMARK(BM_ParseAndCompileScript)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+
+// The first run of a process, without warming up: it also grows the tree's node storage and handle
+// table and the heap. Run each of these alone (--benchmark_filter=Cold$ names one) for a cold figure;
+// the second of them in one process runs on what the first grew.
+BENCHMARK(BM_Script<ParseOnce>)->Name("BM_ParseScriptCold")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Script<CompileOnce>)
+    ->Name("BM_ParseAndCompileScriptCold")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_Script<ParseOnce>)->Name("BM_ParseScript")->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+BENCHMARK(BM_Script<CompileOnce>)
+    ->Name("BM_ParseAndCompileScript")
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.1);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -201,6 +201,21 @@ public:
             AddRef(other.GetIndex());
         }
     }
+    // A moved strong handle hands its reference over and is left null; a moved weak handle is copied
+    // (the strong handle it makes needs a reference of its own). Trees pass handles up by value at
+    // every level, and each needless reference taken and dropped was a visit to the table.
+    CSmartHandle(CSmartHandle&& other) noexcept
+        : m_nValue(other.GetIndex())
+    {
+        if (other.IsWeak())
+        {
+            AddRef(GetIndex());
+        }
+        else
+        {
+            other.m_nValue = 0;
+        }
+    }
     // A strong handle to an object, registering it when it is new to the table.
     explicit CSmartHandle(T* pObject) { Attach(pObject); }
     ~CSmartHandle()
@@ -226,6 +241,20 @@ public:
             Release(nOld);
         }
         m_nValue = (m_nValue & kWeakBit) | other.GetIndex();
+        return *this;
+    }
+
+    // Between two strong handles the reference moves over; otherwise this is the copy above.
+    CSmartHandle& operator=(CSmartHandle&& other)
+    {
+        if (this == &other || IsWeak() || other.IsWeak())
+        {
+            return *this = static_cast<const CSmartHandle&>(other);
+        }
+        const uint32_t nOld = GetIndex();
+        m_nValue = other.m_nValue;
+        other.m_nValue = 0;
+        Release(nOld);
         return *this;
     }
 
@@ -277,12 +306,18 @@ private:
     };
 
     // Never destroyed: handles held by other process-wide objects are released during exit, after a
-    // table with a destructor could already be gone.
-    static Statics& GetStatics()
+    // table with a destructor could already be gone. Made on first use (a handle may be taken during
+    // static initialisation); every handle operation passes here, so the usual path is one load and a
+    // test, inlined, rather than a call to a guarded local static.
+    static Statics& GetStatics() { return s_pStatics != nullptr ? *s_pStatics : CreateStatics(); }
+    // Apart and never inlined, so that the handle operations stay small enough to inline: a call to
+    // one of them from the shared library goes through its procedure linkage table.
+    [[gnu::noinline]] static Statics& CreateStatics()
     {
-        static Statics* s_pStatics = new Statics;
+        s_pStatics = new Statics;
         return *s_pStatics;
     }
+    static inline Statics* s_pStatics = nullptr;
 
     static PointerAndRef& Entry(uint32_t nIndex)
     {

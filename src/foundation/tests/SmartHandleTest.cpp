@@ -1,5 +1,7 @@
 #include "foundation/SmartHandle.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -189,4 +191,39 @@ TEST(CDerivedSmartHandle, AnswersTheDerivedClassOrNull)
     CDerivedSmartHandle<SDerived, SBase> other;
     other.Attach(new SBase);
     EXPECT_EQ(nullptr, other.Get());
+}
+
+TEST(CSmartHandle, MovingHandsTheReferenceOverAndLeavesTheSourceNull)
+{
+    using H = CSmartHandle<SHeld<20>>;
+    H a(new SHeld<20>);
+    const uint32_t n = a.GetIndex();
+    H b(std::move(a));
+    EXPECT_TRUE(a.IsNull());
+    EXPECT_EQ(n, b.GetIndex());
+    EXPECT_EQ(1, H::GetRefCount(n));
+    // Strong to strong: the target's old object goes, the reference moves without a copy.
+    H c(new SHeld<20>);
+    c = std::move(b);
+    EXPECT_EQ(1, SHeld<20>::s_nDestroyed);
+    EXPECT_TRUE(b.IsNull());
+    EXPECT_EQ(1, H::GetRefCount(n));
+    H& self = c;
+    c = std::move(self);
+    EXPECT_EQ(1, H::GetRefCount(n));
+    // A moved weak handle stays as it was; what it makes holds a reference of its own.
+    H weak(c, true);
+    H fromWeak(std::move(weak));
+    EXPECT_FALSE(fromWeak.IsWeak());
+    EXPECT_EQ(n, weak.GetIndex());
+    EXPECT_EQ(2, H::GetRefCount(n));
+    // Moving into a weak handle keeps it weak and leaves the source holding its reference.
+    H weak2(H(), true);
+    weak2 = std::move(fromWeak);
+    EXPECT_TRUE(weak2.IsWeak());
+    EXPECT_EQ(n, fromWeak.GetIndex());
+    EXPECT_EQ(2, H::GetRefCount(n));
+    c.Reset();
+    fromWeak.Reset();
+    EXPECT_EQ(2, SHeld<20>::s_nDestroyed);
 }

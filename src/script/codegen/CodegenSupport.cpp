@@ -28,6 +28,21 @@ CSwf& Out(CScriptCompileContext& ctx)
 
 bool SameName(const CScriptCompileContext& ctx, const QString& a, const char* pszName)
 {
+    // Every call is matched against long lists of built-in names and most differ at the first
+    // character: the exact comparison runs in place, without measuring the name first.
+    if (IdentifiersExactIn(&ctx))
+    {
+        const QChar* p = a.constData();
+        const qsizetype n = a.size();
+        for (qsizetype i = 0; i < n; ++i)
+        {
+            if (pszName[i] == 0 || p[i].unicode() != uchar(pszName[i]))
+            {
+                return false;
+            }
+        }
+        return pszName[n] == 0;
+    }
     return IdentifiersEqualIn(a, QLatin1String(pszName), &ctx);
 }
 
@@ -58,20 +73,22 @@ bool BeginBodyConstructCompile(CScript& node, CScriptCompileContext& ctx, const 
 int EmitDebugMarker(CScript& node, CScriptCompileContext& ctx)
 {
     int n = 0;
-    if (node.m_nMarkerTextPos >= 0)
+    if (node.GetStatementTextPos() >= 0)
     {
-        SetScriptErrorStatement(node.m_nMarkerTextPos, node.m_nMarkerTextLine);
+        SetScriptErrorStatement(node.GetStatementTextPos(), node.GetStatementTextLine());
     }
-    if (!node.debugMarkerEmitted && !node.debugMarker.isEmpty() && ctx.mode == 0)
+    if (!node.debugMarkerEmitted && node.HasDebugMarker() && ctx.mode == 0)
     {
         CSwf& swf = Out(ctx);
-        n += swf.EmitTraceScriptStart(node.debugMarker);
-        if (swf.WantsUnescapedUrls() && SwfVersionOf(ctx) >= 6)
+        const bool bDebugLine = swf.WantsUnescapedUrls() && SwfVersionOf(ctx) >= 6;
+        const QString strMarker = swf.WantsTraceStart() || bDebugLine ? node.GetDebugMarker() : QString();
+        n += swf.EmitTraceScriptStart(strMarker);
+        if (bDebugLine)
         {
             const QString strGlobal = QStringLiteral("_global");
             const QString strLine = QStringLiteral("__debugLine");
             n += swf.BeginStoreMember(strGlobal, strLine);
-            n += swf.PushString(node.debugMarker);
+            n += swf.PushString(strMarker);
             n += swf.EmitSetMemberOrVariable(strGlobal, strLine);
         }
         // A dry run (inactive writer) emits nothing, so the marker is still to come.

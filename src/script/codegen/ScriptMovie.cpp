@@ -55,17 +55,26 @@ QByteArray MakeOneFrameMovie(const QByteArray& actions, int nSwfVersion)
 {
     // RECT 0..11000 x 0..8000 twips with 15-bit fields.
     static const char kRect[] = {char(0x78), 0x00, 0x05, char(0x5F), 0x00, 0x00, 0x0F, char(0xA0), 0x00};
-    QByteArray body(kRect, sizeof(kRect));
-    AppendU16(body, 12 << 8); // 12 frames a second, 8.8 fixed
-    AppendU16(body, 1);
-    AppendTag(body, 9, QByteArray("\xFF\xFF\xFF", 3)); // SetBackgroundColor
-    AppendTag(body, 12, actions, true);                // DoAction
-    AppendTag(body, 1, QByteArray());                  // ShowFrame
-    AppendTag(body, 0, QByteArray());                  // End
-    QByteArray movie("FWS");
+    // The movie is made in one buffer: the actions of a long script run to megabytes, and each copy of
+    // them showed in a compile's time. Header, rectangle, rate and count, and four tag headers (the
+    // background's 3 bytes, the actions' long form) come to less than 64 bytes.
+    QByteArray movie;
+    movie.reserve(actions.size() + 64);
+    movie.append("FWS", 3);
     movie.append(char(nSwfVersion));
-    AppendU32(movie, uint32_t(8 + body.size()));
-    movie.append(body);
+    AppendU32(movie, 0); // the file length, filled in below
+    movie.append(kRect, sizeof(kRect));
+    AppendU16(movie, 12 << 8); // 12 frames a second, 8.8 fixed
+    AppendU16(movie, 1);
+    AppendTag(movie, 9, QByteArray("\xFF\xFF\xFF", 3)); // SetBackgroundColor
+    AppendTag(movie, 12, actions, true);                // DoAction
+    AppendTag(movie, 1, QByteArray());                  // ShowFrame
+    AppendTag(movie, 0, QByteArray());                  // End
+    const uint32_t nLength = uint32_t(movie.size());
+    for (int i = 0; i < 4; ++i)
+    {
+        movie[4 + i] = char((nLength >> (8 * i)) & 0xFF);
+    }
     return movie;
 }
 

@@ -206,6 +206,8 @@ public:
     bool NeedsGlobalMathSupport() const;
     // Trace actions are written in test generations (no output file) and when the document asks.
     bool IsTraceAllowed() const;
+    // Whether a trace of a script's or an event's start is written now.
+    bool WantsTraceStart() const;
     // Size of the extra part added to the file size when the options ask for it (the application
     // keeps it at run time).
     static void SetExtraPartSize(uint32_t n);
@@ -835,7 +837,7 @@ protected:
     int EmitCeilOrFloor(bool bCeil);
     int EmitFactorialSeries(int nFirst, int nStep, int nRegister, bool bSubtract);
     int StoreDegreesAsRadians();
-    int EmitTraceStart(const QString& strText);
+    int EmitTraceStart(QLatin1String prefix, const QString& strName);
     int EmitStringEquality();
     int EmitStringJoin();
     int EmitRegisterPrefixTest(int nRegister, int nLength, const QString& strCompare);

@@ -55,18 +55,24 @@ int CSwf::EmitTraceCall()
     return n + EmitSetVariableFor(kTraceVariable, kLevel0);
 }
 
-int CSwf::EmitTraceStart(const QString& strText)
+bool CSwf::WantsTraceStart() const
 {
     const SSwfServices& services = GetSwfServices();
-    if (!m_bActive || m_nMode != 0 || !IsTraceAllowed() || services.pfnIsStageDebugOutputOn == nullptr ||
-        !services.pfnIsStageDebugOutputOn())
+    return m_bActive && m_nMode == 0 && IsTraceAllowed() && services.pfnIsStageDebugOutputOn != nullptr &&
+           services.pfnIsStageDebugOutputOn();
+}
+
+// The text is made only when it is emitted: a script compile asks at every statement.
+int CSwf::EmitTraceStart(QLatin1String prefix, const QString& strName)
+{
+    if (!WantsTraceStart())
     {
         return 0;
     }
     const bool bTargetPending = m_act.bTargetPending;
     m_act.bTargetPending = false;
     int n = PushTraceDestination();
-    n += PushString(strText);
+    n += PushString(prefix + strName);
     n += EmitTraceCall();
     EndAction();
     m_act.bTargetPending = bTargetPending;
@@ -75,12 +81,12 @@ int CSwf::EmitTraceStart(const QString& strText)
 
 int CSwf::EmitTraceScriptStart(const QString& strScriptName)
 {
-    return EmitTraceStart(QStringLiteral("TraceScript:") + strScriptName);
+    return EmitTraceStart(QLatin1String("TraceScript:"), strScriptName);
 }
 
 int CSwf::EmitTraceEventStart(const QString& strEventName)
 {
-    return EmitTraceStart(QStringLiteral("TraceScriptEvent:") + strEventName);
+    return EmitTraceStart(QLatin1String("TraceScriptEvent:"), strEventName);
 }
 
 int CSwf::EmitTraceChannelInit()

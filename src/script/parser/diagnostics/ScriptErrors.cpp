@@ -445,7 +445,7 @@ void ErrorConstRedeclared(const QString& strName)
 
 // Every statement gets a marker, so the format is read once and filled in without the general
 // formatter when it has the usual inserts.
-QString MakeDebugMarkerText(const QString& strSourceName, int nLine, const QString& strText)
+QString MakeDebugMarkerText(const QString& strSourceName, int nLine, QStringView text)
 {
     static const QString s_strFormat = LoadResString(IDS_SCRIPT_POSITION);
     static const qsizetype s_nLine = s_strFormat.indexOf(QLatin1String("%2!d!"));
@@ -454,14 +454,24 @@ QString MakeDebugMarkerText(const QString& strSourceName, int nLine, const QStri
         !s_strFormat.endsWith(QLatin1String("%3")))
     {
         return FormatResString(IDS_SCRIPT_POSITION,
-                               {strSourceName, QString::number(nLine), CutErrorArgument(strText)});
+                               {strSourceName, QString::number(nLine), CutErrorArgument(text.toString())});
     }
+    // As CutErrorArgument, without copying the text first.
+    const bool bCut = text.size() > 79;
     QString strMarker;
-    strMarker.reserve(strSourceName.size() + strText.size() + 16);
+    strMarker.reserve(strSourceName.size() + (bCut ? 80 : text.size()) + 24);
     strMarker += strSourceName;
     strMarker += QStringView(s_strFormat).mid(2, s_nLine - 2);
     strMarker += QString::number(nLine);
     strMarker += QStringView(s_strFormat).mid(s_nLine + 5, s_nText - s_nLine - 5);
-    strMarker += CutErrorArgument(strText);
+    if (bCut)
+    {
+        strMarker += text.left(77);
+        strMarker += QLatin1String("...");
+    }
+    else
+    {
+        strMarker += text;
+    }
     return strMarker;
 }

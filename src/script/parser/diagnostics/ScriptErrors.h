@@ -113,4 +113,4 @@ void ErrorVariableRetyped(const QString& strName, const QString& strOldType, con
 void ErrorConstRedeclared(const QString& strName);
 
 // The statement position text of a debug marker: "%1, line %2!d!: %3" with the text cut to 80.
-QString MakeDebugMarkerText(const QString& strSourceName, int nLine, const QString& strText);
+QString MakeDebugMarkerText(const QString& strSourceName, int nLine, QStringView text);

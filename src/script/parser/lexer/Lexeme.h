@@ -26,10 +26,17 @@ class Lexeme
 {
 public:
     Lexeme() = default;
-    Lexeme(LexemeKind eKind, const CKVValue& value, const QString& strText)
+    Lexeme(LexemeKind eKind, QString strText)
         : kind(eKind)
-        , value(value)
-        , m_strText(strText)
+        , m_strText(std::move(strText))
+    {
+    }
+    // A number and its string form.
+    Lexeme(double dNumber, bool bInteger, QString strText)
+        : kind(LexNumber)
+        , m_dNumber(dNumber)
+        , m_bInteger(bInteger)
+        , m_strText(std::move(strText))
     {
     }
 
@@ -84,8 +91,12 @@ public:
     bool IsAssignmentOperator() const;
     bool IsClosingToken() const;
 
+    // The lexeme's value: a number's integer or double, the integer 10 for a line break, nothing at the
+    // end, the text for every other kind. Made on demand: the parser rarely asks, and a value kept in
+    // every lexeme cost a tenth of the lexer's time in copies.
+    CKVValue GetValue() const;
+
     LexemeKind kind = LexInvalid;
-    CKVValue value;
     bool newlineBefore = false;
 
 private:
@@ -114,6 +125,8 @@ private:
         return true;
     }
 
-    // The string form of value, kept beside it: the parser asks for it at every test.
+    double m_dNumber = 0; // LexNumber only
+    bool m_bInteger = false;
+    // The string form of the value: the parser asks for it at every test.
     QString m_strText;
 };

@@ -43,14 +43,14 @@ bool IsWordChar(QChar c, bool bMarkup)
     return c.isLetter() || c.isDigit() || c == u'_' || c == u'$' || (bMarkup && (c == u'.' || c == u'-'));
 }
 
-Lexeme MakeLexeme(LexemeKind eKind, const QString& strText)
+Lexeme MakeLexeme(LexemeKind eKind, QString strText)
 {
-    return Lexeme(eKind, CKVValue(strText), strText);
+    return Lexeme(eKind, std::move(strText));
 }
 
 Lexeme MakeNumber(const CKVValue& value)
 {
-    return Lexeme(LexNumber, value, scriptvalue::Text(value));
+    return Lexeme(value.ToNumber(), value.IsInteger(), scriptvalue::Text(value));
 }
 
 double ParseDouble(const QString& strText)
@@ -108,7 +108,7 @@ Lexeme CScriptLexer::ReadLexeme(QChar c, bool& bNewline)
 {
     if (pos >= m_nLength)
     {
-        return Lexeme(LexEnd, CKVValue(), QString());
+        return Lexeme(LexEnd, QString());
     }
     if (markup)
     {
@@ -166,7 +166,7 @@ Lexeme CScriptLexer::ReadNewline()
     {
         AdvanceChar();
     }
-    return Lexeme(LexNewline, scriptvalue::FromInteger(10), QStringLiteral("10"));
+    return Lexeme(LexNewline, QStringLiteral("10"));
 }
 
 Lexeme CScriptLexer::ReadWord(bool bMarkupWord)
@@ -177,7 +177,21 @@ Lexeme CScriptLexer::ReadWord(bool bMarkupWord)
     {
         c = AdvanceChar();
     }
-    return MakeLexeme(LexWord, QString(m_pChars + nStart, pos - nStart));
+    return MakeLexeme(LexWord, InternWord(QStringView(m_pChars + nStart, pos - nStart)));
+}
+
+// A script names the same few things again and again: each distinct word is made once per lexer and
+// shared by every lexeme and node that names it.
+QString CScriptLexer::InternWord(QStringView word)
+{
+    auto it = m_mapWords.constFind(word);
+    if (it != m_mapWords.constEnd())
+    {
+        return it.value();
+    }
+    QString strWord = word.toString();
+    m_mapWords.insert(QStringView(strWord), strWord);
+    return strWord;
 }
 
 // ---- Numbers ----
@@ -629,6 +643,21 @@ Lexeme CScriptLexer::ReadMarkupText()
 }
 
 // ---- Lexeme tests ----
+
+CKVValue Lexeme::GetValue() const
+{
+    switch (kind)
+    {
+    case LexNumber:
+        return m_bInteger ? scriptvalue::FromInteger(int32_t(m_dNumber)) : scriptvalue::FromDouble(m_dNumber);
+    case LexNewline:
+        return scriptvalue::FromInteger(10);
+    case LexEnd:
+        return CKVValue();
+    default:
+        return CKVValue(m_strText);
+    }
+}
 
 bool Lexeme::IsOperator(const QString& strText) const
 {

@@ -254,11 +254,16 @@ CScriptPositionInfo CScriptLexer::GetPositionInfo() const
 
 QString CScriptLexer::GetTextBetween(int nFrom, int nTo) const
 {
+    return GetViewBetween(nFrom, nTo).toString();
+}
+
+QStringView CScriptLexer::GetViewBetween(int nFrom, int nTo) const
+{
     if (source == nullptr)
     {
-        return QString();
+        return QStringView();
     }
-    return useText ? source->GetTextBetween(nFrom, nTo) : source->GetExpandedTextBetween(nFrom, nTo);
+    return ViewBetween(useText ? source->text : source->expandedText, nFrom, nTo);
 }
 
 QString CScriptLexer::GetTextBetweenLexemes() const
@@ -290,13 +295,18 @@ int CScriptLexer::PushMarkAtCurrent()
 
 QString CScriptLexer::TakeTextSinceMark(int& nMarkId)
 {
+    return TakeViewSinceMark(nMarkId).toString();
+}
+
+QStringView CScriptLexer::TakeViewSinceMark(int& nMarkId)
+{
     if (markPositions.empty())
     {
-        return QString();
+        return QStringView();
     }
     const int nFrom = markPositions.back();
     DropMark(nMarkId);
-    return GetTextBetween(nFrom, useText ? previousEnd.textPos : previousEnd.expandedPos);
+    return GetViewBetween(nFrom, useText ? previousEnd.textPos : previousEnd.expandedPos);
 }
 
 QString CScriptLexer::TakeTextSinceMarkToCurrent(int& nMarkId)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QHash>
 #include <QString>
 
 #include "Lexeme.h"
@@ -48,6 +49,8 @@ public:
     const QString& GetReadText() const;
 
     QString GetTextBetween(int nFrom, int nTo) const;
+    // The same text in place: valid while the source is neither changed nor gone.
+    QStringView GetViewBetween(int nFrom, int nTo) const;
     QString GetTextBetweenLexemes() const;
 
     // ---- Marks (strictly last in, first out) ----
@@ -55,6 +58,7 @@ public:
     int PushMarkAtPrevious();
     int PushMarkAtCurrent();
     QString TakeTextSinceMark(int& nMarkId);
+    QStringView TakeViewSinceMark(int& nMarkId);
     QString TakeTextSinceMarkToCurrent(int& nMarkId);
     void DropMark(int& nMarkId);
     // The position record of the newest mark (the start of a statement's text).
@@ -95,6 +99,7 @@ private:
     int ReadEntity(QString& strOut); // 1 read, 0 dropped, -1 unterminated
     Lexeme MakeInvalid(const QString& strText) const;
     bool MatchesAt(const char* pszText, int nLength) const;
+    QString InternWord(QStringView word);
 
     void UpdateLine();
     int LineStart(int nIndex) const;
@@ -106,4 +111,6 @@ private:
     int m_nLength = 0; // effective end
     int m_nFirst = 0;  // max(start, 0)
     int m_nNextLineStart = 0;
+    // Words read so far; each key views its own value's characters.
+    QHash<QStringView, QString> m_mapWords;
 };

@@ -141,29 +141,26 @@ CScriptPositionInfo CScriptSource::GetPosition(int nIndex) const
     return positions[size_t(nIndex)];
 }
 
-namespace
-{
-QString TextBetween(const QString& strText, int nFrom, int nTo)
+QStringView ViewBetween(const QString& strText, int nFrom, int nTo)
 {
     const int nLength = int(strText.size());
     nFrom = std::clamp(nFrom, 0, nLength);
     nTo = std::clamp(nTo, 0, nLength);
     if (nFrom >= nTo || nFrom >= nLength)
     {
-        return QString();
+        return QStringView();
     }
-    return strText.mid(nFrom, nTo - nFrom);
+    return QStringView(strText).mid(nFrom, nTo - nFrom);
 }
-} // namespace
 
 QString CScriptSource::GetTextBetween(int nFrom, int nTo) const
 {
-    return TextBetween(text, nFrom, nTo);
+    return ViewBetween(text, nFrom, nTo).toString();
 }
 
 QString CScriptSource::GetExpandedTextBetween(int nFrom, int nTo) const
 {
-    return TextBetween(expandedText, nFrom, nTo);
+    return ViewBetween(expandedText, nFrom, nTo).toString();
 }
 
 // One entry per line (lines counted by LF), all three triples alike, and a final entry at the end of

@@ -25,6 +25,8 @@ struct CScriptPositionInfo
 // The process-wide list of source file names; index 0 is the empty name.
 int InternScriptSourceName(const QString& strName);
 QString GetScriptSourceName(int nIndex);
+// The characters nFrom..nTo of a text, clamped to it (empty when the range is).
+QStringView ViewBetween(const QString& strText, int nFrom, int nTo);
 
 // A script text as the user wrote it (the working text) and with every include replaced by the
 // included file (the expanded text), with a table that maps each line of the expanded text back.

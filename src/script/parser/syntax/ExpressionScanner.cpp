@@ -90,7 +90,7 @@ QString ScanExpressionText(CScriptLexer& lexer, const QString& strTerminator, bo
                  (l.kind == LexString || l.kind == LexNumber || l.IsWord("true") || l.IsWord("false")))
         {
             bIsLiteral = true;
-            literal = l.kind == LexWord ? CKVValue(l.IsWord("true")) : l.value;
+            literal = l.kind == LexWord ? CKVValue(l.IsWord("true")) : l.GetValue();
             bExpectingOperand = false;
         }
         else

@@ -15,10 +15,7 @@ void CopyMarker(const CScriptHandle& to, const CScriptHandle& from)
 {
     if (to && from)
     {
-        to->debugMarker = from->debugMarker;
-        to->debugMarkerEmitted = false;
-        to->m_nMarkerTextPos = from->m_nMarkerTextPos;
-        to->m_nMarkerTextLine = from->m_nMarkerTextLine;
+        to->CopyDebugMarker(*from.Get());
     }
 }
 } // namespace
@@ -605,7 +602,7 @@ CScriptHandle CScriptParser::ParseWithOrTellTarget(bool bWith)
         return CScriptHandle();
     }
     const CScriptPositionInfo position = m_pLexer->GetMarkInfo();
-    const QString strText = TakeTrimmedText(nMark);
+    const QStringView text = TakeTrimmedView(nMark);
     CScriptHandle body;
     {
         CSavedParserFlags saved(*this);
@@ -617,6 +614,6 @@ CScriptHandle CScriptParser::ParseWithOrTellTarget(bool bWith)
         return CScriptHandle();
     }
     CScriptHandle node = bWith ? Make<CScript_With>(target, body) : Make<CScript_TellTarget>(target, body);
-    node->SetDebugMarkerFrom(position, strText);
+    node->SetDebugMarkerFrom(position, m_pLexer->GetReadText(), text);
     return node;
 }

@@ -339,7 +339,7 @@ bool CScriptParser::ParseFrameHeader(CScriptEventInfo& event)
         }
     }
     event.kind = SCRIPT_EVENT_FRAME;
-    event.frame = Cur().value.ToInteger() - 1;
+    event.frame = Cur().GetValue().ToInteger() - 1;
     Advance();
     if (Cur().IsOperator(u','))
     {

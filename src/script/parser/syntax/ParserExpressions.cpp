@@ -160,22 +160,64 @@ const CBinaryOperator kAssignments[] = {
      false},
 };
 
-template <size_t N>
-const CBinaryOperator* FindOperator(const Lexeme& lexeme, const CBinaryOperator (&ops)[N])
+// The operators of one precedence level, with the first characters they can start with: most lexemes
+// that reach a level (names, ";", ")", the operators of other levels) start none of them and are
+// turned away by one table look-up instead of a comparison with each operator.
+class COperatorLevel
 {
-    if (lexeme.kind != LexOperator && lexeme.kind != LexWord)
+public:
+    template <size_t N>
+    explicit COperatorLevel(const CBinaryOperator (&ops)[N])
+        : m_pOps(ops)
+        , m_nCount(N)
     {
-        return nullptr;
-    }
-    for (const CBinaryOperator& op : ops)
-    {
-        if (Matches(lexeme, op))
+        for (const CBinaryOperator& op : ops)
         {
-            return &op;
+            const uchar c = uchar(op.text.data()[0]);
+            m_abFirst[c] = true;
+            if (op.eMatch == MATCH_WORD_NOCASE && c >= 'a' && c <= 'z')
+            {
+                m_abFirst[c - 'a' + 'A'] = true;
+            }
         }
     }
-    return nullptr;
-}
+
+    const CBinaryOperator* Find(const Lexeme& lexeme) const
+    {
+        if (lexeme.kind != LexOperator && lexeme.kind != LexWord)
+        {
+            return nullptr;
+        }
+        const QString& strText = lexeme.GetText();
+        if (strText.isEmpty() || strText[0].unicode() >= 128 || !m_abFirst[strText[0].unicode()])
+        {
+            return nullptr;
+        }
+        for (size_t i = 0; i < m_nCount; ++i)
+        {
+            if (Matches(lexeme, m_pOps[i]))
+            {
+                return &m_pOps[i];
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    const CBinaryOperator* m_pOps;
+    size_t m_nCount;
+    bool m_abFirst[128] = {};
+};
+
+const COperatorLevel kEqualityLevel(kEquality);
+const COperatorLevel kRelationalLevel(kRelational);
+const COperatorLevel kShiftLevel(kShift);
+const COperatorLevel kAdditiveLevel(kAdditive);
+const COperatorLevel kMultiplicativeLevel(kMultiplicative);
+const COperatorLevel kBitOrLevel(kBitOr);
+const COperatorLevel kBitXorLevel(kBitXor);
+const COperatorLevel kBitAndLevel(kBitAnd);
+const COperatorLevel kAssignmentLevel(kAssignments);
 
 // The Math constants a bare name or a member of Math stands for.
 CScriptHandle MakeMathConstant(const QString& strName)
@@ -256,21 +298,21 @@ QString CScriptParser::TakeTrimmedText()
     return m_pLexer->GetTextBetweenLexemes().trimmed();
 }
 
-QString CScriptParser::TakeTrimmedText(int& nMark)
+QStringView CScriptParser::TakeTrimmedView(int& nMark)
 {
     auto isBlank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    const QString strText = m_pLexer->TakeTextSinceMark(nMark);
+    const QStringView text = m_pLexer->TakeViewSinceMark(nMark);
     qsizetype nFirst = 0;
-    qsizetype nLast = strText.size();
-    while (nFirst < nLast && isBlank(strText[nFirst]))
+    qsizetype nLast = text.size();
+    while (nFirst < nLast && isBlank(text[nFirst]))
     {
         ++nFirst;
     }
-    while (nLast > nFirst && isBlank(strText[nLast - 1]))
+    while (nLast > nFirst && isBlank(text[nLast - 1]))
     {
         --nLast;
     }
-    return strText.mid(nFirst, nLast - nFirst);
+    return text.mid(nFirst, nLast - nFirst);
 }
 
 // The right operand of a two-operand level; when it comes back empty the level reports what it
@@ -335,7 +377,7 @@ CScriptHandle CScriptParser::ParseAssignment()
         ErrorExpectingVariable();
         return CScriptHandle();
     }
-    const CBinaryOperator* pOp = FindOperator(Cur(), kAssignments);
+    const CBinaryOperator* pOp = kAssignmentLevel.Find(Cur());
     const QString strOperator = CurText();
     Advance();
     CScriptHandle right = ParseRightOperand(&CScriptParser::ParseAssignment, strOperator, pOp->nExpected);
@@ -421,7 +463,7 @@ CScriptHandle CScriptParser::ParseLogicalAnd()
         CScriptHandle left = Next();                                                                         \
         while (left)                                                                                         \
         {                                                                                                    \
-            const CBinaryOperator* pOp = FindOperator(Cur(), Table);                                         \
+            const CBinaryOperator* pOp = Table.Find(Cur());                                                  \
             if (pOp == nullptr)                                                                              \
             {                                                                                                \
                 break;                                                                                       \
@@ -439,14 +481,14 @@ CScriptHandle CScriptParser::ParseLogicalAnd()
         }                                                                                                    \
         return left;                                                                                         \
     }
-BZ_LEFT_LEVEL(ParseBitOr, ParseBitXor, kBitOr)
-BZ_LEFT_LEVEL(ParseBitXor, ParseBitAnd, kBitXor)
-BZ_LEFT_LEVEL(ParseBitAnd, ParseEquality, kBitAnd)
-BZ_LEFT_LEVEL(ParseEquality, ParseRelational, kEquality)
-BZ_LEFT_LEVEL(ParseRelational, ParseShift, kRelational)
-BZ_LEFT_LEVEL(ParseShift, ParseAdditive, kShift)
-BZ_LEFT_LEVEL(ParseAdditive, ParseMultiplicative, kAdditive)
-BZ_LEFT_LEVEL(ParseMultiplicative, ParseUnary, kMultiplicative)
+BZ_LEFT_LEVEL(ParseBitOr, ParseBitXor, kBitOrLevel)
+BZ_LEFT_LEVEL(ParseBitXor, ParseBitAnd, kBitXorLevel)
+BZ_LEFT_LEVEL(ParseBitAnd, ParseEquality, kBitAndLevel)
+BZ_LEFT_LEVEL(ParseEquality, ParseRelational, kEqualityLevel)
+BZ_LEFT_LEVEL(ParseRelational, ParseShift, kRelationalLevel)
+BZ_LEFT_LEVEL(ParseShift, ParseAdditive, kShiftLevel)
+BZ_LEFT_LEVEL(ParseAdditive, ParseMultiplicative, kAdditiveLevel)
+BZ_LEFT_LEVEL(ParseMultiplicative, ParseUnary, kMultiplicativeLevel)
 #undef BZ_LEFT_LEVEL
 
 // ---- Prefix and postfix ----
@@ -787,7 +829,7 @@ CScriptHandle CScriptParser::ParsePrimary(bool bAllowLiterals)
         if (bAllowLiterals)
         {
             // '5.' and '1e3' are integers once read; the literal keeps the integer form.
-            const CKVValue value = l.value;
+            const CKVValue value = l.GetValue();
             Advance();
             if (value.IsInteger() || value.IsExactInteger())
             {

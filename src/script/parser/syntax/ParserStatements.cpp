@@ -26,7 +26,7 @@ void CScriptParser::AttachDebugMarker(const CScriptHandle& node, int& nMark)
         return;
     }
     const CScriptPositionInfo position = m_pLexer->GetMarkInfo();
-    node->SetDebugMarkerFrom(position, TakeTrimmedText(nMark));
+    node->SetDebugMarkerFrom(position, m_pLexer->GetReadText(), TakeTrimmedView(nMark));
 }
 
 // A simple statement ends at ";" (taken), or without taking anything before a lexeme that starts a new
@@ -92,11 +92,10 @@ CScriptHandle CScriptParser::ParseStatement(bool bInClassBody, bool bIsClassMeth
     }
     const CScriptPositionInfo start = m_pLexer->currentStart;
     CScriptHandle node = ParseStatementAt(bInClassBody, bIsClassMethod);
-    if (node && node->m_nMarkerTextPos < 0)
+    if (node && node->GetStatementTextPos() < 0)
     {
         // Compound statements carry no debug marker, but a refusal of theirs still needs a place.
-        node->m_nMarkerTextPos = start.textPos;
-        node->m_nMarkerTextLine = start.textLine;
+        node->SetStatementStart(start.textPos, start.textLine);
     }
     return node;
 }

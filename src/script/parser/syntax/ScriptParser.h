@@ -66,7 +66,7 @@ public:
 
     // Text between the previous and the current lexeme, or since a mark, without surrounding blanks.
     QString TakeTrimmedText();
-    QString TakeTrimmedText(int& nMark);
+    QStringView TakeTrimmedView(int& nMark); // in place: valid while the source text is unchanged
 
     CScriptLexer* GetLexer() const { return m_pLexer; }
 

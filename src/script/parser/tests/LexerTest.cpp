@@ -70,8 +70,8 @@ TEST(CScriptLexer, ReadsNumbersInEveryForm)
         SCOPED_TRACE(c.pszText);
         const Lexeme lexeme = FirstLexeme(QString::fromLatin1(c.pszText));
         ASSERT_EQ(lexeme.kind, LexNumber);
-        EXPECT_EQ(lexeme.value.IsInteger(), c.bInteger);
-        EXPECT_EQ(lexeme.value.ToNumber(), c.dValue);
+        EXPECT_EQ(lexeme.GetValue().IsInteger(), c.bInteger);
+        EXPECT_EQ(lexeme.GetValue().ToNumber(), c.dValue);
     }
 }
 

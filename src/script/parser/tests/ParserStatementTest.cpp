@@ -246,8 +246,8 @@ TEST(CScriptParserStatements, GivesStatementsTheirDebugMarkers)
     auto* pList = dynamic_cast<CScript_Semicolon*>(result.tree.Get());
     ASSERT_NE(pList, nullptr);
     ASSERT_EQ(pList->children.size(), 2u);
-    EXPECT_EQ(pList->children[0]->debugMarker, QStringLiteral("test, line 1: x = 1"));
-    EXPECT_EQ(pList->children[1]->debugMarker, QStringLiteral("test, line 2: if (x == 1)"));
+    EXPECT_EQ(pList->children[0]->GetDebugMarker(), QStringLiteral("test, line 1: x = 1"));
+    EXPECT_EQ(pList->children[1]->GetDebugMarker(), QStringLiteral("test, line 2: if (x == 1)"));
 }
 
 TEST(CScriptParserStatements, ParsesIncludeStatementsOfUnexpandedText)

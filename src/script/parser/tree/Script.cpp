@@ -1,5 +1,7 @@
 #include "Script.h"
 
+#include <cassert>
+
 #include <QStringList>
 
 #include "script/parser/compile/ScriptCompileContext.h"
@@ -218,17 +220,55 @@ QString DottedTypeName(const QString& strPath)
 
 // ---- Debug markers ----
 
-void CScript::SetDebugMarkerAt(const QString& strSourceName, int nLine, const QString& strText)
+void CScript::SetDebugMarkerFrom(const CScriptPositionInfo& position, const QString& strSource,
+                                 QStringView text)
 {
+    // An empty text may lie anywhere; any other is a part of the source.
+    assert(text.isEmpty() || (text.data() >= strSource.data() &&
+                              text.data() + text.size() <= strSource.data() + strSource.size()));
+    SetStatementStart(position.textPos, position.textLine);
     debugMarkerEmitted = false;
-    debugMarker = MakeDebugMarkerText(strSourceName, nLine, strText);
+    m_pPlace->m_bMarker = true;
+    m_pPlace->m_nMarkerFile = position.textFile;
+    m_pPlace->m_nMarkerFrom = text.isEmpty() ? 0 : int(text.data() - strSource.data());
+    m_pPlace->m_nMarkerLength = int(text.size());
+    m_pPlace->m_strMarkerSource = strSource;
 }
 
-void CScript::SetDebugMarkerFrom(const CScriptPositionInfo& position, const QString& strText)
+void CScript::CopyDebugMarker(const CScript& from)
 {
-    SetDebugMarkerAt(GetScriptSourceName(position.textFile), position.textLine, strText);
-    m_nMarkerTextPos = position.textPos;
-    m_nMarkerTextLine = position.textLine;
+    debugMarkerEmitted = false;
+    if (!from.m_pPlace)
+    {
+        m_pPlace.reset();
+        return;
+    }
+    if (!m_pPlace)
+    {
+        m_pPlace = std::make_unique<CScriptStatementPlace>();
+    }
+    *m_pPlace = *from.m_pPlace;
+}
+
+QString CScript::GetDebugMarker() const
+{
+    if (!HasDebugMarker())
+    {
+        return QString();
+    }
+    return MakeDebugMarkerText(
+        GetScriptSourceName(m_pPlace->m_nMarkerFile), m_pPlace->m_nTextLine,
+        QStringView(m_pPlace->m_strMarkerSource).mid(m_pPlace->m_nMarkerFrom, m_pPlace->m_nMarkerLength));
+}
+
+void CScript::SetStatementStart(int nTextPos, int nTextLine)
+{
+    if (!m_pPlace)
+    {
+        m_pPlace = std::make_unique<CScriptStatementPlace>();
+    }
+    m_pPlace->m_nTextPos = nTextPos;
+    m_pPlace->m_nTextLine = nTextLine;
 }
 
 // ---- Identifier comparison ----

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
 #include "ScriptNodePool.h"
@@ -13,6 +15,24 @@ class CScript;
 // Nodes never point at each other: a parent holds its children through counted handles into one
 // process-wide table, so releasing the root's handle frees a whole tree.
 using CScriptHandle = CSmartHandle<CScript>;
+
+// What a statement's node knows of its place: where it starts in the working text, so that a compile
+// error raised while it compiles can point at it as a parse error does, and for a simple statement
+// where its text lies, to make its debug marker from when a debugging compile asks. Kept apart from
+// the node: most nodes are not statements.
+struct CScriptStatementPlace
+{
+    static void* operator new(std::size_t nBytes) { return CScriptNodePool::Allocate(nBytes); }
+    static void operator delete(void* pMemory, std::size_t nBytes) { CScriptNodePool::Free(pMemory, nBytes); }
+
+    int m_nTextPos = -1;
+    int m_nTextLine = 0;
+    bool m_bMarker = false;
+    int m_nMarkerFile = 0; // index of the statement's source name
+    int m_nMarkerFrom = 0; // the statement's text in m_strMarkerSource
+    int m_nMarkerLength = 0;
+    QString m_strMarkerSource; // the text the statement was read from, shared
+};
 
 // A node of a parsed script: a literal, a name, an operator, a statement, a function, a whole script.
 // The node classes (CScript_*) replace the operations below; the base gives the behaviour of a node
@@ -149,19 +169,23 @@ public:
     // ---- Text ----
     // The node's source text, rebuilt from the tree (literals and names keep their own text).
     virtual QString GetText() const { return QString(); }
-    void SetDebugMarker(const QString& strMarker) { debugMarker = strMarker; }
-    void SetDebugMarkerAt(const QString& strSourceName, int nLine, const QString& strText);
-    void SetDebugMarkerFrom(const CScriptPositionInfo& position, const QString& strText);
-
+    // Marks this node as the start of a statement whose text (a part of strSource) begins at position.
+    void SetDebugMarkerFrom(const CScriptPositionInfo& position, const QString& strSource, QStringView text);
+    void CopyDebugMarker(const CScript& from);
+    bool HasDebugMarker() const { return m_pPlace && m_pPlace->m_bMarker; }
     // Position text of the statement this node starts: "name, line n: text"; empty for most nodes.
-    QString debugMarker;
-    bool debugMarkerEmitted = false;
-    // Where the statement this node makes starts in the working text (offset -1: not a statement), so
-    // that a compile error raised while it compiles can point at it as a parse error does.
-    int m_nMarkerTextPos = -1;
-    int m_nMarkerTextLine = 0;
+    // Made on demand: only a debugging compile writes it, and made for every statement of a long
+    // script these texts took a tenth of a parse's time.
+    QString GetDebugMarker() const;
+    // Where the statement this node makes starts in the working text (offset -1: not a statement).
+    void SetStatementStart(int nTextPos, int nTextLine);
+    int GetStatementTextPos() const { return m_pPlace ? m_pPlace->m_nTextPos : -1; }
+    int GetStatementTextLine() const { return m_pPlace ? m_pPlace->m_nTextLine : 0; }
+
+    std::unique_ptr<CScriptStatementPlace> m_pPlace; // null: not a statement
     // This node's entry in the handle table (0 while no handle holds it); kept by the table.
     uint32_t m_nHandleIndex = 0;
+    bool debugMarkerEmitted = false;
 };
 
 // The eighteen reference operations of an l-value node, for the classes that give all of them.

@@ -58,6 +58,12 @@ public:
         {
             m_nShortest = std::min(m_nShortest, w.size());
             m_nLongest = std::max(m_nLongest, w.size());
+            const char16_t c = w.isEmpty() ? 0 : w[0].unicode();
+            if (c < 128)
+            {
+                m_abFirst[c] = true;
+                m_abFirstFolded[FoldAscii(c)] = true;
+            }
         }
         m_aNoCase = m_aWords;
         std::stable_sort(m_aNoCase.begin(), m_aNoCase.end(),
@@ -66,7 +72,7 @@ public:
 
     bool ContainsExact(const QString& strWord) const
     {
-        if (strWord.size() < m_nShortest || strWord.size() > m_nLongest)
+        if (strWord.size() < m_nShortest || strWord.size() > m_nLongest || !MayStartWith(strWord, false))
         {
             return false;
         }
@@ -78,6 +84,10 @@ public:
     // The first entry (in sorted order) equal to the word without case.
     const QString* FindNoCase(const QString& strWord) const
     {
+        if (!MayStartWith(strWord, true))
+        {
+            return nullptr;
+        }
         auto it =
             std::lower_bound(m_aNoCase.begin(), m_aNoCase.end(), strWord,
                              [](const QString& a, const QString& b) { return CompareNoCase(a, b) < 0; });
@@ -92,6 +102,10 @@ public:
     // are unique, so the exact search may use the sorted copy.
     const QString* FindInOrder(const QString& strWord, bool bExact) const
     {
+        if (!MayStartWith(strWord, !bExact))
+        {
+            return nullptr;
+        }
         if (bExact)
         {
             if (!ContainsExact(strWord))
@@ -117,7 +131,26 @@ public:
     }
 
 private:
+    // Most words asked about are the script's own names, and most of those start with a character no
+    // listed word starts with: one look at a table turns them away before the binary search (a compile
+    // asks about every name several times). A word starting outside ASCII is always searched.
+    bool MayStartWith(const QString& strWord, bool bNoCase) const
+    {
+        if (strWord.isEmpty())
+        {
+            return true;
+        }
+        const char16_t c = strWord[0].unicode();
+        if (c >= 128)
+        {
+            return true;
+        }
+        return bNoCase ? m_abFirstFolded[FoldAscii(c)] : m_abFirst[c];
+    }
+
     std::vector<QString> m_aWords;
+    bool m_abFirst[128] = {};
+    bool m_abFirstFolded[128] = {};
     qsizetype m_nShortest = 1000;
     qsizetype m_nLongest = 0;
     std::vector<QString> m_aExact;
