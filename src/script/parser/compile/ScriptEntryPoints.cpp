@@ -72,7 +72,7 @@ int RunCompile(CScriptLexer* pLexer, CScriptCompileContext& ctx, RunKind eKind, 
     int nCount = 0;
     {
         // Open only while the tree compiles: the messages below belong to the whole run.
-        CScriptErrorStatementScope statementAt(GetScriptSourceName(pLexer->currentStart.textFile));
+        CScriptErrorStatementScope statementAt(GetScriptSourceName(pLexer->CurrentStart().textFile));
         nCount = compile(*tree.Get(), ctx, nKind);
     }
     if (bCheckOverflow && ctx.writer != nullptr && ctx.writer->HasActionOverflow())

@@ -683,7 +683,7 @@ bool CScriptParser::ParseCommaList(QChar cClose, CScriptHandleArray& aItems)
             {
                 break;
             }
-            aItems.push_back(item);
+            aItems.push_back(std::move(item));
             if (!Cur().IsOperator(u','))
             {
                 break;
@@ -748,7 +748,7 @@ CScriptHandle CScriptParser::ParseSubscript(CScriptHandle node, bool bAllowCalls
         return CScriptHandle();
     }
     Advance();
-    CScriptHandle subscript = Make<CScript_Subscript>(node, aIndices);
+    CScriptHandle subscript = Make<CScript_Subscript>(node, std::move(aIndices));
     if (!bAllowCalls || !Cur().IsOperator(u'('))
     {
         return subscript;
@@ -759,7 +759,7 @@ CScriptHandle CScriptParser::ParseSubscript(CScriptHandle node, bool bAllowCalls
     {
         return CScriptHandle();
     }
-    return Make<CScript_MethodCall>(subscript, aArguments);
+    return Make<CScript_MethodCall>(subscript, std::move(aArguments));
 }
 
 // f(args), and new C(args) or new C: a call of the word new whose first argument is the class.
@@ -802,7 +802,7 @@ CScriptHandle CScriptParser::ParseCall(CScriptHandle node)
     {
         return CScriptHandle();
     }
-    return Make<CScript_MethodCall>(node, aArguments);
+    return Make<CScript_MethodCall>(node, std::move(aArguments));
 }
 
 // ---- Primary expressions ----
@@ -900,28 +900,80 @@ CScriptHandle CScriptParser::ParseParenthesised()
     return Make<CScript_Paren>(inner);
 }
 
-CScriptHandle CScriptParser::ParseWord(bool bAllowLiterals)
+namespace
 {
-    const QString strWord = CurText();
+// What a word in an expression stands for, by its text alone; noted per distinct word (see
+// CScriptLexer::WordNote), so the lists are searched once per word, not at every use.
+enum EWordClass : uint8_t
+{
+    kWordNotLooked = 0,
+    kWordProperty,
+    kWordLiteral, // true, false, newline, tab, null, undefined, new, function
+    kWordTypeName,
+    kWordVariable,
+};
+
+EWordClass ClassifyWord(const QString& strWord)
+{
     if (FindSwfPropertyIndex(strWord) >= 0 || strWord == QLatin1String("_parent") ||
         strWord == QLatin1String("_root") ||
         strWord.compare(QLatin1String("_xmouseglobal"), Qt::CaseInsensitive) == 0 ||
         strWord.compare(QLatin1String("_ymouseglobal"), Qt::CaseInsensitive) == 0 ||
         (strWord.size() >= 7 && strWord.startsWith(QLatin1String("_level"))))
     {
-        Advance();
-        return Make<CScript_Property>(strWord);
+        return kWordProperty;
     }
     static const char* const kLiteralWords[] = {"true", "false",     "newline", "tab",
                                                 "null", "undefined", "new",     "function"};
     for (const char* pszWord : kLiteralWords)
     {
-        if (strWord == QLatin1String(pszWord) && !bAllowLiterals)
+        if (strWord == QLatin1String(pszWord))
         {
-            RecordPosition();
-            ErrorUnexpected(strWord);
-            return CScriptHandle();
+            return kWordLiteral;
         }
+    }
+    return IsBuiltInClassName(strWord) ? kWordTypeName : kWordVariable;
+}
+} // namespace
+
+CScriptHandle CScriptParser::ParseWord(bool bAllowLiterals)
+{
+    const QString strWord = CurText();
+    EWordClass eClass = kWordNotLooked;
+    const int nWord = Cur().GetWordIndex();
+    if (nWord >= 0)
+    {
+        uint8_t& nNote = m_pLexer->WordNote(nWord);
+        if (nNote == kWordNotLooked)
+        {
+            nNote = ClassifyWord(strWord);
+        }
+        eClass = EWordClass(nNote);
+    }
+    else
+    {
+        eClass = ClassifyWord(strWord);
+    }
+    if (eClass == kWordProperty)
+    {
+        Advance();
+        return Make<CScript_Property>(strWord);
+    }
+    if (eClass == kWordTypeName)
+    {
+        Advance();
+        return Make<CScript_TypeName>(strWord);
+    }
+    if (eClass == kWordVariable)
+    {
+        Advance();
+        return Make<CScript_Variable>(strWord);
+    }
+    if (!bAllowLiterals)
+    {
+        RecordPosition();
+        ErrorUnexpected(strWord);
+        return CScriptHandle();
     }
     Advance();
     if (strWord == QLatin1String("true"))
@@ -938,11 +990,7 @@ CScriptHandle CScriptParser::ParseWord(bool bAllowLiterals)
         return Make<CScript_Undefined>();
     if (strWord == QLatin1String("new"))
         return Make<CScript_New>();
-    if (strWord == QLatin1String("function"))
-        return ParseFunctionLiteral();
-    if (IsBuiltInClassName(strWord))
-        return Make<CScript_TypeName>(strWord);
-    return Make<CScript_Variable>(strWord);
+    return ParseFunctionLiteral();
 }
 
 // [a, b]: a call of the identifier "[" with the elements as arguments.
@@ -960,7 +1008,7 @@ CScriptHandle CScriptParser::ParseArrayInitialiser()
         return CScriptHandle();
     }
     Advance();
-    return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("[")), aElements);
+    return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("[")), std::move(aElements));
 }
 
 // {a: 1, b: 2}: a call of the identifier "{" with names and values alternating.
@@ -976,7 +1024,7 @@ CScriptHandle CScriptParser::ParseObjectInitialiser()
     if (Cur().IsOperator(u'}'))
     {
         Advance();
-        return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("{")), aEntries);
+        return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("{")), std::move(aEntries));
     }
     for (;;)
     {
@@ -1002,11 +1050,11 @@ CScriptHandle CScriptParser::ParseObjectInitialiser()
             ErrorExpectingFound(QStringLiteral(","), CurText());
             return CScriptHandle();
         }
-        aEntries.push_back(value);
+        aEntries.push_back(std::move(value));
         if (Cur().IsOperator(u'}'))
         {
             Advance();
-            return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("{")), aEntries);
+            return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("{")), std::move(aEntries));
         }
         if (!Cur().IsOperator(u','))
         {
