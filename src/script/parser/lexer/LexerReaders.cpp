@@ -296,6 +296,13 @@ Lexeme CScriptLexer::ReadNumber()
         // A "." without a digit is the member operator ('a.b', and '..' is two of them).
         return MakeLexeme(LexOperator, QStringLiteral("."));
     }
+    // The usual number, a short decimal integer, is read in place: no text copy, and the text of a
+    // small one is shared.
+    if (!bHex && !bOctal && !bFraction && pos - nStart < 10 && !((c == u'e' || c == u'E') && pos < m_nLength))
+    {
+        const int nValue = QStringView(m_pChars + nStart, pos - nStart).toInt();
+        return Lexeme(double(nValue), true, scriptvalue::IntegerText(nValue));
+    }
     const QString strText(m_pChars + nStart, pos - nStart);
     if (bHex)
     {
