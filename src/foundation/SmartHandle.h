@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +54,20 @@ public:
     };
 
     // ---- Table operations on indices ----
+
+    // Makes room for nMore entries beyond those in the table, so that a caller about to register
+    // many objects at once (a parsed script's nodes) does not grow the table step by step, copying
+    // it each time.
+    static void Reserve(size_t nMore)
+    {
+        Statics& s = GetStatics();
+        const size_t nWanted = s.m_aTable.size() + nMore;
+        if (s.m_aTable.capacity() < nWanted)
+        {
+            // Still at least doubling, so that many small reservations cost no more than growth.
+            s.m_aTable.reserve(std::max(nWanted, 2 * s.m_aTable.capacity()));
+        }
+    }
 
     // Registers a new object; 0 for null. A counted object starts with one reference, an uncounted one
     // with none (it lives until a counted reference comes and goes).

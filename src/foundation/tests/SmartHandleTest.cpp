@@ -227,3 +227,27 @@ TEST(CSmartHandle, MovingHandsTheReferenceOverAndLeavesTheSourceNull)
     fromWeak.Reset();
     EXPECT_EQ(2, SHeld<20>::s_nDestroyed);
 }
+
+TEST(CSmartHandle, ReservingRoomKeepsEveryEntryAndItsIndex)
+{
+    using H = CSmartHandle<SHeld<40>>;
+    SHeld<40>* apHeld[3] = {new SHeld<40>, new SHeld<40>, new SHeld<40>};
+    uint32_t anIndex[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        anIndex[i] = H::Add(apHeld[i], true);
+    }
+    H::Release(anIndex[1]); // a free entry, reused first after the reservation too
+    H::Reserve(100000);
+    H::Reserve(10); // less than is already there: nothing changes
+    EXPECT_EQ(H::Get(anIndex[0]), apHeld[0]);
+    EXPECT_EQ(H::Get(anIndex[2]), apHeld[2]);
+    EXPECT_EQ(H::GetRefCount(anIndex[2]), 1);
+    EXPECT_EQ(H::Add(new SHeld<40>, true), anIndex[1]);
+    EXPECT_EQ(H::Add(new SHeld<40>, true), anIndex[2] + 1);
+    for (uint32_t n = 1; n <= anIndex[2] + 1; ++n)
+    {
+        H::Release(n);
+    }
+    EXPECT_EQ(SHeld<40>::s_nDestroyed, 5);
+}

@@ -1,5 +1,7 @@
 #include "ScriptEntryPoints.h"
 
+#include <algorithm>
+
 #include <QtGlobal>
 
 #include "authoring/runtime/KVGlobal.h"
@@ -72,7 +74,7 @@ int RunCompile(CScriptLexer* pLexer, CScriptCompileContext& ctx, RunKind eKind, 
     int nCount = 0;
     {
         // Open only while the tree compiles: the messages below belong to the whole run.
-        CScriptErrorStatementScope statementAt(GetScriptSourceName(pLexer->currentStart.textFile));
+        CScriptErrorStatementScope statementAt(GetScriptSourceName(pLexer->CurrentStart().textFile));
         nCount = compile(*tree.Get(), ctx, nKind);
     }
     if (bCheckOverflow && ctx.writer != nullptr && ctx.writer->HasActionOverflow())
@@ -138,6 +140,8 @@ int Mode5Op(CScript& tree, CScriptCompileContext& ctx, int)
 CScriptHandle ParseScript(CScriptLexer& lexer, bool bAsStatements, bool bReportFailure,
                           const CScriptEventFlags& flags)
 {
+    // About one node for every four characters of typical script.
+    CScriptHandle::Reserve(size_t(std::max(lexer.GetEffectiveEnd() - lexer.pos, 0)) / 4);
     CScriptParser parser(&lexer);
     parser.m_bInFunction = flags.isFunction;
     parser.m_bInClassOrFunction = flags.isClass;

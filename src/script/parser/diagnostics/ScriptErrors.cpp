@@ -149,7 +149,7 @@ void RecordScriptErrorPositionAt(const CScriptLexer* pLexer)
     {
         return;
     }
-    const CScriptPositionInfo& at = pLexer->currentStart;
+    const CScriptPositionInfo& at = pLexer->CurrentStart();
     RecordScriptErrorPosition(GetScriptSourceName(at.textFile), at.textPos, at.textLine, at.expandedPos,
                               at.expandedLine, GetScriptSourceName(at.expandedFile));
 }

@@ -1,5 +1,7 @@
 // Static evaluation of the syntax tree: a tree walk that computes a node's script value without
 // running the movie, for constant folding and for the authoring-time runtime.
+#include <vector>
+
 #include <QStringList>
 
 #include "ScriptFold.h"
@@ -11,6 +13,22 @@
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/tree/ScriptNodes.h"
+
+QString scriptvalue::IntegerText(int nValue)
+{
+    constexpr int kShared = 1024;
+    static const std::vector<QString> s_aTexts = []
+    {
+        std::vector<QString> aTexts;
+        aTexts.reserve(kShared);
+        for (int i = 0; i < kShared; ++i)
+        {
+            aTexts.push_back(QString::number(i));
+        }
+        return aTexts;
+    }();
+    return nValue >= 0 && nValue < kShared ? s_aTexts[size_t(nValue)] : QString::number(nValue);
+}
 
 const CKVValue& scriptvalue::Undefined()
 {

@@ -19,6 +19,9 @@ inline QString Text(const CKVValue& v)
 {
     return v.ToString();
 }
+// The decimal text of an integer (as its script value's string form); the texts of small ones are
+// made once and shared, as scripts are full of literals like 0, 1, 100 and 255.
+QString IntegerText(int nValue);
 // The one shared undefined value the literal nodes copy.
 const CKVValue& Undefined();
 // The one shared null value.

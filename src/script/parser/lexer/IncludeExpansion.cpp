@@ -87,7 +87,7 @@ public:
             if (!IsIncludeLexeme(lexer.Current()))
             {
                 lexer.Next();
-                nReplaceFrom = lexer.previousEnd.expandedPos;
+                nReplaceFrom = lexer.PreviousEnd().expandedPos;
                 continue;
             }
             lexer.Next();
@@ -95,7 +95,7 @@ public:
             span.nStart = nReplaceFrom;
             span.strName = lexer.Current().kind == LexString ? lexer.Current().GetText() : QString();
             lexer.Next();
-            span.nEnd = lexer.previousEnd.expandedPos;
+            span.nEnd = lexer.PreviousEnd().expandedPos;
             aSpans.push_back(span);
             nReplaceFrom = span.nEnd;
         }

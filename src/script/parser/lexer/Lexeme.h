@@ -96,6 +96,11 @@ public:
     // every lexeme cost a tenth of the lexer's time in copies.
     CKVValue GetValue() const;
 
+    // For a word: its index among the distinct words its lexer has read (the lexer's WordNote);
+    // -1 for every other kind.
+    int GetWordIndex() const { return m_nWord; }
+    void SetWordIndex(int nWord) { m_nWord = nWord; }
+
     LexemeKind kind = LexInvalid;
     bool newlineBefore = false;
 
@@ -127,6 +132,7 @@ private:
 
     double m_dNumber = 0; // LexNumber only
     bool m_bInteger = false;
+    int m_nWord = -1;
     // The string form of the value: the parser asks for it at every test.
     QString m_strText;
 };

@@ -1,4 +1,5 @@
 // The readers of CScriptLexer, one per family of lexemes.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -177,21 +178,71 @@ Lexeme CScriptLexer::ReadWord(bool bMarkupWord)
     {
         c = AdvanceChar();
     }
-    return MakeLexeme(LexWord, InternWord(QStringView(m_pChars + nStart, pos - nStart)));
+    const int nWord = InternWord(QStringView(m_pChars + nStart, pos - nStart));
+    Lexeme word(LexWord, m_aWords[size_t(nWord)].strText);
+    word.SetWordIndex(nWord);
+    return word;
 }
 
 // A script names the same few things again and again: each distinct word is made once per lexer and
-// shared by every lexeme and node that names it.
-QString CScriptLexer::InternWord(QStringView word)
+// shared by every lexeme and node that names it. Words are short, so a plain FNV-1a hash over their
+// characters and a compare of the characters in place beat the general hash table.
+int CScriptLexer::InternWord(QStringView word)
 {
-    auto it = m_mapWords.constFind(word);
-    if (it != m_mapWords.constEnd())
+    uint32_t nHash = 2166136261u;
+    for (QChar c : word)
     {
-        return it.value();
+        nHash = (nHash ^ c.unicode()) * 16777619u;
     }
-    QString strWord = word.toString();
-    m_mapWords.insert(QStringView(strWord), strWord);
-    return strWord;
+    if (m_aWordSlots.empty())
+    {
+        m_aWordSlots.assign(1024, SWordSlot{0, -1});
+    }
+    size_t nMask = m_aWordSlots.size() - 1;
+    size_t nSlot = nHash & nMask;
+    for (; m_aWordSlots[nSlot].nWord >= 0; nSlot = (nSlot + 1) & nMask)
+    {
+        if (m_aWordSlots[nSlot].nHash != nHash)
+        {
+            continue;
+        }
+        const SWord& known = m_aWords[size_t(m_aWordSlots[nSlot].nWord)];
+        if (known.strText.size() == word.size() &&
+            std::equal(word.begin(), word.end(), m_aWordChars.data() + known.nCharsAt,
+                       [](QChar a, char16_t b) { return a.unicode() == b; }))
+        {
+            return m_aWordSlots[nSlot].nWord;
+        }
+    }
+    const int nWord = int(m_aWords.size());
+    m_aWords.push_back({word.toString(), uint32_t(m_aWordChars.size()), 0});
+    for (QChar c : word)
+    {
+        m_aWordChars.push_back(c.unicode());
+    }
+    if (m_aWords.size() * 2 <= m_aWordSlots.size())
+    {
+        m_aWordSlots[nSlot] = SWordSlot{nHash, nWord};
+        return nWord;
+    }
+    // Over half full: twice the slots, every word placed again.
+    std::vector<SWordSlot> aOld(m_aWordSlots.size() * 2, SWordSlot{0, -1});
+    aOld.swap(m_aWordSlots);
+    nMask = m_aWordSlots.size() - 1;
+    for (const SWordSlot& slot : aOld)
+    {
+        if (slot.nWord < 0)
+        {
+            continue;
+        }
+        size_t nFree = slot.nHash & nMask;
+        while (m_aWordSlots[nFree].nWord >= 0)
+        {
+            nFree = (nFree + 1) & nMask;
+        }
+        m_aWordSlots[nFree] = slot;
+    }
+    return nWord;
 }
 
 // ---- Numbers ----
@@ -244,6 +295,13 @@ Lexeme CScriptLexer::ReadNumber()
     {
         // A "." without a digit is the member operator ('a.b', and '..' is two of them).
         return MakeLexeme(LexOperator, QStringLiteral("."));
+    }
+    // The usual number, a short decimal integer, is read in place: no text copy, and the text of a
+    // small one is shared.
+    if (!bHex && !bOctal && !bFraction && pos - nStart < 10 && !((c == u'e' || c == u'E') && pos < m_nLength))
+    {
+        const int nValue = QStringView(m_pChars + nStart, pos - nStart).toInt();
+        return Lexeme(double(nValue), true, scriptvalue::IntegerText(nValue));
     }
     const QString strText(m_pChars + nStart, pos - nStart);
     if (bHex)

@@ -28,8 +28,8 @@ const QString& CScriptLexer::GetReadText() const
 
 void CScriptLexer::Restart()
 {
-    previousEnd = CScriptPositionInfo();
-    currentStart = CScriptPositionInfo();
+    m_previousEnd = SLexPlace();
+    m_currentStart = SLexPlace();
     nextMarkId = 0;
     markPositions.clear();
     markInfos.clear();
@@ -51,12 +51,12 @@ void CScriptLexer::Restart()
 
 LexemeKind CScriptLexer::Next()
 {
-    previousEnd = GetPositionInfo();
+    m_previousEnd = SLexPlace{pos, line, true};
     bool bLineBreakSeen = false;
     for (;;)
     {
         const QChar c = SkipSpaces();
-        currentStart = GetPositionInfo();
+        m_currentStart = SLexPlace{pos, line, true};
         bool bNewline = false;
         Lexeme next = ReadLexeme(c, bNewline);
         if (bNewline)
@@ -223,31 +223,32 @@ QString CScriptLexer::GetExpandedFileName() const
     return GetScriptSourceName(source->positions[size_t(line)].expandedFile);
 }
 
-// Taken twice for every lexeme, so both positions come from one look at the line's entry.
-CScriptPositionInfo CScriptLexer::GetPositionInfo() const
+// Both positions come from one look at the line's entry.
+CScriptPositionInfo CScriptLexer::PositionInfoAt(int nPos, int nLine) const
 {
     CScriptPositionInfo info;
     if (source == nullptr || source->positions.empty())
     {
-        info.textPos = info.expandedPos = pos;
+        info.textPos = info.expandedPos = nPos;
         return info;
     }
-    info = source->positions[size_t(line)];
+    info = source->positions[size_t(nLine)];
     const int nStartText = info.textPos;
     const int nStartExpanded = info.expandedPos;
-    info.textPos = info.expandedPos = pos;
-    if (line >= int(source->positions.size()) - 1)
+    info.textPos = info.expandedPos = nPos;
+    if (nLine >= int(source->positions.size()) - 1)
     {
         return info; // the end of the text: the raw position
     }
     if (!useText)
     {
-        info.textPos = info.exact ? nStartText : (nStartText < 0 ? pos : nStartText + (pos - nStartExpanded));
+        info.textPos =
+            info.exact ? nStartText : (nStartText < 0 ? nPos : nStartText + (nPos - nStartExpanded));
     }
     else
     {
         info.expandedPos =
-            info.exact ? nStartExpanded : (nStartExpanded < 0 ? pos : nStartExpanded + (pos - nStartText));
+            info.exact ? nStartExpanded : (nStartExpanded < 0 ? nPos : nStartExpanded + (nPos - nStartText));
     }
     return info;
 }
@@ -268,27 +269,23 @@ QStringView CScriptLexer::GetViewBetween(int nFrom, int nTo) const
 
 QString CScriptLexer::GetTextBetweenLexemes() const
 {
-    if (useText)
-    {
-        return GetTextBetween(previousEnd.textPos, currentStart.textPos);
-    }
-    return GetTextBetween(previousEnd.expandedPos, currentStart.expandedPos);
+    return GetTextBetween(PreviousEndOffset(), CurrentStartOffset());
 }
 
 // ---- Marks ----
 
 int CScriptLexer::PushMarkAtPrevious()
 {
-    markPositions.push_back(useText ? previousEnd.textPos : previousEnd.expandedPos);
-    markInfos.push_back(previousEnd);
+    markPositions.push_back(PreviousEndOffset());
+    markInfos.push_back(PreviousEnd());
     markIds.push_back(nextMarkId);
     return nextMarkId++;
 }
 
 int CScriptLexer::PushMarkAtCurrent()
 {
-    markPositions.push_back(useText ? currentStart.textPos : currentStart.expandedPos);
-    markInfos.push_back(currentStart);
+    markPositions.push_back(CurrentStartOffset());
+    markInfos.push_back(CurrentStart());
     markIds.push_back(nextMarkId);
     return nextMarkId++;
 }
@@ -306,7 +303,7 @@ QStringView CScriptLexer::TakeViewSinceMark(int& nMarkId)
     }
     const int nFrom = markPositions.back();
     DropMark(nMarkId);
-    return GetViewBetween(nFrom, useText ? previousEnd.textPos : previousEnd.expandedPos);
+    return GetViewBetween(nFrom, PreviousEndOffset());
 }
 
 QString CScriptLexer::TakeTextSinceMarkToCurrent(int& nMarkId)
@@ -317,7 +314,7 @@ QString CScriptLexer::TakeTextSinceMarkToCurrent(int& nMarkId)
     }
     const int nFrom = markPositions.back();
     DropMark(nMarkId);
-    return GetTextBetween(nFrom, useText ? currentStart.textPos : currentStart.expandedPos);
+    return GetTextBetween(nFrom, CurrentStartOffset());
 }
 
 void CScriptLexer::DropMark(int& nMarkId)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
-#include <QHash>
 #include <QString>
 
 #include "Lexeme.h"
@@ -44,7 +44,13 @@ public:
     int GetExpandedLine() const;
     QString GetTextFileName() const;
     QString GetExpandedFileName() const;
-    CScriptPositionInfo GetPositionInfo() const;
+    CScriptPositionInfo GetPositionInfo() const { return PositionInfoAt(pos, line); }
+    // Where the previous lexeme ended and where the current one starts (all zero before the first).
+    CScriptPositionInfo PreviousEnd() const { return PositionInfoAt(m_previousEnd); }
+    CScriptPositionInfo CurrentStart() const { return PositionInfoAt(m_currentStart); }
+    // The same two places as offsets in the text being read.
+    int PreviousEndOffset() const { return m_previousEnd.nPos; }
+    int CurrentStartOffset() const { return m_currentStart.nPos; }
     int GetEffectiveEnd() const { return m_nLength; }
     const QString& GetReadText() const;
 
@@ -64,6 +70,11 @@ public:
     // The position record of the newest mark (the start of a statement's text).
     CScriptPositionInfo GetMarkInfo() const;
 
+    // ---- Words ----
+    // A byte for each distinct word read (by the word lexeme's GetWordIndex), where the parser notes
+    // what it found the word to be, so that it looks each word up in its lists once; 0 until noted.
+    uint8_t& WordNote(int nWord) { return m_aWords[size_t(nWord)].nNote; }
+
     CScriptSource* source = nullptr; // not owned
     bool keepComments = false;
     bool keepNewlines = false;
@@ -75,8 +86,6 @@ public:
     int end = -1; // -1: the end of the text
     int pos = 0;
     int line = 0;
-    CScriptPositionInfo previousEnd;
-    CScriptPositionInfo currentStart;
     Lexeme lexeme;
     int nextMarkId = 0;
     std::vector<int> markPositions;
@@ -84,6 +93,20 @@ public:
     std::vector<int> markIds;
 
 private:
+    // A place in the text being read, kept as its offset and line: the full position record is made
+    // only when asked for, as most places are never asked about.
+    struct SLexPlace
+    {
+        int nPos = 0;
+        int nLine = 0;
+        bool bSet = false; // false: before the first lexeme, every position zero
+    };
+    CScriptPositionInfo PositionInfoAt(int nPos, int nLine) const;
+    CScriptPositionInfo PositionInfoAt(const SLexPlace& place) const
+    {
+        return place.bSet ? PositionInfoAt(place.nPos, place.nLine) : CScriptPositionInfo();
+    }
+
     // ---- Readers, one per lexeme family (ScriptLexer.cpp, LexerReaders.cpp) ----
     Lexeme ReadLexeme(QChar c, bool& bNewline);
     Lexeme ReadNewline();
@@ -99,7 +122,7 @@ private:
     int ReadEntity(QString& strOut); // 1 read, 0 dropped, -1 unterminated
     Lexeme MakeInvalid(const QString& strText) const;
     bool MatchesAt(const char* pszText, int nLength) const;
-    QString InternWord(QStringView word);
+    int InternWord(QStringView word);
 
     void UpdateLine();
     int LineStart(int nIndex) const;
@@ -111,6 +134,24 @@ private:
     int m_nLength = 0; // effective end
     int m_nFirst = 0;  // max(start, 0)
     int m_nNextLineStart = 0;
-    // Words read so far; each key views its own value's characters.
-    QHash<QStringView, QString> m_mapWords;
+    SLexPlace m_previousEnd;
+    SLexPlace m_currentStart;
+    // Words read so far, each made once and shared by every lexeme and node that names it. They are
+    // found through an open-addressed table (the size a power of two) whose slots hold each word's
+    // hash and index (-1: empty), and compared with a copy of their characters kept end to end, so a
+    // look-up touches few cache lines.
+    struct SWord
+    {
+        QString strText;
+        uint32_t nCharsAt; // in m_aWordChars
+        uint8_t nNote;
+    };
+    struct SWordSlot
+    {
+        uint32_t nHash;
+        int32_t nWord;
+    };
+    std::vector<SWord> m_aWords;
+    std::vector<SWordSlot> m_aWordSlots;
+    std::vector<char16_t> m_aWordChars;
 };

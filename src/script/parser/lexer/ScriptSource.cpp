@@ -169,7 +169,17 @@ void CScriptSource::BuildPositionTable(const QString& strSourceName)
 {
     const int nName = InternScriptSourceName(strSourceName);
     positions.clear();
-    positions.reserve(size_t(text.count(u'\n')) + 2);
+    // Line feeds are counted in a plain reduction (which the compiler vectorises) and found with the
+    // library's vectorised search: walking a long script a character at a time cost a tenth of its
+    // lexing.
+    const char16_t* pText = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* pEnd = pText + textLength;
+    size_t nLineFeeds = 0;
+    for (const char16_t* p = pText; p != pEnd; ++p)
+    {
+        nLineFeeds += *p == u'\n' ? 1 : 0;
+    }
+    positions.reserve(nLineFeeds + 2);
     auto addEntry = [&](int nLine, int nStart)
     {
         CScriptPositionInfo e;
@@ -180,13 +190,10 @@ void CScriptSource::BuildPositionTable(const QString& strSourceName)
     };
     int nLine = 1;
     addEntry(nLine, 0);
-    const QChar* pText = text.constData();
-    for (int i = 0; i < textLength; ++i)
+    const QStringView view(text.constData(), textLength);
+    for (qsizetype i = view.indexOf(u'\n'); i >= 0; i = view.indexOf(u'\n', i + 1))
     {
-        if (pText[i] == u'\n')
-        {
-            addEntry(++nLine, i + 1);
-        }
+        addEntry(++nLine, int(i) + 1);
     }
     addEntry(nLine, textLength);
 }

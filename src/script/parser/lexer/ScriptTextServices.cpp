@@ -35,7 +35,7 @@ int CScriptSource::FindMatchingBracket(const QString& strOpen, const QString& st
     for (; lexer.Current().kind != LexEnd; lexer.Next())
     {
         const Lexeme& lexeme = lexer.Current();
-        const int nStart = lexer.currentStart.textPos;
+        const int nStart = lexer.CurrentStart().textPos;
         const bool bOpen = lexeme.IsOperator(strOpen);
         if (!bOpen && !lexeme.IsOperator(strClose))
         {

@@ -50,7 +50,7 @@ QString ScanExpressionText(CScriptLexer& lexer, const QString& strTerminator, bo
     int nBraces = 0;
     int nBrackets = 0;
     bool bExpectingOperand = true;
-    const int nStart = ReadOffset(lexer, lexer.currentStart);
+    const int nStart = ReadOffset(lexer, lexer.CurrentStart());
     int nEnd = nStart;
     for (bool bFirst = true; lexer.Current().kind != LexEnd; bFirst = false, lexer.Next())
     {

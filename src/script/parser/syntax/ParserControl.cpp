@@ -424,7 +424,7 @@ CScriptHandle CScriptParser::ParseSwitch()
                 ErrorExpectingFound(QStringLiteral("case/default"), CurText());
                 return CScriptHandle();
             }
-            const CScriptPositionInfo before = m_pLexer->currentStart;
+            const CScriptPositionInfo before = m_pLexer->CurrentStart();
             CScriptHandle statement = ParseStatement();
             if (!statement || !HasAdvancedFrom(before))
             {
@@ -490,7 +490,7 @@ CScriptHandle CScriptParser::ParseTry()
         {
             return CScriptHandle();
         }
-        aCatches.push_back(clause);
+        aCatches.push_back(std::move(clause));
     }
     CScriptHandle finallyBody;
     if (Cur().IsWord("finally"))
@@ -508,7 +508,7 @@ CScriptHandle CScriptParser::ParseTry()
             return CScriptHandle();
         }
     }
-    CScriptHandle node = Make<CScript_Try>(body, aCatches, finallyBody);
+    CScriptHandle node = Make<CScript_Try>(body, std::move(aCatches), finallyBody);
     CopyMarker(node, body);
     return node;
 }

@@ -188,7 +188,7 @@ CScriptHandle CScriptParser::ParseFunctionBlock(const QString& strName, const CS
         FormatScriptErrorUnquoted(IDS_SCRIPT_MUST_RETURN_VALUE, strReturnType);
         return CScriptHandle();
     }
-    return Make<CScript_Function>(strName, aParameters, body, bGetter, bSetter);
+    return Make<CScript_Function>(strName, std::move(aParameters), body, bGetter, bSetter);
 }
 
 // ---- Classes ----
@@ -239,7 +239,7 @@ CScriptHandle CScriptParser::ParseClassBody()
     CScriptHandleArray aMembers;
     if (!Cur().IsOperator(u'{'))
     {
-        return Make<CScript_Semicolon>(aMembers);
+        return Make<CScript_Semicolon>(std::move(aMembers));
     }
     Advance();
     auto atEnd = [this] { return Cur().IsOperator(u'}') || Cur().kind == LexEnd; };
@@ -251,7 +251,7 @@ CScriptHandle CScriptParser::ParseClassBody()
             break;
         }
         const QString strStart = CurText();
-        const CScriptPositionInfo before = m_pLexer->currentStart;
+        const CScriptPositionInfo before = m_pLexer->CurrentStart();
         CScriptHandle member = ParseClassMember();
         if (!member || !HasAdvancedFrom(before))
         {
@@ -264,13 +264,13 @@ CScriptHandle CScriptParser::ParseClassBody()
             ErrorExpectingStatement(CurText(), strStart);
             return CScriptHandle();
         }
-        aMembers.push_back(member);
+        aMembers.push_back(std::move(member));
     }
     if (Cur().kind != LexEnd)
     {
         Advance();
     }
-    return Make<CScript_Semicolon>(aMembers);
+    return Make<CScript_Semicolon>(std::move(aMembers));
 }
 
 // ---- include and import ----

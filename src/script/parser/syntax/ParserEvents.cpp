@@ -80,8 +80,8 @@ int CScriptParser::ParseEvents(CScriptCompileContext& ctx, bool bUseSecondList,
         CScriptEventInfo event;
         const bool bRead = ParseEventHeader(ctx, event, !bUseSecondList);
         m_pLexer->keepComments = false;
-        event.headerEnd = m_pLexer->previousEnd;
-        event.bodyStart = m_pLexer->currentStart;
+        event.headerEnd = m_pLexer->PreviousEnd();
+        event.bodyStart = m_pLexer->CurrentStart();
         if (bRead && !event.HasNoBody())
         {
             m_bInFunction = event.IsFunctionEvent();
@@ -100,7 +100,7 @@ int CScriptParser::ParseEvents(CScriptCompileContext& ctx, bool bUseSecondList,
         }
         m_bInFunction = m_bInFrameEvent = m_bInMouseEvent = false;
         m_strReturnType.clear();
-        event.bodyEnd = m_pLexer->previousEnd;
+        event.bodyEnd = m_pLexer->PreviousEnd();
         while (Cur().IsOperator(u';'))
         {
             Advance();
@@ -202,7 +202,7 @@ bool CScriptParser::ParseEventHeader(CScriptCompileContext& ctx, CScriptEventInf
         {
             Advance();
         }
-        event.headerStart = m_pLexer->currentStart;
+        event.headerStart = m_pLexer->CurrentStart();
         m_pLexer->keepComments = false;
         if (Cur().IsWord("final"))
         {

@@ -1,5 +1,7 @@
 // The expression levels of the parser, from the comma operator down to literals, names, function
 // literals and array and object initialisers.
+#include <algorithm>
+
 #include "ScriptParser.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
@@ -317,15 +319,39 @@ QStringView CScriptParser::TakeTrimmedView(int& nMark)
 
 // The right operand of a two-operand level; when it comes back empty the level reports what it
 // expected, with the lexeme at hand and the operator (only the first message of a run survives).
+// The binary levels, loosest first: || and && (right-associative: a || b || c is a || (b || c)), then
+// the eight left-associative levels (a - b - c is (a - b) - c).
+enum EBinaryLevel : int
+{
+    kLevelLogicalOr = 0,
+    kLevelLogicalAnd,
+    kLevelBitOr,
+    kLevelBitXor,
+    kLevelBitAnd,
+    kLevelEquality,
+    kLevelRelational,
+    kLevelShift,
+    kLevelAdditive,
+    kLevelMultiplicative,
+    kBinaryLevelCount
+};
+
 CScriptHandle CScriptParser::ParseRightOperand(ChildParser parse, const QString& strOperator,
                                                unsigned nExpectedWord)
+{
+    return ParseGuardedOperand([this, parse] { return (this->*parse)(); }, strOperator, nExpectedWord);
+}
+
+template <typename ParseOperand>
+CScriptHandle CScriptParser::ParseGuardedOperand(ParseOperand parse, const QString& strOperator,
+                                                 unsigned nExpectedWord)
 {
     CNestingGuard guard(*this);
     if (!guard.ok())
     {
         return CScriptHandle();
     }
-    CScriptHandle right = (this->*parse)();
+    CScriptHandle right = parse();
     if (!right)
     {
         RecordPosition();
@@ -395,7 +421,7 @@ CScriptHandle CScriptParser::ParseAssignment()
 
 CScriptHandle CScriptParser::ParseConditional()
 {
-    CScriptHandle condition = ParseLogicalOr();
+    CScriptHandle condition = ParseBinary(kLevelLogicalOr);
     if (!condition || !Cur().IsOperator(u'?'))
     {
         return condition;
@@ -428,68 +454,91 @@ CScriptHandle CScriptParser::ParseConditional()
 
 // ---- Logical, bitwise, equality, relational, shift, additive, multiplicative ----
 
-CScriptHandle CScriptParser::ParseLogicalOr()
+namespace
 {
-    CScriptHandle left = ParseLogicalAnd();
-    if (!left || !(Cur().IsOperator(QStringLiteral("||")) || Cur().IsWordNoCase("or")))
-    {
-        return left;
-    }
-    const QString strOperator = CurText();
-    Advance();
-    CScriptHandle right =
-        ParseRightOperand(&CScriptParser::ParseLogicalOr, strOperator, IDS_SCRIPT_WORD_BOOLEAN_EXPRESSION);
-    return right ? Make<CScript_Or>(left, right) : CScriptHandle();
+const COperatorLevel& OperatorsOf(int nLevel)
+{
+    static const COperatorLevel* const kTables[] = {
+        &kBitOrLevel,      &kBitXorLevel, &kBitAndLevel,   &kEqualityLevel,
+        &kRelationalLevel, &kShiftLevel,  &kAdditiveLevel, &kMultiplicativeLevel,
+    };
+    return *kTables[nLevel - kLevelBitOr];
 }
 
-CScriptHandle CScriptParser::ParseLogicalAnd()
+// The tightest level from nMaxLevel down to nMinLevel that has the lexeme as an operator (-1: none).
+// A lexeme belongs to the tightest level that lists it, as when each level is a routine that asks
+// the next tighter one first.
+int FindBinaryLevel(const Lexeme& lexeme, int nMinLevel, int nMaxLevel, const CBinaryOperator*& pOp)
 {
-    CScriptHandle left = ParseBitOr();
-    if (!left || !(Cur().IsOperator(QStringLiteral("&&")) || Cur().IsWordNoCase("and")))
+    pOp = nullptr;
+    if (lexeme.kind != LexOperator && lexeme.kind != LexWord)
     {
-        return left;
+        return -1;
     }
-    const QString strOperator = CurText();
-    Advance();
-    CScriptHandle right =
-        ParseRightOperand(&CScriptParser::ParseLogicalAnd, strOperator, IDS_SCRIPT_WORD_BOOLEAN_EXPRESSION);
-    return right ? Make<CScript_And>(left, right) : CScriptHandle();
+    for (int nLevel = nMaxLevel; nLevel >= std::max(nMinLevel, int(kLevelBitOr)); --nLevel)
+    {
+        pOp = OperatorsOf(nLevel).Find(lexeme);
+        if (pOp != nullptr)
+        {
+            return nLevel;
+        }
+    }
+    if (nMinLevel <= kLevelLogicalAnd && nMaxLevel >= kLevelLogicalAnd &&
+        (lexeme.IsOperator("&&") || lexeme.IsWordNoCase("and")))
+    {
+        return kLevelLogicalAnd;
+    }
+    if (nMinLevel <= kLevelLogicalOr && (lexeme.IsOperator("||") || lexeme.IsWordNoCase("or")))
+    {
+        return kLevelLogicalOr;
+    }
+    return -1;
 }
+} // namespace
 
-// One left-associative level: a op b op c builds ((a op b) op c).
-#define BZ_LEFT_LEVEL(Routine, Next, Table)                                                                  \
-    CScriptHandle CScriptParser::Routine()                                                                   \
-    {                                                                                                        \
-        CScriptHandle left = Next();                                                                         \
-        while (left)                                                                                         \
-        {                                                                                                    \
-            const CBinaryOperator* pOp = Table.Find(Cur());                                                  \
-            if (pOp == nullptr)                                                                              \
-            {                                                                                                \
-                break;                                                                                       \
-            }                                                                                                \
-            const QString strOperator = CurText();                                                           \
-            Advance();                                                                                       \
-            CScriptHandle right = ParseRightOperand(pOp->bTypeOperand ? &CScriptParser::ParseLeftHandSide    \
-                                                                      : &CScriptParser::Next,                \
-                                                    strOperator, pOp->nExpected);                            \
-            if (!right)                                                                                      \
-            {                                                                                                \
-                return CScriptHandle();                                                                      \
-            }                                                                                                \
-            left = pOp->make(left, right);                                                                   \
-        }                                                                                                    \
-        return left;                                                                                         \
+// Every binary level from nMinLevel on, by precedence climbing: one loop instead of a routine per
+// level, each asking the next for its left operand, which cost ten calls for every plain operand.
+CScriptHandle CScriptParser::ParseBinary(int nMinLevel)
+{
+    CScriptHandle left = ParseUnary();
+    // After an operator of some level, only that level and looser ones may follow: a tighter operator
+    // was taken into its right operand, or (after a type operand) may not follow at all.
+    int nMaxLevel = kBinaryLevelCount - 1;
+    while (left)
+    {
+        const CBinaryOperator* pOp = nullptr;
+        const int nLevel = FindBinaryLevel(Cur(), nMinLevel, nMaxLevel, pOp);
+        if (nLevel < 0)
+        {
+            break;
+        }
+        nMaxLevel = nLevel;
+        const QString strOperator = CurText();
+        Advance();
+        if (nLevel <= kLevelLogicalAnd)
+        {
+            CScriptHandle right = ParseGuardedOperand([this, nLevel] { return ParseBinary(nLevel); },
+                                                      strOperator, IDS_SCRIPT_WORD_BOOLEAN_EXPRESSION);
+            if (!right)
+            {
+                return CScriptHandle();
+            }
+            left = nLevel == kLevelLogicalOr ? Make<CScript_Or>(left, right) : Make<CScript_And>(left, right);
+            continue;
+        }
+        CScriptHandle right =
+            pOp->bTypeOperand
+                ? ParseGuardedOperand([this] { return ParseLeftHandSide(); }, strOperator, pOp->nExpected)
+                : ParseGuardedOperand([this, nLevel] { return ParseBinary(nLevel + 1); }, strOperator,
+                                      pOp->nExpected);
+        if (!right)
+        {
+            return CScriptHandle();
+        }
+        left = pOp->make(left, right);
     }
-BZ_LEFT_LEVEL(ParseBitOr, ParseBitXor, kBitOrLevel)
-BZ_LEFT_LEVEL(ParseBitXor, ParseBitAnd, kBitXorLevel)
-BZ_LEFT_LEVEL(ParseBitAnd, ParseEquality, kBitAndLevel)
-BZ_LEFT_LEVEL(ParseEquality, ParseRelational, kEqualityLevel)
-BZ_LEFT_LEVEL(ParseRelational, ParseShift, kRelationalLevel)
-BZ_LEFT_LEVEL(ParseShift, ParseAdditive, kShiftLevel)
-BZ_LEFT_LEVEL(ParseAdditive, ParseMultiplicative, kAdditiveLevel)
-BZ_LEFT_LEVEL(ParseMultiplicative, ParseUnary, kMultiplicativeLevel)
-#undef BZ_LEFT_LEVEL
+    return left;
+}
 
 // ---- Prefix and postfix ----
 
@@ -683,7 +732,7 @@ bool CScriptParser::ParseCommaList(QChar cClose, CScriptHandleArray& aItems)
             {
                 break;
             }
-            aItems.push_back(item);
+            aItems.push_back(std::move(item));
             if (!Cur().IsOperator(u','))
             {
                 break;
@@ -748,7 +797,7 @@ CScriptHandle CScriptParser::ParseSubscript(CScriptHandle node, bool bAllowCalls
         return CScriptHandle();
     }
     Advance();
-    CScriptHandle subscript = Make<CScript_Subscript>(node, aIndices);
+    CScriptHandle subscript = Make<CScript_Subscript>(node, std::move(aIndices));
     if (!bAllowCalls || !Cur().IsOperator(u'('))
     {
         return subscript;
@@ -759,7 +808,7 @@ CScriptHandle CScriptParser::ParseSubscript(CScriptHandle node, bool bAllowCalls
     {
         return CScriptHandle();
     }
-    return Make<CScript_MethodCall>(subscript, aArguments);
+    return Make<CScript_MethodCall>(subscript, std::move(aArguments));
 }
 
 // f(args), and new C(args) or new C: a call of the word new whose first argument is the class.
@@ -802,7 +851,7 @@ CScriptHandle CScriptParser::ParseCall(CScriptHandle node)
     {
         return CScriptHandle();
     }
-    return Make<CScript_MethodCall>(node, aArguments);
+    return Make<CScript_MethodCall>(node, std::move(aArguments));
 }
 
 // ---- Primary expressions ----
@@ -900,28 +949,80 @@ CScriptHandle CScriptParser::ParseParenthesised()
     return Make<CScript_Paren>(inner);
 }
 
-CScriptHandle CScriptParser::ParseWord(bool bAllowLiterals)
+namespace
 {
-    const QString strWord = CurText();
+// What a word in an expression stands for, by its text alone; noted per distinct word (see
+// CScriptLexer::WordNote), so the lists are searched once per word, not at every use.
+enum EWordClass : uint8_t
+{
+    kWordNotLooked = 0,
+    kWordProperty,
+    kWordLiteral, // true, false, newline, tab, null, undefined, new, function
+    kWordTypeName,
+    kWordVariable,
+};
+
+EWordClass ClassifyWord(const QString& strWord)
+{
     if (FindSwfPropertyIndex(strWord) >= 0 || strWord == QLatin1String("_parent") ||
         strWord == QLatin1String("_root") ||
         strWord.compare(QLatin1String("_xmouseglobal"), Qt::CaseInsensitive) == 0 ||
         strWord.compare(QLatin1String("_ymouseglobal"), Qt::CaseInsensitive) == 0 ||
         (strWord.size() >= 7 && strWord.startsWith(QLatin1String("_level"))))
     {
-        Advance();
-        return Make<CScript_Property>(strWord);
+        return kWordProperty;
     }
     static const char* const kLiteralWords[] = {"true", "false",     "newline", "tab",
                                                 "null", "undefined", "new",     "function"};
     for (const char* pszWord : kLiteralWords)
     {
-        if (strWord == QLatin1String(pszWord) && !bAllowLiterals)
+        if (strWord == QLatin1String(pszWord))
         {
-            RecordPosition();
-            ErrorUnexpected(strWord);
-            return CScriptHandle();
+            return kWordLiteral;
         }
+    }
+    return IsBuiltInClassName(strWord) ? kWordTypeName : kWordVariable;
+}
+} // namespace
+
+CScriptHandle CScriptParser::ParseWord(bool bAllowLiterals)
+{
+    const QString strWord = CurText();
+    EWordClass eClass = kWordNotLooked;
+    const int nWord = Cur().GetWordIndex();
+    if (nWord >= 0)
+    {
+        uint8_t& nNote = m_pLexer->WordNote(nWord);
+        if (nNote == kWordNotLooked)
+        {
+            nNote = ClassifyWord(strWord);
+        }
+        eClass = EWordClass(nNote);
+    }
+    else
+    {
+        eClass = ClassifyWord(strWord);
+    }
+    if (eClass == kWordProperty)
+    {
+        Advance();
+        return Make<CScript_Property>(strWord);
+    }
+    if (eClass == kWordTypeName)
+    {
+        Advance();
+        return Make<CScript_TypeName>(strWord);
+    }
+    if (eClass == kWordVariable)
+    {
+        Advance();
+        return Make<CScript_Variable>(strWord);
+    }
+    if (!bAllowLiterals)
+    {
+        RecordPosition();
+        ErrorUnexpected(strWord);
+        return CScriptHandle();
     }
     Advance();
     if (strWord == QLatin1String("true"))
@@ -938,11 +1039,7 @@ CScriptHandle CScriptParser::ParseWord(bool bAllowLiterals)
         return Make<CScript_Undefined>();
     if (strWord == QLatin1String("new"))
         return Make<CScript_New>();
-    if (strWord == QLatin1String("function"))
-        return ParseFunctionLiteral();
-    if (IsBuiltInClassName(strWord))
-        return Make<CScript_TypeName>(strWord);
-    return Make<CScript_Variable>(strWord);
+    return ParseFunctionLiteral();
 }
 
 // [a, b]: a call of the identifier "[" with the elements as arguments.
@@ -960,7 +1057,7 @@ CScriptHandle CScriptParser::ParseArrayInitialiser()
         return CScriptHandle();
     }
     Advance();
-    return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("[")), aElements);
+    return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("[")), std::move(aElements));
 }
 
 // {a: 1, b: 2}: a call of the identifier "{" with names and values alternating.
@@ -976,7 +1073,7 @@ CScriptHandle CScriptParser::ParseObjectInitialiser()
     if (Cur().IsOperator(u'}'))
     {
         Advance();
-        return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("{")), aEntries);
+        return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("{")), std::move(aEntries));
     }
     for (;;)
     {
@@ -1002,11 +1099,11 @@ CScriptHandle CScriptParser::ParseObjectInitialiser()
             ErrorExpectingFound(QStringLiteral(","), CurText());
             return CScriptHandle();
         }
-        aEntries.push_back(value);
+        aEntries.push_back(std::move(value));
         if (Cur().IsOperator(u'}'))
         {
             Advance();
-            return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("{")), aEntries);
+            return Make<CScript_MethodCall>(Make<CScript_Id>(QStringLiteral("{")), std::move(aEntries));
         }
         if (!Cur().IsOperator(u','))
         {

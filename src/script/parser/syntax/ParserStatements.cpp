@@ -71,8 +71,8 @@ CScriptHandle CScriptParser::EndSimpleStatement(CScriptHandle node, int& nMark)
 
 bool CScriptParser::HasAdvancedFrom(const CScriptPositionInfo& before) const
 {
-    const CScriptPositionInfo& now = m_pLexer->currentStart;
-    return m_pLexer->useText ? now.textPos != before.textPos : now.expandedPos != before.expandedPos;
+    // In the text being read, a place's own offset is its raw offset.
+    return m_pLexer->CurrentStartOffset() != (m_pLexer->useText ? before.textPos : before.expandedPos);
 }
 
 // ---- Dispatch ----
@@ -90,7 +90,7 @@ CScriptHandle CScriptParser::ParseStatement(bool bInClassBody, bool bIsClassMeth
         ErrorTooDeeplyNested(CurText());
         return CScriptHandle();
     }
-    const CScriptPositionInfo start = m_pLexer->currentStart;
+    const CScriptPositionInfo start = m_pLexer->CurrentStart();
     CScriptHandle node = ParseStatementAt(bInClassBody, bIsClassMethod);
     if (node && node->GetStatementTextPos() < 0)
     {
@@ -199,7 +199,7 @@ CScriptHandle CScriptParser::ParseStatementList()
     while (!atListEnd())
     {
         const QString strStart = CurText();
-        const CScriptPositionInfo before = m_pLexer->currentStart;
+        const CScriptPositionInfo before = m_pLexer->CurrentStart();
         CScriptHandle statement = ParseStatement();
         // A statement that consumed nothing cannot be followed: treat it as failed so the list ends.
         if (statement && !HasAdvancedFrom(before))
@@ -208,7 +208,7 @@ CScriptHandle CScriptParser::ParseStatementList()
         }
         if (statement)
         {
-            aStatements.push_back(statement);
+            aStatements.push_back(std::move(statement));
         }
         else if (bFirst)
         {
@@ -226,7 +226,7 @@ CScriptHandle CScriptParser::ParseStatementList()
         }
         bFirst = false;
     }
-    return bFailed ? CScriptHandle() : Make<CScript_Semicolon>(aStatements);
+    return bFailed ? CScriptHandle() : Make<CScript_Semicolon>(std::move(aStatements));
 }
 
 // ---- Expression statements ----
@@ -416,7 +416,7 @@ bool CScriptParser::ParseToolArguments(int nMaxCount, CScriptHandleArray& aArgum
             ErrorExpectingQuotedString(CurText(), strAfter);
             return false;
         }
-        aArguments.push_back(argument);
+        aArguments.push_back(std::move(argument));
         if (int(aArguments.size()) == nMaxCount || !Cur().IsOperator(u','))
         {
             break;

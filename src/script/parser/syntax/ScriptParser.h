@@ -24,16 +24,8 @@ public:
     CScriptHandle ParseExpression();
     CScriptHandle ParseAssignment();
     CScriptHandle ParseConditional();
-    CScriptHandle ParseLogicalOr();
-    CScriptHandle ParseLogicalAnd();
-    CScriptHandle ParseBitOr();
-    CScriptHandle ParseBitXor();
-    CScriptHandle ParseBitAnd();
-    CScriptHandle ParseEquality();
-    CScriptHandle ParseRelational();
-    CScriptHandle ParseShift();
-    CScriptHandle ParseAdditive();
-    CScriptHandle ParseMultiplicative();
+    // The binary operators from || (level 0) to * / % (level 9), as far as the loosest level given.
+    CScriptHandle ParseBinary(int nMinLevel);
     CScriptHandle ParseUnary();
     CScriptHandle ParsePostfix();
     CScriptHandle ParseLeftHandSide();
@@ -108,6 +100,10 @@ private:
     // ---- Expression helpers ----
     using ChildParser = CScriptHandle (CScriptParser::*)();
     CScriptHandle ParseRightOperand(ChildParser parse, const QString& strOperator, unsigned nExpectedWord);
+    // The operand after a binary operator, inside the nesting limit; a missing one is reported as
+    // the expected word after the operator.
+    template <typename ParseOperand>
+    CScriptHandle ParseGuardedOperand(ParseOperand parse, const QString& strOperator, unsigned nExpectedWord);
     CScriptHandle ParseMemberLoop(CScriptHandle node, bool bAllowCalls);
     bool ParseArgumentList(CScriptHandleArray& aArguments);
     bool CheckCallable(const CScriptHandle& node);

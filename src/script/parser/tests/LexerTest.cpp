@@ -188,8 +188,8 @@ TEST(CScriptLexer, ReportsPositionsAndCapturesMarkedText)
         lexer.Next();
     }
     ASSERT_TRUE(lexer.Current().IsWord("y"));
-    EXPECT_EQ(lexer.currentStart.textPos, 9);
-    EXPECT_EQ(lexer.currentStart.textLine, 2);
+    EXPECT_EQ(lexer.CurrentStart().textPos, 9);
+    EXPECT_EQ(lexer.CurrentStart().textLine, 2);
     int nMark = lexer.PushMarkAtCurrent();
     lexer.Next();
     lexer.Next();
@@ -243,9 +243,9 @@ TEST(CScriptSource, MapsExpandedPositionsBackToTheirFiles)
     {
         if (lexer.Current().IsWord("function") || lexer.Current().IsWord("y"))
         {
-            aPlaces << GetScriptSourceName(lexer.currentStart.originFile) + u':' +
-                           QString::number(lexer.currentStart.originLine) + u'/' +
-                           QString::number(lexer.currentStart.textLine);
+            aPlaces << GetScriptSourceName(lexer.CurrentStart().originFile) + u':' +
+                           QString::number(lexer.CurrentStart().originLine) + u'/' +
+                           QString::number(lexer.CurrentStart().textLine);
         }
     }
     // Included lines name their own file and line, and the working-text line where the replaced span
@@ -257,7 +257,7 @@ TEST(CScriptSource, MapsExpandedPositionsBackToTheirFiles)
     {
         lexer.Next();
     }
-    EXPECT_EQ(lexer.currentStart.textPos, source.text.indexOf(u'y'));
+    EXPECT_EQ(lexer.CurrentStart().textPos, source.text.indexOf(u'y'));
 }
 
 TEST(CScriptSource, ReplacesAMissingIncludeByNothing)

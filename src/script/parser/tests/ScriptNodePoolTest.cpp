@@ -123,3 +123,56 @@ TEST(CScriptNodePool, StartsANewBlockWhenOneIsFull)
         pool.Give(s.p, s.nBytes);
     }
 }
+
+TEST(CScriptNodePool, LaysOutTheNextTreeFromTheFirstBlockOnceAllSlotsAreBack)
+{
+    CScriptNodePool pool;
+    const std::size_t nSlot = CScriptNodePool::kLargest;
+    const std::size_t nPerBlock = CScriptNodePool::kBlockBytes / nSlot;
+    // A tree over two blocks, with a few small nodes among the large, given back in a scattered order.
+    std::vector<SSlot> aSlots;
+    for (std::size_t i = 0; i < nPerBlock + nPerBlock / 4 + 10; ++i)
+    {
+        const std::size_t nBytes = i % 5 == 4 ? 32 : nSlot;
+        aSlots.push_back({static_cast<char*>(pool.Take(nBytes)), nBytes});
+    }
+    const char* pFirst = aSlots.front().p;
+    ASSERT_EQ(pool.GetBlockCount(), 2u);
+    // While one slot is still out, given slots are reused last in, first out.
+    std::size_t nLastGiven = 0;
+    for (std::size_t i = 1; i < aSlots.size(); i += 3)
+    {
+        pool.Give(aSlots[i].p, aSlots[i].nBytes);
+        nLastGiven = i;
+    }
+    EXPECT_EQ(pool.Take(aSlots[nLastGiven].nBytes), static_cast<void*>(aSlots[nLastGiven].p));
+    pool.Give(aSlots[nLastGiven].p, aSlots[nLastGiven].nBytes);
+    for (std::size_t i = 0; i < aSlots.size(); ++i)
+    {
+        if (i % 3 != 1)
+        {
+            pool.Give(aSlots[i].p, aSlots[i].nBytes);
+        }
+    }
+    EXPECT_EQ(pool.GetLiveCount(), 0u);
+    // All back: the next slots are carved in order from the start of the first block, then the
+    // second block is used again instead of a new one.
+    std::vector<SSlot> aAgain;
+    for (std::size_t i = 0; i < nPerBlock + 3; ++i)
+    {
+        aAgain.push_back({static_cast<char*>(pool.Take(nSlot)), nSlot});
+    }
+    EXPECT_EQ(aAgain[0].p, pFirst);
+    EXPECT_EQ(aAgain[1].p, pFirst + nSlot);
+    EXPECT_EQ(pool.GetBlockCount(), 2u);
+    EXPECT_FALSE(aAgain.back().p >= pFirst && aAgain.back().p < pFirst + CScriptNodePool::kBlockBytes);
+    for (std::size_t i = 0; i < aAgain.size(); ++i)
+    {
+        std::memset(aAgain[i].p, int(i & 0x7F), nSlot);
+    }
+    for (std::size_t i = 0; i < aAgain.size(); ++i)
+    {
+        ASSERT_EQ(aAgain[i].p[nSlot - 1], char(i & 0x7F)) << i;
+        pool.Give(aAgain[i].p, nSlot);
+    }
+}

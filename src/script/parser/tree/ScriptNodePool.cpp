@@ -1,6 +1,8 @@
 #include "ScriptNodePool.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include <sys/mman.h>
@@ -50,27 +52,46 @@ void* CScriptNodePool::Take(std::size_t nBytes)
     if (SFreeSlot* pSlot = m_apFree[nClass])
     {
         m_apFree[nClass] = pSlot->m_pNext;
+        ++m_nLive;
         return pSlot;
     }
     const std::size_t nSlotBytes = (nClass + 1) * kGrain;
     if (static_cast<std::size_t>(m_pBlockEnd - m_pBlockNext) < nSlotBytes)
     {
-        // The few bytes left at the end of the old block are given up. One huge page a block: a large
-        // tree fills tens of megabytes at once, and on the virtual machines we run on, faulting that
-        // in 4 KB pages cost a third of a first parse.
-        char* pBlock = static_cast<char*>(std::aligned_alloc(kBlockBytes, kBlockBytes));
-        if (pBlock == nullptr)
+        // The few bytes left at the end of the old block are given up.
+        char* pBlock = nullptr;
+        if (m_pBlockEnd != nullptr && m_nBlock + 1 < m_apBlocks.size())
         {
-            throw std::bad_alloc();
+            pBlock = static_cast<char*>(m_apBlocks[++m_nBlock]);
         }
-        madvise(pBlock, kBlockBytes, MADV_HUGEPAGE); // a hint; without it the block is still sound
-        m_apBlocks.push_back(pBlock);
+        else
+        {
+            // One huge page a block: a large tree fills tens of megabytes at once, and on the virtual
+            // machines we run on, faulting that in 4 KB pages cost a third of a first parse.
+            pBlock = static_cast<char*>(std::aligned_alloc(kBlockBytes, kBlockBytes));
+            if (pBlock == nullptr)
+            {
+                throw std::bad_alloc();
+            }
+            madvise(pBlock, kBlockBytes, MADV_HUGEPAGE); // a hint; without it the block is still sound
+            m_apBlocks.push_back(pBlock);
+            m_nBlock = m_apBlocks.size() - 1;
+        }
         m_pBlockNext = pBlock;
         m_pBlockEnd = pBlock + kBlockBytes;
     }
     void* pMemory = m_pBlockNext;
     m_pBlockNext += nSlotBytes;
+    ++m_nLive;
     return pMemory;
+}
+
+void CScriptNodePool::StartAgain()
+{
+    std::fill(std::begin(m_apFree), std::end(m_apFree), nullptr);
+    m_nBlock = 0;
+    m_pBlockNext = static_cast<char*>(m_apBlocks.front());
+    m_pBlockEnd = m_pBlockNext + kBlockBytes;
 }
 
 void CScriptNodePool::Give(void* pMemory, std::size_t nBytes)
@@ -82,6 +103,11 @@ void CScriptNodePool::Give(void* pMemory, std::size_t nBytes)
     if (nBytes == 0 || nBytes > kLargest)
     {
         ::operator delete(pMemory);
+        return;
+    }
+    if (--m_nLive == 0)
+    {
+        StartAgain();
         return;
     }
     const std::size_t nClass = ClassOf(nBytes);

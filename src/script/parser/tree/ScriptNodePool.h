@@ -7,7 +7,10 @@
 // them all at once when its tree goes; the general heap spent most of a parse allocating them and
 // most of a release merging its freed chunks. Here each size (in 16-byte steps) has a free list
 // carved from 2 MB blocks, so taking and giving back a node are a few instructions. Blocks are kept
-// for the next tree and returned only when the pool itself goes. Like the handle table that owns the
+// for the next tree and returned only when the pool itself goes. When the last node is given back,
+// the free lists are dropped and carving starts again at the first block: the next tree is then laid
+// out in the order it is built, instead of in the scattered order of the old tree's freed slots,
+// whose free-list links missed the cache at nearly every take. Like the handle table that owns the
 // nodes, the pool serves the interface thread only.
 //
 // The nodes use one process-wide pool through Allocate and Free. Under AddressSanitizer those pass
@@ -28,6 +31,7 @@ public:
     void* Take(std::size_t nBytes);
     void Give(void* pMemory, std::size_t nBytes); // nBytes as asked of Take
     std::size_t GetBlockCount() const { return m_apBlocks.size(); }
+    std::size_t GetLiveCount() const { return m_nLive; }
 
     // The nodes' pool (the general heap under AddressSanitizer).
     static void* Allocate(std::size_t nBytes);
@@ -42,8 +46,12 @@ private:
         SFreeSlot* m_pNext;
     };
 
+    void StartAgain();
+
     SFreeSlot* m_apFree[kClasses] = {};
-    char* m_pBlockNext = nullptr; // unused rest of the newest block
+    char* m_pBlockNext = nullptr; // unused rest of the block being carved
     char* m_pBlockEnd = nullptr;
+    std::size_t m_nBlock = 0; // index of the block being carved
+    std::size_t m_nLive = 0;  // pooled slots taken and not yet given back
     std::vector<void*> m_apBlocks;
 };

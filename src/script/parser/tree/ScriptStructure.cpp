@@ -8,6 +8,7 @@
 #include "ScriptNodes.h"
 #include "foundation/ScriptNames.h"
 #include "script/parser/compile/ScriptCompileContext.h"
+#include "script/parser/eval/ScriptValue.h"
 #include "script/parser/words/ScriptWords.h"
 
 namespace
@@ -444,7 +445,7 @@ CScript_Number::CScript_Number(double dValue)
 }
 
 CScript_Number::CScript_Number(int nValue)
-    : CScript_Literal(QString::number(nValue))
+    : CScript_Literal(scriptvalue::IntegerText(nValue))
     , value(nValue)
     , intValue(nValue)
     , isInteger(true)
