@@ -32,7 +32,7 @@ void CScriptLexer::Restart()
     m_currentStart = SLexPlace();
     nextMarkId = 0;
     markPositions.clear();
-    markInfos.clear();
+    m_aMarkPlaces.clear();
     markIds.clear();
     line = 0;
     inTag = false;
@@ -277,7 +277,7 @@ QString CScriptLexer::GetTextBetweenLexemes() const
 int CScriptLexer::PushMarkAtPrevious()
 {
     markPositions.push_back(PreviousEndOffset());
-    markInfos.push_back(PreviousEnd());
+    m_aMarkPlaces.push_back(m_previousEnd);
     markIds.push_back(nextMarkId);
     return nextMarkId++;
 }
@@ -285,7 +285,7 @@ int CScriptLexer::PushMarkAtPrevious()
 int CScriptLexer::PushMarkAtCurrent()
 {
     markPositions.push_back(CurrentStartOffset());
-    markInfos.push_back(CurrentStart());
+    m_aMarkPlaces.push_back(m_currentStart);
     markIds.push_back(nextMarkId);
     return nextMarkId++;
 }
@@ -324,12 +324,12 @@ void CScriptLexer::DropMark(int& nMarkId)
         return;
     }
     markPositions.pop_back();
-    markInfos.pop_back();
+    m_aMarkPlaces.pop_back();
     markIds.pop_back();
     nMarkId = kNoMark;
 }
 
 CScriptPositionInfo CScriptLexer::GetMarkInfo() const
 {
-    return markInfos.empty() ? CScriptPositionInfo() : markInfos.back();
+    return m_aMarkPlaces.empty() ? CScriptPositionInfo() : PositionInfoAt(m_aMarkPlaces.back());
 }

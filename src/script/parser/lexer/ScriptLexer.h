@@ -89,7 +89,6 @@ public:
     Lexeme lexeme;
     int nextMarkId = 0;
     std::vector<int> markPositions;
-    std::vector<CScriptPositionInfo> markInfos;
     std::vector<int> markIds;
 
 private:
@@ -136,6 +135,7 @@ private:
     int m_nNextLineStart = 0;
     SLexPlace m_previousEnd;
     SLexPlace m_currentStart;
+    std::vector<SLexPlace> m_aMarkPlaces; // where each mark was set, beside markPositions
     // Words read so far, each made once and shared by every lexeme and node that names it. They are
     // found through an open-addressed table (the size a power of two) whose slots hold each word's
     // hash and index (-1: empty), and compared with a copy of their characters kept end to end, so a
