@@ -292,9 +292,19 @@ int StartDragMethod(const SMethod& m, int nLock)
     const bool bLockArgument = nLock < 0;
     const size_t nFirstBound = bLockArgument ? 1 : 0;
     const bool bBounds = m.Count() > nFirstBound;
-    auto pushLock = [&] { return bLockArgument ? m.Value(0) : swf.PushBoolean(nLock == 1); };
+    // Without a lock argument the clip is dragged unlocked, as the player's startDrag() does.
+    auto pushLock = [&] { return bLockArgument && m.Count() > 0 ? m.Value(0) : swf.PushBoolean(nLock == 1); };
     int n = 0;
     const bool bLanguageOrder = !m.Is("startDrag");
+    if (!IsSwf4(m.ctx) && !bLanguageOrder)
+    {
+        return m.Generic();
+    }
+    // The bounds come four together: fewer would read arguments that are not there.
+    if (bBounds && !m.Counts(nFirstBound + 4, nFirstBound + 4))
+    {
+        return 0;
+    }
     // Bounds as written: startDrag left, top, right, bottom; the language's own left, right, top, bottom.
     const size_t b = nFirstBound;
     const size_t aOrder[4] = {b, bLanguageOrder ? b + 2 : b + 1, bLanguageOrder ? b + 1 : b + 2, b + 3};
@@ -313,10 +323,6 @@ int StartDragMethod(const SMethod& m, int nLock)
         n += swf.EmitStartDrag();
         m.ctx.valuesLeft = 0;
         return n;
-    }
-    if (m.Is("startDrag"))
-    {
-        return m.Generic();
     }
     if (bBounds)
     {
