@@ -830,6 +830,12 @@ protected:
     void PatchCodeSize(uint32_t nSizeField);
     void PatchBlockSize(uint32_t& nBlockStart, uint32_t nSizeField);
     bool HasObjectAfterSplit(QString strObject, QString strMember) const;
+    // The pushes of PushMemberReference for a path SplitVariablePath has split already (SWF 5 and later).
+    int PushSplitReference(const QString& strObject, const QString& strMember);
+    // ToSlashTargetPath or ToDotTargetPath of an object path, remembered: every member access
+    // normalises its object path again, and making each part a valid name costs thousands of
+    // instructions, while a script names only a few objects many times over.
+    QString NormalisedTargetPath(const QString& strPath, bool bSlash) const;
     template <typename F>
     int StoreRegisterValue(int nRegister, F&& pushValue);
     int PushRegisterBinary(int nA, int nB, int (CSwf::*pfnOperation)());
@@ -882,6 +888,8 @@ protected:
     ISwfMovieSource* m_pDocument = nullptr; // not owned
     int m_nMode = 0;                        // 0 export, 1 preview, 2 preview of the host's kind
     int m_nVersion = 5;
+    mutable QHash<QString, QString> m_slashTargetPaths; // NormalisedTargetPath's answers
+    mutable QHash<QString, QString> m_dotTargetPaths;
     QString m_strOutputPath;
     QString m_strBaseFolder;
     CBrivoObj* m_pFirstScene = nullptr;
