@@ -89,6 +89,13 @@ std::span<const CBuiltInNameIndex::SEntry> CBuiltInNameIndex::Candidates(const Q
     return {first, last};
 }
 
+CBuiltInNameIndex MakeNameIndex(void (*pfnAdd)(CBuiltInNameIndex&))
+{
+    CBuiltInNameIndex index;
+    pfnAdd(index);
+    return index;
+}
+
 bool MayBeBuiltInName(const QString& strName)
 {
     static const CBuiltInNameIndex s_index = []

@@ -86,6 +86,8 @@ CBuiltInNameIndex IndexOfNames(const Range& range, NameOf nameOf)
     }
     return index;
 }
+// The index an Add...Names function fills.
+CBuiltInNameIndex MakeNameIndex(void (*pfnAdd)(CBuiltInNameIndex&));
 // Whether any built-in call or method list may know the name.
 bool MayBeBuiltInName(const QString& strName);
 // Each list's names, gathered into the index of all of them once.

@@ -503,12 +503,7 @@ void AddMathFunctionNames(CBuiltInNameIndex& index)
 int CompileMathFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                         const CScriptHandleArray& aArgs, bool* pbMatched)
 {
-    static const CBuiltInNameIndex s_index = []
-    {
-        CBuiltInNameIndex index;
-        AddMathFunctionNames(index);
-        return index;
-    }();
+    static const CBuiltInNameIndex s_index = MakeNameIndex(AddMathFunctionNames);
     SMath m{ctx, source, strName, aArgs};
     // The rows first, then the other names: the last matching row counts.
     const SMathRow* pRow = nullptr;

@@ -89,12 +89,7 @@ void AddDateMethodNames(CBuiltInNameIndex& index)
 
 bool DateMethodCounts(const SMethod& m, size_t& nMin, size_t& nMax)
 {
-    static const CBuiltInNameIndex s_index = []
-    {
-        CBuiltInNameIndex index;
-        AddDateMethodNames(index);
-        return index;
-    }();
+    static const CBuiltInNameIndex s_index = MakeNameIndex(AddDateMethodNames);
     if (!s_index.MayMatch(m.strName))
     {
         return false;

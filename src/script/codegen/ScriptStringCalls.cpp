@@ -512,12 +512,7 @@ int CompileStringMethod(CScriptCompileContext& ctx, const CSourceText& source, c
 int CompileStringFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                           const CScriptHandleArray& aArgs, bool* pbMatched)
 {
-    static const CBuiltInNameIndex s_index = []
-    {
-        CBuiltInNameIndex index;
-        AddStringCallNames(index);
-        return index;
-    }();
+    static const CBuiltInNameIndex s_index = MakeNameIndex(AddStringCallNames);
     *pbMatched = false;
     if (!s_index.MayMatch(strName))
     {
