@@ -345,7 +345,7 @@ bool NeedsTargetSwitch(CScriptCompileContext& ctx, const QString& strPath)
 
 bool IsLevelPath(const CScriptCompileContext& ctx, const QString& strPath)
 {
-    return strPath.size() >= 7 && IdentifiersEqualIn(strPath.left(6), QStringLiteral("_level"), &ctx);
+    return strPath.size() >= 7 && IdentifiersEqualIn(strPath.left(6), QLatin1String("_level"), &ctx);
 }
 
 int EmitSetTargetPath(CScriptCompileContext& ctx, const QString& strPath)

@@ -979,6 +979,8 @@ protected:
     // ---- Script state ----
     SSwfActionState m_act;
     std::map<int, SConstantPool> m_pools;
+    // BeginConstantPoolBlock's pool, found or made with one search of m_pools.
+    SConstantPool& ConstantPoolBlock(int nKey);
     int m_nCurrentPoolKey = kMainPoolKey;
     std::map<uint16_t, SSpriteCode> m_spriteCode;
     std::vector<std::optional<SConstantPool>> m_aSavedDeferredPools; // one per open sprite definition
