@@ -155,7 +155,7 @@ int EmitDebugMarkerActions(CScript& node, CScriptCompileContext& ctx)
     return n;
 }
 
-int AdjustValuesLeft(CScriptCompileContext& ctx, int n)
+int BalanceValuesLeft(CScriptCompileContext& ctx, int n)
 {
     if (ctx.mode != 0 || !ctx.ok)
     {

@@ -148,8 +148,13 @@ private:
     bool m_bStop;
     bool m_bJump;
 };
-// Pops or pads (empty strings) until the stack holds n values of the node.
-int AdjustValuesLeft(CScriptCompileContext& ctx, int n);
+// Pops or pads (empty strings) until the stack holds n values of the node. Every compile step ends with
+// it and mostly leaves the count it wants, so that test is inline.
+int BalanceValuesLeft(CScriptCompileContext& ctx, int n);
+inline int AdjustValuesLeft(CScriptCompileContext& ctx, int n)
+{
+    return ctx.valuesLeft == n ? 0 : BalanceValuesLeft(ctx, n);
+}
 
 // ---- Refusals: error source, first message, ok cleared ----
 

@@ -498,8 +498,15 @@ public:
     int BeginAction(uint8_t nCode);
     // Patches the length of the last action when its code is 0x80 or above.
     void EndAction();
-    // Closes an open Push and writes the pending debug-resolve and SetTarget actions.
-    int FlushPendingActions();
+    // Closes an open Push and writes the pending debug-resolve and SetTarget actions. Runs before every
+    // action and mostly finds nothing waiting, so that test is inline.
+    int FlushPendingActions()
+    {
+        const bool bNothing = !m_act.bPushOpen && !m_act.bTargetPending &&
+                              (m_act.nDebugResolveDepth > 0) == m_act.bDebugResolveOn;
+        return !m_bActive || bNothing ? 0 : FlushWaitingActions();
+    }
+    int FlushWaitingActions();
     // Flushes and unwinds the target stack at the end of a block.
     int CloseActionBlock();
     int EmitSimpleAction(uint8_t nCode);

@@ -42,12 +42,8 @@ void CSwf::EndAction()
     PatchU16At(nField, nLength);
 }
 
-int CSwf::FlushPendingActions()
+int CSwf::FlushWaitingActions()
 {
-    if (!m_bActive)
-    {
-        return 0;
-    }
     int n = 0;
     if (m_act.bPushOpen)
     {
