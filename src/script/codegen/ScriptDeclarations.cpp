@@ -62,8 +62,14 @@ int CScript_Semicolon::Compile(CScriptCompileContext& ctx)
     CSwf& swf = Out(ctx);
     std::vector<uint32_t> aPackageWiths;
     int nClassImports = 0;
-    for (const CScriptHandle& child : children)
+    // Named functions come first. Which children they are is noted in the pass over the imports: a
+    // script's top level has tens of thousands of statements, and each pass over them reads every
+    // node again from memory.
+    std::vector<bool> abNamedFunction(children.size());
+    for (size_t i = 0; i < children.size(); ++i)
     {
+        const CScriptHandle& child = children[i];
+        abNamedFunction[i] = child->IsNamedFunction();
         if (!child->IsPackageAndClass())
         {
             continue;
@@ -92,18 +98,14 @@ int CScript_Semicolon::Compile(CScriptCompileContext& ctx)
             ++nClassImports;
         }
     }
-    for (const CScriptHandle& child : children)
+    for (const bool bNamedFunctions : {true, false})
     {
-        if (child->IsNamedFunction())
+        for (size_t i = 0; i < children.size(); ++i)
         {
-            n += child->CompileStatement(ctx);
-        }
-    }
-    for (const CScriptHandle& child : children)
-    {
-        if (!child->IsNamedFunction())
-        {
-            n += child->CompileStatement(ctx);
+            if (abNamedFunction[i] == bNamedFunctions)
+            {
+                n += children[i]->CompileStatement(ctx);
+            }
         }
     }
     SSwfActionState& state = swf.ActionState();
