@@ -62,14 +62,8 @@ int CScript_Semicolon::Compile(CScriptCompileContext& ctx)
     CSwf& swf = Out(ctx);
     std::vector<uint32_t> aPackageWiths;
     int nClassImports = 0;
-    // Named functions come first. Which children they are is noted in the pass over the imports: a
-    // script's top level has tens of thousands of statements, and each pass over them reads every
-    // node again from memory.
-    std::vector<bool> abNamedFunction(children.size());
-    for (size_t i = 0; i < children.size(); ++i)
+    for (const CScriptHandle& child : children)
     {
-        const CScriptHandle& child = children[i];
-        abNamedFunction[i] = child->IsNamedFunction();
         if (!child->IsPackageAndClass())
         {
             continue;
@@ -98,14 +92,18 @@ int CScript_Semicolon::Compile(CScriptCompileContext& ctx)
             ++nClassImports;
         }
     }
-    for (const bool bNamedFunctions : {true, false})
+    for (const CScriptHandle& child : children)
     {
-        for (size_t i = 0; i < children.size(); ++i)
+        if (child->IsNamedFunction())
         {
-            if (abNamedFunction[i] == bNamedFunctions)
-            {
-                n += children[i]->CompileStatement(ctx);
-            }
+            n += child->CompileStatement(ctx);
+        }
+    }
+    for (const CScriptHandle& child : children)
+    {
+        if (!child->IsNamedFunction())
+        {
+            n += child->CompileStatement(ctx);
         }
     }
     SSwfActionState& state = swf.ActionState();
