@@ -30,7 +30,7 @@ bool SameName(const CScriptCompileContext& ctx, const QString& a, const char* ps
 {
     // Every call is matched against long lists of built-in names and most differ at the first
     // character: the exact comparison runs in place, without measuring the name first.
-    if (IdentifiersExactIn(&ctx))
+    if (ctx.swfVersion == 0 || ctx.swfVersion >= 7) // IdentifiersExactIn, without the call
     {
         const QChar* p = a.constData();
         const qsizetype n = a.size();
@@ -44,6 +44,72 @@ bool SameName(const CScriptCompileContext& ctx, const QString& a, const char* ps
         return pszName[n] == 0;
     }
     return IdentifiersEqualIn(a, QLatin1String(pszName), &ctx);
+}
+
+// ---- Built-in names ----
+
+namespace
+{
+// FNV-1a over the UTF-16 units with A-Z folded to a-z, the only letters the SWF 4 to 6 players compare
+// without case.
+template <typename Unit>
+uint32_t FoldedNameHash(const Unit* p, qsizetype n)
+{
+    uint32_t nHash = 2166136261u;
+    for (qsizetype i = 0; i < n; ++i)
+    {
+        char16_t c = char16_t(p[i]);
+        if (c >= u'A' && c <= u'Z')
+        {
+            c = char16_t(c + 32);
+        }
+        nHash = (nHash ^ c) * 16777619u;
+    }
+    return nHash ^ (nHash >> 16);
+}
+} // namespace
+
+void CBuiltInNameIndex::Add(const char* pszName)
+{
+    const SEntry entry{FoldedNameHash(reinterpret_cast<const uchar*>(pszName), qsizetype(strlen(pszName))),
+                       m_nCount++};
+    // After every entry of the same hash, which were all added earlier.
+    const auto it = std::upper_bound(m_aEntries.begin(), m_aEntries.end(), entry,
+                                     [](const SEntry& a, const SEntry& b) { return a.nHash < b.nHash; });
+    m_aEntries.insert(it, entry);
+}
+
+std::span<const CBuiltInNameIndex::SEntry> CBuiltInNameIndex::Candidates(const QString& strName) const
+{
+    const SEntry key{FoldedNameHash(reinterpret_cast<const char16_t*>(strName.constData()), strName.size()),
+                     0};
+    const auto [first, last] =
+        std::equal_range(m_aEntries.begin(), m_aEntries.end(), key,
+                         [](const SEntry& a, const SEntry& b) { return a.nHash < b.nHash; });
+    return {first, last};
+}
+
+CBuiltInNameIndex MakeNameIndex(void (*pfnAdd)(CBuiltInNameIndex&))
+{
+    CBuiltInNameIndex index;
+    pfnAdd(index);
+    return index;
+}
+
+bool MayBeBuiltInName(const QString& strName)
+{
+    static const CBuiltInNameIndex s_index = []
+    {
+        CBuiltInNameIndex index;
+        AddMathFunctionNames(index);
+        AddStringCallNames(index);
+        AddGlobalFunctionNames(index);
+        AddUrlFunctionNames(index);
+        AddMethodNames(index);
+        AddArrayMethodNames(index);
+        return index;
+    }();
+    return s_index.MayMatch(strName);
 }
 
 // ---- Counting and balancing ----
@@ -70,35 +136,26 @@ bool BeginBodyConstructCompile(CScript& node, CScriptCompileContext& ctx, const 
     return true;
 }
 
-int EmitDebugMarker(CScript& node, CScriptCompileContext& ctx)
+int EmitDebugMarkerActions(CScript& node, CScriptCompileContext& ctx)
 {
-    int n = 0;
-    if (node.GetStatementTextPos() >= 0)
+    CSwf& swf = Out(ctx);
+    const bool bDebugLine = swf.WantsUnescapedUrls() && SwfVersionOf(ctx) >= 6;
+    const QString strMarker = swf.WantsTraceStart() || bDebugLine ? node.GetDebugMarker() : QString();
+    int n = swf.EmitTraceScriptStart(strMarker);
+    if (bDebugLine)
     {
-        SetScriptErrorStatement(node.GetStatementTextPos(), node.GetStatementTextLine());
+        const QString strGlobal = QStringLiteral("_global");
+        const QString strLine = QStringLiteral("__debugLine");
+        n += swf.BeginStoreMember(strGlobal, strLine);
+        n += swf.PushString(strMarker);
+        n += swf.EmitSetMemberOrVariable(strGlobal, strLine);
     }
-    if (!node.debugMarkerEmitted && node.HasDebugMarker() && ctx.mode == 0)
-    {
-        CSwf& swf = Out(ctx);
-        const bool bDebugLine = swf.WantsUnescapedUrls() && SwfVersionOf(ctx) >= 6;
-        const QString strMarker = swf.WantsTraceStart() || bDebugLine ? node.GetDebugMarker() : QString();
-        n += swf.EmitTraceScriptStart(strMarker);
-        if (bDebugLine)
-        {
-            const QString strGlobal = QStringLiteral("_global");
-            const QString strLine = QStringLiteral("__debugLine");
-            n += swf.BeginStoreMember(strGlobal, strLine);
-            n += swf.PushString(strMarker);
-            n += swf.EmitSetMemberOrVariable(strGlobal, strLine);
-        }
-        // A dry run (inactive writer) emits nothing, so the marker is still to come.
-        node.debugMarkerEmitted = swf.IsActive();
-    }
-    ctx.valuesLeft = 0;
+    // A dry run (inactive writer) emits nothing, so the marker is still to come.
+    node.debugMarkerEmitted = swf.IsActive();
     return n;
 }
 
-int AdjustValuesLeft(CScriptCompileContext& ctx, int n)
+int BalanceValuesLeft(CScriptCompileContext& ctx, int n)
 {
     if (ctx.mode != 0 || !ctx.ok)
     {
@@ -122,28 +179,28 @@ int AdjustValuesLeft(CScriptCompileContext& ctx, int n)
 
 // ---- Refusals ----
 
-void Refuse(CScriptCompileContext& ctx, const QString& strSource, unsigned nId)
+void Refuse(CScriptCompileContext& ctx, const CSourceText& source, unsigned nId)
 {
-    SetScriptErrorSource(strSource);
+    SetScriptErrorSource(source.ToString());
     SetScriptErrorId(nId);
     ctx.ok = false;
 }
 
-void RefuseWith(CScriptCompileContext& ctx, const QString& strSource, unsigned nId, const QString& strArg)
+void RefuseWith(CScriptCompileContext& ctx, const CSourceText& source, unsigned nId, const QString& strArg)
 {
-    SetScriptErrorSource(strSource);
+    SetScriptErrorSource(source.ToString());
     FormatScriptError(nId, strArg);
     ctx.ok = false;
 }
 
-bool CheckArgumentCount(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+bool CheckArgumentCount(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                         size_t nCount, size_t nMin, size_t nMax)
 {
     if (nCount >= nMin && nCount <= nMax)
     {
         return true;
     }
-    RefuseWith(ctx, strText, IDS_SCRIPT_ARGUMENT_COUNT, strName);
+    RefuseWith(ctx, source, IDS_SCRIPT_ARGUMENT_COUNT, strName);
     return false;
 }
 
@@ -288,7 +345,7 @@ bool NeedsTargetSwitch(CScriptCompileContext& ctx, const QString& strPath)
 
 bool IsLevelPath(const CScriptCompileContext& ctx, const QString& strPath)
 {
-    return strPath.size() >= 7 && IdentifiersEqualIn(strPath.left(6), QStringLiteral("_level"), &ctx);
+    return strPath.size() >= 7 && IdentifiersEqualIn(strPath.left(6), QLatin1String("_level"), &ctx);
 }
 
 int EmitSetTargetPath(CScriptCompileContext& ctx, const QString& strPath)

@@ -20,9 +20,9 @@ int CScript_MethodCall::Compile(CScriptCompileContext& ctx)
     const QString strName = GetCalleeName();
     if (!strName.isEmpty())
     {
-        return n + CompileGlobalCall(ctx, GetText(), strName, arguments);
+        return n + CompileGlobalCall(ctx, *this, strName, arguments);
     }
-    return n + CompileCallOnExpression(ctx, GetText(), operand, arguments);
+    return n + CompileCallOnExpression(ctx, *this, operand, arguments);
 }
 
 int CScript_MethodCall::CompileValueIn(CScriptCompileContext& ctx, const QString& strPath,
@@ -48,7 +48,7 @@ int CScript_MethodCall::CompileValueIn(CScriptCompileContext& ctx, const QString
         }
         return n;
     }
-    return n + CompileMethodCall(ctx, GetText(), strPath, object, strName, arguments);
+    return n + CompileMethodCall(ctx, *this, strPath, object, strName, arguments);
 }
 
 // ---- General call forms ----
@@ -156,8 +156,8 @@ int CompileUserFunctionCall(CScriptCompileContext& ctx, const QString& strName,
     return n + ReadSwf4Result(ctx);
 }
 
-int CompileCallOnExpression(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& callee,
-                            const CScriptHandleArray& aArgs)
+int CompileCallOnExpression(CScriptCompileContext& ctx, const CSourceText& source,
+                            const CScriptHandle& callee, const CScriptHandleArray& aArgs)
 {
     ctx.valuesLeft = 1;
     if (callee->IsDot())
@@ -165,7 +165,7 @@ int CompileCallOnExpression(CScriptCompileContext& ctx, const QString& strText, 
         const auto* pDot = static_cast<const CScript_Dot*>(callee.Get());
         if (pDot->second.Get() != nullptr && pDot->second->IsId())
         {
-            return CompileMethodCall(ctx, strText, QString(), pDot->operand, pDot->second->GetText(), aArgs);
+            return CompileMethodCall(ctx, source, QString(), pDot->operand, pDot->second->GetText(), aArgs);
         }
     }
     if (ctx.mode != 0)
@@ -198,20 +198,20 @@ int CompileCallOnExpression(CScriptCompileContext& ctx, const QString& strText, 
     return n;
 }
 
-int CompileGlobalCallInTarget(CScriptCompileContext& ctx, const QString& strText,
+int CompileGlobalCallInTarget(CScriptCompileContext& ctx, const CSourceText& source,
                               const QString& strObjectName, const CScriptHandle& object,
                               const QString& strName, const CScriptHandleArray& aArgs)
 {
     if (ctx.mode != 0)
     {
-        return CompileGlobalCall(ctx, strText, strName, aArgs);
+        return CompileGlobalCall(ctx, source, strName, aArgs);
     }
     ctx.valuesLeft = 0;
     const bool bSwitch =
         object.Get() == nullptr || !strObjectName.isEmpty() ? NeedsTargetSwitch(ctx, strObjectName) : true;
     int n = bSwitch ? BeginTemporaryTarget(ctx) : 0;
     n += CompileSetTargetToObject(ctx, strObjectName, object);
-    n += CompileGlobalCall(ctx, strText, strName, aArgs);
+    n += CompileGlobalCall(ctx, source, strName, aArgs);
     n += AdjustValuesLeft(ctx, 0);
     if (bSwitch)
     {

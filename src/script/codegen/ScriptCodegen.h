@@ -1,8 +1,12 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include <QString>
 
 #include "script/parser/compile/ScriptCompileContext.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/tree/ScriptNodes.h"
 #include "swf/writer/Swf.h"
 
@@ -47,10 +51,71 @@ inline bool IsCollecting(const CScriptCompileContext& ctx)
 }
 bool SameName(const CScriptCompileContext& ctx, const QString& a, const char* pszName);
 
+// ---- Built-in names ----
+
+// Most calls in a script go to its own functions and methods, and matching each against every list
+// of built-in names one by one (some seventy comparisons) cost more than compiling the call. An index
+// keeps each listed name's hash, with A-Z folded to a-z, so that a name equal to a listed one under
+// either rule (exact from SWF 7, A-Z folded before) is among the candidates of its hash. Candidates
+// come in the order the names were added and are still confirmed with SameName, so a list keeps its
+// own order and rules; a name with no candidate matches nothing in the list.
+class CBuiltInNameIndex
+{
+public:
+    struct SEntry
+    {
+        uint32_t nHash;
+        int nIndex; // the count of names added before this one
+    };
+    void Add(const char* pszName);
+    std::span<const SEntry> Candidates(const QString& strName) const;
+    bool MayMatch(const QString& strName) const { return !Candidates(strName).empty(); }
+
+private:
+    std::vector<SEntry> m_aEntries; // by hash, then by index
+    int m_nCount = 0;
+};
+// The index of one list's names, in the list's order.
+template <typename Range, typename NameOf>
+CBuiltInNameIndex IndexOfNames(const Range& range, NameOf nameOf)
+{
+    CBuiltInNameIndex index;
+    for (const auto& item : range)
+    {
+        index.Add(nameOf(item));
+    }
+    return index;
+}
+// The index an Add...Names function fills.
+CBuiltInNameIndex MakeNameIndex(void (*pfnAdd)(CBuiltInNameIndex&));
+// Whether any built-in call or method list may know the name.
+bool MayBeBuiltInName(const QString& strName);
+// Each list's names, gathered into the index of all of them once.
+void AddMathFunctionNames(CBuiltInNameIndex& index);
+void AddStringCallNames(CBuiltInNameIndex& index);
+void AddGlobalFunctionNames(CBuiltInNameIndex& index);
+void AddUrlFunctionNames(CBuiltInNameIndex& index);
+void AddMethodNames(CBuiltInNameIndex& index);
+void AddArrayMethodNames(CBuiltInNameIndex& index);
+
 // ---- Counting and balancing ----
 
-// The first step of every compile operation: the node's position marker, once per node.
-int EmitDebugMarker(CScript& node, CScriptCompileContext& ctx);
+// The marker's actions, once per node, when the node has one.
+int EmitDebugMarkerActions(CScript& node, CScriptCompileContext& ctx);
+// The first step of every compile operation: the node's position marker, once per node. Inline: it
+// runs for every node of every pass and mostly finds nothing to emit.
+inline int EmitDebugMarker(CScript& node, CScriptCompileContext& ctx)
+{
+    if (node.GetStatementTextPos() >= 0)
+    {
+        SetScriptErrorStatement(node.GetStatementTextPos(), node.GetStatementTextLine());
+    }
+    const int n = !node.debugMarkerEmitted && node.HasDebugMarker() && ctx.mode == 0
+                      ? EmitDebugMarkerActions(node, ctx)
+                      : 0;
+    ctx.valuesLeft = 0;
+    return n;
+}
 // The start of a statement's compile: its debug marker, no value left. False for a node with missing
 // parts, which compiles to its marker alone.
 bool BeginStatementCompile(CScript& node, CScriptCompileContext& ctx, int& n);
@@ -83,13 +148,38 @@ private:
     bool m_bStop;
     bool m_bJump;
 };
-// Pops or pads (empty strings) until the stack holds n values of the node.
-int AdjustValuesLeft(CScriptCompileContext& ctx, int n);
+// Pops or pads (empty strings) until the stack holds n values of the node. Every compile step ends with
+// it and mostly leaves the count it wants, so that test is inline.
+int BalanceValuesLeft(CScriptCompileContext& ctx, int n);
+inline int AdjustValuesLeft(CScriptCompileContext& ctx, int n)
+{
+    return ctx.valuesLeft == n ? 0 : BalanceValuesLeft(ctx, n);
+}
 
 // ---- Refusals: error source, first message, ok cleared ----
 
-void Refuse(CScriptCompileContext& ctx, const QString& strSource, unsigned nId);
-void RefuseWith(CScriptCompileContext& ctx, const QString& strSource, unsigned nId, const QString& strArg);
+// The source text an error names: a call node's text is rebuilt from its parts, which cost more than
+// the rest of a call's compile, so it is made only when an error is reported.
+class CSourceText
+{
+public:
+    CSourceText(const CScript& node)
+        : m_pNode(&node)
+    {
+    }
+    CSourceText(const QString& strText)
+        : m_pText(&strText)
+    {
+    }
+    QString ToString() const { return m_pNode != nullptr ? m_pNode->GetText() : *m_pText; }
+
+private:
+    const CScript* m_pNode = nullptr;
+    const QString* m_pText = nullptr;
+};
+
+void Refuse(CScriptCompileContext& ctx, const CSourceText& source, unsigned nId);
+void RefuseWith(CScriptCompileContext& ctx, const CSourceText& source, unsigned nId, const QString& strArg);
 
 // ---- Branches (each answers the actions it started) ----
 
@@ -125,12 +215,12 @@ bool IsLevelPath(const CScriptCompileContext& ctx, const QString& strPath);
 
 // ---- Calls ----
 
-int CompileGlobalCall(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+int CompileGlobalCall(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                       const CScriptHandleArray& aArgs);
-int CompileMethodCall(CScriptCompileContext& ctx, const QString& strText, const QString& strObjectName,
+int CompileMethodCall(CScriptCompileContext& ctx, const CSourceText& source, const QString& strObjectName,
                       const CScriptHandle& object, const QString& strMethod, const CScriptHandleArray& aArgs);
-int CompileCallOnExpression(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& callee,
-                            const CScriptHandleArray& aArgs);
+int CompileCallOnExpression(CScriptCompileContext& ctx, const CSourceText& source,
+                            const CScriptHandle& callee, const CScriptHandleArray& aArgs);
 int CompilePlainCall(CScriptCompileContext& ctx, const QString& strName, const CScriptHandleArray& aArgs);
 int CompileGenericMethodCall(CScriptCompileContext& ctx, const CScriptHandle& object,
                              const QString& strMethod, const CScriptHandleArray& aArgs);
@@ -138,7 +228,7 @@ int CompileFirstArgumentMethodCall(CScriptCompileContext& ctx, const QString& st
                                    const CScriptHandleArray& aArgs);
 int CompileUserFunctionCall(CScriptCompileContext& ctx, const QString& strName,
                             const CScriptHandleArray& aArgs);
-int CompileGlobalCallInTarget(CScriptCompileContext& ctx, const QString& strText,
+int CompileGlobalCallInTarget(CScriptCompileContext& ctx, const CSourceText& source,
                               const QString& strObjectName, const CScriptHandle& object,
                               const QString& strName, const CScriptHandleArray& aArgs);
 // The method argument of the loading built-ins: 0 none, 1 GET, 2 POST, -1 not acceptable.
@@ -146,31 +236,31 @@ int ParseGetPostArgument(CScriptCompileContext& ctx, const CScriptHandle& argume
 // Arguments with CompileValue from the last to the first.
 int CompileArgumentsReversed(CScriptCompileContext& ctx, const CScriptHandleArray& aArgs, size_t nFirst = 0);
 
-int CompileMathFunction(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+int CompileMathFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                         const CScriptHandleArray& aArgs, bool* pbMatched);
-int CompileStringFunction(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+int CompileStringFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                           const CScriptHandleArray& aArgs, bool* pbMatched);
-int CompileStringMethod(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& object,
+int CompileStringMethod(CScriptCompileContext& ctx, const CSourceText& source, const CScriptHandle& object,
                         const QString& strName, const CScriptHandleArray& aArgs, bool* pbMatched);
-int CompileArrayInitialiser(CScriptCompileContext& ctx, const QString& strText,
+int CompileArrayInitialiser(CScriptCompileContext& ctx, const CSourceText& source,
                             const CScriptHandleArray& aArgs);
-int CompileObjectInitialiser(CScriptCompileContext& ctx, const QString& strText,
+int CompileObjectInitialiser(CScriptCompileContext& ctx, const CSourceText& source,
                              const CScriptHandleArray& aArgs);
-int CompileConstructorCall(CScriptCompileContext& ctx, const QString& strText,
+int CompileConstructorCall(CScriptCompileContext& ctx, const CSourceText& source,
                            const CScriptHandleArray& aArgs);
-int CompileKeyMethod(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& object,
+int CompileKeyMethod(CScriptCompileContext& ctx, const CSourceText& source, const CScriptHandle& object,
                      const QString& strName, const CScriptHandleArray& aArgs);
-int CompileArrayMethod(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& object,
+int CompileArrayMethod(CScriptCompileContext& ctx, const CSourceText& source, const CScriptHandle& object,
                        const QString& strName, const CScriptHandleArray& aArgs, bool* pbMatched);
 int CompileGotoSceneFrame(CScriptCompileContext& ctx, const QString& strName, const QString& strScene,
                           const CScriptHandle& frame, bool bPlay, bool bWait, int nSkip);
-int CompileUrlFunction(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+int CompileUrlFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                        const CScriptHandleArray& aArgs, bool* pbMatched);
 int CompileIsNear(CScriptCompileContext& ctx, const CScriptHandle& clipA, const CScriptHandle& clipB,
                   const CScriptHandle& tolerance1, const CScriptHandle& tolerance2, bool bRectangle);
 
 // Whether the count is one of the allowed ones; refuses with 6044 (the name) when not.
-bool CheckArgumentCount(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+bool CheckArgumentCount(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                         size_t nCount, size_t nMin, size_t nMax);
 // Constant helpers over EvaluateConstant.
 bool IsConstantNode(CScriptCompileContext& ctx, const CScriptHandle& node);

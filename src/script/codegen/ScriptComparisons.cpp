@@ -4,6 +4,30 @@
 
 // ---- Comparisons ----
 
+namespace
+{
+// The comparison's class by what the node says of itself: the reversed classes are those of > and <=
+// (and gt, le), the string classes those of the word operators. A dynamic_cast for every comparison
+// cost more than compiling its operator; the asserts hold the answers to the dynamic_cast ones.
+bool IsStringComparisonClass(const CScript_Comparison& node)
+{
+    const QString strText = node.OperatorText();
+    const bool bString = !strText.isEmpty() && strText[0].isLetter();
+    Q_ASSERT(bString == (dynamic_cast<const CScript_StringComparison*>(&node) != nullptr ||
+                         dynamic_cast<const CScript_StringComparisonReversed*>(&node) != nullptr));
+    return bString;
+}
+
+const CScript_ComparisonReversed* AsReversedComparison(const CScript_Comparison& node)
+{
+    const ScriptComparisonOp op = node.ComparisonOp();
+    const auto* pReversed =
+        op == CMP_GT || op == CMP_LE ? static_cast<const CScript_ComparisonReversed*>(&node) : nullptr;
+    Q_ASSERT(pReversed == dynamic_cast<const CScript_ComparisonReversed*>(&node));
+    return pReversed;
+}
+} // namespace
+
 int CScript_Comparison::Compile(CScriptCompileContext& ctx)
 {
     int n = EmitDebugMarker(*this, ctx);
@@ -26,7 +50,7 @@ int CScript_Comparison::Compile(CScriptCompileContext& ctx)
     {
         swf.EnterDebugResolve();
     }
-    const auto* pReversed = dynamic_cast<const CScript_ComparisonReversed*>(this);
+    const auto* pReversed = AsReversedComparison(*this);
     if (pReversed != nullptr && pReversed->SwapsOperands(&ctx))
     {
         n += second->CompileValue(ctx);
@@ -58,12 +82,11 @@ int CScript_Comparison::EmitOperator(CScriptCompileContext& ctx)
 {
     CSwf& swf = Out(ctx);
     const ScriptComparisonOp op = ComparisonOp();
-    const bool bStringClass = dynamic_cast<const CScript_StringComparison*>(this) != nullptr ||
-                              dynamic_cast<const CScript_StringComparisonReversed*>(this) != nullptr;
+    const bool bStringClass = IsStringComparisonClass(*this);
     const bool bStrict = OperatorText().size() == 3;
     const bool bStrings = ComparesAsStrings(&ctx);
     const bool bNumbers = ComparesAsNumbers(&ctx);
-    const auto* pReversed = dynamic_cast<const CScript_ComparisonReversed*>(this);
+    const auto* pReversed = AsReversedComparison(*this);
     const bool bSwapped = pReversed != nullptr && pReversed->SwapsOperands(&ctx);
     const bool bInverted = op == CMP_NE || op == CMP_GE || op == CMP_LE;
     int n = 0;

@@ -12,7 +12,7 @@ namespace
 struct SGlobal
 {
     CScriptCompileContext& ctx;
-    const QString& strText;
+    const CSourceText& source;
     const QString& strName;
     const CScriptHandleArray& aArgs;
 
@@ -21,7 +21,7 @@ struct SGlobal
     int Value(size_t i) const { return aArgs[i]->CompileValue(ctx); }
     bool Counts(size_t nMin, size_t nMax) const
     {
-        return CheckArgumentCount(ctx, strText, strName, aArgs.size(), nMin, nMax);
+        return CheckArgumentCount(ctx, source, strName, aArgs.size(), nMin, nMax);
     }
 };
 
@@ -38,7 +38,7 @@ int PropertyNumberOf(SGlobal& g, const CScriptHandle& node)
 {
     if (!node->IsProperty())
     {
-        SetScriptErrorSource(g.strText);
+        SetScriptErrorSource(g.source.ToString());
         ErrorExpectingProperty();
         g.ctx.ok = false;
         return -1;
@@ -138,7 +138,7 @@ int FrameLoaded(SGlobal& g)
     const CScriptHandle& frame = g.aArgs[0];
     if (frame->GetStaticTypeWithoutContext() == QLatin1String("String"))
     {
-        Refuse(g.ctx, g.strText, IDS_CODEGEN_NO_FRAME_LABEL_IN_WAIT);
+        Refuse(g.ctx, g.source, IDS_CODEGEN_NO_FRAME_LABEL_IN_WAIT);
         return 0;
     }
     CSwf& swf = g.Swf();
@@ -168,12 +168,12 @@ int ToStringCall(SGlobal& g)
     {
         if (IsSwf4(g.ctx))
         {
-            RefuseWith(g.ctx, g.strText, IDS_SCRIPT_ARGUMENT_COUNT, g.strName);
+            RefuseWith(g.ctx, g.source, IDS_SCRIPT_ARGUMENT_COUNT, g.strName);
             return 0;
         }
         if (!g.aArgs[1]->IsCompatibleWithNumber(&g.ctx))
         {
-            RefuseWith(g.ctx, g.strText, IDS_SCRIPT_EXPECTING_NUMBER_ARGUMENT, g.strName);
+            RefuseWith(g.ctx, g.source, IDS_SCRIPT_EXPECTING_NUMBER_ARGUMENT, g.strName);
             return 0;
         }
     }
@@ -216,7 +216,7 @@ int ParseCall(SGlobal& g, bool bInteger)
     }
     if (!g.aArgs[0]->IsCompatibleWithString(&g.ctx))
     {
-        RefuseWith(g.ctx, g.strText, IDS_SCRIPT_EXPECTING_STRING_ARGUMENT, g.strName);
+        RefuseWith(g.ctx, g.source, IDS_SCRIPT_EXPECTING_STRING_ARGUMENT, g.strName);
         return 0;
     }
     if (!IsSwf4(g.ctx))
@@ -225,7 +225,7 @@ int ParseCall(SGlobal& g, bool bInteger)
     }
     if (g.Count() == 2)
     {
-        RefuseWith(g.ctx, g.strText, IDS_SCRIPT_ARGUMENT_COUNT, g.strName);
+        RefuseWith(g.ctx, g.source, IDS_SCRIPT_ARGUMENT_COUNT, g.strName);
         return 0;
     }
     int n = g.Value(0);
@@ -329,7 +329,7 @@ int GotoCall(SGlobal& g, bool bSceneForm)
     {
         if (!g.aArgs[0]->IsConstant(&g.ctx))
         {
-            SetScriptErrorSource(g.strText);
+            SetScriptErrorSource(g.source.ToString());
             ErrorExpectingQuotedStringFound(g.aArgs[0]->GetText());
             g.ctx.ok = false;
             return 0;
@@ -367,7 +367,7 @@ int SceneFrameLoaded(SGlobal& g)
     }
     if (!g.aArgs[0]->IsConstant(&g.ctx))
     {
-        SetScriptErrorSource(g.strText);
+        SetScriptErrorSource(g.source.ToString());
         ErrorExpectingQuotedStringFound(g.aArgs[0]->GetText());
         g.ctx.ok = false;
         return 0;
@@ -408,7 +408,7 @@ int VersionedPlainCall(SGlobal& g, size_t nArgs, int nMinVersion, unsigned nRefu
     }
     if (SwfVersionOf(g.ctx) < nMinVersion)
     {
-        Refuse(g.ctx, g.strText, nRefusal);
+        Refuse(g.ctx, g.source, nRefusal);
         return 0;
     }
     return CompilePlainCall(g.ctx, strCallName, g.aArgs);
@@ -446,7 +446,7 @@ int StartDrag(SGlobal& g)
 {
     if (g.Count() != 2 && g.Count() != 6)
     {
-        RefuseWith(g.ctx, g.strText, IDS_SCRIPT_ARGUMENT_COUNT, g.strName);
+        RefuseWith(g.ctx, g.source, IDS_SCRIPT_ARGUMENT_COUNT, g.strName);
         return 0;
     }
     auto lock = [&g] { return g.Value(1); };
@@ -463,7 +463,7 @@ int StartDragLocked(SGlobal& g, bool bLock)
 {
     if (g.Count() != 0 && g.Count() != 1 && g.Count() != 4 && g.Count() != 5)
     {
-        RefuseWith(g.ctx, g.strText, IDS_SCRIPT_ARGUMENT_COUNT, g.strName);
+        RefuseWith(g.ctx, g.source, IDS_SCRIPT_ARGUMENT_COUNT, g.strName);
         return 0;
     }
     auto lock = [&g, bLock] { return g.Swf().PushBoolean(bLock); };
@@ -483,7 +483,7 @@ int StartDragOptionalLock(SGlobal& g)
     const size_t nCount = g.Count();
     if (nCount != 1 && nCount != 2 && nCount != 5 && nCount != 6)
     {
-        RefuseWith(g.ctx, g.strText, IDS_SCRIPT_ARGUMENT_COUNT, g.strName);
+        RefuseWith(g.ctx, g.source, IDS_SCRIPT_ARGUMENT_COUNT, g.strName);
         return 0;
     }
     const bool bClip = nCount == 2 || nCount == 6;
@@ -839,12 +839,30 @@ int DuplicateClip(SGlobal& g)
 
 // ---- Dispatch ----
 
-int CompileGlobalCall(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+void AddGlobalFunctionNames(CBuiltInNameIndex& index)
+{
+    for (const auto& row : GlobalTable())
+    {
+        index.Add(row.first);
+    }
+    for (const char* pszName : kFrameJumpNames)
+    {
+        index.Add(pszName);
+    }
+    index.Add("stop");
+}
+
+int CompileGlobalCall(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                       const CScriptHandleArray& aArgs)
 {
     ctx.valuesLeft = 0;
     if (ctx.mode != 0)
     {
+        if (!MayBeBuiltInName(strName))
+        {
+            ctx.valuesLeft = 1;
+            return 0;
+        }
         if (Is(ctx, strName, "stop"))
         {
             ctx.scanFoundStop = true;
@@ -866,32 +884,39 @@ int CompileGlobalCall(CScriptCompileContext& ctx, const QString& strText, const 
     }
     if (strName == QLatin1String("["))
     {
-        return CompileArrayInitialiser(ctx, strText, aArgs);
+        return CompileArrayInitialiser(ctx, source, aArgs);
     }
     if (strName == QLatin1String("{"))
     {
-        return CompileObjectInitialiser(ctx, strText, aArgs);
+        return CompileObjectInitialiser(ctx, source, aArgs);
     }
     if (strName == QLatin1String("new"))
     {
-        return CompileConstructorCall(ctx, strText, aArgs);
+        return CompileConstructorCall(ctx, source, aArgs);
+    }
+    if (!MayBeBuiltInName(strName))
+    {
+        return CompileUserFunctionCall(ctx, strName, aArgs);
     }
     bool bMatched = false;
-    int n = CompileMathFunction(ctx, strText, strName, aArgs, &bMatched);
+    int n = CompileMathFunction(ctx, source, strName, aArgs, &bMatched);
     if (!bMatched)
     {
-        n = CompileStringFunction(ctx, strText, strName, aArgs, &bMatched);
+        n = CompileStringFunction(ctx, source, strName, aArgs, &bMatched);
     }
     if (bMatched)
     {
         ctx.valuesLeft = ctx.valuesLeft >= 1 ? 1 : 0;
         return n;
     }
-    for (const auto& [pszName, compile] : GlobalTable())
+    static const CBuiltInNameIndex s_index =
+        IndexOfNames(GlobalTable(), [](const auto& row) { return row.first; });
+    for (const CBuiltInNameIndex::SEntry& entry : s_index.Candidates(strName))
     {
+        const auto& [pszName, compile] = GlobalTable()[size_t(entry.nIndex)];
         if (Is(ctx, strName, pszName))
         {
-            SGlobal g{ctx, strText, strName, aArgs};
+            SGlobal g{ctx, source, strName, aArgs};
             const bool bOk = ctx.ok;
             ctx.ok = true;
             n = compile(g);
@@ -904,7 +929,7 @@ int CompileGlobalCall(CScriptCompileContext& ctx, const QString& strText, const 
             return n;
         }
     }
-    n = CompileUrlFunction(ctx, strText, strName, aArgs, &bMatched);
+    n = CompileUrlFunction(ctx, source, strName, aArgs, &bMatched);
     if (bMatched)
     {
         return n;

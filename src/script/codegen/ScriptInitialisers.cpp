@@ -14,7 +14,7 @@ int Finish(CScriptCompileContext& ctx, int n)
 }
 } // namespace
 
-int CompileArrayInitialiser(CScriptCompileContext& ctx, const QString& strText,
+int CompileArrayInitialiser(CScriptCompileContext& ctx, const CSourceText& source,
                             const CScriptHandleArray& aArgs)
 {
     if (ctx.mode != 0)
@@ -23,7 +23,7 @@ int CompileArrayInitialiser(CScriptCompileContext& ctx, const QString& strText,
     }
     if (IsSwf4(ctx))
     {
-        Refuse(ctx, strText, IDS_CODEGEN_NO_ARRAY_INITIALISER_SWF4);
+        Refuse(ctx, source, IDS_CODEGEN_NO_ARRAY_INITIALISER_SWF4);
         return Finish(ctx, 0);
     }
     int n = CompileArgumentsReversed(ctx, aArgs);
@@ -32,7 +32,7 @@ int CompileArrayInitialiser(CScriptCompileContext& ctx, const QString& strText,
     return Finish(ctx, n);
 }
 
-int CompileObjectInitialiser(CScriptCompileContext& ctx, const QString& strText,
+int CompileObjectInitialiser(CScriptCompileContext& ctx, const CSourceText& source,
                              const CScriptHandleArray& aArgs)
 {
     if (ctx.mode != 0)
@@ -42,19 +42,19 @@ int CompileObjectInitialiser(CScriptCompileContext& ctx, const QString& strText,
     const QString strBrace = QStringLiteral("{");
     if (aArgs.size() % 2 != 0)
     {
-        RefuseWith(ctx, strText, IDS_SCRIPT_ARGUMENT_COUNT, strBrace);
+        RefuseWith(ctx, source, IDS_SCRIPT_ARGUMENT_COUNT, strBrace);
         return Finish(ctx, 0);
     }
     if (IsSwf4(ctx))
     {
-        Refuse(ctx, strText, IDS_CODEGEN_NO_OBJECT_INITIALISER_SWF4);
+        Refuse(ctx, source, IDS_CODEGEN_NO_OBJECT_INITIALISER_SWF4);
         return Finish(ctx, 0);
     }
     for (size_t i = 0; i < aArgs.size(); i += 2)
     {
         if (!aArgs[i]->IsId())
         {
-            RefuseWith(ctx, strText, IDS_SCRIPT_ARGUMENT_COUNT, strBrace);
+            RefuseWith(ctx, source, IDS_SCRIPT_ARGUMENT_COUNT, strBrace);
             return Finish(ctx, 0);
         }
     }
@@ -70,7 +70,7 @@ int CompileObjectInitialiser(CScriptCompileContext& ctx, const QString& strText,
     return Finish(ctx, n);
 }
 
-int CompileConstructorCall(CScriptCompileContext& ctx, const QString& strText,
+int CompileConstructorCall(CScriptCompileContext& ctx, const CSourceText& source,
                            const CScriptHandleArray& aArgs)
 {
     if (ctx.mode != 0)
@@ -79,12 +79,12 @@ int CompileConstructorCall(CScriptCompileContext& ctx, const QString& strText,
     }
     if (aArgs.empty())
     {
-        RefuseWith(ctx, strText, IDS_SCRIPT_ARGUMENT_COUNT, QStringLiteral("new"));
+        RefuseWith(ctx, source, IDS_SCRIPT_ARGUMENT_COUNT, QStringLiteral("new"));
         return Finish(ctx, 0);
     }
     if (IsSwf4(ctx))
     {
-        Refuse(ctx, strText, IDS_CODEGEN_NO_CONSTRUCTOR_SWF4);
+        Refuse(ctx, source, IDS_CODEGEN_NO_CONSTRUCTOR_SWF4);
         return Finish(ctx, 0);
     }
     CSwf& swf = Out(ctx);
@@ -104,7 +104,7 @@ int CompileConstructorCall(CScriptCompileContext& ctx, const QString& strText,
     return Finish(ctx, n);
 }
 
-int CompileKeyMethod(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& object,
+int CompileKeyMethod(CScriptCompileContext& ctx, const CSourceText& source, const CScriptHandle& object,
                      const QString& strName, const CScriptHandleArray& aArgs)
 {
     if (ctx.mode != 0)
@@ -112,32 +112,51 @@ int CompileKeyMethod(CScriptCompileContext& ctx, const QString& strText, const C
         return 0;
     }
     const size_t nArgs = SameName(ctx, strName, "isDown") || SameName(ctx, strName, "isToggled") ? 1 : 0;
-    if (!CheckArgumentCount(ctx, strText, strName, aArgs.size(), nArgs, nArgs))
+    if (!CheckArgumentCount(ctx, source, strName, aArgs.size(), nArgs, nArgs))
     {
         return Finish(ctx, 0);
     }
     if (IsSwf4(ctx))
     {
-        Refuse(ctx, strText, IDS_CODEGEN_NO_KEY_METHODS_SWF4);
+        Refuse(ctx, source, IDS_CODEGEN_NO_KEY_METHODS_SWF4);
         return Finish(ctx, 0);
     }
     return Finish(ctx, CompileGenericMethodCall(ctx, object, strName, aArgs));
 }
 
-int CompileArrayMethod(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& object,
+namespace
+{
+struct SArrayRule
+{
+    const char* pszName;
+    size_t nMin;
+    size_t nMax;
+};
+const SArrayRule kArrayRules[] = {{"join", 0, 1},         {"push", 1, 1000000}, {"unshift", 1, 1000000},
+                                  {"splice", 1, 1000000}, {"pop", 0, 0},        {"shift", 0, 0},
+                                  {"reverse", 0, 0},      {"sort", 0, 2},       {"sortOn", 1, 2}};
+} // namespace
+
+void AddArrayMethodNames(CBuiltInNameIndex& index)
+{
+    for (const SArrayRule& rule : kArrayRules)
+    {
+        index.Add(rule.pszName);
+    }
+}
+
+int CompileArrayMethod(CScriptCompileContext& ctx, const CSourceText& source, const CScriptHandle& object,
                        const QString& strName, const CScriptHandleArray& aArgs, bool* pbMatched)
 {
-    struct SRule
+    static const CBuiltInNameIndex s_index =
+        IndexOfNames(kArrayRules, [](const SArrayRule& rule) { return rule.pszName; });
+    *pbMatched = false;
+    if (!s_index.MayMatch(strName))
     {
-        const char* pszName;
-        size_t nMin;
-        size_t nMax;
-    };
-    static const SRule kRules[] = {{"join", 0, 1},         {"push", 1, 1000000}, {"unshift", 1, 1000000},
-                                   {"splice", 1, 1000000}, {"pop", 0, 0},        {"shift", 0, 0},
-                                   {"reverse", 0, 0},      {"sort", 0, 2},       {"sortOn", 1, 2}};
-    const SRule* pRule = nullptr;
-    for (const SRule& rule : kRules)
+        return 0;
+    }
+    const SArrayRule* pRule = nullptr;
+    for (const SArrayRule& rule : kArrayRules)
     {
         if (SameName(ctx, strName, rule.pszName))
         {
@@ -149,13 +168,13 @@ int CompileArrayMethod(CScriptCompileContext& ctx, const QString& strText, const
     {
         return 0;
     }
-    if (!CheckArgumentCount(ctx, strText, strName, aArgs.size(), pRule->nMin, pRule->nMax))
+    if (!CheckArgumentCount(ctx, source, strName, aArgs.size(), pRule->nMin, pRule->nMax))
     {
         return Finish(ctx, 0);
     }
     if (IsSwf4(ctx))
     {
-        Refuse(ctx, strText, IDS_CODEGEN_NO_ARRAY_METHODS_SWF4);
+        Refuse(ctx, source, IDS_CODEGEN_NO_ARRAY_METHODS_SWF4);
         return Finish(ctx, 0);
     }
     return Finish(ctx, CompileGenericMethodCall(ctx, object, strName, aArgs));

@@ -56,7 +56,7 @@ const char* const kOtherNames[] = {"abs",        "approach",  "chance",      "cl
 struct SMath
 {
     CScriptCompileContext& ctx;
-    const QString& strText;
+    const CSourceText& source;
     const QString& strName;
     const CScriptHandleArray& aArgs;
 
@@ -372,7 +372,7 @@ bool CheckNumbers(SMath& m)
     {
         if (!argument->IsCompatibleWithNumber(&m.ctx))
         {
-            RefuseWith(m.ctx, m.strText, IDS_SCRIPT_EXPECTING_NUMBER_ARGUMENT, m.strName);
+            RefuseWith(m.ctx, m.source, IDS_SCRIPT_EXPECTING_NUMBER_ARGUMENT, m.strName);
             return false;
         }
     }
@@ -381,7 +381,7 @@ bool CheckNumbers(SMath& m)
 
 bool Counts(SMath& m, size_t nMin, size_t nMax)
 {
-    return CheckArgumentCount(m.ctx, m.strText, m.strName, m.aArgs.size(), nMin, nMax);
+    return CheckArgumentCount(m.ctx, m.source, m.strName, m.aArgs.size(), nMin, nMax);
 }
 
 int OtherFunction(SMath& m)
@@ -488,22 +488,37 @@ int OtherFunction(SMath& m)
 }
 } // namespace
 
-int CompileMathFunction(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
-                        const CScriptHandleArray& aArgs, bool* pbMatched)
+void AddMathFunctionNames(CBuiltInNameIndex& index)
 {
-    SMath m{ctx, strText, strName, aArgs};
-    const SMathRow* pRow = nullptr;
     for (const SMathRow& row : kRows)
     {
-        if (m.Is(row.pszName))
-        {
-            pRow = &row;
-        }
+        index.Add(row.pszName);
     }
-    bool bOther = false;
     for (const char* pszName : kOtherNames)
     {
-        bOther = bOther || m.Is(pszName);
+        index.Add(pszName);
+    }
+}
+
+int CompileMathFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
+                        const CScriptHandleArray& aArgs, bool* pbMatched)
+{
+    static const CBuiltInNameIndex s_index = MakeNameIndex(AddMathFunctionNames);
+    SMath m{ctx, source, strName, aArgs};
+    // The rows first, then the other names: the last matching row counts.
+    const SMathRow* pRow = nullptr;
+    bool bOther = false;
+    for (const CBuiltInNameIndex::SEntry& entry : s_index.Candidates(strName))
+    {
+        const size_t i = size_t(entry.nIndex);
+        if (i < std::size(kRows))
+        {
+            pRow = m.Is(kRows[i].pszName) ? &kRows[i] : pRow;
+        }
+        else
+        {
+            bOther = bOther || m.Is(kOtherNames[i - std::size(kRows)]);
+        }
     }
     *pbMatched = pRow != nullptr || bOther;
     if (!*pbMatched || ctx.mode != 0)

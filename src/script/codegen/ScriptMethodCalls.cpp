@@ -13,7 +13,7 @@ namespace
 struct SMethod
 {
     CScriptCompileContext& ctx;
-    const QString& strText;
+    const CSourceText& source;
     const QString& strObjectName;
     CScriptHandle
         object; // the object node; a target string node made from the name when only a name is given
@@ -26,7 +26,7 @@ struct SMethod
     int Value(size_t i) const { return aArgs[i]->CompileValue(ctx); }
     bool Counts(size_t nMin, size_t nMax) const
     {
-        return CheckArgumentCount(ctx, strText, strName, aArgs.size(), nMin, nMax);
+        return CheckArgumentCount(ctx, source, strName, aArgs.size(), nMin, nMax);
     }
     int Generic() const
     {
@@ -36,11 +36,12 @@ struct SMethod
     }
     int InTarget() const
     {
-        return CompileGlobalCallInTarget(ctx, strText, strObjectName, object, strName, aArgs);
+        return CompileGlobalCallInTarget(ctx, source, strObjectName, object, strName, aArgs);
     }
 };
 
-bool IsAnyOf(const SMethod& m, std::initializer_list<const char*> aNames)
+template <typename Names>
+bool IsAnyOf(const SMethod& m, const Names& aNames)
 {
     for (const char* psz : aNames)
     {
@@ -54,29 +55,46 @@ bool IsAnyOf(const SMethod& m, std::initializer_list<const char*> aNames)
 
 // ---- Date methods ----
 
+const char* const kDateNone[] = {
+    "getDate",       "getDay",      "getFullYear",    "getHours",    "getMilliseconds",
+    "getMinutes",    "getMonth",    "getSeconds",     "getTime",     "getTimezoneOffset",
+    "getUTCDate",    "getUTCDay",   "getUTCFullYear", "getUTCHours", "getUTCMilliseconds",
+    "getUTCMinutes", "getUTCMonth", "getUTCSeconds",  "getYear"};
+const char* const kDateOne[] = {"setDate", "setHours",   "setMilliseconds",    "setMinutes", "setSeconds",
+                                "setTime", "setUTCDate", "setUTCMilliseconds", "setYear"};
+const char* const kDateUpToThree[] = {"setFullYear", "setUTCFullYear", "setUTCHours", "setUTCMinutes"};
+const char* const kDateUpToTwo[] = {"setMonth", "setUTCMonth", "setUTCSeconds"};
+struct SDateGroup
+{
+    const char* const* ppNames;
+    size_t nNames;
+    size_t nMin;
+    size_t nMax;
+};
+const SDateGroup kDateGroups[] = {{kDateNone, std::size(kDateNone), 0, 0},
+                                  {kDateOne, std::size(kDateOne), 1, 1},
+                                  {kDateUpToThree, std::size(kDateUpToThree), 1, 3},
+                                  {kDateUpToTwo, std::size(kDateUpToTwo), 1, 2}};
+
+void AddDateMethodNames(CBuiltInNameIndex& index)
+{
+    for (const SDateGroup& group : kDateGroups)
+    {
+        for (size_t i = 0; i < group.nNames; ++i)
+        {
+            index.Add(group.ppNames[i]);
+        }
+    }
+}
+
 bool DateMethodCounts(const SMethod& m, size_t& nMin, size_t& nMax)
 {
-    static const char* const kNone[] = {
-        "getDate",       "getDay",      "getFullYear",    "getHours",    "getMilliseconds",
-        "getMinutes",    "getMonth",    "getSeconds",     "getTime",     "getTimezoneOffset",
-        "getUTCDate",    "getUTCDay",   "getUTCFullYear", "getUTCHours", "getUTCMilliseconds",
-        "getUTCMinutes", "getUTCMonth", "getUTCSeconds",  "getYear"};
-    static const char* const kOne[] = {"setDate",    "setHours",           "setMilliseconds",
-                                       "setMinutes", "setSeconds",         "setTime",
-                                       "setUTCDate", "setUTCMilliseconds", "setYear"};
-    static const char* const kUpToThree[] = {"setFullYear", "setUTCFullYear", "setUTCHours", "setUTCMinutes"};
-    static const char* const kUpToTwo[] = {"setMonth", "setUTCMonth", "setUTCSeconds"};
-    const struct
+    static const CBuiltInNameIndex s_index = MakeNameIndex(AddDateMethodNames);
+    if (!s_index.MayMatch(m.strName))
     {
-        const char* const* ppNames;
-        size_t nNames;
-        size_t nMin;
-        size_t nMax;
-    } groups[] = {{kNone, std::size(kNone), 0, 0},
-                  {kOne, std::size(kOne), 1, 1},
-                  {kUpToThree, std::size(kUpToThree), 1, 3},
-                  {kUpToTwo, std::size(kUpToTwo), 1, 2}};
-    for (const auto& group : groups)
+        return false;
+    }
+    for (const SDateGroup& group : kDateGroups)
     {
         for (size_t i = 0; i < group.nNames; ++i)
         {
@@ -140,7 +158,7 @@ int FrameLoadedMethod(const SMethod& m)
     const CScriptHandle& frame = m.aArgs[0];
     if (frame->GetStaticTypeWithoutContext() == QLatin1String("String"))
     {
-        Refuse(m.ctx, m.strText, IDS_CODEGEN_NO_FRAME_LABEL_IN_WAIT);
+        Refuse(m.ctx, m.source, IDS_CODEGEN_NO_FRAME_LABEL_IN_WAIT);
         return 0;
     }
     CSwf& swf = m.Swf();
@@ -292,9 +310,19 @@ int StartDragMethod(const SMethod& m, int nLock)
     const bool bLockArgument = nLock < 0;
     const size_t nFirstBound = bLockArgument ? 1 : 0;
     const bool bBounds = m.Count() > nFirstBound;
-    auto pushLock = [&] { return bLockArgument ? m.Value(0) : swf.PushBoolean(nLock == 1); };
+    // Without a lock argument the clip is dragged unlocked, as the player's startDrag() does.
+    auto pushLock = [&] { return bLockArgument && m.Count() > 0 ? m.Value(0) : swf.PushBoolean(nLock == 1); };
     int n = 0;
     const bool bLanguageOrder = !m.Is("startDrag");
+    if (!IsSwf4(m.ctx) && !bLanguageOrder)
+    {
+        return m.Generic();
+    }
+    // The bounds come four together: fewer would read arguments that are not there.
+    if (bBounds && !m.Counts(nFirstBound + 4, nFirstBound + 4))
+    {
+        return 0;
+    }
     // Bounds as written: startDrag left, top, right, bottom; the language's own left, right, top, bottom.
     const size_t b = nFirstBound;
     const size_t aOrder[4] = {b, bLanguageOrder ? b + 2 : b + 1, bLanguageOrder ? b + 1 : b + 2, b + 3};
@@ -313,10 +341,6 @@ int StartDragMethod(const SMethod& m, int nLock)
         n += swf.EmitStartDrag();
         m.ctx.valuesLeft = 0;
         return n;
-    }
-    if (m.Is("startDrag"))
-    {
-        return m.Generic();
     }
     if (bBounds)
     {
@@ -340,7 +364,7 @@ int DuplicateMethod(const SMethod& m, bool bCreate)
     const int nVersion = SwfVersionOf(m.ctx);
     if (bCreate && nVersion < 6)
     {
-        Refuse(m.ctx, m.strText, IDS_CODEGEN_SWF6_METHOD);
+        Refuse(m.ctx, m.source, IDS_CODEGEN_SWF6_METHOD);
         return 0;
     }
     if (!m.Counts(2, bCreate || nVersion < 6 ? 2 : 3))
@@ -458,7 +482,7 @@ const std::vector<SMethodRow>& ClipMethods()
          {
              if (m.Count() == 1 && (IsSwf4(m.ctx) || !m.object->IsCompatibleWithNumber(&m.ctx)))
              {
-                 RefuseWith(m.ctx, m.strText, IDS_SCRIPT_ARGUMENT_COUNT, m.strName);
+                 RefuseWith(m.ctx, m.source, IDS_SCRIPT_ARGUMENT_COUNT, m.strName);
                  return 0;
              }
              if (IsSwf4(m.ctx))
@@ -475,7 +499,7 @@ const std::vector<SMethodRow>& ClipMethods()
          {
              if (!m.aArgs[0]->IsProperty())
              {
-                 SetScriptErrorSource(m.strText);
+                 SetScriptErrorSource(m.source.ToString());
                  ErrorExpectingProperty();
                  m.ctx.ok = false;
                  return 0;
@@ -574,8 +598,19 @@ const char* const kMathNames[] = {
     "exp",       "floor",       "log",     "log10",    "max",  "min",     "pow",     "radians",  "random",
     "randomInt", "randomRange", "round",   "sign",     "sin",  "sindeg",  "sqrt",    "tan",      "tandeg"};
 
+const char* const kKeyMethods[] = {"isDown", "isToggled", "getCode", "getAscii"};
+
+int Fallback(SMethod& m)
+{
+    return IsSwf4(m.ctx) ? EmulatedMethodCall(m) : m.Generic();
+}
+
 int DispatchMethod(SMethod& m)
 {
+    if (!MayBeBuiltInName(m.strName))
+    {
+        return Fallback(m);
+    }
     const QString strObject =
         !m.strObjectName.isEmpty() ? m.strObjectName : (m.object->IsId() ? m.object->GetText() : QString());
     auto objectIs = [&](const char* psz) { return SameName(m.ctx, strObject, psz); };
@@ -585,25 +620,25 @@ int DispatchMethod(SMethod& m)
         {
             if (m.Is(pszName))
             {
-                return CompileGlobalCall(m.ctx, m.strText, m.strName, m.aArgs);
+                return CompileGlobalCall(m.ctx, m.source, m.strName, m.aArgs);
             }
         }
     }
     if ((objectIs("String") && m.Is("fromCharCode")) || (objectIs("Timer") && m.Is("ticks")))
     {
-        return CompileGlobalCall(m.ctx, m.strText, m.strName, m.aArgs);
+        return CompileGlobalCall(m.ctx, m.source, m.strName, m.aArgs);
     }
-    if (objectIs("Key") && IsAnyOf(m, {"isDown", "isToggled", "getCode", "getAscii"}))
+    if (objectIs("Key") && IsAnyOf(m, kKeyMethods))
     {
-        return CompileKeyMethod(m.ctx, m.strText, m.object, m.strName, m.aArgs);
+        return CompileKeyMethod(m.ctx, m.source, m.object, m.strName, m.aArgs);
     }
     bool bMatched = false;
-    int n = CompileStringMethod(m.ctx, m.strText, m.object, m.strName, m.aArgs, &bMatched);
+    int n = CompileStringMethod(m.ctx, m.source, m.object, m.strName, m.aArgs, &bMatched);
     if (bMatched)
     {
         return n;
     }
-    n = CompileArrayMethod(m.ctx, m.strText, m.object, m.strName, m.aArgs, &bMatched);
+    n = CompileArrayMethod(m.ctx, m.source, m.object, m.strName, m.aArgs, &bMatched);
     if (bMatched)
     {
         return n;
@@ -618,13 +653,16 @@ int DispatchMethod(SMethod& m)
         }
         if (IsSwf4(m.ctx))
         {
-            Refuse(m.ctx, m.strText, IDS_CODEGEN_NO_DATE_METHODS_SWF4);
+            Refuse(m.ctx, m.source, IDS_CODEGEN_NO_DATE_METHODS_SWF4);
             return 0;
         }
         return m.Generic();
     }
-    for (const SMethodRow& row : ClipMethods())
+    static const CBuiltInNameIndex s_clipIndex =
+        IndexOfNames(ClipMethods(), [](const SMethodRow& row) { return row.pszName; });
+    for (const CBuiltInNameIndex::SEntry& entry : s_clipIndex.Candidates(m.strName))
     {
+        const SMethodRow& row = ClipMethods()[size_t(entry.nIndex)];
         if (m.Is(row.pszName))
         {
             return m.Counts(row.nMin, row.nMax) ? row.compile(m) : 0;
@@ -634,14 +672,37 @@ int DispatchMethod(SMethod& m)
     {
         if (m.Is(pszName))
         {
-            return CompileGlobalCall(m.ctx, m.strText, m.strName, m.aArgs);
+            return CompileGlobalCall(m.ctx, m.source, m.strName, m.aArgs);
         }
     }
-    return IsSwf4(m.ctx) ? EmulatedMethodCall(m) : m.Generic();
+    return Fallback(m);
 }
 } // namespace
 
-int CompileMethodCall(CScriptCompileContext& ctx, const QString& strText, const QString& strObjectName,
+void AddMethodNames(CBuiltInNameIndex& index)
+{
+    for (const char* pszName : kMathNames)
+    {
+        index.Add(pszName);
+    }
+    for (const char* pszName : kKeyMethods)
+    {
+        index.Add(pszName);
+    }
+    AddDateMethodNames(index);
+    for (const SMethodRow& row : ClipMethods())
+    {
+        index.Add(row.pszName);
+    }
+    for (const char* pszName : kGlobalOnlyMethods)
+    {
+        index.Add(pszName);
+    }
+    index.Add("fromCharCode");
+    index.Add("ticks");
+}
+
+int CompileMethodCall(CScriptCompileContext& ctx, const CSourceText& source, const QString& strObjectName,
                       const CScriptHandle& object, const QString& strMethod, const CScriptHandleArray& aArgs)
 {
     if (ctx.mode != 0)
@@ -649,7 +710,7 @@ int CompileMethodCall(CScriptCompileContext& ctx, const QString& strText, const 
         return 0;
     }
     ctx.valuesLeft = 0;
-    SMethod m{ctx, strText, strObjectName, object, strMethod, aArgs};
+    SMethod m{ctx, source, strObjectName, object, strMethod, aArgs};
     if (m.object.Get() == nullptr)
     {
         m.object = CScriptHandle(new CScript_TargetString(strObjectName));

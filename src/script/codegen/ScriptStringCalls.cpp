@@ -96,7 +96,7 @@ struct SRegisters
 struct SStringCall
 {
     CScriptCompileContext& ctx;
-    const QString& strText;
+    const CSourceText& source;
     const QString& strName;
     const CScriptHandle& object;
     const CScriptHandleArray& aArgs;
@@ -369,7 +369,7 @@ int Swf4Method(const SStringCall& c)
     }
     if (c.Is("split"))
     {
-        Refuse(c.ctx, c.strText, IDS_CODEGEN_NO_ARRAY_METHODS_SWF4);
+        Refuse(c.ctx, c.source, IDS_CODEGEN_NO_ARRAY_METHODS_SWF4);
         return 0;
     }
     if (c.Is("toLowerCase") || c.Is("toUpperCase"))
@@ -404,7 +404,7 @@ bool CheckStringMethod(const SStringCall& c)
         {
             continue;
         }
-        if (!CheckArgumentCount(c.ctx, c.strText, c.strName, c.aArgs.size(), rule.nMin, rule.nMax))
+        if (!CheckArgumentCount(c.ctx, c.source, c.strName, c.aArgs.size(), rule.nMin, rule.nMax))
         {
             return false;
         }
@@ -413,20 +413,20 @@ bool CheckStringMethod(const SStringCall& c)
                              (bArrayToo && c.object->IsCompatibleWithArray(&c.ctx)) || c.Is("substring");
         if (!bString)
         {
-            RefuseWith(c.ctx, c.strText, IDS_SCRIPT_EXPECTING_STRING_ARGUMENT, c.strName);
+            RefuseWith(c.ctx, c.source, IDS_SCRIPT_EXPECTING_STRING_ARGUMENT, c.strName);
             return false;
         }
         for (const CScriptHandle& argument : c.aArgs)
         {
             if (rule.bNumbers && !argument->IsCompatibleWithNumber(&c.ctx))
             {
-                RefuseWith(c.ctx, c.strText, IDS_SCRIPT_EXPECTING_NUMBER_ARGUMENT, c.strName);
+                RefuseWith(c.ctx, c.source, IDS_SCRIPT_EXPECTING_NUMBER_ARGUMENT, c.strName);
                 return false;
             }
         }
         if (IsOneOf(c, {"indexOf", "lastIndexOf"}) && !c.aArgs[0]->IsCompatibleWithString(&c.ctx))
         {
-            RefuseWith(c.ctx, c.strText, IDS_SCRIPT_EXPECTING_STRING_ARGUMENT, c.strName);
+            RefuseWith(c.ctx, c.source, IDS_SCRIPT_EXPECTING_STRING_ARGUMENT, c.strName);
             return false;
         }
         return true;
@@ -437,13 +437,47 @@ bool CheckStringMethod(const SStringCall& c)
 const char* const kStringMethods[] = {"charAt",      "charCodeAt", "concat",   "indexOf",   "lastIndexOf",
                                       "slice",       "split",      "substr",   "substring", "toLowerCase",
                                       "toUpperCase", "trim",       "trimLeft", "trimRight"};
+
+struct SFunction
+{
+    const char* pszName;
+    bool bNumber; // the argument is a number (a string otherwise)
+    int (CSwf::*emit)();
+};
+const SFunction kFunctions[] = {{"chr", true, &CSwf::EmitAsciiToChar},
+                                {"mbchr", true, &CSwf::EmitMBAsciiToChar},
+                                {"ord", false, &CSwf::EmitCharToAscii},
+                                {"mbord", false, &CSwf::EmitMBCharToAscii},
+                                {"mblength", false, &CSwf::EmitMBStringLength}};
 } // namespace
 
-int CompileStringMethod(CScriptCompileContext& ctx, const QString& strText, const CScriptHandle& object,
+void AddStringCallNames(CBuiltInNameIndex& index)
+{
+    for (const SFunction& f : kFunctions)
+    {
+        index.Add(f.pszName);
+    }
+    for (const char* pszName : {"substring", "length", "fromCharCode"})
+    {
+        index.Add(pszName);
+    }
+    for (const char* pszName : kStringMethods)
+    {
+        index.Add(pszName);
+    }
+}
+
+int CompileStringMethod(CScriptCompileContext& ctx, const CSourceText& source, const CScriptHandle& object,
                         const QString& strName, const CScriptHandleArray& aArgs, bool* pbMatched)
 {
-    const SStringCall c{ctx, strText, strName, object, aArgs};
+    static const CBuiltInNameIndex s_index =
+        IndexOfNames(kStringMethods, [](const char* psz) { return psz; });
+    const SStringCall c{ctx, source, strName, object, aArgs};
     *pbMatched = false;
+    if (!s_index.MayMatch(strName))
+    {
+        return 0;
+    }
     for (const char* pszName : kStringMethods)
     {
         *pbMatched = *pbMatched || c.Is(pszName);
@@ -475,21 +509,15 @@ int CompileStringMethod(CScriptCompileContext& ctx, const QString& strText, cons
     return n;
 }
 
-int CompileStringFunction(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
+int CompileStringFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
                           const CScriptHandleArray& aArgs, bool* pbMatched)
 {
-    struct SFunction
-    {
-        const char* pszName;
-        bool bNumber; // the argument is a number (a string otherwise)
-        int (CSwf::*emit)();
-    };
-    static const SFunction kFunctions[] = {{"chr", true, &CSwf::EmitAsciiToChar},
-                                           {"mbchr", true, &CSwf::EmitMBAsciiToChar},
-                                           {"ord", false, &CSwf::EmitCharToAscii},
-                                           {"mbord", false, &CSwf::EmitMBCharToAscii},
-                                           {"mblength", false, &CSwf::EmitMBStringLength}};
+    static const CBuiltInNameIndex s_index = MakeNameIndex(AddStringCallNames);
     *pbMatched = false;
+    if (!s_index.MayMatch(strName))
+    {
+        return 0;
+    }
     const SFunction* pFunction = nullptr;
     for (const SFunction& f : kFunctions)
     {
@@ -521,7 +549,7 @@ int CompileStringFunction(CScriptCompileContext& ctx, const QString& strText, co
             bNumber ? aArgs[i]->IsCompatibleWithNumber(&ctx) : aArgs[i]->IsCompatibleWithString(&ctx);
         if (!bFits)
         {
-            RefuseWith(ctx, strText,
+            RefuseWith(ctx, source,
                        bNumber ? IDS_SCRIPT_EXPECTING_NUMBER_ARGUMENT : IDS_SCRIPT_EXPECTING_STRING_ARGUMENT,
                        strName);
         }
@@ -542,7 +570,7 @@ int CompileStringFunction(CScriptCompileContext& ctx, const QString& strText, co
     {
         const bool bArrayLength =
             bLength && !IsSwf4(ctx) && aArgs.size() == 1 && aArgs[0]->IsCompatibleWithArray(&ctx);
-        if (CheckArgumentCount(ctx, strText, strName, aArgs.size(), 1, 1) &&
+        if (CheckArgumentCount(ctx, source, strName, aArgs.size(), 1, 1) &&
             (bArrayLength || argumentIs(0, pFunction != nullptr && pFunction->bNumber)))
         {
             n += aArgs[0]->CompileValue(ctx);
@@ -559,7 +587,7 @@ int CompileStringFunction(CScriptCompileContext& ctx, const QString& strText, co
     }
     else if (bFromCharCode)
     {
-        if (CheckArgumentCount(ctx, strText, strName, aArgs.size(), 1, 1000000))
+        if (CheckArgumentCount(ctx, source, strName, aArgs.size(), 1, 1000000))
         {
             for (size_t i = 0; i < aArgs.size() && ctx.ok; ++i)
             {
@@ -572,13 +600,13 @@ int CompileStringFunction(CScriptCompileContext& ctx, const QString& strText, co
             }
         }
     }
-    else if (CheckArgumentCount(ctx, strText, strName, aArgs.size(), 1, 1000000))
+    else if (CheckArgumentCount(ctx, source, strName, aArgs.size(), 1, 1000000))
     {
         // charAt(s, i) and the like: the method of the same name on the first argument.
         const CScriptHandleArray aRest(aArgs.begin() + 1, aArgs.end());
         bool bMatched = false;
         ctx.ok = bOk;
-        n += CompileStringMethod(ctx, strText, aArgs[0], strName, aRest, &bMatched);
+        n += CompileStringMethod(ctx, source, aArgs[0], strName, aRest, &bMatched);
         return n;
     }
     ctx.valuesLeft = ctx.ok ? 1 : 0;

@@ -34,7 +34,7 @@ QString EscapeUrl(const QString& strUrl)
 struct SUrl
 {
     CScriptCompileContext& ctx;
-    const QString& strText;
+    const CSourceText& source;
     const QString& strName;
     const CScriptHandleArray& aArgs;
 
@@ -59,7 +59,7 @@ struct SUrl
 
 int RefuseMethod(const SUrl& u)
 {
-    SetScriptErrorSource(u.strText);
+    SetScriptErrorSource(u.source.ToString());
     ErrorExpecting(QStringLiteral("GET or POST"));
     u.ctx.ok = false;
     return 0;
@@ -259,7 +259,7 @@ int MailTo(const SUrl& u)
         if (strUrl.size() >= 456)
         {
             // Longer than the mail programs take; the compile fails with the generic message.
-            SetScriptErrorSource(u.strText);
+            SetScriptErrorSource(u.source.ToString());
             u.ctx.ok = false;
         }
         return swf.EmitGetURL(strUrl, QString());
@@ -306,7 +306,7 @@ int Print(const SUrl& u, int nKind)
         }
         else if (strBounds.compare(QLatin1String("bmovie"), Qt::CaseInsensitive) != 0)
         {
-            SetScriptErrorSource(u.strText);
+            SetScriptErrorSource(u.source.ToString());
             ErrorExpecting(QStringLiteral("bmovie, bmax or bframe"));
             u.ctx.ok = false;
             return 0;
@@ -369,12 +369,23 @@ const std::vector<SUrlRow>& UrlTable()
 }
 } // namespace
 
-int CompileUrlFunction(CScriptCompileContext& ctx, const QString& strText, const QString& strName,
-                       const CScriptHandleArray& aArgs, bool* pbMatched)
+void AddUrlFunctionNames(CBuiltInNameIndex& index)
 {
-    const SUrl u{ctx, strText, strName, aArgs};
     for (const SUrlRow& row : UrlTable())
     {
+        index.Add(row.pszName);
+    }
+}
+
+int CompileUrlFunction(CScriptCompileContext& ctx, const CSourceText& source, const QString& strName,
+                       const CScriptHandleArray& aArgs, bool* pbMatched)
+{
+    static const CBuiltInNameIndex s_index =
+        IndexOfNames(UrlTable(), [](const SUrlRow& row) { return row.pszName; });
+    const SUrl u{ctx, source, strName, aArgs};
+    for (const CBuiltInNameIndex::SEntry& entry : s_index.Candidates(strName))
+    {
+        const SUrlRow& row = UrlTable()[size_t(entry.nIndex)];
         if (!u.Is(row.pszName))
         {
             continue;
@@ -388,7 +399,7 @@ int CompileUrlFunction(CScriptCompileContext& ctx, const QString& strText, const
         const bool bOk = ctx.ok;
         ctx.ok = true;
         int n = 0;
-        if (CheckArgumentCount(ctx, strText, strName, aArgs.size(), row.nMin, row.nMax))
+        if (CheckArgumentCount(ctx, source, strName, aArgs.size(), row.nMin, row.nMax))
         {
             n = row.compile(u);
         }

@@ -498,8 +498,15 @@ public:
     int BeginAction(uint8_t nCode);
     // Patches the length of the last action when its code is 0x80 or above.
     void EndAction();
-    // Closes an open Push and writes the pending debug-resolve and SetTarget actions.
-    int FlushPendingActions();
+    // Closes an open Push and writes the pending debug-resolve and SetTarget actions. Runs before every
+    // action and mostly finds nothing waiting, so that test is inline.
+    int FlushPendingActions()
+    {
+        const bool bNothing = !m_act.bPushOpen && !m_act.bTargetPending &&
+                              (m_act.nDebugResolveDepth > 0) == m_act.bDebugResolveOn;
+        return !m_bActive || bNothing ? 0 : FlushWaitingActions();
+    }
+    int FlushWaitingActions();
     // Flushes and unwinds the target stack at the end of a block.
     int CloseActionBlock();
     int EmitSimpleAction(uint8_t nCode);
@@ -830,6 +837,12 @@ protected:
     void PatchCodeSize(uint32_t nSizeField);
     void PatchBlockSize(uint32_t& nBlockStart, uint32_t nSizeField);
     bool HasObjectAfterSplit(QString strObject, QString strMember) const;
+    // The pushes of PushMemberReference for a path SplitVariablePath has split already (SWF 5 and later).
+    int PushSplitReference(const QString& strObject, const QString& strMember);
+    // ToSlashTargetPath or ToDotTargetPath of an object path, remembered: every member access
+    // normalises its object path again, and making each part a valid name costs thousands of
+    // instructions, while a script names only a few objects many times over.
+    QString NormalisedTargetPath(const QString& strPath, bool bSlash) const;
     template <typename F>
     int StoreRegisterValue(int nRegister, F&& pushValue);
     int PushRegisterBinary(int nA, int nB, int (CSwf::*pfnOperation)());
@@ -882,6 +895,8 @@ protected:
     ISwfMovieSource* m_pDocument = nullptr; // not owned
     int m_nMode = 0;                        // 0 export, 1 preview, 2 preview of the host's kind
     int m_nVersion = 5;
+    mutable QHash<QString, QString> m_slashTargetPaths; // NormalisedTargetPath's answers
+    mutable QHash<QString, QString> m_dotTargetPaths;
     QString m_strOutputPath;
     QString m_strBaseFolder;
     CBrivoObj* m_pFirstScene = nullptr;
@@ -971,6 +986,8 @@ protected:
     // ---- Script state ----
     SSwfActionState m_act;
     std::map<int, SConstantPool> m_pools;
+    // BeginConstantPoolBlock's pool, found or made with one search of m_pools.
+    SConstantPool& ConstantPoolBlock(int nKey);
     int m_nCurrentPoolKey = kMainPoolKey;
     std::map<uint16_t, SSpriteCode> m_spriteCode;
     std::vector<std::optional<SConstantPool>> m_aSavedDeferredPools; // one per open sprite definition

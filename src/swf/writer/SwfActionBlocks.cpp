@@ -42,12 +42,8 @@ void CSwf::EndAction()
     PatchU16At(nField, nLength);
 }
 
-int CSwf::FlushPendingActions()
+int CSwf::FlushWaitingActions()
 {
-    if (!m_bActive)
-    {
-        return 0;
-    }
     int n = 0;
     if (m_act.bPushOpen)
     {
@@ -147,16 +143,23 @@ void CSwf::LeaveDebugResolve()
 
 int CSwf::BeginConstantPoolBlock(int nKey)
 {
-    if (m_pools.find(nKey) == m_pools.end())
+    ConstantPoolBlock(nKey);
+    return nKey;
+}
+
+CSwf::SConstantPool& CSwf::ConstantPoolBlock(int nKey)
+{
+    auto itPool = m_pools.find(nKey);
+    if (itPool == m_pools.end())
     {
-        SConstantPool& pool = m_pools[nKey];
+        itPool = m_pools.emplace(nKey, SConstantPool()).first;
         FlushBits();
         // A Push that is already open belongs to the block: the pool goes in front of it.
-        pool.nStart =
+        itPool->second.nStart =
             m_act.bPushOpen && m_act.nLengthFieldPos > 0 ? m_act.nLengthFieldPos - 1 : m_pCur->GetLength();
     }
     m_nCurrentPoolKey = nKey;
-    return nKey;
+    return itPool->second;
 }
 
 int CSwf::AddToConstantPool(const QString& str, int nKey)
@@ -165,8 +168,7 @@ int CSwf::AddToConstantPool(const QString& str, int nKey)
     {
         return -1;
     }
-    BeginConstantPoolBlock(nKey);
-    SConstantPool& pool = m_pools[nKey];
+    SConstantPool& pool = ConstantPoolBlock(nKey);
     const auto it = pool.index.constFind(str);
     if (it != pool.index.constEnd())
     {

@@ -241,8 +241,16 @@ void CSwf::SplitVariablePath(QString& strObject, QString& strMember, bool bResol
         strMember = strObject;
         strObject.clear();
     }
-    const qsizetype nSeparator =
-        std::max({strMember.lastIndexOf(u':'), strMember.lastIndexOf(u'/'), strMember.lastIndexOf(u'.')});
+    // The last of ':', '/' and '.', in one pass from the end.
+    qsizetype nSeparator = strMember.size() - 1;
+    for (const QChar* p = strMember.constData(); nSeparator >= 0; --nSeparator)
+    {
+        const char16_t c = p[nSeparator].unicode();
+        if (c == u':' || c == u'/' || c == u'.')
+        {
+            break;
+        }
+    }
     if (nSeparator >= 0)
     {
         if (!strObject.isEmpty() && !strObject.endsWith(u'/') && !strObject.endsWith(u'.'))
@@ -254,7 +262,7 @@ void CSwf::SplitVariablePath(QString& strObject, QString& strMember, bool bResol
     }
     if (!strObject.isEmpty())
     {
-        strObject = m_nVersion < 5 ? ToSlashTargetPath(strObject) : ToDotTargetPath(strObject);
+        strObject = NormalisedTargetPath(strObject, m_nVersion < 5);
     }
     if (bResolveAliases && strObject.isEmpty())
     {
@@ -276,8 +284,20 @@ QString CSwf::JoinVariablePath(const QString& strObject, const QString& strMembe
     {
         return strMember;
     }
-    return m_nVersion < 5 ? ToSlashTargetPath(strObject) + u':' + strMember
-                          : ToDotTargetPath(strObject) + u'.' + strMember;
+    return NormalisedTargetPath(strObject, m_nVersion < 5) + (m_nVersion < 5 ? u':' : u'.') + strMember;
+}
+
+QString CSwf::NormalisedTargetPath(const QString& strPath, bool bSlash) const
+{
+    QHash<QString, QString>& paths = bSlash ? m_slashTargetPaths : m_dotTargetPaths;
+    const auto it = paths.constFind(strPath);
+    if (it != paths.constEnd())
+    {
+        return it.value();
+    }
+    const QString strNormalised = bSlash ? ToSlashTargetPath(strPath) : ToDotTargetPath(strPath);
+    paths.insert(strPath, strNormalised);
+    return strNormalised;
 }
 
 QString CSwf::ResolveVariablePath(QString strObject, QString strMember, bool bResolveAliases) const
@@ -337,9 +357,9 @@ int CSwf::PushObjectValue(const QString& strObject)
 {
     if (m_nVersion < 5)
     {
-        return PushTargetPath(ToSlashTargetPath(strObject), false);
+        return PushTargetPath(NormalisedTargetPath(strObject, true), false);
     }
-    return PushVariableValue(ToDotTargetPath(strObject));
+    return PushVariableValue(NormalisedTargetPath(strObject, false));
 }
 
 int CSwf::PushMemberReference(QString strObject, QString strMember)
@@ -349,6 +369,11 @@ int CSwf::PushMemberReference(QString strObject, QString strMember)
         return PushString(ResolveVariablePath(strObject, strMember, true));
     }
     SplitVariablePath(strObject, strMember, true);
+    return PushSplitReference(strObject, strMember);
+}
+
+int CSwf::PushSplitReference(const QString& strObject, const QString& strMember)
+{
     if (strObject.isEmpty())
     {
         return PushString(strMember);
@@ -359,8 +384,17 @@ int CSwf::PushMemberReference(QString strObject, QString strMember)
 
 int CSwf::EmitGetMemberOrVariable(const QString& strObject, const QString& strMember)
 {
-    const int n = PushMemberReference(strObject, strMember);
-    return n + (HasObjectAfterSplit(strObject, strMember) ? EmitGetMember() : EmitGetVariable());
+    if (m_nVersion < 5)
+    {
+        const int n = PushMemberReference(strObject, strMember);
+        return n + EmitGetVariable();
+    }
+    // The path is split once for both the pushes and the choice of read.
+    QString strSplitObject = strObject;
+    QString strSplitMember = strMember;
+    SplitVariablePath(strSplitObject, strSplitMember, true);
+    const int n = PushSplitReference(strSplitObject, strSplitMember);
+    return n + (strSplitObject.isEmpty() ? EmitGetVariable() : EmitGetMember());
 }
 
 int CSwf::BeginStoreMember(const QString& strObject, const QString& strMember)

@@ -130,3 +130,37 @@ TEST(ScriptCodegenErrors, ParserCorpusCompilesOrFailsCleanlyInEveryVersion)
         }
     }
 }
+
+// The clip's drag method takes its bounds four together: a partial set is refused by name instead of
+// reading arguments the call does not have, and without a lock argument the clip drags unlocked.
+TEST(ScriptCodegenErrors, DragMethodBoundsComeFourTogether)
+{
+    struct SCase
+    {
+        const char* pszScript;
+        int nSwfVersion;
+        bool bOk;
+    };
+    const SCase kCases[] = {
+        {"mc.startDrag();", 4, true},
+        {"mc.startdrag();", 5, true},
+        {"mc.startDrag(true, 1);", 4, false},
+        {"mc.startDrag(true, 1, 2, 3);", 4, false},
+        {"mc.startDragLocked(1);", 7, false},
+        {"mc.startDragLocked(1, 2, 3);", 6, false},
+        {"mc.startDragLocked(1, 2, 3, 4);", 7, true},
+        {"mc.startDrag(true, 1, 2, 3, 4);", 4, true},
+        {"mc.startDrag(true, 1);", 7, true}, // the player's own method takes what it is given
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(std::string(c.pszScript) + " v" + std::to_string(c.nSwfVersion));
+        const SScriptMovieResult result = CompileScriptMovie(QString::fromLatin1(c.pszScript), c.nSwfVersion);
+        EXPECT_EQ(result.bOk, c.bOk);
+        if (!c.bOk)
+        {
+            EXPECT_TRUE(result.aErrors.join(u'\n').contains(QLatin1String("doesn't have the correct number")))
+                << result.aErrors.join(u'\n').toStdString();
+        }
+    }
+}

@@ -210,7 +210,7 @@ CKVValue CScript_Variable::EvaluateIn(CScriptCompileContext& ctx)
         CScriptHandle definition = *it;
         return definition->IsConstant(&ctx) ? definition->EvaluateIn(ctx) : CKVValue();
     }
-    if (IdentifiersEqualIn(name, QStringLiteral("$export"), &ctx))
+    if (IdentifiersEqualIn(name, QLatin1String("$export"), &ctx))
     {
         return CKVValue(ctx.swfVersion);
     }
@@ -219,7 +219,7 @@ CKVValue CScript_Variable::EvaluateIn(CScriptCompileContext& ctx)
 
 CKVValue CScript_Variable::EvaluateMemberOf(CScriptCompileContext& ctx, const CScriptHandle& object)
 {
-    if (IdentifiersEqualIn(name, QStringLiteral("length"), &ctx))
+    if (IdentifiersEqualIn(name, QLatin1String("length"), &ctx))
     {
         const CKVValue objectValue = ValueOf(object, ctx);
         if (objectValue.IsString())

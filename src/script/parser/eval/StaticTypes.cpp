@@ -13,7 +13,7 @@ QString TypeOf(const CScriptHandle& node, const CScriptCompileContext* ctx)
 
 bool IsLevelName(const QString& strName, const CScriptCompileContext* ctx)
 {
-    return strName.size() >= 7 && IdentifiersEqualIn(strName.left(6), QStringLiteral("_level"), ctx);
+    return strName.size() >= 7 && IdentifiersEqualIn(strName.left(6), QLatin1String("_level"), ctx);
 }
 } // namespace
 
@@ -35,8 +35,8 @@ bool CScript_Null::IsCompatibleWith(const CScriptCompileContext* ctx, const QStr
 
 QString CScript_Property::GetStaticType(const CScriptCompileContext* ctx) const
 {
-    if (IdentifiersEqualIn(name, QStringLiteral("_root"), ctx) ||
-        IdentifiersEqualIn(name, QStringLiteral("_parent"), ctx) || IsLevelName(name, ctx))
+    if (IdentifiersEqualIn(name, QLatin1String("_root"), ctx) ||
+        IdentifiersEqualIn(name, QLatin1String("_parent"), ctx) || IsLevelName(name, ctx))
     {
         return QStringLiteral("MovieClip");
     }
@@ -58,11 +58,11 @@ QString CScript_Property::GetStaticType(const CScriptCompileContext* ctx) const
 
 QString CScript_Variable::GetStaticType(const CScriptCompileContext* ctx) const
 {
-    if (IdentifiersEqualIn(name, QStringLiteral("$export"), ctx))
+    if (IdentifiersEqualIn(name, QLatin1String("$export"), ctx))
     {
         return QStringLiteral("uint");
     }
-    if (IdentifiersEqualIn(name, QStringLiteral("$version"), ctx))
+    if (IdentifiersEqualIn(name, QLatin1String("$version"), ctx))
     {
         return QStringLiteral("String");
     }
@@ -294,12 +294,12 @@ QString CScript_MethodCall::GetStaticType(const CScriptCompileContext* ctx) cons
     {
         return QStringLiteral("Object");
     }
-    if (IdentifiersEqualIn(strName, QStringLiteral("getProperty"), ctx))
+    if (IdentifiersEqualIn(strName, QLatin1String("getProperty"), ctx))
     {
         return arguments.empty() ? QString() : arguments.back()->GetStaticType(ctx);
     }
-    if (IdentifiersEqualIn(strName, QStringLiteral("concat"), ctx) ||
-        IdentifiersEqualIn(strName, QStringLiteral("slice"), ctx))
+    if (IdentifiersEqualIn(strName, QLatin1String("concat"), ctx) ||
+        IdentifiersEqualIn(strName, QLatin1String("slice"), ctx))
     {
         const QString strFirst = arguments.empty() ? QString() : arguments[0]->GetStaticType(ctx);
         return (strFirst == QLatin1String("Array") || strFirst == QLatin1String("String")) ? strFirst

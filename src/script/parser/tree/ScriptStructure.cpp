@@ -407,7 +407,7 @@ bool CScript_Variable::IsAssignable() const
 
 bool CScript_Variable::IsConstant(const CScriptCompileContext* ctx) const
 {
-    if (IdentifiersEqualIn(name, QStringLiteral("$export"), ctx))
+    if (IdentifiersEqualIn(name, QLatin1String("$export"), ctx))
     {
         return true;
     }

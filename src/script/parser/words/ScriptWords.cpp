@@ -70,15 +70,18 @@ public:
                          [](const QString& a, const QString& b) { return CompareNoCase(a, b) < 0; });
     }
 
-    bool ContainsExact(const QString& strWord) const
+    bool ContainsExact(const QString& strWord) const { return FindExact(strWord) != nullptr; }
+
+    // The entry of the sorted copy equal to the word.
+    const QString* FindExact(const QString& strWord) const
     {
         if (strWord.size() < m_nShortest || strWord.size() > m_nLongest || !MayStartWith(strWord, false))
         {
-            return false;
+            return nullptr;
         }
         auto it = std::lower_bound(m_aExact.begin(), m_aExact.end(), strWord,
                                    [](const QString& a, const QString& b) { return CompareExact(a, b) < 0; });
-        return it != m_aExact.end() && CompareExact(*it, strWord) == 0;
+        return it != m_aExact.end() && CompareExact(*it, strWord) == 0 ? &*it : nullptr;
     }
 
     // The first entry (in sorted order) equal to the word without case.
@@ -108,21 +111,11 @@ public:
         }
         if (bExact)
         {
-            if (!ContainsExact(strWord))
-            {
-                return nullptr;
-            }
-            for (const QString& w : m_aWords)
-            {
-                if (w == strWord)
-                {
-                    return &w;
-                }
-            }
+            return FindExact(strWord);
         }
         for (const QString& w : m_aWords)
         {
-            if ((bExact ? CompareExact(w, strWord) : CompareNoCase(w, strWord)) == 0)
+            if (CompareNoCase(w, strWord) == 0)
             {
                 return &w;
             }
