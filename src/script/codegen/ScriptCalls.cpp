@@ -298,6 +298,16 @@ CKVValue CScript_MethodCall::EvaluateReference(CScriptCompileContext& ctx, const
             strName = strSpelling;
         }
     }
+    if (ctx.swfVersion > 0 && ctx.swfVersion < 7)
+    {
+        // Before SWF 7 a call was found foldable whatever the case of its name (CHR(65) is chr(65));
+        // the evaluator knows each function by its listed spelling only.
+        QString strSpelling;
+        if (LookupFoldableFunctionName(strName, strSpelling))
+        {
+            strName = strSpelling;
+        }
+    }
     if (strName.isEmpty())
     {
         return CKVValue();

@@ -120,3 +120,34 @@ TEST(ScriptCallDispatch, WrongArgumentCountsAreRefusedByName)
                   c.bRefused);
     }
 }
+
+// A call of a built-in with constant values is computed while compiling; before SWF 7 another
+// spelling of its name is the same function, so it folds to the same value (it once folded to
+// undefined, as the evaluator knew only the listed spelling).
+TEST(ScriptCallDispatch, ConstantCallsFoldAlikeInEverySpellingBeforeSwf7)
+{
+    const struct
+    {
+        const char* pszListed;
+        const char* pszOther;
+    } kFolded[] = {
+        {"x = chr(65);", "x = CHR(65);"},
+        {"x = Math.max(1, 2);", "x = Math.MAX(1, 2);"},
+        {"x = int(2.5);", "x = INT(2.5);"},
+        {"x = String(5) + 'a';", "x = string(5) + 'a';"},
+    };
+    for (const auto& c : kFolded)
+    {
+        SCOPED_TRACE(c.pszOther);
+        for (int nVersion : {5, 6})
+        {
+            SCOPED_TRACE(nVersion);
+            const QByteArray listed = Actions(QString::fromLatin1(c.pszListed), nVersion);
+            EXPECT_EQ(listed, Actions(QString::fromLatin1(c.pszOther), nVersion));
+            // Folded: the value is pushed, no call is made.
+            EXPECT_FALSE(listed.contains(kCallFunction));
+        }
+    }
+    // From SWF 7 the other spelling is the script's own function, called at run time.
+    EXPECT_TRUE(Actions(QStringLiteral("x = CHR(65);"), 7).contains(kCallFunction));
+}

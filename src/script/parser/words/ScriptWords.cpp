@@ -780,6 +780,11 @@ bool IsFoldableFunctionName(const QString& strWord, bool bExact)
                   : FoldableFunctionNames().FindNoCase(strWord) != nullptr;
 }
 
+bool LookupFoldableFunctionName(const QString& strWord, QString& strSpelling)
+{
+    return LookupIn(FoldableFunctionNames(), strWord, false, strSpelling);
+}
+
 bool IsKnownPropertyName(const QString& strWord)
 {
     return KnownPropertyNames().FindNoCase(strWord) != nullptr;

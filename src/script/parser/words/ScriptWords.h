@@ -39,6 +39,8 @@ bool IsKnownPropertyName(const QString& strWord);
 // The built-in functions and methods an authoring-time evaluation can compute before the movie runs;
 // without bExact, letter case is ignored as the SWF 4 to 6 players ignore it.
 bool IsFoldableFunctionName(const QString& strWord, bool bExact);
+// The listed spelling of a foldable function name, found without regard to A-Z case.
+bool LookupFoldableFunctionName(const QString& strWord, QString& strSpelling);
 bool IsSwfPropertyName(const QString& strWord);
 // The SWF property index of a name written with its underscore, compared without case; -1 for any other
 // name. The same answer as the foundation's property table, found without allocating: the parser asks
