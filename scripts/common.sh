@@ -2,7 +2,8 @@
 set -euo pipefail
 
 BZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export CCACHE_DIR="${CCACHE_DIR:-$BZ_ROOT/.cache/ccache}"
+# The compiler cache lives in the user's cache folder, so a fresh clone on the same machine builds warm.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
 export CCACHE_BASEDIR="$BZ_ROOT"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 export CCACHE_NOHASHDIR=1
