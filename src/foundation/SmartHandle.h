@@ -12,6 +12,11 @@
 template <typename T>
 void DestroySharedObject(T* pObject)
 {
+    // Deleting a type the compiler has only seen declared builds with a warning at most, and neither its
+    // destructor nor its DestroyShared() runs: the object's own resources leak unseen. The check of
+    // std::default_delete turns that into a build error at the handle that needs the full class.
+    static_assert(sizeof(T) > 0,
+                  "a handle table destroys only objects of a complete type: include the held class");
     if constexpr (requires { pObject->DestroyShared(); })
     {
         pObject->DestroyShared();

@@ -9,6 +9,7 @@
 
 #include "ComponentDefinition.h"
 #include "HasAssetAttributes.h"
+#include "MediaCore.h"
 #include "ObjectId.h"
 #include "PointerList.h"
 #include "authoring/runtime/KVValue.h"
@@ -25,7 +26,6 @@ class CBitsJPEG;
 class CGradient;
 class CSolidColor;
 class CFontStyleCore;
-class CMediaCore;
 
 using BitmapHandle = CSmartHandle<CBitsJPEG>;
 using GradientHandle = CSmartHandle<CGradient>;
