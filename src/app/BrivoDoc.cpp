@@ -13,6 +13,7 @@
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/MessageService.h"
+#include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
 
 IMPLEMENT_DYNCREATE(CBrivoDoc, CObject)
@@ -28,7 +29,7 @@ enum : unsigned
 };
 
 IDocumentFrame s_silentFrame;
-IDocumentFrame* s_pFrame = &s_silentFrame;
+CServiceSlot<IDocumentFrame> s_frame(&s_silentFrame);
 
 QString ReasonOf(const CException& e)
 {
@@ -42,14 +43,12 @@ QString ReasonOf(const CException& e)
 
 IDocumentFrame* SetDocumentFrame(IDocumentFrame* p)
 {
-    IDocumentFrame* pOld = s_pFrame == &s_silentFrame ? nullptr : s_pFrame;
-    s_pFrame = p ? p : &s_silentFrame;
-    return pOld;
+    return s_frame.Install(p);
 }
 
 IDocumentFrame& DocumentFrame()
 {
-    return *s_pFrame;
+    return *s_frame;
 }
 
 // ---- Life ----

@@ -5,6 +5,7 @@
 #include "MovieSettings.h"
 #include "app/BrivoDoc.h"
 #include "foundation/MessageService.h"
+#include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
 
 namespace
@@ -43,14 +44,12 @@ void AppendLines(QString& str, const std::vector<SNamePair>& aPairs, unsigned nL
 }
 
 // The report window of the program; without one the report goes to the message service.
-IChangeReportWindow* s_pReportWindow = nullptr;
+CServiceSlot<IChangeReportWindow> s_reportWindow;
 } // namespace
 
 IChangeReportWindow* SetChangeReportWindow(IChangeReportWindow* p)
 {
-    IChangeReportWindow* pOld = s_pReportWindow;
-    s_pReportWindow = p;
-    return pOld;
+    return s_reportWindow.Install(p);
 }
 
 void CDocObj::BuildChangeReport()
@@ -135,9 +134,9 @@ void CDocObj::ShowChangeReport()
         strTitle = LoadResString(IDS_UNTITLED);
     }
     const QString strCaption = FormatResString(IDS_REPORT_TITLE, {strTitle});
-    if (s_pReportWindow)
+    if (IChangeReportWindow* pWindow = s_reportWindow.Get())
     {
-        s_pReportWindow->ShowReport(strCaption, m_strChangeReport);
+        pWindow->ShowReport(strCaption, m_strChangeReport);
     }
     else
     {

@@ -10,6 +10,7 @@
 #include "app/BrivoDoc.h"
 #include "foundation/Archive.h"
 #include "foundation/Profile.h"
+#include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
 
 IMPLEMENT_SERIAL(CDocObj, CBrivoObj, VERSIONABLE_SCHEMA | CDocObj::kSchema)
@@ -17,7 +18,7 @@ IMPLEMENT_SERIAL(CDocObj, CBrivoObj, VERSIONABLE_SCHEMA | CDocObj::kSchema)
 namespace
 {
 IDocumentClipboard s_silentClipboard;
-IDocumentClipboard* s_pClipboard = &s_silentClipboard;
+CServiceSlot<IDocumentClipboard> s_clipboard(&s_silentClipboard);
 
 ISerialDocument* ResolveSerialDocument(CArchive& ar)
 {
@@ -45,14 +46,12 @@ int ProfileFlag(const char* pszSection, const char* pszEntry, int nDefault)
 
 IDocumentClipboard* SetDocumentClipboard(IDocumentClipboard* p)
 {
-    IDocumentClipboard* pOld = s_pClipboard == &s_silentClipboard ? nullptr : s_pClipboard;
-    s_pClipboard = p ? p : &s_silentClipboard;
-    return pOld;
+    return s_clipboard.Install(p);
 }
 
 IDocumentClipboard& DocumentClipboard()
 {
-    return *s_pClipboard;
+    return *s_clipboard;
 }
 
 QString MakeRunningBuildName()

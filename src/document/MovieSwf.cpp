@@ -9,13 +9,14 @@
 #include "DocObj.h"
 #include "MovieSettings.h"
 #include "SwfTimeline.h"
+#include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
 #include "shapes/core/ShapeCore.h"
 #include "swf/writer/Swf.h"
 
 namespace
 {
-IGenerationProgress* s_pProgress = nullptr;
+CServiceSlot<IGenerationProgress> s_progress;
 } // namespace
 
 std::vector<CBrivoObj*> GetSwfScenes(const CDocObj& doc)
@@ -40,14 +41,12 @@ ISwfTimeline* GetSwfTimeline(CBrivoObj* pObject)
 
 IGenerationProgress* SetGenerationProgress(IGenerationProgress* p)
 {
-    IGenerationProgress* pOld = s_pProgress;
-    s_pProgress = p;
-    return pOld;
+    return s_progress.Install(p);
 }
 
 IGenerationProgress* GetGenerationProgress()
 {
-    return s_pProgress;
+    return s_progress.Get();
 }
 
 SMovieSwfState::SMovieSwfState() = default;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ServiceSlot.h"
 #include "StringTable.h"
 
 namespace
@@ -18,7 +19,7 @@ public:
 };
 
 CLoggingMessageService s_logging;
-IMessageService* s_pService = &s_logging;
+CServiceSlot<IMessageService> s_service(&s_logging);
 } // namespace
 
 int DefaultMessageAnswer(unsigned nType)
@@ -57,19 +58,17 @@ int DefaultMessageAnswer(unsigned nType)
 
 IMessageService* SetMessageService(IMessageService* pService)
 {
-    IMessageService* old = s_pService;
-    s_pService = pService ? pService : &s_logging;
-    return old;
+    return s_service.Install(pService);
 }
 
 IMessageService* GetMessageService()
 {
-    return s_pService;
+    return s_service.Get();
 }
 
 int BzMessageBox(const QString& strText, unsigned nType, unsigned nHelpId)
 {
-    return s_pService->ShowMessage(strText, nType, nHelpId);
+    return s_service->ShowMessage(strText, nType, nHelpId);
 }
 
 int BzMessageBox(unsigned nStringId, unsigned nType, unsigned nHelpId)

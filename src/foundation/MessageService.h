@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <memory>
+
+#include <QString>
 
 // Message box styles and answers, as model code asks for them.
 enum : unsigned
@@ -43,7 +43,8 @@ public:
     virtual int ShowMessage(const QString& strText, unsigned nType, unsigned nHelpId) = 0;
 };
 
-// Installs the service (null restores the logging one); answers the previous service.
+// Installs the service (null restores the logging one); answers the previous service, null when that
+// was the logging one, so installing the answer again restores it.
 IMessageService* SetMessageService(IMessageService* pService);
 IMessageService* GetMessageService();
 

@@ -4,25 +4,27 @@
 
 #include <QStringList>
 
+#include "foundation/ServiceSlot.h"
+
 namespace
 {
-IScriptWordLists* s_pWordLists = nullptr;
+CServiceSlot<IScriptWordLists> s_wordLists;
 
 bool IsScriptKeyword(const QString& str)
 {
-    return s_pWordLists && s_pWordLists->IsScriptKeyword(str);
+    return s_wordLists.Get() && s_wordLists->IsScriptKeyword(str);
 }
 bool IsReservedWord(const QString& str)
 {
-    return s_pWordLists && s_pWordLists->IsReservedWord(str);
+    return s_wordLists.Get() && s_wordLists->IsReservedWord(str);
 }
 bool IsStatementWord(const QString& str)
 {
-    return s_pWordLists && s_pWordLists->IsStatementWord(str);
+    return s_wordLists.Get() && s_wordLists->IsStatementWord(str);
 }
 bool IsKnownPropertyName(const QString& str)
 {
-    return s_pWordLists && s_pWordLists->IsKnownPropertyName(str);
+    return s_wordLists.Get() && s_wordLists->IsKnownPropertyName(str);
 }
 
 constexpr std::array<const char*, kSwfPropertyCount> kPropertyNames = {
@@ -60,9 +62,7 @@ QString ValidPart(const QString& strPart, bool bInstanceNames)
 
 IScriptWordLists* SetScriptWordLists(IScriptWordLists* pLists)
 {
-    IScriptWordLists* pPrevious = s_pWordLists;
-    s_pWordLists = pLists;
-    return pPrevious;
+    return s_wordLists.Install(pLists);
 }
 
 // ---- SWF properties ----

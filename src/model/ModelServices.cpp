@@ -2,57 +2,51 @@
 
 #include <QCoreApplication>
 
+#include "foundation/ServiceSlot.h"
+
 namespace
 {
 IOutlineTrees s_silentTrees;
 IStageTools s_silentTools;
 IProgressWindow s_silentProgress;
-IOutlineTrees* s_pTrees = &s_silentTrees;
-IStageTools* s_pTools = &s_silentTools;
-IProgressWindow* s_pProgress = &s_silentProgress;
 IFolderLocations s_defaultFolders;
-IFolderLocations* s_pFolders = &s_defaultFolders;
+CServiceSlot<IOutlineTrees> s_trees(&s_silentTrees);
+CServiceSlot<IStageTools> s_tools(&s_silentTools);
+CServiceSlot<IProgressWindow> s_progress(&s_silentProgress);
+CServiceSlot<IFolderLocations> s_folders(&s_defaultFolders);
 bool s_bProgressAllowed = true;
 bool s_bSuppressDocumentEvents = false;
 bool s_bIgnoreWizardScripts = false;
-
-template <typename T>
-T* Install(T*& pCurrent, T* pNew, T& silent)
-{
-    T* pOld = pCurrent == &silent ? nullptr : pCurrent;
-    pCurrent = pNew ? pNew : &silent;
-    return pOld;
-}
 } // namespace
 
 IOutlineTrees* SetOutlineTrees(IOutlineTrees* p)
 {
-    return Install(s_pTrees, p, s_silentTrees);
+    return s_trees.Install(p);
 }
 
 IOutlineTrees& OutlineTrees()
 {
-    return *s_pTrees;
+    return *s_trees;
 }
 
 IStageTools* SetStageTools(IStageTools* p)
 {
-    return Install(s_pTools, p, s_silentTools);
+    return s_tools.Install(p);
 }
 
 IStageTools& StageTools()
 {
-    return *s_pTools;
+    return *s_tools;
 }
 
 IProgressWindow* SetProgressWindow(IProgressWindow* p)
 {
-    return Install(s_pProgress, p, s_silentProgress);
+    return s_progress.Install(p);
 }
 
 IProgressWindow& ProgressWindow()
 {
-    return *s_pProgress;
+    return *s_progress;
 }
 
 void SetProgressAllowed(bool bAllowed)
@@ -94,10 +88,10 @@ QString IFolderLocations::GetBaseFolder(int nKind) const
 
 IFolderLocations* SetFolderLocations(IFolderLocations* p)
 {
-    return Install(s_pFolders, p, s_defaultFolders);
+    return s_folders.Install(p);
 }
 
 IFolderLocations& FolderLocations()
 {
-    return *s_pFolders;
+    return *s_folders;
 }

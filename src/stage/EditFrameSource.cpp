@@ -6,13 +6,14 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
+#include "foundation/ServiceSlot.h"
 #include "swf/writer/Swf.h"
 #include "swf/writer/SwfMovieSource.h"
 
 namespace
 {
 CDocumentFrameSource s_document;
-IEditFrameSource* s_pSource = &s_document;
+CServiceSlot<IEditFrameSource> s_source(&s_document);
 
 // The writer's view of a movie that has only its stage.
 class CStageOnlyMovie : public ISwfMovieSource
@@ -56,14 +57,12 @@ private:
 
 IEditFrameSource* SetEditFrameSource(IEditFrameSource* pSource)
 {
-    IEditFrameSource* pOld = s_pSource;
-    s_pSource = pSource ? pSource : &s_document;
-    return pOld;
+    return s_source.Install(pSource);
 }
 
 IEditFrameSource& EditFrameSource()
 {
-    return *s_pSource;
+    return *s_source;
 }
 
 QByteArray CStageOnlyFrameSource::WriteEditFrameSwf(CBrivoDoc* pDoc, bool)

@@ -1,17 +1,16 @@
 #include "KVScope.h"
 
 #include "KVGlobal.h"
+#include "foundation/ServiceSlot.h"
 
 namespace
 {
-IScriptEvaluator* s_pEvaluator = nullptr;
+CServiceSlot<IScriptEvaluator> s_evaluator;
 }
 
 IScriptEvaluator* SetScriptEvaluator(IScriptEvaluator* pEvaluator)
 {
-    IScriptEvaluator* pOld = s_pEvaluator;
-    s_pEvaluator = pEvaluator;
-    return pOld;
+    return s_evaluator.Install(pEvaluator);
 }
 
 CKVScope::~CKVScope()
@@ -50,11 +49,11 @@ void CKVScope::InitForObject(const KVObjectHandle& object)
 CKVValue CKVScope::EvaluateExpression(const QString& strText, bool& bSuccess)
 {
     bSuccess = false;
-    return s_pEvaluator ? s_pEvaluator->EvaluateExpressionText(strText, *this, bSuccess) : CKVValue();
+    return s_evaluator.Get() ? s_evaluator->EvaluateExpressionText(strText, *this, bSuccess) : CKVValue();
 }
 
 CKVValue CKVScope::ExecuteScript(const QString& strText, bool& bSuccess)
 {
     bSuccess = false;
-    return s_pEvaluator ? s_pEvaluator->ExecuteStatementsText(strText, *this, bSuccess) : CKVValue();
+    return s_evaluator.Get() ? s_evaluator->ExecuteStatementsText(strText, *this, bSuccess) : CKVValue();
 }

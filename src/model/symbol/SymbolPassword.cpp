@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/Archive.h"
+#include "foundation/ServiceSlot.h"
 #include "foundation/Sha1.h"
 
 namespace
@@ -17,19 +18,17 @@ public:
 };
 
 CEmptyPasswordList g_emptyList;
-IPasswordList* g_pPasswordList = nullptr;
+CServiceSlot<IPasswordList> g_passwordList;
 } // namespace
 
 IPasswordList* SetPasswordList(IPasswordList* pList)
 {
-    IPasswordList* pOld = g_pPasswordList;
-    g_pPasswordList = pList;
-    return pOld;
+    return g_passwordList.Install(pList);
 }
 
 IPasswordList& PasswordList()
 {
-    return g_pPasswordList ? *g_pPasswordList : g_emptyList;
+    return g_passwordList.Get() ? *g_passwordList : g_emptyList;
 }
 
 void CPasswordRecord::SetFromText(const QString& strText)

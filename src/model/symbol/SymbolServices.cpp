@@ -4,38 +4,35 @@
 #include "document/ContentList.h"
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
+#include "foundation/ServiceSlot.h"
 
 namespace
 {
 ISymbolShapes g_noShapes;
-ISymbolShapes* g_pShapes = &g_noShapes;
+CServiceSlot<ISymbolShapes> g_shapes(&g_noShapes);
 ISymbolDocumentCommands g_defaultCommands;
-ISymbolDocumentCommands* g_pCommands = &g_defaultCommands;
+CServiceSlot<ISymbolDocumentCommands> g_commands(&g_defaultCommands);
 int g_nAlignTo = -1; // the cached profile value; -1 until first read
 } // namespace
 
 ISymbolShapes* SetSymbolShapes(ISymbolShapes* p)
 {
-    ISymbolShapes* pOld = g_pShapes == &g_noShapes ? nullptr : g_pShapes;
-    g_pShapes = p ? p : &g_noShapes;
-    return pOld;
+    return g_shapes.Install(p);
 }
 
 ISymbolShapes& SymbolShapes()
 {
-    return *g_pShapes;
+    return *g_shapes;
 }
 
 ISymbolDocumentCommands* SetSymbolDocumentCommands(ISymbolDocumentCommands* p)
 {
-    ISymbolDocumentCommands* pOld = g_pCommands == &g_defaultCommands ? nullptr : g_pCommands;
-    g_pCommands = p ? p : &g_defaultCommands;
-    return pOld;
+    return g_commands.Install(p);
 }
 
 ISymbolDocumentCommands& SymbolDocumentCommands()
 {
-    return *g_pCommands;
+    return *g_commands;
 }
 
 int ISymbolDocumentCommands::GetAlignToPreference()
