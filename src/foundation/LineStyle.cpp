@@ -4,6 +4,7 @@
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/OwnedRecords.h"
 #include "foundation/RGBA.h"
 #include "shapes/FillStyle.h"
 #include "swf/model/Character.h"
@@ -55,15 +56,6 @@ bool IsLineStyle2Tag(uint16_t nCode)
 void SetLineStyleDocumentLookups(const SLineStyleDocumentLookups& lookups)
 {
     s_lookups = lookups;
-}
-
-CChild* TakeOwnedRecord(CChild* pRecord)
-{
-    if (pRecord && pRecord->GetParent())
-    {
-        throw CArchiveException(CArchiveException::badIndex, QStringLiteral("record owned twice"));
-    }
-    return pRecord;
 }
 
 CLineStyle::CLineStyle(CDocObj* pDocObj, uint32_t nArgb, uint16_t nWidth)
@@ -382,8 +374,8 @@ void CLineStyle::Serialize(CArchive& ar)
     }
     if (nVersion >= 4)
     {
-        SetOwnedColor(static_cast<CRGBA*>(TakeOwnedRecord(ar.ReadObjectOf<CRGBA>())));
-        SetOwnedFill(static_cast<CFillStyle*>(TakeOwnedRecord(ar.ReadObjectOf<CFillStyle>())));
+        SetOwnedColor(TakeOwnedRecord(ar.ReadObjectOf<CRGBA>()));
+        SetOwnedFill(TakeOwnedRecord(ar.ReadObjectOf<CFillStyle>()));
         ar >> m_nStartCap >> m_nJoin >> m_bNoHScale >> m_bNoVScale >> m_bPixelHinting >> m_bNoClose >>
             m_nEndCap >> m_nMiterLimit;
     }

@@ -38,10 +38,6 @@ struct SLineStyleDocumentLookups
 };
 void SetLineStyleDocumentLookups(const SLineStyleDocumentLookups& lookups);
 
-// A record that an archive hands over for owning: refused (CArchiveException) when it already has an
-// owner, as a back-reference in a damaged file would make two owners free it twice.
-CChild* TakeOwnedRecord(CChild* pRecord);
-
 // One outline style of a shape layer: width in twips, colour or (LINESTYLE2) fill, caps, join, the
 // scaling and hinting flags, the miter limit, and an editor-only dash pattern that SWF output does
 // not carry. Edges refer to styles by 1-based index.

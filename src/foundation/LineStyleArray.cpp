@@ -5,6 +5,7 @@
 #include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Matrix3.h"
+#include "foundation/OwnedRecords.h"
 #include "foundation/RGBA.h"
 #include "swf/model/Character.h"
 #include "swf/reader/SwfArchive.h"
@@ -181,29 +182,13 @@ void CLineStyleArray::CopyFrom(const CChild* pOther)
         return;
     }
     RemoveAll();
-    for (const CLineStyle* pStyle : p->m_aStyles)
-    {
-        m_aStyles.push_back(pStyle ? static_cast<CLineStyle*>(pStyle->Clone(this)) : nullptr);
-    }
+    CloneOwnedRecords(p->m_aStyles, this, [this](CLineStyle* pStyle) { m_aStyles.push_back(pStyle); });
 }
 
 bool CLineStyleArray::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CLineStyleArray>(pOther);
-    if (!p || p->GetCount() != GetCount())
-    {
-        return false;
-    }
-    for (size_t i = 0; i < m_aStyles.size(); ++i)
-    {
-        const CLineStyle* a = m_aStyles[i];
-        const CLineStyle* b = p->m_aStyles[i];
-        if (a != b && !(a && b && a->IsEqual(b)))
-        {
-            return false;
-        }
-    }
-    return true;
+    return p && AreOwnedRecordsEqual(m_aStyles, p->m_aStyles);
 }
 
 int CLineStyleArray::AddStyleFromPen(CDocObj* pDocObj, const SPen& pen, double dLogicalToDevice,
@@ -387,22 +372,16 @@ void CLineStyleArray::Serialize(CArchive& ar)
     ar.MapObject(this);
     if (ar.IsStoring())
     {
-        ar.WriteCount(m_aStyles.size());
-        for (const CLineStyle* p : m_aStyles)
-        {
-            ar.WriteObject(p);
-        }
+        WriteOwnedRecords(ar, m_aStyles);
         return;
     }
-    // Each reference takes at least its 2-byte tag.
-    const uint64_t nCount = ar.ReadCount(2);
-    for (uint64_t i = 0; i < nCount; ++i)
-    {
-        auto* pStyle = static_cast<CLineStyle*>(TakeOwnedRecord(ar.ReadObjectOf<CLineStyle>()));
-        if (pStyle)
-        {
-            pStyle->SetParent(this);
-        }
-        m_aStyles.push_back(pStyle);
-    }
+    ReadOwnedRecords<CLineStyle>(ar,
+                                 [this](CLineStyle* pStyle)
+                                 {
+                                     if (pStyle)
+                                     {
+                                         pStyle->SetParent(this);
+                                     }
+                                     m_aStyles.push_back(pStyle);
+                                 });
 }

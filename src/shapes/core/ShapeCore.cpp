@@ -3,6 +3,7 @@
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/OwnedRecords.h"
 #include "shapes/FillStyle.h"
 #include "shapes/core/ShapeEditorView.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -132,13 +133,14 @@ void CShapeCore::CopyShape(const CShapeCore& other)
     CCharacter::CopyFrom(&other);
     Clear();
     CopyShapeSettings(&other);
-    for (const CShapeWithStyle* p : other.m_aLayers)
-    {
-        if (p)
-        {
-            AddShapeWithStyle(static_cast<CShapeWithStyle*>(p->Clone(this)));
-        }
-    }
+    CloneOwnedRecords(other.m_aLayers, this,
+                      [this](CShapeWithStyle* p)
+                      {
+                          if (p)
+                          {
+                              AddShapeWithStyle(p);
+                          }
+                      });
 }
 
 void CShapeCore::CopyFrom(const CChild* pOther)
@@ -156,16 +158,9 @@ bool CShapeCore::IsEqual(const CChild* pOther) const
     if (!p || p->m_bUnitStrokeScale != m_bUnitStrokeScale || p->m_bLiveMatrixActive != m_bLiveMatrixActive ||
         p->m_bFillOverlaps != m_bFillOverlaps || !p->m_geometryMatrix.IsEqual(m_geometryMatrix, 1e-10) ||
         p->m_nOutputScaleDivisor != m_nOutputScaleDivisor || p->m_dQualityTolerance != m_dQualityTolerance ||
-        p->m_nAutoShapeKind != m_nAutoShapeKind || p->m_aLayers.size() != m_aLayers.size())
+        p->m_nAutoShapeKind != m_nAutoShapeKind || !AreOwnedRecordsEqual(m_aLayers, p->m_aLayers))
     {
         return false;
-    }
-    for (auto a = m_aLayers.begin(), b = p->m_aLayers.begin(); a != m_aLayers.end(); ++a, ++b)
-    {
-        if ((*a == nullptr) != (*b == nullptr) || (*a && (*a)->IsDifferent(*b)))
-        {
-            return false;
-        }
     }
     return CCharacter::IsEqual(pOther);
 }
@@ -180,31 +175,23 @@ void CShapeCore::Serialize(CArchive& ar)
     }
     CCharacter::Serialize(ar);
     CLoadFailObjs guard(ar, this);
+    const uint8_t nSchema = ExchangeSchemaByte(ar, kSchema);
+    ar.MapObject(this);
     if (ar.IsStoring())
     {
-        ar << uint8_t(kSchema);
-        ar.MapObject(this);
-        ar.WriteCount(m_aLayers.size());
-        for (const CShapeWithStyle* p : m_aLayers)
-        {
-            ar.WriteObject(p);
-        }
+        WriteOwnedRecords(ar, m_aLayers);
         SerializeMatrix(ar, m_geometryMatrix);
         ar << int32_t(m_bUnitStrokeScale ? 1 : 0) << m_nAutoShapeKind << int32_t(m_bFillOverlaps ? 1 : 0);
         return;
     }
-    uint8_t nSchema = 0;
-    ar >> nSchema;
-    CheckSchemaVersion(ar, nSchema, kSchema);
-    ar.MapObject(this);
-    const uint64_t nCount = ar.ReadCount(2);
-    for (uint64_t i = 0; i < nCount; ++i)
-    {
-        if (auto* p = static_cast<CShapeWithStyle*>(TakeOwnedRecord(ar.ReadObjectOf<CShapeWithStyle>())))
-        {
-            AddShapeWithStyle(p);
-        }
-    }
+    ReadOwnedRecords<CShapeWithStyle>(ar,
+                                      [this](CShapeWithStyle* p)
+                                      {
+                                          if (p)
+                                          {
+                                              AddShapeWithStyle(p);
+                                          }
+                                      });
     if (nSchema >= 7)
     {
         SerializeMatrix(ar, m_geometryMatrix);

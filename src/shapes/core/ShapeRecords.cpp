@@ -3,6 +3,7 @@
 #include "foundation/Archive.h"
 #include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/OwnedRecords.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "swf/reader/SwfArchive.h"
@@ -108,29 +109,21 @@ void CShapeRecords::Serialize(CArchive& ar)
     }
     CChild::Serialize(ar);
     CLoadFailObjs guard(ar, this);
+    ExchangeSchemaByte(ar, kSchema);
+    ar.MapObject(this);
     if (ar.IsStoring())
     {
-        ar << uint8_t(kSchema);
-        ar.MapObject(this);
-        ar.WriteCount(m_aRecords.size());
-        for (const CShapeRecord* p : m_aRecords)
-        {
-            ar.WriteObject(p);
-        }
+        WriteOwnedRecords(ar, m_aRecords);
         return;
     }
-    uint8_t nSchema = 0;
-    ar >> nSchema;
-    CheckSchemaVersion(ar, nSchema, kSchema);
-    ar.MapObject(this);
-    const uint64_t nCount = ar.ReadCount(2);
-    for (uint64_t i = 0; i < nCount; ++i)
-    {
-        if (auto* p = static_cast<CShapeRecord*>(TakeOwnedRecord(ar.ReadObjectOf<CShapeRecord>())))
-        {
-            AddRecord(p);
-        }
-    }
+    ReadOwnedRecords<CShapeRecord>(ar,
+                                   [this](CShapeRecord* p)
+                                   {
+                                       if (p)
+                                       {
+                                           AddRecord(p);
+                                       }
+                                   });
     // The editor keeps cubic edges only.
     MakeQuadraticsCubic();
     if (IShapeEditHost* pHost = GetShapeEditHost(); pHost && pHost->GetCurrentRecord())
@@ -147,30 +140,20 @@ void CShapeRecords::CopyFrom(const CChild* pOther)
         return;
     }
     RemoveAll();
-    for (const CShapeRecord* r : p->m_aRecords)
-    {
-        if (auto* pClone = static_cast<CShapeRecord*>(r->Clone(this)))
-        {
-            AddRecord(pClone);
-        }
-    }
+    CloneOwnedRecords(p->m_aRecords, this,
+                      [this](CShapeRecord* pClone)
+                      {
+                          if (pClone)
+                          {
+                              AddRecord(pClone);
+                          }
+                      });
 }
 
 bool CShapeRecords::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CShapeRecords>(pOther);
-    if (!p || p->m_aRecords.size() != m_aRecords.size())
-    {
-        return false;
-    }
-    for (auto a = m_aRecords.begin(), b = p->m_aRecords.begin(); a != m_aRecords.end(); ++a, ++b)
-    {
-        if ((*a)->IsDifferent(*b))
-        {
-            return false;
-        }
-    }
-    return true;
+    return p && AreOwnedRecordsEqual(m_aRecords, p->m_aRecords);
 }
 
 // ---- SWF input ----

@@ -4,6 +4,7 @@
 #include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Matrix3.h"
+#include "foundation/OwnedRecords.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillGrad.h"
@@ -65,29 +66,13 @@ void CFillStyleArray::CopyFrom(const CChild* pOther)
         return;
     }
     RemoveAll(false);
-    for (const CFillStyle* f : p->m_aFills)
-    {
-        m_aFills.push_back(f ? static_cast<CFillStyle*>(f->Clone(this)) : nullptr);
-    }
+    CloneOwnedRecords(p->m_aFills, this, [this](CFillStyle* pFill) { m_aFills.push_back(pFill); });
 }
 
 bool CFillStyleArray::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CFillStyleArray>(pOther);
-    if (!p || p->GetCount() != GetCount())
-    {
-        return false;
-    }
-    for (size_t i = 0; i < m_aFills.size(); ++i)
-    {
-        const CFillStyle* a = m_aFills[i];
-        const CFillStyle* b = p->m_aFills[i];
-        if ((a == nullptr) != (b == nullptr) || (a && a->IsDifferent(b)))
-        {
-            return false;
-        }
-    }
-    return true;
+    return p && AreOwnedRecordsEqual(m_aFills, p->m_aFills);
 }
 
 // ---- List operations ----
@@ -379,29 +364,20 @@ void CFillStyleArray::Serialize(CArchive& ar)
     }
     CChild::Serialize(ar);
     CLoadFailObjs guard(ar, this);
+    ExchangeSchemaByte(ar, kSchema);
+    ar.MapObject(this);
     if (ar.IsStoring())
     {
-        ar << uint8_t(kSchema);
-        ar.MapObject(this);
-        ar.WriteCount(m_aFills.size());
-        for (const CFillStyle* p : m_aFills)
-        {
-            ar.WriteObject(p);
-        }
+        WriteOwnedRecords(ar, m_aFills);
         return;
     }
-    uint8_t nSchema = 0;
-    ar >> nSchema;
-    CheckSchemaVersion(ar, nSchema, kSchema);
-    ar.MapObject(this);
-    const uint64_t nCount = ar.ReadCount(2);
-    for (uint64_t i = 0; i < nCount; ++i)
-    {
-        auto* p = static_cast<CFillStyle*>(TakeOwnedRecord(ar.ReadObjectOf<CFillStyle>()));
-        if (p)
-        {
-            p->SetParent(this);
-        }
-        m_aFills.push_back(p);
-    }
+    ReadOwnedRecords<CFillStyle>(ar,
+                                 [this](CFillStyle* p)
+                                 {
+                                     if (p)
+                                     {
+                                         p->SetParent(this);
+                                     }
+                                     m_aFills.push_back(p);
+                                 });
 }

@@ -9,6 +9,7 @@
 #include "foundation/Archive.h"
 #include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/OwnedRecords.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
@@ -222,10 +223,7 @@ void CGradient::CopyFrom(const CChild* pOther)
     m_nInterpolationMode = p->m_nInterpolationMode;
     m_bRadial = p->m_bRadial;
     m_dFocalPoint = p->m_dFocalPoint;
-    for (const CGradRecord* s : p->m_aStops)
-    {
-        AddRecord(static_cast<CGradRecord*>(s->Clone(this)), true);
-    }
+    CloneOwnedRecords(p->m_aStops, this, [this](CGradRecord* pStop) { AddRecord(pStop, true); });
 }
 
 bool CGradient::IsEqual(const CChild* pOther) const
@@ -236,18 +234,11 @@ bool CGradient::IsEqual(const CChild* pOther) const
         return true;
     }
     if (!p || p->m_nSpreadMode != m_nSpreadMode || p->m_nInterpolationMode != m_nInterpolationMode ||
-        p->m_bRadial != m_bRadial || p->m_dFocalPoint != m_dFocalPoint || p->GetCount() != GetCount())
+        p->m_bRadial != m_bRadial || p->m_dFocalPoint != m_dFocalPoint)
     {
         return false;
     }
-    for (size_t i = 0; i < m_aStops.size(); ++i)
-    {
-        if (m_aStops[i]->IsDifferent(p->m_aStops[i]))
-        {
-            return false;
-        }
-    }
-    return true;
+    return AreOwnedRecordsEqual(m_aStops, p->m_aStops);
 }
 
 // ---- SWF ----
@@ -310,32 +301,24 @@ void CGradient::Serialize(CArchive& ar)
     }
     CChild::Serialize(ar);
     CLoadFailObjs guard(ar, this);
+    const uint8_t nSchema = ExchangeSchemaByte(ar, kSchema);
+    ar.MapObject(this);
     if (ar.IsStoring())
     {
-        ar << uint8_t(kSchema);
-        ar.MapObject(this);
-        ar.WriteCount(m_aStops.size());
-        for (const CGradRecord* p : m_aStops)
-        {
-            ar.WriteObject(p);
-        }
+        WriteOwnedRecords(ar, m_aStops);
         ar << uint32_t(m_nSpreadMode) << uint32_t(m_nInterpolationMode) << uint8_t(m_bRadial ? 1 : 0)
            << m_dFocalPoint;
         return;
     }
-    uint8_t nSchema = 0;
-    ar >> nSchema;
-    CheckSchemaVersion(ar, nSchema, kSchema);
-    ar.MapObject(this);
-    const uint64_t nCount = ar.ReadCount(2);
-    for (uint64_t i = 0; i < nCount; ++i)
-    {
-        if (auto* p = static_cast<CGradRecord*>(TakeOwnedRecord(ar.ReadObjectOf<CGradRecord>())))
-        {
-            p->SetParent(this);
-            m_aStops.push_back(p);
-        }
-    }
+    ReadOwnedRecords<CGradRecord>(ar,
+                                  [this](CGradRecord* p)
+                                  {
+                                      if (p)
+                                      {
+                                          p->SetParent(this);
+                                          m_aStops.push_back(p);
+                                      }
+                                  });
     m_nSpreadMode = m_nInterpolationMode = 0;
     m_dFocalPoint = 0.0;
     m_bRadial = false;
