@@ -104,6 +104,33 @@ protected:
     void ResolveLinkAfterLoad();
     CDocObj* ArchiveDocument(CArchive& ar) const;
 
+    // ---- Copy and comparison, shared by the solid, gradient and bitmap fills ----
+    // Copies a fill of class TFill: the link name, then, when that leaves this fill unlinked, the other's
+    // data through copyData(other). Answers the other fill, or null when there is nothing to copy (another
+    // class, or this fill itself).
+    template <typename TFill, typename TCopyData>
+    const TFill* CopyFillFrom(const CChild* pOther, TCopyData copyData)
+    {
+        const auto* p = DynamicDowncast<TFill>(pOther);
+        if (!p || p == this)
+        {
+            return nullptr;
+        }
+        CFillStyle::CopyFrom(pOther);
+        if (m_strLinkName.isEmpty())
+        {
+            copyData(*p);
+        }
+        return p;
+    }
+    // Whether two fills show the same data: one entry of the shared table (or none for both), or equal
+    // objects in two entries.
+    template <typename THandle>
+    static bool IsSameFillData(const THandle& a, const THandle& b)
+    {
+        return a == b || (a && b && a->IsEqual(b.Get()));
+    }
+
     mutable CDocObj* m_pDocObj = nullptr; // not owned; a cache, null until known
     mutable QString m_strLinkName;        // empty: not linked
 };

@@ -175,30 +175,18 @@ void CFillBitmap::GetNaturalBounds(CDoubleRect& rc) const
 
 void CFillBitmap::CopyFrom(const CChild* pOther)
 {
-    const auto* p = DynamicDowncast<CFillBitmap>(pOther);
-    if (!p || p == this)
+    const auto copyBitmap = [this](const CFillBitmap& other)
+    { SetBitmapFrom(GetDocObj(), other.GetBitmapHandle().Get()); };
+    if (const CFillBitmap* p = CopyFillFrom<CFillBitmap>(pOther, copyBitmap))
     {
-        return;
+        m_matrix = p->m_matrix;
     }
-    CFillStyle::CopyFrom(pOther);
-    if (GetLinkName().isEmpty())
-    {
-        const Handle h = p->GetBitmapHandle();
-        SetBitmapFrom(GetDocObj(), h.Get());
-    }
-    m_matrix = p->m_matrix;
 }
 
 bool CFillBitmap::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CFillBitmap>(pOther);
-    if (!p)
-    {
-        return false;
-    }
-    const Handle a = GetBitmapHandle();
-    const Handle b = p->GetBitmapHandle();
-    return (a == b || (a && b && a->IsEqual(b.Get()))) && m_matrix == p->m_matrix;
+    return p && IsSameFillData(GetBitmapHandle(), p->GetBitmapHandle()) && m_matrix == p->m_matrix;
 }
 
 // ---- SWF matrix ----

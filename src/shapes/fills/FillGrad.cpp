@@ -169,30 +169,18 @@ void CFillGrad::GetNaturalBounds(CDoubleRect& rc) const
 
 void CFillGrad::CopyFrom(const CChild* pOther)
 {
-    const auto* p = DynamicDowncast<CFillGrad>(pOther);
-    if (!p || p == this)
+    const auto copyGradient = [this](const CFillGrad& other)
+    { SetGradientFrom(GetDocObj(), other.GetGradientHandle().Get()); };
+    if (const CFillGrad* p = CopyFillFrom<CFillGrad>(pOther, copyGradient))
     {
-        return;
+        m_matrix = p->m_matrix;
     }
-    CFillStyle::CopyFrom(pOther);
-    if (GetLinkName().isEmpty())
-    {
-        const Handle h = p->GetGradientHandle();
-        SetGradientFrom(GetDocObj(), h.Get());
-    }
-    m_matrix = p->m_matrix;
 }
 
 bool CFillGrad::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CFillGrad>(pOther);
-    if (!p)
-    {
-        return false;
-    }
-    const Handle a = GetGradientHandle();
-    const Handle b = p->GetGradientHandle();
-    return (a == b || (a && b && a->IsEqual(b.Get()))) && m_matrix == p->m_matrix;
+    return p && IsSameFillData(GetGradientHandle(), p->GetGradientHandle()) && m_matrix == p->m_matrix;
 }
 
 // ---- SWF ----

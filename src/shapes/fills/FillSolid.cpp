@@ -82,29 +82,14 @@ CColor CFillSolid::GetColor() const
 
 void CFillSolid::CopyFrom(const CChild* pOther)
 {
-    const auto* p = DynamicDowncast<CFillSolid>(pOther);
-    if (!p || p == this)
-    {
-        return;
-    }
-    CFillStyle::CopyFrom(pOther);
-    if (GetLinkName().isEmpty())
-    {
-        const Handle h = p->GetColorHandle();
-        SetColorFrom(h.Get());
-    }
+    CopyFillFrom<CFillSolid>(pOther,
+                             [this](const CFillSolid& other) { SetColorFrom(other.GetColorHandle().Get()); });
 }
 
 bool CFillSolid::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CFillSolid>(pOther);
-    if (!p)
-    {
-        return false;
-    }
-    const Handle a = GetColorHandle();
-    const Handle b = p->GetColorHandle();
-    return a == b || (a && b && a->IsEqual(b.Get()));
+    return p && IsSameFillData(GetColorHandle(), p->GetColorHandle());
 }
 
 // ---- SWF ----

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QImage>
 #include <QPainter>
 
@@ -46,6 +48,58 @@ QImage TestImage(int w, int h)
     return image;
 }
 } // namespace
+
+// ---- Copy and comparison of the three fill kinds ----
+
+// A copy of a solid, gradient or bitmap fill holds its own copy of the data, compares equal both ways,
+// and stops comparing equal when its matrix or data changes; a fill of another kind copies nothing.
+TEST(CFillStyle, CopiesOwnTheirDataAndCompareEqual)
+{
+    const CColor aColors[2] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 128)};
+    const uint8_t aRatios[2] = {0, 255};
+    const CMatrix3 matrix(2, 0, 0, 0, 3, 0, 40, 60, 1);
+    auto* pBits = new CBitsJPEG;
+    pBits->SetImage(TestImage(6, 4));
+    CFillBitmap bitmap(nullptr, true, pBits, matrix);
+    delete pBits;
+    CFillGrad gradient(nullptr, true, aColors, aRatios, 2, matrix);
+    CFillSolid solid(nullptr, CColor(10, 20, 30, 255));
+    CFillStyle* const fills[] = {&solid, &gradient, &bitmap};
+    for (CFillStyle* pFill : fills)
+    {
+        SCOPED_TRACE(pFill->GetRuntimeClass()->m_lpszClassName);
+        std::unique_ptr<CFillStyle> pCopy(static_cast<CFillStyle*>(pFill->Clone(nullptr)));
+        ASSERT_NE(nullptr, pCopy);
+        EXPECT_TRUE(pCopy->IsEqual(pFill));
+        EXPECT_TRUE(pFill->IsEqual(pCopy.get()));
+        EXPECT_EQ(pFill->GetSwfType(), pCopy->GetSwfType());
+        for (const CFillStyle* pOther : fills)
+        {
+            if (pOther != pFill)
+            {
+                pCopy->CopyFrom(pOther);
+                EXPECT_TRUE(pCopy->IsEqual(pFill)) << "a fill of another kind was copied";
+                EXPECT_FALSE(pCopy->IsEqual(pOther));
+            }
+        }
+        if (pFill->GetMatrix())
+        {
+            pCopy->SetMatrix(CMatrix3());
+            EXPECT_FALSE(pCopy->IsEqual(pFill));
+        }
+    }
+    // The data are the copy's own: changing them leaves the original as it was.
+    CFillSolid solidCopy;
+    solidCopy.CopyFrom(&solid);
+    EXPECT_NE(solidCopy.GetColorHandle(), solid.GetColorHandle());
+    solidCopy.GetColorHandle()->m_color = CColor(1, 2, 3, 255);
+    EXPECT_FALSE(solidCopy.IsEqual(&solid));
+    EXPECT_EQ(CColor(10, 20, 30, 255), solid.GetColor());
+    CFillGrad gradientCopy;
+    gradientCopy.CopyFrom(&gradient);
+    EXPECT_NE(gradientCopy.GetGradientHandle(), gradient.GetGradientHandle());
+    EXPECT_TRUE(gradientCopy.IsEqual(&gradient));
+}
 
 // ---- Solid colours ----
 
