@@ -1,7 +1,14 @@
-# Turns the string tables (lines "id<TAB>text", '#' comments, \n \t \\ escapes) into one C++ source.
+# Turns the string tables (lines "id<TAB>text" or "id<TAB>IDS_NAME<TAB>text", '#' comments, \n \t \\
+# escapes) into one C++ source holding every table's text, and, for each table, a header of the named ids:
+# src/<sub>/strings.txt gives <INCLUDE_DIR>/<sub>/StringIds.h. <INCLUDE_DIR>/StringIdList.h lists every
+# name with its id, so that a test can check each one against the table the program reads.
+cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...) in this script run by cmake -P
 set(arrays "")
 set(entries "")
 set(index 0)
+set(all_names "")
+set(list_includes "")
+set(list_entries "")
 foreach(table IN LISTS TABLES)
     file(READ ${table} content HEX)
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${content}")
@@ -10,6 +17,33 @@ foreach(table IN LISTS TABLES)
     string(APPEND arrays "static const unsigned char kTable${index}[] = {${bytes}0};\n")
     string(APPEND entries "        {\"${rel}\", std::string_view(reinterpret_cast<const char*>(kTable${index}), sizeof(kTable${index}) - 1)},\n")
     math(EXPR index "${index} + 1")
+
+    # ---- The named ids of this table ----
+    set(constants "")
+    file(STRINGS ${table} named_lines REGEX "^[0-9]+\tIDS_[A-Z0-9_]+\t" ENCODING UTF-8)
+    foreach(line IN LISTS named_lines)
+        if(NOT line MATCHES "^([0-9]+)\t(IDS_[A-Z0-9_]+)\t")
+            continue()
+        endif()
+        set(id ${CMAKE_MATCH_1})
+        set(name ${CMAKE_MATCH_2})
+        # One name, one id, program-wide: two headers defining a name would clash where both are included.
+        if(name IN_LIST all_names)
+            message(FATAL_ERROR "${table}: the string id name ${name} is already used")
+        endif()
+        list(APPEND all_names ${name})
+        string(APPEND constants "inline constexpr unsigned ${name} = ${id};\n")
+        string(APPEND list_entries "    {\"${name}\", ${name}},\n")
+    endforeach()
+    set(header ${INCLUDE_DIR}/${rel}/StringIds.h)
+    file(WRITE ${header}.tmp "// Generated from src/${rel}/strings.txt (the names of its middle column); do not edit.\n#pragma once\n\n${constants}")
+    file(COPY_FILE ${header}.tmp ${header} ONLY_IF_DIFFERENT)
+    file(REMOVE ${header}.tmp)
+    string(APPEND list_includes "#include \"${rel}/StringIds.h\"\n")
 endforeach()
 file(WRITE ${OUT}.tmp "// Generated from the string tables; do not edit.\n#include <string_view>\n#include <utility>\n#include <vector>\n\n${arrays}\nstd::vector<std::pair<std::string_view, std::string_view>> BzStringTableSources()\n{\n    return {\n${entries}    };\n}\n")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+set(list_file ${INCLUDE_DIR}/StringIdList.h)
+file(WRITE ${list_file}.tmp "// Generated from the string tables; do not edit.\n#pragma once\n\n${list_includes}\nstruct SNamedStringId\n{\n    const char* pszName;\n    unsigned nId;\n};\n\n// Every named string id of the program.\ninline constexpr SNamedStringId kNamedStringIds[] = {\n${list_entries}    {nullptr, 0}};\n")
+file(COPY_FILE ${list_file}.tmp ${list_file} ONLY_IF_DIFFERENT)
+file(REMOVE ${list_file}.tmp)

@@ -34,15 +34,26 @@ function(bz_collect_string_tables out)
     set(${out} ${tables} PARENT_SCOPE)
 endfunction()
 
-# The string tables become one generated source holding every table's text.
+# The string tables become one generated source holding every table's text, and one header of named
+# ids per table (src/<sub>/strings.txt -> generated/include/<sub>/StringIds.h, included as
+# "<sub>/StringIds.h").
 function(bz_embed_string_tables target tables)
     set(gen ${CMAKE_BINARY_DIR}/generated/StringTableData.cpp)
-    add_custom_command(OUTPUT ${gen}
-        COMMAND ${CMAKE_COMMAND} -DOUT=${gen} -DSRC=${CMAKE_SOURCE_DIR}/src "-DTABLES=${tables}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedStrings.cmake
+    set(include_dir ${CMAKE_BINARY_DIR}/generated/include)
+    set(headers ${include_dir}/StringIdList.h)
+    foreach(table IN LISTS tables)
+        get_filename_component(dir ${table} DIRECTORY)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${dir})
+        list(APPEND headers ${include_dir}/${rel}/StringIds.h)
+    endforeach()
+    add_custom_command(OUTPUT ${gen} ${headers}
+        COMMAND ${CMAKE_COMMAND} -DOUT=${gen} -DINCLUDE_DIR=${include_dir} -DSRC=${CMAKE_SOURCE_DIR}/src "-DTABLES=${tables}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedStrings.cmake
         DEPENDS ${tables} ${CMAKE_SOURCE_DIR}/cmake/EmbedStrings.cmake
         COMMENT "Embedding the string tables"
         VERBATIM) # keeps the ';' of the table list inside one argument instead of ending the shell command
-    target_sources(${target} PRIVATE ${gen})
+    # The headers are sources too, so that everything compiled against bzcore waits for them.
+    target_sources(${target} PRIVATE ${gen} ${headers})
+    target_include_directories(${target} PUBLIC ${include_dir})
 endfunction()
 
 function(bz_test_env target)

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "app/BrivoDoc.h"
+#include "app/StringIds.h"
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
 #include "foundation/StringTable.h"
@@ -14,19 +15,6 @@
 namespace
 {
 // String-table ids of the command-line texts (src/app/strings.txt).
-enum : unsigned
-{
-    IDS_CMD_NO_MOVIE = 43001,
-    IDS_CMD_MOVIE_NOT_FOUND = 43002,
-    IDS_CMD_MOVIE_DAMAGED = 43003,
-    IDS_CMD_EXPORT_FAILED = 43004,
-    IDS_CMD_CANNOT_WRITE = 43005,
-    IDS_CMD_NOT_AVAILABLE = 43006,
-    IDS_CMD_EXPORTED = 43007,
-    IDS_CMD_COMPRESSED = 43008,
-    IDS_CMD_UNCOMPRESSED = 43009,
-};
-
 struct SExportSwitch
 {
     const char* pszName;

@@ -9,6 +9,7 @@
 #include "document/DocObj.h"
 #include "document/DocUpdateScope.h"
 #include "document/DocumentActivityObserver.h"
+#include "document/StringIds.h"
 #include "document/undo/StateList.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
@@ -20,14 +21,6 @@ IMPLEMENT_DYNCREATE(CBrivoDoc, CObject)
 
 namespace
 {
-enum : unsigned
-{
-    IDS_CANNOT_READ = 9902,
-    IDS_CANNOT_SAVE = 9903,
-    IDS_DAMAGED = 9904,
-    IDS_TRUNCATED = 9905
-};
-
 IDocumentFrame s_silentFrame;
 CServiceSlot<IDocumentFrame> s_frame(&s_silentFrame);
 

@@ -4,35 +4,13 @@
 #include "LoadFixups.h"
 #include "MovieSettings.h"
 #include "app/BrivoDoc.h"
+#include "document/StringIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
 
 namespace
 {
-enum : unsigned
-{
-    IDS_REPORT_INTRO = 7382,
-    IDS_REPORT_AUDIO = 7626,
-    IDS_REPORT_FONTS = 7381,
-    IDS_REPORT_FONT_LINE = 6091,
-    IDS_REPORT_VARIABLES = 7380,
-    IDS_REPORT_VARIABLE_LINE = 6090,
-    IDS_REPORT_NAMES = 7383,
-    IDS_REPORT_NAME_LINE = 6092,
-    IDS_REPORT_CHECK_SCRIPT = 7544,
-    IDS_REPORT_RESERVED_NAME = 6324,
-    IDS_REPORT_SCRIPTS = 7606,
-    IDS_REPORT_SCRIPT_LINE = 6237,
-    IDS_REPORT_UNEDITABLE = 6323,
-    IDS_REPORT_TITLE = 6199,
-    IDS_CODEC_MISSING = 7477,
-    IDS_CODEC_NAMED_MISSING = 7478,
-    IDS_UNCOMPRESSED = 7040,
-    IDS_UNKNOWN_CODEC = 7041,
-    IDS_UNTITLED = 9901
-};
-
 const QString kCrLf = QStringLiteral("\r\n");
 
 void AppendLines(QString& str, const std::vector<SNamePair>& aPairs, unsigned nLineId)
@@ -101,7 +79,7 @@ void CDocObj::BuildChangeReport()
     {
         if (pair.strReplacement.isEmpty())
         {
-            strReserved += kCrLf + FormatResString(IDS_REPORT_RESERVED_NAME, {pair.strEntered});
+            strReserved += kCrLf + FormatResString(IDS_RESERVED_NAME_WARNING, {pair.strEntered});
         }
     }
     if (!strReserved.isEmpty())

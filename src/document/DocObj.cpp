@@ -8,6 +8,7 @@
 #include "MovieSettings.h"
 #include "MovieSwf.h"
 #include "app/BrivoDoc.h"
+#include "document/StringIds.h"
 #include "foundation/Archive.h"
 #include "foundation/Profile.h"
 #include "foundation/ServiceSlot.h"
@@ -139,7 +140,7 @@ void CDocObj::SetDefaults(bool bResetContents, bool bResetLibrary)
     }
     // No Video for Windows compressors exist here, so the default codec is the uncompressed one.
     s.m_nAviCodec = kFourccUncompressed;
-    s.m_strAviCodecName = LoadResString(7040);
+    s.m_strAviCodecName = LoadResString(IDS_UNCOMPRESSED);
     if (!m_pContentList)
     {
         m_pContentList = new CContentList(this);

@@ -8,6 +8,7 @@
 #include "GuideLine.h"
 #include "MovieSettings.h"
 #include "RecordHelpers.h"
+#include "document/StringIds.h"
 #include "foundation/StringTable.h"
 #include "model/ModelServices.h"
 
@@ -163,7 +164,7 @@ void CDocObj::LoadExportSizes(CArchive& ar, SDocLoadState& st)
         s.m_nAviHeight = 200;
         s.m_nAviLockAspect = s.m_nAviUseMovieSize = 1;
         s.m_nAviCodec = kFourccUncompressed;
-        s.m_strAviCodecName = LoadResString(7040);
+        s.m_strAviCodecName = LoadResString(IDS_UNCOMPRESSED);
         s.m_nAviExtraFrames = 0;
         s.m_nAviQuality = 5000;
         s.m_nAviDataRate = 10;

@@ -4,6 +4,7 @@
 
 #include "ContentList.h"
 #include "DocObj.h"
+#include "document/StringIds.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextUtil.h"
 #include "images/BitsCore.h"
@@ -12,7 +13,6 @@
 
 namespace
 {
-constexpr int kIdSceneNameFormat = 9906;
 
 // The picture that stands for a missing image or video until the user picks one: a grey tile with
 // a dark frame and a cross, drawn here because the program carries no bitmap resources.
@@ -71,7 +71,7 @@ void CDocObj::CreatePlaceholderResources()
 QString CDocObj::GetNextSceneName() const
 {
     const int n = CBrivoObj::GetChildren().GetCount() + 1;
-    return MakeValidSceneName(FormatResString(kIdSceneNameFormat, {QString::number(n)}));
+    return MakeValidSceneName(FormatResString(IDS_SCENE_NAME_FORMAT, {QString::number(n)}));
 }
 
 CBrivoObj* CDocObj::ResetScenes()

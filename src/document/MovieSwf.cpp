@@ -9,6 +9,7 @@
 #include "DocObj.h"
 #include "MovieSettings.h"
 #include "SwfTimeline.h"
+#include "document/StringIds.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
 #include "shapes/core/ShapeCore.h"

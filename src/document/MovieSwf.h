@@ -16,17 +16,6 @@ class CSwf;
 class ISwfClassEvent;
 class ISwfTimeline;
 
-// String-table ids of the movie generation texts (src/document/strings.txt).
-enum : unsigned
-{
-    IDS_MOVIE_SWF6_QUESTION = 42001,
-    IDS_MOVIE_TOO_MANY_FRAMES = 42002,
-    IDS_MOVIE_GENERATING_SWF = 42003,
-    IDS_MOVIE_SCRIPT_TOO_COMPLEX = 42004,
-    IDS_MOVIE_SWF6_LABELS = 42005,
-    IDS_MOVIE_SWF6_CLASS = 42006,
-};
-
 // The four support clips a movie may carry on its main timeline, in the order they are placed.
 enum ESupportSprite
 {

@@ -9,6 +9,7 @@
 #include "MovieSettings.h"
 #include "MovieSwf.h"
 #include "SwfTimeline.h"
+#include "document/StringIds.h"
 #include "foundation/LineStyle.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"

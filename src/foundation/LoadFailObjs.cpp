@@ -7,6 +7,7 @@
 #include "Exceptions.h"
 #include "MessageService.h"
 #include "StringTable.h"
+#include "foundation/StringIds.h"
 
 namespace
 {
@@ -43,10 +44,6 @@ QString& CurrentFileCreatorName()
     static QString s;
     return s;
 }
-
-constexpr unsigned IDS_NEWER_PASTE = 6083;
-constexpr unsigned IDS_NEWER_FILE = 6086;
-constexpr unsigned IDS_UNKNOWN_BUILD = 7447;
 } // namespace
 
 std::vector<CObject*>& LoadingObjectStack()

@@ -41,9 +41,27 @@ QString Unescape(std::string_view text)
     return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
 }
 
+// A line may name its id between the id and the text ("6090<TAB>IDS_REPORT_VARIABLE_LINE<TAB>text"); the
+// build makes each name a constant of the subsystem's StringIds.h. The text is what follows the name.
+std::string_view SkipNameColumn(std::string_view text)
+{
+    if (!text.starts_with("IDS_"))
+    {
+        return text;
+    }
+    size_t i = 4;
+    while (i < text.size() &&
+           ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= '0' && text[i] <= '9') || text[i] == '_'))
+    {
+        ++i;
+    }
+    return i < text.size() && text[i] == '\t' ? text.substr(i + 1) : text;
+}
+
 const std::unordered_map<unsigned, QString>& Table()
 {
-    static const std::unordered_map<unsigned, QString> table = [] {
+    static const std::unordered_map<unsigned, QString> table = []
+    {
         std::unordered_map<unsigned, QString> t;
         for (const auto& [name, data] : BzStringTableSources())
         {
@@ -79,7 +97,7 @@ const std::unordered_map<unsigned, QString>& Table()
                 }
                 if (ok)
                 {
-                    t[id] = Unescape(line.substr(tab + 1));
+                    t[id] = Unescape(SkipNameColumn(line.substr(tab + 1)));
                 }
             }
         }

@@ -6,11 +6,10 @@
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
 #include "model/ModelServices.h"
+#include "model/StringIds.h"
 
 namespace
 {
-constexpr unsigned IDS_INSTANCE_OF = 7612;
-
 // Folders are kept in the movie's own form: backslashes, ending in one.
 QString AppendBackslash(QString str)
 {

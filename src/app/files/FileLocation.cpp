@@ -3,23 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/files/StringIds.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 
 namespace
 {
-enum : unsigned
-{
-    IDS_PROFILE_NAME = 7912, // "Brivo %1Zanth%2"
-    IDS_FOLDER_COMPONENTS = 8006,
-    IDS_FOLDER_EFFECTS = 8030,
-    IDS_FOLDER_LAYOUTS = 8033,
-    IDS_FOLDER_MOVIE_TEMPLATES = 8040,
-    IDS_DEFAULT_TEMPLATE = 8041,
-    IDS_FOLDER_HTML_TEMPLATES = 8045,
-    IDS_FOLDER_PROJECT_TEMPLATES = 8063
-};
-
 QString DropOneTrailingSeparator(QString str)
 {
     if (str.endsWith(u'/') || str.endsWith(u'\\'))

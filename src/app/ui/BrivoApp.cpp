@@ -10,6 +10,7 @@
 #include "app/BrivoDoc.h"
 #include "app/files/FilePath.h"
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/StringIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/app/SingleInstance.h"
@@ -17,15 +18,6 @@
 
 namespace
 {
-enum : unsigned
-{
-    IDS_BACKUP_WARNING = 6240,
-    IDS_OPEN_TITLE = 61440,
-    IDS_ALL_FILES = 61442,
-    IDS_SAVE_CHANGES = 9952,
-    IDS_SAVE_AS_TITLE = 9953
-};
-
 CBrivoApp* s_pApp = nullptr;
 
 bool HasExtension(const QString& strPath, const char* pszExt)

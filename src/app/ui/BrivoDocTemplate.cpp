@@ -9,20 +9,15 @@
 
 #include "app/BrivoDoc.h"
 #include "app/files/FilePath.h"
+#include "app/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 
 namespace
 {
-enum : unsigned
-{
-    IDS_DOC_MOVIE = 1, // template resource ids
-    IDS_DOCSTR_MOVIE = 9940,
-    IDS_DOCSTR_PROJECT = 9941,
-    IDS_DOCSTR_BACKUP = 9942,
-    IDS_CANNOT_IMPORT = 9950
-};
+// The movie template's resource id; GetDocString maps it to the movie's document string.
+constexpr unsigned kMovieTemplateId = 1;
 
 bool HasExtension(const QString& strPath, const char* pszExt)
 {
@@ -123,7 +118,7 @@ EDocMatch BrivoDocTemplate::MatchDocType(const QString& strPath, CBrivoDoc** ppO
 
 QString BrivoDocTemplate::MakeDefaultTitle() const
 {
-    QStringList a = GetDocString(IDS_DOC_MOVIE);
+    QStringList a = GetDocString(kMovieTemplateId);
     return (a.size() > 1 ? a[1] : QStringLiteral("Movie")) + QString::number(m_nUntitled + 1);
 }
 

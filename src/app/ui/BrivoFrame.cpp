@@ -12,6 +12,7 @@
 
 #include "app/ui/BrivoApp.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
@@ -20,17 +21,6 @@
 
 namespace
 {
-enum : unsigned
-{
-    IDS_STARTUP_SCREEN = 7321,
-    IDS_MENU_FILE = 9960,
-    IDS_MENU_EDIT = 9961,
-    IDS_MENU_VIEW = 9962,
-    IDS_MENU_WINDOW = 9963,
-    IDS_POINTER_POSITION = 9964,
-    IDS_RECENT_MOVIES = 9965
-};
-
 // The stage's default tool until the drawing tools arrive: it takes part in the event model and draws
 // nothing.
 class CDefaultTool : public CBrivoTool
@@ -181,18 +171,20 @@ void CBrivoFrame::CreateCommands()
     auto hasDoc = [this] { return m_pActiveDoc != nullptr; };
     auto* a = m_pApp;
 
-    AddCommand(ID_FILE_NEW, strFile, LoadResString(9970), QKeySequence::New, [a] { a->OnFileNew(); });
-    AddCommand(ID_FILE_OPEN, strFile, LoadResString(9971), QKeySequence::Open, [a] { a->OnFileOpen(); });
+    AddCommand(ID_FILE_NEW, strFile, LoadResString(IDS_COMMAND_NEW), QKeySequence::New,
+               [a] { a->OnFileNew(); });
+    AddCommand(ID_FILE_OPEN, strFile, LoadResString(IDS_COMMAND_OPEN), QKeySequence::Open,
+               [a] { a->OnFileOpen(); });
     AddCommand(
-        ID_FILE_CLOSE, strFile, LoadResString(9972), QKeySequence(QStringLiteral("Ctrl+W")),
+        ID_FILE_CLOSE, strFile, LoadResString(IDS_COMMAND_CLOSE), QKeySequence(QStringLiteral("Ctrl+W")),
         [this, a] { a->OnFileClose(m_pActiveDoc); }, hasDoc);
     GetMenu(strFile)->addSeparator();
     AddCommand(
-        ID_FILE_SAVE, strFile, LoadResString(9973), QKeySequence::Save,
+        ID_FILE_SAVE, strFile, LoadResString(IDS_COMMAND_SAVE), QKeySequence::Save,
         [this, a] { a->OnFileSave(m_pActiveDoc); }, hasDoc);
     AddCommand(
-        ID_FILE_SAVE_AS, strFile, LoadResString(9974), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
-        [this, a] { a->OnFileSaveAs(m_pActiveDoc); }, hasDoc);
+        ID_FILE_SAVE_AS, strFile, LoadResString(IDS_COMMAND_SAVE_AS),
+        QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this, a] { a->OnFileSaveAs(m_pActiveDoc); }, hasDoc);
     GetMenu(strFile)->addSeparator();
     m_pRecentMenu = GetMenu(strFile)->addMenu(LoadResString(IDS_RECENT_MOVIES));
     for (int i = 0; i <= ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST; ++i)
@@ -202,28 +194,28 @@ void CBrivoFrame::CreateCommands()
         m_pRecentMenu->addAction(p);
     }
     GetMenu(strFile)->addSeparator();
-    AddCommand(ID_APP_EXIT, strFile, LoadResString(9975), QKeySequence(QStringLiteral("Ctrl+Q")),
+    AddCommand(ID_APP_EXIT, strFile, LoadResString(IDS_COMMAND_EXIT), QKeySequence(QStringLiteral("Ctrl+Q")),
                [this] { close(); });
 
     AddCommand(
-        ID_EDIT_UNDO, strEdit, LoadResString(9976), QKeySequence::Undo, [this] { m_pActiveDoc->Undo(); },
-        [this] { return m_pActiveDoc && m_pActiveDoc->CanUndo(); });
+        ID_EDIT_UNDO, strEdit, LoadResString(IDS_COMMAND_UNDO), QKeySequence::Undo,
+        [this] { m_pActiveDoc->Undo(); }, [this] { return m_pActiveDoc && m_pActiveDoc->CanUndo(); });
     AddCommand(
-        ID_EDIT_REDO, strEdit, LoadResString(9977), QKeySequence(QStringLiteral("Ctrl+Y")),
+        ID_EDIT_REDO, strEdit, LoadResString(IDS_COMMAND_REDO), QKeySequence(QStringLiteral("Ctrl+Y")),
         [this] { m_pActiveDoc->Redo(); }, [this] { return m_pActiveDoc && m_pActiveDoc->CanRedo(); });
 
     AddCommand(
-        ID_VIEW_ZOOM_IN, strView, LoadResString(9978), QKeySequence(QStringLiteral("Ctrl+=")),
+        ID_VIEW_ZOOM_IN, strView, LoadResString(IDS_COMMAND_ZOOM_IN), QKeySequence(QStringLiteral("Ctrl+=")),
         [this] { GetViewWnd()->ZoomIn(); }, hasDoc);
     AddCommand(
-        ID_VIEW_ZOOM_OUT, strView, LoadResString(9979), QKeySequence(QStringLiteral("Ctrl+-")),
-        [this] { GetViewWnd()->ZoomOut(); }, hasDoc);
+        ID_VIEW_ZOOM_OUT, strView, LoadResString(IDS_COMMAND_ZOOM_OUT),
+        QKeySequence(QStringLiteral("Ctrl+-")), [this] { GetViewWnd()->ZoomOut(); }, hasDoc);
     AddCommand(
-        ID_VIEW_ZOOM_100, strView, LoadResString(9980), QKeySequence(QStringLiteral("Ctrl+1")),
-        [this] { GetViewWnd()->ZoomTo100(); }, hasDoc);
+        ID_VIEW_ZOOM_100, strView, LoadResString(IDS_COMMAND_ZOOM_100),
+        QKeySequence(QStringLiteral("Ctrl+1")), [this] { GetViewWnd()->ZoomTo100(); }, hasDoc);
     AddCommand(
-        ID_VIEW_FIT_STAGE, strView, LoadResString(9981), QKeySequence(QStringLiteral("Ctrl+2")),
-        [this] { GetViewWnd()->FitStageInWindow(); }, hasDoc);
+        ID_VIEW_FIT_STAGE, strView, LoadResString(IDS_COMMAND_FIT_STAGE),
+        QKeySequence(QStringLiteral("Ctrl+2")), [this] { GetViewWnd()->FitStageInWindow(); }, hasDoc);
     m_pWindowMenu = GetMenu(LoadResString(IDS_MENU_WINDOW));
     RebuildRecentMenu();
 }

@@ -6,6 +6,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/StringTable.h"
 #include "model/ModelServices.h"
+#include "model/StringIds.h"
 #include "swf/writer/Swf.h"
 
 IMPLEMENT_SERIAL(CButtonObj, CSymbolObj, VERSIONABLE_SCHEMA | CButtonObj::kSchema)
@@ -54,21 +55,22 @@ void CButtonObj::ResetButton()
 
 QString CButtonObj::GetDisplayName() const
 {
-    return LoadResString(7056);
+    return LoadResString(IDS_BUTTON);
 }
 
 // ---- States ----
 
 QString CButtonObj::GetButtonStateName(int n)
 {
-    static const QString s_aNames[5] = {LoadResString(7244), LoadResString(7060), LoadResString(7059),
-                                        LoadResString(7057), LoadResString(7058)};
+    static const QString s_aNames[5] = {LoadResString(IDS_GROUP), LoadResString(IDS_BUTTON_UP),
+                                        LoadResString(IDS_BUTTON_OVER), LoadResString(IDS_BUTTON_DOWN),
+                                        LoadResString(IDS_BUTTON_HIT)};
     return (n >= 0 && n <= 4) ? s_aNames[n] : QString();
 }
 
 QString CButtonObj::GetStateChildName(int n)
 {
-    return FormatResString(6002, {GetButtonStateName(n)});
+    return FormatResString(IDS_BUTTON_STATE_NAME, {GetButtonStateName(n)});
 }
 
 CSymbolObj* CButtonObj::GetStateChild(int n) const
@@ -124,7 +126,7 @@ void CButtonObj::UpdateUpStateName()
             str += QLatin1Char('/') + GetButtonStateName(n);
         }
     }
-    pUp->SetNameRaw(FormatResString(6002, {str}));
+    pUp->SetNameRaw(FormatResString(IDS_BUTTON_STATE_NAME, {str}));
 }
 
 bool CButtonObj::SetAutoState(bool& bFlag, int nState, bool b)
@@ -256,7 +258,7 @@ void CButtonObj::CreateHitRectangle(const CDoubleRect& rc)
     CSymbolObj* pShape = g_pfnRectangleShape(pHit, CDoubleRect(tl.x(), tl.y(), br.x(), br.y()));
     if (pShape)
     {
-        pShape->SetNameRaw(LoadResString(7250));
+        pShape->SetNameRaw(LoadResString(IDS_HIT_RECTANGLE));
         pHit->AddChildTail(pShape);
     }
 }

@@ -6,7 +6,10 @@
 #include "SimpleSymbolObj.h"
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
+#include "document/StringIds.h"
 #include "foundation/StringTable.h"
+#include "model/StringIds.h"
+#include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/words/ScriptWords.h"
 #include "swf/writer/Swf.h"
 #include "swf/writer/SwfServices.h"
@@ -276,7 +279,7 @@ void CSimpleSymbolObj::PlaceNewOnDisplay(CSwf* pSwf, const CMatrix3& m, const CC
     if (pSwf->GetMode() == 0 && pSwf->GetVersion() < 6 && IsMask() &&
         (IsSprite() || m_placeInfo.m_nCharacterId == m_placeInfo.m_nSecondCharacterId))
     {
-        ReportScriptMessage(FormatResString(6177, {GetTargetPath()}));
+        ReportScriptMessage(FormatResString(IDS_MASK_NEEDS_SWF6, {GetTargetPath()}));
     }
     Place(pSwf, m_placeInfo.m_nCharacterId, &m, &c, m_placeInfo.m_nDepth, false);
 }
@@ -335,11 +338,11 @@ bool CSimpleSymbolObj::CheckReservedName(CSwf* pSwf, const QString& strName)
     }
     if (IsKeyword(strName))
     {
-        ReportScriptMessage(FormatResString(6065, {strName}));
+        ReportScriptMessage(FormatResString(IDS_SCRIPT_RESERVED_OBJECT_NAME, {strName}));
     }
     else if (IsKnownPropertyName(strName))
     {
-        ReportScriptMessage(FormatResString(6324, {strName}));
+        ReportScriptMessage(FormatResString(IDS_RESERVED_NAME_WARNING, {strName}));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "effects/EffectObj.h"
 #include "foundation/StringTable.h"
+#include "model/StringIds.h"
 #include "script/statements/EventObj.h"
 
 IMPLEMENT_SERIAL(CEffectList, CBrivoObj, VERSIONABLE_SCHEMA | 1)
@@ -9,10 +10,10 @@ IMPLEMENT_SERIAL(CEventList, CBrivoObj, VERSIONABLE_SCHEMA | 1)
 
 QString CEffectList::GetDisplayName() const
 {
-    return LoadResString(7116);
+    return LoadResString(IDS_EFFECTS_LIST);
 }
 
 QString CEventList::GetDisplayName() const
 {
-    return LoadResString(7119);
+    return LoadResString(IDS_SCRIPTS_LIST);
 }

@@ -3,6 +3,7 @@
 
 #include "document/ContentList.h"
 #include "document/DocObj.h"
+#include "document/StringIds.h"
 #include "effects/EffectObj.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
@@ -12,6 +13,7 @@
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
 #include "model/ModelServices.h"
+#include "model/StringIds.h"
 #include "script/parser/words/ScriptWords.h"
 #include "script/statements/EventObj.h"
 
@@ -399,9 +401,9 @@ QString CSymbolObj::GetDisplayName() const
 {
     if (IsButtonState())
     {
-        return LoadResString(7056) + QStringLiteral(" State");
+        return LoadResString(IDS_BUTTON) + QStringLiteral(" State");
     }
-    return LoadResString(7244);
+    return LoadResString(IDS_GROUP);
 }
 
 QString CSymbolObj::GetTypeName() const
@@ -447,7 +449,7 @@ void CSymbolObj::SetName(const QString& strNameIn)
     }
     if (IsKnownPropertyName(GetName()) && !IsSerializing() && !(pDoc && pDoc->IsCopyingObjects()))
     {
-        BzMessageBox(FormatResString(6324, {GetName()}), MB_OK | MB_ICONWARNING);
+        BzMessageBox(FormatResString(IDS_RESERVED_NAME_WARNING, {GetName()}), MB_OK | MB_ICONWARNING);
     }
 }
 

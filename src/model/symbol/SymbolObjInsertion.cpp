@@ -9,6 +9,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "model/StringIds.h"
 #include "script/statements/EventObj.h"
 
 namespace
@@ -83,9 +84,10 @@ CEffectObj* CSymbolObj::AddEffectByCommand(int nCommand, int nMode)
         bool bReplace = nMode == 0;
         if (nMode == 2)
         {
-            const QString strAsk = FormatResString(
-                6088, {pSelected->GetDisplayName(), QString::number(pSelected->GetStartFrame() + 1),
-                       QString::number(pSelected->GetLastFrame() + 1), pEffect->GetDisplayName()});
+            const QString strAsk =
+                FormatResString(IDS_REPLACE_EFFECT,
+                                {pSelected->GetDisplayName(), QString::number(pSelected->GetStartFrame() + 1),
+                                 QString::number(pSelected->GetLastFrame() + 1), pEffect->GetDisplayName()});
             bReplace = BzMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION) == IDYES;
         }
         if (bReplace)

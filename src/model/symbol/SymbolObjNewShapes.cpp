@@ -6,6 +6,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/ModelServices.h"
+#include "model/StringIds.h"
 #include "model/timeline/SceneObj.h"
 
 namespace
@@ -156,7 +157,7 @@ CSymbolObj* CSymbolObj::MergeSelectionIntoShape(bool bShareStyles)
     }
     if (bLeftOut)
     {
-        BzMessageBox(LoadResString(7401), MB_OK);
+        BzMessageBox(LoadResString(IDS_GROUPED_AS_SHAPE_LEFT_OUT), MB_OK);
     }
     if (pResult)
     {

@@ -14,6 +14,7 @@
 #include "foundation/StringTable.h"
 #include "model/CompressibleBytes.h"
 #include "model/ModelServices.h"
+#include "model/StringIds.h"
 #include "script/statements/EventObj.h"
 
 namespace
@@ -383,7 +384,7 @@ void CSymbolObj::LoadLibraryDependencies(CArchive& ar)
         }
         if (pLibrary->FindItem(pObject->GetName(), pObject->GetRuntimeClass()))
         {
-            BzMessageBox(FormatResString(6191, {pObject->GetName()}), MB_OK);
+            BzMessageBox(FormatResString(IDS_LIBRARY_NAME_EXISTS, {pObject->GetName()}), MB_OK);
             CBrivoObj::DeleteObject(pObject);
             continue;
         }

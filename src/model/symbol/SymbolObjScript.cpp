@@ -6,6 +6,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/ModelServices.h"
+#include "model/StringIds.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/statements/EventObj.h"
@@ -525,7 +526,7 @@ void CSymbolObj::AddEvents(CObjectList& list)
         }
         if (!Accepts(this, e))
         {
-            BzMessageBox(FormatResString(6077, {e->GetHeaderText(), GetDisplayName()}),
+            BzMessageBox(FormatResString(IDS_EVENT_NOT_ALLOWED, {e->GetHeaderText(), GetDisplayName()}),
                          MB_OK | MB_ICONWARNING);
             continue;
         }

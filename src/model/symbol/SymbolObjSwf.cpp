@@ -9,6 +9,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/statements/EventObj.h"
 #include "script/statements/FrameHandlerScan.h"
 #include "swf/writer/Swf.h"
@@ -385,7 +386,7 @@ bool CSymbolObj::WriteFrameToSwf(CSwf* pSwf, int nFrame, const CMatrix3& m, cons
     }
     if (pSwf->HasActionOverflow())
     {
-        BzMessageBox(FormatResString(6242, {GetTargetPath()}), MB_OK);
+        BzMessageBox(FormatResString(IDS_SCRIPT_TOO_LONG, {GetTargetPath()}), MB_OK);
         pSwf->ClearActionOverflow();
         return false;
     }

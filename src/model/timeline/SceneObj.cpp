@@ -7,6 +7,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextUtil.h"
+#include "model/StringIds.h"
 #include "script/statements/EventObj.h"
 #include "shapes/core/ShapeCore.h"
 
@@ -363,7 +364,7 @@ void CSceneObj::SetName(const QString& strName)
 
 QString CSceneObj::GetDisplayName() const
 {
-    return LoadResString(7392);
+    return LoadResString(IDS_SCENE);
 }
 
 QString CSceneObj::GetOutlineText(int nDepth) const

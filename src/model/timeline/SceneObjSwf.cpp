@@ -7,6 +7,7 @@
 #include "document/MovieSwf.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "script/parser/diagnostics/ScriptMessages.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -159,7 +160,7 @@ bool CSceneObj::WriteTimeline(CSwf* pSwf, CBrivoObj* pTarget, int nStart, bool b
     }
     if (pSwf->HasActionOverflow())
     {
-        BzMessageBox(FormatResString(6242, {GetPathName()}), MB_OK);
+        BzMessageBox(FormatResString(IDS_SCRIPT_TOO_LONG, {GetPathName()}), MB_OK);
         pSwf->ClearActionOverflow();
         return false;
     }

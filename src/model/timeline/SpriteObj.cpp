@@ -9,6 +9,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
+#include "model/StringIds.h"
 
 IMPLEMENT_SERIAL(CSpriteObj, CSceneObj, VERSIONABLE_SCHEMA | CSpriteObj::kSchema)
 
@@ -261,7 +262,7 @@ void CSpriteObj::LoadSpriteRecord(CArchive& ar, unsigned v, CDocObj* pDoc)
 
 QString CSpriteObj::GetDisplayName() const
 {
-    return LoadResString(IsLibraryInstance() ? 7650 : 7408);
+    return LoadResString(IsLibraryInstance() ? IDS_INSTANCE : IDS_MOVIE_CLIP);
 }
 
 QString CSpriteObj::GetTypeName() const
@@ -494,7 +495,7 @@ bool CSpriteObj::CanMask()
         CDocObj* pDoc = GetDocObj();
         if (m_pWarnedMaskText != pBottom && pDoc && pDoc->IsLiveDocument())
         {
-            BzMessageBox(FormatResString(6014, {GetPathName()}), MB_OK | MB_ICONWARNING);
+            BzMessageBox(FormatResString(IDS_DEVICE_FONT_MASK, {GetPathName()}), MB_OK | MB_ICONWARNING);
         }
         m_pWarnedMaskText = pBottom;
         return false;

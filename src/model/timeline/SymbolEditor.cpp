@@ -4,6 +4,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "model/StringIds.h"
 
 IMPLEMENT_SERIAL(CSymbolEditor, CSpriteObj, VERSIONABLE_SCHEMA | 1)
 
@@ -20,7 +21,7 @@ void CSymbolEditor::Serialize(CArchive& ar)
 
 QString CSymbolEditor::GetInstanceName() const
 {
-    static const QString s_strName = LoadResString(7290);
+    static const QString s_strName = LoadResString(IDS_SYMBOL_EDITOR);
     return s_strName;
 }
 

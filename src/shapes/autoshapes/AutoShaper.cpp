@@ -7,6 +7,7 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/StringTable.h"
+#include "shapes/StringIds.h"
 #include "shapes/core/ShapeRecords.h"
 
 namespace
@@ -110,16 +111,16 @@ void Bevel(const CDoublePoint& s, const CDoublePoint& e, std::vector<CDoublePoin
 // The ten kinds, constructed in id order at start-up.
 struct SShapers
 {
-    CShaperImpl roundRect{1, 307, 525, 1160, 7491, u"RectRounded", OneCorner};
-    CShaperImpl heart{2, 304, 522, 1157, 7488, u"Heart", OneQuarterDown};
-    CShaperImpl arrow{3, 300, 518, 1153, 7484, u"Arrow", OneQuarterDown};
-    CShaperImpl star{4, 308, 526, 1161, 7492, u"Star", Star};
-    CShaperImpl polygon{5, 306, 524, 1159, 7490, u"Polygon", Polygon};
-    CShaperImpl notchedArrow{6, 305, 523, 1158, 7489, u"ArrowNotched", OneQuarterDown};
-    CShaperImpl cube{7, 303, 521, 1156, 7487, u"Cube", Cube};
-    CShaperImpl button{8, 302, 520, 1155, 7486, u"ButtonRounded", Button};
-    CShaperImpl twoWayArrow{9, 309, 527, 1162, 7493, u"ArrowTwoWay", OneCorner};
-    CShaperImpl bevel{10, 301, 519, 1154, 7485, u"ButtonBevelled", Bevel};
+    CShaperImpl roundRect{1, 307, 525, 1160, IDS_AUTOSHAPE_ROUNDED_RECT, u"RectRounded", OneCorner};
+    CShaperImpl heart{2, 304, 522, 1157, IDS_AUTOSHAPE_HEART, u"Heart", OneQuarterDown};
+    CShaperImpl arrow{3, 300, 518, 1153, IDS_AUTOSHAPE_ARROW, u"Arrow", OneQuarterDown};
+    CShaperImpl star{4, 308, 526, 1161, IDS_AUTOSHAPE_STAR, u"Star", Star};
+    CShaperImpl polygon{5, 306, 524, 1159, IDS_AUTOSHAPE_POLYGON, u"Polygon", Polygon};
+    CShaperImpl notchedArrow{6, 305, 523, 1158, IDS_AUTOSHAPE_NOTCHED_ARROW, u"ArrowNotched", OneQuarterDown};
+    CShaperImpl cube{7, 303, 521, 1156, IDS_AUTOSHAPE_CUBE, u"Cube", Cube};
+    CShaperImpl button{8, 302, 520, 1155, IDS_AUTOSHAPE_ROUNDED_BUTTON, u"ButtonRounded", Button};
+    CShaperImpl twoWayArrow{9, 309, 527, 1162, IDS_AUTOSHAPE_TWO_WAY_ARROW, u"ArrowTwoWay", OneCorner};
+    CShaperImpl bevel{10, 301, 519, 1154, IDS_AUTOSHAPE_BEVELLED_BUTTON, u"ButtonBevelled", Bevel};
 };
 const SShapers s_shapers;
 } // namespace

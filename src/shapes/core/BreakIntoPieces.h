@@ -15,17 +15,3 @@ struct SBreakParameters
     int32_t nCascadeOrder = 0;    // 0 to 16: the order of the pieces
     int32_t nOrderSeed = 0;       // the seed of cascade order 16
 };
-
-// String ids of the progress texts.
-enum
-{
-    IDS_BREAK_TITLE = 47001,
-    IDS_BREAK_CUT_HORIZONTAL = 47002,
-    IDS_BREAK_CUT_VERTICAL = 47003,
-    IDS_BREAK_CUT_DIAGONAL = 47004,
-    IDS_BREAK_RANDOM = 47005,
-    IDS_BREAK_CUTTING = 47006,
-    IDS_BREAK_BREAKING = 47007,
-    IDS_BREAK_MERGING = 47008,
-    IDS_BREAK_GENERATING = 47009
-};

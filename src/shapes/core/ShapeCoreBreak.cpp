@@ -7,6 +7,7 @@
 #include "foundation/DoublePointArray.h"
 #include "foundation/StringTable.h"
 #include "model/ModelServices.h"
+#include "shapes/StringIds.h"
 #include "shapes/core/BreakIntoPieces.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"

@@ -6,6 +6,7 @@
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
 #include "shapes/FillStyle.h"
+#include "shapes/StringIds.h"
 #include "shapes/autoshapes/AutoShaper.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
@@ -14,7 +15,6 @@ IMPLEMENT_SERIAL(CGraphicObj, CSymbolObj, VERSIONABLE_SCHEMA | CGraphicObj::kSch
 
 namespace
 {
-constexpr int kShapeTypeNameId = 7397;
 constexpr int kPlainShapeIcon = 651;
 
 // Every fill of every layer, in order.
@@ -256,7 +256,7 @@ void CGraphicObj::RenameReferences(const QString& strOld, const QString& strNew)
 
 QString CGraphicObj::GetTypeDisplayName() const
 {
-    return LoadResString(kShapeTypeNameId);
+    return LoadResString(IDS_SHAPE);
 }
 
 int CGraphicObj::GetStateIconIndex() const

@@ -6,15 +6,11 @@
 
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "stage/StringIds.h"
 #include "stage/ui/ViewWnd.h"
 
 namespace
 {
-enum : unsigned
-{
-    IDS_LAYOUT_NOT_UNDOCKABLE = 6218,
-    IDS_LAYOUT_TAB = 9951
-};
 constexpr int kLayoutPanelId = 3021;
 } // namespace
 

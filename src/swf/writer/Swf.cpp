@@ -15,8 +15,8 @@
 #include "foundation/Exceptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/Object.h"
+#include "swf/StringIds.h"
 #include "swf/writer/ParallelDeflate.h"
-#include "swf/writer/SwfIds.h"
 #include "swf/writer/SwfMovieSource.h"
 #include "swf/writer/SwfServices.h"
 

@@ -3,39 +3,13 @@
 #include <algorithm>
 
 #include "foundation/StringTable.h"
+#include "swf/StringIds.h"
 #include "swf/writer/Swf.h"
 #include "swf/writer/SwfMovieSource.h"
 #include "swf/writer/SwfServices.h"
 
 namespace
 {
-enum : unsigned
-{
-    IDS_CATEGORY_FIRST = 41010,
-    IDS_FILENAME = 41040,
-    IDS_VERSION,
-    IDS_FILE_LENGTH,
-    IDS_FILE_LENGTH_AND_SIZE,
-    IDS_FRAME_SIZE,
-    IDS_FRAME_RATE,
-    IDS_PRELOAD_MOVIE,
-    IDS_END,
-    IDS_SCENE,
-    IDS_SCENE_NAMED,
-    IDS_PRELOAD_SCENE,
-    IDS_PRELOAD_SCENE_NAMED,
-    IDS_CATEGORY_LINE,
-    IDS_CLIP_NAMED,
-    IDS_CLIP,
-    IDS_DASHES,
-    IDS_TOTAL_LINE,
-    IDS_FRAME_COUNT,
-    IDS_ENTIRE_MOVIE,
-    IDS_HEADER_LINE,
-    IDS_FRAME_LENGTHS,
-    IDS_FRAME_COLUMNS,
-};
-
 constexpr int kMovieClips = 5;
 constexpr int kEndTag = 22;
 constexpr int kOthers = 23;
@@ -368,10 +342,13 @@ QString CSwfSizeReport::CategoryLines(const SCounts& counts, const std::vector<S
         }
         // Inside a clip its End tag falls among the others; it is named for what it is.
         const bool bEnd = bEndTagLabel && i == kOthers && counts.aTags[i] == 1 && counts.aBytes[i] == 2;
-        const QString strLabel =
-            LoadResString(bEnd ? IDS_CATEGORY_FIRST + kEndTag : IDS_CATEGORY_FIRST + unsigned(i));
+        // The labels stand in category order in the table, from IDS_SIZE_SHAPES to IDS_SIZE_OTHERS.
+        static_assert(IDS_SIZE_SHAPES + kEndTag == IDS_SIZE_END_TAG &&
+                      IDS_SIZE_SHAPES + kOthers == IDS_SIZE_OTHERS);
+        const QString strLabel = LoadResString(bEnd ? IDS_SIZE_END_TAG : IDS_SIZE_SHAPES + unsigned(i));
         strText +=
-            Res(IDS_CATEGORY_LINE, {strLabel, int64_t(counts.aTags[i]), int64_t(counts.aBytes[i])}) + kCrLf;
+            Res(IDS_SIZE_CATEGORY_LINE, {strLabel, int64_t(counts.aTags[i]), int64_t(counts.aBytes[i])}) +
+            kCrLf;
         if (i != kMovieClips || pClips == nullptr || pClips->empty())
         {
             continue;
@@ -380,13 +357,14 @@ QString CSwfSizeReport::CategoryLines(const SCounts& counts, const std::vector<S
         for (const SClip& clip : *pClips)
         {
             const QString strName = m_swf.GetSpriteName(clip.nId);
-            const QString strTitle = strName.isEmpty() ? Res(IDS_CLIP, {int64_t(nNumber)})
-                                                       : Res(IDS_CLIP_NAMED, {int64_t(nNumber), strName});
+            const QString strTitle = strName.isEmpty()
+                                         ? Res(IDS_SIZE_CLIP, {int64_t(nNumber)})
+                                         : Res(IDS_SIZE_CLIP_NAMED, {int64_t(nNumber), strName});
             strText += Title38(strTitle) + kCrLf;
             strText += CategoryLines(clip.counts, nullptr, true);
             ++nNumber;
         }
-        strText += Res(IDS_DASHES) + kCrLf;
+        strText += Res(IDS_SIZE_DASHES) + kCrLf;
     }
     return strText;
 }
@@ -405,11 +383,11 @@ QString CSwfSizeReport::SectionText(int k, int nLast)
     QString strText;
     if (k == 1)
     {
-        strText = kCrLf + kCrLf + Res(IDS_PRELOAD_MOVIE) + kCrLf;
+        strText = kCrLf + kCrLf + Res(IDS_SIZE_PRELOAD_MOVIE) + kCrLf;
     }
     else if (k == nLast)
     {
-        strText = kCrLf + Res(IDS_END) + kCrLf;
+        strText = kCrLf + Res(IDS_SIZE_END) + kCrLf;
     }
     else
     {
@@ -418,31 +396,31 @@ QString CSwfSizeReport::SectionText(int k, int nLast)
         if (k % 2 == 1)
         {
             strText = kCrLf +
-                      Title38(strName.isEmpty() ? Res(IDS_SCENE, {int64_t(n)})
-                                                : Res(IDS_SCENE_NAMED, {int64_t(n), strName})) +
+                      Title38(strName.isEmpty() ? Res(IDS_SIZE_SCENE, {int64_t(n)})
+                                                : Res(IDS_SIZE_SCENE_NAMED, {int64_t(n), strName})) +
                       kCrLf;
         }
         else
         {
             strText = kCrLf + kCrLf +
-                      Title38(strName.isEmpty() ? Res(IDS_PRELOAD_SCENE, {int64_t(n)})
-                                                : Res(IDS_PRELOAD_SCENE_NAMED, {int64_t(n), strName})) +
+                      Title38(strName.isEmpty() ? Res(IDS_SIZE_PRELOAD_SCENE, {int64_t(n)})
+                                                : Res(IDS_SIZE_PRELOAD_SCENE_NAMED, {int64_t(n), strName})) +
                       kCrLf;
         }
     }
     strText += CategoryLines(counts, &aClips, false);
     if (counts.TagTotal() != 0)
     {
-        strText += Res(IDS_DASHES) + kCrLf;
+        strText += Res(IDS_SIZE_DASHES) + kCrLf;
     }
-    strText += Res(IDS_TOTAL_LINE, {int64_t(counts.TagTotal()), int64_t(counts.ByteTotal())}) + kCrLf;
+    strText += Res(IDS_SIZE_TOTAL_LINE, {int64_t(counts.TagTotal()), int64_t(counts.ByteTotal())}) + kCrLf;
     m_whole.Add(counts);
     return strText;
 }
 
 QString CSwfSizeReport::FrameLengths()
 {
-    QString strText = Res(IDS_FRAME_LENGTHS) + kCrLf;
+    QString strText = Res(IDS_SIZE_FRAME_LENGTHS) + kCrLf;
     const int nLast = int(m_aSections.size()) - 1;
     const uint32_t nAllBytes = m_aSections.back() - m_aSections.front();
     uint32_t nRunning = 0;
@@ -467,10 +445,10 @@ QString CSwfSizeReport::FrameLengths()
         const int n = k / 2;
         const QString strName = m_swf.GetDocument() ? m_swf.GetDocument()->GetSceneName(n - 1) : QString();
         strText += kCrLf +
-                   Title38(strName.isEmpty() ? Res(IDS_SCENE, {int64_t(n)})
-                                             : Res(IDS_SCENE_NAMED, {int64_t(n), strName})) +
+                   Title38(strName.isEmpty() ? Res(IDS_SIZE_SCENE, {int64_t(n)})
+                                             : Res(IDS_SIZE_SCENE_NAMED, {int64_t(n), strName})) +
                    kCrLf;
-        strText += Res(IDS_FRAME_COLUMNS) + kCrLf;
+        strText += Res(IDS_SIZE_FRAME_COLUMNS) + kCrLf;
         for (size_t i = 0; i + 1 < aFrames.size(); ++i)
         {
             const uint32_t nBytes = aFrames[i] + nCarry;
@@ -487,7 +465,7 @@ QString CSwfSizeReport::FrameLengths()
     if (nCarry != 0)
     {
         nRunning += nCarry;
-        strText += Res(IDS_END) + kCrLf;
+        strText += Res(IDS_SIZE_END) + kCrLf;
         strText += QStringLiteral("            ") + FormatPrintf(QStringLiteral("10u"), int64_t(nCarry)) +
                    FormatPrintf(QStringLiteral("10u"), int64_t(nRunning)) +
                    FormatPrintf(QStringLiteral("5u"), int64_t(PercentOf(nRunning, nAllBytes))) + u'%' + kCrLf;
@@ -504,19 +482,19 @@ QString CSwfSizeReport::Build()
     {
         m_aSections = {std::min<uint32_t>(8, pMovie->GetLength()), pMovie->GetLength()};
     }
-    QString strText = Res(IDS_FILENAME, {m_swf.GetOutputPath()}) + kCrLf;
-    strText += Res(IDS_VERSION, {int64_t(m_swf.GetVersion())}) + kCrLf;
+    QString strText = Res(IDS_SIZE_FILENAME, {m_swf.GetOutputPath()}) + kCrLf;
+    strText += Res(IDS_SIZE_VERSION, {int64_t(m_swf.GetVersion())}) + kCrLf;
     strText += (m_swf.GetTotalLength() == m_swf.GetFileSize()
-                    ? Res(IDS_FILE_LENGTH, {int64_t(m_swf.GetTotalLength())})
-                    : Res(IDS_FILE_LENGTH_AND_SIZE,
+                    ? Res(IDS_SIZE_FILE_LENGTH, {int64_t(m_swf.GetTotalLength())})
+                    : Res(IDS_SIZE_FILE_LENGTH_AND_SIZE,
                           {int64_t(m_swf.GetTotalLength()), int64_t(m_swf.GetFileSize())})) +
                kCrLf;
     if (const ISwfMovieSource* pDoc = m_swf.GetDocument())
     {
-        strText += Res(IDS_FRAME_SIZE, {int64_t(std::lround(pDoc->GetStageWidth())),
-                                        int64_t(std::lround(pDoc->GetStageHeight()))}) +
+        strText += Res(IDS_SIZE_FRAME_SIZE, {int64_t(std::lround(pDoc->GetStageWidth())),
+                                             int64_t(std::lround(pDoc->GetStageHeight()))}) +
                    kCrLf;
-        strText += Res(IDS_FRAME_RATE, {QString::asprintf("%.2f", pDoc->GetFrameRate())}) + kCrLf;
+        strText += Res(IDS_SIZE_FRAME_RATE, {QString::asprintf("%.2f", pDoc->GetFrameRate())}) + kCrLf;
     }
     const int nLast = int(m_aSections.size()) - 1;
     QString strSections;
@@ -526,16 +504,17 @@ QString CSwfSizeReport::Build()
     }
     const uint32_t nBodyStart = m_aSections.front();
     uint32_t nShowFrames = m_whole.aTags[13];
-    strText += Res(IDS_FRAME_COUNT, {int64_t(nShowFrames)}) + kCrLf + kCrLf;
-    strText += Res(IDS_ENTIRE_MOVIE) + kCrLf;
-    strText += Res(IDS_HEADER_LINE, {int64_t(nBodyStart)}) + kCrLf;
+    strText += Res(IDS_SIZE_FRAME_COUNT, {int64_t(nShowFrames)}) + kCrLf + kCrLf;
+    strText += Res(IDS_SIZE_ENTIRE_MOVIE) + kCrLf;
+    strText += Res(IDS_SIZE_HEADER_LINE, {int64_t(nBodyStart)}) + kCrLf;
     strText += CategoryLines(m_whole, nullptr, false);
-    strText += Res(IDS_DASHES) + kCrLf;
+    strText += Res(IDS_SIZE_DASHES) + kCrLf;
     strText +=
-        Res(IDS_TOTAL_LINE, {int64_t(m_whole.TagTotal()), int64_t(nBodyStart + m_whole.ByteTotal())}) + kCrLf;
+        Res(IDS_SIZE_TOTAL_LINE, {int64_t(m_whole.TagTotal()), int64_t(nBodyStart + m_whole.ByteTotal())}) +
+        kCrLf;
     strText += strSections + kCrLf + kCrLf;
     strText += FrameLengths();
-    strText += Res(IDS_DASHES) + kCrLf;
+    strText += Res(IDS_SIZE_DASHES) + kCrLf;
     return strText;
 }
 

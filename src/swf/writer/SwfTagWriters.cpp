@@ -6,8 +6,8 @@
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "model/HasAssetAttributes.h"
+#include "swf/StringIds.h"
 #include "swf/writer/Swf.h"
-#include "swf/writer/SwfIds.h"
 #include "swf/writer/SwfServices.h"
 
 // ---- Display list ----
