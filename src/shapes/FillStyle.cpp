@@ -4,6 +4,7 @@
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/Matrix.h"
 #include "foundation/Matrix3.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/fills/FillBitmap.h"
@@ -44,6 +45,19 @@ void SerializeMatrix(CArchive& ar, CMatrix3& matrix)
         matrix.GetAngles();
     }
     matrix.Serialize(ar);
+}
+
+void LoadFillMatrix(CArchive& ar, CMatrix3& matrix, bool b3x3)
+{
+    if (b3x3)
+    {
+        SerializeMatrix(ar, matrix);
+        return;
+    }
+    CMatrix old;
+    old.Serialize(ar);
+    matrix = CMatrix3(old.m_dScaleX, old.m_dRotateSkew0, 0.0, old.m_dRotateSkew1, old.m_dScaleY, 0.0,
+                      old.m_nTranslateX, old.m_nTranslateY, 1.0);
 }
 
 void SerializeKindSchema(CArchive& ar, CObject* pObject, int nSchema)

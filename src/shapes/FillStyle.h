@@ -138,6 +138,9 @@ protected:
 // A matrix record with its cached scales and angles filled in first, so that equal matrices always
 // store the same bytes whatever was asked of them before.
 void SerializeMatrix(CArchive& ar, CMatrix3& matrix);
+// Loads the matrix of a gradient or bitmap fill record: the 3x3 matrix of the current schemas (b3x3), or
+// the 2D matrix record (CMatrix) that older schemas kept, made 3x3.
+void LoadFillMatrix(CArchive& ar, CMatrix3& matrix, bool b3x3);
 
 // The record of a fill kind kept for older files: the load guard and one schema byte, nothing else.
 void SerializeKindSchema(CArchive& ar, CObject* pObject, int nSchema);

@@ -7,7 +7,6 @@
 #include "foundation/Archive.h"
 #include "foundation/ColorTransform.h"
 #include "foundation/LoadFailObjs.h"
-#include "foundation/Matrix.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/SwfMatrix.h"
 #include "shapes/fills/FillGrad.h"
@@ -363,17 +362,7 @@ void CFillBitmap::Serialize(CArchive& ar)
     ar >> nSchema;
     CheckSchemaVersion(ar, nSchema, kSchema);
     ar.MapObject(this);
-    if (nSchema >= 3)
-    {
-        SerializeMatrix(ar, m_matrix);
-    }
-    else
-    {
-        CMatrix old;
-        old.Serialize(ar);
-        m_matrix = CMatrix3(old.m_dScaleX, old.m_dRotateSkew0, 0.0, old.m_dRotateSkew1, old.m_dScaleY, 0.0,
-                            old.m_nTranslateX, old.m_nTranslateY, 1.0);
-    }
+    LoadFillMatrix(ar, m_matrix, nSchema >= 3);
     if (nSchema == 1)
     {
         uint16_t nId = 0;

@@ -8,7 +8,6 @@
 #include "foundation/Archive.h"
 #include "foundation/ColorTransform.h"
 #include "foundation/LoadFailObjs.h"
-#include "foundation/Matrix.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/SwfMatrix.h"
 #include "swf/model/Tag.h"
@@ -284,17 +283,7 @@ void CFillGrad::Serialize(CArchive& ar)
     ar >> nSchema;
     CheckSchemaVersion(ar, nSchema, kSchema);
     ar.MapObject(this);
-    if (nSchema >= 2)
-    {
-        SerializeMatrix(ar, m_matrix);
-    }
-    else
-    {
-        CMatrix old;
-        old.Serialize(ar);
-        m_matrix = CMatrix3(old.m_dScaleX, old.m_dRotateSkew0, 0.0, old.m_dRotateSkew1, old.m_dScaleY, 0.0,
-                            old.m_nTranslateX, old.m_nTranslateY, 1.0);
-    }
+    LoadFillMatrix(ar, m_matrix, nSchema >= 2);
     if (nSchema <= 2)
     {
         BreakLink(GetDocObj());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/LineStyle.h"
+#include "foundation/Matrix.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
@@ -330,6 +331,36 @@ TEST(CFillRadialGrad, OldKindGetsARadialCopyOfASharedGradient)
     radial.Serialize(ar);
     EXPECT_TRUE(radial.GetGradientHandle()->IsRadial());
     EXPECT_FALSE(plain.GetGradientHandle()->IsRadial());
+}
+
+TEST(CFillGrad, FirstSchemaReadsTheOldTwoDimensionalMatrix)
+{
+    CMatrix old;
+    old.m_dScaleX = 2.0;
+    old.m_dScaleY = 3.0;
+    old.m_dRotateSkew0 = 0.5;
+    old.m_dRotateSkew1 = 0.25;
+    old.m_nTranslateX = 40;
+    old.m_nTranslateY = -60;
+    CGradient gradient(false);
+    gradient.AddStop(CColor(0, 255, 0, 255), 128, true);
+    CFillGrad fill;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        // A version-1 CFillGrad record: the 2D matrix, then the gradient's record inline.
+        fill.CFillStyle::Serialize(ar);
+        ar << uint8_t(1);
+        old.Serialize(ar);
+        gradient.Serialize(ar);
+        ar.Close();
+    }
+    CMemFile in(file.GetBytes());
+    CArchive ar(&in, CArchive::load);
+    fill.Serialize(ar);
+    EXPECT_EQ(*fill.GetMatrix(), CMatrix3(2.0, 0.5, 0.0, 0.25, 3.0, 0.0, 40.0, -60.0, 1.0));
+    ASSERT_TRUE(fill.GetGradientHandle());
+    EXPECT_TRUE(fill.GetGradientHandle()->IsEqual(&gradient));
 }
 
 // ---- Bitmap fills ----
