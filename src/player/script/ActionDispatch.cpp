@@ -829,17 +829,17 @@ void CActionDispatch::TraceAction()
 
 int32_t ScriptRandom(SPlayer& player, int32_t nLimit)
 {
-    static uint32_t s_nState = 0;
-    if (s_nState == 0)
-        s_nState = player.GetTime() | 1;
-    bool bOut = s_nState & 1;
-    s_nState >>= 1;
+    uint32_t& nState = player.m_nRandomState;
+    if (nState == 0)
+        nState = player.GetTime() | 1;
+    bool bOut = nState & 1;
+    nState >>= 1;
     if (bOut)
-        s_nState ^= 0xA3000000u;
+        nState ^= 0xA3000000u;
     if (nLimit <= 0)
         return 0;
     auto sar = [](uint32_t x, int n) { return uint32_t(int32_t(x) >> n); };
-    uint32_t x = s_nState * 71u;
+    uint32_t x = nState * 71u;
     uint32_t y = (x ^ (x << 13)) - sar(x, 21);
     uint32_t z = ((y * (y * y * 15731u + 789221u) - 771171059u) & 0x7FFFFFFFu) + y;
     uint32_t h = (z ^ (z << 13)) - sar(z, 21);

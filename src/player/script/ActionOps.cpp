@@ -6,6 +6,7 @@
 #include "player/script/ActionDispatch.h"
 #include "player/script/Builtins.h"
 #include "player/script/ObjectInstance.h"
+#include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
 #include "player/stream/Clip.h"
 
@@ -145,7 +146,7 @@ void CActionDispatch::Compare(uint8_t nCode)
             // The texts as they are: undefined and null add nothing, a false boolean nothing from SWF 5.
             std::string sa = ValueToDisplayText(a.s, a.t, m_bUtf8, false);
             std::string sb = ValueToDisplayText(b.s, b.t, m_bUtf8, false);
-            m_player.PushString((sb + sa).c_str());
+            m_player.PushString(ScriptTextFits(&m_player, sb.size() + sa.size()) ? (sb + sa).c_str() : "");
             Verbose(QStringLiteral("add \"%1\",\"%2\"").arg(W(b.s), W(a.s)));
         }
         break;
@@ -229,7 +230,7 @@ void CActionDispatch::StringAction(uint8_t nCode)
     case 0x21:
     {
         std::string a = PopS(), b = PopS();
-        m_player.PushString((b + a).c_str());
+        m_player.PushString(ScriptTextFits(&m_player, b.size() + a.size()) ? (b + a).c_str() : "");
         Verbose(QStringLiteral("concat \"%1\",\"%2\"").arg(W(b), W(a)));
         break;
     }

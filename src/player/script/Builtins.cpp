@@ -190,6 +190,14 @@ void ReportNativeMessage(const SNativeContext& ctx, const char* pFormat, bool bE
 
 // ---- Math ----
 
+int32_t ScriptLibraryRandom(SPlayer& player)
+{
+    // rand() of the C library the players were built with: a linear congruence whose bits 16 to 30 are
+    // the result, so at most 32767. The state is the player's, so each movie starts from seed 1.
+    player.m_nMathRandomState = player.m_nMathRandomState * 214013u + 2531011u;
+    return int32_t(player.m_nMathRandomState >> 16 & 0x7FFFu);
+}
+
 namespace
 {
 enum EMathOp
@@ -257,6 +265,12 @@ public:
             result.SetText(m_op == MATH_ISNAN ? (bNaN ? "1" : "0") : (bFinite ? "1" : "0"), VALUE_BOOLEAN);
             return;
         }
+        if (m_op == MATH_RANDOM)
+        {
+            // rand() / 32767.0, so 1 itself can come.
+            result.dNumber = ctx.pPlayer ? double(ScriptLibraryRandom(*ctx.pPlayer)) / 32767.0 : 0.0;
+            return;
+        }
         if (bBad[0] || bBad[1])
         {
             result.dNumber = std::nan("");
@@ -296,9 +310,6 @@ private:
             return y > x ? x : y;
         case MATH_POW:
             return std::pow(x, y);
-        case MATH_RANDOM:
-            // rand() / 32767.0 of the C library's generator, whose largest value is 32767.
-            return double(std::rand() % 32768) / 32767.0;
         case MATH_ROUND:
             return std::floor(x + 0.5);
         case MATH_SIN:

@@ -106,6 +106,8 @@ QString ArgWide(const SNativeContext& ctx, const SNativeArgs& args, int i);
 bool ArgInteger(const SNativeContext& ctx, const SNativeArgs& args, int i, int32_t* pOut);
 SObjectInstance* ArgObject(const SNativeContext& ctx, const SNativeArgs& args, int i);
 void ReportNativeMessage(const SNativeContext& ctx, const char* pFormat, bool bError);
+// Math.random's generator: 0 to 32767 from the player's state, as the C library's rand() gives them.
+int32_t ScriptLibraryRandom(SPlayer& player);
 // A new script object owned by the calling clip, constructed as an Array with no elements.
 SObjectInstance* CreateArrayObject(const SNativeContext& ctx);
 SObjectInstance* CreateArrayObject(SPlayer* pPlayer, SClip* pClip, int nCount, const int* pTypes,
