@@ -303,7 +303,7 @@ void CActionDispatch::ClipMethod(SCall& call)
         (NameIs(name, "createEmptyMovieClip") && nArgs == 2))
     {
         bool bDuplicate = NameIs(name, "duplicateMovieClip");
-        int nDepth = call.ArgInt(1, 0) + 16384;
+        int nDepth = call.ArgInt(1, 0) + kClipDepthOffset;
         SDisplayObject* pNew = nullptr;
         if (bDuplicate && o && o->m_pParent && o->m_pParent->m_pClip && pClip->m_bSpriteClip)
             pNew =
@@ -323,7 +323,7 @@ void CActionDispatch::ClipMethod(SCall& call)
         call.result = {std::string(), VALUE_UNDEFINED};
     }
     else if (NameIs(name, "getDepth") && nArgs == 0 && m_nVersion >= 6 && o)
-        call.result = {NumberToText(double(o->m_nDepth) - 16384), VALUE_NUMBER};
+        call.result = {NumberToText(double(o->m_nDepth) - kClipDepthOffset), VALUE_NUMBER};
     else if (NameIs(name, "swapDepths") && nArgs == 1 && m_nVersion >= 5 && o)
     {
         const SValue& a = call.aArgs[0];
@@ -332,7 +332,7 @@ void CActionDispatch::ClipMethod(SCall& call)
             bool bRead = false;
             int32_t n = call.ArgInt(0, 0, &bRead);
             if (bRead)
-                m_player.m_display.SwapDepths(o, uint16_t(n + 16384));
+                m_player.m_display.SwapDepths(o, uint16_t(n + kClipDepthOffset));
         }
         else
         {
