@@ -172,17 +172,11 @@ public:
 
     void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
     {
-        if (ctx.bConstruct)
-        {
-            ReportNativeMessage(ctx, "'%s' being called as a constructor - ignored", true);
-            return;
-        }
-        CArrayData* pData = ArrayOf(ctx.This());
+        static const SNativeMisuse kMisuse = {"'%s' being called as a constructor - ignored",
+                                              "'%s' being called on a non-array object - ignored", true};
+        CArrayData* pData = OpenMethodOn<CArrayData>(ctx, kMisuse);
         if (!pData)
-        {
-            ReportNativeMessage(ctx, "'%s' being called on a non-array object - ignored", true);
             return;
-        }
         Invoke(ctx, args, *pData, result);
         if (result.nType == VALUE_NULL)
             result.SetUndefined();
@@ -431,18 +425,13 @@ public:
 
     void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
     {
-        SObjectInstance* pThis = ctx.This();
-        if (!ctx.bConstruct || !pThis)
-        {
-            result.SetUndefined();
-            ReportNativeMessage(ctx, "'%s' is a constructor function - invalid call", true);
+        SObjectInstance* pThis = OpenConstructor(ctx, result);
+        if (!pThis)
             return;
-        }
         static const char* const kMethods[] = {"concat",  "join",   "pop",     "push",   "reverse",
                                                "shift",   "slice",  "sort",    "sortOn", "splice",
                                                "unshift", "length", "toString"};
-        for (int i = 0; i < 13; ++i)
-            AddBuiltinMember(pThis, kMethods[i], 72 + i);
+        AddBuiltinMethods(pThis, kMethods, BUILTIN_ARRAY + 1);
         pThis->SetNativeData(new CArrayData);
         if (ctx.pClip)
             pThis->m_pClip = ctx.pClip;
@@ -492,11 +481,7 @@ SObjectInstance* CreateArrayObject(SPlayer* pPlayer, SClip* pClip, int nCount, c
 
 void RegisterArrayNatives()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return;
-    s_bDone = true;
     new CArrayConstructor; // process-wide, like every native
     for (int i = 0; i < 13; ++i)
-        new CArrayFunction(72 + i, EArrayOp(i));
+        new CArrayFunction(BUILTIN_ARRAY + 1 + i, EArrayOp(i));
 }

@@ -94,6 +94,14 @@ SObjectInstance* GetBuiltinObject(int nIndex);
 void BuildBuiltinObjects();
 void AddObjectMethods(SObjectInstance* pObject);
 void AddBuiltinMember(SObjectInstance* pObject, const char* pName, int nIndex);
+// Adds the methods of a family whose natives stand in the table one after another from nFirst: each
+// name refers to the built-in object of its index.
+template <size_t N>
+void AddBuiltinMethods(SObjectInstance* pObject, const char* const (&aNames)[N], int nFirst)
+{
+    for (size_t i = 0; i < N; ++i)
+        AddBuiltinMember(pObject, aNames[i], nFirst + int(i));
+}
 CNativeFunction* GetNativeFunction(int nIndex);
 void ClearBuiltinSlot(int nIndex, SObjectInstance* pObject);
 
@@ -118,3 +126,34 @@ void RegisterMathNatives();
 void RegisterColorNatives();
 void RegisterDateNatives();
 void RegisterArrayNatives();
+
+// ---- The opening of a native ----
+
+// What a family of natives says when one is called wrongly; each text has one %s for the method's name.
+struct SNativeMisuse
+{
+    const char* pAsConstructor; // a method called with new: the call does nothing
+    const char* pWrongThis;     // a method called on an object without the family's payload
+    bool bError;                // reported as errors rather than warnings
+};
+
+// True when a method may run; false, after the family's message, when it was called with new.
+bool OpenMethod(const SNativeContext& ctx, const SNativeMisuse& misuse);
+
+// The this object's payload for a method of its family; null, after the family's message, when the
+// method was called with new or on an object without that payload.
+template <class TData>
+TData* OpenMethodOn(const SNativeContext& ctx, const SNativeMisuse& misuse)
+{
+    if (!OpenMethod(ctx, misuse))
+        return nullptr;
+    SObjectInstance* pThis = ctx.This();
+    auto* pData = pThis ? dynamic_cast<TData*>(pThis->GetNativeData()) : nullptr;
+    if (!pData)
+        ReportNativeMessage(ctx, misuse.pWrongThis, misuse.bError);
+    return pData;
+}
+
+// The this object of a constructor native; null, after answering undefined with the message "'%s' is a
+// constructor function - invalid call", when it was called without new.
+SObjectInstance* OpenConstructor(const SNativeContext& ctx, SNativeResult& result);
