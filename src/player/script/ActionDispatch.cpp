@@ -142,6 +142,11 @@ std::string CActionDispatch::Shown(const std::string& s, int) const
 
 QString CActionDispatch::W(const std::string& s) const
 {
+    // The texts of the action trace only. Their lines are built before Line and Verbose decide to drop
+    // them, and showing an object renders all of it: an array's push would render the whole array on
+    // every call. Without the trace nothing is shown, so nothing is rendered.
+    if (!m_ctx.m_bTrace)
+        return QString();
     return ValueToWideDisplayText(s, m_bUtf8);
 }
 

@@ -163,8 +163,7 @@ TEST(CActionInterpreter, StopsValuesThatKeepDoublingAtTheirLargestSize)
         SScriptRunResult r = RunMovie(ScriptMovie(uint8_t(c.nVersion), c.actions), 2);
         EXPECT_TRUE(r.bAborted);
         ASSERT_EQ(r.aTrace.size(), c.nTraces);
-        if (c.nTraces)
-            EXPECT_EQ(r.aTrace.back().toStdString(), c.pLastTrace);
+        EXPECT_EQ(r.aTrace.isEmpty() ? std::string() : r.aTrace.back().toStdString(), c.pLastTrace);
         ASSERT_EQ(messages.m_aMessages.size(), 1u);
         EXPECT_TRUE(
             messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
@@ -208,7 +207,7 @@ TEST(CActionInterpreter, LoopsThatGrowValuesModeratelyRunToTheirEnd)
     a.Int(0).GetVar("b").Str("join").Op(0x52).Str("length").Op(0x4E).Trace();
     SScriptRunResult r = RunMovie(ScriptMovie(6, a), 1);
     EXPECT_FALSE(r.bAborted);
-    EXPECT_TRUE(messages.m_aMessages.isEmpty()) << messages.m_aMessages.join(u'|').toStdString();
+    EXPECT_TRUE(messages.m_aMessages.empty()) << messages.m_aMessages.front().toStdString();
     // The joined text: twice the lengths 2 + 4 + ... + 4000, and 3999 commas.
     EXPECT_EQ(r.aTrace, (QStringList{"4000", "2000", QString::number(2 * 2001 * 2000 + 3999)}));
 }
