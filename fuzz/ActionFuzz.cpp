@@ -13,6 +13,7 @@
 
 #include "foundation/Profile.h"
 #include "player/host/ScriptRunner.h"
+#include "swf/model/SwfCodes.h"
 
 namespace
 {
@@ -40,24 +41,24 @@ QByteArray MovieOf(int nVersion, const QByteArray& actions, bool bInSprite)
         QByteArray sprite;
         Append16(sprite, 1);
         Append16(sprite, 1);
-        AppendTag(sprite, 12, actions);
-        AppendTag(sprite, 1, {});
-        AppendTag(sprite, 0, {});
-        AppendTag(tags, 39, sprite);
+        AppendTag(sprite, TAG_DO_ACTION, actions);
+        AppendTag(sprite, TAG_SHOW_FRAME, {});
+        AppendTag(sprite, TAG_END, {});
+        AppendTag(tags, TAG_DEFINE_SPRITE, sprite);
         QByteArray place;
         place.append(char(0x26)); // has name, has character, move
         Append16(place, 1);
         Append16(place, 1);
         place.append(char(0)); // identity matrix
         place.append("mc", 3);
-        AppendTag(tags, 26, place);
+        AppendTag(tags, TAG_PLACE_OBJECT2, place);
     }
-    AppendTag(tags, 12, actions);
-    AppendTag(tags, 1, {});
-    AppendTag(tags, 12, actions);
-    AppendTag(tags, 1, {});
-    AppendTag(tags, 1, {});
-    AppendTag(tags, 0, {});
+    AppendTag(tags, TAG_DO_ACTION, actions);
+    AppendTag(tags, TAG_SHOW_FRAME, {});
+    AppendTag(tags, TAG_DO_ACTION, actions);
+    AppendTag(tags, TAG_SHOW_FRAME, {});
+    AppendTag(tags, TAG_SHOW_FRAME, {});
+    AppendTag(tags, TAG_END, {});
 
     QByteArray movie("FWS");
     movie.append(char(nVersion));

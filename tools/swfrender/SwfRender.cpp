@@ -20,14 +20,27 @@ int Fail(const QString& text)
     return 1;
 }
 
+// Reads the input movie; false after saying why it could not.
+bool ReadInput(const QString& strIn, QByteArray* pData)
+{
+    QFile file(strIn);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        Fail(QStringLiteral("cannot read %1: %2").arg(strIn, file.errorString()));
+        return false;
+    }
+    *pData = file.readAll();
+    return true;
+}
+
 int RunTrace(const QString& strIn, const SScriptRunRequest& run)
 {
     if (strIn.isEmpty())
         return Fail(QStringLiteral("usage: swfrender --trace IN.swf [--frames N] [--actions] [--verbose]"));
-    QFile file(strIn);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("cannot read %1: %2").arg(strIn, file.errorString()));
-    SScriptRunResult r = RunSwfScripts(file.readAll(), run);
+    QByteArray data;
+    if (!ReadInput(strIn, &data))
+        return 1;
+    SScriptRunResult r = RunSwfScripts(data, run);
     if (!r.strError.isEmpty())
         return Fail(QStringLiteral("%1: %2").arg(strIn, r.strError));
     for (const QString& s : r.aTrace)
@@ -80,10 +93,9 @@ int main(int argc, char** argv)
         return RunTrace(strIn, run);
     if (strIn.isEmpty() || strOut.isEmpty())
         return Fail(QStringLiteral("usage: swfrender IN.swf OUT.png [--frame N] [--scale S]"));
-    QFile file(strIn);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("cannot read %1: %2").arg(strIn, file.errorString()));
-    QByteArray data = file.readAll();
+    QByteArray data;
+    if (!ReadInput(strIn, &data))
+        return 1;
     SFrameRenderResult r = RenderSwfFrame(data, req);
     if (r.image.isNull())
         return Fail(QStringLiteral("%1: %2").arg(strIn, r.strError));

@@ -171,6 +171,14 @@ public:
     int m_nLastMouseState = -1; // -1 none, 0 up, 1 down
     SPoint m_ptLastMouse;
     uint32_t m_nStartTime = 0;
+    // The random generators of this movie's scripts, so that two players of one movie on the same clock
+    // draw the same numbers: the random action's shift register (0 until its first use seeds it from
+    // the clock) and Math.random's C library generator (seed 1: the movie never calls srand).
+    uint32_t m_nRandomState = 0;
+    uint32_t m_nMathRandomState = 1;
+    // Actions' worth of data copied by the running scripts and not yet counted against the action limit
+    // (player/script/ScriptLimits.h).
+    int64_t m_nScriptWork = 0;
 
 private:
     IPlayerClock* m_pClock = nullptr;

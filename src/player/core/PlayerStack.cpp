@@ -2,11 +2,13 @@
 // 2 null, 3 undefined, 5 boolean, 6 number), numbers kept as their text.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include <QByteArray>
 #include <QString>
 
 #include "player/core/Player.h"
+#include "player/script/ScriptLimits.h"
 #include "player/script/ScriptValue.h"
 
 namespace
@@ -23,9 +25,19 @@ enum : int
 
 void SPlayer::Push(const char* pText, int nType)
 {
+    // Every value a script makes or reads passes here: the place to count the copying of large texts
+    // and to refuse one past the limit, which stops the script.
+    const char* p = pText ? pText : "";
+    size_t nLength = std::strlen(p);
+    if (!ScriptTextFits(this, nLength))
+    {
+        p = "";
+        nLength = 0;
+    }
+    AddScriptWork(*this, nLength);
     if (m_aStack.capacity() == 0)
         m_aStack.reserve(128);
-    m_aStack.emplace_back(pText ? pText : "", nType);
+    m_aStack.emplace_back(std::string(p, nLength), nType);
 }
 
 std::string SPlayer::Pop(int* pType)

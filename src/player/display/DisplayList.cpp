@@ -8,6 +8,7 @@
 #include "player/raster/Curves.h"
 #include "player/raster/Paint.h"
 #include "player/stream/Clip.h"
+#include "swf/model/SwfCodes.h"
 
 namespace
 {
@@ -277,7 +278,7 @@ void SDisplayList::BeginUpdate(SDisplayObject* pParent)
 
 // The replayed children are matched against the set-aside ones by depth: an old object that is still
 // the same character survives (a sprite keeps its own timeline), new ones replace the others, and
-// objects made by scripts (depth 0x4000 and up) stay.
+// objects made by scripts (from kClipDepthOffset up) stay.
 void SDisplayList::EndUpdate()
 {
     SDisplayObject* pParent = m_pUpdateParent;
@@ -324,7 +325,7 @@ void SDisplayList::EndUpdate()
             if (bTracked)
                 m_pTrackedButton = pOld;
         }
-        else if (!pNew && pOld->m_nDepth >= 0x4000)
+        else if (!pNew && pOld->m_nDepth >= kClipDepthOffset)
         {
             pOld->m_pNext = *link;
             *link = pOld;

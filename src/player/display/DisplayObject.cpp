@@ -7,7 +7,7 @@
 #include "player/raster/EditorShapes.h"
 #include "player/raster/Paint.h"
 #include "player/stream/Clip.h"
-#include "player/stream/TagCodes.h"
+#include "swf/model/SwfCodes.h"
 
 STransform STransform::Concat(const STransform& own) const
 {

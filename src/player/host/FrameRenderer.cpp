@@ -8,12 +8,11 @@
 
 #include "foundation/StringTable.h"
 #include "player/core/PlayerInterfaces.h"
-#include "player/host/NativePlayerWnd.h"
+#include "player/host/HeadlessPlayer.h"
 
 namespace
 {
 constexpr int IDS_NOT_SWF = 8600;
-constexpr int IDS_BAD_COMPRESSION = 8601;
 constexpr int IDS_TOO_LARGE = 8602;
 constexpr int IDS_NO_SUCH_FRAME = 8603;
 constexpr int IDS_BAD_SIZE = 8604;
@@ -21,13 +20,6 @@ constexpr int IDS_BAD_SIZE = 8604;
 // The largest expanded movie: the declared length of a compressed movie is outside data.
 constexpr uint32_t kMaxExpanded = 64 * 1024 * 1024;
 
-// A clock that only moves when the renderer says so: every frame takes exactly its delay.
-class CStepClock : public IPlayerClock
-{
-public:
-    uint32_t GetTime() override { return m_nNow; }
-    uint32_t m_nNow = 1000;
-};
 } // namespace
 
 QByteArray ExpandCompressedSwf(const QByteArray& swf)
@@ -60,23 +52,18 @@ QByteArray ExpandCompressedSwf(const QByteArray& swf)
     return out;
 }
 
-SFrameRenderResult RenderSwfFrame(const QByteArray& swfIn, const SFrameRenderRequest& req)
+SFrameRenderResult RenderSwfFrame(const QByteArray& data, const SFrameRenderRequest& req)
 {
     SFrameRenderResult result;
-    if (swfIn.size() < 8 || !((swfIn[0] == 'F' || swfIn[0] == 'C') && swfIn[1] == 'W' && swfIn[2] == 'S'))
+    const SSwfInput input = OpenSwfInput(data);
+    if (!input.strError.isEmpty())
     {
-        result.strError = LoadResString(IDS_NOT_SWF);
+        result.strError = input.strError;
         return result;
     }
-    QByteArray swf = ExpandCompressedSwf(swfIn);
-    if (swf.isEmpty())
-    {
-        result.strError = LoadResString(IDS_BAD_COMPRESSION);
-        return result;
-    }
-    CStepClock clock;
-    NativePlayerWnd player(&clock);
-    player.Attach(nullptr);
+    const QByteArray& swf = input.swf;
+    CHeadlessPlayer headless;
+    NativePlayerWnd& player = headless.Player();
     player.m_bStageOutline = false;
     player.m_bHighQuality = req.bAntiAlias;
     player.SetLoop(false);
@@ -116,10 +103,7 @@ SFrameRenderResult RenderSwfFrame(const QByteArray& swfIn, const SFrameRenderReq
     }
     // Frame 1 is on show once the movie has started; each further frame is one tick of the clock.
     for (int i = 1; i < nTarget; ++i)
-    {
-        clock.m_nNow += uint32_t(std::max(player.m_root.m_nFrameDelay, 1));
-        player.OnFrameTimer();
-    }
+        headless.StepToNextFrame();
     player.Paint(SRect::Make(0, int32_t(w), 0, int32_t(h)));
     result.image = player.m_bitmap.Image().copy();
     return result;

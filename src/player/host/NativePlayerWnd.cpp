@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "player/display/ButtonRecords.h"
-#include "player/stream/TagCodes.h"
+#include "swf/model/SwfCodes.h"
 
 int NativePlayerWnd::s_nLastVirtualKey = 0;
 int NativePlayerWnd::s_nLastKeyCode = 0;

@@ -2,21 +2,12 @@
 
 #include "foundation/StringTable.h"
 #include "player/core/PlayerInterfaces.h"
-#include "player/host/FrameRenderer.h"
-#include "player/host/NativePlayerWnd.h"
+#include "player/host/HeadlessPlayer.h"
 #include "player/script/ScriptMessages.h"
 
 namespace
 {
 constexpr int IDS_NOT_SWF = 8600;
-constexpr int IDS_BAD_COMPRESSION = 8601;
-
-class CStepClock : public IPlayerClock
-{
-public:
-    uint32_t GetTime() override { return m_nNow; }
-    uint32_t m_nNow = 1000;
-};
 
 // Collects the player's script output: plain lines from trace actions, composed messages and the action
 // trace apart.
@@ -44,26 +35,21 @@ private:
 };
 } // namespace
 
-SScriptRunResult RunSwfScripts(const QByteArray& swfIn, const SScriptRunRequest& req)
+SScriptRunResult RunSwfScripts(const QByteArray& data, const SScriptRunRequest& req)
 {
     SScriptRunResult result;
-    if (swfIn.size() < 8 || !((swfIn[0] == 'F' || swfIn[0] == 'C') && swfIn[1] == 'W' && swfIn[2] == 'S'))
+    const SSwfInput input = OpenSwfInput(data);
+    if (!input.strError.isEmpty())
     {
-        result.strError = LoadResString(IDS_NOT_SWF);
+        result.strError = input.strError;
         return result;
     }
-    QByteArray swf = ExpandCompressedSwf(swfIn);
-    if (swf.isEmpty())
-    {
-        result.strError = LoadResString(IDS_BAD_COMPRESSION);
-        return result;
-    }
+    const QByteArray& swf = input.swf;
     ResetScriptMessages();
-    CStepClock clock;
     CCollectingOutput output(req, result);
     {
-        NativePlayerWnd player(&clock);
-        player.Attach(nullptr);
+        CHeadlessPlayer headless;
+        NativePlayerWnd& player = headless.Player();
         player.SetScriptOutput(&output);
         player.SetStageRect(SRect::Make(0, 40, 0, 30));
         if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
@@ -73,10 +59,7 @@ SScriptRunResult RunSwfScripts(const QByteArray& swfIn, const SScriptRunRequest&
         }
         // Frame 1 has run once the movie started; each further frame is one tick of the clock.
         for (int i = 1; i < req.nFrames && !player.m_bAbort; ++i)
-        {
-            clock.m_nNow += uint32_t(std::max(player.m_root.m_nFrameDelay, 1));
-            player.OnFrameTimer();
-        }
+            headless.StepToNextFrame();
         result.bAborted = player.m_bAbort;
         player.SetScriptOutput(nullptr);
     }

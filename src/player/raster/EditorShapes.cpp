@@ -9,7 +9,7 @@
 #include "player/raster/EdgeBuilder.h"
 #include "player/raster/Paint.h"
 #include "player/stream/Clip.h"
-#include "player/stream/TagCodes.h"
+#include "swf/model/SwfCodes.h"
 
 namespace
 {

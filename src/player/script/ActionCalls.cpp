@@ -93,9 +93,9 @@ void CActionDispatch::CallAction(uint8_t nCode)
     SCall call;
     call.nCode = nCode;
     QString strLine;
-    if (nCode != 0x42 && nCode != 0x43)
+    if (nCode != ACTION_INIT_ARRAY && nCode != ACTION_INIT_OBJECT)
         call.strName = PopS();
-    if (nCode == 0x52)
+    if (nCode == ACTION_CALL_METHOD)
     {
         call.object = PopV();
         call.bHasObject = true;
@@ -103,15 +103,17 @@ void CActionDispatch::CallAction(uint8_t nCode)
             call.pObject = SObjectInstance::FromRef(call.object.s);
         strLine = QStringLiteral("callMethod %1.%2(").arg(W(call.object.s), W(call.strName));
     }
-    else if (nCode == 0x3D)
+    else if (nCode == ACTION_CALL_FUNCTION)
         strLine = QStringLiteral("callFunction %1(").arg(W(call.strName));
-    else if (nCode == 0x40)
+    else if (nCode == ACTION_NEW_OBJECT)
         strLine = QStringLiteral("new %1(").arg(W(call.strName));
     else
-        strLine = nCode == 0x42 ? QStringLiteral("initArray (") : QStringLiteral("initObject (");
-    const char* pShownName = nCode == 0x42 ? "[..]" : nCode == 0x43 ? "{..}" : call.strName.c_str();
+        strLine = nCode == ACTION_INIT_ARRAY ? QStringLiteral("initArray (") : QStringLiteral("initObject (");
+    const char* pShownName = nCode == ACTION_INIT_ARRAY    ? "[..]"
+                             : nCode == ACTION_INIT_OBJECT ? "{..}"
+                                                           : call.strName.c_str();
     int64_t nCount = PopI();
-    if (nCode == 0x43)
+    if (nCode == ACTION_INIT_OBJECT)
         nCount *= 2;
     if (nCount < 0)
         nCount = 0;
@@ -134,7 +136,7 @@ void CActionDispatch::CallAction(uint8_t nCode)
 
     SClip* pHome = m_list.pClip ? m_list.pClip : Target();
     call.pCallClip = Target();
-    if (nCode == 0x52 && !call.object.s.empty())
+    if (nCode == ACTION_CALL_METHOD && !call.object.s.empty())
     {
         call.pThis = call.pObject;
         call.pCallClip = call.pObject ? call.pObject->m_pClip : nullptr;
@@ -157,12 +159,12 @@ void CActionDispatch::CallAction(uint8_t nCode)
                     f = l.value;
                     bFound = true;
                 }
-        if (!bFound && nCode == 0x52 && call.pObject && !call.pObject->m_pDisplayObject)
+        if (!bFound && nCode == ACTION_CALL_METHOD && call.pObject && !call.pObject->m_pDisplayObject)
             bFound = call.pObject->GetMemberByNarrowName(call.strName.c_str(), m_bUtf8, &f.s, &f.t);
         else if (!bFound && call.pThis)
             bFound = m_player.GetVariable(call.pThis, m_list.pClip, call.strName.c_str(), &f.s, &f.t, true,
                                           true, false);
-        else if (!bFound && nCode != 0x52)
+        else if (!bFound && nCode != ACTION_CALL_METHOD)
             bFound = m_player.GetVariableInClip(Target(), m_list.pClip, call.strName.c_str(), &f.s, &f.t,
                                                 true, true, false);
         if (bFound && m_nVersion >= 5)
@@ -173,7 +175,7 @@ void CActionDispatch::CallAction(uint8_t nCode)
             !dynamic_cast<SSpecialObjectInstance*>(pFunction))
             pFunction = nullptr;
     }
-    if (nCode == 0x40 && pFunction)
+    if (nCode == ACTION_NEW_OBJECT && pFunction)
     {
         auto* pNew = new SObjectInstance;
         pNew->m_pClip = call.pCallClip;
@@ -194,7 +196,7 @@ void CActionDispatch::CallAction(uint8_t nCode)
         ctx.ppThis = &call.pThis;
         ctx.pClip = pHome;
         ctx.pMethod = call.strName.c_str();
-        ctx.bConstruct = nCode == 0x40;
+        ctx.bConstruct = nCode == ACTION_NEW_OBJECT;
         SNativeResult r;
         CallNative(pFunction, ctx, SNativeArgs{int(aTypes.size()), aTypes.data(), aTexts.data()}, r);
         if (r.bHasText)
@@ -216,10 +218,10 @@ void CActionDispatch::CallAction(uint8_t nCode)
         else
         {
             SActionContext nested(m_ctx.m_interp, m_player);
-            bCalled =
-                nested.CallFunction(pFunction, &call.pThis, call.pCallClip ? call.pCallClip : Target(),
-                                    nCode == 0x40, int(call.aArgs.size()), call.aArgs.data(), &call.result);
-            if (bCalled && nCode == 0x40 && call.pThis)
+            bCalled = nested.CallFunction(pFunction, &call.pThis, call.pCallClip ? call.pCallClip : Target(),
+                                          nCode == ACTION_NEW_OBJECT, int(call.aArgs.size()),
+                                          call.aArgs.data(), &call.result);
+            if (bCalled && nCode == ACTION_NEW_OBJECT && call.pThis)
             {
                 QString strProto;
                 int nProtoType = VALUE_UNDEFINED;
@@ -232,12 +234,12 @@ void CActionDispatch::CallAction(uint8_t nCode)
         }
         call.bHasResult = true;
     }
-    else if (nCode == 0x40)
+    else if (nCode == ACTION_NEW_OBJECT)
     {
         ReportUnknownClass(&m_player, Place(), call.strName.c_str());
         call.result = {std::string(), VALUE_NULL};
     }
-    else if (nCode == 0x42)
+    else if (nCode == ACTION_INIT_ARRAY)
     {
         std::vector<int> aTypes;
         std::vector<std::string> aTexts;
@@ -250,7 +252,7 @@ void CActionDispatch::CallAction(uint8_t nCode)
             CreateArrayObject(&m_player, pHome, int(aTypes.size()), aTypes.data(), aTexts.data());
         call.result = {SObjectInstance::MakeRef(pArray), VALUE_STRING};
     }
-    else if (nCode == 0x43)
+    else if (nCode == ACTION_INIT_OBJECT)
     {
         auto* pNew = new SObjectInstance;
         pNew->m_pClip = pHome;
@@ -262,10 +264,10 @@ void CActionDispatch::CallAction(uint8_t nCode)
     else
         ResolveMethod(call);
 
-    if (nCode == 0x40 && pFunction && call.pThis && bCalled && pFunction->m_bFunction)
+    if (nCode == ACTION_NEW_OBJECT && pFunction && call.pThis && bCalled && pFunction->m_bFunction)
         call.result = {SObjectInstance::MakeRef(call.pThis), VALUE_STRING};
-    if (nCode == 0x40 && pFunction && pFunction->IsNativeFunction() && !call.result.s.empty() && call.pThis &&
-        call.result.t == VALUE_STRING && !SObjectInstance::FromRef(call.result.s))
+    if (nCode == ACTION_NEW_OBJECT && pFunction && pFunction->IsNativeFunction() && !call.result.s.empty() &&
+        call.pThis && call.result.t == VALUE_STRING && !SObjectInstance::FromRef(call.result.s))
         call.result = {SObjectInstance::MakeRef(call.pThis), VALUE_STRING};
     if (call.result.t == VALUE_FLOAT || call.result.t == VALUE_NUMBER)
         m_player.PushNumber(ValueToNumber(call.result.s, VALUE_NUMBER, m_nVersion));

@@ -3,6 +3,7 @@
 #include "foundation/Profile.h"
 #include "player/core/Player.h"
 #include "player/script/ObjectInstance.h"
+#include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
 #include "player/stream/Clip.h"
 
@@ -18,6 +19,38 @@ int64_t GetPlayerActionLimit()
     return s_nLimit;
 }
 
+// ---- Work limits ----
+
+void AddScriptWork(SPlayer& player, size_t nBytes)
+{
+    player.m_nScriptWork += int64_t(nBytes / size_t(kWorkBytesPerAction));
+}
+
+void StopRunawayScript(SPlayer& player)
+{
+    if (player.m_bAbort)
+        return;
+    ShowActionLimitMessage();
+    player.m_bAbort = true;
+}
+
+bool ScriptTextFits(SPlayer* pPlayer, size_t nLength)
+{
+    if (nLength <= kMaxScriptText)
+        return true;
+    if (pPlayer)
+        StopRunawayScript(*pPlayer);
+    return false;
+}
+
+bool AppendScriptText(SPlayer* pPlayer, QString& out, const QString& add)
+{
+    if (!ScriptTextFits(pPlayer, size_t(out.size()) + size_t(add.size())))
+        return false;
+    out += add;
+    return true;
+}
+
 // ---- The runner ----
 
 CActionInterpreter::~CActionInterpreter()
@@ -29,7 +62,10 @@ void CActionInterpreter::RunQueue(SPlayer& player)
 {
     m_pPlayer = &player;
     if (m_nDepth == 0)
+    {
         m_nRunActions = 0;
+        player.m_nScriptWork = 0;
+    }
     SPlayer* pSavedPlayer = SObjectInstance::s_pCurrentPlayer;
     SObjectInstance::s_pCurrentPlayer = &player;
     SActionContext ctx(*this, player);
@@ -106,14 +142,14 @@ bool SActionContext::CountAction()
 {
     // Every script function call counts its own actions against the limit, so a script whose calls
     // branch (function f() { f(); f(); }) would never reach it: the whole run is held to a multiple
-    // of the limit as well, and stops with the same message.
-    ++m_interp.m_nRunActions;
-    if ((++m_nActions > m_nActionLimit || m_interp.m_nRunActions > m_nActionLimit * kRunLimitFactor) &&
-        !m_player.m_bAbort)
-    {
-        ShowActionLimitMessage();
-        m_player.m_bAbort = true;
-    }
+    // of the limit as well, and stops with the same message. The action also counts the large values
+    // it copied (AddScriptWork).
+    const int64_t nCost = 1 + m_player.m_nScriptWork;
+    m_player.m_nScriptWork = 0;
+    m_interp.m_nRunActions += nCost;
+    m_nActions += nCost;
+    if (m_nActions > m_nActionLimit || m_interp.m_nRunActions > m_nActionLimit * kRunLimitFactor)
+        StopRunawayScript(m_player);
     if (!SPlayer::s_bRunActions)
         m_player.m_bAbort = true;
     return !m_player.m_bAbort;

@@ -118,5 +118,5 @@ public:
 int64_t GetPlayerActionLimit();
 // One run of the queue, script function calls included, may run this many times the action limit.
 constexpr int64_t kRunLimitFactor = 16;
-// The process-wide generator of the random action.
+// The generator of the random action: 0 to nLimit - 1 (0 for a limit <= 0), from the player's state.
 int32_t ScriptRandom(SPlayer& player, int32_t nLimit);

@@ -52,7 +52,7 @@ bool CActionDispatch::Run()
     {
         uint8_t nCode = p[nPos];
         int32_t nBody = nPos + 1, nBodyLength = 0;
-        if (nCode >= 0x80)
+        if (nCode >= ACTION_HAS_LENGTH)
         {
             // A record whose length runs past the list's bytes ends the list.
             if (nPos + 3 > n || nPos + 3 + U16(p + nPos + 1) > n)
@@ -142,6 +142,11 @@ std::string CActionDispatch::Shown(const std::string& s, int) const
 
 QString CActionDispatch::W(const std::string& s) const
 {
+    // The texts of the action trace only. Their lines are built before Line and Verbose decide to drop
+    // them, and showing an object renders all of it: an array's push would render the whole array on
+    // every call. Without the trace nothing is shown, so nothing is rendered.
+    if (!m_ctx.m_bTrace)
+        return QString();
     return ValueToWideDisplayText(s, m_bUtf8);
 }
 
@@ -165,96 +170,96 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
     const int32_t nEnd = nBody + nBodyLength;
     switch (nCode)
     {
-    case 0x04:
-    case 0x05:
-    case 0x06:
-    case 0x07:
-    case 0x81:
-    case 0x8A:
-    case 0x8C:
-    case 0x08:
-    case 0x09:
+    case ACTION_NEXT_FRAME:
+    case ACTION_PREVIOUS_FRAME:
+    case ACTION_PLAY:
+    case ACTION_STOP:
+    case ACTION_GOTO_FRAME:
+    case ACTION_WAIT_FOR_FRAME:
+    case ACTION_GO_TO_LABEL:
+    case ACTION_TOGGLE_QUALITY:
+    case ACTION_STOP_SOUNDS:
         TimelineAction(nCode, nBody, nBodyLength);
         break;
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x3F:
-    case 0x50:
-    case 0x51:
-    case 0x18:
-    case 0x4A:
-    case 0x4B:
+    case ACTION_ADD:
+    case ACTION_SUBTRACT:
+    case ACTION_MULTIPLY:
+    case ACTION_DIVIDE:
+    case ACTION_MODULO:
+    case ACTION_INCREMENT:
+    case ACTION_DECREMENT:
+    case ACTION_TO_INTEGER:
+    case ACTION_TO_NUMBER:
+    case ACTION_TO_STRING:
         Arithmetic(nCode);
         break;
-    case 0x0E:
-    case 0x0F:
-    case 0x10:
-    case 0x11:
-    case 0x12:
-    case 0x47:
-    case 0x48:
-    case 0x49:
-    case 0x67:
+    case ACTION_EQUALS:
+    case ACTION_LESS:
+    case ACTION_AND:
+    case ACTION_OR:
+    case ACTION_NOT:
+    case ACTION_ADD2:
+    case ACTION_LESS2:
+    case ACTION_EQUALS2:
+    case ACTION_GREATER:
         Compare(nCode);
         break;
-    case 0x13:
-    case 0x14:
-    case 0x15:
-    case 0x21:
-    case 0x29:
-    case 0x31:
-    case 0x32:
-    case 0x33:
-    case 0x35:
-    case 0x36:
-    case 0x37:
-    case 0x68:
+    case ACTION_STRING_EQUALS:
+    case ACTION_STRING_LENGTH:
+    case ACTION_STRING_EXTRACT:
+    case ACTION_STRING_ADD:
+    case ACTION_STRING_LESS:
+    case ACTION_MB_STRING_LENGTH:
+    case ACTION_CHAR_TO_ASCII:
+    case ACTION_ASCII_TO_CHAR:
+    case ACTION_MB_STRING_EXTRACT:
+    case ACTION_MB_CHAR_TO_ASCII:
+    case ACTION_MB_ASCII_TO_CHAR:
+    case ACTION_STRING_GREATER:
         StringAction(nCode);
         break;
-    case 0x60:
-    case 0x61:
-    case 0x62:
-    case 0x63:
-    case 0x64:
-    case 0x65:
+    case ACTION_BIT_AND:
+    case ACTION_BIT_OR:
+    case ACTION_BIT_XOR:
+    case ACTION_BIT_LSHIFT:
+    case ACTION_BIT_RSHIFT:
+    case ACTION_BIT_URSHIFT:
         Bitwise(nCode);
         break;
-    case 0x17:
+    case ACTION_POP:
     {
         SValue v = PopV();
         Verbose(QStringLiteral("pop %1").arg(W(v.s)));
         break;
     }
-    case 0x1C:
+    case ACTION_GET_VARIABLE:
         GetVariableAction();
         break;
-    case 0x1D:
+    case ACTION_SET_VARIABLE:
         SetVariableAction();
         break;
-    case 0x20:
+    case ACTION_SET_TARGET2:
         SetTarget(PopS(), false);
         break;
-    case 0x22:
+    case ACTION_GET_PROPERTY:
         PropertyAction(false);
         break;
-    case 0x23:
+    case ACTION_SET_PROPERTY:
         PropertyAction(true);
         break;
-    case 0x24:
+    case ACTION_CLONE_SPRITE:
         CloneSprite();
         break;
-    case 0x25:
+    case ACTION_REMOVE_SPRITE:
         RemoveSprite();
         break;
-    case 0x26:
+    case ACTION_TRACE:
         TraceAction();
         break;
-    case 0x27:
+    case ACTION_START_DRAG:
         StartDrag();
         break;
-    case 0x28:
+    case ACTION_END_DRAG:
         if (m_player.m_pDragged)
         {
             m_player.UpdateDropTarget();
@@ -263,45 +268,45 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         }
         Line(QStringLiteral("stopDrag"));
         break;
-    case 0x30:
+    case ACTION_RANDOM_NUMBER:
     {
         double dLimit = PopN();
         m_player.PushNumber(ScriptRandom(m_player, NumberToInt32(dLimit)));
         Verbose(QString::asprintf("random %g", dLimit));
         break;
     }
-    case 0x34:
+    case ACTION_GET_TIME:
         m_player.PushNumber(double(m_player.GetTime() - m_player.m_nStartTime));
         Verbose(QStringLiteral("getTimer"));
         break;
-    case 0x3A:
+    case ACTION_DELETE:
         DeleteAction(true);
         break;
-    case 0x3B:
+    case ACTION_DELETE2:
         DeleteAction(false);
         break;
-    case 0x3C:
+    case ACTION_DEFINE_LOCAL:
         DefineLocal(true);
         break;
-    case 0x41:
+    case ACTION_DEFINE_LOCAL2:
         DefineLocal(false);
         break;
-    case 0x3D:
-    case 0x40:
-    case 0x42:
-    case 0x43:
-    case 0x52:
+    case ACTION_CALL_FUNCTION:
+    case ACTION_NEW_OBJECT:
+    case ACTION_INIT_ARRAY:
+    case ACTION_INIT_OBJECT:
+    case ACTION_CALL_METHOD:
         CallAction(nCode);
         break;
-    case 0x3E:
+    case ACTION_RETURN:
         m_list.returnValue = PopV();
         m_list.bReturned = true;
         m_bEnd = true;
         break;
-    case 0x44:
+    case ACTION_TYPE_OF:
         TypeOf();
         break;
-    case 0x45:
+    case ACTION_TARGET_PATH:
     {
         std::string strPath = PopS();
         SClip* pClip = ResolveTarget(strPath);
@@ -310,13 +315,13 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         Verbose(QStringLiteral("targetPath \"%1\",").arg(W(strPath)));
         break;
     }
-    case 0x46:
+    case ACTION_ENUMERATE:
         Enumerate(false);
         break;
-    case 0x55:
+    case ACTION_ENUMERATE2:
         Enumerate(true);
         break;
-    case 0x4C:
+    case ACTION_PUSH_DUPLICATE:
     {
         SValue v = PopV();
         PushV(v);
@@ -324,7 +329,7 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         Verbose(QStringLiteral("dup \"%1\"").arg(W(v.s)));
         break;
     }
-    case 0x4D:
+    case ACTION_STACK_SWAP:
     {
         SValue a = PopV(), b = PopV();
         PushV(a);
@@ -332,16 +337,16 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         Verbose(QStringLiteral("swap \"%1\",\"%2\"").arg(W(b.s), W(a.s)));
         break;
     }
-    case 0x4E:
+    case ACTION_GET_MEMBER:
         GetMemberAction();
         break;
-    case 0x4F:
+    case ACTION_SET_MEMBER:
         SetMemberAction();
         break;
-    case 0x54:
+    case ACTION_INSTANCE_OF:
         InstanceOf();
         break;
-    case 0x83:
+    case ACTION_GET_URL:
     {
         // Two strings: URL and target, each ending at its NUL within the record.
         const char* pUrl = reinterpret_cast<const char*>(pBody);
@@ -352,25 +357,25 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         GetURL(strUrl, strTarget, 0, true);
         break;
     }
-    case 0x87:
+    case ACTION_STORE_REGISTER:
         if (nBodyLength >= 1)
             StoreRegister(pBody[0]);
         break;
-    case 0x88:
+    case ACTION_CONSTANT_POOL:
         ConstantPool(nBody, nEnd);
         break;
-    case 0x8B:
+    case ACTION_SET_TARGET:
         SetTarget(std::string(reinterpret_cast<const char*>(pBody),
                               strnlen(reinterpret_cast<const char*>(pBody), size_t(nBodyLength))),
                   true);
         break;
-    case 0x8D:
+    case ACTION_WAIT_FOR_FRAME2:
         WaitForFrame2(nBodyLength >= 1 ? pBody[0] : 0);
         break;
-    case 0x96:
+    case ACTION_PUSH:
         Push(nBody, nEnd);
         break;
-    case 0x99:
+    case ACTION_JUMP:
         if (nBodyLength >= 2)
         {
             int16_t nOffset = int16_t(U16(pBody));
@@ -378,7 +383,7 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
             Line(QStringLiteral("branch(%1)").arg(nOffset));
         }
         break;
-    case 0x9A:
+    case ACTION_GET_URL2:
         if (nBodyLength >= 1)
         {
             std::string strTarget = PopS();
@@ -386,10 +391,10 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
             GetURL(strUrl, strTarget, pBody[0], false);
         }
         break;
-    case 0x9B:
+    case ACTION_DEFINE_FUNCTION:
         DefineFunction(nBody, nEnd);
         break;
-    case 0x9D:
+    case ACTION_IF:
     {
         double d = PopN();
         int16_t nOffset = nBodyLength >= 2 ? int16_t(U16(pBody)) : 0;
@@ -398,10 +403,10 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         Verbose(QString::asprintf("branchIfTrue(skip=%d) %g", nOffset, d));
         break;
     }
-    case 0x9E:
+    case ACTION_CALL:
         CallFrameAction();
         break;
-    case 0x9F:
+    case ACTION_GOTO_FRAME2:
         GotoFrame2(nBodyLength >= 1 ? pBody[0] : 0);
         break;
     default:
@@ -417,13 +422,13 @@ void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBody
     SClip* pTarget = Target();
     switch (nCode)
     {
-    case 0x08:
+    case ACTION_TOGGLE_QUALITY:
         m_player.m_bHighQuality = !m_player.m_bHighQuality;
         m_player.m_bAutoQuality = false;
         m_player.UpdateView(2);
         Line(QStringLiteral("tggleQuality"));
         return;
-    case 0x09:
+    case ACTION_STOP_SOUNDS:
         Line(QStringLiteral("stopSounds"));
         return; // the mixer stops every sound (the sound subsystem)
     default:
@@ -433,30 +438,30 @@ void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBody
         return;
     switch (nCode)
     {
-    case 0x04:
+    case ACTION_NEXT_FRAME:
         pTarget->GotoFrame(pTarget->m_nCurFrame + 1);
         Line(QStringLiteral("nextFrame"));
         break;
-    case 0x05:
+    case ACTION_PREVIOUS_FRAME:
         pTarget->GotoFrame(pTarget->m_nCurFrame - 1);
         Line(QStringLiteral("prevFrame"));
         break;
-    case 0x06:
+    case ACTION_PLAY:
         pTarget->Play(false);
         Line(QStringLiteral("play"));
         break;
-    case 0x07:
+    case ACTION_STOP:
         pTarget->Stop();
         Line(QStringLiteral("stop"));
         break;
-    case 0x81:
+    case ACTION_GOTO_FRAME:
         if (nBodyLength >= 2)
         {
             pTarget->GotoFrame(U16(pBody));
             Line(QStringLiteral("gotoFrame(frame=%1)").arg(U16(pBody) + 1));
         }
         break;
-    case 0x8A:
+    case ACTION_WAIT_FOR_FRAME:
         if (nBodyLength >= 3)
         {
             int nFrame = U16(pBody);
@@ -465,7 +470,7 @@ void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBody
             Line(QStringLiteral("ifFrameLoaded(frame=%1,offset=%2").arg(nFrame + 1).arg(pBody[2]));
         }
         break;
-    case 0x8C:
+    case ACTION_GO_TO_LABEL:
     {
         std::string strLabel(reinterpret_cast<const char*>(pBody),
                              strnlen(reinterpret_cast<const char*>(pBody), size_t(nBodyLength)));
@@ -586,7 +591,7 @@ void CActionDispatch::RemoveSprite()
     std::string strTarget = PopS();
     Line(QStringLiteral("removeClip \"%1\"").arg(W(strTarget)));
     SClip* pClip = ResolveTarget(strTarget);
-    if (!pClip || !pClip->m_pObject || pClip->m_pObject->m_nDepth < 16384)
+    if (!pClip || !pClip->m_pObject || pClip->m_pObject->m_nDepth < kClipDepthOffset)
         return;
     SDisplayObject* o = pClip->m_pObject;
     if (o->m_pParent == &m_player.m_display.m_root)
@@ -829,17 +834,17 @@ void CActionDispatch::TraceAction()
 
 int32_t ScriptRandom(SPlayer& player, int32_t nLimit)
 {
-    static uint32_t s_nState = 0;
-    if (s_nState == 0)
-        s_nState = player.GetTime() | 1;
-    bool bOut = s_nState & 1;
-    s_nState >>= 1;
+    uint32_t& nState = player.m_nRandomState;
+    if (nState == 0)
+        nState = player.GetTime() | 1;
+    bool bOut = nState & 1;
+    nState >>= 1;
     if (bOut)
-        s_nState ^= 0xA3000000u;
+        nState ^= 0xA3000000u;
     if (nLimit <= 0)
         return 0;
     auto sar = [](uint32_t x, int n) { return uint32_t(int32_t(x) >> n); };
-    uint32_t x = s_nState * 71u;
+    uint32_t x = nState * 71u;
     uint32_t y = (x ^ (x << 13)) - sar(x, 21);
     uint32_t z = ((y * (y * y * 15731u + 789221u) - 771171059u) & 0x7FFFFFFFu) + y;
     uint32_t h = (z ^ (z << 13)) - sar(z, 21);

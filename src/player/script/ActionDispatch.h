@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "player/script/ActionContext.h"
+#include "swf/model/SwfCodes.h"
 
 class SClip;
 

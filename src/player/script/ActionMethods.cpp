@@ -1,5 +1,6 @@
 // Methods the interpreter answers itself when a called name is no function: toString with a radix, the
 // string methods, Key and Mouse, the movie clip methods, parseInt and parseFloat, and the Stage members.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "player/script/ActionDispatch.h"
 #include "player/script/Builtins.h"
 #include "player/script/ObjectInstance.h"
+#include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
 #include "player/stream/Clip.h"
 
@@ -184,7 +186,11 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
     {
         QString r = s;
         for (int i = 0; i < nArgs; ++i)
-            r += ValueToWideDisplayText(call.aArgs[size_t(i)].s, m_bUtf8);
+            if (!AppendScriptText(&m_player, r, ValueToWideDisplayText(call.aArgs[size_t(i)].s, m_bUtf8)))
+            {
+                r.clear();
+                break;
+            }
         out(r);
     }
     else if (NameIs(name, "indexOf") && (nArgs == 1 || nArgs == 2))
@@ -238,7 +244,8 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
     {
         QString strSep = nArgs >= 1 ? arg(0) : (m_nVersion >= 6 ? QString() : QStringLiteral(","));
         bool bHasSep = nArgs >= 1 || m_nVersion < 6;
-        int nLimit = call.ArgInt(1, 2147483647);
+        // One part more than an array may hold is enough to know the script has to stop.
+        int nLimit = std::min(call.ArgInt(1, 2147483647), kMaxArrayElements + 1);
         QStringList aParts;
         if (bHasSep && !strSep.isEmpty())
         {
@@ -260,6 +267,13 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
                 aParts.append(QString(s[i]));
         else
             aParts.append(s);
+        AddScriptWork(m_player, size_t(n) * sizeof(QChar) + size_t(aParts.size()) * sizeof(CStringAndType));
+        if (aParts.size() > kMaxArrayElements)
+        {
+            StopRunawayScript(m_player);
+            call.result = {std::string(), VALUE_UNDEFINED};
+            return;
+        }
         std::vector<int> aTypes(size_t(aParts.size()), VALUE_STRING);
         std::vector<std::string> aTexts;
         for (const QString& p : aParts)
@@ -289,7 +303,7 @@ void CActionDispatch::ClipMethod(SCall& call)
         (NameIs(name, "createEmptyMovieClip") && nArgs == 2))
     {
         bool bDuplicate = NameIs(name, "duplicateMovieClip");
-        int nDepth = call.ArgInt(1, 0) + 16384;
+        int nDepth = call.ArgInt(1, 0) + kClipDepthOffset;
         SDisplayObject* pNew = nullptr;
         if (bDuplicate && o && o->m_pParent && o->m_pParent->m_pClip && pClip->m_bSpriteClip)
             pNew =
@@ -309,7 +323,7 @@ void CActionDispatch::ClipMethod(SCall& call)
         call.result = {std::string(), VALUE_UNDEFINED};
     }
     else if (NameIs(name, "getDepth") && nArgs == 0 && m_nVersion >= 6 && o)
-        call.result = {NumberToText(double(o->m_nDepth) - 16384), VALUE_NUMBER};
+        call.result = {NumberToText(double(o->m_nDepth) - kClipDepthOffset), VALUE_NUMBER};
     else if (NameIs(name, "swapDepths") && nArgs == 1 && m_nVersion >= 5 && o)
     {
         const SValue& a = call.aArgs[0];
@@ -318,7 +332,7 @@ void CActionDispatch::ClipMethod(SCall& call)
             bool bRead = false;
             int32_t n = call.ArgInt(0, 0, &bRead);
             if (bRead)
-                m_player.m_display.SwapDepths(o, uint16_t(n + 16384));
+                m_player.m_display.SwapDepths(o, uint16_t(n + kClipDepthOffset));
         }
         else
         {

@@ -6,6 +6,7 @@
 #include "player/script/ActionDispatch.h"
 #include "player/script/Builtins.h"
 #include "player/script/ObjectInstance.h"
+#include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
 #include "player/stream/Clip.h"
 
@@ -34,45 +35,46 @@ void CActionDispatch::Arithmetic(uint8_t nCode)
 {
     switch (nCode)
     {
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x3F:
+    case ACTION_ADD:
+    case ACTION_SUBTRACT:
+    case ACTION_MULTIPLY:
+    case ACTION_DIVIDE:
+    case ACTION_MODULO:
     {
         double a = PopN(), b = PopN();
         static const char* const kNames[] = {"oldAdd", "subtract", "multiply", "divide"};
-        if ((nCode == 0x0D || nCode == 0x3F) && a == 0)
+        if ((nCode == ACTION_DIVIDE || nCode == ACTION_MODULO) && a == 0)
             m_player.PushString(kError.c_str());
-        else if (nCode == 0x0A)
+        else if (nCode == ACTION_ADD)
             m_player.PushNumber(b + a);
-        else if (nCode == 0x0B)
+        else if (nCode == ACTION_SUBTRACT)
             m_player.PushNumber(b - a);
-        else if (nCode == 0x0C)
+        else if (nCode == ACTION_MULTIPLY)
             m_player.PushNumber(b * a);
-        else if (nCode == 0x0D)
+        else if (nCode == ACTION_DIVIDE)
             m_player.PushNumber(b / a);
         else
             m_player.PushNumber(std::fmod(b, a));
-        Verbose(QString::asprintf("%s %g,%g", nCode == 0x3F ? "modulo" : kNames[nCode - 0x0A], b, a));
+        Verbose(QString::asprintf("%s %g,%g", nCode == ACTION_MODULO ? "modulo" : kNames[nCode - ACTION_ADD],
+                                  b, a));
         break;
     }
-    case 0x50:
-    case 0x51:
+    case ACTION_INCREMENT:
+    case ACTION_DECREMENT:
     {
         double x = PopN();
-        m_player.PushNumber(nCode == 0x50 ? x + 1 : x - 1);
-        Verbose(QString::asprintf(nCode == 0x50 ? "increment %g" : "decrement %g", x));
+        m_player.PushNumber(nCode == ACTION_INCREMENT ? x + 1 : x - 1);
+        Verbose(QString::asprintf(nCode == ACTION_INCREMENT ? "increment %g" : "decrement %g", x));
         break;
     }
-    case 0x18:
+    case ACTION_TO_INTEGER:
     {
         int32_t n = PopI();
         m_player.PushNumber(n);
         Verbose(QString::asprintf("int %i", n));
         break;
     }
-    case 0x4A:
+    case ACTION_TO_NUMBER:
     {
         std::string s = PopS();
         double d = 0;
@@ -82,7 +84,7 @@ void CActionDispatch::Arithmetic(uint8_t nCode)
         Verbose(QStringLiteral("toNumber \"%1\"").arg(W(s)));
         break;
     }
-    case 0x4B:
+    case ACTION_TO_STRING:
     {
         std::string s = PopS();
         m_player.PushString(s.c_str());
@@ -100,30 +102,30 @@ void CActionDispatch::Compare(uint8_t nCode)
 {
     switch (nCode)
     {
-    case 0x0E:
-    case 0x0F:
+    case ACTION_EQUALS:
+    case ACTION_LESS:
     {
         double a = PopN(), b = PopN();
-        m_player.PushBoolean(nCode == 0x0E ? a == b : b < a);
-        Verbose(QString::asprintf(nCode == 0x0E ? "oldEquals %g,%g" : "oldLessThan %g,%g", b, a));
+        m_player.PushBoolean(nCode == ACTION_EQUALS ? a == b : b < a);
+        Verbose(QString::asprintf(nCode == ACTION_EQUALS ? "oldEquals %g,%g" : "oldLessThan %g,%g", b, a));
         break;
     }
-    case 0x10:
-    case 0x11:
+    case ACTION_AND:
+    case ACTION_OR:
     {
         int32_t a = PopI(), b = PopI();
-        m_player.PushBoolean(nCode == 0x10 ? (a != 0 && b != 0) : (a != 0 || b != 0));
-        Verbose(QString::asprintf(nCode == 0x10 ? "and %d,%d" : "or %d,%d", b, a));
+        m_player.PushBoolean(nCode == ACTION_AND ? (a != 0 && b != 0) : (a != 0 || b != 0));
+        Verbose(QString::asprintf(nCode == ACTION_AND ? "and %d,%d" : "or %d,%d", b, a));
         break;
     }
-    case 0x12:
+    case ACTION_NOT:
     {
         double x = PopN();
         m_player.PushBoolean(x == 0);
         Verbose(QString::asprintf("not %g", x));
         break;
     }
-    case 0x47:
+    case ACTION_ADD2:
     {
         SValue a = PopV(), b = PopV();
         if (a.t != VALUE_STRING && b.t != VALUE_STRING)
@@ -145,17 +147,17 @@ void CActionDispatch::Compare(uint8_t nCode)
             // The texts as they are: undefined and null add nothing, a false boolean nothing from SWF 5.
             std::string sa = ValueToDisplayText(a.s, a.t, m_bUtf8, false);
             std::string sb = ValueToDisplayText(b.s, b.t, m_bUtf8, false);
-            m_player.PushString((sb + sa).c_str());
+            m_player.PushString(ScriptTextFits(&m_player, sb.size() + sa.size()) ? (sb + sa).c_str() : "");
             Verbose(QStringLiteral("add \"%1\",\"%2\"").arg(W(b.s), W(a.s)));
         }
         break;
     }
-    case 0x48:
-    case 0x67:
+    case ACTION_LESS2:
+    case ACTION_GREATER:
     {
         SValue a = PopV(), b = PopV();
         int ta = IsObjectRefText(a.s) ? VALUE_OBJECT : a.t, tb = IsObjectRefText(b.s) ? VALUE_OBJECT : b.t;
-        const char* pName = nCode == 0x48 ? "lessThan" : "greaterThan";
+        const char* pName = nCode == ACTION_LESS2 ? "lessThan" : "greaterThan";
         if (ta != VALUE_STRING || tb != VALUE_STRING)
         {
             double x = 0, y = 0;
@@ -163,19 +165,19 @@ void CActionDispatch::Compare(uint8_t nCode)
                 x = std::nan("");
             if (!TextToNumber(b.s.c_str(), &y, m_nVersion >= 6))
                 y = std::nan("");
-            m_player.PushBoolean(nCode == 0x48 ? y < x : y > x);
+            m_player.PushBoolean(nCode == ACTION_LESS2 ? y < x : y > x);
             Verbose(QString::asprintf("%s %g,%g", pName, y, x));
         }
         else
         {
             int c = QString::compare(MovieTextToWide(b.s, m_bUtf8), MovieTextToWide(a.s, m_bUtf8),
                                      Qt::CaseSensitive);
-            m_player.PushBoolean(nCode == 0x48 ? c < 0 : c > 0);
+            m_player.PushBoolean(nCode == ACTION_LESS2 ? c < 0 : c > 0);
             Verbose(QStringLiteral("%1 \"%2\",\"%3\"").arg(pName, W(b.s), W(a.s)));
         }
         break;
     }
-    case 0x49:
+    case ACTION_EQUALS2:
     {
         SValue a = PopV(), b = PopV();
         m_player.PushBoolean(ValuesEqual(a.s, a.t, b.s, b.t, m_nVersion >= 5, m_nVersion >= 6));
@@ -193,48 +195,51 @@ void CActionDispatch::StringAction(uint8_t nCode)
 {
     switch (nCode)
     {
-    case 0x13:
-    case 0x29:
-    case 0x68:
+    case ACTION_STRING_EQUALS:
+    case ACTION_STRING_LESS:
+    case ACTION_STRING_GREATER:
     {
         std::string a = PopS(), b = PopS();
         int c = QString::compare(MovieTextToWide(b, m_bUtf8), MovieTextToWide(a, m_bUtf8), Qt::CaseSensitive);
-        m_player.PushBoolean(nCode == 0x13 ? c == 0 : nCode == 0x29 ? c < 0 : c > 0);
-        const char* pName = nCode == 0x13   ? "stringEq"
-                            : nCode == 0x29 ? "stringLessThan"
-                                            : "stringGreaterThan";
+        m_player.PushBoolean(nCode == ACTION_STRING_EQUALS ? c == 0
+                             : nCode == ACTION_STRING_LESS ? c < 0
+                                                           : c > 0);
+        const char* pName = nCode == ACTION_STRING_EQUALS ? "stringEq"
+                            : nCode == ACTION_STRING_LESS ? "stringLessThan"
+                                                          : "stringGreaterThan";
         Verbose(QStringLiteral("%1 \"%2\",\"%3\"").arg(pName, W(b), W(a)));
         break;
     }
-    case 0x14:
-    case 0x31:
+    case ACTION_STRING_LENGTH:
+    case ACTION_MB_STRING_LENGTH:
     {
         std::string s = PopS();
-        m_player.PushNumber(ScriptStringLength(s, nCode == 0x31, m_bUtf8));
+        m_player.PushNumber(ScriptStringLength(s, nCode == ACTION_MB_STRING_LENGTH, m_bUtf8));
         Verbose(QStringLiteral("stringLength \"%1\"").arg(W(s)));
         break;
     }
-    case 0x15:
-    case 0x35:
+    case ACTION_STRING_EXTRACT:
+    case ACTION_MB_STRING_EXTRACT:
     {
         int32_t nCount = PopI(), nIndex = PopI();
         std::string s = PopS();
         // The 1-based index of a damaged script may be the smallest integer: start below it stays put
         // (the substring clamps it to 0 anyway).
         const int32_t nStart = nIndex == INT32_MIN ? INT32_MIN : nIndex - 1;
-        m_player.PushString(ScriptSubstring(s, nStart, nCount, nCode == 0x35, m_bUtf8).c_str());
+        m_player.PushString(
+            ScriptSubstring(s, nStart, nCount, nCode == ACTION_MB_STRING_EXTRACT, m_bUtf8).c_str());
         Verbose(QStringLiteral("substring \"%1\",%2,%3").arg(W(s)).arg(nStart).arg(nCount));
         break;
     }
-    case 0x21:
+    case ACTION_STRING_ADD:
     {
         std::string a = PopS(), b = PopS();
-        m_player.PushString((b + a).c_str());
+        m_player.PushString(ScriptTextFits(&m_player, b.size() + a.size()) ? (b + a).c_str() : "");
         Verbose(QStringLiteral("concat \"%1\",\"%2\"").arg(W(b), W(a)));
         break;
     }
-    case 0x32:
-    case 0x36:
+    case ACTION_CHAR_TO_ASCII:
+    case ACTION_MB_CHAR_TO_ASCII:
     {
         std::string s = PopS();
         double d = 0;
@@ -246,22 +251,22 @@ void CActionDispatch::StringAction(uint8_t nCode)
         else if (!s.empty())
             d = uint8_t(s[0]);
         m_player.PushNumber(d);
-        Verbose(QStringLiteral("%1 \"%2\"").arg(nCode == 0x32 ? "ord" : "mbord", W(s)));
+        Verbose(QStringLiteral("%1 \"%2\"").arg(nCode == ACTION_CHAR_TO_ASCII ? "ord" : "mbord", W(s)));
         break;
     }
-    case 0x33:
-    case 0x37:
+    case ACTION_ASCII_TO_CHAR:
+    case ACTION_MB_ASCII_TO_CHAR:
     {
         int32_t nChar = PopI();
         std::string s;
         if (m_bUtf8)
             s = nChar == 0 ? std::string() : QString(QChar(char16_t(nChar))).toUtf8().toStdString();
-        else if (nCode == 0x37 && nChar >= 256)
+        else if (nCode == ACTION_MB_ASCII_TO_CHAR && nChar >= 256)
             s = {char(nChar / 256 & 0xFF), char(nChar % 256)};
         else if (uint8_t(nChar) != 0)
             s = std::string(1, char(nChar));
         m_player.PushString(s.c_str());
-        Verbose(QStringLiteral("%1 %2").arg(nCode == 0x33 ? "chr" : "mbchr").arg(nChar));
+        Verbose(QStringLiteral("%1 %2").arg(nCode == ACTION_ASCII_TO_CHAR ? "chr" : "mbchr").arg(nChar));
         break;
     }
     default:
@@ -277,19 +282,19 @@ void CActionDispatch::Bitwise(uint8_t nCode)
     double r = 0;
     switch (nCode)
     {
-    case 0x60:
+    case ACTION_BIT_AND:
         r = b & a;
         break;
-    case 0x61:
+    case ACTION_BIT_OR:
         r = b | a;
         break;
-    case 0x62:
+    case ACTION_BIT_XOR:
         r = b ^ a;
         break;
-    case 0x63:
+    case ACTION_BIT_LSHIFT:
         r = int32_t(uint32_t(b) << (a & 31));
         break;
-    case 0x64:
+    case ACTION_BIT_RSHIFT:
         r = b >> (a & 31);
         break;
     default:
@@ -299,7 +304,7 @@ void CActionDispatch::Bitwise(uint8_t nCode)
     m_player.PushNumber(r);
     static const char* const kNames[] = {"bitwiseAnd %d,%d",    "bitwiseOr %d,%d",     "bitwiseXor %d,%d ->",
                                          "bitwiseLShift %d,%d", "bitwiseRShift %d,%d", "bitwiseUShift %d,%d"};
-    Verbose(QString::asprintf(kNames[nCode - 0x60], b, a));
+    Verbose(QString::asprintf(kNames[nCode - ACTION_BIT_AND], b, a));
 }
 
 // ---- Variables ----

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "player/core/Player.h"
+#include "player/script/ActionContext.h"
 #include "player/script/Builtins.h"
+#include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
 
 namespace
@@ -16,13 +18,22 @@ class CArrayData : public CNativeData
 public:
     QString ToText() const override
     {
+        // An array that holds itself, directly or deeper, would recurse without end, and arrays nested
+        // thousands deep would overflow the stack: nesting past the depth of the call frames shows
+        // nothing. The count is of the calls under way on this thread, not state of any movie.
+        static int s_nNesting = 0;
+        if (s_nNesting >= CActionInterpreter::kMaxDepth)
+            return QString();
+        SPlayer* pPlayer = SObjectInstance::s_pCurrentPlayer;
+        ++s_nNesting;
         QString out;
         for (size_t i = 0; i < m_a.size(); ++i)
-        {
-            if (i)
-                out += u',';
-            out += DisplayElement(m_a[i]);
-        }
+            if ((i && !AppendScriptText(pPlayer, out, QStringLiteral(","))) ||
+                !AppendScriptText(pPlayer, out, DisplayElement(m_a[i])))
+                break;
+        --s_nNesting;
+        if (pPlayer)
+            AddScriptWork(*pPlayer, m_a.size() * sizeof(CStringAndType));
         return out;
     }
 
@@ -65,6 +76,12 @@ public:
         int i = 0;
         if (!IndexOf(strName, &i))
             return false;
+        if (i >= kMaxArrayElements)
+        {
+            if (SObjectInstance::s_pCurrentPlayer)
+                StopRunawayScript(*SObjectInstance::s_pCurrentPlayer);
+            return true; // the element is not stored
+        }
         if (i >= int(m_a.size()))
             m_a.resize(size_t(i) + 1);
         m_a[size_t(i)] = {strText, nType};
@@ -124,22 +141,18 @@ enum EArrayOp
     ARR_TOSTRING
 };
 
-// The process-wide sort settings (sorts do not nest).
-QString g_strSortField;
-SObjectInstance* g_pSortFunction = nullptr;
-
-bool SortLess(const CStringAndType& x, const CStringAndType& y)
+// The order of sort and sortOn: texts compared by their UTF-16 code units, or, for sortOn, the texts of
+// one member of the two objects when both have it.
+bool SortLess(const CStringAndType& x, const CStringAndType& y, const QString& strField)
 {
-    if (g_pSortFunction)
-        return false; // the comparison function is not called: every pair compares equal
     QString a = x.m_str, b = y.m_str;
-    if (!g_strSortField.isEmpty())
+    if (!strField.isEmpty())
     {
         SObjectInstance* pa = SObjectInstance::FromWideRef(a);
         SObjectInstance* pb = SObjectInstance::FromWideRef(b);
         QString ma, mb;
         int ta = 0, tb = 0;
-        if (pa && pb && pa->GetMember(g_strSortField, &ma, &ta) && pb->GetMember(g_strSortField, &mb, &tb))
+        if (pa && pb && pa->GetMember(strField, &ma, &ta) && pb->GetMember(strField, &mb, &tb))
         {
             a = ma;
             b = mb;
@@ -159,17 +172,11 @@ public:
 
     void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
     {
-        if (ctx.bConstruct)
-        {
-            ReportNativeMessage(ctx, "'%s' being called as a constructor - ignored", true);
-            return;
-        }
-        CArrayData* pData = ArrayOf(ctx.This());
+        static const SNativeMisuse kMisuse = {"'%s' being called as a constructor - ignored",
+                                              "'%s' being called on a non-array object - ignored", true};
+        CArrayData* pData = OpenMethodOn<CArrayData>(ctx, kMisuse);
         if (!pData)
-        {
-            ReportNativeMessage(ctx, "'%s' being called on a non-array object - ignored", true);
             return;
-        }
         Invoke(ctx, args, *pData, result);
         if (result.nType == VALUE_NULL)
             result.SetUndefined();
@@ -184,6 +191,23 @@ private:
     static CStringAndType Arg(const SNativeContext& ctx, const SNativeArgs& args, int i)
     {
         return {ArgWide(ctx, args, i), args.pTypes[i]};
+    }
+
+    // True when an array may hold nSize elements; otherwise the script is stopped.
+    static bool Fits(const SNativeContext& ctx, int64_t nSize)
+    {
+        if (nSize <= kMaxArrayElements)
+            return true;
+        if (ctx.pPlayer)
+            StopRunawayScript(*ctx.pPlayer);
+        return false;
+    }
+
+    // Counts the copying or moving of nElements elements as the script's work.
+    static void Work(const SNativeContext& ctx, size_t nElements)
+    {
+        if (ctx.pPlayer)
+            AddScriptWork(*ctx.pPlayer, nElements * sizeof(CStringAndType));
     }
 
     void Invoke(const SNativeContext& ctx, const SNativeArgs& args, CArrayData& d, SNativeResult& result);
@@ -207,6 +231,8 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
         result.SetInteger(n);
         break;
     case ARR_PUSH:
+        if (!Fits(ctx, int64_t(n) + args.nCount))
+            break;
         for (int i = 0; i < args.nCount; ++i)
             a.push_back(Arg(ctx, args, i));
         result.SetInteger(int(a.size()));
@@ -221,12 +247,17 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
             break;
         }
         {
+            if (m_op == ARR_SHIFT)
+                Work(ctx, a.size());
             CStringAndType v = m_op == ARR_POP ? a.back() : a.front();
             a.erase(m_op == ARR_POP ? a.end() - 1 : a.begin());
             result.SetText(WideToMovieText(v.m_str, bUtf8), v.m_nType);
         }
         break;
     case ARR_UNSHIFT:
+        if (!Fits(ctx, int64_t(n) + args.nCount))
+            break;
+        Work(ctx, size_t(n) * size_t(args.nCount));
         for (int i = args.nCount; i-- > 0;)
             a.insert(a.begin(), Arg(ctx, args, i));
         result.SetInteger(int(a.size()));
@@ -234,6 +265,7 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
     case ARR_REVERSE:
         if (args.nCount)
             TooMany(ctx);
+        Work(ctx, a.size());
         std::reverse(a.begin(), a.end());
         result.SetText(RefOf(ctx.This()), VALUE_STRING);
         break;
@@ -245,12 +277,13 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
         QString out;
         for (int i = 0; i < n; ++i)
         {
-            if (i)
-                out += strSep;
+            if (i && !AppendScriptText(ctx.pPlayer, out, strSep))
+                break;
             QString strText;
             int nType = VALUE_UNDEFINED;
-            if (ctx.This()->GetMember(QString::number(i), &strText, &nType))
-                out += CArrayData::DisplayElement({strText, nType});
+            if (ctx.This()->GetMember(QString::number(i), &strText, &nType) &&
+                !AppendScriptText(ctx.pPlayer, out, CArrayData::DisplayElement({strText, nType})))
+                break;
         }
         result.SetText(WideToMovieText(out, bUtf8), VALUE_STRING);
         break;
@@ -265,9 +298,9 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
         QString out;
         for (int i = 0; i < n; ++i)
         {
-            if (i)
-                out += u',';
-            out += a[size_t(i)].m_str;
+            if ((i && !AppendScriptText(ctx.pPlayer, out, QStringLiteral(","))) ||
+                !AppendScriptText(ctx.pPlayer, out, a[size_t(i)].m_str))
+                break;
         }
         result.SetText(WideToMovieText(out, bUtf8), VALUE_STRING);
         break;
@@ -287,6 +320,7 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
         nStart = Clamp(nStart, n);
         nEnd = Clamp(nEnd, n);
         SObjectInstance* pNew = CreateArrayObject(ctx);
+        Work(ctx, size_t(std::max(nEnd - nStart, 0)));
         for (int i = nStart; i < nEnd; ++i)
             ArrayOf(pNew)->m_a.push_back(a[size_t(i)]);
         result.SetText(RefOf(pNew), VALUE_STRING);
@@ -306,11 +340,14 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
             TooMany(ctx);
             break;
         }
-        g_strSortField = m_op == ARR_SORTON ? ArgWide(ctx, args, 0) : QString();
-        g_pSortFunction = m_op == ARR_SORT && args.nCount == 1 ? ArgObject(ctx, args, 0) : nullptr;
-        // A comparison function leaves the order as it was (it is never called).
-        std::stable_sort(a.begin(), a.end(), SortLess);
-        g_pSortFunction = nullptr;
+        const QString strField = m_op == ARR_SORTON ? ArgWide(ctx, args, 0) : QString();
+        Work(ctx, a.size());
+        // A comparison function is never called: every pair compares equal, so the order stays.
+        const bool bByFunction = m_op == ARR_SORT && args.nCount == 1 && ArgObject(ctx, args, 0);
+        if (!bByFunction)
+            std::stable_sort(a.begin(), a.end(),
+                             [&strField](const CStringAndType& x, const CStringAndType& y)
+                             { return SortLess(x, y, strField); });
         result.SetUndefined();
         break;
     }
@@ -327,6 +364,9 @@ void CArrayFunction::Splice(const SNativeContext& ctx, const SNativeArgs& args, 
         TooMany(ctx);
         return;
     }
+    if (!Fits(ctx, int64_t(n) + args.nCount - 2))
+        return;
+    Work(ctx, size_t(n));
     int32_t nStart = 0, nCount = n;
     if (!ArgInteger(ctx, args, 0, &nStart))
         nStart = 0;
@@ -351,6 +391,15 @@ void CArrayFunction::Splice(const SNativeContext& ctx, const SNativeArgs& args, 
 void CArrayFunction::Concat(const SNativeContext& ctx, const SNativeArgs& args, CArrayData& d,
                             SNativeResult& result)
 {
+    int64_t nSize = int64_t(d.m_a.size());
+    for (int i = 0; i < args.nCount; ++i)
+    {
+        CArrayData* pOther = ArrayOf(ArgObject(ctx, args, i));
+        nSize += pOther ? int64_t(pOther->m_a.size()) : 1;
+    }
+    if (!Fits(ctx, nSize))
+        return;
+    Work(ctx, size_t(nSize));
     SObjectInstance* pNew = CreateArrayObject(ctx);
     auto& out = ArrayOf(pNew)->m_a;
     out = d.m_a;
@@ -376,18 +425,13 @@ public:
 
     void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
     {
-        SObjectInstance* pThis = ctx.This();
-        if (!ctx.bConstruct || !pThis)
-        {
-            result.SetUndefined();
-            ReportNativeMessage(ctx, "'%s' is a constructor function - invalid call", true);
+        SObjectInstance* pThis = OpenConstructor(ctx, result);
+        if (!pThis)
             return;
-        }
         static const char* const kMethods[] = {"concat",  "join",   "pop",     "push",   "reverse",
                                                "shift",   "slice",  "sort",    "sortOn", "splice",
                                                "unshift", "length", "toString"};
-        for (int i = 0; i < 13; ++i)
-            AddBuiltinMember(pThis, kMethods[i], 72 + i);
+        AddBuiltinMethods(pThis, kMethods, BUILTIN_ARRAY + 1);
         pThis->SetNativeData(new CArrayData);
         if (ctx.pClip)
             pThis->m_pClip = ctx.pClip;
@@ -397,7 +441,7 @@ public:
         {
             // new Array(n): n undefined elements. A huge count from a script is held to what the player
             // can keep, rather than allocating gigabytes.
-            nLength = std::clamp(nLength, 0, 1 << 20);
+            nLength = std::clamp(nLength, 0, kMaxArrayElements);
             ArrayOf(pThis)->m_a.assign(size_t(nLength), CStringAndType{QString(), VALUE_UNDEFINED});
             return;
         }
@@ -437,11 +481,7 @@ SObjectInstance* CreateArrayObject(SPlayer* pPlayer, SClip* pClip, int nCount, c
 
 void RegisterArrayNatives()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return;
-    s_bDone = true;
     new CArrayConstructor; // process-wide, like every native
     for (int i = 0; i < 13; ++i)
-        new CArrayFunction(72 + i, EArrayOp(i));
+        new CArrayFunction(BUILTIN_ARRAY + 1 + i, EArrayOp(i));
 }

@@ -15,19 +15,17 @@ SSpecialObjectInstance* g_aBuiltins[kBuiltinCount] = {};
 CNativeFunction* g_aNatives[kBuiltinCount] = {};
 bool g_bBuilding = false;
 
+// The methods every object has, natives 5 to 10 of the table.
+const char* const kObjectMethods[] = {"addProperty", "registerClass", "unwatch",
+                                      "valueOf",     "watch",         "toString"};
+constexpr int kFirstObjectMethod = 5;
+
 void RegisterBuiltinMembers(int nIndex)
 {
     SObjectInstance* p = g_aBuiltins[nIndex];
     if (!p)
         return;
-    static const struct
-    {
-        const char* pName;
-        int nIndex;
-    } kObjectMethods[] = {{"addProperty", 5}, {"registerClass", 6}, {"unwatch", 7},
-                          {"valueOf", 8},     {"watch", 9},         {"toString", 10}};
-    for (const auto& m : kObjectMethods)
-        AddBuiltinMember(p, m.pName, m.nIndex);
+    AddBuiltinMethods(p, kObjectMethods, kFirstObjectMethod);
     if (nIndex == BUILTIN_GLOBAL)
     {
         static const struct
@@ -44,8 +42,7 @@ void RegisterBuiltinMembers(int nIndex)
         static const char* const kMath[] = {"abs",   "acos",  "asin", "atan", "atan2", "ceil",    "cos",
                                             "exp",   "floor", "log",  "max",  "min",   "pow",     "random",
                                             "round", "sin",   "sqrt", "tan",  "isNaN", "isFinite"};
-        for (int i = 0; i < 20; ++i)
-            AddBuiltinMember(p, kMath[i], 12 + i);
+        AddBuiltinMethods(p, kMath, BUILTIN_MATH + 1);
     }
     else if (nIndex == BUILTIN_DATE)
         AddBuiltinMember(p, "UTC", 33);
@@ -93,11 +90,18 @@ void BuildBuiltinObjects()
 {
     if (g_aBuiltins[0] || g_bBuilding)
         return;
-    RegisterObjectNatives();
-    RegisterMathNatives();
-    RegisterColorNatives();
-    RegisterDateNatives();
-    RegisterArrayNatives();
+    // The natives are made once and live for the whole process; the objects that refer to them are
+    // made again after the last player deleted them.
+    static bool s_bNativesMade = false;
+    if (!s_bNativesMade)
+    {
+        s_bNativesMade = true;
+        RegisterObjectNatives();
+        RegisterMathNatives();
+        RegisterColorNatives();
+        RegisterDateNatives();
+        RegisterArrayNatives();
+    }
     // The built-in objects belong to no player: they outlive each movie until the last player ends.
     SPlayer* pSaved = SObjectInstance::s_pCurrentPlayer;
     SObjectInstance::s_pCurrentPlayer = nullptr;
@@ -115,14 +119,7 @@ void AddObjectMethods(SObjectInstance* pObject)
     if (g_bBuilding)
         return;
     BuildBuiltinObjects();
-    static const struct
-    {
-        const char* pName;
-        int nIndex;
-    } kObjectMethods[] = {{"addProperty", 5}, {"registerClass", 6}, {"unwatch", 7},
-                          {"valueOf", 8},     {"watch", 9},         {"toString", 10}};
-    for (const auto& m : kObjectMethods)
-        AddBuiltinMember(pObject, m.pName, m.nIndex);
+    AddBuiltinMethods(pObject, kObjectMethods, kFirstObjectMethod);
 }
 
 void AddBuiltinMember(SObjectInstance* pObject, const char* pName, int nIndex)
@@ -177,6 +174,24 @@ SObjectInstance* ArgObject(const SNativeContext& ctx, const SNativeArgs& args, i
     return SObjectInstance::FromRef(args.pTexts[i]);
 }
 
+bool OpenMethod(const SNativeContext& ctx, const SNativeMisuse& misuse)
+{
+    if (!ctx.bConstruct)
+        return true;
+    ReportNativeMessage(ctx, misuse.pAsConstructor, misuse.bError);
+    return false;
+}
+
+SObjectInstance* OpenConstructor(const SNativeContext& ctx, SNativeResult& result)
+{
+    SObjectInstance* pThis = ctx.This();
+    if (ctx.bConstruct && pThis)
+        return pThis;
+    result.SetUndefined();
+    ReportNativeMessage(ctx, "'%s' is a constructor function - invalid call", true);
+    return nullptr;
+}
+
 void ReportNativeMessage(const SNativeContext& ctx, const char* pFormat, bool bError)
 {
     char aText[512];
@@ -189,6 +204,14 @@ void ReportNativeMessage(const SNativeContext& ctx, const char* pFormat, bool bE
 }
 
 // ---- Math ----
+
+int32_t ScriptLibraryRandom(SPlayer& player)
+{
+    // rand() of the C library the players were built with: a linear congruence whose bits 16 to 30 are
+    // the result, so at most 32767. The state is the player's, so each movie starts from seed 1.
+    player.m_nMathRandomState = player.m_nMathRandomState * 214013u + 2531011u;
+    return int32_t(player.m_nMathRandomState >> 16 & 0x7FFFu);
+}
 
 namespace
 {
@@ -230,12 +253,10 @@ public:
 
     void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
     {
-        if (ctx.bConstruct)
-        {
-            ReportNativeMessage(ctx, "context.mstrMethod '%s' being called as a constructor - ignored",
-                                false);
+        static const SNativeMisuse kMisuse = {
+            "context.mstrMethod '%s' being called as a constructor - ignored", nullptr, false};
+        if (!OpenMethod(ctx, kMisuse))
             return;
-        }
         if (args.nCount != m_nArity)
         {
             ReportNoSuchMember(ctx.pPlayer, ctx.Place(), ctx.pMethod);
@@ -255,6 +276,12 @@ public:
             bool bNaN = bBad[0] || std::isnan(a[0]);
             bool bFinite = !bBad[0] && std::isfinite(a[0]);
             result.SetText(m_op == MATH_ISNAN ? (bNaN ? "1" : "0") : (bFinite ? "1" : "0"), VALUE_BOOLEAN);
+            return;
+        }
+        if (m_op == MATH_RANDOM)
+        {
+            // rand() / 32767.0, so 1 itself can come.
+            result.dNumber = ctx.pPlayer ? double(ScriptLibraryRandom(*ctx.pPlayer)) / 32767.0 : 0.0;
             return;
         }
         if (bBad[0] || bBad[1])
@@ -296,9 +323,6 @@ private:
             return y > x ? x : y;
         case MATH_POW:
             return std::pow(x, y);
-        case MATH_RANDOM:
-            // rand() / 32767.0 of the C library's generator, whose largest value is 32767.
-            return double(std::rand() % 32768) / 32767.0;
         case MATH_ROUND:
             return std::floor(x + 0.5);
         case MATH_SIN:
@@ -320,10 +344,6 @@ private:
 void RegisterMathNatives()
 {
     static const int kArity[20] = {1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 2, 2, 0, 1, 1, 1, 1, 1, 1};
-    static bool s_bDone = false;
-    if (s_bDone)
-        return;
-    s_bDone = true;
     for (int i = 0; i < 20; ++i)
-        new CMathFunction(12 + i, EMathOp(i), kArity[i]); // process-wide, like every native
+        new CMathFunction(BUILTIN_MATH + 1 + i, EMathOp(i), kArity[i]); // process-wide, like every native
 }

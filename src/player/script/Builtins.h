@@ -94,6 +94,14 @@ SObjectInstance* GetBuiltinObject(int nIndex);
 void BuildBuiltinObjects();
 void AddObjectMethods(SObjectInstance* pObject);
 void AddBuiltinMember(SObjectInstance* pObject, const char* pName, int nIndex);
+// Adds the methods of a family whose natives stand in the table one after another from nFirst: each
+// name refers to the built-in object of its index.
+template <size_t N>
+void AddBuiltinMethods(SObjectInstance* pObject, const char* const (&aNames)[N], int nFirst)
+{
+    for (size_t i = 0; i < N; ++i)
+        AddBuiltinMember(pObject, aNames[i], nFirst + int(i));
+}
 CNativeFunction* GetNativeFunction(int nIndex);
 void ClearBuiltinSlot(int nIndex, SObjectInstance* pObject);
 
@@ -106,6 +114,8 @@ QString ArgWide(const SNativeContext& ctx, const SNativeArgs& args, int i);
 bool ArgInteger(const SNativeContext& ctx, const SNativeArgs& args, int i, int32_t* pOut);
 SObjectInstance* ArgObject(const SNativeContext& ctx, const SNativeArgs& args, int i);
 void ReportNativeMessage(const SNativeContext& ctx, const char* pFormat, bool bError);
+// Math.random's generator: 0 to 32767 from the player's state, as the C library's rand() gives them.
+int32_t ScriptLibraryRandom(SPlayer& player);
 // A new script object owned by the calling clip, constructed as an Array with no elements.
 SObjectInstance* CreateArrayObject(const SNativeContext& ctx);
 SObjectInstance* CreateArrayObject(SPlayer* pPlayer, SClip* pClip, int nCount, const int* pTypes,
@@ -116,3 +126,34 @@ void RegisterMathNatives();
 void RegisterColorNatives();
 void RegisterDateNatives();
 void RegisterArrayNatives();
+
+// ---- The opening of a native ----
+
+// What a family of natives says when one is called wrongly; each text has one %s for the method's name.
+struct SNativeMisuse
+{
+    const char* pAsConstructor; // a method called with new: the call does nothing
+    const char* pWrongThis;     // a method called on an object without the family's payload
+    bool bError;                // reported as errors rather than warnings
+};
+
+// True when a method may run; false, after the family's message, when it was called with new.
+bool OpenMethod(const SNativeContext& ctx, const SNativeMisuse& misuse);
+
+// The this object's payload for a method of its family; null, after the family's message, when the
+// method was called with new or on an object without that payload.
+template <class TData>
+TData* OpenMethodOn(const SNativeContext& ctx, const SNativeMisuse& misuse)
+{
+    if (!OpenMethod(ctx, misuse))
+        return nullptr;
+    SObjectInstance* pThis = ctx.This();
+    auto* pData = pThis ? dynamic_cast<TData*>(pThis->GetNativeData()) : nullptr;
+    if (!pData)
+        ReportNativeMessage(ctx, misuse.pWrongThis, misuse.bError);
+    return pData;
+}
+
+// The this object of a constructor native; null, after answering undefined with the message "'%s' is a
+// constructor function - invalid call", when it was called without new.
+SObjectInstance* OpenConstructor(const SNativeContext& ctx, SNativeResult& result);

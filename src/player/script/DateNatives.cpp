@@ -143,6 +143,8 @@ public:
     }
 };
 
+// The methods of a date, natives 34 to 70 of the table (getYear, 52, has none).
+constexpr int kFirstDateMethod = BUILTIN_DATE + 2;
 const char* const kDateMethods[] = {"getDate",
                                     "getDay",
                                     "getFullYear",
@@ -198,8 +200,7 @@ void CDateConstructor::Call(const SNativeContext& ctx, const SNativeArgs& args, 
         return;
     }
     result.SetText(SObjectInstance::MakeRef(pThis), VALUE_STRING);
-    for (int i = 0; i < 37; ++i)
-        AddBuiltinMember(pThis, kDateMethods[i], 34 + i);
+    AddBuiltinMethods(pThis, kDateMethods, kFirstDateMethod);
     auto* pData = new CDateData;
     pThis->SetNativeData(pData);
     if (ctx.pClip)
@@ -277,19 +278,12 @@ public:
 
     void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
     {
-        if (ctx.bConstruct)
-        {
-            ReportNativeMessage(ctx, "context.mstrMethod '%s' being called as a constructor - ignored",
-                                false);
-            return;
-        }
-        CDateData* d = DateOf(ctx.This());
+        static const SNativeMisuse kMisuse = {
+            "context.mstrMethod '%s' being called as a constructor - ignored",
+            "context.mstrMethod '%s' being called on a non-date object - invalid call", false};
+        CDateData* d = OpenMethodOn<CDateData>(ctx, kMisuse);
         if (!d)
-        {
-            ReportNativeMessage(
-                ctx, "context.mstrMethod '%s' being called on a non-date object - invalid call", false);
             return;
-        }
         if (m_op == D_TOSTRING)
             result.SetText(WideToMovieText(d->ToText(), ctx.Utf8()), VALUE_STRING);
         else if (m_op < D_GETYEAR)
@@ -406,13 +400,9 @@ private:
 
 void RegisterDateNatives()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return;
-    s_bDone = true;
     new CDateConstructor; // process-wide, like every native
     new CUTC;
     for (int i = 0; i < 37; ++i)
-        if (34 + i != 52) // getYear has no native
-            new CDateFunction(34 + i, EDateOp(i));
+        if (i != D_GETYEAR) // getYear has no native
+            new CDateFunction(kFirstDateMethod + i, EDateOp(i));
 }

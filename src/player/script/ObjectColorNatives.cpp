@@ -23,12 +23,8 @@ public:
 
     void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
     {
-        if (!ctx.bConstruct || !ctx.This())
-        {
-            result.SetUndefined();
-            ReportNativeMessage(ctx, "'%s' is a constructor function - invalid call", true);
+        if (!OpenConstructor(ctx, result))
             return;
-        }
         if (args.nCount == 1)
         {
             SObjectInstance* pOther = SObjectInstance::FromRef(args.pTexts[0]);
@@ -64,11 +60,9 @@ public:
 
     void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
     {
-        if (ctx.bConstruct)
-        {
-            ReportNativeMessage(ctx, "'%s' being called as a constructor - ignored", false);
+        static const SNativeMisuse kMisuse = {"'%s' being called as a constructor - ignored", nullptr, false};
+        if (!OpenMethod(ctx, kMisuse))
             return;
-        }
         if (!m_bToString)
             ReportNotSupported(ctx.pPlayer, ctx.Place(), ctx.pMethod);
         else if (args.nCount)
@@ -128,16 +122,11 @@ public:
 
     void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
     {
-        SObjectInstance* pThis = ctx.This();
-        if (!ctx.bConstruct || !pThis)
-        {
-            result.SetUndefined();
-            ReportNativeMessage(ctx, "'%s' is a constructor function - invalid call", true);
+        SObjectInstance* pThis = OpenConstructor(ctx, result);
+        if (!pThis)
             return;
-        }
         static const char* const kMethods[] = {"getTransform", "setTransform", "getRGB", "setRGB"};
-        for (int i = 0; i < 4; ++i)
-            AddBuiltinMember(pThis, kMethods[i], 86 + i);
+        AddBuiltinMethods(pThis, kMethods, BUILTIN_COLOR + 1);
         result.SetText(SObjectInstance::MakeRef(pThis), VALUE_STRING);
         if (args.nCount != 1)
         {
@@ -179,44 +168,40 @@ public:
 
     void Call(const SNativeContext& ctx, const SNativeArgs& args, SNativeResult& result) override
     {
-        if (ctx.bConstruct)
-        {
-            ReportNativeMessage(ctx, "'%s' being called as a constructor - ignored", false);
-            return;
-        }
-        CColorData* pData = ColorOf(ctx.This());
+        static const SNativeMisuse kMisuse = {"'%s' being called as a constructor - ignored",
+                                              "'%s' being called on a non-color object - invalid call",
+                                              false};
+        CColorData* pData = OpenMethodOn<CColorData>(ctx, kMisuse);
         if (!pData)
+            return;
+        // The getters take no argument, the setters one; any other count does nothing.
+        result.SetUndefined();
+        const bool bSetter = m_op == COLOR_SET_RGB || m_op == COLOR_SET_TRANSFORM;
+        if (args.nCount != (bSetter ? 1 : 0))
         {
-            ReportNativeMessage(ctx, "'%s' being called on a non-color object - invalid call", false);
+            ReportTooManyArguments(ctx.pPlayer, ctx.Place(), ctx.pMethod);
             return;
         }
         switch (m_op)
         {
         case COLOR_GET_RGB:
-            GetRGB(ctx, args, *pData, result);
+            GetRGB(*pData, result);
             break;
         case COLOR_SET_RGB:
-            SetRGB(ctx, args, *pData, result);
+            SetRGB(ctx, args, *pData);
             break;
         case COLOR_GET_TRANSFORM:
-            GetTransform(ctx, args, *pData, result);
+            GetTransform(ctx, *pData, result);
             break;
         case COLOR_SET_TRANSFORM:
-            SetTransform(ctx, args, *pData, result);
+            SetTransform(ctx, args, *pData);
             break;
         }
     }
 
 private:
-    static void GetRGB(const SNativeContext& ctx, const SNativeArgs& args, CColorData& d,
-                       SNativeResult& result)
+    static void GetRGB(CColorData& d, SNativeResult& result)
     {
-        result.SetUndefined();
-        if (args.nCount)
-        {
-            ReportTooManyArguments(ctx.pPlayer, ctx.Place(), ctx.pMethod);
-            return;
-        }
         SColorTransform identity;
         const SColorTransform* p = d.Transform() ? d.Transform() : &identity;
         char aText[16];
@@ -225,15 +210,8 @@ private:
         result.SetText(aText, VALUE_STRING);
     }
 
-    static void SetRGB(const SNativeContext& ctx, const SNativeArgs& args, CColorData& d,
-                       SNativeResult& result)
+    static void SetRGB(const SNativeContext& ctx, const SNativeArgs& args, CColorData& d)
     {
-        result.SetUndefined();
-        if (args.nCount != 1)
-        {
-            ReportTooManyArguments(ctx.pPlayer, ctx.Place(), ctx.pMethod);
-            return;
-        }
         int32_t v = 0;
         if (!ArgInteger(ctx, args, 0, &v))
         {
@@ -250,15 +228,8 @@ private:
         Changed(ctx, p);
     }
 
-    static void GetTransform(const SNativeContext& ctx, const SNativeArgs& args, CColorData& d,
-                             SNativeResult& result)
+    static void GetTransform(const SNativeContext& ctx, CColorData& d, SNativeResult& result)
     {
-        result.SetUndefined();
-        if (args.nCount)
-        {
-            ReportTooManyArguments(ctx.pPlayer, ctx.Place(), ctx.pMethod);
-            return;
-        }
         SColorTransform identity;
         const SColorTransform* p = d.Transform() ? d.Transform() : &identity;
         auto* pNew = new SObjectInstance;
@@ -275,15 +246,8 @@ private:
         result.SetText(SObjectInstance::MakeRef(pNew), VALUE_STRING);
     }
 
-    static void SetTransform(const SNativeContext& ctx, const SNativeArgs& args, CColorData& d,
-                             SNativeResult& result)
+    static void SetTransform(const SNativeContext& ctx, const SNativeArgs& args, CColorData& d)
     {
-        result.SetUndefined();
-        if (args.nCount != 1)
-        {
-            ReportTooManyArguments(ctx.pPlayer, ctx.Place(), ctx.pMethod);
-            return;
-        }
         SObjectInstance* pSource =
             args.pTypes[0] == VALUE_STRING ? SObjectInstance::FromRef(args.pTexts[0]) : nullptr;
         SColorTransform* p = d.Transform();
@@ -318,10 +282,6 @@ private:
 
 void RegisterObjectNatives()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return;
-    s_bDone = true;
     new CObjectConstructor; // process-wide, like every native
     for (int i = 5; i <= 10; ++i)
         new CObjectFunction(i, i == 10);
@@ -329,11 +289,7 @@ void RegisterObjectNatives()
 
 void RegisterColorNatives()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return;
-    s_bDone = true;
     new CColorConstructor;
     for (int i = 0; i < 4; ++i)
-        new CColorFunction(86 + i, EColorOp(i));
+        new CColorFunction(BUILTIN_COLOR + 1 + i, EColorOp(i));
 }

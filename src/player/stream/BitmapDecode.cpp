@@ -8,7 +8,7 @@
 #include "player/raster/Pixel.h"
 #include "player/stream/Clip.h"
 #include "player/stream/JpegDecoder.h"
-#include "player/stream/TagCodes.h"
+#include "swf/model/SwfCodes.h"
 
 namespace
 {

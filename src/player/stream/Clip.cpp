@@ -9,7 +9,7 @@
 #include "player/core/Player.h"
 #include "player/display/DisplayList.h"
 #include "player/stream/JpegDecoder.h"
-#include "player/stream/TagCodes.h"
+#include "swf/model/SwfCodes.h"
 
 Q_LOGGING_CATEGORY(lcPlayerFps, "bz.player.fps", QtWarningMsg)
 

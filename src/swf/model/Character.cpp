@@ -3,6 +3,7 @@
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "swf/model/CharacterMap.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
@@ -12,7 +13,8 @@ namespace
 {
 bool IsBitmapCode(uint16_t nCode)
 {
-    return nCode == 6 || nCode == 20 || nCode == 21 || nCode == 35 || nCode == 36;
+    return nCode == TAG_DEFINE_BITS || nCode == TAG_DEFINE_BITS_LOSSLESS || nCode == TAG_DEFINE_BITS_JPEG2 ||
+           nCode == TAG_DEFINE_BITS_JPEG3 || nCode == TAG_DEFINE_BITS_LOSSLESS2;
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "swf/model/Character.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 
 IMPLEMENT_SERIAL(CTag, CChild, VERSIONABLE_SCHEMA | CTag::kSchema)
@@ -98,7 +99,7 @@ CTag* CTag::CreateTagFromSwf(CSwfArchive& ar, CChild* pParent, int nIdFilter)
     {
         pTag = it->second(nCode, ar);
     }
-    else if (nCode <= 1)
+    else if (nCode == TAG_END || nCode == TAG_SHOW_FRAME)
     {
         pTag = new CTag(nCode); // End and ShowFrame: nothing to read
     }

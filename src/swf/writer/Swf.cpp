@@ -741,7 +741,7 @@ uint32_t CSwf::EndTag(bool bForceLong)
 
 void CSwf::WriteEndTag()
 {
-    BeginTag(0);
+    BeginTag(TAG_END);
     EndTag(false);
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/ColorTransform.h"
 #include "foundation/DoublePoint.h"
 #include "foundation/Matrix3.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/writer/SwfActionState.h"
 #include "swf/writer/SwfBuffer.h"
 
@@ -514,88 +515,91 @@ public:
     int EmitSimpleActionV5(uint8_t nCode);
 
     // ---- Plain actions ----
-    int EmitNextFrame() { return EmitSimpleAction(0x04); }
-    int EmitPreviousFrame() { return EmitSimpleAction(0x05); }
-    int EmitPlay() { return EmitSimpleAction(0x06); }
-    int EmitStop() { return EmitSimpleAction(0x07); }
-    int EmitToggleQuality() { return EmitSimpleAction(0x08); }
-    int EmitStopSounds() { return EmitSimpleAction(0x09); }
-    int EmitAdd() { return EmitSimpleAction(0x0A); }
-    int EmitSubtract() { return EmitSimpleAction(0x0B); }
-    int EmitMultiply() { return EmitSimpleAction(0x0C); }
-    int EmitDivide() { return EmitSimpleAction(0x0D); }
-    int EmitEquals() { return EmitSimpleAction(0x0E); }
-    int EmitLess() { return EmitSimpleAction(0x0F); }
-    int EmitAnd() { return EmitSimpleAction(0x10); }
-    int EmitOr() { return EmitSimpleAction(0x11); }
-    int EmitNot() { return EmitSimpleAction(0x12); }
-    int EmitStringEquals() { return EmitSimpleAction(0x13); }
-    int EmitStringLength() { return EmitSimpleAction(0x14); }
-    int EmitPop() { return EmitSimpleAction(0x17); }
-    int EmitToInteger() { return EmitSimpleAction(0x18); }
-    int EmitGetVariable() { return EmitSimpleAction(0x1C); }
-    int EmitSetVariable() { return EmitSimpleAction(0x1D); }
-    int EmitStringAdd() { return EmitSimpleAction(0x21); }
-    int EmitGetProperty() { return EmitSimpleAction(0x22); }
-    int EmitSetProperty() { return EmitSimpleAction(0x23); }
-    int EmitCloneSprite() { return EmitSimpleAction(0x24); }
-    int EmitRemoveSprite() { return EmitSimpleAction(0x25); }
+    int EmitNextFrame() { return EmitSimpleAction(ACTION_NEXT_FRAME); }
+    int EmitPreviousFrame() { return EmitSimpleAction(ACTION_PREVIOUS_FRAME); }
+    int EmitPlay() { return EmitSimpleAction(ACTION_PLAY); }
+    int EmitStop() { return EmitSimpleAction(ACTION_STOP); }
+    int EmitToggleQuality() { return EmitSimpleAction(ACTION_TOGGLE_QUALITY); }
+    int EmitStopSounds() { return EmitSimpleAction(ACTION_STOP_SOUNDS); }
+    int EmitAdd() { return EmitSimpleAction(ACTION_ADD); }
+    int EmitSubtract() { return EmitSimpleAction(ACTION_SUBTRACT); }
+    int EmitMultiply() { return EmitSimpleAction(ACTION_MULTIPLY); }
+    int EmitDivide() { return EmitSimpleAction(ACTION_DIVIDE); }
+    int EmitEquals() { return EmitSimpleAction(ACTION_EQUALS); }
+    int EmitLess() { return EmitSimpleAction(ACTION_LESS); }
+    int EmitAnd() { return EmitSimpleAction(ACTION_AND); }
+    int EmitOr() { return EmitSimpleAction(ACTION_OR); }
+    int EmitNot() { return EmitSimpleAction(ACTION_NOT); }
+    int EmitStringEquals() { return EmitSimpleAction(ACTION_STRING_EQUALS); }
+    int EmitStringLength() { return EmitSimpleAction(ACTION_STRING_LENGTH); }
+    int EmitPop() { return EmitSimpleAction(ACTION_POP); }
+    int EmitToInteger() { return EmitSimpleAction(ACTION_TO_INTEGER); }
+    int EmitGetVariable() { return EmitSimpleAction(ACTION_GET_VARIABLE); }
+    int EmitSetVariable() { return EmitSimpleAction(ACTION_SET_VARIABLE); }
+    int EmitStringAdd() { return EmitSimpleAction(ACTION_STRING_ADD); }
+    int EmitGetProperty() { return EmitSimpleAction(ACTION_GET_PROPERTY); }
+    int EmitSetProperty() { return EmitSimpleAction(ACTION_SET_PROPERTY); }
+    int EmitCloneSprite() { return EmitSimpleAction(ACTION_CLONE_SPRITE); }
+    int EmitRemoveSprite() { return EmitSimpleAction(ACTION_REMOVE_SPRITE); }
     // Only when trace output is allowed (IsTraceAllowed).
     int EmitTrace();
-    int EmitStartDrag() { return EmitSimpleAction(0x27); }
-    int EmitEndDrag() { return EmitSimpleAction(0x28); }
-    int EmitStringLess() { return EmitSimpleAction(0x29); }
-    int EmitThrow() { return EmitSimpleAction(0x2A); }
-    int EmitCastOp() { return EmitSimpleAction(0x2B); }
-    int EmitFSCommand2() { return EmitSimpleAction(0x2D); }
-    int EmitRandomNumber() { return EmitSimpleAction(0x30); }
-    int EmitMBStringLength() { return EmitSimpleAction(0x31); }
-    int EmitCharToAscii() { return EmitSimpleAction(0x32); }
-    int EmitAsciiToChar() { return EmitSimpleAction(0x33); }
-    int EmitGetTime() { return EmitSimpleAction(0x34); }
-    int EmitMBStringExtract() { return EmitSimpleAction(0x35); }
-    int EmitMBCharToAscii() { return EmitSimpleAction(0x36); }
-    int EmitMBAsciiToChar() { return EmitSimpleAction(0x37); }
-    int EmitDelete() { return EmitSimpleAction(0x3A); }
-    int EmitDelete2() { return EmitSimpleAction(0x3B); }
-    int EmitDefineLocal() { return EmitSimpleAction(0x3C); }
-    int EmitCallFunction() { return EmitSimpleAction(0x3D); }
-    int EmitReturn() { return EmitSimpleAction(0x3E); }
-    int EmitModulo() { return EmitSimpleActionV5(0x3F); }
-    int EmitNewObject() { return EmitSimpleAction(0x40); }
-    int EmitDefineLocal2() { return EmitSimpleAction(0x41); }
-    int EmitInitArray() { return EmitSimpleAction(0x42); }
-    int EmitInitObject() { return EmitSimpleAction(0x43); }
-    int EmitTypeOf() { return EmitSimpleAction(0x44); }
-    int EmitEnumerate() { return EmitSimpleAction(0x46); }
-    int EmitAdd2() { return EmitSimpleAction(0x47); }
-    int EmitLess2() { return EmitSimpleAction(0x48); }
-    int EmitEquals2() { return EmitSimpleAction(0x49); }
-    int EmitPushDuplicate() { return EmitSimpleActionV5(0x4C); }
-    int EmitStackSwap() { return EmitSimpleActionV5(0x4D); }
-    int EmitGetMember() { return EmitSimpleAction(0x4E); }
-    int EmitSetMember() { return EmitSimpleAction(0x4F); }
-    int EmitCallMethod() { return EmitSimpleAction(0x52); }
-    int EmitNewMethod() { return EmitSimpleAction(0x53); }
-    int EmitInstanceOf() { return EmitSimpleAction(0x54); }
-    int EmitEnumerate2() { return EmitSimpleAction(0x55); }
-    int EmitBitAnd() { return EmitSimpleActionV5(0x60); }
-    int EmitBitOr() { return EmitSimpleActionV5(0x61); }
-    int EmitBitXor() { return EmitSimpleActionV5(0x62); }
-    int EmitBitLShift() { return EmitSimpleActionV5(0x63); }
-    int EmitBitRShift() { return EmitSimpleActionV5(0x64); }
-    int EmitBitURShift() { return EmitSimpleActionV5(0x65); }
-    int EmitStrictEquals() { return EmitSimpleAction(0x66); }
-    int EmitGreater() { return EmitSimpleAction(0x67); }
-    int EmitStringGreater() { return EmitSimpleAction(0x68); }
-    int EmitExtendsAction() { return EmitSimpleAction(0x69); }
-    int EmitCall() { return EmitSimpleAction(0x9E); }
+    int EmitStartDrag() { return EmitSimpleAction(ACTION_START_DRAG); }
+    int EmitEndDrag() { return EmitSimpleAction(ACTION_END_DRAG); }
+    int EmitStringLess() { return EmitSimpleAction(ACTION_STRING_LESS); }
+    int EmitThrow() { return EmitSimpleAction(ACTION_THROW); }
+    int EmitCastOp() { return EmitSimpleAction(ACTION_CAST_OP); }
+    int EmitFSCommand2() { return EmitSimpleAction(ACTION_FS_COMMAND2); }
+    int EmitRandomNumber() { return EmitSimpleAction(ACTION_RANDOM_NUMBER); }
+    int EmitMBStringLength() { return EmitSimpleAction(ACTION_MB_STRING_LENGTH); }
+    int EmitCharToAscii() { return EmitSimpleAction(ACTION_CHAR_TO_ASCII); }
+    int EmitAsciiToChar() { return EmitSimpleAction(ACTION_ASCII_TO_CHAR); }
+    int EmitGetTime() { return EmitSimpleAction(ACTION_GET_TIME); }
+    int EmitMBStringExtract() { return EmitSimpleAction(ACTION_MB_STRING_EXTRACT); }
+    int EmitMBCharToAscii() { return EmitSimpleAction(ACTION_MB_CHAR_TO_ASCII); }
+    int EmitMBAsciiToChar() { return EmitSimpleAction(ACTION_MB_ASCII_TO_CHAR); }
+    int EmitDelete() { return EmitSimpleAction(ACTION_DELETE); }
+    int EmitDelete2() { return EmitSimpleAction(ACTION_DELETE2); }
+    int EmitDefineLocal() { return EmitSimpleAction(ACTION_DEFINE_LOCAL); }
+    int EmitCallFunction() { return EmitSimpleAction(ACTION_CALL_FUNCTION); }
+    int EmitReturn() { return EmitSimpleAction(ACTION_RETURN); }
+    int EmitModulo() { return EmitSimpleActionV5(ACTION_MODULO); }
+    int EmitNewObject() { return EmitSimpleAction(ACTION_NEW_OBJECT); }
+    int EmitDefineLocal2() { return EmitSimpleAction(ACTION_DEFINE_LOCAL2); }
+    int EmitInitArray() { return EmitSimpleAction(ACTION_INIT_ARRAY); }
+    int EmitInitObject() { return EmitSimpleAction(ACTION_INIT_OBJECT); }
+    int EmitTypeOf() { return EmitSimpleAction(ACTION_TYPE_OF); }
+    int EmitEnumerate() { return EmitSimpleAction(ACTION_ENUMERATE); }
+    int EmitAdd2() { return EmitSimpleAction(ACTION_ADD2); }
+    int EmitLess2() { return EmitSimpleAction(ACTION_LESS2); }
+    int EmitEquals2() { return EmitSimpleAction(ACTION_EQUALS2); }
+    int EmitPushDuplicate() { return EmitSimpleActionV5(ACTION_PUSH_DUPLICATE); }
+    int EmitStackSwap() { return EmitSimpleActionV5(ACTION_STACK_SWAP); }
+    int EmitGetMember() { return EmitSimpleAction(ACTION_GET_MEMBER); }
+    int EmitSetMember() { return EmitSimpleAction(ACTION_SET_MEMBER); }
+    int EmitCallMethod() { return EmitSimpleAction(ACTION_CALL_METHOD); }
+    int EmitNewMethod() { return EmitSimpleAction(ACTION_NEW_METHOD); }
+    int EmitInstanceOf() { return EmitSimpleAction(ACTION_INSTANCE_OF); }
+    int EmitEnumerate2() { return EmitSimpleAction(ACTION_ENUMERATE2); }
+    int EmitBitAnd() { return EmitSimpleActionV5(ACTION_BIT_AND); }
+    int EmitBitOr() { return EmitSimpleActionV5(ACTION_BIT_OR); }
+    int EmitBitXor() { return EmitSimpleActionV5(ACTION_BIT_XOR); }
+    int EmitBitLShift() { return EmitSimpleActionV5(ACTION_BIT_LSHIFT); }
+    int EmitBitRShift() { return EmitSimpleActionV5(ACTION_BIT_RSHIFT); }
+    int EmitBitURShift() { return EmitSimpleActionV5(ACTION_BIT_URSHIFT); }
+    int EmitStrictEquals() { return EmitSimpleAction(ACTION_STRICT_EQUALS); }
+    int EmitGreater() { return EmitSimpleAction(ACTION_GREATER); }
+    int EmitStringGreater() { return EmitSimpleAction(ACTION_STRING_GREATER); }
+    int EmitExtendsAction() { return EmitSimpleAction(ACTION_EXTENDS); }
+    int EmitCall() { return EmitSimpleAction(ACTION_CALL); }
     int EmitGotoFrame(uint32_t nFrame);
     int EmitGetURL(const QString& strUrl, const QString& strTarget);
-    int EmitWaitForFrame2(uint32_t nSkipCount) { return EmitActionWithByte(0x8D, nSkipCount); }
+    int EmitWaitForFrame2(uint32_t nSkipCount)
+    {
+        return EmitActionWithByte(ACTION_WAIT_FOR_FRAME2, nSkipCount);
+    }
     // The send-vars and load flags byte of the caller.
-    int EmitGetURL2(uint32_t nFlags) { return EmitActionWithByte(0x9A, nFlags); }
-    int EmitGotoFrame2(bool bPlay) { return EmitActionWithByte(0x9F, bPlay ? 1 : 0); }
+    int EmitGetURL2(uint32_t nFlags) { return EmitActionWithByte(ACTION_GET_URL2, nFlags); }
+    int EmitGotoFrame2(bool bPlay) { return EmitActionWithByte(ACTION_GOTO_FRAME2, bPlay ? 1 : 0); }
     int EmitGotoAndPlay() { return EmitGotoFrame2(true); }
     int EmitGotoAndStop() { return EmitGotoFrame2(false); }
 
@@ -653,8 +657,8 @@ public:
 
     // ---- Branches and loops (positions are byte offsets of 16-bit offset fields) ----
     uint32_t MarkLabel();
-    uint32_t EmitJumpForward() { return EmitBranchAction(0x99); }
-    uint32_t EmitIfForward() { return EmitBranchAction(0x9D); }
+    uint32_t EmitJumpForward() { return EmitBranchAction(ACTION_JUMP); }
+    uint32_t EmitIfForward() { return EmitBranchAction(ACTION_IF); }
     void PatchBranchOffset(uint32_t nTarget, uint32_t nOffsetField);
     void ResolveBranchHere(uint32_t nOffsetField);
     void ResolveBranchesHere(const std::vector<uint32_t>& aFields);
@@ -812,7 +816,7 @@ public:
     void WriteStartSound(const SSwfSoundSettings& sound);
     void WriteStopSound(uint16_t nSoundId, bool bInTag);
     // The bracket of a DefineButtonSound tag (17).
-    void BeginButtonSoundTag() { BeginTag(17); }
+    void BeginButtonSoundTag() { BeginTag(TAG_DEFINE_BUTTON_SOUND); }
     void EndButtonSoundTag() { EndTag(); }
     void WriteExportAssets(uint16_t nId, const QString& strName, const QString& strClassName);
     uint16_t WriteImportAssets(uint16_t nId, const QString& strUrl, const QString& strImportName);

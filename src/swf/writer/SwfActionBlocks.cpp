@@ -15,7 +15,7 @@ int CSwf::BeginAction(uint8_t nCode)
     const int n = FlushPendingActions();
     WriteU8(nCode);
     m_act.nLengthFieldPos = m_pCur->GetLength();
-    if (nCode >= 0x80)
+    if (nCode >= ACTION_HAS_LENGTH)
     {
         WriteU16(0);
     }
@@ -189,7 +189,7 @@ void CSwf::WriteConstantPool(int nKey)
     }
     const SConstantPool& pool = it->second;
     const uint32_t nPoolAt = GetBytePosition();
-    BeginAction(0x88);
+    BeginAction(ACTION_CONSTANT_POOL);
     WriteU16(uint32_t(pool.aStrings.size()));
     for (const QString& str : pool.aStrings)
     {
@@ -275,7 +275,7 @@ void CSwf::FlushDeferredCode()
         WriteConstantPool(kDeferredPoolKey);
         EndActionBlock();
         RestoreSegment();
-        BeginTag(12);
+        BeginTag(TAG_DO_ACTION);
         WriteBytes(deferred.m_pData, deferred.GetLength());
         EndTag();
         deferred.DiscardFrom(0);
@@ -377,7 +377,7 @@ void CSwf::EmitDoInitActionFor(uint16_t nSpriteId)
         EndActionBlock();
         EndSpriteInitSegment(nSpriteId);
         const CSwfBuffer& init = *it->second.pInitCode;
-        BeginTag(59);
+        BeginTag(TAG_DO_INIT_ACTION);
         WriteU16(nSpriteId);
         WriteBytes(init.GetDataOrNull(), init.GetLength());
         EndTag();
@@ -429,7 +429,7 @@ void CSwf::ShowFrame()
     }
     FlushSpriteInitCode();
     FlushDeferredCode();
-    BeginTag(1);
+    BeginTag(TAG_SHOW_FRAME);
     EndTag();
     if (m_nSpriteDepth == 0)
     {

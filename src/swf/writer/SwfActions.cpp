@@ -13,7 +13,7 @@ int CSwf::EmitSimpleActionV5(uint8_t nCode)
 
 int CSwf::EmitTrace()
 {
-    return IsTraceAllowed() ? EmitSimpleAction(0x26) : 0;
+    return IsTraceAllowed() ? EmitSimpleAction(ACTION_TRACE) : 0;
 }
 
 int CSwf::EmitGotoFrame(uint32_t nFrame)
@@ -22,7 +22,7 @@ int CSwf::EmitGotoFrame(uint32_t nFrame)
     {
         return 0;
     }
-    const int n = BeginAction(0x81);
+    const int n = BeginAction(ACTION_GOTO_FRAME);
     WriteU16(nFrame);
     EndAction();
     return n;
@@ -34,7 +34,7 @@ int CSwf::EmitGetURL(const QString& strUrl, const QString& strTarget)
     {
         return 0;
     }
-    const int n = BeginAction(0x83);
+    const int n = BeginAction(ACTION_GET_URL);
     WriteString(strUrl);
     WriteString(strTarget);
     EndAction();
@@ -60,7 +60,7 @@ int CSwf::OpenPushValue(uint8_t nType)
     int n = 0;
     if (m_nVersion < 5 || !m_act.bPushOpen)
     {
-        n = BeginAction(0x96);
+        n = BeginAction(ACTION_PUSH);
         m_act.bPushOpen = m_nVersion >= 5;
     }
     WriteU8(nType);
@@ -231,7 +231,7 @@ int CSwf::EmitStoreRegister(int nRegister)
         const int n = EmitSetVariableFor(TempRegisterName(nRegister), QStringLiteral("_level0"));
         return n + PushRegister(nRegister);
     }
-    return EmitActionWithByte(0x87, uint32_t(nRegister));
+    return EmitActionWithByte(ACTION_STORE_REGISTER, uint32_t(nRegister));
 }
 
 int CSwf::EmitStoreRegisterPop(int nRegister)
@@ -254,7 +254,7 @@ int CSwf::EmitIncrement()
 {
     if (m_nVersion >= 5)
     {
-        return EmitSimpleAction(0x50);
+        return EmitSimpleAction(ACTION_INCREMENT);
     }
     const int n = PushInteger(1);
     return n + EmitAdd();
@@ -264,7 +264,7 @@ int CSwf::EmitDecrement()
 {
     if (m_nVersion >= 5)
     {
-        return EmitSimpleAction(0x51);
+        return EmitSimpleAction(ACTION_DECREMENT);
     }
     const int n = PushInteger(1);
     return n + EmitSubtract();
@@ -274,7 +274,7 @@ int CSwf::EmitToNumber()
 {
     if (m_nVersion >= 5)
     {
-        return EmitSimpleAction(0x4A);
+        return EmitSimpleAction(ACTION_TO_NUMBER);
     }
     const int n = PushInteger(0);
     return n + EmitAdd();
@@ -284,7 +284,7 @@ int CSwf::EmitToString()
 {
     if (m_nVersion >= 5)
     {
-        return EmitSimpleAction(0x4B);
+        return EmitSimpleAction(ACTION_TO_STRING);
     }
     const int n = PushString(QString());
     return n + EmitStringAdd();
@@ -617,7 +617,7 @@ int CSwf::EmitDefineFunction(const QString& strName, const std::vector<QString>&
         return 0;
     }
     SaveLoopState();
-    const int n = BeginAction(0x9B);
+    const int n = BeginAction(ACTION_DEFINE_FUNCTION);
     WriteString(strName);
     WriteU16(uint32_t(aParameters.size()));
     for (const QString& strParameter : aParameters)
@@ -674,7 +674,7 @@ int CSwf::EmitWith(uint32_t& nSizeField)
         return 0;
     }
     SaveLoopState();
-    nSizeField = EmitBranchAction(0x94);
+    nSizeField = EmitBranchAction(ACTION_WITH);
     return 1;
 }
 
@@ -696,7 +696,7 @@ int CSwf::EmitTry(int nCatchRegister, const QString& strCatchName, bool bHasCatc
     {
         return 0;
     }
-    const int n = BeginAction(0x8F);
+    const int n = BeginAction(ACTION_TRY);
     WriteU8((nCatchRegister >= 0 ? 4 : 0) | (bHasFinally ? 2 : 0) | (bHasCatch ? 1 : 0));
     fields.nTrySizeField = GetBytePosition();
     WriteU16(0);

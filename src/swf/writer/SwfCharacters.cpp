@@ -54,24 +54,24 @@ int DefinitionKindOfCode(uint32_t nCode)
 {
     switch (nCode)
     {
-    case 6:
-    case 20:
-    case 21:
-    case 35:
-    case 36:
+    case TAG_DEFINE_BITS:
+    case TAG_DEFINE_BITS_LOSSLESS:
+    case TAG_DEFINE_BITS_JPEG2:
+    case TAG_DEFINE_BITS_JPEG3:
+    case TAG_DEFINE_BITS_LOSSLESS2:
         return CSwf::KIND_BITMAP;
-    case 2:
-    case 22:
-    case 32:
-    case 67:
-    case 83:
+    case TAG_DEFINE_SHAPE:
+    case TAG_DEFINE_SHAPE2:
+    case TAG_DEFINE_SHAPE3:
+    case TAG_DEFINE_SHAPE_UNNAMED:
+    case TAG_DEFINE_SHAPE4:
         return CSwf::KIND_SHAPE;
-    case 10:
-    case 48:
-    case 75:
+    case TAG_DEFINE_FONT:
+    case TAG_DEFINE_FONT2:
+    case TAG_DEFINE_FONT3:
         return CSwf::KIND_FONT;
-    case 11:
-    case 33:
+    case TAG_DEFINE_TEXT:
+    case TAG_DEFINE_TEXT2:
         return CSwf::KIND_TEXT;
     default:
         return CSwf::KIND_OTHER;
@@ -144,7 +144,7 @@ uint64_t DefinitionDigest(const CSwfBuffer& buf, uint32_t nOffset, bool bCompare
     {
         h = HashBytes(pBody, t.nLength);
     }
-    else if (t.nCode == 48 || t.nCode == 75)
+    else if (t.nCode == TAG_DEFINE_FONT2 || t.nCode == TAG_DEFINE_FONT3)
     {
         nMode = DIGEST_FONT;
     }
@@ -175,7 +175,7 @@ uint16_t CSwf::WriteCharacterTag(CTag* pTag, uint16_t nRequestedId, CBrivoObj* p
     if (pCharacter == nullptr)
     {
         // JPEGTables are shared by every JPEG of the movie and may appear only once.
-        if (pTag->GetCode() == 8)
+        if (pTag->GetCode() == TAG_JPEG_TABLES)
         {
             if (m_bJpegTablesWritten)
             {
@@ -268,7 +268,7 @@ bool CSwf::TagsEqual(const CSwfBuffer& a, uint32_t nOffsetA, const CSwfBuffer& b
     }
     const uint8_t* pA = a.GetDataOrNull() + ta.nBody;
     const uint8_t* pB = b.GetDataOrNull() + tb.nBody;
-    const bool bFont = ta.nCode == 48 || ta.nCode == 75;
+    const bool bFont = ta.nCode == TAG_DEFINE_FONT2 || ta.nCode == TAG_DEFINE_FONT3;
     if (!bFont && ta.nLength != tb.nLength)
     {
         return false;
@@ -294,7 +294,7 @@ bool CSwf::TagsEqual(const CSwfBuffer& a, uint32_t nOffsetA, const CSwfBuffer& b
     {
         bEqual = std::memcmp(pA + 2, pB + 2, ta.nLength - 2) == 0;
     }
-    if (!bEqual || (ta.nCode != 7 && ta.nCode != 34))
+    if (!bEqual || (ta.nCode != TAG_DEFINE_BUTTON && ta.nCode != TAG_DEFINE_BUTTON2))
     {
         return bEqual;
     }
@@ -303,8 +303,8 @@ bool CSwf::TagsEqual(const CSwfBuffer& a, uint32_t nOffsetA, const CSwfBuffer& b
     {
         STagAt na;
         STagAt nb;
-        const bool bHasA = ParseTagAt(a, ta.nEnd, na) && na.nCode == 17;
-        const bool bHasB = ParseTagAt(b, tb.nEnd, nb) && nb.nCode == 17;
+        const bool bHasA = ParseTagAt(a, ta.nEnd, na) && na.nCode == TAG_DEFINE_BUTTON_SOUND;
+        const bool bHasB = ParseTagAt(b, tb.nEnd, nb) && nb.nCode == TAG_DEFINE_BUTTON_SOUND;
         if (!bHasA && !bHasB)
         {
             return true;
@@ -449,7 +449,7 @@ void CSwf::BeginSprite(uint16_t nSpriteId, uint16_t nFrameCount)
     PushSpriteTransform();
     m_aDeferredSaveStack.push_back(m_deferredSave);
     PushDeferredCode();
-    BeginTag(39);
+    BeginTag(TAG_DEFINE_SPRITE);
     m_pCur->SetCutMark(m_nTagStart);
     WriteU16(nSpriteId);
     WriteU16(nFrameCount);

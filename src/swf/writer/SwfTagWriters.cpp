@@ -26,7 +26,7 @@ uint32_t CSwf::WritePlaceObject2Record(const SSwfPlacement& place)
     nFlags |= place.nRatio != 0 ? 0x10 : 0;
     nFlags |= bName ? 0x20 : 0;
     nFlags |= place.nClipDepth != 0 ? 0x40 : 0;
-    BeginTag(26);
+    BeginTag(TAG_PLACE_OBJECT2);
     WriteU8(nFlags);
     WriteU16(place.nDepth);
     if (!place.bMove)
@@ -64,7 +64,7 @@ uint32_t CSwf::WriteRemoveObject2(uint32_t nDepth)
     {
         return 0;
     }
-    BeginTag(28);
+    BeginTag(TAG_REMOVE_OBJECT2);
     WriteU16(nDepth);
     return EndTag();
 }
@@ -75,7 +75,7 @@ void CSwf::WriteSetBackgroundColor(uint32_t nArgb)
     {
         return;
     }
-    BeginTag(9);
+    BeginTag(TAG_SET_BACKGROUND_COLOR);
     WriteRGB(nArgb, false);
     EndTag();
 }
@@ -90,7 +90,7 @@ void CSwf::WriteStopSound(uint16_t nSoundId, bool bInTag)
     }
     if (bInTag)
     {
-        BeginTag(15);
+        BeginTag(TAG_START_SOUND);
     }
     WriteU16(nSoundId);
     // SOUNDINFO: reserved 00, SyncStop 1, SyncNoMultiple 0, then no envelope, loops or points.
@@ -119,7 +119,7 @@ void CSwf::WriteStartSound(const SSwfSoundSettings& sound)
     const bool bLoops = sound.nLoops > 1 || bShaped;
     if (sound.bInTag)
     {
-        BeginTag(15);
+        BeginTag(TAG_START_SOUND);
     }
     WriteU16(sound.nSoundId);
     WriteBits(sound.bNoMultiple ? 1 : 0, 4, false);
@@ -269,7 +269,7 @@ void CSwf::WriteExportAssets(uint16_t nId, const QString& strName, const QString
         }
         return;
     }
-    BeginTag(56);
+    BeginTag(TAG_EXPORT_ASSETS);
     WriteU16(1);
     WriteU16(nId);
     WriteString(strName);
@@ -301,7 +301,7 @@ uint16_t CSwf::WriteImportAssets(uint16_t nId, const QString& strUrl, const QStr
         return it.value();
     }
     const bool bImportAssets2 = m_nVersion >= 8;
-    BeginTag(bImportAssets2 ? 71 : 57);
+    BeginTag(bImportAssets2 ? TAG_IMPORT_ASSETS2 : TAG_IMPORT_ASSETS);
     WriteString(strUrl);
     if (bImportAssets2)
     {

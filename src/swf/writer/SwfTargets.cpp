@@ -86,7 +86,7 @@ int CSwf::EmitSetTarget(const QString& strPath)
         return 0;
     }
     const QString strSlash = ToSlashTargetPath(strPath);
-    const int n = BeginAction(0x8B);
+    const int n = BeginAction(ACTION_SET_TARGET);
     WriteString(strSlash);
     EndAction();
     SetCurrentTarget(strSlash);
@@ -100,7 +100,7 @@ int CSwf::EmitSetTarget2()
     {
         return 0;
     }
-    const int n = BeginAction(0x20);
+    const int n = BeginAction(ACTION_SET_TARGET2);
     m_act.bTargetSet = true;
     SetTargetUnknown();
     return n;
@@ -169,7 +169,7 @@ int CSwf::PrepareTargetValue()
 
 int CSwf::EmitTargetPath()
 {
-    return EmitSimpleAction(0x45);
+    return EmitSimpleAction(ACTION_TARGET_PATH);
 }
 
 int CSwf::EmitSetTargetStatement(const QString& strTarget)

@@ -115,6 +115,136 @@ TEST(CActionInterpreter, StopsAnInfiniteLoopWithTheLimitMessage)
         messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
 }
 
+// Scripts whose values grow stop with the action limit's message once a text or an array reaches its
+// largest size, long before they would need gigabytes; the traces show how far they got.
+TEST(CActionInterpreter, StopsValuesThatKeepDoublingAtTheirLargestSize)
+{
+    // s = "x"; for (;;) { s = s + s; trace(length(s)); }
+    A text;
+    text.Str("s").Str("x").Op(0x1D).Label(1);
+    text.Str("s").GetVar("s").GetVar("s").Op(0x47).Op(0x1D).GetVar("s").Op(0x14).Trace().Jump(1);
+    // The same with the SWF 4 string concatenation.
+    A oldText;
+    oldText.Str("s").Str("x").Op(0x1D).Label(1);
+    oldText.Str("s").GetVar("s").GetVar("s").Op(0x21).Op(0x1D).GetVar("s").Op(0x14).Trace().Jump(1);
+    // a = [1]; for (;;) { a = a.concat(a); trace(a.length); }
+    A array;
+    array.Str("a").Int(1).Int(1).Op(0x42).Op(0x1D).Label(1);
+    array.Str("a").GetVar("a").Int(1).GetVar("a").Str("concat").Op(0x52).Op(0x1D);
+    array.GetVar("a").Str("length").Op(0x4E).Trace().Jump(1);
+    // s = "x"; for (;;) { s = s.concat(s); trace(length(s)); }
+    A method;
+    method.Str("s").Str("x").Op(0x1D).Label(1);
+    method.Str("s").GetVar("s").Int(1).GetVar("s").Str("concat").Op(0x52).Op(0x1D);
+    method.GetVar("s").Op(0x14).Trace().Jump(1);
+    // a = []; a[2000000] = 1; trace("after");
+    A element;
+    element.Str("a").Int(0).Op(0x42).Op(0x1D).GetVar("a").Str("2000000").Int(1).Op(0x4F);
+    element.Str("after").Trace();
+    struct SCase
+    {
+        const char* pName;
+        int nVersion;
+        CActions actions;
+        int nTraces;            // lines traced before the script stopped
+        const char* pLastTrace; // the last of them
+    };
+    const SCase cases[] = {
+        {"text by add", 6, text, 24, "16777216"},
+        {"text by string add", 4, oldText, 24, "16777216"},
+        {"text by the concat method", 6, method, 24, "16777216"},
+        {"array by concat", 6, array, 20, "1048576"},
+        {"element past the largest index", 6, element, 0, ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        bztest::CRecordingMessageService messages;
+        SScriptRunResult r = RunMovie(ScriptMovie(uint8_t(c.nVersion), c.actions), 2);
+        EXPECT_TRUE(r.bAborted);
+        ASSERT_EQ(r.aTrace.size(), c.nTraces);
+        EXPECT_EQ(r.aTrace.isEmpty() ? std::string() : r.aTrace.back().toStdString(), c.pLastTrace);
+        ASSERT_EQ(messages.m_aMessages.size(), 1u);
+        EXPECT_TRUE(
+            messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
+    }
+}
+
+// Copying a large text is work: a loop that copies an 8 MiB text stops after a few dozen turns, where
+// 100000 actions would copy it some ten thousand times.
+TEST(CActionInterpreter, CountsTheCopyingOfLargeTextsAgainstTheActionLimit)
+{
+    // s = "x"; i = 0; do { s = s + s; i++; } while (i < 23); n = 0; for (;;) { t = s; n++; trace(n); }
+    bztest::CRecordingMessageService messages;
+    A a;
+    a.Str("s").Str("x").Op(0x1D).Str("i").Int(0).Op(0x1D).Label(1);
+    a.Str("s").GetVar("s").GetVar("s").Op(0x47).Op(0x1D).Str("i").GetVar("i").Op(0x50).Op(0x1D);
+    a.GetVar("i").Int(23).Op(0x48).If(1);
+    a.Str("n").Int(0).Op(0x1D).Label(2);
+    a.Str("t").GetVar("s").Op(0x1D).Str("n").GetVar("n").Op(0x50).Op(0x1D).GetVar("n").Trace().Jump(2);
+    SScriptRunResult r = RunMovie(ScriptMovie(6, a), 2);
+    EXPECT_TRUE(r.bAborted);
+    EXPECT_GT(r.aTrace.size(), 10);
+    EXPECT_LT(r.aTrace.size(), 100);
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(
+        messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
+}
+
+// Ordinary growth is no runaway: texts and arrays of a few thousand items build without a message.
+TEST(CActionInterpreter, LoopsThatGrowValuesModeratelyRunToTheirEnd)
+{
+    // s = ""; a = []; for (i = 0; i < 2000; i++) { s = s + "ab"; a.push(s); } trace(length(s));
+    // trace(a.length); b = a.concat(a); trace(b.join().length);
+    bztest::CRecordingMessageService messages;
+    A a;
+    a.Str("s").Str("").Op(0x1D).Str("a").Int(0).Op(0x42).Op(0x1D).Str("i").Int(0).Op(0x1D).Label(1);
+    a.Str("s").GetVar("s").Str("ab").Op(0x47).Op(0x1D);
+    a.GetVar("s").Int(1).GetVar("a").Str("push").Op(0x52).Op(0x17);
+    a.Str("i").GetVar("i").Op(0x50).Op(0x1D).GetVar("i").Int(2000).Op(0x48).If(1);
+    a.GetVar("s").Op(0x14).Trace().GetVar("a").Str("length").Op(0x4E).Trace();
+    a.Str("b").GetVar("a").Int(1).GetVar("a").Str("concat").Op(0x52).Op(0x1D);
+    a.Int(0).GetVar("b").Str("join").Op(0x52).Str("length").Op(0x4E).Trace();
+    SScriptRunResult r = RunMovie(ScriptMovie(6, a), 1);
+    EXPECT_FALSE(r.bAborted);
+    EXPECT_TRUE(messages.m_aMessages.empty()) << messages.m_aMessages.front().toStdString();
+    // The joined text: twice the lengths 2 + 4 + ... + 4000, and 3999 commas.
+    EXPECT_EQ(r.aTrace, (QStringList{"4000", "2000", QString::number(2 * 2001 * 2000 + 3999)}));
+}
+
+// An array that holds itself shows as text without recursing for ever.
+TEST(CActionInterpreter, ShowsAnArrayThatHoldsItself)
+{
+    // a = [1]; a[1] = a; trace(a); trace("after");
+    A a;
+    a.Str("a").Int(1).Int(1).Op(0x42).Op(0x1D).GetVar("a").Str("1").GetVar("a").Op(0x4F);
+    a.GetVar("a").Trace().Str("after").Trace();
+    SScriptRunResult r = RunMovie(ScriptMovie(6, a), 1);
+    EXPECT_FALSE(r.bAborted);
+    ASSERT_EQ(r.aTrace.size(), 2);
+    EXPECT_TRUE(r.aTrace[0].startsWith("1,1,1,")) << r.aTrace[0].left(40).toStdString();
+    EXPECT_EQ(r.aTrace[1], "after");
+}
+
+// Each player keeps its own random generators: two players of one movie on the same clock draw the same
+// numbers, from the random action and from Math.random.
+TEST(CActionInterpreter, TwoPlayersOfOneMovieDrawTheSameRandomNumbers)
+{
+    // for (i = 0; i < 8; i++) { trace(random(1000)); trace(Math.random()); }
+    A a;
+    a.Str("i").Int(0).Op(0x1D).Label(1);
+    a.Int(1000).Op(0x30).Trace().Int(0).GetVar("Math").Str("random").Op(0x52).Trace();
+    a.Str("i").GetVar("i").Op(0x50).Op(0x1D).GetVar("i").Int(8).Op(0x48).If(1);
+    QByteArray movie = ScriptMovie(6, a);
+    SScriptRunResult first = RunMovie(movie, 1);
+    SScriptRunResult second = RunMovie(movie, 1);
+    ASSERT_EQ(first.aTrace.size(), 16);
+    EXPECT_EQ(first.aTrace, second.aTrace);
+    // The numbers do vary within one run.
+    EXPECT_NE(first.aTrace[0], first.aTrace[2]);
+    EXPECT_NE(first.aTrace[1], first.aTrace[3]);
+}
+
 TEST(CActionInterpreter, ReportsRuntimeErrorsWithTheirTexts)
 {
     struct SCase

@@ -1,0 +1,28 @@
+#include "player/host/HeadlessPlayer.h"
+
+#include <algorithm>
+
+#include "foundation/StringTable.h"
+#include "player/host/FrameRenderer.h"
+
+namespace
+{
+constexpr int IDS_NOT_SWF = 8600;
+constexpr int IDS_BAD_COMPRESSION = 8601;
+} // namespace
+
+SSwfInput OpenSwfInput(const QByteArray& data)
+{
+    SSwfInput input;
+    if (data.size() < 8 || !((data[0] == 'F' || data[0] == 'C') && data[1] == 'W' && data[2] == 'S'))
+        input.strError = LoadResString(IDS_NOT_SWF);
+    else if ((input.swf = ExpandCompressedSwf(data)).isEmpty())
+        input.strError = LoadResString(IDS_BAD_COMPRESSION);
+    return input;
+}
+
+void CHeadlessPlayer::StepToNextFrame()
+{
+    m_clock.m_nNow += uint32_t(std::max(m_player.m_root.m_nFrameDelay, 1));
+    m_player.OnFrameTimer();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class QString;
+class SPlayer;
+
+// ---- The bounds of a script's work ----
+// The action limit alone does not bound a script whose actions grow their operands: s = s + s in a loop
+// needs a terabyte after some forty turns, far below the limit. So texts and arrays have a largest size,
+// past which the script stops as at the action limit, and an action that moves a large value counts as
+// several actions.
+
+// The longest text a script may make: 16 Mi bytes of movie text (16 Mi characters of 16-bit text).
+// The texts movies of this era handle are the variables and XML files they load, a few hundred KB at
+// most; 16 MiB keeps a doubling text, and the copies of it the stack and the variables hold, within a
+// few hundred MB.
+constexpr size_t kMaxScriptText = size_t(16) << 20;
+
+// The most elements of an Array: 2^20, as many as new Array(n) makes. An element takes 32 bytes before
+// its text, so an array of empty elements stays within 32 MB.
+constexpr int kMaxArrayElements = 1 << 20;
+
+// Each whole 4 KiB of text or array elements an action copies counts as one action more against the
+// action limit. Small values cost nothing extra, so ordinary scripts count as before; a loop that copies
+// a 16 MiB text stops after some 25 turns instead of copying 1.6 TB in 100000 actions.
+constexpr int64_t kWorkBytesPerAction = 4096;
+
+// Counts a copy of nBytes bytes of script data as work of the running script.
+void AddScriptWork(SPlayer& player, size_t nBytes);
+// Stops the scripts of the player as the action limit does: the limit message, once, and the player's
+// abort flag, so every running list stops and the queued actions are discarded.
+void StopRunawayScript(SPlayer& player);
+// True when a text of nLength bytes or characters is within kMaxScriptText; otherwise stops the scripts
+// of the player (when there is one) and answers false.
+bool ScriptTextFits(SPlayer* pPlayer, size_t nLength);
+// Appends add to a text a script is building; false, with out unchanged and the scripts stopped, when
+// the text would pass kMaxScriptText.
+bool AppendScriptText(SPlayer* pPlayer, QString& out, const QString& add);
