@@ -7,8 +7,8 @@
 #include <QPainter>
 
 #include "foundation/Archive.h"
-#include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
+#include "shapes/LineStyle.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 

@@ -9,7 +9,6 @@
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
-#include "foundation/ColorTransform.h"
 #include "foundation/Profile.h"
 #include "model/button/ButtonObj.h"
 #include "model/letters/CharObj.h"
@@ -19,6 +18,7 @@
 #include "model/timeline/SpriteObj.h"
 #include "model/timeline/SymbolEditor.h"
 #include "script/statements/EventObj.h"
+#include "swf/model/ColorTransform.h"
 
 namespace
 {
