@@ -5,7 +5,7 @@
 
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
-#include "model/HasAssetAttributes.h"
+#include "swf/model/HasAssetAttributes.h"
 #include "swf/writer/Swf.h"
 #include "swf/writer/SwfIds.h"
 #include "swf/writer/SwfServices.h"
