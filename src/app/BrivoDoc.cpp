@@ -391,3 +391,13 @@ void CBrivoDoc::InvalidateStage()
 {
     DocumentFrame().InvalidateStage(this);
 }
+
+void CBrivoDoc::FinishFocusedPanelEdit()
+{
+    DocumentFrame().FinishFocusedPanelEdit();
+}
+
+void CBrivoDoc::InvalidateAllTrees()
+{
+    DocumentFrame().InvalidateAllTrees();
+}
