@@ -1,8 +1,8 @@
 #include "SymbolLists.h"
 
-#include "effects/EffectObj.h"
 #include "foundation/StringTable.h"
-#include "script/statements/EventObj.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 
 IMPLEMENT_SERIAL(CEffectList, CBrivoObj, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CEventList, CBrivoObj, VERSIONABLE_SCHEMA | 1)

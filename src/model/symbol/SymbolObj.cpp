@@ -3,7 +3,6 @@
 
 #include "document/ContentList.h"
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "foundation/LoadFailObjs.h"
@@ -11,9 +10,10 @@
 #include "foundation/Profile.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/ModelServices.h"
 #include "script/parser/words/ScriptWords.h"
-#include "script/statements/EventObj.h"
 
 IMPLEMENT_SERIAL(CSymbolObj, CSimpleSymbolObj, VERSIONABLE_SCHEMA | CSymbolObj::kSchema)
 

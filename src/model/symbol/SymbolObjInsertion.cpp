@@ -5,11 +5,11 @@
 
 #include "SymbolObj.h"
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
-#include "script/statements/EventObj.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 
 namespace
 {

@@ -10,6 +10,7 @@
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
 #include "foundation/Profile.h"
+#include "model/EventObj.h"
 #include "model/button/ButtonObj.h"
 #include "model/letters/CharObj.h"
 #include "model/letters/PictureObj.h"
@@ -17,7 +18,6 @@
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "model/timeline/SymbolEditor.h"
-#include "script/statements/EventObj.h"
 #include "swf/model/ColorTransform.h"
 
 namespace
