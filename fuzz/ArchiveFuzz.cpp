@@ -13,14 +13,14 @@
 
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
-#include "foundation/ColorTransform.h"
 #include "foundation/DoublePointArray.h"
-#include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
-#include "foundation/Matrix.h"
 #include "foundation/Matrix3.h"
-#include "foundation/RGBA.h"
 #include "model/ObjectId.h"
+#include "shapes/LineStyle.h"
+#include "swf/model/ColorTransform.h"
+#include "swf/model/Matrix.h"
+#include "swf/model/RGBA.h"
 
 namespace
 {

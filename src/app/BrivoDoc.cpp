@@ -383,3 +383,13 @@ void CBrivoDoc::InvalidateStage()
 {
     DocumentFrame().InvalidateStage(this);
 }
+
+void CBrivoDoc::FinishFocusedPanelEdit()
+{
+    DocumentFrame().FinishFocusedPanelEdit();
+}
+
+void CBrivoDoc::InvalidateAllTrees()
+{
+    DocumentFrame().InvalidateAllTrees();
+}

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "document/DocumentOwner.h"
 #include "foundation/Object.h"
 
 class CArchive;
@@ -31,7 +32,7 @@ IDocumentFrame& DocumentFrame();
 // The application document of one open movie: it owns the movie root (CDocObj) and the movie's
 // undo store, keeps the modified flag in step with the document observers, records undo states
 // when the movie announces a change, runs Undo and Redo, and opens and saves movie files.
-class CBrivoDoc : public CObject
+class CBrivoDoc : public CObject, public IDocumentOwner
 {
     DECLARE_DYNCREATE(CBrivoDoc)
 public:
@@ -41,18 +42,18 @@ public:
     CBrivoDoc& operator=(const CBrivoDoc&) = delete;
 
     // The movie root, created on first use with this document as its owner.
-    CDocObj* GetDocObj();
-    bool HasDocObj(const CDocObj* pDoc) const { return pDoc && pDoc == m_pDocObj; }
+    CDocObj* GetDocObj() override;
+    bool HasDocObj(const CDocObj* pDoc) const override { return pDoc && pDoc == m_pDocObj; }
     CDocObj* DetachDocObj();
     CDocObj* AttachDocObj(CDocObj* pDoc);
     void DeleteContents();
 
-    QString GetTitle() const { return m_strTitle; }
+    QString GetTitle() const override { return m_strTitle; }
     void SetTitle(const QString& str);
     QString GetPathName() const { return m_strPathName; }
     void SetPathName(const QString& str) { m_strPathName = str; }
-    bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool bModified);
+    bool IsModified() const override { return m_bModified; }
+    void SetModifiedFlag(bool bModified) override;
 
     // ---- Files ----
     // Reads a movie file. On failure the open movie stays as it was and the reason is shown (and
@@ -62,14 +63,14 @@ public:
     // it over the target, so that a failed save leaves the previous file as it was.
     bool SaveDocument(const QString& strPath, QString* pstrError = nullptr);
     void Serialize(CArchive& ar) override;
-    void SerializeWholeMovieState(CArchive& ar, bool bFullDocument);
+    void SerializeWholeMovieState(CArchive& ar, bool bFullDocument) override;
 
     // ---- Undo ----
     void AnnounceChange(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
-                        const std::vector<int>& aPath, bool bForce, int nKind);
+                        const std::vector<int>& aPath, bool bForce, int nKind) override;
     CStateList* GetUndoStore();
     CStateList* FindUndoStore() const { return m_pUndoStore.get(); }
-    void DeleteUndoStore();
+    void DeleteUndoStore() override;
     bool CanUndo() const;
     bool CanRedo() const;
     void Undo();
@@ -80,12 +81,14 @@ public:
     void EndSingleUndoStep();
 
     // ---- Edit batches and refreshes ----
-    void BeginEditBatch() { ++m_nEditBatchNesting; }
-    void EndEditBatch();
-    void RefreshPanels();
-    void UpdateViews();
-    void RefreshViews();
-    void InvalidateStage();
+    void BeginEditBatch() override { ++m_nEditBatchNesting; }
+    void EndEditBatch() override;
+    void RefreshPanels() override;
+    void UpdateViews() override;
+    void RefreshViews() override;
+    void InvalidateStage() override;
+    void FinishFocusedPanelEdit() override;
+    void InvalidateAllTrees() override;
 
 private:
     void ReadFile(const QString& strPath);

@@ -1,9 +1,9 @@
 // The change report of a loaded movie and the check of its AVI codec.
 #include "DocObj.h"
+#include "DocumentOwner.h"
 #include "DocumentServices.h"
 #include "LoadFixups.h"
 #include "MovieSettings.h"
-#include "app/BrivoDoc.h"
 #include "document/StringIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/ServiceSlot.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "ContentList.h"
+#include "DocumentOwner.h"
 #include "DocumentServices.h"
 #include "GuideLine.h"
 #include "MovieSettings.h"
 #include "MovieSwf.h"
-#include "app/BrivoDoc.h"
 #include "document/StringIds.h"
 #include "foundation/Archive.h"
 #include "foundation/Profile.h"
@@ -62,7 +62,8 @@ QString MakeRunningBuildName()
 
 CDocObj* GetDocObjFromArchive(CArchive& ar)
 {
-    auto* pOwner = DynamicDowncast<CBrivoDoc>(ar.m_pDocument);
+    // The archive carries the owner as a CObject; the owner is a CObject and an IDocumentOwner both.
+    auto* pOwner = dynamic_cast<IDocumentOwner*>(ar.m_pDocument);
     return pOwner ? pOwner->GetDocObj() : nullptr;
 }
 
@@ -70,7 +71,7 @@ void SetArchiveDocument(CArchive& ar, CDocObj* pDoc)
 {
     if (pDoc && pDoc->GetOwner())
     {
-        ar.m_pDocument = pDoc->GetOwner();
+        ar.m_pDocument = dynamic_cast<CObject*>(pDoc->GetOwner());
     }
 }
 
@@ -81,7 +82,7 @@ CDocObj::CDocObj()
 {
 }
 
-CDocObj::CDocObj(CBrivoDoc* pOwner)
+CDocObj::CDocObj(IDocumentOwner* pOwner)
     : m_pOwner(pOwner)
     , m_pSettings(std::make_unique<CMovieSettings>())
     , m_pSwfState(std::make_unique<SMovieSwfState>())

@@ -10,7 +10,7 @@
 #include "swf/writer/SwfMovieSource.h"
 
 class CArchive;
-class CBrivoDoc;
+class IDocumentOwner;
 class QImage;
 class CContentList;
 class CExportSettingsObj;
@@ -40,7 +40,7 @@ public:
     static constexpr int kSchema = 76;
 
     CDocObj();
-    explicit CDocObj(CBrivoDoc* pOwner);
+    explicit CDocObj(IDocumentOwner* pOwner);
     ~CDocObj() override;
 
     // ---- Life ----
@@ -50,8 +50,8 @@ public:
     void ResetWith(bool bReleaseScriptObjects, bool bSecond) override;
     void Reset(bool bReleaseScriptObjects) override;
     bool IsEqual(const CBrivoObj* pOther) const override;
-    CBrivoDoc* GetOwner() const { return m_pOwner; }
-    void SetOwner(CBrivoDoc* pOwner) { m_pOwner = pOwner; }
+    IDocumentOwner* GetOwner() const { return m_pOwner; }
+    void SetOwner(IDocumentOwner* pOwner) { m_pOwner = pOwner; }
     bool IsLiveDocument() const { return m_bLiveDocument; }
     void SetLoadingCopy() { m_bLiveDocument = false, m_bLoadingCopy = true; }
 
@@ -253,7 +253,7 @@ private:
     void StoreSettings(CArchive& ar, bool bFullDocument);
     void SerializeContentList(CArchive& ar);
 
-    CBrivoDoc* m_pOwner = nullptr;
+    IDocumentOwner* m_pOwner = nullptr;
     std::unique_ptr<CMovieSettings> m_pSettings;
     QString m_strChangeReport;
     QString m_strBuildName;

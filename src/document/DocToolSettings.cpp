@@ -1,7 +1,7 @@
 // The drawing tools' template shape: the fill and line style the next drawn shape takes.
 #include "document/DocObj.h"
-#include "foundation/LineStyle.h"
 #include "shapes/FillStyle.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"

@@ -1,7 +1,7 @@
 #include "DocUpdateScope.h"
 
 #include "DocObj.h"
-#include "app/BrivoDoc.h"
+#include "DocumentOwner.h"
 
 CDocUpdateScope::CDocUpdateScope(CDocObj* pDoc)
     : m_pOwner(pDoc ? pDoc->GetOwner() : nullptr)

@@ -1,7 +1,7 @@
 #pragma once
 
 class CDocObj;
-class CBrivoDoc;
+class IDocumentOwner;
 
 // The edit batch of one command on a movie: nested batches only count; the outermost end refreshes
 // the panels and views once. A movie without an application document has no batch.
@@ -14,5 +14,5 @@ public:
     CDocUpdateScope& operator=(const CDocUpdateScope&) = delete;
 
 private:
-    CBrivoDoc* m_pOwner = nullptr;
+    IDocumentOwner* m_pOwner = nullptr;
 };

@@ -3,10 +3,10 @@
 #include <cfloat>
 #include <cstring>
 
-#include "effects/Easing.h"
 #include "foundation/Archive.h"
+#include "foundation/Easing.h"
 #include "foundation/Exceptions.h"
-#include "shapes/NearestPointOnCubic.h"
+#include "foundation/NearestPointOnCubic.h"
 
 namespace
 {

@@ -8,13 +8,13 @@
 #include <QStringList>
 
 #include "ComponentDefinition.h"
-#include "HasAssetAttributes.h"
 #include "MediaCore.h"
 #include "ObjectId.h"
 #include "PointerList.h"
 #include "authoring/runtime/KVValue.h"
 #include "foundation/Object.h"
 #include "foundation/SmartHandle.h"
+#include "swf/model/HasAssetAttributes.h"
 
 class CArchive;
 class CColorTransform;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/ContentObj.h"
+#include "model/ContentObj.h"
 
 // The library item that holds one shared solid colour: the swatch the user keeps in the library and
 // applies to fills, which follow every change of it through the shared handle.

@@ -4,12 +4,12 @@
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
-#include "foundation/Matrix.h"
 #include "foundation/Matrix3.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillGrad.h"
 #include "shapes/fills/FillSolid.h"
+#include "swf/model/Matrix.h"
 #include "swf/reader/SwfArchive.h"
 
 IMPLEMENT_SERIAL(CFillStyle, CChild, VERSIONABLE_SCHEMA | CFillStyle::kSchema)

@@ -4,8 +4,8 @@
 #include "document/GuideLine.h"
 #include "document/MovieSettings.h"
 #include "foundation/Archive.h"
+#include "model/ContentObj.h"
 #include "model/SolidColorObj.h"
-#include "panels/ContentObj.h"
 #include "shapes/fills/SolidColor.h"
 
 IMPLEMENT_SERIAL(CNamedTestNode, CBrivoObj, VERSIONABLE_SCHEMA | 1)

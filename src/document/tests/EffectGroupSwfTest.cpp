@@ -10,7 +10,7 @@
 #include "SwfTagReader.h"
 #include "SymbolSwfSupport.h"
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
+#include "model/EffectObj.h"
 #include "model/timeline/SceneObj.h"
 #include "swf/writer/Swf.h"
 

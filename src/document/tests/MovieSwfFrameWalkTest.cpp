@@ -9,7 +9,7 @@
 #include "SymbolSwfSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
+#include "model/EffectObj.h"
 #include "model/timeline/SceneObj.h"
 
 using namespace symswf;

@@ -2,9 +2,9 @@
 
 #include "document/DocObj.h"
 #include "foundation/Color.h"
+#include "model/EventObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
-#include "script/statements/EventObj.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillSolid.h"

@@ -1,7 +1,7 @@
 // What one undo state holds: the object a change was about to modify (reached by its path of child
 // indices from the movie root) or the whole movie.
 #include "StateList.h"
-#include "app/BrivoDoc.h"
+#include "document/DocumentOwner.h"
 #include "foundation/Archive.h"
 
 namespace

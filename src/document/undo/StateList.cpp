@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/BrivoDoc.h"
+#include "document/DocumentOwner.h"
 #include "foundation/Archive.h"
 #include "foundation/Profile.h"
 
@@ -77,7 +77,7 @@ void CStateList::SetMaxUndoRedoBufferSize(int nMegabytes)
 
 // ---- Life ----
 
-CStateList::CStateList(CBrivoDoc* pOwner)
+CStateList::CStateList(IDocumentOwner* pOwner)
     : m_pOwner(pOwner)
     , m_itCurrent(m_states.end())
 {
@@ -109,7 +109,7 @@ CStateList::State CStateList::TakeSnapshot(const QString& strDescription, bool b
     try
     {
         CArchive ar(pState->m_pSnapshot.get(), CArchive::store);
-        ar.m_pDocument = m_pOwner;
+        ar.m_pDocument = dynamic_cast<CObject*>(m_pOwner);
         try
         {
             SerializeStateContent(*pState, ar);
@@ -202,7 +202,7 @@ void CStateList::Undo()
     {
         return;
     }
-    DocumentFrame().FinishFocusedPanelEdit();
+    m_pOwner->FinishFocusedPanelEdit();
     if (!InSequence())
     {
         const CMemFilePointerAndIndexPosition& newest = *m_states.back();
@@ -259,7 +259,7 @@ void CStateList::Restore(CMemFilePointerAndIndexPosition& state)
         {
             state.m_pSnapshot->SeekToBegin();
             CArchive ar(state.m_pSnapshot.get(), CArchive::load);
-            ar.m_pDocument = m_pOwner;
+            ar.m_pDocument = dynamic_cast<CObject*>(m_pOwner);
             SerializeStateContent(state, ar);
         }
         catch (const CMemoryException&)
@@ -269,7 +269,7 @@ void CStateList::Restore(CMemFilePointerAndIndexPosition& state)
         }
     }
     pDoc->SetModified(state.m_bModified);
-    DocumentFrame().InvalidateAllTrees();
+    m_pOwner->InvalidateAllTrees();
     m_pOwner->UpdateViews();
     m_pOwner->InvalidateStage();
 }

@@ -11,7 +11,7 @@
 #include "foundation/File.h"
 
 class CArchive;
-class CBrivoDoc;
+class IDocumentOwner;
 
 // A memory file that refuses to grow past a limit (0: none) with the memory exception, so that an
 // undo snapshot larger than the user's budget fails instead of exhausting memory.
@@ -56,7 +56,7 @@ public:
 class CStateList
 {
 public:
-    explicit CStateList(CBrivoDoc* pOwner);
+    explicit CStateList(IDocumentOwner* pOwner);
     virtual ~CStateList();
     CStateList(const CStateList&) = delete;
     CStateList& operator=(const CStateList&) = delete;
@@ -99,7 +99,7 @@ private:
     void OnMemoryFailure();
     bool InSequence() const { return m_itCurrent != m_states.end(); }
 
-    CBrivoDoc* m_pOwner;
+    IDocumentOwner* m_pOwner;
     std::list<State> m_states;
     Iterator m_itCurrent; // end(): not inside an undo sequence
     uint64_t m_nTotalBytes = 0;

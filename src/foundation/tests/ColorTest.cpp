@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "FoundationTest.h"
-#include "foundation/ColorTransform.h"
 #include "foundation/Exceptions.h"
+#include "swf/model/ColorTransform.h"
 
 using namespace bztest;
 

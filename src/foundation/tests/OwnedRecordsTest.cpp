@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/RGBA.h"
+#include "swf/model/RGBA.h"
 
 // The comparison shared by shape layers, shape records, gradient stops and style arrays. Gradient stops
 // and shape records used to compare without a null check and line styles with IsEqual; all now answer

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/ColorTransform.h"
 #include "foundation/DoublePoint.h"
 #include "foundation/Matrix3.h"
+#include "swf/model/ColorTransform.h"
 
 // The state of one placed object during one SWF generation: the ids of the characters that define
 // it, where it stands on the display list, and the matrices and colour transforms written for it.

@@ -1,9 +1,9 @@
 #include "SymbolLists.h"
 
-#include "effects/EffectObj.h"
 #include "foundation/StringTable.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/StringIds.h"
-#include "script/statements/EventObj.h"
 
 IMPLEMENT_SERIAL(CEffectList, CBrivoObj, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CEventList, CBrivoObj, VERSIONABLE_SCHEMA | 1)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "effects/EffectObj.h"
 #include "model/BrivoObj.h"
-#include "script/statements/EventObj.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 
 // A node whose children are all of one element class, with typed access to them.
 template <typename T>

@@ -4,7 +4,6 @@
 #include "document/ContentList.h"
 #include "document/DocObj.h"
 #include "document/StringIds.h"
-#include "effects/EffectObj.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "foundation/LoadFailObjs.h"
@@ -12,10 +11,11 @@
 #include "foundation/Profile.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/ModelServices.h"
 #include "model/StringIds.h"
 #include "script/parser/words/ScriptWords.h"
-#include "script/statements/EventObj.h"
 
 IMPLEMENT_SERIAL(CSymbolObj, CSimpleSymbolObj, VERSIONABLE_SCHEMA | CSymbolObj::kSchema)
 

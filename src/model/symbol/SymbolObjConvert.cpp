@@ -3,7 +3,7 @@
 #include "SymbolObj.h"
 #include "SymbolServices.h"
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
+#include "model/EffectObj.h"
 #include "model/ModelServices.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SpriteObj.h"

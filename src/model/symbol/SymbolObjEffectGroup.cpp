@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "SymbolObj.h"
-#include "effects/EffectObj.h"
+#include "model/EffectObj.h"
 #include "swf/writer/Swf.h"
 
 bool CSymbolObj::NeedsEffectGroup(CSwf* pSwf, int nFrame, const CEffectObj* pEffect, int nLast,

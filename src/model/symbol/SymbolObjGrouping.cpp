@@ -4,7 +4,7 @@
 #include "SymbolServices.h"
 #include "document/ContentList.h"
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
+#include "model/EffectObj.h"
 #include "model/ModelServices.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"

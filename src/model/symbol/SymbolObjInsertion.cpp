@@ -5,12 +5,12 @@
 
 #include "SymbolObj.h"
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/StringIds.h"
-#include "script/statements/EventObj.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 
 #include "SymbolObj.h"
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
-#include "script/statements/EventObj.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "swf/writer/Swf.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "document/DocObj.h"
 #include "document/GuideLine.h"
 #include "document/MovieSettings.h"
-#include "effects/EffectObj.h"
+#include "model/EffectObj.h"
 #include "model/ModelServices.h"
 
 namespace

@@ -2,8 +2,8 @@
 // their passwords, and the aspect locks.
 #include "SymbolObj.h"
 #include "document/DocObj.h"
+#include "model/EventObj.h"
 #include "model/ModelServices.h"
-#include "script/statements/EventObj.h"
 
 // ---- Layout ----
 

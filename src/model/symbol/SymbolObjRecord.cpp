@@ -4,7 +4,6 @@
 #include "document/ContentList.h"
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
-#include "effects/EffectObj.h"
 #include "foundation/Archive.h"
 #include "foundation/CrtRand.h"
 #include "foundation/Exceptions.h"
@@ -13,9 +12,10 @@
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/CompressibleBytes.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/ModelServices.h"
 #include "model/StringIds.h"
-#include "script/statements/EventObj.h"
 
 namespace
 {

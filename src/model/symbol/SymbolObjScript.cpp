@@ -5,11 +5,11 @@
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "model/EventObj.h"
 #include "model/ModelServices.h"
 #include "model/StringIds.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/statements/EventObj.h"
 
 namespace
 {

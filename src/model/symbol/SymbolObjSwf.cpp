@@ -5,12 +5,12 @@
 
 #include "SymbolObj.h"
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
-#include "script/statements/EventObj.h"
 #include "script/statements/FrameHandlerScan.h"
 #include "swf/writer/Swf.h"
 

@@ -2,13 +2,13 @@
 #include "SceneObj.h"
 
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextUtil.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/StringIds.h"
-#include "script/statements/EventObj.h"
 #include "shapes/core/ShapeCore.h"
 
 IMPLEMENT_SERIAL(CSceneObj, CSymbolObj, VERSIONABLE_SCHEMA | CSceneObj::kSchema)

@@ -4,10 +4,10 @@
 
 #include "SceneObj.h"
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
 #include "foundation/StringTable.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/ModelServices.h"
-#include "script/statements/EventObj.h"
 
 namespace
 {

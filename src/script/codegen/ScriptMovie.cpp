@@ -2,8 +2,8 @@
 
 #include "ScriptCodegen.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/diagnostics/ScriptErrorOutput.h"
 #include "script/parser/lexer/ScriptLexer.h"
-#include "script/statements/ScriptErrorOutput.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/LineStyle.h"
+#include "shapes/LineStyle.h"
 #include "shapes/autoshapes/AutoShapeOutlines.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"

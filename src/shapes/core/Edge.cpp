@@ -2,8 +2,8 @@
 
 #include "foundation/Archive.h"
 #include "foundation/DoublePointArray.h"
-#include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecord.h"
 #include "shapes/core/ShapeRecords.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "foundation/DoublePointArray.h"
-#include "foundation/LineStyle.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecord.h"
 #include "shapes/core/SwfMatrix.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/LineStyle.h"
 #include "foundation/Matrix3.h"
+#include "shapes/LineStyle.h"
 #include "swf/model/Character.h"
 
 class CColorTransform;

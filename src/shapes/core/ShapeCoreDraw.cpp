@@ -4,15 +4,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "foundation/ColorTransform.h"
 #include "foundation/DrawContext.h"
-#include "foundation/LineStyle.h"
-#include "foundation/RGBA.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillGrad.h"
 #include "shapes/fills/FillSolid.h"
+#include "swf/model/ColorTransform.h"
+#include "swf/model/RGBA.h"
 
 // Shapes painted with the platform's 2-D drawing (icons, thumbnails, tool feedback): device pixels are
 // model twips mapped through the view matrix, divided by 20 and rounded.

@@ -2,11 +2,11 @@
 
 #include "foundation/Exceptions.h"
 #include "foundation/Profile.h"
-#include "panels/shared/ConstrainHandlePoint.h"
 #include "shapes/autoshapes/AutoShapeOutlines.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
+#include "shapes/geometry/ConstrainHandlePoint.h"
 
 // ---- Matrices ----
 

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <memory>
 
-#include "foundation/LineStyle.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeEditorView.h"
 #include "shapes/core/ShapeWithStyle.h"

@@ -2,9 +2,8 @@
 
 #include <unordered_map>
 
-#include "foundation/LineStyle.h"
-#include "foundation/RGBA.h"
 #include "images/BitsCore.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecord.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -12,6 +11,7 @@
 #include "shapes/fills/FillGrad.h"
 #include "shapes/fills/FillSolid.h"
 #include "shapes/fills/Gradient.h"
+#include "swf/model/RGBA.h"
 
 namespace
 {

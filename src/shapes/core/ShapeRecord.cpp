@@ -2,9 +2,9 @@
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
-#include "panels/shared/ConstrainHandlePoint.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeRecords.h"
+#include "shapes/geometry/ConstrainHandlePoint.h"
 
 IMPLEMENT_SERIAL(CShapeRecord, CChild, VERSIONABLE_SCHEMA | CShapeRecord::kSchema)
 

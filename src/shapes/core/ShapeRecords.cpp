@@ -1,9 +1,9 @@
 #include "shapes/core/ShapeRecords.h"
 
 #include "foundation/Archive.h"
-#include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/OwnedRecords.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "swf/reader/SwfArchive.h"

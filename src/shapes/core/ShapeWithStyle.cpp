@@ -2,11 +2,11 @@
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
-#include "foundation/RGBA.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillGrad.h"
 #include "shapes/fills/FillSolid.h"
+#include "swf/model/RGBA.h"
 
 IMPLEMENT_SERIAL(CShapeWithStyle, CShapeRecords, VERSIONABLE_SCHEMA | CShapeWithStyle::kSchema)
 

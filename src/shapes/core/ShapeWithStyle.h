@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/LineStyle.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeRecords.h"
 #include "shapes/fills/FillStyleArray.h"
 

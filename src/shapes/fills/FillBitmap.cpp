@@ -5,11 +5,12 @@
 #include <QImage>
 
 #include "foundation/Archive.h"
-#include "foundation/ColorTransform.h"
 #include "foundation/LoadFailObjs.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/SwfMatrix.h"
 #include "shapes/fills/FillGrad.h"
+#include "swf/model/ColorTransform.h"
+#include "swf/model/Matrix.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 

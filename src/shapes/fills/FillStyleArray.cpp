@@ -1,10 +1,10 @@
 #include "shapes/fills/FillStyleArray.h"
 
 #include "foundation/Archive.h"
-#include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Matrix3.h"
 #include "foundation/OwnedRecords.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillGrad.h"

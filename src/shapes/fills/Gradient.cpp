@@ -7,9 +7,9 @@
 #include <QPainter>
 
 #include "foundation/Archive.h"
-#include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/OwnedRecords.h"
+#include "shapes/LineStyle.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 

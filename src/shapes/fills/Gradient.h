@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/RGBA.h"
+#include "swf/model/RGBA.h"
 
 class QPainter;
 class QRect;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/RGBA.h"
+#include "swf/model/RGBA.h"
 #include "swf/model/Tag.h"
 
 class QPainter;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/DrawContext.h"
-#include "shapes/NearestPointOnCubic.h"
+#include "foundation/NearestPointOnCubic.h"
 
 // ---- Bezier helpers ----
 

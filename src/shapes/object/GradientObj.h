@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/ContentObj.h"
+#include "model/ContentObj.h"
 #include "shapes/fills/Gradient.h"
 
 // The library item that keeps one shared gradient: gradient fills link to it by name and follow every

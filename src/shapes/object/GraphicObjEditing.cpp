@@ -3,8 +3,8 @@
 #include <map>
 
 #include "GraphicObj.h"
-#include "effects/EffectObj.h"
 #include "foundation/Numeric.h"
+#include "model/EffectObj.h"
 #include "shapes/FillStyle.h"
 #include "shapes/core/BreakIntoPieces.h"
 #include "shapes/core/ShapeRecord.h"

@@ -1,10 +1,10 @@
 // The vector shape object's geometry: recentring, handle points kept in the records' space, hit tests
 // and point queries through the placement, and the fill-list helpers of the script interface.
 #include "GraphicObj.h"
-#include "effects/EffectObj.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Numeric.h"
 #include "images/BitsCore.h"
+#include "model/EffectObj.h"
 #include "shapes/FillStyle.h"
 #include "shapes/core/ShapeRecord.h"
 #include "shapes/core/ShapeWithStyle.h"

@@ -1,9 +1,9 @@
 // The shape objects that containers create and merge: new child shapes from the drawing tools'
 // current styles, the vertex transforms of the script methods, and the merge of selected shapes.
 #include "document/DocObj.h"
-#include "foundation/LineStyle.h"
 #include "model/symbol/SymbolServices.h"
 #include "shapes/FillStyle.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Exceptions.h"
-#include "foundation/LineStyle.h"
+#include "shapes/LineStyle.h"
 #include "shapes/autoshapes/AutoShapeOutlines.h"
 #include "shapes/autoshapes/AutoShaper.h"
 #include "shapes/core/ShapeCore.h"

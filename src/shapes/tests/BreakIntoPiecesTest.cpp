@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/LineStyle.h"
 #include "model/ModelServices.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillSolid.h"

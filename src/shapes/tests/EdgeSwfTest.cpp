@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/LineStyle.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/CubicConversion.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/LineStyle.h"
-#include "foundation/Matrix.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
@@ -15,6 +14,7 @@
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/tests/ShapeTestUtil.h"
 #include "swf/model/CharacterMap.h"
+#include "swf/model/Matrix.h"
 
 using bztest::Bytes;
 using bztest::BytesEqual;

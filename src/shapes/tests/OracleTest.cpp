@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/LineStyle.h"
+#include "shapes/LineStyle.h"
 #include "shapes/autoshapes/AutoShaper.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillGrad.h"
 #include "shapes/fills/FillSolid.h"

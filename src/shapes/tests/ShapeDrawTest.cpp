@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/DrawContext.h"
-#include "foundation/LineStyle.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillGrad.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/LineStyle.h"
 #include "player/core/PlayerInterfaces.h"
 #include "player/host/NativePlayerWnd.h"
+#include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeEditorView.h"
 #include "shapes/core/ShapeWithStyle.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "model/HasAssetAttributes.h"
+#include "swf/model/HasAssetAttributes.h"
 #include "swf/model/Tag.h"
 
 class CBrivoObj;

@@ -12,9 +12,9 @@
 #include <QHash>
 #include <QString>
 
-#include "foundation/ColorTransform.h"
 #include "foundation/DoublePoint.h"
 #include "foundation/Matrix3.h"
+#include "swf/model/ColorTransform.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/writer/SwfActionState.h"
 #include "swf/writer/SwfBuffer.h"

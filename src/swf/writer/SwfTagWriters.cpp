@@ -5,8 +5,8 @@
 
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
-#include "model/HasAssetAttributes.h"
 #include "swf/StringIds.h"
+#include "swf/model/HasAssetAttributes.h"
 #include "swf/writer/Swf.h"
 #include "swf/writer/SwfServices.h"
 

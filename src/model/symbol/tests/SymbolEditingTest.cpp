@@ -9,8 +9,8 @@
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
-#include "foundation/ColorTransform.h"
 #include "foundation/Profile.h"
+#include "model/EventObj.h"
 #include "model/button/ButtonObj.h"
 #include "model/letters/CharObj.h"
 #include "model/letters/PictureObj.h"
@@ -18,7 +18,7 @@
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "model/timeline/SymbolEditor.h"
-#include "script/statements/EventObj.h"
+#include "swf/model/ColorTransform.h"
 
 namespace
 {

@@ -9,16 +9,16 @@
 #include "TestSupport.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
 #include "foundation/CrtRand.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
-#include "script/statements/EventObj.h"
 
 using bztest::Bytes;
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "document/DocObj.h"
-#include "effects/EffectObj.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "model/timeline/SceneObj.h"
-#include "script/statements/EventObj.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ScriptErrors.h"
+#include "script/parser/diagnostics/ScriptErrorOutput.h"
 #include "script/parser/lexer/ScriptLexer.h"
-#include "script/statements/ScriptErrorOutput.h"
 
 namespace
 {

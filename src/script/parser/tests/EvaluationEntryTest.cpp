@@ -6,9 +6,9 @@
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVScope.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/diagnostics/ScriptErrorOutput.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/lexer/ScriptLexer.h"
-#include "script/statements/ScriptErrorOutput.h"
 #include "swf/writer/Swf.h"
 
 namespace

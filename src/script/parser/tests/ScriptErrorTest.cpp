@@ -4,10 +4,10 @@
 
 #include "ScriptTestSupport.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/diagnostics/ScriptErrorOutput.h"
 #include "script/parser/diagnostics/ScriptErrorReport.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/lexer/ScriptLexer.h"
-#include "script/statements/ScriptErrorOutput.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "foundation/ColorTransform.h"
 #include "foundation/DoublePoint.h"
 #include "foundation/Matrix3.h"
 #include "model/BrivoObj.h"
+#include "swf/model/ColorTransform.h"
 
 class CSwf;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Object.h"
+#include "foundation/Object.h"
 
 class CColor;
 class CSwf;

@@ -1,11 +1,11 @@
-#include "foundation/LineStyle.h"
+#include "shapes/LineStyle.h"
 
-#include "FoundationTest.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Matrix3.h"
-#include "foundation/RGBA.h"
+#include "foundation/tests/FoundationTest.h"
 #include "shapes/fills/FillSolid.h"
 #include "swf/model/Character.h"
+#include "swf/model/RGBA.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/tests/SwfTestUtil.h"
 

@@ -2,12 +2,12 @@
 #include <memory>
 
 #include "foundation/Archive.h"
-#include "foundation/LineStyle.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Matrix3.h"
 #include "foundation/OwnedRecords.h"
-#include "foundation/RGBA.h"
+#include "shapes/LineStyle.h"
 #include "swf/model/Character.h"
+#include "swf/model/RGBA.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 

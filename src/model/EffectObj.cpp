@@ -1,7 +1,7 @@
 #include "EffectObj.h"
 
-#include "Easing.h"
 #include "foundation/Archive.h"
+#include "foundation/Easing.h"
 #include "foundation/LoadFailObjs.h"
 
 IMPLEMENT_SERIAL(CEffectObj, CBrivoObj, VERSIONABLE_SCHEMA | CEffectObj::kSchema)

@@ -1,4 +1,4 @@
-#include "foundation/Matrix.h"
+#include "swf/model/Matrix.h"
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"

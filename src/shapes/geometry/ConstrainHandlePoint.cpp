@@ -1,4 +1,4 @@
-#include "panels/shared/ConstrainHandlePoint.h"
+#include "shapes/geometry/ConstrainHandlePoint.h"
 
 #include <algorithm>
 #include <cmath>

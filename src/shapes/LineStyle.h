@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "DoublePoint.h"
+#include "foundation/DoublePoint.h"
 #include "swf/model/Child.h"
 
 class CArchive;

@@ -1,11 +1,11 @@
-#include "foundation/ColorTransform.h"
+#include "swf/model/ColorTransform.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "effects/Easing.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
+#include "foundation/Easing.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
 #include "swf/reader/SwfArchive.h"

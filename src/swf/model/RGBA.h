@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Color.h"
+#include "foundation/Color.h"
 #include "swf/model/Child.h"
 
 class CSwf;

@@ -1,4 +1,4 @@
-#include "effects/Easing.h"
+#include "foundation/Easing.h"
 
 #include <gtest/gtest.h>
 

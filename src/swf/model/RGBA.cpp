@@ -1,4 +1,4 @@
-#include "foundation/RGBA.h"
+#include "swf/model/RGBA.h"
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"

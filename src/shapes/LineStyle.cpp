@@ -1,13 +1,13 @@
-#include "foundation/LineStyle.h"
+#include "shapes/LineStyle.h"
 
 #include <memory>
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/OwnedRecords.h"
-#include "foundation/RGBA.h"
 #include "shapes/FillStyle.h"
 #include "swf/model/Character.h"
+#include "swf/model/RGBA.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 

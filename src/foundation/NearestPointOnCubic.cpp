@@ -1,4 +1,4 @@
-#include "shapes/NearestPointOnCubic.h"
+#include "foundation/NearestPointOnCubic.h"
 
 #include <algorithm>
 #include <cmath>

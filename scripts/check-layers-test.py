@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Shows that check-layers.py refuses an upward include and names its line.
+
+Each case builds a small src/ tree in a temporary folder and runs the check on it; the last case
+copies the repository's own src/, which passes, adds one upward include to a real header and expects
+the check to fail on exactly that line.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECK = os.path.join(HERE, "check-layers.py")
+REPO_SRC = os.path.join(os.path.dirname(HERE), "src")
+
+
+def run_check(root):
+    p = subprocess.run([sys.executable, CHECK, "--root", root], capture_output=True, text=True)
+    return p.returncode, p.stdout + p.stderr
+
+
+def write_tree(root, files):
+    for rel, text in files.items():
+        path = os.path.join(root, "src", rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+# Headers every small tree holds, one per layer that the cases include.
+BASE = {
+    "foundation/Object.h": "#pragma once\n",
+    "model/BrivoObj.h": '#pragma once\n#include "foundation/Object.h"\n',
+    "document/DocObj.h": '#pragma once\n#include "model/BrivoObj.h"\n',
+    "shapes/ui/ShapePage.h": '#pragma once\n#include "document/DocObj.h"\n',
+}
+
+CASES = [
+    {
+        "name": "an include of a higher layer is named with its line",
+        "files": {"foundation/Archive.h": '#pragma once\n\n#include "model/BrivoObj.h"\n'},
+        "fails": True,
+        "lines": ["src/foundation/Archive.h:3: upward include of model/BrivoObj.h (layer foundation -> model)"],
+    },
+    {
+        "name": "includes of the own and lower layers pass",
+        "files": {"document/Export.cpp": '#include "DocObj.h"\n#include "foundation/Object.h"\n#include <vector>\n'},
+        "fails": False,
+        "lines": [],
+    },
+    {
+        "name": "a relative include is resolved beside the including file",
+        "files": {"swf/model/Tag.h": '#pragma once\n#include "../../document/DocObj.h"\n'},
+        "fails": True,
+        "lines": ["src/swf/model/Tag.h:2: upward include of document/DocObj.h (layer swf -> document)"],
+    },
+    {
+        "name": "a ui folder is the program layer",
+        "files": {"shapes/ShapeCore.cpp": '#include "shapes/ui/ShapePage.h"\n'},
+        "fails": True,
+        "lines": ["src/shapes/ShapeCore.cpp:1: upward include of shapes/ui/ShapePage.h (layer shapes -> program)"],
+    },
+    {
+        "name": "a model test may include any model code, a ui test anything",
+        "files": {
+            "foundation/tests/ObjectTest.cpp": '#include "document/DocObj.h"\n#include "TestSupport.h"\n',
+            "shapes/ui/tests/ShapePageTest.cpp": '#include "shapes/ui/ShapePage.h"\n',
+        },
+        "fails": False,
+        "lines": [],
+    },
+    {
+        "name": "a model test that includes window code fails",
+        "files": {"document/tests/DocTest.cpp": '#include "shapes/ui/ShapePage.h"\n'},
+        "fails": True,
+        "lines": [
+            "src/document/tests/DocTest.cpp:1: model test includes window code shapes/ui/ShapePage.h "
+            "(tests outside ui/ link bzcore alone)"
+        ],
+    },
+    {
+        "name": "a subsystem missing from the layer table fails",
+        "files": {"media/FlvReader.h": '#pragma once\n#include "foundation/Object.h"\n'},
+        "fails": True,
+        "lines": ["src/media/FlvReader.h:1: subsystem media is missing from the layer table in check-layers.py"],
+    },
+]
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_small_trees(self):
+        for case in CASES:
+            with self.subTest(case["name"]), tempfile.TemporaryDirectory() as root:
+                write_tree(root, {**BASE, **case["files"]})
+                rc, out = run_check(root)
+                self.assertEqual(rc, 1 if case["fails"] else 0, out)
+                for line in case["lines"]:
+                    self.assertIn(line, out.splitlines(), out)
+
+    def test_upward_include_added_to_the_repository_fails_on_its_line(self):
+        with tempfile.TemporaryDirectory() as root:
+            shutil.copytree(REPO_SRC, os.path.join(root, "src"))
+            rc, out = run_check(root)
+            self.assertEqual(rc, 0, "the repository itself must pass:\n" + out)
+
+            header = os.path.join(root, "src", "foundation", "Object.h")
+            with open(header, encoding="utf-8") as f:
+                count = sum(1 for _ in f)
+            with open(header, "a", encoding="utf-8") as f:
+                f.write('#include "document/DocObj.h"\n')
+            rc, out = run_check(root)
+            self.assertEqual(rc, 1, out)
+            expected = ("src/foundation/Object.h:%d: upward include of document/DocObj.h "
+                        "(layer foundation -> document)" % (count + 1))
+            self.assertIn(expected, out.splitlines(), out)
+            self.assertEqual(len([l for l in out.splitlines() if ": upward include of " in l]), 1, out)
+
+
+if __name__ == "__main__":
+    unittest.main()

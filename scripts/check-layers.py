@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""Refuses an include that reaches up the subsystem layers.
+
+Every `#include "..."` under src/ is resolved (beside the including file first, then from src/) and
+the layer of the included file compared with the layer of the including one. A file may include its
+own layer and the layers below it; an include of a higher layer is printed as
+
+    src/foundation/Object.h:12: upward include of document/DocObj.h (layer foundation -> document)
+
+and the check exits 1. Includes that resolve to nothing under src/ (system, Qt, tests/support,
+generated files) are not ours to order and are skipped.
+
+Tests: a tests/ folder links the whole of bzcore (a ui/ tests folder bzui as well), so a test may
+include any file outside ui/ folders, and a test under a ui/ folder anything; a model test that
+includes a window fails here as it would fail to link.
+
+Usage: check-layers.py [--root DIR]   (DIR holds src/; the default is this script's repository)
+"""
+
+import argparse
+import os
+import re
+import sys
+
+# ---- The layers, bottom first ----
+# One entry per layer: its name and the subsystem folders (paths under src/) it holds. A subsystem
+# not named here is refused until it is given its place, so a new folder cannot slip in unordered.
+LAYERS = [
+    # Value types, the archive, text and geometry utilities.
+    ("foundation", ["foundation"]),
+    # The script value runtime (CKVValue and its scopes): it needs only the foundation, and the SWF
+    # writer pushes script values as action constants, so it sits below the SWF records.
+    ("authoring", ["authoring"]),
+    # The SWF records (matrix, colours, tags, characters), the writer and the reader.
+    ("swf", ["swf"]),
+    # The script language: parser, statement scans and code generation. They include only the
+    # foundation, the value runtime and the SWF writer they compile into; the model's symbols
+    # compile and check their scripts through them.
+    ("script/parser", ["script/parser"]),
+    ("script/statements", ["script/statements"]),
+    ("script/codegen", ["script/codegen"]),
+    # The object model: CBrivoObj, symbols, scenes, buttons, letters, the library item base,
+    # the effects and event handlers that symbols and scenes hold.
+    ("model", ["model"]),
+    # The content subsystems, each above the ones before it.
+    ("images", ["images"]),
+    ("effects", ["effects"]),
+    # The SWF player reads SWF bytes and knows no document; editor objects (shapes) implement its
+    # preview interfaces (IEditorShape), so it sits below them.
+    ("player", ["player"]),
+    ("shapes", ["shapes"]),
+    # The movie document: CDocObj, its undo store, SWF export.
+    ("document", ["document"]),
+    # The program: the application document, the framework, the stage, the panels and every ui/
+    # folder (checked by path below).
+    ("program", ["app", "stage", "panels", "effects_ui", "ui", "main.cpp"]),
+]
+
+# ---- Known upward includes still to be cut ----
+# "including-file included-file" pairs (paths under src/) that exist today and are allowed for now;
+# each is a call up the layers that wants an interface owned by the lower layer. Remove a line when
+# its include goes (the check notes lines that no longer match); a new upward include is never
+# added here.
+KNOWN_UPWARD_TEXT = """
+# swf -> model: the font collection walks the object tree (CBrivoObj) for the texts whose fonts
+# it embeds; the walk belongs to the document's export, which would hand the collection the texts.
+swf/writer/SwfFontCollection.cpp  model/BrivoObj.h
+# model -> shapes: solid colours, pictures, buttons and scenes build shape records; they want a
+# shape service in the model that shapes fills in.
+model/SolidColorObj.cpp        shapes/fills/SolidColor.h
+model/button/ButtonObjSwf.cpp  shapes/core/ShapeCore.h
+model/button/ButtonObjSwf.cpp  shapes/core/ShapeWithStyle.h
+model/button/ButtonObjSwf.cpp  shapes/fills/FillSolid.h
+model/letters/PictureObj.cpp   shapes/core/ShapeCore.h
+model/timeline/SceneObj.cpp    shapes/core/ShapeCore.h
+# model -> document: the object model calls about 60 methods of CDocObj (library, settings,
+# guides, SWF export state, change announcements). They want model-owned interfaces, by concern,
+# that the document implements, as IOutlineTrees and IStageTools in model/ModelServices.h are.
+model/BrivoObj.cpp                       document/DocObj.h
+model/BrivoObjComponent.cpp              document/DocObj.h
+model/BrivoObjComponent.cpp              document/DocUpdateScope.h
+model/BrivoObjCopy.cpp                   document/DocObj.h
+model/BrivoObjLibrary.cpp                document/DocObj.h
+model/BrivoObjNames.cpp                  document/ContentList.h
+model/BrivoObjNames.cpp                  document/DocObj.h
+model/BrivoObjRecord.cpp                 document/DocObj.h
+model/BrivoObjRefresh.cpp                document/DocObj.h
+model/BrivoObjResources.cpp              document/DocObj.h
+model/BrivoObjSearch.cpp                 document/DocObj.h
+model/BrivoObjSelection.cpp              document/DocObj.h
+model/BrivoObjTree.cpp                   document/DocObj.h
+model/BrivoScriptObject.cpp              document/ContentList.h
+model/BrivoScriptObject.cpp              document/DocObj.h
+model/SolidColorObj.cpp                  document/DocObj.h
+model/button/ButtonObj.cpp               document/DocObj.h
+model/symbol/SimpleSymbolPlacement.cpp   document/DocObj.h
+model/symbol/SimpleSymbolPlacement.cpp   document/MovieSettings.h
+model/symbol/SymbolObj.cpp               document/ContentList.h
+model/symbol/SymbolObj.cpp               document/DocObj.h
+model/symbol/SymbolObjAnchors.cpp        document/DocObj.h
+model/symbol/SymbolObjBounds.cpp         document/DocObj.h
+model/symbol/SymbolObjBounds.cpp         document/MovieSettings.h
+model/symbol/SymbolObjConvert.cpp        document/DocObj.h
+model/symbol/SymbolObjGrouping.cpp       document/ContentList.h
+model/symbol/SymbolObjGrouping.cpp       document/DocObj.h
+model/symbol/SymbolObjInsertion.cpp      document/DocObj.h
+model/symbol/SymbolObjLists.cpp          document/DocObj.h
+model/symbol/SymbolObjPlacement.cpp      document/DocObj.h
+model/symbol/SymbolObjPlacement.cpp      document/GuideLine.h
+model/symbol/SymbolObjPlacement.cpp      document/MovieSettings.h
+model/symbol/SymbolObjProperties.cpp     document/DocObj.h
+model/symbol/SymbolObjProtection.cpp     document/DocObj.h
+model/symbol/SymbolObjRecord.cpp         document/ContentList.h
+model/symbol/SymbolObjRecord.cpp         document/DocObj.h
+model/symbol/SymbolObjRecord.cpp         document/MovieSettings.h
+model/symbol/SymbolObjScript.cpp         document/DocObj.h
+model/symbol/SymbolObjScriptMethods.cpp  document/DocObj.h
+model/symbol/SymbolObjSwf.cpp            document/DocObj.h
+model/symbol/SymbolServices.cpp          document/ContentList.h
+model/symbol/SymbolServices.cpp          document/DocObj.h
+model/timeline/SceneObj.cpp              document/DocObj.h
+model/timeline/SceneObj.h                document/GuideLine.h
+model/timeline/SceneObj.h                document/SwfTimeline.h
+model/timeline/SceneObjSwf.cpp           document/DocObj.h
+model/timeline/SceneObjSwf.cpp           document/MovieSwf.h
+model/timeline/SceneProperties.cpp       document/DocObj.h
+model/timeline/SceneProperties.cpp       document/MovieSettings.h
+model/timeline/SceneTimeline.cpp         document/DocObj.h
+model/timeline/SpriteObj.cpp             document/DocObj.h
+model/timeline/SpriteObj.cpp             document/MovieSettings.h
+# shapes -> document: graphic objects read the library and movie settings through CDocObj; the
+# same model-owned document interfaces cut these.
+shapes/object/GradientObj.cpp             document/DocObj.h
+shapes/object/GraphicObjScript.cpp        document/DocObj.h
+shapes/object/GraphicObjScriptFills.cpp   document/DocObj.h
+shapes/object/GraphicObjSwf.cpp           document/DocObj.h
+shapes/object/GraphicObjSwf.cpp           document/MovieSettings.h
+shapes/object/GraphicObjSymbolShapes.cpp  document/DocObj.h
+"""
+KNOWN_UPWARD = {
+    tuple(line.split())
+    for line in KNOWN_UPWARD_TEXT.splitlines()
+    if line.strip() and not line.startswith("#")
+}
+
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
+
+
+def build_layer_index():
+    index = {}
+    for rank, (name, folders) in enumerate(LAYERS):
+        for folder in folders:
+            index[folder] = (rank, name)
+    return index
+
+
+LAYER_OF_FOLDER = build_layer_index()
+PROGRAM = LAYER_OF_FOLDER["app"]
+
+
+def subsystem_of(rel):
+    """The subsystem folder of a path under src/ ("script/parser/lexer/Lexer.h" -> "script/parser")."""
+    parts = rel.split("/")
+    if parts[0] == "script" and len(parts) > 2:
+        return "script/" + parts[1]
+    return parts[0]
+
+
+def is_ui(rel):
+    return "ui" in rel.split("/")[:-1]
+
+
+def is_test(rel):
+    return "tests" in rel.split("/")[:-1]
+
+
+def layer_of(rel):
+    """(rank, name) of a path under src/, or None for a subsystem missing from the table."""
+    if is_ui(rel):
+        return PROGRAM
+    return LAYER_OF_FOLDER.get(subsystem_of(rel))
+
+
+def resolve(src_root, including_rel, target):
+    """The included file as a path under src/, or None when it is not one of ours."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(including_rel), target))
+    if not beside.startswith("..") and os.path.isfile(os.path.join(src_root, beside)):
+        return beside.replace(os.sep, "/")
+    rooted = os.path.normpath(target)
+    if not rooted.startswith("..") and os.path.isfile(os.path.join(src_root, rooted)):
+        return rooted.replace(os.sep, "/")
+    return None
+
+
+def check_include(rel, inc_rel):
+    """A complaint about one include, or None when it is allowed."""
+    if is_test(rel):
+        if is_ui(rel) or not is_ui(inc_rel):
+            return None
+        return "model test includes window code %s (tests outside ui/ link bzcore alone)" % inc_rel
+    own = layer_of(rel)
+    other = layer_of(inc_rel)
+    if other is None:
+        return "include of %s from a subsystem missing from the layer table" % inc_rel
+    if other[0] <= own[0] or (rel, inc_rel) in KNOWN_UPWARD:
+        return None
+    return "upward include of %s (layer %s -> %s)" % (inc_rel, own[1], other[1])
+
+
+def scan(root):
+    src_root = os.path.join(root, "src")
+    problems = []
+    seen_known = set()
+    for dirpath, dirnames, filenames in os.walk(src_root):
+        dirnames.sort()
+        for filename in sorted(filenames):
+            if not filename.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(dirpath, filename)
+            rel = os.path.relpath(path, src_root).replace(os.sep, "/")
+            if not is_test(rel) and layer_of(rel) is None:
+                problems.append("src/%s:1: subsystem %s is missing from the layer table in %s"
+                                % (rel, subsystem_of(rel), os.path.basename(__file__)))
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE_RE.match(line)
+                    if not m:
+                        continue
+                    inc_rel = resolve(src_root, rel, m.group(1))
+                    if inc_rel is None:
+                        continue
+                    if (rel, inc_rel) in KNOWN_UPWARD:
+                        seen_known.add((rel, inc_rel))
+                    complaint = check_include(rel, inc_rel)
+                    if complaint:
+                        problems.append("src/%s:%d: %s" % (rel, number, complaint))
+    return problems, KNOWN_UPWARD - seen_known
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                        help="the folder that holds src/")
+    args = parser.parse_args()
+    if not os.path.isdir(os.path.join(args.root, "src")):
+        print("check-layers: no src/ folder under %s" % args.root, file=sys.stderr)
+        return 2
+    problems, gone = scan(args.root)
+    for rel, inc_rel in sorted(gone):
+        print("note: %s no longer includes %s; remove it from KNOWN_UPWARD" % (rel, inc_rel))
+    for p in problems:
+        print(p)
+    if problems:
+        print("check-layers: %d include(s) break the layer order (see LAYERS in %s)"
+              % (len(problems), os.path.basename(__file__)))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+class CArchive;
+class CDocObj;
+
+// What a movie asks of the application document that owns it: its title and modified flag, the undo
+// store that records each announced change, and the refreshes that close an edit batch. The program's
+// document (CBrivoDoc) implements it, so the movie and its undo store call up without knowing the
+// program; a movie read as a copy from an archive has no owner.
+class IDocumentOwner
+{
+public:
+    virtual ~IDocumentOwner() = default;
+
+    // The movie root (the owner creates it on first use), and whether a movie is that root.
+    virtual CDocObj* GetDocObj() = 0;
+    virtual bool HasDocObj(const CDocObj* pDoc) const = 0;
+    virtual QString GetTitle() const = 0;
+    virtual bool IsModified() const = 0;
+    virtual void SetModifiedFlag(bool bModified) = 0;
+
+    // ---- Undo ----
+    virtual void AnnounceChange(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
+                                const std::vector<int>& aPath, bool bForce, int nKind) = 0;
+    virtual void DeleteUndoStore() = 0;
+    // Writes or reads the movie's whole state as an undo snapshot holds it.
+    virtual void SerializeWholeMovieState(CArchive& ar, bool bFullDocument) = 0;
+
+    // ---- Edit batches and refreshes ----
+    virtual void BeginEditBatch() = 0;
+    virtual void EndEditBatch() = 0;
+    virtual void RefreshPanels() = 0;
+    virtual void UpdateViews() = 0;
+    virtual void RefreshViews() = 0;
+    virtual void InvalidateStage() = 0;
+    // Ends a panel's edit in progress (a name being typed) before an undo replaces the state it edits.
+    virtual void FinishFocusedPanelEdit() = 0;
+    // The object trees of the panels are rebuilt after a restored state replaced the objects.
+    virtual void InvalidateAllTrees() = 0;
+};
