@@ -12,7 +12,6 @@
 #include "effects/EffectObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
-#include "foundation/CrtRand.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/button/ButtonObj.h"
@@ -175,8 +174,6 @@ TEST(CSymbolObjRecord, ASceneWithGroupsClipsAndButtonsRoundTripsExactly)
     CPasswordScope scope(&list);
     CSceneObj scene(nullptr);
     BuildScene(scene);
-    // The protection block stands at a random place in each record; one seed gives one layout.
-    CrtSRand(7);
     const Bytes bytes = Write([&](CArchive& ar) { ar.WriteObject(&scene); });
     CSceneObj* pLoadedScene = ReadBack<CSceneObj>(bytes);
     std::unique_ptr<CSceneObj, void (*)(CSceneObj*)> pLoaded(pLoadedScene, [](CSceneObj* p)
