@@ -28,6 +28,10 @@ QString ReasonOf(const CException& e)
 {
     if (const auto* pArchive = dynamic_cast<const CArchiveException*>(&e))
     {
+        if (pArchive->m_cause == CArchiveException::tooDeep)
+        {
+            return FormatResString(IDS_TOO_DEEP, {QString::number(CArchive::nMaxObjectDepth)});
+        }
         return LoadResString(pArchive->m_cause == CArchiveException::endOfFile ? IDS_TRUNCATED : IDS_DAMAGED);
     }
     return e.GetErrorMessage().isEmpty() ? LoadResString(IDS_DAMAGED) : e.GetErrorMessage();
@@ -208,7 +212,11 @@ bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
     }
     catch (const CException& e)
     {
-        strError = FormatResString(IDS_CANNOT_SAVE, {strPath, e.GetErrorMessage()});
+        const auto* pArchive = dynamic_cast<const CArchiveException*>(&e);
+        strError = FormatResString(IDS_CANNOT_SAVE,
+                                   {strPath, pArchive && pArchive->m_cause == CArchiveException::tooDeep
+                                                 ? ReasonOf(e)
+                                                 : e.GetErrorMessage()});
     }
     if (strError.isEmpty())
     {

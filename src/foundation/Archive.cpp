@@ -7,6 +7,11 @@
 
 #include "LoadFailObjs.h"
 
+// Measured in the debug build with the address sanitizer on the main thread's 8 MB stack: a movie of
+// this many nested groups loads, saves, generates and closes with room to spare, while a few thousand
+// overflowed while loading. Ordinary movies nest a few levels.
+const int CArchive::nMaxObjectDepth = 512;
+
 CArchive::CArchive(CFile* pFile, unsigned nMode)
     : m_pFile(pFile)
     , m_bLoading((nMode & load) != 0)
@@ -446,10 +451,26 @@ void CArchive::WriteObject(const CObject* pOb)
         }
         return;
     }
+    if (m_nObjectDepth >= nMaxObjectDepth)
+    {
+        // Written, it would be a file that no reader opens.
+        throw CArchiveException(CArchiveException::tooDeep,
+                                QStringLiteral("more than %1 levels").arg(nMaxObjectDepth));
+    }
     WriteClass(pOb->GetRuntimeClass());
     CheckCount();
     m_storeMap[pOb] = m_nMapCount++;
-    const_cast<CObject*>(pOb)->Serialize(*this);
+    ++m_nObjectDepth;
+    try
+    {
+        const_cast<CObject*>(pOb)->Serialize(*this);
+    }
+    catch (...)
+    {
+        --m_nObjectDepth;
+        throw;
+    }
+    --m_nObjectDepth;
 }
 
 void CArchive::MapObject(const CObject* pOb)
@@ -579,6 +600,11 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         return pOb;
     }
 
+    if (m_nObjectDepth >= nMaxObjectDepth)
+    {
+        throw CArchiveException(CArchiveException::tooDeep,
+                                QStringLiteral("more than %1 levels").arg(nMaxObjectDepth));
+    }
     CObject* pOb = pClassRef->CreateObject();
     if (!pOb)
     {
@@ -590,12 +616,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     ++m_nMapCount;
     unsigned nSchemaSave = m_nObjectSchema;
     m_nObjectSchema = nSchema;
+    ++m_nObjectDepth;
     try
     {
         pOb->Serialize(*this);
     }
     catch (...)
     {
+        --m_nObjectDepth;
         m_nObjectSchema = nSchemaSave;
         // Objects that the failed-load clean-up knows (document nodes, SWF records still on the loading
         // stack) are freed there; anything else created here would otherwise leak.
@@ -607,6 +635,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         }
         throw;
     }
+    --m_nObjectDepth;
     m_nObjectSchema = nSchemaSave;
     return pOb;
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "CrtRand.h"
 #include "Exceptions.h"
 #include "File.h"
 #include "Object.h"
@@ -40,6 +41,11 @@ public:
     static constexpr uint16_t wBigObjectTag = 0x7FFF;
     static constexpr uint32_t nMaxMapCount = 0x3FFFFFFEu;
     static constexpr int nMaxClassNameLength = 64;
+    // Objects read inside objects: a movie's groups, sprites and buttons nest through their records,
+    // and reading, saving, generating and freeing a movie each recurse once per level. A deeper file
+    // is refused (tooDeep) before it can overflow the stack, so no loaded movie is deeper than this;
+    // storing refuses the same depth, so that nothing is saved that could not be opened again.
+    static const int nMaxObjectDepth;
     // Bytes a storing archive collects before it writes them to its file.
     static constexpr size_t kStoreBufferSize = 64 * 1024;
 
@@ -158,6 +164,13 @@ public:
     // Enters an object into the map without writing it, so later references to it become back-references.
     void MapObject(const CObject* pOb);
 
+    // How many object records are being read or written inside one another at this moment.
+    int GetObjectDepth() const { return m_nObjectDepth; }
+
+    // Draws for records that store a random number (the symbol's protection layout and values). Every
+    // archive starts from the same seed, so the same movie always gives the same bytes.
+    CCrtRand& GetRandom() { return m_random; }
+
     // Schema of the class record of the object being read (0xFFFFFFFF when none).
     unsigned GetObjectSchema();
     void SetObjectSchema(unsigned nSchema) { m_nObjectSchema = nSchema; }
@@ -203,6 +216,8 @@ private:
     };
     std::vector<SLoadEntry> m_loadArray;
     unsigned m_nObjectSchema = 0xFFFFFFFFu;
+    int m_nObjectDepth = 0;
+    CCrtRand m_random;
 };
 
 // Array forms used by records: a count, then the elements.

@@ -4,7 +4,8 @@
 
 // The C runtime's rand recurrence (seed * 214013 + 2531011, bits 16-30 answered), for results that
 // are stored in movies or compared with them: the same seed gives the same sequence as the original
-// program's runtime.
+// program's runtime. Each piece of work owns its generator (an archive, a break into pieces), so no
+// draw depends on what ran before it; the default seed is the runtime's own start value.
 class CCrtRand
 {
 public:
@@ -24,7 +25,3 @@ public:
 private:
     uint32_t m_nState;
 };
-
-// The process-wide generator, as srand and rand.
-void CrtSRand(uint32_t nSeed);
-int CrtRand();

@@ -24,6 +24,8 @@ QString ArchiveCauseText(CArchiveException::Cause cause)
         return QStringLiteral("Unsupported object version in the file");
     case CArchiveException::bufferFull:
         return QStringLiteral("Archive buffer full");
+    case CArchiveException::tooDeep:
+        return QStringLiteral("Objects nested too deeply in the file");
     }
     return QStringLiteral("Archive error");
 }

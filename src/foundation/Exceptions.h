@@ -46,7 +46,8 @@ public:
         badIndex,
         badClass,
         badSchema,
-        bufferFull
+        bufferFull,
+        tooDeep // objects nested deeper than an archive reads (CArchive::nMaxObjectDepth)
     };
 
     explicit CArchiveException(Cause cause, const QString& strDetail = {});

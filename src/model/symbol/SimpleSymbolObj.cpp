@@ -107,7 +107,7 @@ void CSimpleSymbolObj::SetLocalMatrix(const CMatrix3& m)
     // an enclosing clip re-centred after a child moved would use the child's old place.
     if (!(m == m_localMatrix))
     {
-        BumpGeometryCounter();
+        MarkBoundsStale();
     }
     m_localMatrix = m;
     m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m;
@@ -138,7 +138,37 @@ CSimpleSymbolObj* CSimpleSymbolObj::SymbolOf(CBrivoObj* pNode)
 
 void CSimpleSymbolObj::MarkBoundsStale()
 {
-    m_nBoundsStamp = g_nGeometryCounter - 1;
+    // Only the containers of the change go stale, and each is computed again once from its children's
+    // caches. Making every cache stale on every edit had each container of a chain of groups go down
+    // to its leaves again on every append: a thousand levels took half a minute to build.
+    for (CBrivoObj* p = this; p; p = p->GetParent())
+    {
+        if (p->IsLibraryItem())
+        {
+            // Instances show the item's bounds without containing it.
+            BumpGeometryCounter();
+            return;
+        }
+        auto* s = p->IsSimpleSymbol() ? static_cast<CSimpleSymbolObj*>(p) : nullptr;
+        if (!s)
+        {
+            continue; // a folder or the document: its containers may still be symbols
+        }
+        const bool bWasValid = s->m_nBoundsValid != 0 && s->m_nBoundsStamp == g_nGeometryCounter;
+        s->m_nBoundsValid = 0;
+        s->m_nBoundsFrame = 0;
+        s->m_nBoundsStamp = g_nGeometryCounter - 1;
+        if (!bWasValid && s != this)
+        {
+            return; // its containers went stale with it
+        }
+    }
+}
+
+void CSimpleSymbolObj::OnChildrenChanged()
+{
+    CBrivoObj::OnChildrenChanged();
+    MarkBoundsStale();
 }
 
 CDoubleRect CSimpleSymbolObj::GetBounds(int nMode, bool bWhole, bool bExtra)
@@ -152,7 +182,7 @@ CDoubleRect CSimpleSymbolObj::GetBounds(int nMode, bool bWhole, bool bExtra)
     {
         if (!(m_nBoundsValid & BV_FRAME) || m_nBoundsFrame != nMode)
         {
-            m_rcFrameBounds = ComputeBounds(nMode, bExtra);
+            m_rcFrameBounds = ComputeBoundsCounted(nMode, bExtra);
             m_nBoundsValid |= BV_FRAME;
             m_nBoundsFrame = nMode;
             m_nBoundsStamp = g_nGeometryCounter;
@@ -163,7 +193,7 @@ CDoubleRect CSimpleSymbolObj::GetBounds(int nMode, bool bWhole, bool bExtra)
     {
         if (!(m_nBoundsValid & BV_WHOLE))
         {
-            m_rcWholeBounds = ComputeBounds(0, bExtra);
+            m_rcWholeBounds = ComputeBoundsCounted(0, bExtra);
             m_nBoundsValid |= BV_WHOLE;
             m_nBoundsStamp = g_nGeometryCounter;
         }
@@ -173,7 +203,7 @@ CDoubleRect CSimpleSymbolObj::GetBounds(int nMode, bool bWhole, bool bExtra)
     {
         if (!(m_nBoundsValid & BV_EXTRA))
         {
-            m_rcExtraBounds = ComputeBounds(0, true);
+            m_rcExtraBounds = ComputeBoundsCounted(0, true);
             m_nBoundsValid |= BV_EXTRA;
             m_nBoundsStamp = g_nGeometryCounter;
         }
@@ -186,7 +216,7 @@ CDoubleRect CSimpleSymbolObj::GetBounds(int nMode, bool bWhole, bool bExtra)
     }
     if (!(m_nBoundsValid & BV_PLAIN))
     {
-        m_rcPlainBounds = ComputeBounds(0, false);
+        m_rcPlainBounds = ComputeBoundsCounted(0, false);
         m_nBoundsValid = static_cast<uint8_t>((m_nBoundsValid | BV_PLAIN) & ~BV_MULTILAYER);
         if (bMultiLayer)
         {
@@ -195,6 +225,12 @@ CDoubleRect CSimpleSymbolObj::GetBounds(int nMode, bool bWhole, bool bExtra)
         m_nBoundsStamp = g_nGeometryCounter;
     }
     return m_rcPlainBounds;
+}
+
+CDoubleRect CSimpleSymbolObj::ComputeBoundsCounted(int nMode, bool bExtra)
+{
+    ++m_nBoundsComputeCount;
+    return ComputeBounds(nMode, bExtra);
 }
 
 CDoubleRect CSimpleSymbolObj::ComputeBounds(int, bool)

@@ -34,6 +34,7 @@ public:
 
     // ---- Overrides of the node ----
     bool IsSimpleSymbol() const override { return true; }
+    void OnChildrenChanged() override;
     void Reset(bool bReleaseScriptObjects) override;
     bool IsEqual(const CBrivoObj* pOther) const override;
 
@@ -49,8 +50,13 @@ public:
     // ---- Bounds and anchors ----
     CDoubleRect GetBounds(int nMode, bool bWhole, bool bExtra);
     uint8_t GetBoundsValidBits() const { return m_nBoundsValid; }
-    // The cached bounds are recomputed on their next use.
+    // The cached bounds of this object and of every object that contains it are recomputed on their
+    // next use. The walk up stops at the first container whose cache is already stale: a container
+    // caches its bounds only after every child it unites has cached its own.
     void MarkBoundsStale();
+    // How many times this object's bounds were worked out from its content (for its cache, or through
+    // its children under a rotating matrix) rather than answered from its cache.
+    int GetBoundsComputeCount() const { return m_nBoundsComputeCount; }
     static CDoublePoint GetAnchorPointOfRect(int nAnchor, const CDoubleRect& rc);
     CDoublePoint GetAnchorPointIn(int nAnchor, const CDoubleRect& rc);
     CDoublePoint GetAnchorPoint(int nAnchor);
@@ -151,7 +157,8 @@ public:
     virtual CDoublePoint GetVideoFrameSize() const { return CDoublePoint(0, 0); }
 
     // ---- Process-wide counters ----
-    // Geometry changes anywhere bump it; every bounds cache compares against it.
+    // Bumped when a change may reach bounds outside the changed object's own containers (an edit
+    // inside a library item reaches every instance); every bounds cache compares against it.
     static int GetGeometryCounter();
     static void BumpGeometryCounter();
 
@@ -170,6 +177,7 @@ protected:
     int m_nBoundsStamp = 0;
     uint8_t m_nBoundsValid = 0;
     int m_nBoundsFrame = 0;
+    int m_nBoundsComputeCount = 0;
     CDoubleRect m_rcFrameBounds;
     CDoubleRect m_rcWholeBounds;
     CDoubleRect m_rcPlainBounds;
@@ -178,6 +186,8 @@ protected:
     bool m_bCullOffStage = true;
 
 private:
+    CDoubleRect ComputeBoundsCounted(int nMode, bool bExtra);
+
     void ConstructLocal();
     void PlaceNewOnDisplay(CSwf* pSwf, const CMatrix3& m, const CColorTransform& c);
     void MovePlacedOnDisplay(CSwf* pSwf, const CMatrix3& m, const CColorTransform& c);

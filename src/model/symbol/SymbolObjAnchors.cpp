@@ -1,6 +1,8 @@
 // The reference point and the transform origin: anchor codes, stored points, positions in the
 // parent and on the stage, moving an object by its anchor, and the scope that keeps anchors of
 // groups and sprites while their children change.
+#include <deque>
+
 #include "SymbolObj.h"
 #include "document/DocObj.h"
 
@@ -17,9 +19,10 @@ struct SScopeEntry
     int nReference;
     int nTransform;
 };
-std::vector<SScopeEntry>& ScopeStack()
+// Entries are added and taken at the front; a deque keeps that constant for deep containers.
+std::deque<SScopeEntry>& ScopeStack()
 {
-    static std::vector<SScopeEntry> s_stack;
+    static std::deque<SScopeEntry> s_stack;
     return s_stack;
 }
 
@@ -483,7 +486,7 @@ bool CSymbolObj::RefreshTransform()
 
 void CSymbolObj::BeginRecalcScope()
 {
-    std::vector<SScopeEntry>& stack = ScopeStack();
+    std::deque<SScopeEntry>& stack = ScopeStack();
     if (m_bRecalcScopeMark || !(IsSprite() || IsGroup()))
     {
         stack.insert(stack.begin(), SScopeEntry{nullptr, 0, 0});
@@ -510,7 +513,7 @@ void CSymbolObj::BeginRecalcScope()
 
 void CSymbolObj::EndRecalcScope()
 {
-    std::vector<SScopeEntry>& stack = ScopeStack();
+    std::deque<SScopeEntry>& stack = ScopeStack();
     if (stack.empty())
     {
         return;

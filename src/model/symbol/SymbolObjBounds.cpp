@@ -33,6 +33,16 @@ void Unite(CDoubleRect& rc, const CDoubleRect& r)
     }
 }
 
+// Scales and moves only: the matrix maps an axis-aligned box onto an axis-aligned box. Matrices made
+// from angles hold cos 90° as 6e-17 rather than 0; a term that small moves a box by far less than a
+// twip.
+bool IsAxisAligned(const CMatrix3& m)
+{
+    constexpr double kZero = 1e-12;
+    return std::fabs(m(0, 1)) < kZero && std::fabs(m(1, 0)) < kZero && std::fabs(m(0, 2)) < kZero &&
+           std::fabs(m(1, 2)) < kZero && std::fabs(m(2, 2) - 1) < kZero;
+}
+
 bool InQuad(const CDoublePoint* pQuad, const CDoublePoint& pt)
 {
     return pt.IsInsideConvexPolygon(pQuad, 4);
@@ -162,6 +172,16 @@ CDoubleRect CSymbolObj::GetBoundsInMatrix(int nMode, const CMatrix3& matrix, boo
         }
         return m.TransformRect(rc);
     }
+    // The own cache is filled first, so that a container never holds its bounds while a child it
+    // unites does not (MarkBoundsStale stops at the first stale container).
+    const CDoubleRect rcOwn = GetBounds(nMode, true, false);
+    if (IsAxisAligned(m) && GetRuntimeClass() == RUNTIME_CLASS(CSymbolObj))
+    {
+        // A group's own bounds are the union of its children's, and the box of a box mapped without
+        // rotation, skew or perspective is the mapped box: the cache answers in one step.
+        return m.TransformRect(rcOwn);
+    }
+    ++m_nBoundsComputeCount;
     CDoubleRect rc;
     for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
     {

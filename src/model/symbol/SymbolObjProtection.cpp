@@ -121,7 +121,7 @@ bool CSymbolObj::IsUnlocked(int k) const
     {
         return true;
     }
-    return const_cast<CPasswordRecord&>(m_aPasswords[k]).IsUnlocked();
+    return m_aPasswords[k].IsUnlocked();
 }
 
 void CSymbolObj::SetPassword(int k, const QString& strPassword)

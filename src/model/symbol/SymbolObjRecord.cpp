@@ -5,7 +5,6 @@
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
 #include "foundation/Archive.h"
-#include "foundation/CrtRand.h"
 #include "foundation/Exceptions.h"
 #include "foundation/File.h"
 #include "foundation/LoadFailObjs.h"
@@ -68,14 +67,14 @@ CDoublePoint ReadIntPoint(CArchive& ar)
 }
 
 // A protection value: 0 for false, any other number for true. Writers store a random non-zero
-// number so that the flags cannot be found by comparing files.
-int32_t ProtectionValue(bool b)
+// number so that the flags cannot be found by comparing records.
+int32_t ProtectionValue(CArchive& ar, bool b)
 {
     if (!b)
     {
         return 0;
     }
-    const int n = CrtRand();
+    const int n = ar.GetRandom().Next();
     return n == 0 ? 1 : n;
 }
 
@@ -125,7 +124,7 @@ void CSymbolObj::StoreRecord(CArchive& ar)
     m.SetTranslation(m.GetTranslation() / 20.0);
     m.Serialize(ar);
     m_effectList.Serialize(ar);
-    const int nLayout = bSnapshot ? kSnapshotProtectionLayout : CrtRand() * 4 / 32768;
+    const int nLayout = bSnapshot ? kSnapshotProtectionLayout : ar.GetRandom().Next() * 4 / 32768;
     ar << int32_t(nLayout);
     if (nLayout == 0)
     {
@@ -189,10 +188,10 @@ void CSymbolObj::StoreRecord(CArchive& ar)
 
 void CSymbolObj::StoreProtectionBlock(CArchive& ar)
 {
-    ar << ProtectionValue(GetExposeAsChild()) << ProtectionValue(GetConcealScript())
-       << ProtectionValue(GetConcealChildren()) << ProtectionValue(GetReadonlyScript())
-       << ProtectionValue(GetReadonlyChildren()) << ProtectionValue(GetReadonlyProperties())
-       << ProtectionValue(GetReadonlyParameters()) << ProtectionValue(GetExcluded());
+    ar << ProtectionValue(ar, GetExposeAsChild()) << ProtectionValue(ar, GetConcealScript())
+       << ProtectionValue(ar, GetConcealChildren()) << ProtectionValue(ar, GetReadonlyScript())
+       << ProtectionValue(ar, GetReadonlyChildren()) << ProtectionValue(ar, GetReadonlyProperties())
+       << ProtectionValue(ar, GetReadonlyParameters()) << ProtectionValue(ar, GetExcluded());
     for (const CPasswordRecord& r : m_aPasswords)
     {
         r.Store(ar);

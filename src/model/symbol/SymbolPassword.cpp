@@ -81,7 +81,7 @@ void CPasswordRecord::Load(CArchive& ar)
     m_nKnownGeneration = 0;
 }
 
-bool CPasswordRecord::IsUnlocked()
+bool CPasswordRecord::IsUnlocked() const
 {
     IPasswordList& list = PasswordList();
     // Generation 0 (a new or loaded record) always checks, whatever generation the list is at.

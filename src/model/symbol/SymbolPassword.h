@@ -14,8 +14,8 @@ struct CPasswordRecord
 {
     uint8_t m_nNoPassword = 1;
     std::array<uint8_t, 20> m_aDigest{};
-    bool m_bKnown = false;
-    int m_nKnownGeneration = 0;
+    mutable bool m_bKnown = false;      // cached answer of IsUnlocked
+    mutable int m_nKnownGeneration = 0; // list generation the answer holds for
 
     bool HasPassword() const { return m_nNoPassword == 0; }
     // The digest of a text: SHA-1 of its UTF-16LE bytes after every "," became "_". An empty text
@@ -34,7 +34,7 @@ struct CPasswordRecord
     void Store(CArchive& ar) const;
     void Load(CArchive& ar);
     // Whether the user has entered this password, cached until the password list changes.
-    bool IsUnlocked();
+    bool IsUnlocked() const;
 };
 
 // The passwords the user has entered (the application's password list). Entering or forgetting one

@@ -342,7 +342,7 @@ bool CPieceBreaker::CutRandom(CCDT& cut)
     {
         cut.InsertPoint(p.x(), p.y());
     }
-    CrtSRand(uint32_t(m_params.nRowsOrSeed));
+    CCrtRand rng{uint32_t(m_params.nRowsOrSeed)};
     const double w = m_rc.GetWidth(), h = m_rc.GetHeight();
     const double cx = w > 80 ? 40 : (w > 40 ? 20 : 1);
     const double cy = h > 80 ? 40 : (h > 40 ? 20 : 1);
@@ -351,8 +351,8 @@ bool CPieceBreaker::CutRandom(CCDT& cut)
     // A shape too small for distinct points would never reach the number: the attempts are bounded.
     for (long nAttempts = 0; nCount < nNumber && nAttempts < 1000L + 100L * nNumber; ++nAttempts)
     {
-        const double x = m_rc.left + w * CrtRand() / 32767.0;
-        const double y = m_rc.top + h * CrtRand() / 32767.0;
+        const double x = m_rc.left + w * rng.Next() / 32767.0;
+        const double y = m_rc.top + h * rng.Next() / 32767.0;
         if (!bPolygons && nRejected < 10 &&
             (RoundToInt(x / cx) == RoundToInt(m_rc.left / cx) ||
              RoundToInt(x / cx) == RoundToInt(m_rc.right / cx) ||

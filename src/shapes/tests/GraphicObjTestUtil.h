@@ -9,7 +9,6 @@
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
-#include "foundation/CrtRand.h"
 #include "foundation/File.h"
 #include "model/timeline/SceneObj.h"
 #include "shapes/LineStyle.h"
@@ -104,10 +103,8 @@ inline CGraphicObj* NewSquareShape(CBrivoObj* pParent, int nHalf, CFillStyle* pF
     return pShape;
 }
 
-// Symbol records place their protection block at random; a fixed seed makes two writes comparable.
 inline bztest::Bytes Write(const std::function<void(CArchive&)>& fn)
 {
-    CrtSRand(1);
     CMemFile file;
     CArchive ar(&file, CArchive::store);
     fn(ar);

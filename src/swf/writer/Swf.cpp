@@ -2,7 +2,6 @@
 #include "swf/writer/Swf.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -11,7 +10,6 @@
 
 #include <zlib.h>
 
-#include "foundation/CrtRand.h"
 #include "foundation/Exceptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/Object.h"
@@ -171,7 +169,8 @@ void CSwf::Initialise(ISwfMovieSource* pDocument, CBrivoObj* pFirst, CBrivoObj* 
     m_importedAssets.clear();
     m_bActionOverflow = false;
     m_nNextCharacterId = 0;
-    CrtSRand(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count() / 1000000));
+    // No random generator is seeded here: whatever draws numbers owns its generator and seed, so a
+    // movie generates the same bytes every time, and a later save does not depend on the generation.
     m_bJpegTablesWritten = false;
     std::fill(std::begin(m_aKindSizes), std::end(m_aKindSizes), 0u);
     for (auto& counts : m_aDigestCounts)

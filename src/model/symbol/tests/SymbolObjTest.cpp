@@ -1,8 +1,11 @@
 // Symbols, movie clips and buttons: records, placement along the tree, protection and handles.
 #include "model/symbol/SymbolObj.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +14,6 @@
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
-#include "foundation/CrtRand.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/EffectObj.h"
@@ -61,11 +63,16 @@ T* AddNamed(CBrivoObj* pParent, const char* pszName)
     return p;
 }
 
-CMatrix3 Placement(double tx, double ty, double s)
+CMatrix3 Components(double tx, double ty, double sx, double sy, double dAngleX, double dAngleY)
 {
     CMatrix3 m;
-    m.SetComponents(tx, ty, s, s, 0, 90);
+    m.SetComponents(tx, ty, sx, sy, dAngleX, dAngleY);
     return m;
+}
+
+CMatrix3 Placement(double tx, double ty, double s)
+{
+    return Components(tx, ty, s, s, 0, 90);
 }
 
 // A scene with a group holding a group, a movie clip with a child, and a button whose four states
@@ -175,8 +182,6 @@ TEST(CSymbolObjRecord, ASceneWithGroupsClipsAndButtonsRoundTripsExactly)
     CPasswordScope scope(&list);
     CSceneObj scene(nullptr);
     BuildScene(scene);
-    // The protection block stands at a random place in each record; one seed gives one layout.
-    CrtSRand(7);
     const Bytes bytes = Write([&](CArchive& ar) { ar.WriteObject(&scene); });
     CSceneObj* pLoadedScene = ReadBack<CSceneObj>(bytes);
     std::unique_ptr<CSceneObj, void (*)(CSceneObj*)> pLoaded(pLoadedScene, [](CSceneObj* p)
@@ -543,6 +548,128 @@ TEST(CSymbolObjBounds, GroupBoundsUniteTheirPlacedChildrenAndHitTestsFollowThem)
     {
         SCOPED_TRACE(c.pszName);
         EXPECT_EQ(pGroup->HitTest(0, c.pt, true), c.bHit);
+    }
+}
+
+// ---- Bounds of deep containers ----
+
+namespace
+{
+// Groups nested one in another under the scene, each placed by the matrix given; the last is the leaf.
+std::vector<CSymbolObj*> BuildChain(CBrivoObj* pTop, int nDepth, const CMatrix3& m)
+{
+    std::vector<CSymbolObj*> aChain;
+    for (CBrivoObj* pParent = pTop; static_cast<int>(aChain.size()) < nDepth; pParent = aChain.back())
+    {
+        aChain.push_back(AddNamed<CSymbolObj>(pParent, "g"));
+        aChain.back()->SetMatrix(m);
+    }
+    return aChain;
+}
+
+long long ComputeCount(const std::vector<CSymbolObj*>& aChain)
+{
+    long long n = 0;
+    for (const CSymbolObj* p : aChain)
+    {
+        n += p->GetBoundsComputeCount();
+    }
+    return n;
+}
+
+::testing::AssertionResult Near(const CDoubleRect& a, const CDoubleRect& b)
+{
+    const double d = std::max({std::fabs(a.left - b.left), std::fabs(a.top - b.top),
+                               std::fabs(a.right - b.right), std::fabs(a.bottom - b.bottom)});
+    if (d < 1e-6)
+    {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "(" << a.left << ", " << a.top << ", " << a.right << ", " << a.bottom << ") against (" << b.left
+           << ", " << b.top << ", " << b.right << ", " << b.bottom << ")";
+}
+
+// The leaf's box mapped through every matrix up to (not including) the chain's first group.
+CDoubleRect ReferenceBounds(const std::vector<CSymbolObj*>& aChain)
+{
+    CDoublePoint corners[4];
+    aChain.back()->GetBounds(0, true, false).GetCorners(corners);
+    for (size_t i = aChain.size() - 1; i > 0; --i)
+    {
+        aChain[i]->GetMatrix().TransformPoints(corners, 4);
+    }
+    CDoubleRect rc;
+    rc.BoundsOfPoints(corners, 4);
+    return rc;
+}
+} // namespace
+
+TEST(CSymbolObjBounds, AppendingAtTheBottomOfADeepChainComputesEachContainerOnce)
+{
+    // Every append re-centres each enclosing group, which needs its bounds. Each is computed once from
+    // its children's caches; before, each went down to the leaf again, a thousand levels taking
+    // about as many times the work.
+    CDocObj doc;
+    auto* pScene = AddNamed<CSceneObj>(&doc, "scene");
+    const int nDepth = 1000;
+    const std::vector<CSymbolObj*> aChain = BuildChain(pScene, nDepth, Placement(20, 0, 1));
+    const long long n = nDepth;
+    EXPECT_LE(ComputeCount(aChain), 2 * n * (n + 1) / 2);
+    EXPECT_TRUE(Near(aChain.front()->GetBounds(0, true, false), ReferenceBounds(aChain)));
+
+    // Asking again costs nothing; a change at the bottom makes each container compute once more.
+    const long long nBuilt = ComputeCount(aChain);
+    aChain.front()->GetBounds(0, true, false);
+    EXPECT_EQ(ComputeCount(aChain), nBuilt);
+    aChain.back()->SetMatrix(Placement(5000, 0, 1));
+    const CDoubleRect rc = aChain.front()->GetBounds(0, true, false);
+    EXPECT_LE(ComputeCount(aChain) - nBuilt, 2 * n);
+    EXPECT_TRUE(Near(rc, ReferenceBounds(aChain)));
+}
+
+TEST(CSymbolObjBounds, WrappingAChainInNewGroupsIsLinear)
+{
+    // A chain built from the leaf up: each new group is computed once from its one child's cache.
+    CDocObj doc;
+    auto* pScene = AddNamed<CSceneObj>(&doc, "scene");
+    std::vector<CSymbolObj*> aChain = {new CSymbolObj(nullptr)};
+    const int nDepth = 1000;
+    while (static_cast<int>(aChain.size()) < nDepth)
+    {
+        auto* pGroup = new CSymbolObj(nullptr);
+        pGroup->AddChildTail(aChain.front());
+        aChain.front()->SetMatrix(Placement(20, 10, 1));
+        aChain.insert(aChain.begin(), pGroup);
+        pGroup->GetBounds(0, true, false);
+    }
+    pScene->AddChildTail(aChain.front());
+    EXPECT_LE(ComputeCount(aChain), 4LL * nDepth);
+    EXPECT_TRUE(Near(aChain.front()->GetBounds(0, true, false), ReferenceBounds(aChain)));
+}
+
+TEST(CSymbolObjBounds, RotatedAndScaledContainersKeepExactBounds)
+{
+    // Under a rotation the box of a box is larger than the box of its content: such a container
+    // takes its children through the rotation instead of its own cached box.
+    struct SCase
+    {
+        const char* pszName;
+        CMatrix3 m;
+    } cases[] = {
+        {"scaled and moved", Placement(300, -40, 1.5)},
+        {"mirrored", Placement(-20, 0, -1)},
+        {"rotated", Components(10, 20, 1, 1, 30, 120)},
+        {"skewed", Components(0, 0, 1, 2, 0, 70)},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CSceneObj scene(nullptr);
+        const std::vector<CSymbolObj*> aChain = BuildChain(&scene, 6, c.m);
+        EXPECT_TRUE(Near(aChain.front()->GetBounds(0, true, false), ReferenceBounds(aChain)));
+        aChain[3]->SetMatrix(Placement(700, 0, 1));
+        EXPECT_TRUE(Near(aChain.front()->GetBounds(0, true, false), ReferenceBounds(aChain)));
     }
 }
 

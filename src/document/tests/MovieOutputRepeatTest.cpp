@@ -1,0 +1,53 @@
+// Saving and generating depend on the movie alone: the same movie gives the same bytes however often
+// it is written and in whichever document it was opened.
+#include <utility>
+
+#include <QDir>
+
+#include "DocTestSupport.h"
+#include "SymbolSwfSupport.h"
+
+using bztest::Bytes;
+
+namespace
+{
+// Opens a movie, generates it and saves it twice over, and answers the bytes of the first round. A
+// generation gives the movie's characters their ids, which the characters' records store, so the
+// rounds start after one generation.
+std::pair<Bytes, QByteArray> WriteTwice(const QString& strPath)
+{
+    CBrivoDoc app;
+    EXPECT_TRUE(app.OpenDocument(strPath));
+    symswf::ExportMovie(app);
+    const QByteArray swf = symswf::ExportMovie(app);
+    const Bytes saved = SaveToBytes(app);
+    EXPECT_FALSE(swf.isEmpty());
+    // Symbol records place their protection block by a random draw: the draws start again with every
+    // save, whatever was saved or generated before.
+    EXPECT_EQ(swf, symswf::ExportMovie(app));
+    EXPECT_TRUE(bztest::BytesEqual(saved, SaveToBytes(app)));
+    EXPECT_EQ(swf, symswf::ExportMovie(app));
+    EXPECT_TRUE(bztest::BytesEqual(saved, SaveToBytes(app)));
+    return {saved, swf};
+}
+} // namespace
+
+TEST(CMovieOutput, SavingAndExportingTwiceGiveTheSameBytes)
+{
+    const QDir examples(QStringLiteral(BZ_SOURCE_DIR "/examples"));
+    const QStringList aMovies = examples.entryList({QStringLiteral("*.bzm")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(aMovies.isEmpty());
+    for (const QString& strName : aMovies)
+    {
+        SCOPED_TRACE(strName.toStdString());
+        // Node keys come from a process-wide counter and are saved with the nodes; the second document
+        // starts the counter where the first did, so that only the rest of the state is compared.
+        const uint64_t nKeys = CBrivoObj::GetKeyCounter();
+        const auto first = WriteTwice(examples.filePath(strName));
+        CBrivoObj::FlushPendingDeletes();
+        CBrivoObj::SetKeyCounter(nKeys);
+        const auto second = WriteTwice(examples.filePath(strName));
+        EXPECT_TRUE(bztest::BytesEqual(first.first, second.first));
+        EXPECT_EQ(first.second, second.second);
+    }
+}
