@@ -1,5 +1,8 @@
 #include "app/ui/BrivoApp.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,7 @@
 #include "app/BrivoDoc.h"
 #include "app/files/FilePath.h"
 #include "app/ui/BrivoFrame.h"
+#include "foundation/FileWrite.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/app/SingleInstance.h"
@@ -23,7 +27,9 @@ enum : unsigned
     IDS_OPEN_TITLE = 61440,
     IDS_ALL_FILES = 61442,
     IDS_SAVE_CHANGES = 9952,
-    IDS_SAVE_AS_TITLE = 9953
+    IDS_SAVE_AS_TITLE = 9953,
+    IDS_READ_ONLY_SAVE_AS = 9954,
+    IDS_NO_WINDOWS = 43012
 };
 
 CBrivoApp* s_pApp = nullptr;
@@ -271,6 +277,12 @@ bool CBrivoApp::OnFileSave(CBrivoDoc* pDoc)
     {
         return OnFileSaveAs(pDoc);
     }
+    // A read-only movie is not saved over: say so and offer another name, as editors do.
+    if (GetWriteTarget(pDoc->GetPathName()) == TARGET_READ_ONLY)
+    {
+        const QString strText = FormatResString(IDS_READ_ONLY_SAVE_AS, {pDoc->GetPathName()});
+        return BzMessageBox(strText, MB_YESNO | MB_ICONWARNING) == IDYES && OnFileSaveAs(pDoc);
+    }
     return pDoc->SaveDocument(pDoc->GetPathName());
 }
 
@@ -378,9 +390,38 @@ void CBrivoApp::OnOpenRecentFile(int nIndex)
 
 // ---- Entry ----
 
+namespace
+{
+QtMessageHandler s_pfnPreviousHandler = nullptr;
+QString s_strFirstStartWarning;
+
+// Qt ends a start without a usable display with a fatal message about platform plugins (abort, exit
+// 134); the program says instead what is missing and what works without a display. The first warning of
+// the platform's own categories names the cause ("qt.qpa.xcb: could not connect to display :9").
+void ReportFailedStart(QtMsgType type, const QMessageLogContext& context, const QString& strMessage)
+{
+    if (type != QtFatalMsg)
+    {
+        if (s_strFirstStartWarning.isEmpty() && context.category &&
+            QLatin1String(context.category).startsWith(QLatin1String("qt.qpa")))
+        {
+            s_strFirstStartWarning = strMessage;
+        }
+        s_pfnPreviousHandler(type, context, strMessage);
+        return;
+    }
+    const QString strCause =
+        s_strFirstStartWarning.isEmpty() ? strMessage.section(u'\n', 0, 0) : s_strFirstStartWarning;
+    std::fprintf(stderr, "brivozanth: %s\n", qPrintable(FormatResString(IDS_NO_WINDOWS, {strCause})));
+    std::_Exit(2);
+}
+} // namespace
+
 int RunBrivoApp(int argc, char** argv)
 {
+    s_pfnPreviousHandler = qInstallMessageHandler(ReportFailedStart);
     QApplication app(argc, argv);
+    qInstallMessageHandler(s_pfnPreviousHandler);
     QApplication::setApplicationName(QStringLiteral("Brivo Zanth"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brivo Zanth"));
     int nResult = 0;
