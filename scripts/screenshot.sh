@@ -2,7 +2,8 @@
 # Takes a screenshot of the program under a virtual X server while it opens a movie.
 #   scripts/screenshot.sh [OUT.png] [MOVIE.bzm]
 # Without a movie, a 400 x 300 movie with a blue background is made with tools/bzmsample. The build
-# folder is "build" unless BZ_BUILD_DIR names another (for example build-asan).
+# folder is "build" (made or brought up to date here as ./run does; its tools include bzmsample) unless
+# BZ_BUILD_DIR names another, already built one (for example build-asan).
 source "$(dirname "$0")/common.sh"
 bz_install_packages
 BUILD="${BZ_BUILD_DIR:-build}"
@@ -32,8 +33,11 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 "$BZ_ROOT/$BUILD/brivozanth" "$MOVIE" &
 APP_PID=$!
 TITLE="$(basename "${MOVIE%.*}")"
+# The window list is read whole first: with pipefail, "xwininfo | grep -q" fails whenever grep stops
+# reading early, and the wait would never end at the window.
 for _ in $(seq 300); do
-    xwininfo -root -tree 2>/dev/null | grep -q "\"$TITLE - Brivo Zanth\"" && break
+    TREE="$(xwininfo -root -tree 2>/dev/null || true)"
+    [[ "$TREE" == *"\"$TITLE - Brivo Zanth\""* ]] && break
     sleep 0.1
 done
 sleep 1 # the first paint of the stage

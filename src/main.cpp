@@ -6,6 +6,8 @@
 #include <QTextStream>
 
 #include "app/BrivoCommandLineInfo.h"
+#include "app/StringIds.h"
+#include "foundation/StringTable.h"
 
 #ifdef BZ_WITH_UI
 #include "app/ui/BrivoApp.h"
@@ -37,6 +39,13 @@ QStringList ArgumentsOf(int argc, char** argv)
     }
     return args;
 }
+
+// The windows need a display; a chosen Qt platform (QT_QPA_PLATFORM=offscreen, vnc, ...) brings its own.
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,7 +55,14 @@ int main(int argc, char** argv)
 #ifdef BZ_WITH_UI
     if (!info.m_bHelp && !info.m_bVersion && !info.IsExportCommand())
     {
-        // Without an export switch the program opens its windows (and any movie named).
+        // Without an export switch the program opens its windows (and any movie named). Qt would stop
+        // a start without a display with an abort; the user learns instead what the program needs.
+        if (!HasDisplay())
+        {
+            std::fprintf(stderr, "brivozanth: %s\n",
+                         qPrintable(FormatResString(IDS_NO_WINDOWS, {LoadResString(IDS_NO_DISPLAY)})));
+            return 2;
+        }
         return RunBrivoApp(argc, argv);
     }
 #endif

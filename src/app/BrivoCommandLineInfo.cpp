@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include "app/BrivoDoc.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
+#include "foundation/FileWrite.h"
 #include "foundation/StringTable.h"
 #include "swf/writer/Swf.h"
 
@@ -65,17 +65,6 @@ bool IsSwitch(const QString& strArg)
     return false;
 }
 
-bool WriteFile(const QString& strPath, const QByteArray& bytes, QString& strReason)
-{
-    // Written whole to a temporary file and renamed, so a failure leaves no half-written movie.
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    {
-        strReason = file.errorString();
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 // ---- Parsing ----
@@ -180,10 +169,21 @@ int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QT
         return 2;
     }
     const QString strMovie = info.GetMoviePath();
+    if (QFileInfo(strMovie).isDir())
+    {
+        err << strProgram << FormatResString(IDS_CMD_MOVIE_IS_FOLDER, {strMovie}) << '\n';
+        return 1;
+    }
     if (!QFileInfo(strMovie).isFile())
     {
         err << strProgram << FormatResString(IDS_CMD_MOVIE_NOT_FOUND, {strMovie}) << '\n';
         return 1;
+    }
+    const QString strOutput = info.GetOutputPath();
+    if (IsSameFile(strMovie, strOutput))
+    {
+        err << strProgram << FormatResString(IDS_CMD_OUTPUT_IS_MOVIE, {strMovie, strOutput}) << '\n';
+        return 2;
     }
     CBrivoDoc doc;
     QString strError;
@@ -194,7 +194,6 @@ int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QT
         return 1;
     }
     CDocObj* pDoc = doc.GetDocObj();
-    const QString strOutput = info.GetOutputPath();
     SSwfOptions options;
     options.pDocument = pDoc;
     options.strOutputPath = strOutput;
@@ -209,7 +208,7 @@ int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QT
     const bool bCompress = options.bCompress && swf.GetVersion() >= 6;
     const QByteArray bytes = swf.GetFileBytes(bCompress);
     QString strReason;
-    if (bytes.isEmpty() || !WriteFile(strOutput, bytes, strReason))
+    if (bytes.isEmpty() || !WriteWholeFile(strOutput, bytes, &strReason))
     {
         err << strProgram << FormatResString(IDS_CMD_CANNOT_WRITE, {strOutput, strReason}) << '\n';
         return 1;

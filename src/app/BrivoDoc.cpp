@@ -1,20 +1,22 @@
 #include "BrivoDoc.h"
 
-#include <cstdio>
 #include <memory>
 
 #include <QFile>
 #include <QFileInfo>
 
+#include "document/BackupSettings.h"
 #include "document/DocObj.h"
 #include "document/DocUpdateScope.h"
 #include "document/DocumentActivityObserver.h"
 #include "document/StringIds.h"
 #include "document/undo/StateList.h"
 #include "foundation/Archive.h"
+#include "foundation/FileWrite.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/MessageService.h"
 #include "foundation/ServiceSlot.h"
+#include "foundation/StringIds.h"
 #include "foundation/StringTable.h"
 
 IMPLEMENT_DYNCREATE(CBrivoDoc, CObject)
@@ -190,6 +192,7 @@ bool CBrivoDoc::OpenDocument(const QString& strPath, QString* pstrError)
     CBrivoObj::FlushPendingDeletes();
     SetPathName(strPath);
     SetTitle(strPath);
+    m_strBackedUpPath.clear();
     if (pNew->GetName() != m_strTitle)
     {
         pNew->SetNameRaw(m_strTitle);
@@ -201,44 +204,37 @@ bool CBrivoDoc::OpenDocument(const QString& strPath, QString* pstrError)
 
 bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
 {
+    QString strReason;
     CMemFile memory;
-    QString strError;
-    try
+    // A read-only movie is kept as it is; the program offers to save it under another name.
+    if (GetWriteTarget(strPath) == TARGET_READ_ONLY)
     {
-        CArchive ar(&memory, CArchive::store);
-        ar.m_pDocument = this;
-        Serialize(ar);
-        ar.Close();
+        strReason = LoadResString(IDS_TARGET_READ_ONLY);
     }
-    catch (const CException& e)
+    else
     {
-        const auto* pArchive = dynamic_cast<const CArchiveException*>(&e);
-        strError = FormatResString(IDS_CANNOT_SAVE,
-                                   {strPath, pArchive && pArchive->m_cause == CArchiveException::tooDeep
-                                                 ? ReasonOf(e)
-                                                 : e.GetErrorMessage()});
-    }
-    if (strError.isEmpty())
-    {
-        const QString strTemp = strPath + QStringLiteral(".saving~");
-        QFile file(strTemp);
-        const auto& bytes = memory.GetBytes();
-        const bool bWritten =
-            file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
-                static_cast<qint64>(bytes.size()) &&
-            file.flush();
-        file.close();
-        // rename() replaces the target in one step, so the old file stays whole until the new one is.
-        if (!bWritten ||
-            std::rename(QFile::encodeName(strTemp).constData(), QFile::encodeName(strPath).constData()) != 0)
+        try
         {
-            QFile::remove(strTemp);
-            strError = FormatResString(IDS_CANNOT_SAVE, {strPath, file.errorString()});
+            CArchive ar(&memory, CArchive::store);
+            ar.m_pDocument = this;
+            Serialize(ar);
+            ar.Close();
+        }
+        catch (const CException& e)
+        {
+            const auto* pArchive = dynamic_cast<const CArchiveException*>(&e);
+            strReason = pArchive && pArchive->m_cause == CArchiveException::tooDeep ? ReasonOf(e)
+                                                                                    : e.GetErrorMessage();
         }
     }
-    if (!strError.isEmpty())
+    if (strReason.isEmpty() && KeepBackup(strPath, strReason))
     {
+        const auto& bytes = memory.GetBytes();
+        WriteWholeFile(strPath, QByteArrayView(bytes.data(), qsizetype(bytes.size())), &strReason);
+    }
+    if (!strReason.isEmpty())
+    {
+        const QString strError = FormatResString(IDS_CANNOT_SAVE, {strPath, strReason});
         BzMessageBox(strError, MB_OK | MB_ICONERROR);
         if (pstrError)
         {
@@ -249,6 +245,33 @@ bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
     SetPathName(strPath);
     SetTitle(strPath);
     SetModifiedFlag(false);
+    return true;
+}
+
+bool CBrivoDoc::KeepBackup(const QString& strPath, QString& strReason)
+{
+    const QString strBackup = GetBackupPath(strPath);
+    // Only a regular file is worth keeping; a backup of the opened state is taken once, at the first save.
+    if (strBackup.isEmpty() || GetWriteTarget(strPath) != TARGET_FILE || IsSameFile(strBackup, strPath) ||
+        (GetBackupOfOpenedState() && IsSameFile(m_strBackedUpPath, strPath)))
+    {
+        return true;
+    }
+    QFile previous(strPath);
+    QByteArray bytes;
+    if (previous.open(QIODevice::ReadOnly))
+    {
+        bytes = previous.readAll();
+    }
+    QString strWhy = previous.errorString();
+    // The backup is as private as the movie: a new one gets the movie's permission bits.
+    if (previous.error() != QFileDevice::NoError ||
+        !WriteWholeFile(strBackup, bytes, &strWhy, GetPermissionBits(strPath)))
+    {
+        strReason = FormatResString(IDS_BACKUP_FAILED, {strBackup, strWhy});
+        return false;
+    }
+    m_strBackedUpPath = strPath;
     return true;
 }
 

@@ -59,8 +59,9 @@ public:
     // Reads a movie file. On failure the open movie stays as it was and the reason is shown (and
     // returned); a user exception means the reader has already told the user.
     bool OpenDocument(const QString& strPath, QString* pstrError = nullptr);
-    // Builds the whole file in memory, writes it to a temporary file beside the target and renames
-    // it over the target, so that a failed save leaves the previous file as it was.
+    // Builds the whole file in memory, keeps the file it replaces as the backup that the preferences ask
+    // for, and writes it whole (WriteWholeFile), so that a failed save leaves the previous file as it
+    // was. A read-only file is not saved over. On failure the reason is shown (and returned).
     bool SaveDocument(const QString& strPath, QString* pstrError = nullptr);
     void Serialize(CArchive& ar) override;
     void SerializeWholeMovieState(CArchive& ar, bool bFullDocument) override;
@@ -92,12 +93,16 @@ public:
 
 private:
     void ReadFile(const QString& strPath);
+    // Copies the file that a save to strPath replaces to its backup; false with the reason when the
+    // backup cannot be written (the save then stops, the file stays as it was).
+    bool KeepBackup(const QString& strPath, QString& strReason);
     void RunUndoStep(bool bRedo);
 
     CDocObj* m_pDocObj = nullptr; // owned
     std::unique_ptr<CStateList> m_pUndoStore;
     QString m_strTitle;
     QString m_strPathName;
+    QString m_strBackedUpPath; // the file whose backup this session has made; empty until a save makes one
     bool m_bModified = false;
     int m_nEditBatchNesting = 0;
     bool m_bRefreshDue = false;

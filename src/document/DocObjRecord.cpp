@@ -9,6 +9,7 @@
 #include "MovieSettings.h"
 #include "RecordHelpers.h"
 #include "foundation/Archive.h"
+#include "foundation/LoadFailObjs.h"
 #include "model/ModelServices.h"
 
 using namespace RecordItems;
@@ -23,23 +24,6 @@ int GetPreviewFrameMarker()
 {
     return s_nPreviewFrameMarker;
 }
-
-namespace
-{
-
-// The parts of a build name that tell its date: characters 11 to 20, or the text in parentheses.
-QString BuildDatePart(const QString& strName)
-{
-    const qsizetype nOpen = strName.indexOf(u'(');
-    const qsizetype nClose = nOpen > 0 ? strName.indexOf(u')', nOpen + 1) : -1;
-    if (nOpen > 0 && nClose > nOpen)
-    {
-        return strName.mid(nOpen + 1, nClose - nOpen - 1);
-    }
-    return strName.mid(10, 10);
-}
-
-} // namespace
 
 void SetPreviewFrameMarker(int n)
 {
@@ -110,8 +94,10 @@ void CDocObj::SerializeBody(CArchive& ar, bool bFullDocument)
         if (ar.IsLoading())
         {
             DeleteFailedLoadObjects(0);
-            // A file that ends early and names a newer build than this one was written by that build.
-            if (dynamic_cast<CArchiveException*>(&e) && m_strBuildName != GetRunningBuildName() &&
+            // A file that ends early and names a newer build than this one was written by that build;
+            // a name that is not a build name comes from a damaged file, which is reported as damaged.
+            if (dynamic_cast<CArchiveException*>(&e) && IsBuildName(m_strBuildName) &&
+                m_strBuildName != GetRunningBuildName() &&
                 BuildDatePart(GetRunningBuildName()) < BuildDatePart(m_strBuildName))
             {
                 CheckSchemaVersion(ar, 1, 0);

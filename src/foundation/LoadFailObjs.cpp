@@ -163,7 +163,8 @@ void ShowNewerFileWarning(const QString& strFilePath, const QString& strCreatorB
         return;
     }
     s_bNewerFileShown = true;
-    QString creator = strCreatorBuildName.isEmpty() ? LoadResString(IDS_UNKNOWN_BUILD) : strCreatorBuildName;
+    QString creator =
+        IsBuildName(strCreatorBuildName) ? strCreatorBuildName : LoadResString(IDS_UNKNOWN_BUILD);
     QString text = FormatResString(IDS_NEWER_FILE, {strFilePath, creator, GetRunningBuildName()});
     BzMessageBox(text, MB_OK, 0);
 }
@@ -186,6 +187,36 @@ void ResetNewerFileWarning()
 void ResetNewerPasteWarning()
 {
     s_bNewerPasteShown = false;
+}
+
+QString BuildDatePart(const QString& strName)
+{
+    const qsizetype nOpen = strName.indexOf(u'(');
+    const qsizetype nClose = nOpen > 0 ? strName.indexOf(u')', nOpen + 1) : -1;
+    if (nOpen > 0 && nClose > nOpen)
+    {
+        return strName.mid(nOpen + 1, nClose - nOpen - 1);
+    }
+    return strName.mid(10, 10);
+}
+
+bool IsBuildName(const QString& strName)
+{
+    constexpr qsizetype kMaxLength = 64; // the longest names builds wrote are about 30 characters
+    if (strName.size() > kMaxLength || !strName.startsWith(QLatin1String("Brivo")))
+    {
+        return false;
+    }
+    for (const QChar c : strName)
+    {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+        {
+            return false;
+        }
+    }
+    const QString strDate = BuildDatePart(strName).trimmed();
+    return !strDate.isEmpty() && strDate.front().isDigit() &&
+           std::all_of(strDate.begin(), strDate.end(), [](QChar c) { return c.isDigit() || c == u'.'; });
 }
 
 const QString& GetRunningBuildName()

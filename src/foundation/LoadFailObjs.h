@@ -50,6 +50,13 @@ void ResetNewerPasteWarning();
 // Name of the running program build, filled by the document code when the first document is set up.
 const QString& GetRunningBuildName();
 void SetRunningBuildName(const QString& str);
+// The part of a build name that tells its date or version: the text in parentheses, else characters
+// 11 to 20. Later builds compare greater.
+QString BuildDatePart(const QString& strName);
+// Whether a creator name read from a file is a build name as builds write it ("Brivo Zanth (3.0.0)",
+// "Brivo Zanth 2 (2008.06.20)"): printable, short, starting with "Brivo", with a date part of digits
+// and dots. A damaged file hands any bytes here; only such a name may say which build wrote the file.
+bool IsBuildName(const QString& strName);
 // Creator build name of the movie file being read.
 const QString& GetCurrentFileCreatorName();
 void SetCurrentFileCreatorName(const QString& str);

@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace bztest
 {
@@ -29,6 +32,25 @@ Bytes Hex(const char* text)
     return out;
 }
 
+CFileSizeLimit::CFileSizeLimit(uint64_t nBytes)
+{
+    m_pfnPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_nPreviousLimit = limit.rlim_cur;
+    limit.rlim_cur = nBytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+CFileSizeLimit::~CFileSizeLimit()
+{
+    rlimit limit = {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_nPreviousLimit;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_pfnPreviousHandler);
+}
+
 namespace
 {
 std::string Window(const Bytes& b, size_t at)
@@ -53,16 +75,17 @@ std::string Window(const Bytes& b, size_t at)
     {
         if (expected[i] != actual[i])
         {
-            return ::testing::AssertionFailure() << "first difference at offset " << i << "\n  expected: "
-                                                 << Window(expected, i) << "\n  actual:   " << Window(actual, i);
+            return ::testing::AssertionFailure()
+                   << "first difference at offset " << i << "\n  expected: " << Window(expected, i)
+                   << "\n  actual:   " << Window(actual, i);
         }
     }
     if (expected.size() != actual.size())
     {
-        return ::testing::AssertionFailure() << "sizes differ: expected " << expected.size() << " bytes, got "
-                                             << actual.size() << "; first extra bytes at offset " << n
-                                             << ":\n  expected: " << Window(expected, n)
-                                             << "\n  actual:   " << Window(actual, n);
+        return ::testing::AssertionFailure()
+               << "sizes differ: expected " << expected.size() << " bytes, got " << actual.size()
+               << "; first extra bytes at offset " << n << ":\n  expected: " << Window(expected, n)
+               << "\n  actual:   " << Window(actual, n);
     }
     return ::testing::AssertionSuccess();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,21 @@ Bytes Hex(const char* text);
 
 // Path of a file under tests/data.
 QString DataPath(const QString& relative);
+
+// While it lives, no file that this process writes can grow past nBytes, as on a full disk: a write
+// past the limit fails (EFBIG) instead of raising SIGXFSZ. Works for root too, unlike a read-only folder.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(uint64_t nBytes);
+    ~CFileSizeLimit();
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+private:
+    uint64_t m_nPreviousLimit = 0;
+    void (*m_pfnPreviousHandler)(int) = nullptr;
+};
 
 // Records every message that model code shows, answering with a chosen button.
 class CRecordingMessageService : public IMessageService

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
@@ -120,6 +121,9 @@ int main(int argc, char** argv)
         e.setUp(doc.GetDocObj()->EditSettings());
         AddScenes(doc.GetDocObj());
         const QString strPath = dir.filePath(QLatin1String(e.pszFile));
+        // The examples are made anew from this code: a save over the old file would leave a ".bzk"
+        // backup of it in the folder.
+        QFile::remove(strPath);
         QString strError;
         if (!doc.SaveDocument(strPath, &strError))
         {

@@ -1,6 +1,8 @@
 // The command line: its switches and parameters, and the export of a movie without a window.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -131,8 +133,18 @@ TEST(CommandLineExport, FailuresExitNonZeroWithAMessage)
         QStringList aArgs;
         const char* pszMessage;
     };
+    ASSERT_TRUE(QFile::link(strMovie, dir.filePath("alias.swf")));
+    QFile movie(strMovie);
+    ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
+    const QByteArray movieBytes = movie.readAll();
+    movie.close();
     const SCase cases[] = {
         {"missing movie", {"-exportSWF", dir.filePath("none.bzm")}, "no such file"},
+        {"a folder as the movie", {"-exportSWF", dir.path()}, "is a folder, not a movie file"},
+        {"the movie as its own output", {"-exportSWF", strMovie, strMovie}, "is the movie itself"},
+        {"the movie through a link",
+         {"-exportSWF", strMovie, dir.filePath("alias.swf")},
+         "is the movie itself"},
         {"damaged movie", {"-exportSWF", damaged.fileName()}, "could not be opened"},
         {"unwritable output", {"-exportSWF", strMovie, dir.filePath("no/such/dir/out.swf")}, "cannot write"},
         {"no movie named", {"-exportSWF"}, "no movie named"},
@@ -147,6 +159,104 @@ TEST(CommandLineExport, FailuresExitNonZeroWithAMessage)
         EXPECT_TRUE(run.strOut.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("damaged.swf")));
+    ASSERT_TRUE(movie.open(QIODevice::ReadOnly));
+    EXPECT_EQ(movie.readAll(), movieBytes);
+}
+
+// A write that fails (a full disk here) is seen before anything is replaced: the previous SWF stays
+// whole, nothing claims an export and the exit code says it failed.
+TEST(CommandLineExport, AFullDiskKeepsThePreviousSwf)
+{
+    QTemporaryDir dir;
+    const QString strMovie = SaveMovie(QDir(dir.path()), QStringLiteral("m.bzm"), 7, false);
+    const QString strOut = dir.filePath("m.swf");
+    ASSERT_EQ(0, Export({"-exportSWF", strMovie, strOut}).nExitCode);
+    QFile out(strOut);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QByteArray previous = out.readAll();
+    out.close();
+    ASSERT_GT(previous.size(), 16);
+    SRun run;
+    {
+        bztest::CFileSizeLimit fullDisk(16);
+        run = Export({"-exportSWF", strMovie, strOut});
+    }
+    EXPECT_EQ(1, run.nExitCode);
+    EXPECT_TRUE(run.strOut.isEmpty()) << run.strOut.toStdString();
+    EXPECT_TRUE(run.strErr.contains(QStringLiteral("cannot write"))) << run.strErr.toStdString();
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), previous);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
+}
+
+// A device or a pipe as the output is written into and stays what it was.
+TEST(CommandLineExport, DevicesStayDevices)
+{
+    QTemporaryDir dir;
+    const QString strMovie = SaveMovie(QDir(dir.path()), QStringLiteral("m.bzm"), 7, false);
+    const SRun run = Export({"-exportSWF", strMovie, "/dev/full"});
+    EXPECT_EQ(1, run.nExitCode);
+    EXPECT_TRUE(run.strErr.contains(QStringLiteral("No space left on device"))) << run.strErr.toStdString();
+    EXPECT_TRUE(run.strOut.isEmpty());
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists());
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile()); // still the device, not a regular file
+    EXPECT_TRUE(QDir(QStringLiteral("/dev")).entryList({QStringLiteral("full.*")}, QDir::Files).isEmpty());
+}
+
+// Started without a display, the program says what it needs instead of stopping inside Qt (exit 134);
+// the export switch needs no display at all.
+TEST(ProgramStart, WithoutADisplayItSaysSoAndStillExports)
+{
+    const QString strProgram = QStringLiteral(BZ_BINARY_DIR "/brivozanth");
+    if (!QFileInfo::exists(strProgram))
+    {
+        GTEST_SKIP() << "the program is not built in " BZ_BINARY_DIR;
+    }
+    QTemporaryDir dir;
+    const QString strMovie = SaveMovie(QDir(dir.path()), QStringLiteral("m.bzm"), 7, false);
+    struct SCase
+    {
+        const char* name;
+        QString strDisplay; // empty: none set
+        QStringList aArgs;
+        int nExitCode;
+        const char* pszMessage;
+    };
+    const SCase cases[] = {
+        {"no display", {}, {}, 2, "there is no display"},
+        {"a display that cannot be reached",
+         QStringLiteral(":65000"),
+         {},
+         2,
+         "cannot open the program's windows"},
+        {"the export", {}, {"-exportSWF", strMovie, dir.filePath("m.swf")}, 0, nullptr},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* psz : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        {
+            env.remove(QLatin1String(psz));
+        }
+        if (!c.strDisplay.isEmpty())
+        {
+            env.insert(QStringLiteral("DISPLAY"), c.strDisplay);
+        }
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(strProgram, c.aArgs);
+        ASSERT_TRUE(program.waitForFinished(60000)); // a bound for a broken program, not a timing
+        const QString strErr = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.nExitCode) << strErr.toStdString();
+        if (c.pszMessage)
+        {
+            EXPECT_TRUE(strErr.contains(QLatin1String(c.pszMessage))) << strErr.toStdString();
+            EXPECT_TRUE(strErr.contains(QLatin1String("-exportSWF"))) << strErr.toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("m.swf")).isFile());
 }
 
 // Every sample movie of examples/ exports, and an independent player accepts the result.

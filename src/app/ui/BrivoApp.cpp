@@ -1,5 +1,8 @@
 #include "app/ui/BrivoApp.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -8,9 +11,11 @@
 #include <QTextStream>
 
 #include "app/BrivoDoc.h"
+#include "app/StringIds.h"
 #include "app/files/FilePath.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/StringIds.h"
+#include "foundation/FileWrite.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/app/SingleInstance.h"
@@ -263,6 +268,12 @@ bool CBrivoApp::OnFileSave(CBrivoDoc* pDoc)
     {
         return OnFileSaveAs(pDoc);
     }
+    // A read-only movie is not saved over: say so and offer another name, as editors do.
+    if (GetWriteTarget(pDoc->GetPathName()) == TARGET_READ_ONLY)
+    {
+        const QString strText = FormatResString(IDS_READ_ONLY_SAVE_AS, {pDoc->GetPathName()});
+        return BzMessageBox(strText, MB_YESNO | MB_ICONWARNING) == IDYES && OnFileSaveAs(pDoc);
+    }
     return pDoc->SaveDocument(pDoc->GetPathName());
 }
 
@@ -370,9 +381,38 @@ void CBrivoApp::OnOpenRecentFile(int nIndex)
 
 // ---- Entry ----
 
+namespace
+{
+QtMessageHandler s_pfnPreviousHandler = nullptr;
+QString s_strFirstStartWarning;
+
+// Qt ends a start without a usable display with a fatal message about platform plugins (abort, exit
+// 134); the program says instead what is missing and what works without a display. The first warning of
+// the platform's own categories names the cause ("qt.qpa.xcb: could not connect to display :9").
+void ReportFailedStart(QtMsgType type, const QMessageLogContext& context, const QString& strMessage)
+{
+    if (type != QtFatalMsg)
+    {
+        if (s_strFirstStartWarning.isEmpty() && context.category &&
+            QLatin1String(context.category).startsWith(QLatin1String("qt.qpa")))
+        {
+            s_strFirstStartWarning = strMessage;
+        }
+        s_pfnPreviousHandler(type, context, strMessage);
+        return;
+    }
+    const QString strCause =
+        s_strFirstStartWarning.isEmpty() ? strMessage.section(u'\n', 0, 0) : s_strFirstStartWarning;
+    std::fprintf(stderr, "brivozanth: %s\n", qPrintable(FormatResString(IDS_NO_WINDOWS, {strCause})));
+    std::_Exit(2);
+}
+} // namespace
+
 int RunBrivoApp(int argc, char** argv)
 {
+    s_pfnPreviousHandler = qInstallMessageHandler(ReportFailedStart);
     QApplication app(argc, argv);
+    qInstallMessageHandler(s_pfnPreviousHandler);
     QApplication::setApplicationName(QStringLiteral("Brivo Zanth"));
     QApplication::setApplicationDisplayName(QStringLiteral("Brivo Zanth"));
     int nResult = 0;

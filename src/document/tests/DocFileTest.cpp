@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 
 #include "DocTestSupport.h"
+#include "document/BackupSettings.h"
+#include "document/MovieSettings.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/SolidColorObj.h"
@@ -40,7 +42,6 @@ TEST(CBrivoDocFiles, SaveAndOpenAMovieFile)
     ASSERT_TRUE(app.SaveDocument(strPath));
     EXPECT_FALSE(app.IsModified());
     EXPECT_EQ(app.GetTitle(), N(u"movie"));
-    EXPECT_FALSE(QFile::exists(strPath + N(u".saving~")));
     CBrivoDoc reader;
     ASSERT_TRUE(reader.OpenDocument(strPath));
     EXPECT_TRUE(MoviesEqual(app.GetDocObj(), reader.GetDocObj()));
@@ -108,24 +109,162 @@ TEST(CBrivoDocFiles, EveryTruncationIsRefusedWithoutLeftovers)
     }
 }
 
-TEST(CBrivoDocFiles, AFailedSaveKeepsThePreviousFile)
+namespace
+{
+// A rich movie saved once, with backups off so that the folder holds the movie's own file alone.
+class CBrivoDocSaveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetBackupMode(BACKUP_NONE);
+        BuildRichMovie(m_app.GetDocObj());
+        ASSERT_TRUE(m_app.SaveDocument(m_strPath));
+    }
+    void TearDown() override { SetBackupMode(BACKUP_SAME_FOLDER); }
+
+    QTemporaryDir m_dir;
+    const QString m_strPath = m_dir.filePath(N(u"movie.bzm"));
+    CBrivoDoc m_app;
+};
+} // namespace
+
+// Each failed save leaves whatever stood at the path as it was, keeps the movie marked modified and
+// says why once. Tests run as root, where a read-only folder is still writable; these failures are not.
+TEST_F(CBrivoDocSaveTest, AFailedSaveKeepsThePreviousFile)
+{
+    const Bytes before = ReadAll(m_strPath);
+    const QString strLocked = m_dir.filePath(N(u"locked.bzm"));
+    ASSERT_TRUE(QFile::copy(m_strPath, strLocked));
+    ASSERT_TRUE(QFile::setPermissions(strLocked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(N(u"folder.bzm")));
+    AddNode(m_app.GetDocObj(), N(u"new scene"));
+    struct SCase
+    {
+        const char* name;
+        QString strPath;
+        const char16_t* pszReason;
+        uint64_t nFileSizeLimit; // a full disk when not 0
+    };
+    const SCase cases[] = {
+        {"a name that is a folder", m_dir.filePath(N(u"folder.bzm")), u"folder", 0},
+        {"a path under a regular file", m_strPath + N(u"/inside.bzm"), u"Not a directory", 0},
+        {"a read-only movie", strLocked, u"read-only", 0},
+        {"a disk that fills up", m_strPath, u"File too large", 1000},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bztest::CRecordingMessageService messages;
+        m_app.SetModifiedFlag(true);
+        QString strError;
+        {
+            std::unique_ptr<bztest::CFileSizeLimit> pLimit;
+            if (c.nFileSizeLimit)
+            {
+                pLimit = std::make_unique<bztest::CFileSizeLimit>(c.nFileSizeLimit);
+            }
+            EXPECT_FALSE(m_app.SaveDocument(c.strPath, &strError));
+        }
+        EXPECT_TRUE(m_app.IsModified());
+        EXPECT_EQ(m_app.GetPathName(), m_strPath);
+        EXPECT_TRUE(strError.contains(QString::fromUtf16(c.pszReason))) << strError.toStdString();
+        ASSERT_EQ(messages.m_aMessages.size(), 1u);
+        EXPECT_EQ(messages.m_aMessages[0], strError);
+        EXPECT_TRUE(bztest::BytesEqual(before, ReadAll(m_strPath)));
+        EXPECT_TRUE(bztest::BytesEqual(before, ReadAll(strLocked)));
+        EXPECT_TRUE(QFileInfo(m_dir.filePath(N(u"folder.bzm"))).isDir());
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                  3);
+    }
+}
+
+// The saved movie keeps its permissions; a link that someone placed where a fixed temporary name
+// would be is never written through.
+TEST_F(CBrivoDocSaveTest, ASaveKeepsPermissionsAndWritesOnlyTheMovie)
+{
+    const auto mode =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(m_strPath, mode)); // 0640
+    const QString strVictim = m_dir.filePath(N(u"victim.txt"));
+    WriteAll(strVictim, Bytes{'k', 'e', 'e', 'p'});
+    ASSERT_TRUE(QFile::link(strVictim, m_strPath + N(u".saving~")));
+    AddNode(m_app.GetDocObj(), N(u"new scene"));
+    ASSERT_TRUE(m_app.SaveDocument(m_strPath));
+    EXPECT_EQ(QFile::permissions(m_strPath), mode);
+    EXPECT_FALSE(QFileInfo(m_strPath).isSymLink());
+    EXPECT_TRUE(bztest::BytesEqual(Bytes{'k', 'e', 'e', 'p'}, ReadAll(strVictim)));
+    CBrivoDoc reader;
+    EXPECT_TRUE(reader.OpenDocument(m_strPath));
+}
+
+// A save keeps the file it replaces as "<name>.bzk" where the backup preferences say, holding the file
+// as it was before that save or, by choice, as it was when the movie was opened.
+TEST(CBrivoDocFiles, BackupsFollowThePreferences)
 {
     QTemporaryDir dir;
-    const QString strPath = dir.filePath(N(u"keep.bzm"));
-    CBrivoDoc app;
-    BuildRichMovie(app.GetDocObj());
-    ASSERT_TRUE(app.SaveDocument(strPath));
-    const Bytes before = ReadAll(strPath);
-    // The temporary file cannot be made: a folder stands in its place.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(N(u"keep.bzm.saving~")));
-    bztest::CRecordingMessageService messages;
-    AddNode(app.GetDocObj(), N(u"new scene"));
-    app.SetModifiedFlag(true);
-    QString strError;
-    EXPECT_FALSE(app.SaveDocument(strPath, &strError));
-    EXPECT_TRUE(app.IsModified());
-    EXPECT_TRUE(bztest::BytesEqual(before, ReadAll(strPath)));
-    EXPECT_EQ(messages.m_aMessages.size(), 1u);
+    const QString strMovie = dir.filePath(N(u"movie.bzm"));
+    const QString strBeside = dir.filePath(N(u"movie.bzk"));
+    const QString strFolder = dir.filePath(N(u"backups"));
+    const QString strInFolder = strFolder + N(u"/movie.bzk");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(N(u"backups")));
+    struct SCase
+    {
+        const char* name;
+        int nMode;
+        QString strFolder;
+        bool bOpenedState;
+        QString strBackup; // empty: no backup anywhere
+        int nBackupHolds;  // which save's bytes the backup holds after the third save
+    };
+    const SCase cases[] = {
+        {"no backups", BACKUP_NONE, {}, false, {}, 0},
+        {"beside the movie", BACKUP_SAME_FOLDER, {}, false, strBeside, 1},
+        {"the opened state", BACKUP_SAME_FOLDER, {}, true, strBeside, 0},
+        {"in the chosen folder", BACKUP_FOLDER, strFolder, false, strInFolder, 1},
+        {"a chosen folder that is gone", BACKUP_FOLDER, dir.filePath(N(u"gone")), false, strBeside, 1},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const QString& str : {strMovie, strBeside, strInFolder})
+        {
+            QFile::remove(str);
+        }
+        SetBackupMode(c.nMode);
+        SetBackupFolder(c.strFolder);
+        SetBackupOfOpenedState(c.bOpenedState);
+        std::vector<Bytes> aSaved;
+        {
+            CBrivoDoc first;
+            first.GetDocObj()->EditSettings().m_stageSize = CDoublePoint(100, 100);
+            ASSERT_TRUE(first.SaveDocument(strMovie));
+            ASSERT_TRUE(QFile::setPermissions(strMovie, QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ReadUser | QFile::WriteUser));
+            aSaved.push_back(ReadAll(strMovie));
+        }
+        CBrivoDoc app;
+        ASSERT_TRUE(app.OpenDocument(strMovie));
+        for (int nWidth : {200, 300})
+        {
+            app.GetDocObj()->EditSettings().m_stageSize = CDoublePoint(nWidth, 100);
+            ASSERT_TRUE(app.SaveDocument(strMovie));
+            aSaved.push_back(ReadAll(strMovie));
+        }
+        for (const QString& strPlace : {strBeside, strInFolder})
+        {
+            EXPECT_EQ(QFile::exists(strPlace), strPlace == c.strBackup) << strPlace.toStdString();
+        }
+        if (!c.strBackup.isEmpty())
+        {
+            EXPECT_TRUE(bztest::BytesEqual(aSaved[size_t(c.nBackupHolds)], ReadAll(c.strBackup)));
+            EXPECT_EQ(QFile::permissions(c.strBackup),
+                      QFile::permissions(strMovie)); // as private as the movie
+        }
+    }
+    SetBackupFolder({});
+    SetBackupMode(BACKUP_SAME_FOLDER);
+    SetBackupOfOpenedState(false);
 }
 
 TEST(CBrivoDocFiles, ReadingAnotherMovieThroughACopyArchive)

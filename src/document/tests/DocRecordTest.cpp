@@ -13,12 +13,13 @@ namespace
 // A movie record whose own part has the version v: the current node part with the given scenes,
 // then the fields.
 Bytes OldMovie(unsigned v, const std::function<void(CArchive&)>& fnFields,
-               const std::vector<CBrivoObj*>& aScenes = {})
+               const std::vector<CBrivoObj*>& aScenes = {},
+               const QString& strCreator = N(u"Brivo Zanth (2.0.0)"))
 {
     return WriteBytes(
         [&](CArchive& ar)
         {
-            ar << uint8_t(0) << uint8_t(28) << N(u"Brivo Zanth (2.0.0)") << N(u"old movie") << QString();
+            ar << uint8_t(0) << uint8_t(28) << strCreator << N(u"old movie") << QString();
             ar << uint8_t(0) << uint32_t(1); // identity flags, expanded
             ar.WriteCount(aScenes.size());
             for (CBrivoObj* pScene : aScenes)
@@ -271,6 +272,48 @@ TEST(CDocObjRecord, NewerRecordsAreRefusedWithTheirMessage)
         ASSERT_EQ(messages.m_aMessages.size(), 1u);
         EXPECT_TRUE(messages.m_aMessages[0].startsWith(N(u"File \"")));
         EXPECT_TRUE(messages.m_aMessages[0].contains(N(u"was saved with Brivo")));
+        EXPECT_TRUE(LoadingObjectStack().empty());
+    }
+}
+
+// Where a damaged file holds the creator's build name, any bytes may stand. Only a name as builds write
+// it makes a file that ends early count as one from a later build, and only such a name is shown.
+TEST(CDocObjRecord, OnlyARealBuildNameTellsOfALaterBuild)
+{
+    const QString strGarbage = N(u"\u00FF\u00FE\u0007garbage\u00FF\u00FF\u00FF\u00FF\u00FF\u00FF");
+    struct SCase
+    {
+        const char* name;
+        QString strCreator;
+        unsigned nSchema;           // 76 ends early, 77 is newer than this build reads
+        const char16_t* pszMessage; // null: no message, the file is reported as damaged by the caller
+    };
+    const SCase cases[] = {
+        {"a later build, ending early", N(u"Brivo Zanth (9.0.0)"), 76,
+         u"was saved with Brivo Zanth (9.0.0)\n"},
+        {"garbage, ending early", strGarbage, 76, nullptr},
+        {"a build name with a control byte", N(u"Brivo Zanth (9.\u0001)"), 76, nullptr},
+        {"garbage in a newer record", strGarbage, 77, u"was saved with an unknown build of Brivo\n"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bztest::CRecordingMessageService messages;
+        CBrivoDoc target;
+        const Bytes bytes = OldMovie(
+            c.nSchema, [](CArchive&) {}, {}, c.strCreator);
+        if (c.pszMessage)
+        {
+            EXPECT_THROW(LoadFromBytes(target, bytes), CUserException);
+            ASSERT_EQ(messages.m_aMessages.size(), 1u);
+            EXPECT_TRUE(messages.m_aMessages[0].contains(QString::fromUtf16(c.pszMessage)))
+                << messages.m_aMessages[0].toStdString();
+        }
+        else
+        {
+            EXPECT_THROW(LoadFromBytes(target, bytes), CArchiveException);
+            EXPECT_TRUE(messages.m_aMessages.empty());
+        }
         EXPECT_TRUE(LoadingObjectStack().empty());
     }
 }

@@ -5,12 +5,10 @@
 #include <cstring>
 #include <new>
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <zlib.h>
 
 #include "foundation/Exceptions.h"
+#include "foundation/FileWrite.h"
 #include "foundation/MessageService.h"
 #include "foundation/Object.h"
 #include "swf/StringIds.h"
@@ -452,8 +450,7 @@ bool CSwf::SaveToFile(const QString& strPath, bool bCompress) const
     {
         return false;
     }
-    QSaveFile file(strPath);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return WriteWholeFile(strPath, bytes, nullptr);
 }
 
 // ---- Segments ----

@@ -243,6 +243,7 @@ public:
     // The "CWS" file of a movie: its 8 header bytes with the signature changed, then the body as a
     // zlib stream at level 9. Empty when compression fails or the movie has no body.
     static QByteArray CompressMovie(const uint8_t* pMovie, size_t nLength);
+    // Writes the file whole (WriteWholeFile): nothing is replaced unless every byte was written.
     bool SaveToFile(const QString& strPath, bool bCompress) const;
     // The size report of the finished movie, shown in the report window; answers the text.
     QString BuildSizeReport();

@@ -212,6 +212,35 @@ TEST_F(BrivoAppTest, SaveAndSaveAsWriteTheMovieBack)
     EXPECT_FALSE(m_pApp->OnFileSaveAs(pDoc));
 }
 
+// A read-only movie is not saved over: the program says so and offers to save it under another name.
+TEST_F(BrivoAppTest, ReadOnlyMovieOffersSaveAs)
+{
+    const QString strMovie = WriteMovie(Path("locked.bzm"), 320, 0x20);
+    QFile file(strMovie);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(strMovie, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(Start({strMovie}));
+    CBrivoDoc* pDoc = Active();
+    pDoc->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(123, 200);
+    pDoc->SetModifiedFlag(true);
+    const size_t nMessages = m_messages.m_aMessages.size();
+    m_messages.m_nAnswer = IDNO;
+    EXPECT_FALSE(m_pApp->OnFileSave(pDoc));
+    ASSERT_EQ(m_messages.m_aMessages.size(), nMessages + 1);
+    EXPECT_TRUE(m_messages.m_aMessages.back().contains(QStringLiteral("is read-only")));
+    EXPECT_TRUE(pDoc->IsModified());
+    m_messages.m_nAnswer = IDYES;
+    m_strSaveAnswer = Path("copy.bzm");
+    EXPECT_TRUE(m_pApp->OnFileSave(pDoc));
+    EXPECT_EQ(m_aProposed.last(), strMovie);
+    EXPECT_EQ(pDoc->GetPathName(), Path("copy.bzm"));
+    EXPECT_FALSE(pDoc->IsModified());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST_F(BrivoAppTest, BackupsWarnAndAreNeverSavedOver)
 {
     const QString strBackup = WriteMovie(Path("old.bzk"), 250, 0x30);
