@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <memory>
+
+#include <QString>
 
 // Message box styles and answers, as model code asks for them.
 enum : unsigned

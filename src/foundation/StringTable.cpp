@@ -43,7 +43,8 @@ QString Unescape(std::string_view text)
 
 const std::unordered_map<unsigned, QString>& Table()
 {
-    static const std::unordered_map<unsigned, QString> table = [] {
+    static const std::unordered_map<unsigned, QString> table = []
+    {
         std::unordered_map<unsigned, QString> t;
         for (const auto& [name, data] : BzStringTableSources())
         {

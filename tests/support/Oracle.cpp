@@ -75,7 +75,8 @@ bool IsOracleAvailable()
     return QFileInfo(OracleProgram()).isExecutable();
 }
 
-SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMoviePath, const QStringList& aArguments)
+SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMoviePath,
+                              const QStringList& aArguments)
 {
     SOracleResult result;
     COracleSlot slot;

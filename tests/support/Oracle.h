@@ -21,7 +21,8 @@ struct SOracleResult
 // Writes the movie to a temporary file and runs "swf-oracle <command> file <arguments>". Each run starts a
 // browser, so at most two runs go at once across all test programs (a lock file per slot); more would
 // only slow every run down.
-SOracleResult RunOracle(const QString& strCommand, const QByteArray& movie, const QStringList& aArguments = {});
+SOracleResult RunOracle(const QString& strCommand, const QByteArray& movie,
+                        const QStringList& aArguments = {});
 // The same for a movie already on disk (arguments such as "--out DIR" may name files beside it).
 SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMoviePath,
                               const QStringList& aArguments = {});
@@ -32,6 +33,6 @@ SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMovie
     {                                                                                                        \
         if (!bztest::IsOracleAvailable())                                                                    \
         {                                                                                                    \
-            GTEST_SKIP() << "swf-oracle is not installed beside the project; independent check skipped";   \
+            GTEST_SKIP() << "swf-oracle is not installed beside the project; independent check skipped";     \
         }                                                                                                    \
     } while (0)

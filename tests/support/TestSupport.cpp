@@ -53,16 +53,17 @@ std::string Window(const Bytes& b, size_t at)
     {
         if (expected[i] != actual[i])
         {
-            return ::testing::AssertionFailure() << "first difference at offset " << i << "\n  expected: "
-                                                 << Window(expected, i) << "\n  actual:   " << Window(actual, i);
+            return ::testing::AssertionFailure()
+                   << "first difference at offset " << i << "\n  expected: " << Window(expected, i)
+                   << "\n  actual:   " << Window(actual, i);
         }
     }
     if (expected.size() != actual.size())
     {
-        return ::testing::AssertionFailure() << "sizes differ: expected " << expected.size() << " bytes, got "
-                                             << actual.size() << "; first extra bytes at offset " << n
-                                             << ":\n  expected: " << Window(expected, n)
-                                             << "\n  actual:   " << Window(actual, n);
+        return ::testing::AssertionFailure()
+               << "sizes differ: expected " << expected.size() << " bytes, got " << actual.size()
+               << "; first extra bytes at offset " << n << ":\n  expected: " << Window(expected, n)
+               << "\n  actual:   " << Window(actual, n);
     }
     return ::testing::AssertionSuccess();
 }

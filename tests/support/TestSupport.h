@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <QString>
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "player/core/Player.h"
 #include "player/script/FrameActions.h"
-#include "player/script/ScriptValue.h"
 #include "player/script/ScriptMessages.h"
 #include "player/script/ScriptText.h"
+#include "player/script/ScriptValue.h"
 #include "player/stream/Clip.h"
 #include "player/stream/TagCodes.h"
 

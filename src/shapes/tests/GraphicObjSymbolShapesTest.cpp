@@ -42,7 +42,7 @@ TEST(CDocObjDrawingTemplate, AdoptsTheFirstStylesOfAPickedShapeOnly)
     CGraphicObj* pTemplate = movie.doc.GetDrawingToolSettings();
     EXPECT_EQ(movie.doc.AdoptToolSettings(pPicked), pTemplate);
     EXPECT_EQ(FirstFillArgb(pTemplate), 0xFF0A141Eu);
-    EXPECT_EQ(pTemplate->GetShapeCore().GetFirstLineStyle(), nullptr); // the picked square has no line
+    EXPECT_EQ(pTemplate->GetShapeCore().GetFirstLineStyle(), nullptr);   // the picked square has no line
     EXPECT_EQ(pTemplate->GetShapeCore().GetFirstLayer()->GetCount(), 1); // styles only, no edges
     // The template itself and objects that are not shapes come back unchanged.
     EXPECT_EQ(movie.doc.AdoptToolSettings(pTemplate), pTemplate);
