@@ -59,7 +59,7 @@ TEST(CActionInterpreter, RunsTheCompiledScriptCorpus)
 // The independent player prints the same for the cases marked for it and for the compiled corpus: each
 // of a version goes in one movie for that version, frames one after another, so that a few runs check
 // them all.
-TEST(CActionInterpreter, MatchesTheIndependentPlayer)
+TEST(CActionInterpreterOracle, MatchesTheIndependentPlayer)
 {
     BZ_SKIP_WITHOUT_ORACLE();
     for (int v = 4; v <= 7; ++v)
