@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "TestSupport.h"
 
@@ -291,23 +292,32 @@ TEST(CArchive, BigIndexFormPastTheObjectTagLimit)
 
 TEST(CArchive, BadInputEndsInAnArchiveException)
 {
+    enum class ERead
+    {
+        Int32,
+        String,
+        TwoObjects,
+    };
     struct
     {
         const char* name;
         const char* hex;
+        ERead read;
         CArchiveException::Cause cause;
     } cases[] = {
-        {"truncated value", "0102", CArchiveException::endOfFile},
-        {"truncated class name", "FFFF 0300 0B00 434172", CArchiveException::endOfFile},
-        {"unknown class", "FFFF 0100 0500 434E6F7065", CArchiveException::badClass},
-        {"class name too long", "FFFF 0100 4000", CArchiveException::badClass},
-        {"object reference past the map", "0500", CArchiveException::badIndex},
-        {"class reference to nothing", "0580", CArchiveException::badIndex},
+        {"truncated value", "0102", ERead::Int32, CArchiveException::endOfFile},
+        {"truncated class name", "FFFF 0300 0B00 434172", ERead::TwoObjects, CArchiveException::endOfFile},
+        {"unknown class", "FFFF 0100 0500 434E6F7065", ERead::TwoObjects, CArchiveException::badClass},
+        {"class name too long", "FFFF 0100 4000", ERead::TwoObjects, CArchiveException::badClass},
+        {"object reference past the map", "0500", ERead::TwoObjects, CArchiveException::badIndex},
+        {"class reference to nothing", "0580", ERead::TwoObjects, CArchiveException::badIndex},
         {"class reference to an object", "FFFF 0300 0B00 434172546573744C656166 07000000 0280",
-         CArchiveException::badIndex},
-        {"big reference past the map", "FF7F 00010000", CArchiveException::badIndex},
-        {"string longer than the data", "FF FEFF FF FFFF 00000010 4100", CArchiveException::endOfFile},
-        {"wrong kind", "FFFF 0100 0C00 43417254657374 4F74686572", CArchiveException::badClass},
+         ERead::TwoObjects, CArchiveException::badIndex},
+        {"big reference past the map", "FF7F 00010000", ERead::TwoObjects, CArchiveException::badIndex},
+        {"string longer than the data", "FF FEFF FF FFFF 00000010 4100", ERead::String,
+         CArchiveException::endOfFile},
+        {"wrong kind", "FFFF 0100 0C00 43417254657374 4F74686572", ERead::TwoObjects,
+         CArchiveException::badClass},
     };
     for (const auto& c : cases)
     {
@@ -318,19 +328,23 @@ TEST(CArchive, BadInputEndsInAnArchiveException)
             Load(b,
                  [&](CArchive& ar)
                  {
-                     if (std::string(c.name) == "truncated value")
+                     switch (c.read)
+                     {
+                     case ERead::Int32:
                      {
                          int32_t v;
                          ar >> v;
+                         break;
                      }
-                     else if (std::string(c.name) == "string longer than the data")
-                     {
+                     case ERead::String:
                          ar.ReadString();
-                     }
-                     else
+                         break;
+                     case ERead::TwoObjects:
                      {
                          std::unique_ptr<CObject> first(ar.ReadObject(RUNTIME_CLASS(CArTestLeaf)));
                          std::unique_ptr<CObject> second(ar.ReadObject(RUNTIME_CLASS(CArTestLeaf)));
+                         break;
+                     }
                      }
                  });
             ADD_FAILURE() << "no exception";
@@ -353,7 +367,9 @@ TEST(CArchive, CheckedCountRefusesMoreThanRemains)
 
 TEST(CArchive, StoresToAndLoadsFromDiskFiles)
 {
-    QString path = QDir::temp().filePath(QStringLiteral("bz-archive-test.bin"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("archive.bin"));
     {
         CFile f(path, CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&f, CArchive::store);
