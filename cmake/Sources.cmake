@@ -99,7 +99,20 @@ function(bz_add_subsystem_tests)
             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
             PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
             DISCOVERY_TIMEOUT 60)
+        list(APPEND test_lists ${exe}_TESTS)
     endforeach()
+    # Tests that run the independent player (swf-oracle, a browser per run) have "Oracle" in their names:
+    # they take one lock, so one browser runs at a time, and a long limit, as runs wait for each other.
+    # Read by CTest after the discovered test lists (<program>_TESTS), so new tests need no edit here.
+    set(script ${CMAKE_BINARY_DIR}/oracle_tests.cmake)
+    list(JOIN test_lists " " test_lists)
+    file(WRITE ${script}
+        "foreach(t IN LISTS ${test_lists})\n"
+        "    if(t MATCHES \"Oracle\")\n"
+        "        set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK swf-oracle TIMEOUT 3600)\n"
+        "    endif()\n"
+        "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 function(bz_add_tools)

@@ -1,10 +1,10 @@
 #include "File.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cstring>
+
+#include <QFile>
+#include <QFileInfo>
 
 #include "Exceptions.h"
 
@@ -63,7 +63,8 @@ bool CFile::Open(const QString& strPath, unsigned nOpenFlags, int* pCause)
             switch (file->error())
             {
             case QFileDevice::OpenError:
-                *pCause = QFileInfo::exists(strPath) ? CFileException::accessDenied : CFileException::fileNotFound;
+                *pCause =
+                    QFileInfo::exists(strPath) ? CFileException::accessDenied : CFileException::fileNotFound;
                 break;
             case QFileDevice::PermissionsError:
                 *pCause = CFileException::accessDenied;

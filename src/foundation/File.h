@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <QString>
 
 class QFile;
 

@@ -65,8 +65,11 @@ protected:
 
 #define DECLARE_DYNAMIC(class_name)                                                                          \
 public:                                                                                                      \
-    static const CRuntimeClass class##class_name;                                                           \
-    static const CRuntimeClass* GetThisClass() { return &class##class_name; }                               \
+    static const CRuntimeClass class##class_name;                                                            \
+    static const CRuntimeClass* GetThisClass()                                                               \
+    {                                                                                                        \
+        return &class##class_name;                                                                           \
+    }                                                                                                        \
     const CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name)                                                                        \
@@ -75,8 +78,8 @@ public:                                                                         
 
 #define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
 
-#define BZ_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                               \
-    const CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class class_name), wSchema,      \
+#define BZ_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                              \
+    const CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class class_name), wSchema,     \
                                                          pfnNew, RUNTIME_CLASS(base_class_name)};            \
     const CRuntimeClass* class_name::GetRuntimeClass() const                                                 \
     {                                                                                                        \

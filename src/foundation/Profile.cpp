@@ -1,8 +1,8 @@
 #include "Profile.h"
 
-#include <QSettings>
-
 #include <memory>
+
+#include <QSettings>
 
 namespace
 {

@@ -6,83 +6,66 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 namespace bztest
 {
-namespace
-{
-constexpr int kOracleSlots = 2;
-
-int OpenSlot(int i)
-{
-    QByteArray path = QDir::temp().filePath(QStringLiteral("bz-oracle-slot-%1.lock").arg(i)).toLocal8Bit();
-    return ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-}
-
-// Holds one of the oracle slots for its lifetime.
-class COracleSlot
-{
-public:
-    COracleSlot()
-    {
-        for (int i = 0; i < kOracleSlots; ++i)
-        {
-            int fd = OpenSlot(i);
-            if (fd < 0)
-            {
-                return; // no lock file possible: run unthrottled
-            }
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            {
-                m_fd = fd;
-                return;
-            }
-            ::close(fd);
-        }
-        // Every slot is busy: wait for the first one.
-        m_fd = OpenSlot(0);
-        if (m_fd >= 0)
-        {
-            ::flock(m_fd, LOCK_EX);
-        }
-    }
-    ~COracleSlot()
-    {
-        if (m_fd >= 0)
-        {
-            ::flock(m_fd, LOCK_UN);
-            ::close(m_fd);
-        }
-    }
-    COracleSlot(const COracleSlot&) = delete;
-    COracleSlot& operator=(const COracleSlot&) = delete;
-
-private:
-    int m_fd = -1;
-};
-} // namespace
-
 QString OracleProgram()
 {
     return QStringLiteral(BZ_ORACLE_DIR "/swf-oracle");
 }
 
-bool IsOracleAvailable()
+QString OracleReadyMarker()
 {
-    return QFileInfo(OracleProgram()).isExecutable();
+    return QStringLiteral(BZ_BINARY_DIR "/swf-oracle.ready");
 }
 
-SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMoviePath, const QStringList& aArguments)
+QString OracleUnavailableReason()
+{
+    if (!QFileInfo(OracleProgram()).isExecutable())
+    {
+        return QStringLiteral("swf-oracle is not installed beside the project");
+    }
+    if (!QFileInfo::exists(OracleReadyMarker()))
+    {
+        return QStringLiteral("swf-oracle's setup has not succeeded for this build (./test runs it and then "
+                              "writes ") +
+               OracleReadyMarker() + u')';
+    }
+    return {};
+}
+
+bool IsOracleAvailable()
+{
+    return OracleUnavailableReason().isEmpty();
+}
+
+SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMoviePath,
+                              const QStringList& aArguments)
 {
     SOracleResult result;
-    COracleSlot slot;
+    const ::testing::TestInfo* pTest = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (pTest && !QString::fromUtf8(pTest->test_suite_name()).contains(u"Oracle") &&
+        !QString::fromUtf8(pTest->name()).contains(u"Oracle"))
+    {
+        ADD_FAILURE() << "a test that runs swf-oracle needs \"Oracle\" in its name, so that CTest runs it "
+                         "alone under the resource lock \"swf-oracle\"";
+    }
+    QStringList aAll = QStringList{strCommand, strMoviePath} + aArguments;
+    int nTimeout = kOracleTimeoutSeconds;
+    const qsizetype nTimeoutAt = aArguments.indexOf(QStringLiteral("--timeout"));
+    if (nTimeoutAt >= 0 && nTimeoutAt + 1 < aArguments.size())
+    {
+        nTimeout = aArguments[nTimeoutAt + 1].toInt();
+    }
+    else
+    {
+        aAll += {QStringLiteral("--timeout"), QString::number(nTimeout)};
+    }
     QProcess process;
-    process.start(OracleProgram(), QStringList{strCommand, strMoviePath} + aArguments);
-    // The oracle ends every run within its own timeout (60 s by default).
-    if (!process.waitForFinished(180000))
+    process.start(OracleProgram(), aAll);
+    // The oracle ends every run within its own time limit; the margin covers starting and ending it.
+    if (!process.waitForFinished((nTimeout + 60) * 1000))
     {
         process.kill();
         process.waitForFinished();

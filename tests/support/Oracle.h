@@ -5,11 +5,20 @@
 #include <QStringList>
 
 // Runs the independent SWF player (Ruffle, headless) on a movie written by a test. Tests skip when the
-// oracle is not installed beside the project.
+// oracle is not installed beside the project or its setup did not succeed for this build folder.
+//
+// A test that runs the oracle has "Oracle" in its suite or test name: CTest then runs such tests one at a
+// time (resource lock "swf-oracle", cmake/Sources.cmake) with a long time limit, because many browsers
+// started at once on a loaded machine made runs hit the oracle's own time limit. RunOracle fails a test
+// whose name breaks that rule, so a new one cannot slip past the lock.
 namespace bztest
 {
 QString OracleProgram();
+// Written by ./test after the oracle's setup succeeded, removed before each setup.
+QString OracleReadyMarker();
 bool IsOracleAvailable();
+// Why the oracle cannot run here; empty when it can.
+QString OracleUnavailableReason();
 
 struct SOracleResult
 {
@@ -18,10 +27,11 @@ struct SOracleResult
     QString strErrors;  // stderr
 };
 
-// Writes the movie to a temporary file and runs "swf-oracle <command> file <arguments>". Each run starts a
-// browser, so at most two runs go at once across all test programs (a lock file per slot); more would
-// only slow every run down.
-SOracleResult RunOracle(const QString& strCommand, const QByteArray& movie, const QStringList& aArguments = {});
+// Writes the movie to a temporary file and runs "swf-oracle <command> file <arguments>" with a time limit
+// of kOracleTimeoutSeconds unless the arguments give one.
+constexpr int kOracleTimeoutSeconds = 300;
+SOracleResult RunOracle(const QString& strCommand, const QByteArray& movie,
+                        const QStringList& aArguments = {});
 // The same for a movie already on disk (arguments such as "--out DIR" may name files beside it).
 SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMoviePath,
                               const QStringList& aArguments = {});
@@ -30,8 +40,9 @@ SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMovie
 #define BZ_SKIP_WITHOUT_ORACLE()                                                                             \
     do                                                                                                       \
     {                                                                                                        \
-        if (!bztest::IsOracleAvailable())                                                                    \
+        const QString strWhyNoOracle = bztest::OracleUnavailableReason();                                    \
+        if (!strWhyNoOracle.isEmpty())                                                                       \
         {                                                                                                    \
-            GTEST_SKIP() << "swf-oracle is not installed beside the project; independent check skipped";   \
+            GTEST_SKIP() << strWhyNoOracle.toStdString() << "; independent check skipped";                   \
         }                                                                                                    \
     } while (0)

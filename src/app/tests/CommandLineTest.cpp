@@ -260,7 +260,7 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndStillExports)
 }
 
 // Every sample movie of examples/ exports, and an independent player accepts the result.
-TEST(CommandLineExport, ExamplesExportToMoviesThePlayerAccepts)
+TEST(CommandLineExportOracle, ExamplesExportToMoviesThePlayerAccepts)
 {
     BZ_SKIP_WITHOUT_ORACLE();
     QTemporaryDir dir;

@@ -1,10 +1,11 @@
 #include "foundation/Archive.h"
 
+#include <functional>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-
-#include <functional>
+#include <QTemporaryDir>
 
 #include "TestSupport.h"
 
@@ -80,25 +81,30 @@ Bytes Concat(Bytes a, const Bytes& b)
 
 TEST(CArchive, WritesValuesLittleEndian)
 {
-    Bytes b = Store([](CArchive& ar) {
-        ar << uint8_t(0x12) << uint16_t(0x3456) << int32_t(-2) << uint64_t(0x0102030405060708ull) << 1.0 << true;
-    });
+    Bytes b = Store(
+        [](CArchive& ar)
+        {
+            ar << uint8_t(0x12) << uint16_t(0x3456) << int32_t(-2) << uint64_t(0x0102030405060708ull) << 1.0
+               << true;
+        });
     EXPECT_TRUE(BytesEqual(Hex("12 5634 FEFFFFFF 0807060504030201 000000000000F03F 01"), b));
-    Load(b, [](CArchive& ar) {
-        uint8_t a;
-        uint16_t w;
-        int32_t i;
-        uint64_t q;
-        double d;
-        bool f;
-        ar >> a >> w >> i >> q >> d >> f;
-        EXPECT_EQ(a, 0x12);
-        EXPECT_EQ(w, 0x3456);
-        EXPECT_EQ(i, -2);
-        EXPECT_EQ(q, 0x0102030405060708ull);
-        EXPECT_EQ(d, 1.0);
-        EXPECT_TRUE(f);
-    });
+    Load(b,
+         [](CArchive& ar)
+         {
+             uint8_t a;
+             uint16_t w;
+             int32_t i;
+             uint64_t q;
+             double d;
+             bool f;
+             ar >> a >> w >> i >> q >> d >> f;
+             EXPECT_EQ(a, 0x12);
+             EXPECT_EQ(w, 0x3456);
+             EXPECT_EQ(i, -2);
+             EXPECT_EQ(q, 0x0102030405060708ull);
+             EXPECT_EQ(d, 1.0);
+             EXPECT_TRUE(f);
+         });
 }
 
 TEST(CArchive, CountFormAtItsBoundaries)
@@ -144,12 +150,14 @@ TEST(CArchive, WideStringFormAtEachLengthEscape)
         QString s(c.length, QChar(u'\u00e9'));
         Bytes b = Store([&](CArchive& ar) { ar << s; });
         EXPECT_TRUE(BytesEqual(Concat(Hex(c.prefix), Utf16Units(c.length, u'\u00e9')), b));
-        Load(b, [&](CArchive& ar) {
-            QString back;
-            ar >> back;
-            EXPECT_EQ(back, s);
-            EXPECT_EQ(ar.GetRemaining(), 0u);
-        });
+        Load(b,
+             [&](CArchive& ar)
+             {
+                 QString back;
+                 ar >> back;
+                 EXPECT_EQ(back, s);
+                 EXPECT_EQ(ar.GetRemaining(), 0u);
+             });
     }
 }
 
@@ -190,12 +198,14 @@ TEST(CArchive, ObjectFormWithClassRecordsAndBackReferences)
     CArTestLeaf a, b;
     a.m_nValue = 7;
     b.m_nValue = 9;
-    Bytes bytes = Store([&](CArchive& ar) {
-        ar.WriteObject(&a);
-        ar.WriteObject(&b);
-        ar.WriteObject(&a);
-        ar.WriteObject(nullptr);
-    });
+    Bytes bytes = Store(
+        [&](CArchive& ar)
+        {
+            ar.WriteObject(&a);
+            ar.WriteObject(&b);
+            ar.WriteObject(&a);
+            ar.WriteObject(nullptr);
+        });
     // New class record (index 1), object a (index 2), class back-reference 0x8001, object b (index 3),
     // object back-reference 2, null.
     EXPECT_TRUE(BytesEqual(Hex("FFFF 0300 0B00 434172546573744C656166 07000000"
@@ -203,20 +213,22 @@ TEST(CArchive, ObjectFormWithClassRecordsAndBackReferences)
                                "0200"
                                "0000"),
                            bytes));
-    Load(bytes, [](CArchive& ar) {
-        auto* pA = ar.ReadObjectOf<CArTestLeaf>();
-        auto* pB = ar.ReadObjectOf<CArTestLeaf>();
-        CObject* pA2 = ar.ReadObject(nullptr);
-        CObject* pNull = ar.ReadObject(nullptr);
-        ASSERT_NE(pA, nullptr);
-        ASSERT_NE(pB, nullptr);
-        EXPECT_EQ(pA->m_nValue, 7);
-        EXPECT_EQ(pB->m_nValue, 9);
-        EXPECT_EQ(pA2, pA);
-        EXPECT_EQ(pNull, nullptr);
-        delete pA;
-        delete pB;
-    });
+    Load(bytes,
+         [](CArchive& ar)
+         {
+             auto* pA = ar.ReadObjectOf<CArTestLeaf>();
+             auto* pB = ar.ReadObjectOf<CArTestLeaf>();
+             CObject* pA2 = ar.ReadObject(nullptr);
+             CObject* pNull = ar.ReadObject(nullptr);
+             ASSERT_NE(pA, nullptr);
+             ASSERT_NE(pB, nullptr);
+             EXPECT_EQ(pA->m_nValue, 7);
+             EXPECT_EQ(pB->m_nValue, 9);
+             EXPECT_EQ(pA2, pA);
+             EXPECT_EQ(pNull, nullptr);
+             delete pA;
+             delete pB;
+         });
 }
 
 TEST(CArchive, BigIndexFormPastTheObjectTagLimit)
@@ -225,16 +237,18 @@ TEST(CArchive, BigIndexFormPastTheObjectTagLimit)
     const int nObjects = 0x8000;
     std::vector<CArTestLeaf> objs(nObjects);
     CArTestOther other;
-    Bytes bytes = Store([&](CArchive& ar) {
-        for (auto& o : objs)
+    Bytes bytes = Store(
+        [&](CArchive& ar)
         {
-            ar.WriteObject(&o);
-        }
-        ar.WriteObject(&objs.back()); // object index 0x8001: big back-reference
-        ar.WriteObject(&other);       // new class at index 0x8002, object at 0x8003
-        ar.WriteObject(&other);       // back-reference 0x8003
-        ar.WriteObject(&objs.front()); // back-reference 2: short form
-    });
+            for (auto& o : objs)
+            {
+                ar.WriteObject(&o);
+            }
+            ar.WriteObject(&objs.back());  // object index 0x8001: big back-reference
+            ar.WriteObject(&other);        // new class at index 0x8002, object at 0x8003
+            ar.WriteObject(&other);        // back-reference 0x8003
+            ar.WriteObject(&objs.front()); // back-reference 2: short form
+        });
     // Objects: the new class record, then 0x8000 objects of 4 bytes with 0x7FFF short class references.
     size_t tail = 2 + 2 + 2 + 11 + 4 + (nObjects - 1) * 6;
     Bytes expectTail = Hex("FF7F 01800000"
@@ -245,52 +259,65 @@ TEST(CArchive, BigIndexFormPastTheObjectTagLimit)
     EXPECT_TRUE(BytesEqual(expectTail, Bytes(bytes.begin() + static_cast<long>(tail), bytes.end())));
 
     // A class reference past 0x7FFF uses 0x7FFF and 0x80000000 | index.
-    Bytes classRef = Store([&](CArchive& ar) {
-        for (auto& o : objs)
+    Bytes classRef = Store(
+        [&](CArchive& ar)
         {
-            ar.WriteObject(&o);
-        }
-        ar.WriteObject(&other);
-        CArTestOther other2;
-        ar.WriteObject(&other2);
-    });
+            for (auto& o : objs)
+            {
+                ar.WriteObject(&o);
+            }
+            ar.WriteObject(&other);
+            CArTestOther other2;
+            ar.WriteObject(&other2);
+        });
     Bytes lastRecord(classRef.end() - 6, classRef.end());
     EXPECT_TRUE(BytesEqual(Hex("FF7F 02800080"), lastRecord));
 
-    Load(bytes, [&](CArchive& ar) {
-        std::vector<std::unique_ptr<CObject>> owned;
-        for (int i = 0; i < nObjects; ++i)
-        {
-            owned.emplace_back(ar.ReadObject(RUNTIME_CLASS(CArTestLeaf)));
-        }
-        EXPECT_EQ(ar.ReadObject(nullptr), owned.back().get());
-        std::unique_ptr<CObject> pOther(ar.ReadObject(nullptr));
-        ASSERT_NE(pOther, nullptr);
-        EXPECT_TRUE(pOther->IsKindOf(RUNTIME_CLASS(CArTestOther)));
-        EXPECT_EQ(ar.ReadObject(nullptr), pOther.get());
-        EXPECT_EQ(ar.ReadObject(nullptr), owned.front().get());
-    });
+    Load(bytes,
+         [&](CArchive& ar)
+         {
+             std::vector<std::unique_ptr<CObject>> owned;
+             for (int i = 0; i < nObjects; ++i)
+             {
+                 owned.emplace_back(ar.ReadObject(RUNTIME_CLASS(CArTestLeaf)));
+             }
+             EXPECT_EQ(ar.ReadObject(nullptr), owned.back().get());
+             std::unique_ptr<CObject> pOther(ar.ReadObject(nullptr));
+             ASSERT_NE(pOther, nullptr);
+             EXPECT_TRUE(pOther->IsKindOf(RUNTIME_CLASS(CArTestOther)));
+             EXPECT_EQ(ar.ReadObject(nullptr), pOther.get());
+             EXPECT_EQ(ar.ReadObject(nullptr), owned.front().get());
+         });
 }
 
 TEST(CArchive, BadInputEndsInAnArchiveException)
 {
+    enum class ERead
+    {
+        Int32,
+        String,
+        TwoObjects,
+    };
     struct
     {
         const char* name;
         const char* hex;
+        ERead read;
         CArchiveException::Cause cause;
     } cases[] = {
-        {"truncated value", "0102", CArchiveException::endOfFile},
-        {"truncated class name", "FFFF 0300 0B00 434172", CArchiveException::endOfFile},
-        {"unknown class", "FFFF 0100 0500 434E6F7065", CArchiveException::badClass},
-        {"class name too long", "FFFF 0100 4000", CArchiveException::badClass},
-        {"object reference past the map", "0500", CArchiveException::badIndex},
-        {"class reference to nothing", "0580", CArchiveException::badIndex},
+        {"truncated value", "0102", ERead::Int32, CArchiveException::endOfFile},
+        {"truncated class name", "FFFF 0300 0B00 434172", ERead::TwoObjects, CArchiveException::endOfFile},
+        {"unknown class", "FFFF 0100 0500 434E6F7065", ERead::TwoObjects, CArchiveException::badClass},
+        {"class name too long", "FFFF 0100 4000", ERead::TwoObjects, CArchiveException::badClass},
+        {"object reference past the map", "0500", ERead::TwoObjects, CArchiveException::badIndex},
+        {"class reference to nothing", "0580", ERead::TwoObjects, CArchiveException::badIndex},
         {"class reference to an object", "FFFF 0300 0B00 434172546573744C656166 07000000 0280",
-         CArchiveException::badIndex},
-        {"big reference past the map", "FF7F 00010000", CArchiveException::badIndex},
-        {"string longer than the data", "FF FEFF FF FFFF 00000010 4100", CArchiveException::endOfFile},
-        {"wrong kind", "FFFF 0100 0C00 43417254657374 4F74686572", CArchiveException::badClass},
+         ERead::TwoObjects, CArchiveException::badIndex},
+        {"big reference past the map", "FF7F 00010000", ERead::TwoObjects, CArchiveException::badIndex},
+        {"string longer than the data", "FF FEFF FF FFFF 00000010 4100", ERead::String,
+         CArchiveException::endOfFile},
+        {"wrong kind", "FFFF 0100 0C00 43417254657374 4F74686572", ERead::TwoObjects,
+         CArchiveException::badClass},
     };
     for (const auto& c : cases)
     {
@@ -298,22 +325,28 @@ TEST(CArchive, BadInputEndsInAnArchiveException)
         Bytes b = Hex(c.hex);
         try
         {
-            Load(b, [&](CArchive& ar) {
-                if (std::string(c.name) == "truncated value")
-                {
-                    int32_t v;
-                    ar >> v;
-                }
-                else if (std::string(c.name) == "string longer than the data")
-                {
-                    ar.ReadString();
-                }
-                else
-                {
-                    std::unique_ptr<CObject> first(ar.ReadObject(RUNTIME_CLASS(CArTestLeaf)));
-                    std::unique_ptr<CObject> second(ar.ReadObject(RUNTIME_CLASS(CArTestLeaf)));
-                }
-            });
+            Load(b,
+                 [&](CArchive& ar)
+                 {
+                     switch (c.read)
+                     {
+                     case ERead::Int32:
+                     {
+                         int32_t v;
+                         ar >> v;
+                         break;
+                     }
+                     case ERead::String:
+                         ar.ReadString();
+                         break;
+                     case ERead::TwoObjects:
+                     {
+                         std::unique_ptr<CObject> first(ar.ReadObject(RUNTIME_CLASS(CArTestLeaf)));
+                         std::unique_ptr<CObject> second(ar.ReadObject(RUNTIME_CLASS(CArTestLeaf)));
+                         break;
+                     }
+                     }
+                 });
             ADD_FAILURE() << "no exception";
         }
         catch (const CArchiveException& e)
@@ -334,7 +367,9 @@ TEST(CArchive, CheckedCountRefusesMoreThanRemains)
 
 TEST(CArchive, StoresToAndLoadsFromDiskFiles)
 {
-    QString path = QDir::temp().filePath(QStringLiteral("bz-archive-test.bin"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("archive.bin"));
     {
         CFile f(path, CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&f, CArchive::store);

@@ -87,9 +87,11 @@ public:
 IMPLEMENT_SERIAL(CLfTestNode, CObject, VERSIONABLE_SCHEMA | 1)
 int CLfTestNode::s_nLive = 0;
 
-const bool s_bHandlerRegistered = [] {
+const bool s_bHandlerRegistered = []
+{
     RegisterFailedLoadHandler({[](CObject* p) { return p->IsKindOf(RUNTIME_CLASS(CLfTestNode)); },
-                               [](CObject* p) {
+                               [](CObject* p)
+                               {
                                    auto* n = static_cast<CLfTestNode*>(p);
                                    if (!n->m_pParent)
                                    {
@@ -116,7 +118,8 @@ protected:
     void SetUp() override
     {
         DeleteFailedLoadObjects(0); // what earlier tests' refused loads left
-        SetSerialDocumentResolver([](CArchive& ar) -> ISerialDocument* { return ar.m_pDocument ? &s_doc : nullptr; });
+        SetSerialDocumentResolver([](CArchive& ar) -> ISerialDocument*
+                                  { return ar.m_pDocument ? &s_doc : nullptr; });
         s_doc = CFakeDocument();
         ResetNewerFileWarning();
         ResetNewerPasteWarning();
@@ -219,8 +222,10 @@ TEST_F(LoadFailObjsTest, NewerFileMessageOncePerLoadAndPasteMessageOncePerPaste)
     }
     ASSERT_EQ(messages.m_aMessages.size(), 1u);
     EXPECT_TRUE(messages.m_aMessages[0].startsWith(QStringLiteral("File \"")));
-    EXPECT_TRUE(messages.m_aMessages[0].contains(QStringLiteral("was saved with an unknown build of Brivo\n")));
-    EXPECT_TRUE(messages.m_aMessages[0].contains(QStringLiteral("You are trying to read it with Brivo Zanth 3.0 build 1")));
+    EXPECT_TRUE(
+        messages.m_aMessages[0].contains(QStringLiteral("was saved with an unknown build of Brivo\n")));
+    EXPECT_TRUE(messages.m_aMessages[0].contains(
+        QStringLiteral("You are trying to read it with Brivo Zanth 3.0 build 1")));
 
     s_doc.m_bPaste = true;
     for (int paste = 0; paste < 2; ++paste)
@@ -232,7 +237,8 @@ TEST_F(LoadFailObjsTest, NewerFileMessageOncePerLoadAndPasteMessageOncePerPaste)
         }
     }
     ASSERT_EQ(messages.m_aMessages.size(), 3u);
-    EXPECT_EQ(messages.m_aMessages[1], QStringLiteral("You cannot paste data from a later build of this program."));
+    EXPECT_EQ(messages.m_aMessages[1],
+              QStringLiteral("You cannot paste data from a later build of this program."));
     EXPECT_EQ(messages.m_aMessages[2], messages.m_aMessages[1]);
 
     // Warnings off, or no document: the same refusal without a message.
@@ -273,11 +279,14 @@ TEST_F(LoadFailObjsTest, ValueObjectsReadByPointerDoNotLeakOnFailure)
 
 TEST(StringTable, FormatsMessagesWithNumberedArguments)
 {
-    EXPECT_EQ(FormatMessageText(QStringLiteral("Generating scene %1: %2!d! frames"), {QStringLiteral("A"), QStringLiteral("12")}),
+    EXPECT_EQ(FormatMessageText(QStringLiteral("Generating scene %1: %2!d! frames"),
+                                {QStringLiteral("A"), QStringLiteral("12")}),
               QStringLiteral("Generating scene A: 12 frames"));
-    EXPECT_EQ(FormatMessageText(QStringLiteral("%2 before %1, 100%% %n"), {QStringLiteral("x"), QStringLiteral("y")}),
+    EXPECT_EQ(FormatMessageText(QStringLiteral("%2 before %1, 100%% %n"),
+                                {QStringLiteral("x"), QStringLiteral("y")}),
               QStringLiteral("y before x, 100% \n"));
-    EXPECT_EQ(LoadResString(6083), QStringLiteral("You cannot paste data from a later build of this program."));
+    EXPECT_EQ(LoadResString(6083),
+              QStringLiteral("You cannot paste data from a later build of this program."));
     EXPECT_TRUE(LoadResString(1).isEmpty());
 }
 

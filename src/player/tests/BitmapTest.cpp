@@ -142,14 +142,17 @@ TEST(SPixelRows, OrderedDitherOfWhiteIsWhite)
         EXPECT_EQ(b, 5);
 }
 
-TEST(SPixelRows, ErrorDiffusionKeepsItsSharesInsideTheBuffers)
+// Mid grey on a black and white palette: each pixel passes half its error to the right and a quarter to
+// each of the two pixels below, so the rows come out as a checkerboard, and the shares of the row's
+// edge pixels land in the spare entries on both sides of the error rows instead of outside them.
+TEST(SPixelRows, ErrorDiffusionSpreadsTheErrorToItsNeighbours)
 {
     uint32_t palette[256] = {};
     palette[1] = 0xFFFFFFFFu;
     uint8_t inverse[4096] = {};
     for (int i = 0x888; i < 4096; ++i)
         inverse[i] = 1;
-    uint8_t bits[4] = {};
+    uint8_t bits[8] = {};
     SPixelRows rows;
     rows.m_pBits = bits;
     rows.m_nRowBytes = 4;
@@ -159,10 +162,18 @@ TEST(SPixelRows, ErrorDiffusionKeepsItsSharesInsideTheBuffers)
     rows.m_pPalette = palette;
     rows.m_pInverse = inverse;
     rows.m_nDither = DITHER_DIFFUSION;
-    rows.SetRow(0);
     std::vector<ExpandedPixel> grey(3, ExpandArgb(0xFF808080u));
+    rows.SetRow(0);
     rows.WriteSpan(0, 3, grey.data());
-    EXPECT_EQ(rows.m_aErr[0].size(), size_t(3 + 0 + 2) * 3);
+    // 128 + threshold 7 reaches white (error -127); 128 - 63 is black (error 65); 128 + 32 is white
+    // (error -95). Below: a quarter of each error on the pixel below and the one to its left.
+    const std::vector<int32_t> carried = {-32, -32, -32, -16, -16, -16, -8, -8, -8, -24, -24, -24, 0, 0, 0};
+    EXPECT_EQ(rows.m_aErr[1], carried);
+    EXPECT_EQ(rows.m_aErr[0][12], -47); // the last pixel's half, in the spare entry on the right
+    rows.SetRow(1);
+    rows.WriteSpan(0, 3, grey.data());
+    EXPECT_EQ((std::vector<uint8_t>(bits, bits + 3)), (std::vector<uint8_t>{1, 0, 1}));
+    EXPECT_EQ((std::vector<uint8_t>(bits + 4, bits + 7)), (std::vector<uint8_t>{0, 1, 0}));
 }
 
 TEST(HalftonePalette, ReservedColoursAtBothEnds)

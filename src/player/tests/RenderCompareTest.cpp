@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
 #include "player/host/FrameRenderer.h"
 
 namespace
@@ -145,26 +146,17 @@ TEST(RenderReference, MoviesMatchTheirGenerator)
 // with the same measure (the oracle's own pictures may differ slightly between machines).
 TEST(RenderReference, ReferencesAreCurrentWithTheOracle)
 {
-    QString oracle = QStringLiteral(BZ_ORACLE_DIR "/swf-oracle");
-    if (!QFile::exists(oracle))
-        GTEST_SKIP() << "swf-oracle is not installed at " << oracle.toStdString();
+    BZ_SKIP_WITHOUT_ORACLE();
     QTemporaryDir dir;
     const SRenderCase checked[] = {{"solid", 1}, {"bitmaps", 1}, {"sprites", 3}};
-    std::vector<std::unique_ptr<QProcess>> runs;
     for (const SRenderCase& c : checked)
     {
-        auto p = std::make_unique<QProcess>();
-        p->start(oracle, {QStringLiteral("render"), DataFile(QString::fromLatin1(c.name) + ".swf"),
-                          QStringLiteral("--out"), dir.filePath(ReferenceName(c)), QStringLiteral("--frames"),
-                          QString::number(c.nFrame), QStringLiteral("--timeout"), QStringLiteral("600")});
-        runs.push_back(std::move(p));
-    }
-    for (size_t i = 0; i < runs.size(); ++i)
-    {
-        const SRenderCase& c = checked[i];
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(runs[i]->waitForFinished(700000));
-        ASSERT_EQ(runs[i]->exitCode(), 0) << runs[i]->readAllStandardError().toStdString();
+        const bztest::SOracleResult run =
+            bztest::RunOracleOnFile(QStringLiteral("render"), DataFile(QString::fromLatin1(c.name) + ".swf"),
+                                    {QStringLiteral("--out"), dir.filePath(ReferenceName(c)),
+                                     QStringLiteral("--frames"), QString::number(c.nFrame)});
+        ASSERT_EQ(run.nExitCode, 0) << run.strErrors.toStdString();
         QImage now(dir.filePath(ReferenceName(c)) + QStringLiteral("/frame-%1.png").arg(c.nFrame));
         QImage kept(DataFile(ReferenceName(c)));
         ASSERT_FALSE(now.isNull());

@@ -41,7 +41,8 @@ CDoublePointArray ControlPolygon(const CDoublePoint& a, const SBoolEdgeData& e, 
 }
 
 // Moves a vertex a tiny way along its edge so that an intersection no longer falls on it exactly.
-void MoveAlong(CBoolVertex* pMoved, const CDoublePointArray& curve, bool bAtStart, const CDoublePoint& towards)
+void MoveAlong(CBoolVertex* pMoved, const CDoublePointArray& curve, bool bAtStart,
+               const CDoublePoint& towards)
 {
     if (curve.GetSize() > 2)
     {
@@ -93,7 +94,8 @@ int SBoolOps::IntersectEdges(const CBoolPolygon* pP, CBoolVertex* v, CBoolVertex
         return 0;
     }
     // An intersection on a vertex is removed by moving that vertex, first rule that applies.
-    auto nudge = [&](double p, double q) {
+    auto nudge = [&](double p, double q)
+    {
         if (p == 0.0)
         {
             MoveAlong(v, cp, true, g->pt);
@@ -174,17 +176,20 @@ bool SBoolOps::IsSameOutline(const CBoolPolygon& a, const CBoolPolygon& b)
         return true;
     }
     CBoolVertex* pStart = nullptr;
-    ForEachVertex(b, [&](CBoolVertex* v) {
-        if (!pStart && v->pt == a.First()->pt)
-        {
-            pStart = v;
-        }
-    });
+    ForEachVertex(b,
+                  [&](CBoolVertex* v)
+                  {
+                      if (!pStart && v->pt == a.First()->pt)
+                      {
+                          pStart = v;
+                      }
+                  });
     if (!pStart)
     {
         return false;
     }
-    auto sameEdge = [](const SBoolEdgeData& x, const SBoolEdgeData& y) {
+    auto sameEdge = [](const SBoolEdgeData& x, const SBoolEdgeData& y)
+    {
         if (x.nCount != y.nCount)
         {
             return false;
@@ -311,49 +316,52 @@ void SBoolOps::FindIntersections(CBoolPolygon* p, CBoolPolygon* q)
     {
         for (CBoolPolygon* r = chain; r; r = r->m_pNext)
         {
-            ForEachVertex(*r, [r](CBoolVertex* u) {
-                if (u->bIntersection || u->edge.nCount == 0 || !u->pNext || !u->pNext->bIntersection)
+            ForEachVertex(
+                *r,
+                [r](CBoolVertex* u)
                 {
-                    return;
-                }
-                CBoolVertex* g = NextInput(*r, u);
-                if (!g)
-                {
-                    return;
-                }
-                if (!u->edge.pSource)
-                {
-                    // Without a record to read it back from, the whole curve is kept for Restore.
-                    u->saved = u->edge;
-                    u->bSaved = true;
-                }
-                CDoublePointArray curve = ControlPolygon(u->pt, ReadEdge(*r, *u), g->pt);
-                double t0 = 0.0;
-                CBoolVertex* pBefore = u;
-                for (CBoolVertex* w = u->pNext; w != g && w->bIntersection; w = w->pNext)
-                {
-                    CDoublePointArray left, right;
-                    const double s = IsNearlyEqual(t0, 1.0) ? 1.0 : (w->dAlpha - t0) / (1.0 - t0);
-                    curve.SplitAt(left, right, s);
-                    for (int i = 0; i < pBefore->edge.nCount; ++i)
+                    if (u->bIntersection || u->edge.nCount == 0 || !u->pNext || !u->pNext->bIntersection)
                     {
-                        pBefore->edge.aControl[i] = left[i + 1];
+                        return;
                     }
-                    if (w->pNext != g && w->pNext->bIntersection)
+                    CBoolVertex* g = NextInput(*r, u);
+                    if (!g)
                     {
-                        curve = right;
-                        t0 = w->dAlpha;
+                        return;
                     }
-                    else
+                    if (!u->edge.pSource)
                     {
-                        for (int i = 0; i < w->edge.nCount; ++i)
+                        // Without a record to read it back from, the whole curve is kept for Restore.
+                        u->saved = u->edge;
+                        u->bSaved = true;
+                    }
+                    CDoublePointArray curve = ControlPolygon(u->pt, ReadEdge(*r, *u), g->pt);
+                    double t0 = 0.0;
+                    CBoolVertex* pBefore = u;
+                    for (CBoolVertex* w = u->pNext; w != g && w->bIntersection; w = w->pNext)
+                    {
+                        CDoublePointArray left, right;
+                        const double s = IsNearlyEqual(t0, 1.0) ? 1.0 : (w->dAlpha - t0) / (1.0 - t0);
+                        curve.SplitAt(left, right, s);
+                        for (int i = 0; i < pBefore->edge.nCount; ++i)
                         {
-                            w->edge.aControl[i] = right[i + 1];
+                            pBefore->edge.aControl[i] = left[i + 1];
                         }
+                        if (w->pNext != g && w->pNext->bIntersection)
+                        {
+                            curve = right;
+                            t0 = w->dAlpha;
+                        }
+                        else
+                        {
+                            for (int i = 0; i < w->edge.nCount; ++i)
+                            {
+                                w->edge.aControl[i] = right[i + 1];
+                            }
+                        }
+                        pBefore = w;
                     }
-                    pBefore = w;
-                }
-            });
+                });
         }
     }
 }
@@ -374,21 +382,23 @@ bool SBoolOps::ContainsPoint(CBoolPolygon* pChain, CDoublePoint pt)
     std::vector<CDoublePoint> pts;
     for (CBoolPolygon* r = pChain; r; r = r->m_pNext)
     {
-        ForEachVertex(*r, [&](CBoolVertex* v) {
-            if (v->bIntersection && v->edge.pSource)
-            {
-                return; // the input vertex before it stands for the whole curve
-            }
-            CBoolVertex* g = v->edge.pSource ? NextInput(*r, v) : v->pNext;
-            if (!g)
-            {
-                return;
-            }
-            tP.clear();
-            tQ.clear();
-            pts.clear();
-            nCount += IntersectEdges(&ray, r0, r1, r, v, g, tP, tQ, pts);
-        });
+        ForEachVertex(*r,
+                      [&](CBoolVertex* v)
+                      {
+                          if (v->bIntersection && v->edge.pSource)
+                          {
+                              return; // the input vertex before it stands for the whole curve
+                          }
+                          CBoolVertex* g = v->edge.pSource ? NextInput(*r, v) : v->pNext;
+                          if (!g)
+                          {
+                              return;
+                          }
+                          tP.clear();
+                          tQ.clear();
+                          pts.clear();
+                          nCount += IntersectEdges(&ray, r0, r1, r, v, g, tP, tQ, pts);
+                      });
     }
     return (nCount % 2) != 0;
 }

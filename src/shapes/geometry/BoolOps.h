@@ -12,8 +12,8 @@ struct SBoolOps
     // Intersections of the edge v -> g of ring P with B -> E of ring Q (points with both parameters);
     // intersections that touch an end are removed by nudging that end.
     static int IntersectEdges(const CBoolPolygon* pP, CBoolVertex* v, CBoolVertex* g, const CBoolPolygon* pQ,
-                              CBoolVertex* b, CBoolVertex* e, std::vector<double>& tP, std::vector<double>& tQ,
-                              std::vector<CDoublePoint>& pts);
+                              CBoolVertex* b, CBoolVertex* e, std::vector<double>& tP,
+                              std::vector<double>& tQ, std::vector<CDoublePoint>& pts);
     static void FindIntersections(CBoolPolygon* p, CBoolPolygon* q);
     static bool ContainsPoint(CBoolPolygon* pChain, CDoublePoint pt);
     static CBoolPolygon* BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, bool bGroup);

@@ -187,11 +187,13 @@ CBoolPolygon* CBoolPolygon::FromShape(const CShapeCore& shapeIn, const CMatrix3*
         pKeep->BuildAutoShape(shapeIn, false);
         pShape = pKeep.get();
     }
-    auto map = [pMatrix](const QPoint& p) { return pMatrix ? pMatrix->TransformPoint(ToDouble(p)) : ToDouble(p); };
+    auto map = [pMatrix](const QPoint& p)
+    { return pMatrix ? pMatrix->TransformPoint(ToDouble(p)) : ToDouble(p); };
     auto* pChain = new CBoolPolygon;
     pChain->m_bStartsGroup = true;
     CBoolPolygon* pRing = pChain;
-    auto newRing = [&] {
+    auto newRing = [&]
+    {
         auto* p = new CBoolPolygon;
         pRing->m_pNext = p;
         pRing = p;
@@ -204,7 +206,8 @@ CBoolPolygon* CBoolPolygon::FromShape(const CShapeCore& shapeIn, const CMatrix3*
     }
     const CShapeRecord* pMove = nullptr;
     const CEdge* pLastEdge = nullptr;
-    auto finish = [&] {
+    auto finish = [&]
+    {
         // An open contour ends with a vertex at its last edge's end.
         if (pLastEdge && (!pMove || pLastEdge->GetPt() != pMove->GetPt()))
         {
@@ -275,7 +278,8 @@ CBoolPolygon* CBoolPolygon::WriteToShape(CBoolPolygon* pChain, CShapeCore& shape
     pLayer->RemoveAll();
     const int nFill = pLayer->GetFills().GetCount() > 0 ? 1 : 0;
     const int nLine = pLayer->GetLines().GetCount() > 0 ? 1 : 0;
-    auto map = [pMatrix](const CDoublePoint& p) { return (pMatrix ? pMatrix->TransformPoint(p) : p).ToPoint(); };
+    auto map = [pMatrix](const CDoublePoint& p)
+    { return (pMatrix ? pMatrix->TransformPoint(p) : p).ToPoint(); };
     CBoolPolygon* pRing = pChain;
     for (bool bFirstRing = true; pRing && (bFirstRing || !pRing->m_bStartsGroup); pRing = pRing->m_pNext)
     {

@@ -27,9 +27,9 @@ enum ShapeBooleanOp
 // The control data of the edge that leaves a vertex.
 struct SBoolEdgeData
 {
-    int nCount = 0;                  // 0 straight, 1 quadratic, 2 cubic
-    CDoublePoint aControl[2];        // in the direction of travel
-    const CEdge* pSource = nullptr;  // the unsplit edge the data came from, or null
+    int nCount = 0;                 // 0 straight, 1 quadratic, 2 cubic
+    CDoublePoint aControl[2];       // in the direction of travel
+    const CEdge* pSource = nullptr; // the unsplit edge the data came from, or null
 
     SBoolEdgeData Reversed() const;
 };
@@ -38,9 +38,9 @@ struct SBoolEdgeData
 struct CBoolVertex
 {
     CDoublePoint pt;
-    CBoolVertex* pNext = nullptr; // null at the end of an open ring
-    CBoolVertex* pPrev = nullptr; // null at the start of an open ring
-    SBoolEdgeData edge;           // the edge to pNext
+    CBoolVertex* pNext = nullptr;      // null at the end of an open ring
+    CBoolVertex* pPrev = nullptr;      // null at the start of an open ring
+    SBoolEdgeData edge;                // the edge to pNext
     CBoolVertex* pNeighbour = nullptr; // an intersection's twin on the other operand
     bool bIntersection = false;
     bool bForward = false; // the traversal leaves this intersection along pNext

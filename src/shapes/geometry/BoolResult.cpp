@@ -309,7 +309,7 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
         {
             continue;
         }
-        const bool bStart = nOp == BOOL_CUT_SIDE_A ? !k
+        const bool bStart = nOp == BOOL_CUT_SIDE_A   ? !k
                             : nOp == BOOL_CUT_SIDE_B ? k
                                                      : (ContainsPoint(q, r->First()->pt) ? !k : k);
         MarkRing(*r, bStart);
@@ -356,7 +356,8 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
         }
     }
     CBoolPolygon* pResult = nullptr;
-    auto add = [&pResult](CBoolPolygon* pRing) {
+    auto add = [&pResult](CBoolPolygon* pRing)
+    {
         if (!pResult)
         {
             pResult = pRing;
@@ -381,8 +382,8 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
                 bKeep = !ContainsPoint(q, r->First()->pt);
                 break;
             case BOOL_INTERSECT:
-                bKeep = r->m_pPartner ||
-                        (ContainsPoint(q, r->First()->pt) && !(q->First() && ContainsPoint(r, q->First()->pt)));
+                bKeep = r->m_pPartner || (ContainsPoint(q, r->First()->pt) &&
+                                          !(q->First() && ContainsPoint(r, q->First()->pt)));
                 break;
             default:
                 bKeep = r->m_pPartner != nullptr;

@@ -5,6 +5,8 @@
 #include <random>
 #include <sstream>
 
+#include <QRectF>
+
 #include <gtest/gtest.h>
 
 #include "foundation/DoublePointArray.h"
@@ -387,8 +389,38 @@ TEST(CBoolPolygon, SelfTouchingResultsAreSplit)
     EXPECT_EQ(RingCount(r.result.get()), 2);
 }
 
-// Random polygons with collinear, repeated and crossing points: every operation must return, and for
-// simple convex operands the areas must agree: |A u B| = |A| + |B| - |A n B|, |A - B| = |A| - |A n B|.
+namespace
+{
+// Walks every ring of a result: each is a list linked both ways that ends or comes back to its first
+// vertex, and no vertex lies outside the box of the operands (beyond the small nudges that move
+// degenerate contacts apart), since every operation only cuts and joins the operands' own edges.
+void ExpectWellFormedRings(const CBoolPolygon* pChain, const QRectF& box)
+{
+    const QRectF allowed = box.adjusted(-1, -1, 1, 1);
+    for (const CBoolPolygon* r = pChain; r; r = r->Next())
+    {
+        CBoolVertex* v = r->First();
+        for (int n = 0; v; ++n)
+        {
+            ASSERT_LT(n, 100000) << "a ring that does not come back to its start";
+            EXPECT_TRUE(allowed.contains(v->pt.x, v->pt.y)) << v->pt.x << ", " << v->pt.y;
+            if (v->pNext)
+            {
+                ASSERT_EQ(v->pNext->pPrev, v);
+            }
+            v = v->pNext;
+            if (v == r->First())
+            {
+                break;
+            }
+        }
+    }
+}
+} // namespace
+
+// Random polygons with collinear, repeated and crossing points: every operation must return well-formed
+// rings, and for simple convex operands the areas must agree: |A u B| = |A| + |B| - |A n B|,
+// |A - B| = |A| - |A n B|.
 TEST(CBoolPolygon, RandomOperandsNeverBreak)
 {
     const int nRounds = bztest_shapes::QuickMode() ? 60 : 2000;
@@ -422,9 +454,19 @@ TEST(CBoolPolygon, RandomOperandsNeverBreak)
         SCOPED_TRACE(s.str());
         const auto a = PolygonShape({pa});
         const auto b = PolygonShape({pb});
+        QRectF box;
+        for (const Points* p : {&pa, &pb})
+        {
+            for (const QPoint& q : *p)
+            {
+                box |= QRectF(q.x(), q.y(), 0, 0).adjusted(-0.001, -0.001, 0.001, 0.001);
+            }
+        }
         for (int nOp = 0; nOp <= 7; ++nOp)
         {
+            SCOPED_TRACE(nOp);
             const SResult res = Combine(*a, *b, nOp);
+            ExpectWellFormedRings(res.result.get(), box);
             CShapeCore out;
             out.AddShapeWithStyle(new CShapeWithStyle);
             for (CBoolPolygon* g = res.result.get(); g;)

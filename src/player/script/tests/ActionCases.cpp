@@ -78,7 +78,7 @@ std::vector<SActionCase> MakeCases()
                      return One(v, a);
                  },
                  {"1e15", "1.5e-6", "1.23456789012346e17"},
-                 false});
+                 "this player writes exponents without a sign (1e15), Flash Player 1e+15"});
     c.push_back({"string_actions",
                  kAll,
                  [](int v)
@@ -96,19 +96,19 @@ std::vector<SActionCase> MakeCases()
                  kAll,
                  [](int v) { return One(v, A().Str("a").Str("a").Op(0x13).Trace()); },
                  {},
-                 true,
+                 nullptr,
                  [](int v) { return Bool4(v, true); }});
     c.push_back({"string_less",
                  kAll,
                  [](int v) { return One(v, A().Str("a").Str("b").Op(0x29).Trace()); },
                  {},
-                 true,
+                 nullptr,
                  [](int v) { return Bool4(v, true); }});
     c.push_back({"less_and_equals",
                  kAll,
                  [](int v) { return One(v, A().Int(2).Int(3).Op(0x0F).Trace()); },
                  {},
-                 true,
+                 nullptr,
                  [](int v) { return Bool4(v, true); }});
     c.push_back({"logic",
                  kAll,
@@ -119,7 +119,7 @@ std::vector<SActionCase> MakeCases()
                      return One(v, a);
                  },
                  {},
-                 true,
+                 nullptr,
                  [](int v)
                  {
                      QStringList l = Bool4(v, false);
@@ -166,7 +166,7 @@ std::vector<SActionCase> MakeCases()
                      return One(v, a);
                  },
                  {"12", "3", "x", "true", "false", "true"},
-                 false});
+                 "null + \"x\" is \"x\" here (null is held as an empty text), \"nullx\" in Flash Player"});
     c.push_back({"equals2",
                  kFrom5,
                  [](int v)
@@ -309,8 +309,7 @@ std::vector<SActionCase> MakeCases()
                      a.GetVar("t").Trace();
                      return One(v, a);
                  },
-                 {"3", "4", "undefined"}, // the local is gone after the call
-                 false});
+                 {"3", "4", "undefined"}}); // the local is gone after the call
     c.push_back({"new_and_prototypes",
                  kFrom5,
                  [](int v)
@@ -356,10 +355,12 @@ std::vector<SActionCase> MakeCases()
                      a.Str("done").Trace();
                      return One(v, a);
                  },
-                 // Every object holds the six Object methods as members too; the loop pops the names
-                 // in the reverse of the member map's order (17 buckets, string hash h * 33 + c).
-                 {"registerclass", "unwatch", "only", "watch", "addproperty", "tostring", "valueof", "done"},
-                 false});
+                 // Every object holds the six Object methods as members too. The loop gives the names in
+                 // the member map's order, which no movie can rely on: any order passes.
+                 {"addproperty", "done", "only", "registerclass", "tostring", "unwatch", "valueof", "watch"},
+                 "this player's objects enumerate the Object methods too; Flash Player hides them",
+                 nullptr,
+                 true});
     c.push_back({"bitwise",
                  kFrom5,
                  [](int v)
@@ -469,8 +470,7 @@ std::vector<SActionCase> MakeCases()
                      return One(v, a);
                  },
                  {},
-                 // The independent player shows undefined before SWF 5 as well.
-                 false,
+                 "the independent player shows undefined before SWF 5 as well",
                  [](int v)
                  {
                      if (v < 5)

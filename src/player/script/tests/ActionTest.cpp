@@ -37,7 +37,13 @@ TEST(CActionInterpreter, RunsEveryCaseInEachVersion)
             SCOPED_TRACE(QStringLiteral("%1, SWF %2").arg(c.pName).arg(v).toStdString());
             SScriptRunResult r = RunMovie(c.build(v));
             EXPECT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
-            EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), ExpectedOf(c, v).join(u'\n').toStdString())
+            QStringList aExpected = ExpectedOf(c, v);
+            if (c.bAnyOrder)
+            {
+                r.aTrace.sort();
+                aExpected.sort();
+            }
+            EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), aExpected.join(u'\n').toStdString())
                 << "messages: " << r.aMessages.join(u'|').toStdString();
         }
 }
@@ -59,7 +65,7 @@ TEST(CActionInterpreter, RunsTheCompiledScriptCorpus)
 // The independent player prints the same for the cases marked for it and for the compiled corpus: each
 // of a version goes in one movie for that version, frames one after another, so that a few runs check
 // them all.
-TEST(CActionInterpreter, MatchesTheIndependentPlayer)
+TEST(CActionInterpreterOracle, MatchesTheIndependentPlayer)
 {
     BZ_SKIP_WITHOUT_ORACLE();
     for (int v = 4; v <= 7; ++v)
@@ -70,7 +76,7 @@ TEST(CActionInterpreter, MatchesTheIndependentPlayer)
         int nFrames = 0;
         for (const SActionCase& c : ActionCases())
         {
-            if (!c.bOracle || std::find(c.aVersions.begin(), c.aVersions.end(), v) == c.aVersions.end())
+            if (c.pOracleDiffers || std::find(c.aVersions.begin(), c.aVersions.end(), v) == c.aVersions.end())
                 continue;
             // The case's own movie holds one DoAction: take its tag body from the movie bytes.
             QByteArray one = c.build(v);

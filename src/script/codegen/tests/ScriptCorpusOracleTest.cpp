@@ -119,7 +119,7 @@ TEST(ScriptCorpus, EveryScriptCompilesForTheVersionsItNames)
     }
 }
 
-TEST(ScriptCorpus, IndependentPlayerTracesTheExpectedOutputInEveryVersion)
+TEST(ScriptCorpusOracle, IndependentPlayerTracesTheExpectedOutputInEveryVersion)
 {
     BZ_SKIP_WITHOUT_ORACLE();
     const std::vector<SCorpusScript> aScripts = LoadCorpus();
