@@ -190,6 +190,10 @@ def resolve(src_root, including_rel, target):
     rooted = os.path.normpath(target)
     if not rooted.startswith("..") and os.path.isfile(os.path.join(src_root, rooted)):
         return rooted.replace(os.sep, "/")
+    # The named string ids are generated from a subsystem's strings.txt: "<sub>/StringIds.h" belongs to <sub>.
+    folder, name = os.path.split(rooted)
+    if name == "StringIds.h" and os.path.isfile(os.path.join(src_root, folder, "strings.txt")):
+        return rooted.replace(os.sep, "/")
     return None
 
 

@@ -6,7 +6,6 @@
 #include "SimpleSymbolObj.h"
 #include "document/DocObj.h"
 #include "document/MovieSettings.h"
-#include "document/StringIds.h"
 #include "foundation/StringTable.h"
 #include "model/StringIds.h"
 #include "script/parser/diagnostics/ScriptMessages.h"

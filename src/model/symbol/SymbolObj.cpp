@@ -3,7 +3,6 @@
 
 #include "document/ContentList.h"
 #include "document/DocObj.h"
-#include "document/StringIds.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "foundation/LoadFailObjs.h"
