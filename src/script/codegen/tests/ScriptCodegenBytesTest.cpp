@@ -110,6 +110,48 @@ TEST(ScriptCodegenErrors, ParseErrorsGiveTheLineOfTheScript)
         << result.aErrors.join(u'\n').toStdString();
 }
 
+// A script far beyond what the compiler's passes can walk ends with a message instead of a stack
+// overflow: a run of a million terms is refused where it passes the tree's height limit, and nesting of
+// any form at the nesting limit.
+TEST(ScriptCodegenErrors, RefusesExpressionsTooLongOrTooDeepWithAMessage)
+{
+    struct SCase
+    {
+        const char* pszName;
+        QString strScript;
+        const char* pszMessage;
+    };
+    const SCase kCases[] = {
+        {"a million added terms",
+         QStringLiteral("x = ") + QStringLiteral("a+").repeated(999999) + QStringLiteral("a;\n"),
+         "Expression too long at '+'"},
+        {"a million concatenated strings",
+         QStringLiteral("x = ") + QStringLiteral("'s' add ").repeated(999999) + QStringLiteral("'s';\n"),
+         "Expression too long at add"},
+        {"a million chained subscripts",
+         QStringLiteral("x = a") + QStringLiteral("[0]").repeated(1000000) + QStringLiteral(";\n"),
+         "Expression too long at '['"},
+        {"twenty thousand nested subscripts",
+         QStringLiteral("x = ") + QStringLiteral("a[").repeated(20000) + u'1' + QString(20000, u']') +
+             QStringLiteral(";\n"),
+         "Expression too complex at a"},
+        {"five thousand nested calls",
+         QStringLiteral("x = ") + QStringLiteral("f(").repeated(5000) + u'1' + QString(5000, u')') +
+             QStringLiteral(";\n"),
+         "Expression too complex at f"},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const SScriptMovieResult result = CompileScriptMovie(c.strScript, 7, QStringLiteral("long.as"));
+        EXPECT_FALSE(result.bOk);
+        const QString strErrors = result.aErrors.join(u'\n');
+        EXPECT_TRUE(strErrors.contains(QLatin1String(c.pszMessage))) << strErrors.left(200).toStdString();
+        EXPECT_TRUE(strErrors.contains(QLatin1String("long.as, line 1: x = ")))
+            << strErrors.left(200).toStdString();
+    }
+}
+
 // Nothing the parser accepts may crash the generator: the parser's corpus in every version, with or
 // without errors.
 TEST(ScriptCodegenErrors, ParserCorpusCompilesOrFailsCleanlyInEveryVersion)
