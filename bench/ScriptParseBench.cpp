@@ -1,5 +1,6 @@
 // Parsing speed of the script language: 100,000 lines of mixed frame script, made here from a varied
-// template, read by the lexer alone, parsed into a syntax tree, and parsed and compiled into SWF 7 actions.
+// template, read by the lexer alone, parsed into a syntax tree, and parsed and compiled into SWF 7 actions;
+// and the compile of many assignments to distinct names, at three sizes, whose times must grow in step.
 // The warm benchmarks warm up first, so their figures do not depend on which one ran before them and
 // grew the tree's node storage and handle table; the cold ones give the first run of a process.
 #include <QString>
@@ -144,6 +145,25 @@ BENCHMARK(BM_Script<CompileOnce>)
     ->Name("BM_ParseAndCompileScript")
     ->Unit(benchmark::kMillisecond)
     ->MinWarmUpTime(0.1);
+
+// One assignment per line to a name of its own (a0 = 0; a1 = 1; ...): the compile's time must grow
+// with the count of statements, not its square.
+void BM_CompileAssignments(benchmark::State& state)
+{
+    const int nCount = int(state.range(0));
+    QString strScript;
+    for (int i = 0; i < nCount; ++i)
+    {
+        strScript += QStringLiteral("a%1 = %1;\n").arg(i);
+    }
+    for (auto _ : state)
+    {
+        const SScriptMovieResult result = CompileScriptMovie(strScript, 7, QStringLiteral("bench"));
+        benchmark::DoNotOptimize(result.actions.data());
+    }
+    state.SetItemsProcessed(state.iterations() * nCount);
+}
+BENCHMARK(BM_CompileAssignments)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -71,6 +71,30 @@ TEST_F(CSwfBufferTest, GrowsInStepsKeepsZerosAndLearnsThePreferredCapacity)
     EXPECT_TRUE(fresh.HasBlock());
 }
 
+// Each growth copies the block, so the block grows by half at least: writing 16 MB a few bytes at a
+// time reallocates it a few dozen times, where steps of 16 KB alone took a thousand copies.
+TEST_F(CSwfBufferTest, GrowsByHalfAtLeastSoThatLongBlocksAreCopiedFewTimes)
+{
+    CSwfBuffer buf;
+    buf.Reset(false); // 32,768
+    int nGrowths = 0;
+    uint32_t nCapacity = buf.GetCapacity();
+    while (buf.GetLength() < 16u * 1024 * 1024)
+    {
+        Fill(buf, 7, 0x5A);
+        if (buf.GetCapacity() != nCapacity)
+        {
+            EXPECT_GE(buf.GetCapacity(), nCapacity + nCapacity / 2);
+            EXPECT_EQ(buf.GetCapacity() % CSwfBuffer::kGrowStep, 0u);
+            nCapacity = buf.GetCapacity();
+            ++nGrowths;
+        }
+    }
+    EXPECT_LE(nGrowths, 20);
+    EXPECT_EQ(0x5A, buf.m_pData[buf.GetLength() - 1]);
+    EXPECT_TRUE(AllZeroFrom(buf, buf.GetLength()));
+}
+
 TEST_F(CSwfBufferTest, CutWithoutMarkPushesAnEmptyCut)
 {
     CSwfBuffer buf;

@@ -120,12 +120,18 @@ void CSwfBuffer::EnsureCapacity(int64_t n)
     {
         return;
     }
-    // The smallest multiple of the step strictly above n + slack.
-    const int64_t nNew = ((n + kSlack) / kGrowStep + 1) * kGrowStep;
-    if (nNew > int64_t(UINT32_MAX))
+    // The smallest multiple of the step strictly above n + slack, and at least half as much again as the
+    // block has. Each growth copies the whole block: grown by the step alone, a 1.5 MB action block
+    // (100,000 short statements) was copied about a hundred times, most of the compile's time, which
+    // grew with the square of the script's length.
+    const int64_t nNeeded = ((n + kSlack) / kGrowStep + 1) * kGrowStep;
+    if (nNeeded > int64_t(UINT32_MAX))
     {
         throw CMemoryException();
     }
+    constexpr int64_t kLargest = int64_t(UINT32_MAX) / kGrowStep * kGrowStep;
+    const int64_t nGrown = (int64_t(m_nCapacity) * 3 / 2 + kGrowStep - 1) / kGrowStep * kGrowStep;
+    const int64_t nNew = std::max(nNeeded, std::min(nGrown, kLargest));
     auto* pNew = static_cast<uint8_t*>(std::realloc(m_pData, size_t(nNew)));
     if (pNew == nullptr)
     {

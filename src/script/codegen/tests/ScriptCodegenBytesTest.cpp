@@ -110,6 +110,91 @@ TEST(ScriptCodegenErrors, ParseErrorsGiveTheLineOfTheScript)
         << result.aErrors.join(u'\n').toStdString();
 }
 
+// A script far beyond what the compiler's passes can walk ends with a message instead of a stack
+// overflow: a run of a million terms is refused where it passes the tree's height limit, and nesting of
+// any form at the nesting limit.
+TEST(ScriptCodegenErrors, RefusesExpressionsTooLongOrTooDeepWithAMessage)
+{
+    struct SCase
+    {
+        const char* pszName;
+        QString strScript;
+        const char* pszMessage;
+    };
+    const SCase kCases[] = {
+        {"a million added terms",
+         QStringLiteral("x = ") + QStringLiteral("a+").repeated(999999) + QStringLiteral("a;\n"),
+         "Expression too long at '+'"},
+        {"a million concatenated strings",
+         QStringLiteral("x = ") + QStringLiteral("'s' add ").repeated(999999) + QStringLiteral("'s';\n"),
+         "Expression too long at add"},
+        {"a million chained subscripts",
+         QStringLiteral("x = a") + QStringLiteral("[0]").repeated(1000000) + QStringLiteral(";\n"),
+         "Expression too long at '['"},
+        {"twenty thousand nested subscripts",
+         QStringLiteral("x = ") + QStringLiteral("a[").repeated(20000) + u'1' + QString(20000, u']') +
+             QStringLiteral(";\n"),
+         "Expression too complex at a"},
+        {"five thousand nested calls",
+         QStringLiteral("x = ") + QStringLiteral("f(").repeated(5000) + u'1' + QString(5000, u')') +
+             QStringLiteral(";\n"),
+         "Expression too complex at f"},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const SScriptMovieResult result = CompileScriptMovie(c.strScript, 7, QStringLiteral("long.as"));
+        EXPECT_FALSE(result.bOk);
+        const QString strErrors = result.aErrors.join(u'\n');
+        EXPECT_TRUE(strErrors.contains(QLatin1String(c.pszMessage))) << strErrors.left(200).toStdString();
+        EXPECT_TRUE(strErrors.contains(QLatin1String("long.as, line 1: x = ")))
+            << strErrors.left(200).toStdString();
+    }
+}
+
+// An error's text starts with its message, not an empty line, and breaks its lines with LF alone.
+TEST(ScriptCodegenErrors, ErrorTextStartsWithTheMessageAndBreaksLinesWithLineFeeds)
+{
+    const SScriptMovieResult result =
+        CompileScriptMovie(QStringLiteral("x = 1;\ny = ;\n"), 7, QStringLiteral("broken.as"));
+    ASSERT_EQ(result.aErrors.size(), 1);
+    EXPECT_EQ(result.aErrors[0], QStringLiteral("Expecting expression but found ';' after '=' in script:\n"
+                                                "broken.as, line 2: y = ;"));
+}
+
+// A character no script may hold outside a string is named with its line, where a NUL left the message
+// empty.
+TEST(ScriptCodegenErrors, NamesCharactersThatAreNotScriptText)
+{
+    struct SCase
+    {
+        const char* pszName;
+        QByteArray bytes;
+        const char* pszMessage;
+        const char* pszPosition;
+    };
+    const SCase kCases[] = {
+        {"a NUL byte", QByteArray("x = 1;\ny = \0;\n", 13), "Invalid character U+0000 in the script text",
+         "bad.as, line 2: y = "},
+        {"a NUL byte after a statement", QByteArray("x = 1;\0\n", 8),
+         "Invalid character U+0000 in the script text", "bad.as, line 1: x = 1;"},
+        {"bytes that are not UTF-8", QByteArray("x = 1;\ny = \xFF\xFE;\n"),
+         "Text that is not valid UTF-8 in the script", "bad.as, line 2: y = "},
+        {"a control character", QByteArray("x = 1;\n\n\x01 = 2;\n"),
+         "Invalid character U+0001 in the script text", "bad.as, line 3: "},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const SScriptMovieResult result =
+            CompileScriptMovie(QString::fromUtf8(c.bytes), 7, QStringLiteral("bad.as"));
+        EXPECT_FALSE(result.bOk);
+        const QString strErrors = result.aErrors.join(u'\n');
+        EXPECT_TRUE(strErrors.startsWith(QLatin1String(c.pszMessage))) << strErrors.toStdString();
+        EXPECT_TRUE(strErrors.contains(QLatin1String(c.pszPosition))) << strErrors.toStdString();
+    }
+}
+
 // Nothing the parser accepts may crash the generator: the parser's corpus in every version, with or
 // without errors.
 TEST(ScriptCodegenErrors, ParserCorpusCompilesOrFailsCleanlyInEveryVersion)

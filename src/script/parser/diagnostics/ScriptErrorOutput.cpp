@@ -66,10 +66,14 @@ void ShowScriptError(const QString& strSourceName, int nOffset, int nLine, const
             strText = strText.left(80) + QLatin1String("...");
         }
     }
+    // The error context (the object whose script failed) heads its own line when there is one; with
+    // none, the line began with an empty line. The context texts end in CR LF, as the string table
+    // keeps them; the output panel and the log take LF alone.
     QString strLine;
-    if (pContextText != nullptr)
+    const QString& strContext = GetScriptErrorState().strContext;
+    if (pContextText != nullptr && !strContext.isEmpty())
     {
-        strLine = GetScriptErrorState().strContext + QLatin1String("\r\n");
+        strLine = strContext + u'\n';
     }
     strLine += GetScriptError();
     if (pContextText != nullptr)
@@ -77,6 +81,9 @@ void ShowScriptError(const QString& strSourceName, int nOffset, int nLine, const
         strLine += *pContextText;
     }
     strLine += strText;
+    strLine.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // A NUL quoted from the script would end the line early wherever it is shown as C text.
+    strLine.replace(QChar(0), QChar(QChar::ReplacementCharacter));
     g_pOutput->ShowScriptErrorLine(strLine);
     ClearScriptError();
 }

@@ -292,6 +292,11 @@ void ErrorTooComplex(const QString& strAt)
     FormatScriptError(IDS_SCRIPT_TOO_COMPLEX, strAt);
 }
 
+void ErrorTooLong(const QString& strAt)
+{
+    FormatScriptError(IDS_SCRIPT_EXPRESSION_TOO_LONG, strAt);
+}
+
 void ErrorExpecting(const QString& strExpected)
 {
     FormatExpecting(IDS_SCRIPT_EXPECTING, strExpected, {});

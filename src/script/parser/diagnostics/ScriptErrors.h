@@ -84,6 +84,7 @@ void ErrorEventNotAllowed(const QString& strEvent, const QString& strOwner);
 void ErrorExpectingFound(const QString& strExpected, const QString& strFound);
 void ErrorTooDeeplyNested(const QString& strAt);
 void ErrorTooComplex(const QString& strAt);
+void ErrorTooLong(const QString& strAt);
 void ErrorExpecting(const QString& strExpected);
 void ErrorExpectingVariableFound(const QString& strFound);
 void ErrorExpectingPropertyFound(const QString& strFound);

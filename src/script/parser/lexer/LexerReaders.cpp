@@ -105,6 +105,22 @@ Lexeme CScriptLexer::MakeInvalid(const QString& strText) const
     return MakeLexeme(LexInvalid, strText);
 }
 
+// A character that begins no lexeme is its own message, unless it cannot be shown: a NUL cut the
+// error line short and left it empty, and text that was not UTF-8 arrives as replacement characters.
+QString CScriptLexer::InvalidCharacterMessage(QChar c)
+{
+    if (c == QChar::ReplacementCharacter)
+    {
+        return LoadResString(IDS_SCRIPT_INVALID_UTF8);
+    }
+    if (c.isPrint())
+    {
+        return QString(c);
+    }
+    return FormatResString(IDS_SCRIPT_INVALID_CHARACTER,
+                           {QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()});
+}
+
 Lexeme CScriptLexer::ReadLexeme(QChar c, bool& bNewline)
 {
     if (pos >= m_nLength)
@@ -623,7 +639,7 @@ Lexeme CScriptLexer::ReadOperator()
         }
     }
     AdvanceChar();
-    return MakeInvalid(QString(c));
+    return MakeInvalid(InvalidCharacterMessage(c));
 }
 
 // ---- Markup ----
@@ -661,7 +677,7 @@ Lexeme CScriptLexer::ReadMarkupOperator()
         }
     }
     AdvanceChar();
-    return MakeInvalid(QString(c));
+    return MakeInvalid(InvalidCharacterMessage(c));
 }
 
 Lexeme CScriptLexer::ReadMarkupText()

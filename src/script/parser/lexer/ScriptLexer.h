@@ -120,6 +120,7 @@ private:
     bool ReadEscape(QString& strOut);
     int ReadEntity(QString& strOut); // 1 read, 0 dropped, -1 unterminated
     Lexeme MakeInvalid(const QString& strText) const;
+    static QString InvalidCharacterMessage(QChar c);
     bool MatchesAt(const char* pszText, int nLength) const;
     int InternWord(QStringView word);
 

@@ -295,6 +295,17 @@ bool CScriptParser::EnterNesting()
     return true;
 }
 
+bool CScriptParser::CanGoHigher(const CScriptHandle& node)
+{
+    if (node->GetHeight() >= kMaxTreeHeight)
+    {
+        RecordPosition();
+        ErrorTooLong(CurText());
+        return false;
+    }
+    return true;
+}
+
 QString CScriptParser::TakeTrimmedText()
 {
     return m_pLexer->GetTextBetweenLexemes().trimmed();
@@ -378,6 +389,10 @@ CScriptHandle CScriptParser::ParseExpression()
     CScriptHandle left = ParseAssignment();
     while (left && Cur().IsOperator(u','))
     {
+        if (!CanGoHigher(left))
+        {
+            return CScriptHandle();
+        }
         Advance();
         CScriptHandle right = ParseRightOperand(&CScriptParser::ParseAssignment, QStringLiteral(","),
                                                 IDS_SCRIPT_WORD_EXPRESSION);
@@ -512,6 +527,10 @@ CScriptHandle CScriptParser::ParseBinary(int nMinLevel)
         {
             break;
         }
+        if (!CanGoHigher(left))
+        {
+            return CScriptHandle();
+        }
         nMaxLevel = nLevel;
         const QString strOperator = CurText();
         Advance();
@@ -585,18 +604,16 @@ CScriptHandle CScriptParser::ParsePostfix()
     CScriptHandle operand = ParseLeftHandSide();
     while (operand)
     {
-        if (Cur().IsOperator(QStringLiteral("++")))
-        {
-            operand = Make<CScript_PostIncrement>(operand);
-        }
-        else if (Cur().IsOperator(QStringLiteral("--")))
-        {
-            operand = Make<CScript_PostDecrement>(operand);
-        }
-        else
+        const bool bIncrement = Cur().IsOperator(QStringLiteral("++"));
+        if (!bIncrement && !Cur().IsOperator(QStringLiteral("--")))
         {
             break;
         }
+        if (!CanGoHigher(operand))
+        {
+            return CScriptHandle();
+        }
+        operand = bIncrement ? Make<CScript_PostIncrement>(operand) : Make<CScript_PostDecrement>(operand);
         Advance();
     }
     return operand;
@@ -641,11 +658,23 @@ CScriptHandle CScriptParser::ParseMemberLoop(CScriptHandle node, bool bAllowCall
 {
     while (node)
     {
+        // Only a node at the limit asks what follows: most chains are a name and one member or call.
+        if (node->GetHeight() >= kMaxTreeHeight &&
+            (Cur().IsOperator(u'.') || Cur().IsOperator(u'[') || (bAllowCalls && Cur().IsOperator(u'('))) &&
+            !CanGoHigher(node))
+        {
+            return CScriptHandle();
+        }
         if (bAllowCalls && Cur().IsOperator(u'(') && node->IsVariable() &&
             (node->GetText() == QLatin1String("eval") || node->GetText() == QLatin1String("variable")))
         {
             const QString strName = node->GetText();
             Advance();
+            CNestingGuard guard(*this);
+            if (!guard.ok())
+            {
+                return CScriptHandle();
+            }
             if (Cur().IsOperator(u')'))
             {
                 RecordPosition();
@@ -842,7 +871,8 @@ CScriptHandle CScriptParser::ParseCall(CScriptHandle node)
     else
     {
         Advance();
-        if (!ParseArgumentList(aArguments))
+        CNestingGuard guard(*this);
+        if (!guard.ok() || !ParseArgumentList(aArguments))
         {
             return CScriptHandle();
         }

@@ -85,6 +85,12 @@ public:
     // Nesting that the two limits above do not see (prefix operators, right-hand sides, member chains,
     // array and object initialisers) is bounded too, so that no input can exhaust the stack.
     static constexpr int kMaxNestingDepth = 100;
+    // The runs that build a tree one level deeper per operator without nesting anything (a + b + c ...,
+    // a, b, c ..., a[0][0] ..., f()() ..., a++ ++ ...) are bounded by the height of what they build: the
+    // passes over a tree (types, folding, evaluation, code, text) recurse once per level. In the
+    // sanitizer build a chain of 2,000 additions compiles in a 4 MB stack and not in 2 MB, so this
+    // leaves half of the usual 8 MB for what surrounds the chain.
+    static constexpr int kMaxTreeHeight = 2000;
 
 private:
     friend class CNestingGuard;
@@ -121,6 +127,9 @@ private:
     bool ParseReturnType(QString& strReturnType);
     CScriptHandle ParseFunctionBody(const QString& strReturnType, bool& bReturnSeen);
     bool EnterNesting();
+    // Whether an operator at hand may make the node one level higher; false (the error recorded at
+    // the operator) once it has reached kMaxTreeHeight.
+    bool CanGoHigher(const CScriptHandle& node);
 
     // ---- Statement helpers ----
     bool ApplyEndRule();

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ScriptTestSupport.h"
+#include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/parser/lexer/ScriptLexer.h"
+#include "script/parser/syntax/ScriptParser.h"
 
 using scripttest::ParseExpressionText;
 using scripttest::ParseStatements;
@@ -225,9 +229,18 @@ TEST(CScriptParserExpressions, BoundsNestingThatNoLimitOfTheLanguageCounts)
 {
     // Prefix operators, right-hand sides and initialisers do not open expression levels; a deep run of
     // them is refused instead of exhausting the stack.
-    const QString aTexts[] = {QString(5000, u'-') + u'a', QString(5000, u'[') + QString(5000, u']'),
+    const QString aTexts[] = {QString(5000, u'-') + u'a',
+                              QString(5000, u'[') + QString(5000, u']'),
                               QStringLiteral("a") + QStringLiteral("=a").repeated(5000),
-                              QString(3000, u'!') + u'x'};
+                              QString(3000, u'!') + u'x',
+                              QStringLiteral("f(").repeated(5000) + u'1' + QString(5000, u')'),
+                              QStringLiteral("a[").repeated(20000) + u'1' + QString(20000, u']'),
+                              QStringLiteral("eval(").repeated(5000) + u'a' + QString(5000, u')'),
+                              QStringLiteral("new C(").repeated(5000) + QString(5000, u')'),
+                              QStringLiteral("{a:").repeated(5000) + u'1' + QString(5000, u'}'),
+                              QStringLiteral("a?").repeated(5000) + u'b' +
+                                  QStringLiteral(":c").repeated(5000),
+                              QStringLiteral("a.").repeated(5000) + u'b'};
     for (const QString& strText : aTexts)
     {
         SCOPED_TRACE(strText.left(20).toStdString());
@@ -235,4 +248,81 @@ TEST(CScriptParserExpressions, BoundsNestingThatNoLimitOfTheLanguageCounts)
         EXPECT_FALSE(result.tree);
         EXPECT_TRUE(result.strError.startsWith(QLatin1String("Expression too complex at")));
     }
+}
+
+namespace
+{
+// A parse of one expression that keeps the tree but does not print it: the printed form of a tree as
+// high as the limit is long to make, and these tests look only at its height.
+struct CHeightResult
+{
+    CScriptHandle tree;
+    QString strError;
+    int nErrorOffset = -1;
+};
+
+CHeightResult ParseForHeight(const QString& strText)
+{
+    ClearScriptError();
+    CScriptSource source(strText);
+    source.Prepare(QStringLiteral("test"));
+    CScriptLexer lexer(&source);
+    CHeightResult result;
+    result.tree = ParseScript(lexer, false, false, CScriptEventFlags());
+    result.strError = GetScriptErrorState().strMessage;
+    result.nErrorOffset = GetScriptErrorState().nTextOffset;
+    ClearScriptError();
+    return result;
+}
+} // namespace
+
+// A run of operators deepens the tree one level per operator without nesting anything; past the height
+// the passes over a tree can walk, the run is refused at the operator that would go higher.
+TEST(CScriptParserExpressions, RefusesARunHigherThanTheTreeLimit)
+{
+    const int nLimit = CScriptParser::kMaxTreeHeight;
+    struct
+    {
+        const char* pszName;
+        const char* pszFirst; // a run of n terms is the first term and n - 1 repeats
+        const char* pszRepeat;
+        const char* pszOperator;
+        const char* pszMessage;
+    } const cases[] = {
+        {"additions", "a", "+a", "+", "Expression too long at '+'"},
+        {"word operators", "'s'", " add 's'", "add", "Expression too long at add"},
+        {"comparisons", "a", "<a", "<", "Expression too long at '<'"},
+        {"commas", "a", ",a", ",", "Expression too long at ','"},
+        {"subscripts", "a", "[0]", "[", "Expression too long at '['"},
+        {"calls", "f", "()", "(", "Expression too long at '('"},
+        {"postfix increments", "a", "++", "++", "Expression too long at '++'"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const QString strFirst = QString::fromUtf8(c.pszFirst);
+        const QString strRepeat = QString::fromUtf8(c.pszRepeat);
+        const auto atLimit = ParseForHeight(strFirst + strRepeat.repeated(nLimit - 1));
+        ASSERT_TRUE(atLimit.tree) << atLimit.strError.toStdString();
+        EXPECT_EQ(atLimit.tree->GetHeight(), nLimit);
+        const auto past = ParseForHeight(strFirst + strRepeat.repeated(nLimit));
+        EXPECT_FALSE(past.tree);
+        EXPECT_EQ(past.strError, QString::fromUtf8(c.pszMessage));
+        EXPECT_EQ(past.nErrorOffset, strFirst.size() + (nLimit - 1) * strRepeat.size() +
+                                         strRepeat.indexOf(QString::fromUtf8(c.pszOperator)));
+    }
+}
+
+// The limit is on the height of the whole tree: short runs, each nested in the next one's first term,
+// add up.
+TEST(CScriptParserExpressions, CountsTheHeightOfNestedRunsTogether)
+{
+    const int nRun = CScriptParser::kMaxTreeHeight / 8;
+    const QString strRun = QStringLiteral("+a").repeated(nRun);
+    auto nested = [&](int nLevels)
+    { return QString(nLevels, u'(') + u'a' + (strRun + u')').repeated(nLevels); };
+    EXPECT_TRUE(ParseForHeight(nested(6)).tree);
+    const auto result = ParseForHeight(nested(10));
+    EXPECT_FALSE(result.tree);
+    EXPECT_EQ(result.strError, QStringLiteral("Expression too long at '+'"));
 }

@@ -148,7 +148,7 @@ TEST_F(CErrorStateTest, ReportsAnErrorWithItsPositionTextAndClearsIt)
     EXPECT_FALSE(tree);
     ASSERT_EQ(output.m_aLines.size(), 1);
     EXPECT_EQ(output.m_aLines[0],
-              QStringLiteral("Scene 1\r\nExpecting expression but found ';' after '=' in script:\r\n"
+              QStringLiteral("Scene 1\nExpecting expression but found ';' after '=' in script:\n"
                              "_root, line 2: y = ;"));
     EXPECT_FALSE(HasScriptError());
     SetScriptErrorContext(QString());

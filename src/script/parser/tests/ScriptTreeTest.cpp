@@ -59,6 +59,54 @@ TEST(CScriptHandles, FreeASubtreeWithItsLastReference)
     EXPECT_EQ(CScriptHandle::Get(0), nullptr);
 }
 
+// A chain far higher than any parse makes is freed without a call per level (a million nested calls
+// overran the stack), and its height stops at the most a node can hold.
+TEST(CScriptHandles, FreeAMillionLevelChainWithoutRecursion)
+{
+    int nDestroyed = 0;
+    CScriptHandle chain(new CCountedNode(nDestroyed));
+    for (int i = 0; i < 1000000; ++i)
+    {
+        chain =
+            CScriptHandle(new CScript_Add(chain, CScriptHandle(new CScript_Variable(QStringLiteral("a")))));
+    }
+    EXPECT_EQ(chain->GetHeight(), CScript::kMaxHeight);
+    chain.Reset();
+    EXPECT_EQ(nDestroyed, 1);
+}
+
+TEST(CScriptTree, CountsTheHeightOfEachSubtree)
+{
+    struct
+    {
+        const char* pszText;
+        int nHeight;
+    } const cases[] = {
+        {"a", 1},           {"a + b", 2},       {"a + b * c", 3},
+        {"f(a, b[c])", 3},  {"a ? b : -c", 3},  {"[1, [2]]", 3},
+        {"{a: {b: 1}}", 3}, {"(a - b) - c", 4}, {"function () { x = a + b; }", 5},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszText);
+        EXPECT_EQ(Expression(c.pszText)->GetHeight(), c.nHeight);
+    }
+    // Statements that gather their children after they are made count them as they come.
+    const auto result =
+        scripttest::ParseStatements(QStringLiteral("if (a) { x = 1; } else if (b) { x = a + b * c; }\n"
+                                                   "switch (a) { case 1: y = a + b * c; }\n"
+                                                   "try { z = 1; } catch (e) { z = a + b * c; }\n"
+                                                   "var v = a + b * c;"));
+    ASSERT_TRUE(result.tree) << result.strError.toStdString();
+    const auto* pList = dynamic_cast<const CScript_Nary*>(result.tree.Get());
+    ASSERT_NE(pList, nullptr);
+    for (const CScriptHandle& statement : pList->children)
+    {
+        SCOPED_TRACE(scripttest::KindName(*statement.Get()).toStdString());
+        EXPECT_GE(statement->GetHeight(), 4);
+    }
+}
+
 TEST(CScriptTree, TellsWhetherANodeIsComplete)
 {
     EXPECT_TRUE(CScript_For(CScriptHandle(), CScriptHandle(), CScriptHandle(), CScriptHandle()).IsValid());

@@ -1,6 +1,7 @@
 #include "Script.h"
 
 #include <cassert>
+#include <vector>
 
 #include <QStringList>
 
@@ -9,10 +10,48 @@
 #include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/lexer/ScriptSource.h"
 
+namespace
+{
+// The nodes released while a tree is being freed, waiting for the outermost Destroy to delete them.
+// Never destroyed, like the handle table: trees held by process-wide objects are freed during exit.
+struct SDestroyQueue
+{
+    bool bDestroying = false;
+    std::vector<CScript*> aPending;
+};
+
+SDestroyQueue* g_pDestroyQueue = nullptr;
+} // namespace
+
+// Deleting a node releases its children's handles, and each release would delete that child in turn:
+// a chain of a million operators (a + b + ...) was freed by a million nested calls and overran the
+// stack. A release during a destroy only queues the node; the outermost destroy deletes the queue, so
+// freeing a tree takes one loop whatever its height.
 void CScript::Destroy()
 {
-    OnDestroy();
-    delete this;
+    if (g_pDestroyQueue == nullptr)
+    {
+        g_pDestroyQueue = new SDestroyQueue;
+    }
+    SDestroyQueue& queue = *g_pDestroyQueue;
+    if (queue.bDestroying)
+    {
+        queue.aPending.push_back(this);
+        return;
+    }
+    queue.bDestroying = true;
+    for (CScript* pNode = this;;)
+    {
+        pNode->OnDestroy();
+        delete pNode;
+        if (queue.aPending.empty())
+        {
+            break;
+        }
+        pNode = queue.aPending.back();
+        queue.aPending.pop_back();
+    }
+    queue.bDestroying = false;
 }
 
 // ---- Code generation ----

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QString>
 
@@ -182,11 +184,42 @@ public:
     int GetStatementTextPos() const { return m_pPlace ? m_pPlace->m_nTextPos : -1; }
     int GetStatementTextLine() const { return m_pPlace ? m_pPlace->m_nTextLine : 0; }
 
+    // ---- Height ----
+    // The levels of the subtree this node heads (a leaf is 1), counted as the node is built, so that the
+    // parser can refuse a tree deeper than the recursive passes (type, folding, code, text) can walk
+    // without a stack overflow. Kept up to date by the node classes' constructors and Add operations;
+    // saturates at kMaxHeight.
+    static constexpr uint16_t kMaxHeight = 0xFFFF;
+    int GetHeight() const { return m_nHeight; }
+    // Raises this node's height to one more than the child's (an empty handle adds nothing).
+    void RaiseHeightOver(const CScriptHandle& child);
+    void RaiseHeightOver(const std::vector<CScriptHandle>& aChildren);
+
     std::unique_ptr<CScriptStatementPlace> m_pPlace; // null: not a statement
     // This node's entry in the handle table (0 while no handle holds it); kept by the table.
     uint32_t m_nHandleIndex = 0;
     bool debugMarkerEmitted = false;
+
+private:
+    uint16_t m_nHeight = 1; // beside the flag above, in what was padding: a node grows by nothing
 };
+
+inline void CScript::RaiseHeightOver(const CScriptHandle& child)
+{
+    const CScript* pChild = child.Get();
+    if (pChild != nullptr && pChild->m_nHeight >= m_nHeight)
+    {
+        m_nHeight = pChild->m_nHeight == kMaxHeight ? kMaxHeight : uint16_t(pChild->m_nHeight + 1);
+    }
+}
+
+inline void CScript::RaiseHeightOver(const std::vector<CScriptHandle>& aChildren)
+{
+    for (const CScriptHandle& child : aChildren)
+    {
+        RaiseHeightOver(child);
+    }
+}
 
 // The eighteen reference operations of an l-value node, for the classes that give all of them.
 #define BZ_SCRIPT_REFERENCE_OVERRIDES                                                                        \

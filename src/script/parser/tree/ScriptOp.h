@@ -27,6 +27,7 @@ public:
     explicit CScript_Unary(const CScriptHandle& operandIn)
         : operand(operandIn)
     {
+        RaiseHeightOver(operand);
     }
     CScriptHandle GetOperand() const { return operand; }
     int CompileInMode4(CScriptCompileContext& ctx) override;
@@ -54,6 +55,7 @@ public:
         : CScript_Unary(left)
         , second(right)
     {
+        RaiseHeightOver(second);
     }
     CScriptHandle GetSecond() const { return second; }
     int CompileInMode4(CScriptCompileContext& ctx) override;
@@ -73,6 +75,7 @@ public:
         : CScript_Binary(std::move(a), b)
         , third(c)
     {
+        RaiseHeightOver(third);
     }
     CScriptHandle GetThird() const { return third; }
     int CompileInMode4(CScriptCompileContext& ctx) override;
@@ -92,6 +95,7 @@ public:
         : CScript_Ternary(std::move(a), b, c)
         , fourth(d)
     {
+        RaiseHeightOver(fourth);
     }
     CScriptHandle GetFourth() const { return fourth; }
     int CompileInMode4(CScriptCompileContext& ctx) override;
@@ -110,6 +114,7 @@ public:
     explicit CScript_Nary(CScriptHandleArray aChildren)
         : children(std::move(aChildren))
     {
+        RaiseHeightOver(children);
     }
     CScriptHandle GetChild(size_t nIndex) const
     {
@@ -132,6 +137,7 @@ public:
         : CScript_Unary(operandIn)
         , arguments(std::move(aArguments))
     {
+        RaiseHeightOver(arguments);
     }
     CScriptHandle GetArgument(size_t nIndex) const
     {

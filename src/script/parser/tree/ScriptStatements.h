@@ -83,6 +83,8 @@ public:
         , isGetter(bGetter)
         , isSetter(bSetter)
     {
+        RaiseHeightOver(parameters);
+        RaiseHeightOver(body);
     }
     bool IsValid() const override;
     bool IsNamedFunction() const override { return !name.isEmpty(); }
@@ -153,6 +155,8 @@ public:
         , isConst(bConst)
         , typeName(strTypeName)
     {
+        RaiseHeightOver(name);
+        RaiseHeightOver(initialValue);
     }
     bool IsValid() const override { return name.Get() != nullptr; }
     QString GetText() const override;
@@ -180,6 +184,9 @@ public:
         , condition(conditionIn)
         , body(bodyIn)
     {
+        RaiseHeightOver(variable);
+        RaiseHeightOver(condition);
+        RaiseHeightOver(body);
     }
     bool IsValid() const override { return true; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;
@@ -199,6 +206,9 @@ public:
         , catches(std::move(aCatches))
         , finallyBody(finallyIn)
     {
+        RaiseHeightOver(body);
+        RaiseHeightOver(catches);
+        RaiseHeightOver(finallyBody);
     }
     bool IsValid() const override { return true; }
     CKVValue EvaluateIn(CScriptCompileContext& ctx) override;

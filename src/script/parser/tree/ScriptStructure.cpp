@@ -333,12 +333,15 @@ void CScript_IfElse::AddBranch(const CScriptHandle& condition, const CScriptHand
 {
     conditions.push_back(condition);
     bodies.push_back(body);
+    RaiseHeightOver(condition);
+    RaiseHeightOver(body);
 }
 
 void CScript_IfElse::AddElse(const CScriptHandle& body)
 {
     conditions.emplace_back();
     bodies.push_back(body);
+    RaiseHeightOver(body);
 }
 
 // Every branch needs its body, and every branch but the last its condition.
@@ -362,6 +365,7 @@ void CScript_Switch::AddCase(const CScriptHandle& value)
 {
     labels.push_back(value);
     statements.emplace_back();
+    RaiseHeightOver(value);
 }
 
 void CScript_Switch::AddDefault()
@@ -374,6 +378,7 @@ void CScript_Switch::AddStatement(const CScriptHandle& statement)
 {
     labels.emplace_back();
     statements.push_back(statement);
+    RaiseHeightOver(statement);
 }
 
 QString CScript_PrePostOp::GetText() const
