@@ -27,6 +27,15 @@ SScriptRunResult RunMovie(const QByteArray& swf, int nFrames = 3)
     req.nFrames = nFrames;
     return RunSwfScripts(swf, req);
 }
+
+// The run was stopped as at the action limit: the player aborted after the limit's one message.
+void ExpectStoppedAtTheLimit(const SScriptRunResult& r, const bztest::CRecordingMessageService& messages)
+{
+    EXPECT_TRUE(r.bAborted);
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(
+        messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
+}
 } // namespace
 
 TEST(CActionInterpreter, RunsEveryCaseInEachVersion)
@@ -160,12 +169,9 @@ TEST(CActionInterpreter, StopsValuesThatKeepDoublingAtTheirLargestSize)
         SCOPED_TRACE(c.pName);
         bztest::CRecordingMessageService messages;
         SScriptRunResult r = RunMovie(ScriptMovie(uint8_t(c.nVersion), c.actions), 2);
-        EXPECT_TRUE(r.bAborted);
+        ExpectStoppedAtTheLimit(r, messages);
         ASSERT_EQ(r.aTrace.size(), c.nTraces);
         EXPECT_EQ(r.aTrace.isEmpty() ? std::string() : r.aTrace.back().toStdString(), c.pLastTrace);
-        ASSERT_EQ(messages.m_aMessages.size(), 1u);
-        EXPECT_TRUE(
-            messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
     }
 }
 
@@ -181,12 +187,9 @@ TEST(CActionInterpreter, CountsTheCopyingOfLargeTextsAgainstTheActionLimit)
     a.Str("n").Int(0).Op(0x1D).Label(2);
     a.Op(0x4C).Op(0x17).Str("n").GetVar("n").Op(0x50).Op(0x1D).GetVar("n").Trace().Jump(2);
     SScriptRunResult r = RunMovie(ScriptMovie(6, a), 2);
-    EXPECT_TRUE(r.bAborted);
+    ExpectStoppedAtTheLimit(r, messages);
     EXPECT_GT(r.aTrace.size(), 10);
     EXPECT_LT(r.aTrace.size(), 100);
-    ASSERT_EQ(messages.m_aMessages.size(), 1u);
-    EXPECT_TRUE(
-        messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
 }
 
 // Ordinary growth is no runaway: texts and arrays of a few thousand items build without a message.
