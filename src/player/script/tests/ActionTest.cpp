@@ -27,6 +27,15 @@ SScriptRunResult RunMovie(const QByteArray& swf, int nFrames = 3)
     req.nFrames = nFrames;
     return RunSwfScripts(swf, req);
 }
+
+// The run was stopped as at the action limit: the player aborted after the limit's one message.
+void ExpectStoppedAtTheLimit(const SScriptRunResult& r, const bztest::CRecordingMessageService& messages)
+{
+    EXPECT_TRUE(r.bAborted);
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(
+        messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
+}
 } // namespace
 
 TEST(CActionInterpreter, RunsEveryCaseInEachVersion)
@@ -129,20 +138,19 @@ TEST(CActionInterpreter, StopsValuesThatKeepDoublingAtTheirLargestSize)
     A text;
     text.Str("s").Str("x").Op(0x1D).Label(1);
     text.Str("s").GetVar("s").GetVar("s").Op(0x47).Op(0x1D).GetVar("s").Op(0x14).Trace().Jump(1);
-    // The same with the SWF 4 string concatenation.
+    // The same with the SWF 4 string concatenation, the text kept on the stack:
+    // "x"; for (;;) { duplicate; concatenate; duplicate; trace(length); }
     A oldText;
-    oldText.Str("s").Str("x").Op(0x1D).Label(1);
-    oldText.Str("s").GetVar("s").GetVar("s").Op(0x21).Op(0x1D).GetVar("s").Op(0x14).Trace().Jump(1);
+    oldText.Str("x").Label(1).Op(0x4C).Op(0x21).Op(0x4C).Op(0x14).Trace().Jump(1);
     // a = [1]; for (;;) { a = a.concat(a); trace(a.length); }
     A array;
     array.Str("a").Int(1).Int(1).Op(0x42).Op(0x1D).Label(1);
     array.Str("a").GetVar("a").Int(1).GetVar("a").Str("concat").Op(0x52).Op(0x1D);
     array.GetVar("a").Str("length").Op(0x4E).Trace().Jump(1);
-    // s = "x"; for (;;) { s = s.concat(s); trace(length(s)); }
+    // The same with the concat method: "x"; for (;;) { s = s.concat(s); trace(length(s)); } on the stack.
     A method;
-    method.Str("s").Str("x").Op(0x1D).Label(1);
-    method.Str("s").GetVar("s").Int(1).GetVar("s").Str("concat").Op(0x52).Op(0x1D);
-    method.GetVar("s").Op(0x14).Trace().Jump(1);
+    method.Str("x").Label(1).Op(0x4C).Int(1).Op(0x4D).Str("concat").Op(0x52).Op(0x4C).Op(0x14).Trace().Jump(
+        1);
     // a = []; a[2000000] = 1; trace("after");
     A element;
     element.Str("a").Int(0).Op(0x42).Op(0x1D).GetVar("a").Str("2000000").Int(1).Op(0x4F);
@@ -157,7 +165,7 @@ TEST(CActionInterpreter, StopsValuesThatKeepDoublingAtTheirLargestSize)
     };
     const SCase cases[] = {
         {"text by add", 6, text, 24, "16777216"},
-        {"text by string add", 4, oldText, 24, "16777216"},
+        {"text by string add", 5, oldText, 24, "16777216"},
         {"text by the concat method", 6, method, 24, "16777216"},
         {"array by concat", 6, array, 20, "1048576"},
         {"element past the largest index", 6, element, 0, ""},
@@ -167,12 +175,9 @@ TEST(CActionInterpreter, StopsValuesThatKeepDoublingAtTheirLargestSize)
         SCOPED_TRACE(c.pName);
         bztest::CRecordingMessageService messages;
         SScriptRunResult r = RunMovie(ScriptMovie(uint8_t(c.nVersion), c.actions), 2);
-        EXPECT_TRUE(r.bAborted);
+        ExpectStoppedAtTheLimit(r, messages);
         ASSERT_EQ(r.aTrace.size(), c.nTraces);
         EXPECT_EQ(r.aTrace.isEmpty() ? std::string() : r.aTrace.back().toStdString(), c.pLastTrace);
-        ASSERT_EQ(messages.m_aMessages.size(), 1u);
-        EXPECT_TRUE(
-            messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
     }
 }
 
@@ -180,21 +185,17 @@ TEST(CActionInterpreter, StopsValuesThatKeepDoublingAtTheirLargestSize)
 // 100000 actions would copy it some ten thousand times.
 TEST(CActionInterpreter, CountsTheCopyingOfLargeTextsAgainstTheActionLimit)
 {
-    // s = "x"; i = 0; do { s = s + s; i++; } while (i < 23); n = 0; for (;;) { t = s; n++; trace(n); }
+    // On the stack: "x", doubled 23 times (8 MiB); n = 0; for (;;) { duplicate; drop; n++; trace(n); }
     bztest::CRecordingMessageService messages;
     A a;
-    a.Str("s").Str("x").Op(0x1D).Str("i").Int(0).Op(0x1D).Label(1);
-    a.Str("s").GetVar("s").GetVar("s").Op(0x47).Op(0x1D).Str("i").GetVar("i").Op(0x50).Op(0x1D);
-    a.GetVar("i").Int(23).Op(0x48).If(1);
+    a.Str("x").Str("i").Int(0).Op(0x1D).Label(1);
+    a.Op(0x4C).Op(0x47).Str("i").GetVar("i").Op(0x50).Op(0x1D).GetVar("i").Int(23).Op(0x48).If(1);
     a.Str("n").Int(0).Op(0x1D).Label(2);
-    a.Str("t").GetVar("s").Op(0x1D).Str("n").GetVar("n").Op(0x50).Op(0x1D).GetVar("n").Trace().Jump(2);
+    a.Op(0x4C).Op(0x17).Str("n").GetVar("n").Op(0x50).Op(0x1D).GetVar("n").Trace().Jump(2);
     SScriptRunResult r = RunMovie(ScriptMovie(6, a), 2);
-    EXPECT_TRUE(r.bAborted);
+    ExpectStoppedAtTheLimit(r, messages);
     EXPECT_GT(r.aTrace.size(), 10);
     EXPECT_LT(r.aTrace.size(), 100);
-    ASSERT_EQ(messages.m_aMessages.size(), 1u);
-    EXPECT_TRUE(
-        messages.m_aMessages[0].startsWith("The maximum number of actions allowed has been exceeded."));
 }
 
 // Ordinary growth is no runaway: texts and arrays of a few thousand items build without a message.
