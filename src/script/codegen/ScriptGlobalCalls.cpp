@@ -6,6 +6,7 @@
 #include "foundation/ScriptNames.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
+#include "swf/model/SwfCodes.h"
 
 namespace
 {
@@ -759,7 +760,7 @@ int DuplicateClip(SGlobal& g)
     const bool bNameConstant = IsConstantNode(ctx, name);
     const QString strName = bNameConstant ? ConstantOf(ctx, name).ToString() : QString();
     const bool bDepthConstant = IsConstantNode(ctx, depth);
-    const int nDepth = bDepthConstant ? ConstantOf(ctx, depth).ToInteger() + 16384 : 0;
+    const int nDepth = bDepthConstant ? ConstantOf(ctx, depth).ToInteger() + kClipDepthOffset : 0;
     if (!bWant)
     {
         n += bTarget ? target->CompileValue(ctx) : swf.PushString(QString());
@@ -771,7 +772,7 @@ int DuplicateClip(SGlobal& g)
         else
         {
             n += depth->CompileValue(ctx);
-            n += swf.PushInteger(16384);
+            n += swf.PushInteger(kClipDepthOffset);
             n += swf.EmitAdd();
         }
         n += swf.EmitCloneSprite();
@@ -792,7 +793,7 @@ int DuplicateClip(SGlobal& g)
     {
         n += swf.PushTempVariablePath(2);
         n += depth->CompileValue(ctx);
-        n += swf.PushInteger(16384);
+        n += swf.PushInteger(kClipDepthOffset);
         n += swf.EmitAdd();
         n += swf.EmitStoreRegisterPop(2);
     }

@@ -7,6 +7,7 @@
 #include "foundation/ScriptNames.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
+#include "swf/model/SwfCodes.h"
 
 namespace
 {
@@ -413,12 +414,12 @@ int DuplicateMethod(const SMethod& m, bool bCreate)
     n += m.Value(0);
     if (m.aArgs[1]->IsConstant(&m.ctx))
     {
-        n += swf.PushInteger(m.aArgs[1]->EvaluateConstant(m.ctx).ToInteger() + 16384);
+        n += swf.PushInteger(m.aArgs[1]->EvaluateConstant(m.ctx).ToInteger() + kClipDepthOffset);
     }
     else
     {
         n += m.Value(1);
-        n += swf.PushInteger(16384);
+        n += swf.PushInteger(kClipDepthOffset);
         n += swf.EmitAdd();
     }
     n += swf.EmitCloneSprite();
