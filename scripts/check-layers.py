@@ -73,69 +73,6 @@ model/button/ButtonObjSwf.cpp  shapes/core/ShapeWithStyle.h
 model/button/ButtonObjSwf.cpp  shapes/fills/FillSolid.h
 model/letters/PictureObj.cpp   shapes/core/ShapeCore.h
 model/timeline/SceneObj.cpp    shapes/core/ShapeCore.h
-# model -> document: the object model calls about 60 methods of CDocObj (library, settings,
-# guides, SWF export state, change announcements). They want model-owned interfaces, by concern,
-# that the document implements, as IOutlineTrees and IStageTools in model/ModelServices.h are.
-model/BrivoObj.cpp                       document/DocObj.h
-model/BrivoObjComponent.cpp              document/DocObj.h
-model/BrivoObjComponent.cpp              document/DocUpdateScope.h
-model/BrivoObjCopy.cpp                   document/DocObj.h
-model/BrivoObjLibrary.cpp                document/DocObj.h
-model/BrivoObjNames.cpp                  document/ContentList.h
-model/BrivoObjNames.cpp                  document/DocObj.h
-model/BrivoObjRecord.cpp                 document/DocObj.h
-model/BrivoObjRefresh.cpp                document/DocObj.h
-model/BrivoObjResources.cpp              document/DocObj.h
-model/BrivoObjSearch.cpp                 document/DocObj.h
-model/BrivoObjSelection.cpp              document/DocObj.h
-model/BrivoObjTree.cpp                   document/DocObj.h
-model/BrivoScriptObject.cpp              document/ContentList.h
-model/BrivoScriptObject.cpp              document/DocObj.h
-model/SolidColorObj.cpp                  document/DocObj.h
-model/button/ButtonObj.cpp               document/DocObj.h
-model/symbol/SimpleSymbolPlacement.cpp   document/DocObj.h
-model/symbol/SimpleSymbolPlacement.cpp   document/MovieSettings.h
-model/symbol/SymbolObj.cpp               document/ContentList.h
-model/symbol/SymbolObj.cpp               document/DocObj.h
-model/symbol/SymbolObjAnchors.cpp        document/DocObj.h
-model/symbol/SymbolObjBounds.cpp         document/DocObj.h
-model/symbol/SymbolObjBounds.cpp         document/MovieSettings.h
-model/symbol/SymbolObjConvert.cpp        document/DocObj.h
-model/symbol/SymbolObjGrouping.cpp       document/ContentList.h
-model/symbol/SymbolObjGrouping.cpp       document/DocObj.h
-model/symbol/SymbolObjInsertion.cpp      document/DocObj.h
-model/symbol/SymbolObjLists.cpp          document/DocObj.h
-model/symbol/SymbolObjPlacement.cpp      document/DocObj.h
-model/symbol/SymbolObjPlacement.cpp      document/GuideLine.h
-model/symbol/SymbolObjPlacement.cpp      document/MovieSettings.h
-model/symbol/SymbolObjProperties.cpp     document/DocObj.h
-model/symbol/SymbolObjProtection.cpp     document/DocObj.h
-model/symbol/SymbolObjRecord.cpp         document/ContentList.h
-model/symbol/SymbolObjRecord.cpp         document/DocObj.h
-model/symbol/SymbolObjRecord.cpp         document/MovieSettings.h
-model/symbol/SymbolObjScript.cpp         document/DocObj.h
-model/symbol/SymbolObjScriptMethods.cpp  document/DocObj.h
-model/symbol/SymbolObjSwf.cpp            document/DocObj.h
-model/symbol/SymbolServices.cpp          document/ContentList.h
-model/symbol/SymbolServices.cpp          document/DocObj.h
-model/timeline/SceneObj.cpp              document/DocObj.h
-model/timeline/SceneObj.h                document/GuideLine.h
-model/timeline/SceneObj.h                document/SwfTimeline.h
-model/timeline/SceneObjSwf.cpp           document/DocObj.h
-model/timeline/SceneObjSwf.cpp           document/MovieSwf.h
-model/timeline/SceneProperties.cpp       document/DocObj.h
-model/timeline/SceneProperties.cpp       document/MovieSettings.h
-model/timeline/SceneTimeline.cpp         document/DocObj.h
-model/timeline/SpriteObj.cpp             document/DocObj.h
-model/timeline/SpriteObj.cpp             document/MovieSettings.h
-# shapes -> document: graphic objects read the library and movie settings through CDocObj; the
-# same model-owned document interfaces cut these.
-shapes/object/GradientObj.cpp             document/DocObj.h
-shapes/object/GraphicObjScript.cpp        document/DocObj.h
-shapes/object/GraphicObjScriptFills.cpp   document/DocObj.h
-shapes/object/GraphicObjSwf.cpp           document/DocObj.h
-shapes/object/GraphicObjSwf.cpp           document/MovieSettings.h
-shapes/object/GraphicObjSymbolShapes.cpp  document/DocObj.h
 """
 KNOWN_UPWARD = {
     tuple(line.split())

@@ -7,9 +7,9 @@
 #include "app/BrivoDoc.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
-#include "document/MovieSettings.h"
 #include "foundation/FileWrite.h"
 #include "foundation/StringTable.h"
+#include "model/MovieSettings.h"
 #include "swf/writer/Swf.h"
 
 namespace

@@ -7,7 +7,6 @@
 
 #include "document/BackupSettings.h"
 #include "document/DocObj.h"
-#include "document/DocUpdateScope.h"
 #include "document/DocumentActivityObserver.h"
 #include "document/StringIds.h"
 #include "document/undo/StateList.h"
@@ -18,6 +17,7 @@
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringIds.h"
 #include "foundation/StringTable.h"
+#include "model/DocUpdateScope.h"
 
 IMPLEMENT_DYNCREATE(CBrivoDoc, CObject)
 

@@ -3,11 +3,11 @@
 #include "DocumentOwner.h"
 #include "DocumentServices.h"
 #include "LoadFixups.h"
-#include "MovieSettings.h"
 #include "document/StringIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
+#include "model/MovieSettings.h"
 #include "model/StringIds.h"
 
 namespace

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "ContentList.h"
 #include "DocumentOwner.h"
 #include "DocumentServices.h"
-#include "GuideLine.h"
-#include "MovieSettings.h"
 #include "MovieSwf.h"
 #include "document/StringIds.h"
 #include "foundation/Archive.h"
 #include "foundation/Profile.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
+#include "model/ContentList.h"
+#include "model/GuideLine.h"
+#include "model/MovieSettings.h"
 
 IMPLEMENT_SERIAL(CDocObj, CBrivoObj, VERSIONABLE_SCHEMA | CDocObj::kSchema)
 
@@ -20,17 +20,6 @@ namespace
 {
 IDocumentClipboard s_silentClipboard;
 CServiceSlot<IDocumentClipboard> s_clipboard(&s_silentClipboard);
-
-ISerialDocument* ResolveSerialDocument(CArchive& ar)
-{
-    return GetDocObjFromArchive(ar);
-}
-
-// The version check asks the document layer for an archive's movie.
-struct SInstallResolver
-{
-    SInstallResolver() { SetSerialDocumentResolver(ResolveSerialDocument); }
-} s_installResolver;
 
 // The GIF, AVI and PNG export flags, which the profile gives a new movie.
 constexpr int CMovieSettings::*kExportFlags[] = {
@@ -60,19 +49,15 @@ QString MakeRunningBuildName()
     return QStringLiteral("Brivo Zanth (%1)").arg(QStringLiteral(BZ_VERSION));
 }
 
-CDocObj* GetDocObjFromArchive(CArchive& ar)
+CDocObj* GetDocumentOfArchive(CArchive& ar)
 {
-    // The archive carries the owner as a CObject; the owner is a CObject and an IDocumentOwner both.
-    auto* pOwner = dynamic_cast<IDocumentOwner*>(ar.m_pDocument);
-    return pOwner ? pOwner->GetDocObj() : nullptr;
+    // CDocObj is the one movie document there is.
+    return static_cast<CDocObj*>(GetDocObjFromArchive(ar));
 }
 
-void SetArchiveDocument(CArchive& ar, CDocObj* pDoc)
+CMovieDocument* IDocumentOwner::GetMovieDocument()
 {
-    if (pDoc && pDoc->GetOwner())
-    {
-        ar.m_pDocument = dynamic_cast<CObject*>(pDoc->GetOwner());
-    }
+    return GetDocObj();
 }
 
 // ---- Life ----
@@ -110,6 +95,34 @@ CSwf* CDocObj::GetCurrentSwf() const
 void CDocObj::SetCurrentSwf(CSwf* pSwf)
 {
     m_pSwfState->pCurrentSwfWriter = pSwf;
+}
+
+bool CDocObj::IsGenerationCancelled() const
+{
+    return m_pSwfState->bCancel;
+}
+
+// A movie without an application document has no batch.
+void CDocObj::BeginEditBatch()
+{
+    if (m_pOwner)
+    {
+        m_pOwner->BeginEditBatch();
+    }
+}
+
+void CDocObj::EndEditBatch()
+{
+    if (m_pOwner)
+    {
+        m_pOwner->EndEditBatch();
+    }
+}
+
+// The archive carries the owner as a CObject; the owner is a CObject and an IDocumentOwner both.
+CObject* CDocObj::GetArchiveOwner() const
+{
+    return dynamic_cast<CObject*>(m_pOwner);
 }
 
 void CDocObj::SetDefaults(bool bResetContents, bool bResetLibrary)

@@ -5,9 +5,7 @@
 
 #include <QString>
 
-#include "foundation/LoadFailObjs.h"
-#include "model/BrivoObj.h"
-#include "swf/writer/SwfMovieSource.h"
+#include "model/MovieDocument.h"
 
 class CArchive;
 class IDocumentOwner;
@@ -21,19 +19,10 @@ struct CMovieSettings;
 struct SDocLoadState;
 struct SMovieSwfState;
 
-// The undo-snapshot context of a document: set while the undo store writes or reads the state of
-// one object, so that nodes store their identity, and under kinds 2 and 4 omit their children.
-struct SSnapshotContext
-{
-    int m_nKind = 0;
-    bool m_bActive = true; // cleared while the library is written like a file
-    bool m_bKeep = true;   // the library is reset before a whole-document read
-};
-
 // The root object of one movie: its children are the scenes; it owns the content library, the
 // export settings, the guides and every movie-wide setting. One belongs to each application
 // document (CBrivoDoc); further ones exist as copies read from archives, without an owner.
-class CDocObj : public CBrivoObj, public ISerialDocument, public ISwfMovieSource
+class CDocObj : public CMovieDocument
 {
     DECLARE_SERIAL(CDocObj)
 public:
@@ -52,7 +41,7 @@ public:
     bool IsEqual(const CBrivoObj* pOther) const override;
     IDocumentOwner* GetOwner() const { return m_pOwner; }
     void SetOwner(IDocumentOwner* pOwner) { m_pOwner = pOwner; }
-    bool IsLiveDocument() const { return m_bLiveDocument; }
+    bool IsLiveDocument() const override { return m_bLiveDocument; }
     void SetLoadingCopy() { m_bLiveDocument = false, m_bLoadingCopy = true; }
 
     // ---- Record ----
@@ -81,9 +70,9 @@ public:
     void InvalidateAll() override { OnModified(); }
 
     // ---- Settings ----
-    const CMovieSettings& GetSettings() const { return *m_pSettings; }
+    const CMovieSettings& GetSettings() const override { return *m_pSettings; }
     // Direct access for setters without side effects; the setters below keep their rules.
-    CMovieSettings& EditSettings() { return *m_pSettings; }
+    CMovieSettings& EditSettings() override { return *m_pSettings; }
     double GetFrameRate() const override;
     void SetFrameRate(double dRate);
     int GetSwfVersion() const override;
@@ -94,10 +83,10 @@ public:
     void SetPencilSmoothing(int n);
     int GetSelectToolMode() const { return m_nSelectToolMode; }
     void SetSelectToolMode(int nMode);
-    CContentList* GetContentList() const { return m_pContentList; }
+    CContentList* GetContentList() const override { return m_pContentList; }
     // The template shape that holds the drawing tools' current fill and line style: owned by the movie,
     // never in its tree and never saved; made on first use (DocToolSettings.cpp).
-    CGraphicObj* GetDrawingToolSettings();
+    CGraphicObj* GetDrawingToolSettings() override;
     // Takes over a picked shape's first fill and line style into the drawing template: answers the
     // template when it did, else the object itself.
     CBrivoObj* AdoptToolSettings(CBrivoObj* pObject);
@@ -108,54 +97,59 @@ public:
     void DeleteDrawingToolSettings();
 
     // ---- Change announcements (before every change) ----
-    virtual void SetModified(bool bModified);
-    virtual bool IsModified() const;
+    void SetModified(bool bModified) override;
+    bool IsModified() const override;
     void AnnounceDocumentChange(bool bWholeMovie, const QString& strDescription, bool bForce, int nKind);
     void AnnounceMovieChange(const QString& strDescription, bool bForce, int nKind);
     void AnnounceChange(const QString& strDescription, bool bForce, int nKind) override;
     void AnnounceChangeAt(bool bWholeMovie, const QString& strDescription, const std::vector<int>& aPath,
                           bool bForce, int nKind);
     void AnnounceObjectChange(bool bWholeMovie, const QString& strDescription, CBrivoObj* pObject,
-                              bool bForce, int nKind);
+                              bool bForce, int nKind) override;
 
     // ---- Services the nodes use ----
     bool IsPasteInProgress() const override { return m_bPasting; }
     bool AreVersionWarningsOn() const override { return m_bVersionWarnings; }
     QString GetCreatorBuildName() const override { return m_strBuildName; }
-    void SetCreatorBuildName(const QString& str) { m_strBuildName = str; }
+    void SetCreatorBuildName(const QString& str) override { m_strBuildName = str; }
     void SetPasting(bool b) { m_bPasting = b; }
     void SetVersionWarnings(bool b) { m_bVersionWarnings = b; }
-    bool IsAbortLoading() const { return m_bAbortLoading; }
+    bool IsAbortLoading() const override { return m_bAbortLoading; }
     void SetAbortLoading(bool b) { m_bAbortLoading = b; }
-    SSnapshotContext* GetSnapshotContext() const;
-    void SetSnapshotContext(SSnapshotContext* pContext) { m_pSnapshotContext = pContext; }
-    bool IsCopyingObjects() const { return m_bCopyingObjects; }
+    SSnapshotContext* GetSnapshotContext() const override;
+    void SetSnapshotContext(SSnapshotContext* pContext) override { m_pSnapshotContext = pContext; }
+    bool IsCopyingObjects() const override { return m_bCopyingObjects; }
     void SetCopyingObjects(bool b) { m_bCopyingObjects = b; }
-    bool IsRedrawSuppressed() const { return m_bRedrawSuppressed; }
+    bool IsRedrawSuppressed() const override { return m_bRedrawSuppressed; }
     void SetRedrawSuppressed(bool b) { m_bRedrawSuppressed = b; }
-    bool IsRefreshing() const { return m_bRefreshing; }
-    void SetRefreshing(bool b) { m_bRefreshing = b; }
+    bool IsRefreshing() const override { return m_bRefreshing; }
+    void SetRefreshing(bool b) override { m_bRefreshing = b; }
     bool IsComponentScriptRunning() const { return m_bComponentScriptRunning; }
-    void SetComponentScriptRunning(bool b) { m_bComponentScriptRunning = b; }
+    void SetComponentScriptRunning(bool b) override { m_bComponentScriptRunning = b; }
     bool IsDirectEditing() const { return m_bDirectEditing; }
     // The writer of the generation under way; null while the movie is not generated.
-    CSwf* GetCurrentSwf() const;
+    CSwf* GetCurrentSwf() const override;
+    bool IsGenerationCancelled() const override;
+    void BeginEditBatch() override;
+    void EndEditBatch() override;
+    CObject* GetArchiveOwner() const override;
     void SetCurrentSwf(CSwf* pSwf);
     void SetDirectEditing(bool b) { m_bDirectEditing = b; }
-    CBrivoObj* GetEditedContainer();
-    CBrivoObj* FindLibraryItem(const QString& strName, const CRuntimeClass* pClass);
-    CBrivoObj* FindLibrarySymbol(const QString& strName);
+    CBrivoObj* GetEditedContainer() override;
+    CBrivoObj* FindLibraryItem(const QString& strName, const CRuntimeClass* pClass) override;
+    CBrivoObj* FindLibrarySymbol(const QString& strName) override;
     void RelinkLibraryInstances(const QString& strOld, const QString& strNew);
-    void OnLibraryItemRenamed(CBrivoObj* pItem, const QString& strOld, const QString& strNew);
-    void OnNodeContentsDeleted(CBrivoObj*) {}
-    void OnShapeDeselected(CBrivoObj*) {}
-    void DropCachedMediaOf(CBrivoObj*, int) {}
-    void ClearTransferTables() {}
-    void ReadLegacyResourceTables(CArchive& ar);
-    void LogOperation(int nOperation, const QString& strText, CBrivoObj* pObject, int nValue1, int nValue2);
-    void CopySelectionToClipboard();
-    void DeleteSelectionCommand();
-    void PasteClipboardInto(CBrivoObj* pContainer);
+    void OnLibraryItemRenamed(CBrivoObj* pItem, const QString& strOld, const QString& strNew) override;
+    void OnNodeContentsDeleted(CBrivoObj*) override {}
+    void OnShapeDeselected(CBrivoObj*) override {}
+    void DropCachedMediaOf(CBrivoObj*, int) override {}
+    void ClearTransferTables() override {}
+    void ReadLegacyResourceTables(CArchive& ar) override;
+    void LogOperation(int nOperation, const QString& strText, CBrivoObj* pObject, int nValue1,
+                      int nValue2) override;
+    void CopySelectionToClipboard() override;
+    void DeleteSelectionCommand() override;
+    void PasteClipboardInto(CBrivoObj* pContainer) override;
 
     // ---- Copies through memory archives ----
     // The target reads what the source writes; exceptions pass through.
@@ -166,12 +160,12 @@ public:
     CBrivoObj* ConvertObjectThroughArchive(CBrivoObj& source, const CRuntimeClass* pClass);
 
     // ---- Refresh forwarders to the owner ----
-    void OnModified();
-    void NotifyModified();
-    void InvalidateDocumentView();
-    void UpdateViews();
-    void UpdatePanels();
-    void RefreshPanels();
+    void OnModified() override;
+    void NotifyModified() override;
+    void InvalidateDocumentView() override;
+    void UpdateViews() override;
+    void UpdatePanels() override;
+    void RefreshPanels() override;
 
     // ---- New movie and scenes ----
     // Makes this movie a new, empty movie: defaults, an empty library, the placeholder picture and
@@ -182,16 +176,16 @@ public:
     // The name for a scene about to be added: the count of scenes decides, not the names in use.
     QString GetNextSceneName() const;
     void CreatePlaceholderResources();
-    void EnsureContentList();
+    void EnsureContentList() override;
     // Shared with every user of the placeholder; null until a new movie is set up.
     const std::shared_ptr<const QImage>& GetPlaceholderPixels() const { return m_pPlaceholderPixels; }
     const std::shared_ptr<const QImage>& GetPlaceholderMedia() const { return m_pPlaceholderMedia; }
 
     // ---- Queries of the edit commands ----
     CBrivoObj* GetCurrentSymbol();
-    CBrivoObj* GetOpenTimelineContainer();
-    CBrivoObj* GetActiveTimelineContainer();
-    bool IsPreviewFrameActive();
+    CBrivoObj* GetOpenTimelineContainer() override;
+    CBrivoObj* GetActiveTimelineContainer() override;
+    bool IsPreviewFrameActive() override;
 
     // ---- Selection-tool queries: transform or reshape the selection ----
     bool CanEditAtCurrentFrame();
@@ -222,7 +216,6 @@ public:
                         int nFirstFrame, int nLastFrame) override;
     bool WantsGlobalMouseSupport() const override;
     bool WantsGlobalMathSupport() const override;
-    void BumpContainerRevision() override { CBrivoObj::BumpContainerRevision(); }
     double GetStageWidth() const override;
     double GetStageHeight() const override;
     QString GetSceneName(int nIndex) const override;
@@ -285,12 +278,6 @@ private:
     std::shared_ptr<const QImage> m_pPlaceholderMedia;
 };
 
-// The preview-frame mode of files before version 30, which their scene records set while they load.
-void SetPreviewFrameMarker(int n);
-int GetPreviewFrameMarker();
-
 // The movie document an archive belongs to (the movie of the archive's application document), or
 // null.
-CDocObj* GetDocObjFromArchive(CArchive& ar);
-// Binds an archive to the application document that owns the movie; nothing without an owner.
-void SetArchiveDocument(CArchive& ar, CDocObj* pDoc);
+CDocObj* GetDocumentOfArchive(CArchive& ar);

@@ -2,33 +2,17 @@
 // library and the export settings, and the reading of every older version.
 #include <QSysInfo>
 
-#include "ContentList.h"
 #include "DocObj.h"
-#include "GuideLine.h"
 #include "LoadFixups.h"
-#include "MovieSettings.h"
 #include "RecordHelpers.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/ContentList.h"
+#include "model/GuideLine.h"
 #include "model/ModelServices.h"
+#include "model/MovieSettings.h"
 
 using namespace RecordItems;
-
-namespace
-{
-// Preview-frame mode of old files: scene records of versions before 30 set it while they load.
-int s_nPreviewFrameMarker = 0;
-} // namespace
-
-int GetPreviewFrameMarker()
-{
-    return s_nPreviewFrameMarker;
-}
-
-void SetPreviewFrameMarker(int n)
-{
-    s_nPreviewFrameMarker = n;
-}
 
 // ---- The common frame of both directions ----
 
@@ -64,7 +48,7 @@ void CDocObj::SerializeBody(CArchive& ar, bool bFullDocument)
         ResetNewerFileWarning();
         ClearRenameLog();
     }
-    s_nPreviewFrameMarker = 0;
+    ar.SetOldPreviewFrameMarker(0);
     try
     {
         CBrivoObj::Serialize(ar);

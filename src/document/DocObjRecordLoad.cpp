@@ -3,14 +3,14 @@
 // that introduced it.
 #include <algorithm>
 
-#include "ContentList.h"
 #include "DocObj.h"
-#include "GuideLine.h"
-#include "MovieSettings.h"
 #include "RecordHelpers.h"
 #include "document/StringIds.h"
 #include "foundation/StringTable.h"
+#include "model/ContentList.h"
+#include "model/GuideLine.h"
 #include "model/ModelServices.h"
+#include "model/MovieSettings.h"
 
 using namespace RecordItems;
 
@@ -263,7 +263,7 @@ void CDocObj::LoadViewAndScriptOptions(CArchive& ar, SDocLoadState& st)
         ar >> s.m_dImageQualityReduction >> s.m_dShapeQualityReduction >> s.m_dImageResolutionReduction;
         RefreshBitmapFills(s.m_dImageQualityReduction != 0 || s.m_dImageResolutionReduction != 0);
     }
-    s.m_nPreviewFrame = v >= 30 ? ReadInt(ar) : GetPreviewFrameMarker();
+    s.m_nPreviewFrame = v >= 30 ? ReadInt(ar) : ar.GetOldPreviewFrameMarker();
     s.m_nSharedMathLibrary = v >= 31 ? ReadBoolInt(ar) : 0;
     if (v >= 32 && v < 59)
     {

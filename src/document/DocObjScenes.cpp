@@ -2,12 +2,12 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ContentList.h"
 #include "DocObj.h"
 #include "document/StringIds.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextUtil.h"
 #include "images/BitsCore.h"
+#include "model/ContentList.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SymbolEditor.h"
 

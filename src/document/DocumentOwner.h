@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "model/MovieDocument.h"
+
 class CArchive;
 class CDocObj;
 
@@ -11,10 +13,12 @@ class CDocObj;
 // store that records each announced change, and the refreshes that close an edit batch. The program's
 // document (CBrivoDoc) implements it, so the movie and its undo store call up without knowing the
 // program; a movie read as a copy from an archive has no owner.
-class IDocumentOwner
+class IDocumentOwner : public IMovieDocumentOwner
 {
 public:
-    virtual ~IDocumentOwner() = default;
+    ~IDocumentOwner() override = default;
+    // The movie root as the objects of its tree see it: GetDocObj.
+    CMovieDocument* GetMovieDocument() final;
 
     // The movie root (the owner creates it on first use), and whether a movie is that root.
     virtual CDocObj* GetDocObj() = 0;

@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "DocObj.h"
-#include "MovieSettings.h"
-#include "SwfTimeline.h"
 #include "document/StringIds.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
+#include "model/MovieSettings.h"
+#include "model/SwfTimeline.h"
 #include "shapes/core/ShapeCore.h"
 #include "swf/writer/Swf.h"
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <map>
 
-#include "ContentList.h"
 #include "DocObj.h"
-#include "MovieSettings.h"
 #include "MovieSwf.h"
-#include "SwfTimeline.h"
 #include "document/StringIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "model/ContentList.h"
+#include "model/MovieSettings.h"
+#include "model/SwfTimeline.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"

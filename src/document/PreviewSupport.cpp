@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "DocObj.h"
-#include "MovieSettings.h"
 #include "MovieSwf.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "model/MovieSettings.h"
 #include "swf/writer/Swf.h"
 
 namespace

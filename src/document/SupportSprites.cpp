@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "DocObj.h"
-#include "MovieSettings.h"
 #include "MovieSwf.h"
+#include "model/MovieSettings.h"
 #include "swf/writer/Swf.h"
 
 namespace

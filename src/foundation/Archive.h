@@ -171,6 +171,11 @@ public:
     // archive starts from the same seed, so the same movie always gives the same bytes.
     CCrtRand& GetRandom() { return m_random; }
 
+    // The preview-frame mode of movies before version 30: their scene records set it while they load
+    // and the movie record, read after its scenes, takes it over.
+    int GetOldPreviewFrameMarker() const { return m_nOldPreviewFrameMarker; }
+    void SetOldPreviewFrameMarker(int n) { m_nOldPreviewFrameMarker = n; }
+
     // Schema of the class record of the object being read (0xFFFFFFFF when none).
     unsigned GetObjectSchema();
     void SetObjectSchema(unsigned nSchema) { m_nObjectSchema = nSchema; }
@@ -218,6 +223,7 @@ private:
     unsigned m_nObjectSchema = 0xFFFFFFFFu;
     int m_nObjectDepth = 0;
     CCrtRand m_random;
+    int m_nOldPreviewFrameMarker = 0;
 };
 
 // Array forms used by records: a count, then the elements.

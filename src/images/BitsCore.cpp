@@ -15,7 +15,7 @@
 IMPLEMENT_SERIAL(CBitsCore, CCharacter, VERSIONABLE_SCHEMA | CBitsCore::kSchema)
 IMPLEMENT_SERIAL(CBitsJPEG, CBitsCore, VERSIONABLE_SCHEMA | CBitsJPEG::kSchema)
 
-CBitsCore::CBitsCore(CDocObj* pDoc, uint16_t nTagCode)
+CBitsCore::CBitsCore(CMovieDocument* pDoc, uint16_t nTagCode)
     : CCharacter(nTagCode)
     , m_pDocObj(pDoc)
 {

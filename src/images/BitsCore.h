@@ -5,7 +5,7 @@
 
 #include "swf/model/Character.h"
 
-class CDocObj;
+class CMovieDocument;
 
 // The bitmap character as bitmap fills need it: decoded pixels, the "Tiled" and "Allow smoothing"
 // settings that choose the SWF fill type, and the SWF definition (DefineBitsLossless2). This is the
@@ -19,7 +19,7 @@ public:
     static constexpr int kSchema = 20;
 
     CBitsCore() = default;
-    explicit CBitsCore(CDocObj* pDoc, uint16_t nTagCode = 0);
+    explicit CBitsCore(CMovieDocument* pDoc, uint16_t nTagCode = 0);
 
     void Serialize(CArchive& ar) override;
     void CopyFrom(const CChild* pOther) override;
@@ -28,8 +28,8 @@ public:
     // The handle table's end of life.
     void DestroyShared() { delete this; }
 
-    CDocObj* GetDocObj() const { return m_pDocObj; }
-    void SetDocObj(CDocObj* pDoc) { m_pDocObj = pDoc; }
+    CMovieDocument* GetDocObj() const { return m_pDocObj; }
+    void SetDocObj(CMovieDocument* pDoc) { m_pDocObj = pDoc; }
     bool IsTiled() const { return m_bTiled; }
     bool IsSmoothed() const { return m_bSmoothed; }
     void SetTiled(bool b);
@@ -55,8 +55,8 @@ public:
     void FreeStorage() {}
 
 private:
-    CDocObj* m_pDocObj = nullptr; // not owned
-    QImage m_image;               // ARGB32, premultiplied alpha off
+    CMovieDocument* m_pDocObj = nullptr; // not owned
+    QImage m_image;                      // ARGB32, premultiplied alpha off
     QString m_strFileName;
     bool m_bSmoothed = false;
     bool m_bTiled = false;
@@ -71,7 +71,7 @@ public:
     static constexpr int kSchema = 10;
 
     CBitsJPEG() = default;
-    explicit CBitsJPEG(CDocObj* pDoc, uint16_t nTagCode = 0)
+    explicit CBitsJPEG(CMovieDocument* pDoc, uint16_t nTagCode = 0)
         : CBitsCore(pDoc, nTagCode)
     {
     }

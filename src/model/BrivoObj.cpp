@@ -3,8 +3,8 @@
 #include <unordered_map>
 
 #include "BrivoScriptObject.h"
-#include "document/DocObj.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/MovieDocument.h"
 
 IMPLEMENT_SERIAL(CBrivoObj, CObject, VERSIONABLE_SCHEMA | CBrivoObj::kSchema)
 

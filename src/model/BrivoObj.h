@@ -18,7 +18,7 @@
 
 class CArchive;
 class CColorTransform;
-class CDocObj;
+class CMovieDocument;
 class CDoublePoint;
 class CMatrix3;
 class CKVScope;
@@ -66,7 +66,7 @@ public:
     void ResetContents(bool bReleaseScriptObjects);
     // Before a record is read: resets the node unless an undo snapshot keeps it; answers whether
     // the node was reset.
-    bool PrepareForLoad(CDocObj* pDoc);
+    bool PrepareForLoad(CMovieDocument* pDoc);
 
     // ---- Type tests ----
     virtual bool IsAction() const { return false; }
@@ -164,7 +164,7 @@ public:
     virtual void SetParent(CBrivoObj* pParent);
     virtual bool AcceptsParent(const CBrivoObj* pParent) const { return pParent != this; }
     bool IsAncestorOrSelf(const CBrivoObj* pOther) const;
-    CDocObj* GetDocObj() const;
+    CMovieDocument* GetDocObj() const;
     CBrivoObj* FindButtonAncestor();
     CBrivoObj* FindEventAncestor();
     CBrivoObj* FindShapeAncestor();
@@ -502,13 +502,13 @@ protected:
     void RepaintNode(CBrivoObj* pNode) const;
     bool IsRedrawSuppressed() const;
     void NotifyLeafDeselected();
-    void SetCachedDocObj(CDocObj* pDoc) const { m_pCachedDocObj = pDoc; }
+    void SetCachedDocObj(CMovieDocument* pDoc) const { m_pCachedDocObj = pDoc; }
 
 private:
     friend class CKVBrivoObjObject;
     void Construct();
-    void LoadRecord(CArchive& ar, CDocObj* pDoc);
-    void StoreRecord(CArchive& ar, CDocObj* pDoc);
+    void LoadRecord(CArchive& ar, CMovieDocument* pDoc);
+    void StoreRecord(CArchive& ar, CMovieDocument* pDoc);
     void LoadChildren(CArchive& ar);
     void LoadSelection(CArchive& ar, unsigned v);
     void LoadEventScripts(CArchive& ar, unsigned v, CComponentDefinition& definition);
@@ -534,8 +534,8 @@ private:
     uint8_t m_nGuardBits = 0;
     uint64_t m_nKey = 0;
     CBrivoObj* m_pParent = nullptr;
-    mutable CDocObj* m_pCachedDocObj = nullptr;  // null: not known yet
-    mutable POSITION m_cachedPosition = nullptr; // null: not known yet
+    mutable CMovieDocument* m_pCachedDocObj = nullptr; // null: not known yet
+    mutable POSITION m_cachedPosition = nullptr;       // null: not known yet
     UObjectId m_objectId;
     QString m_strParameterChanged;
     CKVValue m_parameterLastValue;

@@ -7,10 +7,10 @@
 #include "authoring/runtime/KVArray.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVScope.h"
-#include "document/DocObj.h"
-#include "document/DocUpdateScope.h"
 #include "foundation/ScriptNames.h"
+#include "model/DocUpdateScope.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 
 namespace
 {
@@ -307,7 +307,7 @@ bool CBrivoObj::EvaluateComponentScript(CKVScope& scope, const QString& strScrip
 {
     const bool bWasEvaluating = s_bScriptEvaluating;
     s_bScriptEvaluating = true;
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (pDoc)
     {
         pDoc->SetComponentScriptRunning(true);

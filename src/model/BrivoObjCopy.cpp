@@ -1,8 +1,8 @@
 // Copying, comparing, resetting and taking apart nodes, and setting library links.
 #include "BrivoObj.h"
 #include "RecalcScope.h"
-#include "document/DocObj.h"
 #include "foundation/ScriptNames.h"
+#include "model/MovieDocument.h"
 
 namespace
 {
@@ -169,7 +169,7 @@ void CBrivoObj::DeleteContents()
             pItem->RemoveInstance(this);
         }
     }
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         pDoc->OnNodeContentsDeleted(this);
     }

@@ -2,10 +2,10 @@
 #include <QFileInfo>
 
 #include "BrivoObj.h"
-#include "document/DocObj.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 #include "model/StringIds.h"
 
 namespace
@@ -59,7 +59,7 @@ CBrivoObj* CBrivoObj::FindLibraryItemByName(const QString& strName)
     {
         return nullptr;
     }
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (pDoc && (IsSymbol() || IsContent()))
     {
         CBrivoObj* pFound =

@@ -1,8 +1,8 @@
 // Names of nodes, their target and rooted paths, the outline text and slash-path resolution.
 #include "BrivoObj.h"
-#include "document/ContentList.h"
-#include "document/DocObj.h"
 #include "foundation/ScriptNames.h"
+#include "model/ContentList.h"
+#include "model/MovieDocument.h"
 
 namespace
 {
@@ -116,7 +116,7 @@ void CBrivoObj::SetName(const QString& strNameIn)
     }
     const QString strOld = m_strName;
     SetNameRaw(strNew);
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (pDoc && m_pParent && m_pParent->IsContentList() && m_pParent == pDoc->GetContentList())
     {
         pDoc->OnLibraryItemRenamed(this, strOld, strNew);

@@ -2,10 +2,10 @@
 // location, children, selection, component scripts, tables and values, and the key.
 #include "BrivoObj.h"
 #include "CompressibleBytes.h"
-#include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 
 namespace
 {
@@ -42,7 +42,7 @@ struct SSerializingFlag
 void CBrivoObj::Serialize(CArchive& ar)
 {
     SSerializingFlag serializing(m_bSerializing);
-    CDocObj* pDoc = GetDocObjFromArchive(ar);
+    CMovieDocument* pDoc = GetDocObjFromArchive(ar);
     if (!pDoc)
     {
         pDoc = GetDocObj();
@@ -57,7 +57,7 @@ void CBrivoObj::Serialize(CArchive& ar)
     }
 }
 
-bool CBrivoObj::PrepareForLoad(CDocObj* pDoc)
+bool CBrivoObj::PrepareForLoad(CMovieDocument* pDoc)
 {
     if (!pDoc)
     {
@@ -78,7 +78,7 @@ bool CBrivoObj::PrepareForLoad(CDocObj* pDoc)
 
 // ---- Storing ----
 
-void CBrivoObj::StoreRecord(CArchive& ar, CDocObj* pDoc)
+void CBrivoObj::StoreRecord(CArchive& ar, CMovieDocument* pDoc)
 {
     if (IsDocObj())
     {
@@ -171,7 +171,7 @@ void CBrivoObj::StoreComponentValues(CArchive& ar)
 
 // ---- Loading ----
 
-void CBrivoObj::LoadRecord(CArchive& ar, CDocObj* pDoc)
+void CBrivoObj::LoadRecord(CArchive& ar, CMovieDocument* pDoc)
 {
     const bool bResetBefore = PrepareForLoad(pDoc);
     if (pDoc && pDoc->IsAbortLoading())

@@ -1,7 +1,7 @@
 // Component refresh, change announcements and the log of edit operations.
 #include "BrivoObj.h"
-#include "document/DocObj.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 
 void CBrivoObj::ApplyComponentBody(CKVScope&)
 {
@@ -27,7 +27,7 @@ void CBrivoObj::RefreshComponent()
     {
         return;
     }
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     const bool bSaved = pDoc ? pDoc->IsRefreshing() : false;
     if (pDoc)
     {
@@ -35,7 +35,7 @@ void CBrivoObj::RefreshComponent()
     }
     struct SRestore
     {
-        CDocObj* pDoc;
+        CMovieDocument* pDoc;
         bool bSaved;
         ~SRestore()
         {
@@ -56,7 +56,7 @@ void CBrivoObj::WriteLogDocument(const QString& strText, int nValue1, int nValue
     {
         pLogged = this;
     }
-    if (CDocObj* pDoc = pLogged->GetDocObj())
+    if (CMovieDocument* pDoc = pLogged->GetDocObj())
     {
         pDoc->LogOperation(0, strText, pLogged, nValue1, nValue2);
     }
@@ -64,7 +64,7 @@ void CBrivoObj::WriteLogDocument(const QString& strText, int nValue1, int nValue
 
 void CBrivoObj::AnnounceChange(const QString& strDescription, bool bForce, int nKind)
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (!pDoc)
     {
         return;

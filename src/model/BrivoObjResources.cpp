@@ -2,7 +2,7 @@
 // the resources themselves and answer for them in their own overrides; the walks here decide which
 // children are asked, stripped or deleted.
 #include "BrivoObj.h"
-#include "document/DocObj.h"
+#include "model/MovieDocument.h"
 
 namespace
 {
@@ -48,7 +48,7 @@ void DropFromChildren(CBrivoObj& node, bool bDeleteUsers, FnIsUser&& fnIsUser, F
         }
         else if (fnUses(pChild))
         {
-            CDocObj* pDoc = node.GetDocObj();
+            CMovieDocument* pDoc = node.GetDocObj();
             if (pDoc && pDoc->GetEditedContainer() == &node)
             {
                 pDoc->DropLibraryItem(pChild, true);
@@ -168,7 +168,7 @@ void CBrivoObj::DropLibraryItem(const CBrivoObj* pItem, bool bDeleteUsers)
         {
             if (bDeleteUsers)
             {
-                CDocObj* pDoc = GetDocObj();
+                CMovieDocument* pDoc = GetDocObj();
                 if (pDoc && pDoc->GetEditedContainer() == this)
                 {
                     pDoc->DropLibraryItem(pChild, true);

@@ -1,8 +1,8 @@
 // Descendant searches, subtree queries and copies of children through memory archives.
 #include "BrivoObj.h"
-#include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
+#include "model/MovieDocument.h"
 
 namespace
 {
@@ -220,7 +220,7 @@ void CBrivoObj::ReplaceChildrenFrom(CBrivoObj* pSource)
     {
         return;
     }
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     bool bPairwise = GetChildCount() == pSource->GetChildCount();
     for (POSITION p = GetChildren().GetHeadPosition(), q = pSource->GetChildren().GetHeadPosition();
          bPairwise && p;)

@@ -2,8 +2,8 @@
 // lists chain from the document down to the objects the user works on.
 #include "BrivoObj.h"
 #include "RecalcScope.h"
-#include "document/DocObj.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 
 namespace
 {
@@ -117,7 +117,7 @@ CBrivoObj* CBrivoObj::GetDeepestSelectedSymbol(bool bIntoUnselected)
 
 bool CBrivoObj::IsRedrawSuppressed() const
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     return pDoc && pDoc->IsRedrawSuppressed();
 }
 
@@ -535,7 +535,7 @@ void CBrivoObj::OnChildDeselectedAt(POSITION pos)
     if (pChild)
     {
         StageTools().ForgetTransformedSymbol(pChild->FindSymbolAncestor());
-        if (CDocObj* pDoc = GetDocObj())
+        if (CMovieDocument* pDoc = GetDocObj())
         {
             pDoc->OnShapeDeselected(pChild->IsShape() ? pChild : nullptr);
         }

@@ -1,8 +1,8 @@
 // Children of a node, its place in the tree, revisions and pre-order walks.
 #include "BrivoObj.h"
 #include "RecalcScope.h"
-#include "document/DocObj.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 
 // ---- Adding, inserting and replacing ----
 
@@ -367,7 +367,7 @@ bool CBrivoObj::IsAncestorOrSelf(const CBrivoObj* pOther) const
     return false;
 }
 
-CDocObj* CBrivoObj::GetDocObj() const
+CMovieDocument* CBrivoObj::GetDocObj() const
 {
     if (!m_pCachedDocObj)
     {
@@ -377,7 +377,7 @@ CDocObj* CBrivoObj::GetDocObj() const
         }
         else if (IsDocObj())
         {
-            m_pCachedDocObj = static_cast<CDocObj*>(const_cast<CBrivoObj*>(this));
+            m_pCachedDocObj = static_cast<CMovieDocument*>(const_cast<CBrivoObj*>(this));
         }
     }
     return m_pCachedDocObj;
@@ -574,7 +574,7 @@ CBrivoObj* CBrivoObj::GetPrevInTree()
 
 void CBrivoObj::BumpRevision()
 {
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         m_objectId.BumpRevision();
         pDoc->DropCachedMediaOf(this, 0);
@@ -596,7 +596,7 @@ void CBrivoObj::BumpContainerRevision()
     {
         pContainer = FindSpriteAncestor();
     }
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (!pContainer)
     {
         pContainer = pDoc;
@@ -642,7 +642,7 @@ void CBrivoObj::OnChildrenChanged()
 
 void CBrivoObj::InvalidateView()
 {
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         pDoc->InvalidateDocumentView();
     }

@@ -6,9 +6,9 @@
 #include "authoring/runtime/KVFunctionNative.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVScope.h"
-#include "document/ContentList.h"
-#include "document/DocObj.h"
+#include "model/ContentList.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 
 // ---- The wrapper ----
 
@@ -194,7 +194,7 @@ CKVValue MethodDeleteSelection(CKVScope* pScope, std::vector<CKVValue>&)
     return CKVValue();
 }
 
-CDocObj* DocOfCall(CKVScope* pScope)
+CMovieDocument* DocOfCall(CKVScope* pScope)
 {
     CBrivoObj* pNode = HostOfCall(pScope);
     return pNode ? pNode->GetDocObj() : nullptr;
@@ -202,7 +202,7 @@ CDocObj* DocOfCall(CKVScope* pScope)
 
 CKVValue MethodClipCopy(CKVScope* pScope, std::vector<CKVValue>&)
 {
-    if (CDocObj* pDoc = DocOfCall(pScope))
+    if (CMovieDocument* pDoc = DocOfCall(pScope))
     {
         pDoc->CopySelectionToClipboard();
     }
@@ -211,7 +211,7 @@ CKVValue MethodClipCopy(CKVScope* pScope, std::vector<CKVValue>&)
 
 CKVValue MethodClipCut(CKVScope* pScope, std::vector<CKVValue>&)
 {
-    if (CDocObj* pDoc = DocOfCall(pScope))
+    if (CMovieDocument* pDoc = DocOfCall(pScope))
     {
         pDoc->CopySelectionToClipboard();
         pDoc->DeleteSelectionCommand();
@@ -221,7 +221,7 @@ CKVValue MethodClipCut(CKVScope* pScope, std::vector<CKVValue>&)
 
 CKVValue MethodClipDelete(CKVScope* pScope, std::vector<CKVValue>&)
 {
-    if (CDocObj* pDoc = DocOfCall(pScope))
+    if (CMovieDocument* pDoc = DocOfCall(pScope))
     {
         pDoc->DeleteSelectionCommand();
     }
@@ -231,7 +231,7 @@ CKVValue MethodClipDelete(CKVScope* pScope, std::vector<CKVValue>&)
 CKVValue MethodClipPaste(CKVScope* pScope, std::vector<CKVValue>&)
 {
     CBrivoObj* pNode = HostOfCall(pScope);
-    CDocObj* pDoc = pNode ? pNode->GetDocObj() : nullptr;
+    CMovieDocument* pDoc = pNode ? pNode->GetDocObj() : nullptr;
     if (pDoc)
     {
         pDoc->SelectWithModifiers(pNode, false, false, false);
@@ -479,7 +479,7 @@ bool CBrivoObj::GetProperty(const QString& strName, CKVValue& value, bool bFlag)
     }
     else if (strName == u"library")
     {
-        CDocObj* pDoc = GetDocObj();
+        CMovieDocument* pDoc = GetDocObj();
         if (pDoc && pDoc->GetContentList())
         {
             value = ScriptObjectOf(pDoc->GetContentList());
@@ -566,7 +566,7 @@ bool CBrivoObj::GetProperty(const QString& strName, CKVValue& value, bool bFlag)
         value = CKVValue(method);
         if (strName == u"deleteThis")
         {
-            if (CDocObj* pDoc = GetDocObj())
+            if (CMovieDocument* pDoc = GetDocObj())
             {
                 pDoc->UpdatePanels();
                 pDoc->NotifyModified();
@@ -628,7 +628,7 @@ bool CBrivoObj::SetProperty(const QString& strName, const CKVValue& value, bool 
         auto* pWrapper = static_cast<CKVBrivoObjObject*>(GetScriptObject().Get());
         return pWrapper->SetOwnProperty(strName, value, bFlag);
     }
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         pDoc->UpdatePanels();
         pDoc->NotifyModified();

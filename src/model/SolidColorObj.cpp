@@ -1,8 +1,8 @@
 #include "SolidColorObj.h"
 
-#include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/MovieDocument.h"
 #include "shapes/fills/SolidColor.h"
 
 IMPLEMENT_SERIAL(CSolidColorObj, CContentObj, VERSIONABLE_SCHEMA | CSolidColorObj::kSchema)
@@ -42,7 +42,7 @@ void CSolidColorObj::Serialize(CArchive& ar)
     {
         ar << static_cast<uint8_t>(kSchema);
         CheckSchemaVersion(ar, kSchema, kSchema);
-        CDocObj* pDoc = GetDocObjFromArchive(ar);
+        CMovieDocument* pDoc = GetDocObjFromArchive(ar);
         const bool bTransfer =
             pDoc && (pDoc->IsCopyingObjects() || pDoc->IsPasteInProgress() || pDoc->GetSnapshotContext());
         ar << static_cast<int32_t>(bTransfer ? 1 : 0);
@@ -132,7 +132,7 @@ bool CSolidColorObj::SetProperty(const QString& strName, const CKVValue& value, 
     }
     m_solidColor.Get()->m_color = color;
     Invalidate();
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         pDoc->UpdatePanels();
         pDoc->SetModified(true);

@@ -75,9 +75,9 @@ void SerializeKindSchema(CArchive& ar, CObject* pObject, int nSchema)
 
 // ---- Record interface ----
 
-CDocObj* CFillStyle::ArchiveDocument(CArchive& ar) const
+CMovieDocument* CFillStyle::ArchiveDocument(CArchive& ar) const
 {
-    CDocObj* pDoc = s_pServices ? s_pServices->GetArchiveDocument(ar) : nullptr;
+    CMovieDocument* pDoc = s_pServices ? s_pServices->GetArchiveDocument(ar) : nullptr;
     return pDoc ? pDoc : GetDocObj();
 }
 
@@ -137,7 +137,7 @@ bool CFillStyle::IsEqual(const CChild* pOther) const
     return DynamicDowncast<CFillStyle>(pOther) != nullptr;
 }
 
-CDocObj* CFillStyle::GetDocObj() const
+CMovieDocument* CFillStyle::GetDocObj() const
 {
     if (m_pDocObj || !s_pServices)
     {
@@ -155,7 +155,7 @@ CDocObj* CFillStyle::GetDocObj() const
     return s_pServices->GetActiveDocument();
 }
 
-void CFillStyle::SetDocObj(CDocObj* pDoc)
+void CFillStyle::SetDocObj(CMovieDocument* pDoc)
 {
     if (pDoc && pDoc != m_pDocObj)
     {
@@ -195,7 +195,7 @@ CFillStyle* CFillStyle::CreateFromSwf(CSwfArchive& ar, CChild* pParent)
     {
         return nullptr;
     }
-    CDocObj* pDoc = ar.GetOwner();
+    CMovieDocument* pDoc = ar.GetOwner();
     std::unique_ptr<CFillStyle> pFill;
     switch (nType)
     {
@@ -346,7 +346,7 @@ void CFillStyle::ConjugateByStrokeScale()
 uint32_t CFillStyle::GetEffectiveHandle() const
 {
     const uint32_t nOwn = GetOwnHandle();
-    CDocObj* pDoc = m_strLinkName.isEmpty() ? nullptr : GetDocObj();
+    CMovieDocument* pDoc = m_strLinkName.isEmpty() ? nullptr : GetDocObj();
     if (!pDoc || !s_pServices)
     {
         return nOwn;
@@ -376,7 +376,7 @@ void CFillStyle::SetCheckedLinkName(const QString& strName)
     }
     if (!strName.isEmpty())
     {
-        CDocObj* pDoc = GetDocObj();
+        CMovieDocument* pDoc = GetDocObj();
         uint32_t nItem = 0;
         if (pDoc && (!s_pServices || !s_pServices->FindLibraryData(pDoc, strName, GetLibraryKind(), nItem) ||
                      nItem == 0))
@@ -394,7 +394,7 @@ void CFillStyle::SetCheckedLinkName(const QString& strName)
 
 void CFillStyle::PrepareLinkForStore()
 {
-    CDocObj* pDoc = m_strLinkName.isEmpty() ? nullptr : GetDocObj();
+    CMovieDocument* pDoc = m_strLinkName.isEmpty() ? nullptr : GetDocObj();
     uint32_t nItem = 0;
     if (pDoc && s_pServices && s_pServices->FindLibraryData(pDoc, m_strLinkName, GetLibraryKind(), nItem) &&
         nItem)
@@ -405,7 +405,7 @@ void CFillStyle::PrepareLinkForStore()
 
 void CFillStyle::ResolveLinkAfterLoad()
 {
-    CDocObj* pDoc = m_strLinkName.isEmpty() ? nullptr : GetDocObj();
+    CMovieDocument* pDoc = m_strLinkName.isEmpty() ? nullptr : GetDocObj();
     const uint32_t nOwn = GetOwnHandle();
     if (!pDoc || !s_pServices || nOwn == 0)
     {

@@ -9,7 +9,7 @@
 #include "shapes/fills/FillDocument.h"
 #include "swf/model/Child.h"
 
-class CDocObj;
+class CMovieDocument;
 class CMatrix3;
 class CShapeCore;
 class CSwf;
@@ -46,8 +46,8 @@ public:
     CChild* CreateEmpty(CChild* pParent) const override;
     void CopyFrom(const CChild* pOther) override;
     bool IsEqual(const CChild* pOther) const override;
-    virtual CDocObj* GetDocObj() const;
-    virtual void SetDocObj(CDocObj* pDoc);
+    virtual CMovieDocument* GetDocObj() const;
+    virtual void SetDocObj(CMovieDocument* pDoc);
     virtual uint8_t GetSwfType() const { return FILL_NONE; }
     uint8_t GetSwfTypeFor(uint16_t /*nTagCode*/) const { return GetSwfType(); }
     // Reads the record that follows the type byte.
@@ -102,7 +102,7 @@ protected:
     void PrepareLinkForStore();
     // After a load: resolves the link against the document's library (paste rules included).
     void ResolveLinkAfterLoad();
-    CDocObj* ArchiveDocument(CArchive& ar) const;
+    CMovieDocument* ArchiveDocument(CArchive& ar) const;
 
     // ---- Copy and comparison, shared by the solid, gradient and bitmap fills ----
     // Copies a fill of class TFill: the link name, then, when that leaves this fill unlinked, the other's
@@ -131,8 +131,8 @@ protected:
         return a == b || (a && b && a->IsEqual(b.Get()));
     }
 
-    mutable CDocObj* m_pDocObj = nullptr; // not owned; a cache, null until known
-    mutable QString m_strLinkName;        // empty: not linked
+    mutable CMovieDocument* m_pDocObj = nullptr; // not owned; a cache, null until known
+    mutable QString m_strLinkName;               // empty: not linked
 };
 
 // A matrix record with its cached scales and angles filled in first, so that equal matrices always

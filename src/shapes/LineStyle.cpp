@@ -18,7 +18,7 @@ namespace
 SLineStyleDocumentLookups s_lookups;
 
 // The document of the object that owns the character enclosing a record (the record itself included).
-CDocObj* OwnerDocument(const CChild* pRecord)
+CMovieDocument* OwnerDocument(const CChild* pRecord)
 {
     const CChild* p = pRecord;
     while (p && !p->IsKindOf(RUNTIME_CLASS(CCharacter)))
@@ -58,7 +58,7 @@ void SetLineStyleDocumentLookups(const SLineStyleDocumentLookups& lookups)
     s_lookups = lookups;
 }
 
-CLineStyle::CLineStyle(CDocObj* pDocObj, uint32_t nArgb, uint16_t nWidth)
+CLineStyle::CLineStyle(CMovieDocument* pDocObj, uint32_t nArgb, uint16_t nWidth)
     : m_nWidth(nWidth)
     , m_pDocObj(pDocObj)
 {
@@ -105,7 +105,7 @@ void CLineStyle::SetColor(uint32_t nArgb)
 
 // ---- Document ----
 
-CDocObj* CLineStyle::GetDocObj()
+CMovieDocument* CLineStyle::GetDocObj()
 {
     if (!m_pDocObj)
     {
@@ -118,7 +118,7 @@ CDocObj* CLineStyle::GetDocObj()
     return s_lookups.pfnActiveDocument ? s_lookups.pfnActiveDocument() : nullptr; // not cached
 }
 
-void CLineStyle::SetDocObj(CDocObj* pDocObj)
+void CLineStyle::SetDocObj(CMovieDocument* pDocObj)
 {
     if (pDocObj && pDocObj != m_pDocObj)
     {
@@ -344,7 +344,7 @@ void CLineStyle::ReadOldColorRecord(CArchive& ar)
 
 void CLineStyle::Serialize(CArchive& ar)
 {
-    CDocObj* pDocObj = s_lookups.pfnArchiveDocument ? s_lookups.pfnArchiveDocument(ar) : nullptr;
+    CMovieDocument* pDocObj = s_lookups.pfnArchiveDocument ? s_lookups.pfnArchiveDocument(ar) : nullptr;
     if (!pDocObj)
     {
         pDocObj = GetDocObj();

@@ -11,7 +11,7 @@
 
 class CArchive;
 class CBrivoObj;
-class CDocObj;
+class CMovieDocument;
 class CFillStyle;
 class CMatrix3;
 class CRGBA;
@@ -32,9 +32,9 @@ public:
 // How line styles find their movie document; the document layer installs the lookups.
 struct SLineStyleDocumentLookups
 {
-    CDocObj* (*pfnArchiveDocument)(CArchive& ar) = nullptr;      // the document an archive belongs to
-    CDocObj* (*pfnObjectDocument)(CBrivoObj* pObject) = nullptr; // the document of a node
-    CDocObj* (*pfnActiveDocument)() = nullptr;                   // the active movie document
+    CMovieDocument* (*pfnArchiveDocument)(CArchive& ar) = nullptr;      // the document an archive belongs to
+    CMovieDocument* (*pfnObjectDocument)(CBrivoObj* pObject) = nullptr; // the document of a node
+    CMovieDocument* (*pfnActiveDocument)() = nullptr;                   // the active movie document
 };
 void SetLineStyleDocumentLookups(const SLineStyleDocumentLookups& lookups);
 
@@ -68,7 +68,7 @@ public:
 
     CLineStyle() = default;
     // A style with a colour record (colour as 0xAARRGGBB).
-    CLineStyle(CDocObj* pDocObj, uint32_t nArgb, uint16_t nWidth);
+    CLineStyle(CMovieDocument* pDocObj, uint32_t nArgb, uint16_t nWidth);
     ~CLineStyle() override;
     CLineStyle(const CLineStyle&) = delete;
     CLineStyle& operator=(const CLineStyle&) = delete;
@@ -78,8 +78,8 @@ public:
     CChild* CreateEmpty(CChild* pParent) const override;
     void CopyFrom(const CChild* pOther) override;
     bool IsEqual(const CChild* pOther) const override;
-    virtual CDocObj* GetDocObj();
-    virtual void SetDocObj(CDocObj* pDocObj);
+    virtual CMovieDocument* GetDocObj();
+    virtual void SetDocObj(CMovieDocument* pDocObj);
     virtual bool ReadFromSwf(CSwfArchive& ar);
     virtual void WriteToSwf(CSwf& swf);
 
@@ -96,7 +96,7 @@ private:
     void SetOwnedFill(CFillStyle* pFill);
     void ReadOldColorRecord(CArchive& ar);
 
-    CDocObj* m_pDocObj = nullptr; // cached lookup; not owned, not stored
+    CMovieDocument* m_pDocObj = nullptr; // cached lookup; not owned, not stored
 };
 
 // The ordered, owned line styles of a shape layer, with the compaction used when a shape goes to the
@@ -125,7 +125,7 @@ public:
     // Takes ownership; answers the 1-based index (an equal existing style is reused and the new one
     // deleted unless bForce); 0 for no style.
     int AddStyle(CLineStyle* pStyle, bool bForce);
-    int AddNewStyle(CDocObj* pDocObj, uint32_t nArgb, uint16_t nWidth);
+    int AddNewStyle(CMovieDocument* pDocObj, uint32_t nArgb, uint16_t nWidth);
     // Moves the other array's entry (0-based) here; the other keeps a null entry in its place.
     int TakeStyleFrom(CLineStyleArray& other, int nIndex, bool bForce);
     void ScaleWidths(const CMatrix3& transform);
@@ -141,7 +141,7 @@ public:
         std::vector<uint32_t> aUserStyle;
     };
     // dLogicalToDevice: the device context's scale of logical lengths, 0 without a device context.
-    int AddStyleFromPen(CDocObj* pDocObj, const SPen& pen, double dLogicalToDevice,
+    int AddStyleFromPen(CMovieDocument* pDocObj, const SPen& pen, double dLogicalToDevice,
                         const CDoublePoint& scale);
 
     // ---- Compacted output for the preview ----

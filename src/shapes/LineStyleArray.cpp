@@ -135,7 +135,7 @@ int CLineStyleArray::AddStyle(CLineStyle* pStyle, bool bForce)
     return GetCount();
 }
 
-int CLineStyleArray::AddNewStyle(CDocObj* pDocObj, uint32_t nArgb, uint16_t nWidth)
+int CLineStyleArray::AddNewStyle(CMovieDocument* pDocObj, uint32_t nArgb, uint16_t nWidth)
 {
     return AddStyle(new CLineStyle(pDocObj, nArgb, nWidth), false);
 }
@@ -191,7 +191,7 @@ bool CLineStyleArray::IsEqual(const CChild* pOther) const
     return p && AreOwnedRecordsEqual(m_aStyles, p->m_aStyles);
 }
 
-int CLineStyleArray::AddStyleFromPen(CDocObj* pDocObj, const SPen& pen, double dLogicalToDevice,
+int CLineStyleArray::AddStyleFromPen(CMovieDocument* pDocObj, const SPen& pen, double dLogicalToDevice,
                                      const CDoublePoint& scale)
 {
     if ((pen.nStyle & PS_STYLE_MASK) == PS_NULL)

@@ -5,8 +5,8 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
-#include "document/MovieSettings.h"
 #include "foundation/ServiceSlot.h"
+#include "model/MovieSettings.h"
 #include "swf/writer/Swf.h"
 #include "swf/writer/SwfMovieSource.h"
 

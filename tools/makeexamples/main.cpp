@@ -10,7 +10,7 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
-#include "document/MovieSettings.h"
+#include "model/MovieSettings.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"

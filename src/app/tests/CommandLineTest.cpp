@@ -11,7 +11,7 @@
 #include "app/BrivoCommandLineInfo.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
-#include "document/MovieSettings.h"
+#include "model/MovieSettings.h"
 
 namespace
 {

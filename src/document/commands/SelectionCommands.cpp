@@ -1,7 +1,7 @@
 // The queries that find what the edit commands act on, and Select All and Deselect All.
 #include "document/DocObj.h"
-#include "document/MovieSettings.h"
 #include "model/ModelServices.h"
+#include "model/MovieSettings.h"
 
 namespace
 {

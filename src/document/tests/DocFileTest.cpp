@@ -4,9 +4,9 @@
 
 #include "DocTestSupport.h"
 #include "document/BackupSettings.h"
-#include "document/MovieSettings.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/MovieSettings.h"
 #include "model/SolidColorObj.h"
 
 using bztest::Bytes;

@@ -1,10 +1,10 @@
 #include "DocTestSupport.h"
-#include "document/ContentList.h"
 #include "document/LoadFixups.h"
-#include "document/MovieSettings.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/ContentList.h"
+#include "model/MovieSettings.h"
 
 using bztest::Bytes;
 

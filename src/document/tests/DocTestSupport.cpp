@@ -1,10 +1,10 @@
 #include "DocTestSupport.h"
 
-#include "document/ContentList.h"
-#include "document/GuideLine.h"
-#include "document/MovieSettings.h"
 #include "foundation/Archive.h"
+#include "model/ContentList.h"
 #include "model/ContentObj.h"
+#include "model/GuideLine.h"
+#include "model/MovieSettings.h"
 #include "model/SolidColorObj.h"
 #include "shapes/fills/SolidColor.h"
 

@@ -1,7 +1,7 @@
 #include "DocTestSupport.h"
 #include "document/DocumentActivityObserver.h"
-#include "document/MovieSettings.h"
 #include "document/undo/StateList.h"
+#include "model/MovieSettings.h"
 
 using bztest::Bytes;
 

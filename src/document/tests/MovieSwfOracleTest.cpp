@@ -5,7 +5,7 @@
 #include "TestTimeline.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
-#include "document/MovieSettings.h"
+#include "model/MovieSettings.h"
 #include "swf/writer/Swf.h"
 
 namespace

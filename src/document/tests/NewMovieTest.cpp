@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
-#include "document/ContentList.h"
+#include "model/ContentList.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SymbolEditor.h"
 

@@ -8,7 +8,7 @@
 #include "SymbolSwfSupport.h"
 #include "TestSupport.h"
 #include "document/DocObj.h"
-#include "document/MovieSettings.h"
+#include "model/MovieSettings.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"

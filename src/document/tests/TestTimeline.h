@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "document/SwfTimeline.h"
 #include "model/BrivoObj.h"
+#include "model/SwfTimeline.h"
 
 // A scene for the generation tests: it places one square at its first free depth on its first frame,
 // traces "<name> <frame>" on every frame it writes, and records the calls it receives.

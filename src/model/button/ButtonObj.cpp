@@ -1,11 +1,11 @@
 #include "ButtonObj.h"
 
 #include "authoring/runtime/KVValue.h"
-#include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/StringTable.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 #include "model/StringIds.h"
 #include "swf/writer/Swf.h"
 
@@ -158,7 +158,7 @@ bool CButtonObj::SetAutoState(bool& bFlag, int nState, bool b)
     {
         MakeState(nState);
     }
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         pDoc->RefreshPanels();
     }
@@ -325,7 +325,7 @@ bool CButtonObj::IsNamedInstance(CSwf* pSwf, bool bRequireName)
     {
         return false;
     }
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     const int nVersion = pSwf ? pSwf->GetVersion() : (pDoc ? pDoc->GetSwfVersion() : 0);
     return (pSwf || pDoc) && nVersion >= 6;
 }
@@ -509,7 +509,7 @@ bool CButtonObj::SetProperty(const QString& s, const CKVValue& value, bool bFlag
         OutlineTrees().InvalidateAllTrees();
     }
     Invalidate();
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         pDoc->UpdatePanels();
         pDoc->SetModified(true);

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "SimpleSymbolObj.h"
-#include "document/DocObj.h"
-#include "document/MovieSettings.h"
 #include "foundation/StringTable.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
 #include "model/StringIds.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/words/ScriptWords.h"
@@ -35,7 +35,7 @@ bool CSimpleSymbolObj::IsHiddenForWriter(CSwf* pSwf)
 
 bool CSimpleSymbolObj::UsesReferenceOffset()
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     return pDoc && pDoc->GetCurrentSwf() && IsDefined();
 }
 
@@ -57,7 +57,7 @@ bool CSimpleSymbolObj::IsOnStage(CSwf*)
             return true;
         }
     }
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (!pDoc)
     {
         return true;

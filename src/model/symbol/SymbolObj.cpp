@@ -1,8 +1,6 @@
 // The symbol's life: construction, reset, copy, equality, end of life, names and small accessors.
 #include "SymbolObj.h"
 
-#include "document/ContentList.h"
-#include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "foundation/LoadFailObjs.h"
@@ -10,9 +8,11 @@
 #include "foundation/Profile.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
+#include "model/ContentList.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 #include "model/StringIds.h"
 #include "script/parser/words/ScriptWords.h"
 
@@ -332,7 +332,7 @@ void CSymbolObj::RestoreEventSelection()
     {
         return;
     }
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (pDoc && pDoc->IsCopyingObjects())
     {
         return;
@@ -441,7 +441,7 @@ void CSymbolObj::SetName(const QString& strNameIn)
         return;
     }
     CSimpleSymbolObj::SetName(strName);
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (CanBeLibraryItem() && !strOld.isEmpty() && !HasLibraryItemName() && pDoc)
     {
         pDoc->PropagateReferenceAnchor(this, m_nReferenceAnchor, m_referencePoint, true);
@@ -485,7 +485,7 @@ bool CSymbolObj::CanBecomeLibraryItem()
     {
         return false;
     }
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     return pDoc && (!pDoc->IsSymbolEditorWithContent() || !IsInSymbolEditor());
 }
 
@@ -501,7 +501,7 @@ bool CSymbolObj::CanEditLibraryItem()
 
 bool CSymbolObj::CanSwapLibraryItem()
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (!pDoc || ArePropertiesReadonlyAny() || pDoc->GetActiveTimelineContainer() == this ||
         !pDoc->GetContentList())
     {
@@ -549,7 +549,7 @@ void CSymbolObj::Invalidate()
 
 void CSymbolObj::InvalidateAll()
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (!pDoc || pDoc->IsBeingDeleted() || pDoc->IsRedrawSuppressed())
     {
         return;
@@ -563,7 +563,7 @@ void CSymbolObj::InvalidateAll()
 
 void CSymbolObj::InvalidateMediaCache()
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (!pDoc)
     {
         return;
@@ -638,7 +638,7 @@ int CSymbolObj::CountDrawableChildren()
 
 CSymbolObj* CSymbolObj::CloneByArchive()
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (!pDoc)
     {
         return nullptr;

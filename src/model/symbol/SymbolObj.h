@@ -12,7 +12,7 @@
 #include "foundation/DoublePointArray.h"
 #include "model/RecalcScope.h"
 
-class CDocObj;
+class CMovieDocument;
 class CDrawContext;
 class CEffectObj;
 class CEventObj;
@@ -489,7 +489,7 @@ public:
     virtual bool ImportPlacedCharacters(CDisplayList* pDisplayList, CSwfImportContext* pContext, int a,
                                         int b);
     virtual bool ImportFramesAsGroups(CSwfTimeline*, int, bool, bool, int) { return false; }
-    virtual bool ImportScenesAsSprites(CDocObj* pMovie);
+    virtual bool ImportScenesAsSprites(CMovieDocument* pMovie);
     virtual void DeselectLists();
     virtual void ResetListSelections();
     virtual bool AcceptsActiveTimeline() const { return false; }
@@ -841,7 +841,7 @@ struct SSymbolStageState
 SSymbolStageState& StageState();
 
 // The document's own matrix from stage coordinates to its view's; the identity until a view sets one.
-CMatrix3 DocumentMatrix(CDocObj* pDoc);
+CMatrix3 DocumentMatrix(CMovieDocument* pDoc);
 
 // The frame count and the current frame of a timeline container (a scene or movie clip); 0 and -1
 // for anything else.

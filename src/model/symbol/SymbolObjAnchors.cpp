@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "SymbolObj.h"
-#include "document/DocObj.h"
+#include "model/MovieDocument.h"
 
 namespace
 {
@@ -59,7 +59,7 @@ int CSymbolObj::GetReferenceAnchor() const
     }
     if (IsSprite() && !IsLeaf())
     {
-        CDocObj* pDoc = GetDocObj();
+        CMovieDocument* pDoc = GetDocObj();
         CBrivoObj* pOpen = pDoc ? pDoc->GetActiveTimelineContainer() : nullptr;
         if (pDoc && pOpen && pOpen->IsSprite() && pDoc->IsPreviewFrameActive())
         {
@@ -73,7 +73,7 @@ int CSymbolObj::GetTransformAnchor() const
 {
     if (IsSprite())
     {
-        CDocObj* pDoc = GetDocObj();
+        CMovieDocument* pDoc = GetDocObj();
         CBrivoObj* pOpen = pDoc ? pDoc->GetActiveTimelineContainer() : nullptr;
         if (pDoc && pOpen && pOpen->IsSprite() && pDoc->IsPreviewFrameActive())
         {
@@ -241,7 +241,7 @@ void CSymbolObj::SetReferencePosition(const CDoublePoint& ptIn, bool bPropagate)
     CSymbolObj* pMaster = AsSymbol(GetLibraryMaster());
     CSymbolObj* pTarget =
         pMaster ? pMaster : ((!GetName().isEmpty() && !HasLibraryItemName()) ? this : nullptr);
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (bPropagate && pTarget && pDoc)
     {
         pDoc->PropagateReferenceAnchor(pTarget, 10, pt, false);
@@ -277,7 +277,7 @@ void CSymbolObj::SetReferenceAnchor(int nCode, bool bPropagate)
         CSymbolObj* pMaster = AsSymbol(GetLibraryMaster());
         CSymbolObj* pTarget =
             pMaster ? pMaster : ((!GetName().isEmpty() && !HasLibraryItemName()) ? this : nullptr);
-        CDocObj* pDoc = GetDocObj();
+        CMovieDocument* pDoc = GetDocObj();
         if (pTarget && pDoc)
         {
             pDoc->PropagateReferenceAnchor(pTarget, nCode, m_referencePoint, false);
@@ -451,7 +451,7 @@ void CSymbolObj::SetPositionByTransformOrigin(const CDoublePoint& ptPixels)
 void CSymbolObj::SetPositionSuspendingAnchor(double x, double y, CSymbolObj* pHolder)
 {
     int nSaved = 0;
-    CDocObj* pDoc = pHolder ? pHolder->GetDocObj() : nullptr;
+    CMovieDocument* pDoc = pHolder ? pHolder->GetDocObj() : nullptr;
     if (pHolder && pDoc && pDoc->IsPreviewFrameActive())
     {
         nSaved = pHolder->m_nReferenceAnchor;
@@ -474,7 +474,7 @@ void CSymbolObj::SetPositionSuspendingAnchor(double x, double y, CSymbolObj* pHo
 
 bool CSymbolObj::RefreshTransform()
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (IsScene() || (pDoc && pDoc->IsPreviewFrameActive()))
     {
         return false;

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "SymbolObj.h"
-#include "document/DocObj.h"
-#include "document/MovieSettings.h"
 #include "foundation/DrawContext.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
 
 namespace
 {
@@ -297,7 +297,7 @@ void CSymbolObj::GetHandlePoints(CDoublePoint* pPoints, int nCount, bool bFillFl
 
 void CSymbolObj::GetStageHandlePoints(CDoublePoint* pPoints, int nCount)
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (!pDoc)
     {
         return;

@@ -2,9 +2,9 @@
 // button, and turning a symbol into an instance of a new library item.
 #include "SymbolObj.h"
 #include "SymbolServices.h"
-#include "document/DocObj.h"
 #include "model/EffectObj.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SpriteObj.h"
 
@@ -285,7 +285,7 @@ CButtonObj* CSymbolObj::GroupSelectionAsButton()
 
 CSymbolObj* CSymbolObj::AddToLibraryAsLink(const QString& strName, bool bFlag)
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (HasLibraryItemName() || !pDoc || !GetParent() || !GetParent()->FindChildPosition(this))
     {
         return this; // a clip can only take the symbol's place in its parent

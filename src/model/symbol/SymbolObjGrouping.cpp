@@ -2,10 +2,10 @@
 // Modify menu's per-child edits, inserting a new object, and picking children on the stage.
 #include "SymbolObj.h"
 #include "SymbolServices.h"
-#include "document/ContentList.h"
-#include "document/DocObj.h"
+#include "model/ContentList.h"
 #include "model/EffectObj.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 
@@ -377,7 +377,7 @@ bool CSymbolObj::ImportPlacedCharacters(CDisplayList*, CSwfImportContext*, int, 
     return false;
 }
 
-bool CSymbolObj::ImportScenesAsSprites(CDocObj* pMovie)
+bool CSymbolObj::ImportScenesAsSprites(CMovieDocument* pMovie)
 {
     if (!pMovie)
     {
@@ -438,7 +438,7 @@ bool CSymbolObj::ImportScenesAsSprites(CDocObj* pMovie)
 
 void CSymbolObj::AddCopyToLibrary(const QString& strName, bool bFlag)
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     CSymbolObj* pCopy = pDoc ? CloneByArchive() : nullptr;
     if (!pCopy)
     {

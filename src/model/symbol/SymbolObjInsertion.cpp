@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "SymbolObj.h"
-#include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
+#include "model/MovieDocument.h"
 #include "model/StringIds.h"
 
 namespace
@@ -66,7 +66,7 @@ CEffectObj* CSymbolObj::AddEffectByCommand(int nCommand, int nMode)
         return nullptr;
     }
     CBrivoObj* pContainer = GetTimelineContainerAbove();
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     const int nSelStart = TimelineSelectionStart(pContainer);
     const int nSelEnd = TimelineSelectionEnd(pContainer);
     if (pContainer && pDoc && pDoc->GetOpenTimelineContainer() == pContainer && nSelStart >= 0)
@@ -493,7 +493,7 @@ bool CSymbolObj::CanOpenAsTimeline()
 
 void CSymbolObj::ExpandForEditing()
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     const bool bRedraw = !pDoc || !pDoc->IsRedrawSuppressed();
     if (bRedraw)
     {

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "SymbolObj.h"
-#include "document/DocObj.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
+#include "model/MovieDocument.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -299,7 +299,7 @@ CDoublePoint CSymbolObj::GetMotionEndPoint()
 
 bool CSymbolObj::IsInvisibleAtPreviewFrame()
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (IgnoresPreview() || !pDoc || !pDoc->IsPreviewFrameActive() || !HasEffects())
     {
         return false;

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "SymbolObj.h"
-#include "document/DocObj.h"
-#include "document/GuideLine.h"
-#include "document/MovieSettings.h"
 #include "model/EffectObj.h"
+#include "model/GuideLine.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
 
 namespace
 {
@@ -18,13 +18,13 @@ bool Near(double a, double b)
 
 CBrivoObj* FindOpenSprite(CBrivoObj* pNode)
 {
-    CDocObj* pDoc = pNode ? pNode->GetDocObj() : nullptr;
+    CMovieDocument* pDoc = pNode ? pNode->GetDocObj() : nullptr;
     CBrivoObj* p = pDoc ? pDoc->GetActiveTimelineContainer() : nullptr;
     return (p && p->IsSprite()) ? p : nullptr;
 }
 } // namespace
 
-CMatrix3 DocumentMatrix(CDocObj*)
+CMatrix3 DocumentMatrix(CMovieDocument*)
 {
     // The stage is the document's own coordinate space; the view adds its zoom on top.
     return CMatrix3();
@@ -154,7 +154,7 @@ CMatrix3 CSymbolObj::GetParentWorldMatrix()
     {
         return pParent->GetWorldMatrix(false);
     }
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     return pDoc ? DocumentMatrix(pDoc) : CMatrix3();
 }
 
@@ -183,7 +183,7 @@ void CSymbolObj::InvalidateCachedFramesUpward()
 
 CMatrix3 CSymbolObj::GetMatrix()
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (IgnoresPreview() || !pDoc || !pDoc->IsPreviewFrameActive())
     {
         return m_localMatrix;
@@ -198,7 +198,7 @@ CMatrix3 CSymbolObj::GetMatrix()
 
 CColorTransform CSymbolObj::GetEditorColorTransform()
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (IgnoresPreview() || !pDoc || !pDoc->IsPreviewFrameActive())
     {
         return GetColorTransform();
@@ -320,7 +320,7 @@ CEffectObj* EffectForEdit(CEffectList& list, int f, bool bAfterLast, bool& bFirs
 
 void CSymbolObj::SetMatrix(const CMatrix3& m)
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     CBrivoObj* pContainer = GetTimelineContainerAbove();
     if (!IgnoresPreview() && pDoc && pDoc->IsPreviewFrameActive() && pContainer)
     {
@@ -343,7 +343,7 @@ void CSymbolObj::SetMatrix(const CMatrix3& m)
 
 void CSymbolObj::SetColorTransform(const CColorTransform& c)
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     CBrivoObj* pContainer = GetTimelineContainerAbove();
     if (!IgnoresPreview() && pDoc && pDoc->IsPreviewFrameActive() && pContainer)
     {
@@ -416,7 +416,7 @@ CDoublePoint CSymbolObj::StageToLocal(const CDoublePoint* pPoint)
     }
     else
     {
-        CDocObj* pDoc = GetDocObj();
+        CMovieDocument* pDoc = GetDocObj();
         pt = pDoc ? pDoc->GetSettings().m_stageSize * 20.0 / 2.0 : CDoublePoint(0, 0);
     }
     CDoublePoint r = GetWorldMatrix(false).InverseTransformPoint(pt);

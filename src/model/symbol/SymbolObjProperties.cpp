@@ -5,8 +5,8 @@
 #include "SymbolObj.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVValue.h"
-#include "document/DocObj.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 
 namespace
 {
@@ -457,7 +457,7 @@ bool CSymbolObj::SetProperty(const QString& s, const CKVValue& value, bool bFlag
     }
     if (tail != TAIL_NONE)
     {
-        if (CDocObj* pDoc = GetDocObj())
+        if (CMovieDocument* pDoc = GetDocObj())
         {
             pDoc->UpdatePanels();
             pDoc->SetModified(true);

@@ -1,9 +1,9 @@
 // Layout flags (hidden, locked, outlines only), the protections a component author applies with
 // their passwords, and the aspect locks.
 #include "SymbolObj.h"
-#include "document/DocObj.h"
 #include "model/EventObj.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 
 // ---- Layout ----
 

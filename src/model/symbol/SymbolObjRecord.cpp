@@ -1,9 +1,6 @@
 // The symbol's record in the movie file, which also serves clipboard copies, duplicates and undo
 // snapshots. Readers accept every older schema; each step below notes the versions that hold it.
 #include "SymbolObj.h"
-#include "document/ContentList.h"
-#include "document/DocObj.h"
-#include "document/MovieSettings.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/File.h"
@@ -11,9 +8,12 @@
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/CompressibleBytes.h"
+#include "model/ContentList.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
 #include "model/StringIds.h"
 
 namespace
@@ -78,7 +78,7 @@ int32_t ProtectionValue(CArchive& ar, bool b)
     return n == 0 ? 1 : n;
 }
 
-bool IsSnapshot(CDocObj* pDoc)
+bool IsSnapshot(CMovieDocument* pDoc)
 {
     return pDoc && pDoc->GetSnapshotContext() != nullptr;
 }
@@ -108,7 +108,7 @@ void CSymbolObj::Serialize(CArchive& ar)
 
 void CSymbolObj::StoreRecord(CArchive& ar)
 {
-    CDocObj* pDoc = GetDocObjFromArchive(ar);
+    CMovieDocument* pDoc = GetDocObjFromArchive(ar);
     if (!pDoc)
     {
         pDoc = GetDocObj();
@@ -218,7 +218,7 @@ void CSymbolObj::LoadRecord(CArchive& ar)
     m_aPendingEditEnds.clear();
     m_aPendingEditTexts.clear();
     QString strText;
-    CDocObj* pDoc = GetDocObjFromArchive(ar);
+    CMovieDocument* pDoc = GetDocObjFromArchive(ar);
     if (!pDoc)
     {
         pDoc = GetDocObj();
@@ -371,7 +371,7 @@ void CSymbolObj::LoadLibraryDependencies(CArchive& ar)
     {
         throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("Bad dependency count"));
     }
-    CDocObj* pDoc = GetDocObjFromArchive(ar);
+    CMovieDocument* pDoc = GetDocObjFromArchive(ar);
     CContentList* pLibrary = pDoc ? pDoc->GetContentList() : nullptr;
     for (int32_t i = 0; i < nCount; ++i)
     {
@@ -478,7 +478,7 @@ void CSymbolObj::LoadScriptText(CArchive& ar, unsigned v, QString& strText)
     }
     if (v == 16 && ReadInt(ar) != 0)
     {
-        if (CDocObj* pDoc = GetDocObjFromArchive(ar) ? GetDocObjFromArchive(ar) : GetDocObj())
+        if (CMovieDocument* pDoc = GetDocObjFromArchive(ar) ? GetDocObjFromArchive(ar) : GetDocObj())
         {
             pDoc->EditSettings().m_nExposeSwf6Properties = 1;
         }
@@ -676,7 +676,7 @@ void CSymbolObj::LoadSelectionsAndLayout(CArchive& ar, unsigned v)
 
 void CSymbolObj::ReportProgress(CArchive& ar)
 {
-    CDocObj* pDoc = GetDocObjFromArchive(ar);
+    CMovieDocument* pDoc = GetDocObjFromArchive(ar);
     CFile* pFile = ar.GetFile();
     if (!pDoc || !pDoc->AreVersionWarningsOn() || !pFile || pFile->IsMemoryFile() ||
         !ProgressWindow().IsOpen())

@@ -2,11 +2,11 @@
 // event changes make, selections mapped between text and events, validity and the simplified
 // layout.
 #include "SymbolObj.h"
-#include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/EventObj.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 #include "model/StringIds.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"

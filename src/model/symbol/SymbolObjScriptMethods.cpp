@@ -8,9 +8,9 @@
 #include "authoring/runtime/KVFunctionNative.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVScope.h"
-#include "document/DocObj.h"
 #include "foundation/Numeric.h"
 #include "model/BrivoScriptObject.h"
+#include "model/MovieDocument.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SpriteObj.h"
 
@@ -130,7 +130,7 @@ CKVValue MethodAddToLibraryAsLink(CKVScope* pScope, Args& a)
 CKVValue MethodAddItem(CKVScope* pScope, Args& a)
 {
     CSymbolObj* p = SymbolOfCall(pScope);
-    CDocObj* pDoc = p ? p->GetDocObj() : nullptr;
+    CMovieDocument* pDoc = p ? p->GetDocObj() : nullptr;
     if (!pDoc || a.size() < 2)
     {
         return CKVValue();
@@ -321,7 +321,7 @@ int AlignTargetOf(const CKVValue& value)
 CKVValue MethodAlignSelection(CKVScope* pScope, Args& a)
 {
     CSymbolObj* p = SymbolOfCall(pScope);
-    CDocObj* pDoc = p ? p->GetDocObj() : nullptr;
+    CMovieDocument* pDoc = p ? p->GetDocObj() : nullptr;
     const int nCommand = AlignCommandOf(ArgWord(a, 0));
     if (!pDoc || !nCommand)
     {
@@ -473,7 +473,7 @@ bool CSymbolObj::GetScriptMethod(const QString& strName, CKVValue& value)
         it = s_methods.emplace(strName, h).first;
     }
     value = CKVValue(it->second);
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         pDoc->UpdatePanels();
         pDoc->SetModified(true);

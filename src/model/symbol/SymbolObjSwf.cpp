@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "SymbolObj.h"
-#include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
+#include "model/MovieDocument.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/statements/FrameHandlerScan.h"

@@ -1,10 +1,10 @@
 #include "SymbolServices.h"
 
 #include "SymbolObj.h"
-#include "document/ContentList.h"
-#include "document/DocObj.h"
 #include "foundation/Profile.h"
 #include "foundation/ServiceSlot.h"
+#include "model/ContentList.h"
+#include "model/MovieDocument.h"
 
 namespace
 {
@@ -53,7 +53,7 @@ void ISymbolDocumentCommands::SetAlignToPreference(int nValue)
     }
 }
 
-CSymbolObj* ISymbolDocumentCommands::AddSymbolToLibrary(CDocObj* pDoc, CSymbolObj* pSymbol, bool)
+CSymbolObj* ISymbolDocumentCommands::AddSymbolToLibrary(CMovieDocument* pDoc, CSymbolObj* pSymbol, bool)
 {
     CBrivoObj* pLibrary = pDoc ? pDoc->GetContentList() : nullptr;
     if (!pLibrary || !pSymbol)

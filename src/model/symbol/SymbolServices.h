@@ -6,7 +6,7 @@
 #include "foundation/Matrix3.h"
 
 class CBrivoObj;
-class CDocObj;
+class CMovieDocument;
 class CKVValue;
 class CSymbolObj;
 
@@ -48,7 +48,7 @@ public:
     // one layer with the drawing-tool settings' first styles as asked, the geometry, the fill
     // fitted, re-centred on its origin and its geometry matrix scaled as asked. Null when it
     // cannot be made.
-    virtual CSymbolObj* CreateShape(CSymbolObj* /*pParent*/, CDocObj*, const SShapeRequest&)
+    virtual CSymbolObj* CreateShape(CSymbolObj* /*pParent*/, CMovieDocument*, const SShapeRequest&)
     {
         return nullptr;
     }
@@ -78,20 +78,21 @@ public:
     virtual ~ISymbolDocumentCommands() = default;
     // Runs one Align command (33218 to 33245) on the object's selected children with the current
     // "AlignTo" preference; true when anything was aligned.
-    virtual bool RunAlignCommand(CDocObj*, int /*nCommand*/, CBrivoObj* /*pObject*/) { return false; }
+    virtual bool RunAlignCommand(CMovieDocument*, int /*nCommand*/, CBrivoObj* /*pObject*/) { return false; }
     // Profile value Movie\AlignTo (0 all selected, 1 the last selected, 2 the parent, 3 the stage).
     virtual int GetAlignToPreference();
     virtual void SetAlignToPreference(int nValue);
     // Inserts an instance of a library symbol at a point (twips) into the document's open
     // container, here pContainer; the new instance or null.
-    virtual CBrivoObj* InsertLibraryInstance(CDocObj*, CSymbolObj* /*pContainer*/, CSymbolObj* /*pItem*/,
-                                             const CDoublePoint& /*ptTwips*/, bool /*bSelect*/)
+    virtual CBrivoObj* InsertLibraryInstance(CMovieDocument*, CSymbolObj* /*pContainer*/,
+                                             CSymbolObj* /*pItem*/, const CDoublePoint& /*ptTwips*/,
+                                             bool /*bSelect*/)
     {
         return nullptr;
     }
     // Adds a symbol to the content library: answers the item used, the symbol itself or an equal
     // item that was already there (the caller then releases its own). The default appends it.
-    virtual CSymbolObj* AddSymbolToLibrary(CDocObj* pDoc, CSymbolObj* pSymbol, bool bFlag);
+    virtual CSymbolObj* AddSymbolToLibrary(CMovieDocument* pDoc, CSymbolObj* pSymbol, bool bFlag);
 };
 ISymbolDocumentCommands* SetSymbolDocumentCommands(ISymbolDocumentCommands* p);
 ISymbolDocumentCommands& SymbolDocumentCommands();

@@ -1,8 +1,8 @@
 #include "ModelTestNodes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
-#include "document/ContentList.h"
 #include "document/DocObj.h"
+#include "model/ContentList.h"
 
 namespace
 {

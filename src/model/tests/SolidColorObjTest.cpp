@@ -3,11 +3,11 @@
 #include "ModelTestNodes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
-#include "document/ContentList.h"
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/ContentList.h"
 #include "shapes/fills/SolidColor.h"
 
 using bztest::Bytes;

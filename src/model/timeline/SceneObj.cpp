@@ -1,13 +1,13 @@
 // The scene's data: defaults, copy, comparison and its record in the movie file.
 #include "SceneObj.h"
 
-#include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextUtil.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
+#include "model/MovieDocument.h"
 #include "model/StringIds.h"
 #include "shapes/core/ShapeCore.h"
 
@@ -236,7 +236,7 @@ void CSceneObj::LoadRecord(CArchive& ar, unsigned v)
     }
     if (v >= 3 && v <= 15 && ReadInt(ar) != 0 && (!IsSprite() || IsExpanded()))
     {
-        SetPreviewFrameMarker(1);
+        ar.SetOldPreviewFrameMarker(1);
     }
     if (v >= 4)
     {
@@ -345,13 +345,13 @@ void CSceneObj::LoadOldEventList(CArchive& ar)
 
 int CSceneObj::GetRevision() const
 {
-    const CDocObj* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     return pDoc ? pDoc->GetRevision() : 0;
 }
 
 void CSceneObj::BumpContainerRevision()
 {
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         pDoc->BumpContainerRevision();
     }
@@ -383,7 +383,7 @@ void CSceneObj::Invalidate()
     {
         return;
     }
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (pDoc && pDoc->GetOpenTimelineContainer() == this && IsExpanded())
     {
         pDoc->OnModified();

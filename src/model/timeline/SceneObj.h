@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "document/GuideLine.h"
-#include "document/SwfTimeline.h"
 #include "foundation/Color.h"
+#include "model/GuideLine.h"
+#include "model/SwfTimeline.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/FrameSchedule.h"
 

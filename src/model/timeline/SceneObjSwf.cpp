@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "SceneObj.h"
-#include "document/DocObj.h"
-#include "document/MovieSwf.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "model/MovieDocument.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
 #include "swf/writer/Swf.h"
 
@@ -33,8 +32,8 @@ std::vector<CSymbolObj*> ChildSymbolsBackToFront(CSymbolObj& container)
 int CSceneObj::GetSwfFrameCount() const
 {
     // During a generation the body writer asks on every frame: the count taken by CompileScript.
-    const CDocObj* pDoc = const_cast<CSceneObj*>(this)->GetDocObj();
-    if (pDoc && pDoc->SwfState().pCurrentSwfWriter)
+    const CMovieDocument* pDoc = const_cast<CSceneObj*>(this)->GetDocObj();
+    if (pDoc && pDoc->GetCurrentSwf())
     {
         return m_nSwfFrameCount;
     }
@@ -87,8 +86,8 @@ bool CSceneObj::WriteTimeline(CSwf* pSwf, CBrivoObj* pTarget, int nStart, bool b
     {
         return false;
     }
-    CDocObj* pDoc = GetDocObj();
-    if (pSwf->IsAbortRequested() || (pDoc && pDoc->SwfState().bCancel))
+    CMovieDocument* pDoc = GetDocObj();
+    if (pSwf->IsAbortRequested() || (pDoc && pDoc->IsGenerationCancelled()))
     {
         pSwf->RequestAbort();
         return false;

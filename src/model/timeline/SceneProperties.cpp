@@ -1,9 +1,9 @@
 // A scene's background, text export defaults, guides and script properties.
 #include "SceneObj.h"
 #include "authoring/runtime/KVValue.h"
-#include "document/DocObj.h"
-#include "document/MovieSettings.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
 
 namespace
 {
@@ -33,7 +33,7 @@ void CSceneObj::SetBackground(bool b)
 
 CColor CSceneObj::GetBackgroundColor(bool bBlend) const
 {
-    const CDocObj* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     if (!bBlend || !pDoc)
     {
         return m_clrBackground;
@@ -62,13 +62,13 @@ int CSceneObj::GetEffectiveFontSharing() const
     {
         return m_nFontSharing;
     }
-    const CDocObj* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     return pDoc ? pDoc->GetSettings().m_nShareFonts : 2;
 }
 
 int CSceneObj::GetEffectiveTextDefinition(bool bHasTextEffects) const
 {
-    const CDocObj* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     if (!pDoc)
     {
         return bHasTextEffects ? 1 : 0;
@@ -274,7 +274,7 @@ bool CSceneObj::SetTimelineProperty(const QString& s, const CKVValue& value)
 
 void CSceneObj::AfterPropertyChange()
 {
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         pDoc->UpdatePanels();
         pDoc->SetModified(true);

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "SceneObj.h"
-#include "document/DocObj.h"
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
 #include "model/ModelServices.h"
+#include "model/MovieDocument.h"
 
 namespace
 {
@@ -115,7 +115,7 @@ int CSceneObj::GetFrameCount()
     {
         return n;
     }
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     const bool bLast = GetParent() && GetParent()->GetChildren().GetTail() == this;
     return (HasChildren() || HasEvents() || !pDoc || bLast) ? 1 : 0;
 }
@@ -139,7 +139,7 @@ void CSceneObj::SetCurrentFrame(int nFrame, bool bNotify)
 
 void CSceneObj::RefreshAfterFrameChange(bool bForce)
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (!pDoc)
     {
         return;

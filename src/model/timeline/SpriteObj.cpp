@@ -1,14 +1,14 @@
 #include "SpriteObj.h"
 
 #include "authoring/runtime/KVValue.h"
-#include "document/DocObj.h"
-#include "document/MovieSettings.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
 #include "model/StringIds.h"
 
 IMPLEMENT_SERIAL(CSpriteObj, CSceneObj, VERSIONABLE_SCHEMA | CSpriteObj::kSchema)
@@ -148,7 +148,7 @@ bool CSpriteObj::IsEqual(const CBrivoObj* pOther) const
 
 void CSpriteObj::Serialize(CArchive& ar)
 {
-    CDocObj* pDoc = GetDocObjFromArchive(ar);
+    CMovieDocument* pDoc = GetDocObjFromArchive(ar);
     if (!pDoc)
     {
         pDoc = GetDocObj();
@@ -178,7 +178,7 @@ void CSpriteObj::Serialize(CArchive& ar)
     ar << int32_t(m_anSound[SOUND_USE_PARENT]);
 }
 
-void CSpriteObj::LoadSpriteRecord(CArchive& ar, unsigned v, CDocObj* pDoc)
+void CSpriteObj::LoadSpriteRecord(CArchive& ar, unsigned v, CMovieDocument* pDoc)
 {
     if (v >= 12)
     {
@@ -492,7 +492,7 @@ bool CSpriteObj::CanMask()
     const CSymbolObj* pText = AsSymbol(pBottom);
     if (pText && pText->IsText() && pText->IsDeviceFontTextField())
     {
-        CDocObj* pDoc = GetDocObj();
+        CMovieDocument* pDoc = GetDocObj();
         if (m_pWarnedMaskText != pBottom && pDoc && pDoc->IsLiveDocument())
         {
             BzMessageBox(FormatResString(IDS_DEVICE_FONT_MASK, {GetPathName()}), MB_OK | MB_ICONWARNING);
@@ -605,7 +605,7 @@ int CSpriteObj::GetSampleRateFor(int nIndex, bool bOverlapTest) const
 
 int CSpriteObj::GetSampleRate() const
 {
-    const CDocObj* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     const int nIndex = pDoc ? pDoc->GetSettings().m_nSoundSampleRate : SoundSource()->m_anSound[SOUND_RATE];
     return GetSampleRateFor(nIndex, GetSoundCompression() == 2);
 }
@@ -617,39 +617,39 @@ int CSpriteObj::GetChannelsFor(int nIndex) const
 
 int CSpriteObj::GetChannels() const
 {
-    const CDocObj* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     return GetChannelsFor(pDoc ? pDoc->GetSettings().m_nSoundChannels
                                : SoundSource()->m_anSound[SOUND_CHANNELS]);
 }
 
 bool CSpriteObj::IsEightBitSound() const
 {
-    const CDocObj* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     const int n = pDoc ? pDoc->GetSettings().m_nSoundOption : SoundSource()->m_anSound[SOUND_BYTES];
     return n == 1;
 }
 
 int CSpriteObj::GetSoundCompression() const
 {
-    const CDocObj* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     return pDoc ? pDoc->GetSettings().m_nSoundCompression : SoundSource()->m_anSound[SOUND_COMPRESSION];
 }
 
 int CSpriteObj::GetAdpcmBits() const
 {
-    const CDocObj* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     return pDoc ? pDoc->GetSettings().m_nSoundAdpcmBits : SoundSource()->m_anSound[SOUND_ADPCM];
 }
 
 int CSpriteObj::GetUseLame() const
 {
-    const CDocObj* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     return pDoc ? pDoc->GetSettings().m_nSoundUseLame : SoundSource()->m_anSound[SOUND_LAME];
 }
 
 int CSpriteObj::GetMp3Format() const
 {
-    const CDocObj* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     return pDoc ? pDoc->GetSettings().m_nSoundMp3Format : SoundSource()->m_nMp3Format;
 }
 

@@ -128,7 +128,7 @@ private:
     CSpriteObj* Effective();
     // The clip whose soundtrack setting answers: the movie answers for clips inside one.
     const CSpriteObj* SoundSource() const;
-    void LoadSpriteRecord(CArchive& ar, unsigned v, CDocObj* pDoc);
+    void LoadSpriteRecord(CArchive& ar, unsigned v, CMovieDocument* pDoc);
 
     bool m_bCheckerboardBackground = true;
     bool m_bMasked = false;

@@ -301,7 +301,7 @@ void CShapeWithStyle::ApplyGeometry(const CMatrix3& geometry, const CDoublePoint
     m_fills.ScaleFills(strokeScale);
 }
 
-void CShapeWithStyle::SetBitmapRectangle(CDocObj* pDoc, const CBitsCore* pBitmap)
+void CShapeWithStyle::SetBitmapRectangle(CMovieDocument* pDoc, const CBitsCore* pBitmap)
 {
     if (!pBitmap)
     {

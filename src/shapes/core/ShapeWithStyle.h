@@ -60,7 +60,7 @@ public:
     void BakeGeometry();
     void ApplyGeometry(const CMatrix3& geometry, const CDoublePoint& strokeScale);
     void PrepareForSwf(CSwf& swf) { m_fills.PrepareForSwf(swf); }
-    void SetBitmapRectangle(CDocObj* pDoc, const CBitsCore* pBitmap);
+    void SetBitmapRectangle(CMovieDocument* pDoc, const CBitsCore* pBitmap);
 
     // ---- Script vertex lists ----
     CKVValue RecordsToVertexArray() const;

@@ -20,14 +20,14 @@ IMPLEMENT_SERIAL(CFillTiledBitmap, CFillBitmap, VERSIONABLE_SCHEMA | CFillTiledB
 
 // ---- Construction ----
 
-CFillBitmap::CFillBitmap(CDocObj* pDoc, bool bTiled)
+CFillBitmap::CFillBitmap(CMovieDocument* pDoc, bool bTiled)
 {
     SetDocObj(pDoc);
     EnsureOwnBitmap(pDoc);
     SetTiled(bTiled);
 }
 
-CFillBitmap::CFillBitmap(CDocObj* pDoc, bool bTiled, const CBitsCore* pBitmap, const CMatrix3& matrix)
+CFillBitmap::CFillBitmap(CMovieDocument* pDoc, bool bTiled, const CBitsCore* pBitmap, const CMatrix3& matrix)
     : m_matrix(matrix)
 {
     SetDocObj(pDoc);
@@ -62,7 +62,7 @@ CFillBitmap::Handle CFillBitmap::GetBitmapHandle() const
     return Handle(Handle::Get(GetEffectiveHandle()));
 }
 
-void CFillBitmap::EnsureOwnBitmap(CDocObj* pDoc)
+void CFillBitmap::EnsureOwnBitmap(CMovieDocument* pDoc)
 {
     SetLinkName(QString());
     if (const Handle h = GetBitmapHandle())
@@ -78,7 +78,7 @@ void CFillBitmap::EnsureOwnBitmap(CDocObj* pDoc)
     m_bitmap.Attach(p);
 }
 
-void CFillBitmap::SetBitmapFrom(CDocObj* pDoc, const CBitsCore* pBitmap)
+void CFillBitmap::SetBitmapFrom(CMovieDocument* pDoc, const CBitsCore* pBitmap)
 {
     if (!pBitmap)
     {
@@ -92,7 +92,7 @@ void CFillBitmap::SetBitmapFrom(CDocObj* pDoc, const CBitsCore* pBitmap)
     }
 }
 
-bool CFillBitmap::SetBitmapFromMap(CDocObj* pDoc, uint16_t nId, const CCharacterMap& map)
+bool CFillBitmap::SetBitmapFromMap(CMovieDocument* pDoc, uint16_t nId, const CCharacterMap& map)
 {
     CCharacter* pCharacter = nullptr;
     if (!map.Lookup(nId, pCharacter) || !DynamicDowncast<CBitsCore>(pCharacter))
@@ -145,7 +145,7 @@ bool CFillBitmap::OwnDataDiffersFrom(uint32_t nHandle) const
     return !m_bitmap || !pOther || m_bitmap->IsDifferent(pOther);
 }
 
-void CFillBitmap::SetDocObj(CDocObj* pDoc)
+void CFillBitmap::SetDocObj(CMovieDocument* pDoc)
 {
     CFillStyle::SetDocObj(pDoc);
     if (m_bitmap && m_pDocObj)

@@ -22,14 +22,14 @@ public:
     using Handle = CSmartHandle<CBitsJPEG>;
 
     CFillBitmap() = default;
-    CFillBitmap(CDocObj* pDoc, bool bTiled);
-    CFillBitmap(CDocObj* pDoc, bool bTiled, const CBitsCore* pBitmap, const CMatrix3& matrix);
+    CFillBitmap(CMovieDocument* pDoc, bool bTiled);
+    CFillBitmap(CMovieDocument* pDoc, bool bTiled, const CBitsCore* pBitmap, const CMatrix3& matrix);
     ~CFillBitmap() override;
 
     void Serialize(CArchive& ar) override;
     void CopyFrom(const CChild* pOther) override;
     bool IsEqual(const CChild* pOther) const override;
-    void SetDocObj(CDocObj* pDoc) override;
+    void SetDocObj(CMovieDocument* pDoc) override;
     uint8_t GetSwfType() const override;
     bool ReadFromSwf(CSwfArchive& ar) override;
     void WriteToSwf(CSwf& swf) override;
@@ -41,9 +41,9 @@ public:
     void SetLinkName(const QString& strName) override { SetCheckedLinkName(strName); }
 
     Handle GetBitmapHandle() const;
-    void EnsureOwnBitmap(CDocObj* pDoc);
-    void SetBitmapFrom(CDocObj* pDoc, const CBitsCore* pBitmap);
-    bool SetBitmapFromMap(CDocObj* pDoc, uint16_t nId, const CCharacterMap& map);
+    void EnsureOwnBitmap(CMovieDocument* pDoc);
+    void SetBitmapFrom(CMovieDocument* pDoc, const CBitsCore* pBitmap);
+    bool SetBitmapFromMap(CMovieDocument* pDoc, uint16_t nId, const CCharacterMap& map);
     void SetTiled(bool bTiled);
     void SetSmoothed(bool bSmoothed);
     uint8_t ComputeSwfMatrix(const CShapeCore* pShape, CMatrix3& out, bool bWriting) const;

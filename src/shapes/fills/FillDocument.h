@@ -6,7 +6,7 @@
 
 class CArchive;
 class CBrivoObj;
-class CDocObj;
+class CMovieDocument;
 
 // The library kinds a fill can link to by name.
 enum ELibraryKind
@@ -23,23 +23,23 @@ class IFillDocumentServices
 {
 public:
     virtual ~IFillDocumentServices() = default;
-    virtual CDocObj* GetArchiveDocument(CArchive& ar) = 0;
-    virtual CDocObj* GetObjectDocument(CBrivoObj* pObject) = 0;
-    virtual CDocObj* GetActiveDocument() = 0;
+    virtual CMovieDocument* GetArchiveDocument(CArchive& ar) = 0;
+    virtual CMovieDocument* GetObjectDocument(CBrivoObj* pObject) = 0;
+    virtual CMovieDocument* GetActiveDocument() = 0;
     // The data handle (an index into the kind's shared table, 0 for empty) of the library item of that
     // name and kind; false when there is no such item.
-    virtual bool FindLibraryData(CDocObj* pDoc, const QString& strName, ELibraryKind nKind,
+    virtual bool FindLibraryData(CMovieDocument* pDoc, const QString& strName, ELibraryKind nKind,
                                  uint32_t& nHandle) = 0;
     // Makes a library item of the data under the name (replacing one of that name, or else under a free
     // name); answers the item's name.
-    virtual QString AddLibraryData(CDocObj* pDoc, uint32_t nHandle, const QString& strName,
+    virtual QString AddLibraryData(CMovieDocument* pDoc, uint32_t nHandle, const QString& strName,
                                    ELibraryKind nKind, bool bReplace) = 0;
     // Objects are being written to or read from an archive for a paste or duplicate.
-    virtual bool IsCopyingObjects(CDocObj* pDoc) = 0;
+    virtual bool IsCopyingObjects(CMovieDocument* pDoc) = 0;
     // The paste-conflict question for a linked fill whose pasted data differs from the library item of
     // its name: 2 rename (the new name in strName), 3 use an existing item (its name in strName), any
     // other answer keeps the link. Answers are remembered for the paste when asked to.
-    virtual int AskPasteConflict(CDocObj* pDoc, ELibraryKind nKind, QString& strName) = 0;
+    virtual int AskPasteConflict(CMovieDocument* pDoc, ELibraryKind nKind, QString& strName) = 0;
 };
 
 void SetFillDocumentServices(IFillDocumentServices* pServices);

@@ -48,21 +48,21 @@ CFillGrad::CFillGrad()
     SetOwnGradient(new CGradient(false));
 }
 
-CFillGrad::CFillGrad(CDocObj* pDoc, bool bRadial)
+CFillGrad::CFillGrad(CMovieDocument* pDoc, bool bRadial)
 {
     SetDocObj(pDoc);
     SetOwnGradient(new CGradient(bRadial));
 }
 
-CFillGrad::CFillGrad(CDocObj* pDoc, bool bRadial, const CColor* pColors, const uint8_t* pRatios, int nCount,
-                     const CMatrix3& matrix)
+CFillGrad::CFillGrad(CMovieDocument* pDoc, bool bRadial, const CColor* pColors, const uint8_t* pRatios,
+                     int nCount, const CMatrix3& matrix)
     : m_matrix(matrix)
 {
     SetDocObj(pDoc);
     SetOwnGradient(new CGradient(bRadial, pColors, pRatios, nCount));
 }
 
-CFillGrad::CFillGrad(CDocObj* pDoc, const Handle& gradient, const CMatrix3& matrix)
+CFillGrad::CFillGrad(CMovieDocument* pDoc, const Handle& gradient, const CMatrix3& matrix)
     : m_matrix(matrix)
 {
     SetDocObj(pDoc);
@@ -108,7 +108,7 @@ CFillGrad::Handle CFillGrad::GetGradientHandle() const
     return Handle(Handle::Get(GetEffectiveHandle()));
 }
 
-void CFillGrad::BreakLink(CDocObj* pDoc)
+void CFillGrad::BreakLink(CMovieDocument* pDoc)
 {
     SetDocObj(pDoc);
     SetLinkName(QString());
@@ -118,7 +118,7 @@ void CFillGrad::BreakLink(CDocObj* pDoc)
     }
 }
 
-void CFillGrad::SetGradientFrom(CDocObj* pDoc, const CGradient* pGradient)
+void CFillGrad::SetGradientFrom(CMovieDocument* pDoc, const CGradient* pGradient)
 {
     if (!pGradient)
     {

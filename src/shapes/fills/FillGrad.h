@@ -19,10 +19,10 @@ public:
     using Handle = CSmartHandle<CGradient>;
 
     CFillGrad();
-    CFillGrad(CDocObj* pDoc, bool bRadial);
-    CFillGrad(CDocObj* pDoc, bool bRadial, const CColor* pColors, const uint8_t* pRatios, int nCount,
+    CFillGrad(CMovieDocument* pDoc, bool bRadial);
+    CFillGrad(CMovieDocument* pDoc, bool bRadial, const CColor* pColors, const uint8_t* pRatios, int nCount,
               const CMatrix3& matrix);
-    CFillGrad(CDocObj* pDoc, const Handle& gradient, const CMatrix3& matrix);
+    CFillGrad(CMovieDocument* pDoc, const Handle& gradient, const CMatrix3& matrix);
 
     void Serialize(CArchive& ar) override;
     void CopyFrom(const CChild* pOther) override;
@@ -36,10 +36,10 @@ public:
     const CMatrix3* GetMatrix() const override { return &m_matrix; }
     void SetMatrix(const CMatrix3& matrix) override { m_matrix = matrix; }
     void SetLinkName(const QString& strName) override { SetCheckedLinkName(strName); }
-    virtual void BreakLink(CDocObj* pDoc);
+    virtual void BreakLink(CMovieDocument* pDoc);
 
     Handle GetGradientHandle() const;
-    void SetGradientFrom(CDocObj* pDoc, const CGradient* pGradient);
+    void SetGradientFrom(CMovieDocument* pDoc, const CGradient* pGradient);
     bool IsRadialGradient() const;
     // The matrix written into SWF: the fill matrix with the shape's stroke scale, moved by the shape's
     // output offset. Answers the SWF fill type.

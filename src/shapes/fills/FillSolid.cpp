@@ -14,7 +14,7 @@ CFillSolid::CFillSolid()
     m_color.Attach(p);
 }
 
-CFillSolid::CFillSolid(CDocObj* pDoc, const CColor& color)
+CFillSolid::CFillSolid(CMovieDocument* pDoc, const CColor& color)
 {
     auto* p = new CSolidColor(color);
     p->SetParent(this);

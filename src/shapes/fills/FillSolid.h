@@ -14,7 +14,7 @@ public:
     using Handle = CSmartHandle<CSolidColor>;
 
     CFillSolid();
-    CFillSolid(CDocObj* pDoc, const CColor& color);
+    CFillSolid(CMovieDocument* pDoc, const CColor& color);
 
     void Serialize(CArchive& ar) override;
     void CopyFrom(const CChild* pOther) override;

@@ -108,7 +108,7 @@ int CFillStyleArray::AddStyle(CFillStyle* pFill, bool bAllowDuplicate)
     return GetCount();
 }
 
-int CFillStyleArray::AddSolidFill(CDocObj* pDoc, const CColor& color)
+int CFillStyleArray::AddSolidFill(CMovieDocument* pDoc, const CColor& color)
 {
     return AddStyle(new CFillSolid(pDoc, color), false);
 }

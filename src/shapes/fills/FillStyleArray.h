@@ -35,7 +35,7 @@ public:
     void RemoveAll(bool bSilent);
     int FindEqual(const CFillStyle* pFill) const;
     int AddStyle(CFillStyle* pFill, bool bAllowDuplicate);
-    int AddSolidFill(CDocObj* pDoc, const CColor& color);
+    int AddSolidFill(CMovieDocument* pDoc, const CColor& color);
     int SetFillAt(int nIndex, CFillStyle* pFill);
     int ReplaceAt(int nIndex, CFillStyle* pFill);
     int MoveAllFrom(CFillStyleArray& other, bool bAllowDuplicate);

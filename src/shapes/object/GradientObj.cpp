@@ -1,9 +1,9 @@
 #include "GradientObj.h"
 
 #include "authoring/runtime/KVValue.h"
-#include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/MovieDocument.h"
 
 IMPLEMENT_SERIAL(CGradientObj, CContentObj, VERSIONABLE_SCHEMA | CGradientObj::kSchema)
 
@@ -59,7 +59,7 @@ void CGradientObj::Serialize(CArchive& ar)
     if (ar.IsStoring())
     {
         ar << static_cast<uint8_t>(kSchema);
-        CDocObj* pDoc = GetDocObj();
+        CMovieDocument* pDoc = GetDocObj();
         ar << static_cast<uint32_t>(pDoc && pDoc->IsLiveDocument() ? 1 : 0);
         ar.WriteObject(m_gradient.Get());
     }
@@ -198,7 +198,7 @@ bool CGradientObj::SetProperty(const QString& strName, const CKVValue& value, bo
     {
         return CContentObj::SetProperty(strName, value, bFlag);
     }
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         pDoc->UpdatePanels();
         pDoc->SetModified(true);

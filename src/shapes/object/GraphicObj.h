@@ -129,15 +129,16 @@ public:
     bool DropBitmapFill(uint32_t nHandle) { return m_core.DropBitmap(nHandle); }
     bool DropGradientFill(uint32_t nHandle) { return m_core.DropGradient(nHandle); }
     bool DropSolidColorFill(uint32_t nHandle) { return m_core.DropSolidColor(nHandle); }
-    static int AddGradientFill(CFillStyleArray& fills, CDocObj* pDoc, bool bRadial, const CColor* pColors,
-                               const uint8_t* pRatios, int nCount, const CMatrix3& matrix);
-    static int SetGradientFillAt(CFillStyleArray& fills, int nIndex, CDocObj* pDoc, bool bRadial,
+    static int AddGradientFill(CFillStyleArray& fills, CMovieDocument* pDoc, bool bRadial,
+                               const CColor* pColors, const uint8_t* pRatios, int nCount,
+                               const CMatrix3& matrix);
+    static int SetGradientFillAt(CFillStyleArray& fills, int nIndex, CMovieDocument* pDoc, bool bRadial,
                                  const CColor* pColors, const uint8_t* pRatios, int nCount,
                                  const CMatrix3& matrix);
-    static int SetSolidFillAt(CFillStyleArray& fills, int nIndex, CDocObj* pDoc, const CColor& color);
-    static int AddBitmapFill(CFillStyleArray& fills, CDocObj* pDoc, bool bTiled, CBitsCore* pBitmap,
+    static int SetSolidFillAt(CFillStyleArray& fills, int nIndex, CMovieDocument* pDoc, const CColor& color);
+    static int AddBitmapFill(CFillStyleArray& fills, CMovieDocument* pDoc, bool bTiled, CBitsCore* pBitmap,
                              const CMatrix3& matrix);
-    static int SetBitmapFillAt(CFillStyleArray& fills, int nIndex, CDocObj* pDoc, bool bTiled,
+    static int SetBitmapFillAt(CFillStyleArray& fills, int nIndex, CMovieDocument* pDoc, bool bTiled,
                                CBitsCore* pBitmap, const CMatrix3& matrix);
 
     // ---- Script operations (GraphicObjScript*.cpp) ----

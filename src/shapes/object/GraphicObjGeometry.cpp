@@ -169,31 +169,32 @@ void CGraphicObj::DrawSelectionOutline(CDrawContext& dc)
 
 // ---- Fill lists ----
 
-int CGraphicObj::AddGradientFill(CFillStyleArray& fills, CDocObj* pDoc, bool bRadial, const CColor* pColors,
-                                 const uint8_t* pRatios, int nCount, const CMatrix3& matrix)
+int CGraphicObj::AddGradientFill(CFillStyleArray& fills, CMovieDocument* pDoc, bool bRadial,
+                                 const CColor* pColors, const uint8_t* pRatios, int nCount,
+                                 const CMatrix3& matrix)
 {
     return fills.AddStyle(new CFillGrad(pDoc, bRadial, pColors, pRatios, nCount, matrix), false);
 }
 
-int CGraphicObj::SetGradientFillAt(CFillStyleArray& fills, int nIndex, CDocObj* pDoc, bool bRadial,
+int CGraphicObj::SetGradientFillAt(CFillStyleArray& fills, int nIndex, CMovieDocument* pDoc, bool bRadial,
                                    const CColor* pColors, const uint8_t* pRatios, int nCount,
                                    const CMatrix3& matrix)
 {
     return ReplaceFillAt(fills, nIndex, new CFillGrad(pDoc, bRadial, pColors, pRatios, nCount, matrix));
 }
 
-int CGraphicObj::SetSolidFillAt(CFillStyleArray& fills, int nIndex, CDocObj* pDoc, const CColor& color)
+int CGraphicObj::SetSolidFillAt(CFillStyleArray& fills, int nIndex, CMovieDocument* pDoc, const CColor& color)
 {
     return ReplaceFillAt(fills, nIndex, new CFillSolid(pDoc, color));
 }
 
-int CGraphicObj::AddBitmapFill(CFillStyleArray& fills, CDocObj* pDoc, bool bTiled, CBitsCore* pBitmap,
+int CGraphicObj::AddBitmapFill(CFillStyleArray& fills, CMovieDocument* pDoc, bool bTiled, CBitsCore* pBitmap,
                                const CMatrix3& matrix)
 {
     return fills.AddStyle(new CFillBitmap(pDoc, bTiled, pBitmap, matrix), false);
 }
 
-int CGraphicObj::SetBitmapFillAt(CFillStyleArray& fills, int nIndex, CDocObj* pDoc, bool bTiled,
+int CGraphicObj::SetBitmapFillAt(CFillStyleArray& fills, int nIndex, CMovieDocument* pDoc, bool bTiled,
                                  CBitsCore* pBitmap, const CMatrix3& matrix)
 {
     return ReplaceFillAt(fills, nIndex, new CFillBitmap(pDoc, bTiled, pBitmap, matrix));

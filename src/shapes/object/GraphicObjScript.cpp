@@ -8,9 +8,9 @@
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVScope.h"
 #include "authoring/runtime/KVValue.h"
-#include "document/DocObj.h"
 #include "foundation/Exceptions.h"
 #include "model/BrivoScriptObject.h"
+#include "model/MovieDocument.h"
 #include "shapes/FillStyle.h"
 #include "shapes/autoshapes/AutoShaper.h"
 #include "shapes/core/ShapeRecord.h"
@@ -374,7 +374,7 @@ bool CGraphicObj::SetShapeProperty(const QString& strName, const CKVValue& value
         return false;
     }
     Invalidate();
-    if (CDocObj* pDoc = GetDocObj())
+    if (CMovieDocument* pDoc = GetDocObj())
     {
         pDoc->UpdatePanels();
         pDoc->SetModified(true);

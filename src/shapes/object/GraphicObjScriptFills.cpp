@@ -6,9 +6,9 @@
 #include "authoring/runtime/KVArray.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVValue.h"
-#include "document/DocObj.h"
 #include "images/BitsCore.h"
 #include "model/BrivoScriptObject.h"
+#include "model/MovieDocument.h"
 #include "shapes/FillStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillBitmap.h"
@@ -173,7 +173,7 @@ CKVValue CGraphicObj::DescribeFill(CShapeWithStyle* pLayer, int nIndex)
     if (!pFill->GetLinkName().isEmpty())
     {
         Set(h, u"libraryItemName"_qs, CKVValue(pFill->GetLinkName()));
-        CDocObj* pDoc = GetDocObj();
+        CMovieDocument* pDoc = GetDocObj();
         if (CBrivoObj* pItem = pDoc ? pDoc->FindLibraryItem(pFill->GetLinkName(), nullptr) : nullptr)
         {
             Set(h, u"libraryItem"_qs, CKVValue(pItem->GetScriptObject()));
@@ -239,7 +239,7 @@ CFillStyle* CGraphicObj::NewFillOfKind(int nKind)
 {
     static const CColor s_black = ColorOfArgb(0xFF000000);
     static const CColor s_white = ColorOfArgb(0xFFFFFFFF);
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     const CColor aColors[2] = {s_black, s_white};
     const uint8_t aRatios[2] = {0, 255};
     switch (nKind)

@@ -1,8 +1,8 @@
 // The vector shape object in the SWF output: its effective quality, the coordinate precision chosen
 // from it, and the shape character written for the object.
 #include "GraphicObj.h"
-#include "document/DocObj.h"
-#include "document/MovieSettings.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "shapes/core/ShapeRecords.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -33,7 +33,7 @@ double CGraphicObj::GetEffectiveQuality()
         }
         else
         {
-            CDocObj* pDoc = GetDocObj();
+            CMovieDocument* pDoc = GetDocObj();
             if (!pDoc)
             {
                 break;
@@ -101,7 +101,7 @@ int CGraphicObj::GetOutputScaleDivisor(CSwf* pSwf)
 
 CDoublePoint CGraphicObj::GetOutputOffset()
 {
-    CDocObj* pDoc = GetDocObj();
+    CMovieDocument* pDoc = GetDocObj();
     if (pDoc && pDoc->IsPreviewFrameActive())
     {
         const CDoublePoint anchor = GetAnchorPoint(GetReferenceAnchor());

@@ -1,6 +1,6 @@
 // The shape objects that containers create and merge: new child shapes from the drawing tools'
 // current styles, the vertex transforms of the script methods, and the merge of selected shapes.
-#include "document/DocObj.h"
+#include "model/MovieDocument.h"
 #include "model/symbol/SymbolServices.h"
 #include "shapes/FillStyle.h"
 #include "shapes/LineStyle.h"
@@ -25,7 +25,8 @@ CGraphicObj* AsShape(CSymbolObj* p)
 
 // The styles of a new shape: copies of the drawing template's first line and fill. A line always
 // takes a line style, a hairline in black when the template has none.
-void AddToolStyles(CShapeWithStyle& layer, CDocObj* pDoc, const SShapeRequest& r, int& nLine, int& nFill)
+void AddToolStyles(CShapeWithStyle& layer, CMovieDocument* pDoc, const SShapeRequest& r, int& nLine,
+                   int& nFill)
 {
     const CShapeCore& settings = pDoc->GetDrawingToolSettings()->GetShapeCore();
     const bool bLine = r.nKind == SShapeRequest::SHAPE_LINE;
@@ -93,7 +94,7 @@ class CGraphicObjSymbolShapes : public ISymbolShapes
 public:
     bool IsVectorShape(const CSymbolObj* p) const override { return dynamic_cast<const CGraphicObj*>(p); }
 
-    CSymbolObj* CreateShape(CSymbolObj* pParent, CDocObj* pDoc, const SShapeRequest& r) override
+    CSymbolObj* CreateShape(CSymbolObj* pParent, CMovieDocument* pDoc, const SShapeRequest& r) override
     {
         if (!pDoc)
         {

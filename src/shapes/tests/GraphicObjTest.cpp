@@ -8,9 +8,9 @@
 
 #include "GraphicObjTestUtil.h"
 #include "document/DocObj.h"
-#include "document/MovieSettings.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "shapes/core/ShapeRecord.h"

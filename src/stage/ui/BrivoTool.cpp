@@ -6,7 +6,7 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
-#include "document/DocUpdateScope.h"
+#include "model/DocUpdateScope.h"
 #include "stage/ui/ViewWnd.h"
 
 IMPLEMENT_DYNAMIC(CBrivoTool, CObject)

@@ -12,9 +12,9 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
-#include "document/DocUpdateScope.h"
-#include "document/MovieSettings.h"
 #include "foundation/Profile.h"
+#include "model/DocUpdateScope.h"
+#include "model/MovieSettings.h"
 #include "stage/EditFrameSource.h"
 #include "stage/StageRenderer.h"
 #include "stage/ui/BrivoTool.h"

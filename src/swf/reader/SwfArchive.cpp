@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-CSwfArchive::CSwfArchive(const QByteArray& data, CDocObj* pOwner)
+CSwfArchive::CSwfArchive(const QByteArray& data, CMovieDocument* pOwner)
     : m_data(data)
     , m_pData(reinterpret_cast<const uint8_t*>(m_data.constData()))
     , m_nSize(size_t(m_data.size()))
@@ -10,7 +10,7 @@ CSwfArchive::CSwfArchive(const QByteArray& data, CDocObj* pOwner)
 {
 }
 
-CSwfArchive::CSwfArchive(const uint8_t* pData, size_t nSize, CDocObj* pOwner)
+CSwfArchive::CSwfArchive(const uint8_t* pData, size_t nSize, CMovieDocument* pOwner)
     : m_pData(pData)
     , m_nSize(pData ? nSize : 0)
     , m_pOwner(pOwner)

@@ -5,7 +5,7 @@
 
 #include <QByteArray>
 
-class CDocObj;
+class CMovieDocument;
 
 // The fields of a SWF MATRIX as records keep them: scale and skew as doubles (16.16 value / 65536),
 // translation in twips.
@@ -33,8 +33,8 @@ public:
     };
 
     // Reads the given bytes; the archive keeps a shallow copy of the array.
-    explicit CSwfArchive(const QByteArray& data, CDocObj* pOwner = nullptr);
-    CSwfArchive(const uint8_t* pData, size_t nSize, CDocObj* pOwner = nullptr);
+    explicit CSwfArchive(const QByteArray& data, CMovieDocument* pOwner = nullptr);
+    CSwfArchive(const uint8_t* pData, size_t nSize, CMovieDocument* pOwner = nullptr);
     virtual ~CSwfArchive() = default;
 
     // ---- Bytes (each first discards pending bits) ----
@@ -64,7 +64,7 @@ public:
     // Moves within the data (pending bits discarded); false, and no move, outside it.
     bool Seek(int64_t nOffset, SeekFrom from);
 
-    CDocObj* GetOwner() const { return m_pOwner; }
+    CMovieDocument* GetOwner() const { return m_pOwner; }
     uint8_t GetVersion() const { return m_nVersion; }
     void SetVersion(uint8_t n) { m_nVersion = n; }
 
@@ -76,5 +76,5 @@ private:
     int m_nBitCount = 0;      // unread bits of m_nBitBuffer
     uint8_t m_nBitBuffer = 0; // right-aligned
     uint8_t m_nVersion = 0;
-    CDocObj* m_pOwner = nullptr;
+    CMovieDocument* m_pOwner = nullptr;
 };

@@ -19,9 +19,9 @@
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/CommandIds.h"
 #include "document/DocObj.h"
-#include "document/MovieSettings.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
+#include "model/MovieSettings.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/app/SingleInstance.h"
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "document/ContentList.h"
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
 #include "foundation/Profile.h"
+#include "model/ContentList.h"
 #include "model/EventObj.h"
 #include "model/button/ButtonObj.h"
 #include "model/letters/CharObj.h"

@@ -5,9 +5,9 @@
 #include "app/BrivoDoc.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVScope.h"
-#include "document/ContentList.h"
 #include "document/DocObj.h"
 #include "model/BrivoScriptObject.h"
+#include "model/ContentList.h"
 #include "model/EffectObj.h"
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
@@ -45,7 +45,7 @@ public:
     CFakeShapes() { m_pPrevious = SetSymbolShapes(this); }
     ~CFakeShapes() override { SetSymbolShapes(m_pPrevious); }
     bool IsVectorShape(const CSymbolObj* p) const override { return dynamic_cast<const CFakeShape*>(p); }
-    CSymbolObj* CreateShape(CSymbolObj* pParent, CDocObj*, const SShapeRequest& r) override
+    CSymbolObj* CreateShape(CSymbolObj* pParent, CMovieDocument*, const SShapeRequest& r) override
     {
         m_aRequests.push_back(r);
         return new CFakeShape(pParent);
@@ -82,12 +82,12 @@ class CFakeCommands : public ISymbolDocumentCommands
 public:
     CFakeCommands() { m_pPrevious = SetSymbolDocumentCommands(this); }
     ~CFakeCommands() override { SetSymbolDocumentCommands(m_pPrevious); }
-    bool RunAlignCommand(CDocObj*, int nCommand, CBrivoObj* p) override
+    bool RunAlignCommand(CMovieDocument*, int nCommand, CBrivoObj* p) override
     {
         m_aAligned.emplace_back(nCommand, GetAlignToPreference());
         return p != nullptr;
     }
-    CBrivoObj* InsertLibraryInstance(CDocObj*, CSymbolObj* pContainer, CSymbolObj* pItem,
+    CBrivoObj* InsertLibraryInstance(CMovieDocument*, CSymbolObj* pContainer, CSymbolObj* pItem,
                                      const CDoublePoint& pt, bool) override
     {
         m_ptInserted = pt;

@@ -13,7 +13,7 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
-#include "document/MovieSettings.h"
+#include "model/MovieSettings.h"
 #include "stage/ui/BrivoTool.h"
 
 namespace

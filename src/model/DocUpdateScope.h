@@ -1,18 +1,17 @@
 #pragma once
 
-class CDocObj;
-class IDocumentOwner;
+class CMovieDocument;
 
 // The edit batch of one command on a movie: nested batches only count; the outermost end refreshes
 // the panels and views once. A movie without an application document has no batch.
 class CDocUpdateScope
 {
 public:
-    explicit CDocUpdateScope(CDocObj* pDoc);
+    explicit CDocUpdateScope(CMovieDocument* pDoc);
     ~CDocUpdateScope();
     CDocUpdateScope(const CDocUpdateScope&) = delete;
     CDocUpdateScope& operator=(const CDocUpdateScope&) = delete;
 
 private:
-    IDocumentOwner* m_pOwner = nullptr;
+    CMovieDocument* m_pDoc = nullptr;
 };
