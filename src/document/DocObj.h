@@ -77,7 +77,7 @@ public:
     void SetFrameRate(double dRate);
     int GetSwfVersion() const override;
     int SetSwfVersion(int nVersion);
-    bool IsSwfVersionSufficient() const;
+    bool IsSwfVersionSufficient();
     void SetGifSize(int nWidth, int nHeight);
     void SetGifColorBits(int nBits);
     void SetPencilSmoothing(int n);

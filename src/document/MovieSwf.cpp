@@ -217,8 +217,8 @@ bool CDocObj::GetSwf6Requirement(QString& strReason)
     return false;
 }
 
-bool CDocObj::IsSwfVersionSufficient() const
+bool CDocObj::IsSwfVersionSufficient()
 {
     QString strReason;
-    return GetSwfVersion() >= 6 || !const_cast<CDocObj*>(this)->GetSwf6Requirement(strReason);
+    return GetSwfVersion() >= 6 || !GetSwf6Requirement(strReason);
 }

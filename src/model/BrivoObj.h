@@ -331,7 +331,7 @@ public:
     virtual CBrivoObj* FindDescendant(const QString& strName, bool bRecursive, const CRuntimeClass* pClass,
                                       bool bIncludeInstances);
     virtual CBrivoObj* FindDescendantOfClass(const CRuntimeClass* pClass);
-    virtual bool HasChildScript(bool bAsk) const;
+    virtual bool HasChildScript(bool bAsk);
     virtual bool CanDeleteChildren() const;
     virtual bool HasExposedChild() const;
     virtual CBrivoObj* GetConcealingAncestor();

@@ -44,7 +44,7 @@ bool CBrivoObj::ContainsButton() const
     return !IsText() && AnyChild(GetChildren(), [](CBrivoObj* c) { return c->ContainsButton(); });
 }
 
-bool CBrivoObj::HasChildScript(bool bAsk) const
+bool CBrivoObj::HasChildScript(bool bAsk)
 {
     return bAsk && AnyChild(GetChildren(), [](CBrivoObj* c) { return c->HasChildScript(true); });
 }

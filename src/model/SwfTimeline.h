@@ -30,7 +30,8 @@ public:
     virtual ~ISwfTimeline() = default;
 
     // ---- Frames and depths ----
-    virtual int GetSwfFrameCount() const = 0;
+    // Not a pure query: counting the frames reads the scripts of the timeline's objects.
+    virtual int GetSwfFrameCount() = 0;
     // A background scene plays beside the scenes that follow it and does not advance the movie.
     virtual bool IsBackgroundScene() const { return false; }
     // Frames shared with the next scene.

@@ -32,7 +32,7 @@ public:
     bool GetExcluded() const override { return m_bExcluded; }
     void SetExcluded(bool b) override { m_bExcluded = b; }
 
-    int GetSwfFrameCount() const override { return m_nFrames; }
+    int GetSwfFrameCount() override { return m_nFrames; }
     bool IsBackgroundScene() const override { return m_bBackground; }
     int GetOverlap() const override { return m_nOverlap; }
     int GetStartFrame() const override { return m_nStart; }

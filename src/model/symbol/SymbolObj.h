@@ -353,7 +353,7 @@ public:
     // Validity and the simplified layout.
     bool CheckScript();
     bool ConvertToSimplifiedLayout(int nArgument);
-    bool HasChildScript(bool bAsk) const override;
+    bool HasChildScript(bool bAsk) override;
     void BuildGuidedStatements();
     int GetGuidedSelection(int k, bool bLast) const
     {

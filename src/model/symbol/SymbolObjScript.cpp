@@ -624,9 +624,9 @@ bool CSymbolObj::ConvertToSimplifiedLayout(int nArgument)
     return r;
 }
 
-bool CSymbolObj::HasChildScript(bool bAsk) const
+bool CSymbolObj::HasChildScript(bool bAsk)
 {
-    return const_cast<CSymbolObj*>(this)->ConvertToSimplifiedLayout(bAsk ? 1 : 0);
+    return ConvertToSimplifiedLayout(bAsk ? 1 : 0);
 }
 
 void CSymbolObj::BuildGuidedStatements()

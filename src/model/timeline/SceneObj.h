@@ -47,7 +47,7 @@ public:
     // Removes the objects the timeline placed, when the scene ends.
     void WriteTimelineRemoval(CSwf* pSwf);
     // During a generation, the frame count taken when it compiled the scene's scripts (CompileScript).
-    int GetSwfFrameCount() const override;
+    int GetSwfFrameCount() override;
     bool IsBackgroundScene() const override { return m_bBackground; }
     int GetStartFrame() const override { return m_nSwfFrame; }
     void SetStartFrame(int nFrame) override { m_nSwfFrame = nFrame; }

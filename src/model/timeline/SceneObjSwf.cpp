@@ -29,15 +29,15 @@ std::vector<CSymbolObj*> ChildSymbolsBackToFront(CSymbolObj& container)
 
 // ---- What the movie body writer asks ----
 
-int CSceneObj::GetSwfFrameCount() const
+int CSceneObj::GetSwfFrameCount()
 {
     // During a generation the body writer asks on every frame: the count taken by CompileScript.
-    const CMovieDocument* pDoc = const_cast<CSceneObj*>(this)->GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     if (pDoc && pDoc->GetCurrentSwf())
     {
         return m_nSwfFrameCount;
     }
-    return const_cast<CSceneObj*>(this)->GetFrameCount();
+    return GetFrameCount();
 }
 
 uint32_t CSceneObj::GetBackgroundColor() const

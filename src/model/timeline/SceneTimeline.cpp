@@ -115,7 +115,7 @@ int CSceneObj::GetFrameCount()
     {
         return n;
     }
-    CMovieDocument* pDoc = GetDocObj();
+    const CMovieDocument* pDoc = GetDocObj();
     const bool bLast = GetParent() && GetParent()->GetChildren().GetTail() == this;
     return (HasChildren() || HasEvents() || !pDoc || bLast) ? 1 : 0;
 }
