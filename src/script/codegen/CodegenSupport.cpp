@@ -390,3 +390,96 @@ int CompileSetTargetToObject(CScriptCompileContext& ctx, const QString& strPath,
     n += swf.EmitGetProperty();
     return n + swf.EmitSetTarget2();
 }
+
+// ---- Targets of assignments ----
+
+namespace
+{
+// Whether computing the node's reference runs code: a subscript or member runs what its object and
+// index run; names and literals run nothing; anything else (calls, assignments, increments) may.
+bool ReferenceRunsCode(const CScriptHandle& handle)
+{
+    const CScript* pNode = handle.Get();
+    if (pNode == nullptr)
+    {
+        return false;
+    }
+    const CScript& node = *pNode;
+    if (node.HasNoEffect())
+    {
+        return false;
+    }
+    if (node.IsSubscript())
+    {
+        const auto& subscript = static_cast<const CScript_ArgPlusNary&>(node);
+        if (ReferenceRunsCode(subscript.operand))
+        {
+            return true;
+        }
+        for (const CScriptHandle& argument : subscript.arguments)
+        {
+            if (ReferenceRunsCode(argument))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (node.IsDot())
+    {
+        const auto& dot = static_cast<const CScript_Binary&>(node);
+        return ReferenceRunsCode(dot.operand) || ReferenceRunsCode(dot.second);
+    }
+    return true;
+}
+} // namespace
+
+int CTargetReference::Keep()
+{
+    if (m_ctx.mode != 0 || IsSwf4(m_ctx) || !ReferenceRunsCode(m_target))
+    {
+        return 0;
+    }
+    int n = m_target->PushSetReference(m_ctx);
+    CSwf& swf = Out(m_ctx);
+    if (m_ctx.valuesLeft == 2)
+    {
+        n += swf.EmitStoreRegisterPop(1);
+        n += swf.EmitStoreRegisterPop(0);
+        m_nKept = 2;
+    }
+    else if (m_ctx.valuesLeft == 1)
+    {
+        n += swf.EmitStoreRegisterPop(0);
+        m_nKept = 1;
+    }
+    else
+    {
+        // A reference of another shape is dropped and pushed anew each time, as for any target.
+        n += AdjustValuesLeft(m_ctx, 0);
+    }
+    m_ctx.valuesLeft = 0;
+    return n;
+}
+
+int CTargetReference::PushKept()
+{
+    CSwf& swf = Out(m_ctx);
+    int n = swf.PushRegister(0);
+    if (m_nKept == 2)
+    {
+        n += swf.PushRegister(1);
+    }
+    m_ctx.valuesLeft = m_nKept;
+    return n;
+}
+
+int CTargetReference::PushSet()
+{
+    return IsKept() ? PushKept() : m_target->PushSetReference(m_ctx);
+}
+
+int CTargetReference::PushGet()
+{
+    return IsKept() ? PushKept() : m_target->PushGetReference(m_ctx);
+}

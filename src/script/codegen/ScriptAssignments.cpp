@@ -28,12 +28,25 @@ int ReadBackIfWanted(CScriptCompileContext& ctx, const CScriptHandle& target, bo
     return n;
 }
 
+// The result of a store to a kept target: its reference for the read was pushed below the store's.
+int ReadBackKept(CScriptCompileContext& ctx, const CScriptHandle& target, bool bWant)
+{
+    ctx.valuesLeft = 0;
+    return bWant ? target->EmitGetReference(ctx) : 0;
+}
+
 // x = x op v with the operator action given, the value as in the plain assignment.
 int CompileReadModifyWrite(CScriptCompileContext& ctx, const CScriptHandle& x, const CScriptHandle& v,
                            bool bWant, const std::function<int()>& emitOperator)
 {
-    int n = x->PushSetReference(ctx);
-    n += x->PushGetReference(ctx);
+    CTargetReference target(ctx, x);
+    int n = target.Keep();
+    if (target.IsKept() && bWant)
+    {
+        n += target.PushGet();
+    }
+    n += target.PushSet();
+    n += target.PushGet();
     n += x->EmitGetReference(ctx);
     if (v.Get() != nullptr)
     {
@@ -41,7 +54,7 @@ int CompileReadModifyWrite(CScriptCompileContext& ctx, const CScriptHandle& x, c
     }
     n += emitOperator();
     n += x->EmitSetReference(ctx);
-    return n + ReadBackIfWanted(ctx, x, bWant);
+    return n + (target.IsKept() ? ReadBackKept(ctx, x, bWant) : ReadBackIfWanted(ctx, x, bWant));
 }
 
 bool IsNumericNode(const CScriptCompileContext& ctx, const CScriptHandle& node)
@@ -88,10 +101,16 @@ int CScript_Assign::Compile(CScriptCompileContext& ctx)
             ctx.ok = false;
         }
     }
-    n += operand->PushSetReference(ctx);
+    CTargetReference target(ctx, operand);
+    n += target.Keep();
+    if (target.IsKept() && bWant)
+    {
+        n += target.PushGet();
+    }
+    n += target.PushSet();
     n += second->CompileValue(ctx);
     n += operand->EmitSetReference(ctx);
-    return n + ReadBackIfWanted(ctx, operand, bWant);
+    return n + (target.IsKept() ? ReadBackKept(ctx, operand, bWant) : ReadBackIfWanted(ctx, operand, bWant));
 }
 
 // ---- Compound assignments ----

@@ -156,6 +156,35 @@ inline int AdjustValuesLeft(CScriptCompileContext& ctx, int n)
     return ctx.valuesLeft == n ? 0 : BalanceValuesLeft(ctx, n);
 }
 
+// ---- Targets of assignments ----
+
+// The reference of an assignment target, pushed as often as the assignment needs it (to store, to
+// read the old value, to read the result). A target whose parts run code (a[i++], f().n, eval(g()))
+// is computed once and kept in registers 0 and 1, so that the code runs once as the script says;
+// pushing the reference anew would run it two or three times. Any other target pushes its reference
+// anew each time. Nothing is compiled between Keep and the last push, so the registers hold.
+class CTargetReference
+{
+public:
+    CTargetReference(CScriptCompileContext& ctx, const CScriptHandle& target)
+        : m_ctx(ctx)
+        , m_target(target)
+    {
+    }
+    // Computes and keeps the parts when they run code (SWF 5 and later); nothing otherwise.
+    int Keep();
+    bool IsKept() const { return m_nKept != 0; }
+    int PushSet();
+    int PushGet();
+
+private:
+    int PushKept();
+
+    CScriptCompileContext& m_ctx;
+    const CScriptHandle& m_target;
+    int m_nKept = 0; // values of the kept reference: 1 or 2
+};
+
 // ---- Refusals: error source, first message, ok cleared ----
 
 // The source text an error names: a call node's text is rebuilt from its parts, which cost more than

@@ -587,12 +587,19 @@ int CScript_PrePostOp::Compile(CScriptCompileContext& ctx)
         return n;
     }
     const bool bWant = ctx.wantValue;
-    if (!IsPrefix() && bWant)
+    CTargetReference target(ctx, operand);
+    n += target.Keep();
+    if (bWant && (!IsPrefix() || target.IsKept()))
     {
-        n += operand->CompileValue(ctx);
+        // The old value (postfix), or the kept reference to read the new one (prefix).
+        n += target.IsKept() ? target.PushGet() : operand->CompileValue(ctx);
+        if (target.IsKept() && !IsPrefix())
+        {
+            n += operand->EmitGetReference(ctx);
+        }
     }
-    n += operand->PushSetReference(ctx);
-    n += operand->PushGetReference(ctx);
+    n += target.PushSet();
+    n += target.PushGet();
     n += operand->EmitGetReference(ctx);
     n += EmitOperator(ctx);
     n += operand->EmitSetReference(ctx);
@@ -601,8 +608,8 @@ int CScript_PrePostOp::Compile(CScriptCompileContext& ctx)
     {
         if (IsPrefix())
         {
-            n += operand->PushGetReference(ctx);
-            n += operand->EmitGetReference(ctx);
+            n += target.IsKept() ? operand->EmitGetReference(ctx)
+                                 : operand->PushGetReference(ctx) + operand->EmitGetReference(ctx);
         }
         ctx.valuesLeft = 1;
     }
