@@ -8,6 +8,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
+#include "media/StringIds.h"
 #include "model/StringIds.h"
 
 namespace

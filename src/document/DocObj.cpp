@@ -13,6 +13,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
+#include "media/StringIds.h"
 
 IMPLEMENT_SERIAL(CDocObj, CBrivoObj, VERSIONABLE_SCHEMA | CDocObj::kSchema)
 

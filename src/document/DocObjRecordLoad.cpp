@@ -10,6 +10,7 @@
 #include "RecordHelpers.h"
 #include "document/StringIds.h"
 #include "foundation/StringTable.h"
+#include "media/StringIds.h"
 #include "model/ModelServices.h"
 
 using namespace RecordItems;

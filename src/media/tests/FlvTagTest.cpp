@@ -2,30 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "MediaTestSupport.h"
 #include "TestSupport.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/File.h"
-
-namespace
-{
-std::vector<uint8_t> StoreTag(CFLVTag& tag)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        tag.Serialize(ar);
-    }
-    return file.GetBytes();
-}
-
-void LoadTag(CFLVTag& tag, const std::vector<uint8_t>& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    tag.Serialize(ar);
-}
-} // namespace
 
 TEST(CFLVTag, StoresBytesTimeAndFlagsAndReadsThemBack)
 {
@@ -33,16 +14,16 @@ TEST(CFLVTag, StoresBytesTimeAndFlagsAndReadsThemBack)
     CFLVTag tag(sizeof abBody, abBody);
     tag.m_dTime = 1.5;
     tag.m_nFlags = 0x2F;
-    const auto bytes = StoreTag(tag);
+    const auto bytes = mediatest::StoreRecord(tag);
     // Schema byte, 16-bit count, the bytes, the time as a double, the flags byte.
     EXPECT_TRUE(bztest::BytesEqual(bztest::Hex("01 05 00 01 02 03 04 05 00 00 00 00 00 00 F8 3F 2F"), bytes));
 
     CFLVTag loaded;
-    LoadTag(loaded, bytes);
+    mediatest::LoadRecord(loaded, bytes);
     EXPECT_EQ(tag, loaded);
     EXPECT_EQ(1.5, loaded.m_dTime);
     EXPECT_EQ(0x2F, loaded.m_nFlags);
-    EXPECT_TRUE(bztest::BytesEqual(bytes, StoreTag(loaded)));
+    EXPECT_TRUE(bztest::BytesEqual(bytes, mediatest::StoreRecord(loaded)));
 }
 
 TEST(CFLVTag, EmptyTagStaysEmptyThroughStoreAndLoad)
@@ -50,7 +31,7 @@ TEST(CFLVTag, EmptyTagStaysEmptyThroughStoreAndLoad)
     CFLVTag tag(0);
     EXPECT_EQ(0u, tag.m_data.GetSize());
     CFLVTag loaded(3);
-    LoadTag(loaded, StoreTag(tag));
+    mediatest::LoadRecord(loaded, mediatest::StoreRecord(tag));
     EXPECT_EQ(0u, loaded.m_data.GetSize());
     EXPECT_EQ(nullptr, loaded.m_data.GetData());
 }
@@ -62,7 +43,7 @@ TEST(CFLVTag, CopiesShareBytesUntilOneWrites)
     CFLVTag b;
     b = a;
     EXPECT_TRUE(a.m_data.SharesWith(b.m_data));
-    EXPECT_TRUE(bztest::BytesEqual(StoreTag(a), StoreTag(b)));
+    EXPECT_TRUE(bztest::BytesEqual(mediatest::StoreRecord(a), mediatest::StoreRecord(b)));
     b.m_data.GetWritableData()[0] = 1;
     EXPECT_FALSE(a.m_data.SharesWith(b.m_data));
     EXPECT_EQ(9, a.m_data.GetData()[0]);
@@ -72,25 +53,25 @@ TEST(CFLVTag, CopiesShareBytesUntilOneWrites)
 TEST(CFLVTag, RefusesNewerSchemaAndTruncatedRecord)
 {
     CFLVTag tag(2);
-    auto bytes = StoreTag(tag);
+    auto bytes = mediatest::StoreRecord(tag);
     {
         SCOPED_TRACE("schema 2");
         auto newer = bytes;
         newer[0] = 2;
         bztest::CRecordingMessageService messages;
         CFLVTag loaded;
-        EXPECT_ANY_THROW(LoadTag(loaded, newer));
+        EXPECT_ANY_THROW(mediatest::LoadRecord(loaded, newer));
     }
     {
         SCOPED_TRACE("cut in the time field");
         bytes.resize(bytes.size() - 4);
         CFLVTag loaded;
-        EXPECT_THROW(LoadTag(loaded, bytes), CArchiveException);
+        EXPECT_THROW(mediatest::LoadRecord(loaded, bytes), CArchiveException);
     }
     {
         SCOPED_TRACE("count beyond the record");
         CFLVTag loaded;
-        EXPECT_THROW(LoadTag(loaded, bztest::Hex("01 FF FF 00 00 00 10")), CArchiveException);
+        EXPECT_THROW(mediatest::LoadRecord(loaded, bztest::Hex("01 FF FF 00 00 00 10")), CArchiveException);
     }
 }
 

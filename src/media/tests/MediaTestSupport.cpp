@@ -6,8 +6,29 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "foundation/Archive.h"
+#include "foundation/File.h"
+#include "foundation/Object.h"
+
 namespace mediatest
 {
+std::vector<uint8_t> StoreRecord(CObject& object)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        object.Serialize(ar);
+    }
+    return file.GetBytes();
+}
+
+void LoadRecord(CObject& object, const std::vector<uint8_t>& bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    object.Serialize(ar);
+}
+
 std::vector<uint8_t> ReadFileBytes(const QString& strPath)
 {
     QFile f(strPath);

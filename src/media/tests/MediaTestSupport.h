@@ -5,9 +5,15 @@
 
 #include <QString>
 
+class CObject;
+
 // Helpers of the media tests: test signals, and FFmpeg as the independent reader of what we write.
 namespace mediatest
 {
+// The record an object's Serialize writes, and reading such a record into an object.
+std::vector<uint8_t> StoreRecord(CObject& object);
+void LoadRecord(CObject& object, const std::vector<uint8_t>& bytes);
+
 std::vector<uint8_t> ReadFileBytes(const QString& strPath);
 // Interleaved 16-bit frames: a mix of two tones per channel and a slow sweep, never silent, below full scale.
 std::vector<int16_t> TestSignal(int nFrames, int nChannels, int nRate);
