@@ -45,6 +45,13 @@ public:
     bool IsEqual(const CChild* pOther) const override;
     bool IsSameSettings(const CMediaCore& other) const;
 
+    // ---- SWF output ----
+    // An event sound writes its DefineSound.
+    void WriteToSwf(CSwf& swf) override;
+    // The DefineSound: the source's own MP3 frames when they fit the settings, else the sound encoded
+    // by the settings; the encoded body is kept and reused until a sound setting changes.
+    void WriteSound(CSwf& swf, const QString& strName);
+
     // ---- Rates ----
     // 0..3 for 5512, 11025, 22050, 44100 Hz: the first rate not below nRate, 3 above 22050.
     static int GetRateIndex(int nRate);
@@ -136,6 +143,7 @@ private:
     void LoadMp3Format(CArchive& ar, unsigned nVersion, int32_t* pByteRate, QString* pDriver,
                        int32_t* pFlags);
     void LoadSource(CArchive& ar);
+    void WriteEncodedSound(CSwf& swf, const CMediaObj& source);
 
     CSmartHandle<CMediaObj> m_hMediaObj;
     std::vector<uint8_t> m_aSoundTagCache;
