@@ -109,7 +109,11 @@ int CSoundMix::GetBytesPerBuffer() const
 bool CSoundMix::AddChannel(SSoundChannel* pChannel)
 {
     SSoundChannel& ch = *pChannel;
-    ch.m_pDecomp.reset(CreateSoundDecomp(ch.m_sound.nFormat & 0xF0));
+    // ADPCM and MP3 always decode to 16-bit samples, whatever size bit a damaged sound carries.
+    const int32_t nCompression = ch.m_sound.nFormat & 0xF0;
+    if (nCompression == 0x10 || nCompression == 0x20)
+        ch.m_sound.nFormat |= 2;
+    ch.m_pDecomp.reset(CreateSoundDecomp(nCompression));
     if (!ch.m_pDecomp)
         return false;
     if (ch.m_pfnStream)

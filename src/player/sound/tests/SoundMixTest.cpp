@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/SwfAdpcm.h"
 #include "player/core/PlayerInterfaces.h"
 
 namespace
@@ -194,6 +195,25 @@ TEST_F(SoundMixFixture, StartRulesOfEventSounds)
         SSoundChannel* p = NewChannel(SSound{0x6A, 200, data.data(), 400, 0});
         EXPECT_FALSE(mix.AddChannel(p));
     }
+}
+
+// A damaged ADPCM sound whose flags say 8-bit used to be mixed as 8-bit samples from a decoder that
+// writes 16-bit ones: misaligned stores and noise.
+TEST_F(SoundMixFixture, AdpcmFlaggedEightBitMixesAsTheSixteenBitItDecodesTo)
+{
+    std::vector<int16_t> aSamples(2048);
+    for (size_t i = 0; i < aSamples.size(); ++i)
+        aSamples[i] = static_cast<int16_t>(3000 * ((i / 50) % 2 ? 1 : -1));
+    swfadpcm::CBitWriter bits;
+    swfadpcm::EncodeBits(bits, aSamples.data(), 1024, 2, 4, true);
+    const std::vector<uint8_t> data = bits.GetBytes();
+    ASSERT_NE(nullptr, Play(data, 0x1B, 1024)) << "22 kHz 16-bit stereo";
+    const auto aGood = Mix();
+    mix.RemoveAll();
+    SSoundChannel* p = Play(data, 0x19, 1024); // the same, flagged 8-bit
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(0x1B, p->m_sound.nFormat);
+    EXPECT_EQ(aGood, Mix());
 }
 
 TEST_F(SoundMixFixture, NinthChannelIsSilentButKeepsItsPlace)
