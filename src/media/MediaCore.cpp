@@ -9,6 +9,7 @@
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/Numeric.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "media/MediaObj.h"
@@ -22,15 +23,6 @@ IMPLEMENT_SERIAL(CMediaCore, CCharacter, VERSIONABLE_SCHEMA | CMediaCore::kSchem
 namespace
 {
 constexpr int kRates[4] = {5512, 11025, 22050, 44100};
-
-int RoundToInt(double d)
-{
-    if (!(d < 2147483647.0))
-        return 2147483647;
-    if (d <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(std::floor(d + 0.5));
-}
 
 // Profile writes only happen in the running program, never in tools that load movies without one.
 void WriteProfile(const char* pSection, const char* pEntry, int nValue)

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "foundation/Numeric.h"
+
 namespace mp3formats
 {
 namespace
@@ -24,15 +26,6 @@ STables& Tables()
 bool IsLame(const QString& str)
 {
     return str.contains("LAME");
-}
-
-int RoundToInt(double d)
-{
-    if (d >= 2147483647.0)
-        return 2147483647;
-    if (d <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(std::floor(d + 0.5));
 }
 
 constexpr int kRates[4] = {5512, 11025, 22050, 44100};
