@@ -84,9 +84,11 @@ CASES = [
     },
     {
         "name": "a subsystem missing from the layer table fails",
-        "files": {"media/FlvReader.h": '#pragma once\n#include "foundation/Object.h"\n'},
+        "files": {"capture/CameraReader.h": '#pragma once\n#include "foundation/Object.h"\n'},
         "fails": True,
-        "lines": ["src/media/FlvReader.h:1: subsystem media is missing from the layer table in check-layers.py"],
+        "lines": [
+            "src/capture/CameraReader.h:1: subsystem capture is missing from the layer table in check-layers.py"
+        ],
     },
 ]
 

@@ -45,6 +45,10 @@ LAYERS = [
     # The content subsystems, each above the ones before it.
     ("images", ["images"]),
     ("effects", ["effects"]),
+    # Sound and video media: FLV tags and files, MPEG audio frames, the SWF sound encoders and the
+    # media character. They need the object model and the SWF writer; the document writes them into
+    # movies, and the player's sound decoders share the ADPCM tables and the MPEG audio decoder.
+    ("media", ["media"]),
     # The SWF player reads SWF bytes and knows no document; editor objects (shapes) implement its
     # preview interfaces (IEditorShape), so it sits below them.
     ("player", ["player"]),

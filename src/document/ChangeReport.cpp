@@ -7,6 +7,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
+#include "media/StringIds.h"
 #include "model/MovieSettings.h"
 #include "model/StringIds.h"
 

@@ -10,6 +10,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
+#include "media/StringIds.h"
 #include "model/ContentList.h"
 #include "model/GuideLine.h"
 #include "model/MovieSettings.h"

@@ -7,6 +7,7 @@
 #include "RecordHelpers.h"
 #include "document/StringIds.h"
 #include "foundation/StringTable.h"
+#include "media/StringIds.h"
 #include "model/ContentList.h"
 #include "model/GuideLine.h"
 #include "model/ModelServices.h"

@@ -12,6 +12,7 @@
 
 #include "StringIdList.h"
 #include "foundation/StringTable.h"
+#include "media/StringIds.h"
 
 // Every name of the tables' name column has its text, and that text is the one after the name: the
 // program's reader and the build's header generator read the same column.

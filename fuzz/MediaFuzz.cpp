@@ -1,0 +1,167 @@
+// libFuzzer target for the media readers. The first byte chooses what the rest is read as:
+//   0 a media character record, 1 a media source record, 2 an ADPCM sound, 3 an uncompressed sound,
+//   4 MP3 frames (headers walked and written through as an event sound), 5 sounds mixed with envelopes.
+// Reading must end in a value or an archive exception, and decoding and mixing in samples: no crash,
+// hang, leak or read outside the data.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include "foundation/Archive.h"
+#include "foundation/Exceptions.h"
+#include "foundation/File.h"
+#include "foundation/LoadFailObjs.h"
+#include "media/MediaObj.h"
+#include "media/Mp3FrameHeader.h"
+#include "model/MediaCore.h"
+#include "player/sound/SoundDecomp.h"
+#include "player/sound/SoundMix.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+void ReadRecord(CObject& object, const uint8_t* pData, size_t nSize)
+{
+    CMemFile file(pData, nSize);
+    try
+    {
+        CArchive ar(&file, CArchive::load);
+        object.Serialize(ar);
+    }
+    catch (const CException&)
+    {
+        DeleteFailedLoadObjects(0);
+    }
+}
+
+uint32_t Read32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// A sound from the input: format byte, a sample count (kept small so one input stays quick), the rest
+// is the data.
+SSound SoundOf(const uint8_t* pData, size_t nSize)
+{
+    SSound sound;
+    if (nSize < 5)
+        return sound;
+    sound.nFormat = pData[0];
+    sound.nSampleCount = static_cast<int32_t>(Read32(pData + 1) % 200000);
+    sound.pData = pData + 5;
+    sound.nLength = static_cast<int32_t>(nSize - 5);
+    return sound;
+}
+
+void Decode(const uint8_t* pData, size_t nSize, int32_t nNibble)
+{
+    SSound sound = SoundOf(pData, nSize);
+    sound.nFormat = (sound.nFormat & 0x0F) | nNibble;
+    std::unique_ptr<CSoundDecomp> pDecomp(CreateSoundDecomp(nNibble));
+    if (!pDecomp || sound.nSampleCount <= 0)
+        return;
+    pDecomp->Setup(&sound, true);
+    std::vector<uint8_t> aOut(4096 * 4);
+    int32_t nLeft = sound.nSampleCount;
+    for (int nStep = 0; nLeft > 0; ++nStep)
+    {
+        const int32_t n = std::min<int32_t>(nLeft, 1000 + 3001 * (nStep % 3));
+        pDecomp->Decompress(nStep % 2 ? nullptr : aOut.data(), std::min<int32_t>(n, 4096));
+        nLeft -= std::min<int32_t>(n, 4096);
+    }
+}
+
+void WriteMp3(const uint8_t* pData, size_t nSize)
+{
+    for (size_t i = 0; i + 4 <= nSize; ++i)
+    {
+        MpegAudioFrameHeader h;
+        h.Parse(Mp3HeaderWord(pData + i));
+    }
+    auto* pSource = new CMediaObj;
+    pSource->SetMP3Data(pData, nSize, 22050, 2, 1.0);
+    CMediaCore core;
+    core.SetMediaObj(pSource);
+    core.m_nSampleIndex = 2;
+    CSwf swf;
+    core.WriteToSwf(swf);
+}
+
+void Mix(const uint8_t* pData, size_t nSize)
+{
+    if (nSize < 40)
+        return;
+    CSoundMix mix(nullptr);
+    mix.SetAutoStart(false);
+    std::vector<SSoundChannel*> aChannels;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* p = new SSoundChannel;
+        p->AddRef();
+        p->m_sound = SoundOf(pData + 12 * i, nSize - 12 * i);
+        SSoundInfo info;
+        info.nFlags = pData[5 + 12 * i] & 3;
+        info.nInPoint = Read32(pData + 6 + 12 * i) % 100000;
+        info.nLoops = pData[10 + 12 * i] % 4;
+        info.nEnvelopeCount = pData[11 + 12 * i] % 9;
+        for (int k = 0; k < info.nEnvelopeCount; ++k)
+            info.aEnvelope[k] = {Read32(pData + k) % 200000, uint16_t(pData[k + 1] << 7),
+                                 uint16_t(pData[k + 2] << 7)};
+        p->SetSoundInfo(info);
+        mix.AddChannel(p);
+        aChannels.push_back(p);
+    }
+    std::vector<uint8_t> aOut(static_cast<size_t>(mix.GetBytesPerBuffer()));
+    for (int nBuffer = 0; nBuffer < 64; ++nBuffer)
+        mix.BuildBuffer(nBuffer % 32, aOut.data());
+    mix.RemoveAll();
+    for (SSoundChannel* p : aChannels)
+        p->Release();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
+{
+    static QCoreApplication* s_pApp = new QCoreApplication(*pArgc, *pArgv);
+    (void)s_pApp;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    if (nSize < 1)
+        return 0;
+    const uint8_t* p = pData + 1;
+    const size_t n = nSize - 1;
+    switch (pData[0] % 6)
+    {
+    case 0:
+    {
+        CMediaCore core;
+        ReadRecord(core, p, n);
+        break;
+    }
+    case 1:
+    {
+        CMediaObj source;
+        ReadRecord(source, p, n);
+        break;
+    }
+    case 2:
+        Decode(p, n, 0x10);
+        break;
+    case 3:
+        Decode(p, n, 0x30);
+        break;
+    case 4:
+        WriteMp3(p, n);
+        break;
+    default:
+        Mix(p, n);
+        break;
+    }
+    return 0;
+}

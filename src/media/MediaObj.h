@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+
+#include "foundation/Object.h"
+
+class CFLVTag;
+class CMediaTypeObj;
+class CSampleDescriptionObj;
+
+// One imported sound or video held in memory in a uniform form: lists of FLV-style video and audio
+// tags plus the descriptions of where they came from. Media characters share it through a handle and
+// store it with themselves in the movie file.
+class CMediaObj : public CObject
+{
+    DECLARE_SERIAL(CMediaObj)
+
+public:
+    static constexpr uint8_t kSchema = 9;
+
+    CMediaObj() = default;
+    ~CMediaObj() override;
+    CMediaObj(const CMediaObj&) = delete;
+    CMediaObj& operator=(const CMediaObj&) = delete;
+
+    void Serialize(CArchive& ar) override;
+    // Empties everything but the path.
+    void Reset();
+    void CopyFrom(const CMediaObj& other);
+    // Same media: tags, raw bytes, stream properties, descriptions, format blocks and media types.
+    bool IsSameMedia(const CMediaObj& other) const;
+
+    // ---- Audio stream properties (of the first audio tag, or the raw source's) ----
+    bool HasSoundStream() const;
+    bool HasVideoStream() const;
+    bool HasFlvTags() const { return !m_aAudioTags.empty() || !m_aVideoTags.empty(); }
+    int GetSampleRate() const;
+    int GetChannelCount() const;
+    int GetBytesPerSample() const;
+    // The FLV sound-format byte's high nibble of the first audio tag (0x20 MP3, 0x30 PCM); 0x30 without one.
+    int GetAudioFormat() const;
+    // Bits per second of the first MP3 frame, 0 when the sound is not MP3.
+    int GetFirstMP3BitRate() const;
+    int GetFirstMP3FrameBytes() const;
+    // Makes the source hold 16-bit PCM samples as one audio tag (little-endian, interleaved).
+    void SetPcmData(const int16_t* pSamples, int nFrames, int nSampleRate, int nChannels);
+    // Makes the source hold MP3 frames as one audio tag.
+    void SetMP3Data(const uint8_t* pData, size_t n, int nSampleRate, int nChannels, double dDuration);
+
+    const QString& GetFilePath() const { return m_strPath; }
+    void SetFilePath(const QString& str) { m_strPath = str; }
+
+    double m_dAudioDuration = 0.0; // seconds
+    double m_dVideoDuration = 0.0;
+    double m_dFrameRate = 0.0;
+    QString m_strPath;
+    std::vector<CFLVTag*> m_aVideoTags; // owned
+    std::vector<CFLVTag*> m_aAudioTags; // owned
+    std::vector<uint8_t> m_aRawSource;
+    int32_t m_nRawWidth = 0, m_nRawHeight = 0, m_nRawBitsPerPixel = 0;
+    int32_t m_nRawSampleRate = 0, m_nRawChannels = 0, m_nRawBytesPerSample = 0;
+    bool m_bRawHasAudio = false;
+    std::vector<CSampleDescriptionObj*> m_aDescriptions;      // owned
+    std::vector<CSampleDescriptionObj*> m_aVideoDescriptions; // one per video tag, into m_aDescriptions
+    std::vector<CSampleDescriptionObj*> m_aAudioDescriptions; // one per audio tag, into m_aDescriptions
+    std::vector<uint8_t> m_aVideoFormat;                      // BITMAPINFO copy
+    std::vector<uint8_t> m_aAudioFormat;                      // WAVEFORMATEX copy
+    uint32_t m_nVideoHandler = 0;                             // FOURCC
+    std::vector<std::vector<uint8_t>> m_aPaletteChanges;
+    std::vector<int32_t> m_aPaletteFrames;
+    int32_t m_nMP3SampleRate = 0; // when the rate is none of the four FLV rates
+    int32_t m_nMP3BitRate = 0;    // bits per second
+    int32_t m_nMP3FrameBytes = 0;
+    std::vector<CMediaTypeObj*> m_aVideoTypes; // owned
+    std::vector<CMediaTypeObj*> m_aAudioTypes; // owned
+    int32_t m_nLargestAudioTag = 0;
+    int32_t m_nLargestVideoTag = 0;
+
+private:
+    void LoadDurations(CArchive& ar, unsigned nVersion);
+    void AdoptTagDescriptions();
+    void RefuseSharedElements();
+};

@@ -1,0 +1,188 @@
+#include "media/SoundStreamWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Numeric.h"
+#include "media/AudioSamples.h"
+#include "media/MediaObj.h"
+#include "media/SwfAdpcm.h"
+#include "media/flv/FlvFileWriter.h"
+#include "model/MediaCore.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+constexpr uint32_t kTagSoundStreamHead2 = 45;
+constexpr uint32_t kTagSoundStreamBlock = 19;
+
+} // namespace
+
+void CSoundStreamWriter::InitSettings(int nCompression, int nRate, int nChannels, int nBitsADPCM,
+                                      double dFrameRate)
+{
+    m_nCompression = nCompression == CMediaCore::COMPRESSION_ADPCM ? 1 : 0;
+    m_nRate = CMediaCore::GetRateForIndex(CMediaCore::GetRateIndex(nRate));
+    m_nChannels = nChannels == 1 ? 1 : 2;
+    m_nBitsADPCM = std::clamp(nBitsADPCM, 2, 5);
+    m_dFrameRate = dFrameRate > 0 ? dFrameRate : 12.0;
+    m_nSamplesPerFrame = FloorToInt(m_nRate / m_dFrameRate);
+}
+
+void CSoundStreamWriter::InitForMedia(const CMediaCore& core, double dFrameRate)
+{
+    InitSettings(core.m_nCompression, core.GetSampleRate(true), core.GetChannels(true), core.m_nBitsADPCM,
+                 dFrameRate);
+    m_dTimeScale = m_dFrameRate;
+    if (core.HasAudio())
+        AddStream(core, 0, CeilToInt(m_dFrameRate * core.GetAudioDuration()) - 1);
+}
+
+void CSoundStreamWriter::AddStream(const CMediaCore& core, int nFirstFrame, int nLastFrame, GainProc gain)
+{
+    if (!core.GetMediaObj() || nLastFrame < nFirstFrame)
+        return;
+    SStream s;
+    s.aSamples = ReadResampledSamples(*core.GetMediaObj(), m_nRate, m_nChannels);
+    s.nFirst = nFirstFrame;
+    s.nLast = nLastFrame;
+    s.gain = std::move(gain);
+    m_aStreams.push_back(std::move(s));
+    m_nFirstFrame = std::min(m_nFirstFrame, nFirstFrame);
+    m_nLastFrame = std::max(m_nLastFrame, nLastFrame);
+}
+
+bool CSoundStreamWriter::WriteHead(CSwf* pSwf)
+{
+    if (m_aStreams.empty())
+        return false;
+    if (pSwf)
+    {
+        const int nRateIndex = CMediaCore::GetRateIndex(m_nRate);
+        pSwf->BeginTag(kTagSoundStreamHead2);
+        pSwf->WriteBits(0, 4, false);
+        pSwf->WriteBits(nRateIndex, 2, false);
+        pSwf->WriteBits(1, 1, false); // 16-bit
+        pSwf->WriteBits(m_nChannels == 2 ? 1 : 0, 1, false);
+        pSwf->WriteBits(m_nCompression == 1 ? 1 : 3, 4, false);
+        pSwf->WriteBits(nRateIndex, 2, false);
+        pSwf->WriteBits(1, 1, false);
+        pSwf->WriteBits(m_nChannels == 2 ? 1 : 0, 1, false);
+        pSwf->FlushBits();
+        pSwf->WriteU16(static_cast<uint32_t>(m_nSamplesPerFrame));
+        pSwf->EndTag();
+    }
+    m_nSamplesWritten = 0;
+    return true;
+}
+
+bool CSoundStreamWriter::MixSamples(int a, int& n, bool bDetectSilence)
+{
+    std::vector<int32_t> aSum(static_cast<size_t>(n) * m_nChannels, 0);
+    bool bRead = false;
+    size_t nLargest = 0;
+    for (SStream& s : m_aStreams)
+    {
+        if (s.nLast < a || s.nFirst > a)
+            continue;
+        if (a == s.nFirst)
+            s.nPosition = 0;
+        const size_t nFrames = s.aSamples.size() / static_cast<size_t>(m_nChannels);
+        const size_t nCount =
+            std::min<size_t>(static_cast<size_t>(n), nFrames - std::min(nFrames, s.nPosition));
+        bRead = bRead || nCount > 0;
+        nLargest = std::max(nLargest, nCount);
+        double l0 = 1.0, r0 = 1.0, l1 = 1.0, r1 = 1.0;
+        if (s.gain)
+        {
+            s.gain(a, &l0, &r0);
+            s.gain(a + 1, &l1, &r1);
+        }
+        const double dStepL = (l1 - l0) / (n + 1), dStepR = (r1 - r0) / (n + 1);
+        double l = l0, r = r0;
+        const int16_t* p = s.aSamples.data() + s.nPosition * static_cast<size_t>(m_nChannels);
+        for (size_t i = 0; i < nCount; ++i)
+        {
+            // The volume moves from one frame's value towards the next frame's across the block.
+            if (s.gain)
+            {
+                aSum[i * m_nChannels] += RoundToInt(p[i * m_nChannels] * l);
+                if (m_nChannels == 2)
+                    aSum[i * 2 + 1] += RoundToInt(p[i * 2 + 1] * r);
+            }
+            else
+            {
+                for (int c = 0; c < m_nChannels; ++c)
+                    aSum[i * m_nChannels + c] += p[i * m_nChannels + c];
+            }
+            l += dStepL;
+            r += dStepR;
+        }
+        s.nPosition += nCount;
+    }
+    // The last frame with sound ends where the longest stream ends.
+    if (a >= m_nLastFrame)
+    {
+        n = static_cast<int>(nLargest);
+        aSum.resize(nLargest * static_cast<size_t>(m_nChannels));
+    }
+    m_aOutput.resize(aSum.size());
+    bool bNonZero = false;
+    for (size_t i = 0; i < aSum.size(); ++i)
+    {
+        m_aOutput[i] = static_cast<int16_t>(std::clamp(aSum[i], -32768, 32767));
+        bNonZero = bNonZero || m_aOutput[i] != 0;
+    }
+    return bDetectSilence ? bNonZero : bRead;
+}
+
+bool CSoundStreamWriter::WriteFrame(CSwf* pSwf, int f, FlvFileWriter* pFlv, double* pTime, int* pBytes,
+                                    bool bDetectSilence)
+{
+    if (m_aStreams.empty())
+        return false;
+    const int a = m_nFirstFrame + f;
+    const int64_t g = FloorToInt(m_nRate * double(f) / m_dFrameRate);
+    int n = static_cast<int>(std::max<int64_t>(0, m_nSamplesPerFrame + g - m_nSamplesWritten));
+    const bool bSound = n > 0 && MixSamples(a, n, bDetectSilence) && n > 0;
+    int nBytes = 0;
+    if (bSound)
+    {
+        if (m_nCompression == 0)
+        {
+            nBytes = n * m_nChannels * 2;
+            if (pSwf)
+            {
+                pSwf->BeginTag(kTagSoundStreamBlock);
+                for (int16_t v : m_aOutput)
+                    pSwf->WriteU16(static_cast<uint16_t>(v));
+                pSwf->EndTag(true);
+            }
+            if (pFlv)
+                pFlv->WriteAudioTag(f / m_dTimeScale, FlvFileWriter::AUDIO_PCM, m_nRate, 2, m_nChannels,
+                                    reinterpret_cast<const uint8_t*>(m_aOutput.data()),
+                                    static_cast<size_t>(nBytes));
+        }
+        else
+        {
+            if (pSwf)
+            {
+                pSwf->BeginTag(kTagSoundStreamBlock);
+                const uint32_t nStart = pSwf->GetPosition();
+                EncodeAdpcm(pSwf, n, m_nChannels, m_aOutput.data(), m_nBitsADPCM, true, nullptr, 0, 0, 0, 0);
+                pSwf->FlushBits();
+                nBytes = static_cast<int>(pSwf->GetPosition() - nStart);
+                pSwf->EndTag(true);
+            }
+            if (pFlv)
+                EncodeAdpcm(nullptr, n, m_nChannels, m_aOutput.data(), m_nBitsADPCM, true, pFlv,
+                            double(m_nSamplesWritten) / m_nRate, FlvFileWriter::AUDIO_ADPCM, m_nRate, 2);
+        }
+    }
+    m_nSamplesWritten += n;
+    if (pTime)
+        *pTime = f / m_dTimeScale;
+    if (pBytes)
+        *pBytes = nBytes;
+    return true;
+}

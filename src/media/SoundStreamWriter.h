@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CMediaCore;
+class CSwf;
+class FlvFileWriter;
+
+// Streaming sound: the sounding streams of a timeline mixed frame by frame into one SoundStreamHead2
+// and a SoundStreamBlock per frame (or FLV audio tags), as PCM or ADPCM. Lives for one output run:
+// initialise, WriteHead, WriteFrame for frames 0, 1, 2 ... in order.
+class CSoundStreamWriter
+{
+public:
+    // Left and right gain (1.0 unchanged) of a stream at an absolute frame.
+    using GainProc = std::function<void(int nFrame, double* pLeft, double* pRight)>;
+
+    CSoundStreamWriter() = default;
+
+    // One media character's sound alone, from frame 0 to the end of its sound, with its own settings.
+    void InitForMedia(const CMediaCore& core, double dFrameRate);
+    // Settings for a timeline, then its streams one by one.
+    void InitSettings(int nCompression, int nRate, int nChannels, int nBitsADPCM, double dFrameRate);
+    void AddStream(const CMediaCore& core, int nFirstFrame, int nLastFrame, GainProc gain = {});
+
+    // SoundStreamHead2 into the writer (when not null); false when there is no stream.
+    bool WriteHead(CSwf* pSwf);
+    // The block of frame f (relative to the first frame with sound) into the SWF writer and/or an FLV
+    // audio tag; false when there is no stream. A silent frame writes no block but still counts.
+    bool WriteFrame(CSwf* pSwf, int f, FlvFileWriter* pFlv, double* pTime, int* pBytes, bool bDetectSilence);
+
+    int GetSamplesPerFrame() const { return m_nSamplesPerFrame; }
+    int GetFirstFrame() const { return m_nFirstFrame; }
+    int GetLastFrame() const { return m_nLastFrame; }
+    int64_t GetSamplesWritten() const { return m_nSamplesWritten; }
+
+private:
+    struct SStream
+    {
+        std::vector<int16_t> aSamples; // the whole sound at the output rate and channels
+        size_t nPosition = 0;          // next sample frame
+        int nFirst = 0, nLast = 0;
+        GainProc gain;
+    };
+    // Mixes n sample frames of frame a into m_aOutput; answers whether there is sound. The last frame
+    // with sound cuts n to what the longest stream still had.
+    bool MixSamples(int a, int& n, bool bDetectSilence);
+
+    int m_nCompression = 0; // 0 PCM, 1 ADPCM (MP3 is not written by this writer)
+    int m_nRate = 22050;
+    int m_nChannels = 2;
+    int m_nBitsADPCM = 5;
+    double m_dFrameRate = 12.0;
+    double m_dTimeScale = 1.0;
+    int m_nFirstFrame = 2147483647;
+    int m_nLastFrame = 0;
+    int m_nSamplesPerFrame = 0;
+    int64_t m_nSamplesWritten = 0;
+    std::vector<SStream> m_aStreams;
+    std::vector<int16_t> m_aOutput;
+};

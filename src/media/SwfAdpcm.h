@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CSwf;
+class FlvFileWriter;
+
+// SWF ADPCM: 2- to 5-bit codes per sample, packets of 4096 sample frames that each restart with a raw
+// 16-bit sample and a 6-bit step index per channel. The tables are those published with the SWF format;
+// the encoder here and the player's decoder share them.
+namespace swfadpcm
+{
+constexpr int kPacketFrames = 4096;
+constexpr int kMaxStepIndex = 88;
+extern const int32_t kStepTable[kMaxStepIndex + 1];
+// Index adjustment by code size (2..5 bits), indexed by the code without its sign bit.
+const int8_t* IndexTable(int nBits);
+
+// Bits most significant first into a byte array; the partial last byte is padded with zeros.
+class CBitWriter
+{
+public:
+    void WriteBits(int64_t nValue, int nBits, bool /*bSigned*/)
+    {
+        for (int i = nBits - 1; i >= 0; --i)
+        {
+            if (m_nBit == 0)
+                m_aBytes.push_back(0);
+            if ((nValue >> i) & 1)
+                m_aBytes.back() |= static_cast<uint8_t>(0x80 >> m_nBit);
+            m_nBit = (m_nBit + 1) & 7;
+        }
+    }
+    const std::vector<uint8_t>& GetBytes() const { return m_aBytes; }
+
+private:
+    std::vector<uint8_t> m_aBytes;
+    int m_nBit = 0; // next bit within the last byte, 0 = a new byte is needed
+};
+
+// The encoder state of one channel.
+struct SChannelState
+{
+    int32_t nPredictor = 0;
+    int32_t nIndex = 0;
+};
+
+// Encodes nFrames interleaved 16-bit sample frames with nBits-bit codes into any sink with
+// WriteBits(value, bits, signed). Packets restart at every 4096th frame of this call.
+template <typename Sink>
+void EncodeBits(Sink& sink, const int16_t* pSamples, int nFrames, int nChannels, int nBits,
+                bool bWriteHeader);
+
+} // namespace swfadpcm
+
+// Encodes samples as SWF ADPCM into the SWF writer (when not null) and, with an FLV writer, into one
+// FLV audio tag at dTime. The 2-bit code-size header is written only when bWriteHeader is set.
+void EncodeAdpcm(CSwf* pSwf, int nFrames, int nChannels, const int16_t* pSamples, int nBits,
+                 bool bWriteHeader, FlvFileWriter* pFlv, double dTime, int nSoundFormat, int nSampleRate,
+                 int nBytesPerSample);

@@ -1,0 +1,196 @@
+// The DefineSound tags of media characters: their bytes, what the player's decoders make of them, and
+// whether an independent player accepts movies that play them.
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "MediaTestSupport.h"
+#include "Oracle.h"
+#include "TestSupport.h"
+#include "foundation/Profile.h"
+#include "media/AudioSamples.h"
+#include "media/MediaObj.h"
+#include "media/Mp3Formats.h"
+#include "model/MediaCore.h"
+#include "player/sound/SoundDecomp.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+// A one-frame movie that defines the sound and starts it.
+class CSoundMovie
+{
+public:
+    CSoundMovie()
+    {
+        m_swf.SetVersion(6);
+        m_swf.WriteHeader();
+        m_swf.WriteRect(0, 0, 4000, 3000);
+        m_swf.WriteU16(12 << 8);
+        m_swf.WriteU16(1);
+        m_swf.MarkBodyStart();
+        m_swf.WriteSetBackgroundColor(0xFFFFFFFF);
+    }
+    // Answers the DefineSound's body after the character id.
+    std::vector<uint8_t> AddSound(CMediaCore& core)
+    {
+        const uint32_t nStart = m_swf.GetPosition();
+        core.WriteToSwf(m_swf);
+        const uint32_t nEnd = m_swf.GetPosition();
+        const uint8_t* p = m_swf.GetDataAt(nStart);
+        // The tag is long: a header word, a 32-bit length, then the id.
+        EXPECT_EQ(14u, (p[0] | (p[1] << 8)) >> 6);
+        EXPECT_EQ(0x3Fu, (p[0] | (p[1] << 8)) & 0x3Fu);
+        m_swf.BeginTag(15); // StartSound
+        m_swf.WriteU16(core.GetCharacterId());
+        m_swf.WriteU8(0);
+        m_swf.EndTag();
+        return std::vector<uint8_t>(p + 8, p + (nEnd - nStart));
+    }
+    QByteArray Finish()
+    {
+        m_swf.ShowFrame();
+        m_swf.WriteEndTag();
+        m_swf.MergeSegments();
+        return m_swf.GetFileBytes(false);
+    }
+
+private:
+    CSwf m_swf;
+};
+
+struct MediaCoreSwfFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        Profile::Remove("Sound");
+        mp3formats::ClearMp3Formats();
+    }
+
+    // A character holding a second of a 22 kHz stereo tone, written with the given settings.
+    std::unique_ptr<CMediaCore> MakeSound(int nCompression, int nSampleIndex, bool bMono, bool b8Bit,
+                                          int nBits)
+    {
+        auto pCore = std::make_unique<CMediaCore>();
+        pCore->SetCharacterId(1);
+        auto* pSource = new CMediaObj;
+        m_aInput = mediatest::TestSignal(22050, 2, 22050);
+        pSource->SetPcmData(m_aInput.data(), 22050, 22050, 2);
+        pCore->SetMediaObj(pSource);
+        pCore->m_nCompression = nCompression;
+        pCore->m_nSampleIndex = nSampleIndex;
+        pCore->m_bMono = bMono;
+        pCore->m_bSound8Bit = b8Bit;
+        pCore->m_nBitsADPCM = nBits;
+        return pCore;
+    }
+
+    std::vector<int16_t> m_aInput;
+};
+
+// Decodes a DefineSound body (after the id) with the player's decompressor.
+std::vector<int16_t> DecodeBody(const std::vector<uint8_t>& body, int32_t* pCount)
+{
+    SSound sound;
+    sound.nFormat = body[0];
+    sound.nSampleCount =
+        static_cast<int32_t>(body[1] | (body[2] << 8) | (body[3] << 16) | (uint32_t(body[4]) << 24));
+    sound.pData = body.data() + 5;
+    sound.nLength = static_cast<int32_t>(body.size() - 5);
+    *pCount = sound.nSampleCount;
+    std::unique_ptr<CSoundDecomp> pDecomp(CreateSoundDecomp(sound.nFormat & 0xF0));
+    if (!pDecomp)
+        return {};
+    pDecomp->Setup(&sound, true);
+    std::vector<uint8_t> aOut(static_cast<size_t>(sound.nSampleCount) * BytesPerSoundFrame(sound.nFormat));
+    pDecomp->Decompress(aOut.data(), sound.nSampleCount);
+    std::vector<int16_t> a;
+    if (sound.nFormat & 2)
+    {
+        a.resize(aOut.size() / 2);
+        std::memcpy(a.data(), aOut.data(), aOut.size());
+    }
+    else
+    {
+        for (uint8_t b : aOut)
+            a.push_back(static_cast<int16_t>((int(b) - 128) * 256));
+    }
+    return a;
+}
+} // namespace
+
+TEST_F(MediaCoreSwfFixture, EventSoundsInEveryFormatDecodeToTheirSource)
+{
+    struct Case
+    {
+        const char* name;
+        int nCompression, nSampleIndex;
+        bool bMono, b8Bit;
+        int nBits;
+        uint8_t byFlags;
+        int32_t nCount;
+        double dMaxRms; // against the source signal at the written rate and channels
+    };
+    const Case cases[] = {
+        {"PCM 16-bit stereo 22 kHz", CMediaCore::COMPRESSION_PCM, 2, false, false, 5, 0x3B, 22050, 0.0},
+        {"PCM 8-bit stereo 22 kHz", CMediaCore::COMPRESSION_PCM, 2, false, true, 5, 0x39, 22050, 150.0},
+        {"ADPCM 4-bit stereo 22 kHz", CMediaCore::COMPRESSION_ADPCM, 2, false, false, 4, 0x1B, 22050, 400.0},
+        {"ADPCM 2-bit mono 11 kHz", CMediaCore::COMPRESSION_ADPCM, 1, true, false, 2, 0x16, 11025, 4000.0},
+        {"PCM 16-bit mono 44 kHz", CMediaCore::COMPRESSION_PCM, 3, true, false, 5, 0x3E, 44099, 60.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto pCore = MakeSound(c.nCompression, c.nSampleIndex, c.bMono, c.b8Bit, c.nBits);
+        CSoundMovie movie;
+        const auto body = movie.AddSound(*pCore);
+        ASSERT_GT(body.size(), 5u);
+        EXPECT_EQ(c.byFlags, body[0]);
+        int32_t nCount = 0;
+        const auto aDecoded = DecodeBody(body, &nCount);
+        EXPECT_EQ(c.nCount, nCount);
+        EXPECT_EQ(c.nCount, pCore->m_nSampleCount);
+        const int nRate = CMediaCore::GetRateForIndex(c.nSampleIndex);
+        const auto aExpected = ResampleSamples(m_aInput, 22050, 2, nRate, c.bMono ? 1 : 2);
+        ASSERT_EQ(aExpected.size(), aDecoded.size());
+        if (c.dMaxRms == 0.0)
+            EXPECT_EQ(aExpected, aDecoded);
+        else
+            EXPECT_LT(mediatest::RmsDifference(aExpected, aDecoded), c.dMaxRms);
+        // Written again unchanged, the sound comes from the cache byte for byte.
+        CSoundMovie again;
+        EXPECT_TRUE(bztest::BytesEqual(body, again.AddSound(*pCore)));
+        pCore->SetBitsADPCM(pCore->m_nBitsADPCM == 5 ? 3 : 5);
+        EXPECT_EQ(0u, pCore->GetSoundTagCacheSize()) << "a sound setting drops the cache";
+    }
+}
+
+TEST_F(MediaCoreSwfFixture, ResamplesByKeepingOrInterpolatingFrames)
+{
+    const std::vector<int16_t> a44 = {0, 10, 20, 30, 40, 50, 60, 70};
+    EXPECT_EQ((std::vector<int16_t>{0, 40}), ResampleSamples(a44, 44100, 1, 11025, 1)) << "every fourth";
+    const std::vector<int16_t> a22 = {0, 101};
+    EXPECT_EQ((std::vector<int16_t>{0, 0, 51, 51, 101, 101}), ResampleSamples(a22, 22050, 1, 44100, 2))
+        << "every second frame interpolated, rounded half up";
+    const std::vector<int16_t> aStereo = {1, 2, -3, -4};
+    EXPECT_EQ((std::vector<int16_t>{2, -3}), ResampleSamples(aStereo, 22050, 2, 22050, 1))
+        << "(l + r + 1) / 2";
+}
+
+TEST_F(MediaCoreSwfFixture, OracleAcceptsMoviesWithEventSounds)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    const std::pair<int, int> formats[] = {{CMediaCore::COMPRESSION_PCM, 5},
+                                           {CMediaCore::COMPRESSION_ADPCM, 3}};
+    for (const auto& [nCompression, nBits] : formats)
+    {
+        SCOPED_TRACE(nCompression);
+        auto pCore = MakeSound(nCompression, 2, false, false, nBits);
+        CSoundMovie movie;
+        movie.AddSound(*pCore);
+        const bztest::SOracleResult r = bztest::RunOracle("check", movie.Finish(), {"--frames", "3"});
+        EXPECT_EQ(0, r.nExitCode) << r.strErrors.toStdString();
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+
+class CObject;
+
+// Helpers of the media tests: test signals, and FFmpeg as the independent reader of what we write.
+namespace mediatest
+{
+// The record an object's Serialize writes, and reading such a record into an object.
+std::vector<uint8_t> StoreRecord(CObject& object);
+void LoadRecord(CObject& object, const std::vector<uint8_t>& bytes);
+
+std::vector<uint8_t> ReadFileBytes(const QString& strPath);
+// Interleaved 16-bit frames: a mix of two tones per channel and a slow sweep, never silent, below full scale.
+std::vector<int16_t> TestSignal(int nFrames, int nChannels, int nRate);
+double RmsDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b);
+
+bool HaveFfmpeg();
+// ffprobe's description of the first audio stream ("codec_name=... sample_rate=... channels=..."), empty
+// when ffprobe refuses the file.
+QString FfprobeAudio(const QString& strPath);
+// The file's first audio stream decoded by FFmpeg to interleaved 16-bit samples at its own rate and
+// channels; empty when FFmpeg fails.
+std::vector<int16_t> FfmpegDecode(const QString& strPath);
+} // namespace mediatest

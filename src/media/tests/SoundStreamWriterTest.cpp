@@ -1,0 +1,222 @@
+// Streaming sound: SoundStreamHead2 and one SoundStreamBlock per frame, or FLV audio tags.
+#include "media/SoundStreamWriter.h"
+
+#include <cstring>
+#include <memory>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "MediaTestSupport.h"
+#include "Oracle.h"
+#include "TestSupport.h"
+#include "foundation/Profile.h"
+#include "media/AudioSamples.h"
+#include "media/MediaObj.h"
+#include "media/flv/FlvFileWriter.h"
+#include "model/MediaCore.h"
+#include "player/sound/SoundDecomp.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+struct SoundStreamFixture : ::testing::Test
+{
+    void SetUp() override { Profile::Remove("Sound"); }
+
+    // A character holding nFrames of a 22 kHz stereo tone.
+    std::unique_ptr<CMediaCore> MakeSound(int nCompression, int nFrames, bool bMono = false)
+    {
+        auto pCore = std::make_unique<CMediaCore>();
+        m_aInput = mediatest::TestSignal(nFrames, 2, 22050);
+        auto* pSource = new CMediaObj;
+        pSource->SetPcmData(m_aInput.data(), nFrames, 22050, 2);
+        pCore->SetMediaObj(pSource);
+        pCore->m_nCompression = nCompression;
+        pCore->m_nSampleIndex = 2;
+        pCore->m_bMono = bMono;
+        pCore->m_nBitsADPCM = 4;
+        return pCore;
+    }
+
+    std::vector<int16_t> m_aInput;
+};
+
+// The tags of a movie body: code and body.
+struct STag
+{
+    uint32_t nCode;
+    std::vector<uint8_t> body;
+};
+
+std::vector<STag> ReadTags(const uint8_t* p, size_t n)
+{
+    std::vector<STag> a;
+    size_t i = 0;
+    while (i + 2 <= n)
+    {
+        const uint32_t nWord = p[i] | (p[i + 1] << 8);
+        i += 2;
+        uint32_t nLength = nWord & 0x3F;
+        if (nLength == 0x3F)
+        {
+            nLength = p[i] | (p[i + 1] << 8) | (p[i + 2] << 16) | (uint32_t(p[i + 3]) << 24);
+            i += 4;
+        }
+        a.push_back({nWord >> 6, std::vector<uint8_t>(p + i, p + i + nLength)});
+        i += nLength;
+    }
+    return a;
+}
+} // namespace
+
+TEST_F(SoundStreamFixture, WritesAHeadAndABlockPerFrameThatDecodeToTheSource)
+{
+    struct Case
+    {
+        const char* name;
+        int nCompression;
+        bool bMono;
+        uint8_t byStreamFormat;
+        double dMaxRms;
+    };
+    const Case cases[] = {
+        {"PCM stereo", CMediaCore::COMPRESSION_PCM, false, 0x3B, 0.0},
+        {"ADPCM mono", CMediaCore::COMPRESSION_ADPCM, true, 0x1A, 600.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // 20000 frames at 22050 Hz and 12 frames per second: 1837 samples a frame, 11 frames.
+        auto pCore = MakeSound(c.nCompression, 20000, c.bMono);
+        CSoundStreamWriter writer;
+        writer.InitForMedia(*pCore, 12.0);
+        EXPECT_EQ(1837, writer.GetSamplesPerFrame());
+        EXPECT_EQ(10, writer.GetLastFrame());
+        CSwf swf;
+        ASSERT_TRUE(writer.WriteHead(&swf));
+        for (int f = 0; f <= writer.GetLastFrame(); ++f)
+            ASSERT_TRUE(writer.WriteFrame(&swf, f, nullptr, nullptr, nullptr, true));
+        EXPECT_EQ(20000, writer.GetSamplesWritten());
+        const auto tags = ReadTags(swf.GetDataAt(0), swf.GetPosition());
+        ASSERT_EQ(12u, tags.size());
+        EXPECT_EQ(45u, tags[0].nCode);
+        EXPECT_EQ((std::vector<uint8_t>{0x0A | (c.bMono ? 0 : 1), c.byStreamFormat, 0x2D, 0x07}),
+                  tags[0].body)
+            << "playback and stream formats, 1837 samples";
+        const auto aExpected = ResampleSamples(m_aInput, 22050, 2, 22050, c.bMono ? 1 : 2);
+        std::vector<int16_t> aDecoded;
+        int64_t nWritten = 0;
+        for (size_t i = 1; i < tags.size(); ++i)
+        {
+            // Each frame takes the samples due by its end: 1837 or 1838; the last one what is left.
+            const int f = static_cast<int>(i) - 1;
+            int32_t n = static_cast<int32_t>(1837 + (22050 * f) / 12 - nWritten);
+            if (f == 10)
+                n = static_cast<int32_t>(20000 - nWritten);
+            nWritten += n;
+            EXPECT_EQ(19u, tags[i].nCode);
+            SSound sound;
+            sound.nFormat = c.byStreamFormat;
+            sound.pData = tags[i].body.data();
+            sound.nLength = static_cast<int32_t>(tags[i].body.size());
+            std::unique_ptr<CSoundDecomp> pDecomp(CreateSoundDecomp(sound.nFormat & 0xF0));
+            pDecomp->Setup(&sound, true);
+            std::vector<int16_t> a(static_cast<size_t>(n) * (c.bMono ? 1 : 2));
+            pDecomp->Decompress(a.data(), n);
+            aDecoded.insert(aDecoded.end(), a.begin(), a.end());
+        }
+        ASSERT_EQ(aExpected.size(), aDecoded.size());
+        if (c.dMaxRms == 0.0)
+            EXPECT_EQ(aExpected, aDecoded);
+        else
+            EXPECT_LT(mediatest::RmsDifference(aExpected, aDecoded), c.dMaxRms);
+    }
+}
+
+TEST_F(SoundStreamFixture, VolumeFallsSampleBySampleAndSilentFramesWriteNoBlock)
+{
+    auto pCore = MakeSound(CMediaCore::COMPRESSION_PCM, 22050);
+    std::fill(m_aInput.begin(), m_aInput.end(), int16_t(10100));
+    pCore->GetMediaObj()->SetPcmData(m_aInput.data(), 22050, 22050, 2);
+    CSoundStreamWriter writer;
+    // 220.5 frames a second: 100 samples a frame. Full volume at frame 0, none from frame 1 on.
+    writer.InitSettings(CMediaCore::COMPRESSION_PCM, 22050, 2, 5, 220.5);
+    writer.AddStream(*pCore, 0, 5,
+                     [](int nFrame, double* l, double* r) { *l = *r = nFrame == 0 ? 1.0 : 0.0; });
+    CSwf swf;
+    ASSERT_TRUE(writer.WriteHead(&swf));
+    for (int f = 0; f < 3; ++f)
+        writer.WriteFrame(&swf, f, nullptr, nullptr, nullptr, true);
+    const auto tags = ReadTags(swf.GetDataAt(0), swf.GetPosition());
+    ASSERT_EQ(2u, tags.size()) << "frames 1 and 2 are silent and write no block";
+    EXPECT_EQ(300, writer.GetSamplesWritten()) << "but they count";
+    const auto& block = tags[1].body;
+    ASSERT_EQ(400u, block.size());
+    auto left = [&](int i) { return int16_t(block[4 * i] | (block[4 * i + 1] << 8)); };
+    EXPECT_EQ(10100, left(0));
+    EXPECT_EQ(10000, left(1)) << "1/101 quieter";
+    EXPECT_EQ(200, left(99));
+}
+
+TEST_F(SoundStreamFixture, FfmpegDecodesTheFlvAudioOfAMediaCharacter)
+{
+    if (!mediatest::HaveFfmpeg())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    for (int nCompression : {CMediaCore::COMPRESSION_PCM, CMediaCore::COMPRESSION_ADPCM})
+    {
+        SCOPED_TRACE(nCompression);
+        auto pCore = MakeSound(nCompression, 15000);
+        QTemporaryDir dir;
+        const QString strPath = dir.filePath("sound.flv");
+        FlvFileWriter flv;
+        ASSERT_TRUE(flv.Open(strPath));
+        flv.WriteHeader(false, true);
+        CSoundStreamWriter writer;
+        writer.InitForMedia(*pCore, 15.0);
+        ASSERT_TRUE(writer.WriteHead(nullptr));
+        for (int f = 0; f <= writer.GetLastFrame(); ++f)
+            writer.WriteFrame(nullptr, f, &flv, nullptr, nullptr, false);
+        ASSERT_TRUE(flv.Close());
+        auto aDecoded = mediatest::FfmpegDecode(strPath);
+        ASSERT_GE(aDecoded.size(), m_aInput.size());
+        aDecoded.resize(m_aInput.size());
+        if (nCompression == CMediaCore::COMPRESSION_PCM)
+            EXPECT_EQ(m_aInput, aDecoded);
+        else
+            EXPECT_LT(mediatest::RmsDifference(m_aInput, aDecoded), 400.0);
+    }
+}
+
+TEST_F(SoundStreamFixture, OracleAcceptsAMovieWithAStreamingSoundtrack)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    for (int nCompression : {CMediaCore::COMPRESSION_PCM, CMediaCore::COMPRESSION_ADPCM})
+    {
+        SCOPED_TRACE(nCompression);
+        auto pCore = MakeSound(nCompression, 22050);
+        CSoundStreamWriter writer;
+        writer.InitForMedia(*pCore, 12.0);
+        const int nFrames = writer.GetLastFrame() + 1;
+        CSwf swf;
+        swf.SetVersion(6);
+        swf.WriteHeader();
+        swf.WriteRect(0, 0, 4000, 3000);
+        swf.WriteU16(12 << 8);
+        swf.WriteU16(static_cast<uint32_t>(nFrames));
+        swf.MarkBodyStart();
+        swf.WriteSetBackgroundColor(0xFFFFFFFF);
+        ASSERT_TRUE(writer.WriteHead(&swf));
+        for (int f = 0; f < nFrames; ++f)
+        {
+            writer.WriteFrame(&swf, f, nullptr, nullptr, nullptr, true);
+            swf.ShowFrame();
+        }
+        swf.WriteEndTag();
+        swf.MergeSegments();
+        const bztest::SOracleResult r =
+            bztest::RunOracle("check", swf.GetFileBytes(false), {"--frames", QString::number(nFrames)});
+        EXPECT_EQ(0, r.nExitCode) << r.strErrors.toStdString();
+    }
+}

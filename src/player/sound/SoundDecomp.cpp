@@ -1,0 +1,188 @@
+#include "player/sound/SoundDecomp.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "media/SwfAdpcm.h"
+
+// ---- Uncompressed ----
+
+void CPCMDecomp::Setup(const SSound* pSound, bool)
+{
+    m_pData = pSound->pData;
+    m_nLength = std::max<int32_t>(pSound->nLength, 0);
+    m_nPosition = 0;
+    m_nBytesPerFrame = BytesPerSoundFrame(pSound->nFormat);
+    m_b16Bit = (pSound->nFormat & 2) != 0;
+}
+
+void CPCMDecomp::Decompress(void* pBuffer, int32_t nFrames)
+{
+    if (nFrames <= 0)
+        return;
+    if (pBuffer)
+    {
+        const int64_t nWanted = int64_t(nFrames) * m_nBytesPerFrame;
+        const int64_t nStart = m_nPosition * m_nBytesPerFrame;
+        const int64_t nHave = std::clamp<int64_t>(m_nLength - nStart, 0, nWanted);
+        auto* pOut = static_cast<uint8_t*>(pBuffer);
+        if (nHave > 0)
+            std::memcpy(pOut, m_pData + nStart, static_cast<size_t>(nHave));
+        // A sound whose data ends before its sample count plays silence for the rest (128 for 8-bit).
+        if (nHave < nWanted)
+            std::memset(pOut + nHave, m_b16Bit ? 0 : 128, static_cast<size_t>(nWanted - nHave));
+    }
+    m_nPosition += nFrames;
+}
+
+// ---- SWF ADPCM ----
+
+void CAdpcmDecomp::Setup(const SSound* pSound, bool)
+{
+    m_bStereo = (pSound->nFormat & 1) != 0;
+    m_pByte = pSound->pData;
+    m_pEnd = pSound->pData ? pSound->pData + std::max<int32_t>(pSound->nLength, 0) : nullptr;
+    m_nBits = 0;
+    m_nCounter = 0;
+    m_nBitBuf = 0;
+    m_nBitCount = 0;
+    m_aSample[0] = m_aSample[1] = 0;
+    m_aIndex[0] = m_aIndex[1] = 0;
+}
+
+void CAdpcmDecomp::Refill()
+{
+    while (m_nBitCount < 25)
+    {
+        // Past the end of the data the reader sees zero bytes, so damaged lengths decode silence.
+        const uint32_t b = m_pByte < m_pEnd ? *m_pByte : 0;
+        if (m_pByte < m_pEnd)
+            ++m_pByte;
+        m_nBitBuf = (m_nBitBuf << 8) | b;
+        m_nBitCount += 8;
+    }
+}
+
+uint32_t CAdpcmDecomp::GetBits(int n)
+{
+    if (m_nBitCount < n)
+        Refill();
+    m_nBitCount -= n;
+    return (m_nBitBuf >> m_nBitCount) & ((1u << n) - 1);
+}
+
+int32_t CAdpcmDecomp::GetSBits(int n)
+{
+    const uint32_t v = GetBits(n);
+    const uint32_t nSign = 1u << (n - 1);
+    return static_cast<int32_t>(v ^ nSign) - static_cast<int32_t>(nSign);
+}
+
+void CAdpcmDecomp::SkipBits(int64_t n)
+{
+    if (n > 32)
+    {
+        n -= m_nBitCount;
+        m_nBitCount = 0;
+        m_nBitBuf = 0;
+        const int64_t nBytes = std::min<int64_t>(n / 8, m_pEnd - m_pByte);
+        m_pByte += nBytes;
+        n -= nBytes * 8;
+        // Past the end only zeros remain; reading them is as good as skipping.
+        n = std::min<int64_t>(n, 64);
+    }
+    while (n > 0)
+    {
+        const int k = static_cast<int>(std::min<int64_t>(n, 16));
+        GetBits(k);
+        n -= k;
+    }
+}
+
+void CAdpcmDecomp::DecodeFrames(int16_t* pOut, int32_t nFrames)
+{
+    const int nChannels = m_bStereo ? 2 : 1;
+    const int8_t* pIndexTable = swfadpcm::IndexTable(m_nBits);
+    const uint32_t nSignBit = 1u << (m_nBits - 1);
+    for (int32_t i = 0; i < nFrames; ++i, ++m_nCounter)
+    {
+        if (m_nCounter % swfadpcm::kPacketFrames == 0)
+        {
+            for (int c = 0; c < nChannels; ++c)
+            {
+                m_aSample[c] = GetSBits(16);
+                m_aIndex[c] = static_cast<int32_t>(GetBits(6));
+                *pOut++ = static_cast<int16_t>(m_aSample[c]);
+            }
+            continue;
+        }
+        for (int c = 0; c < nChannels; ++c)
+        {
+            const uint32_t nCode = GetBits(m_nBits);
+            int32_t nStep = swfadpcm::kStepTable[m_aIndex[c]];
+            int32_t nDelta = 0;
+            for (uint32_t k = nSignBit >> 1; k; k >>= 1, nStep >>= 1)
+            {
+                if (nCode & k)
+                    nDelta += nStep;
+            }
+            nDelta += nStep;
+            m_aSample[c] += (nCode & nSignBit) ? -nDelta : nDelta;
+            m_aIndex[c] =
+                std::clamp(m_aIndex[c] + pIndexTable[nCode & (nSignBit - 1)], 0, swfadpcm::kMaxStepIndex);
+            m_aSample[c] = std::clamp(m_aSample[c], -32768, 32767);
+            *pOut++ = static_cast<int16_t>(m_aSample[c]);
+        }
+    }
+}
+
+void CAdpcmDecomp::Decompress(void* pBuffer, int32_t nFrames)
+{
+    if (nFrames <= 0)
+        return;
+    if (m_nBits == 0)
+        m_nBits = static_cast<int>(GetBits(2)) + 2;
+    if (pBuffer)
+    {
+        DecodeFrames(static_cast<int16_t*>(pBuffer), nFrames);
+        return;
+    }
+    // Skipping: whole packets go by their size in bits instead of being decoded.
+    const int nChannels = m_bStereo ? 2 : 1;
+    const int64_t nInPacket = m_nCounter % swfadpcm::kPacketFrames;
+    if (nInPacket != 0 && nInPacket + nFrames >= swfadpcm::kPacketFrames)
+    {
+        const int64_t nRest = swfadpcm::kPacketFrames - nInPacket;
+        SkipBits(nRest * m_nBits * nChannels);
+        m_nCounter += nRest;
+        nFrames -= static_cast<int32_t>(nRest);
+    }
+    const int64_t nPackets = nFrames / swfadpcm::kPacketFrames;
+    if (nPackets > 0)
+    {
+        SkipBits(nPackets * (int64_t(m_nBits) * (swfadpcm::kPacketFrames - 1) + 22) * nChannels);
+        nFrames -= static_cast<int32_t>(nPackets * swfadpcm::kPacketFrames);
+    }
+    int16_t aScratch[1024];
+    const int32_t nChunk = 1024 / nChannels;
+    while (nFrames > 0)
+    {
+        const int32_t n = std::min(nFrames, nChunk);
+        DecodeFrames(aScratch, n);
+        nFrames -= n;
+    }
+}
+
+CSoundDecomp* CreateSoundDecomp(int32_t nFormatNibble)
+{
+    switch (nFormatNibble)
+    {
+    case 0:
+    case 48:
+        return new CPCMDecomp;
+    case 16:
+        return new CAdpcmDecomp;
+    default:
+        return nullptr;
+    }
+}
