@@ -130,6 +130,7 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
         else
             swf.WriteRect(RoundToInt(g->bounds.left), RoundToInt(g->bounds.top), RoundToInt(g->bounds.right),
                           RoundToInt(g->bounds.bottom));
+        swf.FlushBits(); // each bounds RECT starts on a byte boundary
     }
     swf.WriteU16(0); // kerning pairs: the texts place their glyphs themselves
     swf.EndTag();

@@ -23,12 +23,14 @@ int BitsForUnsigned(uint32_t v)
     return n;
 }
 
+// A RECT ends on a byte boundary: the field after it (a matrix, flag bits) starts a new byte.
 void WriteBoxRect(CSwf& swf, const CDoubleRect& rc)
 {
     if (rc.IsUnset())
         swf.WriteRect(0, 0, 0, 0);
     else
         swf.WriteRect(RoundToInt(rc.left), RoundToInt(rc.top), RoundToInt(rc.right), RoundToInt(rc.bottom));
+    swf.FlushBits();
 }
 } // namespace
 
