@@ -134,6 +134,13 @@ public:
     const std::vector<double>& GetLineWidths() const { return m_aLineWidths; }
     const std::vector<STextGlyph>& GetGlyphs() const { return m_aGlyphs; }
     const CDoubleRect& GetBoxRect() const { return m_boxRect; }
+    // Per character: where it starts and ends along the line (twips).
+    const std::vector<std::pair<double, double>>& GetCharExtents() const { return m_aCharExtents; }
+    // Per line: its top and bottom (twips).
+    const std::vector<std::pair<double, double>>& GetLineEdges() const { return m_aLineEdges; }
+    int GetLineOfChar(int i) const;
+    // Where the caret stands before character i (i may be the text length), along the line.
+    double GetCaretX(int i) const;
     CDoubleRect ComputeBounds(int nMode, bool bExtra) override;
 
     // ---- SWF output (TextObjSwf.cpp) ----
@@ -217,6 +224,9 @@ private:
     bool m_bInLayout = false;
     std::vector<int> m_aLineStarts;
     std::vector<double> m_aLineWidths;
+    std::vector<std::pair<double, double>> m_aCharExtents;
+    std::vector<std::pair<double, double>> m_aLineEdges;
+    std::vector<double> m_aLineStartX; // where each line begins after alignment (twips)
     std::vector<STextGlyph> m_aGlyphs;
     CDoubleRect m_boxRect;
     mutable std::vector<SEditorGlyph> m_aPreviewGlyphs;

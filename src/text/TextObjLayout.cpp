@@ -49,7 +49,10 @@ void CTextObj::LayoutText()
     m_aGlyphs.clear();
     m_aLineStarts.clear();
     m_aLineWidths.clear();
+    m_aLineEdges.clear();
+    m_aLineStartX.clear();
     const int n = int(m_strText.size());
+    m_aCharExtents.assign(size_t(n), std::make_pair(0.0, 0.0));
     const bool bField = NeedsTextField();
     const bool bBox = m_bFixedWidth || m_nTextType != 0;
     const bool bWrap = bBox && !(bField && !m_bWordWrap);
@@ -213,6 +216,7 @@ void CTextObj::LayoutText()
     {
         const SLine& line = aLines[l];
         y += line.dHeight + (l > 0 ? aLines[l - 1].dDepth : 0.0);
+        m_aLineEdges.emplace_back(y - line.dHeight, y + line.dDepth);
         m_aLineStarts.push_back(line.nStart);
         m_aLineWidths.push_back(line.dWidth);
         const int nAlign = m_bRenderAsHtml ? 0 : m_aParagraphAlignments[size_t(line.nParagraph)];
@@ -227,6 +231,7 @@ void CTextObj::LayoutText()
         }
         if (nAlign == 0 || nAlign >= 3 || dBoxWidth <= dLength)
             x += line.dOffset;
+        m_aLineStartX.push_back(x);
         // Justification spreads the free space over the gaps, eight shares after white space.
         double dExtra = 0;
         const bool bLastOfText = l + 1 == aLines.size();
@@ -266,13 +271,23 @@ void CTextObj::LayoutText()
                 g.nLine = int(l);
                 m_aGlyphs.push_back(g);
             }
+            m_aCharExtents[size_t(i)] = std::make_pair(x, x + aAdvance[size_t(i)]);
             x += aAdvance[size_t(i)] + (i + 1 < line.nEnd ? aAfter[size_t(i)] : 0.0);
             if (dExtra != 0 && i + 1 < line.nEnd)
                 x += IsWhite(m_strText[i]) ? 8 * dExtra : dExtra;
         }
+        // White space dropped at a wrap and the line break stand at the line's end.
+        const int nNext = l + 1 < aLines.size() ? aLines[l + 1].nStart : n;
+        const double dEnd = line.nEnd > line.nStart ? m_aCharExtents[size_t(line.nEnd - 1)].second : x;
+        for (int i = line.nEnd; i < nNext; ++i)
+            m_aCharExtents[size_t(i)] = std::make_pair(dEnd, dEnd);
     }
     if (aLines.empty())
+    {
         m_aLineStarts.push_back(0);
+        m_aLineEdges.emplace_back(0.0, 0.0);
+        m_aLineStartX.push_back(0.0);
+    }
     if (bField)
     {
         // Fields keep a margin of 2 pixels around their lines.
@@ -286,4 +301,26 @@ CDoubleRect CTextObj::ComputeBounds(int, bool)
 {
     UpdateLayout();
     return m_boxRect;
+}
+
+int CTextObj::GetLineOfChar(int i) const
+{
+    int nLine = 0;
+    for (size_t l = 1; l < m_aLineStarts.size(); ++l)
+        if (m_aLineStarts[l] <= i)
+            nLine = int(l);
+    return nLine;
+}
+
+double CTextObj::GetCaretX(int i) const
+{
+    const int n = int(m_strText.size());
+    const int nLine = GetLineOfChar(i);
+    const int nLineStart = m_aLineStarts[size_t(nLine)];
+    if (i < n && i >= 0 && (i > nLineStart || m_strText[i] != u'\r'))
+        return m_aCharExtents[size_t(i)].first;
+    // At a line break or the end of the text: after the line's last character.
+    if (i > nLineStart && i - 1 < n)
+        return m_aCharExtents[size_t(i - 1)].second;
+    return m_aLineStartX[size_t(nLine)];
 }
