@@ -56,6 +56,7 @@ public:
     QString GetTypeName() const override { return QStringLiteral("text"); }
     QString GetTextVariableName() const override { return m_strVariableName; }
     void SetTextVariableName(const QString& str) override { SetVariableName(str); }
+    bool IsDeviceFontTextField() const override { return NeedsTextField() && UsesDeviceFonts(); }
 
     // ---- Text upkeep ----
     const QString& GetText() const { return m_strText; }

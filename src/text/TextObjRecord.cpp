@@ -39,33 +39,21 @@ QString ReadFaceLine(CArchive& ar, int nMax, bool* pbFull)
     return str;
 }
 
-void WriteDoubleArray(CArchive& ar, const std::vector<double>& a)
+// An array as MFC writes it: the element count in its count form, then the raw elements.
+template <typename T>
+void WriteArray(CArchive& ar, const std::vector<T>& a)
 {
     ar.WriteCount(a.size());
-    for (double d : a)
-        ar << d;
-}
-
-void ReadDoubleArray(CArchive& ar, std::vector<double>& a)
-{
-    const uint64_t n = ar.ReadCount(8);
-    a.resize(size_t(n));
-    for (double& d : a)
-        ar >> d;
-}
-
-void WriteIntArray(CArchive& ar, const std::vector<int32_t>& a)
-{
-    ar.WriteCount(a.size());
-    for (int32_t v : a)
+    for (T v : a)
         ar << v;
 }
 
-void ReadIntArray(CArchive& ar, std::vector<int32_t>& a)
+template <typename T>
+void ReadArray(CArchive& ar, std::vector<T>& a)
 {
-    const uint64_t n = ar.ReadCount(4);
+    const uint64_t n = ar.ReadCount(sizeof(T));
     a.resize(size_t(n));
-    for (int32_t& v : a)
+    for (T& v : a)
         ar >> v;
 }
 
@@ -140,9 +128,9 @@ void CTextObj::Serialize(CArchive& ar)
             ar << run.m_nRunLength;
             const_cast<CColor&>(run.m_color).Serialize(ar);
         }
-        WriteDoubleArray(ar, m_aParagraphLineSpacing);
-        WriteIntArray(ar, m_aParagraphIndents);
-        WriteIntArray(ar, m_aParagraphAlignments);
+        WriteArray(ar, m_aParagraphLineSpacing);
+        WriteArray(ar, m_aParagraphIndents);
+        WriteArray(ar, m_aParagraphAlignments);
         ar << m_nExportAs << m_strText;
         ar << m_nFontSharing << m_nDirection;
         WriteBool32(ar, m_bFixedWidth);
@@ -210,9 +198,9 @@ void CTextObj::ReadRuns(CArchive& ar, unsigned s)
         ar >> run.m_nRunLength;
         run.m_color.Serialize(ar);
     }
-    ReadDoubleArray(ar, m_aParagraphLineSpacing);
-    ReadIntArray(ar, m_aParagraphIndents);
-    ReadIntArray(ar, m_aParagraphAlignments);
+    ReadArray(ar, m_aParagraphLineSpacing);
+    ReadArray(ar, m_aParagraphIndents);
+    ReadArray(ar, m_aParagraphAlignments);
     if (s < 40)
     {
         // The type was one pair of flags for the whole text.

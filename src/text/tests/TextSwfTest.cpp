@@ -423,3 +423,20 @@ TEST_F(CTextOracleTest, TextAsShapes)
     p->m_nExportAs = 1;
     ExpectSameAsOracle(Export(*movie.pScene), true);
 }
+
+TEST(CTextObjSwf, AScenesTextsSurviveTheFileAndWriteTheSameMovie)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* p = AddText(*movie.pScene, u"Saved AV\rtext"_qs, 200, 150, CColor(0, 90, 0, 255));
+    p->SetBoldInRange(0, 5, true);
+    p->RefreshLayout();
+    CTextObj* pField = AddText(*movie.pScene, u"field"_qs, 100, 50);
+    pField->SetInput();
+    pField->RefreshLayout();
+    const bztest::Bytes bytes = bztest_graphic::Write([&](CArchive& ar) { ar.WriteObject(movie.pScene); });
+    std::unique_ptr<CSceneObj> pLoaded(bztest_graphic::ReadBack<CSceneObj>(bytes));
+    ASSERT_TRUE(pLoaded);
+    ASSERT_EQ(pLoaded->GetChildCount(), 2);
+    EXPECT_TRUE(pLoaded->IsEqual(movie.pScene));
+    EXPECT_EQ(Export(*pLoaded), Export(*movie.pScene));
+}
