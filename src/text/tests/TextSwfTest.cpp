@@ -17,6 +17,7 @@
 #include "shapes/tests/ShapeOracleUtil.h"
 #include "shapes/tests/ShapeTestUtil.h"
 #include "swf/writer/Swf.h"
+#include "text/TextBreak.h"
 #include "text/TextObj.h"
 #include "text/TextPreview.h"
 
@@ -439,4 +440,52 @@ TEST(CTextObjSwf, AScenesTextsSurviveTheFileAndWriteTheSameMovie)
     ASSERT_EQ(pLoaded->GetChildCount(), 2);
     EXPECT_TRUE(pLoaded->IsEqual(movie.pScene));
     EXPECT_EQ(Export(*pLoaded), Export(*movie.pScene));
+}
+
+// ---- Breaking apart ----
+
+TEST(CTextBreak, TextBrokenIntoShapesOrLettersLooksAsBefore)
+{
+    const QString str = u"Break gap%\rtwo"_qs;
+    auto make = [&](CBrivoObj* pParent)
+    {
+        auto* p = new CTextObj(str, pParent);
+        p->SetFontSizeInRange(0, int(str.size()), 24);
+        p->SetColorInRange(0, 3, CColor(200, 0, 0, 255));
+        p->SetBoldInRange(6, 9, true);
+        p->SetLocalMatrix(bztest_graphic::Placement(4000, 3000));
+        p->RefreshLayout();
+        return p;
+    };
+    bztest_graphic::SMovie original;
+    original.pScene->AddChildTail(make(original.pScene));
+    const QImage before = OurRender(Export(*original.pScene));
+
+    bztest_graphic::SMovie shapes;
+    std::unique_ptr<CTextObj> pText(make(nullptr));
+    auto* pGroup = new CSymbolObj(shapes.pScene);
+    shapes.pScene->AddChildTail(pGroup);
+    ASSERT_TRUE(BreakTextIntoShapes(*pGroup, pText.get()));
+    EXPECT_EQ(pGroup->GetChildCount(), 12); // every letter but the space and the line break
+    const QImage asShapes = OurRender(Export(*shapes.pScene));
+
+    bztest_graphic::SMovie letters;
+    std::unique_ptr<CTextObj> pSource(make(nullptr));
+    CSymbolObj holder;
+    std::vector<CTextObj*> aLetters;
+    ASSERT_TRUE(BreakTextIntoLetters(holder, pSource.get(), &aLetters));
+    EXPECT_EQ(aLetters.size(), 12u);
+    for (CTextObj* p : aLetters)
+    {
+        p->SetParent(letters.pScene);
+        letters.pScene->AddChildTail(p);
+    }
+    const QImage asLetters = OurRender(Export(*letters.pScene));
+
+    EXPECT_FALSE(InkBox(before).isEmpty());
+    EXPECT_TRUE(BoxesNear(InkBox(before), InkBox(asShapes), 1));
+    EXPECT_TRUE(BoxesNear(InkBox(before), InkBox(asLetters), 1));
+    EXPECT_LT(DifferentShare(before, asShapes), 0.02);
+    EXPECT_LT(DifferentShare(before, asLetters), 0.02);
+    EXPECT_FALSE(BreakTextIntoShapes(*pGroup, nullptr));
 }
