@@ -54,6 +54,7 @@ void CTextObj::LayoutText()
     const int n = int(m_strText.size());
     m_aCharExtents.assign(size_t(n), std::make_pair(0.0, 0.0));
     const bool bField = NeedsTextField();
+    const bool bRtl = m_nDirection == 2;
     const bool bBox = m_bFixedWidth || m_nTextType != 0;
     const bool bWrap = bBox && !(bField && !m_bWordWrap);
     const double dWrapWidth = bBox ? m_nBoxWidth : 0;
@@ -97,7 +98,6 @@ void CTextObj::LayoutText()
             if ((k0.m_bAutoKern || k1.m_bAutoKern) && aCache[size_t(i)] == aCache[size_t(i + 1)] &&
                 aCache[size_t(i)])
             {
-                const bool bRtl = m_nDirection == 2;
                 aAfter[size_t(i)] +=
                     aCache[size_t(i)]->GetKerningAmount(bRtl ? next.unicode() : c.unicode(),
                                                         bRtl ? c.unicode() : next.unicode()) *
@@ -262,7 +262,9 @@ void CTextObj::LayoutText()
                 STextGlyph g;
                 g.nChar = i;
                 g.nFontRun = aRun[size_t(i)];
-                g.x = RoundToInt(x);
+                // Right-to-left flow mirrors the line about the box's centre: the first character
+                // stands at the right and each next one to its left.
+                g.x = RoundToInt(bRtl ? -(x + aAdvance[size_t(i)]) : x);
                 g.y = RoundToInt(y);
                 g.dEmScale = aEm[size_t(i)];
                 g.pCache = aCache[size_t(i)];
@@ -271,7 +273,8 @@ void CTextObj::LayoutText()
                 g.nLine = int(l);
                 m_aGlyphs.push_back(g);
             }
-            m_aCharExtents[size_t(i)] = std::make_pair(x, x + aAdvance[size_t(i)]);
+            m_aCharExtents[size_t(i)] = bRtl ? std::make_pair(-(x + aAdvance[size_t(i)]), -x)
+                                             : std::make_pair(x, x + aAdvance[size_t(i)]);
             x += aAdvance[size_t(i)] + (i + 1 < line.nEnd ? aAfter[size_t(i)] : 0.0);
             if (dExtra != 0 && i + 1 < line.nEnd)
                 x += IsWhite(m_strText[i]) ? 8 * dExtra : dExtra;

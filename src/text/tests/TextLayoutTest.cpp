@@ -286,3 +286,26 @@ TEST(CTextFonts, AMissingOrDamagedFontFallsBackWithoutCrashing)
     EXPECT_EQ(CTextObj::GetFontSubstitutionCount(), 1);
     CTextObj::ClearFontSubstitutions();
 }
+
+TEST_F(CTextLayoutTest, RightToLeftFlowRunsFromTheRightWithSwappedKerningPairs)
+{
+    const std::u16string s = u"VAT";
+    auto t = std::make_unique<CTextObj>(QString::fromStdU16String(s));
+    t->SetFontSizeInRange(0, 3, 20);
+    t->m_nDirection = 2;
+    t->RefreshLayout();
+    // Visually the pairs read T A and A V, right to left: the kerning of (next, this) applies.
+    const double dRight = t->GetBoxRect().right;
+    double x = dRight;
+    std::vector<int> expected;
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        x -= m_font.Advance(s[i], 20);
+        expected.push_back(int(std::floor(x + 0.5)));
+        if (i + 1 < s.size())
+            x -= m_font.Kern(s[i + 1], s[i], 20);
+    }
+    EXPECT_EQ(Xs(*t), expected);
+    EXPECT_EQ(t->GetBoxRect().GetWidth(),
+              std::floor(m_font.Width(u"TAV", 20, true) + 0.5)); // the same pairs read left to right
+}
