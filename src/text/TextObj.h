@@ -119,6 +119,17 @@ public:
     bool HasMixedStyles() const;
     void InsertIntoRuns(int nFirst, int nEnd, int nNewParagraphs);
 
+    // ---- Script properties (TextObjScript.cpp) ----
+    bool GetProperty(const QString& strName, CKVValue& value, bool bFlag) override;
+    bool SetProperty(const QString& strName, const CKVValue& value, bool bFlag) override;
+    bool GetTextProperty(const QString& strName, CKVValue& value);
+    bool SetTextProperty(const QString& strName, const CKVValue& value);
+    // The characters the font of a field embeds, from the embedding groups.
+    QString GetEmbedCharacters() const;
+    void SetBoxHeight(int nPixels);
+    void SetBoxLines(int nLines);
+    double GetLineHeightTwips() const;
+
     // ---- Fonts of runs ----
     // Replaces every face that is not installed by the fallback face and reports the pair.
     void SubstituteMissingFonts(bool bReport);
