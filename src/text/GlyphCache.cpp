@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -321,6 +322,7 @@ bool CGlyphCache::Open(const QString& strFile, int nIndex)
     m_pFace = std::move(pFace);
     m_glyphs.clear();
     m_kerning.clear();
+    m_aAsciiKerning.clear();
     return true;
 }
 
@@ -360,7 +362,16 @@ double CGlyphCache::GetKerningAmount(char32_t first, char32_t second)
 {
     if (!m_pFace || !FT_HAS_KERNING(m_pFace->m_face))
         return 0;
-    const auto key = std::make_pair(uint32_t(first), uint32_t(second));
+    const bool bAscii = first < 128 && second < 128;
+    if (bAscii)
+    {
+        if (m_aAsciiKerning.empty())
+            m_aAsciiKerning.assign(128 * 128, std::numeric_limits<float>::quiet_NaN());
+        const float f = m_aAsciiKerning[first * 128 + second];
+        if (!std::isnan(f))
+            return f;
+    }
+    const uint64_t key = uint64_t(first) << 32 | uint32_t(second);
     const auto it = m_kerning.find(key);
     if (it != m_kerning.end())
         return it->second;
@@ -370,5 +381,7 @@ double CGlyphCache::GetKerningAmount(char32_t first, char32_t second)
                    FT_KERNING_UNSCALED, &v);
     const double d = v.x * m_dScale;
     m_kerning.emplace(key, d);
+    if (bAscii)
+        m_aAsciiKerning[first * 128 + second] = float(d);
     return d;
 }

@@ -86,7 +86,8 @@ private:
     double m_dScale = 1; // em-1024 units per font unit
     double m_dAscent = 0, m_dDescent = 0, m_dLeading = 0;
     std::unordered_map<char32_t, std::unique_ptr<CGlyphCore>> m_glyphs;
-    std::map<std::pair<uint32_t, uint32_t>, double> m_kerning;
+    std::unordered_map<uint64_t, double> m_kerning; // (first << 32 | second) to em-1024 units
+    std::vector<float> m_aAsciiKerning;             // pairs of ASCII characters; NaN until asked
 };
 
 // ---- Installed fonts ----

@@ -2,6 +2,7 @@
 #include "text/LineBreaks.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace
@@ -37,7 +38,22 @@ const uint8_t kPairTable[26][26] = {
     {0, 4, 1, 1, 1, 4, 4, 4, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 4, 2, 4, 0, 0, 0, 0, 1}, // JT
 };
 
+uint8_t ClassOfInTable(char16_t c);
+
+// Most text is ASCII: its classes are looked up once.
 uint8_t ClassOf(char16_t c)
+{
+    static const auto s_ascii = []
+    {
+        std::array<uint8_t, 128> a{};
+        for (char16_t k = 0; k < 128; ++k)
+            a[k] = ClassOfInTable(k);
+        return a;
+    }();
+    return c < 128 ? s_ascii[c] : ClassOfInTable(c);
+}
+
+uint8_t ClassOfInTable(char16_t c)
 {
     const SLineBreakRange* pEnd = g_aLineBreakRanges + g_nLineBreakRangeCount;
     const SLineBreakRange* p =

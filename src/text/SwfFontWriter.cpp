@@ -16,6 +16,7 @@ struct SGenerationFonts
     uint64_t nGeneration = 0;
     const CSwf* pSwf = nullptr;
     std::multimap<const CGlyphCache*, SWrittenFont> fonts;
+    std::map<const CGlyphCache*, SWrittenFont*> latest;
 };
 
 SGenerationFonts& Written()
@@ -81,8 +82,10 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     const uint16_t nId = swf.NewCharacterId();
     swf.BeginTag(48);
     swf.WriteU16(nId);
-    // Glyph shapes go to a scratch writer first so the offset table knows their sizes.
-    CSwf shapes;
+    // Glyph shapes go to a scratch writer first so the offset table knows their sizes; one writer
+    // serves every font, emptied after each (a writer's buffers are large to set up).
+    static CSwf s_shapes;
+    CSwf& shapes = s_shapes;
     shapes.SetVersion(swf.GetVersion());
     std::vector<uint32_t> aOffsets;
     const uint32_t nBase = shapes.GetPosition();
@@ -116,6 +119,7 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     const uint32_t nCodeTable = nTable * nOffsetSize + nShapeBytes;
     bWideOffsets ? swf.WriteU32(nCodeTable) : swf.WriteU16(nCodeTable);
     swf.WriteBytes(shapes.GetDataAt(nBase), nShapeBytes);
+    shapes.TruncateAt(nBase);
     for (char32_t c : chars)
         swf.WriteU16(uint32_t(c) & 0xFFFF);
     swf.WriteU16(uint32_t(std::clamp(RoundToInt(cache.GetAscent()), 0, 0xFFFF)));
@@ -152,23 +156,32 @@ const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const
     if (w.pSwf != &swf || w.nGeneration != swf.GetGenerationId())
     {
         w.fonts.clear();
+        w.latest.clear();
         w.pSwf = &swf;
         w.nGeneration = swf.GetGenerationId();
     }
-    auto range = w.fonts.equal_range(&cache);
-    for (auto it = range.first; it != range.second; ++it)
+    // Each font written for a face holds every character of the ones before it, so only the latest can
+    // serve a text that the others cannot; a new one is written when a text brings new characters.
+    const auto it = w.latest.find(&cache);
+    std::set<char32_t> all = chars;
+    if (it != w.latest.end())
     {
-        bool bAll = true;
+        const SWrittenFont& latest = *it->second;
+        bool bCovered = true;
         for (char32_t c : chars)
-            if (!it->second.glyphIndexes.count(c))
+            if (!latest.glyphIndexes.count(c))
             {
-                bAll = false;
+                bCovered = false;
                 break;
             }
-        if (bAll)
-            return &it->second;
+        if (bCovered)
+            return &latest;
+        for (const auto& entry : latest.glyphIndexes)
+            all.insert(entry.first);
     }
     SWrittenFont font;
-    WriteDefineFont2(swf, cache, chars, &font);
-    return &w.fonts.emplace(&cache, std::move(font))->second;
+    WriteDefineFont2(swf, cache, all, &font);
+    SWrittenFont* pFont = &w.fonts.emplace(&cache, std::move(font))->second;
+    w.latest[&cache] = pFont;
+    return pFont;
 }

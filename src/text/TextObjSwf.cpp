@@ -85,18 +85,34 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
     if (m_aGlyphs.empty())
         return 0;
     // The fonts first: one per run cache, holding the characters that cache shows here.
-    std::map<CGlyphCache*, std::set<char32_t>> used;
-    for (const STextGlyph& g : m_aGlyphs)
-        used[g.pCache].insert(char32_t(m_strText[g.nChar].unicode()));
-    std::map<CGlyphCache*, const SWrittenFont*> fonts;
+    // Most texts use one font, so the characters are gathered per run cache in a short list.
+    std::vector<std::pair<CGlyphCache*, std::vector<char32_t>>> used;
+    std::vector<size_t> aFontOf(m_aGlyphs.size());
+    for (size_t i = 0; i < m_aGlyphs.size(); ++i)
+    {
+        const STextGlyph& g = m_aGlyphs[i];
+        size_t k = 0;
+        while (k < used.size() && used[k].first != g.pCache)
+            ++k;
+        if (k == used.size())
+            used.emplace_back(g.pCache, std::vector<char32_t>());
+        used[k].second.push_back(char32_t(m_strText[g.nChar].unicode()));
+        aFontOf[i] = k;
+    }
+    std::vector<const SWrittenFont*> fonts;
     for (auto& [pCache, chars] : used)
-        fonts[pCache] = CSwfFontWriter::Provide(*pSwf, *pCache, chars);
+    {
+        std::sort(chars.begin(), chars.end());
+        const std::set<char32_t> set(chars.begin(), std::unique(chars.begin(), chars.end()));
+        fonts.push_back(CSwfFontWriter::Provide(*pSwf, *pCache, set));
+    }
+    std::vector<int> aIndex(m_aGlyphs.size());
+    for (size_t i = 0; i < m_aGlyphs.size(); ++i)
+        aIndex[i] = fonts[aFontOf[i]]->glyphIndexes.at(char32_t(m_strText[m_aGlyphs[i].nChar].unicode()));
 
     bool bAlpha = false;
     for (const CColorStyle& run : m_aColorStyles)
         bAlpha |= run.m_color.m_nAlpha != 255;
-    auto indexOf = [&](const STextGlyph& g)
-    { return fonts[g.pCache]->glyphIndexes.at(char32_t(m_strText[g.nChar].unicode())); };
     auto sizeOf = [&](const STextGlyph& g) { return m_aFontStyles[size_t(g.nFontRun)].m_nSize; };
     // Advances: the step to the next glyph of the line; the last of a line steps its own advance.
     std::vector<int32_t> aAdvance(m_aGlyphs.size());
@@ -109,7 +125,7 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
                                 : RoundToInt(g.pGlyph->dAdvance * g.dEmScale);
         aAdvance[i] = std::clamp(aAdvance[i], -32768, 32767);
         nAdvanceBits = std::max(nAdvanceBits, GetSignedBitCount(aAdvance[i]));
-        nMaxIndex = std::max(nMaxIndex, indexOf(g));
+        nMaxIndex = std::max(nMaxIndex, aIndex[i]);
     }
     const int nGlyphBits = std::clamp(BitsForUnsigned(uint32_t(nMaxIndex)), 1, 255);
 
@@ -139,7 +155,7 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
         uint32_t nFlags = 0x80 | (bFont ? 0x08 : 0) | (bColor ? 0x04 : 0) | (bY ? 0x02 : 0) | (bX ? 0x01 : 0);
         pSwf->WriteU8(nFlags);
         if (bFont)
-            pSwf->WriteU16(fonts[g.pCache]->nId);
+            pSwf->WriteU16(fonts[aFontOf[i]]->nId);
         if (bColor)
             pSwf->WriteRGB(g.color.GetArgb(), bAlpha);
         if (bX)
@@ -151,7 +167,7 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
         pSwf->WriteU8(uint32_t(nEnd - i));
         for (size_t k = i; k < nEnd; ++k)
         {
-            pSwf->WriteBits(indexOf(m_aGlyphs[k]), nGlyphBits, false);
+            pSwf->WriteBits(aIndex[k], nGlyphBits, false);
             pSwf->WriteBits(aAdvance[k], nAdvanceBits, true);
         }
         pSwf->FlushBits();
