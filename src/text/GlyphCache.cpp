@@ -143,6 +143,34 @@ struct SOutlineSink
     }
 };
 
+// Twice the signed area of the largest contour of an outline (y down).
+double LargestContourArea(const std::vector<SGlyphSegment>& outline)
+{
+    double dBest = 0, dArea = 0, px = 0, py = 0, sx = 0, sy = 0;
+    auto close = [&]
+    {
+        dArea += px * sy - sx * py;
+        if (std::fabs(dArea) > std::fabs(dBest))
+            dBest = dArea;
+        dArea = 0;
+    };
+    for (const SGlyphSegment& s : outline)
+    {
+        if (s.nKind == SGlyphSegment::MOVE)
+        {
+            close();
+            sx = px = s.x;
+            sy = py = s.y;
+            continue;
+        }
+        dArea += px * s.y - s.x * py;
+        px = s.x;
+        py = s.y;
+    }
+    close();
+    return dBest;
+}
+
 bool MatchFont(const QString& strFace, bool bBold, bool bItalic, QString* pFile, int* pIndex,
                QString* pFamily)
 {
@@ -352,6 +380,7 @@ const CGlyphCore& CGlyphCache::GetGlyph(char32_t c)
         p->aOutline.clear();
     FT_BBox box;
     FT_Outline_Get_CBox(&f->glyph->outline, &box);
+    p->bInsideOnFill0 = LargestContourArea(p->aOutline) > 0;
     if (!p->aOutline.empty())
         p->bounds =
             CDoubleRect(box.xMin * m_dScale, -box.yMax * m_dScale, box.xMax * m_dScale, -box.yMin * m_dScale);

@@ -38,6 +38,9 @@ struct CGlyphCore
     double dAdvance = 0; // em-1024 units
     CDoubleRect bounds;  // ink box, em-1024 units, y down; empty for a blank glyph
     std::vector<SGlyphSegment> aOutline;
+    // The inside lies on the side that fill 0 of a shape edge paints: the largest contour has a
+    // positive area (y down). Fonts differ in the direction of their contours.
+    bool bInsideOnFill0 = true;
 
     bool HasOutline() const { return !aOutline.empty(); }
 };

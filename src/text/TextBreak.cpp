@@ -26,34 +26,6 @@ void TakeTextsScript(CSymbolObj& symbol, CTextObj& text)
     symbol.GetEffectList().ReplaceChildrenFrom(&text.GetEffectList());
 }
 
-// Twice the signed area of the largest contour (y down): positive when its inside lies on the side
-// that fill 0 paints.
-double LargestContourArea(const std::vector<SGlyphSegment>& outline)
-{
-    double dBest = 0, dArea = 0, px = 0, py = 0, sx = 0, sy = 0;
-    auto close = [&]
-    {
-        dArea += px * sy - sx * py;
-        if (std::fabs(dArea) > std::fabs(dBest))
-            dBest = dArea;
-        dArea = 0;
-    };
-    for (const SGlyphSegment& s : outline)
-    {
-        if (s.nKind == SGlyphSegment::MOVE)
-        {
-            close();
-            sx = px = s.x;
-            sy = py = s.y;
-            continue;
-        }
-        dArea += px * s.y - s.x * py;
-        px = s.x;
-        py = s.y;
-    }
-    close();
-    return dBest;
-}
 } // namespace
 
 bool BreakTextIntoShapes(CSymbolObj& symbol, CTextObj* pText)
@@ -69,7 +41,7 @@ bool BreakTextIntoShapes(CSymbolObj& symbol, CTextObj* pText)
             continue;
         auto* pLayer = new CShapeWithStyle;
         const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(nullptr, g.color), true);
-        const bool bFill0 = LargestContourArea(g.pGlyph->aOutline) > 0;
+        const bool bFill0 = g.pGlyph->bInsideOnFill0;
         const int nFill0 = bFill0 ? nFill : 0, nFill1 = bFill0 ? 0 : nFill;
         const double dScale = g.dEmScale / 20; // outline units to twips
         auto at = [&](int32_t x, int32_t y)

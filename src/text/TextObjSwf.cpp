@@ -320,31 +320,9 @@ uint16_t CTextObj::WriteAsShapes(CSwf* pSwf)
         const auto& outline = g.pGlyph->aOutline;
         if (outline.empty())
             continue;
-        // The sign of the largest contour's area tells which side is inside.
-        double dBest = 0, dArea = 0;
-        double px = 0, py = 0, sx = 0, sy = 0;
-        for (const SGlyphSegment& s : outline)
-        {
-            if (s.nKind == SGlyphSegment::MOVE)
-            {
-                dArea += px * sy - sx * py;
-                if (std::fabs(dArea) > std::fabs(dBest))
-                    dBest = dArea;
-                dArea = 0;
-                sx = px = s.x;
-                sy = py = s.y;
-                continue;
-            }
-            dArea += px * s.y - s.x * py;
-            px = s.x;
-            py = s.y;
-        }
-        dArea += px * sy - sx * py;
-        if (std::fabs(dArea) > std::fabs(dBest))
-            dBest = dArea;
         const uint32_t nFill =
             uint32_t(std::find(aColors.begin(), aColors.end(), g.color.GetArgb()) - aColors.begin()) + 1;
-        const bool bFill0 = dBest > 0;
+        const bool bFill0 = g.pGlyph->bInsideOnFill0;
         auto map = [&](int32_t ox, int32_t oy, int32_t* pX, int32_t* pY)
         {
             *pX = RoundToInt(g.x + ox / 20.0 * g.dEmScale);
