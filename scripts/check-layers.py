@@ -53,6 +53,9 @@ LAYERS = [
     # preview interfaces (IEditorShape), so it sits below them.
     ("player", ["player"]),
     ("shapes", ["shapes"]),
+    # Text and fonts: glyph outlines become shape records when a text is broken into shapes, and the
+    # document stores and exports texts.
+    ("text", ["text"]),
     # The movie document: CDocObj, its undo store, SWF export.
     ("document", ["document"]),
     # The program: the application document, the framework, the stage, the panels and every ui/

@@ -8,6 +8,7 @@
 #include "player/host/NativePlayerWnd.h"
 #include "player/raster/EditorShapes.h"
 #include "shapes/core/ShapeEditorView.h"
+#include "text/TextPreview.h"
 
 namespace
 {
@@ -26,12 +27,12 @@ void PaintBackground(QImage& image, const SStagePaint& paint)
 }
 
 // The live objects behind the edit frame's preview tags. Shapes register themselves while they are
-// drawn for the stage; texts and bitmaps are written as ordinary tags.
+// drawn for the stage, texts when they are written; bitmaps are written as ordinary tags.
 class CStagePreviewObjects : public IPreviewObjects
 {
 public:
     const IEditorShape* FindShape(uint32_t nRef) const override { return FindPreviewShape(nRef); }
-    const IEditorText* FindText(uint32_t) const override { return nullptr; }
+    const IEditorText* FindText(uint32_t nRef) const override { return FindPreviewText(nRef); }
     const SBitmap* FindBitmap(uint32_t) const override { return nullptr; }
 };
 

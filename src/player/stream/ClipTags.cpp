@@ -146,9 +146,9 @@ public:
         SCharacter* p = Define(c, nType);
         if (!p)
             return;
-        // DefinePreviewShape is laid out as DefineShape: the id, the bounds, then the reference. The
+        // DefinePreviewShape and DefinePreviewText carry the id, the bounds, then the reference. The
         // bounds are taken from the live object below, which may have changed since the tag was written.
-        if (nType == CHAR_SHAPE)
+        if (nType == CHAR_SHAPE || nType == CHAR_TEXT)
             c.m_reader.ReadRect();
         p->m_nEditorRef = c.m_reader.ReadU32();
         SetData(c, p);

@@ -300,9 +300,9 @@ TEST(EditorShapes, PreviewBitsAndTextAndTimelineTracking)
                       EdgeTo(0, 0, 0)};
     text.aGlyphs.push_back(glyph);
     stage.objects.texts[13] = &text;
-    const QImage& img =
-        stage.Show({Tag(1023, Cat({U16(5), U32(11)})), PreviewShape(1, 12), Tag(1021, Cat({U16(2), U32(13)})),
-                    Place2(1, 1), Place2(2, 2), Tag(1020, U16(0xFFFF)), ShowFrame()});
+    const QImage& img = stage.Show({Tag(1023, Cat({U16(5), U32(11)})), PreviewShape(1, 12),
+                                    Tag(1021, Cat({U16(2), Rect(0, 800, 0, 600), U32(13)})), Place2(1, 1),
+                                    Place2(2, 2), Tag(1020, U16(0xFFFF)), ShowFrame()});
     EXPECT_EQ(Pixel(img, 5, 5), 0xFF3060C0u);
     EXPECT_EQ(Pixel(img, 30, 22), 0xFFE00000u);
     EXPECT_TRUE(stage.player.m_bFollowMainTimeline);

@@ -1,0 +1,416 @@
+// The glyph caches: font files found through fontconfig, read through FreeType, kept per face and
+// style for the whole run of the program.
+#include "text/GlyphCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include "foundation/StringTable.h"
+#include "text/StringIds.h"
+
+// The FreeType library and one opened face.
+class CGlyphCacheFace
+{
+public:
+    ~CGlyphCacheFace()
+    {
+        if (m_face)
+            FT_Done_Face(m_face);
+    }
+    FT_Face m_face = nullptr;
+};
+
+namespace
+{
+FT_Library Library()
+{
+    static FT_Library s_library = []
+    {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0)
+            l = nullptr;
+        return l;
+    }();
+    return s_library;
+}
+
+struct SCacheKey
+{
+    QString strFace; // lower case
+    bool bBold;
+    bool bItalic;
+    bool operator<(const SCacheKey& o) const
+    {
+        return std::tie(strFace, bBold, bItalic) < std::tie(o.strFace, o.bBold, o.bItalic);
+    }
+};
+
+std::map<SCacheKey, std::unique_ptr<CGlyphCache>>& Caches()
+{
+    static std::map<SCacheKey, std::unique_ptr<CGlyphCache>> s_caches;
+    return s_caches;
+}
+
+std::map<QString, QString>& FileOverrides()
+{
+    static std::map<QString, QString> s_overrides;
+    return s_overrides;
+}
+
+// Windows families that stored movies name and the installed fonts with the same metrics.
+const std::pair<const char*, const char*> kMetricTwins[] = {
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"},
+    {"times", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},
+    {"courier", "Liberation Mono"},
+};
+
+QString TwinOf(const QString& strFace)
+{
+    const QString strLower = strFace.toLower();
+    for (const auto& twin : kMetricTwins)
+        if (strLower == QLatin1String(twin.first))
+            return QString::fromLatin1(twin.second);
+    return QString();
+}
+
+// Outline decomposition into segments of 1/20 em-1024 units, y down.
+struct SOutlineSink
+{
+    std::vector<SGlyphSegment>* pOut;
+    double dScale; // output units per font unit
+    FT_Vector last;
+    static int32_t X(const SOutlineSink* s, const FT_Vector* v)
+    {
+        return int32_t(std::lround(v->x * s->dScale));
+    }
+    static int32_t Y(const SOutlineSink* s, const FT_Vector* v)
+    {
+        return int32_t(std::lround(-v->y * s->dScale));
+    }
+    static int Move(const FT_Vector* to, void* p)
+    {
+        auto* s = static_cast<SOutlineSink*>(p);
+        s->pOut->push_back({SGlyphSegment::MOVE, X(s, to), Y(s, to), 0, 0});
+        s->last = *to;
+        return 0;
+    }
+    static int Line(const FT_Vector* to, void* p)
+    {
+        auto* s = static_cast<SOutlineSink*>(p);
+        s->pOut->push_back({SGlyphSegment::LINE, X(s, to), Y(s, to), 0, 0});
+        s->last = *to;
+        return 0;
+    }
+    static int Conic(const FT_Vector* control, const FT_Vector* to, void* p)
+    {
+        auto* s = static_cast<SOutlineSink*>(p);
+        s->pOut->push_back({SGlyphSegment::CURVE, X(s, to), Y(s, to), X(s, control), Y(s, control)});
+        s->last = *to;
+        return 0;
+    }
+    // A cubic (PostScript outlines) as two quadratics split at its middle; glyph cubics are short
+    // enough that the difference stays below a font unit.
+    static int Cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* p)
+    {
+        auto* s = static_cast<SOutlineSink*>(p);
+        const FT_Vector p0 = s->last;
+        auto mid = [](double a, double b) { return (a + b) / 2; };
+        const double m01x = mid(p0.x, c1->x), m01y = mid(p0.y, c1->y);
+        const double m12x = mid(c1->x, c2->x), m12y = mid(c1->y, c2->y);
+        const double m23x = mid(c2->x, to->x), m23y = mid(c2->y, to->y);
+        const double ax = mid(m01x, m12x), ay = mid(m01y, m12y);
+        const double bx = mid(m12x, m23x), by = mid(m12y, m23y);
+        const double cx = mid(ax, bx), cy = mid(ay, by);
+        // Each half's quadratic control: (3 (c1 + c2) - start - end) / 4 of that half.
+        const double q1x = (3 * (m01x + ax) - p0.x - cx) / 4, q1y = (3 * (m01y + ay) - p0.y - cy) / 4;
+        const double q2x = (3 * (bx + m23x) - cx - to->x) / 4, q2y = (3 * (by + m23y) - cy - to->y) / 4;
+        auto px = [&](double v) { return int32_t(std::lround(v * s->dScale)); };
+        auto py = [&](double v) { return int32_t(std::lround(-v * s->dScale)); };
+        s->pOut->push_back({SGlyphSegment::CURVE, px(cx), py(cy), px(q1x), py(q1y)});
+        s->pOut->push_back({SGlyphSegment::CURVE, px(to->x), py(to->y), px(q2x), py(q2y)});
+        s->last = *to;
+        return 0;
+    }
+};
+
+// Twice the signed area of the largest contour of an outline (y down).
+double LargestContourArea(const std::vector<SGlyphSegment>& outline)
+{
+    double dBest = 0, dArea = 0, px = 0, py = 0, sx = 0, sy = 0;
+    auto close = [&]
+    {
+        dArea += px * sy - sx * py;
+        if (std::fabs(dArea) > std::fabs(dBest))
+            dBest = dArea;
+        dArea = 0;
+    };
+    for (const SGlyphSegment& s : outline)
+    {
+        if (s.nKind == SGlyphSegment::MOVE)
+        {
+            close();
+            sx = px = s.x;
+            sy = py = s.y;
+            continue;
+        }
+        dArea += px * s.y - s.x * py;
+        px = s.x;
+        py = s.y;
+    }
+    close();
+    return dBest;
+}
+
+bool MatchFont(const QString& strFace, bool bBold, bool bItalic, QString* pFile, int* pIndex,
+               QString* pFamily)
+{
+    if (!FcInit())
+        return false;
+    FcPattern* pPattern = FcPatternCreate();
+    const QByteArray face = strFace.toUtf8();
+    FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.constData()));
+    FcPatternAddInteger(pPattern, FC_WEIGHT, bBold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pPattern, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pPattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pPattern, FcMatchPattern);
+    FcDefaultSubstitute(pPattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* pMatch = FcFontMatch(nullptr, pPattern, &result);
+    FcPatternDestroy(pPattern);
+    if (!pMatch)
+        return false;
+    FcChar8* pszFile = nullptr;
+    FcChar8* pszFamily = nullptr;
+    int nIndex = 0;
+    bool bFound = FcPatternGetString(pMatch, FC_FILE, 0, &pszFile) == FcResultMatch;
+    FcPatternGetInteger(pMatch, FC_INDEX, 0, &nIndex);
+    if (bFound)
+    {
+        *pFile = QString::fromUtf8(reinterpret_cast<const char*>(pszFile));
+        *pIndex = nIndex;
+        if (pFamily)
+        {
+            *pFamily = FcPatternGetString(pMatch, FC_FAMILY, 0, &pszFamily) == FcResultMatch
+                           ? QString::fromUtf8(reinterpret_cast<const char*>(pszFamily))
+                           : QString();
+        }
+    }
+    FcPatternDestroy(pMatch);
+    return bFound;
+}
+} // namespace
+
+// ---- Installed fonts ----
+
+bool FindFontFile(const QString& strFace, bool bBold, bool bItalic, QString* pFile, int* pIndex,
+                  QString* pFamily)
+{
+    const auto it = FileOverrides().find(strFace.toLower());
+    if (it != FileOverrides().end())
+    {
+        *pFile = it->second;
+        *pIndex = 0;
+        if (pFamily)
+            *pFamily = strFace;
+        return true;
+    }
+    const QString strTwin = TwinOf(strFace);
+    return MatchFont(strTwin.isEmpty() ? strFace : strTwin, bBold, bItalic, pFile, pIndex, pFamily);
+}
+
+bool IsFontInstalled(const QString& strFace)
+{
+    if (strFace.isEmpty())
+        return false;
+    if (FileOverrides().count(strFace.toLower()))
+        return true;
+    const QString strTwin = TwinOf(strFace);
+    const QString strWanted = strTwin.isEmpty() ? strFace : strTwin;
+    QString strFile, strFamily;
+    int nIndex = 0;
+    return MatchFont(strWanted, false, false, &strFile, &nIndex, &strFamily) &&
+           strFamily.compare(strWanted, Qt::CaseInsensitive) == 0;
+}
+
+QString GetFallbackFaceName()
+{
+    return LoadResString(IDS_TEXT_DEFAULT_FACE);
+}
+
+std::vector<QString> GetInstalledFamilies()
+{
+    std::vector<QString> aFamilies;
+    if (!FcInit())
+        return aFamilies;
+    FcPattern* pPattern = FcPatternCreate();
+    FcPatternAddBool(pPattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* pSet = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* pFonts = FcFontList(nullptr, pPattern, pSet);
+    if (pFonts)
+    {
+        for (int i = 0; i < pFonts->nfont; ++i)
+        {
+            FcChar8* psz = nullptr;
+            if (FcPatternGetString(pFonts->fonts[i], FC_FAMILY, 0, &psz) == FcResultMatch)
+                aFamilies.push_back(QString::fromUtf8(reinterpret_cast<const char*>(psz)));
+        }
+        FcFontSetDestroy(pFonts);
+    }
+    FcObjectSetDestroy(pSet);
+    FcPatternDestroy(pPattern);
+    std::sort(aFamilies.begin(), aFamilies.end());
+    aFamilies.erase(std::unique(aFamilies.begin(), aFamilies.end()), aFamilies.end());
+    return aFamilies;
+}
+
+void SetFontFileOverride(const QString& strFace, const QString& strFile)
+{
+    if (strFile.isEmpty())
+        FileOverrides().erase(strFace.toLower());
+    else
+        FileOverrides()[strFace.toLower()] = strFile;
+    CGlyphCache::FreeAll();
+}
+
+// ---- The caches ----
+
+CGlyphCache::~CGlyphCache() = default;
+
+CGlyphCache* CGlyphCache::Find(const QString& strFace, bool bBold, bool bItalic)
+{
+    const SCacheKey key{strFace.toLower(), bBold, bItalic};
+    auto& caches = Caches();
+    const auto it = caches.find(key);
+    if (it != caches.end())
+        return it->second.get();
+    std::unique_ptr<CGlyphCache> pCache(new CGlyphCache);
+    pCache->m_strFace = strFace;
+    pCache->m_bBold = bBold;
+    pCache->m_bItalic = bItalic;
+    QString strFile, strFamily;
+    int nIndex = 0;
+    bool bOpen =
+        FindFontFile(strFace, bBold, bItalic, &strFile, &nIndex, &strFamily) && pCache->Open(strFile, nIndex);
+    if (bOpen)
+        pCache->m_strFileFamily = strFamily;
+    // A file that cannot be read (damaged or gone) is drawn with the fallback face's file.
+    if (!bOpen && strFace.compare(GetFallbackFaceName(), Qt::CaseInsensitive) != 0 &&
+        FindFontFile(GetFallbackFaceName(), bBold, bItalic, &strFile, &nIndex, &strFamily))
+    {
+        if (pCache->Open(strFile, nIndex))
+            pCache->m_strFileFamily = strFamily;
+    }
+    CGlyphCache* p = pCache.get();
+    caches.emplace(key, std::move(pCache));
+    return p;
+}
+
+void CGlyphCache::FreeAll()
+{
+    Caches().clear();
+}
+
+bool CGlyphCache::Open(const QString& strFile, int nIndex)
+{
+    FT_Library lib = Library();
+    if (!lib)
+        return false;
+    auto pFace = std::make_unique<CGlyphCacheFace>();
+    if (FT_New_Face(lib, strFile.toLocal8Bit().constData(), nIndex, &pFace->m_face) != 0)
+    {
+        pFace->m_face = nullptr;
+        return false;
+    }
+    FT_Face f = pFace->m_face;
+    if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0)
+        return false;
+    m_dScale = 1024.0 / f->units_per_EM;
+    const auto* pOs2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    double dAscent = f->ascender, dDescent = -f->descender;
+    if (pOs2 && pOs2->version != 0xFFFFu && (pOs2->usWinAscent || pOs2->usWinDescent))
+    {
+        dAscent = pOs2->usWinAscent;
+        dDescent = pOs2->usWinDescent;
+    }
+    const double dLineHeight = f->height;
+    m_dAscent = dAscent * m_dScale;
+    m_dDescent = dDescent * m_dScale;
+    m_dLeading = std::max(0.0, dLineHeight - (dAscent + dDescent)) * m_dScale;
+    m_strFile = strFile;
+    m_pFace = std::move(pFace);
+    m_glyphs.clear();
+    m_kerning.clear();
+    m_aAsciiKerning.clear();
+    return true;
+}
+
+const CGlyphCore& CGlyphCache::GetGlyph(char32_t c)
+{
+    auto& p = m_glyphs[c];
+    if (p)
+        return *p;
+    p = std::make_unique<CGlyphCore>();
+    p->nKey = uint32_t(c);
+    if (!m_pFace)
+        return *p;
+    FT_Face f = m_pFace->m_face;
+    p->nIndex = FT_Get_Char_Index(f, FT_ULong(c));
+    if (FT_Load_Glyph(f, p->nIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        return *p;
+    p->dAdvance = f->glyph->metrics.horiAdvance * m_dScale;
+    if (f->glyph->format != FT_GLYPH_FORMAT_OUTLINE || f->glyph->outline.n_points == 0)
+        return *p;
+    FT_Outline_Funcs funcs = {};
+    funcs.move_to = &SOutlineSink::Move;
+    funcs.line_to = &SOutlineSink::Line;
+    funcs.conic_to = &SOutlineSink::Conic;
+    funcs.cubic_to = &SOutlineSink::Cubic;
+    SOutlineSink sink{&p->aOutline, m_dScale * 20, {0, 0}};
+    if (FT_Outline_Decompose(&f->glyph->outline, &funcs, &sink) != 0)
+        p->aOutline.clear();
+    FT_BBox box;
+    FT_Outline_Get_CBox(&f->glyph->outline, &box);
+    p->bInsideOnFill0 = LargestContourArea(p->aOutline) > 0;
+    if (!p->aOutline.empty())
+        p->bounds =
+            CDoubleRect(box.xMin * m_dScale, -box.yMax * m_dScale, box.xMax * m_dScale, -box.yMin * m_dScale);
+    return *p;
+}
+
+double CGlyphCache::GetKerningAmount(char32_t first, char32_t second)
+{
+    if (!m_pFace || !FT_HAS_KERNING(m_pFace->m_face))
+        return 0;
+    const bool bAscii = first < 128 && second < 128;
+    if (bAscii)
+    {
+        if (m_aAsciiKerning.empty())
+            m_aAsciiKerning.assign(128 * 128, std::numeric_limits<float>::quiet_NaN());
+        const float f = m_aAsciiKerning[first * 128 + second];
+        if (!std::isnan(f))
+            return f;
+    }
+    const uint64_t key = uint64_t(first) << 32 | uint32_t(second);
+    const auto it = m_kerning.find(key);
+    if (it != m_kerning.end())
+        return it->second;
+    FT_Face f = m_pFace->m_face;
+    FT_Vector v = {0, 0};
+    FT_Get_Kerning(f, FT_Get_Char_Index(f, FT_ULong(first)), FT_Get_Char_Index(f, FT_ULong(second)),
+                   FT_KERNING_UNSCALED, &v);
+    const double d = v.x * m_dScale;
+    m_kerning.emplace(key, d);
+    if (bAscii)
+        m_aAsciiKerning[first * 128 + second] = float(d);
+    return d;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <QString>
+
+#include "foundation/DoubleRect.h"
+
+// ---- Glyph outlines and metrics of the installed fonts ----
+// Outlines, advances, metrics and kerning pairs come from the font files (FreeType), the files from the
+// installed fonts (fontconfig). Everything is converted to the 1024-unit em square of SWF fonts;
+// outlines are held at 20 units per em unit, y down, as DefineFont glyph shapes want them.
+
+// One piece of a glyph outline: a move, a line or a quadratic curve to (x, y). Units: 1/20 of an
+// em-1024 unit, y down.
+struct SGlyphSegment
+{
+    enum EKind : uint8_t
+    {
+        MOVE,
+        LINE,
+        CURVE
+    };
+    EKind nKind = MOVE;
+    int32_t x = 0, y = 0;   // end point
+    int32_t cx = 0, cy = 0; // control point of a curve
+};
+
+// One glyph of a cached font.
+struct CGlyphCore
+{
+    uint32_t nKey = 0;   // the character code
+    uint32_t nIndex = 0; // the glyph index in the font file, 0 when the font lacks the character
+    double dAdvance = 0; // em-1024 units
+    CDoubleRect bounds;  // ink box, em-1024 units, y down; empty for a blank glyph
+    std::vector<SGlyphSegment> aOutline;
+    // The inside lies on the side that fill 0 of a shape edge paints: the largest contour has a
+    // positive area (y down). Fonts differ in the direction of their contours.
+    bool bInsideOnFill0 = true;
+
+    bool HasOutline() const { return !aOutline.empty(); }
+};
+
+class CGlyphCacheFace; // the open font file
+
+// The glyphs of one face and style, shared by every font that shows it.
+class CGlyphCache
+{
+public:
+    ~CGlyphCache();
+
+    const QString& GetFaceName() const { return m_strFace; } // as asked for
+    const QString& GetFileFamily() const { return m_strFileFamily; }
+    bool IsBold() const { return m_bBold; }
+    bool IsItalic() const { return m_bItalic; }
+    bool IsUsable() const { return m_pFace != nullptr; }
+
+    // Metrics in em-1024 units, as the system's text metrics give them: ascent and descent from the
+    // font's Windows metrics, leading the line gap beyond them.
+    double GetAscent() const { return m_dAscent; }
+    double GetDescent() const { return m_dDescent; }
+    double GetLeading() const { return m_dLeading; }
+
+    const CGlyphCore& GetGlyph(char32_t c);
+    // The kerning pair amount (em-1024 units) between two characters, 0 when the font has none.
+    double GetKerningAmount(char32_t first, char32_t second);
+    // The font file's own pair value in its design units (for callers comparing with the file).
+    const QString& GetFilePath() const { return m_strFile; }
+
+    // The shared cache of a face and style; made on first use. Never null: a face whose file cannot be
+    // read answers a cache without glyphs.
+    static CGlyphCache* Find(const QString& strFace, bool bBold, bool bItalic);
+    static void FreeAll();
+
+private:
+    CGlyphCache() = default;
+    bool Open(const QString& strFile, int nIndex);
+
+    QString m_strFace;
+    QString m_strFileFamily;
+    QString m_strFile;
+    bool m_bBold = false;
+    bool m_bItalic = false;
+    std::unique_ptr<CGlyphCacheFace> m_pFace;
+    double m_dScale = 1; // em-1024 units per font unit
+    double m_dAscent = 0, m_dDescent = 0, m_dLeading = 0;
+    std::unordered_map<char32_t, std::unique_ptr<CGlyphCore>> m_glyphs;
+    std::unordered_map<uint64_t, double> m_kerning; // (first << 32 | second) to em-1024 units
+    std::vector<float> m_aAsciiKerning;             // pairs of ASCII characters; NaN until asked
+};
+
+// ---- Installed fonts ----
+
+// True when the face is installed, or is one of the Windows families whose metric twin is (Arial,
+// Times New Roman, Courier New and the like, drawn with Liberation).
+bool IsFontInstalled(const QString& strFace);
+// The file and face index fontconfig gives for a face and style; false when none exists.
+bool FindFontFile(const QString& strFace, bool bBold, bool bItalic, QString* pFile, int* pIndex,
+                  QString* pFamily);
+// The face a missing font is replaced with: the program's default face.
+QString GetFallbackFaceName();
+// The installed families, sorted, for the font choosers.
+std::vector<QString> GetInstalledFamilies();
+// The face a file that cannot be read is replaced with (test hook: a damaged file stands for a face).
+void SetFontFileOverride(const QString& strFace, const QString& strFile);

@@ -1,0 +1,187 @@
+// DefineFont2 from the glyph caches, shared by every text of a movie that needs the same glyphs.
+#include "text/SwfFontWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "foundation/Numeric.h"
+#include "swf/writer/Swf.h"
+#include "text/GlyphCache.h"
+
+namespace
+{
+struct SGenerationFonts
+{
+    uint64_t nGeneration = 0;
+    const CSwf* pSwf = nullptr;
+    std::multimap<const CGlyphCache*, SWrittenFont> fonts;
+    std::map<const CGlyphCache*, SWrittenFont*> latest;
+};
+
+SGenerationFonts& Written()
+{
+    static SGenerationFonts s_fonts;
+    return s_fonts;
+}
+
+int32_t Em(int32_t nOutline)
+{
+    return int32_t(std::lround(nOutline / 20.0)); // outlines are held at 20 units per em unit
+}
+
+// One glyph as a SHAPE: one fill (the first style change sets fill 0 to 1), no lines.
+void WriteGlyphShape(CSwf& swf, const CGlyphCore& g)
+{
+    swf.WriteBits(1, 4, false); // NumFillBits
+    swf.WriteBits(0, 4, false); // NumLineBits
+    bool bFirst = true;
+    int32_t x = 0, y = 0;
+    for (const SGlyphSegment& s : g.aOutline)
+    {
+        const int32_t ex = Em(s.x), ey = Em(s.y);
+        if (s.nKind == SGlyphSegment::MOVE)
+        {
+            swf.WriteBits(bFirst ? 0x03 : 0x01, 6, false); // style change: move, and fill 0 the first time
+            swf.WriteSignedPair(ex, ey);
+            if (bFirst)
+                swf.WriteBits(1, 1, false);
+            bFirst = false;
+        }
+        else if (s.nKind == SGlyphSegment::LINE)
+        {
+            if (ex != x || ey != y)
+                swf.WriteStraightEdge(ex - x, ey - y);
+        }
+        else
+        {
+            const int32_t cx = Em(s.cx), cy = Em(s.cy);
+            const int32_t d[4] = {cx - x, cy - y, ex - cx, ey - cy};
+            int nBits = 2;
+            for (int32_t v : d)
+                nBits = std::max(nBits, GetSignedBitCount(v));
+            swf.WriteBits(2, 2, false); // TypeFlag 1, StraightFlag 0
+            swf.WriteBits(nBits - 2, 4, false);
+            for (int32_t v : d)
+                swf.WriteBits(v, nBits, true);
+        }
+        x = ex;
+        y = ey;
+    }
+    swf.WriteBits(0, 6, false);
+    swf.FlushBits();
+}
+} // namespace
+
+uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::set<char32_t>& chars,
+                                          SWrittenFont* pOut)
+{
+    std::vector<const CGlyphCore*> aGlyphs;
+    for (char32_t c : chars)
+        aGlyphs.push_back(&cache.GetGlyph(c));
+    const uint16_t nId = swf.NewCharacterId();
+    swf.BeginTag(48);
+    swf.WriteU16(nId);
+    // Glyph shapes go to a scratch writer first so the offset table knows their sizes; one writer
+    // serves every font, emptied after each (a writer's buffers are large to set up).
+    static CSwf s_shapes;
+    CSwf& shapes = s_shapes;
+    shapes.SetVersion(swf.GetVersion());
+    std::vector<uint32_t> aOffsets;
+    const uint32_t nBase = shapes.GetPosition();
+    for (const CGlyphCore* g : aGlyphs)
+    {
+        aOffsets.push_back(shapes.GetPosition() - nBase);
+        WriteGlyphShape(shapes, *g);
+    }
+    const uint32_t nShapeBytes = shapes.GetPosition() - nBase;
+    const uint32_t nTable = uint32_t(aGlyphs.size() + 1);
+    const bool bWideOffsets = nTable * 2 + nShapeBytes > 0xFFFF;
+    const uint32_t nOffsetSize = bWideOffsets ? 4 : 2;
+    uint8_t nFlags = 0x80 | 0x04; // HasLayout, WideCodes
+    if (bWideOffsets)
+        nFlags |= 0x08;
+    if (cache.IsItalic())
+        nFlags |= 0x02;
+    if (cache.IsBold())
+        nFlags |= 0x01;
+    swf.WriteU8(nFlags);
+    swf.WriteU8(0); // language
+    const QByteArray name = cache.GetFaceName().toUtf8().left(255);
+    swf.WriteU8(uint32_t(name.size()));
+    swf.WriteBytes(name.constData(), size_t(name.size()));
+    swf.WriteU16(uint32_t(aGlyphs.size()));
+    for (uint32_t nOffset : aOffsets)
+    {
+        const uint32_t v = nTable * nOffsetSize + nOffset;
+        bWideOffsets ? swf.WriteU32(v) : swf.WriteU16(v);
+    }
+    const uint32_t nCodeTable = nTable * nOffsetSize + nShapeBytes;
+    bWideOffsets ? swf.WriteU32(nCodeTable) : swf.WriteU16(nCodeTable);
+    swf.WriteBytes(shapes.GetDataAt(nBase), nShapeBytes);
+    shapes.TruncateAt(nBase);
+    for (char32_t c : chars)
+        swf.WriteU16(uint32_t(c) & 0xFFFF);
+    swf.WriteU16(uint32_t(std::clamp(RoundToInt(cache.GetAscent()), 0, 0xFFFF)));
+    swf.WriteU16(uint32_t(std::clamp(RoundToInt(cache.GetDescent()), 0, 0xFFFF)));
+    swf.WriteU16(uint32_t(std::clamp(RoundToInt(cache.GetLeading()), -32768, 32767)) & 0xFFFF);
+    for (const CGlyphCore* g : aGlyphs)
+        swf.WriteU16(uint32_t(std::clamp(RoundToInt(g->dAdvance), -32768, 32767)) & 0xFFFF);
+    for (const CGlyphCore* g : aGlyphs)
+    {
+        if (g->bounds.IsUnset())
+            swf.WriteRect(0, 0, 0, 0);
+        else
+            swf.WriteRect(RoundToInt(g->bounds.left), RoundToInt(g->bounds.top), RoundToInt(g->bounds.right),
+                          RoundToInt(g->bounds.bottom));
+        swf.FlushBits(); // each bounds RECT starts on a byte boundary
+    }
+    swf.WriteU16(0); // kerning pairs: the texts place their glyphs themselves
+    swf.EndTag();
+    const uint16_t nFinal = swf.FindIdenticalFont();
+    if (pOut)
+    {
+        pOut->nId = nFinal;
+        pOut->glyphIndexes.clear();
+        int i = 0;
+        for (char32_t c : chars)
+            pOut->glyphIndexes[c] = i++;
+    }
+    return nFinal;
+}
+
+const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const std::set<char32_t>& chars)
+{
+    SGenerationFonts& w = Written();
+    if (w.pSwf != &swf || w.nGeneration != swf.GetGenerationId())
+    {
+        w.fonts.clear();
+        w.latest.clear();
+        w.pSwf = &swf;
+        w.nGeneration = swf.GetGenerationId();
+    }
+    // Each font written for a face holds every character of the ones before it, so only the latest can
+    // serve a text that the others cannot; a new one is written when a text brings new characters.
+    const auto it = w.latest.find(&cache);
+    std::set<char32_t> all = chars;
+    if (it != w.latest.end())
+    {
+        const SWrittenFont& latest = *it->second;
+        bool bCovered = true;
+        for (char32_t c : chars)
+            if (!latest.glyphIndexes.count(c))
+            {
+                bCovered = false;
+                break;
+            }
+        if (bCovered)
+            return &latest;
+        for (const auto& entry : latest.glyphIndexes)
+            all.insert(entry.first);
+    }
+    SWrittenFont font;
+    WriteDefineFont2(swf, cache, all, &font);
+    SWrittenFont* pFont = &w.fonts.emplace(&cache, std::move(font))->second;
+    w.latest[&cache] = pFont;
+    return pFont;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+class CGlyphCache;
+class CSwf;
+
+// A font written into a movie: its character id and the index of each character's glyph.
+struct SWrittenFont
+{
+    uint16_t nId = 0;
+    std::map<char32_t, int> glyphIndexes;
+};
+
+// Writes the fonts that texts need, once per movie for each face and glyph set: a DefineFont2 with
+// the glyph outlines of the characters asked for, in the 1024-unit em square, with the layout table
+// (ascent, descent, leading, advances and bounds) that fields and players read.
+class CSwfFontWriter
+{
+public:
+    // The written font of the cache holding every character of the set; written when none does.
+    static const SWrittenFont* Provide(CSwf& swf, CGlyphCache& cache, const std::set<char32_t>& chars);
+    // Writes the definition with a fresh id; answers the id (an identical earlier font's when there is one).
+    static uint16_t WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::set<char32_t>& chars,
+                                     SWrittenFont* pOut);
+};

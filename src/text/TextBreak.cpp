@@ -1,0 +1,107 @@
+// Breaking texts into shapes and letters.
+#include "text/TextBreak.h"
+
+#include <cmath>
+
+#include "foundation/Numeric.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillSolid.h"
+#include "shapes/fills/FillStyleArray.h"
+#include "shapes/object/GraphicObj.h"
+#include "text/GlyphCache.h"
+#include "text/TextObj.h"
+
+namespace
+{
+// The symbol stands where the text stood and carries its script and effects.
+void TakeTextsPlace(CSymbolObj& symbol, CTextObj& text)
+{
+    symbol.SetLocalMatrix(text.GetLocalMatrix());
+    symbol.SetColorTransform(text.GetColorTransform());
+}
+
+void TakeTextsScript(CSymbolObj& symbol, CTextObj& text)
+{
+    symbol.SetScriptText(text.GetScriptText());
+    symbol.GetEffectList().ReplaceChildrenFrom(&text.GetEffectList());
+}
+
+} // namespace
+
+bool BreakTextIntoShapes(CSymbolObj& symbol, CTextObj* pText)
+{
+    if (!pText)
+        return false;
+    TakeTextsPlace(symbol, *pText);
+    pText->UpdateLayout();
+    bool bMade = false;
+    for (const STextGlyph& g : pText->GetGlyphs())
+    {
+        if (!g.pGlyph->HasOutline())
+            continue;
+        auto* pLayer = new CShapeWithStyle;
+        const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(nullptr, g.color), true);
+        const bool bFill0 = g.pGlyph->bInsideOnFill0;
+        const int nFill0 = bFill0 ? nFill : 0, nFill1 = bFill0 ? 0 : nFill;
+        const double dScale = g.dEmScale / 20; // outline units to twips
+        auto at = [&](int32_t x, int32_t y)
+        { return QPoint(RoundToInt(g.x + x * dScale), RoundToInt(g.y + y * dScale)); };
+        for (const SGlyphSegment& s : g.pGlyph->aOutline)
+        {
+            const QPoint pt = at(s.x, s.y);
+            if (s.nKind == SGlyphSegment::MOVE)
+                pLayer->AddMoveTo(pt.x(), pt.y());
+            else if (s.nKind == SGlyphSegment::LINE)
+                pLayer->AddEdge(pt, 0, nFill0, nFill1);
+            else
+                pLayer->AddQuadraticEdge(pt, at(s.cx, s.cy), 0, nFill0, nFill1, false);
+        }
+        auto* pShape = new CGraphicObj(&symbol);
+        pShape->GetShapeCore().AddShapeWithStyle(pLayer);
+        pShape->SetNameRaw(pText->GetName() + u'_' + pText->GetText()[g.nChar]);
+        pShape->SetHideInLayout(symbol.GetHideInLayout());
+        pShape->SetLockInLayout(symbol.GetLockInLayout());
+        pShape->SetOutlinesOnly(symbol.GetOutlinesOnly());
+        pShape->Recenter();
+        symbol.AddChildTail(pShape);
+        bMade = true;
+    }
+    symbol.OnTransformChanged();
+    TakeTextsScript(symbol, *pText);
+    return bMade;
+}
+
+bool BreakTextIntoLetters(CSymbolObj& symbol, CTextObj* pText, std::vector<CTextObj*>* pLetters)
+{
+    if (!pText || !pLetters)
+        return false;
+    pText->UpdateLayout();
+    const CMatrix3 placement = pText->GetLocalMatrix();
+    for (const STextGlyph& g : pText->GetGlyphs())
+    {
+        const QChar c = pText->GetText()[g.nChar];
+        if (c.isSpace())
+            continue;
+        auto* pLetter = new CTextObj(QString(c), nullptr);
+        const CFontStyle& font = pText->GetFontStyleAt(g.nChar);
+        pLetter->SetFontStyleInRange(0, 1, font);
+        pLetter->SetColorInRange(0, 1, g.color);
+        pLetter->SetKernStyleInRange(0, 1, pText->GetKernStyleAt(g.nChar));
+        pLetter->m_nDirection = pText->m_nDirection;
+        pLetter->m_bUseDeviceFont = pText->m_bUseDeviceFont;
+        pLetter->m_dShapeQuality = pText->m_dShapeQuality;
+        pLetter->m_nExportAs = pText->m_nExportAs;
+        pLetter->RefreshLayout();
+        // The letter's glyph stands where it stood in the text.
+        const std::vector<STextGlyph>& own = pLetter->GetGlyphs();
+        const CDoublePoint offset =
+            own.empty() ? CDoublePoint(g.x, g.y) : CDoublePoint(g.x - own[0].x, g.y - own[0].y);
+        CMatrix3 m = placement;
+        m.SetTranslation(placement.TransformPoint(offset));
+        pLetter->SetLocalMatrix(m);
+        pLetters->push_back(pLetter);
+    }
+    TakeTextsPlace(symbol, *pText);
+    TakeTextsScript(symbol, *pText);
+    return !pLetters->empty();
+}

@@ -1,0 +1,247 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+
+#include "model/symbol/SymbolObj.h"
+#include "player/raster/EditorShapes.h"
+#include "text/TextStyles.h"
+
+class CGlyphCache;
+struct CGlyphCore;
+
+// One glyph placed by the layout: where it stands (twips, from the object's origin, on the baseline),
+// the character it shows and its run's font.
+struct STextGlyph
+{
+    int nChar = 0;       // character index
+    int nFontRun = 0;    // font run holding the character
+    double x = 0, y = 0; // twips
+    double dEmScale = 0; // twips per em-1024 unit (size x 20 / 1024)
+    CGlyphCache* pCache = nullptr;
+    const CGlyphCore* pGlyph = nullptr;
+    CColor color;
+    int nLine = 0;
+};
+
+// The text object of the stage: characters with three lists of style runs (font, kerning, colour) that
+// always cover the whole text, per-paragraph settings, and the options that make it static text, a
+// dynamic field or an input field. It lays itself out with the installed fonts' metrics and writes
+// itself as static text with embedded glyphs, as an edit-text field or as shapes.
+//
+// TextObj.cpp (life, copies, upkeep of runs), TextObjRecord.cpp (the movie-file record),
+// TextObjFormat.cpp (reading and setting styles), TextObjLayout.cpp (lines and glyph positions),
+// TextObjSwf.cpp (SWF output), TextObjPreview.cpp (the stage's view of the glyphs).
+class CTextObj : public CSymbolObj, public IEditorText
+{
+    DECLARE_SERIAL(CTextObj)
+public:
+    static constexpr int kSchema = 44;
+
+    CTextObj();
+    explicit CTextObj(const QString& strText, CBrivoObj* pParent = nullptr);
+    CTextObj(const CTextObj& source, CBrivoObj* pParent);
+    ~CTextObj() override;
+
+    // ---- Life and copies ----
+    void InitText(const QString& strText, bool bUseDefaultText);
+    void CopyFrom(const CTextObj& source, bool bFull);
+    void Serialize(CArchive& ar) override;
+    bool IsEqual(const CBrivoObj* pOther) const override;
+    bool HasSameContent(const CBrivoObj* pOther) const;
+    bool IsText() const override { return true; }
+    bool IsFieldText() const override { return m_bFixedWidth || m_nTextType != 0; }
+    QString GetTypeName() const override { return QStringLiteral("text"); }
+    QString GetTextVariableName() const override { return m_strVariableName; }
+    void SetTextVariableName(const QString& str) override { SetVariableName(str); }
+    bool IsDeviceFontTextField() const override { return NeedsTextField() && UsesDeviceFonts(); }
+
+    // ---- Text upkeep ----
+    const QString& GetText() const { return m_strText; }
+    void SetText(const QString& str);
+    void RebuildParagraphStarts();
+    void RemoveRangeFromRuns(int nFirst, int nEnd);
+    void ClampRunsToText();
+    void CollapseStyles();
+    void SetVariableName(const QString& str);
+    QString GetDisplayedText();
+    int GetParagraphCount() const { return int(m_aParagraphStarts.size()); }
+    const std::vector<int>& GetParagraphStarts() const { return m_aParagraphStarts; }
+
+    // ---- Runs ----
+    int FindFontRun(int i) const;
+    int FindKernRun(int i) const;
+    int FindColorRun(int i) const;
+    const CFontStyle& GetFontStyleAt(int i) const { return m_aFontStyles[size_t(FindFontRun(i))]; }
+    const CKernStyle& GetKernStyleAt(int i) const { return m_aKernStyles[size_t(FindKernRun(i))]; }
+    const CColorStyle& GetColorStyleAt(int i) const { return m_aColorStyles[size_t(FindColorRun(i))]; }
+
+    // ---- Field tests ----
+    bool UsesDeviceFonts() const { return m_bUseDeviceFont || m_bDeviceFontAlias || m_bRenderAsHtml; }
+    bool NeedsTextField() const { return UsesDeviceFonts() || m_nTextType != 0; }
+    bool IsInputText() const { return m_nTextType == 2; }
+    bool IsEditableField() const { return m_nTextType == 2 || (NeedsTextField() && m_bSelectable); }
+
+    // ---- Formatting (TextObjFormat.cpp) ----
+    int GetFontSizeInRange(int nFirst, int nEnd) const;
+    int GetBoldInRange(int nFirst, int nEnd) const;
+    int GetItalicInRange(int nFirst, int nEnd) const;
+    int GetFontTypeInRange(int nFirst, int nEnd) const;
+    QString GetFontFaceInRange(int nFirst, int nEnd) const;
+    CColor GetColorInRange(int nFirst, int nEnd) const;
+    double GetCharacterSpacingInRange(int nFirst, int nEnd) const;
+    int GetAutoKernInRange(int nFirst, int nEnd) const;
+    double GetLineSpacingInRange(int nFirst, int nEnd) const;
+    int GetIndentInRange(int nFirst, int nEnd) const;
+    int GetAlignmentInRange(int nFirst, int nEnd) const;
+    void GetParagraphRange(int nFirst, int nEnd, int* pFirst, int* pLast) const;
+    void SetFontStyleInRange(int nFirst, int nEnd, const CFontStyleCore& style);
+    void SetFontFaceInRange(int nFirst, int nEnd, const QString& strFace);
+    void SetBoldInRange(int nFirst, int nEnd, bool b);
+    void SetItalicInRange(int nFirst, int nEnd, bool b);
+    void SetFontTypeInRange(int nFirst, int nEnd, int nType);
+    void SetFontSizeInRange(int nFirst, int nEnd, int nSize);
+    void SetColorInRange(int nFirst, int nEnd, const CColor& color);
+    void SetKernStyleInRange(int nFirst, int nEnd, const CKernStyle& style);
+    void SetCharacterSpacingInRange(int nFirst, int nEnd, double dSpacing);
+    void SetAutoKernInRange(int nFirst, int nEnd, bool b);
+    void SetParagraphAlignment(int nFirst, int nEnd, int nValue);
+    void SetParagraphLineSpacing(int nFirst, int nEnd, double dValue);
+    void SetParagraphIndent(int nFirst, int nEnd, double dPixels);
+    void SetRightMargin(double dPixels);
+    void SetMarginsEnabled(bool b);
+    void SetStatic();
+    void SetDynamic();
+    void SetInput();
+    void SetUseDeviceFont(bool b);
+    bool HasMixedStyles() const;
+    void InsertIntoRuns(int nFirst, int nEnd, int nNewParagraphs);
+
+    // ---- Script properties (TextObjScript.cpp) ----
+    bool GetProperty(const QString& strName, CKVValue& value, bool bFlag) override;
+    bool SetProperty(const QString& strName, const CKVValue& value, bool bFlag) override;
+    bool GetTextProperty(const QString& strName, CKVValue& value);
+    bool SetTextProperty(const QString& strName, const CKVValue& value);
+    // The characters the font of a field embeds, from the embedding groups.
+    QString GetEmbedCharacters() const;
+    void SetBoxHeight(int nPixels);
+    void SetBoxLines(int nLines);
+    double GetLineHeightTwips() const;
+
+    // ---- Fonts of runs ----
+    // Replaces every face that is not installed by the fallback face and reports the pair.
+    void SubstituteMissingFonts(bool bReport);
+    CGlyphCache* GetRunCache(int nRun) const;
+
+    // ---- Layout (TextObjLayout.cpp) ----
+    void SetLayoutDirty() { m_bLayoutDirty = true; }
+    bool IsLayoutDirty() const { return m_bLayoutDirty; }
+    void UpdateLayout();
+    void RefreshLayout();
+    void LayoutText();
+    int GetLineCount() const { return int(m_aLineStarts.size()); }
+    const std::vector<int>& GetLineStarts() const { return m_aLineStarts; }
+    const std::vector<double>& GetLineWidths() const { return m_aLineWidths; }
+    const std::vector<STextGlyph>& GetGlyphs() const { return m_aGlyphs; }
+    const CDoubleRect& GetBoxRect() const { return m_boxRect; }
+    // Per character: where it starts and ends along the line (twips).
+    const std::vector<std::pair<double, double>>& GetCharExtents() const { return m_aCharExtents; }
+    // Per line: its top and bottom (twips).
+    const std::vector<std::pair<double, double>>& GetLineEdges() const { return m_aLineEdges; }
+    int GetLineOfChar(int i) const;
+    // Where the caret stands before character i (i may be the text length), along the line.
+    double GetCaretX(int i) const;
+    CDoubleRect ComputeBounds(int nMode, bool bExtra) override;
+
+    // ---- SWF output (TextObjSwf.cpp) ----
+    bool HasDrawableContent() override;
+    bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
+    // True when the text is written as shapes in this movie (its own choice or its container's).
+    bool IsExportedAsShapes();
+
+    // ---- The stage's view (IEditorText) ----
+    int GetGlyphCount() const override;
+    const SEditorGlyph& GetGlyph(int nIndex) const override;
+    SRect GetBounds() const override;
+    uint32_t GetPreviewRef();
+
+    // ---- Report lists of a load ----
+    static void AddFontSubstitution(const QString& strMissing, const QString& strSubstitute);
+    static int GetFontSubstitutionCount();
+    static bool GetFontSubstitution(int i, QString* pMissing, QString* pSubstitute);
+    static void ClearFontSubstitutions();
+    static void AddRenamedVariable(const QString& strVariable, const QString& strName);
+    static const std::vector<std::pair<QString, QString>>& GetRenamedVariables();
+
+    // ---- Members (the record's fields) ----
+    QString m_strText;
+    std::vector<CFontStyle> m_aFontStyles;
+    std::vector<CKernStyle> m_aKernStyles;
+    std::vector<CColorStyle> m_aColorStyles;
+    std::vector<double> m_aParagraphLineSpacing; // percent of the font size
+    std::vector<int32_t> m_aParagraphIndents;    // twips; negative: hanging
+    std::vector<int32_t> m_aParagraphAlignments; // 0 left, 1 centre, 2 right, 3-5 full
+    int32_t m_nTextType = 0;                     // 0 static, 1 dynamic, 2 input
+    int32_t m_nDirection = 0;                    // 0 LRTB, 1 TBRL, 2 RLTB, 3 TBLR
+    bool m_bFixedWidth = false;
+    int32_t m_nBoxWidth = 0; // twips
+    int32_t m_nBoxLines = 1;
+    int32_t m_nBoxHeight = 50; // pixels
+    bool m_bHeightInPixels = false;
+    bool m_bAutoSizeHeight = true;
+    bool m_bMultiline = true;
+    bool m_bWordWrap = true;
+    bool m_bPassword = false;
+    bool m_bSelectable = false;
+    bool m_bBorder = false;
+    bool m_bRenderAsHtml = false;
+    int32_t m_nMaxChars = 0;
+    QString m_strVariableName;
+    bool m_bUseDeviceFont = false;
+    bool m_bDeviceFontAlias = false;
+    uint8_t m_nEmbedGroups = 0x2F;
+    QString m_strEmbedCharacters;
+    bool m_bUseParentName = false;
+    bool m_bBoundsHitArea = true;
+    int32_t m_nExportAs = 2;    // 0 text, 1 shapes, 2 as the container
+    int32_t m_nFontSharing = 3; // 3: as the container
+    double m_dShapeQuality = 100.0;
+    bool m_bAdvancedAntiAliasing = false;
+    int32_t m_nAntiAliasThickness = 0;
+    int32_t m_nAntiAliasSharpness = 0;
+
+    // Caret state while the text is edited in place (character, line, trailing flag of each end).
+    int m_nAnchorChar = -1, m_nCaretChar = -1, m_nAnchorLine = -1, m_nCaretLine = -1;
+    int m_nAnchorTrailing = 0, m_nCaretTrailing = 0;
+
+private:
+    void ReadRecord(CArchive& ar, unsigned nSchema);
+    void ReadRuns(CArchive& ar, unsigned s);
+    void NormaliseLineEnds();
+    void FillPreviewGlyphs() const;
+    uint16_t WriteStaticText(CSwf* pSwf);
+    uint16_t WriteEditText(CSwf* pSwf);
+    uint16_t WriteAsShapes(CSwf* pSwf);
+    uint16_t WritePreviewText(CSwf* pSwf);
+    int TextSwfVersion(CSwf* pSwf) const;
+
+    template <typename Run, typename Eq, typename Apply>
+    bool ApplyToRuns(std::vector<Run>& runs, int nFirst, int nEnd, Eq hasValue, Apply apply);
+
+    // Derived state, rebuilt and never stored.
+    std::vector<int> m_aParagraphStarts{0};
+    bool m_bLayoutDirty = true;
+    bool m_bInLayout = false;
+    std::vector<int> m_aLineStarts;
+    std::vector<double> m_aLineWidths;
+    std::vector<std::pair<double, double>> m_aCharExtents;
+    std::vector<std::pair<double, double>> m_aLineEdges;
+    std::vector<double> m_aLineStartX; // where each line begins after alignment (twips)
+    std::vector<STextGlyph> m_aGlyphs;
+    CDoubleRect m_boxRect;
+    mutable std::vector<SEditorGlyph> m_aPreviewGlyphs;
+    mutable bool m_bPreviewDirty = true;
+    uint32_t m_nPreviewRef = 0;
+};

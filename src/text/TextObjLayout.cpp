@@ -1,0 +1,329 @@
+// Text layout: characters measured with their runs' fonts, broken into lines at the allowed places,
+// aligned in the box, and every glyph given its position in twips.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Numeric.h"
+#include "text/GlyphCache.h"
+#include "text/LineBreaks.h"
+#include "text/TextObj.h"
+
+namespace
+{
+bool IsWhite(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == QChar(0x3000) || c == QChar(0xA0);
+}
+
+struct SLine
+{
+    int nStart = 0, nEnd = 0; // characters [nStart, nEnd), the paragraph break excluded
+    double dWidth = 0;        // twips, trailing white space excluded
+    double dOffset = 0;       // where the line starts (indent)
+    bool bWrapped = false;
+    int nParagraph = 0;
+    double dHeight = 0, dDepth = 0;
+};
+} // namespace
+
+void CTextObj::UpdateLayout()
+{
+    if (m_bLayoutDirty && !m_bInLayout)
+    {
+        m_bInLayout = true;
+        LayoutText();
+        m_bLayoutDirty = false;
+        m_bInLayout = false;
+    }
+}
+
+void CTextObj::RefreshLayout()
+{
+    SetLayoutDirty();
+    UpdateLayout();
+}
+
+void CTextObj::LayoutText()
+{
+    m_bPreviewDirty = true;
+    m_aGlyphs.clear();
+    m_aLineStarts.clear();
+    m_aLineWidths.clear();
+    m_aLineEdges.clear();
+    m_aLineStartX.clear();
+    const int n = int(m_strText.size());
+    m_aCharExtents.assign(size_t(n), std::make_pair(0.0, 0.0));
+    const bool bField = NeedsTextField();
+    const bool bRtl = m_nDirection == 2;
+    const bool bBox = m_bFixedWidth || m_nTextType != 0;
+    const bool bWrap = bBox && !(bField && !m_bWordWrap);
+    const double dWrapWidth = bBox ? m_nBoxWidth : 0;
+    const CFontStyle& first = m_aFontStyles[0];
+    const double dFieldEm = first.m_nSize * 20.0 / 1024;
+
+    // Per character: its run's cache, glyph and advance (twips), with pair kerning and letter spacing
+    // to the next character of the paragraph.
+    std::vector<const CGlyphCore*> aGlyph(size_t(n), nullptr);
+    std::vector<CGlyphCache*> aCache(size_t(n), nullptr);
+    std::vector<double> aAdvance(size_t(n), 0.0), aEm(size_t(n), 0.0);
+    std::vector<int> aRun(size_t(n), 0);
+    std::vector<CGlyphCache*> aRunCaches(m_aFontStyles.size());
+    for (size_t r = 0; r < m_aFontStyles.size(); ++r)
+        aRunCaches[r] = GetRunCache(int(r));
+    for (int i = 0; i < n; ++i)
+    {
+        const QChar c = m_strText[i];
+        const int r = bField ? 0 : FindFontRun(i);
+        aRun[size_t(i)] = FindFontRun(i);
+        CGlyphCache* pCache = aRunCaches[size_t(r)];
+        aCache[size_t(i)] = pCache;
+        const double dEm = bField ? dFieldEm : m_aFontStyles[size_t(r)].m_nSize * 20.0 / 1024;
+        aEm[size_t(i)] = dEm;
+        if (c == u'\r' || !pCache)
+            continue;
+        const CGlyphCore& g = pCache->GetGlyph(char32_t(c.unicode()));
+        aGlyph[size_t(i)] = &g;
+        aAdvance[size_t(i)] = bField ? std::trunc(g.dAdvance * first.m_nSize * 20 / 1024) : g.dAdvance * dEm;
+    }
+    std::vector<double> aAfter(size_t(n), 0.0); // kerning and spacing after each character
+    if (!bField)
+    {
+        for (int i = 0; i + 1 < n; ++i)
+        {
+            const QChar c = m_strText[i], next = m_strText[i + 1];
+            if (c == u'\r' || next == u'\r')
+                continue;
+            const CKernStyle& k0 = GetKernStyleAt(i);
+            const CKernStyle& k1 = GetKernStyleAt(i + 1);
+            if ((k0.m_bAutoKern || k1.m_bAutoKern) && aCache[size_t(i)] == aCache[size_t(i + 1)] &&
+                aCache[size_t(i)])
+            {
+                aAfter[size_t(i)] +=
+                    aCache[size_t(i)]->GetKerningAmount(bRtl ? next.unicode() : c.unicode(),
+                                                        bRtl ? c.unicode() : next.unicode()) *
+                    aEm[size_t(i)];
+            }
+            if (k0.m_dCharacterSpacing == k1.m_dCharacterSpacing)
+                aAfter[size_t(i)] += k0.m_dCharacterSpacing * GetFontStyleAt(i).m_nSize * 20 / 100;
+        }
+    }
+    std::vector<uint8_t> aActions(size_t(std::max(n, 1)), BREAK_PROHIBITED);
+    FindLineBreaks(reinterpret_cast<const char16_t*>(m_strText.utf16()), aActions.data(), n);
+
+    // ---- Lines ----
+    std::vector<SLine> aLines;
+    double dWidest = 0;
+    for (size_t p = 0; p < m_aParagraphStarts.size(); ++p)
+    {
+        const int nParaStart = m_aParagraphStarts[p];
+        int nParaEnd = p + 1 < m_aParagraphStarts.size() ? m_aParagraphStarts[p + 1] - 1 : n;
+        const int32_t nIndent = bField ? m_aParagraphIndents[0] : m_aParagraphIndents[p];
+        const double dOverhang = nIndent < 0 ? -nIndent : 0.0;
+        int i = nParaStart;
+        bool bFirstLine = true;
+        do
+        {
+            SLine line;
+            line.nStart = i;
+            line.nParagraph = int(p);
+            line.dOffset = bBox ? (bFirstLine ? nIndent + dOverhang : dOverhang) : 0;
+            double x = line.dOffset;
+            int nBreakAt = -1; // the line may end before this character
+            double dBreakWidth = 0;
+            double dInk = x; // extent without trailing white space
+            for (; i < nParaEnd; ++i)
+            {
+                const double w = aAdvance[size_t(i)];
+                const bool bWhite = IsWhite(m_strText[i]);
+                if (i > line.nStart && IsBreakAllowed(aActions[size_t(i - 1)]))
+                {
+                    nBreakAt = i;
+                    dBreakWidth = dInk;
+                }
+                if (bWrap && i > line.nStart && !bWhite && RoundToInt(x + w) > dWrapWidth)
+                {
+                    if (nBreakAt > line.nStart)
+                    {
+                        i = nBreakAt;
+                        dInk = dBreakWidth;
+                    }
+                    line.bWrapped = true;
+                    break;
+                }
+                x += w + (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
+                if (!bWhite)
+                    dInk = x - (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
+            }
+            line.nEnd = i;
+            line.dWidth = dInk - line.dOffset;
+            // White space after a wrap belongs to no line.
+            while (line.bWrapped && i < nParaEnd && IsWhite(m_strText[i]))
+                ++i;
+            if (line.bWrapped && i >= nParaEnd)
+                line.bWrapped = false;
+            dWidest = std::max(dWidest, dInk);
+            aLines.push_back(line);
+            bFirstLine = false;
+        } while (i < nParaEnd);
+    }
+
+    // ---- Metrics ----
+    double dTextHeight = 0;
+    for (size_t l = 0; l < aLines.size(); ++l)
+    {
+        SLine& line = aLines[l];
+        const double dSpacing = m_aParagraphLineSpacing[size_t(line.nParagraph)];
+        auto raise = [&](int nRun)
+        {
+            const CFontStyle& font = m_aFontStyles[size_t(bField ? 0 : nRun)];
+            CGlyphCache* pCache = aRunCaches[size_t(bField ? 0 : nRun)];
+            if (!pCache)
+                return;
+            const double dEm = font.m_nSize * 20.0 / 1024;
+            double h = (pCache->GetAscent() + (l > 0 ? pCache->GetLeading() : 0)) * dEm;
+            if (l > 0)
+                h += font.m_nSize * dSpacing * 20 / 100;
+            line.dHeight = std::max(line.dHeight, h);
+            line.dDepth = std::max(line.dDepth, pCache->GetDescent() * dEm);
+        };
+        if (line.nStart < n && line.nEnd > line.nStart)
+        {
+            for (int i = line.nStart; i < line.nEnd; ++i)
+                if (i == line.nStart || m_strText[i].unicode() >= 32)
+                    raise(aRun[size_t(i)]);
+        }
+        else
+        {
+            raise(n > 0 ? aRun[size_t(std::min(line.nStart, n - 1))] : 0);
+        }
+        dTextHeight += line.dHeight + line.dDepth;
+    }
+
+    // ---- The box ----
+    double dBoxWidth = bBox ? std::max<double>(m_nBoxWidth, RoundToInt(dWidest)) : RoundToInt(dWidest);
+    if (!bBox)
+        m_nBoxWidth = RoundToInt(dWidest);
+    else if (m_nBoxWidth < dBoxWidth)
+        m_nBoxWidth = int32_t(dBoxWidth);
+    const double dBoxHeight = RoundToInt(dTextHeight);
+    m_boxRect = CDoubleRect(-dBoxWidth / 2, -dBoxHeight / 2, dBoxWidth / 2, dBoxHeight / 2);
+    if (m_nTextType == 0 || m_bAutoSizeHeight)
+        m_nBoxLines = int(aLines.size());
+
+    // ---- Positions ----
+    double y = m_boxRect.top;
+    for (size_t l = 0; l < aLines.size(); ++l)
+    {
+        const SLine& line = aLines[l];
+        y += line.dHeight + (l > 0 ? aLines[l - 1].dDepth : 0.0);
+        m_aLineEdges.emplace_back(y - line.dHeight, y + line.dDepth);
+        m_aLineStarts.push_back(line.nStart);
+        m_aLineWidths.push_back(line.dWidth);
+        const int nAlign = m_bRenderAsHtml ? 0 : m_aParagraphAlignments[size_t(line.nParagraph)];
+        double x = m_boxRect.left;
+        const double dLength = line.dWidth;
+        if (dBoxWidth > dLength)
+        {
+            if (nAlign == 1)
+                x = -dLength / 2;
+            else if (nAlign == 2)
+                x = m_boxRect.right - dLength;
+        }
+        if (nAlign == 0 || nAlign >= 3 || dBoxWidth <= dLength)
+            x += line.dOffset;
+        m_aLineStartX.push_back(x);
+        // Justification spreads the free space over the gaps, eight shares after white space.
+        double dExtra = 0;
+        const bool bLastOfText = l + 1 == aLines.size();
+        const bool bNextEmpty = !bLastOfText && aLines[l + 1].nEnd == aLines[l + 1].nStart;
+        bool bJustify = nAlign == 4 || (nAlign == 5 && !bLastOfText) ||
+                        (nAlign == 3 && (bBox ? line.bWrapped : (!bLastOfText && !bNextEmpty)));
+        if (bJustify && line.nEnd - line.nStart >= 2)
+        {
+            int s = 0, c = 0;
+            int nLast = line.nEnd;
+            while (nLast > line.nStart && IsWhite(m_strText[nLast - 1]))
+                --nLast;
+            for (int i = line.nStart; i < nLast; ++i)
+            {
+                if (IsWhite(m_strText[i]) && i + 1 < nLast && !IsWhite(m_strText[i + 1]))
+                    ++s;
+                else
+                    ++c;
+            }
+            if (c + 8 * s >= 2)
+                dExtra = (dBoxWidth - line.dOffset - dLength) / (c + 8 * s - 1);
+        }
+        for (int i = line.nStart; i < line.nEnd; ++i)
+        {
+            const CGlyphCore* pGlyph = aGlyph[size_t(i)];
+            if (pGlyph)
+            {
+                STextGlyph g;
+                g.nChar = i;
+                g.nFontRun = aRun[size_t(i)];
+                // Right-to-left flow mirrors the line about the box's centre: the first character
+                // stands at the right and each next one to its left.
+                g.x = RoundToInt(bRtl ? -(x + aAdvance[size_t(i)]) : x);
+                g.y = RoundToInt(y);
+                g.dEmScale = aEm[size_t(i)];
+                g.pCache = aCache[size_t(i)];
+                g.pGlyph = pGlyph;
+                g.color = GetColorStyleAt(i).m_color;
+                g.nLine = int(l);
+                m_aGlyphs.push_back(g);
+            }
+            m_aCharExtents[size_t(i)] = bRtl ? std::make_pair(-(x + aAdvance[size_t(i)]), -x)
+                                             : std::make_pair(x, x + aAdvance[size_t(i)]);
+            x += aAdvance[size_t(i)] + (i + 1 < line.nEnd ? aAfter[size_t(i)] : 0.0);
+            if (dExtra != 0 && i + 1 < line.nEnd)
+                x += IsWhite(m_strText[i]) ? 8 * dExtra : dExtra;
+        }
+        // White space dropped at a wrap and the line break stand at the line's end.
+        const int nNext = l + 1 < aLines.size() ? aLines[l + 1].nStart : n;
+        const double dEnd = line.nEnd > line.nStart ? m_aCharExtents[size_t(line.nEnd - 1)].second : x;
+        for (int i = line.nEnd; i < nNext; ++i)
+            m_aCharExtents[size_t(i)] = std::make_pair(dEnd, dEnd);
+    }
+    if (aLines.empty())
+    {
+        m_aLineStarts.push_back(0);
+        m_aLineEdges.emplace_back(0.0, 0.0);
+        m_aLineStartX.push_back(0.0);
+    }
+    if (bField)
+    {
+        // Fields keep a margin of 2 pixels around their lines.
+        m_boxRect =
+            CDoubleRect(m_boxRect.left - 40, m_boxRect.top - 40, m_boxRect.right + 40, m_boxRect.bottom + 40);
+    }
+    m_bLayoutDirty = false;
+}
+
+CDoubleRect CTextObj::ComputeBounds(int, bool)
+{
+    UpdateLayout();
+    return m_boxRect;
+}
+
+int CTextObj::GetLineOfChar(int i) const
+{
+    int nLine = 0;
+    for (size_t l = 1; l < m_aLineStarts.size(); ++l)
+        if (m_aLineStarts[l] <= i)
+            nLine = int(l);
+    return nLine;
+}
+
+double CTextObj::GetCaretX(int i) const
+{
+    const int n = int(m_strText.size());
+    const int nLine = GetLineOfChar(i);
+    const int nLineStart = m_aLineStarts[size_t(nLine)];
+    if (i < n && i >= 0 && (i > nLineStart || m_strText[i] != u'\r'))
+        return m_aCharExtents[size_t(i)].first;
+    // At a line break or the end of the text: after the line's last character.
+    if (i > nLineStart && i - 1 < n)
+        return m_aCharExtents[size_t(i - 1)].second;
+    return m_aLineStartX[size_t(nLine)];
+}

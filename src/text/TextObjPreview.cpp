@@ -1,0 +1,119 @@
+// The stage's view of a text: its laid-out glyphs in the player's editor form, and the references
+// the preview tags carry.
+#include <unordered_map>
+
+#include "foundation/Numeric.h"
+#include "text/GlyphCache.h"
+#include "text/TextObj.h"
+#include "text/TextPreview.h"
+
+namespace
+{
+struct SPreviewTexts
+{
+    uint32_t nNext = 0;
+    std::unordered_map<uint32_t, CTextObj*> byRef;
+    std::unordered_map<CTextObj*, uint32_t> byText;
+};
+
+SPreviewTexts& Registry()
+{
+    static SPreviewTexts s_registry;
+    return s_registry;
+}
+} // namespace
+
+uint32_t GetPreviewTextRef(CTextObj* pText)
+{
+    SPreviewTexts& r = Registry();
+    const auto it = r.byText.find(pText);
+    if (it != r.byText.end())
+        return it->second;
+    if (++r.nNext == 0)
+        r.nNext = 1;
+    r.byRef[r.nNext] = pText;
+    r.byText[pText] = r.nNext;
+    return r.nNext;
+}
+
+const IEditorText* FindPreviewText(uint32_t nRef)
+{
+    SPreviewTexts& r = Registry();
+    const auto it = r.byRef.find(nRef);
+    if (it == r.byRef.end())
+        return nullptr;
+    it->second->UpdateLayout();
+    return it->second;
+}
+
+void ForgetPreviewText(CTextObj* pText)
+{
+    SPreviewTexts& r = Registry();
+    const auto it = r.byText.find(pText);
+    if (it == r.byText.end())
+        return;
+    r.byRef.erase(it->second);
+    r.byText.erase(it);
+}
+
+// ---- IEditorText ----
+
+uint32_t CTextObj::GetPreviewRef()
+{
+    return GetPreviewTextRef(this);
+}
+
+void CTextObj::FillPreviewGlyphs() const
+{
+    if (!m_bPreviewDirty)
+        return;
+    m_aPreviewGlyphs.clear();
+    for (const STextGlyph& g : m_aGlyphs)
+    {
+        if (!g.pGlyph->HasOutline())
+            continue;
+        SEditorGlyph e;
+        e.x = g.x;
+        e.y = g.y;
+        e.dFontSize = g.dEmScale * 1024 / 20;
+        e.clr = g.color.GetArgb();
+        for (const SGlyphSegment& s : g.pGlyph->aOutline)
+        {
+            SEditorRecord r;
+            r.bEdge = s.nKind != SGlyphSegment::MOVE;
+            r.pt = {s.x, s.y};
+            if (s.nKind == SGlyphSegment::CURVE)
+            {
+                r.nControls = 1;
+                r.aControls[0] = {s.cx, s.cy};
+            }
+            e.aRecords.push_back(r);
+        }
+        m_aPreviewGlyphs.push_back(std::move(e));
+    }
+    m_bPreviewDirty = false;
+}
+
+int CTextObj::GetGlyphCount() const
+{
+    FillPreviewGlyphs();
+    return int(m_aPreviewGlyphs.size());
+}
+
+const SEditorGlyph& CTextObj::GetGlyph(int nIndex) const
+{
+    FillPreviewGlyphs();
+    return m_aPreviewGlyphs[size_t(nIndex)];
+}
+
+SRect CTextObj::GetBounds() const
+{
+    SRect rc;
+    if (m_boxRect.IsUnset())
+        return rc;
+    rc.xmin = RoundToInt(m_boxRect.left);
+    rc.ymin = RoundToInt(m_boxRect.top);
+    rc.xmax = RoundToInt(m_boxRect.right);
+    rc.ymax = RoundToInt(m_boxRect.bottom);
+    return rc;
+}

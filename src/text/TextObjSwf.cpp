@@ -1,0 +1,387 @@
+// The text in the SWF output: static text as DefineText or DefineText2 over embedded fonts, fields
+// as DefineEditText, text written as shapes, and the private preview character of the stage.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "foundation/Numeric.h"
+#include "model/timeline/SceneObj.h"
+#include "swf/writer/Swf.h"
+#include "text/GlyphCache.h"
+#include "text/SwfFontWriter.h"
+#include "text/TextObj.h"
+#include "text/TextPreview.h"
+
+namespace
+{
+int BitsForUnsigned(uint32_t v)
+{
+    int n = 1;
+    while (n < 32 && (v >> n) != 0)
+        ++n;
+    return n;
+}
+
+// A RECT ends on a byte boundary: the field after it (a matrix, flag bits) starts a new byte.
+void WriteBoxRect(CSwf& swf, const CDoubleRect& rc)
+{
+    if (rc.IsUnset())
+        swf.WriteRect(0, 0, 0, 0);
+    else
+        swf.WriteRect(RoundToInt(rc.left), RoundToInt(rc.top), RoundToInt(rc.right), RoundToInt(rc.bottom));
+    swf.FlushBits();
+}
+} // namespace
+
+bool CTextObj::HasDrawableContent()
+{
+    UpdateLayout();
+    return NeedsTextField() || !m_aGlyphs.empty();
+}
+
+bool CTextObj::IsExportedAsShapes()
+{
+    if (NeedsTextField())
+        return false;
+    if (m_nExportAs != 2)
+        return m_nExportAs == 1;
+    // The scene answers with the movie's setting when it leaves the choice to the movie.
+    for (CBrivoObj* p = GetParent(); p; p = p->GetParent())
+        if (const auto* pScene = DynamicDowncast<CSceneObj>(p))
+            return pScene->GetEffectiveTextDefinition(false) == 1;
+    return false;
+}
+
+bool CTextObj::WriteDefinition(CSwf* pSwf, int, int)
+{
+    if (!pSwf || GetExcluded())
+        return false;
+    if (HasCharacter())
+        return true;
+    UpdateLayout();
+    uint16_t nId = 0;
+    if (!pSwf->IsExportMode() && !NeedsTextField())
+        nId = WritePreviewText(pSwf);
+    else if (NeedsTextField())
+        nId = WriteEditText(pSwf);
+    else if (IsExportedAsShapes())
+        nId = WriteAsShapes(pSwf);
+    else
+        nId = WriteStaticText(pSwf);
+    SetCharacterId(nId ? int(nId) : -1);
+    return nId != 0;
+}
+
+int CTextObj::TextSwfVersion(CSwf* pSwf) const
+{
+    return pSwf ? pSwf->GetVersion() : 6;
+}
+
+// ---- Static text ----
+
+uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
+{
+    if (m_aGlyphs.empty())
+        return 0;
+    // The fonts first: one per run cache, holding the characters that cache shows here.
+    // Most texts use one font, so the characters are gathered per run cache in a short list.
+    std::vector<std::pair<CGlyphCache*, std::vector<char32_t>>> used;
+    std::vector<size_t> aFontOf(m_aGlyphs.size());
+    for (size_t i = 0; i < m_aGlyphs.size(); ++i)
+    {
+        const STextGlyph& g = m_aGlyphs[i];
+        size_t k = 0;
+        while (k < used.size() && used[k].first != g.pCache)
+            ++k;
+        if (k == used.size())
+            used.emplace_back(g.pCache, std::vector<char32_t>());
+        used[k].second.push_back(char32_t(m_strText[g.nChar].unicode()));
+        aFontOf[i] = k;
+    }
+    std::vector<const SWrittenFont*> fonts;
+    for (auto& [pCache, chars] : used)
+    {
+        std::sort(chars.begin(), chars.end());
+        const std::set<char32_t> set(chars.begin(), std::unique(chars.begin(), chars.end()));
+        fonts.push_back(CSwfFontWriter::Provide(*pSwf, *pCache, set));
+    }
+    std::vector<int> aIndex(m_aGlyphs.size());
+    for (size_t i = 0; i < m_aGlyphs.size(); ++i)
+        aIndex[i] = fonts[aFontOf[i]]->glyphIndexes.at(char32_t(m_strText[m_aGlyphs[i].nChar].unicode()));
+
+    bool bAlpha = false;
+    for (const CColorStyle& run : m_aColorStyles)
+        bAlpha |= run.m_color.m_nAlpha != 255;
+    auto sizeOf = [&](const STextGlyph& g) { return m_aFontStyles[size_t(g.nFontRun)].m_nSize; };
+    // Advances: the step to the next glyph of the line; the last of a line steps its own advance.
+    std::vector<int32_t> aAdvance(m_aGlyphs.size());
+    int nMaxIndex = 0, nAdvanceBits = 1;
+    for (size_t i = 0; i < m_aGlyphs.size(); ++i)
+    {
+        const STextGlyph& g = m_aGlyphs[i];
+        const bool bSameLine = i + 1 < m_aGlyphs.size() && m_aGlyphs[i + 1].nLine == g.nLine;
+        aAdvance[i] = bSameLine ? RoundToInt(m_aGlyphs[i + 1].x) - RoundToInt(g.x)
+                                : RoundToInt(g.pGlyph->dAdvance * g.dEmScale);
+        aAdvance[i] = std::clamp(aAdvance[i], -32768, 32767);
+        nAdvanceBits = std::max(nAdvanceBits, GetSignedBitCount(aAdvance[i]));
+        nMaxIndex = std::max(nMaxIndex, aIndex[i]);
+    }
+    const int nGlyphBits = std::clamp(BitsForUnsigned(uint32_t(nMaxIndex)), 1, 255);
+
+    const uint32_t nCode = bAlpha ? 33 : 11;
+    const uint16_t nId = pSwf->NewCharacterId();
+    pSwf->BeginTag(nCode);
+    pSwf->WriteU16(nId);
+    WriteBoxRect(*pSwf, m_boxRect);
+    pSwf->WriteIdentityMatrix();
+    pSwf->WriteU8(uint32_t(nGlyphBits));
+    pSwf->WriteU8(uint32_t(nAdvanceBits));
+    size_t i = 0;
+    const STextGlyph* pPrev = nullptr;
+    while (i < m_aGlyphs.size())
+    {
+        const STextGlyph& g = m_aGlyphs[i];
+        // A record holds glyphs of one line, font, size and colour, at most 255 of them.
+        size_t nEnd = i + 1;
+        while (nEnd < m_aGlyphs.size() && nEnd - i < 255 && m_aGlyphs[nEnd].nLine == g.nLine &&
+               m_aGlyphs[nEnd].pCache == g.pCache && sizeOf(m_aGlyphs[nEnd]) == sizeOf(g) &&
+               m_aGlyphs[nEnd].color == g.color)
+            ++nEnd;
+        const bool bFont = !pPrev || pPrev->pCache != g.pCache || sizeOf(*pPrev) != sizeOf(g);
+        const bool bColor = !pPrev || !(pPrev->color == g.color);
+        const bool bY = !pPrev || pPrev->nLine != g.nLine;
+        const bool bX = RoundToInt(g.x) != 0 || bY;
+        uint32_t nFlags = 0x80 | (bFont ? 0x08 : 0) | (bColor ? 0x04 : 0) | (bY ? 0x02 : 0) | (bX ? 0x01 : 0);
+        pSwf->WriteU8(nFlags);
+        if (bFont)
+            pSwf->WriteU16(fonts[aFontOf[i]]->nId);
+        if (bColor)
+            pSwf->WriteRGB(g.color.GetArgb(), bAlpha);
+        if (bX)
+            pSwf->WriteU16(uint32_t(std::clamp(RoundToInt(g.x), -32768, 32767)) & 0xFFFF);
+        if (bY)
+            pSwf->WriteU16(uint32_t(std::clamp(RoundToInt(g.y), -32768, 32767)) & 0xFFFF);
+        if (bFont)
+            pSwf->WriteU16(uint32_t(std::clamp(sizeOf(g) * 20, 0, 0xFFFF)));
+        pSwf->WriteU8(uint32_t(nEnd - i));
+        for (size_t k = i; k < nEnd; ++k)
+        {
+            pSwf->WriteBits(aIndex[k], nGlyphBits, false);
+            pSwf->WriteBits(aAdvance[k], nAdvanceBits, true);
+        }
+        pSwf->FlushBits();
+        pPrev = &m_aGlyphs[nEnd - 1];
+        i = nEnd;
+    }
+    pSwf->WriteU8(0);
+    pSwf->EndTag();
+    return pSwf->FindIdenticalText();
+}
+
+// ---- Fields ----
+
+uint16_t CTextObj::WriteEditText(CSwf* pSwf)
+{
+    const int nVersion = TextSwfVersion(pSwf);
+    const bool bExport = pSwf->IsExportMode();
+    const bool bDevice = UsesDeviceFonts();
+    const CFontStyle& font = m_aFontStyles[0];
+    CGlyphCache* pCache = GetRunCache(0);
+    const SWrittenFont* pFont = nullptr;
+    if (pCache)
+    {
+        // Embedded fonts carry the text's characters and, for fields the user types into, every
+        // printable ASCII character.
+        std::set<char32_t> chars;
+        for (QChar c : m_strText)
+            if (c.unicode() >= 32)
+                chars.insert(c.unicode());
+        if (!bDevice && (m_nTextType == 2 || (m_nEmbedGroups & 0x2F) == 0x2F))
+            for (char32_t c = 32; c < 127; ++c)
+                chars.insert(c);
+        if (chars.empty())
+            chars.insert(U' ');
+        pFont = CSwfFontWriter::Provide(*pSwf, *pCache, chars);
+    }
+    const QString strText = GetDisplayedText();
+    const CColor color = m_aColorStyles[0].m_color;
+    int nAlign = 0;
+    const int nCommon = GetAlignmentInRange(0, int(m_strText.size()));
+    if (nCommon == 1)
+        nAlign = 2;
+    else if (nCommon == 2)
+        nAlign = 1;
+    else if (nCommon >= 3)
+        nAlign = 3;
+    if (m_bRenderAsHtml && nVersion >= 5)
+        nAlign = 0;
+    const double dEm = font.m_nSize * 20.0 / 1024;
+    const double dSpacing = m_aParagraphLineSpacing.empty() ? 0.0 : m_aParagraphLineSpacing[0];
+    const int nLeading = std::clamp((pCache ? RoundToInt(pCache->GetLeading() * dEm) : 0) +
+                                        RoundToInt(dSpacing * font.m_nSize * 20 / 100),
+                                    -32768, 32767);
+    const int nIndent = m_aParagraphIndents.empty() ? 0 : std::max(0, m_aParagraphIndents[0]);
+    const bool bInput = m_nTextType == 2;
+    const bool bHasText = !bExport || bInput || !strText.isEmpty();
+    const bool bWordWrap = (m_nTextType == 0 && m_bFixedWidth) || m_bWordWrap;
+    const bool bMultiline = !bInput || m_bMultiline;
+    const bool bReadOnly = !bExport || !bInput;
+    const bool bHasColor = !(color.GetArgb() == 0xFF000000u);
+    const bool bMaxLength = bInput && m_nMaxChars != 0;
+    const bool bHasLayout = nAlign != 0 || nLeading != 0;
+    const bool bNoSelect = !bExport || !(bInput || (IsFieldText() && m_bSelectable));
+    const bool bWasStatic = bExport && nVersion >= 9 && m_nTextType == 0;
+    const bool bHtml = m_bRenderAsHtml && nVersion >= 5;
+    const bool bOutlines = !bDevice && pFont;
+
+    CDoubleRect rc = m_boxRect;
+    if (!rc.IsUnset() && (bHtml || (m_nTextType != 0 && !bDevice)))
+        rc = rc - rc.GetTopLeft();
+    QString strVariable;
+    if (bExport && m_nTextType != 0)
+    {
+        strVariable = m_strVariableName;
+        if (nVersion == 5 && strVariable.isEmpty())
+            strVariable = GetName();
+        else if (nVersion <= 4)
+            strVariable = GetName();
+        // Old fields mark their names with a control character; it is no part of the variable.
+        if (strVariable.startsWith(QChar(7)) || strVariable.startsWith(QChar(8)))
+            strVariable = strVariable.mid(1);
+    }
+
+    const uint16_t nId = pSwf->NewCharacterId();
+    pSwf->BeginTag(37);
+    pSwf->WriteU16(nId);
+    WriteBoxRect(*pSwf, rc);
+    const bool aFlags[16] = {bHasText,   bWordWrap,        bMultiline, m_bPassword, bReadOnly,  bHasColor,
+                             bMaxLength, pFont != nullptr, false,      false,       bHasLayout, bNoSelect,
+                             m_bBorder,  bWasStatic,       bHtml,      bOutlines};
+    for (bool b : aFlags)
+        pSwf->WriteBits(b ? 1 : 0, 1, false);
+    if (pFont)
+    {
+        pSwf->WriteU16(pFont->nId);
+        pSwf->WriteU16(uint32_t(std::clamp(font.m_nSize * 20, 0, 0xFFFF)));
+    }
+    if (bHasColor)
+        pSwf->WriteRGB(color.GetArgb(), true);
+    if (bMaxLength)
+        pSwf->WriteU16(uint32_t(std::clamp(m_nMaxChars, 0, 0xFFFF)));
+    if (bHasLayout)
+    {
+        pSwf->WriteU8(uint32_t(nAlign));
+        pSwf->WriteU16(0);
+        pSwf->WriteU16(0);
+        pSwf->WriteU16(uint32_t(std::min(nIndent, 32767)));
+        pSwf->WriteU16(uint32_t(nLeading) & 0xFFFF);
+    }
+    pSwf->WriteString(strVariable);
+    if (bHasText)
+    {
+        QString str = strText;
+        str.replace(u'\r', u'\n');
+        pSwf->WriteString(str);
+    }
+    pSwf->EndTag();
+    return bExport ? pSwf->FindIdenticalTextObject() : nId;
+}
+
+// ---- Text as shapes ----
+
+// Every glyph outline in one DefineShape3 with one solid fill per colour. A glyph's contours take the
+// fill on the side its outer contour encloses, so holes stay open whatever the font's direction.
+uint16_t CTextObj::WriteAsShapes(CSwf* pSwf)
+{
+    if (m_aGlyphs.empty())
+        return 0;
+    std::vector<uint32_t> aColors;
+    for (const STextGlyph& g : m_aGlyphs)
+        if (std::find(aColors.begin(), aColors.end(), g.color.GetArgb()) == aColors.end())
+            aColors.push_back(g.color.GetArgb());
+    const int nFillBits = BitsForUnsigned(uint32_t(aColors.size()));
+    const uint16_t nId = pSwf->NewCharacterId();
+    pSwf->BeginTag(32);
+    pSwf->WriteU16(nId);
+    WriteBoxRect(*pSwf, m_boxRect);
+    pSwf->WriteU8(uint32_t(std::min<size_t>(aColors.size(), 254)));
+    for (uint32_t c : aColors)
+    {
+        pSwf->WriteU8(0x00);
+        pSwf->WriteRGB(c, true);
+    }
+    pSwf->WriteU8(0); // no lines
+    pSwf->WriteBits(nFillBits, 4, false);
+    pSwf->WriteBits(0, 4, false);
+    int32_t x = 0, y = 0;
+    for (const STextGlyph& g : m_aGlyphs)
+    {
+        const auto& outline = g.pGlyph->aOutline;
+        if (outline.empty())
+            continue;
+        const uint32_t nFill =
+            uint32_t(std::find(aColors.begin(), aColors.end(), g.color.GetArgb()) - aColors.begin()) + 1;
+        const bool bFill0 = g.pGlyph->bInsideOnFill0;
+        auto map = [&](int32_t ox, int32_t oy, int32_t* pX, int32_t* pY)
+        {
+            *pX = RoundToInt(g.x + ox / 20.0 * g.dEmScale);
+            *pY = RoundToInt(g.y + oy / 20.0 * g.dEmScale);
+        };
+        bool bFirst = true;
+        for (const SGlyphSegment& s : outline)
+        {
+            int32_t ex = 0, ey = 0;
+            map(s.x, s.y, &ex, &ey);
+            if (s.nKind == SGlyphSegment::MOVE)
+            {
+                // Style change: move, and both fills on the glyph's first contour.
+                pSwf->WriteBits(bFirst ? 0x07 : 0x01, 6, false);
+                pSwf->WriteSignedPair(ex, ey);
+                if (bFirst)
+                {
+                    pSwf->WriteBits(bFill0 ? nFill : 0, nFillBits, false);
+                    pSwf->WriteBits(bFill0 ? 0 : nFill, nFillBits, false);
+                }
+                bFirst = false;
+            }
+            else if (s.nKind == SGlyphSegment::LINE)
+            {
+                if (ex != x || ey != y)
+                    pSwf->WriteStraightEdge(ex - x, ey - y);
+            }
+            else
+            {
+                int32_t cx = 0, cy = 0;
+                map(s.cx, s.cy, &cx, &cy);
+                const int32_t d[4] = {cx - x, cy - y, ex - cx, ey - cy};
+                int nBits = 2;
+                for (int32_t v : d)
+                    nBits = std::max(nBits, GetSignedBitCount(v));
+                pSwf->WriteBits(2, 2, false);
+                pSwf->WriteBits(nBits - 2, 4, false);
+                for (int32_t v : d)
+                    pSwf->WriteBits(v, nBits, true);
+            }
+            x = ex;
+            y = ey;
+        }
+    }
+    pSwf->WriteBits(0, 6, false);
+    pSwf->FlushBits();
+    pSwf->EndTag();
+    return pSwf->FindIdenticalShape();
+}
+
+// ---- Preview ----
+
+uint16_t CTextObj::WritePreviewText(CSwf* pSwf)
+{
+    const uint16_t nId = pSwf->NewCharacterId();
+    pSwf->BeginTag(1021);
+    pSwf->WriteU16(nId);
+    WriteBoxRect(*pSwf, m_boxRect);
+    pSwf->WriteU32(GetPreviewRef());
+    pSwf->EndTag();
+    return nId;
+}

@@ -1,0 +1,491 @@
+// Texts in generated movies: the tags written for static text, fields, text as shapes and the
+// stage's preview; the movies played by our player, by the stage, and by the independent player.
+#include <memory>
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "Oracle.h"
+#include "TestSupport.h"
+#include "document/DocObj.h"
+#include "model/timeline/SceneObj.h"
+#include "player/core/PlayerInterfaces.h"
+#include "player/host/FrameRenderer.h"
+#include "player/host/NativePlayerWnd.h"
+#include "shapes/tests/GraphicObjTestUtil.h"
+#include "shapes/tests/ShapeOracleUtil.h"
+#include "shapes/tests/ShapeTestUtil.h"
+#include "swf/writer/Swf.h"
+#include "text/TextBreak.h"
+#include "text/TextObj.h"
+#include "text/TextPreview.h"
+
+using bztest_shapes::FinishMovie;
+using bztest_shapes::SplitTags;
+using bztest_shapes::STag;
+using bztest_shapes::Written;
+
+namespace
+{
+class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
+};
+const bool g_bFlushInstalled = []
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes);
+    return true;
+}();
+
+constexpr int kStageWidth = 400;
+constexpr int kStageHeight = 300;
+
+class CPreviewSwf : public CSwf
+{
+public:
+    CPreviewSwf() { Initialise(nullptr, nullptr, nullptr, 1, 0, 0); }
+};
+
+// A text at (x, y) pixels in the scene, 24 pixels high, in a colour.
+CTextObj* AddText(CSceneObj& scene, const QString& str, double x, double y,
+                  const CColor& color = CColor(0, 0, 0, 255))
+{
+    auto* p = new CTextObj(str, &scene);
+    scene.AddChildTail(p);
+    p->SetFontSizeInRange(0, int(str.size()), 24);
+    p->SetColorInRange(0, int(str.size()), color);
+    p->SetLocalMatrix(bztest_graphic::Placement(x * 20, y * 20));
+    p->RefreshLayout();
+    return p;
+}
+
+// The scene's frame as the generation writes it: each child writes its definition, then its placement.
+QByteArray Generate(CSceneObj& scene, CSwf& swf)
+{
+    swf.SetVersion(8);
+    swf.BeginTag(9); // SetBackgroundColor: white
+    swf.WriteRGB(0xFFFFFFFF, false);
+    swf.EndTag();
+    int nCounter = 1;
+    scene.AssignChildDepths(&swf, nCounter);
+    for (POSITION pos = scene.GetChildren().GetTailPosition(); pos;)
+        if (CSymbolObj* pChild = AsSymbol(scene.GetChildren().GetPrev(pos)))
+            pChild->DrawFrame(&swf, 0);
+    swf.BeginTag(1);
+    swf.EndTag();
+    swf.WriteEndTag();
+    return FinishMovie(Written(swf), kStageWidth, kStageHeight);
+}
+
+QByteArray Export(CSceneObj& scene)
+{
+    CSwf swf;
+    return Generate(scene, swf);
+}
+
+std::vector<STag> TagsOf(const QByteArray& movie)
+{
+    // The header of FinishMovie: 8 bytes, the stage RECT (11 bytes for these sizes), rate and count.
+    const bztest::Bytes all(movie.begin(), movie.end());
+    const int nBits = all[8] >> 3;
+    const size_t nBody = 8 + (5 + 4 * size_t(nBits) + 7) / 8 + 4;
+    return SplitTags(bztest::Bytes(all.begin() + long(nBody), all.end()));
+}
+
+std::vector<int> Codes(const std::vector<STag>& tags)
+{
+    std::vector<int> a;
+    for (const STag& t : tags)
+        a.push_back(t.nCode);
+    return a;
+}
+
+// Reads bit fields of a tag body, most significant bit first.
+struct SBits
+{
+    const bztest::Bytes& b;
+    size_t nBit = 0;
+    uint32_t Get(int n)
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i, ++nBit)
+            v = (v << 1) | ((b[nBit / 8] >> (7 - nBit % 8)) & 1);
+        return v;
+    }
+    void Align() { nBit = (nBit + 7) / 8 * 8; }
+    uint32_t U8()
+    {
+        Align();
+        return Get(8);
+    }
+    uint32_t U16()
+    {
+        const uint32_t lo = U8();
+        return lo | U8() << 8;
+    }
+    void SkipRect()
+    {
+        Align();
+        const int n = int(Get(5));
+        Get(4 * n);
+        Align();
+    }
+};
+
+// The glyph counts of the records of a DefineText body.
+std::vector<int> RecordGlyphCounts(const bztest::Bytes& body, bool bAlpha)
+{
+    SBits r{body};
+    r.U16();
+    r.SkipRect();
+    r.Align();
+    if (r.Get(1))
+        r.Get(2 * int(r.Get(5)));
+    if (r.Get(1))
+        r.Get(2 * int(r.Get(5)));
+    r.Get(2 * int(r.Get(5)));
+    const int nGlyphBits = int(r.U8()), nAdvanceBits = int(r.U8());
+    std::vector<int> counts;
+    for (;;)
+    {
+        const uint32_t nFlags = r.U8();
+        if (nFlags == 0)
+            break;
+        if (nFlags & 0x08)
+            r.U16();
+        if (nFlags & 0x04)
+            for (int i = 0; i < (bAlpha ? 4 : 3); ++i)
+                r.U8();
+        if (nFlags & 0x01)
+            r.U16();
+        if (nFlags & 0x02)
+            r.U16();
+        if (nFlags & 0x08)
+            r.U16();
+        const int n = int(r.U8());
+        counts.push_back(n);
+        r.Get(n * (nGlyphBits + nAdvanceBits));
+    }
+    return counts;
+}
+
+// The bounding box of the dark pixels of a picture (inclusive), empty when none.
+QRect InkBox(const QImage& in)
+{
+    const QImage img = in.convertToFormat(QImage::Format_RGB32);
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+::testing::AssertionResult BoxesNear(const QRect& a, const QRect& b, int nTolerance)
+{
+    if (!a.isEmpty() && !b.isEmpty() && std::abs(a.left() - b.left()) <= nTolerance &&
+        std::abs(a.top() - b.top()) <= nTolerance && std::abs(a.right() - b.right()) <= nTolerance &&
+        std::abs(a.bottom() - b.bottom()) <= nTolerance)
+        return ::testing::AssertionSuccess();
+    auto str = [](const QRect& r)
+    { return QStringLiteral("(%1, %2)-(%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()); };
+    return ::testing::AssertionFailure() << str(a).toStdString() << " vs " << str(b).toStdString();
+}
+
+// The share of pixels differing by more than 48 levels in a channel: the player comparisons' measure.
+double DifferentShare(const QImage& aIn, const QImage& bIn)
+{
+    const QImage a = aIn.convertToFormat(QImage::Format_RGB32), b = bIn.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size())
+        return 1.0;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+        {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q))}) > 48)
+                ++n;
+        }
+    return double(n) / (double(a.width()) * a.height());
+}
+
+QImage OurRender(const QByteArray& movie)
+{
+    return RenderSwfFrame(movie, SFrameRenderRequest()).image;
+}
+
+class CStillClock : public IPlayerClock
+{
+public:
+    uint32_t GetTime() override { return 1000; }
+};
+
+class CLiveTexts : public IPreviewObjects
+{
+public:
+    const IEditorShape* FindShape(uint32_t) const override { return nullptr; }
+    const IEditorText* FindText(uint32_t nRef) const override { return FindPreviewText(nRef); }
+    const SBitmap* FindBitmap(uint32_t) const override { return nullptr; }
+};
+
+// The scene in preview form, as the stage writes it for the player.
+QByteArray PreviewMovie(CSceneObj& scene)
+{
+    CPreviewSwf swf;
+    return Generate(scene, swf);
+}
+
+// The frame as the stage draws it in editing mode: preview tags resolved to the live texts.
+QImage StageRender(const QByteArray& movie)
+{
+    CStillClock clock;
+    CLiveTexts objects;
+    NativePlayerWnd player(&clock);
+    player.Attach(nullptr);
+    player.SetStageRect(SRect::Make(0, kStageWidth, 0, kStageHeight));
+    player.SetPreviewObjects(&objects);
+    player.m_bStageOutline = false;
+    if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(movie.data()), movie.size()))
+        return QImage();
+    player.Paint(SRect::Make(0, kStageWidth, 0, kStageHeight));
+    return player.m_bitmap.Image().copy();
+}
+} // namespace
+
+// ---- Tags ----
+
+TEST(CTextObjSwf, StaticTextIsAFontAndDefineTextTranslucentColoursMakeDefineText2)
+{
+    bztest_graphic::SMovie movie;
+    AddText(*movie.pScene, u"Hello"_qs, 100, 100);
+    EXPECT_EQ(Codes(TagsOf(Export(*movie.pScene))), (std::vector<int>{9, 48, 11, 26, 1, 0}));
+
+    bztest_graphic::SMovie faint;
+    AddText(*faint.pScene, u"Hello"_qs, 100, 100, CColor(0, 0, 0, 128));
+    EXPECT_EQ(Codes(TagsOf(Export(*faint.pScene))), (std::vector<int>{9, 48, 33, 26, 1, 0}));
+}
+
+TEST(CTextObjSwf, ALongLineIsWrittenInRecordsOfAtMost255Glyphs)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* p = AddText(*movie.pScene, QString(300, u'i'), 0, 100);
+    p->SetFontSizeInRange(0, 300, 4);
+    p->RefreshLayout();
+    const std::vector<STag> tags = TagsOf(Export(*movie.pScene));
+    ASSERT_GE(tags.size(), 3u);
+    ASSERT_EQ(tags[2].nCode, 11);
+    EXPECT_EQ(RecordGlyphCounts(tags[2].body, false), (std::vector<int>{255, 45}));
+}
+
+TEST(CTextObjSwf, FieldsAreEditTextWithTheirFlags)
+{
+    const struct
+    {
+        const char* pszName;
+        int nType;
+        QString strText;
+        CColor color;
+        bool bHasText, bHasColor, bReadOnly;
+    } kCases[] = {
+        {"empty input field", 2, QString(), CColor(0, 0, 0, 255), true, false, false},
+        {"empty dynamic field", 1, QString(), CColor(0, 0, 0, 255), false, false, true},
+        {"red dynamic field", 1, u"score"_qs, CColor(255, 0, 0, 255), true, true, true},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        bztest_graphic::SMovie movie;
+        CTextObj* p = AddText(*movie.pScene, c.strText.isEmpty() ? u"x"_qs : c.strText, 100, 100, c.color);
+        if (c.strText.isEmpty())
+            p->SetText(QString());
+        c.nType == 2 ? p->SetInput() : p->SetDynamic();
+        p->SetVariableName(u"v"_qs);
+        p->RefreshLayout();
+        const std::vector<STag> tags = TagsOf(Export(*movie.pScene));
+        ASSERT_EQ(Codes(tags), (std::vector<int>{9, 48, 37, 26, 1, 0}));
+        SBits r{tags[2].body};
+        r.U16();
+        r.SkipRect();
+        EXPECT_EQ(r.Get(1), c.bHasText ? 1u : 0u);
+        r.Get(3);
+        EXPECT_EQ(r.Get(1), c.bReadOnly ? 1u : 0u);
+        EXPECT_EQ(r.Get(1), c.bHasColor ? 1u : 0u);
+    }
+}
+
+TEST(CTextObjSwf, PreviewTextRefersToTheLiveTextAndTheStageDrawsIt)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* p = AddText(*movie.pScene, u"Stage"_qs, 200, 150);
+    const QByteArray preview = PreviewMovie(*movie.pScene);
+    const std::vector<STag> tags = TagsOf(preview);
+    ASSERT_EQ(tags[1].nCode, 1021);
+    const bztest::Bytes& body = tags[1].body;
+    const int nBits = body[2] >> 3;
+    const size_t nRect = (5 + 4 * size_t(nBits) + 7) / 8;
+    ASSERT_EQ(body.size(), 2 + nRect + 4);
+    const uint32_t nRef = uint32_t(body[2 + nRect] | body[3 + nRect] << 8 | body[4 + nRect] << 16) |
+                          uint32_t(body[5 + nRect]) << 24;
+    EXPECT_EQ(FindPreviewText(nRef), static_cast<const IEditorText*>(p));
+
+    // The same text in a movie of its own, exported.
+    bztest_graphic::SMovie other;
+    AddText(*other.pScene, u"Stage"_qs, 200, 150);
+    const QImage stage = StageRender(preview);
+    const QImage exported = OurRender(Export(*other.pScene));
+    ASSERT_FALSE(stage.isNull());
+    ASSERT_FALSE(exported.isNull());
+    // The text stands where the stage shows it, and looks the same.
+    EXPECT_TRUE(BoxesNear(InkBox(stage), InkBox(exported), 1));
+    EXPECT_LT(DifferentShare(stage, exported), 0.02);
+    const QRect box = InkBox(exported);
+    EXPECT_NEAR(box.center().x(), 200, 3);
+}
+
+TEST(CTextObjSwf, TextAsShapesLooksLikeTheText)
+{
+    bztest_graphic::SMovie text, shapes;
+    AddText(*text.pScene, u"Brivo g8%"_qs, 200, 150);
+    CTextObj* p = AddText(*shapes.pScene, u"Brivo g8%"_qs, 200, 150);
+    p->m_nExportAs = 1;
+    const QByteArray asShapes = Export(*shapes.pScene);
+    EXPECT_EQ(Codes(TagsOf(asShapes)), (std::vector<int>{9, 32, 26, 1, 0}));
+    const QImage a = OurRender(Export(*text.pScene));
+    const QImage b = OurRender(asShapes);
+    EXPECT_TRUE(BoxesNear(InkBox(a), InkBox(b), 1));
+    EXPECT_LT(DifferentShare(a, b), 0.02);
+}
+
+// ---- The independent player ----
+
+class CTextOracleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { BZ_SKIP_WITHOUT_ORACLE(); }
+
+    void ExpectSameAsOracle(const QByteArray& movie, bool bCompareInk)
+    {
+        const bztest::SOracleResult check = bztest::RunOracle(u"check"_qs, movie);
+        EXPECT_EQ(check.nExitCode, 0)
+            << check.strErrors.toStdString() << check.aLines.join(u'\n').toStdString();
+        const QImage theirs = bztest_shapes::Render(movie);
+        const QImage ours = OurRender(movie);
+        ASSERT_FALSE(theirs.isNull());
+        ASSERT_FALSE(ours.isNull());
+        EXPECT_LT(DifferentShare(ours, theirs), 0.02);
+        if (bCompareInk)
+            EXPECT_TRUE(BoxesNear(InkBox(ours), InkBox(theirs), 1));
+    }
+};
+
+TEST_F(CTextOracleTest, StaticTextWithEmbeddedGlyphs)
+{
+    bztest_graphic::SMovie movie;
+    AddText(*movie.pScene, u"Static AVA"_qs, 200, 80);
+    CTextObj* p = AddText(*movie.pScene, u"two lines\rof text"_qs, 200, 200, CColor(0, 0, 160, 255));
+    p->SetBoldInRange(0, 3, true);
+    p->RefreshLayout();
+    ExpectSameAsOracle(Export(*movie.pScene), true);
+}
+
+TEST_F(CTextOracleTest, EditTextFields)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* pDynamic = AddText(*movie.pScene, u"Dynamic"_qs, 200, 60);
+    pDynamic->SetDynamic();
+    pDynamic->SetVariableName(u"shown"_qs);
+    CTextObj* pInput = AddText(*movie.pScene, u"Input"_qs, 200, 140);
+    pInput->SetInput();
+    pInput->m_bBorder = true;
+    CTextObj* pHtml = AddText(*movie.pScene, u"<b>Html</b>"_qs, 200, 220);
+    pHtml->SetDynamic();
+    pHtml->m_bRenderAsHtml = true;
+    for (CTextObj* p : {pDynamic, pInput, pHtml})
+        p->RefreshLayout();
+    // Device-font fields are drawn by each player with its own fonts, so only acceptance is compared.
+    const QByteArray movieBytes = Export(*movie.pScene);
+    const bztest::SOracleResult check = bztest::RunOracle(u"check"_qs, movieBytes);
+    EXPECT_EQ(check.nExitCode, 0) << check.strErrors.toStdString();
+
+    bztest_graphic::SMovie embedded;
+    CTextObj* pField = AddText(*embedded.pScene, u"Embedded"_qs, 200, 150);
+    pField->SetDynamic();
+    pField->SetVariableName(u"shown"_qs);
+    pField->RefreshLayout();
+    ExpectSameAsOracle(Export(*embedded.pScene), false);
+}
+
+TEST_F(CTextOracleTest, TextAsShapes)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* p = AddText(*movie.pScene, u"Shapes of text"_qs, 200, 150, CColor(200, 0, 0, 255));
+    p->m_nExportAs = 1;
+    ExpectSameAsOracle(Export(*movie.pScene), true);
+}
+
+TEST(CTextObjSwf, AScenesTextsSurviveTheFileAndWriteTheSameMovie)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* p = AddText(*movie.pScene, u"Saved AV\rtext"_qs, 200, 150, CColor(0, 90, 0, 255));
+    p->SetBoldInRange(0, 5, true);
+    p->RefreshLayout();
+    CTextObj* pField = AddText(*movie.pScene, u"field"_qs, 100, 50);
+    pField->SetInput();
+    pField->RefreshLayout();
+    const bztest::Bytes bytes = bztest_graphic::Write([&](CArchive& ar) { ar.WriteObject(movie.pScene); });
+    std::unique_ptr<CSceneObj> pLoaded(bztest_graphic::ReadBack<CSceneObj>(bytes));
+    ASSERT_TRUE(pLoaded);
+    ASSERT_EQ(pLoaded->GetChildCount(), 2);
+    EXPECT_TRUE(pLoaded->IsEqual(movie.pScene));
+    EXPECT_EQ(Export(*pLoaded), Export(*movie.pScene));
+}
+
+// ---- Breaking apart ----
+
+TEST(CTextBreak, TextBrokenIntoShapesOrLettersLooksAsBefore)
+{
+    const QString str = u"Break gap%\rtwo"_qs;
+    auto make = [&](CBrivoObj* pParent)
+    {
+        auto* p = new CTextObj(str, pParent);
+        p->SetFontSizeInRange(0, int(str.size()), 24);
+        p->SetColorInRange(0, 3, CColor(200, 0, 0, 255));
+        p->SetBoldInRange(6, 9, true);
+        p->SetLocalMatrix(bztest_graphic::Placement(4000, 3000));
+        p->RefreshLayout();
+        return p;
+    };
+    bztest_graphic::SMovie original;
+    original.pScene->AddChildTail(make(original.pScene));
+    const QImage before = OurRender(Export(*original.pScene));
+
+    bztest_graphic::SMovie shapes;
+    std::unique_ptr<CTextObj> pText(make(nullptr));
+    auto* pGroup = new CSymbolObj(shapes.pScene);
+    shapes.pScene->AddChildTail(pGroup);
+    ASSERT_TRUE(BreakTextIntoShapes(*pGroup, pText.get()));
+    EXPECT_EQ(pGroup->GetChildCount(), 12); // every letter but the space and the line break
+    const QImage asShapes = OurRender(Export(*shapes.pScene));
+
+    bztest_graphic::SMovie letters;
+    std::unique_ptr<CTextObj> pSource(make(nullptr));
+    CSymbolObj holder;
+    std::vector<CTextObj*> aLetters;
+    ASSERT_TRUE(BreakTextIntoLetters(holder, pSource.get(), &aLetters));
+    EXPECT_EQ(aLetters.size(), 12u);
+    for (CTextObj* p : aLetters)
+    {
+        p->SetParent(letters.pScene);
+        letters.pScene->AddChildTail(p);
+    }
+    const QImage asLetters = OurRender(Export(*letters.pScene));
+
+    EXPECT_FALSE(InkBox(before).isEmpty());
+    EXPECT_TRUE(BoxesNear(InkBox(before), InkBox(asShapes), 1));
+    EXPECT_TRUE(BoxesNear(InkBox(before), InkBox(asLetters), 1));
+    EXPECT_LT(DifferentShare(before, asShapes), 0.02);
+    EXPECT_LT(DifferentShare(before, asLetters), 0.02);
+    EXPECT_FALSE(BreakTextIntoShapes(*pGroup, nullptr));
+}
