@@ -11,7 +11,7 @@
 #include "model/EventObj.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
-#include "script/statements/FrameHandlerScan.h"
+#include "script/parser/syntax/FrameHandlerScan.h"
 #include "swf/writer/Swf.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "script/statements/FrameHandlerScan.h"
+#include "script/parser/syntax/FrameHandlerScan.h"
 
 #include <gtest/gtest.h>
 
