@@ -4,6 +4,10 @@
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/parser/lexer/ScriptLexer.h"
+#include "script/parser/lexer/ScriptSource.h"
 
 IMPLEMENT_SERIAL(CEventObj, CBrivoObj, VERSIONABLE_SCHEMA | CEventObj::kSchema)
 IMPLEMENT_SERIAL(CEventAtFrame, CEventObj, VERSIONABLE_SCHEMA | CEventAtFrame::kSchema)
@@ -197,6 +201,8 @@ void CEventObj::Reset(bool bReleaseScriptObjects)
     SyncPlainKind();
     m_strText.clear();
     m_strHeader.clear();
+    m_strBody.clear();
+    m_nExpandedBodyStart = m_nExpandedBodyEnd = -1;
     SetPositions(0, 0, 0, 0);
     m_aLabels.clear();
     m_bFirstMarker = m_bSecondMarker = m_bDeclarationsStale = false;
@@ -262,6 +268,39 @@ void CEventObj::Serialize(CArchive& ar)
     m_bSelf = nSelf != 0;
     SyncPlainKind();
     m_strText = v < 8 ? ConvertOldEventText(strBody) : QString();
+    m_strBody = m_strText;
+    m_nExpandedBodyStart = m_nExpandedBodyEnd = -1;
+}
+
+int CEventObj::CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const
+{
+    const QString strPath = pOwner ? pOwner->GetTargetPath() : QString();
+    SetScriptErrorContext(strPath + QStringLiteral("::") + GetHeaderText());
+    int n = 0;
+    if (m_nExpandedBodyStart >= 0 && m_nExpandedBodyEnd > m_nExpandedBodyStart)
+    {
+        CScriptSource source(strScript);
+        source.Prepare(pOwner ? pOwner->GetName() : QString());
+        CScriptLexer lexer(&source);
+        lexer.start = m_nExpandedBodyStart;
+        lexer.end = m_nExpandedBodyEnd;
+        n = CompileEventStatements(&lexer, pSwf, pOwner);
+    }
+    else
+    {
+        // An event made without a script (an older record, a generated script) compiles its body
+        // text; without one, what the braces of its text enclose.
+        QString strBody = m_strBody;
+        const qsizetype nOpen = m_strText.indexOf(u'{');
+        const qsizetype nClose = m_strText.lastIndexOf(u'}');
+        if (strBody.isEmpty())
+        {
+            strBody = nOpen < 0 || nClose <= nOpen ? m_strText : m_strText.mid(nOpen + 1, nClose - nOpen - 1);
+        }
+        n = strBody.isEmpty() ? 0 : CompileTextStatementsFor(strBody, pSwf, pOwner);
+    }
+    SetScriptErrorContext(QString());
+    return n;
 }
 
 void CEventObj::SetPositions(int nLeading, int nHeader, int nBody, int nClose)
@@ -296,7 +335,11 @@ void CEventAtFrame::Serialize(CArchive& ar)
     }
     int32_t nFrame = 0;
     ar >> nFrame;
-    m_nFrame = std::max(nFrame, 0);
+    // The definitions and self events that share this record keep their own negative frame.
+    if (IsFrameEvent())
+    {
+        m_nFrame = std::max(nFrame, 0);
+    }
     int32_t nAfter = 0;
     if (v >= 2)
     {
@@ -308,7 +351,6 @@ void CEventAtFrame::Serialize(CArchive& ar)
         nAfter = GetRuntimeClass() == RUNTIME_CLASS(CEventAtFrame) ? 1 : 0;
     }
     m_bAfterPlaced = nAfter != 0;
-    m_nKind = EK_FRAME;
 }
 
 QString CEventAtFrame::FormatHeader() const

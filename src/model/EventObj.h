@@ -113,6 +113,20 @@ public:
     // The header as read from the script, else the header this event prints.
     QString GetHeaderText() const { return m_strHeader.isEmpty() ? FormatHeader() : m_strHeader; }
     void SetHeaderText(const QString& str) { m_strHeader = str; }
+    // The body as read from the owner's script, braces included.
+    QString GetBodyText() const { return m_strBody; }
+    void SetBodyText(const QString& str) { m_strBody = str; }
+    // Where the body lies in the expanded text of the owner's script (includes put in place);
+    // -1 when the event was not read from a script.
+    void SetExpandedBodyRange(int nStart, int nEnd)
+    {
+        m_nExpandedBodyStart = nStart, m_nExpandedBodyEnd = nEnd;
+    }
+    // Compiles the body's statements into the writer's current segment: from the owner's script
+    // strScript when the event was read from it (so that errors name their line there), else
+    // from the body text. Errors reach the debug output under the owner's path and the header.
+    // Answers the number of bytes written.
+    int CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const;
     // Rebuilds the text from the event's statements; answers the number of changes.
     virtual int RegenerateText() { return 0; }
     virtual bool HasStatements() const { return false; }
@@ -147,6 +161,9 @@ protected:
     int m_nFrame = -1;
     QString m_strText;
     QString m_strHeader;
+    QString m_strBody;
+    int m_nExpandedBodyStart = -1;
+    int m_nExpandedBodyEnd = -1;
     int m_anPositions[4] = {0, 0, 0, 0};
     QStringList m_aLabels;
     bool m_bFirstMarker = false;
