@@ -143,7 +143,11 @@ int ConvertScriptToEvents(CBrivoObj* pOwner, CEventList* pList, const QString& s
         if (!info.HasNoBody())
         {
             e->SetBodyText(Between(strText, info.bodyStart.textPos, info.bodyEnd.textPos));
-            e->SetExpandedBodyRange(info.bodyStart.expandedPos, info.bodyEnd.expandedPos);
+            // A function compiles as its whole declaration, which the code generator turns into the
+            // function's definition.
+            const int nFrom =
+                info.IsFunctionEvent() ? info.headerStart.expandedPos : info.bodyStart.expandedPos;
+            e->SetExpandedBodyRange(nFrom, info.bodyEnd.expandedPos);
         }
         e->SetPositions(nStart, info.headerStart.textPos, info.bodyStart.textPos, info.bodyEnd.textPos);
         if (pList)

@@ -2,6 +2,7 @@
 
 #include "StatementTestSupport.h"
 #include "model/symbol/SymbolLists.h"
+#include "script/parser/diagnostics/ScriptErrorOutput.h"
 #include "script/statements/events/EventKinds.h"
 
 using namespace stmttest;
@@ -120,4 +121,34 @@ TEST(ConvertScriptToEvents, AnUnclosedHandlerIsAnError)
     SEvents events("onFrame (1) { a(); ");
     EXPECT_EQ(events.nCount, -1);
     EXPECT_FALSE(GetLastScriptConverterError().isEmpty());
+}
+
+namespace
+{
+// Collects the script error lines that would go to the debug output.
+class CCapturedErrors : public IScriptErrorOutput
+{
+public:
+    CCapturedErrors() { m_pPrevious = SetScriptErrorOutput(this); }
+    ~CCapturedErrors() override { SetScriptErrorOutput(m_pPrevious); }
+    void ShowScriptErrorLine(const QString& strLine) override { aLines.push_back(strLine); }
+
+    QStringList aLines;
+
+private:
+    IScriptErrorOutput* m_pPrevious;
+};
+} // namespace
+
+TEST(ConvertScriptToEvents, ABodyErrorNamesItsEventAndScriptLineAndTheOthersStillCompile)
+{
+    CCapturedErrors errors;
+    SEvents events("onFrame (1) {\n  a = 1;\n  b = ;\n}\nonFrame (2) { c = 2; }\n");
+    ASSERT_EQ(events.a.size(), 2u);
+    events.a[0]->CompileStatements(nullptr, nullptr, events.strText);
+    events.a[1]->CompileStatements(nullptr, nullptr, events.strText);
+    ASSERT_EQ(errors.aLines.size(), 1);
+    EXPECT_TRUE(errors.aLines[0].contains(S("::onFrame (1)"))) << errors.aLines[0].toStdString();
+    // The line counts in the whole script, not in the body.
+    EXPECT_TRUE(errors.aLines[0].contains(S("line 3:   b = ;"))) << errors.aLines[0].toStdString();
 }
