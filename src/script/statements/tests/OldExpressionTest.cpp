@@ -1,5 +1,7 @@
 #include "StatementTestSupport.h"
+#include "document/LoadFixups.h"
 #include "script/statements/OldExpressions.h"
+#include "script/statements/Statements.h"
 
 using namespace stmttest;
 
@@ -59,4 +61,25 @@ TEST_F(OldExpressionTest, RecordsEachChangedWordOnce)
     EXPECT_FALSE(IsUnsupportedScriptMarked());
     MarkUnsupportedScript();
     EXPECT_TRUE(IsUnsupportedScriptMarked());
+}
+
+// A statement of an older record that loads with a converted text puts its changed words into the
+// document's after-load report, as changed scripts.
+TEST_F(OldExpressionTest, ConvertedWordsOfALoadedStatementReachTheAfterLoadReport)
+{
+    LoadFixups::ClearAll();
+    CActionStatement statement;
+    Load(statement, OlderRecord(
+                        [](CArchive& ar)
+                        {
+                            ar << uint8_t(4) << QString();
+                            ar << uint8_t(1) << S("name = first & last");
+                        }));
+    EXPECT_EQ(statement.GetText(), S("name = first  add  last;"));
+    ASSERT_TRUE(LoadFixups::AnyPending());
+    ASSERT_EQ(LoadFixups::GetChangedScripts().size(), 1u);
+    EXPECT_EQ(LoadFixups::GetChangedScripts()[0].strFirst, S("&"));
+    EXPECT_EQ(LoadFixups::GetChangedScripts()[0].strSecond, S("add"));
+    LoadFixups::ClearAll();
+    EXPECT_FALSE(LoadFixups::AnyPending());
 }
