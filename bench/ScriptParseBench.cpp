@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "foundation/CrtRand.h"
+#include "TemplateScript.h"
 #include "script/codegen/ScriptMovie.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
@@ -42,25 +42,7 @@ const char* const kTemplates[] = {
 
 const QString& Script()
 {
-    static const QString strScript = []
-    {
-        CCrtRand rand(1);
-        QString strText;
-        int nLines = 0;
-        while (nLines < kLines)
-        {
-            const int nTemplate = rand.Next() % int(sizeof(kTemplates) / sizeof(kTemplates[0]));
-            const QString strBlock = QString::fromLatin1(kTemplates[nTemplate]).arg(rand.Next() % 1000);
-            const int nBlockLines = int(strBlock.count(u'\n'));
-            if (nLines + nBlockLines > kLines)
-            {
-                continue;
-            }
-            strText += strBlock;
-            nLines += nBlockLines;
-        }
-        return strText;
-    }();
+    static const QString strScript = MakeTemplateScript(kTemplates, kLines);
     return strScript;
 }
 

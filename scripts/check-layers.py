@@ -33,15 +33,18 @@ LAYERS = [
     ("authoring", ["authoring"]),
     # The SWF records (matrix, colours, tags, characters), the writer and the reader.
     ("swf", ["swf"]),
-    # The script language: parser, statement scans and code generation. They include only the
-    # foundation, the value runtime and the SWF writer they compile into; the model's symbols
-    # compile and check their scripts through them.
+    # The script language: parser and code generation. They include only the foundation, the value
+    # runtime and the SWF writer they compile into; the model's symbols compile and check their
+    # scripts through them.
     ("script/parser", ["script/parser"]),
-    ("script/statements", ["script/statements"]),
     ("script/codegen", ["script/codegen"]),
     # The object model: CBrivoObj, symbols, scenes, buttons, letters, the library item base,
     # the effects and event handlers that symbols and scenes hold.
     ("model", ["model"]),
+    # The guided statements are document objects (CBrivoObj) that hang under the model's events, so
+    # they sit above the model; the model reaches them only through the script services and the
+    # old-expression converter it owns (model/EventObj.h), which the statements install.
+    ("script/statements", ["script/statements"]),
     # The content subsystems, each above the ones before it.
     ("images", ["images"]),
     ("effects", ["effects"]),

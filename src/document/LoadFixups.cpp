@@ -1,6 +1,7 @@
 #include "LoadFixups.h"
 
 #include "model/BrivoObj.h"
+#include "script/statements/OldExpressions.h"
 
 namespace
 {
@@ -65,14 +66,33 @@ QString GetAudioCodecReport()
     return s_pfnAudioReport ? s_pfnAudioReport() : QString();
 }
 
+// The words that the conversions of old statement and event texts changed while the movie loaded
+// join the changed scripts, and an unsupported script the uneditable flag.
+void TakeStatementConversions()
+{
+    const QStringList& aNew = GetChangedNewWords();
+    const QStringList& aOld = GetChangedOldWords();
+    for (qsizetype i = 0; i < aNew.size() && i < aOld.size(); ++i)
+    {
+        AddChangedScript(aOld[i], aNew[i]);
+    }
+    if (IsUnsupportedScriptMarked())
+    {
+        s_bUneditableScript = true;
+    }
+    ClearExpressionChanges();
+}
+
 bool AnyPending()
 {
+    TakeStatementConversions();
     return !s_aFonts.empty() || !s_aTextVariables.empty() || !s_aScripts.empty() || s_bUneditableScript ||
            !GetRenameLog().empty();
 }
 
 void ClearAll()
 {
+    ClearExpressionChanges();
     s_aFonts.clear();
     s_aTextVariables.clear();
     s_aScripts.clear();

@@ -1,29 +1,208 @@
 #include "EventObj.h"
 
+#include <algorithm>
+
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/parser/lexer/ScriptLexer.h"
+#include "script/parser/lexer/ScriptSource.h"
 
 IMPLEMENT_SERIAL(CEventObj, CBrivoObj, VERSIONABLE_SCHEMA | CEventObj::kSchema)
-IMPLEMENT_SERIAL(CEventAtFrame, CEventObj, VERSIONABLE_SCHEMA | CEventObj::kSchema)
+IMPLEMENT_SERIAL(CEventAtFrame, CEventObj, VERSIONABLE_SCHEMA | CEventAtFrame::kSchema)
 
 namespace
 {
 SScriptServices g_scriptServices;
 QString g_strLastConverterError;
+PFN_OLD_EXPRESSION_CONVERTER g_pfnOldExpression = nullptr;
+
+// The condition names in the order headers print them; a name prints when any of its bits is set.
+struct SConditionName
+{
+    uint32_t nBits;
+    const char* pszName;
+};
+constexpr SConditionName kConditionNames[] = {
+    {EVENT_ROLL_OVER, "rollOver"},
+    {EVENT_ROLL_OUT, "rollOut"},
+    {EVENT_PRESS, "press"},
+    {EVENT_RELEASE, "release"},
+    {EVENT_DRAG_OUT, "dragOut"},
+    {EVENT_DRAG_OVER, "dragOver"},
+    {EVENT_RELEASE_OUTSIDE, "releaseOutside"},
+};
+
+// The SWF key codes that have names; any other key is its character code.
+struct SKeyName
+{
+    int nCode;
+    const char* pszName;
+};
+constexpr SKeyName kKeyNames[] = {
+    {1, "Left"},    {2, "Right"},     {3, "Home"},   {4, "End"},     {5, "Insert"},
+    {6, "Delete"},  {8, "Backspace"}, {13, "Enter"}, {14, "Up"},     {15, "Down"},
+    {16, "PageUp"}, {17, "PageDown"}, {18, "Tab"},   {19, "Escape"}, {32, "Space"},
+};
+
+bool IsTrimmedLeft(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == u'\t' || c == u' ' || c == u'"' || c == u'<';
+}
+
+bool IsTrimmedRight(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == u'\t' || c == u' ' || c == u'"' || c == u'>';
+}
 } // namespace
 
-CEventObj::CEventObj() = default;
+QString KeyNameFromCode(uint32_t nConditions)
+{
+    if (nConditions <= 511)
+    {
+        return QString();
+    }
+    const int nCode = int((nConditions & EVENT_KEY_MASK) >> 9);
+    for (const SKeyName& k : kKeyNames)
+    {
+        if (k.nCode == nCode)
+        {
+            return QStringLiteral("\"<%1>\"").arg(QLatin1String(k.pszName));
+        }
+    }
+    const QChar c(nCode);
+    if (c.isPrint() && !c.isSpace())
+    {
+        return QStringLiteral("\"") + c + u'"';
+    }
+    return QStringLiteral("0x%1").arg(nCode, 2, 16, QChar(u'0'));
+}
+
+uint32_t KeyCodeFromName(const QString& strText)
+{
+    QString str = strText.trimmed();
+    if (str.size() > 1)
+    {
+        int b = 0;
+        int e = int(str.size());
+        while (b < e && IsTrimmedLeft(str[b]))
+        {
+            ++b;
+        }
+        while (e > b && IsTrimmedRight(str[e - 1]))
+        {
+            --e;
+        }
+        str = str.mid(b, e - b);
+    }
+    int nCode = 0;
+    bool bNamed = false;
+    for (const SKeyName& k : kKeyNames)
+    {
+        if (str.compare(QLatin1String(k.pszName), Qt::CaseInsensitive) == 0)
+        {
+            nCode = k.nCode;
+            bNamed = true;
+            break;
+        }
+    }
+    if (!bNamed)
+    {
+        bool bOk = false;
+        const int nHex = str.size() >= 3 && str.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                             ? str.mid(2).toInt(&bOk, 16)
+                             : 0;
+        nCode = bOk ? nHex : (str.isEmpty() ? 0 : str[0].unicode());
+    }
+    // Seven bits are all the condition word holds for the key.
+    return (uint32_t(nCode) << 9) & EVENT_KEY_MASK;
+}
+
+QString FormatEventHeader(uint32_t nConditions, bool bSelf)
+{
+    QString str = bSelf ? QStringLiteral("onSelfEvent (") : QStringLiteral("on (");
+    QString strSeparator;
+    for (const SConditionName& c : kConditionNames)
+    {
+        if (nConditions & c.nBits)
+        {
+            str += strSeparator + QLatin1String(c.pszName);
+            strSeparator = QStringLiteral(",");
+        }
+    }
+    const QString strKey = KeyNameFromCode(nConditions);
+    if (!strKey.isEmpty())
+    {
+        str += strSeparator + QStringLiteral("keyPress(") + strKey + u')';
+    }
+    return str + u')';
+}
+
+CEventObj::CEventObj()
+{
+    SyncPlainKind();
+}
 
 CEventObj::CEventObj(CBrivoObj* pOwner)
-    : CBrivoObj(pOwner)
+    : CActionObjParent(pOwner)
 {
+    SyncPlainKind();
+}
+
+void CEventObj::SyncPlainKind()
+{
+    if (m_nKind == 0 || (m_nKind & ~(EK_BUTTON | EK_SELF | EK_COMPILES)) == 0)
+    {
+        m_nKind = (m_bSelf ? EK_SELF : EK_BUTTON) | EK_COMPILES;
+    }
+}
+
+void CEventObj::SetConditionFlags(uint32_t n)
+{
+    if (n == m_nConditions)
+    {
+        return;
+    }
+    m_nConditions = n;
+    if (!m_strHeader.isEmpty())
+    {
+        m_strHeader = FormatHeader();
+    }
+}
+
+void CEventObj::SetSelfEvent(bool bSelf)
+{
+    // Only plain handlers switch between the button's and the object's own.
+    if ((m_nKind & ~(EK_BUTTON | EK_SELF | EK_COMPILES)) != 0 || bSelf == m_bSelf)
+    {
+        return;
+    }
+    m_bSelf = bSelf;
+    SyncPlainKind();
+    if (!m_strHeader.isEmpty())
+    {
+        m_strHeader = FormatHeader();
+    }
+}
+
+QString CEventObj::GetNewEventText(int& nBrace) const
+{
+    const QString strHeader = FormatHeader();
+    nBrace = int(strHeader.size() + GetEmptyBodyText().indexOf(u'{'));
+    return strHeader + GetEmptyBodyText();
 }
 
 void CEventObj::Reset(bool bReleaseScriptObjects)
 {
     CBrivoObj::Reset(bReleaseScriptObjects);
+    m_nConditions = 0;
+    m_bSelf = false;
+    SyncPlainKind();
     m_strText.clear();
     m_strHeader.clear();
+    m_strBody.clear();
+    m_nExpandedBodyStart = m_nExpandedBodyEnd = -1;
     SetPositions(0, 0, 0, 0);
     m_aLabels.clear();
     m_bFirstMarker = m_bSecondMarker = m_bDeclarationsStale = false;
@@ -37,24 +216,91 @@ bool CEventObj::IsEqual(const CBrivoObj* pOther) const
     }
     const auto* p = DynamicDowncast<CEventObj>(pOther);
     return p && CBrivoObj::IsEqual(pOther) && m_nKind == p->m_nKind && m_nFrame == p->m_nFrame &&
-           m_strText == p->m_strText && m_strHeader == p->m_strHeader;
+           m_nConditions == p->m_nConditions && m_bSelf == p->m_bSelf && m_strText == p->m_strText &&
+           m_strHeader == p->m_strHeader;
 }
 
 void CEventObj::Serialize(CArchive& ar)
 {
     CBrivoObj::Serialize(ar);
     CLoadFailObjs guard(ar, this);
-    ExchangeSchemaByte(ar, kSchema);
+    const unsigned v = ExchangeSchemaByte(ar, kSchema);
     if (ar.IsStoring())
     {
-        ar << int32_t(m_nFrame) << uint32_t(m_nKind) << m_strHeader << m_strText;
+        ar << uint32_t(m_nConditions) << uint8_t(m_bSelf ? 1 : 0);
         return;
     }
-    int32_t nFrame = -1;
-    uint32_t nKind = 0;
-    ar >> nFrame >> nKind >> m_strHeader >> m_strText;
-    m_nFrame = nFrame;
-    m_nKind = nKind;
+    uint32_t nConditions = 0;
+    uint8_t nSelf = 0;
+    if (v >= 1)
+    {
+        ar >> nConditions;
+    }
+    if (v >= 2)
+    {
+        ar >> nSelf;
+    }
+    QString strBody;
+    if (v == 6 || v == 7)
+    {
+        // Leading text, a dropped string, body-open, body and body-close texts, two dropped words.
+        QString strLeading, strDropped, strOpen, strClose;
+        int32_t n1 = 0, n2 = 0;
+        ar >> strLeading >> strDropped >> strOpen >> strBody >> strClose >> n1 >> n2;
+    }
+    else if (v >= 4 && v < 6)
+    {
+        ar >> strBody;
+        if (v >= 5)
+        {
+            QString strLeading;
+            int32_t n1 = 0, n2 = 0;
+            ar >> strLeading >> n1 >> n2;
+        }
+    }
+    if (v < 7)
+    {
+        // Older files kept IdleToOverDown in bit 0x100 and OverDownToIdle in bit 0x80.
+        const uint32_t nSwapped = ((nConditions & 0x80) << 1) | ((nConditions & 0x100) >> 1);
+        nConditions = (nConditions & ~0x180u) | nSwapped;
+    }
+    m_nConditions = nConditions;
+    m_bSelf = nSelf != 0;
+    SyncPlainKind();
+    m_strText = v < 8 ? ConvertOldEventText(strBody) : QString();
+    m_strBody = m_strText;
+    m_nExpandedBodyStart = m_nExpandedBodyEnd = -1;
+}
+
+int CEventObj::CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const
+{
+    const QString strPath = pOwner ? pOwner->GetTargetPath() : QString();
+    SetScriptErrorContext(strPath + QStringLiteral("::") + GetHeaderText());
+    int n = 0;
+    if (m_nExpandedBodyStart >= 0 && m_nExpandedBodyEnd > m_nExpandedBodyStart)
+    {
+        CScriptSource source(strScript);
+        source.Prepare(pOwner ? pOwner->GetName() : QString());
+        CScriptLexer lexer(&source);
+        lexer.start = m_nExpandedBodyStart;
+        lexer.end = m_nExpandedBodyEnd;
+        n = CompileEventStatements(&lexer, pSwf, pOwner);
+    }
+    else
+    {
+        // An event made without a script (an older record, a generated script) compiles its body
+        // text; without one, what the braces of its text enclose.
+        QString strBody = m_strBody;
+        const qsizetype nOpen = m_strText.indexOf(u'{');
+        const qsizetype nClose = m_strText.lastIndexOf(u'}');
+        if (strBody.isEmpty())
+        {
+            strBody = nOpen < 0 || nClose <= nOpen ? m_strText : m_strText.mid(nOpen + 1, nClose - nOpen - 1);
+        }
+        n = strBody.isEmpty() ? 0 : CompileTextStatementsFor(strBody, pSwf, pOwner);
+    }
+    SetScriptErrorContext(QString());
+    return n;
 }
 
 void CEventObj::SetPositions(int nLeading, int nHeader, int nBody, int nClose)
@@ -75,6 +321,53 @@ SScriptServices SetScriptServices(const SScriptServices& services)
 const SScriptServices& GetScriptServices()
 {
     return g_scriptServices;
+}
+
+void CEventAtFrame::Serialize(CArchive& ar)
+{
+    CEventObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    const unsigned v = ExchangeSchemaByte(ar, kSchema);
+    if (ar.IsStoring())
+    {
+        ar << int32_t(m_nFrame) << int32_t(m_bAfterPlaced ? 1 : 0);
+        return;
+    }
+    int32_t nFrame = 0;
+    ar >> nFrame;
+    // The definitions and self events that share this record keep their own negative frame.
+    if (IsFrameEvent())
+    {
+        m_nFrame = std::max(nFrame, 0);
+    }
+    int32_t nAfter = 0;
+    if (v >= 2)
+    {
+        ar >> nAfter;
+    }
+    else
+    {
+        // Frame handlers of older files ran after the placed objects' handlers.
+        nAfter = GetRuntimeClass() == RUNTIME_CLASS(CEventAtFrame) ? 1 : 0;
+    }
+    m_bAfterPlaced = nAfter != 0;
+}
+
+QString CEventAtFrame::FormatHeader() const
+{
+    const int nShown = m_nFrame >= 0 ? m_nFrame + 1 : m_nFrame;
+    return m_bAfterPlaced ? QStringLiteral("onFrame (%1, afterPlacedObjectEvents)").arg(nShown)
+                          : QStringLiteral("onFrame (%1)").arg(nShown);
+}
+
+void SetOldExpressionConverter(PFN_OLD_EXPRESSION_CONVERTER pfn)
+{
+    g_pfnOldExpression = pfn;
+}
+
+QString ConvertOldEventText(const QString& strText)
+{
+    return g_pfnOldExpression && !strText.isEmpty() ? g_pfnOldExpression(strText) : strText;
 }
 
 QString GetLastScriptConverterError()

@@ -3,21 +3,49 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/BrivoObj.h"
+#include "model/ActionObjParent.h"
 
 class CSwf;
+
+// The condition word of a mouse or key handler: the condition field of an SWF button condition
+// record in its low 16 bits, written to the movie unchanged. The key code of "keyPress" sits in
+// bits 9 to 15.
+enum : uint32_t
+{
+    EVENT_ROLL_OVER = 0x0001,       // IdleToOverUp
+    EVENT_ROLL_OUT = 0x0002,        // OverUpToIdle
+    EVENT_PRESS = 0x0004,           // OverUpToOverDown
+    EVENT_RELEASE = 0x0008,         // OverDownToOverUp
+    EVENT_DRAG_OUT = 0x0110,        // OverDownToOutDown and OverDownToIdle
+    EVENT_DRAG_OVER = 0x00A0,       // OutDownToOverDown and IdleToOverDown
+    EVENT_RELEASE_OUTSIDE = 0x0040, // OutDownToIdle
+    EVENT_KEY_MASK = 0xFE00,        // key code << 9
+};
+
+// The header of a mouse or key handler: on (press,release) or onSelfEvent (keyPress("<Left>")).
+QString FormatEventHeader(uint32_t nConditions, bool bSelf);
+// The printed key of a condition word: a named key between double quotes ("<Left>" with its quotes), a
+// printable character between double quotes, "0x07" for any other code; empty without a key.
+QString KeyNameFromCode(uint32_t nConditions);
+// The condition bits of a key text as typed: a key name in any letter case ("Left", "<PageDown>"),
+// "0x41", or a character; shifted into place.
+uint32_t KeyCodeFromName(const QString& strText);
 
 // Base of every event: one top-level part of an object's script (a handler such as "on (press)", a
 // frame handler, a comment, an include, a function). An event knows its text and where its parts
 // stand in the owner's script text: the leading text (comments and blank lines before it), the
 // header line, the body and the closing text. The event classes refine the kind tests.
 //
-// The record: the node record, a schema byte, the frame (-1 for none), the kind flags and the text.
-class CEventObj : public CBrivoObj
+// A plain event is a mouse or key handler: its condition word says which mouse and key changes run
+// it, and the self flag whether it is the object's own ("onSelfEvent") or the button's ("on").
+//
+// The record: the node record, a schema byte, the condition word and the self flag. Records before
+// schema 8 also held the event's text pieces; the body text of those is kept.
+class CEventObj : public CActionObjParent
 {
     DECLARE_SERIAL(CEventObj)
 public:
-    static constexpr int kSchema = 1;
+    static constexpr int kSchema = 8;
 
     // Kind flags of a plain event.
     enum : uint32_t
@@ -60,6 +88,21 @@ public:
     // Yields code when compiled without a writer.
     virtual bool YieldsCode() const { return (m_nKind & EK_COMPILES) != 0; }
 
+    // ---- Mouse and key conditions ----
+    uint32_t GetConditionFlags() const { return m_nConditions; }
+    // Stores the word; a changed word gives the event a new header.
+    void SetConditionFlags(uint32_t n);
+    bool GetSelfFlag() const { return m_bSelf; }
+    // Switches between the button's handler and the object's own; plain events only.
+    void SetSelfEvent(bool bSelf);
+    void SetMouseEvent(bool bMouse) { SetSelfEvent(!bMouse); }
+    bool IsMouseEvent() const { return IsButtonEvent(); }
+    // The header of a new event of this kind, without braces.
+    virtual QString FormatHeader() const { return FormatEventHeader(m_nConditions, m_bSelf); }
+    // The text of a newly inserted event: its header and an empty body; nBrace is where its "{" is.
+    QString GetNewEventText(int& nBrace) const;
+    static QString GetEmptyBodyText() { return QStringLiteral(" {\n}\n"); }
+
     // ---- Frame (frame events; -1 for the others) ----
     int GetFrame() const { return m_nFrame; }
     void SetFrame(int nFrame) { m_nFrame = nFrame; }
@@ -67,8 +110,23 @@ public:
     // ---- Text ----
     QString GetText() const { return m_strText; }
     void SetText(const QString& str) { m_strText = str; }
-    QString GetHeaderText() const { return m_strHeader; }
+    // The header as read from the script, else the header this event prints.
+    QString GetHeaderText() const { return m_strHeader.isEmpty() ? FormatHeader() : m_strHeader; }
     void SetHeaderText(const QString& str) { m_strHeader = str; }
+    // The body as read from the owner's script, braces included.
+    QString GetBodyText() const { return m_strBody; }
+    void SetBodyText(const QString& str) { m_strBody = str; }
+    // Where the body lies in the expanded text of the owner's script (includes put in place);
+    // -1 when the event was not read from a script.
+    void SetExpandedBodyRange(int nStart, int nEnd)
+    {
+        m_nExpandedBodyStart = nStart, m_nExpandedBodyEnd = nEnd;
+    }
+    // Compiles the body's statements into the writer's current segment: from the owner's script
+    // strScript when the event was read from it (so that errors name their line there), else
+    // from the body text. Errors reach the debug output under the owner's path and the header.
+    // Answers the number of bytes written.
+    int CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const;
     // Rebuilds the text from the event's statements; answers the number of changes.
     virtual int RegenerateText() { return 0; }
     virtual bool HasStatements() const { return false; }
@@ -94,10 +152,18 @@ public:
     virtual void RefreshAfterChange() {}
 
 protected:
+    // Keeps the kind bits of a plain event in step with its self flag.
+    void SyncPlainKind();
+
     uint32_t m_nKind = 0;
+    uint32_t m_nConditions = 0;
+    bool m_bSelf = false;
     int m_nFrame = -1;
     QString m_strText;
     QString m_strHeader;
+    QString m_strBody;
+    int m_nExpandedBodyStart = -1;
+    int m_nExpandedBodyEnd = -1;
     int m_anPositions[4] = {0, 0, 0, 0};
     QStringList m_aLabels;
     bool m_bFirstMarker = false;
@@ -106,10 +172,14 @@ protected:
 };
 
 // A handler of one frame of a timeline ("onFrame (n)").
+//
+// The record: the plain event's, a schema byte, the frame and the after-placed-objects flag.
 class CEventAtFrame : public CEventObj
 {
     DECLARE_SERIAL(CEventAtFrame)
 public:
+    static constexpr int kSchema = 2;
+
     CEventAtFrame() { m_nKind = EK_FRAME; }
     CEventAtFrame(CBrivoObj* pOwner, int nFrame)
         : CEventObj(pOwner)
@@ -117,6 +187,13 @@ public:
         m_nKind = EK_FRAME;
         m_nFrame = nFrame;
     }
+    void Serialize(CArchive& ar) override;
+    QString FormatHeader() const override;
+    bool IsAfterPlacedObjectEvents() const { return m_bAfterPlaced; }
+    void SetAfterPlacedObjectEvents(bool b) { m_bAfterPlaced = b; }
+
+private:
+    bool m_bAfterPlaced = false;
 };
 
 // ---- What the symbols need of the script subsystem; it installs the real services ----
@@ -145,4 +222,9 @@ struct SScriptServices
 SScriptServices SetScriptServices(const SScriptServices& services);
 const SScriptServices& GetScriptServices();
 QString GetLastScriptConverterError();
+// The conversion that texts of older event records pass through while they load; the script
+// statements install it. Without one the text stays as stored.
+using PFN_OLD_EXPRESSION_CONVERTER = QString (*)(const QString& strText);
+void SetOldExpressionConverter(PFN_OLD_EXPRESSION_CONVERTER pfn);
+QString ConvertOldEventText(const QString& strText);
 void SetLastScriptConverterError(const QString& str);

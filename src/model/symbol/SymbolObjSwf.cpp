@@ -11,7 +11,6 @@
 #include "model/MovieDocument.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
-#include "script/statements/FrameHandlerScan.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -19,20 +18,6 @@ namespace
 bool IsLeftOut(CSimpleSymbolObj* p, CSwf* pSwf)
 {
     return pSwf && pSwf->GetMode() == 0 ? p->IsExcluded() : p->IsHiddenInLayout();
-}
-
-// The statements of a frame handler: what its braces enclose ("onFrame (1) { ... }"), or the whole
-// text of an event that has no braces.
-QString FrameEventBody(const CEventObj& e)
-{
-    const QString strText = e.GetText();
-    const qsizetype nOpen = strText.indexOf(u'{');
-    const qsizetype nClose = strText.lastIndexOf(u'}');
-    if (nOpen < 0 || nClose <= nOpen)
-    {
-        return strText;
-    }
-    return strText.mid(nOpen + 1, nClose - nOpen - 1);
 }
 } // namespace
 
@@ -166,17 +151,6 @@ void CSymbolObj::PrepareForPass(CSwf* pSwf, bool bQuiet)
 const CEventList& CSymbolObj::GetEventsForOutput()
 {
     ReparseScript();
-    if (!m_exportEventList.HasChildren() && !m_eventList.HasChildren() && !GetScriptServices().pfnConvert)
-    {
-        // A movie read from a file keeps its script as text only: without the script converter the
-        // frame handlers are taken from the text, so that the frame scripts still run.
-        for (const SFrameHandler& h : ScanFrameHandlers(GetScriptText()))
-        {
-            auto* e = new CEventAtFrame(this, h.nFrame);
-            e->SetText(QStringLiteral("{") + h.strBody + u'}');
-            m_exportEventList.AddChildTail(e);
-        }
-    }
     return m_exportEventList.HasChildren() ? m_exportEventList : m_eventList;
 }
 
@@ -187,7 +161,21 @@ void CSymbolObj::CompileFrameEvents(CSwf* pSwf, int nFrame)
         return;
     }
     CSymbolScriptLock lock(this);
+    const QString strScript = GetScriptText();
     const CEventList& list = GetEventsForOutput();
+    // The timeline's functions are defined on its first frame, before the frame's own code, so
+    // that every frame script can call them.
+    const bool bFunctions = nFrame == 0 && pSwf->GetVersion() >= 5;
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEventObj* e = list.GetNextItem(pos);
+        if (bFunctions && e->IsFunction())
+        {
+            pSwf->BeginDeferredSegment();
+            e->CompileStatements(pSwf, this, strScript);
+            pSwf->RestoreSegment();
+        }
+    }
     for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
     {
         const CEventObj* e = list.GetNextItem(pos);
@@ -196,7 +184,7 @@ void CSymbolObj::CompileFrameEvents(CSwf* pSwf, int nFrame)
             continue;
         }
         pSwf->BeginDeferredSegment();
-        CompileTextStatementsFor(FrameEventBody(*e), pSwf, this);
+        e->CompileStatements(pSwf, this, strScript);
         pSwf->RestoreSegment();
     }
 }

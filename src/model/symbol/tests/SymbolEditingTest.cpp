@@ -245,10 +245,8 @@ TEST(CSymbolObjRecord, AVersion19RecordKeepsTheEventsOfItsEventList)
         CEffectList effects;
         effects.Serialize(ar);
         CEventList events;
-        auto* pEvent = new CEventObj(&events);
-        pEvent->SetKindFlags(CEventObj::EK_FRAME);
-        pEvent->SetFrame(3);
-        events.AddChildTail(pEvent);
+        events.AddChildTail(
+            new CEventAtFrame(&events, 3)); // a frame event keeps its frame in its class's record
         events.Serialize(ar);
         ar << int32_t(1) << int32_t(10); // layout flags (hidden), reference anchor
         CColorTransform().Serialize(ar);
