@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -45,8 +46,11 @@ void Export(benchmark::State& state, int nFormat)
 {
     for (auto _ : state)
     {
+        // The processed copy of the pixels is made before encoding begins.
+        state.PauseTiming();
         SBitsEncodeInput in;
         in.aPixels = Photo();
+        state.ResumeTiming();
         in.nWidth = in.nHeight = kSide;
         in.nRequest = nFormat;
         in.nQuality = 80;
@@ -66,11 +70,10 @@ void BM_ExportLossless(benchmark::State& state)
     Export(state, BITS_FORMAT_32BIT);
 }
 
-// libjpeg-turbo alone: RGB rows from the same pixels, quality 80, into memory.
+// libjpeg-turbo alone: the same pixels read as blue, green, red, x rows, quality 80, into memory.
 void BM_LibjpegAlone(benchmark::State& state)
 {
     const std::vector<uint32_t>& a = Photo();
-    std::vector<uint8_t> aRow(size_t(kSide) * 3);
     for (auto _ : state)
     {
         jpeg_compress_struct c{};
@@ -81,21 +84,15 @@ void BM_LibjpegAlone(benchmark::State& state)
         unsigned long nOut = 0;
         jpeg_mem_dest(&c, &pOut, &nOut);
         c.image_width = c.image_height = kSide;
-        c.input_components = 3;
-        c.in_color_space = JCS_RGB;
+        c.input_components = 4;
+        c.in_color_space = JCS_EXT_BGRX;
         jpeg_set_defaults(&c);
         jpeg_set_quality(&c, 80, TRUE);
         jpeg_start_compress(&c, TRUE);
         while (c.next_scanline < c.image_height)
         {
-            const uint32_t* s = a.data() + size_t(c.next_scanline) * kSide;
-            for (int x = 0; x < kSide; ++x)
-            {
-                aRow[size_t(x) * 3] = uint8_t(s[x] >> 16);
-                aRow[size_t(x) * 3 + 1] = uint8_t(s[x] >> 8);
-                aRow[size_t(x) * 3 + 2] = uint8_t(s[x]);
-            }
-            JSAMPROW p = aRow.data();
+            auto p =
+                reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(a.data() + size_t(c.next_scanline) * kSide));
             jpeg_write_scanlines(&c, &p, 1);
         }
         jpeg_finish_compress(&c);
@@ -105,16 +102,23 @@ void BM_LibjpegAlone(benchmark::State& state)
     }
 }
 
-// zlib level 9 alone on the same pixels as 4-byte values.
+// zlib level 9 alone on the same pixels in the byte order the lossless tag holds (alpha, red, green,
+// blue): deflate's speed depends on the byte order, so the native order would time other data.
 void BM_ZlibAlone(benchmark::State& state)
 {
-    const std::vector<uint32_t>& a = Photo();
-    const uLong nBytes = uLong(a.size() * 4);
-    std::vector<Bytef> aOut(compressBound(nBytes));
+    std::vector<Bytef> aBytes;
+    aBytes.reserve(Photo().size() * 4);
+    for (uint32_t c : Photo())
+    {
+        aBytes.insert(aBytes.end(), {Bytef(c >> 24), Bytef(c >> 16), Bytef(c >> 8), Bytef(c)});
+    }
+    const uLong nBytes = uLong(aBytes.size());
     for (auto _ : state)
     {
-        uLongf nOut = uLongf(aOut.size());
-        compress2(aOut.data(), &nOut, reinterpret_cast<const Bytef*>(a.data()), nBytes, 9);
+        // A one-off encode has fresh room for the result, as each exported image does.
+        std::unique_ptr<Bytef[]> pOut(new Bytef[compressBound(nBytes)]);
+        uLongf nOut = compressBound(nBytes);
+        compress2(pOut.get(), &nOut, aBytes.data(), nBytes, 9);
         benchmark::DoNotOptimize(nOut);
     }
 }

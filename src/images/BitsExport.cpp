@@ -1,7 +1,10 @@
 #include "images/BitsExport.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
+
+#include <zlib.h>
 
 #include "foundation/Hextree.h"
 #include "images/ImageCodecs.h"
@@ -184,19 +187,68 @@ bool EncodeSixteenBitCandidate(const SBitsEncodeInput& in, SBitsExportData& out)
     return !out.pEncoded->empty();
 }
 
+// The pixels as alpha, red, green, blue bytes, deflated at level 9 as they are converted, a block at a
+// time: a converted copy of a large image, and a compressed result copied out of worst-case room,
+// each cost more in page faults than the conversion itself.
+std::vector<uint8_t> DeflateArgb(const std::vector<uint32_t>& aPixels)
+{
+    constexpr size_t kBlockPixels = 16384;
+    const size_t nBytes = aPixels.size() * 4;
+    std::vector<uint8_t> aOut;
+    aOut.reserve(compressBound(uLong(nBytes)));
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK)
+    {
+        return aOut;
+    }
+    uint8_t aBlock[kBlockPixels * 4];
+    int nResult = Z_OK;
+    for (size_t i = 0; i < aPixels.size() || nResult != Z_STREAM_END;)
+    {
+        const size_t nTake = std::min(kBlockPixels, aPixels.size() - i);
+        for (size_t k = 0; k < nTake; ++k)
+        {
+            const uint32_t c = aPixels[i + k];
+            aBlock[4 * k] = uint8_t(c >> 24);
+            aBlock[4 * k + 1] = uint8_t(c >> 16);
+            aBlock[4 * k + 2] = uint8_t(c >> 8);
+            aBlock[4 * k + 3] = uint8_t(c);
+        }
+        i += nTake;
+        const int nFlush = i == aPixels.size() ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = aBlock;
+        z.avail_in = uInt(nTake * 4);
+        do
+        {
+            // Grows within the reserved room: no reallocation, and only the pages written are touched.
+            const size_t nUsed = aOut.size();
+            aOut.resize(std::min(aOut.capacity(), nUsed + 65536));
+            z.next_out = aOut.data() + nUsed;
+            z.avail_out = uInt(aOut.size() - nUsed);
+            nResult = deflate(&z, nFlush);
+            aOut.resize(aOut.size() - z.avail_out);
+        } while (nResult == Z_OK && (z.avail_in != 0 || (nFlush == Z_FINISH && nResult != Z_STREAM_END)));
+        if (nResult != Z_OK && nResult != Z_STREAM_END && nResult != Z_BUF_ERROR)
+        {
+            aOut.clear();
+            break;
+        }
+        if (nFlush == Z_FINISH)
+        {
+            break;
+        }
+    }
+    deflateEnd(&z);
+    if (nResult != Z_STREAM_END)
+    {
+        aOut.clear();
+    }
+    return aOut;
+}
+
 bool EncodeThirtyTwoBitCandidate(const SBitsEncodeInput& in, SBitsExportData& out)
 {
-    std::vector<uint8_t> aData(in.aPixels.size() * 4);
-    uint8_t* d = aData.data();
-    for (uint32_t c : in.aPixels)
-    {
-        d[0] = uint8_t(c >> 24);
-        d[1] = uint8_t(c >> 16);
-        d[2] = uint8_t(c >> 8);
-        d[3] = uint8_t(c);
-        d += 4;
-    }
-    out.pEncoded = Share(DeflateBest(aData.data(), aData.size()));
+    out.pEncoded = Share(DeflateArgb(in.aPixels));
     return !out.pEncoded->empty();
 }
 

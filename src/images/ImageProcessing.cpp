@@ -419,6 +419,21 @@ void AdjustPixels(uint32_t* p, int nWidth, int nHeight, const SImageAdjustments&
 
 void Premultiply(uint32_t* p, size_t nCount, bool* pHasAlpha)
 {
+    // Most pictures are opaque: one AND over every value (which the compiler vectorises) settles that
+    // at memory speed, before the pixel-by-pixel pass.
+    uint32_t nAll = 0xFFFFFFFFu;
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        nAll &= p[i];
+    }
+    if ((nAll >> 24) == 255)
+    {
+        if (pHasAlpha)
+        {
+            *pHasAlpha = false;
+        }
+        return;
+    }
     bool bAlpha = false;
     for (size_t i = 0; i < nCount; ++i)
     {

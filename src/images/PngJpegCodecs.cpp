@@ -2,6 +2,7 @@
 // calling back; we leave with longjmp to the set-up point in the same function, where every C++
 // object already exists, so nothing is skipped but the library's own C frames.
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 
@@ -429,7 +430,6 @@ std::vector<uint8_t> EncodeJpeg(const uint32_t* pPixels, int nWidth, int nHeight
     jpeg_compress_struct cinfo{};
     SJpegError err;
     SVectorDest dest{};
-    std::vector<uint8_t> aRow(size_t(nWidth) * 3);
     SetUpErrors(reinterpret_cast<jpeg_common_struct*>(&cinfo), err);
     if (setjmp(err.jump))
     {
@@ -442,11 +442,17 @@ std::vector<uint8_t> EncodeJpeg(const uint32_t* pPixels, int nWidth, int nHeight
     dest.mgr.empty_output_buffer = DestEmpty;
     dest.mgr.term_destination = DestTerm;
     dest.pOut = &aOut;
+    // Room that a photo at high quality rarely outgrows, reserved but not touched: the chunks grow
+    // into it without moving what was written.
+    aOut.reserve(size_t(nWidth) * size_t(nHeight) + 65536);
     cinfo.dest = &dest.mgr;
     cinfo.image_width = JDIMENSION(nWidth);
     cinfo.image_height = JDIMENSION(nHeight);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    // Our pixels are blue, green, red, alpha bytes in memory: libjpeg-turbo reads such rows as they
+    // are, without a conversion pass of ours.
+    static_assert(std::endian::native == std::endian::little, "pixel values are read as bytes B, G, R, A");
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, std::clamp(nQuality, 0, 100), TRUE);
     if (bSwfForm)
@@ -460,14 +466,9 @@ std::vector<uint8_t> EncodeJpeg(const uint32_t* pPixels, int nWidth, int nHeight
     }
     while (cinfo.next_scanline < cinfo.image_height)
     {
-        const uint32_t* s = pPixels + size_t(cinfo.next_scanline) * size_t(nWidth);
-        for (int x = 0; x < nWidth; ++x)
-        {
-            aRow[size_t(x) * 3] = uint8_t(s[x] >> 16);
-            aRow[size_t(x) * 3 + 1] = uint8_t(s[x] >> 8);
-            aRow[size_t(x) * 3 + 2] = uint8_t(s[x]);
-        }
-        JSAMPROW pRow = aRow.data();
+        // The library only reads input rows; its row type is not const.
+        auto pRow = reinterpret_cast<JSAMPROW>(
+            const_cast<uint32_t*>(pPixels + size_t(cinfo.next_scanline) * size_t(nWidth)));
         jpeg_write_scanlines(&cinfo, &pRow, 1);
     }
     jpeg_finish_compress(&cinfo);
