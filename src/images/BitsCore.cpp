@@ -6,7 +6,9 @@
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "images/BitsPreview.h"
 #include "images/ImageCodecs.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
@@ -24,6 +26,11 @@ CBitsCore::CBitsCore(CDocObj* pDoc, uint16_t nTagCode)
     , m_pixels(new CBitsObj)
 {
     SetOutputKind(kBitmapPreloadMode);
+}
+
+CBitsCore::~CBitsCore()
+{
+    ForgetPreviewBits(this);
 }
 
 // ---- Settings ----
@@ -421,6 +428,22 @@ bool CBitsCore::IsEqual(const CChild* pOther) const
 // the JPEG streams. DefineBitsJPEG3: id, JPEG length, the JPEG streams, the zlib alpha plane.
 void CBitsCore::WriteToSwf(CSwf& swf)
 {
+    if (!swf.IsExportMode())
+    {
+        // The stage draws the live bitmap: only its number goes into the edit frame.
+        int w = 0, h = 0;
+        GetProcessedPixels(&w, &h);
+        if (w == 0 || m_bBuilding)
+        {
+            swf.SetTagStart(-1);
+            return;
+        }
+        swf.BeginTag(TAG_PREVIEW_BITS);
+        swf.WriteU16(GetCharacterId());
+        swf.WriteU32(GetPreviewBitsRef(this));
+        swf.EndTag();
+        return;
+    }
     const SBitsExportData& d = BuildExportData();
     if (!d.IsBuilt() || !d.pEncoded)
     {

@@ -25,7 +25,7 @@ public:
 
     CBitsCore();
     explicit CBitsCore(CDocObj* pDoc, uint16_t nTagCode = 0);
-    ~CBitsCore() override = default;
+    ~CBitsCore() override;
 
     void Serialize(CArchive& ar) override;
     void CopyFrom(const CChild* pOther) override;
