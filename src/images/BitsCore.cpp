@@ -351,7 +351,6 @@ void CBitsCore::CopyFrom(const CChild* pOther)
     CCharacter::CopyFrom(pOther);
     SetCode(p->GetCode());
     m_pixels = p->m_pixels;
-    SetAdjustments(p->GetAdjustments());
     // The stored values, not the "As imported" neutral ones the getters answer.
     m_bHasTransparentColor = p->m_bHasTransparentColor;
     m_clrTransparent = p->m_clrTransparent;
