@@ -1,63 +1,345 @@
 #include "images/BitsCore.h"
 
 #include <algorithm>
-#include <vector>
-
-#include <QBuffer>
-
-#include <zlib.h>
+#include <cmath>
 
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "images/BitsPreview.h"
+#include "images/ImageCodecs.h"
+#include "swf/model/SwfCodes.h"
+#include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
 IMPLEMENT_SERIAL(CBitsCore, CCharacter, VERSIONABLE_SCHEMA | CBitsCore::kSchema)
 IMPLEMENT_SERIAL(CBitsJPEG, CBitsCore, VERSIONABLE_SCHEMA | CBitsJPEG::kSchema)
 
-CBitsCore::CBitsCore(CMovieDocument* pDoc, uint16_t nTagCode)
-    : CCharacter(nTagCode)
-    , m_pDocObj(pDoc)
+CBitsCore::CBitsCore()
+    : CBitsCore(nullptr, 0)
 {
 }
 
+CBitsCore::CBitsCore(CMovieDocument* pDoc, uint16_t nTagCode)
+    : CCharacter(nTagCode)
+    , m_pDocObj(pDoc)
+    , m_pixels(new CBitsObj)
+{
+    SetOutputKind(kBitmapPreloadMode);
+}
+
+CBitsCore::~CBitsCore()
+{
+    ForgetPreviewBits(this);
+}
+
+// ---- Settings ----
+
 void CBitsCore::SetTiled(bool b)
 {
-    m_bTiled = b;
+    Change(m_bTiled, b);
 }
 
 void CBitsCore::SetSmoothed(bool b)
 {
-    m_bSmoothed = b;
+    Change(m_bSmoothing, b);
+}
+
+SImageAdjustments CBitsCore::GetAdjustments() const
+{
+    SImageAdjustments adj;
+    if (IsAsImported())
+    {
+        return adj;
+    }
+    adj.nBrightness = m_nBrightness;
+    adj.nContrast = m_nContrast;
+    adj.nMidtone = m_nMidtone;
+    adj.bInvert = m_bInvert;
+    adj.nHue = m_nHue;
+    adj.nLightness = m_nLightness;
+    adj.nSaturation = m_nSaturation;
+    adj.nEffect = m_nEffect;
+    adj.nEffectBlend = m_nEffectBlend;
+    adj.bHasTransparentColor = m_bHasTransparentColor;
+    adj.clrTransparent = m_clrTransparent;
+    adj.nBitsPerChannel = m_nBitsPerChannel >= 1 && m_nBitsPerChannel <= 8 ? m_nBitsPerChannel : 8;
+    adj.nColorCount = m_nColorCount;
+    return adj;
+}
+
+void CBitsCore::SetAdjustments(const SImageAdjustments& adj)
+{
+    Change(m_nBrightness, int32_t(adj.nBrightness));
+    Change(m_nContrast, int32_t(adj.nContrast));
+    Change(m_nMidtone, int32_t(adj.nMidtone));
+    Change(m_bInvert, adj.bInvert);
+    Change(m_nHue, int32_t(adj.nHue));
+    Change(m_nLightness, int32_t(adj.nLightness));
+    Change(m_nSaturation, int32_t(adj.nSaturation));
+    Change(m_nEffect, int32_t(adj.nEffect));
+    Change(m_nEffectBlend, int32_t(adj.nEffectBlend));
+    Change(m_bHasTransparentColor, adj.bHasTransparentColor);
+    // The key colour matters only while keying is on.
+    if (m_clrTransparent != adj.clrTransparent)
+    {
+        m_clrTransparent = adj.clrTransparent;
+        if (m_bHasTransparentColor)
+        {
+            DropExportData();
+        }
+    }
+    Change(m_nBitsPerChannel,
+           int32_t(adj.nBitsPerChannel >= 1 && adj.nBitsPerChannel <= 8 ? adj.nBitsPerChannel : 8));
+    Change(m_nColorCount, int32_t(adj.nColorCount));
+}
+
+void CBitsCore::SetCrop(int nLeft, int nTop, int nRight, int nBottom)
+{
+    Change(m_nCropLeft, int32_t(nLeft));
+    Change(m_nCropTop, int32_t(nTop));
+    Change(m_nCropRight, int32_t(nRight));
+    Change(m_nCropBottom, int32_t(nBottom));
+}
+
+void CBitsCore::SetResolution(int n)
+{
+    Change(m_nResolution, int32_t(n));
+}
+
+void CBitsCore::SetQuality(int n)
+{
+    Change(m_nQuality, int32_t(std::clamp(n, 0, 100)));
+}
+
+void CBitsCore::SetExportFormat(int n)
+{
+    Change(m_nExportFormat, int32_t(n));
+}
+
+void CBitsCore::SetEightBitIfSmaller(bool b)
+{
+    Change(m_bEightBitIfSmaller, b);
+}
+
+void CBitsCore::SetSixteenBitIfSmaller(bool b)
+{
+    Change(m_bSixteenBitIfSmaller, b);
+}
+
+void CBitsCore::SetIgnoreQualityOverrides(bool b)
+{
+    Change(m_bIgnoreOverrides, b);
+}
+
+void CBitsCore::ResetAdjustments()
+{
+    SImageAdjustments neutral;
+    neutral.clrTransparent = m_clrTransparent;
+    SetAdjustments(neutral);
+    SetSmoothed(false);
+    SetTiled(false);
+    SetCrop(0, 0, 0, 0);
+    SetResolution(100);
+    SetQuality(100);
+    DropExportData();
+}
+
+int CBitsCore::GetEffectiveResolution() const
+{
+    return IsAsImported() ? 100 : std::clamp(int(m_nResolution), 0, 100);
+}
+
+int CBitsCore::GetEffectiveQuality() const
+{
+    return IsAsImported() ? 100 : int(m_nQuality);
+}
+
+// ---- Pixels ----
+
+void CBitsCore::SetPixelsHandle(const BitsObjHandle& h)
+{
+    if (h != m_pixels)
+    {
+        m_pixels = h ? h : BitsObjHandle(new CBitsObj);
+    }
+    DropExportData();
+}
+
+void CBitsCore::ResetPixels()
+{
+    SetPixelsHandle(BitsObjHandle(new CBitsObj));
+}
+
+void CBitsCore::MakePixelsUnique()
+{
+    auto* pCopy = new CBitsObj;
+    pCopy->CopyFrom(*m_pixels.Get());
+    SetPixelsHandle(BitsObjHandle(pCopy));
+}
+
+void CBitsCore::ShareIdenticalPixels()
+{
+    if (m_pixels)
+    {
+        m_pixels = m_pixels->ShareIdenticalImage();
+    }
+}
+
+QImage CBitsCore::GetImage() const
+{
+    return m_pixels ? m_pixels->GetDisplayPixels().ToImage() : QImage();
 }
 
 void CBitsCore::SetImage(const QImage& image)
 {
-    m_image = image.convertToFormat(QImage::Format_ARGB32);
+    auto* p = new CBitsObj;
+    p->SetFromImage(image);
+    SetPixelsHandle(BitsObjHandle(p));
 }
 
 bool CBitsCore::LoadFromFile(const QString& strPath)
 {
-    QImage image;
-    if (!image.load(strPath))
+    auto* p = new CBitsObj;
+    BitsObjHandle h(p);
+    if (!p->LoadFile(strPath))
     {
+        // The message stays readable through GetLoadError until the next load.
+        m_strLoadError = p->GetLoadError();
         return false;
     }
-    SetImage(image);
-    m_strFileName = strPath;
+    m_strLoadError.clear();
+    ResetAdjustments();
+    SetPixelsHandle(h);
+    ShareIdenticalPixels();
     return true;
+}
+
+QString CBitsCore::GetLoadError() const
+{
+    return m_strLoadError;
+}
+
+QString CBitsCore::GetFileName() const
+{
+    return m_pixels ? m_pixels->GetName() : QString();
+}
+
+const std::vector<uint32_t>& CBitsCore::GetProcessedPixels(int* pWidth, int* pHeight) const
+{
+    if (m_aProcessed.empty() && m_pixels && !m_pixels->GetDisplayPixels().IsEmpty())
+    {
+        const CPixels& source = m_pixels->GetDisplayPixels();
+        int w = source.GetWidth(), h = source.GetHeight();
+        m_aProcessed.assign(source.GetData(), source.GetData() + source.GetCount());
+        CropPixels(m_aProcessed, w, h, GetCropLeft(), GetCropTop(), GetCropRight(), GetCropBottom());
+        ScalePixels(m_aProcessed, w, h, std::max(GetEffectiveResolution(), 1) / 100.0, m_bSmoothing);
+        AdjustPixels(m_aProcessed.data(), w, h, GetAdjustments());
+        m_nProcessedWidth = w;
+        m_nProcessedHeight = h;
+    }
+    *pWidth = m_aProcessed.empty() ? 0 : m_nProcessedWidth;
+    *pHeight = m_aProcessed.empty() ? 0 : m_nProcessedHeight;
+    return m_aProcessed;
+}
+
+int CBitsCore::GetOutputWidth() const
+{
+    int w = 0, h = 0;
+    GetProcessedPixels(&w, &h);
+    return w;
+}
+
+int CBitsCore::GetOutputHeight() const
+{
+    int w = 0, h = 0;
+    GetProcessedPixels(&w, &h);
+    return h;
 }
 
 uint32_t CBitsCore::GetOutputPixel(int x, int y) const
 {
-    if (m_image.isNull())
+    int w = 0, h = 0;
+    const std::vector<uint32_t>& a = GetProcessedPixels(&w, &h);
+    if (a.empty())
     {
         return 0;
     }
-    x = std::clamp(x, 0, m_image.width() - 1);
-    y = std::clamp(y, 0, m_image.height() - 1);
-    return m_image.pixel(x, y);
+    return a[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))];
 }
+
+// ---- Export data ----
+
+std::vector<int32_t> CBitsCore::SettingsKey() const
+{
+    const SImageAdjustments a = GetAdjustments();
+    return {GetCropLeft(),
+            GetCropTop(),
+            GetCropRight(),
+            GetCropBottom(),
+            a.nBrightness,
+            a.nContrast,
+            a.nMidtone,
+            a.bInvert,
+            a.nHue,
+            a.nLightness,
+            a.nSaturation,
+            a.nEffect,
+            a.nEffectBlend,
+            a.bHasTransparentColor,
+            int32_t(a.clrTransparent),
+            a.nBitsPerChannel,
+            a.nColorCount,
+            m_bSmoothing,
+            IsEightBitIfSmaller(),
+            IsSixteenBitIfSmaller(),
+            m_nExportFormat};
+}
+
+const SBitsExportData& CBitsCore::BuildExportData()
+{
+    if (m_export.IsBuilt() || m_bBuilding || !m_pixels)
+    {
+        return m_export;
+    }
+    m_bBuilding = true;
+    SBitsEncodeInput in;
+    GetProcessedPixels(&in.nWidth, &in.nHeight);
+    SBitsExportKey key;
+    key.pImage = m_pixels.Get();
+    key.nChangeCount = m_pixels->GetChangeCount();
+    key.nWidth = in.nWidth;
+    key.nHeight = in.nHeight;
+    key.nQuality = GetEffectiveQuality();
+    key.aSettings = SettingsKey();
+    if (in.nWidth > 0 && !FindExportCache(key, m_export))
+    {
+        in.aPixels = m_aProcessed;
+        in.nRequest = m_nExportFormat;
+        in.nQuality = key.nQuality;
+        in.b8BitIfSmaller = IsEightBitIfSmaller();
+        in.b16BitIfSmaller = IsSixteenBitIfSmaller();
+        in.bJpegSource = m_pixels->IsJpegSource();
+        in.pDisplay = &m_pixels->GetDisplayPixels();
+        in.pKeptJpeg = m_pixels->GetKeptJpeg();
+        if (EncodeBitmapExport(in, m_export))
+        {
+            AddExportCache(key, m_export);
+        }
+    }
+    m_bBuilding = false;
+    return m_export;
+}
+
+void CBitsCore::DropExportData()
+{
+    m_export = SBitsExportData();
+    m_aProcessed.clear();
+    m_aProcessed.shrink_to_fit();
+    m_nProcessedWidth = m_nProcessedHeight = 0;
+}
+
+// ---- Copy and compare ----
 
 void CBitsCore::CopyFrom(const CChild* pOther)
 {
@@ -67,10 +349,41 @@ void CBitsCore::CopyFrom(const CChild* pOther)
         return;
     }
     CCharacter::CopyFrom(pOther);
-    m_image = p->m_image;
-    m_strFileName = p->m_strFileName;
-    m_bSmoothed = p->m_bSmoothed;
+    SetCode(p->GetCode());
+    m_pixels = p->m_pixels;
+    // The stored values, not the "As imported" neutral ones the getters answer.
+    m_bHasTransparentColor = p->m_bHasTransparentColor;
+    m_clrTransparent = p->m_clrTransparent;
+    m_nContrast = p->m_nContrast;
+    m_nBrightness = p->m_nBrightness;
+    m_nMidtone = p->m_nMidtone;
+    m_bInvert = p->m_bInvert;
+    m_nHue = p->m_nHue;
+    m_nLightness = p->m_nLightness;
+    m_nSaturation = p->m_nSaturation;
+    m_nEffect = p->m_nEffect;
+    m_nEffectBlend = p->m_nEffectBlend;
+    m_nColorCount = p->m_nColorCount;
+    m_nBitsPerChannel = p->m_nBitsPerChannel;
+    m_nCropLeft = p->m_nCropLeft;
+    m_nCropTop = p->m_nCropTop;
+    m_nCropRight = p->m_nCropRight;
+    m_nCropBottom = p->m_nCropBottom;
+    m_nResolution = p->m_nResolution;
+    m_bSmoothing = p->m_bSmoothing;
     m_bTiled = p->m_bTiled;
+    m_nQuality = p->m_nQuality;
+    m_bIgnoreOverrides = p->m_bIgnoreOverrides;
+    m_bExtraFlag = p->m_bExtraFlag;
+    m_strExtraText = p->m_strExtraText;
+    m_nExportFormat = p->m_nExportFormat;
+    m_bEightBitIfSmaller = p->m_bEightBitIfSmaller;
+    m_bSixteenBitIfSmaller = p->m_bSixteenBitIfSmaller;
+    m_export = p->m_export;
+    m_aProcessed = p->m_aProcessed;
+    m_nProcessedWidth = p->m_nProcessedWidth;
+    m_nProcessedHeight = p->m_nProcessedHeight;
+    m_bBuilding = false;
     if (!m_pDocObj)
     {
         m_pDocObj = p->m_pDocObj;
@@ -80,88 +393,186 @@ void CBitsCore::CopyFrom(const CChild* pOther)
 bool CBitsCore::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CBitsCore>(pOther);
-    return p && CCharacter::IsEqual(pOther) && p->m_image == m_image && p->m_bSmoothed == m_bSmoothed &&
-           p->m_bTiled == m_bTiled;
+    if (!p || !CCharacter::IsEqual(pOther))
+    {
+        return false;
+    }
+    // One shared image, or two that hold the same picture (a bitmap and its copy read back from a
+    // file are equal although the file gave the copy an image of its own).
+    const CBitsObj* pMine = m_pixels.Get();
+    const CBitsObj* pTheirs = p->m_pixels.Get();
+    if (pMine != pTheirs && (!pMine || !pTheirs || !pMine->IsSameImage(*pTheirs)))
+    {
+        return false;
+    }
+    auto bits = [](int32_t n) { return n >= 1 && n <= 8 ? n : 8; };
+    return m_nCropLeft == p->m_nCropLeft && m_nCropTop == p->m_nCropTop && m_nCropRight == p->m_nCropRight &&
+           m_nCropBottom == p->m_nCropBottom && m_nResolution == p->m_nResolution &&
+           m_nEffect == p->m_nEffect && m_nEffectBlend == p->m_nEffectBlend &&
+           bits(m_nBitsPerChannel) == bits(p->m_nBitsPerChannel) && m_nColorCount == p->m_nColorCount &&
+           m_nBrightness == p->m_nBrightness && m_nContrast == p->m_nContrast &&
+           m_nMidtone == p->m_nMidtone && m_bInvert == p->m_bInvert && m_nHue == p->m_nHue &&
+           m_nLightness == p->m_nLightness && m_nSaturation == p->m_nSaturation &&
+           m_bSmoothing == p->m_bSmoothing && m_bTiled == p->m_bTiled &&
+           m_bHasTransparentColor == p->m_bHasTransparentColor && m_clrTransparent == p->m_clrTransparent &&
+           m_bIgnoreOverrides == p->m_bIgnoreOverrides && m_nQuality == p->m_nQuality &&
+           m_bExtraFlag == p->m_bExtraFlag && m_bSixteenBitIfSmaller == p->m_bSixteenBitIfSmaller &&
+           m_bEightBitIfSmaller == p->m_bEightBitIfSmaller && m_nExportFormat == p->m_nExportFormat &&
+           m_strExtraText == p->m_strExtraText;
 }
 
-// DefineBitsLossless2 (36): id, format 5 (32-bit), width, height, zlib-compressed premultiplied ARGB.
+// ---- SWF ----
+
+// DefineBitsLossless(2): id, format, width, height, [colour count - 1], zlib data. DefineBitsJPEG2: id,
+// the JPEG streams. DefineBitsJPEG3: id, JPEG length, the JPEG streams, the zlib alpha plane.
 void CBitsCore::WriteToSwf(CSwf& swf)
 {
-    const int w = m_image.width();
-    const int h = m_image.height();
-    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-    for (int y = 0; y < h; ++y)
+    if (!swf.IsExportMode())
     {
-        const auto* pRow = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
-        for (int x = 0; x < w; ++x)
+        // The stage draws the live bitmap: only its number goes into the edit frame.
+        int w = 0, h = 0;
+        GetProcessedPixels(&w, &h);
+        if (w == 0 || m_bBuilding)
         {
-            const QRgb c = pRow[x];
-            const int a = qAlpha(c);
-            uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            p[0] = uint8_t(a);
-            p[1] = uint8_t(qRed(c) * a / 255);
-            p[2] = uint8_t(qGreen(c) * a / 255);
-            p[3] = uint8_t(qBlue(c) * a / 255);
+            swf.SetTagStart(-1);
+            return;
         }
+        swf.BeginTag(TAG_PREVIEW_BITS);
+        swf.WriteU16(GetCharacterId());
+        swf.WriteU32(GetPreviewBitsRef(this));
+        swf.EndTag();
+        return;
     }
-    uLongf nPacked = compressBound(uLong(pixels.size()));
-    std::vector<uint8_t> packed(nPacked);
-    compress2(packed.data(), &nPacked, pixels.data(), uLong(pixels.size()), Z_BEST_COMPRESSION);
-    swf.BeginTag(36);
+    const SBitsExportData& d = BuildExportData();
+    if (!d.IsBuilt() || !d.pEncoded)
+    {
+        swf.SetTagStart(-1);
+        return;
+    }
+    const uint16_t nCode = d.GetTagCode();
+    const uint16_t nOldCode = GetCode();
+    SetCode(nCode);
+    swf.BeginTag(nCode);
     swf.WriteU16(GetCharacterId());
-    swf.WriteU8(5);
-    swf.WriteU16(uint32_t(w));
-    swf.WriteU16(uint32_t(h));
-    swf.WriteBytes(packed.data(), nPacked);
-    swf.EndTag(true);
-}
-
-// The record keeps the settings fills use and the decoded image as PNG bytes.
-void CBitsCore::Serialize(CArchive& ar)
-{
-    CCharacter::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    if (ar.IsStoring())
+    if (nCode == 20 || nCode == 36)
     {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!m_image.isNull())
+        swf.WriteU8(uint32_t(d.nFormat));
+        swf.WriteU16(uint32_t(d.nWidth));
+        swf.WriteU16(uint32_t(d.nHeight));
+        if (d.nFormat == BITS_FORMAT_8BIT)
         {
-            m_image.save(&buffer, "PNG");
+            swf.WriteU8(uint32_t(d.aColorTable.size() - 1));
         }
-        ar << uint8_t(kSchema) << uint8_t(m_bSmoothed) << uint8_t(m_bTiled) << m_strFileName;
-        ar.WriteCount(uint64_t(png.size()));
-        ar.Write(png.constData(), uint64_t(png.size()));
-        return;
     }
-    uint8_t nSchema = 0, bSmoothed = 0, bTiled = 0;
-    ar >> nSchema;
-    CheckSchemaVersion(ar, nSchema, kSchema);
-    ar >> bSmoothed >> bTiled >> m_strFileName;
-    m_bSmoothed = bSmoothed != 0;
-    m_bTiled = bTiled != 0;
-    const uint64_t n = ar.ReadCount(1);
-    QByteArray png(qsizetype(n), Qt::Uninitialized);
-    ar.ReadExact(png.data(), n);
-    m_image = QImage();
-    if (n != 0 && !m_image.loadFromData(png, "PNG"))
+    else if (nCode == 35)
     {
-        throw CArchiveException(CArchiveException::badIndex);
+        swf.WriteU32(uint32_t(d.GetEncodedSize()));
     }
-    m_image = m_image.convertToFormat(QImage::Format_ARGB32);
+    swf.WriteBytes(d.pEncoded->data(), d.pEncoded->size());
+    if (nCode == 35 && d.pAlpha)
+    {
+        swf.WriteBytes(d.pAlpha->data(), d.pAlpha->size());
+    }
+    swf.EndTag(true);
+    SetCode(nOldCode);
 }
 
-void CBitsJPEG::Serialize(CArchive& ar)
+bool CBitsCore::ReadLosslessTag(CSwfArchive& ar, uint16_t nCode)
 {
-    CBitsCore::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    if (ar.IsStoring())
+    uint8_t nFormat = 0, nColors = 0;
+    uint16_t nWidth = 0, nHeight = 0;
+    if (!ar.ReadU8(&nFormat) || !ar.ReadU16(&nWidth) || !ar.ReadU16(&nHeight) ||
+        (nFormat == 3 && !ar.ReadU8(&nColors)))
     {
-        ar << uint8_t(kSchema);
-        return;
+        return false;
     }
-    uint8_t nSchema = 0;
-    ar >> nSchema;
-    CheckSchemaVersion(ar, nSchema, kSchema);
+    const size_t nFixed = nFormat == 3 ? 8 : 7;
+    const size_t nBody = std::min<size_t>(GetLength() > nFixed ? GetLength() - nFixed : 0, ar.GetRemaining());
+    std::vector<uint8_t> aPacked(nBody), aRaw;
+    if (!ar.ReadBytes(aPacked.data(), nBody) || nWidth == 0 || nHeight == 0)
+    {
+        return false;
+    }
+    const bool bAlpha = nCode == 36;
+    CBitsObj& image = *m_pixels.Get();
+    const int nUnit = nFormat == 3 ? 1 : nFormat == 4 ? 2 : 4;
+    const size_t nPalette = nFormat == 3 ? (size_t(nColors) + 1) * (bAlpha ? 4 : 3) : 0;
+    const size_t nBytes = nPalette + SwfRowBytes(nWidth, nUnit, true) * nHeight;
+    if ((nFormat != 3 && nFormat != 4 && nFormat != 5) || (nFormat == 4 && bAlpha) ||
+        !IsPlausibleImageSize(nWidth, nHeight, nBody) ||
+        !InflateTo(aPacked.data(), aPacked.size(), nBytes, aRaw))
+    {
+        return false;
+    }
+    bool bOk = false;
+    if (nFormat == 3)
+    {
+        bOk = bAlpha ? image.LoadColorMapped(aRaw.data() + nPalette, nWidth, nHeight, aRaw.data(),
+                                             nColors + 1, false, true)
+                     : image.LoadColorMappedRgb(aRaw.data() + nPalette, nWidth, nHeight, aRaw.data(),
+                                                nColors + 1, false, true);
+    }
+    else if (nFormat == 4)
+    {
+        bOk = image.Load16Bit(aRaw.data(), nWidth, nHeight, true);
+    }
+    else
+    {
+        std::vector<uint32_t> aPixels(size_t(nWidth) * nHeight);
+        for (size_t i = 0; i < aPixels.size(); ++i)
+        {
+            const uint8_t* s = &aRaw[i * 4];
+            aPixels[i] = uint32_t(s[0]) << 24 | uint32_t(s[1]) << 16 | uint32_t(s[2]) << 8 | s[3];
+        }
+        bOk = bAlpha ? image.Load32Bit(aPixels.data(), nWidth, nHeight, false)
+                     : image.Load32BitOpaque(aPixels.data(), nWidth, nHeight);
+    }
+    image.m_nFileSize = int32_t(GetLength());
+    return bOk;
+}
+
+bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
+{
+    if (!CCharacter::ReadFromSwf(ar))
+    {
+        return false;
+    }
+    ResetAdjustments();
+    ResetPixels();
+    m_pixels->SetSourceIdentity(CBitsObj::kSourceSwf | GetCharacterId());
+    const uint16_t nCode = GetCode();
+    bool bOk = false;
+    if (nCode == 20 || nCode == 36)
+    {
+        bOk = ReadLosslessTag(ar, nCode);
+    }
+    else if (nCode == 21 || nCode == 35)
+    {
+        uint32_t nJpeg = GetLength() >= 2 ? GetLength() - 2 : 0;
+        if (nCode == 35 && (!ar.ReadU32(&nJpeg) || GetLength() < 6 || nJpeg > GetLength() - 6))
+        {
+            return false;
+        }
+        std::vector<uint8_t> aJpeg(std::min<size_t>(nJpeg, ar.GetRemaining()));
+        ar.ReadBytes(aJpeg.data(), aJpeg.size());
+        auto pData = std::make_shared<const std::vector<uint8_t>>(std::move(aJpeg));
+        std::vector<uint8_t> aAlpha;
+        if (nCode == 35)
+        {
+            std::vector<uint8_t> aPacked(std::min<size_t>(GetLength() - 6 - nJpeg, ar.GetRemaining()));
+            ar.ReadBytes(aPacked.data(), aPacked.size());
+            int w = 0, h = 0;
+            JpegSize(pData->data(), pData->size(), &w, &h);
+            if (!aPacked.empty() && !InflateTo(aPacked.data(), aPacked.size(), size_t(w) * size_t(h), aAlpha))
+            {
+                return false;
+            }
+        }
+        bOk = m_pixels->DecodeJpegWithAlpha(pData, true, aAlpha);
+    }
+    if (bOk)
+    {
+        ShareIdenticalPixels();
+    }
+    return bOk;
 }

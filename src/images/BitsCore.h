@@ -3,66 +3,160 @@
 #include <QImage>
 #include <QString>
 
+#include "images/BitsExport.h"
+#include "images/BitsObj.h"
+#include "images/ImageProcessing.h"
 #include "swf/model/Character.h"
 
 class CMovieDocument;
 
-// The bitmap character as bitmap fills need it: decoded pixels, the "Tiled" and "Allow smoothing"
-// settings that choose the SWF fill type, and the SWF definition (DefineBitsLossless2). This is the
-// part of the bitmaps subsystem that shapes use; the image settings, export formats and the rest of
-// the character belong to that subsystem.
+// A bitmap character: a shared decoded image (CBitsObj through a counted handle) with the settings
+// applied to it on export (crop, size, colour adjustments, filter, key colour, posterise, colour count),
+// the SWF form chosen for it and the encoded result, kept until a setting or the pixels change.
+// Every setter compares first, so setting a value a bitmap already has keeps its encoded data.
 class CBitsCore : public CCharacter
 {
     DECLARE_SERIAL(CBitsCore)
 
 public:
     static constexpr int kSchema = 20;
+    // The preload choice of bitmaps, set on construction.
+    static constexpr int kBitmapPreloadMode = 4;
 
-    CBitsCore() = default;
+    CBitsCore();
     explicit CBitsCore(CMovieDocument* pDoc, uint16_t nTagCode = 0);
+    ~CBitsCore() override;
 
     void Serialize(CArchive& ar) override;
     void CopyFrom(const CChild* pOther) override;
     bool IsEqual(const CChild* pOther) const override;
     void WriteToSwf(CSwf& swf) override;
-    // The handle table's end of life.
-    void DestroyShared() { delete this; }
+    bool ReadFromSwf(CSwfArchive& ar) override;
+    void DestroyShared() { delete this; } // the handle table's end of life
 
     CMovieDocument* GetDocObj() const { return m_pDocObj; }
     void SetDocObj(CMovieDocument* pDoc) { m_pDocObj = pDoc; }
+
+    // ---- Settings (getters answer the neutral value while the export format is "As imported") ----
     bool IsTiled() const { return m_bTiled; }
-    bool IsSmoothed() const { return m_bSmoothed; }
+    bool IsSmoothed() const { return m_bSmoothing; }
     void SetTiled(bool b);
     void SetSmoothed(bool b);
-    // (tiled ? 0x40 : 0x41) + (smoothed ? 0 : 2).
-    uint8_t GetFillType() const { return uint8_t((m_bTiled ? 0x40 : 0x41) + (m_bSmoothed ? 0 : 2)); }
+    // The SWF bitmap fill type: 0x40 tiled or 0x41 clipped, plus 2 without smoothing.
+    uint8_t GetFillType() const { return uint8_t((m_bTiled ? 0x40 : 0x41) + (m_bSmoothing ? 0 : 2)); }
+    SImageAdjustments GetAdjustments() const;
+    void SetAdjustments(const SImageAdjustments& adj);
+    int GetCropLeft() const { return IsAsImported() ? 0 : m_nCropLeft; }
+    int GetCropTop() const { return IsAsImported() ? 0 : m_nCropTop; }
+    int GetCropRight() const { return IsAsImported() ? 0 : m_nCropRight; }
+    int GetCropBottom() const { return IsAsImported() ? 0 : m_nCropBottom; }
+    void SetCrop(int nLeft, int nTop, int nRight, int nBottom);
+    int GetResolution() const { return IsAsImported() ? 100 : m_nResolution; }
+    void SetResolution(int n);
+    int GetQuality() const { return m_nQuality; }
+    void SetQuality(int n); // clamped to 0..100
+    int GetExportFormat() const { return m_nExportFormat; }
+    void SetExportFormat(int n);
+    bool IsEightBitIfSmaller() const { return !IsAsImported() && m_bEightBitIfSmaller; }
+    bool IsSixteenBitIfSmaller() const { return !IsAsImported() && m_bSixteenBitIfSmaller; }
+    void SetEightBitIfSmaller(bool b);
+    void SetSixteenBitIfSmaller(bool b);
+    bool IsIgnoringQualityOverrides() const { return m_bIgnoreOverrides; }
+    void SetIgnoreQualityOverrides(bool b);
+    // Everything but the export format, the if-smaller flags, the key colour itself and the quality
+    // override flag back to neutral, and quality 100.
+    void ResetAdjustments();
+    // Resolution and quality as exported; reductions of the scene and movie are not applied here.
+    int GetEffectiveResolution() const;
+    int GetEffectiveQuality() const;
 
     // ---- Pixels ----
-    const QImage& GetImage() const { return m_image; }
+    const BitsObjHandle& GetPixelsHandle() const { return m_pixels; }
+    void SetPixelsHandle(const BitsObjHandle& h);
+    void ResetPixels();
+    void MakePixelsUnique();
+    void ShareIdenticalPixels();
+    QImage GetImage() const; // the decoded image as ARGB32 (a copy)
     void SetImage(const QImage& image);
     bool LoadFromFile(const QString& strPath);
-    const QString& GetFileName() const { return m_strFileName; }
-    int GetWidth() const { return m_image.width(); }
-    int GetHeight() const { return m_image.height(); }
+    QString GetLoadError() const;
+    QString GetFileName() const;
+    int GetWidth() const { return m_pixels ? m_pixels->GetWidth() : 0; }
+    int GetHeight() const { return m_pixels ? m_pixels->GetHeight() : 0; }
     int GetCharacterWidth() const { return GetWidth(); }
     int GetCharacterHeight() const { return GetHeight(); }
-    // The size at which the bitmap is written into SWF for an owner (its pixel size here).
-    int GetOutputWidth() const { return GetWidth(); }
-    int GetOutputHeight() const { return GetHeight(); }
-    // The output pixel at integer coordinates, clamped to the image, as 0xAARRGGBB.
+    // The image with every setting applied, as exported; cached until a change.
+    const std::vector<uint32_t>& GetProcessedPixels(int* pWidth, int* pHeight) const;
+    int GetOutputWidth() const;
+    int GetOutputHeight() const;
+    // A processed pixel, coordinates clamped into the image, as 0xAARRGGBB (0 without pixels).
     uint32_t GetOutputPixel(int x, int y) const;
     bool IsPreparedForOutput() const { return true; }
     void FreeStorage() {}
 
+    // ---- Export data ----
+    const SBitsExportData& BuildExportData();
+    const SBitsExportData& GetExportData() const { return m_export; }
+    void DropExportData();
+
 private:
+    bool IsAsImported() const { return m_nExportFormat == BITS_FORMAT_AS_IMPORTED; }
+    // Stores a changed value and drops what was derived from the old one.
+    template <typename T>
+    void Change(T& field, T value)
+    {
+        if (field != value)
+        {
+            field = value;
+            DropExportData();
+        }
+    }
+    std::vector<int32_t> SettingsKey() const;
+    void StoreRecord(CArchive& ar);
+    void LoadRecent(CArchive& ar, int nSchema);
+    void LoadMiddle(CArchive& ar, int nSchema);
+    void LoadOldest(CArchive& ar, int nSchema);
+    void LoadPixelsReference(CArchive& ar, bool bByHandle);
+    void LoadExportDataOfRecord(CArchive& ar, int nSchema);
+    bool ReadLosslessTag(CSwfArchive& ar, uint16_t nCode);
+
     CMovieDocument* m_pDocObj = nullptr; // not owned
-    QImage m_image;                      // ARGB32, premultiplied alpha off
-    QString m_strFileName;
-    bool m_bSmoothed = false;
+    BitsObjHandle m_pixels;
+    bool m_bBuilding = false;
+    SBitsExportData m_export;
+    mutable std::vector<uint32_t> m_aProcessed; // cached processed image; empty when not built
+    mutable int m_nProcessedWidth = 0;
+    mutable int m_nProcessedHeight = 0;
+
+    bool m_bHasTransparentColor = false;
+    uint32_t m_clrTransparent =
+        0xFF000000u; // key byte (255 - tolerance) << 24 | red << 16 | green << 8 | blue
+    int32_t m_nContrast = 0;
+    int32_t m_nBrightness = 0;
+    int32_t m_nMidtone = 0;
+    bool m_bInvert = false;
+    int32_t m_nHue = 0;
+    int32_t m_nLightness = 0;
+    int32_t m_nSaturation = 0;
+    int32_t m_nEffect = 0;
+    int32_t m_nEffectBlend = 100;
+    int32_t m_nColorCount = 0;
+    int32_t m_nBitsPerChannel = 8;
+    int32_t m_nCropLeft = 0, m_nCropTop = 0, m_nCropRight = 0, m_nCropBottom = 0;
+    int32_t m_nResolution = 100;
+    bool m_bEightBitIfSmaller = false;
+    bool m_bSixteenBitIfSmaller = false;
+    int32_t m_nExportFormat = BITS_FORMAT_AUTO;
+    bool m_bSmoothing = false;
     bool m_bTiled = false;
+    int32_t m_nQuality = 100;
+    bool m_bIgnoreOverrides = false;
+    bool m_bExtraFlag = false; // kept, copied and compared only
+    QString m_strExtraText;    // kept, copied and compared only
+    QString m_strLoadError;    // why the last LoadFromFile failed
 };
 
-// The concrete bitmap character that the rest of the system creates.
+// The bitmap character the rest of the program creates and shares through CSmartHandle<CBitsJPEG>.
 class CBitsJPEG : public CBitsCore
 {
     DECLARE_SERIAL(CBitsJPEG)
@@ -77,4 +171,7 @@ public:
     }
     void Serialize(CArchive& ar) override;
     void DestroyShared() { delete this; }
+
+private:
+    void LoadOldJpegRecord(CArchive& ar, int nSchema);
 };

@@ -1,11 +1,18 @@
 #include "stage/StageRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include <QPainter>
 
+#include "images/BitsCore.h"
+#include "images/BitsPreview.h"
+#include "images/ImageProcessing.h"
 #include "player/core/PlayerInterfaces.h"
 #include "player/host/NativePlayerWnd.h"
+#include "player/raster/Bitmap.h"
 #include "player/raster/EditorShapes.h"
 #include "shapes/core/ShapeEditorView.h"
 #include "text/TextPreview.h"
@@ -26,14 +33,41 @@ void PaintBackground(QImage& image, const SStagePaint& paint)
     p.fillRect(StageRectInClient(paint), paint.clrStage);
 }
 
-// The live objects behind the edit frame's preview tags. Shapes register themselves while they are
-// drawn for the stage, texts when they are written; bitmaps are written as ordinary tags.
+// The live objects behind the edit frame's preview tags. Shapes and bitmaps register themselves while
+// they are written for the stage, texts when they are written.
 class CStagePreviewObjects : public IPreviewObjects
 {
 public:
     const IEditorShape* FindShape(uint32_t nRef) const override { return FindPreviewShape(nRef); }
     const IEditorText* FindText(uint32_t nRef) const override { return FindPreviewText(nRef); }
-    const SBitmap* FindBitmap(uint32_t) const override { return nullptr; }
+    // The bitmap's processed pixels, premultiplied as player bitmaps are; the player copies them.
+    const SBitmap* FindBitmap(uint32_t nRef) const override
+    {
+        const CBitsCore* pBits = FindPreviewBits(nRef);
+        if (!pBits)
+        {
+            return nullptr;
+        }
+        int w = 0, h = 0;
+        std::vector<uint32_t> aPixels = pBits->GetProcessedPixels(&w, &h);
+        auto pBitmap = std::make_unique<SBitmap>();
+        if (aPixels.empty() || !pBitmap->Create(BMP_DEPTH_32, w, h, nullptr))
+        {
+            return nullptr;
+        }
+        bool bAlpha = false;
+        Premultiply(aPixels.data(), aPixels.size(), &bAlpha);
+        for (int y = 0; y < h; ++y)
+        {
+            std::copy_n(aPixels.data() + size_t(y) * size_t(w), w, pBitmap->Row32(y));
+        }
+        pBitmap->m_bHasAlpha = bAlpha;
+        m_aBitmaps.push_back(std::move(pBitmap));
+        return m_aBitmaps.back().get();
+    }
+
+private:
+    mutable std::vector<std::unique_ptr<SBitmap>> m_aBitmaps; // until the frame is drawn
 };
 
 struct SBackgroundHook : SHostPaintCallback

@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
-#include "document/MovieSettings.h"
+#include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 
 using namespace symswf;

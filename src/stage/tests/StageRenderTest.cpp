@@ -8,8 +8,13 @@
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
+#include "images/BitsCore.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillBitmap.h"
+#include "shapes/tests/ShapeTestUtil.h"
 #include "stage/EditFrameSource.h"
 #include "stage/StageRenderer.h"
 #include "stage/ViewDockedPanelInfo.h"
@@ -173,4 +178,34 @@ TEST(CDocumentFrameSource, DrawsTheShapesOfTheOpenSceneAtEveryZoom)
         EXPECT_EQ(at(250, 90), kStage); // beside it, on the stage
         EXPECT_EQ(at(120, 200), kStage);
     }
+}
+
+// The edit frame carries bitmaps by number (tag 1023); the stage's player shows the live bitmap.
+TEST(RenderEditFrame, ShowsBitmapsByReference)
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgb(255, 0, 0));
+    image.setPixel(1, 0, qRgb(0, 255, 0));
+    image.setPixel(0, 1, qRgb(0, 0, 255));
+    image.setPixel(1, 1, qRgb(255, 255, 0));
+    CBitsJPEG bits;
+    bits.SetImage(image);
+    auto pShape = std::make_unique<CShapeCore>(0);
+    auto* pLayer = new CShapeWithStyle;
+    pShape->AddShapeWithStyle(pLayer);
+    auto* pFill = new CFillBitmap(nullptr, false, &bits, CMatrix3());
+    pFill->SetSmoothed(false);
+    pFill->FitToRect(QRect(100 * 20, 100 * 20, 80 * 20, 80 * 20));
+    const int nFill = pLayer->GetFills().AddStyle(pFill, true);
+    pLayer->AddRectangle(100 * 20, 100 * 20, 180 * 20, 180 * 20, 0, nFill, 0);
+    const int aHost[4] = {};
+    CSwf swf(nullptr, nullptr, nullptr, aHost, false);
+    ASSERT_FALSE(swf.IsExportMode());
+    const QByteArray movie = bztest_shapes::WriteShapeMovie(swf, {pShape.get()}, 400, 300);
+    EXPECT_TRUE(movie.contains(QByteArray::fromHex("c6ff"))) << "tag 1023 with 6 bytes";
+    const QImage frame = RenderEditFrame(movie, PaintAt(1.0, QSize(400, 300)));
+    EXPECT_EQ(At(frame, 120, 120), QColor(255, 0, 0));
+    EXPECT_EQ(At(frame, 160, 120), QColor(0, 255, 0));
+    EXPECT_EQ(At(frame, 120, 160), QColor(0, 0, 255));
+    EXPECT_EQ(At(frame, 160, 160), QColor(255, 255, 0));
 }

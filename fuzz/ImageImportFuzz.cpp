@@ -1,0 +1,40 @@
+// libFuzzer target for image import: the input is a file's bytes, tried the way a file of unknown kind
+// is opened (each decoder in turn), then read as SWF bitmap data of each form. Every input must end in
+// pixels or an error: no crash, no hang, and no allocation of a size the data cannot back.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include "images/BitsObj.h"
+#include "images/ImageCodecs.h"
+
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
+{
+    static QCoreApplication* s_pApp = new QCoreApplication(*pArgc, *pArgv);
+    (void)s_pApp;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    CPixels pixels;
+    bool bKeepable = false;
+    DecodeImageData(pData, nSize, IMAGE_KIND_NONE, pixels, &bKeepable);
+    SGifFrameInfo info;
+    DecodeGif(pData, nSize, 1, pixels, &info);
+    if (nSize < 5)
+    {
+        return 0;
+    }
+    // The first bytes choose a lossless form and size; the rest is its zlib data.
+    const int nFormat = 3 + pData[0] % 3;
+    const int w = 1 + pData[1] % 64, h = 1 + pData[2] % 64;
+    const std::vector<uint8_t> aData(pData + 4, pData + nSize), aAlpha;
+    auto pImage = std::make_unique<CBitsObj>();
+    pImage->DecodeSwfBitmapData(aData, w, h, nFormat, 1 + pData[3], aAlpha);
+    pImage->DecodeJpegInto(std::make_shared<const std::vector<uint8_t>>(aData), true);
+    return 0;
+}

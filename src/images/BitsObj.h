@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/Object.h"
+#include "foundation/SmartHandle.h"
+#include "images/Pixels.h"
+
+using ByteBuffer = std::shared_ptr<const std::vector<uint8_t>>;
+
+// A decoded image shared by every bitmap character, fill and undo state that shows it, through counted
+// handles (CSmartHandle<CBitsObj>): the pixels, the file they came from and, for JPEG files that SWF
+// can carry unchanged, the JPEG data itself. Identical images loaded twice are merged on request.
+class CBitsObj : public CObject, public CPixels
+{
+    DECLARE_SERIAL(CBitsObj)
+
+public:
+    static constexpr int kSchema = 10;
+    // Source identity bits: a frame of an animated file (bit 31), or a SWF character id (bits 31 and 30).
+    static constexpr uint32_t kSourceFrame = 0x80000000u;
+    static constexpr uint32_t kSourceSwf = 0xC0000000u;
+
+    CBitsObj() = default;
+    ~CBitsObj() override;
+    CBitsObj(const CBitsObj&) = delete;
+    CBitsObj& operator=(const CBitsObj&) = delete;
+
+    void Serialize(CArchive& ar) override;
+    void Clear() override;
+    void CopyFrom(const CBitsObj& other);
+
+    const QString& GetName() const { return m_strName; }
+    void SetName(const QString& str) { m_strName = str; }
+    uint32_t GetSourceIdentity() const { return m_nSourceIdentity; }
+    void SetSourceIdentity(uint32_t n) { m_nSourceIdentity = n; }
+    uint8_t GetLegacyFormat() const { return m_nLegacyFormat; }
+    bool IsJpegSource() const { return m_bJpegSource; }
+    void SetJpegSource(bool b) { m_bJpegSource = b; }
+    const ByteBuffer& GetKeptJpeg() const { return m_pKeptJpeg; }
+    bool HasKeptJpeg() const { return m_pKeptJpeg && !m_pKeptJpeg->empty(); }
+    const CPixels& GetDisplayPixels() const { return m_alternate.IsEmpty() ? *this : m_alternate; }
+    int32_t GetChangeCount() const { return m_nChangeCount; }
+    void MarkChanged() { ++m_nChangeCount; }
+
+    // ---- Loading ----
+    // Any supported file (kind -1: from the extension); keeps JPEG data that SWF can carry as is.
+    bool LoadFile(const QString& strPath, int nKind = -1);
+    const QString& GetLoadError() const { return m_strLoadError; }
+    // Decodes JPEG data (SWF form with its tables stream allowed); keeps it when asked and usable as is.
+    bool DecodeJpegInto(const ByteBuffer& pData, bool bKeep);
+    bool DecodeJpegWithAlpha(const ByteBuffer& pData, bool bKeep, const std::vector<uint8_t>& aAlpha);
+    // The pixel data of old records: 0 JPEG, 3 colour-mapped, 4 15-bit, 5 32-bit (zlib-compressed).
+    bool DecodeSwfBitmapData(const std::vector<uint8_t>& aData, int nWidth, int nHeight, int nFormat,
+                             int nColors, const std::vector<uint8_t>& aAlpha);
+    void SetAlphaFromBytes(const std::vector<uint8_t>& aPlane);
+    // Alpha from the plane, each colour lowered to at most its alpha (premultiplied data decoded from JPEG).
+    void SetAlphaClamped(const std::vector<uint8_t>& aPlane);
+
+    // ---- Sharing ----
+    bool IsSameImage(const CBitsObj& other) const;
+    // A counted handle to this image when registered, else to an identical registered one, else to this
+    // image after registering it.
+    CSmartHandle<CBitsObj> ShareIdenticalImage();
+    void OnHandleRelease();
+    void DestroyShared(); // the handle table's end of life
+    static size_t GetRegisteredCount();
+
+    uint32_t m_nHandleIndex = 0; // the handle table's entry, 0 while unregistered
+
+protected:
+    void OnPixelsChanged(bool bNotJpeg) override;
+
+private:
+    void LoadOldRecord(CArchive& ar, uint8_t nSchema);
+    void LoadKeptJpeg(CArchive& ar);
+
+    QString m_strName;
+    uint32_t m_nSourceIdentity = 0;
+    uint8_t m_nLegacyFormat = 255;
+    bool m_bJpegSource = false;
+    ByteBuffer m_pKeptJpeg;
+    CPixels m_alternate;
+    int32_t m_nChangeCount = 0;
+    QString m_strLoadError;
+};
+
+using BitsObjHandle = CSmartHandle<CBitsObj>;
+
+// Inflates zlib data to exactly nBytes; false otherwise (the output is then empty).
+bool InflateTo(const uint8_t* pData, size_t nSize, size_t nBytes, std::vector<uint8_t>& aOut);
+std::vector<uint8_t> DeflateBest(const uint8_t* pData, size_t nSize);

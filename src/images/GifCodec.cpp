@@ -1,0 +1,235 @@
+// GIF through giflib's record-level reader: frames other than the one asked for are skipped without
+// decoding, and the asked frame's size is checked before its pixels are allocated (the library's
+// whole-file reader allocates every frame at its declared size first).
+#include <algorithm>
+#include <cstring>
+
+#include <gif_lib.h>
+
+#include "images/ImageCodecs.h"
+#include "images/Pixels.h"
+
+namespace
+{
+struct SGifSource
+{
+    const uint8_t* p = nullptr;
+    size_t n = 0;
+    size_t nPos = 0;
+};
+
+int GifRead(GifFileType* gif, GifByteType* pOut, int nCount)
+{
+    auto* s = static_cast<SGifSource*>(gif->UserData);
+    const size_t nTake = std::min(size_t(std::max(nCount, 0)), s->n - s->nPos);
+    std::memcpy(pOut, s->p + s->nPos, nTake);
+    s->nPos += nTake;
+    return int(nTake);
+}
+
+struct SGifCloser
+{
+    GifFileType* gif = nullptr;
+    ~SGifCloser()
+    {
+        int nError = 0;
+        DGifCloseFile(gif, &nError);
+    }
+};
+
+bool SkipCodeBlocks(GifFileType* gif)
+{
+    int nCodeSize = 0;
+    GifByteType* pBlock = nullptr;
+    if (DGifGetCode(gif, &nCodeSize, &pBlock) == GIF_ERROR)
+    {
+        return false;
+    }
+    while (pBlock)
+    {
+        if (DGifGetCodeNext(gif, &pBlock) == GIF_ERROR)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The frame's rows in file order; interlaced frames come in four passes (rows 0, 4, 2, 1 onward by 8,
+// 8, 4, 2) and are put back in place.
+bool ReadFrameIndices(GifFileType* gif, int w, int h, std::vector<uint8_t>& aIdx)
+{
+    aIdx.assign(size_t(w) * size_t(h), 0);
+    auto row = [&](int y) { return DGifGetLine(gif, aIdx.data() + size_t(y) * size_t(w), w) != GIF_ERROR; };
+    if (!gif->Image.Interlace)
+    {
+        for (int y = 0; y < h; ++y)
+        {
+            if (!row(y))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+    static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    for (int nPass = 0; nPass < 4; ++nPass)
+    {
+        for (int y = kStart[nPass]; y < h; y += kStep[nPass])
+        {
+            if (!row(y))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+EImageResult ResultOf(int nGifError)
+{
+    return nGifError == D_GIF_ERR_READ_FAILED || nGifError == D_GIF_ERR_EOF_TOO_SOON ? IMAGE_TRUNCATED
+                                                                                     : IMAGE_BAD_DATA;
+}
+} // namespace
+
+EImageResult DecodeGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels& out, SGifFrameInfo* pInfo)
+{
+    out.CPixels::Clear();
+    SGifFrameInfo info;
+    if (nSize < 6 || std::memcmp(pData, "GIF", 3) != 0)
+    {
+        return IMAGE_NOT_THIS_FORMAT;
+    }
+    SGifSource source{pData, nSize, 0};
+    int nError = 0;
+    SGifCloser closer{DGifOpen(&source, GifRead, &nError)};
+    GifFileType* gif = closer.gif;
+    if (!gif)
+    {
+        return ResultOf(nError) == IMAGE_TRUNCATED ? IMAGE_TRUNCATED : IMAGE_BAD_HEADER;
+    }
+    std::vector<uint8_t> aIdx;
+    bool bDecoded = false;
+    bool bPendingLoop = false;
+    uint32_t nPendingControl = 0;
+    EImageResult failure = IMAGE_OK;
+    for (;;)
+    {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+        {
+            failure = ResultOf(gif->Error);
+            break;
+        }
+        if (type == TERMINATE_RECORD_TYPE)
+        {
+            break;
+        }
+        if (type == EXTENSION_RECORD_TYPE)
+        {
+            int nCode = 0;
+            GifByteType* pExt = nullptr;
+            if (DGifGetExtension(gif, &nCode, &pExt) == GIF_ERROR)
+            {
+                failure = ResultOf(gif->Error);
+                break;
+            }
+            bool bFirst = true;
+            while (pExt)
+            {
+                // pExt[0] is the block's length.
+                if (bFirst && nCode == GRAPHICS_EXT_FUNC_CODE && pExt[0] >= 4)
+                {
+                    nPendingControl = uint32_t(pExt[1]) | uint32_t(pExt[2]) << 8 | uint32_t(pExt[3]) << 16 |
+                                      uint32_t(pExt[4]) << 24;
+                }
+                else if (bFirst && nCode == APPLICATION_EXT_FUNC_CODE)
+                {
+                    bPendingLoop = pExt[0] == 11 && std::memcmp(pExt + 1, "NETSCAPE2.0", 11) == 0;
+                }
+                else if (!bFirst && bPendingLoop && pExt[0] >= 3)
+                {
+                    info.nLoopCount = int(pExt[2]) | int(pExt[3]) << 8;
+                    bPendingLoop = false;
+                }
+                bFirst = false;
+                if (DGifGetExtensionNext(gif, &pExt) == GIF_ERROR)
+                {
+                    failure = ResultOf(gif->Error);
+                    pExt = nullptr;
+                }
+            }
+            bPendingLoop = false;
+            if (failure != IMAGE_OK)
+            {
+                break;
+            }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+        {
+            failure = IMAGE_BAD_DATA;
+            break;
+        }
+        if (DGifGetImageDesc(gif) == GIF_ERROR)
+        {
+            failure = ResultOf(gif->Error);
+            break;
+        }
+        const int nIndex = info.nFrameCount++;
+        const uint32_t nControl = nPendingControl;
+        nPendingControl = 0;
+        if (nIndex != nFrame)
+        {
+            if (!SkipCodeBlocks(gif))
+            {
+                failure = ResultOf(gif->Error);
+                break;
+            }
+            continue;
+        }
+        const int w = gif->Image.Width, h = gif->Image.Height;
+        const ColorMapObject* pMap = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+        if (!pMap || !IsPlausibleImageSize(w, h, nSize))
+        {
+            failure = pMap ? IMAGE_TOO_LARGE : IMAGE_BAD_DATA;
+            break;
+        }
+        if (!ReadFrameIndices(gif, w, h, aIdx) || !out.SetSize(w, h))
+        {
+            failure = ResultOf(gif->Error);
+            break;
+        }
+        info.nControl = nControl;
+        const int nTransparent = (nControl & 1) ? int(nControl >> 24) : -1;
+        uint32_t* d = out.GetWritableData();
+        for (size_t i = 0; i < aIdx.size(); ++i)
+        {
+            const int k = aIdx[i];
+            if (k >= pMap->ColorCount)
+            {
+                d[i] = 0;
+                continue;
+            }
+            const GifColorType& c = pMap->Colors[k];
+            d[i] = (k == nTransparent ? 0u : 0xFF000000u) | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 |
+                   c.Blue;
+        }
+        bDecoded = true;
+    }
+    if (pInfo)
+    {
+        *pInfo = info;
+    }
+    // Damage after the frame we wanted costs only the later frames.
+    if (!bDecoded)
+    {
+        out.CPixels::Clear();
+        return failure != IMAGE_OK ? failure : IMAGE_NO_FRAME;
+    }
+    out.m_strFormatName = QStringLiteral("GIF");
+    out.m_nBitsPerPixel = 8;
+    out.m_nFileSize = int32_t(std::min<size_t>(nSize, INT32_MAX));
+    return IMAGE_OK;
+}

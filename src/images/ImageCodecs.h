@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+
+class CPixels;
+
+// The image file decoders (our own BMP reader; PNG, JPEG and GIF through libpng, libjpeg and giflib)
+// and the JPEG encoder. Decoders read a whole file in memory, fill a CPixels (format name, bits per
+// pixel, file size) and answer IMAGE_OK; on failure the image is left cleared. Declared sizes are
+// checked against the data before anything of that size is allocated, so a damaged or hostile file
+// costs no more memory than its own size allows.
+
+enum EImageKind : int
+{
+    IMAGE_KIND_NONE = -1,
+    IMAGE_KIND_BMP = 0,
+    IMAGE_KIND_PNG = 1,
+    IMAGE_KIND_JPEG = 2,
+    IMAGE_KIND_GIF = 3
+};
+
+enum EImageResult : int
+{
+    IMAGE_OK = 0,
+    IMAGE_NOT_THIS_FORMAT, // the signature is another format's
+    IMAGE_TRUNCATED,
+    IMAGE_BAD_HEADER,
+    IMAGE_BAD_DATA,
+    IMAGE_TOO_LARGE,
+    IMAGE_NO_FRAME
+};
+
+// The kind an extension names (.bmp .dib .rle, .png, .jpg .jif .jpeg .jpe, .gif), else IMAGE_KIND_NONE.
+int ImageKindFromPath(const QString& strPath);
+// True when a declared size may be decoded from nDataBytes of input: both sides 1..16384, at most
+// 64 M pixels, and no more pixels than that much compressed data can plausibly describe.
+bool IsPlausibleImageSize(int64_t nWidth, int64_t nHeight, size_t nDataBytes);
+
+EImageResult DecodeBmp(const uint8_t* pData, size_t nSize, CPixels& out);
+EImageResult DecodePng(const uint8_t* pData, size_t nSize, CPixels& out);
+// pKeepable: the data may go into SWF unchanged (a baseline colour stream). SWF's form, a tables
+// stream followed by an abbreviated image stream, is accepted.
+EImageResult DecodeJpeg(const uint8_t* pData, size_t nSize, CPixels& out, bool* pKeepable);
+bool JpegSize(const uint8_t* pData, size_t nSize, int* pWidth, int* pHeight);
+
+struct SGifFrameInfo
+{
+    int nFrameCount = 0;
+    uint32_t nControl = 0; // the frame's graphic control block: flags, delay (2 bytes), transparent index
+    int nLoopCount = -1;   // from a NETSCAPE2.0 block; -1 without one
+};
+EImageResult DecodeGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels& out, SGifFrameInfo* pInfo);
+
+// Tries the decoder of nKind first, then BMP, PNG, JPEG and GIF.
+EImageResult DecodeImageData(const uint8_t* pData, size_t nSize, int nKind, CPixels& out,
+                             bool* pJpegKeepable);
+// The message for a failed load of strPath.
+QString DescribeImageError(EImageResult result, const QString& strPath);
+
+// JPEG of the colour channels (alpha ignored) at a quality 0..100. With bSwfForm the result is a
+// tables-only stream followed by an abbreviated image stream, as SWF bitmap tags carry it; otherwise
+// a complete baseline file. Empty on failure.
+std::vector<uint8_t> EncodeJpeg(const uint32_t* pPixels, int nWidth, int nHeight, int nQuality,
+                                bool bSwfForm);
+bool WriteJpegFile(const uint32_t* pPixels, int nWidth, int nHeight, const QString& strPath, int nQuality,
+                   QString* pError);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Pixel routines on 32-bit values 0xAARRGGBB, not premultiplied, rows top to bottom without gaps: the
+// settings of a bitmap (crop, size, colour, filter, key colour, posterise, colour count) applied to a
+// copy of its pixels, and the premultiplication that SWF data needs.
+
+// The adjustment settings of a bitmap; the defaults change nothing.
+struct SImageAdjustments
+{
+    int nBrightness = 0; // percent, -100..100
+    int nContrast = 0;   // percent, -100..100
+    int nMidtone = 0;    // percent, -100..100
+    bool bInvert = false;
+    int nHue = 0;        // degrees
+    int nLightness = 0;  // percent, -100..100
+    int nSaturation = 0; // percent, -100..100
+    int nEffect = 0;     // IMAGE_EFFECT_*
+    int nEffectBlend = 100;
+    bool bHasTransparentColor = false;
+    uint32_t clrTransparent = 0xFF000000u; // key byte << 24 | red << 16 | green << 8 | blue
+    int nBitsPerChannel = 8;               // 1..7 posterise
+    int nColorCount = 0;                   // 1..256 reduce
+
+    bool IsNeutral() const;
+};
+
+enum : int
+{
+    IMAGE_EFFECT_NONE = 0,
+    IMAGE_EFFECT_BLUR = 1,
+    IMAGE_EFFECT_SHARPEN = 2,
+    IMAGE_EFFECT_ENGRAVE = 3,
+    IMAGE_EFFECT_EMBOSS = 4,
+    IMAGE_EFFECT_EDGES = 5,
+    IMAGE_EFFECT_MAXIMUM = 6,
+    IMAGE_EFFECT_MINIMUM = 7,
+    IMAGE_EFFECT_SPECKLE = 8,
+    IMAGE_EFFECT_DESPECKLE = 9
+};
+
+using PixelVector = std::vector<uint32_t>;
+
+// Removes margins (below 0 count as 0); a margin sum equal to the side leaves 1 pixel, a larger one
+// leaves the side as it was.
+void CropPixels(PixelVector& a, int& nWidth, int& nHeight, int nLeft, int nTop, int nRight, int nBottom);
+// Scales each side by dFactor (rounded, at least 1); nothing for 1 or a negative factor.
+void ScalePixels(PixelVector& a, int& nWidth, int& nHeight, double dFactor, bool bSmooth);
+void ResizePixels(PixelVector& a, int& nWidth, int& nHeight, int nNewWidth, int nNewHeight, bool bSmooth);
+// Nearest neighbour, or with bSmooth the area average of the source span (alpha averaged like colour).
+void Resample(const uint32_t* pSource, int nSourceWidth, int nSourceHeight, uint32_t* pTarget,
+              int nTargetWidth, int nTargetHeight, bool bSmooth);
+void AdjustPixels(uint32_t* p, int nWidth, int nHeight, const SImageAdjustments& adj);
+
+// Colour channels become (alpha + 1) x channel >> 8, 0 at alpha 0; bHasAlpha tells whether some pixel
+// is not opaque.
+void Premultiply(uint32_t* p, size_t nCount, bool* pHasAlpha);
+// Inverse of Premultiply for alpha 1..254; bChanged tells whether some value changed.
+void Unpremultiply(uint32_t* p, size_t nCount, bool* pChanged);
+// True when some alpha is neither 0 nor 255.
+bool HasPartialAlpha(const uint32_t* p, size_t nCount);

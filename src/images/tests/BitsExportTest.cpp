@@ -1,0 +1,116 @@
+#include "images/BitsExport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "ImageFixtures.h"
+#include "images/BitsCore.h"
+
+namespace
+{
+std::vector<uint32_t> Picture(int w, int h, int nColours, bool bAlpha)
+{
+    std::vector<uint32_t> a(size_t(w) * size_t(h));
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        const uint32_t k = uint32_t(i % size_t(w) / 7 + i / size_t(w) / 5);
+        const uint32_t c = nColours > 0 ? (k % uint32_t(nColours)) * 0x1F2F3Fu : uint32_t(i * 2654435761u);
+        const uint32_t a8 = bAlpha && i % size_t(w) < 10 ? 0x40u : 0xFFu;
+        a[i] = a8 << 24 | (c & 0xFFFFFFu);
+    }
+    return a;
+}
+
+SBitsExportData Encode(const std::vector<uint32_t>& aPixels, int w, int h, int nRequest, int nQuality = 100)
+{
+    SBitsEncodeInput in;
+    in.aPixels = aPixels;
+    in.nWidth = w;
+    in.nHeight = h;
+    in.nRequest = nRequest;
+    in.nQuality = nQuality;
+    SBitsExportData out;
+    EXPECT_TRUE(EncodeBitmapExport(in, out));
+    return out;
+}
+} // namespace
+
+TEST(BitmapExport, AutomaticFormatPicksTheSmallestAllowedForm)
+{
+    // Ten colours: the exact palette wins; quality 100 never tries JPEG.
+    const SBitsExportData few = Encode(Picture(100, 100, 10, false), 100, 100, BITS_FORMAT_AUTO);
+    EXPECT_EQ(few.nFormat, BITS_FORMAT_8BIT);
+    EXPECT_EQ(few.aColorTable.size(), 10u);
+    EXPECT_EQ(few.GetTagCode(), 20);
+    const SBitsExportData noise = Encode(Picture(64, 64, 0, false), 64, 64, BITS_FORMAT_AUTO);
+    EXPECT_EQ(noise.nFormat, BITS_FORMAT_32BIT);
+    // Below quality 100 a noisy picture is smallest as JPEG.
+    const SBitsExportData jpeg = Encode(Picture(64, 64, 0, false), 64, 64, BITS_FORMAT_AUTO, 60);
+    EXPECT_EQ(jpeg.nFormat, BITS_FORMAT_JPEG);
+    EXPECT_EQ(jpeg.GetTagCode(), 21);
+}
+
+TEST(BitmapExport, TransparencyDecidesTheTag)
+{
+    // Never 15-bit with alpha, even when asked: the 32-bit form with alpha instead.
+    const SBitsExportData asked16 = Encode(Picture(30, 20, 0, true), 30, 20, BITS_FORMAT_16BIT);
+    EXPECT_EQ(asked16.nFormat, BITS_FORMAT_32BIT);
+    EXPECT_EQ(asked16.GetTagCode(), 36);
+    EXPECT_TRUE(asked16.bHasAlpha);
+    const SBitsExportData automatic = Encode(Picture(30, 20, 0, true), 30, 20, BITS_FORMAT_AUTO);
+    EXPECT_NE(automatic.nFormat, BITS_FORMAT_16BIT);
+    const SBitsExportData jpeg = Encode(Picture(30, 20, 0, true), 30, 20, BITS_FORMAT_JPEG, 80);
+    EXPECT_EQ(jpeg.GetTagCode(), 35);
+    EXPECT_GT(jpeg.GetAlphaSize(), 0u);
+}
+
+TEST(BitmapExport, ImportedJpegIsWrittenUnchangedWhenItIsTheSmallest)
+{
+    const imagefixtures::Bytes file = imagefixtures::MakeJpeg(imagefixtures::EJpegForm::Baseline, 96, 64, 70);
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath("photo.jpg");
+    {
+        QFile f(strPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(file.data()), qint64(file.size()));
+    }
+    CBitsJPEG bits;
+    ASSERT_TRUE(bits.LoadFromFile(strPath));
+    const SBitsExportData& d = bits.BuildExportData();
+    EXPECT_EQ(d.nFormat, BITS_FORMAT_JPEG_AS_IMPORTED);
+    ASSERT_TRUE(d.pEncoded);
+    EXPECT_EQ(*d.pEncoded, file);
+    // Any change of the picture rules the file's data out.
+    bits.SetCrop(1, 0, 0, 0);
+    EXPECT_NE(bits.BuildExportData().nFormat, BITS_FORMAT_JPEG_AS_IMPORTED);
+}
+
+TEST(BitmapExport, TooLargeForTheAskedFormFallsBackToAnother)
+{
+    // 5,000 x 1,000 is past the 32-bit form's 4,194,304 pixels.
+    std::vector<uint32_t> aFlat(5000 * 1000, 0xFF336699u);
+    const SBitsExportData d = Encode(aFlat, 5000, 1000, BITS_FORMAT_32BIT);
+    EXPECT_TRUE(d.IsBuilt());
+    EXPECT_NE(d.nFormat, BITS_FORMAT_32BIT);
+}
+
+TEST(BitmapExport, IdenticalImagesWithIdenticalSettingsAreEncodedOnce)
+{
+    ClearExportCache();
+    CBitsJPEG a, b;
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(qRgba(10, 200, 30, 255));
+    a.SetImage(image);
+    b.CopyFrom(&a);
+    b.DropExportData();
+    a.BuildExportData();
+    EXPECT_EQ(GetExportCacheSize(), 1u);
+    b.BuildExportData();
+    EXPECT_EQ(GetExportCacheSize(), 1u);
+    EXPECT_EQ(a.GetExportData().pEncoded.get(), b.GetExportData().pEncoded.get());
+    b.SetQuality(50);
+    b.SetExportFormat(BITS_FORMAT_JPEG);
+    b.BuildExportData();
+    EXPECT_EQ(GetExportCacheSize(), 2u);
+}

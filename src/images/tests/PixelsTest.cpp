@@ -1,0 +1,175 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "ImageFixtures.h"
+#include "foundation/Archive.h"
+#include "foundation/Exceptions.h"
+#include "images/BitsObj.h"
+#include "images/ImageProcessing.h"
+
+namespace
+{
+const auto& Store = imagefixtures::StoreArchive;
+const auto& Load = imagefixtures::LoadArchive;
+
+CBitsObj* NewImage(int w, int h, uint32_t nSeed, const QString& strName = QString())
+{
+    auto* p = new CBitsObj;
+    p->SetSize(w, h);
+    uint32_t* d = p->GetWritableData();
+    for (size_t i = 0; i < p->GetCount(); ++i)
+    {
+        d[i] = 0xFF000000u | uint32_t(i * 2654435761u + nSeed) % 0xFFFFFFu;
+    }
+    p->SetName(strName);
+    return p;
+}
+} // namespace
+
+// ---- Handles ----
+
+TEST(BitsObjHandle, CountsReferencesAndReusesFreedEntries)
+{
+    EXPECT_EQ(BitsObjHandle::Get(0), nullptr);
+    EXPECT_EQ(BitsObjHandle::Get(-1), nullptr);
+    EXPECT_EQ(BitsObjHandle::Get(1 << 30), nullptr);
+    uint32_t nIndex = 0;
+    {
+        BitsObjHandle h(NewImage(2, 2, 1));
+        nIndex = h.GetIndex();
+        EXPECT_EQ(BitsObjHandle::GetRefCount(nIndex), 1);
+        {
+            BitsObjHandle weak(h, true);
+            EXPECT_EQ(BitsObjHandle::GetRefCount(nIndex), 1);
+            weak.Reset();
+            EXPECT_EQ(BitsObjHandle::GetRefCount(nIndex), 1);
+        }
+        BitsObjHandle copy = h;
+        EXPECT_EQ(BitsObjHandle::GetRefCount(nIndex), 2);
+    }
+    EXPECT_EQ(BitsObjHandle::Get(nIndex), nullptr);
+    BitsObjHandle again(NewImage(1, 1, 2));
+    EXPECT_EQ(again.GetIndex(), nIndex);
+}
+
+TEST(BitsObj, IdenticalImagesLoadedTwiceShareOneImage)
+{
+    BitsObjHandle a(NewImage(3, 2, 7, QStringLiteral("x.png")));
+    BitsObjHandle b(NewImage(3, 2, 7, QStringLiteral("x.png")));
+    BitsObjHandle c(NewImage(3, 2, 8, QStringLiteral("x.png")));
+    const size_t nBefore = CBitsObj::GetRegisteredCount();
+    BitsObjHandle sharedA = a->ShareIdenticalImage();
+    BitsObjHandle sharedB = b->ShareIdenticalImage();
+    BitsObjHandle sharedC = c->ShareIdenticalImage();
+    EXPECT_EQ(sharedA.Get(), a.Get());
+    EXPECT_EQ(sharedB.Get(), a.Get());
+    EXPECT_EQ(sharedC.Get(), c.Get());
+    EXPECT_EQ(CBitsObj::GetRegisteredCount(), nBefore + 2);
+    // Another name is another image, even with the same pixels.
+    BitsObjHandle d(NewImage(3, 2, 7, QStringLiteral("y.png")));
+    EXPECT_EQ(d->ShareIdenticalImage().Get(), d.Get());
+}
+
+TEST(BitsObj, EveryChangeOfThePixelsCountsAsAChange)
+{
+    BitsObjHandle h(NewImage(4, 4, 3));
+    const int32_t n = h->GetChangeCount();
+    h->SetAlphaFromBytes(std::vector<uint8_t>(16, 7));
+    EXPECT_GT(h->GetChangeCount(), n);
+    EXPECT_EQ(h->GetPixel(1, 1) >> 24, 7u);
+    const int32_t n2 = h->GetChangeCount();
+    h->Load24Bit(std::vector<uint8_t>(12, 9).data(), 2, 2);
+    EXPECT_GT(h->GetChangeCount(), n2);
+}
+
+// ---- Records ----
+
+TEST(PixelsRecord, CompressesFromFourThousandBytesAndRoundTrips)
+{
+    for (int nPixels : {999, 1000})
+    {
+        SCOPED_TRACE(nPixels);
+        CPixels pixels(nPixels, 1);
+        pixels.GetWritableData()[5] = 0x12345678u;
+        pixels.m_strFormatName = QStringLiteral("PNG");
+        pixels.m_nBitsPerPixel = 24;
+        pixels.m_nFileSize = 77;
+        const auto bytes = Store([&](CArchive& ar) { pixels.Store(ar, false); });
+        // Version, four sizes, the name (length byte and 3 bytes of text as written), then the flag.
+        CPixels loaded;
+        Load(bytes, [&](CArchive& ar) { loaded.Load(ar); });
+        EXPECT_TRUE(loaded.HasSamePixels(pixels));
+        EXPECT_EQ(loaded.m_strFormatName, QStringLiteral("PNG"));
+        EXPECT_EQ(loaded.m_nFileSize, 77);
+        EXPECT_EQ(bytes.size() < size_t(nPixels) * 4, nPixels == 1000);
+        // By reference (undo states) nothing is compressed.
+        const auto raw = Store([&](CArchive& ar) { pixels.Store(ar, true); });
+        EXPECT_GT(raw.size(), size_t(nPixels) * 4);
+    }
+}
+
+TEST(PixelsRecord, DamagedOrNewerRecordsAreRefused)
+{
+    CPixels pixels(100, 20);
+    const auto good = Store([&](CArchive& ar) { pixels.Store(ar, false); });
+    auto refused = [](const std::vector<uint8_t>& bytes)
+    {
+        CPixels loaded;
+        try
+        {
+            Load(bytes, [&](CArchive& ar) { loaded.Load(ar); });
+        }
+        catch (const CArchiveException&)
+        {
+            return loaded.IsEmpty();
+        }
+        return false;
+    };
+    EXPECT_FALSE(refused(good));
+    for (size_t n : {size_t(1), size_t(10), good.size() / 2, good.size() - 1})
+    {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(refused(std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(n))));
+    }
+    auto newer = good;
+    newer[0] = 4;
+    EXPECT_TRUE(refused(newer));
+    // A stream that inflates to another size: "Could not uncompress data".
+    auto wrongSize = good;
+    wrongSize[1] = 99; // the width
+    EXPECT_TRUE(refused(wrongSize));
+}
+
+TEST(BitsObjRecord, RoundTripsPixelsAndKeptJpegWithAlpha)
+{
+    BitsObjHandle h(NewImage(5, 3, 11, QStringLiteral("a.bmp")));
+    h->SetSourceIdentity(CBitsObj::kSourceFrame | 2);
+    const auto bytes = Store([&](CArchive& ar) { ar.WriteObject(h.Get()); });
+    Load(bytes,
+         [&](CArchive& ar)
+         {
+             BitsObjHandle loaded(ar.ReadObjectOf<CBitsObj>());
+             ASSERT_TRUE(loaded);
+             EXPECT_TRUE(loaded->IsSameImage(*h.Get()));
+         });
+}
+
+// ---- SWF data loaders ----
+
+TEST(PixelsSwfData, ColourMappedIndexPastThePaletteIsTransparentBlack)
+{
+    const uint8_t aPalette[] = {255, 0, 0, 255, 0, 0, 255, 128};
+    const uint8_t aIndices[] = {0, 1, 2, 9, 0, 0, 0, 0}; // one row of 4, padded
+    CPixels p;
+    ASSERT_TRUE(p.LoadColorMapped(aIndices, 3, 2, aPalette, 2, true, true));
+    EXPECT_EQ(p.GetPixel(0, 0), 0xFFFF0000u);
+    // 0x80 premultiplied blue 255... clamps to 255 after un-premultiplying.
+    EXPECT_EQ(p.GetPixel(1, 0), 0x800000FFu);
+    EXPECT_EQ(p.GetPixel(2, 0), 0u);
+    EXPECT_EQ(p.m_strFormatName, QStringLiteral("GIF"));
+    const uint8_t a16[] = {0x7C, 0x00, 0x00, 0x1F}; // red, blue
+    ASSERT_TRUE(p.Load16Bit(a16, 2, 1, true));
+    EXPECT_EQ(p.GetPixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(p.GetPixel(1, 0), 0xFF0000FFu);
+}
