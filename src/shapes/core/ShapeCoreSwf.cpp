@@ -394,6 +394,7 @@ uint16_t CShapeCore::WriteAsGlyphText(CSwf& swf)
     swf.WriteU16(swf.NewCharacterId());
     const CDoubleRect rc = GetBounds(false, false, true) + m_outputOffset;
     swf.WriteRect(RoundToInt(rc.left), RoundToInt(rc.top), RoundToInt(rc.right), RoundToInt(rc.bottom));
+    swf.FlushBits(); // the MATRIX record starts on a byte
     SSwfMatrixRecord tm;
     tm.nTranslateX = int32_t(m_outputOffset.x);
     tm.nTranslateY = int32_t(m_outputOffset.y);

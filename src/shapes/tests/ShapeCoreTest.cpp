@@ -1,5 +1,7 @@
 #include "shapes/core/ShapeCore.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "foundation/LoadFailObjs.h"
@@ -327,4 +329,55 @@ TEST(CShapeCore, RecordsReadBackFromSwfEqualWhatWasWritten)
     EXPECT_EQ(again.nCode, 22);
     const std::unique_ptr<CShapeCore> third = ReadTag(again);
     EXPECT_TRUE(third->IsEqual(back.get()));
+}
+
+// A shape whose overlapping contours all fill is written as a one-glyph font and a DefineText. The
+// text's bounds RECT ends on a byte boundary before its MATRIX, as in every SWF record; the matrix bits
+// written straight after the rectangle's moved every later field of the tag.
+TEST(CShapeCore, FilledOverlapsTextStartsItsMatrixOnAByte)
+{
+    CShapeCore shape;
+    auto* pLayer = new CShapeWithStyle;
+    const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(nullptr, CColor(200, 0, 0, 255)), true);
+    pLayer->AddRectangle(-400, -300, 400, 300, 0, nFill, 0);
+    shape.AddShapeWithStyle(pLayer);
+    shape.SetFillOverlaps(true);
+    shape.SetOutputOffset(1000, 2000);
+
+    CSwf swf;
+    swf.SetVersion(8);
+    shape.WriteAsGlyphText(swf);
+    const std::vector<STag> tags = SplitTags(Written(swf));
+    const auto text = std::find_if(tags.begin(), tags.end(), [](const STag& t) { return t.nCode == 11; });
+    ASSERT_NE(text, tags.end());
+    const bztest::Bytes& body = text->body;
+
+    // Fields are read most significant bit first; each record starts on a byte.
+    size_t nBit = 16; // after the character id
+    auto read = [&](int nBits, bool bSigned)
+    {
+        int64_t v = 0;
+        for (int k = 0; k < nBits; ++k, ++nBit)
+        {
+            v = (v << 1) | ((body.at(nBit / 8) >> (7 - nBit % 8)) & 1);
+        }
+        return bSigned && nBits > 0 && (v >> (nBits - 1)) ? v - (int64_t(1) << nBits) : v;
+    };
+    auto align = [&] { nBit = (nBit + 7) / 8 * 8; };
+    const int nRectBits = int(read(5, false));
+    for (int k = 0; k < 4; ++k)
+    {
+        read(nRectBits, true);
+    }
+    align();
+    ASSERT_EQ(read(1, false), 0); // no scale
+    ASSERT_EQ(read(1, false), 0); // no rotation
+    const int nTranslateBits = int(read(5, false));
+    EXPECT_EQ(read(nTranslateBits, true), 1000);
+    EXPECT_EQ(read(nTranslateBits, true), 2000);
+    align();
+    // GlyphBits and AdvanceBits, then the first text record's style flags.
+    EXPECT_EQ(body.at(nBit / 8), 1);
+    EXPECT_EQ(body.at(nBit / 8 + 1), 1);
+    EXPECT_EQ(body.at(nBit / 8 + 2), 0x8C);
 }
