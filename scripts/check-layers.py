@@ -66,30 +66,6 @@ LAYERS = [
     ("program", ["app", "stage", "panels", "effects_ui", "ui", "main.cpp"]),
 ]
 
-# ---- Known upward includes still to be cut ----
-# "including-file included-file" pairs (paths under src/) that exist today and are allowed for now;
-# each is a call up the layers that wants an interface owned by the lower layer. Remove a line when
-# its include goes (the check notes lines that no longer match); a new upward include is never
-# added here.
-KNOWN_UPWARD_TEXT = """
-# swf -> model: the font collection walks the object tree (CBrivoObj) for the texts whose fonts
-# it embeds; the walk belongs to the document's export, which would hand the collection the texts.
-swf/writer/SwfFontCollection.cpp  model/BrivoObj.h
-# model -> shapes: solid colours, pictures, buttons and scenes build shape records; they want a
-# shape service in the model that shapes fills in.
-model/SolidColorObj.cpp        shapes/fills/SolidColor.h
-model/button/ButtonObjSwf.cpp  shapes/core/ShapeCore.h
-model/button/ButtonObjSwf.cpp  shapes/core/ShapeWithStyle.h
-model/button/ButtonObjSwf.cpp  shapes/fills/FillSolid.h
-model/letters/PictureObj.cpp   shapes/core/ShapeCore.h
-model/timeline/SceneObj.cpp    shapes/core/ShapeCore.h
-"""
-KNOWN_UPWARD = {
-    tuple(line.split())
-    for line in KNOWN_UPWARD_TEXT.splitlines()
-    if line.strip() and not line.startswith("#")
-}
-
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
@@ -154,7 +130,7 @@ def check_include(rel, inc_rel):
     other = layer_of(inc_rel)
     if other is None:
         return "include of %s from a subsystem missing from the layer table" % inc_rel
-    if other[0] <= own[0] or (rel, inc_rel) in KNOWN_UPWARD:
+    if other[0] <= own[0]:
         return None
     return "upward include of %s (layer %s -> %s)" % (inc_rel, own[1], other[1])
 
@@ -162,7 +138,6 @@ def check_include(rel, inc_rel):
 def scan(root):
     src_root = os.path.join(root, "src")
     problems = []
-    seen_known = set()
     for dirpath, dirnames, filenames in os.walk(src_root):
         dirnames.sort()
         for filename in sorted(filenames):
@@ -182,12 +157,10 @@ def scan(root):
                     inc_rel = resolve(src_root, rel, m.group(1))
                     if inc_rel is None:
                         continue
-                    if (rel, inc_rel) in KNOWN_UPWARD:
-                        seen_known.add((rel, inc_rel))
                     complaint = check_include(rel, inc_rel)
                     if complaint:
                         problems.append("src/%s:%d: %s" % (rel, number, complaint))
-    return problems, KNOWN_UPWARD - seen_known
+    return problems
 
 
 def main():
@@ -198,9 +171,7 @@ def main():
     if not os.path.isdir(os.path.join(args.root, "src")):
         print("check-layers: no src/ folder under %s" % args.root, file=sys.stderr)
         return 2
-    problems, gone = scan(args.root)
-    for rel, inc_rel in sorted(gone):
-        print("note: %s no longer includes %s; remove it from KNOWN_UPWARD" % (rel, inc_rel))
+    problems = scan(args.root)
     for p in problems:
         print(p)
     if problems:

@@ -13,6 +13,7 @@
 #include "model/ContentList.h"
 #include "model/MovieSettings.h"
 #include "model/SwfTimeline.h"
+#include "model/TextFontsInTree.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -370,12 +371,12 @@ void WriteSceneFonts(SBody& b, CBrivoObj* pScene)
 {
     SMovieSwfState& st = b.doc.SwfState();
     const int nVersion = b.swf.GetVersion();
-    if (!st.bFontsForMovieQueued && CSwfFontCollection::HasTextNeedingFonts(pScene, true, false))
+    if (!st.bFontsForMovieQueued && HasTextNeedingFonts(pScene, true, false))
     {
         st.bFontsForMovieQueued = true;
-        st.fonts.CollectFontsInTree(&b.doc, nVersion, true, false);
+        CollectFontsInTree(st.fonts, &b.doc, nVersion, true, false);
     }
-    st.fonts.CollectFontsInTree(pScene, nVersion, false, true);
+    CollectFontsInTree(st.fonts, pScene, nVersion, false, true);
     st.fonts.WritePendingFonts(b.swf, GetSwfFontWriter());
 }
 

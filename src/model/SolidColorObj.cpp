@@ -3,7 +3,7 @@
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/MovieDocument.h"
-#include "shapes/fills/SolidColor.h"
+#include "swf/model/SolidColor.h"
 
 IMPLEMENT_SERIAL(CSolidColorObj, CContentObj, VERSIONABLE_SCHEMA | CSolidColorObj::kSchema)
 

@@ -6,7 +6,7 @@
 #include "model/GuideLine.h"
 #include "model/MovieSettings.h"
 #include "model/SolidColorObj.h"
-#include "shapes/fills/SolidColor.h"
+#include "swf/model/SolidColor.h"
 
 IMPLEMENT_SERIAL(CNamedTestNode, CBrivoObj, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CTestSceneNode, CBrivoObj, VERSIONABLE_SCHEMA | 1)

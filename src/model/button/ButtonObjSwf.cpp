@@ -7,9 +7,8 @@
 
 #include "ButtonObj.h"
 #include "foundation/Color.h"
-#include "shapes/core/ShapeCore.h"
-#include "shapes/core/ShapeWithStyle.h"
-#include "shapes/fills/FillSolid.h"
+#include "model/symbol/SymbolServices.h"
+#include "swf/model/Character.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -132,13 +131,14 @@ uint16_t CButtonObj::WriteHitShape(CSwf* pSwf, CSymbolObj* pHit)
             continue;
         }
         // Transparent: the rectangle only catches the mouse. The writer owns the shape from here on.
-        auto* pShape = new CShapeCore;
-        pSwf->AdoptObject(pShape);
-        auto* pLayer = new CShapeWithStyle;
-        pShape->AddShapeWithStyle(pLayer);
-        const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(nullptr, CColor(0, 0, 0, 0)), true);
         const SIntRect rc = k->GetBoundsInParent(0, false).ToRect();
-        pLayer->AddRectangle(rc.left, rc.top, rc.right, rc.bottom, 0, nFill, 0);
+        CCharacter* pShape =
+            SymbolShapes().CreateFilledRectangle(rc.left, rc.top, rc.right, rc.bottom, CColor(0, 0, 0, 0));
+        if (!pShape)
+        {
+            return 0;
+        }
+        pSwf->AdoptObject(pShape);
         return pSwf->WriteCharacterTag(pShape, 0xFFFF, this, nullptr);
     }
     return 0;

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <memory>
-
 #include "model/symbol/SymbolObj.h"
-
-class CShapeCore;
 
 // The picture object of older movie files: still read, then replaced by a shape with a bitmap fill
 // once the movie is loaded; never made otherwise.
@@ -17,7 +13,4 @@ public:
 
     void Serialize(CArchive& ar) override;
     bool CanEnter() const override { return false; }
-
-private:
-    std::unique_ptr<CShapeCore> m_pShape; // constructed empty, not stored
 };

@@ -6,6 +6,8 @@
 #include "foundation/Matrix3.h"
 
 class CBrivoObj;
+class CCharacter;
+class CColor;
 class CMovieDocument;
 class CKVValue;
 class CSymbolObj;
@@ -66,6 +68,14 @@ public:
     }
     virtual void AppendShape(CSymbolObj* /*pTarget*/, CSymbolObj* /*pSource*/, bool /*bShareStyles*/) {}
     virtual void Recenter(CSymbolObj*) {}
+    // A new shape character, not an object of the movie, that fills the rectangle (twips) with the
+    // colour and has no outline; the caller owns it. Buttons write such a rectangle as the area that
+    // catches the mouse. Null without a shape subsystem.
+    virtual CCharacter* CreateFilledRectangle(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/,
+                                              const CColor& /*fill*/)
+    {
+        return nullptr;
+    }
 };
 ISymbolShapes* SetSymbolShapes(ISymbolShapes* p);
 ISymbolShapes& SymbolShapes();

@@ -8,7 +8,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/ContentList.h"
-#include "shapes/fills/SolidColor.h"
+#include "swf/model/SolidColor.h"
 
 using bztest::Bytes;
 

@@ -9,7 +9,7 @@
 #include "model/EventObj.h"
 #include "model/MovieDocument.h"
 #include "model/StringIds.h"
-#include "shapes/core/ShapeCore.h"
+#include "swf/model/Character.h"
 
 IMPLEMENT_SERIAL(CSceneObj, CSymbolObj, VERSIONABLE_SCHEMA | CSceneObj::kSchema)
 

@@ -8,7 +8,7 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/FrameSchedule.h"
 
-class CShapeCore;
+class CCharacter;
 
 // A scene: the timeline container of the movie. Its children are the objects placed on its timeline;
 // it adds the current and first frame, the click behaviour (advance to the next scene or open a link),
@@ -204,7 +204,7 @@ protected:
     bool m_bStageMaskPlaced = false;
     int m_nFrameSelectionStart = -1;
     int m_nFrameSelectionEnd = -1;
-    CShapeCore* m_pBackgroundShape = nullptr; // owned
+    CCharacter* m_pBackgroundShape = nullptr; // owned
     std::vector<CGuideLine*> m_aGuides;       // owned
     int m_nPendingFrame = -2;
     int m_nSwfFrameCount = 0;        // of the generation under way

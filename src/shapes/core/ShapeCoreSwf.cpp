@@ -25,12 +25,12 @@ struct SShapeWriter
     CSwf& swf;
     const CShapeCore& shape;
     CMatrix3 m;
-    QPoint prevModel;
-    CDoublePoint prevOut;
-    QPoint prevOutInt;
+    QPoint prevModel{};
+    CDoublePoint prevOut{};
+    QPoint prevOutInt{};
     // Scratch of MergeCollinear, kept for the whole shape: one allocation per shape, not per edge.
-    mutable std::vector<CShapeRecords::RecordList::const_iterator> run;
-    mutable std::vector<CDoublePoint> runPoints;
+    mutable std::vector<CShapeRecords::RecordList::const_iterator> run{};
+    mutable std::vector<CDoublePoint> runPoints{};
     int nPending = 0;
     int nFill0 = 0, nFill1 = 0;
     int nCurrentLine = 0, nSelectedLine = 0;

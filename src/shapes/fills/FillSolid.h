@@ -2,7 +2,7 @@
 
 #include "foundation/SmartHandle.h"
 #include "shapes/FillStyle.h"
-#include "shapes/fills/SolidColor.h"
+#include "swf/model/SolidColor.h"
 
 // A solid fill (SWF fill type 0x00): a shared colour, or that of a linked solid-colour library item.
 class CFillSolid : public CFillStyle

@@ -4,7 +4,7 @@
 #include "model/symbol/SymbolObj.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/fills/Gradient.h"
-#include "shapes/fills/SolidColor.h"
+#include "swf/model/SolidColor.h"
 
 class CBitsCore;
 class CColor;

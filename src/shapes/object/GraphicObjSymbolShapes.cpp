@@ -5,6 +5,7 @@
 #include "shapes/FillStyle.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillSolid.h"
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"
 
@@ -174,6 +175,16 @@ public:
         {
             pShape->Recenter();
         }
+    }
+
+    CCharacter* CreateFilledRectangle(int left, int top, int right, int bottom, const CColor& fill) override
+    {
+        auto* pShape = new CShapeCore;
+        auto* pLayer = new CShapeWithStyle;
+        pShape->AddShapeWithStyle(pLayer);
+        const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(nullptr, fill), true);
+        pLayer->AddRectangle(left, top, right, bottom, 0, nFill, 0);
+        return pShape;
     }
 };
 

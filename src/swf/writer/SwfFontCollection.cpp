@@ -2,8 +2,6 @@
 
 #include <map>
 
-#include "model/BrivoObj.h"
-
 namespace
 {
 CSwfFontCollection::FontWriter s_fontWriter;
@@ -23,37 +21,6 @@ bool SameFace(const CSwfFont& font, const SSwfFontStyle& style, int nVersion)
 bool SameStyle(const CSwfFont& font, const SSwfFontStyle& style, bool bSizeMode)
 {
     return font.bBold == style.bBold && font.bItalic == style.bItalic && font.bSizeMode == bSizeMode;
-}
-
-bool Qualifies(const ISwfTextFonts& text, bool bWholeMovie, bool bScene)
-{
-    const int nScope = text.GetFontScope();
-    return text.AreFontsEmbedded() && ((nScope == 2 && bWholeMovie) || (nScope == 1 && bScene)) &&
-           text.HasContentToWrite();
-}
-
-// Depth first over the subtree, excluded objects skipped with their descendants; stops when the visit
-// answers true.
-template <typename Visit>
-bool WalkTexts(CBrivoObj* pObject, const Visit& visit)
-{
-    if (pObject == nullptr || pObject->IsExcluded())
-    {
-        return false;
-    }
-    if (auto* pText = dynamic_cast<ISwfTextFonts*>(pObject))
-    {
-        return visit(*pText);
-    }
-    const CObjectList& children = pObject->GetChildren();
-    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
-    {
-        if (WalkTexts(children.GetNext(pos), visit))
-        {
-            return true;
-        }
-    }
-    return false;
 }
 } // namespace
 
@@ -177,23 +144,11 @@ void CSwfFontCollection::CollectTextFonts(const ISwfTextFonts& text, int nVersio
     }
 }
 
-void CSwfFontCollection::CollectFontsInTree(CBrivoObj* pObject, int nVersion, bool bWholeMovie, bool bScene)
+bool CSwfFontCollection::Qualifies(const ISwfTextFonts& text, bool bWholeMovie, bool bScene)
 {
-    WalkTexts(pObject,
-              [&](const ISwfTextFonts& text)
-              {
-                  if (Qualifies(text, bWholeMovie, bScene))
-                  {
-                      CollectTextFonts(text, nVersion, true, nullptr);
-                  }
-                  return false;
-              });
-}
-
-bool CSwfFontCollection::HasTextNeedingFonts(CBrivoObj* pObject, bool bWholeMovie, bool bScene)
-{
-    return WalkTexts(pObject,
-                     [&](const ISwfTextFonts& text) { return Qualifies(text, bWholeMovie, bScene); });
+    const int nScope = text.GetFontScope();
+    return text.AreFontsEmbedded() && ((nScope == 2 && bWholeMovie) || (nScope == 1 && bScene)) &&
+           text.HasContentToWrite();
 }
 
 void CSwfFontCollection::WritePendingFonts(CSwf& swf, const FontWriter& write)

@@ -8,7 +8,6 @@
 
 #include <QString>
 
-class CBrivoObj;
 class CSwf;
 
 // One font style of a text, as the font collection compares fonts.
@@ -70,9 +69,9 @@ public:
     // Finds or makes a font for each style of the text; appends one (or null) per style to pOut.
     void CollectTextFonts(const ISwfTextFonts& text, int nVersion, bool bCreate,
                           std::vector<CSwfFont*>* pOut);
-    // Every qualifying text of the subtree, with creation; excluded objects are skipped with their subtree.
-    void CollectFontsInTree(CBrivoObj* pObject, int nVersion, bool bWholeMovie, bool bScene);
-    static bool HasTextNeedingFonts(CBrivoObj* pObject, bool bWholeMovie, bool bScene);
+    // Whether the text's fonts are embedded for the scope being gathered: fonts of scope 2 with the whole
+    // movie's, of scope 1 with a scene's; only texts with something to write.
+    static bool Qualifies(const ISwfTextFonts& text, bool bWholeMovie, bool bScene);
     // Writes the pending fonts through the writer of the text subsystem and keeps them as written.
     void WritePendingFonts(CSwf& swf, const FontWriter& write);
     void Clear();

@@ -376,7 +376,9 @@ protected:
         ASSERT_FALSE(ours.isNull());
         EXPECT_LT(DifferentShare(ours, theirs), 0.02);
         if (bCompareInk)
+        {
             EXPECT_TRUE(BoxesNear(InkBox(ours), InkBox(theirs), 1));
+        }
     }
 };
 

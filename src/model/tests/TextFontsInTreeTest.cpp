@@ -1,10 +1,11 @@
 // The fonts of a generation: shared between texts of one style, extended with their glyphs, and made anew
-// when a written font lacks a glyph.
-#include "swf/writer/SwfFontCollection.h"
+// when a written font lacks a glyph; gathered from the texts of a subtree of the movie.
+#include "model/TextFontsInTree.h"
 
 #include "TestSupport.h"
 #include "model/BrivoObj.h"
 #include "swf/writer/Swf.h"
+#include "swf/writer/SwfFontCollection.h"
 
 namespace
 {
@@ -114,13 +115,13 @@ TEST(CSwfFontCollection, TreeWalksSkipExcludedSubtreesAndOtherScopes)
     pGroup->AddChildTail(pMovie);
     root.AddChildTail(pExcluded);
 
-    EXPECT_TRUE(CSwfFontCollection::HasTextNeedingFonts(&root, true, false));
-    EXPECT_FALSE(CSwfFontCollection::HasTextNeedingFonts(pExcluded, false, true));
+    EXPECT_TRUE(HasTextNeedingFonts(&root, true, false));
+    EXPECT_FALSE(HasTextNeedingFonts(pExcluded, false, true));
     CSwfFontCollection fonts;
-    fonts.CollectFontsInTree(&root, 7, false, true);
+    CollectFontsInTree(fonts, &root, 7, false, true);
     ASSERT_EQ(1u, fonts.GetPending().size());
     EXPECT_EQ("Arial", fonts.GetPending()[0]->strFaceName.toStdString());
-    fonts.CollectFontsInTree(&root, 7, true, false);
+    CollectFontsInTree(fonts, &root, 7, true, false);
     ASSERT_EQ(2u, fonts.GetPending().size());
     EXPECT_EQ("Verdana", fonts.GetPending()[1]->strFaceName.toStdString());
     root.DeleteAllChildren();

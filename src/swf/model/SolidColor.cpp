@@ -1,4 +1,4 @@
-#include "shapes/fills/SolidColor.h"
+#include "swf/model/SolidColor.h"
 
 #include <algorithm>
 
