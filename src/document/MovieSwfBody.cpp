@@ -17,6 +17,7 @@
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -578,7 +579,7 @@ bool CDocObj::WriteMovieBody(CSwf& swf, bool bNoOutputFile, CBrivoObj* pTimeline
         if (b.bFull && !bNoOutputFile && GetSettings().m_nAllowImportTextAsText != 0)
         {
             // Tag 25 (Protect) with no body: asks players and importers to keep the text as text.
-            swf.BeginTag(25);
+            swf.BeginTag(TAG_PATHS_ARE_POSTSCRIPT);
             swf.EndTag();
         }
         swf.WriteSetBackgroundColor(ChooseBackground(b));

@@ -10,6 +10,7 @@
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -108,10 +109,10 @@ uint16_t DefineLabelledClip(CSwf& swf, const QString& strLabel)
 {
     const uint16_t nId = swf.NewCharacterId();
     swf.EnterSprite();
-    const uint32_t nOuter = swf.BeginTag(39);
+    const uint32_t nOuter = swf.BeginTag(TAG_DEFINE_SPRITE);
     swf.WriteU16(nId);
     swf.WriteU16(1);
-    swf.BeginTag(43);
+    swf.BeginTag(TAG_FRAME_LABEL);
     swf.WriteString(strLabel);
     swf.EndTag();
     swf.ShowFrame();

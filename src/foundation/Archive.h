@@ -166,6 +166,8 @@ public:
 
     // How many object records are being read or written inside one another at this moment.
     int GetObjectDepth() const { return m_nObjectDepth; }
+    // How many script values are being read inside one another: they nest without object records.
+    int& ValueDepth() { return m_nValueDepth; }
 
     // Draws for records that store a random number (the symbol's protection layout and values). Every
     // archive starts from the same seed, so the same movie always gives the same bytes.
@@ -175,6 +177,10 @@ public:
     // and the movie record, read after its scenes, takes it over.
     int GetOldPreviewFrameMarker() const { return m_nOldPreviewFrameMarker; }
     void SetOldPreviewFrameMarker(int n) { m_nOldPreviewFrameMarker = n; }
+    // Set for the rest of the load once a symbol record older than version 37 was read: the shape
+    // records of such files already hold their fills in the shape's own space.
+    bool IsOldSymbolRecordLoad() const { return m_bOldSymbolRecordLoad; }
+    void SetOldSymbolRecordLoad() { m_bOldSymbolRecordLoad = true; }
 
     // Schema of the class record of the object being read (0xFFFFFFFF when none).
     unsigned GetObjectSchema();
@@ -224,6 +230,8 @@ private:
     int m_nObjectDepth = 0;
     CCrtRand m_random;
     int m_nOldPreviewFrameMarker = 0;
+    bool m_bOldSymbolRecordLoad = false;
+    int m_nValueDepth = 0;
 };
 
 // Array forms used by records: a count, then the elements.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Numeric.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 #include "text/GlyphCache.h"
 
@@ -80,7 +81,7 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     for (char32_t c : chars)
         aGlyphs.push_back(&cache.GetGlyph(c));
     const uint16_t nId = swf.NewCharacterId();
-    swf.BeginTag(48);
+    swf.BeginTag(TAG_DEFINE_FONT2);
     swf.WriteU16(nId);
     // Glyph shapes go to a scratch writer first so the offset table knows their sizes; one writer
     // serves every font, emptied after each (a writer's buffers are large to set up).

@@ -7,6 +7,7 @@
 
 #include "foundation/Numeric.h"
 #include "model/timeline/SceneObj.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 #include "text/GlyphCache.h"
 #include "text/SwfFontWriter.h"
@@ -252,7 +253,7 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     }
 
     const uint16_t nId = pSwf->NewCharacterId();
-    pSwf->BeginTag(37);
+    pSwf->BeginTag(TAG_DEFINE_EDIT_TEXT);
     pSwf->WriteU16(nId);
     WriteBoxRect(*pSwf, rc);
     const bool aFlags[16] = {bHasText,   bWordWrap,        bMultiline, m_bPassword, bReadOnly,  bHasColor,
@@ -302,7 +303,7 @@ uint16_t CTextObj::WriteAsShapes(CSwf* pSwf)
             aColors.push_back(g.color.GetArgb());
     const int nFillBits = BitsForUnsigned(uint32_t(aColors.size()));
     const uint16_t nId = pSwf->NewCharacterId();
-    pSwf->BeginTag(32);
+    pSwf->BeginTag(TAG_DEFINE_SHAPE3);
     pSwf->WriteU16(nId);
     WriteBoxRect(*pSwf, m_boxRect);
     pSwf->WriteU8(uint32_t(std::min<size_t>(aColors.size(), 254)));
@@ -378,7 +379,7 @@ uint16_t CTextObj::WriteAsShapes(CSwf* pSwf)
 uint16_t CTextObj::WritePreviewText(CSwf* pSwf)
 {
     const uint16_t nId = pSwf->NewCharacterId();
-    pSwf->BeginTag(1021);
+    pSwf->BeginTag(TAG_PREVIEW_TEXT);
     pSwf->WriteU16(nId);
     WriteBoxRect(*pSwf, m_boxRect);
     pSwf->WriteU32(GetPreviewRef());

@@ -29,20 +29,24 @@ CKVObjectBase* CreatePlainObject()
 // Archived object values nest without a stored length; a file that nests them deeper than any
 // authored value would run the reader out of stack, so such data is refused.
 constexpr int kMaxLoadDepth = 200;
-int s_nLoadDepth = 0;
 
 struct SLoadDepthGuard
 {
-    SLoadDepthGuard()
+    explicit SLoadDepthGuard(CArchive& ar)
+        : nDepth(ar.ValueDepth())
     {
-        if (s_nLoadDepth >= kMaxLoadDepth)
+        if (nDepth >= kMaxLoadDepth)
         {
             throw CArchiveException(CArchiveException::badSchema,
                                     QStringLiteral("Script values nested too deeply"));
         }
-        ++s_nLoadDepth;
+        ++nDepth;
     }
-    ~SLoadDepthGuard() { --s_nLoadDepth; }
+    ~SLoadDepthGuard() { --nDepth; }
+    SLoadDepthGuard(const SLoadDepthGuard&) = delete;
+    SLoadDepthGuard& operator=(const SLoadDepthGuard&) = delete;
+
+    int& nDepth;
 };
 
 struct SRegisterBaseKind
@@ -525,7 +529,7 @@ void RegisterKVObjectKind(int nKind, PFN_KVOBJECT_FACTORY pfnCreate)
 
 KVObjectHandle LoadKVObject(CArchive& ar, int nKind)
 {
-    SLoadDepthGuard depth;
+    SLoadDepthGuard depth(ar);
     PFN_KVOBJECT_FACTORY pfn = (nKind > 0 && nKind < static_cast<int>(Factories().size()))
                                    ? Factories()[static_cast<size_t>(nKind)]
                                    : nullptr;

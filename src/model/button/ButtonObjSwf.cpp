@@ -9,6 +9,7 @@
 #include "foundation/Color.h"
 #include "model/symbol/SymbolServices.h"
 #include "swf/model/Character.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -189,7 +190,7 @@ bool CButtonObj::WriteDefineButton2(CSwf* pSwf)
 
     // Staged like a sprite, so that inside a sprite definition the button lands before it.
     pSwf->BeginDefinitionStaging();
-    const uint32_t nTagStart = pSwf->BeginTag(34);
+    const uint32_t nTagStart = pSwf->BeginTag(TAG_DEFINE_BUTTON2);
     const uint16_t nId = pSwf->NewCharacterId();
     pSwf->WriteU16(nId);
     pSwf->WriteU8(GetTrackAsMenu() ? 1 : 0);

@@ -22,8 +22,6 @@ constexpr size_t kScriptCompressThreshold = 8; // bytes: three characters and th
 constexpr int kSnapshotProtectionLayout = 0;
 const QString kBuild20080620 = QStringLiteral("Brivo Zanth 2 (2008.06.20)");
 
-bool g_bOldSymbolRecord = false; // the record being read is older than version 37
-
 // Restores a flag when the reading ends, also when it fails.
 struct SFlagRestore
 {
@@ -83,11 +81,6 @@ bool IsSnapshot(CMovieDocument* pDoc)
     return pDoc && pDoc->GetSnapshotContext() != nullptr;
 }
 } // namespace
-
-bool IsReadingOldSymbolRecord()
-{
-    return g_bOldSymbolRecord;
-}
 
 void CSymbolObj::Serialize(CArchive& ar)
 {
@@ -211,7 +204,10 @@ void CSymbolObj::LoadRecord(CArchive& ar)
 {
     SFlagRestore quiet(m_bQuietFlag, true);
     const unsigned v = CheckSchemaVersion(ar, ReadByte(ar), kSchema);
-    g_bOldSymbolRecord = v < 37;
+    if (v < 37)
+    {
+        ar.SetOldSymbolRecordLoad();
+    }
     ClearScriptObjects();
     m_strScript.clear();
     m_aPendingEditStarts.clear();

@@ -7,6 +7,7 @@
 #include "foundation/StringTable.h"
 #include "model/MovieDocument.h"
 #include "script/parser/diagnostics/ScriptMessages.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -69,7 +70,7 @@ void CSceneObj::WriteSceneLabel(CSwf* pSwf)
     {
         return;
     }
-    pSwf->BeginTag(43);
+    pSwf->BeginTag(TAG_FRAME_LABEL);
     pSwf->WriteString(strName);
     if (m_bAnchor)
     {

@@ -2,6 +2,7 @@
 // sounds, include) and trace, which compiles to the writer's trace output.
 #include "ScriptCodegen.h"
 #include "authoring/runtime/KVScope.h"
+#include "swf/model/SwfCodes.h"
 
 int CScript_Include::Compile(CScriptCompileContext& ctx)
 {
@@ -27,7 +28,7 @@ int CScript_SetLabel::Compile(CScriptCompileContext& ctx)
     {
         // FrameLabel (43): the name, and the byte 1 for a named anchor.
         CSwf& swf = *ctx.writer;
-        swf.BeginTag(43);
+        swf.BeginTag(TAG_FRAME_LABEL);
         swf.WriteString(strLabel);
         if (isAnchor)
         {

@@ -11,21 +11,6 @@
 
 IMPLEMENT_SERIAL(CShapeCore, CCharacter, VERSIONABLE_SCHEMA | CShapeCore::kSchema)
 
-namespace
-{
-bool s_bOldSymbolRecordLoad = false;
-}
-
-void SetOldSymbolRecordLoad(bool b)
-{
-    s_bOldSymbolRecordLoad = b;
-}
-
-bool IsOldSymbolRecordLoad()
-{
-    return s_bOldSymbolRecordLoad;
-}
-
 CShapeCore::CShapeCore(uint16_t nTagCode)
     : CCharacter(nTagCode)
 {
@@ -240,7 +225,7 @@ void CShapeCore::Serialize(CArchive& ar)
     {
         ConvertSchema5Handles();
     }
-    if (nSchema < 11 && !IsOldSymbolRecordLoad())
+    if (nSchema < 11 && !ar.IsOldSymbolRecordLoad())
     {
         ConvertOldFills();
     }

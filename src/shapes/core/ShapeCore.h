@@ -165,8 +165,3 @@ private:
     // refers to it by reference. Not stored or copied.
     std::unique_ptr<CShapeCore> m_pGenerated;
 };
-
-// True while loading a symbol record older than schema 37: its shapes of schema below 11 then keep
-// their fill matrices as stored. The symbol record sets and clears it around its load.
-void SetOldSymbolRecordLoad(bool b);
-bool IsOldSymbolRecordLoad();

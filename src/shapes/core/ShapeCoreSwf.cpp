@@ -7,6 +7,7 @@
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/core/SwfMatrix.h"
 #include "shapes/fills/FillSolid.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
@@ -250,7 +251,7 @@ void CShapeCore::WriteToSwf(CSwf& swf)
     if (!swf.IsExportMode())
     {
         const CDoubleRect rc = GetBounds(true, false, true);
-        swf.BeginTag(1022);
+        swf.BeginTag(TAG_PREVIEW_SHAPE);
         swf.WriteU16(GetCharacterId());
         swf.WriteRect(RoundToInt(rc.left), RoundToInt(rc.top), RoundToInt(rc.right), RoundToInt(rc.bottom));
         swf.WriteU32(GetPreviewShapeRef(this));
@@ -347,7 +348,7 @@ uint16_t CShapeCore::WriteAsGlyphText(CSwf& swf)
     }
     const CMatrix3 m = GetEffectiveGeometryMatrix();
     const uint16_t nFontId = swf.NewCharacterId();
-    swf.BeginTag(10);
+    swf.BeginTag(TAG_DEFINE_FONT);
     swf.WriteU16(nFontId);
     swf.WriteU16(2); // the offset of the only glyph
     swf.WriteBits(1, 4, false);

@@ -210,6 +210,46 @@ TEST(CShapeCore, SchemaSevenDerivesUnitStrokeScaleFromAProjectiveTerm)
     EXPECT_TRUE(loaded.IsUnitStrokeScale());
 }
 
+// Records before schema 11 held gradient and bitmap fills in the unscaled shape's space and are
+// converted on load, except in files whose symbol records predate version 37: those already hold
+// them the current way. Which of the two applies is known only to the load under way.
+TEST(CShapeCore, SchemaTenFillsConvertUnlessTheLoadReadAnOldSymbolRecord)
+{
+    std::unique_ptr<CShapeCore> shape = MakeSample();
+    CMatrix3 g;
+    g.SetScales(2, 4);
+    shape->SetGeometryMatrix(g);
+    const CMatrix3 stored = *shape->GetFirstLayer()->GetFillStyle(2)->GetMatrix();
+    // Schema 10 has the fields of schema 11: lowering the schema byte makes an old record.
+    const size_t nSchemaAt = ShapeRecordWith([](CArchive&) {}).size();
+    Bytes bytes;
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            shape->Serialize(ar);
+            ar.Close();
+        }
+        bytes = file.GetBytes();
+    }
+    ASSERT_EQ(uint8_t(bytes.at(nSchemaAt)), CShapeCore::kSchema);
+    bytes[nSchemaAt] = 10;
+    for (bool bOldSymbols : {false, true})
+    {
+        SCOPED_TRACE(bOldSymbols);
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        if (bOldSymbols)
+        {
+            ar.SetOldSymbolRecordLoad();
+        }
+        CShapeCore loaded;
+        loaded.Serialize(ar);
+        const CMatrix3 fill = *loaded.GetFirstLayer()->GetFillStyle(2)->GetMatrix();
+        EXPECT_EQ(fill == stored, bOldSymbols);
+    }
+}
+
 TEST(CShapeCore, NewerSchemaIsRefused)
 {
     bztest::CRecordingMessageService messages;

@@ -19,7 +19,8 @@
 namespace
 {
 SSwfServices s_services;
-uint32_t s_nExtraPartSize = 0;
+// The program holds the size of the extra part for every writer of the process.
+std::atomic<uint32_t> s_nExtraPartSize{0};
 std::atomic<uint64_t> s_nLastGenerationId{0};
 
 // Whether a "CWS" file made earlier still holds this movie: a write into segment 0 after the merge

@@ -1,6 +1,7 @@
 #include "swf/writer/SwfBuffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,8 +9,9 @@
 
 namespace
 {
-// Learnt from earlier movies: growth raises it, allocation failure lowers it.
-uint32_t s_nPreferredCapacity = CSwfBuffer::kDefaultCapacity;
+// Learnt from earlier movies: growth raises it, allocation failure lowers it. Shared by every
+// writer of the process, also those of background generations, so it is atomic.
+std::atomic<uint32_t> s_nPreferredCapacity{CSwfBuffer::kDefaultCapacity};
 } // namespace
 
 uint32_t CSwfBuffer::GetPreferredCapacity()
