@@ -1,12 +1,15 @@
 #include "FileWrite.h"
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +42,47 @@ bool IsReadOnly(const QByteArray& native, const struct stat& st)
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(native.constData(), W_OK) != 0;
 }
 
+// Holds SIGPIPE back for the calling thread while it lives; a SIGPIPE raised meanwhile that was not
+// pending before is consumed, so the write's EPIPE is the only trace of a reader that went away.
+class SPipeSignalBlock
+{
+public:
+    SPipeSignalBlock()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        m_bWasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        m_bBlocked = pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old) == 0;
+    }
+    ~SPipeSignalBlock()
+    {
+        if (!m_bBlocked)
+        {
+            return;
+        }
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (!m_bWasPending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1)
+        {
+            const timespec zero = {0, 0};
+            while (sigtimedwait(&m_pipe, nullptr, &zero) == -1 && errno == EINTR)
+            {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+    }
+    SPipeSignalBlock(const SPipeSignalBlock&) = delete;
+    SPipeSignalBlock& operator=(const SPipeSignalBlock&) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_old;
+    bool m_bWasPending = false;
+    bool m_bBlocked = false;
+};
+
 // A device, pipe or socket takes the bytes where it stands; renaming a file over it would replace the
 // device node (as root, /dev/full became a regular file).
 bool WriteIntoDevice(const QByteArray& native, QByteArrayView bytes, QString* pstrReason)
@@ -54,6 +98,9 @@ bool WriteIntoDevice(const QByteArray& native, QByteArrayView bytes, QString* ps
     {
         ::fcntl(fd, F_SETFL, nFlags & ~O_NONBLOCK);
     }
+    // A pipe whose reader has gone answers EPIPE and also raises SIGPIPE, which would end the
+    // program without a word; the signal is held back for this thread and a raised one taken away.
+    SPipeSignalBlock pipeSignal;
     const char* p = bytes.data();
     qsizetype nLeft = bytes.size();
     int nError = 0;

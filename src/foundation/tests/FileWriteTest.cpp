@@ -1,12 +1,15 @@
 #include "foundation/FileWrite.h"
 
 #include <cerrno>
+#include <csignal>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,4 +169,35 @@ TEST_F(FileWriteTest, DevicesAndPipesAreWrittenIntoNeverReplaced)
     EXPECT_EQ(QByteArray(buffer, int(std::max<ssize_t>(nRead, 0))), "movie bytes");
     EXPECT_TRUE(S_ISFIFO(Stat(Path("pipe")).st_mode));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("pipe")});
+}
+
+// A reader that leaves while the movie is still being written: the write fails with the reason, and
+// the program goes on (the pipe signal would otherwise have ended it without a word).
+TEST_F(FileWriteTest, APipeWhoseReaderLeavesFailsTheWriteWithoutEndingTheProgram)
+{
+    const QByteArray fifo = QFile::encodeName(Path("pipe"));
+    ASSERT_EQ(0, ::mkfifo(fifo.constData(), 0600));
+    const int fdReader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fdReader, 0);
+    // More than a pipe holds: the writer blocks with a full pipe, and the reader then closes its end.
+    const QByteArray movie(4 << 20, 'm');
+    std::thread reader(
+        [fdReader]
+        {
+            int nQueued = 0;
+            while (::ioctl(fdReader, FIONREAD, &nQueued) == 0 && nQueued < 4096)
+            {
+                std::this_thread::yield();
+            }
+            ::close(fdReader);
+        });
+    QString strReason;
+    const bool bWritten = WriteWholeFile(Path("pipe"), movie, &strReason);
+    reader.join();
+    EXPECT_FALSE(bWritten);
+    EXPECT_EQ(strReason, qt_error_string(EPIPE));
+    sigset_t pending;
+    sigemptyset(&pending);
+    ASSERT_EQ(0, sigpending(&pending));
+    EXPECT_EQ(0, sigismember(&pending, SIGPIPE)) << "the raised signal is left pending";
 }
