@@ -26,4 +26,21 @@ QString FfprobeAudio(const QString& strPath);
 // The file's first audio stream decoded by FFmpeg to interleaved 16-bit samples at its own rate and
 // channels; empty when FFmpeg fails.
 std::vector<int16_t> FfmpegDecode(const QString& strPath);
+// The file's first audio stream decoded by FFmpeg's floating-point MP3 decoder, samples interleaved on the
+// scale -1 to 1; empty when FFmpeg fails.
+std::vector<float> FfmpegDecodeMp3Float(const QString& strPath);
+
+// LAME, when the tests are built with it: interleaved 16-bit frames to MP3 frames, without the VBR
+// information frame, so that every frame carries sound. nMode: 0 stereo, 1 joint stereo, 3 mono;
+// nKbps 0 encodes VBR. Empty without LAME.
+struct SLameSettings
+{
+    int nRate = 44100;
+    int nChannels = 2;
+    int nMode = 1;
+    int nKbps = 128;
+    bool bCrc = false;
+};
+bool HaveLame();
+std::vector<uint8_t> LameEncode(const std::vector<int16_t>& aPcm, const SLameSettings& s);
 } // namespace mediatest
