@@ -57,6 +57,25 @@ uint32_t Mp3BitStream::PeekBits(int nBits) const
     return nValue;
 }
 
+int Mp3BitStream::ReadBytes(uint8_t* pDest, int nLength)
+{
+    const int nCount =
+        static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(nLength, m_nBitsAvailable / 8)));
+    if (m_nReadBitPos & 7)
+    {
+        for (int i = 0; i < nCount; ++i)
+            pDest[i] = static_cast<uint8_t>(GetBits(8));
+        return nCount;
+    }
+    // On a byte boundary (the usual case): whole bytes, in at most two pieces around the end of the ring.
+    const int nStart = static_cast<int>(m_nReadBitPos >> 3);
+    const int nFirst = std::min(nCount, m_nCapacity - nStart);
+    std::memcpy(pDest, m_pBuffer.get() + nStart, nFirst);
+    std::memcpy(pDest + nFirst, m_pBuffer.get(), nCount - nFirst);
+    Skip(int64_t(nCount) * 8);
+    return nCount;
+}
+
 uint32_t Mp3BitStream::GetBits(int nBits)
 {
     const uint32_t nValue = PeekBits(nBits);
@@ -66,7 +85,8 @@ uint32_t Mp3BitStream::GetBits(int nBits)
 
 void Mp3BitStream::Skip(int64_t nBits)
 {
-    m_nReadBitPos = ((m_nReadBitPos + nBits) % m_nCapacityBits + m_nCapacityBits) % m_nCapacityBits;
+    // The capacity is a power of two: the mask wraps both ways, negative counts included.
+    m_nReadBitPos = (m_nReadBitPos + nBits) & (m_nCapacityBits - 1);
     m_nBitsConsumed += nBits;
     m_nBitsAvailable -= nBits;
 }

@@ -16,6 +16,8 @@ public:
     int Write(const uint8_t* pBytes, int nLength);
     int GetFreeBytes() const { return m_nCapacity - (m_nBitsAvailable + 7) / 8; }
 
+    // Up to nLength whole bytes (as many as are there) into pDest; answers the count.
+    int ReadBytes(uint8_t* pDest, int nLength);
     // 1 to 32 bits.
     uint32_t GetBits(int nBits);
     uint32_t PeekBits(int nBits) const;

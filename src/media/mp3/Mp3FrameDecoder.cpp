@@ -64,9 +64,9 @@ const SQuantTables& QuantTables()
     return tables;
 }
 
-inline float Pow43(int n)
+inline float Pow43(const SQuantTables& q, int n)
 {
-    return n < 128 ? QuantTables().aPow43[n] : static_cast<float>(std::cbrt(double(n)) * n);
+    return n < 128 ? q.aPow43[n] : static_cast<float>(std::cbrt(double(n)) * n);
 }
 
 uint16_t Crc16(uint16_t nCrc, uint32_t nValue, int nBits)
@@ -188,12 +188,10 @@ bool Mp3FrameDecoder::LoadMainData(Mp3BitStream& in, int nMainDataBytes)
     std::memmove(m_aMain, m_aMain + m_nMainBytes - nKeep, nKeep);
     m_nMainBytes = nKeep;
     const int nCopy = std::max(0, std::min<int>(nMainDataBytes, kReservoirBytes - m_nMainBytes));
-    const int64_t nAvailable = in.BitsAvailable() / 8;
-    const int nPresent = static_cast<int>(std::min<int64_t>(nCopy, nAvailable));
-    for (int i = 0; i < nPresent; ++i)
-        m_aMain[m_nMainBytes + i] = static_cast<uint8_t>(in.GetBits(8));
+    const int nPresent = in.ReadBytes(m_aMain + m_nMainBytes, nCopy);
     m_nMainBytes += nPresent;
-    std::memset(m_aMain + m_nMainBytes, 0, sizeof(m_aMain) - m_nMainBytes);
+    // Reads of up to five bytes start inside the data: zeros behind it stand for what is not there.
+    std::memset(m_aMain + m_nMainBytes, 0, 8);
     m_nMainPos = (nKeep - m_nMainDataBegin) * 8;
     return bEnough && nPresent == nMainDataBytes;
 }
@@ -375,13 +373,35 @@ void Mp3FrameDecoder::DecodeHuffman(int ch, int nPart2Start)
                 if (nShift < 0)
                     break; // a damaged tree cannot take more than 32 bits
             }
-            m_nMainPos += nEntry >> 8;
+            const int nLength = nEntry >> 8;
             int x = (nEntry >> 4) & 15, y = nEntry & 15;
-            if (x == 15 && tree.nLinBits)
+            if (!tree.nLinBits || (x < 15 && y < 15))
+            {
+                // The sign bits follow the code word inside the same window (codes are at most 19 bits).
+                uint32_t nRest = nWindow << nLength;
+                int nUsed = nLength;
+                if (x)
+                {
+                    x = (nRest & 0x80000000u) ? -x : x;
+                    nRest <<= 1;
+                    ++nUsed;
+                }
+                if (y)
+                {
+                    y = (nRest & 0x80000000u) ? -y : y;
+                    ++nUsed;
+                }
+                m_nMainPos += nUsed;
+                pOut[i] = x;
+                pOut[i + 1] = y;
+                continue;
+            }
+            m_nMainPos += nLength;
+            if (x == 15)
                 x += static_cast<int>(MainBits(tree.nLinBits));
             if (x && MainBits(1))
                 x = -x;
-            if (y == 15 && tree.nLinBits)
+            if (y == 15)
                 y += static_cast<int>(MainBits(tree.nLinBits));
             if (y && MainBits(1))
                 y = -y;
@@ -403,14 +423,20 @@ void Mp3FrameDecoder::DecodeHuffman(int ch, int nPart2Start)
             nNode = nEntry;
             nShift -= 2;
         }
-        m_nMainPos += nEntry >> 8;
+        // Code word (at most 6 bits) and up to four sign bits, all inside the window.
+        int nUsed = nEntry >> 8;
         int aVal[4];
         for (int b = 0; b < 4; ++b)
         {
             aVal[b] = (nEntry >> (3 - b)) & 1;
-            if (aVal[b] && MainBits(1))
-                aVal[b] = -1;
+            if (aVal[b])
+            {
+                if ((nWindow << nUsed) & 0x80000000u)
+                    aVal[b] = -1;
+                ++nUsed;
+            }
         }
+        m_nMainPos += nUsed;
         if (m_nMainPos > nEnd)
             break;
         for (int b = 0; b < 4; ++b)
@@ -445,7 +471,7 @@ void Mp3FrameDecoder::Dequantize(int ch)
         for (int i = nStart; i < nStop; ++i)
         {
             const int v = pIn[i];
-            const float f = v == 0 ? 0.0f : Pow43(v < 0 ? -v : v) * fGain;
+            const float f = v == 0 ? 0.0f : Pow43(q, v < 0 ? -v : v) * fGain;
             pXr[i] = v < 0 ? -f : f;
         }
     };

@@ -12,8 +12,8 @@ namespace
 {
 struct SSynthTables
 {
-    float aCos36[18][18]; // cos(pi/72 (2j+1)(2k+1)): the 18-point DCT-IV under the 36-point IMDCT
-    float aCos12[12][6];  // cos(pi/24 (2i+7)(2k+1)): the 12-point IMDCT of a short window
+    float aCos36[18][18]; // [k][j] cos(pi/72 (2j+1)(2k+1)): the 18-point DCT-IV under the 36-point IMDCT
+    float aCos12[6][12];  // [k][i] cos(pi/24 (2i+7)(2k+1)): the 12-point IMDCT of a short window
     float aWindow[4][36]; // long windows by block type (type 2 unused)
     float aShortWindow[12];
     float aAliasCs[8], aAliasCa[8];
@@ -24,10 +24,10 @@ struct SSynthTables
     {
         for (int j = 0; j < 18; ++j)
             for (int k = 0; k < 18; ++k)
-                aCos36[j][k] = static_cast<float>(std::cos(M_PI / 72.0 * (2 * j + 1) * (2 * k + 1)));
+                aCos36[k][j] = static_cast<float>(std::cos(M_PI / 72.0 * (2 * j + 1) * (2 * k + 1)));
         for (int i = 0; i < 12; ++i)
             for (int k = 0; k < 6; ++k)
-                aCos12[i][k] = static_cast<float>(std::cos(M_PI / 24.0 * (2 * i + 7) * (2 * k + 1)));
+                aCos12[k][i] = static_cast<float>(std::cos(M_PI / 24.0 * (2 * i + 7) * (2 * k + 1)));
         for (int i = 0; i < 36; ++i)
         {
             const double dLong = std::sin(M_PI / 36.0 * (i + 0.5));
@@ -102,13 +102,14 @@ inline void Dct2(float* x, const float* pCoef)
 // (9 <= i < 27), -z[i-27] (27 <= i).
 void Imdct36(const float* pIn, float* pOut, const SSynthTables& t)
 {
-    float z[18];
-    for (int j = 0; j < 18; ++j)
+    // Line by line into all 18 sums, so that the inner loop runs over independent sums.
+    float z[18] = {};
+    for (int k = 0; k < 18; ++k)
     {
-        float s = 0.0f;
-        for (int k = 0; k < 18; ++k)
-            s += pIn[k] * t.aCos36[j][k];
-        z[j] = s;
+        const float x = pIn[k];
+        const float* pCos = t.aCos36[k];
+        for (int j = 0; j < 18; ++j)
+            z[j] += x * pCos[j];
     }
     for (int i = 0; i < 9; ++i)
         pOut[i] = z[i + 9];
@@ -212,13 +213,12 @@ void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands)
             for (int w = 0; w < 3; ++w)
             {
                 const float* pX = pIn + w * 6;
+                float y[12] = {};
+                for (int k = 0; k < 6; ++k)
+                    for (int i = 0; i < 12; ++i)
+                        y[i] += pX[k] * t.aCos12[k][i];
                 for (int i = 0; i < 12; ++i)
-                {
-                    float s = 0.0f;
-                    for (int k = 0; k < 6; ++k)
-                        s += pX[k] * t.aCos12[i][k];
-                    aRaw[6 + 6 * w + i] += s * t.aShortWindow[i];
-                }
+                    aRaw[6 + 6 * w + i] += y[i] * t.aShortWindow[i];
             }
         }
         for (int i = 0; i < 18; ++i)
@@ -249,16 +249,14 @@ void Mp3FrameDecoder::PolyphaseSynthesis(int ch, float* pOut, int nStride)
         Dct2<32>(a, t.aDct);
         nPos = (nPos - 64) & 1023;
         float* pV = pHistory + nPos;
-        float v[64];
+        float* pCopy = pV + 1024;
         for (int i = 0; i < 16; ++i)
-            v[i] = a[16 + i];
-        v[16] = 0.0f;
+            pV[i] = pCopy[i] = a[16 + i];
+        pV[16] = pCopy[16] = 0.0f;
         for (int i = 17; i <= 48; ++i)
-            v[i] = -a[48 - i];
+            pV[i] = pCopy[i] = -a[48 - i];
         for (int i = 49; i < 64; ++i)
-            v[i] = -a[i - 48];
-        std::memcpy(pV, v, sizeof(v));
-        std::memcpy(pV + 1024, v, sizeof(v));
+            pV[i] = pCopy[i] = -a[i - 48];
 
         float aSum[32] = {};
         for (int i = 0; i < 8; ++i)
