@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "media/tests/LameTestEncoder.h"
+
 class CObject;
 
 // Helpers of the media tests: test signals, and FFmpeg as the independent reader of what we write.
@@ -30,17 +32,4 @@ std::vector<int16_t> FfmpegDecode(const QString& strPath);
 // scale -1 to 1; empty when FFmpeg fails.
 std::vector<float> FfmpegDecodeMp3Float(const QString& strPath);
 
-// LAME, when the tests are built with it: interleaved 16-bit frames to MP3 frames, without the VBR
-// information frame, so that every frame carries sound. nMode: 0 stereo, 1 joint stereo, 3 mono;
-// nKbps 0 encodes VBR. Empty without LAME.
-struct SLameSettings
-{
-    int nRate = 44100;
-    int nChannels = 2;
-    int nMode = 1;
-    int nKbps = 128;
-    bool bCrc = false;
-};
-bool HaveLame();
-std::vector<uint8_t> LameEncode(const std::vector<int16_t>& aPcm, const SLameSettings& s);
 } // namespace mediatest
