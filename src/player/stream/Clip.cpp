@@ -77,6 +77,9 @@ void SClip::Clear()
 
 void SClip::Reset()
 {
+    // The channels read the sound data in this clip's buffer: they stop before it goes.
+    if (m_pPlayer)
+        m_pPlayer->StopSounds(this);
     if (m_pPlayer && m_pStreamRecord)
         m_pPlayer->StreamClosed(m_pStreamRecord);
     ClearCharacters();

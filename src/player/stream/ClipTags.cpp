@@ -6,6 +6,7 @@
 #include "player/core/Player.h"
 #include "player/display/DisplayList.h"
 #include "player/raster/EditorShapes.h"
+#include "player/sound/SoundMix.h"
 #include "player/stream/Clip.h"
 #include "player/stream/JpegDecoder.h"
 #include "swf/model/SwfCodes.h"
@@ -268,6 +269,50 @@ public:
             level.m_pJpegTables = std::move(p);
     }
 
+    // DefineSound: the flags byte and the sample count; MP3 sounds then carry the samples of the
+    // encoder's delay to leave out. Compressions past 0x30 (Nellymoser and later) are not played: the
+    // character goes again, so a StartSound for it does nothing.
+    static void DefineSound(SClip& c)
+    {
+        SCharacter* p = Define(c, CHAR_SOUND);
+        if (!p)
+            return;
+        STagReader& r = c.m_reader;
+        SSound& sound = p->m_sound;
+        sound.nFormat = r.ReadU8();
+        sound.nSampleCount = static_cast<int32_t>(r.ReadU32());
+        const int nCompression = sound.nFormat & 0xF0;
+        if (nCompression > 0x30)
+        {
+            c.m_pLevelRoot->FreeCharacter(p->m_nId);
+            return;
+        }
+        if (nCompression == 0x20)
+            sound.nSeekSamples = r.ReadU16();
+        SetData(c, p);
+        sound.pData = c.m_pBuffer + p->m_nDataPos;
+        sound.nLength = std::max(0, p->m_nDataEnd - p->m_nDataPos);
+    }
+
+    // StartSound: a channel for the level's sound character, shaped by the SOUNDINFO record and owned
+    // by the clip, so that the clip's reset stops it.
+    static void StartSound(SClip& c)
+    {
+        STagReader& r = c.m_reader;
+        SCharacter* p = c.m_pLevelRoot->FindCharacter(r.ReadU16());
+        SSoundInfo info;
+        r.ReadSoundInfo(&info);
+        if (!p || p->m_nType != CHAR_SOUND || !c.m_pPlayer)
+            return;
+        auto* pChannel = new SSoundChannel;
+        pChannel->AddRef();
+        pChannel->m_sound = p->m_sound;
+        pChannel->m_pOwner = &c;
+        pChannel->SetSoundInfo(info);
+        c.m_pPlayer->GetSoundMix()->AddChannel(pChannel);
+        pChannel->Release();
+    }
+
     static void Dispatch(SClip& c, int nCode);
 };
 
@@ -359,10 +404,13 @@ void CClipTags::Dispatch(SClip& c, int nCode)
         DoAction(c);
         break;
     case TAG_DEFINE_SOUND:
-        if (SCharacter* p = Define(c, CHAR_SOUND))
-            SetData(c, p);
+        DefineSound(c);
         break;
     case TAG_START_SOUND:
+        // A seek passes over event sounds: only frames played for real start them.
+        if (!c.m_bSeeking)
+            StartSound(c);
+        break;
     case TAG_SOUND_STREAM_HEAD:
     case TAG_SOUND_STREAM_HEAD2:
     case TAG_SOUND_STREAM_BLOCK:
