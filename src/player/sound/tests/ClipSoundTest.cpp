@@ -20,7 +20,7 @@ public:
         U32(uint32_t(aBody.size()), m_aTags);
         m_aTags.insert(m_aTags.end(), aBody.begin(), aBody.end());
     }
-    std::vector<uint8_t> Finish()
+    std::vector<uint8_t> Finish(uint16_t nFrames = 1)
     {
         Tag(1, {}); // ShowFrame
         Tag(0, {}); // End
@@ -29,7 +29,7 @@ public:
         std::vector<uint8_t> a = {'F', 'W', 'S', 6, 0, 0, 0, 0};
         a.insert(a.end(), aRect.begin(), aRect.end());
         U16(12 << 8, a); // frame rate 12.0
-        U16(1, a);       // frame count
+        U16(nFrames, a); // frame count
         a.insert(a.end(), m_aTags.begin(), m_aTags.end());
         const uint32_t n = uint32_t(a.size());
         std::memcpy(&a[4], &n, 4);
@@ -192,4 +192,64 @@ TEST(ClipSound, PlayerWithSoundsPlayingShutsDownCleanly)
     pHeadless->StepToNextFrame();
     EXPECT_TRUE(pHeadless->Player().GetSoundMix()->IsOpen());
     pHeadless.reset();
+}
+
+// ---- Streaming sound ----
+
+namespace
+{
+// A movie of three frames at 12 fps with a 22 kHz 16-bit mono soundtrack, one block per frame.
+std::vector<uint8_t> StreamMovie(const std::vector<int16_t>& aSamples, int nPerBlock)
+{
+    CMovieBytes movie;
+    std::vector<uint8_t> aHead = {0x3A, 0x3A};
+    CMovieBytes::U16(uint16_t(nPerBlock), aHead);
+    movie.Tag(45, aHead); // SoundStreamHead2
+    for (int f = 0; f < 3; ++f)
+    {
+        const std::vector<int16_t> aBlock(aSamples.begin() + f * nPerBlock,
+                                          aSamples.begin() + (f + 1) * nPerBlock);
+        movie.Tag(19, Bytes16(aBlock)); // SoundStreamBlock
+        if (f < 2)
+            movie.Tag(1, {});
+    }
+    return movie.Finish(3);
+}
+} // namespace
+
+TEST(ClipSound, SoundtrackBlocksFollowEachOtherSampleExact)
+{
+    // 1,837 samples per frame (22,050 / 12, rounded down): buffers of 1,024 frames cross the blocks.
+    constexpr int kPerBlock = 1837;
+    const std::vector<int16_t> aSamples = Ramp(3 * kPerBlock, 4, -11000);
+    const std::vector<uint8_t> aSwf = StreamMovie(aSamples, kPerBlock);
+    CHeadlessPlayer headless;
+    CSoundMix* pMix = headless.Player().GetSoundMix();
+    pMix->SetAutoStart(false);
+    ASSERT_TRUE(headless.Player().PlayFromMemory(aSwf.data(), int64_t(aSwf.size())));
+    headless.StepToNextFrame();
+    // The soundtrack starts at the first block met once the player's timers run, the first frame's or
+    // a later one's; its samples played count from there.
+    const SSoundChannel* pChannel = headless.Player().m_root.m_pStreamChannel;
+    ASSERT_NE(pChannel, nullptr);
+    const int nFirst = pChannel->m_nSamplesPlayed;
+    ASSERT_EQ(nFirst % kPerBlock, 0);
+    // The first buffer fades in; the next ones carry the blocks as they are, across block ends.
+    std::vector<int16_t> aOut(size_t(pMix->GetBytesPerBuffer()) / 2);
+    ASSERT_TRUE(pMix->BuildBuffer(0, reinterpret_cast<uint8_t*>(aOut.data())));
+    for (int b = 1; b < 5; ++b)
+    {
+        SCOPED_TRACE(testing::Message() << "buffer " << b);
+        ASSERT_TRUE(pMix->BuildBuffer(b, reinterpret_cast<uint8_t*>(aOut.data())));
+        for (int i = 0; i < 1024; ++i)
+        {
+            const int nAt = nFirst + b * 1024 + i;
+            const int nExpected = nAt < 3 * kPerBlock ? aSamples[nAt] : 0;
+            ASSERT_EQ(aOut[2 * i], nExpected) << "frame " << nAt;
+            ASSERT_EQ(aOut[2 * i + 1], nExpected) << "frame " << nAt;
+        }
+    }
+    // Stopping the clip stops its soundtrack.
+    headless.Player().m_root.Stop();
+    EXPECT_EQ(headless.Player().m_root.m_pStreamChannel, nullptr);
 }
