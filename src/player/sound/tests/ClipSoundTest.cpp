@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "player/display/DisplayObject.h"
 #include "player/host/HeadlessPlayer.h"
 #include "player/sound/SoundMix.h"
 
@@ -252,4 +253,49 @@ TEST(ClipSound, SoundtrackBlocksFollowEachOtherSampleExact)
     // Stopping the clip stops its soundtrack.
     headless.Player().m_root.Stop();
     EXPECT_EQ(headless.Player().m_root.m_pStreamChannel, nullptr);
+}
+
+// ---- Button sounds ----
+
+TEST(ClipSound, ButtonTransitionsPlayTheirDefineButtonSoundEntry)
+{
+    // Four sounds of constant level 1000 x id, and a button whose DefineButtonSound names them in order:
+    // entry 0 (over-up to idle) sound 1, entry 1 (idle to over-up) sound 2, entry 2 sound 3, entry 3 sound 4.
+    CMovieBytes movie;
+    for (uint16_t nId = 1; nId <= 4; ++nId)
+        movie.Tag(
+            14, DefineSoundBody(nId, {0x3A, Bytes16(std::vector<int16_t>(1024, int16_t(1000 * nId))), 1024}));
+    movie.Tag(34, {10, 0, 0, 0, 0, 0}); // DefineButton2: id 10, flags, no actions, no records
+    std::vector<uint8_t> aSounds = {10, 0};
+    for (uint8_t nId = 1; nId <= 4; ++nId)
+        aSounds.insert(aSounds.end(), {nId, 0, 0});
+    movie.Tag(17, aSounds); // DefineButtonSound
+    const std::vector<uint8_t> aSwf = movie.Finish();
+
+    const struct
+    {
+        int nTransition;
+        int nLevel; // 0: nothing plays
+    } aCases[] = {{0, 2000}, {7, 2000}, {1, 1000}, {6, 1000}, {8, 1000},
+                  {2, 3000}, {3, 4000}, {4, 0},    {5, 0}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << "transition " << c.nTransition);
+        CHeadlessPlayer headless;
+        NativePlayerWnd& player = headless.Player();
+        CSoundMix* pMix = player.GetSoundMix();
+        pMix->SetAutoStart(false);
+        ASSERT_TRUE(player.PlayFromMemory(aSwf.data(), int64_t(aSwf.size())));
+        headless.StepToNextFrame();
+        SDisplayObject button;
+        button.m_pChar = player.m_root.FindCharacter(10);
+        button.m_pClip = &player.m_root;
+        ASSERT_NE(button.m_pChar, nullptr);
+        player.m_display.DoButtonAction(&button, c.nTransition);
+        std::vector<int16_t> aOut(size_t(pMix->GetBytesPerBuffer()) / 2);
+        const bool bSounded = pMix->BuildBuffer(0, reinterpret_cast<uint8_t*>(aOut.data()));
+        EXPECT_EQ(bSounded, c.nLevel != 0);
+        if (bSounded)
+            EXPECT_EQ(aOut[0], c.nLevel);
+    }
 }
