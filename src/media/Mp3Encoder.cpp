@@ -133,27 +133,10 @@ int MeasureMp3Latency(int nRate, int nChannels, int nKbps)
     encoder.Encode(aTone.data(), kFrames, aMp3);
     encoder.Finish(aMp3);
 
-    Mp3Decoder decoder;
-    std::vector<int16_t> aFrame(1152 * 2);
-    size_t nFed = 0;
-    int64_t nPosition = 0; // decoded values so far
-    for (int nGuard = 0; nGuard < 100000; ++nGuard)
-    {
-        int nCount = 0;
-        const uint32_t nStatus = decoder.Decode(aFrame.data(), static_cast<int>(aFrame.size()), &nCount);
-        if (nStatus == MP3_W_END_OF_STREAM)
-            break;
-        if (nStatus == MP3_W_NEED_SYNC_DATA || nStatus == MP3_W_NEED_FRAME_DATA)
-        {
-            if (nFed == aMp3.size())
-                decoder.SetEndOfStream();
-            nFed += size_t(decoder.Fill(aMp3.data() + nFed, static_cast<int>(aMp3.size() - nFed)));
-            continue;
-        }
-        for (int i = 0; i < nCount; ++i)
-            if (aFrame[i] > 5000)
-                return std::max(0, static_cast<int>((nPosition + i) / decoder.GetHeader().channels) - nOnset);
-        nPosition += nCount;
-    }
+    int nDecodedChannels = 0;
+    const std::vector<int16_t> aDecoded = Mp3DecodeAll(aMp3.data(), aMp3.size(), &nDecodedChannels);
+    for (size_t i = 0; i < aDecoded.size(); ++i)
+        if (aDecoded[i] > 5000)
+            return std::max(0, static_cast<int>(i / size_t(nDecodedChannels)) - nOnset);
     return 0;
 }

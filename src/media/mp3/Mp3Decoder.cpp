@@ -118,6 +118,36 @@ uint32_t Mp3Decoder::Decode(int16_t* pOut, int nCapacity, int* pCount)
     return nStatus;
 }
 
+std::vector<int16_t> Mp3DecodeAll(const uint8_t* pData, size_t nLength, int* pChannels)
+{
+    Mp3Decoder decoder;
+    std::vector<int16_t> aOut, aFrame(1152 * 2);
+    size_t nFed = 0;
+    if (pChannels)
+        *pChannels = 0;
+    // Every call consumes input, produces a frame or moves towards the end: the guard only bounds
+    // what damaged input could do to a mistaken change.
+    for (size_t nGuard = 0; nGuard < 16 * nLength + 64; ++nGuard)
+    {
+        int nCount = 0;
+        const uint32_t nStatus = decoder.Decode(aFrame.data(), static_cast<int>(aFrame.size()), &nCount);
+        if (nStatus == MP3_W_END_OF_STREAM)
+            break;
+        if (nStatus == MP3_W_NEED_SYNC_DATA || nStatus == MP3_W_NEED_FRAME_DATA)
+        {
+            if (nFed == nLength)
+                decoder.SetEndOfStream();
+            nFed += size_t(
+                decoder.Fill(pData + nFed, static_cast<int>(std::min<size_t>(nLength - nFed, 1 << 30))));
+            continue;
+        }
+        aOut.insert(aOut.end(), aFrame.begin(), aFrame.begin() + nCount);
+        if (pChannels && nCount > 0)
+            *pChannels = decoder.GetHeader().channels;
+    }
+    return aOut;
+}
+
 // ---- Flat interface ----
 
 struct Mp3DecHandleData

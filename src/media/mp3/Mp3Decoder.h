@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "media/Mp3FrameHeader.h"
 #include "media/mp3/Mp3BitStream.h"
@@ -43,6 +45,10 @@ private:
     Mp3FrameDecoder m_frame;
     float m_aFrame[1152 * 2] = {};
 };
+
+// Decodes a whole stream held in memory, fed the way the player feeds it: 16-bit samples, channels
+// interleaved; the channel count of the last frame goes to pChannels (optional, 0 when none decoded).
+std::vector<int16_t> Mp3DecodeAll(const uint8_t* pData, size_t nLength, int* pChannels = nullptr);
 
 // ---- Flat interface: a handle and 32-bit status codes ----
 

@@ -211,24 +211,7 @@ namespace
 // The sound decoded frame by frame straight through our decoder: what the decompressor must deliver.
 std::vector<int16_t> DecodeDirectly(const std::vector<uint8_t>& aMp3)
 {
-    Mp3Decoder decoder;
-    std::vector<int16_t> aOut, aFrame(2304);
-    size_t nFed = 0;
-    for (;;)
-    {
-        int nCount = 0;
-        const uint32_t nStatus = decoder.Decode(aFrame.data(), 2304, &nCount);
-        if (nStatus == MP3_W_END_OF_STREAM)
-            break;
-        if (nStatus == MP3_W_NEED_SYNC_DATA || nStatus == MP3_W_NEED_FRAME_DATA)
-        {
-            if (nFed == aMp3.size())
-                decoder.SetEndOfStream();
-            nFed += decoder.Fill(aMp3.data() + nFed, static_cast<int>(aMp3.size() - nFed));
-        }
-        aOut.insert(aOut.end(), aFrame.begin(), aFrame.begin() + nCount);
-    }
-    return aOut;
+    return Mp3DecodeAll(aMp3.data(), aMp3.size());
 }
 
 struct SMp3Sound
