@@ -1,8 +1,11 @@
 // libFuzzer target for the media readers. The first byte chooses what the rest is read as:
 //   0 a media character record, 1 a media source record, 2 an ADPCM sound, 3 an uncompressed sound,
-//   4 MP3 frames (headers walked and written through as an event sound), 5 sounds mixed with envelopes.
+//   4 MP3 frames (headers walked and written through as an event sound), 5 sounds mixed with envelopes,
+//   6 an MP3 sound through the player's decompressor (decoding, seek samples and skipping by frame
+//   headers), 7 bytes fed to our MP3 decoder in pieces of the sizes the input chooses.
 // Reading must end in a value or an archive exception, and decoding and mixing in samples: no crash,
 // hang, leak or read outside the data.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "media/MediaObj.h"
 #include "media/Mp3FrameHeader.h"
+#include "media/mp3/Mp3Decoder.h"
 #include "model/MediaCore.h"
 #include "player/sound/SoundDecomp.h"
 #include "player/sound/SoundMix.h"
@@ -71,6 +75,36 @@ void Decode(const uint8_t* pData, size_t nSize, int32_t nNibble)
         const int32_t n = std::min<int32_t>(nLeft, 1000 + 3001 * (nStep % 3));
         pDecomp->Decompress(nStep % 2 ? nullptr : aOut.data(), std::min<int32_t>(n, 4096));
         nLeft -= std::min<int32_t>(n, 4096);
+    }
+}
+
+// The decoder on its own: the first byte sets the piece size, the rest is the stream; every status must
+// be one the decoder documents and every sample finite.
+void DecodeMp3Stream(const uint8_t* pData, size_t nSize)
+{
+    if (nSize < 2)
+        return;
+    const int nPiece = 1 + pData[0] * 16;
+    Mp3Decoder decoder;
+    std::vector<float> aFrame(1152 * 2);
+    size_t nFed = 1;
+    for (int nCalls = 0; nCalls < 100000; ++nCalls)
+    {
+        int nCount = 0;
+        const uint32_t nStatus = decoder.DecodeFloat(aFrame.data(), static_cast<int>(aFrame.size()), &nCount);
+        if (nStatus == MP3_W_END_OF_STREAM)
+            break;
+        if (nStatus == MP3_W_NEED_SYNC_DATA || nStatus == MP3_W_NEED_FRAME_DATA)
+        {
+            if (nFed == nSize)
+                decoder.SetEndOfStream();
+            const int nGive = static_cast<int>(std::min<size_t>(size_t(nPiece), nSize - nFed));
+            nFed += static_cast<size_t>(decoder.Fill(pData + nFed, nGive));
+            continue;
+        }
+        for (int i = 0; i < nCount; ++i)
+            if (!(aFrame[i] == aFrame[i])) // NaN
+                __builtin_trap();
     }
 }
 
@@ -136,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         return 0;
     const uint8_t* p = pData + 1;
     const size_t n = nSize - 1;
-    switch (pData[0] % 6)
+    switch (pData[0] % 8)
     {
     case 0:
     {
@@ -158,6 +192,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         break;
     case 4:
         WriteMp3(p, n);
+        break;
+    case 6:
+        Decode(p, n, 0x20);
+        break;
+    case 7:
+        DecodeMp3Stream(p, n);
         break;
     default:
         Mix(p, n);

@@ -3,6 +3,8 @@
 
 #include "media/AudioSamples.h"
 #include "media/MediaObj.h"
+#include "media/Mp3Encoder.h"
+#include "media/Mp3Formats.h"
 #include "media/Mp3FrameHeader.h"
 #include "media/SwfAdpcm.h"
 #include "media/flv/FlvTag.h"
@@ -87,6 +89,44 @@ void CMediaCore::WriteSound(CSwf& swf, const QString& /*strName*/)
     swf.SelectSegment(nSegment, nFrameKey);
 }
 
+// MP3 through LAME in chunks of 73,728 frames. SeekSamples (the encoder's start-up delay, which players
+// leave out) comes before the first bytes the encoder gives; an encoder that cannot open writes neither,
+// and the tag ends after the sample count.
+namespace
+{
+void WriteMp3Frames(CSwf& swf, const std::vector<int16_t>& aSamples, int nRate, int nChannels, int nMP3Format)
+{
+    int nKbps = CMp3Encoder::DefaultKbps(nRate, nChannels);
+    if (const CACMMP3Format* pFormat = mp3formats::GetMp3Format(nMP3Format))
+        if (pFormat->m_nSampleRate == nRate && pFormat->m_nChannels == nChannels &&
+            pFormat->m_nBytesPerSecond > 0)
+            nKbps = (pFormat->m_nBytesPerSecond * 8 + 500) / 1000;
+    CMp3Encoder encoder;
+    if (!encoder.Open(nRate, nChannels, nKbps))
+        return;
+    constexpr int kMp3ChunkFrames = 73728;
+    const int nFrames = static_cast<int>(aSamples.size() / static_cast<size_t>(nChannels));
+    bool bSeekWritten = false;
+    std::vector<uint8_t> aBytes;
+    for (int nStart = 0; nStart < nFrames || nStart == 0; nStart += kMp3ChunkFrames)
+    {
+        const int n = std::min(kMp3ChunkFrames, nFrames - nStart);
+        aBytes.clear();
+        encoder.Encode(aSamples.data() + static_cast<size_t>(nStart) * nChannels, n, aBytes);
+        if (nStart + kMp3ChunkFrames >= nFrames)
+            encoder.Finish(aBytes);
+        if (!bSeekWritten && !aBytes.empty())
+        {
+            swf.WriteU16(static_cast<uint16_t>(MeasureMp3Latency(nRate, nChannels, nKbps)));
+            bSeekWritten = true;
+        }
+        swf.WriteBytes(aBytes.data(), aBytes.size());
+        if (nFrames == 0)
+            break;
+    }
+}
+} // namespace
+
 void CMediaCore::WriteEncodedSound(CSwf& swf, const CMediaObj& source)
 {
     const uint32_t nBodyStart = swf.GetPosition();
@@ -138,8 +178,7 @@ void CMediaCore::WriteEncodedSound(CSwf& swf, const CMediaObj& source)
     }
     else
     {
-        // No MP3 encoder here: the sound keeps its sample count and carries no frames, as it does when
-        // the encoder cannot be opened.
+        WriteMp3Frames(swf, aSamples, nRate, nChannels, m_nMP3Format);
         m_nSampleCount = nFrames;
     }
     swf.SeekTo(nCountPos);

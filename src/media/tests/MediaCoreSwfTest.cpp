@@ -12,6 +12,7 @@
 #include "foundation/Profile.h"
 #include "media/AudioSamples.h"
 #include "media/MediaObj.h"
+#include "media/Mp3Encoder.h"
 #include "media/Mp3Formats.h"
 #include "model/MediaCore.h"
 #include "player/sound/SoundDecomp.h"
@@ -167,6 +168,57 @@ TEST_F(MediaCoreSwfFixture, EventSoundsInEveryFormatDecodeToTheirSource)
     }
 }
 
+// MP3 through LAME: SeekSamples holds the encoder's delay, and the player's decompressor, leaving it
+// out, gives back the source within the codec's error.
+TEST_F(MediaCoreSwfFixture, Mp3EventSoundCarriesItsDelayAndDecodesToTheSource)
+{
+    if (!CMp3Encoder::IsAvailable())
+        GTEST_SKIP() << "built without LAME";
+    struct Case
+    {
+        const char* name;
+        int nSampleIndex;
+        bool bMono;
+        uint8_t byFlags;
+        int32_t nCount;
+    };
+    const Case cases[] = {{"22 kHz stereo", 2, false, 0x2B, 22050},
+                          {"11 kHz mono (index 0 becomes 11 kHz)", 0, true, 0x26, 11025},
+                          {"44 kHz stereo", 3, false, 0x2F, 44100}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto pCore = MakeSound(CMediaCore::COMPRESSION_MP3, c.nSampleIndex, c.bMono, false, 5);
+        CSoundMovie movie;
+        const auto body = movie.AddSound(*pCore);
+        ASSERT_GT(body.size(), 7u);
+        EXPECT_EQ(c.byFlags, body[0]);
+        SSound sound;
+        sound.nFormat = body[0];
+        sound.nSampleCount =
+            static_cast<int32_t>(body[1] | (body[2] << 8) | (body[3] << 16) | (body[4] << 24));
+        sound.nSeekSamples = body[5] | (body[6] << 8);
+        sound.pData = body.data() + 7;
+        sound.nLength = static_cast<int32_t>(body.size() - 7);
+        EXPECT_NEAR(c.nCount, sound.nSampleCount, 1);
+        // LAME's delay is its 576-sample padding plus the decoder's 529, about 1,105 samples.
+        EXPECT_GT(sound.nSeekSamples, 1000);
+        EXPECT_LT(sound.nSeekSamples, 1300);
+        CMp3Decomp decomp;
+        decomp.Setup(&sound, true);
+        const int nChannels = c.bMono ? 1 : 2;
+        std::vector<int16_t> aDecoded(size_t(sound.nSampleCount) * nChannels);
+        decomp.Decompress(aDecoded.data(), sound.nSampleCount);
+        const int nRate = CMediaCore::GetRateForIndex(std::max(c.nSampleIndex, 1));
+        const auto aExpected = ResampleSamples(m_aInput, 22050, 2, nRate, nChannels);
+        // The count is that of the frames read from the source at the written rate.
+        ASSERT_LE(std::abs(int(aExpected.size()) - int(aDecoded.size())), nChannels);
+        // The test tones peak near 16,000: a perceptual codec at these rates stays under 800 RMS when the
+        // delay is right (one sample off already gives over 1,300 for the 1,375 Hz tone at 22 kHz).
+        EXPECT_LT(mediatest::RmsDifference(aExpected, aDecoded), 800.0);
+    }
+}
+
 TEST_F(MediaCoreSwfFixture, ResamplesByKeepingOrInterpolatingFrames)
 {
     const std::vector<int16_t> a44 = {0, 10, 20, 30, 40, 50, 60, 70};
@@ -183,7 +235,8 @@ TEST_F(MediaCoreSwfFixture, OracleAcceptsMoviesWithEventSounds)
 {
     BZ_SKIP_WITHOUT_ORACLE();
     const std::pair<int, int> formats[] = {{CMediaCore::COMPRESSION_PCM, 5},
-                                           {CMediaCore::COMPRESSION_ADPCM, 3}};
+                                           {CMediaCore::COMPRESSION_ADPCM, 3},
+                                           {CMediaCore::COMPRESSION_MP3, 5}};
     for (const auto& [nCompression, nBits] : formats)
     {
         SCOPED_TRACE(nCompression);

@@ -1,6 +1,7 @@
 #include "MediaTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <QFile>
 #include <QProcess>
@@ -100,4 +101,17 @@ std::vector<int16_t> FfmpegDecode(const QString& strPath)
         aSamples[i] = static_cast<int16_t>(uint8_t(a[2 * i]) | (uint8_t(a[2 * i + 1]) << 8));
     return aSamples;
 }
+std::vector<float> FfmpegDecodeMp3Float(const QString& strPath)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-v", "error", "-nostdin", "-c:a", "mp3float", "-i", strPath, "-map", "0:a:0", "-f",
+                       "f32le", "-acodec", "pcm_f32le", "-"});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    const QByteArray a = p.readAllStandardOutput();
+    std::vector<float> aSamples(static_cast<size_t>(a.size()) / 4);
+    std::memcpy(aSamples.data(), a.constData(), aSamples.size() * 4);
+    return aSamples;
+}
+
 } // namespace mediatest

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "media/tests/LameTestEncoder.h"
+
 class CObject;
 
 // Helpers of the media tests: test signals, and FFmpeg as the independent reader of what we write.
@@ -26,4 +28,8 @@ QString FfprobeAudio(const QString& strPath);
 // The file's first audio stream decoded by FFmpeg to interleaved 16-bit samples at its own rate and
 // channels; empty when FFmpeg fails.
 std::vector<int16_t> FfmpegDecode(const QString& strPath);
+// The file's first audio stream decoded by FFmpeg's floating-point MP3 decoder, samples interleaved on the
+// scale -1 to 1; empty when FFmpeg fails.
+std::vector<float> FfmpegDecodeMp3Float(const QString& strPath);
+
 } // namespace mediatest

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include "player/sound/SoundMix.h"
+
 bool SPlayer::s_bRunActions = true;
 
 namespace
@@ -44,6 +46,35 @@ SPlayer::~SPlayer()
     m_root.m_pDisplay = nullptr;
     m_aStack.clear();
     m_pOwnRunner.reset(); // deletes the script objects of this player
+    // Every clip has stopped its sounds above; the mixer's thread and device go last.
+    if (m_pSoundMix)
+        m_pSoundMix->Shutdown();
+    m_pSoundMix.reset();
+    // The root clip is destroyed after this body, when the player's host part is gone already.
+    m_root.m_pPlayer = nullptr;
+}
+
+// ---- Sound ----
+
+void SPlayer::SetAudioOut(IAudioOut* p)
+{
+    if (m_pSoundMix)
+        m_pSoundMix->Shutdown();
+    m_pSoundMix.reset();
+    m_pAudioOut = p ? p : &m_silent;
+}
+
+CSoundMix* SPlayer::GetSoundMix()
+{
+    if (!m_pSoundMix)
+        m_pSoundMix = std::make_unique<CSoundMix>(m_pAudioOut, m_pClock);
+    return m_pSoundMix.get();
+}
+
+void SPlayer::StopSounds(const SClip* pClip)
+{
+    if (m_pSoundMix)
+        m_pSoundMix->RemoveOwner(pClip);
 }
 
 uint32_t SPlayer::GetTime()

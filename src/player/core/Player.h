@@ -11,6 +11,7 @@
 #include "player/host/OffscreenBitmap.h"
 #include "player/stream/Clip.h"
 
+class CSoundMix;
 class IPreviewObjects;
 class IScriptOutput;
 class SObjectInstance;
@@ -127,7 +128,12 @@ public:
     // A runner set here is borrowed: the player never deletes it, and stops using it when the player is
     // destroyed (a host may destroy its runner first). Null runs no actions.
     void SetActionRunner(IActionRunner* p) { m_pActions = p; }
-    void SetAudioOut(IAudioOut* p) { m_pAudioOut = p ? p : &m_silent; }
+    // A new device takes effect for the sounds started after it; those playing stop.
+    void SetAudioOut(IAudioOut* p);
+    // The mixer of this player's sounds, made on first use with the player's device and clock.
+    CSoundMix* GetSoundMix();
+    // Stops the sounds a clip started (event sounds and its stream), before the clip's data goes.
+    void StopSounds(const SClip* pClip);
     void SetPreviewObjects(const IPreviewObjects* p) { m_pPreviewObjects = p; }
     void SetScriptOutput(IScriptOutput* p) { m_pScriptOutput = p; }
     IScriptOutput* GetScriptOutput() const { return m_pScriptOutput; }
@@ -187,6 +193,7 @@ private:
     IScriptOutput* m_pScriptOutput = nullptr;
     CSilentAudioOut m_silent;
     IAudioOut* m_pAudioOut = &m_silent;
+    std::unique_ptr<CSoundMix> m_pSoundMix; // null until the first sound
     const IPreviewObjects* m_pPreviewObjects = nullptr;
     std::vector<std::pair<std::string, int>> m_aStack;
     std::vector<SClip*> m_aStepping;

@@ -2,8 +2,10 @@
 // transitions of the SWF button condition word, queueing their actions.
 #include <algorithm>
 
+#include "player/core/Player.h"
 #include "player/display/ButtonRecords.h"
 #include "player/display/DisplayList.h"
+#include "player/sound/SoundMix.h"
 #include "player/stream/Clip.h"
 
 namespace
@@ -102,8 +104,60 @@ void SDisplayList::DoButtonAction(SDisplayObject* obj, int nTransition)
         }
         m_actions.Push(ch.m_pBuffer + r.m_nPos, ch.m_nDataEnd - r.m_nPos, obj->m_pClip, obj, 0);
     }
-    // Button sounds (DefineButtonSound) go to the sound mixer, which plays them; no sound is played
-    // by the display list itself.
+    PlayButtonSound(obj, nTransition);
+}
+
+void SDisplayList::PlayButtonSound(SDisplayObject* obj, int nTransition)
+{
+    // DefineButtonSound holds four entries: over-up to idle, idle to over-up, over-up to over-down and
+    // over-down to over-up; the other transitions sound like the nearest of them or not at all.
+    int nEntry = -1;
+    switch (nTransition)
+    {
+    case TRANS_IDLE_TO_OVER_UP:
+    case TRANS_IDLE_TO_OVER_DOWN:
+        nEntry = 1;
+        break;
+    case TRANS_OVER_UP_TO_IDLE:
+    case TRANS_OUT_DOWN_TO_IDLE:
+    case TRANS_OVER_DOWN_TO_IDLE:
+        nEntry = 0;
+        break;
+    case TRANS_OVER_UP_TO_OVER_DOWN:
+        nEntry = 2;
+        break;
+    case TRANS_OVER_DOWN_TO_OVER_UP:
+        nEntry = 3;
+        break;
+    default:
+        return;
+    }
+    const SCharacter& ch = *obj->m_pChar;
+    if (ch.m_nSoundPos < 0 || !m_pPlayer || !obj->m_pClip)
+        return;
+    STagReader r;
+    r.InitByteStream(ch.m_pBuffer, ch.m_nSoundPos, ch.m_nSoundEnd);
+    for (int i = 0; i < nEntry; ++i)
+    {
+        // A zero id has no sound info after it.
+        if (r.ReadU16() != 0)
+            r.ReadSoundInfo(nullptr);
+    }
+    const uint16_t nId = r.ReadU16();
+    if (nId == 0)
+        return;
+    SSoundInfo info;
+    r.ReadSoundInfo(&info);
+    const SCharacter* pSound = obj->m_pClip->m_pLevelRoot->FindCharacter(nId);
+    if (!pSound || pSound->m_nType != CHAR_SOUND)
+        return;
+    auto* pChannel = new SSoundChannel;
+    pChannel->AddRef();
+    pChannel->m_sound = pSound->m_sound;
+    pChannel->m_pOwner = this;
+    pChannel->SetSoundInfo(info);
+    m_pPlayer->GetSoundMix()->AddChannel(pChannel);
+    pChannel->Release();
 }
 
 void SDisplayList::SetTrackedButton(SDisplayObject* obj, int nTransition)

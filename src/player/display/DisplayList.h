@@ -61,6 +61,8 @@ public:
     void SetTrackedButton(SDisplayObject* pObject, int nTransition);
     void SetButtonState(SDisplayObject* pObject, uint8_t nState);
     void DoButtonAction(SDisplayObject* pObject, int nTransition);
+    // The DefineButtonSound entry of the transition, played through the player's mixer.
+    void PlayButtonSound(SDisplayObject* pObject, int nTransition);
 
     void RemoveClipReferences(SClip* pClip);
     void AddClip(SClip* pClip);

@@ -74,6 +74,38 @@ private:
     int m_nBitCount = 0;
 };
 
+struct Mp3DecHandleData;
+
+// MP3 (format 2) through our Layer III decoder: the sound's bytes go to the decoder as it asks for them,
+// frames come out into an 8,192-byte buffer and are handed on from there. A decoder that failed to open,
+// or failed since, yields silence.
+class CMp3Decomp final : public CSoundDecomp
+{
+public:
+    CMp3Decomp();
+    ~CMp3Decomp() override;
+    CMp3Decomp(const CMp3Decomp&) = delete;
+    CMp3Decomp& operator=(const CMp3Decomp&) = delete;
+
+    void Setup(const SSound* pSound, bool bReset) override;
+    void Decompress(void* pBuffer, int32_t nFrames) override;
+
+private:
+    int TakeBuffered(uint8_t* pBuffer, int nBytes);
+    // Moves over whole frames by their headers while more than the frames' samples are still to be
+    // skipped; answers the sample frames passed.
+    int64_t SkipWholeFrames(int64_t nFramesWanted);
+    void CloseDecoder();
+
+    const uint8_t* m_pData = nullptr;
+    int32_t m_nInputOffset = 0; // bytes of the data handed to the decoder
+    uint8_t m_aOutput[8192] = {};
+    Mp3DecHandleData* m_hDecoder = nullptr;
+    int m_nBuffered = 0;
+    int m_nReadPos = 0;
+    SSound m_sound;
+};
+
 // A decompressor for the format nibble (the flags byte with its low four bits cleared): 0 and 48 PCM,
-// 16 ADPCM; null for any other (such a sound does not play). Owned by the caller.
+// 16 ADPCM, 32 MP3; null for any other (such a sound does not play). Owned by the caller.
 CSoundDecomp* CreateSoundDecomp(int32_t nFormatNibble);

@@ -4,6 +4,7 @@
 
 #include "player/core/FixedMath.h"
 #include "player/raster/Bitmap.h"
+#include "player/sound/SoundDecomp.h"
 
 class SClip;
 
@@ -65,6 +66,8 @@ struct SCharacter
     bool m_bDecodeTried = false;
     // Private preview characters: the reference to the live editor object.
     uint32_t m_nEditorRef = 0;
+    // Sounds: format, sample count and the data in the clip's buffer, as the mixer plays them.
+    SSound m_sound;
     // Loaded movies (type 97): the clip that runs the movie.
     SClip* m_pMovieClip = nullptr;
 

@@ -45,6 +45,8 @@ SClip::~SClip()
 {
     if (m_bSpriteClip)
     {
+        // The stream channel points at this clip: it stops before the clip goes.
+        StopStreamSound();
         Unlink();
         return;
     }
@@ -77,6 +79,10 @@ void SClip::Clear()
 
 void SClip::Reset()
 {
+    // The channels read the sound data in this clip's buffer: they stop before it goes.
+    StopStreamSound();
+    if (m_pPlayer)
+        m_pPlayer->StopSounds(this);
     if (m_pPlayer && m_pStreamRecord)
         m_pPlayer->StreamClosed(m_pStreamRecord);
     ClearCharacters();
@@ -250,6 +256,7 @@ bool SClip::IsComplete() const
 void SClip::SetSpriteStream(SClip* pLevel, int32_t nStart, int32_t nEnd, uint16_t nFrameCount)
 {
     m_bSpriteClip = true;
+    m_bStreamBuffering = false; // only a level's own clip waits for data before its soundtrack
     m_pLevelRoot = pLevel ? pLevel->m_pLevelRoot : this;
     m_pBuffer = m_pLevelRoot->m_pBuffer;
     m_nVersion = m_pLevelRoot->m_nVersion;
@@ -409,6 +416,7 @@ void SClip::Play(bool bRewind)
 void SClip::Stop()
 {
     m_bPlaying = false;
+    StopStreamSound();
 }
 
 int SClip::FindLabel(const char* pLabel) const

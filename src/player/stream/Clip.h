@@ -13,6 +13,7 @@ class SPlayer;
 class SDisplayList;
 struct SDisplayObject;
 class CJpegDecoder;
+struct SSoundChannel;
 
 // A variable of a timeline (scripts read and write them through the actions hook).
 struct SClipVariable
@@ -79,6 +80,13 @@ public:
     SDisplayObject* CreateEmptySprite(const char* pName, uint16_t nDepth);
     void EmptyObject(SClip* pSource, bool bKeep);
 
+    // ---- Streaming sound ----
+    // Stops the stream channel; a level's own clip then buffers again before its sound restarts.
+    void StopStreamSound();
+    // The mixer's fetch for a stream channel (under the mixer's lock): the sound blocks of the next
+    // frame. Non-zero when a frame's worth was delivered or the stream cannot wait for more.
+    static int NextStreamFrame(SSoundChannel* pChannel);
+
     void Reset();
     void Clear();
     void ClearCharacters();
@@ -120,6 +128,17 @@ public:
     void* m_pStreamRecord = nullptr; // the loader feeding this clip (URL loading)
     bool m_bSpriteClip = false;
     bool m_bMovieCopy = false;
+
+    // Streaming sound: the SoundStreamHead (format byte, samples per block as the sample count, the
+    // current block's data, the MP3 latency seek as the seek samples) and its playback format byte.
+    SSound m_streamHead;
+    uint8_t m_nStreamPlayFormat = 0;
+    SSoundChannel* m_pStreamChannel = nullptr; // one reference held; null when none
+    int32_t m_nStreamFramesFetched = 0;
+    int32_t m_nStreamReadPos = 0; // the next tag the stream fetch reads
+    bool m_bStreamSkipPending = false;
+    bool m_bStreamBuffering = true;
+    bool m_bStreamEnded = false;
 
     const uint8_t* Buffer() const { return m_pBuffer; }
     bool OwnsBuffer() const { return m_pOwnBuffer != nullptr; }

@@ -6,6 +6,7 @@
 #include "player/core/Player.h"
 #include "player/display/DisplayList.h"
 #include "player/raster/EditorShapes.h"
+#include "player/sound/SoundMix.h"
 #include "player/stream/Clip.h"
 #include "player/stream/JpegDecoder.h"
 #include "swf/model/SwfCodes.h"
@@ -13,14 +14,15 @@
 class CClipTags
 {
 public:
-    static SCharacter* Define(SClip& c, uint8_t nType)
+    static SCharacter* Define(SClip& c, uint8_t nType) { return Define(c, c.m_reader, nType); }
+    static SCharacter* Define(SClip& c, STagReader& r, uint8_t nType)
     {
-        uint16_t nId = c.m_reader.ReadU16();
+        uint16_t nId = r.ReadU16();
         SCharacter* p = c.m_pLevelRoot->CreateCharacter(nId);
         if (!p)
             return nullptr;
         p->m_nType = nType;
-        p->m_nTagCode = c.m_reader.m_nTagCode;
+        p->m_nTagCode = r.m_nTagCode;
         p->m_pBuffer = c.m_pBuffer;
         return p;
     }
@@ -268,8 +270,214 @@ public:
             level.m_pJpegTables = std::move(p);
     }
 
+    // DefineSound: the flags byte and the sample count; MP3 sounds then carry the samples of the
+    // encoder's delay to leave out. Compressions past 0x30 (Nellymoser and later) are not played: the
+    // character goes again, so a StartSound for it does nothing.
+    static void DefineSound(SClip& c, STagReader& r)
+    {
+        SCharacter* p = Define(c, r, CHAR_SOUND);
+        if (!p)
+            return;
+        SSound& sound = p->m_sound;
+        sound.nFormat = r.ReadU8();
+        sound.nSampleCount = static_cast<int32_t>(r.ReadU32());
+        const int nCompression = sound.nFormat & 0xF0;
+        if (nCompression > 0x30)
+        {
+            c.m_pLevelRoot->FreeCharacter(p->m_nId);
+            return;
+        }
+        if (nCompression == 0x20)
+            sound.nSeekSamples = r.ReadU16();
+        p->m_nDataPos = r.m_nPos;
+        p->m_nDataEnd = r.m_nTagEnd;
+        sound.pData = c.m_pBuffer + p->m_nDataPos;
+        sound.nLength = std::max(0, p->m_nDataEnd - p->m_nDataPos);
+    }
+
+    // StartSound: a channel for the level's sound character, shaped by the SOUNDINFO record and owned
+    // by the clip, so that the clip's reset stops it.
+    static void StartSound(SClip& c, STagReader& r)
+    {
+        SCharacter* p = c.m_pLevelRoot->FindCharacter(r.ReadU16());
+        SSoundInfo info;
+        r.ReadSoundInfo(&info);
+        if (!p || p->m_nType != CHAR_SOUND || !c.m_pPlayer)
+            return;
+        auto* pChannel = new SSoundChannel;
+        pChannel->AddRef();
+        pChannel->m_sound = p->m_sound;
+        pChannel->m_pOwner = &c;
+        pChannel->SetSoundInfo(info);
+        c.m_pPlayer->GetSoundMix()->AddChannel(pChannel);
+        pChannel->Release();
+    }
+
+    // ---- Streaming sound ----
+
+    // SoundStreamHead and SoundStreamHead2: the playback format, then the stream's format, samples per
+    // block and, for MP3, the latency seek.
+    static void SoundStreamHead(SClip& c)
+    {
+        STagReader& r = c.m_reader;
+        c.m_nStreamPlayFormat = r.ReadU8();
+        c.m_streamHead = SSound();
+        c.m_streamHead.nFormat = r.ReadU8();
+        c.m_streamHead.nSampleCount = r.ReadU16();
+        if ((c.m_streamHead.nFormat & 0xF0) == 0x20)
+            c.m_streamHead.nSeekSamples = static_cast<int16_t>(r.ReadU16());
+    }
+
+    // At a SoundStreamBlock with no stream channel: the channel starts, fetching from this block on.
+    static void StartStreamSound(SClip& c)
+    {
+        if (!c.m_bPlaying || !c.m_pPlayer || !c.m_pPlayer->m_bTimersRunning ||
+            (c.m_streamHead.nFormat & 0xF0) > 0x30)
+            return;
+        auto* pChannel = new SSoundChannel;
+        pChannel->AddRef();
+        pChannel->m_sound = c.m_streamHead;
+        // m_nCurFrame counts the frames shown, so the tags of frame n + 1 run with it at n - 1: the
+        // blocks before this one are m_nCurFrame + 1.
+        const int nBlocksBefore = std::max(c.m_nCurFrame + 1, 0);
+        pChannel->m_nSamplesPlayed = nBlocksBefore * c.m_streamHead.nSampleCount;
+        pChannel->m_pfnStream = &SClip::NextStreamFrame;
+        pChannel->m_pStreamClip = &c;
+        c.m_nStreamFramesFetched = nBlocksBefore;
+        c.m_nStreamReadPos = c.m_reader.m_nTagStart;
+        c.m_bStreamEnded = false;
+        c.m_pStreamChannel = pChannel;
+        if (!c.m_pPlayer->GetSoundMix()->AddChannel(pChannel))
+            c.StopStreamSound();
+    }
+
+    // One SoundStreamBlock met by the fetch: the channel's sound points at the block, which the
+    // decompressor starts on; MP3 blocks carry their own sample count and seek.
+    static void StreamBlock(SClip& c, SSoundChannel& ch, STagReader& r)
+    {
+        SSound& head = c.m_streamHead;
+        int32_t nBlockSamples = head.nSampleCount;
+        int32_t nSeek = 0;
+        const bool bMp3 = (head.nFormat & 0xF0) == 0x20;
+        if (bMp3)
+        {
+            nBlockSamples = r.ReadU16();
+            nSeek = static_cast<int16_t>(r.ReadU16());
+            ch.m_nLeadIn = nSeek;
+            ch.m_bFirstBlock = true;
+        }
+        ch.m_sound.nFormat = head.nFormat;
+        if (bMp3)
+            ch.m_sound.nFormat |= 2; // decoded MP3 is 16-bit
+        ch.m_sound.pData = c.m_pBuffer + r.m_nPos;
+        ch.m_sound.nLength = std::max(0, r.m_nTagEnd - r.m_nPos);
+        ch.m_sound.nSeekSamples = 0; // the latency seek is handled here, not at every block's set-up
+        ch.m_nBlockSamplesLeft = nBlockSamples;
+        if (!ch.m_pDecomp)
+        {
+            ch.m_bHasPrevFrame = false;
+            return;
+        }
+        ch.m_pDecomp->Setup(&ch.m_sound, c.m_bSoundRestart);
+        if (!bMp3)
+        {
+            c.m_bSoundRestart = false;
+            return;
+        }
+        // The encoder's delay is dropped once after every restart, from the first block that has samples.
+        if (c.m_bSoundRestart)
+        {
+            c.m_bSoundRestart = false;
+            c.m_bStreamSkipPending = nBlockSamples > 0 || ((nBlockSamples != 0 || nSeek != 0) && nSeek < 0);
+        }
+        if (c.m_bStreamSkipPending && nBlockSamples > 0 && nSeek >= 0)
+        {
+            c.m_bStreamSkipPending = false;
+            ch.m_nBlockSamplesLeft = std::max(0, nBlockSamples - nSeek);
+            ch.m_pDecomp->Decompress(nullptr, nSeek);
+        }
+    }
+
+    static int NextStreamFrame(SClip& c, SSoundChannel& ch)
+    {
+        if (c.m_bStreamEnded)
+            return 0;
+        SClip& level = *c.m_pLevelRoot;
+        if (c.m_bStreamBuffering)
+        {
+            // A level's soundtrack waits until the sound buffer time's worth of frames has loaded.
+            const int nAhead =
+                level.m_nFrameDelay > 0 ? c.m_pPlayer->m_nSoundBufTime * 1000 / level.m_nFrameDelay : 100;
+            if (!level.IsComplete() && level.m_nFramesLoaded < c.m_nStreamFramesFetched + nAhead)
+                return 0;
+            c.m_bStreamBuffering = false;
+        }
+        // A reader of our own: the timeline's reader belongs to the other thread.
+        STagReader r = c.m_reader;
+        r.m_nPos = c.m_nStreamReadPos;
+        r.m_nEnd = c.m_nDataLength;
+        r.InitBits();
+        for (;;)
+        {
+            const int nCode = r.GetTag(c.m_nDataLength);
+            if (nCode < 0)
+            {
+                c.m_bStreamBuffering = true;
+                return level.IsComplete() ? 1 : 0;
+            }
+            const int32_t nTagEnd = r.m_nTagEnd;
+            r.m_nEnd = nTagEnd;
+            int nResult = -1;
+            switch (nCode)
+            {
+            case TAG_END:
+                c.m_bStreamEnded = true;
+                nResult = 1;
+                break;
+            case TAG_SHOW_FRAME:
+                ++c.m_nStreamFramesFetched;
+                nResult = 1;
+                break;
+            case TAG_DEFINE_SOUND:
+                DefineSound(c, r);
+                break;
+            case TAG_START_SOUND:
+                StartSound(c, r);
+                break;
+            case TAG_SOUND_STREAM_BLOCK:
+                StreamBlock(c, ch, r);
+                break;
+            default:
+                break;
+            }
+            r.m_nEnd = c.m_nDataLength;
+            r.m_nPos = nTagEnd;
+            r.InitBits();
+            c.m_nStreamReadPos = nTagEnd;
+            if (nResult >= 0)
+                return nResult;
+        }
+    }
+
     static void Dispatch(SClip& c, int nCode);
 };
+
+void SClip::StopStreamSound()
+{
+    if (m_pStreamChannel)
+    {
+        m_pStreamChannel->Stop();
+        m_pStreamChannel->Release();
+        m_pStreamChannel = nullptr;
+    }
+    m_bStreamBuffering = !m_bSpriteClip;
+}
+
+int SClip::NextStreamFrame(SSoundChannel* pChannel)
+{
+    auto* pClip = static_cast<SClip*>(pChannel->m_pStreamClip);
+    return pClip ? CClipTags::NextStreamFrame(*pClip, *pChannel) : 0;
+}
 
 void CClipTags::Dispatch(SClip& c, int nCode)
 {
@@ -359,14 +567,21 @@ void CClipTags::Dispatch(SClip& c, int nCode)
         DoAction(c);
         break;
     case TAG_DEFINE_SOUND:
-        if (SCharacter* p = Define(c, CHAR_SOUND))
-            SetData(c, p);
+        DefineSound(c, r);
         break;
     case TAG_START_SOUND:
+        // A seek passes over event sounds; with a soundtrack playing, its fetch starts them in step
+        // with the sound.
+        if (!c.m_bSeeking && !c.m_pStreamChannel)
+            StartSound(c, r);
+        break;
     case TAG_SOUND_STREAM_HEAD:
     case TAG_SOUND_STREAM_HEAD2:
+        SoundStreamHead(c);
+        break;
     case TAG_SOUND_STREAM_BLOCK:
-        // Sound is played by the sound subsystem; the timeline goes on without it.
+        if (!c.m_pStreamChannel && !c.m_bSeeking)
+            StartStreamSound(c);
         break;
     case TAG_DEFINE_EDIT_TEXT:
         DefineEditText(c);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "media/SwfAdpcm.h"
+#include "media/mp3/Mp3Decoder.h"
+#include "media/tests/LameTestEncoder.h"
 
 namespace
 {
@@ -42,16 +44,18 @@ TEST(CreateSoundDecomp, ChoosesByFormatNibble)
     struct Case
     {
         int32_t nNibble;
-        bool bPcm, bAdpcm;
+        bool bPcm, bAdpcm, bMp3;
     };
-    const Case cases[] = {{0, true, false},   {48, true, false},  {16, false, true},
-                          {96, false, false}, {64, false, false}, {-16, false, false}};
+    const Case cases[] = {{0, true, false, false},   {48, true, false, false},  {16, false, true, false},
+                          {32, false, false, true},  {96, false, false, false}, {64, false, false, false},
+                          {-16, false, false, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.nNibble);
         std::unique_ptr<CSoundDecomp> p(CreateSoundDecomp(c.nNibble));
         EXPECT_EQ(c.bPcm, dynamic_cast<CPCMDecomp*>(p.get()) != nullptr);
         EXPECT_EQ(c.bAdpcm, dynamic_cast<CAdpcmDecomp*>(p.get()) != nullptr);
+        EXPECT_EQ(c.bMp3, dynamic_cast<CMp3Decomp*>(p.get()) != nullptr);
     }
 }
 
@@ -198,4 +202,82 @@ TEST(CAdpcmDecomp, ClampsSamplesAndReadsNothingBeyondTheData)
         d.Decompress(aMany.data(), 20000);
         d.Decompress(nullptr, 1 << 30);
     }
+}
+
+// ---- MP3 ----
+
+namespace
+{
+// The sound decoded frame by frame straight through our decoder: what the decompressor must deliver.
+std::vector<int16_t> DecodeDirectly(const std::vector<uint8_t>& aMp3)
+{
+    return Mp3DecodeAll(aMp3.data(), aMp3.size());
+}
+
+struct SMp3Sound
+{
+    std::vector<uint8_t> aBytes;
+    SSound sound;
+};
+
+SMp3Sound MakeMp3Sound(int nSeconds)
+{
+    SMp3Sound s;
+    s.aBytes = mediatest::LameEncode(Signal(44100 * nSeconds, 2), {});
+    s.sound.nFormat = (2 << 4) | (3 << 2) | 2 | 1; // MP3, 44 kHz, 16-bit, stereo
+    s.sound.nSampleCount = 44100 * nSeconds;
+    s.sound.pData = s.aBytes.data();
+    s.sound.nLength = static_cast<int32_t>(s.aBytes.size());
+    return s;
+}
+} // namespace
+
+TEST(CMp3Decomp, DeliversTheDecodersSamplesInRequestsOfAnySize)
+{
+    if (!mediatest::HaveLame())
+        GTEST_SKIP() << "needs LAME";
+    const SMp3Sound s = MakeMp3Sound(2);
+    const std::vector<int16_t> aExpected = DecodeDirectly(s.aBytes);
+    ASSERT_GE(aExpected.size(), size_t(s.sound.nSampleCount) * 2);
+    std::unique_ptr<CSoundDecomp> p(CreateSoundDecomp(32));
+    ASSERT_NE(dynamic_cast<CMp3Decomp*>(p.get()), nullptr);
+    p->Setup(&s.sound, true);
+    std::vector<int16_t> aGot;
+    const int aChunks[] = {1, 575, 1152, 4000, 37, 2304};
+    for (int i = 0; aGot.size() < size_t(s.sound.nSampleCount) * 2; ++i)
+    {
+        const int nFrames =
+            std::min<int>(aChunks[i % 6], s.sound.nSampleCount - static_cast<int>(aGot.size() / 2));
+        std::vector<int16_t> a(size_t(nFrames) * 2);
+        p->Decompress(a.data(), nFrames);
+        aGot.insert(aGot.end(), a.begin(), a.end());
+    }
+    ASSERT_EQ(aGot.size(), size_t(s.sound.nSampleCount) * 2);
+    EXPECT_TRUE(std::equal(aGot.begin(), aGot.end(), aExpected.begin()));
+
+    // Set up again with a reset: the same samples from the start, the seek samples left out.
+    SSound sound = s.sound;
+    sound.nSeekSamples = 1105;
+    p->Setup(&sound, true);
+    std::vector<int16_t> a(2000 * 2);
+    p->Decompress(a.data(), 2000);
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), aExpected.begin() + 1105 * 2));
+}
+
+TEST(CMp3Decomp, SkipsByFrameHeadersAndComesBackInStep)
+{
+    if (!mediatest::HaveLame())
+        GTEST_SKIP() << "needs LAME";
+    const SMp3Sound s = MakeMp3Sound(2);
+    const std::vector<int16_t> aExpected = DecodeDirectly(s.aBytes);
+    CMp3Decomp d;
+    d.Setup(&s.sound, true);
+    const int nSkip = 50000;
+    d.Decompress(nullptr, nSkip);
+    std::vector<int16_t> a(20000 * 2);
+    d.Decompress(a.data(), 20000);
+    // The frames decoded just before the target stand in for the skipped ones: from three frames on, the
+    // decoder's reservoir, overlap and synthesis history are the same as after decoding everything.
+    const size_t nFrom = 3 * 1152 * 2;
+    EXPECT_TRUE(std::equal(a.begin() + nFrom, a.end(), aExpected.begin() + nSkip * 2 + nFrom));
 }
