@@ -231,13 +231,17 @@ CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
         m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
         m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
         m_frameMatrix = m_localMatrix;
+        // Each effect starts where the one before it left the object.
+        SEffectContext ctx = MakeEffectContext();
         for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
         {
             const CEffectObj* p = m_effectList.GetNextItem(pos);
+            ctx.m_matrix = m_frameMatrix;
             if (p->GetLastFrame() < nFrame)
             {
-                m_frameMatrix = p->GetMatrixAt(p->GetFrameCount());
+                m_frameMatrix = p->GetMatrixAt(p->GetFrameCount(), ctx);
                 m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
+                ctx.m_bPreviousVisible = p->LeavesVisible();
                 if (pbApplied)
                 {
                     *pbApplied = true;
@@ -245,7 +249,7 @@ CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
             }
             else if (p->GetStartFrame() <= nFrame)
             {
-                m_frameMatrix = p->GetMatrixAt(nFrame - p->GetStartFrame());
+                m_frameMatrix = p->GetMatrixAt(nFrame - p->GetStartFrame(), ctx);
                 if (pbApplied)
                 {
                     *pbApplied = true;
@@ -268,20 +272,35 @@ CColorTransform CSymbolObj::GetColorTransformAtFrame(int nFrame)
     // The effects answer from their own start and end transforms and leave the placement state as
     // it is, so it needs no saving around them (a copy of it costs more than the answer).
     CColorTransform c = GetColorTransform();
+    SEffectContext ctx = MakeEffectContext();
     for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
     {
         const CEffectObj* p = m_effectList.GetNextItem(pos);
+        ctx.m_color = c;
         if (p->GetLastFrame() < nFrame)
         {
-            c = p->GetEndColorTransform();
+            c = p->GetColorTransformAt(p->GetFrameCount(), ctx);
+            ctx.m_bPreviousVisible = p->LeavesVisible();
         }
         else if (p->GetStartFrame() <= nFrame)
         {
-            c = p->GetColorTransformAt(nFrame - p->GetStartFrame());
+            c = p->GetColorTransformAt(nFrame - p->GetStartFrame(), ctx);
             break;
         }
     }
     return c;
+}
+
+SEffectContext CSymbolObj::MakeEffectContext() const
+{
+    SEffectContext ctx;
+    ctx.m_matrix = m_localMatrix;
+    ctx.m_color = GetColorTransform();
+    ctx.m_ownColor = GetColorTransform();
+    ctx.m_ptReference = GetReferencePoint();
+    ctx.m_bHasTarget = true;
+    ctx.m_bBitmapFilled = HasBitmapFill();
+    return ctx;
 }
 
 // ---- Setters used by the editing commands ----
