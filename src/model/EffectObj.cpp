@@ -13,6 +13,10 @@ IMPLEMENT_SERIAL(CEffectTransform, CEffectObj, VERSIONABLE_SCHEMA | 1)
 namespace
 {
 PFN_EFFECT_FACTORY g_pfnEffectFactory = nullptr;
+
+// Video values count as set from -1, -1, -1, -180 and 0 on; these lie below.
+constexpr double kUnsetVideo[5] = {-2.0, -2.0, -2.0, -181.0, -1.0};
+constexpr int32_t kDefaultVideoInts[9] = {0, 0, 0, -1, -1, -1, -1, 0, 0};
 } // namespace
 
 CEffectObj::CEffectObj() = default;
@@ -44,10 +48,9 @@ void CEffectObj::Reset(bool bReleaseScriptObjects)
     m_easing = SEffectEasing();
     std::fill(std::begin(m_adAudio), std::end(m_adAudio), -1.0);
     m_nAudioOption = 0;
-    const CEffectObj defaults;
-    std::copy(std::begin(defaults.m_adVideoStart), std::end(defaults.m_adVideoStart), m_adVideoStart);
-    std::copy(std::begin(defaults.m_adVideoEnd), std::end(defaults.m_adVideoEnd), m_adVideoEnd);
-    std::copy(std::begin(defaults.m_anVideoInt), std::end(defaults.m_anVideoInt), m_anVideoInt);
+    std::copy(std::begin(kUnsetVideo), std::end(kUnsetVideo), m_adVideoStart);
+    std::copy(std::begin(kUnsetVideo), std::end(kUnsetVideo), m_adVideoEnd);
+    std::copy(std::begin(kDefaultVideoInts), std::end(kDefaultVideoInts), m_anVideoInt);
     m_nVideoColorStart = m_nVideoColorEnd = 0xFFFFFFFF;
     m_aCustom.clear();
     m_aExpressions.clear();

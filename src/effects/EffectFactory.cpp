@@ -1,0 +1,43 @@
+// The Effect menu's commands and the effect each creates; installed into the model when the
+// program's core library loads, so CSymbolObj::AddEffectByCommand knows every effect class.
+
+#include "effects/WholeObjectEffects.h"
+#include "model/EffectObj.h"
+
+namespace
+{
+enum
+{
+    ID_EFFECT_FADE_IN = 35008,
+    ID_EFFECT_FADE_OUT = 35010,
+    ID_EFFECT_REMOVE = 35014,
+    ID_EFFECT_PLACE = 35021,
+    ID_EFFECT_MOVE = 35045,
+    ID_EFFECT_ZOOM_IN = 35046,
+    ID_EFFECT_ZOOM_OUT = 35047,
+};
+
+CEffectObj* CreateEffect(int nCommand, CBrivoObj* pOwner)
+{
+    switch (nCommand)
+    {
+    case ID_EFFECT_FADE_IN:
+    case ID_EFFECT_FADE_OUT:
+        return new CEffectFade(nCommand == ID_EFFECT_FADE_OUT, pOwner);
+    case ID_EFFECT_ZOOM_IN:
+    case ID_EFFECT_ZOOM_OUT:
+        return new CEffectZoom(nCommand == ID_EFFECT_ZOOM_OUT, pOwner);
+    case ID_EFFECT_REMOVE:
+        return new CEffectHide(pOwner);
+    case ID_EFFECT_PLACE:
+        return new CEffectShow(pOwner);
+    case ID_EFFECT_MOVE:
+        return new CEffectTransform(pOwner);
+    default:
+        return nullptr;
+    }
+}
+
+// The core library is a shared library, so this runs when it loads, before any document exists.
+const bool g_bInstalled = (SetEffectFactory(&CreateEffect), true);
+} // namespace
