@@ -133,8 +133,9 @@ CMatrix3 CEffectObj::GetMatrixAt(int nOffset, const SEffectContext& ctx) const
     const SEffectTransformStates states =
         ComputeEffectTransformStates(start, end, ctx.m_matrix, ctx.m_ptReference);
     const int nCount = std::max(m_nFrameCount, 1);
+    const CDoublePointArray path = BuildMotionPath(ctx, states);
     return InterpolateEffectPlacement(m_easing, std::min(nOffset, nCount - 1), nCount, states,
-                                      ctx.m_ptReference);
+                                      ctx.m_ptReference, &path);
 }
 
 CColorTransform CEffectObj::GetColorTransformAt(int nOffset, const SEffectContext& ctx) const

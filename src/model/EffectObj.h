@@ -8,6 +8,7 @@
 #include "model/EffectStates.h"
 #include "swf/model/ColorTransform.h"
 
+class CEffectObj;
 class CSwf;
 
 // What an effect needs to know of its object when it starts: the placement and colour the object
@@ -23,6 +24,11 @@ struct SEffectContext
     bool m_bHasTarget = false;
     // The object is a vector shape with a bitmap fill: full opacity is 255/256 there.
     bool m_bBitmapFilled = false;
+    // The neighbours in the object's effect list, for an automatic motion path that bends through
+    // their keyframes, and the placement in force before the previous effect started.
+    const CEffectObj* m_pPrevious = nullptr;
+    const CEffectObj* m_pNext = nullptr;
+    CMatrix3 m_previousStartMatrix;
 };
 
 // Base of every effect: a change of a placed object over a range of frames of its timeline. The
@@ -150,6 +156,33 @@ public:
     int GetSmoothing() const { return m_nKeyframeSmoothing; }
     void SetSmoothing(int n) { m_nKeyframeSmoothing = n; }
     virtual void NormalizeMotionPath() {}
+    // The path of the reference point from its place under the start states to its place under the
+    // end states (EffectMotionPath.cpp): 2, 3 or 4 Bezier control points, twips. Explicit paths
+    // use the stored controls; the automatic path bends through the neighbours' keyframes when
+    // smoothing asks for it. pT0 and pT1 receive the start and end tangents.
+    CDoublePointArray BuildMotionPath(const SEffectContext& ctx, const SEffectTransformStates& states,
+                                      CDoublePoint* pT0 = nullptr, CDoublePoint* pT1 = nullptr) const;
+    // Converts the stored controls to a straight path (0), one control (1) or two (2), using the
+    // end points of the path built last; any other type changes nothing.
+    void SetMotionPathType(int nType);
+    // 0 none, 1 smooth, 2 symmetrical: the handles at the keyframe between this effect and pNext are
+    // made collinear (both effects get two controls first); without a next effect the mode becomes 0.
+    int SetSmoothAtKeyframe(int nMode, CEffectObj* pNext);
+    // A dragged keyframe point (twips): the components to set become absolute (all of them, or with
+    // bOnlyAbsolute only those that already are) and are kept to a twip.
+    void SetEndPositionFromPoint(const CDoublePoint& pt, bool bOnlyAbsolute);
+    void SetStartPositionFromPoint(const CDoublePoint& pt, bool bOnlyAbsolute);
+    // What lies under a point of the view (view maps twips to pixels), within dTolerance pixels: 0 an
+    // end point (t 1) or the start point (t 0), 1 or 2 a control handle, -2 the curve (t its
+    // parameter), -1 nothing. nKind 1 also tests the start point, 2 tests the handles before the
+    // end point, 3 skips the handles.
+    int HitTestMotionPath(const CDoublePoint& ptMouse, const CMatrix3& view, double& t, double dTolerance,
+                          int nKind) const;
+    CDoublePoint GetMotionStart() const { return m_ptMotionStart; }
+    CDoublePoint GetMotionEnd() const { return m_ptMotionEnd; }
+    // A single-frame effect has only its end state; a frame-mapping one replays frames instead.
+    bool IsSingleFrame() const { return m_nFrameCount <= 1 && !IsDurationEditable(); }
+    virtual bool IsFrameMapping() const { return false; }
     int GetSavedKeyCount() const { return m_nSavedPathType; }
     void SaveKeys();
     void RestoreSavedKeys();
@@ -230,6 +263,13 @@ protected:
     int32_t m_anVideoInt[9] = {0, 0, 0, -1, -1, -1, -1, 0, 0};
     std::vector<SCustomRow> m_aCustom;
     ExpressionTable m_aExpressions;
+    // The last built path's end points and, for the automatic path, its derived controls (the end
+    // control pointing from the end point towards the curve); -1 = not built yet.
+    mutable CDoublePoint m_ptMotionStart;
+    mutable CDoublePoint m_ptMotionEnd;
+    mutable int m_nAutoControlCount = -1;
+    mutable CDoublePoint m_ptAutoStartControl;
+    mutable CDoublePoint m_ptAutoEndControl;
     int m_nSavedPathType = -1;
     CDoublePoint m_ptSavedStartControl;
     CDoublePoint m_ptSavedEndControl;

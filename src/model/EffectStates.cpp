@@ -250,8 +250,17 @@ CColorTransform InterpolateEffectColor(const SEffectEasing& easing, int nFrame, 
     return r;
 }
 
+CDoublePoint ReferencePointAt(const CDoublePoint& ptTranslation, const CDoublePoint& scales,
+                              const CDoublePoint& angles, const CDoublePoint& ptReference)
+{
+    CMatrix3 m;
+    m.SetComponents(ptTranslation.x, ptTranslation.y, scales.x, scales.y, angles.x, angles.y);
+    return Apply(m, ptReference);
+}
+
 CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int nCount,
-                                    const SEffectTransformStates& s, const CDoublePoint& ptReference)
+                                    const SEffectTransformStates& s, const CDoublePoint& ptReference,
+                                    const CDoublePointArray* pPath)
 {
     // Turns of more than half a circle between two angles are taken the short way round the circle.
     CDoublePoint a0 = s.m_ptStartAngles;
@@ -268,13 +277,25 @@ CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int
     }
     auto lerp = [](const CDoublePoint& a, const CDoublePoint& b, double t)
     { return CDoublePoint(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t); };
-    // The reference point's path runs from where the start placement puts it to where the end one does.
-    CMatrix3 m0;
-    m0.SetComponents(s.m_ptStart.x, s.m_ptStart.y, s.m_ptStartScales.x, s.m_ptStartScales.y, a0.x, a0.y);
-    CMatrix3 m1;
-    m1.SetComponents(s.m_ptEnd.x, s.m_ptEnd.y, s.m_ptEndScales.x, s.m_ptEndScales.y, a1.x, a1.y);
-    const CDoublePoint p = lerp(Apply(m0, ptReference), Apply(m1, ptReference),
-                                easing.Progress(SEffectEasing::CHANNEL_POSITION, nFrame, nCount));
+    CDoublePoint p;
+    if (pPath && pPath->GetSize() >= 2)
+    {
+        CDoublePointArray::SMotionRequest request;
+        request.m_dFrame = nFrame;
+        request.m_dCount = nCount;
+        request.m_dFlattenTolerance = 1.0;
+        request.m_dEasing = easing.m_aAmount[SEffectEasing::CHANNEL_POSITION];
+        request.m_bEaseIn = easing.m_abEaseIn[SEffectEasing::CHANNEL_POSITION];
+        request.m_bEaseOut = easing.m_abEaseOut[SEffectEasing::CHANNEL_POSITION];
+        request.m_bConstantSpeed = true;
+        pPath->GetMotionPathPoint(p, request);
+    }
+    else
+    {
+        p = lerp(ReferencePointAt(s.m_ptStart, s.m_ptStartScales, a0, ptReference),
+                 ReferencePointAt(s.m_ptEnd, s.m_ptEndScales, a1, ptReference),
+                 easing.Progress(SEffectEasing::CHANNEL_POSITION, nFrame, nCount));
+    }
     const CDoublePoint scales = lerp(s.m_ptStartScales, s.m_ptEndScales,
                                      easing.Progress(SEffectEasing::CHANNEL_SCALE, nFrame, nCount));
     const CDoublePoint angles = lerp(a0, a1, easing.Progress(SEffectEasing::CHANNEL_ANGLES, nFrame, nCount));

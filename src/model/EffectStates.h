@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/DoublePoint.h"
+#include "foundation/DoublePointArray.h"
 #include "foundation/Matrix3.h"
 #include "swf/model/ColorTransform.h"
 
@@ -123,10 +124,17 @@ void ComputeEffectColorStates(const SEffectState& start, const SEffectState& end
 CColorTransform InterpolateEffectColor(const SEffectEasing& easing, int nFrame, int nCount,
                                        const CColorTransform& start, const CColorTransform& end);
 
-// The matrix at frame nFrame of nCount moving straight from the start to the end placement: the
-// reference point travels the line by the position easing, scales and angles by their own.
+// The matrix at frame nFrame of nCount moving from the start to the end placement: the reference
+// point travels the path (Bezier control points, twips; straight from where the start placement puts
+// it to where the end one does when there is none) at constant speed by the position easing, scales
+// and angles by their own easing.
 CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int nCount,
-                                    const SEffectTransformStates& states, const CDoublePoint& ptReference);
+                                    const SEffectTransformStates& states, const CDoublePoint& ptReference,
+                                    const CDoublePointArray* pPath = nullptr);
+
+// Where the reference point lands under a translation with scales and angles.
+CDoublePoint ReferencePointAt(const CDoublePoint& ptTranslation, const CDoublePoint& scales,
+                              const CDoublePoint& angles, const CDoublePoint& ptReference);
 
 // ---- Interpolation helpers shared by the effects ----
 int LerpRound(double t, int a, int b);

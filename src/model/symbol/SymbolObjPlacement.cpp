@@ -236,10 +236,13 @@ CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
         for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
         {
             const CEffectObj* p = m_effectList.GetNextItem(pos);
+            ctx.m_pNext = pos ? m_effectList.GetItemAt(pos) : nullptr;
             ctx.m_matrix = m_frameMatrix;
             if (p->GetLastFrame() < nFrame)
             {
                 m_frameMatrix = p->GetMatrixAt(p->GetFrameCount(), ctx);
+                ctx.m_pPrevious = p;
+                ctx.m_previousStartMatrix = ctx.m_matrix;
                 m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
                 ctx.m_bPreviousVisible = p->LeavesVisible();
                 if (pbApplied)
