@@ -1,6 +1,7 @@
 // The Effect menu's commands and the effect each creates; installed into the model when the
 // program's core library loads, so CSymbolObj::AddEffectByCommand knows every effect class.
 
+#include "effects/SlideEffect.h"
 #include "effects/WholeObjectEffects.h"
 #include "model/EffectObj.h"
 
@@ -17,8 +18,19 @@ enum
     ID_EFFECT_ZOOM_OUT = 35047,
 };
 
+// Slide commands by side (left, right, top, bottom, top left, top right, bottom left, bottom right).
+constexpr int kSlideIn[] = {35025, 35026, 35027, 35022, 35028, 35029, 35023, 35024};
+constexpr int kSlideOut[] = {35033, 35034, 35035, 35030, 35036, 35037, 35031, 35032};
+
 CEffectObj* CreateEffect(int nCommand, CBrivoObj* pOwner)
 {
+    for (int nSide = 0; nSide < CEffectSlide::SIDE_COUNT; ++nSide)
+    {
+        if (nCommand == kSlideIn[nSide] || nCommand == kSlideOut[nSide])
+        {
+            return new CEffectSlide(nCommand == kSlideOut[nSide], nSide, pOwner);
+        }
+    }
     switch (nCommand)
     {
     case ID_EFFECT_FADE_IN:

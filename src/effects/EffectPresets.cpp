@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "effects/SlideEffect.h"
 #include "effects/StringIds.h"
 #include "effects/WholeObjectEffects.h"
 #include "foundation/Archive.h"
@@ -44,6 +45,8 @@ CEffectObj* CreateOfTypeId(unsigned nId, CBrivoObj* pOwner)
         return new CEffectShow(pOwner);
     case IDS_EFFECT_TYPE_MOVE:
         return new CEffectTransform(pOwner);
+    case IDS_EFFECT_TYPE_SLIDE:
+        return new CEffectSlide(false, CEffectSlide::SIDE_LEFT, pOwner);
     default:
         return nullptr;
     }

@@ -10,6 +10,7 @@
 
 class CEffectObj;
 class CSwf;
+class CSymbolObj;
 
 // What an effect needs to know of its object when it starts: the placement and colour the object
 // has then (the end of the effect before it, or its own), its own colour transform, its reference
@@ -29,6 +30,11 @@ struct SEffectContext
     const CEffectObj* m_pPrevious = nullptr;
     const CEffectObj* m_pNext = nullptr;
     CMatrix3 m_previousStartMatrix;
+    // The object's own placement and the stage in its parent's coordinates (twips), for effects that
+    // enter or leave the stage; the object itself for what is measured only when asked (its bounds).
+    CMatrix3 m_ownMatrix;
+    CDoubleRect m_rcStage;
+    CSymbolObj* m_pTarget = nullptr;
 };
 
 // Base of every effect: a change of a placed object over a range of frames of its timeline. The

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/SlideEffect.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 
@@ -243,10 +244,15 @@ TEST(EffectFactory, MenuCommandsCreateTheirEffects)
         const char* pszName;
     };
     const Case cases[] = {
-        {35008, "CEffectFade", 10, "Fade In"},   {35010, "CEffectFade", 10, "Fade Out"},
-        {35046, "CEffectZoom", 10, "Zoom In"},   {35047, "CEffectZoom", 10, "Zoom Out"},
-        {35014, "CEffectHide", 1, "Remove"},     {35021, "CEffectShow", 1, "Place"},
+        {35008, "CEffectFade", 10, "Fade In"},
+        {35010, "CEffectFade", 10, "Fade Out"},
+        {35046, "CEffectZoom", 10, "Zoom In"},
+        {35047, "CEffectZoom", 10, "Zoom Out"},
+        {35014, "CEffectHide", 1, "Remove"},
+        {35021, "CEffectShow", 1, "Place"},
         {35045, "CEffectTransform", 10, "Move"},
+        {35025, "CEffectSlide", 10, "Slide In From Left"},
+        {35030, "CEffectSlide", 10, "Slide Out To Bottom"},
     };
     for (const Case& c : cases)
     {
@@ -259,4 +265,69 @@ TEST(EffectFactory, MenuCommandsCreateTheirEffects)
         delete p;
     }
     EXPECT_EQ(CreateEffectForCommand(1, nullptr), nullptr);
+}
+
+namespace
+{
+// An object whose box spans -50 to 50 twips around its origin.
+class CBoxSymbol : public CSymbolObj
+{
+public:
+    using CSymbolObj::CSymbolObj;
+    CDoubleRect ComputeBounds(int, bool) override { return CDoubleRect(-50.0, -50.0, 50.0, 50.0); }
+};
+} // namespace
+
+// On a 550 x 400 pixel stage (11000 x 8000 twips) an object resting at (2000, 3000) twips slides from
+// or to one pixel (20 twips) beyond the edge its box would cross: from the left it starts at
+// 0 - 50 - 20 = -70.
+TEST(SlideEffect, StartsOrEndsOnePixelBeyondTheStageEdge)
+{
+    CSceneObj scene(nullptr);
+    auto* pObject = new CBoxSymbol(&scene);
+    scene.AddChildTail(pObject);
+    pObject->SetMatrix(Placement(2000, 3000));
+    SEffectContext ctx;
+    ctx.m_bHasTarget = true;
+    ctx.m_pTarget = pObject;
+    ctx.m_matrix = ctx.m_ownMatrix = Placement(2000, 3000);
+    ctx.m_rcStage = CDoubleRect(0.0, 0.0, 11000.0, 8000.0);
+    struct Case
+    {
+        const char* name;
+        bool bOut;
+        int nSide;
+        CDoublePoint off; // twips
+    };
+    const Case cases[] = {
+        {"in from the left", false, CEffectSlide::SIDE_LEFT, {-70, 3000}},
+        {"in from the right", false, CEffectSlide::SIDE_RIGHT, {11070, 3000}},
+        {"in from the top", false, CEffectSlide::SIDE_TOP, {2000, -70}},
+        {"out to the bottom", true, CEffectSlide::SIDE_BOTTOM, {2000, 8070}},
+        {"out to the top", true, CEffectSlide::SIDE_TOP, {2000, -70}},
+        {"out to the bottom right", true, CEffectSlide::SIDE_BOTTOM_RIGHT, {11070, 8070}},
+        {"in from the top left", false, CEffectSlide::SIDE_TOP_LEFT, {-70, -70}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CEffectSlide slide(c.bOut, c.nSide, nullptr);
+        slide.SetFrameCount(4);
+        slide.Easing().m_aAmount[SEffectEasing::CHANNEL_POSITION] = 2;
+        slide.Easing().m_abEaseIn[SEffectEasing::CHANNEL_POSITION] = true;
+        const CDoublePoint rest(2000, 3000);
+        const CDoublePoint from = c.bOut ? rest : c.off;
+        const CDoublePoint to = c.bOut ? c.off : rest;
+        // Eased progress 0.25^2, 0.5^2, then the end; past the span it stays.
+        for (const auto& [nFrame, t] : {std::pair{0, 0.0625}, {1, 0.25}, {3, 1.0}, {4, 1.0}})
+        {
+            SCOPED_TRACE(nFrame);
+            const CDoublePoint p = slide.GetMatrixAt(nFrame, ctx).GetTranslation();
+            EXPECT_NEAR(p.x, from.x + (to.x - from.x) * t, 1e-6);
+            EXPECT_NEAR(p.y, from.y + (to.y - from.y) * t, 1e-6);
+        }
+        EXPECT_EQ(slide.LeavesVisible(), !c.bOut);
+    }
+    EXPECT_EQ(CEffectSlide(true, CEffectSlide::SIDE_BOTTOM_RIGHT, nullptr).GetDisplayName(),
+              QStringLiteral("Slide Out To Bottom Right"));
 }

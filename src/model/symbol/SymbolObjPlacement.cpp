@@ -303,6 +303,13 @@ SEffectContext CSymbolObj::MakeEffectContext() const
     ctx.m_ptReference = GetReferencePoint();
     ctx.m_bHasTarget = true;
     ctx.m_bBitmapFilled = HasBitmapFill();
+    ctx.m_ownMatrix = m_localMatrix;
+    ctx.m_pTarget = const_cast<CSymbolObj*>(this);
+    if (const CMovieDocument* pDoc = GetDocObj())
+    {
+        const CDoublePoint size = pDoc->GetSettings().m_stageSize;
+        ctx.m_rcStage = CDoubleRect(0.0, 0.0, size.x * 20.0, size.y * 20.0);
+    }
     return ctx;
 }
 
