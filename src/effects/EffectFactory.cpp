@@ -1,6 +1,7 @@
 // The Effect menu's commands and the effect each creates; installed into the model when the
 // program's core library loads, so CSymbolObj::AddEffectByCommand knows every effect class.
 
+#include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
 #include "effects/WholeObjectEffects.h"
 #include "model/EffectObj.h"
@@ -12,6 +13,7 @@ enum
     ID_EFFECT_FADE_IN = 35008,
     ID_EFFECT_FADE_OUT = 35010,
     ID_EFFECT_REMOVE = 35014,
+    ID_EFFECT_REPEAT_FRAMES = 35018,
     ID_EFFECT_PLACE = 35021,
     ID_EFFECT_MOVE = 35045,
     ID_EFFECT_ZOOM_IN = 35046,
@@ -45,6 +47,8 @@ CEffectObj* CreateEffect(int nCommand, CBrivoObj* pOwner)
         return new CEffectShow(pOwner);
     case ID_EFFECT_MOVE:
         return new CEffectTransform(pOwner);
+    case ID_EFFECT_REPEAT_FRAMES:
+        return new CEffectRepeatFrames(pOwner);
     default:
         return nullptr;
     }

@@ -189,6 +189,8 @@ public:
     // A single-frame effect has only its end state; a frame-mapping one replays frames instead.
     bool IsSingleFrame() const { return m_nFrameCount <= 1 && !IsDurationEditable(); }
     virtual bool IsFrameMapping() const { return false; }
+    // The object's frame that a frame-mapping effect shows at an offset into it; -1 for other effects.
+    virtual int MapFrame(int /*nOffset*/) const { return -1; }
     int GetSavedKeyCount() const { return m_nSavedPathType; }
     void SaveKeys();
     void RestoreSavedKeys();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -330,4 +331,65 @@ TEST(SlideEffect, StartsOrEndsOnePixelBeyondTheStageEdge)
     }
     EXPECT_EQ(CEffectSlide(true, CEffectSlide::SIDE_BOTTOM_RIGHT, nullptr).GetDisplayName(),
               QStringLiteral("Slide Out To Bottom Right"));
+}
+
+// A Move over frames 0-3 from (0, 0) to (800, 0): x = 200 (f + 1). Repeat Frames from frame 4
+// replays frames 0-3 twice, so frame 4 + k shows frame k mod 4.
+TEST_F(WholeObjectEffects, RepeatFramesReplaysEarlierFrames)
+{
+    CSymbolObj* p = AddObject(Placement(0, 0));
+    auto* pMove = Attach(p, new CEffectTransform(&p->GetEffectList()), 0, 4);
+    pMove->EndState().m_nPositionMode = SEffectState::MODE_ABSOLUTE;
+    pMove->EndState().m_ptPosition = CDoublePoint(40, 0);
+    pMove->SetSmoothing(0);
+    auto* pRepeat = new CEffectRepeatFrames(&p->GetEffectList());
+    EXPECT_EQ(pRepeat->GetFrameCount(), 2);
+    pRepeat->SetStartFrame(4);
+    p->AddEffect(pRepeat);
+    pRepeat->SetRepeat(-4, 4, 2);
+    EXPECT_EQ(pRepeat->GetFrameCount(), 8);
+    Check(p, {
+                 {4, 200, 0, 1, 0, 256},  // frame 0 again
+                 {6, 600, 0, 1, 0, 256},  // frame 2
+                 {9, 400, 0, 1, 0, 256},  // frame 1 of the second round
+                 {11, 800, 0, 1, 0, 256}, // frame 3
+                 {12, 800, 0, 1, 0, 256}, // after it the object stays where the move left it
+             });
+    EXPECT_TRUE(pRepeat->LeavesVisible());
+}
+
+TEST_F(WholeObjectEffects, RepeatFramesRangesGrowToWholeEffectsAndStopBeforeThemselves)
+{
+    CSymbolObj* p = AddObject(Placement(0, 0));
+    Attach(p, new CEffectTransform(&p->GetEffectList()), 2, 5); // frames 2-6
+    auto* pRepeat = new CEffectRepeatFrames(&p->GetEffectList());
+    pRepeat->SetStartFrame(10);
+    p->AddEffect(pRepeat);
+    struct Case
+    {
+        const char* name;
+        int nFirst;
+        int nLength;
+        int nCount;
+        int nExpectFirst;
+        int nExpectLength;
+        int nExpectFrames;
+    };
+    const Case cases[] = {
+        {"length 3 and count 4", 7, 3, 4, 7, 3, 12},
+        {"into the move: grows to all of it", 4, 2, 1, 2, 5, 2},
+        {"relative to the start", -3, 3, 1, 7, 3, 3},
+        {"reaching into itself: stops before it", 8, 5, 1, 8, 2, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pRepeat->SetRepeat(c.nFirst, c.nLength, c.nCount);
+        const CEffectRepeatFrames::SRange r = pRepeat->Normalize();
+        EXPECT_EQ(r.m_nFirst, c.nExpectFirst);
+        EXPECT_EQ(r.m_nLength, c.nExpectLength);
+        EXPECT_EQ(pRepeat->GetFrameCount(), c.nExpectFrames);
+    }
+    pRepeat->SetRepeat(7, 3, 4);
+    EXPECT_EQ(pRepeat->MapFrame(7), 8); // frame 7 of the effect: first + 1
 }

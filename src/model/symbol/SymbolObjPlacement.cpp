@@ -223,6 +223,7 @@ CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
     {
         return m_localMatrix;
     }
+    nFrame = MapEffectFrame(nFrame);
     if (nFrame != m_nCachedFrame)
     {
         m_nCachedFrame = nFrame;
@@ -272,6 +273,7 @@ CColorTransform CSymbolObj::GetColorTransformAtFrame(int nFrame)
     {
         return GetColorTransform();
     }
+    nFrame = MapEffectFrame(nFrame);
     // The effects answer from their own start and end transforms and leave the placement state as
     // it is, so it needs no saving around them (a copy of it costs more than the answer).
     CColorTransform c = GetColorTransform();
@@ -292,6 +294,32 @@ CColorTransform CSymbolObj::GetColorTransformAtFrame(int nFrame)
         }
     }
     return c;
+}
+
+// A frame under a frame-mapping effect (Repeat Frames) shows the earlier frame it maps to; that frame
+// lies outside the effect, but may lie under another such effect, so the mapping repeats, at most
+// once per effect (a chain longer than the list would be a loop).
+int CSymbolObj::MapEffectFrame(int nFrame) const
+{
+    for (int nStep = 0; nStep <= m_effectList.GetChildren().GetCount(); ++nStep)
+    {
+        int nMapped = -1;
+        for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+        {
+            const CEffectObj* p = m_effectList.GetNextItem(pos);
+            if (p->IsFrameMapping() && p->GetStartFrame() <= nFrame && nFrame <= p->GetLastFrame())
+            {
+                nMapped = p->MapFrame(nFrame - p->GetStartFrame());
+                break;
+            }
+        }
+        if (nMapped < 0)
+        {
+            return nFrame;
+        }
+        nFrame = nMapped;
+    }
+    return nFrame;
 }
 
 SEffectContext CSymbolObj::MakeEffectContext() const
