@@ -1,6 +1,7 @@
 // The Effect menu's commands and the effect each creates; installed into the model when the
 // program's core library loads, so CSymbolObj::AddEffectByCommand knows every effect class.
 
+#include "effects/BlurEffect.h"
 #include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
 #include "effects/WholeObjectEffects.h"
@@ -10,6 +11,7 @@ namespace
 {
 enum
 {
+    ID_EFFECT_BLUR = 35004,
     ID_EFFECT_FADE_IN = 35008,
     ID_EFFECT_FADE_OUT = 35010,
     ID_EFFECT_REMOVE = 35014,
@@ -47,6 +49,8 @@ CEffectObj* CreateEffect(int nCommand, CBrivoObj* pOwner)
         return new CEffectShow(pOwner);
     case ID_EFFECT_MOVE:
         return new CEffectTransform(pOwner);
+    case ID_EFFECT_BLUR:
+        return new CEffectBlur(pOwner);
     case ID_EFFECT_REPEAT_FRAMES:
         return new CEffectRepeatFrames(pOwner);
     default:

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "effects/BlurEffect.h"
 #include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
 #include "effects/StringIds.h"
@@ -46,6 +47,8 @@ CEffectObj* CreateOfTypeId(unsigned nId, CBrivoObj* pOwner)
         return new CEffectShow(pOwner);
     case IDS_EFFECT_TYPE_MOVE:
         return new CEffectTransform(pOwner);
+    case IDS_EFFECT_TYPE_BLUR:
+        return new CEffectBlur(pOwner);
     case IDS_EFFECT_TYPE_REPEAT_FRAMES:
         return new CEffectRepeatFrames(pOwner);
     case IDS_EFFECT_TYPE_SLIDE:
