@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/Archive.h"
+#include "foundation/ArchiveRead.h"
 #include "foundation/Easing.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
@@ -13,13 +13,6 @@ IMPLEMENT_SERIAL(CEffectBlur, CEffectObj, VERSIONABLE_SCHEMA | CEffectBlur::kSch
 namespace
 {
 constexpr int kCreatedFrameCount = 20;
-
-int32_t ReadInt(CArchive& ar)
-{
-    int32_t n = 0;
-    ar >> n;
-    return n;
-}
 } // namespace
 
 CEffectBlur::CEffectBlur()
@@ -47,22 +40,22 @@ void CEffectBlur::Serialize(CArchive& ar)
     }
     if (nSchema >= 1)
     {
-        m_nBlurDirection = ReadInt(ar);
-        m_nBlurCopies = ReadInt(ar);
-        m_bBlurOut = ReadInt(ar) != 0;
-        m_nBlurDirection = ReadInt(ar);
-        m_nBlurSpread = ReadInt(ar);
-        m_nBlurMode = ReadInt(ar);
+        m_nBlurDirection = ReadValue<int32_t>(ar);
+        m_nBlurCopies = ReadValue<int32_t>(ar);
+        m_bBlurOut = ReadValue<int32_t>(ar) != 0;
+        m_nBlurDirection = ReadValue<int32_t>(ar);
+        m_nBlurSpread = ReadValue<int32_t>(ar);
+        m_nBlurMode = ReadValue<int32_t>(ar);
     }
     m_dBlurEasing = 0.0;
     m_bBlurEaseIn = m_bBlurEaseOut = false;
     if (nSchema >= 2)
     {
         ar >> m_dBlurEasing;
-        m_bBlurEaseIn = ReadInt(ar) != 0;
-        m_bBlurEaseOut = ReadInt(ar) != 0;
+        m_bBlurEaseIn = ReadValue<int32_t>(ar) != 0;
+        m_bBlurEaseOut = ReadValue<int32_t>(ar) != 0;
     }
-    m_bBlurFade = nSchema >= 3 ? ReadInt(ar) != 0 : true;
+    m_bBlurFade = nSchema >= 3 ? ReadValue<int32_t>(ar) != 0 : true;
     // A damaged count must not make the writer loop over millions of copies.
     if (m_nBlurCopies < 0 || m_nBlurCopies > 1000)
     {

@@ -1,6 +1,6 @@
 #include "effects/WholeObjectEffects.h"
 
-#include "foundation/Archive.h"
+#include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/StringTable.h"
 
@@ -78,37 +78,26 @@ void CEffectFade::SetupStates(const SEffectContext& ctx, SEffectState& start, SE
     end.m_dAlpha = m_bFadeOut ? 0.0 : dFull;
 }
 
-// Old files kept one class per direction; schema 2 added an int that later fades do not use.
-void CEffectFadeIn::Serialize(CArchive& ar)
+// Old files kept one class per direction; schema 2 added an int that later fades do not use. They
+// are stored as fades.
+void CEffectFade::LoadOldDirectionClass(CArchive& ar, bool bFadeOut)
 {
-    if (ar.IsStoring())
-    {
-        CEffectFade::Serialize(ar);
-        return;
-    }
     CEffectObj::Serialize(ar);
     if (ExchangeSchemaByte(ar, kSchema) >= 2)
     {
-        int32_t nDropped = 0;
-        ar >> nDropped;
+        ReadValue<int32_t>(ar);
     }
-    m_bFadeOut = false;
+    m_bFadeOut = bFadeOut;
+}
+
+void CEffectFadeIn::Serialize(CArchive& ar)
+{
+    ar.IsStoring() ? CEffectFade::Serialize(ar) : LoadOldDirectionClass(ar, false);
 }
 
 void CEffectFadeOut::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
-        CEffectFade::Serialize(ar);
-        return;
-    }
-    CEffectObj::Serialize(ar);
-    if (ExchangeSchemaByte(ar, kSchema) >= 2)
-    {
-        int32_t nDropped = 0;
-        ar >> nDropped;
-    }
-    m_bFadeOut = true;
+    ar.IsStoring() ? CEffectFade::Serialize(ar) : LoadOldDirectionClass(ar, true);
 }
 
 // ---- Zoom ----

@@ -26,6 +26,8 @@ public:
     void SetFadeOut(bool b) { m_bFadeOut = b; }
 
 protected:
+    void LoadOldDirectionClass(CArchive& ar, bool bFadeOut);
+
     bool m_bFadeOut = true;
 };
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "foundation/Archive.h"
+#include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
 #include "model/EffectObj.h"
@@ -15,27 +15,6 @@ namespace
 // ints from schema 15), an expression pair two strings.
 constexpr size_t kCustomRowMinSize = 3;
 constexpr size_t kExpressionMinSize = 2;
-
-int32_t ReadInt(CArchive& ar)
-{
-    int32_t n = 0;
-    ar >> n;
-    return n;
-}
-
-uint8_t ReadByte(CArchive& ar)
-{
-    uint8_t n = 0;
-    ar >> n;
-    return n;
-}
-
-double ReadDouble(CArchive& ar)
-{
-    double d = 0;
-    ar >> d;
-    return d;
-}
 
 // A 32-bit count, checked against what remains before anything is allocated for it.
 size_t ReadCheckedCount(CArchive& ar, size_t nMinElementSize)
@@ -52,7 +31,7 @@ size_t ReadCheckedCount(CArchive& ar, size_t nMinElementSize)
 
 void ReadPointChannel(CArchive& ar, int& nMode, CDoublePoint& pt)
 {
-    nMode = ReadInt(ar);
+    nMode = ReadValue<int32_t>(ar);
     ar >> pt.x >> pt.y;
 }
 
@@ -177,45 +156,45 @@ void CEffectObj::LoadBody(CArchive& ar, int nSchema)
         FinishLoading(nSchema);
         return;
     }
-    m_nStartFrame = ReadInt(ar);
-    m_nFrameCount = ReadInt(ar);
-    m_nTransformPageOptions = ReadInt(ar);
+    m_nStartFrame = ReadValue<int32_t>(ar);
+    m_nFrameCount = ReadValue<int32_t>(ar);
+    m_nTransformPageOptions = ReadValue<int32_t>(ar);
     if (nSchema >= 14)
     {
-        m_bResetAtStart = ReadInt(ar) != 0;
+        m_bResetAtStart = ReadValue<int32_t>(ar) != 0;
     }
-    m_nKeyframeSmoothing = ReadByte(ar);
+    m_nKeyframeSmoothing = ReadValue<uint8_t>(ar);
     if (nSchema >= 24)
     {
-        m_nMotionPathType = int8_t(ReadByte(ar));
+        m_nMotionPathType = int8_t(ReadValue<uint8_t>(ar));
         ReadMotionPath(ar, m_nMotionPathType, m_ptStartControl, m_ptEndControl);
     }
-    m_bOrientToPath = ReadByte(ar) != 0;
-    m_bOrientOverride = ReadByte(ar) != 0;
-    m_bContinueFromPrevious = ReadByte(ar) != 0;
+    m_bOrientToPath = ReadValue<uint8_t>(ar) != 0;
+    m_bOrientOverride = ReadValue<uint8_t>(ar) != 0;
+    m_bContinueFromPrevious = ReadValue<uint8_t>(ar) != 0;
     for (SEffectState* p : {&m_start, &m_end})
     {
         p->Clear();
-        if (ReadByte(ar) == 0)
+        if (ReadValue<uint8_t>(ar) == 0)
         {
             p->Read(ar, nSchema >= 22);
             // Schemas 11 to 13 kept the reset flag at the end of the start state.
             if (p == &m_start && nSchema <= 13)
             {
-                m_bResetAtStart = ReadInt(ar) != 0;
+                m_bResetAtStart = ReadValue<int32_t>(ar) != 0;
             }
         }
     }
     m_easing = SEffectEasing();
-    if (ReadByte(ar) == 0)
+    if (ReadValue<uint8_t>(ar) == 0)
     {
         const int nChannels = nSchema >= 16 ? SEffectEasing::CHANNEL_COUNT : SEffectEasing::CHANNEL_AUDIO;
         for (int i = 0; i < nChannels; ++i)
         {
-            m_easing.m_aAmount[i] = ReadDouble(ar);
+            m_easing.m_aAmount[i] = ReadValue<double>(ar);
         }
-        const uint8_t nIn = ReadByte(ar);
-        const uint8_t nOut = ReadByte(ar);
+        const uint8_t nIn = ReadValue<uint8_t>(ar);
+        const uint8_t nOut = ReadValue<uint8_t>(ar);
         for (int i = 0; i < nChannels; ++i)
         {
             m_easing.m_abEaseIn[i] = (nIn >> i) & 1;
@@ -244,12 +223,12 @@ void CEffectObj::LoadBody(CArchive& ar, int nSchema)
     }
     if (nSchema >= 13)
     {
-        m_bCustomPageFlag = ReadInt(ar) != 0;
+        m_bCustomPageFlag = ReadValue<int32_t>(ar) != 0;
     }
     // Schema 24 carries the path twice; the later copy wins.
     if (nSchema >= 23)
     {
-        m_nMotionPathType = ReadInt(ar);
+        m_nMotionPathType = ReadValue<int32_t>(ar);
         ReadMotionPath(ar, m_nMotionPathType, m_ptStartControl, m_ptEndControl);
     }
     LoadMedia(ar, nSchema);
@@ -270,28 +249,28 @@ void CEffectObj::LoadMedia(CArchive& ar, int nSchema)
     {
         for (double& d : m_adAudio)
         {
-            d = ReadDouble(ar);
+            d = ReadValue<double>(ar);
         }
     }
     if (nSchema >= 17)
     {
-        m_anVideoInt[0] = ReadInt(ar);
+        m_anVideoInt[0] = ReadValue<int32_t>(ar);
     }
     if (nSchema >= 18)
     {
         for (int i : {1, 5, 7, 8, 3, 4, 6, 2})
         {
-            m_anVideoInt[i] = ReadInt(ar);
+            m_anVideoInt[i] = ReadValue<int32_t>(ar);
         }
         for (int i = 0; i < 5; ++i)
         {
-            m_adVideoStart[i] = ReadDouble(ar);
-            m_adVideoEnd[i] = ReadDouble(ar);
+            m_adVideoStart[i] = ReadValue<double>(ar);
+            m_adVideoEnd[i] = ReadValue<double>(ar);
         }
     }
     if (nSchema >= 19)
     {
-        m_nAudioOption = ReadInt(ar);
+        m_nAudioOption = ReadValue<int32_t>(ar);
     }
     if (nSchema >= 20)
     {
@@ -313,43 +292,43 @@ void CEffectObj::LoadOldLayout(CArchive& ar, int nSchema)
     }
     SEffectState& s = m_start;
     SEffectState& e = m_end;
-    m_nStartFrame = ReadInt(ar);
-    m_nFrameCount = ReadInt(ar);
+    m_nStartFrame = ReadValue<int32_t>(ar);
+    m_nFrameCount = ReadValue<int32_t>(ar);
     ReadPointChannel(ar, s.m_nPositionMode, s.m_ptPosition);
     ReadPointChannel(ar, e.m_nPositionMode, e.m_ptPosition);
     // Schemas 1 to 4 could tie the y component to the x component of the end scale and angle.
     const bool bTies = nSchema <= 4;
-    const bool bSameScale = bTies && ReadInt(ar) != 0;
+    const bool bSameScale = bTies && ReadValue<int32_t>(ar) != 0;
     ReadPointChannel(ar, s.m_nScaleMode, s.m_ptScale);
     ReadPointChannel(ar, e.m_nScaleMode, e.m_ptScale);
     if (bSameScale)
     {
         e.m_ptScale.y = e.m_ptScale.x;
     }
-    const bool bSameAngle = bTies && ReadInt(ar) != 0;
+    const bool bSameAngle = bTies && ReadValue<int32_t>(ar) != 0;
     ReadPointChannel(ar, s.m_nAngleMode, s.m_ptAngles);
     ReadPointChannel(ar, e.m_nAngleMode, e.m_ptAngles);
     if (bSameAngle)
     {
         e.m_ptAngles.y = e.m_ptAngles.x + (IsAbsoluteAngleMode(e.m_nAngleMode) ? 90.0 : 0.0);
     }
-    s.m_nAlphaMode = ReadInt(ar);
-    s.m_dAlpha = ReadDouble(ar);
-    e.m_nAlphaMode = ReadInt(ar);
-    e.m_dAlpha = ReadDouble(ar);
-    m_nTransformPageOptions = nSchema >= 2 ? ReadInt(ar) : 0;
+    s.m_nAlphaMode = ReadValue<int32_t>(ar);
+    s.m_dAlpha = ReadValue<double>(ar);
+    e.m_nAlphaMode = ReadValue<int32_t>(ar);
+    e.m_dAlpha = ReadValue<double>(ar);
+    m_nTransformPageOptions = nSchema >= 2 ? ReadValue<int32_t>(ar) : 0;
     if (nSchema >= 3 && nSchema <= 4)
     {
-        if (ReadInt(ar) != 0)
+        if (ReadValue<int32_t>(ar) != 0)
         {
             s.m_ptScale.y = s.m_ptScale.x;
         }
-        if (ReadInt(ar) != 0)
+        if (ReadValue<int32_t>(ar) != 0)
         {
             s.m_ptAngles.y = s.m_ptAngles.x + (IsAbsoluteAngleMode(s.m_nAngleMode) ? 90.0 : 0.0);
         }
     }
-    m_bResetAtStart = nSchema >= 4 && ReadInt(ar) != 0;
+    m_bResetAtStart = nSchema >= 4 && ReadValue<int32_t>(ar) != 0;
     if (nSchema < 5)
     {
         for (SEffectState* p : {&s, &e})
@@ -363,40 +342,40 @@ void CEffectObj::LoadOldLayout(CArchive& ar, int nSchema)
     }
     else
     {
-        s.m_nColorMode = ReadInt(ar);
-        e.m_nColorMode = ReadInt(ar);
+        s.m_nColorMode = ReadValue<int32_t>(ar);
+        e.m_nColorMode = ReadValue<int32_t>(ar);
         for (SEffectState* p : {&s, &e})
         {
-            p->m_nAlphaAdd = ReadInt(ar);
+            p->m_nAlphaAdd = ReadValue<int32_t>(ar);
         }
         for (int* pTerm :
              {&s.m_nRedAdd, &e.m_nRedAdd, &s.m_nGreenAdd, &e.m_nGreenAdd, &s.m_nBlueAdd, &e.m_nBlueAdd})
         {
-            *pTerm = ReadInt(ar);
+            *pTerm = ReadValue<int32_t>(ar);
         }
         for (double* pTerm : {&s.m_dRed, &e.m_dRed, &s.m_dGreen, &e.m_dGreen, &s.m_dBlue, &e.m_dBlue})
         {
-            *pTerm = ReadDouble(ar);
+            *pTerm = ReadValue<double>(ar);
         }
         for (int i = 0; i < SEffectEasing::CHANNEL_AUDIO; ++i)
         {
-            m_easing.m_aAmount[i] = nSchema >= 6 ? ReadDouble(ar) : ReadInt(ar);
+            m_easing.m_aAmount[i] = nSchema >= 6 ? ReadValue<double>(ar) : ReadValue<int32_t>(ar);
         }
         for (bool* pFlags : {m_easing.m_abEaseIn, m_easing.m_abEaseOut})
         {
             for (int i = 0; i < SEffectEasing::CHANNEL_AUDIO; ++i)
             {
-                pFlags[i] = ReadInt(ar) != 0;
+                pFlags[i] = ReadValue<int32_t>(ar) != 0;
             }
         }
     }
     if (nSchema >= 7)
     {
-        m_nKeyframeSmoothing = ReadInt(ar) != 0 ? 1 : 0;
+        m_nKeyframeSmoothing = ReadValue<int32_t>(ar) != 0 ? 1 : 0;
     }
-    m_bOrientToPath = nSchema >= 8 && ReadInt(ar) != 0;
-    m_bOrientOverride = nSchema >= 9 && ReadInt(ar) != 0;
-    m_bContinueFromPrevious = nSchema >= 10 ? ReadInt(ar) != 0 : s.IsEmpty();
+    m_bOrientToPath = nSchema >= 8 && ReadValue<int32_t>(ar) != 0;
+    m_bOrientOverride = nSchema >= 9 && ReadValue<int32_t>(ar) != 0;
+    m_bContinueFromPrevious = nSchema >= 10 ? ReadValue<int32_t>(ar) != 0 : s.IsEmpty();
 }
 
 void CEffectObj::FinishLoading(int nSchema)
