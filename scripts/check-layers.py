@@ -47,7 +47,6 @@ LAYERS = [
     ("script/statements", ["script/statements"]),
     # The content subsystems, each above the ones before it.
     ("images", ["images"]),
-    ("effects", ["effects"]),
     # Sound and video media: FLV tags and files, MPEG audio frames, the SWF sound encoders and the
     # media character. They need the object model and the SWF writer; the document writes them into
     # movies, and the player's sound decoders share the ADPCM tables and the MPEG audio decoder.
@@ -59,6 +58,11 @@ LAYERS = [
     # Text and fonts: glyph outlines become shape records when a text is broken into shapes, and the
     # document stores and exports texts.
     ("text", ["text"]),
+    # Effects animate placed objects, and the per-letter effects place each letter of a text through
+    # the text's letters and glyph metrics, so they sit above text; the document drives them while it
+    # writes a movie and reaches them only through the effect factory the model owns
+    # (model/EffectObj.h), so they stay below it.
+    ("effects", ["effects"]),
     # The movie document: CDocObj, its undo store, SWF export.
     ("document", ["document"]),
     # The program: the application document, the framework, the stage, the panels and every ui/

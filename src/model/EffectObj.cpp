@@ -1,20 +1,22 @@
 #include "EffectObj.h"
 
+#include <algorithm>
+
 #include "foundation/Archive.h"
-#include "foundation/Easing.h"
 #include "foundation/LoadFailObjs.h"
 
 IMPLEMENT_SERIAL(CEffectObj, CBrivoObj, VERSIONABLE_SCHEMA | CEffectObj::kSchema)
-IMPLEMENT_SERIAL(CEffectShow, CEffectObj, VERSIONABLE_SCHEMA | CEffectObj::kSchema)
-IMPLEMENT_SERIAL(CEffectHide, CEffectObj, VERSIONABLE_SCHEMA | CEffectObj::kSchema)
-IMPLEMENT_SERIAL(CEffectTransform, CEffectObj, VERSIONABLE_SCHEMA | CEffectObj::kSchema)
+IMPLEMENT_SERIAL(CEffectShow, CEffectObj, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CEffectHide, CEffectObj, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CEffectTransform, CEffectObj, VERSIONABLE_SCHEMA | 1)
 
 namespace
 {
 PFN_EFFECT_FACTORY g_pfnEffectFactory = nullptr;
 
-// Keys are points of doubles; a count from a file is checked against what remains.
-constexpr size_t kKeyPointSize = 16;
+// Video values count as set from -1, -1, -1, -180 and 0 on; these lie below.
+constexpr double kUnsetVideo[5] = {-2.0, -2.0, -2.0, -181.0, -1.0};
+constexpr int32_t kDefaultVideoInts[9] = {0, 0, 0, -1, -1, -1, -1, 0, 0};
 } // namespace
 
 CEffectObj::CEffectObj() = default;
@@ -30,18 +32,29 @@ void CEffectObj::Reset(bool bReleaseScriptObjects)
 {
     CBrivoObj::Reset(bReleaseScriptObjects);
     m_nStartFrame = 0;
-    m_nFrameCount = 1;
-    m_startMatrix.SetIdentity();
-    m_endMatrix.SetIdentity();
-    m_startColor.SetIdentity();
-    m_endColor.SetIdentity();
-    m_bOwnStart = true;
-    m_bKeyedStart = false;
-    m_nKeyCount = 0;
-    m_aKeyPoints.clear();
-    m_nSmoothing = 0;
-    m_nSavedKeyCount = -1;
-    m_aSavedKeyPoints.clear();
+    m_nFrameCount = 0;
+    m_nTransformPageOptions = 0;
+    m_bResetAtStart = false;
+    m_nKeyframeSmoothing = 1;
+    m_bOrientToPath = false;
+    m_bOrientOverride = false;
+    m_bContinueFromPrevious = true;
+    m_bSettingsChanged = false;
+    m_bCustomPageFlag = false;
+    m_nMotionPathType = -1;
+    m_ptStartControl = m_ptEndControl = CDoublePoint(0, 0);
+    m_start.Clear();
+    m_end.Clear();
+    m_easing = SEffectEasing();
+    std::fill(std::begin(m_adAudio), std::end(m_adAudio), -1.0);
+    m_nAudioOption = 0;
+    std::copy(std::begin(kUnsetVideo), std::end(kUnsetVideo), m_adVideoStart);
+    std::copy(std::begin(kUnsetVideo), std::end(kUnsetVideo), m_adVideoEnd);
+    std::copy(std::begin(kDefaultVideoInts), std::end(kDefaultVideoInts), m_anVideoInt);
+    m_nVideoColorStart = m_nVideoColorEnd = 0xFFFFFFFF;
+    m_aCustom.clear();
+    m_aExpressions.clear();
+    m_nSavedPathType = -1;
 }
 
 void CEffectObj::CopyEffectFrom(const CEffectObj& source)
@@ -52,15 +65,28 @@ void CEffectObj::CopyEffectFrom(const CEffectObj& source)
     }
     m_nStartFrame = source.m_nStartFrame;
     m_nFrameCount = source.m_nFrameCount;
-    m_startMatrix = source.m_startMatrix;
-    m_endMatrix = source.m_endMatrix;
-    m_startColor = source.m_startColor;
-    m_endColor = source.m_endColor;
-    m_bOwnStart = source.m_bOwnStart;
-    m_bKeyedStart = source.m_bKeyedStart;
-    m_nKeyCount = source.m_nKeyCount;
-    m_aKeyPoints = source.m_aKeyPoints;
-    m_nSmoothing = source.m_nSmoothing;
+    m_nTransformPageOptions = source.m_nTransformPageOptions;
+    m_bResetAtStart = source.m_bResetAtStart;
+    m_nKeyframeSmoothing = source.m_nKeyframeSmoothing;
+    m_bOrientToPath = source.m_bOrientToPath;
+    m_bOrientOverride = source.m_bOrientOverride;
+    m_bContinueFromPrevious = source.m_bContinueFromPrevious;
+    m_bSettingsChanged = source.m_bSettingsChanged;
+    m_bCustomPageFlag = source.m_bCustomPageFlag;
+    m_nMotionPathType = source.m_nMotionPathType;
+    m_ptStartControl = source.m_ptStartControl;
+    m_ptEndControl = source.m_ptEndControl;
+    m_start = source.m_start;
+    m_end = source.m_end;
+    m_easing = source.m_easing;
+    std::copy(std::begin(source.m_adAudio), std::end(source.m_adAudio), m_adAudio);
+    m_nAudioOption = source.m_nAudioOption;
+    std::copy(std::begin(source.m_adVideoStart), std::end(source.m_adVideoStart), m_adVideoStart);
+    std::copy(std::begin(source.m_adVideoEnd), std::end(source.m_adVideoEnd), m_adVideoEnd);
+    std::copy(std::begin(source.m_anVideoInt), std::end(source.m_anVideoInt), m_anVideoInt);
+    m_nVideoColorStart = source.m_nVideoColorStart;
+    m_nVideoColorEnd = source.m_nVideoColorEnd;
+    m_aCustom = source.m_aCustom;
 }
 
 bool CEffectObj::IsEqual(const CBrivoObj* pOther) const
@@ -71,116 +97,134 @@ bool CEffectObj::IsEqual(const CBrivoObj* pOther) const
     }
     const auto* p = DynamicDowncast<CEffectObj>(pOther);
     return p && CBrivoObj::IsEqual(pOther) && m_nStartFrame == p->m_nStartFrame &&
-           m_nFrameCount == p->m_nFrameCount && m_startMatrix == p->m_startMatrix &&
-           m_endMatrix == p->m_endMatrix && m_startColor == p->m_startColor && m_endColor == p->m_endColor &&
-           m_bOwnStart == p->m_bOwnStart && m_nKeyCount == p->m_nKeyCount && m_aKeyPoints == p->m_aKeyPoints;
+           m_nFrameCount == p->m_nFrameCount && m_start == p->m_start && m_end == p->m_end &&
+           m_easing == p->m_easing && m_bContinueFromPrevious == p->m_bContinueFromPrevious &&
+           m_nMotionPathType == p->m_nMotionPathType && m_ptStartControl == p->m_ptStartControl &&
+           m_ptEndControl == p->m_ptEndControl && m_aCustom == p->m_aCustom;
 }
 
-void CEffectObj::Serialize(CArchive& ar)
+bool CEffectObj::LeavesVisible() const
 {
-    CBrivoObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    ExchangeSchemaByte(ar, kSchema);
-    if (ar.IsStoring())
+    if (IsHide())
     {
-        ar << int32_t(m_nStartFrame) << int32_t(m_nFrameCount);
-        m_startMatrix.Serialize(ar);
-        m_endMatrix.Serialize(ar);
-        m_startColor.Serialize(ar);
-        m_endColor.Serialize(ar);
-        ar << m_bOwnStart << m_bKeyedStart << int32_t(m_nKeyCount) << int32_t(m_nSmoothing);
-        ar.WriteCount(m_aKeyPoints.size());
-        for (const CDoublePoint& pt : m_aKeyPoints)
-        {
-            ar << pt;
-        }
-        return;
+        return false;
     }
-    int32_t nStart = 0;
-    int32_t nCount = 0;
-    ar >> nStart >> nCount;
-    m_nStartFrame = nStart;
-    SetFrameCount(nCount);
-    m_startMatrix.Serialize(ar);
-    m_endMatrix.Serialize(ar);
-    m_startColor.Serialize(ar);
-    m_endColor.Serialize(ar);
-    int32_t nKeys = 0;
-    int32_t nSmoothing = 0;
-    ar >> m_bOwnStart >> m_bKeyedStart >> nKeys >> nSmoothing;
-    m_nKeyCount = nKeys;
-    m_nSmoothing = nSmoothing;
-    m_aKeyPoints.resize(ar.ReadCount(kKeyPointSize));
-    for (CDoublePoint& pt : m_aKeyPoints)
-    {
-        ar >> pt;
-    }
+    // The end alpha on a full object: the end state's alpha channel applied to 256.
+    const double dAlpha = ResolveEffectComponent(m_end.m_nAlphaMode, false, 256.0, m_end.m_dAlpha * 2.56);
+    return dAlpha > 0.0;
 }
 
 bool CEffectObj::HasMovement() const
 {
-    return m_startMatrix != m_endMatrix || m_nKeyCount > 1;
+    return IsHide() || GetStartMatrix() != GetEndMatrix() || m_nMotionPathType > 1;
 }
 
-namespace
+void CEffectObj::SetupStates(const SEffectContext&, SEffectState& start, SEffectState& end) const
 {
-double ProgressAt(int nOffset, int nCount)
-{
-    if (nOffset >= nCount || nCount <= 0)
-    {
-        return 1.0;
-    }
-    if (nOffset < 0)
-    {
-        return 0.0;
-    }
-    return ComputeEasedProgress(nOffset, nCount, false, 0.0, false, false);
+    start = m_start;
+    end = m_end;
 }
-} // namespace
+
+CMatrix3 CEffectObj::GetMatrixAt(int nOffset, const SEffectContext& ctx) const
+{
+    SEffectState start;
+    SEffectState end;
+    SetupStates(ctx, start, end);
+    const SEffectTransformStates states =
+        ComputeEffectTransformStates(start, end, ctx.m_matrix, ctx.m_ptReference);
+    const int nCount = std::max(m_nFrameCount, 1);
+    const CDoublePointArray path = BuildMotionPath(ctx, states);
+    return InterpolateEffectPlacement(m_easing, std::min(nOffset, nCount - 1), nCount, states,
+                                      ctx.m_ptReference, &path);
+}
+
+CColorTransform CEffectObj::GetColorTransformAt(int nOffset, const SEffectContext& ctx) const
+{
+    SEffectState start;
+    SEffectState end;
+    SetupStates(ctx, start, end);
+    CColorTransform c0;
+    CColorTransform c1;
+    ComputeEffectColorStates(start, end, ctx.m_color, ctx.m_ownColor, c0, c1);
+    return nOffset >= m_nFrameCount - 1 ? c1
+                                        : InterpolateEffectColor(m_easing, nOffset, m_nFrameCount, c0, c1);
+}
 
 CMatrix3 CEffectObj::GetMatrixAt(int nOffset) const
 {
-    const double t = ProgressAt(nOffset, m_nFrameCount);
-    if (t >= 1.0)
-    {
-        return m_endMatrix;
-    }
-    double a[9];
-    for (int i = 0; i < 9; ++i)
-    {
-        const double s = m_startMatrix(i / 3, i % 3);
-        a[i] = s + (m_endMatrix(i / 3, i % 3) - s) * t;
-    }
-    CMatrix3 m;
-    m.SetElements(a);
-    return m;
+    return GetMatrixAt(nOffset, SEffectContext());
 }
 
 CColorTransform CEffectObj::GetColorTransformAt(int nOffset) const
 {
-    SColorTransformInterpolation request;
-    request.m_start = m_startColor;
-    request.m_end = m_endColor;
-    request.m_dFrame = nOffset;
-    request.m_dCount = m_nFrameCount;
-    return nOffset >= m_nFrameCount ? m_endColor : InterpolateColorTransform(request);
+    return GetColorTransformAt(nOffset, SEffectContext());
+}
+
+namespace
+{
+// A state's placement on an object at the identity placement.
+CMatrix3 MatrixOfState(const SEffectState& s)
+{
+    const CMatrix3 identity;
+    const CDoublePoint scales = ResolveEffectPoint(
+        s.m_nScaleMode, identity.GetScales(), CDoublePoint(s.m_ptScale.x / 100.0, s.m_ptScale.y / 100.0));
+    const CDoublePoint angles = ResolveEffectPoint(s.m_nAngleMode, identity.GetAngles(), s.m_ptAngles);
+    const CDoublePoint t = ResolveEffectPoint(s.m_nPositionMode, CDoublePoint(0, 0),
+                                              CDoublePoint(s.m_ptPosition.x * 20.0, s.m_ptPosition.y * 20.0));
+    CMatrix3 m;
+    if (s.m_nScaleMode != 0 || s.m_nAngleMode != 0)
+    {
+        m.SetScalesAndAngles(scales.x, scales.y, angles.x, angles.y);
+    }
+    m.SetTranslation(t);
+    return m;
+}
+
+CColorTransform ColorOfState(const SEffectState& s)
+{
+    CColorTransform c0;
+    CColorTransform c1;
+    ComputeEffectColorStates(s, SEffectState(), CColorTransform(), CColorTransform(), c0, c1);
+    return c0;
+}
+} // namespace
+
+CMatrix3 CEffectObj::GetStartMatrix() const
+{
+    return MatrixOfState(m_start);
+}
+
+CMatrix3 CEffectObj::GetEndMatrix() const
+{
+    return MatrixOfState(m_end);
+}
+
+CColorTransform CEffectObj::GetStartColorTransform() const
+{
+    return ColorOfState(m_start);
+}
+
+CColorTransform CEffectObj::GetEndColorTransform() const
+{
+    return ColorOfState(m_end);
 }
 
 bool CEffectObj::SetEndMatrix(const CMatrix3& m)
 {
-    m_endMatrix = m;
+    m_end.SetFromMatrix(m);
     return m_nFrameCount <= 1;
 }
 
 bool CEffectObj::SetEndColorTransform(const CColorTransform& c)
 {
-    m_endColor = c;
+    m_end.SetFromColorTransform(c);
     return m_nFrameCount <= 1;
 }
 
 void CEffectObj::SetStartPosition(const CDoublePoint& pt, bool bUpdate)
 {
-    m_startMatrix.SetTranslation(pt);
+    m_start.m_nPositionMode = SEffectState::MODE_ABSOLUTE;
+    m_start.m_ptPosition = CDoublePoint(pt.x / 20.0, pt.y / 20.0);
     if (bUpdate)
     {
         RefreshTiming();
@@ -189,7 +233,8 @@ void CEffectObj::SetStartPosition(const CDoublePoint& pt, bool bUpdate)
 
 void CEffectObj::SetEndPosition(const CDoublePoint& pt, bool bUpdate)
 {
-    m_endMatrix.SetTranslation(pt);
+    m_end.m_nPositionMode = SEffectState::MODE_ABSOLUTE;
+    m_end.m_ptPosition = CDoublePoint(pt.x / 20.0, pt.y / 20.0);
     if (bUpdate)
     {
         RefreshTiming();
@@ -202,16 +247,118 @@ void CEffectObj::GetMotionPosition(int nOffset, CDoublePoint& pt1, CDoublePoint&
     pt2 = pt1;
 }
 
-void CEffectObj::SetFirstKeyPoint(const CDoublePoint& pt)
+void CEffectObj::SaveKeys()
 {
-    if (m_aKeyPoints.empty())
+    m_nSavedPathType = m_nMotionPathType;
+    m_ptSavedStartControl = m_ptStartControl;
+    m_ptSavedEndControl = m_ptEndControl;
+}
+
+void CEffectObj::RestoreSavedKeys()
+{
+    m_nMotionPathType = m_nSavedPathType;
+    m_ptStartControl = m_ptSavedStartControl;
+    m_ptEndControl = m_ptSavedEndControl;
+}
+
+void CEffectObj::SetContinueFromPrevious(bool b)
+{
+    m_bContinueFromPrevious = b;
+    if (b)
     {
-        m_aKeyPoints.push_back(pt);
+        m_start.Clear();
+    }
+}
+
+void CEffectObj::SetExpression(const QString& strName, const QString& strText)
+{
+    auto it = std::find_if(m_aExpressions.begin(), m_aExpressions.end(),
+                           [&](const auto& e) { return e.first == strName; });
+    if (strText.isEmpty())
+    {
+        if (it != m_aExpressions.end())
+        {
+            m_aExpressions.erase(it);
+        }
+        return;
+    }
+    if (it != m_aExpressions.end())
+    {
+        it->second = strText;
     }
     else
     {
-        m_aKeyPoints[0] = pt;
+        m_aExpressions.emplace_back(strName, strText);
     }
+}
+
+QString CEffectObj::GetExpression(const QString& strName) const
+{
+    for (const auto& e : m_aExpressions)
+    {
+        if (e.first == strName)
+        {
+            return e.second;
+        }
+    }
+    return QString();
+}
+
+// ---- Place, Remove and Move ----
+
+CEffectShow::CEffectShow()
+{
+    m_nFrameCount = 1;
+    m_nKeyframeSmoothing = 0;
+}
+
+CEffectShow::CEffectShow(CBrivoObj* pOwner)
+    : CEffectObj(pOwner)
+{
+    m_nFrameCount = 1;
+    m_nKeyframeSmoothing = 0;
+}
+
+CEffectHide::CEffectHide()
+{
+    m_nFrameCount = 1;
+}
+
+CEffectHide::CEffectHide(CBrivoObj* pOwner)
+    : CEffectObj(pOwner)
+{
+    m_nFrameCount = 1;
+}
+
+CEffectTransform::CEffectTransform()
+{
+    m_nFrameCount = 10;
+}
+
+CEffectTransform::CEffectTransform(CBrivoObj* pOwner)
+    : CEffectObj(pOwner)
+{
+    m_nFrameCount = 10;
+}
+
+void CEffectShow::Serialize(CArchive& ar)
+{
+    CEffectObj::Serialize(ar);
+    ExchangeSchemaByte(ar, 1);
+}
+
+// A removal lasts one frame whatever an old file says: the count is fixed before the record.
+void CEffectHide::Serialize(CArchive& ar)
+{
+    m_nFrameCount = 1;
+    CEffectObj::Serialize(ar);
+    ExchangeSchemaByte(ar, 1);
+}
+
+void CEffectTransform::Serialize(CArchive& ar)
+{
+    CEffectObj::Serialize(ar);
+    ExchangeSchemaByte(ar, 1);
 }
 
 PFN_EFFECT_FACTORY SetEffectFactory(PFN_EFFECT_FACTORY pfn)

@@ -5,23 +5,55 @@
 #include "foundation/DoublePoint.h"
 #include "foundation/Matrix3.h"
 #include "model/BrivoObj.h"
+#include "model/EffectStates.h"
 #include "swf/model/ColorTransform.h"
 
+class CEffectObj;
 class CSwf;
+class CSymbolObj;
+
+// What an effect needs to know of its object when it starts: the placement and colour the object
+// has then (the end of the effect before it, or its own), its own colour transform, its reference
+// point (twips, in its own coordinates) and whether the effect before left it visible.
+struct SEffectContext
+{
+    CMatrix3 m_matrix;
+    CColorTransform m_color;
+    CColorTransform m_ownColor;
+    CDoublePoint m_ptReference;
+    bool m_bPreviousVisible = false;
+    bool m_bHasTarget = false;
+    // The object is a vector shape with a bitmap fill: full opacity is 255/256 there.
+    bool m_bBitmapFilled = false;
+    // The neighbours in the object's effect list, for an automatic motion path that bends through
+    // their keyframes, and the placement in force before the previous effect started.
+    const CEffectObj* m_pPrevious = nullptr;
+    const CEffectObj* m_pNext = nullptr;
+    CMatrix3 m_previousStartMatrix;
+    // The object's own placement and the stage in its parent's coordinates (twips), for effects that
+    // enter or leave the stage; the object itself for what is measured only when asked (its bounds).
+    CMatrix3 m_ownMatrix;
+    CDoubleRect m_rcStage;
+    CSymbolObj* m_pTarget = nullptr;
+};
 
 // Base of every effect: a change of a placed object over a range of frames of its timeline. The
-// effect starts at a frame, lasts a number of frames, and carries the object's placement (matrix and
-// colour transform) at its start and at its end; a symbol evaluates its placement at a frame through
-// its effects in list order. The effect classes refine the kind tests and the interpolation.
+// effect starts at a frame and lasts a number of frames; its start and end states say per channel
+// (position, scale, angles, alpha, colour) whether the value is kept, set or changed relative to
+// where the object is when the effect starts, each channel with its own easing. The motion path of
+// the object's reference point is straight, or bent by one or two control points. Audio and video
+// levels travel with the effect for sound and video objects; custom properties carry expressions.
+// The effect classes of the effects subsystem derive their states from their own settings.
 //
-// The record: the node record, a schema byte, the start frame, the frame count, the start and end
-// matrices and colour transforms, whether the effect carries its own start placement, and the motion
-// keys (count, then the points).
+// The record: the node record, a schema byte (24 today; every older one is read), then the fields
+// (EffectObjRecord.cpp).
 class CEffectObj : public CBrivoObj
 {
     DECLARE_SERIAL(CEffectObj)
 public:
-    static constexpr int kSchema = 1;
+    static constexpr int kSchema = 24;
+    // Type and display names (string ids) of an effect that names none of its own.
+    static constexpr int kUnknownTypeId = 7446;
 
     CEffectObj();
     explicit CEffectObj(CBrivoObj* pOwner);
@@ -32,8 +64,12 @@ public:
     bool IsEqual(const CBrivoObj* pOther) const override;
     bool IsEffect() const override { return true; }
     QString GetTypeName() const override { return QStringLiteral("effect"); }
-    // Makes this effect a copy of another's timing, placements and keys.
+    // Makes this effect a copy of another's timing, states, easing, media levels and custom rows.
     void CopyEffectFrom(const CEffectObj& source);
+
+    // ---- Type table ----
+    virtual int GetTypeNameId() const { return kUnknownTypeId; }
+    virtual int GetDisplayNameId() const { return kUnknownTypeId; }
 
     // ---- Timing (frames count from 0) ----
     int GetStartFrame() const { return m_nStartFrame; }
@@ -52,8 +88,8 @@ public:
     virtual bool HidesAtStart() const { return IsHide(); }
     virtual bool RemovesObject() const { return IsHide(); }
     virtual bool PlacesObject() const { return IsShow(); }
-    // The object is still shown after the effect ends.
-    virtual bool LeavesVisible() const { return !IsHide(); }
+    // The object is still shown after the effect ends: not removed, and its end alpha above 0.
+    virtual bool LeavesVisible() const;
     // The object carrying the effect is written as its children while the effect runs.
     virtual bool NeedsFlattening(const CBrivoObj* /*pSymbol*/) const { return false; }
     // The effect plays a sound of its own, or asks its object's children to refresh their placements
@@ -64,56 +100,134 @@ public:
     virtual bool ChangesAppearance() const { return false; }
     virtual bool HasMovement() const;
     virtual bool IsStartOver() const { return false; }
-    bool IsKeyedStart() const { return m_bKeyedStart; }
-    void SetKeyedStart(bool b) { m_bKeyedStart = b; }
+    // The effect starts from a state of its own rather than from where the effect before left off.
+    bool IsKeyedStart() const { return !m_bContinueFromPrevious; }
+    void SetKeyedStart(bool b) { m_bContinueFromPrevious = !b; }
 
     // ---- Depths the effect needs around the object in a generated movie ----
     virtual int GetLeadingDepthCount(CSwf*) const { return 0; }
     virtual int GetFollowingDepthCount(CSwf*) const { return 0; }
     virtual int GetTrailingDepthCount(CSwf*) const { return 0; }
 
+    // ---- States ----
+    const SEffectState& GetStartState() const { return m_start; }
+    const SEffectState& GetEndState() const { return m_end; }
+    SEffectState& StartState() { return m_start; }
+    SEffectState& EndState() { return m_end; }
+    const SEffectEasing& GetEasing() const { return m_easing; }
+    SEffectEasing& Easing() { return m_easing; }
+    // The states this effect evaluates with on an object in the given situation: the stored ones,
+    // which the effect classes complete from their own settings (a fade fixes the alpha channel).
+    virtual void SetupStates(const SEffectContext& ctx, SEffectState& start, SEffectState& end) const;
+
     // ---- Placement at a frame offset from the start (0 .. frame count) ----
-    virtual CMatrix3 GetMatrixAt(int nOffset) const;
-    virtual CColorTransform GetColorTransformAt(int nOffset) const;
-    const CMatrix3& GetStartMatrix() const { return m_startMatrix; }
-    const CMatrix3& GetEndMatrix() const { return m_endMatrix; }
-    void SetStartMatrix(const CMatrix3& m) { m_startMatrix = m, m_bOwnStart = true; }
+    // On an object placed at ctx when the effect starts; offsets at or past the count give the end.
+    virtual CMatrix3 GetMatrixAt(int nOffset, const SEffectContext& ctx) const;
+    virtual CColorTransform GetColorTransformAt(int nOffset, const SEffectContext& ctx) const;
+    // The same on an object at the identity placement and neutral colour.
+    CMatrix3 GetMatrixAt(int nOffset) const;
+    CColorTransform GetColorTransformAt(int nOffset) const;
+    // The placements the states give an object at the identity placement: absolute channels take
+    // their values, the others stay neutral.
+    CMatrix3 GetStartMatrix() const;
+    CMatrix3 GetEndMatrix() const;
+    void SetStartMatrix(const CMatrix3& m) { m_start.SetFromMatrix(m); }
     // Answers whether the effect lasts a single frame.
     bool SetEndMatrix(const CMatrix3& m);
-    const CColorTransform& GetStartColorTransform() const { return m_startColor; }
-    const CColorTransform& GetEndColorTransform() const { return m_endColor; }
-    void SetStartColorTransform(const CColorTransform& c) { m_startColor = c, m_bOwnStart = true; }
+    CColorTransform GetStartColorTransform() const;
+    CColorTransform GetEndColorTransform() const;
+    void SetStartColorTransform(const CColorTransform& c) { m_start.SetFromColorTransform(c); }
     bool SetEndColorTransform(const CColorTransform& c);
-    bool HasOwnStartPlacement() const { return m_bOwnStart; }
-    void DropOwnStartPlacement() { m_bOwnStart = false; }
+    bool HasOwnStartPlacement() const { return !m_start.IsEmpty(); }
+    void DropOwnStartPlacement() { m_start.Clear(); }
     // The translations of the start and end matrices.
-    CDoublePoint GetStartPosition() const { return m_startMatrix.GetTranslation(); }
-    CDoublePoint GetEndPosition() const { return m_endMatrix.GetTranslation(); }
+    CDoublePoint GetStartPosition() const { return GetStartMatrix().GetTranslation(); }
+    CDoublePoint GetEndPosition() const { return GetEndMatrix().GetTranslation(); }
     void SetStartPosition(const CDoublePoint& pt, bool bUpdate);
     void SetEndPosition(const CDoublePoint& pt, bool bUpdate);
     // Where the effect places the object at an offset (both points; the second is the tangent end).
     virtual void GetMotionPosition(int nOffset, CDoublePoint& pt1, CDoublePoint& pt2) const;
     virtual CDoublePoint GetMotionEndPoint() const { return GetEndPosition(); }
 
-    // ---- Motion keys ----
-    int GetKeyCount() const { return m_nKeyCount; }
-    void SetKeyCount(int n) { m_nKeyCount = n; }
-    std::vector<CDoublePoint>& KeyPoints() { return m_aKeyPoints; }
-    CDoublePoint GetFirstKeyPoint() const
-    {
-        return m_aKeyPoints.empty() ? CDoublePoint(0, 0) : m_aKeyPoints[0];
-    }
-    void SetFirstKeyPoint(const CDoublePoint& pt);
-    CDoublePoint GetLastKeyPoint() const
-    {
-        return m_aKeyPoints.empty() ? CDoublePoint(0, 0) : m_aKeyPoints.back();
-    }
-    int GetSmoothing() const { return m_nSmoothing; }
-    void SetSmoothing(int n) { m_nSmoothing = n; }
+    // ---- Motion path: -1 automatic, 0 straight, 1 one control point, 2 two control points ----
+    int GetKeyCount() const { return m_nMotionPathType; }
+    void SetKeyCount(int n) { m_nMotionPathType = n; }
+    // The first control point, relative to the path's start (twips).
+    CDoublePoint GetFirstKeyPoint() const { return m_ptStartControl; }
+    void SetFirstKeyPoint(const CDoublePoint& pt) { m_ptStartControl = pt; }
+    // The last control point: the second one on a two-point path, else the first.
+    CDoublePoint GetLastKeyPoint() const { return m_nMotionPathType > 1 ? m_ptEndControl : m_ptStartControl; }
+    void SetLastKeyPoint(const CDoublePoint& pt) { m_ptEndControl = pt; }
+    // 0 none, 1 smooth, 2 symmetrical joins with the neighbouring effects at keyframes.
+    int GetSmoothing() const { return m_nKeyframeSmoothing; }
+    void SetSmoothing(int n) { m_nKeyframeSmoothing = n; }
     virtual void NormalizeMotionPath() {}
-    int GetSavedKeyCount() const { return m_nSavedKeyCount; }
-    void SaveKeys() { m_nSavedKeyCount = m_nKeyCount, m_aSavedKeyPoints = m_aKeyPoints; }
-    void RestoreSavedKeys() { m_nKeyCount = m_nSavedKeyCount, m_aKeyPoints = m_aSavedKeyPoints; }
+    // The path of the reference point from its place under the start states to its place under the
+    // end states (EffectMotionPath.cpp): 2, 3 or 4 Bezier control points, twips. Explicit paths
+    // use the stored controls; the automatic path bends through the neighbours' keyframes when
+    // smoothing asks for it. pT0 and pT1 receive the start and end tangents.
+    CDoublePointArray BuildMotionPath(const SEffectContext& ctx, const SEffectTransformStates& states,
+                                      CDoublePoint* pT0 = nullptr, CDoublePoint* pT1 = nullptr) const;
+    // Converts the stored controls to a straight path (0), one control (1) or two (2), using the
+    // end points of the path built last; any other type changes nothing.
+    void SetMotionPathType(int nType);
+    // 0 none, 1 smooth, 2 symmetrical: the handles at the keyframe between this effect and pNext are
+    // made collinear (both effects get two controls first); without a next effect the mode becomes 0.
+    int SetSmoothAtKeyframe(int nMode, CEffectObj* pNext);
+    // A dragged keyframe point (twips): the components to set become absolute (all of them, or with
+    // bOnlyAbsolute only those that already are) and are kept to a twip.
+    void SetEndPositionFromPoint(const CDoublePoint& pt, bool bOnlyAbsolute);
+    void SetStartPositionFromPoint(const CDoublePoint& pt, bool bOnlyAbsolute);
+    // What lies under a point of the view (view maps twips to pixels), within dTolerance pixels: 0 an
+    // end point (t 1) or the start point (t 0), 1 or 2 a control handle, -2 the curve (t its
+    // parameter), -1 nothing. nKind 1 also tests the start point, 2 tests the handles before the
+    // end point, 3 skips the handles.
+    int HitTestMotionPath(const CDoublePoint& ptMouse, const CMatrix3& view, double& t, double dTolerance,
+                          int nKind) const;
+    CDoublePoint GetMotionStart() const { return m_ptMotionStart; }
+    CDoublePoint GetMotionEnd() const { return m_ptMotionEnd; }
+    // A single-frame effect has only its end state; a frame-mapping one replays frames instead.
+    bool IsSingleFrame() const { return m_nFrameCount <= 1 && !IsDurationEditable(); }
+    virtual bool IsFrameMapping() const { return false; }
+    // The object's frame that a frame-mapping effect shows at an offset into it; -1 for other effects.
+    virtual int MapFrame(int /*nOffset*/) const { return -1; }
+    int GetSavedKeyCount() const { return m_nSavedPathType; }
+    void SaveKeys();
+    void RestoreSavedKeys();
+
+    // ---- Flags ----
+    bool IsResetAtStart() const { return m_bResetAtStart; }
+    void SetResetAtStart(bool b) { m_bResetAtStart = b; }
+    bool IsContinueFromPrevious() const { return m_bContinueFromPrevious; }
+    // Continuing from the effect before makes a start state of the effect's own meaningless.
+    void SetContinueFromPrevious(bool b);
+    bool IsOrientToPath() const { return m_bOrientToPath; }
+    void SetOrientToPath(bool b) { m_bOrientToPath = b; }
+    int GetTransformPageOptions() const { return m_nTransformPageOptions; }
+    void SetTransformPageOptions(int n) { m_nTransformPageOptions = n; }
+
+    // ---- Audio levels: left and right at the start, left and right at the end (1 full, 0 silent) ----
+    double GetAudioLevel(int i) const { return m_adAudio[i]; }
+    void SetAudioLevel(int i, double d) { m_adAudio[i] = d; }
+
+    // ---- Custom properties and their expressions ----
+    struct SCustomRow
+    {
+        QString m_strName;
+        QString m_strLabel;
+        int32_t m_nKind = 0;
+        int32_t m_nMinimum = 0;
+        int32_t m_nMaximum = 0;
+        QString m_strValue; // an expression, "1"/"0" for a check box, a decimal colour
+        bool operator==(const SCustomRow&) const = default;
+    };
+    std::vector<SCustomRow>& CustomRows() { return m_aCustom; }
+    const std::vector<SCustomRow>& GetCustomRows() const { return m_aCustom; }
+    // Property name and expression text, in the order they were set.
+    using ExpressionTable = std::vector<std::pair<QString, QString>>;
+    const ExpressionTable& GetExpressions() const { return m_aExpressions; }
+    void SetExpression(const QString& strName, const QString& strText);
+    QString GetExpression(const QString& strName) const;
 
     // ---- Hooks the owner calls ----
     // After the effect was read with its owner.
@@ -124,48 +238,81 @@ public:
     virtual void RefreshTiming() {}
 
 protected:
+    // The record's parts (EffectObjRecord.cpp).
+    void StoreBody(CArchive& ar) const;
+    void LoadBody(CArchive& ar, int nSchema);
+    void LoadOldLayout(CArchive& ar, int nSchema);
+    void LoadMedia(CArchive& ar, int nSchema);
+    void FinishLoading(int nSchema);
+
     int m_nStartFrame = 0;
-    int m_nFrameCount = 1;
-    CMatrix3 m_startMatrix;
-    CMatrix3 m_endMatrix;
-    CColorTransform m_startColor;
-    CColorTransform m_endColor;
-    bool m_bOwnStart = true;
-    bool m_bKeyedStart = false;
-    int m_nKeyCount = 0;
-    std::vector<CDoublePoint> m_aKeyPoints;
-    int m_nSmoothing = 0;
-    int m_nSavedKeyCount = -1;
-    std::vector<CDoublePoint> m_aSavedKeyPoints;
+    int m_nFrameCount = 0;
+    int m_nTransformPageOptions = 0;
+    bool m_bResetAtStart = false;
+    int m_nKeyframeSmoothing = 1;
+    bool m_bOrientToPath = false;
+    bool m_bOrientOverride = false;
+    bool m_bContinueFromPrevious = true;
+    bool m_bSettingsChanged = false;
+    bool m_bCustomPageFlag = false;
+    int m_nMotionPathType = -1;
+    CDoublePoint m_ptStartControl; // twips, relative to the path's start
+    CDoublePoint m_ptEndControl;   // twips, relative to the path's end
+    SEffectState m_start;
+    SEffectState m_end;
+    SEffectEasing m_easing;
+    double m_adAudio[4] = {-1.0, -1.0, -1.0, -1.0};
+    int32_t m_nAudioOption = 0;
+    // Video settings: five values per state with their unset defaults, a colour each, nine ints.
+    double m_adVideoStart[5] = {-2.0, -2.0, -2.0, -181.0, -1.0};
+    double m_adVideoEnd[5] = {-2.0, -2.0, -2.0, -181.0, -1.0};
+    uint32_t m_nVideoColorStart = 0xFFFFFFFF;
+    uint32_t m_nVideoColorEnd = 0xFFFFFFFF;
+    int32_t m_anVideoInt[9] = {0, 0, 0, -1, -1, -1, -1, 0, 0};
+    std::vector<SCustomRow> m_aCustom;
+    ExpressionTable m_aExpressions;
+    // The last built path's end points and, for the automatic path, its derived controls (the end
+    // control pointing from the end point towards the curve); -1 = not built yet.
+    mutable CDoublePoint m_ptMotionStart;
+    mutable CDoublePoint m_ptMotionEnd;
+    mutable int m_nAutoControlCount = -1;
+    mutable CDoublePoint m_ptAutoStartControl;
+    mutable CDoublePoint m_ptAutoEndControl;
+    int m_nSavedPathType = -1;
+    CDoublePoint m_ptSavedStartControl;
+    CDoublePoint m_ptSavedEndControl;
 };
+
+// The small effect classes below add a schema byte of their own (1) after the effect record.
 
 // Shows the object from its start frame on, at its start placement ("Place").
 class CEffectShow : public CEffectObj
 {
     DECLARE_SERIAL(CEffectShow)
 public:
-    CEffectShow() = default;
-    explicit CEffectShow(CBrivoObj* pOwner)
-        : CEffectObj(pOwner)
-    {
-    }
+    CEffectShow();
+    explicit CEffectShow(CBrivoObj* pOwner);
+    void Serialize(CArchive& ar) override;
     bool IsShow() const override { return true; }
     bool IsDurationEditable() const override { return false; }
+    bool LeavesVisible() const override { return true; }
+    int GetTypeNameId() const override { return 8022; }
+    int GetDisplayNameId() const override { return 7183; }
     QString GetDisplayName() const override { return QStringLiteral("Place"); }
 };
 
-// Removes the object from its start frame on ("Remove").
+// Removes the object from its start frame on ("Remove"); it always lasts one frame.
 class CEffectHide : public CEffectObj
 {
     DECLARE_SERIAL(CEffectHide)
 public:
-    CEffectHide() = default;
-    explicit CEffectHide(CBrivoObj* pOwner)
-        : CEffectObj(pOwner)
-    {
-    }
+    CEffectHide();
+    explicit CEffectHide(CBrivoObj* pOwner);
+    void Serialize(CArchive& ar) override;
     bool IsHide() const override { return true; }
     bool IsDurationEditable() const override { return false; }
+    int GetTypeNameId() const override { return 8018; }
+    int GetDisplayNameId() const override { return 7178; }
     QString GetDisplayName() const override { return QStringLiteral("Remove"); }
 };
 
@@ -174,11 +321,11 @@ class CEffectTransform : public CEffectObj
 {
     DECLARE_SERIAL(CEffectTransform)
 public:
-    CEffectTransform() = default;
-    explicit CEffectTransform(CBrivoObj* pOwner)
-        : CEffectObj(pOwner)
-    {
-    }
+    CEffectTransform();
+    explicit CEffectTransform(CBrivoObj* pOwner);
+    void Serialize(CArchive& ar) override;
+    int GetTypeNameId() const override { return 8026; }
+    int GetDisplayNameId() const override { return 7186; }
     QString GetDisplayName() const override { return QStringLiteral("Move"); }
 };
 

@@ -161,6 +161,11 @@ public:
     CMatrix3 GetParentWorldMatrix();
     CMatrix3 GetMatrixAtFrame(int nFrame, bool* pbApplied = nullptr);
     CColorTransform GetColorTransformAtFrame(int nFrame);
+    // What the effects need to know of this object before the first of them starts.
+    SEffectContext MakeEffectContext() const;
+    int MapEffectFrame(int nFrame) const;
+    // A vector shape with a bitmap fill answers true: its effects treat 255/256 as full opacity.
+    virtual bool HasBitmapFill() const { return false; }
     void SetMatrix(const CMatrix3& m);
     CDoublePoint GetLocalTranslation() const { return m_localMatrix.GetTranslation(); }
     void SetLocalTranslation(const CDoublePoint& pt);

@@ -223,6 +223,7 @@ CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
     {
         return m_localMatrix;
     }
+    nFrame = MapEffectFrame(nFrame);
     if (nFrame != m_nCachedFrame)
     {
         m_nCachedFrame = nFrame;
@@ -231,13 +232,20 @@ CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
         m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
         m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
         m_frameMatrix = m_localMatrix;
+        // Each effect starts where the one before it left the object.
+        SEffectContext ctx = MakeEffectContext();
         for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
         {
             const CEffectObj* p = m_effectList.GetNextItem(pos);
+            ctx.m_pNext = pos ? m_effectList.GetItemAt(pos) : nullptr;
+            ctx.m_matrix = m_frameMatrix;
             if (p->GetLastFrame() < nFrame)
             {
-                m_frameMatrix = p->GetMatrixAt(p->GetFrameCount());
+                m_frameMatrix = p->GetMatrixAt(p->GetFrameCount(), ctx);
+                ctx.m_pPrevious = p;
+                ctx.m_previousStartMatrix = ctx.m_matrix;
                 m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
+                ctx.m_bPreviousVisible = p->LeavesVisible();
                 if (pbApplied)
                 {
                     *pbApplied = true;
@@ -245,7 +253,7 @@ CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
             }
             else if (p->GetStartFrame() <= nFrame)
             {
-                m_frameMatrix = p->GetMatrixAt(nFrame - p->GetStartFrame());
+                m_frameMatrix = p->GetMatrixAt(nFrame - p->GetStartFrame(), ctx);
                 if (pbApplied)
                 {
                     *pbApplied = true;
@@ -265,23 +273,72 @@ CColorTransform CSymbolObj::GetColorTransformAtFrame(int nFrame)
     {
         return GetColorTransform();
     }
+    nFrame = MapEffectFrame(nFrame);
     // The effects answer from their own start and end transforms and leave the placement state as
     // it is, so it needs no saving around them (a copy of it costs more than the answer).
     CColorTransform c = GetColorTransform();
+    SEffectContext ctx = MakeEffectContext();
     for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
     {
         const CEffectObj* p = m_effectList.GetNextItem(pos);
+        ctx.m_color = c;
         if (p->GetLastFrame() < nFrame)
         {
-            c = p->GetEndColorTransform();
+            c = p->GetColorTransformAt(p->GetFrameCount(), ctx);
+            ctx.m_bPreviousVisible = p->LeavesVisible();
         }
         else if (p->GetStartFrame() <= nFrame)
         {
-            c = p->GetColorTransformAt(nFrame - p->GetStartFrame());
+            c = p->GetColorTransformAt(nFrame - p->GetStartFrame(), ctx);
             break;
         }
     }
     return c;
+}
+
+// A frame under a frame-mapping effect (Repeat Frames) shows the earlier frame it maps to; that frame
+// lies outside the effect, but may lie under another such effect, so the mapping repeats, at most
+// once per effect (a chain longer than the list would be a loop).
+int CSymbolObj::MapEffectFrame(int nFrame) const
+{
+    for (int nStep = 0; nStep <= m_effectList.GetChildren().GetCount(); ++nStep)
+    {
+        int nMapped = -1;
+        for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+        {
+            const CEffectObj* p = m_effectList.GetNextItem(pos);
+            if (p->IsFrameMapping() && p->GetStartFrame() <= nFrame && nFrame <= p->GetLastFrame())
+            {
+                nMapped = p->MapFrame(nFrame - p->GetStartFrame());
+                break;
+            }
+        }
+        if (nMapped < 0)
+        {
+            return nFrame;
+        }
+        nFrame = nMapped;
+    }
+    return nFrame;
+}
+
+SEffectContext CSymbolObj::MakeEffectContext() const
+{
+    SEffectContext ctx;
+    ctx.m_matrix = m_localMatrix;
+    ctx.m_color = GetColorTransform();
+    ctx.m_ownColor = GetColorTransform();
+    ctx.m_ptReference = GetReferencePoint();
+    ctx.m_bHasTarget = true;
+    ctx.m_bBitmapFilled = HasBitmapFill();
+    ctx.m_ownMatrix = m_localMatrix;
+    ctx.m_pTarget = const_cast<CSymbolObj*>(this);
+    if (const CMovieDocument* pDoc = GetDocObj())
+    {
+        const CDoublePoint size = pDoc->GetSettings().m_stageSize;
+        ctx.m_rcStage = CDoubleRect(0.0, 0.0, size.x * 20.0, size.y * 20.0);
+    }
+    return ctx;
 }
 
 // ---- Setters used by the editing commands ----

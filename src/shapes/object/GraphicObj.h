@@ -120,7 +120,7 @@ public:
                            bool bRescale, bool bAllPoints);
 
     // ---- Fill queries and fill lists ----
-    bool HasBitmapFill() const { return m_core.HasBitmapFill(); }
+    bool HasBitmapFill() const override { return m_core.HasBitmapFill(); }
     bool HasClippedBitmapFill() const { return m_core.HasClippedBitmapFill(); }
     bool HasTiledBitmapFill() const { return m_core.HasTiledBitmapFill(); }
     bool HasGradientFill() const { return m_core.HasGradientFill(); }

@@ -1,0 +1,134 @@
+#include "effects/EffectPresets.h"
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "effects/BlurEffect.h"
+#include "effects/RepeatFramesEffect.h"
+#include "effects/SlideEffect.h"
+#include "effects/StringIds.h"
+#include "effects/WholeObjectEffects.h"
+#include "foundation/Archive.h"
+#include "foundation/File.h"
+#include "foundation/FileWrite.h"
+#include "foundation/StringTable.h"
+#include "foundation/TextUtil.h"
+#include "model/symbol/SymbolObj.h"
+
+namespace
+{
+constexpr uint8_t kPresetMarker = 0xFF;
+
+// The type names in the order a preset's type is looked up; the first match is created.
+constexpr unsigned kTypeIds[] = {
+    IDS_EFFECT_TYPE_3D_SPIN,    IDS_EFFECT_TYPE_ALTERNATE,     IDS_EFFECT_TYPE_BLUR,
+    IDS_EFFECT_TYPE_VORTEX,     IDS_EFFECT_TYPE_EXPLODE,       IDS_EFFECT_TYPE_FADE,
+    IDS_EFFECT_TYPE_REMOVE,     IDS_EFFECT_TYPE_REPEAT_FRAMES, IDS_EFFECT_TYPE_REVERT,
+    IDS_EFFECT_TYPE_TRANSFORM,  IDS_EFFECT_TYPE_PLACE,         IDS_EFFECT_TYPE_SLIDE,
+    IDS_EFFECT_TYPE_SNAKE,      IDS_EFFECT_TYPE_SQUEEZE,       IDS_EFFECT_TYPE_MOVE,
+    IDS_EFFECT_TYPE_TYPEWRITER, IDS_EFFECT_TYPE_WAVE,          IDS_EFFECT_TYPE_ZOOM,
+    IDS_EFFECT_TYPE_3D_WAVE,
+};
+
+CEffectObj* CreateOfTypeId(unsigned nId, CBrivoObj* pOwner)
+{
+    switch (nId)
+    {
+    case IDS_EFFECT_TYPE_FADE:
+        return new CEffectFade(false, pOwner);
+    case IDS_EFFECT_TYPE_ZOOM:
+        return new CEffectZoom(false, pOwner);
+    case IDS_EFFECT_TYPE_REMOVE:
+        return new CEffectHide(pOwner);
+    case IDS_EFFECT_TYPE_PLACE:
+        return new CEffectShow(pOwner);
+    case IDS_EFFECT_TYPE_MOVE:
+        return new CEffectTransform(pOwner);
+    case IDS_EFFECT_TYPE_BLUR:
+        return new CEffectBlur(pOwner);
+    case IDS_EFFECT_TYPE_REPEAT_FRAMES:
+        return new CEffectRepeatFrames(pOwner);
+    case IDS_EFFECT_TYPE_SLIDE:
+        return new CEffectSlide(false, CEffectSlide::SIDE_LEFT, pOwner);
+    default:
+        return nullptr;
+    }
+}
+
+QString FileTitle(const QString& strPath)
+{
+    return QFileInfo(strPath).completeBaseName();
+}
+} // namespace
+
+QString GetEffectTypeName(const CEffectObj& effect)
+{
+    return LoadResString(effect.GetTypeNameId());
+}
+
+CEffectObj* CreateEffectOfType(const QString& strTypeName, CBrivoObj* pOwner)
+{
+    for (unsigned nId : kTypeIds)
+    {
+        if (LoadResString(nId).compare(strTypeName, Qt::CaseInsensitive) == 0)
+        {
+            return CreateOfTypeId(nId, pOwner);
+        }
+    }
+    return nullptr;
+}
+
+bool WriteEffectPreset(CEffectObj& effect, const QString& strPath, QString* pstrReason)
+{
+    effect.SetNameRaw(FileTitle(strPath));
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar << kPresetMarker << GetEffectTypeName(effect);
+    effect.Serialize(ar);
+    ar.Close();
+    const std::vector<uint8_t>& bytes = file.GetBytes();
+    return WriteWholeFile(strPath, QByteArrayView(bytes.data(), qsizetype(bytes.size())), pstrReason);
+}
+
+CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath)
+{
+    if (!pTarget)
+    {
+        return nullptr;
+    }
+    QFile in(strPath);
+    if (!in.open(QIODevice::ReadOnly))
+    {
+        return nullptr;
+    }
+    const QByteArray data = in.readAll();
+    const std::vector<uint8_t> bytes(data.begin(), data.end());
+    const bool bMarked = !bytes.empty() && bytes[0] == kPresetMarker;
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    QString strType;
+    if (bMarked)
+    {
+        uint8_t nMarker = 0;
+        ar >> nMarker >> strType;
+    }
+    else
+    {
+        // Old presets start with the effect's record; the folder they sit in names their type.
+        strType = QFileInfo(strPath).absoluteDir().dirName().trimmed();
+    }
+    std::unique_ptr<CEffectObj> pEffect(CreateEffectOfType(strType, &pTarget->GetEffectList()));
+    if (!pEffect)
+    {
+        return nullptr;
+    }
+    pEffect->Serialize(ar);
+    if (MakeValidFileName(pEffect->GetName()) != FileTitle(strPath))
+    {
+        pEffect->SetNameRaw(FileTitle(strPath));
+    }
+    return pEffect.release();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class CBrivoObj;
+class CEffectObj;
+class CSymbolObj;
+
+// Effect presets: one effect with all its settings in a file of its own (".sfx"), kept in a folder
+// per effect type named after the type. The file is the byte 0xFF, the type name as an archive
+// string, then the effect's document record. Old presets start with the record itself; their type
+// is the name of the folder that holds them.
+
+// The effect's type name ("Fade", "3D Spin", ...), from the string table.
+QString GetEffectTypeName(const CEffectObj& effect);
+
+// Creates an empty effect of a type name (case ignored) with its creation defaults, or null when the
+// name is not a known type.
+CEffectObj* CreateEffectOfType(const QString& strTypeName, CBrivoObj* pOwner);
+
+// Writes the preset at strPath; the effect takes the file's title as its name first. False, with the
+// reason in *pstrReason, when the file cannot be written.
+bool WriteEffectPreset(CEffectObj& effect, const QString& strPath, QString* pstrReason);
+
+// Reads a preset into a new effect whose parent is the target's effect list, or null when there is no
+// target, the file cannot be opened or its type is unknown. A damaged record throws the archive's
+// exception, as a damaged document does.
+CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath);
