@@ -1,6 +1,7 @@
 #include "StatementConversion.h"
 
 #include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/statements/BlockStatements.h"
 #include "script/statements/Statements.h"
 
 namespace
@@ -107,8 +108,250 @@ CActionObj* ReadTimelineCall(const QString& strText, CBrivoObj* pOwner)
     return p;
 }
 
+// ---- Reading block heads ----
+
+bool IsIdentifierChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// The text starts with the keyword standing alone (not the start of a longer name).
+bool StartsWithWord(const QString& strText, QLatin1String word)
+{
+    return strText.startsWith(word) &&
+           (strText.size() == word.size() || !IsIdentifierChar(strText[word.size()]));
+}
+
+// Positions in the text that lie outside strings and brackets, in order: calls pfn with each
+// position and character until it answers true; answers that position or -1.
+template <typename Test>
+qsizetype FindAtTopLevel(const QString& strText, Test&& test, qsizetype nFrom = 0)
+{
+    int nDepth = 0;
+    QChar quote;
+    for (qsizetype i = nFrom; i < strText.size(); ++i)
+    {
+        const QChar c = strText[i];
+        if (!quote.isNull())
+        {
+            if (c == u'\\')
+            {
+                ++i;
+            }
+            else if (c == quote)
+            {
+                quote = QChar();
+            }
+            continue;
+        }
+        if (c == u'"' || c == u'\'')
+        {
+            quote = c;
+        }
+        else if (c == u'(' || c == u'[' || c == u'{')
+        {
+            ++nDepth;
+        }
+        else if ((c == u')' || c == u']' || c == u'}') && nDepth > 0)
+        {
+            --nDepth;
+            if (nDepth == 0 && test(i, c, true))
+            {
+                return i;
+            }
+        }
+        else if (nDepth == 0 && test(i, c, false))
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// "(inside) rest" from nFrom on: the text between the bracket and the one that closes it, and what
+// follows, trimmed. False when the text does not open a bracket there or never closes it.
+bool ReadParenthesised(const QString& strText, qsizetype nFrom, QString& strInside, QString& strRest)
+{
+    const QString str = strText.mid(nFrom).trimmed();
+    if (!str.startsWith(u'('))
+    {
+        return false;
+    }
+    const qsizetype nClose =
+        FindAtTopLevel(str, [](qsizetype, QChar c, bool bClosing) { return bClosing && c == u')'; });
+    if (nClose < 0)
+    {
+        return false;
+    }
+    strInside = str.mid(1, nClose - 1).trimmed();
+    strRest = str.mid(nClose + 1).trimmed();
+    return true;
+}
+
+// The head of a block statement, "word (inside) {", with or without the brace (or with ";").
+bool ReadBlockHead(const QString& strText, QLatin1String word, QString& strInside)
+{
+    QString strRest;
+    return StartsWithWord(strText, word) && ReadParenthesised(strText, word.size(), strInside, strRest) &&
+           (strRest.isEmpty() || strRest == u"{" || strRest == u";");
+}
+
+// "chance(25)" as a whole condition: the percentage.
+bool ReadChance(const QString& strCondition, QString& strChance)
+{
+    QString strRest;
+    return StartsWithWord(strCondition, QLatin1String("chance")) &&
+           ReadParenthesised(strCondition, 6, strChance, strRest) && strRest.isEmpty();
+}
+
+CActionObj* ReadIf(const QString& str, CBrivoObj* pOwner)
+{
+    QString strCondition;
+    if (!ReadBlockHead(str, QLatin1String("if"), strCondition))
+    {
+        return nullptr;
+    }
+    QString strChance;
+    if (ReadChance(strCondition, strChance))
+    {
+        auto* p = new CActionIfRandom(pOwner);
+        p->SetChance(strChance);
+        return p;
+    }
+    auto* p = new CActionIf(pOwner);
+    p->SetCondition(strCondition);
+    return p;
+}
+
+CActionObj* ReadElse(const QString& str, CBrivoObj* pOwner)
+{
+    const QString strRest = str.mid(4).trimmed();
+    if (strRest.isEmpty() || strRest == u"{")
+    {
+        return new CActionElse(pOwner, false);
+    }
+    QString strCondition;
+    if (!ReadBlockHead(strRest, QLatin1String("if"), strCondition))
+    {
+        return nullptr;
+    }
+    auto* p = new CActionElse(pOwner, true);
+    p->SetCondition(strCondition);
+    return p;
+}
+
+// "for (init; condition; step) {" or "for (variable in object) {".
+CActionObj* ReadFor(const QString& str, CBrivoObj* pOwner)
+{
+    QString strInside;
+    if (!ReadBlockHead(str, QLatin1String("for"), strInside))
+    {
+        return nullptr;
+    }
+    const auto isSemicolon = [](qsizetype, QChar c, bool bClosing) { return !bClosing && c == u';'; };
+    const qsizetype nFirst = FindAtTopLevel(strInside, isSemicolon);
+    if (nFirst < 0)
+    {
+        // "for (name in object)": the word "in" standing alone outside brackets and strings.
+        const qsizetype nIn = FindAtTopLevel(strInside,
+                                             [&strInside](qsizetype i, QChar, bool bClosing)
+                                             {
+                                                 return !bClosing && i > 0 && strInside[i - 1] == u' ' &&
+                                                        StartsWithWord(strInside.mid(i), QLatin1String("in"));
+                                             });
+        auto* p = new CActionFor(pOwner, nIn >= 0);
+        if (nIn >= 0)
+        {
+            p->SetLoop(strInside.left(nIn).trimmed(), QString(), strInside.mid(nIn + 2).trimmed(), true);
+        }
+        else
+        {
+            p->SetLoop(strInside, QString(), QString(), false);
+        }
+        return p;
+    }
+    const qsizetype nSecond = FindAtTopLevel(strInside, isSemicolon, nFirst + 1);
+    auto* p = new CActionFor(pOwner, false);
+    p->SetLoop(strInside.left(nFirst).trimmed(),
+               strInside.mid(nFirst + 1, nSecond < 0 ? -1 : nSecond - nFirst - 1).trimmed(),
+               nSecond < 0 ? QString() : strInside.mid(nSecond + 1).trimmed(), false);
+    return p;
+}
+
+// "case value :": the value is the text before the last colon outside strings and brackets.
+CActionObj* ReadCase(const QString& str, CBrivoObj* pOwner)
+{
+    qsizetype nColon = -1;
+    FindAtTopLevel(str,
+                   [&nColon](qsizetype i, QChar c, bool bClosing)
+                   {
+                       if (!bClosing && c == u':')
+                       {
+                           nColon = i;
+                       }
+                       return false;
+                   });
+    auto* p = new CActionCase(pOwner);
+    p->SetValue(str.mid(4, nColon < 0 ? -1 : nColon - 4).trimmed());
+    return p;
+}
+
+// The statements that open a block, and the labels inside a switch.
+CActionObj* ReadBlockStatement(const QString& str, CBrivoObj* pOwner)
+{
+    QString strInside;
+    if (StartsWithWord(str, QLatin1String("if")))
+    {
+        return ReadIf(str, pOwner);
+    }
+    if (StartsWithWord(str, QLatin1String("else")))
+    {
+        return ReadElse(str, pOwner);
+    }
+    if (StartsWithWord(str, QLatin1String("for")))
+    {
+        return ReadFor(str, pOwner);
+    }
+    if (ReadBlockHead(str, QLatin1String("while"), strInside))
+    {
+        auto* p = new CActionWhile(pOwner);
+        p->SetCondition(strInside);
+        return p;
+    }
+    if (ReadBlockHead(str, QLatin1String("with"), strInside))
+    {
+        auto* p = new CActionWith(pOwner);
+        p->SetObject(strInside);
+        return p;
+    }
+    if (ReadBlockHead(str, QLatin1String("switch"), strInside))
+    {
+        auto* p = new CActionSwitch(pOwner);
+        p->SetValue(strInside);
+        return p;
+    }
+    if (str == u"do" || IsOpener(str, QStringLiteral("do")))
+    {
+        return new CActionDo(pOwner);
+    }
+    if (StartsWithWord(str, QLatin1String("case")))
+    {
+        return ReadCase(str, pOwner);
+    }
+    if (StartsWithWord(str, QLatin1String("default")))
+    {
+        const QString strRest = str.mid(7).trimmed();
+        return strRest.isEmpty() || strRest == u":" ? new CActionDefault(pOwner) : nullptr;
+    }
+    return nullptr;
+}
+
 CActionObj* ReadKeywordStatement(const QString& str, CBrivoObj* pOwner)
 {
+    if (CActionObj* p = ReadBlockStatement(str, pOwner))
+    {
+        return p;
+    }
     QString strValue;
     if (str == u"{")
     {

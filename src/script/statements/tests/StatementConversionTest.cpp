@@ -2,6 +2,7 @@
 
 #include "StatementTestSupport.h"
 #include "model/EventObj.h"
+#include "script/statements/BlockStatements.h"
 #include "script/statements/Statements.h"
 
 using namespace stmttest;
@@ -39,6 +40,29 @@ TEST(ConvertStatementText, TypedLinesRoundTripThroughTheirStatements)
         {"continue", RUNTIME_CLASS(CActionContinue), "continue;"},
         {"// a note", RUNTIME_CLASS(CActionComment), nullptr},
         {"/* two\nlines */", RUNTIME_CLASS(CActionComment), nullptr},
+        {"if (a > 1) {", RUNTIME_CLASS(CActionIf), nullptr},
+        {"if(ready()){", RUNTIME_CLASS(CActionIf), "if (ready()) {"},
+        {"if (s == \")\") {", RUNTIME_CLASS(CActionIf), nullptr},
+        {"if (chance(25)) {", RUNTIME_CLASS(CActionIfRandom), nullptr},
+        {"else {", RUNTIME_CLASS(CActionElse), nullptr},
+        {"else", RUNTIME_CLASS(CActionElse), "else {"},
+        {"else if (b == 2) {", RUNTIME_CLASS(CActionElse), nullptr},
+        {"for (i = 0; i < 10; i++) {", RUNTIME_CLASS(CActionFor), nullptr},
+        {"for (;;) {", RUNTIME_CLASS(CActionFor), "for (; ; ) {"},
+        {"for (name in this) {", RUNTIME_CLASS(CActionFor), nullptr},
+        {"for (var k in list) {", RUNTIME_CLASS(CActionFor), nullptr},
+        {"for (s = \"a;b\"; s != \"\"; s = f(s, \";\")) {", RUNTIME_CLASS(CActionFor), nullptr},
+        {"while (n > 0) {", RUNTIME_CLASS(CActionWhile), nullptr},
+        {"while (busy());", RUNTIME_CLASS(CActionWhile), "while (busy()) {"},
+        {"do {", RUNTIME_CLASS(CActionDo), nullptr},
+        {"with (_root.clip) {", RUNTIME_CLASS(CActionWith), nullptr},
+        {"switch (key) {", RUNTIME_CLASS(CActionSwitch), nullptr},
+        {"case 1 :", RUNTIME_CLASS(CActionCase), nullptr},
+        {"case \"a:b\":", RUNTIME_CLASS(CActionCase), "case \"a:b\" :"},
+        {"default :", RUNTIME_CLASS(CActionDefault), nullptr},
+        {"default:", RUNTIME_CLASS(CActionDefault), "default :"},
+        {"iffy = 1;", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"format(x);", RUNTIME_CLASS(CActionStatement), nullptr},
         {"x = y + 1;", RUNTIME_CLASS(CActionStatement), nullptr},
         {"gotoSomewhere(1)", RUNTIME_CLASS(CActionStatement), "gotoSomewhere(1);"},
         {"returned = 1;", RUNTIME_CLASS(CActionStatement), nullptr},
@@ -75,6 +99,36 @@ TEST(ConvertStatementText, AListOfTypedLinesPrintsBackIndented)
     }
     EXPECT_EQ(strPrinted.toStdString(),
               "    try {\n    clip.play();\n    }\n    catch (e : Error) {\n    trace(e);\n    }\n");
+    owner.DeleteAllChildren();
+    CBrivoObj::FlushPendingDeletes();
+}
+
+// The fields a typed head is read into, not just its printed form.
+TEST(ConvertStatementText, BlockHeadsKeepTheirParts)
+{
+    CEventObj owner;
+    auto* pFor = dynamic_cast<CActionFor*>(ConvertStatementText(S("for (i = 0; i < n; i++) {"), &owner));
+    ASSERT_NE(pFor, nullptr);
+    EXPECT_FALSE(pFor->IsForIn());
+    EXPECT_EQ(pFor->GetInitialiser(), S("i = 0"));
+    EXPECT_EQ(pFor->GetCondition(), S("i < n"));
+    EXPECT_EQ(pFor->GetStep(), S("i++"));
+    auto* pIn = dynamic_cast<CActionFor*>(ConvertStatementText(S("for (var k in list) {"), &owner));
+    ASSERT_NE(pIn, nullptr);
+    EXPECT_TRUE(pIn->IsForIn());
+    EXPECT_EQ(pIn->GetInitialiser(), S("var k"));
+    EXPECT_EQ(pIn->GetStep(), S("list"));
+    EXPECT_TRUE(pIn->GetCondition().isEmpty());
+    auto* pElse = dynamic_cast<CActionElse*>(ConvertStatementText(S("else if (a) {"), &owner));
+    ASSERT_NE(pElse, nullptr);
+    EXPECT_TRUE(pElse->IsElseIf());
+    EXPECT_EQ(pElse->GetCondition(), S("a"));
+    auto* pRandom = dynamic_cast<CActionIfRandom*>(ConvertStatementText(S("if (chance(n * 2)) {"), &owner));
+    ASSERT_NE(pRandom, nullptr);
+    EXPECT_EQ(pRandom->GetChance(), S("n * 2"));
+    auto* pCase = dynamic_cast<CActionCase*>(ConvertStatementText(S("case \"x\" :"), &owner));
+    ASSERT_NE(pCase, nullptr);
+    EXPECT_EQ(pCase->GetValue(), S("\"x\""));
     owner.DeleteAllChildren();
     CBrivoObj::FlushPendingDeletes();
 }
