@@ -106,3 +106,21 @@ CActionObj* FindStatementAt(const CBrivoObj* pOwner, int nPosition, bool bLineRu
 CActionObj* FindStatementAtOrBefore(const CBrivoObj* pOwner, int nPosition);
 // As FindStatementAt, else the first statement starting at or after nPosition.
 CActionObj* FindStatementAtOrAfter(const CBrivoObj* pOwner, int nPosition);
+
+// The constructor with a parent, the name from the string table and the record (a version byte
+// only) of a statement kind without fields.
+#define BZ_STATEMENT_WITHOUT_FIELDS(class_name, name_id)                                                     \
+    class_name::class_name(CBrivoObj* pParent)                                                               \
+        : CActionObj(pParent)                                                                                \
+    {                                                                                                        \
+    }                                                                                                        \
+    QString class_name::GetName() const                                                                      \
+    {                                                                                                        \
+        return NameFromTable(name_id);                                                                       \
+    }                                                                                                        \
+    void class_name::Serialize(CArchive& ar)                                                                 \
+    {                                                                                                        \
+        CActionObj::Serialize(ar);                                                                           \
+        CLoadFailObjs guard(ar, this);                                                                       \
+        ExchangeSchemaByte(ar, kSchema);                                                                     \
+    }

@@ -27,22 +27,6 @@ QString OrPlaceholder(const QString& str, unsigned nId)
     return str.isEmpty() ? LoadResString(nId) : str;
 }
 
-// An expression text of an older record: those before nNewer first get the oldest conversion
-// ('&' joins, nearTarget), then every one before nCurrent the newer one.
-QString ConvertLoaded(const QString& str, unsigned v, unsigned nNewer, unsigned nCurrent)
-{
-    QString strText = str;
-    if (v < nNewer)
-    {
-        strText = ConvertOldExpressionV1(strText);
-    }
-    if (v < nCurrent)
-    {
-        strText = ConvertOldExpressionV2(strText);
-    }
-    return strText;
-}
-
 // The one-string record of a kind: the text from version 1 on, empty before.
 void ExchangeText(CArchive& ar, unsigned v, QString& str)
 {
@@ -140,7 +124,7 @@ void CActionIf::Serialize(CArchive& ar)
     ExchangeText(ar, v, m_strCondition);
     if (ar.IsLoading())
     {
-        m_strCondition = ConvertLoaded(m_strCondition, v, 2, 3);
+        m_strCondition = ConvertLoadedExpression(m_strCondition, v, 2, 3);
     }
 }
 
@@ -184,7 +168,7 @@ void CActionElse::Serialize(CArchive& ar)
     {
         ar >> m_strCondition >> m_nElseIf;
     }
-    m_strCondition = ConvertLoaded(m_strCondition, v, 3, 4);
+    m_strCondition = ConvertLoadedExpression(m_strCondition, v, 3, 4);
 }
 
 CActionIfRandom::CActionIfRandom(CBrivoObj* pParent)
@@ -337,7 +321,7 @@ void CActionWhile::Serialize(CArchive& ar)
         ar >> nClosesDo;
         m_bClosesDo = nClosesDo != 0;
     }
-    m_strCondition = ConvertLoaded(m_strCondition, v, 3, 4);
+    m_strCondition = ConvertLoadedExpression(m_strCondition, v, 3, 4);
 }
 
 CActionDo::CActionDo(CBrivoObj* pParent)
@@ -443,24 +427,9 @@ void CActionCase::Serialize(CArchive& ar)
     ExchangeText(ar, v, m_strValue);
 }
 
-CActionDefault::CActionDefault(CBrivoObj* pParent)
-    : CActionObj(pParent)
-{
-}
-
-QString CActionDefault::GetName() const
-{
-    return NameFromTable(IDS_STATEMENT_DEFAULT);
-}
+BZ_STATEMENT_WITHOUT_FIELDS(CActionDefault, IDS_STATEMENT_DEFAULT)
 
 QString CActionDefault::GetDisplayText() const
 {
     return GetText() + BreakLine();
-}
-
-void CActionDefault::Serialize(CArchive& ar)
-{
-    CActionObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    ExchangeSchemaByte(ar, kSchema);
 }

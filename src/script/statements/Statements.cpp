@@ -282,22 +282,6 @@ void CActionLabel::Serialize(CArchive& ar)
     }
 }
 
-#define BZ_STATEMENT_WITHOUT_FIELDS(class_name, name_id)                                                     \
-    class_name::class_name(CBrivoObj* pParent)                                                               \
-        : CActionObj(pParent)                                                                                \
-    {                                                                                                        \
-    }                                                                                                        \
-    QString class_name::GetName() const                                                                      \
-    {                                                                                                        \
-        return NameFromTable(name_id);                                                                       \
-    }                                                                                                        \
-    void class_name::Serialize(CArchive& ar)                                                                 \
-    {                                                                                                        \
-        CActionObj::Serialize(ar);                                                                           \
-        CLoadFailObjs guard(ar, this);                                                                       \
-        ExchangeSchemaByte(ar, kSchema);                                                                     \
-    }
-
 BZ_STATEMENT_WITHOUT_FIELDS(CActionPlay, IDS_STATEMENT_PLAY)
 BZ_STATEMENT_WITHOUT_FIELDS(CActionStop, IDS_STATEMENT_STOP)
 BZ_STATEMENT_WITHOUT_FIELDS(CActionTry, IDS_STATEMENT_TRY)

@@ -1,5 +1,6 @@
 #include "StatementConversion.h"
 
+#include "ConversionText.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/statements/BlockStatements.h"
 #include "script/statements/Statements.h"
@@ -101,72 +102,15 @@ CActionObj* ReadTimelineCall(const QString& strText, CBrivoObj* pOwner)
         pCall->SetLabel(bLiteral ? strLabel : strArgument, !bLiteral);
         p = pCall;
     }
-    if (p)
+    if (!p)
     {
-        p->SetTargetPath(strTarget);
+        return ReadClipOrHostCall(strTarget, strName, strArgument, pOwner);
     }
+    p->SetTargetPath(strTarget);
     return p;
 }
 
 // ---- Reading block heads ----
-
-bool IsIdentifierChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
-
-// The text starts with the keyword standing alone (not the start of a longer name).
-bool StartsWithWord(const QString& strText, QLatin1String word)
-{
-    return strText.startsWith(word) &&
-           (strText.size() == word.size() || !IsIdentifierChar(strText[word.size()]));
-}
-
-// Positions in the text that lie outside strings and brackets, in order: calls pfn with each
-// position and character until it answers true; answers that position or -1.
-template <typename Test>
-qsizetype FindAtTopLevel(const QString& strText, Test&& test, qsizetype nFrom = 0)
-{
-    int nDepth = 0;
-    QChar quote;
-    for (qsizetype i = nFrom; i < strText.size(); ++i)
-    {
-        const QChar c = strText[i];
-        if (!quote.isNull())
-        {
-            if (c == u'\\')
-            {
-                ++i;
-            }
-            else if (c == quote)
-            {
-                quote = QChar();
-            }
-            continue;
-        }
-        if (c == u'"' || c == u'\'')
-        {
-            quote = c;
-        }
-        else if (c == u'(' || c == u'[' || c == u'{')
-        {
-            ++nDepth;
-        }
-        else if ((c == u')' || c == u']' || c == u'}') && nDepth > 0)
-        {
-            --nDepth;
-            if (nDepth == 0 && test(i, c, true))
-            {
-                return i;
-            }
-        }
-        else if (nDepth == 0 && test(i, c, false))
-        {
-            return i;
-        }
-    }
-    return -1;
-}
 
 // "(inside) rest" from nFrom on: the text between the bracket and the one that closes it, and what
 // follows, trimmed. False when the text does not open a bracket there or never closes it.

@@ -3,6 +3,7 @@
 #include "StatementTestSupport.h"
 #include "model/EventObj.h"
 #include "script/statements/BlockStatements.h"
+#include "script/statements/ClipStatements.h"
 #include "script/statements/Statements.h"
 
 using namespace stmttest;
@@ -61,6 +62,24 @@ TEST(ConvertStatementText, TypedLinesRoundTripThroughTheirStatements)
         {"case \"a:b\":", RUNTIME_CLASS(CActionCase), "case \"a:b\" :"},
         {"default :", RUNTIME_CLASS(CActionDefault), nullptr},
         {"default:", RUNTIME_CLASS(CActionDefault), "default :"},
+        {"clip.duplicateMovieClip(\"copy\", 1);", RUNTIME_CLASS(CActionDuplicateSprite), nullptr},
+        {"duplicateMovieClip(\"b\" + n, n + 1);", RUNTIME_CLASS(CActionDuplicateSprite), nullptr},
+        {"_root.a.removeMovieClip();", RUNTIME_CLASS(CActionRemoveSprite), nullptr},
+        {"startDrag(_target, true);", RUNTIME_CLASS(CActionStartDrag), nullptr},
+        {"clip.startDrag(false, 0, 0, 100, 50);", RUNTIME_CLASS(CActionStartDrag), nullptr},
+        {"startDragLocked(clip, 1, 2, 3, 4);", RUNTIME_CLASS(CActionStartDrag),
+         "clip.startDrag(true, 1, 3, 2, 4);"},
+        {"stopDrag();", RUNTIME_CLASS(CActionStopDrag), nullptr},
+        {"stopAllSounds();", RUNTIME_CLASS(CActionStopSounds), nullptr},
+        {"getURL(\"http://a.b/\", \"_blank\");", RUNTIME_CLASS(CActionGotoURL), nullptr},
+        {"getURL(\"x.html\");", RUNTIME_CLASS(CActionGotoURL), nullptr},
+        {"getURL(page, \"_self\", \"POST\");", RUNTIME_CLASS(CActionGotoURL),
+         "getURL(page, \"_self\",\"POST\");"},
+        {"fscommand(\"quit\");", RUNTIME_CLASS(CActionFSCommand), nullptr},
+        {"fscommand(\"fullscreen\",\"true\");", RUNTIME_CLASS(CActionFSCommand), nullptr},
+        {"fscommand(cmd, 'say \"hi\"');", RUNTIME_CLASS(CActionFSCommand), "fscommand(cmd,'say \"hi\"');"},
+        {"javascript(\"alert(1)\");", RUNTIME_CLASS(CActionJavascript), nullptr},
+        {"mailTo(\"a@b.c\", \"\", subject, \"hi\");", RUNTIME_CLASS(CActionMailto), nullptr},
         {"iffy = 1;", RUNTIME_CLASS(CActionStatement), nullptr},
         {"format(x);", RUNTIME_CLASS(CActionStatement), nullptr},
         {"x = y + 1;", RUNTIME_CLASS(CActionStatement), nullptr},
