@@ -120,6 +120,26 @@ CActionObj* ReadHostCall(const QString& strName, const QStringList& a, CBrivoObj
 }
 } // namespace
 
+// "(inside) rest" from nFrom on: the text between the bracket and the one that closes it, and what
+// follows, trimmed. False when the text does not open a bracket there or never closes it.
+bool ReadParenthesisedText(const QString& strText, qsizetype nFrom, QString& strInside, QString& strRest)
+{
+    const QString str = strText.mid(nFrom).trimmed();
+    if (!str.startsWith(u'('))
+    {
+        return false;
+    }
+    const qsizetype nClose =
+        FindAtTopLevel(str, [](qsizetype, QChar c, bool bClosing) { return bClosing && c == u')'; });
+    if (nClose < 0)
+    {
+        return false;
+    }
+    strInside = str.mid(1, nClose - 1).trimmed();
+    strRest = str.mid(nClose + 1).trimmed();
+    return true;
+}
+
 QStringList SplitArguments(const QString& strText)
 {
     QStringList a;

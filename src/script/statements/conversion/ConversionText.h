@@ -67,6 +67,9 @@ inline qsizetype FindAtTopLevel(const QString& strText, Test&& test, qsizetype n
     return -1;
 }
 
+// "(inside) rest" from nFrom on: the text between the bracket and the one that closes it, and what
+// follows, trimmed. False when the text does not open a bracket there or never closes it.
+bool ReadParenthesisedText(const QString& strText, qsizetype nFrom, QString& strInside, QString& strRest);
 // The arguments of a call, split at the commas outside strings and brackets, each trimmed; none
 // for an empty text.
 QStringList SplitArguments(const QString& strText);
@@ -78,3 +81,9 @@ bool IsSingleStringLiteral(const QString& strText);
 // other names. strTarget is the path before the name, strArgument the text inside the brackets.
 CActionObj* ReadClipOrHostCall(const QString& strTarget, const QString& strName, const QString& strArgument,
                                CBrivoObj* pOwner);
+
+// The declarations ("var", "const", "function" headers with their access words, "import",
+// "include") and the target blocks ("tellTarget (...)"): the statement, or null for other text.
+CActionObj* ReadDeclarationStatement(const QString& strText, CBrivoObj* pOwner);
+// "_droptarget == path._target" as a whole condition: the path.
+bool ReadDropTargetCondition(const QString& strCondition, QString& strPath);

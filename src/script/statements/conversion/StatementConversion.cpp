@@ -3,6 +3,7 @@
 #include "ConversionText.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/statements/BlockStatements.h"
+#include "script/statements/DeclarationStatements.h"
 #include "script/statements/Statements.h"
 
 namespace
@@ -112,31 +113,11 @@ CActionObj* ReadTimelineCall(const QString& strText, CBrivoObj* pOwner)
 
 // ---- Reading block heads ----
 
-// "(inside) rest" from nFrom on: the text between the bracket and the one that closes it, and what
-// follows, trimmed. False when the text does not open a bracket there or never closes it.
-bool ReadParenthesised(const QString& strText, qsizetype nFrom, QString& strInside, QString& strRest)
-{
-    const QString str = strText.mid(nFrom).trimmed();
-    if (!str.startsWith(u'('))
-    {
-        return false;
-    }
-    const qsizetype nClose =
-        FindAtTopLevel(str, [](qsizetype, QChar c, bool bClosing) { return bClosing && c == u')'; });
-    if (nClose < 0)
-    {
-        return false;
-    }
-    strInside = str.mid(1, nClose - 1).trimmed();
-    strRest = str.mid(nClose + 1).trimmed();
-    return true;
-}
-
 // The head of a block statement, "word (inside) {", with or without the brace (or with ";").
 bool ReadBlockHead(const QString& strText, QLatin1String word, QString& strInside)
 {
     QString strRest;
-    return StartsWithWord(strText, word) && ReadParenthesised(strText, word.size(), strInside, strRest) &&
+    return StartsWithWord(strText, word) && ReadParenthesisedText(strText, word.size(), strInside, strRest) &&
            (strRest.isEmpty() || strRest == u"{" || strRest == u";");
 }
 
@@ -145,7 +126,7 @@ bool ReadChance(const QString& strCondition, QString& strChance)
 {
     QString strRest;
     return StartsWithWord(strCondition, QLatin1String("chance")) &&
-           ReadParenthesised(strCondition, 6, strChance, strRest) && strRest.isEmpty();
+           ReadParenthesisedText(strCondition, 6, strChance, strRest) && strRest.isEmpty();
 }
 
 CActionObj* ReadIf(const QString& str, CBrivoObj* pOwner)
@@ -154,6 +135,13 @@ CActionObj* ReadIf(const QString& str, CBrivoObj* pOwner)
     if (!ReadBlockHead(str, QLatin1String("if"), strCondition))
     {
         return nullptr;
+    }
+    QString strPath;
+    if (ReadDropTargetCondition(strCondition, strPath))
+    {
+        auto* p = new CActionIfDroppedOn(pOwner);
+        p->SetTargetPath(strPath);
+        return p;
     }
     QString strChance;
     if (ReadChance(strCondition, strChance))
@@ -293,6 +281,10 @@ CActionObj* ReadBlockStatement(const QString& str, CBrivoObj* pOwner)
 CActionObj* ReadKeywordStatement(const QString& str, CBrivoObj* pOwner)
 {
     if (CActionObj* p = ReadBlockStatement(str, pOwner))
+    {
+        return p;
+    }
+    if (CActionObj* p = ReadDeclarationStatement(str, pOwner))
     {
         return p;
     }

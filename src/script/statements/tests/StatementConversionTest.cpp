@@ -4,6 +4,7 @@
 #include "model/EventObj.h"
 #include "script/statements/BlockStatements.h"
 #include "script/statements/ClipStatements.h"
+#include "script/statements/DeclarationStatements.h"
 #include "script/statements/Statements.h"
 
 using namespace stmttest;
@@ -80,6 +81,24 @@ TEST(ConvertStatementText, TypedLinesRoundTripThroughTheirStatements)
         {"fscommand(cmd, 'say \"hi\"');", RUNTIME_CLASS(CActionFSCommand), "fscommand(cmd,'say \"hi\"');"},
         {"javascript(\"alert(1)\");", RUNTIME_CLASS(CActionJavascript), nullptr},
         {"mailTo(\"a@b.c\", \"\", subject, \"hi\");", RUNTIME_CLASS(CActionMailto), nullptr},
+        {"tellTarget (_root.menu) {", RUNTIME_CLASS(CActionSetTarget), nullptr},
+        {"tellTarget (/menu/item) {", RUNTIME_CLASS(CActionSetTarget), "tellTarget (_root.menu.item) {"},
+        {"if (_droptarget==_root.bin._target) {", RUNTIME_CLASS(CActionIfDroppedOn), nullptr},
+        {"if (_droptarget == bin._target) {", RUNTIME_CLASS(CActionIfDroppedOn),
+         "if (_droptarget==bin._target) {"},
+        {"var x = 1;", RUNTIME_CLASS(CActionDeclaration), nullptr},
+        {"var s : String;", RUNTIME_CLASS(CActionDeclaration), nullptr},
+        {"private static const LIMIT : Number = f(1, 2);", RUNTIME_CLASS(CActionDeclaration), nullptr},
+        {"public private var a", RUNTIME_CLASS(CActionDeclaration), "private var a;"},
+        {"var a, b;", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"function get size () : Number", RUNTIME_CLASS(CActionMethod), nullptr},
+        {"static function f(a : Number, b) : Void {", RUNTIME_CLASS(CActionMethod),
+         "static function f (a:Number, b) : Void"},
+        {"function ()", RUNTIME_CLASS(CActionMethod), "function unnamed ()"},
+        {"import a.b.C", RUNTIME_CLASS(CActionImport), nullptr},
+        {"import flash.geom.*;", RUNTIME_CLASS(CActionImport), "import flash.geom.*"},
+        {"include \"lib.as\"", RUNTIME_CLASS(CActionInclude), nullptr},
+        {"#include \"lib.as\"", RUNTIME_CLASS(CActionInclude), "include \"lib.as\""},
         {"iffy = 1;", RUNTIME_CLASS(CActionStatement), nullptr},
         {"format(x);", RUNTIME_CLASS(CActionStatement), nullptr},
         {"x = y + 1;", RUNTIME_CLASS(CActionStatement), nullptr},
