@@ -1,5 +1,6 @@
 #include "DeclarationStatements.h"
 
+#include "OldExpressions.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/ScriptNames.h"
@@ -8,6 +9,7 @@
 
 IMPLEMENT_SERIAL(CActionSetTarget, CConditionalAction, VERSIONABLE_SCHEMA | CActionSetTarget::kSchema)
 IMPLEMENT_SERIAL(CActionIfDroppedOn, CActionSetTarget, VERSIONABLE_SCHEMA | CActionIfDroppedOn::kSchema)
+IMPLEMENT_SERIAL(CActionAssign, CActionObj, VERSIONABLE_SCHEMA | CActionAssign::kSchema)
 IMPLEMENT_SERIAL(CActionDeclaration, CActionObj, VERSIONABLE_SCHEMA | CActionDeclaration::kSchema)
 IMPLEMENT_SERIAL(CActionMethod, CActionObj, VERSIONABLE_SCHEMA | CActionMethod::kSchema)
 IMPLEMENT_SERIAL(CActionImport, CActionObj, VERSIONABLE_SCHEMA | CActionImport::kSchema)
@@ -88,6 +90,107 @@ void CActionIfDroppedOn::Serialize(CArchive& ar)
     CActionSetTarget::Serialize(ar);
     CLoadFailObjs guard(ar, this);
     ExchangeSchemaByte(ar, kSchema);
+}
+
+// ---- Assignment ----
+
+const char* CActionAssign::OperatorText(int nCode)
+{
+    static const char* const kTexts[kOperatorCount] = {
+        "=",  "+=", "-=", "*=",  "/=",  "%=",   "=",  "++", "--",
+        "|=", "&=", "^=", "<<=", ">>=", ">>>=", "++", "--"};
+    return nCode >= 0 && nCode < kOperatorCount ? kTexts[nCode] : "=";
+}
+
+CActionAssign::CActionAssign(CBrivoObj* pParent)
+    : CActionObj(pParent)
+{
+}
+
+QString CActionAssign::GetName() const
+{
+    return NameFromTable(IDS_STATEMENT_ASSIGN);
+}
+
+QString CActionAssign::Format(const QString& strName, const QString& strExpression) const
+{
+    const bool bPrefix = m_nOperator == 15 || m_nOperator == 16;
+    const bool bNoValue = bPrefix || m_nOperator == 7 || m_nOperator == 8;
+    QString str = bPrefix ? QLatin1String(OperatorText(m_nOperator)) : QString();
+    str += GetTargetPrefix() + strName;
+    if (!bNoValue)
+    {
+        str += u' ';
+    }
+    if (!bPrefix)
+    {
+        str += QLatin1String(OperatorText(m_nOperator));
+    }
+    if (!bNoValue && !strExpression.isEmpty())
+    {
+        str += u' ' + strExpression;
+    }
+    return str + u';';
+}
+
+QString CActionAssign::GetDisplayText() const
+{
+    return Format(OrPlaceholder(m_strName, IDS_PLACEHOLDER_OBJECT_NAME),
+                  OrPlaceholder(m_strExpression, IDS_PLACEHOLDER_EXPRESSION));
+}
+
+void CActionAssign::Serialize(CArchive& ar)
+{
+    CActionObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    const unsigned v = ExchangeSchemaByte(ar, kSchema);
+    if (ar.IsStoring())
+    {
+        ar << m_strName << m_nOperator << m_strExpression;
+        return;
+    }
+    m_strName.clear(), m_strExpression.clear();
+    m_nOperator = 0;
+    if (v >= 8)
+    {
+        ar >> m_strName >> m_nOperator >> m_strExpression;
+    }
+    else
+    {
+        LoadOlder(ar, v);
+    }
+}
+
+// Older records could name the variable by an expression, and had max and min operators.
+void CActionAssign::LoadOlder(CArchive& ar, unsigned v)
+{
+    QString strTarget;
+    int32_t nTargetFlag = 0;
+    if (v >= 1)
+    {
+        ar >> m_strName >> nTargetFlag >> strTarget >> m_nOperator >> m_strExpression;
+    }
+    if (v < 2 && (m_nOperator == 5 || m_nOperator == 6))
+    {
+        const QString strVariable = nTargetFlag != 0 ? QStringLiteral("eval(") + strTarget + u')' : m_strName;
+        m_strExpression = QLatin1String(m_nOperator == 5 ? "max(" : "min(") + m_strExpression +
+                          QStringLiteral(", ") + strVariable + u')';
+        m_nOperator = 0;
+    }
+    if (v < 4 && m_nOperator == 5)
+    {
+        m_nOperator = 6;
+    }
+    strTarget = ConvertLoadedExpression(strTarget, v, 5, 7);
+    m_strExpression = ConvertLoadedExpression(m_strExpression, v, 5, 7);
+    if (v < 7)
+    {
+        m_strName = ConvertOldExpressionV2(m_strName);
+    }
+    if (nTargetFlag != 0)
+    {
+        m_strName = QStringLiteral("variable(") + strTarget + u')';
+    }
 }
 
 // ---- Declarations ----

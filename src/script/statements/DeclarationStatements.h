@@ -46,6 +46,43 @@ public:
     bool UsesTargetPath() const override { return false; }
 };
 
+// ---- Assignment ----
+
+// "name = value;" and the other assignment operators, on the own timeline or on the target clip:
+// "clip.x += 2;", "n++;", "--n;".
+class CActionAssign : public CActionObj
+{
+    DECLARE_SERIAL(CActionAssign)
+public:
+    static constexpr int kSchema = 8;
+    // Operator codes: 0 "=", 1 "+=", 2 "-=", 3 "*=", 4 "/=", 5 "%=", 6 "=" (older files), 7 "++" and
+    // 8 "--" after the name, 9 "|=", 10 "&=", 11 "^=", 12 "<<=", 13 ">>=", 14 ">>>=", 15 "++" and
+    // 16 "--" before it. 7, 8, 15 and 16 take no expression.
+    static constexpr int kOperatorCount = 17;
+    static const char* OperatorText(int nCode);
+
+    CActionAssign() = default;
+    explicit CActionAssign(CBrivoObj* pParent);
+    void Serialize(CArchive& ar) override;
+    QString GetName() const override;
+    QString GetText() const override { return Format(GetVariableName(), m_strExpression); }
+    QString GetDisplayText() const override;
+    bool UsesTargetPath() const override { return true; }
+    const QString& GetVariableName() const { return m_strName; }
+    void SetVariableName(const QString& str) { m_strName = str; }
+    int GetOperator() const { return m_nOperator; }
+    void SetOperator(int n) { m_nOperator = n; }
+    const QString& GetExpression() const { return m_strExpression; }
+    void SetExpression(const QString& str) { m_strExpression = str; }
+
+private:
+    QString Format(const QString& strName, const QString& strExpression) const;
+    void LoadOlder(CArchive& ar, unsigned v);
+    QString m_strName;
+    int32_t m_nOperator = 0;
+    QString m_strExpression;
+};
+
 // ---- Declarations ----
 
 // The access words of class members; public and private exclude each other.

@@ -87,3 +87,6 @@ CActionObj* ReadClipOrHostCall(const QString& strTarget, const QString& strName,
 CActionObj* ReadDeclarationStatement(const QString& strText, CBrivoObj* pOwner);
 // "_droptarget == path._target" as a whole condition: the path.
 bool ReadDropTargetCondition(const QString& strCondition, QString& strPath);
+// "path op value", "path++" or "++path" with an assignment operator: the assignment, or null for
+// any other text (calls, comparisons, expressions that are no path).
+CActionObj* ReadAssignment(const QString& strText, CBrivoObj* pOwner);

@@ -174,3 +174,78 @@ CActionObj* ReadDeclarationStatement(const QString& strText, CBrivoObj* pOwner)
     }
     return nullptr;
 }
+
+CActionObj* ReadAssignment(const QString& strText, CBrivoObj* pOwner)
+{
+    QString str = WithoutSemicolons(strText);
+    int nOperator = -1;
+    if (str.startsWith(QLatin1String("++")) || str.startsWith(QLatin1String("--")))
+    {
+        nOperator = str.startsWith(u'+') ? 15 : 16;
+        str = str.mid(2).trimmed();
+    }
+    // The path: names joined by dots, with subscripts.
+    qsizetype i = 0;
+    while (i < str.size())
+    {
+        if (IsIdentifierChar(str[i]) || str[i] == u'.')
+        {
+            ++i;
+        }
+        else if (str[i] == u'[')
+        {
+            const qsizetype nClose = FindAtTopLevel(
+                str, [](qsizetype, QChar c, bool bClosing) { return bClosing && c == u']'; }, i);
+            if (nClose < 0)
+            {
+                return nullptr;
+            }
+            i = nClose + 1;
+        }
+        else
+        {
+            break;
+        }
+    }
+    const QString strPath = str.left(i).trimmed();
+    if (strPath.isEmpty() || strPath[0].isDigit() || strPath.startsWith(u'.') || strPath.endsWith(u'.'))
+    {
+        return nullptr;
+    }
+    QString strRest = str.mid(i).trimmed();
+    if (nOperator < 0)
+    {
+        for (int nCode : {14, 12, 13, 1, 2, 3, 4, 5, 9, 10, 11, 7, 8, 0})
+        {
+            const QLatin1String op(CActionAssign::OperatorText(nCode));
+            if (strRest.startsWith(op) && !(nCode == 0 && strRest.startsWith(QLatin1String("=="))))
+            {
+                nOperator = nCode;
+                strRest = strRest.mid(op.size()).trimmed();
+                break;
+            }
+        }
+    }
+    const bool bNoValue = nOperator == 7 || nOperator == 8 || nOperator == 15 || nOperator == 16;
+    if (nOperator < 0 || (bNoValue && !strRest.isEmpty()))
+    {
+        return nullptr;
+    }
+    // The name is the last part of the path; what stands before it is the clip.
+    qsizetype nDot = -1;
+    FindAtTopLevel(strPath,
+                   [&nDot](qsizetype n, QChar c, bool bClosing)
+                   {
+                       if (!bClosing && c == u'.')
+                       {
+                           nDot = n;
+                       }
+                       return false;
+                   });
+    auto* p = new CActionAssign(pOwner);
+    p->SetOperator(nOperator);
+    p->SetVariableName(nDot < 0 ? strPath : strPath.mid(nDot + 1));
+    p->SetTargetPath(nDot < 0 ? QString() : strPath.left(nDot));
+    p->SetExpression(bNoValue ? QString() : strRest);
+    return p;
+}

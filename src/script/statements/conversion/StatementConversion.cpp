@@ -390,6 +390,10 @@ CActionObj* ConvertStatementText(const QString& strText, CBrivoObj* pOwner)
             p = ReadBuiltInCall(str, pOwner);
         }
     }
+    if (!p)
+    {
+        p = ReadAssignment(str, pOwner);
+    }
     // What no kind holds stays as typed.
     if (!p)
     {

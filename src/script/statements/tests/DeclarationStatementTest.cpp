@@ -95,3 +95,45 @@ TEST(DeclarationStatements, RecordsRoundTripAndOlderOnesLoad)
          OlderRecord([](CArchive& ar) { WriteBase(ar, true), ar << uint8_t(2) << QString(S("/menu")); }));
     EXPECT_EQ(olderTarget.GetText(), S("tellTarget (_root.menu) {"));
 }
+
+TEST(CActionAssign, PrintsEveryOperatorAndLoadsOlderRecords)
+{
+    CActionAssign assign;
+    assign.SetVariableName(S("x"));
+    assign.SetExpression(S("2"));
+    const char* aExpected[CActionAssign::kOperatorCount] = {
+        "x = 2;",  "x += 2;", "x -= 2;", "x *= 2;",  "x /= 2;",  "x %= 2;",   "x = 2;", "x++;", "x--;",
+        "x |= 2;", "x &= 2;", "x ^= 2;", "x <<= 2;", "x >>= 2;", "x >>>= 2;", "++x;",   "--x;"};
+    for (int i = 0; i < CActionAssign::kOperatorCount; ++i)
+    {
+        SCOPED_TRACE(i);
+        assign.SetOperator(i);
+        EXPECT_EQ(assign.GetText(), S(aExpected[i]));
+    }
+    assign.SetOperator(1);
+    assign.SetTargetPath(S("clip"));
+    CActionAssign back;
+    Load(back, Store(assign));
+    EXPECT_EQ(back.GetText(), S("clip.x += 2;"));
+    EXPECT_EQ(CActionAssign().GetDisplayText(), S("`object name` = `expression`;"));
+
+    // The first records had a max operator, and could name the variable by an expression.
+    CActionAssign olderMax;
+    Load(olderMax, OlderRecord(
+                       [](CArchive& ar)
+                       {
+                           WriteBase(ar, false);
+                           ar << uint8_t(1) << QString(S("n")) << int32_t(0) << QString() << int32_t(5)
+                              << QString(S("a & b"));
+                       }));
+    EXPECT_EQ(olderMax.GetText(), S("n = max(a  add  b, n);"));
+    CActionAssign olderTarget;
+    Load(olderTarget, OlderRecord(
+                          [](CArchive& ar)
+                          {
+                              WriteBase(ar, false);
+                              ar << uint8_t(6) << QString(S("old")) << int32_t(1) << QString(S("\"v\" add i"))
+                                 << int32_t(2) << QString(S("1"));
+                          }));
+    EXPECT_EQ(olderTarget.GetText(), S("variable(\"v\" add i) -= 1;"));
+}

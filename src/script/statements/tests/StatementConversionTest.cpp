@@ -99,11 +99,19 @@ TEST(ConvertStatementText, TypedLinesRoundTripThroughTheirStatements)
         {"import flash.geom.*;", RUNTIME_CLASS(CActionImport), "import flash.geom.*"},
         {"include \"lib.as\"", RUNTIME_CLASS(CActionInclude), nullptr},
         {"#include \"lib.as\"", RUNTIME_CLASS(CActionInclude), "include \"lib.as\""},
-        {"iffy = 1;", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"iffy = 1;", RUNTIME_CLASS(CActionAssign), nullptr},
         {"format(x);", RUNTIME_CLASS(CActionStatement), nullptr},
-        {"x = y + 1;", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"x = y + 1;", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"_root.clip._x += 2", RUNTIME_CLASS(CActionAssign), "_root.clip._x += 2;"},
+        {"a[i].b >>>= 1;", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"list[n.k] = \"a.b\";", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"n++;", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"--clip.count;", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"x = ;", RUNTIME_CLASS(CActionAssign), "x =;"},
+        {"a == b;", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"f().x = 1;", RUNTIME_CLASS(CActionStatement), nullptr},
         {"gotoSomewhere(1)", RUNTIME_CLASS(CActionStatement), "gotoSomewhere(1);"},
-        {"returned = 1;", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"returned = 1;", RUNTIME_CLASS(CActionAssign), nullptr},
     };
     CEventObj owner;
     for (const SCase& c : cases)
