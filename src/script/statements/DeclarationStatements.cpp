@@ -10,6 +10,7 @@
 IMPLEMENT_SERIAL(CActionSetTarget, CConditionalAction, VERSIONABLE_SCHEMA | CActionSetTarget::kSchema)
 IMPLEMENT_SERIAL(CActionIfDroppedOn, CActionSetTarget, VERSIONABLE_SCHEMA | CActionIfDroppedOn::kSchema)
 IMPLEMENT_SERIAL(CActionAssign, CActionObj, VERSIONABLE_SCHEMA | CActionAssign::kSchema)
+IMPLEMENT_SERIAL(CActionCallFunction, CActionObj, VERSIONABLE_SCHEMA | CActionCallFunction::kSchema)
 IMPLEMENT_SERIAL(CActionDeclaration, CActionObj, VERSIONABLE_SCHEMA | CActionDeclaration::kSchema)
 IMPLEMENT_SERIAL(CActionMethod, CActionObj, VERSIONABLE_SCHEMA | CActionMethod::kSchema)
 IMPLEMENT_SERIAL(CActionImport, CActionObj, VERSIONABLE_SCHEMA | CActionImport::kSchema)
@@ -190,6 +191,65 @@ void CActionAssign::LoadOlder(CArchive& ar, unsigned v)
     if (nTargetFlag != 0)
     {
         m_strName = QStringLiteral("variable(") + strTarget + u')';
+    }
+}
+
+// ---- Function calls ----
+
+CActionCallFunction::CActionCallFunction(CBrivoObj* pParent)
+    : CActionObj(pParent)
+{
+}
+
+QString CActionCallFunction::GetName() const
+{
+    return NameFromTable(IDS_STATEMENT_CALL_FUNCTION);
+}
+
+QString CActionCallFunction::Format(const QString& strFunction) const
+{
+    return GetTargetPrefix() + strFunction + u'(' + m_aArguments.join(QStringLiteral(", ")) +
+           QStringLiteral(");");
+}
+
+QString CActionCallFunction::GetText() const
+{
+    return Format(OrPlaceholder(m_strFunction, IDS_PLACEHOLDER_UNNAMED));
+}
+
+QString CActionCallFunction::GetDisplayText() const
+{
+    return Format(OrPlaceholder(m_strFunction, IDS_PLACEHOLDER_FUNCTION_NAME));
+}
+
+void CActionCallFunction::Serialize(CArchive& ar)
+{
+    CActionObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    const unsigned v = ExchangeSchemaByte(ar, kSchema);
+    if (ar.IsStoring())
+    {
+        ar << m_strFunction;
+        ar.WriteCount(uint64_t(m_aArguments.size()));
+        for (const QString& str : m_aArguments)
+        {
+            ar << str;
+        }
+        return;
+    }
+    m_strFunction.clear();
+    m_aArguments.clear();
+    if (v == 0)
+    {
+        return;
+    }
+    ar >> m_strFunction;
+    const uint64_t nCount = ar.ReadCount(4);
+    for (uint64_t i = 0; i < nCount; ++i)
+    {
+        QString str;
+        ar >> str;
+        m_aArguments << ConvertLoadedExpression(str, v, 2, 3);
     }
 }
 

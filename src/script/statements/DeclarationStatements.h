@@ -83,6 +83,32 @@ private:
     QString m_strExpression;
 };
 
+// ---- Function calls ----
+
+// "clip.f(a, 2);": a call of a function or method, its arguments printed as stored.
+class CActionCallFunction : public CActionObj
+{
+    DECLARE_SERIAL(CActionCallFunction)
+public:
+    static constexpr int kSchema = 3;
+    CActionCallFunction() = default;
+    explicit CActionCallFunction(CBrivoObj* pParent);
+    void Serialize(CArchive& ar) override;
+    QString GetName() const override;
+    QString GetText() const override;
+    QString GetDisplayText() const override;
+    const QString& GetFunctionName() const { return m_strFunction; }
+    void SetFunctionName(const QString& str) { m_strFunction = str; }
+    // The argument at the index; empty past the end.
+    QString GetArgument(qsizetype i) const { return m_aArguments.value(i); }
+    void AddArgument(const QString& str) { m_aArguments << str; }
+
+private:
+    QString Format(const QString& strFunction) const;
+    QString m_strFunction;
+    QStringList m_aArguments;
+};
+
 // ---- Declarations ----
 
 // The access words of class members; public and private exclude each other.

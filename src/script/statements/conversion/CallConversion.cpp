@@ -4,6 +4,7 @@
 #include "ConversionText.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/statements/ClipStatements.h"
+#include "script/statements/DeclarationStatements.h"
 
 namespace
 {
@@ -208,11 +209,19 @@ CActionObj* ReadClipOrHostCall(const QString& strTarget, const QString& strName,
     }
     else if (strTarget.isEmpty())
     {
-        return ReadHostCall(strName, a, pOwner);
+        p = ReadHostCall(strName, a, pOwner);
     }
-    if (p)
+    if (!p)
     {
-        p->SetTargetPath(strTarget);
+        // Any other call is a call of the script's own functions or of an object's methods.
+        auto* pCall = new CActionCallFunction(pOwner);
+        pCall->SetFunctionName(strName);
+        for (const QString& str : a)
+        {
+            pCall->AddArgument(str);
+        }
+        p = pCall;
     }
+    p->SetTargetPath(strTarget);
     return p;
 }

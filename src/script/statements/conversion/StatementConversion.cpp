@@ -1,5 +1,7 @@
 #include "StatementConversion.h"
 
+#include <algorithm>
+
 #include "ConversionText.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/statements/BlockStatements.h"
@@ -80,6 +82,13 @@ CActionObj* ReadTimelineCall(const QString& strText, CBrivoObj* pOwner)
         return nullptr;
     }
     const QString strCallee = strText.left(nOpen).trimmed();
+    // Only a path calls: "x + f(1)" or "a[i](2)" stay as typed.
+    if (strCallee.isEmpty() || strCallee[0].isDigit() ||
+        std::any_of(strCallee.begin(), strCallee.end(),
+                    [](QChar c) { return !IsIdentifierChar(c) && c != u'.'; }))
+    {
+        return nullptr;
+    }
     const qsizetype nDot = strCallee.lastIndexOf(u'.');
     const QString strTarget = nDot < 0 ? QString() : strCallee.left(nDot);
     const QString strName = strCallee.mid(nDot + 1);

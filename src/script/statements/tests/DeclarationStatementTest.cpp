@@ -137,3 +137,30 @@ TEST(CActionAssign, PrintsEveryOperatorAndLoadsOlderRecords)
                           }));
     EXPECT_EQ(olderTarget.GetText(), S("variable(\"v\" add i) -= 1;"));
 }
+
+TEST(CActionCallFunction, PrintsItsArgumentsAsStoredAndLoadsOlderRecords)
+{
+    CActionCallFunction call;
+    EXPECT_EQ(call.GetText(), S("unnamed();"));
+    EXPECT_EQ(call.GetDisplayText(), S("`function name`();"));
+    call.SetFunctionName(S("f"));
+    call.AddArgument(S("a"));
+    call.AddArgument(S("\"two\""));
+    call.SetTargetPath(S("clip"));
+    EXPECT_EQ(call.GetText(), S("clip.f(a, \"two\");"));
+    EXPECT_EQ(call.GetArgument(5), QString());
+    CActionCallFunction back;
+    Load(back, Store(call));
+    EXPECT_EQ(back.GetText(), call.GetText());
+
+    CActionCallFunction older;
+    Load(older, OlderRecord(
+                    [](CArchive& ar)
+                    {
+                        WriteBase(ar, false);
+                        ar << uint8_t(1) << QString(S("g"));
+                        ar.WriteCount(2);
+                        ar << QString(S("a & b")) << QString(S("1"));
+                    }));
+    EXPECT_EQ(older.GetText(), S("g(a  add  b, 1);"));
+}

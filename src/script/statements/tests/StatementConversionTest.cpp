@@ -100,7 +100,10 @@ TEST(ConvertStatementText, TypedLinesRoundTripThroughTheirStatements)
         {"include \"lib.as\"", RUNTIME_CLASS(CActionInclude), nullptr},
         {"#include \"lib.as\"", RUNTIME_CLASS(CActionInclude), "include \"lib.as\""},
         {"iffy = 1;", RUNTIME_CLASS(CActionAssign), nullptr},
-        {"format(x);", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"format(x);", RUNTIME_CLASS(CActionCallFunction), nullptr},
+        {"_root.menu.open(1, \"a, b\", f(2, 3))", RUNTIME_CLASS(CActionCallFunction),
+         "_root.menu.open(1, \"a, b\", f(2, 3));"},
+        {"x + f(1);", RUNTIME_CLASS(CActionStatement), nullptr},
         {"x = y + 1;", RUNTIME_CLASS(CActionAssign), nullptr},
         {"_root.clip._x += 2", RUNTIME_CLASS(CActionAssign), "_root.clip._x += 2;"},
         {"a[i].b >>>= 1;", RUNTIME_CLASS(CActionAssign), nullptr},
@@ -110,7 +113,7 @@ TEST(ConvertStatementText, TypedLinesRoundTripThroughTheirStatements)
         {"x = ;", RUNTIME_CLASS(CActionAssign), "x =;"},
         {"a == b;", RUNTIME_CLASS(CActionStatement), nullptr},
         {"f().x = 1;", RUNTIME_CLASS(CActionStatement), nullptr},
-        {"gotoSomewhere(1)", RUNTIME_CLASS(CActionStatement), "gotoSomewhere(1);"},
+        {"gotoSomewhere(1)", RUNTIME_CLASS(CActionCallFunction), "gotoSomewhere(1);"},
         {"returned = 1;", RUNTIME_CLASS(CActionAssign), nullptr},
     };
     CEventObj owner;
