@@ -5,6 +5,7 @@
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/statements/ClipStatements.h"
 #include "script/statements/DeclarationStatements.h"
+#include "script/statements/FrameStatements.h"
 
 namespace
 {
@@ -81,6 +82,63 @@ CActionObj* ReadGetUrl(const QString& strName, const QStringList& a, CBrivoObj* 
                       : strMethod.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0 ? 2
                                                                                            : 0;
     return p;
+}
+
+// One frame argument of gotoAndPlay: a string names a label, anything else a frame number or an
+// expression.
+CActionGotoFrame* GotoFrameFrom(const QString& strArgument, bool bPlay, const QString& strScene,
+                                CBrivoObj* pOwner)
+{
+    QString strLabel;
+    if (IsSingleStringLiteral(strArgument) && EvaluateStringText(strArgument, strLabel))
+    {
+        return new CActionGotoFrame(pOwner, CActionGotoFrame::FRAME_LABEL, bPlay, strScene, strLabel);
+    }
+    return new CActionGotoFrame(pOwner, CActionGotoFrame::FRAME_NUMBER, bPlay, strScene, strArgument);
+}
+
+// gotoAndPlay and the frame and scene steps ("nextFrameAndStop()", "gotoSceneAndPlay(scene, 3)").
+CActionGotoFrame* ReadGotoCall(const QString& strName, const QStringList& a, CBrivoObj* pOwner)
+{
+    const bool bPlay = strName.endsWith(QLatin1String("AndPlay"));
+    if (!bPlay && !strName.endsWith(QLatin1String("AndStop")))
+    {
+        return nullptr;
+    }
+    const QString strStep = strName.chopped(7);
+    if (strStep == u"goto" && a.size() == 1)
+    {
+        return GotoFrameFrom(a[0], bPlay, QString(), pOwner);
+    }
+    if ((strStep == u"goto" || strStep == u"gotoScene") && a.size() == 2)
+    {
+        QString strScene = FieldFrom(a[0]).strText;
+        return GotoFrameFrom(a[1], bPlay, strScene.isEmpty() ? QStringLiteral("<current scene>") : strScene,
+                             pOwner);
+    }
+    const auto skip = [&](const QString& strFrame)
+    { return new CActionGotoFrame(pOwner, CActionGotoFrame::FRAME_SKIP, bPlay, QString(), strFrame); };
+    const auto scene = [&](const char* pszScene)
+    {
+        return new CActionGotoFrame(pOwner, CActionGotoFrame::FRAME_NUMBER, bPlay, QLatin1String(pszScene),
+                                    QStringLiteral("1"));
+    };
+    if (a.isEmpty())
+    {
+        if (strStep == u"nextFrame" || strStep == u"prevFrame")
+        {
+            return skip(strStep == u"nextFrame" ? QStringLiteral("1") : QStringLiteral("-1"));
+        }
+        if (strStep == u"nextScene" || strStep == u"prevScene")
+        {
+            return scene(strStep == u"nextScene" ? "<next scene>" : "<previous scene>");
+        }
+    }
+    if (strStep == u"skipFrame" && a.size() == 1)
+    {
+        return skip(a[0]);
+    }
+    return nullptr;
 }
 
 CActionObj* ReadHostCall(const QString& strName, const QStringList& a, CBrivoObj* pOwner)
@@ -206,6 +264,10 @@ CActionObj* ReadClipOrHostCall(const QString& strTarget, const QString& strName,
     {
         // The arguments are not read: the clip is the one before the dot.
         p = new CActionRemoveSprite(pOwner);
+    }
+    else if (CActionGotoFrame* pGoto = ReadGotoCall(strName, a, pOwner))
+    {
+        p = pGoto;
     }
     else if (strTarget.isEmpty())
     {

@@ -5,6 +5,7 @@
 #include "script/statements/BlockStatements.h"
 #include "script/statements/ClipStatements.h"
 #include "script/statements/DeclarationStatements.h"
+#include "script/statements/FrameStatements.h"
 #include "script/statements/Statements.h"
 
 using namespace stmttest;
@@ -99,6 +100,18 @@ TEST(ConvertStatementText, TypedLinesRoundTripThroughTheirStatements)
         {"import flash.geom.*;", RUNTIME_CLASS(CActionImport), "import flash.geom.*"},
         {"include \"lib.as\"", RUNTIME_CLASS(CActionInclude), nullptr},
         {"#include \"lib.as\"", RUNTIME_CLASS(CActionInclude), "include \"lib.as\""},
+        {"gotoAndPlay(5);", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"_root.clip.gotoAndStop(\"intro\");", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"gotoAndStop(\"2nd.part\");", RUNTIME_CLASS(CActionGotoFrame), "gotoAndStop(\"_2nd_part\");"},
+        {"gotoAndPlay(n + 1);", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"gotoAndPlay(\"Scene 2\", 3);", RUNTIME_CLASS(CActionGotoFrame),
+         "gotoSceneAndPlay(\"Scene 2\", 3);"},
+        {"gotoSceneAndStop(\"menu\", f);", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"nextFrameAndStop();", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"clip.prevFrameAndPlay();", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"skipFrameAndPlay(3);", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"nextSceneAndPlay();", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"prevSceneAndStop();", RUNTIME_CLASS(CActionGotoFrame), nullptr},
         {"iffy = 1;", RUNTIME_CLASS(CActionAssign), nullptr},
         {"format(x);", RUNTIME_CLASS(CActionCallFunction), nullptr},
         {"_root.menu.open(1, \"a, b\", f(2, 3))", RUNTIME_CLASS(CActionCallFunction),
