@@ -88,6 +88,9 @@ public:
 protected:
     // The name of a statement kind: its insert command's description and short name.
     static QString NameFromTable(unsigned nId);
+    // The text, or the placeholder string nId when it is empty: how a statement shows an empty
+    // required value (never stored or compiled).
+    static QString OrPlaceholder(const QString& str, unsigned nId);
 
     QString m_strTargetPath;
     int m_anPositions[6] = {-1, -1, -1, -1, -1, -1};

@@ -21,12 +21,6 @@ IMPLEMENT_SERIAL(CActionDefault, CActionObj, VERSIONABLE_SCHEMA | CActionDefault
 
 namespace
 {
-// A placeholder stands for an empty required value while the statement is shown.
-QString OrPlaceholder(const QString& str, unsigned nId)
-{
-    return str.isEmpty() ? LoadResString(nId) : str;
-}
-
 // The one-string record of a kind: the text from version 1 on, empty before.
 void ExchangeText(CArchive& ar, unsigned v, QString& str)
 {

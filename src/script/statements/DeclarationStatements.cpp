@@ -18,11 +18,6 @@ IMPLEMENT_SERIAL(CActionInclude, CActionObj, VERSIONABLE_SCHEMA | CActionInclude
 
 namespace
 {
-QString OrPlaceholder(const QString& str, unsigned nId)
-{
-    return str.isEmpty() ? LoadResString(nId) : str;
-}
-
 bool ReadFlagByte(CArchive& ar)
 {
     uint8_t n = 0;

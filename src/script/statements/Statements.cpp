@@ -52,12 +52,6 @@ void ExchangeValueText(CArchive& ar, unsigned v, int nSchema, QString& strValue,
     }
 }
 
-// A placeholder stands for an empty required value while the statement is shown.
-QString OrPlaceholder(const QString& str, unsigned nId)
-{
-    return str.isEmpty() ? LoadResString(nId) : str;
-}
-
 // A frame label as frames take it: letters, digits and underscores, never starting with a digit.
 QString MakeLabelName(const QString& strText)
 {

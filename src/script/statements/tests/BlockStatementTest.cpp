@@ -188,56 +188,42 @@ TEST(CConditionalAction, RecordsRoundTrip)
     }
 }
 
-namespace
-{
-// The statement record every kind starts with, then the block base's version byte when bBlock.
-void WriteBase(CArchive& ar, bool bBlock)
-{
-    ar << uint8_t(5) << QString();
-    for (int i = 0; i < 6; ++i)
-    {
-        ar << int32_t(-1);
-    }
-    if (bBlock)
-    {
-        ar << uint8_t(1);
-    }
-}
-} // namespace
-
 TEST(CConditionalAction, OlderRecordsLoadWithTheirConversions)
 {
     CActionWhile whileOld;
-    Load(whileOld,
-         OlderRecord([](CArchive& ar) { WriteBase(ar, true), ar << uint8_t(1) << QString(S("a & b")); }));
+    Load(whileOld, OlderRecord([](CArchive& ar)
+                               { WriteStatementBase(ar, true), ar << uint8_t(1) << QString(S("a & b")); }));
     EXPECT_EQ(whileOld.GetText(), S("while (a  add  b) {"));
     EXPECT_FALSE(whileOld.IsDoWhile());
     EXPECT_FALSE(whileOld.ClosesDo());
 
     CActionWhile whileFlag;
-    Load(whileFlag,
-         OlderRecord(
-             [](CArchive& ar)
-             { WriteBase(ar, true), ar << uint8_t(5) << QString(S("n")) << int32_t(0) << uint8_t(2); }));
+    Load(whileFlag, OlderRecord(
+                        [](CArchive& ar) {
+                            WriteStatementBase(ar, true),
+                                ar << uint8_t(5) << QString(S("n")) << int32_t(0) << uint8_t(2);
+                        }));
     EXPECT_TRUE(whileFlag.ClosesDo());
 
     CActionIfRandom random;
-    Load(random, OlderRecord([](CArchive& ar) { WriteBase(ar, true), ar << uint8_t(1) << 33.5; }));
+    Load(random, OlderRecord([](CArchive& ar) { WriteStatementBase(ar, true), ar << uint8_t(1) << 33.5; }));
     EXPECT_EQ(random.GetText(), S("if (chance(33.5)) {"));
 
     CActionElse elseOld;
-    Load(elseOld, OlderRecord([](CArchive& ar) { WriteBase(ar, false), ar << uint8_t(1); }));
+    Load(elseOld, OlderRecord([](CArchive& ar) { WriteStatementBase(ar, false), ar << uint8_t(1); }));
     EXPECT_EQ(elseOld.GetText(), S("else {"));
 
     CActionIf ifOld;
-    Load(ifOld, OlderRecord([](CArchive& ar)
-                            { WriteBase(ar, true), ar << uint8_t(1) << QString(S("nearTarget(a)")); }));
+    Load(ifOld,
+         OlderRecord([](CArchive& ar)
+                     { WriteStatementBase(ar, true), ar << uint8_t(1) << QString(S("nearTarget(a)")); }));
     EXPECT_EQ(ifOld.GetCondition(), S("isNearTarget(a)"));
 
     CActionFor forOld;
     Load(forOld, OlderRecord(
-                     [](CArchive& ar) {
-                         WriteBase(ar, true),
+                     [](CArchive& ar)
+                     {
+                         WriteStatementBase(ar, true),
                              ar << uint8_t(1) << QString(S("i=0")) << QString(S("i<3")) << QString(S("i++"));
                      }));
     EXPECT_EQ(forOld.GetText(), S("for (i=0; i<3; i++) {"));
@@ -250,7 +236,7 @@ TEST(CConditionalAction, RefusesABlockRecordOfALaterBuild)
     EXPECT_THROW(Load(statement, OlderRecord(
                                      [](CArchive& ar)
                                      {
-                                         WriteBase(ar, false);
+                                         WriteStatementBase(ar, false);
                                          ar << uint8_t(2);
                                      })),
                  CUserException);

@@ -6,15 +6,6 @@ using namespace stmttest;
 
 namespace
 {
-// The statement record every kind starts with.
-void WriteBase(CArchive& ar)
-{
-    ar << uint8_t(5) << QString();
-    for (int i = 0; i < 6; ++i)
-    {
-        ar << int32_t(-1);
-    }
-}
 
 template <typename T>
 void LoadOlder(T& statement, const std::function<void(CArchive&)>& pfnFields)
@@ -22,7 +13,7 @@ void LoadOlder(T& statement, const std::function<void(CArchive&)>& pfnFields)
     Load(statement, OlderRecord(
                         [&](CArchive& ar)
                         {
-                            WriteBase(ar);
+                            WriteStatementBase(ar, false);
                             pfnFields(ar);
                         }));
 }

@@ -3,23 +3,6 @@
 
 using namespace stmttest;
 
-namespace
-{
-// The statement record every kind starts with, then the block base's version byte when bBlock.
-void WriteBase(CArchive& ar, bool bBlock)
-{
-    ar << uint8_t(5) << QString();
-    for (int i = 0; i < 6; ++i)
-    {
-        ar << int32_t(-1);
-    }
-    if (bBlock)
-    {
-        ar << uint8_t(1);
-    }
-}
-} // namespace
-
 TEST(DeclarationStatements, PrintTheirAccessWordsAndPlaceholders)
 {
     CActionDeclaration declaration(nullptr, true);
@@ -76,7 +59,7 @@ TEST(DeclarationStatements, RecordsRoundTripAndOlderOnesLoad)
     Load(older, OlderRecord(
                     [](CArchive& ar)
                     {
-                        WriteBase(ar, false);
+                        WriteStatementBase(ar, false);
                         ar << uint8_t(1) << QString(S("g")) << QString() << uint8_t(1) << uint8_t(0)
                            << uint8_t(1);
                         ar.WriteCount(1);
@@ -86,13 +69,15 @@ TEST(DeclarationStatements, RecordsRoundTripAndOlderOnesLoad)
 
     CActionImport olderImport;
     Load(olderImport,
-         OlderRecord([](CArchive& ar) { WriteBase(ar, false), ar << uint8_t(1) << QString(S("p.q.R")); }));
+         OlderRecord([](CArchive& ar)
+                     { WriteStatementBase(ar, false), ar << uint8_t(1) << QString(S("p.q.R")); }));
     EXPECT_EQ(olderImport.GetText(), S("import p.q.R"));
 
     // Older tellTarget records held their target in slash syntax after the version byte.
     CActionSetTarget olderTarget;
     Load(olderTarget,
-         OlderRecord([](CArchive& ar) { WriteBase(ar, true), ar << uint8_t(2) << QString(S("/menu")); }));
+         OlderRecord([](CArchive& ar)
+                     { WriteStatementBase(ar, true), ar << uint8_t(2) << QString(S("/menu")); }));
     EXPECT_EQ(olderTarget.GetText(), S("tellTarget (_root.menu) {"));
 }
 
@@ -122,7 +107,7 @@ TEST(CActionAssign, PrintsEveryOperatorAndLoadsOlderRecords)
     Load(olderMax, OlderRecord(
                        [](CArchive& ar)
                        {
-                           WriteBase(ar, false);
+                           WriteStatementBase(ar, false);
                            ar << uint8_t(1) << QString(S("n")) << int32_t(0) << QString() << int32_t(5)
                               << QString(S("a & b"));
                        }));
@@ -131,7 +116,7 @@ TEST(CActionAssign, PrintsEveryOperatorAndLoadsOlderRecords)
     Load(olderTarget, OlderRecord(
                           [](CArchive& ar)
                           {
-                              WriteBase(ar, false);
+                              WriteStatementBase(ar, false);
                               ar << uint8_t(6) << QString(S("old")) << int32_t(1) << QString(S("\"v\" add i"))
                                  << int32_t(2) << QString(S("1"));
                           }));
@@ -157,7 +142,7 @@ TEST(CActionCallFunction, PrintsItsArgumentsAsStoredAndLoadsOlderRecords)
     Load(older, OlderRecord(
                     [](CArchive& ar)
                     {
-                        WriteBase(ar, false);
+                        WriteStatementBase(ar, false);
                         ar << uint8_t(1) << QString(S("g"));
                         ar.WriteCount(2);
                         ar << QString(S("a & b")) << QString(S("1"));

@@ -40,18 +40,6 @@ TEST(CActionGotoFrame, PrintsTheFormOfItsKindSceneAndPlayFlag)
     EXPECT_EQ(label.GetName(), S("Goes to a frame label\nGoto Frame Label"));
 }
 
-namespace
-{
-void WriteBase(CArchive& ar)
-{
-    ar << uint8_t(5) << QString();
-    for (int i = 0; i < 6; ++i)
-    {
-        ar << int32_t(-1);
-    }
-}
-} // namespace
-
 TEST(CActionGotoFrame, RecordsRoundTripAndOlderOnesLoad)
 {
     ClearExpressionChanges();
@@ -110,7 +98,7 @@ TEST(CActionGotoFrame, RecordsRoundTripAndOlderOnesLoad)
         Load(older, OlderRecord(
                         [&](CArchive& ar)
                         {
-                            WriteBase(ar);
+                            WriteStatementBase(ar, false);
                             c.write(ar);
                         }));
         EXPECT_EQ(older.GetText(), S(c.text));
