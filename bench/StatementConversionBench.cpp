@@ -30,6 +30,12 @@ const char* const kTemplates[] = {
     "{\ncount%1++;\n}\n",
     "// comment line %1\n",
     "clip%1.play();\n",
+    "if (score%1 > 10) {\ngotoAndPlay(%1);\n}\n",
+    "for (i = 0; i < %1; i++) {\nlist[i] = i * %1;\n}\n",
+    "var count%1 : Number = %1;\n",
+    "getURL(\"page%1.html\", \"_blank\");\n",
+    "clip%1.duplicateMovieClip(\"copy%1\", %1);\n",
+    "draw(%1, \"red\");\n",
 };
 
 const QString& Script()

@@ -8,6 +8,7 @@
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "script/parser/lexer/ScriptLexer.h"
 #include "script/parser/lexer/ScriptSource.h"
+#include "swf/writer/Swf.h"
 
 IMPLEMENT_SERIAL(CEventObj, CBrivoObj, VERSIONABLE_SCHEMA | CEventObj::kSchema)
 IMPLEMENT_SERIAL(CEventAtFrame, CEventObj, VERSIONABLE_SCHEMA | CEventAtFrame::kSchema)
@@ -301,6 +302,49 @@ int CEventObj::CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& s
     }
     SetScriptErrorContext(QString());
     return n;
+}
+
+int64_t CEventObj::CompileButtonRecord(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript,
+                                       int nParentLevels) const
+{
+    if (!pSwf || !pSwf->IsActive())
+    {
+        return -1;
+    }
+    // The record's own constant pool: the button's records do not share one.
+    constexpr int kRecordPoolKey = -3;
+    const uint32_t nStart = pSwf->GetBytePosition();
+    pSwf->WriteU16(0);
+    pSwf->WriteU16(m_nConditions & 0xFFFF);
+    pSwf->BeginConstantPoolBlock(kRecordPoolKey);
+    int n = 0;
+    if (nParentLevels > 0)
+    {
+        QStringList aLevels;
+        for (int i = 0; i < nParentLevels; ++i)
+        {
+            aLevels << QStringLiteral("..");
+        }
+        pSwf->EmitSetTarget(aLevels.join(u'/'));
+    }
+    n = CompileStatements(pSwf, pOwner, strScript);
+    if (nParentLevels > 0)
+    {
+        pSwf->EmitSetTarget(QString());
+    }
+    pSwf->CloseActionBlock();
+    pSwf->WriteConstantPool(kRecordPoolKey);
+    pSwf->EndActionBlock();
+    pSwf->DropConstantPool(kRecordPoolKey);
+    if (n == 0)
+    {
+        // An empty body (white space, comments) leaves no record: players would run it for nothing.
+        pSwf->TruncateAt(nStart);
+        return -1;
+    }
+    // The size counts from the record's first byte to its end, the size and condition fields included.
+    pSwf->PatchU16At(nStart, pSwf->GetBytePosition() - nStart);
+    return nStart;
 }
 
 void CEventObj::SetPositions(int nLeading, int nHeader, int nBody, int nClose)

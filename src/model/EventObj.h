@@ -87,6 +87,17 @@ public:
     bool IsFrameEvent() const { return (m_nKind & EK_FRAME) != 0; }
     // Yields code when compiled without a writer.
     virtual bool YieldsCode() const { return (m_nKind & EK_COMPILES) != 0; }
+    // Which of the object's own moments a special event stands for.
+    enum EMoment
+    {
+        MOMENT_NONE,
+        MOMENT_LOAD,
+        MOMENT_INIT,
+        MOMENT_ENTER_FRAME
+    };
+    virtual EMoment GetMoment() const { return MOMENT_NONE; }
+    // An enterFrame handler that also runs on the first frame shown.
+    virtual bool IsEveryFrame() const { return false; }
 
     // ---- Mouse and key conditions ----
     uint32_t GetConditionFlags() const { return m_nConditions; }
@@ -127,6 +138,13 @@ public:
     // from the body text. Errors reach the debug output under the owner's path and the header.
     // Answers the number of bytes written.
     int CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const;
+    // Writes the event as one SWF button condition record at the writer's position: the 16-bit
+    // record size, the low 16 bits of the condition word, the body's actions with their constant
+    // pool, and the end byte. A body that compiles to no actions leaves nothing behind. With
+    // nParentLevels above 0 the code first sets its target that many timelines up. Answers where
+    // the record starts, or -1 when nothing was written.
+    int64_t CompileButtonRecord(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript,
+                                int nParentLevels) const;
     // Rebuilds the text from the event's statements; answers the number of changes.
     virtual int RegenerateText() { return 0; }
     virtual bool HasStatements() const { return false; }

@@ -1,11 +1,16 @@
 // Movies whose scripts are read into events and compiled from them, played by an independent player.
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "Oracle.h"
 #include "SymbolSwfSupport.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "model/MovieSettings.h"
+#include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 
 using namespace symswf;
 
@@ -29,5 +34,117 @@ TEST(ScriptEventsOracle, FrameHandlersRunInFrameOrderAndCallTheScriptsFunctions)
     const QStringList aArgs = {QStringLiteral("--frames"), QStringLiteral("5")};
     const bztest::SOracleResult trace = bztest::RunOracle(QStringLiteral("trace"), movie, aArgs);
     EXPECT_EQ("hello 1\nframe 2\nhello 3", trace.aLines.join(u'\n').toStdString())
+        << trace.strErrors.toStdString();
+}
+
+namespace
+{
+// A button of one grey square (20 pixels) whose top left corner stands at (100, 100) on the stage.
+CButtonObj* AddSquareButton(CBrivoObj* pParent, const QString& strScript)
+{
+    auto* pButton = new CButtonObj;
+    pParent->AddChildTail(pButton);
+    pButton->CreateDefaultStates();
+    AddSquare(pButton->GetStateChild(CButtonObj::STATE_UP), 0xFF888888, 0, 0);
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(2000, 2000));
+    pButton->SetLocalMatrix(m);
+    pButton->SetScriptText(strScript);
+    return pButton;
+}
+
+// The movie of the handlers test: the scene's classes (the derived one first in the script), its
+// function and frame handlers; a clip with its own load and enterFrame moments; a button with mouse
+// and key handlers.
+QByteArray BuildHandlersMovie(CBrivoDoc& app)
+{
+    CMovieSettings& settings = app.GetDocObj()->EditSettings();
+    settings.m_nSwfVersion = 6;
+    settings.m_nIncludeTracing = 1;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    pScene->SetScriptText(QStringLiteral(
+        "class shapes.Circle extends shapes.Shape {\n"
+        "    function Circle() { super(); }\n"
+        "    function describe() { return \"circle of \" + super.describe(); }\n"
+        "}\n"
+        "class shapes.Shape {\n"
+        "    function Shape() { }\n"
+        "    function describe() { return \"shape\"; }\n"
+        "}\n"
+        "function greet(n) {\n    trace(\"hello \" + n);\n}\n"
+        "onFrame (1) {\n    greet(1);\n    var c = new shapes.Circle();\n    trace(c.describe());\n}\n"
+        "onFrame (3) {\n    trace(\"frame 3\");\n}\n"
+        "onFrame (6) {\n    stop();\n}\n"));
+    CSpriteObj* pClip = AddClip(pScene, QStringLiteral("ball"));
+    AddSquare(pClip, 0xFF33CC33, 0, 0);
+    pClip->SetScriptText(
+        QStringLiteral("onSelfEvent (load) {\n    trace(\"ball load\");\n}\n"
+                       "onSelfEvent (enterFrame) {\n"
+                       "    _root.ticks = _root.ticks + 1;\n"
+                       "    if (_root.ticks < 3) {\n        trace(\"ball enterFrame\");\n    }\n"
+                       "}\n"));
+    AddSquareButton(pScene, QStringLiteral("on (press) {\n    trace(\"press\");\n}\n"
+                                           "on (release) {\n    trace(\"release\");\n}\n"
+                                           "on (rollOver) {\n    trace(\"rollOver\");\n}\n"
+                                           "on (keyPress(\"a\")) {\n    trace(\"key a\");\n}\n"
+                                           "// nothing to run: no record\non (rollOut) {\n}\n"));
+    return ExportMovie(app);
+}
+} // namespace
+
+// Classes run their init code before the first frame, derived after base whatever the script's order;
+// the clip's load runs once, when its events clip is placed (before the scene's first frame code, as
+// the player runs a new child's first frame), and its enterFrame every frame; the frame handlers in
+// frame order.
+TEST(ScriptEventsOracle, ClassesFunctionsFrameAndClipHandlersRunInThePlayersOrder)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    const QByteArray movie = BuildHandlersMovie(app);
+    ASSERT_FALSE(movie.isEmpty());
+    const bztest::SOracleResult trace =
+        bztest::RunOracle(QStringLiteral("trace"), movie, {QStringLiteral("--frames"), QStringLiteral("4")});
+    EXPECT_EQ("ball load\nhello 1\ncircle of shape\nball enterFrame\nball enterFrame\nframe 3",
+              trace.aLines.join(u'\n').toStdString())
+        << trace.strErrors.toStdString();
+}
+
+// The mouse moves over the button, presses and releases it, then the key A is typed: each handler
+// traces once, in the order of the input.
+TEST(ScriptEventsOracle, ButtonHandlersFireOnMouseAndKeyInput)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    const QByteArray movie = BuildHandlersMovie(app);
+    ASSERT_FALSE(movie.isEmpty());
+    QTemporaryDir dir;
+    const QString strInput = dir.filePath(QStringLiteral("input.json"));
+    QFile file(strInput);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([
+        {"type": "MouseMove", "pos": [110, 110]},
+        {"type": "Wait"},
+        {"type": "MouseDown", "pos": [110, 110], "btn": "Left"},
+        {"type": "Wait"},
+        {"type": "MouseUp", "pos": [110, 110], "btn": "Left"},
+        {"type": "Wait"},
+        {"type": "KeyDown", "key": {"Char": "a"}},
+        {"type": "TextInput", "codepoint": "a"},
+        {"type": "KeyUp", "key": {"Char": "a"}}
+    ])");
+    file.close();
+    const bztest::SOracleResult trace = bztest::RunOracle(
+        QStringLiteral("trace"), movie,
+        {QStringLiteral("--frames"), QStringLiteral("5"), QStringLiteral("--input"), strInput});
+    QStringList aHandlers;
+    for (const QString& str : trace.aLines)
+    {
+        if (str == u"rollOver" || str == u"press" || str == u"release" || str == u"key a")
+        {
+            aHandlers << str;
+        }
+    }
+    EXPECT_EQ("rollOver\npress\nrelease\nkey a", aHandlers.join(u'\n').toStdString())
+        << trace.aLines.join(u'\n').toStdString() << "\n"
         << trace.strErrors.toStdString();
 }

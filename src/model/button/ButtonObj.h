@@ -80,6 +80,7 @@ public:
 private:
     uint16_t WriteHitShape(CSwf* pSwf, CSymbolObj* pUp);
     void WriteInstanceWrapper(CSwf* pSwf);
+    void WriteButtonConditions(CSwf* pSwf, uint32_t nActionOffset);
     bool SetAutoState(bool& bFlag, int nState, bool b);
     CSymbolObj* NewStateChild(int nState);
     void MakeState(int nState);

@@ -194,7 +194,8 @@ bool CButtonObj::WriteDefineButton2(CSwf* pSwf)
     const uint16_t nId = pSwf->NewCharacterId();
     pSwf->WriteU16(nId);
     pSwf->WriteU8(GetTrackAsMenu() ? 1 : 0);
-    pSwf->WriteU16(0); // no condition actions follow
+    const uint32_t nActionOffset = pSwf->GetBytePosition();
+    pSwf->WriteU16(0); // patched when condition actions follow
     for (const SRecordGroup& group : aGroups)
     {
         for (const CButtonObjButtonRecordInfo& r :
@@ -218,6 +219,7 @@ bool CButtonObj::WriteDefineButton2(CSwf* pSwf)
         pSwf->WriteColorTransform(nullptr);
     }
     pSwf->WriteU8(0);
+    WriteButtonConditions(pSwf, nActionOffset);
     pSwf->EndTag();
     pSwf->SetTagStart(int32_t(nTagStart));
     const uint16_t nSame = pSwf->ReuseIdenticalButton();
@@ -249,4 +251,21 @@ void CButtonObj::WriteInstanceWrapper(CSwf* pSwf)
     pSwf->SetSpriteName(nUsed, GetName());
     m_placeInfo.m_nDefinitionMark = nButton;
     m_placeInfo.m_nCharacterId = nUsed;
+}
+
+// The button's mouse and key handlers as its condition records. The action offset counts from its
+// own field to the first record and stays 0 without records; the last record's size is 0, which is
+// how players find the end of the list.
+void CButtonObj::WriteButtonConditions(CSwf* pSwf, uint32_t nActionOffset)
+{
+    const uint32_t nFirstRecord = pSwf->GetBytePosition();
+    uint32_t nLastRecord = 0;
+    uint32_t nFlags = 0;
+    WriteConditionActions(pSwf, nLastRecord, false, nFlags);
+    if (pSwf->GetBytePosition() == nFirstRecord)
+    {
+        return;
+    }
+    pSwf->PatchU16At(nActionOffset, nFirstRecord - nActionOffset);
+    pSwf->PatchU16At(nLastRecord, 0);
 }

@@ -22,6 +22,7 @@ class CSwfImportContext;
 class CSwfTimeline;
 class CSpriteObj;
 class CButtonObj;
+class ISwfClassEvent;
 struct SShapeRequest;
 
 // The placeable object of the movie: groups, shapes, text, buttons, pictures, media, movie clips and
@@ -557,7 +558,10 @@ public:
     virtual void WriteConditionBlock(CSwf*, uint32_t&, int) {}
     virtual void PatchLengthHere(CSwf*, uint32_t) {}
     virtual void PatchZero(CSwf*, uint32_t) {}
-    virtual void WriteConditionActions(CSwf*, uint32_t&, bool, uint32_t&) {}
+    // Writes a button condition record for each mouse and key handler of the script, in list
+    // order; nLastRecord gets the start of the last record written (its size must become 0), nFlags
+    // the conditions of all. bInstance: the handlers address the symbol's own timeline.
+    virtual void WriteConditionActions(CSwf* pSwf, uint32_t& nLastRecord, bool bInstance, uint32_t& nFlags);
     virtual void WriteClickEvent(CSwf*, uint32_t&, bool, uint32_t&) {}
     virtual void WriteButtonLabelEvents(CSwf*, uint32_t&, uint32_t&) {}
     // Depths of the children that are not left out, from the back-most, counted from nCounter.
@@ -586,10 +590,14 @@ public:
     virtual bool WriteButtonWrapper(CSwf*) { return false; }
     virtual void PlaceButtonWrapper(CSwf*, const CMatrix3&, const CColorTransform&) {}
     virtual int GetButtonWrapperId() const { return m_nButtonWrapperId; }
-    virtual bool NeedsEventSprite(CSwf*) { return false; }
-    virtual bool HasFunctionEvents() const { return false; }
-    virtual bool WriteEventSprite(CSwf*) { return false; }
+    // The events clip: a hidden clip inside the symbol's own that runs its load and enterFrame
+    // handlers against the symbol (SWF has no other home for them outside placements).
+    virtual bool NeedsEventSprite(CSwf* pSwf);
+    virtual bool HasFunctionEvents() const;
+    virtual bool WriteEventSprite(CSwf* pSwf);
     virtual void PlaceEventSprite(CSwf*, const CMatrix3&, const CColorTransform&) {}
+    // Places the events clip (written first when needed) at nDepth, which then grows by one.
+    void PlaceEventSpriteAt(CSwf* pSwf, int& nDepth);
     virtual int GetEventSpriteId() const { return m_nEventSpriteId; }
     virtual bool HasContentEvents(CSwf*) { return false; }
     virtual void WriteContentEvents(CSwf*) {}
@@ -602,10 +610,12 @@ public:
     virtual void GetExportFrameRanges(std::vector<std::pair<int, int>>& aRanges);
     virtual void Draw(CDrawContext* pContext, int nFlags);
     virtual bool NeedsOwnFrames(CSwf* pSwf);
-    virtual bool HasButtonEvents() const { return false; }
-    virtual bool HasSelfEvents() const { return false; }
+    virtual bool HasButtonEvents() const;
+    virtual bool HasSelfEvents() const;
     virtual bool HasFrameEvents() const;
-    virtual bool HasClassEvents() const { return false; }
+    virtual bool HasClassEvents() const;
+    // Appends the class entries of the script and of the children's scripts, in tree order.
+    void CollectSymbolClassEvents(std::vector<ISwfClassEvent*>& aClasses);
     virtual bool HasScriptOnlyEvents() const { return false; }
     virtual bool HasSelfOrButtonEvents() const { return HasSelfEvents() || HasButtonEvents(); }
     // Placed as a clipping layer over the objects above it: a masked movie clip sets it on its

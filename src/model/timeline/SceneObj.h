@@ -57,6 +57,10 @@ public:
     bool CompileScript(CSwf& swf, bool bFull) override;
     void ResetSwfExportState() override { ClearExportPass(); }
     void MarkSwfExportState() override { NotifyMovieWriter(nullptr); }
+    void CollectClassEvents(std::vector<ISwfClassEvent*>& aClasses) override
+    {
+        CollectSymbolClassEvents(aClasses);
+    }
     bool WriteFrames(CSwf& swf, CBrivoObj* pStart, int nFrame, int nFirstDepth, int nSceneCount,
                      bool bStopAtEnd, int nFirst, int nLast) override;
     void WriteRemoveAll(CSwf& swf) override { WriteTimelineRemoval(&swf); }

@@ -84,6 +84,8 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
     const int N = std::max(1, GetFrameCount());
     int nDepth = 1;
     AssignChildDepths(pSwf, nDepth);
+    // The events clip is defined before the clip that places it.
+    const bool bEventSprite = WriteEventSprite(pSwf);
     const uint16_t nId = BeginSpriteDefinition(pSwf, N);
     for (int i = 0; i < N && !pSwf->IsAbortRequested(); ++i)
     {
@@ -95,6 +97,11 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
         }
         CompileFrameEvents(pSwf, i);
         WriteChildFrames(pSwf, i, pMask);
+        if (i == 0 && bEventSprite)
+        {
+            // Above the children: it shows nothing and only runs the clip's load and enterFrame code.
+            PlaceEventSpriteAt(pSwf, nDepth);
+        }
         pSwf->FlushDeferredCode();
         if (i + 1 < N)
         {

@@ -121,6 +121,11 @@ QString CActionObj::NormaliseExpressionText(const QString& strText)
     return strOut;
 }
 
+QString CActionObj::OrPlaceholder(const QString& str, unsigned nId)
+{
+    return str.isEmpty() ? LoadResString(nId) : str;
+}
+
 QString CActionObj::NameFromTable(unsigned nId)
 {
     return LoadResString(nId);

@@ -88,6 +88,9 @@ public:
 protected:
     // The name of a statement kind: its insert command's description and short name.
     static QString NameFromTable(unsigned nId);
+    // The text, or the placeholder string nId when it is empty: how a statement shows an empty
+    // required value (never stored or compiled).
+    static QString OrPlaceholder(const QString& str, unsigned nId);
 
     QString m_strTargetPath;
     int m_anPositions[6] = {-1, -1, -1, -1, -1, -1};
@@ -106,3 +109,21 @@ CActionObj* FindStatementAt(const CBrivoObj* pOwner, int nPosition, bool bLineRu
 CActionObj* FindStatementAtOrBefore(const CBrivoObj* pOwner, int nPosition);
 // As FindStatementAt, else the first statement starting at or after nPosition.
 CActionObj* FindStatementAtOrAfter(const CBrivoObj* pOwner, int nPosition);
+
+// The constructor with a parent, the name from the string table and the record (a version byte
+// only) of a statement kind without fields.
+#define BZ_STATEMENT_WITHOUT_FIELDS(class_name, name_id)                                                     \
+    class_name::class_name(CBrivoObj* pParent)                                                               \
+        : CActionObj(pParent)                                                                                \
+    {                                                                                                        \
+    }                                                                                                        \
+    QString class_name::GetName() const                                                                      \
+    {                                                                                                        \
+        return NameFromTable(name_id);                                                                       \
+    }                                                                                                        \
+    void class_name::Serialize(CArchive& ar)                                                                 \
+    {                                                                                                        \
+        CActionObj::Serialize(ar);                                                                           \
+        CLoadFailObjs guard(ar, this);                                                                       \
+        ExchangeSchemaByte(ar, kSchema);                                                                     \
+    }

@@ -237,3 +237,18 @@ void ClearExpressionChanges()
     Report().aOld.clear();
     Report().bUnsupported = false;
 }
+
+QString ConvertLoadedExpression(const QString& strText, unsigned v, unsigned nOlderBelow,
+                                unsigned nNewerBelow)
+{
+    QString str = strText;
+    if (v < nOlderBelow)
+    {
+        str = ConvertOldExpressionV1(str);
+    }
+    if (v < nNewerBelow)
+    {
+        str = ConvertOldExpressionV2(str);
+    }
+    return str;
+}

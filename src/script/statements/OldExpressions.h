@@ -15,6 +15,10 @@ QString ConvertOldExpressionV1(const QString& strText);
 QString ConvertOldExpressionV2(const QString& strText);
 // Both, in that order: what a text from the oldest records goes through.
 QString ConvertOldExpressionBoth(const QString& strText);
+// A text of a record stored at version v: records before nOlderBelow get the first conversion,
+// then records before nNewerBelow the second.
+QString ConvertLoadedExpression(const QString& strText, unsigned v, unsigned nOlderBelow,
+                                unsigned nNewerBelow);
 
 // Adds the words that differ between the converted and the stored text to the changed-word list.
 void RecordExpressionChange(const QString& strNew, const QString& strOld);

@@ -52,12 +52,6 @@ void ExchangeValueText(CArchive& ar, unsigned v, int nSchema, QString& strValue,
     }
 }
 
-// A placeholder stands for an empty required value while the statement is shown.
-QString OrPlaceholder(const QString& str, unsigned nId)
-{
-    return str.isEmpty() ? LoadResString(nId) : str;
-}
-
 // A frame label as frames take it: letters, digits and underscores, never starting with a digit.
 QString MakeLabelName(const QString& strText)
 {
@@ -281,22 +275,6 @@ void CActionLabel::Serialize(CArchive& ar)
         SetLabelName(GetLabelName());
     }
 }
-
-#define BZ_STATEMENT_WITHOUT_FIELDS(class_name, name_id)                                                     \
-    class_name::class_name(CBrivoObj* pParent)                                                               \
-        : CActionObj(pParent)                                                                                \
-    {                                                                                                        \
-    }                                                                                                        \
-    QString class_name::GetName() const                                                                      \
-    {                                                                                                        \
-        return NameFromTable(name_id);                                                                       \
-    }                                                                                                        \
-    void class_name::Serialize(CArchive& ar)                                                                 \
-    {                                                                                                        \
-        CActionObj::Serialize(ar);                                                                           \
-        CLoadFailObjs guard(ar, this);                                                                       \
-        ExchangeSchemaByte(ar, kSchema);                                                                     \
-    }
 
 BZ_STATEMENT_WITHOUT_FIELDS(CActionPlay, IDS_STATEMENT_PLAY)
 BZ_STATEMENT_WITHOUT_FIELDS(CActionStop, IDS_STATEMENT_STOP)

@@ -1,6 +1,11 @@
 #include "StatementConversion.h"
 
+#include <algorithm>
+
+#include "ConversionText.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/statements/BlockStatements.h"
+#include "script/statements/DeclarationStatements.h"
 #include "script/statements/Statements.h"
 
 namespace
@@ -77,6 +82,13 @@ CActionObj* ReadTimelineCall(const QString& strText, CBrivoObj* pOwner)
         return nullptr;
     }
     const QString strCallee = strText.left(nOpen).trimmed();
+    // Only a path calls: "x + f(1)" or "a[i](2)" stay as typed.
+    if (strCallee.isEmpty() || strCallee[0].isDigit() ||
+        std::any_of(strCallee.begin(), strCallee.end(),
+                    [](QChar c) { return !IsIdentifierChar(c) && c != u'.'; }))
+    {
+        return nullptr;
+    }
     const qsizetype nDot = strCallee.lastIndexOf(u'.');
     const QString strTarget = nDot < 0 ? QString() : strCallee.left(nDot);
     const QString strName = strCallee.mid(nDot + 1);
@@ -100,15 +112,191 @@ CActionObj* ReadTimelineCall(const QString& strText, CBrivoObj* pOwner)
         pCall->SetLabel(bLiteral ? strLabel : strArgument, !bLiteral);
         p = pCall;
     }
-    if (p)
+    if (!p)
     {
-        p->SetTargetPath(strTarget);
+        return ReadClipOrHostCall(strTarget, strName, strArgument, pOwner);
     }
+    p->SetTargetPath(strTarget);
     return p;
+}
+
+// ---- Reading block heads ----
+
+// The head of a block statement, "word (inside) {", with or without the brace (or with ";").
+bool ReadBlockHead(const QString& strText, QLatin1String word, QString& strInside)
+{
+    QString strRest;
+    return StartsWithWord(strText, word) && ReadParenthesisedText(strText, word.size(), strInside, strRest) &&
+           (strRest.isEmpty() || strRest == u"{" || strRest == u";");
+}
+
+// "chance(25)" as a whole condition: the percentage.
+bool ReadChance(const QString& strCondition, QString& strChance)
+{
+    QString strRest;
+    return StartsWithWord(strCondition, QLatin1String("chance")) &&
+           ReadParenthesisedText(strCondition, 6, strChance, strRest) && strRest.isEmpty();
+}
+
+CActionObj* ReadIf(const QString& str, CBrivoObj* pOwner)
+{
+    QString strCondition;
+    if (!ReadBlockHead(str, QLatin1String("if"), strCondition))
+    {
+        return nullptr;
+    }
+    QString strPath;
+    if (ReadDropTargetCondition(strCondition, strPath))
+    {
+        auto* p = new CActionIfDroppedOn(pOwner);
+        p->SetTargetPath(strPath);
+        return p;
+    }
+    QString strChance;
+    if (ReadChance(strCondition, strChance))
+    {
+        auto* p = new CActionIfRandom(pOwner);
+        p->SetChance(strChance);
+        return p;
+    }
+    auto* p = new CActionIf(pOwner);
+    p->SetCondition(strCondition);
+    return p;
+}
+
+CActionObj* ReadElse(const QString& str, CBrivoObj* pOwner)
+{
+    const QString strRest = str.mid(4).trimmed();
+    if (strRest.isEmpty() || strRest == u"{")
+    {
+        return new CActionElse(pOwner, false);
+    }
+    QString strCondition;
+    if (!ReadBlockHead(strRest, QLatin1String("if"), strCondition))
+    {
+        return nullptr;
+    }
+    auto* p = new CActionElse(pOwner, true);
+    p->SetCondition(strCondition);
+    return p;
+}
+
+// "for (init; condition; step) {" or "for (variable in object) {".
+CActionObj* ReadFor(const QString& str, CBrivoObj* pOwner)
+{
+    QString strInside;
+    if (!ReadBlockHead(str, QLatin1String("for"), strInside))
+    {
+        return nullptr;
+    }
+    const auto isSemicolon = [](qsizetype, QChar c, bool bClosing) { return !bClosing && c == u';'; };
+    const qsizetype nFirst = FindAtTopLevel(strInside, isSemicolon);
+    if (nFirst < 0)
+    {
+        // "for (name in object)": the word "in" standing alone outside brackets and strings.
+        const qsizetype nIn = FindAtTopLevel(strInside,
+                                             [&strInside](qsizetype i, QChar, bool bClosing)
+                                             {
+                                                 return !bClosing && i > 0 && strInside[i - 1] == u' ' &&
+                                                        StartsWithWord(strInside.mid(i), QLatin1String("in"));
+                                             });
+        auto* p = new CActionFor(pOwner, nIn >= 0);
+        if (nIn >= 0)
+        {
+            p->SetLoop(strInside.left(nIn).trimmed(), QString(), strInside.mid(nIn + 2).trimmed(), true);
+        }
+        else
+        {
+            p->SetLoop(strInside, QString(), QString(), false);
+        }
+        return p;
+    }
+    const qsizetype nSecond = FindAtTopLevel(strInside, isSemicolon, nFirst + 1);
+    auto* p = new CActionFor(pOwner, false);
+    p->SetLoop(strInside.left(nFirst).trimmed(),
+               strInside.mid(nFirst + 1, nSecond < 0 ? -1 : nSecond - nFirst - 1).trimmed(),
+               nSecond < 0 ? QString() : strInside.mid(nSecond + 1).trimmed(), false);
+    return p;
+}
+
+// "case value :": the value is the text before the last colon outside strings and brackets.
+CActionObj* ReadCase(const QString& str, CBrivoObj* pOwner)
+{
+    qsizetype nColon = -1;
+    FindAtTopLevel(str,
+                   [&nColon](qsizetype i, QChar c, bool bClosing)
+                   {
+                       if (!bClosing && c == u':')
+                       {
+                           nColon = i;
+                       }
+                       return false;
+                   });
+    auto* p = new CActionCase(pOwner);
+    p->SetValue(str.mid(4, nColon < 0 ? -1 : nColon - 4).trimmed());
+    return p;
+}
+
+// The statements that open a block, and the labels inside a switch.
+CActionObj* ReadBlockStatement(const QString& str, CBrivoObj* pOwner)
+{
+    QString strInside;
+    if (StartsWithWord(str, QLatin1String("if")))
+    {
+        return ReadIf(str, pOwner);
+    }
+    if (StartsWithWord(str, QLatin1String("else")))
+    {
+        return ReadElse(str, pOwner);
+    }
+    if (StartsWithWord(str, QLatin1String("for")))
+    {
+        return ReadFor(str, pOwner);
+    }
+    if (ReadBlockHead(str, QLatin1String("while"), strInside))
+    {
+        auto* p = new CActionWhile(pOwner);
+        p->SetCondition(strInside);
+        return p;
+    }
+    if (ReadBlockHead(str, QLatin1String("with"), strInside))
+    {
+        auto* p = new CActionWith(pOwner);
+        p->SetObject(strInside);
+        return p;
+    }
+    if (ReadBlockHead(str, QLatin1String("switch"), strInside))
+    {
+        auto* p = new CActionSwitch(pOwner);
+        p->SetValue(strInside);
+        return p;
+    }
+    if (str == u"do" || IsOpener(str, QStringLiteral("do")))
+    {
+        return new CActionDo(pOwner);
+    }
+    if (StartsWithWord(str, QLatin1String("case")))
+    {
+        return ReadCase(str, pOwner);
+    }
+    if (StartsWithWord(str, QLatin1String("default")))
+    {
+        const QString strRest = str.mid(7).trimmed();
+        return strRest.isEmpty() || strRest == u":" ? new CActionDefault(pOwner) : nullptr;
+    }
+    return nullptr;
 }
 
 CActionObj* ReadKeywordStatement(const QString& str, CBrivoObj* pOwner)
 {
+    if (CActionObj* p = ReadBlockStatement(str, pOwner))
+    {
+        return p;
+    }
+    if (CActionObj* p = ReadDeclarationStatement(str, pOwner))
+    {
+        return p;
+    }
     QString strValue;
     if (str == u"{")
     {
@@ -210,6 +398,10 @@ CActionObj* ConvertStatementText(const QString& strText, CBrivoObj* pOwner)
         {
             p = ReadBuiltInCall(str, pOwner);
         }
+    }
+    if (!p)
+    {
+        p = ReadAssignment(str, pOwner);
     }
     // What no kind holds stays as typed.
     if (!p)

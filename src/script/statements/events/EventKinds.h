@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "model/EventObj.h"
+#include "model/SwfTimeline.h"
 
 // The entries of an event list besides mouse, key and frame handlers: the object's own moments
 // (load, init, enterFrame), a text field's change, function and class definitions, and the lines
@@ -25,7 +26,8 @@ public:
     CEventEnterFrame() { m_nFrame = -2; }
     void Serialize(CArchive& ar) override;
     QString FormatHeader() const override;
-    bool IsEveryFrame() const { return m_bEveryFrame; }
+    EMoment GetMoment() const override { return MOMENT_ENTER_FRAME; }
+    bool IsEveryFrame() const override { return m_bEveryFrame; }
     void SetEveryFrame(bool b) { m_bEveryFrame = b; }
 
 private:
@@ -40,6 +42,7 @@ public:
     static constexpr int kSchema = 1;
     void Serialize(CArchive& ar) override;
     QString FormatHeader() const override { return QStringLiteral("onSelfEvent (load)"); }
+    EMoment GetMoment() const override { return MOMENT_LOAD; }
 };
 
 class CEventInit : public CEventSpecial
@@ -49,6 +52,7 @@ public:
     static constexpr int kSchema = 1;
     void Serialize(CArchive& ar) override;
     QString FormatHeader() const override { return QStringLiteral("onSelfEvent (init)"); }
+    EMoment GetMoment() const override { return MOMENT_INIT; }
 };
 
 // A text field's change: "on (changed)" in its parent, "onSelfEvent (changed)" in the field itself.
@@ -81,8 +85,9 @@ private:
     QStringList m_aParameters;
 };
 
-// "dynamic class shapes.Circle extends shapes.Shape implements IDrawable".
-class CEventClass : public CEventAtFrame
+// "dynamic class shapes.Circle extends shapes.Shape implements IDrawable". In a movie a class is a
+// one-frame sprite exported as "__Packages." and its qualified name, whose init code defines it.
+class CEventClass : public CEventAtFrame, public ISwfClassEvent
 {
     DECLARE_SERIAL(CEventClass)
 public:
@@ -91,6 +96,9 @@ public:
     void Serialize(CArchive& ar) override;
     QString FormatHeader() const override;
     QString GetQualifiedClassName() const;
+    QString GetSwfClassName() const override { return GetQualifiedClassName(); }
+    QString GetSwfBaseClassName() const override { return m_strExtends; }
+    void WriteClassDefinition(CSwf& swf) override;
     // The separator of package and name is the later of "." and "/".
     void SetQualifiedClassName(const QString& strText);
     const QString& GetExtends() const { return m_strExtends; }
@@ -98,6 +106,8 @@ public:
                         bool bInterface, bool bIntrinsic);
 
 private:
+    void WritePackageObjects(CSwf& swf, CBrivoObj* pOwner) const;
+
     QString m_strPackage;
     QString m_strName;
     QString m_strExtends;

@@ -1,8 +1,8 @@
 #include "script/statements/events/ScriptConverter.h"
 
+#include "ScriptErrorCapture.h"
 #include "StatementTestSupport.h"
 #include "model/symbol/SymbolLists.h"
-#include "script/parser/diagnostics/ScriptErrorOutput.h"
 #include "script/statements/events/EventKinds.h"
 
 using namespace stmttest;
@@ -123,26 +123,9 @@ TEST(ConvertScriptToEvents, AnUnclosedHandlerIsAnError)
     EXPECT_FALSE(GetLastScriptConverterError().isEmpty());
 }
 
-namespace
-{
-// Collects the script error lines that would go to the debug output.
-class CCapturedErrors : public IScriptErrorOutput
-{
-public:
-    CCapturedErrors() { m_pPrevious = SetScriptErrorOutput(this); }
-    ~CCapturedErrors() override { SetScriptErrorOutput(m_pPrevious); }
-    void ShowScriptErrorLine(const QString& strLine) override { aLines.push_back(strLine); }
-
-    QStringList aLines;
-
-private:
-    IScriptErrorOutput* m_pPrevious;
-};
-} // namespace
-
 TEST(ConvertScriptToEvents, ABodyErrorNamesItsEventAndScriptLineAndTheOthersStillCompile)
 {
-    CCapturedErrors errors;
+    bztest::CCapturedScriptErrors errors;
     SEvents events("onFrame (1) {\n  a = 1;\n  b = ;\n}\nonFrame (2) { c = 2; }\n");
     ASSERT_EQ(events.a.size(), 2u);
     events.a[0]->CompileStatements(nullptr, nullptr, events.strText);

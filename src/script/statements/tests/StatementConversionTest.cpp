@@ -2,6 +2,10 @@
 
 #include "StatementTestSupport.h"
 #include "model/EventObj.h"
+#include "script/statements/BlockStatements.h"
+#include "script/statements/ClipStatements.h"
+#include "script/statements/DeclarationStatements.h"
+#include "script/statements/FrameStatements.h"
 #include "script/statements/Statements.h"
 
 using namespace stmttest;
@@ -39,9 +43,91 @@ TEST(ConvertStatementText, TypedLinesRoundTripThroughTheirStatements)
         {"continue", RUNTIME_CLASS(CActionContinue), "continue;"},
         {"// a note", RUNTIME_CLASS(CActionComment), nullptr},
         {"/* two\nlines */", RUNTIME_CLASS(CActionComment), nullptr},
-        {"x = y + 1;", RUNTIME_CLASS(CActionStatement), nullptr},
-        {"gotoSomewhere(1)", RUNTIME_CLASS(CActionStatement), "gotoSomewhere(1);"},
-        {"returned = 1;", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"if (a > 1) {", RUNTIME_CLASS(CActionIf), nullptr},
+        {"if(ready()){", RUNTIME_CLASS(CActionIf), "if (ready()) {"},
+        {"if (s == \")\") {", RUNTIME_CLASS(CActionIf), nullptr},
+        {"if (chance(25)) {", RUNTIME_CLASS(CActionIfRandom), nullptr},
+        {"else {", RUNTIME_CLASS(CActionElse), nullptr},
+        {"else", RUNTIME_CLASS(CActionElse), "else {"},
+        {"else if (b == 2) {", RUNTIME_CLASS(CActionElse), nullptr},
+        {"for (i = 0; i < 10; i++) {", RUNTIME_CLASS(CActionFor), nullptr},
+        {"for (;;) {", RUNTIME_CLASS(CActionFor), "for (; ; ) {"},
+        {"for (name in this) {", RUNTIME_CLASS(CActionFor), nullptr},
+        {"for (var k in list) {", RUNTIME_CLASS(CActionFor), nullptr},
+        {"for (s = \"a;b\"; s != \"\"; s = f(s, \";\")) {", RUNTIME_CLASS(CActionFor), nullptr},
+        {"while (n > 0) {", RUNTIME_CLASS(CActionWhile), nullptr},
+        {"while (busy());", RUNTIME_CLASS(CActionWhile), "while (busy()) {"},
+        {"do {", RUNTIME_CLASS(CActionDo), nullptr},
+        {"with (_root.clip) {", RUNTIME_CLASS(CActionWith), nullptr},
+        {"switch (key) {", RUNTIME_CLASS(CActionSwitch), nullptr},
+        {"case 1 :", RUNTIME_CLASS(CActionCase), nullptr},
+        {"case \"a:b\":", RUNTIME_CLASS(CActionCase), "case \"a:b\" :"},
+        {"default :", RUNTIME_CLASS(CActionDefault), nullptr},
+        {"default:", RUNTIME_CLASS(CActionDefault), "default :"},
+        {"clip.duplicateMovieClip(\"copy\", 1);", RUNTIME_CLASS(CActionDuplicateSprite), nullptr},
+        {"duplicateMovieClip(\"b\" + n, n + 1);", RUNTIME_CLASS(CActionDuplicateSprite), nullptr},
+        {"_root.a.removeMovieClip();", RUNTIME_CLASS(CActionRemoveSprite), nullptr},
+        {"startDrag(_target, true);", RUNTIME_CLASS(CActionStartDrag), nullptr},
+        {"clip.startDrag(false, 0, 0, 100, 50);", RUNTIME_CLASS(CActionStartDrag), nullptr},
+        {"startDragLocked(clip, 1, 2, 3, 4);", RUNTIME_CLASS(CActionStartDrag),
+         "clip.startDrag(true, 1, 3, 2, 4);"},
+        {"stopDrag();", RUNTIME_CLASS(CActionStopDrag), nullptr},
+        {"stopAllSounds();", RUNTIME_CLASS(CActionStopSounds), nullptr},
+        {"getURL(\"http://a.b/\", \"_blank\");", RUNTIME_CLASS(CActionGotoURL), nullptr},
+        {"getURL(\"x.html\");", RUNTIME_CLASS(CActionGotoURL), nullptr},
+        {"getURL(page, \"_self\", \"POST\");", RUNTIME_CLASS(CActionGotoURL),
+         "getURL(page, \"_self\",\"POST\");"},
+        {"fscommand(\"quit\");", RUNTIME_CLASS(CActionFSCommand), nullptr},
+        {"fscommand(\"fullscreen\",\"true\");", RUNTIME_CLASS(CActionFSCommand), nullptr},
+        {"fscommand(cmd, 'say \"hi\"');", RUNTIME_CLASS(CActionFSCommand), "fscommand(cmd,'say \"hi\"');"},
+        {"javascript(\"alert(1)\");", RUNTIME_CLASS(CActionJavascript), nullptr},
+        {"mailTo(\"a@b.c\", \"\", subject, \"hi\");", RUNTIME_CLASS(CActionMailto), nullptr},
+        {"tellTarget (_root.menu) {", RUNTIME_CLASS(CActionSetTarget), nullptr},
+        {"tellTarget (/menu/item) {", RUNTIME_CLASS(CActionSetTarget), "tellTarget (_root.menu.item) {"},
+        {"if (_droptarget==_root.bin._target) {", RUNTIME_CLASS(CActionIfDroppedOn), nullptr},
+        {"if (_droptarget == bin._target) {", RUNTIME_CLASS(CActionIfDroppedOn),
+         "if (_droptarget==bin._target) {"},
+        {"var x = 1;", RUNTIME_CLASS(CActionDeclaration), nullptr},
+        {"var s : String;", RUNTIME_CLASS(CActionDeclaration), nullptr},
+        {"private static const LIMIT : Number = f(1, 2);", RUNTIME_CLASS(CActionDeclaration), nullptr},
+        {"public private var a", RUNTIME_CLASS(CActionDeclaration), "private var a;"},
+        {"var a, b;", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"function get size () : Number", RUNTIME_CLASS(CActionMethod), nullptr},
+        {"static function f(a : Number, b) : Void {", RUNTIME_CLASS(CActionMethod),
+         "static function f (a:Number, b) : Void"},
+        {"function ()", RUNTIME_CLASS(CActionMethod), "function unnamed ()"},
+        {"import a.b.C", RUNTIME_CLASS(CActionImport), nullptr},
+        {"import flash.geom.*;", RUNTIME_CLASS(CActionImport), "import flash.geom.*"},
+        {"include \"lib.as\"", RUNTIME_CLASS(CActionInclude), nullptr},
+        {"#include \"lib.as\"", RUNTIME_CLASS(CActionInclude), "include \"lib.as\""},
+        {"gotoAndPlay(5);", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"_root.clip.gotoAndStop(\"intro\");", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"gotoAndStop(\"2nd.part\");", RUNTIME_CLASS(CActionGotoFrame), "gotoAndStop(\"_2nd_part\");"},
+        {"gotoAndPlay(n + 1);", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"gotoAndPlay(\"Scene 2\", 3);", RUNTIME_CLASS(CActionGotoFrame),
+         "gotoSceneAndPlay(\"Scene 2\", 3);"},
+        {"gotoSceneAndStop(\"menu\", f);", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"nextFrameAndStop();", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"clip.prevFrameAndPlay();", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"skipFrameAndPlay(3);", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"nextSceneAndPlay();", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"prevSceneAndStop();", RUNTIME_CLASS(CActionGotoFrame), nullptr},
+        {"iffy = 1;", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"format(x);", RUNTIME_CLASS(CActionCallFunction), nullptr},
+        {"_root.menu.open(1, \"a, b\", f(2, 3))", RUNTIME_CLASS(CActionCallFunction),
+         "_root.menu.open(1, \"a, b\", f(2, 3));"},
+        {"x + f(1);", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"x = y + 1;", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"_root.clip._x += 2", RUNTIME_CLASS(CActionAssign), "_root.clip._x += 2;"},
+        {"a[i].b >>>= 1;", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"list[n.k] = \"a.b\";", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"n++;", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"--clip.count;", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"x = ;", RUNTIME_CLASS(CActionAssign), "x =;"},
+        {"a == b;", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"f().x = 1;", RUNTIME_CLASS(CActionStatement), nullptr},
+        {"gotoSomewhere(1)", RUNTIME_CLASS(CActionCallFunction), "gotoSomewhere(1);"},
+        {"returned = 1;", RUNTIME_CLASS(CActionAssign), nullptr},
     };
     CEventObj owner;
     for (const SCase& c : cases)
@@ -75,6 +161,36 @@ TEST(ConvertStatementText, AListOfTypedLinesPrintsBackIndented)
     }
     EXPECT_EQ(strPrinted.toStdString(),
               "    try {\n    clip.play();\n    }\n    catch (e : Error) {\n    trace(e);\n    }\n");
+    owner.DeleteAllChildren();
+    CBrivoObj::FlushPendingDeletes();
+}
+
+// The fields a typed head is read into, not just its printed form.
+TEST(ConvertStatementText, BlockHeadsKeepTheirParts)
+{
+    CEventObj owner;
+    auto* pFor = dynamic_cast<CActionFor*>(ConvertStatementText(S("for (i = 0; i < n; i++) {"), &owner));
+    ASSERT_NE(pFor, nullptr);
+    EXPECT_FALSE(pFor->IsForIn());
+    EXPECT_EQ(pFor->GetInitialiser(), S("i = 0"));
+    EXPECT_EQ(pFor->GetCondition(), S("i < n"));
+    EXPECT_EQ(pFor->GetStep(), S("i++"));
+    auto* pIn = dynamic_cast<CActionFor*>(ConvertStatementText(S("for (var k in list) {"), &owner));
+    ASSERT_NE(pIn, nullptr);
+    EXPECT_TRUE(pIn->IsForIn());
+    EXPECT_EQ(pIn->GetInitialiser(), S("var k"));
+    EXPECT_EQ(pIn->GetStep(), S("list"));
+    EXPECT_TRUE(pIn->GetCondition().isEmpty());
+    auto* pElse = dynamic_cast<CActionElse*>(ConvertStatementText(S("else if (a) {"), &owner));
+    ASSERT_NE(pElse, nullptr);
+    EXPECT_TRUE(pElse->IsElseIf());
+    EXPECT_EQ(pElse->GetCondition(), S("a"));
+    auto* pRandom = dynamic_cast<CActionIfRandom*>(ConvertStatementText(S("if (chance(n * 2)) {"), &owner));
+    ASSERT_NE(pRandom, nullptr);
+    EXPECT_EQ(pRandom->GetChance(), S("n * 2"));
+    auto* pCase = dynamic_cast<CActionCase*>(ConvertStatementText(S("case \"x\" :"), &owner));
+    ASSERT_NE(pCase, nullptr);
+    EXPECT_EQ(pCase->GetValue(), S("\"x\""));
     owner.DeleteAllChildren();
     CBrivoObj::FlushPendingDeletes();
 }

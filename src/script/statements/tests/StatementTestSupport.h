@@ -44,4 +44,18 @@ inline Bytes OlderRecord(const std::function<void(CArchive&)>& pfnFields)
     ar.Close();
     return file.GetBytes();
 }
+// The statement record as the current build writes it for a statement without a target or
+// positions, then the block base's version byte when bBlock: what every kind's own fields follow.
+inline void WriteStatementBase(CArchive& ar, bool bBlock)
+{
+    ar << uint8_t(5) << QString();
+    for (int i = 0; i < 6; ++i)
+    {
+        ar << int32_t(-1);
+    }
+    if (bBlock)
+    {
+        ar << uint8_t(1);
+    }
+}
 } // namespace stmttest

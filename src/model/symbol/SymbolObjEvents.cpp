@@ -1,0 +1,230 @@
+// A symbol's handlers in a generated movie. SWF gives them no single home: mouse and key handlers
+// become the condition records of a button, the load and enterFrame moments run in a small hidden
+// clip (the events clip) placed inside the symbol's own clip, and class definitions are gathered
+// for the movie's "__Packages." sprites.
+#include "SymbolObj.h"
+#include "model/EventObj.h"
+#include "model/SwfTimeline.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+// Whether any entry of the list answers true.
+template <typename Test>
+bool AnyEvent(const CEventList& list, Test&& test)
+{
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (test(*list.GetNextItem(pos)))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A mouse or key handler: "on (...)" or "onSelfEvent (...)" with conditions; the changed handler
+// and the object's own moments have records of their own.
+bool IsConditionHandler(const CEventObj& e)
+{
+    return (e.IsButtonEvent() || e.IsSelfEvent()) && !e.IsChangedEvent() && !e.IsSpecial();
+}
+
+// The body of each event of one moment, run against the symbol: the events clip is its child.
+void CompileMoment(CSwf* pSwf, CSymbolObj* pOwner, const CEventList& list, const QString& strScript,
+                   CEventObj::EMoment nMoment, bool bEveryFrameOnly)
+{
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEventObj* e = list.GetNextItem(pos);
+        if (e->GetMoment() == nMoment && (!bEveryFrameOnly || e->IsEveryFrame()))
+        {
+            e->CompileStatements(pSwf, pOwner, strScript);
+        }
+    }
+}
+} // namespace
+
+bool CSymbolObj::HasButtonEvents() const
+{
+    const CEventList& list = const_cast<CSymbolObj*>(this)->GetEventsForOutput();
+    return AnyEvent(list, [](const CEventObj& e) { return IsConditionHandler(e) && e.IsButtonEvent(); });
+}
+
+bool CSymbolObj::HasSelfEvents() const
+{
+    const CEventList& list = const_cast<CSymbolObj*>(this)->GetEventsForOutput();
+    return AnyEvent(list, [](const CEventObj& e) { return IsConditionHandler(e) && e.IsSelfEvent(); });
+}
+
+bool CSymbolObj::HasClassEvents() const
+{
+    const CEventList& list = const_cast<CSymbolObj*>(this)->GetEventsForOutput();
+    return AnyEvent(list, [](const CEventObj& e) { return e.IsClass(); });
+}
+
+bool CSymbolObj::HasFunctionEvents() const
+{
+    const CEventList& list = const_cast<CSymbolObj*>(this)->GetEventsForOutput();
+    return AnyEvent(list, [](const CEventObj& e) { return e.IsFunction(); });
+}
+
+// ---- Button condition records ----
+
+void CSymbolObj::WriteConditionActions(CSwf* pSwf, uint32_t& nLastRecord, bool bInstance, uint32_t& nFlags)
+{
+    if (!pSwf)
+    {
+        return;
+    }
+    CSymbolScriptLock lock(this);
+    const QString strScript = GetScriptText();
+    const CEventList& list = GetEventsForOutput();
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEventObj* e = list.GetNextItem(pos);
+        if (!IsConditionHandler(*e))
+        {
+            continue;
+        }
+        // The button's handlers run in the timeline that holds the button; those of a symbol with a
+        // timeline of its own address that timeline, one level up from the wrapper button.
+        const int nLevels = !IsScene() && e->IsButtonEvent() && (HasTimeline() || bInstance) ? 1 : 0;
+        const int64_t nStart = e->CompileButtonRecord(pSwf, this, strScript, nLevels);
+        if (nStart >= 0)
+        {
+            nLastRecord = uint32_t(nStart);
+            nFlags |= e->GetConditionFlags() & 0xFFFF;
+        }
+    }
+}
+
+// ---- The events clip ----
+
+bool CSymbolObj::NeedsEventSprite(CSwf* pSwf)
+{
+    if (!pSwf || !AllowsEnterFrameAndLoadEvents())
+    {
+        return false;
+    }
+    const CEventList& list = GetEventsForOutput();
+    return AnyEvent(list,
+                    [](const CEventObj& e) {
+                        return e.GetMoment() == CEventObj::MOMENT_LOAD ||
+                               e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME;
+                    });
+}
+
+bool CSymbolObj::WriteEventSprite(CSwf* pSwf)
+{
+    m_nEventSpriteId = 0;
+    if (!NeedsEventSprite(pSwf) || !pSwf->IsActive())
+    {
+        return false;
+    }
+    CSymbolScriptLock lock(this);
+    const QString strScript = GetScriptText();
+    const CEventList& list = GetEventsForOutput();
+    const bool bLoop =
+        AnyEvent(list, [](const CEventObj& e) { return e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME; });
+    const bool bFirst =
+        AnyEvent(list,
+                 [](const CEventObj& e)
+                 {
+                     return e.GetMoment() == CEventObj::MOMENT_LOAD ||
+                            (e.GetMoment() == CEventObj::MOMENT_ENTER_FRAME && e.IsEveryFrame());
+                 });
+    const int nFrames = std::max(1, (bLoop ? 2 : 0) + (bFirst ? 1 : 0));
+    const uint16_t nId = BeginSpriteDefinition(pSwf, nFrames);
+    const bool bWasEventTarget = pSwf->IsEventTarget();
+    pSwf->SetEventTarget(true);
+    if (bFirst)
+    {
+        // The first frame runs once: the load handlers, then the enterFrame handlers that also run
+        // on the first frame shown.
+        pSwf->BeginDeferredSegment();
+        pSwf->EmitSetTarget(QStringLiteral(".."));
+        CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_LOAD, false);
+        CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_ENTER_FRAME, true);
+        pSwf->EmitSetTarget(QString());
+        if (bLoop)
+        {
+            pSwf->EmitNextFrame();
+            pSwf->EmitPlay();
+        }
+        else
+        {
+            pSwf->EmitStop();
+        }
+        pSwf->RestoreSegment();
+        if (bLoop)
+        {
+            pSwf->ShowFrame();
+        }
+    }
+    if (bLoop)
+    {
+        // The clip cycles between an empty frame and the loop frame, whose code jumps back to the
+        // empty one, so the loop frame's handlers run once in every frame of the parent.
+        const uint32_t nEmptyFrame = bFirst ? 1 : 0;
+        pSwf->ShowFrame();
+        pSwf->BeginDeferredSegment();
+        pSwf->EmitSetTarget(QStringLiteral(".."));
+        CompileMoment(pSwf, this, list, strScript, CEventObj::MOMENT_ENTER_FRAME, false);
+        pSwf->EmitSetTarget(QString());
+        pSwf->EmitGotoFrame(nEmptyFrame);
+        pSwf->EmitPlay();
+        pSwf->RestoreSegment();
+    }
+    pSwf->SetEventTarget(bWasEventTarget);
+    m_nEventSpriteId = EndSpriteDefinition(pSwf, nId, true);
+    pSwf->SetSpriteName(uint16_t(m_nEventSpriteId), u'[' + GetName() + QStringLiteral(" Events]"));
+    return m_nEventSpriteId != 0;
+}
+
+void CSymbolObj::PlaceEventSpriteAt(CSwf* pSwf, int& nDepth)
+{
+    if (!pSwf || !NeedsEventSprite(pSwf))
+    {
+        return;
+    }
+    if (m_nEventSpriteId == 0 && !WriteEventSprite(pSwf))
+    {
+        return;
+    }
+    // Functions of SWF 4 movies are called by the clip's name.
+    const QString strName = HasFunctionEvents() ? QStringLiteral("_") : QString();
+    pSwf->WritePlaceObject2(uint16_t(m_nEventSpriteId), nullptr, nullptr, uint16_t(nDepth), false, strName, 0,
+                            0);
+    ++nDepth;
+}
+
+// ---- Classes ----
+
+void CSymbolObj::CollectSymbolClassEvents(std::vector<ISwfClassEvent*>& aClasses)
+{
+    {
+        CSymbolScriptLock lock(this);
+        const CEventList& list = GetEventsForOutput();
+        for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+        {
+            CEventObj* e = const_cast<CEventObj*>(list.GetNextItem(pos));
+            if (auto* pClass = e->IsClass() ? dynamic_cast<ISwfClassEvent*>(e) : nullptr)
+            {
+                aClasses.push_back(pClass);
+            }
+        }
+    }
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        CSymbolObj* p = AsSymbol(GetChildren().GetNext(pos));
+        if (p == this)
+        {
+            break;
+        }
+        if (p)
+        {
+            p->CollectSymbolClassEvents(aClasses);
+        }
+    }
+}

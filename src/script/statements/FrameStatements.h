@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ActionObj.h"
+
+// gotoAndPlay and its relatives: a jump to a frame number or expression, to a frame label, by a
+// number of frames, or to a frame of a scene, then playing on or stopping there. The scene is empty,
+// a scene name, or one of the scene tokens ("<current scene>", "<first scene>", "<last scene>",
+// "<previous scene>", "<next scene>").
+class CActionGotoFrame : public CActionObj
+{
+    DECLARE_SERIAL(CActionGotoFrame)
+public:
+    static constexpr int kSchema = 6;
+    enum EKind
+    {
+        FRAME_NUMBER = 0, // a number or an expression
+        FRAME_LABEL = 1,
+        FRAME_SKIP = 2 // "1" next, "-1" previous
+    };
+
+    CActionGotoFrame() = default;
+    CActionGotoFrame(CBrivoObj* pParent, int nKind, bool bPlay, const QString& strScene,
+                     const QString& strFrame);
+    void Serialize(CArchive& ar) override;
+    QString GetName() const override;
+    QString GetText() const override;
+    int GetFrameKind() const { return m_nKind; }
+    // Switching to the label kind gives the frame text the form of a label.
+    void SetFrameKind(int nKind);
+    const QString& GetFrame() const { return m_strFrame; }
+    void SetFrame(const QString& str);
+    const QString& GetScene() const { return m_strScene; }
+    void SetScene(const QString& str) { m_strScene = str; }
+    bool IsPlay() const { return m_nPlay != 0; }
+    void SetPlay(bool b) { m_nPlay = b ? 1 : 0; }
+    bool IsLegacyRecord() const { return m_bLegacy; }
+
+private:
+    void LoadOlder(CArchive& ar, unsigned v);
+    QString m_strScene;
+    int32_t m_nKind = FRAME_NUMBER;
+    QString m_strFrame;
+    int32_t m_nPlay = 1;
+    bool m_bLegacy = false; // read from a record before version 3; not stored
+};

@@ -1,0 +1,108 @@
+#include "StatementTestSupport.h"
+#include "script/statements/FrameStatements.h"
+#include "script/statements/OldExpressions.h"
+
+using namespace stmttest;
+
+TEST(CActionGotoFrame, PrintsTheFormOfItsKindSceneAndPlayFlag)
+{
+    struct SCase
+    {
+        const char* name;
+        int kind;
+        bool play;
+        const char* scene;
+        const char* frame;
+        const char* text;
+    } cases[] = {
+        {"number", 0, true, "", "5", "gotoAndPlay(5);"},
+        {"expression", 0, false, "", "n * 2", "gotoAndStop(n * 2);"},
+        {"label", 1, true, "", "intro", "gotoAndPlay(\"intro\");"},
+        {"next frame", 2, false, "", "1", "nextFrameAndStop();"},
+        {"skip 0 is the next frame", 2, true, "", "0", "nextFrameAndPlay();"},
+        {"previous frame", 2, true, "", "-1", "prevFrameAndPlay();"},
+        {"skip", 2, true, "", "k", "skipFrameAndPlay(k);"},
+        {"next scene", 0, true, "<next scene>", "1", "nextSceneAndPlay();"},
+        {"previous scene", 0, false, "<previous scene>", "1", "prevSceneAndStop();"},
+        {"a frame of the next scene", 0, true, "<next scene>", "4", "gotoSceneAndPlay(\"<next scene>\", 4);"},
+        {"named scene", 0, false, "Menu", "2", "gotoSceneAndStop(\"Menu\", 2);"},
+        {"unknown kind", 7, true, "", "1", ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CActionGotoFrame statement(nullptr, c.kind, c.play, S(c.scene), S(c.frame));
+        EXPECT_EQ(statement.GetText(), S(c.text));
+    }
+    CActionGotoFrame label(nullptr, 0, true, QString(), S("2nd.part"));
+    label.SetFrameKind(CActionGotoFrame::FRAME_LABEL);
+    EXPECT_EQ(label.GetFrame(), S("_2nd_part"));
+    EXPECT_EQ(label.GetName(), S("Goes to a frame label\nGoto Frame Label"));
+}
+
+TEST(CActionGotoFrame, RecordsRoundTripAndOlderOnesLoad)
+{
+    ClearExpressionChanges();
+    CActionGotoFrame statement(nullptr, CActionGotoFrame::FRAME_LABEL, false, S("Menu"), S("top"));
+    statement.SetTargetPath(S("clip"));
+    CActionGotoFrame back;
+    Load(back, Store(statement));
+    EXPECT_EQ(back.GetText(), S("clip.gotoAndStop(\"top\");"));
+    EXPECT_EQ(back.GetScene(), S("Menu"));
+    EXPECT_FALSE(back.IsLegacyRecord());
+
+    // The first records counted frames from 0 and had a kind of their own for the previous frame.
+    struct SCase
+    {
+        const char* name;
+        std::function<void(CArchive&)> write;
+        const char* text;
+        bool legacy;
+    } cases[] = {
+        {"version 2 frame index",
+         [](CArchive& ar) {
+             ar << uint8_t(2) << QString() << int32_t(0) << int32_t(0) << QString() << int32_t(1)
+                << int32_t(0);
+         },
+         "gotoAndPlay(1);", true},
+        {"version 1 previous frame",
+         [](CArchive& ar)
+         { ar << uint8_t(1) << QString() << int32_t(3) << int32_t(0) << QString() << int32_t(0); },
+         "prevFrameAndStop();", true},
+        {"version 2 next scene word",
+         [](CArchive& ar)
+         {
+             ar << uint8_t(2) << QString(S("_next_scene_")) << int32_t(0) << int32_t(0) << QString()
+                << int32_t(1) << int32_t(0);
+         },
+         "nextSceneAndPlay();", true},
+        {"version 5 expression",
+         [](CArchive& ar)
+         {
+             ar << uint8_t(5) << QString() << int32_t(1) << QString(S("1")) << QString(S("lab")) << int32_t(1)
+                << QString(S("f & 1")) << QString(S("0")) << int32_t(1);
+         },
+         "gotoAndPlay(f & 1);", false},
+        {"version 4 label with a leading digit",
+         [](CArchive& ar)
+         {
+             ar << uint8_t(4) << QString() << int32_t(1) << QString() << QString(S("2go")) << int32_t(0)
+                << QString() << QString() << int32_t(0);
+         },
+         "gotoAndStop(\"_2go\");", false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CActionGotoFrame older;
+        Load(older, OlderRecord(
+                        [&](CArchive& ar)
+                        {
+                            WriteStatementBase(ar, false);
+                            c.write(ar);
+                        }));
+        EXPECT_EQ(older.GetText(), S(c.text));
+        EXPECT_EQ(older.IsLegacyRecord(), c.legacy);
+    }
+    ClearExpressionChanges();
+}
