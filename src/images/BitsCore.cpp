@@ -8,6 +8,9 @@
 #include "foundation/LoadFailObjs.h"
 #include "images/BitsPreview.h"
 #include "images/ImageCodecs.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
@@ -145,14 +148,89 @@ void CBitsCore::ResetAdjustments()
     DropExportData();
 }
 
+// ---- Reductions of the scene and the movie ----
+
+namespace
+{
+// A scene's three reductions (CSceneObj::GetReduction): image resolution, shape quality, image quality.
+constexpr int kSceneResolutionReduction = 0;
+constexpr int kSceneQualityReduction = 2;
+} // namespace
+
+CBrivoObj* CBitsCore::GetSettingsOwner() const
+{
+    // A bitmap of a fill hangs below its shape character, whose owner is the shape object in the
+    // movie tree; no other character stands between a bitmap and its shape.
+    for (CChild* p = GetParent(); p; p = p->GetParent())
+    {
+        if (const auto* pCharacter = DynamicDowncast<CCharacter>(p);
+            pCharacter && pCharacter->GetOwnerObject())
+        {
+            return pCharacter->GetOwnerObject();
+        }
+    }
+    return nullptr;
+}
+
+CMovieDocument* CBitsCore::FindDocObj() const
+{
+    if (m_pDocObj)
+    {
+        return m_pDocObj;
+    }
+    CBrivoObj* pOwner = GetSettingsOwner();
+    return pOwner ? pOwner->GetDocObj() : nullptr;
+}
+
+// The nearest scene's reduction and then the movie's, each in percent of what is left.
+double CBitsCore::ApplyReductions(double dValue, int nSceneReduction, double CMovieSettings::*pMovieReduction,
+                                  bool bRoundEachStep) const
+{
+    const CBrivoObj* pOwner = GetSettingsOwner();
+    const auto* pScene =
+        pOwner ? DynamicDowncast<CSceneObj>(const_cast<CBrivoObj*>(pOwner)->FindSceneAncestor()) : nullptr;
+    const CMovieDocument* pDoc = FindDocObj();
+    for (const double dReduction : {pScene ? pScene->GetReduction(nSceneReduction) : 0.0,
+                                    pDoc ? pDoc->GetSettings().*pMovieReduction : 0.0})
+    {
+        if (dReduction != 0)
+        {
+            dValue = (100 - dReduction) / 100 * dValue;
+            if (bRoundEachStep)
+            {
+                dValue = std::round(dValue);
+            }
+        }
+    }
+    return dValue;
+}
+
 int CBitsCore::GetEffectiveResolution() const
 {
-    return IsAsImported() ? 100 : std::clamp(int(m_nResolution), 0, 100);
+    if (IsAsImported())
+    {
+        return 100;
+    }
+    double d = m_nResolution;
+    if (!m_bIgnoreOverrides)
+    {
+        d = ApplyReductions(d, kSceneResolutionReduction, &CMovieSettings::m_dImageResolutionReduction, true);
+    }
+    return std::clamp(int(d), 0, 100);
 }
 
 int CBitsCore::GetEffectiveQuality() const
 {
-    return IsAsImported() ? 100 : int(m_nQuality);
+    if (IsAsImported())
+    {
+        return 100;
+    }
+    double d = m_nQuality;
+    if (!m_bIgnoreOverrides)
+    {
+        d = ApplyReductions(d, kSceneQualityReduction, &CMovieSettings::m_dImageQualityReduction, false);
+    }
+    return std::clamp(int(std::lround(d)), 0, 100);
 }
 
 // ---- Pixels ----

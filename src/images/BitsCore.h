@@ -8,7 +8,9 @@
 #include "images/ImageProcessing.h"
 #include "swf/model/Character.h"
 
+class CBrivoObj;
 class CMovieDocument;
+struct CMovieSettings;
 
 // A bitmap character: a shared decoded image (CBitsObj through a counted handle) with the settings
 // applied to it on export (crop, size, colour adjustments, filter, key colour, posterise, colour count),
@@ -66,9 +68,12 @@ public:
     // Everything but the export format, the if-smaller flags, the key colour itself and the quality
     // override flag back to neutral, and quality 100.
     void ResetAdjustments();
-    // Resolution and quality as exported; reductions of the scene and movie are not applied here.
+    // Resolution and quality as exported: unless quality overrides are ignored, reduced by the nearest
+    // scene's and then the movie's image reductions (percent); both 100 while "As imported".
     int GetEffectiveResolution() const;
     int GetEffectiveQuality() const;
+    // The object whose scene reduces this bitmap: the owner of the shape that holds it, or null.
+    CBrivoObj* GetSettingsOwner() const;
 
     // ---- Pixels ----
     const BitsObjHandle& GetPixelsHandle() const { return m_pixels; }
@@ -112,6 +117,9 @@ private:
         }
     }
     std::vector<int32_t> SettingsKey() const;
+    CMovieDocument* FindDocObj() const;
+    double ApplyReductions(double dValue, int nSceneReduction, double CMovieSettings::*pMovieReduction,
+                           bool bRoundEachStep) const;
     void StoreRecord(CArchive& ar);
     void LoadRecent(CArchive& ar, int nSchema);
     void LoadMiddle(CArchive& ar, int nSchema);
