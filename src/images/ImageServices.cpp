@@ -1,16 +1,26 @@
 #include "images/ImageServices.h"
 
+#include "images/BitsObj.h"
+#include "model/MovieDocument.h"
+
 namespace
 {
-UndoCaptureQuery g_pfnUndoCapture = nullptr;
+SSnapshotContext* UndoCaptureOf(CArchive& ar)
+{
+    CMovieDocument* pDoc = GetDocObjFromArchive(ar);
+    return pDoc ? pDoc->GetSnapshotContext() : nullptr;
+}
 } // namespace
 
-void SetUndoCaptureQuery(UndoCaptureQuery pfnQuery)
+bool IsArchiveUndoCapture(CArchive& ar)
 {
-    g_pfnUndoCapture = pfnQuery;
+    return UndoCaptureOf(ar) != nullptr;
 }
 
-bool IsArchiveUndoCapture(const CArchive& ar)
+void KeepImageForUndoCapture(CArchive& ar, const BitsObjHandle& image)
 {
-    return g_pfnUndoCapture && g_pfnUndoCapture(ar);
+    if (SSnapshotContext* pContext = UndoCaptureOf(ar); pContext && image)
+    {
+        pContext->m_aKeepAlive.push_back(std::make_shared<const BitsObjHandle>(image));
+    }
 }
