@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPainter>
+
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
@@ -301,6 +303,38 @@ QString CBitsCore::GetLoadError() const
 QString CBitsCore::GetFileName() const
 {
     return m_pixels ? m_pixels->GetName() : QString();
+}
+
+void CBitsCore::SetSourceName(const QString& strName)
+{
+    if (m_pixels && m_pixels->GetName() != strName)
+    {
+        m_pixels->SetName(strName);
+        DropExportData();
+    }
+}
+
+void CBitsCore::DrawProcessed(QPainter& painter, const QRect& rc, bool bFit) const
+{
+    int w = 0, h = 0;
+    const std::vector<uint32_t>& a = GetProcessedPixels(&w, &h);
+    if (a.empty() || rc.isEmpty())
+    {
+        return;
+    }
+    // Our pixels are 0xAARRGGBB values, the layout of QImage's ARGB32; the image only borrows them.
+    const QImage image(reinterpret_cast<const uchar*>(a.data()), w, h, w * 4, QImage::Format_ARGB32);
+    QRect target = rc;
+    if (bFit)
+    {
+        const QSize size = QSize(w, h).scaled(rc.size(), Qt::KeepAspectRatio);
+        target = QRect(rc.left() + (rc.width() - size.width()) / 2,
+                       rc.top() + (rc.height() - size.height()) / 2, size.width(), size.height());
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_bSmoothing);
+    painter.drawImage(target, image);
+    painter.restore();
 }
 
 const std::vector<uint32_t>& CBitsCore::GetProcessedPixels(int* pWidth, int* pHeight) const

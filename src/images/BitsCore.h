@@ -9,6 +9,8 @@
 #include "swf/model/Character.h"
 
 class CBrivoObj;
+class QPainter;
+class QRect;
 class CMovieDocument;
 struct CMovieSettings;
 
@@ -86,6 +88,8 @@ public:
     bool LoadFromFile(const QString& strPath);
     QString GetLoadError() const;
     QString GetFileName() const;
+    // The name kept with the decoded image (its file); changing it drops the export data.
+    void SetSourceName(const QString& strName);
     int GetWidth() const { return m_pixels ? m_pixels->GetWidth() : 0; }
     int GetHeight() const { return m_pixels ? m_pixels->GetHeight() : 0; }
     int GetCharacterWidth() const { return GetWidth(); }
@@ -96,6 +100,9 @@ public:
     int GetOutputHeight() const;
     // A processed pixel, coordinates clamped into the image, as 0xAARRGGBB (0 without pixels).
     uint32_t GetOutputPixel(int x, int y) const;
+    // Draws the processed image (as exported) into the rectangle, smoothed when the bitmap allows it;
+    // with bFit narrowed to the image's aspect ratio and centred.
+    void DrawProcessed(QPainter& painter, const QRect& rc, bool bFit) const;
     bool IsPreparedForOutput() const { return true; }
     void FreeStorage() {}
 
