@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QPainter>
 
@@ -643,6 +644,26 @@ bool CBitsCore::ReadLosslessTag(CSwfArchive& ar, uint16_t nCode)
     return bOk;
 }
 
+// DefineBits: the image stream alone; the quantisation and Huffman tables are the file's JPEGTables,
+// put in front so that the kept data reads like a DefineBitsJPEG2 body.
+bool CBitsCore::ReadDefineBits(CSwfArchive& ar)
+{
+    const QByteArray* pTables = ar.GetImportJpegTables();
+    if (!pTables)
+    {
+        return false;
+    }
+    const size_t nBody = std::min<size_t>(GetLength() >= 2 ? GetLength() - 2 : 0, ar.GetRemaining());
+    std::vector<uint8_t> aJpeg(size_t(pTables->size()) + nBody);
+    std::memcpy(aJpeg.data(), pTables->constData(), size_t(pTables->size()));
+    if (!ar.ReadBytes(aJpeg.data() + pTables->size(), nBody))
+    {
+        return false;
+    }
+    m_pixels->m_nFileSize = int32_t(aJpeg.size());
+    return m_pixels->DecodeJpegInto(std::make_shared<const std::vector<uint8_t>>(std::move(aJpeg)), true);
+}
+
 bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
 {
     if (!CCharacter::ReadFromSwf(ar))
@@ -657,6 +678,10 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
     if (nCode == 20 || nCode == 36)
     {
         bOk = ReadLosslessTag(ar, nCode);
+    }
+    else if (nCode == TAG_DEFINE_BITS)
+    {
+        bOk = ReadDefineBits(ar);
     }
     else if (nCode == 21 || nCode == 35)
     {

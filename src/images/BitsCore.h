@@ -134,6 +134,7 @@ private:
     void LoadPixelsReference(CArchive& ar, bool bByHandle);
     void LoadExportDataOfRecord(CArchive& ar, int nSchema);
     bool ReadLosslessTag(CSwfArchive& ar, uint16_t nCode);
+    bool ReadDefineBits(CSwfArchive& ar);
 
     CMovieDocument* m_pDocObj = nullptr; // not owned
     BitsObjHandle m_pixels;

@@ -6,6 +6,7 @@
 
 #include "ImageFixtures.h"
 #include "images/BitsCore.h"
+#include "swf/reader/SwfArchive.h"
 
 namespace
 {
@@ -113,4 +114,52 @@ TEST(BitmapExport, IdenticalImagesWithIdenticalSettingsAreEncodedOnce)
     b.SetExportFormat(BITS_FORMAT_JPEG);
     b.BuildExportData();
     EXPECT_EQ(GetExportCacheSize(), 2u);
+}
+
+// ---- DefineBits, whose tables are the file's JPEGTables ----
+
+TEST(BitmapSwfRead, DefineBitsTakesTheTablesOfTheFileBeingImported)
+{
+    // Our DefineBitsJPEG2 data is a tables-only stream followed by the image stream: split after the
+    // first EOI, the two are what a JPEGTables tag and a DefineBits tag carry.
+    const std::vector<uint32_t> aPixels = Picture(24, 16, 0, false);
+    const SBitsExportData d = Encode(aPixels, 24, 16, BITS_FORMAT_JPEG, 80);
+    ASSERT_TRUE(d.pEncoded);
+    const std::vector<uint8_t>& jpeg = *d.pEncoded;
+    ASSERT_GE(jpeg.size(), 4u);
+    ASSERT_EQ(jpeg[0], 0xFF);
+    ASSERT_EQ(jpeg[1], 0xD8);
+    size_t nTablesEnd = 2;
+    while (nTablesEnd + 1 < jpeg.size() && !(jpeg[nTablesEnd] == 0xFF && jpeg[nTablesEnd + 1] == 0xD9))
+    {
+        ++nTablesEnd;
+    }
+    nTablesEnd += 2;
+    ASSERT_LT(nTablesEnd, jpeg.size());
+    const QByteArray tables(reinterpret_cast<const char*>(jpeg.data()), qsizetype(nTablesEnd));
+    std::vector<uint8_t> body = {7, 0}; // character id 7
+    body.insert(body.end(), jpeg.begin() + ptrdiff_t(nTablesEnd), jpeg.end());
+
+    auto read = [&](const QByteArray* pTables, std::vector<uint8_t> tagBody, uint16_t nCode)
+    {
+        auto p = std::make_unique<CBitsJPEG>(nullptr, nCode);
+        p->SetLength(uint32_t(tagBody.size()));
+        CSwfArchive ar(tagBody.data(), tagBody.size());
+        ar.SetImportJpegTables(pTables);
+        const bool bOk = p->ReadFromSwf(ar);
+        return std::make_pair(bOk, std::move(p));
+    };
+    std::vector<uint8_t> full = {7, 0};
+    full.insert(full.end(), jpeg.begin(), jpeg.end());
+    const auto [bFull, pFull] = read(nullptr, full, 21);
+    ASSERT_TRUE(bFull);
+    const auto [bSplit, pSplit] = read(&tables, body, 6);
+    ASSERT_TRUE(bSplit);
+    EXPECT_EQ(pSplit->GetCharacterId(), 7);
+    EXPECT_EQ(pSplit->GetImage(), pFull->GetImage());
+    // Unchanged and automatic, it is written again as the DefineBitsJPEG2 of the same stream.
+    EXPECT_EQ(*pSplit->GetPixelsHandle()->GetKeptJpeg(), jpeg);
+
+    // Outside an import there are no tables to read it with.
+    EXPECT_FALSE(read(nullptr, body, 6).first);
 }
