@@ -435,6 +435,7 @@ const SBitsExportData& CBitsCore::BuildExportData()
         in.bJpegSource = m_pixels->IsJpegSource();
         in.pDisplay = &m_pixels->GetDisplayPixels();
         in.pKeptJpeg = m_pixels->GetKeptJpeg();
+        in.strSourceName = m_pixels->GetName();
         if (EncodeBitmapExport(in, m_export))
         {
             AddExportCache(key, m_export);
@@ -442,6 +443,14 @@ const SBitsExportData& CBitsCore::BuildExportData()
     }
     m_bBuilding = false;
     return m_export;
+}
+
+QString CBitsCore::GetExportDescription()
+{
+    const SBitsExportData& d = BuildExportData();
+    return DescribeExportFormat(d.nFormat, d.nWidth, d.nHeight, d.bHasAlpha,
+                                m_pixels && m_pixels->IsJpegSource()) +
+           u' ' + DescribeExportSize(d.IsBuilt() ? d.GetTagSize() : 0);
 }
 
 void CBitsCore::DropExportData()

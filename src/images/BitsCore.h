@@ -109,6 +109,8 @@ public:
     // ---- Export data ----
     const SBitsExportData& BuildExportData();
     const SBitsExportData& GetExportData() const { return m_export; }
+    // What the export page shows: the form and the tag size ("64x64 PNG 32 bpp Size: 3 KB").
+    QString GetExportDescription();
     void DropExportData();
 
 private:

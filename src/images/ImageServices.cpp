@@ -1,10 +1,14 @@
 #include "images/ImageServices.h"
 
+#include <QString>
+
 #include "images/BitsObj.h"
 #include "model/MovieDocument.h"
 
 namespace
 {
+IImageStatus* g_pStatus = nullptr;
+
 SSnapshotContext* UndoCaptureOf(CArchive& ar)
 {
     CMovieDocument* pDoc = GetDocObjFromArchive(ar);
@@ -22,5 +26,20 @@ void KeepImageForUndoCapture(CArchive& ar, const BitsObjHandle& image)
     if (SSnapshotContext* pContext = UndoCaptureOf(ar); pContext && image)
     {
         pContext->m_aKeepAlive.push_back(std::make_shared<const BitsObjHandle>(image));
+    }
+}
+
+IImageStatus* SetImageStatus(IImageStatus* pStatus)
+{
+    IImageStatus* pOld = g_pStatus;
+    g_pStatus = pStatus;
+    return pOld;
+}
+
+void ShowImageStatus(const QString& strText)
+{
+    if (g_pStatus)
+    {
+        g_pStatus->ShowStatusText(strText);
     }
 }

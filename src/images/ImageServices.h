@@ -11,3 +11,15 @@ bool IsArchiveUndoCapture(CArchive& ar);
 // Keeps an image that an undo state records by handle alive as long as that state; nothing outside
 // an undo capture.
 void KeepImageForUndoCapture(CArchive& ar, const CSmartHandle<CBitsObj>& image);
+
+// The program's status pane, where long image work says what it is doing. Silent until the program
+// installs one.
+class IImageStatus
+{
+public:
+    virtual ~IImageStatus() = default;
+    virtual void ShowStatusText(const class QString& strText) = 0;
+};
+// Installs the status pane (null: silent) and answers the previous one.
+IImageStatus* SetImageStatus(IImageStatus* pStatus);
+void ShowImageStatus(const class QString& strText);
