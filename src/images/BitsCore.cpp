@@ -315,6 +315,36 @@ void CBitsCore::SetSourceName(const QString& strName)
     }
 }
 
+bool CBitsCore::GetThumbnail(int nWidth, int nHeight, bool bFit)
+{
+    int w = 0, h = 0;
+    const std::vector<uint32_t>& a = GetProcessedPixels(&w, &h);
+    if (a.empty() || nWidth <= 0 || nHeight <= 0)
+    {
+        return false;
+    }
+    if (bFit)
+    {
+        const double dScale = std::min(double(nWidth) / w, double(nHeight) / h);
+        nWidth = std::max(1, int(std::lround(w * dScale)));
+        nHeight = std::max(1, int(std::lround(h * dScale)));
+    }
+    constexpr int kLargest = 100;
+    if (nWidth > kLargest || nHeight > kLargest ||
+        (!m_aThumbnail.empty() && m_nThumbnailWidth >= nWidth && m_nThumbnailHeight >= nHeight))
+    {
+        return false;
+    }
+    m_aThumbnail = a;
+    m_nThumbnailWidth = w;
+    m_nThumbnailHeight = h;
+    // Icons of up to 32 x 32 pixels stay sharp: smoothing would blur their few pixels away.
+    constexpr int kIconSize = 32;
+    const bool bSmooth = m_bSmoothing && (nWidth > kIconSize || nHeight > kIconSize);
+    ResizePixels(m_aThumbnail, m_nThumbnailWidth, m_nThumbnailHeight, nWidth, nHeight, bSmooth);
+    return true;
+}
+
 void CBitsCore::DrawProcessed(QPainter& painter, const QRect& rc, bool bFit) const
 {
     int w = 0, h = 0;
@@ -459,6 +489,9 @@ void CBitsCore::DropExportData()
     m_aProcessed.clear();
     m_aProcessed.shrink_to_fit();
     m_nProcessedWidth = m_nProcessedHeight = 0;
+    m_aThumbnail.clear();
+    m_aThumbnail.shrink_to_fit();
+    m_nThumbnailWidth = m_nThumbnailHeight = 0;
 }
 
 // ---- Copy and compare ----
@@ -505,6 +538,9 @@ void CBitsCore::CopyFrom(const CChild* pOther)
     m_aProcessed = p->m_aProcessed;
     m_nProcessedWidth = p->m_nProcessedWidth;
     m_nProcessedHeight = p->m_nProcessedHeight;
+    m_aThumbnail = p->m_aThumbnail;
+    m_nThumbnailWidth = p->m_nThumbnailWidth;
+    m_nThumbnailHeight = p->m_nThumbnailHeight;
     m_bBuilding = false;
     if (!m_pDocObj)
     {

@@ -100,6 +100,13 @@ public:
     int GetOutputHeight() const;
     // A processed pixel, coordinates clamped into the image, as 0xAARRGGBB (0 without pixels).
     uint32_t GetOutputPixel(int x, int y) const;
+    // A processed copy for previews of at most 100 x 100 pixels (with bFit the request is first reduced
+    // to the image's aspect ratio), kept until the export data is dropped and built again only when
+    // the kept one is smaller than a request. Answers whether it built one.
+    bool GetThumbnail(int nWidth, int nHeight, bool bFit);
+    const std::vector<uint32_t>& GetThumbnailPixels() const { return m_aThumbnail; }
+    int GetThumbnailWidth() const { return m_nThumbnailWidth; }
+    int GetThumbnailHeight() const { return m_nThumbnailHeight; }
     // Draws the processed image (as exported) into the rectangle, smoothed when the bitmap allows it;
     // with bFit narrowed to the image's aspect ratio and centred.
     void DrawProcessed(QPainter& painter, const QRect& rc, bool bFit) const;
@@ -145,6 +152,9 @@ private:
     mutable std::vector<uint32_t> m_aProcessed; // cached processed image; empty when not built
     mutable int m_nProcessedWidth = 0;
     mutable int m_nProcessedHeight = 0;
+    std::vector<uint32_t> m_aThumbnail; // empty when none is kept
+    int m_nThumbnailWidth = 0;
+    int m_nThumbnailHeight = 0;
 
     bool m_bHasTransparentColor = false;
     uint32_t m_clrTransparent =
