@@ -1,6 +1,7 @@
 // libFuzzer target for image import: the input is a file's bytes, tried the way a file of unknown kind
-// is opened (each decoder in turn), then read as SWF bitmap data of each form. Every input must end in
-// pixels or an error: no crash, no hang, and no allocation of a size the data cannot back.
+// is opened (each decoder in turn) and as a Windows and an enhanced metafile, then read as SWF bitmap
+// data of each form. Every input must end in pixels or an error: no crash, no hang, and no allocation
+// of a size the data cannot back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 
 #include "images/BitsObj.h"
+#include "images/EMFObj.h"
 #include "images/ImageCodecs.h"
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
@@ -25,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     DecodeImageData(pData, nSize, IMAGE_KIND_NONE, pixels, &bKeepable);
     SGifFrameInfo info;
     DecodeGif(pData, nSize, 1, pixels, &info);
+    QString strWhy;
+    CEMFObj::ParseWindowsMetafile(pData, nSize, &strWhy);
+    CEMFObj::ParseEnhancedMetafile(pData, nSize, &strWhy);
     if (nSize < 5)
     {
         return 0;

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include <QPainter>
 
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "images/BitsPreview.h"
 #include "images/ImageCodecs.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
@@ -145,14 +151,89 @@ void CBitsCore::ResetAdjustments()
     DropExportData();
 }
 
+// ---- Reductions of the scene and the movie ----
+
+namespace
+{
+// A scene's three reductions (CSceneObj::GetReduction): image resolution, shape quality, image quality.
+constexpr int kSceneResolutionReduction = 0;
+constexpr int kSceneQualityReduction = 2;
+} // namespace
+
+CBrivoObj* CBitsCore::GetSettingsOwner() const
+{
+    // A bitmap of a fill hangs below its shape character, whose owner is the shape object in the
+    // movie tree; no other character stands between a bitmap and its shape.
+    for (CChild* p = GetParent(); p; p = p->GetParent())
+    {
+        if (const auto* pCharacter = DynamicDowncast<CCharacter>(p);
+            pCharacter && pCharacter->GetOwnerObject())
+        {
+            return pCharacter->GetOwnerObject();
+        }
+    }
+    return nullptr;
+}
+
+CMovieDocument* CBitsCore::FindDocObj() const
+{
+    if (m_pDocObj)
+    {
+        return m_pDocObj;
+    }
+    CBrivoObj* pOwner = GetSettingsOwner();
+    return pOwner ? pOwner->GetDocObj() : nullptr;
+}
+
+// The nearest scene's reduction and then the movie's, each in percent of what is left.
+double CBitsCore::ApplyReductions(double dValue, int nSceneReduction, double CMovieSettings::*pMovieReduction,
+                                  bool bRoundEachStep) const
+{
+    const CBrivoObj* pOwner = GetSettingsOwner();
+    const auto* pScene =
+        pOwner ? DynamicDowncast<CSceneObj>(const_cast<CBrivoObj*>(pOwner)->FindSceneAncestor()) : nullptr;
+    const CMovieDocument* pDoc = FindDocObj();
+    for (const double dReduction : {pScene ? pScene->GetReduction(nSceneReduction) : 0.0,
+                                    pDoc ? pDoc->GetSettings().*pMovieReduction : 0.0})
+    {
+        if (dReduction != 0)
+        {
+            dValue = (100 - dReduction) / 100 * dValue;
+            if (bRoundEachStep)
+            {
+                dValue = std::round(dValue);
+            }
+        }
+    }
+    return dValue;
+}
+
 int CBitsCore::GetEffectiveResolution() const
 {
-    return IsAsImported() ? 100 : std::clamp(int(m_nResolution), 0, 100);
+    if (IsAsImported())
+    {
+        return 100;
+    }
+    double d = m_nResolution;
+    if (!m_bIgnoreOverrides)
+    {
+        d = ApplyReductions(d, kSceneResolutionReduction, &CMovieSettings::m_dImageResolutionReduction, true);
+    }
+    return std::clamp(int(d), 0, 100);
 }
 
 int CBitsCore::GetEffectiveQuality() const
 {
-    return IsAsImported() ? 100 : int(m_nQuality);
+    if (IsAsImported())
+    {
+        return 100;
+    }
+    double d = m_nQuality;
+    if (!m_bIgnoreOverrides)
+    {
+        d = ApplyReductions(d, kSceneQualityReduction, &CMovieSettings::m_dImageQualityReduction, false);
+    }
+    return std::clamp(int(std::lround(d)), 0, 100);
 }
 
 // ---- Pixels ----
@@ -223,6 +304,68 @@ QString CBitsCore::GetLoadError() const
 QString CBitsCore::GetFileName() const
 {
     return m_pixels ? m_pixels->GetName() : QString();
+}
+
+void CBitsCore::SetSourceName(const QString& strName)
+{
+    if (m_pixels && m_pixels->GetName() != strName)
+    {
+        m_pixels->SetName(strName);
+        DropExportData();
+    }
+}
+
+bool CBitsCore::GetThumbnail(int nWidth, int nHeight, bool bFit)
+{
+    int w = 0, h = 0;
+    const std::vector<uint32_t>& a = GetProcessedPixels(&w, &h);
+    if (a.empty() || nWidth <= 0 || nHeight <= 0)
+    {
+        return false;
+    }
+    if (bFit)
+    {
+        const double dScale = std::min(double(nWidth) / w, double(nHeight) / h);
+        nWidth = std::max(1, int(std::lround(w * dScale)));
+        nHeight = std::max(1, int(std::lround(h * dScale)));
+    }
+    constexpr int kLargest = 100;
+    if (nWidth > kLargest || nHeight > kLargest ||
+        (!m_aThumbnail.empty() && m_nThumbnailWidth >= nWidth && m_nThumbnailHeight >= nHeight))
+    {
+        return false;
+    }
+    m_aThumbnail = a;
+    m_nThumbnailWidth = w;
+    m_nThumbnailHeight = h;
+    // Icons of up to 32 x 32 pixels stay sharp: smoothing would blur their few pixels away.
+    constexpr int kIconSize = 32;
+    const bool bSmooth = m_bSmoothing && (nWidth > kIconSize || nHeight > kIconSize);
+    ResizePixels(m_aThumbnail, m_nThumbnailWidth, m_nThumbnailHeight, nWidth, nHeight, bSmooth);
+    return true;
+}
+
+void CBitsCore::DrawProcessed(QPainter& painter, const QRect& rc, bool bFit) const
+{
+    int w = 0, h = 0;
+    const std::vector<uint32_t>& a = GetProcessedPixels(&w, &h);
+    if (a.empty() || rc.isEmpty())
+    {
+        return;
+    }
+    // Our pixels are 0xAARRGGBB values, the layout of QImage's ARGB32; the image only borrows them.
+    const QImage image(reinterpret_cast<const uchar*>(a.data()), w, h, w * 4, QImage::Format_ARGB32);
+    QRect target = rc;
+    if (bFit)
+    {
+        const QSize size = QSize(w, h).scaled(rc.size(), Qt::KeepAspectRatio);
+        target = QRect(rc.left() + (rc.width() - size.width()) / 2,
+                       rc.top() + (rc.height() - size.height()) / 2, size.width(), size.height());
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_bSmoothing);
+    painter.drawImage(target, image);
+    painter.restore();
 }
 
 const std::vector<uint32_t>& CBitsCore::GetProcessedPixels(int* pWidth, int* pHeight) const
@@ -322,6 +465,7 @@ const SBitsExportData& CBitsCore::BuildExportData()
         in.bJpegSource = m_pixels->IsJpegSource();
         in.pDisplay = &m_pixels->GetDisplayPixels();
         in.pKeptJpeg = m_pixels->GetKeptJpeg();
+        in.strSourceName = m_pixels->GetName();
         if (EncodeBitmapExport(in, m_export))
         {
             AddExportCache(key, m_export);
@@ -331,12 +475,23 @@ const SBitsExportData& CBitsCore::BuildExportData()
     return m_export;
 }
 
+QString CBitsCore::GetExportDescription()
+{
+    const SBitsExportData& d = BuildExportData();
+    return DescribeExportFormat(d.nFormat, d.nWidth, d.nHeight, d.bHasAlpha,
+                                m_pixels && m_pixels->IsJpegSource()) +
+           u' ' + DescribeExportSize(d.IsBuilt() ? d.GetTagSize() : 0);
+}
+
 void CBitsCore::DropExportData()
 {
     m_export = SBitsExportData();
     m_aProcessed.clear();
     m_aProcessed.shrink_to_fit();
     m_nProcessedWidth = m_nProcessedHeight = 0;
+    m_aThumbnail.clear();
+    m_aThumbnail.shrink_to_fit();
+    m_nThumbnailWidth = m_nThumbnailHeight = 0;
 }
 
 // ---- Copy and compare ----
@@ -383,6 +538,9 @@ void CBitsCore::CopyFrom(const CChild* pOther)
     m_aProcessed = p->m_aProcessed;
     m_nProcessedWidth = p->m_nProcessedWidth;
     m_nProcessedHeight = p->m_nProcessedHeight;
+    m_aThumbnail = p->m_aThumbnail;
+    m_nThumbnailWidth = p->m_nThumbnailWidth;
+    m_nThumbnailHeight = p->m_nThumbnailHeight;
     m_bBuilding = false;
     if (!m_pDocObj)
     {
@@ -531,6 +689,26 @@ bool CBitsCore::ReadLosslessTag(CSwfArchive& ar, uint16_t nCode)
     return bOk;
 }
 
+// DefineBits: the image stream alone; the quantisation and Huffman tables are the file's JPEGTables,
+// put in front so that the kept data reads like a DefineBitsJPEG2 body.
+bool CBitsCore::ReadDefineBits(CSwfArchive& ar)
+{
+    const QByteArray* pTables = ar.GetImportJpegTables();
+    if (!pTables)
+    {
+        return false;
+    }
+    const size_t nBody = std::min<size_t>(GetLength() >= 2 ? GetLength() - 2 : 0, ar.GetRemaining());
+    std::vector<uint8_t> aJpeg(size_t(pTables->size()) + nBody);
+    std::memcpy(aJpeg.data(), pTables->constData(), size_t(pTables->size()));
+    if (!ar.ReadBytes(aJpeg.data() + pTables->size(), nBody))
+    {
+        return false;
+    }
+    m_pixels->m_nFileSize = int32_t(aJpeg.size());
+    return m_pixels->DecodeJpegInto(std::make_shared<const std::vector<uint8_t>>(std::move(aJpeg)), true);
+}
+
 bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
 {
     if (!CCharacter::ReadFromSwf(ar))
@@ -545,6 +723,10 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
     if (nCode == 20 || nCode == 36)
     {
         bOk = ReadLosslessTag(ar, nCode);
+    }
+    else if (nCode == TAG_DEFINE_BITS)
+    {
+        bOk = ReadDefineBits(ar);
     }
     else if (nCode == 21 || nCode == 35)
     {

@@ -8,7 +8,11 @@
 #include "images/ImageProcessing.h"
 #include "swf/model/Character.h"
 
+class CBrivoObj;
+class QPainter;
+class QRect;
 class CMovieDocument;
+struct CMovieSettings;
 
 // A bitmap character: a shared decoded image (CBitsObj through a counted handle) with the settings
 // applied to it on export (crop, size, colour adjustments, filter, key colour, posterise, colour count),
@@ -66,9 +70,12 @@ public:
     // Everything but the export format, the if-smaller flags, the key colour itself and the quality
     // override flag back to neutral, and quality 100.
     void ResetAdjustments();
-    // Resolution and quality as exported; reductions of the scene and movie are not applied here.
+    // Resolution and quality as exported: unless quality overrides are ignored, reduced by the nearest
+    // scene's and then the movie's image reductions (percent); both 100 while "As imported".
     int GetEffectiveResolution() const;
     int GetEffectiveQuality() const;
+    // The object whose scene reduces this bitmap: the owner of the shape that holds it, or null.
+    CBrivoObj* GetSettingsOwner() const;
 
     // ---- Pixels ----
     const BitsObjHandle& GetPixelsHandle() const { return m_pixels; }
@@ -81,6 +88,8 @@ public:
     bool LoadFromFile(const QString& strPath);
     QString GetLoadError() const;
     QString GetFileName() const;
+    // The name kept with the decoded image (its file); changing it drops the export data.
+    void SetSourceName(const QString& strName);
     int GetWidth() const { return m_pixels ? m_pixels->GetWidth() : 0; }
     int GetHeight() const { return m_pixels ? m_pixels->GetHeight() : 0; }
     int GetCharacterWidth() const { return GetWidth(); }
@@ -91,12 +100,24 @@ public:
     int GetOutputHeight() const;
     // A processed pixel, coordinates clamped into the image, as 0xAARRGGBB (0 without pixels).
     uint32_t GetOutputPixel(int x, int y) const;
+    // A processed copy for previews of at most 100 x 100 pixels (with bFit the request is first reduced
+    // to the image's aspect ratio), kept until the export data is dropped and built again only when
+    // the kept one is smaller than a request. Answers whether it built one.
+    bool GetThumbnail(int nWidth, int nHeight, bool bFit);
+    const std::vector<uint32_t>& GetThumbnailPixels() const { return m_aThumbnail; }
+    int GetThumbnailWidth() const { return m_nThumbnailWidth; }
+    int GetThumbnailHeight() const { return m_nThumbnailHeight; }
+    // Draws the processed image (as exported) into the rectangle, smoothed when the bitmap allows it;
+    // with bFit narrowed to the image's aspect ratio and centred.
+    void DrawProcessed(QPainter& painter, const QRect& rc, bool bFit) const;
     bool IsPreparedForOutput() const { return true; }
     void FreeStorage() {}
 
     // ---- Export data ----
     const SBitsExportData& BuildExportData();
     const SBitsExportData& GetExportData() const { return m_export; }
+    // What the export page shows: the form and the tag size ("64x64 PNG 32 bpp Size: 3 KB").
+    QString GetExportDescription();
     void DropExportData();
 
 private:
@@ -112,6 +133,9 @@ private:
         }
     }
     std::vector<int32_t> SettingsKey() const;
+    CMovieDocument* FindDocObj() const;
+    double ApplyReductions(double dValue, int nSceneReduction, double CMovieSettings::*pMovieReduction,
+                           bool bRoundEachStep) const;
     void StoreRecord(CArchive& ar);
     void LoadRecent(CArchive& ar, int nSchema);
     void LoadMiddle(CArchive& ar, int nSchema);
@@ -119,6 +143,7 @@ private:
     void LoadPixelsReference(CArchive& ar, bool bByHandle);
     void LoadExportDataOfRecord(CArchive& ar, int nSchema);
     bool ReadLosslessTag(CSwfArchive& ar, uint16_t nCode);
+    bool ReadDefineBits(CSwfArchive& ar);
 
     CMovieDocument* m_pDocObj = nullptr; // not owned
     BitsObjHandle m_pixels;
@@ -127,6 +152,9 @@ private:
     mutable std::vector<uint32_t> m_aProcessed; // cached processed image; empty when not built
     mutable int m_nProcessedWidth = 0;
     mutable int m_nProcessedHeight = 0;
+    std::vector<uint32_t> m_aThumbnail; // empty when none is kept
+    int m_nThumbnailWidth = 0;
+    int m_nThumbnailHeight = 0;
 
     bool m_bHasTransparentColor = false;
     uint32_t m_clrTransparent =

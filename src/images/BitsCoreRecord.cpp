@@ -74,6 +74,7 @@ void CBitsCore::StoreRecord(CArchive& ar)
     if (bByHandle)
     {
         ar << int32_t(m_pixels.GetIndex());
+        KeepImageForUndoCapture(ar, m_pixels);
     }
     else
     {

@@ -1,14 +1,19 @@
 #include "images/BitsExport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 
 #include <zlib.h>
 
 #include "foundation/Hextree.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
 #include "images/ImageCodecs.h"
 #include "images/ImageProcessing.h"
+#include "images/ImageServices.h"
+#include "images/StringIds.h"
 
 namespace
 {
@@ -42,10 +47,27 @@ std::vector<uint8_t> AlphaPlane(const std::vector<uint32_t>& aPixels)
     return aPlane;
 }
 
+// Images above this many pixels report in the status pane.
+constexpr int64_t kReportedPixels = 65536;
+
+// A step of a candidate encoder in the status pane, naming the image.
+void Status(const SBitsEncodeInput& in, unsigned nId)
+{
+    if (!in.strSourceName.isEmpty())
+    {
+        ShowImageStatus(FormatResString(nId, {in.strSourceName}));
+    }
+}
+
 // ---- Candidates ----
 
 bool EncodeJpegCandidate(const SBitsEncodeInput& in, bool bHasAlpha, SBitsExportData& out)
 {
+    if (bHasAlpha)
+    {
+        Status(in, IDS_IMAGE_STATUS_EXTRACTING_ALPHA);
+    }
+    Status(in, IDS_IMAGE_STATUS_JPEG);
     std::vector<uint8_t> aJpeg = EncodeJpeg(in.aPixels.data(), in.nWidth, in.nHeight, in.nQuality, true);
     if (aJpeg.empty())
     {
@@ -54,9 +76,11 @@ bool EncodeJpegCandidate(const SBitsEncodeInput& in, bool bHasAlpha, SBitsExport
     out.pEncoded = Share(std::move(aJpeg));
     if (bHasAlpha)
     {
+        Status(in, IDS_IMAGE_STATUS_ZIP_ALPHA);
         const std::vector<uint8_t> aPlane = AlphaPlane(in.aPixels);
         out.pAlpha = Share(DeflateBest(aPlane.data(), aPlane.size()));
     }
+    Status(in, IDS_IMAGE_STATUS_DECOMPRESSING_JPEG);
     return true;
 }
 
@@ -86,15 +110,19 @@ bool EncodeAsImportedCandidate(const SBitsEncodeInput& in, bool bHasAlpha, SBits
     out.pEncoded = in.pKeptJpeg;
     if (bHasAlpha)
     {
+        Status(in, IDS_IMAGE_STATUS_EXTRACTING_ALPHA);
+        Status(in, IDS_IMAGE_STATUS_ZIP_ALPHA);
         const std::vector<uint8_t> aPlane = AlphaPlane(in.aPixels);
         out.pAlpha = Share(DeflateBest(aPlane.data(), aPlane.size()));
     }
+    Status(in, IDS_IMAGE_STATUS_DECOMPRESSING_JPEG);
     return true;
 }
 
 // Every colour when there are at most 256 of them, else a quantised palette.
 bool EncodeEightBitCandidate(const SBitsEncodeInput& in, bool bExact, bool bHasAlpha, SBitsExportData& out)
 {
+    Status(in, IDS_IMAGE_STATUS_TO_8BPP);
     std::vector<uint32_t> aPalette;
     std::vector<uint8_t> aIndices(size_t(in.nHeight) * SwfRowBytes(in.nWidth, 1, true), 0);
     const size_t nRow = SwfRowBytes(in.nWidth, 1, true);
@@ -163,6 +191,7 @@ bool EncodeEightBitCandidate(const SBitsEncodeInput& in, bool bExact, bool bHasA
         }
     }
     aData.insert(aData.end(), aIndices.begin(), aIndices.end());
+    Status(in, IDS_IMAGE_STATUS_ZIP_8BPP);
     out.pEncoded = Share(DeflateBest(aData.data(), aData.size()));
     out.aColorTable = std::move(aPalette);
     return !out.pEncoded->empty();
@@ -170,6 +199,7 @@ bool EncodeEightBitCandidate(const SBitsEncodeInput& in, bool bExact, bool bHasA
 
 bool EncodeSixteenBitCandidate(const SBitsEncodeInput& in, SBitsExportData& out)
 {
+    Status(in, IDS_IMAGE_STATUS_TO_16BPP);
     const size_t nRow = SwfRowBytes(in.nWidth, 2, true);
     std::vector<uint8_t> aData(nRow * size_t(in.nHeight), 0);
     for (int y = 0; y < in.nHeight; ++y)
@@ -183,6 +213,7 @@ bool EncodeSixteenBitCandidate(const SBitsEncodeInput& in, SBitsExportData& out)
             d[2 * x + 1] = uint8_t(v);
         }
     }
+    Status(in, IDS_IMAGE_STATUS_ZIP_16BPP);
     out.pEncoded = Share(DeflateBest(aData.data(), aData.size()));
     return !out.pEncoded->empty();
 }
@@ -248,6 +279,8 @@ std::vector<uint8_t> DeflateArgb(const std::vector<uint32_t>& aPixels)
 
 bool EncodeThirtyTwoBitCandidate(const SBitsEncodeInput& in, SBitsExportData& out)
 {
+    Status(in, IDS_IMAGE_STATUS_TO_32BPP);
+    Status(in, IDS_IMAGE_STATUS_ZIP_32BPP);
     out.pEncoded = Share(DeflateArgb(in.aPixels));
     return !out.pEncoded->empty();
 }
@@ -294,6 +327,18 @@ bool EncodeOnce(SBitsEncodeInput& in, const std::vector<uint32_t>& aStraight, bo
     }
     const bool bAuto = nRequest == BITS_FORMAT_AUTO;
     best = SBitsExportData();
+    // The form asked for could not be made: the user learns why before the other forms are tried.
+    auto tooLarge = [&](int nFormat)
+    {
+        if (!bAuto)
+        {
+            GetMessageService()->ShowMessage(
+                FormatResString(IDS_IMAGE_TOO_LARGE_FOR_FORMAT,
+                                {in.strSourceName, DescribeExportFormat(nFormat, in.nWidth, in.nHeight,
+                                                                        bHasAlpha, in.bJpegSource)}),
+                MB_OK | MB_ICONWARNING, 0);
+        }
+    };
     auto consider = [&](int nFormat, auto&& encode)
     {
         SBitsExportData candidate;
@@ -303,6 +348,10 @@ bool EncodeOnce(SBitsEncodeInput& in, const std::vector<uint32_t>& aStraight, bo
         candidate.bHasAlpha = bHasAlpha;
         if (!encode(candidate))
         {
+            if (nFormat == nRequest)
+            {
+                tooLarge(nFormat);
+            }
             return;
         }
         if (!best.IsBuilt() || candidate.GetTagSize() < best.GetTagSize())
@@ -328,12 +377,21 @@ bool EncodeOnce(SBitsEncodeInput& in, const std::vector<uint32_t>& aStraight, bo
         consider(BITS_FORMAT_8BIT,
                  [&](SBitsExportData& d) { return EncodeEightBitCandidate(in, bFewColours, bHasAlpha, d); });
     }
-    if (!bHasAlpha && nPixels <= kMaxSixteenBitPixels &&
-        (nRequest == BITS_FORMAT_16BIT || (bAuto && (in.b16BitIfSmaller || IsExactFifteenBit(in.aPixels)))))
+    if (nRequest == BITS_FORMAT_16BIT && nPixels > kMaxSixteenBitPixels)
+    {
+        tooLarge(BITS_FORMAT_16BIT);
+    }
+    else if (!bHasAlpha && nPixels <= kMaxSixteenBitPixels &&
+             (nRequest == BITS_FORMAT_16BIT ||
+              (bAuto && (in.b16BitIfSmaller || IsExactFifteenBit(in.aPixels)))))
     {
         consider(BITS_FORMAT_16BIT, [&](SBitsExportData& d) { return EncodeSixteenBitCandidate(in, d); });
     }
-    if (nPixels <= kMaxThirtyTwoBitPixels && (bAuto || nRequest == BITS_FORMAT_32BIT))
+    if (nRequest == BITS_FORMAT_32BIT && nPixels > kMaxThirtyTwoBitPixels)
+    {
+        tooLarge(BITS_FORMAT_32BIT);
+    }
+    else if (nPixels <= kMaxThirtyTwoBitPixels && (bAuto || nRequest == BITS_FORMAT_32BIT))
     {
         consider(BITS_FORMAT_32BIT, [&](SBitsExportData& d) { return EncodeThirtyTwoBitCandidate(in, d); });
     }
@@ -362,23 +420,80 @@ bool EncodeBitmapExport(SBitsEncodeInput& in, SBitsExportData& out)
     {
         return false;
     }
+    const bool bReport = int64_t(in.nWidth) * in.nHeight > kReportedPixels;
+    if (bReport)
+    {
+        ShowImageStatus(FormatResString(IDS_IMAGE_STATUS_COMPRESSING, {in.strSourceName}));
+    }
     const std::vector<uint32_t> aStraight = in.pKeptJpeg ? in.aPixels : std::vector<uint32_t>();
     bool bHasAlpha = false;
     Premultiply(in.aPixels.data(), in.aPixels.size(), &bHasAlpha);
     int nRequest = in.nRequest == BITS_FORMAT_AS_IMPORTED ? BITS_FORMAT_AUTO : in.nRequest;
-    if (EncodeOnce(in, aStraight, bHasAlpha, nRequest, out))
-    {
-        return true;
-    }
+    bool bOk = EncodeOnce(in, aStraight, bHasAlpha, nRequest, out);
     // Nothing the request allowed could be made (an image too large for the lossless forms): once more
     // with every form that may be smaller.
-    if (in.b8BitIfSmaller && in.b16BitIfSmaller == !bHasAlpha && nRequest == BITS_FORMAT_AUTO)
+    if (!bOk && !(in.b8BitIfSmaller && in.b16BitIfSmaller == !bHasAlpha && nRequest == BITS_FORMAT_AUTO))
     {
-        return false;
+        in.b8BitIfSmaller = true;
+        in.b16BitIfSmaller = !bHasAlpha;
+        bOk = EncodeOnce(in, aStraight, bHasAlpha, BITS_FORMAT_AUTO, out);
     }
-    in.b8BitIfSmaller = true;
-    in.b16BitIfSmaller = !bHasAlpha;
-    return EncodeOnce(in, aStraight, bHasAlpha, BITS_FORMAT_AUTO, out);
+    if (bOk && bReport)
+    {
+        ShowImageStatus(
+            FormatResString(IDS_IMAGE_STATUS_COMPRESSED,
+                            {in.strSourceName, DescribeExportFormat(out.nFormat, out.nWidth, out.nHeight,
+                                                                    out.bHasAlpha, in.bJpegSource) +
+                                                   u' ' + DescribeExportSize(out.GetTagSize())}));
+    }
+    return bOk;
+}
+
+QString DescribeExportFormat(int nFormat, int nWidth, int nHeight, bool bHasAlpha, bool bJpegSource)
+{
+    const bool bJpeg = nFormat == BITS_FORMAT_JPEG || nFormat == BITS_FORMAT_JPEG_AS_IMPORTED;
+    unsigned nType = bJpeg ? IDS_IMAGE_TYPE_JPEG : IDS_IMAGE_TYPE_PNG;
+    int nDepth = 32;
+    if (bJpeg)
+    {
+        nDepth = bHasAlpha ? 32 : 24;
+        if (bJpegSource)
+        {
+            nType = nFormat == BITS_FORMAT_JPEG_AS_IMPORTED ? IDS_IMAGE_TYPE_AS_IMPORTED_JPEG
+                                                            : IDS_IMAGE_TYPE_RECOMPRESSED_JPEG;
+        }
+    }
+    else if (nFormat == BITS_FORMAT_8BIT)
+    {
+        nType = IDS_IMAGE_TYPE_GIF;
+        nDepth = 8;
+    }
+    else if (nFormat == BITS_FORMAT_16BIT)
+    {
+        nDepth = 16;
+    }
+    return FormatResString(IDS_IMAGE_FORMAT_DESCRIPTION, {QString::number(nWidth), QString::number(nHeight),
+                                                          LoadResString(nType), QString::number(nDepth)});
+}
+
+QString DescribeExportSize(size_t nBytes)
+{
+    const long nMegabytes = std::lround(double(nBytes) / (1024.0 * 1024.0));
+    const long nKilobytes = std::lround(double(nBytes) / 1024.0);
+    QString strSize;
+    if (nMegabytes >= 10)
+    {
+        strSize = FormatResString(IDS_IMAGE_SIZE_MB, {QString::number(nMegabytes)});
+    }
+    else if (nKilobytes < 10)
+    {
+        strSize = FormatResString(IDS_IMAGE_SIZE_B, {QString::number(nBytes)});
+    }
+    else
+    {
+        strSize = FormatResString(IDS_IMAGE_SIZE_KB, {QString::number(nKilobytes)});
+    }
+    return FormatResString(IDS_IMAGE_SIZE, {strSize});
 }
 
 // ---- Export cache ----

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <QString>
+
 #include "images/BitsObj.h"
 
 // The SWF form of a bitmap: the encoder that tries the JPEG, JPEG-as-imported, 8-bit, 16-bit and
@@ -52,10 +54,19 @@ struct SBitsEncodeInput
     bool bJpegSource = false;
     const CPixels* pDisplay = nullptr; // the image as imported, for the as-imported test
     ByteBuffer pKeptJpeg;              // the file's JPEG data when SWF can carry it unchanged
+    QString strSourceName;             // named in the status texts and messages; none when empty
 };
 
-// Premultiplies the pixels in place and encodes them; false when no form could be produced.
+// Premultiplies the pixels in place and encodes them; false when no form could be produced. Images of
+// more than 65,536 pixels report their progress in the status pane; a form asked for that the image
+// is too large for is said in a message before the others are tried.
 bool EncodeBitmapExport(SBitsEncodeInput& in, SBitsExportData& out);
+
+// "640x480 JPEG 24 bpp": the size, the kind of file the form is like and its depth; a JPEG-source
+// image says whether its JPEG is written as imported or recompressed.
+QString DescribeExportFormat(int nFormat, int nWidth, int nHeight, bool bHasAlpha, bool bJpegSource);
+// "Size: 12 KB", in bytes below 10 KB and in megabytes from 10 MB.
+QString DescribeExportSize(size_t nBytes);
 
 // ---- Export cache ----
 

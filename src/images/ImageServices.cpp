@@ -1,16 +1,45 @@
 #include "images/ImageServices.h"
 
+#include <QString>
+
+#include "images/BitsObj.h"
+#include "model/MovieDocument.h"
+
 namespace
 {
-UndoCaptureQuery g_pfnUndoCapture = nullptr;
+IImageStatus* g_pStatus = nullptr;
+
+SSnapshotContext* UndoCaptureOf(CArchive& ar)
+{
+    CMovieDocument* pDoc = GetDocObjFromArchive(ar);
+    return pDoc ? pDoc->GetSnapshotContext() : nullptr;
+}
 } // namespace
 
-void SetUndoCaptureQuery(UndoCaptureQuery pfnQuery)
+bool IsArchiveUndoCapture(CArchive& ar)
 {
-    g_pfnUndoCapture = pfnQuery;
+    return UndoCaptureOf(ar) != nullptr;
 }
 
-bool IsArchiveUndoCapture(const CArchive& ar)
+void KeepImageForUndoCapture(CArchive& ar, const BitsObjHandle& image)
 {
-    return g_pfnUndoCapture && g_pfnUndoCapture(ar);
+    if (SSnapshotContext* pContext = UndoCaptureOf(ar); pContext && image)
+    {
+        pContext->m_aKeepAlive.push_back(std::make_shared<const BitsObjHandle>(image));
+    }
+}
+
+IImageStatus* SetImageStatus(IImageStatus* pStatus)
+{
+    IImageStatus* pOld = g_pStatus;
+    g_pStatus = pStatus;
+    return pOld;
+}
+
+void ShowImageStatus(const QString& strText)
+{
+    if (g_pStatus)
+    {
+        g_pStatus->ShowStatusText(strText);
+    }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <QString>
 
 #include "foundation/LoadFailObjs.h"
@@ -19,6 +22,9 @@ struct SSnapshotContext
     int m_nKind = 0;
     bool m_bActive = true; // cleared while the library is written like a file
     bool m_bKeep = true;   // the library is reset before a whole-document read
+    // What the state refers to instead of holding it, kept alive as long as the state: decoded images
+    // are recorded by their handle index, so that an undo step does not copy every picture.
+    std::vector<std::shared_ptr<const void>> m_aKeepAlive;
 };
 
 // The root of one movie as the objects in its tree see it: the library and settings they read, the

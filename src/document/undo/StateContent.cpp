@@ -70,8 +70,15 @@ void CStateList::SerializeStateContent(CMemFilePointerAndIndexPosition& state, C
         return;
     }
     CBrivoObj* pObject = aChain.back();
+    // What the stored content refers to stays alive until the state is stored again: reading it
+    // (undo, then redo) looks the same images up by their handles.
+    std::vector<std::shared_ptr<const void>> aKeptBefore = std::move(state.m_context.m_aKeepAlive);
     state.m_context = SSnapshotContext();
     state.m_context.m_nKind = state.m_nKind;
+    if (ar.IsLoading())
+    {
+        state.m_context.m_aKeepAlive = std::move(aKeptBefore);
+    }
     pDoc->SetSnapshotContext(&state.m_context);
     if (ar.IsStoring())
     {

@@ -399,3 +399,40 @@ TEST(BitsJpegRecord, OldRecordsCarryTheirQualityAndAlpha)
         EXPECT_EQ(bits.GetPixelsHandle()->GetPixel(1, 1) >> 24, nSchema == 7 ? 4u : 255u);
     }
 }
+
+TEST(BitsCore, ThumbnailsAreKeptUntilASettingChangesAndGrowOnlyWhenAsked)
+{
+    CBitsJPEG bits;
+    bits.SetPixelsHandle(TestPixels(200, 100));
+    struct SStep
+    {
+        const char* name;
+        int w, h;
+        bool bFit;
+        bool bBuilds;
+        int nWidth, nHeight; // of the kept thumbnail afterwards
+    };
+    const SStep steps[] = {
+        {"first request, fitted to 2 : 1", 80, 80, true, true, 80, 40},
+        {"smaller than the kept one", 40, 20, false, false, 80, 40},
+        {"taller than the kept one", 50, 50, false, true, 50, 50},
+        {"past 100 pixels", 120, 60, false, false, 50, 50},
+        {"fitted past 100 after fitting", 300, 100, true, false, 50, 50},
+    };
+    for (const SStep& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(bits.GetThumbnail(s.w, s.h, s.bFit), s.bBuilds);
+        EXPECT_EQ(bits.GetThumbnailWidth(), s.nWidth);
+        EXPECT_EQ(bits.GetThumbnailHeight(), s.nHeight);
+        EXPECT_EQ(bits.GetThumbnailPixels().size(), size_t(s.nWidth) * size_t(s.nHeight));
+    }
+    // A copy takes the thumbnail along; a changed setting drops it.
+    CBitsJPEG copy;
+    copy.CopyFrom(&bits);
+    EXPECT_EQ(copy.GetThumbnailWidth(), 50);
+    bits.SetQuality(50);
+    EXPECT_EQ(bits.GetThumbnailWidth(), 0);
+    EXPECT_TRUE(bits.GetThumbnailPixels().empty());
+    EXPECT_TRUE(bits.GetThumbnail(10, 10, false));
+}

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "ImageFixtures.h"
+#include "TestSupport.h"
 #include "images/BitsCore.h"
+#include "images/ImageServices.h"
+#include "swf/reader/SwfArchive.h"
 
 namespace
 {
@@ -88,11 +91,92 @@ TEST(BitmapExport, ImportedJpegIsWrittenUnchangedWhenItIsTheSmallest)
 
 TEST(BitmapExport, TooLargeForTheAskedFormFallsBackToAnother)
 {
-    // 5,000 x 1,000 is past the 32-bit form's 4,194,304 pixels.
-    std::vector<uint32_t> aFlat(5000 * 1000, 0xFF336699u);
-    const SBitsExportData d = Encode(aFlat, 5000, 1000, BITS_FORMAT_32BIT);
-    EXPECT_TRUE(d.IsBuilt());
+    // 5,000 x 1,000 is past the 32-bit form's 4,194,304 pixels: the user is told, then another form
+    // is made.
+    bztest::CRecordingMessageService messages;
+    SBitsEncodeInput in;
+    in.aPixels.assign(5000 * 1000, 0xFF336699u);
+    in.nWidth = 5000;
+    in.nHeight = 1000;
+    in.nRequest = BITS_FORMAT_32BIT;
+    in.strSourceName = u"wide.png"_qs;
+    SBitsExportData d;
+    ASSERT_TRUE(EncodeBitmapExport(in, d));
     EXPECT_NE(d.nFormat, BITS_FORMAT_32BIT);
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_EQ(messages.m_aMessages[0], u"Image wide.png too large to compress using\n5000x1000 PNG 32 bpp\n\n"
+                                       u"Trying other compressions methods ..."_qs);
+}
+
+TEST(BitmapExport, LargeImagesReportEachStepInTheStatusPane)
+{
+    struct CStatus : IImageStatus
+    {
+        void ShowStatusText(const QString& str) override { aTexts.push_back(str); }
+        std::vector<QString> aTexts;
+    } status;
+    IImageStatus* pOld = SetImageStatus(&status);
+    SBitsEncodeInput in;
+    in.aPixels = Picture(300, 300, 0, false);
+    in.nWidth = in.nHeight = 300;
+    in.nRequest = BITS_FORMAT_32BIT;
+    in.strSourceName = u"big"_qs;
+    SBitsExportData d;
+    ASSERT_TRUE(EncodeBitmapExport(in, d));
+    ASSERT_EQ(status.aTexts.size(), 4u);
+    EXPECT_EQ(status.aTexts[0], u"Compressing big..."_qs);
+    EXPECT_EQ(status.aTexts[1], u"big : Converting to 32bpp ..."_qs);
+    EXPECT_EQ(status.aTexts[2], u"big : ZIP Compressing 32bpp..."_qs);
+    EXPECT_EQ(status.aTexts[3],
+              u"Compressed big as 300x300 PNG 32 bpp "_qs + DescribeExportSize(d.GetTagSize()));
+
+    // 256 x 256 pixels are not more than 65,536: only the steps that name the image.
+    status.aTexts.clear();
+    in.aPixels = Picture(256, 256, 0, false);
+    in.nWidth = in.nHeight = 256;
+    ASSERT_TRUE(EncodeBitmapExport(in, d));
+    EXPECT_EQ(status.aTexts.size(), 2u);
+    SetImageStatus(pOld);
+}
+
+TEST(BitmapExport, DescriptionsOfFormAndSize)
+{
+    struct SFormCase
+    {
+        int nFormat;
+        bool bAlpha, bJpegSource;
+        const char16_t* pszExpected;
+    };
+    const SFormCase forms[] = {
+        {BITS_FORMAT_JPEG, false, false, u"64x32 JPEG 24 bpp"},
+        {BITS_FORMAT_JPEG, true, false, u"64x32 JPEG 32 bpp"},
+        {BITS_FORMAT_JPEG, false, true, u"64x32 Recompressed JPEG 24 bpp"},
+        {BITS_FORMAT_JPEG_AS_IMPORTED, false, true, u"64x32 As-Imported JPEG 24 bpp"},
+        {BITS_FORMAT_8BIT, true, false, u"64x32 GIF 8 bpp"},
+        {BITS_FORMAT_16BIT, false, false, u"64x32 PNG 16 bpp"},
+        {BITS_FORMAT_32BIT, true, true, u"64x32 PNG 32 bpp"},
+    };
+    for (const SFormCase& c : forms)
+    {
+        EXPECT_EQ(DescribeExportFormat(c.nFormat, 64, 32, c.bAlpha, c.bJpegSource),
+                  QString::fromUtf16(c.pszExpected));
+    }
+    const std::pair<size_t, const char16_t*> sizes[] = {
+        {5, u"Size: 5 B"},
+        {9 * 1024, u"Size: 9216 B"},
+        {10 * 1024 - 200, u"Size: 10 KB"},
+        {9 * 1024 * 1024, u"Size: 9216 KB"},
+        {10 * 1024 * 1024 - 1000, u"Size: 10 MB"},
+    };
+    for (const auto& [n, pszExpected] : sizes)
+    {
+        EXPECT_EQ(DescribeExportSize(n), QString::fromUtf16(pszExpected)) << n;
+    }
+    CBitsJPEG bits;
+    bits.SetImage(QImage(8, 8, QImage::Format_ARGB32));
+    bits.SetExportFormat(BITS_FORMAT_32BIT);
+    EXPECT_TRUE(bits.GetExportDescription().startsWith(u"8x8 PNG "_qs))
+        << bits.GetExportDescription().toStdString();
 }
 
 TEST(BitmapExport, IdenticalImagesWithIdenticalSettingsAreEncodedOnce)
@@ -113,4 +197,52 @@ TEST(BitmapExport, IdenticalImagesWithIdenticalSettingsAreEncodedOnce)
     b.SetExportFormat(BITS_FORMAT_JPEG);
     b.BuildExportData();
     EXPECT_EQ(GetExportCacheSize(), 2u);
+}
+
+// ---- DefineBits, whose tables are the file's JPEGTables ----
+
+TEST(BitmapSwfRead, DefineBitsTakesTheTablesOfTheFileBeingImported)
+{
+    // Our DefineBitsJPEG2 data is a tables-only stream followed by the image stream: split after the
+    // first EOI, the two are what a JPEGTables tag and a DefineBits tag carry.
+    const std::vector<uint32_t> aPixels = Picture(24, 16, 0, false);
+    const SBitsExportData d = Encode(aPixels, 24, 16, BITS_FORMAT_JPEG, 80);
+    ASSERT_TRUE(d.pEncoded);
+    const std::vector<uint8_t>& jpeg = *d.pEncoded;
+    ASSERT_GE(jpeg.size(), 4u);
+    ASSERT_EQ(jpeg[0], 0xFF);
+    ASSERT_EQ(jpeg[1], 0xD8);
+    size_t nTablesEnd = 2;
+    while (nTablesEnd + 1 < jpeg.size() && !(jpeg[nTablesEnd] == 0xFF && jpeg[nTablesEnd + 1] == 0xD9))
+    {
+        ++nTablesEnd;
+    }
+    nTablesEnd += 2;
+    ASSERT_LT(nTablesEnd, jpeg.size());
+    const QByteArray tables(reinterpret_cast<const char*>(jpeg.data()), qsizetype(nTablesEnd));
+    std::vector<uint8_t> body = {7, 0}; // character id 7
+    body.insert(body.end(), jpeg.begin() + ptrdiff_t(nTablesEnd), jpeg.end());
+
+    auto read = [&](const QByteArray* pTables, std::vector<uint8_t> tagBody, uint16_t nCode)
+    {
+        auto p = std::make_unique<CBitsJPEG>(nullptr, nCode);
+        p->SetLength(uint32_t(tagBody.size()));
+        CSwfArchive ar(tagBody.data(), tagBody.size());
+        ar.SetImportJpegTables(pTables);
+        const bool bOk = p->ReadFromSwf(ar);
+        return std::make_pair(bOk, std::move(p));
+    };
+    std::vector<uint8_t> full = {7, 0};
+    full.insert(full.end(), jpeg.begin(), jpeg.end());
+    const auto [bFull, pFull] = read(nullptr, full, 21);
+    ASSERT_TRUE(bFull);
+    const auto [bSplit, pSplit] = read(&tables, body, 6);
+    ASSERT_TRUE(bSplit);
+    EXPECT_EQ(pSplit->GetCharacterId(), 7);
+    EXPECT_EQ(pSplit->GetImage(), pFull->GetImage());
+    // Unchanged and automatic, it is written again as the DefineBitsJPEG2 of the same stream.
+    EXPECT_EQ(*pSplit->GetPixelsHandle()->GetKeptJpeg(), jpeg);
+
+    // Outside an import there are no tables to read it with.
+    EXPECT_FALSE(read(nullptr, body, 6).first);
 }

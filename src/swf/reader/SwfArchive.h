@@ -65,6 +65,10 @@ public:
     bool Seek(int64_t nOffset, SeekFrom from);
 
     CMovieDocument* GetOwner() const { return m_pOwner; }
+    // The JPEGTables of the file being imported (a tables-only JPEG stream, empty when the file has
+    // none), which its DefineBits tags need; null while no file is being imported.
+    const QByteArray* GetImportJpegTables() const { return m_pImportJpegTables; }
+    void SetImportJpegTables(const QByteArray* pTables) { m_pImportJpegTables = pTables; }
     uint8_t GetVersion() const { return m_nVersion; }
     void SetVersion(uint8_t n) { m_nVersion = n; }
 
@@ -77,4 +81,5 @@ private:
     uint8_t m_nBitBuffer = 0; // right-aligned
     uint8_t m_nVersion = 0;
     CMovieDocument* m_pOwner = nullptr;
+    const QByteArray* m_pImportJpegTables = nullptr; // not owned
 };
