@@ -145,7 +145,10 @@ void CBrivoObj::StoreRecord(CArchive& ar, CMovieDocument* pDoc)
     GetComponentDefinition().StoreTables(ar);
     ar << QString(); // reserved
     StoreComponentValues(ar);
-    ar << m_nKey;
+    // The key is read back only with the identity of a snapshot; any other load gives the node a new
+    // key from the process's counter. A saved file holds 0 there, so saving the same movie gives the
+    // same bytes whatever the process opened before.
+    ar << ((nIdentity & kIdentityPresent) ? m_nKey : uint64_t(0));
     if (pContext)
     {
         pContext->m_nKind = nKindAfterChildren;

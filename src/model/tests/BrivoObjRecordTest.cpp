@@ -147,11 +147,9 @@ TEST(CBrivoObjRecord, EmptyNodeLayout)
     }
     const Bytes tail = bztest::Hex("FF FE FF 00 00 00 00 00");
     expected.insert(expected.end(), tail.begin(), tail.end());
-    const uint64_t nKey = node.GetKey();
-    for (int i = 0; i < 8; ++i)
-    {
-        expected.push_back(static_cast<uint8_t>(nKey >> (8 * i)));
-    }
+    // The node's key stays out of a file: it is not read back from one.
+    ASSERT_NE(node.GetKey(), 0u);
+    expected.insert(expected.end(), 8, 0);
     EXPECT_TRUE(bztest::BytesEqual(expected, bytes));
 }
 
@@ -203,6 +201,8 @@ TEST(CBrivoObjRecord, RichNodeRoundTrip)
     EXPECT_EQ(loaded.GetChildren().GetTail()->GetParent(), &loaded);
     EXPECT_EQ(loaded.GetExpandedFlag(), 0);
     EXPECT_NE(loaded.GetKey(), source.GetKey()); // a file's key is not taken over
+    // Stored again, the loaded tree gives the same bytes: nothing of the process's history gets in.
+    EXPECT_TRUE(bztest::BytesEqual(bytes, Store(loaded)));
     EXPECT_EQ(loaded.GetEventScript(ceIdle), N(u"i"));
     CBrivoObj::FlushPendingDeletes();
 }
