@@ -13,3 +13,14 @@ requires std::is_arithmetic_v<T> T ReadValue(CArchive& ar)
     ar >> value;
     return value;
 }
+
+// A flag stored as one byte: 1 for true, 0 for false; any other byte reads as true.
+inline bool ReadFlagByte(CArchive& ar)
+{
+    return ReadValue<uint8_t>(ar) != 0;
+}
+
+inline uint8_t FlagByte(bool b)
+{
+    return b ? 1 : 0;
+}

@@ -2,6 +2,7 @@
 
 #include "OldExpressions.h"
 #include "foundation/Archive.h"
+#include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
@@ -15,21 +16,6 @@ IMPLEMENT_SERIAL(CActionDeclaration, CActionObj, VERSIONABLE_SCHEMA | CActionDec
 IMPLEMENT_SERIAL(CActionMethod, CActionObj, VERSIONABLE_SCHEMA | CActionMethod::kSchema)
 IMPLEMENT_SERIAL(CActionImport, CActionObj, VERSIONABLE_SCHEMA | CActionImport::kSchema)
 IMPLEMENT_SERIAL(CActionInclude, CActionObj, VERSIONABLE_SCHEMA | CActionInclude::kSchema)
-
-namespace
-{
-bool ReadFlagByte(CArchive& ar)
-{
-    uint8_t n = 0;
-    ar >> n;
-    return n != 0;
-}
-
-uint8_t FlagByte(bool b)
-{
-    return b ? 1 : 0;
-}
-} // namespace
 
 // ---- Target blocks ----
 

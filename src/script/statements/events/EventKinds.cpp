@@ -1,6 +1,7 @@
 #include "EventKinds.h"
 
 #include "foundation/Archive.h"
+#include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/ScriptNames.h"
 
@@ -13,21 +14,6 @@ IMPLEMENT_SERIAL(CEventClass, CEventAtFrame, VERSIONABLE_SCHEMA | CEventClass::k
 IMPLEMENT_SERIAL(CEventComment, CEventObj, VERSIONABLE_SCHEMA | CEventComment::kSchema)
 IMPLEMENT_SERIAL(CEventInclude, CEventObj, VERSIONABLE_SCHEMA | CEventInclude::kSchema)
 IMPLEMENT_SERIAL(CEventImport, CEventObj, VERSIONABLE_SCHEMA | CEventImport::kSchema)
-
-namespace
-{
-bool ReadFlag(CArchive& ar)
-{
-    uint8_t n = 0;
-    ar >> n;
-    return n != 0;
-}
-
-uint8_t Flag(bool b)
-{
-    return b ? 1 : 0;
-}
-} // namespace
 
 void SplitQualifiedName(const QString& strText, QString& strPackage, QString& strName)
 {
@@ -184,8 +170,8 @@ void CEventClass::Serialize(CArchive& ar)
     const unsigned v = ExchangeSchemaByte(ar, kSchema);
     if (ar.IsStoring())
     {
-        ar << m_strPackage << m_strName << m_strExtends << m_strImplements << Flag(m_bInterface)
-           << Flag(m_bIntrinsic) << Flag(m_bDynamic);
+        ar << m_strPackage << m_strName << m_strExtends << m_strImplements << FlagByte(m_bInterface)
+           << FlagByte(m_bIntrinsic) << FlagByte(m_bDynamic);
         return;
     }
     ar >> m_strPackage >> m_strName >> m_strExtends;
@@ -194,12 +180,12 @@ void CEventClass::Serialize(CArchive& ar)
     if (v >= 3)
     {
         ar >> m_strImplements;
-        m_bInterface = ReadFlag(ar);
-        m_bIntrinsic = ReadFlag(ar);
+        m_bInterface = ReadFlagByte(ar);
+        m_bIntrinsic = ReadFlagByte(ar);
     }
     if (v >= 2)
     {
-        m_bDynamic = ReadFlag(ar);
+        m_bDynamic = ReadFlagByte(ar);
     }
 }
 
@@ -218,7 +204,7 @@ void CEventComment::Serialize(CArchive& ar)
     const unsigned v = ExchangeSchemaByte(ar, kSchema);
     if (ar.IsStoring())
     {
-        ar << m_strComment << Flag(m_bBlock);
+        ar << m_strComment << FlagByte(m_bBlock);
         return;
     }
     m_strComment.clear();
@@ -226,7 +212,7 @@ void CEventComment::Serialize(CArchive& ar)
     if (v >= 1)
     {
         ar >> m_strComment;
-        m_bBlock = ReadFlag(ar);
+        m_bBlock = ReadFlagByte(ar);
     }
 }
 
