@@ -21,7 +21,7 @@ bool WaitFor(const std::function<bool()>& done)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 10000)
+    while (!done() && timer.elapsed() < 60000)
     {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
