@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "SwfTestUtil.h"
 #include "TestSupport.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
@@ -13,28 +14,14 @@
 using bztest::Bytes;
 using bztest::BytesEqual;
 using bztest::Hex;
+using swftest::Load;
+using swftest::Store;
 
 namespace
 {
 bool Read(const Bytes& bytes, CActionRecords& records, QString* pError = nullptr)
 {
     return ReadActionRecords(bytes.data(), bytes.size(), records, pError);
-}
-
-Bytes Store(CObject& ob)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    ob.Serialize(ar);
-    ar.Close();
-    return file.GetBytes();
-}
-
-void Load(CObject& ob, const Bytes& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ob.Serialize(ar);
 }
 
 TEST(CActionRecords, ReadsRecordsUpToTheEndAction)

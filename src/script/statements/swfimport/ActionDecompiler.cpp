@@ -1,5 +1,6 @@
 #include "ActionDecompiler.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/ScriptNames.h"
@@ -119,17 +120,21 @@ QString DotPath(const QString& str)
     return str.contains(u'/') ? SlashPathToDotPath(str, true) : str;
 }
 
-// The object part of a member access: nothing for no object, eval(...) for a computed one.
-QString ObjectPart(const SEntry& object, bool bEvalAnyNonName)
+// The object part of a member access: nothing for no object. A property's object is a target path,
+// so a computed one is evaluated as a path; a member's object is a value, bracketed when it is an
+// expression ("(new Object()).m"); a method's object pushed as a string names its path.
+QString ObjectPart(const SEntry& object, bool bProperty)
 {
     if (object.strText.isEmpty())
     {
         return QString();
     }
-    const bool bEval = bEvalAnyNonName ? object.nKind != CActionDecompiler::KIND_NAME
-                                       : object.nKind >= CActionDecompiler::KIND_COMPLETE;
-    return bEval ? QStringLiteral("eval(") + object.strText + QStringLiteral(").")
-                 : DotPath(object.strText) + u'.';
+    const bool bComputed = object.nKind >= CActionDecompiler::KIND_COMPLETE;
+    if ((bProperty && bComputed) || (!bProperty && object.nKind == CActionDecompiler::KIND_STRING))
+    {
+        return QStringLiteral("eval(") + object.strText + QStringLiteral(").");
+    }
+    return bComputed ? u'(' + object.strText + QStringLiteral(").") : DotPath(object.strText) + u'.';
 }
 
 // The function part of a call: eval(...) for a computed name.
@@ -137,6 +142,14 @@ QString FunctionPart(const SEntry& name)
 {
     return name.nKind >= CActionDecompiler::KIND_COMPLETE ? QStringLiteral("eval(") + name.strText + u')'
                                                           : DotPath(name.strText);
+}
+
+// A key of an object literal: a name as it stands, anything else quoted.
+QString PropertyKey(const QString& str)
+{
+    const auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    const bool bName = !str.isEmpty() && !str[0].isDigit() && std::all_of(str.begin(), str.end(), isNameChar);
+    return bName ? str : QuoteScriptString(str);
 }
 
 struct SBinary
@@ -632,12 +645,12 @@ void CActionDecompiler::GetMember(bool bProperty)
     QString str;
     if (name.nKind < 0 && !(bInteger && !bProperty))
     {
-        str = ObjectPart(object, false) + name.strText;
+        str = ObjectPart(object, bProperty) + name.strText;
     }
     else
     {
         // An element or a computed member: object[name].
-        str = ObjectPart(object, false);
+        str = ObjectPart(object, bProperty);
         str = str.isEmpty() ? QStringLiteral("\"#ERROR#\"") : str.chopped(1) + u'[' + Operand(name) + u']';
     }
     m_aStack.push_back({str, KIND_NAME});
@@ -656,7 +669,7 @@ void CActionDecompiler::CallFunction(bool bMethod, bool bNew)
     if (bMethod)
     {
         const SEntry object = Pop();
-        str = ObjectPart(object, true);
+        str = ObjectPart(object, false);
         if (name.strText.isEmpty())
         {
             str.chop(1); // the object itself is called
@@ -702,7 +715,7 @@ void CActionDecompiler::InitArray(bool bObject)
     {
         const SEntry value = Pop();
         const SEntry name = Pop();
-        aItems.prepend(QuoteScriptString(name.strText) + u':' + Operand(value));
+        aItems.prepend(PropertyKey(name.strText) + u':' + Operand(value));
     }
     m_aStack.push_back({u'{' + aItems.join(u',') + u'}', KIND_COMPLETE});
 }

@@ -64,7 +64,7 @@ TEST(CActionDecompiler, BuildsExpressionTextsFromTheStack)
         {"too few arguments leave the stack", Push({1, 5, S("f")}) + Op(ACTION_CALL_FUNCTION), "f"},
         {"new object", Push({0, S("Array")}) + Op(ACTION_NEW_OBJECT), "new Array()"},
         {"array", Push({S("c"), 2, 2}) + Op(ACTION_INIT_ARRAY), "[2,\"c\"]"},
-        {"object", Push({S("a"), 1, S("b"), S("t"), 2}) + Op(ACTION_INIT_OBJECT), "{\"a\":1,\"b\":\"t\"}"},
+        {"object", Push({S("a"), 1, S("b"), S("t"), 2}) + Op(ACTION_INIT_OBJECT), "{a:1,b:\"t\"}"},
         {"property of a slash path", Push({S("/clip"), 0}) + Op(ACTION_GET_PROPERTY), "_root.clip._x"},
         {"variable of a clip", Push({S("/clip:v")}) + Op(ACTION_GET_VARIABLE), "_root.clip.v"},
         {"member", Push({S("o")}) + Op(ACTION_GET_VARIABLE) + Push({S("m")}) + Op(ACTION_GET_MEMBER), "o.m"},
