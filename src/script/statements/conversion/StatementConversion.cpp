@@ -214,6 +214,39 @@ CActionIfFrameLoaded* ReadFrameLoaded(const QString& strCondition, CBrivoObj* pO
     return p;
 }
 
+// "isNearTarget(other, d1, d2)" or "isNearThis(d1, d2)", either also after a clip path and ".", as
+// the whole condition: the nearness test, or null for any other condition.
+CActionIfNear* ReadNear(const QString& strCondition, CBrivoObj* pOwner)
+{
+    for (const QLatin1String word : {QLatin1String("isNearTarget"), QLatin1String("isNearThis")})
+    {
+        const qsizetype nWord = StartsWithWord(strCondition, word) ? 0 : strCondition.indexOf(u'.' + word);
+        if (nWord < 0)
+        {
+            continue;
+        }
+        const QString strTarget = strCondition.left(nWord);
+        const qsizetype nArguments = nWord + (nWord > 0 ? 1 : 0) + word.size();
+        QString strInside, strRest;
+        if (!std::all_of(strTarget.begin(), strTarget.end(),
+                         [](QChar c) { return IsIdentifierChar(c) || c == u'.'; }) ||
+            !ReadParenthesisedText(strCondition, nArguments, strInside, strRest) || !strRest.isEmpty())
+        {
+            return nullptr;
+        }
+        QStringList a = SplitArguments(strInside);
+        if (word == QLatin1String("isNearThis"))
+        {
+            a.prepend(QString()); // no other clip: near the mouse
+        }
+        auto* p = new CActionIfNear(pOwner);
+        p->SetTargetPath(strTarget);
+        p->SetNearness(a.value(0), a.value(1), a.value(2));
+        return p;
+    }
+    return nullptr;
+}
+
 CActionObj* ReadIf(const QString& str, CBrivoObj* pOwner)
 {
     QString strCondition;
@@ -238,6 +271,10 @@ CActionObj* ReadIf(const QString& str, CBrivoObj* pOwner)
     if (CActionIfFrameLoaded* pLoaded = ReadFrameLoaded(strCondition, pOwner))
     {
         return pLoaded;
+    }
+    if (CActionIfNear* pNear = ReadNear(strCondition, pOwner))
+    {
+        return pNear;
     }
     auto* p = new CActionIf(pOwner);
     p->SetCondition(strCondition);
