@@ -236,6 +236,31 @@ QString CActionFor::GetDisplayText() const
                   OrPlaceholder(m_strStep, IDS_PLACEHOLDER_END_LOOP));
 }
 
+QString CActionFor::GetListText() const
+{
+    // The list shows what the panel's page edits, and the page keeps the placeholder it shows.
+    auto* pThis = const_cast<CActionFor*>(this);
+    static const QString strInitLoop = LoadResString(IDS_PLACEHOLDER_INIT_LOOP);
+    static const QString strEndLoop = LoadResString(IDS_PLACEHOLDER_END_LOOP);
+    static const QString strVariable = LoadResString(IDS_PLACEHOLDER_VARIABLE_NAME);
+    static const QString strExpression = LoadResString(IDS_PLACEHOLDER_EXPRESSION);
+    if (!m_nForIn)
+    {
+        pThis->m_strInit = m_strInit == strVariable ? strInitLoop : m_strInit;
+        pThis->m_strStep = m_strStep == strExpression ? strEndLoop : m_strStep;
+        return GetText();
+    }
+    const bool bInitEmpty = m_strInit.isEmpty(), bConditionEmpty = m_strCondition.isEmpty();
+    const bool bStepEmpty = m_strStep.isEmpty();
+    pThis->m_strInit = bInitEmpty || m_strInit == strInitLoop ? strVariable : m_strInit;
+    pThis->m_strStep = bStepEmpty || m_strStep == strEndLoop ? strExpression : m_strStep;
+    const QString str = GetText();
+    pThis->m_strInit = bInitEmpty ? QString() : m_strInit;
+    pThis->m_strCondition = bConditionEmpty ? QString() : m_strCondition;
+    pThis->m_strStep = bStepEmpty ? QString() : m_strStep;
+    return str;
+}
+
 void CActionFor::Serialize(CArchive& ar)
 {
     CConditionalAction::Serialize(ar);
@@ -382,6 +407,15 @@ QString CActionSwitch::GetDisplayText() const
     return QStringLiteral("switch (") + OrPlaceholder(m_strValue, IDS_PLACEHOLDER_VALUE_TO_TEST) +
            QStringLiteral(") {\n") + CActionCase().GetDisplayText() + u'\n' +
            CActionDefault().GetDisplayText() + QStringLiteral("\n}");
+}
+
+QString CActionSwitch::GetListText() const
+{
+    if (m_strValue.isEmpty())
+    {
+        const_cast<CActionSwitch*>(this)->m_strValue = LoadResString(IDS_PLACEHOLDER_VALUE_TO_TEST);
+    }
+    return GetText();
 }
 
 void CActionSwitch::Serialize(CArchive& ar)

@@ -100,6 +100,9 @@ public:
     QString GetName() const override;
     QString GetText() const override;
     QString GetDisplayText() const override;
+    // The placeholders of the form the loop has: a placeholder left from the other form is
+    // replaced for good, so switching the form shows the new form's placeholders.
+    QString GetListText() const override;
     const QString& GetInitialiser() const { return m_strInit; }
     const QString& GetCondition() const { return m_strCondition; }
     const QString& GetStep() const { return m_strStep; }
@@ -204,6 +207,8 @@ public:
     }
     // A new switch: its line, a case and a default each with its break, and the closing brace.
     QString GetDisplayText() const override;
+    // An empty value shows its placeholder, which then stays in the statement.
+    QString GetListText() const override;
     const QString& GetValue() const { return m_strValue; }
     void SetValue(const QString& str) { m_strValue = str; }
 

@@ -6,10 +6,12 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
+#include "foundation/TextUtil.h"
 #include "script/statements/StringIds.h"
 
 IMPLEMENT_SERIAL(CActionSetTarget, CConditionalAction, VERSIONABLE_SCHEMA | CActionSetTarget::kSchema)
 IMPLEMENT_SERIAL(CActionIfDroppedOn, CActionSetTarget, VERSIONABLE_SCHEMA | CActionIfDroppedOn::kSchema)
+IMPLEMENT_SERIAL(CActionIfNear, CActionSetTarget, VERSIONABLE_SCHEMA | CActionIfNear::kSchema)
 IMPLEMENT_SERIAL(CActionAssign, CActionObj, VERSIONABLE_SCHEMA | CActionAssign::kSchema)
 IMPLEMENT_SERIAL(CActionCallFunction, CActionObj, VERSIONABLE_SCHEMA | CActionCallFunction::kSchema)
 IMPLEMENT_SERIAL(CActionDeclaration, CActionObj, VERSIONABLE_SCHEMA | CActionDeclaration::kSchema)
@@ -72,6 +74,80 @@ void CActionIfDroppedOn::Serialize(CArchive& ar)
     CActionSetTarget::Serialize(ar);
     CLoadFailObjs guard(ar, this);
     ExchangeSchemaByte(ar, kSchema);
+}
+
+CActionIfNear::CActionIfNear(CBrivoObj* pParent)
+    : CActionSetTarget(pParent)
+{
+}
+
+QString CActionIfNear::GetName() const
+{
+    return NameFromTable(IDS_STATEMENT_IF_NEAR);
+}
+
+QString CActionIfNear::GetText() const
+{
+    QString str = QStringLiteral("if (") + GetTargetPrefix();
+    bool bSeparator = !m_strOther.isEmpty();
+    str += bSeparator ? QStringLiteral("isNearTarget(") + m_strOther : QStringLiteral("isNearThis(");
+    for (const QString* p : {&m_strFirst, &m_strSecond})
+    {
+        if (!p->isEmpty())
+        {
+            str += (bSeparator ? QStringLiteral(", ") : QString()) + *p;
+            bSeparator = true;
+        }
+    }
+    return str + QStringLiteral(")) {");
+}
+
+void CActionIfNear::Serialize(CArchive& ar)
+{
+    CActionSetTarget::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    const unsigned v = ExchangeSchemaByte(ar, kSchema);
+    if (ar.IsStoring())
+    {
+        ar << m_strFirst << m_strSecond << m_strOther;
+        return;
+    }
+    m_strOther.clear();
+    if (v <= 1)
+    {
+        // The distances were numbers before they could be expressions.
+        double dFirst = 0, dSecond = 0;
+        ar >> dFirst >> dSecond;
+        m_strFirst = NumberToString(dFirst);
+        m_strSecond = NumberToString(dSecond);
+    }
+    else
+    {
+        ar >> m_strFirst >> m_strSecond;
+    }
+    if (v == 4 || v == 5)
+    {
+        // The other clip was a name, or an expression with its flag; a name meant its _target.
+        int32_t nExpression = 0;
+        QString strExpression;
+        ar >> m_strOther >> nExpression >> strExpression;
+        if (nExpression != 0)
+        {
+            m_strOther = u'(' + strExpression + u')';
+        }
+        else if (!m_strOther.isEmpty() &&
+                 m_strOther.compare(QLatin1String("_target"), Qt::CaseInsensitive) != 0 &&
+                 !m_strOther.endsWith(QLatin1String("._target"), Qt::CaseInsensitive))
+        {
+            m_strOther += QStringLiteral("._target");
+        }
+    }
+    else if (v >= 6)
+    {
+        ar >> m_strOther;
+    }
+    m_strFirst = ConvertLoadedExpression(m_strFirst, v, 3, 5);
+    m_strSecond = ConvertLoadedExpression(m_strSecond, v, 3, 5);
 }
 
 // ---- Assignment ----

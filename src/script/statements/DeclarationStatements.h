@@ -46,6 +46,34 @@ public:
     bool UsesTargetPath() const override { return false; }
 };
 
+// "if (isNearThis(50)) {", "if (clip.isNearTarget(box, 10, 20)) {": runs its block when the target
+// clip (its own timeline without a target) is near the other clip, or near the mouse without one.
+// One distance is a distance, two a horizontal and a vertical one, none the bounding boxes.
+class CActionIfNear : public CActionSetTarget
+{
+    DECLARE_SERIAL(CActionIfNear)
+public:
+    static constexpr int kSchema = 6;
+    CActionIfNear() = default;
+    explicit CActionIfNear(CBrivoObj* pParent);
+    void Serialize(CArchive& ar) override;
+    QString GetName() const override;
+    QString GetText() const override;
+    bool UsesTargetPath() const override { return false; }
+    const QString& GetFirstDistance() const { return m_strFirst; }
+    const QString& GetSecondDistance() const { return m_strSecond; }
+    const QString& GetOtherTarget() const { return m_strOther; }
+    void SetNearness(const QString& strOther, const QString& strFirst, const QString& strSecond)
+    {
+        m_strOther = strOther, m_strFirst = strFirst, m_strSecond = strSecond;
+    }
+
+private:
+    QString m_strFirst;
+    QString m_strSecond;
+    QString m_strOther;
+};
+
 // ---- Assignment ----
 
 // "name = value;" and the other assignment operators, on the own timeline or on the target clip:

@@ -9,6 +9,7 @@
 #include "script/statements/StringIds.h"
 
 IMPLEMENT_SERIAL(CActionGotoFrame, CActionObj, VERSIONABLE_SCHEMA | CActionGotoFrame::kSchema)
+IMPLEMENT_SERIAL(CActionIfFrameLoaded, CConditionalAction, VERSIONABLE_SCHEMA | CActionIfFrameLoaded::kSchema)
 
 namespace
 {
@@ -31,7 +32,7 @@ QString MakeFrameLabelName(const QString& strText)
     return str;
 }
 
-// The scene words of records before version 4.
+// The scene words of older records (before version 4 of a jump, version 5 of a frame test).
 QString SceneTokenFromOldWord(const QString& strScene)
 {
     static const char* const kWords[][2] = {{"_THIS_SCENE_", "<current scene>"},
@@ -205,4 +206,149 @@ void CActionGotoFrame::LoadOlder(CArchive& ar, unsigned v)
         strLabel.prepend(u'_');
     }
     m_strFrame = m_nKind == FRAME_LABEL ? strLabel : m_nKind == FRAME_SKIP ? strSkip : strNumber;
+}
+
+// ---- If frame loaded ----
+
+CActionIfFrameLoaded::CActionIfFrameLoaded(CBrivoObj* pParent)
+    : CConditionalAction(pParent)
+{
+}
+
+QString CActionIfFrameLoaded::GetName() const
+{
+    return NameFromTable(IDS_STATEMENT_IF_FRAME_LOADED);
+}
+
+void CActionIfFrameLoaded::SetFrameKind(int nKind)
+{
+    m_nKind = nKind;
+    SetFrame(m_strFrame);
+}
+
+void CActionIfFrameLoaded::SetFrame(const QString& str)
+{
+    m_strFrame = m_nKind == CActionGotoFrame::FRAME_LABEL ? MakeFrameLabelName(str) : str;
+}
+
+bool CActionIfFrameLoaded::GetFrameLabel(QString& strLabel) const
+{
+    const bool bLabel = m_nKind == CActionGotoFrame::FRAME_LABEL;
+    strLabel = bLabel ? m_strFrame : QString();
+    return bLabel;
+}
+
+QString CActionIfFrameLoaded::GetText() const
+{
+    QString str = QStringLiteral("if (");
+    // A frame ahead of the current one is counted in the clip's own timeline, never in a scene.
+    if (!m_strScene.isEmpty() && m_nKind != CActionGotoFrame::FRAME_SKIP)
+    {
+        str += QStringLiteral("sceneFrameLoaded(") + QuoteScriptString(m_strScene) + QStringLiteral(", ");
+    }
+    else
+    {
+        str += GetTargetPrefix() + QStringLiteral("frameLoaded(");
+    }
+    switch (m_nKind)
+    {
+    case CActionGotoFrame::FRAME_LABEL:
+        return str + QuoteScriptString(m_strFrame) + QStringLiteral(")) {");
+    case CActionGotoFrame::FRAME_SKIP:
+        return str + QStringLiteral("_currentframe + (") + m_strFrame + QStringLiteral("))) {");
+    default:
+        return str + m_strFrame + QStringLiteral(")) {");
+    }
+}
+
+QString CActionIfFrameLoaded::GetIndentedText(int nLevel) const
+{
+    // The target follows the statement's place, which may have changed since it was set.
+    const_cast<CActionIfFrameLoaded*>(this)->FixSceneTarget();
+    return CConditionalAction::GetIndentedText(nLevel);
+}
+
+void CActionIfFrameLoaded::FixSceneTarget()
+{
+    if (m_bLegacy || m_strScene.isEmpty())
+    {
+        return;
+    }
+    const QString strScene = m_strScene;
+    m_strScene.clear();
+    SetTargetPath(NeedsRootPath(true) || IsInsideSetTarget() ? QStringLiteral("_root") : QString());
+    m_strScene = strScene;
+}
+
+void CActionIfFrameLoaded::Serialize(CArchive& ar)
+{
+    CConditionalAction::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    const unsigned v = ExchangeSchemaByte(ar, kSchema);
+    if (ar.IsStoring())
+    {
+        ar << m_strScene << m_nKind << m_strFrame;
+        return;
+    }
+    m_bLegacy = false;
+    if (v >= 7)
+    {
+        ar >> m_strScene >> m_nKind >> m_strFrame;
+        return;
+    }
+    LoadOlder(ar, v);
+}
+
+// Records before version 7 kept a number, a label, an expression and a frames-ahead text side by
+// side; those before version 4 counted frames from 0.
+void CActionIfFrameLoaded::LoadOlder(CArchive& ar, unsigned v)
+{
+    QString strNumber, strLabel, strExpression, strSkip;
+    int32_t nUseExpression = 0;
+    m_strScene.clear();
+    m_nKind = CActionGotoFrame::FRAME_NUMBER;
+    if (v >= 4)
+    {
+        ar >> m_strScene >> m_nKind >> strNumber >> strLabel >> nUseExpression >> strExpression >> strSkip;
+    }
+    else
+    {
+        int32_t nIndex = 0;
+        if (v >= 1)
+        {
+            ar >> m_strScene >> m_nKind >> nIndex >> strLabel;
+            if (v == 2)
+            {
+                int32_t nDropped = 0; // a value of that version that nothing uses
+                ar >> nDropped;
+            }
+        }
+        strNumber = QString::number(nIndex >= 0 ? nIndex + 1 : nIndex);
+        strSkip = QStringLiteral("0");
+        m_bLegacy = true;
+    }
+    if (v < 5 && !m_strScene.isEmpty())
+    {
+        m_strScene = SceneTokenFromOldWord(m_strScene);
+    }
+    if (m_nKind == CActionGotoFrame::FRAME_NUMBER)
+    {
+        strExpression = strNumber;
+    }
+    for (QString* p : {&strLabel, &strNumber, &strExpression, &strSkip})
+    {
+        *p = ConvertLoadedExpression(*p, v, 6, 7);
+    }
+    if (nUseExpression != 0)
+    {
+        m_nKind = m_nKind == CActionGotoFrame::FRAME_LABEL ? CActionGotoFrame::FRAME_NUMBER : m_nKind;
+        strNumber = strExpression;
+    }
+    m_strFrame = m_nKind == CActionGotoFrame::FRAME_LABEL  ? strLabel
+                 : m_nKind == CActionGotoFrame::FRAME_SKIP ? strSkip
+                                                           : strNumber;
+    if (nUseExpression != 0)
+    {
+        m_strFrame = strExpression;
+    }
 }

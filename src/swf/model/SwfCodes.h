@@ -168,7 +168,9 @@ enum : uint8_t
     ACTION_DEFINE_FUNCTION = 0x9B,
     ACTION_IF = 0x9D,
     ACTION_CALL = 0x9E,
-    ACTION_GOTO_FRAME2 = 0x9F
+    ACTION_GOTO_FRAME2 = 0x9F,
+    // Not a SWF action: a frame label met among a timeline's actions, kept in its place on import.
+    ACTION_FRAME_LABEL_RECORD = 0xFF
 };
 
 // ---- Depths ----

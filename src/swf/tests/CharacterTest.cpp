@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "SwfTestUtil.h"
 #include "TestSupport.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
@@ -12,25 +13,11 @@
 using bztest::Bytes;
 using bztest::BytesEqual;
 using bztest::Hex;
+using swftest::Load;
+using swftest::Store;
 
 namespace
 {
-Bytes Store(CObject& ob)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    ob.Serialize(ar);
-    ar.Close();
-    return file.GetBytes();
-}
-
-void Load(CObject& ob, const Bytes& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ob.Serialize(ar);
-}
-
 // CChild 2, CTag 1 with the code, then the character's schema byte.
 Bytes CharacterRecord(uint16_t nCode, const char* tail)
 {

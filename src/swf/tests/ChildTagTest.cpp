@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "SwfTestUtil.h"
 #include "TestSupport.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
@@ -9,27 +10,11 @@
 using bztest::Bytes;
 using bztest::BytesEqual;
 using bztest::Hex;
+using swftest::Load;
+using swftest::Store;
 
 namespace
 {
-Bytes Store(CObject& ob)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ob.Serialize(ar);
-        ar.Close();
-    }
-    return file.GetBytes();
-}
-
-void Load(CObject& ob, const Bytes& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ob.Serialize(ar);
-}
-
 TEST(CChild, RecordIsTheSchemaByte)
 {
     CChild child;

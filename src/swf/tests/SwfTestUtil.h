@@ -3,10 +3,29 @@
 #include <functional>
 
 #include "TestSupport.h"
+#include "foundation/Archive.h"
+#include "foundation/File.h"
 #include "swf/writer/Swf.h"
 
 namespace swftest
 {
+// The document record of an object, stored with its own Serialize (no class header).
+inline bztest::Bytes Store(CObject& ob)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ob.Serialize(ar);
+    ar.Close();
+    return file.GetBytes();
+}
+
+inline void Load(CObject& ob, const bztest::Bytes& bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    ob.Serialize(ar);
+}
+
 // The bytes of the writer's current segment, a partial bit byte completed.
 inline bztest::Bytes Written(CSwf& swf)
 {

@@ -6,6 +6,7 @@
 #include "script/statements/ClipStatements.h"
 #include "script/statements/DeclarationStatements.h"
 #include "script/statements/FrameStatements.h"
+#include "script/statements/LoadStatements.h"
 
 namespace
 {
@@ -66,6 +67,15 @@ CActionObj* ReadStartDrag(const QString& strTarget, const QString& strName, cons
     return p;
 }
 
+// The variables method an argument names: 1 "GET", 2 "POST" (any letter case), else 0.
+int32_t VariablesMethodFrom(const QString& strArgument)
+{
+    const QString strMethod = FieldFrom(strArgument).strText;
+    return strMethod.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0    ? 1
+           : strMethod.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0 ? 2
+                                                                                : 0;
+}
+
 CActionObj* ReadGetUrl(const QString& strName, const QStringList& a, CBrivoObj* pOwner)
 {
     auto* p = new CActionGotoURL(pOwner);
@@ -77,10 +87,7 @@ CActionObj* ReadGetUrl(const QString& strName, const QStringList& a, CBrivoObj* 
         p->m_nVariables = strName == u"getURLGet" ? 1 : 2;
         return p;
     }
-    const QString strMethod = FieldFrom(ArgumentAt(a, 2)).strText;
-    p->m_nVariables = strMethod.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0    ? 1
-                      : strMethod.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0 ? 2
-                                                                                           : 0;
+    p->m_nVariables = VariablesMethodFrom(ArgumentAt(a, 2));
     return p;
 }
 
@@ -139,6 +146,39 @@ CActionGotoFrame* ReadGotoCall(const QString& strName, const QStringList& a, CBr
         return skip(a[0]);
     }
     return nullptr;
+}
+
+// loadMovie and its relatives; the clip form takes its clip from before the dot, the level form its
+// level from the second argument. Null for other names.
+CActionObj* ReadLoadCall(const QString& strName, const QStringList& a, const QString& strArgument,
+                         CBrivoObj* pOwner)
+{
+    if (strName == u"unloadMovie")
+    {
+        return new CActionUnloadMovie(pOwner, false); // the arguments are not read
+    }
+    if (strName == u"unloadMovieNum")
+    {
+        auto* p = new CActionUnloadMovie(pOwner, true);
+        if (!strArgument.trimmed().isEmpty())
+        {
+            p->SetLevel(strArgument.trimmed());
+        }
+        return p;
+    }
+    const bool bLevel = strName == u"loadMovieNum" || strName == u"loadVariablesNum";
+    if (!bLevel && strName != u"loadMovie" && strName != u"loadVariables")
+    {
+        return nullptr;
+    }
+    auto* p = new CActionLoadMovie(pOwner, false, !strName.startsWith(QLatin1String("loadMovie")));
+    p->m_url = FieldFrom(ArgumentAt(a, 0));
+    if (bLevel)
+    {
+        p->SetLevel(ArgumentAt(a, 1));
+    }
+    p->m_nVariables = VariablesMethodFrom(ArgumentAt(a, bLevel ? 2 : 1));
+    return p;
 }
 
 CActionObj* ReadHostCall(const QString& strName, const QStringList& a, CBrivoObj* pOwner)
@@ -268,6 +308,10 @@ CActionObj* ReadClipOrHostCall(const QString& strTarget, const QString& strName,
     else if (CActionGotoFrame* pGoto = ReadGotoCall(strName, a, pOwner))
     {
         p = pGoto;
+    }
+    else if (CActionObj* pLoad = ReadLoadCall(strName, a, strArgument, pOwner))
+    {
+        p = pLoad;
     }
     else if (strTarget.isEmpty())
     {

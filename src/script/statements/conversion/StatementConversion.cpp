@@ -6,6 +6,7 @@
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/statements/BlockStatements.h"
 #include "script/statements/DeclarationStatements.h"
+#include "script/statements/FrameStatements.h"
 #include "script/statements/Statements.h"
 
 namespace
@@ -138,6 +139,114 @@ bool ReadChance(const QString& strCondition, QString& strChance)
            ReadParenthesisedText(strCondition, 6, strChance, strRest) && strRest.isEmpty();
 }
 
+// A frame argument of a frame test: a number literal is a frame number, a string literal a label
+// when bLabels (else kept with its quotes), anything else an expression.
+void SetTestedFrame(CActionIfFrameLoaded* p, const QString& strArgument, bool bLabels)
+{
+    bool bNumber = false;
+    const double d = strArgument.toDouble(&bNumber);
+    QString strLabel;
+    if (bNumber)
+    {
+        p->SetFrameNumber(int(d));
+    }
+    else if (bLabels && IsSingleStringLiteral(strArgument) && EvaluateStringText(strArgument, strLabel))
+    {
+        p->SetFrameKind(CActionGotoFrame::FRAME_LABEL);
+        p->SetFrame(strLabel);
+    }
+    else
+    {
+        p->SetFrameKind(CActionGotoFrame::FRAME_NUMBER);
+        p->SetFrame(strArgument);
+    }
+}
+
+// "frameLoaded(frame)", "path.frameLoaded(frame)" or "sceneFrameLoaded(scene, frame)" as a whole
+// condition: the frame test, or null for any other condition.
+CActionIfFrameLoaded* ReadFrameLoaded(const QString& strCondition, CBrivoObj* pOwner)
+{
+    QString strInside, strRest;
+    if (StartsWithWord(strCondition, QLatin1String("sceneFrameLoaded")))
+    {
+        if (!ReadParenthesisedText(strCondition, 16, strInside, strRest) || !strRest.isEmpty())
+        {
+            return nullptr;
+        }
+        const QStringList a = SplitArguments(strInside);
+        auto* p = new CActionIfFrameLoaded(pOwner);
+        if (!a.isEmpty())
+        {
+            QString strScene = a[0];
+            if (IsSingleStringLiteral(a[0]))
+            {
+                EvaluateStringText(a[0], strScene);
+            }
+            p->SetScene(strScene.isEmpty() ? QStringLiteral("<current scene>") : strScene);
+        }
+        if (a.size() > 1)
+        {
+            SetTestedFrame(p, a[1], true);
+        }
+        return p;
+    }
+    // The plain form keeps a quoted frame as written; the method form reads it as a label.
+    const bool bPlain = StartsWithWord(strCondition, QLatin1String("frameLoaded"));
+    const qsizetype nDot = bPlain ? -1 : strCondition.indexOf(QLatin1String(".frameLoaded"));
+    if (!bPlain && nDot < 0)
+    {
+        return nullptr;
+    }
+    const QString strTarget = bPlain ? QString() : strCondition.left(nDot);
+    if (!std::all_of(strTarget.begin(), strTarget.end(),
+                     [](QChar c) { return IsIdentifierChar(c) || c == u'.'; }) ||
+        !ReadParenthesisedText(strCondition, bPlain ? 11 : nDot + 12, strInside, strRest) ||
+        !strRest.isEmpty())
+    {
+        return nullptr;
+    }
+    auto* p = new CActionIfFrameLoaded(pOwner);
+    p->SetTargetPath(strTarget);
+    if (!strInside.isEmpty())
+    {
+        SetTestedFrame(p, strInside, !bPlain);
+    }
+    return p;
+}
+
+// "isNearTarget(other, d1, d2)" or "isNearThis(d1, d2)", either also after a clip path and ".", as
+// the whole condition: the nearness test, or null for any other condition.
+CActionIfNear* ReadNear(const QString& strCondition, CBrivoObj* pOwner)
+{
+    for (const QLatin1String word : {QLatin1String("isNearTarget"), QLatin1String("isNearThis")})
+    {
+        const qsizetype nWord = StartsWithWord(strCondition, word) ? 0 : strCondition.indexOf(u'.' + word);
+        if (nWord < 0)
+        {
+            continue;
+        }
+        const QString strTarget = strCondition.left(nWord);
+        const qsizetype nArguments = nWord + (nWord > 0 ? 1 : 0) + word.size();
+        QString strInside, strRest;
+        if (!std::all_of(strTarget.begin(), strTarget.end(),
+                         [](QChar c) { return IsIdentifierChar(c) || c == u'.'; }) ||
+            !ReadParenthesisedText(strCondition, nArguments, strInside, strRest) || !strRest.isEmpty())
+        {
+            return nullptr;
+        }
+        QStringList a = SplitArguments(strInside);
+        if (word == QLatin1String("isNearThis"))
+        {
+            a.prepend(QString()); // no other clip: near the mouse
+        }
+        auto* p = new CActionIfNear(pOwner);
+        p->SetTargetPath(strTarget);
+        p->SetNearness(a.value(0), a.value(1), a.value(2));
+        return p;
+    }
+    return nullptr;
+}
+
 CActionObj* ReadIf(const QString& str, CBrivoObj* pOwner)
 {
     QString strCondition;
@@ -158,6 +267,14 @@ CActionObj* ReadIf(const QString& str, CBrivoObj* pOwner)
         auto* p = new CActionIfRandom(pOwner);
         p->SetChance(strChance);
         return p;
+    }
+    if (CActionIfFrameLoaded* pLoaded = ReadFrameLoaded(strCondition, pOwner))
+    {
+        return pLoaded;
+    }
+    if (CActionIfNear* pNear = ReadNear(strCondition, pOwner))
+    {
+        return pNear;
     }
     auto* p = new CActionIf(pOwner);
     p->SetCondition(strCondition);

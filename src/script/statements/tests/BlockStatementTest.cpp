@@ -241,3 +241,27 @@ TEST(CConditionalAction, RefusesABlockRecordOfALaterBuild)
                                      })),
                  CUserException);
 }
+
+// The list shows the placeholders of the loop's own form; one left from the other form is replaced
+// for good, while the for-in form's empty fields stay empty.
+TEST(CActionFor, ListTextShowsThePlaceholdersOfItsForm)
+{
+    CActionFor forIn(nullptr, true);
+    EXPECT_EQ(forIn.GetListText(), S("for (`variable name` in `expression`) {"));
+    EXPECT_TRUE(forIn.GetInitialiser().isEmpty());
+    EXPECT_TRUE(forIn.GetStep().isEmpty());
+
+    CActionFor counting(nullptr, false);
+    counting.SetLoop(S("`variable name`"), S("i < 3"), S("`expression`"), false);
+    EXPECT_EQ(counting.GetListText(), S("for (`init-loop-statement`; i < 3; `end-loop-statement`) {"));
+    EXPECT_EQ(counting.GetInitialiser(), S("`init-loop-statement`"));
+
+    // Switched back to the for-in form, the counting placeholders give way for good.
+    counting.SetLoop(counting.GetInitialiser(), QString(), counting.GetStep(), true);
+    EXPECT_EQ(counting.GetListText(), S("for (`variable name` in `expression`) {"));
+    EXPECT_EQ(counting.GetInitialiser(), S("`variable name`"));
+
+    CActionSwitch statement(nullptr);
+    EXPECT_EQ(statement.GetListText(), S("switch (`value-to-test`) {"));
+    EXPECT_EQ(statement.GetValue(), S("`value-to-test`"));
+}

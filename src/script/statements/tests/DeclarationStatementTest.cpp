@@ -1,5 +1,6 @@
 #include "StatementTestSupport.h"
 #include "script/statements/DeclarationStatements.h"
+#include "script/statements/OldExpressions.h"
 
 using namespace stmttest;
 
@@ -148,4 +149,74 @@ TEST(CActionCallFunction, PrintsItsArgumentsAsStoredAndLoadsOlderRecords)
                         ar << QString(S("a & b")) << QString(S("1"));
                     }));
     EXPECT_EQ(older.GetText(), S("g(a  add  b, 1);"));
+}
+
+TEST(CActionIfNear, PrintsItsFormAndLoadsOlderRecords)
+{
+    struct SPrint
+    {
+        const char* name;
+        const char* target;
+        const char* other;
+        const char* first;
+        const char* second;
+        const char* text;
+    } prints[] = {
+        {"distance to the mouse", "", "", "50", "", "if (isNearThis(50)) {"},
+        {"x and y distance to a clip", "_root.a", "box", "10", "20",
+         "if (_root.a.isNearTarget(box, 10, 20)) {"},
+        {"bounding boxes", "", "box", "", "", "if (isNearTarget(box)) {"},
+        {"second distance alone", "", "", "", "7", "if (isNearThis(7)) {"},
+    };
+    for (const SPrint& c : prints)
+    {
+        SCOPED_TRACE(c.name);
+        CActionIfNear statement(nullptr);
+        statement.SetTargetPath(S(c.target));
+        statement.SetNearness(S(c.other), S(c.first), S(c.second));
+        EXPECT_EQ(statement.GetText(), S(c.text));
+        CActionIfNear back;
+        Load(back, Store(statement));
+        EXPECT_EQ(back.GetText(), S(c.text));
+    }
+
+    ClearExpressionChanges();
+    // The target block's record at its current version (no fields), then the nearness record.
+    struct SOlder
+    {
+        const char* name;
+        std::function<void(CArchive&)> write;
+        const char* text;
+    } older[] = {
+        {"version 1 numbers", [](CArchive& ar) { ar << uint8_t(1) << 33.5 << 0.0; },
+         "if (isNearThis(33.5, 0)) {"},
+        {"version 5 name means its _target",
+         [](CArchive& ar)
+         { ar << uint8_t(5) << S("10") << QString() << S("box1") << int32_t(0) << QString(); },
+         "if (isNearTarget(box1._target, 10)) {"},
+        {"version 5 _TARGET stays",
+         [](CArchive& ar)
+         { ar << uint8_t(5) << QString() << QString() << S("_TARGET") << int32_t(0) << QString(); },
+         "if (isNearTarget(_TARGET)) {"},
+        {"version 4 expression",
+         [](CArchive& ar)
+         { ar << uint8_t(4) << QString() << QString() << S("x") << int32_t(1) << S("a + b"); },
+         "if (isNearTarget((a + b))) {"},
+        {"version 2 older conversion", [](CArchive& ar) { ar << uint8_t(2) << S("a&1") << QString(); },
+         "if (isNearThis(a add 1)) {"},
+    };
+    for (const SOlder& c : older)
+    {
+        SCOPED_TRACE(c.name);
+        CActionIfNear statement;
+        Load(statement, OlderRecord(
+                            [&](CArchive& ar)
+                            {
+                                WriteStatementBase(ar, true);
+                                ar << uint8_t(3);
+                                c.write(ar);
+                            }));
+        EXPECT_EQ(statement.GetText(), S(c.text));
+    }
+    ClearExpressionChanges();
 }

@@ -106,3 +106,105 @@ TEST(CActionGotoFrame, RecordsRoundTripAndOlderOnesLoad)
     }
     ClearExpressionChanges();
 }
+
+TEST(CActionIfFrameLoaded, PrintsTheFormOfItsKindAndScene)
+{
+    struct SCase
+    {
+        const char* name;
+        int kind;
+        const char* scene;
+        const char* target;
+        const char* frame;
+        const char* text;
+    } cases[] = {
+        {"number", 0, "", "", "10", "if (frameLoaded(10)) {"},
+        {"frames ahead", 2, "", "", "5", "if (frameLoaded(_currentframe + (5))) {"},
+        {"label of a clip", 1, "", "clip", "intro", "if (clip.frameLoaded(\"intro\")) {"},
+        {"scene", 0, "Scene 2", "clip", "1", "if (sceneFrameLoaded(\"Scene 2\", 1)) {"},
+        {"frames ahead ignore the scene", 2, "Scene 2", "clip", "1",
+         "if (clip.frameLoaded(_currentframe + (1))) {"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CActionIfFrameLoaded statement(nullptr);
+        statement.SetFrameKind(c.kind);
+        statement.SetFrame(S(c.frame));
+        statement.SetScene(S(c.scene));
+        statement.SetTargetPath(S(c.target));
+        EXPECT_EQ(statement.GetText(), S(c.text));
+    }
+    CActionIfFrameLoaded statement(nullptr);
+    EXPECT_EQ(statement.GetName(),
+              S("Performs script within only if a specified frame is loaded\nIf Frame Loaded"));
+}
+
+TEST(CActionIfFrameLoaded, RecordsRoundTripAndOlderOnesLoad)
+{
+    ClearExpressionChanges();
+    CActionIfFrameLoaded statement(nullptr);
+    statement.SetFrameKind(CActionGotoFrame::FRAME_LABEL);
+    statement.SetFrame(S("2nd"));
+    statement.SetTargetPath(S("clip"));
+    CActionIfFrameLoaded back;
+    Load(back, Store(statement));
+    EXPECT_EQ(back.GetText(), S("if (clip.frameLoaded(\"_2nd\")) {"));
+    EXPECT_FALSE(back.IsLegacyRecord());
+
+    struct SCase
+    {
+        const char* name;
+        std::function<void(CArchive&)> write;
+        const char* text;
+        const char* scene;
+        bool legacy;
+    } cases[] = {
+        {"version 0 tests the first frame", [](CArchive& ar) { ar << uint8_t(0); }, "if (frameLoaded(1)) {",
+         "", true},
+        {"version 2 counted frames from 0",
+         [](CArchive& ar)
+         { ar << uint8_t(2) << QString() << int32_t(0) << int32_t(0) << QString() << int32_t(7); },
+         "if (frameLoaded(1)) {", "", true},
+        {"version 3 next scene word",
+         [](CArchive& ar)
+         { ar << uint8_t(3) << QString(S("_next_scene_")) << int32_t(0) << int32_t(4) << QString(); },
+         "if (sceneFrameLoaded(\"<next scene>\", 5)) {", "<next scene>", true},
+        {"version 6 expression replaces a label",
+         [](CArchive& ar)
+         {
+             ar << uint8_t(6) << QString() << int32_t(1) << QString(S("3")) << QString(S("lab")) << int32_t(1)
+                << QString(S("n + 1")) << QString(S("0"));
+         },
+         "if (frameLoaded(n + 1)) {", "", false},
+        {"version 5 older expression conversion",
+         [](CArchive& ar)
+         {
+             ar << uint8_t(5) << QString() << int32_t(0) << QString(S("a&b")) << QString() << int32_t(0)
+                << QString() << QString(S("0"));
+         },
+         "if (frameLoaded(a add b)) {", "", false},
+        {"version 4 frames ahead",
+         [](CArchive& ar)
+         {
+             ar << uint8_t(4) << QString(S("_THIS_SCENE_")) << int32_t(2) << QString(S("1")) << QString()
+                << int32_t(0) << QString() << QString(S("2"));
+         },
+         "if (frameLoaded(_currentframe + (2))) {", "<current scene>", false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CActionIfFrameLoaded older;
+        Load(older, OlderRecord(
+                        [&](CArchive& ar)
+                        {
+                            WriteStatementBase(ar, true);
+                            c.write(ar);
+                        }));
+        EXPECT_EQ(older.GetText(), S(c.text));
+        EXPECT_EQ(older.GetScene(), S(c.scene));
+        EXPECT_EQ(older.IsLegacyRecord(), c.legacy);
+    }
+    ClearExpressionChanges();
+}

@@ -6,6 +6,7 @@
 #include "script/statements/ClipStatements.h"
 #include "script/statements/DeclarationStatements.h"
 #include "script/statements/FrameStatements.h"
+#include "script/statements/LoadStatements.h"
 #include "script/statements/Statements.h"
 
 using namespace stmttest;
@@ -128,6 +129,26 @@ TEST(ConvertStatementText, TypedLinesRoundTripThroughTheirStatements)
         {"f().x = 1;", RUNTIME_CLASS(CActionStatement), nullptr},
         {"gotoSomewhere(1)", RUNTIME_CLASS(CActionCallFunction), "gotoSomewhere(1);"},
         {"returned = 1;", RUNTIME_CLASS(CActionAssign), nullptr},
+        {"if (frameLoaded(10)) {", RUNTIME_CLASS(CActionIfFrameLoaded), nullptr},
+        {"if (frameLoaded(\"intro\")) {", RUNTIME_CLASS(CActionIfFrameLoaded), nullptr},
+        {"if (_root.clip.frameLoaded(\"intro\")) {", RUNTIME_CLASS(CActionIfFrameLoaded), nullptr},
+        {"if (frameLoaded(_currentframe + (5))) {", RUNTIME_CLASS(CActionIfFrameLoaded), nullptr},
+        {"if (sceneFrameLoaded(\"Scene 2\", \"top\")) {", RUNTIME_CLASS(CActionIfFrameLoaded), nullptr},
+        {"if (sceneFrameLoaded(\"\", 3)) {", RUNTIME_CLASS(CActionIfFrameLoaded),
+         "if (sceneFrameLoaded(\"<current scene>\", 3)) {"},
+        {"if (frameLoaded(3) && ready) {", RUNTIME_CLASS(CActionIf), nullptr},
+        {"if (frameLoaded) {", RUNTIME_CLASS(CActionIf), nullptr},
+        {"if (isNearThis(50)) {", RUNTIME_CLASS(CActionIfNear), nullptr},
+        {"if (_root.a.isNearTarget(box, 10, 20)) {", RUNTIME_CLASS(CActionIfNear), nullptr},
+        {"if (isNearTarget(\"box\")) {", RUNTIME_CLASS(CActionIfNear), nullptr},
+        {"if (isNearThis(5,6)) {", RUNTIME_CLASS(CActionIfNear), "if (isNearThis(5, 6)) {"},
+        {"if (!isNearThis(5)) {", RUNTIME_CLASS(CActionIf), nullptr},
+        {"loadMovieNum(\"a.swf\", 1);", RUNTIME_CLASS(CActionLoadMovie), "loadMovieNum(\"a.swf\",1);"},
+        {"holder.loadMovie(\"a.swf\",'POST');", RUNTIME_CLASS(CActionLoadMovie), nullptr},
+        {"loadVariablesNum(url,n,'GET');", RUNTIME_CLASS(CActionLoadMovie), nullptr},
+        {"loadVariables(\"data.txt\");", RUNTIME_CLASS(CActionLoadMovie), nullptr},
+        {"unloadMovieNum(2);", RUNTIME_CLASS(CActionUnloadMovie), nullptr},
+        {"_root.holder.unloadMovie();", RUNTIME_CLASS(CActionUnloadMovie), nullptr},
     };
     CEventObj owner;
     for (const SCase& c : cases)
