@@ -28,11 +28,19 @@ bz_install_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# bz_build DIR [cmake options...]: configures (once) and builds.
+# bz_build DIR [cmake options...]: configures (once) and builds, with the compiler that CXX names (the
+# system's default when CXX is unset). A folder configured for another compiler is configured afresh.
 bz_build() {
     local dir="$1"; shift
+    local cache="$BZ_ROOT/$dir/CMakeCache.txt" wanted wanted_c
+    wanted=$(command -v "${CXX:-c++}")
+    wanted_c=$(command -v "${CC:-cc}")
+    if [ -f "$cache" ] && ! grep -qx "CMAKE_CXX_COMPILER:FILEPATH=$wanted" "$cache"; then
+        echo "$dir was configured for another compiler; configuring it again for $wanted"
+        rm -rf "${BZ_ROOT:?}/$dir/CMakeCache.txt" "${BZ_ROOT:?}/$dir/CMakeFiles" "${BZ_ROOT:?}/$dir/build.ninja"
+    fi
     if [ ! -f "$BZ_ROOT/$dir/build.ninja" ]; then
-        cmake -S "$BZ_ROOT" -B "$BZ_ROOT/$dir" -G Ninja "$@"
+        cmake -S "$BZ_ROOT" -B "$BZ_ROOT/$dir" -G Ninja -DCMAKE_CXX_COMPILER="$wanted" -DCMAKE_C_COMPILER="$wanted_c" "$@"
     fi
     cmake --build "$BZ_ROOT/$dir" -j "$(bz_jobs)"
 }
