@@ -2,7 +2,10 @@
 //   0 a media character record, 1 a media source record, 2 an ADPCM sound, 3 an uncompressed sound,
 //   4 MP3 frames (headers walked and written through as an event sound), 5 sounds mixed with envelopes,
 //   6 an MP3 sound through the player's decompressor (decoding, seek samples and skipping by frame
-//   headers), 7 bytes fed to our MP3 decoder in pieces of the sizes the input chooses.
+//   headers), 7 bytes fed to our MP3 decoder in pieces of the sizes the input chooses, 8 an MP3 file,
+//   9 an FLV file, 10 a WAV file (or whatever FFmpeg takes it for) imported from a file of these bytes,
+//   then its sound read, stored and loaded again.
+// Importing must end in a media object or an error id.
 // Reading must end in a value or an archive exception, and decoding and mixing in samples: no crash,
 // hang, leak or read outside the data.
 #include <algorithm>
@@ -12,13 +15,18 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/File.h"
 #include "foundation/LoadFailObjs.h"
+#include "media/AudioSamples.h"
+#include "media/MediaImport.h"
 #include "media/MediaObj.h"
 #include "media/Mp3FrameHeader.h"
+#include "media/flv/FlvTag.h"
 #include "media/mp3/Mp3Decoder.h"
 #include "model/MediaCore.h"
 #include "player/sound/SoundDecomp.h"
@@ -155,12 +163,49 @@ void Mix(const uint8_t* pData, size_t nSize)
     for (SSoundChannel* p : aChannels)
         p->Release();
 }
+QTemporaryDir* g_pDir = nullptr;
+
+void Import(const uint8_t* pData, size_t nSize, const char* pName)
+{
+    const QString strPath = g_pDir->filePath(pName);
+    {
+        QFile file(strPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            __builtin_trap();
+        file.write(reinterpret_cast<const char*>(pData), static_cast<qint64>(nSize));
+    }
+    const SMediaImport result = ImportMediaFile(strPath);
+    if (!result)
+    {
+        if (result.nErrorId == 0 || result.ErrorText().isEmpty())
+            __builtin_trap();
+        return;
+    }
+    CMediaObj& media = *result.pMedia;
+    for (const CFLVTag* pTag : media.m_aAudioTags)
+        FlvAudioTagSampleCount(pTag->m_data.GetData(), pTag->m_data.GetSize(), pTag->m_nFlags);
+    ReadResampledSamples(media, 11025, 1);
+    std::vector<uint8_t> aRecord;
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            media.Serialize(ar);
+        }
+        aRecord = file.GetBytes();
+    }
+    CMediaObj loaded;
+    ReadRecord(loaded, aRecord.data(), aRecord.size());
+    if (!loaded.IsSameMedia(media))
+        __builtin_trap();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
     static QCoreApplication* s_pApp = new QCoreApplication(*pArgc, *pArgv);
     (void)s_pApp;
+    g_pDir = new QTemporaryDir;
     return 0;
 }
 
@@ -170,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         return 0;
     const uint8_t* p = pData + 1;
     const size_t n = nSize - 1;
-    switch (pData[0] % 8)
+    switch (pData[0] % 11)
     {
     case 0:
     {
@@ -198,6 +243,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         break;
     case 7:
         DecodeMp3Stream(p, n);
+        break;
+    case 8:
+        Import(p, n, "in.mp3");
+        break;
+    case 9:
+        Import(p, n, "in.flv");
+        break;
+    case 10:
+        Import(p, n, "in.wav");
         break;
     default:
         Mix(p, n);

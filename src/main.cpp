@@ -8,6 +8,7 @@
 #include "app/BrivoCommandLineInfo.h"
 #include "app/StringIds.h"
 #include "foundation/StringTable.h"
+#include "media/Mp3Formats.h"
 
 #ifdef BZ_WITH_UI
 #include "app/ui/BrivoApp.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
 {
     CBrivoCommandLineInfo info;
     info.ParseCommandLine(ArgumentsOf(argc, argv));
+    mp3formats::EnumerateMp3Formats();
 #ifdef BZ_WITH_UI
     if (!info.m_bHelp && !info.m_bVersion && !info.IsExportCommand())
     {

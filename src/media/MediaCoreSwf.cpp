@@ -96,11 +96,7 @@ namespace
 {
 void WriteMp3Frames(CSwf& swf, const std::vector<int16_t>& aSamples, int nRate, int nChannels, int nMP3Format)
 {
-    int nKbps = CMp3Encoder::DefaultKbps(nRate, nChannels);
-    if (const CACMMP3Format* pFormat = mp3formats::GetMp3Format(nMP3Format))
-        if (pFormat->m_nSampleRate == nRate && pFormat->m_nChannels == nChannels &&
-            pFormat->m_nBytesPerSecond > 0)
-            nKbps = (pFormat->m_nBytesPerSecond * 8 + 500) / 1000;
+    const int nKbps = CMp3Encoder::KbpsForFormat(nMP3Format, nRate, nChannels);
     CMp3Encoder encoder;
     if (!encoder.Open(nRate, nChannels, nKbps))
         return;

@@ -50,6 +50,23 @@ public:
     // Makes the source hold MP3 frames as one audio tag.
     void SetMP3Data(const uint8_t* pData, size_t n, int nSampleRate, int nChannels, double dDuration);
 
+    // ---- Opening a file (MediaImport.cpp); each answers 0 or the id of the text that says why not ----
+    // By the extension: ".flv" through ReadFLV, ".mp3" through ReadMP3File, the rest through OpenMovie;
+    // any failure but a cancel or the FLV codec question is tried once more through OpenMovie. A failed
+    // open leaves the object reset.
+    int Open(const QString& strPath, bool bIncludeVideo);
+    // Walks the frame headers from the first byte; when the file does not begin with one, the first
+    // frame found after its ID3 tags describes it. True when rate, bit rate and frame size are known.
+    static bool ReadMP3Info(const QString& strPath, int& nSampleRate, int& nBitRate, int& nChannels,
+                            int& nFrameBits, double& dMilliseconds);
+    // The file's MP3 frames as one audio tag: 0, 7117 when they hold no samples, 7118.
+    int ReadMP3File(const QString& strPath);
+    // Every audio (and, when asked, video) tag of an FLV file: 0, 7118, or 7608 for video in a codec we
+    // cannot re-encode.
+    int ReadFLV(const QString& strPath, bool bIncludeVideo);
+    // The sound of a file FFmpeg reads, decoded to PCM tags at the FLV rate at or above its own.
+    int OpenMovie(const QString& strPath, bool bIncludeVideo);
+
     const QString& GetFilePath() const { return m_strPath; }
     void SetFilePath(const QString& str) { m_strPath = str; }
 

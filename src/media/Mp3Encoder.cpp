@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "media/Mp3Formats.h"
 #include "media/mp3/Mp3Decoder.h"
 
 #ifdef BZ_HAVE_LAME
@@ -29,6 +30,42 @@ int CMp3Encoder::DefaultKbps(int nRate, int nChannels)
     for (int r = 44100; r > nRate && nKbps > 16; r /= 2)
         nKbps /= 2;
     return nChannels == 2 ? nKbps : std::max(8, nKbps / 2);
+}
+
+int CMp3Encoder::KbpsForFormat(int nMP3Format, int nRate, int nChannels)
+{
+    if (const CACMMP3Format* pFormat = mp3formats::GetMp3Format(nMP3Format))
+        if (pFormat->m_nSampleRate == nRate && pFormat->m_nChannels == nChannels &&
+            pFormat->m_nBytesPerSecond > 0)
+            return (pFormat->m_nBytesPerSecond * 8 + 500) / 1000;
+    return DefaultKbps(nRate, nChannels);
+}
+
+void mp3formats::EnumerateMp3Formats()
+{
+    ClearMp3Formats();
+    if (!CMp3Encoder::IsAvailable())
+        return;
+    // The bit rates of MPEG-2.5 (11 kHz), MPEG-2 (22 kHz) and MPEG-1 (44 kHz) Layer III. LAME cannot
+    // encode 5.5 kHz, the lowest MPEG-2.5 rate being 8 kHz.
+    struct SRateKbps
+    {
+        int nRate;
+        std::vector<int> aKbps;
+    };
+    const SRateKbps rates[] = {
+        {11025, {8, 16, 24, 32, 40, 48, 56, 64}},
+        {22050, {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}},
+        {44100, {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+    };
+    std::vector<CACMMP3Format> aFormats;
+    for (const SRateKbps& r : rates)
+        for (int nChannels : {1, 2})
+            for (int nKbps : r.aKbps)
+                // Flags above 2 read as constant bit rate in the format's text, which is what we encode.
+                aFormats.push_back(CACMMP3Format{nullptr, static_cast<int>(aFormats.size()), nKbps * 125,
+                                                 r.nRate, nChannels, 3});
+    AddDriver("LAME MP3", aFormats);
 }
 
 #ifdef BZ_HAVE_LAME

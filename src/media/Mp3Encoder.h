@@ -19,6 +19,8 @@ public:
     // The bit rate we use when no MP3 format is chosen: 128 kbit/s for 44.1 kHz stereo, halved for mono
     // and for each halving of the rate.
     static int DefaultKbps(int nRate, int nChannels);
+    // The bit rate of the MP3 format of that index when it has this rate and channels, else DefaultKbps.
+    static int KbpsForFormat(int nMP3Format, int nRate, int nChannels);
 
     // nRate 11025, 22050 or 44100 (the SWF rates MP3 can carry); false when LAME refuses.
     bool Open(int nRate, int nChannels, int nKbps);

@@ -31,6 +31,9 @@ namespace mp3formats
 // count is not 1 or 2 are skipped. Answers the driver.
 const CACMMP3Driver* AddDriver(const QString& strName, const std::vector<CACMMP3Format>& aFormats);
 void ClearMp3Formats();
+// Empties the table and lists the encoders this build has: LAME ("LAME MP3"), at 11, 22 and 44 kHz, mono
+// and stereo, at every constant bit rate its MPEG version has. Run once at program start.
+void EnumerateMp3Formats();
 int GetFormatCount();
 // Every format ever added, clearing included.
 int GetFormatsFound();

@@ -6,6 +6,8 @@
 #include "foundation/Numeric.h"
 #include "media/AudioSamples.h"
 #include "media/MediaObj.h"
+#include "media/Mp3Encoder.h"
+#include "media/Mp3FrameHeader.h"
 #include "media/SwfAdpcm.h"
 #include "media/flv/FlvFileWriter.h"
 #include "model/MediaCore.h"
@@ -18,21 +20,30 @@ constexpr uint32_t kTagSoundStreamBlock = 19;
 
 } // namespace
 
+CSoundStreamWriter::CSoundStreamWriter() = default;
+CSoundStreamWriter::~CSoundStreamWriter() = default;
+
 void CSoundStreamWriter::InitSettings(int nCompression, int nRate, int nChannels, int nBitsADPCM,
-                                      double dFrameRate)
+                                      double dFrameRate, int nMP3Format)
 {
-    m_nCompression = nCompression == CMediaCore::COMPRESSION_ADPCM ? 1 : 0;
+    m_nCompression = nCompression == CMediaCore::COMPRESSION_ADPCM ? 1
+                     : nCompression == CMediaCore::COMPRESSION_MP3 ? 2
+                                                                   : 0;
     m_nRate = CMediaCore::GetRateForIndex(CMediaCore::GetRateIndex(nRate));
+    if (m_nCompression == 2 && m_nRate < 11025)
+        m_nRate = 11025;
     m_nChannels = nChannels == 1 ? 1 : 2;
     m_nBitsADPCM = std::clamp(nBitsADPCM, 2, 5);
     m_dFrameRate = dFrameRate > 0 ? dFrameRate : 12.0;
     m_nSamplesPerFrame = FloorToInt(m_nRate / m_dFrameRate);
+    m_nMp3FrameSamples = m_nRate < 32000 ? 576 : 1152;
+    m_nKbps = CMp3Encoder::KbpsForFormat(nMP3Format, m_nRate, m_nChannels);
 }
 
 void CSoundStreamWriter::InitForMedia(const CMediaCore& core, double dFrameRate)
 {
     InitSettings(core.m_nCompression, core.GetSampleRate(true), core.GetChannels(true), core.m_nBitsADPCM,
-                 dFrameRate);
+                 dFrameRate, core.m_nMP3Format);
     m_dTimeScale = m_dFrameRate;
     if (core.HasAudio())
         AddStream(core, 0, CeilToInt(m_dFrameRate * core.GetAudioDuration()) - 1);
@@ -64,15 +75,28 @@ bool CSoundStreamWriter::WriteHead(CSwf* pSwf)
         pSwf->WriteBits(nRateIndex, 2, false);
         pSwf->WriteBits(1, 1, false); // 16-bit
         pSwf->WriteBits(m_nChannels == 2 ? 1 : 0, 1, false);
-        pSwf->WriteBits(m_nCompression == 1 ? 1 : 3, 4, false);
+        pSwf->WriteBits(m_nCompression == 1 ? 1 : m_nCompression == 2 ? 2 : 3, 4, false);
         pSwf->WriteBits(nRateIndex, 2, false);
         pSwf->WriteBits(1, 1, false);
         pSwf->WriteBits(m_nChannels == 2 ? 1 : 0, 1, false);
         pSwf->FlushBits();
         pSwf->WriteU16(static_cast<uint32_t>(m_nSamplesPerFrame));
+        if (m_nCompression == 2)
+            pSwf->WriteU16(0); // LatencySeek
         pSwf->EndTag();
     }
     m_nSamplesWritten = 0;
+    m_nSamplesProduced = 0;
+    m_nMixFrame = m_nFirstFrame;
+    m_bPrevBlockHadSound = true;
+    m_aMp3Pending.clear();
+    m_pEncoder.reset();
+    if (m_nCompression == 2)
+    {
+        // Without an encoder the blocks carry no data, and the movie still plays its frames.
+        m_pEncoder = std::make_unique<CMp3Encoder>();
+        m_pEncoder->Open(m_nRate, m_nChannels, m_nKbps);
+    }
     return true;
 }
 
@@ -141,6 +165,13 @@ bool CSoundStreamWriter::WriteFrame(CSwf* pSwf, int f, FlvFileWriter* pFlv, doub
 {
     if (m_aStreams.empty())
         return false;
+    if (m_nCompression == 2)
+    {
+        const bool bWritten = WriteMp3Frame(pSwf, f, pFlv, pBytes, bDetectSilence);
+        if (pTime)
+            *pTime = f / m_dTimeScale;
+        return bWritten;
+    }
     const int a = m_nFirstFrame + f;
     const int64_t g = FloorToInt(m_nRate * double(f) / m_dFrameRate);
     int n = static_cast<int>(std::max<int64_t>(0, m_nSamplesPerFrame + g - m_nSamplesWritten));
@@ -184,5 +215,103 @@ bool CSoundStreamWriter::WriteFrame(CSwf* pSwf, int f, FlvFileWriter* pFlv, doub
         *pTime = f / m_dTimeScale;
     if (pBytes)
         *pBytes = nBytes;
+    return true;
+}
+
+bool CSoundStreamWriter::MixNextFrame(bool bDetectSilence)
+{
+    const int64_t k = FloorToInt((m_nMixFrame - m_nFirstFrame) * double(m_nRate) / m_dFrameRate) +
+                      m_nSamplesPerFrame - m_nSamplesProduced;
+    bool bSound = false;
+    if (k >= 1)
+    {
+        int n = static_cast<int>(k);
+        bSound = MixSamples(m_nMixFrame, n, bDetectSilence);
+        m_nSamplesProduced += n;
+        if (m_pEncoder && m_pEncoder->IsOpen() && n > 0)
+            m_pEncoder->Encode(m_aOutput.data(), n, m_aMp3Pending);
+    }
+    ++m_nMixFrame;
+    if (m_nMixFrame > m_nLastFrame && m_pEncoder && m_pEncoder->IsOpen())
+        m_pEncoder->Finish(m_aMp3Pending);
+    return bSound;
+}
+
+bool CSoundStreamWriter::ProduceMp3Frames(int a, int& m, std::vector<uint8_t>& aBytes, bool bDetectSilence)
+{
+    m_nMixFrame = std::max(m_nMixFrame, a);
+    bool bSound = false;
+    size_t nEnd = 0;
+    int nCounted = 0;
+    MpegAudioFrameHeader h;
+    for (;;)
+    {
+        // Whole frames pending, from where the last pass stopped.
+        while (nCounted < m && nEnd + 4 <= m_aMp3Pending.size() &&
+               h.Parse(Mp3HeaderWord(m_aMp3Pending.data() + nEnd)) &&
+               nEnd + size_t(h.GetFrameBytes()) <= m_aMp3Pending.size())
+        {
+            nEnd += size_t(h.GetFrameBytes());
+            ++nCounted;
+        }
+        if (nCounted >= m || m_nMixFrame > m_nLastFrame)
+            break;
+        bSound = MixNextFrame(bDetectSilence);
+    }
+    m = nCounted;
+    aBytes.assign(m_aMp3Pending.begin(), m_aMp3Pending.begin() + static_cast<ptrdiff_t>(nEnd));
+    m_aMp3Pending.erase(m_aMp3Pending.begin(), m_aMp3Pending.begin() + static_cast<ptrdiff_t>(nEnd));
+    return bSound;
+}
+
+bool CSoundStreamWriter::WriteMp3Frame(CSwf* pSwf, int f, FlvFileWriter* pFlv, int* pBytes,
+                                       bool bDetectSilence)
+{
+    const int64_t o = m_nMp3FrameSamples, s = m_nSamplesPerFrame;
+    const int64_t g = FloorToInt(m_nRate * double(f) / m_dFrameRate);
+    const int64_t w = m_nSamplesWritten;
+    if (pBytes)
+        *pBytes = 0;
+    if (f > 0 && w + o > s + g)
+    {
+        // No new MP3 frame is due: an empty block after one with sound, so that players keep the stream.
+        if (m_bPrevBlockHadSound && pSwf)
+        {
+            pSwf->BeginTag(kTagSoundStreamBlock);
+            pSwf->WriteU16(0);
+            pSwf->WriteU16(0);
+            pSwf->EndTag(true);
+        }
+        m_bPrevBlockHadSound = false;
+        return true;
+    }
+    int64_t m = (s + g - w) / o;
+    if (m < 2)
+    {
+        // At frame rates whose frames hold less than one MP3 frame, blocks of two or more frames, as many
+        // as fit by the end of the next movie frame.
+        m = std::max<int64_t>(2, (g + 2 * s - w) / o);
+    }
+    int nFrames = static_cast<int>(m);
+    std::vector<uint8_t> aBytes;
+    m_bPrevBlockHadSound = ProduceMp3Frames(m_nFirstFrame + f, nFrames, aBytes, bDetectSilence);
+    const int64_t nSamples = o * nFrames;
+    if (!aBytes.empty())
+    {
+        if (pSwf)
+        {
+            pSwf->BeginTag(kTagSoundStreamBlock);
+            pSwf->WriteU16(static_cast<uint32_t>(nSamples));
+            pSwf->WriteU16(static_cast<uint16_t>(static_cast<int16_t>(g - w)));
+            pSwf->WriteBytes(aBytes.data(), aBytes.size());
+            pSwf->EndTag();
+        }
+        if (pFlv)
+            pFlv->WriteAudioTag(double(w) / m_nRate, FlvFileWriter::AUDIO_MP3, m_nRate, 2, m_nChannels,
+                                aBytes.data(), aBytes.size());
+        if (pBytes)
+            *pBytes = static_cast<int>(aBytes.size());
+    }
+    m_nSamplesWritten += nSamples;
     return true;
 }

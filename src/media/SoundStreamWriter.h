@@ -2,27 +2,40 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CMediaCore;
+class CMp3Encoder;
 class CSwf;
 class FlvFileWriter;
 
 // Streaming sound: the sounding streams of a timeline mixed frame by frame into one SoundStreamHead2
-// and a SoundStreamBlock per frame (or FLV audio tags), as PCM or ADPCM. Lives for one output run:
+// and a SoundStreamBlock per frame (or FLV audio tags), as PCM, ADPCM or MP3. Lives for one output run:
 // initialise, WriteHead, WriteFrame for frames 0, 1, 2 ... in order.
+//
+// MP3 blocks hold whole MP3 frames (576 samples below 32 kHz, else 1,152), so a block holds the frames
+// due by the end of its movie frame, at least two, and its SeekSamples tell how many of its first samples
+// belong to the frames before; a movie frame with no new MP3 frame due writes an empty block right
+// after a block with sound, and nothing otherwise.
 class CSoundStreamWriter
 {
 public:
     // Left and right gain (1.0 unchanged) of a stream at an absolute frame.
     using GainProc = std::function<void(int nFrame, double* pLeft, double* pRight)>;
 
-    CSoundStreamWriter() = default;
+    CSoundStreamWriter();
+    ~CSoundStreamWriter();
+    CSoundStreamWriter(const CSoundStreamWriter&) = delete;
+    CSoundStreamWriter& operator=(const CSoundStreamWriter&) = delete;
 
     // One media character's sound alone, from frame 0 to the end of its sound, with its own settings.
     void InitForMedia(const CMediaCore& core, double dFrameRate);
     // Settings for a timeline, then its streams one by one.
-    void InitSettings(int nCompression, int nRate, int nChannels, int nBitsADPCM, double dFrameRate);
+    // With MP3 the rate 5512 Hz, which MP3 in SWF cannot carry, becomes 11025 Hz; nMP3Format chooses the
+    // bit rate when it has the output rate and channels (Mp3KbpsForFormat).
+    void InitSettings(int nCompression, int nRate, int nChannels, int nBitsADPCM, double dFrameRate,
+                      int nMP3Format = -1);
     void AddStream(const CMediaCore& core, int nFirstFrame, int nLastFrame, GainProc gain = {});
 
     // SoundStreamHead2 into the writer (when not null); false when there is no stream.
@@ -47,8 +60,14 @@ private:
     // Mixes n sample frames of frame a into m_aOutput; answers whether there is sound. The last frame
     // with sound cuts n to what the longest stream still had.
     bool MixSamples(int a, int& n, bool bDetectSilence);
+    // The samples due by the end of the next frame to mix, into the MP3 encoder.
+    bool MixNextFrame(bool bDetectSilence);
+    // Mixes and encodes until m whole MP3 frames are pending (or the sound has ended); moves them to
+    // aBytes, sets m to the number moved and answers whether the last mix had sound.
+    bool ProduceMp3Frames(int a, int& m, std::vector<uint8_t>& aBytes, bool bDetectSilence);
+    bool WriteMp3Frame(CSwf* pSwf, int f, FlvFileWriter* pFlv, int* pBytes, bool bDetectSilence);
 
-    int m_nCompression = 0; // 0 PCM, 1 ADPCM (MP3 is not written by this writer)
+    int m_nCompression = 0; // 0 PCM, 1 ADPCM, 2 MP3
     int m_nRate = 22050;
     int m_nChannels = 2;
     int m_nBitsADPCM = 5;
@@ -60,4 +79,12 @@ private:
     int64_t m_nSamplesWritten = 0;
     std::vector<SStream> m_aStreams;
     std::vector<int16_t> m_aOutput;
+    // MP3 only.
+    int m_nKbps = 0;
+    int m_nMp3FrameSamples = 1152;
+    int m_nMixFrame = 0;
+    int64_t m_nSamplesProduced = 0;
+    bool m_bPrevBlockHadSound = true;
+    std::unique_ptr<CMp3Encoder> m_pEncoder;
+    std::vector<uint8_t> m_aMp3Pending; // encoded, not yet written
 };

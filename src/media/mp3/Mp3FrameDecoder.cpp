@@ -362,17 +362,9 @@ void Mp3FrameDecoder::DecodeHuffman(int ch, int nPart2Start)
                 continue;
             }
             const uint32_t nWindow = MainPeek32();
-            int nNode = 0, nShift = 30, nEntry = 0;
-            for (;;)
-            {
-                nEntry = tree.pNodes[nNode * 4 + ((nWindow >> nShift) & 3)];
-                if (nEntry >> 8)
-                    break;
-                nNode = nEntry;
-                nShift -= 2;
-                if (nShift < 0)
-                    break; // a damaged tree cannot take more than 32 bits
-            }
+            int nEntry = tree.pFirst[nWindow >> 24];
+            for (int nShift = 22; !(nEntry >> 8) && nShift >= 0; nShift -= 2)
+                nEntry = tree.pNodes[nEntry * 4 + ((nWindow >> nShift) & 3)]; // a code is at most 19 bits
             const int nLength = nEntry >> 8;
             int x = (nEntry >> 4) & 15, y = nEntry & 15;
             if (!tree.nLinBits || (x < 15 && y < 15))
@@ -410,19 +402,13 @@ void Mp3FrameDecoder::DecodeHuffman(int ch, int nPart2Start)
         }
     }
     // Count1 region: quadruples while the granule's bits last; one that ends beyond them is not part of it.
-    const uint16_t* pQuad = Mp3Count1Tree(g.nCount1Table).pNodes;
+    const SMp3HuffTree& quad = Mp3Count1Tree(g.nCount1Table);
     while (m_nMainPos < nEnd && i <= 572)
     {
         const uint32_t nWindow = MainPeek32();
-        int nNode = 0, nShift = 30, nEntry = 0;
-        for (;;)
-        {
-            nEntry = pQuad[nNode * 4 + ((nWindow >> nShift) & 3)];
-            if ((nEntry >> 8) || nShift == 0)
-                break;
-            nNode = nEntry;
-            nShift -= 2;
-        }
+        int nEntry = quad.pFirst[nWindow >> 24];
+        for (int nShift = 22; !(nEntry >> 8) && nShift >= 0; nShift -= 2)
+            nEntry = quad.pNodes[nEntry * 4 + ((nWindow >> nShift) & 3)];
         // Code word (at most 6 bits) and up to four sign bits, all inside the window.
         int nUsed = nEntry >> 8;
         int aVal[4];

@@ -52,25 +52,54 @@ std::vector<uint16_t> BuildTree(int nTable)
     return aNodes;
 }
 
+// Four 2-bit steps at once: most code words are 8 bits or shorter, and one look-up replaces up to four
+// dependent ones.
+std::vector<uint16_t> BuildFirst(const std::vector<uint16_t>& aNodes)
+{
+    std::vector<uint16_t> aFirst(256, 0);
+    for (uint32_t nPrefix = 0; nPrefix < 256; ++nPrefix)
+    {
+        uint16_t nEntry = 0;
+        for (int nShift = 6; nShift >= 0; nShift -= 2)
+        {
+            nEntry = aNodes[size_t(nEntry) * 4 + ((nPrefix >> nShift) & 3)];
+            if (nEntry >> 8)
+                break;
+        }
+        aFirst[nPrefix] = nEntry;
+    }
+    return aFirst;
+}
+
 struct STrees
 {
     std::vector<uint16_t> aNodes[34];
+    std::vector<uint16_t> aFirst[34];
     SMp3HuffTree aBigValue[32];
     SMp3HuffTree aCount1[2];
 
     STrees()
     {
         for (int t = 1; t < 34; ++t)
+        {
             aNodes[t] = BuildTree(t);
+            aFirst[t] = BuildFirst(aNodes[t]);
+        }
         for (int s = 0; s < 32; ++s)
         {
             const int nTable = s >= 24 ? 24 : (s >= 16 ? 16 : s);
             aBigValue[s].nLinBits = kLinBits[s];
             if (nTable != 0 && aNodes[nTable].size() > 4)
+            {
                 aBigValue[s].pNodes = aNodes[nTable].data();
+                aBigValue[s].pFirst = aFirst[nTable].data();
+            }
         }
-        aCount1[0].pNodes = aNodes[32].data();
-        aCount1[1].pNodes = aNodes[33].data();
+        for (int s = 0; s < 2; ++s)
+        {
+            aCount1[s].pNodes = aNodes[32 + s].data();
+            aCount1[s].pFirst = aFirst[32 + s].data();
+        }
     }
 };
 

@@ -8,6 +8,15 @@
 // The hybrid filter bank (alias reduction, IMDCT with overlap-add) and the polyphase synthesis of
 // ISO/IEC 11172-3, in single precision.
 
+// The two loops that take most of the time are built twice, for AVX2 and for any x86-64, and the program
+// takes the one the processor runs: eight floats a step instead of four. Each sum is kept in its own lane,
+// so both give the same samples.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BZ_MP3_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define BZ_MP3_VECTOR_CLONES
+#endif
+
 namespace
 {
 struct SSynthTables
@@ -100,7 +109,7 @@ inline void Dct2(float* x, const float* pCoef)
 
 // 36-point IMDCT of 18 lines: the 18-point DCT-IV z, unfolded as y[i] = z[i+9] (i < 9), -z[26-i]
 // (9 <= i < 27), -z[i-27] (27 <= i).
-void Imdct36(const float* pIn, float* pOut, const SSynthTables& t)
+inline void Imdct36(const float* pIn, float* pOut, const SSynthTables& t)
 {
     // Line by line into all 18 sums, so that the inner loop runs over independent sums.
     float z[18] = {};
@@ -180,7 +189,7 @@ int Mp3FrameDecoder::AliasReduce(int ch)
 
 // ---- IMDCT, overlap-add and frequency inversion ----
 
-void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands)
+BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands)
 {
     const SGranule& g = *m_pGr[ch];
     const SSynthTables& t = SynthTables();
@@ -235,7 +244,7 @@ void Mp3FrameDecoder::HybridSynthesis(int ch, int nSubbands)
 
 // ---- Polyphase synthesis ----
 
-void Mp3FrameDecoder::PolyphaseSynthesis(int ch, float* pOut, int nStride)
+BZ_MP3_VECTOR_CLONES void Mp3FrameDecoder::PolyphaseSynthesis(int ch, float* pOut, int nStride)
 {
     const SSynthTables& t = SynthTables();
     float* pHistory = m_aHistory[ch];

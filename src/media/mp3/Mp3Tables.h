@@ -12,7 +12,10 @@
 struct SMp3HuffTree
 {
     const uint16_t* pNodes = nullptr; // null for the tables without codes (0, 4, 14)
-    int nLinBits = 0;                 // bits of the escape that follows a value of 15
+    // The entry reached from the root by the next 8 bits, 256 of them: a leaf for a code of up to 8 bits,
+    // else the inner node the walk goes on from, 2 bits at a time.
+    const uint16_t* pFirst = nullptr;
+    int nLinBits = 0; // bits of the escape that follows a value of 15
 };
 
 // table_select 0 to 31.

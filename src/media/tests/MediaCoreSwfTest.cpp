@@ -14,6 +14,7 @@
 #include "media/MediaObj.h"
 #include "media/Mp3Encoder.h"
 #include "media/Mp3Formats.h"
+#include "media/Mp3FrameHeader.h"
 #include "model/MediaCore.h"
 #include "player/sound/SoundDecomp.h"
 #include "swf/writer/Swf.h"
@@ -246,4 +247,50 @@ TEST_F(MediaCoreSwfFixture, OracleAcceptsMoviesWithEventSounds)
         const bztest::SOracleResult r = bztest::RunOracle("check", movie.Finish(), {"--frames", "3"});
         EXPECT_EQ(0, r.nExitCode) << r.strErrors.toStdString();
     }
+}
+
+// The MP3 formats the program lists at start are LAME's; the one a character chooses sets the bit rate
+// of its frames.
+TEST_F(MediaCoreSwfFixture, LameFormatsAreListedAndChooseTheBitRate)
+{
+    mp3formats::EnumerateMp3Formats();
+    if (!CMp3Encoder::IsAvailable())
+    {
+        EXPECT_EQ(0, mp3formats::GetFormatCount()) << "no encoder, no formats";
+        return;
+    }
+    struct Case
+    {
+        const char* name;
+        int nRate, nChannels, nSampleIndex;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"22 kHz mono", 22050, 1, 2, "32Kbps CBR (LAME MP3)"},
+        {"44 kHz stereo", 44100, 2, 3, "128Kbps CBR (LAME MP3)"},
+        {"11 kHz stereo", 11025, 2, 1, "32Kbps CBR (LAME MP3)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int nFormat = mp3formats::FindBestMp3Format(c.nRate, c.nChannels, 0, {}, 0xFFFFFFFF);
+        const CACMMP3Format* pFormat = mp3formats::GetMp3Format(nFormat);
+        ASSERT_NE(nullptr, pFormat);
+        EXPECT_EQ(c.text, mp3formats::GetMp3FormatText(*pFormat));
+        EXPECT_EQ(c.nRate, pFormat->m_nSampleRate);
+        EXPECT_EQ(c.nChannels, pFormat->m_nChannels);
+        // A cheaper format of the same kind: its bit rate is the one the frames get.
+        const int nCheaper = mp3formats::FindBestMp3Format(c.nRate, c.nChannels, 1000, {}, 0xFFFFFFFF);
+        ASSERT_NE(-1, nCheaper);
+        auto pCore = MakeSound(CMediaCore::COMPRESSION_MP3, c.nSampleIndex, c.nChannels == 1, false, 4);
+        pCore->m_nMP3Format = nCheaper;
+        CSoundMovie movie;
+        const auto body = movie.AddSound(*pCore);
+        ASSERT_GT(body.size(), 11u);
+        MpegAudioFrameHeader h;
+        ASSERT_TRUE(h.Parse(Mp3HeaderWord(body.data() + 7)));
+        EXPECT_EQ(mp3formats::GetMp3Format(nCheaper)->m_nBytesPerSecond * 8, h.bitrate);
+        EXPECT_EQ(c.nRate, h.sampleRate);
+    }
+    mp3formats::ClearMp3Formats();
 }

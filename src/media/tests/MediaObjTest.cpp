@@ -1,5 +1,7 @@
 #include "media/MediaObj.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "MediaTestSupport.h"
@@ -157,4 +159,88 @@ TEST(CSampleDescriptionObj, StoresNoDataAsFourZeroBytes)
     a.m_aData = {1, 2, 3};
     b.m_aData = {1, 2, 4};
     EXPECT_FALSE(a == b);
+}
+
+namespace
+{
+// The record of an older version, written field by field the way that version laid it out.
+std::vector<uint8_t> OldRecord(CMediaObj& obj, uint8_t nVersion)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << nVersion << obj.m_strPath;
+        SerializeObjectArray(ar, obj.m_aVideoTags);
+        SerializeObjectArray(ar, obj.m_aAudioTags);
+        if (nVersion >= 7)
+            WriteByteArray(ar, obj.m_aRawSource);
+        if (nVersion >= 8)
+            ar << int32_t(1) << obj.m_nRawSampleRate << obj.m_nRawChannels << obj.m_nRawBytesPerSample
+               << obj.m_bRawHasAudio << obj.m_nRawWidth << obj.m_nRawHeight << obj.m_nRawBitsPerPixel;
+        SerializeObjectArray(ar, obj.m_aDescriptions);
+        SerializeObjectArray(ar, obj.m_aVideoDescriptions);
+        SerializeObjectArray(ar, obj.m_aAudioDescriptions);
+        if (nVersion < 3)
+            WriteInt32Array(ar, {7, 8, 9});
+        SerializeMediaBlock(ar, obj.m_aVideoFormat);
+        SerializeMediaBlock(ar, obj.m_aAudioFormat);
+        ar << obj.m_nVideoHandler << uint32_t(0);
+        WriteInt32Array(ar, {});
+        ar << obj.m_nMP3SampleRate;
+        if (nVersion >= 6)
+            ar << int32_t(1) << int32_t(2);
+        SerializeObjectArray(ar, obj.m_aVideoTypes);
+        SerializeObjectArray(ar, obj.m_aAudioTypes);
+        ar << obj.m_nLargestAudioTag << obj.m_nLargestVideoTag;
+        if (nVersion == 2)
+            ar << 1.5;
+        if (nVersion >= 3)
+            ar << obj.m_dVideoDuration << obj.m_dAudioDuration;
+        if (nVersion >= 5)
+            ar << 12.5;
+    }
+    return file.GetBytes();
+}
+} // namespace
+
+TEST(CMediaObj, ReadsRecordsOfEveryVersion)
+{
+    // An MP3 sound of one 128 kbit/s, 44.1 kHz frame, three video frames a tenth of a second apart.
+    CMediaObj obj;
+    std::vector<uint8_t> aFrame(417, 0);
+    const uint8_t abHeader[] = {0xFF, 0xFB, 0x90, 0x64};
+    std::copy(abHeader, abHeader + 4, aFrame.begin());
+    obj.SetMP3Data(aFrame.data(), aFrame.size(), 44100, 2, 0.026);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* pTag = new CFLVTag(3);
+        pTag->m_nFlags = 0x12;
+        pTag->m_dTime = i / 10.0;
+        obj.m_aVideoTags.push_back(pTag);
+    }
+    obj.m_aRawSource = {1, 2, 3};
+    obj.m_nRawSampleRate = 22050;
+    obj.m_nRawBitsPerPixel = 24;
+    obj.m_dVideoDuration = 0.3;
+    obj.SetFilePath("/sound/old.mp3");
+    for (uint8_t v = 2; v <= CMediaObj::kSchema; ++v)
+    {
+        SCOPED_TRACE(testing::Message() << "version " << int(v));
+        CMediaObj loaded;
+        mediatest::LoadRecord(loaded, OldRecord(obj, v));
+        EXPECT_EQ("/sound/old.mp3", loaded.GetFilePath());
+        ASSERT_EQ(3u, loaded.m_aVideoTags.size());
+        ASSERT_EQ(1u, loaded.m_aAudioTags.size());
+        EXPECT_TRUE(*loaded.m_aAudioTags[0] == *obj.m_aAudioTags[0]);
+        EXPECT_EQ(v >= 7 ? 3u : 0u, loaded.m_aRawSource.size());
+        EXPECT_EQ(v >= 8 ? 22050 : 0, loaded.m_nRawSampleRate);
+        EXPECT_EQ(v >= 8 ? 24 : 0, loaded.m_nRawBitsPerPixel) << "the second bits-per-pixel value is kept";
+        // Before version 6 the MP3 bit rate and frame size come from the first frame.
+        EXPECT_EQ(v >= 6 ? 1 : 128000, loaded.m_nMP3BitRate);
+        EXPECT_EQ(v >= 6 ? 2 : 417, loaded.m_nMP3FrameBytes);
+        EXPECT_EQ(v == 2 ? 1.5 : 0.3, loaded.m_dVideoDuration);
+        EXPECT_EQ(v == 2 ? 1.5 : 0.026, loaded.m_dAudioDuration);
+        // Without a stored frame rate it follows from the video tags: two intervals in 0.2 s.
+        EXPECT_DOUBLE_EQ(v >= 5 ? 12.5 : 10.0, loaded.m_dFrameRate);
+    }
 }

@@ -71,6 +71,32 @@ double RmsDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& 
     return std::sqrt(dSum / double(n));
 }
 
+size_t BestAlignment(const std::vector<int16_t>& a, const std::vector<int16_t>& b, int nChannels,
+                     int nMaxFrames)
+{
+    const size_t nWindow = std::min<size_t>(a.size(), 11025 * size_t(nChannels));
+    size_t nBest = 0;
+    double dBest = -1;
+    for (size_t d = 0; d <= size_t(nMaxFrames); ++d)
+    {
+        const size_t nAt = d * size_t(nChannels);
+        if (nAt + nWindow > b.size())
+            break;
+        double dSum = 0;
+        for (size_t i = 0; i < nWindow && (dBest < 0 || dSum < dBest); ++i)
+        {
+            const double x = double(a[i]) - double(b[nAt + i]);
+            dSum += x * x;
+        }
+        if (dBest < 0 || dSum < dBest)
+        {
+            dBest = dSum;
+            nBest = d;
+        }
+    }
+    return nBest;
+}
+
 bool HaveFfmpeg()
 {
     return !QStandardPaths::findExecutable("ffmpeg").isEmpty() &&

@@ -20,6 +20,10 @@ std::vector<uint8_t> ReadFileBytes(const QString& strPath);
 // Interleaved 16-bit frames: a mix of two tones per channel and a slow sweep, never silent, below full scale.
 std::vector<int16_t> TestSignal(int nFrames, int nChannels, int nRate);
 double RmsDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b);
+// The delay in sample frames, 0 to nMaxFrames, at which b matches a best (least RMS difference over the
+// first second of a): what a codec put before the sound.
+size_t BestAlignment(const std::vector<int16_t>& a, const std::vector<int16_t>& b, int nChannels,
+                     int nMaxFrames);
 
 bool HaveFfmpeg();
 // ffprobe's description of the first audio stream ("codec_name=... sample_rate=... channels=..."), empty

@@ -1,6 +1,7 @@
 // Streaming sound: SoundStreamHead2 and one SoundStreamBlock per frame, or FLV audio tags.
 #include "media/SoundStreamWriter.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -14,7 +15,10 @@
 #include "foundation/Profile.h"
 #include "media/AudioSamples.h"
 #include "media/MediaObj.h"
+#include "media/Mp3Encoder.h"
+#include "media/Mp3FrameHeader.h"
 #include "media/flv/FlvFileWriter.h"
+#include "media/mp3/Mp3Decoder.h"
 #include "model/MediaCore.h"
 #include "player/sound/SoundDecomp.h"
 #include "swf/writer/Swf.h"
@@ -160,13 +164,98 @@ TEST_F(SoundStreamFixture, VolumeFallsSampleBySampleAndSilentFramesWriteNoBlock)
     EXPECT_EQ(200, left(99));
 }
 
+TEST_F(SoundStreamFixture, Mp3BlocksHoldWholeFramesDueByTheirFrameAndDecodeToTheSource)
+{
+    if (!mediatest::HaveLame())
+        GTEST_SKIP() << "needs LAME";
+    struct Case
+    {
+        const char* name;
+        double dFrameRate;
+        bool bMono;
+        uint8_t byStreamFormat;
+        int nFrameSamples;
+    };
+    const Case cases[] = {
+        {"22 kHz stereo at 12 fps", 12.0, false, 0x2B, 576},
+        {"22 kHz mono at 60 fps: frames shorter than an MP3 frame", 60.0, true, 0x2A, 576},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto pCore = MakeSound(CMediaCore::COMPRESSION_MP3, 20000, c.bMono);
+        CSoundStreamWriter writer;
+        writer.InitForMedia(*pCore, c.dFrameRate);
+        CSwf swf;
+        ASSERT_TRUE(writer.WriteHead(&swf));
+        const int s = writer.GetSamplesPerFrame();
+        const auto head = ReadTags(swf.GetDataAt(0), swf.GetPosition());
+        ASSERT_EQ(1u, head.size());
+        EXPECT_EQ((std::vector<uint8_t>{uint8_t(0x0A | (c.bMono ? 0 : 1)), c.byStreamFormat,
+                                        uint8_t(s & 0xFF), uint8_t(s >> 8), 0, 0}),
+                  head[0].body)
+            << "the head ends with a LatencySeek of 0";
+        std::vector<uint8_t> aStream;
+        int64_t w = 0;
+        int nEmpty = 0;
+        for (int f = 0; f <= writer.GetLastFrame(); ++f)
+        {
+            SCOPED_TRACE(f);
+            const uint32_t nStart = swf.GetPosition();
+            ASSERT_TRUE(writer.WriteFrame(&swf, f, nullptr, nullptr, nullptr, false));
+            const auto tags = ReadTags(swf.GetDataAt(nStart), swf.GetPosition() - nStart);
+            ASSERT_LE(tags.size(), 1u);
+            if (tags.empty())
+                continue;
+            const auto& b = tags[0].body;
+            ASSERT_EQ(19u, tags[0].nCode);
+            ASSERT_GE(b.size(), 4u);
+            const int nSamples = b[0] | (b[1] << 8);
+            if (nSamples == 0)
+            {
+                ++nEmpty;
+                EXPECT_EQ(4u, b.size());
+                continue;
+            }
+            // SeekSamples: the samples due before this movie frame that the block still holds (negative:
+            // the block starts later than the frame).
+            const auto g = static_cast<int64_t>(std::floor(22050.0 * f / c.dFrameRate));
+            EXPECT_EQ(g - w, int16_t(b[2] | (b[3] << 8)));
+            int nFrames = 0;
+            MpegAudioFrameHeader h;
+            for (size_t nAt = 4; nAt < b.size(); nAt += size_t(h.GetFrameBytes()), ++nFrames)
+                ASSERT_TRUE(h.Parse(Mp3HeaderWord(&b[nAt])));
+            EXPECT_EQ(nFrames * c.nFrameSamples, nSamples) << "whole frames only";
+            EXPECT_GE(nFrames, 2);
+            aStream.insert(aStream.end(), b.begin() + 4, b.end());
+            w += nSamples;
+        }
+        EXPECT_EQ(w, writer.GetSamplesWritten());
+        if (c.dFrameRate > 50)
+            EXPECT_GT(nEmpty, 0) << "frames with no MP3 frame due";
+        int nChannels = 0;
+        auto aDecoded = Mp3DecodeAll(aStream.data(), aStream.size(), &nChannels);
+        ASSERT_EQ(c.bMono ? 1 : 2, nChannels);
+        const auto aExpected = ResampleSamples(m_aInput, 22050, 2, 22050, nChannels);
+        const size_t nDelay = mediatest::BestAlignment(aExpected, aDecoded, nChannels, 3000);
+        EXPECT_NEAR(double(MeasureMp3Latency(22050, nChannels, CMp3Encoder::DefaultKbps(22050, nChannels))),
+                    double(nDelay), 2.0);
+        aDecoded.erase(aDecoded.begin(), aDecoded.begin() + static_cast<ptrdiff_t>(nDelay * nChannels));
+        EXPECT_GE(aDecoded.size() + size_t(2 * 576 * nChannels), aExpected.size());
+        EXPECT_LT(mediatest::RmsDifference(aExpected, aDecoded), 800.0);
+    }
+}
+
 TEST_F(SoundStreamFixture, FfmpegDecodesTheFlvAudioOfAMediaCharacter)
 {
     if (!mediatest::HaveFfmpeg())
         GTEST_SKIP() << "ffmpeg is not installed";
-    for (int nCompression : {CMediaCore::COMPRESSION_PCM, CMediaCore::COMPRESSION_ADPCM})
+    for (int nCompression :
+         {CMediaCore::COMPRESSION_PCM, CMediaCore::COMPRESSION_ADPCM, CMediaCore::COMPRESSION_MP3})
     {
         SCOPED_TRACE(nCompression);
+        if (nCompression == CMediaCore::COMPRESSION_MP3 && !mediatest::HaveLame())
+            continue;
         auto pCore = MakeSound(nCompression, 15000);
         QTemporaryDir dir;
         const QString strPath = dir.filePath("sound.flv");
@@ -179,7 +268,18 @@ TEST_F(SoundStreamFixture, FfmpegDecodesTheFlvAudioOfAMediaCharacter)
         for (int f = 0; f <= writer.GetLastFrame(); ++f)
             writer.WriteFrame(nullptr, f, &flv, nullptr, nullptr, false);
         ASSERT_TRUE(flv.Close());
+        EXPECT_TRUE(mediatest::FfprobeAudio(strPath).contains(
+            nCompression == CMediaCore::COMPRESSION_MP3 ? "mp3" : "22050"));
         auto aDecoded = mediatest::FfmpegDecode(strPath);
+        if (nCompression == CMediaCore::COMPRESSION_MP3)
+        {
+            // The sound comes late by the codec's delay and ends with the last whole MP3 frame written.
+            const size_t nDelay = mediatest::BestAlignment(m_aInput, aDecoded, 2, 3000);
+            aDecoded.erase(aDecoded.begin(), aDecoded.begin() + static_cast<ptrdiff_t>(nDelay * 2));
+            EXPECT_GE(aDecoded.size(), m_aInput.size() - 2 * 2 * 576);
+            EXPECT_LT(mediatest::RmsDifference(m_aInput, aDecoded), 800.0);
+            continue;
+        }
         ASSERT_GE(aDecoded.size(), m_aInput.size());
         aDecoded.resize(m_aInput.size());
         if (nCompression == CMediaCore::COMPRESSION_PCM)
@@ -192,9 +292,12 @@ TEST_F(SoundStreamFixture, FfmpegDecodesTheFlvAudioOfAMediaCharacter)
 TEST_F(SoundStreamFixture, OracleAcceptsAMovieWithAStreamingSoundtrack)
 {
     BZ_SKIP_WITHOUT_ORACLE();
-    for (int nCompression : {CMediaCore::COMPRESSION_PCM, CMediaCore::COMPRESSION_ADPCM})
+    for (int nCompression :
+         {CMediaCore::COMPRESSION_PCM, CMediaCore::COMPRESSION_ADPCM, CMediaCore::COMPRESSION_MP3})
     {
         SCOPED_TRACE(nCompression);
+        if (nCompression == CMediaCore::COMPRESSION_MP3 && !mediatest::HaveLame())
+            continue;
         auto pCore = MakeSound(nCompression, 22050);
         CSoundStreamWriter writer;
         writer.InitForMedia(*pCore, 12.0);

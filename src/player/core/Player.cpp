@@ -90,21 +90,41 @@ void SPlayer::FrameTick(bool bPolling)
         return;
     uint32_t now = GetTime();
     int32_t nDelay = std::max(m_root.m_nFrameDelay, 1);
+    // A clip whose soundtrack a sound card plays sets the pace: the timeline goes as many frames as the
+    // card has played blocks, waiting for a late sound and skipping frames to catch up with it.
+    SClip* pSync = FindSoundSyncClip();
+    int32_t nSteps = 1;
+    if (pSync)
+    {
+        nSteps = pSync->m_pStreamChannel->GetStreamFrame(now) - pSync->m_nCurFrame;
+        if (nSteps <= 0)
+            return;
+    }
     // The frame timer fires ten times a frame; a tick works only when the next frame is at most a
     // twentieth of the delay away.
-    if (bPolling && int32_t(now + uint32_t(nDelay / 20) - m_nNextFrameTime) < 0)
+    else if (bPolling && int32_t(now + uint32_t(nDelay / 20) - m_nNextFrameTime) < 0)
         return;
     m_nNextFrameTime = now + uint32_t(nDelay);
-    // Stepping a clip can create and delete other clips; those deleted meanwhile are nulled out.
-    m_aStepping.clear();
-    for (SClip* p = m_display.m_pClipList; p; p = p->m_pNextClip)
-        m_aStepping.push_back(p);
-    m_display.m_pStepping = &m_aStepping;
-    for (size_t i = 0; i < m_aStepping.size(); ++i)
-        if (SClip* p = m_aStepping[i])
+    for (int32_t nStep = 0; nStep < nSteps; ++nStep)
+    {
+        // Stepping a clip can create and delete other clips; those deleted meanwhile are nulled out.
+        m_aStepping.clear();
+        for (SClip* p = m_display.m_pClipList; p; p = p->m_pNextClip)
+            m_aStepping.push_back(p);
+        m_display.m_pStepping = &m_aStepping;
+        for (size_t i = 0; i < m_aStepping.size(); ++i)
+        {
+            SClip* p = m_aStepping[i];
+            // Another clip whose own soundtrack is behind waits for it.
+            const SSoundChannel* pChannel = p ? p->m_pStreamChannel : nullptr;
+            if (!p || (p != pSync && pSync && pChannel && pChannel->m_pMixer && !pChannel->m_bRemove &&
+                       pChannel->GetStreamFrame(now) < p->m_nCurFrame && !p->m_bStreamEnded))
+                continue;
             p->StepFrame(1, false);
-    m_display.m_pStepping = nullptr;
-    DoActions();
+        }
+        m_display.m_pStepping = nullptr;
+        DoActions();
+    }
     if (!m_bPanning && m_nLastMouseState >= 0)
         HitTest(m_ptLastMouse, m_nLastMouseState == 1, false);
     UpdateScreen();
@@ -128,6 +148,21 @@ void SPlayer::FrameTick(bool bPolling)
         }
         ++m_nTicksSinceChange;
     }
+}
+
+SClip* SPlayer::FindSoundSyncClip() const
+{
+    // The silent device plays nothing and keeps no time: tests and renders without a display step their
+    // frames by their own clock.
+    if (m_pAudioOut == &m_silent)
+        return nullptr;
+    for (SClip* p = m_display.m_pClipList; p; p = p->m_pNextClip)
+    {
+        const SSoundChannel* pChannel = p->m_pStreamChannel;
+        if (pChannel && pChannel->m_pMixer && !pChannel->m_bRemove && !pChannel->m_bStalled)
+            return p;
+    }
+    return nullptr;
 }
 
 void SPlayer::DoActions()

@@ -191,6 +191,9 @@ private:
     IActionRunner* m_pActions = nullptr;
     std::unique_ptr<IActionRunner> m_pOwnRunner; // the action interpreter every player starts with
     IScriptOutput* m_pScriptOutput = nullptr;
+    // The first clip whose streaming sound plays on a device, which the frame tick follows; null when none.
+    SClip* FindSoundSyncClip() const;
+
     CSilentAudioOut m_silent;
     IAudioOut* m_pAudioOut = &m_silent;
     std::unique_ptr<CSoundMix> m_pSoundMix; // null until the first sound

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "player/display/ButtonRecords.h"
+#include "player/host/AlsaAudioOut.h"
 #include "swf/model/SwfCodes.h"
 
 int NativePlayerWnd::s_nLastVirtualKey = 0;
@@ -17,6 +18,7 @@ NativePlayerWnd::~NativePlayerWnd()
 {
     SetActionRunner(nullptr); // borrowed, and may be gone already; see ~SPlayer
     Reset();
+    SetAudioOut(nullptr); // the mixer stops before the device it plays on goes
 }
 
 void NativePlayerWnd::Attach(IPlayerHostView* pView)
@@ -24,6 +26,18 @@ void NativePlayerWnd::Attach(IPlayerHostView* pView)
     m_pView = pView;
     if (!pView)
         m_rcStage = SRect::Make(0, 0, 0, 0);
+    // Play in a window is heard on the sound card; without a window the player plays on the silent
+    // device. A card that cannot be opened leaves the mixer dropping its sounds, never waiting.
+    if (pView && !m_pDevice && CAlsaAudioOut::IsAvailable())
+    {
+        m_pDevice = std::make_unique<CAlsaAudioOut>();
+        SetAudioOut(m_pDevice.get());
+    }
+    else if (!pView && m_pDevice)
+    {
+        SetAudioOut(nullptr);
+        m_pDevice.reset();
+    }
 }
 
 void NativePlayerWnd::SetViewRect(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax)

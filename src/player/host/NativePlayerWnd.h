@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <QImage>
 
@@ -90,5 +91,6 @@ private:
     void QueueKeyActions(SDisplayObject* pParent, int nCode, bool* pUsed);
 
     IPlayerHostView* m_pView = nullptr;
+    std::unique_ptr<IAudioOut> m_pDevice; // the sound card while a window is attached
     SRect m_rcStage = SRect::Make(0, 0, 0, 0);
 };

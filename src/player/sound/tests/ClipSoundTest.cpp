@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "player/display/DisplayObject.h"
+#include "player/host/AlsaAudioOut.h"
 #include "player/host/HeadlessPlayer.h"
 #include "player/sound/SoundMix.h"
 
@@ -199,23 +200,32 @@ TEST(ClipSound, PlayerWithSoundsPlayingShutsDownCleanly)
 
 namespace
 {
-// A movie of three frames at 12 fps with a 22 kHz 16-bit mono soundtrack, one block per frame.
-std::vector<uint8_t> StreamMovie(const std::vector<int16_t>& aSamples, int nPerBlock)
+// A movie of nFrames frames at 12 fps with a 22 kHz 16-bit mono soundtrack, one block per frame.
+std::vector<uint8_t> StreamMovie(const std::vector<int16_t>& aSamples, int nPerBlock, int nFrames = 3)
 {
     CMovieBytes movie;
     std::vector<uint8_t> aHead = {0x3A, 0x3A};
     CMovieBytes::U16(uint16_t(nPerBlock), aHead);
     movie.Tag(45, aHead); // SoundStreamHead2
-    for (int f = 0; f < 3; ++f)
+    for (int f = 0; f < nFrames; ++f)
     {
         const std::vector<int16_t> aBlock(aSamples.begin() + f * nPerBlock,
                                           aSamples.begin() + (f + 1) * nPerBlock);
         movie.Tag(19, Bytes16(aBlock)); // SoundStreamBlock
-        if (f < 2)
+        if (f < nFrames - 1)
             movie.Tag(1, {});
     }
-    return movie.Finish(3);
+    return movie.Finish(uint16_t(nFrames));
 }
+
+// A sound card that takes every buffer at once; the test says when a buffer counts as played.
+class CCardOut : public IAudioOut
+{
+public:
+    bool Open(int, int) override { return true; }
+    void Close() override {}
+    int Write(const int16_t*, int nFrames) override { return nFrames; }
+};
 } // namespace
 
 TEST(ClipSound, SoundtrackBlocksFollowEachOtherSampleExact)
@@ -253,6 +263,95 @@ TEST(ClipSound, SoundtrackBlocksFollowEachOtherSampleExact)
     // Stopping the clip stops its soundtrack.
     headless.Player().m_root.Stop();
     EXPECT_EQ(headless.Player().m_root.m_pStreamChannel, nullptr);
+}
+
+// On a sound card the timeline follows its soundtrack: it waits while the card has not played the blocks
+// of the frames it would show, and catches up in one tick, frames skipped, when the card is ahead. On the
+// silent device the clock alone steps it, one frame a tick.
+TEST(ClipSound, TimelineKeepsPaceWithItsSoundtrackOnACard)
+{
+    constexpr int kPerBlock = 1837, kFrames = 12;
+    const std::vector<int16_t> aSamples = Ramp(kFrames * kPerBlock, 1, -11000);
+    const std::vector<uint8_t> aSwf = StreamMovie(aSamples, kPerBlock, kFrames);
+    for (bool bCard : {false, true})
+    {
+        SCOPED_TRACE(bCard ? "card" : "silent device");
+        CStepClock clock;
+        CCardOut card;
+        NativePlayerWnd player(&clock);
+        player.Attach(nullptr);
+        if (bCard)
+            player.SetAudioOut(&card);
+        CSoundMix* pMix = player.GetSoundMix();
+        pMix->SetAutoStart(false);
+        ASSERT_TRUE(player.PlayFromMemory(aSwf.data(), int64_t(aSwf.size())));
+        auto tick = [&]
+        {
+            clock.m_nNow += uint32_t(player.m_root.m_nFrameDelay);
+            player.OnFrameTimer();
+        };
+        for (int i = 0; i < 8; ++i)
+            tick();
+        const SSoundChannel* pChannel = player.m_root.m_pStreamChannel;
+        ASSERT_NE(nullptr, pChannel);
+        if (!bCard)
+        {
+            EXPECT_EQ(8, player.m_root.m_nCurFrame);
+            continue;
+        }
+        // Nothing played yet: the timeline went only as far as the block it started at and the time since
+        // the last buffer (at most a quarter of a second, three frames at 22 kHz) carry the sound.
+        const int nWaiting = player.m_root.m_nCurFrame;
+        EXPECT_LE(nWaiting, 5);
+        EXPECT_EQ(pChannel->GetStreamFrame(clock.m_nNow), nWaiting);
+        // The card plays ten buffers of 1,024 samples (the first one fades in from the stream's start):
+        // the next tick goes straight to the frame the sound has reached.
+        std::vector<uint8_t> aOut(size_t(pMix->GetBytesPerBuffer()));
+        for (int b = 0; b < 10; ++b)
+        {
+            pMix->BuildBuffer(b, aOut.data());
+            pMix->BufferDone(b, clock.m_nNow);
+        }
+        tick();
+        const int nFrame = pChannel->GetStreamFrame(clock.m_nNow);
+        EXPECT_GE(nFrame, nWaiting + 3);
+        EXPECT_EQ(nFrame, player.m_root.m_nCurFrame);
+        tick();
+        EXPECT_EQ(std::max(nFrame, pChannel->GetStreamFrame(clock.m_nNow)), player.m_root.m_nCurFrame);
+        player.SetAudioOut(nullptr);
+    }
+}
+
+// A window's player plays on the sound card (ALSA), opened when the first sound starts; without a card
+// the sound is dropped and the movie goes on. Without a window the player keeps the silent device.
+TEST(ClipSound, AWindowPlaysOnTheSoundCard)
+{
+    if (!CAlsaAudioOut::IsAvailable())
+        GTEST_SKIP() << "built without ALSA";
+    struct CView : IPlayerHostView
+    {
+        bool StartTimers(int, int) override { return true; }
+        void StopTimers() override {}
+        SRect GetClientRect() override { return SRect::Make(0, 100, 0, 100); }
+        void CopyToScreen(const QImage&, const SRect&) override {}
+        void SetCursorKind(int) override {}
+        void SetFullScreen(bool) override {}
+    } view;
+    const std::vector<int16_t> aSamples = Ramp(2205, 3, -3000);
+    CMovieBytes movie;
+    movie.Tag(14, DefineSoundBody(1, {0x3A, Bytes16(aSamples), 2205}));
+    movie.Tag(15, StartSoundBody(1));
+    const std::vector<uint8_t> aSwf = movie.Finish();
+    CStepClock clock;
+    NativePlayerWnd player(&clock);
+    player.Attach(&view);
+    EXPECT_NE(nullptr, dynamic_cast<CAlsaAudioOut*>(player.GetAudioOut()));
+    ASSERT_TRUE(player.PlayFromMemory(aSwf.data(), int64_t(aSwf.size())));
+    clock.m_nNow += 100;
+    player.OnFrameTimer();
+    EXPECT_EQ(0, player.m_root.m_nCurFrame);
+    player.Attach(nullptr);
+    EXPECT_EQ(nullptr, dynamic_cast<CAlsaAudioOut*>(player.GetAudioOut()));
 }
 
 // ---- Button sounds ----

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+class CMediaObj;
+class CMediaTypeObj;
+
+// Reading sound files into media objects. Each entry point takes a path and answers either a filled
+// media object or the id of the text that says why the file cannot be used (7117 an MP3 file without
+// samples, 7118 a file that is not supported or is damaged); nothing is thrown.
+struct SMediaImport
+{
+    std::unique_ptr<CMediaObj> pMedia;
+    unsigned nErrorId = 0;
+
+    explicit operator bool() const { return pMedia != nullptr; }
+    QString ErrorText() const;
+};
+
+// Chooses the road by the extension, as CMediaObj::Open does.
+SMediaImport ImportMediaFile(const QString& strPath);
+// MP3 frames kept as they are in the file (ID3 tags before and after them left out).
+SMediaImport ImportMp3File(const QString& strPath);
+// Audio and video tags of an FLV file.
+SMediaImport ImportFlvFile(const QString& strPath);
+// Any sound file FFmpeg reads (WAV, AIFF, FLAC, Ogg, ...), decoded to 8- or 16-bit PCM.
+SMediaImport ImportDecodedSoundFile(const QString& strPath);
+
+// Where the first MP3 frame of a file's bytes begins: after any ID3v2 tags, the first word that is a
+// Layer III header we decode; -1 when there is none.
+int64_t FindFirstMp3Frame(const uint8_t* pData, size_t nSize);
+
+// Samples one audio tag holds (PCM by its sample size and channels, ADPCM by its blocks, MP3 by its
+// frame headers); 0 for other formats.
+int64_t FlvAudioTagSampleCount(const uint8_t* pData, size_t nSize, uint8_t nFlags);
+
+// The media type an FLV audio or video stream is described by ("FLVA" with a wave format whose extra
+// word is the largest decoded tag size, "FLVV" with a video header of the frame size and codec).
+CMediaTypeObj* NewFlvAudioMediaType(int nRate, int nChannels, int nBytesPerSample, uint32_t nLargestDecoded);
+CMediaTypeObj* NewFlvVideoMediaType(int nWidth, int nHeight, int nCodec);
