@@ -80,79 +80,6 @@ int ReadLong(const QString& s, qsizetype nPos, int nRadix)
                                    std::numeric_limits<int32_t>::max()));
 }
 
-// parseInt(text): an optional sign, then 0x or 0X for hexadecimal, a leading 0 for octal, else
-// decimal; the integer read from the start of the text ("12abc" is 12).
-int ParseIntegerWithPrefix(const QString& s)
-{
-    qsizetype nPos = 0;
-    while (nPos < s.size() && (s[nPos] == u' ' || (s[nPos] >= u'\t' && s[nPos] <= u'\r')))
-    {
-        ++nPos;
-    }
-    const bool bNegative = nPos < s.size() && s[nPos] == u'-';
-    if (nPos < s.size() && (s[nPos] == u'+' || s[nPos] == u'-'))
-    {
-        ++nPos;
-    }
-    int nRadix = 10;
-    if (nPos < s.size() && s[nPos] == u'0')
-    {
-        const bool bHex = nPos + 1 < s.size() && (s[nPos + 1] == u'x' || s[nPos + 1] == u'X');
-        nRadix = bHex ? 16 : 8;
-        nPos += bHex ? 2 : 1;
-    }
-    if (nPos < s.size() && (s[nPos] == u'+' || s[nPos] == u'-'))
-    {
-        return 0; // a second sign ends the number before any digit
-    }
-    const int nValue = ReadLong(s, nPos, nRadix);
-    return bNegative ? -nValue : nValue;
-}
-
-// parseInt(text, radix): a radix outside 2 to 36 reads as 10; a leading 0, then an x or X, is
-// skipped, so "0xff" and "ff" in radix 16 are both 255.
-int ParseIntegerInRadix(const QString& s, int nRadix)
-{
-    if (nRadix < 2 || nRadix > 36)
-    {
-        nRadix = 10;
-    }
-    qsizetype nPos = 0;
-    if (nPos < s.size() && s[nPos] == u'0')
-    {
-        ++nPos;
-        if (nPos < s.size() && (s[nPos] == u'x' || s[nPos] == u'X'))
-        {
-            ++nPos;
-        }
-    }
-    return ReadLong(s, nPos, nRadix);
-}
-
-// (n).toString(radix): the integer form in that radix, digits 0-9 and a-z, a negative integer as
-// its unsigned 32-bit two's complement; radix 10 is the plain string form; any radix outside 2 to 36
-// gives undefined.
-CKVValue NumberToStringInRadix(const CKVValue& number, int nRadix)
-{
-    if (nRadix < 2 || nRadix > 36)
-    {
-        return CKVValue();
-    }
-    if (nRadix == 10)
-    {
-        return CKVValue(number.ToString());
-    }
-    uint32_t nValue = static_cast<uint32_t>(number.ToInteger());
-    QString strDigits;
-    do
-    {
-        const uint32_t nDigit = nValue % uint32_t(nRadix);
-        strDigits.prepend(QChar(nDigit < 10 ? u'0' + nDigit : u'a' + nDigit - 10));
-        nValue /= uint32_t(nRadix);
-    } while (nValue != 0);
-    return CKVValue(strDigits);
-}
-
 // ---- Math ----
 
 using NumberFunction = std::function<double(const Arguments&)>;
@@ -411,11 +338,11 @@ bool Conversion(const QString& strName, const Arguments& a, CKVValue& result)
     {
         if (a.size() == 1)
         {
-            result = CKVValue(ParseIntegerWithPrefix(a[0].ToString()));
+            result = CKVValue(ParseScriptIntegerWithPrefix(a[0].ToString()));
         }
         else if (a.size() >= 2)
         {
-            result = CKVValue(ParseIntegerInRadix(a[0].ToString(), a[1].ToInteger()));
+            result = CKVValue(ParseScriptIntegerInRadix(a[0].ToString(), a[1].ToInteger()));
         }
     }
     else if (strName == QLatin1String("isNaN"))
@@ -437,6 +364,79 @@ bool Conversion(const QString& strName, const Arguments& a, CKVValue& result)
     return true;
 }
 } // namespace
+
+// parseInt(text): an optional sign, then 0x or 0X for hexadecimal, a leading 0 for octal, else
+// decimal; the integer read from the start of the text ("12abc" is 12).
+int ParseScriptIntegerWithPrefix(const QString& s)
+{
+    qsizetype nPos = 0;
+    while (nPos < s.size() && (s[nPos] == u' ' || (s[nPos] >= u'\t' && s[nPos] <= u'\r')))
+    {
+        ++nPos;
+    }
+    const bool bNegative = nPos < s.size() && s[nPos] == u'-';
+    if (nPos < s.size() && (s[nPos] == u'+' || s[nPos] == u'-'))
+    {
+        ++nPos;
+    }
+    int nRadix = 10;
+    if (nPos < s.size() && s[nPos] == u'0')
+    {
+        const bool bHex = nPos + 1 < s.size() && (s[nPos + 1] == u'x' || s[nPos + 1] == u'X');
+        nRadix = bHex ? 16 : 8;
+        nPos += bHex ? 2 : 1;
+    }
+    if (nPos < s.size() && (s[nPos] == u'+' || s[nPos] == u'-'))
+    {
+        return 0; // a second sign ends the number before any digit
+    }
+    const int nValue = ReadLong(s, nPos, nRadix);
+    return bNegative ? -nValue : nValue;
+}
+
+// parseInt(text, radix): a radix outside 2 to 36 reads as 10; a leading 0, then an x or X, is
+// skipped, so "0xff" and "ff" in radix 16 are both 255.
+int ParseScriptIntegerInRadix(const QString& s, int nRadix)
+{
+    if (nRadix < 2 || nRadix > 36)
+    {
+        nRadix = 10;
+    }
+    qsizetype nPos = 0;
+    if (nPos < s.size() && s[nPos] == u'0')
+    {
+        ++nPos;
+        if (nPos < s.size() && (s[nPos] == u'x' || s[nPos] == u'X'))
+        {
+            ++nPos;
+        }
+    }
+    return ReadLong(s, nPos, nRadix);
+}
+
+// (n).toString(radix): the integer form in that radix, digits 0-9 and a-z, a negative integer as
+// its unsigned 32-bit two's complement; radix 10 is the plain string form; any radix outside 2 to 36
+// gives undefined.
+CKVValue ScriptTextInRadix(const CKVValue& number, int nRadix)
+{
+    if (nRadix < 2 || nRadix > 36)
+    {
+        return CKVValue();
+    }
+    if (nRadix == 10)
+    {
+        return CKVValue(number.ToString());
+    }
+    uint32_t nValue = static_cast<uint32_t>(number.ToInteger());
+    QString strDigits;
+    do
+    {
+        const uint32_t nDigit = nValue % uint32_t(nRadix);
+        strDigits.prepend(QChar(nDigit < 10 ? u'0' + nDigit : u'a' + nDigit - 10));
+        nValue /= uint32_t(nRadix);
+    } while (nValue != 0);
+    return CKVValue(strDigits);
+}
 
 CKVValue EvaluateGlobalFunction(CKVScope*, const QString& strName, const std::vector<CKVValue>& aArgs)
 {
@@ -468,7 +468,7 @@ CKVValue EvaluateValueMethod(const CKVValue& object, CKVScope*, const QString& s
     }
     if (strName == QLatin1String("toString") && (object.IsNumber() || object.IsInteger()) && !aArgs.empty())
     {
-        return NumberToStringInRadix(object, aArgs[0].ToInteger());
+        return ScriptTextInRadix(object, aArgs[0].ToInteger());
     }
     return StringMethod(object.ToString(), strName, aArgs);
 }

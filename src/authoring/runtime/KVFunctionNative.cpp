@@ -14,7 +14,7 @@ struct SRegisterNativeFunctionKind
 } // namespace
 
 CKVFunctionNative::CKVFunctionNative(CKVGlobal* pGlobal, KVNativeCallback pfnNative)
-    : CKVObjectBase(pGlobal)
+    : CKVFunction(pGlobal)
     , m_pfnNative(pfnNative)
 {
 }

@@ -2,22 +2,20 @@
 
 #include <vector>
 
-#include "KVObjectBase.h"
+#include "KVObject.h"
 
 using KVNativeCallback = CKVValue (*)(CKVScope* pScope, std::vector<CKVValue>& aArgs);
 
 // A script function made from a native function of the program: calling it runs the callback with
 // the calling scope (whose this-object names the object the method was called on) and the
 // arguments. The function classes of the runtime's library build on the same contract.
-class CKVFunctionNative : public CKVObjectBase
+class CKVFunctionNative : public CKVFunction
 {
 public:
     CKVFunctionNative(CKVGlobal* pGlobal, KVNativeCallback pfnNative);
 
-    bool IsFunction() const override { return true; }
     QString GetClassName() const override { return QStringLiteral("CKVFunctionNative"); }
     int GetKind() const override { return okNativeFunction; }
-    QString ToString() override { return QStringLiteral("[type Function]"); }
     CKVValue Call(CKVScope* pScope, std::vector<CKVValue>& aArgs) override;
 
 private:

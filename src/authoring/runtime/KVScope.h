@@ -21,8 +21,7 @@ IScriptEvaluator* SetScriptEvaluator(IScriptEvaluator* pEvaluator);
 
 // The environment one piece of authoring script runs in: the objects that names resolve against.
 // Scopes are plain values on the stack of whoever runs the script; the object operations and calls
-// fill the fields directly. The name lookup and the evaluation entry points belong to the
-// evaluator and come with it.
+// fill the fields directly.
 class CKVScope
 {
 public:
@@ -37,10 +36,23 @@ public:
     // A lighter set-up for code that runs on one object: no locals object.
     void InitForObject(const KVObjectHandle& object);
 
+    // ---- Names ----
+    // The object that holds the name, searched in order: this, the with objects (last first), the
+    // locals, the locals the running function captured, the host and, with a global pointer, the
+    // global object; empty when none does (the value is then untouched). "a.b" looks b up on a.
+    virtual KVObjectHandle LookupVariable(const QString& strName, CKVValue& value);
+    // Stores where the name already lives (with objects, locals, captured locals), else on the
+    // host; the object that took the value.
+    virtual KVObjectHandle AssignVariable(const QString& strName, const CKVValue& value);
+    virtual CKVValue GetVariable(const QString& strName);
+    // A call of a plain name: the method of the object that holds it, else a global function.
+    virtual CKVValue CallFunction(const QString& strName, std::vector<CKVValue>& aArgs);
+    virtual CKVValue CallFunctionNoArgs(const QString& strName);
+
     // The value of the text as one expression, and the value a statement list produced; bSuccess
     // tells whether the text parsed and ran without error.
-    CKVValue EvaluateExpression(const QString& strText, bool& bSuccess);
-    CKVValue ExecuteScript(const QString& strText, bool& bSuccess);
+    virtual CKVValue EvaluateExpression(const QString& strText, bool& bSuccess);
+    virtual CKVValue ExecuteScript(const QString& strText, bool& bSuccess);
 
     CKVGlobal* m_pGlobal = nullptr;
     KVObjectHandle m_global;
@@ -49,4 +61,8 @@ public:
     KVObjectHandle m_this;
     KVObjectHandle m_function;
     std::vector<KVObjectHandle> m_withStack;
+
+private:
+    // For a dotted name: sets up inner over the object the head names; false when it names none.
+    bool HeadObjectScope(const QString& strHead, CKVGlobal* pGlobal, CKVScope& inner);
 };

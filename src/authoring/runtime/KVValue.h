@@ -132,6 +132,10 @@ public:
     bool SetMember(const QString& strName, const CKVValue& value, bool bOnlyIfPresent);
     bool GetPropertyNames(QStringList& aNames);
     CKVValue Call(CKVScope* pScope, std::vector<CKVValue>& aArgs) const;
+    // A method called on the value: toString, toScript and valueOf on every value, the object's
+    // own methods on an object, the string methods on a string; undefined for anything else.
+    CKVValue CallMethod(CKVScope* pScope, const QString& strName, std::vector<CKVValue>& aArgs) const;
+    CKVValue CallMethod(CKVScope* pScope, const QString& strName) const;
 
     // ---- Script literal text ----
     QString ToScript(bool bMultiLine, int nStep, int nIndent) const;

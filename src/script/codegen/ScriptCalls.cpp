@@ -2,6 +2,7 @@
 // (CallFunction, CallMethod, and the SWF 4 emulation through root variables and Call), the constant
 // test's partner (static evaluation of calls) and operand qualification.
 #include "ScriptCodegen.h"
+#include "ScriptRuntimeCalls.h"
 #include "authoring/runtime/KVBuiltIns.h"
 #include "foundation/ScriptNames.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
@@ -261,6 +262,10 @@ CKVValue CScript_MethodCall::EvaluateReference(CScriptCompileContext& ctx, const
     {
         return CKVValue();
     }
+    if (ctx.authoring && GetCalleeName() == QLatin1String("{"))
+    {
+        return EvaluateRuntimeObjectLiteral(ctx, arguments);
+    }
     std::vector<CKVValue> aValues;
     aValues.reserve(arguments.size());
     for (const CScriptHandle& argument : arguments)
@@ -311,6 +316,10 @@ CKVValue CScript_MethodCall::EvaluateReference(CScriptCompileContext& ctx, const
     if (strName.isEmpty())
     {
         return CKVValue();
+    }
+    if (ctx.authoring)
+    {
+        return EvaluateRuntimeCall(ctx, *this, target, strName, aValues);
     }
     const QString strObject = target.Get() != nullptr && target->IsId() ? target->GetText() : QString();
     if (strObject == QLatin1String("String"))

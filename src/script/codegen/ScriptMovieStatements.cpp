@@ -1,6 +1,7 @@
 // Statements that act on the frame rather than at run time (frame labels, the preload mark, library
 // sounds, include) and trace, which compiles to the writer's trace output.
 #include "ScriptCodegen.h"
+#include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVScope.h"
 #include "swf/model/SwfCodes.h"
 
@@ -86,9 +87,15 @@ int CScript_Trace::Compile(CScriptCompileContext& ctx)
 
 CKVValue CScript_Trace::EvaluateIn(CScriptCompileContext& ctx)
 {
-    if (IsValid())
+    if (!IsValid())
     {
-        operand->EvaluateIn(ctx);
+        return CKVValue();
+    }
+    std::vector<CKVValue> aValues{operand->EvaluateIn(ctx)};
+    if (ctx.authoring)
+    {
+        // A script run while authoring writes its trace to the Debug panel.
+        CKVGlobal::TraceCallback(ctx.scope, aValues);
     }
     return CKVValue();
 }

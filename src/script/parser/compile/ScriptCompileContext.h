@@ -43,6 +43,9 @@ struct CScriptCompileContext
     IScriptEventSymbol* eventSymbol = nullptr;
     CScriptEventFlags eventFlags;
     CKVScope* scope = nullptr; // the authoring runtime's scope for static evaluation; none when compiling
+    // A script run by the authoring runtime (not a constant folded for a movie): calls, array and
+    // object literals and new go to the runtime's objects and built-in library.
+    bool authoring = false;
     int valuesLeft = 0;
     bool wantValue = false;
     bool scanFoundStop = false;

@@ -465,6 +465,7 @@ CKVValue EvaluateExpressionInScope(const QString& strText, CKVScope* pScope, boo
 {
     CScriptCompileContext ctx;
     ctx.scope = pScope;
+    ctx.authoring = true;
     ctx.ok = false;
     CKVValue value = EvaluateExpressionText(strText, ctx);
     bOk = ctx.ok;
@@ -475,11 +476,32 @@ CKVValue EvaluateStatementsInScope(const QString& strText, CKVScope* pScope, boo
 {
     CScriptCompileContext ctx;
     ctx.scope = pScope;
+    ctx.authoring = true;
     ctx.ok = false;
     CKVValue value = EvaluateStatementsText(strText, ctx);
     bOk = ctx.ok;
     return value;
 }
+
+namespace
+{
+// The evaluator that the authoring runtime's scopes hand their texts to (CKVScope::EvaluateExpression
+// and ExecuteScript), installed with this file so that any program that can parse scripts runs them.
+class CRuntimeEvaluator : public IScriptEvaluator
+{
+public:
+    CRuntimeEvaluator() { SetScriptEvaluator(this); }
+    ~CRuntimeEvaluator() override { SetScriptEvaluator(nullptr); }
+    CKVValue EvaluateExpressionText(const QString& strText, CKVScope& scope, bool& bSuccess) override
+    {
+        return EvaluateExpressionInScope(strText, &scope, bSuccess);
+    }
+    CKVValue ExecuteStatementsText(const QString& strText, CKVScope& scope, bool& bSuccess) override
+    {
+        return EvaluateStatementsInScope(strText, &scope, bSuccess);
+    }
+} s_runtimeEvaluator;
+} // namespace
 
 namespace
 {
