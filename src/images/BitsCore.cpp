@@ -758,3 +758,28 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
     }
     return bOk;
 }
+
+// ---- The bitmap tags of imported SWF files ----
+
+namespace
+{
+struct SRegisterBitmapTags
+{
+    SRegisterBitmapTags()
+    {
+        auto createJpeg = [](uint16_t nCode, CSwfArchive& ar) -> CTag*
+        { return new CBitsJPEG(ar.GetOwner(), nCode); };
+        auto createLossless = [](uint16_t nCode, CSwfArchive& ar) -> CTag*
+        { return new CBitsCore(ar.GetOwner(), nCode); };
+        for (uint16_t nCode : {TAG_DEFINE_BITS, TAG_DEFINE_BITS_JPEG2, TAG_DEFINE_BITS_JPEG3})
+        {
+            RegisterSwfTagClass(nCode, createJpeg);
+        }
+        for (uint16_t nCode : {TAG_DEFINE_BITS_LOSSLESS, TAG_DEFINE_BITS_LOSSLESS2})
+        {
+            RegisterSwfTagClass(nCode, createLossless);
+        }
+    }
+};
+const SRegisterBitmapTags s_registerBitmapTags;
+} // namespace
