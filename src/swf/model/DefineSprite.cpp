@@ -292,7 +292,13 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
         const ESwfTagCategory category = SwfTagCategory(nCode, &bResolvesFills);
         bool bCounted = true;
         bool bEnd = false;
-        switch (nCode)
+        auto* pCharacter = DynamicDowncast<CCharacter>(pTag.get());
+        // With an id filter only that character is read; everything else came back unread and
+        // stands for its code alone (frames are still counted, and the JPEG tables are read).
+        const bool bUnread = nIdFilter != -1 && nCode != TAG_END && nCode != TAG_SHOW_FRAME &&
+                             nCode != TAG_JPEG_TABLES &&
+                             (pCharacter == nullptr || pCharacter->GetCharacterId() != nIdFilter);
+        switch (bUnread ? uint16_t(0xFFFF) : nCode)
         {
         case TAG_END:
             bEnd = true;
@@ -476,13 +482,12 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
         {
             break;
         }
-        auto* pCharacter = DynamicDowncast<CCharacter>(pTag.get());
         // Table tags change what is already there (the display list, a font, a button, the JPEG
         // tables); everything else that is a character is a definition the map takes over.
         static constexpr uint16_t kTableTags[] = {0, 1, 3, 4, 5, 8, 9, 12, 13, 23, 26, 28, 43, 59, 62};
         const bool bDefinition =
             std::find(std::begin(kTableTags), std::end(kTableTags), nCode) == std::end(kTableTags);
-        if (pMap && pCharacter && bDefinition)
+        if (pMap && pCharacter && bDefinition && !bUnread)
         {
             CCharacter* pExisting = nullptr;
             if (pMap->Lookup(pCharacter->GetCharacterId(), pExisting))
