@@ -82,7 +82,7 @@ void ExpectImportMatches(const QByteArray& file)
             }
         }
         std::map<uint16_t, uint16_t> imported;
-        for (const CPlaceObject* pEntry : frames[i]->GetEntries())
+        for (const auto& pEntry : frames[i]->GetEntries())
         {
             imported[pEntry->GetDepth()] = pEntry->GetCharacterId();
         }

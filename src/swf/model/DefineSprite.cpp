@@ -307,10 +307,7 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
         {
             pFrame->SetFrameNumber(uint16_t(m_aFrames.size()));
             auto pNext = std::make_unique<CFrame>();
-            for (const CPlaceObject* pEntry : pFrame->GetEntries())
-            {
-                pNext->AddPlacement(*pEntry);
-            }
+            pNext->ShareEntriesOf(*pFrame);
             AppendFrame(pFrame.release());
             pFrame = std::move(pNext);
             bFrameHasEvent = false;

@@ -447,67 +447,55 @@ bool CFrameLabel::IsEqual(const CChild* pOther) const
 
 // ---- Frame ----
 
-CFrame::~CFrame()
-{
-    Clear();
-}
+CFrame::~CFrame() = default;
 
 void CFrame::Clear()
 {
-    for (CPlaceObject* p : m_aEntries)
-    {
-        delete p;
-    }
     m_aEntries.clear();
     m_aActions.clear();
 }
 
 size_t CFrame::AddPlacement(const CPlaceObject& placement)
 {
-    size_t i = 0;
-    for (; i < m_aEntries.size(); ++i)
+    // The entries at the placement's depth, found by binary search: timelines hold many entries.
+    auto it =
+        std::lower_bound(m_aEntries.begin(), m_aEntries.end(), placement.GetDepth(),
+                         [](const auto& pEntry, uint16_t nDepth) { return pEntry->GetDepth() < nDepth; });
+    for (; it != m_aEntries.end() && (*it)->GetDepth() == placement.GetDepth(); ++it)
     {
-        CPlaceObject* pEntry = m_aEntries[i];
-        if (pEntry->GetDepth() > placement.GetDepth())
+        const CPlaceObject& entry = **it;
+        if (!placement.HasCharacter() || placement.IsMove() || !entry.HasCharacter() ||
+            entry.GetCharacterId() == placement.GetCharacterId())
         {
-            break;
-        }
-        if (pEntry->GetDepth() != placement.GetDepth())
-        {
-            continue;
-        }
-        if (!placement.HasCharacter() || placement.IsMove() || !pEntry->HasCharacter() ||
-            pEntry->GetCharacterId() == placement.GetCharacterId())
-        {
+            std::shared_ptr<CPlaceObject> pChanged(static_cast<CPlaceObject*>(entry.Clone(nullptr)));
             if (placement.HasCharacter())
             {
-                pEntry->SetCharacterId(placement.GetCharacterId());
+                pChanged->SetCharacterId(placement.GetCharacterId());
             }
             if (placement.HasMatrix())
             {
-                pEntry->SetMatrix(placement.GetMatrix());
+                pChanged->SetMatrix(placement.GetMatrix());
             }
             if (placement.HasColorTransform())
             {
-                pEntry->SetColorTransform(placement.GetColorTransform());
+                pChanged->SetColorTransform(placement.GetColorTransform());
             }
-            return i;
+            *it = std::move(pChanged);
+            return size_t(it - m_aEntries.begin());
         }
     }
-    auto* pClone = static_cast<CPlaceObject*>(placement.Clone(this));
-    m_aEntries.insert(m_aEntries.begin() + ptrdiff_t(i), pClone);
-    return i;
+    std::shared_ptr<const CPlaceObject> pClone(static_cast<CPlaceObject*>(placement.Clone(nullptr)));
+    return size_t(m_aEntries.insert(it, std::move(pClone)) - m_aEntries.begin());
 }
 
 bool CFrame::RemoveDepth(uint16_t nDepth)
 {
     const auto it = std::find_if(m_aEntries.begin(), m_aEntries.end(),
-                                 [nDepth](const CPlaceObject* p) { return p->GetDepth() == nDepth; });
+                                 [nDepth](const auto& p) { return p->GetDepth() == nDepth; });
     if (it == m_aEntries.end())
     {
         return false;
     }
-    delete *it;
     m_aEntries.erase(it);
     return true;
 }
@@ -520,11 +508,13 @@ void CFrame::AddInitActions(uint16_t nSpriteId, const QByteArray& actionBytes)
 bool CFrame::RemapCharacterId(uint16_t nOldId, uint16_t nNewId)
 {
     bool bChanged = false;
-    for (CPlaceObject* p : m_aEntries)
+    for (auto& p : m_aEntries)
     {
         if (p->GetCharacterId() == nOldId)
         {
-            p->SetCharacterId(nNewId);
+            std::shared_ptr<CPlaceObject> pChanged(static_cast<CPlaceObject*>(p->Clone(nullptr)));
+            pChanged->SetCharacterId(nNewId);
+            p = std::move(pChanged);
             bChanged = true;
         }
     }
@@ -539,10 +529,7 @@ void CFrame::CopyFrom(const CChild* pOther)
         return;
     }
     Clear();
-    for (const CPlaceObject* pEntry : p->m_aEntries)
-    {
-        m_aEntries.push_back(static_cast<CPlaceObject*>(pEntry->Clone(this)));
-    }
+    m_aEntries = p->m_aEntries;
     m_nFrameNumber = p->m_nFrameNumber;
     m_aActions = p->m_aActions;
 }
@@ -556,7 +543,7 @@ bool CFrame::IsEqual(const CChild* pOther) const
     }
     for (size_t i = 0; i < m_aEntries.size(); ++i)
     {
-        if (!m_aEntries[i]->IsEqual(p->m_aEntries[i]))
+        if (!m_aEntries[i]->IsEqual(p->m_aEntries[i].get()))
         {
             return false;
         }

@@ -241,7 +241,12 @@ public:
     void Clear();
     bool RemapCharacterId(uint16_t nOldId, uint16_t nNewId);
 
-    const std::vector<CPlaceObject*>& GetEntries() const { return m_aEntries; }
+    // Entries are shared between the frames that hold them unchanged (a timeline of many frames holds
+    // the same placements over and over), so they have no parent; a change copies the entry first.
+    using EntryList = std::vector<std::shared_ptr<const CPlaceObject>>;
+    const EntryList& GetEntries() const { return m_aEntries; }
+    // The next frame of a timeline: the same entries, no actions.
+    void ShareEntriesOf(const CFrame& previous) { m_aEntries = previous.m_aEntries; }
     std::vector<SFrameAction>& GetActions() { return m_aActions; }
     const std::vector<SFrameAction>& GetActions() const { return m_aActions; }
     const std::map<uint16_t, std::vector<QByteArray>>& GetInitActions() const { return m_initActions; }
@@ -250,7 +255,7 @@ public:
 
 private:
     uint16_t m_nFrameNumber = 0;
-    std::vector<CPlaceObject*> m_aEntries; // owned, by ascending depth
+    EntryList m_aEntries; // by ascending depth
     std::vector<SFrameAction> m_aActions;
     std::map<uint16_t, std::vector<QByteArray>> m_initActions;
 };
