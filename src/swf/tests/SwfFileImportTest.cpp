@@ -36,6 +36,7 @@ TEST(SwfFileImport, APlainMovieIsReportedLineByLine)
         .Tag(26, "02 01 00 01 00")
         .ShowFrame()
         .ShowFrame()
+        .Tag(28, "01 00")
         .ShowFrame()
         .End();
     const QByteArray file = tags.Plain(4, 3);
@@ -59,13 +60,15 @@ TEST(SwfFileImport, APlainMovieIsReportedLineByLine)
                                                "+       Header:               21 bytes\r\n"
                                                "+       Shapes:      1         9 bytes\r\n"
                                                "+    PlaceTags:      1         7 bytes\r\n"
+                                               "+             :      1         4 bytes\r\n"
                                                "+   ShowFrames:      3         6 bytes\r\n"
                                                "+      BgColor:      1         5 bytes\r\n")
                                     .arg(file.size());
     EXPECT_EQ(strExpected.toStdString(), swf.GetReport().toStdString());
     EXPECT_FALSE(swf.HasUnimportedContent());
     ASSERT_EQ(3u, swf.GetRootSprite().GetFrames().size());
-    EXPECT_EQ(1u, swf.GetRootSprite().GetFrames()[2]->GetEntries().size());
+    EXPECT_EQ(1u, swf.GetRootSprite().GetFrames()[1]->GetEntries().size());
+    EXPECT_TRUE(swf.GetRootSprite().GetFrames()[2]->GetEntries().empty());
 }
 
 TEST(SwfFileImport, ACompressedMovieReadsItsHeaderFromTheInflatedBody)
