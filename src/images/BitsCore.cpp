@@ -700,6 +700,10 @@ bool CBitsCore::ReadDefineBits(CSwfArchive& ar)
     }
     const size_t nBody = std::min<size_t>(GetLength() >= 2 ? GetLength() - 2 : 0, ar.GetRemaining());
     std::vector<uint8_t> aJpeg(size_t(pTables->size()) + nBody);
+    if (aJpeg.empty())
+    {
+        return false; // neither tables nor an image stream: nothing to decode
+    }
     std::memcpy(aJpeg.data(), pTables->constData(), size_t(pTables->size()));
     if (!ar.ReadBytes(aJpeg.data() + pTables->size(), nBody))
     {

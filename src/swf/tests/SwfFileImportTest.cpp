@@ -137,6 +137,9 @@ TEST(SwfFileImport, DamagedAndHostileFilesEndInAClearError)
     hugeFont.Tag(48, "01 00 08 00 00 FF FF 00 00").ShowFrame().End();
     CMovieBuilder hugeText;
     hugeText.Tag(11, "02 00 00 00 08 08  88 01 00 F0 00 FF 00 00").ShowFrame().End();
+    // A DefineBits of its id alone in a file without JPEG tables.
+    CMovieBuilder emptyBits;
+    emptyBits.Tag(6, "01 00").ShowFrame().End();
     // A compressed file announcing 4 GB, and one whose body is not zlib data.
     bztest::Bytes bomb = Hex("43 57 53 06 FF FF FF FF 78 9C 03 00 00 00 00 01");
     bztest::Bytes notZlib = Hex("43 57 53 06 40 00 00 00 01 02 03 04 05 06 07 08");
@@ -159,6 +162,7 @@ TEST(SwfFileImport, DamagedAndHostileFilesEndInAClearError)
         {"65535 exported names", hugeExport.Plain(6, 1), IDS_IMPORT_TAG_DAMAGED},
         {"65535 glyphs", hugeFont.Plain(6, 1), IDS_IMPORT_TAG_DAMAGED},
         {"255 text glyphs", hugeText.Plain(6, 1), IDS_IMPORT_TAG_DAMAGED},
+        {"a DefineBits without tables or image", emptyBits.Plain(6, 1), IDS_IMPORT_TAG_DAMAGED},
         {"a 4 GB compressed body", ToQByteArray(bomb), IDS_IMPORT_BODY_TOO_LARGE},
         {"a body that is not zlib data", ToQByteArray(notZlib), IDS_IMPORT_INFLATE_FAILED},
         {"a header cut in its rectangle", ToQByteArray(cutHeader), IDS_IMPORT_HEADER_CUT},
