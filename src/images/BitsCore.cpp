@@ -700,6 +700,10 @@ bool CBitsCore::ReadDefineBits(CSwfArchive& ar)
     }
     const size_t nBody = std::min<size_t>(GetLength() >= 2 ? GetLength() - 2 : 0, ar.GetRemaining());
     std::vector<uint8_t> aJpeg(size_t(pTables->size()) + nBody);
+    if (aJpeg.empty())
+    {
+        return false; // neither tables nor an image stream: nothing to decode
+    }
     std::memcpy(aJpeg.data(), pTables->constData(), size_t(pTables->size()));
     if (!ar.ReadBytes(aJpeg.data() + pTables->size(), nBody))
     {
@@ -758,3 +762,28 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
     }
     return bOk;
 }
+
+// ---- The bitmap tags of imported SWF files ----
+
+namespace
+{
+struct SRegisterBitmapTags
+{
+    SRegisterBitmapTags()
+    {
+        auto createJpeg = [](uint16_t nCode, CSwfArchive& ar) -> CTag*
+        { return new CBitsJPEG(ar.GetOwner(), nCode); };
+        auto createLossless = [](uint16_t nCode, CSwfArchive& ar) -> CTag*
+        { return new CBitsCore(ar.GetOwner(), nCode); };
+        for (uint16_t nCode : {TAG_DEFINE_BITS, TAG_DEFINE_BITS_JPEG2, TAG_DEFINE_BITS_JPEG3})
+        {
+            RegisterSwfTagClass(nCode, createJpeg);
+        }
+        for (uint16_t nCode : {TAG_DEFINE_BITS_LOSSLESS, TAG_DEFINE_BITS_LOSSLESS2})
+        {
+            RegisterSwfTagClass(nCode, createLossless);
+        }
+    }
+};
+const SRegisterBitmapTags s_registerBitmapTags;
+} // namespace

@@ -638,3 +638,21 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
         e->SetPoint(0, ToDouble(pt));
     }
 }
+
+// ---- The shape tags of imported SWF files ----
+
+namespace
+{
+struct SRegisterShapeTags
+{
+    SRegisterShapeTags()
+    {
+        for (uint16_t nCode : {TAG_DEFINE_SHAPE, TAG_DEFINE_SHAPE2, TAG_DEFINE_SHAPE3,
+                               TAG_DEFINE_SHAPE_UNNAMED, TAG_DEFINE_SHAPE4})
+        {
+            RegisterSwfTagClass(nCode, [](uint16_t n, CSwfArchive&) -> CTag* { return new CShapeCore(n); });
+        }
+    }
+};
+const SRegisterShapeTags s_registerShapeTags;
+} // namespace

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QByteArray>
+
 #include "swf/model/Child.h"
 
 class CCharacter;
@@ -50,6 +52,10 @@ public:
     void SetBackgroundColor(uint32_t nArgb) { m_nBackgroundArgb = nArgb; }
     // The file's root timeline, remapped as well when a character of another timeline moves.
     void SetRootTimeline(CCharacter* pTimeline) { m_pRootTimeline = pTimeline; }
+    // The JPEGTables of the file (the table stream; empty when it has none), which its DefineBits
+    // images read with.
+    const QByteArray& GetJpegTables() const { return m_jpegTables; }
+    void SetJpegTables(const QByteArray& tables) { m_jpegTables = tables; }
     const std::vector<uint16_t>& GetMovedIds() const { return m_aMovedIds; }
     size_t GetCount() const { return m_characters.size(); }
 
@@ -61,4 +67,5 @@ private:
     uint32_t m_nBackgroundArgb = 0xFFFFFFFF; // opaque white
     std::vector<uint16_t> m_aMovedIds;
     CCharacter* m_pRootTimeline = nullptr; // not owned
+    QByteArray m_jpegTables;
 };

@@ -121,9 +121,11 @@ CTag* CTag::CreateTagFromSwf(CSwfArchive& ar, CChild* pParent, int nIdFilter)
         {
             ar.Seek(nBodyStart, CSwfArchive::begin);
         }
-        else
+        else if (pCharacter != nullptr || nCode != TAG_JPEG_TABLES)
         {
-            bRead = false; // non-characters are not read in filtered mode; the timeline still sees them
+            // Other tags are not read in filtered mode (the timeline still sees their codes), except
+            // the JPEG tables that a picked DefineBits image needs.
+            bRead = false;
         }
     }
     if (!bRead)

@@ -1,5 +1,6 @@
 #include "swf/reader/SwfArchive.h"
 
+#include <algorithm>
 #include <cstring>
 
 CSwfArchive::CSwfArchive(const QByteArray& data, CMovieDocument* pOwner)
@@ -188,4 +189,151 @@ bool CSwfArchive::Seek(int64_t nOffset, SeekFrom from)
     m_nPos = size_t(nTarget);
     m_nBitCount = 0;
     return true;
+}
+
+// ---- More records ----
+
+bool CSwfArchive::ReadRect(int32_t* pLtrb)
+{
+    m_nBitCount = 0;
+    pLtrb[0] = pLtrb[1] = pLtrb[2] = pLtrb[3] = 0;
+    uint32_t nBits = 0;
+    return ReadUBits(nBits, 5) && ReadSBits(pLtrb[0], int(nBits)) && ReadSBits(pLtrb[2], int(nBits)) &&
+           ReadSBits(pLtrb[1], int(nBits)) && ReadSBits(pLtrb[3], int(nBits));
+}
+
+bool CSwfArchive::ReadCxform(int32_t* pTerms, bool bWithAlpha)
+{
+    m_nBitCount = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        pTerms[i] = 256;
+        pTerms[i + 4] = 0;
+    }
+    uint32_t nHasAdd = 0;
+    uint32_t nHasMult = 0;
+    uint32_t nBits = 0;
+    if (!ReadUBits(nHasAdd, 1) || !ReadUBits(nHasMult, 1) || !ReadUBits(nBits, 4))
+    {
+        return false;
+    }
+    const int nTerms = bWithAlpha ? 4 : 3;
+    for (int nGroup = 0; nGroup < 2; ++nGroup)
+    {
+        if ((nGroup == 0 ? nHasMult : nHasAdd) == 0)
+        {
+            continue;
+        }
+        for (int i = 0; i < nTerms; ++i)
+        {
+            if (!ReadSBits(pTerms[nGroup * 4 + i], int(nBits)))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CSwfArchive::ReadString(QString& str, int nLength)
+{
+    str.clear();
+    m_nBitCount = 0;
+    size_t nCount = 0;
+    size_t nSkip = 0; // the terminator
+    if (nLength < 0)
+    {
+        const void* pZero = std::memchr(m_pData + m_nPos, 0, m_nSize - m_nPos);
+        if (pZero == nullptr)
+        {
+            m_nPos = m_nSize;
+            return false;
+        }
+        nCount = size_t(static_cast<const uint8_t*>(pZero) - (m_pData + m_nPos));
+        nSkip = 1;
+    }
+    else if (nLength == 0)
+    {
+        uint8_t n = 0;
+        if (!ReadU8(&n))
+        {
+            return false;
+        }
+        nCount = n;
+    }
+    else
+    {
+        nCount = size_t(nLength);
+    }
+    if (nCount > m_nSize - m_nPos)
+    {
+        m_nPos = m_nSize;
+        return false;
+    }
+    const char* p = reinterpret_cast<const char*>(m_pData + m_nPos);
+    // A fixed-length field may hold its own terminator; the text ends there.
+    const qsizetype nText = qsizetype(nLength > 0 ? qstrnlen(p, uint(nCount)) : nCount);
+    str = m_nVersion >= 6 ? QString::fromUtf8(p, nText) : QString::fromLatin1(p, nText);
+    m_nPos += nCount + nSkip;
+    return true;
+}
+
+// ---- Signature ----
+
+namespace
+{
+bool IsSwfSignature(uint32_t nWord)
+{
+    const uint32_t nLow = nWord & 0xFFFFFF;
+    return nLow == ('F' | 'W' << 8 | 'S' << 16) || nLow == ('C' | 'W' << 8 | 'S' << 16);
+}
+} // namespace
+
+uint32_t CSwfArchive::ReadSignature()
+{
+    uint32_t nWord = 0;
+    if (!ReadU32(&nWord))
+    {
+        return 0;
+    }
+    if ((nWord & 0xFFFF) == ('M' | 'Z' << 8))
+    {
+        // A stand-alone player with the movie appended: the movie starts where the executable's image
+        // ends, the largest end of a section's raw data.
+        uint32_t nPeOffset = 0;
+        uint32_t nPe = 0;
+        uint16_t nMachine = 0;
+        uint16_t nSections = 0;
+        uint16_t nMagic = 0;
+        if (!Seek(60, begin) || !ReadU32(&nPeOffset) || !Seek(nPeOffset, begin) || !ReadU32(&nPe) ||
+            nPe != ('P' | 'E' << 8) || !ReadU16(&nMachine) || !ReadU16(&nSections) || nSections == 0 ||
+            !Seek(16, current) || !ReadU16(&nMagic) || (nMagic != 0x010B && nMagic != 0x020B) ||
+            !Seek(nMagic == 0x010B ? 238 : 254, current))
+        {
+            return 0;
+        }
+        uint64_t nImageEnd = 0;
+        for (uint16_t i = 0; i < nSections; ++i)
+        {
+            uint32_t aField[2] = {};
+            if (!ReadU32(aField, 2) || (i + 1 < nSections && !Seek(32, current)))
+            {
+                return 0;
+            }
+            nImageEnd = std::max(nImageEnd, uint64_t(aField[0]) + aField[1]);
+        }
+        if (nImageEnd > m_nSize || !Seek(int64_t(nImageEnd), begin) || !ReadU32(&nWord))
+        {
+            return 0;
+        }
+    }
+    while (!IsSwfSignature(nWord))
+    {
+        if (!ReadU32(&nWord))
+        {
+            return 0;
+        }
+    }
+    m_nVersion = uint8_t(nWord >> 24);
+    return nWord;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 
 class CMovieDocument;
 
@@ -56,6 +58,59 @@ public:
     bool ReadRGB(uint8_t* pBgra);
     bool ReadRGBA(uint8_t* pBgra);
     bool ReadMatrix(SSwfMatrixFields& matrix);
+    // A RECT as left (Xmin), top (Ymin), right (Xmax), bottom (Ymax) in twips; pending bits are
+    // discarded first and the 5-bit field size read.
+    bool ReadRect(int32_t* pLtrb);
+    // CXFORM, or CXFORMWITHALPHA with bWithAlpha, as the eight terms multiply red, green, blue, alpha
+    // (256 = unchanged), then add red, green, blue, alpha. Terms not in the record keep the identity.
+    bool ReadCxform(int32_t* pTerms, bool bWithAlpha);
+    // A string: nLength < 0 up to and including a zero byte, 0 a length byte and that many bytes, > 0
+    // exactly that many bytes. UTF-8 from SWF 6 on, else Latin-1 (the 8-bit text of older players).
+    bool ReadString(QString& str, int nLength);
+
+    // ---- Signature ----
+    // Finds "FWS" or "CWS" at the start of the data, in 4-byte steps, or after the image of a Windows
+    // executable that a stand-alone player movie is appended to; sets the version from the fourth
+    // byte and answers the 4-byte word (signature in the low 24 bits), 0 when none is found.
+    uint32_t ReadSignature();
+
+    // ---- Nesting ----
+    // Timelines inside timelines (sprites in sprites) each read on the same stack; a damaged file
+    // could nest them as deep as its length allows. Enter answers false past the limit.
+    static constexpr int kMaxNesting = 32;
+    bool EnterNested()
+    {
+        if (m_nNesting >= kMaxNesting)
+        {
+            return false;
+        }
+        ++m_nNesting;
+        return true;
+    }
+    void LeaveNested() { --m_nNesting; }
+    int GetNesting() const { return m_nNesting; }
+
+    // ---- The first problem met ----
+    // Readers that stop on damaged input say why here; the first reason is kept, later ones (the
+    // readers around it giving up in turn) are dropped.
+    void SetError(const QString& str)
+    {
+        if (m_strError.isEmpty())
+        {
+            m_strError = str;
+        }
+    }
+    const QString& GetError() const { return m_strError; }
+    // Problems the reading went on after (a placement left out); the first few are kept.
+    void AddWarning(const QString& str)
+    {
+        if (m_aWarnings.size() < kMaxWarnings)
+        {
+            m_aWarnings.append(str);
+        }
+    }
+    const QStringList& GetWarnings() const { return m_aWarnings; }
+    static constexpr qsizetype kMaxWarnings = 20;
 
     // ---- Position ----
     uint32_t GetPosition() const { return uint32_t(m_nPos); }
@@ -65,6 +120,9 @@ public:
     bool Seek(int64_t nOffset, SeekFrom from);
 
     CMovieDocument* GetOwner() const { return m_pOwner; }
+    // The file the data came from, for reports (empty for data in memory).
+    const QString& GetName() const { return m_strName; }
+    void SetName(const QString& str) { m_strName = str; }
     // The JPEGTables of the file being imported (a tables-only JPEG stream, empty when the file has
     // none), which its DefineBits tags need; null while no file is being imported.
     const QByteArray* GetImportJpegTables() const { return m_pImportJpegTables; }
@@ -80,6 +138,10 @@ private:
     int m_nBitCount = 0;      // unread bits of m_nBitBuffer
     uint8_t m_nBitBuffer = 0; // right-aligned
     uint8_t m_nVersion = 0;
+    int m_nNesting = 0;
+    QString m_strError;
+    QString m_strName;
+    QStringList m_aWarnings;
     CMovieDocument* m_pOwner = nullptr;
     const QByteArray* m_pImportJpegTables = nullptr; // not owned
 };

@@ -1,0 +1,113 @@
+// SWF import against reading and inflating alone: a compressed movie of 2,000 shapes (180 rectangles
+// each, about 5 MB inflated) over 500 frames, made by the program's own export, imported into a
+// character map and root timeline; and, in the same run, the same file's bytes read and inflated with
+// zlib alone. The import's goal is at most 3 times that.
+#include <chrono>
+#include <vector>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include "BenchShapeMovie.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "model/MovieSettings.h"
+#include "swf/reader/SwfFile.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+constexpr int kRectanglesPerShape = 180;
+
+// The exported movie, written to a temporary file.
+struct SBenchFile
+{
+    SBenchFile()
+    {
+        CBrivoDoc app;
+        CMovieSettings& s = app.GetDocObj()->EditSettings();
+        s.m_nSwfVersion = 6;
+        auto* pScene = new CSceneObj;
+        app.GetDocObj()->AddChildTail(pScene);
+        benchmovie::AddBenchObjects(pScene, kRectanglesPerShape);
+        SSwfOptions options;
+        options.pDocument = app.GetDocObj();
+        options.strOutputPath = QStringLiteral("/nonexistent/bench.swf"); // generated in memory only
+        options.bCompress = true;
+        CSwf swf(options);
+        const QByteArray bytes = swf.GetFileBytes(true);
+        nInflated = swf.GetMovieBytes().size();
+        strPath = dir.filePath(QStringLiteral("bench.swf"));
+        QFile file(strPath);
+        if (file.open(QIODevice::WriteOnly))
+        {
+            file.write(bytes);
+        }
+        nFile = bytes.size();
+    }
+    QTemporaryDir dir;
+    QString strPath;
+    qsizetype nFile = 0;
+    qsizetype nInflated = 0;
+};
+
+// Reads the file and inflates its body in one call into a buffer of the announced size.
+size_t ReadAndInflate(const QString& strPath, std::vector<Bytef>& out)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        return 0;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 8)
+    {
+        return 0;
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const uLong nLength = uLong(p[4] | p[5] << 8 | p[6] << 16 | uLong(p[7]) << 24);
+    out.resize(nLength - 8);
+    uLongf nOut = uLongf(out.size());
+    uncompress(out.data(), &nOut, p + 8, uLong(bytes.size() - 8));
+    return nOut;
+}
+
+void BM_ImportOverInflate(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const SBenchFile bench;
+    double dImport = 0;
+    double dInflate = 0;
+    size_t nFrames = 0;
+    size_t nCharacters = 0;
+    std::vector<Bytef> out;
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        {
+            CSwfFile swf;
+            swf.ImportFile(bench.strPath);
+            nFrames = swf.GetRootSprite().GetFrames().size();
+            nCharacters = swf.GetCharacterMap().GetCount();
+        }
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(ReadAndInflate(bench.strPath, out));
+        const auto t2 = Clock::now();
+        dImport += std::chrono::duration<double>(t1 - t0).count();
+        dInflate += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["import_ms"] = 1000 * dImport / double(state.iterations());
+    state.counters["inflate_ms"] = 1000 * dInflate / double(state.iterations());
+    state.counters["import_over_inflate"] = dImport / dInflate;
+    state.counters["file_bytes"] = double(bench.nFile);
+    state.counters["movie_bytes"] = double(bench.nInflated);
+    state.counters["frames"] = double(nFrames);
+    state.counters["characters"] = double(nCharacters);
+}
+BENCHMARK(BM_ImportOverInflate)->Unit(benchmark::kMillisecond)->Iterations(3);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,261 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "foundation/Matrix3.h"
+#include "swf/model/Character.h"
+#include "swf/model/Tag.h"
+
+// The eight terms of a SWF colour transform: multiply red, green, blue, alpha (256 = unchanged), then
+// add red, green, blue, alpha.
+struct SSwfCxform
+{
+    int32_t aTerms[8] = {256, 256, 256, 256, 0, 0, 0, 0};
+
+    bool IsIdentity() const;
+    bool operator==(const SSwfCxform& other) const;
+    // CXFORM, or CXFORMWITHALPHA: the field size is the largest the written terms need, at most 15.
+    void WriteToSwf(CSwf& swf, bool bWithAlpha) const;
+};
+
+// One clip event of a placed sprite: its flags in the SWF 6 layout (bit 0 Load ... bit 18 Construct),
+// the key code of a KeyPress event (0 otherwise) and the bytes of its action records.
+struct SClipAction
+{
+    uint32_t nEventFlags = 0;
+    uint8_t nKeyCode = 0;
+    QByteArray actionBytes;
+
+    bool operator==(const SClipAction& other) const = default;
+};
+
+// PlaceObject (4): a character at a depth with a matrix and a colour transform without alpha.
+class CPlaceObject : public CTag
+{
+    DECLARE_DYNCREATE(CPlaceObject)
+public:
+    explicit CPlaceObject(uint16_t nCode = 4)
+        : CTag(nCode)
+    {
+    }
+
+    bool ReadFromSwf(CSwfArchive& ar) override;
+    void WriteToSwf(CSwf& swf) override;
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+
+    uint16_t GetCharacterId() const { return m_nCharacterId; }
+    void SetCharacterId(uint16_t n) { m_nCharacterId = n; }
+    uint16_t GetDepth() const { return m_nDepth; }
+    void SetDepth(uint16_t n) { m_nDepth = n; }
+    const CMatrix3& GetMatrix() const { return m_matrix; }
+    void SetMatrix(const CMatrix3& m) { m_matrix = m; }
+    const SSwfCxform& GetColorTransform() const { return m_cxform; }
+    void SetColorTransform(const SSwfCxform& cx) { m_cxform = cx; }
+    uint16_t GetPlacedInFrame() const { return m_nPlacedInFrame; }
+    void SetPlacedInFrame(uint16_t n) { m_nPlacedInFrame = n; }
+    const std::vector<SClipAction>& GetClipActions() const { return m_aClipActions; }
+
+    virtual bool HasCharacter() const { return true; }
+    virtual bool HasMatrix() const { return true; }
+    virtual bool HasColorTransform() const { return true; }
+    virtual bool IsMove() const { return false; }
+
+protected:
+    uint16_t m_nPlacedInFrame = 0; // the frame of its timeline it was read in, from 0
+    uint16_t m_nCharacterId = 0;
+    uint16_t m_nDepth = 0;
+    CMatrix3 m_matrix;
+    SSwfCxform m_cxform;
+    std::vector<SClipAction> m_aClipActions;
+};
+
+// PlaceObject2 (26): the fields of PlaceObject, each only when its flag is set, with ratio, name,
+// clip depth and clip actions.
+class CPlaceObject2 : public CPlaceObject
+{
+    DECLARE_DYNCREATE(CPlaceObject2)
+public:
+    CPlaceObject2()
+        : CPlaceObject(26)
+    {
+    }
+
+    bool ReadFromSwf(CSwfArchive& ar) override;
+    // Clip actions are not written: the writer emits the program's own handlers.
+    void WriteToSwf(CSwf& swf) override;
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+
+    bool HasCharacter() const override { return m_bHasCharacter; }
+    bool HasMatrix() const override { return m_bHasMatrix; }
+    bool HasColorTransform() const override { return m_bHasColorTransform; }
+    bool IsMove() const override { return m_bMove; }
+    void SetHasCharacter(bool b) { m_bHasCharacter = b; }
+    void SetHasMatrix(bool b) { m_bHasMatrix = b; }
+    void SetHasColorTransform(bool b) { m_bHasColorTransform = b; }
+    void SetMove(bool b) { m_bMove = b; }
+    uint16_t GetRatio() const { return m_nRatio; }
+    void SetRatio(uint16_t n) { m_nRatio = n; }
+    uint16_t GetClipDepth() const { return m_nClipDepth; }
+    void SetClipDepth(uint16_t n) { m_nClipDepth = n; }
+    const QString& GetName() const { return m_strName; }
+    void SetName(const QString& str) { m_strName = str; }
+
+private:
+    bool m_bHasCharacter = false;
+    bool m_bHasMatrix = false;
+    bool m_bHasColorTransform = false;
+    bool m_bMove = false;
+    uint16_t m_nRatio = 0;
+    uint16_t m_nClipDepth = 0;
+    QString m_strName;
+};
+
+// RemoveObject2 (28): the depth to clear.
+class CRemoveObject2 : public CTag
+{
+    DECLARE_DYNCREATE(CRemoveObject2)
+public:
+    explicit CRemoveObject2(uint16_t nCode = 28)
+        : CTag(nCode)
+    {
+    }
+
+    bool ReadFromSwf(CSwfArchive& ar) override;
+    void WriteToSwf(CSwf& swf) override;
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+
+    uint16_t GetDepth() const { return m_nDepth; }
+    void SetDepth(uint16_t n) { m_nDepth = n; }
+
+protected:
+    uint16_t m_nDepth = 0;
+};
+
+// RemoveObject (5): the character id, then the depth.
+class CRemoveObject : public CRemoveObject2
+{
+    DECLARE_DYNCREATE(CRemoveObject)
+public:
+    CRemoveObject()
+        : CRemoveObject2(5)
+    {
+    }
+
+    bool ReadFromSwf(CSwfArchive& ar) override;
+    void WriteToSwf(CSwf& swf) override;
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+
+    uint16_t GetCharacterId() const { return m_nCharacterId; }
+    void SetCharacterId(uint16_t n) { m_nCharacterId = n; }
+
+private:
+    uint16_t m_nCharacterId = 0;
+};
+
+// FreeCharacter (3): a character id the file frees for reuse.
+class CFreeCharacter : public CTag
+{
+    DECLARE_DYNCREATE(CFreeCharacter)
+public:
+    CFreeCharacter()
+        : CTag(3)
+    {
+    }
+
+    bool ReadFromSwf(CSwfArchive& ar) override;
+    void WriteToSwf(CSwf& swf) override;
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+
+    uint16_t GetCharacterId() const { return m_nCharacterId; }
+
+private:
+    uint16_t m_nCharacterId = 0;
+};
+
+// FrameLabel (43): the label and the named-anchor byte that SWF 6 added.
+class CFrameLabel : public CCharacter
+{
+    DECLARE_DYNCREATE(CFrameLabel)
+public:
+    CFrameLabel()
+        : CCharacter(43)
+    {
+    }
+
+    bool ReadFromSwf(CSwfArchive& ar) override;
+    void WriteToSwf(CSwf& /*swf*/) override {}
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+
+    const QString& GetLabel() const { return m_strLabel; }
+    bool IsNamedAnchor() const { return m_bNamedAnchor; }
+    void ClearLabel() { m_strLabel.clear(); }
+
+private:
+    QString m_strLabel;
+    bool m_bNamedAnchor = false;
+};
+
+// One frame of a timeline read from SWF: the whole display list of the frame (placements by ascending
+// depth), the frame's labels and action lists in stream order, and the init actions by sprite id.
+class CFrame : public CChild
+{
+    DECLARE_DYNCREATE(CFrame)
+public:
+    // A frame action: a label (actions empty) or the bytes of a DoAction's records.
+    struct SFrameAction
+    {
+        QString strLabel;
+        bool bNamedAnchor = false;
+        QByteArray actionBytes;
+
+        bool IsLabel() const { return actionBytes.isEmpty(); }
+        bool operator==(const SFrameAction& other) const = default;
+    };
+
+    CFrame() = default;
+    ~CFrame() override;
+    CFrame(const CFrame&) = delete;
+    CFrame& operator=(const CFrame&) = delete;
+
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+
+    // Applies a placement to the display list (a change of an entry at its depth, or a new entry
+    // there); answers the index of the entry.
+    size_t AddPlacement(const CPlaceObject& placement);
+    bool RemoveDepth(uint16_t nDepth);
+    void AddInitActions(uint16_t nSpriteId, const QByteArray& actionBytes);
+    void ClearInitActions() { m_initActions.clear(); }
+    void Clear();
+    bool RemapCharacterId(uint16_t nOldId, uint16_t nNewId);
+
+    // Entries are shared between the frames that hold them unchanged (a timeline of many frames holds
+    // the same placements over and over), so they have no parent; a change copies the entry first.
+    using EntryList = std::vector<std::shared_ptr<const CPlaceObject>>;
+    const EntryList& GetEntries() const { return m_aEntries; }
+    // The next frame of a timeline: the same entries, no actions.
+    void ShareEntriesOf(const CFrame& previous) { m_aEntries = previous.m_aEntries; }
+    std::vector<SFrameAction>& GetActions() { return m_aActions; }
+    const std::vector<SFrameAction>& GetActions() const { return m_aActions; }
+    const std::map<uint16_t, std::vector<QByteArray>>& GetInitActions() const { return m_initActions; }
+    uint16_t GetFrameNumber() const { return m_nFrameNumber; }
+    void SetFrameNumber(uint16_t n) { m_nFrameNumber = n; }
+
+private:
+    uint16_t m_nFrameNumber = 0;
+    EntryList m_aEntries; // by ascending depth
+    std::vector<SFrameAction> m_aActions;
+    std::map<uint16_t, std::vector<QByteArray>> m_initActions;
+};

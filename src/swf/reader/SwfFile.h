@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QByteArray>
+#include <QString>
+
+#include "swf/model/CharacterMap.h"
+#include "swf/model/Child.h"
+#include "swf/model/DefineSprite.h"
+
+class CMovieDocument;
+class CSwfArchive;
+
+// An imported SWF file: the header fields, the characters by id, the root timeline and a plain-text
+// import report. It creates no document objects; the insert commands convert the root timeline's
+// placed characters. A plain ("FWS") or compressed ("CWS") movie of any version is read, also one
+// appended to a stand-alone player executable.
+class CSwfFile : public CChild
+{
+    DECLARE_DYNCREATE(CSwfFile)
+public:
+    // Compressed bodies are inflated into memory whole; none may announce more than this.
+    static constexpr uint32_t kMaxInflatedSize = 256u * 1024 * 1024;
+
+    explicit CSwfFile(CMovieDocument* pOwner = nullptr);
+    ~CSwfFile() override;
+    CSwfFile(const CSwfFile&) = delete;
+    CSwfFile& operator=(const CSwfFile&) = delete;
+
+    // Reads the file and imports it. nCharacterId -1 imports everything; another id reads only that
+    // character (a bitmap picked out of a SWF file). False, with nothing in the report, when the
+    // file cannot be opened.
+    bool ImportFile(const QString& strPath, int nCharacterId = -1);
+    // Imports SWF bytes; the name stands for the file in the report.
+    bool ImportData(const QByteArray& data, const QString& strName, int nCharacterId = -1);
+    // The whole import from an archive positioned at the start of the data. True only when as many
+    // frames were read as the header announces; what was read stays either way.
+    bool ImportSwf(CSwfArchive& ar, int nCharacterId);
+    // The header step: for a plain movie the position after the header (nothing in inflated); for a
+    // compressed movie the size of the inflated body (everything after the first 8 bytes), which is
+    // put in inflated. 0 on failure.
+    uint32_t OpenSwf(CSwfArchive& ar, QByteArray& inflated);
+
+    uint8_t GetVersion() const { return m_nVersion; }
+    uint32_t GetFileLength() const { return m_nFileLength; }
+    // Left, top, right, bottom in twips.
+    const int32_t* GetFrameRect() const { return m_aFrameRect; }
+    uint16_t GetFrameRate() const { return m_nFrameRate; } // 8.8 fixed point
+    uint16_t GetFrameCount() const { return m_nFrameCount; }
+    CCharacterMap& GetCharacterMap() { return m_characterMap; }
+    const CCharacterMap& GetCharacterMap() const { return m_characterMap; }
+    CDefineSprite& GetRootSprite() { return m_rootSprite; }
+    const CDefineSprite& GetRootSprite() const { return m_rootSprite; }
+    const QString& GetReport() const { return m_strReport; }
+    // Why the import failed or stopped early (empty when nothing went wrong).
+    const QString& GetError() const { return m_strError; }
+    // Content was found that cannot be imported (sounds, morph shapes, masks, refused scripts...): the
+    // caller warns once with the text IDS_IMPORT_SOME_NOT_IMPORTED.
+    bool HasUnimportedContent() const { return m_bUnimported; }
+
+private:
+    bool ReadFrameHeader(CSwfArchive& ar);
+    void AppendLine(const QString& strLine);
+    void AppendRow(unsigned nLabelId, uint32_t nCount, uint32_t nBytes);
+    void WriteCategories();
+    void Fail(const QString& strError);
+
+    CMovieDocument* m_pOwner = nullptr; // not owned
+    uint8_t m_nVersion = 0;
+    uint32_t m_nFileLength = 0;
+    int32_t m_aFrameRect[4] = {};
+    uint16_t m_nFrameRate = 0;
+    uint16_t m_nFrameCount = 0;
+    CCharacterMap m_characterMap;
+    CDefineSprite m_rootSprite;
+    QString m_strReport;
+    QString m_strError;
+    bool m_bUnimported = false;
+};
