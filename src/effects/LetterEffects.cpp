@@ -1,0 +1,284 @@
+#include "effects/LetterEffects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/ArchiveRead.h"
+#include "foundation/LoadFailObjs.h"
+#include "foundation/Numeric.h"
+#include "foundation/StringTable.h"
+
+IMPLEMENT_SERIAL(CEffectScaleLetter, CTextEffectWithCascadeObj,
+                 VERSIONABLE_SCHEMA | CEffectScaleLetter::kSchema)
+IMPLEMENT_SERIAL(CEffectRevertText, CTextEffectWithCascadeObj,
+                 VERSIONABLE_SCHEMA | CEffectRevertText::kSchema)
+
+namespace
+{
+constexpr int kCreatedFrameCount = 20;
+constexpr int kColorChannel = 9;
+const ScaleLetterKey kNeutralKey;
+} // namespace
+
+// ---- Key states ----
+
+double& ScaleLetterKey::Channel(int i)
+{
+    double* a[] = {&xOffset, &yOffset, &xSpacing, &ySpacing, &xScale,
+                   &yScale,  &xAngle,  &yAngle,   &alpha,    &colorMul};
+    return *a[i];
+}
+
+bool ScaleLetterKey::IsNeutral() const
+{
+    for (int i = 0; i < CEffectScaleLetter::kChannelCount; ++i)
+    {
+        if (!IsWithinTolerance(Channel(i) - kNeutralKey.Channel(i)))
+        {
+            return false;
+        }
+    }
+    return colorAdd == 0;
+}
+
+// ---- Transform ----
+
+void CEffectScaleLetter::InitDefaults()
+{
+    m_nFrameCount = kCreatedFrameCount;
+    m_startKey = ScaleLetterKey{};
+    m_startKey.xScale = m_startKey.yScale = 200;
+    m_endKey = m_middleKey = ScaleLetterKey{};
+    std::fill(std::begin(m_abHasMiddle), std::end(m_abHasMiddle), false);
+    m_nAtStart = AT_ADD_OR_REMOVE;
+    m_nAtEnd = AT_FREEZE;
+}
+
+QString CEffectScaleLetter::GetDisplayName() const
+{
+    return LoadResString(GetDisplayNameId());
+}
+
+bool CEffectScaleLetter::IsEqual(const CBrivoObj* pOther) const
+{
+    const auto* p = DynamicDowncast<CEffectScaleLetter>(pOther);
+    return p && CTextEffectWithCascadeObj::IsEqual(pOther) && p->m_startKey == m_startKey &&
+           p->m_endKey == m_endKey && p->m_middleKey == m_middleKey &&
+           std::equal(m_abHasMiddle, m_abHasMiddle + kChannelCount, p->m_abHasMiddle);
+}
+
+// An end state that is transparent or without width or height leaves nothing, unless the letters
+// cascade and do not freeze at their end.
+bool CEffectScaleLetter::LeavesVisible() const
+{
+    return CTextEffectWithCascadeObj::LeavesVisible() &&
+           ((!IsWholeObject() && m_bCascading && m_nAtEnd != AT_FREEZE) ||
+            (m_endKey.alpha > 0 && !IsWithinTolerance(std::abs(m_endKey.xScale)) &&
+             !IsWithinTolerance(std::abs(m_endKey.yScale))));
+}
+
+double CEffectScaleLetter::Mid(int i) const
+{
+    return m_abHasMiddle[i] ? m_middleKey.Channel(i) : (m_startKey.Channel(i) + m_endKey.Channel(i)) * 0.5;
+}
+
+void CEffectScaleLetter::GetLetterKeyStates(SLetterKeys& k, const SLetterValues& cur, const SLetterTime&)
+{
+    const ScaleLetterKey* apKeys[3] = {&m_startKey, &m_middleKey, &m_endKey};
+    CDoublePoint* apPos[3] = {&k.pos.a, &k.pos.b, &k.pos.c};
+    CDoublePoint* apAngles[3] = {&k.angles.a, &k.angles.b, &k.angles.c};
+    CDoublePoint* apScales[3] = {&k.scales.a, &k.scales.b, &k.scales.c};
+    double* apAlpha[3] = {&k.alpha.a, &k.alpha.b, &k.alpha.c};
+    double* apTint[3] = {&k.tint.a, &k.tint.b, &k.tint.c};
+    for (int j = 0; j < 3; ++j)
+    {
+        // The middle key's channels are the middle values or the means of start and end.
+        auto v = [&](int i) { return j == 1 ? Mid(i) : apKeys[j]->Channel(i); };
+        *apPos[j] = CDoublePoint(cur.m_pos.x * v(2) / 100 + v(0) * 20, cur.m_pos.y * v(3) / 100 + v(1) * 20);
+        *apAngles[j] = CDoublePoint(cur.m_angles.x + v(6), cur.m_angles.y + v(7));
+        *apScales[j] = CDoublePoint(cur.m_scales.x * v(4) / 100, cur.m_scales.y * v(5) / 100);
+        *apAlpha[j] = v(8) * cur.m_dAlpha / 100;
+        *apTint[j] = v(9) / 100;
+    }
+    k.pos.bMidX = m_abHasMiddle[0] || m_abHasMiddle[2];
+    k.pos.bMidY = m_abHasMiddle[1] || m_abHasMiddle[3];
+    k.scales.bMidX = m_abHasMiddle[4];
+    k.scales.bMidY = m_abHasMiddle[5];
+    k.angles.bMidX = m_abHasMiddle[6];
+    k.angles.bMidY = m_abHasMiddle[7];
+    k.alpha.bMid = m_abHasMiddle[8];
+    k.tint.bMid = k.bColorMid = m_abHasMiddle[kColorChannel];
+    k.nColorA = m_startKey.colorAdd;
+    k.nColorC = m_endKey.colorAdd;
+    if (k.bColorMid)
+    {
+        k.nColorB = m_middleKey.colorAdd;
+    }
+    else
+    {
+        k.nColorB = 0;
+        for (int nShift = 0; nShift < 24; nShift += 8)
+        {
+            k.nColorB |= ((((k.nColorA >> nShift) & 0xFF) + ((k.nColorC >> nShift) & 0xFF)) >> 1) << nShift;
+        }
+    }
+}
+
+void CEffectScaleLetter::WriteScaleLetterBlock(CArchive& ar) const
+{
+    for (const ScaleLetterKey* pKey : {&m_startKey, &m_endKey})
+    {
+        const bool bPresent = !pKey->IsNeutral();
+        ar << uint8_t(bPresent ? 1 : 0);
+        if (bPresent)
+        {
+            for (int i = 0; i < kChannelCount; ++i)
+                ar << pKey->Channel(i);
+            ar << int32_t(pKey->colorAdd);
+        }
+    }
+    const bool bMiddle =
+        std::find(m_abHasMiddle, m_abHasMiddle + kChannelCount, true) != m_abHasMiddle + kChannelCount;
+    ar << uint8_t(bMiddle ? 1 : 0);
+    if (bMiddle)
+    {
+        for (int i = 0; i < kChannelCount; ++i)
+        {
+            ar << int32_t(m_abHasMiddle[i]);
+            if (m_abHasMiddle[i])
+            {
+                ar << m_middleKey.Channel(i);
+                if (i == kColorChannel)
+                    ar << int32_t(m_middleKey.colorAdd);
+            }
+        }
+    }
+    WriteCascadeBlock(ar);
+}
+
+void CEffectScaleLetter::ReadScaleLetterBlock(CArchive& ar, int nVersion)
+{
+    if (nVersion < 11)
+    {
+        // The layouts before the keyed block predate every file this program reads.
+        throw CArchiveException(CArchiveException::badSchema,
+                                QStringLiteral("Transform block version %1").arg(nVersion));
+    }
+    for (ScaleLetterKey* pKey : {&m_startKey, &m_endKey})
+    {
+        *pKey = kNeutralKey;
+        if (ReadValue<uint8_t>(ar) != 0)
+        {
+            for (int i = 0; i < kChannelCount; ++i)
+                ar >> pKey->Channel(i);
+            pKey->colorAdd = uint32_t(ReadValue<int32_t>(ar));
+        }
+    }
+    m_middleKey = kNeutralKey;
+    std::fill(std::begin(m_abHasMiddle), std::end(m_abHasMiddle), false);
+    if (ReadValue<uint8_t>(ar) != 0)
+    {
+        for (int i = 0; i < kChannelCount; ++i)
+        {
+            m_abHasMiddle[i] = ReadValue<int32_t>(ar) != 0;
+            if (m_abHasMiddle[i])
+            {
+                ar >> m_middleKey.Channel(i);
+                if (i == kColorChannel)
+                    m_middleKey.colorAdd = uint32_t(ReadValue<int32_t>(ar));
+            }
+        }
+    }
+    ReadCascadeBlock(ar, 0);
+}
+
+void CEffectScaleLetter::Serialize(CArchive& ar)
+{
+    CTextEffectObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << kSchema;
+        WriteScaleLetterBlock(ar);
+        return;
+    }
+    ReadScaleLetterBlock(ar, int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema)));
+}
+
+// ---- Revert ----
+
+void CEffectRevertText::InitDefaults()
+{
+    m_nFrameCount = kCreatedFrameCount;
+    m_bCascading = false;
+}
+
+QString CEffectRevertText::GetDisplayName() const
+{
+    return LoadResString(GetDisplayNameId());
+}
+
+// The nine coefficients blend one by one, so a turned letter goes back through a straight blend of
+// the two matrices rather than turning back.
+void CEffectRevertText::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
+                                         const SLetterTime& time)
+{
+    const double dLocal = time.m_bLoop ? FoldForwardBackward(time.m_dLocal, time.m_dLength) : time.m_dLocal;
+    const double t = LetterProgress(dLocal, time.m_dLength);
+    CMatrix3 goal = letter.m_localMatrix;
+    goal.SetTranslation(goal.TransformPoint(letter.m_ptAnchor));
+    double a[9];
+    for (int i = 0; i < 9; ++i)
+    {
+        a[i] = m(i / 3, i % 3) + t * (goal(i / 3, i % 3) - m(i / 3, i % 3));
+    }
+    m.SetAll(a);
+    if (time.m_dLength <= 1)
+    {
+        c = letter.m_ownColor;
+        return;
+    }
+    const CColorTransform& g = letter.m_ownColor;
+    auto lerp = [t](int32_t from, int32_t to) { return RoundToInt(from + t * (to - from)); };
+    c = CColorTransform(lerp(c.m_nAlphaMul, g.m_nAlphaMul), lerp(c.m_nRedMul, g.m_nRedMul),
+                        lerp(c.m_nGreenMul, g.m_nGreenMul), lerp(c.m_nBlueMul, g.m_nBlueMul),
+                        lerp(c.m_nAlphaAdd, g.m_nAlphaAdd), lerp(c.m_nRedAdd, g.m_nRedAdd),
+                        lerp(c.m_nGreenAdd, g.m_nGreenAdd), lerp(c.m_nBlueAdd, g.m_nBlueAdd));
+}
+
+void CEffectRevertText::Serialize(CArchive& ar)
+{
+    CTextEffectObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << kSchema;
+        WriteCascadeBlock(ar);
+        return;
+    }
+    const int nVersion = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
+    const int F = GetFrameCount();
+    auto percentOf = [F](double dFrames) { return F > 0 ? dFrames / F * 100 : 0.0; };
+    if (nVersion < 3)
+    {
+        m_bCascading = false;
+        m_nDirection = 0;
+        m_nAtStart = m_nAtEnd = AT_FREEZE;
+        m_nInclude = 1;
+        m_nTimingMode = TIMING_OVERLAP;
+        m_dTimingPercent = percentOf(2);
+    }
+    else if (nVersion == 3)
+    {
+        m_nAtStart = m_nAtEnd = AT_FREEZE;
+        m_bCascading = ReadValue<int32_t>(ar) != 0;
+        m_nInclude = ReadValue<int32_t>(ar);
+        m_nDirection = ReadValue<int32_t>(ar);
+        m_nTimingMode = TIMING_OVERLAP;
+        m_dTimingPercent = percentOf(ReadValue<int32_t>(ar));
+    }
+    else
+    {
+        ReadCascadeBlock(ar, nVersion == 4 ? 1 : 0);
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "effects/TextEffects.h"
+
+// One key state of the Transform family: offsets (pixels), spacing from the text's origin, scales
+// and opacity (percent), axis turns (degrees), tint amount (percent) and tint colour 0x00BBGGRR.
+struct ScaleLetterKey
+{
+    double xOffset = 0, yOffset = 0;
+    double xSpacing = 100, ySpacing = 100;
+    double xScale = 100, yScale = 100;
+    double xAngle = 0, yAngle = 0;
+    double alpha = 100;
+    double colorMul = 0;
+    uint32_t colorAdd = 0;
+    bool operator==(const ScaleLetterKey&) const = default;
+    bool IsNeutral() const;
+    // The value of channel i (0 .. 9; 9 the tint amount).
+    double& Channel(int i);
+    double Channel(int i) const { return const_cast<ScaleLetterKey*>(this)->Channel(i); }
+};
+
+// "Transform": every letter goes from a start state, optionally through a middle one, to an end
+// state of offset, spacing, scale, turn, opacity and tint, timed by the cascade.
+class CEffectScaleLetter : public CTextEffectWithCascadeObj
+{
+    DECLARE_SERIAL(CEffectScaleLetter)
+public:
+    static constexpr uint8_t kSchema = 11;
+    static constexpr int kChannelCount = 10;
+
+    CEffectScaleLetter() { InitDefaults(); }
+    explicit CEffectScaleLetter(CBrivoObj* pOwner)
+        : CTextEffectWithCascadeObj(pOwner)
+    {
+        InitDefaults();
+    }
+    void Serialize(CArchive& ar) override;
+    bool IsEqual(const CBrivoObj* pOther) const override;
+    int GetTypeNameId() const override { return 8021; }
+    int GetDisplayNameId() const override { return 7181; }
+    QString GetDisplayName() const override;
+    bool LeavesVisible() const override;
+    void GetLetterKeyStates(SLetterKeys& keys, const SLetterValues& current, const SLetterTime& t) override;
+
+    void InitDefaults();
+    // The block's fields after its version byte, and their reading by version (11 and later read
+    // alike); the cascade block follows.
+    void WriteScaleLetterBlock(CArchive& ar) const;
+    void ReadScaleLetterBlock(CArchive& ar, int nVersion);
+
+    ScaleLetterKey m_startKey;
+    ScaleLetterKey m_endKey;
+    ScaleLetterKey m_middleKey;
+    bool m_abHasMiddle[kChannelCount] = {};
+
+private:
+    double Mid(int nChannel) const;
+};
+
+// "Revert": every letter goes back in a straight line from where earlier text effects left it to
+// its own place and colour in the text.
+class CEffectRevertText : public CTextEffectWithCascadeObj
+{
+    DECLARE_SERIAL(CEffectRevertText)
+public:
+    static constexpr uint8_t kSchema = 5;
+
+    CEffectRevertText() { InitDefaults(); }
+    explicit CEffectRevertText(CBrivoObj* pOwner)
+        : CTextEffectWithCascadeObj(pOwner)
+    {
+        InitDefaults();
+    }
+    void Serialize(CArchive& ar) override;
+    int GetTypeNameId() const override { return 8020; }
+    int GetDisplayNameId() const override { return 7180; }
+    QString GetDisplayName() const override;
+    // The letters stand in their places at the end even when each is removed after reverting.
+    bool LeavesVisible() const override { return true; }
+    void ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
+                          const SLetterTime& t) override;
+
+private:
+    void InitDefaults();
+};
