@@ -57,6 +57,10 @@ CEffectObj* CreateOfTypeId(unsigned nId, CBrivoObj* pOwner)
         return new CEffectSlide(false, CEffectSlide::SIDE_LEFT, pOwner);
     case IDS_EFFECT_TYPE_TRANSFORM:
         return new CEffectScaleLetter(pOwner);
+    case IDS_EFFECT_TYPE_ALTERNATE:
+        return new CEffectAlternate(pOwner);
+    case IDS_EFFECT_TYPE_SQUEEZE:
+        return new CEffectSqueeze(pOwner);
     case IDS_EFFECT_TYPE_REVERT:
         return new CEffectRevertText(pOwner);
     case IDS_EFFECT_TYPE_3D_SPIN:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
@@ -77,7 +78,7 @@ bool CEffectScaleLetter::LeavesVisible() const
              !IsWithinTolerance(std::abs(m_endKey.yScale))));
 }
 
-double CEffectScaleLetter::Mid(int i) const
+double CEffectScaleLetter::MidValue(int i) const
 {
     return m_abHasMiddle[i] ? m_middleKey.Channel(i) : (m_startKey.Channel(i) + m_endKey.Channel(i)) * 0.5;
 }
@@ -93,7 +94,7 @@ void CEffectScaleLetter::GetLetterKeyStates(SLetterKeys& k, const SLetterValues&
     for (int j = 0; j < 3; ++j)
     {
         // The middle key's channels are the middle values or the means of start and end.
-        auto v = [&](int i) { return j == 1 ? Mid(i) : apKeys[j]->Channel(i); };
+        auto v = [&](int i) { return j == 1 ? MidValue(i) : apKeys[j]->Channel(i); };
         *apPos[j] = CDoublePoint(cur.m_pos.x * v(2) / 100 + v(0) * 20, cur.m_pos.y * v(3) / 100 + v(1) * 20);
         *apAngles[j] = CDoublePoint(cur.m_angles.x + v(6), cur.m_angles.y + v(7));
         *apScales[j] = CDoublePoint(cur.m_scales.x * v(4) / 100, cur.m_scales.y * v(5) / 100);
@@ -281,4 +282,181 @@ void CEffectRevertText::Serialize(CArchive& ar)
     {
         ReadCascadeBlock(ar, nVersion == 4 ? 1 : 0);
     }
+}
+
+// ---- Alternate ----
+
+IMPLEMENT_SERIAL(CEffectAlternate, CEffectScaleLetter, VERSIONABLE_SCHEMA | CEffectAlternate::kSchema)
+
+void CEffectAlternate::InitAlternateDefaults()
+{
+    m_bCascading = false;
+    m_dPeriod = 2;
+    m_dPhase = 0;
+    std::fill(std::begin(m_anMode), std::end(m_anMode), int(ALT_SAME));
+    m_anMode[0] = m_anMode[1] = ALT_OPPOSITE;
+    m_startKey.xScale = m_startKey.yScale = m_endKey.xScale = m_endKey.yScale = 100;
+    m_startKey.yOffset = 50;
+}
+
+bool CEffectAlternate::IsEqual(const CBrivoObj* pOther) const
+{
+    const auto* p = DynamicDowncast<CEffectAlternate>(pOther);
+    return p && CEffectScaleLetter::IsEqual(pOther) && p->m_dPeriod == m_dPeriod && p->m_dPhase == m_dPhase &&
+           std::equal(m_anMode, m_anMode + kChannelCount, p->m_anMode);
+}
+
+double CEffectAlternate::GetFactor(int nMode, int i) const
+{
+    double w = -std::cos(360.0 * (i - m_dPhase) / m_dPeriod * std::numbers::pi / 180);
+    if (IsWithinTolerance(w) || !std::isfinite(w))
+    {
+        w = 0; // a period of 0 leaves every letter its own values
+    }
+    switch (nMode)
+    {
+    case ALT_OPPOSITE:
+        return w;
+    case ALT_SAME:
+        return std::abs(w);
+    default:
+        return 1;
+    }
+}
+
+void CEffectAlternate::GetLetterKeyStates(SLetterKeys& k, const SLetterValues& cur, const SLetterTime& t)
+{
+    CEffectScaleLetter::GetLetterKeyStates(k, cur, t); // flags and the unweighted middle colour
+    double f[kChannelCount];
+    for (int i = 0; i < kChannelCount; ++i)
+    {
+        f[i] = GetFactor(m_anMode[i], t.m_nIndex);
+    }
+    const ScaleLetterKey* apKeys[3] = {&m_startKey, &m_middleKey, &m_endKey};
+    CDoublePoint* apPos[3] = {&k.pos.a, &k.pos.b, &k.pos.c};
+    CDoublePoint* apAngles[3] = {&k.angles.a, &k.angles.b, &k.angles.c};
+    CDoublePoint* apScales[3] = {&k.scales.a, &k.scales.b, &k.scales.c};
+    double* apAlpha[3] = {&k.alpha.a, &k.alpha.b, &k.alpha.c};
+    double* apTint[3] = {&k.tint.a, &k.tint.b, &k.tint.c};
+    const double hAlpha = std::abs(f[8]), hColor = std::abs(f[9]);
+    for (int j = 0; j < 3; ++j)
+    {
+        auto v = [&](int i) { return j == 1 ? MidValue(i) : apKeys[j]->Channel(i); };
+        // A weight blends between the letter's own value (0) and the Transform's (1).
+        auto blend = [&](int i, double dNeutral) { return 1 - f[i] + f[i] * v(i) / dNeutral; };
+        *apPos[j] = CDoublePoint(cur.m_pos.x * blend(2, 100) + f[0] * v(0) * 20,
+                                 cur.m_pos.y * blend(3, 100) + f[1] * v(1) * 20);
+        *apScales[j] = CDoublePoint(cur.m_scales.x * blend(4, 100), cur.m_scales.y * blend(5, 100));
+        *apAngles[j] = CDoublePoint(cur.m_angles.x + f[6] * v(6), cur.m_angles.y + f[7] * v(7));
+        *apAlpha[j] = (1 - hAlpha + hAlpha * v(8) / 100) * cur.m_dAlpha;
+        *apTint[j] = hColor * v(9) / 100;
+    }
+    auto scaled = [hColor](uint32_t c)
+    {
+        uint32_t r = 0;
+        for (int nShift = 0; nShift < 24; nShift += 8)
+        {
+            r |= uint32_t(int(((c >> nShift) & 0xFF) * hColor)) << nShift;
+        }
+        return r;
+    };
+    k.nColorA = scaled(k.nColorA);
+    k.nColorB = scaled(k.nColorB);
+    k.nColorC = scaled(k.nColorC);
+    // A negative weight plays opacity and tint from end to start.
+    if (f[8] < 0)
+    {
+        std::swap(k.alpha.a, k.alpha.c);
+    }
+    if (f[9] < 0)
+    {
+        std::swap(k.tint.a, k.tint.c);
+        std::swap(k.nColorA, k.nColorC);
+    }
+}
+
+void CEffectAlternate::Serialize(CArchive& ar)
+{
+    CTextEffectObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << kSchema << m_dPeriod << m_dPhase;
+        for (int nMode : m_anMode)
+            ar << int32_t(nMode);
+        ar << CEffectScaleLetter::kSchema;
+        WriteScaleLetterBlock(ar);
+        return;
+    }
+    const int nVersion = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
+    if (nVersion < 11)
+    {
+        throw CArchiveException(CArchiveException::badSchema,
+                                QStringLiteral("Alternate version %1").arg(nVersion));
+    }
+    ar >> m_dPeriod >> m_dPhase;
+    for (int& nMode : m_anMode)
+        nMode = ReadValue<int32_t>(ar);
+    ReadScaleLetterBlock(ar, ReadValue<uint8_t>(ar));
+}
+
+// ---- Squeeze ----
+
+IMPLEMENT_SERIAL(CEffectSqueeze, CEffectScaleLetter, VERSIONABLE_SCHEMA | CEffectSqueeze::kSchema)
+
+void CEffectSqueeze::InitSqueezeDefaults()
+{
+    m_nAlignment = 0;
+    m_bCascading = false;
+    m_startKey.xScale = m_startKey.yScale = m_endKey.xScale = m_endKey.yScale = 100;
+    m_startKey.xSpacing = 200;
+}
+
+bool CEffectSqueeze::IsEqual(const CBrivoObj* pOther) const
+{
+    const auto* p = DynamicDowncast<CEffectSqueeze>(pOther);
+    return p && CEffectScaleLetter::IsEqual(pOther) && p->m_nAlignment == m_nAlignment;
+}
+
+void CEffectSqueeze::BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount)
+{
+    CEffectScaleLetter::BeginLetterFrame(target, nFrame, nCount);
+    GetLetterExtent(target, nCount, m_dLeftX, m_dRightX);
+}
+
+void CEffectSqueeze::GetLetterKeyStates(SLetterKeys& k, const SLetterValues& cur, const SLetterTime& t)
+{
+    CEffectScaleLetter::GetLetterKeyStates(k, cur, t);
+    const double c = m_nAlignment == 1 ? m_dLeftX : m_dRightX;
+    const bool bKnown = m_nAlignment >= 0 && m_nAlignment <= 2;
+    const double anchor = m_nAlignment == 0 ? 0.0 : c;
+    const ScaleLetterKey* apKeys[3] = {&m_startKey, &m_middleKey, &m_endKey};
+    CDoublePoint* apPos[3] = {&k.pos.a, &k.pos.b, &k.pos.c};
+    for (int j = 0; j < 3; ++j)
+    {
+        auto v = [&](int i) { return j == 1 ? MidValue(i) : apKeys[j]->Channel(i); };
+        // The y spacing plays no part: letters close up only across.
+        const double x = bKnown ? anchor + v(2) / 100 * (cur.m_pos.x - anchor) : 0.0;
+        *apPos[j] = CDoublePoint(x + v(0) * 20, cur.m_pos.y + v(1) * 20);
+    }
+}
+
+void CEffectSqueeze::Serialize(CArchive& ar)
+{
+    CTextEffectObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << kSchema << int32_t(m_nAlignment) << CEffectScaleLetter::kSchema;
+        WriteScaleLetterBlock(ar);
+        return;
+    }
+    const int nVersion = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
+    if (nVersion < 12)
+    {
+        throw CArchiveException(CArchiveException::badSchema,
+                                QStringLiteral("Squeeze version %1").arg(nVersion));
+    }
+    m_nAlignment = ReadValue<int32_t>(ar);
+    ReadScaleLetterBlock(ar, ReadValue<uint8_t>(ar));
 }

@@ -54,8 +54,9 @@ public:
     ScaleLetterKey m_middleKey;
     bool m_abHasMiddle[kChannelCount] = {};
 
-private:
-    double Mid(int nChannel) const;
+protected:
+    // A channel's middle value: the middle key's with its flag, else the mean of start and end.
+    double MidValue(int nChannel) const;
 };
 
 // "Revert": every letter goes back in a straight line from where earlier text effects left it to
@@ -83,4 +84,72 @@ public:
 
 private:
     void InitDefaults();
+};
+
+// "Alternate": the Transform's channels weighted letter by letter by a periodic pattern; by default
+// every other letter comes in from above and the ones between from below.
+class CEffectAlternate : public CEffectScaleLetter
+{
+    DECLARE_SERIAL(CEffectAlternate)
+public:
+    static constexpr uint8_t kSchema = 11;
+    enum
+    {
+        ALT_ALL = 0,
+        ALT_OPPOSITE = 1,
+        ALT_SAME = 2
+    };
+
+    CEffectAlternate() { InitAlternateDefaults(); }
+    explicit CEffectAlternate(CBrivoObj* pOwner)
+        : CEffectScaleLetter(pOwner)
+    {
+        InitAlternateDefaults();
+    }
+    void Serialize(CArchive& ar) override;
+    bool IsEqual(const CBrivoObj* pOther) const override;
+    int GetTypeNameId() const override { return 8013; }
+    int GetDisplayNameId() const override { return 7172; }
+    void GetLetterKeyStates(SLetterKeys& keys, const SLetterValues& current, const SLetterTime& t) override;
+
+    // The weight of a channel's mode for letter i: 1 for all, w(i) opposite, |w(i)| same, with
+    // w(i) = -cos(360 (i - phase) / period).
+    double GetFactor(int nMode, int i) const;
+
+    double m_dPeriod = 2;
+    double m_dPhase = 0;
+    // Per channel in channel order (offsets, spacing, scales, angles, alpha, colour).
+    int m_anMode[kChannelCount] = {};
+
+private:
+    void InitAlternateDefaults();
+};
+
+// "Squeeze": the letters' horizontal spacing closes up towards the text's origin, its leftmost or
+// its rightmost letter.
+class CEffectSqueeze : public CEffectScaleLetter
+{
+    DECLARE_SERIAL(CEffectSqueeze)
+public:
+    static constexpr uint8_t kSchema = 12;
+
+    CEffectSqueeze() { InitSqueezeDefaults(); }
+    explicit CEffectSqueeze(CBrivoObj* pOwner)
+        : CEffectScaleLetter(pOwner)
+    {
+        InitSqueezeDefaults();
+    }
+    void Serialize(CArchive& ar) override;
+    bool IsEqual(const CBrivoObj* pOther) const override;
+    int GetTypeNameId() const override { return 8025; }
+    int GetDisplayNameId() const override { return 7185; }
+    void BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount) override;
+    void GetLetterKeyStates(SLetterKeys& keys, const SLetterValues& current, const SLetterTime& t) override;
+
+    int m_nAlignment = 0; // 0 the origin, 1 the leftmost letter, 2 the rightmost
+
+private:
+    void InitSqueezeDefaults();
+    double m_dLeftX = 0;
+    double m_dRightX = 0;
 };

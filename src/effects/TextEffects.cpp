@@ -216,6 +216,29 @@ int CTextEffectWithCascadeObj::BuildLetterTable(const STextEffectTarget& target)
     return int(m_aEntries.size());
 }
 
+double CTextEffectWithCascadeObj::GetLetterExtent(const STextEffectTarget& target, int nCount, double& dMinX,
+                                                  double& dMaxX) const
+{
+    dMinX = dMaxX = 0;
+    if (!IsComplex(target))
+    {
+        return 0;
+    }
+    dMinX = FLT_MAX;
+    dMaxX = -FLT_MAX;
+    for (int i = 0; i < nCount && i < int(m_aEntries.size()); ++i)
+    {
+        const int nLetter = m_aEntries[size_t(i)].nLetter;
+        if (nLetter >= 0)
+        {
+            const double x = GetLetterPosition(target.m_aLetters[size_t(nLetter)]).x;
+            dMinX = std::min(dMinX, x);
+            dMaxX = std::max(dMaxX, x);
+        }
+    }
+    return dMaxX - dMinX;
+}
+
 SLetterTime CTextEffectWithCascadeObj::GetLetterTime(int nFrame, int F, int i) const
 {
     SLetterTime t;

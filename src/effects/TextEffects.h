@@ -196,6 +196,9 @@ public:
     double GetEntryStart(int i) const { return m_aEntries[size_t(i)].dStart; }
     double GetLetterDurationFrames() const { return m_dLetterDuration; }
     double GetLetterTimelineLengthFrames() const { return m_dLetterTimelineLength; }
+    // The smallest and largest x of the pivots of entries 0 .. count - 1 (both 0 when the text is
+    // not split): their distance.
+    double GetLetterExtent(const STextEffectTarget& target, int nCount, double& dMinX, double& dMaxX) const;
     // The time of entry i at the frame.
     SLetterTime GetLetterTime(int nFrame, int F, int i) const;
 

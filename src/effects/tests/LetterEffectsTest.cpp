@@ -586,3 +586,109 @@ TEST(Wave3dEffect, EnvelopeAndOpacityWave)
         EXPECT_EQ(a[0].m_color.m_nAlphaMul, c.nAlpha);
     }
 }
+
+// ---- Alternate ----
+
+TEST(AlternateEffect, EveryOtherLetterComesFromTheOtherSide)
+{
+    // Defaults: start y offset 50 pixels, "Opposite" on the offsets (w = -1, +1, -1, +1), the rest
+    // "Same" with |w| = 1; 10 frames, not cascading, so t = (frame + 1) / 10.
+    CEffectAlternate e;
+    e.SetFrameCount(10);
+    for (int nFrame : {0, 4, 9, 10})
+    {
+        SCOPED_TRACE(nFrame);
+        STextEffectTarget text =
+            Text({Letter(0, 1000), Letter(100, 1000), Letter(200, 1000), Letter(300, 1000)});
+        const auto a = e.ComputeFrame(nFrame, text);
+        ASSERT_EQ(a.size(), 4u);
+        const double t = std::min(1.0, (nFrame + 1) / 10.0);
+        for (int i = 0; i < 4; ++i)
+        {
+            const double w = i % 2 == 0 ? -1 : 1;
+            ExpectMatrix(a[size_t(i)].m_matrix, 1, 0, 0, 1, 100 * i, 1000 + w * 1000 * (1 - t));
+            EXPECT_TRUE(a[size_t(i)].m_color.IsIdentity());
+        }
+    }
+}
+
+TEST(AlternateEffect, FactorsFollowThePattern)
+{
+    CEffectAlternate e;
+    e.m_dPeriod = 4;
+    const double opposite[] = {-1, 0, 1, 0};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(e.GetFactor(CEffectAlternate::ALT_OPPOSITE, i), opposite[i], 1e-12) << i;
+        EXPECT_NEAR(e.GetFactor(CEffectAlternate::ALT_SAME, i), std::abs(opposite[i]), 1e-12) << i;
+        EXPECT_EQ(e.GetFactor(7, i), 1) << i; // an unknown mode acts as "All"
+    }
+    e.m_dPeriod = 2;
+    e.m_dPhase = 1;
+    EXPECT_NEAR(e.GetFactor(CEffectAlternate::ALT_OPPOSITE, 1), -1, 1e-12);
+    EXPECT_NEAR(e.GetFactor(CEffectAlternate::ALT_OPPOSITE, 0), 1, 1e-12);
+
+    // Opacity weighted -1 fades out instead of in; a tint colour weighted 0.5 halves its bytes.
+    CEffectAlternate f;
+    f.m_dPeriod = 6; // letter 1: w = -cos(60) = -0.5
+    f.m_anMode[8] = CEffectAlternate::ALT_OPPOSITE;
+    f.m_anMode[9] = CEffectAlternate::ALT_SAME;
+    f.m_startKey.alpha = 0;
+    f.m_startKey.colorAdd = 0x3264C8; // 200, 100, 50
+    f.m_startKey.colorMul = 100;
+    SLetterKeys keys;
+    keys.alpha.a = keys.alpha.b = keys.alpha.c = 256;
+    SLetterValues cur;
+    cur.m_dAlpha = 256;
+    SLetterTime t;
+    t.m_nIndex = 1;
+    f.GetLetterKeyStates(keys, cur, t);
+    EXPECT_DOUBLE_EQ(keys.alpha.a, 256);       // (1 - 0.5 + 0.5 x 100 / 100) x 256, exchanged
+    EXPECT_DOUBLE_EQ(keys.alpha.c, 0.5 * 256); // (1 - 0.5 + 0) x 256
+    EXPECT_EQ(keys.nColorA, 0x193264u);        // 100, 50, 25
+    EXPECT_DOUBLE_EQ(keys.tint.a, 0.5);
+    CEffectAlternate loaded;
+    Load(loaded, Stored(f));
+    EXPECT_TRUE(loaded.IsEqual(&f));
+}
+
+// ---- Squeeze ----
+
+TEST(SqueezeEffect, LettersCloseUpTowardsTheAnchor)
+{
+    // Start x spacing 200 %: x_k = c + F_k (x - c) with c the anchor; t = (frame + 1) / 10.
+    struct Case
+    {
+        int nAlignment;
+        double c;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 400}, Case{2, 1000}})
+    {
+        CEffectSqueeze e;
+        e.SetFrameCount(10);
+        e.m_nAlignment = c.nAlignment;
+        e.m_startKey.ySpacing = 300; // plays no part
+        for (int nFrame : {0, 4, 9, 10})
+        {
+            SCOPED_TRACE(testing::Message() << "alignment " << c.nAlignment << " frame " << nFrame);
+            STextEffectTarget text = Text({Letter(400, 1000), Letter(1000, 1000)});
+            const auto a = e.ComputeFrame(nFrame, text);
+            const double t = std::min(1.0, (nFrame + 1) / 10.0);
+            const double F = 2 - t;
+            for (int i = 0; i < 2; ++i)
+            {
+                const double x = i == 0 ? 400 : 1000;
+                ExpectMatrix(a[size_t(i)].m_matrix, 1, 0, 0, 1, c.c + F * (x - c.c), 1000);
+            }
+        }
+    }
+    CEffectSqueeze e;
+    e.m_nAlignment = 3;
+    e.m_endKey.xOffset = 5;
+    e.SetFrameCount(10);
+    STextEffectTarget text = Text({Letter(400, 1000)});
+    EXPECT_NEAR(e.ComputeFrame(9, text)[0].m_matrix.GetTranslation().x, 100, 1e-9);
+    CEffectSqueeze loaded;
+    Load(loaded, Stored(e));
+    EXPECT_TRUE(loaded.IsEqual(&e));
+}
