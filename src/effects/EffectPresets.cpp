@@ -61,6 +61,8 @@ CEffectObj* CreateOfTypeId(unsigned nId, CBrivoObj* pOwner)
         return new CEffectAlternate(pOwner);
     case IDS_EFFECT_TYPE_SQUEEZE:
         return new CEffectSqueeze(pOwner);
+    case IDS_EFFECT_TYPE_WAVE:
+        return new CEffectWave(pOwner);
     case IDS_EFFECT_TYPE_REVERT:
         return new CEffectRevertText(pOwner);
     case IDS_EFFECT_TYPE_3D_SPIN:

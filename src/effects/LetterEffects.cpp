@@ -460,3 +460,237 @@ void CEffectSqueeze::Serialize(CArchive& ar)
     m_nAlignment = ReadValue<int32_t>(ar);
     ReadScaleLetterBlock(ar, ReadValue<uint8_t>(ar));
 }
+
+// ---- Wave ----
+
+IMPLEMENT_SERIAL(CEffectWave, CTextEffectWithCascadeObj, VERSIONABLE_SCHEMA | CEffectWave::kSchema)
+
+namespace
+{
+double SinDegrees(double d)
+{
+    return std::sin(d * std::numbers::pi / 180);
+}
+
+double CosDegrees(double d)
+{
+    return std::cos(d * std::numbers::pi / 180);
+}
+} // namespace
+
+void CEffectWave::InitWaveDefaults()
+{
+    m_nFrameCount = kCreatedFrameCount;
+    m_bCascading = false;
+}
+
+QString CEffectWave::GetDisplayName() const
+{
+    return LoadResString(GetDisplayNameId());
+}
+
+bool CEffectWave::IsEqual(const CBrivoObj* pOther) const
+{
+    const auto* p = DynamicDowncast<CEffectWave>(pOther);
+    return p && CTextEffectWithCascadeObj::IsEqual(pOther) && p->m_nCycles == m_nCycles &&
+           p->m_dWavelength == m_dWavelength && p->m_bRotate == m_bRotate && p->m_bDecay == m_bDecay &&
+           p->m_dXOffset == m_dXOffset && p->m_dYOffset == m_dYOffset && p->m_dXSpacing == m_dXSpacing &&
+           p->m_dYSpacing == m_dYSpacing && p->m_dXScale == m_dXScale && p->m_dYScale == m_dYScale &&
+           p->m_dXAngle == m_dXAngle && p->m_dYAngle == m_dYAngle && p->m_dAlpha == m_dAlpha &&
+           p->m_dColorMul == m_dColorMul && p->m_nColorAdd == m_nColorAdd &&
+           std::equal(m_abPhase, m_abPhase + PHASE_COUNT, p->m_abPhase) &&
+           p->m_bStartStraight == m_bStartStraight && p->m_bEndStraight == m_bEndStraight;
+}
+
+double CEffectWave::Wavelength() const
+{
+    return IsWithinTolerance(m_dWavelength) ? 1.0 : m_dWavelength;
+}
+
+// The span of phases over which a letter moves: whole turns of the train, less the part of a
+// wavelength the letters themselves span.
+void CEffectWave::BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount)
+{
+    CTextEffectWithCascadeObj::BeginLetterFrame(target, nFrame, nCount);
+    GetLetterExtent(target, nCount, m_dMinX, m_dMaxX);
+    double w = m_dMaxX - m_dMinX;
+    if (m_nDirection == 2 || m_nDirection == 3)
+    {
+        w /= 2;
+    }
+    const double g = w / Wavelength() / 20;
+    const double c = m_nCycles + (IsWithinTolerance(w) ? 0 : 1);
+    m_dPhaseSpan = 360 * std::floor(c - (g - std::floor(g)));
+    while (m_dPhaseSpan <= 0)
+    {
+        m_dPhaseSpan += 360;
+    }
+}
+
+void CEffectWave::ComputeLetterState(SLetterValues& v, const SEffectLetter&, const SLetterTime& t)
+{
+    const double lambda = Wavelength();
+    const double w = m_dMaxX - m_dMinX;
+    const double mid = (m_dMinX + m_dMaxX) / 2;
+    const double c = m_nCycles + (IsWithinTolerance(w) ? 0 : 1);
+    const double P = (std::floor(w / lambda / 20) + c) * 360 * (t.m_nFrame + 1) / t.m_dLength;
+    const double x = v.m_pos.x;
+    auto sideA = [&](double from) { return 360 * (x - from) / (20 * lambda) - P; };
+    auto sideB = [&](double from) { return P + 360 * (x - from) / (20 * lambda); };
+    int nSide = 0; // 1 A, 2 B
+    double h = 0;
+    switch (m_nDirection)
+    {
+    case 0:
+        nSide = 1, h = sideA(m_dMinX);
+        break;
+    case 1:
+        nSide = 2, h = sideB(m_dMaxX);
+        break;
+    case 2:
+        nSide = x < mid ? 1 : 2, h = x < mid ? sideA(m_dMinX) : sideB(m_dMaxX);
+        break;
+    case 3:
+        nSide = x < mid ? 2 : 1, h = x < mid ? sideB(mid) : sideA(mid);
+        break;
+    default:
+        return;
+    }
+    const bool bActive = nSide == 1 ? (!m_bStartStraight || h <= 0) && (!m_bEndStraight || h >= -m_dPhaseSpan)
+                                    : (!m_bStartStraight || h >= 0) && (!m_bEndStraight || h <= m_dPhaseSpan);
+    if (!bActive)
+    {
+        return;
+    }
+    const double hShifted = nSide == 1 ? h : h + 180;
+    double s = (SinDegrees(h - 90) + 1) / 2;
+    double q = SinDegrees(hShifted) / 2;
+    double e = 1;
+    if (m_bDecay)
+    {
+        e = std::max(0.0, (m_dPhaseSpan - std::abs(h)) / m_dPhaseSpan);
+        s *= e;
+        q *= e;
+    }
+    for (double* p : {&e, &s, &q})
+    {
+        *p = IsWithinTolerance(*p) ? 0.0 : *p;
+    }
+    auto value = [&](int nPhase) { return m_abPhase[nPhase] ? q : s; };
+    v.m_pos.x += value(PH_XSPACING) * (m_dXSpacing / 100 - 1) * v.m_pos.x;
+    v.m_pos.y += value(PH_YSPACING) * (m_dYSpacing / 100 - 1) * v.m_pos.y;
+    v.m_pos.x += value(PH_X) * m_dXOffset * 20;
+    v.m_pos.y += value(PH_Y) * m_dYOffset * 20;
+    v.m_angles.x += value(PH_XANGLE) * m_dXAngle;
+    v.m_angles.y += value(PH_YANGLE) * m_dYAngle;
+    if (m_bRotate)
+    {
+        // The slope of the offset wave: its derivative along x, from the offset that lifts the letter.
+        const bool bAlongY = m_dYOffset != 0;
+        const double dSign = bAlongY ? (m_dYOffset > 0 ? 1 : -1)
+                                     : (m_dXOffset > 0   ? 1
+                                        : m_dXOffset < 0 ? -1
+                                                         : 0);
+        const double K = std::sqrt(m_dXOffset * m_dXOffset + m_dYOffset * m_dYOffset) * dSign * e * 0.5 /
+                         lambda * 2 * std::numbers::pi;
+        const double A = m_abPhase[bAlongY ? PH_Y : PH_X] ? hShifted : h - 90;
+        const double dSlope = std::atan(CosDegrees(A) * K) * 180 / std::numbers::pi;
+        v.m_angles.x += dSlope;
+        v.m_angles.y += dSlope;
+    }
+    v.m_scales.x += value(PH_XSCALE) * (m_dXScale / 100 - 1);
+    v.m_scales.y += value(PH_YSCALE) * (m_dYScale / 100 - 1);
+    v.m_dAlpha += std::abs(m_abPhase[PH_ALPHA] ? 2 * q : s) * (m_dAlpha / 100 - 1) * 256;
+    const double dTint = m_abPhase[PH_COLOR] ? std::abs(2 * q) : std::abs(s);
+    v.m_dTint = m_dColorMul / 100 * dTint;
+    v.m_nColor = 0;
+    for (int nShift = 0; nShift < 24; nShift += 8)
+    {
+        const int nByte = std::clamp(RoundToInt(((m_nColorAdd >> nShift) & 0xFF) * dTint), 0, 255);
+        v.m_nColor |= uint32_t(nByte) << nShift;
+    }
+}
+
+void CEffectWave::Serialize(CArchive& ar)
+{
+    CTextEffectObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << kSchema << int32_t(m_nCycles) << m_dWavelength << int32_t(m_nDirection) << int32_t(m_bRotate)
+           << m_dXOffset << m_dYOffset << m_dXScale << m_dYScale << m_dAlpha << m_dXSpacing << m_dYSpacing
+           << m_dXAngle << m_dYAngle;
+        for (bool b : m_abPhase)
+            ar << int32_t(b);
+        ar << m_dColorMul << int32_t(m_nColorAdd) << int32_t(m_bDecay) << int32_t(m_bWholeObject)
+           << int32_t(m_bStartStraight) << int32_t(m_bEndStraight);
+        return;
+    }
+    const int v = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
+    m_nLegacyPeriod = 0;
+    m_bNeedsLegacyConversion = false;
+    if (v >= 1)
+    {
+        (v >= 7 ? m_nCycles : m_nLegacyPeriod) = ReadValue<int32_t>(ar);
+        ar >> m_dWavelength;
+        m_nDirection = ReadValue<int32_t>(ar);
+        const bool bOldAxisX = v < 2 && ReadValue<int32_t>(ar) != 0;
+        m_bRotate = ReadValue<int32_t>(ar) != 0;
+        if (v < 2)
+        {
+            const double d = ReadValue<double>(ar);
+            m_dXOffset = bOldAxisX ? d : 0.0;
+            m_dYOffset = bOldAxisX ? 0.0 : d;
+        }
+        else
+        {
+            ar >> m_dXOffset >> m_dYOffset;
+        }
+        ar >> m_dXScale >> m_dYScale >> m_dAlpha;
+    }
+    if (v == 2)
+    {
+        (void)ReadValue<int32_t>(ar);
+    }
+    if (v >= 3)
+    {
+        ar >> m_dXSpacing >> m_dYSpacing >> m_dXAngle >> m_dYAngle;
+        for (bool& b : m_abPhase)
+            b = ReadValue<int32_t>(ar) != 0;
+        ar >> m_dColorMul;
+        m_nColorAdd = uint32_t(ReadValue<int32_t>(ar));
+    }
+    else
+    {
+        m_nColorAdd = 0;
+        m_dColorMul = m_dXAngle = m_dYAngle = m_dXSpacing = m_dYSpacing = 0;
+        std::fill(std::begin(m_abPhase), std::end(m_abPhase), false);
+        m_dAlpha = -m_dAlpha;
+    }
+    m_bDecay = v >= 4 && ReadValue<int32_t>(ar) != 0;
+    if (v < 5)
+    {
+        // Older records held the change from 100 %, and the alpha as a reduction.
+        for (double* p : {&m_dXScale, &m_dYScale, &m_dXSpacing, &m_dYSpacing, &m_dAlpha})
+            *p += 100;
+    }
+    if (v >= 6)
+    {
+        m_bWholeObject = ReadValue<int32_t>(ar) != 0;
+    }
+    if (v < 7)
+    {
+        m_nLegacyPeriod = std::max(1, m_nLegacyPeriod);
+        m_nCycles = std::max(1, (GetFrameCount() - 1) / m_nLegacyPeriod);
+        m_bNeedsLegacyConversion = true;
+    }
+    if (v >= 8)
+    {
+        m_bStartStraight = (ReadValue<int32_t>(ar) != 0) != (v == 8);
+        m_bEndStraight = (ReadValue<int32_t>(ar) != 0) != (v == 8);
+    }
+    else
+    {
+        m_bStartStraight = m_bEndStraight = true;
+    }
+}

@@ -153,3 +153,69 @@ private:
     double m_dLeftX = 0;
     double m_dRightX = 0;
 };
+
+// "Wave": a train of waves travels through the letters, lifting, spacing, scaling, turning, fading
+// and tinting each letter as it passes; the letters may turn to follow the wave's slope.
+class CEffectWave : public CTextEffectWithCascadeObj
+{
+    DECLARE_SERIAL(CEffectWave)
+public:
+    static constexpr uint8_t kSchema = 9;
+    // The channels whose phase flag takes the wave shifted by a quarter period.
+    enum
+    {
+        PH_X,
+        PH_Y,
+        PH_XSPACING,
+        PH_YSPACING,
+        PH_XSCALE,
+        PH_YSCALE,
+        PH_XANGLE,
+        PH_YANGLE,
+        PH_ALPHA,
+        PH_COLOR,
+        PHASE_COUNT
+    };
+
+    CEffectWave() { InitWaveDefaults(); }
+    explicit CEffectWave(CBrivoObj* pOwner)
+        : CTextEffectWithCascadeObj(pOwner)
+    {
+        InitWaveDefaults();
+    }
+    void Serialize(CArchive& ar) override;
+    bool IsEqual(const CBrivoObj* pOther) const override;
+    int GetTypeNameId() const override { return 8028; }
+    int GetDisplayNameId() const override { return 7188; }
+    QString GetDisplayName() const override;
+    bool SupportsLoop() const override { return false; }
+    void BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount) override;
+    void ComputeLetterState(SLetterValues& v, const SEffectLetter& letter, const SLetterTime& t) override;
+    double GetPhaseSpan() const { return m_dPhaseSpan; }
+    // Set when a record older than the wave train was read: one wave every that many frames.
+    int GetLegacyPeriod() const { return m_bNeedsLegacyConversion ? m_nLegacyPeriod : 0; }
+
+    int m_nCycles = 1;
+    double m_dWavelength = 300; // pixels
+    bool m_bRotate = true;
+    bool m_bDecay = false;
+    double m_dXOffset = 0, m_dYOffset = -20;
+    double m_dXSpacing = 100, m_dYSpacing = 100;
+    double m_dXScale = 100, m_dYScale = 100;
+    double m_dXAngle = 0, m_dYAngle = 0;
+    double m_dAlpha = 100;
+    double m_dColorMul = 0;
+    uint32_t m_nColorAdd = 0;
+    bool m_abPhase[PHASE_COUNT] = {};
+    bool m_bStartStraight = true;
+    bool m_bEndStraight = true;
+
+private:
+    void InitWaveDefaults();
+    double Wavelength() const;
+    double m_dMinX = 0;
+    double m_dMaxX = 0;
+    double m_dPhaseSpan = 360;
+    int m_nLegacyPeriod = 0;
+    bool m_bNeedsLegacyConversion = false;
+};

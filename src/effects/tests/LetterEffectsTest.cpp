@@ -692,3 +692,65 @@ TEST(SqueezeEffect, LettersCloseUpTowardsTheAnchor)
     Load(loaded, Stored(e));
     EXPECT_TRUE(loaded.IsEqual(&e));
 }
+
+// ---- Wave ----
+
+TEST(WaveEffect, ACrestLiftsAndTurnsTheLetterAsItPasses)
+{
+    // One letter (no width, so the span is 360 x 1 cycle); 10 frames: the front's phase is
+    // P = 36 (frame + 1) and the letter's h = -P. Crest s = (sin(h - 90) + 1) / 2 lifts it by
+    // s x 20 pixels; it turns by atan(cos(h - 90) x K), K = 20 x -1 x 0.5 / 300 x 2 pi.
+    CEffectWave e;
+    e.SetFrameCount(10);
+    const double K = -20 * 0.5 / 300 * 2 * kPi;
+    for (int nFrame : {0, 4, 9, 10})
+    {
+        SCOPED_TRACE(nFrame);
+        STextEffectTarget text = Text({Letter(400, 1000)});
+        const auto a = e.ComputeFrame(nFrame, text);
+        EXPECT_DOUBLE_EQ(e.GetPhaseSpan(), 360);
+        const double h = -36.0 * (nFrame + 1);
+        const bool bActive = h >= -360; // past the train the letter lies flat again
+        const double s = bActive ? (std::sin((h - 90) * kPi / 180) + 1) / 2 : 0;
+        const double sl = bActive ? std::atan(std::cos((h - 90) * kPi / 180) * K) : 0;
+        const double y = 900 - 400 * s;
+        ExpectMatrix(a[0].m_matrix, std::cos(sl), std::sin(sl), -std::sin(sl), std::cos(sl),
+                     400 - 100 * std::sin(sl), y + 100 * std::cos(sl));
+    }
+    // Half way the letter rides the crest, upright.
+    STextEffectTarget text = Text({Letter(400, 1000)});
+    EXPECT_NEAR(e.ComputeFrame(4, text)[0].m_matrix.GetTranslation().y, 600, 1e-9);
+}
+
+TEST(WaveEffect, OldRecordsReadTheirWaysAndNewOnesRoundTrip)
+{
+    CEffectWave e;
+    e.SetFrameCount(20);
+    e.m_abPhase[CEffectWave::PH_ALPHA] = true;
+    e.m_nColorAdd = 0x102030;
+    e.m_bEndStraight = false;
+    CEffectWave loaded;
+    Load(loaded, Stored(e));
+    EXPECT_TRUE(loaded.IsEqual(&e));
+    EXPECT_EQ(loaded.GetLegacyPeriod(), 0);
+
+    std::vector<uint8_t> bytes = Stored(e);
+    const size_t nSchemaAt =
+        bytes.size() - (4 + 8 + 4 + 4 + 2 * 8 + 3 * 8 + 4 * 8 + 10 * 4 + 8 + 4 + 4 + 4 + 8) - 1;
+    ASSERT_EQ(bytes[nSchemaAt], CEffectWave::kSchema);
+    // Version 8 held both straight flags inverted.
+    bytes[nSchemaAt] = 8;
+    CEffectWave v8;
+    Load(v8, bytes);
+    EXPECT_FALSE(v8.m_bStartStraight);
+    EXPECT_TRUE(v8.m_bEndStraight);
+    // Version 6: a period of frames instead of cycles, and no straight flags.
+    bytes[nSchemaAt] = 6;
+    bytes[nSchemaAt + 1] = 6;
+    bytes.resize(bytes.size() - 8);
+    CEffectWave v6;
+    Load(v6, bytes);
+    EXPECT_EQ(v6.m_nCycles, 3); // (20 - 1) / 6
+    EXPECT_EQ(v6.GetLegacyPeriod(), 6);
+    EXPECT_TRUE(v6.m_bStartStraight && v6.m_bEndStraight);
+}
