@@ -63,6 +63,10 @@ CEffectObj* CreateOfTypeId(unsigned nId, CBrivoObj* pOwner)
         return new CEffectSqueeze(pOwner);
     case IDS_EFFECT_TYPE_WAVE:
         return new CEffectWave(pOwner);
+    case IDS_EFFECT_TYPE_VORTEX:
+        return new CEffectCartwheel(pOwner);
+    case IDS_EFFECT_TYPE_EXPLODE:
+        return new CEffectExplode(pOwner);
     case IDS_EFFECT_TYPE_REVERT:
         return new CEffectRevertText(pOwner);
     case IDS_EFFECT_TYPE_3D_SPIN:

@@ -375,27 +375,9 @@ bool CEffect3dSpin::IsEqual(const CBrivoObj* pOther) const
     return p && CTextEffectWithCameraObj::IsEqual(pOther) && std::equal(m_aAngle, m_aAngle + 3, p->m_aAngle);
 }
 
-// Letters that end transparent or without size are gone at the end, unless they cascade without
-// freezing at their end state.
 bool CEffect3dSpin::LeavesVisible() const
 {
-    if (!CTextEffectWithCascadeObj::LeavesVisible())
-    {
-        return false;
-    }
-    if (!IsWholeObject() && m_bCascading && m_nAtEnd != AT_FREEZE)
-    {
-        return true;
-    }
-    if (m_nPlayDirection == 0)
-    {
-        return m_alpha.dEnd > 0 && !IsWithinTolerance(m_scale.dEnd);
-    }
-    if (m_nPlayDirection == 1)
-    {
-        return m_alpha.dStart > 0 && !IsWithinTolerance(m_scale.dStart);
-    }
-    return true;
+    return CameraLeafLeavesVisible(*this);
 }
 
 CDouble3DPoint CEffect3dSpin::Rotate(const CDouble3DPoint& p, int nOrder, double ax, double ay, double az)
@@ -684,4 +666,352 @@ void CEffect3dWave::Serialize(CArchive& ar)
     ar >> m_dDelayIn >> m_dDecayOut;
     ReadCameraBlock(ar, nSchema <= 6 ? 1 : 0);
     ReadCascadeBlock(ar, nSchema <= 5 ? 1 : 0);
+}
+
+// ---- Shared by the 3-D leaves ----
+
+bool CameraLeafLeavesVisible(const CTextEffectWithCameraObj& e)
+{
+    if (!e.CTextEffectWithCascadeObj::LeavesVisible())
+    {
+        return false;
+    }
+    if (!e.IsWholeObject() && e.m_bCascading && e.m_nAtEnd != CTextEffectWithCascadeObj::AT_FREEZE)
+    {
+        return true;
+    }
+    if (e.m_nPlayDirection == 0)
+    {
+        return e.m_alpha.dEnd > 0 && !IsWithinTolerance(e.m_scale.dEnd);
+    }
+    if (e.m_nPlayDirection == 1)
+    {
+        return e.m_alpha.dStart > 0 && !IsWithinTolerance(e.m_scale.dStart);
+    }
+    return true;
+}
+
+// ---- Vortex ----
+
+IMPLEMENT_SERIAL(CEffectCartwheel, CTextEffectWithCameraObj, VERSIONABLE_SCHEMA | CEffectCartwheel::kSchema)
+
+void CEffectCartwheel::InitDefaults()
+{
+    ResetCamera();
+    m_nFrameCount = kCreatedFrameCount;
+    m_nGravitationAnchor = m_nMidpointMode = 4;
+    m_gravitation = m_midpoint = CDouble3DPoint(0, 0, 0);
+    std::fill(std::begin(m_adRotate), std::end(m_adRotate), 0.0);
+    m_bCascading = true;
+    m_nAtStart = AT_FREEZE;
+    m_nAtEnd = AT_ADD_OR_REMOVE;
+}
+
+QString CEffectCartwheel::GetDisplayName() const
+{
+    return LoadResString(GetDisplayNameId());
+}
+
+bool CEffectCartwheel::IsEqual(const CBrivoObj* pOther) const
+{
+    const auto* p = DynamicDowncast<CEffectCartwheel>(pOther);
+    auto same = [](const CDouble3DPoint& a, const CDouble3DPoint& b)
+    { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    return p && CTextEffectWithCameraObj::IsEqual(pOther) &&
+           p->m_nGravitationAnchor == m_nGravitationAnchor && same(p->m_gravitation, m_gravitation) &&
+           p->m_nMidpointMode == m_nMidpointMode && same(p->m_midpoint, m_midpoint) &&
+           std::equal(m_adRotate, m_adRotate + 3, p->m_adRotate);
+}
+
+bool CEffectCartwheel::LeavesVisible() const
+{
+    return CameraLeafLeavesVisible(*this);
+}
+
+void CEffectCartwheel::BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount)
+{
+    CTextEffectWithCameraObj::BeginLetterFrame(target, nFrame, nCount);
+    m_rcText = target.m_rcBounds;
+}
+
+CDouble3DPoint CEffectCartwheel::AnchorPoint(const CDouble3DPoint& pt, int nAnchor,
+                                             const CDoublePoint& c) const
+{
+    double x = pt.x * 20, y = pt.y * 20;
+    const double l = m_rcText.GetLeft(), r = m_rcText.GetRight(), t = m_rcText.GetTop(),
+                 b = m_rcText.GetBottom();
+    // Per anchor: what x and y gain.
+    switch (nAnchor)
+    {
+    case 1:
+        x += l;
+        break;
+    case 2:
+        x += r;
+        break;
+    case 3:
+        x += l, y += t;
+        break;
+    case 4:
+        y += t;
+        break;
+    case 5:
+        x += r, y += t;
+        break;
+    case 6:
+        x += l, y += b;
+        break;
+    case 7:
+        y += b;
+        break;
+    case 8:
+        x += r, y += b;
+        break;
+    case 9:
+        x += c.x, y += c.y;
+        break;
+    case 10:
+        x += c.x;
+        break;
+    case 11:
+        y += c.y;
+        break;
+    default:
+        break;
+    }
+    return CDouble3DPoint(x, y, pt.z * 20);
+}
+
+void CEffectCartwheel::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
+                                        const SLetterTime& t)
+{
+    const double dLocal = t.m_bLoop ? FoldForwardBackward(t.m_dLocal, t.m_dLength) : t.m_dLocal;
+    if (m_bPerLetterCamera)
+    {
+        UpdateCamera(t.m_nIndex, dLocal, t.m_dLength);
+    }
+    const double p = LetterProgress(dLocal, t.m_dLength);
+    const bool bReversed = m_nPlayDirection == 1;
+    const double s = m_scale.At(p, bReversed) / 100;
+    double a[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        a[i] = SKeyedValue{0, false, 0, m_adRotate[i]}.At(p, bReversed);
+    }
+    const CDoublePoint centre = GetLetterCentre(letter);
+    CDouble3DPoint aCorner[4];
+    const int n = GetLetterCorners3D(aCorner, letter, centre);
+    const CDouble3DPoint G = AnchorPoint(m_gravitation, m_nGravitationAnchor, centre);
+    // Modes 12 to 14 anchor like 9 to 11; 15 and above leave the midpoint as stored.
+    const int nMid = m_nMidpointMode;
+    const CDouble3DPoint M = AnchorPoint(
+        m_midpoint, nMid >= 12 && nMid <= 14 ? nMid - 3 : (nMid >= 1 && nMid <= 11 ? nMid : 0), centre);
+    const CDouble3DPoint S(centre.x, centre.y, 0);
+    const CDouble3DPoint& from = bReversed ? G : S;
+    const CDouble3DPoint& to = bReversed ? S : G;
+    // Axes the mode keeps straight, bit 0 x, bit 1 y, bit 2 z.
+    static constexpr int kStraight[] = {4, 6, 5, 4, 2, 1, 6, 5, 3, 7};
+    const int nStraight = nMid >= 12 && nMid <= 21 ? kStraight[nMid - 12] : 0;
+    auto axis = [&](double f, double mid, double e, int nAxis)
+    { return (nStraight & (1 << nAxis)) ? f + p * (e - f) : InterpolateThreePoint(p, f, mid, e); };
+    const CDouble3DPoint pos(axis(from.x, M.x, to.x, 0), axis(from.y, M.y, to.y, 1),
+                             axis(from.z, M.z, to.z, 2));
+    for (int i = 0; i < n; ++i)
+    {
+        aCorner[i] = CEffect3dSpin::Rotate(aCorner[i] * s, m_nRotationOrder, a[0], a[1], a[2]);
+    }
+    m = ProjectLetter(letter, pos, aCorner, n);
+    ApplyScaleAlphaTint(p, bReversed, c);
+}
+
+void CEffectCartwheel::Serialize(CArchive& ar)
+{
+    CTextEffectObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << kSchema << int32_t(m_nGravitationAnchor);
+        WritePoint(ar, m_gravitation);
+        ar << int32_t(m_nMidpointMode);
+        WritePoint(ar, m_midpoint);
+        ar << m_adRotate[0] << m_adRotate[1] << m_adRotate[2];
+        WriteCameraBlock(ar);
+        WriteCascadeBlock(ar);
+        return;
+    }
+    const int v = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
+    if (v < 7)
+    {
+        throw CArchiveException(CArchiveException::badSchema, QStringLiteral("Vortex schema %1").arg(v));
+    }
+    m_nGravitationAnchor = ReadValue<int32_t>(ar);
+    m_gravitation = ReadPoint(ar);
+    m_nMidpointMode = ReadValue<int32_t>(ar);
+    m_midpoint = ReadPoint(ar);
+    const int nOldOrder = v < 8 ? ReadValue<int32_t>(ar) : -1;
+    ar >> m_adRotate[0] >> m_adRotate[1] >> m_adRotate[2];
+    ReadCameraBlock(ar, 0);
+    if (nOldOrder >= 0)
+    {
+        m_nRotationOrder = nOldOrder;
+    }
+    m_bCascading = true;
+    ReadCascadeBlock(ar, 0);
+}
+
+// ---- Explode ----
+
+IMPLEMENT_SERIAL(CEffectExplode, CTextEffectWithCameraObj, VERSIONABLE_SCHEMA | CEffectExplode::kSchema)
+
+void CEffectExplode::InitDefaults()
+{
+    ResetCamera();
+    m_nFrameCount = kCreatedFrameCount;
+    m_dCenterX = 0;
+    m_dCenterY = 30;
+    m_dCenterZ = 0;
+    m_dZSpread = 250;
+    m_dCenterRandom = 0;
+    m_dGravityDirection = 90;
+    m_dGravityStrength = 1;
+    m_dVelocity = 8;
+    m_nRandomSeed = 1;
+    m_dRotate = 0;
+    m_bRotateUniform = m_bCenterIndividual = false;
+    m_bCascading = false;
+    m_nAtStart = AT_FREEZE;
+    m_nAtEnd = AT_ADD_OR_REMOVE;
+    m_scale.dStart = m_scale.dEnd = 100;
+}
+
+QString CEffectExplode::GetDisplayName() const
+{
+    return LoadResString(GetDisplayNameId());
+}
+
+bool CEffectExplode::IsEqual(const CBrivoObj* pOther) const
+{
+    const auto* p = DynamicDowncast<CEffectExplode>(pOther);
+    return p && CTextEffectWithCameraObj::IsEqual(pOther) && p->m_dCenterX == m_dCenterX &&
+           p->m_dCenterY == m_dCenterY && p->m_dCenterZ == m_dCenterZ && p->m_dZSpread == m_dZSpread &&
+           p->m_dCenterRandom == m_dCenterRandom && p->m_dGravityDirection == m_dGravityDirection &&
+           p->m_dGravityStrength == m_dGravityStrength && p->m_dVelocity == m_dVelocity &&
+           p->m_nRandomSeed == m_nRandomSeed && p->m_dRotate == m_dRotate &&
+           p->m_bRotateUniform == m_bRotateUniform && p->m_bCenterIndividual == m_bCenterIndividual;
+}
+
+bool CEffectExplode::LeavesVisible() const
+{
+    return CameraLeafLeavesVisible(*this);
+}
+
+int CEffectExplode::NextRandom()
+{
+    m_nRandomState = m_nRandomState * 214013u + 2531011u;
+    return int((m_nRandomState >> 16) & 0x7FFF);
+}
+
+// Seeded on every frame, so every frame draws the same numbers and the explosion holds together.
+void CEffectExplode::BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount)
+{
+    CTextEffectWithCameraObj::BeginLetterFrame(target, nFrame, nCount);
+    SeedRandom(uint32_t(m_nRandomSeed));
+    m_adLetterRandom.resize(size_t(std::max(0, nCount)));
+    for (double& d : m_adLetterRandom)
+    {
+        d = NextRandom() / 32767.0 * 2 - 1;
+    }
+}
+
+void CEffectExplode::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
+                                      const SLetterTime& t)
+{
+    const double dLocal = t.m_bLoop ? FoldForwardBackward(t.m_dLocal, t.m_dLength) : t.m_dLocal;
+    if (m_bPerLetterCamera)
+    {
+        UpdateCamera(t.m_nIndex, dLocal, t.m_dLength);
+    }
+    auto draw = [this]() { return 2.0 * NextRandom() / 32767 - 1; };
+    double adEnd[3] = {0, 0, 0};
+    adEnd[2] = draw() * m_dRotate;
+    if (!m_bRotateUniform)
+    {
+        adEnd[0] = draw() * m_dRotate;
+        adEnd[1] = draw() * m_dRotate;
+    }
+    const double p = LetterProgress(dLocal, t.m_dLength);
+    const bool bReversed = m_nPlayDirection == 1;
+    const double s = m_scale.At(p, bReversed) / 100;
+    double a[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        a[i] = SKeyedValue{0, false, 0, adEnd[i]}.At(p, bReversed);
+    }
+    const CDoublePoint centre = GetLetterCentre(letter);
+    CDouble3DPoint aCorner[4];
+    const int n = GetLetterCorners3D(aCorner, letter, centre);
+    const double T = std::max(0.0, bReversed ? t.m_dLength - dLocal - 1 : dLocal);
+    const double dGravity = (T * m_dGravityStrength) * (T * m_dGravityStrength);
+    const CDoublePoint GV(std::cos(m_dGravityDirection * kPi / 180) * dGravity,
+                          std::sin(m_dGravityDirection * kPi / 180) * dGravity);
+    const double vT = m_dVelocity * T;
+    CDoublePoint B(m_dCenterX, m_dCenterY);
+    if (!IsWithinTolerance(m_dCenterRandom))
+    {
+        const double L = std::sqrt(B.x * B.x + B.y * B.y) + 1;
+        B.x += draw() * m_dCenterRandom / 100 * L;
+        B.y += draw() * m_dCenterRandom / 100 * L;
+    }
+    const CDoublePoint from = m_bCenterIndividual ? CDoublePoint(0, 0) : centre;
+    const CDoublePoint D(from.x - B.x * 20, from.y - B.y * 20);
+    const double d = std::max(1.0, std::sqrt(D.x * D.x + D.y * D.y) / 20);
+    const double k = (NextRandom() / 32767.0 + 1) * vT / d;
+    const size_t nRandom = size_t(t.m_nIndex) < m_adLetterRandom.size() ? size_t(t.m_nIndex) : 0;
+    const double dDepth = m_adLetterRandom.empty() ? 0.0 : m_adLetterRandom[nRandom];
+    const CDouble3DPoint pos(centre.x + (D.x + GV.x) * k * 0.5, centre.y + (D.y + GV.y) * k * 0.5,
+                             (m_dZSpread * dDepth - m_dCenterZ) * k);
+    for (int i = 0; i < n; ++i)
+    {
+        aCorner[i] = CEffect3dSpin::Rotate(aCorner[i] * s, 0, a[0], a[1], a[2]);
+    }
+    m = ProjectLetter(letter, pos, aCorner, n);
+    ApplyScaleAlphaTint(p, bReversed, c);
+}
+
+void CEffectExplode::Serialize(CArchive& ar)
+{
+    CTextEffectObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << kSchema << m_dCenterX << m_dCenterY << m_dGravityDirection << m_dGravityStrength << m_dVelocity
+           << int32_t(m_nRandomSeed) << m_dRotate << int32_t(m_bRotateUniform) << m_dCenterZ
+           << m_dCenterRandom << int32_t(m_bCenterIndividual) << m_dZSpread;
+        WriteCameraBlock(ar);
+        WriteCascadeBlock(ar);
+        return;
+    }
+    const int v = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
+    if (v < 7)
+    {
+        throw CArchiveException(CArchiveException::badSchema, QStringLiteral("Explode schema %1").arg(v));
+    }
+    ar >> m_dCenterX >> m_dCenterY >> m_dGravityDirection >> m_dGravityStrength >> m_dVelocity;
+    m_nRandomSeed = ReadValue<int32_t>(ar);
+    ar >> m_dRotate;
+    m_bRotateUniform = ReadValue<int32_t>(ar) != 0;
+    if (v >= 8)
+    {
+        ar >> m_dCenterZ >> m_dCenterRandom;
+        m_bCenterIndividual = ReadValue<int32_t>(ar) != 0;
+    }
+    else
+    {
+        m_dCenterZ = -250;
+        m_dCenterRandom = 0;
+        m_bCenterIndividual = false;
+    }
+    m_dZSpread = v >= 9 ? ReadValue<double>(ar) : 0.0;
+    ReadCameraBlock(ar, 0);
+    ReadCascadeBlock(ar, 0);
 }

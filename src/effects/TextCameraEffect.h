@@ -183,3 +183,92 @@ private:
     void InitDefaults();
     CDoubleRect m_rcText{0.0, 0.0, 0.0, 0.0};
 };
+
+// "Vortex": every letter travels in space along a parabola from its place through a midpoint to a
+// gravitation point, turning about its axes and scaling, fading and tinting on the way.
+class CEffectCartwheel : public CTextEffectWithCameraObj
+{
+    DECLARE_SERIAL(CEffectCartwheel)
+public:
+    static constexpr uint8_t kSchema = 8;
+
+    CEffectCartwheel() { InitDefaults(); }
+    explicit CEffectCartwheel(CBrivoObj* pOwner)
+        : CTextEffectWithCameraObj(pOwner)
+    {
+        InitDefaults();
+    }
+    void Serialize(CArchive& ar) override;
+    bool IsEqual(const CBrivoObj* pOther) const override;
+    int GetTypeNameId() const override { return 8015; }
+    int GetDisplayNameId() const override { return 7174; }
+    QString GetDisplayName() const override;
+    bool LeavesVisible() const override;
+    void BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount) override;
+    void ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
+                          const SLetterTime& t) override;
+
+    // A point (pixels) anchored by one of the twelve anchors to the text's bounds or the letter's
+    // centre, in twips.
+    CDouble3DPoint AnchorPoint(const CDouble3DPoint& pt, int nAnchor, const CDoublePoint& centre) const;
+
+    int m_nGravitationAnchor = 4;
+    CDouble3DPoint m_gravitation;
+    int m_nMidpointMode = 4;
+    CDouble3DPoint m_midpoint;
+    // The rotation order is the camera's (m_nRotationOrder), which its block keeps.
+    double m_adRotate[3] = {0, 0, 0};
+
+private:
+    void InitDefaults();
+    CDoubleRect m_rcText{0.0, 0.0, 0.0, 0.0};
+};
+
+// "Explode": the letters fly away from a bomb point, each with its own random speed, depth and
+// spin, pulled by gravity; played in reverse they fly in and land in their places.
+class CEffectExplode : public CTextEffectWithCameraObj
+{
+    DECLARE_SERIAL(CEffectExplode)
+public:
+    static constexpr uint8_t kSchema = 9;
+
+    CEffectExplode() { InitDefaults(); }
+    explicit CEffectExplode(CBrivoObj* pOwner)
+        : CTextEffectWithCameraObj(pOwner)
+    {
+        InitDefaults();
+    }
+    void Serialize(CArchive& ar) override;
+    bool IsEqual(const CBrivoObj* pOther) const override;
+    int GetTypeNameId() const override { return 8016; }
+    int GetDisplayNameId() const override { return 7175; }
+    QString GetDisplayName() const override;
+    bool LeavesVisible() const override;
+    void BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount) override;
+    void ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
+                          const SLetterTime& t) override;
+
+    // The draws of the C runtime's generator: state x 214013 + 2531011, bits 16 to 30.
+    void SeedRandom(uint32_t nSeed) { m_nRandomState = nSeed; }
+    int NextRandom();
+
+    double m_dCenterX = 0, m_dCenterY = 30, m_dCenterZ = 0;
+    double m_dZSpread = 250;
+    double m_dCenterRandom = 0;
+    double m_dGravityDirection = 90;
+    double m_dGravityStrength = 1;
+    double m_dVelocity = 8;
+    int m_nRandomSeed = 1;
+    double m_dRotate = 0;
+    bool m_bRotateUniform = false;
+    bool m_bCenterIndividual = false;
+
+private:
+    void InitDefaults();
+    std::vector<double> m_adLetterRandom;
+    uint32_t m_nRandomState = 1;
+};
+
+// The end-of-effect visibility the 3-D leaves share: letters that end transparent or without size
+// are gone, unless they cascade without freezing at their end state.
+bool CameraLeafLeavesVisible(const CTextEffectWithCameraObj& e);

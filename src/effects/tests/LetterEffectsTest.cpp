@@ -754,3 +754,96 @@ TEST(WaveEffect, OldRecordsReadTheirWaysAndNewOnesRoundTrip)
     EXPECT_EQ(v6.GetLegacyPeriod(), 6);
     EXPECT_TRUE(v6.m_bStartStraight && v6.m_bEndStraight);
 }
+
+// ---- Vortex ----
+
+TEST(VortexEffect, LettersTravelTheParabolaToTheGravitationPoint)
+{
+    struct Case
+    {
+        const char* pName;
+        int nMidpointMode;
+        CDouble3DPoint gravitation; // pixels, anchored at Custom
+    };
+    // The letter's centre S = (400, 900); straight: S + p (G - S); default midpoint at the point:
+    // S (1 - p)(1 - 2p) + G p (3 - 2p).
+    for (const Case& c :
+         {Case{"straight", 21, CDouble3DPoint(100, 0, 0)}, Case{"parabola", 4, CDouble3DPoint(0, 0, 0)}})
+    {
+        CEffectCartwheel e;
+        e.SetFrameCount(10);
+        e.m_bCascading = false;
+        e.m_nGravitationAnchor = c.nMidpointMode == 21 ? 0 : 4;
+        e.m_gravitation = c.gravitation;
+        e.m_nMidpointMode = c.nMidpointMode;
+        const CDoublePoint G = c.nMidpointMode == 21 ? CDoublePoint(2000, 0) : CDoublePoint(0, -200); // top
+        for (int nFrame : {0, 4, 9, 10})
+        {
+            SCOPED_TRACE(testing::Message() << c.pName << " frame " << nFrame);
+            STextEffectTarget text = Text({Letter(400, 1000)});
+            const auto a = e.ComputeFrame(nFrame, text);
+            const double p = std::min(1.0, (nFrame + 1) / 10.0);
+            const double w0 = c.nMidpointMode == 21 ? 1 - p : (1 - p) * (1 - 2 * p);
+            const double w1 = c.nMidpointMode == 21 ? p : p * (3 - 2 * p);
+            ExpectMatrix(a[0].m_matrix, 1, 0, 0, 1, 400 * w0 + G.x * w1, 900 * w0 + G.y * w1 + 100);
+        }
+    }
+    // Turning about Z by up to 90 degrees, reversed: the letter arrives unturned in its place.
+    CEffectCartwheel e;
+    e.SetFrameCount(10);
+    e.m_bCascading = false;
+    e.m_nPlayDirection = 1;
+    e.m_adRotate[2] = 90;
+    e.m_bPerspective = false;
+    STextEffectTarget text = Text({Letter(400, 1000)});
+    ExpectMatrix(e.ComputeFrame(9, text)[0].m_matrix, 1, 0, 0, 1, 400, 1000);
+    text = Text({Letter(400, 1000)});
+    const double az = 90 * 0.5 * kPi / 180; // frame 4: half way back
+    const CMatrix3 m = e.ComputeFrame(4, text)[0].m_matrix;
+    EXPECT_NEAR(m(0, 0), std::cos(az), 1e-9);
+    EXPECT_NEAR(m(0, 1), std::sin(az), 1e-9);
+    CEffectCartwheel loaded;
+    e.m_nRotationOrder = 3;
+    Load(loaded, Stored(e));
+    EXPECT_TRUE(loaded.IsEqual(&e));
+}
+
+// ---- Explode ----
+
+TEST(ExplodeEffect, LettersFlyFromTheBombAtTheirDrawnSpeed)
+{
+    // The C runtime's generator from seed 1 gives 41, 18467, 6334, 26500, 19169.
+    CEffectExplode r;
+    r.SeedRandom(1);
+    for (int n : {41, 18467, 6334, 26500, 19169})
+    {
+        EXPECT_EQ(r.NextRandom(), n);
+    }
+    // One letter at centre (400, 900); bomb (0, 30) pixels: D = (400, 300), d = 25 pixels. Draws:
+    // the letter's depth, three spins (rotate 0 turns nothing), then the speed 19169:
+    // k = (19169 / 32767 + 1) x 8 T / 25 with T = the letter's local frame; p = c + D k / 2.
+    CEffectExplode e;
+    e.SetFrameCount(10);
+    e.m_bPerspective = false;
+    e.m_dGravityStrength = 0;
+    e.m_dZSpread = 0;
+    for (int nFrame : {0, 4, 9, 10})
+    {
+        SCOPED_TRACE(nFrame);
+        STextEffectTarget text = Text({Letter(400, 1000)});
+        const auto a = e.ComputeFrame(nFrame, text);
+        const double T = std::min(nFrame, 9);
+        const double k = (19169.0 / 32767 + 1) * 8 * T / 25;
+        ExpectMatrix(a[0].m_matrix, 1, 0, 0, 1, 400 + 200 * k, 900 + 150 * k + 100);
+    }
+    // Without speed the letter stays in its place whatever the gravity.
+    e.m_dVelocity = 0;
+    e.m_dGravityStrength = 3;
+    STextEffectTarget text = Text({Letter(400, 1000)});
+    ExpectMatrix(e.ComputeFrame(6, text)[0].m_matrix, 1, 0, 0, 1, 400, 1000);
+    CEffectExplode loaded;
+    e.m_dCenterRandom = 12;
+    e.m_bCenterIndividual = true;
+    Load(loaded, Stored(e));
+    EXPECT_TRUE(loaded.IsEqual(&e));
+}
