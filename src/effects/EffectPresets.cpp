@@ -67,6 +67,8 @@ CEffectObj* CreateOfTypeId(unsigned nId, CBrivoObj* pOwner)
         return new CEffectCartwheel(pOwner);
     case IDS_EFFECT_TYPE_EXPLODE:
         return new CEffectExplode(pOwner);
+    case IDS_EFFECT_TYPE_TYPEWRITER:
+        return new CEffectTypewriter(pOwner);
     case IDS_EFFECT_TYPE_REVERT:
         return new CEffectRevertText(pOwner);
     case IDS_EFFECT_TYPE_3D_SPIN:

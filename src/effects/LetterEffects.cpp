@@ -694,3 +694,161 @@ void CEffectWave::Serialize(CArchive& ar)
         m_bStartStraight = m_bEndStraight = true;
     }
 }
+
+// ---- Typewriter ----
+
+IMPLEMENT_SERIAL(CEffectTypewriter, CTextEffectObj, VERSIONABLE_SCHEMA | CEffectTypewriter::kSchema)
+
+namespace
+{
+bool IsLineBreak(const SEffectLetter& l)
+{
+    return l.m_nChar == 13 || l.m_nChar == 10;
+}
+
+CDoublePoint CentreOf(const CDoubleRect& rc)
+{
+    return CDoublePoint((rc.GetLeft() + rc.GetRight()) / 2, (rc.GetTop() + rc.GetBottom()) / 2);
+}
+} // namespace
+
+QString CEffectTypewriter::GetDisplayName() const
+{
+    return LoadResString(GetDisplayNameId());
+}
+
+bool CEffectTypewriter::IsEqual(const CBrivoObj* pOther) const
+{
+    const auto* p = DynamicDowncast<CEffectTypewriter>(pOther);
+    return p && CEffectObj::IsEqual(pOther) && p->m_dCharInterval == m_dCharInterval &&
+           p->m_dFlashInterval == m_dFlashInterval && p->m_nFlashesAtLineStart == m_nFlashesAtLineStart &&
+           p->m_nFlashesAtLineEnd == m_nFlashesAtLineEnd && p->m_nCursorChar == m_nCursorChar &&
+           p->m_bShowCursorWhileTyping == m_bShowCursorWhileTyping;
+}
+
+int CEffectTypewriter::UpdateFrameCount(const STextEffectTarget& target)
+{
+    const int a = std::max(1, int(target.m_aLetters.size()));
+    int R = 0, N = 0;
+    for (const SEffectLetter& l : target.m_aLetters)
+    {
+        R += l.m_nChar == 13 ? 1 : 0;
+        N += l.m_nChar == 10 ? 1 : 0;
+    }
+    const double x = m_dFlashInterval, s = m_nFlashesAtLineStart, e = m_nFlashesAtLineEnd,
+                 c = m_dCharInterval;
+    const int nLength = CeilToInt((x + 2 * s * x) * (N + 1) + 2 * e * x * (R + 1) + c * (a - N - R));
+    m_nFrameCount = std::max(1, nLength);
+    return m_nFrameCount;
+}
+
+bool CEffectTypewriter::NeedsCursor() const
+{
+    return m_bShowCursorWhileTyping ||
+           (!IsWithinTolerance(m_dFlashInterval) && (m_nFlashesAtLineStart != 0 || m_nFlashesAtLineEnd != 0));
+}
+
+std::vector<SLetterPlacement> CEffectTypewriter::ComputeFrame(int nFrame,
+                                                              const STextEffectTarget& target) const
+{
+    std::vector<SLetterPlacement> aOut;
+    const double x = m_dFlashInterval, s = m_nFlashesAtLineStart, e = m_nFlashesAtLineEnd;
+    const double dFirst = x + 2 * s * x;
+    if (!IsComplex(target))
+    {
+        // The whole text appears once the first flashes are over.
+        if (nFrame >= dFirst)
+        {
+            aOut.push_back(SLetterPlacement{-1, target.m_text.m_matrix, target.m_text.m_color, false});
+        }
+        return aOut;
+    }
+    const auto& aLetters = target.m_aLetters;
+    const int n = int(aLetters.size());
+    double m = dFirst, T = 0;
+    bool bFlash = true;
+    int nPos = 0;
+    for (; nPos < n && nFrame >= m; ++nPos)
+    {
+        T = m;
+        const int nChar = aLetters[size_t(nPos)].m_nChar;
+        bFlash = nChar == 13 || nChar == 10;
+        m += nChar == 13 ? 2 * e * x : nChar == 10 ? dFirst : m_dCharInterval;
+    }
+    if (nPos >= n)
+    {
+        bFlash = true;
+        nPos = -1; // all typed
+    }
+    for (int i = 0; i < (nPos < 0 ? n : nPos); ++i)
+    {
+        const SEffectLetter& l = aLetters[size_t(i)];
+        if (l.m_bDrawable)
+        {
+            aOut.push_back(SLetterPlacement{i, l.m_matrix, l.m_color, false});
+        }
+    }
+    if (n == 0 || !NeedsCursor() || nFrame == GetFrameCount() - 1)
+    {
+        return aOut;
+    }
+    // The cursor stands on the letter to be typed, or after the last one typed on its line.
+    const bool bAfter = nPos < 0 || IsLineBreak(aLetters[size_t(nPos)]);
+    int nRef = nPos;
+    if (bAfter)
+    {
+        nRef = -1;
+        for (int i = (nPos < 0 ? n : nPos) - 1; i >= 0; --i)
+        {
+            if (!IsLineBreak(aLetters[size_t(i)]))
+            {
+                nRef = i;
+                break;
+            }
+        }
+        nRef = nRef < 0 ? n - 1 : nRef;
+    }
+    const SEffectLetter& p = aLetters[size_t(nRef)];
+    const CDoublePoint C = CentreOf(m_cursor.m_rcBounds);
+    const CDoublePoint D = CentreOf(p.m_rcBounds);
+    CMatrix3 cursor = m_cursor.m_localMatrix;
+    cursor.SetTranslation(p.m_matrix.GetTranslation() + CDoublePoint(C.x - D.x, C.y - D.y));
+    bool bVisible = m_bShowCursorWhileTyping;
+    if (bFlash && !IsWithinTolerance(x))
+    {
+        const int k = int((nFrame - T) / x);
+        bVisible = nPos >= 0 && bAfter ? k % 2 != 0 : k % 2 == 0;
+    }
+    aOut.push_back(SLetterPlacement{kCursor, cursor, m_cursor.m_ownColor * p.m_color, !bVisible});
+    return aOut;
+}
+
+void CEffectTypewriter::Serialize(CArchive& ar)
+{
+    CTextEffectObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << kSchema << m_dCharInterval << m_dFlashInterval << int32_t(m_nFlashesAtLineStart)
+           << int32_t(m_nFlashesAtLineEnd) << int32_t(m_nCursorChar) << int32_t(m_bShowCursorWhileTyping);
+        return;
+    }
+    const int v = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
+    if (v == 0)
+    {
+        return;
+    }
+    if (v == 1)
+    {
+        m_dCharInterval = ReadValue<int32_t>(ar);
+        m_dFlashInterval = ReadValue<int32_t>(ar);
+    }
+    else
+    {
+        ar >> m_dCharInterval >> m_dFlashInterval;
+    }
+    m_nFlashesAtLineStart = ReadValue<int32_t>(ar);
+    m_nFlashesAtLineEnd = ReadValue<int32_t>(ar);
+    m_nCursorChar = ReadValue<int32_t>(ar);
+    m_bShowCursorWhileTyping = v == 1 || ReadValue<int32_t>(ar) != 0;
+}

@@ -219,3 +219,51 @@ private:
     int m_nLegacyPeriod = 0;
     bool m_bNeedsLegacyConversion = false;
 };
+
+// "Typewriter": letters appear one after another at a fixed interval while a cursor moves along the
+// text, flashing a number of times at the start and end of every line. Its length follows from the
+// text.
+class CEffectTypewriter : public CTextEffectObj
+{
+    DECLARE_SERIAL(CEffectTypewriter)
+public:
+    static constexpr uint8_t kSchema = 2;
+    // The letter index of the cursor's placement.
+    static constexpr int kCursor = -2;
+
+    CEffectTypewriter() { InitDefaults(); }
+    explicit CEffectTypewriter(CBrivoObj* pOwner)
+        : CTextEffectObj(pOwner)
+    {
+        InitDefaults();
+    }
+    void Serialize(CArchive& ar) override;
+    bool IsEqual(const CBrivoObj* pOther) const override;
+    int GetTypeNameId() const override { return 8027; }
+    int GetDisplayNameId() const override { return 7187; }
+    QString GetDisplayName() const override;
+    bool IsDurationEditable() const override { return false; }
+    // The cursor sits one depth above the letters.
+    int GetFollowingDepthCount(CSwf*) const override { return 1; }
+
+    // The length the text needs, stored as the frame count: every line start costs x + 2 s x frames,
+    // every line end 2 e x and every other character c.
+    int UpdateFrameCount(const STextEffectTarget& target);
+    // Whether a cursor is drawn at all.
+    bool NeedsCursor() const;
+    // The cursor letter as the text would place it at its origin, with its glyph bounds.
+    void SetCursorLetter(const SEffectLetter& cursor) { m_cursor = cursor; }
+    // The letters typed by the frame and the cursor (letter kCursor; hidden when it blinks off).
+    std::vector<SLetterPlacement> ComputeFrame(int nFrame, const STextEffectTarget& target) const;
+
+    double m_dCharInterval = 1;
+    double m_dFlashInterval = 4;
+    int m_nFlashesAtLineStart = 1;
+    int m_nFlashesAtLineEnd = 2;
+    int m_nCursorChar = 95;
+    bool m_bShowCursorWhileTyping = true;
+
+private:
+    void InitDefaults() {}
+    SEffectLetter m_cursor;
+};

@@ -19,6 +19,8 @@ struct SEffectLetter
     CDoublePoint m_ptAnchor;
     CDoubleRect m_rcBounds{0.0, 0.0, 0.0, 0.0};
     bool m_bDrawable = true;
+    // The character the letter shows (13 and 10 end and start lines).
+    int m_nChar = 0;
     CMatrix3 m_effectMatrix;
     CColorTransform m_effectColor;
 };

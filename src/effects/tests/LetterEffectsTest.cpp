@@ -847,3 +847,85 @@ TEST(ExplodeEffect, LettersFlyFromTheBombAtTheirDrawnSpeed)
     Load(loaded, Stored(e));
     EXPECT_TRUE(loaded.IsEqual(&e));
 }
+
+// ---- Typewriter ----
+
+TEST(TypewriterEffect, LettersAppearAfterTheFirstFlashesAndTheCursorBlinks)
+{
+    // "Hi" with the defaults (c 1, x 4, s 1, e 2): length ceil((4 + 8) + 16 + 2) = 30; H from frame
+    // 12, i from 13. Before 12 the cursor stands on H and shows in the even flash intervals; from 13
+    // on everything is typed and it flashes after i, shown in the even intervals from frame 13.
+    CEffectTypewriter e;
+    STextEffectTarget text = Text({Letter(0, 1000), Letter(100, 1000)});
+    text.m_aLetters[0].m_nChar = 'H';
+    text.m_aLetters[1].m_nChar = 'i';
+    EXPECT_EQ(e.UpdateFrameCount(text), 30);
+    SEffectLetter cursor = Letter(0, 0);
+    cursor.m_rcBounds = CDoubleRect(0.0, -20.0, 100.0, 0.0); // centre (50, -10); a letter's (50, -100)
+    e.SetCursorLetter(cursor);
+    struct Case
+    {
+        int nFrame;
+        size_t nTyped;
+        double dCursorX; // where the cursor stands; < 0 not written
+        bool bCursorShown;
+    };
+    for (const Case& c :
+         {Case{0, 0, 0, true}, Case{5, 0, 0, false}, Case{11, 0, 0, true}, Case{12, 1, 100, true},
+          Case{13, 2, 100, true}, Case{17, 2, 100, false}, Case{21, 2, 100, true}, Case{29, 2, -1, false}})
+    {
+        SCOPED_TRACE(c.nFrame);
+        const auto a = e.ComputeFrame(c.nFrame, text);
+        const size_t nCursor = c.dCursorX < 0 ? 0 : 1;
+        ASSERT_EQ(a.size(), c.nTyped + nCursor);
+        for (size_t i = 0; i < c.nTyped; ++i)
+        {
+            EXPECT_EQ(a[i].m_nLetter, int(i));
+            EXPECT_EQ(a[i].m_matrix, text.m_aLetters[i].m_matrix);
+        }
+        if (nCursor)
+        {
+            EXPECT_EQ(a.back().m_nLetter, CEffectTypewriter::kCursor);
+            EXPECT_EQ(a.back().m_matrix.GetTranslation(), CDoublePoint(c.dCursorX, 1000 + 90));
+            EXPECT_EQ(a.back().m_bHidden, !c.bCursorShown);
+        }
+    }
+    // Two lines joined by CR LF: 2 e x for the CR, x + 2 s x for the LF.
+    STextEffectTarget lines = Text({Letter(0, 0), Letter(0, 0, false), Letter(0, 0, false), Letter(0, 500)});
+    lines.m_aLetters[1].m_nChar = 13;
+    lines.m_aLetters[2].m_nChar = 10;
+    EXPECT_EQ(e.UpdateFrameCount(lines), 12 * 2 + 16 * 2 + 2);
+    EXPECT_EQ(e.ComputeFrame(12 + 1 + 16 + 12 - 1, lines).size(), 2u); // before the second line's letter
+    // No cursor when it neither shows while typing nor flashes.
+    e.m_bShowCursorWhileTyping = false;
+    e.m_nFlashesAtLineStart = e.m_nFlashesAtLineEnd = 0;
+    EXPECT_FALSE(e.NeedsCursor());
+}
+
+TEST(TypewriterEffect, VersionOneRecordsHoldWholeIntervals)
+{
+    CEffectTypewriter e;
+    e.m_dCharInterval = 3;
+    e.m_dFlashInterval = 5;
+    e.m_bShowCursorWhileTyping = false;
+    CEffectTypewriter loaded;
+    Load(loaded, Stored(e));
+    EXPECT_TRUE(loaded.IsEqual(&e));
+    // Version 1: the intervals as LONGs, no show-cursor flag.
+    std::vector<uint8_t> bytes = Stored(e);
+    const size_t nSchemaAt = bytes.size() - (8 + 8 + 4 * 4) - 1;
+    ASSERT_EQ(bytes[nSchemaAt], 2);
+    std::vector<uint8_t> old(bytes.begin(), bytes.begin() + long(nSchemaAt));
+    const int32_t aOld[] = {3, 5, 1, 2, 95};
+    old.push_back(1);
+    for (int32_t n : aOld)
+    {
+        const auto* p = reinterpret_cast<const uint8_t*>(&n);
+        old.insert(old.end(), p, p + 4);
+    }
+    CEffectTypewriter v1;
+    Load(v1, old);
+    EXPECT_EQ(v1.m_dCharInterval, 3.0);
+    EXPECT_EQ(v1.m_dFlashInterval, 5.0);
+    EXPECT_TRUE(v1.m_bShowCursorWhileTyping);
+}
