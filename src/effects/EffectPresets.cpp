@@ -69,6 +69,8 @@ CEffectObj* CreateOfTypeId(unsigned nId, CBrivoObj* pOwner)
         return new CEffectExplode(pOwner);
     case IDS_EFFECT_TYPE_TYPEWRITER:
         return new CEffectTypewriter(pOwner);
+    case IDS_EFFECT_TYPE_SNAKE:
+        return new CEffectSnake(pOwner);
     case IDS_EFFECT_TYPE_REVERT:
         return new CEffectRevertText(pOwner);
     case IDS_EFFECT_TYPE_3D_SPIN:

@@ -929,3 +929,77 @@ TEST(TypewriterEffect, VersionOneRecordsHoldWholeIntervals)
     EXPECT_EQ(v1.m_dFlashInterval, 5.0);
     EXPECT_TRUE(v1.m_bShowCursorWhileTyping);
 }
+
+// ---- Snake ----
+
+TEST(SnakeEffect, LettersRideTheCircleOneBehindTheOther)
+{
+    // Defaults: x and y offsets swing from -100 to 100 pixels as sine and cosine, one cycle per
+    // letter timeline (L = 20): the path is 100 sin, 100 cos of 18 (u + 1) degrees (pixels), and the
+    // path speed is (5 + 5) x 20 pi twips a frame. A letter sits s = x / speed frames behind.
+    CEffectSnake e;
+    EXPECT_EQ(e.GetFrameCount(), 20);
+    const double dStep = 200 * kPi;
+    for (int nFrame : {0, 10, 19, 20})
+    {
+        SCOPED_TRACE(nFrame);
+        STextEffectTarget text = Text({Letter(400, 1000), Letter(400 + dStep, 1000)});
+        const auto a = e.ComputeFrame(nFrame, text);
+        EXPECT_NEAR(e.GetPathStep(), dStep, 1e-9);
+        for (int i = 0; i < 2; ++i)
+        {
+            const double x = i == 0 ? 400 : 400 + dStep;
+            const double u = std::min(nFrame, 19) - x / dStep;
+            const double ang = 18 * (u + 1) * kPi / 180;
+            ExpectMatrix(a[size_t(i)].m_matrix, 1, 0, 0, 1, 2000 * std::sin(ang),
+                         900 + 2000 * std::cos(ang) + 100);
+        }
+    }
+}
+
+TEST(SnakeEffect, WaveformsAndDecay)
+{
+    struct Case
+    {
+        const char* pName;
+        int nType;
+        double dAngle;
+        double dExpected;
+    };
+    const Case cases[] = {
+        {"sine", 1, 30, 0.5},     {"triangle", 2, 45, 0.5},  {"triangle down", 2, 315, -0.5},
+        {"square", 3, 200, -1},   {"saw up", 4, 90, -0.5},   {"saw down", 5, 90, 0.5},
+        {"sqr+tri", 6, 60, 1},    {"bounce", 7, 180, 1},     {"gravity", 8, 360, -7},
+        {"pulse on", 9, 36, 1},   {"pulse off", 9, 40, -1},  {"fixed", 0, 77, 0},
+        {"negative", 3, -90, -1}, {"pulse at 0", 9, 720, 1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_NEAR(CEffectSnake::SnakeWave(c.nType, c.dAngle, 10), c.dExpected, 1e-12) << c.pName;
+    }
+    // Square alpha from 0 to 100 at u = 10 of 20: the wave is -1 (198 degrees), the start value; a
+    // decay of 50 % towards the middle halves the swing there.
+    CEffectSnake e;
+    e.m_anWave[8] = 3;
+    e.m_startKey.alpha = 0;
+    EXPECT_DOUBLE_EQ(e.SnakeChannelValue(8, 10, 20, 0, 0, 100), 0);
+    e.m_adDecay[8] = 50;
+    e.m_abDecayAmplitude[8] = true;
+    EXPECT_DOUBLE_EQ(e.SnakeChannelValue(8, 10, 20, 0, 0, 100), 25);
+    e.m_anWhich[8] = 4; // from the middle: measured from the end of the timeline
+    EXPECT_DOUBLE_EQ(e.SnakeChannelValue(8, 9, 20, 0, 0, 100), 25);
+    // A fixed channel gives the mean of its ends; cycles near zero mean one timeline.
+    EXPECT_DOUBLE_EQ(e.SnakeChannelValue(5, 3, 20, 80, 0, 120), 100);
+    e.m_adPeriod[0] = 0;
+    EXPECT_DOUBLE_EQ(e.PeriodFrames(0, 40), 40);
+
+    e.m_abDecayPeriod[2] = true;
+    CEffectSnake loaded;
+    Load(loaded, Stored(e));
+    EXPECT_TRUE(loaded.IsEqual(&e));
+    CEffectSnake plain;
+    CEffectSnake loadedPlain;
+    Load(loadedPlain, Stored(plain));
+    EXPECT_TRUE(loadedPlain.IsEqual(&plain));
+    EXPECT_EQ(loadedPlain.m_anWhich[3], 1);
+}
