@@ -255,6 +255,10 @@ public:
     void SetCursorLetter(const SEffectLetter& cursor) { m_cursor = cursor; }
     // The letters typed by the frame and the cursor (letter kCursor; hidden when it blinks off).
     std::vector<SLetterPlacement> ComputeFrame(int nFrame, const STextEffectTarget& target) const;
+    std::vector<SLetterPlacement> ComputePlacements(int nOffset, STextEffectTarget& target) override
+    {
+        return ComputeFrame(nOffset, target);
+    }
 
     double m_dCharInterval = 1;
     double m_dFlashInterval = 4;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "effects/TextLetterWriter.h"
 #include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
+#include "model/symbol/SymbolObj.h"
 
 IMPLEMENT_SERIAL(CTextEffectObj, CEffectObj, VERSIONABLE_SCHEMA | CTextEffectObj::kSchema)
 IMPLEMENT_SERIAL(CTextEffectWithCascadeObj, CTextEffectObj,
@@ -22,6 +24,58 @@ double FoldForwardBackward(double dLocal, double dLength)
 }
 
 // ---- Text effect base ----
+
+struct CTextEffectObj::SGeneration
+{
+    CTextLetterWriter writer;
+    STextEffectTarget target;
+};
+
+CTextEffectObj::CTextEffectObj() = default;
+
+CTextEffectObj::CTextEffectObj(CBrivoObj* pOwner)
+    : CEffectObj(pOwner)
+{
+}
+
+CTextEffectObj::~CTextEffectObj() = default;
+
+namespace
+{
+CSymbolObj* TargetOf(const CEffectObj& effect)
+{
+    return DynamicDowncast<CSymbolObj>(const_cast<CEffectObj&>(effect).FindSymbolAncestor());
+}
+} // namespace
+
+int CTextEffectObj::GetFollowingDepthCount(CSwf*) const
+{
+    CSymbolObj* pTarget = TargetOf(*this);
+    return pTarget ? CTextLetterWriter::CountLetters(*pTarget) : 0;
+}
+
+int CTextEffectObj::GetTrailingDepthCount(CSwf* pSwf) const
+{
+    return GetFollowingDepthCount(pSwf);
+}
+
+// The letters are taken from the text when the effect's first frame is written; the letter table
+// and the camera are working state of the writing, not settings, hence the cast.
+bool CTextEffectObj::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, const CMatrix3& m,
+                                   const CColorTransform& c) const
+{
+    auto* pThis = const_cast<CTextEffectObj*>(this);
+    if (!m_pGeneration || nOffset == 0)
+    {
+        m_pGeneration = std::make_unique<SGeneration>();
+        m_pGeneration->writer.Build(target, m_pGeneration->target);
+        BeginEffect(m_pGeneration->target);
+    }
+    const auto aPlacements = pThis->ComputePlacements(nOffset, m_pGeneration->target);
+    const int nFirst = target.GetPlaceInfo().m_nFirstDepth + target.GetOwnDepthCount(pSwf);
+    m_pGeneration->writer.Write(pSwf, target, aPlacements, m, c, nFirst);
+    return true;
+}
 
 void CTextEffectObj::Serialize(CArchive& ar)
 {

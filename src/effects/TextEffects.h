@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/DoubleRect.h"
@@ -101,17 +102,17 @@ CColorTransform TintTransform(double dAlpha, double dTint, uint32_t nColor);
 
 // Base of the effects that animate the letters of a static text one by one. It adds no setting; the
 // letter timing and the frame loop belong to the cascade below.
+class CTextLetterWriter;
+
 class CTextEffectObj : public CEffectObj
 {
     DECLARE_SERIAL(CTextEffectObj)
 public:
     static constexpr uint8_t kSchema = 1;
 
-    CTextEffectObj() = default;
-    explicit CTextEffectObj(CBrivoObj* pOwner)
-        : CEffectObj(pOwner)
-    {
-    }
+    CTextEffectObj();
+    explicit CTextEffectObj(CBrivoObj* pOwner);
+    ~CTextEffectObj() override;
     // The effect record and one schema byte, which is not compared with the newest one.
     void Serialize(CArchive& ar) override;
 
@@ -123,6 +124,25 @@ public:
     // followed by its own, and the text's own effect placement starts over; otherwise the text goes
     // on from where the effect before left it.
     void BeginEffect(STextEffectTarget& target) const;
+
+    // ---- Writing a generated movie ----
+    // The letters of a text need a depth each above the text's own.
+    int GetFollowingDepthCount(CSwf*) const override;
+    int GetTrailingDepthCount(CSwf*) const override;
+    // Every frame the effect covers places the letters of its text (or the text as a whole) by the
+    // placements the effect computes for that frame.
+    bool WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, const CMatrix3& m,
+                       const CColorTransform& c) const override;
+    // The placements of one frame of the effect (offset 0 .. frame count - 1) on its target.
+    virtual std::vector<SLetterPlacement> ComputePlacements(int /*nOffset*/, STextEffectTarget& /*target*/)
+    {
+        return {};
+    }
+
+private:
+    // What one generation keeps between the frames of the effect: the letters and their characters.
+    struct SGeneration;
+    mutable std::unique_ptr<SGeneration> m_pGeneration;
 };
 
 // The per-letter effects' base: letters start one after another (the cascade) in a chosen order,
@@ -213,6 +233,10 @@ public:
     // The placements of one frame (0 .. frame count - 1), the effect's per-frame loop; the letters
     // keep what was written for them as their effect placement.
     std::vector<SLetterPlacement> ComputeFrame(int nFrame, STextEffectTarget& target);
+    std::vector<SLetterPlacement> ComputePlacements(int nOffset, STextEffectTarget& target) override
+    {
+        return ComputeFrame(nOffset, target);
+    }
 
     // ---- Letter evaluators the leaves override ----
     virtual void BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount);
