@@ -243,8 +243,6 @@ public:
     int GetDisplayNameId() const override { return 7187; }
     QString GetDisplayName() const override;
     bool IsDurationEditable() const override { return false; }
-    // The cursor sits one depth above the letters.
-    int GetFollowingDepthCount(CSwf*) const override { return 1; }
 
     // The length the text needs, stored as the frame count: every line start costs x + 2 s x frames,
     // every line end 2 e x and every other character c.
