@@ -3,7 +3,6 @@
 // letter, so the export is mostly the effect's evaluation and the PlaceObject2 records; and zlib
 // level 9 alone on the same uncompressed bytes, in the same run. The goal is at most 1.5 times zlib's
 // time.
-#include <chrono>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -69,32 +68,9 @@ SSwfOptions Options(SBenchMovie& movie)
 
 void BM_TextWaveExportOverZlib(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     SBenchMovie movie;
-    double dExport = 0;
-    double dZlib = 0;
-    qsizetype nMovie = 0;
-    std::vector<Bytef> out;
-    for (auto _ : state)
-    {
-        const auto t0 = Clock::now();
-        CSwf swf(Options(movie));
-        const QByteArray file = swf.GetFileBytes(true);
-        const auto t1 = Clock::now();
-        const QByteArray uncompressed = swf.GetMovieBytes();
-        const auto t2 = Clock::now();
-        CompressBody9(uncompressed, out);
-        const auto t3 = Clock::now();
-        dExport += std::chrono::duration<double>(t1 - t0).count();
-        dZlib += std::chrono::duration<double>(t3 - t2).count();
-        nMovie = uncompressed.size();
-        benchmark::DoNotOptimize(file.size());
-    }
+    MeasureExportOverZlib(state, Options(movie));
     state.SetItemsProcessed(int64_t(state.iterations()) * kFrames * kLetters);
-    state.counters["export_ms"] = 1000 * dExport / double(state.iterations());
-    state.counters["zlib9_ms"] = 1000 * dZlib / double(state.iterations());
-    state.counters["export_over_zlib"] = dExport / dZlib;
-    state.counters["movie_bytes"] = double(nMovie);
 }
 BENCHMARK(BM_TextWaveExportOverZlib)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace

@@ -55,11 +55,6 @@ void CEffectScaleLetter::InitDefaults()
     m_nAtEnd = AT_FREEZE;
 }
 
-QString CEffectScaleLetter::GetDisplayName() const
-{
-    return LoadResString(GetDisplayNameId());
-}
-
 bool CEffectScaleLetter::IsEqual(const CBrivoObj* pOther) const
 {
     const auto* p = DynamicDowncast<CEffectScaleLetter>(pOther);
@@ -212,11 +207,6 @@ void CEffectRevertText::InitDefaults()
 {
     m_nFrameCount = kCreatedFrameCount;
     m_bCascading = false;
-}
-
-QString CEffectRevertText::GetDisplayName() const
-{
-    return LoadResString(GetDisplayNameId());
 }
 
 // The nine coefficients blend one by one, so a turned letter goes back through a straight blend of
@@ -484,11 +474,6 @@ void CEffectWave::InitWaveDefaults()
     m_bCascading = false;
 }
 
-QString CEffectWave::GetDisplayName() const
-{
-    return LoadResString(GetDisplayNameId());
-}
-
 bool CEffectWave::IsEqual(const CBrivoObj* pOther) const
 {
     const auto* p = DynamicDowncast<CEffectWave>(pOther);
@@ -711,11 +696,6 @@ CDoublePoint CentreOf(const CDoubleRect& rc)
     return CDoublePoint((rc.GetLeft() + rc.GetRight()) / 2, (rc.GetTop() + rc.GetBottom()) / 2);
 }
 } // namespace
-
-QString CEffectTypewriter::GetDisplayName() const
-{
-    return LoadResString(GetDisplayNameId());
-}
 
 bool CEffectTypewriter::IsEqual(const CBrivoObj* pOther) const
 {

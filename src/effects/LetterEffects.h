@@ -39,7 +39,6 @@ public:
     bool IsEqual(const CBrivoObj* pOther) const override;
     int GetTypeNameId() const override { return 8021; }
     int GetDisplayNameId() const override { return 7181; }
-    QString GetDisplayName() const override;
     bool LeavesVisible() const override;
     void GetLetterKeyStates(SLetterKeys& keys, const SLetterValues& current, const SLetterTime& t) override;
 
@@ -76,7 +75,6 @@ public:
     void Serialize(CArchive& ar) override;
     int GetTypeNameId() const override { return 8020; }
     int GetDisplayNameId() const override { return 7180; }
-    QString GetDisplayName() const override;
     // The letters stand in their places at the end even when each is removed after reverting.
     bool LeavesVisible() const override { return true; }
     void ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
@@ -187,7 +185,6 @@ public:
     bool IsEqual(const CBrivoObj* pOther) const override;
     int GetTypeNameId() const override { return 8028; }
     int GetDisplayNameId() const override { return 7188; }
-    QString GetDisplayName() const override;
     bool SupportsLoop() const override { return false; }
     void BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount) override;
     void ComputeLetterState(SLetterValues& v, const SEffectLetter& letter, const SLetterTime& t) override;
@@ -241,7 +238,6 @@ public:
     bool IsEqual(const CBrivoObj* pOther) const override;
     int GetTypeNameId() const override { return 8027; }
     int GetDisplayNameId() const override { return 7187; }
-    QString GetDisplayName() const override;
     bool IsDurationEditable() const override { return false; }
 
     // The length the text needs, stored as the frame count: every line start costs x + 2 s x frames,

@@ -271,6 +271,16 @@ CMatrix3 CTextEffectWithCameraObj::ProjectLetter(const SEffectLetter& letter, co
     return m;
 }
 
+double CTextEffectWithCameraObj::StartLetter(const SLetterTime& t)
+{
+    const double dLocal = t.m_bLoop ? FoldForwardBackward(t.m_dLocal, t.m_dLength) : t.m_dLocal;
+    if (m_bPerLetterCamera)
+    {
+        UpdateCamera(t.m_nIndex, dLocal, t.m_dLength);
+    }
+    return dLocal;
+}
+
 void CTextEffectWithCameraObj::ApplyScaleAlphaTint(double p, bool bReversed, CColorTransform& c) const
 {
     const double dAlpha = m_alpha.At(p, bReversed) * 256 / 100;
@@ -364,11 +374,6 @@ void CEffect3dSpin::InitDefaults()
     m_nAtEnd = AT_FREEZE;
 }
 
-QString CEffect3dSpin::GetDisplayName() const
-{
-    return LoadResString(GetDisplayNameId());
-}
-
 bool CEffect3dSpin::IsEqual(const CBrivoObj* pOther) const
 {
     const auto* p = DynamicDowncast<CEffect3dSpin>(pOther);
@@ -407,11 +412,7 @@ CDouble3DPoint CEffect3dSpin::Rotate(const CDouble3DPoint& p, int nOrder, double
 void CEffect3dSpin::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
                                      const SLetterTime& t)
 {
-    const double dLocal = t.m_bLoop ? FoldForwardBackward(t.m_dLocal, t.m_dLength) : t.m_dLocal;
-    if (m_bPerLetterCamera)
-    {
-        UpdateCamera(t.m_nIndex, dLocal, t.m_dLength);
-    }
+    const double dLocal = StartLetter(t);
     const double p = LetterProgress(dLocal, t.m_dLength);
     const bool bReversed = m_nPlayDirection == 1;
     const double s = m_scale.At(p, bReversed) / 100;
@@ -478,11 +479,6 @@ void CEffect3dWave::InitDefaults()
     m_anTintColor[2] = 0xFFFF00;
 }
 
-QString CEffect3dWave::GetDisplayName() const
-{
-    return LoadResString(GetDisplayNameId());
-}
-
 bool CEffect3dWave::IsEqual(const CBrivoObj* pOther) const
 {
     const auto* p = DynamicDowncast<CEffect3dWave>(pOther);
@@ -540,11 +536,7 @@ double CEffect3dWave::GetWaveAngle(int i, double u, double v, double r, double t
 void CEffect3dWave::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
                                      const SLetterTime& time)
 {
-    const double dLocal = time.m_bLoop ? FoldForwardBackward(time.m_dLocal, time.m_dLength) : time.m_dLocal;
-    if (m_bPerLetterCamera)
-    {
-        UpdateCamera(time.m_nIndex, dLocal, time.m_dLength);
-    }
+    const double dLocal = StartLetter(time);
     const CDoublePoint centre = GetLetterCentre(letter);
     CDouble3DPoint aCorner[4];
     const int n = GetLetterCorners3D(aCorner, letter, centre);
@@ -707,11 +699,6 @@ void CEffectCartwheel::InitDefaults()
     m_nAtEnd = AT_ADD_OR_REMOVE;
 }
 
-QString CEffectCartwheel::GetDisplayName() const
-{
-    return LoadResString(GetDisplayNameId());
-}
-
 bool CEffectCartwheel::IsEqual(const CBrivoObj* pOther) const
 {
     const auto* p = DynamicDowncast<CEffectCartwheel>(pOther);
@@ -737,59 +724,22 @@ void CEffectCartwheel::BeginLetterFrame(const STextEffectTarget& target, int nFr
 CDouble3DPoint CEffectCartwheel::AnchorPoint(const CDouble3DPoint& pt, int nAnchor,
                                              const CDoublePoint& c) const
 {
-    double x = pt.x * 20, y = pt.y * 20;
-    const double l = m_rcText.GetLeft(), r = m_rcText.GetRight(), t = m_rcText.GetTop(),
-                 b = m_rcText.GetBottom();
-    // Per anchor: what x and y gain.
-    switch (nAnchor)
-    {
-    case 1:
-        x += l;
-        break;
-    case 2:
-        x += r;
-        break;
-    case 3:
-        x += l, y += t;
-        break;
-    case 4:
-        y += t;
-        break;
-    case 5:
-        x += r, y += t;
-        break;
-    case 6:
-        x += l, y += b;
-        break;
-    case 7:
-        y += b;
-        break;
-    case 8:
-        x += r, y += b;
-        break;
-    case 9:
-        x += c.x, y += c.y;
-        break;
-    case 10:
-        x += c.x;
-        break;
-    case 11:
-        y += c.y;
-        break;
-    default:
-        break;
-    }
+    // Per anchor, what x and y gain: 0 nothing, 1 the text's left or top, 2 its right or bottom, 3 the
+    // letter's centre.
+    static constexpr int kGain[12][2] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 1}, {2, 1},
+                                         {1, 2}, {0, 2}, {2, 2}, {3, 3}, {3, 0}, {0, 3}};
+    const int nX = nAnchor >= 0 && nAnchor < 12 ? kGain[nAnchor][0] : 0;
+    const int nY = nAnchor >= 0 && nAnchor < 12 ? kGain[nAnchor][1] : 0;
+    const double aX[4] = {0, m_rcText.GetLeft(), m_rcText.GetRight(), c.x};
+    const double aY[4] = {0, m_rcText.GetTop(), m_rcText.GetBottom(), c.y};
+    const double x = pt.x * 20 + aX[nX], y = pt.y * 20 + aY[nY];
     return CDouble3DPoint(x, y, pt.z * 20);
 }
 
 void CEffectCartwheel::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
                                         const SLetterTime& t)
 {
-    const double dLocal = t.m_bLoop ? FoldForwardBackward(t.m_dLocal, t.m_dLength) : t.m_dLocal;
-    if (m_bPerLetterCamera)
-    {
-        UpdateCamera(t.m_nIndex, dLocal, t.m_dLength);
-    }
+    const double dLocal = StartLetter(t);
     const double p = LetterProgress(dLocal, t.m_dLength);
     const bool bReversed = m_nPlayDirection == 1;
     const double s = m_scale.At(p, bReversed) / 100;
@@ -884,11 +834,6 @@ void CEffectExplode::InitDefaults()
     m_scale.dStart = m_scale.dEnd = 100;
 }
 
-QString CEffectExplode::GetDisplayName() const
-{
-    return LoadResString(GetDisplayNameId());
-}
-
 bool CEffectExplode::IsEqual(const CBrivoObj* pOther) const
 {
     const auto* p = DynamicDowncast<CEffectExplode>(pOther);
@@ -926,11 +871,7 @@ void CEffectExplode::BeginLetterFrame(const STextEffectTarget& target, int nFram
 void CEffectExplode::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
                                       const SLetterTime& t)
 {
-    const double dLocal = t.m_bLoop ? FoldForwardBackward(t.m_dLocal, t.m_dLength) : t.m_dLocal;
-    if (m_bPerLetterCamera)
-    {
-        UpdateCamera(t.m_nIndex, dLocal, t.m_dLength);
-    }
+    const double dLocal = StartLetter(t);
     auto draw = [this]() { return 2.0 * NextRandom() / 32767 - 1; };
     double adEnd[3] = {0, 0, 0};
     adEnd[2] = draw() * m_dRotate;

@@ -88,6 +88,8 @@ public:
 
 protected:
     void ResetCamera();
+    // A letter's local frame, folded for a forward-and-backward run; a per-letter camera moves to it.
+    double StartLetter(const SLetterTime& t);
     // Scale, opacity and tint of a letter at progress p, applied over the colour transform c.
     void ApplyScaleAlphaTint(double p, bool bReversed, CColorTransform& c) const;
 
@@ -116,7 +118,6 @@ public:
     bool IsEqual(const CBrivoObj* pOther) const override;
     int GetTypeNameId() const override { return 8011; }
     int GetDisplayNameId() const override { return 7170; }
-    QString GetDisplayName() const override;
     bool LeavesVisible() const override;
     void ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
                           const SLetterTime& t) override;
@@ -156,7 +157,6 @@ public:
     bool IsEqual(const CBrivoObj* pOther) const override;
     int GetTypeNameId() const override { return 8012; }
     int GetDisplayNameId() const override { return 7171; }
-    QString GetDisplayName() const override;
     void BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount) override;
     void ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
                           const SLetterTime& t) override;
@@ -202,7 +202,6 @@ public:
     bool IsEqual(const CBrivoObj* pOther) const override;
     int GetTypeNameId() const override { return 8015; }
     int GetDisplayNameId() const override { return 7174; }
-    QString GetDisplayName() const override;
     bool LeavesVisible() const override;
     void BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount) override;
     void ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,
@@ -242,7 +241,6 @@ public:
     bool IsEqual(const CBrivoObj* pOther) const override;
     int GetTypeNameId() const override { return 8016; }
     int GetDisplayNameId() const override { return 7175; }
-    QString GetDisplayName() const override;
     bool LeavesVisible() const override;
     void BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount) override;
     void ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEffectLetter& letter,

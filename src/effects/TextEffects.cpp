@@ -7,6 +7,7 @@
 #include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
+#include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
 
 IMPLEMENT_SERIAL(CTextEffectObj, CEffectObj, VERSIONABLE_SCHEMA | CTextEffectObj::kSchema)
@@ -47,6 +48,11 @@ CSymbolObj* TargetOf(const CEffectObj& effect)
     return DynamicDowncast<CSymbolObj>(const_cast<CEffectObj&>(effect).FindSymbolAncestor());
 }
 } // namespace
+
+QString CTextEffectObj::GetDisplayName() const
+{
+    return LoadResString(GetDisplayNameId());
+}
 
 int CTextEffectObj::GetFollowingDepthCount(CSwf*) const
 {

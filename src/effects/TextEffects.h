@@ -115,6 +115,8 @@ public:
     ~CTextEffectObj() override;
     // The effect record and one schema byte, which is not compared with the newest one.
     void Serialize(CArchive& ar) override;
+    // The name of the effect's kind from the string table.
+    QString GetDisplayName() const override;
 
     virtual bool IsWholeObject() const { return false; }
     virtual bool SupportsLoop() const { return false; }
