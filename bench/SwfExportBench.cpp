@@ -3,7 +3,6 @@
 // writer and the symbols' own frame writers, compressed as the export compresses SWF 6 movies ("CWS",
 // zlib level 9); and zlib level 9 on the same uncompressed bytes. The export's goal is at most 1.2
 // times zlib's time.
-#include <chrono>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -47,34 +46,9 @@ SSwfOptions Options(SBenchMovie& movie)
 // Export and zlib alone in one run, on the same bytes: the export's time over zlib's.
 void BM_ExportOverZlib(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     SBenchMovie movie;
-    double dExport = 0;
-    double dZlib = 0;
-    qsizetype nFile = 0;
-    qsizetype nMovie = 0;
-    std::vector<Bytef> out;
-    for (auto _ : state)
-    {
-        const auto t0 = Clock::now();
-        CSwf swf(Options(movie));
-        const QByteArray file = swf.GetFileBytes(true);
-        const auto t1 = Clock::now();
-        const QByteArray uncompressed = swf.GetMovieBytes();
-        const auto t2 = Clock::now();
-        CompressBody9(uncompressed, out);
-        const auto t3 = Clock::now();
-        dExport += std::chrono::duration<double>(t1 - t0).count();
-        dZlib += std::chrono::duration<double>(t3 - t2).count();
-        nFile = file.size();
-        nMovie = uncompressed.size();
-    }
+    MeasureExportOverZlib(state, Options(movie));
     state.SetItemsProcessed(int64_t(state.iterations()) * kFrames * kNewPerFrame);
-    state.counters["export_ms"] = 1000 * dExport / double(state.iterations());
-    state.counters["zlib9_ms"] = 1000 * dZlib / double(state.iterations());
-    state.counters["export_over_zlib"] = dExport / dZlib;
-    state.counters["movie_bytes"] = double(nMovie);
-    state.counters["cws_bytes"] = double(nFile);
 }
 BENCHMARK(BM_ExportOverZlib)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace

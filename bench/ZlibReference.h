@@ -1,10 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include <QByteArray>
 
+#include <benchmark/benchmark.h>
 #include <zlib.h>
+
+#include "swf/writer/Swf.h"
 
 // zlib level 9 alone on a movie's body (everything after the 8-byte header), as the "CWS" export
 // compresses it: the reference the export benchmarks measure against. Answers the compressed length.
@@ -15,4 +19,37 @@ inline uLong CompressBody9(const QByteArray& movie, std::vector<Bytef>& out)
     out.resize(nOut);
     compress2(out.data(), &nOut, reinterpret_cast<const Bytef*>(movie.constData()) + 8, nBody, 9);
     return nOut;
+}
+
+// The export of the movie the options describe against zlib alone, in the same run on the same
+// uncompressed bytes: per iteration one export to memory and one level-9 compression of its body.
+// Sets the counters export_ms, zlib9_ms, export_over_zlib, movie_bytes and cws_bytes.
+inline void MeasureExportOverZlib(benchmark::State& state, const SSwfOptions& options)
+{
+    using Clock = std::chrono::steady_clock;
+    double dExport = 0;
+    double dZlib = 0;
+    qsizetype nFile = 0;
+    qsizetype nMovie = 0;
+    std::vector<Bytef> out;
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        CSwf swf(options);
+        const QByteArray file = swf.GetFileBytes(true);
+        const auto t1 = Clock::now();
+        const QByteArray uncompressed = swf.GetMovieBytes();
+        const auto t2 = Clock::now();
+        CompressBody9(uncompressed, out);
+        const auto t3 = Clock::now();
+        dExport += std::chrono::duration<double>(t1 - t0).count();
+        dZlib += std::chrono::duration<double>(t3 - t2).count();
+        nFile = file.size();
+        nMovie = uncompressed.size();
+    }
+    state.counters["export_ms"] = 1000 * dExport / double(state.iterations());
+    state.counters["zlib9_ms"] = 1000 * dZlib / double(state.iterations());
+    state.counters["export_over_zlib"] = dExport / dZlib;
+    state.counters["movie_bytes"] = double(nMovie);
+    state.counters["cws_bytes"] = double(nFile);
 }

@@ -7,9 +7,11 @@
 #include <QFileInfo>
 
 #include "effects/BlurEffect.h"
+#include "effects/LetterEffects.h"
 #include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
 #include "effects/StringIds.h"
+#include "effects/TextCameraEffect.h"
 #include "effects/WholeObjectEffects.h"
 #include "foundation/Archive.h"
 #include "foundation/File.h"
@@ -53,6 +55,28 @@ CEffectObj* CreateOfTypeId(unsigned nId, CBrivoObj* pOwner)
         return new CEffectRepeatFrames(pOwner);
     case IDS_EFFECT_TYPE_SLIDE:
         return new CEffectSlide(false, CEffectSlide::SIDE_LEFT, pOwner);
+    case IDS_EFFECT_TYPE_TRANSFORM:
+        return new CEffectScaleLetter(pOwner);
+    case IDS_EFFECT_TYPE_ALTERNATE:
+        return new CEffectAlternate(pOwner);
+    case IDS_EFFECT_TYPE_SQUEEZE:
+        return new CEffectSqueeze(pOwner);
+    case IDS_EFFECT_TYPE_WAVE:
+        return new CEffectWave(pOwner);
+    case IDS_EFFECT_TYPE_VORTEX:
+        return new CEffectCartwheel(pOwner);
+    case IDS_EFFECT_TYPE_EXPLODE:
+        return new CEffectExplode(pOwner);
+    case IDS_EFFECT_TYPE_TYPEWRITER:
+        return new CEffectTypewriter(pOwner);
+    case IDS_EFFECT_TYPE_SNAKE:
+        return new CEffectSnake(pOwner);
+    case IDS_EFFECT_TYPE_REVERT:
+        return new CEffectRevertText(pOwner);
+    case IDS_EFFECT_TYPE_3D_SPIN:
+        return new CEffect3dSpin(pOwner);
+    case IDS_EFFECT_TYPE_3D_WAVE:
+        return new CEffect3dWave(pOwner);
     default:
         return nullptr;
     }

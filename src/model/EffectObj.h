@@ -229,6 +229,16 @@ public:
     void SetExpression(const QString& strName, const QString& strText);
     QString GetExpression(const QString& strName) const;
 
+    // ---- Writing a generated movie ----
+    // An effect that writes the frames it covers itself (the per-letter effects place every letter of
+    // a text) does so here and answers true; m and c are what the object's other effects and its own
+    // placement give it at that frame. The base writes nothing and leaves the frame to the object.
+    virtual bool WriteOwnFrame(CSymbolObj& /*target*/, CSwf* /*pSwf*/, int /*nOffset*/, const CMatrix3& /*m*/,
+                               const CColorTransform& /*c*/) const
+    {
+        return false;
+    }
+
     // ---- Hooks the owner calls ----
     // After the effect was read with its owner.
     virtual void OnLoadedWithOwner() {}

@@ -28,6 +28,28 @@ void TakeTextsScript(CSymbolObj& symbol, CTextObj& text)
 
 } // namespace
 
+CShapeWithStyle* MakeGlyphLayer(const STextGlyph& g, const CDoublePoint& origin)
+{
+    auto* pLayer = new CShapeWithStyle;
+    const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(nullptr, g.color), true);
+    const bool bFill0 = g.pGlyph->bInsideOnFill0;
+    const int nFill0 = bFill0 ? nFill : 0, nFill1 = bFill0 ? 0 : nFill;
+    const double dScale = g.dEmScale / 20; // outline units to twips
+    auto at = [&](int32_t x, int32_t y)
+    { return QPoint(RoundToInt(g.x - origin.x + x * dScale), RoundToInt(g.y - origin.y + y * dScale)); };
+    for (const SGlyphSegment& s : g.pGlyph->aOutline)
+    {
+        const QPoint pt = at(s.x, s.y);
+        if (s.nKind == SGlyphSegment::MOVE)
+            pLayer->AddMoveTo(pt.x(), pt.y());
+        else if (s.nKind == SGlyphSegment::LINE)
+            pLayer->AddEdge(pt, 0, nFill0, nFill1);
+        else
+            pLayer->AddQuadraticEdge(pt, at(s.cx, s.cy), 0, nFill0, nFill1, false);
+    }
+    return pLayer;
+}
+
 bool BreakTextIntoShapes(CSymbolObj& symbol, CTextObj* pText)
 {
     if (!pText)
@@ -39,23 +61,7 @@ bool BreakTextIntoShapes(CSymbolObj& symbol, CTextObj* pText)
     {
         if (!g.pGlyph->HasOutline())
             continue;
-        auto* pLayer = new CShapeWithStyle;
-        const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(nullptr, g.color), true);
-        const bool bFill0 = g.pGlyph->bInsideOnFill0;
-        const int nFill0 = bFill0 ? nFill : 0, nFill1 = bFill0 ? 0 : nFill;
-        const double dScale = g.dEmScale / 20; // outline units to twips
-        auto at = [&](int32_t x, int32_t y)
-        { return QPoint(RoundToInt(g.x + x * dScale), RoundToInt(g.y + y * dScale)); };
-        for (const SGlyphSegment& s : g.pGlyph->aOutline)
-        {
-            const QPoint pt = at(s.x, s.y);
-            if (s.nKind == SGlyphSegment::MOVE)
-                pLayer->AddMoveTo(pt.x(), pt.y());
-            else if (s.nKind == SGlyphSegment::LINE)
-                pLayer->AddEdge(pt, 0, nFill0, nFill1);
-            else
-                pLayer->AddQuadraticEdge(pt, at(s.cx, s.cy), 0, nFill0, nFill1, false);
-        }
+        CShapeWithStyle* pLayer = MakeGlyphLayer(g, CDoublePoint(0, 0));
         auto* pShape = new CGraphicObj(&symbol);
         pShape->GetShapeCore().AddShapeWithStyle(pLayer);
         pShape->SetNameRaw(pText->GetName() + u'_' + pText->GetText()[g.nChar]);

@@ -10,10 +10,17 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "effects/BlurEffect.h"
+#include "effects/LetterEffects.h"
+#include "effects/RepeatFramesEffect.h"
+#include "effects/SlideEffect.h"
+#include "effects/TextCameraEffect.h"
+#include "effects/WholeObjectEffects.h"
 #include "model/MovieSettings.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -22,7 +29,11 @@ struct SExample
     const char* pszFile;
     const char* pszAbout;
     std::function<void(CMovieSettings&)> setUp;
+    std::function<void(CDocObj*)> addContent;
 };
+
+void AddScenes(CDocObj* pDoc);
+void AddEffectsScene(CDocObj* pDoc);
 
 // The movies hold stage, rate, background, SWF version, compression and the script support options
 // that add the support clips of the main timeline; every one has the same two scenes (AddScenes).
@@ -35,7 +46,8 @@ const SExample kExamples[] = {
          s.m_clrBackground = CColor(0xCC, 0xE5, 0xFF, 255);
          s.m_nSwfVersion = 7;
          s.m_nCompressSwf = 1;
-     }},
+     },
+     nullptr},
     {"swf4-support.bzm", "SWF 4 with the mouse, math and rotation support clips, 550 x 400 at 12 fps",
      [](CMovieSettings& s)
      {
@@ -47,7 +59,8 @@ const SExample kExamples[] = {
          s.m_nGlobalMouseProperties = 1;
          s.m_nSharedMathLibrary = 1;
          s.m_nRotateShrinkFix = 1;
-     }},
+     },
+     nullptr},
     {"physics.bzm", "SWF 6 with the physics support clip, 640 x 480 at 30 fps on dark grey, compressed",
      [](CMovieSettings& s)
      {
@@ -57,7 +70,19 @@ const SExample kExamples[] = {
          s.m_nSwfVersion = 6;
          s.m_nCompressSwf = 1;
          s.m_nPhysicsProperties = 1;
-     }},
+     },
+     nullptr},
+    {"effects.bzm",
+     "SWF 6, 550 x 400 at 12 fps: every whole-object effect on a shape and every letter effect on a text",
+     [](CMovieSettings& s)
+     {
+         s.m_stageSize = CDoublePoint(550, 400);
+         s.m_dFrameRate = 12;
+         s.m_clrBackground = CColor(255, 255, 255, 255);
+         s.m_nSwfVersion = 6;
+         s.m_nCompressSwf = 1;
+     },
+     &AddEffectsScene},
 };
 QString FrameScript(const QString& strTrace)
 {
@@ -103,6 +128,104 @@ void AddScenes(CDocObj* pDoc)
     }
     pDoc->SelectOnlyChild(pIntro); // the movie opens on its first scene
 }
+
+CMatrix3 At(double x, double y)
+{
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(x, y));
+    return m;
+}
+
+template <typename T>
+T* Attach(CSymbolObj* pObject, T* pEffect, int nStart, int nCount)
+{
+    pEffect->SetStartFrame(nStart);
+    pEffect->SetFrameCount(nCount);
+    pObject->AddEffect(pEffect);
+    return pEffect;
+}
+
+// One scene of 30 frames. Left column: a square for each whole-object effect (Fade, Zoom, Move,
+// Place, Remove, Slide, Repeat Frames after a move, Blur). Right column: a text for each letter
+// effect, all running over frames 0 to 19 and then standing still. Coordinates in twips.
+void AddEffectsScene(CDocObj* pDoc)
+{
+    auto* pScene = AddNamed<CSceneObj>(pDoc, QStringLiteral("Effects"));
+    auto square = [pScene](int nRow)
+    {
+        CSymbolObj* p = pScene->AddRectangleShape(-300, -300, 300, 300, false, false);
+        p->SetLocalMatrix(At(800, 700 + 900 * nRow));
+        return p;
+    };
+    CSymbolObj* p = square(0);
+    Attach(p, new CEffectFade(false, &p->GetEffectList()), 0, 12);
+    p = square(1);
+    Attach(p, new CEffectZoom(false, &p->GetEffectList()), 0, 12);
+    p = square(2);
+    auto* pMove = Attach(p, new CEffectTransform(&p->GetEffectList()), 0, 12);
+    pMove->SetStartMatrix(At(800, 2500));
+    pMove->SetEndMatrix(At(2400, 2500));
+    p = square(3);
+    auto* pPlace = Attach(p, new CEffectShow(&p->GetEffectList()), 6, 1);
+    pPlace->SetStartMatrix(At(800, 3400));
+    p = square(4);
+    Attach(p, new CEffectHide(&p->GetEffectList()), 10, 1);
+    p = square(5);
+    Attach(p, new CEffectSlide(false, CEffectSlide::SIDE_LEFT, &p->GetEffectList()), 0, 12);
+    p = square(6);
+    auto* pThere = Attach(p, new CEffectTransform(&p->GetEffectList()), 0, 6);
+    pThere->SetStartMatrix(At(800, 6100));
+    pThere->SetEndMatrix(At(1800, 6100));
+    auto* pRepeat = Attach(p, new CEffectRepeatFrames(&p->GetEffectList()), 6, 6);
+    pRepeat->SetRepeat(-6, 6, 2);
+    pRepeat->RefreshTiming();
+    p = square(7);
+    auto* pBlur = Attach(p, new CEffectBlur(&p->GetEffectList()), 0, 12);
+    pBlur->SetBlur(CEffectBlur::BLUR_STRETCH, 0, false, 3, 20);
+
+    const struct
+    {
+        const char* pszText;
+        std::function<CEffectObj*(CBrivoObj*)> make;
+    } aTexts[] = {
+        {"Transform", [](CBrivoObj* o) { return new CEffectScaleLetter(o); }},
+        {"3D Spin", [](CBrivoObj* o) { return new CEffect3dSpin(o); }},
+        {"3D Wave", [](CBrivoObj* o) { return new CEffect3dWave(o); }},
+        {"Vortex", [](CBrivoObj* o) { return new CEffectCartwheel(o); }},
+        {"Explode", [](CBrivoObj* o) { return new CEffectExplode(o); }},
+        {"Wave", [](CBrivoObj* o) { return new CEffectWave(o); }},
+        {"Alternate", [](CBrivoObj* o) { return new CEffectAlternate(o); }},
+        {"Squeeze", [](CBrivoObj* o) { return new CEffectSqueeze(o); }},
+        {"Snake", [](CBrivoObj* o) { return new CEffectSnake(o); }},
+        {"Typewriter", [](CBrivoObj* o) { return new CEffectTypewriter(o); }},
+        {"Revert", [](CBrivoObj* o) { return new CEffectRevertText(o); }},
+    };
+    int nRow = 0;
+    for (const auto& t : aTexts)
+    {
+        auto* pText = new CTextObj(QString::fromLatin1(t.pszText), nullptr);
+        pText->SetNameRaw(QString());
+        pScene->AddChildTail(pText);
+        pText->SetLocalMatrix(At(4000, 500 + 680 * nRow++));
+        CEffectObj* pEffect = t.make(&pText->GetEffectList());
+        pEffect->SetStartFrame(0);
+        if (auto* pTypewriter = dynamic_cast<CEffectTypewriter*>(pEffect))
+        {
+            pTypewriter->m_dFlashInterval = 1; // the typing fits the 20 frames of the others
+            pTypewriter->m_nFlashesAtLineStart = pTypewriter->m_nFlashesAtLineEnd = 0;
+            pTypewriter->SetFrameCount(11); // one frame before the first letter, one for each letter
+        }
+        else
+        {
+            pEffect->SetFrameCount(20);
+        }
+        pText->AddEffect(pEffect);
+    }
+    // Every object stands until frame 29.
+    auto* pLast = square(8);
+    Attach(pLast, new CEffectShow(&pLast->GetEffectList()), 29, 1)->SetStartMatrix(At(800, 7900));
+    pDoc->SelectOnlyChild(pScene);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,7 +242,7 @@ int main(int argc, char** argv)
     {
         CBrivoDoc doc;
         e.setUp(doc.GetDocObj()->EditSettings());
-        AddScenes(doc.GetDocObj());
+        (e.addContent ? e.addContent : &AddScenes)(doc.GetDocObj());
         const QString strPath = dir.filePath(QLatin1String(e.pszFile));
         // The examples are made anew from this code: a save over the old file would leave a ".bzk"
         // backup of it in the folder.

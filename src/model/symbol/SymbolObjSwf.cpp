@@ -444,6 +444,10 @@ void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, con
     }
     const CMatrix3 mFrame = GetMatrixAtFrame(nFrame);
     const CColorTransform cFrame = GetColorTransformAtFrame(nFrame);
+    if (pCovering->WriteOwnFrame(*this, pSwf, nFrame - pCovering->GetStartFrame(), mFrame, cFrame))
+    {
+        return;
+    }
     if (!NeedsPlacementEachFrame() && !IsPlacedOnDisplay() &&
         NeedsEffectGroup(pSwf, nFrame, pCovering, pCovering->GetLastFrame(), posNext))
     {

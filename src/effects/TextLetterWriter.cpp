@@ -1,0 +1,178 @@
+#include "effects/TextLetterWriter.h"
+
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "swf/writer/Swf.h"
+#include "text/GlyphCache.h"
+#include "text/TextBreak.h"
+#include "text/TextObj.h"
+
+struct CTextLetterWriter::SLetterShape
+{
+    std::unique_ptr<CShapeCore> pShape; // null for a letter that draws nothing
+    uint16_t nId = 0;
+    bool bPlaced = false;
+    CMatrix3 written;
+    CColorTransform writtenColor;
+};
+
+CTextLetterWriter::CTextLetterWriter() = default;
+CTextLetterWriter::~CTextLetterWriter() = default;
+
+namespace
+{
+CTextObj* TextOf(CSymbolObj& object)
+{
+    return DynamicDowncast<CTextObj>(&object);
+}
+
+std::unique_ptr<CShapeCore> ShapeOf(const STextGlyph& g, const CDoublePoint& origin)
+{
+    auto pShape = std::make_unique<CShapeCore>();
+    pShape->AddShapeWithStyle(MakeGlyphLayer(g, origin));
+    return pShape;
+}
+} // namespace
+
+bool CTextLetterWriter::IsSplittable(CSymbolObj& object)
+{
+    CTextObj* pText = TextOf(object);
+    return pText && pText->m_nTextType == 0 && !pText->NeedsTextField() && pText->IsAnonymous();
+}
+
+int CTextLetterWriter::CountLetters(CSymbolObj& object)
+{
+    CTextObj* pText = TextOf(object);
+    if (!pText || !IsSplittable(object))
+    {
+        return 0;
+    }
+    pText->UpdateLayout();
+    return int(pText->GetGlyphs().size());
+}
+
+int CTextLetterWriter::Build(CSymbolObj& object, STextEffectTarget& target)
+{
+    target = STextEffectTarget{};
+    m_aLetters.clear();
+    m_pSwf = nullptr;
+    target.m_bSplittable = IsSplittable(object);
+    CTextObj* pText = TextOf(object);
+    if (!pText || !target.m_bSplittable)
+    {
+        target.m_rcBounds = object.GetBounds(0, false, false);
+        target.m_text.m_rcBounds = target.m_rcBounds;
+        return 0;
+    }
+    pText->UpdateLayout();
+    double l = 0, t = 0, r = 0, b = 0;
+    bool bAny = false;
+    for (const STextGlyph& g : pText->GetGlyphs())
+    {
+        SEffectLetter letter;
+        letter.m_nChar = g.nChar < pText->GetText().size() ? pText->GetText()[g.nChar].unicode() : 0;
+        SLetterShape shape;
+        letter.m_bDrawable = g.pGlyph && g.pGlyph->HasOutline() && letter.m_nChar != ' ';
+        if (letter.m_bDrawable)
+        {
+            // The letter's own coordinates are centred on its glyph, so that it turns about its middle.
+            const CDoubleRect rcText = ShapeOf(g, CDoublePoint(0, 0))->GetBounds(false, false, false);
+            const CDoublePoint centre((rcText.GetLeft() + rcText.GetRight()) / 2,
+                                      (rcText.GetTop() + rcText.GetBottom()) / 2);
+            shape.pShape = ShapeOf(g, centre);
+            letter.m_rcBounds = shape.pShape->GetBounds(false, false, false);
+            letter.m_matrix.SetTranslation(centre);
+            letter.m_localMatrix = letter.m_matrix;
+            l = bAny ? std::min(l, rcText.GetLeft()) : rcText.GetLeft();
+            t = bAny ? std::min(t, rcText.GetTop()) : rcText.GetTop();
+            r = bAny ? std::max(r, rcText.GetRight()) : rcText.GetRight();
+            b = bAny ? std::max(b, rcText.GetBottom()) : rcText.GetBottom();
+            bAny = true;
+        }
+        else
+        {
+            letter.m_matrix.SetTranslation(CDoublePoint(g.x, g.y));
+            letter.m_localMatrix = letter.m_matrix;
+        }
+        // No text effect has moved the letter yet: it starts from its place in the text.
+        letter.m_effectMatrix = letter.m_matrix;
+        target.m_aLetters.push_back(letter);
+        m_aLetters.push_back(std::move(shape));
+    }
+    target.m_rcBounds = CDoubleRect(l, t, r, b);
+    target.m_text.m_rcBounds = target.m_rcBounds;
+    return int(target.m_aLetters.size());
+}
+
+void CTextLetterWriter::Write(CSwf* pSwf, CSymbolObj& object,
+                              const std::vector<SLetterPlacement>& aPlacements, const CMatrix3& m,
+                              const CColorTransform& c, int nFirstDepth)
+{
+    if (!pSwf)
+    {
+        return;
+    }
+    if (pSwf != m_pSwf)
+    {
+        // A new generation defines and places every letter afresh.
+        m_pSwf = pSwf;
+        for (SLetterShape& s : m_aLetters)
+        {
+            s.nId = 0;
+            s.bPlaced = false;
+        }
+    }
+    for (const SLetterPlacement& p : aPlacements)
+    {
+        const CMatrix3 matrix = p.m_matrix.Multiplied(m);
+        const CColorTransform color = p.m_color * c;
+        if (p.m_nLetter == -1)
+        {
+            // The text itself, moved as a whole.
+            if (p.m_bHidden)
+            {
+                object.RemoveFromFrame(pSwf);
+            }
+            else
+            {
+                object.WriteFrame(pSwf, matrix, color, false);
+            }
+            continue;
+        }
+        if (p.m_nLetter < 0 || size_t(p.m_nLetter) >= m_aLetters.size())
+        {
+            continue;
+        }
+        SLetterShape& s = m_aLetters[size_t(p.m_nLetter)];
+        if (!s.pShape)
+        {
+            continue;
+        }
+        if (object.IsPlacedOnDisplay())
+        {
+            object.RemoveFromFrame(pSwf); // its letters stand in for it from now on
+        }
+        const uint16_t nDepth = uint16_t(nFirstDepth + p.m_nLetter);
+        if (p.m_bHidden)
+        {
+            if (s.bPlaced)
+            {
+                pSwf->WriteRemoveObject2(nDepth);
+                s.bPlaced = false;
+            }
+            continue;
+        }
+        if (s.nId == 0)
+        {
+            s.nId = pSwf->WriteCharacterTag(s.pShape.get(), 0xFFFF, &object, nullptr);
+        }
+        if (s.bPlaced && matrix == s.written && color == s.writtenColor)
+        {
+            continue;
+        }
+        pSwf->WritePlaceObject2(s.nId, &matrix, &color, nDepth, s.bPlaced, QString(), 0, 0);
+        s.bPlaced = true;
+        s.written = matrix;
+        s.writtenColor = color;
+    }
+}

@@ -1,0 +1,137 @@
+// Effects in exported movies, drawn by our own player and by an independent one: the letters of a
+// text under a letter effect are placed one by one, frame by frame, and the sample movie of
+// examples/ that uses every effect looks the same in both players.
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "Oracle.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "effects/LetterEffects.h"
+#include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
+#include "player/host/FrameRenderer.h"
+#include "swf/writer/Swf.h"
+#include "text/TextObj.h"
+
+namespace
+{
+QByteArray Export(CBrivoDoc& app)
+{
+    SSwfOptions options;
+    options.pDocument = app.GetDocObj();
+    options.strOutputPath = QStringLiteral("/nonexistent/movie.swf"); // written in memory only
+    CSwf swf(options);
+    return swf.GetResult() ? swf.GetFileBytes(false) : QByteArray();
+}
+
+QImage OurFrame(const QByteArray& movie, int nFrame)
+{
+    SFrameRenderRequest request;
+    request.nFrame = nFrame;
+    return RenderSwfFrame(movie, request).image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels that are not the white background.
+QRect Ink(const QImage& image)
+{
+    QRect rc;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QRgb c = image.pixel(x, y);
+            if (qRed(c) < 160 || qGreen(c) < 160 || qBlue(c) < 160)
+            {
+                rc |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return rc;
+}
+
+// The share of pixels whose channels differ by more than 48 levels: the independent player samples
+// edges four times a pixel while ours measures exact areas, so edge pixels differ by up to about a
+// quarter of their contrast.
+double DifferingShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+    {
+        return 1.0;
+    }
+    int nDifferent = 0;
+    for (int y = 0; y < a.height(); ++y)
+    {
+        for (int x = 0; x < a.width(); ++x)
+        {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            nDifferent += d > 48 ? 1 : 0;
+        }
+    }
+    return double(nDifferent) / (double(a.width()) * a.height());
+}
+} // namespace
+
+TEST(EffectsMovie, LettersOfATextAreWrittenOneByOne)
+{
+    // "HHHH" under a new Transform over 10 frames, not cascading: every letter starts at double size
+    // about its centre and ends at its own; the text is drawn by its letters.
+    CBrivoDoc app;
+    app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+    auto* pScene = new CSceneObj;
+    app.GetDocObj()->AddChildTail(pScene);
+    auto* pText = new CTextObj(QStringLiteral("HHHH"), nullptr);
+    pScene->AddChildTail(pText);
+    CMatrix3 at;
+    at.SetTranslation(CDoublePoint(2000, 2000));
+    pText->SetLocalMatrix(at);
+    auto* pEffect = new CEffectScaleLetter(&pText->GetEffectList());
+    pEffect->SetStartFrame(0);
+    pEffect->SetFrameCount(10);
+    pEffect->m_bCascading = false;
+    pText->AddEffect(pEffect);
+    const QByteArray movie = Export(app);
+    ASSERT_FALSE(movie.isEmpty());
+    const QRect first = Ink(OurFrame(movie, 1));
+    const QRect last = Ink(OurFrame(movie, 10));
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(last.isEmpty());
+    // At frame 1 the letters are 1.9 times their size about their own centres: the row is 1.9 times
+    // as tall, wider by the letters' growth (their spacing stays), and centred on the same point.
+    EXPECT_NEAR(double(first.height()) / last.height(), 1.9, 0.1);
+    EXPECT_GT(first.width(), last.width() + 10);
+    EXPECT_NEAR(first.center().x(), last.center().x(), 2);
+    EXPECT_NEAR(first.center().y(), last.center().y(), 2);
+}
+
+TEST(EffectsSampleOracle, SampleMovieLooksTheSameInBothPlayers)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    QString strError;
+    ASSERT_TRUE(app.OpenDocument(QStringLiteral(BZ_SOURCE_DIR "/examples/effects.bzm"), &strError))
+        << strError.toStdString();
+    const QByteArray movie = Export(app);
+    ASSERT_FALSE(movie.isEmpty());
+    const bztest::SOracleResult check = bztest::RunOracle(QStringLiteral("check"), movie);
+    EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
+    QTemporaryDir dir;
+    const int aFrames[] = {1, 6, 12, 20, 30};
+    const bztest::SOracleResult render = bztest::RunOracle(
+        QStringLiteral("render"), movie,
+        {QStringLiteral("--out"), dir.path(), QStringLiteral("--frames"), QStringLiteral("1,6,12,20,30")});
+    ASSERT_EQ(0, render.nExitCode) << render.strErrors.toStdString();
+    for (int nFrame : aFrames)
+    {
+        SCOPED_TRACE(nFrame);
+        const QImage theirs = QImage(dir.filePath(QStringLiteral("frame-%1.png").arg(nFrame)))
+                                  .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(theirs.isNull());
+        EXPECT_LT(DifferingShare(OurFrame(movie, nFrame), theirs), 0.02);
+    }
+}
