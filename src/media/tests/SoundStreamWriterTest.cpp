@@ -106,7 +106,7 @@ TEST_F(SoundStreamFixture, WritesAHeadAndABlockPerFrameThatDecodeToTheSource)
         const auto tags = ReadTags(swf.GetDataAt(0), swf.GetPosition());
         ASSERT_EQ(12u, tags.size());
         EXPECT_EQ(45u, tags[0].nCode);
-        EXPECT_EQ((std::vector<uint8_t>{0x0A | (c.bMono ? 0 : 1), c.byStreamFormat, 0x2D, 0x07}),
+        EXPECT_EQ((std::vector<uint8_t>{uint8_t(0x0A | (c.bMono ? 0 : 1)), c.byStreamFormat, 0x2D, 0x07}),
                   tags[0].body)
             << "playback and stream formats, 1837 samples";
         const auto aExpected = ResampleSamples(m_aInput, 22050, 2, 22050, c.bMono ? 1 : 2);
