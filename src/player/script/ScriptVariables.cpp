@@ -7,6 +7,7 @@
 #include "foundation/ScriptNames.h"
 #include "player/core/Player.h"
 #include "player/script/Builtins.h"
+#include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
 #include "player/script/ScriptText.h"
 #include "player/stream/Clip.h"
@@ -48,6 +49,24 @@ bool IsClipFaceRef(const std::string& s)
     return p && p->m_pDisplayObject;
 }
 
+// Counts one level of nested lookups for as long as it lives.
+class CLookupDepth
+{
+public:
+    explicit CLookupDepth(int& nDepth)
+        : m_nDepth(nDepth)
+    {
+        ++m_nDepth;
+    }
+    ~CLookupDepth() { --m_nDepth; }
+    CLookupDepth(const CLookupDepth&) = delete;
+    CLookupDepth& operator=(const CLookupDepth&) = delete;
+    bool IsTooDeep() const { return m_nDepth > kMaxLookupDepth; }
+
+private:
+    int& m_nDepth;
+};
+
 SDisplayObject* ChildNamed(SDisplayObject* pParent, const char* pName, int nVersion)
 {
     for (SDisplayObject* c = pParent ? pParent->m_pFirstChild : nullptr; c; c = c->m_pNext)
@@ -83,6 +102,12 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
     *pType = VALUE_UNDEFINED;
     if (!pName)
         return false;
+    CLookupDepth depth(m_nLookupDepth);
+    if (depth.IsTooDeep())
+    {
+        pOut->clear();
+        return false;
+    }
     const int v = GetSwfVersion();
     const bool bUtf8 = IsUtf8();
     if (pObject && pObject->m_pDisplayObject && pObject->m_pDisplayObject->m_pClip &&
@@ -271,6 +296,9 @@ void SPlayer::SetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
                           int nType, bool bUpdate, bool bSplit)
 {
     if (!pName)
+        return;
+    CLookupDepth depth(m_nLookupDepth);
+    if (depth.IsTooDeep())
         return;
     const int v = GetSwfVersion();
     const bool bUtf8 = IsUtf8();
