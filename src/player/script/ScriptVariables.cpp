@@ -49,6 +49,9 @@ bool IsClipFaceRef(const std::string& s)
     return p && p->m_pDisplayObject;
 }
 
+// The variable of _level0 in which the SWF 4 movies of this program collect their trace output.
+constexpr const char* kTraceChannelVariable = "SWFVGetVar";
+
 // Counts one level of nested lookups for as long as it lives.
 class CLookupDepth
 {
@@ -272,7 +275,10 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
     }
     *pType = VALUE_UNDEFINED;
     pOut->clear();
-    if (!bQuiet && n[0] != '_')
+    // The trace code of this program's SWF 4 movies appends each traced text to the trace channel
+    // variable of _level0, which is missing until the first trace sets it; that first read is the
+    // movie's normal course, not an error of its script.
+    if (!bQuiet && n[0] != '_' && !EqualsNoCase(n, kTraceChannelVariable))
         ReportCannotFind(this, pScope, n);
     return false;
 }

@@ -1,0 +1,115 @@
+// The movies this program writes play in the built-in player as in the independent one: the code
+// generator's corpus (tests/data/scripts/codegen, each script with the trace the independent player
+// prints beside it) compiled for every version it names, one movie per script. The few lines where
+// this player's own rules differ are listed with the reason.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "player/host/ScriptRunner.h"
+#include "script/codegen/ScriptMovie.h"
+
+namespace
+{
+QString ReadText(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+struct SGeneratedScript
+{
+    QString strName;
+    QString strText;
+    QStringList aExpected;
+    QList<int> aVersions;
+};
+
+std::vector<SGeneratedScript> LoadCodegenCorpus()
+{
+    std::vector<SGeneratedScript> aScripts;
+    const QDir dir(bztest::DataPath("scripts/codegen"));
+    for (const QString& strFile : dir.entryList({QStringLiteral("*.as")}, QDir::Files, QDir::Name))
+    {
+        SGeneratedScript script;
+        script.strName = strFile.chopped(3);
+        script.strText = ReadText(dir.filePath(strFile));
+        script.aExpected = ReadText(dir.filePath(script.strName + QStringLiteral(".trace")))
+                               .split(u'\n', Qt::SkipEmptyParts);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^// versions:([ 0-9]+)")).match(script.strText);
+        for (const QString& strVersion : match.captured(1).split(u' ', Qt::SkipEmptyParts))
+            script.aVersions.append(strVersion.toInt());
+        aScripts.push_back(script);
+    }
+    return aScripts;
+}
+// Where this player's rules decide otherwise than the independent player, the line it prints instead.
+struct SOwnRule
+{
+    const char* pScript;
+    int nLine; // 0-based, of the expected trace
+    const char* pLine;
+    const char* pWhy;
+};
+
+const SOwnRule kOwnRules[] = {
+    {"objects", 8, "9",
+     "every script object carries the six Object methods (addProperty, registerClass, unwatch, valueOf, "
+     "watch, toString) as its own members, and for-in lists every member"},
+    {"classes", 1, " barks", "super is no name of this player: the call finds no function and does nothing"},
+    {"classes", 2, "false", "instanceof compares the object's own constructor only, not its prototype chain"},
+};
+
+// Scripts this player does not run as the independent player does, at all.
+const struct
+{
+    const char* pScript;
+    const char* pWhy;
+} kLeftOut[] = {
+    {"exceptions",
+     "Try and Throw are not part of this player: the frame's list ends at the Try with the message "
+     "that says so (checked by the interpreter's own tests)"},
+};
+
+bool IsLeftOut(const QString& strScript)
+{
+    for (const auto& c : kLeftOut)
+        if (strScript == QLatin1String(c.pScript))
+            return true;
+    return false;
+}
+
+QStringList ExpectedHere(const SGeneratedScript& script)
+{
+    QStringList aLines = script.aExpected;
+    for (const SOwnRule& rule : kOwnRules)
+        if (script.strName == QLatin1String(rule.pScript) && rule.nLine < aLines.size())
+            aLines[rule.nLine] = QString::fromLatin1(rule.pLine);
+    return aLines;
+}
+} // namespace
+
+TEST(GeneratedMovies, CodeGeneratorCorpusTracesAsTheIndependentPlayerDoes)
+{
+    const std::vector<SGeneratedScript> aScripts = LoadCodegenCorpus();
+    ASSERT_GE(aScripts.size(), 10u);
+    for (const SGeneratedScript& script : aScripts)
+        for (int nVersion : script.aVersions)
+        {
+            if (IsLeftOut(script.strName))
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1, SWF %2").arg(script.strName).arg(nVersion).toStdString());
+            const SScriptMovieResult compiled = CompileScriptMovie(script.strText, nVersion, script.strName);
+            ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
+            SScriptRunRequest request;
+            request.nFrames = 1;
+            const SScriptRunResult run = RunSwfScripts(compiled.movie, request);
+            EXPECT_TRUE(run.strError.isEmpty()) << run.strError.toStdString();
+            EXPECT_EQ(run.aTrace.join(u'\n').toStdString(), ExpectedHere(script).join(u'\n').toStdString())
+                << "messages: " << run.aMessages.join(u'|').toStdString();
+        }
+}
