@@ -12,6 +12,7 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "model/MovieSettings.h"
+#include "player/host/ScriptRunner.h"
 
 namespace
 {
@@ -275,6 +276,39 @@ TEST(CommandLineExportOracle, ExamplesExportToMoviesThePlayerAccepts)
         ASSERT_EQ(0, run.nExitCode) << run.strErr.toStdString();
         const bztest::SOracleResult check = bztest::RunOracleOnFile(QStringLiteral("check"), strOut);
         EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
+    }
+}
+
+// Every sample movie traces the same lines in the built-in player as in the independent one, frame for
+// frame: after each of the first three frames (the samples have two, so the third is the loop back to
+// the first) both have printed the same lines.
+TEST(CommandLineExportOracle, ExamplesTraceAsInTheIndependentPlayer)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    QTemporaryDir dir;
+    const QDir examples(QStringLiteral(BZ_SOURCE_DIR "/examples"));
+    const QStringList aMovies = examples.entryList({QStringLiteral("*.bzm")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(aMovies.isEmpty());
+    for (const QString& strName : aMovies)
+    {
+        const QString strOut = dir.filePath(strName + QStringLiteral(".swf"));
+        ASSERT_EQ(0, Export({"-exportSWF", examples.filePath(strName), strOut}).nExitCode);
+        QFile file(strOut);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray movie = file.readAll();
+        for (int nFrames = 1; nFrames <= 3; ++nFrames)
+        {
+            SCOPED_TRACE(QStringLiteral("%1, %2 frames").arg(strName).arg(nFrames).toStdString());
+            SScriptRunRequest request;
+            request.nFrames = nFrames;
+            const SScriptRunResult ours = RunSwfScripts(movie, request);
+            EXPECT_TRUE(ours.aMessages.isEmpty()) << ours.aMessages.join(u'|').toStdString();
+            const bztest::SOracleResult theirs = bztest::RunOracleOnFile(
+                QStringLiteral("trace"), strOut, {QStringLiteral("--frames"), QString::number(nFrames)});
+            ASSERT_EQ(0, theirs.nExitCode) << theirs.strErrors.toStdString();
+            EXPECT_FALSE(theirs.aLines.isEmpty());
+            EXPECT_EQ(ours.aTrace.join(u'\n').toStdString(), theirs.aLines.join(u'\n').toStdString());
+        }
     }
 }
 } // namespace
