@@ -260,7 +260,9 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndStillExports)
     EXPECT_TRUE(QFileInfo(dir.filePath("m.swf")).isFile());
 }
 
-// Every sample movie of examples/ exports, and an independent player accepts the result.
+// Every sample movie of examples/ exports, an independent player accepts the result, and the built-in
+// player traces the same lines as it, frame for frame: after each of the first three frames (the
+// samples have two, so the third is the loop back to the first) both have printed the same lines.
 TEST(CommandLineExportOracle, ExamplesExportToMoviesThePlayerAccepts)
 {
     BZ_SKIP_WITHOUT_ORACLE();
@@ -276,29 +278,12 @@ TEST(CommandLineExportOracle, ExamplesExportToMoviesThePlayerAccepts)
         ASSERT_EQ(0, run.nExitCode) << run.strErr.toStdString();
         const bztest::SOracleResult check = bztest::RunOracleOnFile(QStringLiteral("check"), strOut);
         EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
-    }
-}
-
-// Every sample movie traces the same lines in the built-in player as in the independent one, frame for
-// frame: after each of the first three frames (the samples have two, so the third is the loop back to
-// the first) both have printed the same lines.
-TEST(CommandLineExportOracle, ExamplesTraceAsInTheIndependentPlayer)
-{
-    BZ_SKIP_WITHOUT_ORACLE();
-    QTemporaryDir dir;
-    const QDir examples(QStringLiteral(BZ_SOURCE_DIR "/examples"));
-    const QStringList aMovies = examples.entryList({QStringLiteral("*.bzm")}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(aMovies.isEmpty());
-    for (const QString& strName : aMovies)
-    {
-        const QString strOut = dir.filePath(strName + QStringLiteral(".swf"));
-        ASSERT_EQ(0, Export({"-exportSWF", examples.filePath(strName), strOut}).nExitCode);
         QFile file(strOut);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray movie = file.readAll();
         for (int nFrames = 1; nFrames <= 3; ++nFrames)
         {
-            SCOPED_TRACE(QStringLiteral("%1, %2 frames").arg(strName).arg(nFrames).toStdString());
+            SCOPED_TRACE(nFrames);
             SScriptRunRequest request;
             request.nFrames = nFrames;
             const SScriptRunResult ours = RunSwfScripts(movie, request);

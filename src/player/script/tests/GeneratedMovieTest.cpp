@@ -2,51 +2,17 @@
 // generator's corpus (tests/data/scripts/codegen, each script with the trace the independent player
 // prints beside it) compiled for every version it names, one movie per script. The few lines where
 // this player's own rules differ are listed with the reason.
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "CodegenCorpus.h"
 #include "player/host/ScriptRunner.h"
 #include "script/codegen/ScriptMovie.h"
 
 namespace
 {
-QString ReadText(const QString& strPath)
-{
-    QFile file(strPath);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+using bztest::LoadCodegenCorpus;
+using SGeneratedScript = bztest::SCodegenScript;
 
-struct SGeneratedScript
-{
-    QString strName;
-    QString strText;
-    QStringList aExpected;
-    QList<int> aVersions;
-};
-
-std::vector<SGeneratedScript> LoadCodegenCorpus()
-{
-    std::vector<SGeneratedScript> aScripts;
-    const QDir dir(bztest::DataPath("scripts/codegen"));
-    for (const QString& strFile : dir.entryList({QStringLiteral("*.as")}, QDir::Files, QDir::Name))
-    {
-        SGeneratedScript script;
-        script.strName = strFile.chopped(3);
-        script.strText = ReadText(dir.filePath(strFile));
-        script.aExpected = ReadText(dir.filePath(script.strName + QStringLiteral(".trace")))
-                               .split(u'\n', Qt::SkipEmptyParts);
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("^// versions:([ 0-9]+)")).match(script.strText);
-        for (const QString& strVersion : match.captured(1).split(u' ', Qt::SkipEmptyParts))
-            script.aVersions.append(strVersion.toInt());
-        aScripts.push_back(script);
-    }
-    return aScripts;
-}
 // Where this player's rules decide otherwise than the independent player, the line it prints instead.
 struct SOwnRule
 {
