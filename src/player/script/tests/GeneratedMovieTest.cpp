@@ -4,6 +4,7 @@
 // this player's own rules differ are listed with the reason.
 #include <gtest/gtest.h>
 
+#include "ActionAsm.h"
 #include "CodegenCorpus.h"
 #include "player/host/ScriptRunner.h"
 #include "script/codegen/ScriptMovie.h"
@@ -78,4 +79,53 @@ TEST(GeneratedMovies, CodeGeneratorCorpusTracesAsTheIndependentPlayerDoes)
             EXPECT_EQ(run.aTrace.join(u'\n').toStdString(), ExpectedHere(script).join(u'\n').toStdString())
                 << "messages: " << run.aMessages.join(u'|').toStdString();
         }
+}
+
+// Clips as compiled scripts use them, on a sprite named mc: names, depths, duplicates, swapping,
+// properties, removal, variables, tellTarget and comparisons. The lines are those of the independent
+// player but for _visible, which reads as the number 1 here (properties without a text form are
+// numbers in this player).
+TEST(GeneratedMovies, ClipOperationsTraceAsTheIndependentPlayerDoes)
+{
+    const char* pScript = "trace(mc._name);\n"
+                          "trace(mc.getDepth());\n"
+                          "trace(mc._target);\n"
+                          "duplicateMovieClip(mc, \"mc2\", 5);\n"
+                          "trace(mc2._name);\n"
+                          "trace(mc2.getDepth());\n"
+                          "mc2.swapDepths(mc);\n"
+                          "trace(mc.getDepth());\n"
+                          "trace(mc2.getDepth());\n"
+                          "mc2._x = 30;\n"
+                          "trace(mc2._x);\n"
+                          "trace(mc2._visible);\n"
+                          "mc2._alpha = 50;\n"
+                          "trace(mc2._alpha);\n"
+                          "removeMovieClip(mc2);\n"
+                          "trace(typeof mc2);\n"
+                          "trace(mc2._name);\n"
+                          "mc.v = 3;\n"
+                          "trace(mc.v);\n"
+                          "tellTarget(\"mc\") { trace(_name); }\n"
+                          "trace(_root.mc == mc);\n"
+                          "trace(mc._parent == _root);\n"
+                          "trace(mc instanceof MovieClip);\n";
+    const QStringList aExpected = {"mc", "-16383",    "/mc", "mc2", "5",  "5",    "-16383", "30",  "1",
+                                   "50", "movieclip", "mc2", "3",   "mc", "true", "true",   "true"};
+    for (int nVersion : {6, 7})
+    {
+        SCOPED_TRACE(nVersion);
+        const SScriptMovieResult compiled = CompileScriptMovie(QString::fromLatin1(pScript), nVersion);
+        ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
+        const QByteArray movie = acttest::Movie(
+            uint8_t(nVersion),
+            {acttest::Sprite(1, 1, {acttest::ShowFrame()}), acttest::PlaceSprite(1, 1, "mc"),
+             acttest::Tag(12, acttest::Bytes(compiled.actions.begin(), compiled.actions.end())),
+             acttest::ShowFrame()});
+        SScriptRunRequest request;
+        request.nFrames = 1;
+        const SScriptRunResult run = RunSwfScripts(movie, request);
+        EXPECT_EQ(run.aTrace.join(u'\n').toStdString(), aExpected.join(u'\n').toStdString())
+            << "messages: " << run.aMessages.join(u'|').toStdString();
+    }
 }
