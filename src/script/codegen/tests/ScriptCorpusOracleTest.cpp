@@ -2,7 +2,6 @@
 // compiles for on its first line ("// versions: 4 5 6 7") and has its expected trace beside it. Every
 // version must compile it, and the independent player must print the expected trace, the same for each.
 
-
 #include <gtest/gtest.h>
 
 #include "CodegenCorpus.h"
