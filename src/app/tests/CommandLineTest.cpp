@@ -12,6 +12,7 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "model/MovieSettings.h"
+#include "player/host/ScriptRunner.h"
 
 namespace
 {
@@ -259,7 +260,9 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndStillExports)
     EXPECT_TRUE(QFileInfo(dir.filePath("m.swf")).isFile());
 }
 
-// Every sample movie of examples/ exports, and an independent player accepts the result.
+// Every sample movie of examples/ exports, an independent player accepts the result, and the built-in
+// player traces the same lines as it, frame for frame: after each of the first three frames (the
+// samples have two, so the third is the loop back to the first) both have printed the same lines.
 TEST(CommandLineExportOracle, ExamplesExportToMoviesThePlayerAccepts)
 {
     BZ_SKIP_WITHOUT_ORACLE();
@@ -275,6 +278,22 @@ TEST(CommandLineExportOracle, ExamplesExportToMoviesThePlayerAccepts)
         ASSERT_EQ(0, run.nExitCode) << run.strErr.toStdString();
         const bztest::SOracleResult check = bztest::RunOracleOnFile(QStringLiteral("check"), strOut);
         EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
+        QFile file(strOut);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray movie = file.readAll();
+        for (int nFrames = 1; nFrames <= 3; ++nFrames)
+        {
+            SCOPED_TRACE(nFrames);
+            SScriptRunRequest request;
+            request.nFrames = nFrames;
+            const SScriptRunResult ours = RunSwfScripts(movie, request);
+            EXPECT_TRUE(ours.aMessages.isEmpty()) << ours.aMessages.join(u'|').toStdString();
+            const bztest::SOracleResult theirs = bztest::RunOracleOnFile(
+                QStringLiteral("trace"), strOut, {QStringLiteral("--frames"), QString::number(nFrames)});
+            ASSERT_EQ(0, theirs.nExitCode) << theirs.strErrors.toStdString();
+            EXPECT_FALSE(theirs.aLines.isEmpty());
+            EXPECT_EQ(ours.aTrace.join(u'\n').toStdString(), theirs.aLines.join(u'\n').toStdString());
+        }
     }
 }
 } // namespace

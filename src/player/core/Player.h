@@ -171,6 +171,7 @@ public:
     SPoint m_ptDragOffset;
     SPoint m_ptMouse; // twips
     int m_nActionsDepth = 0;
+    int m_nLookupDepth = 0; // nested variable lookups and assignments (kMaxLookupDepth)
     uint32_t m_nNextFrameTime = 0;
     bool m_bStarted = false;
     bool m_bTimersRunning = false;

@@ -32,6 +32,24 @@ void SActionQueue::CancelClip(SClip* pClip)
             m_aEntries[i & m_nMask] = SActionEntry();
 }
 
+void SActionQueue::MoveClipFirst(uint32_t nFrom, SClip* pClip)
+{
+    if (nFrom - m_nRead > m_nWrite - m_nRead)
+        nFrom = m_nRead; // popped meanwhile
+    std::vector<SActionEntry> aOthers;
+    uint32_t nOut = nFrom;
+    for (uint32_t i = nFrom; i != m_nWrite; ++i)
+    {
+        const SActionEntry& e = m_aEntries[i & m_nMask];
+        if (e.pClip == pClip)
+            m_aEntries[nOut++ & m_nMask] = e;
+        else
+            aOthers.push_back(e);
+    }
+    for (const SActionEntry& e : aOthers)
+        m_aEntries[nOut++ & m_nMask] = e;
+}
+
 bool SActionQueue::Pop(SActionEntry* pOut)
 {
     if (m_nRead == m_nWrite)

@@ -28,6 +28,11 @@ public:
     SActionQueue();
     bool Push(const uint8_t* pActions, int32_t nLength, SClip* pClip, void* pInstance, int32_t nTag);
     void CancelClip(SClip* pClip);
+    // The index the next entry gets; entries keep their index until they are popped.
+    uint32_t GetWriteIndex() const { return m_nWrite; }
+    // Moves the entries of pClip queued from index nFrom on before the other entries queued since,
+    // keeping the order within each group.
+    void MoveClipFirst(uint32_t nFrom, SClip* pClip);
     bool IsEmpty() const { return m_nRead == m_nWrite; }
     uint32_t GetCount() const { return m_nWrite - m_nRead; }
     // Takes the oldest entry; false when empty.

@@ -164,6 +164,37 @@ void CActionDispatch::Verbose(const QString& strLine)
 
 // ---- Dispatch ----
 
+namespace
+{
+// The name of an action of SWF 6 and 7 that this player leaves out, or null.
+const char* LeftOutActionName(uint8_t nCode)
+{
+    switch (nCode)
+    {
+    case ACTION_THROW:
+        return "Throw";
+    case ACTION_CAST_OP:
+        return "CastOp";
+    case ACTION_IMPLEMENTS_OP:
+        return "ImplementsOp";
+    case ACTION_NEW_METHOD:
+        return "NewMethod";
+    case ACTION_STRICT_EQUALS:
+        return "StrictEquals";
+    case ACTION_EXTENDS:
+        return "Extends";
+    case ACTION_DEFINE_FUNCTION2:
+        return "DefineFunction2";
+    case ACTION_TRY:
+        return "Try";
+    case ACTION_WITH:
+        return "With";
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
 void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
 {
     const uint8_t* pBody = m_list.pCode + nBody;
@@ -410,7 +441,15 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         GotoFrame2(nBodyLength >= 1 ? pBody[0] : 0);
         break;
     default:
-        break; // actions this player does not implement are passed over
+        if (const char* pName = LeftOutActionName(nCode))
+        {
+            // These actions of SWF 6 and 7 are not part of this player. Passing over one would run the
+            // rest of the list wrongly (the body of a DefineFunction2, Try or With would run in place,
+            // a Throw would not leave), so the list ends here with the message.
+            ReportNotSupported(&m_player, Place(), pName);
+            m_bEnd = true;
+        }
+        break; // other actions this player does not implement are passed over
     }
 }
 
@@ -812,6 +851,12 @@ void CActionDispatch::ConstantPool(int32_t nBody, int32_t nEnd)
 void CActionDispatch::TraceAction()
 {
     SValue v = PopV();
+    PostTrace(v);
+    Verbose(QStringLiteral("trace \"%1\"").arg(W(v.s)));
+}
+
+void CActionDispatch::PostTrace(const SValue& v)
+{
     std::string strText = v.s;
     if (m_nVersion >= 5)
     {
@@ -827,7 +872,6 @@ void CActionDispatch::TraceAction()
             strText = ValueToDisplayText(v.s, v.t, m_bUtf8, false);
     }
     PostTraceText(m_bUtf8, strText.c_str(), false, &m_player, false);
-    Verbose(QStringLiteral("trace \"%1\"").arg(W(v.s)));
 }
 
 // ---- Random numbers ----

@@ -55,6 +55,8 @@ private:
     void TypeOf();
     void InstanceOf();
     void TraceAction();
+    // Writes a value as the Trace action shows it.
+    void PostTrace(const SValue& v);
     void SetTarget(const std::string& strPath, bool bFromRecord);
     void PropertyAction(bool bSet);
     void CloneSprite();

@@ -52,6 +52,16 @@ void CActionDispatch::ResolveMethod(SCall& call)
         ReportNoSuchMember(&m_player, Place(), n);
         call.result = {std::string(), VALUE_UNDEFINED};
     };
+    if (!call.bHasObject && NameIs(call.strName, "trace") && nArgs == 1)
+    {
+        // From SWF 5 this program's movies write trace(x) as a call of the function "trace". Preview
+        // movies define it (it writes the Trace action and feeds the stage window's trace channel), but
+        // a movie exported on its own does not, and played here it would trace nothing at all. Unknown
+        // otherwise, the call writes its argument as the Trace action does.
+        PostTrace(call.aArgs[0]);
+        call.result = {std::string(), VALUE_UNDEFINED};
+        return;
+    }
     if (NameIs(call.strName, "toString") && nArgs <= 1)
     {
         if (!call.bHasObject)

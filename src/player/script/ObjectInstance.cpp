@@ -304,9 +304,13 @@ bool SObjectInstance::GetOwnMember(const QString& strNameIn, QString* pText, int
     QString strName = NormalizeName(strNameIn);
     pText->clear();
     *pType = VALUE_UNDEFINED;
-    if (m_pDisplayObject)
+    // Only a clip's own timeline object has variables. The player reads the variables of any other
+    // display object (a button, a text field) through its script face, that is through this very
+    // function: asking the player here again would never end.
+    if (m_pDisplayObject && m_pDisplayObject->m_pClip &&
+        m_pDisplayObject->m_pClip->m_pObject == m_pDisplayObject)
     {
-        SPlayer* pPlayer = m_pDisplayObject->m_pClip ? m_pDisplayObject->m_pClip->m_pPlayer : nullptr;
+        SPlayer* pPlayer = m_pDisplayObject->m_pClip->m_pPlayer;
         if (!pPlayer)
             return false;
         bool bUtf8 = pPlayer->IsUtf8();

@@ -27,6 +27,11 @@ constexpr int kMaxArrayElements = 1 << 20;
 // a 16 MiB text stops after some 25 turns instead of copying 1.6 TB in 100000 actions.
 constexpr int64_t kWorkBytesPerAction = 4096;
 
+// The deepest nesting of variable lookups and assignments. A path resolves one component per level and
+// the longest paths of real movies have a few dozen; a lookup that would go deeper comes from a chain of
+// references that leads back to itself, and fails as a missing variable instead of overflowing the stack.
+constexpr int kMaxLookupDepth = 256;
+
 // Counts a copy of nBytes bytes of script data as work of the running script.
 void AddScriptWork(SPlayer& player, size_t nBytes);
 // Stops the scripts of the player as the action limit does: the limit message, once, and the player's

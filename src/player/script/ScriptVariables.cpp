@@ -7,6 +7,7 @@
 #include "foundation/ScriptNames.h"
 #include "player/core/Player.h"
 #include "player/script/Builtins.h"
+#include "player/script/ScriptLimits.h"
 #include "player/script/ScriptMessages.h"
 #include "player/script/ScriptText.h"
 #include "player/stream/Clip.h"
@@ -48,6 +49,27 @@ bool IsClipFaceRef(const std::string& s)
     return p && p->m_pDisplayObject;
 }
 
+// The variable of _level0 in which the SWF 4 movies of this program collect their trace output.
+constexpr const char* kTraceChannelVariable = "SWFVGetVar";
+
+// Counts one level of nested lookups for as long as it lives.
+class CLookupDepth
+{
+public:
+    explicit CLookupDepth(int& nDepth)
+        : m_nDepth(nDepth)
+    {
+        ++m_nDepth;
+    }
+    ~CLookupDepth() { --m_nDepth; }
+    CLookupDepth(const CLookupDepth&) = delete;
+    CLookupDepth& operator=(const CLookupDepth&) = delete;
+    bool IsTooDeep() const { return m_nDepth > kMaxLookupDepth; }
+
+private:
+    int& m_nDepth;
+};
+
 SDisplayObject* ChildNamed(SDisplayObject* pParent, const char* pName, int nVersion)
 {
     for (SDisplayObject* c = pParent ? pParent->m_pFirstChild : nullptr; c; c = c->m_pNext)
@@ -83,6 +105,12 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
     *pType = VALUE_UNDEFINED;
     if (!pName)
         return false;
+    CLookupDepth depth(m_nLookupDepth);
+    if (depth.IsTooDeep())
+    {
+        pOut->clear();
+        return false;
+    }
     const int v = GetSwfVersion();
     const bool bUtf8 = IsUtf8();
     if (pObject && pObject->m_pDisplayObject && pObject->m_pDisplayObject->m_pClip &&
@@ -247,7 +275,10 @@ bool SPlayer::GetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
     }
     *pType = VALUE_UNDEFINED;
     pOut->clear();
-    if (!bQuiet && n[0] != '_')
+    // The trace code of this program's SWF 4 movies appends each traced text to the trace channel
+    // variable of _level0, which is missing until the first trace sets it; that first read is the
+    // movie's normal course, not an error of its script.
+    if (!bQuiet && n[0] != '_' && !EqualsNoCase(n, kTraceChannelVariable))
         ReportCannotFind(this, pScope, n);
     return false;
 }
@@ -271,6 +302,9 @@ void SPlayer::SetVariable(SObjectInstance* pObject, SClip* pClip, const char* pN
                           int nType, bool bUpdate, bool bSplit)
 {
     if (!pName)
+        return;
+    CLookupDepth depth(m_nLookupDepth);
+    if (depth.IsTooDeep())
         return;
     const int v = GetSwfVersion();
     const bool bUtf8 = IsUtf8();

@@ -332,6 +332,8 @@ int SClip::DrawFrame(int nFrame, bool bSeek)
         r = DoTagsTo(nFrame);
     else
     {
+        // The first frame of a timeline is shown by a seek too, but it is no jump.
+        const bool bJump = m_nCurFrame >= 0;
         bool bBack = nFrame < m_nCurFrame;
         if (bBack)
         {
@@ -347,7 +349,14 @@ int SClip::DrawFrame(int nFrame, bool bSeek)
         m_bSoundRestart = true;
         DoTagsTo(nFrame - 1);
         m_bSeeking = false;
+        // The sprites that the target frame places show their first frame at once and queue its
+        // actions, but a timeline that jumps runs its own frame actions first: a clip placed again
+        // when a movie loops traces after the frame that places it, in the independent player as in
+        // Flash. Sprites placed by the frames passed over keep their place.
+        const uint32_t nFirstQueued = m_pDisplay ? m_pDisplay->m_actions.GetWriteIndex() : 0;
         r = DoTagsTo(nFrame);
+        if (m_pDisplay && bJump)
+            m_pDisplay->m_actions.MoveClipFirst(nFirstQueued, this);
         if (bBack && m_pDisplay && m_pObject)
             m_pDisplay->EndUpdate();
     }

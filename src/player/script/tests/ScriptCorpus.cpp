@@ -28,8 +28,10 @@ QString CorpusPath(const QString& strFile)
 const std::vector<SCorpusScript>& CorpusScripts()
 {
     static const std::vector<SCorpusScript> s_aScripts = {
-        {"math", {4, 5, 6, 7}},   {"values", {4, 5, 6, 7}}, {"arrays", {5, 6, 7}}, {"objects", {5, 6, 7}},
-        {"functions", {5, 6, 7}}, {"strings", {5, 6, 7}},   {"clips", {6, 7}},
+        {"math", {4, 5, 6, 7}},      {"values", {4, 5, 6, 7}},   {"arrays", {5, 6, 7}},
+        {"objects", {5, 6, 7}},      {"functions", {5, 6, 7}},   {"strings", {5, 6, 7}},
+        {"clips", {6, 7}},           {"conversions", {5, 6, 7}}, {"stringmethods", {5, 6, 7}},
+        {"arraymethods", {5, 6, 7}},
     };
     return s_aScripts;
 }

@@ -2,53 +2,17 @@
 // compiles for on its first line ("// versions: 4 5 6 7") and has its expected trace beside it. Every
 // version must compile it, and the independent player must print the expected trace, the same for each.
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
+#include "CodegenCorpus.h"
 #include "Oracle.h"
 #include "TestSupport.h"
 #include "script/codegen/ScriptMovie.h"
 
 namespace
 {
-struct SCorpusScript
-{
-    QString strName;
-    QString strText;
-    QStringList aExpected;
-    QList<int> aVersions;
-};
-
-QString ReadText(const QString& strPath)
-{
-    QFile file(strPath);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-std::vector<SCorpusScript> LoadCorpus()
-{
-    std::vector<SCorpusScript> aScripts;
-    const QDir dir(bztest::DataPath("scripts/codegen"));
-    for (const QString& strFile : dir.entryList({QStringLiteral("*.as")}, QDir::Files, QDir::Name))
-    {
-        SCorpusScript script;
-        script.strName = strFile.chopped(3);
-        script.strText = ReadText(dir.filePath(strFile));
-        script.aExpected = ReadText(dir.filePath(script.strName + QStringLiteral(".trace")))
-                               .split(u'\n', Qt::SkipEmptyParts);
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("^// versions:([ 0-9]+)")).match(script.strText);
-        for (const QString& strVersion : match.captured(1).split(u' ', Qt::SkipEmptyParts))
-        {
-            script.aVersions.append(strVersion.toInt());
-        }
-        aScripts.push_back(script);
-    }
-    return aScripts;
-}
+using SCorpusScript = bztest::SCodegenScript;
+using bztest::LoadCodegenCorpus;
 
 QString Marker(const QString& strName)
 {
@@ -102,7 +66,7 @@ std::map<QString, QStringList> SplitTrace(const QStringList& aLines)
 
 TEST(ScriptCorpus, EveryScriptCompilesForTheVersionsItNames)
 {
-    const std::vector<SCorpusScript> aScripts = LoadCorpus();
+    const std::vector<SCorpusScript> aScripts = LoadCodegenCorpus();
     ASSERT_GE(aScripts.size(), 10u);
     for (const SCorpusScript& script : aScripts)
     {
@@ -122,7 +86,7 @@ TEST(ScriptCorpus, EveryScriptCompilesForTheVersionsItNames)
 TEST(ScriptCorpusOracle, IndependentPlayerTracesTheExpectedOutputInEveryVersion)
 {
     BZ_SKIP_WITHOUT_ORACLE();
-    const std::vector<SCorpusScript> aScripts = LoadCorpus();
+    const std::vector<SCorpusScript> aScripts = LoadCodegenCorpus();
     for (int nVersion : {4, 5, 6, 7})
     {
         SCOPED_TRACE(nVersion);

@@ -756,9 +756,17 @@ bool CScriptParser::ParseCommaList(QChar cClose, CScriptHandleArray& aItems)
     {
         for (;;)
         {
+            const bool bErrorBefore = HasScriptError();
             CScriptHandle item = ParseAssignment();
             if (!item)
             {
+                // An item that failed with its own message (a function literal whose body is refused)
+                // fails the list: when its recovery stops at the closing bracket, the list would
+                // otherwise end as if the item had never been written.
+                if (!bErrorBefore && HasScriptError())
+                {
+                    return false;
+                }
                 break;
             }
             aItems.push_back(std::move(item));

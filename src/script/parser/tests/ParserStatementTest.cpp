@@ -68,6 +68,9 @@ TEST(CScriptParserStatements, EndsStatementsAtSemicolonsLineBreaksAndBraces)
         {"5;", "Expecting = or ( but found ';'"},
         {"a == b;", "Expecting = or ( but found ';'"},
         {"a.b;", "Expecting = or ( but found ';'"},
+        // inside a function literal passed as an argument, which used to be dropped without a word
+        {"o.watch(\"p\", function () { a.b; });", "Expecting = or ( but found ';'"},
+        {"f(1, function () { a; }, 2);", "Expecting = or ( but found ';'"},
         {"{ x = 1;", "Expecting } but found ''"},
         {"x = 1; )", "Expecting } but found ')'"},
         {"a = b\n++c", "Expecting } but found c"},

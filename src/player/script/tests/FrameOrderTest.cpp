@@ -1,0 +1,123 @@
+// The order in which frame actions run when timelines place sprites and jump, and the trace output of
+// movies exported on their own; each expected trace is what the independent player prints.
+#include <gtest/gtest.h>
+
+#include "ActionAsm.h"
+#include "player/host/ScriptRunner.h"
+
+using namespace acttest;
+using A = CActions;
+
+namespace
+{
+Bytes Remove2(uint16_t nDepth)
+{
+    return Tag(28, {uint8_t(nDepth), uint8_t(nDepth >> 8)});
+}
+
+// A one-frame sprite that traces its name.
+Bytes TracingSprite(uint16_t nId, const char* pText)
+{
+    return Sprite(nId, 1, {DoAction(A().Str(pText).Trace()), ShowFrame()});
+}
+
+QString TraceOf(const QByteArray& movie, int nFrames)
+{
+    SScriptRunRequest req;
+    req.nFrames = nFrames;
+    SScriptRunResult r = RunSwfScripts(movie, req);
+    EXPECT_TRUE(r.aMessages.isEmpty()) << r.aMessages.join(u'|').toStdString();
+    return r.aTrace.join(u' ');
+}
+} // namespace
+
+// A sprite shows its first frame when it is placed, so on the first pass its actions run before those of
+// the frame that places it; when a timeline jumps (a loop back to its start, a goto), the frame's own
+// actions run first and the sprites its target frame places come after. Sprites placed by frames a
+// forward jump passes over keep their place.
+TEST(FrameOrder, SpritesPlacedByAJumpRunAfterTheFrame)
+{
+    for (uint8_t v : {4, 6})
+    {
+        SCOPED_TRACE(v);
+        // Two frames that loop: frame 1 places A, frame 2 replaces it with B.
+        const QByteArray loop =
+            Movie(v,
+                  {TracingSprite(1, "A"), TracingSprite(2, "B"), PlaceSprite(1, 1, "a"),
+                   DoAction(A().Str("root1").Trace()), ShowFrame(), Remove2(1), PlaceSprite(2, 2, "b"),
+                   DoAction(A().Str("root2").Trace()), ShowFrame()},
+                  2);
+        EXPECT_EQ(TraceOf(loop, 4).toStdString(), "A root1 B root2 root1 A B root2");
+
+        // Frame 1 jumps to frame 3 over frame 2, which places A; frame 3 places B.
+        const QByteArray jump =
+            Movie(v,
+                  {TracingSprite(1, "A"), TracingSprite(2, "B"), DoAction(A().Str("root1").Trace().Goto(2)),
+                   ShowFrame(), PlaceSprite(1, 1, "a"), DoAction(A().Str("root2").Trace()), ShowFrame(),
+                   PlaceSprite(2, 2, "b"), DoAction(A().Str("root3").Trace().Op(0x07)), ShowFrame()},
+                  3);
+        EXPECT_EQ(TraceOf(jump, 3).toStdString(), "root1 A root3 B");
+    }
+}
+
+// From SWF 5 this program writes trace(x) as a call of the function "trace", and for SWF 4 it also
+// collects the text in _level0:SWFVGetVar, which is missing before the first trace: a movie exported on
+// its own traces in this player as in the independent one, and without messages.
+TEST(FrameOrder, ExportedMoviesTraceWithoutTheirPreviewSupport)
+{
+    // trace("hi") as SWF 7 writes it: the call's result is popped.
+    EXPECT_EQ(TraceOf(ScriptMovie(7, A().Str("hi").Int(1).Str("trace").Op(0x3D).Op(0x17)), 1).toStdString(),
+              "hi");
+    // The SWF 4 channel: SWFVGetVar = _level0:SWFVGetVar + "hi" + marker.
+    A channel;
+    channel.Str("hi").Trace();
+    channel.Str("_level0:SWFVGetVar").GetVar("_level0:SWFVGetVar").Str("hi").Op(0x21).Str("_S-X#4").Op(0x21);
+    channel.Op(0x1D).GetVar("_level0:SWFVGetVar").Trace();
+    EXPECT_EQ(TraceOf(ScriptMovie(4, channel), 1).toStdString(), "hi hi_S-X#4");
+}
+
+// The actions of SWF 6 and 7 that this player leaves out end their list with a message that names them,
+// instead of being passed over with the rest run wrongly; the next frame runs again.
+TEST(LeftOutActions, EndTheListWithTheirMessage)
+{
+    struct SCase
+    {
+        const char* pName;
+        Bytes record;
+    };
+    // DefineFunction2 "f" without parameters, registers or flags, whose body traces "body".
+    const Bytes f2 = {0x8E, 0x09, 0x00, 'f',  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A,
+                      0x00, 0x96, 0x06, 0x00, 0x00, 'b',  'o',  'd',  'y',  0x00, 0x26};
+    // Try with a catch variable "e", a three-byte try block and no catch or finally.
+    const Bytes tryRecord = {0x8F, 0x09, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
+                             0x00, 0x00, 'e',  0x00, 0x96, 0x00, 0x00};
+    const SCase aCases[] = {
+        {"DefineFunction2", f2},
+        {"Try", tryRecord},
+        {"StrictEquals", {0x96, 0x0A, 0x00, 0x07, 1, 0, 0, 0, 0x07, 1, 0, 0, 0, 0x66}},
+        {"Throw", {0x96, 0x03, 0x00, 0x00, 'x', 0x00, 0x2A}},
+        {"Extends", {0x69}},
+        {"CastOp", {0x2B}},
+        {"ImplementsOp", {0x2C}},
+        {"NewMethod", {0x53}},
+        {"With", {0x94, 0x02, 0x00, 0x00, 0x00}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        Bytes actions = A().Str("before").Trace().Build(false);
+        actions.insert(actions.end(), c.record.begin(), c.record.end());
+        const Bytes after = A().Str("after").Trace().Build();
+        actions.insert(actions.end(), after.begin(), after.end());
+        const QByteArray movie =
+            Movie(7, {Tag(12, actions), ShowFrame(), DoAction(A().Str("next").Trace()), ShowFrame()}, 2);
+        SScriptRunRequest req;
+        req.nFrames = 2;
+        const SScriptRunResult r = RunSwfScripts(movie, req);
+        EXPECT_EQ(r.aTrace.join(u' ').toStdString(), "before next");
+        ASSERT_EQ(r.aMessages.size(), 1) << r.aMessages.join(u'|').toStdString();
+        EXPECT_TRUE(r.aMessages[0].startsWith(
+            QStringLiteral("ERROR: %1 is not supported in the internal player").arg(QLatin1String(c.pName))))
+            << r.aMessages[0].toStdString();
+    }
+}

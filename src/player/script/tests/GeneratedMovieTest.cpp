@@ -1,0 +1,131 @@
+// The movies this program writes play in the built-in player as in the independent one: the code
+// generator's corpus (tests/data/scripts/codegen, each script with the trace the independent player
+// prints beside it) compiled for every version it names, one movie per script. The few lines where
+// this player's own rules differ are listed with the reason.
+#include <gtest/gtest.h>
+
+#include "ActionAsm.h"
+#include "CodegenCorpus.h"
+#include "player/host/ScriptRunner.h"
+#include "script/codegen/ScriptMovie.h"
+
+namespace
+{
+using bztest::LoadCodegenCorpus;
+using SGeneratedScript = bztest::SCodegenScript;
+
+// Where this player's rules decide otherwise than the independent player, the line it prints instead.
+struct SOwnRule
+{
+    const char* pScript;
+    int nLine; // 0-based, of the expected trace
+    const char* pLine;
+    const char* pWhy;
+};
+
+const SOwnRule kOwnRules[] = {
+    {"objects", 8, "9",
+     "every script object carries the six Object methods (addProperty, registerClass, unwatch, valueOf, "
+     "watch, toString) as its own members, and for-in lists every member"},
+    {"classes", 1, " barks", "super is no name of this player: the call finds no function and does nothing"},
+    {"classes", 2, "false", "instanceof compares the object's own constructor only, not its prototype chain"},
+};
+
+// Scripts this player does not run as the independent player does, at all.
+const struct
+{
+    const char* pScript;
+    const char* pWhy;
+} kLeftOut[] = {
+    {"exceptions",
+     "Try and Throw are not part of this player: the frame's list ends at the Try with the message "
+     "that says so (checked by the interpreter's own tests)"},
+};
+
+bool IsLeftOut(const QString& strScript)
+{
+    for (const auto& c : kLeftOut)
+        if (strScript == QLatin1String(c.pScript))
+            return true;
+    return false;
+}
+
+QStringList ExpectedHere(const SGeneratedScript& script)
+{
+    QStringList aLines = script.aExpected;
+    for (const SOwnRule& rule : kOwnRules)
+        if (script.strName == QLatin1String(rule.pScript) && rule.nLine < aLines.size())
+            aLines[rule.nLine] = QString::fromLatin1(rule.pLine);
+    return aLines;
+}
+} // namespace
+
+TEST(GeneratedMovies, CodeGeneratorCorpusTracesAsTheIndependentPlayerDoes)
+{
+    const std::vector<SGeneratedScript> aScripts = LoadCodegenCorpus();
+    ASSERT_GE(aScripts.size(), 10u);
+    for (const SGeneratedScript& script : aScripts)
+        for (int nVersion : script.aVersions)
+        {
+            if (IsLeftOut(script.strName))
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1, SWF %2").arg(script.strName).arg(nVersion).toStdString());
+            const SScriptMovieResult compiled = CompileScriptMovie(script.strText, nVersion, script.strName);
+            ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
+            SScriptRunRequest request;
+            request.nFrames = 1;
+            const SScriptRunResult run = RunSwfScripts(compiled.movie, request);
+            EXPECT_TRUE(run.strError.isEmpty()) << run.strError.toStdString();
+            EXPECT_EQ(run.aTrace.join(u'\n').toStdString(), ExpectedHere(script).join(u'\n').toStdString())
+                << "messages: " << run.aMessages.join(u'|').toStdString();
+        }
+}
+
+// Clips as compiled scripts use them, on a sprite named mc: names, depths, duplicates, swapping,
+// properties, removal, variables, tellTarget and comparisons. The lines are those of the independent
+// player but for _visible, which reads as the number 1 here (properties without a text form are
+// numbers in this player).
+TEST(GeneratedMovies, ClipOperationsTraceAsTheIndependentPlayerDoes)
+{
+    const char* pScript = "trace(mc._name);\n"
+                          "trace(mc.getDepth());\n"
+                          "trace(mc._target);\n"
+                          "duplicateMovieClip(mc, \"mc2\", 5);\n"
+                          "trace(mc2._name);\n"
+                          "trace(mc2.getDepth());\n"
+                          "mc2.swapDepths(mc);\n"
+                          "trace(mc.getDepth());\n"
+                          "trace(mc2.getDepth());\n"
+                          "mc2._x = 30;\n"
+                          "trace(mc2._x);\n"
+                          "trace(mc2._visible);\n"
+                          "mc2._alpha = 50;\n"
+                          "trace(mc2._alpha);\n"
+                          "removeMovieClip(mc2);\n"
+                          "trace(typeof mc2);\n"
+                          "trace(mc2._name);\n"
+                          "mc.v = 3;\n"
+                          "trace(mc.v);\n"
+                          "tellTarget(\"mc\") { trace(_name); }\n"
+                          "trace(_root.mc == mc);\n"
+                          "trace(mc._parent == _root);\n"
+                          "trace(mc instanceof MovieClip);\n";
+    const QStringList aExpected = {"mc", "-16383",    "/mc", "mc2", "5",  "5",    "-16383", "30",  "1",
+                                   "50", "movieclip", "mc2", "3",   "mc", "true", "true",   "true"};
+    for (int nVersion : {6, 7})
+    {
+        SCOPED_TRACE(nVersion);
+        const SScriptMovieResult compiled = CompileScriptMovie(QString::fromLatin1(pScript), nVersion);
+        ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
+        const QByteArray movie = acttest::Movie(
+            uint8_t(nVersion),
+            {acttest::Sprite(1, 1, {acttest::ShowFrame()}), acttest::PlaceSprite(1, 1, "mc"),
+             acttest::Tag(12, acttest::Bytes(compiled.actions.begin(), compiled.actions.end())),
+             acttest::ShowFrame()});
+        SScriptRunRequest request;
+        request.nFrames = 1;
+        const SScriptRunResult run = RunSwfScripts(movie, request);
+        EXPECT_EQ(run.aTrace.join(u'\n').toStdString(), aExpected.join(u'\n').toStdString())
+            << "messages: " << run.aMessages.join(u'|').toStdString();
+    }
+}

@@ -1,0 +1,22 @@
+// The methods of string values: characters, searches, parts, case, splitting and number texts.
+var s = "Hello, World";
+trace(s.length);
+trace(s.charAt(4));
+trace(s.charCodeAt(0));
+trace(s.indexOf("o"));
+trace(s.indexOf("o", 5));
+trace(s.lastIndexOf("o"));
+trace(s.substr(7));
+trace(s.substr(-5, 3));
+trace(s.substring(7, 3));
+trace(s.slice(-5));
+trace(s.slice(2, -3));
+trace(s.toUpperCase());
+trace(s.toLowerCase());
+trace(s.split(", ").length);
+trace(s.split("").length);
+trace(String.fromCharCode(65, 66));
+trace(s.concat("!", "?"));
+var n = 255;
+trace(n.toString(16));
+trace(n.toString(2));
