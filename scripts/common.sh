@@ -35,7 +35,7 @@ bz_build() {
     local cache="$BZ_ROOT/$dir/CMakeCache.txt" wanted wanted_c
     wanted=$(command -v "${CXX:-c++}")
     wanted_c=$(command -v "${CC:-cc}")
-    if [ -f "$cache" ] && ! grep -qx "CMAKE_CXX_COMPILER:FILEPATH=$wanted" "$cache"; then
+    if [ -f "$cache" ] && [ "$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")" != "$wanted" ]; then
         echo "$dir was configured for another compiler; configuring it again for $wanted"
         rm -rf "${BZ_ROOT:?}/$dir/CMakeCache.txt" "${BZ_ROOT:?}/$dir/CMakeFiles" "${BZ_ROOT:?}/$dir/build.ninja"
     fi
