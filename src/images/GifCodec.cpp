@@ -233,3 +233,95 @@ EImageResult DecodeGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels& 
     out.m_nFileSize = int32_t(std::min<size_t>(nSize, INT32_MAX));
     return IMAGE_OK;
 }
+
+bool ReadGifSummary(const uint8_t* pData, size_t nSize, SGifSummary& summary)
+{
+    summary = SGifSummary();
+    if (nSize < 6 || std::memcmp(pData, "GIF", 3) != 0)
+    {
+        return false;
+    }
+    SGifSource source{pData, nSize, 0};
+    int nError = 0;
+    SGifCloser closer{DGifOpen(&source, GifRead, &nError)};
+    GifFileType* gif = closer.gif;
+    if (!gif)
+    {
+        return false;
+    }
+    summary.nWidth = gif->SWidth;
+    summary.nHeight = gif->SHeight;
+    summary.nColorResolution = gif->SColorResolution;
+    summary.nBackgroundIndex = gif->SBackGroundColor;
+    summary.bGlobalColorMap = gif->SColorMap != nullptr;
+    if (gif->SColorMap && gif->SBackGroundColor >= 0 && gif->SBackGroundColor < gif->SColorMap->ColorCount)
+    {
+        const GifColorType& c = gif->SColorMap->Colors[gif->SBackGroundColor];
+        summary.nBackgroundColor = 0xFF000000u | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
+    }
+    SGifFrameDescriptor pending;
+    bool bPendingLoop = false;
+    for (;;)
+    {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+        {
+            return false;
+        }
+        if (type == TERMINATE_RECORD_TYPE)
+        {
+            return true;
+        }
+        if (type == EXTENSION_RECORD_TYPE)
+        {
+            int nCode = 0;
+            GifByteType* pExt = nullptr;
+            if (DGifGetExtension(gif, &nCode, &pExt) == GIF_ERROR)
+            {
+                return false;
+            }
+            ++pending.nExtensionBlocks;
+            bool bFirst = true;
+            while (pExt)
+            {
+                if (bFirst && nCode == GRAPHICS_EXT_FUNC_CODE && pExt[0] >= 4)
+                {
+                    pending.nControl = uint32_t(pExt[1]) | uint32_t(pExt[2]) << 8 | uint32_t(pExt[3]) << 16 |
+                                       uint32_t(pExt[4]) << 24;
+                }
+                else if (bFirst && nCode == APPLICATION_EXT_FUNC_CODE)
+                {
+                    bPendingLoop = pExt[0] == 11 && std::memcmp(pExt + 1, "NETSCAPE2.0", 11) == 0;
+                }
+                else if (!bFirst && bPendingLoop && pExt[0] >= 3)
+                {
+                    summary.nLoopCount = int(pExt[2]) | int(pExt[3]) << 8;
+                    bPendingLoop = false;
+                }
+                bFirst = false;
+                if (DGifGetExtensionNext(gif, &pExt) == GIF_ERROR)
+                {
+                    return false;
+                }
+            }
+            bPendingLoop = false;
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) == GIF_ERROR)
+        {
+            return false;
+        }
+        pending.nLeft = gif->Image.Left;
+        pending.nTop = gif->Image.Top;
+        pending.nWidth = gif->Image.Width;
+        pending.nHeight = gif->Image.Height;
+        pending.bInterlaced = gif->Image.Interlace;
+        pending.bLocalColorMap = gif->Image.ColorMap != nullptr;
+        summary.aFrames.push_back(pending);
+        pending = SGifFrameDescriptor();
+        if (!SkipCodeBlocks(gif))
+        {
+            return false;
+        }
+    }
+}
