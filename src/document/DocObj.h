@@ -22,6 +22,7 @@ class CSymbolObj;
 class CContentObj;
 class CColor;
 class QByteArray;
+class QMimeData;
 struct SGifSummary;
 struct CMovieSettings;
 struct SDocLoadState;
@@ -210,6 +211,22 @@ public:
     CBrivoObj* InsertMovieFile(const QString& strPath, bool bToLibrary, int& nResult);
     // A shape the size of the bitmap filled with it, inserted into the symbol being edited.
     CGraphicObj* PlaceImageAsShape(const BitmapHandle& h, const QString& strName);
+    // ---- Copy and paste (import/Clipboard.cpp) ----
+    // What the copy commands take: IDS_CLIPBOARD_OBJECT for objects, IDS_CLIPBOARD_SCENE for scenes
+    // selected in the movie, 0 for nothing to copy.
+    unsigned GetSelectionContext();
+    // The program's record of the selection for that format; empty when there is nothing to write.
+    QByteArray WriteSelectionForClipboard(unsigned nFormat);
+    QString GetSelectionScriptText();
+    QImage RenderSelectionPicture();
+    // The record, a picture and the script text of the selection; null when nothing is selected. The
+    // caller owns it.
+    QMimeData* CreateSelectionMimeData();
+    // Pastes the program's records, else a picture, else text into pTarget (null: the symbol being
+    // edited). Mode bits: 2 centres the pasted set on the target's insert point, 8 inserts above the
+    // current symbol. True when anything was pasted.
+    bool PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int nMode, bool bAnnounce);
+
     // A shape that fills the rectangle (twips) with the colour, added to the symbol's children.
     CGraphicObj* AddBackgroundRectangle(CSymbolObj* pSymbol, int nLeft, int nTop, int nRight, int nBottom,
                                         const CColor& color, bool bAtHead);
@@ -299,6 +316,10 @@ public:
     void WritePathRebasingSprite(CSwf& swf);
 
 private:
+    bool ReadClipboardRecord(const QByteArray& record, std::vector<QString>* pLinks,
+                             std::vector<CBrivoObj*>& aFirst, std::vector<CBrivoObj*>& aSecond);
+    bool PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, int nMode, bool bAnnounce);
+    bool PasteSceneRecord(const QByteArray& record, bool bAnnounce);
     bool ShouldForward() const;
     void LoadSettings(CArchive& ar, unsigned v, bool bFullDocument);
     void LoadStageAndSwf(CArchive& ar, SDocLoadState& st, bool bFullDocument);

@@ -26,6 +26,9 @@ enum EImportKind : int
 // What the import command shows for a failed insert: the result code's message, a line break and the
 // file's path.
 QString DescribeInsertFailure(int nResult, const QString& strPath);
+// The MIME type of one of the program's clipboard formats (IDS_CLIPBOARD_OBJECT and the others):
+// "application/x-" and the format's registered name.
+QString ClipboardMimeType(unsigned nFormatId);
 // Results the user is not told about: cancelled, or already reported.
 bool IsSilentInsertResult(int nResult);
 
