@@ -177,6 +177,9 @@ public:
     CBrivoObj* AddContent(CBrivoObj* pObject, const CRuntimeClass* pClass, bool bReplace);
     CContentObj* AddContentItem(CContentObj* pItem, const CRuntimeClass* pClass, bool bReplace);
     CSymbolObj* AddToLibrary(CSymbolObj* pSymbol, bool bReplace);
+    // A new symbol made for the library: detached and added; released when the library answers
+    // with an equal item, which is answered instead.
+    CSymbolObj* AddNewSymbolToLibrary(CSymbolObj* pSymbol);
     CGradientObj* AddGradient(CGradientObj* pItem, bool bReplace);
     CSolidColorObj* AddSolidColor(CSolidColorObj* pItem, bool bReplace);
     CImageObj* AddImage(CImageObj* pItem, bool bReplace);
@@ -362,6 +365,24 @@ private:
     std::unique_ptr<SMovieSwfState> m_pSwfState;
     std::shared_ptr<const QImage> m_pPlaceholderPixels;
     std::shared_ptr<const QImage> m_pPlaceholderMedia;
+};
+
+// Keeps the movie's copy flag set while objects are written or read for a copy, also when that
+// fails.
+class CCopyingObjectsScope
+{
+public:
+    explicit CCopyingObjectsScope(CDocObj* pDoc)
+        : m_pDoc(pDoc)
+    {
+        m_pDoc->SetCopyingObjects(true);
+    }
+    ~CCopyingObjectsScope() { m_pDoc->SetCopyingObjects(false); }
+    CCopyingObjectsScope(const CCopyingObjectsScope&) = delete;
+    CCopyingObjectsScope& operator=(const CCopyingObjectsScope&) = delete;
+
+private:
+    CDocObj* m_pDoc;
 };
 
 // The movie document an archive belongs to (the movie of the archive's application document), or

@@ -175,6 +175,17 @@ CSymbolObj* CDocObj::AddToLibrary(CSymbolObj* pSymbol, bool bReplace)
     return AsKind<CSymbolObj>(AddContent(pSymbol, RUNTIME_CLASS(CSymbolObj), bReplace));
 }
 
+CSymbolObj* CDocObj::AddNewSymbolToLibrary(CSymbolObj* pSymbol)
+{
+    pSymbol->SetParent(nullptr);
+    CSymbolObj* pUsed = AddToLibrary(pSymbol, false);
+    if (pUsed != pSymbol)
+    {
+        DeleteObject(pSymbol);
+    }
+    return pUsed;
+}
+
 CGradientObj* CDocObj::AddGradient(CGradientObj* pItem, bool bReplace)
 {
     return AsKind<CGradientObj>(AddContent(pItem, RUNTIME_CLASS(CGradientObj), bReplace));

@@ -26,18 +26,6 @@
 
 namespace
 {
-// Keeps the movie's copy flag set while objects are written or read, also when that fails.
-struct SCopyingFlag
-{
-    CDocObj* pDoc;
-    explicit SCopyingFlag(CDocObj* p)
-        : pDoc(p)
-    {
-        pDoc->SetCopyingObjects(true);
-    }
-    ~SCopyingFlag() { pDoc->SetCopyingObjects(false); }
-};
-
 struct SPastingFlag
 {
     CDocObj* pDoc;
@@ -109,6 +97,30 @@ void ReleaseAll(std::vector<CBrivoObj*>& a)
     a.clear();
 }
 
+// The union of the bounds of the symbols among the objects, in their parent's space; false when
+// none is a symbol.
+bool UnionOfBounds(const std::vector<CBrivoObj*>& a, CDoubleRect& bounds)
+{
+    bool bAny = false;
+    for (CBrivoObj* p : a)
+    {
+        if (CSymbolObj* pSymbol = AsSymbol(p))
+        {
+            const CDoubleRect rc = pSymbol->GetBoundsInParent(0, true);
+            if (bAny)
+            {
+                bounds.Union(rc);
+            }
+            else
+            {
+                bounds = rc;
+            }
+            bAny = true;
+        }
+    }
+    return bAny;
+}
+
 QString NameWithSuffix(const QString& strBase, int n)
 {
     QString s = n == 1 ? FormatResString(IDS_LIBRARY_NAME_COPY, {strBase})
@@ -172,7 +184,7 @@ QByteArray CDocObj::WriteSelectionForClipboard(unsigned nFormat)
         // Symbol records written for the clipboard carry a block of library dependencies, as the
         // paste that reads them expects.
         SPastingFlag pasting(this);
-        SCopyingFlag copying(this);
+        CCopyingObjectsScope copying(this);
         ar << MakeRunningBuildName();
         std::vector<CBrivoObj*> aLinked;
         std::vector<QString> aLinks;
@@ -255,24 +267,7 @@ QImage CDocObj::RenderSelectionPicture()
     std::vector<CBrivoObj*> a;
     pContainer->CollectSelectedChildren(a);
     CDoubleRect bounds;
-    bool bAny = false;
-    for (CBrivoObj* p : a)
-    {
-        if (CSymbolObj* pSymbol = AsSymbol(p))
-        {
-            const CDoubleRect rc = pSymbol->GetBoundsInParent(0, true);
-            if (bAny)
-            {
-                bounds.Union(rc);
-            }
-            else
-            {
-                bounds = rc;
-            }
-            bAny = true;
-        }
-    }
-    if (!bAny)
+    if (!UnionOfBounds(a, bounds))
     {
         return QImage();
     }
@@ -410,7 +405,7 @@ bool CDocObj::ReadClipboardRecord(const QByteArray& record, std::vector<QString>
     try
     {
         SPastingFlag pasting(this);
-        SCopyingFlag copying(this);
+        CCopyingObjectsScope copying(this);
         if (ar.ReadString() != MakeRunningBuildName())
         {
             return false;
@@ -469,23 +464,7 @@ bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, i
     }
     // The set keeps its layout around the point where pastes go.
     CDoubleRect bounds;
-    bool bAny = false;
-    for (CBrivoObj* p : aSecond)
-    {
-        if (CSymbolObj* s = AsSymbol(p))
-        {
-            const CDoubleRect rc = s->GetBoundsInParent(0, true);
-            if (bAny)
-            {
-                bounds.Union(rc);
-            }
-            else
-            {
-                bounds = rc;
-            }
-            bAny = true;
-        }
-    }
+    const bool bAny = UnionOfBounds(aSecond, bounds);
     const CDoublePoint centre = bounds.GetCenter();
     const CDoublePoint point = pTarget->StageToLocalDefault();
 
@@ -507,12 +486,7 @@ bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, i
             {
                 pCopy->SetNameRaw(aLinks[i]);
                 pCopy->SetLocalMatrix(CMatrix3());
-                pCopy->SetParent(nullptr);
-                CSymbolObj* pUsed = AddToLibrary(pCopy, false);
-                if (pUsed != pCopy)
-                {
-                    DeleteObject(pCopy);
-                }
+                CSymbolObj* pUsed = AddNewSymbolToLibrary(pCopy);
                 if (pUsed && pUsed->GetName() == aLinks[i])
                 {
                     aRelink.emplace_back(pObject, aLinks[i]);

@@ -174,13 +174,7 @@ CBrivoObj* CDocObj::InsertTextFile(const QString& strPath, bool bToLibrary, int&
     if (bToLibrary)
     {
         pText->SetText(strText);
-        pText->SetParent(nullptr);
-        CSymbolObj* pUsed = AddToLibrary(pText, false);
-        if (pUsed != pText)
-        {
-            DeleteObject(pText);
-        }
-        return pUsed;
+        return AddNewSymbolToLibrary(pText);
     }
     pTarget->InsertObject(pText, false);
     pText->SetText(strText);

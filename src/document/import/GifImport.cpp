@@ -414,13 +414,7 @@ CBrivoObj* CDocObj::InsertAnimatedGif(const QString& strPath, const QByteArray& 
     }
     if (bToLibrary)
     {
-        pResult->SetParent(nullptr);
-        CSymbolObj* pUsed = AddToLibrary(pResult, false);
-        if (pUsed != pResult)
-        {
-            DeleteObject(pResult);
-        }
-        return pUsed;
+        return AddNewSymbolToLibrary(pResult);
     }
     pTarget->InsertObject(pResult, false);
     return pResult;
