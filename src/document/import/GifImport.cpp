@@ -188,7 +188,10 @@ CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifS
 {
     const auto* pData = reinterpret_cast<const uint8_t*>(data.constData());
     CPixels canvas;
-    if (!canvas.SetSize(summary.nWidth, summary.nHeight))
+    // The canvas has the screen's declared size: a file too small to describe such a screen is not
+    // given that much memory.
+    if (!IsPlausibleImageSize(summary.nWidth, summary.nHeight, size_t(data.size())) ||
+        !canvas.SetSize(summary.nWidth, summary.nHeight))
     {
         return pContainer;
     }

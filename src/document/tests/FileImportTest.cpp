@@ -37,8 +37,9 @@ struct SGifFrame
     uint8_t nIndex;
 };
 
-// A 4 x 2 GIF of two colours whose frames each fill the screen with one of them.
-QByteArray MakeAnimatedGif(const std::vector<SGifFrame>& frames, int nLoops)
+// A GIF of two colours whose 4 x 2 frames each fill the top left of the screen with one of them.
+QByteArray MakeAnimatedGif(const std::vector<SGifFrame>& frames, int nLoops, int nScreenWidth = 4,
+                           int nScreenHeight = 2)
 {
     std::vector<uint8_t> out;
     int nError = 0;
@@ -46,7 +47,7 @@ QByteArray MakeAnimatedGif(const std::vector<SGifFrame>& frames, int nLoops)
     EGifSetGifVersion(gif, true);
     GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
     ColorMapObject* pMap = GifMakeMapObject(2, colours);
-    EGifPutScreenDesc(gif, 4, 2, 8, 0, pMap);
+    EGifPutScreenDesc(gif, nScreenWidth, nScreenHeight, 8, 0, pMap);
     if (nLoops >= 0)
     {
         const GifByteType loop[3] = {1, GifByteType(nLoops), GifByteType(nLoops >> 8)};
@@ -156,6 +157,8 @@ TEST_F(FileImportTest, DamagedUnsupportedAndMismatchedFilesAreRefusedWithTheirMe
         {"cut.gif", MakeAnimatedGif({{0, 1, 0}, {0, 1, 1}}, -1).left(20), IMPORT_ANIMATION,
          IDS_INSERT_UNABLE_TO_READ},
         {"notes.txt", QByteArray("x"), IMPORT_IMAGE, IDS_INSERT_NOT_SUPPORTED},
+        {"huge.gif", MakeAnimatedGif({{0, 1, 0}, {0, 1, 1}}, -1, 8000, 8000), IMPORT_ANIMATION,
+         IDS_INSERT_NOT_SUPPORTED},
     };
     for (const SCase& c : cases)
     {
