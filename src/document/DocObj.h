@@ -15,6 +15,15 @@ class CExportSettingsObj;
 class CGuideLine;
 class CSwf;
 class CGraphicObj;
+class CGradientObj;
+class CImageObj;
+class CSolidColorObj;
+class CSymbolObj;
+class CContentObj;
+class CColor;
+class QByteArray;
+class QMimeData;
+struct SGifSummary;
 struct CMovieSettings;
 struct SDocLoadState;
 struct SMovieSwfState;
@@ -151,6 +160,82 @@ public:
     void DeleteSelectionCommand() override;
     void PasteClipboardInto(CBrivoObj* pContainer) override;
 
+    // ---- Library look-up and registration (DocObjLibrary.cpp) ----
+    CSymbolObj* FindSymbolLibraryItem(const QString& strName);
+    CImageObj* FindImageLibraryItem(const QString& strName);
+    CImageObj* FindImageLibraryItemIfNamed(const QString& strName);
+    CGradientObj* FindGradientLibraryItem(const QString& strName);
+    CSolidColorObj* FindSolidColorLibraryItem(const QString& strName);
+    // The object itself when the library holds it, else the first library item of the object's own
+    // class that is equal to it; null when there is none.
+    CBrivoObj* FindEqualLibraryItem(CBrivoObj* pObject);
+    // Every item that enters the library passes here: answers the object now in the library (the
+    // given one, or an equal item already there, which the caller then releases its own object
+    // for), null for a null object. The name is made unique within the class's family ("%1_Copy",
+    // "%1_Copy_%2!d!"); with bReplace the item of the same name leaves the library instead and the
+    // movie's instances follow the new one.
+    CBrivoObj* AddContent(CBrivoObj* pObject, const CRuntimeClass* pClass, bool bReplace);
+    CContentObj* AddContentItem(CContentObj* pItem, const CRuntimeClass* pClass, bool bReplace);
+    CSymbolObj* AddToLibrary(CSymbolObj* pSymbol, bool bReplace);
+    // A new symbol made for the library: detached and added; released when the library answers
+    // with an equal item, which is answered instead.
+    CSymbolObj* AddNewSymbolToLibrary(CSymbolObj* pSymbol);
+    CGradientObj* AddGradient(CGradientObj* pItem, bool bReplace);
+    CSolidColorObj* AddSolidColor(CSolidColorObj* pItem, bool bReplace);
+    CImageObj* AddImage(CImageObj* pItem, bool bReplace);
+    // A new library item holding the resource (sharing it), named strName; an equal item already in
+    // the library is answered instead.
+    CImageObj* AddImageFromHandle(const BitmapHandle& h, const QString& strName, bool bReplace);
+    CGradientObj* AddGradientFromHandle(const GradientHandle& h, const QString& strName, bool bReplace);
+    CSolidColorObj* AddSolidColorFromHandle(const SolidColorHandle& h, const QString& strName, bool bReplace);
+    CImageObj* AddBitmapToLibrary(const BitmapHandle& h, const QString& strName);
+    // Library items of copies: the item never shares the resource with the caller's object.
+    CImageObj* AddImageCopyToLibrary(const BitmapHandle& h, const QString& strName, bool bReplace);
+    CGradientObj* AddGradientCopyToLibrary(const GradientHandle& h, const QString& strName, bool bReplace);
+    CSolidColorObj* AddSolidColorCopyToLibrary(const SolidColorHandle& h, const QString& strName,
+                                               bool bReplace);
+    // The image item named after the bitmap's file (without extension), sharing the bitmap.
+    CImageObj* AddImageFileToLibrary(const BitmapHandle& h, bool bReplace);
+    void RefreshLibraryTree();
+
+    // ---- Import, insert, paste and copy (import/) ----
+    // The result codes of the inserts: a message id of the string table, or one of these.
+    static constexpr int kInsertHandled = 1; // the routine told the user already, or nothing to tell
+    // Inserts one file by import kind (-1 any, 0 sound, 1 video, 2 image, 3 animation, 4 vector,
+    // 5 text) and extension, onto the stage or into the library; null with nResult set on failure.
+    CBrivoObj* InsertFile(int nKind, const QString& strPath, bool bToLibrary, int& nResult);
+    CBrivoObj* InsertImageFile(const QString& strPath, const QString& strDefaultExtension, bool bToLibrary,
+                               int& nResult);
+    CBrivoObj* InsertGifFile(const QString& strPath, bool bToLibrary, int& nResult);
+    CBrivoObj* InsertAnimatedGif(const QString& strPath, const QByteArray& data, const SGifSummary& summary,
+                                 bool bToLibrary, int& nResult);
+    CBrivoObj* InsertTextFile(const QString& strPath, bool bToLibrary, int& nResult);
+    CBrivoObj* InsertSwfFile(const QString& strPath, bool bToLibrary, int& nResult);
+    CBrivoObj* InsertMovieFile(const QString& strPath, bool bToLibrary, int& nResult);
+    // A shape the size of the bitmap filled with it, inserted into the symbol being edited.
+    CGraphicObj* PlaceImageAsShape(const BitmapHandle& h, const QString& strName);
+    // ---- Copy and paste (import/Clipboard.cpp) ----
+    // What the copy commands take: IDS_CLIPBOARD_OBJECT for objects, IDS_CLIPBOARD_SCENE for scenes
+    // selected in the movie, 0 for nothing to copy.
+    unsigned GetSelectionContext();
+    // The program's record of the selection for that format; empty when there is nothing to write.
+    QByteArray WriteSelectionForClipboard(unsigned nFormat);
+    QString GetSelectionScriptText();
+    QImage RenderSelectionPicture();
+    // The record, a picture and the script text of the selection; null when nothing is selected. The
+    // caller owns it.
+    QMimeData* CreateSelectionMimeData();
+    // Pastes the program's records, else a picture, else text into pTarget (null: the symbol being
+    // edited). Mode bits: 2 centres the pasted set on the target's insert point, 8 inserts above the
+    // current symbol. True when anything was pasted.
+    bool PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int nMode, bool bAnnounce);
+
+    // A shape that fills the rectangle (twips) with the colour, added to the symbol's children.
+    CGraphicObj* AddBackgroundRectangle(CSymbolObj* pSymbol, int nLeft, int nTop, int nRight, int nBottom,
+                                        const CColor& color, bool bAtHead);
+    // The symbol that stage inserts go into: the editable symbol of the active timeline container.
+    CSymbolObj* GetInsertTarget();
+
     // ---- Copies through memory archives ----
     // The target reads what the source writes; exceptions pass through.
     void CopyRecordInto(CBrivoObj& source, CBrivoObj& target);
@@ -234,6 +319,10 @@ public:
     void WritePathRebasingSprite(CSwf& swf);
 
 private:
+    bool ReadClipboardRecord(const QByteArray& record, std::vector<QString>* pLinks,
+                             std::vector<CBrivoObj*>& aFirst, std::vector<CBrivoObj*>& aSecond);
+    bool PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, int nMode, bool bAnnounce);
+    bool PasteSceneRecord(const QByteArray& record, bool bAnnounce);
     bool ShouldForward() const;
     void LoadSettings(CArchive& ar, unsigned v, bool bFullDocument);
     void LoadStageAndSwf(CArchive& ar, SDocLoadState& st, bool bFullDocument);
@@ -276,6 +365,24 @@ private:
     std::unique_ptr<SMovieSwfState> m_pSwfState;
     std::shared_ptr<const QImage> m_pPlaceholderPixels;
     std::shared_ptr<const QImage> m_pPlaceholderMedia;
+};
+
+// Keeps the movie's copy flag set while objects are written or read for a copy, also when that
+// fails.
+class CCopyingObjectsScope
+{
+public:
+    explicit CCopyingObjectsScope(CDocObj* pDoc)
+        : m_pDoc(pDoc)
+    {
+        m_pDoc->SetCopyingObjects(true);
+    }
+    ~CCopyingObjectsScope() { m_pDoc->SetCopyingObjects(false); }
+    CCopyingObjectsScope(const CCopyingObjectsScope&) = delete;
+    CCopyingObjectsScope& operator=(const CCopyingObjectsScope&) = delete;
+
+private:
+    CDocObj* m_pDoc;
 };
 
 // The movie document an archive belongs to (the movie of the archive's application document), or

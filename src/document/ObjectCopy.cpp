@@ -6,25 +6,13 @@
 
 namespace
 {
-// Keeps the movie's copy flag set while a copy is written or read, also when that fails.
-struct SCopyingFlag
-{
-    CDocObj* pDoc;
-    explicit SCopyingFlag(CDocObj* p)
-        : pDoc(p)
-    {
-        pDoc->SetCopyingObjects(true);
-    }
-    ~SCopyingFlag() { pDoc->SetCopyingObjects(false); }
-};
-
 std::vector<uint8_t> StoreCopyRecord(CDocObj* pDoc, CBrivoObj& source)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
     SetArchiveDocument(ar, pDoc);
     {
-        SCopyingFlag copying(pDoc);
+        CCopyingObjectsScope copying(pDoc);
         source.Serialize(ar);
     }
     ar.Close();
@@ -39,7 +27,7 @@ void LoadCopyRecord(CDocObj* pDoc, std::vector<uint8_t> bytes, CBrivoObj& target
     const int nStackBefore = static_cast<int>(LoadingObjectStack().size());
     try
     {
-        SCopyingFlag copying(pDoc);
+        CCopyingObjectsScope copying(pDoc);
         target.Serialize(ar);
     }
     catch (...)

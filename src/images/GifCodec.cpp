@@ -55,6 +55,44 @@ bool SkipCodeBlocks(GifFileType* gif)
     return true;
 }
 
+// Reads one extension record: a graphic control block gives its word (flags, delay, key index), a
+// NETSCAPE2.0 block the loop count; others are passed over. False on a read error.
+bool ReadExtension(GifFileType* gif, uint32_t& nControl, int& nLoopCount)
+{
+    int nCode = 0;
+    GifByteType* pExt = nullptr;
+    if (DGifGetExtension(gif, &nCode, &pExt) == GIF_ERROR)
+    {
+        return false;
+    }
+    bool bFirst = true;
+    bool bLoopBlock = false;
+    while (pExt)
+    {
+        // pExt[0] is the block's length.
+        if (bFirst && nCode == GRAPHICS_EXT_FUNC_CODE && pExt[0] >= 4)
+        {
+            nControl = uint32_t(pExt[1]) | uint32_t(pExt[2]) << 8 | uint32_t(pExt[3]) << 16 |
+                       uint32_t(pExt[4]) << 24;
+        }
+        else if (bFirst && nCode == APPLICATION_EXT_FUNC_CODE)
+        {
+            bLoopBlock = pExt[0] == 11 && std::memcmp(pExt + 1, "NETSCAPE2.0", 11) == 0;
+        }
+        else if (!bFirst && bLoopBlock && pExt[0] >= 3)
+        {
+            nLoopCount = int(pExt[2]) | int(pExt[3]) << 8;
+            bLoopBlock = false;
+        }
+        bFirst = false;
+        if (DGifGetExtensionNext(gif, &pExt) == GIF_ERROR)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The frame's rows in file order; interlaced frames come in four passes (rows 0, 4, 2, 1 onward by 8,
 // 8, 4, 2) and are put back in place.
 bool ReadFrameIndices(GifFileType* gif, int w, int h, std::vector<uint8_t>& aIdx)
@@ -111,7 +149,6 @@ EImageResult DecodeGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels& 
     }
     std::vector<uint8_t> aIdx;
     bool bDecoded = false;
-    bool bPendingLoop = false;
     uint32_t nPendingControl = 0;
     EImageResult failure = IMAGE_OK;
     for (;;)
@@ -128,41 +165,9 @@ EImageResult DecodeGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels& 
         }
         if (type == EXTENSION_RECORD_TYPE)
         {
-            int nCode = 0;
-            GifByteType* pExt = nullptr;
-            if (DGifGetExtension(gif, &nCode, &pExt) == GIF_ERROR)
+            if (!ReadExtension(gif, nPendingControl, info.nLoopCount))
             {
                 failure = ResultOf(gif->Error);
-                break;
-            }
-            bool bFirst = true;
-            while (pExt)
-            {
-                // pExt[0] is the block's length.
-                if (bFirst && nCode == GRAPHICS_EXT_FUNC_CODE && pExt[0] >= 4)
-                {
-                    nPendingControl = uint32_t(pExt[1]) | uint32_t(pExt[2]) << 8 | uint32_t(pExt[3]) << 16 |
-                                      uint32_t(pExt[4]) << 24;
-                }
-                else if (bFirst && nCode == APPLICATION_EXT_FUNC_CODE)
-                {
-                    bPendingLoop = pExt[0] == 11 && std::memcmp(pExt + 1, "NETSCAPE2.0", 11) == 0;
-                }
-                else if (!bFirst && bPendingLoop && pExt[0] >= 3)
-                {
-                    info.nLoopCount = int(pExt[2]) | int(pExt[3]) << 8;
-                    bPendingLoop = false;
-                }
-                bFirst = false;
-                if (DGifGetExtensionNext(gif, &pExt) == GIF_ERROR)
-                {
-                    failure = ResultOf(gif->Error);
-                    pExt = nullptr;
-                }
-            }
-            bPendingLoop = false;
-            if (failure != IMAGE_OK)
-            {
                 break;
             }
             continue;
@@ -232,4 +237,69 @@ EImageResult DecodeGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels& 
     out.m_nBitsPerPixel = 8;
     out.m_nFileSize = int32_t(std::min<size_t>(nSize, INT32_MAX));
     return IMAGE_OK;
+}
+
+bool ReadGifSummary(const uint8_t* pData, size_t nSize, SGifSummary& summary)
+{
+    summary = SGifSummary();
+    if (nSize < 6 || std::memcmp(pData, "GIF", 3) != 0)
+    {
+        return false;
+    }
+    SGifSource source{pData, nSize, 0};
+    int nError = 0;
+    SGifCloser closer{DGifOpen(&source, GifRead, &nError)};
+    GifFileType* gif = closer.gif;
+    if (!gif)
+    {
+        return false;
+    }
+    summary.nWidth = gif->SWidth;
+    summary.nHeight = gif->SHeight;
+    summary.nColorResolution = gif->SColorResolution;
+    summary.nBackgroundIndex = gif->SBackGroundColor;
+    summary.bGlobalColorMap = gif->SColorMap != nullptr;
+    if (gif->SColorMap && gif->SBackGroundColor >= 0 && gif->SBackGroundColor < gif->SColorMap->ColorCount)
+    {
+        const GifColorType& c = gif->SColorMap->Colors[gif->SBackGroundColor];
+        summary.nBackgroundColor = 0xFF000000u | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
+    }
+    SGifFrameDescriptor pending;
+    for (;;)
+    {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+        {
+            return false;
+        }
+        if (type == TERMINATE_RECORD_TYPE)
+        {
+            return true;
+        }
+        if (type == EXTENSION_RECORD_TYPE)
+        {
+            ++pending.nExtensionBlocks;
+            if (!ReadExtension(gif, pending.nControl, summary.nLoopCount))
+            {
+                return false;
+            }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) == GIF_ERROR)
+        {
+            return false;
+        }
+        pending.nLeft = gif->Image.Left;
+        pending.nTop = gif->Image.Top;
+        pending.nWidth = gif->Image.Width;
+        pending.nHeight = gif->Image.Height;
+        pending.bInterlaced = gif->Image.Interlace;
+        pending.bLocalColorMap = gif->Image.ColorMap != nullptr;
+        summary.aFrames.push_back(pending);
+        pending = SGifFrameDescriptor();
+        if (!SkipCodeBlocks(gif))
+        {
+            return false;
+        }
+    }
 }

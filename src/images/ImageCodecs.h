@@ -55,6 +55,36 @@ struct SGifFrameInfo
 };
 EImageResult DecodeGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels& out, SGifFrameInfo* pInfo);
 
+// One image of a GIF file as its descriptor and the graphic control block before it give it.
+struct SGifFrameDescriptor
+{
+    int nLeft = 0;
+    int nTop = 0;
+    int nWidth = 0;
+    int nHeight = 0;
+    bool bInterlaced = false;
+    bool bLocalColorMap = false;
+    int nExtensionBlocks = 0;
+    uint32_t nControl = 0; // the graphic control block as a little-endian word: flags, delay, key index
+};
+
+// What a GIF file holds, read without decoding its images.
+struct SGifSummary
+{
+    int nWidth = 0; // the logical screen
+    int nHeight = 0;
+    int nColorResolution = 0;
+    int nBackgroundIndex = 0;
+    bool bGlobalColorMap = false;
+    uint32_t nBackgroundColor = 0; // 0xAARRGGBB: the global map's background entry, else transparent black
+    int nLoopCount = -1;           // from a NETSCAPE2.0 block; -1 without one
+    std::vector<SGifFrameDescriptor> aFrames;
+};
+
+// Reads the screen, colour map and image descriptors of a GIF file in memory; false for data that is
+// no GIF or is damaged before its end.
+bool ReadGifSummary(const uint8_t* pData, size_t nSize, SGifSummary& summary);
+
 // Tries the decoder of nKind first, then BMP, PNG, JPEG and GIF.
 EImageResult DecodeImageData(const uint8_t* pData, size_t nSize, int nKind, CPixels& out,
                              bool* pJpegKeepable);

@@ -48,6 +48,7 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
     statusBar()->addPermanentWidget(m_pPointerPane);
     CreateCommands();
     SetDocumentFrame(this);
+    SetImageStatus(this);
     setWindowTitle(ComposeTitle());
     resize(1000, 720);
     setMinimumSize(400, 350);
@@ -56,7 +57,13 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
 CBrivoFrame::~CBrivoFrame()
 {
     SetDocumentFrame(nullptr);
+    SetImageStatus(nullptr);
     m_pApp->GetDocTemplate().SetHost(nullptr);
+}
+
+void CBrivoFrame::ShowStatusText(const QString& strText)
+{
+    statusBar()->showMessage(strText);
 }
 
 // ---- Window layout ----

@@ -10,6 +10,7 @@
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoDocTemplate.h"
 #include "document/DocumentActivityObserver.h"
+#include "images/ImageServices.h"
 #include "stage/ui/ViewWnd.h"
 
 class QAction;
@@ -27,7 +28,8 @@ class CBrivoFrame : public QMainWindow,
                     public IDocTemplateHost,
                     public IStageHost,
                     public IDocumentFrame,
-                    public DocumentActivityObserver
+                    public DocumentActivityObserver,
+                    public IImageStatus
 {
     Q_OBJECT
 public:
@@ -52,6 +54,8 @@ public:
 
     // ---- Accessors ----
     CBrivoApp* GetApp() const { return m_pApp; }
+    // Long image work (compressing a large bitmap) says what it does in the status bar.
+    void ShowStatusText(const QString& strText) override;
     CBrivoView* GetView() const { return m_pView; }
     CViewWnd* GetViewWnd() const;
     CBrivoDoc* GetActiveBrivoDoc() override { return m_pActiveDoc; }

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -21,6 +22,7 @@
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
+#include "images/ImageServices.h"
 #include "model/MovieSettings.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/app/SingleInstance.h"
@@ -350,4 +352,11 @@ TEST_F(BrivoAppTest, ClosingKeepsTheWindowLayoutForTheNextStart)
     ASSERT_TRUE(Start());
     EXPECT_FALSE(m_pApp->IsFreshWorkspace());
     EXPECT_FALSE(CXWinApp::IsSavingStateSet());
+}
+
+TEST_F(BrivoAppTest, ImageWorkIsReportedInTheStatusBar)
+{
+    ASSERT_TRUE(Start());
+    ShowImageStatus(QStringLiteral("Compressing sky.png..."));
+    EXPECT_EQ(Frame()->statusBar()->currentMessage(), QStringLiteral("Compressing sky.png..."));
 }

@@ -1,0 +1,634 @@
+// Copy and paste: the selection as the program's own record (movie objects with the library links
+// they had, or whole scenes), a picture and its script text; paste of those records into another
+// place or another movie, and of pictures and text from other programs.
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include "FileImport.h"
+#include "document/DocObj.h"
+#include "document/DocumentServices.h"
+#include "document/StringIds.h"
+#include "foundation/Archive.h"
+#include "foundation/Exceptions.h"
+#include "foundation/LoadFailObjs.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "images/BitsCore.h"
+#include "model/timeline/SceneObj.h"
+#include "player/host/FrameRenderer.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
+#include "swf/writer/Swf.h"
+#include "text/TextObj.h"
+
+namespace
+{
+struct SPastingFlag
+{
+    CDocObj* pDoc;
+    explicit SPastingFlag(CDocObj* p)
+        : pDoc(p)
+    {
+        pDoc->SetPasting(true);
+    }
+    ~SPastingFlag() { pDoc->SetPasting(false); }
+};
+
+// The library links of objects, in the order copy and paste share: each object, then the symbols
+// inside it depth-first, every children list from its head to its tail.
+void CollectLinkedSymbols(CBrivoObj* pObject, std::vector<CBrivoObj*>& a)
+{
+    if (!AsSymbol(pObject))
+    {
+        return;
+    }
+    a.push_back(pObject);
+    for (POSITION p = pObject->GetChildren().GetHeadPosition(); p;)
+    {
+        CollectLinkedSymbols(pObject->GetChildren().GetNext(p), a);
+    }
+}
+
+std::vector<CBrivoObj*> LinkOrder(const std::vector<CBrivoObj*>& aObjects)
+{
+    std::vector<CBrivoObj*> a;
+    for (auto it = aObjects.rbegin(); it != aObjects.rend(); ++it)
+    {
+        CollectLinkedSymbols(*it, a);
+    }
+    return a;
+}
+
+void WriteObjectList(CArchive& ar, const std::vector<CBrivoObj*>& a)
+{
+    ar.WriteCount(a.size());
+    for (CBrivoObj* p : a)
+    {
+        ar.WriteObject(p);
+    }
+}
+
+void ReadObjectList(CArchive& ar, std::vector<CBrivoObj*>& a)
+{
+    const uint64_t n = ar.ReadCount(1);
+    for (uint64_t i = 0; i < n; ++i)
+    {
+        auto* p = DynamicDowncast<CBrivoObj>(ar.ReadObject(RUNTIME_CLASS(CBrivoObj)));
+        if (p && std::find(a.begin(), a.end(), p) == a.end())
+        {
+            a.push_back(p);
+        }
+    }
+}
+
+void ReleaseAll(std::vector<CBrivoObj*>& a)
+{
+    for (CBrivoObj* p : a)
+    {
+        if (p)
+        {
+            p->SetParent(nullptr);
+            CBrivoObj::DeleteObject(p);
+        }
+    }
+    a.clear();
+}
+
+// The union of the bounds of the symbols among the objects, in their parent's space; false when
+// none is a symbol.
+bool UnionOfBounds(const std::vector<CBrivoObj*>& a, CDoubleRect& bounds)
+{
+    bool bAny = false;
+    for (CBrivoObj* p : a)
+    {
+        if (CSymbolObj* pSymbol = AsSymbol(p))
+        {
+            const CDoubleRect rc = pSymbol->GetBoundsInParent(0, true);
+            if (bAny)
+            {
+                bounds.Union(rc);
+            }
+            else
+            {
+                bounds = rc;
+            }
+            bAny = true;
+        }
+    }
+    return bAny;
+}
+
+QString NameWithSuffix(const QString& strBase, int n)
+{
+    QString s = n == 1 ? FormatResString(IDS_LIBRARY_NAME_COPY, {strBase})
+                       : FormatResString(IDS_LIBRARY_NAME_COPY_NUMBER, {strBase, QString::number(n)});
+    return s.replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+bool HasChildNamed(CBrivoObj* pParent, const QString& strName)
+{
+    for (POSITION p = pParent->GetChildren().GetHeadPosition(); p;)
+    {
+        if (pParent->GetChildren().GetNext(p)->GetName() == strName)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+QString ClipboardMimeType(unsigned nFormatId)
+{
+    return QStringLiteral("application/x-") + LoadResString(nFormatId).toLower();
+}
+
+// ---- Copy ----
+
+unsigned CDocObj::GetSelectionContext()
+{
+    CBrivoObj* pContainer = GetFirstSelectedChild() ? GetDeepestSelection(false) : nullptr;
+    if (!pContainer || !pContainer->GetFirstSelectedChild() || pContainer->IsButton())
+    {
+        return 0;
+    }
+    return pContainer == this ? IDS_CLIPBOARD_SCENE : IDS_CLIPBOARD_OBJECT;
+}
+
+QByteArray CDocObj::WriteSelectionForClipboard(unsigned nFormat)
+{
+    CBrivoObj* pContainer = this;
+    if (nFormat == IDS_CLIPBOARD_OBJECT)
+    {
+        pContainer = GetDeepestSelectedSymbol(false);
+        if (!pContainer)
+        {
+            pContainer = GetActiveTimelineContainer();
+        }
+    }
+    if (!pContainer || !pContainer->HasSelection())
+    {
+        return QByteArray();
+    }
+    std::vector<CBrivoObj*> aSelectionOrder, aChildOrder;
+    pContainer->CollectSelectionInOrder(aSelectionOrder);
+    pContainer->CollectSelectedChildren(aChildOrder);
+
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    SetArchiveDocument(ar, this);
+    {
+        // Symbol records written for the clipboard carry a block of library dependencies, as the
+        // paste that reads them expects.
+        SPastingFlag pasting(this);
+        CCopyingObjectsScope copying(this);
+        ar << MakeRunningBuildName();
+        std::vector<CBrivoObj*> aLinked;
+        std::vector<QString> aLinks;
+        if (nFormat == IDS_CLIPBOARD_OBJECT)
+        {
+            // The written objects carry no links: the list carries them, so that paste can reconcile
+            // them with the library of the movie it pastes into.
+            aLinked = LinkOrder(aChildOrder);
+            for (CBrivoObj* p : aLinked)
+            {
+                aLinks.push_back(p->GetLibraryItemName());
+                if (p->HasLibraryItemName())
+                {
+                    p->SetLibraryItemName(QString());
+                }
+            }
+            WriteStringArray(ar, aLinks);
+        }
+        try
+        {
+            WriteObjectList(ar, aSelectionOrder);
+            WriteObjectList(ar, aChildOrder);
+        }
+        catch (...)
+        {
+            for (size_t i = 0; i < aLinked.size(); ++i)
+            {
+                aLinked[i]->SetLibraryItemName(aLinks[i]);
+            }
+            throw;
+        }
+        for (size_t i = 0; i < aLinked.size(); ++i)
+        {
+            if (aLinked[i]->GetLibraryItemName() != aLinks[i])
+            {
+                aLinked[i]->SetLibraryItemName(aLinks[i]);
+            }
+        }
+    }
+    ar.Close();
+    const std::vector<uint8_t> bytes = file.Detach();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+QString CDocObj::GetSelectionScriptText()
+{
+    CBrivoObj* pContainer = GetDeepestSelectedSymbol(false);
+    if (!pContainer)
+    {
+        return QString();
+    }
+    std::vector<CBrivoObj*> a;
+    pContainer->CollectSelectedChildren(a);
+    QString strText;
+    for (CBrivoObj* p : a)
+    {
+        CSymbolObj* pSymbol = AsSymbol(p);
+        QString s = pSymbol ? pSymbol->GetScriptText() : QString();
+        while (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')))
+        {
+            s.chop(1);
+        }
+        if (!s.isEmpty())
+        {
+            strText += s + QStringLiteral("\r\n");
+        }
+    }
+    return strText;
+}
+
+// The picture of the selected objects as the movie shows them at its first frame, cut to their
+// bounds on the stage.
+QImage CDocObj::RenderSelectionPicture()
+{
+    CBrivoObj* pContainer = GetDeepestSelectedSymbol(false);
+    if (!pContainer || !pContainer->IsScene())
+    {
+        return QImage();
+    }
+    std::vector<CBrivoObj*> a;
+    pContainer->CollectSelectedChildren(a);
+    CDoubleRect bounds;
+    if (!UnionOfBounds(a, bounds))
+    {
+        return QImage();
+    }
+    SSwfOptions options;
+    options.pDocument = this;
+    options.pFirstScene = pContainer;
+    options.pLastScene = pContainer;
+    CSwf swf(options);
+    if (!swf.GetResult())
+    {
+        return QImage();
+    }
+    const SFrameRenderResult result = RenderSwfFrame(swf.GetFileBytes(false), SFrameRenderRequest());
+    if (result.image.isNull())
+    {
+        return QImage();
+    }
+    const QRect rc =
+        QRect(QPoint(int(std::floor(bounds.left / 20)), int(std::floor(bounds.top / 20))),
+              QPoint(int(std::ceil(bounds.right / 20)) - 1, int(std::ceil(bounds.bottom / 20)) - 1))
+            .intersected(result.image.rect());
+    return rc.isEmpty() ? QImage() : result.image.copy(rc).convertToFormat(QImage::Format_ARGB32);
+}
+
+QMimeData* CDocObj::CreateSelectionMimeData()
+{
+    const unsigned nContext = GetSelectionContext();
+    if (nContext == 0)
+    {
+        return nullptr;
+    }
+    auto pData = std::make_unique<QMimeData>();
+    bool bAny = false;
+    const QByteArray record = WriteSelectionForClipboard(nContext);
+    if (!record.isEmpty())
+    {
+        pData->setData(ClipboardMimeType(nContext), record);
+        bAny = true;
+    }
+    if (nContext == IDS_CLIPBOARD_OBJECT)
+    {
+        const QImage picture = RenderSelectionPicture();
+        if (!picture.isNull())
+        {
+            pData->setImageData(picture);
+            bAny = true;
+        }
+    }
+    QString strText = GetSelectionScriptText();
+    if (!strText.isEmpty())
+    {
+        strText.remove(QLatin1Char('\r'));
+        strText.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        pData->setText(strText);
+        bAny = true;
+    }
+    return bAny ? pData.release() : nullptr;
+}
+
+// ---- Paste ----
+
+bool CDocObj::PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int nMode, bool bAnnounce)
+{
+    if (!pTarget)
+    {
+        pTarget = GetInsertTarget();
+    }
+    const QString strObject = ClipboardMimeType(IDS_CLIPBOARD_OBJECT);
+    const QString strScene = ClipboardMimeType(IDS_CLIPBOARD_SCENE);
+    if (pTarget && data.hasFormat(strObject) && !pTarget->AreChildrenReadonly())
+    {
+        return PasteObjectRecord(data.data(strObject), pTarget, nMode, bAnnounce);
+    }
+    if (data.hasFormat(strScene))
+    {
+        return PasteSceneRecord(data.data(strScene), bAnnounce);
+    }
+    if (!pTarget)
+    {
+        return false;
+    }
+    if (data.hasImage())
+    {
+        const QImage image = qvariant_cast<QImage>(data.imageData());
+        if (image.isNull())
+        {
+            return false;
+        }
+        BitmapHandle bitmap(new CBitsJPEG(this));
+        bitmap->SetImage(image);
+        if (bAnnounce)
+        {
+            pTarget->AnnounceChange(FormatResString(IDS_PASTE_BITMAP_INTO, {pTarget->GetInstanceName()}),
+                                    false, 0);
+        }
+        auto* pShape = new CGraphicObj(pTarget);
+        auto* pLayer = new CShapeWithStyle;
+        pShape->GetShapeCore().AddShapeWithStyle(pLayer);
+        pLayer->SetBitmapRectangle(this, bitmap.Get());
+        pShape->Recenter();
+        pShape->SetLocalTranslation(pTarget->StageToLocalDefault());
+        pTarget->AddChildHead(pShape);
+        pTarget->SelectOnlyChild(pShape);
+        UpdateViews();
+        return true;
+    }
+    if (data.hasText() && !data.text().isEmpty())
+    {
+        if (bAnnounce)
+        {
+            pTarget->AnnounceChange(FormatResString(IDS_PASTE_TEXT_INTO, {pTarget->GetInstanceName()}), false,
+                                    0);
+        }
+        auto* pText = new CTextObj(QString(), pTarget);
+        pText->SetText(data.text());
+        pText->SetLocalTranslation(pTarget->StageToLocalDefault());
+        pTarget->AddChildHead(pText);
+        pTarget->SelectOnlyChild(pText);
+        UpdateViews();
+        return true;
+    }
+    return false;
+}
+
+// Reads a record of the program's own: the build name first, refused when another build wrote it.
+// Objects the read made are released when it fails.
+bool CDocObj::ReadClipboardRecord(const QByteArray& record, std::vector<QString>* pLinks,
+                                  std::vector<CBrivoObj*>& aFirst, std::vector<CBrivoObj*>& aSecond)
+{
+    std::vector<uint8_t> bytes(record.begin(), record.end());
+    CMemFile file(std::move(bytes));
+    CArchive ar(&file, CArchive::load);
+    SetArchiveDocument(ar, this);
+    const int nStackBefore = static_cast<int>(LoadingObjectStack().size());
+    try
+    {
+        SPastingFlag pasting(this);
+        CCopyingObjectsScope copying(this);
+        if (ar.ReadString() != MakeRunningBuildName())
+        {
+            return false;
+        }
+        if (pLinks)
+        {
+            ReadStringArray(ar, *pLinks);
+        }
+        ReadObjectList(ar, aFirst);
+        ReadObjectList(ar, aSecond);
+        return true;
+    }
+    catch (const CException&)
+    {
+        // Objects handed out by the read belong to the lists; the rest of the failed read is freed.
+        for (CBrivoObj* p : aSecond)
+        {
+            if (std::find(aFirst.begin(), aFirst.end(), p) == aFirst.end())
+            {
+                aFirst.push_back(p);
+            }
+        }
+        aSecond.clear();
+        ReleaseAll(aFirst);
+        DeleteFailedLoadObjects(nStackBefore);
+        return false;
+    }
+}
+
+bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, int nMode, bool bAnnounce)
+{
+    std::vector<QString> aLinks;
+    std::vector<CBrivoObj*> aFirst, aSecond;
+    if (!ReadClipboardRecord(record, &aLinks, aFirst, aSecond))
+    {
+        BzMessageBox(IDS_PASTE_OTHER_BUILD, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (aSecond.empty())
+    {
+        aSecond = aFirst;
+    }
+    // Names already taken in the target get "_Copy", then "_Copy_2", ...
+    for (CBrivoObj* p : aSecond)
+    {
+        const QString strBase = p->GetName();
+        for (int n = 1; !strBase.isEmpty() && HasChildNamed(pTarget, p->GetName()); ++n)
+        {
+            p->SetNameRaw(NameWithSuffix(strBase, n));
+        }
+        p->SetParent(this);
+    }
+    if (bAnnounce)
+    {
+        pTarget->AnnounceChange(FormatResString(IDS_PASTE_INTO, {pTarget->GetInstanceName()}), false, 0);
+    }
+    // The set keeps its layout around the point where pastes go.
+    CDoubleRect bounds;
+    const bool bAny = UnionOfBounds(aSecond, bounds);
+    const CDoublePoint centre = bounds.GetCenter();
+    const CDoublePoint point = pTarget->StageToLocalDefault();
+
+    const std::vector<CBrivoObj*> aLinked = LinkOrder(aSecond);
+    std::vector<std::pair<CBrivoObj*, QString>> aRelink;
+    for (size_t i = 0; i < aLinked.size() && i < aLinks.size(); ++i)
+    {
+        if (aLinks[i].isEmpty())
+        {
+            continue;
+        }
+        CBrivoObj* pObject = aLinked[i];
+        CSymbolObj* pSymbol = AsSymbol(pObject);
+        CSymbolObj* pItem = FindSymbolLibraryItem(aLinks[i]);
+        if (!pItem && pSymbol)
+        {
+            // The library has no item of the name: the object's copy becomes it.
+            if (CSymbolObj* pCopy = pSymbol->CloneByArchive())
+            {
+                pCopy->SetNameRaw(aLinks[i]);
+                pCopy->SetLocalMatrix(CMatrix3());
+                CSymbolObj* pUsed = AddNewSymbolToLibrary(pCopy);
+                if (pUsed && pUsed->GetName() == aLinks[i])
+                {
+                    aRelink.emplace_back(pObject, aLinks[i]);
+                }
+            }
+            continue;
+        }
+        if (pItem && pSymbol)
+        {
+            // The same content under the name: linked; another item of that name: pasted as a plain
+            // copy without a link, the choice that keeps what the user copied.
+            const QString strName = pSymbol->GetName();
+            const CMatrix3 matrix = pSymbol->GetLocalMatrix();
+            pSymbol->SetNameRaw(aLinks[i]);
+            pSymbol->SetLocalMatrix(CMatrix3());
+            const bool bEqual = pItem->IsEqual(pSymbol);
+            pSymbol->SetNameRaw(strName);
+            pSymbol->SetLocalMatrix(matrix);
+            if (bEqual)
+            {
+                aRelink.emplace_back(pObject, aLinks[i]);
+            }
+        }
+    }
+
+    POSITION posBefore = nullptr;
+    if ((nMode & 8) != 0)
+    {
+        posBefore = pTarget->FindChildPosition(GetCurrentSymbol());
+    }
+    for (auto it = aSecond.rbegin(); it != aSecond.rend(); ++it)
+    {
+        CBrivoObj* p = *it;
+        if (CSymbolObj* s = AsSymbol(p); s && (nMode & 2) != 0 && bAny)
+        {
+            CMatrix3 m = s->GetLocalMatrix();
+            m.SetTranslation(point + (m.GetTranslation() - centre));
+            s->SetLocalMatrix(m);
+        }
+        p->SetParent(pTarget);
+        if (posBefore)
+        {
+            posBefore = pTarget->InsertChildBefore(posBefore, p);
+        }
+        else
+        {
+            pTarget->AddChildHead(p);
+        }
+    }
+    for (auto& [pObject, strName] : aRelink)
+    {
+        pObject->SetLibraryItemName(strName);
+    }
+    pTarget->DeselectAll(false);
+    for (auto it = aSecond.rbegin(); it != aSecond.rend(); ++it)
+    {
+        if (pTarget->FindChildPosition(*it))
+        {
+            pTarget->AddToSelection(*it, false);
+        }
+    }
+    if (!pTarget->HasSelection() && pTarget->GetParent())
+    {
+        pTarget->GetParent()->SelectOnly(pTarget, true);
+    }
+    pTarget->OnChildrenChanged();
+    if (!pTarget->IsScene())
+    {
+        pTarget->OnTransformChanged();
+    }
+    UpdateViews();
+    return true;
+}
+
+bool CDocObj::PasteSceneRecord(const QByteArray& record, bool bAnnounce)
+{
+    std::vector<CBrivoObj*> aFirst, aSecond;
+    if (!ReadClipboardRecord(record, nullptr, aFirst, aSecond))
+    {
+        BzMessageBox(IDS_PASTE_OTHER_BUILD, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (aSecond.empty())
+    {
+        aSecond = aFirst;
+    }
+    std::vector<CBrivoObj*> aScenes;
+    std::vector<CBrivoObj*> aOthers;
+    for (CBrivoObj* p : aSecond)
+    {
+        (p->IsScene() ? aScenes : aOthers).push_back(p);
+    }
+    ReleaseAll(aOthers);
+    if (aScenes.empty())
+    {
+        return false;
+    }
+    if (bAnnounce)
+    {
+        AnnounceChange(LoadResString(IDS_PASTE_SCENE), false, 0);
+    }
+    POSITION pos = FindChildPosition(GetFirstSelectedChild());
+    for (CBrivoObj* pScene : aScenes)
+    {
+        pScene->SetParent(this);
+        pos = pos ? InsertChildAfter(pos, pScene) : AddChildTail(pScene);
+    }
+    SelectOnlyChild(aScenes.back());
+    UpdateViews();
+    return true;
+}
+
+namespace
+{
+// The Edit menu's copy and paste through the system clipboard.
+class CSystemClipboard : public IDocumentClipboard
+{
+public:
+    void CopySelection(CDocObj* pDoc) override
+    {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        {
+            return;
+        }
+        if (QMimeData* pData = pDoc->CreateSelectionMimeData())
+        {
+            QGuiApplication::clipboard()->setMimeData(pData);
+        }
+    }
+    void PasteInto(CDocObj* pDoc, CBrivoObj* pContainer) override
+    {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        {
+            return;
+        }
+        if (const QMimeData* pData = QGuiApplication::clipboard()->mimeData())
+        {
+            pDoc->PasteFromMimeData(*pData, AsSymbol(pContainer), 2, true);
+        }
+    }
+};
+
+CSystemClipboard g_clipboard;
+const bool g_bInstalled = (SetDocumentClipboard(&g_clipboard), true);
+} // namespace

@@ -1,0 +1,195 @@
+// Files brought into the movie: the dispatcher that picks an insert routine by import kind and
+// extension, and the inserts of pictures and plain text, onto the stage or into the library.
+#include "FileImport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "document/DocObj.h"
+#include "document/StringIds.h"
+#include "foundation/StringTable.h"
+#include "images/BitsCore.h"
+#include "images/ImageObj.h"
+#include "images/ImageServices.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
+#include "text/TextObj.h"
+
+namespace
+{
+// The path of a file the user named, made absolute, with the format's extension when it has none.
+QString ResolveInsertPath(const QString& strPath, const QString& strDefaultExtension)
+{
+    QFileInfo info(strPath);
+    QString strFull = info.absoluteFilePath();
+    if (info.suffix().isEmpty() && !strDefaultExtension.isEmpty())
+    {
+        strFull += strDefaultExtension;
+    }
+    return strFull;
+}
+
+bool IsOneOf(const QString& strExtension, std::initializer_list<const char*> list)
+{
+    for (const char* psz : list)
+    {
+        if (strExtension == QLatin1String(psz))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+QString DescribeInsertFailure(int nResult, const QString& strPath)
+{
+    return FormatResString(IDS_INSERT_FAILED, {LoadResString(unsigned(nResult)), strPath});
+}
+
+bool IsSilentInsertResult(int nResult)
+{
+    return nResult == CDocObj::kInsertHandled || nResult == int(IDS_INSERT_CANCELLED);
+}
+
+CSymbolObj* CDocObj::GetInsertTarget()
+{
+    CBrivoObj* pContainer = GetActiveTimelineContainer();
+    return pContainer ? AsSymbol(pContainer->GetEditableSymbol()) : nullptr;
+}
+
+CBrivoObj* CDocObj::InsertFile(int nKind, const QString& strPath, bool bToLibrary, int& nResult)
+{
+    nResult = IDS_INSERT_NOT_SUPPORTED;
+    const QString strFull = ResolveInsertPath(strPath, QString());
+    const QString ext = QLatin1Char('.') + QFileInfo(strFull).suffix().toLower();
+    const bool bAny = nKind == IMPORT_ANY;
+    if (nKind == IMPORT_ANIMATION || bAny)
+    {
+        if (IsOneOf(ext, {".swf", ".exe"}))
+        {
+            return InsertSwfFile(strFull, bToLibrary, nResult);
+        }
+        if (IsOneOf(ext, {".bzm", ".bzk"}))
+        {
+            return InsertMovieFile(strFull, bToLibrary, nResult);
+        }
+        if (ext == QLatin1String(".gif"))
+        {
+            return InsertGifFile(strFull, bToLibrary, nResult);
+        }
+    }
+    if ((nKind == IMPORT_TEXT || bAny) && ext == QLatin1String(".txt"))
+    {
+        return InsertTextFile(strFull, bToLibrary, nResult);
+    }
+    if (nKind == IMPORT_IMAGE || bAny)
+    {
+        if (IsOneOf(ext, {".bmp", ".dib"}))
+        {
+            return InsertImageFile(strFull, QStringLiteral(".bmp"), bToLibrary, nResult);
+        }
+        if (ext == QLatin1String(".gif"))
+        {
+            return InsertGifFile(strFull, bToLibrary, nResult);
+        }
+        if (IsOneOf(ext, {".jpg", ".jif", ".jpe", ".jpeg"}))
+        {
+            return InsertImageFile(strFull, QStringLiteral(".jpg"), bToLibrary, nResult);
+        }
+        if (ext == QLatin1String(".png"))
+        {
+            return InsertImageFile(strFull, QStringLiteral(".png"), bToLibrary, nResult);
+        }
+        // Photoshop files are refused, with the default message.
+    }
+    // Metafiles, video and sound have no insert routine in this program yet: the default message
+    // tells the user the file is not supported.
+    return nullptr;
+}
+
+CBrivoObj* CDocObj::InsertImageFile(const QString& strPath, const QString& strDefaultExtension,
+                                    bool bToLibrary, int& nResult)
+{
+    nResult = IDS_INSERT_NOT_SUPPORTED;
+    const QString strFull = ResolveInsertPath(strPath, strDefaultExtension);
+    BitmapHandle bitmap(new CBitsJPEG(this));
+    if (!bitmap->LoadFromFile(strFull))
+    {
+        return nullptr;
+    }
+    if (bToLibrary)
+    {
+        return AddImageFileToLibrary(bitmap, false);
+    }
+    return PlaceImageAsShape(bitmap, QFileInfo(strFull).fileName());
+}
+
+CGraphicObj* CDocObj::PlaceImageAsShape(const BitmapHandle& h, const QString& strName)
+{
+    CSymbolObj* pTarget = GetInsertTarget();
+    if (!pTarget || !h)
+    {
+        return nullptr;
+    }
+    auto* pShape = new CGraphicObj(pTarget);
+    pShape->SetName(strName);
+    auto* pLayer = new CShapeWithStyle;
+    pShape->GetShapeCore().AddShapeWithStyle(pLayer);
+    pLayer->SetBitmapRectangle(this, h.Get());
+    pShape->Recenter();
+    pShape->SetSourceFile(h->GetFileName());
+    pTarget->InsertObject(pShape, false);
+    return pShape;
+}
+
+CBrivoObj* CDocObj::InsertTextFile(const QString& strPath, bool bToLibrary, int& nResult)
+{
+    nResult = IDS_INSERT_NOT_SUPPORTED;
+    const QString strFull = ResolveInsertPath(strPath, QStringLiteral(".txt"));
+    QFile file(strFull);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        return nullptr;
+    }
+    CSymbolObj* pTarget = GetInsertTarget();
+    if (!pTarget)
+    {
+        return nullptr;
+    }
+    // Line ends are dropped: the text object wraps the text at the right margin set below.
+    QTextStream stream(&file);
+    stream.setAutoDetectUnicode(true);
+    QString strText;
+    while (!stream.atEnd())
+    {
+        strText += stream.readLine();
+    }
+    auto* pText = new CTextObj(QString(), pTarget);
+    pText->SetName(QFileInfo(strFull).completeBaseName());
+    pText->SetRightMargin(0.75 * GetStageWidth());
+    pText->SetMarginsEnabled(true);
+    pText->SetSourceFile(strFull);
+    if (bToLibrary)
+    {
+        pText->SetText(strText);
+        return AddNewSymbolToLibrary(pText);
+    }
+    pTarget->InsertObject(pText, false);
+    pText->SetText(strText);
+    return pText;
+}
+
+CBrivoObj* CDocObj::InsertSwfFile(const QString&, bool, int& nResult)
+{
+    // SWF movies and projectors come in through the SWF reader, which this program does not have yet.
+    nResult = IDS_INSERT_SWF_NOT_YET;
+    return nullptr;
+}
+
+CBrivoObj* CDocObj::InsertMovieFile(const QString&, bool, int& nResult)
+{
+    nResult = IDS_INSERT_MOVIE_NOT_YET;
+    return nullptr;
+}

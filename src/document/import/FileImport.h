@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+
+#include "images/ImageCodecs.h"
+
+class CDocObj;
+class CSymbolObj;
+
+// The import kinds of the File and Insert menu commands; IMPORT_ANY is a file opened or dropped,
+// whose extension alone decides.
+enum EImportKind : int
+{
+    IMPORT_ANY = -1,
+    IMPORT_SOUND = 0,
+    IMPORT_VIDEO = 1,
+    IMPORT_IMAGE = 2,
+    IMPORT_ANIMATION = 3,
+    IMPORT_VECTOR = 4,
+    IMPORT_TEXT = 5
+};
+
+// What the import command shows for a failed insert: the result code's message, a line break and the
+// file's path.
+QString DescribeInsertFailure(int nResult, const QString& strPath);
+// The MIME type of one of the program's clipboard formats (IDS_CLIPBOARD_OBJECT and the others):
+// "application/x-" and the format's registered name.
+QString ClipboardMimeType(unsigned nFormatId);
+// Results the user is not told about: cancelled, or already reported.
+bool IsSilentInsertResult(int nResult);
+
+// ---- GIF files ----
+
+// The options of the GIF insert (profile section "InsertGIF").
+struct SGifInsertOptions
+{
+    bool bIncludeBackground = false;
+    bool bImportAsScene = false;
+    bool bImportAsSprite = true;
+    bool bMasked = false;
+    bool bSingleImage = true;
+    bool bMixedImage = true;
+};
+
+// Fills a group (nMode 0), movie clip (1) or scene (2) with one bitmap shape per GIF frame, shown and
+// hidden by effects that repeat the GIF's timing and disposal; a movie clip also loops as the GIF
+// says. Answers the container.
+CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifSummary& summary,
+                              CSymbolObj* pContainer, int nMode, uint32_t nBackground, bool bSingleImage,
+                              bool bMixedImage);

@@ -1,0 +1,424 @@
+// GIF files: a single picture is inserted as any bitmap; an animation becomes a movie clip, group or
+// scene with one bitmap shape per frame, shown and hidden by effects that repeat the file's timing,
+// disposal and looping.
+#include <algorithm>
+#include <cmath>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "FileImport.h"
+#include "document/DocObj.h"
+#include "document/StringIds.h"
+#include "foundation/Profile.h"
+#include "foundation/StringTable.h"
+#include "images/BitsCore.h"
+#include "images/ImageServices.h"
+#include "images/Pixels.h"
+#include "model/EffectObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillSolid.h"
+#include "shapes/fills/FillStyleArray.h"
+#include "shapes/object/GraphicObj.h"
+
+namespace
+{
+const QString kSection = QStringLiteral("InsertGIF");
+
+// The options last as long as the program runs; the profile's values win when there are any.
+SGifInsertOptions& GifOptions()
+{
+    static SGifInsertOptions options;
+    return options;
+}
+
+void ReadGifOptions(SGifInsertOptions& o)
+{
+    auto read = [](const char* pszName, bool& b)
+    { b = Profile::GetInt(kSection, QString::fromLatin1(pszName), b ? 1 : 0) != 0; };
+    read("IncludeBackground", o.bIncludeBackground);
+    read("ImportAsScene", o.bImportAsScene);
+    read("ImportAsSprite", o.bImportAsSprite);
+    read("Masked", o.bMasked);
+    read("SingleImage", o.bSingleImage);
+    read("MixedImage", o.bMixedImage);
+}
+
+// Draws a frame's pixels onto the canvas at (x, y), clipped; GIF pixels are either opaque or fully
+// transparent, and transparent ones leave the canvas as it is.
+void DrawOnto(CPixels& canvas, const CPixels& frame, int x, int y)
+{
+    uint32_t* pCanvas = canvas.GetWritableData();
+    const uint32_t* pFrame = frame.GetData();
+    if (!pCanvas || !pFrame)
+    {
+        return;
+    }
+    for (int fy = std::max(0, -y); fy < frame.GetHeight() && y + fy < canvas.GetHeight(); ++fy)
+    {
+        for (int fx = std::max(0, -x); fx < frame.GetWidth() && x + fx < canvas.GetWidth(); ++fx)
+        {
+            const uint32_t v = pFrame[size_t(fy) * size_t(frame.GetWidth()) + size_t(fx)];
+            if (v >> 24)
+            {
+                pCanvas[size_t(y + fy) * size_t(canvas.GetWidth()) + size_t(x + fx)] = v;
+            }
+        }
+    }
+}
+
+void FillRect(CPixels& canvas, int x, int y, int w, int h, uint32_t nColor)
+{
+    uint32_t* p = canvas.GetWritableData();
+    for (int yy = std::max(0, y); p && yy < std::min(canvas.GetHeight(), y + h); ++yy)
+    {
+        for (int xx = std::max(0, x); xx < std::min(canvas.GetWidth(), x + w); ++xx)
+        {
+            p[size_t(yy) * size_t(canvas.GetWidth()) + size_t(xx)] = nColor;
+        }
+    }
+}
+
+bool IsUniform(const CPixels& pixels, uint32_t nColor)
+{
+    const uint32_t* p = pixels.GetData();
+    return !p || std::all_of(p, p + pixels.GetCount(), [nColor](uint32_t v) { return v == nColor; });
+}
+
+// The part of the canvas under a rectangle, clipped to the canvas.
+CPixels CutRect(const CPixels& canvas, int x, int y, int w, int h)
+{
+    CPixels out;
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(canvas.GetWidth(), x + w), y1 = std::min(canvas.GetHeight(), y + h);
+    if (x1 <= x0 || y1 <= y0 || !out.SetSize(x1 - x0, y1 - y0))
+    {
+        return out;
+    }
+    uint32_t* pOut = out.GetWritableData();
+    for (int yy = y0; yy < y1; ++yy)
+    {
+        std::copy_n(canvas.GetData() + size_t(yy) * size_t(canvas.GetWidth()) + size_t(x0), x1 - x0,
+                    pOut + size_t(yy - y0) * size_t(x1 - x0));
+    }
+    return out;
+}
+
+void RemoveEffectsAtFrame(CSymbolObj* pShape, int nFrame)
+{
+    CEffectList& list = pShape->GetEffectList();
+    for (POSITION p = list.GetChildren().GetHeadPosition(); p;)
+    {
+        const POSITION pos = p;
+        CEffectObj* pEffect = list.GetNextItem(p);
+        if (pEffect->GetStartFrame() == nFrame)
+        {
+            list.DeleteChildAt(pos);
+        }
+    }
+}
+
+void HideAt(CSymbolObj* pShape, int nFrame)
+{
+    RemoveEffectsAtFrame(pShape, nFrame);
+    pShape->AddHideEffect(nFrame, true);
+}
+
+void ShowAt(CSymbolObj* pShape, int nFrame)
+{
+    RemoveEffectsAtFrame(pShape, nFrame);
+    pShape->AddShowEffect(nFrame, true);
+}
+
+// A shape filled with the picture whose top-left corner lies at (x, y) twips.
+CGraphicObj* MakeGifFrameShape(CDocObj* pDoc, const CPixels& picture, int nNumber, int x, int y)
+{
+    BitmapHandle bitmap(new CBitsJPEG(pDoc));
+    bitmap->SetImage(picture.ToImage());
+    auto* pShape = new CGraphicObj;
+    pShape->SetNameRaw(FormatResString(IDS_GIF_FRAME_NAME, {QString::number(nNumber + 1)}));
+    auto* pLayer = new CShapeWithStyle;
+    pShape->GetShapeCore().AddShapeWithStyle(pLayer);
+    pLayer->SetBitmapRectangle(pDoc, bitmap.Get());
+    pShape->Recenter();
+    // The bitmap rectangle lies centred on the origin.
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(x + 10 * picture.GetWidth(), y + 10 * picture.GetHeight()));
+    pShape->SetLocalMatrix(m);
+    return pShape;
+}
+
+QString LoopScript(int nFrames, int nLoops)
+{
+    return QStringLiteral("onFrame(") + QString::number(nFrames) + QStringLiteral(") {\n") +
+           QStringLiteral("    if (loops == undefined) {\n") + QStringLiteral("        loops = 0;\n") +
+           QStringLiteral("    }\n") + QStringLiteral("    loops++;\n") +
+           QStringLiteral("    if (loops >= ") + QString::number(nLoops) + QStringLiteral(") {\n") +
+           QStringLiteral("        stop();\n") + QStringLiteral("    }\n") + QStringLiteral("}\n");
+}
+} // namespace
+
+CGraphicObj* CDocObj::AddBackgroundRectangle(CSymbolObj* pSymbol, int nLeft, int nTop, int nRight,
+                                             int nBottom, const CColor& color, bool bAtHead)
+{
+    auto* pShape = new CGraphicObj(pSymbol);
+    pShape->SetName(QStringLiteral("Background"));
+    auto* pLayer = new CShapeWithStyle;
+    const int nFill = pLayer->GetFills().AddStyle(new CFillSolid(this, color), true);
+    pLayer->AddRectangle(std::min(nLeft, nRight), std::min(nTop, nBottom), std::max(nLeft, nRight),
+                         std::max(nTop, nBottom), 0, 0, nFill);
+    pShape->GetShapeCore().AddShapeWithStyle(pLayer);
+    pShape->Recenter();
+    if (bAtHead)
+    {
+        pSymbol->AddChildHead(pShape);
+    }
+    else
+    {
+        pSymbol->AddChildTail(pShape);
+    }
+    return pShape;
+}
+
+CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifSummary& summary,
+                              CSymbolObj* pContainer, int nMode, uint32_t nBackground, bool bSingleImage,
+                              bool bMixedImage)
+{
+    const auto* pData = reinterpret_cast<const uint8_t*>(data.constData());
+    CPixels canvas;
+    // The canvas has the screen's declared size: a file too small to describe such a screen is not
+    // given that much memory.
+    if (!IsPlausibleImageSize(summary.nWidth, summary.nHeight, size_t(data.size())) ||
+        !canvas.SetSize(summary.nWidth, summary.nHeight))
+    {
+        return pContainer;
+    }
+    FillRect(canvas, 0, 0, summary.nWidth, summary.nHeight, nBackground);
+    CPixels saved = canvas;
+    bool bFullCanvas = false;
+    int nStart = 0, nCurrent = 0, nBase = -1, nLoops = -1;
+    double dTime = 0;
+    std::vector<CGraphicObj*> aShapes;
+    const int nCount = int(summary.aFrames.size());
+    for (int i = 0; i < nCount; ++i)
+    {
+        const SGifFrameDescriptor& d = summary.aFrames[size_t(i)];
+        CPixels frame;
+        SGifFrameInfo info;
+        if (DecodeGif(pData, size_t(data.size()), i, frame, &info) != IMAGE_OK)
+        {
+            continue; // a frame that cannot be read is left out
+        }
+        nLoops = std::max(nLoops, info.nLoopCount);
+        const int nDisposal = int(d.nControl >> 2) & 7;
+        int nDelay = int(d.nControl >> 8) & 0xFFFF;
+        nDelay = nDelay ? nDelay : 10;
+        DrawOnto(canvas, frame, d.nLeft, d.nTop);
+        CGraphicObj* pShape = nullptr;
+        if (bSingleImage || bFullCanvas)
+        {
+            pShape = MakeGifFrameShape(pDoc, canvas, i, 0, 0);
+            bFullCanvas = false;
+        }
+        else
+        {
+            const CPixels picture =
+                bMixedImage ? CutRect(canvas, d.nLeft, d.nTop, d.nWidth, d.nHeight) : frame;
+            if (picture.IsEmpty())
+            {
+                continue;
+            }
+            pShape = MakeGifFrameShape(pDoc, picture, i, 20 * d.nLeft, 20 * d.nTop);
+        }
+        pShape->SetParent(pContainer);
+        pContainer->AddChildHead(pShape);
+        if (nMode != 0)
+        {
+            nStart = nCurrent;
+            dTime += nDelay * pDoc->GetFrameRate() / 100.0;
+            nCurrent = int(std::lround(dTime));
+            ShowAt(pShape, nStart);
+        }
+        if (nMode != 0 && i == nCount - 1)
+        {
+            if (nStart < std::max(nCurrent - 1, 0))
+            {
+                pShape->AddShowEffect(std::max(nCurrent - 1, 0), true);
+            }
+        }
+        else if (nMode != 0)
+        {
+            if (nDisposal == 2)
+            {
+                HideAt(pShape, nCurrent);
+                FillRect(canvas, d.nLeft, d.nTop, d.nWidth, d.nHeight, nBackground);
+                if (bSingleImage)
+                {
+                    bFullCanvas = true;
+                }
+                else
+                {
+                    for (CGraphicObj* pEarlier : aShapes)
+                    {
+                        HideAt(pEarlier, nCurrent);
+                    }
+                    bFullCanvas = !IsUniform(canvas, nBackground);
+                }
+            }
+            else if (nDisposal == 3)
+            {
+                HideAt(pShape, nCurrent);
+                if (bSingleImage)
+                {
+                    bFullCanvas = true;
+                }
+                else
+                {
+                    for (int k = int(aShapes.size()) - 1; k > nBase; --k)
+                    {
+                        HideAt(aShapes[size_t(k)], nCurrent);
+                    }
+                    if (nBase >= 0)
+                    {
+                        ShowAt(aShapes[size_t(nBase)], nCurrent);
+                    }
+                }
+                canvas = saved;
+            }
+            else
+            {
+                nBase = int(aShapes.size());
+                saved = canvas;
+                if (bSingleImage)
+                {
+                    HideAt(pShape, nCurrent);
+                    bFullCanvas = true;
+                }
+            }
+        }
+        aShapes.push_back(pShape);
+    }
+    if (auto* pSprite = DynamicDowncast<CSpriteObj>(pContainer))
+    {
+        if (nLoops == 0)
+        {
+            pSprite->SetStopAtEnd(false);
+        }
+        else if (nLoops <= 1)
+        {
+            pSprite->SetStopAtEnd(true);
+        }
+        else
+        {
+            pSprite->SetScriptText(LoopScript(pSprite->GetFrameCount(), nLoops));
+        }
+    }
+    if ((nBackground >> 24) != 0 && !bSingleImage)
+    {
+        const CColor color(uint8_t(nBackground >> 16), uint8_t(nBackground >> 8), uint8_t(nBackground),
+                           uint8_t(nBackground >> 24));
+        pDoc->AddBackgroundRectangle(pContainer, 0, 0, summary.nWidth * 20, summary.nHeight * 20, color,
+                                     false);
+    }
+    return pContainer;
+}
+
+CBrivoObj* CDocObj::InsertGifFile(const QString& strPath, bool bToLibrary, int& nResult)
+{
+    nResult = IDS_INSERT_UNABLE_TO_READ;
+    QString strFull = QFileInfo(strPath).absoluteFilePath();
+    if (QFileInfo(strFull).suffix().isEmpty())
+    {
+        strFull += QStringLiteral(".gif");
+    }
+    QFile file(strFull);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        return nullptr;
+    }
+    const QByteArray data = file.readAll();
+    SGifSummary summary;
+    if (!ReadGifSummary(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), summary) ||
+        summary.aFrames.empty())
+    {
+        return nullptr;
+    }
+    if (summary.aFrames.size() == 1)
+    {
+        return InsertImageFile(strFull, QStringLiteral(".gif"), bToLibrary, nResult);
+    }
+    return InsertAnimatedGif(strFull, data, summary, bToLibrary, nResult);
+}
+
+CBrivoObj* CDocObj::InsertAnimatedGif(const QString& strPath, const QByteArray& data,
+                                      const SGifSummary& summary, bool bToLibrary, int& nResult)
+{
+    nResult = IDS_INSERT_NOT_SUPPORTED;
+    const QString strName = QFileInfo(strPath).fileName();
+    SGifInsertOptions& o = GifOptions();
+    ReadGifOptions(o);
+    const bool bAsScene = o.bImportAsScene && !bToLibrary;
+    const bool bAsSprite = o.bImportAsSprite || bToLibrary;
+    const uint32_t nBackground = o.bIncludeBackground ? summary.nBackgroundColor : 0;
+    CSymbolObj* pTarget = GetInsertTarget();
+    CSymbolObj* pResult = nullptr;
+    if (bAsScene)
+    {
+        auto* pScene = new CSceneObj(this);
+        pScene->SetName(strName);
+        pResult =
+            BuildGifAnimation(this, data, summary, pScene, 2, nBackground, o.bSingleImage, o.bMixedImage);
+    }
+    else if (bAsSprite)
+    {
+        if (!pTarget && !bToLibrary)
+        {
+            return nullptr;
+        }
+        auto* pSprite = new CSpriteObj(pTarget ? static_cast<CBrivoObj*>(pTarget) : this, 0);
+        pSprite->SetName(strName);
+        BuildGifAnimation(this, data, summary, pSprite, 1, nBackground, o.bSingleImage, o.bMixedImage);
+        pSprite->SetShowFirstFrameWhenClosing(true);
+        pSprite->SetMasked(o.bMasked);
+        if (o.bMasked)
+        {
+            CGraphicObj* pMask = AddBackgroundRectangle(pSprite, 0, 0, summary.nWidth * 20,
+                                                        summary.nHeight * 20, CColor(0, 0, 0, 0), false);
+            pMask->SetName(QStringLiteral("Mask"));
+        }
+        pResult = pSprite;
+    }
+    else
+    {
+        if (!pTarget)
+        {
+            return nullptr;
+        }
+        auto* pGroup = new CSymbolObj(pTarget);
+        pGroup->SetName(strName);
+        pResult =
+            BuildGifAnimation(this, data, summary, pGroup, 0, nBackground, o.bSingleImage, o.bMixedImage);
+    }
+    if (!pResult->HasChildren())
+    {
+        pResult->SetParent(nullptr);
+        DeleteObject(pResult);
+        return nullptr;
+    }
+    pResult->OnTransformChanged();
+    if (bAsScene)
+    {
+        AnnounceChange(FormatResString(IDS_INSERT_ANIMATED_GIF, {strPath}), false, 0);
+        AddChildTail(pResult);
+        SelectOnlyChild(pResult);
+        return pResult;
+    }
+    if (bToLibrary)
+    {
+        return AddNewSymbolToLibrary(pResult);
+    }
+    pTarget->InsertObject(pResult, false);
+    return pResult;
+}

@@ -1,0 +1,169 @@
+// Copy and paste through the program's clipboard records: objects keep their names (made unique in
+// the target) and their library links between movies; a record of another build is refused; pictures
+// and text from other programs become a bitmap shape and a text.
+#include <QImage>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "document/StringIds.h"
+#include "document/import/FileImport.h"
+#include "images/BitsCore.h"
+#include "model/ContentList.h"
+#include "model/timeline/SceneObj.h"
+#include "shapes/object/GraphicObj.h"
+#include "text/TextObj.h"
+
+namespace
+{
+struct SMovie
+{
+    SMovie()
+    {
+        pDoc = app.GetDocObj();
+        pDoc->InitNewMovie();
+        pScene = AsSymbol(pDoc->ResetScenes());
+    }
+    CBrivoDoc app;
+    CDocObj* pDoc = nullptr;
+    CSymbolObj* pScene = nullptr;
+};
+
+// A group holding one named empty group, so that two groups are told apart by that name.
+CSymbolObj* NewGroup(const QString& strName, const QString& strChild)
+{
+    auto* p = new CSymbolObj;
+    p->SetNameRaw(strName);
+    AddNode<CSymbolObj>(p, strChild);
+    return p;
+}
+
+// Movie A holds a library symbol "Star" and an instance of it named "star1", selected.
+CSymbolObj* AddLinkedInstance(SMovie& m)
+{
+    m.pDoc->AddToLibrary(NewGroup(QStringLiteral("Star"), QStringLiteral("point")), false);
+    CSymbolObj* pInstance = NewGroup(QStringLiteral("star1"), QStringLiteral("point"));
+    m.pScene->AddChildTail(pInstance);
+    pInstance->SetLibraryItemName(QStringLiteral("Star"));
+    m.pScene->SelectOnlyChild(pInstance);
+    return pInstance;
+}
+} // namespace
+
+TEST(ClipboardRecord, ObjectsKeepTheirNamesAndLibraryLinksBetweenMovies)
+{
+    SMovie a, b;
+    CSymbolObj* pInstance = AddLinkedInstance(a);
+    ASSERT_EQ(a.pDoc->GetSelectionContext(), IDS_CLIPBOARD_OBJECT);
+    std::unique_ptr<QMimeData> pData(a.pDoc->CreateSelectionMimeData());
+    ASSERT_TRUE(pData);
+    EXPECT_TRUE(pData->hasFormat(QStringLiteral("application/x-brivo.object")));
+    // The copy leaves the source linked as it was.
+    EXPECT_EQ(pInstance->GetLibraryItemName(), QStringLiteral("Star"));
+
+    // Into a movie without the symbol: its library gains it and the pasted object links to it.
+    ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+    ASSERT_EQ(ChildNames(b.pScene), QStringList{QStringLiteral("star1")});
+    CBrivoObj* pPasted = b.pScene->GetChildren().GetHead();
+    EXPECT_EQ(pPasted->GetLibraryItemName(), QStringLiteral("Star"));
+    EXPECT_EQ(ChildNames(b.pDoc->GetContentList()), QStringList{QStringLiteral("Star")});
+    EXPECT_EQ(SelectedNamesOf(b.pScene), QStringList{QStringLiteral("star1")});
+
+    // Pasted again, the name is taken: "_Copy", then "_Copy_2"; the library's equal item is linked.
+    ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+    ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+    EXPECT_EQ(ChildNames(b.pScene), (QStringList{"star1_Copy_2", "star1_Copy", "star1"}));
+    EXPECT_EQ(ChildNames(b.pDoc->GetContentList()), QStringList{QStringLiteral("Star")});
+    for (POSITION p = b.pScene->GetChildren().GetHeadPosition(); p;)
+    {
+        EXPECT_EQ(b.pScene->GetChildren().GetNext(p)->GetLibraryItemName(), QStringLiteral("Star"));
+    }
+
+    // Back into the first movie, whose symbol of that name is the same: linked to it, nothing added.
+    ASSERT_TRUE(a.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+    EXPECT_EQ(ChildNames(a.pScene), (QStringList{"star1_Copy", "star1"}));
+    EXPECT_EQ(a.pScene->GetChildren().GetHead()->GetLibraryItemName(), QStringLiteral("Star"));
+    EXPECT_EQ(ChildNames(a.pDoc->GetContentList()), QStringList{QStringLiteral("Star")});
+}
+
+TEST(ClipboardRecord, ARecordOfAnotherBuildOrADamagedOneIsRefused)
+{
+    SMovie a, b;
+    AddLinkedInstance(a);
+    const QString strType = ClipboardMimeType(IDS_CLIPBOARD_OBJECT);
+    const QByteArray record = a.pDoc->WriteSelectionForClipboard(IDS_CLIPBOARD_OBJECT);
+    ASSERT_FALSE(record.isEmpty());
+
+    QByteArray otherBuild = record;
+    // The build name the record starts with is UTF-16: the version follows "(".
+    const int nAt = int(otherBuild.indexOf(QByteArray("(\0", 2)));
+    ASSERT_GT(nAt, 0);
+    otherBuild[nAt + 2] = otherBuild[nAt + 2] == '9' ? '8' : '9';
+    struct SCase
+    {
+        const char* pszName;
+        QByteArray bytes;
+    };
+    const SCase cases[] = {
+        {"another build", otherBuild},
+        {"cut short", record.left(record.size() - 7)},
+        {"empty", QByteArray()},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        QMimeData data;
+        data.setData(strType, c.bytes);
+        EXPECT_FALSE(b.pDoc->PasteFromMimeData(data, nullptr, 2, true));
+        EXPECT_EQ(b.pScene->GetChildCount(), 0);
+        EXPECT_EQ(b.pDoc->GetContentList()->GetChildCount(), 0);
+    }
+}
+
+TEST(ClipboardRecord, CopyAddsTheScriptTextAndPicturesAndTextOfOtherProgramsArePasted)
+{
+    SMovie a;
+    CSymbolObj* pInstance = AddLinkedInstance(a);
+    pInstance->SetScriptText(QStringLiteral("onFrame (1) {\n    stop();\n}"));
+    std::unique_ptr<QMimeData> pData(a.pDoc->CreateSelectionMimeData());
+    ASSERT_TRUE(pData);
+    EXPECT_TRUE(pData->text().contains(QStringLiteral("stop();\r\n}")));
+
+    SMovie b;
+    QMimeData picture;
+    QImage image(8, 5, QImage::Format_ARGB32);
+    image.fill(0xFF336699);
+    picture.setImageData(image);
+    ASSERT_TRUE(b.pDoc->PasteFromMimeData(picture, nullptr, 2, true));
+    auto* pShape = DynamicDowncast<CGraphicObj>(b.pScene->GetChildren().GetHead());
+    ASSERT_TRUE(pShape);
+    EXPECT_TRUE(pShape->GetShapeCore().HasBitmapFill());
+
+    QMimeData text;
+    text.setText(QStringLiteral("Hello"));
+    ASSERT_TRUE(b.pDoc->PasteFromMimeData(text, nullptr, 2, true));
+    auto* pText = DynamicDowncast<CTextObj>(b.pScene->GetChildren().GetHead());
+    ASSERT_TRUE(pText);
+    EXPECT_EQ(pText->GetText(), QStringLiteral("Hello"));
+
+    // A picture of the selection as the movie shows it.
+    BitmapHandle bitmap(new CBitsJPEG(b.pDoc));
+    QImage red(10, 6, QImage::Format_ARGB32);
+    red.fill(0xFFFF0000);
+    bitmap->SetImage(red);
+    ASSERT_TRUE(b.pDoc->PlaceImageAsShape(bitmap, QStringLiteral("red")));
+    std::unique_ptr<QMimeData> pPicture(b.pDoc->CreateSelectionMimeData());
+    ASSERT_TRUE(pPicture);
+    ASSERT_TRUE(pPicture->hasImage());
+    const QImage copied = qvariant_cast<QImage>(pPicture->imageData());
+    EXPECT_EQ(copied.size(), QSize(10, 6));
+    EXPECT_EQ(copied.pixel(5, 3), 0xFFFF0000u);
+
+    // Records of the program come first: objects and text together paste the objects only.
+    pData->setText(QStringLiteral("ignored"));
+    const int nBefore = b.pScene->GetChildCount();
+    ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
+    EXPECT_EQ(b.pScene->GetChildCount(), nBefore + 1);
+    EXPECT_FALSE(DynamicDowncast<CTextObj>(b.pScene->GetChildren().GetHead()));
+}

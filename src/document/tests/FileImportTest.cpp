@@ -1,0 +1,221 @@
+// Files inserted into a movie by import kind and extension: pictures, text and GIF animations onto the
+// stage or into the library, and damaged or unsupported files refused with a message naming them.
+#include "document/import/FileImport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "document/StringIds.h"
+#include "images/ImageObj.h"
+#include "model/ContentList.h"
+#include "model/EffectObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
+#include "text/TextObj.h"
+
+namespace
+{
+int WriteToVector(GifFileType* gif, const GifByteType* p, int n)
+{
+    auto* pOut = static_cast<std::vector<uint8_t>*>(gif->UserData);
+    pOut->insert(pOut->end(), p, p + n);
+    return n;
+}
+
+struct SGifFrame
+{
+    int nDelay;    // hundredths of a second
+    int nDisposal; // 0..3
+    uint8_t nIndex;
+};
+
+// A GIF of two colours whose 4 x 2 frames each fill the top left of the screen with one of them.
+QByteArray MakeAnimatedGif(const std::vector<SGifFrame>& frames, int nLoops, int nScreenWidth = 4,
+                           int nScreenHeight = 2)
+{
+    std::vector<uint8_t> out;
+    int nError = 0;
+    GifFileType* gif = EGifOpen(&out, WriteToVector, &nError);
+    EGifSetGifVersion(gif, true);
+    GifColorType colours[2] = {{255, 0, 0}, {0, 0, 255}};
+    ColorMapObject* pMap = GifMakeMapObject(2, colours);
+    EGifPutScreenDesc(gif, nScreenWidth, nScreenHeight, 8, 0, pMap);
+    if (nLoops >= 0)
+    {
+        const GifByteType loop[3] = {1, GifByteType(nLoops), GifByteType(nLoops >> 8)};
+        EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
+        EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
+        EGifPutExtensionBlock(gif, 3, loop);
+        EGifPutExtensionTrailer(gif);
+    }
+    for (const SGifFrame& f : frames)
+    {
+        const GifByteType control[4] = {GifByteType(f.nDisposal << 2), GifByteType(f.nDelay),
+                                        GifByteType(f.nDelay >> 8), 0};
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+        EGifPutImageDesc(gif, 0, 0, 4, 2, false, nullptr);
+        GifPixelType row[4] = {f.nIndex, f.nIndex, f.nIndex, f.nIndex};
+        EGifPutLine(gif, row, 4);
+        EGifPutLine(gif, row, 4);
+    }
+    EGifCloseFile(gif, &nError);
+    GifFreeMapObject(pMap);
+    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+}
+
+class FileImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_pDoc = m_app.GetDocObj();
+        m_pDoc->InitNewMovie();
+        m_pScene = m_pDoc->ResetScenes();
+    }
+
+    QString Write(const QString& strName, const QByteArray& bytes)
+    {
+        const QString strPath = m_dir.filePath(strName);
+        QFile file(strPath);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return strPath;
+    }
+
+    QByteArray PictureBytes(const char* pszFormat)
+    {
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(qRgb(10, 200, 30));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(image.save(&buffer, pszFormat));
+        return bytes;
+    }
+
+    QTemporaryDir m_dir;
+    CBrivoDoc m_app;
+    CDocObj* m_pDoc = nullptr;
+    CBrivoObj* m_pScene = nullptr;
+};
+} // namespace
+
+TEST_F(FileImportTest, PicturesBecomeBitmapShapesOnTheStageOrImagesInTheLibrary)
+{
+    struct SCase
+    {
+        const char* pszFile;
+        const char* pszFormat;
+    };
+    for (const SCase& c : {SCase{"p.png", "PNG"}, SCase{"p.bmp", "BMP"}, SCase{"p.jpg", "JPEG"}})
+    {
+        SCOPED_TRACE(c.pszFile);
+        const QString strPath = Write(QString::fromLatin1(c.pszFile), PictureBytes(c.pszFormat));
+        int nResult = 0;
+        CBrivoObj* pObject = m_pDoc->InsertFile(IMPORT_IMAGE, strPath, false, nResult);
+        auto* pShape = DynamicDowncast<CGraphicObj>(pObject);
+        ASSERT_TRUE(pShape);
+        EXPECT_EQ(pShape->GetParent(), m_pScene);
+        EXPECT_TRUE(m_pScene->IsChildSelected(pShape));
+        EXPECT_TRUE(pShape->GetShapeCore().HasBitmapFill());
+        EXPECT_EQ(pShape->GetSourcePath(), strPath);
+
+        CBrivoObj* pItem = m_pDoc->InsertFile(IMPORT_ANY, strPath, true, nResult);
+        auto* pImage = DynamicDowncast<CImageObj>(pItem);
+        ASSERT_TRUE(pImage);
+        EXPECT_EQ(pImage->GetParent(), m_pDoc->GetContentList());
+        EXPECT_EQ(pImage->GetBitsHandle()->GetWidth(), 6);
+    }
+}
+
+TEST_F(FileImportTest, DamagedUnsupportedAndMismatchedFilesAreRefusedWithTheirMessage)
+{
+    QByteArray png = PictureBytes("PNG");
+    struct SCase
+    {
+        const char* pszFile;
+        QByteArray bytes;
+        int nKind;
+        unsigned nExpected;
+    };
+    const SCase cases[] = {
+        {"cut.png", png.left(png.size() / 2), IMPORT_IMAGE, IDS_INSERT_NOT_SUPPORTED},
+        {"noise.jpg", QByteArray(300, '\x5a'), IMPORT_IMAGE, IDS_INSERT_NOT_SUPPORTED},
+        {"empty.bmp", QByteArray(), IMPORT_ANY, IDS_INSERT_NOT_SUPPORTED},
+        {"layers.psd", png, IMPORT_IMAGE, IDS_INSERT_NOT_SUPPORTED},
+        {"movie.swf", QByteArray("FWS"), IMPORT_IMAGE, IDS_INSERT_NOT_SUPPORTED},
+        {"movie.swf", QByteArray("FWS"), IMPORT_ANY, IDS_INSERT_SWF_NOT_YET},
+        {"cut.gif", MakeAnimatedGif({{0, 1, 0}, {0, 1, 1}}, -1).left(20), IMPORT_ANIMATION,
+         IDS_INSERT_UNABLE_TO_READ},
+        {"notes.txt", QByteArray("x"), IMPORT_IMAGE, IDS_INSERT_NOT_SUPPORTED},
+        {"huge.gif", MakeAnimatedGif({{0, 1, 0}, {0, 1, 1}}, -1, 8000, 8000), IMPORT_ANIMATION,
+         IDS_INSERT_NOT_SUPPORTED},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszFile);
+        const QString strPath = Write(QString::fromLatin1(c.pszFile), c.bytes);
+        int nResult = 0;
+        EXPECT_EQ(m_pDoc->InsertFile(c.nKind, strPath, false, nResult), nullptr);
+        EXPECT_EQ(nResult, int(c.nExpected));
+        EXPECT_FALSE(IsSilentInsertResult(nResult));
+        EXPECT_TRUE(DescribeInsertFailure(nResult, strPath).endsWith(QStringLiteral("\n") + strPath));
+        EXPECT_EQ(m_pScene->GetChildCount(), 0);
+        EXPECT_EQ(m_pDoc->GetContentList()->GetChildCount(), 0);
+    }
+}
+
+TEST_F(FileImportTest, TextFilesJoinTheirLinesIntoOneTextObject)
+{
+    Write(QStringLiteral("notes.txt"), QByteArray("ab\r\ncd\n"));
+    int nResult = 0;
+    // Without an extension the text file of that name is read.
+    auto* pText = DynamicDowncast<CTextObj>(
+        m_pDoc->InsertTextFile(m_dir.filePath(QStringLiteral("notes")), false, nResult));
+    ASSERT_TRUE(pText);
+    EXPECT_EQ(pText->GetText(), QStringLiteral("abcd"));
+    EXPECT_EQ(pText->GetParent(), m_pScene);
+    EXPECT_EQ(pText->GetName(), QStringLiteral("notes"));
+}
+
+TEST_F(FileImportTest, AnimatedGifsBecomeMovieClipsThatRepeatTheirTimingAndLooping)
+{
+    m_pDoc->SetFrameRate(12);
+    // Three frames with no delay (a tenth of a second each: 1.2 frames at 12 per second).
+    const QString strPath =
+        Write(QStringLiteral("walk.gif"), MakeAnimatedGif({{0, 1, 0}, {0, 1, 1}, {0, 1, 0}}, 3));
+    int nResult = 0;
+    auto* pSprite =
+        DynamicDowncast<CSpriteObj>(m_pDoc->InsertFile(IMPORT_ANIMATION, strPath, false, nResult));
+    ASSERT_TRUE(pSprite);
+    EXPECT_EQ(pSprite->GetParent(), m_pScene);
+    EXPECT_EQ(ChildNames(pSprite), (QStringList{"Frame 3", "Frame 2", "Frame 1"}));
+    EXPECT_TRUE(pSprite->GetScriptText().contains(QStringLiteral("if (loops >= 3) {")));
+
+    // Each whole-canvas frame shows at its start and hides where the next starts; the last one is held.
+    std::vector<std::vector<int>> aStarts;
+    for (POSITION p = pSprite->GetChildren().GetTailPosition(); p; p = CObjectList::PrevOf(p))
+    {
+        auto* pShape = AsSymbol(pSprite->GetChildren().GetAt(p));
+        std::vector<int> a;
+        for (POSITION e = pShape->GetEffectList().GetChildren().GetHeadPosition(); e;)
+        {
+            a.push_back(pShape->GetEffectList().GetNextItem(e)->GetStartFrame());
+        }
+        aStarts.push_back(a);
+    }
+    EXPECT_EQ(aStarts, (std::vector<std::vector<int>>{{0, 1}, {1, 2}, {2, 3}}));
+
+    // A single-frame GIF is a picture like any other.
+    const QString strStill = Write(QStringLiteral("still.gif"), MakeAnimatedGif({{0, 1, 1}}, -1));
+    EXPECT_TRUE(DynamicDowncast<CGraphicObj>(m_pDoc->InsertFile(IMPORT_ANIMATION, strStill, false, nResult)));
+}
