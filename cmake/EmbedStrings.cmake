@@ -7,6 +7,7 @@ set(arrays "")
 set(entries "")
 set(index 0)
 set(all_names "")
+set(all_ids "")
 set(list_includes "")
 set(list_entries "")
 foreach(table IN LISTS TABLES)
@@ -17,6 +18,17 @@ foreach(table IN LISTS TABLES)
     string(APPEND arrays "static const unsigned char kTable${index}[] = {${bytes}0};\n")
     string(APPEND entries "        {\"${rel}\", std::string_view(reinterpret_cast<const char*>(kTable${index}), sizeof(kTable${index}) - 1)},\n")
     math(EXPR index "${index} + 1")
+
+    # One id, one text, program-wide: the program looks texts up by id alone, so a second table using
+    # an id would hide one of the two texts.
+    file(STRINGS ${table} id_lines REGEX "^[0-9]+\t" ENCODING UTF-8)
+    foreach(line IN LISTS id_lines)
+        string(REGEX MATCH "^[0-9]+" id "${line}")
+        if(id IN_LIST all_ids)
+            message(FATAL_ERROR "${table}: the string id ${id} is already used")
+        endif()
+        list(APPEND all_ids ${id})
+    endforeach()
 
     # ---- The named ids of this table ----
     set(constants "")

@@ -10,6 +10,7 @@
 #include "media/StringIds.h"
 #include "model/MovieSettings.h"
 #include "model/StringIds.h"
+#include "script/parser/diagnostics/ScriptMessages.h"
 
 namespace
 {
@@ -96,7 +97,7 @@ void CDocObj::BuildChangeReport()
     }
     if (LoadFixups::IsUneditableScriptFound())
     {
-        str += LoadResString(IDS_REPORT_UNEDITABLE) + kCrLf;
+        str += LoadResString(IDS_SCRIPT_UNSUPPORTED_FORMATTING) + kCrLf;
     }
     m_strChangeReport = str;
     LoadFixups::ClearAll();

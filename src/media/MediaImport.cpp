@@ -224,7 +224,7 @@ int CMediaObj::Open(const QString& strPath, bool bIncludeVideo)
 {
     const QString strExt = QFileInfo(strPath).suffix().toLower();
     static const QStringList kMovies = {"png", "mov", "qt", "moov", "avi"};
-    int nResult = IDS_MEDIA_FILE_NOT_SUPPORTED;
+    int nResult = IDS_FILE_NOT_SUPPORTED;
     if (kMovies.contains(strExt))
         nResult = OpenMovie(strPath, bIncludeVideo);
     else if (strExt == "flv")
@@ -281,10 +281,10 @@ int CMediaObj::ReadMP3File(const QString& strPath)
 {
     std::vector<uint8_t> aBytes;
     if (!ReadWholeFile(strPath, aBytes))
-        return IDS_MEDIA_FILE_NOT_SUPPORTED;
+        return IDS_FILE_NOT_SUPPORTED;
     const int64_t nFirst = FindFirstMp3Frame(aBytes.data(), aBytes.size());
     if (nFirst < 0)
-        return IDS_MEDIA_FILE_NOT_SUPPORTED;
+        return IDS_FILE_NOT_SUPPORTED;
     MpegAudioFrameHeader first, h;
     ParseAt(aBytes.data(), aBytes.size(), size_t(nFirst), first);
     // Whole frames from the first to the first bytes that are no frame header (an ID3v1 tag, junk, or
@@ -321,7 +321,7 @@ int CMediaObj::ReadFLV(const QString& strPath, bool bIncludeVideo)
 {
     std::vector<uint8_t> aBytes;
     if (!ReadWholeFile(strPath, aBytes) || aBytes.size() < 9 || std::memcmp(aBytes.data(), "FLV", 3) != 0)
-        return IDS_MEDIA_FILE_NOT_SUPPORTED;
+        return IDS_FILE_NOT_SUPPORTED;
     const uint8_t* p = aBytes.data();
     const size_t n = aBytes.size();
     auto be = [&](size_t nAt, int nBytes)
@@ -333,7 +333,7 @@ int CMediaObj::ReadFLV(const QString& strPath, bool bIncludeVideo)
     };
     size_t nAt = be(5, 4);
     if (nAt > n || n - nAt < 4)
-        return IDS_MEDIA_FILE_NOT_SUPPORTED;
+        return IDS_FILE_NOT_SUPPORTED;
     nAt += 4;
     Reset();
     m_nLargestAudioTag = m_nLargestVideoTag = 0;
@@ -537,7 +537,7 @@ int CMediaObj::OpenMovie(const QString& strPath, bool bIncludeVideo)
     std::vector<uint8_t> aPcm;
     int nRate = 0, nChannels = 0, nBytesPerSample = 0;
     if (!DecodeWithFfmpeg(strPath, aPcm, nRate, nChannels, nBytesPerSample))
-        return IDS_MEDIA_FILE_NOT_SUPPORTED;
+        return IDS_FILE_NOT_SUPPORTED;
     // One tag a second, as a capture would deliver them, and each well inside an FLV tag's 24-bit size.
     const size_t nFrameBytes = size_t(nChannels) * size_t(nBytesPerSample);
     const size_t nTagBytes = size_t(nRate) * nFrameBytes;
@@ -557,7 +557,7 @@ int CMediaObj::OpenMovie(const QString& strPath, bool bIncludeVideo)
     return 0;
 #else
     (void)strPath;
-    return IDS_MEDIA_FILE_NOT_SUPPORTED;
+    return IDS_FILE_NOT_SUPPORTED;
 #endif
 }
 

@@ -12,6 +12,7 @@
 #include "images/BitsCore.h"
 #include "images/ImageObj.h"
 #include "images/ImageServices.h"
+#include "media/StringIds.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/object/GraphicObj.h"
 #include "text/TextObj.h"
@@ -61,7 +62,7 @@ CSymbolObj* CDocObj::GetInsertTarget()
 
 CBrivoObj* CDocObj::InsertFile(int nKind, const QString& strPath, bool bToLibrary, int& nResult)
 {
-    nResult = IDS_INSERT_NOT_SUPPORTED;
+    nResult = IDS_FILE_NOT_SUPPORTED;
     const QString strFull = ResolveInsertPath(strPath, QString());
     const QString ext = QLatin1Char('.') + QFileInfo(strFull).suffix().toLower();
     const bool bAny = nKind == IMPORT_ANY;
@@ -112,7 +113,7 @@ CBrivoObj* CDocObj::InsertFile(int nKind, const QString& strPath, bool bToLibrar
 CBrivoObj* CDocObj::InsertImageFile(const QString& strPath, const QString& strDefaultExtension,
                                     bool bToLibrary, int& nResult)
 {
-    nResult = IDS_INSERT_NOT_SUPPORTED;
+    nResult = IDS_FILE_NOT_SUPPORTED;
     const QString strFull = ResolveInsertPath(strPath, strDefaultExtension);
     BitmapHandle bitmap(new CBitsJPEG(this));
     if (!bitmap->LoadFromFile(strFull))
@@ -146,7 +147,7 @@ CGraphicObj* CDocObj::PlaceImageAsShape(const BitmapHandle& h, const QString& st
 
 CBrivoObj* CDocObj::InsertTextFile(const QString& strPath, bool bToLibrary, int& nResult)
 {
-    nResult = IDS_INSERT_NOT_SUPPORTED;
+    nResult = IDS_FILE_NOT_SUPPORTED;
     const QString strFull = ResolveInsertPath(strPath, QStringLiteral(".txt"));
     QFile file(strFull);
     if (!file.open(QIODevice::ReadOnly))

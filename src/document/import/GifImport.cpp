@@ -15,6 +15,7 @@
 #include "images/BitsCore.h"
 #include "images/ImageServices.h"
 #include "images/Pixels.h"
+#include "media/StringIds.h"
 #include "model/EffectObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
@@ -355,7 +356,7 @@ CBrivoObj* CDocObj::InsertGifFile(const QString& strPath, bool bToLibrary, int& 
 CBrivoObj* CDocObj::InsertAnimatedGif(const QString& strPath, const QByteArray& data,
                                       const SGifSummary& summary, bool bToLibrary, int& nResult)
 {
-    nResult = IDS_INSERT_NOT_SUPPORTED;
+    nResult = IDS_FILE_NOT_SUPPORTED;
     const QString strName = QFileInfo(strPath).fileName();
     SGifInsertOptions& o = GifOptions();
     ReadGifOptions(o);

@@ -13,6 +13,7 @@
 #include "DocTestSupport.h"
 #include "document/StringIds.h"
 #include "images/ImageObj.h"
+#include "media/StringIds.h"
 #include "model/ContentList.h"
 #include "model/EffectObj.h"
 #include "model/timeline/SceneObj.h"
@@ -148,17 +149,17 @@ TEST_F(FileImportTest, DamagedUnsupportedAndMismatchedFilesAreRefusedWithTheirMe
         unsigned nExpected;
     };
     const SCase cases[] = {
-        {"cut.png", png.left(png.size() / 2), IMPORT_IMAGE, IDS_INSERT_NOT_SUPPORTED},
-        {"noise.jpg", QByteArray(300, '\x5a'), IMPORT_IMAGE, IDS_INSERT_NOT_SUPPORTED},
-        {"empty.bmp", QByteArray(), IMPORT_ANY, IDS_INSERT_NOT_SUPPORTED},
-        {"layers.psd", png, IMPORT_IMAGE, IDS_INSERT_NOT_SUPPORTED},
-        {"movie.swf", QByteArray("FWS"), IMPORT_IMAGE, IDS_INSERT_NOT_SUPPORTED},
+        {"cut.png", png.left(png.size() / 2), IMPORT_IMAGE, IDS_FILE_NOT_SUPPORTED},
+        {"noise.jpg", QByteArray(300, '\x5a'), IMPORT_IMAGE, IDS_FILE_NOT_SUPPORTED},
+        {"empty.bmp", QByteArray(), IMPORT_ANY, IDS_FILE_NOT_SUPPORTED},
+        {"layers.psd", png, IMPORT_IMAGE, IDS_FILE_NOT_SUPPORTED},
+        {"movie.swf", QByteArray("FWS"), IMPORT_IMAGE, IDS_FILE_NOT_SUPPORTED},
         {"movie.swf", QByteArray("FWS"), IMPORT_ANY, IDS_INSERT_SWF_NOT_YET},
         {"cut.gif", MakeAnimatedGif({{0, 1, 0}, {0, 1, 1}}, -1).left(20), IMPORT_ANIMATION,
          IDS_INSERT_UNABLE_TO_READ},
-        {"notes.txt", QByteArray("x"), IMPORT_IMAGE, IDS_INSERT_NOT_SUPPORTED},
+        {"notes.txt", QByteArray("x"), IMPORT_IMAGE, IDS_FILE_NOT_SUPPORTED},
         {"huge.gif", MakeAnimatedGif({{0, 1, 0}, {0, 1, 1}}, -1, 8000, 8000), IMPORT_ANIMATION,
-         IDS_INSERT_NOT_SUPPORTED},
+         IDS_FILE_NOT_SUPPORTED},
     };
     for (const SCase& c : cases)
     {

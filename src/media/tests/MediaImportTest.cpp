@@ -260,20 +260,20 @@ TEST(MediaImport, RefusesFilesItCannotUseWithTheirReason)
         unsigned nOpenError, nMp3Error;
     };
     const Case cases[] = {
-        {"free-format MP3", "free.mp3", aFreeFormat, IDS_MEDIA_FILE_NOT_SUPPORTED,
-         IDS_MEDIA_FILE_NOT_SUPPORTED},
-        {"MP3 of one cut frame", "cut.mp3", aCutFrame, IDS_MEDIA_FILE_NOT_SUPPORTED, IDS_MP3_FILE_EMPTY},
-        {"ID3 tag and nothing else", "tag.mp3", Id3v2Tag(), IDS_MEDIA_FILE_NOT_SUPPORTED,
-         IDS_MEDIA_FILE_NOT_SUPPORTED},
-        {"empty file", "empty.mp3", {}, IDS_MEDIA_FILE_NOT_SUPPORTED, IDS_MEDIA_FILE_NOT_SUPPORTED},
-        {"noise called a WAV file", "noise.wav", aNoise, IDS_MEDIA_FILE_NOT_SUPPORTED,
-         IDS_MEDIA_FILE_NOT_SUPPORTED},
-        {"WAV header without samples", "short.wav", WaveFile({}, 22050, 1, 16), IDS_MEDIA_FILE_NOT_SUPPORTED,
-         IDS_MEDIA_FILE_NOT_SUPPORTED},
+        {"free-format MP3", "free.mp3", aFreeFormat, IDS_FILE_NOT_SUPPORTED,
+         IDS_FILE_NOT_SUPPORTED},
+        {"MP3 of one cut frame", "cut.mp3", aCutFrame, IDS_FILE_NOT_SUPPORTED, IDS_MP3_FILE_EMPTY},
+        {"ID3 tag and nothing else", "tag.mp3", Id3v2Tag(), IDS_FILE_NOT_SUPPORTED,
+         IDS_FILE_NOT_SUPPORTED},
+        {"empty file", "empty.mp3", {}, IDS_FILE_NOT_SUPPORTED, IDS_FILE_NOT_SUPPORTED},
+        {"noise called a WAV file", "noise.wav", aNoise, IDS_FILE_NOT_SUPPORTED,
+         IDS_FILE_NOT_SUPPORTED},
+        {"WAV header without samples", "short.wav", WaveFile({}, 22050, 1, 16), IDS_FILE_NOT_SUPPORTED,
+         IDS_FILE_NOT_SUPPORTED},
         {"FLV signature wrong", "bad.flv", bztest::Hex("46 4C 56 01 05 00 00 00 09"),
-         IDS_MEDIA_FILE_NOT_SUPPORTED, IDS_MEDIA_FILE_NOT_SUPPORTED},
+         IDS_FILE_NOT_SUPPORTED, IDS_FILE_NOT_SUPPORTED},
         {"FLV header past the end", "far.flv", bztest::Hex("46 4C 56 01 05 00 10 00 09 00 00 00 00"),
-         IDS_MEDIA_FILE_NOT_SUPPORTED, IDS_MEDIA_FILE_NOT_SUPPORTED},
+         IDS_FILE_NOT_SUPPORTED, IDS_FILE_NOT_SUPPORTED},
     };
     for (const Case& c : cases)
     {
@@ -293,7 +293,7 @@ TEST(MediaImport, RefusesFilesItCannotUseWithTheirReason)
         EXPECT_NE(0, media.Open(strPath, true));
         EXPECT_EQ(0.0, media.m_dAudioDuration) << "a failed open leaves the object reset";
     }
-    EXPECT_EQ(IDS_MEDIA_FILE_NOT_SUPPORTED, ImportMediaFile(dir.filePath("missing.wav")).nErrorId);
+    EXPECT_EQ(IDS_FILE_NOT_SUPPORTED, ImportMediaFile(dir.filePath("missing.wav")).nErrorId);
 }
 
 TEST(MediaImport, FfmpegReadsOtherKindsOfSoundFile)
