@@ -260,18 +260,15 @@ TEST(MediaImport, RefusesFilesItCannotUseWithTheirReason)
         unsigned nOpenError, nMp3Error;
     };
     const Case cases[] = {
-        {"free-format MP3", "free.mp3", aFreeFormat, IDS_FILE_NOT_SUPPORTED,
-         IDS_FILE_NOT_SUPPORTED},
+        {"free-format MP3", "free.mp3", aFreeFormat, IDS_FILE_NOT_SUPPORTED, IDS_FILE_NOT_SUPPORTED},
         {"MP3 of one cut frame", "cut.mp3", aCutFrame, IDS_FILE_NOT_SUPPORTED, IDS_MP3_FILE_EMPTY},
-        {"ID3 tag and nothing else", "tag.mp3", Id3v2Tag(), IDS_FILE_NOT_SUPPORTED,
-         IDS_FILE_NOT_SUPPORTED},
+        {"ID3 tag and nothing else", "tag.mp3", Id3v2Tag(), IDS_FILE_NOT_SUPPORTED, IDS_FILE_NOT_SUPPORTED},
         {"empty file", "empty.mp3", {}, IDS_FILE_NOT_SUPPORTED, IDS_FILE_NOT_SUPPORTED},
-        {"noise called a WAV file", "noise.wav", aNoise, IDS_FILE_NOT_SUPPORTED,
-         IDS_FILE_NOT_SUPPORTED},
+        {"noise called a WAV file", "noise.wav", aNoise, IDS_FILE_NOT_SUPPORTED, IDS_FILE_NOT_SUPPORTED},
         {"WAV header without samples", "short.wav", WaveFile({}, 22050, 1, 16), IDS_FILE_NOT_SUPPORTED,
          IDS_FILE_NOT_SUPPORTED},
-        {"FLV signature wrong", "bad.flv", bztest::Hex("46 4C 56 01 05 00 00 00 09"),
-         IDS_FILE_NOT_SUPPORTED, IDS_FILE_NOT_SUPPORTED},
+        {"FLV signature wrong", "bad.flv", bztest::Hex("46 4C 56 01 05 00 00 00 09"), IDS_FILE_NOT_SUPPORTED,
+         IDS_FILE_NOT_SUPPORTED},
         {"FLV header past the end", "far.flv", bztest::Hex("46 4C 56 01 05 00 10 00 09 00 00 00 00"),
          IDS_FILE_NOT_SUPPORTED, IDS_FILE_NOT_SUPPORTED},
     };

@@ -5,13 +5,6 @@
 
 IMPLEMENT_DYNCREATE(CImportedActionTag, CTag)
 
-namespace
-{
-// Clip events a handler of the program can stand for: Load to KeyPress (bits 0 to 17). Construct
-// (bit 18) and the undefined high bits have no handler.
-constexpr uint32_t kImportableClipEvents = (1u << 18) - 1;
-} // namespace
-
 SActionCounts CountImportedActions(const QByteArray& actionBytes)
 {
     SActionCounts counts;
@@ -33,11 +26,6 @@ SActionCounts CountImportedActions(const QByteArray& actionBytes)
         ++counts.nImportable;
     }
     return counts;
-}
-
-bool IsImportableClipEvent(uint32_t nEventFlags)
-{
-    return nEventFlags != 0 && (nEventFlags & ~kImportableClipEvents) == 0;
 }
 
 bool ReadActionRecordBytes(CSwfArchive& ar, QByteArray& actionBytes, uint32_t nLimit)

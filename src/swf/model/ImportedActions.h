@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include "swf/model/ActionRecords.h"
 #include "swf/model/Tag.h"
 
 class CSwfArchive;
@@ -24,9 +25,6 @@ struct SActionCounts
 // the action records' own import rules attach; until a record kind is refused by them, every
 // well-formed record counts as importable and a record cut off by the end of the bytes as refused.
 SActionCounts CountImportedActions(const QByteArray& actionBytes);
-
-// Whether a clip event with these flags (the SWF 6 layout) can be converted into an event handler.
-bool IsImportableClipEvent(uint32_t nEventFlags);
 
 // Reads action records up to and including the End action into the bytes (End appended when the
 // limit comes first), at most nLimit bytes. False when a record runs past the limit or the input:
