@@ -10,8 +10,9 @@
 
 // The two loops that take most of the time are built twice, for AVX2 and for any x86-64, and the program
 // takes the one the processor runs: eight floats a step instead of four. Each sum is kept in its own lane,
-// so both give the same samples.
-#if defined(__x86_64__) && defined(__GNUC__)
+// so both give the same samples. GCC only: clang 14 leaves the clones of these functions unresolved at
+// link time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define BZ_MP3_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define BZ_MP3_VECTOR_CLONES

@@ -27,8 +27,8 @@ SPlaceInfo Info(SCharacter* pChar, uint16_t nDepth, const char* pName = nullptr)
 
 TEST(SDisplayList, PlacingAtAUsedDepthKeepsBothNewFirst)
 {
-    SDisplayList d;
     SChar shape(CHAR_SHAPE), other(CHAR_SHAPE);
+    SDisplayList d; // after its characters: its destructor reads them
     SDisplayObject* a = d.PlaceObject(&d.m_root, Info(&shape, 5));
     SDisplayObject* b = d.PlaceObject(&d.m_root, Info(&other, 5));
     ASSERT_NE(a, nullptr);
@@ -41,8 +41,8 @@ TEST(SDisplayList, PlacingAtAUsedDepthKeepsBothNewFirst)
 
 TEST(SDisplayList, MovesKeepScriptMovedObjectsAndButtons)
 {
-    SDisplayList d;
     SChar shapeA(CHAR_SHAPE), shapeB(CHAR_SHAPE), button(CHAR_BUTTON);
+    SDisplayList d; // after its characters: its destructor reads them
     SDisplayObject* o = d.PlaceObject(&d.m_root, Info(&shapeA, 1));
     SPlaceInfo mv = Info(&shapeB, 1);
     mv.m_place.m_mat.tx = 99;
@@ -60,8 +60,8 @@ TEST(SDisplayList, MovesKeepScriptMovedObjectsAndButtons)
 
 TEST(SDisplayList, SwapDepthsExchangesPlaces)
 {
-    SDisplayList d;
     SChar c(CHAR_SHAPE);
+    SDisplayList d; // after its characters: its destructor reads them
     SDisplayObject* a = d.PlaceObject(&d.m_root, Info(&c, 1));
     SDisplayObject* b = d.PlaceObject(&d.m_root, Info(&c, 2));
     SDisplayObject* e = d.PlaceObject(&d.m_root, Info(&c, 3));
