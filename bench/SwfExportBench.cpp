@@ -34,20 +34,11 @@ struct SBenchMovie
     CBrivoDoc app;
 };
 
-SSwfOptions Options(SBenchMovie& movie)
-{
-    SSwfOptions options;
-    options.pDocument = movie.app.GetDocObj();
-    options.strOutputPath = QStringLiteral("/nonexistent/bench.swf"); // generated in memory only
-    options.bCompress = true;
-    return options;
-}
-
 // Export and zlib alone in one run, on the same bytes: the export's time over zlib's.
 void BM_ExportOverZlib(benchmark::State& state)
 {
     SBenchMovie movie;
-    MeasureExportOverZlib(state, Options(movie));
+    MeasureExportOverZlib(state, InMemoryCompressedExport(movie.app.GetDocObj()));
     state.SetItemsProcessed(int64_t(state.iterations()) * kFrames * kNewPerFrame);
 }
 BENCHMARK(BM_ExportOverZlib)->Unit(benchmark::kMillisecond)->Iterations(5);

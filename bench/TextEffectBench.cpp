@@ -57,19 +57,10 @@ struct SBenchMovie
     int nLetters = 0;
 };
 
-SSwfOptions Options(SBenchMovie& movie)
-{
-    SSwfOptions options;
-    options.pDocument = movie.app.GetDocObj();
-    options.strOutputPath = QStringLiteral("/nonexistent/bench.swf"); // generated in memory only
-    options.bCompress = true;
-    return options;
-}
-
 void BM_TextWaveExportOverZlib(benchmark::State& state)
 {
     SBenchMovie movie;
-    MeasureExportOverZlib(state, Options(movie));
+    MeasureExportOverZlib(state, InMemoryCompressedExport(movie.app.GetDocObj()));
     state.SetItemsProcessed(int64_t(state.iterations()) * kFrames * kLetters);
 }
 BENCHMARK(BM_TextWaveExportOverZlib)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -21,6 +21,16 @@ inline uLong CompressBody9(const QByteArray& movie, std::vector<Bytef>& out)
     return nOut;
 }
 
+// Export options for a compressed movie generated in memory only (the path is never written).
+inline SSwfOptions InMemoryCompressedExport(decltype(SSwfOptions::pDocument) pDocument)
+{
+    SSwfOptions options;
+    options.pDocument = pDocument;
+    options.strOutputPath = QStringLiteral("/nonexistent/bench.swf");
+    options.bCompress = true;
+    return options;
+}
+
 // The export of the movie the options describe against zlib alone, in the same run on the same
 // uncompressed bytes: per iteration one export to memory and one level-9 compression of its body.
 // Sets the counters export_ms, zlib9_ms, export_over_zlib, movie_bytes and cws_bytes.
