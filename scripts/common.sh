@@ -7,6 +7,9 @@ export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}"
 export CCACHE_BASEDIR="$BZ_ROOT"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 export CCACHE_NOHASHDIR=1
+# The sanitizer build precompiles common headers (cmake/PrecompiledHeaders.cmake); the cache can keep
+# objects built with them only when it ignores the precompiled header's times and the time macros.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
 bz_jobs() { nproc 2>/dev/null || echo 2; }
 
@@ -39,8 +42,7 @@ bz_build() {
         echo "$dir was configured for another compiler; configuring it again for $wanted"
         rm -rf "${BZ_ROOT:?}/$dir/CMakeCache.txt" "${BZ_ROOT:?}/$dir/CMakeFiles" "${BZ_ROOT:?}/$dir/build.ninja"
     fi
-    if [ ! -f "$BZ_ROOT/$dir/build.ninja" ]; then
-        cmake -S "$BZ_ROOT" -B "$BZ_ROOT/$dir" -G Ninja -DCMAKE_CXX_COMPILER="$wanted" -DCMAKE_C_COMPILER="$wanted_c" "$@"
-    fi
+    # Configured every time (a few seconds), so options added to ./test or ./run reach existing folders.
+    cmake -S "$BZ_ROOT" -B "$BZ_ROOT/$dir" -G Ninja -DCMAKE_CXX_COMPILER="$wanted" -DCMAKE_C_COMPILER="$wanted_c" "$@" >/dev/null
     cmake --build "$BZ_ROOT/$dir" -j "$(bz_jobs)"
 }

@@ -261,8 +261,8 @@ TEST(ProgramStart, WithoutADisplayItSaysSoAndStillExports)
 }
 
 // Every sample movie of examples/ exports, an independent player accepts the result, and the built-in
-// player traces the same lines as it, frame for frame: after each of the first three frames (the
-// samples have two, so the third is the loop back to the first) both have printed the same lines.
+// player traces the same lines as it over the first three frames (the samples have two, so the third is
+// the loop back to the first).
 TEST(CommandLineExportOracle, ExamplesExportToMoviesThePlayerAccepts)
 {
     BZ_SKIP_WITHOUT_ORACLE();
@@ -277,24 +277,21 @@ TEST(CommandLineExportOracle, ExamplesExportToMoviesThePlayerAccepts)
         const QString strOut = dir.filePath(strName + QStringLiteral(".swf"));
         const SRun run = Export({"-exportSWF", examples.filePath(strName), strOut});
         ASSERT_EQ(0, run.nExitCode) << run.strErr.toStdString();
-        const bztest::SOracleResult check = bztest::RunOracleOnFile(QStringLiteral("check"), strOut);
-        EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
         QFile file(strOut);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray movie = file.readAll();
-        for (int nFrames = 1; nFrames <= 3; ++nFrames)
-        {
-            SCOPED_TRACE(nFrames);
-            SScriptRunRequest request;
-            request.nFrames = nFrames;
-            const SScriptRunResult ours = RunSwfScripts(movie, request);
-            EXPECT_TRUE(ours.aMessages.isEmpty()) << ours.aMessages.join(u'|').toStdString();
-            const bztest::SOracleResult theirs = bztest::RunOracleOnFile(
-                QStringLiteral("trace"), strOut, {QStringLiteral("--frames"), QString::number(nFrames)});
-            ASSERT_EQ(0, theirs.nExitCode) << theirs.strErrors.toStdString();
-            bAnyTraced = bAnyTraced || !theirs.aLines.isEmpty();
-            EXPECT_EQ(ours.aTrace.join(u'\n').toStdString(), theirs.aLines.join(u'\n').toStdString());
-        }
+        // One run of three frames: the trace of a longer run starts with that of a shorter one, so this
+        // also compares the first frames; an error the player reports while running fails the example.
+        SScriptRunRequest request;
+        request.nFrames = 3;
+        const SScriptRunResult ours = RunSwfScripts(movie, request);
+        EXPECT_TRUE(ours.aMessages.isEmpty()) << ours.aMessages.join(u'|').toStdString();
+        const bztest::SOracleResult theirs =
+            bztest::RunOracleOnFile(QStringLiteral("trace"), strOut, {QStringLiteral("--frames"), QStringLiteral("3")});
+        ASSERT_EQ(0, theirs.nExitCode) << theirs.strErrors.toStdString();
+        EXPECT_FALSE(theirs.strErrors.contains(QStringLiteral("ruffle: ERROR"))) << theirs.strErrors.toStdString();
+        bAnyTraced = bAnyTraced || !theirs.aLines.isEmpty();
+        EXPECT_EQ(ours.aTrace.join(u'\n').toStdString(), theirs.aLines.join(u'\n').toStdString());
     }
     EXPECT_TRUE(bAnyTraced);
 }
