@@ -286,10 +286,11 @@ TEST(CommandLineExportOracle, ExamplesExportToMoviesThePlayerAccepts)
         request.nFrames = 3;
         const SScriptRunResult ours = RunSwfScripts(movie, request);
         EXPECT_TRUE(ours.aMessages.isEmpty()) << ours.aMessages.join(u'|').toStdString();
-        const bztest::SOracleResult theirs =
-            bztest::RunOracleOnFile(QStringLiteral("trace"), strOut, {QStringLiteral("--frames"), QStringLiteral("3")});
+        const bztest::SOracleResult theirs = bztest::RunOracleOnFile(
+            QStringLiteral("trace"), strOut, {QStringLiteral("--frames"), QStringLiteral("3")});
         ASSERT_EQ(0, theirs.nExitCode) << theirs.strErrors.toStdString();
-        EXPECT_FALSE(theirs.strErrors.contains(QStringLiteral("ruffle: ERROR"))) << theirs.strErrors.toStdString();
+        EXPECT_FALSE(theirs.strErrors.contains(QStringLiteral("ruffle: ERROR")))
+            << theirs.strErrors.toStdString();
         bAnyTraced = bAnyTraced || !theirs.aLines.isEmpty();
         EXPECT_EQ(ours.aTrace.join(u'\n').toStdString(), theirs.aLines.join(u'\n').toStdString());
     }
