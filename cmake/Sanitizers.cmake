@@ -12,3 +12,12 @@ if(BZ_FUZZ)
     endif()
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# Test code does little work of its own: in the sanitizer build it is compiled without optimisation, which
+# takes about a third less compile time, while the code under test keeps -O1. Every target that shares a
+# precompiled header must take the same level.
+function(bz_test_code_options target)
+    if(BZ_SANITIZE)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()

@@ -84,14 +84,17 @@ function(bz_add_subsystem_tests)
     target_include_directories(bztest_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
     target_link_libraries(bztest_support PUBLIC bzcore GTest::gtest GTest::gmock)
     bz_test_env(bztest_support)
+    bz_test_code_options(bztest_support)
     bz_precompile_headers(bztest_support ${BZ_PCH_TEST_HEADERS})
     add_library(bztest_main STATIC ${test_main})
     target_link_libraries(bztest_main PUBLIC bztest_support)
+    bz_test_code_options(bztest_main)
     if(BZ_BUILD_UI)
         add_library(bztest_main_widgets STATIC ${test_main})
         target_link_libraries(bztest_main_widgets PUBLIC bztest_support bzui)
         target_compile_definitions(bztest_main_widgets PRIVATE BZ_TEST_WIDGETS=1)
         bz_test_env(bztest_main_widgets)
+        bz_test_code_options(bztest_main_widgets)
         bz_precompile_headers(bztest_main_widgets ${BZ_PCH_TEST_HEADERS} ${BZ_PCH_WIDGET_HEADERS})
     endif()
     foreach(d IN LISTS dirs)
@@ -114,24 +117,22 @@ function(bz_add_subsystem_tests)
             bz_reuse_precompiled_headers(${exe} bztest_support)
         endif()
         bz_test_env(${exe})
-        gtest_discover_tests(${exe}
-            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-            DISCOVERY_TIMEOUT 60)
-        list(APPEND test_lists ${exe}_TESTS)
+        bz_test_code_options(${exe})
+        # One CTest entry per test suite, written after each build of the program (cmake/DiscoverSuites.cmake).
+        set(suites ${CMAKE_BINARY_DIR}/${exe}_suites.cmake)
+        add_custom_command(TARGET ${exe} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${exe}> -DNAME=${exe} -DOUT=${suites}
+                -DWORKDIR=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/DiscoverSuites.cmake
+            VERBATIM)
+        set(include_file ${CMAKE_BINARY_DIR}/${exe}_include.cmake)
+        file(WRITE ${include_file}
+            "if(EXISTS \"${suites}\")\n"
+            "    include(\"${suites}\")\n"
+            "else()\n"
+            "    add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\n"
+            "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
     endforeach()
-    # Tests that run the independent player (swf-oracle, a browser per run) have "Oracle" in their names:
-    # they take one lock, so one browser runs at a time, and a long limit, as runs wait for each other.
-    # Read by CTest after the discovered test lists (<program>_TESTS), so new tests need no edit here.
-    set(script ${CMAKE_BINARY_DIR}/oracle_tests.cmake)
-    list(JOIN test_lists " " test_lists)
-    file(WRITE ${script}
-        "foreach(t IN LISTS ${test_lists})\n"
-        "    if(t MATCHES \"Oracle\")\n"
-        "        set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK swf-oracle TIMEOUT 3600)\n"
-        "    endif()\n"
-        "endforeach()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 function(bz_add_tools)

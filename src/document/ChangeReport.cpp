@@ -10,7 +10,7 @@
 #include "media/StringIds.h"
 #include "model/MovieSettings.h"
 #include "model/StringIds.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/StringIds.h"
 
 namespace
 {

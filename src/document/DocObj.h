@@ -273,7 +273,7 @@ public:
     bool IsPreviewFrameActive() override;
 
     // ---- Selection-tool queries: transform or reshape the selection ----
-    bool CanEditAtCurrentFrame();
+    bool CanEditAtCurrentFrame() override;
     bool IsSelectedSpriteExpanded();
     bool CanTransformInSymbolEditor();
     bool CanReshapeSelection();

@@ -179,7 +179,7 @@ public:
     CBrivoObj* FindActiveTimelineContainer();
     virtual bool IsTimelineActive() const { return true; }
     // Timelines refuse edits at a frame where a selected object's effect is running.
-    virtual bool CanEditAtCurrentFrame() const { return true; }
+    virtual bool CanEditAtCurrentFrame() { return true; }
     // Text objects that are input or dynamic fields.
     virtual bool IsFieldText() const { return false; }
     virtual CBrivoObj* GetContainer();

@@ -351,19 +351,12 @@ uint32_t CFillStyle::GetEffectiveHandle() const
     {
         return nOwn;
     }
+    // A link whose item is gone shows the fill's own data; the link itself is dropped when the fill is
+    // stored (PrepareLinkForStore), not by this getter.
     uint32_t nItem = 0;
-    if (!s_pServices->FindLibraryData(pDoc, m_strLinkName, GetLibraryKind(), nItem))
-    {
-        m_strLinkName.clear(); // the item is gone: the link breaks
-        return nOwn;
-    }
-    if (nItem == 0)
+    if (!s_pServices->FindLibraryData(pDoc, m_strLinkName, GetLibraryKind(), nItem) || nItem == 0)
     {
         return nOwn;
-    }
-    if (DropsOwnDataWhenLinked())
-    {
-        const_cast<CFillStyle*>(this)->ResetOwnHandle();
     }
     return nItem;
 }
@@ -384,6 +377,10 @@ void CFillStyle::SetCheckedLinkName(const QString& strName)
             return; // no such item, or an item without data: the link is refused
         }
         m_strLinkName = strName;
+        if (DropsOwnDataWhenLinked())
+        {
+            ResetOwnHandle(); // the library item's data is seen from now on
+        }
         return;
     }
     // Unlinking keeps the look: the data seen through the link becomes the fill's own.
@@ -395,9 +392,17 @@ void CFillStyle::SetCheckedLinkName(const QString& strName)
 void CFillStyle::PrepareLinkForStore()
 {
     CMovieDocument* pDoc = m_strLinkName.isEmpty() ? nullptr : GetDocObj();
+    if (!pDoc || !s_pServices)
+    {
+        return;
+    }
     uint32_t nItem = 0;
-    if (pDoc && s_pServices && s_pServices->FindLibraryData(pDoc, m_strLinkName, GetLibraryKind(), nItem) &&
-        nItem)
+    if (!s_pServices->FindLibraryData(pDoc, m_strLinkName, GetLibraryKind(), nItem))
+    {
+        m_strLinkName.clear(); // the item is gone: the link breaks and the fill keeps its own data
+        return;
+    }
+    if (nItem)
     {
         CopyOwnDataFrom(nItem);
     }

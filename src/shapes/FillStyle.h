@@ -132,7 +132,7 @@ protected:
     }
 
     mutable CMovieDocument* m_pDocObj = nullptr; // not owned; a cache, null until known
-    mutable QString m_strLinkName;               // empty: not linked
+    QString m_strLinkName;                       // empty: not linked
 };
 
 // A matrix record with its cached scales and angles filled in first, so that equal matrices always

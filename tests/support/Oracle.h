@@ -8,7 +8,7 @@
 // oracle is not installed beside the project or its setup did not succeed for this build folder.
 //
 // A test that runs the oracle has "Oracle" in its suite or test name: CTest then runs such tests one at a
-// time (resource lock "swf-oracle", cmake/Sources.cmake) with a long time limit, because many browsers
+// time (resource lock "swf-oracle", cmake/DiscoverSuites.cmake) with a long time limit, because many browsers
 // started at once on a loaded machine made runs hit the oracle's own time limit. RunOracle fails a test
 // whose name breaks that rule, so a new one cannot slip past the lock.
 namespace bztest

@@ -11,6 +11,7 @@
 #include "model/SolidColorObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "shapes/fills/FillDocument.h"
+#include "shapes/fills/FillSolid.h"
 #include "shapes/fills/Gradient.h"
 #include "shapes/object/GradientObj.h"
 #include "swf/model/SolidColor.h"
@@ -163,4 +164,36 @@ TEST_F(LibraryTest, FillsFindTheirLibraryDataByNameAndKind)
     EXPECT_EQ(strName, QStringLiteral("pic")); // names are unique per kind
     EXPECT_TRUE(pServices->FindLibraryData(m_pDoc, strName, LIBRARY_SOLID_COLOR, nHandle));
     EXPECT_EQ(nHandle, red.GetIndex());
+}
+
+// A fill linked to a library colour shows the item's colour; reading it changes nothing, even when the
+// item has gone, and the link breaks only when the fill is stored.
+TEST_F(LibraryTest, LinkedFillsReadTheirItemWithoutChangeAndBreakTheLinkWhenStored)
+{
+    IFillDocumentServices* pServices = GetFillDocumentServices();
+    ASSERT_TRUE(pServices);
+    const CColor red(255, 0, 0, 255);
+    const CColor green(0, 255, 0, 255);
+    SolidColorHandle item(new CSolidColor(red));
+    const QString strName =
+        pServices->AddLibraryData(m_pDoc, item.GetIndex(), QStringLiteral("red"), LIBRARY_SOLID_COLOR, false);
+    CFillSolid fill;
+    fill.SetDocObj(m_pDoc);
+    const CSolidColor own(green);
+    fill.SetColorFrom(&own);
+    ASSERT_NE(0u, fill.GetOwnHandle());
+
+    fill.SetLinkName(strName);
+    EXPECT_EQ(strName, fill.GetLinkName());
+    EXPECT_EQ(0u, fill.GetOwnHandle()) << "linking drops the fill's own copy";
+    EXPECT_EQ(red, fill.GetColor());
+
+    m_pDoc->GetContentList()->DeleteAllChildren();
+    const CFillSolid& reader = fill;
+    (void)reader.GetColor();
+    (void)reader.GetColorHandle();
+    EXPECT_EQ(strName, fill.GetLinkName()) << "a read leaves the link as it is";
+
+    WriteBytes([&fill](CArchive& ar) { fill.Serialize(ar); }, &m_app);
+    EXPECT_TRUE(fill.GetLinkName().isEmpty()) << "the stored fill no longer names the missing item";
 }

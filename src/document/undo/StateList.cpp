@@ -9,7 +9,6 @@
 namespace
 {
 constexpr uint64_t kMegabyte = 1048576;
-constexpr uint64_t kMinGrowBy = 32767;
 bool s_bMaxSizeRead = false;
 uint64_t s_nMaxBytes = 0;
 

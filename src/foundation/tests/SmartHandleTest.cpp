@@ -95,7 +95,8 @@ TEST(CSmartHandle, AssigningTheSameEntryKeepsTheObject)
     H b(a);
     const uint32_t n = a.GetIndex();
     a = b;
-    a = a;
+    const H& self = a; // assigning a handle to itself keeps its count
+    a = self;
     EXPECT_EQ(2, H::GetRefCount(n));
     b.Attach(a.Get());
     EXPECT_EQ(2, H::GetRefCount(n));

@@ -8,7 +8,7 @@
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
 #include "model/StringIds.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/words/ScriptWords.h"
 #include "swf/writer/Swf.h"
 #include "swf/writer/SwfServices.h"

@@ -9,8 +9,8 @@
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
 #include "model/MovieDocument.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 #include "swf/writer/Swf.h"
 
 namespace

@@ -121,7 +121,7 @@ public:
     void MarkFrameScriptsDirty();
     int GetSwfFrame() const { return m_nSwfFrame; }
     void SetSwfFrame(int n) { m_nSwfFrame = n; }
-    bool CanEditAtCurrentFrame();
+    bool CanEditAtCurrentFrame() override;
     bool IsBeforeSelectedEffects();
     int SplitIntoScenes(bool bDryRun);
     void MergeScene(CSceneObj* pOther, int nFrameOffset);

@@ -6,7 +6,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/MovieDocument.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/StringIds.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 

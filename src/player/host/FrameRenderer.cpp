@@ -7,15 +7,12 @@
 #include <zlib.h>
 
 #include "foundation/StringTable.h"
+#include "player/StringIds.h"
 #include "player/core/PlayerInterfaces.h"
 #include "player/host/HeadlessPlayer.h"
 
 namespace
 {
-constexpr int IDS_NOT_SWF = 8600;
-constexpr int IDS_TOO_LARGE = 8602;
-constexpr int IDS_NO_SUCH_FRAME = 8603;
-constexpr int IDS_BAD_SIZE = 8604;
 
 // The largest expanded movie: the declared length of a compressed movie is outside data.
 constexpr uint32_t kMaxExpanded = 64 * 1024 * 1024;
@@ -73,7 +70,7 @@ SFrameRenderResult RenderSwfFrame(const QByteArray& data, const SFrameRenderRequ
                    int32_t(std::min<qsizetype>(swf.size(), 64)));
     if (probe.m_nError == CLIP_ERR_MEMORY)
     {
-        result.strError = LoadResString(IDS_TOO_LARGE);
+        result.strError = LoadResString(IDS_PLAYER_TOO_LARGE);
         return result;
     }
     SRect frame = probe.m_rcFrame;
@@ -81,15 +78,15 @@ SFrameRenderResult RenderSwfFrame(const QByteArray& data, const SFrameRenderRequ
     double h = std::ceil(double(frame.Height()) / 20.0 * req.dScale);
     if (!probe.m_bHeaderParsed || !(w >= 1 && h >= 1 && w <= 16384 && h <= 16384))
     {
-        result.strError = FormatResString(IDS_BAD_SIZE, {QString::number(w), QString::number(h)});
+        result.strError = FormatResString(IDS_PLAYER_BAD_SIZE, {QString::number(w), QString::number(h)});
         return result;
     }
     player.SetStageRect(SRect::Make(0, int32_t(w), 0, int32_t(h)));
     player.ResetDirtyRects();
     if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
     {
-        result.strError =
-            LoadResString(player.m_root.m_nError == CLIP_ERR_MEMORY ? IDS_TOO_LARGE : IDS_NOT_SWF);
+        result.strError = LoadResString(player.m_root.m_nError == CLIP_ERR_MEMORY ? IDS_PLAYER_TOO_LARGE
+                                                                                  : IDS_PLAYER_NOT_SWF);
         return result;
     }
     player.SetViewRect(frame.xmin, frame.ymin, frame.xmax, frame.ymax);
@@ -97,7 +94,7 @@ SFrameRenderResult RenderSwfFrame(const QByteArray& data, const SFrameRenderRequ
     int nTarget = std::max(req.nFrame, 1);
     if (nTarget > std::max<int>(result.nFrameCount, 1))
     {
-        result.strError = FormatResString(IDS_NO_SUCH_FRAME,
+        result.strError = FormatResString(IDS_PLAYER_NO_SUCH_FRAME,
                                           {QString::number(nTarget), QString::number(result.nFrameCount)});
         return result;
     }

@@ -3,21 +3,20 @@
 #include <algorithm>
 
 #include "foundation/StringTable.h"
+#include "player/StringIds.h"
 #include "player/host/FrameRenderer.h"
 
 namespace
 {
-constexpr int IDS_NOT_SWF = 8600;
-constexpr int IDS_BAD_COMPRESSION = 8601;
 } // namespace
 
 SSwfInput OpenSwfInput(const QByteArray& data)
 {
     SSwfInput input;
     if (data.size() < 8 || !((data[0] == 'F' || data[0] == 'C') && data[1] == 'W' && data[2] == 'S'))
-        input.strError = LoadResString(IDS_NOT_SWF);
+        input.strError = LoadResString(IDS_PLAYER_NOT_SWF);
     else if ((input.swf = ExpandCompressedSwf(data)).isEmpty())
-        input.strError = LoadResString(IDS_BAD_COMPRESSION);
+        input.strError = LoadResString(IDS_PLAYER_BAD_COMPRESSION);
     return input;
 }
 

@@ -1,13 +1,13 @@
 #include "player/host/ScriptRunner.h"
 
 #include "foundation/StringTable.h"
+#include "player/StringIds.h"
 #include "player/core/PlayerInterfaces.h"
 #include "player/host/HeadlessPlayer.h"
 #include "player/script/ScriptMessages.h"
 
 namespace
 {
-constexpr int IDS_NOT_SWF = 8600;
 
 // Collects the player's script output: plain lines from trace actions, composed messages and the action
 // trace apart.
@@ -54,7 +54,7 @@ SScriptRunResult RunSwfScripts(const QByteArray& data, const SScriptRunRequest& 
         player.SetStageRect(SRect::Make(0, 40, 0, 30));
         if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
         {
-            result.strError = LoadResString(IDS_NOT_SWF);
+            result.strError = LoadResString(IDS_PLAYER_NOT_SWF);
             return result;
         }
         // Frame 1 has run once the movie started; each further frame is one tick of the clock.

@@ -6,8 +6,10 @@
 #include "foundation/Profile.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
+#include "model/StringIds.h"
 #include "player/core/Player.h"
 #include "player/script/ScriptValue.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/words/ScriptWords.h"
 
 namespace
@@ -77,7 +79,7 @@ void ComposeScriptMessage(SPlayer* pPlayer, SDisplayObject* pObject, unsigned nI
     QString strMessage = nId ? FormatResString(nId, {strArg}) : strArg;
     const SScriptLocation& loc = CurrentScriptLocation();
     if (!loc.strStatement.isEmpty() && loc.strStatement != QLatin1String(" "))
-        strMessage += LoadResString(IDS_SCRIPT_IN_STATEMENT) + loc.strLocation + QStringLiteral("::") +
+        strMessage += LoadResString(IDS_SCRIPT_CONTEXT_STATEMENT) + loc.strLocation + QStringLiteral("::") +
                       loc.strStatement;
     if (!loc.strStatement.isEmpty())
     {
@@ -208,8 +210,8 @@ void ReportTargetError(SPlayer* pPlayer, SClip* pClip, SDisplayObject* pObject, 
         int nType = VALUE_UNDEFINED;
         if (pPlayer->GetVariableInClip(pClip, pClip, strVar.c_str(), &strValue, &nType, true, false, true))
         {
-            unsigned nId = IsScriptKeyword(strTarget)       ? IDS_SCRIPT_KEYWORD_NAME
-                           : IsKnownPropertyName(strTarget) ? IDS_SCRIPT_RESERVED_WORD
+            unsigned nId = IsScriptKeyword(strTarget)       ? IDS_SCRIPT_RESERVED_OBJECT_NAME
+                           : IsKnownPropertyName(strTarget) ? IDS_RESERVED_NAME_WARNING
                                                             : IDS_SCRIPT_VARIABLE_NOT_TARGET;
             ReportScriptMessage(pPlayer, pObject, nId, strTarget, true);
             return;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "player/StringIds.h"
+
 class SClip;
 class SPlayer;
 struct SDisplayObject;
@@ -18,43 +20,6 @@ public:
     // verbosity (above 0: every action with the stack).
     virtual bool IsActionTraceOn() const { return false; }
     virtual int GetVerbosity() const { return 0; }
-};
-
-// String ids of the script messages.
-enum : unsigned
-{
-    IDS_SCRIPT_UNKNOWN_CLASS = 6003,
-    IDS_SCRIPT_NO_SUCH_MEMBER = 6005,
-    IDS_SCRIPT_NO_TARGET = 6007,
-    IDS_SCRIPT_CANNOT_LOAD_MOVIE = 6010,
-    IDS_SCRIPT_CANNOT_FIND = 6011,
-    IDS_SCRIPT_NAME_IN_USE = 6019,
-    IDS_SCRIPT_LABEL_WHEN_LOADED = 6020,
-    IDS_SCRIPT_TARGET_HINT = 6024,
-    IDS_SCRIPT_BAD_RADIX = 6045,
-    IDS_SCRIPT_BAD_VALUE = 6052,
-    IDS_SCRIPT_BOOLEAN_MEMBER = 6063,
-    IDS_SCRIPT_KEYWORD_NAME = 6065,
-    IDS_SCRIPT_NULL_MEMBER = 6066,
-    IDS_SCRIPT_NUMBER_MEMBER = 6067,
-    IDS_SCRIPT_STRING_MEMBER = 6069,
-    IDS_SCRIPT_UNDEFINED_MEMBER = 6070,
-    IDS_SCRIPT_RECURSION = 6075,
-    IDS_SCRIPT_LEADING_SPACES = 6080,
-    IDS_SCRIPT_NOT_SUPPORTED = 6081,
-    IDS_SCRIPT_VARIABLE_NOT_TARGET = 6180,
-    IDS_SCRIPT_TOO_MANY_ARGS = 6182,
-    IDS_SCRIPT_RESERVED_WORD = 6324,
-    IDS_SCRIPT_CONTINUE = 7203,
-    IDS_SCRIPT_TOO_MANY_TITLE = 7205,
-    IDS_SCRIPT_ERROR_TITLE = 7211,
-    IDS_SCRIPT_IN_STATEMENT = 7275,
-    IDS_SCRIPT_NO_MATH = 7317,
-    IDS_SCRIPT_NO_MOUSE = 7318,
-    IDS_SCRIPT_NO_PHYSICS = 7319,
-    IDS_SCRIPT_REFERENCED_FROM = 7376,
-    IDS_SCRIPT_TOO_MANY_ERRORS = 7437,
-    IDS_SCRIPT_ACTION_LIMIT = 8605
 };
 
 // The statement context quoted after a message: the running statement, its location and an extra text.

@@ -5,8 +5,8 @@
 #include "ScriptRuntimeCalls.h"
 #include "authoring/runtime/KVBuiltIns.h"
 #include "foundation/ScriptNames.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/words/ScriptWords.h"
 
 // ---- The call node ----

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ScriptCodegen.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/StringIds.h"
 
 namespace
 {

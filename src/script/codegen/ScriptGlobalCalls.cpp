@@ -4,8 +4,8 @@
 
 #include "ScriptCodegen.h"
 #include "foundation/ScriptNames.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 #include "swf/model/SwfCodes.h"
 
 namespace

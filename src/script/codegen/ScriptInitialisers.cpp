@@ -2,8 +2,8 @@
 // test isNearTarget / isNearThis.
 #include "ScriptCodegen.h"
 #include "foundation/ScriptNames.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 
 namespace
 {

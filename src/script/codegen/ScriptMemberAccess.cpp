@@ -3,7 +3,7 @@
 // part is not known before.
 #include "ScriptCodegen.h"
 #include "foundation/ScriptNames.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/StringIds.h"
 
 // ---- a.b ----
 

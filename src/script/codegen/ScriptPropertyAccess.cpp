@@ -3,8 +3,8 @@
 // members.
 #include "ScriptCodegen.h"
 #include "foundation/ScriptNames.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVGlobalFunctions.h"
 #include "authoring/runtime/KVScope.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/compile/ScriptCompileContext.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/eval/ScriptScopeAccess.h"
 
 namespace

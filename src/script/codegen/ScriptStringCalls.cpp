@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "ScriptCodegen.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/StringIds.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "ScriptCodegen.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 
 namespace
 {

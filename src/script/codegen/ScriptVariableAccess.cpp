@@ -2,8 +2,8 @@
 // of their own: this, $version, $export, and for SWF 4 length, scroll and maxscroll.
 #include "ScriptCodegen.h"
 #include "foundation/ScriptNames.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/words/ScriptWords.h"
 
 namespace

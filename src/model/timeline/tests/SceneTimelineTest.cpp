@@ -269,3 +269,12 @@ TEST(CSceneObj, MergingAppendsTheOtherSceneAfterAnOffset)
     EXPECT_EQ(pFirst->FindFrameLabel(QStringLiteral("second"), bUnique), 5);
     EXPECT_EQ(pFirst->GetOverlap(), 2);
 }
+
+// The document asks its open timeline through the node interface: the scene's own rule must answer, not
+// the default that lets every node edit (a scene with nothing selected cannot edit at the frame).
+TEST(CSceneObj, EditingAtTheCurrentFrameIsAskedThroughTheNodeInterface)
+{
+    CSceneObj scene(nullptr);
+    CBrivoObj& node = scene;
+    EXPECT_FALSE(node.CanEditAtCurrentFrame());
+}

@@ -11,12 +11,6 @@ using A = CActions;
 const std::vector<int> kAll = {4, 5, 6, 7};
 const std::vector<int> kFrom5 = {5, 6, 7};
 
-// trace(expr) where expr is built by f.
-A& T(A& a)
-{
-    return a.Trace();
-}
-
 QByteArray One(int v, const A& a)
 {
     return ScriptMovie(uint8_t(v), a);

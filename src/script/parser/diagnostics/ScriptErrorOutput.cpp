@@ -3,8 +3,8 @@
 #include <QtGlobal>
 
 #include "foundation/StringTable.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "ScriptMessages.h"
 #include "foundation/StringTable.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/lexer/ScriptLexer.h"
 
 namespace

@@ -9,9 +9,9 @@
 #include "ScriptValue.h"
 #include "authoring/runtime/KVScope.h"
 #include "foundation/ScriptNames.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/compile/ScriptCompileContext.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/tree/ScriptNodes.h"
 
 QString scriptvalue::IntegerText(int nValue)

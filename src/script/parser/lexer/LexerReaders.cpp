@@ -7,7 +7,7 @@
 
 #include "ScriptLexer.h"
 #include "foundation/StringTable.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/eval/ScriptValue.h"
 
 namespace

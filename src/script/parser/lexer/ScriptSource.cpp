@@ -7,7 +7,7 @@
 
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
+#include "script/parser/StringIds.h"
 
 // ---- Source names ----
 

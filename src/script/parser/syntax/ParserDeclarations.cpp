@@ -2,8 +2,8 @@
 // names.
 #include "ScriptParser.h"
 #include "foundation/ScriptNames.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/tree/ScriptNodes.h"
 #include "script/parser/words/ScriptWords.h"
 

@@ -3,9 +3,9 @@
 // apply mode bodies are skipped by counting braces (they are compiled later from their text).
 #include "ScriptParser.h"
 #include "foundation/StringTable.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/compile/ScriptCompileContext.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/tree/ScriptNodes.h"
 
 namespace

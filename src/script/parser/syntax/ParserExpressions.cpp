@@ -5,8 +5,8 @@
 #include "ScriptParser.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/tree/ScriptNodes.h"
 #include "script/parser/words/ScriptWords.h"
 

@@ -3,8 +3,8 @@
 // tool's own sound, label and preload statements).
 #include "ScriptParser.h"
 #include "foundation/StringTable.h"
+#include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/tree/ScriptNodes.h"
 
 namespace

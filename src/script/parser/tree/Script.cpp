@@ -5,9 +5,9 @@
 
 #include <QStringList>
 
+#include "script/parser/StringIds.h"
 #include "script/parser/compile/ScriptCompileContext.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
-#include "script/parser/diagnostics/ScriptMessages.h"
 #include "script/parser/lexer/ScriptSource.h"
 
 namespace
