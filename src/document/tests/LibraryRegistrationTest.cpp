@@ -166,6 +166,16 @@ TEST_F(LibraryTest, FillsFindTheirLibraryDataByNameAndKind)
     EXPECT_EQ(nHandle, red.GetIndex());
 }
 
+namespace
+{
+// Shows whether a fill holds a copy of its own.
+class CTestFillSolid : public CFillSolid
+{
+public:
+    using CFillSolid::GetOwnHandle;
+};
+} // namespace
+
 // A fill linked to a library colour shows the item's colour; reading it changes nothing, even when the
 // item has gone, and the link breaks only when the fill is stored.
 TEST_F(LibraryTest, LinkedFillsReadTheirItemWithoutChangeAndBreakTheLinkWhenStored)
@@ -177,7 +187,7 @@ TEST_F(LibraryTest, LinkedFillsReadTheirItemWithoutChangeAndBreakTheLinkWhenStor
     SolidColorHandle item(new CSolidColor(red));
     const QString strName =
         pServices->AddLibraryData(m_pDoc, item.GetIndex(), QStringLiteral("red"), LIBRARY_SOLID_COLOR, false);
-    CFillSolid fill;
+    CTestFillSolid fill;
     fill.SetDocObj(m_pDoc);
     const CSolidColor own(green);
     fill.SetColorFrom(&own);
@@ -189,7 +199,7 @@ TEST_F(LibraryTest, LinkedFillsReadTheirItemWithoutChangeAndBreakTheLinkWhenStor
     EXPECT_EQ(red, fill.GetColor());
 
     m_pDoc->GetContentList()->DeleteAllChildren();
-    const CFillSolid& reader = fill;
+    const CTestFillSolid& reader = fill;
     (void)reader.GetColor();
     (void)reader.GetColorHandle();
     EXPECT_EQ(strName, fill.GetLinkName()) << "a read leaves the link as it is";
