@@ -11,6 +11,7 @@
 #include "model/GuideLine.h"
 #include "model/ModelServices.h"
 #include "model/MovieSettings.h"
+#include "script/statements/FrameStatements.h"
 
 using namespace RecordItems;
 
@@ -92,6 +93,12 @@ void CDocObj::SerializeBody(CArchive& ar, bool bFullDocument)
     if (m_bLiveDocument && bDiskFile)
     {
         ProgressWindow().Close();
+    }
+    if (ar.IsLoading())
+    {
+        // Jumps of the first script records learn only now, with every scene and clip in place,
+        // whether their scene still applies.
+        FixLegacyFrameJumps(this);
     }
     if (!m_pSnapshotContext && !m_bLoadingCopy)
     {

@@ -18,6 +18,7 @@ namespace
 SScriptServices g_scriptServices;
 QString g_strLastConverterError;
 PFN_OLD_EXPRESSION_CONVERTER g_pfnOldExpression = nullptr;
+PFN_OLDER_STATEMENTS_CONVERTER g_pfnOlderStatements = nullptr;
 
 // The condition names in the order headers print them; a name prints when any of its bits is set.
 struct SConditionName
@@ -265,6 +266,10 @@ void CEventObj::Serialize(CArchive& ar)
         const uint32_t nSwapped = ((nConditions & 0x80) << 1) | ((nConditions & 0x100) >> 1);
         nConditions = (nConditions & ~0x180u) | nSwapped;
     }
+    if (v < 3 && g_pfnOlderStatements)
+    {
+        g_pfnOlderStatements(this);
+    }
     m_nConditions = nConditions;
     m_bSelf = nSelf != 0;
     SyncPlainKind();
@@ -407,6 +412,11 @@ QString CEventAtFrame::FormatHeader() const
 void SetOldExpressionConverter(PFN_OLD_EXPRESSION_CONVERTER pfn)
 {
     g_pfnOldExpression = pfn;
+}
+
+void SetOlderStatementsConverter(PFN_OLDER_STATEMENTS_CONVERTER pfn)
+{
+    g_pfnOlderStatements = pfn;
 }
 
 QString ConvertOldEventText(const QString& strText)

@@ -245,4 +245,8 @@ QString GetLastScriptConverterError();
 using PFN_OLD_EXPRESSION_CONVERTER = QString (*)(const QString& strText);
 void SetOldExpressionConverter(PFN_OLD_EXPRESSION_CONVERTER pfn);
 QString ConvertOldEventText(const QString& strText);
+// What the statements of an event record older than version 3 go through once they are read: the
+// script statements install the replacement of statements that no longer exist. Without one they stay.
+using PFN_OLDER_STATEMENTS_CONVERTER = void (*)(CBrivoObj* pEvent);
+void SetOlderStatementsConverter(PFN_OLDER_STATEMENTS_CONVERTER pfn);
 void SetLastScriptConverterError(const QString& str);

@@ -90,6 +90,24 @@ QByteArray BuildHandlersMovie(CBrivoDoc& app)
                                            "// nothing to run: no record\non (rollOut) {\n}\n"));
     return ExportMovie(app);
 }
+
+// The trace of nFrames frames with the mouse and key input given as the oracle's JSON events.
+bztest::SOracleResult TraceWithInput(const QByteArray& movie, int nFrames, const char* pszJson)
+{
+    QTemporaryDir dir;
+    const QString strInput = dir.filePath(QStringLiteral("input.json"));
+    QFile file(strInput);
+    if (!file.open(QIODevice::WriteOnly))
+    {
+        ADD_FAILURE() << "cannot write " << strInput.toStdString();
+        return {};
+    }
+    file.write(pszJson);
+    file.close();
+    return bztest::RunOracle(
+        QStringLiteral("trace"), movie,
+        {QStringLiteral("--frames"), QString::number(nFrames), QStringLiteral("--input"), strInput});
+}
 } // namespace
 
 // Classes run their init code before the first frame, derived after base whatever the script's order;
@@ -117,11 +135,7 @@ TEST(ScriptEventsOracle, ButtonHandlersFireOnMouseAndKeyInput)
     CBrivoDoc app;
     const QByteArray movie = BuildHandlersMovie(app);
     ASSERT_FALSE(movie.isEmpty());
-    QTemporaryDir dir;
-    const QString strInput = dir.filePath(QStringLiteral("input.json"));
-    QFile file(strInput);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"([
+    const bztest::SOracleResult trace = TraceWithInput(movie, 5, R"([
         {"type": "MouseMove", "pos": [110, 110]},
         {"type": "Wait"},
         {"type": "MouseDown", "pos": [110, 110], "btn": "Left"},
@@ -132,10 +146,6 @@ TEST(ScriptEventsOracle, ButtonHandlersFireOnMouseAndKeyInput)
         {"type": "TextInput", "codepoint": "a"},
         {"type": "KeyUp", "key": {"Char": "a"}}
     ])");
-    file.close();
-    const bztest::SOracleResult trace = bztest::RunOracle(
-        QStringLiteral("trace"), movie,
-        {QStringLiteral("--frames"), QStringLiteral("5"), QStringLiteral("--input"), strInput});
     QStringList aHandlers;
     for (const QString& str : trace.aLines)
     {
@@ -146,5 +156,36 @@ TEST(ScriptEventsOracle, ButtonHandlersFireOnMouseAndKeyInput)
     }
     EXPECT_EQ("rollOver\npress\nrelease\nkey a", aHandlers.join(u'\n').toStdString())
         << trace.aLines.join(u'\n').toStdString() << "\n"
+        << trace.strErrors.toStdString();
+}
+
+// A movie clip with mouse handlers of its own, the button's form and the clip's own form: a button
+// placed inside the clip catches the mouse over it and runs them.
+TEST(ScriptEventsOracle, ClipMouseHandlersFireThroughTheirButtonWrapper)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    CMovieSettings& settings = app.GetDocObj()->EditSettings();
+    settings.m_nSwfVersion = 6;
+    settings.m_nIncludeTracing = 1;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    CSpriteObj* pClip = AddClip(pScene, QStringLiteral("pad"));
+    AddSquare(pClip, 0xFF3333CC, 0, 0);
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(4000, 2000));
+    pClip->SetLocalMatrix(m);
+    pClip->SetScriptText(QStringLiteral("on (press) {\n    trace(\"pad press\");\n}\n"
+                                        "onSelfEvent (release) {\n    trace(\"pad release\");\n}\n"));
+    const QByteArray movie = ExportMovie(app);
+    ASSERT_FALSE(movie.isEmpty());
+    const bztest::SOracleResult trace = TraceWithInput(movie, 4, R"([
+        {"type": "MouseMove", "pos": [210, 110]},
+        {"type": "Wait"},
+        {"type": "MouseDown", "pos": [210, 110], "btn": "Left"},
+        {"type": "Wait"},
+        {"type": "MouseUp", "pos": [210, 110], "btn": "Left"},
+        {"type": "Wait"}
+    ])");
+    EXPECT_EQ("pad press\npad release", trace.aLines.join(u'\n').toStdString())
         << trace.strErrors.toStdString();
 }

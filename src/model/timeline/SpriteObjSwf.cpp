@@ -2,6 +2,10 @@
 #include <algorithm>
 
 #include "SpriteObj.h"
+#include "foundation/Color.h"
+#include "model/symbol/SymbolServices.h"
+#include "swf/model/Character.h"
+#include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -18,6 +22,83 @@ QString SpritePath(CBrivoObj* p)
         }
     }
     return aNames.join(u'/');
+}
+
+// A clip with mouse or key handlers of its own ("on (press)", "onSelfEvent (press)") carries them in
+// a button placed inside it, since SWF gives handlers of mouse and keys only to buttons. Inside a
+// button the handlers belong to the button itself.
+bool NeedsClipButtonWrapper(CSpriteObj* pClip)
+{
+    CBrivoObj* pParent = pClip->GetParent();
+    return !(pParent && pParent->FindButtonAncestor()) && pClip->HasSelfOrButtonEvents();
+}
+
+// The wrapper: a DefineButton2 whose only record is a hit area over the clip's children (a black
+// rectangle that is never shown) and whose condition records are the clip's handlers. Its id goes to
+// the clip's button wrapper id; false when it needs none or nothing could be written.
+bool WriteClipButtonWrapper(CSpriteObj* pClip, CSwf* pSwf)
+{
+    pClip->SetButtonWrapperId(0);
+    if (!NeedsClipButtonWrapper(pClip) || !pSwf->IsActive())
+    {
+        return false;
+    }
+    CDoubleRect bounds;
+    bool bAny = false;
+    for (POSITION pos = pClip->GetChildren().GetHeadPosition(); pos;)
+    {
+        CSymbolObj* p = AsSymbol(pClip->GetChildren().GetNext(pos));
+        if (!p || p == pClip)
+        {
+            continue;
+        }
+        const CDoubleRect rc = p->GetBoundsInParent(0, false);
+        bounds = bAny ? (bounds | rc) : rc;
+        bAny = true;
+    }
+    const SIntRect rc = bounds.ToRect();
+    CCharacter* pShape = bAny ? SymbolShapes().CreateFilledRectangle(rc.left, rc.top, rc.right, rc.bottom,
+                                                                     CColor(0, 0, 0, 255))
+                              : nullptr;
+    uint16_t nHitShape = 0;
+    if (pShape)
+    {
+        pSwf->AdoptObject(pShape);
+        nHitShape = pSwf->WriteCharacterTag(pShape, 0xFFFF, pClip, nullptr);
+    }
+    if (nHitShape == 0)
+    {
+        return false;
+    }
+    pSwf->BeginDefinitionStaging();
+    const uint32_t nTagStart = pSwf->BeginTag(TAG_DEFINE_BUTTON2);
+    const uint16_t nId = pSwf->NewCharacterId();
+    pSwf->WriteU16(nId);
+    pSwf->WriteU8(pClip->GetTrackAsMenu() ? 1 : 0);
+    const uint32_t nActionOffset = pSwf->GetBytePosition();
+    pSwf->WriteU16(0);
+    pSwf->WriteU8(8); // the hit test state only
+    pSwf->WriteU16(nHitShape);
+    pSwf->WriteU16(1);
+    pSwf->WriteMatrix(nullptr, true);
+    pSwf->WriteColorTransform(nullptr);
+    pSwf->WriteU8(0);
+    // The action offset counts from its own field to the first record; the last record's size is 0.
+    const uint32_t nFirstRecord = pSwf->GetBytePosition();
+    uint32_t nLastRecord = 0;
+    uint32_t nFlags = 0;
+    pClip->WriteConditionActions(pSwf, nLastRecord, false, nFlags);
+    if (pSwf->GetBytePosition() != nFirstRecord)
+    {
+        pSwf->PatchU16At(nActionOffset, nFirstRecord - nActionOffset);
+        pSwf->PatchU16At(nLastRecord, 0);
+    }
+    pSwf->EndTag();
+    pSwf->SetTagStart(int32_t(nTagStart));
+    const uint16_t nSame = pSwf->ReuseIdenticalButton();
+    pSwf->EndDefinitionStaging();
+    pClip->SetButtonWrapperId(nSame ? nSame : nId);
+    return true;
 }
 } // namespace
 
@@ -84,8 +165,9 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
     const int N = std::max(1, GetFrameCount());
     int nDepth = 1;
     AssignChildDepths(pSwf, nDepth);
-    // The events clip is defined before the clip that places it.
+    // The events clip and the button wrapper are defined before the clip that places them.
     const bool bEventSprite = WriteEventSprite(pSwf);
+    const bool bButtonWrapper = WriteClipButtonWrapper(this, pSwf);
     const uint16_t nId = BeginSpriteDefinition(pSwf, N);
     for (int i = 0; i < N && !pSwf->IsAbortRequested(); ++i)
     {
@@ -101,6 +183,13 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
         {
             // Above the children: it shows nothing and only runs the clip's load and enterFrame code.
             PlaceEventSpriteAt(pSwf, nDepth);
+        }
+        if (i == 0 && bButtonWrapper)
+        {
+            // Above the children, so that it catches the mouse over all of them.
+            pSwf->WritePlaceObject2(uint16_t(GetButtonWrapperId()), nullptr, nullptr, uint16_t(nDepth), false,
+                                    QStringLiteral("_button"), 0, 0);
+            ++nDepth;
         }
         pSwf->FlushDeferredCode();
         if (i + 1 < N)

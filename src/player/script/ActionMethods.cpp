@@ -332,6 +332,31 @@ void CActionDispatch::ClipMethod(SCall& call)
         pClip->Stop();
         call.result = {std::string(), VALUE_UNDEFINED};
     }
+    // From SWF 5 the script compiler writes play(), nextFrame(), prevFrame(), gotoAndPlay(f) and
+    // gotoAndStop(f) on the own timeline as calls of functions of those names, which reach the timeline
+    // here; they move it as the frame actions of SWF 4 do. A frame given as text is a number, a label or
+    // a path and a frame, read as GotoFrame2 reads its operand.
+    else if (NameIs(name, "play") && nArgs == 0)
+    {
+        pClip->Play(false);
+        call.result = {std::string(), VALUE_UNDEFINED};
+    }
+    else if ((NameIs(name, "nextFrame") || NameIs(name, "prevFrame")) && nArgs == 0)
+    {
+        pClip->GotoFrame(pClip->m_nCurFrame + (NameIs(name, "nextFrame") ? 1 : -1));
+        call.result = {std::string(), VALUE_UNDEFINED};
+    }
+    else if ((NameIs(name, "gotoAndPlay") || NameIs(name, "gotoAndStop")) && nArgs == 1)
+    {
+        int nFrame = 0;
+        if (SClip* pFound = m_player.ResolveFrame(call.aArgs[0].s.c_str(), pClip, &nFrame))
+        {
+            pFound->GotoFrame(nFrame);
+            if (NameIs(name, "gotoAndPlay"))
+                pFound->Play(false);
+        }
+        call.result = {std::string(), VALUE_UNDEFINED};
+    }
     else if (NameIs(name, "getDepth") && nArgs == 0 && m_nVersion >= 6 && o)
         call.result = {NumberToText(double(o->m_nDepth) - kClipDepthOffset), VALUE_NUMBER};
     else if (NameIs(name, "swapDepths") && nArgs == 1 && m_nVersion >= 5 && o)

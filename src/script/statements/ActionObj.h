@@ -26,6 +26,10 @@ public:
     CActionObj();
     explicit CActionObj(CBrivoObj* pParent);
 
+    // The statement of an insert command (35101 to 35175) with the values the command presets, its
+    // parent link set but not yet in the parent's list; null for ids that make none. The caller owns it.
+    static CActionObj* CreateForCommand(int nCommand, CBrivoObj* pParent);
+
     void Serialize(CArchive& ar) override;
     void Reset(bool bReleaseScriptObjects) override;
     bool IsAction() const override { return true; }

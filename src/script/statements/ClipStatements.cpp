@@ -1,11 +1,13 @@
 #include "ClipStatements.h"
 
+#include "DeclarationStatements.h"
 #include "OldExpressions.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextUtil.h"
+#include "model/EventObj.h"
 #include "script/statements/StringIds.h"
 
 IMPLEMENT_SERIAL(CActionDuplicateSprite, CActionObj, VERSIONABLE_SCHEMA | CActionDuplicateSprite::kSchema)
@@ -13,6 +15,7 @@ IMPLEMENT_SERIAL(CActionRemoveSprite, CActionObj, VERSIONABLE_SCHEMA | CActionRe
 IMPLEMENT_SERIAL(CActionStartDrag, CActionObj, VERSIONABLE_SCHEMA | CActionStartDrag::kSchema)
 IMPLEMENT_SERIAL(CActionStopDrag, CActionObj, VERSIONABLE_SCHEMA | CActionStopDrag::kSchema)
 IMPLEMENT_SERIAL(CActionStopSounds, CActionObj, VERSIONABLE_SCHEMA | CActionStopSounds::kSchema)
+IMPLEMENT_SERIAL(CActionTransform, CActionObj, VERSIONABLE_SCHEMA | CActionTransform::kSchema)
 IMPLEMENT_SERIAL(CActionGotoURL, CActionObj, VERSIONABLE_SCHEMA | CActionGotoURL::kSchema)
 IMPLEMENT_SERIAL(CActionMailto, CActionObj, VERSIONABLE_SCHEMA | CActionMailto::kSchema)
 IMPLEMENT_SERIAL(CActionJavascript, CActionObj, VERSIONABLE_SCHEMA | CActionJavascript::kSchema)
@@ -206,6 +209,125 @@ void CActionStartDrag::Serialize(CArchive& ar)
 BZ_STATEMENT_WITHOUT_FIELDS(CActionRemoveSprite, IDS_STATEMENT_REMOVE_SPRITE)
 BZ_STATEMENT_WITHOUT_FIELDS(CActionStopDrag, IDS_STATEMENT_STOP_DRAG)
 BZ_STATEMENT_WITHOUT_FIELDS(CActionStopSounds, IDS_STATEMENT_STOP_SOUNDS)
+
+// ---- The older transform statement ----
+
+const char* CActionTransform::PropertyName(int i)
+{
+    static const char* const s_apNames[kPropertyCount] = {"_x",        "_y",     "_xscale", "_yscale",
+                                                          "_rotation", "_alpha", "_visible"};
+    return s_apNames[i];
+}
+
+QString CActionTransform::GetValueText(int i) const
+{
+    return m_astrExpressions[i].isEmpty() ? NumberToString(m_adValues[i]) : m_astrExpressions[i];
+}
+
+void CActionTransform::Serialize(CArchive& ar)
+{
+    CActionObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    const unsigned v = ExchangeSchemaByte(ar, kSchema);
+    if (ar.IsStoring())
+    {
+        for (int32_t n : m_anModes)
+        {
+            ar << n;
+        }
+        for (double d : m_adValues)
+        {
+            ar << d;
+        }
+        for (const QString& str : m_astrExpressions)
+        {
+            ar << str;
+        }
+        return;
+    }
+    for (int i = 0; i < kPropertyCount; ++i)
+    {
+        m_anModes[i] = 0;
+        m_adValues[i] = 0;
+        m_astrExpressions[i].clear();
+    }
+    if (v == 0)
+    {
+        return;
+    }
+    for (int32_t& n : m_anModes)
+    {
+        ar >> n;
+    }
+    for (double& d : m_adValues)
+    {
+        ar >> d;
+    }
+    // The first version had numbers only.
+    if (v >= 2)
+    {
+        for (QString& str : m_astrExpressions)
+        {
+            ar >> str;
+            str = ConvertLoadedExpression(str, v, 3, 4);
+        }
+    }
+}
+
+namespace
+{
+// Replaces the first transform statement found below pOwner, depth first; false when none is left.
+bool ReplaceFirstTransform(CBrivoObj* pOwner)
+{
+    for (POSITION pos = pOwner->GetChildren().GetHeadPosition(); pos;)
+    {
+        const POSITION posChild = pos;
+        CBrivoObj* pChild = pOwner->GetChildren().GetNext(pos);
+        auto* pTransform = DynamicDowncast<CActionTransform>(pChild);
+        if (!pTransform)
+        {
+            if (ReplaceFirstTransform(pChild))
+            {
+                return true;
+            }
+            continue;
+        }
+        for (int i = 0; i < CActionTransform::kPropertyCount; ++i)
+        {
+            if (pTransform->GetMode(i) == 0)
+            {
+                continue;
+            }
+            auto* pAssign = new CActionAssign(pOwner);
+            pAssign->SetTargetPath(pTransform->GetTargetPath());
+            pAssign->SetVariableName(QString::fromLatin1(CActionTransform::PropertyName(i)));
+            pAssign->SetOperator(pTransform->GetMode(i) - 1);
+            pAssign->SetExpression(pTransform->GetValueText(i));
+            pOwner->InsertChildBefore(posChild, pAssign);
+        }
+        pOwner->DeleteChildAt(posChild);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void ConvertTransformStatements(CBrivoObj* pOwner)
+{
+    while (pOwner && ReplaceFirstTransform(pOwner))
+    {
+    }
+}
+
+namespace
+{
+// Events of the first record versions held transform statements; they are replaced as they load.
+const bool g_bTransformConverterInstalled = []
+{
+    SetOlderStatementsConverter(&ConvertTransformStatements);
+    return true;
+}();
+} // namespace
 
 // ---- Browser and host ----
 

@@ -105,6 +105,38 @@ public:
     QString GetText() const override { return QStringLiteral("stopAllSounds();"); }
 };
 
+// A statement of older movie files that set a clip's position, scale, rotation, opacity and visibility
+// in one step. Nothing makes one any more: loading replaces it by one assignment per property it set
+// (ConvertTransformStatements), so it keeps the base text.
+class CActionTransform : public CActionObj
+{
+    DECLARE_SERIAL(CActionTransform)
+public:
+    static constexpr int kSchema = 4;
+    // In the order of the stored groups: x, y, x scale, y scale, rotation, alpha, visible.
+    static constexpr int kPropertyCount = 7;
+    static const char* PropertyName(int i);
+
+    CActionTransform() = default;
+    void Serialize(CArchive& ar) override;
+    // 0: the property is not set; otherwise one more than the assignment's operator code.
+    int GetMode(int i) const { return m_anModes[i]; }
+    void SetMode(int i, int nMode) { m_anModes[i] = nMode; }
+    void SetValue(int i, double d) { m_adValues[i] = d; }
+    void SetExpression(int i, const QString& str) { m_astrExpressions[i] = str; }
+    // The expression text when there is one, else the number as the script writes it.
+    QString GetValueText(int i) const;
+
+private:
+    int32_t m_anModes[kPropertyCount] = {};
+    double m_adValues[kPropertyCount] = {};
+    QString m_astrExpressions[kPropertyCount];
+};
+
+// Replaces every transform statement below pOwner, in nested blocks too, by assignments of the
+// properties it set, placed where it stood and in property order.
+void ConvertTransformStatements(CBrivoObj* pOwner);
+
 // ---- Browser and host ----
 
 // One text that may be literal content or an expression.

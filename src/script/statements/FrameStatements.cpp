@@ -5,6 +5,10 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
+#include "model/ContentList.h"
+#include "model/MovieDocument.h"
+#include "model/symbol/SymbolLists.h"
+#include "model/symbol/SymbolObj.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/statements/StringIds.h"
 
@@ -50,6 +54,23 @@ QString SceneTokenFromOldWord(const QString& strScene)
     return MakeFrameLabelName(strScene);
 }
 
+// A jump or frame test into a scene addresses the root timeline where a clip's script would address
+// the clip, so its target follows the statement's place, which may have changed since it was set. The
+// scene is set aside while the place is asked about. Records of the first versions keep their target
+// until the loaded movie has been fixed up.
+void AdjustSceneTarget(CActionObj& statement, QString& strScene, bool bLegacy)
+{
+    if (bLegacy || strScene.isEmpty())
+    {
+        return;
+    }
+    const QString strSaved = strScene;
+    strScene.clear();
+    statement.SetTargetPath(
+        statement.NeedsRootPath(true) || statement.IsInsideSetTarget() ? QStringLiteral("_root") : QString());
+    strScene = strSaved;
+}
+
 // Whether the text is a constant whole number with that value.
 bool EvaluatesTo(const QString& strFrame, int nValue)
 {
@@ -92,6 +113,37 @@ void CActionGotoFrame::SetFrameKind(int nKind)
 void CActionGotoFrame::SetFrame(const QString& str)
 {
     m_strFrame = m_nKind == FRAME_LABEL ? MakeFrameLabelName(str) : str;
+}
+
+QString CActionGotoFrame::GetIndentedText(int nLevel) const
+{
+    const_cast<CActionGotoFrame*>(this)->FixSceneTarget();
+    return CActionObj::GetIndentedText(nLevel);
+}
+
+void CActionGotoFrame::FixSceneTarget()
+{
+    AdjustSceneTarget(*this, m_strScene, m_bLegacy);
+}
+
+void CActionGotoFrame::FixLegacyRecord()
+{
+    if (!m_bLegacy)
+    {
+        return;
+    }
+    // The first records named a scene also for jumps inside a clip, where it meant nothing.
+    if (!m_strScene.isEmpty())
+    {
+        const QString strScene = m_strScene;
+        m_strScene.clear();
+        if (!NeedsRootPath(false))
+        {
+            m_strScene = strScene;
+        }
+    }
+    m_bLegacy = false;
+    FixSceneTarget();
 }
 
 QString CActionGotoFrame::GetText() const
@@ -270,14 +322,7 @@ QString CActionIfFrameLoaded::GetIndentedText(int nLevel) const
 
 void CActionIfFrameLoaded::FixSceneTarget()
 {
-    if (m_bLegacy || m_strScene.isEmpty())
-    {
-        return;
-    }
-    const QString strScene = m_strScene;
-    m_strScene.clear();
-    SetTargetPath(NeedsRootPath(true) || IsInsideSetTarget() ? QStringLiteral("_root") : QString());
-    m_strScene = strScene;
+    AdjustSceneTarget(*this, m_strScene, m_bLegacy);
 }
 
 void CActionIfFrameLoaded::Serialize(CArchive& ar)
@@ -350,5 +395,44 @@ void CActionIfFrameLoaded::LoadOlder(CArchive& ar, unsigned v)
     if (nUseExpression != 0)
     {
         m_strFrame = strExpression;
+    }
+}
+
+// ---- Fixing up a loaded movie ----
+
+namespace
+{
+void FixLegacyFrameJumpsBelow(CBrivoObj* pNode)
+{
+    if (auto* pJump = DynamicDowncast<CActionGotoFrame>(pNode))
+    {
+        pJump->FixLegacyRecord();
+    }
+    if (auto* pSymbol = DynamicDowncast<CSymbolObj>(pNode))
+    {
+        FixLegacyFrameJumpsBelow(&pSymbol->GetEventList());
+        FixLegacyFrameJumpsBelow(&pSymbol->GetExportEventList());
+    }
+    for (POSITION pos = pNode->GetChildren().GetHeadPosition(); pos;)
+    {
+        FixLegacyFrameJumpsBelow(pNode->GetChildren().GetNext(pos));
+    }
+}
+} // namespace
+
+void FixLegacyFrameJumps(CBrivoObj* pRoot)
+{
+    if (!pRoot)
+    {
+        return;
+    }
+    FixLegacyFrameJumpsBelow(pRoot);
+    CMovieDocument* pDoc = pRoot->IsDocObj() ? pRoot->GetDocObj() : nullptr;
+    if (CContentList* pLibrary = pDoc ? pDoc->GetContentList() : nullptr)
+    {
+        if (pLibrary->GetParent() != pRoot)
+        {
+            FixLegacyFrameJumpsBelow(pLibrary);
+        }
     }
 }

@@ -35,6 +35,13 @@ public:
     bool IsPlay() const { return m_nPlay != 0; }
     void SetPlay(bool b) { m_nPlay = b ? 1 : 0; }
     bool IsLegacyRecord() const { return m_bLegacy; }
+    // Puts the target right for a scene first (FixSceneTarget), then prints the line.
+    QString GetIndentedText(int nLevel) const override;
+    // A jump into a scene addresses the root timeline where a clip's script would address the clip.
+    void FixSceneTarget();
+    // Once the whole movie is read: a record of the first versions drops a scene that a clip's jump
+    // cannot use and from then on behaves like a new statement.
+    void FixLegacyRecord();
 
 private:
     void LoadOlder(CArchive& ar, unsigned v);
@@ -82,3 +89,7 @@ private:
     QString m_strFrame;
     bool m_bLegacy = false; // read from a record before version 4; not stored
 };
+
+// Once a whole movie has been read: fixes up every jump of the first record versions below pRoot,
+// in the scripts of symbols (scenes, clips, library items) at any depth.
+void FixLegacyFrameJumps(CBrivoObj* pRoot);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ActionAsm.h"
+#include "Oracle.h"
 #include "player/host/ScriptRunner.h"
 
 using namespace acttest;
@@ -28,6 +29,36 @@ QString TraceOf(const QByteArray& movie, int nFrames)
     SScriptRunResult r = RunSwfScripts(movie, req);
     EXPECT_TRUE(r.aMessages.isEmpty()) << r.aMessages.join(u'|').toStdString();
     return r.aTrace.join(u' ');
+}
+
+// obj.name(args) or name(args) as the script compiler writes them from SWF 5, the result popped; the
+// arguments are pushed last first by the caller.
+A& CallNamed(A& a, const char* pName, int nArgs)
+{
+    return a.Int(nArgs).Str(pName).Op(0x3D).Op(0x17);
+}
+
+// What both players trace for six frames of TimelineCallMovie.
+const char* const kTimelineCallTrace = "1 3 4 2 3 4 2 3 4 2 3 4 2 3 4 2 3";
+
+// Four frames that trace their number and move the timeline by calling its methods as functions:
+// frame 1 gotoAndStop(3), frame 2 nextFrame(), frame 3 play(), frame 4 gotoAndPlay("2") (a frame number
+// given as text).
+QByteArray TimelineCallMovie(uint8_t v)
+{
+    A f1, f2, f3, f4;
+    f1.Str("1").Trace().Int(3);
+    CallNamed(f1, "gotoAndStop", 1);
+    f2.Str("2").Trace();
+    CallNamed(f2, "nextFrame", 0);
+    f3.Str("3").Trace();
+    CallNamed(f3, "play", 0);
+    f4.Str("4").Trace().Str("2");
+    CallNamed(f4, "gotoAndPlay", 1);
+    return Movie(v,
+                 {DoAction(f1), ShowFrame(), DoAction(f2), ShowFrame(), DoAction(f3), ShowFrame(),
+                  DoAction(f4), ShowFrame()},
+                 4);
 }
 } // namespace
 
@@ -120,4 +151,25 @@ TEST(LeftOutActions, EndTheListWithTheirMessage)
             QStringLiteral("ERROR: %1 is not supported in the internal player").arg(QLatin1String(c.pName))))
             << r.aMessages[0].toStdString();
     }
+}
+
+// From SWF 5 the compiler writes play(), nextFrame(), prevFrame(), gotoAndPlay(f) and gotoAndStop(f) on
+// the own timeline as calls of functions of those names; the player moves the timeline for them as the
+// independent player does.
+TEST(FrameOrder, TimelineMethodsCalledAsFunctionsMoveTheTimeline)
+{
+    for (uint8_t v : {5, 6, 7})
+    {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(TraceOf(TimelineCallMovie(v), 6).toStdString(), kTimelineCallTrace);
+    }
+}
+
+TEST(FrameOrderOracle, TimelineMethodsCalledAsFunctionsMoveTheTimeline)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    const bztest::SOracleResult r = bztest::RunOracle(QStringLiteral("trace"), TimelineCallMovie(6),
+                                                      {QStringLiteral("--frames"), QStringLiteral("6")});
+    ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+    EXPECT_EQ(r.aLines.join(u' ').toStdString(), kTimelineCallTrace);
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "ConversionText.h"
+#include "authoring/runtime/KVValue.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/statements/BlockStatements.h"
+#include "script/statements/ContentStatements.h"
 #include "script/statements/DeclarationStatements.h"
 #include "script/statements/FrameStatements.h"
 #include "script/statements/Statements.h"
@@ -458,8 +460,77 @@ CActionObj* ReadKeywordStatement(const QString& str, CBrivoObj* pOwner)
     return nullptr;
 }
 
+// An argument's value: its constant value, or its text as a string when it is no single constant.
+CKVValue ArgumentValue(const QStringList& a, int i)
+{
+    CKVValue value;
+    if (!EvaluateConstantText(a[i], &value))
+    {
+        value = a[i];
+    }
+    return value;
+}
+
+// "preloadContent", "stopSound name" and "playSound(name, noRepeat, volume, loops, fadeIn, fadeOut,
+// effect)", each with or without brackets; arguments left out keep their defaults and any after the
+// effect are passed over.
+CActionObj* ReadContentStatement(const QString& str, CBrivoObj* pOwner)
+{
+    QString strValue;
+    if (StartsWithWord(str, QLatin1String("preloadContent")))
+    {
+        return new CActionPreloadContent(pOwner);
+    }
+    const bool bStop = StartsWithWord(str, QLatin1String("stopSound"));
+    if (!bStop && !StartsWithWord(str, QLatin1String("playSound")))
+    {
+        return nullptr;
+    }
+    KeywordValue(str, bStop ? QStringLiteral("stopSound") : QStringLiteral("playSound"), strValue);
+    if (strValue.startsWith(u'(') && strValue.endsWith(u')'))
+    {
+        strValue = strValue.mid(1, strValue.size() - 2).trimmed();
+    }
+    auto* p = new CActionPlaySound(pOwner, bStop);
+    const QStringList a = bStop ? QStringList{strValue} : SplitArguments(strValue);
+    const int nCount = strValue.isEmpty() ? 0 : int(a.size());
+    if (nCount > 0)
+    {
+        p->SetContentName(ArgumentValue(a, 0).ToString());
+    }
+    if (nCount > 1)
+    {
+        p->SetNoRepeat(ArgumentValue(a, 1).ToInteger() != 0);
+    }
+    if (nCount > 2)
+    {
+        p->SetVolume(ArgumentValue(a, 2).ToNumber());
+    }
+    if (nCount > 3)
+    {
+        p->SetLoopCount(ArgumentValue(a, 3).ToInteger());
+    }
+    if (nCount > 4)
+    {
+        p->SetFadeInFirstLoop(ArgumentValue(a, 4).ToBoolean());
+    }
+    if (nCount > 5)
+    {
+        p->SetFadeOutLastLoop(ArgumentValue(a, 5).ToBoolean());
+    }
+    if (nCount > 6)
+    {
+        p->SetEffect(CActionPlaySound::EffectFromName(ArgumentValue(a, 6).ToString()));
+    }
+    return p;
+}
+
 CActionObj* ReadBuiltInCall(const QString& str, CBrivoObj* pOwner)
 {
+    if (CActionObj* p = ReadContentStatement(str, pOwner))
+    {
+        return p;
+    }
     QString strArgument;
     if (CallArgument(str, QStringLiteral("trace"), strArgument))
     {

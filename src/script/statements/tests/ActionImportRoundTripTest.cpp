@@ -262,17 +262,6 @@ SRoundTrip RoundTrip(int nVersion)
     return result;
 }
 
-// The lines the first frame traces: up to the next frame's own line.
-qsizetype FirstFrameLineCount(const QStringList& aLines)
-{
-    qsizetype n = 1;
-    while (n < aLines.size() && !aLines[n].startsWith(QLatin1String("frame ")))
-    {
-        ++n;
-    }
-    return n;
-}
-
 // What every version's movie traces: the variables of the first frame, then the frames in the order
 // the jumps take (1, 3, 4, 2).
 QStringList ExpectedStart()
@@ -295,13 +284,7 @@ TEST(ActionImport, RecompiledStatementsTraceAsTheActionsDidInOurPlayer)
         EXPECT_FALSE(original.bAborted) << original.aMessages.join(u'\n').toStdString();
         EXPECT_EQ(original.aTrace.mid(0, 3), ExpectedStart());
         EXPECT_TRUE(original.aTrace.contains(QStringLiteral("frame 2")));
-        // Our player does not yet follow gotoAndStop and play called as functions, the way the
-        // compiler writes them from SWF 5 on (the independent player below does): from that version
-        // on, only the first frame's lines are compared here.
-        const qsizetype nCompared =
-            nVersion == 4 ? original.aTrace.size() : FirstFrameLineCount(original.aTrace);
-        EXPECT_EQ(original.aTrace.mid(0, nCompared).join(u'\n').toStdString(),
-                  recompiled.aTrace.mid(0, nCompared).join(u'\n').toStdString())
+        EXPECT_EQ(original.aTrace.join(u'\n').toStdString(), recompiled.aTrace.join(u'\n').toStdString())
             << movies.strScripts.toStdString();
     }
 }

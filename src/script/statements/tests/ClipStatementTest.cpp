@@ -1,4 +1,6 @@
 #include "StatementTestSupport.h"
+#include "model/EventObj.h"
+#include "script/statements/BlockStatements.h"
 #include "script/statements/ClipStatements.h"
 #include "script/statements/OldExpressions.h"
 
@@ -123,4 +125,123 @@ TEST(ClipStatements, OlderRecordsPickTheirLiteralOrExpressionTexts)
     LoadOlder(script, [](CArchive& ar) { ar << uint8_t(0); });
     EXPECT_EQ(script.GetText(), S("javascript(\"\");"));
     ClearExpressionChanges();
+}
+
+namespace
+{
+QString PrintedStatements(const CBrivoObj& owner)
+{
+    QStringList aLines;
+    for (POSITION pos = owner.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (auto* p = DynamicDowncast<CActionObj>(owner.GetChildren().GetNext(pos)))
+        {
+            aLines.append(p->GetIndentedText(0));
+        }
+    }
+    return aLines.join(u'\n');
+}
+
+CActionTransform* NewTransform(CBrivoObj* pParent,
+                               std::initializer_list<std::tuple<int, int, double, const char*>> aSet)
+{
+    auto* p = new CActionTransform;
+    p->SetParent(pParent);
+    for (const auto& [i, nMode, dValue, pszExpression] : aSet)
+    {
+        p->SetMode(i, nMode);
+        p->SetValue(i, dValue);
+        p->SetExpression(i, S(pszExpression));
+    }
+    pParent->AddChildTail(p);
+    return p;
+}
+} // namespace
+
+// The transform statement of the first movie files becomes one assignment per property it set, where it
+// stood, in nested blocks too; one that set nothing disappears. Events of those files do this as they load.
+TEST(CActionTransform, LoadingReplacesItByAssignments)
+{
+    CEventObj event;
+    NewTransform(&event, {{0, 1, 10, ""}, {4, 2, 0, "step * 2"}, {6, 1, 0, ""}});
+    auto* pIf = new CActionIf(&event);
+    pIf->SetCondition(S("ready"));
+    event.AddChildTail(pIf);
+    NewTransform(pIf, {{5, 1, 50.5, ""}})->SetTargetPath(S("box"));
+    NewTransform(&event, {});
+    const char* const pszConverted = "_x = 10;\n_rotation += step * 2;\n_visible = 0;\nif (ready) {\n"
+                                     "    box._alpha = 50.5;\n}";
+
+    // An event record of version 2 holding these statements.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        event.CBrivoObj::Serialize(ar);
+        ar << uint8_t(2) << uint32_t(0) << uint8_t(0);
+        ar.Close();
+    }
+    CEventObj loaded;
+    Load(loaded, file.GetBytes());
+    EXPECT_EQ(PrintedStatements(loaded).toStdString(), pszConverted);
+
+    ConvertTransformStatements(&event);
+    EXPECT_EQ(PrintedStatements(event).toStdString(), pszConverted);
+    loaded.DeleteAllChildren();
+    event.DeleteAllChildren();
+    CBrivoObj::FlushPendingDeletes();
+}
+
+TEST(CActionTransform, RecordsRoundTripAndOlderOnesLoad)
+{
+    CEventObj event;
+    CActionTransform* p = NewTransform(&event, {{1, 3, 2, ""}, {2, 1, 0, "s"}});
+    CActionTransform back;
+    const Bytes bytes = Store(*p);
+    Load(back, bytes);
+    EXPECT_EQ(back.GetMode(1), 3);
+    EXPECT_EQ(back.GetValueText(1), S("2"));
+    EXPECT_EQ(back.GetValueText(2), S("s"));
+    EXPECT_TRUE(bztest::BytesEqual(bytes, Store(back)));
+
+    // Version 1 had the modes and values only; version 2 expressions went through both conversions.
+    CActionTransform first;
+    Load(first, OlderRecord(
+                    [](CArchive& ar)
+                    {
+                        WriteStatementBase(ar, false);
+                        ar << uint8_t(1);
+                        for (int i = 0; i < CActionTransform::kPropertyCount; ++i)
+                        {
+                            ar << int32_t(i == 0 ? 1 : 0);
+                        }
+                        for (int i = 0; i < CActionTransform::kPropertyCount; ++i)
+                        {
+                            ar << double(i == 0 ? 7.5 : 0);
+                        }
+                    }));
+    EXPECT_EQ(first.GetMode(0), 1);
+    EXPECT_EQ(first.GetValueText(0), S("7.5"));
+    CActionTransform second;
+    Load(second, OlderRecord(
+                     [](CArchive& ar)
+                     {
+                         WriteStatementBase(ar, false);
+                         ar << uint8_t(2);
+                         for (int i = 0; i < CActionTransform::kPropertyCount; ++i)
+                         {
+                             ar << int32_t(1);
+                         }
+                         for (int i = 0; i < CActionTransform::kPropertyCount; ++i)
+                         {
+                             ar << double(0);
+                         }
+                         for (int i = 0; i < CActionTransform::kPropertyCount; ++i)
+                         {
+                             ar << QString(i == 3 ? S("a&1") : QString());
+                         }
+                     }));
+    EXPECT_EQ(second.GetValueText(3), S("a add 1"));
+    ClearExpressionChanges();
+    event.DeleteAllChildren();
+    CBrivoObj::FlushPendingDeletes();
 }

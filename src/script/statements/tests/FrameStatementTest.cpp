@@ -1,4 +1,7 @@
 #include "StatementTestSupport.h"
+#include "model/EventObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "script/statements/FrameStatements.h"
 #include "script/statements/OldExpressions.h"
 
@@ -105,6 +108,58 @@ TEST(CActionGotoFrame, RecordsRoundTripAndOlderOnesLoad)
         EXPECT_EQ(older.IsLegacyRecord(), c.legacy);
     }
     ClearExpressionChanges();
+}
+
+// A jump into a scene from a clip's script addresses the root timeline, and from a scene's script its
+// own; the target follows the statement's place each time it prints. Jumps of the first record versions
+// wait for the loaded movie's fix-up, which drops a scene that a clip's jump named and has no use for.
+TEST(CActionGotoFrame, AJumpIntoASceneTargetsTheRootFromAClip)
+{
+    CSpriteObj clip;
+    CSceneObj scene;
+    CEventObj clipEvent(&clip);
+    CEventObj sceneEvent(&scene);
+    struct SCase
+    {
+        const char* name;
+        CEventObj* pEvent;
+        const char* scene;
+        const char* before; // the target path set before printing
+        const char* text;
+        const char* target;
+    } cases[] = {
+        {"clip, label in a scene", &clipEvent, "Menu", "", "_root.gotoAndPlay(\"top\");", "_root"},
+        {"scene, label in a scene", &sceneEvent, "Menu", "_root", "gotoAndPlay(\"top\");", ""},
+        {"clip without a scene keeps its target", &clipEvent, "", "box", "box.gotoAndPlay(\"top\");", "box"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CActionGotoFrame jump(c.pEvent, CActionGotoFrame::FRAME_LABEL, true, S(c.scene), S("top"));
+        jump.SetTargetPath(S(c.before));
+        EXPECT_EQ(jump.GetIndentedText(0).toStdString(), c.text);
+        EXPECT_EQ(jump.GetTargetPath(), S(c.target));
+    }
+
+    // A version 2 record naming a scene, loaded into a clip's script and into a scene's.
+    const Bytes older = OlderRecord(
+        [](CArchive& ar)
+        {
+            WriteStatementBase(ar, false);
+            ar << uint8_t(2) << QString(S("Menu")) << int32_t(0) << int32_t(2) << QString() << int32_t(1)
+               << int32_t(0);
+        });
+    CActionGotoFrame fromClip(&clipEvent, 0, true, QString(), QString());
+    CActionGotoFrame fromScene(&sceneEvent, 0, true, QString(), QString());
+    Load(fromClip, older);
+    Load(fromScene, older);
+    EXPECT_TRUE(fromClip.IsLegacyRecord());
+    fromClip.FixLegacyRecord();
+    fromScene.FixLegacyRecord();
+    EXPECT_FALSE(fromClip.IsLegacyRecord());
+    EXPECT_EQ(fromClip.GetIndentedText(0), S("gotoAndPlay(3);"));
+    EXPECT_EQ(fromScene.GetIndentedText(0), S("gotoSceneAndPlay(\"Menu\", 3);"));
+    EXPECT_EQ(fromScene.GetTargetPath(), QString());
 }
 
 TEST(CActionIfFrameLoaded, PrintsTheFormOfItsKindAndScene)

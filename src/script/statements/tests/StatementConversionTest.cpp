@@ -4,6 +4,7 @@
 #include "model/EventObj.h"
 #include "script/statements/BlockStatements.h"
 #include "script/statements/ClipStatements.h"
+#include "script/statements/ContentStatements.h"
 #include "script/statements/DeclarationStatements.h"
 #include "script/statements/FrameStatements.h"
 #include "script/statements/LoadStatements.h"
@@ -74,6 +75,15 @@ TEST(ConvertStatementText, TypedLinesRoundTripThroughTheirStatements)
          "clip.startDrag(true, 1, 3, 2, 4);"},
         {"stopDrag();", RUNTIME_CLASS(CActionStopDrag), nullptr},
         {"stopAllSounds();", RUNTIME_CLASS(CActionStopSounds), nullptr},
+        {"playSound(\"boom\");", RUNTIME_CLASS(CActionPlaySound), nullptr},
+        {"playSound('boom', true, 50, 0)", RUNTIME_CLASS(CActionPlaySound), "playSound(\"boom\",true,50);"},
+        {"playSound(\"boom\",false,100,70000,false,true,'fade out');", RUNTIME_CLASS(CActionPlaySound),
+         "playSound(\"boom\",false,100,65535,false,true,'Fade Out');"},
+        {"playSound(\"boom\",false,100,1,false,false,'Echo');", RUNTIME_CLASS(CActionPlaySound),
+         "playSound(\"boom\");"},
+        {"playSound(\"boom\",false,vol);", RUNTIME_CLASS(CActionPlaySound), "playSound(\"boom\",false,NaN);"},
+        {"stopSound(\"boom\");", RUNTIME_CLASS(CActionPlaySound), nullptr},
+        {"preloadContent();", RUNTIME_CLASS(CActionPreloadContent), nullptr},
         {"getURL(\"http://a.b/\", \"_blank\");", RUNTIME_CLASS(CActionGotoURL), nullptr},
         {"getURL(\"x.html\");", RUNTIME_CLASS(CActionGotoURL), nullptr},
         {"getURL(page, \"_self\", \"POST\");", RUNTIME_CLASS(CActionGotoURL),

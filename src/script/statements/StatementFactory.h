@@ -1,0 +1,18 @@
+#pragma once
+
+class CBrivoObj;
+class CEventObj;
+
+// The insert commands of the script menu (ids 35101 to 35175): which ids are statement commands,
+// whether one may insert into an object's script now, and the statement each makes
+// (CActionObj::CreateForCommand).
+
+// True for 35101-35146, 35148-35163, 35165-35170, 35173 and 35174. 35148 counts although nothing is
+// made for it; 35175 makes an import statement but is not enabled as an insert command.
+bool IsInsertStatementCommand(int nCommand);
+// Whether the command may insert a statement into pOwner's script, at the owner's first selected
+// event (or at its timeline when none is selected).
+bool IsInsertStatementCommandEnabled(int nCommand, CBrivoObj* pOwner);
+// The statement of the command appended to the event, its line added before the event's closing
+// brace; bHasOptions tells whether it has settings worth showing. False when the command makes none.
+bool InsertStatementForCommand(int nCommand, CEventObj* pEvent, bool& bHasOptions);
