@@ -1,5 +1,6 @@
 #include "effects/BlurEffect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/ArchiveRead.h"
@@ -7,6 +8,10 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
+#include "model/symbol/SymbolObj.h"
+#include "swf/writer/Swf.h"
 
 IMPLEMENT_SERIAL(CEffectBlur, CEffectObj, VERSIONABLE_SCHEMA | CEffectBlur::kSchema)
 
@@ -112,7 +117,8 @@ int CEffectBlur::GetCopyAlpha(double e) const
 
 std::vector<CEffectBlur::SPlacement> CEffectBlur::GetPlacements(int nFrame, const CMatrix3& m,
                                                                 const CColorTransform& c,
-                                                                const CDoubleRect& rcBounds) const
+                                                                const CDoubleRect& rcBounds,
+                                                                const CDoubleRect& rcStage) const
 {
     std::vector<SPlacement> a;
     if (nFrame >= GetFrameCount() - 1)
@@ -121,6 +127,11 @@ std::vector<CEffectBlur::SPlacement> CEffectBlur::GetPlacements(int nFrame, cons
         {
             a.push_back({0, m, c});
         }
+        return a;
+    }
+    if (m_nBlurMode == BLUR_STREAK)
+    {
+        AddStreakPlacements(a, nFrame, m, c, rcBounds, rcStage);
         return a;
     }
     const double t = Progress(nFrame);
@@ -172,4 +183,140 @@ std::vector<CEffectBlur::SPlacement> CEffectBlur::GetPlacements(int nFrame, cons
         a.push_back({i, stretch.Multiplied(m), copy});
     }
     return a;
+}
+
+// ---- Streak ----
+
+double CEffectBlur::GetStreakAlpha(double e) const
+{
+    // n + 1 layers of alpha k a / (256 (n + 1)), k = 1 .. n + 1, leave the product P uncovered; the
+    // a with P = 1 - 0.9 e / 256 is found by halving 0 .. 256 to half a level.
+    const int nLayers = m_nBlurCopies + 1;
+    double lo = 0.0;
+    double hi = 256.0;
+    while (hi - lo >= 0.5)
+    {
+        const double mid = (lo + hi) / 2.0;
+        double p = 1.0;
+        for (int k = 1; k <= nLayers; ++k)
+        {
+            p *= 1.0 - k * mid / (256.0 * nLayers);
+        }
+        const double f = p + 0.9 * e / 256.0 - 1.0;
+        if (f < 0.0)
+        {
+            hi = mid;
+        }
+        else if (f > 0.0)
+        {
+            lo = mid;
+        }
+        else
+        {
+            return mid;
+        }
+    }
+    return (lo + hi) / 2.0;
+}
+
+// The object and n copies race in from the stage edge of the side one behind the other and stop
+// on the object (blur in), or wait on it and race out one after the other (blur out).
+void CEffectBlur::AddStreakPlacements(std::vector<SPlacement>& a, int nFrame, const CMatrix3& m,
+                                      const CColorTransform& c, const CDoubleRect& b,
+                                      const CDoubleRect& rcStage) const
+{
+    const int n = m_nBlurCopies;
+    const double sp = m_nBlurSpread / 1000.0;
+    const double w = rcStage.GetWidth();
+    const double h = rcStage.GetHeight();
+    // The step that takes the object off the stage through the side (twips).
+    static constexpr int kLeft = 1, kRight = 2, kTop = 4, kBottom = 8;
+    static constexpr int kSides[8] = {kLeft,         kRight,          kTop | kLeft, kTop,
+                                      kTop | kRight, kBottom | kLeft, kBottom,      kBottom | kRight};
+    const int nSide = kSides[std::clamp(m_nBlurDirection, 0, 7)];
+    const CDoublePoint d((nSide & kLeft)    ? -b.GetRight()
+                         : (nSide & kRight) ? w - b.GetLeft()
+                                            : 0.0,
+                         (nSide & kTop)      ? -b.GetBottom()
+                         : (nSide & kBottom) ? h - b.GetTop()
+                                             : 0.0);
+    const double dAxis = m_nBlurDirection <= 1 ? d.x : d.y;
+    const CDoublePoint t0 = m.GetTranslation();
+    const double dProgress =
+        ComputeEasedProgress(nFrame, GetFrameCount(), true, m_dBlurEasing, m_bBlurEaseIn, m_bBlurEaseOut);
+    const double dAlpha = GetStreakAlpha(c.m_nAlphaMul);
+    for (int i = 0; i <= n; ++i)
+    {
+        const double dFrom = m_bBlurOut ? -i * sp : 1.0 + i * sp;
+        const double dTo = m_bBlurOut ? 1.0 + (n - i) * sp : -(n - i) * sp;
+        const double k = dFrom + (dTo - dFrom) * dProgress;
+        CDoublePoint p(t0.x + k * d.x, t0.y + k * d.y);
+        // Past the object, away from its side (k < 0), a placement waits on the object; the side's
+        // axis decides, so a box touching the axis (no step along it) never waits.
+        if (k < 0.0 && dAxis != 0.0)
+        {
+            p = t0;
+        }
+        CMatrix3 placed = m;
+        placed.SetTranslation(p);
+        CColorTransform color = c;
+        color.m_nAlphaMul = RoundToInt(m_bBlurFade && n > 0 ? dAlpha * (1.0 - double(i) / n) : dAlpha);
+        a.push_back({i, placed, color});
+    }
+}
+
+// ---- Writing ----
+
+bool CEffectBlur::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, const CMatrix3& m,
+                                const CColorTransform& c) const
+{
+    if (!pSwf)
+    {
+        return false;
+    }
+    const int nDepth = target.GetPlaceInfo().m_nFirstDepth;
+    const bool bLast = nOffset >= GetFrameCount() - 1;
+    if (bLast)
+    {
+        // The copies leave their depths; the object stays placed unless it has blurred out.
+        for (int i = 1; i <= GetExtraCopies() && nDepth - i > 0; ++i)
+        {
+            pSwf->WriteRemoveObject2(uint16_t(nDepth - i));
+        }
+        if (m_bBlurOut)
+        {
+            target.RemoveFromFrame(pSwf);
+        }
+        else
+        {
+            target.WriteFrame(pSwf, m, c, false);
+        }
+        return true;
+    }
+    const CDoubleRect rcBounds = m.TransformRect(target.GetBounds(0, false, false));
+    CDoubleRect rcStage;
+    if (const CMovieDocument* pDoc = target.GetDocObj())
+    {
+        const CDoublePoint size = pDoc->GetSettings().m_stageSize;
+        rcStage = CDoubleRect(0.0, 0.0, size.x * 20.0, size.y * 20.0);
+    }
+    for (const SPlacement& p : GetPlacements(nOffset, m, c, rcBounds, rcStage))
+    {
+        if (p.m_nDepthBelow == 0)
+        {
+            target.WriteFrame(pSwf, p.m_matrix, p.m_color, false);
+            continue;
+        }
+        // A copy shows the object's own character; an object written as its parts has none.
+        const int nId = target.GetPlaceInfo().m_nCharacterId;
+        const int nCopyDepth = nDepth - p.m_nDepthBelow;
+        if (nId <= 0 || nCopyDepth <= 0 || !pSwf->IsOutputOn())
+        {
+            continue;
+        }
+        // The first frame puts the copies on their depths; later frames move them.
+        pSwf->WritePlaceObject2(uint16_t(nId), &p.m_matrix, &p.m_color, uint16_t(nCopyDepth), nOffset > 0,
+                                QString(), 0, 0);
+    }
+    return true;
 }

@@ -30,6 +30,11 @@ public:
     bool ChangesAppearance() const override { return true; }
     // Depths the copies take below the object: a pair per copy but one in offset mode.
     int GetExtraCopies() const { return m_nBlurMode == BLUR_OFFSET ? 2 * m_nBlurCopies - 1 : m_nBlurCopies; }
+    int GetLeadingDepthCount(CSwf*) const override { return GetExtraCopies(); }
+    // Places the object and its copies at the object's depth and the depths below it; at the last
+    // frame the copies leave, and the object too once it has blurred out.
+    bool WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, const CMatrix3& m,
+                       const CColorTransform& c) const override;
 
     // One placement of a frame: the object itself (depth offset 0) or a copy at depth - offset.
     struct SPlacement
@@ -40,11 +45,15 @@ public:
     };
     // What the effect places at a frame (0 .. count - 1) of an object at matrix m, colour c, whose
     // box at m is rcBounds (twips): the object and its copies before the last frame; at the last
-    // frame the object alone, or nothing once it has blurred out.
+    // frame the object alone, or nothing once it has blurred out. A streak comes from the edge of
+    // rcStage (twips).
     std::vector<SPlacement> GetPlacements(int nFrame, const CMatrix3& m, const CColorTransform& c,
-                                          const CDoubleRect& rcBounds) const;
+                                          const CDoubleRect& rcBounds,
+                                          const CDoubleRect& rcStage = CDoubleRect()) const;
     // The alpha multiplier of each copy for an object alpha multiplier e (256 = opaque).
     int GetCopyAlpha(double e) const;
+    // The alpha of each placement of a streak: n + 1 layers of it together cover 90 % of e.
+    double GetStreakAlpha(double e) const;
 
     void SetBlur(int nMode, int nDirection, bool bOut, int nCopies, int nSpread);
     void SetBlurFade(bool b) { m_bBlurFade = b; }
@@ -52,6 +61,9 @@ public:
 
 protected:
     double Progress(int nFrame) const;
+    void AddStreakPlacements(std::vector<SPlacement>& a, int nFrame, const CMatrix3& m,
+                             const CColorTransform& c, const CDoubleRect& rcBounds,
+                             const CDoubleRect& rcStage) const;
 
     int m_nBlurMode = BLUR_STRETCH;
     int m_nBlurDirection = 0;

@@ -1,13 +1,16 @@
 #include "effects/LetterEffects.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
+#include "effects/TextLetterWriter.h"
 #include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
+#include "model/symbol/SymbolObj.h"
 
 IMPLEMENT_SERIAL(CEffectScaleLetter, CTextEffectWithCascadeObj,
                  VERSIONABLE_SCHEMA | CEffectScaleLetter::kSchema)
@@ -156,9 +159,8 @@ void CEffectScaleLetter::ReadScaleLetterBlock(CArchive& ar, int nVersion)
 {
     if (nVersion < 11)
     {
-        // The layouts before the keyed block predate every file this program reads.
-        throw CArchiveException(CArchiveException::badSchema,
-                                QStringLiteral("Transform block version %1").arg(nVersion));
+        ReadOldScaleLetterBlock(ar, nVersion);
+        return;
     }
     for (ScaleLetterKey* pKey : {&m_startKey, &m_endKey})
     {
@@ -186,6 +188,133 @@ void CEffectScaleLetter::ReadScaleLetterBlock(CArchive& ar, int nVersion)
         }
     }
     ReadCascadeBlock(ar, 0);
+}
+
+// ---- Old layouts ----
+// The records before the keyed block (Transform before 11, Alternate before 11, Squeeze before 12)
+// share these steps, each run at the version its class added the values.
+
+// Records of one axis: the y scale and angle follow x.
+void CEffectScaleLetter::ReadOldYChannels(CArchive& ar, bool bStored)
+{
+    ScaleLetterKey& s = m_startKey;
+    ScaleLetterKey& e = m_endKey;
+    if (bStored)
+    {
+        ar >> s.yScale >> e.yScale >> s.yAngle >> e.yAngle;
+        return;
+    }
+    s.yScale = s.xScale, e.yScale = e.xScale;
+    s.yAngle = s.xAngle, e.yAngle = e.xAngle;
+}
+
+// Spacing and tint; records without them have no tint and 100 % spacing (the x spacing only when
+// bXSpacingToo: the Squeeze kept it elsewhere).
+void CEffectScaleLetter::ReadOldSpacingAndTint(CArchive& ar, bool bStored, bool bXSpacingToo)
+{
+    for (ScaleLetterKey* pKey : {&m_startKey, &m_endKey})
+    {
+        if (bStored)
+        {
+            ar >> pKey->xSpacing >> pKey->ySpacing >> pKey->colorMul;
+            pKey->colorAdd = uint32_t(ReadValue<int32_t>(ar));
+            continue;
+        }
+        if (bXSpacingToo)
+            pKey->xSpacing = 100.0;
+        pKey->ySpacing = 100.0;
+        pKey->colorMul = 0.0;
+        pKey->colorAdd = 0;
+    }
+}
+
+// The middle key with its flags, or a neutral one with none.
+void CEffectScaleLetter::ReadOldMiddle(CArchive& ar, bool bStored)
+{
+    m_middleKey = kNeutralKey;
+    std::fill(std::begin(m_abHasMiddle), std::end(m_abHasMiddle), false);
+    if (!bStored)
+        return;
+    for (int i = 0; i < kChannelCount; ++i)
+        ar >> m_middleKey.Channel(i);
+    m_middleKey.colorAdd = uint32_t(ReadValue<int32_t>(ar));
+    for (bool& b : m_abHasMiddle)
+        b = ReadValue<int32_t>(ar) != 0;
+}
+
+// Before end values were stored the effect ran towards the text's own look from a transparency;
+// a reversed one ran from the text's look instead.
+void CEffectScaleLetter::SetOldEnds(bool bReversed)
+{
+    ScaleLetterKey& s = m_startKey;
+    ScaleLetterKey& e = m_endKey;
+    e.xOffset = e.yOffset = e.xAngle = 0.0;
+    e.xScale = e.alpha = 100.0;
+    s.alpha = 100.0 - s.alpha;
+    if (bReversed)
+    {
+        std::swap(s.xOffset, e.xOffset);
+        std::swap(s.yOffset, e.yOffset);
+        std::swap(s.xScale, e.xScale);
+        std::swap(s.xAngle, e.xAngle);
+        std::swap(s.alpha, e.alpha);
+    }
+}
+
+// Versions 0 to 10 stored every value unconditionally, in the order the settings were added; the
+// cascade settings lived among them until version 7. Each step reads what its versions stored and
+// fills in what the older ones lacked.
+void CEffectScaleLetter::ReadOldScaleLetterBlock(CArchive& ar, int v)
+{
+    ScaleLetterKey& s = m_startKey;
+    ScaleLetterKey& e = m_endKey;
+    // Version 1 kept a value nothing reads.
+    if (v == 1)
+        ReadValue<int32_t>(ar);
+    // Up to version 6 the letters overlapped by a number of frames.
+    if (v >= 1 && v <= 6)
+    {
+        const int32_t d = ReadValue<int32_t>(ar);
+        m_nTimingMode = TIMING_OVERLAP;
+        m_dTimingPercent = m_nFrameCount > 0 ? d * 100.0 / m_nFrameCount : 0.0;
+    }
+    if (v >= 1)
+        ar >> s.xScale >> s.xAngle >> s.alpha >> s.xOffset >> s.yOffset;
+    // Before the cascade block a single flag said whether letters appear (and stay) or vanish.
+    bool bReversed = false;
+    if (v >= 1 && v <= 6)
+    {
+        m_nDirection = ReadValue<int32_t>(ar);
+        bReversed = ReadValue<int32_t>(ar) != 0;
+        m_nAtStart = bReversed ? AT_FREEZE : AT_ADD_OR_REMOVE;
+        m_nAtEnd = bReversed ? AT_ADD_OR_REMOVE : AT_FREEZE;
+    }
+    if (v >= 2 && v <= 6)
+        m_nInclude = ReadValue<int32_t>(ar);
+    else if (v <= 1)
+        m_nInclude = 1;
+    if (v >= 3 && v <= 6)
+        m_bCascading = ReadValue<int32_t>(ar) != 0;
+    else if (v <= 2)
+        m_dTimingPercent = -m_dTimingPercent;
+    if (v >= 4)
+    {
+        ar >> e.xOffset >> e.yOffset >> e.xScale >> e.xAngle >> e.alpha;
+    }
+    else
+    {
+        SetOldEnds(bReversed);
+    }
+    if (v == 5 || v == 6)
+        m_nAtStart = ReadValue<int32_t>(ar) == 0 ? AT_FREEZE : AT_ADD_OR_REMOVE;
+    else if (v <= 4)
+        m_nAtStart = m_nAtEnd == AT_ADD_OR_REMOVE ? AT_FREEZE : AT_ADD_OR_REMOVE;
+    ReadOldYChannels(ar, v >= 6);
+    ReadOldSpacingAndTint(ar, v >= 8, true);
+    ReadOldMiddle(ar, v == 10);
+    // Versions 7 and 8 wrote the cascade block before it had a schema byte of its own.
+    if (v >= 7)
+        ReadCascadeBlock(ar, v <= 8 ? 1 : 0);
 }
 
 void CEffectScaleLetter::Serialize(CArchive& ar)
@@ -381,8 +510,8 @@ void CEffectAlternate::Serialize(CArchive& ar)
     const int nVersion = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
     if (nVersion < 11)
     {
-        throw CArchiveException(CArchiveException::badSchema,
-                                QStringLiteral("Alternate version %1").arg(nVersion));
+        ReadOldAlternateBlock(ar, nVersion);
+        return;
     }
     ar >> m_dPeriod >> m_dPhase;
     for (int& nMode : m_anMode)
@@ -444,11 +573,185 @@ void CEffectSqueeze::Serialize(CArchive& ar)
     const int nVersion = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
     if (nVersion < 12)
     {
-        throw CArchiveException(CArchiveException::badSchema,
-                                QStringLiteral("Squeeze version %1").arg(nVersion));
+        ReadOldSqueezeBlock(ar, nVersion);
+        return;
     }
     m_nAlignment = ReadValue<int32_t>(ar);
     ReadScaleLetterBlock(ar, ReadValue<uint8_t>(ar));
+}
+
+// Before version 11 the Alternate block held the Transform and cascade settings itself, each step
+// reading what its versions stored and filling in what older ones lacked.
+void CEffectAlternate::ReadOldAlternateBlock(CArchive& ar, int v)
+{
+    enum
+    {
+        X_OFFSET,
+        Y_OFFSET,
+        X_SPACING,
+        Y_SPACING,
+        X_SCALE,
+        Y_SCALE,
+        X_ANGLE,
+        Y_ANGLE,
+        ALPHA,
+        COLOR
+    };
+    ScaleLetterKey& s = m_startKey;
+    ScaleLetterKey& e = m_endKey;
+    if (v >= 1)
+    {
+        ar >> s.xOffset >> s.yOffset >> s.xAngle >> s.xScale >> s.alpha;
+        // The cascade settings this stood for are set again below.
+        if (v <= 5)
+            ReadValue<int32_t>(ar);
+    }
+    m_nTimingMode = TIMING_OVERLAP;
+    if (v >= 2)
+        ar >> m_dPeriod;
+    if (v >= 2 && v <= 5)
+    {
+        m_nAtStart = m_nAtEnd = AT_FREEZE;
+        m_bCascading = ReadValue<int32_t>(ar) != 0;
+        const int32_t d = ReadValue<int32_t>(ar);
+        m_dTimingPercent = m_nFrameCount > 0 ? d * 100.0 / m_nFrameCount : 0.0;
+        m_nDirection = ReadValue<int32_t>(ar);
+        m_nInclude = ReadValue<int32_t>(ar);
+    }
+    else if (v <= 1)
+    {
+        m_dPeriod = 4.0;
+        m_bCascading = false;
+        m_nDirection = 0;
+        m_nAtStart = m_nAtEnd = AT_FREEZE;
+        m_nInclude = 1;
+        m_dTimingPercent = m_nFrameCount > 0 ? 2 * 100.0 / m_nFrameCount : 0.0;
+    }
+    if (v >= 3)
+    {
+        if (v <= 5)
+        {
+            const bool bR = ReadValue<int32_t>(ar) != 0;
+            m_nAtStart = bR ? AT_ADD_OR_REMOVE : AT_FREEZE;
+            m_nAtEnd = bR ? AT_FREEZE : AT_ADD_OR_REMOVE;
+        }
+        ar >> e.xOffset >> e.yOffset >> e.xScale >> e.xAngle >> e.alpha;
+        for (int n : {X_OFFSET, Y_OFFSET, X_ANGLE, X_SCALE, ALPHA})
+            m_anMode[n] = ReadValue<int32_t>(ar);
+    }
+    else
+    {
+        // Offsets went opposite ways and the rest the same way.
+        SetOldEnds(false);
+        m_anMode[X_OFFSET] = m_anMode[Y_OFFSET] = 1;
+        m_anMode[X_SCALE] = m_anMode[X_ANGLE] = m_anMode[ALPHA] = 2;
+        m_nAtStart = AT_ADD_OR_REMOVE;
+    }
+    m_dPhase = v >= 4 ? ReadValue<double>(ar) : 0.0;
+    if (v >= 5)
+    {
+        ar >> s.yScale >> e.yScale;
+        m_anMode[Y_SCALE] = ReadValue<int32_t>(ar);
+        ar >> s.yAngle >> e.yAngle;
+        m_anMode[Y_ANGLE] = ReadValue<int32_t>(ar);
+    }
+    else
+    {
+        ReadOldYChannels(ar, false);
+        m_anMode[Y_SCALE] = m_anMode[X_SCALE];
+        m_anMode[Y_ANGLE] = m_anMode[X_ANGLE];
+    }
+    if (v >= 7)
+    {
+        for (int n : {X_SPACING, Y_SPACING, COLOR})
+            m_anMode[n] = ReadValue<int32_t>(ar);
+    }
+    else
+    {
+        m_anMode[X_SPACING] = m_anMode[Y_SPACING] = m_anMode[COLOR] = 2;
+    }
+    ReadOldSpacingAndTint(ar, v >= 8, true);
+    ReadOldMiddle(ar, v == 10);
+    // Versions 6 to 8 wrote the cascade block before it had a schema byte of its own.
+    if (v >= 6)
+        ReadCascadeBlock(ar, v <= 8 ? 1 : 0);
+}
+
+// Before version 12 the Squeeze block held the Transform and cascade settings itself, each step
+// reading what its versions stored and filling in what older ones lacked.
+void CEffectSqueeze::ReadOldSqueezeBlock(CArchive& ar, int v)
+{
+    ScaleLetterKey& s = m_startKey;
+    ScaleLetterKey& e = m_endKey;
+    int32_t p = 0;
+    int32_t q = 0;
+    if (v >= 1)
+    {
+        if (v <= 8)
+        {
+            p = ReadValue<int32_t>(ar);
+            q = ReadValue<int32_t>(ar);
+            s.xSpacing = p;
+            e.xSpacing = q;
+        }
+        m_nAlignment = ReadValue<int32_t>(ar);
+    }
+    if (v == 2)
+    {
+        s.alpha = ReadValue<int32_t>(ar);
+        s.xScale = 100.0, s.xAngle = 0.0;
+    }
+    else if (v >= 3)
+    {
+        ar >> s.xScale >> s.xAngle >> s.alpha;
+    }
+    else
+    {
+        s.alpha = 0.0, s.xScale = 100.0, s.xAngle = 0.0;
+    }
+    m_nTimingMode = TIMING_OVERLAP;
+    if (v >= 4 && v <= 7)
+    {
+        m_nAtStart = m_nAtEnd = AT_FREEZE;
+        m_bCascading = ReadValue<int32_t>(ar) != 0;
+        m_nInclude = ReadValue<int32_t>(ar);
+        m_nDirection = ReadValue<int32_t>(ar);
+        const int32_t d = ReadValue<int32_t>(ar);
+        m_dTimingPercent = m_nFrameCount > 0 ? d * 100.0 / m_nFrameCount : 0.0;
+    }
+    else if (v <= 3)
+    {
+        m_bCascading = false;
+        m_nDirection = 0;
+        m_nInclude = 1;
+        m_dTimingPercent = m_nFrameCount > 0 ? 2 * 100.0 / m_nFrameCount : 0.0;
+    }
+    if (v >= 5)
+    {
+        ar >> s.xOffset >> s.yOffset >> e.xOffset >> e.yOffset >> e.xScale >> e.xAngle >> e.alpha;
+    }
+    else
+    {
+        // A squeeze that opened up ran the other way.
+        s.xOffset = s.yOffset = 0.0;
+        SetOldEnds(p < q);
+    }
+    if (v == 6 || v == 7)
+    {
+        m_nAtStart = ReadValue<int32_t>(ar) == 0 ? AT_FREEZE : AT_ADD_OR_REMOVE;
+        m_nAtEnd = ReadValue<int32_t>(ar) == 0 ? AT_FREEZE : AT_ADD_OR_REMOVE;
+    }
+    else if (v <= 5)
+    {
+        m_nAtStart = m_nAtEnd = AT_FREEZE;
+    }
+    ReadOldYChannels(ar, v >= 7);
+    // The x spacing of older records came with the alignment (or the defaults in version 0).
+    ReadOldSpacingAndTint(ar, v >= 9, false);
+    ReadOldMiddle(ar, v == 11);
+    // Versions 8 and 9 wrote the cascade block before it had a schema byte of its own.
+    if (v >= 8)
+        ReadCascadeBlock(ar, v <= 9 ? 1 : 0);
 }
 
 // ---- Wave ----
@@ -678,6 +981,74 @@ void CEffectWave::Serialize(CArchive& ar)
     {
         m_bStartStraight = m_bEndStraight = true;
     }
+}
+
+void CEffectWave::ConvertToCurrentForm()
+{
+    auto* pTarget = DynamicDowncast<CSymbolObj>(FindSymbolAncestor());
+    if (!m_bNeedsLegacyConversion || !pTarget)
+    {
+        return;
+    }
+    m_bNeedsLegacyConversion = false;
+    if (IsWithinTolerance(m_dWavelength))
+    {
+        m_dWavelength = 1.0;
+    }
+    // The frames the wave takes to cross the text, when its letters move one by one.
+    int nExtra = 0;
+    if (!IsWholeObject())
+    {
+        CTextLetterWriter writer;
+        STextEffectTarget text;
+        if (writer.Build(*pTarget, text) > 1)
+        {
+            double dMin = DBL_MAX;
+            double dMax = -DBL_MAX;
+            for (const SEffectLetter& letter : text.m_aLetters)
+            {
+                const double x = GetLetterPosition(letter).x;
+                dMin = std::min(dMin, x);
+                dMax = std::max(dMax, x);
+            }
+            nExtra = RoundToInt((dMax - dMin) / 20.0 * m_nLegacyPeriod / m_dWavelength);
+        }
+    }
+    const int F = m_nFrameCount;
+    m_nCycles = std::max(1, (F - nExtra) / m_nLegacyPeriod);
+    const int N = m_nCycles * m_nLegacyPeriod + nExtra;
+    if (N >= F)
+    {
+        return;
+    }
+    m_nFrameCount = N;
+    if (F - N <= 1)
+    {
+        return;
+    }
+    // The object stays where the wave leaves it for the frames the train no longer covers, and the
+    // frame before the train holds the wave's end state.
+    auto makePlace = [&](int nStart, bool bResetAtStart)
+    {
+        auto* pPlace = new CEffectShow(&pTarget->GetEffectList());
+        pPlace->SetStartFrame(nStart);
+        pPlace->SetResetAtStart(bResetAtStart);
+        pPlace->SetSmoothing(GetSmoothing());
+        pPlace->SetOrientToPath(IsOrientToPath());
+        pPlace->SetOrientOverride(IsOrientOverride());
+        return pPlace;
+    };
+    pTarget->AddEffect(makePlace(m_nStartFrame + F - 1, false));
+    pTarget->SortEffectsByStartFrame();
+    const int nOldStart = m_nStartFrame;
+    m_nStartFrame += 1;
+    CEffectShow* pHold = makePlace(nOldStart, IsResetAtStart());
+    pHold->SetStartMatrix(GetEndMatrix());
+    pHold->SetEndMatrix(GetEndMatrix());
+    pHold->SetStartColorTransform(GetEndColorTransform());
+    pHold->SetEndColorTransform(GetEndColorTransform());
+    pTarget->AddEffect(pHold);
+    pTarget->SortEffectsByStartFrame();
 }
 
 // ---- Typewriter ----

@@ -56,6 +56,13 @@ public:
 protected:
     // A channel's middle value: the middle key's with its flag, else the mean of start and end.
     double MidValue(int nChannel) const;
+    // The layouts before the keyed block, and the steps their family shares.
+    void ReadOldScaleLetterBlock(CArchive& ar, int nVersion);
+    // Steps the older layouts of the family share.
+    void ReadOldYChannels(CArchive& ar, bool bStored);
+    void ReadOldSpacingAndTint(CArchive& ar, bool bStored, bool bXSpacingToo);
+    void ReadOldMiddle(CArchive& ar, bool bStored);
+    void SetOldEnds(bool bReversed);
 };
 
 // "Revert": every letter goes back in a straight line from where earlier text effects left it to
@@ -120,6 +127,9 @@ public:
     int m_anMode[kChannelCount] = {};
 
 private:
+    void ReadOldAlternateBlock(CArchive& ar, int nVersion);
+
+private:
     void InitAlternateDefaults();
 };
 
@@ -148,6 +158,7 @@ public:
 
 private:
     void InitSqueezeDefaults();
+    void ReadOldSqueezeBlock(CArchive& ar, int nVersion);
     double m_dLeftX = 0;
     double m_dRightX = 0;
 };
@@ -191,6 +202,10 @@ public:
     double GetPhaseSpan() const { return m_dPhaseSpan; }
     // Set when a record older than the wave train was read: one wave every that many frames.
     int GetLegacyPeriod() const { return m_bNeedsLegacyConversion ? m_nLegacyPeriod : 0; }
+    // A wave of an old record ran one wave every period frames over the whole effect: it becomes a
+    // train of whole waves that crosses the text, shortened to fit, with Place effects holding the
+    // object before and after it.
+    void ConvertToCurrentForm() override;
 
     int m_nCycles = 1;
     double m_dWavelength = 300; // pixels

@@ -104,7 +104,17 @@ void CEffectSlide::SetupStates(const SEffectContext& ctx, SEffectState& start, S
     }
     const CDoubleRect b = m.TransformRect(ctx.m_pTarget->GetBounds(0, false, false));
     const CDoublePoint p = m_bSlideOut ? ctx.m_matrix.GetTranslation() : ctx.m_ownMatrix.GetTranslation();
-    const CDoubleRect& rcStage = ctx.m_rcStage;
+    // Inside a parent symbol the object's positions are relative to the parent's origin, so the stage
+    // is moved by minus the parent's offset in its own container.
+    CDoubleRect rcStage = ctx.m_rcStage;
+    CBrivoObj* pParent = ctx.m_pTarget->GetParent();
+    if (auto* pParentSymbol = DynamicDowncast<CSimpleSymbolObj>(pParent);
+        pParentSymbol && pParentSymbol->IsSymbol() && !pParentSymbol->IsScene())
+    {
+        const CDoublePoint offset = pParentSymbol->GetLocalMatrix().GetTranslation();
+        rcStage = CDoubleRect(rcStage.GetLeft() - offset.x, rcStage.GetTop() - offset.y,
+                              rcStage.GetRight() - offset.x, rcStage.GetBottom() - offset.y);
+    }
     CDoublePoint q = p;
     const bool bLeft =
         m_nSlideSide == SIDE_LEFT || m_nSlideSide == SIDE_TOP_LEFT || m_nSlideSide == SIDE_BOTTOM_LEFT;

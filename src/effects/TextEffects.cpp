@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "effects/EffectSettings.h"
 #include "effects/TextLetterWriter.h"
 #include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
@@ -73,6 +74,11 @@ bool CTextEffectObj::WriteOwnFrame(CSymbolObj& target, CSwf* pSwf, int nOffset, 
     auto* pThis = const_cast<CTextEffectObj*>(this);
     if (!m_pGeneration || nOffset == 0)
     {
+        // Settings that expressions drive take their values as the effect starts.
+        if (!GetExpressions().empty())
+        {
+            ApplyEffectExpressions(*pThis);
+        }
         m_pGeneration = std::make_unique<SGeneration>();
         m_pGeneration->writer.Build(target, m_pGeneration->target);
         BeginEffect(m_pGeneration->target);

@@ -117,6 +117,7 @@ public:
     void Serialize(CArchive& ar) override;
     // The name of the effect's kind from the string table.
     QString GetDisplayName() const override;
+    bool IsTextEffect() const override { return true; }
 
     virtual bool IsWholeObject() const { return false; }
     virtual bool SupportsLoop() const { return false; }

@@ -3,11 +3,14 @@
 #include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/StringTable.h"
+#include "model/symbol/SymbolObj.h"
 
 IMPLEMENT_SERIAL(CEffectFade, CEffectObj, VERSIONABLE_SCHEMA | CEffectFade::kSchema)
 IMPLEMENT_SERIAL(CEffectFadeIn, CEffectFade, VERSIONABLE_SCHEMA | CEffectFade::kSchema)
 IMPLEMENT_SERIAL(CEffectFadeOut, CEffectFade, VERSIONABLE_SCHEMA | CEffectFade::kSchema)
 IMPLEMENT_SERIAL(CEffectZoom, CEffectObj, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CSoundEffectObj, CEffectObj, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CEffectSoundPlay, CSoundEffectObj, VERSIONABLE_SCHEMA | 1)
 
 namespace
 {
@@ -148,4 +151,57 @@ void CEffectZoom::SetupStates(const SEffectContext& ctx, SEffectState& start, SE
         start.m_ptScale = m_bZoomOut ? CDoublePoint(100, 100) : CDoublePoint(0, 0);
     }
     end.m_ptScale = m_bZoomOut ? CDoublePoint(0, 0) : CDoublePoint(100, 100);
+}
+
+// ---- Play ----
+
+void CSoundEffectObj::Serialize(CArchive& ar)
+{
+    CEffectObj::Serialize(ar);
+    ExchangeSchemaByte(ar, 1);
+}
+
+CEffectSoundPlay::CEffectSoundPlay()
+{
+    m_nFrameCount = 1;
+}
+
+CEffectSoundPlay::CEffectSoundPlay(CBrivoObj* pOwner)
+    : CSoundEffectObj(pOwner)
+{
+    m_nFrameCount = 1;
+    RefreshTiming();
+}
+
+void CEffectSoundPlay::Serialize(CArchive& ar)
+{
+    CSoundEffectObj::Serialize(ar);
+    ExchangeSchemaByte(ar, 1);
+    if (ar.IsStoring())
+    {
+        ar << int32_t(m_nStartFrame);
+        return;
+    }
+    // The start frame is stored twice; this copy is the one the sound is timed from.
+    const int32_t nStart = ReadValue<int32_t>(ar);
+    if (nStart < 0)
+    {
+        throw CArchiveException(CArchiveException::badIndex, QStringLiteral("play start %1").arg(nStart));
+    }
+    m_nStartFrame = nStart;
+}
+
+QString CEffectSoundPlay::GetDisplayName() const
+{
+    return LoadResString(GetDisplayNameId());
+}
+
+void CEffectSoundPlay::RefreshTiming()
+{
+    auto* pTarget = DynamicDowncast<CSymbolObj>(FindSymbolAncestor());
+    const int nLength = pTarget ? pTarget->GetMediaLength() : 0;
+    if (nLength > 0)
+    {
+        m_nFrameCount = nLength;
+    }
 }

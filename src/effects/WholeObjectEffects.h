@@ -67,3 +67,49 @@ public:
 protected:
     bool m_bZoomOut = true;
 };
+
+// Base of the effects that play their object's sound over their frames rather than move it. Its
+// record is the effect record and a schema byte (1). The sound itself is written by the object's
+// media writer, which reads the audio levels of the effect for every frame.
+class CSoundEffectObj : public CEffectObj
+{
+    DECLARE_SERIAL(CSoundEffectObj)
+public:
+    CSoundEffectObj() = default;
+    explicit CSoundEffectObj(CBrivoObj* pOwner)
+        : CEffectObj(pOwner)
+    {
+    }
+    void Serialize(CArchive& ar) override;
+    bool PlaysSound() const override { return true; }
+};
+
+// Plays the object's sound from its start frame for as long as the sound lasts ("Play"). It neither
+// moves nor shows the object, so it writes no placement; its duration is the sound's, not the
+// user's. The record: the sound effect record, a schema byte (1) and the start frame again.
+class CEffectSoundPlay : public CSoundEffectObj
+{
+    DECLARE_SERIAL(CEffectSoundPlay)
+public:
+    CEffectSoundPlay();
+    explicit CEffectSoundPlay(CBrivoObj* pOwner);
+    void Serialize(CArchive& ar) override;
+    int GetDisplayNameId() const override { return 7352; }
+    QString GetDisplayName() const override;
+    bool IsDurationEditable() const override { return false; }
+    bool LeavesVisible() const override { return false; }
+    // The states stay empty: a sound has no placement to change and no expressions to read.
+    void SetupStates(const SEffectContext&, SEffectState& start, SEffectState& end) const override
+    {
+        start.Clear();
+        end.Clear();
+    }
+    // Nothing reaches the display list; the object's media writer writes the sound.
+    bool WriteOwnFrame(CSymbolObj&, CSwf*, int, const CMatrix3&, const CColorTransform&) const override
+    {
+        return true;
+    }
+    // The frame count follows the length of the object's sound (in frames) once it has one.
+    void RefreshTiming() override;
+    void OnLoadedWithOwner() override { RefreshTiming(); }
+};

@@ -133,9 +133,12 @@ CMatrix3 CEffectObj::GetMatrixAt(int nOffset, const SEffectContext& ctx) const
     const SEffectTransformStates states =
         ComputeEffectTransformStates(start, end, ctx.m_matrix, ctx.m_ptReference);
     const int nCount = std::max(m_nFrameCount, 1);
-    const CDoublePointArray path = BuildMotionPath(ctx, states);
+    SEffectOrientation orient;
+    orient.m_bOverride = m_bOrientOverride;
+    const CDoublePointArray path =
+        BuildMotionPath(ctx, states, &orient.m_ptStartTangent, &orient.m_ptEndTangent);
     return InterpolateEffectPlacement(m_easing, std::min(nOffset, nCount - 1), nCount, states,
-                                      ctx.m_ptReference, &path);
+                                      ctx.m_ptReference, &path, m_bOrientToPath ? &orient : nullptr);
 }
 
 CColorTransform CEffectObj::GetColorTransformAt(int nOffset, const SEffectContext& ctx) const

@@ -100,6 +100,8 @@ public:
     virtual bool ChangesAppearance() const { return false; }
     virtual bool HasMovement() const;
     virtual bool IsStartOver() const { return false; }
+    // The effect animates the letters of a text one by one.
+    virtual bool IsTextEffect() const { return false; }
     // The effect starts from a state of its own rather than from where the effect before left off.
     bool IsKeyedStart() const { return !m_bContinueFromPrevious; }
     void SetKeyedStart(bool b) { m_bContinueFromPrevious = !b; }
@@ -203,6 +205,9 @@ public:
     void SetContinueFromPrevious(bool b);
     bool IsOrientToPath() const { return m_bOrientToPath; }
     void SetOrientToPath(bool b) { m_bOrientToPath = b; }
+    // Oriented objects turn by the tangent's whole turn from the start instead of blending the ends.
+    bool IsOrientOverride() const { return m_bOrientOverride; }
+    void SetOrientOverride(bool b) { m_bOrientOverride = b; }
     int GetTransformPageOptions() const { return m_nTransformPageOptions; }
     void SetTransformPageOptions(int n) { m_nTransformPageOptions = n; }
 

@@ -258,9 +258,37 @@ CDoublePoint ReferencePointAt(const CDoublePoint& ptTranslation, const CDoublePo
     return Apply(m, ptReference);
 }
 
+void UnwindOrientedAngles(double e0, double e1, double& o0, double& o1)
+{
+    // The pair with the smaller plain angle comes first; a tie keeps the order.
+    const bool bSwap = e1 < e0;
+    const double eSmall = bSwap ? e1 : e0;
+    const double eLarge = bSwap ? e0 : e1;
+    double& oSmall = bSwap ? o1 : o0;
+    double& oLarge = bSwap ? o0 : o1;
+    const double cSmall = oSmall - eSmall;
+    const double cLarge = oLarge - eLarge;
+    // Whole turns, truncated towards zero on both sides.
+    const long long g = static_cast<long long>(std::trunc(eLarge - eSmall)) / 360;
+    const long long h = static_cast<long long>(std::trunc(oLarge - oSmall)) / 360;
+    if (g == h)
+    {
+        return;
+    }
+    const double o = double(h - g) * 360.0;
+    if (std::fabs(cLarge) >= std::fabs(cSmall))
+    {
+        oLarge -= o;
+    }
+    else
+    {
+        oSmall += o;
+    }
+}
+
 CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int nCount,
                                     const SEffectTransformStates& s, const CDoublePoint& ptReference,
-                                    const CDoublePointArray* pPath)
+                                    const CDoublePointArray* pPath, const SEffectOrientation* pOrient)
 {
     // Turns of more than half a circle between two angles are taken the short way round the circle.
     CDoublePoint a0 = s.m_ptStartAngles;
@@ -278,6 +306,7 @@ CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int
     auto lerp = [](const CDoublePoint& a, const CDoublePoint& b, double t)
     { return CDoublePoint(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t); };
     CDoublePoint p;
+    CDoublePoint tangent;
     if (pPath && pPath->GetSize() >= 2)
     {
         CDoublePointArray::SMotionRequest request;
@@ -288,17 +317,36 @@ CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int
         request.m_bEaseIn = easing.m_abEaseIn[SEffectEasing::CHANNEL_POSITION];
         request.m_bEaseOut = easing.m_abEaseOut[SEffectEasing::CHANNEL_POSITION];
         request.m_bConstantSpeed = true;
-        pPath->GetMotionPathPoint(p, request);
+        pPath->GetMotionPathPoint(p, request, &tangent);
     }
     else
     {
-        p = lerp(ReferencePointAt(s.m_ptStart, s.m_ptStartScales, a0, ptReference),
-                 ReferencePointAt(s.m_ptEnd, s.m_ptEndScales, a1, ptReference),
-                 easing.Progress(SEffectEasing::CHANNEL_POSITION, nFrame, nCount));
+        const CDoublePoint p0 = ReferencePointAt(s.m_ptStart, s.m_ptStartScales, a0, ptReference);
+        const CDoublePoint p1 = ReferencePointAt(s.m_ptEnd, s.m_ptEndScales, a1, ptReference);
+        p = lerp(p0, p1, easing.Progress(SEffectEasing::CHANNEL_POSITION, nFrame, nCount));
+        tangent = p1 - p0;
     }
     const CDoublePoint scales = lerp(s.m_ptStartScales, s.m_ptEndScales,
                                      easing.Progress(SEffectEasing::CHANNEL_SCALE, nFrame, nCount));
-    const CDoublePoint angles = lerp(a0, a1, easing.Progress(SEffectEasing::CHANNEL_ANGLES, nFrame, nCount));
+    const double tAngles = easing.Progress(SEffectEasing::CHANNEL_ANGLES, nFrame, nCount);
+    CDoublePoint angles = lerp(a0, a1, tAngles);
+    if (pOrient && pOrient->m_bOverride)
+    {
+        // The object turns with the tangent from its start angles on.
+        const double d = tangent.GetAngle() - pOrient->m_ptStartTangent.GetAngle();
+        angles = CDoublePoint(a0.x + d, a0.y + d);
+    }
+    else if (pOrient && nFrame != nCount - 1)
+    {
+        // Each end's angles hold relative to the tangent there; between them the two readings blend.
+        const double d0 = NormalizeAngle180(tangent.GetAngle() - pOrient->m_ptStartTangent.GetAngle());
+        const double d1 = NormalizeAngle180(tangent.GetAngle() - pOrient->m_ptEndTangent.GetAngle());
+        CDoublePoint o0(a0.x + d0, a0.y + d0);
+        CDoublePoint o1(a1.x + d1, a1.y + d1);
+        UnwindOrientedAngles(a0.x, a1.x, o0.x, o1.x);
+        UnwindOrientedAngles(a0.y, a1.y, o0.y, o1.y);
+        angles = lerp(o0, o1, tAngles);
+    }
     CMatrix3 r;
     r.SetScalesAndAngles(scales.x, scales.y, angles.x, angles.y);
     const CDoublePoint q = Apply(r, ptReference);

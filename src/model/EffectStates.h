@@ -124,13 +124,30 @@ void ComputeEffectColorStates(const SEffectState& start, const SEffectState& end
 CColorTransform InterpolateEffectColor(const SEffectEasing& easing, int nFrame, int nCount,
                                        const CColorTransform& start, const CColorTransform& end);
 
+// Turning the object with its path: the path's tangents at its start and end (twips, any length).
+// With m_bOverride the object turns by exactly as much as the tangent has turned since the start;
+// without it, the start and end angles stay the object's angles relative to the tangent at the two
+// ends, and the last frame keeps the plain end angles.
+struct SEffectOrientation
+{
+    bool m_bOverride = false;
+    CDoublePoint m_ptStartTangent;
+    CDoublePoint m_ptEndTangent;
+};
+
 // The matrix at frame nFrame of nCount moving from the start to the end placement: the reference
 // point travels the path (Bezier control points, twips; straight from where the start placement puts
 // it to where the end one does when there is none) at constant speed by the position easing, scales
-// and angles by their own easing.
+// and angles by their own easing; with pOrient the angles follow the path's tangent.
 CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int nCount,
                                     const SEffectTransformStates& states, const CDoublePoint& ptReference,
-                                    const CDoublePointArray* pPath = nullptr);
+                                    const CDoublePointArray* pPath = nullptr,
+                                    const SEffectOrientation* pOrient = nullptr);
+
+// One angle component of an oriented interpolation: e0 and e1 are the plain start and end angles,
+// o0 and o1 the oriented ones (degrees). The oriented pair is changed by whole turns so that it turns
+// as many whole turns as the plain pair; the one with the larger correction gives way.
+void UnwindOrientedAngles(double e0, double e1, double& o0, double& o1);
 
 // Where the reference point lands under a translation with scales and angles.
 CDoublePoint ReferencePointAt(const CDoublePoint& ptTranslation, const CDoublePoint& scales,

@@ -2,23 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ScriptErrorLines.h"
 #include "model/EffectObj.h"
-#include "script/parser/diagnostics/ScriptErrorOutput.h"
 
 namespace
 {
-// Collects the error lines the evaluator shows.
-class CErrorLines : public IScriptErrorOutput
-{
-public:
-    CErrorLines() { m_pOld = SetScriptErrorOutput(this); }
-    ~CErrorLines() override { SetScriptErrorOutput(m_pOld); }
-    void ShowScriptErrorLine(const QString& strLine) override { m_aLines.push_back(strLine); }
-
-    std::vector<QString> m_aLines;
-    IScriptErrorOutput* m_pOld = nullptr;
-};
-
 CEffectObj::SCustomRow Row(const char* pszName, const char* pszValue)
 {
     CEffectObj::SCustomRow r;
@@ -54,7 +42,7 @@ TEST(EffectExpressions, RowsAreEvaluatedOnFirstReadAndAgainAfterRedefining)
 
 TEST(EffectExpressions, AWrongExpressionIsUndefinedAndReported)
 {
-    CErrorLines errors;
+    CScriptErrorLines errors;
     CEffectObj effect;
     effect.CustomRows() = {Row("bad", "2 * * 3"), Row("loop", "loop + 1"), Row("good", "1 + 1")};
     KVObjectHandle h = MakeEffectExpressions(effect);

@@ -109,6 +109,35 @@ TEST(EffectsMovie, LettersOfATextAreWrittenOneByOne)
     EXPECT_NEAR(first.center().y(), last.center().y(), 2);
 }
 
+TEST(EffectsMovie, ExpressionsDriveTheLettersSettingsWhenTheEffectStarts)
+{
+    // The same text and Transform, but expressions set the start scale back to 100 %: the letters
+    // stand at their own size from the first frame on.
+    CBrivoDoc app;
+    app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+    auto* pScene = new CSceneObj;
+    app.GetDocObj()->AddChildTail(pScene);
+    auto* pText = new CTextObj(QStringLiteral("HHHH"), nullptr);
+    pScene->AddChildTail(pText);
+    CMatrix3 at;
+    at.SetTranslation(CDoublePoint(2000, 2000));
+    pText->SetLocalMatrix(at);
+    auto* pEffect = new CEffectScaleLetter(&pText->GetEffectList());
+    pEffect->SetStartFrame(0);
+    pEffect->SetFrameCount(10);
+    pEffect->m_bCascading = false;
+    pEffect->SetExpression(QStringLiteral("_xscalestart"), QStringLiteral("50 * 2"));
+    pEffect->SetExpression(QStringLiteral("_yscalestart"), QStringLiteral("_xscalestart"));
+    pText->AddEffect(pEffect);
+    const QByteArray movie = Export(app);
+    ASSERT_FALSE(movie.isEmpty());
+    const QRect first = Ink(OurFrame(movie, 1));
+    const QRect last = Ink(OurFrame(movie, 10));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first, last);
+    EXPECT_EQ(pEffect->m_startKey.xScale, 100);
+}
+
 TEST(EffectsSampleOracle, SampleMovieLooksTheSameInBothPlayers)
 {
     BZ_SKIP_WITHOUT_ORACLE();

@@ -15,6 +15,8 @@
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/Numeric.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
 
 namespace
 {
@@ -344,6 +346,189 @@ TEST(TransformEffect, RecordWritesOnlyKeysThatDifferFromNeutral)
     // Start key, end key, middle block: 1 + 84 + 1 + 84 + 1 + 10 x 4 + 8 + 4, then the cascade block.
     const size_t nBase = Stored(loaded).size() - (1 + 84 + 1 + 1 + 33);
     EXPECT_EQ(Stored(e).size(), nBase + 1 + 84 + 1 + 84 + 1 + 40 + 12 + 33);
+}
+
+namespace
+{
+// Bytes of an old record built by hand: LONGs and doubles little-endian, as the archive writes them.
+struct COldRecord
+{
+    std::vector<uint8_t> bytes;
+    COldRecord& Long(int32_t n)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(uint8_t(uint32_t(n) >> (8 * i)));
+        return *this;
+    }
+    COldRecord& Double(double d)
+    {
+        uint64_t u = 0;
+        std::memcpy(&u, &d, 8);
+        for (int i = 0; i < 8; ++i)
+            bytes.push_back(uint8_t(u >> (8 * i)));
+        return *this;
+    }
+    COldRecord& Byte(uint8_t n)
+    {
+        bytes.push_back(n);
+        return *this;
+    }
+    COldRecord& Bytes(const std::vector<uint8_t>& a)
+    {
+        bytes.insert(bytes.end(), a.begin(), a.end());
+        return *this;
+    }
+};
+
+// The effect and text-effect records every Transform record starts with (frame count 20), and a
+// cascade block of the current layout, cut from a stored new effect: its schema byte, the start key
+// (1 + 84), two empty flags, then the cascade block of 33 bytes.
+struct STransformParts
+{
+    std::vector<uint8_t> head;
+    std::vector<uint8_t> cascade;
+};
+STransformParts TransformParts(int nDirection)
+{
+    CEffectScaleLetter e;
+    e.m_nDirection = nDirection;
+    const std::vector<uint8_t> bytes = Stored(e);
+    const size_t nHead = bytes.size() - (1 + 1 + 84 + 1 + 1 + 33);
+    return {std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(nHead)),
+            std::vector<uint8_t>(bytes.end() - 33, bytes.end())};
+}
+} // namespace
+
+TEST(TransformEffect, OldRecordsReadTheirLayouts)
+{
+    const STransformParts parts = TransformParts(3);
+    {
+        // Version 3, reversed (r = 1): 5 frames of overlap out of 20 (25 %), start x scale 150, x angle
+        // 30, transparency 40 (alpha 60), offsets (10, -5); direction 2, include 3, cascading. The
+        // end defaults to the text's look, and a reversed effect swaps start and end.
+        COldRecord r;
+        r.Bytes(parts.head).Byte(3).Long(5);
+        r.Double(150).Double(30).Double(40).Double(10).Double(-5);
+        r.Long(2).Long(1).Long(3).Long(1);
+        CEffectScaleLetter e;
+        Load(e, r.bytes);
+        const ScaleLetterKey start{0, 0, 100, 100, 100, 100, 0, 0, 100, 0, 0};
+        const ScaleLetterKey end{10, -5, 100, 100, 150, 150, 30, 30, 60, 0, 0};
+        EXPECT_EQ(e.m_startKey, start);
+        EXPECT_EQ(e.m_endKey, end);
+        EXPECT_EQ(e.m_nTimingMode, CTextEffectWithCascadeObj::TIMING_OVERLAP);
+        EXPECT_DOUBLE_EQ(e.m_dTimingPercent, 25.0);
+        EXPECT_EQ(e.m_nDirection, 2);
+        EXPECT_EQ(e.m_nInclude, 3);
+        EXPECT_TRUE(e.m_bCascading);
+        EXPECT_EQ(e.m_nAtStart, CTextEffectWithCascadeObj::AT_FREEZE);
+        EXPECT_EQ(e.m_nAtEnd, CTextEffectWithCascadeObj::AT_ADD_OR_REMOVE);
+    }
+    {
+        // Version 10: every value in the order the settings were added, the middle key with its
+        // flags, then the cascade block with its own schema byte.
+        COldRecord r;
+        r.Bytes(parts.head).Byte(10);
+        r.Double(150).Double(30).Double(80).Double(10).Double(-5); // start x scale, x angle, alpha, offsets
+        r.Double(1).Double(2).Double(50).Double(45).Double(20);    // end offsets, x scale, x angle, alpha
+        r.Double(160).Double(60).Double(35).Double(55);            // start and end y scale, y angle
+        r.Double(200).Double(300).Double(40).Long(0x0000FF);       // start spacing, tint
+        r.Double(90).Double(80).Double(10).Long(0xFF0000);         // end spacing, tint
+        for (int i = 0; i < 10; ++i)
+            r.Double(i == 8 ? 70 : 0); // middle: alpha 70
+        r.Long(0x00FF00);
+        for (int i = 0; i < 10; ++i)
+            r.Long(i == 8 ? 1 : 0);
+        r.Bytes(parts.cascade);
+        CEffectScaleLetter e;
+        Load(e, r.bytes);
+        const ScaleLetterKey start{10, -5, 200, 300, 150, 160, 30, 35, 80, 40, 0x0000FF};
+        const ScaleLetterKey end{1, 2, 90, 80, 50, 60, 45, 55, 20, 10, 0xFF0000};
+        EXPECT_EQ(e.m_startKey, start);
+        EXPECT_EQ(e.m_endKey, end);
+        EXPECT_TRUE(e.m_abHasMiddle[8]);
+        EXPECT_FALSE(e.m_abHasMiddle[0]);
+        EXPECT_DOUBLE_EQ(e.m_middleKey.alpha, 70);
+        EXPECT_EQ(e.m_nDirection, 3); // from the cascade block
+    }
+    {
+        // Version 0 stored nothing: the new effect's start key, its alpha read as a transparency of
+        // 100; all characters count; the timing percentage changes sign.
+        COldRecord r;
+        r.Bytes(parts.head).Byte(0);
+        CEffectScaleLetter e;
+        Load(e, r.bytes);
+        EXPECT_DOUBLE_EQ(e.m_startKey.alpha, 0);
+        EXPECT_DOUBLE_EQ(e.m_startKey.yScale, 200);
+        EXPECT_EQ(e.m_nInclude, 1);
+        EXPECT_DOUBLE_EQ(e.m_dTimingPercent, -CEffectScaleLetter().m_dTimingPercent);
+        EXPECT_EQ(e.m_nAtStart, CTextEffectWithCascadeObj::AT_ADD_OR_REMOVE);
+    }
+}
+
+// Alternate version 3: start offsets (10, 20), x angle 30, x scale 150, transparency 40 (alpha 60),
+// a LONG of no lasting effect; period 3, cascading, 5 frames of overlap of 20 (25 %), direction 1,
+// include 2; r = 1 (letters added at the start, frozen at the end); end offsets (1, 2), x scale 90,
+// x angle 5, alpha 80; modes x offset 1, y offset 0, x angle 2, x scale 1, alpha 0. No phase, y
+// follows x (modes too), spacing and colour modes 2, no cascade block.
+TEST(AlternateEffect, OldRecordsReadTheirLayouts)
+{
+    CTextEffectObj head;
+    head.SetFrameCount(20);
+    COldRecord r;
+    r.Bytes(Stored(head)).Byte(3);
+    r.Double(10).Double(20).Double(30).Double(150).Double(60).Long(7);
+    r.Double(3).Long(1).Long(5).Long(1).Long(2);
+    r.Long(1).Double(1).Double(2).Double(90).Double(5).Double(80);
+    r.Long(1).Long(0).Long(2).Long(1).Long(0);
+    CEffectAlternate e;
+    Load(e, r.bytes);
+    const ScaleLetterKey start{10, 20, 100, 100, 150, 150, 30, 30, 60, 0, 0};
+    const ScaleLetterKey end{1, 2, 100, 100, 90, 90, 5, 5, 80, 0, 0};
+    EXPECT_EQ(e.m_startKey, start);
+    EXPECT_EQ(e.m_endKey, end);
+    EXPECT_EQ(e.m_dPeriod, 3);
+    EXPECT_EQ(e.m_dPhase, 0);
+    const int modes[CEffectScaleLetter::kChannelCount] = {1, 0, 2, 2, 1, 1, 2, 2, 0, 2};
+    for (int i = 0; i < CEffectScaleLetter::kChannelCount; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(e.m_anMode[i], modes[i]);
+    }
+    EXPECT_TRUE(e.m_bCascading);
+    EXPECT_DOUBLE_EQ(e.m_dTimingPercent, 25.0);
+    EXPECT_EQ(e.m_nDirection, 1);
+    EXPECT_EQ(e.m_nInclude, 2);
+    EXPECT_EQ(e.m_nAtStart, CTextEffectWithCascadeObj::AT_ADD_OR_REMOVE);
+    EXPECT_EQ(e.m_nAtEnd, CTextEffectWithCascadeObj::AT_FREEZE);
+}
+
+// Squeeze version 4: x spacing 50 at the start and 100 at the end (p < q: the squeeze opened up, so
+// start and end are exchanged for offsets, scale, angle and alpha), alignment 2, start x scale 150,
+// x angle 10 and transparency 30 (alpha 70); cascading, all characters by x (2), direction 3,
+// 4 frames of overlap out of 20 (20 %). Letters freeze at both ends; y follows x; no tint.
+TEST(SqueezeEffect, OldRecordsReadTheirLayouts)
+{
+    CTextEffectObj head;
+    head.SetFrameCount(20);
+    COldRecord r;
+    r.Bytes(Stored(head)).Byte(4);
+    r.Long(50).Long(100).Long(2);
+    r.Double(150).Double(10).Double(30);
+    r.Long(1).Long(2).Long(3).Long(4);
+    CEffectSqueeze e;
+    Load(e, r.bytes);
+    const ScaleLetterKey start{0, 0, 50, 100, 100, 100, 0, 0, 100, 0, 0};
+    const ScaleLetterKey end{0, 0, 100, 100, 150, 150, 10, 10, 70, 0, 0};
+    EXPECT_EQ(e.m_startKey, start);
+    EXPECT_EQ(e.m_endKey, end);
+    EXPECT_EQ(e.m_nAlignment, 2);
+    EXPECT_TRUE(e.m_bCascading);
+    EXPECT_EQ(e.m_nInclude, 2);
+    EXPECT_EQ(e.m_nDirection, 3);
+    EXPECT_DOUBLE_EQ(e.m_dTimingPercent, 20.0);
+    EXPECT_EQ(e.m_nAtStart, CTextEffectWithCascadeObj::AT_FREEZE);
+    EXPECT_EQ(e.m_nAtEnd, CTextEffectWithCascadeObj::AT_FREEZE);
 }
 
 // ---- Revert ----
@@ -753,6 +938,48 @@ TEST(WaveEffect, OldRecordsReadTheirWaysAndNewOnesRoundTrip)
     EXPECT_EQ(v6.m_nCycles, 3); // (20 - 1) / 6
     EXPECT_EQ(v6.GetLegacyPeriod(), 6);
     EXPECT_TRUE(v6.m_bStartStraight && v6.m_bEndStraight);
+}
+
+// A record before the wave train (version 6) ran one wave every 6 frames over the effect's 20. On a
+// single object nothing crosses a text (extra 0): 20 / 6 = 3 whole waves, 18 frames. The wave moves
+// one frame later, a Place holds its end state in the frame it left, and another Place takes the
+// last frame of the old span, 5 + 20 - 1 = 24.
+TEST(WaveEffect, OldWavesBecomeTrainsWithPlacesAroundThem)
+{
+    CEffectWave e;
+    e.SetStartFrame(5);
+    e.SetFrameCount(20);
+    std::vector<uint8_t> bytes = Stored(e);
+    const size_t nSchemaAt =
+        bytes.size() - (4 + 8 + 4 + 4 + 2 * 8 + 3 * 8 + 4 * 8 + 10 * 4 + 8 + 4 + 4 + 4 + 8) - 1;
+    ASSERT_EQ(bytes[nSchemaAt], CEffectWave::kSchema);
+    bytes[nSchemaAt] = 6;
+    bytes[nSchemaAt + 1] = 6; // the period, where the cycles are now
+    bytes.resize(bytes.size() - 8);
+
+    CSceneObj scene(nullptr);
+    auto* pObject = new CSymbolObj(&scene);
+    scene.AddChildTail(pObject);
+    auto* pWave = new CEffectWave(&pObject->GetEffectList());
+    Load(*pWave, bytes);
+    pObject->AddEffect(pWave);
+    pWave->ConvertToCurrentForm();
+
+    std::vector<const CEffectObj*> a;
+    for (POSITION pos = pObject->GetEffectList().GetChildren().GetHeadPosition(); pos;)
+        a.push_back(pObject->GetEffectList().GetNextItem(pos));
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_TRUE(a[0]->IsShow());
+    EXPECT_EQ(a[0]->GetStartFrame(), 5);
+    EXPECT_EQ(a[1], pWave);
+    EXPECT_EQ(pWave->GetStartFrame(), 6);
+    EXPECT_EQ(pWave->GetFrameCount(), 18);
+    EXPECT_EQ(pWave->m_nCycles, 3);
+    EXPECT_TRUE(a[2]->IsShow());
+    EXPECT_EQ(a[2]->GetStartFrame(), 24);
+    // Converted once: a second call changes nothing.
+    pWave->ConvertToCurrentForm();
+    EXPECT_EQ(pObject->GetEffectList().GetChildren().GetCount(), 3);
 }
 
 // ---- Vortex ----

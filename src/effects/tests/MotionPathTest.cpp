@@ -238,3 +238,93 @@ TEST(MotionPath, HitTestFindsEndsHandlesAndTheCurve)
         EXPECT_NEAR(t, c.dT, 0.02);
     }
 }
+
+// ---- Turning with the path ----
+
+namespace
+{
+// A Move along a one-control curve from (0, 0) through the control (2000, 0) to (2000, 2000): the
+// tangent points along x at the start (0 degrees) and along y at the end (90 degrees). The curve is
+// its own mirror image across x + y = 2000, so halfway along it the tangent is at 45 degrees.
+// Frame 1 of 4 is that halfway point: progress (1 + 1) / 4.
+void CurveMove(CEffectObj& effect)
+{
+    MoveTo(effect, 2000, 2000);
+    effect.SetFrameCount(4);
+    effect.SetKeyCount(1);
+    effect.SetFirstKeyPoint(CDoublePoint(2000, 0));
+}
+} // namespace
+
+TEST(MotionPath, OrientedObjectsTurnWithTheTangent)
+{
+    struct Case
+    {
+        const char* name;
+        bool bOrient;
+        bool bOverride;
+        bool bEaseAngles; // angle channel eased in with amount 2: progress 0.25 at frame 1
+        int nFrame;
+        double dAngle; // expected x-axis angle; the object is not skewed
+    };
+    // Plain angles stay (0, 90) all along. With the override the object turns by the tangent's
+    // turn since the start: 45 - 0. Blending: the start reading is (0, 90) + 45, the end reading
+    // (0, 90) + (45 - 90); halfway they cancel, and at angle progress 0.25 they give
+    // 45 + (-45 - 45) x 0.25 = 22.5. The last frame keeps the plain end angles when blending, and
+    // turns by the end tangent's 90 degrees with the override.
+    const Case cases[] = {
+        {"plain", false, false, true, 1, 0.0},
+        {"override halfway", true, true, false, 1, 45.0},
+        {"override at the end", true, true, false, 3, 90.0},
+        {"blend halfway", true, false, false, 1, 0.0},
+        {"blend with eased angles", true, false, true, 1, 22.5},
+        {"blend at the end", true, false, true, 3, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CEffectObj effect;
+        CurveMove(effect);
+        effect.SetOrientToPath(c.bOrient);
+        effect.SetOrientOverride(c.bOverride);
+        if (c.bEaseAngles)
+        {
+            effect.Easing().m_aAmount[SEffectEasing::CHANNEL_ANGLES] = 2;
+            effect.Easing().m_abEaseIn[SEffectEasing::CHANNEL_ANGLES] = true;
+        }
+        const CMatrix3 m = effect.GetMatrixAt(c.nFrame, TargetAt(0, 0));
+        // The flattened curve's halfway point lies within the flattening tolerance of the true one.
+        EXPECT_NEAR(m.GetAngles().x, c.dAngle, 0.5);
+        EXPECT_NEAR(m.GetAngles().y, c.dAngle + 90.0, 0.5);
+        EXPECT_NEAR(m.GetScales().x, 1.0, 1e-9);
+    }
+}
+
+TEST(MotionPath, OrientedAnglesTurnAsManyWholeTurnsAsThePlainOnes)
+{
+    struct Case
+    {
+        const char* name;
+        double e0, e1, o0, o1;
+        double x0, x1; // expected oriented angles
+    };
+    const Case cases[] = {
+        // Within one turn on both sides: nothing changes.
+        {"same turns", 0, 90, 45, 45, 45, 45},
+        // Plain 0 to 350 is no whole turn, oriented -170 to 520 is one; the corrections are equally
+        // large, so the larger angle's gives way: 520 - 360.
+        {"larger gives way", 0, 350, -170, 520, -170, 160},
+        // Plain 0 (end) to 360 (start) is one turn, oriented 100 to 350 none; the start's
+        // correction (-10) is the smaller, so the end's (100) gives way: 100 - 360.
+        {"smaller gives way", 360, 0, 350, 100, 350, -260},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        double o0 = c.o0;
+        double o1 = c.o1;
+        UnwindOrientedAngles(c.e0, c.e1, o0, o1);
+        EXPECT_DOUBLE_EQ(o0, c.x0);
+        EXPECT_DOUBLE_EQ(o1, c.x1);
+    }
+}

@@ -13,6 +13,7 @@
 
 #include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
+#include "foundation/Archive.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 
@@ -277,6 +278,17 @@ public:
     using CSymbolObj::CSymbolObj;
     CDoubleRect ComputeBounds(int, bool) override { return CDoubleRect(-50.0, -50.0, 50.0, 50.0); }
 };
+
+// The object resting at (2000, 3000) twips on a stage of 11000 x 8000.
+SEffectContext SlideContext(CSymbolObj* pObject)
+{
+    SEffectContext ctx;
+    ctx.m_bHasTarget = true;
+    ctx.m_pTarget = pObject;
+    ctx.m_matrix = ctx.m_ownMatrix = Placement(2000, 3000);
+    ctx.m_rcStage = CDoubleRect(0.0, 0.0, 11000.0, 8000.0);
+    return ctx;
+}
 } // namespace
 
 // On a 550 x 400 pixel stage (11000 x 8000 twips) an object resting at (2000, 3000) twips slides from
@@ -288,11 +300,7 @@ TEST(SlideEffect, StartsOrEndsOnePixelBeyondTheStageEdge)
     auto* pObject = new CBoxSymbol(&scene);
     scene.AddChildTail(pObject);
     pObject->SetMatrix(Placement(2000, 3000));
-    SEffectContext ctx;
-    ctx.m_bHasTarget = true;
-    ctx.m_pTarget = pObject;
-    ctx.m_matrix = ctx.m_ownMatrix = Placement(2000, 3000);
-    ctx.m_rcStage = CDoubleRect(0.0, 0.0, 11000.0, 8000.0);
+    const SEffectContext ctx = SlideContext(pObject);
     struct Case
     {
         const char* name;
@@ -331,6 +339,44 @@ TEST(SlideEffect, StartsOrEndsOnePixelBeyondTheStageEdge)
     }
     EXPECT_EQ(CEffectSlide(true, CEffectSlide::SIDE_BOTTOM_RIGHT, nullptr).GetDisplayName(),
               QStringLiteral("Slide Out To Bottom Right"));
+}
+
+// Inside a parent symbol placed at (1000, 500) twips the object's positions are relative to the
+// parent, so the stage edges lie 1000 twips further left and 500 higher: sliding in from the left
+// starts at -1000 - 50 - 20 = -1070, from the bottom at 8000 - 500 + 50 + 20 = 7570.
+TEST(SlideEffect, InsideAParentTheStageIsMovedByTheParentsOffset)
+{
+    CSceneObj scene(nullptr);
+    auto* pParent = new CSymbolObj(&scene);
+    scene.AddChildTail(pParent);
+    pParent->SetMatrix(Placement(1000, 500));
+    auto* pObject = new CBoxSymbol(pParent);
+    pParent->AddChildTail(pObject);
+    pObject->SetMatrix(Placement(2000, 3000));
+    const SEffectContext ctx = SlideContext(pObject);
+    struct Case
+    {
+        const char* name;
+        int nSide;
+        CDoublePoint start;
+    };
+    const Case cases[] = {
+        {"from the left", CEffectSlide::SIDE_LEFT, {-1070, 3000}},
+        {"from the bottom", CEffectSlide::SIDE_BOTTOM, {2000, 7570}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CEffectSlide slide(false, c.nSide, nullptr);
+        slide.SetFrameCount(2);
+        // Frame 0 of 2 is halfway: (start + rest) / 2; the last frame is the resting place.
+        const CDoublePoint half = slide.GetMatrixAt(0, ctx).GetTranslation();
+        EXPECT_NEAR(half.x, (c.start.x + 2000) / 2, 1e-6);
+        EXPECT_NEAR(half.y, (c.start.y + 3000) / 2, 1e-6);
+        const CDoublePoint end = slide.GetMatrixAt(1, ctx).GetTranslation();
+        EXPECT_NEAR(end.x, 2000, 1e-6);
+        EXPECT_NEAR(end.y, 3000, 1e-6);
+    }
 }
 
 // A Move over frames 0-3 from (0, 0) to (800, 0): x = 200 (f + 1). Repeat Frames from frame 4
@@ -392,4 +438,69 @@ TEST_F(WholeObjectEffects, RepeatFramesRangesGrowToWholeEffectsAndStopBeforeThem
     }
     pRepeat->SetRepeat(7, 3, 4);
     EXPECT_EQ(pRepeat->MapFrame(7), 8); // frame 7 of the effect: first + 1
+}
+
+TEST_F(WholeObjectEffects, PlayLeavesThePlacementAloneAndStoresItsStart)
+{
+    CSymbolObj* p = AddObject(Placement(1000, 500));
+    auto* pPlay = new CEffectSoundPlay(&p->GetEffectList());
+    EXPECT_EQ(pPlay->GetDisplayName(), QStringLiteral("Play"));
+    EXPECT_FALSE(pPlay->IsDurationEditable());
+    EXPECT_TRUE(pPlay->PlaysSound());
+    EXPECT_FALSE(pPlay->LeavesVisible());
+    Attach(p, pPlay, 2, 3);
+    // Even states set by hand are not evaluated: a sound has no placement to change.
+    pPlay->EndState().m_nPositionMode = SEffectState::MODE_ABSOLUTE;
+    pPlay->EndState().m_ptPosition = CDoublePoint(7, 7);
+    Check(p, {
+                 {2, 1000, 500, 1, 0, 256},
+                 {4, 1000, 500, 1, 0, 256},
+                 {5, 1000, 500, 1, 0, 256},
+             });
+
+    // The record: the effect record, the sound effect's schema byte, its own and the start frame.
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        pPlay->Serialize(ar);
+    }
+    const std::vector<uint8_t> bytes = file.GetBytes();
+    ASSERT_GE(bytes.size(), 6u);
+    const std::vector<uint8_t> tail(bytes.end() - 6, bytes.end());
+    EXPECT_EQ(tail, (std::vector<uint8_t>{1, 1, 2, 0, 0, 0}));
+    CMemFile in(bytes);
+    CArchive ar(&in, CArchive::load);
+    CEffectSoundPlay loaded;
+    loaded.Serialize(ar);
+    EXPECT_EQ(loaded.GetStartFrame(), 2);
+    EXPECT_EQ(loaded.GetFrameCount(), 3);
+}
+
+TEST_F(WholeObjectEffects, EffectsUnderAParentPlacementRunInTheParentsCoordinates)
+{
+    // The parent placement doubles the size and halves the alpha. The move runs on the parent
+    // placement followed by the object's: scale 2 at (1000, 0), moving 200 twips to the right; at its
+    // end the parent placement is taken out again (scale 1 at (1200, 0)) and its colour drops away.
+    CSymbolObj* p = AddObject(Placement(1000, 0));
+    p->GetPlaceInfo().m_aMatrix[CPlaceInfo::PAIR_EXTRA2] = Placement(0, 0, 2.0);
+    p->GetPlaceInfo().m_aColorTransform[CPlaceInfo::PAIR_EXTRA2] =
+        CColorTransform(128, 256, 256, 256, 0, 0, 0, 0);
+    auto* pMove = Attach(p, new CEffectTransform(&p->GetEffectList()), 0, 2);
+    pMove->EndState().m_nPositionMode = SEffectState::MODE_ADD_X;
+    pMove->EndState().m_ptPosition = CDoublePoint(10, 0);
+    Check(p, {
+                 {0, 1100, 0, 2, 0, 128},
+                 {1, 1200, 0, 2, 0, 128},
+                 {2, 1200, 0, 1, 0, 256},
+             });
+
+    // Without a parent placement the same move keeps the object's own scale throughout.
+    CSymbolObj* q = AddObject(Placement(1000, 0));
+    auto* pPlain = Attach(q, new CEffectTransform(&q->GetEffectList()), 0, 2);
+    pPlain->EndState() = pMove->GetEndState();
+    Check(q, {
+                 {0, 1100, 0, 1, 0, 256},
+                 {1, 1200, 0, 1, 0, 256},
+                 {2, 1200, 0, 1, 0, 256},
+             });
 }

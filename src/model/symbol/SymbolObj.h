@@ -164,6 +164,7 @@ public:
     CColorTransform GetColorTransformAtFrame(int nFrame);
     // What the effects need to know of this object before the first of them starts.
     SEffectContext MakeEffectContext() const;
+    bool UsesParentMatrix(const CEffectObj& effect) const;
     int MapEffectFrame(int nFrame) const;
     // A vector shape with a bitmap fill answers true: its effects treat 255/256 as full opacity.
     virtual bool HasBitmapFill() const { return false; }

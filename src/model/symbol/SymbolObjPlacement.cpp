@@ -234,14 +234,29 @@ CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
         m_frameMatrix = m_localMatrix;
         // Each effect starts where the one before it left the object.
         SEffectContext ctx = MakeEffectContext();
+        const CMatrix3 parent = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2];
         for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
         {
             const CEffectObj* p = m_effectList.GetNextItem(pos);
             ctx.m_pNext = pos ? m_effectList.GetItemAt(pos) : nullptr;
-            ctx.m_matrix = m_frameMatrix;
+            // In the parent's coordinates the effect runs on the parent placement followed by the
+            // object's; at its end the result is taken back out of the parent placement, so the next
+            // effect starts from the object's own coordinates again.
+            const bool bParentMode = UsesParentMatrix(*p);
+            ctx.m_matrix = bParentMode ? parent.Multiplied(m_frameMatrix) : m_frameMatrix;
             if (p->GetLastFrame() < nFrame)
             {
-                m_frameMatrix = p->GetMatrixAt(p->GetFrameCount(), ctx);
+                if (bParentMode && !parent.IsSingular())
+                {
+                    m_frameMatrix = parent.GetInverse().Multiplied(p->GetMatrixAt(p->GetFrameCount(), ctx));
+                }
+                else
+                {
+                    // A parent placement without an inverse: the effect's end in the object's own
+                    // coordinates instead.
+                    ctx.m_matrix = m_frameMatrix;
+                    m_frameMatrix = p->GetMatrixAt(p->GetFrameCount(), ctx);
+                }
                 ctx.m_pPrevious = p;
                 ctx.m_previousStartMatrix = ctx.m_matrix;
                 m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
@@ -289,6 +304,14 @@ CColorTransform CSymbolObj::GetColorTransformAtFrame(int nFrame)
         }
         else if (p->GetStartFrame() <= nFrame)
         {
+            // The frames of an effect in the parent's coordinates also carry the parent's colour; its
+            // end (above) is taken in the object's own.
+            if (UsesParentMatrix(*p))
+            {
+                const CColorTransform parent = m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
+                ctx.m_color = parent * c;
+                ctx.m_ownColor = parent * ctx.m_ownColor;
+            }
             c = p->GetColorTransformAt(nFrame - p->GetStartFrame(), ctx);
             break;
         }
@@ -320,6 +343,14 @@ int CSymbolObj::MapEffectFrame(int nFrame) const
         nFrame = nMapped;
     }
     return nFrame;
+}
+
+// An object whose writer gave it a parent placement (pair 5) runs its effects in the parent's
+// coordinates; a sound plays nowhere and the letter effects place their letters themselves.
+bool CSymbolObj::UsesParentMatrix(const CEffectObj& effect) const
+{
+    return !effect.PlaysSound() && !effect.IsTextEffect() &&
+           !m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2].IsIdentity();
 }
 
 SEffectContext CSymbolObj::MakeEffectContext() const

@@ -448,6 +448,15 @@ void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, con
     {
         return;
     }
+    // An effect that leaves the object invisible (faded or zoomed out) takes it off the display list
+    // at its last frame instead of placing it at nothing, unless scripts or events may still reach
+    // it by name.
+    if (nFrame == pCovering->GetLastFrame() && !pCovering->LeavesVisible() && !NeedsInstance(0) &&
+        !HasEvents())
+    {
+        RemoveFromFrame(pSwf);
+        return;
+    }
     if (!NeedsPlacementEachFrame() && !IsPlacedOnDisplay() &&
         NeedsEffectGroup(pSwf, nFrame, pCovering, pCovering->GetLastFrame(), posNext))
     {
