@@ -200,6 +200,11 @@ public:
     bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
     // True when the text is written as shapes in this movie (its own choice or its container's).
     bool IsExportedAsShapes();
+    // Modify > Break: a group of letter texts, or of letter shapes (the one shape itself when only
+    // one letter has an outline), takes the text's place in its parent; the text is deleted. False,
+    // and nothing changed, for a text without a parent or letters.
+    bool BreakIntoLetters() override;
+    bool BreakIntoShapes() override;
 
     // ---- Export decisions (TextObjExport.cpp) ----
     // 0 text, 1 shapes: the text's own choice, else its scene's, else the movie's; fields are always

@@ -11,10 +11,12 @@
 #include "foundation/MessageService.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
+#include "shapes/object/GraphicObj.h"
 #include "shapes/tests/GraphicObjTestUtil.h"
 #include "shapes/tests/ShapeTestUtil.h"
 #include "swf/writer/Swf.h"
 #include "text/GlyphCache.h"
+#include "text/ObjectTreeHelpers.h"
 #include "text/TextCaretEditor.h"
 #include "text/TextObj.h"
 
@@ -423,4 +425,54 @@ TEST(CTextFonts, DeviceFontAliasesDrawWithThePlayersFaceAndMakeDeviceText)
     EXPECT_EQ(pCache->GetFileFamily(), CGlyphCache::Find(u"Arial"_qs, false, false)->GetFileFamily());
     t.SetFontFaceInRange(0, 2, u"Arial"_qs);
     EXPECT_FALSE(t.UsesDeviceFonts());
+}
+
+// ---- Modify > Break ----
+
+TEST(CTextBreak, ABrokenTextLeavesAGroupOrItsOnlyShapeInItsPlace)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* pText = AddText(*movie.pScene, u"ab c"_qs);
+    pText->SetNameRaw(u"title"_qs);
+    pText->SetLocalMatrix(bztest_graphic::Placement(2000, 1000));
+    CTextObj* pAfter = AddText(*movie.pScene, u"after"_qs);
+    ASSERT_TRUE(pText->BreakIntoShapes());
+    const CSymbolObj* pGroup = AsSymbol(GetChildByIndex(movie.pScene, 0));
+    ASSERT_TRUE(pGroup);
+    EXPECT_FALSE(pGroup->IsText());
+    EXPECT_EQ(pGroup->GetName(), u"title"_qs);
+    EXPECT_EQ(pGroup->GetChildCount(), 3); // the space has no outline
+    EXPECT_EQ(pGroup->GetLocalMatrix().GetTranslation().x, 2000);
+    EXPECT_EQ(GetChildByIndex(movie.pScene, 1), pAfter);
+    EXPECT_EQ(movie.pScene->GetChildCount(), 2);
+
+    CTextObj* pOne = AddText(*movie.pScene, u"i"_qs);
+    pOne->SetNameRaw(u"dot"_qs);
+    ASSERT_TRUE(pOne->BreakIntoShapes());
+    const CBrivoObj* pShape = GetChildByIndex(movie.pScene, 2);
+    ASSERT_TRUE(DynamicDowncast<CGraphicObj>(pShape));
+    EXPECT_EQ(pShape->GetName(), u"dot"_qs);
+
+    CTextObj* pWord = AddText(*movie.pScene, u"xy"_qs);
+    pWord->SetLocalMatrix(bztest_graphic::Placement(400, 600));
+    pWord->UpdateLayout();
+    const STextGlyph g = pWord->GetGlyphs()[1];
+    const CDoublePoint was = pWord->GetLocalMatrix().TransformPoint(CDoublePoint(g.x, g.y));
+    ASSERT_TRUE(pWord->BreakIntoLetters());
+    const CSymbolObj* pLetters = AsSymbol(GetChildByIndex(movie.pScene, 3));
+    ASSERT_TRUE(pLetters);
+    ASSERT_EQ(pLetters->GetChildCount(), 2);
+    auto* pY = DynamicDowncast<CTextObj>(GetChildByIndex(pLetters, 1));
+    ASSERT_TRUE(pY);
+    EXPECT_EQ(pY->GetText(), u"y"_qs);
+    pY->UpdateLayout();
+    const STextGlyph& own = pY->GetGlyphs()[0];
+    const CDoublePoint now = pLetters->GetLocalMatrix().TransformPoint(
+        pY->GetLocalMatrix().TransformPoint(CDoublePoint(own.x, own.y)));
+    EXPECT_NEAR(now.x, was.x, 1); // the letter stands where it stood in the word
+    EXPECT_NEAR(now.y, was.y, 1);
+
+    CTextObj alone(u"free"_qs);
+    EXPECT_FALSE(alone.BreakIntoShapes());
+    EXPECT_FALSE(alone.BreakIntoLetters());
 }
