@@ -212,9 +212,28 @@ bool MatchFont(const QString& strFace, bool bBold, bool bItalic, QString* pFile,
 
 // ---- Installed fonts ----
 
-bool FindFontFile(const QString& strFace, bool bBold, bool bItalic, QString* pFile, int* pIndex,
+QString MapDeviceFontName(const QString& strFace)
+{
+    static const std::pair<const char16_t*, const char16_t*> kAliases[] = {
+        {u"_sans", u"Arial"},
+        {u"_serif", u"Times New Roman"},
+        {u"_typewriter", u"Courier New"},
+        {u"_\u30B4\u30B7\u30C3\u30AF", u"MS UI Gothic"}, // _Gothic
+        {u"_\u7B49\u5E45", u"MS Gothic"},                // _fixed width
+        {u"_\u660E\u671D", u"MS Mincho"},                // _Mincho
+    };
+    if (!strFace.startsWith(u'_'))
+        return strFace;
+    for (const auto& [pszAlias, pszFace] : kAliases)
+        if (strFace.compare(QString::fromUtf16(pszAlias), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(pszFace);
+    return strFace;
+}
+
+bool FindFontFile(const QString& strAskedFace, bool bBold, bool bItalic, QString* pFile, int* pIndex,
                   QString* pFamily)
 {
+    const QString strFace = MapDeviceFontName(strAskedFace);
     const auto it = FileOverrides().find(strFace.toLower());
     if (it != FileOverrides().end())
     {
@@ -228,8 +247,9 @@ bool FindFontFile(const QString& strFace, bool bBold, bool bItalic, QString* pFi
     return MatchFont(strTwin.isEmpty() ? strFace : strTwin, bBold, bItalic, pFile, pIndex, pFamily);
 }
 
-bool IsFontInstalled(const QString& strFace)
+bool IsFontInstalled(const QString& strAskedFace)
 {
+    const QString strFace = MapDeviceFontName(strAskedFace);
     if (strFace.isEmpty())
         return false;
     if (FileOverrides().count(strFace.toLower()))
@@ -355,6 +375,17 @@ bool CGlyphCache::Open(const QString& strFile, int nIndex)
 }
 
 const CGlyphCore& CGlyphCache::GetGlyph(char32_t c)
+{
+    // Most texts are ASCII: those glyphs are found in a flat table before any hashing.
+    if (c < m_aAsciiGlyphs.size() && m_aAsciiGlyphs[c])
+        return *m_aAsciiGlyphs[c];
+    const CGlyphCore& g = LoadGlyph(c);
+    if (c < m_aAsciiGlyphs.size())
+        m_aAsciiGlyphs[c] = &g;
+    return g;
+}
+
+const CGlyphCore& CGlyphCache::LoadGlyph(char32_t c)
 {
     auto& p = m_glyphs[c];
     if (p)

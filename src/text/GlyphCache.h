@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -79,6 +80,7 @@ public:
 private:
     CGlyphCache() = default;
     bool Open(const QString& strFile, int nIndex);
+    const CGlyphCore& LoadGlyph(char32_t c);
 
     QString m_strFace;
     QString m_strFileFamily;
@@ -89,8 +91,9 @@ private:
     double m_dScale = 1; // em-1024 units per font unit
     double m_dAscent = 0, m_dDescent = 0, m_dLeading = 0;
     std::unordered_map<char32_t, std::unique_ptr<CGlyphCore>> m_glyphs;
-    std::unordered_map<uint64_t, double> m_kerning; // (first << 32 | second) to em-1024 units
-    std::vector<float> m_aAsciiKerning;             // pairs of ASCII characters; NaN until asked
+    std::unordered_map<uint64_t, double> m_kerning;      // (first << 32 | second) to em-1024 units
+    std::vector<float> m_aAsciiKerning;                  // pairs of ASCII characters; NaN until asked
+    std::array<const CGlyphCore*, 128> m_aAsciiGlyphs{}; // the glyphs of m_glyphs below 128
 };
 
 // ---- Installed fonts ----
@@ -101,6 +104,9 @@ bool IsFontInstalled(const QString& strFace);
 // The file and face index fontconfig gives for a face and style; false when none exists.
 bool FindFontFile(const QString& strFace, bool bBold, bool bItalic, QString* pFile, int* pIndex,
                   QString* pFamily);
+// The face a player draws a device-font alias with ("_sans" is Arial, "_serif" Times New Roman,
+// "_typewriter" Courier New, and the three Japanese aliases); other names unchanged.
+QString MapDeviceFontName(const QString& strFace);
 // The face a missing font is replaced with: the program's default face.
 QString GetFallbackFaceName();
 // The installed families, sorted, for the font choosers.

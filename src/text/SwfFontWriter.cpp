@@ -144,9 +144,14 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     {
         pOut->nId = nFinal;
         pOut->glyphIndexes.clear();
+        pOut->asciiIndexes.fill(-1);
         int i = 0;
         for (char32_t c : chars)
+        {
+            if (c < 128)
+                pOut->asciiIndexes[c] = i;
             pOut->glyphIndexes[c] = i++;
+        }
     }
     return nFinal;
 }
@@ -164,22 +169,16 @@ const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const
     // Each font written for a face holds every character of the ones before it, so only the latest can
     // serve a text that the others cannot; a new one is written when a text brings new characters.
     const auto it = w.latest.find(&cache);
-    std::set<char32_t> all = chars;
     if (it != w.latest.end())
     {
         const SWrittenFont& latest = *it->second;
-        bool bCovered = true;
-        for (char32_t c : chars)
-            if (!latest.glyphIndexes.count(c))
-            {
-                bCovered = false;
-                break;
-            }
-        if (bCovered)
+        if (std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return latest.Holds(c); }))
             return &latest;
-        for (const auto& entry : latest.glyphIndexes)
-            all.insert(entry.first);
     }
+    std::set<char32_t> all = chars;
+    if (it != w.latest.end())
+        for (const auto& entry : it->second->glyphIndexes)
+            all.insert(entry.first);
     SWrittenFont font;
     WriteDefineFont2(swf, cache, all, &font);
     SWrittenFont* pFont = &w.fonts.emplace(&cache, std::move(font))->second;

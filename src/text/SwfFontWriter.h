@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -12,6 +13,11 @@ struct SWrittenFont
 {
     uint16_t nId = 0;
     std::map<char32_t, int> glyphIndexes;
+    std::array<int, 128> asciiIndexes; // the indexes of ASCII characters, -1 for those not held
+
+    SWrittenFont() { asciiIndexes.fill(-1); }
+    bool Holds(char32_t c) const { return c < 128 ? asciiIndexes[c] >= 0 : glyphIndexes.count(c) != 0; }
+    int IndexOf(char32_t c) const { return c < 128 ? asciiIndexes[c] : glyphIndexes.at(c); }
 };
 
 // Writes the fonts that texts need, once per movie for each face and glyph set: a DefineFont2 with

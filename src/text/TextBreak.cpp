@@ -111,3 +111,80 @@ bool BreakTextIntoLetters(CSymbolObj& symbol, CTextObj* pText, std::vector<CText
     TakeTextsScript(symbol, *pText);
     return !pLetters->empty();
 }
+
+// ---- Modify > Break on a text ----
+
+namespace
+{
+// The group that takes a broken text's place: the text's name and its hide, lock and outline settings.
+CSymbolObj* NewBreakGroup(CTextObj& text, CBrivoObj* pParent)
+{
+    auto* pGroup = new CSymbolObj(pParent);
+    pGroup->SetNameRaw(text.GetName());
+    pGroup->SetHideInLayout(text.GetHideInLayout());
+    pGroup->SetLockInLayout(text.GetLockInLayout());
+    pGroup->SetOutlinesOnly(text.GetOutlinesOnly());
+    return pGroup;
+}
+} // namespace
+
+bool CTextObj::BreakIntoLetters()
+{
+    CBrivoObj* pParent = GetParent();
+    const POSITION pos = pParent ? pParent->FindChildPosition(this) : nullptr;
+    if (!pos)
+        return false;
+    CSymbolObj* pGroup = NewBreakGroup(*this, pParent);
+    std::vector<CTextObj*> aLetters;
+    if (!BreakTextIntoLetters(*pGroup, this, &aLetters))
+    {
+        for (CTextObj* p : aLetters)
+            CBrivoObj::DeleteObject(p);
+        CBrivoObj::DeleteObject(pGroup);
+        return false;
+    }
+    // The letters stand where they stood in the parent; inside the group, which took the text's
+    // placement, they are placed relative to it.
+    const CMatrix3 toGroup = pGroup->GetLocalMatrix().GetInverse();
+    for (CTextObj* p : aLetters)
+    {
+        p->SetLocalMatrix(p->GetLocalMatrix().Multiplied(toGroup));
+        p->SetParent(pGroup);
+        pGroup->AddChildTail(p);
+    }
+    pParent->ReplaceChildAt(pos, pGroup);
+    pGroup->SetExpanded(true);
+    CBrivoObj::DeleteObject(this);
+    return true;
+}
+
+bool CTextObj::BreakIntoShapes()
+{
+    CBrivoObj* pParent = GetParent();
+    const POSITION pos = pParent ? pParent->FindChildPosition(this) : nullptr;
+    if (!pos)
+        return false;
+    CSymbolObj* pGroup = NewBreakGroup(*this, pParent);
+    if (!BreakTextIntoShapes(*pGroup, this))
+    {
+        CBrivoObj::DeleteObject(pGroup);
+        return false;
+    }
+    CSymbolObj* pResult = pGroup;
+    if (pGroup->GetChildCount() == 1)
+    {
+        // One shape needs no group around it: it takes the group's place, placement, script and name.
+        CSymbolObj* pOnly = AsSymbol(pGroup->GetChildren().GetHead());
+        pGroup->RemoveChildAt(pGroup->GetChildren().GetHeadPosition());
+        pOnly->SetLocalMatrix(pOnly->GetLocalMatrix().Multiplied(pGroup->GetLocalMatrix()));
+        pOnly->GetEffectList().ReplaceChildrenFrom(&pGroup->GetEffectList());
+        pOnly->SetScriptText(pGroup->GetScriptText());
+        pOnly->SetNameRaw(pGroup->GetName());
+        pOnly->SetParent(pParent);
+        CBrivoObj::DeleteObject(pGroup);
+        pResult = pOnly;
+    }
+    pParent->ReplaceChildAt(pos, pResult);
+    CBrivoObj::DeleteObject(this);
+    return true;
+}

@@ -52,6 +52,7 @@ void CTextCaretEditor::End()
 {
     m_text.m_nAnchorChar = m_text.m_nCaretChar = m_text.m_nAnchorLine = m_text.m_nCaretLine = -1;
     m_text.m_nAnchorTrailing = m_text.m_nCaretTrailing = 0;
+    m_text.ResetScroll();
 }
 
 bool CTextCaretEditor::IsEditing() const
@@ -156,8 +157,9 @@ int CTextCaretEditor::PositionInLine(int nLine, double x) const
     for (int i = nStart; i < nEnd; ++i)
     {
         const auto [x0, x1] = extents[size_t(i)];
-        if (x < x1)
-            return x < (x0 + x1) / 2 ? i : i + 1;
+        // Right-to-left characters stand from right to left: each begins at its right edge.
+        if (m_text.IsRightToLeftChar(i) ? x >= x0 : x < x1)
+            return (x < (x0 + x1) / 2) != m_text.IsRightToLeftChar(i) ? i : i + 1;
     }
     // A wrapped line ends before the white space it dropped; the next line begins after it.
     if (size_t(nLine) + 1 < starts.size() && nEnd == starts[size_t(nLine) + 1])
@@ -185,26 +187,30 @@ void CTextCaretEditor::PlaceCaretAt(const CDoublePoint& pt, bool bExtend)
     m_column.reset();
 }
 
+// Right and left are directions on the screen: in right-to-left text the right arrow goes back in the
+// characters and the left arrow on.
 void CTextCaretEditor::MoveRight(int nFlags)
 {
-    if (!IsEditing())
-        return;
-    m_column.reset();
-    if (GetSelectionStart() != GetSelectionEnd() && !(nFlags & EXTEND))
-        return SetCaret(GetSelectionEnd(), false);
-    const int i = m_text.m_nCaretChar;
-    SetCaret((nFlags & WIDE) ? NextWordStop(i) : NextPosition(i), nFlags & EXTEND);
+    MoveInText(!m_text.IsRightToLeftChar(m_text.m_nCaretChar), nFlags);
 }
 
 void CTextCaretEditor::MoveLeft(int nFlags)
 {
+    MoveInText(m_text.IsRightToLeftChar(m_text.m_nCaretChar), nFlags);
+}
+
+void CTextCaretEditor::MoveInText(bool bForward, int nFlags)
+{
     if (!IsEditing())
         return;
     m_column.reset();
     if (GetSelectionStart() != GetSelectionEnd() && !(nFlags & EXTEND))
-        return SetCaret(GetSelectionStart(), false);
+        return SetCaret(bForward ? GetSelectionEnd() : GetSelectionStart(), false);
     const int i = m_text.m_nCaretChar;
-    SetCaret((nFlags & WIDE) ? PreviousWordStop(i) : PreviousPosition(i), nFlags & EXTEND);
+    if (bForward)
+        SetCaret((nFlags & WIDE) ? NextWordStop(i) : NextPosition(i), nFlags & EXTEND);
+    else
+        SetCaret((nFlags & WIDE) ? PreviousWordStop(i) : PreviousPosition(i), nFlags & EXTEND);
 }
 
 void CTextCaretEditor::MoveDown(int nFlags)
@@ -409,10 +415,7 @@ bool CTextCaretEditor::DeleteBackward(bool bWithUndo)
 
 bool CTextCaretEditor::CopySelection(ITextClipboard& clipboard)
 {
-    const int nStart = GetSelectionStart(), nEnd = GetSelectionEnd();
-    if (!IsEditing() || nStart == nEnd)
-        return false;
-    return clipboard.SetText(m_text.GetText().mid(nStart, nEnd - nStart));
+    return IsEditing() && m_text.CopySelection(clipboard);
 }
 
 bool CTextCaretEditor::CutSelection(ITextClipboard& clipboard)

@@ -13,7 +13,9 @@ class ITextClipboard
 {
 public:
     virtual ~ITextClipboard() = default;
-    virtual bool SetText(const QString& str) = 0; // false when the clipboard cannot be opened
+    virtual bool Open() { return true; }  // false when the clipboard cannot be opened
+    virtual bool Empty() { return true; } // false when it cannot be emptied
+    virtual bool SetText(const QString& str) = 0;
     virtual bool HasText() const = 0;
     virtual QString GetText() const = 0;
 };
@@ -67,6 +69,7 @@ public:
 
 private:
     void SetCaret(int nCaret, bool bExtend);
+    void MoveInText(bool bForward, int nFlags);
     int NextPosition(int i) const; // a CR-LF or LF-CR pair counts as one
     int PreviousPosition(int i) const;
     int NextWordStop(int i) const;

@@ -179,6 +179,7 @@ void CTextObj::InitText(const QString& strText, bool bUseDefaultText)
     ResetContents(bUseDefaultText);
     m_nAnchorChar = m_nCaretChar = m_nAnchorLine = m_nCaretLine = -1;
     m_nAnchorTrailing = m_nCaretTrailing = 0;
+    ResetScroll();
     SetLayoutDirty();
     m_bDeviceFontAlias = false;
 
@@ -447,6 +448,10 @@ int CTextObj::FindColorRun(int i) const
 
 void CTextObj::SubstituteMissingFonts(bool bReport)
 {
+    // A device-font alias is drawn with the face the players give it, and makes the text device text.
+    m_bDeviceFontAlias = std::any_of(m_aFontStyles.begin(), m_aFontStyles.end(),
+                                     [](const CFontStyle& run)
+                                     { return MapDeviceFontName(run.m_strFaceName) != run.m_strFaceName; });
     for (CFontStyle& run : m_aFontStyles)
     {
         if (IsFontInstalled(run.m_strFaceName))

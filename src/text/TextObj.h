@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <QPoint>
 #include <QString>
 
 #include "model/symbol/SymbolObj.h"
@@ -11,6 +12,9 @@
 
 class CGlyphCache;
 struct CGlyphCore;
+class ITextClipboard;
+class QPainter;
+class QTransform;
 
 // One glyph placed by the layout: where it stands (twips, from the object's origin, on the baseline),
 // the character it shows and its run's font.
@@ -124,6 +128,16 @@ public:
     bool SetProperty(const QString& strName, const CKVValue& value, bool bFlag) override;
     bool GetTextProperty(const QString& strName, CKVValue& value);
     bool SetTextProperty(const QString& strName, const CKVValue& value);
+    // The format methods of the scripts (TextObjScriptMethods.cpp): one function object per name for
+    // every text; an empty handle for other names.
+    static KVObjectHandle GetFormatMethod(const QString& strName);
+    // [first, end) of the caret's selection; the whole text when nothing is edited or for a field.
+    // Without bKeepEmpty an empty selection widens to the character whose style the caret takes.
+    std::pair<int, int> GetSelectionRange(bool bKeepEmpty) const;
+    int GetSelectionFontSize() const;
+    void SetSelectionIndent(double dPixels);
+    double GetHangingIndent(int nParagraph) const; // pixels
+    int GetEffectiveFontTypeOfRun(int nRun) const;
     // The characters the font of a field embeds, from the embedding groups.
     QString GetEmbedCharacters() const;
     void SetBoxHeight(int nPixels);
@@ -154,12 +168,62 @@ public:
     // Where the caret stands before character i (i may be the text length), along the line.
     double GetCaretX(int i) const;
     CDoubleRect ComputeBounds(int nMode, bool bExtra) override;
+    // Where the first letter with a glyph stands (twips, rounded); the point stays as given when no
+    // letter has one. An imported static text is moved so that this letter lands on its first glyph.
+    QPoint& GetFirstGlyphPosition(QPoint& pt);
+
+    // ---- Editing in place (TextObjSelection.cpp) ----
+    // With bResolveTrailing a trailing position becomes the next character's leading one; without, a
+    // position beyond the last character becomes that character's trailing side.
+    void NormalizeCaret(bool bResolveTrailing);
+    // Where the caret stands (twips, the text's own space); (0, 0) when nothing is edited.
+    CDoublePoint GetCaretPosition();
+    // [start, end) of the word around the caret.
+    std::pair<int, int> GetWordRangeAtCaret() const;
+    // Scrolls a field so that the caret stays 2 pixels inside its box; true when the scroll changed.
+    bool ScrollToCaret(int nFirstLine);
+    void ResetScroll();
+    double GetScrollX() const { return m_dScrollX; }
+    int GetScrollLine() const { return m_nScrollLine; }
+    // The cells of the selected characters between two positions with their lines, scrolled and
+    // clipped to the box (twips, the text's own space).
+    std::vector<CDoubleRect> GetSelectionHighlightRects(int a, int la, int c, int lc);
+    // Inverts the cells on the painter, so that drawing the same highlight twice removes it.
+    void DrawSelectionHighlight(QPainter& painter, const QTransform& display, int a, int la, int c, int lc);
+    // Copies the selected characters; false without a selection or when the clipboard refuses.
+    bool CopySelection(ITextClipboard& clipboard);
+    bool IsWordStop(int i) const;
+    bool IsRightToLeftChar(int i) const;
 
     // ---- SWF output (TextObjSwf.cpp) ----
     bool HasDrawableContent() override;
     bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
     // True when the text is written as shapes in this movie (its own choice or its container's).
     bool IsExportedAsShapes();
+    // Modify > Break: a group of letter texts, or of letter shapes (the one shape itself when only
+    // one letter has an outline), takes the text's place in its parent; the text is deleted. False,
+    // and nothing changed, for a text without a parent or letters.
+    bool BreakIntoLetters() override;
+    bool BreakIntoShapes() override;
+
+    // ---- Export decisions (TextObjExport.cpp) ----
+    // 0 text, 1 shapes: the text's own choice, else its scene's, else the movie's; fields are always
+    // text, and a text too large for text records always shapes.
+    int GetEffectiveExportAs(bool bComplexEffects);
+    int GetEffectiveFontSharing(); // 0, 1 or 2
+    double GetEffectiveShapeQuality();
+    // A run above 3276 pixels, a box beyond 65535 twips or a glyph beyond the 16-bit positions.
+    bool IsTooLargeForSwfText();
+    void GetEmbeddedCharacterSet(QString& str) const;
+    // The variable path of a field as seen from inside its wrapper clip.
+    void GetSwfVariablePath(QString& str) const;
+    // True when the displayed text does not survive the 8-bit code page of old players.
+    bool RequiresUnicode();
+    void WriteFieldInitActions(CSwf* pSwf);
+    // The clip class that passes a TextField's members to the field inside it (SWF 6 and later);
+    // answers the clip's id, or 0 when nothing was written.
+    static uint16_t WriteTextWrapperClass(CSwf* pSwf);
+    static void DeclareTextWrapper(CSwf* pSwf, uint16_t nSpriteId);
 
     // ---- The stage's view (IEditorText) ----
     int GetGlyphCount() const override;
@@ -221,6 +285,8 @@ private:
     void ReadRuns(CArchive& ar, unsigned s);
     void NormaliseLineEnds();
     void FillPreviewGlyphs() const;
+    double GetCaretPositionX();
+    double GetLineScrollShift(int nScrollLine) const;
     uint16_t WriteStaticText(CSwf* pSwf);
     uint16_t WriteEditText(CSwf* pSwf);
     uint16_t WriteAsShapes(CSwf* pSwf);
@@ -244,4 +310,7 @@ private:
     mutable std::vector<SEditorGlyph> m_aPreviewGlyphs;
     mutable bool m_bPreviewDirty = true;
     uint32_t m_nPreviewRef = 0;
+    // Scroll of a field edited in place: twips along the line and the first line shown.
+    double m_dScrollX = 0;
+    int m_nScrollLine = 0;
 };

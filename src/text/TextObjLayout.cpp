@@ -53,6 +53,7 @@ void CTextObj::LayoutText()
     m_aLineStartX.clear();
     const int n = int(m_strText.size());
     m_aCharExtents.assign(size_t(n), std::make_pair(0.0, 0.0));
+    m_aGlyphs.reserve(size_t(n));
     const bool bField = NeedsTextField();
     const bool bRtl = m_nDirection == 2;
     const bool bBox = m_bFixedWidth || m_nTextType != 0;
@@ -70,11 +71,16 @@ void CTextObj::LayoutText()
     std::vector<CGlyphCache*> aRunCaches(m_aFontStyles.size());
     for (size_t r = 0; r < m_aFontStyles.size(); ++r)
         aRunCaches[r] = GetRunCache(int(r));
+    // The runs are walked along with the characters instead of being searched for each one.
+    size_t nFontRun = 0;
+    int nFontRunEnd = m_aFontStyles[0].m_nRunLength;
     for (int i = 0; i < n; ++i)
     {
         const QChar c = m_strText[i];
-        const int r = bField ? 0 : FindFontRun(i);
-        aRun[size_t(i)] = FindFontRun(i);
+        while (i >= nFontRunEnd && nFontRun + 1 < m_aFontStyles.size())
+            nFontRunEnd += m_aFontStyles[++nFontRun].m_nRunLength;
+        const int r = bField ? 0 : int(nFontRun);
+        aRun[size_t(i)] = int(nFontRun);
         CGlyphCache* pCache = aRunCaches[size_t(r)];
         aCache[size_t(i)] = pCache;
         const double dEm = bField ? dFieldEm : m_aFontStyles[size_t(r)].m_nSize * 20.0 / 1024;
@@ -88,13 +94,23 @@ void CTextObj::LayoutText()
     std::vector<double> aAfter(size_t(n), 0.0); // kerning and spacing after each character
     if (!bField)
     {
+        // The kerning runs of character i and of the next one, walked along.
+        size_t nKernRun = 0, nNextRun = 0;
+        int nKernRunEnd = m_aKernStyles[0].m_nRunLength, nNextRunEnd = nKernRunEnd;
+        auto advanceRun = [&](size_t& r, int& nEnd, int i)
+        {
+            while (i >= nEnd && r + 1 < m_aKernStyles.size())
+                nEnd += m_aKernStyles[++r].m_nRunLength;
+        };
         for (int i = 0; i + 1 < n; ++i)
         {
+            advanceRun(nKernRun, nKernRunEnd, i);
+            advanceRun(nNextRun, nNextRunEnd, i + 1);
             const QChar c = m_strText[i], next = m_strText[i + 1];
             if (c == u'\r' || next == u'\r')
                 continue;
-            const CKernStyle& k0 = GetKernStyleAt(i);
-            const CKernStyle& k1 = GetKernStyleAt(i + 1);
+            const CKernStyle& k0 = m_aKernStyles[nKernRun];
+            const CKernStyle& k1 = m_aKernStyles[nNextRun];
             if ((k0.m_bAutoKern || k1.m_bAutoKern) && aCache[size_t(i)] == aCache[size_t(i + 1)] &&
                 aCache[size_t(i)])
             {
@@ -103,8 +119,9 @@ void CTextObj::LayoutText()
                                                         bRtl ? c.unicode() : next.unicode()) *
                     aEm[size_t(i)];
             }
-            if (k0.m_dCharacterSpacing == k1.m_dCharacterSpacing)
-                aAfter[size_t(i)] += k0.m_dCharacterSpacing * GetFontStyleAt(i).m_nSize * 20 / 100;
+            if (k0.m_dCharacterSpacing == k1.m_dCharacterSpacing && k0.m_dCharacterSpacing != 0)
+                aAfter[size_t(i)] +=
+                    k0.m_dCharacterSpacing * m_aFontStyles[size_t(aRun[size_t(i)])].m_nSize * 20 / 100;
         }
     }
     std::vector<uint8_t> aActions(size_t(std::max(n, 1)), BREAK_PROHIBITED);
@@ -199,6 +216,10 @@ void CTextObj::LayoutText()
         dTextHeight += line.dHeight + line.dDepth;
     }
 
+    // A field of a fixed height in pixels keeps it whatever its lines need: they scroll inside it.
+    if (m_nTextType != 0 && !m_bAutoSizeHeight && m_bHeightInPixels)
+        dTextHeight = std::max(0, m_nBoxHeight - 4) * 20.0;
+
     // ---- The box ----
     double dBoxWidth = bBox ? std::max<double>(m_nBoxWidth, RoundToInt(dWidest)) : RoundToInt(dWidest);
     if (!bBox)
@@ -212,6 +233,8 @@ void CTextObj::LayoutText()
 
     // ---- Positions ----
     double y = m_boxRect.top;
+    size_t nColorRun = 0;
+    int nColorRunEnd = m_aColorStyles[0].m_nRunLength;
     for (size_t l = 0; l < aLines.size(); ++l)
     {
         const SLine& line = aLines[l];
@@ -269,7 +292,9 @@ void CTextObj::LayoutText()
                 g.dEmScale = aEm[size_t(i)];
                 g.pCache = aCache[size_t(i)];
                 g.pGlyph = pGlyph;
-                g.color = GetColorStyleAt(i).m_color;
+                while (i >= nColorRunEnd && nColorRun + 1 < m_aColorStyles.size())
+                    nColorRunEnd += m_aColorStyles[++nColorRun].m_nRunLength;
+                g.color = m_aColorStyles[nColorRun].m_color;
                 g.nLine = int(l);
                 m_aGlyphs.push_back(g);
             }

@@ -22,22 +22,6 @@ int GroupBit(const QString& strName)
     return -1;
 }
 
-// The characters of codes 32-255 that a group embeds.
-bool InGroup(int nGroup, char16_t c)
-{
-    const QChar q(c);
-    switch (nGroup)
-    {
-    case 0:
-        return q.isUpper() || c == u' ';
-    case 1:
-        return q.isLower() || c == u' ';
-    case 2:
-        return q.isDigit() || c == u'.';
-    default:
-        return q.isPunct() || q.isSymbol();
-    }
-}
 } // namespace
 
 // ---- Box height and lines ----
@@ -75,23 +59,8 @@ void CTextObj::SetBoxLines(int nLines)
 
 QString CTextObj::GetEmbedCharacters() const
 {
-    if (m_nTextType == 0)
-        return QString();
     QString str;
-    if (m_nEmbedGroups != kAllGroups && (m_nEmbedGroups & 0x10))
-        str = m_strEmbedCharacters;
-    for (char16_t c = 32; c < 256; ++c)
-    {
-        if (c >= 127 && c < 160)
-            continue; // control codes
-        bool bTake = (m_nEmbedGroups & kAllGroups) == kAllGroups;
-        for (int g = 0; g < 4 && !bTake; ++g)
-            bTake = (m_nEmbedGroups & (1 << g)) && InGroup(g, c);
-        if (bTake && !str.contains(QChar(c)))
-            str.append(QChar(c));
-    }
-    if (m_nTextType == 2 && m_bPassword && !str.contains(u'*'))
-        str.append(u'*');
+    GetEmbeddedCharacterSet(str);
     return str;
 }
 
@@ -164,6 +133,8 @@ bool CTextObj::GetTextProperty(const QString& strName, CKVValue& value)
         value = (m_nEmbedGroups & 0x10) ? m_strEmbedCharacters : QString();
     else if (strName == u"embedCharacters")
         value = GetEmbedCharacters();
+    else if (KVObjectHandle h = GetFormatMethod(strName))
+        value = h;
     else
         return false;
     return true;

@@ -41,19 +41,6 @@ bool CTextObj::HasDrawableContent()
     return NeedsTextField() || !m_aGlyphs.empty();
 }
 
-bool CTextObj::IsExportedAsShapes()
-{
-    if (NeedsTextField())
-        return false;
-    if (m_nExportAs != 2)
-        return m_nExportAs == 1;
-    // The scene answers with the movie's setting when it leaves the choice to the movie.
-    for (CBrivoObj* p = GetParent(); p; p = p->GetParent())
-        if (const auto* pScene = DynamicDowncast<CSceneObj>(p))
-            return pScene->GetEffectiveTextDefinition(false) == 1;
-    return false;
-}
-
 bool CTextObj::WriteDefinition(CSwf* pSwf, int, int)
 {
     if (!pSwf || GetExcluded())
@@ -109,7 +96,7 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
     }
     std::vector<int> aIndex(m_aGlyphs.size());
     for (size_t i = 0; i < m_aGlyphs.size(); ++i)
-        aIndex[i] = fonts[aFontOf[i]]->glyphIndexes.at(char32_t(m_strText[m_aGlyphs[i].nChar].unicode()));
+        aIndex[i] = fonts[aFontOf[i]]->IndexOf(char32_t(m_strText[m_aGlyphs[i].nChar].unicode()));
 
     bool bAlpha = false;
     for (const CColorStyle& run : m_aColorStyles)
@@ -192,15 +179,19 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     const SWrittenFont* pFont = nullptr;
     if (pCache)
     {
-        // Embedded fonts carry the text's characters and, for fields the user types into, every
-        // printable ASCII character.
+        // Embedded fonts carry the text's characters and the groups the field embeds for what a
+        // script or the user may put there.
         std::set<char32_t> chars;
         for (QChar c : m_strText)
             if (c.unicode() >= 32)
                 chars.insert(c.unicode());
-        if (!bDevice && (m_nTextType == 2 || (m_nEmbedGroups & 0x2F) == 0x2F))
-            for (char32_t c = 32; c < 127; ++c)
-                chars.insert(c);
+        if (!bDevice)
+        {
+            QString strEmbedded;
+            GetEmbeddedCharacterSet(strEmbedded);
+            for (QChar c : strEmbedded)
+                chars.insert(c.unicode());
+        }
         if (chars.empty())
             chars.insert(U' ');
         pFont = CSwfFontWriter::Provide(*pSwf, *pCache, chars);

@@ -69,6 +69,18 @@ public:
     void StopTimers() override;
     void InvalidateWindow(const SRect&) override {} // the hosts repaint on their own
     SRect GetClientRect() override;
+    // The view's size in pixels, counting both edges of the view rectangle: the host window's client
+    // area, or the stage rectangle without a window. Asked afresh each time.
+    int32_t GetViewWidth()
+    {
+        const SRect rc = GetClientRect();
+        return rc.xmax - rc.xmin + 1;
+    }
+    int32_t GetViewHeight()
+    {
+        const SRect rc = GetClientRect();
+        return rc.ymax - rc.ymin + 1;
+    }
     void OnMovieSize(int, int) override {}
     void SetFullScreen(bool bOn) override;
     void LoadURL(const char*, const char*) override {}

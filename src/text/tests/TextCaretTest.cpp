@@ -290,3 +290,30 @@ TEST(CTextCaretEditor, ChangesAreUndoneThroughTheDocument)
     EXPECT_EQ(pRestored->GetText(), u"abc"_qs);
     CStateList::SetMaxUndoRedoBufferSize(0);
 }
+
+TEST(CTextCaretEditor, ArrowsAndClicksFollowTheScreenInRightToLeftText)
+{
+    CTextObj t(u"abcd"_qs);
+    t.m_nDirection = 2;
+    t.RefreshLayout();
+    const auto& extents = t.GetCharExtents();
+    ASSERT_GT(extents[0].first, extents[1].first); // the first character stands rightmost
+    CTextCaretEditor e(t);
+    e.Begin(0);
+    e.MoveLeft(0);
+    EXPECT_EQ(e.GetCaret(), 1);
+    e.MoveLeft(CTextCaretEditor::EXTEND);
+    EXPECT_EQ(e.GetCaret(), 2);
+    EXPECT_EQ(e.GetAnchor(), 1);
+    e.MoveRight(0); // collapses to the selection's right side, its start
+    EXPECT_EQ(e.GetCaret(), 1);
+    e.MoveRight(0);
+    EXPECT_EQ(e.GetCaret(), 0);
+
+    // A click on the right half of a character puts the caret before it, on the left half after it.
+    const double y = (t.GetLineEdges()[0].first + t.GetLineEdges()[0].second) / 2;
+    e.PlaceCaretAt(CDoublePoint(extents[1].second - 1, y), false);
+    EXPECT_EQ(e.GetCaret(), 1);
+    e.PlaceCaretAt(CDoublePoint(extents[1].first + 1, y), false);
+    EXPECT_EQ(e.GetCaret(), 2);
+}
