@@ -313,6 +313,17 @@ size_t CBitsObj::GetRegisteredCount()
     return RegisteredImages().size();
 }
 
+void CBitsObj::FreeImageCaches()
+{
+    for (CBitsObj* p : RegisteredImages())
+    {
+        p->MarkChanged();
+        p->m_aScaledCopies.clear();
+        p->m_aScaledCopies.shrink_to_fit();
+    }
+    ClearExportCache();
+}
+
 // ---- Record ----
 
 void CBitsObj::LoadKeptJpeg(CArchive& ar)

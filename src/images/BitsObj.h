@@ -79,6 +79,10 @@ public:
     void OnHandleRelease();
     void DestroyShared(); // the handle table's end of life
     static size_t GetRegisteredCount();
+    // After running out of memory: every registered image counts as changed and drops its scaled
+    // copies, and the export cache empties, before the failed step is tried once more.
+    static void FreeImageCaches();
+    size_t GetScaledCopyCount() const { return m_aScaledCopies.size(); }
 
     uint32_t m_nHandleIndex = 0; // the handle table's entry, 0 while unregistered
 

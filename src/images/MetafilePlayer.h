@@ -114,6 +114,15 @@ enum : uint32_t
     EMR_POLYPOLYGON16 = 91,
 };
 
+// GDI values that both the checks and the player read.
+constexpr uint32_t kTextOpaque = 2, kTextClipped = 4; // ExtTextOut options
+constexpr size_t kLogFontWBytes = 92, kLogFontBytes16 = 18;
+constexpr size_t kInfoHeaderBytes = 40, kCoreHeaderBytes = 12;
+
+// The offset of the pixel bits in a packed DIB (header, colour table, bits), or 0 when the header is
+// not one; the table may name up to 2^32 colours, so the sum is done in 64 bits and checked by callers.
+uint64_t PackedDibBitsOffset(const uint8_t* p, size_t n);
+
 // False when a record the player reads has a count, size or offset that reaches past its parameters
 // (the bytes after its type and size); such a file is refused rather than half drawn.
 bool IsWindowsRecordSound(uint32_t nFunction, const uint8_t* p, size_t n);

@@ -123,16 +123,26 @@ void CBitsObj::DrawScaled(QPainter& painter, const QRect& rc, bool bFit, bool bS
     if (it == m_aScaledCopies.end())
     {
         SScaledCopy copy{size.width(), size.height(), bFit, bSmooth, m_nChangeCount, {}};
+        const size_t nCount = size_t(copy.nWidth) * size_t(copy.nHeight);
         try
         {
-            copy.aPixels.resize(size_t(copy.nWidth) * size_t(copy.nHeight));
+            copy.aPixels.resize(nCount);
         }
         catch (const std::bad_alloc&)
         {
-            // Without room for a copy the full pixels still draw, only more slowly.
-            m_aScaledCopies.clear();
-            DrawPixels(pixels.GetData(), w, h, painter, rc, bFit, bSmooth, bTiled);
-            return;
+            // Once more after the caches of every image are freed; without room even then, the full
+            // pixels still draw, only more slowly.
+            FreeImageCaches();
+            copy.nChangeCount = m_nChangeCount;
+            try
+            {
+                copy.aPixels.resize(nCount);
+            }
+            catch (const std::bad_alloc&)
+            {
+                DrawPixels(pixels.GetData(), w, h, painter, rc, bFit, bSmooth, bTiled);
+                return;
+            }
         }
         Resample(pixels.GetData(), w, h, copy.aPixels.data(), copy.nWidth, copy.nHeight, bSmooth);
         it = m_aScaledCopies.insert(m_aScaledCopies.end(), std::move(copy));

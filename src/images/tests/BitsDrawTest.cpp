@@ -160,6 +160,50 @@ TEST(DrawPixels, CheckerboardFitClipAndTiles)
               Target(4, 4));
 }
 
+// ---- CBitsObj::DrawScaled ----
+
+TEST(BitsObjDraw, SmallDrawingsUseKeptScaledCopiesUntilThePixelsChange)
+{
+    BitsObjHandle h = Pixels(std::vector<uint32_t>(40 * 40, kRed), 40, 40);
+    h = h->ShareIdenticalImage();
+    const CBitsObj& image = *h.Get();
+    auto draw = [&](int nSize)
+    {
+        return Paint(nSize, nSize,
+                     [&](QPainter& p)
+                     { image.DrawScaled(p, QRect(0, 0, nSize, nSize), false, false, false); });
+    };
+    struct SStep
+    {
+        const char* name;
+        int nSize;
+        size_t nCopies; // kept afterwards
+    };
+    const SStep steps[] = {
+        {"a tenth of the size makes a copy", 4, 1},
+        {"the same size again reuses it", 4, 1},
+        {"another size makes another", 8, 2},
+        {"half the size or more draws the image itself", 20, 2},
+    };
+    for (const SStep& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(draw(s.nSize).pixel(s.nSize - 1, s.nSize - 1), kRed);
+        EXPECT_EQ(image.GetScaledCopyCount(), s.nCopies);
+    }
+    // Freeing the caches drops the copies and the export cache, and counts as a change of the pixels.
+    AddExportCache(SBitsExportKey{&image, image.GetChangeCount(), 40, 40, 100, {}}, SBitsExportData());
+    const int32_t nChanges = image.GetChangeCount();
+    CBitsObj::FreeImageCaches();
+    EXPECT_EQ(image.GetScaledCopyCount(), 0u);
+    EXPECT_EQ(GetExportCacheSize(), 0u);
+    EXPECT_GT(image.GetChangeCount(), nChanges);
+    // New pixels: the next small drawing shows them from a new copy.
+    h->SetPixelData(std::vector<uint32_t>(40 * 40, kBlue).data(), 40, 40);
+    EXPECT_EQ(draw(4).pixel(0, 0), kBlue);
+    EXPECT_EQ(image.GetScaledCopyCount(), 1u);
+}
+
 // ---- CBitsCore::Draw ----
 
 TEST(BitsCoreDraw, DecodedPixelsOrTheImageAsExported)
