@@ -1,17 +1,20 @@
 // libFuzzer target for image import: the input is a file's bytes, tried the way a file of unknown kind
-// is opened (each decoder in turn) and as a Windows and an enhanced metafile, then read as SWF bitmap
-// data of each form. Every input must end in pixels or an error: no crash, no hang, and no allocation
-// of a size the data cannot back.
+// is opened (each decoder in turn) and as a Windows and an enhanced metafile (played when it loads), then
+// read as SWF bitmap data of each form. Every input must end in pixels or an error: no crash, no hang, and no
+// allocation of a size the data cannot back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 
 #include "images/BitsObj.h"
 #include "images/EMFObj.h"
 #include "images/ImageCodecs.h"
+#include "images/MetafilePlayer.h"
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
@@ -28,8 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     SGifFrameInfo info;
     DecodeGif(pData, nSize, 1, pixels, &info);
     QString strWhy;
-    CEMFObj::ParseWindowsMetafile(pData, nSize, &strWhy);
-    CEMFObj::ParseEnhancedMetafile(pData, nSize, &strWhy);
+    // A metafile that loads is also played: its records' counts and offsets were checked on load.
+    for (auto parse : {&CEMFObj::ParseWindowsMetafile, &CEMFObj::ParseEnhancedMetafile})
+    {
+        if (const auto pMetafile = parse(pData, nSize, &strWhy))
+        {
+            QImage canvas(32, 32, QImage::Format_RGB32);
+            QPainter painter(&canvas);
+            metafile::Play(painter, *pMetafile);
+        }
+    }
     if (nSize < 5)
     {
         return 0;

@@ -16,6 +16,7 @@
 #include "model/timeline/SceneObj.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
+#include "swf/reader/SwfFile.h"
 #include "swf/writer/Swf.h"
 
 IMPLEMENT_SERIAL(CBitsCore, CCharacter, VERSIONABLE_SCHEMA | CBitsCore::kSchema)
@@ -345,27 +346,106 @@ bool CBitsCore::GetThumbnail(int nWidth, int nHeight, bool bFit)
     return true;
 }
 
-void CBitsCore::DrawProcessed(QPainter& painter, const QRect& rc, bool bFit) const
+namespace
 {
-    int w = 0, h = 0;
-    const std::vector<uint32_t>& a = GetProcessedPixels(&w, &h);
-    if (a.empty() || rc.isEmpty())
+// The pixels through a JPEG encode and decode at the quality, alpha kept: what a recompressed JPEG
+// will look like in the movie. Left as they are when the encoder or decoder fails.
+void ShowJpegLoss(std::vector<uint32_t>& a, int w, int h, int nQuality)
+{
+    const std::vector<uint8_t> aJpeg = EncodeJpeg(a.data(), w, h, nQuality, false);
+    CPixels decoded;
+    if (aJpeg.empty() || DecodeJpeg(aJpeg.data(), aJpeg.size(), decoded, nullptr) != IMAGE_OK ||
+        decoded.GetWidth() != w || decoded.GetHeight() != h)
     {
         return;
     }
-    // Our pixels are 0xAARRGGBB values, the layout of QImage's ARGB32; the image only borrows them.
-    const QImage image(reinterpret_cast<const uchar*>(a.data()), w, h, w * 4, QImage::Format_ARGB32);
-    QRect target = rc;
-    if (bFit)
+    const uint32_t* pDecoded = decoded.GetData();
+    for (size_t i = 0; i < a.size(); ++i)
     {
-        const QSize size = QSize(w, h).scaled(rc.size(), Qt::KeepAspectRatio);
-        target = QRect(rc.left() + (rc.width() - size.width()) / 2,
-                       rc.top() + (rc.height() - size.height()) / 2, size.width(), size.height());
+        a[i] = (a[i] & 0xFF000000u) | (pDecoded[i] & 0x00FFFFFFu);
     }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_bSmoothing);
-    painter.drawImage(target, image);
-    painter.restore();
+}
+} // namespace
+
+void CBitsCore::Draw(QPainter& painter, const QRect& rc, bool bFit, bool bProcessed)
+{
+    if (!m_pixels || rc.isEmpty())
+    {
+        return;
+    }
+    if (!bProcessed)
+    {
+        m_pixels->DrawScaled(painter, rc, bFit, m_bSmoothing, false);
+        return;
+    }
+    int w = 0, h = 0;
+    const std::vector<uint32_t>& aProcessed = GetProcessedPixels(&w, &h);
+    if (aProcessed.empty())
+    {
+        return;
+    }
+    const QSize target = bFit ? FitToRect(rc, w, h).size() : rc.size();
+    const bool bThumbnailFits =
+        !m_aThumbnail.empty() && m_nThumbnailWidth >= target.width() && m_nThumbnailHeight >= target.height();
+    std::vector<uint32_t> a;
+    if (bThumbnailFits || GetThumbnail(target.width(), target.height(), false))
+    {
+        a = m_aThumbnail;
+        w = m_nThumbnailWidth;
+        h = m_nThumbnailHeight;
+    }
+    else
+    {
+        a = aProcessed;
+    }
+    ResizePixels(a, w, h, target.width(), target.height(), m_bSmoothing);
+    // A recompressed JPEG shows what the compression does to it; icons are too small to tell.
+    constexpr int kIconSize = 32;
+    if (m_export.nFormat == BITS_FORMAT_JPEG && (w > kIconSize || h > kIconSize))
+    {
+        ShowJpegLoss(a, w, h, m_nQuality);
+    }
+    DrawPixels(a.data(), w, h, painter, rc, bFit, m_bSmoothing, m_bTiled);
+}
+
+void CBitsCore::BakeAdjustments()
+{
+    const bool bIgnoreOverrides = m_bIgnoreOverrides;
+    SetIgnoreQualityOverrides(false);
+    MakePixelsUnique();
+    int w = 0, h = 0;
+    const std::vector<uint32_t> aProcessed = GetProcessedPixels(&w, &h);
+    if (!aProcessed.empty())
+    {
+        m_pixels->ReplacePixels(aProcessed, w, h);
+    }
+    const int nQuality = m_nQuality;
+    ResetAdjustments();
+    SetQuality(nQuality);
+    SetIgnoreQualityOverrides(bIgnoreOverrides);
+}
+
+bool CBitsCore::LoadFromSwfFile(const QString& strPath, int nCharacterId)
+{
+    if (nCharacterId < 0 || nCharacterId > 0xFFFF)
+    {
+        return false;
+    }
+    // The importer keeps its report to itself, so picking one bitmap out of a file reports nothing.
+    CSwfFile file(FindDocObj());
+    file.ImportFile(strPath, nCharacterId);
+    CCharacter* pCharacter = nullptr;
+    if (!file.GetCharacterMap().Lookup(uint16_t(nCharacterId), pCharacter))
+    {
+        return false;
+    }
+    const auto* pBits = DynamicDowncast<CBitsCore>(pCharacter);
+    if (!pBits)
+    {
+        return false;
+    }
+    CopyFrom(pBits);
+    return true;
 }
 
 const std::vector<uint32_t>& CBitsCore::GetProcessedPixels(int* pWidth, int* pHeight) const

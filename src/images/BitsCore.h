@@ -107,9 +107,17 @@ public:
     const std::vector<uint32_t>& GetThumbnailPixels() const { return m_aThumbnail; }
     int GetThumbnailWidth() const { return m_nThumbnailWidth; }
     int GetThumbnailHeight() const { return m_nThumbnailHeight; }
-    // Draws the processed image (as exported) into the rectangle, smoothed when the bitmap allows it;
-    // with bFit narrowed to the image's aspect ratio and centred.
-    void DrawProcessed(QPainter& painter, const QRect& rc, bool bFit) const;
+    // Draws the image into the rectangle (with bFit narrowed to its aspect ratio and centred): the
+    // decoded pixels as they are, or with bProcessed as exported, through the thumbnail when it is
+    // large enough, showing the JPEG loss when the export data is a recompressed JPEG.
+    void Draw(QPainter& painter, const QRect& rc, bool bFit, bool bProcessed);
+    void DrawProcessed(QPainter& painter, const QRect& rc, bool bFit) { Draw(painter, rc, bFit, true); }
+    // Makes the settings part of the pixels: this bitmap gets its own copy of the image, processed as
+    // exported, and every setting but the quality goes back to neutral.
+    void BakeAdjustments();
+    // Copies the bitmap character with the id out of a SWF file; false when the file cannot be read or
+    // the id is not a bitmap there.
+    bool LoadFromSwfFile(const QString& strPath, int nCharacterId);
     bool IsPreparedForOutput() const { return true; }
     void FreeStorage() {}
 

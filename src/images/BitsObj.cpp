@@ -95,6 +95,18 @@ void CBitsObj::CopyFrom(const CBitsObj& other)
     MarkChanged();
 }
 
+bool CBitsObj::ReplacePixels(const std::vector<uint32_t>& aPixels, int nWidth, int nHeight)
+{
+    if (aPixels.size() != size_t(std::max(nWidth, 0)) * size_t(std::max(nHeight, 0)))
+    {
+        return false;
+    }
+    m_pKeptJpeg.reset();
+    m_alternate.Clear();
+    RemoveExportCacheEntries(this);
+    return SetPixelData(aPixels.data(), nWidth, nHeight);
+}
+
 // ---- Loading ----
 
 bool CBitsObj::LoadFile(const QString& strPath, int nKind)
@@ -299,6 +311,17 @@ void CBitsObj::DestroyShared()
 size_t CBitsObj::GetRegisteredCount()
 {
     return RegisteredImages().size();
+}
+
+void CBitsObj::FreeImageCaches()
+{
+    for (CBitsObj* p : RegisteredImages())
+    {
+        p->MarkChanged();
+        p->m_aScaledCopies.clear();
+        p->m_aScaledCopies.shrink_to_fit();
+    }
+    ClearExportCache();
 }
 
 // ---- Record ----

@@ -8,6 +8,9 @@
 #include "foundation/SmartHandle.h"
 #include "images/Pixels.h"
 
+class QPainter;
+class QRect;
+
 using ByteBuffer = std::shared_ptr<const std::vector<uint8_t>>;
 
 // A decoded image shared by every bitmap character, fill and undo state that shows it, through counted
@@ -56,8 +59,17 @@ public:
     bool DecodeSwfBitmapData(const std::vector<uint8_t>& aData, int nWidth, int nHeight, int nFormat,
                              int nColors, const std::vector<uint8_t>& aAlpha);
     void SetAlphaFromBytes(const std::vector<uint8_t>& aPlane);
+    // New values made from this image (its settings baked in): the kept JPEG data and the alternate
+    // pixels no longer show it and go.
+    bool ReplacePixels(const std::vector<uint32_t>& aPixels, int nWidth, int nHeight);
     // Alpha from the plane, each colour lowered to at most its alpha (premultiplied data decoded from JPEG).
     void SetAlphaClamped(const std::vector<uint8_t>& aPlane);
+
+    // ---- Drawing ----
+    // Draws the image into the rectangle through DrawPixels. A rectangle less than half the image size
+    // either way (and not tiled) is drawn from a scaled copy, kept until the pixels change, so that
+    // thumbnails do not resample the whole image on every paint.
+    void DrawScaled(QPainter& painter, const QRect& rc, bool bFit, bool bSmooth, bool bTiled) const;
 
     // ---- Sharing ----
     bool IsSameImage(const CBitsObj& other) const;
@@ -67,6 +79,10 @@ public:
     void OnHandleRelease();
     void DestroyShared(); // the handle table's end of life
     static size_t GetRegisteredCount();
+    // After running out of memory: every registered image counts as changed and drops its scaled
+    // copies, and the export cache empties, before the failed step is tried once more.
+    static void FreeImageCaches();
+    size_t GetScaledCopyCount() const { return m_aScaledCopies.size(); }
 
     uint32_t m_nHandleIndex = 0; // the handle table's entry, 0 while unregistered
 
@@ -85,6 +101,14 @@ private:
     CPixels m_alternate;
     int32_t m_nChangeCount = 0;
     QString m_strLoadError;
+    struct SScaledCopy
+    {
+        int nWidth = 0, nHeight = 0;
+        bool bFit = false, bSmooth = false;
+        int32_t nChangeCount = 0;
+        std::vector<uint32_t> aPixels;
+    };
+    mutable std::vector<SScaledCopy> m_aScaledCopies; // dropped when the change count moves on
 };
 
 using BitsObjHandle = CSmartHandle<CBitsObj>;

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+class QPainter;
+class QRect;
+
 // Pixel routines on 32-bit values 0xAARRGGBB, not premultiplied, rows top to bottom without gaps: the
 // settings of a bitmap (crop, size, colour, filter, key colour, posterise, colour count) applied to a
 // copy of its pixels, and the premultiplication that SWF data needs.
@@ -62,3 +65,13 @@ void Premultiply(uint32_t* p, size_t nCount, bool* pHasAlpha);
 void Unpremultiply(uint32_t* p, size_t nCount, bool* pChanged);
 // True when some alpha is neither 0 nor 255.
 bool HasPartialAlpha(const uint32_t* p, size_t nCount);
+
+// ---- Drawing ----
+
+// Draws the pixels into the rectangle (with bFit narrowed to their aspect ratio and centred), pixels
+// that are not opaque over a grey and white checkerboard of 4-pixel squares; smoothed when scaled with
+// bSmooth; with bTiled as a pattern of tiles of 3/4 the drawn size. Nothing for an empty image or rect.
+void DrawPixels(const uint32_t* pPixels, int nWidth, int nHeight, QPainter& painter, const QRect& rc,
+                bool bFit, bool bSmooth, bool bTiled);
+// The rectangle of that size's aspect ratio inside rc, its limiting side rounded, centred on rc.
+QRect FitToRect(const QRect& rc, int nWidth, int nHeight);

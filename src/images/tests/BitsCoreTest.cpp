@@ -346,6 +346,65 @@ TEST(BitsCoreRecord, ReadsTheMiddleSchemas)
     }
 }
 
+TEST(BitsCoreRecord, ReadsTheOldestSchemas)
+{
+    // Red and blue, 2 x 1: as native values for schema 1's raw data, in the SWF 32-bit form (alpha,
+    // red, green, blue) compressed for the later ones.
+    const Bytes native = {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF};
+    const Bytes swf = {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF};
+    const Bytes compressed = DeflateBest(swf.data(), swf.size());
+    for (int nSchema : {1, 2, 3, 4})
+    {
+        SCOPED_TRACE(nSchema);
+        const Bytes record = Store(
+            [&](CArchive& ar)
+            {
+                CCharacter character;
+                character.Serialize(ar);
+                ar << uint8_t(nSchema);
+                if (nSchema < 4)
+                {
+                    ar.WriteCount(0); // the colour table as an array
+                }
+                else
+                {
+                    ar << int32_t(0);
+                }
+                if (nSchema == 1)
+                {
+                    WriteByteArray(ar, native);
+                    ar.WriteObject(nullptr); // read and dropped
+                }
+                else
+                {
+                    ar << int32_t(0); // 0: pixel data follows
+                    WriteByteArray(ar, compressed);
+                }
+                ar << uint8_t(5);
+                if (nSchema < 4)
+                {
+                    ar << uint16_t(2) << uint16_t(1);
+                }
+                else
+                {
+                    ar << int32_t(2) << int32_t(1);
+                }
+                if (nSchema >= 3)
+                {
+                    ar << QStringLiteral("old.bmp");
+                }
+            });
+        CBitsCore bits;
+        Load(record, [&](CArchive& ar) { bits.Serialize(ar); });
+        ASSERT_EQ(bits.GetWidth(), 2);
+        EXPECT_EQ(bits.GetImage().pixel(0, 0), 0xFFFF0000u);
+        EXPECT_EQ(bits.GetImage().pixel(1, 0), 0xFF0000FFu);
+        EXPECT_EQ(bits.GetExportFormat(), 5);
+        EXPECT_EQ(bits.GetFileName(), nSchema >= 3 ? u"old.bmp"_qs : QString());
+        EXPECT_FALSE(bits.IsSmoothed());
+    }
+}
+
 TEST(BitsCoreRecord, NewerTruncatedAndDamagedRecordsAreRefused)
 {
     CBitsJPEG bits;

@@ -103,3 +103,16 @@ TEST(BitsCoreReductions, AReducedResolutionShrinksTheExportedImage)
     EXPECT_EQ(d.nWidth, 5);
     EXPECT_EQ(d.nHeight, 5);
 }
+
+TEST(BitsCoreReductions, BakingAppliesTheReductionsEvenWhenTheBitmapIgnoresThem)
+{
+    // Baking makes the image what the movie exports without the flag, and the flag stays.
+    SBitmapInScene s;
+    s.Reduce(0, 0, 50, 0);
+    s.pBits->SetIgnoreQualityOverrides(true);
+    s.pBits->BakeAdjustments();
+    EXPECT_EQ(s.pBits->GetWidth(), 5);
+    EXPECT_EQ(s.pBits->GetHeight(), 5);
+    EXPECT_TRUE(s.pBits->IsIgnoringQualityOverrides());
+    EXPECT_EQ(s.pBits->GetImage().pixel(2, 2), qRgb(200, 100, 50));
+}

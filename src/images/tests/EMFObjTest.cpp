@@ -7,109 +7,24 @@
 
 #include <gtest/gtest.h>
 
+#include "MetafileFixtures.h"
+#include "images/MetafilePlayer.h"
+
+using namespace metafilefixtures;
+
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, int n)
-{
-    b.push_back(uint8_t(n));
-    b.push_back(uint8_t(n >> 8));
-}
-void Put32(Bytes& b, int64_t n)
-{
-    for (int i = 0; i < 4; ++i)
-    {
-        b.push_back(uint8_t(n >> (8 * i)));
-    }
-}
-
-// A Windows metafile: the 18-byte header, the records (function and 16-bit parameters) and the
-// end record; with a bounding box and units per inch, behind the 22-byte placeable header.
-struct SWmfRecord
-{
-    int nFunction;
-    std::vector<int> aWords;
-};
-Bytes Wmf(const std::vector<SWmfRecord>& aRecords, const QRect* pBox = nullptr, int nUnitsPerInch = 1440)
-{
-    Bytes body;
-    for (const SWmfRecord& r : aRecords)
-    {
-        Put32(body, 3 + int64_t(r.aWords.size()));
-        Put16(body, r.nFunction);
-        for (int w : r.aWords)
-        {
-            Put16(body, w);
-        }
-    }
-    Put32(body, 3);
-    Put16(body, 0);
-    Bytes b;
-    if (pBox)
-    {
-        Put32(b, CEMFObj::kPlaceableKey);
-        Put16(b, 0);
-        for (int n : {pBox->left(), pBox->top(), pBox->left() + pBox->width(), pBox->top() + pBox->height()})
-        {
-            Put16(b, n);
-        }
-        Put16(b, nUnitsPerInch);
-        Put32(b, 0);
-        Put16(b, 0);
-    }
-    Put16(b, 1);
-    Put16(b, 9);
-    Put16(b, 0x300);
-    Put32(b, int64_t(9 + body.size() / 2));
-    Put16(b, 2);
-    Put32(b, 8);
-    Put16(b, 0);
-    b.insert(b.end(), body.begin(), body.end());
-    return b;
-}
-
-// An enhanced metafile over the bounds (device units) with a red rectangle filling them.
+// A red rectangle filling the bounds.
 Bytes Emf(const QRect& rcBounds)
 {
     Bytes records;
-    auto record = [&records](int nType, const std::vector<int64_t>& aValues)
-    {
-        Put32(records, nType);
-        Put32(records, 8 + 4 * int64_t(aValues.size()));
-        for (int64_t v : aValues)
-        {
-            Put32(records, v);
-        }
-    };
-    record(39, {1, 0, 0x0000FF, 0}); // a red solid brush as object 1
-    record(37, {1});
-    record(37, {int64_t(0x80000008)}); // the null pen
-    record(43, {rcBounds.left(), rcBounds.top(), rcBounds.left() + rcBounds.width(),
-                rcBounds.top() + rcBounds.height()});
-    record(14, {0, 16, 20});
-    Bytes b;
-    Put32(b, 1);
-    Put32(b, 88);
-    for (int n : {rcBounds.left(), rcBounds.top(), rcBounds.left() + rcBounds.width(),
-                  rcBounds.top() + rcBounds.height()})
-    {
-        Put32(b, n);
-    }
-    for (int n : {0, 0, rcBounds.width() * 26, rcBounds.height() * 26}) // frame, 0.01 mm
-    {
-        Put32(b, n);
-    }
-    Put32(b, 0x464D4520);
-    Put32(b, 0x10000);
-    Put32(b, int64_t(88 + records.size()));
-    Put32(b, 6);
-    while (b.size() < 88)
-    {
-        b.push_back(0);
-    }
-    b.insert(b.end(), records.begin(), records.end());
-    return b;
+    EmfRecord(records, 39, {1, 0, 0x0000FF, 0}); // a red solid brush as object 1
+    EmfRecord(records, 37, {1});
+    EmfRecord(records, 37, {int64_t(0x80000008)}); // the null pen
+    EmfRecord(records, 43,
+              {rcBounds.left(), rcBounds.top(), rcBounds.left() + rcBounds.width(),
+               rcBounds.top() + rcBounds.height()});
+    return EmfOf(rcBounds, records);
 }
 
 QString WriteFile(const QTemporaryDir& dir, const char* pszName, const Bytes& bytes)
@@ -132,6 +47,73 @@ std::vector<SWmfRecord> RedBox(const QRect& rc)
             {0x012D, {1}},
             {0x041B, {rc.top() + rc.height(), rc.left() + rc.width(), rc.top(), rc.left()}}};
 }
+} // namespace
+
+// ---- Paths, clipping, bitmaps and damaged records ----
+
+namespace
+{
+constexpr QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 255),
+               kWhite = qRgb(255, 255, 255);
+
+// The preview's background at a pixel of a target at the origin: squares of 4, white at the corner.
+QRgb Checker(int x, int y)
+{
+    return ((x % 8) < 4) == ((y % 8) < 4) ? kWhite : qRgb(128, 128, 128);
+}
+
+// A 2 x 2 bitmap of 24 bits, bottom-up: red, green over blue, white; rows padded to 4 bytes.
+Bytes DibHeader()
+{
+    Bytes b;
+    for (int64_t v : {40, 2, 2})
+    {
+        Put32(b, v);
+    }
+    Put16(b, 1);
+    Put16(b, 24);
+    for (int64_t v : {0, 16, 0, 0, 0, 0})
+    {
+        Put32(b, v);
+    }
+    return b;
+}
+const Bytes kDibBits = {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0};
+
+// EMR_STRETCHDIBITS of the 2 x 2 bitmap over 100 x 100 units; nBitsSize and nHeaderSize as stored.
+Bytes StretchDibits(int64_t nBitsSize = 16, int64_t nHeaderSize = 40)
+{
+    const Bytes header = DibHeader();
+    Bytes params =
+        Values({0, 0, 100, 100, 0, 0, 0, 0, 2, 2, 80, nHeaderSize, 120, nBitsSize, 0, 0xCC0020, 100, 100});
+    params.insert(params.end(), header.begin(), header.end());
+    params.insert(params.end(), kDibBits.begin(), kDibBits.end());
+    Bytes records;
+    EmfRawRecord(records, 81, params);
+    return records;
+}
+
+std::vector<int> WordsOf(const Bytes& b)
+{
+    std::vector<int> a;
+    for (size_t i = 0; i + 1 < b.size(); i += 2)
+    {
+        a.push_back(b[i] | b[i + 1] << 8);
+    }
+    return a;
+}
+
+Bytes Record(int nType, const std::vector<int64_t>& aValues)
+{
+    Bytes b;
+    EmfRecord(b, nType, aValues);
+    return b;
+}
+
+const Bytes kRedBrushNoPen =
+    Join({Record(39, {1, 0, 0x0000FF, 0}), Record(37, {1}), Record(37, {int64_t(0x80000008)})});
+const Bytes kBlueBrush = Join({Record(39, {2, 0, 0xFF0000, 0}), Record(37, {2})});
+
 } // namespace
 
 TEST(EMFObj, PlaceableMetafilesTakeTheirBoxAndUnitsPerInch)
@@ -239,14 +221,152 @@ TEST(EMFObj, DamagedAndForeignFilesAreRefusedWithAReason)
     EXPECT_EQ(missing.LoadEnhancedMetafile(dir.filePath(u"none.emf"_qs)), nullptr);
     EXPECT_FALSE(missing.GetLoadError().isEmpty());
 
-    // Every cut of good files ends in a metafile or a refusal, never a crash.
-    for (const Bytes& good : {Wmf(RedBox(box), &box), Emf(QRect(0, 0, 30, 20))})
+    // Every cut of good files ends in a metafile that plays or a refusal, never a crash.
+    QImage canvas(16, 16, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    for (const Bytes& good : {Wmf(RedBox(box), &box), Emf(QRect(0, 0, 30, 20)), EmfOf(box, StretchDibits())})
     {
         for (size_t n = 0; n < good.size(); ++n)
         {
             QString strWhy;
-            CEMFObj::ParseWindowsMetafile(good.data(), n, &strWhy);
-            CEMFObj::ParseEnhancedMetafile(good.data(), n, &strWhy);
+            for (auto parse : {&CEMFObj::ParseWindowsMetafile, &CEMFObj::ParseEnhancedMetafile})
+            {
+                if (const auto m = parse(good.data(), n, &strWhy))
+                {
+                    metafile::Play(painter, *m);
+                }
+            }
         }
     }
+}
+
+TEST(EMFObj, PathsClipsAndBitmapsAreDrawnAsTheirRecordsSay)
+{
+    struct SProbe
+    {
+        int x, y;
+        QRgb clr;
+    };
+    struct SCase
+    {
+        const char* name;
+        Bytes bytes;
+        bool bEnhanced;
+        std::vector<SProbe> probes;
+    };
+    const QRect rc(0, 0, 100, 100);
+    const std::vector<SWmfRecord> wmfWindow = {{0x020B, {0, 0}}, {0x020C, {100, 100}}};
+    std::vector<SWmfRecord> wmfBitmap = wmfWindow;
+    {
+        std::vector<int> words = {0x0020, 0x00CC, 0, 2, 2, 0, 0, 100, 100, 0, 0};
+        const std::vector<int> dib = WordsOf(Join({DibHeader(), kDibBits}));
+        words.insert(words.end(), dib.begin(), dib.end());
+        wmfBitmap.push_back({0x0F43, words});
+    }
+    std::vector<SWmfRecord> wmfClip = RedBox(rc);
+    wmfClip.insert(wmfClip.begin() + 2, {0x0416, {100, 50, 0, 0}}); // bottom, right, top, left
+    const SCase cases[] = {
+        {"a triangle built as a path and filled",
+         Join({kRedBrushNoPen, Record(59, {}), Record(27, {10, 10}), Record(54, {90, 10}),
+               Record(54, {90, 90}), Record(61, {}), Record(60, {}), Record(62, {0, 0, 100, 100})}),
+         true,
+         {{70, 30, kRed}, {30, 70, Checker(30, 70)}}},
+        // The left half is kept, a hole cut out of it, and after the restore the clip is gone.
+        {"clip rectangles between a save and a restore",
+         Join({kRedBrushNoPen, Record(33, {}), Record(30, {0, 0, 50, 100}), Record(29, {10, 40, 30, 60}),
+               Record(43, {0, 0, 100, 100}), Record(34, {-1}), kBlueBrush, Record(43, {60, 0, 100, 100})}),
+         true,
+         {{25, 20, kRed}, {20, 50, Checker(20, 50)}, {55, 50, Checker(55, 50)}, {80, 50, kBlue}}},
+        {"a path as the clip, then a region record that removes it",
+         Join({kRedBrushNoPen, Record(59, {}), Record(43, {0, 0, 30, 30}), Record(60, {}), Record(67, {5}),
+               Record(43, {0, 0, 100, 100}), Record(75, {0, 5}), kBlueBrush, Record(43, {50, 50, 100, 100})}),
+         true,
+         {{15, 15, kRed}, {40, 20, Checker(40, 20)}, {80, 80, kBlue}}},
+        {"a bitmap stretched over the picture",
+         StretchDibits(),
+         true,
+         {{25, 25, kRed}, {75, 25, kGreen}, {25, 75, kBlue}, {75, 75, kWhite}}},
+        {"a Windows metafile's bitmap",
+         Wmf(wmfBitmap),
+         false,
+         {{25, 25, kRed}, {75, 25, kGreen}, {25, 75, kBlue}}},
+        {"a Windows metafile's clip rectangle",
+         Wmf(wmfClip),
+         false,
+         {{25, 50, kRed}, {75, 50, Checker(75, 50)}}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QImage canvas = DrawMetafile(c.bEnhanced ? EmfOf(rc, c.bytes) : c.bytes, c.bEnhanced);
+        for (const SProbe& p : c.probes)
+        {
+            EXPECT_EQ(canvas.pixel(p.x, p.y), p.clr) << "at " << p.x << ", " << p.y;
+        }
+    }
+}
+
+TEST(EMFObj, RecordsWhoseCountsOrOffsetsPassTheirEndAreRefused)
+{
+    QTemporaryDir dir;
+    const QRect rc(0, 0, 100, 100);
+    const QRect box(0, 0, 1440, 720);
+    Bytes text = Values({0, 0, 100, 100, 1, 0, 0, 10, 10, 50, 76, 0, 0, 0, 0, 0, 0});
+    Put16(text, 'H');
+    Put16(text, 'i');
+    Bytes region = Values({32, 5, 32, 1, 3, 48, 0, 0, 10, 10, 0, 0, 10, 10});
+    struct SCase
+    {
+        const char* name;
+        Bytes bytes;
+        bool bEnhanced;
+    };
+    auto emfRecord = [](int nType, const Bytes& params)
+    {
+        Bytes b;
+        EmfRawRecord(b, nType, params);
+        return b;
+    };
+    const SCase cases[] = {
+        {"text longer than its record", EmfOf(rc, emfRecord(84, text)), true},
+        {"bitmap bits past the record", EmfOf(rc, StretchDibits(1000)), true},
+        {"a bitmap header smaller than any", EmfOf(rc, StretchDibits(16, 4)), true},
+        {"polygon points past the record", EmfOf(rc, Record(86, {0, 0, 10, 10, 1000, 0x00050005})), true},
+        {"poly-polygon counts past its points", EmfOf(rc, Record(91, {0, 0, 10, 10, 1, 2, 5, 0, 0})), true},
+        {"clip rectangles past the region data", EmfOf(rc, emfRecord(75, region)), true},
+        {"a font record cut short", EmfOf(rc, Record(82, {1, -20, 0, 0})), true},
+        {"Windows text longer than its record", Wmf({{0x0521, {40, 0x6948}}}, &box), false},
+        {"a Windows bitmap header past the record",
+         Wmf({{0x0F43, {0x20, 0xCC, 0, 2, 2, 0, 0, 10, 10, 0, 0, 200, 0, 2, 0}}}), false},
+        {"Windows polygon points past the record", Wmf({{0x0324, {30, 1, 1}}}, &box), false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CEMFObj emf;
+        const QString strPath = WriteFile(dir, "x.mf", c.bytes);
+        EXPECT_EQ(c.bEnhanced ? emf.LoadEnhancedMetafile(strPath) : emf.LoadWindowsMetafile(strPath),
+                  nullptr);
+        EXPECT_TRUE(emf.GetLoadError().contains(strPath)) << emf.GetLoadError().toStdString();
+        EXPECT_TRUE(emf.GetLoadError().contains(QStringLiteral("past its end")))
+            << emf.GetLoadError().toStdString();
+    }
+}
+
+TEST(EMFObj, TheFuzzSeedsLoadAndPlay)
+{
+    // The seeds hold every record kind the player reads; a seed the loader refuses would start the
+    // fuzzer from an early refusal instead.
+    const QString strDir = QStringLiteral(BZ_TEST_DATA_DIR "/fuzz/images/");
+    CEMFObj wmf, emf;
+    ASSERT_NE(wmf.LoadWindowsMetafile(strDir + u"metafile.wmf"_qs), nullptr)
+        << wmf.GetLoadError().toStdString();
+    ASSERT_NE(emf.LoadEnhancedMetafile(strDir + u"metafile.emf"_qs), nullptr)
+        << emf.GetLoadError().toStdString();
+    EXPECT_EQ(wmf.GetMetafile()->aRecords.size(), 17u);
+    EXPECT_EQ(emf.GetMetafile()->aRecords.size(), 21u);
+    QImage canvas(100, 100, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    EXPECT_TRUE(wmf.Draw(painter, canvas.rect(), true));
+    EXPECT_TRUE(emf.Draw(painter, canvas.rect(), true));
 }
