@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QRegularExpression>
+
 #include "foundation/ScriptNames.h"
 #include "foundation/TextUtil.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
@@ -16,6 +18,14 @@
 
 namespace
 {
+// A function or method call: a name, perhaps with members, then its argument list.
+bool IsCallText(const QString& strText)
+{
+    static const QRegularExpression kCall(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$.]*\\(.*\\)$"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    return kCall.match(strText).hasMatch();
+}
+
 using SEntry = CActionDecompiler::SEntry;
 
 // ---- Reading operands ----
@@ -399,6 +409,12 @@ CActionObj* CActionDecompiler::CreateStatement(const CActionRecord& record, CBri
     case ACTION_INCREMENT:
     case ACTION_DECREMENT:
     case ACTION_POP:
+        // A call whose result is thrown away was made for what it does (a trace, a method of an
+        // object): it stays as a statement of its own instead of vanishing with its value.
+        if (HasEntries(1) && m_aStack.back().nKind == KIND_COMPLETE && IsCallText(m_aStack.back().strText))
+        {
+            return new CActionStatement(pParent, Pop().strText);
+        }
         Unary(record.code);
         return nullptr;
     default:
