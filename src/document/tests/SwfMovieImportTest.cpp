@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "ScriptErrorCapture.h"
 #include "document/import/FileImport.h"
 #include "document/import/SwfImport.h"
 #include "model/EffectObj.h"
@@ -20,6 +21,7 @@
 #include "swf/model/DisplayList.h"
 #include "swf/reader/SwfFile.h"
 #include "swf/tests/SwfImportTestUtil.h"
+#include "swf/writer/Swf.h"
 
 namespace
 {
@@ -344,5 +346,30 @@ TEST(BzImportTool, ImportsIntoANewMovieAndSavesIt)
         EXPECT_EQ(pScene->GetChildCount(), c.nChildren);
     }
     EXPECT_TRUE(RunBzImport({strSwf}).strOutput.startsWith(QStringLiteral("Filename: ")));
+}
+} // namespace
+
+namespace
+{
+// A labelled frame whose actions trace: its event names the label and calls trace, and the new movie
+// compiles it without a script error (a frame event's statements may label their frame).
+TEST(SwfMovieImport, ALabelledFrameCompilesIntoTheNewMovie)
+{
+    swfimport::CMovieBuilder b;
+    b.Tag(43, Hex("676F00"));
+    // trace("hi") as SWF 6 writes it: the argument, its count, the function name, a call, a pop.
+    b.Tag(12, Hex("96 0400 00 686900  96 0500 07 01000000  96 0700 00 747261636500  3D 17 00"));
+    b.ShowFrame().End();
+    SImported imported;
+    Import(imported, b.Plain(6, 1));
+    const QString strScript = imported.pScene->GetScriptText();
+    EXPECT_TRUE(strScript.contains(QStringLiteral("setLabel(\"go\")"))) << strScript.toStdString();
+    EXPECT_TRUE(strScript.contains(QStringLiteral("trace(\"hi\")"))) << strScript.toStdString();
+    bztest::CCapturedScriptErrors errors;
+    SSwfOptions options;
+    options.pDocument = imported.app.GetDocObj();
+    CSwf swf(options);
+    EXPECT_TRUE(swf.GetResult());
+    EXPECT_TRUE(errors.aLines.isEmpty()) << errors.aLines.join(u'\n').toStdString();
 }
 } // namespace

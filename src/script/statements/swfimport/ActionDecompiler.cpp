@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QRegularExpression>
-
 #include "foundation/ScriptNames.h"
 #include "foundation/TextUtil.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
@@ -18,12 +16,12 @@
 
 namespace
 {
-// A function or method call: a name, perhaps with members, then its argument list.
-bool IsCallText(const QString& strText)
+// A trace call, as SWF 5 and later movies write trace(): the function called by name, its result
+// popped. Other calls whose result is dropped stay dropped: a conversion such as Number(x) is no
+// statement of the script language.
+bool IsTraceCall(const QString& strText)
 {
-    static const QRegularExpression kCall(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$.]*\\(.*\\)$"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    return kCall.match(strText).hasMatch();
+    return strText.startsWith(QLatin1String("trace(")) && strText.endsWith(u')');
 }
 
 using SEntry = CActionDecompiler::SEntry;
@@ -409,9 +407,9 @@ CActionObj* CActionDecompiler::CreateStatement(const CActionRecord& record, CBri
     case ACTION_INCREMENT:
     case ACTION_DECREMENT:
     case ACTION_POP:
-        // A call whose result is thrown away was made for what it does (a trace, a method of an
-        // object): it stays as a statement of its own instead of vanishing with its value.
-        if (HasEntries(1) && m_aStack.back().nKind == KIND_COMPLETE && IsCallText(m_aStack.back().strText))
+        // A trace whose result is thrown away was made for what it does: it stays as a statement of
+        // its own instead of vanishing with its value.
+        if (HasEntries(1) && m_aStack.back().nKind == KIND_COMPLETE && IsTraceCall(m_aStack.back().strText))
         {
             return new CActionStatement(pParent, Pop().strText);
         }
