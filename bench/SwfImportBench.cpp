@@ -14,6 +14,7 @@
 #include "BenchShapeMovie.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/import/SwfImport.h"
 #include "model/MovieSettings.h"
 #include "swf/reader/SwfFile.h"
 #include "swf/writer/Swf.h"
@@ -108,6 +109,28 @@ void BM_ImportOverInflate(benchmark::State& state)
     state.counters["characters"] = double(nCharacters);
 }
 BENCHMARK(BM_ImportOverInflate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same file brought into a new movie: read, then every placement converted into objects and
+// effects (the part of the import that the reading alone above leaves out).
+void BM_ImportIntoMovie(benchmark::State& state)
+{
+    const SBenchFile bench;
+    size_t nObjects = 0;
+    for (auto _ : state)
+    {
+        CBrivoDoc app;
+        app.GetDocObj()->InitNewMovie();
+        app.GetDocObj()->ResetScenes();
+        CSwfFile swf(app.GetDocObj());
+        swf.ImportFile(bench.strPath);
+        if (CSceneObj* pScene = ImportSwfMovie(app.GetDocObj(), swf, SSwfConvertOptions(), true))
+        {
+            nObjects = size_t(pScene->GetChildCount());
+        }
+    }
+    state.counters["objects"] = double(nObjects);
+}
+BENCHMARK(BM_ImportIntoMovie)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 BENCHMARK_MAIN();

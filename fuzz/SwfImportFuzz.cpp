@@ -1,6 +1,7 @@
 // libFuzzer target for SWF import: the input is imported as a whole file (plain, compressed or appended
 // to an executable), and again as the tag stream of a plain movie with a fixed header, so that the
-// tag readers are reached without the fuzzer first finding a valid header. Every input must end in an
+// tag readers are reached without the fuzzer first finding a valid header; whatever the tag stream
+// gave is then converted into a movie's objects, effects and scripts. Every input must end in an
 // import or a clear error: no crash, no hang, and no allocation of a size the data cannot back.
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,9 @@
 #include <QByteArray>
 #include <QCoreApplication>
 
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/import/SwfImport.h"
 #include "swf/reader/SwfFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
@@ -36,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     {
         movie[4 + i] = char(nLength >> (8 * i));
     }
-    CSwfFile file;
+    CBrivoDoc doc;
+    doc.GetDocObj()->InitNewMovie();
+    doc.GetDocObj()->ResetScenes();
+    CSwfFile file(doc.GetDocObj());
     file.ImportData(movie, QStringLiteral("tags.swf"));
+    ImportSwfMovie(doc.GetDocObj(), file, SSwfConvertOptions(), true);
     return 0;
 }

@@ -290,7 +290,7 @@ int CEventObj::CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& s
         CScriptLexer lexer(&source);
         lexer.start = m_nExpandedBodyStart;
         lexer.end = m_nExpandedBodyEnd;
-        n = CompileEventStatements(&lexer, pSwf, pOwner);
+        n = CompileEventStatements(&lexer, pSwf, pOwner, IsFrameEvent());
     }
     else
     {
@@ -303,7 +303,7 @@ int CEventObj::CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& s
         {
             strBody = nOpen < 0 || nClose <= nOpen ? m_strText : m_strText.mid(nOpen + 1, nClose - nOpen - 1);
         }
-        n = strBody.isEmpty() ? 0 : CompileTextStatementsFor(strBody, pSwf, pOwner);
+        n = strBody.isEmpty() ? 0 : CompileTextStatementsFor(strBody, pSwf, pOwner, IsFrameEvent());
     }
     SetScriptErrorContext(QString());
     return n;

@@ -17,9 +17,6 @@
 #include "shapes/object/GraphicObj.h"
 #include "text/TextObj.h"
 
-namespace
-{
-// The path of a file the user named, made absolute, with the format's extension when it has none.
 QString ResolveInsertPath(const QString& strPath, const QString& strDefaultExtension)
 {
     QFileInfo info(strPath);
@@ -31,6 +28,8 @@ QString ResolveInsertPath(const QString& strPath, const QString& strDefaultExten
     return strFull;
 }
 
+namespace
+{
 bool IsOneOf(const QString& strExtension, std::initializer_list<const char*> list)
 {
     for (const char* psz : list)
@@ -180,13 +179,6 @@ CBrivoObj* CDocObj::InsertTextFile(const QString& strPath, bool bToLibrary, int&
     pTarget->InsertObject(pText, false);
     pText->SetText(strText);
     return pText;
-}
-
-CBrivoObj* CDocObj::InsertSwfFile(const QString&, bool, int& nResult)
-{
-    // SWF movies and projectors come in through the SWF reader, which this program does not have yet.
-    nResult = IDS_INSERT_SWF_NOT_YET;
-    return nullptr;
 }
 
 CBrivoObj* CDocObj::InsertMovieFile(const QString&, bool, int& nResult)

@@ -23,6 +23,8 @@ enum EImportKind : int
     IMPORT_TEXT = 5
 };
 
+// The path of a file the user named, made absolute, with the format's extension when it has none.
+QString ResolveInsertPath(const QString& strPath, const QString& strDefaultExtension);
 // What the import command shows for a failed insert: the result code's message, a line break and the
 // file's path.
 QString DescribeInsertFailure(int nResult, const QString& strPath);

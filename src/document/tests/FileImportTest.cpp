@@ -154,7 +154,7 @@ TEST_F(FileImportTest, DamagedUnsupportedAndMismatchedFilesAreRefusedWithTheirMe
         {"empty.bmp", QByteArray(), IMPORT_ANY, IDS_FILE_NOT_SUPPORTED},
         {"layers.psd", png, IMPORT_IMAGE, IDS_FILE_NOT_SUPPORTED},
         {"movie.swf", QByteArray("FWS"), IMPORT_IMAGE, IDS_FILE_NOT_SUPPORTED},
-        {"movie.swf", QByteArray("FWS"), IMPORT_ANY, IDS_INSERT_SWF_NOT_YET},
+        {"movie.swf", QByteArray("FWS"), IMPORT_ANY, IDS_FILE_NOT_SUPPORTED},
         {"cut.gif", MakeAnimatedGif({{0, 1, 0}, {0, 1, 1}}, -1).left(20), IMPORT_ANIMATION,
          IDS_INSERT_UNABLE_TO_READ},
         {"notes.txt", QByteArray("x"), IMPORT_IMAGE, IDS_FILE_NOT_SUPPORTED},

@@ -472,3 +472,62 @@ QByteArray WriteActionRecords(const CActionRecords& records)
     out.append(char(ACTION_END));
     return out;
 }
+
+SActionCounts CountImportableActions(const CActionRecords& records)
+{
+    SActionCounts counts;
+    counts.nImportable = uint32_t(records.CountImportable());
+    counts.nRefused = uint32_t(records.GetSize()) - counts.nImportable;
+    return counts;
+}
+
+SActionCounts CountImportableActions(const QByteArray& actionBytes)
+{
+    CActionRecords records;
+    const bool bWhole = ReadActionRecords(reinterpret_cast<const uint8_t*>(actionBytes.constData()),
+                                          size_t(actionBytes.size()), records);
+    SActionCounts counts = CountImportableActions(records);
+    counts.nRefused += bWhole ? 0 : 1;
+    return counts;
+}
+
+bool ReadActionRecordBytes(CSwfArchive& ar, QByteArray& actionBytes, uint32_t nLimit)
+{
+    actionBytes.clear();
+    uint32_t nUsed = 0;
+    while (nUsed < nLimit)
+    {
+        uint8_t nCode = 0;
+        if (!ar.ReadU8(&nCode))
+        {
+            return false;
+        }
+        ++nUsed;
+        actionBytes.append(char(nCode));
+        if (nCode == ACTION_END)
+        {
+            return true;
+        }
+        if (nCode < 0x80)
+        {
+            continue;
+        }
+        uint16_t nLength = 0;
+        if (nLimit - nUsed < 2 || !ar.ReadU16(&nLength) || nLimit - nUsed - 2 < nLength ||
+            ar.GetRemaining() < nLength)
+        {
+            return false;
+        }
+        nUsed += 2 + nLength;
+        const qsizetype nAt = actionBytes.size();
+        actionBytes.resize(nAt + 2 + nLength);
+        actionBytes[nAt] = char(nLength & 0xFF);
+        actionBytes[nAt + 1] = char(nLength >> 8);
+        if (!ar.ReadBytes(actionBytes.data() + nAt + 2, nLength))
+        {
+            return false;
+        }
+    }
+    actionBytes.append(char(ACTION_END));
+    return true;
+}

@@ -76,3 +76,20 @@ bool ReadActionRecords(const uint8_t* pData, size_t nSize, CActionRecords& recor
 
 // Writes the records and an End action: the bytes ReadActionRecords reads back.
 QByteArray WriteActionRecords(const CActionRecords& records);
+
+// How many records of an imported action block the import brings over (IsImportableAction) and how
+// many it leaves out; a damaged tail counts as one record left out.
+struct SActionCounts
+{
+    uint32_t nImportable = 0;
+    uint32_t nRefused = 0;
+};
+SActionCounts CountImportableActions(const CActionRecords& records);
+// The same for action bytes kept as read (button conditions and clip events).
+SActionCounts CountImportableActions(const QByteArray& actionBytes);
+
+// The action bytes of a button condition or clip event as they stand in the file, up to and including
+// the End action (End appended when the limit comes first), at most nLimit bytes. False when a record
+// runs past the limit or the input: a record of code 0x80 or above carries a 16-bit length and that
+// many data bytes.
+bool ReadActionRecordBytes(CSwfArchive& ar, QByteArray& actionBytes, uint32_t nLimit);

@@ -1,5 +1,8 @@
 #include "swf/model/ActionTags.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "swf/model/SwfCodes.h"
@@ -42,7 +45,8 @@ bool CDoAction::IsEqual(const CChild* pOther) const
 
 bool CDoAction::ReadFromSwf(CSwfArchive& ar)
 {
-    return ReadActions(ar);
+    // A tag read alone has no length: its records end at the End action.
+    return GetLength() == 0 ? ReadActions(ar) : ReadActionsWithin(ar, GetLength());
 }
 
 void CDoAction::WriteToSwf(CSwf& /*swf*/)
@@ -57,6 +61,20 @@ bool CDoAction::ReadActions(CSwfArchive& ar)
 {
     m_strReadError.clear();
     return ReadActionRecords(ar, m_actions, &m_strReadError);
+}
+
+bool CDoAction::ReadActionsWithin(CSwfArchive& ar, uint32_t nLength)
+{
+    // Within a movie the records end with the tag: a block whose End action is missing must not take
+    // the tags after it for actions.
+    m_strReadError.clear();
+    m_actions.RemoveAll();
+    std::vector<uint8_t> body(std::min<size_t>(nLength, ar.GetRemaining()));
+    if (!body.empty() && !ar.ReadBytes(body.data(), body.size()))
+    {
+        body.clear();
+    }
+    return ReadActionRecords(body.data(), body.size(), m_actions, &m_strReadError);
 }
 
 // ---- DoInitAction ----
@@ -98,7 +116,8 @@ bool CDoInitAction::ReadFromSwf(CSwfArchive& ar)
         return false;
     }
     m_nSpriteId = nSprite;
-    return ReadActions(ar);
+    return GetLength() == 0 ? ReadActions(ar)
+                            : ReadActionsWithin(ar, GetLength() - std::min<uint32_t>(GetLength(), 2));
 }
 
 // ---- Tag factory ----

@@ -33,6 +33,8 @@ public:
     // Reads records up to the End action; false, with the records read so far and the reason in
     // GetReadError, for a damaged block.
     bool ReadActions(CSwfArchive& ar);
+    // The same within the nLength bytes of a tag body, which must hold the End action.
+    bool ReadActionsWithin(CSwfArchive& ar, uint32_t nLength);
     void ClearActions() { m_actions.RemoveAll(); }
     CActionRecords& GetActions() { return m_actions; }
     const CActionRecords& GetActions() const { return m_actions; }

@@ -1,7 +1,7 @@
 #include "swf/model/ButtonTags.h"
 
+#include "swf/model/ActionRecords.h"
 #include "swf/model/CharacterMap.h"
-#include "swf/model/ImportedActions.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 

@@ -5,12 +5,13 @@
 
 #include "foundation/StringTable.h"
 #include "swf/StringIds.h"
+#include "swf/model/ActionRecords.h"
+#include "swf/model/ActionTags.h"
 #include "swf/model/AssetTags.h"
 #include "swf/model/ButtonTags.h"
 #include "swf/model/CharacterMap.h"
 #include "swf/model/DisplayList.h"
 #include "swf/model/FontTags.h"
-#include "swf/model/ImportedActions.h"
 #include "swf/model/SolidColor.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
@@ -348,7 +349,7 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
                 }
                 for (const SClipAction& clip : pPlace2->GetClipActions())
                 {
-                    const SActionCounts counts = CountImportedActions(clip.actionBytes);
+                    const SActionCounts counts = CountImportableActions(clip.actionBytes);
                     if (IsImportableClipEvent(clip.nEventFlags))
                     {
                         ++m_counts.nClipEvents;
@@ -383,14 +384,14 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
         case TAG_DO_ACTION:
         {
             bCounted = false;
-            auto* pActions = DynamicDowncast<CImportedActionTag>(pTag.get());
+            auto* pActions = DynamicDowncast<CDoAction>(pTag.get());
             if (pActions == nullptr)
             {
                 break; // filtered out
             }
             CFrame::SFrameAction action;
-            action.actionBytes = pActions->GetActionBytes();
-            const SActionCounts counts = CountImportedActions(action.actionBytes);
+            action.actionBytes = WriteActionRecords(pActions->GetActions());
+            const SActionCounts counts = CountImportableActions(pActions->GetActions());
             m_counts.nFrameActions += counts.nImportable;
             m_counts.nFrameActionsRefused += counts.nRefused;
             pFrame->GetActions().push_back(std::move(action));
@@ -437,13 +438,14 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
         case TAG_DO_INIT_ACTION:
         {
             bCounted = false;
-            auto* pActions = DynamicDowncast<CImportedActionTag>(pTag.get());
+            auto* pActions = DynamicDowncast<CDoInitAction>(pTag.get());
             if (pActions == nullptr)
             {
                 break;
             }
-            pFrame->AddInitActions(pActions->GetSpriteId(), pActions->GetActionBytes());
-            const SActionCounts counts = CountImportedActions(pActions->GetActionBytes());
+            pFrame->AddInitActions(uint16_t(pActions->GetSpriteId()),
+                                   WriteActionRecords(pActions->GetActions()));
+            const SActionCounts counts = CountImportableActions(pActions->GetActions());
             m_counts.nInitActions += counts.nImportable;
             m_counts.nInitActionsRefused += counts.nRefused;
             m_counts.nInitEvents += m_counts.nInitEvents == 0 ? 1 : 0;
@@ -463,7 +465,7 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
                 m_counts.nButtonEvents += uint32_t(pButton->GetConditionActions().size());
                 for (const QByteArray& actions : pButton->GetConditionActions())
                 {
-                    const SActionCounts counts = CountImportedActions(actions);
+                    const SActionCounts counts = CountImportableActions(actions);
                     m_counts.nButtonActions += counts.nImportable;
                     m_counts.nButtonActionsRefused += counts.nRefused;
                 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "swf/model/ImportedActions.h"
+#include "swf/model/ActionRecords.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"

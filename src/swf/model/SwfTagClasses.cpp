@@ -1,12 +1,12 @@
 // The tag classes of the SWF records themselves, known to the tag factory from the start. Shapes and
 // bitmaps register their own classes where they are defined.
+#include "swf/model/ActionTags.h"
 #include "swf/model/AssetTags.h"
 #include "swf/model/ButtonTags.h"
 #include "swf/model/DefineSprite.h"
 #include "swf/model/DisplayList.h"
 #include "swf/model/EditTextTag.h"
 #include "swf/model/FontTags.h"
-#include "swf/model/ImportedActions.h"
 #include "swf/model/SolidColor.h"
 #include "swf/model/SwfCodes.h"
 
@@ -36,7 +36,7 @@ struct SRegisterSwfTagClasses
         RegisterSwfTagClass(TAG_SET_BACKGROUND_COLOR, Create<CSetBackgroundColor>);
         RegisterSwfTagClass(TAG_DEFINE_FONT, CreateWithCode<CDefineFont>);
         RegisterSwfTagClass(TAG_DEFINE_TEXT, CreateWithCode<CDefineText>);
-        RegisterSwfTagClass(TAG_DO_ACTION, CreateWithCode<CImportedActionTag>);
+        RegisterSwfTagClass(TAG_DO_ACTION, Create<CDoAction>);
         RegisterSwfTagClass(TAG_DEFINE_FONT_INFO, CreateWithCode<CDefineFontInfo>);
         RegisterSwfTagClass(TAG_DEFINE_BUTTON_CXFORM, Create<CDefineButtonCxform>);
         RegisterSwfTagClass(TAG_PLACE_OBJECT2, Create<CPlaceObject2>);
@@ -49,7 +49,7 @@ struct SRegisterSwfTagClasses
         RegisterSwfTagClass(TAG_DEFINE_FONT2, CreateWithCode<CDefineFont>);
         RegisterSwfTagClass(TAG_EXPORT_ASSETS, Create<CExportAssets>);
         RegisterSwfTagClass(TAG_IMPORT_ASSETS, CreateWithCode<CImportAssetTag>);
-        RegisterSwfTagClass(TAG_DO_INIT_ACTION, CreateWithCode<CImportedActionTag>);
+        RegisterSwfTagClass(TAG_DO_INIT_ACTION, Create<CDoInitAction>);
         RegisterSwfTagClass(TAG_DEFINE_FONT_INFO2, CreateWithCode<CDefineFontInfo>);
         RegisterSwfTagClass(TAG_IMPORT_ASSETS2, CreateWithCode<CImportAssetTag>);
         RegisterSwfTagClass(TAG_DEFINE_FONT3, CreateWithCode<CDefineFont>);

@@ -105,6 +105,33 @@ TEST(SwfFileImport, MissingFramesAndUnimportableContentAreReported)
     EXPECT_TRUE(swf.HasUnimportedContent());
 }
 
+// Frame actions count as the action records' own rule says: a push and a stop are brought over, the
+// branches are not. A block without its End action ends the import at that tag instead of taking the
+// tags after it for actions.
+TEST(SwfFileImport, FrameActionsAreCountedByTheActionRecordsRule)
+{
+    CMovieBuilder tags;
+    tags.Tag(12, "96 0300 00 78 00  9D 0200 0000  99 0200 0000  07  00").ShowFrame().End();
+    CSwfFile swf;
+    ASSERT_TRUE(swf.ImportData(tags.Plain(6, 1), QStringLiteral("a.swf")));
+    const SSwfImportCounts& counts = swf.GetRootSprite().GetCounts();
+    EXPECT_EQ(counts.nFrameEvents, 1u);
+    EXPECT_EQ(counts.nFrameActions, 2u);
+    EXPECT_EQ(counts.nFrameActionsRefused, 2u);
+    ASSERT_EQ(swf.GetRootSprite().GetFrames().size(), 1u);
+    const auto& actions = swf.GetRootSprite().GetFrames()[0]->GetActions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].actionBytes,
+              ToQByteArray(Hex("96 0300 00 78 00  9D 0200 0000  99 0200 0000  07  00")));
+
+    CMovieBuilder cut;
+    cut.Tag(12, "07 06").ShowFrame().Tag(12, "07 00").ShowFrame().End();
+    CSwfFile damaged;
+    EXPECT_FALSE(damaged.ImportData(cut.Plain(6, 2), QStringLiteral("cut.swf")));
+    EXPECT_FALSE(damaged.GetError().isEmpty());
+    EXPECT_TRUE(damaged.GetRootSprite().GetFrames().empty());
+}
+
 TEST(SwfFileImport, DamagedAndHostileFilesEndInAClearError)
 {
     CMovieBuilder good;

@@ -265,13 +265,14 @@ CScriptCompileContext ContextFor(CSwf* pWriter, CBrivoObj* pObject, int nMode)
 }
 } // namespace
 
-int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject)
+int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject, bool bFrameEvent)
 {
     if (pLexer == nullptr)
     {
         return 0;
     }
     CScriptCompileContext ctx = ContextFor(pWriter, pObject, 0);
+    ctx.eventFlags.isFrameEvent = bFrameEvent;
     return CompileScriptStatements(pLexer, ctx);
 }
 
@@ -352,9 +353,10 @@ int CompileTextValueFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObjec
     return CompileTextValue(strText, ctx);
 }
 
-int CompileTextStatementsFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject)
+int CompileTextStatementsFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject, bool bFrameEvent)
 {
     CScriptCompileContext ctx = ContextFor(pWriter, pObject, 0);
+    ctx.eventFlags.isFrameEvent = bFrameEvent;
     return CompileTextStatements(strText, ctx);
 }
 

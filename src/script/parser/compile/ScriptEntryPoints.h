@@ -34,8 +34,9 @@ int CompileTextStatements(const QString& strText, CScriptCompileContext& ctx);
 
 // ---- Runs for a writer and a movie object ----
 // Each builds a context on its stack (the writer's SWF version, the object; the mode of its pass) and
-// calls the run above; a null lexer gives 0.
-int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject);
+// calls the run above; a null lexer gives 0. The statements of a frame event (bFrameEvent) may label
+// their frame, which no other event may.
+int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject, bool bFrameEvent = false);
 int CompileEventClassPass(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
                           const QString& strClassPath, const QString& strClassName, int nKind);
 int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject);
@@ -45,7 +46,8 @@ int ScanEventLabels(CScriptLexer* pLexer, QStringList& aLabels, bool& bStop, boo
                     CBrivoObj* pObject);
 int ScanEventDeclarations(CScriptLexer* pLexer, QStringList& aNames, CBrivoObj* pObject);
 int CompileTextValueFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject);
-int CompileTextStatementsFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject);
+int CompileTextStatementsFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject,
+                             bool bFrameEvent = false);
 
 // ---- Syntax check of the script editors ----
 // A text as statements, as one expression, or as a symbol's event list (every body parsed, nothing

@@ -16,6 +16,14 @@
 
 namespace
 {
+// A trace call, as SWF 5 and later movies write trace(): the function called by name, its result
+// popped. Other calls whose result is dropped stay dropped: a conversion such as Number(x) is no
+// statement of the script language.
+bool IsTraceCall(const QString& strText)
+{
+    return strText.startsWith(QLatin1String("trace(")) && strText.endsWith(u')');
+}
+
 using SEntry = CActionDecompiler::SEntry;
 
 // ---- Reading operands ----
@@ -399,6 +407,12 @@ CActionObj* CActionDecompiler::CreateStatement(const CActionRecord& record, CBri
     case ACTION_INCREMENT:
     case ACTION_DECREMENT:
     case ACTION_POP:
+        // A trace whose result is thrown away was made for what it does: it stays as a statement of
+        // its own instead of vanishing with its value.
+        if (HasEntries(1) && m_aStack.back().nKind == KIND_COMPLETE && IsTraceCall(m_aStack.back().strText))
+        {
+            return new CActionStatement(pParent, Pop().strText);
+        }
         Unary(record.code);
         return nullptr;
     default:

@@ -147,6 +147,10 @@ TEST(CActionDecompiler, MakesStatementsOfTheActionsThatDoSomething)
         {"missing entries make nothing", Op(ACTION_SET_VARIABLE) + Op(ACTION_START_DRAG) + GotoFrame2(0), ""},
         {"actions without statements", Push({S("t")}) + Op(ACTION_TRACE) + Jump(0), ""},
         {"label record", Label("go", true), "setLabelAnchor(\"go\");\n"},
+        // A trace made for what it does: its result is popped, the call stays.
+        {"trace whose result is dropped",
+         Push({S("one"), 1, S("trace")}) + Op(ACTION_CALL_FUNCTION) + Op(ACTION_POP), "trace(\"one\");\n"},
+        {"plain value dropped", Push({S("x")}) + Op(ACTION_GET_VARIABLE) + Op(ACTION_POP), ""},
     };
     for (const SCase& c : cases)
     {

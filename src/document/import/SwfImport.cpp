@@ -1,0 +1,807 @@
+// Imported SWF movies become the program's objects: each placed character a shape, glyph group, text,
+// button or movie clip; each timeline's display-list changes show and hide effects; frame actions,
+// button conditions and clip events statements in the objects' scripts.
+#include "SwfImport.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QString>
+
+#include "document/DocObj.h"
+#include "document/StringIds.h"
+#include "document/import/FileImport.h"
+#include "foundation/Color.h"
+#include "foundation/Matrix3.h"
+#include "foundation/Profile.h"
+#include "media/StringIds.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
+#include "model/MovieSettings.h"
+#include "model/button/ButtonObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "script/statements/ActionObj.h"
+#include "script/statements/swfimport/ActionDecompiler.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/object/GraphicObj.h"
+#include "swf/model/ActionRecords.h"
+#include "swf/model/ButtonTags.h"
+#include "swf/model/CharacterMap.h"
+#include "swf/model/ColorTransform.h"
+#include "swf/model/DefineSprite.h"
+#include "swf/model/DisplayList.h"
+#include "swf/model/EditTextTag.h"
+#include "swf/model/FontTags.h"
+#include "swf/reader/SwfArchive.h"
+#include "swf/reader/SwfFile.h"
+#include "text/TextObj.h"
+
+namespace
+{
+// Sprites placed inside sprites deeper than this are left out: the reader refuses a sprite that
+// places itself, and no real movie nests clips this deep.
+constexpr int kMaxSpriteNesting = 32;
+
+CColorTransform ToColorTransform(const SSwfCxform& cx)
+{
+    const int32_t* t = cx.aTerms; // multiply r, g, b, a, then add r, g, b, a
+    return CColorTransform(t[3], t[0], t[1], t[2], t[7], t[4], t[5], t[6]);
+}
+
+CColor ColorFromArgb(uint32_t nArgb)
+{
+    return CColor(uint8_t(nArgb >> 16), uint8_t(nArgb >> 8), uint8_t(nArgb), uint8_t(nArgb >> 24));
+}
+
+template <typename T>
+T* FindCharacter(const CCharacterMap* pMap, uint16_t nId)
+{
+    CCharacter* pCharacter = nullptr;
+    if (!pMap || !pMap->Lookup(nId, pCharacter))
+    {
+        return nullptr;
+    }
+    return DynamicDowncast<T>(pCharacter);
+}
+
+// The statements of one action block as script lines, one level in.
+QString BodyText(const CActionRecords& records, SSwfConvertContext& context)
+{
+    CEventObj owner;
+    context.pDecompiler->Decompile(records, &owner);
+    QString strBody;
+    for (POSITION pos = owner.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (auto* p = DynamicDowncast<CActionObj>(owner.GetChildren().GetNext(pos)))
+        {
+            strBody += p->GetIndentedText(1) + u'\n';
+        }
+    }
+    owner.DeleteAllChildren();
+    return strBody;
+}
+
+// Action bytes as records; a damaged block gives the records before the damage.
+CActionRecords RecordsOf(const QByteArray& actionBytes)
+{
+    CActionRecords records;
+    ReadActionRecords(reinterpret_cast<const uint8_t*>(actionBytes.constData()), size_t(actionBytes.size()),
+                      records);
+    return records;
+}
+
+QString EventText(const QString& strHeader, const QString& strBody)
+{
+    return strHeader + QStringLiteral(" {\n") + strBody + QStringLiteral("}\n");
+}
+
+void AppendScript(CSymbolObj* pObject, const QString& strEvents)
+{
+    if (strEvents.isEmpty())
+    {
+        return;
+    }
+    QString strScript = pObject->GetScriptText();
+    if (!strScript.isEmpty() && !strScript.endsWith(u'\n'))
+    {
+        strScript += u'\n';
+    }
+    pObject->SetScriptText(strScript + strEvents);
+}
+
+// The header of a clip event flag, or empty for the events the scripts have no handler for (unload,
+// data, construct, and the mouse move, down and up of the whole stage).
+QString ClipEventHeader(uint32_t nBit, uint8_t nKeyCode)
+{
+    switch (nBit)
+    {
+    case 0x1:
+    case 0x200:
+        return QStringLiteral("onSelfEvent (load)");
+    case 0x2:
+        return QStringLiteral("onSelfEvent (enterFrame)");
+    case 0x40:
+    case 0x80:
+    case 0x20000:
+        return nKeyCode != 0 ? FormatEventHeader(uint32_t(nKeyCode & 0x7F) << 9, true) : QString();
+    case 0x400:
+        return FormatEventHeader(EVENT_PRESS, true);
+    case 0x800:
+        return FormatEventHeader(EVENT_RELEASE, true);
+    case 0x1000:
+        return FormatEventHeader(EVENT_RELEASE_OUTSIDE, true);
+    case 0x2000:
+        return FormatEventHeader(EVENT_ROLL_OVER, true);
+    case 0x4000:
+        return FormatEventHeader(EVENT_ROLL_OUT, true);
+    case 0x8000:
+        return FormatEventHeader(EVENT_DRAG_OVER, true);
+    case 0x10000:
+        return FormatEventHeader(EVENT_DRAG_OUT, true);
+    default:
+        return QString();
+    }
+}
+
+void AddClipEvents(CSymbolObj* pObject, const CPlaceObject& placement, SSwfConvertContext& context)
+{
+    QString strEvents;
+    for (const SClipAction& clip : placement.GetClipActions())
+    {
+        if (!IsImportableClipEvent(clip.nEventFlags))
+        {
+            continue;
+        }
+        const CActionRecords records = RecordsOf(clip.actionBytes);
+        for (uint32_t nBit = 0x1; nBit <= 0x40000; nBit <<= 1)
+        {
+            if (!(clip.nEventFlags & nBit))
+            {
+                continue;
+            }
+            const QString strHeader = ClipEventHeader(nBit, clip.nKeyCode);
+            if (!strHeader.isEmpty())
+            {
+                strEvents += EventText(strHeader, BodyText(records, context));
+            }
+        }
+    }
+    AppendScript(pObject, strEvents);
+}
+
+// A glyph outline (a SHAPE record list in font units) as a shape filled with the colour: a DefineShape3
+// body is put together around the outline and read as any shape.
+CGraphicObj* MakeGlyphShape(const QByteArray& outline, uint32_t nArgb, CBrivoObj* pParent,
+                            CMovieDocument* pDoc)
+{
+    QByteArray body;
+    body += QByteArray(2, '\0'); // character id
+    body += '\0';                // empty bounds: the shape measures itself
+    body += char(1);             // one fill style
+    body += '\0';                // solid
+    body += char(nArgb >> 16);   // red
+    body += char(nArgb >> 8);    // green
+    body += char(nArgb);         // blue
+    body += char(nArgb >> 24);   // alpha
+    body += '\0';                // no line styles
+    body += outline;
+    CSwfArchive ar(body, pDoc);
+    ar.SetVersion(8);
+    CShapeCore core(32);
+    if (!core.ReadFromSwf(ar))
+    {
+        return nullptr;
+    }
+    auto* pShape = new CGraphicObj(pParent);
+    pShape->SetShape(&core);
+    return pShape;
+}
+
+// Static text as one glyph shape per glyph, in a group; a group of one glyph is that glyph.
+CBrivoObj* ConvertTextToShapes(const CDefineText& text, CBrivoObj* pContainer, SSwfConvertContext& context,
+                               const QString& strName)
+{
+    auto* pGroup = new CSymbolObj(pContainer);
+    pGroup->SetNameRaw(strName);
+    CMovieDocument* pDoc = pContainer ? pContainer->GetDocObj() : nullptr;
+    const CDefineFont* pFont = nullptr;
+    uint32_t nArgb = 0xFF000000;
+    double dX = 0, dY = 0, dHeight = 0;
+    for (const STextRecord& record : text.GetRecords())
+    {
+        if (record.bHasFont)
+        {
+            pFont = FindCharacter<CDefineFont>(context.pMap, record.nFontId);
+            dHeight = record.nTextHeight;
+        }
+        if (record.bHasColor)
+        {
+            nArgb = record.nArgb;
+        }
+        if (record.bHasXOffset)
+        {
+            dX = record.nXOffset;
+        }
+        if (record.bHasYOffset)
+        {
+            dY = record.nYOffset;
+        }
+        for (size_t i = 0; i < record.aGlyphIndexes.size(); ++i)
+        {
+            const uint32_t nGlyph = record.aGlyphIndexes[i];
+            if (pFont && nGlyph < pFont->GetGlyphs().size())
+            {
+                // DefineFont3 outlines are drawn at 20 times the resolution of the older fonts.
+                const double dUnits = pFont->GetCode() == 75 ? 20480.0 : 1024.0;
+                const double dScale = dHeight / dUnits;
+                if (CGraphicObj* pGlyph = MakeGlyphShape(pFont->GetGlyphs()[nGlyph], nArgb, pGroup, pDoc))
+                {
+                    const CMatrix3 m =
+                        CMatrix3(dScale, 0, 0, 0, dScale, 0, dX, dY, 1).Multiplied(text.GetMatrix());
+                    pGlyph->SetLocalMatrix(m);
+                    QString strGlyph = QStringLiteral("unknown");
+                    if (const SFontInfo* pInfo = pFont->GetFontInfo();
+                        pInfo && nGlyph < pInfo->aCodeTable.size())
+                    {
+                        strGlyph = QString(QChar(pInfo->aCodeTable[nGlyph]));
+                        pGlyph->SetNameRaw(
+                            (pInfo->strName.isEmpty() ? QStringLiteral("font") : pInfo->strName) + u'_' +
+                            strGlyph);
+                    }
+                    pGroup->AddChildTail(pGlyph);
+                }
+            }
+            if (i < record.aAdvances.size())
+            {
+                dX += record.aAdvances[i];
+            }
+        }
+    }
+    if (pGroup->GetChildCount() == 1)
+    {
+        CBrivoObj* pOnly = pGroup->GetChildren().GetHead();
+        pGroup->RemoveChildAt(pGroup->GetChildren().GetHeadPosition());
+        pOnly->SetParent(pContainer);
+        if (auto* pSymbol = DynamicDowncast<CSymbolObj>(pOnly))
+        {
+            pSymbol->SetNameRaw(strName);
+        }
+        CBrivoObj::DeleteObject(pGroup);
+        return pOnly;
+    }
+    return pGroup;
+}
+
+QString FontNameOf(const CCharacterMap* pMap, uint16_t nFontId, bool* pBold = nullptr,
+                   bool* pItalic = nullptr)
+{
+    const auto* pFont = FindCharacter<CDefineFont>(pMap, nFontId);
+    const SFontInfo* pInfo = pFont ? pFont->GetFontInfo() : nullptr;
+    if (!pInfo)
+    {
+        return QString();
+    }
+    if (pBold)
+    {
+        *pBold = pInfo->bBold;
+    }
+    if (pItalic)
+    {
+        *pItalic = pInfo->bItalic;
+    }
+    QString strName = pInfo->strName;
+    strName = strName.section(u':', 0, 0);
+    if (strName.startsWith(u'@'))
+    {
+        strName.remove(0, 1);
+    }
+    return strName;
+}
+
+void StyleText(CTextObj* pText, const QString& strFont, bool bBold, bool bItalic, double dHeight,
+               uint32_t nArgb)
+{
+    const int nEnd = int(pText->GetText().size());
+    if (!strFont.isEmpty())
+    {
+        pText->SetFontFaceInRange(0, nEnd, strFont);
+    }
+    pText->SetBoldInRange(0, nEnd, bBold);
+    pText->SetItalicInRange(0, nEnd, bItalic);
+    if (dHeight > 0)
+    {
+        pText->SetFontSizeInRange(0, nEnd, std::max(1, int(dHeight / 20.0 + 0.5)));
+    }
+    pText->SetColorInRange(0, nEnd, ColorFromArgb(nArgb));
+}
+
+CBrivoObj* ConvertStaticTextAsText(const CDefineText& text, CBrivoObj* pContainer,
+                                   SSwfConvertContext& context, const QString& strName)
+{
+    QString strText;
+    uint16_t nFontId = 0;
+    double dHeight = 0;
+    uint32_t nArgb = 0xFF000000;
+    bool bFirst = true;
+    for (const STextRecord& record : text.GetRecords())
+    {
+        if (record.bHasFont && bFirst)
+        {
+            nFontId = record.nFontId;
+            dHeight = record.nTextHeight;
+        }
+        if (record.bHasColor && bFirst)
+        {
+            nArgb = record.nArgb;
+        }
+        bFirst = false;
+        const auto* pFont =
+            record.bHasFont ? FindCharacter<CDefineFont>(context.pMap, record.nFontId) : nullptr;
+        const SFontInfo* pInfo = pFont ? pFont->GetFontInfo() : nullptr;
+        for (uint32_t nGlyph : record.aGlyphIndexes)
+        {
+            if (pInfo && nGlyph < pInfo->aCodeTable.size())
+            {
+                strText += QChar(pInfo->aCodeTable[nGlyph]);
+            }
+        }
+    }
+    auto* pText = new CTextObj(strText, pContainer);
+    pText->SetNameRaw(strName);
+    bool bBold = false, bItalic = false;
+    StyleText(pText, FontNameOf(context.pMap, nFontId, &bBold, &bItalic), bBold, bItalic, dHeight, nArgb);
+    const int32_t* b = text.GetBounds();
+    pText->SetLocalMatrix(CMatrix3(1, 0, 0, 0, 1, 0, b[0], b[1], 1).Multiplied(text.GetMatrix()));
+    return pText;
+}
+
+CBrivoObj* ConvertEditText(const CEditTextCore& edit, CBrivoObj* pContainer, SSwfConvertContext& context,
+                           const QString& strName)
+{
+    auto* pText = new CTextObj(edit.m_bHasText ? edit.m_strInitialText : QString(), pContainer);
+    pText->SetNameRaw(strName);
+    if (!edit.m_strVariableName.isEmpty())
+    {
+        pText->SetVariableName(edit.m_strVariableName);
+    }
+    if (edit.m_bReadOnly && edit.m_strVariableName.isEmpty())
+    {
+        pText->SetStatic();
+    }
+    else if (edit.m_bReadOnly)
+    {
+        pText->SetDynamic();
+    }
+    else
+    {
+        pText->SetInput();
+    }
+    const int32_t* b = edit.m_aBounds;
+    pText->SetRightMargin((b[2] - b[0]) / 20.0);
+    pText->SetMarginsEnabled(true);
+    // SWF aligns 0 left, 1 right, 2 centre, 3 justify; the text object 0 left, 1 centre, 2 right.
+    static const int kAlign[4] = {0, 2, 1, 3};
+    const int nEnd = int(pText->GetText().size());
+    if (nEnd > 0)
+    {
+        pText->SetParagraphAlignment(0, nEnd, kAlign[edit.m_nAlign & 3]);
+    }
+    bool bBold = false, bItalic = false;
+    const QString strFont =
+        edit.m_bHasFont ? FontNameOf(context.pMap, edit.m_nFontId, &bBold, &bItalic) : QString();
+    StyleText(pText, strFont, bBold, bItalic, edit.m_nFontHeight,
+              edit.m_bHasTextColor ? edit.m_nTextArgb : 0xFF000000);
+    pText->SetLocalMatrix(CMatrix3(1, 0, 0, 0, 1, 0, b[0], b[1], 1));
+    return pText;
+}
+
+CButtonObj* ConvertButton(const CDefineButton& button, CBrivoObj* pContainer, SSwfConvertContext& context)
+{
+    auto* pButton = new CButtonObj(pContainer);
+    // Every state has content of its own: the Over, Down and Hit children are made while there is no
+    // Up state for them to copy, then the Up state goes in front of them.
+    pButton->SetAutoOverState(false);
+    pButton->SetAutoDownState(false);
+    pButton->SetAutoHitState(false);
+    auto* pUp = new CSymbolObj(pButton);
+    pUp->SetButtonState(CButtonObj::STATE_UP);
+    pButton->AddChildHead(pUp);
+    std::vector<const SButtonRecord*> aRecords;
+    for (const SButtonRecord& record : button.GetButtonRecords())
+    {
+        aRecords.push_back(&record);
+    }
+    std::stable_sort(aRecords.begin(), aRecords.end(),
+                     [](const SButtonRecord* a, const SButtonRecord* b) { return a->nDepth < b->nDepth; });
+    const auto& aCxforms = button.GetRecordColorTransforms();
+    for (int nState = CButtonObj::STATE_UP; nState <= CButtonObj::STATE_HIT; ++nState)
+    {
+        CSymbolObj* pState = pButton->GetStateChild(nState);
+        if (!pState)
+        {
+            continue;
+        }
+        for (const SButtonRecord* pRecord : aRecords)
+        {
+            if (!(pRecord->nStateFlags & (1u << (nState - 1))))
+            {
+                continue;
+            }
+            CPlaceObject2 placement;
+            placement.SetCharacterId(pRecord->nCharacterId);
+            placement.SetDepth(pRecord->nDepth);
+            placement.SetMatrix(pRecord->matrix);
+            const size_t nIndex = size_t(pRecord - button.GetButtonRecords().data());
+            if (nIndex < aCxforms.size())
+            {
+                placement.SetColorTransform(aCxforms[nIndex]);
+            }
+            if (CBrivoObj* p = ConvertPlacedCharacter(placement, pState, context, true))
+            {
+                pState->AddChildHead(p);
+            }
+        }
+    }
+    pButton->UpdateUpStateName();
+    if (context.options.bWithEvents)
+    {
+        QString strEvents;
+        const auto& aConditions = button.GetConditions();
+        const auto& aActions = button.GetConditionActions();
+        for (size_t i = 0; i < aConditions.size() && i < aActions.size(); ++i)
+        {
+            strEvents += EventText(FormatEventHeader(aConditions[i], false),
+                                   BodyText(RecordsOf(aActions[i]), context));
+        }
+        AppendScript(pButton, strEvents);
+    }
+    return pButton;
+}
+
+// The frame's labels and actions as one block of records, labels in their places.
+CActionRecords FrameRecords(const CFrame& frame)
+{
+    CActionRecords records;
+    for (const CFrame::SFrameAction& action : frame.GetActions())
+    {
+        if (action.IsLabel())
+        {
+            records.Add(CActionRecord::FrameLabel(action.strLabel, action.bNamedAnchor));
+            continue;
+        }
+        const CActionRecords block = RecordsOf(action.actionBytes);
+        for (const CActionRecord& record : block.Records())
+        {
+            records.Add(record);
+        }
+    }
+    return records;
+}
+
+struct SPlacedEntry
+{
+    uint16_t nId = 0;
+    uint16_t nDepth = 0;
+    CSymbolObj* pObject = nullptr;
+};
+
+CMatrix3 PlacedMatrix(const CSymbolObj* pObject, const CPlaceObject& placement)
+{
+    return pObject->GetLocalMatrix().Multiplied(placement.GetMatrix());
+}
+} // namespace
+
+CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pContainer,
+                                  SSwfConvertContext& context, bool bPlacedTransform)
+{
+    CCharacter* pCharacter = nullptr;
+    if (context.nObjects >= context.nMaxObjects)
+    {
+        return nullptr;
+    }
+    ++context.nObjects;
+    if (!context.pMap || placement.GetCharacterId() == 0 ||
+        !context.pMap->Lookup(placement.GetCharacterId(), pCharacter) || !pCharacter)
+    {
+        return nullptr;
+    }
+    QString strName;
+    if (const auto* p2 = DynamicDowncast<CPlaceObject2>(&placement))
+    {
+        strName = p2->GetName();
+    }
+    CBrivoObj* pResult = nullptr;
+    const uint16_t nCode = pCharacter->GetCode();
+    switch (nCode)
+    {
+    case 2:
+    case 22:
+    case 32:
+    case 67:
+    case 83:
+        if (const auto* pShape = DynamicDowncast<CShapeCore>(pCharacter))
+        {
+            auto* pObject = new CGraphicObj(pContainer);
+            pObject->SetShape(pShape);
+            pObject->SetNameRaw(strName);
+            pResult = pObject;
+        }
+        break;
+    case 7:
+    case 34:
+        if (const auto* pButton = DynamicDowncast<CDefineButton>(pCharacter))
+        {
+            pResult = ConvertButton(*pButton, pContainer, context);
+            static_cast<CSymbolObj*>(pResult)->SetNameRaw(strName);
+        }
+        break;
+    case 11:
+    case 33:
+        if (const auto* pText = DynamicDowncast<CDefineText>(pCharacter);
+            pText && !pText->GetRecords().empty())
+        {
+            const QString strTextName =
+                strName.isEmpty() ? QString::asprintf("Text:%d", int(placement.GetCharacterId())) : strName;
+            pResult = context.options.bTextAsText
+                          ? ConvertStaticTextAsText(*pText, pContainer, context, strTextName)
+                          : ConvertTextToShapes(*pText, pContainer, context, strTextName);
+        }
+        break;
+    case 37:
+        if (const auto* pEdit = DynamicDowncast<CEditTextCore>(pCharacter))
+        {
+            pResult = ConvertEditText(*pEdit, pContainer, context, strName);
+        }
+        break;
+    case 39:
+        if (const auto* pSprite = DynamicDowncast<CDefineSprite>(pCharacter);
+            pSprite && context.nSpriteDepth < kMaxSpriteNesting)
+        {
+            auto* pClip = new CSpriteObj(pContainer, 1);
+            pClip->SetNameRaw(strName);
+            ++context.nSpriteDepth;
+            ConvertSwfTimeline(pClip, *pSprite, context);
+            --context.nSpriteDepth;
+            pResult = pClip;
+        }
+        break;
+    default:
+        break;
+    }
+    auto* pSymbol = DynamicDowncast<CSymbolObj>(pResult);
+    if (!pSymbol)
+    {
+        return pResult;
+    }
+    if (bPlacedTransform)
+    {
+        pSymbol->SetLocalMatrix(PlacedMatrix(pSymbol, placement));
+        pSymbol->SetColorTransform(ToColorTransform(placement.GetColorTransform()));
+    }
+    if (context.options.bWithEvents)
+    {
+        AddClipEvents(pSymbol, placement, context);
+    }
+    return pResult;
+}
+
+void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SSwfConvertContext& context)
+{
+    std::vector<SPlacedEntry> work; // by ascending depth
+    QString strFrameEvents;
+    const auto& aFrames = timeline.GetFrames();
+    for (size_t k = 0; k < aFrames.size(); ++k)
+    {
+        const CFrame& frame = *aFrames[k];
+        const int nFrame = int(k);
+        const bool bLastFrame = k + 1 == aFrames.size();
+        if (context.options.bWithEvents && !frame.GetActions().empty())
+        {
+            strFrameEvents += EventText(QStringLiteral("onFrame (%1)").arg(nFrame + 1),
+                                        BodyText(FrameRecords(frame), context));
+        }
+        const auto& aEntries = frame.GetEntries();
+        if (aEntries.empty())
+        {
+            for (size_t i = 0; i < work.size(); ++i)
+            {
+                work[i].pObject->AddHideEffect(nFrame, bLastFrame && i + 1 == work.size());
+            }
+            // The entries stay: a character placed again at its depth later shows the same object.
+            continue;
+        }
+        std::vector<SPlacedEntry> next;
+        size_t w = 0;
+        for (size_t j = 0; j < aEntries.size(); ++j)
+        {
+            const CPlaceObject& placement = *aEntries[j];
+            const bool bForce = bLastFrame && j + 1 == aEntries.size();
+            const CColorTransform cx = ToColorTransform(placement.GetColorTransform());
+            bool bMatched = false;
+            while (w < work.size() && work[w].nDepth <= placement.GetDepth())
+            {
+                SPlacedEntry& entry = work[w++];
+                if (entry.nDepth == placement.GetDepth() && entry.nId == placement.GetCharacterId())
+                {
+                    entry.pObject->AddPlaceEffect(nFrame, PlacedMatrix(entry.pObject, placement), cx, bForce);
+                    next.push_back(entry);
+                    bMatched = true;
+                    break;
+                }
+                entry.pObject->AddHideEffect(nFrame, false);
+            }
+            if (bMatched)
+            {
+                continue;
+            }
+            auto* pObject =
+                DynamicDowncast<CSymbolObj>(ConvertPlacedCharacter(placement, pTimeline, context, false));
+            if (!pObject)
+            {
+                continue;
+            }
+            bool bAtHead = true;
+            if (w < work.size())
+            {
+                const POSITION pos = pTimeline->FindChildPosition(work[w].pObject);
+                if (pos)
+                {
+                    pTimeline->InsertChildAfter(pos, pObject);
+                    bAtHead = false;
+                }
+            }
+            if (bAtHead)
+            {
+                pTimeline->AddChildHead(pObject);
+            }
+            pObject->AddPlaceEffect(nFrame, PlacedMatrix(pObject, placement), cx,
+                                    bForce || (bAtHead && j == 0));
+            next.push_back({placement.GetCharacterId(), placement.GetDepth(), pObject});
+        }
+        for (; w < work.size(); ++w)
+        {
+            work[w].pObject->AddHideEffect(nFrame, false);
+        }
+        work = std::move(next);
+    }
+    // An object shown from the first frame to the last without a change needs no effects: it takes
+    // the placement as its own.
+    for (POSITION pos = pTimeline->GetChildren().GetHeadPosition(); pos;)
+    {
+        auto* pChild = DynamicDowncast<CSymbolObj>(pTimeline->GetChildren().GetNext(pos));
+        if (!pChild)
+        {
+            continue;
+        }
+        const CEffectList& effects = pChild->GetEffectList();
+        const CEffectObj* pFirst = effects.GetChildren().IsEmpty() ? nullptr : effects.GetHeadItem();
+        if (!pFirst || !pFirst->LeavesVisible())
+        {
+            continue;
+        }
+        pChild->SetLocalMatrix(pFirst->GetStartMatrix());
+        pChild->SetColorTransform(pFirst->GetStartColorTransform());
+        if (effects.GetChildren().GetCount() == 1 && pFirst->GetStartFrame() == 0)
+        {
+            pChild->DeleteAllEffects();
+        }
+    }
+    AppendScript(pTimeline, strFrameEvents);
+}
+
+bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptions& options)
+{
+    CActionDecompiler decompiler;
+    SSwfConvertContext context;
+    context.pMap = &swf.GetCharacterMap();
+    context.options = options;
+    context.pDecompiler = &decompiler;
+    ConvertSwfTimeline(pTimeline, swf.GetRootSprite(), context);
+    CBrivoObj::FlushPendingDeletes();
+    return pTimeline->HasChildren() || !pTimeline->GetScriptText().isEmpty();
+}
+
+CSceneObj* ImportSwfMovie(CDocObj* pDoc, CSwfFile& swf, const SSwfConvertOptions& options, bool bSettings)
+{
+    if (!pDoc)
+    {
+        return nullptr;
+    }
+    if (bSettings)
+    {
+        CMovieSettings& s = pDoc->EditSettings();
+        const int32_t* r = swf.GetFrameRect();
+        s.m_stageSize = CDoublePoint((int64_t(r[2]) - r[0]) / 20.0, (int64_t(r[3]) - r[1]) / 20.0);
+        if (swf.GetFrameRate() != 0)
+        {
+            s.m_dFrameRate = swf.GetFrameRate() / 256.0;
+        }
+        const uint32_t nBackground = swf.GetCharacterMap().GetBackgroundColor();
+        s.m_clrBackground = ColorFromArgb(nBackground | 0xFF000000u);
+        s.m_nSwfVersion = std::clamp(int(swf.GetVersion()), 4, 10);
+    }
+    // A new movie's one empty scene takes the import; otherwise the movie gets a scene of its own.
+    CSceneObj* pScene = nullptr;
+    if (pDoc->GetChildCount() == 1)
+    {
+        pScene = DynamicDowncast<CSceneObj>(pDoc->GetChildren().GetHead());
+        if (pScene && (pScene->HasChildren() || !pScene->GetScriptText().isEmpty()))
+        {
+            pScene = nullptr;
+        }
+    }
+    if (!pScene)
+    {
+        pScene = new CSceneObj(pDoc);
+        pScene->SetName(pDoc->GetNextSceneName());
+        pDoc->AddChildTail(pScene);
+    }
+    ConvertSwfFile(pScene, swf, options);
+    return pScene;
+}
+
+namespace
+{
+const QString kSwfSection = QStringLiteral("InsertSWF");
+
+bool SwfOption(const char* pszName, bool bDefault)
+{
+    return Profile::GetInt(kSwfSection, QString::fromLatin1(pszName), bDefault ? 1 : 0) != 0;
+}
+} // namespace
+
+CBrivoObj* CDocObj::InsertSwfFile(const QString& strPath, bool bToLibrary, int& nResult)
+{
+    nResult = IDS_FILE_NOT_SUPPORTED;
+    const QString strFull = ResolveInsertPath(strPath, QStringLiteral(".swf"));
+    CSymbolObj* pTarget = GetInsertTarget();
+    if (!pTarget)
+    {
+        return nullptr;
+    }
+    CSwfFile swf(this);
+    swf.ImportFile(strFull);
+    if (swf.GetRootSprite().GetFrames().empty())
+    {
+        return nullptr;
+    }
+    // The options dialog belongs to the interface; until it is shown the profile's values (or the
+    // defaults) decide.
+    SSwfConvertOptions options;
+    options.bWithEvents = SwfOption("ImportAction", false);
+    options.bTextAsText = !SwfOption("TextAsShape", false);
+    const bool bAsScene = SwfOption("ImportAsScene", false) && !bToLibrary;
+    const bool bAsSprite = SwfOption("ImportAsSprite", true) || bToLibrary;
+    const QString strName = QFileInfo(strFull).completeBaseName();
+    if (bAsScene)
+    {
+        auto* pScene = new CSceneObj(this);
+        pScene->SetName(strName);
+        if (!ConvertSwfFile(pScene, swf, options))
+        {
+            CBrivoObj::DeleteObject(pScene);
+            CBrivoObj::FlushPendingDeletes();
+            return nullptr;
+        }
+        AddChildTail(pScene);
+        return pScene;
+    }
+    CSymbolObj* pObject = bAsSprite ? new CSpriteObj(pTarget, 1) : new CSymbolObj(pTarget);
+    pObject->SetName(strName);
+    if (!ConvertSwfFile(pObject, swf, options))
+    {
+        CBrivoObj::DeleteObject(pObject);
+        CBrivoObj::FlushPendingDeletes();
+        return nullptr;
+    }
+    pObject->SetSourceFile(strFull);
+    if (bToLibrary)
+    {
+        return AddNewSymbolToLibrary(pObject);
+    }
+    pTarget->InsertObject(pObject, false);
+    return pObject;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+class CBrivoObj;
+class CCharacterMap;
+class CDefineSprite;
+class CDocObj;
+class CPlaceObject;
+class CSceneObj;
+class CSwfFile;
+class CSymbolObj;
+
+// What a SWF import brings over besides the placed characters.
+struct SSwfConvertOptions
+{
+    // Frame actions, button conditions and clip events become events with statements.
+    bool bWithEvents = true;
+    // Static text becomes text objects; otherwise (the default) each glyph becomes a shape, which looks
+    // exactly as the movie drew it whatever fonts this machine has.
+    bool bTextAsText = false;
+};
+
+class CActionDecompiler;
+
+// One import's shared state: the file's characters and the decompiler whose constant pool carries
+// from one action block to the next, as the player's does within a movie.
+struct SSwfConvertContext
+{
+    CCharacterMap* pMap = nullptr;
+    SSwfConvertOptions options;
+    CActionDecompiler* pDecompiler = nullptr;
+    int nSpriteDepth = 0; // sprites being converted inside each other
+    // Objects made so far. Every placement of a movie clip converts its whole timeline again, so clips
+    // that place each other several times over multiply; past a budget no real movie reaches, further
+    // placements are left out instead of filling the memory.
+    int64_t nObjects = 0;
+    int64_t nMaxObjects = 250000;
+};
+
+// The authoring object for one placement of an imported movie: a shape, group of glyph shapes, text,
+// button or movie clip, made with pContainer as its parent object but not added to it. Null when the
+// character is missing or of a kind that is not placed on its own (bitmaps, fonts, sounds). With
+// bPlacedTransform the object takes the placement's matrix and colour transform; otherwise the caller
+// places it.
+CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pContainer,
+                                  SSwfConvertContext& context, bool bPlacedTransform);
+
+// Converts every frame of an imported timeline into children of pTimeline (a scene or movie clip) with
+// show and hide effects, and its frame actions and labels into frame events of the timeline's script.
+void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SSwfConvertContext& context);
+
+// Converts the root timeline of an imported file into pTimeline, with one decompiler for all its
+// actions. False when nothing was made.
+bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptions& options);
+
+// Imports a whole movie read into swf into the document: the stage size, frame rate, background
+// colour and version become the movie's settings (when bSettings), and the root timeline a scene: the
+// movie's one scene when that is still empty, else a new one added after the others. Answers the scene.
+CSceneObj* ImportSwfMovie(CDocObj* pDoc, CSwfFile& swf, const SSwfConvertOptions& options, bool bSettings);

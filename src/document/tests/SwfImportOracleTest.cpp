@@ -1,0 +1,158 @@
+// The round trip through the SWF import, played by an independent player: a movie exported, imported
+// into a new movie and exported again must trace the same lines (SWF 5 and later) and draw its first
+// and last frames within 2% of the pixels of the first export.
+#include <algorithm>
+#include <cstdlib>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "DocTestSupport.h"
+#include "Oracle.h"
+#include "document/import/SwfImport.h"
+#include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
+#include "shapes/object/GraphicObj.h"
+#include "swf/reader/SwfFile.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+QByteArray Export(CDocObj& doc)
+{
+    SSwfOptions options;
+    options.pDocument = &doc;
+    CSwf swf(options);
+    EXPECT_TRUE(swf.GetResult());
+    return swf.GetFileBytes(swf.GetVersion() >= 6);
+}
+
+struct SPlayed
+{
+    QStringList aTrace;
+    std::vector<QImage> aFrames;
+};
+
+SPlayed Play(const QByteArray& movie, int nLastFrame)
+{
+    SPlayed played;
+    QTemporaryDir dir;
+    const QString strFrames = nLastFrame > 1 ? QStringLiteral("1,%1").arg(nLastFrame) : QStringLiteral("1");
+    const bztest::SOracleResult result =
+        bztest::RunOracle(QStringLiteral("render"), movie,
+                          {QStringLiteral("--out"), dir.path(), QStringLiteral("--frames"), strFrames});
+    EXPECT_EQ(result.nExitCode, 0) << result.strErrors.toStdString();
+    QFile trace(dir.filePath(QStringLiteral("trace.txt")));
+    if (trace.open(QIODevice::ReadOnly))
+    {
+        played.aTrace = QString::fromUtf8(trace.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    for (const QString& strFrame : strFrames.split(u','))
+    {
+        played.aFrames.push_back(QImage(dir.filePath(QStringLiteral("frame-%1.png").arg(strFrame)))
+                                     .convertToFormat(QImage::Format_RGB32));
+    }
+    return played;
+}
+
+// The share of pixels whose colour differs by more than the edge smoothing explains.
+double DifferentShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+    {
+        return 1.0;
+    }
+    int64_t nDifferent = 0;
+    for (int y = 0; y < a.height(); ++y)
+    {
+        for (int x = 0; x < a.width(); ++x)
+        {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
+                std::abs(qBlue(p) - qBlue(q)) > 24)
+            {
+                ++nDifferent;
+            }
+        }
+    }
+    return double(nDifferent) / (double(a.width()) * a.height());
+}
+
+void ExpectRoundTrip(CDocObj& original)
+{
+    const QByteArray first = Export(original);
+    CBrivoDoc imported;
+    CDocObj* pDoc = imported.GetDocObj();
+    pDoc->InitNewMovie();
+    pDoc->ResetScenes();
+    CSwfFile swf(pDoc);
+    ASSERT_TRUE(swf.ImportData(first, QStringLiteral("first.swf"))) << swf.GetReport().toStdString();
+    ASSERT_NE(ImportSwfMovie(pDoc, swf, SSwfConvertOptions(), true), nullptr);
+    // The imported scripts trace as the movie did only when the new movie keeps its traces.
+    pDoc->EditSettings().m_nIncludeTracing = 1;
+    const QByteArray second = Export(*pDoc);
+    const int nLast = std::max<int>(1, swf.GetFrameCount());
+    const SPlayed a = Play(first, nLast);
+    const SPlayed b = Play(second, nLast);
+    // A SWF 4 movie traces with the Trace action into the stage's trace channel, a sequence of register
+    // actions that the decompiler leaves out: only the pictures of those movies are compared.
+    if (swf.GetVersion() >= 5)
+    {
+        EXPECT_EQ(a.aTrace.join(u'\n').toStdString(), b.aTrace.join(u'\n').toStdString());
+    }
+    ASSERT_EQ(a.aFrames.size(), b.aFrames.size());
+    for (size_t i = 0; i < a.aFrames.size(); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "rendered frame " << i);
+        EXPECT_LE(DifferentShare(a.aFrames[i], b.aFrames[i]), 0.02);
+    }
+}
+
+TEST(SwfImportOracle, ExampleMoviesSurviveTheRoundTrip)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    const QDir examples(QStringLiteral(BZ_SOURCE_DIR "/examples"));
+    const QStringList aMovies = examples.entryList({QStringLiteral("*.bzm")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(aMovies.isEmpty());
+    for (const QString& strName : aMovies)
+    {
+        SCOPED_TRACE(strName.toStdString());
+        CBrivoDoc app;
+        QString strError;
+        ASSERT_TRUE(app.OpenDocument(examples.filePath(strName), &strError)) << strError.toStdString();
+        app.GetDocObj()->EditSettings().m_nIncludeTracing = 1;
+        ExpectRoundTrip(*app.GetDocObj());
+    }
+}
+
+// A generated movie: rectangles that move, disappear and come back, and frame scripts that trace.
+TEST(SwfImportOracle, AnAnimatedMovieSurvivesTheRoundTrip)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    pDoc->InitNewMovie();
+    auto* pScene = DynamicDowncast<CSceneObj>(pDoc->ResetScenes());
+    ASSERT_NE(pScene, nullptr);
+    CMovieSettings& s = pDoc->EditSettings();
+    s.m_stageSize = CDoublePoint(200, 100);
+    s.m_nSwfVersion = 6;
+    s.m_nIncludeTracing = 1;
+    CGraphicObj* pRed = pDoc->AddBackgroundRectangle(pScene, 0, 0, 800, 600, CColor(255, 0, 0, 255), true);
+    CGraphicObj* pBlue = pDoc->AddBackgroundRectangle(pScene, 0, 0, 600, 400, CColor(0, 0, 255, 255), true);
+    CMatrix3 m;
+    for (int nFrame = 0; nFrame < 4; ++nFrame)
+    {
+        m.SetTranslation(CDoublePoint(400 + 500 * nFrame, 600));
+        pRed->AddPlaceEffect(nFrame, pRed->GetLocalMatrix().Multiplied(m), CColorTransform(), true);
+    }
+    pBlue->AddPlaceEffect(0, pBlue->GetLocalMatrix(), CColorTransform(), true);
+    pBlue->AddHideEffect(2, true);
+    pBlue->AddPlaceEffect(3, pBlue->GetLocalMatrix(), CColorTransform(), true);
+    pScene->SetScriptText(QStringLiteral("onFrame (1) {\n    trace(\"one\");\n}\n"
+                                         "onFrame (4) {\n    trace(\"four\");\n    stop();\n}\n"));
+    ExpectRoundTrip(*pDoc);
+}
+} // namespace

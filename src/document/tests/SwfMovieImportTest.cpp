@@ -1,0 +1,375 @@
+// Imported SWF movies become the program's objects: placed shapes, buttons and clips with their names,
+// placements and scripts, display-list changes as show and hide effects, frame actions as frame events.
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "ScriptErrorCapture.h"
+#include "document/import/FileImport.h"
+#include "document/import/SwfImport.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
+#include "model/button/ButtonObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "script/statements/swfimport/ActionDecompiler.h"
+#include "shapes/object/GraphicObj.h"
+#include "swf/model/DisplayList.h"
+#include "swf/reader/SwfFile.h"
+#include "swf/tests/SwfImportTestUtil.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+using bztest::Hex;
+
+// An empty DefineShape with the id 1: no styles, only the end record.
+constexpr const char* kShape = "0100 00 00 00 00 00";
+// DefineButton2 with the id 2: shape 1 in all four states, then a release condition that stops and a
+// press condition that plays.
+constexpr const char* kButton = "0200 00 0B00  0F 0100 0100 00 00  00  0600 0800 0700  0000 0400 0600";
+// PlaceObject2 of shape 1 at depth 1, named "box", moved to (20, 40) twips.
+constexpr const char* kPlaceBox = "26 0100 0100 0E5140 626F7800";
+// PlaceObject2 of shape 1 at depth 2 with two clip events: load (stop) and keyPress "A" (play).
+constexpr const char* kPlaceWithClipEvents =
+    "82 0200 0100  0000 01000200  01000000 02000000 0700  00000200 03000000 41 0600  00000000";
+// PlaceObject2 of button 2 at depth 3.
+constexpr const char* kPlaceButton = "02 0300 0200";
+
+struct SImported
+{
+    CBrivoDoc app;
+    CSceneObj* pScene = nullptr;
+};
+
+void Import(SImported& imported, const QByteArray& movie, bool bWithEvents = true)
+{
+    CDocObj* pDoc = imported.app.GetDocObj();
+    pDoc->InitNewMovie();
+    pDoc->ResetScenes();
+    CSwfFile swf(pDoc);
+    ASSERT_TRUE(swf.ImportData(movie, QStringLiteral("test.swf"))) << swf.GetReport().toStdString();
+    SSwfConvertOptions options;
+    options.bWithEvents = bWithEvents;
+    imported.pScene = ImportSwfMovie(pDoc, swf, options, true);
+    ASSERT_NE(imported.pScene, nullptr);
+}
+
+CSymbolObj* ChildAt(CBrivoObj* pParent, int nIndex)
+{
+    POSITION pos = pParent->GetChildren().GetHeadPosition();
+    for (int i = 0; pos && i < nIndex; ++i)
+    {
+        pParent->GetChildren().GetNext(pos);
+    }
+    return pos ? DynamicDowncast<CSymbolObj>(pParent->GetChildren().GetAt(pos)) : nullptr;
+}
+
+QByteArray OneFrameMovie(bool bFrameActions)
+{
+    swfimport::CMovieBuilder b;
+    b.Tag(2, Hex(kShape)).Tag(34, Hex(kButton));
+    b.Tag(26, Hex(kPlaceBox)).Tag(26, Hex(kPlaceWithClipEvents)).Tag(26, Hex(kPlaceButton));
+    if (bFrameActions)
+    {
+        b.Tag(12, Hex("07 00"));
+    }
+    b.ShowFrame().End();
+    return b.Plain(6, 1);
+}
+
+TEST(SwfMovieImport, PlacedCharactersBecomeObjectsInDepthOrder)
+{
+    SImported imported;
+    Import(imported, OneFrameMovie(true));
+    CSceneObj* pScene = imported.pScene;
+    ASSERT_EQ(pScene->GetChildCount(), 3);
+    // The head of the children is the front: the deepest placement comes first.
+    auto* pButton = DynamicDowncast<CButtonObj>(ChildAt(pScene, 0));
+    auto* pClip = DynamicDowncast<CGraphicObj>(ChildAt(pScene, 1));
+    auto* pBox = DynamicDowncast<CGraphicObj>(ChildAt(pScene, 2));
+    ASSERT_NE(pButton, nullptr);
+    ASSERT_NE(pClip, nullptr);
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->GetName().toStdString(), "box");
+    // Shown from the first frame to the last in one place: the placement is the object's own.
+    EXPECT_TRUE(pBox->GetEffectList().GetChildren().IsEmpty());
+    EXPECT_EQ(pBox->GetLocalMatrix().GetTranslation().x, 20);
+    EXPECT_EQ(pBox->GetLocalMatrix().GetTranslation().y, 40);
+    // Every state of the button holds the shape.
+    for (int nState = CButtonObj::STATE_UP; nState <= CButtonObj::STATE_HIT; ++nState)
+    {
+        SCOPED_TRACE(nState);
+        CSymbolObj* pState = pButton->GetStateChild(nState);
+        ASSERT_NE(pState, nullptr);
+        EXPECT_EQ(pState->GetChildCount(), 1);
+    }
+}
+
+TEST(SwfMovieImport, ScriptsBecomeEventsOnlyWhenAsked)
+{
+    const QString strRelease = FormatEventHeader(EVENT_RELEASE, false);
+    const QString strPress = FormatEventHeader(EVENT_PRESS, false);
+    const QString strKeyA = FormatEventHeader(65u << 9, true);
+    ASSERT_EQ(65u << 9, 33280u);
+    {
+        SImported imported;
+        Import(imported, OneFrameMovie(true));
+        const QString strScene = imported.pScene->GetScriptText();
+        EXPECT_TRUE(strScene.contains(QStringLiteral("onFrame (1)"))) << strScene.toStdString();
+        EXPECT_TRUE(strScene.contains(QStringLiteral("stop()"))) << strScene.toStdString();
+        const QString strButton = ChildAt(imported.pScene, 0)->GetScriptText();
+        EXPECT_TRUE(strButton.contains(strRelease)) << strButton.toStdString();
+        EXPECT_TRUE(strButton.contains(strPress)) << strButton.toStdString();
+        EXPECT_EQ(strButton.count(QStringLiteral("{")), 2) << strButton.toStdString();
+        const QString strClip = ChildAt(imported.pScene, 1)->GetScriptText();
+        EXPECT_EQ(strClip.count(QStringLiteral("onSelfEvent (load)")), 1) << strClip.toStdString();
+        EXPECT_TRUE(strClip.contains(strKeyA)) << strClip.toStdString();
+    }
+    {
+        SImported imported;
+        Import(imported, OneFrameMovie(true), false);
+        EXPECT_TRUE(imported.pScene->GetScriptText().isEmpty());
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_TRUE(ChildAt(imported.pScene, i)->GetScriptText().isEmpty()) << i;
+        }
+    }
+}
+
+TEST(SwfMovieImport, PlacementsTakeTheMatrixOnlyWhenPlaced)
+{
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    pDoc->InitNewMovie();
+    pDoc->ResetScenes();
+    CSwfFile swf(pDoc);
+    ASSERT_TRUE(swf.ImportData(OneFrameMovie(false), QStringLiteral("test.swf")));
+    const auto& entries = swf.GetRootSprite().GetFrames().front()->GetEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    CActionDecompiler decompiler;
+    SSwfConvertContext context;
+    context.pMap = &swf.GetCharacterMap();
+    context.pDecompiler = &decompiler;
+    auto* pScene = DynamicDowncast<CSymbolObj>(pDoc->GetChildren().GetHead());
+    for (bool bPlaced : {false, true})
+    {
+        SCOPED_TRACE(bPlaced);
+        auto* pShape =
+            DynamicDowncast<CGraphicObj>(ConvertPlacedCharacter(*entries[0], pScene, context, bPlaced));
+        ASSERT_NE(pShape, nullptr);
+        EXPECT_EQ(pShape->GetName().toStdString(), "box");
+        EXPECT_EQ(pShape->GetLocalMatrix().GetTranslation().x, bPlaced ? 20 : 0);
+        CBrivoObj::DeleteObject(pShape);
+    }
+    // A placement of an id the file never defined gives nothing.
+    CPlaceObject2 undefined;
+    undefined.SetCharacterId(77);
+    EXPECT_EQ(ConvertPlacedCharacter(undefined, pScene, context, true), nullptr);
+    CBrivoObj::FlushPendingDeletes();
+}
+
+// A shape placed at (0, 0), moved to (100, 0) in the second frame, removed in the third and placed
+// again in the fourth.
+TEST(SwfMovieImport, DisplayListChangesBecomeShowAndHideEffects)
+{
+    swfimport::CMovieBuilder b;
+    b.Tag(2, Hex(kShape));
+    b.Tag(26, Hex("06 0100 0100 00")).ShowFrame();
+    // Move: x = 100 twips in 8-bit fields.
+    b.Tag(26, Hex("05 0100 10C800")).ShowFrame();
+    b.Tag(28, Hex("0100")).ShowFrame();
+    b.Tag(26, Hex("06 0100 0100 00")).ShowFrame();
+    b.End();
+    SImported imported;
+    Import(imported, b.Plain(6, 4));
+    ASSERT_EQ(imported.pScene->GetChildCount(), 1);
+    const CEffectList& effects = ChildAt(imported.pScene, 0)->GetEffectList();
+    std::vector<std::pair<int, bool>> aEffects; // start frame, leaves visible
+    for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = effects.GetNextItem(pos);
+        aEffects.emplace_back(p->GetStartFrame(), p->LeavesVisible());
+    }
+    const std::vector<std::pair<int, bool>> aExpected = {{0, true}, {1, true}, {2, false}, {3, true}};
+    EXPECT_EQ(aEffects, aExpected);
+}
+} // namespace
+
+namespace
+{
+// Opening or dropping a SWF file inserts its timeline as a movie clip named after the file.
+TEST(SwfMovieImport, ASwfFileIsInsertedAsAMovieClip)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString strPath = dir.filePath(QStringLiteral("movie.swf"));
+    {
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(OneFrameMovie(true));
+    }
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    pDoc->InitNewMovie();
+    pDoc->ResetScenes();
+    int nResult = 0;
+    auto* pClip = DynamicDowncast<CSpriteObj>(pDoc->InsertFile(IMPORT_ANY, strPath, false, nResult));
+    ASSERT_NE(pClip, nullptr) << nResult;
+    EXPECT_EQ(pClip->GetName().toStdString(), "movie");
+    EXPECT_EQ(pClip->GetChildCount(), 3);
+    EXPECT_EQ(pClip->GetParent(), pDoc->GetChildren().GetHead());
+}
+} // namespace
+
+namespace
+{
+// Movie clips that each place the one before twice double the objects with every level: the conversion
+// stops making objects at its budget instead of running out of memory.
+TEST(SwfMovieImport, ClipsPlacingEachOtherStopAtTheObjectBudget)
+{
+    swfimport::CMovieBuilder b;
+    b.Tag(2, Hex(kShape));
+    for (int nId = 2; nId <= 21; ++nId)
+    {
+        const auto nPlaced = uint8_t(nId - 1);
+        // DefineSprite: id, one frame, two placements of the previous character, ShowFrame, End.
+        bztest::Bytes sprite = {uint8_t(nId), 0, 1, 0};
+        for (uint8_t nDepth : {uint8_t(1), uint8_t(2)})
+        {
+            const bztest::Bytes place = {0x85, 0x06, 0x02, nDepth, 0, nPlaced, 0};
+            sprite.insert(sprite.end(), place.begin(), place.end());
+        }
+        const bztest::Bytes tail = {0x40, 0x00, 0x00, 0x00};
+        sprite.insert(sprite.end(), tail.begin(), tail.end());
+        b.Tag(39, sprite);
+    }
+    b.Tag(26, Hex("02 0100 1500")).ShowFrame().End();
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    pDoc->InitNewMovie();
+    pDoc->ResetScenes();
+    CSwfFile swf(pDoc);
+    ASSERT_TRUE(swf.ImportData(b.Plain(6, 1), QStringLiteral("nested.swf"))) << swf.GetReport().toStdString();
+    CActionDecompiler decompiler;
+    SSwfConvertContext context;
+    context.pMap = &swf.GetCharacterMap();
+    context.pDecompiler = &decompiler;
+    context.nMaxObjects = 500;
+    auto* pScene = DynamicDowncast<CSymbolObj>(pDoc->GetChildren().GetHead());
+    ConvertSwfTimeline(pScene, swf.GetRootSprite(), context);
+    EXPECT_EQ(context.nObjects, 500);
+    EXPECT_EQ(pScene->GetChildCount(), 1);
+}
+} // namespace
+
+namespace
+{
+struct SToolRun
+{
+    int nExit = -1;
+    QString strOutput;
+    QString strError;
+};
+
+SToolRun RunBzImport(const QStringList& args)
+{
+    SToolRun r;
+    QProcess p;
+    p.start(QStringLiteral(BZ_BINARY_DIR "/bzimport"), args);
+    if (!p.waitForFinished(120000))
+    {
+        return r;
+    }
+    r.nExit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.strOutput = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.strError = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+// The developer tool: a SWF file or a picture imported into a new movie that is saved and opens again;
+// a damaged file gives a clear message and no movie.
+TEST(BzImportTool, ImportsIntoANewMovieAndSavesIt)
+{
+    if (!QFile::exists(QStringLiteral(BZ_BINARY_DIR "/bzimport")))
+    {
+        GTEST_SKIP() << "bzimport is not built";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString strSwf = dir.filePath(QStringLiteral("in.swf"));
+    const QString strPng = dir.filePath(QStringLiteral("in.png"));
+    const QString strBad = dir.filePath(QStringLiteral("bad.swf"));
+    {
+        QFile swf(strSwf);
+        ASSERT_TRUE(swf.open(QIODevice::WriteOnly));
+        swf.write(OneFrameMovie(true));
+        QImage picture(8, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(strPng));
+        QFile bad(strBad);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write(OneFrameMovie(true).left(30));
+    }
+    struct SCase
+    {
+        const char* pszName;
+        QString strIn;
+        int nExit;
+        int nChildren; // of the saved movie's scene; -1: nothing saved
+    };
+    const SCase aCases[] = {
+        {"swf", strSwf, 0, 3},
+        {"picture", strPng, 0, 1},
+        {"damaged swf", strBad, 1, -1},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const QString strOut = dir.filePath(QString::fromLatin1(c.pszName) + QStringLiteral(".bzm"));
+        const SToolRun r = RunBzImport({c.strIn, strOut});
+        EXPECT_EQ(r.nExit, c.nExit) << r.strError.toStdString();
+        if (c.nChildren < 0)
+        {
+            EXPECT_FALSE(r.strError.isEmpty());
+            continue;
+        }
+        CBrivoDoc app;
+        QString strError;
+        ASSERT_TRUE(app.OpenDocument(strOut, &strError)) << strError.toStdString();
+        auto* pScene = DynamicDowncast<CSceneObj>(app.GetDocObj()->GetChildren().GetHead());
+        ASSERT_NE(pScene, nullptr);
+        EXPECT_EQ(pScene->GetChildCount(), c.nChildren);
+    }
+    EXPECT_TRUE(RunBzImport({strSwf}).strOutput.startsWith(QStringLiteral("Filename: ")));
+}
+} // namespace
+
+namespace
+{
+// A labelled frame whose actions trace: its event names the label and calls trace, and the new movie
+// compiles it without a script error (a frame event's statements may label their frame).
+TEST(SwfMovieImport, ALabelledFrameCompilesIntoTheNewMovie)
+{
+    swfimport::CMovieBuilder b;
+    b.Tag(43, Hex("676F00"));
+    // trace("hi") as SWF 6 writes it: the argument, its count, the function name, a call, a pop.
+    b.Tag(12, Hex("96 0400 00 686900  96 0500 07 01000000  96 0700 00 747261636500  3D 17 00"));
+    b.ShowFrame().End();
+    SImported imported;
+    Import(imported, b.Plain(6, 1));
+    const QString strScript = imported.pScene->GetScriptText();
+    EXPECT_TRUE(strScript.contains(QStringLiteral("setLabel(\"go\")"))) << strScript.toStdString();
+    EXPECT_TRUE(strScript.contains(QStringLiteral("trace(\"hi\")"))) << strScript.toStdString();
+    bztest::CCapturedScriptErrors errors;
+    SSwfOptions options;
+    options.pDocument = imported.app.GetDocObj();
+    CSwf swf(options);
+    EXPECT_TRUE(swf.GetResult());
+    EXPECT_TRUE(errors.aLines.isEmpty()) << errors.aLines.join(u'\n').toStdString();
+}
+} // namespace
