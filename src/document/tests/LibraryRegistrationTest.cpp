@@ -195,14 +195,15 @@ TEST_F(LibraryTest, LinkedFillsReadTheirItemWithoutChangeAndBreakTheLinkWhenStor
 
     fill.SetLinkName(strName);
     EXPECT_EQ(strName, fill.GetLinkName());
-    EXPECT_EQ(0u, fill.GetOwnHandle()) << "linking drops the fill's own copy";
+    const uint32_t nOwn = fill.GetOwnHandle();
+    EXPECT_NE(0u, nOwn) << "a solid fill keeps its own colour under the link";
     EXPECT_EQ(red, fill.GetColor());
 
     m_pDoc->GetContentList()->DeleteAllChildren();
     const CTestFillSolid& reader = fill;
-    (void)reader.GetColor();
-    (void)reader.GetColorHandle();
+    EXPECT_EQ(green, reader.GetColor()) << "with the item gone the fill shows its own colour";
     EXPECT_EQ(strName, fill.GetLinkName()) << "a read leaves the link as it is";
+    EXPECT_EQ(nOwn, fill.GetOwnHandle());
 
     WriteBytes([&fill](CArchive& ar) { fill.Serialize(ar); }, &m_app);
     EXPECT_TRUE(fill.GetLinkName().isEmpty()) << "the stored fill no longer names the missing item";
