@@ -75,25 +75,40 @@ double DifferingShare(const QImage& a, const QImage& b)
     }
     return double(nDifferent) / (double(a.width()) * a.height());
 }
+// "HHHH" in a SWF 6 movie under a new Transform over frames 1 to 10, not cascading; the caller adds the
+// effect to the text once it has set what it tests.
+struct SLetterMovie
+{
+    SLetterMovie()
+    {
+        app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+        auto* pScene = new CSceneObj;
+        app.GetDocObj()->AddChildTail(pScene);
+        pText = new CTextObj(QStringLiteral("HHHH"), nullptr);
+        pScene->AddChildTail(pText);
+        CMatrix3 at;
+        at.SetTranslation(CDoublePoint(2000, 2000));
+        pText->SetLocalMatrix(at);
+        pEffect = new CEffectScaleLetter(&pText->GetEffectList());
+        pEffect->SetStartFrame(0);
+        pEffect->SetFrameCount(10);
+        pEffect->m_bCascading = false;
+    }
+
+    CBrivoDoc app;
+    CTextObj* pText = nullptr;
+    CEffectScaleLetter* pEffect = nullptr;
+};
 } // namespace
 
 TEST(EffectsMovie, LettersOfATextAreWrittenOneByOne)
 {
     // "HHHH" under a new Transform over 10 frames, not cascading: every letter starts at double size
     // about its centre and ends at its own; the text is drawn by its letters.
-    CBrivoDoc app;
-    app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
-    auto* pScene = new CSceneObj;
-    app.GetDocObj()->AddChildTail(pScene);
-    auto* pText = new CTextObj(QStringLiteral("HHHH"), nullptr);
-    pScene->AddChildTail(pText);
-    CMatrix3 at;
-    at.SetTranslation(CDoublePoint(2000, 2000));
-    pText->SetLocalMatrix(at);
-    auto* pEffect = new CEffectScaleLetter(&pText->GetEffectList());
-    pEffect->SetStartFrame(0);
-    pEffect->SetFrameCount(10);
-    pEffect->m_bCascading = false;
+    SLetterMovie m;
+    CBrivoDoc& app = m.app;
+    CTextObj* pText = m.pText;
+    CEffectScaleLetter* pEffect = m.pEffect;
     pText->AddEffect(pEffect);
     const QByteArray movie = Export(app);
     ASSERT_FALSE(movie.isEmpty());
@@ -113,19 +128,10 @@ TEST(EffectsMovie, ExpressionsDriveTheLettersSettingsWhenTheEffectStarts)
 {
     // The same text and Transform, but expressions set the start scale back to 100 %: the letters
     // stand at their own size from the first frame on.
-    CBrivoDoc app;
-    app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
-    auto* pScene = new CSceneObj;
-    app.GetDocObj()->AddChildTail(pScene);
-    auto* pText = new CTextObj(QStringLiteral("HHHH"), nullptr);
-    pScene->AddChildTail(pText);
-    CMatrix3 at;
-    at.SetTranslation(CDoublePoint(2000, 2000));
-    pText->SetLocalMatrix(at);
-    auto* pEffect = new CEffectScaleLetter(&pText->GetEffectList());
-    pEffect->SetStartFrame(0);
-    pEffect->SetFrameCount(10);
-    pEffect->m_bCascading = false;
+    SLetterMovie m;
+    CBrivoDoc& app = m.app;
+    CTextObj* pText = m.pText;
+    CEffectScaleLetter* pEffect = m.pEffect;
     pEffect->SetExpression(QStringLiteral("_xscalestart"), QStringLiteral("50 * 2"));
     pEffect->SetExpression(QStringLiteral("_yscalestart"), QStringLiteral("_xscalestart"));
     pText->AddEffect(pEffect);
