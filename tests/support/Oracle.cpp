@@ -62,6 +62,14 @@ SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMovie
     {
         aAll += {QStringLiteral("--timeout"), QString::number(nTimeout)};
     }
+    // Traces and acceptance do not depend on how the stage is drawn, and the canvas renderer starts
+    // without probing the GPU back ends: on two busy cores a trace took 17 s instead of 23 s with the
+    // default choice. Renders keep the default: the canvas draws antialiased edges differently, enough
+    // to move a round-trip comparison from under 2% of pixels to 2.7%.
+    if (strCommand != QLatin1String("render") && !aArguments.contains(QStringLiteral("--renderer")))
+    {
+        aAll += {QStringLiteral("--renderer"), QStringLiteral("canvas")};
+    }
     QProcess process;
     process.start(OracleProgram(), aAll);
     // The oracle ends every run within its own time limit; the margin covers starting and ending it.

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <QImage>
 
@@ -120,14 +122,26 @@ SShape BitmapRect(const CBitsCore& bits, bool bTiled, const QRect& rcShape, cons
 }
 
 // Three fills of the bitmap: clipped and scaled 3 times, tiled over a larger rectangle, and rotated.
+struct SBitmapShapes
+{
+    SShape clipped, tiled, rotated;
+    explicit SBitmapShapes(const CBitsCore& bits)
+        : clipped(BitmapRect(bits, false, QRect(8, 8, 90, 64), QRect(12, 12, 72, 48), 0))
+        , tiled(BitmapRect(bits, true, QRect(110, 8, 120, 70), QRect(110, 8, 48, 32), 0))
+        , rotated(BitmapRect(bits, false, QRect(20, 82, 200, 72), QRect(60, 90, 96, 64), 0.5))
+    {
+    }
+    std::vector<CShapeCore*> Shapes() const
+    {
+        return {clipped.pShape.get(), tiled.pShape.get(), rotated.pShape.get()};
+    }
+};
+
 QByteArray BitmapMovie(const CBitsCore& bits)
 {
-    SShape clipped = BitmapRect(bits, false, QRect(8, 8, 90, 64), QRect(12, 12, 72, 48), 0);
-    SShape tiled = BitmapRect(bits, true, QRect(110, 8, 120, 70), QRect(110, 8, 48, 32), 0);
-    SShape rotated = BitmapRect(bits, false, QRect(20, 82, 200, 72), QRect(60, 90, 96, 64), 0.5);
+    const SBitmapShapes shapes(bits);
     CSwf swf;
-    return bztest_shapes::WriteShapeMovie(
-        swf, {clipped.pShape.get(), tiled.pShape.get(), rotated.pShape.get()}, kStageWidth, kStageHeight);
+    return bztest_shapes::WriteShapeMovie(swf, shapes.Shapes(), kStageWidth, kStageHeight);
 }
 
 std::unique_ptr<CBitsJPEG> MakeBits(const SForm& form, int nRequest)
@@ -268,16 +282,32 @@ protected:
     void SetUp() override { BZ_SKIP_WITHOUT_ORACLE(); }
 };
 
+// Every form in one movie, a frame each, so that the independent player starts once.
 TEST_F(CBitmapFormsOracleTest, EveryFormDrawsAsInOurPlayer)
 {
+    std::vector<std::unique_ptr<CBitsJPEG>> aBits;
+    std::vector<std::unique_ptr<SBitmapShapes>> aShapes;
+    std::vector<std::vector<CShapeCore*>> aFrames;
     for (const SForm& form : kForms)
     {
-        SCOPED_TRACE(form.pszName);
-        const auto pBits = MakeBits(form, form.nRequest);
-        const QByteArray movie = BitmapMovie(*pBits);
-        const QImage theirs = bztest_shapes::Render(movie);
-        const QImage ours = RenderOurs(movie);
-        ASSERT_FALSE(theirs.isNull());
-        EXPECT_LE(DifferingShare(ours, theirs, 24), 0.02);
+        aBits.push_back(MakeBits(form, form.nRequest));
+        aShapes.push_back(std::make_unique<SBitmapShapes>(*aBits.back()));
+        aFrames.push_back(aShapes.back()->Shapes());
+    }
+    CSwf swf;
+    const QByteArray movie = bztest_shapes::WriteShapeFrames(swf, aFrames, kStageWidth, kStageHeight);
+    const int nForms = int(std::size(kForms));
+    const std::vector<QImage> aTheirs = bztest_shapes::RenderFrames(movie, nForms);
+    ASSERT_EQ(int(aTheirs.size()), nForms);
+    for (int i = 0; i < nForms; ++i)
+    {
+        SCOPED_TRACE(kForms[i].pszName);
+        SFrameRenderRequest request;
+        request.nFrame = i + 1;
+        const SFrameRenderResult r = RenderSwfFrame(movie, request);
+        ASSERT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
+        const QImage ours = r.image.convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(aTheirs[size_t(i)].isNull());
+        EXPECT_LE(DifferingShare(ours, aTheirs[size_t(i)], 24), 0.02);
     }
 }

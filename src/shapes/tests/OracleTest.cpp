@@ -1,5 +1,8 @@
 #include "Oracle.h"
 
+#include <memory>
+#include <vector>
+
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -25,12 +28,6 @@ namespace
 {
 constexpr int kStageWidth = 400;
 constexpr int kStageHeight = 300;
-
-QByteArray WriteMovie(const std::vector<CShapeCore*>& shapes)
-{
-    CSwf swf;
-    return bztest_shapes::WriteShapeMovie(swf, shapes, kStageWidth, kStageHeight);
-}
 
 struct SShape
 {
@@ -61,43 +58,136 @@ CMatrix3 GradientOnto(double x0, double y0, double x1, double y1)
                1);
     return m;
 }
-} // namespace
-
-class COracleTest : public ::testing::Test
+// The three scenes below, built for one movie of three frames.
+struct SScene
 {
-protected:
-    void SetUp() override { BZ_SKIP_WITHOUT_ORACLE(); }
+    std::unique_ptr<CBitsJPEG> pBits; // the bitmap that a fill draws: declared first, so freed last
+    std::vector<SShape> shapes;
+    std::vector<CShapeCore*> Pointers() const
+    {
+        std::vector<CShapeCore*> a;
+        for (const SShape& shape : shapes)
+        {
+            a.push_back(shape.pShape.get());
+        }
+        return a;
+    }
 };
 
-TEST_F(COracleTest, EveryFillKindDrawsWhereItShould)
+SScene FillsScene()
 {
-    SShape solid =
-        FilledRect(20, 20, 120, 120, new CFillSolid(nullptr, CColor(255, 0, 0, 255)), 80, 0xFF000000);
+    SScene scene;
+    scene.shapes.push_back(
+        FilledRect(20, 20, 120, 120, new CFillSolid(nullptr, CColor(255, 0, 0, 255)), 80, 0xFF000000));
     const CColor linearColors[2] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 255)};
     const uint8_t ratios[2] = {0, 255};
-    SShape linear =
+    scene.shapes.push_back(
         FilledRect(150, 20, 350, 120,
-                   new CFillGrad(nullptr, false, linearColors, ratios, 2, GradientOnto(150, 20, 350, 120)));
+                   new CFillGrad(nullptr, false, linearColors, ratios, 2, GradientOnto(150, 20, 350, 120))));
     const CColor radialColors[2] = {CColor(255, 255, 255, 255), CColor(0, 160, 0, 255)};
     SShape radial;
     radial.pLayer->GetFills().AddStyle(
         new CFillGrad(nullptr, true, radialColors, ratios, 2, GradientOnto(20, 150, 120, 250)), true);
     radial.pLayer->AddEllipse(20 * 20, 150 * 20, 120 * 20, 250 * 20, 0, 1, 0);
+    scene.shapes.push_back(std::move(radial));
     // A 2 x 2 bitmap (red, green / blue, yellow) stretched over 80 x 80 pixels, not smoothed.
     QImage image(2, 2, QImage::Format_ARGB32);
     image.setPixel(0, 0, qRgb(255, 0, 0));
     image.setPixel(1, 0, qRgb(0, 255, 0));
     image.setPixel(0, 1, qRgb(0, 0, 255));
     image.setPixel(1, 1, qRgb(255, 255, 0));
-    CBitsJPEG bits;
-    bits.SetImage(image);
-    auto* pBitmapFill = new CFillBitmap(nullptr, false, &bits, CMatrix3());
+    scene.pBits = std::make_unique<CBitsJPEG>();
+    scene.pBits->SetImage(image);
+    auto* pBitmapFill = new CFillBitmap(nullptr, false, scene.pBits.get(), CMatrix3());
     pBitmapFill->SetSmoothed(false);
     pBitmapFill->FitToRect(QRect(150 * 20, 160 * 20, 80 * 20, 80 * 20));
-    SShape bitmap = FilledRect(150, 160, 230, 240, pBitmapFill);
-    SShape translucent = FilledRect(260, 160, 380, 240, new CFillSolid(nullptr, CColor(255, 0, 0, 128)));
-    const QImage frame = Render(WriteMovie({solid.pShape.get(), linear.pShape.get(), radial.pShape.get(),
-                                            bitmap.pShape.get(), translucent.pShape.get()}));
+    scene.shapes.push_back(FilledRect(150, 160, 230, 240, pBitmapFill));
+    scene.shapes.push_back(FilledRect(260, 160, 380, 240, new CFillSolid(nullptr, CColor(255, 0, 0, 128))));
+    return scene;
+}
+
+SScene LinesScene()
+{
+    SScene scene;
+    SShape lines;
+    auto* pDashed = new CLineStyle(nullptr, 0xFF000000, 200);
+    pDashed->m_aDashPattern = {20, 20};
+    lines.pLayer->GetLines().AddStyle(pDashed, true);
+    lines.pLayer->GetLines().AddStyle(new CLineStyle(nullptr, 0xFF0000FF, 100), true);
+    lines.pLayer->AddMoveTo(20 * 20, 50 * 20);
+    lines.pLayer->AddEdge(QPoint(380 * 20, 50 * 20), 1, 0, 0);
+    lines.pLayer->AddMoveTo(200 * 20, 100 * 20);
+    lines.pLayer->AddEdge(QPoint(200 * 20, 280 * 20), 2, 0, 0);
+    // A dashed curve too: a quarter circle.
+    lines.pLayer->AddMoveTo(20 * 20, 280 * 20);
+    lines.pLayer->AddCubicEdge(QPoint(120 * 20, 180 * 20), QPoint(20 * 20, 225 * 20),
+                               QPoint(65 * 20, 180 * 20), 1, 0, 0);
+    scene.shapes.push_back(std::move(lines));
+    return scene;
+}
+
+// Cells of 80 x 140 pixels in two rows of five, one per auto shape kind (1 to 10).
+QPoint AutoShapeCell(int nKind)
+{
+    return QPoint(10 + ((nKind - 1) % 5) * 78, 10 + ((nKind - 1) / 5) * 145);
+}
+
+SScene AutoShapesScene()
+{
+    SScene scene;
+    for (int nKind = 1; nKind <= 10; ++nKind)
+    {
+        const QPoint cell = AutoShapeCell(nKind);
+        SShape shape;
+        shape.pLayer->GetFills().AddStyle(new CFillSolid(nullptr, CColor(0, 0, 255, 255)), true);
+        shape.pLayer->GetLines().AddStyle(new CLineStyle(nullptr, 0xFF000000, 20), true);
+        GetAutoShaper(nKind)->InitParameters(
+            *shape.pLayer,
+            CDoubleRect(cell.x() * 20.0, cell.y() * 20.0, (cell.x() + 70) * 20.0, (cell.y() + 130) * 20.0));
+        shape.pShape->SetAutoShapeKind(nKind);
+        scene.shapes.push_back(std::move(shape));
+    }
+    return scene;
+}
+} // namespace
+
+// One run of the independent player draws the three scenes, a frame each: every run starts a browser,
+// which is most of what these tests cost.
+class COracleTest : public ::testing::Test
+{
+protected:
+    enum EFrame
+    {
+        kFills,
+        kLines,
+        kAutoShapes,
+        kFrameCount
+    };
+
+    static void SetUpTestSuite()
+    {
+        if (!bztest::IsOracleAvailable())
+        {
+            return;
+        }
+        const SScene fills = FillsScene(), lines = LinesScene(), autoShapes = AutoShapesScene();
+        CSwf swf;
+        const QByteArray movie = WriteShapeFrames(
+            swf, {fills.Pointers(), lines.Pointers(), autoShapes.Pointers()}, kStageWidth, kStageHeight);
+        s_aFrames = RenderFrames(movie, kFrameCount);
+    }
+    static void TearDownTestSuite() { s_aFrames.clear(); }
+
+    void SetUp() override { BZ_SKIP_WITHOUT_ORACLE(); }
+
+    static QImage Frame(EFrame n) { return size_t(n) < s_aFrames.size() ? s_aFrames[size_t(n)] : QImage(); }
+
+    static inline std::vector<QImage> s_aFrames;
+};
+
+TEST_F(COracleTest, EveryFillKindDrawsWhereItShould)
+{
+    const QImage frame = Frame(kFills);
     ASSERT_FALSE(frame.isNull());
     ASSERT_EQ(frame.size(), QSize(kStageWidth, kStageHeight));
     EXPECT_TRUE(ColourNear(frame, 5, 5, Qt::white));
@@ -126,20 +216,7 @@ TEST_F(COracleTest, EveryFillKindDrawsWhereItShould)
 
 TEST_F(COracleTest, DashedAndPlainLines)
 {
-    SShape lines;
-    auto* pDashed = new CLineStyle(nullptr, 0xFF000000, 200);
-    pDashed->m_aDashPattern = {20, 20};
-    lines.pLayer->GetLines().AddStyle(pDashed, true);
-    lines.pLayer->GetLines().AddStyle(new CLineStyle(nullptr, 0xFF0000FF, 100), true);
-    lines.pLayer->AddMoveTo(20 * 20, 50 * 20);
-    lines.pLayer->AddEdge(QPoint(380 * 20, 50 * 20), 1, 0, 0);
-    lines.pLayer->AddMoveTo(200 * 20, 100 * 20);
-    lines.pLayer->AddEdge(QPoint(200 * 20, 280 * 20), 2, 0, 0);
-    // A dashed curve too: a quarter circle.
-    lines.pLayer->AddMoveTo(20 * 20, 280 * 20);
-    lines.pLayer->AddCubicEdge(QPoint(120 * 20, 180 * 20), QPoint(20 * 20, 225 * 20),
-                               QPoint(65 * 20, 180 * 20), 1, 0, 0);
-    const QImage frame = Render(WriteMovie({lines.pShape.get()}));
+    const QImage frame = Frame(kLines);
     ASSERT_FALSE(frame.isNull());
     EXPECT_TRUE(ColourNear(frame, 30, 50, Qt::black));  // first dash: 20 .. 40
     EXPECT_TRUE(ColourNear(frame, 50, 50, Qt::white));  // first gap: 40 .. 60
@@ -153,35 +230,17 @@ TEST_F(COracleTest, DashedAndPlainLines)
 
 TEST_F(COracleTest, AllTenAutoShapes)
 {
-    std::vector<std::unique_ptr<CShapeCore>> shapes;
-    std::vector<CShapeCore*> pointers;
-    std::vector<QPoint> inside, outside;
+    const QImage frame = Frame(kAutoShapes);
+    ASSERT_FALSE(frame.isNull());
     for (int nKind = 1; nKind <= 10; ++nKind)
     {
-        // Cells of 80 x 140 pixels in two rows of five.
-        const int x0 = 10 + ((nKind - 1) % 5) * 78;
-        const int y0 = 10 + ((nKind - 1) / 5) * 145;
-        auto shape = std::make_unique<CShapeCore>(0);
-        auto* pLayer = new CShapeWithStyle;
-        shape->AddShapeWithStyle(pLayer);
-        pLayer->GetFills().AddStyle(new CFillSolid(nullptr, CColor(0, 0, 255, 255)), true);
-        pLayer->GetLines().AddStyle(new CLineStyle(nullptr, 0xFF000000, 20), true);
-        GetAutoShaper(nKind)->InitParameters(
-            *pLayer, CDoubleRect(x0 * 20.0, y0 * 20.0, (x0 + 70) * 20.0, (y0 + 130) * 20.0));
-        shape->SetAutoShapeKind(nKind);
+        SCOPED_TRACE(nKind);
+        const QPoint cell = AutoShapeCell(nKind);
         // Inside: left of the middle on the centre line (in the shaft of the arrows, the cube's front).
-        inside.emplace_back(x0 + (nKind == 7 ? 20 : 30), y0 + (nKind == 7 ? 90 : 65));
-        outside.emplace_back(x0 + 75, y0 + 135);
-        pointers.push_back(shape.get());
-        shapes.push_back(std::move(shape));
-    }
-    const QImage frame = Render(WriteMovie(pointers));
-    ASSERT_FALSE(frame.isNull());
-    for (size_t i = 0; i < inside.size(); ++i)
-    {
-        SCOPED_TRACE(int(i) + 1);
-        EXPECT_TRUE(ColourNear(frame, inside[i].x(), inside[i].y(), QColor(0, 0, 255), 40));
-        EXPECT_TRUE(ColourNear(frame, outside[i].x(), outside[i].y(), Qt::white));
+        const QPoint inside = cell + (nKind == 7 ? QPoint(20, 90) : QPoint(30, 65));
+        const QPoint outside = cell + QPoint(75, 135);
+        EXPECT_TRUE(ColourNear(frame, inside.x(), inside.y(), QColor(0, 0, 255), 40));
+        EXPECT_TRUE(ColourNear(frame, outside.x(), outside.y(), Qt::white));
     }
     // The star's top arm reaches up its cell; the notches beside it stay empty.
     EXPECT_TRUE(ColourNear(frame, 10 + 3 * 78 + 35, 10 + 30, QColor(0, 0, 255), 40));

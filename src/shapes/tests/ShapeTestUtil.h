@@ -90,7 +90,7 @@ inline std::vector<STag> SplitTags(const bztest::Bytes& bytes)
 }
 // A SWF 8 movie of the tags given: the header with the stage size in pixels, 12 frames a second,
 // one frame, and the file length patched in.
-inline QByteArray FinishMovie(const bztest::Bytes& tags, int nStageWidth, int nStageHeight)
+inline QByteArray FinishMovie(const bztest::Bytes& tags, int nStageWidth, int nStageHeight, int nFrames = 1)
 {
     CSwf header;
     header.WriteBytes("FWS", 3);
@@ -98,7 +98,7 @@ inline QByteArray FinishMovie(const bztest::Bytes& tags, int nStageWidth, int nS
     header.WriteU32(0);
     header.WriteRect(0, 0, nStageWidth * 20, nStageHeight * 20);
     header.WriteU16(12 << 8);
-    header.WriteU16(1);
+    header.WriteU16(uint32_t(nFrames));
     bztest::Bytes movie = Written(header);
     movie.insert(movie.end(), tags.begin(), tags.end());
     const uint32_t n = uint32_t(movie.size());
@@ -109,46 +109,66 @@ inline QByteArray FinishMovie(const bztest::Bytes& tags, int nStageWidth, int nS
     return QByteArray(reinterpret_cast<const char*>(movie.data()), qsizetype(movie.size()));
 }
 
-// A one-frame movie: the shapes (and the bitmaps their fills use) defined and placed in order.
-// The writer's mode decides between DefineShape and the preview tag.
-inline QByteArray WriteShapeMovie(CSwf& swf, const std::vector<CShapeCore*>& shapes, int nStageWidth,
-                                  int nStageHeight)
+// A movie of one frame per list: each frame's shapes (and the bitmaps their fills use) defined and placed
+// in order, after the previous frame's shapes are removed. The writer's mode decides between DefineShape
+// and the preview tag. Several cases in one movie take one run of the independent player instead of one
+// each.
+inline QByteArray WriteShapeFrames(CSwf& swf, const std::vector<std::vector<CShapeCore*>>& frames,
+                                   int nStageWidth, int nStageHeight)
 {
     swf.SetVersion(8);
     swf.BeginTag(9); // SetBackgroundColor: white
     swf.WriteRGB(0xFFFFFFFF, false);
     swf.EndTag();
     uint16_t nId = 1;
-    for (CShapeCore* pShape : shapes)
+    uint16_t nPlaced = 0;
+    for (const std::vector<CShapeCore*>& shapes : frames)
     {
-        for (CShapeWithStyle* pLayer : pShape->GetLayers())
+        for (uint16_t nDepth = 1; nDepth <= nPlaced; ++nDepth)
         {
-            for (int i = 0; i < pLayer->GetFills().GetCount(); ++i)
+            swf.BeginTag(28); // RemoveObject2
+            swf.WriteU16(nDepth);
+            swf.EndTag();
+        }
+        for (CShapeCore* pShape : shapes)
+        {
+            for (CShapeWithStyle* pLayer : pShape->GetLayers())
             {
-                if (auto* b = DynamicDowncast<CFillBitmap>(pLayer->GetFills().GetAt(i)))
+                for (int i = 0; i < pLayer->GetFills().GetCount(); ++i)
                 {
-                    b->GetBitmapHandle()->SetCharacterId(nId++);
-                    b->GetBitmapHandle()->WriteToSwf(swf);
+                    if (auto* b = DynamicDowncast<CFillBitmap>(pLayer->GetFills().GetAt(i)))
+                    {
+                        b->GetBitmapHandle()->SetCharacterId(nId++);
+                        b->GetBitmapHandle()->WriteToSwf(swf);
+                    }
                 }
             }
+            pShape->SetCharacterId(nId++);
+            pShape->WriteToSwf(swf);
         }
-        pShape->SetCharacterId(nId++);
-        pShape->WriteToSwf(swf);
-    }
-    uint16_t nDepth = 1;
-    for (CShapeCore* pShape : shapes)
-    {
-        swf.BeginTag(26); // PlaceObject2 with a character and an identity matrix
-        swf.WriteU8(0x06);
-        swf.WriteU16(nDepth++);
-        swf.WriteU16(pShape->GetCharacterId());
-        swf.WriteMatrixRecord(nullptr);
+        uint16_t nDepth = 1;
+        for (CShapeCore* pShape : shapes)
+        {
+            swf.BeginTag(26); // PlaceObject2 with a character and an identity matrix
+            swf.WriteU8(0x06);
+            swf.WriteU16(nDepth++);
+            swf.WriteU16(pShape->GetCharacterId());
+            swf.WriteMatrixRecord(nullptr);
+            swf.EndTag();
+        }
+        nPlaced = uint16_t(shapes.size());
+        swf.BeginTag(1);
         swf.EndTag();
     }
-    swf.BeginTag(1);
-    swf.EndTag();
     swf.WriteEndTag();
-    return FinishMovie(Written(swf), nStageWidth, nStageHeight);
+    return FinishMovie(Written(swf), nStageWidth, nStageHeight, int(frames.size()));
+}
+
+// A one-frame movie: the shapes (and the bitmaps their fills use) defined and placed in order.
+inline QByteArray WriteShapeMovie(CSwf& swf, const std::vector<CShapeCore*>& shapes, int nStageWidth,
+                                  int nStageHeight)
+{
+    return WriteShapeFrames(swf, {shapes}, nStageWidth, nStageHeight);
 }
 
 } // namespace bztest_shapes

@@ -1,6 +1,9 @@
 // Movies written by the writer directly, played by an independent player: it must accept them and
 // trace what the actions compute.
 #include <functional>
+#include <vector>
+
+#include <zlib.h>
 
 #include "Oracle.h"
 #include "TestSupport.h"
@@ -87,14 +90,37 @@ void StoreRegister(CSwf& s, int nRegister, const std::function<void(CSwf&)>& pus
     s.EmitStoreRegisterPop(nRegister);
 }
 
+// The header's length field against the movie's real length: for CWS the inflated body plus the
+// eight header bytes. The independent player plays a movie whose length field is wrong without a word,
+// so the traces alone would not show it.
+void ExpectHeaderLengthFits(const QByteArray& movie)
+{
+    ASSERT_GE(movie.size(), 8);
+    const auto* p = reinterpret_cast<const uint8_t*>(movie.constData());
+    const uint32_t nDeclared =
+        uint32_t(p[4]) | uint32_t(p[5]) << 8 | uint32_t(p[6]) << 16 | uint32_t(p[7]) << 24;
+    if (movie.startsWith("FWS"))
+    {
+        EXPECT_EQ(nDeclared, uint32_t(movie.size()));
+        return;
+    }
+    ASSERT_TRUE(movie.startsWith("CWS"));
+    std::vector<uint8_t> body(nDeclared > 8 ? nDeclared - 8 + 1 : 1);
+    uLongf nBody = uLongf(body.size());
+    const int nResult = uncompress(body.data(), &nBody, p + 8, uLong(movie.size() - 8));
+    EXPECT_EQ(nResult, Z_OK) << "the body must inflate completely into the declared length";
+    EXPECT_EQ(uint32_t(nBody) + 8, nDeclared);
+}
+
+// One oracle run per movie: each starts a browser, which is what the oracle tests spend their time on.
+// The trace run reports the player's errors on its error stream, as the check command would count them.
 void ExpectTraces(const QByteArray& movie, int nFrames, const QStringList& aExpected)
 {
-    const bztest::SOracleResult check = bztest::RunOracle(
-        QStringLiteral("check"), movie, {QStringLiteral("--frames"), QString::number(nFrames)});
-    EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
+    ExpectHeaderLengthFits(movie);
     const bztest::SOracleResult trace = bztest::RunOracle(
         QStringLiteral("trace"), movie, {QStringLiteral("--frames"), QString::number(nFrames)});
     EXPECT_EQ(0, trace.nExitCode) << trace.strErrors.toStdString();
+    EXPECT_FALSE(trace.strErrors.contains(QStringLiteral("ruffle: ERROR"))) << trace.strErrors.toStdString();
     EXPECT_EQ(aExpected.join(u'\n').toStdString(), trace.aLines.join(u'\n').toStdString())
         << trace.strErrors.toStdString();
 }
