@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace h263
 {
 namespace
@@ -144,50 +148,110 @@ void InverseDct(int16_t* pBlock)
 
 void PutBlock(const int16_t* pBlock, uint8_t* pDst, int nPitch)
 {
+#ifdef __SSE2__
+    for (int y = 0; y < 8; ++y, pDst += nPitch, pBlock += 8)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pBlock));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pDst), _mm_packus_epi16(v, v));
+    }
+#else
     for (int y = 0; y < 8; ++y, pDst += nPitch, pBlock += 8)
         for (int x = 0; x < 8; ++x)
             pDst[x] = Clip255(pBlock[x]);
+#endif
 }
 
 void AddBlock(const int16_t* pBlock, uint8_t* pDst, int nPitch)
 {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (int y = 0; y < 8; ++y, pDst += nPitch, pBlock += 8)
+    {
+        const __m128i p = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pDst)), zero);
+        const __m128i v = _mm_add_epi16(p, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pBlock)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pDst), _mm_packus_epi16(v, v));
+    }
+#else
     for (int y = 0; y < 8; ++y, pDst += nPitch, pBlock += 8)
         for (int x = 0; x < 8; ++x)
             pDst[x] = Clip255(pDst[x] + pBlock[x]);
+#endif
 }
 
 namespace
 {
-// The loops of one block size, unrolled and vectorised by the compiler.
+#ifdef __SSE2__
+// N (8 or 16) pixels at p.
+template <int N>
+inline __m128i Load(const uint8_t* p)
+{
+    if constexpr (N == 16)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    else
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+template <int N>
+inline void Store(uint8_t* p, __m128i v)
+{
+    if constexpr (N == 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    else
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+}
+
+// (a + b + c + d + 2) >> 2 of 8 pixels, in 16-bit lanes.
+inline __m128i Average4(__m128i a, __m128i b, __m128i c, __m128i d)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i s = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    s = _mm_add_epi16(s, _mm_add_epi16(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero)));
+    return _mm_srli_epi16(_mm_add_epi16(s, _mm_set1_epi16(2)), 2);
+}
+
+// The loops of one block size: byte averages ((a + b + 1) >> 1 exactly) for one half position,
+// 16-bit sums for both.
 template <int N>
 void PredictHalfPelN(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRefPitch, bool bHalfX,
                      bool bHalfY)
 {
-    if (!bHalfX && !bHalfY)
+    for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
     {
-        for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
-            std::memcpy(pDst, pRef, N);
-    }
-    else if (bHalfX && !bHalfY)
-    {
-        for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
-            for (int x = 0; x < N; ++x)
-                pDst[x] = uint8_t((pRef[x] + pRef[x + 1] + 1) >> 1);
-    }
-    else if (!bHalfX)
-    {
-        for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
-            for (int x = 0; x < N; ++x)
-                pDst[x] = uint8_t((pRef[x] + pRef[x + nRefPitch] + 1) >> 1);
-    }
-    else
-    {
-        for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
-            for (int x = 0; x < N; ++x)
-                pDst[x] =
-                    uint8_t((pRef[x] + pRef[x + 1] + pRef[x + nRefPitch] + pRef[x + nRefPitch + 1] + 2) >> 2);
+        const __m128i a = Load<N>(pRef);
+        if (!bHalfX && !bHalfY)
+            Store<N>(pDst, a);
+        else if (!bHalfY)
+            Store<N>(pDst, _mm_avg_epu8(a, Load<N>(pRef + 1)));
+        else if (!bHalfX)
+            Store<N>(pDst, _mm_avg_epu8(a, Load<N>(pRef + nRefPitch)));
+        else
+        {
+            const __m128i b = Load<N>(pRef + 1), c = Load<N>(pRef + nRefPitch),
+                          d = Load<N>(pRef + nRefPitch + 1);
+            __m128i lo = Average4(a, b, c, d);
+            __m128i hi = lo;
+            if constexpr (N == 16)
+                hi = Average4(_mm_srli_si128(a, 8), _mm_srli_si128(b, 8), _mm_srli_si128(c, 8),
+                              _mm_srli_si128(d, 8));
+            Store<N>(pDst, _mm_packus_epi16(lo, hi));
+        }
     }
 }
+#else
+template <int N>
+void PredictHalfPelN(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRefPitch, bool bHalfX,
+                     bool bHalfY)
+{
+    for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
+        for (int x = 0; x < N; ++x)
+        {
+            const int a = pRef[x], b = pRef[x + 1], c = pRef[x + nRefPitch], d = pRef[x + nRefPitch + 1];
+            pDst[x] = uint8_t(!bHalfX && !bHalfY ? a
+                              : !bHalfY ? (a + b + 1) >> 1
+                              : !bHalfX ? (a + c + 1) >> 1
+                                        : (a + b + c + d + 2) >> 2);
+        }
+}
+#endif
 } // namespace
 
 void PredictHalfPel(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRefPitch, int nSize, bool bHalfX,
