@@ -7,6 +7,7 @@
 //   encode ours   - FlvFrameEncoder (codec 2, default quality 80) from 32-bit pictures, 2 seconds
 //   encode ffmpeg - libavcodec's flv1 encoder from 4:2:0 planes at the mean quantiser ours chose, so
 //                   both reach about the same quality (the PSNR counters show it)
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>

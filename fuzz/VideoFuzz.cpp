@@ -4,6 +4,7 @@
 //   bytes, decoded in order by one decoder (a length's top bit asks for the header only).
 // Reading must end in tags or an error id, and decoding in a picture or false: no crash, hang, leak or
 // read outside the data.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>

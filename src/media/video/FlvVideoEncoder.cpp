@@ -1,7 +1,9 @@
 #include "media/video/FlvVideoEncoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include "media/StringIds.h"
 #include "media/video/H263Encoder.h"

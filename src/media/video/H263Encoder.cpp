@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "media/video/H263Dsp.h"
 #include "media/video/H263Tables.h"

@@ -1,8 +1,12 @@
 #include "FfmpegVideo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #ifdef BZ_HAVE_FFMPEG
 extern "C"

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,9 @@ TEST(FlvFrameDecoder, DecodesFfmpegFlv1FilesLikeFfmpeg)
         CMediaObj media;
         ASSERT_EQ(0, media.ReadFLV(strPath, true));
         ASSERT_EQ(aFfmpeg.size(), media.m_aVideoTags.size());
+        // The reader takes the frame rate from the tag times (25 a second) and describes one stream.
+        EXPECT_NEAR(25.0, media.m_dFrameRate, 0.1);
+        EXPECT_EQ(1u, media.m_aVideoTypes.size());
         FlvFrameDecoder decoder;
         int nExact = 0, nInter = 0;
         double dWorst = 99;

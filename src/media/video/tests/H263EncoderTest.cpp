@@ -1,6 +1,9 @@
 #include "media/video/H263Encoder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <QTemporaryDir>
