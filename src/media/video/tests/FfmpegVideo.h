@@ -32,10 +32,9 @@ double Psnr(const SYuvPicture& a, const SYuvPicture& b);
 // (e.g. {"b", "200k"}, {"flags", "+mv4"}, {"g", "12"}). Empty on success, else what failed.
 std::string EncodeFlvWithFfmpeg(const QString& strPath, int nWidth, int nHeight, int nFrames,
                                 const std::map<std::string, std::string>& options);
-// Every picture of the FLV file's video stream decoded by FFmpeg on one thread, in order; the codec
-// name in strCodec ("flv1", "flashsv").
+// Every picture of the file's video stream decoded by FFmpeg on one thread, in order (flv1 streams).
 std::vector<SYuvPicture> DecodeFileWithFfmpeg(const QString& strPath, std::string* pError = nullptr);
-// flashsv pictures decoded by FFmpeg come as BGR24; as BGRA rows top first.
+// Every picture of a flashsv stream (FFmpeg decodes it to BGR24) as BGRA rows top first.
 std::vector<std::vector<uint8_t>> DecodeBgraWithFfmpeg(const QString& strPath, std::string* pError = nullptr);
 // Whether libavformat's probe takes the file for FLV with a video stream of the codec named.
 bool FfmpegProbesAs(const QString& strPath, const char* pCodecName);
