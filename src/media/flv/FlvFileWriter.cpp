@@ -1,5 +1,6 @@
 #include "media/flv/FlvFileWriter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -131,6 +132,23 @@ uint8_t FlvFileWriter::AudioFlags(int nFormat, int nSampleRate, int nBytesPerSam
     else if (nFormat == AUDIO_MP3)
         nFlags |= 0x20;
     return nFlags;
+}
+
+uint32_t FlvFileWriter::WriteVideoTag(double dTimeSeconds, bool bKeyFrame, int nCodec, const uint8_t* pData,
+                                      size_t n)
+{
+    const double s = RoundToMilliseconds(dTimeSeconds);
+    BeginTag(TAG_VIDEO, s);
+    m_dLastTagTime = std::max(m_dLastTagTime, s);
+    if (bKeyFrame)
+        m_dLastKeyFrameTime = std::max(m_dLastKeyFrameTime, s);
+    WriteUIntBE(uint64_t((bKeyFrame ? 0x10 : 0x20) | (nCodec & 0x0F)), 1);
+    if (nCodec == 4)
+        WriteUIntBE(0, 1);
+    WriteBytes(pData, n);
+    const uint32_t nSize = EndTag();
+    m_nVideoDataSize += nSize;
+    return nSize;
 }
 
 uint32_t FlvFileWriter::WriteAudioTag(double dTimeSeconds, int nFormat, int nSampleRate, int nBytesPerSample,

@@ -58,11 +58,18 @@ public:
     uint32_t WriteAudioTag(double dTimeSeconds, int nFormat, int nSampleRate, int nBytesPerSample,
                            int nChannels, const uint8_t* pData, size_t n);
 
+    // One video tag: the flags byte (0x10 key frame or 0x20 inter frame, with the codec: 2 H.263,
+    // 3 Screen Video, 4 VP6 followed by its adjustment byte 0) and the frame; answers the data size.
+    uint32_t WriteVideoTag(double dTimeSeconds, bool bKeyFrame, int nCodec, const uint8_t* pData, size_t n);
+
     static double RoundToMilliseconds(double x);
     // The flags byte of an audio tag.
     static uint8_t AudioFlags(int nFormat, int nSampleRate, int nBytesPerSample, int nChannels);
 
     double GetAudioDuration() const { return m_dAudioDuration; }
+    double GetLastTagTime() const { return m_dLastTagTime; }
+    double GetLastKeyFrameTime() const { return m_dLastKeyFrameTime; }
+    uint64_t GetVideoDataSize() const { return m_nVideoDataSize; }
     uint64_t GetAudioDataSize() const { return m_nAudioDataSize; }
 
 private:
@@ -74,4 +81,7 @@ private:
     int64_t m_nDataStartPos = 0;   // of the current tag's first data byte
     double m_dAudioDuration = 0.0; // largest audio tag time written, seconds
     uint64_t m_nAudioDataSize = 0;
+    double m_dLastTagTime = 0.0;      // largest video tag time written, seconds
+    double m_dLastKeyFrameTime = 0.0; // largest key-frame video tag time
+    uint64_t m_nVideoDataSize = 0;
 };

@@ -1,0 +1,308 @@
+#include "media/video/H263Dsp.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace h263
+{
+namespace
+{
+constexpr int W1 = 2841, W2 = 2676, W3 = 2408, W5 = 1609, W6 = 1108, W7 = 565;
+
+inline uint8_t Clip255(int v)
+{
+    return uint8_t(std::min(std::max(v, 0), 255));
+}
+inline int16_t Clip256(int v)
+{
+    return int16_t(v < -256 ? -256 : v > 255 ? 255 : v);
+}
+
+void InverseRow(int16_t* b)
+{
+    int x1 = b[4] << 11, x2 = b[6], x3 = b[2], x4 = b[1], x5 = b[7], x6 = b[5], x7 = b[3];
+    if (!(x1 | x2 | x3 | x4 | x5 | x6 | x7))
+    {
+        const int16_t v = int16_t(b[0] * 8);
+        for (int i = 0; i < 8; ++i)
+            b[i] = v;
+        return;
+    }
+    int x0 = (b[0] << 11) + 128;
+    // First stage.
+    int x8 = W7 * (x4 + x5);
+    x4 = x8 + (W1 - W7) * x4;
+    x5 = x8 - (W1 + W7) * x5;
+    x8 = W3 * (x6 + x7);
+    x6 = x8 - (W3 - W5) * x6;
+    x7 = x8 - (W3 + W5) * x7;
+    // Second stage.
+    x8 = x0 + x1;
+    x0 -= x1;
+    x1 = W6 * (x3 + x2);
+    x2 = x1 - (W2 + W6) * x2;
+    x3 = x1 + (W2 - W6) * x3;
+    x1 = x4 + x6;
+    x4 -= x6;
+    x6 = x5 + x7;
+    x5 -= x7;
+    // Third stage.
+    x7 = x8 + x3;
+    x8 -= x3;
+    x3 = x0 + x2;
+    x0 -= x2;
+    x2 = (181 * (x4 + x5) + 128) >> 8;
+    x4 = (181 * (x4 - x5) + 128) >> 8;
+    b[0] = int16_t((x7 + x1) >> 8);
+    b[1] = int16_t((x3 + x2) >> 8);
+    b[2] = int16_t((x0 + x4) >> 8);
+    b[3] = int16_t((x8 + x6) >> 8);
+    b[4] = int16_t((x8 - x6) >> 8);
+    b[5] = int16_t((x0 - x4) >> 8);
+    b[6] = int16_t((x3 - x2) >> 8);
+    b[7] = int16_t((x7 - x1) >> 8);
+}
+
+void InverseColumn(int16_t* b)
+{
+    int x1 = b[8 * 4] << 8, x2 = b[8 * 6], x3 = b[8 * 2], x4 = b[8 * 1], x5 = b[8 * 7], x6 = b[8 * 5],
+        x7 = b[8 * 3];
+    if (!(x1 | x2 | x3 | x4 | x5 | x6 | x7))
+    {
+        const int16_t v = Clip256((b[0] + 32) >> 6);
+        for (int i = 0; i < 8; ++i)
+            b[8 * i] = v;
+        return;
+    }
+    int x0 = (b[0] << 8) + 8192;
+    // First stage.
+    int x8 = W7 * (x4 + x5) + 4;
+    x4 = (x8 + (W1 - W7) * x4) >> 3;
+    x5 = (x8 - (W1 + W7) * x5) >> 3;
+    x8 = W3 * (x6 + x7) + 4;
+    x6 = (x8 - (W3 - W5) * x6) >> 3;
+    x7 = (x8 - (W3 + W5) * x7) >> 3;
+    // Second stage.
+    x8 = x0 + x1;
+    x0 -= x1;
+    x1 = W6 * (x3 + x2) + 4;
+    x2 = (x1 - (W2 + W6) * x2) >> 3;
+    x3 = (x1 + (W2 - W6) * x3) >> 3;
+    x1 = x4 + x6;
+    x4 -= x6;
+    x6 = x5 + x7;
+    x5 -= x7;
+    // Third stage.
+    x7 = x8 + x3;
+    x8 -= x3;
+    x3 = x0 + x2;
+    x0 -= x2;
+    x2 = (181 * (x4 + x5) + 128) >> 8;
+    x4 = (181 * (x4 - x5) + 128) >> 8;
+    b[8 * 0] = Clip256((x7 + x1) >> 14);
+    b[8 * 1] = Clip256((x3 + x2) >> 14);
+    b[8 * 2] = Clip256((x0 + x4) >> 14);
+    b[8 * 3] = Clip256((x8 + x6) >> 14);
+    b[8 * 4] = Clip256((x8 - x6) >> 14);
+    b[8 * 5] = Clip256((x0 - x4) >> 14);
+    b[8 * 6] = Clip256((x3 - x2) >> 14);
+    b[8 * 7] = Clip256((x7 - x1) >> 14);
+}
+
+// Annex F weights: the block's own prediction, above and below (rows 0-3 and 4-7), left and right
+// (columns 0-3 and 4-7).
+constexpr uint8_t kH0[8][8] = {{4, 5, 5, 5, 5, 5, 5, 4}, {5, 5, 5, 5, 5, 5, 5, 5}, {5, 5, 6, 6, 6, 6, 5, 5},
+                               {5, 5, 6, 6, 6, 6, 5, 5}, {5, 5, 6, 6, 6, 6, 5, 5}, {5, 5, 6, 6, 6, 6, 5, 5},
+                               {5, 5, 5, 5, 5, 5, 5, 5}, {4, 5, 5, 5, 5, 5, 5, 4}};
+constexpr uint8_t kH1[8][8] = {{2, 2, 2, 2, 2, 2, 2, 2}, {1, 1, 2, 2, 2, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1},
+                               {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1},
+                               {1, 1, 2, 2, 2, 2, 1, 1}, {2, 2, 2, 2, 2, 2, 2, 2}};
+constexpr uint8_t kH2[8][8] = {{2, 1, 1, 1, 1, 1, 1, 2}, {2, 2, 1, 1, 1, 1, 2, 2}, {2, 2, 1, 1, 1, 1, 2, 2},
+                               {2, 2, 1, 1, 1, 1, 2, 2}, {2, 2, 1, 1, 1, 1, 2, 2}, {2, 2, 1, 1, 1, 1, 2, 2},
+                               {2, 2, 1, 1, 1, 1, 2, 2}, {2, 1, 1, 1, 1, 1, 1, 2}};
+} // namespace
+
+void InverseDct(int16_t* pBlock)
+{
+    // Most inter blocks hold a DC alone: both passes then give (8 DC + 32) >> 6 everywhere.
+    int nAc = 0;
+    for (int i = 1; i < 64; ++i)
+        nAc |= pBlock[i];
+    if (!nAc)
+    {
+        const int16_t v = Clip256((pBlock[0] * 8 + 32) >> 6);
+        for (int i = 0; i < 64; ++i)
+            pBlock[i] = v;
+        return;
+    }
+    for (int i = 0; i < 8; ++i)
+        InverseRow(pBlock + 8 * i);
+    for (int i = 0; i < 8; ++i)
+        InverseColumn(pBlock + i);
+}
+
+void PutBlock(const int16_t* pBlock, uint8_t* pDst, int nPitch)
+{
+#ifdef __SSE2__
+    for (int y = 0; y < 8; ++y, pDst += nPitch, pBlock += 8)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pBlock));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pDst), _mm_packus_epi16(v, v));
+    }
+#else
+    for (int y = 0; y < 8; ++y, pDst += nPitch, pBlock += 8)
+        for (int x = 0; x < 8; ++x)
+            pDst[x] = Clip255(pBlock[x]);
+#endif
+}
+
+void AddBlock(const int16_t* pBlock, uint8_t* pDst, int nPitch)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (int y = 0; y < 8; ++y, pDst += nPitch, pBlock += 8)
+    {
+        const __m128i p = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pDst)), zero);
+        const __m128i v = _mm_add_epi16(p, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pBlock)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pDst), _mm_packus_epi16(v, v));
+    }
+#else
+    for (int y = 0; y < 8; ++y, pDst += nPitch, pBlock += 8)
+        for (int x = 0; x < 8; ++x)
+            pDst[x] = Clip255(pDst[x] + pBlock[x]);
+#endif
+}
+
+namespace
+{
+#ifdef __SSE2__
+// N (8 or 16) pixels at p.
+template <int N>
+inline __m128i Load(const uint8_t* p)
+{
+    if constexpr (N == 16)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    else
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+template <int N>
+inline void Store(uint8_t* p, __m128i v)
+{
+    if constexpr (N == 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    else
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+}
+
+// (a + b + c + d + 2) >> 2 of 8 pixels, in 16-bit lanes.
+inline __m128i Average4(__m128i a, __m128i b, __m128i c, __m128i d)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i s = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    s = _mm_add_epi16(s, _mm_add_epi16(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero)));
+    return _mm_srli_epi16(_mm_add_epi16(s, _mm_set1_epi16(2)), 2);
+}
+
+// The loops of one block size: byte averages ((a + b + 1) >> 1 exactly) for one half position,
+// 16-bit sums for both.
+template <int N>
+void PredictHalfPelN(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRefPitch, bool bHalfX,
+                     bool bHalfY)
+{
+    for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
+    {
+        const __m128i a = Load<N>(pRef);
+        if (!bHalfX && !bHalfY)
+            Store<N>(pDst, a);
+        else if (!bHalfY)
+            Store<N>(pDst, _mm_avg_epu8(a, Load<N>(pRef + 1)));
+        else if (!bHalfX)
+            Store<N>(pDst, _mm_avg_epu8(a, Load<N>(pRef + nRefPitch)));
+        else
+        {
+            const __m128i b = Load<N>(pRef + 1), c = Load<N>(pRef + nRefPitch),
+                          d = Load<N>(pRef + nRefPitch + 1);
+            __m128i lo = Average4(a, b, c, d);
+            __m128i hi = lo;
+            if constexpr (N == 16)
+                hi = Average4(_mm_srli_si128(a, 8), _mm_srli_si128(b, 8), _mm_srli_si128(c, 8),
+                              _mm_srli_si128(d, 8));
+            Store<N>(pDst, _mm_packus_epi16(lo, hi));
+        }
+    }
+}
+#else
+template <int N>
+void PredictHalfPelN(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRefPitch, bool bHalfX,
+                     bool bHalfY)
+{
+    for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
+        for (int x = 0; x < N; ++x)
+        {
+            const int a = pRef[x], b = pRef[x + 1], c = pRef[x + nRefPitch], d = pRef[x + nRefPitch + 1];
+            pDst[x] = uint8_t(!bHalfX && !bHalfY ? a
+                              : !bHalfY ? (a + b + 1) >> 1
+                              : !bHalfX ? (a + c + 1) >> 1
+                                        : (a + b + c + d + 2) >> 2);
+        }
+}
+#endif
+} // namespace
+
+void PredictHalfPel(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRefPitch, int nSize, bool bHalfX,
+                    bool bHalfY)
+{
+    if (nSize == 16)
+        PredictHalfPelN<16>(pDst, nDstPitch, pRef, nRefPitch, bHalfX, bHalfY);
+    else
+        PredictHalfPelN<8>(pDst, nDstPitch, pRef, nRefPitch, bHalfX, bHalfY);
+}
+
+void PredictOverlapped(uint8_t* pDst, int nDstPitch, const uint8_t* pRefAtBlock, int nRefPitch,
+                       const SObmcVectors& v)
+{
+    uint8_t aCur[64], aAbove[64], aBelow[64], aLeft[64], aRight[64];
+    PredictVector(aCur, 8, pRefAtBlock, nRefPitch, 8, v.aCurrent[0], v.aCurrent[1]);
+    PredictVector(aAbove, 8, pRefAtBlock, nRefPitch, 8, v.aAbove[0], v.aAbove[1]);
+    PredictVector(aBelow, 8, pRefAtBlock, nRefPitch, 8, v.aBelow[0], v.aBelow[1]);
+    PredictVector(aLeft, 8, pRefAtBlock, nRefPitch, 8, v.aLeft[0], v.aLeft[1]);
+    PredictVector(aRight, 8, pRefAtBlock, nRefPitch, 8, v.aRight[0], v.aRight[1]);
+    for (int y = 0; y < 8; ++y, pDst += nDstPitch)
+        for (int x = 0; x < 8; ++x)
+        {
+            const int i = y * 8 + x;
+            const int nVertical = (y < 4 ? aAbove[i] : aBelow[i]) * kH1[y][x];
+            const int nHorizontal = (x < 4 ? aLeft[i] : aRight[i]) * kH2[y][x];
+            pDst[x] = uint8_t((aCur[i] * kH0[y][x] + nVertical + nHorizontal + 4) >> 3);
+        }
+}
+
+void ExtendEdges(uint8_t* p, int nPitch, int nWidth, int nHeight, int nMargin)
+{
+    for (int y = 0; y < nHeight; ++y)
+    {
+        uint8_t* pRow = p + y * nPitch;
+        std::memset(pRow - nMargin, pRow[0], size_t(nMargin));
+        std::memset(pRow + nWidth, pRow[nWidth - 1], size_t(nMargin));
+    }
+    const size_t nRow = size_t(nWidth + 2 * nMargin);
+    for (int y = 1; y <= nMargin; ++y)
+    {
+        std::memcpy(p - nMargin - y * nPitch, p - nMargin, nRow);
+        std::memcpy(p - nMargin + (nHeight - 1 + y) * nPitch, p - nMargin + (nHeight - 1) * nPitch, nRow);
+    }
+}
+
+int ChromaVector4(int s)
+{
+    static constexpr int kRound[16] = {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2};
+    const int a = std::abs(s);
+    const int v = kRound[a % 16] + 2 * (a / 16);
+    return s < 0 ? -v : v;
+}
+} // namespace h263

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+// The pixel kernels of H.263 pictures that our decoder and encoder share: the inverse transform,
+// half-pel prediction and overlapped motion compensation. Plain C++; the compiler vectorises the
+// row loops.
+namespace h263
+{
+// The 8 x 8 integer inverse DCT of the MPEG-2 reference decoder (Chen-Wang), rows then columns, in
+// place; outputs are clipped to -256..255.
+void InverseDct(int16_t* pBlock);
+// Stores an inverse-transformed block clipped to 0..255.
+void PutBlock(const int16_t* pBlock, uint8_t* pDst, int nPitch);
+// Adds an inverse-transformed block to the prediction in pDst, clipped to 0..255.
+void AddBlock(const int16_t* pBlock, uint8_t* pDst, int nPitch);
+// An n x n prediction (n = 8 or 16) from pRef (the pixel at the integer displacement) with half
+// flags: (a + b + 1) >> 1 horizontally or vertically, (a + b + c + d + 2) >> 2 for both.
+void PredictHalfPel(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRefPitch, int nSize, bool bHalfX,
+                    bool bHalfY);
+// A prediction by a vector in half pels from the reference at the block's own position.
+inline void PredictVector(uint8_t* pDst, int nDstPitch, const uint8_t* pRefAtBlock, int nRefPitch, int nSize,
+                          int nVx, int nVy)
+{
+    PredictHalfPel(pDst, nDstPitch, pRefAtBlock + (nVy >> 1) * nRefPitch + (nVx >> 1), nRefPitch, nSize,
+                   nVx & 1, nVy & 1);
+}
+// Overlapped motion compensation of one 8 x 8 luminance block: the weighted sum of the predictions by
+// the block's own vector and those of its neighbours above, below, left and right (vectors as x, y
+// pairs in half pels), each pixel (sum + 4) >> 3.
+struct SObmcVectors
+{
+    int aCurrent[2], aAbove[2], aBelow[2], aLeft[2], aRight[2];
+};
+void PredictOverlapped(uint8_t* pDst, int nDstPitch, const uint8_t* pRefAtBlock, int nRefPitch,
+                       const SObmcVectors& v);
+// Replicates a plane's edge pixels into the nMargin pixels around it, corners included, so that
+// predictions pointing outside the picture read the nearest edge pixel. p is the top-left pixel.
+void ExtendEdges(uint8_t* p, int nPitch, int nWidth, int nHeight, int nMargin);
+// The chrominance vector of one component of a macroblock vector: quarter positions go to the half.
+inline int ChromaVector(int v)
+{
+    return (v & 3) == 0 ? v >> 1 : (v >> 1) | 1;
+}
+// The chrominance vector of one component of four block vectors (their sum s).
+int ChromaVector4(int s);
+} // namespace h263

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Our Sorenson H.263 encoder (FLV video codec 2): one picture at a time from planar 4:2:0 YCbCr, I
+// pictures of intra macroblocks and P pictures of 16 x 16 inter or intra macroblocks with half-pel
+// vectors that stay inside the picture, no quantiser changes within a picture. Its reconstruction is
+// the prediction every H.263 decoder makes, so pictures decode without drift.
+class H263Encoder
+{
+public:
+    // Widths and heights of 1 to 65535; bWideSearch looks 4 pixels around the start vector instead of 1.
+    H263Encoder(int nWidth, int nHeight, bool bWideSearch);
+
+    // Loads the source picture (planes of width x height and half that, rounded up, with the given
+    // pitches) and prepares the coefficients of every macroblock for an I or a P picture.
+    void AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pCb, const uint8_t* pCr, int nPitchC,
+                      bool bKey);
+    // Clamped to 1-31; P pictures use at least 2.
+    void SetQuantizer(int q);
+    // Writes the picture with the current quantiser; returns its byte count.
+    size_t EncodePicture();
+    // Rebuilds the picture as a decoder will; with bMeasure returns the luma PSNR against the source.
+    double ReconstructPicture(bool bMeasure);
+    // The reconstruction becomes the reference; the temporal reference advances.
+    void NextPicture();
+    const uint8_t* GetBitstream() const { return m_aBits.data(); }
+    size_t GetBitstreamSize() const { return m_aBits.size(); }
+    int GetSizeCode() const { return m_nSizeCode; }
+    bool IsKeyPicture() const { return m_bKey; }
+
+private:
+    struct SMacroblock
+    {
+        int16_t aIntra[6][64];  // forward DCT of the source blocks, zigzag order
+        int16_t aInter[6][64];  // of the motion-compensated residual
+        int16_t aLevels[6][64]; // levels of the set chosen, zigzag order
+        int nMeX, nMeY;         // the motion search's vector, half pels
+        int nMvX, nMvY;         // the vector written: the search's, or 0 for intra
+        bool bIntra;            // the mode chosen
+        uint8_t nCbp;
+    };
+    struct SPlanes
+    {
+        std::vector<uint8_t> aBytes;
+        uint8_t *pY = nullptr, *pCb = nullptr, *pCr = nullptr;
+    };
+    class BitWriter;
+    class BitCounter;
+
+    void AllocatePlanes(SPlanes& planes) const;
+    void ExtendEdges(SPlanes& planes) const;
+    void Interpolate();
+    void EstimateMotion(int nMbX, int nMbY);
+    int Cost(const uint8_t* pSrc, int nPosX, int nPosY) const;
+    void Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY, uint8_t* pCb, uint8_t* pCr) const;
+    int Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool bIntra, int q) const;
+    void WriteHeader(BitWriter& bits, int q) const;
+    template <typename Sink>
+    void WriteBlocks(Sink& bits, const int16_t (*pLevels)[64], int nCbp, bool bIntra) const;
+    template <typename Sink>
+    void WriteMacroblock(Sink& bits, int nMbX, int nMbY, bool bIntra, const int16_t (*pLevels)[64],
+                         int nCbp) const;
+    void PredictMv(int nMbX, int nMbY, int& nPx, int& nPy) const;
+
+    int m_nWidth, m_nHeight, m_nSizeCode;
+    int m_nMbCols, m_nMbRows;
+    int m_nLumaPitch, m_nChromaPitch;
+    int m_nSearchRange; // half pels
+    int m_nQuantI = 8, m_nQuantP = 8;
+    int m_nTemporalRef = 0;
+    bool m_bKey = true;
+    bool m_bHaveReference = false;
+    std::vector<SMacroblock> m_aMb;
+    SPlanes m_source, m_reference, m_reconstruction;
+    std::vector<uint8_t> m_aHalfPel[3]; // reference luma at (x + 1/2, y), (x, y + 1/2), (x + 1/2, y + 1/2)
+    std::vector<uint8_t> m_aBits;
+};

@@ -1,0 +1,218 @@
+#include "media/video/H263Encoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "FfmpegVideo.h"
+#include "media/StringIds.h"
+#include "media/flv/FlvFileWriter.h"
+#include "media/video/FlvFrameDecoder.h"
+#include "media/video/FlvFrameEncoder.h"
+#include "media/video/FlvVideoEncoder.h"
+
+namespace
+{
+// PSNR of a decoded 4:2:0 picture of the 16-235 range against the 32-bit source, over blue, green
+// and red.
+double RgbPsnr(const videotest::SYuvPicture& p, const std::vector<uint8_t>& aSource)
+{
+    const int w = p.nWidth, h = p.nHeight, cw = (w + 1) / 2;
+    double dSse = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const double l = (p.aY[size_t(y * w + x)] - 16) * 255.0 / 219;
+            const double cb = (p.aCb[size_t(y / 2 * cw + x / 2)] - 128) * 255.0 / 219;
+            const double cr = (p.aCr[size_t(y / 2 * cw + x / 2)] - 128) * 255.0 / 219;
+            const double aBgr[3] = {l + 1.772 * cb, l - 0.344 * cb - 0.714 * cr, l + 1.402 * cr};
+            for (int c = 0; c < 3; ++c)
+            {
+                const double d = std::clamp(aBgr[c], 0.0, 255.0) - aSource[size_t(y * w + x) * 4 + size_t(c)];
+                dSse += d * d;
+            }
+        }
+    return dSse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * w * h * 3 / dSse);
+}
+
+// Encodes nFrames of the test scene into an FLV file with our encoder at quality nQuality.
+void EncodeScene(const QString& strPath, int nWidth, int nHeight, int nFrames, int nQuality, int nKeyInterval,
+                 std::vector<std::vector<uint8_t>>& aSources, std::vector<std::vector<uint8_t>>& aBodies)
+{
+    FlvFrameEncoder encoder;
+    ASSERT_TRUE(encoder.Open(2, nWidth, nHeight, nFrames, -nKeyInterval, 1 / 25.0, nQuality, 0, 0, 0));
+    FlvFileWriter writer;
+    ASSERT_TRUE(writer.Open(strPath));
+    writer.WriteHeader(true, false);
+    for (int i = 0; i < nFrames; ++i)
+    {
+        aSources.push_back(videotest::SceneBgra(nWidth, nHeight, i));
+        ASSERT_TRUE(encoder.EncodePicture(aSources.back().data(), false));
+        const SharedByteArray& body = encoder.GetOutput();
+        aBodies.emplace_back(body.GetData(), body.GetData() + body.GetSize());
+        writer.WriteVideoTag(i / 25.0, i % nKeyInterval == 0, 2, body.GetData(), body.GetSize());
+    }
+    ASSERT_TRUE(writer.Close());
+}
+} // namespace
+
+#ifdef BZ_HAVE_FFMPEG
+// Our H.263 FLV files at the default quality (80): libavformat takes them for FLV with flv1 video,
+// FFmpeg decodes every frame at 30 dB or more against the source, and our own decoder gives FFmpeg's
+// pictures (within the two inverse transforms' rounding).
+TEST(H263Encoder, FfmpegDecodesOurFilesAtTheDefaultQuality)
+{
+    struct SCase
+    {
+        const char* pName;
+        int nWidth, nHeight, nFrames, nKeyInterval;
+    };
+    const SCase aCases[] = {{"QVGA, size code 5", 320, 240, 20, 10},
+                            {"odd size, 8-bit size fields", 99, 61, 12, 30},
+                            {"16-bit size fields", 400, 96, 8, 4}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        QTemporaryDir dir;
+        const QString strPath = dir.filePath("ours.flv");
+        std::vector<std::vector<uint8_t>> aSources, aBodies;
+        EncodeScene(strPath, c.nWidth, c.nHeight, c.nFrames, 80, c.nKeyInterval, aSources, aBodies);
+        EXPECT_TRUE(videotest::FfmpegProbesAs(strPath, "flv1"));
+        std::string strError;
+        const std::vector<videotest::SYuvPicture> aFfmpeg =
+            videotest::DecodeFileWithFfmpeg(strPath, &strError);
+        ASSERT_EQ("", strError);
+        ASSERT_EQ(size_t(c.nFrames), aFfmpeg.size());
+        FlvFrameDecoder decoder;
+        for (size_t i = 0; i < aFfmpeg.size(); ++i)
+        {
+            EXPECT_GE(RgbPsnr(aFfmpeg[i], aSources[i]), 30.0) << "frame " << i;
+            ASSERT_TRUE(decoder.DecodeH263(aBodies[i].data(), aBodies[i].size(), false));
+            videotest::SYuvPicture ours = aFfmpeg[i];
+            const int cw = (c.nWidth + 1) / 2;
+            for (int y = 0; y < c.nHeight; ++y)
+                for (int x = 0; x < c.nWidth; ++x)
+                    ours.aY[size_t(y * c.nWidth + x)] = decoder.GetY()[y * decoder.GetLumaPitch() + x];
+            for (int y = 0; y < (c.nHeight + 1) / 2; ++y)
+                for (int x = 0; x < cw; ++x)
+                {
+                    ours.aCb[size_t(y * cw + x)] = decoder.GetCb()[y * decoder.GetChromaPitch() + x];
+                    ours.aCr[size_t(y * cw + x)] = decoder.GetCr()[y * decoder.GetChromaPitch() + x];
+                }
+            EXPECT_GE(videotest::Psnr(ours, aFfmpeg[i]), 50.0) << "frame " << i;
+        }
+    }
+}
+#endif
+
+// Picture headers: the size code by size, an I picture first with temporal reference 0, then P
+// pictures; a picture identical to its reference is one COD bit per macroblock.
+TEST(H263Encoder, WritesPictureHeaders)
+{
+    struct SCase
+    {
+        int nWidth, nHeight, nSizeCode;
+    };
+    const SCase aCases[] = {{352, 288, 2}, {176, 144, 3}, {128, 96, 4}, {320, 240, 5},
+                            {160, 120, 6}, {200, 150, 0}, {352, 200, 1}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(std::to_string(c.nWidth) + " x " + std::to_string(c.nHeight));
+        EXPECT_EQ(c.nSizeCode, H263Encoder(c.nWidth, c.nHeight, false).GetSizeCode());
+    }
+    const int w = 64, h = 48;
+    const std::vector<uint8_t> aY(w * h, 90), aC(w * h / 4, 128);
+    H263Encoder encoder(w, h, false);
+    FlvFrameDecoder decoder;
+    for (int i = 0; i < 3; ++i)
+    {
+        encoder.AnalyseFrame(aY.data(), w, aC.data(), aC.data(), w / 2, i == 0);
+        encoder.SetQuantizer(4);
+        const size_t n = encoder.EncodePicture();
+        encoder.ReconstructPicture(false);
+        encoder.NextPicture();
+        ASSERT_TRUE(decoder.DecodeH263(encoder.GetBitstream(), n, false));
+        EXPECT_EQ(i, decoder.GetTemporalReference());
+        EXPECT_EQ(i == 0 ? 0 : 1, decoder.GetPictureType());
+        EXPECT_EQ(1, decoder.GetVersion());
+        EXPECT_EQ(90, decoder.GetY()[0]);
+        if (i > 0) // header of 17 + 5 + 8 + 3 + 16 + 2 + 1 + 5 + 1 bits, then 12 COD bits
+            EXPECT_EQ(size_t((58 + 12 + 7) / 8), n);
+    }
+}
+
+TEST(H263Encoder, SettingsItCannotEncode)
+{
+    struct SCase
+    {
+        const char* pName;
+        SFlvVideoSettings settings;
+        FlvVideoEncoder::EState eState;
+        int nErrorId;
+    };
+    SFlvVideoSettings ok;
+    ok.nWidth = 32, ok.nHeight = 32, ok.nKeyFrameInterval = 5, ok.nTotalFrames = 10;
+    SFlvVideoSettings zero = ok, deep = ok, vp6 = ok;
+    zero.nWidth = 0;
+    deep.nBitsPerPixel = 32;
+    vp6.nCodec = 1;
+    const SCase aCases[] = {{"24-bit H.263", ok, FlvVideoEncoder::STATE_READY, 0},
+                            {"width 0", zero, FlvVideoEncoder::STATE_UNSUPPORTED, 0},
+                            {"32-bit pictures", deep, FlvVideoEncoder::STATE_UNSUPPORTED, 0},
+                            {"VP6", vp6, FlvVideoEncoder::STATE_UNSUPPORTED, IDS_NO_VP62_ENCODER}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        FlvVideoEncoder encoder(c.settings);
+        EXPECT_EQ(c.eState, encoder.GetState());
+        EXPECT_EQ(c.nErrorId, encoder.GetErrorId());
+    }
+    // The frame encoder reports the same, and keeps no front end for VP6.
+    FlvFrameEncoder frames;
+    EXPECT_FALSE(frames.Open(4, 320, 240, 10, -10, 0.1, 80, 0, 500000, 0));
+    EXPECT_EQ(IDS_NO_VP62_ENCODER, frames.GetErrorId());
+    EXPECT_FALSE(frames.HasFrontEnd());
+    ASSERT_TRUE(frames.Open(2, 5, 4, 10, -10, 0.1, 80, 0, 0, 0));
+    EXPECT_EQ(16, frames.GetRgb24Pitch());
+    ASSERT_TRUE(frames.Open(2, 4, 4, 10, -10, 0.1, 80, 0, 0, 0));
+    EXPECT_EQ(12, frames.GetRgb24Pitch());
+    frames.Close();
+    EXPECT_EQ(0, frames.GetWidth());
+    EXPECT_FALSE(frames.HasFrontEnd());
+}
+
+// With a frame budget the first frame is an I picture at quantiser 1 (the key frame takes the mean of
+// the previous group, which starts as 1), and later frames keep near the budget.
+TEST(H263Encoder, FrameBudgetSetsTheQuantiser)
+{
+    SFlvVideoSettings settings;
+    settings.nWidth = 160, settings.nHeight = 120, settings.nKeyFrameInterval = 10,
+    settings.nTotalFrames = 10;
+    settings.nFrameBudget = 1500;
+    FlvVideoEncoder encoder(settings);
+    const int nPitch = (160 * 3 + 3) & ~3;
+    size_t nTotal = 0;
+    for (int i = 0; i < 10; ++i)
+    {
+        const std::vector<uint8_t> aBgra = videotest::SceneBgra(160, 120, i);
+        std::vector<uint8_t> aDib(size_t(nPitch) * 120);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                std::memcpy(&aDib[size_t((119 - y) * nPitch + x * 3)], &aBgra[size_t(y * 160 + x) * 4], 3);
+        bool bKey = false;
+        size_t n = 0;
+        ASSERT_NE(nullptr, encoder.EncodeFrame(aDib.data(), bKey, 16, n));
+        EXPECT_EQ(i == 0, bKey);
+        if (i == 0)
+            EXPECT_EQ(1, encoder.GetLastQuantizer());
+        nTotal += n + 16;
+    }
+    // The I picture at quantiser 1 overspends; the P pictures pay it back within the group.
+    EXPECT_LE(nTotal, size_t(10 * 1500 * 1.3));
+}
