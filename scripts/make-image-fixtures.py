@@ -36,6 +36,21 @@ def gradient(w, h):
             for y in range(h)]
 
 
+def pack_bits(values, bits):
+    """Values of 1, 2 or 4 bits packed into bytes, the first in the high bits, the last byte padded."""
+    out = bytearray()
+    acc, n = 0, 0
+    for v in values:
+        acc = acc << bits | v
+        n += bits
+        if n == 8:
+            out.append(acc)
+            acc, n = 0, 0
+    if n:
+        out.append(acc << (8 - n))
+    return bytes(out)
+
+
 # ---- BMP ----
 
 def bmp(bits, rows, palette=None, compression=0, top_down=False, masks=None, data=None):
@@ -49,15 +64,7 @@ def bmp(bits, rows, palette=None, compression=0, top_down=False, masks=None, dat
         for row in order:
             line = bytearray()
             if bits in (1, 4):
-                acc, n = 0, 0
-                for v in row:
-                    acc = acc << bits | v
-                    n += bits
-                    if n == 8:
-                        line.append(acc)
-                        acc, n = 0, 0
-                if n:
-                    line.append(acc << (8 - n))
+                line.extend(pack_bits(row, bits))
             elif bits == 8:
                 line.extend(row)
             elif bits == 16:
@@ -113,15 +120,7 @@ def png_rows(rows, bit_depth, samples):
     for row in rows:
         out.append(0)
         if bit_depth < 8:
-            acc, n = 0, 0
-            for v in row:
-                acc = acc << bit_depth | v
-                n += bit_depth
-                if n == 8:
-                    out.append(acc)
-                    acc, n = 0, 0
-            if n:
-                out.append(acc << (8 - n))
+            out.extend(pack_bits(row, bit_depth))
         else:
             for pixel in row:
                 for v in (pixel if samples > 1 else (pixel,)):
