@@ -1,7 +1,7 @@
 // libFuzzer target for image import: the input is a file's bytes, tried the way a file of unknown kind
-// is opened (each decoder in turn) and as a Windows and an enhanced metafile (played when it loads), then
-// read as SWF bitmap data of each form. Every input must end in pixels or an error: no crash, no hang, and no
-// allocation of a size the data cannot back.
+// is opened (each decoder in turn), as a packed device-independent bitmap, and as a Windows and an enhanced
+// metafile (played when it loads), then read as SWF bitmap data of each form. Every input must end in pixels
+// or an error: no crash, no hang, and no allocation of a size the data cannot back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     DecodeImageData(pData, nSize, IMAGE_KIND_NONE, pixels, &bKeepable);
     SGifFrameInfo info;
     DecodeGif(pData, nSize, 1, pixels, &info);
+    // A device-independent bitmap as the clipboard and metafile records hold it, whole and in part.
+    pixels.LoadFromPackedDib(pData, nSize);
+    const SDibArea area{1, 1, 2, 2};
+    pixels.LoadFromDibHeader(pData, nSize, &area);
     QString strWhy;
     // A metafile that loads is also played: its records' counts and offsets were checked on load.
     for (auto parse : {&CEMFObj::ParseWindowsMetafile, &CEMFObj::ParseEnhancedMetafile})

@@ -77,36 +77,145 @@ SImageAdjustments CBitsCore::GetAdjustments() const
 
 void CBitsCore::SetAdjustments(const SImageAdjustments& adj)
 {
-    Change(m_nBrightness, int32_t(adj.nBrightness));
-    Change(m_nContrast, int32_t(adj.nContrast));
-    Change(m_nMidtone, int32_t(adj.nMidtone));
-    Change(m_bInvert, adj.bInvert);
-    Change(m_nHue, int32_t(adj.nHue));
-    Change(m_nLightness, int32_t(adj.nLightness));
-    Change(m_nSaturation, int32_t(adj.nSaturation));
-    Change(m_nEffect, int32_t(adj.nEffect));
-    Change(m_nEffectBlend, int32_t(adj.nEffectBlend));
-    Change(m_bHasTransparentColor, adj.bHasTransparentColor);
+    SetBrightness(adj.nBrightness);
+    SetContrast(adj.nContrast);
+    SetMidtone(adj.nMidtone);
+    SetInvert(adj.bInvert);
+    SetHue(adj.nHue);
+    SetLightness(adj.nLightness);
+    SetSaturation(adj.nSaturation);
+    SetEffect(adj.nEffect);
+    SetEffectBlend(adj.nEffectBlend);
+    SetHasTransparentColor(adj.bHasTransparentColor);
+    SetTransparentColor(adj.clrTransparent);
+    SetBitsPerChannel(adj.nBitsPerChannel);
+    SetColorCount(adj.nColorCount);
+}
+
+namespace
+{
+int BitsPerChannelOrOff(int n)
+{
+    return n >= 1 && n <= 8 ? n : 8;
+}
+} // namespace
+
+int CBitsCore::GetBitsPerChannel() const
+{
+    return IsAsImported() ? 8 : BitsPerChannelOrOff(m_nBitsPerChannel);
+}
+
+uint32_t CBitsCore::GetTransparentColor() const
+{
+    // 0x00BBGGRR from the pixel order 0xKKRRGGBB.
+    return (m_clrTransparent & 0xFFu) << 16 | (m_clrTransparent & 0xFF00u) | (m_clrTransparent >> 16 & 0xFFu);
+}
+
+uint32_t CBitsCore::PackTransparentColor(uint32_t clrWindows, int nTolerance)
+{
+    const uint32_t nKey = uint32_t(255 - std::clamp(nTolerance, 0, 255));
+    return nKey << 24 | (clrWindows & 0xFFu) << 16 | (clrWindows & 0xFF00u) | (clrWindows >> 16 & 0xFFu);
+}
+
+void CBitsCore::SetBrightness(int n)
+{
+    Change(m_nBrightness, int32_t(n));
+}
+
+void CBitsCore::SetContrast(int n)
+{
+    Change(m_nContrast, int32_t(n));
+}
+
+void CBitsCore::SetMidtone(int n)
+{
+    Change(m_nMidtone, int32_t(n));
+}
+
+void CBitsCore::SetInvert(bool b)
+{
+    Change(m_bInvert, b);
+}
+
+void CBitsCore::SetHue(int n)
+{
+    Change(m_nHue, int32_t(n));
+}
+
+void CBitsCore::SetLightness(int n)
+{
+    Change(m_nLightness, int32_t(n));
+}
+
+void CBitsCore::SetSaturation(int n)
+{
+    Change(m_nSaturation, int32_t(n));
+}
+
+void CBitsCore::SetEffect(int n)
+{
+    Change(m_nEffect, int32_t(n));
+}
+
+void CBitsCore::SetEffectBlend(int n)
+{
+    Change(m_nEffectBlend, int32_t(n));
+}
+
+void CBitsCore::SetColorCount(int n)
+{
+    Change(m_nColorCount, int32_t(n));
+}
+
+void CBitsCore::SetBitsPerChannel(int n)
+{
+    Change(m_nBitsPerChannel, int32_t(BitsPerChannelOrOff(n)));
+}
+
+void CBitsCore::SetHasTransparentColor(bool b)
+{
+    Change(m_bHasTransparentColor, b);
+}
+
+void CBitsCore::SetTransparentColor(uint32_t clrKey)
+{
     // The key colour matters only while keying is on.
-    if (m_clrTransparent != adj.clrTransparent)
+    if (m_clrTransparent != clrKey)
     {
-        m_clrTransparent = adj.clrTransparent;
+        m_clrTransparent = clrKey;
         if (m_bHasTransparentColor)
         {
             DropExportData();
         }
     }
-    Change(m_nBitsPerChannel,
-           int32_t(adj.nBitsPerChannel >= 1 && adj.nBitsPerChannel <= 8 ? adj.nBitsPerChannel : 8));
-    Change(m_nColorCount, int32_t(adj.nColorCount));
 }
 
 void CBitsCore::SetCrop(int nLeft, int nTop, int nRight, int nBottom)
 {
-    Change(m_nCropLeft, int32_t(nLeft));
-    Change(m_nCropTop, int32_t(nTop));
-    Change(m_nCropRight, int32_t(nRight));
-    Change(m_nCropBottom, int32_t(nBottom));
+    SetCropLeft(nLeft);
+    SetCropTop(nTop);
+    SetCropRight(nRight);
+    SetCropBottom(nBottom);
+}
+
+void CBitsCore::SetCropLeft(int n)
+{
+    Change(m_nCropLeft, int32_t(n));
+}
+
+void CBitsCore::SetCropTop(int n)
+{
+    Change(m_nCropTop, int32_t(n));
+}
+
+void CBitsCore::SetCropRight(int n)
+{
+    Change(m_nCropRight, int32_t(n));
+}
+
+void CBitsCore::SetCropBottom(int n)
+{
+    Change(m_nCropBottom, int32_t(n));
 }
 
 void CBitsCore::SetResolution(int n)
@@ -246,6 +355,12 @@ void CBitsCore::SetPixelsHandle(const BitsObjHandle& h)
         m_pixels = h ? h : BitsObjHandle(new CBitsObj);
     }
     DropExportData();
+}
+
+BitsObjHandle CBitsCore::ResetCachesAndGetPixels()
+{
+    DropExportData();
+    return m_pixels;
 }
 
 void CBitsCore::ResetPixels()
@@ -450,20 +565,34 @@ bool CBitsCore::LoadFromSwfFile(const QString& strPath, int nCharacterId)
 
 const std::vector<uint32_t>& CBitsCore::GetProcessedPixels(int* pWidth, int* pHeight) const
 {
-    if (m_aProcessed.empty() && m_pixels && !m_pixels->GetDisplayPixels().IsEmpty())
+    if (m_aProcessed.empty())
     {
-        const CPixels& source = m_pixels->GetDisplayPixels();
-        int w = source.GetWidth(), h = source.GetHeight();
-        m_aProcessed.assign(source.GetData(), source.GetData() + source.GetCount());
-        CropPixels(m_aProcessed, w, h, GetCropLeft(), GetCropTop(), GetCropRight(), GetCropBottom());
-        ScalePixels(m_aProcessed, w, h, std::max(GetEffectiveResolution(), 1) / 100.0, m_bSmoothing);
-        AdjustPixels(m_aProcessed.data(), w, h, GetAdjustments());
-        m_nProcessedWidth = w;
-        m_nProcessedHeight = h;
+        m_aProcessed = ProcessPixels(*this, &m_nProcessedWidth, &m_nProcessedHeight);
     }
     *pWidth = m_aProcessed.empty() ? 0 : m_nProcessedWidth;
     *pHeight = m_aProcessed.empty() ? 0 : m_nProcessedHeight;
     return m_aProcessed;
+}
+
+std::vector<uint32_t> ProcessPixels(const CBitsCore& bits, int* pWidth, int* pHeight)
+{
+    std::vector<uint32_t> a;
+    *pWidth = *pHeight = 0;
+    const BitsObjHandle& h = bits.GetPixelsHandle();
+    if (!h || h->GetDisplayPixels().IsEmpty())
+    {
+        return a;
+    }
+    const CPixels& source = h->GetDisplayPixels();
+    int w = source.GetWidth(), nHeight = source.GetHeight();
+    a.assign(source.GetData(), source.GetData() + source.GetCount());
+    CropPixels(a, w, nHeight, bits.GetCropLeft(), bits.GetCropTop(), bits.GetCropRight(),
+               bits.GetCropBottom());
+    ScalePixels(a, w, nHeight, std::max(bits.GetEffectiveResolution(), 1) / 100.0, bits.IsSmoothed());
+    AdjustPixels(a.data(), w, nHeight, bits.GetAdjustments());
+    *pWidth = w;
+    *pHeight = nHeight;
+    return a;
 }
 
 int CBitsCore::GetOutputWidth() const
@@ -553,6 +682,18 @@ const SBitsExportData& CBitsCore::BuildExportData()
     }
     m_bBuilding = false;
     return m_export;
+}
+
+size_t CBitsCore::GetExportDataSize()
+{
+    const SBitsExportData& d = BuildExportData();
+    return d.IsBuilt() ? d.GetEncodedSize() + d.GetAlphaSize() : 0;
+}
+
+size_t CBitsCore::GetExportTagSize()
+{
+    const SBitsExportData& d = BuildExportData();
+    return d.IsBuilt() ? d.GetTagSize() : 0;
 }
 
 QString CBitsCore::GetExportDescription()

@@ -47,9 +47,46 @@ public:
     void SetTiled(bool b);
     void SetSmoothed(bool b);
     // The SWF bitmap fill type: 0x40 tiled or 0x41 clipped, plus 2 without smoothing.
-    uint8_t GetFillType() const { return uint8_t((m_bTiled ? 0x40 : 0x41) + (m_bSmoothing ? 0 : 2)); }
+    uint8_t GetFillStyleType() const { return uint8_t((m_bTiled ? 0x40 : 0x41) + (m_bSmoothing ? 0 : 2)); }
     SImageAdjustments GetAdjustments() const;
     void SetAdjustments(const SImageAdjustments& adj);
+    int GetBrightness() const { return IsAsImported() ? 0 : m_nBrightness; }
+    int GetContrast() const { return IsAsImported() ? 0 : m_nContrast; }
+    int GetMidtone() const { return IsAsImported() ? 0 : m_nMidtone; }
+    bool GetInvert() const { return !IsAsImported() && m_bInvert; }
+    int GetHue() const { return IsAsImported() ? 0 : m_nHue; }
+    int GetLightness() const { return IsAsImported() ? 0 : m_nLightness; }
+    int GetSaturation() const { return IsAsImported() ? 0 : m_nSaturation; }
+    int GetEffect() const { return IsAsImported() ? 0 : m_nEffect; }
+    int GetEffectBlend() const { return IsAsImported() ? 100 : m_nEffectBlend; }
+    int GetColorCount() const { return IsAsImported() ? 0 : m_nColorCount; }
+    // 1..7 posterise; 8 (also for any stored value outside 1..8) leaves the channels.
+    int GetBitsPerChannel() const;
+    bool GetHasTransparentColor() const { return !IsAsImported() && m_bHasTransparentColor; }
+    // The key colour as a Windows colour value, red in the low byte.
+    uint32_t GetTransparentColor() const;
+    // The key colour and its tolerance packed like a pixel: (255 - tolerance) << 24 | red << 16 |
+    // green << 8 | blue.
+    uint32_t GetTransparentColorKey() const { return m_clrTransparent; }
+    static uint32_t PackTransparentColor(uint32_t clrWindows, int nTolerance);
+    void SetBrightness(int n);
+    void SetContrast(int n);
+    void SetMidtone(int n);
+    void SetInvert(bool b);
+    void SetHue(int n);
+    void SetLightness(int n);
+    void SetSaturation(int n);
+    void SetEffect(int n);
+    void SetEffectBlend(int n);
+    void SetColorCount(int n);
+    void SetBitsPerChannel(int n); // values outside 1..8 store 8
+    void SetHasTransparentColor(bool b);
+    // A packed key (PackTransparentColor); while keying is off a new key keeps the export data.
+    void SetTransparentColor(uint32_t clrKey);
+    void SetCropLeft(int n);
+    void SetCropTop(int n);
+    void SetCropRight(int n);
+    void SetCropBottom(int n);
     int GetCropLeft() const { return IsAsImported() ? 0 : m_nCropLeft; }
     int GetCropTop() const { return IsAsImported() ? 0 : m_nCropTop; }
     int GetCropRight() const { return IsAsImported() ? 0 : m_nCropRight; }
@@ -79,6 +116,8 @@ public:
 
     // ---- Pixels ----
     const BitsObjHandle& GetPixelsHandle() const { return m_pixels; }
+    // For a caller about to change the image: the export data goes first.
+    BitsObjHandle ResetCachesAndGetPixels();
     void SetPixelsHandle(const BitsObjHandle& h);
     void ResetPixels();
     void MakePixelsUnique();
@@ -88,6 +127,7 @@ public:
     bool LoadFromFile(const QString& strPath);
     QString GetLoadError() const;
     QString GetFileName() const;
+    QString GetSourceName() const { return GetFileName(); }
     // The name kept with the decoded image (its file); changing it drops the export data.
     void SetSourceName(const QString& strName);
     int GetWidth() const { return m_pixels ? m_pixels->GetWidth() : 0; }
@@ -124,6 +164,16 @@ public:
     // ---- Export data ----
     const SBitsExportData& BuildExportData();
     const SBitsExportData& GetExportData() const { return m_export; }
+    // What the export data says, built first when none is kept. The form chosen has its own name:
+    // GetExportFormat is the setting that asks for one.
+    int GetChosenExportFormat() { return BuildExportData().nFormat; }
+    int GetExportWidth() { return BuildExportData().nWidth; }
+    int GetExportHeight() { return BuildExportData().nHeight; }
+    bool GetExportHasAlpha() { return BuildExportData().bHasAlpha; }
+    // Encoded and alpha data together, and with the tag's header and fixed fields; 0 when nothing
+    // could be built.
+    size_t GetExportDataSize();
+    size_t GetExportTagSize();
     // What the export page shows: the form and the tag size ("64x64 PNG 32 bpp Size: 3 KB").
     QString GetExportDescription();
     void DropExportData();
@@ -191,6 +241,10 @@ private:
     QString m_strExtraText;    // kept, copied and compared only
     QString m_strLoadError;    // why the last LoadFromFile failed
 };
+
+// The bitmap's display pixels with its settings applied, as exported: cropped, scaled to the effective
+// resolution, adjusted. Empty (and 0 x 0) without pixels.
+std::vector<uint32_t> ProcessPixels(const CBitsCore& bits, int* pWidth, int* pHeight);
 
 // The bitmap character the rest of the program creates and shares through CSmartHandle<CBitsJPEG>.
 class CBitsJPEG : public CBitsCore

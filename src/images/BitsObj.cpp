@@ -3,16 +3,19 @@
 #include <algorithm>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <zlib.h>
 
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/StringTable.h"
 #include "images/BitsExport.h"
 #include "images/ImageCodecs.h"
 #include "images/ImageProcessing.h"
 #include "images/ImageServices.h"
+#include "images/StringIds.h"
 
 IMPLEMENT_SERIAL(CBitsObj, CObject, VERSIONABLE_SCHEMA | CBitsObj::kSchema)
 
@@ -109,7 +112,7 @@ bool CBitsObj::ReplacePixels(const std::vector<uint32_t>& aPixels, int nWidth, i
 
 // ---- Loading ----
 
-bool CBitsObj::LoadFile(const QString& strPath, int nKind)
+bool CBitsObj::ReadImageFile(const QString& strPath, QByteArray& data)
 {
     m_strLoadError.clear();
     Clear();
@@ -119,17 +122,15 @@ bool CBitsObj::LoadFile(const QString& strPath, int nKind)
         m_strLoadError = DescribeImageError(IMAGE_NOT_THIS_FORMAT, strPath);
         return false;
     }
-    const QByteArray data = file.readAll();
-    const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
-    bool bKeepable = false;
-    if (nKind < 0)
+    data = file.readAll();
+    return true;
+}
+
+bool CBitsObj::FinishLoad(EImageResult result, const QString& strPath, const QByteArray& data, bool bKeepable)
+{
+    if (result != IMAGE_OK)
     {
-        nKind = ImageKindFromPath(strPath);
-    }
-    const EImageResult r = DecodeImageData(p, size_t(data.size()), nKind, *this, &bKeepable);
-    if (r != IMAGE_OK)
-    {
-        m_strLoadError = DescribeImageError(r, strPath);
+        m_strLoadError = DescribeImageError(result, strPath);
         Clear();
         return false;
     }
@@ -137,10 +138,91 @@ bool CBitsObj::LoadFile(const QString& strPath, int nKind)
     m_bJpegSource = m_strFormatName.startsWith(u"JPEG");
     if (bKeepable)
     {
+        const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
         m_pKeptJpeg = std::make_shared<const std::vector<uint8_t>>(p, p + data.size());
     }
     MarkChanged();
     return true;
+}
+
+bool CBitsObj::LoadFile(const QString& strPath, int nKind)
+{
+    QByteArray data;
+    if (!ReadImageFile(strPath, data))
+    {
+        return false;
+    }
+    bool bKeepable = false;
+    if (nKind < 0)
+    {
+        nKind = ImageKindFromPath(strPath);
+    }
+    const EImageResult r = DecodeImageData(reinterpret_cast<const uint8_t*>(data.constData()),
+                                           size_t(data.size()), nKind, *this, &bKeepable);
+    return FinishLoad(r, strPath, data, bKeepable);
+}
+
+bool CBitsObj::LoadFileOfKind(const QString& strPath, int nKind, int nFrame, int* pFrameCount)
+{
+    QByteArray data;
+    if (!ReadImageFile(strPath, data))
+    {
+        return false;
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
+    const size_t n = size_t(data.size());
+    bool bKeepable = false;
+    EImageResult r = IMAGE_NOT_THIS_FORMAT;
+    switch (nKind)
+    {
+    case IMAGE_KIND_BMP:
+        r = DecodeBmp(p, n, *this);
+        break;
+    case IMAGE_KIND_PNG:
+        r = DecodePng(p, n, *this);
+        break;
+    case IMAGE_KIND_JPEG:
+        r = DecodeJpeg(p, n, *this, &bKeepable);
+        break;
+    default:
+    {
+        SGifFrameInfo info;
+        r = DecodeGif(p, n, nFrame, *this, &info);
+        if (pFrameCount)
+        {
+            *pFrameCount = info.nFrameCount;
+        }
+        break;
+    }
+    }
+    if (!FinishLoad(r, strPath, data, bKeepable))
+    {
+        return false;
+    }
+    if (nKind == IMAGE_KIND_GIF)
+    {
+        m_nSourceIdentity = kSourceFrame | (uint32_t(nFrame) & ~kSourceSwf);
+    }
+    return true;
+}
+
+bool CBitsObj::LoadGifFile(const QString& strPath, int nFrame, int* pFrameCount)
+{
+    if (pFrameCount)
+    {
+        *pFrameCount = 0;
+    }
+    return LoadFileOfKind(strPath, IMAGE_KIND_GIF, nFrame, pFrameCount);
+}
+
+void CBitsObj::WarnJpegRecompression() const
+{
+    if (m_bJpegSource && !HasKeptJpeg())
+    {
+        ShowDoNotDisplayAgainWarning(
+            LoadResString(IDS_JPEG_RECOMPRESSION_TITLE),
+            FormatResString(IDS_JPEG_RECOMPRESSION_WARNING, {QFileInfo(m_strName).fileName()}));
+    }
 }
 
 bool CBitsObj::DecodeJpegInto(const ByteBuffer& pData, bool bKeep)

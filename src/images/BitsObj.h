@@ -6,8 +6,10 @@
 
 #include "foundation/Object.h"
 #include "foundation/SmartHandle.h"
+#include "images/ImageCodecs.h"
 #include "images/Pixels.h"
 
+class QByteArray;
 class QPainter;
 class QRect;
 
@@ -51,6 +53,19 @@ public:
     // ---- Loading ----
     // Any supported file (kind -1: from the extension); keeps JPEG data that SWF can carry as is.
     bool LoadFile(const QString& strPath, int nKind = -1);
+    bool LoadFilePath(const QString& strPath, int nKind = -1) { return LoadFile(strPath, nKind); }
+    // One decoder only, whatever the extension says.
+    bool LoadBmpFile(const QString& strPath) { return LoadFileOfKind(strPath, IMAGE_KIND_BMP); }
+    bool LoadPngFile(const QString& strPath) { return LoadFileOfKind(strPath, IMAGE_KIND_PNG); }
+    // Keeps the JPEG data when SWF can carry it unchanged; a progressive file is "JPEG+" and kept not.
+    bool LoadJpegFile(const QString& strPath) { return LoadFileOfKind(strPath, IMAGE_KIND_JPEG); }
+    // One frame of a GIF file (its own size, not placed on the logical screen), recorded as the source
+    // identity; pFrameCount answers how many the file holds.
+    bool LoadGifFile(const QString& strPath, int nFrame, int* pFrameCount);
+    bool LoadGifFilePath(const QString& strPath) { return LoadGifFile(strPath, 0, nullptr); }
+    // A JPEG file that cannot go into the movie as it is (progressive, CMYK, grey) is recompressed on
+    // export; says so once per warning switch, which the user may turn off.
+    void WarnJpegRecompression() const;
     const QString& GetLoadError() const { return m_strLoadError; }
     // Decodes JPEG data (SWF form with its tables stream allowed); keeps it when asked and usable as is.
     bool DecodeJpegInto(const ByteBuffer& pData, bool bKeep);
@@ -91,6 +106,9 @@ protected:
 
 private:
     void LoadOldRecord(CArchive& ar, uint8_t nSchema);
+    bool ReadImageFile(const QString& strPath, QByteArray& data);
+    bool FinishLoad(EImageResult result, const QString& strPath, const QByteArray& data, bool bKeepable);
+    bool LoadFileOfKind(const QString& strPath, int nKind, int nFrame = 0, int* pFrameCount = nullptr);
     void LoadKeptJpeg(CArchive& ar);
 
     QString m_strName;

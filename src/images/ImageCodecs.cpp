@@ -134,6 +134,7 @@ struct SDibHeader
     uint32_t nCompression = 0;
     uint32_t nHeaderSize = 0, nImageSize = 0, nColorsUsed = 0;
     uint32_t nRedMask = 0;
+    bool bHasRedMask = false;
     size_t nPaletteOffset = 0; // from the header's start
     int nPaletteEntryBytes = 4;
 };
@@ -252,20 +253,191 @@ EImageResult ReadDibHeader(const uint8_t* p, size_t n, SDibHeader& hdr)
     hdr.nPaletteOffset = hdr.nHeaderSize;
     if (hdr.nCompression == BI_BITFIELDS)
     {
-        // Masks follow a 40-byte header; later headers hold them at the same place.
-        if (n < 52)
-        {
-            return IMAGE_TRUNCATED;
-        }
-        hdr.nRedMask = U32(p + 40);
+        // Masks follow a 40-byte header; later headers hold them at the same place. A header given
+        // apart from its colour table may leave them to the table's first 12 bytes.
         if (hdr.nHeaderSize == 40)
         {
             hdr.nPaletteOffset += 12;
+        }
+        if (n >= 52)
+        {
+            hdr.nRedMask = U32(p + 40);
+            hdr.bHasRedMask = true;
+        }
+        else if (hdr.nHeaderSize > 40)
+        {
+            return IMAGE_TRUNCATED;
         }
     }
     return IMAGE_OK;
 }
 } // namespace
+
+EImageResult DecodeDib(const uint8_t* pHeader, size_t nHeader, const uint8_t* pColors, size_t nColors,
+                       const uint8_t* pBits, size_t nBitsSize, const SDibArea* pArea, CPixels& out)
+{
+    out.CPixels::Clear();
+    SDibHeader hdr;
+    if (!pHeader)
+    {
+        return IMAGE_TRUNCATED;
+    }
+    if (EImageResult r = ReadDibHeader(pHeader, nHeader, hdr); r != IMAGE_OK)
+    {
+        return r;
+    }
+    if (hdr.nCompression == BI_BITFIELDS && !hdr.bHasRedMask)
+    {
+        // A 40-byte header given alone: its three masks lead the colour table.
+        if (!pColors || nColors < 12)
+        {
+            return IMAGE_TRUNCATED;
+        }
+        hdr.nRedMask = U32(pColors);
+        pColors += 12;
+        nColors -= 12;
+    }
+    const int64_t w = hdr.nWidth;
+    const int64_t h = hdr.nHeight < 0 ? -int64_t(hdr.nHeight) : int64_t(hdr.nHeight);
+    const bool bTopDown = hdr.nHeight < 0;
+    const int nBits = hdr.nBitCount;
+    const bool bRle = hdr.nCompression == BI_RLE8 || hdr.nCompression == BI_RLE4;
+    if ((nBits != 1 && nBits != 4 && nBits != 8 && nBits != 16 && nBits != 24 && nBits != 32) ||
+        (hdr.nCompression > BI_BITFIELDS) || (hdr.nCompression == BI_RLE8 && nBits != 8) ||
+        (hdr.nCompression == BI_RLE4 && nBits != 4) || (bRle && bTopDown))
+    {
+        return IMAGE_BAD_HEADER;
+    }
+    if (!IsPlausibleImageSize(w, h, nHeader + nColors + nBitsSize))
+    {
+        return w <= 0 || h <= 0 ? IMAGE_BAD_HEADER : IMAGE_TOO_LARGE;
+    }
+    // The palette: the used-colour count, or every colour the depth can index.
+    std::vector<uint32_t> aPalette;
+    if (nBits <= 8)
+    {
+        size_t nEntries = hdr.nColorsUsed != 0 ? hdr.nColorsUsed : size_t(1) << nBits;
+        nEntries = std::min<size_t>(nEntries, 256);
+        if (!pColors || nEntries * size_t(hdr.nPaletteEntryBytes) > nColors)
+        {
+            return IMAGE_TRUNCATED;
+        }
+        aPalette.resize(256, 0xFF000000u);
+        for (size_t i = 0; i < nEntries; ++i)
+        {
+            const uint8_t* e = pColors + i * size_t(hdr.nPaletteEntryBytes);
+            aPalette[i] = 0xFF000000u | uint32_t(e[2]) << 16 | uint32_t(e[1]) << 8 | e[0];
+        }
+    }
+    if (!pBits || nBitsSize == 0)
+    {
+        return IMAGE_TRUNCATED;
+    }
+    const size_t nStride = ((size_t(nBits) * size_t(w) + 31) / 32) * 4;
+    std::vector<uint8_t> aRleIndices;
+    if (bRle)
+    {
+        aRleIndices.assign(size_t(w) * size_t(h), 0);
+        if (!DecodeRle(pBits, nBitsSize, hdr.nCompression == BI_RLE4, int(w), int(h), aRleIndices))
+        {
+            return IMAGE_TRUNCATED;
+        }
+    }
+    else if (nStride * size_t(h) > nBitsSize)
+    {
+        return IMAGE_TRUNCATED;
+    }
+    // The part of the image asked for.
+    int64_t x0 = 0, y0 = 0, x1 = w, y1 = h;
+    if (pArea)
+    {
+        x0 = std::max<int64_t>(x0, pArea->x);
+        y0 = std::max<int64_t>(y0, pArea->y);
+        x1 = std::min<int64_t>(x1, int64_t(pArea->x) + std::max(pArea->w, 0));
+        y1 = std::min<int64_t>(y1, int64_t(pArea->y) + std::max(pArea->h, 0));
+        if (x1 <= x0 || y1 <= y0)
+        {
+            return IMAGE_BAD_HEADER;
+        }
+    }
+    if (!out.SetSize(int(x1 - x0), int(y1 - y0)))
+    {
+        return IMAGE_TOO_LARGE;
+    }
+    const bool b565 = nBits == 16 && hdr.nCompression == BI_BITFIELDS && (hdr.nRedMask & 0x8000u) != 0;
+    uint32_t* pOut = out.GetWritableData();
+    for (int64_t y = y0; y < y1; ++y)
+    {
+        const int64_t nSourceRow = bTopDown ? y : h - 1 - y;
+        uint32_t* pRow = pOut + size_t(y - y0) * size_t(x1 - x0);
+        if (bRle)
+        {
+            const uint8_t* pIdx = aRleIndices.data() + size_t(nSourceRow) * size_t(w);
+            for (int64_t x = x0; x < x1; ++x)
+            {
+                pRow[x - x0] = aPalette[pIdx[x]];
+            }
+            continue;
+        }
+        const uint8_t* s = pBits + size_t(nSourceRow) * nStride;
+        for (int64_t x = x0; x < x1; ++x)
+        {
+            switch (nBits)
+            {
+            case 1:
+                pRow[x - x0] = aPalette[(s[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
+            case 4:
+                pRow[x - x0] = aPalette[(x & 1) ? s[x >> 1] & 15 : s[x >> 1] >> 4];
+                break;
+            case 8:
+                pRow[x - x0] = aPalette[s[x]];
+                break;
+            case 16:
+            {
+                uint32_t v = U16(s + 2 * x);
+                if (b565)
+                {
+                    v = (v >> 1 & 0x7FE0u) | (v & 31); // 5-6-5 to 5-5-5: green loses its lowest bit
+                }
+                pRow[x - x0] =
+                    0xFF000000u | Expand5(v >> 10 & 31) << 16 | Expand5(v >> 5 & 31) << 8 | Expand5(v & 31);
+                break;
+            }
+            case 24:
+                pRow[x - x0] =
+                    0xFF000000u | uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
+                break;
+            default:
+                pRow[x - x0] =
+                    0xFF000000u | uint32_t(s[4 * x + 2]) << 16 | uint32_t(s[4 * x + 1]) << 8 | s[4 * x];
+                break;
+            }
+        }
+    }
+    out.m_strFormatName = QStringLiteral("BMP");
+    out.m_nBitsPerPixel = nBits;
+    out.m_nFileSize = int32_t(std::min<uint64_t>(uint64_t(hdr.nHeaderSize) + hdr.nImageSize, INT32_MAX));
+    return IMAGE_OK;
+}
+
+bool LocatePackedDib(const uint8_t* pData, size_t nSize, size_t* pColorsAt, size_t* pBitsAt)
+{
+    SDibHeader hdr;
+    if (ReadDibHeader(pData, nSize, hdr) != IMAGE_OK)
+    {
+        return false;
+    }
+    // The colour table (the three masks of a bit-field DIB count as its start) and then the bits.
+    size_t nEntries = hdr.nColorsUsed;
+    if (nEntries == 0 && hdr.nBitCount <= 8)
+    {
+        nEntries = size_t(1) << hdr.nBitCount;
+    }
+    *pColorsAt = hdr.nCompression == BI_BITFIELDS && hdr.nHeaderSize == 40 ? 40 : hdr.nPaletteOffset;
+    *pBitsAt = hdr.nPaletteOffset + std::min<size_t>(nEntries, 256) * size_t(hdr.nPaletteEntryBytes);
+    return *pBitsAt <= nSize;
+}
 
 EImageResult DecodeBmp(const uint8_t* pData, size_t nSize, CPixels& out)
 {
@@ -285,114 +457,13 @@ EImageResult DecodeBmp(const uint8_t* pData, size_t nSize, CPixels& out)
     {
         return r;
     }
-    const int64_t w = hdr.nWidth;
-    const int64_t h = hdr.nHeight < 0 ? -int64_t(hdr.nHeight) : int64_t(hdr.nHeight);
-    const bool bTopDown = hdr.nHeight < 0;
-    const int nBits = hdr.nBitCount;
-    const bool bRle = hdr.nCompression == BI_RLE8 || hdr.nCompression == BI_RLE4;
-    if ((nBits != 1 && nBits != 4 && nBits != 8 && nBits != 16 && nBits != 24 && nBits != 32) ||
-        (hdr.nCompression > BI_BITFIELDS) || (hdr.nCompression == BI_RLE8 && nBits != 8) ||
-        (hdr.nCompression == BI_RLE4 && nBits != 4) || (bRle && bTopDown))
-    {
-        return IMAGE_BAD_HEADER;
-    }
-    if (!IsPlausibleImageSize(w, h, nSize))
-    {
-        return w <= 0 || h <= 0 ? IMAGE_BAD_HEADER : IMAGE_TOO_LARGE;
-    }
-    // The palette: the used-colour count, or every colour the depth can index.
-    std::vector<uint32_t> aPalette;
-    if (nBits <= 8)
-    {
-        size_t nColors = hdr.nColorsUsed != 0 ? hdr.nColorsUsed : size_t(1) << nBits;
-        nColors = std::min<size_t>(nColors, 256);
-        if (hdr.nPaletteOffset + nColors * size_t(hdr.nPaletteEntryBytes) > nDib)
-        {
-            return IMAGE_TRUNCATED;
-        }
-        aPalette.resize(256, 0xFF000000u);
-        for (size_t i = 0; i < nColors; ++i)
-        {
-            const uint8_t* e = pDib + hdr.nPaletteOffset + i * size_t(hdr.nPaletteEntryBytes);
-            aPalette[i] = 0xFF000000u | uint32_t(e[2]) << 16 | uint32_t(e[1]) << 8 | e[0];
-        }
-    }
     const size_t nOffBits = U32(pData + 10);
     if (nOffBits < 14 || nOffBits >= nSize)
     {
         return IMAGE_TRUNCATED;
     }
-    const uint8_t* pBits = pData + nOffBits;
-    const size_t nBitsSize = nSize - nOffBits;
-    const size_t nStride = ((size_t(nBits) * size_t(w) + 31) / 32) * 4;
-    std::vector<uint8_t> aRleIndices;
-    if (bRle)
-    {
-        aRleIndices.assign(size_t(w) * size_t(h), 0);
-        if (!DecodeRle(pBits, nBitsSize, hdr.nCompression == BI_RLE4, int(w), int(h), aRleIndices))
-        {
-            return IMAGE_TRUNCATED;
-        }
-    }
-    else if (nStride * size_t(h) > nBitsSize)
-    {
-        return IMAGE_TRUNCATED;
-    }
-    if (!out.SetSize(int(w), int(h)))
-    {
-        return IMAGE_TOO_LARGE;
-    }
-    const bool b565 = nBits == 16 && hdr.nCompression == BI_BITFIELDS && (hdr.nRedMask & 0x8000u) != 0;
-    uint32_t* pOut = out.GetWritableData();
-    for (int64_t y = 0; y < h; ++y)
-    {
-        const int64_t nSourceRow = bTopDown ? y : h - 1 - y;
-        uint32_t* pRow = pOut + size_t(y) * size_t(w);
-        if (bRle)
-        {
-            const uint8_t* pIdx = aRleIndices.data() + size_t(nSourceRow) * size_t(w);
-            for (int64_t x = 0; x < w; ++x)
-            {
-                pRow[x] = aPalette[pIdx[x]];
-            }
-            continue;
-        }
-        const uint8_t* s = pBits + size_t(nSourceRow) * nStride;
-        for (int64_t x = 0; x < w; ++x)
-        {
-            switch (nBits)
-            {
-            case 1:
-                pRow[x] = aPalette[(s[x >> 3] >> (7 - (x & 7))) & 1];
-                break;
-            case 4:
-                pRow[x] = aPalette[(x & 1) ? s[x >> 1] & 15 : s[x >> 1] >> 4];
-                break;
-            case 8:
-                pRow[x] = aPalette[s[x]];
-                break;
-            case 16:
-            {
-                uint32_t v = U16(s + 2 * x);
-                if (b565)
-                {
-                    v = (v >> 1 & 0x7FE0u) | (v & 31); // 5-6-5 to 5-5-5: green loses its lowest bit
-                }
-                pRow[x] =
-                    0xFF000000u | Expand5(v >> 10 & 31) << 16 | Expand5(v >> 5 & 31) << 8 | Expand5(v & 31);
-                break;
-            }
-            case 24:
-                pRow[x] = 0xFF000000u | uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
-                break;
-            default:
-                pRow[x] = 0xFF000000u | uint32_t(s[4 * x + 2]) << 16 | uint32_t(s[4 * x + 1]) << 8 | s[4 * x];
-                break;
-            }
-        }
-    }
-    out.m_strFormatName = QStringLiteral("BMP");
-    out.m_nBitsPerPixel = nBits;
-    out.m_nFileSize = int32_t(std::min<uint64_t>(uint64_t(hdr.nHeaderSize) + hdr.nImageSize, INT32_MAX));
-    return IMAGE_OK;
+    // The file's header with its masks, and everything after it as the colour table.
+    const size_t nColorsAt = std::min(hdr.nPaletteOffset, nDib);
+    return DecodeDib(pDib, nColorsAt, pDib + nColorsAt, nDib - nColorsAt, pData + nOffBits, nSize - nOffBits,
+                     nullptr, out);
 }

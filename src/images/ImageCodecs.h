@@ -41,6 +41,20 @@ int ImageKindFromPath(const QString& strPath);
 bool IsPlausibleImageSize(int64_t nWidth, int64_t nHeight, size_t nDataBytes);
 
 EImageResult DecodeBmp(const uint8_t* pData, size_t nSize, CPixels& out);
+// A rectangle of a bitmap's pixels, rows counted from the top.
+struct SDibArea
+{
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// A device-independent bitmap from its parts, each with its length so that no size in the header is
+// trusted: the header (BITMAPINFOHEADER or later, or the 12-byte core header), the colour table (1, 4
+// and 8 bits need one; a 40-byte bit-field header's three masks lead it unless the header part holds
+// them) and the bits. With pArea only that rectangle, clipped to the image, is decoded.
+EImageResult DecodeDib(const uint8_t* pHeader, size_t nHeader, const uint8_t* pColors, size_t nColors,
+                       const uint8_t* pBits, size_t nBitsSize, const SDibArea* pArea, CPixels& out);
+// Where the colour table (or a 40-byte bit-field header's masks) and the bits of a packed DIB (header,
+// colour table and bits in one block) start; false when the header is damaged or the block too short.
+bool LocatePackedDib(const uint8_t* pData, size_t nSize, size_t* pColorsAt, size_t* pBitsAt);
 EImageResult DecodePng(const uint8_t* pData, size_t nSize, CPixels& out);
 // pKeepable: the data may go into SWF unchanged (a baseline colour stream). SWF's form, a tables
 // stream followed by an abbreviated image stream, is accepted.

@@ -5,6 +5,8 @@
 #include <vector>
 
 class QPainter;
+class QPainterPath;
+class QTransform;
 class QRect;
 
 // Pixel routines on 32-bit values 0xAARRGGBB, not premultiplied, rows top to bottom without gaps: the
@@ -65,6 +67,22 @@ void Premultiply(uint32_t* p, size_t nCount, bool* pHasAlpha);
 void Unpremultiply(uint32_t* p, size_t nCount, bool* pChanged);
 // True when some alpha is neither 0 nor 255.
 bool HasPartialAlpha(const uint32_t* p, size_t nCount);
+
+// ---- Rectangles and regions ----
+
+// Keeps the rectangle (x, y, w, h) as it lies inside the image; nothing of it inside empties the image.
+void CropRect(PixelVector& a, int& nWidth, int& nHeight, int x, int y, int w, int h);
+// Clears to transparent black every pixel whose unit square, taken through the matrix, does not touch
+// the region (in the matrix's target space). A matrix that cannot be inverted keeps no pixel.
+void MaskByRegion(PixelVector& a, int nWidth, int nHeight, const QPainterPath& region,
+                  const QTransform& matrix);
+// Sets the rectangle, clipped to the image, to the value; false when nothing of it lies inside.
+bool FillRect(uint32_t* p, int nRowWidth, int nHeight, int x, int y, int w, int h, uint32_t nValue);
+// Draws a w x h block over the image at (x, y), clipped: transparent block pixels are skipped, opaque
+// ones copied, the others composited (not premultiplied on either side). False when nothing of it
+// lies inside.
+bool BlendRect(uint32_t* p, int nRowWidth, int nHeight, int x, int y, int w, int h, const uint32_t* pBlock);
+bool AllPixelsEqual(const uint32_t* p, size_t nCount, uint32_t nValue);
 
 // ---- Drawing ----
 

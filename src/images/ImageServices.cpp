@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "foundation/MessageService.h"
 #include "images/BitsObj.h"
 #include "model/MovieDocument.h"
 
@@ -42,4 +43,19 @@ void ShowImageStatus(const QString& strText)
     {
         g_pStatus->ShowStatusText(strText);
     }
+}
+
+void IImageStatus::ShowWarning(const QString& /*strTitle*/, const QString& strText)
+{
+    BzMessageBox(strText, MB_OK | MB_ICONWARNING);
+}
+
+void ShowDoNotDisplayAgainWarning(const QString& strTitle, const QString& strText)
+{
+    if (g_pStatus)
+    {
+        g_pStatus->ShowWarning(strTitle, strText);
+        return;
+    }
+    BzMessageBox(strText, MB_OK | MB_ICONWARNING);
 }

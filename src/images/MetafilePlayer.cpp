@@ -36,27 +36,12 @@ bool CanDrawText()
 
 // ---- The bytes of a device-independent bitmap ----
 
-// The bitmap as a QImage through our BMP reader, which checks every size in the header against the
-// bytes: a BMP file header is put in front of the header and colour table and the bits behind them.
-QImage DecodeDib(const uint8_t* pInfo, size_t nInfo, const uint8_t* pBits, size_t nBits)
+// The bitmap as a QImage through our DIB reader, which checks every size in the header against the
+// bytes of the header with its colour table and of the bits.
+QImage DecodeRecordDib(const uint8_t* pInfo, size_t nInfo, const uint8_t* pBits, size_t nBits)
 {
-    std::vector<uint8_t> file(14 + nInfo + nBits);
-    const uint64_t nOffset = 14 + uint64_t(nInfo);
-    const uint64_t nTotal = file.size();
-    file[0] = 'B';
-    file[1] = 'M';
-    for (int i = 0; i < 4; ++i)
-    {
-        file[size_t(2 + i)] = uint8_t(nTotal >> (8 * i));
-        file[size_t(10 + i)] = uint8_t(nOffset >> (8 * i));
-    }
-    std::memcpy(file.data() + 14, pInfo, nInfo);
-    if (nBits)
-    {
-        std::memcpy(file.data() + 14 + nInfo, pBits, nBits);
-    }
     CPixels pixels;
-    if (DecodeBmp(file.data(), file.size(), pixels) != IMAGE_OK)
+    if (!pixels.LoadFromDibHeaderAndBits(pInfo, nInfo, pBits, nBits))
     {
         return QImage();
     }
@@ -580,7 +565,8 @@ void PlayWindowsBitmap(SPlayer& s, uint32_t nFunction, const uint8_t* p, size_t 
     {
         return;
     }
-    const QImage image = DecodeDib(p + nDib, size_t(nBitsAt), p + nDib + nBitsAt, n - nDib - size_t(nBitsAt));
+    const QImage image =
+        DecodeRecordDib(p + nDib, size_t(nBitsAt), p + nDib + nBitsAt, n - nDib - size_t(nBitsAt));
     const bool bBottomUp = U32(p + nDib) == kCoreHeaderBytes ? true : S32(p + nDib + 8) > 0;
     DrawBitmap(s, image, bBottomUp, QRect(word(3), word(2), word(1), word(0)),
                QRectF(word(7), word(6), word(5), word(4)));
@@ -728,7 +714,7 @@ void PlayEnhancedBitmap(SPlayer& s, const uint8_t* p, size_t /*n*/)
     // offsets (from the record's start) and sizes, colour usage, raster operation, destination size.
     const size_t nInfoAt = U32(p + 40) - 8, nInfo = U32(p + 44);
     const size_t nBitsAt = U32(p + 48) - 8, nBits = U32(p + 52);
-    const QImage image = DecodeDib(p + nInfoAt, nInfo, p + nBitsAt, nBits);
+    const QImage image = DecodeRecordDib(p + nInfoAt, nInfo, p + nBitsAt, nBits);
     const bool bBottomUp = U32(p + nInfoAt) == kCoreHeaderBytes ? true : S32(p + nInfoAt + 8) > 0;
     DrawBitmap(s, image, bBottomUp, QRect(S32(p + 24), S32(p + 28), S32(p + 32), S32(p + 36)),
                QRectF(S32(p + 16), S32(p + 20), S32(p + 64), S32(p + 68)));

@@ -8,6 +8,7 @@
 #include <QString>
 
 class CArchive;
+struct SDibArea;
 
 // Every image in memory: 32-bit values 0xAARRGGBB (bytes blue, green, red, alpha in memory), rows top
 // to bottom without gaps, colours not premultiplied. The buffer is shared between copies and made
@@ -67,6 +68,34 @@ public:
     bool Load32BitOpaque(const uint32_t* pData, int nWidth, int nHeight);
     // Native values; with bAlpha and some partial alpha they are un-premultiplied.
     virtual bool Load32Bit(const uint32_t* pData, int nWidth, int nHeight, bool bAlpha);
+
+    // ---- Device-independent bitmaps (our own reader; each part with its length) ----
+    // Header, colour table and bits apart (DecodeDib); with pArea only that rectangle of the image.
+    bool LoadFromDib(const uint8_t* pHeader, size_t nHeader, const uint8_t* pColors, size_t nColors,
+                     const uint8_t* pBits, size_t nBits, const SDibArea* pArea);
+    bool LoadFromDibNoArea(const uint8_t* pHeader, size_t nHeader, const uint8_t* pColors, size_t nColors,
+                           const uint8_t* pBits, size_t nBits);
+    // The header followed by its colour table in one block, the bits apart.
+    bool LoadFromDibParts(const uint8_t* pInfo, size_t nInfo, const uint8_t* pBits, size_t nBits,
+                          const SDibArea* pArea);
+    bool LoadFromDibHeaderAndBits(const uint8_t* pInfo, size_t nInfo, const uint8_t* pBits, size_t nBits);
+    // Header, colour table and bits in one block: the bits start after the three masks of a bit-field
+    // DIB, else after the colour table (its used-colour count, or 2 to the bit count up to 8 bits).
+    bool LoadFromDibHeader(const uint8_t* pData, size_t nSize, const SDibArea* pArea);
+    bool LoadFromDibHeaderNoArea(const uint8_t* pData, size_t nSize);
+    bool LoadFromPackedDib(const uint8_t* pData, size_t nSize);
+    // An 8 x 8 two-colour hatch ("BMP", 1 bit, 16 bytes) filled with the background: kind 0 row 3, 1
+    // column 3, 2 the main diagonal, 3 the other diagonal, 4 row and column 3, 5 both diagonals, drawn
+    // in the foreground; false for other kinds.
+    bool CreatePattern(int nKind, uint32_t nForeground, uint32_t nBackground);
+
+    // ---- What the image came from ----
+    // "640x480 PNG 24 bpp": size, format name and depth of the source.
+    QString DescribeSource() const;
+    // "Size: 12 KB" for the file size; not abbreviated "Size: 12345 bytes 40.2%", the share of the
+    // image's 32-bit size.
+    QString DescribeSourceSize(bool bAbbreviated = true) const;
+    QString DescribeSourceFull() const; // both, joined by a space
 
     // ---- Record ----
     static constexpr int kRecordVersion = 3;

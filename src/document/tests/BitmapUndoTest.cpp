@@ -3,6 +3,7 @@
 #include "DocTestSupport.h"
 #include "document/undo/StateList.h"
 #include "images/BitsCore.h"
+#include "images/ImageObj.h"
 #include "shapes/tests/GraphicObjTestUtil.h"
 
 namespace
@@ -84,4 +85,30 @@ TEST(BitmapUndo, SavedFilesStillCarryThePixels)
         DynamicDowncast<CFillBitmap>(pShape->GetShapeCore().GetLayers().front()->GetFills().GetAt(0));
     ASSERT_NE(pFill, nullptr);
     EXPECT_EQ(pFill->GetBitmapHandle()->GetImage(), before);
+}
+
+TEST(BitmapUndo, AFillAndALibraryImageShareOneBitmapInTheFile)
+{
+    SMovieWithBitmap m;
+    const CFillBitmap::Handle bitmap(m.Bitmap());
+    CImageObj* pImage = m.pDoc->AddBitmapToLibrary(bitmap, N(u"picture"));
+    ASSERT_NE(pImage, nullptr);
+    ASSERT_EQ(pImage->GetBitsHandle(), bitmap);
+    const QImage picture = m.Bitmap()->GetImage();
+    const bztest::Bytes saved = SaveToBytes(m.app);
+    // The noise hardly compresses: a second copy of its 262,144 bytes would double the file.
+    EXPECT_LT(saved.size(), size_t(kSide) * kSide * 4 * 3 / 2);
+    CBrivoDoc copy;
+    LoadFromBytes(copy, saved);
+    CBrivoObj* pScene = copy.GetDocObj()->GetChildren().GetHead();
+    auto* pShape = DynamicDowncast<CGraphicObj>(pScene->GetChildren().GetHead());
+    ASSERT_NE(pShape, nullptr);
+    auto* pFill =
+        DynamicDowncast<CFillBitmap>(pShape->GetShapeCore().GetLayers().front()->GetFills().GetAt(0));
+    ASSERT_NE(pFill, nullptr);
+    auto* pLoadedImage = DynamicDowncast<CImageObj>(
+        copy.GetDocObj()->FindLibraryItem(N(u"picture"), RUNTIME_CLASS(CImageObj)));
+    ASSERT_NE(pLoadedImage, nullptr);
+    EXPECT_EQ(pLoadedImage->GetBitsHandle(), pFill->GetBitmapHandle());
+    EXPECT_EQ(pFill->GetBitmapHandle()->GetImage(), picture);
 }

@@ -172,6 +172,116 @@ TEST(BitsCore, AsImportedAnswersNeutralValuesButKeepsTheStoredOnes)
     EXPECT_EQ(loaded.GetResolution(), 50);
 }
 
+TEST(BitsCore, EachSettingHasItsOwnSetterAndGetter)
+{
+    // Each setter stores its value, drops built export data only on a change, and its getter answers
+    // the neutral value while the format is "As imported".
+    const struct
+    {
+        const char* pszName;
+        std::function<void(CBitsCore&, int)> set;
+        std::function<int(const CBitsCore&)> get;
+        int nValue;
+        int nNeutral;
+    } kCases[] = {
+        {"brightness", &CBitsCore::SetBrightness, &CBitsCore::GetBrightness, -30, 0},
+        {"contrast", &CBitsCore::SetContrast, &CBitsCore::GetContrast, 25, 0},
+        {"midtone", &CBitsCore::SetMidtone, &CBitsCore::GetMidtone, 10, 0},
+        {"invert", [](CBitsCore& b, int n) { b.SetInvert(n != 0); }, &CBitsCore::GetInvert, 1, 0},
+        {"hue", &CBitsCore::SetHue, &CBitsCore::GetHue, 90, 0},
+        {"lightness", &CBitsCore::SetLightness, &CBitsCore::GetLightness, 20, 0},
+        {"saturation", &CBitsCore::SetSaturation, &CBitsCore::GetSaturation, -50, 0},
+        {"effect", &CBitsCore::SetEffect, &CBitsCore::GetEffect, IMAGE_EFFECT_EMBOSS, 0},
+        {"effect blend", &CBitsCore::SetEffectBlend, &CBitsCore::GetEffectBlend, 40, 100},
+        {"colour count", &CBitsCore::SetColorCount, &CBitsCore::GetColorCount, 16, 0},
+        {"bits per channel", &CBitsCore::SetBitsPerChannel, &CBitsCore::GetBitsPerChannel, 3, 8},
+        {"keying", [](CBitsCore& b, int n) { b.SetHasTransparentColor(n != 0); },
+         &CBitsCore::GetHasTransparentColor, 1, 0},
+        {"crop left", &CBitsCore::SetCropLeft, &CBitsCore::GetCropLeft, 1, 0},
+        {"crop top", &CBitsCore::SetCropTop, &CBitsCore::GetCropTop, 2, 0},
+        {"crop right", &CBitsCore::SetCropRight, &CBitsCore::GetCropRight, 1, 0},
+        {"crop bottom", &CBitsCore::SetCropBottom, &CBitsCore::GetCropBottom, 2, 0},
+    };
+    const BitsObjHandle image = TestPixels(4, 4);
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CBitsJPEG b;
+        b.SetPixelsHandle(image);
+        ASSERT_TRUE(b.BuildExportData().IsBuilt());
+        c.set(b, c.nNeutral);
+        EXPECT_TRUE(b.GetExportData().IsBuilt());
+        c.set(b, c.nValue);
+        EXPECT_FALSE(b.GetExportData().IsBuilt());
+        EXPECT_EQ(c.get(b), c.nValue);
+        b.SetExportFormat(BITS_FORMAT_AS_IMPORTED);
+        EXPECT_EQ(c.get(b), c.nNeutral);
+        b.SetExportFormat(BITS_FORMAT_AUTO);
+        EXPECT_EQ(c.get(b), c.nValue);
+    }
+}
+
+TEST(BitsCore, BitsPerChannelOutsideItsRangeIsOff)
+{
+    const struct
+    {
+        int nSet, nExpected;
+    } kCases[] = {{0, 8}, {9, 8}, {-3, 8}, {1, 1}, {7, 7}, {8, 8}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.nSet);
+        CBitsJPEG b;
+        b.SetBitsPerChannel(c.nSet);
+        EXPECT_EQ(b.GetBitsPerChannel(), c.nExpected);
+    }
+}
+
+TEST(BitsCore, TheKeyColourIsPackedLikeAPixelAndAnsweredAsAWindowsColour)
+{
+    // Windows colour 0x00BBGGRR = (blue 0x33, green 0x22, red 0x11), tolerance 5: key byte 250.
+    const uint32_t clrKey = CBitsCore::PackTransparentColor(0x00332211u, 5);
+    EXPECT_EQ(clrKey, 0xFA112233u);
+    EXPECT_EQ(CBitsCore::PackTransparentColor(0, 300), 0x00000000u); // tolerance limited to 255
+    EXPECT_EQ(CBitsCore::PackTransparentColor(0, -1), 0xFF000000u);
+    CBitsJPEG b;
+    b.SetPixelsHandle(TestPixels(2, 2));
+    b.BuildExportData();
+    // While keying is off a new key colour keeps the export data; once on, a change drops it.
+    b.SetTransparentColor(clrKey);
+    EXPECT_TRUE(b.GetExportData().IsBuilt());
+    EXPECT_EQ(b.GetTransparentColor(), 0x00332211u);
+    EXPECT_EQ(b.GetTransparentColorKey(), clrKey);
+    b.SetHasTransparentColor(true);
+    b.BuildExportData();
+    b.SetTransparentColor(CBitsCore::PackTransparentColor(0x00332211u, 6));
+    EXPECT_FALSE(b.GetExportData().IsBuilt());
+}
+
+TEST(BitsCore, ExportGettersBuildTheExportDataWhenNoneIsKept)
+{
+    CBitsJPEG b;
+    b.SetPixelsHandle(TestPixels(4, 4));
+    b.SetCropLeft(1);
+    b.SetExportFormat(BITS_FORMAT_32BIT);
+    ASSERT_FALSE(b.GetExportData().IsBuilt());
+    EXPECT_EQ(b.GetExportWidth(), 3);
+    EXPECT_TRUE(b.GetExportData().IsBuilt());
+    EXPECT_EQ(b.GetExportHeight(), 4);
+    EXPECT_FALSE(b.GetExportHasAlpha());
+    EXPECT_EQ(b.GetChosenExportFormat(), BITS_FORMAT_32BIT);
+    // Tag 20 of a 32-bit image: 6-byte long header, id, format byte, width and height (13 bytes) and
+    // the zlib data.
+    EXPECT_EQ(b.GetExportDataSize(), b.GetExportData().GetEncodedSize());
+    EXPECT_EQ(b.GetExportTagSize(), b.GetExportDataSize() + 13);
+    // The image's owners see the export data go before they change it.
+    const BitsObjHandle h = b.ResetCachesAndGetPixels();
+    EXPECT_FALSE(b.GetExportData().IsBuilt());
+    EXPECT_EQ(h, b.GetPixelsHandle());
+    CBitsJPEG empty;
+    EXPECT_EQ(empty.GetExportTagSize(), 0u);
+    EXPECT_EQ(empty.GetExportWidth(), 0);
+}
+
 TEST(BitsCore, SharingOneImageWithOtherCropIsNotEqual)
 {
     CBitsJPEG a, b;

@@ -18,15 +18,6 @@ using namespace imagefixtures;
 
 namespace
 {
-QString WriteFile(const QTemporaryDir& dir, const QString& strName, const Bytes& bytes)
-{
-    const QString strPath = dir.filePath(strName);
-    QFile file(strPath);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    return strPath;
-}
-
 // The largest difference of one channel between our pixels and Qt's; pixels transparent in both
 // count as equal whatever colour they keep.
 int LargestDifference(const CPixels& ours, const QImage& theirs)
@@ -164,6 +155,76 @@ TEST(ImageCodecs, GifFramesAndLoopCount)
     const Bytes still = MakeGif(4, 4, {});
     ASSERT_EQ(DecodeGif(still.data(), still.size(), 0, pixels, &info), IMAGE_OK);
     EXPECT_EQ(info.nLoopCount, -1);
+}
+
+// The files of tests/data/images, written by scripts/make-image-fixtures.py (BMP, PNG and GIF byte by
+// byte, JPEG through cjpeg): every form decodes to what Qt's own reader makes of the same file.
+TEST(ImageCodecs, FixtureFilesDecodeAsQtsOwnReaderDoes)
+{
+    const struct
+    {
+        const char* pszName;
+        int nTolerance;
+        const char* pszFormat;
+        int nBitsPerPixel;
+        int nFrames;
+    } kFiles[] = {
+        {"bits1.bmp", 0, "BMP", 1, 1},
+        {"bits4.bmp", 0, "BMP", 4, 1},
+        {"bits8.bmp", 0, "BMP", 8, 1},
+        // Qt widens 5-bit channels by repeating their high bits, we by v x 8 + 7: at most 7 apart.
+        {"bits16-555.bmp", 7, "BMP", 16, 1},
+        {"bits16-565.bmp", 7, "BMP", 16, 1},
+        {"bits24.bmp", 0, "BMP", 24, 1},
+        {"bits24-top-down.bmp", 0, "BMP", 24, 1},
+        {"bits32.bmp", 0, "BMP", 32, 1},
+        {"rle8.bmp", 0, "BMP", 8, 1},
+        {"rle4.bmp", 0, "BMP", 4, 1},
+        {"palette.png", 0, "PNG", 8, 1},
+        {"palette-alpha.png", 0, "PNG", 8, 1},
+        {"grey.png", 0, "PNG", 8, 1},
+        {"grey-2bit.png", 0, "PNG", 2, 1},
+        {"grey-alpha.png", 0, "PNG", 8, 1},
+        {"rgb.png", 0, "PNG", 8, 1},
+        {"rgba.png", 0, "PNG", 8, 1},
+        // 16-bit samples: we keep the high byte, Qt rounds; one step apart at most.
+        {"rgba16.png", 1, "PNG", 16, 1},
+        {"interlaced.png", 0, "PNG", 8, 1},
+        // Decoders may differ in their inverse transform and upsampling by a few levels.
+        {"baseline.jpg", 2, "JPEG", 24, 1},
+        {"progressive.jpg", 2, "JPEG+", 24, 1},
+        {"grey.jpg", 2, "JPEG", 8, 1},
+        {"palette.gif", 0, "GIF", 8, 1},
+        {"transparent.gif", 0, "GIF", 8, 1},
+        {"interlaced.gif", 0, "GIF", 8, 1},
+        {"animated.gif", 0, "GIF", 8, 3},
+    };
+    for (const auto& f : kFiles)
+    {
+        SCOPED_TRACE(f.pszName);
+        const QString strPath = QStringLiteral(BZ_TEST_DATA_DIR "/images/") + QString::fromLatin1(f.pszName);
+        QImageReader reader(strPath);
+        for (int nFrame = 0; nFrame < f.nFrames; ++nFrame)
+        {
+            SCOPED_TRACE(nFrame);
+            CBitsObj image;
+            int nFrameCount = 0;
+            ASSERT_TRUE(f.nFrames > 1 ? image.LoadGifFile(strPath, nFrame, &nFrameCount)
+                                      : image.LoadFile(strPath))
+                << image.GetLoadError().toStdString();
+            const QImage theirs = reader.read();
+            ASSERT_FALSE(theirs.isNull()) << reader.errorString().toStdString();
+            ASSERT_EQ(image.GetWidth(), theirs.width());
+            ASSERT_EQ(image.GetHeight(), theirs.height());
+            EXPECT_LE(LargestDifference(image, theirs), f.nTolerance);
+            EXPECT_EQ(image.m_strFormatName, QString::fromLatin1(f.pszFormat));
+            EXPECT_EQ(image.m_nBitsPerPixel, f.nBitsPerPixel);
+            if (f.nFrames > 1)
+            {
+                EXPECT_EQ(nFrameCount, f.nFrames);
+            }
+        }
+    }
 }
 
 // ---- Damaged and hostile files ----

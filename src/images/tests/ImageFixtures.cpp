@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -475,5 +480,14 @@ void LoadArchive(const Bytes& bytes, const std::function<void(CArchive&)>& fn)
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
     fn(ar);
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& strName, const Bytes& bytes)
+{
+    const QString strPath = dir.filePath(strName);
+    QFile file(strPath);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    return strPath;
 }
 } // namespace imagefixtures

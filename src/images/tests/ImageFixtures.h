@@ -5,6 +5,8 @@
 #include <vector>
 
 class CArchive;
+class QString;
+class QTemporaryDir;
 
 // Image files written by our own small encoders (BMP by hand; PNG, JPEG and GIF through the libraries'
 // writers), so that every variant a decoder must read is made here from a known picture instead of
@@ -66,4 +68,7 @@ Bytes MakeGif(int w, int h, const SGifOptions& options);
 // What fn writes into a movie-file archive, and an archive reading such bytes.
 Bytes StoreArchive(const std::function<void(CArchive&)>& fn);
 void LoadArchive(const Bytes& bytes, const std::function<void(CArchive&)>& fn);
+
+// Writes the bytes into a file of that name in the folder and answers its path.
+QString WriteFile(const QTemporaryDir& dir, const QString& strName, const Bytes& bytes);
 } // namespace imagefixtures

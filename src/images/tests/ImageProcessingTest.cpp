@@ -1,5 +1,11 @@
 #include "images/ImageProcessing.h"
 
+#include <algorithm>
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -131,4 +137,133 @@ TEST(ImageProcessing, PremultiplyAndBack)
     Unpremultiply(a.data(), a.size(), &bChanged);
     EXPECT_TRUE(bChanged);
     EXPECT_EQ(a[2], 0x80FF8000u);
+}
+
+// ---- Rectangles and regions ----
+
+namespace
+{
+// A 4 x 3 image whose pixel (x, y) is 0xFF000000 | y << 8 | x.
+PixelVector Numbered(int w, int h)
+{
+    PixelVector a;
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            a.push_back(0xFF000000u | uint32_t(y) << 8 | uint32_t(x));
+        }
+    }
+    return a;
+}
+} // namespace
+
+TEST(ImageProcessing, CropRectKeepsWhatLiesInsideTheImage)
+{
+    const struct
+    {
+        const char* pszName;
+        int x, y, w, h;
+        int nWidth, nHeight;
+        uint32_t nFirst, nLast;
+    } kCases[] = {
+        {"inside", 1, 1, 2, 2, 2, 2, 0xFF000101u, 0xFF000202u},
+        {"past the right and bottom", 2, 1, 10, 10, 2, 2, 0xFF000102u, 0xFF000203u},
+        {"from before the image", -1, -1, 2, 2, 1, 1, 0xFF000000u, 0xFF000000u},
+        {"whole", 0, 0, 4, 3, 4, 3, 0xFF000000u, 0xFF000203u},
+        {"empty", 1, 1, 0, 2, 0, 0, 0, 0},
+        {"outside", 5, 0, 2, 2, 0, 0, 0, 0},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        PixelVector a = Numbered(4, 3);
+        int w = 4, h = 3;
+        CropRect(a, w, h, c.x, c.y, c.w, c.h);
+        EXPECT_EQ(w, c.nWidth);
+        EXPECT_EQ(h, c.nHeight);
+        ASSERT_EQ(a.size(), size_t(c.nWidth) * size_t(c.nHeight));
+        if (!a.empty())
+        {
+            EXPECT_EQ(a.front(), c.nFirst);
+            EXPECT_EQ(a.back(), c.nLast);
+        }
+    }
+}
+
+TEST(ImageProcessing, MaskByRegionClearsPixelsThatDoNotTouchIt)
+{
+    QPainterPath region;
+    region.addRect(QRectF(0.5, 0.5, 1.0, 1.0)); // touches the squares of pixels 0 and 1 each way
+    const struct
+    {
+        const char* pszName;
+        QTransform matrix;
+        std::vector<int> aKept; // indices y * 4 + x of a 4 x 3 image
+    } kCases[] = {
+        {"identity", QTransform(), {0, 1, 4, 5}},
+        // Pixel squares twice as large: only pixel 0's square [0, 2] reaches the region.
+        {"scaled", QTransform::fromScale(2, 2), {0}},
+        // Moved one to the right: pixel (x, y) covers [x + 1, x + 2], so only column 0 touches.
+        {"moved", QTransform::fromTranslate(1, 0), {0, 4}},
+        {"flat", QTransform::fromScale(0, 1), {}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        PixelVector a = Numbered(4, 3);
+        const PixelVector original = a;
+        MaskByRegion(a, 4, 3, region, c.matrix);
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            const bool bKept = std::find(c.aKept.begin(), c.aKept.end(), int(i)) != c.aKept.end();
+            EXPECT_EQ(a[i], bKept ? original[i] : 0u) << "pixel " << i;
+        }
+    }
+}
+
+TEST(ImageProcessing, FillAndBlendRectAreClippedToTheImage)
+{
+    PixelVector a(4 * 3, 0xFF0000FFu); // opaque blue
+    EXPECT_FALSE(FillRect(a.data(), 4, 3, 4, 0, 2, 2, 0u));
+    EXPECT_TRUE(AllPixelsEqual(a.data(), a.size(), 0xFF0000FFu));
+    EXPECT_TRUE(FillRect(a.data(), 4, 3, -1, 2, 3, 5, 0u));
+    // Row 2, columns 0 and 1 cleared; nothing else.
+    EXPECT_EQ(a[8], 0u);
+    EXPECT_EQ(a[9], 0u);
+    EXPECT_EQ(a[10], 0xFF0000FFu);
+    EXPECT_EQ(a[7], 0xFF0000FFu);
+    EXPECT_FALSE(AllPixelsEqual(a.data(), a.size(), 0xFF0000FFu));
+    EXPECT_TRUE(AllPixelsEqual(a.data(), 8, 0xFF0000FFu));
+
+    // A 2 x 2 block at (3, 1): only its left column lands, on (3, 1) and (3, 2).
+    const uint32_t aBlock[] = {
+        0x33FA0000u, // red 250 at alpha 0.2 over opaque blue 255: red 50, blue 204, opaque
+        0xFF00FF00u, // clipped away
+        0x00123456u, // transparent: skipped
+        0xFF00FF00u, // clipped away
+    };
+    EXPECT_TRUE(BlendRect(a.data(), 4, 3, 3, 1, 2, 2, aBlock));
+    EXPECT_EQ(a[7], 0xFF3200CCu);
+    EXPECT_EQ(a[11], 0xFF0000FFu);
+    EXPECT_FALSE(BlendRect(a.data(), 4, 3, 0, 3, 2, 2, aBlock));
+
+    // Over a transparent pixel the block keeps its own colour and alpha; an opaque one is copied.
+    const struct
+    {
+        const char* pszName;
+        uint32_t nImage, nBlock, nExpected;
+    } kCases[] = {
+        {"over nothing", 0x00000000u, 0x80FF0000u, 0x80FF0000u},
+        {"opaque", 0x400000FFu, 0xFF00FF00u, 0xFF00FF00u},
+        // a = d = 0.2: o = 0.36 (alpha 92); red 250 x 0.2 / 0.36 = 138.9; blue 255 x 0.16 / 0.36 = 113.3.
+        {"both half seen", 0x330000FFu, 0x33FA0000u, 0x5C8B0071u},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        uint32_t v = c.nImage;
+        EXPECT_TRUE(BlendRect(&v, 1, 1, 0, 0, 1, 1, &c.nBlock));
+        EXPECT_EQ(v, c.nExpected);
+    }
 }

@@ -141,6 +141,150 @@ TEST(PixelsRecord, DamagedOrNewerRecordsAreRefused)
     EXPECT_TRUE(refused(wrongSize));
 }
 
+TEST(PixelsRecord, ReadsTheOlderVersions)
+{
+    // Two pixels, opaque red and half-transparent blue; 8 bytes, compressed or as a counted array.
+    const std::vector<uint32_t> aValues = {0xFFFF0000u, 0x800000FFu};
+    const auto* pBytes = reinterpret_cast<const uint8_t*>(aValues.data());
+    const std::vector<uint8_t> aPacked = DeflateBest(pBytes, 8);
+    const std::vector<uint8_t> aShortPacked = DeflateBest(pBytes, 4); // inflates to one pixel only
+    const struct
+    {
+        const char* pszName;
+        uint8_t nVersion;
+        bool bCompressed;
+        const std::vector<uint8_t>* pPacked;
+        bool bLoaded;
+    } kCases[] = {
+        {"version 0, compressed", 0, true, &aPacked, true},
+        {"version 1, as an array", 1, false, nullptr, true},
+        {"version 2, compressed", 2, true, &aPacked, true},
+        {"version 2, as an array", 2, false, nullptr, true},
+        // Before version 3 a stream of the wrong size leaves the image empty instead of failing the file.
+        {"version 1, short stream", 1, true, &aShortPacked, false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const auto bytes = Store(
+            [&](CArchive& ar)
+            {
+                ar << c.nVersion << int32_t(2) << int32_t(1);
+                if (c.nVersion >= 2)
+                {
+                    ar << int32_t(77) << int32_t(24) << QStringLiteral("PNG");
+                }
+                ar << uint8_t(c.bCompressed ? 1 : 0);
+                if (c.bCompressed)
+                {
+                    WriteByteArray(ar, *c.pPacked);
+                }
+                else
+                {
+                    ar.WriteCount(2);
+                    ar.Write(pBytes, 8);
+                }
+            });
+        CPixels loaded;
+        Load(bytes, [&](CArchive& ar) { loaded.Load(ar); });
+        if (!c.bLoaded)
+        {
+            EXPECT_TRUE(loaded.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(loaded.GetWidth(), 2);
+        EXPECT_EQ(loaded.GetPixel(0, 0), aValues[0]);
+        EXPECT_EQ(loaded.GetPixel(1, 0), aValues[1]);
+        // Versions 0 and 1 know nothing of the file the image came from.
+        EXPECT_EQ(loaded.m_nFileSize, c.nVersion >= 2 ? 77 : 0);
+        EXPECT_EQ(loaded.m_nBitsPerPixel, c.nVersion >= 2 ? 24 : 0);
+        EXPECT_EQ(loaded.m_strFormatName, c.nVersion >= 2 ? QStringLiteral("PNG") : QString());
+    }
+}
+
+TEST(BitsObjRecord, ReadsEveryOlderSchema)
+{
+    // Two opaque pixels, red and blue.
+    const std::vector<uint32_t> aValues = {0xFFFF0000u, 0xFF0000FFu};
+    const CPixels pixels = [&]
+    {
+        CPixels p;
+        p.SetPixelData(aValues.data(), 2, 1);
+        return p;
+    }();
+    // The same pixels as the SWF 32-bit form of the oldest records: alpha, red, green, blue, deflated.
+    const std::vector<uint8_t> aArgb = {0xFF, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF};
+    const std::vector<uint8_t> aArgbPacked = DeflateBest(aArgb.data(), aArgb.size());
+    const struct
+    {
+        const char* pszName;
+        uint8_t nSchema;
+        uint32_t nIdentity; // as loaded
+        uint8_t nLegacyFormat;
+        bool bJpegSource;
+    } kCases[] = {
+        {"schema 9", 9, 0x80000002u, 255, false},
+        {"schema 8, a value skipped", 8, 0x80000002u, 255, false},
+        {"schema 7, SWF data and three values at the end", 7, 0x80000002u, 5, false},
+        {"schema 4, no alpha plane value skipped", 4, 0x80000002u, 5, false},
+        {"schema 2, one value after the size", 2, 0x80000002u, 5, false},
+        {"schema 1, no source identity", 1, 0, 5, false},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const auto bytes = Store(
+            [&](CArchive& ar)
+            {
+                ar << c.nSchema;
+                if (c.nSchema >= 8)
+                {
+                    ar << QStringLiteral("a.bmp") << uint32_t(0x80000002u);
+                    if (c.nSchema == 8)
+                    {
+                        ar << int32_t(1234);
+                    }
+                    ar << uint8_t(0); // no kept JPEG data: the pixel record follows
+                    pixels.Store(ar, false);
+                    return;
+                }
+                WriteByteArray(ar, aArgbPacked);
+                WriteByteArray(ar, {});
+                if (c.nSchema >= 3)
+                {
+                    WriteByteArray(ar, {}); // no alpha plane
+                }
+                ar << QStringLiteral("a.bmp");
+                if (c.nSchema >= 2)
+                {
+                    ar << uint32_t(0x80000002u);
+                }
+                ar << uint16_t(2) << uint16_t(1) << uint8_t(5) << uint16_t(0) << uint16_t(0) << uint16_t(0);
+                if (c.nSchema < 4)
+                {
+                    ar << int32_t(0);
+                }
+                for (int k = 5; k <= c.nSchema; ++k)
+                {
+                    ar << int32_t(k);
+                }
+            });
+        CBitsObj loaded;
+        Load(bytes,
+             [&](CArchive& ar)
+             {
+                 loaded.Serialize(ar);
+                 // Every byte of the record was read.
+                 EXPECT_EQ(ar.GetRemaining(), 0u);
+             });
+        EXPECT_TRUE(loaded.HasSamePixels(pixels));
+        EXPECT_EQ(loaded.GetName(), QStringLiteral("a.bmp"));
+        EXPECT_EQ(loaded.GetSourceIdentity(), c.nIdentity);
+        EXPECT_EQ(loaded.GetLegacyFormat(), c.nLegacyFormat);
+        EXPECT_EQ(loaded.IsJpegSource(), c.bJpegSource);
+    }
+}
+
 TEST(BitsObjRecord, RoundTripsPixelsAndKeptJpegWithAlpha)
 {
     BitsObjHandle h(NewImage(5, 3, 11, QStringLiteral("a.bmp")));

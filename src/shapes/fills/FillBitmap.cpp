@@ -157,7 +157,7 @@ void CFillBitmap::SetDocObj(CMovieDocument* pDoc)
 uint8_t CFillBitmap::GetSwfType() const
 {
     const Handle h = GetBitmapHandle();
-    return h ? h->GetFillType() : uint8_t(FILL_BITMAP_REPEAT);
+    return h ? h->GetFillStyleType() : uint8_t(FILL_BITMAP_REPEAT);
 }
 
 void CFillBitmap::GetNaturalBounds(CDoubleRect& rc) const

@@ -1,14 +1,15 @@
 #include <cmath>
 #include <functional>
-#include <memory>
-#include <vector>
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "Oracle.h"
 #include "images/BitsCore.h"
+#include "images/ImageCodecs.h"
 #include "player/host/FrameRenderer.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -18,7 +19,9 @@
 
 // Every SWF form of a bitmap that export writes, in bitmap fills that are clipped and scaled, tiled,
 // and rotated: our player reads each form (its drawing matches the 32-bit lossless drawing of the same
-// image) and the independent player draws each like ours.
+// image) and the independent player draws each like ours. Besides pictures made in memory, JPEG data
+// that came from a JPEG file and from an old movie's DefineBits with its JPEGTables goes back out as
+// it came in.
 
 namespace
 {
@@ -65,6 +68,14 @@ QImage Picture(EPicture kind)
     return image;
 }
 
+// Where a bitmap's pixels come from.
+enum class ESource
+{
+    Pixels,    // the picture itself
+    JpegFile,  // a baseline JPEG file of the picture at quality 90
+    DefineBits // a movie's DefineBits (the image stream) and JPEGTables (the tables), the picture at 90
+};
+
 struct SForm
 {
     const char* pszName;
@@ -74,6 +85,7 @@ struct SForm
     int nChosenFormat;
     int nColourTolerance; // per channel, against the 32-bit lossless drawing
     double dMaxShare;     // of pixels beyond the tolerance
+    ESource source = ESource::Pixels;
 };
 
 const SForm kForms[] = {
@@ -87,6 +99,11 @@ const SForm kForms[] = {
     // JPEG rings at the hard alpha edges of the picture.
     {"DefineBitsJPEG2", EPicture::Photo, BITS_FORMAT_JPEG, 21, BITS_FORMAT_JPEG, 24, 0.01},
     {"DefineBitsJPEG3", EPicture::PhotoAlpha, BITS_FORMAT_JPEG, 35, BITS_FORMAT_JPEG, 40, 0.04},
+    // JPEG data written as it came: against its own decoded pixels, so as exact as the lossless forms.
+    {"DefineBitsJPEG2 of a JPEG file", EPicture::Photo, BITS_FORMAT_JPEG, 21, BITS_FORMAT_JPEG_AS_IMPORTED, 2,
+     0.005, ESource::JpegFile},
+    {"DefineBitsJPEG2 of DefineBits and JPEGTables", EPicture::Photo, BITS_FORMAT_JPEG, 21,
+     BITS_FORMAT_JPEG_AS_IMPORTED, 2, 0.005, ESource::DefineBits},
 };
 
 struct SShape
@@ -121,35 +138,119 @@ SShape BitmapRect(const CBitsCore& bits, bool bTiled, const QRect& rcShape, cons
     return s;
 }
 
-// Three fills of the bitmap: clipped and scaled 3 times, tiled over a larger rectangle, and rotated.
-struct SBitmapShapes
+// Three fills of each bitmap in a cell of kStageWidth x kStageHeight: clipped and scaled 3 times, tiled
+// over a larger rectangle, and rotated. The cells stand in rows of kCellsPerRow.
+constexpr int kCellsPerRow = 3;
+
+QByteArray BitmapMovie(const std::vector<const CBitsCore*>& bitmaps)
 {
-    SShape clipped, tiled, rotated;
-    explicit SBitmapShapes(const CBitsCore& bits)
-        : clipped(BitmapRect(bits, false, QRect(8, 8, 90, 64), QRect(12, 12, 72, 48), 0))
-        , tiled(BitmapRect(bits, true, QRect(110, 8, 120, 70), QRect(110, 8, 48, 32), 0))
-        , rotated(BitmapRect(bits, false, QRect(20, 82, 200, 72), QRect(60, 90, 96, 64), 0.5))
+    std::vector<SShape> shapes;
+    for (size_t i = 0; i < bitmaps.size(); ++i)
     {
+        const QPoint at(int(i % kCellsPerRow) * kStageWidth, int(i / kCellsPerRow) * kStageHeight);
+        const CBitsCore& bits = *bitmaps[i];
+        shapes.push_back(BitmapRect(bits, false, QRect(8, 8, 90, 64).translated(at),
+                                    QRect(12, 12, 72, 48).translated(at), 0));
+        shapes.push_back(BitmapRect(bits, true, QRect(110, 8, 120, 70).translated(at),
+                                    QRect(110, 8, 48, 32).translated(at), 0));
+        shapes.push_back(BitmapRect(bits, false, QRect(20, 82, 200, 72).translated(at),
+                                    QRect(60, 90, 96, 64).translated(at), 0.5));
     }
-    std::vector<CShapeCore*> Shapes() const
+    std::vector<CShapeCore*> aShapes;
+    for (const SShape& shape : shapes)
     {
-        return {clipped.pShape.get(), tiled.pShape.get(), rotated.pShape.get()};
+        aShapes.push_back(shape.pShape.get());
     }
-};
+    const int nColumns = std::min<int>(int(bitmaps.size()), kCellsPerRow);
+    const int nRows = (int(bitmaps.size()) + kCellsPerRow - 1) / kCellsPerRow;
+    CSwf swf;
+    return bztest_shapes::WriteShapeMovie(swf, aShapes, nColumns * kStageWidth, nRows * kStageHeight);
+}
 
 QByteArray BitmapMovie(const CBitsCore& bits)
 {
-    const SBitmapShapes shapes(bits);
-    CSwf swf;
-    return bztest_shapes::WriteShapeMovie(swf, shapes.Shapes(), kStageWidth, kStageHeight);
+    return BitmapMovie(std::vector<const CBitsCore*>{&bits});
+}
+
+QByteArray Bytes(const std::vector<uint8_t>& a)
+{
+    return QByteArray(reinterpret_cast<const char*>(a.data()), qsizetype(a.size()));
+}
+
+// A SWF 6 movie of one frame holding JPEGTables and a DefineBits of character 1: the tables stream and
+// the image stream of the SWF form of JPEG, which ends its tables stream with the first EOI marker.
+QByteArray DefineBitsMovie(const std::vector<uint8_t>& aSwfJpeg)
+{
+    const QByteArray jpeg = Bytes(aSwfJpeg);
+    const qsizetype nTablesEnd = jpeg.indexOf(QByteArray::fromHex("FFD9")) + 2;
+    EXPECT_GT(nTablesEnd, 2);
+    QByteArray tags;
+    auto tag = [&tags](uint16_t nCode, const QByteArray& body)
+    {
+        const uint16_t h = uint16_t(nCode << 6 | 0x3F);
+        const auto n = uint32_t(body.size());
+        const char header[6] = {char(h & 0xFF),      char(h >> 8),         char(n & 0xFF),
+                                char(n >> 8 & 0xFF), char(n >> 16 & 0xFF), char(n >> 24)};
+        tags.append(header, 6);
+        tags.append(body);
+    };
+    tag(8, jpeg.left(nTablesEnd));
+    tag(6, QByteArray::fromHex("0100") + jpeg.mid(nTablesEnd));
+    tag(1, {});
+    tag(0, {});
+    // An empty frame rectangle (5 bits of size 0), 12 frames a second, one frame.
+    QByteArray movie = QByteArray::fromHex("465753060000000000000C0100") + tags;
+    const auto nLength = uint32_t(movie.size());
+    for (int i = 0; i < 4; ++i)
+    {
+        movie[4 + i] = char(nLength >> (8 * i) & 0xFF);
+    }
+    return movie;
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& strName, const QByteArray& data)
+{
+    const QString strPath = dir.filePath(strName);
+    QFile file(strPath);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    return strPath;
+}
+
+// The JPEG data an imported bitmap keeps: the file, or the tables stream followed by the image stream.
+std::vector<uint8_t> ImportedJpeg(const SForm& form)
+{
+    const QImage picture = Picture(form.picture);
+    std::vector<uint32_t> aPixels(size_t(kImageWidth) * kImageHeight);
+    for (int y = 0; y < kImageHeight; ++y)
+    {
+        for (int x = 0; x < kImageWidth; ++x)
+        {
+            aPixels[size_t(y) * kImageWidth + size_t(x)] = picture.pixel(x, y);
+        }
+    }
+    return EncodeJpeg(aPixels.data(), kImageWidth, kImageHeight, 90, form.source == ESource::DefineBits);
 }
 
 std::unique_ptr<CBitsJPEG> MakeBits(const SForm& form, int nRequest)
 {
     auto p = std::make_unique<CBitsJPEG>();
-    p->SetImage(Picture(form.picture));
+    QTemporaryDir dir;
+    switch (form.source)
+    {
+    case ESource::Pixels:
+        p->SetImage(Picture(form.picture));
+        p->SetQuality(90);
+        break;
+    case ESource::JpegFile:
+        EXPECT_TRUE(p->LoadFromFile(WriteFile(dir, QStringLiteral("photo.jpg"), Bytes(ImportedJpeg(form)))));
+        break;
+    case ESource::DefineBits:
+        EXPECT_TRUE(p->LoadFromSwfFile(
+            WriteFile(dir, QStringLiteral("old.swf"), DefineBitsMovie(ImportedJpeg(form))), 1));
+        break;
+    }
     p->SetExportFormat(nRequest);
-    p->SetQuality(90);
     return p;
 }
 
@@ -251,7 +352,9 @@ TEST(BitmapForms, SwfTagsReadBackIntoTheSamePixels)
         ASSERT_TRUE(read.ReadFromSwf(ar));
         EXPECT_EQ(read.GetCharacterId(), 7);
         ASSERT_EQ(read.GetWidth(), kImageWidth);
-        const QImage source = Picture(form.picture), back = read.GetImage();
+        // Imported JPEG data is compared with what it decodes to, not with the picture it was made of.
+        const QImage source = form.source == ESource::Pixels ? Picture(form.picture) : pBits->GetImage();
+        const QImage back = read.GetImage();
         int nWorst = 0;
         for (int y = 0; y < kImageHeight; ++y)
         {
@@ -273,6 +376,13 @@ TEST(BitmapForms, SwfTagsReadBackIntoTheSamePixels)
             }
         }
         EXPECT_LE(nWorst, form.nColourTolerance);
+        if (form.source != ESource::Pixels)
+        {
+            // The JPEG data goes out exactly as it came in: after the id, the kept stream.
+            const std::vector<uint8_t> aKept = ImportedJpeg(form);
+            ASSERT_EQ(tag.size(), 6 + 2 + aKept.size());
+            EXPECT_TRUE(std::equal(aKept.begin(), aKept.end(), tag.begin() + 8));
+        }
     }
 }
 
@@ -282,32 +392,28 @@ protected:
     void SetUp() override { BZ_SKIP_WITHOUT_ORACLE(); }
 };
 
-// Every form in one movie, a frame each, so that the independent player starts once.
 TEST_F(CBitmapFormsOracleTest, EveryFormDrawsAsInOurPlayer)
 {
+    // One movie holds every form, each in its own cell, so that the independent player starts once.
     std::vector<std::unique_ptr<CBitsJPEG>> aBits;
-    std::vector<std::unique_ptr<SBitmapShapes>> aShapes;
-    std::vector<std::vector<CShapeCore*>> aFrames;
+    std::vector<const CBitsCore*> aBitmaps;
     for (const SForm& form : kForms)
     {
         aBits.push_back(MakeBits(form, form.nRequest));
-        aShapes.push_back(std::make_unique<SBitmapShapes>(*aBits.back()));
-        aFrames.push_back(aShapes.back()->Shapes());
+        aBitmaps.push_back(aBits.back().get());
     }
-    CSwf swf;
-    const QByteArray movie = bztest_shapes::WriteShapeFrames(swf, aFrames, kStageWidth, kStageHeight);
-    const int nForms = int(std::size(kForms));
-    const std::vector<QImage> aTheirs = bztest_shapes::RenderFrames(movie, nForms);
-    ASSERT_EQ(int(aTheirs.size()), nForms);
-    for (int i = 0; i < nForms; ++i)
+    const QByteArray movie = BitmapMovie(aBitmaps);
+    const QImage theirs = bztest_shapes::Render(movie);
+    const QImage ours = RenderOurs(movie);
+    ASSERT_FALSE(theirs.isNull());
+    ASSERT_EQ(theirs.size(), ours.size());
+    for (size_t i = 0; i < std::size(kForms); ++i)
     {
         SCOPED_TRACE(kForms[i].pszName);
-        SFrameRenderRequest request;
-        request.nFrame = i + 1;
-        const SFrameRenderResult r = RenderSwfFrame(movie, request);
-        ASSERT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
-        const QImage ours = r.image.convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(aTheirs[size_t(i)].isNull());
-        EXPECT_LE(DifferingShare(ours, aTheirs[size_t(i)], 24), 0.02);
+        const QRect cell(int(i % kCellsPerRow) * kStageWidth, int(i / kCellsPerRow) * kStageHeight,
+                         kStageWidth, kStageHeight);
+        EXPECT_LE(DifferingShare(ours.copy(cell), theirs.copy(cell), 24), 0.02);
+        // The picture is really there: the clipped fill's centre is not the white background.
+        EXPECT_NE(theirs.pixel(cell.left() + 50, cell.top() + 40), qRgb(255, 255, 255));
     }
 }

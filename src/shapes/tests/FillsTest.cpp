@@ -234,7 +234,7 @@ TEST(CFillStyleArray, MovieFileRoundTrip)
     EXPECT_TRUE(static_cast<CFillGrad*>(back->GetAt(1))->IsRadialGradient());
     const CFillBitmap::Handle h = static_cast<CFillBitmap*>(back->GetAt(2))->GetBitmapHandle();
     ASSERT_TRUE(h);
-    EXPECT_EQ(h->GetFillType(), 0x40);
+    EXPECT_EQ(h->GetFillStyleType(), 0x40);
     EXPECT_EQ(h->GetImage(), TestImage(4, 3));
     EXPECT_TRUE(BytesEqual(bytes, StoreObject(back.get())));
 }
