@@ -11,6 +11,8 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include "foundation/StringTable.h"
 #include "text/StringIds.h"
@@ -21,10 +23,18 @@ class CGlyphCacheFace
 public:
     ~CGlyphCacheFace()
     {
+        if (m_hbFont)
+            hb_font_destroy(m_hbFont);
+        if (m_hbBuffer)
+            hb_buffer_destroy(m_hbBuffer);
         if (m_face)
             FT_Done_Face(m_face);
     }
     FT_Face m_face = nullptr;
+    // HarfBuzz's view of the same face, made when a text first needs shaping; it reads the font
+    // tables itself at the face's design units.
+    hb_font_t* m_hbFont = nullptr;
+    hb_buffer_t* m_hbBuffer = nullptr;
 };
 
 namespace
@@ -395,7 +405,7 @@ const CGlyphCore& CGlyphCache::LoadGlyph(char32_t c)
     if (!m_pFace)
         return *p;
     FT_Face f = m_pFace->m_face;
-    p->nIndex = FT_Get_Char_Index(f, FT_ULong(c));
+    p->nIndex = c > 0xFFFF ? uint32_t(c >> 16) : FT_Get_Char_Index(f, FT_ULong(c));
     if (FT_Load_Glyph(f, p->nIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
         return *p;
     p->dAdvance = f->glyph->metrics.horiAdvance * m_dScale;
@@ -444,4 +454,50 @@ double CGlyphCache::GetKerningAmount(char32_t first, char32_t second)
     if (bAscii)
         m_aAsciiKerning[first * 128 + second] = float(d);
     return d;
+}
+
+void CGlyphCache::Shape(const char16_t* pText, int nTextLength, int nStart, int nLength, bool bRightToLeft,
+                        std::vector<SShapedGlyph>& aOut)
+{
+    aOut.clear();
+    if (!m_pFace || nLength <= 0)
+        return;
+    CGlyphCacheFace& face = *m_pFace;
+    if (!face.m_hbFont)
+    {
+        hb_face_t* pHbFace = hb_ft_face_create_referenced(face.m_face);
+        face.m_hbFont = hb_font_create(pHbFace);
+        hb_face_destroy(pHbFace);
+        // Positions in design units; m_dScale takes them to the em-1024 square like every metric here.
+        const int nUnits = int(face.m_face->units_per_EM);
+        hb_font_set_scale(face.m_hbFont, nUnits, nUnits);
+        face.m_hbBuffer = hb_buffer_create();
+    }
+    hb_buffer_t* pBuffer = face.m_hbBuffer;
+    hb_buffer_reset(pBuffer);
+    hb_buffer_add_utf16(pBuffer, reinterpret_cast<const uint16_t*>(pText), nTextLength, unsigned(nStart),
+                        nLength);
+    hb_buffer_set_direction(pBuffer, bRightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(pBuffer);
+    hb_shape(face.m_hbFont, pBuffer, nullptr, 0);
+    unsigned nGlyphs = 0;
+    const hb_glyph_info_t* pInfo = hb_buffer_get_glyph_infos(pBuffer, &nGlyphs);
+    const hb_glyph_position_t* pPos = hb_buffer_get_glyph_positions(pBuffer, nullptr);
+    aOut.resize(nGlyphs);
+    for (unsigned g = 0; g < nGlyphs; ++g)
+    {
+        SShapedGlyph& out = aOut[g];
+        out.nCluster = int(pInfo[g].cluster);
+        const char32_t code = out.nCluster < nTextLength ? char32_t(pText[out.nCluster]) : 0;
+        // The character's own glyph keeps its plain key, shared with unshaped text; another form
+        // of it, or a glyph the font lacks (index 0), is told apart by its index.
+        const uint32_t nIndex = pInfo[g].codepoint;
+        const CGlyphCore& plain = GetGlyph(code);
+        out.pGlyph = nIndex == 0 || plain.nIndex == nIndex
+                         ? &plain
+                         : &GetGlyph(char32_t(nIndex) << 16 | (code & 0xFFFF));
+        out.dAdvance = pPos[g].x_advance * m_dScale;
+        out.dOffsetX = pPos[g].x_offset * m_dScale;
+        out.dOffsetY = -pPos[g].y_offset * m_dScale;
+    }
 }

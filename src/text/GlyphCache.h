@@ -34,7 +34,9 @@ struct SGlyphSegment
 // One glyph of a cached font.
 struct CGlyphCore
 {
-    uint32_t nKey = 0;   // the character code
+    // The character code; a glyph chosen by shaping holds its glyph index above the low 16 bits,
+    // so that the contextual forms of one character are told apart.
+    uint32_t nKey = 0;
     uint32_t nIndex = 0; // the glyph index in the font file, 0 when the font lacks the character
     double dAdvance = 0; // em-1024 units
     CDoubleRect bounds;  // ink box, em-1024 units, y down; empty for a blank glyph
@@ -47,6 +49,16 @@ struct CGlyphCore
 };
 
 class CGlyphCacheFace; // the open font file
+
+// One glyph of a shaped run, in display order: its outline, the first character of its cluster, and
+// its advance and offset from the pen in em-1024 units (y down).
+struct SShapedGlyph
+{
+    const CGlyphCore* pGlyph = nullptr;
+    int nCluster = 0;
+    double dAdvance = 0;
+    double dOffsetX = 0, dOffsetY = 0;
+};
 
 // The glyphs of one face and style, shared by every font that shows it.
 class CGlyphCache
@@ -66,7 +78,13 @@ public:
     double GetDescent() const { return m_dDescent; }
     double GetLeading() const { return m_dLeading; }
 
+    // The glyph of a key: a character code, or a shaped glyph's index << 16 | its character code.
     const CGlyphCore& GetGlyph(char32_t c);
+    // Shapes characters [nStart, nStart + nLength) of a paragraph with HarfBuzz (the characters around
+    // them are the context that joining scripts look at): ligatures, contextual forms and marks placed
+    // on their bases. The glyphs come in display order, right-to-left runs reversed.
+    void Shape(const char16_t* pText, int nTextLength, int nStart, int nLength, bool bRightToLeft,
+               std::vector<SShapedGlyph>& aOut);
     // The kerning pair amount (em-1024 units) between two characters, 0 when the font has none.
     double GetKerningAmount(char32_t first, char32_t second);
     // The font file's own pair value in its design units (for callers comparing with the file).

@@ -64,7 +64,8 @@ bool BreakTextIntoShapes(CSymbolObj& symbol, CTextObj* pText)
         CShapeWithStyle* pLayer = MakeGlyphLayer(g, CDoublePoint(0, 0));
         auto* pShape = new CGraphicObj(&symbol);
         pShape->GetShapeCore().AddShapeWithStyle(pLayer);
-        pShape->SetNameRaw(pText->GetName() + u'_' + pText->GetText()[g.nChar]);
+        pShape->SetNameRaw(pText->GetName() + u'_' +
+                           pText->GetText().mid(g.nChar, pText->GetClusterEnd(g.nChar) - g.nChar));
         pShape->SetHideInLayout(symbol.GetHideInLayout());
         pShape->SetLockInLayout(symbol.GetLockInLayout());
         pShape->SetOutlinesOnly(symbol.GetOutlinesOnly());
@@ -83,16 +84,23 @@ bool BreakTextIntoLetters(CSymbolObj& symbol, CTextObj* pText, std::vector<CText
         return false;
     pText->UpdateLayout();
     const CMatrix3 placement = pText->GetLocalMatrix();
+    // One letter per cluster: a base keeps its marks and a ligature its characters. A cluster of
+    // several glyphs shows them all; its first glyph places the letter.
+    int nLastChar = -1;
     for (const STextGlyph& g : pText->GetGlyphs())
     {
-        const QChar c = pText->GetText()[g.nChar];
-        if (c.isSpace())
+        if (g.nChar == nLastChar)
             continue;
-        auto* pLetter = new CTextObj(QString(c), nullptr);
+        nLastChar = g.nChar;
+        const QString strLetter = pText->GetText().mid(g.nChar, pText->GetClusterEnd(g.nChar) - g.nChar);
+        if (strLetter.isEmpty() || strLetter[0].isSpace())
+            continue;
+        const int nLength = int(strLetter.size());
+        auto* pLetter = new CTextObj(strLetter, nullptr);
         const CFontStyle& font = pText->GetFontStyleAt(g.nChar);
-        pLetter->SetFontStyleInRange(0, 1, font);
-        pLetter->SetColorInRange(0, 1, g.color);
-        pLetter->SetKernStyleInRange(0, 1, pText->GetKernStyleAt(g.nChar));
+        pLetter->SetFontStyleInRange(0, nLength, font);
+        pLetter->SetColorInRange(0, nLength, g.color);
+        pLetter->SetKernStyleInRange(0, nLength, pText->GetKernStyleAt(g.nChar));
         pLetter->m_nDirection = pText->m_nDirection;
         pLetter->m_bUseDeviceFont = pText->m_bUseDeviceFont;
         pLetter->m_dShapeQuality = pText->m_dShapeQuality;

@@ -194,6 +194,9 @@ public:
     bool CopySelection(ITextClipboard& clipboard);
     bool IsWordStop(int i) const;
     bool IsRightToLeftChar(int i) const;
+    // The end of the characters that the letter beginning at character i shows: i + 1, or more when
+    // shaping joined characters into one cluster (a ligature, a base with its marks).
+    int GetClusterEnd(int i) const;
 
     // ---- SWF output (TextObjSwf.cpp) ----
     bool HasDrawableContent() override;
@@ -306,6 +309,8 @@ private:
     std::vector<std::pair<double, double>> m_aLineEdges;
     std::vector<double> m_aLineStartX; // where each line begins after alignment (twips)
     std::vector<STextGlyph> m_aGlyphs;
+    std::vector<uint8_t> m_aCharLevels; // per character: 1 right to left; empty without shaped text
+    std::vector<uint8_t> m_aInCluster;  // per character: 1 inside an earlier one's cluster; may be empty
     CDoubleRect m_boxRect;
     mutable std::vector<SEditorGlyph> m_aPreviewGlyphs;
     mutable bool m_bPreviewDirty = true;

@@ -7,6 +7,7 @@
 #include "text/GlyphCache.h"
 #include "text/LineBreaks.h"
 #include "text/TextObj.h"
+#include "text/TextShaping.h"
 
 namespace
 {
@@ -91,6 +92,24 @@ void CTextObj::LayoutText()
         aGlyph[size_t(i)] = &g;
         aAdvance[size_t(i)] = bField ? std::trunc(g.dAdvance * first.m_nSize * 20 / 1024) : g.dAdvance * dEm;
     }
+    // Scripts that need shaping take their clusters' glyphs and advances from the shaper; fields drawn
+    // with embedded fonts keep one glyph per character, as players draw them.
+    SShapedText shaped;
+    if (!bField || UsesDeviceFonts())
+        ShapeText(reinterpret_cast<const char16_t*>(m_strText.utf16()), n, aCache, shaped);
+    m_aCharLevels = shaped.aLevels;
+    m_aInCluster.assign(shaped.IsEmpty() ? 0 : size_t(n), 0);
+    for (int i = 0; i < n && !shaped.IsEmpty(); ++i)
+    {
+        if (!shaped.IsShaped(i))
+            continue;
+        const int nCount = shaped.aCount[size_t(i)];
+        m_aInCluster[size_t(i)] = nCount == 0;
+        aGlyph[size_t(i)] = nCount > 0 ? shaped.aGlyphs[size_t(shaped.aFirst[size_t(i)])].pGlyph : nullptr;
+        const double dAdvance = shaped.aAdvance[size_t(i)];
+        aAdvance[size_t(i)] =
+            bField ? std::trunc(dAdvance * first.m_nSize * 20 / 1024) : dAdvance * aEm[size_t(i)];
+    }
     std::vector<double> aAfter(size_t(n), 0.0); // kerning and spacing after each character
     if (!bField)
     {
@@ -111,8 +130,9 @@ void CTextObj::LayoutText()
                 continue;
             const CKernStyle& k0 = m_aKernStyles[nKernRun];
             const CKernStyle& k1 = m_aKernStyles[nNextRun];
+            // Shaped clusters carry the font's own kerning already.
             if ((k0.m_bAutoKern || k1.m_bAutoKern) && aCache[size_t(i)] == aCache[size_t(i + 1)] &&
-                aCache[size_t(i)])
+                aCache[size_t(i)] && !shaped.IsShaped(i) && !shaped.IsShaped(i + 1))
             {
                 aAfter[size_t(i)] +=
                     aCache[size_t(i)]->GetKerningAmount(bRtl ? next.unicode() : c.unicode(),
@@ -233,8 +253,23 @@ void CTextObj::LayoutText()
 
     // ---- Positions ----
     double y = m_boxRect.top;
+    // Colour runs are found by a walk that only moves forward; a line shown in display order may go
+    // back, and then the walk starts again.
     size_t nColorRun = 0;
     int nColorRunEnd = m_aColorStyles[0].m_nRunLength;
+    auto colorAt = [&](int i)
+    {
+        if (i < nColorRunEnd - m_aColorStyles[nColorRun].m_nRunLength)
+        {
+            nColorRun = 0;
+            nColorRunEnd = m_aColorStyles[0].m_nRunLength;
+        }
+        while (i >= nColorRunEnd && nColorRun + 1 < m_aColorStyles.size())
+            nColorRunEnd += m_aColorStyles[++nColorRun].m_nRunLength;
+        return m_aColorStyles[nColorRun].m_color;
+    };
+    const uint8_t* pLevels = shaped.IsEmpty() ? nullptr : shaped.aLevels.data();
+    std::vector<int> aOrder;
     for (size_t l = 0; l < aLines.size(); ++l)
     {
         const SLine& line = aLines[l];
@@ -277,32 +312,51 @@ void CTextObj::LayoutText()
             if (c + 8 * s >= 2)
                 dExtra = (dBoxWidth - line.dOffset - dLength) / (c + 8 * s - 1);
         }
-        for (int i = line.nStart; i < line.nEnd; ++i)
+        // Characters are placed in display order: right-to-left runs reversed. The space that follows
+        // a character (kerning, letter spacing, justification) stands on its left in such a run.
+        ComputeVisualOrder(reinterpret_cast<const char16_t*>(m_strText.utf16()), pLevels, line.nStart,
+                           line.nEnd, aOrder);
+        for (const int i : aOrder)
         {
-            const CGlyphCore* pGlyph = aGlyph[size_t(i)];
-            if (pGlyph)
+            const bool bReversed = pLevels && pLevels[i] % 2 != 0;
+            const double dAfter = i + 1 < line.nEnd ? aAfter[size_t(i)] : 0.0;
+            const double dJustify =
+                dExtra != 0 && i + 1 < line.nEnd ? (IsWhite(m_strText[i]) ? 8 * dExtra : dExtra) : 0.0;
+            if (bReversed)
+                x += dAfter + dJustify;
+            // Right-to-left flow mirrors the line about the box's centre: the first character
+            // stands at the right and each next one to its left.
+            const double dLeft = bRtl ? -(x + aAdvance[size_t(i)]) : x;
+            const int nShaped = shaped.IsShaped(i) ? shaped.aCount[size_t(i)] : (aGlyph[size_t(i)] ? 1 : 0);
+            for (int k = 0; k < nShaped; ++k)
             {
                 STextGlyph g;
                 g.nChar = i;
                 g.nFontRun = aRun[size_t(i)];
-                // Right-to-left flow mirrors the line about the box's centre: the first character
-                // stands at the right and each next one to its left.
-                g.x = RoundToInt(bRtl ? -(x + aAdvance[size_t(i)]) : x);
+                g.x = RoundToInt(dLeft);
                 g.y = RoundToInt(y);
+                g.pGlyph = aGlyph[size_t(i)];
                 g.dEmScale = aEm[size_t(i)];
+                if (shaped.IsShaped(i))
+                {
+                    const SShapedText::SGlyph& s = shaped.aGlyphs[size_t(shaped.aFirst[size_t(i)] + k)];
+                    g.x = RoundToInt(dLeft + s.dx * g.dEmScale);
+                    g.y = RoundToInt(y + s.dy * g.dEmScale);
+                    g.pGlyph = s.pGlyph;
+                }
                 g.pCache = aCache[size_t(i)];
-                g.pGlyph = pGlyph;
-                while (i >= nColorRunEnd && nColorRun + 1 < m_aColorStyles.size())
-                    nColorRunEnd += m_aColorStyles[++nColorRun].m_nRunLength;
-                g.color = m_aColorStyles[nColorRun].m_color;
+                g.color = colorAt(i);
                 g.nLine = int(l);
                 m_aGlyphs.push_back(g);
             }
-            m_aCharExtents[size_t(i)] = bRtl ? std::make_pair(-(x + aAdvance[size_t(i)]), -x)
-                                             : std::make_pair(x, x + aAdvance[size_t(i)]);
-            x += aAdvance[size_t(i)] + (i + 1 < line.nEnd ? aAfter[size_t(i)] : 0.0);
-            if (dExtra != 0 && i + 1 < line.nEnd)
-                x += IsWhite(m_strText[i]) ? 8 * dExtra : dExtra;
+            m_aCharExtents[size_t(i)] = std::make_pair(dLeft, dLeft + aAdvance[size_t(i)]);
+            if (bReversed)
+                x += aAdvance[size_t(i)];
+            else
+            {
+                x += aAdvance[size_t(i)] + dAfter;
+                x += dJustify;
+            }
         }
         // White space dropped at a wrap and the line break stand at the line's end.
         const int nNext = l + 1 < aLines.size() ? aLines[l + 1].nStart : n;
@@ -329,6 +383,15 @@ CDoubleRect CTextObj::ComputeBounds(int, bool)
 {
     UpdateLayout();
     return m_boxRect;
+}
+
+int CTextObj::GetClusterEnd(int i) const
+{
+    const int n = int(m_strText.size());
+    int e = std::min(i + 1, n);
+    while (e < n && size_t(e) < m_aInCluster.size() && m_aInCluster[size_t(e)])
+        ++e;
+    return e;
 }
 
 int CTextObj::GetLineOfChar(int i) const

@@ -22,9 +22,12 @@ bool IsSpaceOrBreak(QChar c)
 }
 } // namespace
 
-bool CTextObj::IsRightToLeftChar(int) const
+bool CTextObj::IsRightToLeftChar(int i) const
 {
-    return m_nDirection == 2;
+    // A right-to-left character of a right-to-left flow is shown reversed twice: left to right.
+    const bool bRightToLeftChar =
+        i >= 0 && size_t(i) < m_aCharLevels.size() && m_aCharLevels[size_t(i)] % 2 != 0;
+    return bRightToLeftChar != (m_nDirection == 2);
 }
 
 bool CTextObj::IsWordStop(int i) const

@@ -84,7 +84,7 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
             ++k;
         if (k == used.size())
             used.emplace_back(g.pCache, std::vector<char32_t>());
-        used[k].second.push_back(char32_t(m_strText[g.nChar].unicode()));
+        used[k].second.push_back(char32_t(g.pGlyph->nKey));
         aFontOf[i] = k;
     }
     std::vector<const SWrittenFont*> fonts;
@@ -96,7 +96,7 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
     }
     std::vector<int> aIndex(m_aGlyphs.size());
     for (size_t i = 0; i < m_aGlyphs.size(); ++i)
-        aIndex[i] = fonts[aFontOf[i]]->IndexOf(char32_t(m_strText[m_aGlyphs[i].nChar].unicode()));
+        aIndex[i] = fonts[aFontOf[i]]->IndexOf(char32_t(m_aGlyphs[i].pGlyph->nKey));
 
     bool bAlpha = false;
     for (const CColorStyle& run : m_aColorStyles)
@@ -134,11 +134,12 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
         size_t nEnd = i + 1;
         while (nEnd < m_aGlyphs.size() && nEnd - i < 255 && m_aGlyphs[nEnd].nLine == g.nLine &&
                m_aGlyphs[nEnd].pCache == g.pCache && sizeOf(m_aGlyphs[nEnd]) == sizeOf(g) &&
-               m_aGlyphs[nEnd].color == g.color)
+               m_aGlyphs[nEnd].color == g.color && RoundToInt(m_aGlyphs[nEnd].y) == RoundToInt(g.y))
             ++nEnd;
         const bool bFont = !pPrev || pPrev->pCache != g.pCache || sizeOf(*pPrev) != sizeOf(g);
         const bool bColor = !pPrev || !(pPrev->color == g.color);
-        const bool bY = !pPrev || pPrev->nLine != g.nLine;
+        // A mark raised or lowered on its base starts a record of its own height.
+        const bool bY = !pPrev || pPrev->nLine != g.nLine || RoundToInt(pPrev->y) != RoundToInt(g.y);
         const bool bX = RoundToInt(g.x) != 0 || bY;
         uint32_t nFlags = 0x80 | (bFont ? 0x08 : 0) | (bColor ? 0x04 : 0) | (bY ? 0x02 : 0) | (bX ? 0x01 : 0);
         pSwf->WriteU8(nFlags);

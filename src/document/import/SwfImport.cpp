@@ -37,6 +37,7 @@
 #include "swf/model/FontTags.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/reader/SwfFile.h"
+#include "text/TextFromSwf.h"
 #include "text/TextObj.h"
 
 namespace
@@ -275,127 +276,29 @@ CBrivoObj* ConvertTextToShapes(const CDefineText& text, CBrivoObj* pContainer, S
     return pGroup;
 }
 
-QString FontNameOf(const CCharacterMap* pMap, uint16_t nFontId, bool* pBold = nullptr,
-                   bool* pItalic = nullptr)
+// Static text and edit-text fields become text objects through the text builders, which read the
+// fonts' code tables, styles, boxes and field options.
+CBrivoObj* AdoptText(CTextObj* pText, CBrivoObj* pContainer, const QString& strName)
 {
-    const auto* pFont = FindCharacter<CDefineFont>(pMap, nFontId);
-    const SFontInfo* pInfo = pFont ? pFont->GetFontInfo() : nullptr;
-    if (!pInfo)
+    if (!pText)
     {
-        return QString();
+        return nullptr;
     }
-    if (pBold)
-    {
-        *pBold = pInfo->bBold;
-    }
-    if (pItalic)
-    {
-        *pItalic = pInfo->bItalic;
-    }
-    QString strName = pInfo->strName;
-    strName = strName.section(u':', 0, 0);
-    if (strName.startsWith(u'@'))
-    {
-        strName.remove(0, 1);
-    }
-    return strName;
-}
-
-void StyleText(CTextObj* pText, const QString& strFont, bool bBold, bool bItalic, double dHeight,
-               uint32_t nArgb)
-{
-    const int nEnd = int(pText->GetText().size());
-    if (!strFont.isEmpty())
-    {
-        pText->SetFontFaceInRange(0, nEnd, strFont);
-    }
-    pText->SetBoldInRange(0, nEnd, bBold);
-    pText->SetItalicInRange(0, nEnd, bItalic);
-    if (dHeight > 0)
-    {
-        pText->SetFontSizeInRange(0, nEnd, std::max(1, int(dHeight / 20.0 + 0.5)));
-    }
-    pText->SetColorInRange(0, nEnd, ColorFromArgb(nArgb));
+    pText->SetParent(pContainer);
+    pText->SetNameRaw(strName);
+    return pText;
 }
 
 CBrivoObj* ConvertStaticTextAsText(const CDefineText& text, CBrivoObj* pContainer,
                                    SSwfConvertContext& context, const QString& strName)
 {
-    QString strText;
-    uint16_t nFontId = 0;
-    double dHeight = 0;
-    uint32_t nArgb = 0xFF000000;
-    bool bFirst = true;
-    for (const STextRecord& record : text.GetRecords())
-    {
-        if (record.bHasFont && bFirst)
-        {
-            nFontId = record.nFontId;
-            dHeight = record.nTextHeight;
-        }
-        if (record.bHasColor && bFirst)
-        {
-            nArgb = record.nArgb;
-        }
-        bFirst = false;
-        const auto* pFont =
-            record.bHasFont ? FindCharacter<CDefineFont>(context.pMap, record.nFontId) : nullptr;
-        const SFontInfo* pInfo = pFont ? pFont->GetFontInfo() : nullptr;
-        for (uint32_t nGlyph : record.aGlyphIndexes)
-        {
-            if (pInfo && nGlyph < pInfo->aCodeTable.size())
-            {
-                strText += QChar(pInfo->aCodeTable[nGlyph]);
-            }
-        }
-    }
-    auto* pText = new CTextObj(strText, pContainer);
-    pText->SetNameRaw(strName);
-    bool bBold = false, bItalic = false;
-    StyleText(pText, FontNameOf(context.pMap, nFontId, &bBold, &bItalic), bBold, bItalic, dHeight, nArgb);
-    const int32_t* b = text.GetBounds();
-    pText->SetLocalMatrix(CMatrix3(1, 0, 0, 0, 1, 0, b[0], b[1], 1).Multiplied(text.GetMatrix()));
-    return pText;
+    return AdoptText(MakeTextFromSwfText(text, *context.pMap, true), pContainer, strName);
 }
 
 CBrivoObj* ConvertEditText(const CEditTextCore& edit, CBrivoObj* pContainer, SSwfConvertContext& context,
                            const QString& strName)
 {
-    auto* pText = new CTextObj(edit.m_bHasText ? edit.m_strInitialText : QString(), pContainer);
-    pText->SetNameRaw(strName);
-    if (!edit.m_strVariableName.isEmpty())
-    {
-        pText->SetVariableName(edit.m_strVariableName);
-    }
-    if (edit.m_bReadOnly && edit.m_strVariableName.isEmpty())
-    {
-        pText->SetStatic();
-    }
-    else if (edit.m_bReadOnly)
-    {
-        pText->SetDynamic();
-    }
-    else
-    {
-        pText->SetInput();
-    }
-    const int32_t* b = edit.m_aBounds;
-    pText->SetRightMargin((b[2] - b[0]) / 20.0);
-    pText->SetMarginsEnabled(true);
-    // SWF aligns 0 left, 1 right, 2 centre, 3 justify; the text object 0 left, 1 centre, 2 right.
-    static const int kAlign[4] = {0, 2, 1, 3};
-    const int nEnd = int(pText->GetText().size());
-    if (nEnd > 0)
-    {
-        pText->SetParagraphAlignment(0, nEnd, kAlign[edit.m_nAlign & 3]);
-    }
-    bool bBold = false, bItalic = false;
-    const QString strFont =
-        edit.m_bHasFont ? FontNameOf(context.pMap, edit.m_nFontId, &bBold, &bItalic) : QString();
-    StyleText(pText, strFont, bBold, bItalic, edit.m_nFontHeight,
-              edit.m_bHasTextColor ? edit.m_nTextArgb : 0xFF000000);
-    pText->SetLocalMatrix(CMatrix3(1, 0, 0, 0, 1, 0, b[0], b[1], 1));
-    return pText;
+    return AdoptText(MakeTextFromEditText(edit, *context.pMap), pContainer, strName);
 }
 
 CButtonObj* ConvertButton(const CDefineButton& button, CBrivoObj* pContainer, SSwfConvertContext& context)

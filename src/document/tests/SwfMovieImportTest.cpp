@@ -22,6 +22,7 @@
 #include "swf/reader/SwfFile.h"
 #include "swf/tests/SwfImportTestUtil.h"
 #include "swf/writer/Swf.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -108,6 +109,30 @@ TEST(SwfMovieImport, PlacedCharactersBecomeObjectsInDepthOrder)
         ASSERT_NE(pState, nullptr);
         EXPECT_EQ(pState->GetChildCount(), 1);
     }
+}
+
+TEST(SwfMovieImport, AnEditTextFieldBecomesATextFieldWithItsOptions)
+{
+    // DefineEditText 1: a 100 x 20 pixel input field with text "hi", word wrap, multiline, at most 50
+    // characters, a border and HTML, bound to the variable "score"; placed at depth 1 as "field".
+    swfimport::CMovieBuilder b;
+    b.Tag(37, Hex("0100 60003E80000C80 E2 0A 3200 73636F726500 686900"));
+    b.Tag(26, Hex("22 0100 0100 6669656C6400"));
+    b.ShowFrame().End();
+    SImported imported;
+    Import(imported, b.Plain(6, 1));
+    ASSERT_EQ(imported.pScene->GetChildCount(), 1);
+    auto* pText = DynamicDowncast<CTextObj>(ChildAt(imported.pScene, 0));
+    ASSERT_NE(pText, nullptr);
+    EXPECT_EQ(pText->GetName(), QStringLiteral("field"));
+    EXPECT_EQ(pText->GetText(), QStringLiteral("hi"));
+    EXPECT_TRUE(pText->IsInputText());
+    EXPECT_EQ(pText->GetTextVariableName(), QStringLiteral("score"));
+    EXPECT_TRUE(pText->m_bBorder);
+    EXPECT_TRUE(pText->m_bRenderAsHtml);
+    EXPECT_TRUE(pText->m_bWordWrap);
+    EXPECT_EQ(pText->m_nMaxChars, 50);
+    EXPECT_EQ(pText->GetParent(), imported.pScene);
 }
 
 TEST(SwfMovieImport, ScriptsBecomeEventsOnlyWhenAsked)

@@ -12,6 +12,7 @@
 #include "swf/model/FontTags.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
+#include "text/GlyphCache.h"
 #include "text/TextObj.h"
 
 namespace
@@ -142,4 +143,44 @@ TEST(TextFromSwf, AnEmptyTextOrAnUnusableFontMakesNoTextObject)
     EXPECT_EQ(GuessSwfTextAlignment(empty, map), 0);
     EXPECT_EQ(GetSwfFirstGlyphOrigin(empty), QPoint(0, 0));
     EXPECT_FALSE(IsFontUsableByText(nullptr));
+}
+
+// Shaped text writes the shaped glyphs: the contextual forms and the ligature, not one glyph per
+// character, each font glyph coded with the first character of its cluster.
+TEST(TextFromSwf, ShapedTextWritesItsShapedGlyphs)
+{
+    if (!IsFontInstalled(u"DejaVu Sans"_qs))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    const QString s = QString::fromStdU16String(u"\u0633\u0644\u0627\u0645");
+    CTextObj original(s);
+    original.SetFontFaceInRange(0, 4, u"DejaVu Sans"_qs);
+    original.RefreshLayout();
+    const std::vector<STextGlyph>& glyphs = original.GetGlyphs();
+    ASSERT_LT(glyphs.size(), 4u); // lam and alef joined
+    SReadBack read(original);
+    ASSERT_TRUE(read.bOk);
+    const CDefineText* pText = read.Find<CDefineText>();
+    ASSERT_TRUE(pText);
+    std::vector<uint32_t> aIndexes;
+    for (const STextRecord& record : pText->GetRecords())
+        aIndexes.insert(aIndexes.end(), record.aGlyphIndexes.begin(), record.aGlyphIndexes.end());
+    ASSERT_EQ(aIndexes.size(), glyphs.size());
+    const CDefineFont* pFont = FindSwfFont(read.map, pText->GetRecords()[0].nFontId);
+    ASSERT_TRUE(pFont);
+    ASSERT_TRUE(pFont->GetFontInfo());
+    const auto& codes = pFont->GetFontInfo()->aCodeTable;
+    for (size_t g = 0; g < glyphs.size(); ++g)
+    {
+        SCOPED_TRACE(g);
+        ASSERT_LT(aIndexes[g], codes.size());
+        EXPECT_EQ(codes[aIndexes[g]], s[glyphs[g].nChar].unicode());
+        EXPECT_LT(aIndexes[g], pFont->GetGlyphs().size());
+    }
+    // The initial seen and the lam-alef ligature are not the characters' own (isolated) glyphs, so the
+    // font holds outlines that one glyph per character would never have written.
+    CGlyphCache* pCache = original.GetRunCache(0);
+    int nContextual = 0;
+    for (const STextGlyph& g : glyphs)
+        nContextual += g.pGlyph->nIndex != pCache->GetGlyph(char32_t(s[g.nChar].unicode())).nIndex;
+    EXPECT_GE(nContextual, 2);
 }

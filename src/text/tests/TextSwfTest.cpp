@@ -17,6 +17,7 @@
 #include "shapes/tests/ShapeOracleUtil.h"
 #include "shapes/tests/ShapeTestUtil.h"
 #include "swf/writer/Swf.h"
+#include "text/GlyphCache.h"
 #include "text/TextBreak.h"
 #include "text/TextObj.h"
 #include "text/TextPreview.h"
@@ -389,6 +390,26 @@ TEST_F(CTextOracleTest, StaticTextWithEmbeddedGlyphs)
     CTextObj* p = AddText(*movie.pScene, u"two lines\rof text"_qs, 200, 200, CColor(0, 0, 160, 255));
     p->SetBoldInRange(0, 3, true);
     p->RefreshLayout();
+    ExpectSameAsOracle(Export(*movie.pScene), true);
+}
+
+// Shaped scripts: Arabic joining forms and a ligature, a Hebrew word inside Latin text, a combining
+// mark on its base. The players draw the glyphs the font holds where the records put them.
+TEST_F(CTextOracleTest, ShapedStaticText)
+{
+    if (!IsFontInstalled(u"DejaVu Sans"_qs))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    bztest_graphic::SMovie movie;
+    const std::u16string aLines[] = {u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645",
+                                     u"ab \u05E9\u05DC\u05D5\u05DD cd", u"q\u0301 e\u0308"};
+    int y = 80;
+    for (const std::u16string& line : aLines)
+    {
+        CTextObj* p = AddText(*movie.pScene, QString::fromStdU16String(line), 200, y);
+        p->SetFontFaceInRange(0, int(line.size()), u"DejaVu Sans"_qs);
+        p->RefreshLayout();
+        y += 80;
+    }
     ExpectSameAsOracle(Export(*movie.pScene), true);
 }
 
