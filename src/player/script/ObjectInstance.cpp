@@ -305,8 +305,10 @@ bool SObjectInstance::GetOwnMember(const QString& strNameIn, QString* pText, int
     QString strName = NormalizeName(strNameIn);
     pText->clear();
     *pType = VALUE_UNDEFINED;
-    // A text field's text.
-    if (m_pDisplayObject && m_pDisplayObject->m_pEditText && strName == QLatin1String("text"))
+    // A text field's text (text fields are objects from SWF 6).
+    if (m_pDisplayObject && m_pDisplayObject->m_pEditText && strName == QLatin1String("text") &&
+        m_pDisplayObject->m_pClip && m_pDisplayObject->m_pClip->m_pPlayer &&
+        m_pDisplayObject->m_pClip->m_pPlayer->GetSwfVersion() >= 6)
     {
         *pText = m_pDisplayObject->m_pEditText->Text();
         *pType = VALUE_STRING;
@@ -397,7 +399,8 @@ void SObjectInstance::SetMember(const QString& strNameIn, const QString& strText
     {
         SClip* pClip = m_pDisplayObject->m_pClip;
         SPlayer* pPlayer = pClip ? pClip->m_pPlayer : nullptr;
-        if (SEditText* pField = m_pDisplayObject->m_pEditText; pField && strName == QLatin1String("text"))
+        if (SEditText* pField = m_pDisplayObject->m_pEditText;
+            pField && pPlayer && pPlayer->GetSwfVersion() >= 6 && strName == QLatin1String("text"))
         {
             // The field shows the text, and its variable takes it.
             pField->SetWideText(WideValueToDisplayText(strText));
