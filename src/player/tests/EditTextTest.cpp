@@ -355,3 +355,18 @@ TEST(EditText, DeviceFontFieldsDrawTheInstalledFontsGlyphs)
     EXPECT_EQ(image.pixel(150, 20) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(image.pixel(0, 10) & 0xFFFFFF, 0u);
 }
+
+TEST(EditText, ScriptSetsTheTextMemberAndTheVariableFollows)
+{
+    // Frame 2: f.text = "set" (SWF 6, where a text field is an object).
+    const Bytes setText = DoAction({0x96, 3,   0,   0, 'f', 0,   0x1C, 0x96, 11, 0,    0,   't',
+                                    'e',  'x', 't', 0, 0,   's', 'e',  't',  0,  0x4F, 0x00});
+    const Bytes movie = Movie(
+        {BoxFont(), EditText(SField()), Place2(1, 2, Bytes(), 0, "f"), ShowFrame(), setText, ShowFrame()},
+        400, 100, 12, 2, 6);
+    SPlayerStage s(movie);
+    s.clock.m_nNow += 100;
+    s.player.OnFrameTimer();
+    EXPECT_EQ(s.Edit()->GetText(true), "set");
+    EXPECT_EQ(s.Variable("v"), "set");
+}
