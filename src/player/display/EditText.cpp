@@ -236,9 +236,12 @@ SEditTextFont SEditText::GetFontInfo() const
         }
         else if (pFont->m_nFontInfoPos >= 0)
         {
+            // The info tag lies elsewhere in the level's data: its name and flags are read within it.
             STagReader r;
-            r.InitByteStream(pFont->m_pBuffer, pFont->m_nFontInfoPos, pFont->m_nDataEnd);
-            r.m_nTagEnd = r.m_nPos + 2 + 255 + 1;
+            const SClip* pLevel = pFont->m_pClip;
+            r.InitByteStream(pFont->m_pBuffer, pFont->m_nFontInfoPos,
+                             pLevel && pLevel->Buffer() == pFont->m_pBuffer ? pLevel->m_nDataLength
+                                                                            : pFont->m_nFontInfoPos);
             int nLength = r.ReadU8();
             QByteArray name;
             for (int i = 0; i < nLength; ++i)
