@@ -33,9 +33,8 @@ struct SFocusStage
     CHandClock clock;
     NativePlayerWnd player{&clock};
 
-    SFocusStage()
+    explicit SFocusStage(const Bytes& movie = FocusMovie())
     {
-        const Bytes movie = FocusMovie();
         player.Attach(nullptr);
         player.SetStageRect(SRect::Make(0, 200, 0, 100));
         player.PlayFromMemory(movie.data(), int64_t(movie.size()));
@@ -110,4 +109,30 @@ TEST(KeyboardFocus, EnterPressesTheFocusedButton)
     s.player.GetVariableInClip(&s.player.m_root, nullptr, "p", &value, &nType, true, false, true);
     EXPECT_EQ(value, "3");
     EXPECT_EQ(s.Focused(), 3);
+}
+
+TEST(KeyboardFocus, ATextFieldTakesTheFocusWithItsTextSelectedAndKeepsTheArrows)
+{
+    // A button at the left and an input field (installed font) to its right.
+    const Bytes field =
+        Tag(37, Cat({U16(6), Rect(0, 2000, 0, 400), U16(EDIT_HAS_TEXT), {'v', 0}, {'a', 'b', 0}}), true);
+    SFocusStage s(Movie({RectShape(1, 0, 0, 20, 10, 0xFF0000FFu), Button(2), field,
+                         Place2(1, 2, Matrix(200, 200)), Place2(2, 6, Matrix(1000, 200)), ShowFrame()},
+                        200, 100, 12, 1, 6));
+    s.player.OnKey(PKEY_TAB, 0);
+    EXPECT_EQ(s.Focused(), 2);
+    s.player.OnKey(PKEY_TAB, 0);
+    ASSERT_NE(s.player.m_pFocusedText, nullptr);
+    SEditText* pField = s.player.m_pFocusedText->m_pEditText;
+    // The whole text was selected: typing replaces it. The arrows then move the caret, not the focus.
+    s.player.OnKey('Z', 0);
+    EXPECT_EQ(pField->GetText(true), "Z");
+    s.player.OnKey(PKEY_LEFT, 0);
+    EXPECT_EQ(s.player.m_pFocusedText ? s.player.m_pFocusedText->m_pEditText : nullptr, pField);
+    s.player.OnKey('Y', 0);
+    EXPECT_EQ(pField->GetText(true), "YZ");
+    // Tab from the field wraps to the button.
+    s.player.OnKey(PKEY_TAB, 0);
+    EXPECT_EQ(s.player.m_pFocusedText, nullptr);
+    EXPECT_EQ(s.Focused(), 2);
 }
