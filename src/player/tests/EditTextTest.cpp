@@ -370,3 +370,15 @@ TEST(EditText, ScriptSetsTheTextMemberAndTheVariableFollows)
     EXPECT_EQ(s.Edit()->GetText(true), "set");
     EXPECT_EQ(s.Variable("v"), "set");
 }
+
+TEST(EditText, DraggingSelects)
+{
+    SPlayerStage s(FieldMovie(SField()));
+    // Pixel 5 is 100 twips (before the middle of "e"), pixel 25 is 500 twips (before the middle of " ").
+    s.player.OnMouseDown(5, 5);
+    s.player.OnMouseMove(25, 5, true);
+    s.player.OnMouseUp(25, 5);
+    EXPECT_FALSE(s.player.IsTextSelecting());
+    s.player.OnKey('X', 0);
+    EXPECT_EQ(s.Edit()->GetText(true), "hX world");
+}
