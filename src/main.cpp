@@ -9,6 +9,7 @@
 #include "app/StringIds.h"
 #include "foundation/StringTable.h"
 #include "media/Mp3Formats.h"
+#include "text/PlayerDeviceFonts.h"
 
 #ifdef BZ_WITH_UI
 #include "app/ui/BrivoApp.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     CBrivoCommandLineInfo info;
     info.ParseCommandLine(ArgumentsOf(argc, argv));
     mp3formats::EnumerateMp3Formats();
+    InstallPlayerDeviceFonts();
 #ifdef BZ_WITH_UI
     if (!info.m_bHelp && !info.m_bVersion && !info.IsExportCommand())
     {

@@ -6,11 +6,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QStringList>
 
 #include "player/host/FrameRenderer.h"
 #include "player/host/ScriptRunner.h"
+#include "text/PlayerDeviceFonts.h"
 
 namespace
 {
@@ -40,7 +42,9 @@ int RunTrace(const QString& strIn, const SScriptRunRequest& run)
     QByteArray data;
     if (!ReadInput(strIn, &data))
         return 1;
-    SScriptRunResult r = RunSwfScripts(data, run);
+    SScriptRunRequest request = run;
+    request.strMovieFolder = QFileInfo(strIn).absolutePath();
+    SScriptRunResult r = RunSwfScripts(data, request);
     if (!r.strError.isEmpty())
         return Fail(QStringLiteral("%1: %2").arg(strIn, r.strError));
     for (const QString& s : r.aTrace)
@@ -54,6 +58,7 @@ int RunTrace(const QString& strIn, const SScriptRunRequest& run)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    InstallPlayerDeviceFonts();
     QStringList args = app.arguments().mid(1);
     QString strIn, strOut;
     SFrameRenderRequest req;
@@ -96,6 +101,7 @@ int main(int argc, char** argv)
     QByteArray data;
     if (!ReadInput(strIn, &data))
         return 1;
+    req.strMovieFolder = QFileInfo(strIn).absolutePath();
     SFrameRenderResult r = RenderSwfFrame(data, req);
     if (r.image.isNull())
         return Fail(QStringLiteral("%1: %2").arg(strIn, r.strError));

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 
+#include "player/display/EditText.h"
 #include "player/sound/SoundMix.h"
 
 bool SPlayer::s_bRunActions = true;
@@ -186,6 +187,8 @@ void SPlayer::DoActions()
     else
         q.Clear();
     --m_nActionsDepth;
+    // Scripts may have set the variables that fields show.
+    RefreshBoundTexts(*this, &m_display.m_root);
 }
 
 void SPlayer::UpdateView(int nMode)
@@ -367,6 +370,26 @@ void SPlayer::ForgetClip(SClip* pClip)
         m_pActions->ForgetClip(pClip);
 }
 
+bool SPlayer::IsTextSelecting() const
+{
+    return m_pFocusedText && m_pFocusedText->m_pEditText && m_pFocusedText->m_pEditText->m_bSelecting;
+}
+
+void SPlayer::SetTextFocus(SDisplayObject* pObject)
+{
+    if (pObject == m_pFocusedText)
+        return;
+    if (m_pFocusedText)
+    {
+        m_pFocusedText->m_pEditText->ResetSelection();
+        m_pFocusedText->Modify();
+    }
+    m_pFocusedText = pObject && pObject->m_pEditText ? pObject : nullptr;
+    m_bCaretVisible = m_pFocusedText != nullptr;
+    if (m_pFocusedText)
+        m_pFocusedText->Modify();
+}
+
 void SPlayer::ToggleCaret()
 {
     if (!m_pFocusedText)
@@ -383,6 +406,11 @@ void SPlayer::ForgetObject(SDisplayObject* pObject)
         m_pActions->ForgetObject(pObject);
     if (m_pFocusedText == pObject)
         m_pFocusedText = nullptr;
+    if (m_pFocus == pObject)
+        m_pFocus = nullptr;
+    if (m_pSavedFocus == pObject)
+        m_pSavedFocus = nullptr;
+    std::replace(m_aFocusable.begin(), m_aFocusable.end(), pObject, static_cast<SDisplayObject*>(nullptr));
     if (m_pDragged == pObject)
     {
         m_pDragged = nullptr;

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include <QByteArray>
+#include <QString>
+
 #include "player/core/PlayerInterfaces.h"
 #include "player/display/DisplayList.h"
 #include "player/host/OffscreenBitmap.h"
@@ -15,6 +18,14 @@ class CSoundMix;
 class IPreviewObjects;
 class IScriptOutput;
 class SObjectInstance;
+
+// Where a loaded movie or variables go: a level, or (level -1) the clip a target path names.
+struct SLoadRecord
+{
+    int nLevel = 0;
+    std::string strTarget;
+    bool bVariables = false;
+};
 
 // The host's paint callback: called with the bitmap's painter when the off-screen bitmap has just been
 // made and the movie has no background, so the host paints what lies under the movie.
@@ -45,13 +56,19 @@ public:
     virtual SRect GetClientRect() = 0;
     virtual void OnMovieSize(int nWidth, int nHeight) = 0;
     virtual void SetFullScreen(bool bOn) = 0;
-    virtual void LoadURL(const char* pUrl, const char* pTarget) = 0;
-    virtual void LoadFile(const char* pPath) = 0;
+    // Fetch what a load request names (an HTTP POST of the data, or a GET or a file read) and hand it
+    // to DeliverLoad, now or later; false when it cannot be fetched. A null record discards the answer.
+    virtual bool LoadURL(const std::string& strUrl, const std::string& strPost,
+                         const SLoadRecord* pRecord) = 0;
+    virtual bool LoadFile(const std::string& strUrl, const SLoadRecord* pRecord) = 0;
     virtual void StreamClosed(void* pStreamRecord) = 0;
     virtual void FSCommand(const char* pCommand, const char* pArgs) = 0;
     virtual bool UpdateCursor() = 0;
     virtual void Blit() = 0;
     virtual void HitTest(SPoint pt, bool bDown, bool bRedraw) = 0;
+    // The clipboard of text fields: the host's, or a text kept by the player without one.
+    virtual void SetClipboardText(const QString& str) { m_strClipboard = str; }
+    virtual QString GetClipboardText() { return m_strClipboard; }
 
     // ---- Time and frames ----
     uint32_t GetTime();
@@ -73,10 +90,44 @@ public:
     void TrackMouse(SPoint ptPixels);
     void UpdateDropTarget();
     void ToggleCaret();
-    bool IsTextSelecting() const { return false; } // text fields select with the mouse elsewhere
+    bool IsTextSelecting() const;
+    // Gives the keyboard's text focus to a field (null: none); the caret shows at once.
+    void SetTextFocus(SDisplayObject* pObject);
     SMatrix DeviceMatrix() const;
     // Clears the player's references to an object that goes away.
     void ForgetObject(SDisplayObject* pObject);
+
+    // ---- URLs, FSCommand and loading (player/core/PlayerLoading.cpp) ----
+    // Every getURL action: nFlags is the GetURL2 flags byte (0x80 variables, 0x40 the window is a
+    // target path), 0 for GetURL.
+    void GetURL(const std::string& strUrl, const std::string& strWindow, const std::string& strPost,
+                int nFlags);
+    void OpenURL(const std::string& strUrl, const std::string& strWindow);
+    void LoadRequest(const std::string& strUrl, int nLevel, const std::string& strPost,
+                     const std::string& strTarget, int nFlags);
+    bool LoadURLRequest(const std::string& strUrl, const std::string& strPost, const SLoadRecord* pRecord);
+    // What a request fetched: variables into their clip, a movie into its level.
+    void DeliverLoad(const SLoadRecord& record, const std::string& strUrl, QByteArray data);
+    // A line of the debug output (URL traces).
+    void PostDebugLine(const QString& strText);
+
+    // ---- Keyboard focus (player/core/PlayerFocus.cpp) ----
+    // Tab and Shift+Tab, the arrows, Enter and Space move and use the focus; true when the key was used.
+    bool HandleFocusKey(int nKey, int nModifiers);
+    int CollectFocusable();
+    void FocusNext();
+    void FocusPrevious();
+    void FocusDirection(int nDirection); // 0 up, 1 down, 2 right, 3 left
+    void PressFocus();
+    void FocusObject(SDisplayObject* pObject, bool bDown, bool bRedraw);
+    void SetFocus(SDisplayObject* pObject);
+    // An object's bounds in device units, as focus rectangles take them.
+    SRect FocusBounds(SDisplayObject* pObject);
+    SDisplayObject* m_pFocus = nullptr; // the current keyboard focus
+    SRect m_rcFocusObject;
+    SDisplayObject* m_pSavedFocus = nullptr; // the focus before the last move
+    SRect m_rcSavedFocus;
+    std::vector<SDisplayObject*> m_aFocusable;
 
     // ---- Value stack ----
     void Push(const char* pText, int nType);
@@ -200,5 +251,6 @@ private:
     std::unique_ptr<CSoundMix> m_pSoundMix; // null until the first sound
     const IPreviewObjects* m_pPreviewObjects = nullptr;
     std::vector<std::pair<std::string, int>> m_aStack;
+    QString m_strClipboard;
     std::vector<SClip*> m_aStepping;
 };

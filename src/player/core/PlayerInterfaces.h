@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include <QString>
 
 class SClip;
 class SPlayer;
@@ -50,3 +53,38 @@ public:
 
 // The action interpreter of the player's scripts (player/script/).
 IActionRunner* CreateActionInterpreter();
+
+// The installed fonts a text field without embedded outlines draws with. The player knows no font
+// files; the text services answer through this (one source for the whole process, set by the program
+// and its tools at start; without one such fields draw their borders but no glyphs).
+class IDeviceFonts
+{
+public:
+    // One piece of a glyph outline, in 1/20 of an em-1024 unit, y down: 0 move, 1 line, 2 quadratic.
+    struct SSegment
+    {
+        uint8_t nKind = 0;
+        int32_t x = 0, y = 0, cx = 0, cy = 0;
+    };
+    struct SGlyph
+    {
+        double dAdvance = 0; // em-1024 units
+        std::vector<SSegment> aOutline;
+    };
+    // em-1024 units
+    struct SMetrics
+    {
+        double dAscent = 0, dDescent = 0, dLeading = 0;
+    };
+
+    virtual ~IDeviceFonts() = default;
+    virtual bool IsInstalled(const QString& strFace) = 0;
+    // The face a player draws a device-font alias (_sans, _serif, _typewriter, ...) with.
+    virtual QString MapDeviceFontName(const QString& strFace) = 0;
+    virtual SMetrics GetMetrics(const QString& strFace, bool bBold, bool bItalic) = 0;
+    // Null when the face has no glyph for the character. The glyph stays valid for the process.
+    virtual const SGlyph* GetGlyph(const QString& strFace, bool bBold, bool bItalic, char32_t c) = 0;
+};
+
+void SetDeviceFonts(IDeviceFonts* pFonts);
+IDeviceFonts* GetDeviceFonts();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "player/core/Player.h"
+#include "player/display/EditText.h"
 #include "player/host/OffscreenBitmap.h"
 #include "player/raster/Curves.h"
 #include "player/raster/Paint.h"
@@ -126,6 +127,12 @@ SDisplayObject* SDisplayList::PlaceObject(SDisplayObject* pParent, const SPlaceI
     }
     else if (nType == CHAR_SPRITE)
         ShowSprite(obj);
+    else if (nType == CHAR_EDIT_TEXT)
+    {
+        obj->m_pEditText = new SEditText(obj);
+        if (m_pPlayer)
+            obj->m_pEditText->FetchVariable(*m_pPlayer);
+    }
     else if (nType == CHAR_LOADED_MOVIE && info.m_pChar->m_pMovieClip)
     {
         SClip* pClip = info.m_pChar->m_pMovieClip;

@@ -2,6 +2,7 @@
 
 #include "player/core/Player.h"
 #include "player/display/DisplayList.h"
+#include "player/display/EditText.h"
 #include "player/raster/Curves.h"
 #include "player/raster/EdgeBuilder.h"
 #include "player/raster/EditorShapes.h"
@@ -175,8 +176,22 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
             c->BuildEdges(t.Concat(c->m_place), pClipPaint);
         break;
     }
+    case CHAR_EDIT_TEXT:
+        if (m_pEditText)
+        {
+            SEdgeBuilder b(target, pDict);
+            b.Init(ch.m_pBuffer, ch.m_nDataPos, ch.m_nDataEnd, t.m_mat, t.m_cxform);
+            b.SetNonZero(true);
+            SPlayer* pPlayer = m_pOwner->m_pPlayer;
+            const bool bFocused = pPlayer && pPlayer->m_pFocusedText == this;
+            SPaint* pMask = pClipPaint;
+            if (!pMask && IsClipLayer())
+                pMask = SEdgeBuilder::NewClipPaint(target);
+            m_pEditText->BuildGlyphs(b, t, bFocused, bFocused && pPlayer->m_bCaretVisible, pMask);
+        }
+        break;
     default:
-        break; // bitmaps are drawn through fills; edit text fields draw themselves
+        break; // bitmaps are drawn through fills
     }
 }
 
@@ -269,6 +284,8 @@ void SDisplayObject::FreeContents()
     }
     else if (nType == CHAR_LOADED_MOVIE && m_pClip && m_pClip->m_pObject == this)
         m_pClip->m_pObject = nullptr;
+    delete m_pEditText;
+    m_pEditText = nullptr;
     m_strName.clear();
     m_strDropTarget.clear();
 }

@@ -8,6 +8,7 @@
 
 class SDisplayList;
 class SClip;
+class SEditText;
 class SRasterizer;
 struct SCharacter;
 struct SEdgeRecord;
@@ -89,7 +90,7 @@ struct SDisplayObject
     std::string m_strDropTarget;
     SEdgeRecord* m_pEdges = nullptr;
     SPaint* m_pPaints = nullptr;
-    void* m_pEditText = nullptr; // the edit text field (text fields are drawn elsewhere)
+    SEditText* m_pEditText = nullptr; // owned: the field of an edit text character
 
     bool IsClipLayer() const { return m_nClipDepth != 0; }
     uint8_t CharType() const;

@@ -62,6 +62,7 @@ SFrameRenderResult RenderSwfFrame(const QByteArray& data, const SFrameRenderRequ
     CHeadlessPlayer headless;
     NativePlayerWnd& player = headless.Player();
     player.m_bStageOutline = false;
+    player.SetMovieFolder(req.strMovieFolder);
     player.m_bHighQuality = req.bAntiAlias;
     player.SetLoop(false);
     // The stage size comes from the header; a first pass reads it.

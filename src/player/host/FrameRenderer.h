@@ -11,6 +11,7 @@ struct SFrameRenderRequest
     int nFrame = 1;      // 1-based
     double dScale = 1.0; // pixels per movie pixel
     bool bAntiAlias = true;
+    QString strMovieFolder; // where the movie's file loads read (empty: none)
 };
 
 struct SFrameRenderResult

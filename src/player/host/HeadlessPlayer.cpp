@@ -22,6 +22,8 @@ SSwfInput OpenSwfInput(const QByteArray& data)
 
 void CHeadlessPlayer::StepToNextFrame()
 {
+    // A load started in one frame is complete before the next, as the independent player does it.
+    m_player.WaitForLoads(kLoadLimitMs);
     m_clock.m_nNow += uint32_t(std::max(m_player.m_root.m_nFrameDelay, 1));
     m_player.OnFrameTimer();
 }

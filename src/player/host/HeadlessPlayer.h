@@ -33,6 +33,8 @@ public:
 class CHeadlessPlayer
 {
 public:
+    // How long a frame step waits for the loads under way.
+    static constexpr int kLoadLimitMs = 30000;
     CHeadlessPlayer() { m_player.Attach(nullptr); }
     NativePlayerWnd& Player() { return m_player; }
     // Moves the clock on by the movie's frame delay and lets the player play its next frame.

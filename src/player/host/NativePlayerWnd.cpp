@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include <QDir>
+#include <QFile>
+
 #include "player/display/ButtonRecords.h"
+#include "player/display/EditText.h"
 #include "player/host/AlsaAudioOut.h"
+#include "player/script/ScriptMessages.h"
+#include "player/script/ScriptValue.h"
 #include "swf/model/SwfCodes.h"
 
 int NativePlayerWnd::s_nLastVirtualKey = 0;
@@ -266,7 +272,29 @@ void NativePlayerWnd::OnMouseMove(int x, int y, bool bDown)
         m_ptPan = pt;
         return;
     }
+    if (bDown && IsTextSelecting())
+    {
+        MouseToText(pt, true, false);
+        return;
+    }
     HitTest(pt, bDown, true);
+}
+
+// A press, drag or release in the focused text field (or, for a press, in the field under it).
+void NativePlayerWnd::MouseToText(SPoint ptPixels, bool bDown, bool bPress)
+{
+    const SPoint ptTwips = DeviceMatrix().Inverted().TransformPoint(ptPixels);
+    if (bPress)
+    {
+        SDisplayObject* pField = FindTextFieldAt(&m_display.m_root, ptTwips);
+        if (pField && (pField->m_pEditText->IsReadOnly() && !pField->m_pEditText->IsSelectable()))
+            pField = nullptr;
+        SetTextFocus(pField);
+    }
+    if (!m_pFocusedText)
+        return;
+    m_pFocusedText->m_pEditText->OnMouse(m_pFocusedText->GlobalToLocal(ptTwips), bDown, bPress, GetTime());
+    UpdateScreen();
 }
 
 void NativePlayerWnd::OnMouseDown(int x, int y)
@@ -274,7 +302,9 @@ void NativePlayerWnd::OnMouseDown(int x, int y)
     if (!m_bStarted)
         return;
     HitTest({x, y}, true, true);
-    if (!m_display.m_pTrackedButton && !m_rcView.IsEmpty())
+    if (!m_display.m_pTrackedButton)
+        MouseToText({x, y}, true, true);
+    if (!m_display.m_pTrackedButton && !m_pFocusedText && !m_rcView.IsEmpty())
     {
         m_bPanning = true;
         m_ptPan = {x, y};
@@ -290,6 +320,8 @@ void NativePlayerWnd::OnMouseUp(int x, int y)
         m_bPanning = false;
         return;
     }
+    if (IsTextSelecting())
+        MouseToText({x, y}, false, false);
     HitTest({x, y}, false, true);
 }
 
@@ -316,15 +348,116 @@ void NativePlayerWnd::QueueKeyActions(SDisplayObject* pParent, int nCode, bool* 
     }
 }
 
-bool NativePlayerWnd::OnKey(int nCode, int)
+bool NativePlayerWnd::OnKey(int nCode, int nModifiers)
 {
     s_nLastKeyCode = nCode;
     bool bUsed = false;
     QueueKeyActions(&m_display.m_root, nCode, &bUsed);
     if (bUsed)
-    {
         DoActions();
-        UpdateScreen();
+    if (m_pFocusedText && nCode != PKEY_TAB)
+    {
+        SEditText* pField = m_pFocusedText->m_pEditText;
+        if (pField->HandleKey(nCode, nModifiers, *this) && !pField->VariableName().empty())
+        {
+            // The typed text goes back into the variable the field shows.
+            SetVariableAt(m_pFocusedText->m_pParent, pField->VariableName().c_str(),
+                          pField->GetText(IsUtf8()).c_str(), 0, true, true);
+        }
+        m_bCaretVisible = true;
+        bUsed = true;
     }
+    else if (HandleFocusKey(nCode, nModifiers))
+        bUsed = true;
+    if (bUsed)
+        UpdateScreen();
     return bUsed;
+}
+
+// ---- Loading ----
+
+namespace
+{
+bool IsHttpUrl(const std::string& s)
+{
+    return QString::fromStdString(s.substr(0, 7)).compare(QLatin1String("http://"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+// A failed request reports when it ends; the movie plays on meanwhile.
+bool NativePlayerWnd::FetchHttp(bool bPost, const std::string& strUrl, const std::string& strPost,
+                                const SLoadRecord* pRecord)
+{
+    if (!m_pRequests)
+        m_pRequests = std::make_unique<CUrlRequests>();
+    const SLoadRecord record = pRecord ? *pRecord : SLoadRecord();
+    const bool bRecord = pRecord != nullptr;
+    return m_pRequests->Fetch(bPost, QString::fromStdString(strUrl), QByteArray::fromStdString(strPost),
+                              [this, record, bRecord, strUrl](const SUrlResult& r)
+                              {
+                                  if (!r.bOk)
+                                      ReportCannotLoadMovie(this, nullptr, strUrl.c_str());
+                                  else if (bRecord)
+                                      DeliverLoad(record, strUrl, r.body);
+                              });
+}
+
+bool NativePlayerWnd::LoadURL(const std::string& strUrl, const std::string& strPost,
+                              const SLoadRecord* pRecord)
+{
+    if (!IsHttpUrl(strUrl))
+        return LoadFile(strUrl, pRecord);
+    return FetchHttp(true, strUrl, strPost, pRecord);
+}
+
+bool NativePlayerWnd::LoadFile(const std::string& strUrl, const SLoadRecord* pRecord)
+{
+    if (IsHttpUrl(strUrl))
+        return FetchHttp(false, strUrl, std::string(), pRecord);
+    QString strName = MovieTextToWide(strUrl, IsUtf8());
+    if (strName.startsWith(QLatin1String("file://"), Qt::CaseInsensitive))
+        strName = strName.mid(7);
+    const QString strPath = ResolveMovieFile(strName);
+    if (strPath.isEmpty())
+        return false;
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray data = file.readAll();
+    if (pRecord && !data.isEmpty())
+        DeliverLoad(*pRecord, strUrl, std::move(data));
+    return true;
+}
+
+// Only names relative to the movie's folder that stay inside it are read: a movie cannot reach other
+// files of the machine through a load.
+QString NativePlayerWnd::ResolveMovieFile(const QString& strNameIn) const
+{
+    QString strName = strNameIn;
+    strName.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (m_strMovieFolder.isEmpty() || strName.isEmpty() || QDir::isAbsolutePath(strName) ||
+        strName.contains(QLatin1Char(':')))
+        return QString();
+    const QString strFolder = QDir::cleanPath(QDir(m_strMovieFolder).absolutePath());
+    const QString strPath = QDir::cleanPath(strFolder + QLatin1Char('/') + strName);
+    if (!strPath.startsWith(strFolder + QLatin1Char('/')))
+        return QString();
+    return strPath;
+}
+
+bool NativePlayerWnd::HasPendingLoads() const
+{
+    return m_pRequests && m_pRequests->Pending() > 0;
+}
+
+void NativePlayerWnd::WaitForLoads(int nLimitMs)
+{
+    if (m_pRequests)
+        m_pRequests->WaitForAll(nLimitMs);
+}
+
+// The preview window answers the commands a projector knows by doing nothing; nothing a movie names
+// is ever run.
+void NativePlayerWnd::FSCommand(const char*, const char*)
+{
 }

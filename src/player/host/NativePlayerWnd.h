@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "player/core/Player.h"
+#include "player/host/UrlRequest.h"
 
 // Cursor kinds the host shows.
 enum : int
@@ -83,10 +84,18 @@ public:
     }
     void OnMovieSize(int, int) override {}
     void SetFullScreen(bool bOn) override;
-    void LoadURL(const char*, const char*) override {}
-    void LoadFile(const char*) override {}
+    bool LoadURL(const std::string& strUrl, const std::string& strPost, const SLoadRecord* pRecord) override;
+    bool LoadFile(const std::string& strUrl, const SLoadRecord* pRecord) override;
     void StreamClosed(void* pStreamRecord) override;
-    void FSCommand(const char*, const char*) override {}
+    void FSCommand(const char* pCommand, const char* pArgs) override;
+    // The folder of the movie being played: the only place its file loads read from (relative names
+    // that stay inside it). Empty: a movie from memory, which loads no files.
+    void SetMovieFolder(const QString& strFolder) { m_strMovieFolder = strFolder; }
+    bool HasPendingLoads() const;
+    // Lets the HTTP requests under way end (hosts that step frames wait between two frames).
+    void WaitForLoads(int nLimitMs);
+    // The file a movie's file name reads, or empty when it names none inside the movie's folder.
+    QString ResolveMovieFile(const QString& strName) const;
     bool UpdateCursor() override;
     void Blit() override;
     void HitTest(SPoint pt, bool bDown, bool bRedraw) override;
@@ -101,8 +110,13 @@ public:
 private:
     bool EnsureBitmap();
     void QueueKeyActions(SDisplayObject* pParent, int nCode, bool* pUsed);
+    void MouseToText(SPoint ptPixels, bool bDown, bool bPress);
+    bool FetchHttp(bool bPost, const std::string& strUrl, const std::string& strPost,
+                   const SLoadRecord* pRecord);
 
     IPlayerHostView* m_pView = nullptr;
     std::unique_ptr<IAudioOut> m_pDevice; // the sound card while a window is attached
     SRect m_rcStage = SRect::Make(0, 0, 0, 0);
+    QString m_strMovieFolder;
+    std::unique_ptr<CUrlRequests> m_pRequests; // made at the first HTTP request
 };

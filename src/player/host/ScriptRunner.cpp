@@ -51,6 +51,7 @@ SScriptRunResult RunSwfScripts(const QByteArray& data, const SScriptRunRequest& 
         CHeadlessPlayer headless;
         NativePlayerWnd& player = headless.Player();
         player.SetScriptOutput(&output);
+        player.SetMovieFolder(req.strMovieFolder);
         player.SetStageRect(SRect::Make(0, 40, 0, 30));
         if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
         {

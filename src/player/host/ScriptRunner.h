@@ -12,6 +12,7 @@ struct SScriptRunRequest
     int nFrames = 10;          // frames run, the first included
     bool bActionTrace = false; // the per-action trace lines
     int nVerbosity = 0;        // above 0: every action with the stack
+    QString strMovieFolder;    // where the movie's file loads read (empty: none)
 };
 
 struct SScriptRunResult

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "player/core/PlayerInterfaces.h"
 #include "player/raster/ColorTransform.h"
 #include "player/raster/Curves.h"
 #include "player/raster/EditorShapes.h"
@@ -12,6 +13,7 @@
 class SBlockPool;
 class SClip;
 class SRasterizer;
+struct SCharacter;
 struct SPaint;
 
 // Where a build puts its results: the display list's pools and rasteriser, and the object's lists.
@@ -78,6 +80,13 @@ public:
     // A cubic from p[0], p[1] through p[2], p[3] and p[4], p[5] to p[6], p[7] (device units) as quadratics.
     void AddCubic(bool bFill, const double p[8], double dBase, int nDepth);
     void AddEditorGlyph(const SEditorGlyph& glyph, SPaint* pPaint);
+
+    // Edit text fields (TextEdges.cpp). Glyph nIndex of an embedded font (false when it has none), an
+    // installed font's glyph outline, and a rectangle of the object's own twips, each filled with
+    // pPaint; m maps the glyph's em square (1024 units, or 20480 for outlines) to device units.
+    bool BuildFontGlyph(const SCharacter& font, int nIndex, const SMatrix& m, SPaint* pPaint);
+    void AddOutline(const std::vector<IDeviceFonts::SSegment>& aOutline, const SMatrix& m, SPaint* pPaint);
+    void FillRect(const SRect& rcTwips, SPaint* pPaint);
 
     SPaint* NewPaint();
     void FinishPaint(SPaint* p);

@@ -133,3 +133,59 @@ void SEdgeBuilder::BuildText(SPaint* pClipPaint)
         r.InitBits();
     }
 }
+
+// ---- Edit text fields ----
+
+bool SEdgeBuilder::BuildFontGlyph(const SCharacter& font, int nIndex, const SMatrix& m, SPaint* pPaint)
+{
+    int32_t nPos = 0, nEnd = 0;
+    if (!pPaint || !FontGlyphWindow(font, nIndex, &nPos, &nEnd))
+        return false;
+    BuildGlyph(font.m_pBuffer, nPos, nEnd, m, pPaint);
+    return true;
+}
+
+void SEdgeBuilder::AddOutline(const std::vector<IDeviceFonts::SSegment>& aOutline, const SMatrix& m,
+                              SPaint* pPaint)
+{
+    if (!pPaint)
+        return;
+    m_sink.m_nDepth = 0;
+    m_sink.m_pPaint1 = pPaint;
+    m_sink.m_pPaint2 = nullptr;
+    m_sink.m_nRule = FILLRULE_NON_ZERO;
+    SPoint start, cur;
+    auto close = [&]()
+    {
+        if (cur.x != start.x || cur.y != start.y)
+            m_sink.AddCurve(MakeLine(cur, start), nullptr);
+    };
+    for (const IDeviceFonts::SSegment& s : aOutline)
+    {
+        SPoint end = m.TransformPoint({s.x, s.y});
+        if (s.nKind == 0)
+        {
+            close();
+            start = cur = end;
+            continue;
+        }
+        SCurve c = s.nKind == 2 ? MakeCurve(cur, m.TransformPoint({s.cx, s.cy}), end) : MakeLine(cur, end);
+        m_sink.AddCurve(c, nullptr);
+        cur = end;
+    }
+    close();
+}
+
+void SEdgeBuilder::FillRect(const SRect& rc, SPaint* pPaint)
+{
+    if (!pPaint || rc.IsEmpty())
+        return;
+    m_sink.m_nDepth = 0;
+    m_sink.m_pPaint1 = pPaint;
+    m_sink.m_pPaint2 = nullptr;
+    m_sink.m_nRule = FILLRULE_NON_ZERO;
+    const SPoint p[4] = {Map({rc.xmin, rc.ymin}), Map({rc.xmax, rc.ymin}), Map({rc.xmax, rc.ymax}),
+                         Map({rc.xmin, rc.ymax})};
+    for (int i = 0; i < 4; ++i)
+        m_sink.AddCurve(MakeLine(p[i], p[(i + 1) % 4]), nullptr);
+}

@@ -176,6 +176,5 @@ void SActionContext::End()
     std::vector<SUrlRequest> aUrls;
     aUrls.swap(m_aUrls);
     for (const SUrlRequest& r : aUrls)
-        if (!r.strUrl.empty() && !r.strTarget.empty())
-            m_player.LoadURL(r.strUrl.c_str(), r.strTarget.c_str());
+        m_player.GetURL(r.strUrl, r.strTarget, r.strPost, r.nMethod);
 }

@@ -6,6 +6,7 @@
 #include "foundation/ScriptNames.h"
 #include "player/core/Player.h"
 #include "player/display/DisplayObject.h"
+#include "player/display/EditText.h"
 #include "player/script/Builtins.h"
 #include "player/script/ScriptMessages.h"
 #include "player/stream/Clip.h"
@@ -304,6 +305,15 @@ bool SObjectInstance::GetOwnMember(const QString& strNameIn, QString* pText, int
     QString strName = NormalizeName(strNameIn);
     pText->clear();
     *pType = VALUE_UNDEFINED;
+    // A text field's text (text fields are objects from SWF 6).
+    if (m_pDisplayObject && m_pDisplayObject->m_pEditText && strName == QLatin1String("text") &&
+        m_pDisplayObject->m_pClip && m_pDisplayObject->m_pClip->m_pPlayer &&
+        m_pDisplayObject->m_pClip->m_pPlayer->GetSwfVersion() >= 6)
+    {
+        *pText = m_pDisplayObject->m_pEditText->Text();
+        *pType = VALUE_STRING;
+        return true;
+    }
     // Only a clip's own timeline object has variables. The player reads the variables of any other
     // display object (a button, a text field) through its script face, that is through this very
     // function: asking the player here again would never end.
@@ -389,7 +399,16 @@ void SObjectInstance::SetMember(const QString& strNameIn, const QString& strText
     {
         SClip* pClip = m_pDisplayObject->m_pClip;
         SPlayer* pPlayer = pClip ? pClip->m_pPlayer : nullptr;
-        if (pPlayer && pClip->m_pObject == m_pDisplayObject)
+        if (SEditText* pField = m_pDisplayObject->m_pEditText;
+            pField && pPlayer && pPlayer->GetSwfVersion() >= 6 && strName == QLatin1String("text"))
+        {
+            // The field shows the text, and its variable takes it.
+            pField->SetWideText(WideValueToDisplayText(strText));
+            if (pPlayer && !pField->VariableName().empty())
+                pPlayer->SetVariableAt(m_pDisplayObject->m_pParent, pField->VariableName().c_str(),
+                                       pField->GetText(pPlayer->IsUtf8()).c_str(), VALUE_STRING, true, true);
+        }
+        else if (pPlayer && pClip->m_pObject == m_pDisplayObject)
         {
             bool bUtf8 = pPlayer->IsUtf8();
             pPlayer->SetVariable(this, pClip, WideToMovieText(strName, bUtf8).c_str(),

@@ -57,6 +57,9 @@ struct SCharacter
     int32_t m_nFontInfoPos = -1;
     uint16_t m_nFontFlags = 0;
     uint16_t m_nGlyphCount = 0;
+    // DefineFont2: where its name stands in the buffer (-1: none) and its length in bytes.
+    int32_t m_nFontNamePos = -1;
+    uint8_t m_nFontNameLength = 0;
     // Morph shapes: the end bounds.
     SRect m_rcEndBounds;
     // Edit text: the field's flags.

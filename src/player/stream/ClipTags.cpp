@@ -87,6 +87,9 @@ public:
             p->m_nFontFlags = r.ReadU8(); // bit 3: 32-bit glyph offsets
             r.ReadU8();                   // language code
             uint8_t nNameLength = r.ReadU8();
+            p->m_nFontNamePos = r.m_nPos;
+            p->m_nFontNameLength =
+                uint8_t(std::min<int32_t>(nNameLength, std::max(0, r.m_nTagEnd - r.m_nPos)));
             r.m_nPos = std::min(r.m_nPos + nNameLength, r.m_nTagEnd);
             p->m_nGlyphCount = r.ReadU16();
         }

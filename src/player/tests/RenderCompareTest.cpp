@@ -26,10 +26,10 @@ struct SRenderCase
     int nFrame;
 };
 
-const SRenderCase kCases[] = {{"solid", 1},   {"alpha", 1},  {"linear", 1},  {"radial", 1},   {"spread", 1},
-                              {"bitmaps", 1}, {"jpeg", 1},   {"strokes", 1}, {"sprites", 1},  {"sprites", 3},
-                              {"cxform", 1},  {"clip", 1},   {"edges", 1},   {"versions", 1}, {"morph", 1},
-                              {"text", 1},    {"buttons", 1}};
+const SRenderCase kCases[] = {{"solid", 1},   {"alpha", 1},   {"linear", 1},  {"radial", 1},   {"spread", 1},
+                              {"bitmaps", 1}, {"jpeg", 1},    {"strokes", 1}, {"sprites", 1},  {"sprites", 3},
+                              {"cxform", 1},  {"clip", 1},    {"edges", 1},   {"versions", 1}, {"morph", 1},
+                              {"text", 1},    {"buttons", 1}, {"edittext", 1}};
 
 QString DataFile(const QString& name)
 {

@@ -740,6 +740,63 @@ def static_text():
     return movie([font, t1, t2, place(1, 2), place(2, 3), SHOW_FRAME])
 
 
+def edit_texts():
+    """DefineEditText fields in an embedded DefineFont2: alignment, borders, colours, word wrap."""
+    def glyph(path):
+        s = Shape(1)
+        s.fills = [b'']
+        if path:
+            s.style(1, None, None, path[0])
+            for p in path[1:]:
+                s.line_to(*p)
+        bits = Bits()
+        bits.u(1, 4)
+        bits.u(0, 4)
+        s._records(bits, s.records, 1, 0)
+        bits.u(0, 6)
+        return bits.flush()
+    em = 1024 / TWIPS
+    box = glyph([(em * 0.05, -em * 0.7), (em * 0.45, -em * 0.7), (em * 0.45, 0), (em * 0.05, 0),
+                 (em * 0.05, -em * 0.7)])
+    tri = glyph([(em * 0.05, 0), (em * 0.25, -em * 0.5), (em * 0.45, 0), (em * 0.05, 0)])
+    blank = glyph([])
+    codes = [ord(' ')] + list(range(ord('A'), ord('Z') + 1)) + list(range(ord('a'), ord('z') + 1))
+    shapes = [blank] + [box] * 26 + [tri] * 26
+    n = len(codes)
+    offsets, pos = b'', 2 * n + 2
+    for g in shapes:
+        offsets += struct.pack('<H', pos)
+        pos += len(g)
+    body = struct.pack('<H', 1) + bytes([0x80, 0, 3]) + b'Box' + struct.pack('<H', n) + offsets \
+        + struct.pack('<H', pos) + b''.join(shapes) + bytes(codes) \
+        + struct.pack('<hhh', 900, 200, 0) + struct.pack('<h', 512) * n + rect(0, 0, 0, 0) * n \
+        + struct.pack('<H', 0)
+    font = tag(48, body)
+
+    def field(char_id, w, h, text, colour, align=None, border=False, wrap=False):
+        flags = 0x0001 | 0x0004 | 0x0080 | 0x0100 | 0x0008
+        if border:
+            flags |= 0x0800
+        if wrap:
+            flags |= 0x0040 | 0x0020
+        if align is not None:
+            flags |= 0x2000
+        out = struct.pack('<H', char_id) + rect(0, w * TWIPS, 0, h * TWIPS) + struct.pack('<H', flags)
+        out += struct.pack('<HH', 1, 300) + bytes(colour)
+        if align is not None:
+            out += bytes([align]) + struct.pack('<HHhh', 0, 0, 0, 0)
+        return tag(37, out + b'\0' + text.encode() + b'\0')
+    tags = [font,
+            field(2, 140, 24, 'AB ab Ab', (0, 0, 160, 255), border=True),
+            field(3, 140, 24, 'Ab aB', (200, 0, 0, 255), align=2),
+            field(4, 140, 24, 'ABC abc', (0, 120, 0, 255), align=1, border=True),
+            field(5, 70, 60, 'ABC abc ABC abc AB', (0, 0, 0, 255), border=True, wrap=True)]
+    tags += [place(1, 2, matrix(tx=8 * TWIPS, ty=6 * TWIPS)), place(2, 3, matrix(tx=8 * TWIPS, ty=34 * TWIPS)),
+             place(3, 4, matrix(tx=8 * TWIPS, ty=62 * TWIPS)), place(4, 5, matrix(tx=86 * TWIPS, ty=90 * TWIPS)),
+             SHOW_FRAME]
+    return movie(tags, version=6, width=160, height=160)
+
+
 def buttons():
     """DefineButton2 and DefineButton: the up state shows; other states and the hit area do not."""
     up, over, hit = Shape(3), Shape(3), Shape(3)
@@ -775,6 +832,7 @@ MOVIES = {
     'morph': morph_shapes,
     'text': static_text,
     'buttons': buttons,
+    'edittext': edit_texts,
 }
 
 

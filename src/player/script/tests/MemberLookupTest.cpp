@@ -64,11 +64,13 @@ TEST(MemberLookup, MembersOfButtonsAndTextFieldsAreFound)
         const char* pName;
         A script;
         const char* pTrace;
+        const char* pTraceFrom6 = nullptr; // when SWF 6 and later answer otherwise
     };
     const SCase aCases[] = {
         {"member of a button", A().GetVar("btn").Str("foo").Op(0x4E).Trace(), "undefined"},
         {"focus rectangle of a button", A().GetVar("btn").Str("_focusrect").Op(0x4E).Trace(), "undefined"},
-        {"member of a text field", A().GetVar("txt").Str("text").Op(0x4E).Trace(), "undefined"},
+        // From SWF 6 a text field is an object whose text is a member.
+        {"member of a text field", A().GetVar("txt").Str("text").Op(0x4E).Trace(), "undefined", ""},
         {"variable through a dotted path", A().GetVar("btn.foo").Trace(), "undefined"},
         {"method call on a button", A().Int(0).GetVar("btn").Str("foo").Op(0x52).Trace(), "undefined"},
     };
@@ -78,6 +80,6 @@ TEST(MemberLookup, MembersOfButtonsAndTextFieldsAreFound)
             SCOPED_TRACE(QStringLiteral("%1, SWF %2").arg(c.pName).arg(v).toStdString());
             SScriptRunResult r = RunWithButtonAndText(v, c.script);
             EXPECT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
-            EXPECT_EQ(r.aTrace.join(u'|').toStdString(), c.pTrace);
+            EXPECT_EQ(r.aTrace.join(u'|').toStdString(), v >= 6 && c.pTraceFrom6 ? c.pTraceFrom6 : c.pTrace);
         }
 }

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "player/core/FixedMath.h"
+
+class SEdgeBuilder;
+class SPlayer;
+struct SCharacter;
+struct SDisplayObject;
+struct SPaint;
+struct STransform;
+
+// DefineEditText flags, read as one little-endian 16-bit value.
+enum : uint16_t
+{
+    EDIT_HAS_FONT = 0x0001,
+    EDIT_HAS_MAX_LENGTH = 0x0002,
+    EDIT_HAS_TEXT_COLOR = 0x0004,
+    EDIT_READ_ONLY = 0x0008,
+    EDIT_PASSWORD = 0x0010,
+    EDIT_MULTILINE = 0x0020,
+    EDIT_WORD_WRAP = 0x0040,
+    EDIT_HAS_TEXT = 0x0080,
+    EDIT_USE_OUTLINES = 0x0100,
+    EDIT_BORDER = 0x0800,
+    EDIT_NO_SELECT = 0x1000,
+    EDIT_HAS_LAYOUT = 0x2000
+};
+
+// Key codes a host sends to the player (besides typed characters, which come as themselves).
+enum : int
+{
+    PKEY_LEFT = 1,
+    PKEY_RIGHT = 2,
+    PKEY_HOME = 3,
+    PKEY_END = 4,
+    PKEY_INSERT = 5,
+    PKEY_DELETE = 6,
+    PKEY_CLEAR = 7,
+    PKEY_BACKSPACE = 8,
+    PKEY_CUT = 9,
+    PKEY_COPY = 10,
+    PKEY_PASTE = 11,
+    PKEY_SELECT_ALL = 12,
+    PKEY_ENTER = 13,
+    PKEY_UP = 14,
+    PKEY_DOWN = 15,
+    PKEY_PAGE_UP = 16,
+    PKEY_PAGE_DOWN = 17,
+    PKEY_TAB = 18,
+    PKEY_ESCAPE = 19
+};
+
+// Modifier bits of a key.
+enum : int
+{
+    PMOD_SHIFT = 1,
+    PMOD_CONTROL = 2
+};
+
+// The font a field draws with.
+struct SEditTextFont
+{
+    QString strFace;
+    int32_t nHeight = 360; // twips
+    bool bBold = false;
+    bool bItalic = false;
+    bool bShiftJis = false;
+    bool bSmallText = false;
+    const SCharacter* pFont = nullptr;
+    int32_t nCodeTable = -1; // buffer position of an embedded font's code table; -1 for device fonts
+};
+
+// A placed dynamic or input text field: its text (16-bit units: UTF-16 from SWF 6, one byte each
+// below), the variable it shows, its layout into lines, its drawing, and editing by keys and mouse.
+// Published DefineEditText bodies are read (the editor's private layout words are not in them), so the
+// field measures and breaks its own lines.
+class SEditText
+{
+public:
+    explicit SEditText(SDisplayObject* pObject);
+
+    // ---- Text and variable ----
+    void FetchVariable(SPlayer& player);
+    // The variable changed under the field: its value becomes the text. True when the text changed.
+    bool RefreshFromVariable(SPlayer& player);
+    void SetText(const std::string& strMovieText, bool bUtf8);
+    std::string GetText(bool bUtf8) const;
+    const QString& Text() const { return m_text; }
+    void SetWideText(const QString& str);
+
+    // ---- Editing ----
+    // One editing command (key codes above); true when the text changed. The clipboard text goes
+    // through the player's host.
+    bool HandleKey(int nCode, int nModifiers, SPlayer& player);
+    // A press (bDown), drag or release at a point of the field's own twips, at player time nTime.
+    void OnMouse(SPoint ptLocal, bool bDown, bool bPress, uint32_t nTime);
+    void ResetSelection() { m_nAnchor = m_nCaret = 0; }
+    void SelectAll()
+    {
+        m_nAnchor = int(m_text.size());
+        m_nCaret = 0;
+        m_nHScroll = 0;
+    }
+
+    // ---- Layout and drawing ----
+    bool Layout();
+    // Lays out and adds the field's drawing to the builder (t: the object's transform to device).
+    bool BuildGlyphs(SEdgeBuilder& b, const STransform& t, bool bFocused, bool bCaretOn, SPaint* pClipPaint);
+    int LineCount() const { return int(m_aLineStarts.size()); }
+    int LineStart(int nLine) const { return m_aLineStarts[size_t(nLine)]; }
+    int VisibleLines();
+    int MaxScroll();
+    SEditTextFont GetFontInfo() const;
+
+    bool IsReadOnly() const { return (m_nFlags & EDIT_READ_ONLY) != 0; }
+    bool IsSelectable() const { return !(m_nFlags & EDIT_NO_SELECT); }
+    uint16_t Flags() const { return m_nFlags; }
+    const std::string& VariableName() const { return m_strVariable; }
+
+    static bool s_bInsertMode; // process-wide: off means overwrite
+
+    SDisplayObject* m_pObject = nullptr;
+    int m_nAnchor = 0;
+    int m_nCaret = 0;
+    bool m_bEndOfLine = false;
+    int m_nScroll = 0;
+    int m_nHScroll = 0;
+    bool m_bSelecting = false;
+    bool m_bLaidOut = false;
+
+private:
+    void ReadBody();
+    void InsertText(const QString& str);
+    void DeleteSelection();
+    void Measure(const QString& shown, const SEditTextFont& font);
+    void BreakLines(const QString& shown);
+    int LineOf(int nIndex) const;
+    int LineEnd(int nLine) const; // the index after the line's last drawn unit
+    double LineWidth(int nLine) const;
+    void ScrollToCaret();
+    bool HasGlyph(const SEditTextFont& font, char16_t c) const;
+    int GlyphIndex(const SEditTextFont& font, char16_t c) const;
+
+    const SCharacter* m_pChar = nullptr;
+    QString m_text;
+    uint16_t m_nFlags = 0;
+    uint16_t m_nFontId = 0;
+    uint16_t m_nFontHeight = 0;
+    uint32_t m_nColor = 0xFF000000u; // r, g, b, a from the lowest byte
+    uint16_t m_nMaxLength = 0;
+    uint8_t m_nAlign = 0;
+    int32_t m_nLeftMargin = 0, m_nRightMargin = 0, m_nIndent = 0, m_nLeading = 0;
+    std::string m_strVariable;
+    std::string m_strInitial;
+    bool m_bHasInitial = false;
+    uint32_t m_nLastPressTime = 0;
+    SPoint m_ptLastPress{INT32_MIN, INT32_MIN};
+
+    SRect m_box;
+    std::vector<int> m_aLineStarts;
+    std::vector<int32_t> m_aLineX;
+    std::vector<double> m_aWidths;
+    int32_t m_nAscent = 0;
+    int32_t m_nLineHeight = 1;
+    bool m_bScrollToCaret = false;
+};
+
+// Every field of the tree below pObject whose variable changed takes its value (after actions ran).
+void RefreshBoundTexts(SPlayer& player, SDisplayObject* pObject);
+// The topmost field under a point (twips of the root), or null.
+SDisplayObject* FindTextFieldAt(SDisplayObject* pRoot, SPoint ptTwips);

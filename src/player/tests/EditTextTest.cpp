@@ -1,0 +1,384 @@
+// Dynamic and input text fields: the keys a user types, the lines a field breaks into, and the variable
+// a field shows, both ways.
+#include "player/display/EditText.h"
+
+#include <gtest/gtest.h>
+
+#include "SwfBuilder.h"
+#include "player/host/NativePlayerWnd.h"
+#include "player/script/ScriptValue.h"
+#include "text/PlayerDeviceFonts.h"
+
+using namespace swftest;
+
+namespace
+{
+// A DefineFont2 (id 1) with a glyph for every printable ASCII character: a box 400 units wide (the
+// blank has none), each 512 units of advance, ascent 800 and descent 224.
+Bytes BoxFont()
+{
+    const int nGlyphs = 95;
+    BitWriter bits;
+    bits.U(1, 4);
+    bits.U(0, 4);
+    bits.U(0, 1); // style change: fill 0, move to (50, -700)
+    bits.U(0x03, 5);
+    bits.U(11, 5);
+    bits.S(50, 11);
+    bits.S(-700, 11);
+    bits.U(1, 1);
+    const int32_t aSides[4][2] = {{400, 0}, {0, 700}, {-400, 0}, {0, -700}};
+    for (const auto& d : aSides)
+    {
+        bits.U(1, 1);
+        bits.U(1, 1);
+        bits.U(10, 4); // 12-bit deltas
+        bits.U(1, 1);  // general line
+        bits.S(d[0], 12);
+        bits.S(d[1], 12);
+    }
+    bits.U(0, 6);
+    const Bytes box = bits.Flush();
+    const Bytes blank = {0x10, 0x00};
+    Bytes offsets, shapes, codes, advances, bounds;
+    uint32_t nOffset = uint32_t(2 * nGlyphs + 2);
+    for (int i = 0; i < nGlyphs; ++i)
+    {
+        const Bytes& g = i == 0 ? blank : box;
+        offsets = Cat({offsets, U16(nOffset)});
+        shapes = Cat({shapes, g});
+        nOffset += uint32_t(g.size());
+        codes.push_back(uint8_t(32 + i));
+        advances = Cat({advances, U16(512)});
+        bounds = Cat({bounds, Rect(0, 0, 0, 0)});
+    }
+    return Tag(48,
+               Cat({U16(1),
+                    {0x80, 0, 3, 'B', 'o', 'x'},
+                    U16(nGlyphs),
+                    offsets,
+                    U16(nOffset),
+                    shapes,
+                    codes,
+                    U16(800),
+                    U16(224),
+                    U16(0),
+                    advances,
+                    bounds,
+                    U16(0)}),
+               true);
+}
+
+struct SField
+{
+    uint16_t nFlags = EDIT_HAS_FONT | EDIT_USE_OUTLINES | EDIT_HAS_TEXT;
+    int32_t nWidth = 6000; // twips
+    int32_t nHeight = 600;
+    uint16_t nMaxLength = 0;
+    const char* pVariable = "v";
+    const char* pText = "hello world";
+};
+
+// A field (id 2) in the box font at 200 twips: every character is 100 twips wide.
+Bytes EditText(const SField& f)
+{
+    Bytes body = Cat({U16(2), Rect(0, f.nWidth, 0, f.nHeight), U16(f.nFlags), U16(1), U16(200)});
+    if (f.nFlags & EDIT_HAS_MAX_LENGTH)
+        body = Cat({body, U16(f.nMaxLength)});
+    for (const char* p = f.pVariable;; ++p)
+    {
+        body.push_back(uint8_t(*p));
+        if (!*p)
+            break;
+    }
+    if (f.nFlags & EDIT_HAS_TEXT)
+        for (const char* p = f.pText;; ++p)
+        {
+            body.push_back(uint8_t(*p));
+            if (!*p)
+                break;
+        }
+    return Tag(37, body, true);
+}
+
+Bytes FieldMovie(const SField& f, const std::vector<Bytes>& extra = {}, int nFrames = 1)
+{
+    std::vector<Bytes> tags = {BoxFont(), EditText(f), Place2(1, 2)};
+    tags.insert(tags.end(), extra.begin(), extra.end());
+    tags.push_back(ShowFrame());
+    return Movie(tags, 400, 100, 12, nFrames, 6);
+}
+
+struct SPlayerStage
+{
+    CHandClock clock;
+    NativePlayerWnd player{&clock};
+
+    explicit SPlayerStage(const Bytes& movie)
+    {
+        player.Attach(nullptr);
+        player.SetStageRect(SRect::Make(0, 400, 0, 100));
+        player.PlayFromMemory(movie.data(), int64_t(movie.size()));
+        player.Paint(SRect::Make(0, 400, 0, 100));
+    }
+    SDisplayObject* Field()
+    {
+        return player.m_root.m_pObject ? player.m_root.m_pObject->m_pFirstChild : nullptr;
+    }
+    SEditText* Edit() { return Field() ? Field()->m_pEditText : nullptr; }
+    std::string Variable(const char* pName)
+    {
+        std::string s;
+        int nType = 0;
+        player.GetVariableInClip(&player.m_root, nullptr, pName, &s, &nType, true, false, true);
+        return nType == VALUE_UNDEFINED ? "<undefined>" : s;
+    }
+    // A click at the field's left edge gives it the focus with the caret at 0.
+    void Focus()
+    {
+        player.OnMouseDown(1, 1);
+        player.OnMouseUp(1, 1);
+    }
+};
+
+struct SKey
+{
+    int nCode;
+    int nModifiers;
+};
+constexpr int S = PMOD_SHIFT, C = PMOD_CONTROL;
+} // namespace
+
+TEST(EditText, KeySequencesEditTheTextAndItsVariable)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SKey> keys;
+        const char* expected;
+    } cases[] = {
+        {"typing at the start", {{'a', 0}, {'b', 0}}, "abhello world"},
+        {"end and backspace", {{PKEY_END, 0}, {PKEY_BACKSPACE, 0}}, "hello worl"},
+        {"control+right stops at the end of the first word", {{PKEY_RIGHT, C}, {'X', 0}}, "helloX world"},
+        {"a second control+right stops at the end of the second",
+         {{PKEY_RIGHT, C}, {PKEY_RIGHT, C}, {'X', 0}},
+         "hello worldX"},
+        {"control+left from the end goes to the word's start",
+         {{PKEY_END, C}, {PKEY_LEFT, C}, {'X', 0}},
+         "hello Xworld"},
+        {"shift extends the selection that delete removes",
+         {{PKEY_RIGHT, S}, {PKEY_RIGHT, S}, {PKEY_RIGHT, S}, {PKEY_DELETE, 0}},
+         "lo world"},
+        {"select all and type", {{PKEY_SELECT_ALL, 0}, {'z', 0}}, "z"},
+        {"control+delete removes the word", {{PKEY_DELETE, C}}, " world"},
+        {"control+shift+delete does nothing", {{PKEY_DELETE, C | S}}, "hello world"},
+        {"copy and paste at the end",
+         {{PKEY_SELECT_ALL, 0}, {PKEY_COPY, 0}, {PKEY_END, C}, {PKEY_PASTE, 0}},
+         "hello worldhello world"},
+        {"cut and paste",
+         {{PKEY_RIGHT, S},
+          {PKEY_RIGHT, S},
+          {PKEY_RIGHT, S},
+          {PKEY_RIGHT, S},
+          {PKEY_RIGHT, S},
+          {PKEY_CUT, 0},
+          {PKEY_END, 0},
+          {PKEY_PASTE, 0}},
+         " worldhello"},
+        {"left and right move the caret",
+         {{PKEY_END, 0}, {PKEY_LEFT, 0}, {PKEY_LEFT, 0}, {PKEY_RIGHT, 0}, {'Q', 0}},
+         "hello worlQd"},
+        {"overwrite mode replaces", {{PKEY_INSERT, 0}, {'J', 0}, {PKEY_INSERT, 0}}, "Jello world"},
+        {"enter in a single-line field does nothing", {{PKEY_ENTER, 0}}, "hello world"},
+        {"backspace at the start does nothing", {{PKEY_BACKSPACE, 0}}, "hello world"},
+        {"delete the selection with clear", {{PKEY_END, 0}, {PKEY_HOME, S}, {PKEY_CLEAR, 0}}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SPlayerStage s(FieldMovie(SField()));
+        ASSERT_NE(s.Edit(), nullptr);
+        s.Focus();
+        ASSERT_EQ(s.player.m_pFocusedText, s.Field());
+        for (const SKey& k : c.keys)
+            s.player.OnKey(k.nCode, k.nModifiers);
+        EXPECT_EQ(s.Edit()->GetText(true), c.expected);
+        EXPECT_EQ(s.Variable("v"), c.expected);
+        EXPECT_TRUE(SEditText::s_bInsertMode);
+    }
+}
+
+TEST(EditText, MaximumLengthInInsertAndOverwriteModes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<SKey> keys;
+        const char* expected;
+    } cases[] = {
+        {"a full field takes nothing in insert mode", {{PKEY_END, 0}, {'x', 0}}, "abcde"},
+        {"nor at its end in overwrite mode",
+         {{PKEY_END, 0}, {PKEY_INSERT, 0}, {'x', 0}, {PKEY_INSERT, 0}},
+         "abcde"},
+        {"overwrite in the middle replaces",
+         {{PKEY_RIGHT, 0}, {PKEY_INSERT, 0}, {'x', 0}, {PKEY_INSERT, 0}},
+         "axcde"},
+        {"after a deletion one character fits",
+         {{PKEY_BACKSPACE, 0}, {PKEY_END, 0}, {PKEY_BACKSPACE, 0}, {'y', 0}, {'z', 0}},
+         "abcdy"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SField f;
+        f.nFlags |= EDIT_HAS_MAX_LENGTH;
+        f.nMaxLength = 5;
+        f.pText = "abcde";
+        SPlayerStage s(FieldMovie(f));
+        s.Focus();
+        for (const SKey& k : c.keys)
+            s.player.OnKey(k.nCode, k.nModifiers);
+        EXPECT_EQ(s.Edit()->GetText(true), c.expected);
+    }
+}
+
+TEST(EditText, ReadOnlyAndPasswordFields)
+{
+    SField readOnly;
+    readOnly.nFlags |= EDIT_READ_ONLY;
+    SPlayerStage s(FieldMovie(readOnly));
+    s.Focus();
+    for (int k : {int('a'), int(PKEY_BACKSPACE), int(PKEY_DELETE), int(PKEY_PASTE)})
+        s.player.OnKey(k, 0);
+    EXPECT_EQ(s.Edit()->GetText(true), "hello world");
+
+    // A password field shows stars but copies its real text.
+    SField password;
+    password.nFlags |= EDIT_PASSWORD;
+    SPlayerStage p(FieldMovie(password));
+    p.Focus();
+    p.player.OnKey(PKEY_SELECT_ALL, 0);
+    p.player.OnKey(PKEY_COPY, 0);
+    EXPECT_EQ(p.player.GetClipboardText(), QStringLiteral("hello world"));
+}
+
+TEST(EditText, WordWrapBreaksAfterBlanksOrAtTheOverflowingCharacter)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        std::vector<int> starts;
+    } cases[] = {
+        {"two words break after the blank", "hello world", {0, 6}},
+        {"a long word breaks where it overflows", "abcdefghijkl", {0, 9}},
+        {"a hyphen is a break", "abc-defghij", {0, 4}},
+        {"a carriage return starts a line", "ab\rcd", {0, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SField f;
+        f.nFlags |= EDIT_WORD_WRAP | EDIT_MULTILINE;
+        f.nWidth = 900 + 80; // nine characters between the gutters
+        f.nHeight = 1200;
+        f.pText = c.text;
+        SPlayerStage s(FieldMovie(f));
+        ASSERT_TRUE(s.Edit()->Layout());
+        std::vector<int> starts;
+        for (int l = 0; l < s.Edit()->LineCount(); ++l)
+            starts.push_back(s.Edit()->LineStart(l));
+        EXPECT_EQ(starts, c.starts);
+    }
+}
+
+TEST(EditText, DoubleClickSelectsTheWord)
+{
+    SPlayerStage s(FieldMovie(SField()));
+    // Pixel 20 is 400 twips: inside the first word.
+    s.player.OnMouseDown(20, 5);
+    s.player.OnMouseUp(20, 5);
+    s.player.OnMouseDown(20, 5);
+    s.player.OnMouseUp(20, 5);
+    s.player.OnKey('X', 0);
+    EXPECT_EQ(s.Edit()->GetText(true), "X world");
+}
+
+TEST(EditText, VariableAndFieldStayInStep)
+{
+    // Frame 2 sets v = "changed" by script: the field shows it after the frame's actions.
+    const Bytes setV =
+        DoAction({0x96, 12, 0, 0, 'v', 0, 0, 'c', 'h', 'a', 'n', 'g', 'e', 'd', 0, 0x1D, 0x00});
+    SField f;
+    const Bytes movie =
+        Movie({BoxFont(), EditText(f), Place2(1, 2), ShowFrame(), setV, ShowFrame()}, 400, 100, 12, 2, 6);
+    SPlayerStage s(movie);
+    EXPECT_EQ(s.Edit()->GetText(true), "hello world");
+    EXPECT_EQ(s.Variable("v"), "hello world");
+    s.clock.m_nNow += 100;
+    s.player.OnFrameTimer();
+    EXPECT_EQ(s.Edit()->GetText(true), "changed");
+
+    // Without initial text, a field whose variable does not exist creates it undefined.
+    SField empty;
+    empty.nFlags &= uint16_t(~EDIT_HAS_TEXT);
+    SPlayerStage e(FieldMovie(empty));
+    EXPECT_EQ(e.Variable("v"), "<undefined>");
+    EXPECT_EQ(e.Edit()->GetText(true), "");
+}
+
+TEST(EditText, DeviceFontFieldsDrawTheInstalledFontsGlyphs)
+{
+    InstallPlayerDeviceFonts();
+    // A DefineFont2 without glyphs names the face; the field draws with the installed font.
+    const Bytes font = Tag(48, Cat({U16(1), {0x00, 0, 5, '_', 's', 'a', 'n', 's'}, U16(0), U16(2)}), true);
+    SField f;
+    f.nFlags = EDIT_HAS_FONT | EDIT_HAS_TEXT | EDIT_BORDER;
+    f.nWidth = 4000;
+    f.pText = "WWWW";
+    Bytes body = Cat({U16(2),
+                      Rect(0, f.nWidth, 0, f.nHeight),
+                      U16(f.nFlags),
+                      U16(1),
+                      U16(400),
+                      {'v', 0},
+                      {'W', 'W', 'W', 'W', 0}});
+    const QImage image =
+        Render(Movie({font, Tag(37, body, true), Place2(1, 2), ShowFrame()}, 400, 100, 12, 1, 6), 1, false);
+    ASSERT_FALSE(image.isNull());
+    int nDark = 0;
+    for (int y = 2; y < 28; ++y)
+        for (int x = 2; x < 198; ++x)
+            nDark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    // Four capital Ws at 20 pixels cover far more than a few pixels, and the border's inside stays white.
+    EXPECT_GT(nDark, 60);
+    EXPECT_EQ(image.pixel(150, 20) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(0, 10) & 0xFFFFFF, 0u);
+}
+
+TEST(EditText, ScriptSetsTheTextMemberAndTheVariableFollows)
+{
+    // Frame 2: f.text = "set" (SWF 6, where a text field is an object).
+    const Bytes setText = DoAction({0x96, 3,   0,   0, 'f', 0,   0x1C, 0x96, 11, 0,    0,   't',
+                                    'e',  'x', 't', 0, 0,   's', 'e',  't',  0,  0x4F, 0x00});
+    const Bytes movie = Movie(
+        {BoxFont(), EditText(SField()), Place2(1, 2, Bytes(), 0, "f"), ShowFrame(), setText, ShowFrame()},
+        400, 100, 12, 2, 6);
+    SPlayerStage s(movie);
+    s.clock.m_nNow += 100;
+    s.player.OnFrameTimer();
+    EXPECT_EQ(s.Edit()->GetText(true), "set");
+    EXPECT_EQ(s.Variable("v"), "set");
+}
+
+TEST(EditText, DraggingSelects)
+{
+    SPlayerStage s(FieldMovie(SField()));
+    // Pixel 5 is 100 twips (before the middle of "e"), pixel 25 is 500 twips (before the middle of " ").
+    s.player.OnMouseDown(5, 5);
+    s.player.OnMouseMove(25, 5, true);
+    s.player.OnMouseUp(25, 5);
+    EXPECT_FALSE(s.player.IsTextSelecting());
+    s.player.OnKey('X', 0);
+    EXPECT_EQ(s.Edit()->GetText(true), "hX world");
+}

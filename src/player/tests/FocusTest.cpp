@@ -1,0 +1,138 @@
+// Keyboard focus: Tab order, arrows and Enter on buttons.
+#include <gtest/gtest.h>
+
+#include "SwfBuilder.h"
+#include "player/display/EditText.h"
+#include "player/host/NativePlayerWnd.h"
+
+using namespace swftest;
+
+namespace
+{
+// DefineButton2 nId showing shape 1 in every state; its release sets the variable "p" to its id.
+Bytes Button(uint16_t nId)
+{
+    const Bytes records = Cat({{0x0F}, U16(1), U16(1), Matrix(), {0x00}, {0x00}});
+    const char cId = char('0' + nId % 10);
+    const Bytes actions = {0x96, 6, 0, 0, 'p', 0, 0, uint8_t(cId), 0, 0x1D, 0x00};
+    return Tag(
+        34, Cat({U16(nId), {0}, U16(uint32_t(2 + records.size())), records, U16(0), U16(0x0008), actions}));
+}
+
+// Three buttons in a row at the top (ids 2, 3, 4 from the left) and one below the first (id 5).
+Bytes FocusMovie()
+{
+    return Movie({RectShape(1, 0, 0, 20, 10, 0xFF0000FFu), Button(2), Button(3), Button(4), Button(5),
+                  Place2(1, 2, Matrix(200, 200)), Place2(2, 3, Matrix(1000, 200)),
+                  Place2(3, 4, Matrix(1800, 200)), Place2(4, 5, Matrix(200, 1200)), ShowFrame()},
+                 200, 100, 12, 1, 6);
+}
+
+struct SFocusStage
+{
+    CHandClock clock;
+    NativePlayerWnd player{&clock};
+
+    explicit SFocusStage(const Bytes& movie = FocusMovie())
+    {
+        player.Attach(nullptr);
+        player.SetStageRect(SRect::Make(0, 200, 0, 100));
+        player.PlayFromMemory(movie.data(), int64_t(movie.size()));
+        player.Paint(SRect::Make(0, 200, 0, 100));
+    }
+    // The button id of the focused object, 0 for none.
+    int Focused() const
+    {
+        return player.m_pFocus && player.m_pFocus->m_pChar ? player.m_pFocus->m_pChar->m_nId : 0;
+    }
+};
+} // namespace
+
+TEST(KeyboardFocus, TabVisitsInReadingOrderAndWraps)
+{
+    struct Case
+    {
+        const char* name;
+        int nModifiers;
+        std::vector<int> expected;
+    } cases[] = {{"tab", 0, {2, 3, 4, 5, 2}}, {"shift+tab", PMOD_SHIFT, {5, 4, 3, 2, 5}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SFocusStage s;
+        std::vector<int> visited;
+        for (size_t i = 0; i < c.expected.size(); ++i)
+        {
+            EXPECT_TRUE(s.player.OnKey(PKEY_TAB, c.nModifiers));
+            visited.push_back(s.Focused());
+        }
+        EXPECT_EQ(visited, c.expected);
+        EXPECT_FALSE(s.player.m_display.m_rcFocus.IsEmpty());
+    }
+}
+
+TEST(KeyboardFocus, ArrowsMoveToTheNearestObjectInTheirDirection)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> keys;
+        int expected;
+    } cases[] = {
+        {"down from the top left", {PKEY_DOWN}, 5},
+        {"down with nothing below stays", {PKEY_DOWN, PKEY_DOWN}, 5},
+        {"right along the row", {PKEY_RIGHT, PKEY_RIGHT}, 4},
+        {"left at the row's start stays", {PKEY_LEFT}, 2},
+        {"up from below", {PKEY_DOWN, PKEY_UP}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SFocusStage s;
+        s.player.OnKey(PKEY_TAB, 0);
+        ASSERT_EQ(s.Focused(), 2);
+        for (int k : c.keys)
+            s.player.OnKey(k, 0);
+        EXPECT_EQ(s.Focused(), c.expected);
+    }
+}
+
+TEST(KeyboardFocus, EnterPressesTheFocusedButton)
+{
+    SFocusStage s;
+    s.player.OnKey(PKEY_TAB, 0);
+    s.player.OnKey(PKEY_TAB, 0);
+    ASSERT_EQ(s.Focused(), 3);
+    EXPECT_TRUE(s.player.OnKey(PKEY_ENTER, 0));
+    std::string value;
+    int nType = 0;
+    s.player.GetVariableInClip(&s.player.m_root, nullptr, "p", &value, &nType, true, false, true);
+    EXPECT_EQ(value, "3");
+    EXPECT_EQ(s.Focused(), 3);
+}
+
+TEST(KeyboardFocus, ATextFieldTakesTheFocusWithItsTextSelectedAndKeepsTheArrows)
+{
+    // A button at the left and an input field (installed font) to its right.
+    const Bytes field =
+        Tag(37, Cat({U16(6), Rect(0, 2000, 0, 400), U16(EDIT_HAS_TEXT), {'v', 0}, {'a', 'b', 0}}), true);
+    SFocusStage s(Movie({RectShape(1, 0, 0, 20, 10, 0xFF0000FFu), Button(2), field,
+                         Place2(1, 2, Matrix(200, 200)), Place2(2, 6, Matrix(1000, 200)), ShowFrame()},
+                        200, 100, 12, 1, 6));
+    s.player.OnKey(PKEY_TAB, 0);
+    EXPECT_EQ(s.Focused(), 2);
+    s.player.OnKey(PKEY_TAB, 0);
+    ASSERT_NE(s.player.m_pFocusedText, nullptr);
+    SEditText* pField = s.player.m_pFocusedText->m_pEditText;
+    // The whole text was selected: typing replaces it. The arrows then move the caret, not the focus.
+    s.player.OnKey('Z', 0);
+    EXPECT_EQ(pField->GetText(true), "Z");
+    s.player.OnKey(PKEY_LEFT, 0);
+    EXPECT_EQ(s.player.m_pFocusedText ? s.player.m_pFocusedText->m_pEditText : nullptr, pField);
+    s.player.OnKey('Y', 0);
+    EXPECT_EQ(pField->GetText(true), "YZ");
+    // Tab from the field wraps to the button.
+    s.player.OnKey(PKEY_TAB, 0);
+    EXPECT_EQ(s.player.m_pFocusedText, nullptr);
+    EXPECT_EQ(s.Focused(), 2);
+}

@@ -1,0 +1,254 @@
+// loadVariables, loadMovie and getURL from files and over HTTP, against a server on the loopback
+// address that each test starts; failed loads report and the movie plays on.
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "SwfBuilder.h"
+#include "player/host/NativePlayerWnd.h"
+#include "player/host/UrlRequest.h"
+#include "player/script/ScriptMessages.h"
+
+using namespace swftest;
+
+namespace
+{
+constexpr int kLimitMs = 20000; // a safety net: every request here ends long before
+
+// Answers each request with the response its path names, and keeps what it received.
+class CLoopbackServer
+{
+public:
+    CLoopbackServer()
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(
+            &m_server, &QTcpServer::newConnection,
+            [this]()
+            {
+                while (QTcpSocket* pSocket = m_server.nextPendingConnection())
+                {
+                    auto pReceived = std::make_shared<QByteArray>();
+                    QObject::connect(pSocket, &QTcpSocket::readyRead, pSocket,
+                                     [this, pSocket, pReceived]()
+                                     {
+                                         pReceived->append(pSocket->readAll());
+                                         const int nEnd = int(pReceived->indexOf("\r\n\r\n"));
+                                         if (nEnd < 0)
+                                             return;
+                                         m_aRequests.append(*pReceived);
+                                         const QByteArray line = pReceived->left(pReceived->indexOf("\r\n"));
+                                         const QByteArray path = line.split(' ').value(1);
+                                         pSocket->write(
+                                             m_responses.value(path, "HTTP/1.0 404 Not Found\r\n\r\nnone"));
+                                         pSocket->disconnectFromHost();
+                                     });
+                    QObject::connect(pSocket, &QTcpSocket::disconnected, pSocket, &QObject::deleteLater);
+                }
+            });
+    }
+    std::string Url(const char* pPath) const
+    {
+        return "http://127.0.0.1:" + std::to_string(m_server.serverPort()) + pPath;
+    }
+    QTcpServer m_server;
+    QMap<QByteArray, QByteArray> m_responses;
+    QList<QByteArray> m_aRequests;
+};
+
+class CMessages : public IScriptOutput
+{
+public:
+    void PostDebugOutput(const QString& strText, bool, bool) override { m_aLines.append(strText); }
+    QStringList m_aLines;
+};
+
+Bytes PushStrings(const std::vector<std::string>& values)
+{
+    Bytes data;
+    for (const std::string& v : values)
+    {
+        data.push_back(0);
+        data.insert(data.end(), v.begin(), v.end());
+        data.push_back(0);
+    }
+    return Cat({{0x96}, U16(uint32_t(data.size())), data});
+}
+
+// A frame action: GetURL2 of the URL into the target with the flags byte.
+Bytes GetUrl2(const std::string& strUrl, const std::string& strTarget, uint8_t nFlags)
+{
+    return DoAction(Cat({PushStrings({strUrl, strTarget}), {0x9A, 1, 0, nFlags, 0}}));
+}
+
+struct SLoadStage
+{
+    CHandClock clock;
+    NativePlayerWnd player{&clock};
+    CMessages messages;
+
+    explicit SLoadStage(const Bytes& movie, const QString& strFolder = QString())
+    {
+        player.Attach(nullptr);
+        player.SetStageRect(SRect::Make(0, 40, 0, 30));
+        player.SetScriptOutput(&messages);
+        player.SetMovieFolder(strFolder);
+        player.PlayFromMemory(movie.data(), int64_t(movie.size()));
+        player.WaitForLoads(kLimitMs);
+    }
+    std::string Variable(const char* pName)
+    {
+        std::string s;
+        int nType = 0;
+        player.GetVariableInClip(&player.m_root, nullptr, pName, &s, &nType, true, false, true);
+        return s;
+    }
+    bool Reported(const char* pText) const
+    {
+        return messages.m_aLines.join(QLatin1Char('\n')).contains(QLatin1String(pText));
+    }
+};
+
+const Bytes kLoadedMovie =
+    Movie({RectShape(1, 0, 0, 10, 10, 0xFF00FF00u), Place2(1, 1), ShowFrame()}, 40, 30, 12, 1, 6);
+} // namespace
+
+TEST(UrlParts, SplitAsTheClientReadsThem)
+{
+    struct Case
+    {
+        const char* url;
+        const char* scheme;
+        const char* host;
+        int port;
+        const char* path;
+    } cases[] = {
+        {"http://example.com:8080/a/b?x=1", "HTTP", "example.com", 8080, "/a/b?x=1"},
+        {"http://example.com", "HTTP", "example.com", 80, ""},
+        {"ftp://example.com/f", "FTP", "example.com", 80, "/f"},
+        {"example.com/no/scheme", "HTTP", "example.com", 80, "/no/scheme"},
+        {"http:/single", "HTTP", "", 80, "/single"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        const SUrlParts p = SplitUrl(QString::fromLatin1(c.url));
+        EXPECT_EQ(p.strScheme.toStdString(), c.scheme);
+        EXPECT_EQ(p.strHost.toStdString(), c.host);
+        EXPECT_EQ(p.nPort, c.port);
+        EXPECT_EQ(p.strPath.toStdString(), c.path);
+    }
+    CUrlRequests requests;
+    EXPECT_FALSE(
+        requests.Fetch(false, QStringLiteral("ftp://example.com/f"), QByteArray(), [](const SUrlResult&) {}));
+}
+
+TEST(LoadOverHttp, VariablesAndMoviesComeFromTheLoopbackServer)
+{
+    CLoopbackServer server;
+    server.m_responses["/vars.txt"] =
+        "HTTP/1.0 200 OK\r\nConnection: close\r\nContent-Type: text/plain\r\n\r\nname=a%20b+c&x";
+    server.m_responses["/movie.swf?q=1"] =
+        QByteArray("HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n") +
+        QByteArray(reinterpret_cast<const char*>(kLoadedMovie.data()), int(kLoadedMovie.size()));
+    SLoadStage s(Movie({GetUrl2(server.Url("/vars.txt"), "_level0", 0x80),
+                        GetUrl2(server.Url("/movie.swf?q=1"), "_level1", 0), ShowFrame()},
+                       40, 30, 12, 1, 6));
+    EXPECT_EQ(s.Variable("name"), "a b c");
+    EXPECT_EQ(s.Variable("x"), "");
+    SClip* pLevel = s.player.GetLevel(1, true);
+    ASSERT_NE(pLevel, nullptr);
+    EXPECT_TRUE(pLevel->m_bHeaderParsed);
+    // Qt may send a request again on a fresh connection when the server closed the first: each path
+    // counts once.
+    QStringList aLines;
+    for (const QByteArray& r : server.m_aRequests)
+    {
+        EXPECT_TRUE(r.contains("User-Agent: Shockwave Flash\r\n")) << r.toStdString();
+        EXPECT_TRUE(r.contains("Pragma: no-cache\r\n")) << r.toStdString();
+        aLines.append(QString::fromLatin1(r.left(r.indexOf(' ', 5))));
+    }
+    aLines.removeDuplicates();
+    aLines.sort();
+    EXPECT_EQ(aLines, QStringList({QStringLiteral("GET /movie.swf?q=1"), QStringLiteral("GET /vars.txt")}));
+    EXPECT_TRUE(s.Reported("LOADING URL (GET) url=\""));
+}
+
+TEST(LoadOverHttp, AFailedLoadReportsAndThePreviewGoesOn)
+{
+    // A port that nothing listens on: the server is closed before the movie asks.
+    std::string strUrl;
+    {
+        CLoopbackServer closed;
+        strUrl = closed.Url("/gone.txt");
+    }
+    SLoadStage s(Movie({GetUrl2(strUrl, "_level0", 0x80), ShowFrame(), ShowFrame()}, 40, 30, 12, 2, 6));
+    EXPECT_TRUE(s.Reported("ERROR: Cannot load movie"));
+    // The movie plays on.
+    s.clock.m_nNow += 100;
+    s.player.OnFrameTimer();
+    EXPECT_EQ(s.player.m_root.m_nCurFrame, 1);
+}
+
+TEST(LoadFromFiles, OnlyNamesInsideTheMoviesFolderAreRead)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("movie"));
+    const QString strFolder = dir.filePath(QStringLiteral("movie"));
+    auto write = [](const QString& path, const QByteArray& data)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    };
+    write(strFolder + QStringLiteral("/vars.txt"), QByteArray("\xFF\xFEo\0k\0=\0y\0e\0s\0", 14));
+    write(dir.filePath(QStringLiteral("outside.txt")), "secret=1");
+    struct Case
+    {
+        const char* name;
+        std::string url;
+        const char* variable;
+        const char* expected;
+        bool bReported;
+    } cases[] = {
+        {"a UTF-16 file beside the movie", "vars.txt", "ok", "yes", false},
+        {"a file URL beside the movie", "file://vars.txt", "ok", "yes", false},
+        {"a name that climbs out of the folder", "../outside.txt", "secret", "", true},
+        {"an absolute name", dir.filePath(QStringLiteral("outside.txt")).toStdString(), "secret", "", true},
+        {"a missing file", "missing.txt", "ok", "", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SLoadStage s(Movie({GetUrl2(c.url, "_level0", 0x80), ShowFrame()}, 40, 30, 12, 1, 6), strFolder);
+        EXPECT_EQ(s.Variable(c.variable), c.expected);
+        EXPECT_EQ(s.Reported("ERROR: Cannot load movie"), c.bReported);
+    }
+}
+
+TEST(GetUrl, TracesWhatThePreviewDoesNotOpen)
+{
+    struct Case
+    {
+        const char* name;
+        std::string url;
+        std::string window;
+        const char* trace;
+    } cases[] = {
+        {"FSCommand", "FSCommand:quit", "now", "FSCOMMAND cmd=\"quit\" arg=\"now\""},
+        {"javascript", "javascript:alert(1)", "", "JAVASCRIPT alert(1)"},
+        {"print", "print:frame", "", "PRINT frame"},
+        {"a page for the browser", "http://example.com/", "_blank",
+         "LOADING URL (GET) url=\"http://example.com/\" window=\"_blank\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SLoadStage s(Movie({GetUrl2(c.url, c.window, 0), ShowFrame()}, 40, 30, 12, 1, 6));
+        EXPECT_TRUE(s.Reported(c.trace)) << s.messages.m_aLines.join(QLatin1Char('\n')).toStdString();
+    }
+}
