@@ -34,7 +34,7 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"arraymethods", {5, 6, 7}}, {"numbers", {4, 5, 6, 7}},  {"equality", {5, 6, 7}},
         {"prototypes", {5, 6, 7}},   {"scopes", {5, 6, 7}},      {"withtell", {6, 7}},
         {"depths", {6, 7}},          {"methods", {5, 6, 7}},     {"globals", {5, 6, 7}},
-        {"colordate", {6, 7}},
+        {"colordate", {6, 7}},       {"everyday", {5, 6, 7}},    {"swf4", {4, 5, 6}},
     };
     return s_aScripts;
 }

@@ -45,4 +45,5 @@ trace(Math.ceil(1.2));
 trace(Math.floor(1.8));
 trace(Math.round(1.5));
 trace(Math.round(-1.5));
+var o = {x: 1};
 trace(typeof o.toString);
