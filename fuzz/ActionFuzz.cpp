@@ -1,8 +1,11 @@
 // libFuzzer target for the player's action interpreter: random action bytes run as frame scripts. The
 // first input byte picks the SWF version (4 to 8) and how the bytes are placed; the rest is the action
 // list, put both in the root timeline's DoAction and in the DoAction of a sprite named "mc" (so paths,
-// targets and clip methods have something to find). Three frames are run. No crash, no hang: a script
-// that never ends must be stopped by the interpreter's action limit.
+// targets and clip methods have something to find). With bit 0x20 the sprite's movie also carries the
+// input as the sprite's DoInitAction and exports the sprite (ExportAssets), tags of SWF 6 movies that
+// the player passes over. Three frames are run. No crash, no hang: a script that never ends must be
+// stopped by the interpreter's action limit. Seeds with the actions of SWF 6 and 7 (DefineFunction2,
+// Try, With, StrictEquals, Extends ...) are under tests/data/fuzz/action.
 #include <cstddef>
 #include <cstdint>
 
@@ -32,7 +35,7 @@ void AppendTag(QByteArray& out, int nCode, const QByteArray& body)
     out.append(body);
 }
 
-QByteArray MovieOf(int nVersion, const QByteArray& actions, bool bInSprite)
+QByteArray MovieOf(int nVersion, const QByteArray& actions, bool bInSprite, bool bInitActions)
 {
     QByteArray tags;
     if (bInSprite)
@@ -52,6 +55,18 @@ QByteArray MovieOf(int nVersion, const QByteArray& actions, bool bInSprite)
         place.append(char(0)); // identity matrix
         place.append("mc", 3);
         AppendTag(tags, TAG_PLACE_OBJECT2, place);
+        if (bInitActions)
+        {
+            QByteArray exports;
+            Append16(exports, 1);
+            Append16(exports, 1);
+            exports.append("mcExport", 9);
+            AppendTag(tags, TAG_EXPORT_ASSETS, exports);
+            QByteArray init;
+            Append16(init, 1);
+            init.append(actions);
+            AppendTag(tags, TAG_DO_INIT_ACTION, init);
+        }
     }
     AppendTag(tags, TAG_DO_ACTION, actions);
     AppendTag(tags, TAG_SHOW_FRAME, {});
@@ -95,6 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     req.nFrames = 3;
     req.bActionTrace = (pData[0] & 0x40) != 0;
     req.nVerbosity = req.bActionTrace ? 1 : 0;
-    RunSwfScripts(MovieOf(nVersion, actions, bInSprite), req);
+    RunSwfScripts(MovieOf(nVersion, actions, bInSprite, (pData[0] & 0x20) != 0), req);
     return 0;
 }

@@ -29,6 +29,13 @@ A& CallFunction(A& a, const std::string& name, int nArgs)
     return a;
 }
 
+// A one-frame sprite whose frame script sets its variable v to "own". Cases that share one movie in the
+// comparison with the independent player take characters and depths of their own.
+Bytes OwnVarSprite(uint16_t nId)
+{
+    return Sprite(nId, 1, {DoAction(A().Str("v").Str("own").Op(0x1D)), ShowFrame()});
+}
+
 QStringList Bool4(int v, bool b)
 {
     return {v >= 5 ? (b ? "true" : "false") : (b ? "1" : "0")};
@@ -471,6 +478,43 @@ std::vector<SActionCase> MakeCases()
                          return QStringList{"", "", "1", "0", "1", "text", "0.5"};
                      return QStringList{"undefined", "null", "true", "false", "true", "text", "0.5"};
                  }});
+    // SWF 4 addressing, as a movie of that time writes it: variables of other timelines by slash paths
+    // ("/clip:var", "clip:var", "../:var"), tellTarget by SetTarget and SetTarget2, and properties by
+    // target strings. The clip is a sprite placed in the same frame; its own frame script has run first.
+    c.push_back({"slash_paths_and_tell_target",
+                 kAll,
+                 [](int v)
+                 {
+                     A a;
+                     a.Str("/slashClip:v").Str("inside").Op(0x1D);
+                     a.GetVar("/slashClip:v").Trace().GetVar("slashClip:v").Trace();
+                     a.Str("/:top").Str("root").Op(0x1D);
+                     a.SetTarget("slashClip").GetVar("v").Trace().GetVar("/:top").Trace();
+                     a.GetVar("../:top").Trace().Str("w").Str("set inside").Op(0x1D).SetTarget("");
+                     a.GetVar("slashClip:w").Trace();
+                     a.Str("slashClip").Int(13).Op(0x22).Trace().Str("/slashClip").Int(11).Op(0x22).Trace();
+                     a.Str("slashClip").Int(0).Int(15).Op(0x23).Str("slashClip").Int(0).Op(0x22).Trace();
+                     a.Str("/slashClip").Op(0x20).GetVar("v").Trace().Str("").Op(0x20).GetVar("top").Trace();
+                     return QByteArray(Movie(uint8_t(v), {OwnVarSprite(41), PlaceSprite(41, 41, "slashClip"),
+                                                          DoAction(a), ShowFrame()}));
+                 },
+                 {"inside", "inside", "inside", "root", "root", "set inside", "slashClip", "/slashClip", "15",
+                  "inside", "root"}});
+    // duplicateMovieClip and removeMovieClip as SWF 4 writes them: CloneSprite at a depth of the script
+    // range (16384 and up), which RemoveSprite may remove; afterwards the copy's property reads undefined.
+    c.push_back({"clone_and_remove_sprite",
+                 kFrom5,
+                 [](int v)
+                 {
+                     A a;
+                     a.Str("cloneSource").Str("slashCopy").Int(16384 + 7).Op(0x24);
+                     a.Str("slashCopy").Int(13).Op(0x22).Trace().GetVar("slashCopy:v").Trace();
+                     a.Str("slashCopy").Op(0x25).Str("slashCopy").Int(13).Op(0x22).Trace();
+                     return QByteArray(
+                         Movie(uint8_t(v), {OwnVarSprite(43), PlaceSprite(43, 43, "cloneSource"), DoAction(a),
+                                            ShowFrame()}));
+                 },
+                 {"slashCopy", "undefined", "undefined"}});
     return c;
 }
 } // namespace

@@ -31,7 +31,10 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"math", {4, 5, 6, 7}},      {"values", {4, 5, 6, 7}},   {"arrays", {5, 6, 7}},
         {"objects", {5, 6, 7}},      {"functions", {5, 6, 7}},   {"strings", {5, 6, 7}},
         {"clips", {6, 7}},           {"conversions", {5, 6, 7}}, {"stringmethods", {5, 6, 7}},
-        {"arraymethods", {5, 6, 7}},
+        {"arraymethods", {5, 6, 7}}, {"numbers", {4, 5, 6, 7}},  {"equality", {5, 6, 7}},
+        {"prototypes", {5, 6, 7}},   {"scopes", {5, 6, 7}},      {"withtell", {6, 7}},
+        {"depths", {6, 7}},          {"methods", {5, 6, 7}},     {"globals", {5, 6, 7}},
+        {"colordate", {6, 7}},       {"everyday", {5, 6, 7}},    {"swf4", {4, 5, 6}},
     };
     return s_aScripts;
 }

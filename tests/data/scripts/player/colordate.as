@@ -1,0 +1,36 @@
+// Color and Date methods: a clip's colour through Color, and dates built from fields or milliseconds. Left
+// out where this player's rules decide otherwise than the independent player: getRGB (a text "0x..." here).
+_root.createEmptyMovieClip("box", 1);
+var c = new Color(box);
+c.setRGB(0xFF8000);
+var t = c.getTransform();
+trace(t.ra + " " + t.rb + " " + t.ga + " " + t.gb + " " + t.ba + " " + t.bb + " " + t.aa + " " + t.ab);
+c.setTransform({ra: 50, rb: 10, ga: 100, gb: 0, ba: 100, bb: 0, aa: 100, ab: 0});
+t = c.getTransform();
+trace(t.ra + " " + t.rb);
+var d0 = new Date(0);
+trace(d0.getUTCFullYear());
+trace(d0.getUTCMonth());
+trace(d0.getUTCDate());
+trace(d0.getUTCDay());
+trace(d0.getTime());
+var d = new Date(2000, 1, 29, 13, 45, 30);
+trace(d.getFullYear());
+trace(d.getMonth());
+trace(d.getDate());
+trace(d.getDay());
+trace(d.getHours());
+trace(d.getMinutes());
+trace(d.getSeconds());
+d.setDate(0);
+trace(d.getMonth() + "/" + d.getDate());
+d.setMonth(11);
+trace(d.getMonth());
+d.setFullYear(2004);
+trace(d.getFullYear());
+var d2 = new Date(1000);
+trace(d2.getMilliseconds());
+trace(d2.getUTCSeconds());
+var d3 = new Date(99, 0, 1);
+trace(d3.getFullYear());
+trace(typeof Date.UTC(2000, 0, 1));

@@ -1,0 +1,38 @@
+// Equality and comparison: loose equality, NaN, null and undefined, objects and mixed comparisons. Strict
+// equality is left out: this player does not have it and stops the block with its report.
+trace(1 == 1.0);
+trace("a" == "a");
+trace("a" == "A");
+trace(0 == false);
+trace(1 == true);
+trace(2 == true);
+trace("" == false);
+trace("0" == false);
+trace(null == false);
+trace(undefined == 0);
+trace(undefined == undefined);
+trace(null == null);
+trace(NaN == NaN);
+trace(0 / 0 == 0 / 0);
+trace(1 != 2);
+trace("5" != 5);
+var a = {x: 1};
+var b = a;
+var c = {x: 1};
+trace(a == b);
+trace(a == c);
+trace(3 < 4);
+trace(4 < 3);
+trace(3 <= 3);
+trace(4 >= 5);
+trace("b" > "a");
+trace("B" < "a");
+trace("abc" < "ab");
+trace(1 < "x");
+trace("x" > 1);
+trace(null < 1);
+trace(undefined < 1);
+trace(true > false);
+trace(10 > 9);
+trace("10" > "9");
+trace(-1 < 0);
