@@ -8,6 +8,7 @@
 
 #include "effects/BlurEffect.h"
 #include "effects/LetterEffects.h"
+#include "effects/SnakeEffect.h"
 #include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
 #include "effects/StringIds.h"

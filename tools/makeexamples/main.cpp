@@ -13,6 +13,7 @@
 #include "effects/BlurEffect.h"
 #include "effects/LetterEffects.h"
 #include "effects/RepeatFramesEffect.h"
+#include "effects/SnakeEffect.h"
 #include "effects/SlideEffect.h"
 #include "effects/TextCameraEffect.h"
 #include "effects/WholeObjectEffects.h"
