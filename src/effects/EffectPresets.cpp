@@ -8,9 +8,9 @@
 
 #include "effects/BlurEffect.h"
 #include "effects/LetterEffects.h"
-#include "effects/SnakeEffect.h"
 #include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
+#include "effects/SnakeEffect.h"
 #include "effects/StringIds.h"
 #include "effects/TextCameraEffect.h"
 #include "effects/WholeObjectEffects.h"
