@@ -11,6 +11,7 @@
 #include "model/GuideLine.h"
 #include "model/ModelServices.h"
 #include "model/MovieSettings.h"
+#include "model/symbol/SymbolObj.h"
 #include "script/statements/FrameStatements.h"
 
 using namespace RecordItems;
@@ -21,6 +22,29 @@ void CDocObj::Serialize(CArchive& ar)
 {
     SerializeBody(ar, true);
 }
+
+namespace
+{
+// Every symbol's effects, then its children; a text's letters hold no effects of their own.
+void ConvertLegacySnakePeriods(CBrivoObj* pObj)
+{
+    if (CSymbolObj* pSymbol = AsSymbol(pObj))
+    {
+        for (POSITION pos = pSymbol->GetEffectList().GetChildren().GetHeadPosition(); pos;)
+        {
+            pSymbol->GetEffectList().GetNextItem(pos)->ConvertLegacyPeriods();
+        }
+    }
+    if (pObj->IsText())
+    {
+        return;
+    }
+    for (POSITION pos = pObj->GetChildren().GetHeadPosition(); pos;)
+    {
+        ConvertLegacySnakePeriods(pObj->GetChildren().GetNext(pos));
+    }
+}
+} // namespace
 
 void CDocObj::SerializeNested(CArchive& ar)
 {
@@ -99,6 +123,9 @@ void CDocObj::SerializeBody(CArchive& ar, bool bFullDocument)
         // Jumps of the first script records learn only now, with every scene and clip in place,
         // whether their scene still applies.
         FixLegacyFrameJumps(this);
+        // Old Snake records gave their periods in frames of the letters' timeline, which only the
+        // loaded text can tell.
+        ConvertLegacySnakePeriods(this);
     }
     if (!m_pSnapshotContext && !m_bLoadingCopy)
     {

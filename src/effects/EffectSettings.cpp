@@ -1,27 +1,67 @@
 #include "effects/EffectSettings.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
+
+#include <QRegularExpression>
 
 #include "effects/BlurEffect.h"
 #include "effects/EffectExpressions.h"
 #include "effects/LetterEffects.h"
 #include "effects/SlideEffect.h"
+#include "effects/SnakeEffect.h"
+#include "effects/TextCameraEffect.h"
 #include "effects/WholeObjectEffects.h"
 #include "foundation/Numeric.h"
 #include "model/EffectObj.h"
 
 double SEffectSetting::Get() const
 {
-    return std::visit([](auto* p) { return double(*p); }, m_value);
+    if (const auto* pAxis = std::get_if<SModeAxis>(&m_value))
+    {
+        return CTextEffectWithCameraObj::ModeHasMiddle(*pAxis->pMode, pAxis->nAxis) ? 1.0 : 0.0;
+    }
+    return std::visit(
+        [](auto p)
+        {
+            if constexpr (std::is_same_v<decltype(p), SModeAxis>)
+                return 0.0;
+            else
+                return double(*p);
+        },
+        m_value);
 }
+
+namespace
+{
+// A middle mode from its three has-middle values (bit 0 x, bit 1 y, bit 2 z).
+int ModeOfAxes(int nAxes)
+{
+    static constexpr int kModes[8] = {7, 4, 5, 1, 6, 2, 3, 0};
+    return kModes[nAxes & 7];
+}
+} // namespace
 
 void SEffectSetting::Set(double d) const
 {
     std::visit(
-        [d](auto* p)
+        [d](auto p)
         {
             using T = std::remove_pointer_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, double>)
+            if constexpr (std::is_same_v<T, SModeAxis>)
+            {
+                int nAxes = 0;
+                for (int nAxis = 0; nAxis < 3; ++nAxis)
+                {
+                    const bool bOn = nAxis == p.nAxis
+                                         ? d != 0.0
+                                         : CTextEffectWithCameraObj::ModeHasMiddle(*p.pMode, nAxis);
+                    nAxes |= bOn ? 1 << nAxis : 0;
+                }
+                *p.pMode = ModeOfAxes(nAxes);
+            }
+            else if constexpr (std::is_same_v<T, double>)
                 *p = d;
             else if constexpr (std::is_same_v<T, bool>)
                 *p = d != 0.0;
@@ -31,67 +71,6 @@ void SEffectSetting::Set(double d) const
                 *p = RoundToInt(d);
         },
         m_value);
-}
-
-namespace
-{
-// ---- Tables ----
-
-void AddCascade(EffectSettingTable& t, CTextEffectWithCascadeObj& e)
-{
-    t.push_back({QStringLiteral("_iswholeobject"), &e.m_bWholeObject});
-    t.push_back({QStringLiteral("_iscascading"), &e.m_bCascading});
-    t.push_back({QStringLiteral("_cdirection"), &e.m_nDirection});
-    t.push_back({QStringLiteral("_cisinterleaved"), &e.m_bInterleaved});
-    t.push_back({QStringLiteral("_isloop"), &e.m_bLoop});
-    t.push_back({QStringLiteral("_catstart"), &e.m_nAtStart});
-    t.push_back({QStringLiteral("_catend"), &e.m_nAtEnd});
-    t.push_back({QStringLiteral("_cinclude"), &e.m_nInclude});
-}
-
-// The eleven values of a key: the ten channels, then the tint colour.
-void AddKey(EffectSettingTable& t, ScaleLetterKey& key, const QString& strKey)
-{
-    static const char* const kWords[CEffectScaleLetter::kChannelCount] = {
-        "xoffset", "yoffset", "xspacing", "yspacing", "xscale",
-        "yscale",  "xangle",  "yangle",   "alpha",    "colormul"};
-    for (int i = 0; i < CEffectScaleLetter::kChannelCount; ++i)
-    {
-        t.push_back({QLatin1Char('_') + QLatin1String(kWords[i]) + strKey, &key.Channel(i)});
-    }
-    t.push_back({QStringLiteral("_coloradd") + strKey, &key.colorAdd});
-}
-
-// The 43 Transform settings: start key, end key, middle key, then the ten has-middle flags.
-void AddScaleLetter(EffectSettingTable& t, CEffectScaleLetter& e)
-{
-    AddKey(t, e.m_startKey, QStringLiteral("start"));
-    AddKey(t, e.m_endKey, QStringLiteral("end"));
-    AddKey(t, e.m_middleKey, QStringLiteral("middle"));
-    static const char* const kFlags[CEffectScaleLetter::kChannelCount] = {
-        "xoffset", "yoffset", "xspacing", "yspacing", "xscale",
-        "yscale",  "xangle",  "yangle",   "alpha",    "color"};
-    for (int i = 0; i < CEffectScaleLetter::kChannelCount; ++i)
-    {
-        t.push_back({QStringLiteral("_has") + QLatin1String(kFlags[i]) + QStringLiteral("middle"),
-                     &e.m_abHasMiddle[i]});
-    }
-}
-} // namespace
-
-EffectSettingTable GetEffectSettings(CEffectObj& effect)
-{
-    EffectSettingTable t;
-    if (auto* p = DynamicDowncast<CEffectScaleLetter>(&effect))
-    {
-        AddCascade(t, *p);
-        AddScaleLetter(t, *p);
-    }
-    else if (auto* pCascade = DynamicDowncast<CTextEffectWithCascadeObj>(&effect))
-    {
-        AddCascade(t, *pCascade);
-    }
-    return t;
 }
 
 void DefineSettingProperties(const EffectSettingTable& table, CEffectExpressionObject& object)
@@ -141,6 +120,30 @@ bool ApplyEffectExpressions(CEffectObj& effect)
     return false;
 }
 
+namespace
+{
+// What taking a value brings along: a Snake channel whose wave the user set and that has no middle of
+// its own runs through the mean of its ends; a 3-D effect played the other way exchanges what its
+// letters do at the start and at the end.
+void FollowTakenSetting(CEffectObj& effect, const SEffectSetting& taken, double dOld)
+{
+    if (auto* pSnake = DynamicDowncast<CEffectSnake>(&effect))
+    {
+        for (int c = 0; c < CEffectScaleLetter::kChannelCount; ++c)
+        {
+            if (std::get_if<int*>(&taken.m_value) &&
+                *std::get_if<int*>(&taken.m_value) == &pSnake->m_anWave[c] && !pSnake->m_abHasMiddle[c])
+                pSnake->ResetMiddleToMean(c);
+        }
+    }
+    if (auto* pCamera = DynamicDowncast<CTextEffectWithCameraObj>(&effect))
+    {
+        if (taken.m_strName == QLatin1String("_playdirection") && taken.Get() != dOld)
+            std::swap(pCamera->m_nAtStart, pCamera->m_nAtEnd);
+    }
+}
+} // namespace
+
 bool ApplyChangedSettings(CEffectObj& effect, CEffectObj& edited, CEffectObj& snapshot)
 {
     const EffectSettingTable target = GetEffectSettings(effect);
@@ -156,7 +159,9 @@ bool ApplyChangedSettings(CEffectObj& effect, CEffectObj& edited, CEffectObj& sn
         // Exact comparison: a value the user did not touch is the very value it was loaded with.
         if (from[i].Get() != before[i].Get() && target[i].Get() != from[i].Get())
         {
+            const double dOld = target[i].Get();
             target[i].Set(from[i].Get());
+            FollowTakenSetting(effect, target[i], dOld);
             bChanged = true;
         }
     }
@@ -177,5 +182,105 @@ bool ApplyChangedSettings(CEffectObj& effect, CEffectObj& edited, CEffectObj& sn
             bChanged = true;
         }
     }
+    if (bChanged)
+    {
+        ApplyEffectExpressions(effect);
+        effect.SetSettingsChanged(true);
+    }
     return bChanged;
+}
+
+// ---- The custom pages ----
+
+SCustomPages LoadCustomPages(const CEffectObj& effect)
+{
+    SCustomPages pages;
+    pages.m_bCustomPage = effect.IsCustomPageShown();
+    const auto& aRows = effect.GetCustomRows();
+    for (size_t i = 0; i < aRows.size() && i < std::size(pages.m_aRows); ++i)
+    {
+        SCustomPageRow& row = pages.m_aRows[i];
+        static_cast<CEffectObj::SCustomRow&>(row) = aRows[i];
+        // The leading decimal number of the value, as the check box and the colour read it.
+        static const QRegularExpression kLeading(QStringLiteral("^\\s*[-+]?\\d+"));
+        const QRegularExpressionMatch m = kLeading.match(aRows[i].m_strValue);
+        const qlonglong n = m.hasMatch() ? m.captured().trimmed().toLongLong() : 0;
+        row.m_bChecked = n != 0;
+        row.m_nColor = 0xFF000000u | (uint32_t(n) & 0xFFFFFFu);
+    }
+    return pages;
+}
+
+namespace
+{
+// The rows of a save: a field goes in only where the page differs from the reference and from the
+// effect's own value; rows past the end are added as needed.
+template <typename Field>
+bool TakeRowField(CEffectObj& effect, const CEffectObj& reference, size_t i, const Field& page,
+                  Field CEffectObj::SCustomRow::*pField)
+{
+    const auto& aRef = reference.GetCustomRows();
+    const Field refValue = i < aRef.size() ? aRef[i].*pField : Field();
+    auto& aRows = effect.CustomRows();
+    const Field ownValue = i < aRows.size() ? aRows[i].*pField : Field();
+    if (page == refValue || page == ownValue)
+        return false;
+    if (aRows.size() <= i)
+        aRows.resize(i + 1);
+    aRows[i].*pField = page;
+    return true;
+}
+
+bool FinishCustomSave(CEffectObj& effect, bool bChanged, bool bValues)
+{
+    if (!bChanged)
+        return false;
+    effect.TrimCustomRows();
+    effect.SetSettingsChanged(true);
+    if (bValues)
+        ApplyEffectExpressions(effect);
+    return true;
+}
+} // namespace
+
+bool SaveCustomEditPage(CEffectObj& effect, const SCustomPages& pages, const CEffectObj& reference)
+{
+    bool bChanged = false;
+    for (size_t i = 0; i < std::size(pages.m_aRows); ++i)
+    {
+        const SCustomPageRow& row = pages.m_aRows[i];
+        bChanged |= TakeRowField(effect, reference, i, row.m_strLabel, &CEffectObj::SCustomRow::m_strLabel);
+        bChanged |= TakeRowField(effect, reference, i, row.m_strName, &CEffectObj::SCustomRow::m_strName);
+        bChanged |= TakeRowField(effect, reference, i, row.m_nKind, &CEffectObj::SCustomRow::m_nKind);
+        bChanged |= TakeRowField(effect, reference, i, row.m_nMinimum, &CEffectObj::SCustomRow::m_nMinimum);
+        bChanged |= TakeRowField(effect, reference, i, row.m_nMaximum, &CEffectObj::SCustomRow::m_nMaximum);
+    }
+    if (pages.m_bCustomPage != reference.IsCustomPageShown() &&
+        pages.m_bCustomPage != effect.IsCustomPageShown())
+    {
+        effect.SetCustomPageShown(pages.m_bCustomPage);
+        bChanged = true;
+    }
+    return FinishCustomSave(effect, bChanged, false);
+}
+
+bool SaveCustomValuePage(CEffectObj& effect, const SCustomPages& pages, const CEffectObj& reference)
+{
+    bool bChanged = false;
+    const size_t nRows = reference.GetCustomRows().size();
+    for (size_t i = 0; i < std::size(pages.m_aRows); ++i)
+    {
+        const SCustomPageRow& row = pages.m_aRows[i];
+        QString strValue;
+        if (i >= nRows)
+            strValue.clear();
+        else if (row.m_nKind == CUSTOM_CHECK_BOX)
+            strValue = row.m_bChecked ? QStringLiteral("1") : QStringLiteral("0");
+        else if (row.m_nKind == CUSTOM_COLOR)
+            strValue = QString::number(row.m_nColor & 0xFFFFFFu);
+        else
+            strValue = row.m_strValue;
+        bChanged |= TakeRowField(effect, reference, i, strValue, &CEffectObj::SCustomRow::m_strValue);
+    }
+    return FinishCustomSave(effect, bChanged, true);
 }

@@ -6,16 +6,23 @@
 
 #include <QString>
 
+#include "model/EffectObj.h"
+
 class CEffectExpressionObject;
-class CEffectObj;
 
 // One setting of an effect as scripts and the settings pages see it: its property name
 // ("_xoffsetstart") and the member that holds it. Numbers are doubles; counts, choices and colours
 // are integers; flags are integers 0 and 1.
 struct SEffectSetting
 {
+    // One axis of a camera middle mode, published as its own has-middle value.
+    struct SModeAxis
+    {
+        int* pMode;
+        int nAxis; // 0 x, 1 y, 2 z
+    };
     QString m_strName;
-    std::variant<double*, int*, bool*, uint32_t*> m_value;
+    std::variant<double*, int*, bool*, uint32_t*, SModeAxis> m_value;
 
     double Get() const;
     void Set(double d) const;
@@ -41,3 +48,31 @@ bool ApplyEffectExpressions(CEffectObj& effect);
 // the user did not touch stay each effect's own. The three must be of the same class. Answers
 // whether anything was applied.
 bool ApplyChangedSettings(CEffectObj& effect, CEffectObj& edited, CEffectObj& snapshot);
+
+// ---- The custom pages ----
+// The edit page names up to nine custom rows (label, property name, control kind, bounds) and
+// whether the custom page shows; the custom page edits their values. What the pages show and what a
+// save takes back go through these, the pages only present them.
+enum
+{
+    CUSTOM_CHECK_BOX = 1,
+    CUSTOM_COLOR = 3 // any other kind is a text field
+};
+struct SCustomPageRow : CEffectObj::SCustomRow
+{
+    bool m_bChecked = false; // the value's leading number is not 0
+    uint32_t m_nColor = 0;   // that number as a colour 0xAABBGGRR, opaque
+};
+struct SCustomPages
+{
+    SCustomPageRow m_aRows[9];
+    bool m_bCustomPage = false;
+};
+
+SCustomPages LoadCustomPages(const CEffectObj& effect);
+// Saves into one of the effects being edited, the reference being the one the pages were loaded
+// from: a field changes only where the page differs from the reference and from the effect's own
+// value. After a change the trailing empty rows go and the effect is marked changed; the values page
+// also redefines the expressions and takes their values. Answers whether anything changed.
+bool SaveCustomEditPage(CEffectObj& effect, const SCustomPages& pages, const CEffectObj& reference);
+bool SaveCustomValuePage(CEffectObj& effect, const SCustomPages& pages, const CEffectObj& reference);

@@ -7,7 +7,6 @@
 
 #include "effects/TextLetterWriter.h"
 #include "foundation/ArchiveRead.h"
-#include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
@@ -109,18 +108,24 @@ void CEffectScaleLetter::GetLetterKeyStates(SLetterKeys& k, const SLetterValues&
     k.tint.bMid = k.bColorMid = m_abHasMiddle[kColorChannel];
     k.nColorA = m_startKey.colorAdd;
     k.nColorC = m_endKey.colorAdd;
-    if (k.bColorMid)
+    k.nColorB = k.bColorMid ? m_middleKey.colorAdd : MeanColor(k.nColorA, k.nColorC);
+}
+
+uint32_t CEffectScaleLetter::MeanColor(uint32_t a, uint32_t c)
+{
+    uint32_t n = 0;
+    for (int nShift = 0; nShift < 24; nShift += 8)
     {
-        k.nColorB = m_middleKey.colorAdd;
+        n |= ((((a >> nShift) & 0xFF) + ((c >> nShift) & 0xFF)) >> 1) << nShift;
     }
-    else
-    {
-        k.nColorB = 0;
-        for (int nShift = 0; nShift < 24; nShift += 8)
-        {
-            k.nColorB |= ((((k.nColorA >> nShift) & 0xFF) + ((k.nColorC >> nShift) & 0xFF)) >> 1) << nShift;
-        }
-    }
+    return n;
+}
+
+void CEffectScaleLetter::ResetMiddleToMean(int c)
+{
+    m_middleKey.Channel(c) = (m_startKey.Channel(c) + m_endKey.Channel(c)) * 0.5;
+    if (c == kColorChannel)
+        m_middleKey.colorAdd = MeanColor(m_startKey.colorAdd, m_endKey.colorAdd);
 }
 
 void CEffectScaleLetter::WriteScaleLetterBlock(CArchive& ar) const
@@ -319,15 +324,8 @@ void CEffectScaleLetter::ReadOldScaleLetterBlock(CArchive& ar, int v)
 
 void CEffectScaleLetter::Serialize(CArchive& ar)
 {
-    CTextEffectObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    if (ar.IsStoring())
-    {
-        ar << kSchema;
-        WriteScaleLetterBlock(ar);
-        return;
-    }
-    ReadScaleLetterBlock(ar, int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema)));
+    SerializeLeaf(
+        ar, kSchema, [&] { WriteScaleLetterBlock(ar); }, [&](int v) { ReadScaleLetterBlock(ar, v); });
 }
 
 // ---- Revert ----
@@ -368,39 +366,35 @@ void CEffectRevertText::ApplyLetterState(CMatrix3& m, CColorTransform& c, const 
 
 void CEffectRevertText::Serialize(CArchive& ar)
 {
-    CTextEffectObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    if (ar.IsStoring())
-    {
-        ar << kSchema;
-        WriteCascadeBlock(ar);
-        return;
-    }
-    const int nVersion = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
-    const int F = GetFrameCount();
-    auto percentOf = [F](double dFrames) { return F > 0 ? dFrames / F * 100 : 0.0; };
-    if (nVersion < 3)
-    {
-        m_bCascading = false;
-        m_nDirection = 0;
-        m_nAtStart = m_nAtEnd = AT_FREEZE;
-        m_nInclude = 1;
-        m_nTimingMode = TIMING_OVERLAP;
-        m_dTimingPercent = percentOf(2);
-    }
-    else if (nVersion == 3)
-    {
-        m_nAtStart = m_nAtEnd = AT_FREEZE;
-        m_bCascading = ReadValue<int32_t>(ar) != 0;
-        m_nInclude = ReadValue<int32_t>(ar);
-        m_nDirection = ReadValue<int32_t>(ar);
-        m_nTimingMode = TIMING_OVERLAP;
-        m_dTimingPercent = percentOf(ReadValue<int32_t>(ar));
-    }
-    else
-    {
-        ReadCascadeBlock(ar, nVersion == 4 ? 1 : 0);
-    }
+    SerializeLeaf(
+        ar, kSchema, [&] { WriteCascadeBlock(ar); },
+        [&](int nVersion)
+        {
+            const int F = GetFrameCount();
+            auto percentOf = [F](double dFrames) { return F > 0 ? dFrames / F * 100 : 0.0; };
+            if (nVersion < 3)
+            {
+                m_bCascading = false;
+                m_nDirection = 0;
+                m_nAtStart = m_nAtEnd = AT_FREEZE;
+                m_nInclude = 1;
+                m_nTimingMode = TIMING_OVERLAP;
+                m_dTimingPercent = percentOf(2);
+            }
+            else if (nVersion == 3)
+            {
+                m_nAtStart = m_nAtEnd = AT_FREEZE;
+                m_bCascading = ReadValue<int32_t>(ar) != 0;
+                m_nInclude = ReadValue<int32_t>(ar);
+                m_nDirection = ReadValue<int32_t>(ar);
+                m_nTimingMode = TIMING_OVERLAP;
+                m_dTimingPercent = percentOf(ReadValue<int32_t>(ar));
+            }
+            else
+            {
+                ReadCascadeBlock(ar, nVersion == 4 ? 1 : 0);
+            }
+        });
 }
 
 // ---- Alternate ----
@@ -496,27 +490,28 @@ void CEffectAlternate::GetLetterKeyStates(SLetterKeys& k, const SLetterValues& c
 
 void CEffectAlternate::Serialize(CArchive& ar)
 {
-    CTextEffectObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    if (ar.IsStoring())
-    {
-        ar << kSchema << m_dPeriod << m_dPhase;
-        for (int nMode : m_anMode)
-            ar << int32_t(nMode);
-        ar << CEffectScaleLetter::kSchema;
-        WriteScaleLetterBlock(ar);
-        return;
-    }
-    const int nVersion = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
-    if (nVersion < 11)
-    {
-        ReadOldAlternateBlock(ar, nVersion);
-        return;
-    }
-    ar >> m_dPeriod >> m_dPhase;
-    for (int& nMode : m_anMode)
-        nMode = ReadValue<int32_t>(ar);
-    ReadScaleLetterBlock(ar, ReadValue<uint8_t>(ar));
+    SerializeLeaf(
+        ar, kSchema,
+        [&]
+        {
+            ar << m_dPeriod << m_dPhase;
+            for (int nMode : m_anMode)
+                ar << int32_t(nMode);
+            ar << CEffectScaleLetter::kSchema;
+            WriteScaleLetterBlock(ar);
+        },
+        [&](int nVersion)
+        {
+            if (nVersion < 11)
+            {
+                ReadOldAlternateBlock(ar, nVersion);
+                return;
+            }
+            ar >> m_dPeriod >> m_dPhase;
+            for (int& nMode : m_anMode)
+                nMode = ReadValue<int32_t>(ar);
+            ReadScaleLetterBlock(ar, ReadValue<uint8_t>(ar));
+        });
 }
 
 // ---- Squeeze ----
@@ -562,22 +557,23 @@ void CEffectSqueeze::GetLetterKeyStates(SLetterKeys& k, const SLetterValues& cur
 
 void CEffectSqueeze::Serialize(CArchive& ar)
 {
-    CTextEffectObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    if (ar.IsStoring())
-    {
-        ar << kSchema << int32_t(m_nAlignment) << CEffectScaleLetter::kSchema;
-        WriteScaleLetterBlock(ar);
-        return;
-    }
-    const int nVersion = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
-    if (nVersion < 12)
-    {
-        ReadOldSqueezeBlock(ar, nVersion);
-        return;
-    }
-    m_nAlignment = ReadValue<int32_t>(ar);
-    ReadScaleLetterBlock(ar, ReadValue<uint8_t>(ar));
+    SerializeLeaf(
+        ar, kSchema,
+        [&]
+        {
+            ar << int32_t(m_nAlignment) << CEffectScaleLetter::kSchema;
+            WriteScaleLetterBlock(ar);
+        },
+        [&](int nVersion)
+        {
+            if (nVersion < 12)
+            {
+                ReadOldSqueezeBlock(ar, nVersion);
+                return;
+            }
+            m_nAlignment = ReadValue<int32_t>(ar);
+            ReadScaleLetterBlock(ar, ReadValue<uint8_t>(ar));
+        });
 }
 
 // Before version 11 the Alternate block held the Transform and cascade settings itself, each step
@@ -901,86 +897,87 @@ void CEffectWave::ComputeLetterState(SLetterValues& v, const SEffectLetter&, con
 
 void CEffectWave::Serialize(CArchive& ar)
 {
-    CTextEffectObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    if (ar.IsStoring())
-    {
-        ar << kSchema << int32_t(m_nCycles) << m_dWavelength << int32_t(m_nDirection) << int32_t(m_bRotate)
-           << m_dXOffset << m_dYOffset << m_dXScale << m_dYScale << m_dAlpha << m_dXSpacing << m_dYSpacing
-           << m_dXAngle << m_dYAngle;
-        for (bool b : m_abPhase)
-            ar << int32_t(b);
-        ar << m_dColorMul << int32_t(m_nColorAdd) << int32_t(m_bDecay) << int32_t(m_bWholeObject)
-           << int32_t(m_bStartStraight) << int32_t(m_bEndStraight);
-        return;
-    }
-    const int v = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
-    m_nLegacyPeriod = 0;
-    m_bNeedsLegacyConversion = false;
-    if (v >= 1)
-    {
-        (v >= 7 ? m_nCycles : m_nLegacyPeriod) = ReadValue<int32_t>(ar);
-        ar >> m_dWavelength;
-        m_nDirection = ReadValue<int32_t>(ar);
-        const bool bOldAxisX = v < 2 && ReadValue<int32_t>(ar) != 0;
-        m_bRotate = ReadValue<int32_t>(ar) != 0;
-        if (v < 2)
+    SerializeLeaf(
+        ar, kSchema,
+        [&]
         {
-            const double d = ReadValue<double>(ar);
-            m_dXOffset = bOldAxisX ? d : 0.0;
-            m_dYOffset = bOldAxisX ? 0.0 : d;
-        }
-        else
+            ar << int32_t(m_nCycles) << m_dWavelength << int32_t(m_nDirection) << int32_t(m_bRotate)
+               << m_dXOffset << m_dYOffset << m_dXScale << m_dYScale << m_dAlpha << m_dXSpacing << m_dYSpacing
+               << m_dXAngle << m_dYAngle;
+            for (bool b : m_abPhase)
+                ar << int32_t(b);
+            ar << m_dColorMul << int32_t(m_nColorAdd) << int32_t(m_bDecay) << int32_t(m_bWholeObject)
+               << int32_t(m_bStartStraight) << int32_t(m_bEndStraight);
+        },
+        [&](int v)
         {
-            ar >> m_dXOffset >> m_dYOffset;
-        }
-        ar >> m_dXScale >> m_dYScale >> m_dAlpha;
-    }
-    if (v == 2)
-    {
-        (void)ReadValue<int32_t>(ar);
-    }
-    if (v >= 3)
-    {
-        ar >> m_dXSpacing >> m_dYSpacing >> m_dXAngle >> m_dYAngle;
-        for (bool& b : m_abPhase)
-            b = ReadValue<int32_t>(ar) != 0;
-        ar >> m_dColorMul;
-        m_nColorAdd = uint32_t(ReadValue<int32_t>(ar));
-    }
-    else
-    {
-        m_nColorAdd = 0;
-        m_dColorMul = m_dXAngle = m_dYAngle = m_dXSpacing = m_dYSpacing = 0;
-        std::fill(std::begin(m_abPhase), std::end(m_abPhase), false);
-        m_dAlpha = -m_dAlpha;
-    }
-    m_bDecay = v >= 4 && ReadValue<int32_t>(ar) != 0;
-    if (v < 5)
-    {
-        // Older records held the change from 100 %, and the alpha as a reduction.
-        for (double* p : {&m_dXScale, &m_dYScale, &m_dXSpacing, &m_dYSpacing, &m_dAlpha})
-            *p += 100;
-    }
-    if (v >= 6)
-    {
-        m_bWholeObject = ReadValue<int32_t>(ar) != 0;
-    }
-    if (v < 7)
-    {
-        m_nLegacyPeriod = std::max(1, m_nLegacyPeriod);
-        m_nCycles = std::max(1, (GetFrameCount() - 1) / m_nLegacyPeriod);
-        m_bNeedsLegacyConversion = true;
-    }
-    if (v >= 8)
-    {
-        m_bStartStraight = (ReadValue<int32_t>(ar) != 0) != (v == 8);
-        m_bEndStraight = (ReadValue<int32_t>(ar) != 0) != (v == 8);
-    }
-    else
-    {
-        m_bStartStraight = m_bEndStraight = true;
-    }
+            m_nLegacyPeriod = 0;
+            m_bNeedsLegacyConversion = false;
+            if (v >= 1)
+            {
+                (v >= 7 ? m_nCycles : m_nLegacyPeriod) = ReadValue<int32_t>(ar);
+                ar >> m_dWavelength;
+                m_nDirection = ReadValue<int32_t>(ar);
+                const bool bOldAxisX = v < 2 && ReadValue<int32_t>(ar) != 0;
+                m_bRotate = ReadValue<int32_t>(ar) != 0;
+                if (v < 2)
+                {
+                    const double d = ReadValue<double>(ar);
+                    m_dXOffset = bOldAxisX ? d : 0.0;
+                    m_dYOffset = bOldAxisX ? 0.0 : d;
+                }
+                else
+                {
+                    ar >> m_dXOffset >> m_dYOffset;
+                }
+                ar >> m_dXScale >> m_dYScale >> m_dAlpha;
+            }
+            if (v == 2)
+            {
+                (void)ReadValue<int32_t>(ar);
+            }
+            if (v >= 3)
+            {
+                ar >> m_dXSpacing >> m_dYSpacing >> m_dXAngle >> m_dYAngle;
+                for (bool& b : m_abPhase)
+                    b = ReadValue<int32_t>(ar) != 0;
+                ar >> m_dColorMul;
+                m_nColorAdd = uint32_t(ReadValue<int32_t>(ar));
+            }
+            else
+            {
+                m_nColorAdd = 0;
+                m_dColorMul = m_dXAngle = m_dYAngle = m_dXSpacing = m_dYSpacing = 0;
+                std::fill(std::begin(m_abPhase), std::end(m_abPhase), false);
+                m_dAlpha = -m_dAlpha;
+            }
+            m_bDecay = v >= 4 && ReadValue<int32_t>(ar) != 0;
+            if (v < 5)
+            {
+                // Older records held the change from 100 %, and the alpha as a reduction.
+                for (double* p : {&m_dXScale, &m_dYScale, &m_dXSpacing, &m_dYSpacing, &m_dAlpha})
+                    *p += 100;
+            }
+            if (v >= 6)
+            {
+                m_bWholeObject = ReadValue<int32_t>(ar) != 0;
+            }
+            if (v < 7)
+            {
+                m_nLegacyPeriod = std::max(1, m_nLegacyPeriod);
+                m_nCycles = std::max(1, (GetFrameCount() - 1) / m_nLegacyPeriod);
+                m_bNeedsLegacyConversion = true;
+            }
+            if (v >= 8)
+            {
+                m_bStartStraight = (ReadValue<int32_t>(ar) != 0) != (v == 8);
+                m_bEndStraight = (ReadValue<int32_t>(ar) != 0) != (v == 8);
+            }
+            else
+            {
+                m_bStartStraight = m_bEndStraight = true;
+            }
+        });
 }
 
 void CEffectWave::ConvertToCurrentForm()
@@ -1176,343 +1173,31 @@ std::vector<SLetterPlacement> CEffectTypewriter::ComputeFrame(int nFrame,
 
 void CEffectTypewriter::Serialize(CArchive& ar)
 {
-    CTextEffectObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    if (ar.IsStoring())
-    {
-        ar << kSchema << m_dCharInterval << m_dFlashInterval << int32_t(m_nFlashesAtLineStart)
-           << int32_t(m_nFlashesAtLineEnd) << int32_t(m_nCursorChar) << int32_t(m_bShowCursorWhileTyping);
-        return;
-    }
-    const int v = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
-    if (v == 0)
-    {
-        return;
-    }
-    if (v == 1)
-    {
-        m_dCharInterval = ReadValue<int32_t>(ar);
-        m_dFlashInterval = ReadValue<int32_t>(ar);
-    }
-    else
-    {
-        ar >> m_dCharInterval >> m_dFlashInterval;
-    }
-    m_nFlashesAtLineStart = ReadValue<int32_t>(ar);
-    m_nFlashesAtLineEnd = ReadValue<int32_t>(ar);
-    m_nCursorChar = ReadValue<int32_t>(ar);
-    m_bShowCursorWhileTyping = v == 1 || ReadValue<int32_t>(ar) != 0;
-}
-
-// ---- Snake ----
-
-IMPLEMENT_SERIAL(CEffectSnake, CEffectScaleLetter, VERSIONABLE_SCHEMA | CEffectSnake::kSchema)
-
-void CEffectSnake::InitSnakeDefaults()
-{
-    m_bAnimate = true;
-    m_bFollow = false;
-    m_bCyclesOrPeriod = true;
-    m_bForward = true;
-    m_bStartStraight = false;
-    for (int c = 0; c < kChannelCount; ++c)
-    {
-        m_anWave[c] = c <= 1 ? 1 : 0;
-        m_adPeriod[c] = 1.0;
-        m_adPhase[c] = c == 1 ? 90 : 0;
-        m_adDecay[c] = 0;
-        m_anWhich[c] = 1;
-        m_abDecayAmplitude[c] = m_abDecayPeriod[c] = false;
-    }
-    m_startKey.xOffset = m_startKey.yOffset = -100;
-    m_endKey.xOffset = m_endKey.yOffset = 100;
-    m_startKey.xScale = m_startKey.yScale = m_endKey.xScale = m_endKey.yScale = 100;
-    m_bCascading = false;
-}
-
-bool CEffectSnake::IsEqual(const CBrivoObj* pOther) const
-{
-    const auto* p = DynamicDowncast<CEffectSnake>(pOther);
-    auto same = [](const auto* a, const auto* b) { return std::equal(a, a + kChannelCount, b); };
-    return p && CEffectScaleLetter::IsEqual(pOther) && p->m_bAnimate == m_bAnimate &&
-           p->m_bFollow == m_bFollow && p->m_bCyclesOrPeriod == m_bCyclesOrPeriod &&
-           p->m_bForward == m_bForward && p->m_bStartStraight == m_bStartStraight &&
-           same(m_anWave, p->m_anWave) && same(m_adPeriod, p->m_adPeriod) && same(m_adPhase, p->m_adPhase) &&
-           same(m_adDecay, p->m_adDecay) && same(m_anWhich, p->m_anWhich) &&
-           same(m_abDecayAmplitude, p->m_abDecayAmplitude) && same(m_abDecayPeriod, p->m_abDecayPeriod);
-}
-
-double CEffectSnake::SnakeWave(int nType, double x, double dPeriod)
-{
-    double a = std::fmod(x, 360.0);
-    a += a < 0 ? 360 : 0;
-    double v = 0;
-    auto triangle = [a]() { return a < 90 ? a / 90 : a < 270 ? (180 - a) / 90 : (a - 360) / 90; };
-    switch (nType)
-    {
-    case 1:
-        v = SinDegrees(x);
-        break;
-    case 2:
-        v = triangle();
-        break;
-    case 3:
-        v = a < 180 ? 1 : -1;
-        break;
-    case 4:
-        v = (a - 180) / 180;
-        break;
-    case 5:
-        v = (180 - a) / 180;
-        break;
-    case 6:
-        v = std::clamp(2 * triangle(), -1.0, 1.0);
-        break;
-    case 7:
-        v = 1 - 2 * ((a - 180) / 180) * ((a - 180) / 180);
-        break;
-    case 8:
-        v = 1 - 2 * (x / 180) * (x / 180); // one arch, not repeated
-        break;
-    case 9:
-        v = a <= 1 + 360 / dPeriod ? 1 : -1;
-        break;
-    default:
-        v = 0;
-        break;
-    }
-    return IsWithinTolerance(v) ? 0.0 : v;
-}
-
-double CEffectSnake::SnakeWaveAt(int nType, double dPosition, double dPhase, double dPeriod)
-{
-    return IsWithinTolerance(dPeriod) ? 0.0 : SnakeWave(nType, dPosition / dPeriod * 360 + dPhase, dPeriod);
-}
-
-double CEffectSnake::PeriodFrames(int c, double L) const
-{
-    if (m_bCyclesOrPeriod)
-    {
-        return IsWithinTolerance(m_adPeriod[c]) ? L : L / m_adPeriod[c];
-    }
-    return m_adPeriod[c] * L / 100;
-}
-
-double CEffectSnake::SnakeChannelValue(int c, double u, double L, double s, double m, double e) const
-{
-    L = IsWithinTolerance(L) ? 1.0 : L;
-    if (!m_abHasMiddle[c])
-    {
-        m = (s + e) * 0.5;
-    }
-    if (m_anWave[c] == 0)
-    {
-        return m;
-    }
-    if (!IsWithinTolerance(m_adDecay[c]) && (m_abDecayAmplitude[c] || m_abDecayPeriod[c]))
-    {
-        const double d = m_anWhich[c] >= 3 ? L - u - 1 : u;
-        const double D = std::pow(0.5, d / (L * m_adDecay[c] / 100));
-        if (m_abDecayAmplitude[c])
+    SerializeLeaf(
+        ar, kSchema,
+        [&]
         {
-            switch (m_anWhich[c] % 3)
+            ar << m_dCharInterval << m_dFlashInterval << int32_t(m_nFlashesAtLineStart)
+               << int32_t(m_nFlashesAtLineEnd) << int32_t(m_nCursorChar) << int32_t(m_bShowCursorWhileTyping);
+        },
+        [&](int v)
+        {
+            if (v == 0)
             {
-            case 0:
-                m = s + D * (m - s);
-                e = s + D * (e - s);
-                break;
-            case 1:
-                s = m + D * (s - m);
-                e = m + D * (e - m);
-                break;
-            default:
-                s = e + D * (s - e);
-                m = e + D * (m - e);
-                break;
+                return;
             }
-        }
-        if (m_abDecayPeriod[c] && !IsWithinTolerance(D))
-        {
-            u = d / D;
-        }
-    }
-    const double w = SnakeWaveAt(m_anWave[c], u + 1, m_adPhase[c], PeriodFrames(c, L));
-    const double t = (w + 1) * 0.5;
-    return m_abHasMiddle[c] ? InterpolateThreePoint(t, s, m, e) : s + t * (e - s);
-}
-
-uint32_t CEffectSnake::SnakeChannelColor(double u, double L) const
-{
-    uint32_t r = 0;
-    for (int nShift = 0; nShift < 24; nShift += 8)
-    {
-        auto byte = [nShift](uint32_t c) { return double((c >> nShift) & 0xFF); };
-        const double v = SnakeChannelValue(kColorChannel, u, L, byte(m_startKey.colorAdd),
-                                           byte(m_middleKey.colorAdd), byte(m_endKey.colorAdd));
-        r |= uint32_t(std::clamp(RoundToInt(v), 0, 255)) << nShift;
-    }
-    return r;
-}
-
-double CEffectSnake::Value(int c, double u, double L) const
-{
-    return SnakeChannelValue(c, u, L, m_startKey.Channel(c), m_middleKey.Channel(c), m_endKey.Channel(c));
-}
-
-void CEffectSnake::BeginLetterFrame(const STextEffectTarget& target, int nFrame, int nCount)
-{
-    CEffectScaleLetter::BeginLetterFrame(target, nFrame, nCount);
-    const double L = m_dLetterTimelineLength;
-    const double Px = PeriodFrames(0, L), Py = PeriodFrames(1, L);
-    const double sx = m_startKey.xOffset, ex = m_endKey.xOffset, sy = m_startKey.yOffset,
-                 ey = m_endKey.yOffset;
-    const double ax = !IsWithinTolerance(Px) && m_anWave[0] != 0 ? (sx - ex) / Px * 0.5 : 0.0;
-    const double ay = !IsWithinTolerance(Py) && m_anWave[1] != 0 ? (sy - ey) / Py * 0.5 : 0.0;
-    m_dPathStep = (std::abs(ay) + std::abs(ax)) * 20 * std::numbers::pi;
-    GetLetterExtent(target, nCount, m_dLetterMinX, m_dLetterMaxX);
-    const double tx = (SnakeWaveAt(m_anWave[0], 0, m_adPhase[0], Px) + 1) * 0.5;
-    const double ty = (SnakeWaveAt(m_anWave[1], 0, m_adPhase[1], Py) + 1) * 0.5;
-    m_ptPathStart = CDoublePoint(20 * (sx + tx * (ex - sx)), 20 * (sy + ty * (ey - sy)));
-}
-
-void CEffectSnake::ComputeLetterState(SLetterValues& v, const SEffectLetter& letter, const SLetterTime& time)
-{
-    const double L = time.m_dLength;
-    const double dLocal = time.m_bLoop ? FoldForwardBackward(time.m_dLocal, L) : time.m_dLocal;
-    const SLetterValues v0 = v;
-    v.m_pos = CDoublePoint(Value(2, dLocal, L) * v0.m_pos.x / 100, Value(3, dLocal, L) * v0.m_pos.y / 100);
-    const double E = m_bForward ? m_dLetterMinX : m_dLetterMaxX;
-    double u = dLocal;
-    double s = 0;
-    if (m_bAnimate)
-    {
-        s = IsWithinTolerance(m_dPathStep) ? 0.0 : (v.m_pos.x - (m_bStartStraight ? E : 0.0)) / m_dPathStep;
-        u = m_bForward ? dLocal - s : dLocal + s;
-        v.m_pos.x = 0;
-        if (m_bStartStraight && u < 0)
-        {
-            // Lead-in: a straight line from the layout to where the path begins.
-            const double s1 = std::abs(s);
-            const double u1 = u + s1;
-            SLetterValues head = v0;
-            head.m_pos = CDoublePoint(0, v0.m_pos.y);
-            m_bAnimate = m_bStartStraight = false;
-            SLetterTime t0;
-            t0.m_dLength = L;
-            t0.m_nIndex = time.m_nIndex;
-            ComputeLetterState(head, letter, t0);
-            m_bAnimate = m_bStartStraight = true;
-            head.m_pos = CDoublePoint(head.m_pos.x - m_ptPathStart.x + E, head.m_pos.y - m_ptPathStart.y);
-            SLetterKeys k;
-            k.pos.a = v0.m_pos, k.pos.c = head.m_pos;
-            k.angles.a = v0.m_angles, k.angles.c = head.m_angles;
-            k.scales.a = v0.m_scales, k.scales.c = head.m_scales;
-            k.alpha.a = v0.m_dAlpha, k.alpha.c = head.m_dAlpha;
-            k.tint.a = v0.m_dTint, k.tint.c = head.m_dTint;
-            k.nColorA = v0.m_nColor, k.nColorC = head.m_nColor;
-            SLetterTime lead;
-            lead.m_dLocal = u1;
-            lead.m_dLength = s1;
-            InterpolateLetterState(v, k, lead);
-            return;
-        }
-    }
-    const bool bFollow = m_bFollow;
-    if (bFollow)
-    {
-        auto Q = [&](double w) { return CDoublePoint(Value(0, w, L) * 20, Value(1, w, L) * 20); };
-        const CDoublePoint a = Q(u - 0.5), b = Q(u + 0.5);
-        const double dAngle = std::atan2(a.y - b.y, a.x - b.x) * 180 / std::numbers::pi;
-        v.m_angles.x += dAngle;
-        v.m_angles.y += dAngle;
-    }
-    v.m_pos.x += Value(0, u, L) * 20;
-    v.m_pos.y += Value(1, u, L) * 20;
-    v.m_scales.x *= Value(4, u, L) / 100;
-    v.m_scales.y *= Value(5, u, L) / 100;
-    v.m_angles.x += Value(6, u, L);
-    v.m_angles.y += Value(7, u, L);
-    v.m_dAlpha *= Value(8, u, L) / 100;
-    v.m_dTint = Value(9, u, L) / 100;
-    v.m_nColor = SnakeChannelColor(u, L);
-    if (m_bAnimate && m_bStartStraight)
-    {
-        v.m_pos = CDoublePoint(v.m_pos.x - m_ptPathStart.x + E, v.m_pos.y - m_ptPathStart.y);
-    }
-}
-
-void CEffectSnake::Serialize(CArchive& ar)
-{
-    CTextEffectObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    const bool bDecay =
-        std::find(m_abDecayAmplitude, m_abDecayAmplitude + kChannelCount, true) !=
-            m_abDecayAmplitude + kChannelCount ||
-        std::find(m_abDecayPeriod, m_abDecayPeriod + kChannelCount, true) != m_abDecayPeriod + kChannelCount;
-    if (ar.IsStoring())
-    {
-        ar << kSchema;
-        for (int n : m_anWave)
-            ar << int32_t(n);
-        for (double d : m_adPeriod)
-            ar << d;
-        for (double d : m_adPhase)
-            ar << d;
-        ar << int32_t(bDecay);
-        if (bDecay)
-        {
-            for (bool b : m_abDecayAmplitude)
-                ar << int32_t(b);
-            for (bool b : m_abDecayPeriod)
-                ar << int32_t(b);
-            for (double d : m_adDecay)
-                ar << d;
-            for (int n : m_anWhich)
-                ar << int32_t(n);
-        }
-        ar << int32_t((int(m_bAnimate) << 8) | int(m_bFollow))
-           << int32_t((int(m_bStartStraight) << 8) | int(m_bForward)) << int32_t(m_bCyclesOrPeriod)
-           << CEffectScaleLetter::kSchema;
-        WriteScaleLetterBlock(ar);
-        return;
-    }
-    const int v = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
-    if (v < 10)
-    {
-        throw CArchiveException(CArchiveException::badSchema, QStringLiteral("Snake version %1").arg(v));
-    }
-    for (int& n : m_anWave)
-        n = ReadValue<int32_t>(ar);
-    for (double& d : m_adPeriod)
-        ar >> d;
-    for (double& d : m_adPhase)
-        ar >> d;
-    if (ReadValue<int32_t>(ar) != 0)
-    {
-        for (bool& b : m_abDecayAmplitude)
-            b = ReadValue<int32_t>(ar) != 0;
-        for (bool& b : m_abDecayPeriod)
-            b = ReadValue<int32_t>(ar) != 0;
-        for (double& d : m_adDecay)
-            ar >> d;
-        for (int& n : m_anWhich)
-            n = ReadValue<int32_t>(ar);
-    }
-    else
-    {
-        for (int c = 0; c < kChannelCount; ++c)
-        {
-            m_abDecayAmplitude[c] = m_abDecayPeriod[c] = false;
-            m_adDecay[c] = 0;
-            m_anWhich[c] = 1;
-        }
-    }
-    const int32_t nAnimateFollow = ReadValue<int32_t>(ar);
-    m_bAnimate = ((nAnimateFollow >> 8) & 0xFF) != 0;
-    m_bFollow = (nAnimateFollow & 0xFF) != 0;
-    const int32_t nStraightForward = ReadValue<int32_t>(ar);
-    m_bStartStraight = ((nStraightForward >> 8) & 0xFF) != 0;
-    m_bForward = (nStraightForward & 0xFF) != 0;
-    m_bCyclesOrPeriod = ReadValue<int32_t>(ar) != 0;
-    ReadScaleLetterBlock(ar, ReadValue<uint8_t>(ar));
+            if (v == 1)
+            {
+                m_dCharInterval = ReadValue<int32_t>(ar);
+                m_dFlashInterval = ReadValue<int32_t>(ar);
+            }
+            else
+            {
+                ar >> m_dCharInterval >> m_dFlashInterval;
+            }
+            m_nFlashesAtLineStart = ReadValue<int32_t>(ar);
+            m_nFlashesAtLineEnd = ReadValue<int32_t>(ar);
+            m_nCursorChar = ReadValue<int32_t>(ar);
+            m_bShowCursorWhileTyping = v == 1 || ReadValue<int32_t>(ar) != 0;
+        });
 }

@@ -360,6 +360,61 @@ void CTextEffectWithCameraObj::ReadCameraBlock(CArchive& ar, int nVersion)
     m_nRotationOrder = nVersion >= 5 ? ReadValue<int32_t>(ar) : 0;
 }
 
+// ---- Older records ----
+// Before the camera block the leaves kept the camera's settings inline, as whole numbers.
+
+namespace
+{
+double ReadLong(CArchive& ar)
+{
+    return double(ReadValue<int32_t>(ar));
+}
+
+CDouble3DPoint ReadLongPoint(CArchive& ar)
+{
+    const double x = ReadLong(ar);
+    const double y = ReadLong(ar);
+    const double z = ReadLong(ar);
+    return CDouble3DPoint(x, y, z);
+}
+} // namespace
+
+void CTextEffectWithCameraObj::ReadOldInlineCamera(CArchive& ar)
+{
+    m_bPerspective = ReadValue<int32_t>(ar) != 0;
+    m_aPosition[0] = ReadLongPoint(ar);
+    m_aPosition[2] = ReadLongPoint(ar);
+    m_aTarget[0] = ReadLongPoint(ar);
+    m_aTarget[2] = ReadLongPoint(ar);
+    m_roll.dStart = ReadLong(ar);
+    m_roll.dEnd = ReadLong(ar);
+    m_zoom.dStart = ReadLong(ar);
+    m_zoom.dEnd = ReadLong(ar);
+}
+
+void CTextEffectWithCameraObj::ReadOldCameraMiddles(CArchive& ar)
+{
+    m_aPosition[1] = ReadLongPoint(ar);
+    m_aTarget[1] = ReadLongPoint(ar);
+    m_nPositionMiddleMode = ReadValue<int32_t>(ar);
+    m_nTargetMiddleMode = ReadValue<int32_t>(ar);
+}
+
+// The cascade settings of the oldest records: letters frozen at both ends or, for Vortex and
+// Explode, added at the end they run towards; the overlap in frames.
+void CTextEffectWithCameraObj::SetOldCascadeTiming(int32_t nFrames)
+{
+    m_nTimingMode = TIMING_OVERLAP;
+    if (m_nFrameCount != 0)
+        m_dTimingPercent = double(nFrames) / m_nFrameCount * 100.0;
+}
+
+void CTextEffectWithCameraObj::SetOldCascadeEnds()
+{
+    m_nAtStart = m_nPlayDirection == 0 ? AT_FREEZE : AT_ADD_OR_REMOVE;
+    m_nAtEnd = m_nPlayDirection == 0 ? AT_ADD_OR_REMOVE : AT_FREEZE;
+}
+
 // ---- 3D Spin ----
 
 void CEffect3dSpin::InitDefaults()
@@ -432,34 +487,116 @@ void CEffect3dSpin::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEff
 
 void CEffect3dSpin::Serialize(CArchive& ar)
 {
-    CTextEffectObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    if (ar.IsStoring())
-    {
-        ar << kSchema;
-        for (const SKeyedValue& v : m_aAngle)
+    SerializeLeaf(
+        ar, kSchema,
+        [&]
         {
-            WriteKeyed(ar, v);
+            for (const SKeyedValue& v : m_aAngle)
+                WriteKeyed(ar, v);
+            WriteCameraBlock(ar);
+            WriteCascadeBlock(ar);
+        },
+        [&](int s)
+        {
+            if (s < 9)
+            {
+                LoadOldBody(ar, s);
+                return;
+            }
+            ReadKeyed(ar, m_aAngle[0]);
+            ReadKeyed(ar, m_aAngle[1]);
+            if (s >= 10)
+                ReadKeyed(ar, m_aAngle[2]);
+            ReadCameraBlock(ar, 0);
+            ReadCascadeBlock(ar, 0);
+        });
+}
+
+// Records before 9 turned the letters about one axis, X or Y, and before the camera block kept the
+// camera inline and the letter scale as whole numbers.
+void CEffect3dSpin::LoadOldBody(CArchive& ar, int s)
+{
+    SKeyedValue old;
+    int nAxis = 0;
+    int nDirection = 0;
+    if (s >= 1)
+    {
+        if (s <= 6)
+        {
+            m_scale.dStart = ReadLong(ar);
+            m_scale.dEnd = ReadLong(ar);
         }
-        WriteCameraBlock(ar);
-        WriteCascadeBlock(ar);
-        return;
+        if (s <= 8)
+            nAxis = ReadValue<int32_t>(ar);
+        if (s <= 4)
+        {
+            nDirection = ReadValue<int32_t>(ar);
+            old.dStart = nDirection == 1 ? 0.0 : -90.0;
+            old.dEnd = old.dStart + ReadLong(ar);
+        }
+        if (s <= 3)
+        {
+            m_nAtStart = m_nAtEnd = AT_FREEZE;
+            m_bCascading = ReadValue<int32_t>(ar) != 0;
+            m_nInclude = ReadValue<int32_t>(ar);
+            SetOldCascadeTiming(ReadValue<int32_t>(ar));
+            m_nDirection = ReadValue<int32_t>(ar);
+        }
     }
-    const int nSchema = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
-    if (nSchema < 9)
+    if (s >= 2 && s <= 4)
     {
-        // Records of one rotation axis predate the camera block this program reads.
-        throw CArchiveException(CArchiveException::badSchema,
-                                QStringLiteral("3D Spin schema %1").arg(nSchema));
+        const double dFade = ReadLong(ar);
+        m_alpha.dStart = nDirection == 1 ? 100.0 : 100.0 - dFade;
+        m_alpha.dEnd = nDirection == 1 ? 100.0 - dFade : 100.0;
     }
-    ReadKeyed(ar, m_aAngle[0]);
-    ReadKeyed(ar, m_aAngle[1]);
-    if (nSchema >= 10)
+    if (s >= 3 && s <= 6)
     {
-        ReadKeyed(ar, m_aAngle[2]);
+        ReadOldInlineCamera(ar);
+        ReadOldCameraMiddles(ar);
     }
-    ReadCameraBlock(ar, 0);
-    ReadCascadeBlock(ar, 0);
+    if (s >= 5)
+    {
+        if (s <= 6)
+        {
+            m_alpha.dStart = ReadLong(ar);
+            m_alpha.dEnd = ReadLong(ar);
+        }
+        ar >> old.dStart >> old.dEnd;
+        if (s == 8)
+            ar >> old.dMiddle;
+        else
+            old.dMiddle = (old.dStart + old.dEnd) * 0.5;
+        if (s <= 6)
+            m_nPlayDirection = ReadValue<int32_t>(ar);
+    }
+    else
+    {
+        m_nPlayDirection = 0;
+    }
+    MoveOldAxis(old, nAxis);
+    if (s >= 7)
+        ReadCameraBlock(ar, 0);
+    if (s >= 4)
+        ReadCascadeBlock(ar, s <= 5 ? 1 : 0);
+}
+
+// The one axis becomes X (axis 1) or Y, with the expressions set for it; Z keeps its default.
+void CEffect3dSpin::MoveOldAxis(const SKeyedValue& old, int nAxis)
+{
+    const int nTo = nAxis == 1 ? 0 : 1;
+    m_aAngle[nTo] = SKeyedValue{old.dStart, false, old.dMiddle, old.dEnd};
+    m_aAngle[1 - nTo] = SKeyedValue{};
+    static const char* const kOld[] = {"_anglestart", "_hasanglemid", "_anglemid", "_angleend"};
+    static const char* const kNew[2][4] = {{"_xanglestart", "_hasxanglemid", "_xanglemid", "_xangleend"},
+                                           {"_yanglestart", "_hasyanglemid", "_yanglemid", "_yangleend"}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const QString strOld = QLatin1String(kOld[i]);
+        const QString strText = GetExpression(strOld);
+        if (!strText.isEmpty())
+            SetExpression(QLatin1String(kNew[nTo][i]), strText);
+        SetExpression(strOld, QString());
+    }
 }
 
 // ---- 3D Wave ----
@@ -607,16 +744,13 @@ void CEffect3dWave::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEff
 
 void CEffect3dWave::Serialize(CArchive& ar)
 {
-    CTextEffectObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
     double* aRows[6] = {m_adAmplitude,     m_adFrequencyHorz,   m_adFrequencyVert,
                         m_adFrequencyTime, m_adFrequencyRadius, m_adPhase};
     bool* aFlags[11] = {&m_bMirrorHorz,     &m_bMirrorVert,     &m_bFixLeft,        &m_bFixRight,
                         &m_bFixTop,         &m_bFixBottom,      &m_abHasChannel[0], &m_abHasChannel[1],
                         &m_abHasChannel[2], &m_abHasChannel[3], &m_abHasChannel[4]};
-    if (ar.IsStoring())
+    const auto store = [&]
     {
-        ar << kSchema;
         for (double* pRow : aRows)
         {
             for (int i = 0; i < CHANNEL_COUNT; ++i)
@@ -627,37 +761,39 @@ void CEffect3dWave::Serialize(CArchive& ar)
         ar << m_dDelayIn << m_dDecayOut;
         WriteCameraBlock(ar);
         WriteCascadeBlock(ar);
-        return;
-    }
-    const int nSchema = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
-    ar >> m_adAmplitude[0] >> m_adAmplitude[1] >> m_adAmplitude[2];
-    if (nSchema >= 12)
+    };
+    const auto load = [&](int nSchema)
     {
-        ar >> m_adAmplitude[3] >> m_adAmplitude[4];
-        for (int nRow = 1; nRow < 6; ++nRow)
+        ar >> m_adAmplitude[0] >> m_adAmplitude[1] >> m_adAmplitude[2];
+        if (nSchema >= 12)
         {
-            for (int i = 0; i < CHANNEL_COUNT; ++i)
-                ar >> aRows[nRow][i];
+            ar >> m_adAmplitude[3] >> m_adAmplitude[4];
+            for (int nRow = 1; nRow < 6; ++nRow)
+            {
+                for (int i = 0; i < CHANNEL_COUNT; ++i)
+                    ar >> aRows[nRow][i];
+            }
+            for (bool* pFlag : aFlags)
+                *pFlag = ReadValue<int32_t>(ar) != 0;
         }
-        for (bool* pFlag : aFlags)
-            *pFlag = ReadValue<int32_t>(ar) != 0;
-    }
-    else
-    {
-        // Older records held three fixed waves: only their phases and the fixed edges carry over.
-        for (int i = 0; i < (nSchema >= 10 ? 6 : 3); ++i)
-            (void)ReadValue<double>(ar);
-        ar >> m_adPhase[0] >> m_adPhase[1] >> m_adPhase[2];
-        m_bFixLeft = ReadValue<int32_t>(ar) != 0;
-        m_bFixRight = ReadValue<int32_t>(ar) != 0;
-        m_bFixTop = ReadValue<int32_t>(ar) != 0;
-        m_bFixBottom = ReadValue<int32_t>(ar) != 0;
-        for (int i = 0; i < (nSchema == 11 ? 3 : 2); ++i)
-            (void)ReadValue<int32_t>(ar);
-    }
-    ar >> m_dDelayIn >> m_dDecayOut;
-    ReadCameraBlock(ar, nSchema <= 6 ? 1 : 0);
-    ReadCascadeBlock(ar, nSchema <= 5 ? 1 : 0);
+        else
+        {
+            // Older records held three fixed waves: only their phases and the fixed edges carry over.
+            for (int i = 0; i < (nSchema >= 10 ? 6 : 3); ++i)
+                (void)ReadValue<double>(ar);
+            ar >> m_adPhase[0] >> m_adPhase[1] >> m_adPhase[2];
+            m_bFixLeft = ReadValue<int32_t>(ar) != 0;
+            m_bFixRight = ReadValue<int32_t>(ar) != 0;
+            m_bFixTop = ReadValue<int32_t>(ar) != 0;
+            m_bFixBottom = ReadValue<int32_t>(ar) != 0;
+            for (int i = 0; i < (nSchema == 11 ? 3 : 2); ++i)
+                (void)ReadValue<int32_t>(ar);
+        }
+        ar >> m_dDelayIn >> m_dDecayOut;
+        ReadCameraBlock(ar, nSchema <= 6 ? 1 : 0);
+        ReadCascadeBlock(ar, nSchema <= 5 ? 1 : 0);
+    };
+    SerializeLeaf(ar, kSchema, store, load);
 }
 
 // ---- Shared by the 3-D leaves ----
@@ -776,37 +912,83 @@ void CEffectCartwheel::ApplyLetterState(CMatrix3& m, CColorTransform& c, const S
 
 void CEffectCartwheel::Serialize(CArchive& ar)
 {
-    CTextEffectObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    if (ar.IsStoring())
-    {
-        ar << kSchema << int32_t(m_nGravitationAnchor);
-        WritePoint(ar, m_gravitation);
-        ar << int32_t(m_nMidpointMode);
-        WritePoint(ar, m_midpoint);
-        ar << m_adRotate[0] << m_adRotate[1] << m_adRotate[2];
-        WriteCameraBlock(ar);
-        WriteCascadeBlock(ar);
-        return;
-    }
-    const int v = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
+    SerializeLeaf(
+        ar, kSchema,
+        [&]
+        {
+            ar << int32_t(m_nGravitationAnchor);
+            WritePoint(ar, m_gravitation);
+            ar << int32_t(m_nMidpointMode);
+            WritePoint(ar, m_midpoint);
+            ar << m_adRotate[0] << m_adRotate[1] << m_adRotate[2];
+            WriteCameraBlock(ar);
+            WriteCascadeBlock(ar);
+        },
+        [&](int v)
+        {
+            if (v >= 1)
+                LoadBody(ar, v);
+            if (v >= 2 && v <= 6)
+                ReadOldCameraMiddles(ar);
+            if (v == 3)
+                m_bCascading = ReadValue<int32_t>(ar) != 0;
+            else if (v >= 4)
+                m_bCascading = true;
+            if (v >= 7)
+            {
+                // The camera block keeps a rotation order of its own; the one this record held
+                // before it is the one the letters turn by.
+                const int nOrder = m_nRotationOrder;
+                ReadCameraBlock(ar, 0);
+                if (v < 8)
+                    m_nRotationOrder = nOrder;
+            }
+            if (v >= 4)
+                ReadCascadeBlock(ar, v <= 5 ? 1 : 0);
+        });
+}
+
+// Records before 7 stored whole numbers, the scale, fade and direction of their time, and before 4
+// the cascade settings.
+void CEffectCartwheel::LoadBody(CArchive& ar, int v)
+{
     if (v < 7)
     {
-        throw CArchiveException(CArchiveException::badSchema, QStringLiteral("Vortex schema %1").arg(v));
+        m_scale.dStart = ReadLong(ar);
+        m_scale.dEnd = ReadLong(ar);
     }
-    m_nGravitationAnchor = ReadValue<int32_t>(ar);
-    m_gravitation = ReadPoint(ar);
-    m_nMidpointMode = ReadValue<int32_t>(ar);
-    m_midpoint = ReadPoint(ar);
-    const int nOldOrder = v < 8 ? ReadValue<int32_t>(ar) : -1;
-    ar >> m_adRotate[0] >> m_adRotate[1] >> m_adRotate[2];
-    ReadCameraBlock(ar, 0);
-    if (nOldOrder >= 0)
+    if (v < 5)
     {
-        m_nRotationOrder = nOldOrder;
+        const double dFade = ReadLong(ar);
+        const int32_t nOldDirection = ReadValue<int32_t>(ar);
+        m_alpha.dStart = 100.0;
+        m_alpha.dEnd = 100.0 - dFade;
+        m_nPlayDirection = 1 - nOldDirection;
+        if (m_nPlayDirection != 0)
+            std::swap(m_scale.dStart, m_scale.dEnd);
     }
-    m_bCascading = true;
-    ReadCascadeBlock(ar, 0);
+    else if (v < 7)
+    {
+        m_nPlayDirection = ReadValue<int32_t>(ar);
+    }
+    if (v < 4)
+    {
+        SetOldCascadeEnds();
+        m_nInclude = ReadValue<int32_t>(ar);
+        SetOldCascadeTiming(ReadValue<int32_t>(ar));
+        m_nDirection = ReadValue<int32_t>(ar);
+    }
+    const auto readPoint = [&ar, v] { return v < 7 ? ReadLongPoint(ar) : ReadPoint(ar); };
+    m_nGravitationAnchor = ReadValue<int32_t>(ar);
+    m_gravitation = readPoint();
+    m_nMidpointMode = ReadValue<int32_t>(ar);
+    m_midpoint = readPoint();
+    if (v < 8)
+        m_nRotationOrder = ReadValue<int32_t>(ar);
+    const CDouble3DPoint rotate = readPoint();
+    m_adRotate[0] = rotate.x, m_adRotate[1] = rotate.y, m_adRotate[2] = rotate.z;
+    if (v < 7)
+        ReadOldInlineCamera(ar);
 }
 
 // ---- Explode ----
@@ -921,25 +1103,81 @@ void CEffectExplode::ApplyLetterState(CMatrix3& m, CColorTransform& c, const SEf
 
 void CEffectExplode::Serialize(CArchive& ar)
 {
-    CTextEffectObj::Serialize(ar);
-    CLoadFailObjs guard(ar, this);
-    if (ar.IsStoring())
-    {
-        ar << kSchema << m_dCenterX << m_dCenterY << m_dGravityDirection << m_dGravityStrength << m_dVelocity
-           << int32_t(m_nRandomSeed) << m_dRotate << int32_t(m_bRotateUniform) << m_dCenterZ
-           << m_dCenterRandom << int32_t(m_bCenterIndividual) << m_dZSpread;
-        WriteCameraBlock(ar);
-        WriteCascadeBlock(ar);
-        return;
-    }
-    const int v = int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), kSchema));
+    SerializeLeaf(
+        ar, kSchema,
+        [&]
+        {
+            ar << m_dCenterX << m_dCenterY << m_dGravityDirection << m_dGravityStrength << m_dVelocity
+               << int32_t(m_nRandomSeed) << m_dRotate << int32_t(m_bRotateUniform) << m_dCenterZ
+               << m_dCenterRandom << int32_t(m_bCenterIndividual) << m_dZSpread;
+            WriteCameraBlock(ar);
+            WriteCascadeBlock(ar);
+        },
+        [&](int v)
+        {
+            if (v >= 1)
+                LoadBody(ar, v);
+            if (v >= 2 && v <= 6)
+            {
+                ReadOldInlineCamera(ar);
+                ReadOldCameraMiddles(ar);
+            }
+            if (v < 3)
+                m_bCascading = false;
+            if (v == 3)
+            {
+                SetOldCascadeEnds();
+                m_bCascading = ReadValue<int32_t>(ar) != 0;
+                m_nInclude = ReadValue<int32_t>(ar);
+                m_nDirection = ReadValue<int32_t>(ar);
+                SetOldCascadeTiming(ReadValue<int32_t>(ar));
+            }
+            if (v >= 5 && v < 7)
+            {
+                m_scale.dStart = ReadLong(ar);
+                m_scale.dEnd = ReadLong(ar);
+                m_alpha.dStart = ReadLong(ar);
+                m_alpha.dEnd = ReadLong(ar);
+            }
+            if (v >= 7)
+                ReadCameraBlock(ar, 0);
+            if (v >= 4)
+                ReadCascadeBlock(ar, v <= 5 ? 1 : 0);
+        });
+}
+
+// Records before 7 held the bomb's place in whole pixels; before 5 a scale amount and a fade that
+// the effect grew and faded its letters by.
+void CEffectExplode::LoadBody(CArchive& ar, int v)
+{
     if (v < 7)
     {
-        throw CArchiveException(CArchiveException::badSchema, QStringLiteral("Explode schema %1").arg(v));
+        m_dCenterX = ReadLong(ar);
+        m_dCenterY = ReadLong(ar);
     }
-    ar >> m_dCenterX >> m_dCenterY >> m_dGravityDirection >> m_dGravityStrength >> m_dVelocity;
+    else
+    {
+        ar >> m_dCenterX >> m_dCenterY;
+    }
+    ar >> m_dGravityDirection >> m_dGravityStrength >> m_dVelocity;
     m_nRandomSeed = ReadValue<int32_t>(ar);
+    const double dOldScale = v < 5 ? ReadValue<double>(ar) : 0.0;
     ar >> m_dRotate;
+    if (v < 5)
+    {
+        const double dFade = ReadLong(ar);
+        m_nPlayDirection = ReadValue<int32_t>(ar);
+        // What these records showed: the letters grew by the scale amount and faded by the fade,
+        // both the other way round when played in reverse.
+        m_scale.dStart = 100.0;
+        m_scale.dEnd = double(RoundToInt(dOldScale + 100.0));
+        m_alpha.dStart = m_nPlayDirection == 0 ? 100.0 : 100.0 - dFade;
+        m_alpha.dEnd = m_nPlayDirection == 0 ? 100.0 - dFade : 100.0;
+    }
+    else if (v < 7)
+    {
+        m_nPlayDirection = ReadValue<int32_t>(ar);
+    }
     m_bRotateUniform = ReadValue<int32_t>(ar) != 0;
     if (v >= 8)
     {
@@ -953,6 +1191,4 @@ void CEffectExplode::Serialize(CArchive& ar)
         m_bCenterIndividual = false;
     }
     m_dZSpread = v >= 9 ? ReadValue<double>(ar) : 0.0;
-    ReadCameraBlock(ar, 0);
-    ReadCascadeBlock(ar, 0);
 }

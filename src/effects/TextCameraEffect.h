@@ -88,6 +88,13 @@ public:
 
 protected:
     void ResetCamera();
+    // ---- Older records ----
+    // Perspective, the start and end of position, target, roll and zoom, as LONGs.
+    void ReadOldInlineCamera(CArchive& ar);
+    // The middle position and target as LONGs, then the two middle modes.
+    void ReadOldCameraMiddles(CArchive& ar);
+    void SetOldCascadeTiming(int32_t nFrames);
+    void SetOldCascadeEnds();
     // A letter's local frame, folded for a forward-and-backward run; a per-letter camera moves to it.
     double StartLetter(const SLetterTime& t);
     // Scale, opacity and tint of a letter at progress p, applied over the colour transform c.
@@ -129,6 +136,8 @@ public:
 
 private:
     void InitDefaults();
+    void LoadOldBody(CArchive& ar, int nVersion);
+    void MoveOldAxis(const SKeyedValue& old, int nAxis);
 };
 
 // "3D Wave": letters ride waves through space in x, y and z, with waves of tint and opacity.
@@ -220,6 +229,7 @@ public:
 
 private:
     void InitDefaults();
+    void LoadBody(CArchive& ar, int nVersion);
     CDoubleRect m_rcText{0.0, 0.0, 0.0, 0.0};
 };
 
@@ -263,6 +273,7 @@ public:
 
 private:
     void InitDefaults();
+    void LoadBody(CArchive& ar, int nVersion);
     std::vector<double> m_adLetterRandom;
     uint32_t m_nRandomState = 1;
 };

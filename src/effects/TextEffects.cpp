@@ -104,6 +104,20 @@ void CTextEffectObj::Serialize(CArchive& ar)
     }
 }
 
+void CTextEffectObj::SerializeLeaf(CArchive& ar, uint8_t nSchema, const std::function<void()>& fnStore,
+                                   const std::function<void(int)>& fnLoad)
+{
+    CTextEffectObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << nSchema;
+        fnStore();
+        return;
+    }
+    fnLoad(int(CheckSchemaVersion(ar, ReadValue<uint8_t>(ar), nSchema)));
+}
+
 void CTextEffectObj::BeginEffect(STextEffectTarget& target) const
 {
     SEffectLetter& text = target.m_text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -141,6 +142,12 @@ public:
     {
         return {};
     }
+
+protected:
+    // A leaf's record: this base's record, then under the load guard the leaf's schema byte and its
+    // body. Loading refuses a byte newer than nSchema before fnLoad sees the stored version.
+    void SerializeLeaf(CArchive& ar, uint8_t nSchema, const std::function<void()>& fnStore,
+                       const std::function<void(int)>& fnLoad);
 
 private:
     // What one generation keeps between the frames of the effect: the letters and their characters.

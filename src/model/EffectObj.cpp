@@ -307,6 +307,14 @@ QString CEffectObj::GetExpression(const QString& strName) const
     return QString();
 }
 
+void CEffectObj::TrimCustomRows()
+{
+    while (!m_aCustom.empty() && m_aCustom.back() == SCustomRow())
+    {
+        m_aCustom.pop_back();
+    }
+}
+
 // ---- Place, Remove and Move ----
 
 CEffectShow::CEffectShow()

@@ -227,6 +227,13 @@ public:
         bool operator==(const SCustomRow&) const = default;
     };
     std::vector<SCustomRow>& CustomRows() { return m_aCustom; }
+    // Rows past the last one that holds anything are dropped.
+    void TrimCustomRows();
+    bool IsCustomPageShown() const { return m_bCustomPageFlag; }
+    void SetCustomPageShown(bool b) { m_bCustomPageFlag = b; }
+    // Set by every save of the settings pages that changed something.
+    bool AreSettingsChanged() const { return m_bSettingsChanged; }
+    void SetSettingsChanged(bool b) { m_bSettingsChanged = b; }
     const std::vector<SCustomRow>& GetCustomRows() const { return m_aCustom; }
     // Property name and expression text, in the order they were set.
     using ExpressionTable = std::vector<std::pair<QString, QString>>;
@@ -251,6 +258,9 @@ public:
     virtual void ConvertToCurrentForm() {}
     // After the effect's timing changed.
     virtual void RefreshTiming() {}
+    // Once the whole movie has been read (its texts with their letters too): settings that old
+    // records gave in frames of the letters' timeline become what the effect keeps now.
+    virtual void ConvertLegacyPeriods() {}
 
 protected:
     // The record's parts (EffectObjRecord.cpp).

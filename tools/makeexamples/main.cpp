@@ -14,6 +14,7 @@
 #include "effects/LetterEffects.h"
 #include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
+#include "effects/SnakeEffect.h"
 #include "effects/TextCameraEffect.h"
 #include "effects/WholeObjectEffects.h"
 #include "model/MovieSettings.h"

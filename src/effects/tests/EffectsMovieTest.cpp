@@ -1,6 +1,9 @@
 // Effects in exported movies, drawn by our own player and by an independent one: the letters of a
 // text under a letter effect are placed one by one, frame by frame, and the sample movie of
 // examples/ that uses every effect looks the same in both players.
+#include <algorithm>
+#include <iterator>
+
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -8,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "Oracle.h"
+#include "RecordBytes.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "effects/LetterEffects.h"
+#include "effects/SnakeEffect.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "player/host/FrameRenderer.h"
@@ -169,4 +174,51 @@ TEST(EffectsSampleOracle, SampleMovieLooksTheSameInBothPlayers)
         ASSERT_FALSE(theirs.isNull());
         EXPECT_LT(DifferingShare(OurFrame(movie, nFrame), theirs), 0.02);
     }
+}
+
+// A Snake read from a record that gave its periods in frames keeps them, marked by a negative frame
+// count that the movie file keeps, until the whole movie is read; then each becomes percent of the
+// letters' timeline, here the 40 frames of a text whose letters share one timeline: 8 frames are 20 %.
+TEST(EffectsMovie, OldSnakePeriodsAreConvertedOnceTheMovieIsRead)
+{
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath(QStringLiteral("snake.bzm"));
+    {
+        SLetterMovie m;
+        m.pText->AddEffect(m.pEffect);
+        // A version 1 record of 40 frames: no spacing or tint channels, periods of 8 frames.
+        CTextEffectObj head;
+        head.SetFrameCount(40);
+        COldRecord r;
+        r.Bytes(Stored(head)).Byte(1).Longs({0, 0});
+        for (int nKey = 0; nKey < 2; ++nKey)
+            r.Doubles({-100, 100, 100, 100, 0, 0, 100});
+        r.Longs({1, 1, 0, 0, 0, 0, 0}).Doubles({8, 8, 8, 8, 8, 8, 8}).Doubles({0, 90, 0, 0, 0, 0, 0});
+        r.Doubles({0, 0, 0, 0, 0, 0, 0}).Longs({1, 1, 1, 1, 1, 1, 1}).Long(0x100);
+        auto* pSnake = new CEffectSnake(&m.pText->GetEffectList());
+        Load(*pSnake, r.bytes);
+        pSnake->SetStartFrame(10);
+        ASSERT_EQ(pSnake->GetFrameCount(), -40);
+        m.pText->AddEffect(pSnake);
+        QString strError;
+        ASSERT_TRUE(m.app.SaveDocument(strPath, &strError)) << strError.toStdString();
+    }
+    CBrivoDoc app;
+    QString strError;
+    ASSERT_TRUE(app.OpenDocument(strPath, &strError)) << strError.toStdString();
+    CEffectSnake* pLoaded = nullptr;
+    for (CBrivoObj* p = app.GetDocObj(); p && !pLoaded; p = p->GetNextInTree())
+    {
+        if (auto* pText = DynamicDowncast<CTextObj>(p))
+        {
+            for (POSITION pos = pText->GetEffectList().GetChildren().GetHeadPosition(); pos;)
+            {
+                pLoaded = DynamicDowncast<CEffectSnake>(pText->GetEffectList().GetNextItem(pos));
+            }
+        }
+    }
+    ASSERT_NE(pLoaded, nullptr);
+    EXPECT_EQ(pLoaded->GetFrameCount(), 40);
+    EXPECT_DOUBLE_EQ(pLoaded->m_adPeriod[0], 20);
+    EXPECT_DOUBLE_EQ(pLoaded->m_adPeriod[9], 20);
 }

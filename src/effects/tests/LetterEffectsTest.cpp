@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordBytes.h"
+#include "effects/SnakeEffect.h"
 #include "effects/TextCameraEffect.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
@@ -47,25 +49,6 @@ STextEffectTarget Text(std::initializer_list<SEffectLetter> letters)
     t.m_aLetters = letters;
     t.m_rcBounds = CDoubleRect(0.0, -200.0, 1000.0, 0.0);
     return t;
-}
-
-template <typename T>
-std::vector<uint8_t> Stored(T& effect)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        effect.Serialize(ar);
-    }
-    return file.GetBytes();
-}
-
-template <typename T>
-void Load(T& effect, const std::vector<uint8_t>& bytes)
-{
-    CMemFile in(bytes);
-    CArchive ar(&in, CArchive::load);
-    effect.Serialize(ar);
 }
 
 void ExpectMatrix(const CMatrix3& m, double a, double b, double c, double d, double tx, double ty)
@@ -350,36 +333,6 @@ TEST(TransformEffect, RecordWritesOnlyKeysThatDifferFromNeutral)
 
 namespace
 {
-// Bytes of an old record built by hand: LONGs and doubles little-endian, as the archive writes them.
-struct COldRecord
-{
-    std::vector<uint8_t> bytes;
-    COldRecord& Long(int32_t n)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(uint8_t(uint32_t(n) >> (8 * i)));
-        return *this;
-    }
-    COldRecord& Double(double d)
-    {
-        uint64_t u = 0;
-        std::memcpy(&u, &d, 8);
-        for (int i = 0; i < 8; ++i)
-            bytes.push_back(uint8_t(u >> (8 * i)));
-        return *this;
-    }
-    COldRecord& Byte(uint8_t n)
-    {
-        bytes.push_back(n);
-        return *this;
-    }
-    COldRecord& Bytes(const std::vector<uint8_t>& a)
-    {
-        bytes.insert(bytes.end(), a.begin(), a.end());
-        return *this;
-    }
-};
-
 // The effect and text-effect records every Transform record starts with (frame count 20), and a
 // cascade block of the current layout, cut from a stored new effect: its schema byte, the start key
 // (1 + 84), two empty flags, then the cascade block of 33 bytes.
