@@ -1,6 +1,7 @@
 // The round trip through the SWF import, played by an independent player: a movie exported, imported
 // into a new movie and exported again must trace the same lines (SWF 5 and later) and draw its first
-// and last frames within 2% of the pixels of the first export.
+// and last frames, and a frame after its end, within 2% of the pixels of the first export. The frame
+// after the end shows whether the movie stops or loops as it did.
 #include <algorithm>
 #include <cstdlib>
 
@@ -20,10 +21,13 @@
 
 namespace
 {
+// Generated for a file, as a movie is before someone imports it: a generation without a file is the
+// editing view's, with the stage's outline shapes, which an import would take for the movie's own.
 QByteArray Export(CDocObj& doc)
 {
     SSwfOptions options;
     options.pDocument = &doc;
+    options.strOutputPath = QStringLiteral("movie.swf");
     CSwf swf(options);
     EXPECT_TRUE(swf.GetResult());
     return swf.GetFileBytes(swf.GetVersion() >= 6);
@@ -39,7 +43,8 @@ SPlayed Play(const QByteArray& movie, int nLastFrame)
 {
     SPlayed played;
     QTemporaryDir dir;
-    const QString strFrames = nLastFrame > 1 ? QStringLiteral("1,%1").arg(nLastFrame) : QStringLiteral("1");
+    const QString strFrames = nLastFrame > 1 ? QStringLiteral("1,%1,%2").arg(nLastFrame).arg(nLastFrame + 3)
+                                             : QStringLiteral("1,4");
     const bztest::SOracleResult result =
         bztest::RunOracle(QStringLiteral("render"), movie,
                           {QStringLiteral("--out"), dir.path(), QStringLiteral("--frames"), strFrames});

@@ -183,6 +183,42 @@ TEST(SymbolSwf, ButtonRecordsMergeStatesAndMakeTheHitState)
     }
 }
 
+// A Hit state of its own, as imported buttons have: its record names the shape the state holds. The
+// shape is a drawn one, written by the shapes' own writer, not the test squares' one.
+TEST(SymbolSwf, AnOwnHitStateNamesTheShapeItHolds)
+{
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    CSceneObj* pScene = AddScene(pDoc, QStringLiteral("s"));
+    auto* pButton = new CButtonObj;
+    pScene->AddChildTail(pButton);
+    pButton->CreateDefaultStates();
+    pButton->SetAutoHitState(false);
+    pDoc->AddBackgroundRectangle(pButton->GetStateChild(CButtonObj::STATE_UP), 0, 0, 400, 400,
+                                 CColor(0, 0, 255, 255), true);
+    pDoc->AddBackgroundRectangle(pButton->GetStateChild(CButtonObj::STATE_HIT), 0, 0, 800, 800,
+                                 CColor(0, 0, 0, 255), true);
+    const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+    ASSERT_TRUE(m.bOk);
+    std::vector<uint16_t> aShapeIds;
+    for (const STag& t : m.aTags)
+    {
+        if (t.nCode == 2 || t.nCode == 22 || t.nCode == 32 || t.nCode == 83)
+        {
+            aShapeIds.push_back(uint16_t(uint8_t(t.body[0]) | uint8_t(t.body[1]) << 8));
+        }
+    }
+    ASSERT_EQ(2u, aShapeIds.size());
+    const auto aButtons = swfread::TagsWithCode(m.aTags, 34);
+    ASSERT_EQ(1u, aButtons.size());
+    // A record begins with its state bits, the character id and the depth 1.
+    const auto Record = [](int nStates, uint16_t nId)
+    { return QByteArray(1, char(nStates)) + char(nId & 0xFF) + char(nId >> 8) + char(1) + char(0); };
+    const QByteArray records = aButtons[0]->body.mid(5);
+    EXPECT_TRUE(records.startsWith(Record(7, aShapeIds[0]))) << records.toHex(' ').toStdString();
+    EXPECT_TRUE(records.contains(Record(8, aShapeIds[1]))) << records.toHex(' ').toStdString();
+}
+
 // A group or movie clip shared from another movie at run time is imported, not defined: an
 // ImportAssets record gives its id and the placement uses it. Without a URL it is defined as usual.
 TEST(SymbolSwf, RuntimeSharedSymbolsAreImportedInsteadOfDefined)

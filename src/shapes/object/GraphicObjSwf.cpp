@@ -129,7 +129,9 @@ bool CGraphicObj::WriteDefinition(CSwf* pSwf, int, int)
     m_placeInfo.m_nCharacterId = nId ? int(nId) : -1;
     if (nId)
     {
-        m_placeInfo.m_nDefinitionMark = 1;
+        // The mark is the id of the definition, as a sprite's is: a button's Hit state places the
+        // object by its mark.
+        m_placeInfo.m_nDefinitionMark = nId;
         m_placeInfo.m_definitionShift = GetOutputOffset();
     }
     return nId != 0;

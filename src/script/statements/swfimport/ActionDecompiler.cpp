@@ -16,14 +16,6 @@
 
 namespace
 {
-// A trace call, as SWF 5 and later movies write trace(): the function called by name, its result
-// popped. Other calls whose result is dropped stay dropped: a conversion such as Number(x) is no
-// statement of the script language.
-bool IsTraceCall(const QString& strText)
-{
-    return strText.startsWith(QLatin1String("trace(")) && strText.endsWith(u')');
-}
-
 using SEntry = CActionDecompiler::SEntry;
 
 // ---- Reading operands ----
@@ -407,9 +399,10 @@ CActionObj* CActionDecompiler::CreateStatement(const CActionRecord& record, CBri
     case ACTION_INCREMENT:
     case ACTION_DECREMENT:
     case ACTION_POP:
-        // A trace whose result is thrown away was made for what it does: it stays as a statement of
-        // its own instead of vanishing with its value.
-        if (HasEntries(1) && m_aStack.back().nKind == KIND_COMPLETE && IsTraceCall(m_aStack.back().strText))
+        // A call whose result is thrown away was made for what it does: trace("x"), stop() or
+        // clip.play() as SWF 5 and later movies write them. It stays as a statement of its own
+        // instead of vanishing with its value. A conversion such as Number(x) is no call and goes.
+        if (HasEntries(1) && m_aStack.back().bCall)
         {
             return new CActionStatement(pParent, Pop().strText);
         }
@@ -697,7 +690,7 @@ void CActionDecompiler::CallFunction(bool bMethod, bool bNew)
     {
         str = (bNew ? QStringLiteral("new ") : QString()) + FunctionPart(name);
     }
-    m_aStack.push_back({str + u'(' + aArguments.join(u',') + u')', KIND_COMPLETE});
+    m_aStack.push_back({str + u'(' + aArguments.join(u',') + u')', KIND_COMPLETE, true});
 }
 
 void CActionDecompiler::InitArray(bool bObject)

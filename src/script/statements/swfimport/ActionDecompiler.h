@@ -34,6 +34,7 @@ public:
     {
         QString strText;
         int nKind = KIND_NAME;
+        bool bCall = false; // made by a function or method call, or new: it may do something
     };
 
     // Translates every record, in order, into statements appended under pParent (an event or a

@@ -151,6 +151,15 @@ TEST(CActionDecompiler, MakesStatementsOfTheActionsThatDoSomething)
         {"trace whose result is dropped",
          Push({S("one"), 1, S("trace")}) + Op(ACTION_CALL_FUNCTION) + Op(ACTION_POP), "trace(\"one\");\n"},
         {"plain value dropped", Push({S("x")}) + Op(ACTION_GET_VARIABLE) + Op(ACTION_POP), ""},
+        // stop() as SWF 6 movies write it: the timeline's method found through the scope chain.
+        {"timeline call whose result is dropped",
+         Push({0, S("stop")}) + Op(ACTION_CALL_FUNCTION) + Op(ACTION_POP), "stop();\n"},
+        {"method call whose result is dropped",
+         Push({0, S("_root")}) + Op(ACTION_GET_VARIABLE) + Push({S("play")}) + Op(ACTION_CALL_METHOD) +
+             Op(ACTION_POP),
+         "_root.play();\n"},
+        {"conversion dropped",
+         Push({S("n")}) + Op(ACTION_GET_VARIABLE) + Op(ACTION_TO_NUMBER) + Op(ACTION_POP), ""},
     };
     for (const SCase& c : cases)
     {
