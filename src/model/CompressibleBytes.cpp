@@ -55,7 +55,9 @@ private:
 
 bool TryCompress(const std::vector<uint8_t>& aBytes, std::vector<uint8_t>& aOut)
 {
-    static CBlockDeflater s_deflater;
+    // One stream per thread, reused from block to block: a save on one thread never shares it with
+    // a save on another.
+    thread_local CBlockDeflater s_deflater;
     return s_deflater.Compress(aBytes, aOut);
 }
 } // namespace

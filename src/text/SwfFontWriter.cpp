@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "foundation/Numeric.h"
@@ -12,18 +14,25 @@
 
 namespace
 {
-struct SGenerationFonts
+// The fonts defined in one writer's output; a new generation by the same writer starts afresh.
+struct SGenerationFonts : CSwf::SAttachment
 {
     uint64_t nGeneration = 0;
-    const CSwf* pSwf = nullptr;
     std::multimap<const CGlyphCache*, SWrittenFont> fonts;
     std::map<const CGlyphCache*, SWrittenFont*> latest;
 };
 
-SGenerationFonts& Written()
+const char kFontsKey = 0; // its address names the writer's attachment
+
+SGenerationFonts& Written(CSwf& swf)
 {
-    static SGenerationFonts s_fonts;
-    return s_fonts;
+    auto* p = static_cast<SGenerationFonts*>(swf.FindAttachment(&kFontsKey));
+    if (p == nullptr)
+    {
+        p = static_cast<SGenerationFonts*>(&swf.Attach(&kFontsKey, std::make_unique<SGenerationFonts>()));
+        p->nGeneration = swf.GetGenerationId();
+    }
+    return *p;
 }
 
 int32_t Em(int32_t nOutline)
@@ -158,12 +167,11 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
 
 const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const std::set<char32_t>& chars)
 {
-    SGenerationFonts& w = Written();
-    if (w.pSwf != &swf || w.nGeneration != swf.GetGenerationId())
+    SGenerationFonts& w = Written(swf);
+    if (w.nGeneration != swf.GetGenerationId())
     {
         w.fonts.clear();
         w.latest.clear();
-        w.pSwf = &swf;
         w.nGeneration = swf.GetGenerationId();
     }
     // Each font written for a face holds every character of the ones before it, so only the latest can

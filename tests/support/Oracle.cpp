@@ -64,8 +64,8 @@ SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMovie
     }
     // Traces and acceptance do not depend on how the stage is drawn, and the canvas renderer starts
     // without probing the GPU back ends: on two busy cores a trace took 17 s instead of 23 s with the
-    // default choice. Renders keep the default: the canvas draws antialiased edges differently, enough
-    // to move a round-trip comparison from under 2% of pixels to 2.7%.
+    // default choice. Renders keep the default unless a test asks for the canvas: its antialiased
+    // edges differ, and comparisons against our own player were measured with the default.
     if (strCommand != QLatin1String("render") && !aArguments.contains(QStringLiteral("--renderer")))
     {
         aAll += {QStringLiteral("--renderer"), QStringLiteral("canvas")};

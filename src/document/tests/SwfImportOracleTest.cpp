@@ -47,7 +47,8 @@ SPlayed Play(const QByteArray& movie, int nLastFrame)
                                              : QStringLiteral("1,4");
     const bztest::SOracleResult result =
         bztest::RunOracle(QStringLiteral("render"), movie,
-                          {QStringLiteral("--out"), dir.path(), QStringLiteral("--frames"), strFrames});
+                          {QStringLiteral("--out"), dir.path(), QStringLiteral("--frames"), strFrames,
+                           QStringLiteral("--renderer"), QStringLiteral("canvas")});
     EXPECT_EQ(result.nExitCode, 0) << result.strErrors.toStdString();
     QFile trace(dir.filePath(QStringLiteral("trace.txt")));
     if (trace.open(QIODevice::ReadOnly))

@@ -404,6 +404,21 @@ public:
     int GetSpriteDepth() const { return m_nSpriteDepth; }
     // Differs for every generation in the process, so state kept between frames can tell whose it is.
     uint64_t GetGenerationId() const { return m_nGenerationId; }
+    // State that a subsystem above the writer keeps for the writer's output (the fonts the text
+    // writer has defined, for example): owned by the writer, found by the key its owner chose.
+    struct SAttachment
+    {
+        virtual ~SAttachment() = default;
+    };
+    SAttachment* FindAttachment(const void* pKey) const
+    {
+        const auto it = m_attachments.find(pKey);
+        return it == m_attachments.end() ? nullptr : it->second.get();
+    }
+    SAttachment& Attach(const void* pKey, std::unique_ptr<SAttachment> p)
+    {
+        return *(m_attachments[pKey] = std::move(p));
+    }
 
     // ---- Tags ----
     // Writes the header word code × 64, remembers its offset as the open tag's start and answers it.
@@ -952,6 +967,7 @@ protected:
     bool m_bCullOffStage = false;
     std::vector<const void*> m_aForcedObjects; // not owned
     std::set<uint16_t> m_definedIds;
+    std::map<const void*, std::unique_ptr<SAttachment>> m_attachments;
 
     // ---- Placement ----
     CMatrix3 m_currentMatrix;                // applied to everything placed
