@@ -8,6 +8,8 @@
 
 #include "DocTestSupport.h"
 #include "document/undo/StateList.h"
+#include "model/EffectObj.h"
+#include "model/symbol/SymbolLists.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 
@@ -39,6 +41,30 @@ struct SCommandMovie
         return p;
     }
 };
+
+// A movement effect of the object from nStart for nCount frames.
+inline CEffectObj* AddMove(CSymbolObj* s, int nStart, int nCount)
+{
+    auto* e = new CEffectTransform;
+    e->SetStartFrame(nStart);
+    e->SetFrameCount(nCount);
+    s->GetEffectList().AddChildTail(e);
+    return e;
+}
+
+// The child of that name (the commands replace the objects that Undo and Redo restore).
+inline CSymbolObj* ChildNamed(CBrivoObj* pParent, const QString& strName)
+{
+    for (POSITION p = pParent->GetChildren().GetHeadPosition(); p;)
+    {
+        CBrivoObj* c = pParent->GetChildren().GetNext(p);
+        if (c->GetName() == strName)
+        {
+            return AsSymbol(c);
+        }
+    }
+    return nullptr;
+}
 
 // The movie file saved before a command, after it, after Undo and after Redo, with the undo
 // description the command left (empty when it recorded no state).

@@ -29,14 +29,6 @@ State ObjectState(CBrivoDoc& app, unsigned nId)
     EXPECT_TRUE(app.UpdateObjectCommand(nId, s));
     return s;
 }
-
-void AddMove(CSymbolObj* s, int nStart, int nCount)
-{
-    auto* e = new CEffectTransform;
-    e->SetStartFrame(nStart);
-    e->SetFrameCount(nCount);
-    s->GetEffectList().AddChildTail(e);
-}
 } // namespace
 
 TEST(DocCommandHandlers, SceneFrameAndInsertCommands)

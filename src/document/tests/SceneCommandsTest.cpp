@@ -14,30 +14,9 @@
 
 namespace
 {
-void AddMove(CSymbolObj* s, int nStart, int nCount)
-{
-    auto* e = new CEffectTransform;
-    e->SetStartFrame(nStart);
-    e->SetFrameCount(nCount);
-    s->GetEffectList().AddChildTail(e);
-}
-
 QStringList SceneNames(CDocObj* pDoc)
 {
     return ChildNames(pDoc);
-}
-
-CSymbolObj* FindIn(CBrivoObj* pParent, const QString& strName)
-{
-    for (POSITION p = pParent->GetChildren().GetHeadPosition(); p;)
-    {
-        CBrivoObj* c = pParent->GetChildren().GetNext(p);
-        if (c->GetName() == strName)
-        {
-            return AsSymbol(c);
-        }
-    }
-    return nullptr;
 }
 
 // Three scenes: Scene_1 with the clips a and b, Scene_2 with c, Scene_3 with d; each clip moves
@@ -89,7 +68,7 @@ TEST(SceneCommands, MergeAppendsTheLaterScenesAfterTheFirst)
     EXPECT_EQ(SceneNames(m.pDoc), QStringList({QStringLiteral("Scene_1"), QStringLiteral("Scene_3")}));
     CBrivoObj* pFirst = m.pDoc->GetChildren().GetHead();
     EXPECT_EQ(SelectedNamesOf(m.pDoc), QStringList({QStringLiteral("Scene_1")}));
-    CSymbolObj* c = FindIn(pFirst, QStringLiteral("c"));
+    CSymbolObj* c = ChildNamed(pFirst, QStringLiteral("c"));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->GetEffectList().GetHeadItem()->GetStartFrame(), 5); // after Scene_1's five frames
     EXPECT_EQ(r.strDescription, QStringLiteral("Merge scenes"));
@@ -200,8 +179,8 @@ TEST(SceneCommands, RemoveAuthoringSkipsLockedObjects)
     ASSERT_TRUE(m.pDoc->CanRemoveAuthoring(true));
     const SCommandRound r = RunCommandRound(m.app, [&] { m.pDoc->RemoveAuthoring(true); });
     CBrivoObj* pScene = m.pDoc->GetChildren().GetHead();
-    EXPECT_FALSE(FindIn(pScene, QStringLiteral("a"))->HasComponentDefinition());
-    EXPECT_TRUE(FindIn(pScene, QStringLiteral("b"))->HasComponentDefinition());
+    EXPECT_FALSE(ChildNamed(pScene, QStringLiteral("a"))->HasComponentDefinition());
+    EXPECT_TRUE(ChildNamed(pScene, QStringLiteral("b"))->HasComponentDefinition());
     EXPECT_EQ(r.strDescription, QStringLiteral("Remove Authoring within Scene_1"));
     EXPECT_TRUE(UndoRedoRestore(r));
 }

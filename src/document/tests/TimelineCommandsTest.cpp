@@ -15,16 +15,6 @@
 
 namespace
 {
-// A movement effect of the object from nStart for nCount frames.
-CEffectObj* AddMove(CSymbolObj* s, int nStart, int nCount)
-{
-    auto* e = new CEffectTransform;
-    e->SetStartFrame(nStart);
-    e->SetFrameCount(nCount);
-    s->GetEffectList().AddChildTail(e);
-    return e;
-}
-
 std::vector<std::pair<int, int>> Spans(CSymbolObj* s)
 {
     std::vector<std::pair<int, int>> a;
@@ -40,19 +30,6 @@ std::vector<std::pair<int, int>> Spans(CSymbolObj* s)
 CSceneObj* FirstScene(CDocObj* pDoc)
 {
     return DynamicDowncast<CSceneObj>(pDoc->GetChildren().GetHead());
-}
-
-CSymbolObj* Child(CBrivoObj* pParent, const QString& strName)
-{
-    for (POSITION p = pParent->GetChildren().GetHeadPosition(); p;)
-    {
-        CBrivoObj* c = pParent->GetChildren().GetNext(p);
-        if (c->GetName() == strName)
-        {
-            return AsSymbol(c);
-        }
-    }
-    return nullptr;
 }
 } // namespace
 
@@ -167,7 +144,7 @@ TEST(TimelineCommands, InsertKeyframe)
         m.pScene->SetCurrentFrame(c.nFrame, false);
         EXPECT_EQ(m.pDoc->CanInsertKeyframe(), c.bCan);
         const SCommandRound r = RunCommandRound(m.app, [&] { m.pDoc->InsertKeyframe(true); });
-        EXPECT_EQ(Spans(Child(FirstScene(m.pDoc), QStringLiteral("a"))), c.expected);
+        EXPECT_EQ(Spans(ChildNamed(FirstScene(m.pDoc), QStringLiteral("a"))), c.expected);
         EXPECT_EQ(r.strDescription, QStringLiteral("Insert keyframe into Scene_1"));
         if (c.expected != c.effects)
         {
@@ -223,8 +200,8 @@ TEST(InsertCommands, EffectsGoToEverySelectedObject)
         ASSERT_TRUE(m.pDoc->CanAddEffect(kPlace));
         const SCommandRound r = RunCommandRound(m.app, [&] { m.pDoc->AddEffect(true, kPlace, 0); });
         CSceneObj* pScene = FirstScene(m.pDoc);
-        EXPECT_EQ(Child(pScene, QStringLiteral("a"))->GetEffectList().GetChildren().GetCount(), 1);
-        EXPECT_EQ(Child(pScene, QStringLiteral("b"))->GetEffectList().GetChildren().GetCount(),
+        EXPECT_EQ(ChildNamed(pScene, QStringLiteral("a"))->GetEffectList().GetChildren().GetCount(), 1);
+        EXPECT_EQ(ChildNamed(pScene, QStringLiteral("b"))->GetEffectList().GetChildren().GetCount(),
                   c.bBoth ? 1 : 0);
         EXPECT_EQ(r.strDescription, QString::fromLatin1(c.desc));
         EXPECT_TRUE(UndoRedoRestore(r));
