@@ -76,7 +76,7 @@ public:
     bool CanRedo() const;
     void Undo();
     void Redo();
-    void DiscardLastUndoState();
+    void DiscardLastUndoState() override;
     // While a single undo step is open, only the first announced change is recorded.
     void BeginSingleUndoStep();
     void EndSingleUndoStep();
@@ -90,6 +90,26 @@ public:
     void InvalidateStage() override;
     void FinishFocusedPanelEdit() override;
     void InvalidateAllTrees() override;
+
+    // ---- Document commands by id (BrivoDocFrames.cpp, BrivoDocOptions.cpp) ----
+    // The menus, toolbars and context menus bind these: an Update answers whether the id is one of its
+    // commands and fills the item's state; an On carries the command out inside an edit batch and
+    // answers whether the id was one of its commands.
+    struct SDocCommandState
+    {
+        bool bEnabled = false;
+        bool bChecked = false;
+    };
+    // The movie's first selected child has an editable symbol whose children may change: the insert,
+    // import and object option commands need it.
+    bool CanEditCurrentContainer();
+    // Scene, frame and insert commands, and the effect, statement and event ranges of the Insert menu.
+    bool UpdateTimelineCommand(unsigned nId, SDocCommandState& state);
+    bool OnTimelineCommand(unsigned nId);
+    // Check-mark options of the current button, movie clip or scene, Remove Authoring and the delete
+    // and selection commands of the Edit and context menus.
+    bool UpdateObjectCommand(unsigned nId, SDocCommandState& state);
+    bool OnObjectCommand(unsigned nId);
 
 private:
     void ReadFile(const QString& strPath);

@@ -21,6 +21,7 @@ class CSolidColorObj;
 class CSymbolObj;
 class CContentObj;
 class CColor;
+class CDoublePoint;
 class QByteArray;
 class QMimeData;
 struct SGifSummary;
@@ -290,6 +291,45 @@ public:
     void SelectAllCommand(bool bExtend);
     bool CanDeselectAll();
     void DeselectAllCommand();
+
+    // ---- Timeline, effect, script and insert commands (commands/TimelineCommands.cpp,
+    // commands/InsertCommands.cpp). They act on the open timeline container (a scene or an open movie
+    // clip) and are refused in the symbol editor. A count below 0 takes the timeline's frame range.
+    bool CanInsertFrames();
+    void InsertFrames(int nCount);
+    void InsertSecond();
+    bool CanDeleteFrames();
+    void DeleteFrames(int nCount);
+    void DeleteSecond();
+    bool CanInsertKeyframe();
+    void InsertKeyframe(bool bAnnounce);
+    bool CanAddEffect(int nId);
+    void AddEffect(bool bAnnounce, int nId, int nMode);
+    bool CanAddEvent(int nId);
+    void AddEvent(bool bAnnounce, int nId);
+    bool CanAddAction(int nId);
+    void AddAction(bool bAnnounce, int nId);
+    // New empty objects placed in the editable symbol of the active timeline container; bSilent
+    // places them without announcing. Null when there is no such symbol (a button also inside a button).
+    CSymbolObj* InsertSprite(bool bSilent);
+    CSymbolObj* InsertButton(bool bSilent);
+    bool CanInsertButton();
+    // The undo store's last state leaves it again (a command that announced and then changed nothing).
+    void TrimUndo();
+
+    // ---- Scene, delete, authoring and library commands (commands/SceneCommands.cpp,
+    // commands/LibraryCommands.cpp) ----
+    bool CanMergeScenes(bool bRespectLocks);
+    void MergeScenes(bool bAnnounce, bool bRespectLocks);
+    bool CanSplitIntoScenes(bool bRespectLocks);
+    void SplitIntoScenes(bool bAnnounce, bool bRespectLocks);
+    bool CanDeleteSelection();
+    void DeleteSelection(bool bAnnounce);
+    bool CanRemoveAuthoring(bool bRespectLocks);
+    void RemoveAuthoring(bool bRespectLocks);
+    // A copy of the object (a scene into the movie, anything else into the symbol being edited), at
+    // ptTwips when given; null when there is nowhere to put it.
+    CBrivoObj* AddCopyInto(CBrivoObj* pObject, const CDoublePoint* pptTwips, bool bQuiet);
 
     // ---- SWF generation (MovieSwf*.cpp, SupportSprites.cpp, PreviewSupport.cpp) ----
     bool IsReadyForDisplay() const override { return true; }

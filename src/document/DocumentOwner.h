@@ -31,6 +31,8 @@ public:
     virtual void AnnounceChange(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
                                 const std::vector<int>& aPath, bool bForce, int nKind) = 0;
     virtual void DeleteUndoStore() = 0;
+    // Takes the last recorded state back out (a command announced and then changed nothing).
+    virtual void DiscardLastUndoState() = 0;
     // Writes or reads the movie's whole state as an undo snapshot holds it.
     virtual void SerializeWholeMovieState(CArchive& ar, bool bFullDocument) = 0;
 

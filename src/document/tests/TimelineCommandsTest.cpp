@@ -1,0 +1,285 @@
+// The frame, keyframe, effect, event, statement and new-object commands: what each does to a small
+// movie, and that its one undo step gives the saved movie back byte for byte and Redo repeats it.
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CommandTestSupportB.h"
+#include "document/commands/StringIds.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
+#include "model/MovieSettings.h"
+#include "model/button/ButtonObj.h"
+#include "model/symbol/SymbolLists.h"
+
+namespace
+{
+std::vector<std::pair<int, int>> Spans(CSymbolObj* s)
+{
+    std::vector<std::pair<int, int>> a;
+    const CEffectList& list = s->GetEffectList();
+    for (POSITION p = list.GetChildren().GetHeadPosition(); p;)
+    {
+        const CEffectObj* e = list.GetNextItem(p);
+        a.emplace_back(e->GetStartFrame(), e->GetFrameCount());
+    }
+    return a;
+}
+
+CSceneObj* FirstScene(CDocObj* pDoc)
+{
+    return DynamicDowncast<CSceneObj>(pDoc->GetChildren().GetHead());
+}
+} // namespace
+
+TEST(TimelineCommands, FramesAndSecondsFollowTheRangeAndTheRate)
+{
+    struct SCase
+    {
+        const char* name;
+        double dRate;
+        int nSelStart;
+        int nSelEnd;
+        int nCurrent;
+        std::function<void(CDocObj*)> command;
+        int nFrames;      // the scene's frame count afterwards (10 before)
+        const char* desc; // the undo description
+    };
+    const std::vector<SCase> cases = {
+        {"a range from 7 down to 3 inserts 5", 12, 7, 3, 3, [](CDocObj* d) { d->InsertFrames(-1); }, 15,
+         "Insert frame into Scene_1"},
+        {"no range inserts 1 at the current frame", 12, -1, -1, 4, [](CDocObj* d) { d->InsertFrames(-1); },
+         11, "Insert frame into Scene_1"},
+        {"a second at 25 frames per second", 25, -1, -1, 4, [](CDocObj* d) { d->InsertSecond(); }, 35,
+         "Insert frame into Scene_1"},
+        {"a second at 12.5 frames per second rounds up", 12.5, -1, -1, 4,
+         [](CDocObj* d) { d->InsertSecond(); }, 23, "Insert frame into Scene_1"},
+        {"deleting the range 2 to 4", 12, 2, 4, 2, [](CDocObj* d) { d->DeleteFrames(-1); }, 7,
+         "Delete frame from Scene_1"},
+        {"deleting a second at 5 frames per second", 5, -1, -1, 0, [](CDocObj* d) { d->DeleteSecond(); }, 5,
+         "Delete frame from Scene_1"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SCommandMovie m;
+        m.pDoc->SetFrameRate(c.dRate);
+        AddMove(m.a, 0, 10);
+        m.pScene->SetFrameSelection(c.nSelStart, c.nSelEnd);
+        m.pScene->SetCurrentFrame(c.nCurrent, false);
+        ASSERT_EQ(m.pScene->GetFrameCount(), 10);
+        const bool bInsert = QString::fromLatin1(c.desc).startsWith(QStringLiteral("Insert"));
+        EXPECT_TRUE(bInsert ? m.pDoc->CanInsertFrames() : m.pDoc->CanDeleteFrames());
+        const SCommandRound r = RunCommandRound(m.app, [&] { c.command(m.pDoc); });
+        EXPECT_EQ(FirstScene(m.pDoc)->GetFrameCount(), c.nFrames);
+        EXPECT_EQ(r.strDescription, QString::fromLatin1(c.desc));
+        EXPECT_TRUE(UndoRedoRestore(r));
+    }
+}
+
+TEST(TimelineCommands, ARangeMovesTheCurrentFrameToItsLowerEnd)
+{
+    SCommandMovie m;
+    AddMove(m.a, 0, 10);
+    m.pScene->SetFrameSelection(7, 3);
+    m.pScene->SetCurrentFrame(0, false);
+    m.pDoc->InsertFrames(-1);
+    const CEffectObj* e = m.a->GetEffectList().GetHeadItem();
+    EXPECT_EQ(e->GetFrameCount(), 15); // five frames inserted at frame 3, inside the effect
+    EXPECT_EQ(m.pScene->GetCurrentFrame(), 3 + 5);
+}
+
+TEST(TimelineCommands, FrameCommandsAreRefusedInTheSymbolEditorAndPastTheEnd)
+{
+    SCommandMovie m;
+    AddMove(m.a, 0, 10);
+    m.pScene->SetCurrentFrame(12, false);
+    EXPECT_FALSE(m.pDoc->CanInsertFrames()); // past the end with nothing ending on the last frame
+    m.pScene->SetCurrentFrame(3, false);
+    EXPECT_TRUE(m.pDoc->CanInsertFrames());
+    m.pScene->SetFrameSelection(10, 11);
+    EXPECT_FALSE(m.pDoc->CanDeleteFrames());
+
+    m.pDoc->SetDirectEditing(true);
+    EXPECT_FALSE(m.pDoc->CanInsertFrames());
+    EXPECT_FALSE(m.pDoc->CanDeleteFrames());
+    const int nStates = m.app.GetUndoStore()->GetCount();
+    m.pDoc->InsertFrames(1);
+    EXPECT_EQ(m.app.GetUndoStore()->GetCount(), nStates);
+    m.pDoc->SetDirectEditing(false);
+}
+
+TEST(TimelineCommands, InsertKeyframe)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> effects; // start, count of movement effects of "a"
+        int nFrame;
+        std::vector<std::pair<int, int>> expected;
+        bool bCan;
+    };
+    const std::vector<SCase> cases = {
+        {"no effect: one movement from frame 0 to the current frame", {}, 6, {{0, 7}}, true},
+        {"a movement ending on the frame: nothing", {{0, 7}}, 6, {{0, 7}}, false},
+        {"a movement across the frame is split there", {{0, 10}}, 4, {{0, 5}, {5, 5}}, true},
+        {"an effect later on: a movement fills the gap up to the frame", {{8, 4}}, 3, {{0, 4}, {8, 4}}, true},
+        // Not offered by the menu (no effect reaches the frame), but the command appends one.
+        {"after the last effect: a movement from its end", {{0, 3}}, 6, {{0, 3}, {3, 4}}, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SCommandMovie m;
+        for (const auto& [s, n] : c.effects)
+        {
+            AddMove(m.a, s, n);
+        }
+        AddMove(m.b, 0, 20); // keeps the scene long enough
+        // The command turns the frame preview on before its undo step begins, as a view setting that
+        // undo leaves alone: the movie starts with it on, so the file before compares byte for byte.
+        m.pDoc->EditSettings().m_nPreviewFrame = 1;
+        m.pScene->SelectOnlyChild(m.a);
+        m.pScene->SetCurrentFrame(c.nFrame, false);
+        EXPECT_EQ(m.pDoc->CanInsertKeyframe(), c.bCan);
+        const SCommandRound r = RunCommandRound(m.app, [&] { m.pDoc->InsertKeyframe(true); });
+        EXPECT_EQ(Spans(ChildNamed(FirstScene(m.pDoc), QStringLiteral("a"))), c.expected);
+        EXPECT_EQ(r.strDescription, QStringLiteral("Insert keyframe into Scene_1"));
+        if (c.expected != c.effects)
+        {
+            EXPECT_TRUE(UndoRedoRestore(r));
+        }
+    }
+}
+
+TEST(TimelineCommands, ASplitMovementMeetsAtThePlacementOfTheKeyframe)
+{
+    SCommandMovie m;
+    CEffectObj* e = AddMove(m.a, 0, 11);
+    CMatrix3 end;
+    end.SetTranslation(CDoublePoint(100, 0));
+    e->SetEndMatrix(end);
+    m.pScene->SelectOnlyChild(m.a);
+    m.pScene->SetCurrentFrame(5, false);
+    const CDoublePoint expected = m.a->GetMatrixAtFrame(5).GetTranslation();
+    m.pDoc->InsertKeyframe(true);
+    CEffectList& list = m.a->GetEffectList();
+    ASSERT_EQ(list.GetChildren().GetCount(), 2);
+    CEffectObj* e1 = list.GetHeadItem();
+    CEffectObj* e2 = list.GetTailItem();
+    EXPECT_EQ(e1->GetEndMatrix().GetTranslation().x, expected.x);
+    EXPECT_EQ(e2->GetStartMatrix().GetTranslation().x, expected.x);
+    EXPECT_EQ(e2->GetEndMatrix().GetTranslation().x, 100);
+    EXPECT_TRUE(list.IsChildSelected(e2)); // one object selected: the new part becomes its effect
+}
+
+TEST(InsertCommands, EffectsGoToEverySelectedObject)
+{
+    struct SCase
+    {
+        const char* name;
+        bool bBoth;
+        const char* desc;
+    };
+    const std::vector<SCase> cases = {
+        {"one object: described by its name", false, "Add effect to a"},
+        {"two objects: described by the container", true, "Add effect within Scene_1"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SCommandMovie m;
+        m.pScene->SelectOnlyChild(m.a);
+        if (c.bBoth)
+        {
+            m.pScene->AddToSelection(m.b, false);
+        }
+        m.pScene->SetCurrentFrame(2, false);
+        const int kPlace = 35021;
+        ASSERT_TRUE(m.pDoc->CanAddEffect(kPlace));
+        const SCommandRound r = RunCommandRound(m.app, [&] { m.pDoc->AddEffect(true, kPlace, 0); });
+        CSceneObj* pScene = FirstScene(m.pDoc);
+        EXPECT_EQ(ChildNamed(pScene, QStringLiteral("a"))->GetEffectList().GetChildren().GetCount(), 1);
+        EXPECT_EQ(ChildNamed(pScene, QStringLiteral("b"))->GetEffectList().GetChildren().GetCount(),
+                  c.bBoth ? 1 : 0);
+        EXPECT_EQ(r.strDescription, QString::fromLatin1(c.desc));
+        EXPECT_TRUE(UndoRedoRestore(r));
+    }
+}
+
+TEST(InsertCommands, EffectsAndEventsThatTheTargetRefusesAreDisabled)
+{
+    SCommandMovie m;
+    EXPECT_FALSE(m.pDoc->CanAddEffect(35021)); // the scene itself takes no effects
+    m.pScene->SelectOnlyChild(m.a);
+    EXPECT_TRUE(m.pDoc->CanAddEffect(38000));
+    EXPECT_FALSE(m.pDoc->CanAddEffect(35006));
+    EXPECT_FALSE(m.pDoc->CanAddEvent(35700));
+    EXPECT_FALSE(m.pDoc->CanAddEvent(35302)); // a movie clip has no changed events
+    EXPECT_TRUE(m.pDoc->CanAddEvent(35304));
+}
+
+TEST(InsertCommands, AStatementOrEventThatIsNotAddedLeavesNoUndoStep)
+{
+    SCommandMovie m;
+    m.pScene->SelectOnlyChild(m.a);
+    m.a->SetReadonlyScript(true);
+    const int nStates = m.app.GetUndoStore()->GetCount();
+    m.pDoc->AddAction(true, 35101);
+    m.pDoc->AddEvent(true, 35304);
+    EXPECT_EQ(m.app.GetUndoStore()->GetCount(), nStates);
+    EXPECT_EQ(m.a->GetEventList().GetChildren().GetCount(), 0);
+}
+
+TEST(InsertCommands, NewMovieClipAndButton)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<CSymbolObj*(CDocObj*)> insert;
+        bool bButton;
+        QString typeName;
+    };
+    const std::vector<SCase> cases = {
+        {"movie clip", [](CDocObj* d) { return d->InsertSprite(false); }, false,
+         QStringLiteral("Movie Clip")},
+        {"button", [](CDocObj* d) { return d->InsertButton(false); }, true, QStringLiteral("Button")},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SCommandMovie m;
+        CSymbolObj* pNew = nullptr;
+        const SCommandRound r = RunCommandRound(m.app, [&] { pNew = c.insert(m.pDoc); });
+        ASSERT_TRUE(pNew);
+        CSceneObj* pScene = FirstScene(m.pDoc);
+        ASSERT_EQ(pScene->GetChildren().GetCount(), 3);
+        CBrivoObj* pHead = pScene->GetChildren().GetHead();
+        EXPECT_EQ(pHead->IsButton(), c.bButton);
+        EXPECT_EQ(pHead->IsSprite(), !c.bButton);
+        EXPECT_TRUE(pScene->IsChildSelected(pHead));
+        if (c.bButton)
+        {
+            auto* pButton = DynamicDowncast<CButtonObj>(pHead);
+            ASSERT_TRUE(pButton->GetStateChild(CButtonObj::STATE_UP));
+            EXPECT_TRUE(pButton->GetStateChild(CButtonObj::STATE_UP)->HasChildren()); // the default face
+        }
+        EXPECT_EQ(r.strDescription, QStringLiteral("Insert ") + c.typeName);
+        EXPECT_TRUE(UndoRestores(r));
+    }
+}
+
+TEST(InsertCommands, NoButtonInsideAButton)
+{
+    SCommandMovie m;
+    CSymbolObj* pButton = m.pDoc->InsertButton(true);
+    ASSERT_TRUE(pButton);
+    EXPECT_TRUE(m.pDoc->CanInsertButton());
+    pButton->SetExpanded(true);
+    pButton->SelectOnlyChild(pButton->GetChildren().GetHead());
+    EXPECT_FALSE(m.pDoc->CanInsertButton());
+    const int nChildren = m.pScene->GetChildren().GetCount();
+    EXPECT_EQ(m.pDoc->InsertButton(false), nullptr);
+    EXPECT_EQ(m.pScene->GetChildren().GetCount(), nChildren);
+}
