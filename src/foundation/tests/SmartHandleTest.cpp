@@ -21,7 +21,7 @@ struct SChained
 {
     static int s_nDestroyed;
     CSmartHandle<SChained> m_next;
-    void DestroyShared()
+    void DeleteFromHandle()
     {
         ++s_nDestroyed;
         delete this;
