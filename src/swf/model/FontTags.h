@@ -118,16 +118,21 @@ struct STextRecord
     bool operator==(const STextRecord& other) const = default;
 };
 
-// DefineText (11) and DefineText2 (33, colours with alpha): bounds, matrix and text records.
-class CDefineText : public CCharacter
+// The static text character of DefineText (11) and DefineText2 (33, colours with alpha): bounds, matrix
+// and text records, as read from a SWF movie, and its movie-file record.
+class CTextCore : public CCharacter
 {
-    DECLARE_DYNCREATE(CDefineText)
+    DECLARE_SERIAL(CTextCore)
 public:
-    explicit CDefineText(uint16_t nCode = 11)
+    // Version 1 held the matrix as a SWF matrix record, version 2 as a 3 x 3 matrix.
+    static constexpr int kSchema = 2;
+
+    explicit CTextCore(uint16_t nCode = 11)
         : CCharacter(nCode)
     {
     }
 
+    void Serialize(CArchive& ar) override;
     bool ReadFromSwf(CSwfArchive& ar) override;
     void WriteToSwf(CSwf& /*swf*/) override {}
     void PrepareForSwf(CSwf& /*swf*/) override {}
@@ -139,8 +144,24 @@ public:
     const CMatrix3& GetMatrix() const { return m_matrix; }
     const std::vector<STextRecord>& GetRecords() const { return m_aRecords; }
 
-private:
+protected:
     int32_t m_aBounds[4] = {};
     CMatrix3 m_matrix;
     std::vector<STextRecord> m_aRecords;
+};
+
+// The tag class of DefineText and DefineText2; a text equals only a text of its own class.
+class CDefineText : public CTextCore
+{
+    DECLARE_SERIAL(CDefineText)
+public:
+    static constexpr int kSchema = 1;
+
+    explicit CDefineText(uint16_t nCode = 11)
+        : CTextCore(nCode)
+    {
+    }
+
+    void Serialize(CArchive& ar) override;
+    bool IsEqual(const CChild* pOther) const override;
 };
