@@ -10,7 +10,8 @@
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
-IMPLEMENT_DYNCREATE(CDefineFont, CCharacter)
+IMPLEMENT_SERIAL(CFontCore, CCharacter, VERSIONABLE_SCHEMA | CFontCore::kSchema)
+IMPLEMENT_SERIAL(CDefineFont, CFontCore, VERSIONABLE_SCHEMA | CDefineFont::kSchema)
 IMPLEMENT_DYNCREATE(CDefineFontInfo, CTag)
 IMPLEMENT_SERIAL(CTextCore, CCharacter, VERSIONABLE_SCHEMA | CTextCore::kSchema)
 IMPLEMENT_SERIAL(CDefineText, CTextCore, VERSIONABLE_SCHEMA | CDefineText::kSchema)
@@ -257,11 +258,17 @@ void CDefineFont::WriteToSwf(CSwf& swf)
 
 void CDefineFont::CopyFrom(const CChild* pOther)
 {
+    const auto* pCore = DynamicDowncast<CFontCore>(pOther);
+    if (pCore == nullptr || pCore == this)
+    {
+        return;
+    }
+    CFontCore::CopyFrom(pOther);
+    SetCode(pCore->GetCode());
+    m_nAscent = m_nDescent = m_nLeading = 0;
+    m_aAdvances.clear();
     if (const auto* p = DynamicDowncast<CDefineFont>(pOther))
     {
-        CCharacter::CopyFrom(pOther);
-        SetCode(p->GetCode());
-        m_aGlyphs = p->m_aGlyphs;
         m_info = p->m_info;
         m_bHasInfo = p->m_bHasInfo;
         m_nAscent = p->m_nAscent;
@@ -274,9 +281,107 @@ void CDefineFont::CopyFrom(const CChild* pOther)
 bool CDefineFont::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CDefineFont>(pOther);
-    return p != nullptr && CCharacter::IsEqual(pOther) && p->m_aGlyphs == m_aGlyphs && p->m_info == m_info &&
-           p->m_bHasInfo == m_bHasInfo && p->m_nAscent == m_nAscent && p->m_nDescent == m_nDescent &&
-           p->m_nLeading == m_nLeading && p->m_aAdvances == m_aAdvances;
+    return p != nullptr && CFontCore::IsEqual(pOther) && p->m_info == m_info && p->m_bHasInfo == m_bHasInfo &&
+           p->m_nAscent == m_nAscent && p->m_nDescent == m_nDescent && p->m_nLeading == m_nLeading &&
+           p->m_aAdvances == m_aAdvances;
+}
+
+// The core's record, then the font's own: whether it has its information and the information, the
+// three metrics and the advances.
+void CDefineFont::Serialize(CArchive& ar)
+{
+    CFontCore::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    ExchangeSchemaByte(ar, kSchema);
+    if (ar.IsStoring())
+    {
+        ar << uint8_t(m_bHasInfo) << m_info.strName << uint8_t(m_info.bItalic) << uint8_t(m_info.bBold)
+           << uint8_t(m_info.bSmallText) << m_info.nCharset << m_info.nLanguageCode;
+        ar.WriteCount(m_info.aCodeTable.size());
+        for (const uint16_t n : m_info.aCodeTable)
+        {
+            ar << n;
+        }
+        ar << m_nAscent << m_nDescent << m_nLeading;
+        ar.WriteCount(m_aAdvances.size());
+        for (const int16_t n : m_aAdvances)
+        {
+            ar << n;
+        }
+        return;
+    }
+    uint8_t nHasInfo = 0, nItalic = 0, nBold = 0, nSmall = 0;
+    ar >> nHasInfo >> m_info.strName >> nItalic >> nBold >> nSmall >> m_info.nCharset >> m_info.nLanguageCode;
+    m_bHasInfo = nHasInfo != 0;
+    m_info.bItalic = nItalic != 0;
+    m_info.bBold = nBold != 0;
+    m_info.bSmallText = nSmall != 0;
+    m_info.aCodeTable.resize(size_t(ar.ReadCount(2)));
+    for (uint16_t& n : m_info.aCodeTable)
+    {
+        ar >> n;
+    }
+    ar >> m_nAscent >> m_nDescent >> m_nLeading;
+    m_aAdvances.resize(size_t(ar.ReadCount(2)));
+    for (int16_t& n : m_aAdvances)
+    {
+        ar >> n;
+    }
+}
+
+// ---- Font core ----
+
+size_t CFontCore::AddGlyph(const QByteArray& shape)
+{
+    m_aGlyphs.push_back(shape);
+    return m_aGlyphs.size() - 1;
+}
+
+void CFontCore::CopyFrom(const CChild* pOther)
+{
+    const auto* p = DynamicDowncast<CFontCore>(pOther);
+    if (p == nullptr || p == this)
+    {
+        return;
+    }
+    CCharacter::CopyFrom(pOther);
+    m_aGlyphs = p->m_aGlyphs;
+}
+
+bool CFontCore::IsEqual(const CChild* pOther) const
+{
+    const auto* p = DynamicDowncast<CFontCore>(pOther);
+    return p != nullptr && p->m_aGlyphs == m_aGlyphs && CCharacter::IsEqual(pOther);
+}
+
+// The character part, the schema byte, then the glyphs: a count and each glyph's SHAPE bytes with
+// their length. Counts are checked against the bytes left before anything is allocated.
+void CFontCore::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+    {
+        m_aGlyphs.clear();
+    }
+    CCharacter::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    ExchangeSchemaByte(ar, kSchema);
+    ar.MapObject(this);
+    if (ar.IsStoring())
+    {
+        ar.WriteCount(m_aGlyphs.size());
+        for (const QByteArray& glyph : m_aGlyphs)
+        {
+            ar.WriteCount(uint64_t(glyph.size()));
+            ar.Write(glyph.constData(), uint64_t(glyph.size()));
+        }
+        return;
+    }
+    m_aGlyphs.resize(size_t(ar.ReadCount(2)));
+    for (QByteArray& glyph : m_aGlyphs)
+    {
+        glyph.resize(qsizetype(ar.ReadCount(1)));
+        ar.ReadExact(glyph.data(), uint64_t(glyph.size()));
+    }
 }
 
 // ---- DefineFontInfo, DefineFontInfo2 ----

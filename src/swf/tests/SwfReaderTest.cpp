@@ -400,6 +400,87 @@ TEST(TextCoreRecord, AStaticTextKeepsEveryFieldThroughTheMovieFile)
     EXPECT_FALSE(pText->IsEqual(&core));
 }
 
+TEST(FontCoreRecord, AFontKeepsItsGlyphsAndInformationThroughTheMovieFile)
+{
+    CMovieBuilder tags;
+    // DefineFont2 1 without layout: "Ab", one glyph (a single end record), the code 'A'; then
+    // DefineFontInfo2 for it with the code 'B'.
+    tags.Tag(48, "01 00 00 00 02 41 62 01 00  04 00 05 00  00  41");
+    tags.Tag(62, "01 00 00 03 07 42 00");
+    tags.ShowFrame().End();
+    const STimeline t(tags);
+    ASSERT_TRUE(t.bOk) << t.strError.toStdString();
+    CCharacter* p = nullptr;
+    ASSERT_TRUE(t.map.Lookup(1, p));
+    auto* pFont = DynamicDowncast<CDefineFont>(p);
+    ASSERT_NE(nullptr, pFont);
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(pFont);
+        ar.Close();
+    }
+    CMemFile in(file.GetBytes());
+    CArchive ar(&in, CArchive::load);
+    std::unique_ptr<CObject> pLoaded(ar.ReadObject(RUNTIME_CLASS(CFontCore)));
+    EXPECT_EQ(0u, ar.GetRemaining());
+    const auto* pCopy = DynamicDowncast<CDefineFont>(pLoaded.get());
+    ASSERT_NE(nullptr, pCopy);
+    EXPECT_EQ(48, pCopy->GetCode());
+    EXPECT_EQ(1, pCopy->GetCharacterId());
+    EXPECT_EQ(pFont->GetGlyphs(), pCopy->GetGlyphs());
+    ASSERT_NE(nullptr, pCopy->GetFontInfo());
+    EXPECT_EQ(*pFont->GetFontInfo(), *pCopy->GetFontInfo());
+    EXPECT_TRUE(pCopy->IsEqual(pFont));
+
+    // A bare core: glyphs only, no information; a font copied from it keeps its own information but
+    // has no layout; copying a font onto itself changes nothing.
+    CFontCore core;
+    core.CopyFrom(pFont);
+    EXPECT_EQ(nullptr, core.GetFontInfo());
+    EXPECT_EQ(pFont->GetGlyphs(), core.GetGlyphs());
+    CDefineFont font(48);
+    font.SetFontInfo(SFontInfo());
+    font.CopyFrom(&core);
+    EXPECT_EQ(core.GetGlyphs(), font.GetGlyphs());
+    EXPECT_NE(nullptr, font.GetFontInfo());
+    EXPECT_TRUE(font.GetAdvances().empty());
+    EXPECT_FALSE(font.IsEqual(&core));
+    font.CopyFrom(&font);
+    EXPECT_EQ(core.GetGlyphs(), font.GetGlyphs());
+}
+
+TEST(FontCoreRecord, GlyphBytesAreReadBackAndDamageIsRefused)
+{
+    CCharacter character(10);
+    character.SetCharacterId(4);
+    bztest::Bytes bytes = swftest::Store(character);
+    // Schema 1, two glyphs: one byte 00, two bytes 11 22.
+    for (const uint8_t b : {0x01, 0x02, 0x00, 0x01, 0x00, 0x00, 0x02, 0x00, 0x11, 0x22})
+    {
+        bytes.push_back(b);
+    }
+    CFontCore core;
+    swftest::Load(core, bytes);
+    EXPECT_EQ(4, core.GetCharacterId());
+    ASSERT_EQ(2u, core.GetGlyphs().size());
+    EXPECT_EQ(QByteArray(1, '\0'), core.GetGlyphs()[0]);
+    EXPECT_EQ(QByteArray("\x11\x22"), core.GetGlyphs()[1]);
+
+    bytes.resize(bytes.size() - 1); // the last glyph's second byte
+    CFontCore truncated;
+    EXPECT_ANY_THROW(swftest::Load(truncated, bytes));
+
+    bztest::CRecordingMessageService messages;
+    ResetNewerFileWarning();
+    bztest::Bytes newer = swftest::Store(character);
+    newer.push_back(2);
+    CFontCore refused;
+    EXPECT_THROW(swftest::Load(refused, newer), CUserException);
+    ResetNewerFileWarning();
+}
+
 TEST(TextCoreRecord, VersionOneHeldASwfMatrixRecord)
 {
     CMemFile file;
