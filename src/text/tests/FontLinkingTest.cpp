@@ -62,7 +62,7 @@ TEST(FontLinking, ACharacterTheFaceLacksTakesTheGlyphOfAFaceThatHasIt)
         const char16_t* face;
         char32_t c;
         bool bLinked;  // another face lends the glyph
-        bool bMissing; // no face has it: no index, no outline
+        bool bMissing; // no face has it: the face's own missing-glyph box
     };
     const SCase aCases[] = {
         {"snowman in Liberation Sans", u"Liberation Sans", kSnowman, true, false},
@@ -83,7 +83,7 @@ TEST(FontLinking, ACharacterTheFaceLacksTakesTheGlyphOfAFaceThatHasIt)
         if (c.bMissing)
         {
             EXPECT_EQ(glyph.nIndex, 0u);
-            EXPECT_FALSE(glyph.HasOutline());
+            EXPECT_DOUBLE_EQ(glyph.dAdvance, own.Advance(0));
             continue;
         }
         if (!c.bLinked)
