@@ -352,9 +352,9 @@ void CollectExportedAssets(CBrivoObj* pRoot, int nFrameCount, std::map<int, std:
         {
             continue;
         }
-        if (p != pRoot && p->HasAssetAttributes() && p->IsExported())
+        if (p != pRoot && p->HasAssetAttributes() && p->GetLinkageExport())
         {
-            map[std::clamp(p->GetExportFrame(), 1, std::max(1, nFrameCount))].push_back(p);
+            map[std::clamp(p->GetLinkageExportFrame(), 1, std::max(1, nFrameCount))].push_back(p);
         }
         const CObjectList& children = p->GetChildren();
         std::vector<CBrivoObj*> aChildren;
@@ -406,7 +406,7 @@ bool WriteWholeMovieFrames(SBody& b)
         {
             for (CBrivoObj* p : it->second)
             {
-                if (p->HasAssetAttributes() && p->IsExported())
+                if (p->HasAssetAttributes() && p->GetLinkageExport())
                 {
                     p->WriteAsAsset(b.swf, nFrame);
                 }

@@ -7,19 +7,19 @@
 
 #include "Exceptions.h"
 
-// How a handle table ends the life of one of its objects: the held type's own DestroyShared() when it
+// How a handle table ends the life of one of its objects: the held type's own DeleteFromHandle() when it
 // has one (it may run a clean-up hook first), otherwise delete.
 template <typename T>
 void DestroySharedObject(T* pObject)
 {
     // Deleting a type the compiler has only seen declared builds with a warning at most, and neither its
-    // destructor nor its DestroyShared() runs: the object's own resources leak unseen. The check of
+    // destructor nor its DeleteFromHandle() runs: the object's own resources leak unseen. The check of
     // std::default_delete turns that into a build error at the handle that needs the full class.
     static_assert(sizeof(T) > 0,
                   "a handle table destroys only objects of a complete type: include the held class");
-    if constexpr (requires { pObject->DestroyShared(); })
+    if constexpr (requires { pObject->DeleteFromHandle(); })
     {
-        pObject->DestroyShared();
+        pObject->DeleteFromHandle();
     }
     else
     {
@@ -141,7 +141,7 @@ public:
         return nIndex;
     }
 
-    static uint32_t FindOrAdd(T* pObject, bool bCounted)
+    static uint32_t AddOrFind(T* pObject, bool bCounted)
     {
         const uint32_t nIndex = Find(pObject, bCounted);
         return nIndex != 0 ? nIndex : Add(pObject, bCounted);
@@ -297,7 +297,7 @@ public:
             return;
         }
         const uint32_t nOld = GetIndex();
-        const uint32_t nNew = FindOrAdd(pObject, !IsWeak());
+        const uint32_t nNew = AddOrFind(pObject, !IsWeak());
         m_nValue = (m_nValue & kWeakBit) | nNew;
         if (!IsWeak())
         {

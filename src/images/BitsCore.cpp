@@ -704,6 +704,16 @@ QString CBitsCore::GetExportDescription()
            u' ' + DescribeExportSize(d.IsBuilt() ? d.GetTagSize() : 0);
 }
 
+SBitsPreviewRecord CBitsCore::GetPreviewRecord()
+{
+    const SBitsExportData& d = BuildExportData();
+    if (m_bBuilding || !d.IsBuilt() || d.nWidth <= 0 || d.nHeight <= 0)
+    {
+        return {};
+    }
+    return MakePreviewRecord(GetPreviewBitsRef(this), d.nFormat, d.nWidth, d.nHeight, d.bHasAlpha);
+}
+
 void CBitsCore::DropExportData()
 {
     m_export = SBitsExportData();

@@ -5,6 +5,7 @@
 
 #include "images/BitsExport.h"
 #include "images/BitsObj.h"
+#include "images/BitsPreview.h"
 #include "images/ImageProcessing.h"
 #include "swf/model/Character.h"
 
@@ -36,7 +37,16 @@ public:
     bool IsEqual(const CChild* pOther) const override;
     void WriteToSwf(CSwf& swf) override;
     bool ReadFromSwf(CSwfArchive& ar) override;
-    void DestroyShared() { delete this; } // the handle table's end of life
+    // The shared table of bitmap characters (CSmartHandle<CBitsJPEG>) ends a character's life here
+    // when its last reference goes: the release hook first, then the object.
+    virtual void DeleteFromHandle()
+    {
+        OnHandleRelease();
+        delete this;
+    }
+    virtual void OnHandleRelease() {}
+    // Bitmap characters may be shared by several fills and library items.
+    virtual bool IsHandleShareable() const { return true; }
 
     CMovieDocument* GetDocObj() const { return m_pDocObj; }
     void SetDocObj(CMovieDocument* pDoc) { m_pDocObj = pDoc; }
@@ -176,6 +186,9 @@ public:
     size_t GetExportTagSize();
     // What the export page shows: the form and the tag size ("64x64 PNG 32 bpp Size: 3 KB").
     QString GetExportDescription();
+    // The record tag 1023 hands to the stage's player, from the export data (built first when none is
+    // kept); an empty record (number 0) while the bitmap has no pixels or is being built.
+    SBitsPreviewRecord GetPreviewRecord();
     void DropExportData();
 
 private:
@@ -260,7 +273,6 @@ public:
     {
     }
     void Serialize(CArchive& ar) override;
-    void DestroyShared() { delete this; }
 
 private:
     void LoadOldJpegRecord(CArchive& ar, int nSchema);

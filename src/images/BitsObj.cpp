@@ -162,7 +162,7 @@ bool CBitsObj::LoadFile(const QString& strPath, int nKind)
     return FinishLoad(r, strPath, data, bKeepable);
 }
 
-bool CBitsObj::LoadFileOfKind(const QString& strPath, int nKind, int nFrame, int* pFrameCount)
+bool CBitsObj::LoadFileOfKind(const QString& strPath, int nKind)
 {
     QByteArray data;
     if (!ReadImageFile(strPath, data))
@@ -181,29 +181,11 @@ bool CBitsObj::LoadFileOfKind(const QString& strPath, int nKind, int nFrame, int
     case IMAGE_KIND_PNG:
         r = DecodePng(p, n, *this);
         break;
-    case IMAGE_KIND_JPEG:
+    default:
         r = DecodeJpeg(p, n, *this, &bKeepable);
         break;
-    default:
-    {
-        SGifFrameInfo info;
-        r = DecodeGif(p, n, nFrame, *this, &info);
-        if (pFrameCount)
-        {
-            *pFrameCount = info.nFrameCount;
-        }
-        break;
     }
-    }
-    if (!FinishLoad(r, strPath, data, bKeepable))
-    {
-        return false;
-    }
-    if (nKind == IMAGE_KIND_GIF)
-    {
-        m_nSourceIdentity = kSourceFrame | (uint32_t(nFrame) & ~kSourceSwf);
-    }
-    return true;
+    return FinishLoad(r, strPath, data, bKeepable);
 }
 
 bool CBitsObj::LoadGifFile(const QString& strPath, int nFrame, int* pFrameCount)
@@ -212,7 +194,39 @@ bool CBitsObj::LoadGifFile(const QString& strPath, int nFrame, int* pFrameCount)
     {
         *pFrameCount = 0;
     }
-    return LoadFileOfKind(strPath, IMAGE_KIND_GIF, nFrame, pFrameCount);
+    QByteArray data;
+    if (!ReadImageFile(strPath, data))
+    {
+        return false;
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
+    const size_t n = size_t(data.size());
+    if (pFrameCount)
+    {
+        *pFrameCount = CountGifFrames(p, n);
+    }
+    if (!LoadGifAnimationFrame(p, n, nFrame, nullptr, nullptr, strPath))
+    {
+        return false;
+    }
+    m_strName = strPath;
+    m_nSourceIdentity = kSourceFrame | (uint32_t(nFrame) & ~kSourceSwf);
+    return true;
+}
+
+bool CBitsObj::LoadGifAnimationFrame(const uint8_t* pData, size_t nSize, int nFrame, uint32_t* pControl,
+                                     int* pLoopCount, const QString& strPath)
+{
+    const EImageResult r = ::LoadGifAnimationFrame(pData, nSize, nFrame, *this, pControl, pLoopCount);
+    if (r != IMAGE_OK)
+    {
+        m_strLoadError = DescribeImageError(r, strPath);
+        Clear();
+        return false;
+    }
+    m_bJpegSource = false;
+    MarkChanged();
+    return true;
 }
 
 void CBitsObj::WarnJpegRecompression() const
@@ -385,8 +399,9 @@ void CBitsObj::OnHandleRelease()
     MarkChanged();
 }
 
-void CBitsObj::DestroyShared()
+void CBitsObj::DeleteFromHandle()
 {
+    OnHandleRelease();
     delete this;
 }
 

@@ -63,6 +63,10 @@ public:
     // identity; pFrameCount answers how many the file holds.
     bool LoadGifFile(const QString& strPath, int nFrame, int* pFrameCount);
     bool LoadGifFilePath(const QString& strPath) { return LoadGifFile(strPath, 0, nullptr); }
+    // One frame of GIF data already read (the frame's control word and the loop count as the codec
+    // gives them); strPath only names the file in the error message.
+    bool LoadGifAnimationFrame(const uint8_t* pData, size_t nSize, int nFrame, uint32_t* pControl,
+                               int* pLoopCount, const QString& strPath);
     // A JPEG file that cannot go into the movie as it is (progressive, CMYK, grey) is recompressed on
     // export; says so once per warning switch, which the user may turn off.
     void WarnJpegRecompression() const;
@@ -91,8 +95,10 @@ public:
     // A counted handle to this image when registered, else to an identical registered one, else to this
     // image after registering it.
     CSmartHandle<CBitsObj> ShareIdenticalImage();
-    void OnHandleRelease();
-    void DestroyShared(); // the handle table's end of life
+    // Leaves the registered images and the export cache (the destructor comes here too).
+    virtual void OnHandleRelease();
+    // The handle table's end of life: the release hook, then the object.
+    virtual void DeleteFromHandle();
     static size_t GetRegisteredCount();
     // After running out of memory: every registered image counts as changed and drops its scaled
     // copies, and the export cache empties, before the failed step is tried once more.
@@ -108,7 +114,7 @@ private:
     void LoadOldRecord(CArchive& ar, uint8_t nSchema);
     bool ReadImageFile(const QString& strPath, QByteArray& data);
     bool FinishLoad(EImageResult result, const QString& strPath, const QByteArray& data, bool bKeepable);
-    bool LoadFileOfKind(const QString& strPath, int nKind, int nFrame = 0, int* pFrameCount = nullptr);
+    bool LoadFileOfKind(const QString& strPath, int nKind); // BMP, PNG or JPEG
     void LoadKeptJpeg(CArchive& ar);
 
     QString m_strName;

@@ -51,3 +51,27 @@ void ForgetPreviewBits(const CBitsCore* pBits)
         reg.byBits.erase(it);
     }
 }
+
+SBitsPreviewRecord MakePreviewRecord(uint32_t nRef, int nChosenFormat, int nWidth, int nHeight,
+                                     bool bHasAlpha)
+{
+    SBitsPreviewRecord rec;
+    rec.nRef = nRef;
+    rec.nFormat = nChosenFormat == 3 || nChosenFormat == 4 ? nChosenFormat : 5;
+    rec.nWidth = nWidth;
+    rec.nHeight = nHeight;
+    switch (rec.nFormat)
+    {
+    case 3:
+        rec.nRowStride = (nWidth + 3) & ~3;
+        break;
+    case 4:
+        rec.nRowStride = (2 * nWidth + 3) & ~3;
+        break;
+    default:
+        rec.nRowStride = 4 * nWidth;
+        break;
+    }
+    rec.bHasAlpha = bHasAlpha;
+    return rec;
+}

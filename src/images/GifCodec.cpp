@@ -131,107 +131,146 @@ EImageResult ResultOf(int nGifError)
 }
 } // namespace
 
-EImageResult DecodeGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels& out, SGifFrameInfo* pInfo)
+namespace
 {
-    out.CPixels::Clear();
-    SGifFrameInfo info;
-    if (nSize < 6 || std::memcmp(pData, "GIF", 3) != 0)
+// What a walk over the records of a GIF file found.
+struct SGifWalk
+{
+    int nFrames = 0;       // images seen before the end, the wanted one's data, or damage
+    bool bDecoded = false; // the wanted frame is in the image
+    EImageResult failure = IMAGE_OK;
+    uint32_t nControl = 0; // the graphic control block just before the wanted frame
+    int nLoopCount = -1;   // a NETSCAPE2.0 block met on the way
+};
+
+// Decodes the image the reader stands at (its descriptor read) with the colour map that applies:
+// its own or else the global one. Transparent pixels are the key index's colour with alpha 0.
+EImageResult DecodeFrameAt(GifFileType* gif, size_t nFileSize, uint32_t nControl, CPixels& out)
+{
+    const int w = gif->Image.Width, h = gif->Image.Height;
+    const ColorMapObject* pMap = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+    if (!pMap)
     {
-        return IMAGE_NOT_THIS_FORMAT;
+        return IMAGE_BAD_DATA;
     }
+    if (!IsPlausibleImageSize(w, h, nFileSize))
+    {
+        return IMAGE_TOO_LARGE;
+    }
+    std::vector<uint8_t> aIdx;
+    if (!ReadFrameIndices(gif, w, h, aIdx) || !out.SetSize(w, h))
+    {
+        return ResultOf(gif->Error);
+    }
+    const int nTransparent = (nControl & 1) ? int(nControl >> 24) : -1;
+    uint32_t* d = out.GetWritableData();
+    for (size_t i = 0; i < aIdx.size(); ++i)
+    {
+        const int k = aIdx[i];
+        if (k >= pMap->ColorCount)
+        {
+            d[i] = 0;
+            continue;
+        }
+        const GifColorType& c = pMap->Colors[k];
+        d[i] =
+            (k == nTransparent ? 0u : 0xFF000000u) | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
+    }
+    return IMAGE_OK;
+}
+
+// Reads the records of a GIF file in order: image nFrame is decoded into pOut and the walk ends there;
+// every other image is passed over without decoding. With no frame wanted (nFrame < 0) the walk counts
+// the images up to the end.
+SGifWalk WalkGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels* pOut)
+{
+    SGifWalk walk;
     SGifSource source{pData, nSize, 0};
     int nError = 0;
     SGifCloser closer{DGifOpen(&source, GifRead, &nError)};
     GifFileType* gif = closer.gif;
     if (!gif)
     {
-        return ResultOf(nError) == IMAGE_TRUNCATED ? IMAGE_TRUNCATED : IMAGE_BAD_HEADER;
+        walk.failure = ResultOf(nError) == IMAGE_TRUNCATED ? IMAGE_TRUNCATED : IMAGE_BAD_HEADER;
+        return walk;
     }
-    std::vector<uint8_t> aIdx;
-    bool bDecoded = false;
     uint32_t nPendingControl = 0;
-    EImageResult failure = IMAGE_OK;
     for (;;)
     {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR)
         {
-            failure = ResultOf(gif->Error);
-            break;
+            walk.failure = ResultOf(gif->Error);
+            return walk;
         }
         if (type == TERMINATE_RECORD_TYPE)
         {
-            break;
+            return walk;
         }
         if (type == EXTENSION_RECORD_TYPE)
         {
-            if (!ReadExtension(gif, nPendingControl, info.nLoopCount))
+            if (!ReadExtension(gif, nPendingControl, walk.nLoopCount))
             {
-                failure = ResultOf(gif->Error);
-                break;
+                walk.failure = ResultOf(gif->Error);
+                return walk;
             }
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE)
         {
-            failure = IMAGE_BAD_DATA;
-            break;
+            walk.failure = IMAGE_BAD_DATA;
+            return walk;
         }
         if (DGifGetImageDesc(gif) == GIF_ERROR)
         {
-            failure = ResultOf(gif->Error);
-            break;
+            walk.failure = ResultOf(gif->Error);
+            return walk;
         }
-        const int nIndex = info.nFrameCount++;
+        const int nIndex = walk.nFrames++;
         const uint32_t nControl = nPendingControl;
         nPendingControl = 0;
-        if (nIndex != nFrame)
+        if (nIndex == nFrame && pOut)
         {
-            if (!SkipCodeBlocks(gif))
-            {
-                failure = ResultOf(gif->Error);
-                break;
-            }
-            continue;
+            walk.nControl = nControl;
+            walk.failure = DecodeFrameAt(gif, nSize, nControl, *pOut);
+            walk.bDecoded = walk.failure == IMAGE_OK;
+            return walk;
         }
-        const int w = gif->Image.Width, h = gif->Image.Height;
-        const ColorMapObject* pMap = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
-        if (!pMap || !IsPlausibleImageSize(w, h, nSize))
+        if (!SkipCodeBlocks(gif))
         {
-            failure = pMap ? IMAGE_TOO_LARGE : IMAGE_BAD_DATA;
-            break;
+            walk.failure = ResultOf(gif->Error);
+            return walk;
         }
-        if (!ReadFrameIndices(gif, w, h, aIdx) || !out.SetSize(w, h))
-        {
-            failure = ResultOf(gif->Error);
-            break;
-        }
-        info.nControl = nControl;
-        const int nTransparent = (nControl & 1) ? int(nControl >> 24) : -1;
-        uint32_t* d = out.GetWritableData();
-        for (size_t i = 0; i < aIdx.size(); ++i)
-        {
-            const int k = aIdx[i];
-            if (k >= pMap->ColorCount)
-            {
-                d[i] = 0;
-                continue;
-            }
-            const GifColorType& c = pMap->Colors[k];
-            d[i] = (k == nTransparent ? 0u : 0xFF000000u) | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 |
-                   c.Blue;
-        }
-        bDecoded = true;
     }
-    if (pInfo)
+}
+
+bool IsGifSignature(const uint8_t* pData, size_t nSize)
+{
+    return nSize >= 6 && std::memcmp(pData, "GIF", 3) == 0;
+}
+} // namespace
+
+EImageResult LoadGifAnimationFrame(const uint8_t* pData, size_t nSize, int nFrame, CPixels& out,
+                                   uint32_t* pControl, int* pLoopCount)
+{
+    out.CPixels::Clear();
+    if (!IsGifSignature(pData, nSize))
     {
-        *pInfo = info;
+        return IMAGE_NOT_THIS_FORMAT;
     }
-    // Damage after the frame we wanted costs only the later frames.
-    if (!bDecoded)
+    const SGifWalk walk = nFrame >= 0 ? WalkGif(pData, nSize, nFrame, &out) : SGifWalk();
+    if (pControl)
+    {
+        *pControl = walk.nControl;
+    }
+    if (pLoopCount)
+    {
+        *pLoopCount = walk.nLoopCount;
+    }
+    if (!walk.bDecoded)
     {
         out.CPixels::Clear();
-        return failure != IMAGE_OK ? failure : IMAGE_NO_FRAME;
+        return walk.failure != IMAGE_OK ? walk.failure : IMAGE_NO_FRAME;
     }
     out.m_strFormatName = QStringLiteral("GIF");
     out.m_nBitsPerPixel = 8;
@@ -239,10 +278,33 @@ EImageResult DecodeGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels& 
     return IMAGE_OK;
 }
 
+int CountGifFrames(const uint8_t* pData, size_t nSize)
+{
+    return IsGifSignature(pData, nSize) ? WalkGif(pData, nSize, -1, nullptr).nFrames : 0;
+}
+
+EImageResult DecodeGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels& out, SGifFrameInfo* pInfo)
+{
+    SGifFrameInfo info;
+    const EImageResult r = LoadGifAnimationFrame(pData, nSize, nFrame, out, &info.nControl, &info.nLoopCount);
+    if (r != IMAGE_NOT_THIS_FORMAT)
+    {
+        // Damage after the frame asked for costs only the later frames: they are not counted.
+        const SGifWalk count = WalkGif(pData, nSize, -1, nullptr);
+        info.nFrameCount = count.nFrames;
+        info.nLoopCount = count.nLoopCount;
+    }
+    if (pInfo)
+    {
+        *pInfo = info;
+    }
+    return r;
+}
+
 bool ReadGifSummary(const uint8_t* pData, size_t nSize, SGifSummary& summary)
 {
     summary = SGifSummary();
-    if (nSize < 6 || std::memcmp(pData, "GIF", 3) != 0)
+    if (!IsGifSignature(pData, nSize))
     {
         return false;
     }

@@ -67,6 +67,15 @@ struct SGifFrameInfo
     uint32_t nControl = 0; // the frame's graphic control block: flags, delay (2 bytes), transparent index
     int nLoopCount = -1;   // from a NETSCAPE2.0 block; -1 without one
 };
+// One frame of a GIF file in memory: its own size (not placed on the logical screen), "GIF", 8 bits per
+// pixel. The control word is the graphic control block just before the frame (0 without one), the loop
+// count that of a NETSCAPE2.0 block before it (-1 without one). IMAGE_NO_FRAME for a frame at or
+// beyond the file's last.
+EImageResult LoadGifAnimationFrame(const uint8_t* pData, size_t nSize, int nFrame, CPixels& out,
+                                   uint32_t* pControl, int* pLoopCount);
+// The images of a GIF file up to its end or the first damage; 0 for data that is no GIF.
+int CountGifFrames(const uint8_t* pData, size_t nSize);
+// The frame as above, with the number of frames the file holds (up to any damage) and its loop count.
 EImageResult DecodeGif(const uint8_t* pData, size_t nSize, int nFrame, CPixels& out, SGifFrameInfo* pInfo);
 
 // One image of a GIF file as its descriptor and the graphic control block before it give it.

@@ -349,37 +349,37 @@ int CImageObj::DrawIcon2(QPainter& painter, const QRect& rc, int /*nFlags*/)
 
 // ---- Linkage attributes ----
 
-bool CImageObj::IsExported() const
+bool CImageObj::GetLinkageExport() const
 {
-    return m_bitmap && m_bitmap->IsExported();
+    return m_bitmap && m_bitmap->GetLinkageExport();
 }
-void CImageObj::SetExported(bool b)
+void CImageObj::SetLinkageExport(bool b)
 {
     if (m_bitmap)
     {
-        m_bitmap->SetExported(b);
+        m_bitmap->SetLinkageExport(b);
     }
 }
-QString CImageObj::GetExportName() const
+QString CImageObj::GetLinkageExportName() const
 {
-    return m_bitmap ? m_bitmap->GetExportName() : QString();
+    return m_bitmap ? m_bitmap->GetLinkageExportName() : QString();
 }
-void CImageObj::SetExportName(const QString& str)
+void CImageObj::SetLinkageExportName(const QString& str)
 {
     if (m_bitmap)
     {
-        m_bitmap->SetExportName(str);
+        m_bitmap->SetLinkageExportName(str);
     }
 }
-int CImageObj::GetExportFrame() const
+int CImageObj::GetLinkageExportFrame() const
 {
-    return m_bitmap ? m_bitmap->GetExportFrame() : 1;
+    return m_bitmap ? m_bitmap->GetLinkageExportFrame() : 1;
 }
-void CImageObj::SetExportFrame(int n)
+void CImageObj::SetLinkageExportFrame(int n)
 {
     if (m_bitmap)
     {
-        m_bitmap->SetExportFrame(n);
+        m_bitmap->SetLinkageExportFrame(n);
     }
 }
 QString CImageObj::GetLinkageClassName() const
@@ -393,37 +393,37 @@ void CImageObj::SetLinkageClassName(const QString& str)
         m_bitmap->SetLinkageClassName(str);
     }
 }
-bool CImageObj::IsImportedForRuntimeSharing() const
+bool CImageObj::GetLinkageImportForRS() const
 {
-    return m_bitmap && m_bitmap->IsImportedForRuntimeSharing();
+    return m_bitmap && m_bitmap->GetLinkageImportForRS();
 }
-void CImageObj::SetImportedForRuntimeSharing(bool b)
+void CImageObj::SetLinkageImportForRS(bool b)
 {
     if (m_bitmap)
     {
-        m_bitmap->SetImportedForRuntimeSharing(b);
+        m_bitmap->SetLinkageImportForRS(b);
     }
 }
-QString CImageObj::GetImportURL() const
+QString CImageObj::GetLinkageURL() const
 {
-    return m_bitmap ? m_bitmap->GetImportURL() : QString();
+    return m_bitmap ? m_bitmap->GetLinkageURL() : QString();
 }
-void CImageObj::SetImportURL(const QString& str)
+void CImageObj::SetLinkageURL(const QString& str)
 {
     if (m_bitmap)
     {
-        m_bitmap->SetImportURL(str);
+        m_bitmap->SetLinkageURL(str);
     }
 }
-QString CImageObj::GetImportName() const
+QString CImageObj::GetLinkageImportName() const
 {
-    return m_bitmap ? m_bitmap->GetImportName() : QString();
+    return m_bitmap ? m_bitmap->GetLinkageImportName() : QString();
 }
-void CImageObj::SetImportName(const QString& str)
+void CImageObj::SetLinkageImportName(const QString& str)
 {
     if (m_bitmap)
     {
-        m_bitmap->SetImportName(str);
+        m_bitmap->SetLinkageImportName(str);
     }
 }
 

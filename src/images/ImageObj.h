@@ -58,20 +58,20 @@ public:
 
     // ---- Linkage attributes: the bitmap character's ----
     bool HasAssetAttributes() const override { return true; }
-    bool IsExported() const override;
-    void SetExported(bool b) override;
-    QString GetExportName() const override;
-    void SetExportName(const QString& str) override;
-    int GetExportFrame() const override;
-    void SetExportFrame(int n) override;
+    bool GetLinkageExport() const override;
+    void SetLinkageExport(bool b) override;
+    QString GetLinkageExportName() const override;
+    void SetLinkageExportName(const QString& str) override;
+    int GetLinkageExportFrame() const override;
+    void SetLinkageExportFrame(int n) override;
     QString GetLinkageClassName() const override;
     void SetLinkageClassName(const QString& str) override;
-    bool IsImportedForRuntimeSharing() const override;
-    void SetImportedForRuntimeSharing(bool b) override;
-    QString GetImportURL() const override;
-    void SetImportURL(const QString& str) override;
-    QString GetImportName() const override;
-    void SetImportName(const QString& str) override;
+    bool GetLinkageImportForRS() const override;
+    void SetLinkageImportForRS(bool b) override;
+    QString GetLinkageURL() const override;
+    void SetLinkageURL(const QString& str) override;
+    QString GetLinkageImportName() const override;
+    void SetLinkageImportName(const QString& str) override;
 
 private:
     void Attach(const Handle& h);

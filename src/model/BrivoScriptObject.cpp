@@ -414,10 +414,10 @@ const std::unordered_map<QString, PFN_NODE_TEST>& TypeTestProperties()
         {QStringLiteral("isExternalMedia"), &CBrivoObj::IsExternal},
         {QStringLiteral("isMovieclip"), &CBrivoObj::IsSprite},
         {QStringLiteral("targetable"), &CBrivoObj::IsTargetable},
-        {QStringLiteral("linkageExport"), &CBrivoObj::IsExported},
-        {QStringLiteral("linkageExportForAS"), &CBrivoObj::IsExported},
-        {QStringLiteral("linkageExportForRS"), &CBrivoObj::IsExported},
-        {QStringLiteral("linkageImportForRS"), &CBrivoObj::IsImportedForRuntimeSharing},
+        {QStringLiteral("linkageExport"), &CBrivoObj::GetLinkageExport},
+        {QStringLiteral("linkageExportForAS"), &CBrivoObj::GetLinkageExport},
+        {QStringLiteral("linkageExportForRS"), &CBrivoObj::GetLinkageExport},
+        {QStringLiteral("linkageImportForRS"), &CBrivoObj::GetLinkageImportForRS},
         {QStringLiteral("instance"), &CBrivoObj::HasLibraryItemName},
         {QStringLiteral("isInstance"), &CBrivoObj::HasLibraryItemName},
         {QStringLiteral("expanded"), &CBrivoObj::IsExpanded},
@@ -487,7 +487,7 @@ bool CBrivoObj::GetProperty(const QString& strName, CKVValue& value, bool bFlag)
     }
     else if (strName == u"linkageExportName" || strName == u"linkageIdentifier")
     {
-        value = CKVValue(GetExportName());
+        value = CKVValue(GetLinkageExportName());
     }
     else if (strName == u"linkageClassName")
     {
@@ -495,15 +495,15 @@ bool CBrivoObj::GetProperty(const QString& strName, CKVValue& value, bool bFlag)
     }
     else if (strName == u"linkageExportFrame")
     {
-        value = CKVValue(GetExportFrame());
+        value = CKVValue(GetLinkageExportFrame());
     }
     else if (strName == u"linkageURL")
     {
-        value = CKVValue(GetImportURL());
+        value = CKVValue(GetLinkageURL());
     }
     else if (strName == u"linkageImportName")
     {
-        value = CKVValue(GetImportName());
+        value = CKVValue(GetLinkageImportName());
     }
     else if (strName == u"libraryItemName")
     {

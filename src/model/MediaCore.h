@@ -38,7 +38,7 @@ public:
     CMediaCore& operator=(const CMediaCore&) = delete;
 
     // The handle table's end of life: through the virtual destructor, so a derived core ends whole.
-    void DestroyShared() { delete this; }
+    void DeleteFromHandle() { delete this; }
 
     void Serialize(CArchive& ar) override;
     void CopyFrom(const CChild* pOther) override;

@@ -181,14 +181,10 @@ double LargestContourArea(const std::vector<SGlyphSegment>& outline)
     return dBest;
 }
 
-bool MatchFont(const QString& strFace, bool bBold, bool bItalic, QString* pFile, int* pIndex,
-               QString* pFamily)
+// The installed scalable font nearest to the pattern in the style; null when there is none. Takes the
+// pattern.
+FcPattern* MatchScalable(FcPattern* pPattern, bool bBold, bool bItalic)
 {
-    if (!FcInit())
-        return false;
-    FcPattern* pPattern = FcPatternCreate();
-    const QByteArray face = strFace.toUtf8();
-    FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.constData()));
     FcPatternAddInteger(pPattern, FC_WEIGHT, bBold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pPattern, FC_SLANT, bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pPattern, FC_SCALABLE, FcTrue);
@@ -197,6 +193,18 @@ bool MatchFont(const QString& strFace, bool bBold, bool bItalic, QString* pFile,
     FcResult result = FcResultNoMatch;
     FcPattern* pMatch = FcFontMatch(nullptr, pPattern, &result);
     FcPatternDestroy(pPattern);
+    return pMatch;
+}
+
+bool MatchFont(const QString& strFace, bool bBold, bool bItalic, QString* pFile, int* pIndex,
+               QString* pFamily)
+{
+    if (!FcInit())
+        return false;
+    FcPattern* pPattern = FcPatternCreate();
+    const QByteArray face = strFace.toUtf8();
+    FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.constData()));
+    FcPattern* pMatch = MatchScalable(pPattern, bBold, bItalic);
     if (!pMatch)
         return false;
     FcChar8* pszFile = nullptr;
@@ -221,6 +229,30 @@ bool MatchFont(const QString& strFace, bool bBold, bool bItalic, QString* pFile,
 } // namespace
 
 // ---- Installed fonts ----
+
+QString FindLinkedFace(char32_t c, bool bBold, bool bItalic)
+{
+    if (!FcInit())
+        return {};
+    FcPattern* pPattern = FcPatternCreate();
+    FcCharSet* pWanted = FcCharSetCreate();
+    FcCharSetAddChar(pWanted, FcChar32(c));
+    FcPatternAddCharSet(pPattern, FC_CHARSET, pWanted);
+    FcCharSetDestroy(pWanted);
+    FcPattern* pMatch = MatchScalable(pPattern, bBold, bItalic);
+    if (!pMatch)
+        return {};
+    // The best match is only the nearest in style when no installed font has the character.
+    QString strFamily;
+    FcCharSet* pHas = nullptr;
+    FcChar8* pszFamily = nullptr;
+    if (FcPatternGetCharSet(pMatch, FC_CHARSET, 0, &pHas) == FcResultMatch &&
+        FcCharSetHasChar(pHas, FcChar32(c)) &&
+        FcPatternGetString(pMatch, FC_FAMILY, 0, &pszFamily) == FcResultMatch)
+        strFamily = QString::fromUtf8(reinterpret_cast<const char*>(pszFamily));
+    FcPatternDestroy(pMatch);
+    return strFamily;
+}
 
 QString MapDeviceFontName(const QString& strFace)
 {
@@ -406,6 +438,8 @@ const CGlyphCore& CGlyphCache::LoadGlyph(char32_t c)
         return *p;
     FT_Face f = m_pFace->m_face;
     p->nIndex = c > 0xFFFF ? uint32_t(c >> 16) : FT_Get_Char_Index(f, FT_ULong(c));
+    if (p->nIndex == 0 && c > 31 && c <= 0xFFFF && LinkGlyph(c, *p))
+        return *p;
     if (FT_Load_Glyph(f, p->nIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
         return *p;
     p->dAdvance = f->glyph->metrics.horiAdvance * m_dScale;
@@ -426,6 +460,29 @@ const CGlyphCore& CGlyphCache::LoadGlyph(char32_t c)
         p->bounds =
             CDoubleRect(box.xMin * m_dScale, -box.yMax * m_dScale, box.xMax * m_dScale, -box.yMin * m_dScale);
     return *p;
+}
+
+bool CGlyphCache::LinkGlyph(char32_t c, CGlyphCore& glyph)
+{
+    // The linked face has the character: it never links on. The flag guards against a fontconfig
+    // answer that a face's file then does not bear out.
+    static bool s_bLinking = false;
+    if (s_bLinking)
+        return false;
+    const QString strFace = FindLinkedFace(c, m_bBold, m_bItalic);
+    if (strFace.isEmpty() || strFace.compare(m_strFileFamily, Qt::CaseInsensitive) == 0)
+        return false;
+    s_bLinking = true;
+    CGlyphCache* pLinked = Find(strFace, m_bBold, m_bItalic);
+    const CGlyphCore& linked = pLinked->GetGlyph(c);
+    s_bLinking = false;
+    if (pLinked == this || linked.nIndex == 0)
+        return false;
+    // Outlines and advance are in the em-1024 square in every cache: the glyph is taken as it is.
+    const uint32_t nKey = glyph.nKey;
+    glyph = linked;
+    glyph.nKey = nKey;
+    return true;
 }
 
 double CGlyphCache::GetKerningAmount(char32_t first, char32_t second)
@@ -496,7 +553,9 @@ void CGlyphCache::Shape(const char16_t* pText, int nTextLength, int nStart, int 
         out.pGlyph = nIndex == 0 || plain.nIndex == nIndex
                          ? &plain
                          : &GetGlyph(char32_t(nIndex) << 16 | (code & 0xFFFF));
-        out.dAdvance = pPos[g].x_advance * m_dScale;
+        // A glyph the font lacks and another font lends has that font's advance, not the advance of
+        // this font's missing-glyph box.
+        out.dAdvance = nIndex == 0 && plain.nIndex != 0 ? plain.dAdvance : pPos[g].x_advance * m_dScale;
         out.dOffsetX = pPos[g].x_offset * m_dScale;
         out.dOffsetY = -pPos[g].y_offset * m_dScale;
     }

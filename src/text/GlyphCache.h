@@ -37,7 +37,9 @@ struct CGlyphCore
     // The character code; a glyph chosen by shaping holds its glyph index above the low 16 bits,
     // so that the contextual forms of one character are told apart.
     uint32_t nKey = 0;
-    uint32_t nIndex = 0; // the glyph index in the font file, 0 when the font lacks the character
+    // The glyph index in the file that drew it (a linked face's for a character this face lacks), 0 when
+    // no installed font has the character.
+    uint32_t nIndex = 0;
     double dAdvance = 0; // em-1024 units
     CDoubleRect bounds;  // ink box, em-1024 units, y down; empty for a blank glyph
     std::vector<SGlyphSegment> aOutline;
@@ -99,6 +101,9 @@ private:
     CGlyphCache() = default;
     bool Open(const QString& strFile, int nIndex);
     const CGlyphCore& LoadGlyph(char32_t c);
+    // Font linking: a character this face has no glyph for takes the glyph of an installed face that
+    // has one (fontconfig's nearest in style). False when none has it.
+    bool LinkGlyph(char32_t c, CGlyphCore& glyph);
 
     QString m_strFace;
     QString m_strFileFamily;
@@ -125,6 +130,9 @@ bool FindFontFile(const QString& strFace, bool bBold, bool bItalic, QString* pFi
 // The face a player draws a device-font alias with ("_sans" is Arial, "_serif" Times New Roman,
 // "_typewriter" Courier New, and the three Japanese aliases); other names unchanged.
 QString MapDeviceFontName(const QString& strFace);
+// The family of an installed font that has a glyph for the character, the nearest to the style;
+// empty when no installed font has one.
+QString FindLinkedFace(char32_t c, bool bBold, bool bItalic);
 // The face a missing font is replaced with: the program's default face.
 QString GetFallbackFaceName();
 // The installed families, sorted, for the font choosers.

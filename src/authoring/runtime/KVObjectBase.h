@@ -154,7 +154,7 @@ public:
     virtual bool IsCaseSensitive() const;
 
     // Called by the handle table when the last counted reference goes.
-    void DestroyShared() { DeleteThis(); }
+    void DeleteFromHandle() { DeleteThis(); }
 
     // ---- Non-virtual operations ----
     CKVGlobal* GetGlobal() const { return m_pGlobal; }

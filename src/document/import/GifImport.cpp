@@ -13,6 +13,7 @@
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
+#include "images/ImageProcessing.h"
 #include "images/ImageServices.h"
 #include "images/Pixels.h"
 #include "media/StringIds.h"
@@ -51,41 +52,13 @@ void ReadGifOptions(SGifInsertOptions& o)
 // transparent, and transparent ones leave the canvas as it is.
 void DrawOnto(CPixels& canvas, const CPixels& frame, int x, int y)
 {
-    uint32_t* pCanvas = canvas.GetWritableData();
-    const uint32_t* pFrame = frame.GetData();
-    if (!pCanvas || !pFrame)
-    {
-        return;
-    }
-    for (int fy = std::max(0, -y); fy < frame.GetHeight() && y + fy < canvas.GetHeight(); ++fy)
-    {
-        for (int fx = std::max(0, -x); fx < frame.GetWidth() && x + fx < canvas.GetWidth(); ++fx)
-        {
-            const uint32_t v = pFrame[size_t(fy) * size_t(frame.GetWidth()) + size_t(fx)];
-            if (v >> 24)
-            {
-                pCanvas[size_t(y + fy) * size_t(canvas.GetWidth()) + size_t(x + fx)] = v;
-            }
-        }
-    }
+    BlendRect(canvas.GetWritableData(), canvas.GetWidth(), canvas.GetHeight(), x, y, frame.GetWidth(),
+              frame.GetHeight(), frame.GetData());
 }
 
-void FillRect(CPixels& canvas, int x, int y, int w, int h, uint32_t nColor)
+void FillCanvasRect(CPixels& canvas, int x, int y, int w, int h, uint32_t nColor)
 {
-    uint32_t* p = canvas.GetWritableData();
-    for (int yy = std::max(0, y); p && yy < std::min(canvas.GetHeight(), y + h); ++yy)
-    {
-        for (int xx = std::max(0, x); xx < std::min(canvas.GetWidth(), x + w); ++xx)
-        {
-            p[size_t(yy) * size_t(canvas.GetWidth()) + size_t(xx)] = nColor;
-        }
-    }
-}
-
-bool IsUniform(const CPixels& pixels, uint32_t nColor)
-{
-    const uint32_t* p = pixels.GetData();
-    return !p || std::all_of(p, p + pixels.GetCount(), [nColor](uint32_t v) { return v == nColor; });
+    FillRect(canvas.GetWritableData(), canvas.GetWidth(), canvas.GetHeight(), x, y, w, h, nColor);
 }
 
 // The part of the canvas under a rectangle, clipped to the canvas.
@@ -196,7 +169,7 @@ CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifS
     {
         return pContainer;
     }
-    FillRect(canvas, 0, 0, summary.nWidth, summary.nHeight, nBackground);
+    FillCanvasRect(canvas, 0, 0, summary.nWidth, summary.nHeight, nBackground);
     CPixels saved = canvas;
     bool bFullCanvas = false;
     int nStart = 0, nCurrent = 0, nBase = -1, nLoops = -1;
@@ -254,7 +227,7 @@ CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifS
             if (nDisposal == 2)
             {
                 HideAt(pShape, nCurrent);
-                FillRect(canvas, d.nLeft, d.nTop, d.nWidth, d.nHeight, nBackground);
+                FillCanvasRect(canvas, d.nLeft, d.nTop, d.nWidth, d.nHeight, nBackground);
                 if (bSingleImage)
                 {
                     bFullCanvas = true;
@@ -265,7 +238,7 @@ CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifS
                     {
                         HideAt(pEarlier, nCurrent);
                     }
-                    bFullCanvas = !IsUniform(canvas, nBackground);
+                    bFullCanvas = !AllPixelsEqual(canvas.GetData(), canvas.GetCount(), nBackground);
                 }
             }
             else if (nDisposal == 3)

@@ -246,9 +246,9 @@ TEST(SymbolSwf, RuntimeSharedSymbolsAreImportedInsteadOfDefined)
             pScene->AddChildTail(pSymbol);
         }
         AddSquare(pSymbol, 0xFF102030, 0, 0);
-        pSymbol->SetImportedForRuntimeSharing(true);
-        pSymbol->SetImportURL(QString::fromLatin1(c.pszUrl));
-        pSymbol->SetImportName(QStringLiteral("Thing"));
+        pSymbol->SetLinkageImportForRS(true);
+        pSymbol->SetLinkageURL(QString::fromLatin1(c.pszUrl));
+        pSymbol->SetLinkageImportName(QStringLiteral("Thing"));
         const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
         ASSERT_TRUE(m.bOk);
         const auto aImports = swfread::TagsWithCode(m.aTags, 57);

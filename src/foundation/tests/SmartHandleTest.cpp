@@ -21,7 +21,7 @@ struct SChained
 {
     static int s_nDestroyed;
     CSmartHandle<SChained> m_next;
-    void DestroyShared()
+    void DeleteFromHandle()
     {
         ++s_nDestroyed;
         delete this;
@@ -251,4 +251,39 @@ TEST(CSmartHandle, ReservingRoomKeepsEveryEntryAndItsIndex)
         H::Release(n);
     }
     EXPECT_EQ(SHeld<40>::s_nDestroyed, 5);
+}
+
+TEST(CSmartHandle, AddOrFindRegistersOnceAndCountsOnlyWhenAsked)
+{
+    using H = CSmartHandle<SHeld<41>>;
+    auto* pFirst = new SHeld<41>;
+    auto* pSecond = new SHeld<41>;
+    // Each step: the object, counted or not, the index answered and the first object's count after it.
+    const struct
+    {
+        const char* name;
+        SHeld<41>* p;
+        bool bCounted;
+        uint32_t nIndex;
+        int32_t nFirstCount;
+    } kSteps[] = {
+        {"null", nullptr, true, 0, 0},
+        {"new, counted", pFirst, true, 1, 1},
+        {"found, counted", pFirst, true, 1, 2},
+        {"found, not counted", pFirst, false, 1, 2},
+        {"another, not counted", pSecond, false, 2, 2},
+        {"the other found, counted", pSecond, true, 2, 2},
+    };
+    for (const auto& step : kSteps)
+    {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(H::AddOrFind(step.p, step.bCounted), step.nIndex);
+        EXPECT_EQ(H::GetRefCount(1), step.nFirstCount);
+    }
+    EXPECT_EQ(H::GetRefCount(2), 1);
+    H::Release(2);
+    H::Release(1);
+    EXPECT_EQ(SHeld<41>::s_nDestroyed, 1);
+    H::Release(1);
+    EXPECT_EQ(SHeld<41>::s_nDestroyed, 2);
 }

@@ -14,6 +14,7 @@ namespace
 const auto& Store = imagefixtures::StoreArchive;
 const auto& Load = imagefixtures::LoadArchive;
 using Bytes = std::vector<uint8_t>;
+using BitmapHandleForTest = CSmartHandle<CBitsJPEG>;
 
 QImage TestImage(int w, int h)
 {
@@ -280,6 +281,87 @@ TEST(BitsCore, ExportGettersBuildTheExportDataWhenNoneIsKept)
     CBitsJPEG empty;
     EXPECT_EQ(empty.GetExportTagSize(), 0u);
     EXPECT_EQ(empty.GetExportWidth(), 0);
+}
+
+TEST(BitsCore, PreviewRecordGivesTheExportImageLayout)
+{
+    // A 5 x 3 picture: colour-mapped rows round 5 bytes up to 8, 15-bit rows 10 bytes up to 12,
+    // 32-bit rows are 20 bytes; the JPEG form has no raw layout of its own and counts as 32-bit.
+    struct SCase
+    {
+        const char* name;
+        int nRequest;
+        bool bAlpha;
+        int nFormat;
+        int nStride;
+    };
+    const SCase aCases[] = {
+        {"colour-mapped", BITS_FORMAT_8BIT, false, 3, 8},
+        {"15-bit", BITS_FORMAT_16BIT, false, 4, 12},
+        {"32-bit", BITS_FORMAT_32BIT, false, 5, 20},
+        {"32-bit with alpha", BITS_FORMAT_32BIT, true, 5, 20},
+        {"JPEG", BITS_FORMAT_JPEG, false, 5, 20},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.name);
+        QImage image = TestImage(5, 3);
+        if (c.bAlpha)
+        {
+            image.setPixel(0, 0, qRgba(10, 20, 30, 128));
+        }
+        auto* pPixels = new CBitsObj;
+        pPixels->SetFromImage(image);
+        CBitsJPEG b;
+        b.SetPixelsHandle(BitsObjHandle(pPixels));
+        b.SetExportFormat(c.nRequest);
+        ASSERT_FALSE(b.GetExportData().IsBuilt());
+        const SBitsPreviewRecord rec = b.GetPreviewRecord();
+        EXPECT_TRUE(b.GetExportData().IsBuilt());
+        EXPECT_NE(rec.nRef, 0u);
+        EXPECT_EQ(FindPreviewBits(rec.nRef), &b);
+        EXPECT_EQ(rec.nFormat, c.nFormat);
+        EXPECT_EQ(rec.nWidth, 5);
+        EXPECT_EQ(rec.nHeight, 3);
+        EXPECT_EQ(rec.nRowStride, c.nStride);
+        EXPECT_EQ(rec.bHasAlpha, c.bAlpha);
+    }
+    // Width 1: every form's row is 4 bytes.
+    for (const int nFormat : {3, 4, 5})
+    {
+        EXPECT_EQ(MakePreviewRecord(1, nFormat, 1, 1, false).nRowStride, 4);
+    }
+    EXPECT_EQ(MakePreviewRecord(1, BITS_FORMAT_JPEG_AS_IMPORTED, 6, 2, false).nFormat, 5);
+    CBitsJPEG empty;
+    EXPECT_EQ(empty.GetPreviewRecord().nRef, 0u);
+}
+
+// A bitmap character that notes when the shared table lets it go.
+class CCountedBits : public CBitsJPEG
+{
+public:
+    explicit CCountedBits(int* pReleased)
+        : m_pReleased(pReleased)
+    {
+    }
+    void OnHandleRelease() override { ++*m_pReleased; }
+
+private:
+    int* m_pReleased;
+};
+
+TEST(BitsCore, TheSharedTableEndsACharacterThroughItsReleaseHook)
+{
+    int nReleased = 0;
+    auto* p = new CCountedBits(&nReleased);
+    EXPECT_TRUE(p->IsHandleShareable());
+    {
+        const BitmapHandleForTest first(p);
+        const BitmapHandleForTest second(first);
+        EXPECT_EQ(BitmapHandleForTest::GetRefCount(first.GetIndex()), 2);
+        EXPECT_EQ(BitmapHandleForTest::AddOrFind(p, false), first.GetIndex());
+    }
+    EXPECT_EQ(nReleased, 1);
 }
 
 TEST(BitsCore, SharingOneImageWithOtherCropIsNotEqual)

@@ -157,6 +157,69 @@ TEST(ImageCodecs, GifFramesAndLoopCount)
     EXPECT_EQ(info.nLoopCount, -1);
 }
 
+TEST(ImageCodecs, OneGifFrameWithItsControlWordAndLoopCount)
+{
+    // Each frame of the fixture has a graphic control block: flags (bit 0 with a key index), a delay
+    // of 10 hundredths and the key index, read as one little-endian word.
+    const Bytes animated = MakeGif(40, 30, {false, 5, 3, 2});
+    const Bytes still = MakeGif(4, 4, {});
+    Bytes cut = animated;
+    cut.resize(cut.size() - 20); // into the last frame's data
+    const Bytes notGif = MakeJpeg(EJpegForm::Baseline, 4, 4);
+    struct SCase
+    {
+        const char* name;
+        const Bytes& data;
+        int nFrame;
+        EImageResult result;
+        uint32_t nControl;
+        int nLoopCount;
+    };
+    const SCase aCases[] = {
+        {"first frame", animated, 0, IMAGE_OK, 0x05000A01u, 2},
+        {"last frame, the loop block met on the way", animated, 2, IMAGE_OK, 0x05000A01u, 2},
+        {"past the last frame", animated, 3, IMAGE_NO_FRAME, 0u, 2},
+        {"negative frame", animated, -1, IMAGE_NO_FRAME, 0u, -1},
+        {"no key and no loop block", still, 0, IMAGE_OK, 0x00000A00u, -1},
+        {"frame before the damage", cut, 1, IMAGE_OK, 0x05000A01u, 2},
+        {"damaged frame", cut, 2, IMAGE_TRUNCATED, 0x05000A01u, 2},
+        {"not a GIF", notGif, 0, IMAGE_NOT_THIS_FORMAT, 0u, -1},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.name);
+        CPixels pixels;
+        uint32_t nControl = 0xDEADu;
+        int nLoopCount = -7;
+        ASSERT_EQ(
+            LoadGifAnimationFrame(c.data.data(), c.data.size(), c.nFrame, pixels, &nControl, &nLoopCount),
+            c.result);
+        if (c.result != IMAGE_NOT_THIS_FORMAT)
+        {
+            EXPECT_EQ(nControl, c.nControl);
+            EXPECT_EQ(nLoopCount, c.nLoopCount);
+        }
+        EXPECT_EQ(pixels.GetWidth(), c.result == IMAGE_OK ? (&c.data == &still ? 4 : 40) : 0);
+        EXPECT_EQ(pixels.m_strFormatName, c.result == IMAGE_OK ? QStringLiteral("GIF") : QString());
+        EXPECT_EQ(pixels.m_nBitsPerPixel, c.result == IMAGE_OK ? 8 : 0);
+        EXPECT_EQ(pixels.m_nFileSize, c.result == IMAGE_OK ? int32_t(c.data.size()) : 0);
+    }
+    EXPECT_EQ(CountGifFrames(animated.data(), animated.size()), 3);
+    EXPECT_EQ(CountGifFrames(still.data(), still.size()), 1);
+    EXPECT_EQ(CountGifFrames(notGif.data(), notGif.size()), 0);
+
+    // The image's own form: a frame is no JPEG any more, and a failure names the file.
+    CBitsObj image;
+    image.SetJpegSource(true);
+    ASSERT_TRUE(image.LoadGifAnimationFrame(animated.data(), animated.size(), 1, nullptr, nullptr, {}));
+    EXPECT_FALSE(image.IsJpegSource());
+    EXPECT_EQ(image.GetHeight(), 30);
+    EXPECT_FALSE(image.LoadGifAnimationFrame(animated.data(), animated.size(), 3, nullptr, nullptr,
+                                             QStringLiteral("anim.gif")));
+    EXPECT_TRUE(image.IsEmpty());
+    EXPECT_TRUE(image.GetLoadError().contains(u"anim.gif"));
+}
+
 // The files of tests/data/images, written by scripts/make-image-fixtures.py (BMP, PNG and GIF byte by
 // byte, JPEG through cjpeg): every form decodes to what Qt's own reader makes of the same file.
 TEST(ImageCodecs, FixtureFilesDecodeAsQtsOwnReaderDoes)

@@ -168,7 +168,7 @@ TEST(ImageObjRecord, AKindIsStoredAsAnImageAndSharedBitmapsAreStoredOnce)
     png.SetNameRaw(u"pic"_qs);
     png.SetBitsHandle(BitmapOf(Gradient(6, 5)));
     png.GetBitsHandle()->SetQuality(70);
-    png.SetExportName(u"linked"_qs);
+    png.SetLinkageExportName(u"linked"_qs);
     CImageObj second;
     second.SetBitsHandle(png.GetBitsHandle());
     const Bytes bytes = Store(
@@ -191,7 +191,7 @@ TEST(ImageObjRecord, AKindIsStoredAsAnImageAndSharedBitmapsAreStoredOnce)
     EXPECT_EQ(pFirst->GetBitsHandle().Get(), pSecond->GetBitsHandle().Get());
     EXPECT_EQ(pFirst->GetBitsHandle()->GetImage(), Gradient(6, 5));
     EXPECT_EQ(pFirst->GetBitsHandle()->GetQuality(), 70);
-    EXPECT_EQ(pFirst->GetExportName(), u"linked"_qs);
+    EXPECT_EQ(pFirst->GetLinkageExportName(), u"linked"_qs);
     EXPECT_EQ(pFirst->GetBitsHandle()->GetOwnerObject(), pSecond.get()); // the last reader owns it
     EXPECT_TRUE(pFirst->IsEqual(&png));
     // The item record carries the node's run-time key, new for every object; the bitmap's record
@@ -348,12 +348,12 @@ TEST(ImageObj, ScriptPropertiesAndLinkageComeFromTheBitmap)
     EXPECT_TRUE(method.IsObject());
 
     EXPECT_TRUE(p->HasAssetAttributes());
-    p->SetExported(true);
-    p->SetExportName(u"pic"_qs);
-    p->SetImportURL(u"lib.swf"_qs);
-    EXPECT_TRUE(p->GetBitsHandle()->IsExported());
-    EXPECT_EQ(p->GetBitsHandle()->GetExportName(), u"pic"_qs);
-    EXPECT_EQ(p->GetBitsHandle()->GetImportURL(), u"lib.swf"_qs);
+    p->SetLinkageExport(true);
+    p->SetLinkageExportName(u"pic"_qs);
+    p->SetLinkageURL(u"lib.swf"_qs);
+    EXPECT_TRUE(p->GetBitsHandle()->GetLinkageExport());
+    EXPECT_EQ(p->GetBitsHandle()->GetLinkageExportName(), u"pic"_qs);
+    EXPECT_EQ(p->GetBitsHandle()->GetLinkageURL(), u"lib.swf"_qs);
 }
 
 TEST(ImageObj, CropToAspectRatio)

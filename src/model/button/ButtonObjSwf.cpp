@@ -229,9 +229,10 @@ bool CButtonObj::WriteDefineButton2(CSwf* pSwf)
     {
         WriteInstanceWrapper(pSwf);
     }
-    if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
+    if (pSwf->GetVersion() >= 5 && GetLinkageExport() && !GetLinkageExportName().isEmpty())
     {
-        pSwf->WriteExportAssets(uint16_t(m_placeInfo.m_nCharacterId), GetExportName(), GetLinkageClassName());
+        pSwf->WriteExportAssets(uint16_t(m_placeInfo.m_nCharacterId), GetLinkageExportName(),
+                                GetLinkageClassName());
     }
     return true;
 }

@@ -449,20 +449,20 @@ public:
     // ---- Linkage attributes ----
     bool HasAssetAttributes() const override { return true; }
     bool IsAssetObject() const override { return true; }
-    bool IsExported() const override { return m_bLinkageExport; }
-    void SetExported(bool b) override { m_bLinkageExport = b; }
-    QString GetExportName() const override { return m_strLinkageExportName; }
-    void SetExportName(const QString& s) override { m_strLinkageExportName = s; }
-    int GetExportFrame() const override { return m_nLinkageExportFrame; }
-    void SetExportFrame(int n) override { m_nLinkageExportFrame = n; }
+    bool GetLinkageExport() const override { return m_bLinkageExport; }
+    void SetLinkageExport(bool b) override { m_bLinkageExport = b; }
+    QString GetLinkageExportName() const override { return m_strLinkageExportName; }
+    void SetLinkageExportName(const QString& s) override { m_strLinkageExportName = s; }
+    int GetLinkageExportFrame() const override { return m_nLinkageExportFrame; }
+    void SetLinkageExportFrame(int n) override { m_nLinkageExportFrame = n; }
     QString GetLinkageClassName() const override { return m_strLinkageClassName; }
     void SetLinkageClassName(const QString& s) override { m_strLinkageClassName = s; }
-    bool IsImportedForRuntimeSharing() const override { return m_bLinkageImportForRS; }
-    void SetImportedForRuntimeSharing(bool b) override { m_bLinkageImportForRS = b; }
-    QString GetImportURL() const override { return m_strLinkageURL; }
-    void SetImportURL(const QString& s) override { m_strLinkageURL = s; }
-    QString GetImportName() const override { return m_strLinkageImportName; }
-    void SetImportName(const QString& s) override { m_strLinkageImportName = s; }
+    bool GetLinkageImportForRS() const override { return m_bLinkageImportForRS; }
+    void SetLinkageImportForRS(bool b) override { m_bLinkageImportForRS = b; }
+    QString GetLinkageURL() const override { return m_strLinkageURL; }
+    void SetLinkageURL(const QString& s) override { m_strLinkageURL = s; }
+    QString GetLinkageImportName() const override { return m_strLinkageImportName; }
+    void SetLinkageImportName(const QString& s) override { m_strLinkageImportName = s; }
 
     // ---- Script properties (SymbolObjProperties.cpp) ----
     bool GetProperty(const QString& strName, CKVValue& value, bool bFlag) override;

@@ -238,9 +238,9 @@ bool CSymbolObj::WriteRuntimeSharedImport(CSwf* pSwf)
     }
     const uint16_t nId = pSwf->WriteAssetLinkage(pSwf->NewCharacterId(), this);
     m_placeInfo.m_nCharacterId = nId;
-    if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
+    if (pSwf->GetVersion() >= 5 && GetLinkageExport() && !GetLinkageExportName().isEmpty())
     {
-        pSwf->WriteExportAssets(nId, GetExportName(), GetLinkageClassName());
+        pSwf->WriteExportAssets(nId, GetLinkageExportName(), GetLinkageClassName());
     }
     return true;
 }
@@ -317,9 +317,9 @@ void CSymbolObj::WriteChildrenSprite(CSwf* pSwf)
     m_placeInfo.m_nDefinitionMark = nUsed;
     m_placeInfo.m_definitionShift = CDoublePoint(0, 0) - (GetPlacementOffset() + anchor);
     pSwf->SetSpriteName(nUsed, GetPathName());
-    if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
+    if (pSwf->GetVersion() >= 5 && GetLinkageExport() && !GetLinkageExportName().isEmpty())
     {
-        pSwf->WriteExportAssets(nUsed, GetExportName(), GetLinkageClassName());
+        pSwf->WriteExportAssets(nUsed, GetLinkageExportName(), GetLinkageClassName());
     }
 }
 

@@ -204,9 +204,9 @@ bool CSpriteObj::WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame)
     }
     m_placeInfo.m_nCharacterId = nUsed;
     m_placeInfo.m_nDefinitionMark = nUsed;
-    if (pSwf->GetVersion() >= 5 && IsExported() && !GetExportName().isEmpty())
+    if (pSwf->GetVersion() >= 5 && GetLinkageExport() && !GetLinkageExportName().isEmpty())
     {
-        pSwf->WriteExportAssets(nUsed, GetExportName(), GetLinkageClassName());
+        pSwf->WriteExportAssets(nUsed, GetLinkageExportName(), GetLinkageClassName());
     }
     pSwf->SetSpriteName(nUsed, SpritePath(this));
     return true;

@@ -92,7 +92,7 @@ CGradient::~CGradient()
     RemoveAllRecords();
 }
 
-void CGradient::DestroyShared()
+void CGradient::DeleteFromHandle()
 {
     RemoveAllRecords();
     delete this;

@@ -48,7 +48,7 @@ public:
     void CopyFrom(const CChild* pOther) override;
     bool IsEqual(const CChild* pOther) const override;
     // The handle table's end of life: all stops removed, then the gradient deleted.
-    void DestroyShared();
+    void DeleteFromHandle();
     void RemoveAllRecords();
     // Reads a GRADIENT (a FOCALGRADIENT for fill type 0x13).
     bool ReadFromSwf(CSwfArchive& ar, uint8_t nFillType);

@@ -152,8 +152,8 @@ uint16_t CGraphicObj::WriteCharacter(CSwf* pSwf)
     m_nCachedOutputScaleDivisor = 0;
     m_nLastOutputDivisor = 1;
     uint16_t nId = 0;
-    if (bExportMode && IsImportedForRuntimeSharing() && !GetImportURL().isEmpty() &&
-        !GetImportName().isEmpty())
+    if (bExportMode && GetLinkageImportForRS() && !GetLinkageURL().isEmpty() &&
+        !GetLinkageImportName().isEmpty())
     {
         // A shape shared from another movie at run time: only its import is written.
         nId = pSwf->WriteAssetLinkage(pSwf->NewCharacterId(), this);
@@ -190,9 +190,9 @@ uint16_t CGraphicObj::WriteCharacter(CSwf* pSwf)
 
 void CGraphicObj::WriteExportName(CSwf* pSwf, uint16_t nId)
 {
-    if (pSwf->GetVersion() >= 5 && !GetExportName().isEmpty())
+    if (pSwf->GetVersion() >= 5 && !GetLinkageExportName().isEmpty())
     {
-        pSwf->WriteExportAssets(nId, GetExportName(), GetLinkageClassName());
+        pSwf->WriteExportAssets(nId, GetLinkageExportName(), GetLinkageClassName());
     }
 }
 

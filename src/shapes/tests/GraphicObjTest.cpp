@@ -263,9 +263,9 @@ TEST(CGraphicObjSwf, WritesItsShapeCharacterAndNothingWhenEmpty)
 TEST(CGraphicObjSwf, AShapeSharedAtRunTimeWritesOnlyItsImport)
 {
     std::unique_ptr<CGraphicObj> pShape = RichShape();
-    pShape->SetImportedForRuntimeSharing(true);
-    pShape->SetImportURL(u"lib.swf"_qs);
-    pShape->SetImportName(u"box"_qs);
+    pShape->SetLinkageImportForRS(true);
+    pShape->SetLinkageURL(u"lib.swf"_qs);
+    pShape->SetLinkageImportName(u"box"_qs);
     CSwf swf;
     swf.SetVersion(6);
     EXPECT_NE(pShape->WriteCharacter(&swf), 0);

@@ -121,7 +121,7 @@ void CImportAssetTag::WriteToSwf(CSwf& swf)
 {
     const bool bImportAssets2 = swf.GetVersion() >= 8;
     swf.BeginTag(bImportAssets2 ? TAG_IMPORT_ASSETS2 : TAG_IMPORT_ASSETS);
-    swf.WriteString(GetImportURL());
+    swf.WriteString(GetLinkageURL());
     if (bImportAssets2)
     {
         swf.WriteU8(1);
@@ -129,7 +129,7 @@ void CImportAssetTag::WriteToSwf(CSwf& swf)
     }
     swf.WriteU16(1);
     swf.WriteU16(GetCharacterId());
-    swf.WriteString(GetImportName());
+    swf.WriteString(GetLinkageImportName());
     swf.EndTag();
 }
 
@@ -195,8 +195,8 @@ void CExportAssets::ApplyTo(CCharacterMap& map) const
         CCharacter* pCharacter = nullptr;
         if (map.Lookup(nId, pCharacter))
         {
-            pCharacter->SetExported(true);
-            pCharacter->SetExportName(strName);
+            pCharacter->SetLinkageExport(true);
+            pCharacter->SetLinkageExportName(strName);
         }
     }
 }

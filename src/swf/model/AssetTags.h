@@ -56,10 +56,10 @@ public:
     void CopyFrom(const CChild* pOther) override;
     bool IsEqual(const CChild* pOther) const override;
 
-    QString GetImportURL() const override { return m_strImportURL; }
-    void SetImportURL(const QString& str) override { m_strImportURL = str; }
-    QString GetImportName() const override { return m_strImportName; }
-    void SetImportName(const QString& str) override { m_strImportName = str; }
+    QString GetLinkageURL() const override { return m_strImportURL; }
+    void SetLinkageURL(const QString& str) override { m_strImportURL = str; }
+    QString GetLinkageImportName() const override { return m_strImportName; }
+    void SetLinkageImportName(const QString& str) override { m_strImportName = str; }
 
 private:
     QString m_strImportURL;

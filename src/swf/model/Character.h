@@ -42,20 +42,20 @@ public:
 
     // ---- Linkage attributes ----
     bool HasAssetAttributes() const override { return true; }
-    bool IsExported() const override { return m_bLinkageExport; }
-    void SetExported(bool b) override { m_bLinkageExport = b; }
-    QString GetExportName() const override { return m_strLinkageExportName; }
-    void SetExportName(const QString& str) override { m_strLinkageExportName = str; }
-    int GetExportFrame() const override { return m_nLinkageExportFrame; }
-    void SetExportFrame(int n) override { m_nLinkageExportFrame = n; }
+    bool GetLinkageExport() const override { return m_bLinkageExport; }
+    void SetLinkageExport(bool b) override { m_bLinkageExport = b; }
+    QString GetLinkageExportName() const override { return m_strLinkageExportName; }
+    void SetLinkageExportName(const QString& str) override { m_strLinkageExportName = str; }
+    int GetLinkageExportFrame() const override { return m_nLinkageExportFrame; }
+    void SetLinkageExportFrame(int n) override { m_nLinkageExportFrame = n; }
     QString GetLinkageClassName() const override { return m_strLinkageClassName; }
     void SetLinkageClassName(const QString& str) override { m_strLinkageClassName = str; }
-    bool IsImportedForRuntimeSharing() const override { return m_bLinkageImportForRS; }
-    void SetImportedForRuntimeSharing(bool b) override { m_bLinkageImportForRS = b; }
-    QString GetImportURL() const override { return m_strLinkageURL; }
-    void SetImportURL(const QString& str) override { m_strLinkageURL = str; }
-    QString GetImportName() const override { return m_strLinkageImportName; }
-    void SetImportName(const QString& str) override { m_strLinkageImportName = str; }
+    bool GetLinkageImportForRS() const override { return m_bLinkageImportForRS; }
+    void SetLinkageImportForRS(bool b) override { m_bLinkageImportForRS = b; }
+    QString GetLinkageURL() const override { return m_strLinkageURL; }
+    void SetLinkageURL(const QString& str) override { m_strLinkageURL = str; }
+    QString GetLinkageImportName() const override { return m_strLinkageImportName; }
+    void SetLinkageImportName(const QString& str) override { m_strLinkageImportName = str; }
     // Hands the character to the writer under a new id.
     bool WriteAsAsset(CSwf& swf, int nFrame) override;
 

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 
+#include "foundation/Archive.h"
+#include "foundation/LoadFailObjs.h"
 #include "swf/model/CharacterMap.h"
+#include "swf/model/Matrix.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
-IMPLEMENT_DYNCREATE(CDefineFont, CCharacter)
+IMPLEMENT_SERIAL(CFontCore, CCharacter, VERSIONABLE_SCHEMA | CFontCore::kSchema)
+IMPLEMENT_SERIAL(CDefineFont, CFontCore, VERSIONABLE_SCHEMA | CDefineFont::kSchema)
 IMPLEMENT_DYNCREATE(CDefineFontInfo, CTag)
-IMPLEMENT_DYNCREATE(CDefineText, CCharacter)
+IMPLEMENT_SERIAL(CTextCore, CCharacter, VERSIONABLE_SCHEMA | CTextCore::kSchema)
+IMPLEMENT_SERIAL(CDefineText, CTextCore, VERSIONABLE_SCHEMA | CDefineText::kSchema)
 
 namespace
 {
@@ -253,11 +258,17 @@ void CDefineFont::WriteToSwf(CSwf& swf)
 
 void CDefineFont::CopyFrom(const CChild* pOther)
 {
+    const auto* pCore = DynamicDowncast<CFontCore>(pOther);
+    if (pCore == nullptr || pCore == this)
+    {
+        return;
+    }
+    CFontCore::CopyFrom(pOther);
+    SetCode(pCore->GetCode());
+    m_nAscent = m_nDescent = m_nLeading = 0;
+    m_aAdvances.clear();
     if (const auto* p = DynamicDowncast<CDefineFont>(pOther))
     {
-        CCharacter::CopyFrom(pOther);
-        SetCode(p->GetCode());
-        m_aGlyphs = p->m_aGlyphs;
         m_info = p->m_info;
         m_bHasInfo = p->m_bHasInfo;
         m_nAscent = p->m_nAscent;
@@ -270,9 +281,107 @@ void CDefineFont::CopyFrom(const CChild* pOther)
 bool CDefineFont::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CDefineFont>(pOther);
-    return p != nullptr && CCharacter::IsEqual(pOther) && p->m_aGlyphs == m_aGlyphs && p->m_info == m_info &&
-           p->m_bHasInfo == m_bHasInfo && p->m_nAscent == m_nAscent && p->m_nDescent == m_nDescent &&
-           p->m_nLeading == m_nLeading && p->m_aAdvances == m_aAdvances;
+    return p != nullptr && CFontCore::IsEqual(pOther) && p->m_info == m_info && p->m_bHasInfo == m_bHasInfo &&
+           p->m_nAscent == m_nAscent && p->m_nDescent == m_nDescent && p->m_nLeading == m_nLeading &&
+           p->m_aAdvances == m_aAdvances;
+}
+
+// The core's record, then the font's own: whether it has its information and the information, the
+// three metrics and the advances.
+void CDefineFont::Serialize(CArchive& ar)
+{
+    CFontCore::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    ExchangeSchemaByte(ar, kSchema);
+    if (ar.IsStoring())
+    {
+        ar << uint8_t(m_bHasInfo) << m_info.strName << uint8_t(m_info.bItalic) << uint8_t(m_info.bBold)
+           << uint8_t(m_info.bSmallText) << m_info.nCharset << m_info.nLanguageCode;
+        ar.WriteCount(m_info.aCodeTable.size());
+        for (const uint16_t n : m_info.aCodeTable)
+        {
+            ar << n;
+        }
+        ar << m_nAscent << m_nDescent << m_nLeading;
+        ar.WriteCount(m_aAdvances.size());
+        for (const int16_t n : m_aAdvances)
+        {
+            ar << n;
+        }
+        return;
+    }
+    uint8_t nHasInfo = 0, nItalic = 0, nBold = 0, nSmall = 0;
+    ar >> nHasInfo >> m_info.strName >> nItalic >> nBold >> nSmall >> m_info.nCharset >> m_info.nLanguageCode;
+    m_bHasInfo = nHasInfo != 0;
+    m_info.bItalic = nItalic != 0;
+    m_info.bBold = nBold != 0;
+    m_info.bSmallText = nSmall != 0;
+    m_info.aCodeTable.resize(size_t(ar.ReadCount(2)));
+    for (uint16_t& n : m_info.aCodeTable)
+    {
+        ar >> n;
+    }
+    ar >> m_nAscent >> m_nDescent >> m_nLeading;
+    m_aAdvances.resize(size_t(ar.ReadCount(2)));
+    for (int16_t& n : m_aAdvances)
+    {
+        ar >> n;
+    }
+}
+
+// ---- Font core ----
+
+size_t CFontCore::AddGlyph(const QByteArray& shape)
+{
+    m_aGlyphs.push_back(shape);
+    return m_aGlyphs.size() - 1;
+}
+
+void CFontCore::CopyFrom(const CChild* pOther)
+{
+    const auto* p = DynamicDowncast<CFontCore>(pOther);
+    if (p == nullptr || p == this)
+    {
+        return;
+    }
+    CCharacter::CopyFrom(pOther);
+    m_aGlyphs = p->m_aGlyphs;
+}
+
+bool CFontCore::IsEqual(const CChild* pOther) const
+{
+    const auto* p = DynamicDowncast<CFontCore>(pOther);
+    return p != nullptr && p->m_aGlyphs == m_aGlyphs && CCharacter::IsEqual(pOther);
+}
+
+// The character part, the schema byte, then the glyphs: a count and each glyph's SHAPE bytes with
+// their length. Counts are checked against the bytes left before anything is allocated.
+void CFontCore::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+    {
+        m_aGlyphs.clear();
+    }
+    CCharacter::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    ExchangeSchemaByte(ar, kSchema);
+    ar.MapObject(this);
+    if (ar.IsStoring())
+    {
+        ar.WriteCount(m_aGlyphs.size());
+        for (const QByteArray& glyph : m_aGlyphs)
+        {
+            ar.WriteCount(uint64_t(glyph.size()));
+            ar.Write(glyph.constData(), uint64_t(glyph.size()));
+        }
+        return;
+    }
+    m_aGlyphs.resize(size_t(ar.ReadCount(2)));
+    for (QByteArray& glyph : m_aGlyphs)
+    {
+        glyph.resize(qsizetype(ar.ReadCount(1)));
+        ar.ReadExact(glyph.data(), uint64_t(glyph.size()));
+    }
 }
 
 // ---- DefineFontInfo, DefineFontInfo2 ----
@@ -374,7 +483,7 @@ void MergeFontInfo(CCharacterMap& map, const CDefineFontInfo& tag)
 
 // ---- DefineText, DefineText2 ----
 
-bool CDefineText::ReadFromSwf(CSwfArchive& ar)
+bool CTextCore::ReadFromSwf(CSwfArchive& ar)
 {
     m_aRecords.clear();
     SSwfMatrixFields f;
@@ -432,9 +541,9 @@ bool CDefineText::ReadFromSwf(CSwfArchive& ar)
     }
 }
 
-void CDefineText::CopyFrom(const CChild* pOther)
+void CTextCore::CopyFrom(const CChild* pOther)
 {
-    if (const auto* p = DynamicDowncast<CDefineText>(pOther))
+    if (const auto* p = DynamicDowncast<CTextCore>(pOther); p != nullptr && p != this)
     {
         CCharacter::CopyFrom(pOther);
         SetCode(p->GetCode());
@@ -444,15 +553,15 @@ void CDefineText::CopyFrom(const CChild* pOther)
     }
 }
 
-bool CDefineText::IsEqual(const CChild* pOther) const
+bool CTextCore::IsEqual(const CChild* pOther) const
 {
-    const auto* p = DynamicDowncast<CDefineText>(pOther);
+    const auto* p = DynamicDowncast<CTextCore>(pOther);
     return p != nullptr && CCharacter::IsEqual(pOther) &&
            std::equal(std::begin(m_aBounds), std::end(m_aBounds), std::begin(p->m_aBounds)) &&
-           p->m_aRecords == m_aRecords;
+           p->m_aRecords == m_aRecords && p->m_matrix == m_matrix;
 }
 
-bool CDefineText::RemapCharacterId(uint16_t nOldId, uint16_t nNewId)
+bool CTextCore::RemapCharacterId(uint16_t nOldId, uint16_t nNewId)
 {
     bool bChanged = false;
     for (STextRecord& r : m_aRecords)
@@ -464,4 +573,105 @@ bool CDefineText::RemapCharacterId(uint16_t nOldId, uint16_t nNewId)
         }
     }
     return bChanged;
+}
+
+namespace
+{
+// One text record in the movie file: which style changes it makes, their values, and its glyphs.
+void SerializeTextRecord(CArchive& ar, STextRecord& r)
+{
+    uint8_t nFlags = uint8_t((r.bHasFont ? 0x08 : 0) | (r.bHasColor ? 0x04 : 0) | (r.bHasYOffset ? 0x02 : 0) |
+                             (r.bHasXOffset ? 0x01 : 0));
+    if (ar.IsStoring())
+    {
+        ar << nFlags << r.nFontId << r.nArgb << r.nXOffset << r.nYOffset << r.nTextHeight;
+        ar.WriteCount(r.aGlyphIndexes.size());
+        for (size_t i = 0; i < r.aGlyphIndexes.size(); ++i)
+        {
+            ar << r.aGlyphIndexes[i] << r.aAdvances[i];
+        }
+        return;
+    }
+    ar >> nFlags >> r.nFontId >> r.nArgb >> r.nXOffset >> r.nYOffset >> r.nTextHeight;
+    r.bHasFont = (nFlags & 0x08) != 0;
+    r.bHasColor = (nFlags & 0x04) != 0;
+    r.bHasYOffset = (nFlags & 0x02) != 0;
+    r.bHasXOffset = (nFlags & 0x01) != 0;
+    // Each glyph is 8 bytes: a damaged count cannot ask for more than the archive holds.
+    const size_t nGlyphs = size_t(ar.ReadCount(8));
+    r.aGlyphIndexes.resize(nGlyphs);
+    r.aAdvances.resize(nGlyphs);
+    for (size_t i = 0; i < nGlyphs; ++i)
+    {
+        ar >> r.aGlyphIndexes[i] >> r.aAdvances[i];
+    }
+}
+} // namespace
+
+// The character part, the schema byte, the records (a count, then each record's fields), the matrix
+// (version 1: a SWF matrix record; 2: a 3 x 3 matrix) and the bounds as read from the movie.
+void CTextCore::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+    {
+        m_aRecords.clear();
+    }
+    CCharacter::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    const uint8_t nSchema = ExchangeSchemaByte(ar, kSchema);
+    ar.MapObject(this);
+    if (ar.IsStoring())
+    {
+        ar.WriteCount(m_aRecords.size());
+        for (STextRecord& r : m_aRecords)
+        {
+            SerializeTextRecord(ar, r);
+        }
+        m_matrix.GetScales();
+        m_matrix.GetAngles();
+        m_matrix.Serialize(ar);
+    }
+    else
+    {
+        // A record holds at least its 13 bytes of fields and a 2-byte glyph count.
+        m_aRecords.resize(size_t(ar.ReadCount(15)));
+        for (STextRecord& r : m_aRecords)
+        {
+            SerializeTextRecord(ar, r);
+        }
+        if (nSchema < 2)
+        {
+            CMatrix old;
+            old.Serialize(ar);
+            m_matrix = CMatrix3(old.m_dScaleX, old.m_dRotateSkew0, 0.0, old.m_dRotateSkew1, old.m_dScaleY,
+                                0.0, old.m_nTranslateX, old.m_nTranslateY, 1.0);
+        }
+        else
+        {
+            m_matrix.Serialize(ar);
+        }
+    }
+    for (int32_t& n : m_aBounds)
+    {
+        if (ar.IsStoring())
+        {
+            ar << n;
+        }
+        else
+        {
+            ar >> n;
+        }
+    }
+}
+
+void CDefineText::Serialize(CArchive& ar)
+{
+    CTextCore::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    ExchangeSchemaByte(ar, kSchema);
+}
+
+bool CDefineText::IsEqual(const CChild* pOther) const
+{
+    return pOther != nullptr && pOther->GetRuntimeClass() == GetRuntimeClass() && CTextCore::IsEqual(pOther);
 }

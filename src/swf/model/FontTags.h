@@ -27,28 +27,60 @@ struct SFontInfo
     bool operator==(const SFontInfo& other) const = default;
 };
 
-// DefineFont (10), DefineFont2 (48) and DefineFont3 (75): the glyph outlines, kept as the bytes of each
-// glyph's SHAPE records (the shape records reader turns them into outlines when a text is converted),
-// and, from DefineFont2 on or merged from a DefineFontInfo, the font information and layout.
-class CDefineFont : public CCharacter
+// A SWF font character: one glyph outline per glyph index, each kept as the bytes of its SHAPE records
+// (the shape records reader turns them into outlines when a text is converted), and its movie-file
+// record.
+class CFontCore : public CCharacter
 {
-    DECLARE_DYNCREATE(CDefineFont)
+    DECLARE_SERIAL(CFontCore)
 public:
-    explicit CDefineFont(uint16_t nCode = 10)
+    static constexpr int kSchema = 1;
+
+    explicit CFontCore(uint16_t nCode = 10)
         : CCharacter(nCode)
     {
     }
 
-    bool ReadFromSwf(CSwfArchive& ar) override;
-    // DefineFont2 and DefineFont3 are written again with their layout; DefineFont is not written.
-    void WriteToSwf(CSwf& swf) override;
-    void PrepareForSwf(CSwf& /*swf*/) override {}
+    void Serialize(CArchive& ar) override;
     void CopyFrom(const CChild* pOther) override;
     bool IsEqual(const CChild* pOther) const override;
 
     const std::vector<QByteArray>& GetGlyphs() const { return m_aGlyphs; }
+    void ClearGlyphs() { m_aGlyphs.clear(); }
+    // Appends a glyph and answers its index.
+    size_t AddGlyph(const QByteArray& shape);
+    // Null for a font without its information (a plain core has none).
+    virtual const SFontInfo* GetFontInfo() const { return nullptr; }
+
+protected:
+    std::vector<QByteArray> m_aGlyphs;
+};
+
+// DefineFont (10), DefineFont2 (48) and DefineFont3 (75): the glyphs of the core and, from DefineFont2
+// on or merged from a DefineFontInfo, the font information and layout.
+class CDefineFont : public CFontCore
+{
+    DECLARE_SERIAL(CDefineFont)
+public:
+    static constexpr int kSchema = 1;
+
+    explicit CDefineFont(uint16_t nCode = 10)
+        : CFontCore(nCode)
+    {
+    }
+
+    void Serialize(CArchive& ar) override;
+    bool ReadFromSwf(CSwfArchive& ar) override;
+    // DefineFont2 and DefineFont3 are written again with their layout; DefineFont is not written.
+    void WriteToSwf(CSwf& swf) override;
+    void PrepareForSwf(CSwf& /*swf*/) override {}
+    // From another font of this class everything; from a bare core its glyphs, with no layout (the
+    // information stays).
+    void CopyFrom(const CChild* pOther) override;
+    bool IsEqual(const CChild* pOther) const override;
+
     // Null until the font has its information (its own or a DefineFontInfo's).
-    const SFontInfo* GetFontInfo() const { return m_bHasInfo ? &m_info : nullptr; }
+    const SFontInfo* GetFontInfo() const override { return m_bHasInfo ? &m_info : nullptr; }
     void SetFontInfo(const SFontInfo& info)
     {
         m_info = info;
@@ -63,7 +95,6 @@ private:
     bool ReadDefineFont(CSwfArchive& ar);
     bool ReadDefineFont2(CSwfArchive& ar);
 
-    std::vector<QByteArray> m_aGlyphs;
     SFontInfo m_info;
     bool m_bHasInfo = false;
     int16_t m_nAscent = 0;
@@ -118,16 +149,21 @@ struct STextRecord
     bool operator==(const STextRecord& other) const = default;
 };
 
-// DefineText (11) and DefineText2 (33, colours with alpha): bounds, matrix and text records.
-class CDefineText : public CCharacter
+// The static text character of DefineText (11) and DefineText2 (33, colours with alpha): bounds, matrix
+// and text records, as read from a SWF movie, and its movie-file record.
+class CTextCore : public CCharacter
 {
-    DECLARE_DYNCREATE(CDefineText)
+    DECLARE_SERIAL(CTextCore)
 public:
-    explicit CDefineText(uint16_t nCode = 11)
+    // Version 1 held the matrix as a SWF matrix record, version 2 as a 3 x 3 matrix.
+    static constexpr int kSchema = 2;
+
+    explicit CTextCore(uint16_t nCode = 11)
         : CCharacter(nCode)
     {
     }
 
+    void Serialize(CArchive& ar) override;
     bool ReadFromSwf(CSwfArchive& ar) override;
     void WriteToSwf(CSwf& /*swf*/) override {}
     void PrepareForSwf(CSwf& /*swf*/) override {}
@@ -139,8 +175,24 @@ public:
     const CMatrix3& GetMatrix() const { return m_matrix; }
     const std::vector<STextRecord>& GetRecords() const { return m_aRecords; }
 
-private:
+protected:
     int32_t m_aBounds[4] = {};
     CMatrix3 m_matrix;
     std::vector<STextRecord> m_aRecords;
+};
+
+// The tag class of DefineText and DefineText2; a text equals only a text of its own class.
+class CDefineText : public CTextCore
+{
+    DECLARE_SERIAL(CDefineText)
+public:
+    static constexpr int kSchema = 1;
+
+    explicit CDefineText(uint16_t nCode = 11)
+        : CTextCore(nCode)
+    {
+    }
+
+    void Serialize(CArchive& ar) override;
+    bool IsEqual(const CChild* pOther) const override;
 };

@@ -13,41 +13,41 @@ public:
     virtual ~CHasAssetAttributes() = default;
 
     virtual bool HasAssetAttributes() const { return false; }
-    virtual bool IsExported() const { return false; }
-    virtual void SetExported(bool /*b*/) {}
-    virtual QString GetExportName() const { return {}; }
-    virtual void SetExportName(const QString& /*str*/) {}
-    virtual int GetExportFrame() const { return 1; }
-    virtual void SetExportFrame(int /*n*/) {}
+    virtual bool GetLinkageExport() const { return false; }
+    virtual void SetLinkageExport(bool /*b*/) {}
+    virtual QString GetLinkageExportName() const { return {}; }
+    virtual void SetLinkageExportName(const QString& /*str*/) {}
+    virtual int GetLinkageExportFrame() const { return 1; }
+    virtual void SetLinkageExportFrame(int /*n*/) {}
     // True for document objects that stand for an asset; characters answer false.
     virtual bool IsAssetObject() const { return false; }
     virtual QString GetLinkageClassName() const { return {}; }
     virtual void SetLinkageClassName(const QString& /*str*/) {}
-    virtual bool IsImportedForRuntimeSharing() const { return false; }
-    virtual void SetImportedForRuntimeSharing(bool /*b*/) {}
-    virtual QString GetImportURL() const { return {}; }
-    virtual void SetImportURL(const QString& /*str*/) {}
-    virtual QString GetImportName() const { return {}; }
-    virtual void SetImportName(const QString& /*str*/) {}
+    virtual bool GetLinkageImportForRS() const { return false; }
+    virtual void SetLinkageImportForRS(bool /*b*/) {}
+    virtual QString GetLinkageURL() const { return {}; }
+    virtual void SetLinkageURL(const QString& /*str*/) {}
+    virtual QString GetLinkageImportName() const { return {}; }
+    virtual void SetLinkageImportName(const QString& /*str*/) {}
     // Writes the asset's definition into the SWF for the frame; false when nothing was written.
     virtual bool WriteAsAsset(CSwf& /*swf*/, int /*nFrame*/) { return false; }
 
     // Takes the seven linkage attributes of another object through the getters and setters.
     void CopyAssetAttributesFrom(const CHasAssetAttributes& source)
     {
-        SetExported(source.IsExported());
-        SetExportName(source.GetExportName());
-        SetExportFrame(source.GetExportFrame());
+        SetLinkageExport(source.GetLinkageExport());
+        SetLinkageExportName(source.GetLinkageExportName());
+        SetLinkageExportFrame(source.GetLinkageExportFrame());
         SetLinkageClassName(source.GetLinkageClassName());
-        SetImportedForRuntimeSharing(source.IsImportedForRuntimeSharing());
-        SetImportURL(source.GetImportURL());
-        SetImportName(source.GetImportName());
+        SetLinkageImportForRS(source.GetLinkageImportForRS());
+        SetLinkageURL(source.GetLinkageURL());
+        SetLinkageImportName(source.GetLinkageImportName());
     }
 
     // Imported for runtime sharing with both a URL and an import name: the definition is not written,
     // an ImportAssets record stands for it.
     bool IsRuntimeSharedImport() const
     {
-        return IsImportedForRuntimeSharing() && !GetImportURL().isEmpty() && !GetImportName().isEmpty();
+        return GetLinkageImportForRS() && !GetLinkageURL().isEmpty() && !GetLinkageImportName().isEmpty();
     }
 };

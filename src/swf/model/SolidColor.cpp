@@ -49,7 +49,7 @@ bool CSolidColor::IsEqual(const CChild* pOther) const
     return pOther == this || CRGBA::IsEqual(pOther);
 }
 
-void CSolidColor::DestroyShared()
+void CSolidColor::DeleteFromHandle()
 {
     OnDeleteShared();
     delete this;

@@ -21,7 +21,7 @@ public:
     void CopyFrom(const CChild* pOther) override;
     bool IsEqual(const CChild* pOther) const override;
     // The handle table's end of life for the colour: the hook, then the deletion.
-    void DestroyShared();
+    void DeleteFromHandle();
     virtual void OnDeleteShared() {}
     // Paints the colour over a rectangle; translucent colours over light grey (192, 192, 192).
     void DrawSwatch(QPainter& painter, const QRect& rc) const;

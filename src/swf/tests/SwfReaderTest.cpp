@@ -5,6 +5,10 @@
 #include "SwfImportTestUtil.h"
 #include "SwfTestUtil.h"
 #include "TestSupport.h"
+#include "foundation/Archive.h"
+#include "foundation/Exceptions.h"
+#include "foundation/File.h"
+#include "foundation/LoadFailObjs.h"
 #include "swf/model/AssetTags.h"
 #include "swf/model/ButtonTags.h"
 #include "swf/model/CharacterMap.h"
@@ -12,6 +16,7 @@
 #include "swf/model/DisplayList.h"
 #include "swf/model/EditTextTag.h"
 #include "swf/model/FontTags.h"
+#include "swf/model/Matrix.h"
 #include "swf/reader/SwfArchive.h"
 #include "swf/writer/Swf.h"
 
@@ -353,6 +358,193 @@ TEST(SwfReaderTimeline, FontsTextsAndFieldsAreRead)
     const bztest::Bytes body = Hex("03 00 00 80 00 76 00 68 69 00");
     ASSERT_EQ(body.size() + 2, written.size());
     EXPECT_TRUE(bztest::BytesEqual(body, bztest::Bytes(written.begin() + 2, written.end())));
+}
+
+TEST(TextCoreRecord, AStaticTextKeepsEveryFieldThroughTheMovieFile)
+{
+    CMovieBuilder tags;
+    // DefineText2 2: bounds, identity matrix, 8-bit glyph and advance fields, one record with font 1,
+    // colour 11 22 33 at alpha 128, y offset -10, height 240 and two glyphs.
+    tags.Tag(33, "02 00 00 00 08 08  8E 01 00 11 22 33 80 F6 FF F0 00 02 00 00 0A 14  00");
+    tags.ShowFrame().End();
+    const STimeline t(tags);
+    ASSERT_TRUE(t.bOk) << t.strError.toStdString();
+    CCharacter* p = nullptr;
+    ASSERT_TRUE(t.map.Lookup(2, p));
+    auto* pText = DynamicDowncast<CDefineText>(p);
+    ASSERT_NE(nullptr, pText);
+    ASSERT_EQ(1u, pText->GetRecords().size());
+    EXPECT_EQ(0x80112233u, pText->GetRecords()[0].nArgb);
+    EXPECT_EQ(-10, pText->GetRecords()[0].nYOffset);
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(pText);
+        ar.Close();
+    }
+    CMemFile in(file.GetBytes());
+    CArchive ar(&in, CArchive::load);
+    std::unique_ptr<CObject> pLoaded(ar.ReadObject(RUNTIME_CLASS(CTextCore)));
+    EXPECT_EQ(0u, ar.GetRemaining());
+    const auto* pCopy = DynamicDowncast<CDefineText>(pLoaded.get());
+    ASSERT_NE(nullptr, pCopy);
+    EXPECT_EQ(33, pCopy->GetCode());
+    EXPECT_EQ(2, pCopy->GetCharacterId());
+    EXPECT_EQ(pText->GetRecords(), pCopy->GetRecords());
+    EXPECT_TRUE(pCopy->IsEqual(pText));
+    // The bare core takes the content, but the tag class equals only its own class.
+    CTextCore core;
+    core.CopyFrom(pText);
+    EXPECT_TRUE(core.IsEqual(pText));
+    EXPECT_FALSE(pText->IsEqual(&core));
+}
+
+TEST(FontCoreRecord, AFontKeepsItsGlyphsAndInformationThroughTheMovieFile)
+{
+    CMovieBuilder tags;
+    // DefineFont2 1 without layout: "Ab", one glyph (a single end record), the code 'A'; then
+    // DefineFontInfo2 for it with the code 'B'.
+    tags.Tag(48, "01 00 00 00 02 41 62 01 00  04 00 05 00  00  41");
+    tags.Tag(62, "01 00 00 03 07 42 00");
+    tags.ShowFrame().End();
+    const STimeline t(tags);
+    ASSERT_TRUE(t.bOk) << t.strError.toStdString();
+    CCharacter* p = nullptr;
+    ASSERT_TRUE(t.map.Lookup(1, p));
+    auto* pFont = DynamicDowncast<CDefineFont>(p);
+    ASSERT_NE(nullptr, pFont);
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(pFont);
+        ar.Close();
+    }
+    CMemFile in(file.GetBytes());
+    CArchive ar(&in, CArchive::load);
+    std::unique_ptr<CObject> pLoaded(ar.ReadObject(RUNTIME_CLASS(CFontCore)));
+    EXPECT_EQ(0u, ar.GetRemaining());
+    const auto* pCopy = DynamicDowncast<CDefineFont>(pLoaded.get());
+    ASSERT_NE(nullptr, pCopy);
+    EXPECT_EQ(48, pCopy->GetCode());
+    EXPECT_EQ(1, pCopy->GetCharacterId());
+    EXPECT_EQ(pFont->GetGlyphs(), pCopy->GetGlyphs());
+    ASSERT_NE(nullptr, pCopy->GetFontInfo());
+    EXPECT_EQ(*pFont->GetFontInfo(), *pCopy->GetFontInfo());
+    EXPECT_TRUE(pCopy->IsEqual(pFont));
+
+    // A bare core: glyphs only, no information; a font copied from it keeps its own information but
+    // has no layout; copying a font onto itself changes nothing.
+    CFontCore core;
+    core.CopyFrom(pFont);
+    EXPECT_EQ(nullptr, core.GetFontInfo());
+    EXPECT_EQ(pFont->GetGlyphs(), core.GetGlyphs());
+    CDefineFont font(48);
+    font.SetFontInfo(SFontInfo());
+    font.CopyFrom(&core);
+    EXPECT_EQ(core.GetGlyphs(), font.GetGlyphs());
+    EXPECT_NE(nullptr, font.GetFontInfo());
+    EXPECT_TRUE(font.GetAdvances().empty());
+    EXPECT_FALSE(font.IsEqual(&core));
+    font.CopyFrom(&font);
+    EXPECT_EQ(core.GetGlyphs(), font.GetGlyphs());
+}
+
+TEST(FontCoreRecord, GlyphBytesAreReadBackAndDamageIsRefused)
+{
+    CCharacter character(10);
+    character.SetCharacterId(4);
+    bztest::Bytes bytes = swftest::Store(character);
+    // Schema 1, two glyphs: one byte 00, two bytes 11 22.
+    for (const uint8_t b : {0x01, 0x02, 0x00, 0x01, 0x00, 0x00, 0x02, 0x00, 0x11, 0x22})
+    {
+        bytes.push_back(b);
+    }
+    CFontCore core;
+    swftest::Load(core, bytes);
+    EXPECT_EQ(4, core.GetCharacterId());
+    ASSERT_EQ(2u, core.GetGlyphs().size());
+    EXPECT_EQ(QByteArray(1, '\0'), core.GetGlyphs()[0]);
+    EXPECT_EQ(QByteArray("\x11\x22"), core.GetGlyphs()[1]);
+
+    bytes.resize(bytes.size() - 1); // the last glyph's second byte
+    CFontCore truncated;
+    EXPECT_ANY_THROW(swftest::Load(truncated, bytes));
+
+    bztest::CRecordingMessageService messages;
+    ResetNewerFileWarning();
+    bztest::Bytes newer = swftest::Store(character);
+    newer.push_back(2);
+    CFontCore refused;
+    EXPECT_THROW(swftest::Load(refused, newer), CUserException);
+    ResetNewerFileWarning();
+}
+
+TEST(TextCoreRecord, VersionOneHeldASwfMatrixRecord)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CCharacter character(11);
+        character.SetCharacterId(7);
+        character.Serialize(ar);
+        ar << uint8_t(1); // the text core's schema
+        ar.WriteCount(1);
+        ar << uint8_t(0x08) << uint16_t(3) << uint32_t(0xFF000000u) << int16_t(0) << int16_t(0)
+           << uint16_t(200);
+        ar.WriteCount(1);
+        ar << uint32_t(5) << int32_t(0);
+        // Scales 2 and 0.5, no rotation, moved by (100, 200).
+        CMatrix old(2.0, 0.5, 0.0, 0.0, 100, 200);
+        old.Serialize(ar);
+        ar << int32_t(-20) << int32_t(-40) << int32_t(300) << int32_t(60);
+        ar << uint8_t(1); // the tag class's schema
+        ar.Close();
+    }
+    CMemFile in(file.GetBytes());
+    CArchive ar(&in, CArchive::load);
+    CDefineText loaded;
+    loaded.Serialize(ar);
+    EXPECT_EQ(0u, ar.GetRemaining());
+    EXPECT_EQ(11, loaded.GetCode());
+    EXPECT_EQ(7, loaded.GetCharacterId());
+    EXPECT_EQ(CMatrix3(2.0, 0.0, 0.0, 0.0, 0.5, 0.0, 100.0, 200.0, 1.0), loaded.GetMatrix());
+    ASSERT_EQ(1u, loaded.GetRecords().size());
+    EXPECT_EQ(3, loaded.GetRecords()[0].nFontId);
+    EXPECT_EQ(200, loaded.GetRecords()[0].nTextHeight);
+    EXPECT_EQ(std::vector<uint32_t>{5}, loaded.GetRecords()[0].aGlyphIndexes);
+    const int32_t aBounds[4] = {-20, -40, 300, 60};
+    EXPECT_TRUE(std::equal(aBounds, aBounds + 4, loaded.GetBounds()));
+}
+
+TEST(TextCoreRecord, NewerTruncatedAndOversizedRecordsAreRefused)
+{
+    bztest::CRecordingMessageService messages;
+    ResetNewerFileWarning();
+    CCharacter character(11);
+    bztest::Bytes newer = swftest::Store(character);
+    newer.push_back(3);
+    CDefineText text;
+    EXPECT_THROW(swftest::Load(text, newer), CUserException);
+    ResetNewerFileWarning();
+
+    CDefineText full(33);
+    bztest::Bytes stored = swftest::Store(full);
+    stored.resize(stored.size() - 10);
+    CDefineText truncated;
+    EXPECT_ANY_THROW(swftest::Load(truncated, stored));
+
+    // A record count far beyond what the bytes can hold.
+    bztest::Bytes huge = swftest::Store(character);
+    for (const uint8_t b : {uint8_t(2), uint8_t(0xFF), uint8_t(0xFF), uint8_t(0xFF), uint8_t(0xFF),
+                            uint8_t(0xFF), uint8_t(0x7F)})
+    {
+        huge.push_back(b);
+    }
+    CDefineText oversized;
+    EXPECT_ANY_THROW(swftest::Load(oversized, huge));
+    EXPECT_TRUE(oversized.GetRecords().empty());
 }
 
 TEST(SwfReaderTimeline, PlacementsAndFieldsWriteWhatTheyRead)

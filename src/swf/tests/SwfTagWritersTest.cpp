@@ -171,11 +171,11 @@ TEST(CSwfTagWriters, ExportAndImportAssetsAreWrittenOnce)
     CSwf swf8;
     swf8.SetVersion(8);
     CCharacter shared(2);
-    shared.SetImportedForRuntimeSharing(true);
-    shared.SetImportURL(QStringLiteral("u"));
-    shared.SetImportName(QStringLiteral("n"));
-    shared.SetExported(true);
-    shared.SetExportName(QStringLiteral("e"));
+    shared.SetLinkageImportForRS(true);
+    shared.SetLinkageURL(QStringLiteral("u"));
+    shared.SetLinkageImportName(QStringLiteral("n"));
+    shared.SetLinkageExport(true);
+    shared.SetLinkageExportName(QStringLiteral("e"));
     EXPECT_EQ(6, swf8.WriteAssetLinkage(6, &shared));
     EXPECT_TRUE(
         BytesEqual(Hex("CA 11 75 00 01 00 01 00 06 00 6E 00  06 0E 01 00 06 00 65 00"), Written(swf8)));

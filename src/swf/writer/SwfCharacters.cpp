@@ -225,9 +225,10 @@ uint16_t CSwf::WriteCharacterTag(CTag* pTag, uint16_t nRequestedId, CBrivoObj* p
                 }
                 pCharacter->SetCharacterId(nId);
             }
-            if (m_nVersion > 4 && pCharacter->IsExported() && !pCharacter->GetExportName().isEmpty())
+            if (m_nVersion > 4 && pCharacter->GetLinkageExport() &&
+                !pCharacter->GetLinkageExportName().isEmpty())
             {
-                WriteExportAssets(pCharacter->GetCharacterId(), pCharacter->GetExportName(),
+                WriteExportAssets(pCharacter->GetCharacterId(), pCharacter->GetLinkageExportName(),
                                   pCharacter->GetLinkageClassName());
             }
         }

@@ -327,14 +327,14 @@ uint16_t CSwf::WriteAssetLinkage(uint16_t nId, const CHasAssetAttributes* pAttri
         return nId;
     }
     const uint16_t nImported =
-        WriteImportAssets(nId, pAttributes->GetImportURL(), pAttributes->GetImportName());
+        WriteImportAssets(nId, pAttributes->GetLinkageURL(), pAttributes->GetLinkageImportName());
     if (nImported != nId)
     {
         return nImported; // an earlier import of the same asset
     }
-    if (pAttributes->IsExported() && !pAttributes->GetExportName().isEmpty())
+    if (pAttributes->GetLinkageExport() && !pAttributes->GetLinkageExportName().isEmpty())
     {
-        WriteExportAssets(nId, pAttributes->GetExportName(), pAttributes->GetLinkageClassName());
+        WriteExportAssets(nId, pAttributes->GetLinkageExportName(), pAttributes->GetLinkageClassName());
     }
     return nId;
 }

@@ -52,7 +52,7 @@ public:
     static void operator delete(void* pMemory, std::size_t nBytes) { CScriptNodePool::Free(pMemory, nBytes); }
 
     // The handle table ends a node's life through here, after its entry is already free.
-    void DestroyShared() { Destroy(); }
+    void DeleteFromHandle() { Destroy(); }
     virtual void Destroy();
     virtual void OnDestroy() {}
 
