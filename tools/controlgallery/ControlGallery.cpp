@@ -202,6 +202,7 @@ int main(int argc, char** argv)
     auto* pMenu = new CColorMenuDlg(&window, true, false);
     pMenu->setWindowFlags(Qt::Widget);
     pMenu->SetColor(0x3399FF, 191);
+    pMenu->setFixedSize(pMenu->size()); // as large as it opens
     pMain->addWidget(Section(QStringLiteral("Colour menu"), new QVBoxLayout), 1, 1);
     static_cast<QGroupBox*>(pMain->itemAtPosition(1, 1)->widget())->layout()->addWidget(pMenu);
     auto* pPicker = new ModalColourPickerDialog(CColor(255, 128, 0, 128), &window);

@@ -125,24 +125,26 @@ double SliderPosition(int nMode, const CColor& clr)
     }
 }
 
-// ---- CColourField ----
+// ---- CColourChannelView ----
 
-CColourField::CColourField(QWidget* pParent)
-    : QWidget(pParent)
-{
-    setMinimumSize(64, 64);
-}
-
-void CColourField::SetMode(int nMode)
+void CColourChannelView::SetMode(int nMode)
 {
     m_nMode = std::clamp(nMode, 0, 5);
     update();
 }
 
-void CColourField::SetColor(const CColor& clr)
+void CColourChannelView::SetColor(const CColor& clr)
 {
     m_color = clr;
     update();
+}
+
+// ---- CColourField ----
+
+CColourField::CColourField(QWidget* pParent)
+    : CColourChannelView(pParent)
+{
+    setMinimumSize(64, 64);
 }
 
 void CColourField::paintEvent(QPaintEvent*)
@@ -200,22 +202,10 @@ void CColourField::mouseMoveEvent(QMouseEvent* pEvent)
 // ---- CColourSlider ----
 
 CColourSlider::CColourSlider(QWidget* pParent)
-    : QWidget(pParent)
+    : CColourChannelView(pParent)
 {
     setMinimumSize(32, 64);
     setFocusPolicy(Qt::StrongFocus);
-}
-
-void CColourSlider::SetMode(int nMode)
-{
-    m_nMode = std::clamp(nMode, 0, 5);
-    update();
-}
-
-void CColourSlider::SetColor(const CColor& clr)
-{
-    m_color = clr;
-    update();
 }
 
 QRect CColourSlider::GetBar() const

@@ -23,19 +23,32 @@ void FieldPosition(int nMode, const CColor& clr, double* pX, double* pY);
 CColor ColourOnSlider(int nMode, const CColor& base, double t);
 double SliderPosition(int nMode, const CColor& clr);
 
-// The chooser's 2-D colour field.
-class CColourField : public QWidget
+// What the chooser's field and slider share: a channel mode and the colour they show.
+class CColourChannelView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CColourField(QWidget* pParent = nullptr);
+    using QWidget::QWidget;
     void SetMode(int nMode);
     int GetMode() const { return m_nMode; }
     void SetColor(const CColor& clr);
     const CColor& GetColor() const { return m_color; }
 
 Q_SIGNALS:
+    // The user moved the colour.
     void ColourMoved(const CColor& clr);
+
+protected:
+    int m_nMode = MODE_BRIGHTNESS;
+    CColor m_color;
+};
+
+// The chooser's 2-D colour field.
+class CColourField : public CColourChannelView
+{
+    Q_OBJECT
+public:
+    explicit CColourField(QWidget* pParent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -44,22 +57,14 @@ protected:
 
 private:
     void PickAt(const QPoint& pt);
-    int m_nMode = MODE_BRIGHTNESS;
-    CColor m_color;
 };
 
 // The chooser's 1-D channel slider, drawn with an arrow at each side of the current position.
-class CColourSlider : public QWidget
+class CColourSlider : public CColourChannelView
 {
     Q_OBJECT
 public:
     explicit CColourSlider(QWidget* pParent = nullptr);
-    void SetMode(int nMode);
-    void SetColor(const CColor& clr);
-    const CColor& GetColor() const { return m_color; }
-
-Q_SIGNALS:
-    void ColourMoved(const CColor& clr);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -70,6 +75,4 @@ protected:
 private:
     void PickAt(int y);
     QRect GetBar() const;
-    int m_nMode = MODE_BRIGHTNESS;
-    CColor m_color;
 };
