@@ -46,3 +46,16 @@ bz_build() {
     cmake -S "$BZ_ROOT" -B "$BZ_ROOT/$dir" -G Ninja -DCMAKE_CXX_COMPILER="$wanted" -DCMAKE_C_COMPILER="$wanted_c" "$@" >/dev/null
     cmake --build "$BZ_ROOT/$dir" -j "$(bz_jobs)"
 }
+
+# Starts a virtual X server on a free display for the screenshot scripts, with settings and runtime folders
+# under $1 so the user's own are untouched; sets DISPLAY and X_PID (the caller's exit trap ends it).
+bz_start_xvfb() {
+    local work="$1" n=90
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp &
+    X_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+    export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/data"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+}

@@ -19,17 +19,8 @@ if [ -z "$MOVIE" ]; then
     "$BZ_ROOT/$BUILD/bzmsample" "$MOVIE" --size 400x300 --background 3366CC
 fi
 
-# A free display number, then the server.
-N=90
-while [ -e "/tmp/.X11-unix/X$N" ] || [ -e "/tmp/.X$N-lock" ]; do N=$((N + 1)); done
-Xvfb ":$N" -screen 0 1280x800x24 -nolisten tcp &
-X_PID=$!
-export DISPLAY=":$N"
-for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-
-# The program's own settings and runtime folder, so the user's are untouched.
-export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run" XDG_DATA_HOME="$WORK/data"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# The server, with the program's own settings and runtime folder, so the user's are untouched.
+bz_start_xvfb "$WORK"
 "$BZ_ROOT/$BUILD/brivozanth" "$MOVIE" &
 APP_PID=$!
 TITLE="$(basename "${MOVIE%.*}")"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Takes a screenshot of the control gallery (tools/controlgallery) under a virtual X server: flat buttons,
+# check boxes and radio buttons, statics, the handles control, colour buttons, line-style controls, the
+# colour menu and the colour chooser, as the program draws them.
+#   scripts/screenshot-controls.sh [OUT.png] [--classic]
+# The build folder is "build" (made or brought up to date here as ./run does) unless BZ_BUILD_DIR names
+# another, already built one (for example build-asan, with `cmake --build build-asan --target controlgallery`).
+source "$(dirname "$0")/common.sh"
+bz_install_packages
+BUILD="${BZ_BUILD_DIR:-build}"
+if [ "$BUILD" = build ]; then
+    bz_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBZ_BUILD_TESTS=OFF
+fi
+OUT="$(realpath -m "${1:-$BZ_ROOT/screenshot-controls.png}")"
+shift || true
+WORK="$(mktemp -d)"
+trap 'kill "${APP_PID:-}" "${X_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+
+# The server, with settings of its own, so the user's recent colours and chooser view are untouched.
+bz_start_xvfb "$WORK"
+"$BZ_ROOT/$BUILD/controlgallery" "$@" &
+APP_PID=$!
+for _ in $(seq 300); do
+    TREE="$(xwininfo -root -tree 2>/dev/null || true)"
+    [[ "$TREE" == *'"Brivo Zanth controls"'* ]] && break
+    sleep 0.1
+done
+sleep 1 # the first paint
+xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$OUT"
+echo "screenshot: $OUT"

@@ -1,0 +1,468 @@
+#include "ui/framework/colour/ColourPickerDialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "foundation/Profile.h"
+#include "foundation/StringTable.h"
+#include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/colour/ColorMenuDlg.h"
+#include "ui/framework/colour/ColourViews.h"
+#include "ui/framework/colour/NamedColours.h"
+#include "ui/framework/colour/Palette.h"
+#include "ui/framework/colour/RecentColours.h"
+#include "ui/framework/colour/StringIds.h"
+
+namespace
+{
+const QString kSection = QStringLiteral("MColPicker");
+
+enum
+{
+    EDIT_RED,
+    EDIT_GREEN,
+    EDIT_BLUE,
+    EDIT_HUE,
+    EDIT_SATURATION,
+    EDIT_BRIGHTNESS,
+    EDIT_HEX
+};
+const int kEditIds[7] = {2223, 1757, 1228, 1819, 2551, 1170, 1816};
+const unsigned kEditTips[7] = {IDS_TIP_RED,        IDS_TIP_GREEN,      IDS_TIP_BLUE,      IDS_TIP_HUE,
+                               IDS_TIP_SATURATION, IDS_TIP_BRIGHTNESS, IDS_TIP_HEX_COLOUR};
+const int kModeIds[6] = {2168, 1786, 1190, 1823, 2232, 1206};
+const unsigned kModeTexts[6] = {IDS_PICKER_RED, IDS_PICKER_GREEN,      IDS_PICKER_BLUE,
+                                IDS_PICKER_HUE, IDS_PICKER_SATURATION, IDS_PICKER_BRIGHTNESS};
+const int kViewIds[4] = {2359, 2367, 2365, 2811};
+const unsigned kViewTexts[4] = {IDS_PICKER_VIEW_ALL, IDS_PICKER_VIEW_WEBSAFE, IDS_PICKER_VIEW_STANDARD,
+                                IDS_PICKER_VIEW_LIBRARY};
+
+QIcon SwatchIcon(uint32_t nRef)
+{
+    QPixmap pix(14, 14);
+    pix.fill(QColor(nRef & 0xFF, (nRef >> 8) & 0xFF, (nRef >> 16) & 0xFF));
+    return QIcon(pix);
+}
+
+int RoundHalfUp(double d)
+{
+    return int(std::floor(d + 0.5));
+}
+} // namespace
+
+ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pParent)
+    : QDialog(pParent)
+    , m_color(clr)
+    , m_initial(clr)
+    , m_pViews(new QStackedWidget)
+    , m_pField(new CColourField)
+    , m_pSlider(new CColourSlider)
+    , m_pPalette(new CColorPaletteButton)
+    , m_pList(new QListWidget)
+    , m_pLibrary(new QWidget)
+    , m_pAlpha(new QComboBox)
+    , m_pSwatch(new XColorButton)
+    , m_pStrip(new MRUColorPaletteButton)
+{
+    setWindowTitle(LoadResString(IDS_PICKER_TITLE));
+    m_nView = std::clamp(Profile::GetInt(kSection, QStringLiteral("View"), 0), 0, 3);
+    m_nMode = std::clamp(Profile::GetInt(kSection, QStringLiteral("Mode"), 5), 0, 5);
+    m_nAlphaPercent = RoundHalfUp(clr.m_nAlpha * 100.0 / 255);
+
+    // ---- The four views ----
+    auto* pAll = new QWidget;
+    auto* pAllLayout = new QHBoxLayout(pAll);
+    pAllLayout->setContentsMargins(0, 0, 0, 0);
+    pAllLayout->addWidget(m_pField, 1);
+    pAllLayout->addWidget(m_pSlider);
+    m_pField->setMinimumSize(200, 200);
+    m_pSlider->setFixedWidth(44);
+    SetDlgCtrlID(m_pField, ID_FIELD);
+    SetDlgCtrlID(m_pSlider, ID_SLIDER);
+    SetDlgCtrlID(m_pPalette, ID_PALETTE);
+    SetDlgCtrlID(m_pList, ID_STANDARD_LIST);
+    m_pPalette->setToolTip(LoadResString(IDS_TIP_PALETTE));
+    m_pPalette->setFixedSize(GetWholeCellSize(QSize(230, 146), true));
+    m_pPalette->SetFollowLinkedButton(false);
+    auto* pPaletteBox = new QWidget;
+    (new QVBoxLayout(pPaletteBox))->addWidget(m_pPalette, 0, Qt::AlignTop | Qt::AlignLeft);
+    for (int i = 0; i < kNamedColourCount; ++i)
+    {
+        const QString strName = GetNamedColorNameSorted(i);
+        uint32_t nRef = 0;
+        GetNamedColor(FindNamedColor(strName), &nRef);
+        auto* pItem = new QListWidgetItem(SwatchIcon(nRef), strName, m_pList);
+        pItem->setData(Qt::UserRole, nRef);
+    }
+    m_pViews->addWidget(pAll);
+    m_pViews->addWidget(pPaletteBox);
+    m_pViews->addWidget(m_pList);
+    m_pViews->addWidget(m_pLibrary);
+
+    // ---- Edits and modes ----
+    auto* pEdits = new QGridLayout;
+    for (int i = 0; i < 6; ++i)
+    {
+        m_aModes[i] = new CRadioboxButton(nullptr, LoadResString(kModeTexts[i]));
+        SetDlgCtrlID(m_aModes[i], kModeIds[i]);
+        m_aModes[i]->JoinRadioGroup(i == 0 ? m_aModes[0] : m_aModes[i - 1]);
+        m_aEdits[i] = new QLineEdit;
+        m_aEdits[i]->setMaximumWidth(48);
+        pEdits->addWidget(m_aModes[i], i, 0);
+        pEdits->addWidget(m_aEdits[i], i, 1);
+        if (i >= EDIT_HUE)
+        {
+            pEdits->addWidget(new QLabel(i == EDIT_HUE ? LoadResString(IDS_PICKER_DEGREES)
+                                                       : LoadResString(IDS_COLOURMENU_PERCENT)),
+                              i, 2);
+        }
+        connect(m_aModes[i], &CFlatButton::Command, this, [this, i] { SetMode(i); });
+    }
+    m_aEdits[EDIT_HEX] = new QLineEdit;
+    m_aEdits[EDIT_HEX]->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_aEdits[EDIT_HEX]->setMaxLength(6);
+    auto* pHash = new QLabel(LoadResString(IDS_COLOURMENU_HASH));
+    pHash->setBuddy(m_aEdits[EDIT_HEX]);
+    pEdits->addWidget(pHash, 6, 0);
+    pEdits->addWidget(m_aEdits[EDIT_HEX], 6, 1);
+    for (int i = 0; i < 7; ++i)
+    {
+        SetDlgCtrlID(m_aEdits[i], kEditIds[i]);
+        m_aEdits[i]->setToolTip(LoadResString(kEditTips[i]));
+    }
+    auto* pAlphaLabel = new QLabel(LoadResString(IDS_COLOURMENU_ALPHA));
+    auto* pPercent = new QLabel(LoadResString(IDS_COLOURMENU_PERCENT));
+    pAlphaLabel->setBuddy(m_pAlpha);
+    m_aAlphaLabels[0] = pAlphaLabel;
+    m_aAlphaLabels[1] = pPercent;
+    m_pAlpha->setEditable(true);
+    m_pAlpha->addItems({QStringLiteral("0%"), QStringLiteral("25%"), QStringLiteral("50%"),
+                        QStringLiteral("75%"), QStringLiteral("100%")});
+    m_pAlpha->setToolTip(LoadResString(IDS_TIP_ALPHA));
+    SetDlgCtrlID(m_pAlpha, ID_ALPHA);
+    pEdits->addWidget(pAlphaLabel, 7, 0);
+    pEdits->addWidget(m_pAlpha, 7, 1);
+    pEdits->addWidget(pPercent, 7, 2);
+
+    // ---- Swatch, strip, views, buttons ----
+    SetDlgCtrlID(m_pSwatch, ID_SWATCH);
+    SetDlgCtrlID(m_pStrip, ID_RECENT);
+    m_pSwatch->setMinimumSize(96, 32);
+    m_pSwatch->SetNoFeedback(true);
+    m_pStrip->setToolTip(LoadResString(IDS_TIP_RECENT_COLOURS));
+    m_pStrip->setFixedHeight(40);
+    auto* pViewRow = new QHBoxLayout;
+    pViewRow->addWidget(new QLabel(LoadResString(IDS_PICKER_SHOW)));
+    for (int i = 0; i < 4; ++i)
+    {
+        m_aViews[i] = new CRadioboxButton(nullptr, LoadResString(kViewTexts[i]));
+        SetDlgCtrlID(m_aViews[i], kViewIds[i]);
+        m_aViews[i]->JoinRadioGroup(i == 0 ? m_aViews[0] : m_aViews[i - 1]);
+        pViewRow->addWidget(m_aViews[i]);
+        connect(m_aViews[i], &CFlatButton::Command, this, [this, i] { SetView(i); });
+    }
+    auto* pOk = new CFlatButton(nullptr, LoadResString(IDS_PICKER_OK));
+    auto* pCancel = new CFlatButton(nullptr, LoadResString(IDS_PICKER_CANCEL));
+    for (CFlatButton* p : {pOk, pCancel})
+    {
+        p->SetFlat(false);
+        p->SetCaptionLeft(false);
+        p->setMinimumWidth(80);
+    }
+    pOk->SetDefault(true);
+    SetDlgCtrlID(pOk, 1);
+    SetDlgCtrlID(pCancel, 2);
+    connect(pOk, &CFlatButton::Command, this, &ModalColourPickerDialog::accept);
+    connect(pCancel, &CFlatButton::Command, this, &ModalColourPickerDialog::reject);
+
+    auto* pSide = new QVBoxLayout;
+    pSide->addWidget(m_pSwatch);
+    pSide->addLayout(pEdits);
+    pSide->addStretch();
+    pSide->addWidget(pOk);
+    pSide->addWidget(pCancel);
+    auto* pMain = new QGridLayout(this);
+    pMain->addWidget(m_pViews, 0, 0);
+    pMain->addLayout(pSide, 0, 1, 3, 1);
+    pMain->addWidget(m_pStrip, 1, 0);
+    pMain->addLayout(pViewRow, 2, 0);
+
+    // ---- Opening ----
+    m_pSwatch->SetColor(m_color);
+    m_pSwatch->SetInitialColor(m_initial);
+    m_pSwatch->SetShowInitial(true);
+    m_pPalette->SetLinkedButton(m_pSwatch);
+    m_pStrip->SetLinkedButton(m_pSwatch);
+    m_pStrip->SetFollowLinkedButton(false);
+    m_pPalette->SetColour(m_color.GetColorRef(), true);
+    m_pStrip->SetColourAlpha(m_color.GetColorRef(), m_color.m_nAlpha, true);
+    m_pSwatch->SetColor(m_color);
+    SetUseCssPalette(false);
+    WriteFields(m_color);
+    m_pAlpha->setEditText(QString::number(m_nAlphaPercent));
+    m_pField->SetColor(m_color);
+    m_pSlider->SetColor(m_color);
+    m_aViews[VIEW_LIBRARY]->setEnabled(false); // no library picker is placed in this build
+    if (m_nView == VIEW_LIBRARY)
+    {
+        m_nView = VIEW_ALL;
+    }
+    const int nView = m_nView, nMode = m_nMode;
+    m_nView = -1;
+    m_nMode = -1;
+    SetView(nView);
+    SetMode(nMode);
+
+    // ---- Sources ----
+    connect(m_pField, &CColourField::ColourMoved, this, [this](const CColor& c) { Apply(c, false); });
+    connect(m_pSlider, &CColourSlider::ColourMoved, this, [this](const CColor& c) { Apply(c, false); });
+    connect(m_pPalette, &CFlatButton::Command, this,
+            [this]
+            {
+                CColor c(m_pSwatch->GetColor().GetColorRef(), uint8_t(AlphaByte()));
+                Apply(c, false);
+            });
+    connect(m_pStrip, &CFlatButton::Command, this,
+            [this]
+            {
+                if (m_pStrip->ReleasedOverEmptyArea())
+                {
+                    return;
+                }
+                m_nAlphaPercent = RoundHalfUp(m_pStrip->GetSelectedAlpha() * 100.0 / 255);
+                m_pAlpha->setEditText(QString::number(m_nAlphaPercent));
+                Apply(CColor(m_pStrip->GetSelectedColour(), uint8_t(AlphaByte())), false);
+            });
+    connect(m_pList, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* pItem)
+            {
+                if (pItem && !m_bUpdating)
+                {
+                    Apply(CColor(pItem->data(Qt::UserRole).toUInt(), uint8_t(AlphaByte())), false);
+                }
+            });
+    connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    for (int i = EDIT_RED; i <= EDIT_BLUE; ++i)
+    {
+        connect(m_aEdits[i], &QLineEdit::textEdited, this, [this] { OnRgbEdited(); });
+    }
+    for (int i = EDIT_HUE; i <= EDIT_BRIGHTNESS; ++i)
+    {
+        connect(m_aEdits[i], &QLineEdit::textEdited, this, [this] { OnHsvEdited(); });
+    }
+    connect(m_aEdits[EDIT_HEX], &QLineEdit::textEdited, this, [this] { OnHexEdited(); });
+    connect(m_pAlpha, &QComboBox::currentTextChanged, this, [this](const QString& s) { OnAlphaChanged(s); });
+}
+
+void ModalColourPickerDialog::SetAlphaEnabled(bool b)
+{
+    m_bAlphaEnabled = b;
+    m_pAlpha->setVisible(b);
+    m_aAlphaLabels[0]->setVisible(b);
+    m_aAlphaLabels[1]->setVisible(b);
+    m_pStrip->SetColourAlpha(m_color.GetColorRef(), b ? m_color.m_nAlpha : 255, true);
+}
+
+void ModalColourPickerDialog::SetUseNamedColours(bool b)
+{
+    m_bUseNamedColours = b;
+    m_pStrip->SetUseNamedColours(b);
+    m_pStrip->update();
+}
+
+void ModalColourPickerDialog::SetLibraryUnavailable(bool b)
+{
+    m_bLibraryUnavailable = b;
+    m_aViews[VIEW_LIBRARY]->setEnabled(false);
+}
+
+QLineEdit* ModalColourPickerDialog::GetEdit(int nId) const
+{
+    for (int i = 0; i < 7; ++i)
+    {
+        if (kEditIds[i] == nId)
+        {
+            return m_aEdits[i];
+        }
+    }
+    return nullptr;
+}
+
+int ModalColourPickerDialog::AlphaByte() const
+{
+    return m_bAlphaEnabled ? m_nAlphaPercent * 255 / 100 : 255;
+}
+
+void ModalColourPickerDialog::SetView(int nView)
+{
+    nView = std::clamp(nView, 0, 3);
+    if (nView == VIEW_LIBRARY && !m_aViews[VIEW_LIBRARY]->isEnabled())
+    {
+        nView = VIEW_ALL;
+    }
+    if (nView == m_nView)
+    {
+        return;
+    }
+    m_nView = nView;
+    m_aViews[0]->SelectInGroup(nView);
+    m_pViews->setCurrentIndex(nView);
+    for (CFlatButton* p : m_aModes)
+    {
+        p->setEnabled(nView == VIEW_ALL);
+    }
+    for (QLineEdit* p : m_aEdits)
+    {
+        p->setReadOnly(nView != VIEW_ALL);
+    }
+    if (nView == VIEW_STANDARD)
+    {
+        WriteFields(m_pSwatch->GetColor());
+    }
+}
+
+void ModalColourPickerDialog::SetMode(int nMode)
+{
+    nMode = std::clamp(nMode, 0, 5);
+    if (nMode == m_nMode)
+    {
+        return;
+    }
+    m_nMode = nMode;
+    m_aModes[0]->SelectInGroup(nMode);
+    m_pField->SetMode(nMode);
+    m_pSlider->SetMode(nMode);
+}
+
+void ModalColourPickerDialog::WriteFields(const CColor& clrIn)
+{
+    m_bUpdating = true;
+    CColor clr = clrIn;
+    if (clr.IsHsvOff())
+    {
+        clr.UpdateHsv();
+    }
+    auto set = [](QLineEdit* p, const QString& s)
+    {
+        if (!p->hasFocus() && p->text() != s)
+        {
+            p->setText(s);
+        }
+    };
+    set(m_aEdits[EDIT_RED], QString::number(clr.m_nRed));
+    set(m_aEdits[EDIT_GREEN], QString::number(clr.m_nGreen));
+    set(m_aEdits[EDIT_BLUE], QString::number(clr.m_nBlue));
+    set(m_aEdits[EDIT_HUE], QString::number(int(clr.m_dHue)));
+    set(m_aEdits[EDIT_SATURATION], QString::number(int(clr.m_dSaturation * 100)));
+    set(m_aEdits[EDIT_BRIGHTNESS], QString::number(int(clr.m_dValue * 100)));
+    set(m_aEdits[EDIT_HEX], ColourHexText(clr));
+    // The standard list marks every entry of this colour.
+    m_pList->clearSelection();
+    for (int i = 0; i < m_pList->count(); ++i)
+    {
+        QListWidgetItem* pItem = m_pList->item(i);
+        if (pItem->data(Qt::UserRole).toUInt() == clr.GetColorRef())
+        {
+            pItem->setSelected(true);
+            m_pList->scrollToItem(pItem);
+        }
+    }
+    m_bUpdating = false;
+}
+
+void ModalColourPickerDialog::Apply(const CColor& clr, bool bFromEdits)
+{
+    m_color = clr;
+    m_pSwatch->SetColor(clr);
+    m_pField->SetColor(clr);
+    m_pSlider->SetColor(clr);
+    m_pPalette->SetColour(clr.GetColorRef(), false);
+    m_pStrip->SetColourAlpha(clr.GetColorRef(), AlphaByte(), true);
+    if (!bFromEdits)
+    {
+        WriteFields(clr);
+    }
+}
+
+void ModalColourPickerDialog::OnRgbEdited()
+{
+    const int r = std::clamp(m_aEdits[EDIT_RED]->text().toInt(), 0, 255);
+    const int g = std::clamp(m_aEdits[EDIT_GREEN]->text().toInt(), 0, 255);
+    const int b = std::clamp(m_aEdits[EDIT_BLUE]->text().toInt(), 0, 255);
+    Apply(CColor(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(AlphaByte())), false);
+}
+
+void ModalColourPickerDialog::OnHsvEdited()
+{
+    CColor clr;
+    clr.m_nAlpha = uint8_t(AlphaByte());
+    clr.SetHsv(std::fmod(std::clamp(m_aEdits[EDIT_HUE]->text().toDouble(), 0.0, 360.0), 360.0),
+               std::clamp(m_aEdits[EDIT_SATURATION]->text().toDouble(), 0.0, 100.0) / 100,
+               std::clamp(m_aEdits[EDIT_BRIGHTNESS]->text().toDouble(), 0.0, 100.0) / 100);
+    Apply(clr, false);
+}
+
+void ModalColourPickerDialog::OnHexEdited()
+{
+    Apply(CColor(ParseHexColour(m_aEdits[EDIT_HEX]->text()), uint8_t(AlphaByte())), false);
+    m_aEdits[EDIT_HEX]->end(false);
+}
+
+void ModalColourPickerDialog::OnAlphaChanged(const QString& str)
+{
+    if (m_bUpdating)
+    {
+        return;
+    }
+    m_nAlphaPercent = ParseAlphaPercent(str);
+    m_pSwatch->SetAlpha(AlphaByte());
+    m_pStrip->SetColourAlpha(m_pSwatch->GetColor().GetColorRef(), AlphaByte(), true);
+    m_color.m_nAlpha = uint8_t(AlphaByte());
+}
+
+void ModalColourPickerDialog::SaveViewAndMode()
+{
+    Profile::WriteInt(kSection, QStringLiteral("View"), m_nView);
+    Profile::WriteInt(kSection, QStringLiteral("Mode"), m_nMode);
+}
+
+void ModalColourPickerDialog::accept()
+{
+    CColor clr;
+    if (m_nView == VIEW_ALL && m_nMode >= MODE_HUE)
+    {
+        clr.SetHsv(std::fmod(m_aEdits[EDIT_HUE]->text().toDouble(), 360.0),
+                   std::clamp(m_aEdits[EDIT_SATURATION]->text().toDouble(), 0.0, 100.0) / 100,
+                   std::clamp(m_aEdits[EDIT_BRIGHTNESS]->text().toDouble(), 0.0, 100.0) / 100);
+        m_color.SetRgb(clr.m_nRed, clr.m_nGreen, clr.m_nBlue);
+    }
+    else
+    {
+        m_color.SetRgb(uint8_t(std::clamp(m_aEdits[EDIT_RED]->text().toInt(), 0, 255)),
+                       uint8_t(std::clamp(m_aEdits[EDIT_GREEN]->text().toInt(), 0, 255)),
+                       uint8_t(std::clamp(m_aEdits[EDIT_BLUE]->text().toInt(), 0, 255)));
+    }
+    m_color.m_nAlpha = uint8_t(AlphaByte());
+    AddRecentColour(m_color);
+    SaveViewAndMode();
+    QDialog::accept();
+}
+
+void ModalColourPickerDialog::reject()
+{
+    m_color = m_initial;
+    SaveViewAndMode();
+    QDialog::reject();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDialog>
+
+#include "foundation/Color.h"
+
+class CColorPaletteButton;
+class CColourField;
+class CColourSlider;
+class CFlatButton;
+class MRUColorPaletteButton;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QStackedWidget;
+class XColorButton;
+
+// The "Color Picker" dialog behind every "More Colors" command: all colours through a field and a slider
+// in one of six channel modes, the web-safe palette, the standard named colours or the movie's library
+// colours, with edits for the channels, the hex code and alpha, a swatch of new against initial colour and
+// the recently used colours. The view and the mode are remembered in the profile ("MColPicker").
+class ModalColourPickerDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum
+    {
+        ID_STANDARD_LIST = 2552,
+        ID_FIELD = 1001,
+        ID_SLIDER = 1000,
+        ID_PALETTE = 2100,
+        ID_SWATCH = 2591,
+        ID_RECENT = 2025,
+        ID_ALPHA = 1066,
+        ID_HEX = 1816
+    };
+    enum EView
+    {
+        VIEW_ALL,
+        VIEW_WEBSAFE,
+        VIEW_STANDARD,
+        VIEW_LIBRARY
+    };
+
+    ModalColourPickerDialog(const CColor& clr, QWidget* pParent = nullptr);
+    void SetAlphaEnabled(bool b);
+    void SetUseNamedColours(bool b);
+    void SetLibraryUnavailable(bool b);
+    const CColor& GetColor() const { return m_color; }
+
+    int GetView() const { return m_nView; }
+    int GetMode() const { return m_nMode; }
+    void SetView(int nView);
+    void SetMode(int nMode);
+
+    // The controls, for the owner's tests and for the gallery.
+    QLineEdit* GetEdit(int nId) const;
+    QComboBox* GetAlphaCombo() const { return m_pAlpha; }
+    XColorButton* GetSwatch() const { return m_pSwatch; }
+    QListWidget* GetStandardList() const { return m_pList; }
+    CColorPaletteButton* GetPalette() const { return m_pPalette; }
+
+    void accept() override;
+    void reject() override;
+
+private:
+    void Apply(const CColor& clr, bool bFromEdits);
+    void OnRgbEdited();
+    void OnHsvEdited();
+    void OnHexEdited();
+    void OnAlphaChanged(const QString& str);
+    void WriteFields(const CColor& clr);
+    void SaveViewAndMode();
+    int AlphaByte() const;
+
+    CColor m_color;
+    CColor m_initial;
+    bool m_bAlphaEnabled = true;
+    bool m_bUseNamedColours = false;
+    bool m_bLibraryUnavailable = false;
+    bool m_bUpdating = false;
+    int m_nView = 0;
+    int m_nMode = 5;
+    int m_nAlphaPercent = 100;
+
+    QStackedWidget* m_pViews;
+    CColourField* m_pField;
+    CColourSlider* m_pSlider;
+    CColorPaletteButton* m_pPalette;
+    QListWidget* m_pList;
+    QWidget* m_pLibrary;
+    QLineEdit* m_aEdits[7]; // red, green, blue, hue, saturation, brightness, hex
+    CFlatButton* m_aModes[6];
+    CFlatButton* m_aViews[4];
+    QComboBox* m_pAlpha;
+    QWidget* m_aAlphaLabels[2];
+    XColorButton* m_pSwatch;
+    MRUColorPaletteButton* m_pStrip;
+};

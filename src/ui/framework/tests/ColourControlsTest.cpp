@@ -1,0 +1,465 @@
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Color.h"
+#include "foundation/Profile.h"
+#include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/colour/ColorMenuDlg.h"
+#include "ui/framework/colour/ColourPickerDialog.h"
+#include "ui/framework/colour/ColourViews.h"
+#include "ui/framework/colour/LineStyle.h"
+#include "ui/framework/colour/NamedColours.h"
+#include "ui/framework/colour/Palette.h"
+#include "ui/framework/colour/RecentColours.h"
+#include "ui/framework/controls/XStyle.h"
+
+namespace
+{
+// A mouse move with no button held, delivered straight to the widget.
+inline void SendMouseMove(QWidget* pWidget, const QPoint& pt)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pt), pWidget->mapToGlobal(QPointF(pt)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pWidget, &move);
+}
+
+uint32_t Rgb(int r, int g, int b)
+{
+    return uint32_t(r | (g << 8) | (b << 16));
+}
+
+// Each test starts from an empty profile: no recent colours, web-safe snapping off, chooser defaults.
+class ColourProfile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* pSection : {"MRU Colors", "MRU Alphas", "Options", "MColPicker"})
+        {
+            Profile::Remove(QString::fromLatin1(pSection));
+        }
+        ResetRecentColours();
+    }
+    void TearDown() override
+    {
+        SetForceWebSafe(false);
+        ResetRecentColours();
+    }
+};
+
+std::vector<std::pair<uint32_t, int>> RecentList()
+{
+    std::vector<std::pair<uint32_t, int>> a;
+    for (int i = 0; i < GetRecentColourCount(); ++i)
+    {
+        a.emplace_back(GetRecentColour(i), GetRecentAlpha(i));
+    }
+    return a;
+}
+} // namespace
+
+// ---- Recently used colours ----
+
+using RecentColours = ColourProfile;
+
+TEST_F(RecentColours, AnEmptyProfileReadsAsOneWhiteEntry)
+{
+    ASSERT_EQ(GetRecentColourCount(), 1);
+    EXPECT_EQ(GetRecentColour(0), 0xFFFFFFFFu); // colour value -1
+    EXPECT_EQ(GetRecentAlpha(0), 255);
+    EXPECT_EQ(GetRecentColour(5), 0xFFFFFFu);
+    EXPECT_EQ(GetRecentAlpha(-1), 255);
+}
+
+TEST_F(RecentColours, AddingMovesToTheFrontAndKeepsAHundred)
+{
+    for (int i = 1; i <= 5; ++i)
+    {
+        AddRecentColour(Rgb(i, 0, 0), 255);
+    }
+    const auto before = RecentList();
+    AddRecentColour(Rgb(5, 0, 0), 255); // already first
+    EXPECT_EQ(RecentList(), before);
+    AddRecentColour(Rgb(1, 0, 0), 255); // the fifth moves to the front
+    const std::vector<std::pair<uint32_t, int>> expected = {{Rgb(1, 0, 0), 255}, {Rgb(5, 0, 0), 255},
+                                                            {Rgb(4, 0, 0), 255}, {Rgb(3, 0, 0), 255},
+                                                            {Rgb(2, 0, 0), 255}, {0xFFFFFFFFu, 255}};
+    EXPECT_EQ(RecentList(), expected);
+    AddRecentColour(Rgb(1, 0, 0), 128); // another alpha is another entry
+    EXPECT_EQ(GetRecentColourCount(), 7);
+    for (int i = 0; i < 120; ++i)
+    {
+        AddRecentColour(Rgb(0, i, 1), 255);
+    }
+    EXPECT_EQ(GetRecentColourCount(), 100);
+    EXPECT_EQ(GetRecentColour(0), Rgb(0, 119, 1));
+    EXPECT_EQ(GetRecentColour(99), Rgb(0, 20, 1));
+}
+
+TEST_F(RecentColours, SavedListReadsBackWithOneWhiteEntryAtTheEnd)
+{
+    AddRecentColour(CColor(10, 20, 30, 40));
+    AddRecentColour(Rgb(1, 2, 3), 255);
+    SaveRecentColours();
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("MRU Colors"), QStringLiteral("0"), 0), int(Rgb(1, 2, 3)));
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("MRU Alphas"), QStringLiteral("1"), 0), 40);
+    ResetRecentColours();
+    ASSERT_EQ(GetRecentColourCount(), 3);
+    EXPECT_EQ(GetRecentColour(1), Rgb(10, 20, 30));
+    EXPECT_EQ(GetRecentColour(2), 0xFFFFFFFFu);
+}
+
+TEST_F(RecentColours, WebSafeSnappingFollowsTheOption)
+{
+    EXPECT_EQ(SnapToWebSafe(Rgb(100, 26, 230)), Rgb(100, 26, 230));
+    SetForceWebSafe(true);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("ForceWebSafe"), 0), 1);
+    EXPECT_EQ(SnapToWebSafe(Rgb(100, 25, 230)), Rgb(102, 0, 255));
+    EXPECT_EQ(SnapToWebSafe(Rgb(26, 76, 77)), Rgb(51, 51, 102));
+}
+
+// ---- Colour buttons ----
+
+using ColourButtons = ColourProfile;
+
+TEST_F(ColourButtons, LinkedEditsFollowTheColour)
+{
+    XColorButton button;
+    QLineEdit hex, red, green, blue, web, alpha, hue, sat, val;
+    button.SetLinkedHexEdit(&hex);
+    button.SetLinkedRgbEdits(&red, &green, &blue, &web, &alpha);
+    button.SetLinkedHsvEdits(&hue, &sat, &val);
+    // The default colour: green.
+    EXPECT_EQ(hex.text(), QStringLiteral("00FF00"));
+    button.SetColor(CColor(255, 128, 0, 128));
+    EXPECT_EQ(hex.text(), QStringLiteral("FF8000"));
+    EXPECT_EQ(web.text(), QStringLiteral("FF8000"));
+    EXPECT_EQ(red.text(), QStringLiteral("255"));
+    EXPECT_EQ(alpha.text(), QStringLiteral("50"));
+    CColor clr;
+    clr.SetHsv(359.6, 0.5, 0.25);
+    button.SetColor(clr);
+    EXPECT_EQ(hue.text(), QStringLiteral("360"));
+    EXPECT_EQ(sat.text(), QStringLiteral("50"));
+    EXPECT_EQ(val.text(), QStringLiteral("25"));
+    button.SetAlpha(255);
+    EXPECT_EQ(alpha.text(), QStringLiteral("100"));
+}
+
+TEST_F(ColourButtons, SetColorRefSnapsUnlessNamedColoursAreUsed)
+{
+    SetForceWebSafe(true);
+    XColorButton button;
+    button.SetColorRef(Rgb(100, 0, 0), 255);
+    EXPECT_EQ(button.GetColor().m_nRed, 102);
+    button.SetUseNamedColours(true);
+    button.SetColorRef(Rgb(100, 0, 0), 255);
+    EXPECT_EQ(button.GetColor().m_nRed, 100);
+    uint32_t nRef = Rgb(1, 2, 3);
+    DDX_ColorMenuButtonRGB(false, button, nRef);
+    EXPECT_EQ(button.GetColor().GetColorRef(), Rgb(1, 2, 3));
+    CColor out;
+    DDX_ColorMenuButton(true, button, out);
+    EXPECT_EQ(out, button.GetColor());
+}
+
+TEST_F(ColourButtons, CaptionTakesTheLeftAndTheSwatchASquare)
+{
+    XColorButton button;
+    button.setWindowTitle(QStringLiteral("Fill"));
+    button.SetColor(CColor(0, 0, 255, 255));
+    QImage img(80, 20, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    {
+        QPainter dc(&img);
+        QRect rc(0, 0, 80, 20);
+        button.DrawContent(dc, rc, 0);
+        EXPECT_EQ(RightOf(rc), 60);
+    }
+    EXPECT_EQ(img.pixel(60, 10), GetSysColor(COLOR_BTNSHADOW).rgb()); // the swatch's sunken frame
+    EXPECT_EQ(img.pixelColor(70, 10), QColor(Qt::blue));
+    EXPECT_NE(img.pixelColor(58, 10), QColor(Qt::blue));
+}
+
+TEST_F(ColourButtons, MenuButtonShowsNoColourAndDisabledStates)
+{
+    CColorMenuButton button(true, false);
+    CColor none(10, 10, 10, 128);
+    none.m_dValue = -1;
+    button.SetColor(none);
+    auto draw = [&](unsigned nState)
+    {
+        QImage img(40, 24, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::black);
+        QPainter dc(&img);
+        QRect rc(0, 0, 40, 24);
+        button.DrawContent(dc, rc, nState);
+        return img;
+    };
+    QImage img = draw(0);
+    // White with "---" at the top left and no transparency pattern.
+    EXPECT_EQ(img.pixelColor(30, 16), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(10, 19), QColor(Qt::white));
+
+    button.SetColor(CColor(0, 0, 255, 255));
+    img = draw(ODS_DISABLED);
+    EXPECT_EQ(img.pixel(20, 12), GetSysColor(COLOR_BTNFACE).rgb());
+    button.SetShowWhenDisabled(true);
+    img = draw(ODS_DISABLED);
+    EXPECT_EQ(img.pixelColor(20, 12), QColor(Qt::blue));
+    // No drop corner when disabled: the corner's text-coloured strokes are missing.
+    EXPECT_EQ(img.pixelColor(36, 20), QColor(Qt::blue));
+    img = draw(0);
+    EXPECT_EQ(img.pixel(36, 20), GetSysColor(COLOR_BTNTEXT).rgb());
+}
+
+// ---- Palettes ----
+
+TEST(PaletteLayout, GridCellsAndWholeCellSizes)
+{
+    const auto aCells = GetPaletteCells(190, 120);
+    ASSERT_EQ(aCells.size(), 12u + 216u);
+    EXPECT_EQ(aCells[0].rc.width(), 10);
+    EXPECT_EQ(aCells[12].rc.width(), 10);
+    EXPECT_EQ(aCells[6].nColorRef, Rgb(255, 0, 0));
+    EXPECT_EQ(GetWebSafeCell(1, 3, 4), QPoint(1, 10));
+    const auto it = std::find_if(aCells.begin(), aCells.end(),
+                                 [](const SPaletteCell& c) { return c.nColorRef == Rgb(51, 153, 204); });
+    ASSERT_NE(it, aCells.end());
+    EXPECT_EQ(it->rc.topLeft(), QPoint(10 + 10, 100));
+    EXPECT_EQ(GetWholeCellSize(QSize(200, 115), false), QSize(192, 122));
+    EXPECT_EQ(GetWholeCellSize(QSize(200, 115), true), QSize(173, 110));
+    EXPECT_EQ(GetWholeCellSize(QSize(), true), QSize(0, 0));
+}
+
+TEST_F(ColourButtons, HoverPreviewsAndLeavingRestoresTheSetColour)
+{
+    QWidget parent;
+    XColorButton swatch(&parent);
+    QLineEdit hex(&parent);
+    swatch.SetLinkedHexEdit(&hex);
+    CColorPaletteButton palette(&parent);
+    palette.setGeometry(0, 40, 192, 122);
+    palette.SetLinkedButton(&swatch);
+    palette.SetColour(Rgb(0, 0, 0), true);
+    parent.show();
+    QSignalSpy spy(&palette, &CColorPaletteButton::PaletteMouseOver);
+    // The first basic cell is black, the seventh red: row 6 of ten-pixel rows.
+    SendMouseMove(&palette, QPoint(5, 1 + 65));
+    EXPECT_EQ(swatch.GetColor().GetColorRef(), Rgb(255, 0, 0));
+    EXPECT_EQ(hex.text(), QStringLiteral("FF0000"));
+    ASSERT_GE(spy.count(), 1);
+    EXPECT_TRUE(spy.last().at(1).toBool());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&palette, &leave);
+    EXPECT_EQ(swatch.GetColor().GetColorRef(), Rgb(0, 0, 0));
+    EXPECT_FALSE(spy.last().at(1).toBool());
+}
+
+// ---- Colour menu ----
+
+using ColourMenu = ColourProfile;
+
+TEST_F(ColourMenu, TypedHexAndAlphaReachTheSwatch)
+{
+    EXPECT_EQ(ParseHexColour(QStringLiteral(" ff00001234 ")), Rgb(255, 0, 0));
+    EXPECT_EQ(ParseHexColour(QStringLiteral("zz")), Rgb(0, 0, 0));
+    EXPECT_EQ(ParseAlphaPercent(QStringLiteral("25%")), 25);
+    EXPECT_EQ(ParseAlphaPercent(QStringLiteral("140")), 100);
+    CColorMenuButton owner(true, false);
+    CColorMenuDlg dlg(&owner, true, false);
+    dlg.SetColor(Rgb(0, 0, 255), 255);
+    dlg.show();
+    EXPECT_EQ(dlg.GetHexEdit()->text(), QStringLiteral("0000FF"));
+    // What typing does: the edit's text changes by the user's hand while it has the focus.
+    dlg.GetHexEdit()->setFocus();
+    dlg.GetHexEdit()->setText(QStringLiteral("ff0000"));
+    Q_EMIT dlg.GetHexEdit()->textEdited(dlg.GetHexEdit()->text());
+    EXPECT_EQ(dlg.GetSwatch()->GetColor().GetColorRef(), Rgb(255, 0, 0));
+    EXPECT_EQ(dlg.GetPalette()->GetSelectedColour(), Rgb(255, 0, 0));
+    EXPECT_EQ(dlg.GetHexEdit()->toolTip(), QStringLiteral("Hex color value   "));
+    EXPECT_EQ(dlg.GetMoreColors()->GetWindowText(), QStringLiteral("&More Colors..."));
+    // A palette 250 x 150 becomes whole cells of 13 pixels: 249 x 158, so the menu narrows by 1.
+    EXPECT_EQ(dlg.GetPalette()->size(), QSize(249, 158));
+}
+
+TEST_F(ColourMenu, PaletteClickChoosesUnlessShiftIsHeld)
+{
+    CColorMenuButton owner(true, false);
+    CColorMenuDlg dlg(&owner, true, false);
+    dlg.SetColor(Rgb(0, 0, 255), 255);
+    dlg.show();
+    const int nRecent = GetRecentColourCount();
+    // Cells of 13 pixels: the red basic cell is row 6.
+    const QPoint ptRed(5, 1 + 13 * 6 + 6);
+    SendMouseMove(dlg.GetPalette(), ptRed);
+    QTest::mouseClick(dlg.GetPalette(), Qt::LeftButton, Qt::ShiftModifier, ptRed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.GetColorRef(), Rgb(255, 0, 0));
+    EXPECT_EQ(GetRecentColourCount(), nRecent);
+    QTest::mouseClick(dlg.GetPalette(), Qt::LeftButton, {}, ptRed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(GetRecentColour(0), Rgb(255, 0, 0));
+}
+
+TEST_F(ColourMenu, WithoutAlphaTheControlsHideAndAlphaIsOpaque)
+{
+    CColorMenuButton owner(false, false);
+    CColorMenuDlg dlg(&owner, false, false);
+    dlg.SetColor(Rgb(0, 0, 255), 100);
+    dlg.show();
+    EXPECT_FALSE(dlg.GetAlphaCombo()->isVisible());
+    EXPECT_EQ(dlg.GetSwatch()->GetColor().m_nAlpha, 255);
+    EXPECT_EQ(dlg.GetAlphaPercent(), 100);
+    QSignalSpy spy(dlg.GetMoreColors(), &CFlatButton::Command);
+    QTest::mouseClick(dlg.GetMoreColors(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(dlg.result(), int(CColorMenuDlg::ID_MORE_COLORS));
+}
+
+// ---- Colour chooser ----
+
+using ColourChooser = ColourProfile;
+
+TEST_F(ColourChooser, AlphaRoundsToPercentAndBack)
+{
+    ModalColourPickerDialog dlg(CColor(255, 128, 0, 128));
+    EXPECT_EQ(dlg.GetAlphaCombo()->currentText(), QStringLiteral("50"));
+    EXPECT_EQ(dlg.GetEdit(2223)->text(), QStringLiteral("255"));
+    EXPECT_EQ(dlg.GetEdit(1816)->text(), QStringLiteral("FF8000"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Color Picker"));
+    dlg.SetView(ModalColourPickerDialog::VIEW_WEBSAFE);
+    dlg.accept();
+    EXPECT_EQ(dlg.GetColor().m_nAlpha, 127);
+    EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(255, 128, 0));
+    EXPECT_EQ(GetRecentColour(0), Rgb(255, 128, 0));
+    EXPECT_EQ(GetRecentAlpha(0), 127);
+}
+
+TEST_F(ColourChooser, CancelKeepsTheColourButStoresViewAndMode)
+{
+    {
+        ModalColourPickerDialog dlg(CColor(1, 2, 3, 255));
+        EXPECT_EQ(dlg.GetView(), 0);
+        EXPECT_EQ(dlg.GetMode(), 5);
+        dlg.SetView(ModalColourPickerDialog::VIEW_STANDARD);
+        dlg.SetMode(1);
+        dlg.GetEdit(2223)->setText(QStringLiteral("200"));
+        dlg.reject();
+        EXPECT_EQ(dlg.GetColor(), CColor(1, 2, 3, 255));
+    }
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("MColPicker"), QStringLiteral("View"), -1), 2);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("MColPicker"), QStringLiteral("Mode"), -1), 1);
+    ModalColourPickerDialog again(CColor(1, 2, 3, 255));
+    EXPECT_EQ(again.GetView(), 2);
+    EXPECT_EQ(again.GetMode(), 1);
+    // Outside the field view the channel edits are read-only.
+    EXPECT_TRUE(again.GetEdit(2223)->isReadOnly());
+}
+
+TEST_F(ColourChooser, DoubleClickOnAStandardColourChoosesIt)
+{
+    ModalColourPickerDialog dlg(CColor(0, 0, 0, 255));
+    dlg.SetAlphaEnabled(false);
+    dlg.SetView(ModalColourPickerDialog::VIEW_STANDARD);
+    dlg.show();
+    EXPECT_FALSE(dlg.GetAlphaCombo()->isVisible());
+    QListWidget* pList = dlg.GetStandardList();
+    ASSERT_EQ(pList->count(), 140);
+    const auto aItems = pList->findItems(QStringLiteral("Tomato"), Qt::MatchExactly);
+    ASSERT_EQ(aItems.size(), 1);
+    pList->scrollToItem(aItems[0]);
+    const QRect rc = pList->visualItemRect(aItems[0]);
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, rc.center());
+    QTest::mouseDClick(pList->viewport(), Qt::LeftButton, {}, rc.center());
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dlg.GetColor().GetColorRef(), Rgb(255, 99, 71));
+    EXPECT_EQ(dlg.GetColor().m_nAlpha, 255);
+}
+
+TEST(ColourViews, FieldAndSliderMapEachMode)
+{
+    const CColor base(10, 20, 30, 255);
+    EXPECT_EQ(ColourOnSlider(MODE_RED, base, 1.0), CColor(255, 20, 30, 255));
+    EXPECT_EQ(ColourInField(MODE_BLUE, base, 1.0, 0.0), CColor(255, 0, 30, 255));
+    const CColor c = ColourInField(MODE_HUE, CColor(255, 0, 0, 255), 1.0, 1.0);
+    EXPECT_EQ(c.GetColorRef(), Rgb(255, 0, 0));
+    double x = 0, y = 0;
+    FieldPosition(MODE_GREEN, CColor(255, 0, 51, 255), &x, &y);
+    EXPECT_DOUBLE_EQ(x, 0.2);
+    EXPECT_DOUBLE_EQ(y, 1.0);
+    EXPECT_DOUBLE_EQ(SliderPosition(MODE_BLUE, CColor(0, 0, 51, 255)), 0.2);
+}
+
+// ---- Named colours ----
+
+TEST(NamedColours, TableOrderAndLookups)
+{
+    std::vector<QString> aHueOrder;
+    for (int i = 0; i < kNamedColourCount; ++i)
+    {
+        uint32_t nRef = 0;
+        ASSERT_TRUE(GetNamedColor(i, &nRef));
+        aHueOrder.push_back(GetNamedColorName(i));
+    }
+    // The nine greys come after every coloured entry, black to white.
+    const std::vector<QString> aGreys(aHueOrder.end() - 9, aHueOrder.end());
+    const std::vector<QString> aExpected = {
+        QStringLiteral("Black"),     QStringLiteral("DimGray"),    QStringLiteral("Gray"),
+        QStringLiteral("DarkGray"),  QStringLiteral("Silver"),     QStringLiteral("LightGrey"),
+        QStringLiteral("Gainsboro"), QStringLiteral("WhiteSmoke"), QStringLiteral("White")};
+    EXPECT_EQ(aGreys, aExpected);
+    EXPECT_EQ(GetNamedColorName(FindNamedColor(QStringLiteral("lightpink"))), QStringLiteral("LightPink"));
+    EXPECT_EQ(FindNamedColor(QStringLiteral("Grey")), -1);
+    uint32_t nRef = 7;
+    EXPECT_FALSE(GetNamedColor(140, &nRef));
+    EXPECT_TRUE(GetNamedColorName(140).isEmpty());
+    const int nAqua = FindNamedColor(QStringLiteral("Aqua")), nCyan = FindNamedColor(QStringLiteral("Cyan"));
+    EXPECT_EQ(FindNamedColorByValue(Rgb(0, 255, 255)), std::min(nAqua, nCyan));
+    EXPECT_EQ(GetNamedColorNameSorted(0), QStringLiteral("AliceBlue"));
+}
+
+TEST_F(ColourProfile, CssPaletteOptionIsWrittenOnChange)
+{
+    SetUseCssPalette(true);
+    EXPECT_TRUE(GetUseCssPalette());
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("CSSPalette"), 0), 1);
+    SetUseCssPalette(false);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("CSSPalette"), 1), 0);
+}
+
+// ---- Line styles ----
+
+TEST(LineStyle, PatternPreviewAndEditInput)
+{
+    const QString strPattern = QStringLiteral("--  ");
+    const bool aExpected[8] = {true, true, false, false, true, true, false, false};
+    for (int n = 0; n < 8; ++n)
+    {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(CLinePreview::IsDrawn(strPattern, n), aExpected[n]);
+    }
+    EXPECT_FALSE(CLinePreview::IsDrawn(QString(), 0));
+
+    CLineStyleEdit edit;
+    edit.show();
+    edit.setFocus();
+    QTest::keyClicks(&edit, QStringLiteral("-a -x-"));
+    EXPECT_EQ(edit.text(), QStringLiteral("- --"));
+
+    CLineStyleComboBox combo;
+    ASSERT_EQ(combo.count(), 9);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("None"));
+    EXPECT_EQ(combo.itemText(8), QStringLiteral("Custom"));
+}

@@ -1,0 +1,229 @@
+// Shows the interface framework's controls in one window, for screenshots under a virtual display
+// (scripts/screenshot-controls.sh) and for looking them over by hand.
+//   controlgallery [--classic] [--grab OUT.png]
+// --classic draws without the desktop theme; --grab saves the window and exits.
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "foundation/Color.h"
+#include "ui/framework/about/HyperLink.h"
+#include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/colour/ColorMenuDlg.h"
+#include "ui/framework/colour/ColourPickerDialog.h"
+#include "ui/framework/colour/LineStyle.h"
+#include "ui/framework/colour/Palette.h"
+#include "ui/framework/colour/RecentColours.h"
+#include "ui/framework/controls/FlatButton.h"
+#include "ui/framework/controls/MemDC.h"
+#include "ui/framework/controls/XStyle.h"
+#include "ui/framework/menus/MenuButton.h"
+
+namespace
+{
+QGroupBox* Section(const QString& strTitle, QLayout* pLayout)
+{
+    auto* pBox = new QGroupBox(strTitle);
+    pBox->setLayout(pLayout);
+    return pBox;
+}
+
+template <class T>
+T* Fixed(T* p, int w, int h)
+{
+    p->setFixedSize(w, h);
+    return p;
+}
+
+QWidget* Buttons()
+{
+    auto* pGrid = new QGridLayout;
+    auto* pFlat = new CFlatButton(nullptr, QStringLiteral("&Flat button"));
+    auto* pHot = new CFlatButton(nullptr, QStringLiteral("Flat, hot"));
+    pHot->SetHot(true);
+    auto* pRaised = new CFlatButton(nullptr, QStringLiteral("&Raised"));
+    pRaised->SetFlat(false);
+    pRaised->SetCaptionLeft(false);
+    auto* pDefault = new CFlatButton(nullptr, QStringLiteral("Default"));
+    pDefault->SetFlat(false);
+    pDefault->SetCaptionLeft(false);
+    pDefault->SetDefault(true);
+    auto* pDisabled = new CFlatButton(nullptr, QStringLiteral("Disabled"));
+    pDisabled->SetFlat(false);
+    pDisabled->setEnabled(false);
+    auto* pToggle = new CFlatButton(nullptr, QStringLiteral("Toggle (checked)"));
+    pToggle->SetCheckboxMode(true);
+    pToggle->SetCheck(1);
+    auto* pDrop = new CFlatButton(nullptr, QStringLiteral("Drop-down split"));
+    pDrop->SetFlat(false);
+    pDrop->SetDropdown(true);
+    pDrop->SetDropArrow(true);
+    auto* pCorner = new CFlatButton(nullptr, QStringLiteral("C"));
+    pCorner->SetFlat(false);
+    pCorner->SetDropArrow(true);
+    pCorner->SetCaptionLeft(false);
+    auto* pCombo = new CFlatButton(nullptr);
+    pCombo->SetComboMode(true);
+    auto* pWrap = new CFlatButton(nullptr, QStringLiteral("A caption too long for one line wraps"));
+    pWrap->SetFlat(false);
+    pWrap->SetCaptionLeft(false);
+    pGrid->addWidget(Fixed(pFlat, 130, 26), 0, 0);
+    pGrid->addWidget(Fixed(pHot, 130, 26), 0, 1);
+    pGrid->addWidget(Fixed(pRaised, 130, 26), 1, 0);
+    pGrid->addWidget(Fixed(pDefault, 130, 26), 1, 1);
+    pGrid->addWidget(Fixed(pDisabled, 130, 26), 2, 0);
+    pGrid->addWidget(Fixed(pToggle, 130, 26), 2, 1);
+    pGrid->addWidget(Fixed(pDrop, 130, 26), 3, 0);
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(Fixed(pCorner, 26, 26));
+    pRow->addWidget(Fixed(pCombo, 20, 22));
+    pRow->addStretch();
+    pGrid->addLayout(pRow, 3, 1);
+    pGrid->addWidget(Fixed(pWrap, 150, 40), 4, 0, 1, 2);
+    auto* pMenuButton = new CMenuButton;
+    pMenuButton->setWindowTitle(QStringLiteral("Menu button"));
+    pMenuButton->AddItem(QStringLiteral("First command"), 1);
+    auto* pComboButton = new CComboboxButton;
+    for (const char* pText : {"Left", "Centre", "Right"})
+    {
+        pComboButton->AddItem(QString::fromLatin1(pText));
+    }
+    pComboButton->SelectByPosition(1);
+    pGrid->addWidget(Fixed(pMenuButton, 130, 26), 5, 0);
+    pGrid->addWidget(Fixed(pComboButton, 130, 26), 5, 1);
+    return Section(QStringLiteral("Flat buttons"), pGrid);
+}
+
+QWidget* Checks()
+{
+    auto* pLayout = new QVBoxLayout;
+    auto* pCheck = new CCheckboxButton(nullptr, QStringLiteral("&Check box"));
+    pCheck->SetCheck(1);
+    auto* pCheck2 = new CCheckboxButton(nullptr, QStringLiteral("Unchecked"));
+    auto* pCheck3 = new CCheckboxButton(nullptr, QStringLiteral("Disabled, checked"));
+    pCheck3->SetCheck(1);
+    pCheck3->setEnabled(false);
+    CFlatButton* aRadios[3];
+    const char* aNames[3] = {"Radio &one", "Radio two", "Radio three"};
+    for (int i = 0; i < 3; ++i)
+    {
+        aRadios[i] = new CRadioboxButton(nullptr, QString::fromLatin1(aNames[i]));
+        aRadios[i]->JoinRadioGroup(i == 0 ? aRadios[0] : aRadios[i - 1]);
+    }
+    aRadios[0]->SelectInGroup(1);
+    for (QWidget* p : {static_cast<QWidget*>(pCheck), static_cast<QWidget*>(pCheck2),
+                       static_cast<QWidget*>(pCheck3), static_cast<QWidget*>(aRadios[0]),
+                       static_cast<QWidget*>(aRadios[1]), static_cast<QWidget*>(aRadios[2])})
+    {
+        pLayout->addWidget(Fixed(p, 160, 22));
+    }
+    auto* pLine = new CFlatStatic;
+    pLine->SetSunken(true);
+    pLine->SetLine(true);
+    pLayout->addWidget(Fixed(pLine, 160, 8));
+    auto* pFramed = new CFlatStatic(nullptr, QStringLiteral("Framed static"));
+    pFramed->SetFramed(true);
+    pFramed->SetRaised(true);
+    pLayout->addWidget(Fixed(pFramed, 160, 26));
+    pLayout->addWidget(Fixed(new Divider, 160, 6));
+    auto* pHandles = new CHandlesCtrl(5);
+    pLayout->addWidget(Fixed(pHandles, 60, 60));
+    pLayout->addWidget(new CHyperLink(nullptr, QStringLiteral("https://example.org/")));
+    return Section(QStringLiteral("Check boxes, radios, statics, handles"), pLayout);
+}
+
+QWidget* Colours()
+{
+    auto* pGrid = new QGridLayout;
+    auto* pCaption = new XColorButton;
+    pCaption->setWindowTitle(QStringLiteral("Fill"));
+    pCaption->SetColor(CColor(255, 128, 0, 255));
+    pGrid->addWidget(Fixed(pCaption, 100, 24), 0, 0);
+    auto* pInitial = new XColorButton;
+    pInitial->SetInitialColor(CColor(0, 102, 204, 255));
+    pInitial->SetShowInitial(true);
+    pInitial->SetColor(CColor(204, 0, 51, 128));
+    pGrid->addWidget(Fixed(pInitial, 60, 24), 0, 1);
+    auto* pMenu = new CColorMenuButton(true, false);
+    pMenu->SetColor(CColor(51, 153, 102, 160));
+    pGrid->addWidget(Fixed(pMenu, 40, 24), 1, 0);
+    auto* pNone = new CColorMenuButton(true, false);
+    CColor none(255, 255, 255, 255);
+    none.m_dValue = -1;
+    pNone->SetColor(none);
+    pGrid->addWidget(Fixed(pNone, 40, 24), 1, 1);
+    auto* pDisabled = new CColorMenuButton(true, false);
+    pDisabled->SetColor(CColor(0, 0, 255, 255));
+    pDisabled->setEnabled(false);
+    pGrid->addWidget(Fixed(pDisabled, 40, 24), 2, 0);
+    auto* pCombo = new CLineStyleComboBox;
+    pCombo->setCurrentIndex(3);
+    pGrid->addWidget(Fixed(pCombo, 110, 24), 2, 1);
+    auto* pEdit = new CLineStyleEdit;
+    pEdit->setText(QStringLiteral("---  - "));
+    pGrid->addWidget(Fixed(pEdit, 110, 24), 3, 0);
+    auto* pPreview = new CLinePreview;
+    pPreview->SetPattern(QStringLiteral("---  - "));
+    pGrid->addWidget(Fixed(pPreview, 110, 24), 3, 1);
+    return Section(QStringLiteral("Colour buttons and line styles"), pGrid);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.contains(QStringLiteral("--classic")))
+    {
+        CXStyle::SetThemesActive(false);
+    }
+    for (const auto& [nRef, nAlpha] : {std::pair{0x0000FFu, 255},
+                                       {0x00FF00u, 128},
+                                       {0xCC6633u, 255},
+                                       {0x336699u, 64},
+                                       {0x000000u, 255},
+                                       {0x99CCFFu, 200}})
+    {
+        AddRecentColour(nRef, nAlpha);
+    }
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Brivo Zanth controls"));
+    auto* pMain = new QGridLayout(&window);
+    pMain->addWidget(Buttons(), 0, 0);
+    pMain->addWidget(Checks(), 1, 0);
+    pMain->addWidget(Colours(), 0, 1);
+
+    // The colour menu and the chooser as they open, placed in the window instead of popping up.
+    auto* pMenu = new CColorMenuDlg(&window, true, false);
+    pMenu->setWindowFlags(Qt::Widget);
+    pMenu->SetColor(0x3399FF, 191);
+    pMenu->setFixedSize(pMenu->size()); // as large as it opens
+    pMain->addWidget(Section(QStringLiteral("Colour menu"), new QVBoxLayout), 1, 1);
+    static_cast<QGroupBox*>(pMain->itemAtPosition(1, 1)->widget())->layout()->addWidget(pMenu);
+    auto* pPicker = new ModalColourPickerDialog(CColor(255, 128, 0, 128), &window);
+    pPicker->setWindowFlags(Qt::Widget);
+    auto* pPickerBox = Section(QStringLiteral("Color Picker"), new QVBoxLayout);
+    pPickerBox->layout()->addWidget(pPicker);
+    pMain->addWidget(pPickerBox, 0, 2, 2, 1);
+
+    window.resize(1260, 780);
+    window.move(0, 0);
+    window.show();
+    const int nGrab = args.indexOf(QStringLiteral("--grab"));
+    if (nGrab >= 0 && nGrab + 1 < args.size())
+    {
+        const QString strOut = args[nGrab + 1];
+        QTimer::singleShot(0, &window,
+                           [&window, strOut]
+                           {
+                               window.grab().save(strOut);
+                               QApplication::quit();
+                           });
+    }
+    return app.exec();
+}
