@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "DocObj.h"
 #include "MovieSwf.h"
@@ -10,6 +12,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "media/SoundStreamWriter.h"
 #include "model/ContentList.h"
 #include "model/MovieSettings.h"
 #include "model/SwfTimeline.h"
@@ -386,8 +389,16 @@ void WriteSceneFonts(SBody& b, CBrivoObj* pScene)
 bool WriteWholeMovieFrames(SBody& b)
 {
     SMovieSwfState& st = b.doc.SwfState();
-    // TODO: the movie's mixed soundtrack stream (head and one block per frame) comes with the media
-    // subsystem; until then movies have no stream sound.
+    // The movie's soundtrack: the audio objects of every scene mixed into one stream, its head in the
+    // first frame and a block in each frame that has sound.
+    std::vector<std::pair<CBrivoObj*, int>> aSoundTimelines;
+    for (CBrivoObj* p : b.aScenes)
+    {
+        aSoundTimelines.emplace_back(p, Timeline(p).GetStartFrame());
+    }
+    CSoundStreamWriter soundtrack;
+    soundtrack.InitForTimelines(b.doc.GetSettings(), aSoundTimelines);
+    const bool bSoundtrack = soundtrack.WriteHead(&b.swf);
     std::map<int, std::vector<CBrivoObj*>> assets;
     CollectExportedAssets(&b.doc, b.nFrameCount, assets);
     if (b.doc.GetContentList())
@@ -402,6 +413,12 @@ bool WriteWholeMovieFrames(SBody& b)
     int nScenesStarted = 0;
     for (int nFrame = 0; nFrame < b.nFrameCount && (!pProgress || pProgress->IsOpen()); ++nFrame)
     {
+        // Each frame's block comes first, so that the frame that closes the movie carries it too.
+        if (bSoundtrack && nFrame >= soundtrack.GetFirstFrame() && nFrame <= soundtrack.GetLastFrame())
+        {
+            soundtrack.WriteFrame(&b.swf, nFrame - soundtrack.GetFirstFrame(), nullptr, nullptr, nullptr,
+                                  true);
+        }
         if (const auto it = assets.find(nFrame + 1); it != assets.end())
         {
             for (CBrivoObj* p : it->second)

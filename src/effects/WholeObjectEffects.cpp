@@ -3,6 +3,7 @@
 #include "foundation/ArchiveRead.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/StringTable.h"
+#include "media/MediaStreamObj.h"
 #include "model/symbol/SymbolObj.h"
 
 IMPLEMENT_SERIAL(CEffectFade, CEffectObj, VERSIONABLE_SCHEMA | CEffectFade::kSchema)
@@ -196,10 +197,15 @@ QString CEffectSoundPlay::GetDisplayName() const
     return LoadResString(GetDisplayNameId());
 }
 
+CAudioObj* CSoundEffectObj::GetAudioObject()
+{
+    return DynamicDowncast<CAudioObj>(FindSymbolAncestor());
+}
+
 void CEffectSoundPlay::RefreshTiming()
 {
-    auto* pTarget = DynamicDowncast<CSymbolObj>(FindSymbolAncestor());
-    const int nLength = pTarget ? pTarget->GetMediaLength() : 0;
+    const CAudioObj* pTarget = GetAudioObject();
+    const int nLength = pTarget ? pTarget->GetAudioFrames(pTarget->GetMovieFrameRate()) : 0;
     if (nLength > 0)
     {
         m_nFrameCount = nLength;

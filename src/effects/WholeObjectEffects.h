@@ -2,6 +2,8 @@
 
 #include "model/EffectObj.h"
 
+class CAudioObj;
+
 // Fades the object in from transparent or out to transparent ("Fade In", "Fade Out"). Full opacity
 // is 255/256 on a shape with a bitmap fill. After a visible effect a fade out starts from the
 // object's alpha at that moment.
@@ -82,6 +84,8 @@ public:
     }
     void Serialize(CArchive& ar) override;
     bool PlaysSound() const override { return true; }
+    // The audio object the effect belongs to (the nearest symbol at or above it), or null.
+    CAudioObj* GetAudioObject();
 };
 
 // Plays the object's sound from its start frame for as long as the sound lasts ("Play"). It neither
@@ -109,7 +113,8 @@ public:
     {
         return true;
     }
-    // The frame count follows the length of the object's sound (in frames) once it has one.
+    // The frame count follows the length of the object's sound (in frames at the movie's rate) once
+    // it has one.
     void RefreshTiming() override;
     void OnLoadedWithOwner() override { RefreshTiming(); }
 };

@@ -6,11 +6,13 @@
 #include "foundation/Numeric.h"
 #include "media/AudioSamples.h"
 #include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "media/Mp3Encoder.h"
 #include "media/Mp3FrameHeader.h"
 #include "media/SwfAdpcm.h"
 #include "media/flv/FlvFileWriter.h"
 #include "model/MediaCore.h"
+#include "model/MovieSettings.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -47,6 +49,83 @@ void CSoundStreamWriter::InitForMedia(const CMediaCore& core, double dFrameRate)
     m_dTimeScale = m_dFrameRate;
     if (core.HasAudio())
         AddStream(core, 0, CeilToInt(m_dFrameRate * core.GetAudioDuration()) - 1);
+}
+
+namespace
+{
+// The soundtrack settings' rate and channel choices: an index names a rate (1 5512, 2 11025, 3 22050,
+// 4 44100 Hz) or mono (1) and stereo (2); anything else lets the sounds decide (their highest rate, and
+// stereo when any is stereo).
+int SoundtrackRate(int nIndex, int nAutomatic)
+{
+    static const int kRates[5] = {0, 5512, 11025, 22050, 44100};
+    return nIndex >= 1 && nIndex <= 4 ? kRates[nIndex] : nAutomatic;
+}
+
+int SoundtrackChannels(int nIndex, int nAutomatic)
+{
+    return nIndex == 1 ? 1 : nIndex == 2 ? 2 : nAutomatic;
+}
+
+struct SSoundtrackEntry
+{
+    const CMediaStreamObj* pStream;
+    int nFirst;
+    int nContainerStart;
+};
+
+void InitFromSettings(CSoundStreamWriter& w, const CMovieSettings* pSettings, double dFrameRate,
+                      const std::vector<SSoundtrackEntry>& aEntries)
+{
+    int nRate = 0, nChannels = 1;
+    for (const SSoundtrackEntry& e : aEntries)
+    {
+        const CMediaCore* pCore = e.pStream->GetMediaCore();
+        nRate = std::max(nRate, pCore->GetSampleRate(false));
+        nChannels = std::max(nChannels, pCore->GetChannels(false));
+    }
+    const int nCompression = pSettings ? pSettings->m_nSoundCompression : CMediaCore::COMPRESSION_MP3;
+    w.InitSettings(nCompression, SoundtrackRate(pSettings ? pSettings->m_nSoundSampleRate : 0, nRate),
+                   SoundtrackChannels(pSettings ? pSettings->m_nSoundChannels : 0, nChannels),
+                   pSettings ? pSettings->m_nSoundAdpcmBits : 5, dFrameRate,
+                   pSettings ? pSettings->m_nSoundMp3Format : -1);
+    for (const SSoundtrackEntry& e : aEntries)
+    {
+        const CMediaStreamObj* pStream = e.pStream;
+        const int nStart = e.nContainerStart;
+        w.AddStream(*pStream->GetMediaCore(), e.nFirst, e.nFirst + pStream->GetAudioFrames(dFrameRate) - 1,
+                    [pStream, nStart](int nFrame, double* pLeft, double* pRight)
+                    { pStream->GetGainAtFrame(nFrame - nStart, pLeft, pRight); });
+    }
+}
+} // namespace
+
+void CSoundStreamWriter::InitForTimelines(const CMovieSettings& settings,
+                                          const std::vector<std::pair<CBrivoObj*, int>>& aTimelines)
+{
+    std::vector<SSoundtrackEntry> aEntries;
+    for (const auto& [pContainer, nStart] : aTimelines)
+    {
+        if (!pContainer || pContainer->IsExcluded())
+            continue;
+        const CObjectList& children = pContainer->GetChildren();
+        for (POSITION pos = children.GetHeadPosition(); pos;)
+        {
+            auto* pStream = DynamicDowncast<CAudioObj>(children.GetNext(pos));
+            if (pStream && !pStream->IsExcluded() && pStream->HasSound() && pStream->IsMixedIntoSoundtrack())
+                aEntries.push_back({pStream, nStart + pStream->GetPlayStartFrame(), nStart});
+        }
+    }
+    InitFromSettings(*this, &settings, settings.m_dFrameRate, aEntries);
+}
+
+void CSoundStreamWriter::InitForStream(const CMediaStreamObj& stream, const CMovieSettings* pSettings,
+                                       double dFrameRate)
+{
+    std::vector<SSoundtrackEntry> aEntries;
+    if (stream.HasSound())
+        aEntries.push_back({&stream, 0, -stream.GetPlayStartFrame()});
+    InitFromSettings(*this, pSettings, dFrameRate, aEntries);
 }
 
 void CSoundStreamWriter::AddStream(const CMediaCore& core, int nFirstFrame, int nLastFrame, GainProc gain)

@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+class CBrivoObj;
 class CMediaCore;
+class CMediaStreamObj;
+struct CMovieSettings;
 class CMp3Encoder;
 class CSwf;
 class FlvFileWriter;
@@ -31,6 +35,15 @@ public:
 
     // One media character's sound alone, from frame 0 to the end of its sound, with its own settings.
     void InitForMedia(const CMediaCore& core, double dFrameRate);
+    // The soundtrack of timelines: every audio object among the children of each container that is
+    // not left out of the movie, has sound and is mixed rather than placed, from the container's first
+    // frame (the second of each pair) plus the frame the stream starts playing, with the volume its
+    // effects give; the settings are the movie's soundtrack settings.
+    void InitForTimelines(const CMovieSettings& settings,
+                          const std::vector<std::pair<CBrivoObj*, int>>& aTimelines);
+    // One stream alone, relative to its own first frame (a stream that is a clip of its own), with the
+    // movie's soundtrack settings.
+    void InitForStream(const CMediaStreamObj& stream, const CMovieSettings* pSettings, double dFrameRate);
     // Settings for a timeline, then its streams one by one.
     // With MP3 the rate 5512 Hz, which MP3 in SWF cannot carry, becomes 11025 Hz; nMP3Format chooses the
     // bit rate when it has the output rate and channels (Mp3KbpsForFormat).

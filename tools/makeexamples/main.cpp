@@ -1,8 +1,11 @@
 // makeexamples: writes the sample movies of examples/ from the model code, so that they can be made
 // again whenever the movie records change.
 //   makeexamples OUTDIR     writes every sample into OUTDIR (which must exist)
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +20,9 @@
 #include "effects/SnakeEffect.h"
 #include "effects/TextCameraEffect.h"
 #include "effects/WholeObjectEffects.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
+#include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
@@ -74,7 +80,8 @@ const SExample kExamples[] = {
      },
      nullptr},
     {"effects.bzm",
-     "SWF 6, 550 x 400 at 12 fps: every whole-object effect on a shape and every letter effect on a text",
+     "SWF 6, 550 x 400 at 12 fps: every whole-object effect on a shape, a tone played by a Play effect and "
+     "every letter effect on a text; the soundtrack ADPCM at 11025 Hz mono",
      [](CMovieSettings& s)
      {
          s.m_stageSize = CDoublePoint(550, 400);
@@ -82,6 +89,9 @@ const SExample kExamples[] = {
          s.m_clrBackground = CColor(255, 255, 255, 255);
          s.m_nSwfVersion = 6;
          s.m_nCompressSwf = 1;
+         s.m_nSoundCompression = CMediaCore::COMPRESSION_ADPCM;
+         s.m_nSoundSampleRate = 2;
+         s.m_nSoundChannels = 1;
      },
      &AddEffectsScene},
 };
@@ -146,9 +156,31 @@ T* Attach(CSymbolObj* pObject, T* pEffect, int nStart, int nCount)
     return pEffect;
 }
 
+// A sound of its own for the Play effect: 1.5 seconds of a 440 Hz tone at 11025 Hz, mono, that fades
+// in and out over its first and last 0.1 second.
+CAudioObj* AddTone(CBrivoObj* pScene)
+{
+    constexpr int kRate = 11025;
+    constexpr int kFrames = kRate * 3 / 2;
+    std::vector<int16_t> a(kFrames);
+    for (int i = 0; i < kFrames; ++i)
+    {
+        const double dEdge = std::min(1.0, std::min(i, kFrames - 1 - i) / (0.1 * kRate));
+        a[size_t(i)] = int16_t(std::lround(6000 * dEdge * std::sin(2 * M_PI * 440 * i / kRate)));
+    }
+    auto* pSource = new CMediaObj;
+    pSource->SetPcmData(a.data(), kFrames, kRate, 1);
+    auto* pCore = new CMediaCore;
+    pCore->SetMediaObj(pSource);
+    auto* pAudio = AddNamed<CAudioObj>(pScene, QStringLiteral("Tone"));
+    pAudio->AttachMediaCore(pCore);
+    return pAudio;
+}
+
 // One scene of 30 frames. Left column: a square for each whole-object effect (Fade, Zoom, Move,
-// Place, Remove, Slide, Repeat Frames after a move, Blur). Right column: a text for each letter
-// effect, all running over frames 0 to 19 and then standing still. Coordinates in twips.
+// Place, Remove, Slide, Repeat Frames after a move, Blur); a tone played by a Play effect from frame 6. Right
+// column: a text for each letter effect, all running over frames 0 to 19 and then standing still. Coordinates
+// in twips.
 void AddEffectsScene(CDocObj* pDoc)
 {
     auto* pScene = AddNamed<CSceneObj>(pDoc, QStringLiteral("Effects"));
@@ -183,6 +215,8 @@ void AddEffectsScene(CDocObj* pDoc)
     p = square(7);
     auto* pBlur = Attach(p, new CEffectBlur(&p->GetEffectList()), 0, 12);
     pBlur->SetBlur(CEffectBlur::BLUR_STRETCH, 0, false, 3, 20);
+    CAudioObj* pTone = AddTone(pScene);
+    Attach(pTone, new CEffectSoundPlay(&pTone->GetEffectList()), 6, 1)->RefreshTiming(); // 18 frames
 
     const struct
     {

@@ -3,6 +3,8 @@
 // examples/ that uses every effect looks the same in both players.
 #include <algorithm>
 #include <iterator>
+#include <numeric>
+#include <vector>
 
 #include <QDir>
 #include <QImage>
@@ -31,6 +33,41 @@ QByteArray Export(CBrivoDoc& app)
     options.strOutputPath = QStringLiteral("/nonexistent/movie.swf"); // written in memory only
     CSwf swf(options);
     return swf.GetResult() ? swf.GetFileBytes(false) : QByteArray();
+}
+
+// The main-timeline frames (0-based) of an uncompressed movie that hold a SoundStreamBlock, and the
+// number of SoundStreamHead2 tags.
+std::vector<int> FramesWithSoundBlocks(const QByteArray& movie, int* pHeads)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(movie.constData());
+    const int n = int(movie.size());
+    const int nBits = n > 8 ? p[8] >> 3 : 0;
+    int i = 8 + (5 + 4 * nBits + 7) / 8 + 4; // header, stage rectangle, rate and frame count
+    int nFrame = 0;
+    std::vector<int> aFrames;
+    *pHeads = 0;
+    while (i + 2 <= n)
+    {
+        const int nHeader = p[i] | (p[i + 1] << 8);
+        i += 2;
+        int nLength = nHeader & 0x3F;
+        if (nLength == 0x3F && i + 4 <= n)
+        {
+            nLength = int(p[i] | (p[i + 1] << 8) | (p[i + 2] << 16) | (uint32_t(p[i + 3]) << 24));
+            i += 4;
+        }
+        const int nCode = nHeader >> 6;
+        if (nCode == 0)
+            break;
+        if (nCode == 45)
+            ++*pHeads;
+        if (nCode == 19 && (aFrames.empty() || aFrames.back() != nFrame))
+            aFrames.push_back(nFrame);
+        if (nCode == 1)
+            ++nFrame;
+        i += nLength;
+    }
+    return aFrames;
 }
 
 QImage OurFrame(const QByteArray& movie, int nFrame)
@@ -158,6 +195,13 @@ TEST(EffectsSampleOracle, SampleMovieLooksTheSameInBothPlayers)
         << strError.toStdString();
     const QByteArray movie = Export(app);
     ASSERT_FALSE(movie.isEmpty());
+    // The tone's Play effect starts at frame 6 and lasts the 18 frames of its sound: one stream head,
+    // and a block in each of frames 6 to 23.
+    int nHeads = 0;
+    std::vector<int> aExpectedBlocks(18);
+    std::iota(aExpectedBlocks.begin(), aExpectedBlocks.end(), 6);
+    EXPECT_EQ(FramesWithSoundBlocks(movie, &nHeads), aExpectedBlocks);
+    EXPECT_EQ(nHeads, 1);
     const bztest::SOracleResult check = bztest::RunOracle(QStringLiteral("check"), movie);
     EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
     QTemporaryDir dir;

@@ -14,6 +14,9 @@
 #include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
 #include "foundation/Archive.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
+#include "model/MediaCore.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 
@@ -503,4 +506,42 @@ TEST_F(WholeObjectEffects, EffectsUnderAParentPlacementRunInTheParentsCoordinate
                  {1, 1200, 0, 1, 0, 256},
                  {2, 1200, 0, 1, 0, 256},
              });
+}
+
+// A Play effect on an audio object lasts as long as the object's sound, rounded up to whole frames:
+// 16537 samples at 11025 Hz are 17.9995 frames at 12 frames per second, so 18 (the rate outside a movie).
+// Movies of before the Play effect's own timing have it turned into a Move over the same frames.
+TEST(PlayEffect, LastsAsLongAsTheSoundAndOldMoviesTurnItIntoAMove)
+{
+    CAudioObj audio;
+    auto* pCore = new CMediaCore;
+    const std::vector<int16_t> aSilence(16537, 0); // just under 1.5 s at 11025 Hz
+    auto* pSource = new CMediaObj;
+    pSource->SetPcmData(aSilence.data(), int(aSilence.size()), 11025, 1);
+    pCore->SetMediaObj(pSource);
+    audio.AttachMediaCore(pCore);
+    auto* pPlay = new CEffectSoundPlay(&audio.GetEffectList());
+    pPlay->SetStartFrame(6);
+    audio.AddEffect(pPlay);
+    EXPECT_EQ(pPlay->GetAudioObject(), &audio);
+    pPlay->RefreshTiming();
+    EXPECT_EQ(pPlay->GetFrameCount(), 18);
+    EXPECT_EQ(audio.GetPlayStartFrame(), 6);
+
+    // On any other object the effect keeps its count.
+    CSymbolObj shape;
+    auto* pOther = new CEffectSoundPlay(&shape.GetEffectList());
+    shape.AddEffect(pOther);
+    pOther->RefreshTiming();
+    EXPECT_EQ(pOther->GetAudioObject(), nullptr);
+    EXPECT_EQ(pOther->GetFrameCount(), 1);
+
+    audio.ConvertSoundPlayEffects();
+    CBrivoObj::FlushPendingDeletes();
+    ASSERT_EQ(audio.GetEffectList().GetChildren().GetCount(), 1);
+    const CEffectObj* pMove =
+        audio.GetEffectList().GetItemAt(audio.GetEffectList().GetChildren().GetHeadPosition());
+    ASSERT_NE(DynamicDowncast<CEffectTransform>(pMove), nullptr);
+    EXPECT_EQ(pMove->GetStartFrame(), 6);
+    EXPECT_EQ(pMove->GetFrameCount(), 18);
 }

@@ -1,0 +1,337 @@
+// Media streams in generated movies: the sound of the audio objects nothing addresses is mixed into the
+// main timeline's stream sound; a targetable audio object and a video object become clips of their own
+// that carry their stream sound and, for video, the VideoFrame tags of their pictures.
+#include <algorithm>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "Oracle.h"
+#include "SwfTagReader.h"
+#include "SymbolSwfSupport.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "effects/WholeObjectEffects.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
+#include "media/VideoObj.h"
+#include "media/flv/FlvTag.h"
+#include "media/video/FlvFrameDecoder.h"
+#include "media/video/FlvFrameEncoder.h"
+#include "model/MediaCore.h"
+#include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
+
+using namespace symswf;
+
+namespace
+{
+constexpr uint16_t kSoundStreamHead2 = 45;
+constexpr uint16_t kSoundStreamBlock = 19;
+constexpr uint16_t kDefineSprite = 39;
+constexpr uint16_t kDefineVideoStream = 60;
+constexpr uint16_t kVideoFrame = 61;
+constexpr uint16_t kPlaceObject2 = 26;
+
+// nFrames of a ramp that never repeats within a second, mono at 11025 Hz.
+std::vector<int16_t> Ramp(int nFrames)
+{
+    std::vector<int16_t> a(static_cast<size_t>(nFrames));
+    for (int i = 0; i < nFrames; ++i)
+        a[size_t(i)] = int16_t((i * 7) % 30000 - 15000);
+    return a;
+}
+
+CAudioObj* AddAudio(CBrivoObj* pScene, const std::vector<int16_t>& aSamples)
+{
+    auto* pAudio = new CAudioObj;
+    pScene->AddChildTail(pAudio);
+    auto* pCore = new CMediaCore;
+    auto* pSource = new CMediaObj;
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    pCore->SetMediaObj(pSource);
+    pAudio->AttachMediaCore(pCore);
+    return pAudio;
+}
+
+uint16_t U16(const QByteArray& body, int nAt)
+{
+    return uint16_t(uint8_t(body[nAt]) | (uint8_t(body[nAt + 1]) << 8));
+}
+
+// A video object whose source holds nPictures H.263 pictures of 64 x 48 at 6 per second (a moving
+// bar), the first a keyframe; their bodies go to aBodies.
+CVideoObj* AddVideo(CBrivoObj* pScene, int nPictures, std::vector<QByteArray>& aBodies)
+{
+    auto* pVideo = new CVideoObj;
+    pScene->AddChildTail(pVideo);
+    auto* pSource = new CMediaObj;
+    FlvFrameEncoder encoder;
+    EXPECT_TRUE(encoder.Open(2, 64, 48, nPictures, -nPictures, 1 / 6.0, 80, 0, 0, 0));
+    std::vector<uint8_t> aPixels(64 * 48 * 4);
+    for (int i = 0; i < nPictures; ++i)
+    {
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                uint8_t* p = &aPixels[size_t(y * 64 + x) * 4];
+                const bool bBar = x / 8 == i;
+                p[0] = bBar ? 40 : 200;
+                p[1] = uint8_t(y * 4);
+                p[2] = bBar ? 220 : 60;
+                p[3] = 255;
+            }
+        EXPECT_TRUE(encoder.EncodePicture(aPixels.data(), i == 0));
+        const SharedByteArray& body = encoder.GetOutput();
+        auto* pTag = new CFLVTag(body.GetSize(), body.GetData());
+        pTag->m_nFlags = i == 0 ? 0x12 : 0x22;
+        pTag->m_dTime = i / 6.0;
+        pSource->m_aVideoTags.push_back(pTag);
+        aBodies.emplace_back(reinterpret_cast<const char*>(body.GetData()), int(body.GetSize()));
+    }
+    pSource->m_dVideoDuration = nPictures / 6.0;
+    pSource->m_dFrameRate = 6;
+    auto* pCore = new CMediaCore;
+    pCore->SetMediaObj(pSource);
+    pVideo->AttachMediaCore(pCore);
+    return pVideo;
+}
+
+// 12 frames per second, the soundtrack uncompressed at 11025 Hz mono.
+void SetUpMovie(CBrivoDoc& app)
+{
+    CMovieSettings& s = app.GetDocObj()->EditSettings();
+    s.m_dFrameRate = 12;
+    s.m_nSwfVersion = 6;
+    s.m_nSoundCompression = CMediaCore::COMPRESSION_PCM;
+    s.m_nSoundSampleRate = 2;
+    s.m_nSoundChannels = 1;
+}
+
+// The source's samples that the blocks of nFrames frames carry at 12 frames per second: each frame
+// those due by its end in whole samples, 918 + floor(11025 x f / 12) by the end of frame f, so the
+// last fraction of a sample is left out.
+std::vector<int16_t> Carried(const std::vector<int16_t>& aSource, int nFrames)
+{
+    const size_t n = size_t(918 + (11025 * (nFrames - 1)) / 12);
+    return std::vector<int16_t>(aSource.begin(), aSource.begin() + std::min(n, aSource.size()));
+}
+
+// The samples of the PCM stream blocks of a tag list, in order, and the number of blocks per frame.
+std::vector<int16_t> BlockSamples(const std::vector<swfread::STag>& aTags, std::vector<int>* pBlocksPerFrame)
+{
+    std::vector<int16_t> a;
+    for (const auto& frame : swfread::TagsByFrame(aTags))
+    {
+        int nBlocks = 0;
+        for (const swfread::STag* t : frame)
+        {
+            if (t->nCode != kSoundStreamBlock)
+                continue;
+            ++nBlocks;
+            const size_t n = size_t(t->body.size()) / 2;
+            const size_t nAt = a.size();
+            a.resize(nAt + n);
+            std::memcpy(a.data() + nAt, t->body.constData(), n * 2);
+        }
+        if (pBlocksPerFrame)
+            pBlocksPerFrame->push_back(nBlocks);
+    }
+    return a;
+}
+} // namespace
+
+TEST(MediaStreamSwf, SoundOfAPlacedStreamIsTheMoviesStreamSound)
+{
+    CBrivoDoc app;
+    SetUpMovie(app);
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Sound"));
+    const std::vector<int16_t> aSource = Ramp(11025); // one second: 12 frames
+    AddAudio(pScene, aSource);
+    const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+    ASSERT_TRUE(m.bOk);
+    EXPECT_EQ(m.nFrames, 12);
+    const auto aHeads = swfread::TagsWithCode(m.aTags, kSoundStreamHead2);
+    ASSERT_EQ(aHeads.size(), 1u);
+    // Playback and stream: 11025 Hz (1), 16 bits, mono; PCM (3); 918 samples a frame (11025 / 12).
+    const QByteArray head = aHeads[0]->body;
+    ASSERT_EQ(head.size(), 4);
+    EXPECT_EQ(uint8_t(head[0]), 0x06);
+    EXPECT_EQ(uint8_t(head[1]), 0x36);
+    EXPECT_EQ(uint8_t(head[2]) | (uint8_t(head[3]) << 8), 918);
+    const auto aFrame0 = swfread::TagsByFrame(m.aTags)[0];
+    EXPECT_EQ(swfread::TagsWithCode(m.aTags, kSoundStreamHead2)[0],
+              *std::find_if(aFrame0.begin(), aFrame0.end(),
+                            [](const swfread::STag* t) { return t->nCode == kSoundStreamHead2; }));
+    // One block in every frame, and together they hold the sound unchanged.
+    std::vector<int> aBlocks;
+    EXPECT_EQ(BlockSamples(m.aTags, &aBlocks), Carried(aSource, 12));
+    EXPECT_EQ(aBlocks, std::vector<int>(12, 1));
+}
+
+TEST(MediaStreamSwf, EffectsStartTheSoundAndSetItsVolume)
+{
+    // The stream's first effect starts at frame 3 and fades the sound out over frames 3 to 5 (three
+    // frames: full, half, silent). The effect ends the scene after frame 5; a silent frame writes no
+    // block.
+    CBrivoDoc app;
+    SetUpMovie(app);
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Sound"));
+    const std::vector<int16_t> aSource(11025, 8000);
+    CAudioObj* pAudio = AddAudio(pScene, aSource);
+    auto* pFade = new CEffectTransform(&pAudio->GetEffectList());
+    pFade->SetStartFrame(3);
+    pFade->SetFrameCount(3);
+    pFade->SetAudioLevel(0, 1.0);
+    pFade->SetAudioLevel(1, 1.0);
+    pFade->SetAudioLevel(2, 0.0);
+    pFade->SetAudioLevel(3, 0.0);
+    pAudio->AddEffect(pFade);
+    const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+    ASSERT_TRUE(m.bOk);
+    std::vector<int> aBlocks;
+    const std::vector<int16_t> a = BlockSamples(m.aTags, &aBlocks);
+    EXPECT_EQ(aBlocks, (std::vector<int>{0, 0, 0, 1, 1, 0}));
+    ASSERT_EQ(a.size(), 918u * 2);
+    // Within a frame the gain moves from this frame's level towards the next one's in n + 1 steps:
+    // frame 3 starts at full volume and frame 4 at half.
+    EXPECT_EQ(a[0], 8000);
+    EXPECT_LT(a[917], 8000);
+    EXPECT_GT(a[917], 4000);
+    EXPECT_EQ(a[918], 4000);
+    EXPECT_GT(a[1835], 0);
+    EXPECT_LT(a[1835], 10);
+}
+
+// A Play effect starts the sound at its frame and lasts as long as the sound: the scene runs to the
+// end of it, and each frame from the Play's start carries its block.
+TEST(MediaStreamSwf, PlayEffectStartsTheSoundForItsLength)
+{
+    CBrivoDoc app;
+    SetUpMovie(app);
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Sound"));
+    const std::vector<int16_t> aSource = Ramp(11025);
+    CAudioObj* pAudio = AddAudio(pScene, aSource);
+    auto* pPlay = new CEffectSoundPlay(&pAudio->GetEffectList());
+    pPlay->SetStartFrame(6);
+    pAudio->AddEffect(pPlay);
+    pPlay->RefreshTiming();
+    ASSERT_EQ(pPlay->GetFrameCount(), 12);
+    const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+    ASSERT_TRUE(m.bOk);
+    EXPECT_EQ(m.nFrames, 18);
+    std::vector<int> aBlocks;
+    EXPECT_EQ(BlockSamples(m.aTags, &aBlocks), Carried(aSource, 12));
+    std::vector<int> aExpected(18, 1);
+    std::fill(aExpected.begin(), aExpected.begin() + 6, 0);
+    EXPECT_EQ(aBlocks, aExpected);
+}
+
+TEST(MediaStreamSwf, TargetableStreamIsAClipWithItsOwnStream)
+{
+    CBrivoDoc app;
+    SetUpMovie(app);
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Sound"));
+    const std::vector<int16_t> aSource = Ramp(5512); // just under half a second: 6 frames
+    CAudioObj* pAudio = AddAudio(pScene, aSource);
+    pAudio->SetNameRaw(QStringLiteral("voice"));
+    pAudio->SetTargetable(true);
+    const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+    ASSERT_TRUE(m.bOk);
+    EXPECT_TRUE(swfread::TagsWithCode(m.aTags, kSoundStreamHead2).empty());
+    const auto aSprites = swfread::TagsWithCode(m.aTags, kDefineSprite);
+    ASSERT_EQ(aSprites.size(), 1u);
+    const swfread::STag& sprite = *aSprites[0];
+    EXPECT_EQ(uint8_t(sprite.body[2]) | (uint8_t(sprite.body[3]) << 8), 6); // frame count
+    EXPECT_EQ(swfread::TagsWithCode(sprite.aChildren, kSoundStreamHead2).size(), 1u);
+    EXPECT_EQ(BlockSamples(sprite.aChildren, nullptr), Carried(aSource, 6));
+    const std::vector<QString> aPlaced = swfread::PlacedNames(m.aTags);
+    ASSERT_EQ(aPlaced.size(), 1u);
+    EXPECT_TRUE(aPlaced[0].startsWith(QStringLiteral("voice@"))) << aPlaced[0].toStdString();
+}
+
+TEST(MediaStreamSwf, VideoIsAClipThatShowsEachPictureWhenItIsDue)
+{
+    // Six pictures at 6 per second in a movie at 12: a picture every second frame, the clip 12 frames
+    // long and stopped at its end, the stream defined before it with the source's pictures unchanged.
+    CBrivoDoc app;
+    SetUpMovie(app);
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Video"));
+    std::vector<QByteArray> aBodies;
+    CVideoObj* pVideo = AddVideo(pScene, 6, aBodies);
+    EXPECT_EQ(pVideo->GetVideoFrameSize(), CDoublePoint(64, 48));
+    // Centred on the object's origin, in twips.
+    const CDoubleRect bounds = pVideo->ComputeBounds(0, false);
+    EXPECT_EQ(bounds.GetTopLeft(), CDoublePoint(-640, -480));
+    EXPECT_EQ(bounds.GetBottomRight(), CDoublePoint(640, 480));
+    const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
+    ASSERT_TRUE(m.bOk);
+    const auto aStreams = swfread::TagsWithCode(m.aTags, kDefineVideoStream);
+    ASSERT_EQ(aStreams.size(), 1u);
+    const QByteArray head = aStreams[0]->body;
+    ASSERT_EQ(head.size(), 10);
+    const uint16_t nStreamId = U16(head, 0);
+    EXPECT_EQ(U16(head, 2), 6);  // NumFrames
+    EXPECT_EQ(U16(head, 4), 64); // width
+    EXPECT_EQ(U16(head, 6), 48); // height
+    EXPECT_EQ(uint8_t(head[9]), 2);
+    const auto aSprites = swfread::TagsWithCode(m.aTags, kDefineSprite);
+    ASSERT_EQ(aSprites.size(), 1u);
+    EXPECT_EQ(U16(aSprites[0]->body, 2), 12);
+    const auto aFrames = swfread::TagsByFrame(aSprites[0]->aChildren);
+    ASSERT_EQ(aFrames.size(), 12u);
+    FlvFrameDecoder decoder;
+    decoder.Init();
+    int nNext = 0;
+    for (size_t f = 0; f < aFrames.size(); ++f)
+    {
+        SCOPED_TRACE(f);
+        std::vector<const swfread::STag*> aPictures, aPlaces;
+        for (const swfread::STag* t : aFrames[f])
+        {
+            if (t->nCode == kVideoFrame)
+                aPictures.push_back(t);
+            else if (t->nCode == kPlaceObject2)
+                aPlaces.push_back(t);
+        }
+        ASSERT_EQ(aPictures.size(), f % 2 == 0 ? 1u : 0u);
+        EXPECT_EQ(aPlaces.size(), aPictures.size());
+        if (aPictures.empty())
+            continue;
+        const QByteArray& body = aPictures[0]->body;
+        EXPECT_EQ(U16(body, 0), nStreamId);
+        EXPECT_EQ(U16(body, 2), nNext);
+        EXPECT_EQ(body.mid(4), aBodies[size_t(nNext)]);
+        const QByteArray picture = body.mid(4);
+        EXPECT_TRUE(decoder.DecodeH263(reinterpret_cast<const uint8_t*>(picture.constData()),
+                                       size_t(picture.size()), false));
+        EXPECT_EQ(decoder.GetWidth(), 64);
+        ++nNext;
+    }
+    EXPECT_EQ(nNext, 6);
+}
+
+// Every kind in one movie, played by the independent player: it must accept the stream sound of the
+// main timeline and of a clip, and the video stream.
+TEST(MediaStreamSwfOracle, MovieWithStreamSoundAndVideoIsAccepted)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    SetUpMovie(app);
+    app.GetDocObj()->EditSettings().m_nSoundCompression = CMediaCore::COMPRESSION_ADPCM;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Sound"));
+    AddAudio(pScene, Ramp(11025));
+    CAudioObj* pVoice = AddAudio(pScene, Ramp(5512));
+    pVoice->SetNameRaw(QStringLiteral("voice"));
+    pVoice->SetTargetable(true);
+    std::vector<QByteArray> aBodies;
+    CVideoObj* pVideo = AddVideo(pScene, 6, aBodies);
+    CMatrix3 at;
+    at.SetTranslation(CDoublePoint(2000, 2000));
+    pVideo->SetLocalMatrix(at);
+    const QByteArray movie = ExportMovie(app);
+    ASSERT_FALSE(movie.isEmpty());
+    const bztest::SOracleResult check =
+        bztest::RunOracle(QStringLiteral("check"), movie, {QStringLiteral("--frames"), QStringLiteral("12")});
+    EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
+}

@@ -1,0 +1,519 @@
+#include "media/MediaStreamObj.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "foundation/Archive.h"
+#include "foundation/ArchiveRead.h"
+#include "foundation/Exceptions.h"
+#include "foundation/LoadFailObjs.h"
+#include "foundation/Numeric.h"
+#include "foundation/StringTable.h"
+#include "media/MediaObj.h"
+#include "media/SoundStreamWriter.h"
+#include "media/StringIds.h"
+#include "model/EffectObj.h"
+#include "model/MediaCore.h"
+#include "model/MovieDocument.h"
+#include "model/MovieSettings.h"
+#include "swf/writer/Swf.h"
+
+IMPLEMENT_SERIAL(CMediaStreamObj, CSymbolObj, VERSIONABLE_SCHEMA | CMediaStreamObj::kSchema)
+IMPLEMENT_SERIAL(CAudioObj, CMediaStreamObj, VERSIONABLE_SCHEMA | CAudioObj::kSchema)
+
+CMediaStreamObj::CMediaStreamObj() = default;
+
+CMediaStreamObj::CMediaStreamObj(CBrivoObj* pParent)
+    : CSymbolObj(pParent)
+{
+}
+
+CMediaStreamObj::~CMediaStreamObj() = default;
+
+// ---- Media ----
+
+CMediaCore* CMediaStreamObj::FindLibraryMedia(CMovieDocument* pDocument, const QString& strName) const
+{
+    if (!pDocument || strName.isEmpty())
+    {
+        return nullptr;
+    }
+    // A library item with media answers it through the symbol's media query.
+    auto* pItem = DynamicDowncast<CSymbolObj>(pDocument->FindLibraryItem(strName, nullptr));
+    return pItem ? pItem->GetMediaHandle().Get() : nullptr;
+}
+
+MediaHandle CMediaStreamObj::ResolveMediaHandle(bool bOwnOnly) const
+{
+    CMovieDocument* pDocument = GetDocObj();
+    if (bOwnOnly || m_strMediaName.isEmpty() || !pDocument)
+    {
+        return m_hMedia;
+    }
+    auto* pItem = DynamicDowncast<CSymbolObj>(pDocument->FindLibraryItem(m_strMediaName, nullptr));
+    if (!pItem)
+    {
+        m_strMediaName.clear();
+        return m_hMedia;
+    }
+    MediaHandle hItem = pItem->GetMediaHandle();
+    if (!hItem.Get())
+    {
+        return m_hMedia;
+    }
+    m_hMedia.Reset();
+    return hItem;
+}
+
+void CMediaStreamObj::SetMediaName(const QString& strName)
+{
+    if (strName == m_strMediaName)
+    {
+        return;
+    }
+    CMovieDocument* pDocument = GetDocObj();
+    if (!strName.isEmpty())
+    {
+        if (pDocument && !FindLibraryMedia(pDocument, strName))
+        {
+            return;
+        }
+        m_strMediaName = strName;
+        OnMediaHook();
+        return;
+    }
+    const MediaHandle hUsed = ResolveMediaHandle(false);
+    m_strMediaName.clear();
+    CopyMediaSettings(pDocument, hUsed.Get());
+    OnMediaHook();
+}
+
+void CMediaStreamObj::AttachMediaCore(CMediaCore* pCore)
+{
+    m_hMedia.Attach(pCore);
+    if (pCore)
+    {
+        pCore->m_pOwnerObj = nullptr;
+    }
+}
+
+void CMediaStreamObj::EnsureMediaCore(CMovieDocument* pDocument)
+{
+    SetMediaName(QString());
+    if (CMediaCore* pCore = ResolveMediaHandle(false).Get())
+    {
+        if (pDocument)
+        {
+            pCore->m_pOwnerObj = nullptr;
+        }
+        return;
+    }
+    AttachMediaCore(new CMediaCore);
+}
+
+void CMediaStreamObj::CopyMediaSettings(CMovieDocument* pDocument, const CMediaCore* pFrom)
+{
+    if (!pFrom)
+    {
+        return;
+    }
+    // Kept alive while the own character replaces the one it came from.
+    const MediaHandle hFrom(const_cast<CMediaCore*>(pFrom));
+    EnsureMediaCore(pDocument);
+    CMediaCore* pOwn = m_hMedia.Get();
+    if (pOwn && pOwn != pFrom)
+    {
+        pOwn->CopyFrom(pFrom);
+        pOwn->SetCharacterId(pFrom->GetCharacterId());
+    }
+}
+
+bool CMediaStreamObj::ReleaseMediaIfUsed(const MediaHandle& h)
+{
+    if (ResolveMediaHandle(false).GetIndex() != h.GetIndex() || !h.Get())
+    {
+        return false;
+    }
+    SetMediaName(QString());
+    ResolveMediaHandle(false);
+    return true;
+}
+
+bool CMediaStreamObj::UsesMedia(const MediaHandle& h) const
+{
+    return h.Get() && ResolveMediaHandle(false).GetIndex() == h.GetIndex();
+}
+
+CBrivoObj* CMediaStreamObj::RenameLibraryReferences(const QString& strOld, const QString& strNew)
+{
+    if (!m_strMediaName.isEmpty() && m_strMediaName == strOld)
+    {
+        m_strMediaName = strNew;
+    }
+    return CSymbolObj::RenameLibraryReferences(strOld, strNew);
+}
+
+void CMediaStreamObj::DeleteContents()
+{
+    CSymbolObj::DeleteContents();
+    if (CMediaCore* pOwn = m_hMedia.Get())
+    {
+        pOwn->m_pOwnerObj = nullptr;
+    }
+    m_hMedia.Reset();
+}
+
+// ---- Timing and levels ----
+
+bool CMediaStreamObj::HasSound() const
+{
+    const CMediaCore* pCore = GetMediaCore();
+    return pCore && pCore->HasAudio();
+}
+
+int CMediaStreamObj::GetAudioFrames(double dFrameRate) const
+{
+    const CMediaCore* pCore = GetMediaCore();
+    if (!pCore || !pCore->HasAudio() || dFrameRate <= 0)
+    {
+        return 0;
+    }
+    return std::max(0, CeilToInt(pCore->GetAudioDuration() * dFrameRate));
+}
+
+int CMediaStreamObj::GetVideoFrames(double dFrameRate) const
+{
+    const CMediaCore* pCore = GetMediaCore();
+    if (!pCore || !pCore->HasVideo() || dFrameRate <= 0 || !pCore->GetMediaObj())
+    {
+        return 0;
+    }
+    return std::max(0, CeilToInt(pCore->GetMediaObj()->m_dVideoDuration * dFrameRate));
+}
+
+double CMediaStreamObj::GetMovieFrameRate() const
+{
+    const CMovieDocument* pDocument = GetDocObj();
+    return pDocument ? pDocument->GetSettings().m_dFrameRate : 12.0;
+}
+
+int CMediaStreamObj::GetFrameSpan(int* pnStart, bool bMedia, bool bIgnoreTargetable)
+{
+    int s = 0;
+    const int e = CSymbolObj::GetFrameSpan(&s, bMedia, bIgnoreTargetable);
+    if (pnStart)
+    {
+        *pnStart = s;
+    }
+    const double dRate = GetMovieFrameRate();
+    const int nAudio = GetAudioFrames(dRate);
+    const int nVideo = GetVideoFrames(dRate);
+    if (nAudio <= 0 && nVideo <= 0)
+    {
+        return e;
+    }
+    const CEffectObj* pLast = GetEffectList().GetTailItem();
+    bool bExtend = false;
+    if (bMedia || nVideo <= 0)
+    {
+        bExtend = !pLast || !pLast->LeavesVisible();
+    }
+    else if (nAudio <= 0)
+    {
+        bExtend = pLast && !pLast->HasMovement();
+    }
+    else
+    {
+        bExtend = !(pLast && pLast->LeavesVisible() && pLast->HasMovement());
+    }
+    if (!bExtend)
+    {
+        return e;
+    }
+    if (!bIgnoreTargetable && GetTargetable())
+    {
+        return std::max(e, s + 1);
+    }
+    const int n = bMedia ? nAudio : (pLast && pLast->LeavesVisible() ? nVideo : std::max(nAudio, nVideo));
+    return std::max(e, s + n);
+}
+
+int CMediaStreamObj::GetPlayStartFrame() const
+{
+    const CEffectList& effects = GetEffectList();
+    const POSITION pos = effects.GetChildren().GetHeadPosition();
+    return pos ? std::max(0, effects.GetItemAt(pos)->GetStartFrame()) : 0;
+}
+
+void CMediaStreamObj::GetGainAtFrame(int nFrame, double* pLeft, double* pRight) const
+{
+    double dLeft = 1.0, dRight = 1.0;
+    const CEffectList& effects = GetEffectList();
+    for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* e = effects.GetNextItem(pos);
+        if (e->GetStartFrame() > nFrame)
+        {
+            break;
+        }
+        // The levels in force when the effect starts, and what it sets at its start and end.
+        const double aStart[2] = {e->GetAudioLevel(0) < 0 ? dLeft : e->GetAudioLevel(0),
+                                  e->GetAudioLevel(1) < 0 ? dRight : e->GetAudioLevel(1)};
+        const double aEnd[2] = {e->GetAudioLevel(2) < 0 ? aStart[0] : e->GetAudioLevel(2),
+                                e->GetAudioLevel(3) < 0 ? aStart[1] : e->GetAudioLevel(3)};
+        const int nSpan = e->GetFrameCount() - 1;
+        if (nFrame > e->GetLastFrame() || nSpan <= 0)
+        {
+            dLeft = aEnd[0];
+            dRight = aEnd[1];
+            continue;
+        }
+        const double t = double(nFrame - e->GetStartFrame()) / nSpan;
+        dLeft = aStart[0] + (aEnd[0] - aStart[0]) * t;
+        dRight = aStart[1] + (aEnd[1] - aStart[1]) * t;
+        break;
+    }
+    *pLeft = dLeft;
+    *pRight = dRight;
+}
+
+// ---- Movie output ----
+
+bool CMediaStreamObj::PlaceClipAtStart(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c,
+                                       int nMediaOffset)
+{
+    if (nFrame != GetPlayStartFrame())
+    {
+        return true;
+    }
+    WriteDefinition(pSwf, 0, nFrame);
+    if (!HasCharacter())
+    {
+        return true;
+    }
+    return CSymbolObj::WriteExportFrame(pSwf, -1, m, c, nMediaOffset);
+}
+
+void CMediaStreamObj::WriteStreamClip(CSwf* pSwf, int nFrames, const std::function<void(int)>& writeFrame)
+{
+    const CMovieDocument* pDocument = GetDocObj();
+    const double dRate = GetMovieFrameRate();
+    const uint16_t nId = BeginSpriteDefinition(pSwf, nFrames);
+    CSoundStreamWriter sound;
+    sound.InitForStream(*this, pDocument ? &pDocument->GetSettings() : nullptr, dRate);
+    sound.WriteHead(pSwf);
+    for (int f = 0; f < std::max(1, nFrames); ++f)
+    {
+        sound.WriteFrame(pSwf, f, nullptr, nullptr, nullptr, true);
+        writeFrame(f);
+        if (f + 1 >= nFrames)
+        {
+            pSwf->BeginDeferredSegment();
+            pSwf->EmitStop();
+            pSwf->RestoreSegment();
+            pSwf->FlushDeferredCode();
+        }
+        else
+        {
+            pSwf->ShowFrame();
+        }
+    }
+    const uint16_t nUsed = EndSpriteDefinition(pSwf, nId, true);
+    SetCharacterId(nUsed);
+    pSwf->SetSpriteName(nUsed, GetPathName());
+    if (pSwf->GetVersion() > 4 && IsExported() && !GetExportName().isEmpty())
+    {
+        pSwf->WriteExportAssets(nUsed, GetExportName(), GetLinkageClassName());
+    }
+}
+
+// ---- Record ----
+
+void CMediaStreamObj::Serialize(CArchive& ar)
+{
+    CSymbolObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    if (ar.IsStoring())
+    {
+        ar << uint8_t(kSchema) << int32_t(0);
+        // A stream that follows a library item stores a full copy of the item's character, so that
+        // the record plays without the library.
+        MediaHandle hStored = m_hMedia;
+        if (!m_strMediaName.isEmpty())
+        {
+            if (const CMediaCore* pItem = FindLibraryMedia(GetDocObj(), m_strMediaName))
+            {
+                auto* pCopy = new CMediaCore;
+                hStored.Attach(pCopy);
+                pCopy->CopyFrom(pItem);
+                pCopy->SetCharacterId(pItem->GetCharacterId());
+            }
+        }
+        ar.WriteObject(hStored.Get());
+        ar << m_strMediaName;
+        return;
+    }
+    uint8_t nStored = 0;
+    ar >> nStored;
+    const unsigned v = CheckSchemaVersion(ar, nStored, kSchema);
+    m_hMedia.Reset();
+    m_strMediaName.clear();
+    if (v >= 6)
+    {
+        ReadValue<int32_t>(ar);
+        AttachMediaCore(ar.ReadObjectOf<CMediaCore>());
+        ar >> m_strMediaName;
+    }
+    else
+    {
+        LoadOldRecord(ar, v);
+    }
+    AfterLoadLink(GetDocObjFromArchive(ar));
+}
+
+void CMediaStreamObj::LoadOldRecord(CArchive& ar, unsigned v)
+{
+    if (v < 2)
+    {
+        // The media was named after a library item; such items hold no media character here.
+        SetNameRaw(ar.ReadString());
+    }
+    if (v >= 1)
+    {
+        ReadValue<int32_t>(ar);
+    }
+    if (v >= 2)
+    {
+        CObject* pObject = ar.ReadObject(nullptr);
+        if (auto* pCore = DynamicDowncast<CMediaCore>(pObject))
+        {
+            AttachMediaCore(pCore);
+        }
+        else
+        {
+            if (auto* pSymbol = DynamicDowncast<CSymbolObj>(pObject))
+            {
+                m_hMedia = pSymbol->GetMediaHandle();
+            }
+            delete pObject;
+        }
+    }
+    CMediaCore* pCore = m_hMedia.Get();
+    if (!pCore)
+    {
+        return;
+    }
+    pCore->m_pOwnerObj = nullptr;
+    if (v >= 3)
+    {
+        // The character's settings followed the stream then.
+        uint8_t a[10] = {};
+        for (uint8_t& b : a)
+        {
+            ar >> b;
+        }
+        pCore->m_nStreams = a[0];
+        pCore->m_nVideoCodec = a[1];
+        pCore->m_nQuality = a[4];
+        pCore->m_nEncoderLevel = a[6];
+        pCore->m_bDeepMotion = a[7] != 0;
+        pCore->m_nBlockWidth = a[8];
+        pCore->m_nBlockHeight = a[9];
+    }
+    if (v >= 4)
+    {
+        // Counted in frames at 30 frames per second.
+        pCore->m_dKeyframeInterval = ReadValue<int16_t>(ar) / 30.0;
+    }
+    if (v >= 5)
+    {
+        pCore->m_crBackground = ReadValue<uint32_t>(ar);
+    }
+}
+
+void CMediaStreamObj::AfterLoadLink(CMovieDocument* pDocument)
+{
+    if (!m_hMedia.Get() || m_strMediaName.isEmpty() || !pDocument)
+    {
+        return;
+    }
+    // The stream follows the library item again once the item has media of its own.
+    if (FindLibraryMedia(pDocument, m_strMediaName))
+    {
+        m_hMedia.Reset();
+    }
+}
+
+// ---- Audio object ----
+
+CAudioObj::CAudioObj() = default;
+
+CAudioObj::CAudioObj(CBrivoObj* pParent)
+    : CMediaStreamObj(pParent)
+{
+}
+
+void CAudioObj::Serialize(CArchive& ar)
+{
+    CMediaStreamObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    ExchangeSchemaByte(ar, kSchema);
+}
+
+QString CAudioObj::GetDisplayName() const
+{
+    return GetName().isEmpty() ? LoadResString(IDS_SOUNDTRACK_NAME) : GetName();
+}
+
+void CAudioObj::ConvertSoundPlayEffects()
+{
+    CEffectList& effects = GetEffectList();
+    const POSITION pos = effects.GetChildren().GetHeadPosition();
+    CEffectObj* pPlay = effects.GetItemAt(pos);
+    if (!pPlay || !pPlay->PlaysSound())
+    {
+        return;
+    }
+    const double dRate = GetMovieFrameRate();
+    auto* pMove = new CEffectTransform(&effects);
+    pMove->SetStartFrame(pPlay->GetStartFrame());
+    pMove->SetFrameCount(std::max(GetAudioFrames(dRate), GetVideoFrames(dRate)));
+    effects.RemoveChildAt(pos);
+    effects.AddChildTail(pMove);
+    CBrivoObj::DeleteObject(pPlay);
+}
+
+bool CAudioObj::IsMixedIntoSoundtrack() const
+{
+    return !NeedsInstance(0);
+}
+
+bool CAudioObj::WriteExportFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c,
+                                 int nMediaOffset)
+{
+    if (IsMixedIntoSoundtrack())
+    {
+        return true; // the timeline's soundtrack carries the sound
+    }
+    return PlaceClipAtStart(pSwf, nFrame, m, c, nMediaOffset);
+}
+
+bool CAudioObj::WriteDefinition(CSwf* pSwf, int, int)
+{
+    if (!pSwf)
+    {
+        return false;
+    }
+    if (!HasCharacter() && !IsMixedIntoSoundtrack())
+    {
+        WriteStreamClip(pSwf, GetAudioFrames(GetMovieFrameRate()), [](int) {});
+    }
+    return true;
+}
+
+void CAudioObj::GetExportFrameRanges(std::vector<std::pair<int, int>>& aRanges)
+{
+    aRanges.clear();
+    const int nStart = GetPlayStartFrame();
+    aRanges.emplace_back(nStart, nStart);
+}

@@ -1,0 +1,186 @@
+#include "media/VideoObj.h"
+
+#include <algorithm>
+
+#include "foundation/Archive.h"
+#include "foundation/ArchiveRead.h"
+#include "foundation/LoadFailObjs.h"
+#include "foundation/StringTable.h"
+#include "media/MediaObj.h"
+#include "media/StringIds.h"
+#include "media/flv/FlvTag.h"
+#include "media/video/FlvFrameDecoder.h"
+#include "model/MediaCore.h"
+#include "swf/model/SwfCodes.h"
+#include "swf/writer/Swf.h"
+
+IMPLEMENT_SERIAL(CVideoObj, CMediaStreamObj, VERSIONABLE_SCHEMA | CVideoObj::kSchema)
+
+namespace
+{
+constexpr int kCodecH263 = 2;
+constexpr int kCodecScreenVideo = 3;
+} // namespace
+
+CVideoObj::CVideoObj() = default;
+
+CVideoObj::CVideoObj(CBrivoObj* pParent)
+    : CMediaStreamObj(pParent)
+{
+}
+
+void CVideoObj::Serialize(CArchive& ar)
+{
+    CMediaStreamObj::Serialize(ar);
+    CLoadFailObjs guard(ar, this);
+    const unsigned v = ExchangeSchemaByte(ar, kSchema);
+    if (ar.IsStoring())
+    {
+        ar << uint8_t(m_bStreaming ? 1 : 0);
+        return;
+    }
+    m_bStreaming = v >= 2 && ReadValue<uint8_t>(ar) != 0;
+}
+
+QString CVideoObj::GetDisplayName() const
+{
+    return GetName().isEmpty() ? LoadResString(IDS_EMBEDDED_VIDEO_NAME) : GetName();
+}
+
+bool CVideoObj::HasVideo() const
+{
+    const CMediaCore* pCore = GetMediaCore();
+    return pCore && pCore->HasVideo();
+}
+
+bool CVideoObj::ReadPictureSize(const CFLVTag& tag, int& nWidth, int& nHeight)
+{
+    nWidth = nHeight = 0;
+    const int nCodec = tag.m_nFlags & 0x0F;
+    if (nCodec != kCodecH263 && nCodec != kCodecScreenVideo)
+    {
+        return false;
+    }
+    FlvFrameDecoder decoder;
+    decoder.Init();
+    const uint8_t* p = tag.m_data.GetData();
+    const size_t n = tag.m_data.GetSize();
+    const bool bRead =
+        nCodec == kCodecH263 ? decoder.DecodeH263(p, n, true) : decoder.DecodeScreenVideo(p, n, true);
+    if (!bRead)
+    {
+        return false;
+    }
+    nWidth = decoder.GetWidth();
+    nHeight = decoder.GetHeight();
+    return nWidth > 0 && nHeight > 0;
+}
+
+CDoublePoint CVideoObj::GetVideoFrameSize() const
+{
+    const CMediaCore* pCore = GetMediaCore();
+    const CMediaObj* pSource = pCore ? pCore->GetMediaObj() : nullptr;
+    int w = 0, h = 0;
+    if (HasVideo() && pSource && !pSource->m_aVideoTags.empty() && pSource->m_aVideoTags.front())
+    {
+        ReadPictureSize(*pSource->m_aVideoTags.front(), w, h);
+    }
+    return CDoublePoint(w, h);
+}
+
+CDoubleRect CVideoObj::ComputeBounds(int, bool)
+{
+    const CDoublePoint size = GetVideoFrameSize();
+    if (size.x <= 0 || size.y <= 0)
+    {
+        return CDoubleRect();
+    }
+    return CDoubleRect(-size.x * 10, -size.y * 10, size.x * 10, size.y * 10);
+}
+
+bool CVideoObj::WriteExportFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c,
+                                 int nMediaOffset)
+{
+    return !HasVideo() || PlaceClipAtStart(pSwf, nFrame, m, c, nMediaOffset);
+}
+
+void CVideoObj::GetExportFrameRanges(std::vector<std::pair<int, int>>& aRanges)
+{
+    aRanges.clear();
+    const int nStart = GetPlayStartFrame();
+    aRanges.emplace_back(nStart, nStart);
+}
+
+bool CVideoObj::WriteDefinition(CSwf* pSwf, int, int)
+{
+    CMediaCore* pCore = GetMediaCore();
+    if (!pCore || !HasVideo())
+    {
+        return false;
+    }
+    if (!pSwf || HasCharacter())
+    {
+        return true;
+    }
+    const CMediaObj& source = *pCore->GetMediaObj();
+    const std::vector<CFLVTag*>& aTags = source.m_aVideoTags;
+    int nWidth = 0, nHeight = 0;
+    if (aTags.empty() || !aTags.front() || !ReadPictureSize(*aTags.front(), nWidth, nHeight))
+    {
+        return false;
+    }
+    const int nCodec = aTags.front()->m_nFlags & 0x0F;
+    const double dRate = GetMovieFrameRate();
+    const int nFrames = std::max(GetVideoFrames(dRate), GetAudioFrames(dRate));
+    // The pictures due by the start of each frame go into that frame; every one counts, since each
+    // later picture is coded against the one before it.
+    auto dueBy = [dRate](int nFrame) { return nFrame / dRate + 1e-6; };
+    size_t nPictures = 0;
+    while (nPictures < aTags.size() && aTags[nPictures] && (aTags[nPictures]->m_nFlags & 0x0F) == nCodec &&
+           aTags[nPictures]->m_dTime <= dueBy(nFrames - 1))
+    {
+        ++nPictures;
+    }
+
+    pSwf->BeginDefinitionStaging();
+    const uint16_t nStreamId = pSwf->NewCharacterId();
+    pSwf->BeginTag(TAG_DEFINE_VIDEO_STREAM);
+    pSwf->WriteU16(nStreamId);
+    pSwf->WriteU16(uint32_t(nPictures));
+    pSwf->WriteU16(uint32_t(nWidth));
+    pSwf->WriteU16(uint32_t(nHeight));
+    pSwf->WriteU8(0); // deblocking as the pictures say, no smoothing
+    pSwf->WriteU8(uint32_t(nCodec));
+    pSwf->EndTag();
+    pSwf->EndDefinitionStaging();
+
+    size_t nNext = 0;
+    int nShown = -1;
+    WriteStreamClip(pSwf, nFrames,
+                    [&](int f)
+                    {
+                        for (; nNext < nPictures && aTags[nNext]->m_dTime <= dueBy(f); ++nNext)
+                        {
+                            const CFLVTag& tag = *aTags[nNext];
+                            pSwf->BeginTag(TAG_VIDEO_FRAME);
+                            pSwf->WriteU16(nStreamId);
+                            pSwf->WriteU16(uint32_t(nNext));
+                            if (nCodec == kCodecScreenVideo)
+                            {
+                                pSwf->WriteU8(tag.m_nFlags); // frame type and codec
+                            }
+                            pSwf->WriteBytes(tag.m_data.GetData(), tag.m_data.GetSize());
+                            pSwf->EndTag(true);
+                        }
+                        // The player puts the picture's top-left corner on the clip's origin; the
+                        // clip's placement centres it on the object. The ratio names the picture.
+                        const int nLatest = int(nNext) - 1;
+                        if (nLatest >= 0 && nLatest != nShown)
+                        {
+                            pSwf->WritePlaceObject2(nShown < 0 ? nStreamId : 0, nullptr, nullptr, 1,
+                                                    nShown >= 0, QString(), 0, nLatest == 0 ? -1 : nLatest);
+                            nShown = nLatest;
+                        }
+                    });
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "media/MediaStreamObj.h"
+
+class CFLVTag;
+
+// The embedded video placed on a timeline: a media stream whose character holds a video source. In a
+// generated movie it is a clip of its own, placed at the frame the stream starts: a DefineVideoStream
+// ahead of the clip, and in the clip one VideoFrame tag for each picture of the source that is due by
+// the frame, the video placed at its top-left corner with the ratio of the picture last shown, the
+// sound of the media as the clip's stream sound, and a stop on the last frame.
+//
+// Pictures go into the movie as the source holds them: H.263 (codec 2) and Screen Video (codec 3)
+// pictures of FLV sources are copied, not decoded and encoded again; a source in another form writes
+// no video.
+//
+// The record: the media stream record, a schema byte (2) and the streaming flag (one byte, from
+// schema 2; older records load with streaming off).
+class CVideoObj : public CMediaStreamObj
+{
+    DECLARE_SERIAL(CVideoObj)
+public:
+    static constexpr uint8_t kSchema = 2;
+
+    CVideoObj();
+    explicit CVideoObj(CBrivoObj* pParent);
+
+    void Serialize(CArchive& ar) override;
+    bool IsVideo() const override { return true; }
+    QString GetDisplayName() const override;
+    QString GetTypeName() const override { return QStringLiteral("video"); }
+    int GetImageIndex() const override { return 4; }
+    int GetStateIconIndex() const override { return 696; }
+    bool HasDrawableContent() override { return HasVideo(); }
+    CDoublePoint GetVideoFrameSize() const override;
+    // Centred on the object's origin: half the picture in twips each way; empty without video.
+    CDoubleRect ComputeBounds(int nMode, bool bExtra) override;
+
+    // The character exists and has a video source with data.
+    bool HasVideo() const;
+    bool IsStreaming() const { return m_bStreaming; }
+    void SetStreaming(bool b) { m_bStreaming = b; }
+    // The picture size of the first video tag (pixels); 0 x 0 when it cannot be read.
+    static bool ReadPictureSize(const CFLVTag& tag, int& nWidth, int& nHeight);
+
+    // ---- Movie output ----
+    bool WriteExportFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c,
+                          int nMediaOffset) override;
+    bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;
+    void GetExportFrameRanges(std::vector<std::pair<int, int>>& aRanges) override;
+
+private:
+    bool m_bStreaming = true;
+};
