@@ -1,5 +1,7 @@
 #include "CommandTestSupport.h"
 
+#include <string>
+
 #include "document/undo/StateList.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -49,6 +51,26 @@ CSymbolObj* SCommandMovie::Find(const QString& strName) const
     return nullptr;
 }
 
+namespace
+{
+// Where two saved movies part: the first differing byte and both sizes.
+std::string WhereTheyDiffer(const bztest::Bytes& a, const bztest::Bytes& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+    {
+        ++i;
+    }
+    std::string str = " (first difference at byte " + std::to_string(i) + " of " + std::to_string(a.size()) +
+                      " and " + std::to_string(b.size()) + ":";
+    for (size_t k = i; k < i + 8 && k < a.size() && k < b.size(); ++k)
+    {
+        str += " " + std::to_string(a[k]) + "/" + std::to_string(b[k]);
+    }
+    return str + ")";
+}
+} // namespace
+
 ::testing::AssertionResult RunCommandWithUndo(CBrivoDoc& app, const std::function<void()>& fnCommand,
                                               const QString& strDescription,
                                               const std::function<void()>& fnCheck)
@@ -87,14 +109,18 @@ CSymbolObj* SCommandMovie::Find(const QString& strName) const
         return ::testing::AssertionFailure() << "the command changed nothing in the saved movie";
     }
     app.Undo();
-    if (SaveToBytes(app) != before)
+    const bztest::Bytes undone = SaveToBytes(app);
+    if (undone != before)
     {
-        return ::testing::AssertionFailure() << "after Undo the saved movie differs from before the command";
+        return ::testing::AssertionFailure() << "after Undo the saved movie differs from before the command"
+                                             << WhereTheyDiffer(before, undone);
     }
     app.Redo();
-    if (SaveToBytes(app) != after)
+    const bztest::Bytes redone = SaveToBytes(app);
+    if (redone != after)
     {
-        return ::testing::AssertionFailure() << "after Redo the saved movie differs from after the command";
+        return ::testing::AssertionFailure() << "after Redo the saved movie differs from after the command"
+                                             << WhereTheyDiffer(after, redone);
     }
     return ::testing::AssertionSuccess();
 }
