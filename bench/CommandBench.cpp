@@ -1,7 +1,9 @@
 // Document commands with their undo steps on a large scene: 1,000 moves of single objects in a
 // scene of 10,000 shapes, then 1,000 undos. Goal: each move and each undo under 1 ms on average,
-// the undo store within its memory limit (64 MB here) without dropping a step.
+// the undo store within its memory limit (64 MB here) without dropping a step. The counters give
+// wall-clock and thread processor time per command.
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <QCoreApplication>
@@ -22,6 +24,14 @@ namespace
 constexpr int kObjects = 10000;
 constexpr int kMoves = 1000;
 constexpr int kLimitMegabytes = 64;
+
+// Processor time of this thread: the machine's other work does not count.
+double ThreadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 class CQuietMessages : public IMessageService
 {
@@ -54,6 +64,8 @@ void BM_MoveAndUndo(benchmark::State& state)
     }
     double dMoveSeconds = 0;
     double dUndoSeconds = 0;
+    double dMoveCpu = 0;
+    double dUndoCpu = 0;
     uint64_t nLargestStore = 0;
     int nFewestSteps = kMoves;
     for (auto _ : state)
@@ -70,12 +82,14 @@ void BM_MoveAndUndo(benchmark::State& state)
                 aTargets.push_back(AsSymbol(p));
             }
         }
+        const double c0 = ThreadSeconds();
         auto t0 = std::chrono::steady_clock::now();
         for (CSymbolObj* p : aTargets)
         {
             MoveCommand(pScene, p);
         }
         auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadSeconds();
         nLargestStore = std::max(nLargestStore, app.GetUndoStore()->GetTotalBytes());
         int nSteps = 0;
         while (app.CanUndo())
@@ -84,6 +98,9 @@ void BM_MoveAndUndo(benchmark::State& state)
             ++nSteps;
         }
         auto t2 = std::chrono::steady_clock::now();
+        const double c2 = ThreadSeconds();
+        dMoveCpu += c1 - c0;
+        dUndoCpu += c2 - c1;
         nFewestSteps = std::min(nFewestSteps, nSteps);
         dMoveSeconds += std::chrono::duration<double>(t1 - t0).count();
         dUndoSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -92,6 +109,8 @@ void BM_MoveAndUndo(benchmark::State& state)
     const double nCommands = double(state.iterations()) * kMoves;
     state.counters["move_ms"] = dMoveSeconds * 1000 / nCommands;
     state.counters["undo_ms"] = dUndoSeconds * 1000 / nCommands;
+    state.counters["move_cpu_ms"] = dMoveCpu * 1000 / nCommands;
+    state.counters["undo_cpu_ms"] = dUndoCpu * 1000 / nCommands;
     state.counters["store_MB"] = double(nLargestStore) / (1024.0 * 1024.0);
     state.counters["limit_MB"] = kLimitMegabytes;
     state.counters["undo_steps"] = nFewestSteps;
