@@ -81,6 +81,21 @@ public:
     void BeginSingleUndoStep();
     void EndSingleUndoStep();
 
+    // ---- Command handlers of the Modify and View menus ----
+    // Reachable without a window; the menus bind them by id. Grouping and breaking
+    // (BrivoDocGrouping.cpp), arrange, align and reference points (BrivoDocArrange.cpp), transforms
+    // (BrivoDocTransform.cpp), layout visibility and locks (BrivoDocLayout.cpp), grid, snap and
+    // guides (BrivoDocGuides.cpp).
+    struct SCommandUi
+    {
+        bool bKnown = false; // one of these handlers has the id
+        bool bEnabled = false;
+        bool bChecked = false;
+    };
+    // Runs the command when it is enabled; false when it is unknown here or disabled.
+    bool RunMenuCommand(int nId);
+    SCommandUi UpdateMenuCommand(int nId);
+
     // ---- Edit batches and refreshes ----
     void BeginEditBatch() override { ++m_nEditBatchNesting; }
     void EndEditBatch() override;
@@ -117,6 +132,13 @@ private:
     // backup cannot be written (the save then stops, the file stays as it was).
     bool KeepBackup(const QString& strPath, QString& strReason);
     void RunUndoStep(bool bRedo);
+    // One handler area each: fills ui for the id (bKnown false when not its id) and, with bRun and
+    // the command enabled, runs it.
+    void HandleGroupingCommand(int nId, bool bRun, SCommandUi& ui);
+    void HandleArrangeCommand(int nId, bool bRun, SCommandUi& ui);
+    void HandleTransformCommand(int nId, bool bRun, SCommandUi& ui);
+    void HandleLayoutCommand(int nId, bool bRun, SCommandUi& ui);
+    void HandleGuideCommand(int nId, bool bRun, SCommandUi& ui);
 
     CDocObj* m_pDocObj = nullptr; // owned
     std::unique_ptr<CStateList> m_pUndoStore;

@@ -235,6 +235,7 @@ void CDocObj::DeleteContents()
         m_pExportSettings = nullptr;
     }
     DeleteDrawingToolSettings();
+    DeleteTextToolSettings();
     DeleteAllGuides();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "foundation/DoublePoint.h"
 #include "model/MovieDocument.h"
 
 class CArchive;
@@ -19,6 +20,7 @@ class CGradientObj;
 class CImageObj;
 class CSolidColorObj;
 class CSymbolObj;
+class CTextObj;
 class CContentObj;
 class CColor;
 class CDoublePoint;
@@ -28,6 +30,16 @@ struct SGifSummary;
 struct CMovieSettings;
 struct SDocLoadState;
 struct SMovieSwfState;
+
+// An object attached to the local guide being dragged: the edge of it on that guide (horizontal
+// guides: 8 top, 1 centre, 16 bottom; vertical: 2 left, 1 centre, 4 right; 32 the reference point)
+// and the edges of it on the container's other guides.
+struct SGuideAttachment
+{
+    CBrivoObj* pObject = nullptr;
+    int nEdge = 0;
+    int nOtherEdges = 0;
+};
 
 // The root object of one movie: its children are the scenes; it owns the content library, the
 // export settings, the guides and every movie-wide setting. One belongs to each application
@@ -100,6 +112,12 @@ public:
     // Takes over a picked shape's first fill and line style into the drawing template: answers the
     // template when it did, else the object itself.
     CBrivoObj* AdoptToolSettings(CBrivoObj* pObject);
+    // The template text that holds the text tool's current settings: owned by the movie, never in
+    // its tree and never saved; made on first use (commands/ToolSettingsText.cpp).
+    CTextObj* GetTextToolSettings();
+    void DeleteTextToolSettings();
+    // Takes over a picked text's settings and the style at its caret into the text template.
+    void AdoptTextToolSettings(CTextObj& text);
     CExportSettingsObj* GetExportSettings() const { return m_pExportSettings; }
     const std::vector<CGuideLine*>& GetGuides() const { return m_aGuides; }
     void AddGuide(bool bVertical, double dPosition);
@@ -330,6 +348,108 @@ public:
     // A copy of the object (a scene into the movie, anything else into the symbol being edited), at
     // ptTwips when given; null when there is nowhere to put it.
     CBrivoObj* AddCopyInto(CBrivoObj* pObject, const CDoublePoint* pptTwips, bool bQuiet);
+    // ---- Snapping (commands/SnapCommands.cpp) ----
+    // A point placed or dragged by a tool, snapped axis by axis to other objects' handles, the Shift
+    // anchor object's handles, guides, the grid and whole pixels within the movie's tolerance. With
+    // pObject the point is in that object's own twips, without one in view pixels; the answer is in
+    // the same space. True when some axis snapped.
+    bool SnapPoint(CBrivoObj* pObject, CDoublePoint point, CDoublePoint& result, CBrivoObj* pAnchorObject);
+    // The score (smaller is better) and the snapped axes are written only when some axis snapped.
+    bool SnapPointEx(CBrivoObj* pObject, CDoublePoint point, CDoublePoint& result, double* pScore,
+                     bool* pSnappedX, bool* pSnappedY, bool bPrefer, bool bPixelX, bool bPixelY,
+                     bool bPixelsOnly, CBrivoObj* pAnchorObject);
+    // One candidate object's handles (null: the stage) competing for best, per axis or pairwise.
+    void SnapToObjectHandles(CBrivoObj* pObject, const CDoublePoint& point, const CDoublePoint& tolerances,
+                             CDoublePoint& best, CDoublePoint& bestDistances, bool bPrefer, bool bPairwise);
+    static CDoublePoint SnapToPixel(const CDoublePoint& point);
+    // Whether Shift is held now; the program installs the keyboard's answer, tests their own.
+    using PFN_SHIFT_DOWN = bool (*)();
+    static PFN_SHIFT_DOWN SetShiftKeyQuery(PFN_SHIFT_DOWN pfn);
+
+    // ---- Guides (commands/GuideCommands.cpp; positions in twips) ----
+    // A global guide of the whole movie, or a local guide of the active timeline container (null
+    // when there is none; a local guide is always announced).
+    CGuideLine* AddGuide(bool bVertical, double dPosition, bool bAnnounce, bool bGlobal);
+    void RemoveGuide(int nIndex, bool bGlobal, bool bAnnounce);
+    // Clear All Guides: the global guides and the active container's local guides, one undo step.
+    void RemoveAllGuides(bool bAnnounce);
+    int GetGuideCount(bool bGlobal);
+    CGuideLine* GetGuide(int nIndex, bool bGlobal);
+    // Moves a guide (edited in the Edit Guide dialog or dragged): the list keeps its place.
+    void SetGuidePosition(int nIndex, bool bGlobal, double dPosition);
+    // A local guide drag: the objects whose edges lie on the guide when it starts follow it.
+    void CollectGuideAttachments(int nGuideIndex);
+    void MoveAttachedObjects(int nGuideIndex, bool bGlobal);
+    void ClearGuideAttachments();
+    int GetGuideAttachmentCount() const;
+
+    // ---- Grouping, conversion and breaking apart (commands/GroupCommands.cpp) ----
+    CBrivoObj* GroupAsMovieClip(bool bAnnounce, bool bRespectLocks);
+    CBrivoObj* GroupAsButton(bool bAnnounce, bool bRespectLocks);
+    CBrivoObj* GroupAsGroup(bool bAnnounce, bool bRespectLocks);
+    bool Ungroup(bool bAnnounce, bool bRespectLocks);
+    bool GroupEachAsMovieClip(bool bAnnounce, bool bKeepEffectsInside, bool bKeepScript, bool bRespectLocks);
+    bool GroupEachAsButton(bool bAnnounce, bool bKeepEffectsInside, bool bKeepScript, bool bRespectLocks);
+    bool SplitEachIntoLetters(bool bAnnounce, bool bRespectLocks);
+    bool SplitEachIntoShapes(bool bAnnounce, bool bRespectLocks);
+    bool CanGroupAsMovieClip(bool bRespectLocks);
+    bool CanGroupAsButton(bool bRespectLocks);
+    bool CanGroupAsGroup(bool bRespectLocks) { return CanGroupAsButton(bRespectLocks); }
+    bool CanUngroup(bool bRespectLocks);
+    bool CanGroupEachAsMovieClip(bool bRespectLocks);
+    bool CanGroupEachAsButton(bool bRespectLocks);
+    bool CanSplitEachIntoLetters(bool bRespectLocks);
+    bool CanSplitEachIntoShapes(bool bRespectLocks);
+    // The selection of the first selected child's deepest symbol can be restructured: its children
+    // are writable, it is no button, it has a selection and no selected object is locked.
+    bool CanChangeSelection();
+
+    // ---- Transform commands (commands/TransformCommands.cpp) ----
+    // Reference point (align point) and rotation point codes 1-9, row by row from the top left.
+    void SetAlignPoint(bool bAnnounce, int nCode);
+    void SetRotationPoint(bool bAnnounce, int nCode);
+    // Rotation by degrees (bRotate: dX = dY = the angle) or scaling by (dX, dY) of each selected
+    // object about its transform origin; with bReshape shapes take the change into their outline.
+    void TransformSelection(bool bAnnounce, double dX, double dY, bool bRotate, bool bReshape,
+                            bool bRespectLocks);
+    void Rotate(bool bAnnounce, double dDegrees, bool bReshape, bool bRespectLocks)
+    {
+        TransformSelection(bAnnounce, dDegrees, dDegrees, true, bReshape, bRespectLocks);
+    }
+    void FlipHorizontal(bool bAnnounce, bool bReshape, bool bRespectLocks)
+    {
+        TransformSelection(bAnnounce, -1, 1, false, bReshape, bRespectLocks);
+    }
+    void FlipVertical(bool bAnnounce, bool bReshape, bool bRespectLocks)
+    {
+        TransformSelection(bAnnounce, 1, -1, false, bReshape, bRespectLocks);
+    }
+    // Mode 0 resets scale and rotation, 1 sets the y scale to the x scale, 2 the x scale to the y.
+    void ResetTransform(bool bAnnounce, int nMode);
+    void EqualiseScale(bool bAnnounce, int nMode) { ResetTransform(bAnnounce, nMode); }
+
+    // ---- Alignment (commands/AlignCommands.cpp; command ids 33218-33245) ----
+    void SetAlign(int nCommand) { SetAlignWithin(this, nCommand); }
+    // The same on the deepest selected symbol below pObject (the Align panel's object); true when
+    // an object moved or changed size.
+    bool SetAlignWithin(CBrivoObj* pObject, int nCommand);
+    bool CanAlign(int nCommand);
+    // "AlignTo": 0 all selected, 1 last selected, 2 parent, 3 stage. "AlignBy": 1 resizing, 0 scaling.
+    static int GetAlignTo();
+    static void SetAlignTo(int n);
+    static int GetAlignBy();
+    static void SetAlignBy(int n);
+
+    // ---- Text attributes (commands/TextAttributeCommands.cpp) ----
+    void SetBold(bool bAnnounce, bool bBold, bool bRespectLocks);
+    void SetItalic(bool bAnnounce, bool bItalic, bool bRespectLocks);
+    // 0 left (top), 1 centre, 2 right (bottom), 3 full, 4 full for all lines, 5 all but the last.
+    void SetJustify(bool bAnnounce, int nAlignment, bool bRespectLocks);
+    // 0 LRTB, 1 TBRL, 2 RLTB, 3 TBLR.
+    void SetTextFlow(bool bAnnounce, int nFlow, bool bRespectLocks);
+    // What Bold and Italic toggle to: on unless the current symbol is a text already so.
+    bool GetBoldToggleValue();
+    bool GetItalicToggleValue();
 
     // ---- SWF generation (MovieSwf*.cpp, SupportSprites.cpp, PreviewSupport.cpp) ----
     bool IsReadyForDisplay() const override { return true; }
@@ -379,10 +499,12 @@ private:
     std::unique_ptr<CMovieSettings> m_pSettings;
     QString m_strChangeReport;
     QString m_strBuildName;
-    CContentList* m_pContentList = nullptr;          // owned
-    CGraphicObj* m_pDrawingToolSettings = nullptr;   // owned
-    CExportSettingsObj* m_pExportSettings = nullptr; // owned
-    std::vector<CGuideLine*> m_aGuides;              // owned
+    CContentList* m_pContentList = nullptr;            // owned
+    CGraphicObj* m_pDrawingToolSettings = nullptr;     // owned
+    CTextObj* m_pTextToolSettings = nullptr;           // owned
+    CExportSettingsObj* m_pExportSettings = nullptr;   // owned
+    std::vector<CGuideLine*> m_aGuides;                // owned
+    std::vector<SGuideAttachment> m_aGuideAttachments; // while a local guide is dragged
     CObjectList m_directEditChildren;
     CPosList m_directEditSelection;
     bool m_bDirectEditing = false;

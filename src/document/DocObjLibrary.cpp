@@ -378,6 +378,11 @@ public:
         }
         return pDoc->AddToLibrary(pSymbol, false);
     }
+    bool RunAlignCommand(CMovieDocument* pMovie, int nCommand, CBrivoObj* pObject) override
+    {
+        CDocObj* pDoc = AsDocument(pMovie);
+        return pDoc && pObject && pDoc->SetAlignWithin(pObject, nCommand);
+    }
 };
 
 CFillLibraryServices g_fillServices;

@@ -5,6 +5,7 @@
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -57,6 +58,11 @@ CGraphicObj* CDocObj::GetDrawingToolSettings()
 
 CBrivoObj* CDocObj::AdoptToolSettings(CBrivoObj* pObject)
 {
+    if (auto* pText = dynamic_cast<CTextObj*>(pObject))
+    {
+        AdoptTextToolSettings(*pText);
+        return pObject;
+    }
     auto* pShape = dynamic_cast<CGraphicObj*>(pObject);
     CGraphicObj* pTemplate = GetDrawingToolSettings();
     if (!pShape || pShape == pTemplate)

@@ -13,6 +13,7 @@ public:
     }
     bool IsVertical() const { return m_bVertical; }
     double GetPosition() const { return m_dPosition; }
+    void SetPosition(double d) { m_dPosition = d; }
     bool operator==(const CGuideLine& o) const
     {
         return m_bVertical == o.m_bVertical && m_dPosition == o.m_dPosition;

@@ -1,0 +1,464 @@
+// Align, distribute, space evenly and make the same size: the selected objects of the container
+// relative to each other, to the last selected one, to the parent or to the stage.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "CommandSupport.h"
+#include "document/DocObj.h"
+#include "document/commands/StringIds.h"
+#include "foundation/DoubleRect.h"
+#include "foundation/Matrix3.h"
+#include "foundation/Profile.h"
+#include "model/MovieSettings.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/symbol/SymbolServices.h"
+#include "shapes/object/GraphicObj.h"
+
+namespace
+{
+enum : int
+{
+    kAlignReferenceH = 33218,
+    kAlignReferenceV = 33219,
+    kAlignBottom = 33220,
+    kAlignCentreH = 33221,
+    kAlignCentreV = 33222,
+    kDistributeReferenceH = 33223,
+    kDistributeReferenceV = 33224,
+    kDistributeBottom = 33225,
+    kDistributeCentreH = 33226,
+    kDistributeCentreV = 33227,
+    kDistributeLeft = 33228,
+    kDistributeRight = 33229,
+    kDistributeTop = 33230,
+    kAlignLeft = 33231,
+    kSameBoth = 33232,
+    kSameWidth = 33235,
+    kSameHeight = 33236,
+    kAlignRight = 33241,
+    kSpaceBoth = 33242,
+    kSpaceH = 33243,
+    kSpaceV = 33244,
+    kAlignTop = 33245
+};
+
+enum : int
+{
+    kToAllSelected = 0,
+    kToLastSelected = 1,
+    kToParent = 2,
+    kToStage = 3
+};
+
+constexpr int kKindContainer = 0;
+
+int g_nAlignBy = -1; // read from the profile on first use
+
+bool IsAlign(int n)
+{
+    return n == kAlignReferenceH || n == kAlignReferenceV || n == kAlignBottom || n == kAlignCentreH ||
+           n == kAlignCentreV || n == kAlignLeft || n == kAlignRight || n == kAlignTop;
+}
+bool IsDistribute(int n)
+{
+    return n >= kDistributeReferenceH && n <= kDistributeTop;
+}
+bool IsMakeSame(int n)
+{
+    return n == kSameBoth || n == kSameWidth || n == kSameHeight;
+}
+bool IsSpaceEvenly(int n)
+{
+    return n == kSpaceBoth || n == kSpaceH || n == kSpaceV;
+}
+bool UsesReferencePoints(int n)
+{
+    return n == kAlignReferenceH || n == kAlignReferenceV || n == kDistributeReferenceH ||
+           n == kDistributeReferenceV;
+}
+
+// An object's bounds as placed in its parent, and its reference point there.
+struct SPlaced
+{
+    CSymbolObj* p = nullptr;
+    CDoubleRect bounds;
+    CDoublePoint anchor;
+};
+
+SPlaced Placed(CSymbolObj* p)
+{
+    return SPlaced{p, p->GetBoundsInParent(0, false),
+                   p->GetReferenceAnchorPoint() + p->GetLocalTranslation()};
+}
+
+CDoubleRect AreaOf(const SPlaced& o, bool bPoints)
+{
+    return bPoints ? CDoubleRect(o.anchor) : o.bounds;
+}
+
+CDoubleRect StageRect(CDocObj* pDoc)
+{
+    const CDoublePoint size = pDoc->GetSettings().m_stageSize * 20.0;
+    return CDoubleRect(0.0, 0.0, size.x, size.y);
+}
+
+// The rectangle the command aligns to; unset when there is none.
+CDoubleRect ReferenceRect(CDocObj* pDoc, CSymbolObj* pContainer, const std::vector<SPlaced>& aObjects,
+                          int nCommand)
+{
+    const bool bPoints = UsesReferencePoints(nCommand);
+    if (IsMakeSame(nCommand))
+    {
+        CSymbolObj* pLast = aObjects.front().p;
+        return pLast->IsScene() ? CDoubleRect() : aObjects.front().bounds;
+    }
+    const int nTo = CDocObj::GetAlignTo();
+    if (!IsSpaceEvenly(nCommand))
+    {
+        if (nTo == kToStage || (nTo == kToParent && pContainer->IsScene()))
+        {
+            const CDoubleRect rc = StageRect(pDoc);
+            return bPoints ? CDoubleRect(rc.GetCenter()) : rc;
+        }
+        if (nTo == kToParent)
+        {
+            // The children's placed bounds are in the container's own space: so are its bounds.
+            const CDoubleRect rc = pContainer->GetBounds(0, true, false);
+            return bPoints ? CDoubleRect(pContainer->GetReferenceAnchorPoint()) : rc;
+        }
+        if (nTo == kToLastSelected)
+        {
+            return AreaOf(aObjects.front(), bPoints);
+        }
+    }
+    CDoubleRect rc(1e30, 1e30, -1e30, -1e30);
+    for (const SPlaced& o : aObjects)
+    {
+        const CDoubleRect a = AreaOf(o, bPoints);
+        rc = CDoubleRect(std::min(rc.left, a.left), std::min(rc.top, a.top), std::max(rc.right, a.right),
+                         std::max(rc.bottom, a.bottom));
+    }
+    return rc;
+}
+
+void MoveBy(CSymbolObj* p, const CDoublePoint& offset)
+{
+    if (offset.x == 0 && offset.y == 0)
+    {
+        return;
+    }
+    p->Invalidate();
+    p->SetPosition(p->GetAnchorPosition(false) + offset / 20.0);
+    p->Invalidate();
+}
+
+// Sorted by key ascending; among equal keys the later one in selection order comes first.
+std::vector<SPlaced> SortedBy(const std::vector<SPlaced>& aObjects,
+                              const std::function<double(const SPlaced&)>& key)
+{
+    std::vector<SPlaced> a;
+    for (const SPlaced& o : aObjects)
+    {
+        auto it = std::find_if(a.begin(), a.end(), [&](const SPlaced& x) { return !(key(x) < key(o)); });
+        a.insert(it, o);
+    }
+    return a;
+}
+
+bool Align(int nCommand, const std::vector<SPlaced>& aObjects, const CDoubleRect& r)
+{
+    bool bMoved = false;
+    for (const SPlaced& o : aObjects)
+    {
+        const CDoubleRect& b = o.bounds;
+        CDoublePoint offset(0, 0);
+        switch (nCommand)
+        {
+        case kAlignLeft:
+            offset.x = r.left - b.left;
+            break;
+        case kAlignRight:
+            offset.x = r.right - b.right;
+            break;
+        case kAlignTop:
+            offset.y = r.top - b.top;
+            break;
+        case kAlignBottom:
+            offset.y = r.bottom - b.bottom;
+            break;
+        case kAlignCentreH:
+            offset.x = r.GetCenter().x - b.GetCenter().x;
+            break;
+        case kAlignCentreV:
+            offset.y = r.GetCenter().y - b.GetCenter().y;
+            break;
+        case kAlignReferenceH:
+            offset.x = r.GetCenter().x - o.anchor.x;
+            break;
+        default:
+            offset.y = r.GetCenter().y - o.anchor.y;
+            break;
+        }
+        bMoved |= offset.x != 0 || offset.y != 0;
+        MoveBy(o.p, offset);
+    }
+    return bMoved;
+}
+
+bool Distribute(int nCommand, const std::vector<SPlaced>& aObjects, const CDoubleRect& r, bool bToArea)
+{
+    const bool bHorizontal = nCommand == kDistributeReferenceH || nCommand == kDistributeCentreH ||
+                             nCommand == kDistributeLeft || nCommand == kDistributeRight;
+    auto key = [nCommand](const SPlaced& o)
+    {
+        const CDoubleRect& b = o.bounds;
+        switch (nCommand)
+        {
+        case kDistributeReferenceH:
+            return o.anchor.x;
+        case kDistributeReferenceV:
+            return o.anchor.y;
+        case kDistributeBottom:
+            return b.bottom;
+        case kDistributeCentreH:
+            return b.GetCenter().x;
+        case kDistributeCentreV:
+            return b.GetCenter().y;
+        case kDistributeLeft:
+            return b.left;
+        case kDistributeRight:
+            return b.right;
+        default:
+            return b.top;
+        }
+    };
+    const std::vector<SPlaced> a = SortedBy(aObjects, key);
+    double dFirst = key(a.front());
+    double dLast = key(a.back());
+    if (bToArea)
+    {
+        const CDoubleRect& b0 = a.front().bounds;
+        const CDoubleRect& b1 = a.back().bounds;
+        switch (nCommand)
+        {
+        case kDistributeReferenceH:
+            dFirst = r.left, dLast = r.right;
+            break;
+        case kDistributeReferenceV:
+            dFirst = r.top, dLast = r.bottom;
+            break;
+        case kDistributeLeft:
+            dFirst = r.left, dLast = r.right - b1.GetWidth();
+            break;
+        case kDistributeTop:
+            dFirst = r.top, dLast = r.bottom - b1.GetHeight();
+            break;
+        case kDistributeBottom:
+            dFirst = r.top + b0.GetHeight(), dLast = r.bottom;
+            break;
+        case kDistributeRight:
+            dFirst = r.left + b0.GetWidth(), dLast = r.right;
+            break;
+        case kDistributeCentreH:
+            dFirst = r.left + b0.GetWidth() / 2, dLast = r.right - b1.GetWidth() / 2;
+            break;
+        default:
+            dFirst = r.top + b0.GetHeight() / 2, dLast = r.bottom - b1.GetHeight() / 2;
+            break;
+        }
+    }
+    const double dStep = (dLast - dFirst) / std::max<double>(double(a.size()) - 1, 1);
+    bool bMoved = false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        const double d = dFirst + double(i) * dStep - key(a[i]);
+        bMoved |= d != 0;
+        MoveBy(a[i].p, bHorizontal ? CDoublePoint(d, 0) : CDoublePoint(0, d));
+    }
+    return bMoved;
+}
+
+bool SpaceEvenly(bool bHorizontal, const std::vector<SPlaced>& aObjects, const CDoubleRect& r)
+{
+    const std::vector<SPlaced> a = SortedBy(aObjects, [bHorizontal](const SPlaced& o)
+                                            { return bHorizontal ? o.bounds.left : o.bounds.top; });
+    double dSum = 0;
+    for (const SPlaced& o : a)
+    {
+        dSum += bHorizontal ? o.bounds.GetWidth() : o.bounds.GetHeight();
+    }
+    const double dSpan = bHorizontal ? r.GetWidth() : r.GetHeight();
+    const double dGap = (dSpan - dSum) / std::max<double>(double(a.size()) - 1, 1);
+    double dAt = bHorizontal ? r.left : r.top;
+    bool bMoved = false;
+    for (const SPlaced& o : a)
+    {
+        const double d = dAt - (bHorizontal ? o.bounds.left : o.bounds.top);
+        bMoved |= d != 0;
+        MoveBy(o.p, bHorizontal ? CDoublePoint(d, 0) : CDoublePoint(0, d));
+        dAt += (bHorizontal ? o.bounds.GetWidth() : o.bounds.GetHeight()) + dGap;
+    }
+    return bMoved;
+}
+
+bool MakeSame(int nCommand, const std::vector<SPlaced>& aObjects, const CDoubleRect& r)
+{
+    bool bChanged = false;
+    for (const SPlaced& o : aObjects)
+    {
+        const CDoubleRect& b = o.bounds;
+        double fx = 1;
+        double fy = 1;
+        if (nCommand != kSameHeight)
+        {
+            fx = b.GetWidth() == 0 ? 0 : r.GetWidth() / b.GetWidth();
+        }
+        if (nCommand != kSameWidth)
+        {
+            fy = b.GetHeight() == 0 ? 0 : r.GetHeight() / b.GetHeight();
+        }
+        if (fx == 1 && fy == 1)
+        {
+            continue;
+        }
+        o.p->Invalidate();
+        auto* pShape = dynamic_cast<CGraphicObj*>(o.p);
+        if (CDocObj::GetAlignBy() == 0 || o.p->IsText())
+        {
+            CMatrix3 m = o.p->GetMatrix();
+            const CDoublePoint s = m.GetScales();
+            m.SetScales(s.x * fx, s.y * fy);
+            o.p->SetMatrix(m);
+            bChanged = true;
+        }
+        else if (pShape)
+        {
+            CMatrix3 g = pShape->GetShapeCore().GetGeometryMatrix();
+            const CDoublePoint s = g.GetScales();
+            g.SetScales(s.x * fx, s.y * fy);
+            pShape->GetShapeCore().SetGeometryMatrixWithScale(g);
+            pShape->MarkBoundsStale();
+            bChanged = true;
+        }
+        o.p->Invalidate();
+    }
+    return bChanged;
+}
+} // namespace
+
+int CDocObj::GetAlignTo()
+{
+    return SymbolDocumentCommands().GetAlignToPreference();
+}
+
+void CDocObj::SetAlignTo(int n)
+{
+    SymbolDocumentCommands().SetAlignToPreference(n);
+}
+
+int CDocObj::GetAlignBy()
+{
+    if (g_nAlignBy < 0)
+    {
+        g_nAlignBy = Profile::GetInt(QStringLiteral("Movie"), QStringLiteral("AlignBy"), 1);
+    }
+    return g_nAlignBy;
+}
+
+void CDocObj::SetAlignBy(int n)
+{
+    if (GetAlignBy() != n)
+    {
+        g_nAlignBy = n;
+        Profile::WriteInt(QStringLiteral("Movie"), QStringLiteral("AlignBy"), n);
+    }
+}
+
+bool CDocObj::SetAlignWithin(CBrivoObj* pObject, int nCommand)
+{
+    CBrivoObj* pDeepest = pObject ? pObject->GetDeepestSelectedSymbol(false) : nullptr;
+    CSymbolObj* pContainer = AsSymbol(pDeepest ? pDeepest : pObject);
+    if (!pContainer || !pContainer->HasSelection())
+    {
+        return false;
+    }
+    std::vector<SPlaced> aObjects;
+    for (CSymbolObj* p : doccmd::SelectedSymbols(pContainer))
+    {
+        aObjects.push_back(Placed(p));
+    }
+    if (aObjects.empty())
+    {
+        return false;
+    }
+    doccmd::AnnounceOn(pContainer, IDS_UNDO_SET_ALIGN_WITHIN, kKindContainer);
+    const CDoubleRect r = ReferenceRect(this, pContainer, aObjects, nCommand);
+    if (r.IsUnset())
+    {
+        return false;
+    }
+    pContainer->InvalidateAll();
+    bool bChanged = false;
+    if (IsAlign(nCommand))
+    {
+        bChanged = Align(nCommand, aObjects, r);
+    }
+    else if (IsDistribute(nCommand))
+    {
+        const int nTo = GetAlignTo();
+        bChanged = Distribute(nCommand, aObjects, r, nTo == kToParent || nTo == kToStage);
+    }
+    else if (nCommand == kSpaceH || nCommand == kSpaceV)
+    {
+        bChanged = SpaceEvenly(nCommand == kSpaceH, aObjects, r);
+    }
+    else if (nCommand == kSpaceBoth)
+    {
+        bChanged = SpaceEvenly(true, aObjects, r);
+        // The vertical pass measures the objects where the horizontal one left them.
+        std::vector<SPlaced> aMoved;
+        for (const SPlaced& o : aObjects)
+        {
+            aMoved.push_back(Placed(o.p));
+        }
+        bChanged |= SpaceEvenly(false, aMoved, r);
+    }
+    else if (IsMakeSame(nCommand))
+    {
+        bChanged = MakeSame(nCommand, aObjects, r);
+    }
+    pContainer->InvalidateAll();
+    return bChanged;
+}
+
+bool CDocObj::CanAlign(int nCommand)
+{
+    CBrivoObj* pOpen = GetOpenTimelineContainer();
+    const bool bOpenSprite = pOpen && pOpen->IsSprite() && pOpen->IsExpanded() && !pOpen->IsScene();
+    const bool bInPlace = IsDirectEditing() || bOpenSprite;
+    CBrivoObj* pCurrent = GetCurrentSymbol();
+    if (!pCurrent)
+    {
+        return false;
+    }
+    const int nTo = GetAlignTo();
+    if (bInPlace && (nTo == kToStage || (nTo == kToParent && pCurrent->GetParent() == pOpen)))
+    {
+        return IsMakeSame(nCommand);
+    }
+    if (pCurrent->IsScene() || pCurrent == pOpen)
+    {
+        return false;
+    }
+    CBrivoObj* pParent = pCurrent->GetParent();
+    if (pParent && pParent->GetSelection().GetCount() > 1)
+    {
+        return true;
+    }
+    if (IsDistribute(nCommand) || IsMakeSame(nCommand) || IsSpaceEvenly(nCommand))
+    {
+        return false;
+    }
+    return nTo == kToParent || nTo == kToStage;
+}

@@ -1,0 +1,97 @@
+#include "CommandSupport.h"
+
+#include "document/DocObj.h"
+#include "foundation/StringTable.h"
+#include "model/symbol/SymbolObj.h"
+
+namespace doccmd
+{
+namespace
+{
+constexpr int kKindContainer = 0;
+constexpr int kKindObject = 4;
+
+CSymbolObj* DeepestSymbolBelow(CBrivoObj* pStart)
+{
+    if (!pStart)
+    {
+        return nullptr;
+    }
+    CBrivoObj* p = pStart->GetDeepestSelectedSymbol(false);
+    return AsSymbol(p ? p : pStart);
+}
+} // namespace
+
+CSymbolObj* ContainerOfActiveTimeline(CDocObj* pDoc)
+{
+    return DeepestSymbolBelow(pDoc->GetActiveTimelineContainer());
+}
+
+CSymbolObj* ContainerOfFirstSelectedChild(CDocObj* pDoc)
+{
+    return DeepestSymbolBelow(pDoc->GetFirstSelectedChild());
+}
+
+std::vector<CSymbolObj*> SelectedSymbols(CBrivoObj* pContainer)
+{
+    std::vector<CSymbolObj*> a;
+    if (!pContainer)
+    {
+        return a;
+    }
+    for (POSITION pos = pContainer->GetSelection().GetHeadPosition(); pos;)
+    {
+        const POSITION posEntry = pos;
+        pContainer->GetSelection().GetNext(pos);
+        if (CSymbolObj* p = AsSymbol(pContainer->GetSelectedChildSymbol(posEntry)))
+        {
+            a.push_back(p);
+        }
+    }
+    return a;
+}
+
+void AnnounceOn(CBrivoObj* pObject, unsigned nPrefixId, int nKind)
+{
+    pObject->AnnounceChange(LoadResString(nPrefixId) + pObject->GetInstanceName(), false, nKind);
+}
+
+int RunPerObjectCommand(CSymbolObj* pContainer, bool bAnnounce, bool bRespectLocks, unsigned nForId,
+                        unsigned nWithinId, const std::function<bool(CSymbolObj*)>& fnApplies,
+                        const std::function<void(CSymbolObj*)>& fnChange)
+{
+    if (!pContainer || (bRespectLocks && pContainer->AreChildrenReadonly()))
+    {
+        return 0;
+    }
+    std::vector<CSymbolObj*> aTargets;
+    for (CSymbolObj* p : SelectedSymbols(pContainer))
+    {
+        if (!(bRespectLocks && p->ArePropertiesLocked()) && fnApplies(p))
+        {
+            aTargets.push_back(p);
+        }
+    }
+    if (aTargets.empty())
+    {
+        return 0;
+    }
+    // The form follows the count of selection entries, not of the objects that change.
+    const bool bSeveral = pContainer->GetSelection().GetCount() > 1;
+    if (bAnnounce && bSeveral)
+    {
+        AnnounceOn(pContainer, nWithinId, kKindContainer);
+    }
+    for (CSymbolObj* p : aTargets)
+    {
+        if (bAnnounce && !bSeveral)
+        {
+            AnnounceOn(p, nForId, kKindObject);
+        }
+        p->Invalidate();
+        fnChange(p);
+        p->Invalidate();
+    }
+    return int(aTargets.size());
+}
+} // namespace doccmd

@@ -1,0 +1,37 @@
+#pragma once
+
+// The shared steps of the document's per-object commands: the container they act on, the
+// selected objects in it, and the announcement in its "for" or "within" form.
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+
+class CBrivoObj;
+class CDocObj;
+class CSymbolObj;
+
+namespace doccmd
+{
+// The deepest selected symbol below the active timeline container; null when there is none.
+CSymbolObj* ContainerOfActiveTimeline(CDocObj* pDoc);
+// The deepest selected symbol below the movie's first selected child (the current scene).
+CSymbolObj* ContainerOfFirstSelectedChild(CDocObj* pDoc);
+// The container's selection in selection-list order (the object selected last first), each entry
+// mapped to its nearest symbol; entries that map to none are left out.
+std::vector<CSymbolObj*> SelectedSymbols(CBrivoObj* pContainer);
+
+// The standard per-object command: the container (null: nothing), with bRespectLocks nothing
+// when its children are read-only, and objects with locked properties skipped. fnApplies says
+// whether the command changes an object; when none does, nothing is announced. With bAnnounce one
+// announcement: on the container with strWithin and its name (kind 0) when several entries are
+// selected, else on the object with strFor and its name (kind 4). Each applicable object is
+// invalidated, changed by fnChange and invalidated again. Answers how many objects changed.
+int RunPerObjectCommand(CSymbolObj* pContainer, bool bAnnounce, bool bRespectLocks, unsigned nForId,
+                        unsigned nWithinId, const std::function<bool(CSymbolObj*)>& fnApplies,
+                        const std::function<void(CSymbolObj*)>& fnChange);
+
+// Announces strPrefix + the object's instance name on the object.
+void AnnounceOn(CBrivoObj* pObject, unsigned nPrefixId, int nKind);
+} // namespace doccmd

@@ -1,0 +1,236 @@
+// Grouping the selected objects into a movie clip, button or group, taking groups apart, wrapping
+// each object into a container of its own, and breaking texts into letters or shapes.
+#include <functional>
+#include <vector>
+
+#include "CommandSupport.h"
+#include "document/DocObj.h"
+#include "document/commands/StringIds.h"
+#include "model/button/ButtonObj.h"
+#include "model/symbol/SymbolObj.h"
+
+namespace
+{
+constexpr int kKindContainer = 0;
+
+// The container a grouping command acts on, after the common guards (read-only children with
+// bRespectLocks, a button, an empty selection); null when the command does nothing.
+CSymbolObj* GuardedContainer(CSymbolObj* pContainer, bool bRespectLocks)
+{
+    if (!pContainer || (bRespectLocks && pContainer->AreChildrenReadonly()) || pContainer->IsButton() ||
+        !pContainer->HasSelection())
+    {
+        return nullptr;
+    }
+    return pContainer;
+}
+
+// Some selected object that can be used (with bRespectLocks, its children are writable) passes.
+bool AnyUsable(CSymbolObj* pContainer, bool bRespectLocks, const std::function<bool(CSymbolObj*)>& fnTest)
+{
+    for (CSymbolObj* p : doccmd::SelectedSymbols(pContainer))
+    {
+        if (!(bRespectLocks && p->AreChildrenReadonly()) && fnTest(p))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NoAudioSelected(CSymbolObj* pContainer)
+{
+    return !AnyUsable(pContainer, false, [](CSymbolObj* p) { return p->IsAudio(); });
+}
+
+// Runs fnEach on every usable selected object, after one announcement on the container; true when
+// fnEach succeeded for some object.
+bool ForEachUsable(CSymbolObj* pContainer, bool bAnnounce, bool bRespectLocks, unsigned nDescriptionId,
+                   const std::function<bool(CSymbolObj*)>& fnEach)
+{
+    if (!pContainer)
+    {
+        return false;
+    }
+    if (bAnnounce)
+    {
+        doccmd::AnnounceOn(pContainer, nDescriptionId, kKindContainer);
+    }
+    bool bAny = false;
+    for (CSymbolObj* p : doccmd::SelectedSymbols(pContainer))
+    {
+        if (!(bRespectLocks && p->AreChildrenReadonly()))
+        {
+            bAny |= fnEach(p);
+        }
+    }
+    return bAny;
+}
+} // namespace
+
+CBrivoObj* CDocObj::GroupAsMovieClip(bool bAnnounce, bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    if (!pContainer)
+    {
+        return nullptr;
+    }
+    if (bAnnounce)
+    {
+        doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_AS_MOVIECLIP, kKindContainer);
+    }
+    return pContainer->GroupSelectionAsSprite();
+}
+
+CBrivoObj* CDocObj::GroupAsButton(bool bAnnounce, bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    if (!pContainer)
+    {
+        return nullptr;
+    }
+    if (bAnnounce)
+    {
+        doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_AS_BUTTON, kKindContainer);
+    }
+    return pContainer->GroupSelectionAsButton();
+}
+
+CBrivoObj* CDocObj::GroupAsGroup(bool bAnnounce, bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    if (!pContainer)
+    {
+        return nullptr;
+    }
+    if (bAnnounce)
+    {
+        doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_AS_GROUP, kKindContainer);
+    }
+    return pContainer->GroupSelection();
+}
+
+bool CDocObj::Ungroup(bool bAnnounce, bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    if (!pContainer)
+    {
+        return false;
+    }
+    if (bAnnounce)
+    {
+        doccmd::AnnounceOn(pContainer, IDS_UNDO_UNGROUP, kKindContainer);
+    }
+    return pContainer->UngroupSelection(bRespectLocks);
+}
+
+bool CDocObj::GroupEachAsMovieClip(bool bAnnounce, bool bKeepEffectsInside, bool bKeepScript,
+                                   bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    if (!pContainer)
+    {
+        return false;
+    }
+    if (bAnnounce)
+    {
+        doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_EACH_AS_MOVIECLIP, kKindContainer);
+    }
+    return pContainer->ConvertSelectionToSprites(bKeepEffectsInside, bKeepScript, false, bRespectLocks);
+}
+
+bool CDocObj::GroupEachAsButton(bool bAnnounce, bool bKeepEffectsInside, bool bKeepScript, bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    return ForEachUsable(pContainer, bAnnounce, bRespectLocks, IDS_UNDO_GROUP_EACH_AS_BUTTON,
+                         [=](CSymbolObj* p)
+                         { return p->ConvertToButton(bKeepEffectsInside, bKeepScript) != nullptr; });
+}
+
+bool CDocObj::SplitEachIntoLetters(bool bAnnounce, bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    return ForEachUsable(pContainer, bAnnounce, bRespectLocks, IDS_UNDO_SPLIT_INTO_LETTERS,
+                         [](CSymbolObj* p) { return p->BreakIntoLetters(); });
+}
+
+bool CDocObj::SplitEachIntoShapes(bool bAnnounce, bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    return ForEachUsable(pContainer, bAnnounce, bRespectLocks, IDS_UNDO_SPLIT_INTO_SHAPES,
+                         [](CSymbolObj* p) { return p->BreakIntoShapes(); });
+}
+
+bool CDocObj::CanGroupAsMovieClip(bool bRespectLocks)
+{
+    return GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks) != nullptr;
+}
+
+bool CDocObj::CanGroupAsButton(bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    return pContainer && NoAudioSelected(pContainer);
+}
+
+bool CDocObj::CanUngroup(bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    return pContainer &&
+           AnyUsable(pContainer, bRespectLocks,
+                     [pContainer](CSymbolObj* p)
+                     { return pContainer->IsSymbolEditor() ? p->GetChildCount() == 1 : p->HasChildren(); });
+}
+
+bool CDocObj::CanGroupEachAsMovieClip(bool bRespectLocks)
+{
+    return GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks) != nullptr;
+}
+
+bool CDocObj::CanGroupEachAsButton(bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    if (!pContainer || pContainer->IsButton())
+    {
+        return false;
+    }
+    for (CBrivoObj* p = pContainer; p; p = p->GetParent())
+    {
+        if (p->IsButton())
+        {
+            return false;
+        }
+    }
+    return !AnyUsable(pContainer, bRespectLocks, [](CSymbolObj* p) { return p->IsAudio(); });
+}
+
+bool CDocObj::CanSplitEachIntoLetters(bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    return pContainer && AnyUsable(pContainer, bRespectLocks,
+                                   [](CSymbolObj* p) { return p->IsText() && p->HasChildren(); });
+}
+
+bool CDocObj::CanSplitEachIntoShapes(bool bRespectLocks)
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    return pContainer && AnyUsable(pContainer, bRespectLocks,
+                                   [](CSymbolObj* p)
+                                   { return (p->IsText() && p->HasChildren()) || p->IsShapeWithGeometry(); });
+}
+
+bool CDocObj::CanChangeSelection()
+{
+    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), true);
+    if (!pContainer)
+    {
+        return false;
+    }
+    for (CSymbolObj* p : doccmd::SelectedSymbols(pContainer))
+    {
+        if (p->ArePropertiesLocked())
+        {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,226 @@
+// Reference and rotation points, rotating, flipping and resetting, and aligning, distributing,
+// spacing and sizing the selected objects, each with its undo step.
+#include <vector>
+
+#include "CommandTestSupport.h"
+#include "document/undo/StateList.h"
+#include "foundation/DoubleRect.h"
+#include "foundation/Matrix3.h"
+#include "model/MovieSettings.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+
+namespace
+{
+// Keeps the align preferences of the user as they were.
+struct SAlignMovie : SCommandMovie
+{
+    SAlignMovie()
+        : nTo(CDocObj::GetAlignTo())
+        , nBy(CDocObj::GetAlignBy())
+    {
+        CDocObj::SetAlignTo(0);
+        CDocObj::SetAlignBy(1);
+    }
+    ~SAlignMovie()
+    {
+        CDocObj::SetAlignTo(nTo);
+        CDocObj::SetAlignBy(nBy);
+    }
+    int nTo;
+    int nBy;
+};
+
+CDoubleRect Placed(SCommandMovie& m, const char16_t* pszName)
+{
+    CSymbolObj* p = m.Find(N(pszName));
+    return p ? p->GetBoundsInParent(0, false) : CDoubleRect();
+}
+
+void Rotate(CSymbolObj* p, double dDegrees)
+{
+    CMatrix3 mat = p->GetMatrix();
+    const CDoublePoint a = mat.GetAngles();
+    mat.SetAngles(a.x + dDegrees, a.y + dDegrees);
+    p->SetMatrix(mat);
+}
+} // namespace
+
+TEST(TransformCommands, RotateAndFlipRecordOneStepInTheirForm)
+{
+    SCommandMovie m;
+    CSymbolObj* a = m.AddRectangle(N(u"a"), 0, 0, 1000, 400);
+    CSymbolObj* b = m.AddRectangle(N(u"b"), 2000, 0, 2400, 400);
+    m.Select({a});
+    const CDoublePoint centre = a->GetBoundsInParent(0, false).GetCenter();
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->Rotate(true, 90, false, true); }, N(u"Rotate a"),
+        [&]
+        {
+            const CDoubleRect r = a->GetBoundsInParent(0, false);
+            EXPECT_NEAR(r.GetWidth(), 400, 1e-6);
+            EXPECT_NEAR(r.GetCenter().x, centre.x, 1e-6);
+        }));
+    // Several selected: one step on the scene, whose content Undo gives back.
+    m.Select({m.Find(N(u"a")), m.Find(N(u"b"))});
+    m.pDoc->FlipHorizontal(true, false, true);
+    EXPECT_EQ(m.app.GetUndoStore()->GetUndoDescription(), N(u"Rotate within ") + m.pScene->GetInstanceName());
+    EXPECT_LT(m.Find(N(u"b"))->GetMatrix().GetDeterminant(), 0);
+    m.app.Undo();
+    EXPECT_GT(m.Find(N(u"b"))->GetMatrix().GetDeterminant(), 0);
+    (void)b;
+}
+
+TEST(TransformCommands, TwoQuarterTurnsMakeAHalfTurn)
+{
+    SCommandMovie m;
+    m.AddRectangle(N(u"a"), 0, 0, 1000, 400);
+    m.AddRectangle(N(u"b"), 0, 0, 1000, 400);
+    m.Select({m.Find(N(u"a"))});
+    m.pDoc->Rotate(true, 90, false, true);
+    m.pDoc->Rotate(true, 90, false, true);
+    m.Select({m.Find(N(u"b"))});
+    m.pDoc->Rotate(true, 180, false, true);
+    EXPECT_TRUE(m.Find(N(u"a"))->GetMatrix().IsEqual(m.Find(N(u"b"))->GetMatrix(), 1e-9));
+}
+
+TEST(TransformCommands, ResetAndEqualiseTheScales)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nMode;
+        double sx;
+        double sy;
+    } aCases[] = {{"reset", 0, 1, 1}, {"Y = X", 1, 2, 2}, {"X = Y", 2, 3, 3}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SCommandMovie m;
+        CSymbolObj* a = m.AddRectangle(N(u"a"), 0, 0, 1000, 400);
+        CMatrix3 mat = a->GetMatrix();
+        mat.SetScalesAndAngles(2, 3, 20, 110);
+        a->SetMatrix(mat);
+        m.Select({a});
+        EXPECT_TRUE(RunCommandWithUndo(
+            m.app, [&] { m.pDoc->ResetTransform(true, c.nMode); }, N(u"Reset transform for a"),
+            [&]
+            {
+                const CMatrix3 r = a->GetMatrix();
+                EXPECT_NEAR(r.GetScales().x, c.sx, 1e-9);
+                EXPECT_NEAR(r.GetScales().y, c.sy, 1e-9);
+                EXPECT_NEAR(r(0, 1), 0, 1e-9); // no rotation or skew left
+                EXPECT_NEAR(r(1, 0), 0, 1e-9);
+            }));
+    }
+}
+
+TEST(TransformCommands, PointsChangeOnlyWhenTheyDiffer)
+{
+    SCommandMovie m;
+    CSymbolObj* a = m.AddRectangle(N(u"a"), 0, 0, 1000, 400);
+    m.Select({a});
+    a->SetReferenceAnchor(5, false);
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->SetAlignPoint(true, 5); }, QString()));
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->SetAlignPoint(true, 1); }, N(u"Set align point for a"),
+        [&] { EXPECT_EQ(a->GetStoredReferenceAnchor(), 1); }));
+    m.Select({m.Find(N(u"a"))});
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->SetRotationPoint(true, 9); }, N(u"Set rotation point for a"),
+        [&] { EXPECT_EQ(m.Find(N(u"a"))->GetStoredTransformAnchor(), 9); }));
+}
+
+TEST(TransformCommands, LockedObjectsAreLeftAlone)
+{
+    SCommandMovie m;
+    CSymbolObj* a = m.AddRectangle(N(u"a"), 0, 0, 1000, 400);
+    a->SetReadonlyProperties(true);
+    m.Select({a});
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->Rotate(true, 90, false, true); }, QString()));
+    // Without respecting locks the same command turns it.
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->Rotate(true, 90, false, false); }, N(u"Rotate a")));
+}
+
+TEST(AlignCommands, AlignToTheStageAndToTheSelection)
+{
+    SAlignMovie m;
+    CSymbolObj* a = m.AddRectangle(N(u"a"), 1000, 1000, 2000, 1400);
+    m.Select({a});
+    EXPECT_FALSE(m.pDoc->CanAlign(33231)); // one object, relative to the selection
+    CDocObj::SetAlignTo(3);
+    EXPECT_TRUE(m.pDoc->CanAlign(33231));
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->SetAlign(33231); }, N(u"Set align within ") + m.pScene->GetInstanceName(),
+        [&] { EXPECT_NEAR(Placed(m, u"a").left, 0, 1e-6); }));
+
+    // Two objects, one of them turned by 30 degrees: their placed boxes line up.
+    CDocObj::SetAlignTo(0);
+    CSymbolObj* b = m.AddRectangle(N(u"b"), 3000, 3000, 4000, 3400);
+    Rotate(b, 30);
+    m.Select({m.Find(N(u"a")), b});
+    const double dRight = std::max(Placed(m, u"a").right, Placed(m, u"b").right);
+    const double dBottom = std::max(Placed(m, u"a").bottom, Placed(m, u"b").bottom);
+    EXPECT_TRUE(m.pDoc->CanAlign(33241));
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->SetAlign(33241); }, N(u"Set align within ") + m.pScene->GetInstanceName(),
+        [&]
+        {
+            EXPECT_NEAR(Placed(m, u"a").right, dRight, 1e-6);
+            EXPECT_NEAR(Placed(m, u"b").right, dRight, 1e-6);
+        }));
+    m.Select({m.Find(N(u"a")), m.Find(N(u"b"))});
+    m.pDoc->SetAlign(33220);
+    EXPECT_NEAR(Placed(m, u"a").bottom, dBottom, 1e-6);
+    EXPECT_NEAR(Placed(m, u"b").bottom, dBottom, 1e-6);
+}
+
+TEST(AlignCommands, DistributeAndSpaceEvenly)
+{
+    SAlignMovie m;
+    m.AddRectangle(N(u"a"), 0, 0, 50, 50);
+    m.AddRectangle(N(u"b"), 100, 0, 150, 50);
+    m.AddRectangle(N(u"c"), 400, 0, 450, 50);
+    m.Select({m.Find(N(u"c")), m.Find(N(u"a")), m.Find(N(u"b"))});
+    const double dLeft = Placed(m, u"a").left;
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->SetAlign(33228); }, N(u"Set align within ") + m.pScene->GetInstanceName(),
+        [&]
+        {
+            EXPECT_NEAR(Placed(m, u"a").left, dLeft, 1e-6);
+            EXPECT_NEAR(Placed(m, u"b").left, dLeft + 200, 1e-6);
+            EXPECT_NEAR(Placed(m, u"c").left, dLeft + 400, 1e-6);
+        }));
+
+    // Spacing evenly: equal gaps between the boxes, the ends staying.
+    SAlignMovie n;
+    n.AddRectangle(N(u"a"), 0, 0, 100, 50);
+    n.AddRectangle(N(u"b"), 150, 0, 350, 50);
+    n.AddRectangle(N(u"c"), 900, 0, 1000, 50);
+    n.Select({n.Find(N(u"a")), n.Find(N(u"b")), n.Find(N(u"c"))});
+    n.pDoc->SetAlign(33243);
+    const double dGap1 = Placed(n, u"b").left - Placed(n, u"a").right;
+    const double dGap2 = Placed(n, u"c").left - Placed(n, u"b").right;
+    EXPECT_NEAR(dGap1, dGap2, 1e-6);
+    EXPECT_NEAR(Placed(n, u"c").right - Placed(n, u"a").left, 1000, 1e-6);
+}
+
+TEST(AlignCommands, MakeSameSizeAsTheLastSelected)
+{
+    SAlignMovie m;
+    CDocObj::SetAlignBy(0); // by scaling
+    CSymbolObj* a = m.AddRectangle(N(u"a"), 0, 0, 1000, 400);
+    CSymbolObj* b = m.AddRectangle(N(u"b"), 2000, 0, 2300, 200);
+    Rotate(a, 90); // a's placed box is now 400 wide and 1000 high
+    m.Select({b, a});
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->SetAlign(33232); }, N(u"Set align within ") + m.pScene->GetInstanceName(),
+        [&]
+        {
+            EXPECT_NEAR(Placed(m, u"b").GetWidth(), Placed(m, u"a").GetWidth(), 1e-6);
+            EXPECT_NEAR(Placed(m, u"b").GetHeight(), Placed(m, u"a").GetHeight(), 1e-6);
+        }));
+}
