@@ -26,6 +26,6 @@ for _ in $(seq 300); do
     grep -q "gallery ready" "$WORK/out.txt" 2>/dev/null && break
     sleep 0.1
 done
-sleep 1 # the first paint of every window
+sleep 3 # the first paint of every window (the sanitizer build paints slowly)
 xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$OUT"
 echo "screenshot: $OUT"

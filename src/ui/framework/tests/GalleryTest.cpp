@@ -83,8 +83,10 @@ class CGallerySplitOwner : public QWidget
 public:
     CGallerySplitOwner()
     {
-        m_pTop = new QTextEdit(QStringLiteral("on (release) {\n    gotoAndPlay(1);\n}"), this);
-        m_pBottom = new QTextEdit(QStringLiteral("// second editor"), this);
+        m_pTop = new QTextEdit(this);
+        m_pTop->setPlainText(QStringLiteral("on (release) {\n    gotoAndPlay(1);\n}"));
+        m_pBottom = new QTextEdit(this);
+        m_pBottom->setPlainText(QStringLiteral("// the second editor, below the splitter bar"));
         m_pBar = new CXSplitterWnd(this, 1);
         m_pBar->m_bMovesHorizontally = false;
         m_pBar->m_bHasButton = true;
@@ -139,7 +141,7 @@ TEST(Gallery, DISABLED_DockingPanels)
     pBar->SetIndicators({{CXStatusBar::ID_PANE_POINTER, QStringLiteral("x=9999.9 y=9999.9")},
                          {CXStatusBar::ID_PANE_SIZE, QStringLiteral("XXXXXXB")}});
     pBar->CreateDocumentTabs();
-    frame.resize(1100, 720);
+    frame.resize(920, 720);
     frame.move(10, 10);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -151,11 +153,29 @@ TEST(Gallery, DISABLED_DockingPanels)
     QCoreApplication::processEvents();
     // The Script and Effect group floats as one frame beside the main window.
     XMultiMiniFrame* pMini = frame.FloatGroup(pScript);
-    pMini->setGeometry(760, 420, 320, 260);
-    pText->SetEnabled(false); // a panel that does not apply to the selection
+    pMini->setGeometry(945, 200, 320, 300); // beside the frame: Xvfb shows no window over another
+    pText->SetEnabled(false);               // a panel that does not apply to the selection
     QCoreApplication::processEvents();
-    std::printf("gallery ready\n");
-    std::fflush(stdout);
+    // A folder in BZ_GALLERY_GRAB receives the windows as the widgets draw them, without a window system.
+    const QString strGrab = qEnvironmentVariable("BZ_GALLERY_GRAB");
+    if (!strGrab.isEmpty())
+    {
+        frame.grab().save(strGrab + QStringLiteral("/frame.png"));
+        pMini->grab().save(strGrab + QStringLiteral("/group.png"));
+        std::printf("group panels %d visible %d\n", int(pMini->GetPanels().size()),
+                    int(pScript->isVisible()));
+        return;
+    }
+    // Ready once every window has drawn itself on the screen after it was placed.
+    QTimer::singleShot(1500,
+                       [&]
+                       {
+                           for (QWidget* p : QApplication::topLevelWidgets())
+                               if (p->isVisible())
+                                   p->repaint();
+                           std::printf("gallery ready\n");
+                           std::fflush(stdout);
+                       });
     QApplication::exec();
 }
 
