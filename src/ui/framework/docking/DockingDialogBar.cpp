@@ -164,9 +164,9 @@ void XDockingDialogBar::FloatAt(QRect rc)
     const int nEdge = style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this);
     rc.setWidth(std::max(rc.width(), szMin.width() + 2 * nEdge + 4));
     rc.setHeight(std::max(rc.height(), szMin.height() + GetCaptionHeight() + 2 * nEdge + 4));
-    m_rcFloating = rc;
     setFloating(true);
     setGeometry(rc);
+    m_rcFloating = rc; // after floating, which reports the kit's default place first
 }
 
 bool XDockingDialogBar::eventFilter(QObject* pObj, QEvent* e)

@@ -106,11 +106,12 @@ bool CXMainFrame::CreatePanelEx(XDockingDialogBar* pPanel, const QString& strTit
     pPanel->setObjectName(pPanel->GetClassName());
     pPanel->setWindowTitle(strTitle);
     pPanel->setAllowedAreas(alignment);
-    addDockWidget(Qt::LeftDockWidgetArea, pPanel);
-    pPanel->ForgetRecentDockPosition(); // floated at once: no docking place known yet
+    // The default floating size is the dialog's own, before any docking place sizes it.
     QSize sz = pPanel->GetDialog()->sizeHint().expandedTo(pPanel->GetMinimumSize());
     if (nTemplateId == IDD_LARGE_FLOATING_PANEL)
         sz = QSize(sz.width() * 7 / 4, sz.height() * 7 / 4);
+    addDockWidget(Qt::LeftDockWidgetArea, pPanel);
+    pPanel->ForgetRecentDockPosition(); // floated at once: no docking place known yet
     QRect rc(QPoint(0, 0), sz);
     rc.moveCenter(frameGeometry().center());
     pPanel->FloatAt(rc);

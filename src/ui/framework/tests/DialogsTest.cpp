@@ -107,6 +107,16 @@ TEST(DoNotDisplayAgain, AnUntickedAnswerIsAskedAgainAndAKeySwitchedOffAnswersNeg
     EXPECT_FALSE(IsStartupScreenEnabled());
 }
 
+TEST(DoNotDisplayAgain, EscapeAnswersTheNegativeButton)
+{
+    CProfileScope profile;
+    DoNotDisplayAgainDlg dlg(7510, QStringLiteral("Replace the symbol?"), nullptr,
+                             DoNotDisplayAgainDlg::YES_NO);
+    QTimer::singleShot(0, &dlg, [&dlg] { QTest::keyClick(&dlg, Qt::Key_Escape); });
+    EXPECT_EQ(dlg.DoModal(), IDNO);
+    EXPECT_EQ(GetMessageState(7510), MSGSTATE_NEVER);
+}
+
 // ---- The dialog base ----
 
 namespace

@@ -234,6 +234,36 @@ TEST_F(DockingTest, AHiddenPanelReturnsToItsGroupAsTheActiveTab)
     EXPECT_TRUE(m_pText->GetSiblingNames().isEmpty());
 }
 
+TEST_F(DockingTest, AFloatingPanelOffTheTopOfTheScreenComesBackAtTheOrigin)
+{
+    m_pFrame->FloatPanel(m_pText);
+    Settle();
+    m_pText->move(-40, -30);
+    Settle();
+    m_pFrame->HidePanel(m_pText);
+    m_pFrame->ShowPanel(m_pText);
+    Settle();
+    EXPECT_EQ(m_pText->frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_TRUE(m_pText->isVisible());
+}
+
+TEST_F(DockingTest, LargeFloatingPanelsFloatSevenQuartersAsLarge)
+{
+    auto* pPlain = new CObjectPanelT;
+    auto* pLarge = new CTextPanelT;
+    pPlain->setParent(m_pFrame.get());
+    pLarge->setParent(m_pFrame.get());
+    ASSERT_TRUE(m_pFrame->CreatePanelEx(pPlain, QStringLiteral("Plain"), 0, Qt::AllDockWidgetAreas));
+    ASSERT_TRUE(m_pFrame->CreatePanelEx(pLarge, QStringLiteral("Large"),
+                                        CXMainFrame::IDD_LARGE_FLOATING_PANEL, Qt::AllDockWidgetAreas));
+    const QSize szHint = pPlain->GetDialog()->sizeHint();
+    EXPECT_EQ(pPlain->GetFloatingRect().size(), szHint);
+    EXPECT_EQ(pLarge->GetFloatingRect().size(), QSize(szHint.width() * 7 / 4, szHint.height() * 7 / 4));
+    // Both float centred on the frame.
+    const QPoint ptOff = pLarge->GetFloatingRect().center() - m_pFrame->frameGeometry().center();
+    EXPECT_LE(ptOff.manhattanLength(), 2);
+}
+
 TEST_F(DockingTest, ThePanelMenuOffersWhatApplies)
 {
     EXPECT_EQ(MenuTexts(m_pObject), QStringList({"Float Object Panel", "Hide Object Panel"}));
