@@ -4,10 +4,12 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QTabBar>
+#include <QToolTip>
 
 #include "foundation/StringTable.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
@@ -182,6 +184,31 @@ bool XDockingDialogBar::eventFilter(QObject* pObj, QEvent* e)
             OnSizeChanged(sz.width(), sz.height());
     }
     return QDockWidget::eventFilter(pObj, e);
+}
+
+QString XDockingDialogBar::GetTitleBarTip() const
+{
+    unsigned nText = IDS_TIP_PANEL_TITLEBAR;
+    if (IsTabbed())
+        nText = IsFloatingWindow() ? IDS_TIP_GROUP_TABS : IDS_TIP_GROUP_TITLEBAR;
+    else if (IsFloatingWindow())
+        nText = IDS_TIP_PANEL_TITLEBAR_FLOATING;
+    return LoadResString(nText);
+}
+
+bool XDockingDialogBar::event(QEvent* e)
+{
+    // Over the title bar (above the dialog) the hint says what a drag there does.
+    if (e->type() == QEvent::ToolTip && m_pDialog)
+    {
+        auto* pHelp = static_cast<QHelpEvent*>(e);
+        if (pHelp->pos().y() < m_pDialog->geometry().top())
+        {
+            QToolTip::showText(pHelp->globalPos(), GetTitleBarTip(), this);
+            return true;
+        }
+    }
+    return QDockWidget::event(e);
 }
 
 void XDockingDialogBar::contextMenuEvent(QContextMenuEvent* e)

@@ -81,6 +81,9 @@ public:
     // Carries out a command of the panel menu; false when it is not one.
     virtual bool OnPanelMenuCommand(int nId);
 
+    // The hint of the title bar: how dragging it moves, floats or docks the panel.
+    QString GetTitleBarTip() const;
+
     // ---- XDockingCommonBase / XDockingPanel ----
     QWidget* GetWindow() override { return this; }
     bool IsFloatingWindow() const override;
@@ -88,6 +91,7 @@ public:
 
 protected:
     bool eventFilter(QObject* pObj, QEvent* e) override;
+    bool event(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     CXMainFrame* GetMainFrame() const;
 

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -285,6 +286,19 @@ TEST_F(DockingTest, ThePanelMenuOffersWhatApplies)
     m_pText->OnPanelMenuCommand(ID_PANEL_HIDE_GROUP);
     EXPECT_TRUE(m_pText->isHidden());
     EXPECT_TRUE(m_pObject->isHidden());
+}
+
+TEST_F(DockingTest, TheTitleBarHintSaysWhatADragThereDoes)
+{
+    EXPECT_EQ(m_pObject->GetTitleBarTip(), QStringLiteral("Drag titlebar to float panel"));
+    m_pFrame->FloatPanel(m_pObject);
+    EXPECT_EQ(m_pObject->GetTitleBarTip(),
+              QStringLiteral("Drag titlebar to move panel\nDrag gripper to dock panel"));
+    m_pFrame->DockAsTab(m_pText, m_pLibrary);
+    Settle();
+    EXPECT_EQ(m_pText->GetTitleBarTip(), QStringLiteral("Drag titlebar to float panel group"));
+    QHelpEvent tip(QEvent::ToolTip, QPoint(10, 5), m_pText->mapToGlobal(QPoint(10, 5)));
+    EXPECT_TRUE(QCoreApplication::sendEvent(m_pText, &tip));
 }
 
 TEST_F(DockingTest, DoubleClickingATabFloatsThatPanelAlone)
