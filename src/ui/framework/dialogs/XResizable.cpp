@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
 #include "ui/framework/dialogs/ControlId.h"

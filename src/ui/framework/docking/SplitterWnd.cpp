@@ -1,5 +1,6 @@
 #include "ui/framework/docking/SplitterWnd.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCursor>
