@@ -1,0 +1,75 @@
+#include "ui/framework/app/HelpTopicMap.h"
+
+#include <unordered_map>
+
+namespace
+{
+std::unordered_map<uint32_t, uint32_t>& Map()
+{
+    static std::unordered_map<uint32_t, uint32_t> s_map;
+    return s_map;
+}
+} // namespace
+
+void SetHelpTopic(uint32_t nKey, uint32_t nTopic)
+{
+    Map()[nKey] = nTopic;
+}
+
+void SetCommandTopic(uint32_t nCommandId, uint32_t nTopic)
+{
+    SetHelpTopic(kHelpCommandBase + nCommandId, nTopic);
+}
+
+void SetDialogTopic(uint32_t nDialogId, uint32_t nTopic)
+{
+    SetHelpTopic(kHelpDialogBase + nDialogId, nTopic);
+}
+
+void SetControlTopic(uint32_t nControlId, uint32_t nTopic)
+{
+    SetHelpTopic(kHelpControlBase + nControlId, nTopic);
+}
+
+uint32_t LookupHelpTopic(uint32_t nKey)
+{
+    const auto it = Map().find(nKey);
+    return it == Map().end() ? 0 : it->second;
+}
+
+void ClearHelpTopics()
+{
+    Map().clear();
+}
+
+void InitHelpMap()
+{
+    // The topics of the help pages the program ships, by command, dialog and control.
+    static const struct
+    {
+        uint32_t nKey, nTopic;
+    } kEntries[] = {
+        {kHelpCommandBase + 57600, 14005}, // File > New
+        {kHelpCommandBase + 57601, 14010}, // File > Open
+        {kHelpCommandBase + 57603, 14015}, // File > Save
+        {kHelpCommandBase + 57604, 14020}, // File > Save As
+        {kHelpCommandBase + 57602, 14030}, // File > Close
+        {kHelpCommandBase + 57665, 14095}, // File > Exit
+        {kHelpCommandBase + 57643, 10005}, // Edit > Undo
+        {kHelpCommandBase + 57644, 10010}, // Edit > Redo
+        {kHelpCommandBase + 57635, 10015}, // Edit > Cut
+        {kHelpCommandBase + 57634, 10020}, // Edit > Copy
+        {kHelpCommandBase + 57637, 10025}, // Edit > Paste
+        {kHelpCommandBase + 57667, 900},   // Help > the program's help
+        {kHelpCommandBase + 57669, 1230},  // Help > Click for Help
+        {kHelpCommandBase + 57664, 24000}, // Help > About
+        {kHelpCommandBase + 33168, 27120}, // Tools > Keyboard Map
+        {kHelpCommandBase + 33175, 999},   // Help > Tutorials
+        {kHelpDialogBase + 5900, 1310},    // About
+        {kHelpDialogBase + 5905, 1310},    // Tip of the Day
+        {kHelpControlBase + 376, 1310},
+        {kHelpControlBase + 376, 26131}, // registered again: the later topic holds
+    };
+    for (const auto& e : kEntries)
+        SetHelpTopic(e.nKey, e.nTopic);
+}

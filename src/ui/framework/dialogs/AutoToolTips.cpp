@@ -1,0 +1,174 @@
+#include "ui/framework/dialogs/AutoToolTips.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QStatusTipEvent>
+#include <QToolTip>
+#include <QUrl>
+#include <QWidget>
+
+#include "foundation/StringTable.h"
+#include "ui/framework/app/HelpTopicMap.h"
+#include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/StringIds.h"
+#include "ui/framework/frame/XMainFrame.h"
+
+namespace
+{
+CXAutoToolTips::HelpFn s_fnHelp;
+CXAutoToolTips::StatusFn s_fnStatus;
+
+void ShowStatus(const QString& strText)
+{
+    if (s_fnStatus)
+        return s_fnStatus(strText);
+    if (CXMTIFrameWnd* pFrame = CXMTIFrameWnd::GetActiveFrame())
+    {
+        QStatusTipEvent e(strText);
+        QCoreApplication::sendEvent(pFrame, &e);
+    }
+}
+
+void RunHelp(int nHelpId)
+{
+    const uint32_t nTopic = LookupHelpTopic(uint32_t(nHelpId));
+    if (s_fnHelp)
+        return s_fnHelp(nHelpId, nTopic);
+    // The help pages are opened in the user's browser, at the topic's page or the first page.
+    QDesktopServices::openUrl(
+        QUrl(nTopic ? QStringLiteral("help:topic/%1").arg(nTopic) : QStringLiteral("help:")));
+}
+} // namespace
+
+CXAutoToolTips::CXAutoToolTips(QWidget* pWnd)
+    : QObject(pWnd)
+    , m_pWnd(pWnd)
+{
+    pWnd->installEventFilter(this);
+}
+
+void CXAutoToolTips::SetHelpHandler(HelpFn fn)
+{
+    s_fnHelp = std::move(fn);
+}
+
+void CXAutoToolTips::SetStatusHandler(StatusFn fn)
+{
+    s_fnStatus = std::move(fn);
+}
+
+QWidget* CXAutoToolTips::ChildAt(QPoint pt) const
+{
+    QWidget* pBest = nullptr;
+    int nBest = 0;
+    for (QWidget* p : m_pWnd->findChildren<QWidget*>())
+    {
+        if (!p->isVisibleTo(m_pWnd) || p->isWindow())
+            continue;
+        const QRect rc(p->mapTo(m_pWnd, QPoint(0, 0)), p->size());
+        if (!rc.contains(pt))
+            continue;
+        const int nSize = rc.width() + rc.height();
+        if (!pBest || nSize < nBest)
+        {
+            pBest = p;
+            nBest = nSize;
+        }
+    }
+    return pBest ? pBest : m_pWnd;
+}
+
+QString CXAutoToolTips::GetToolTipText(int nId) const
+{
+    static const struct
+    {
+        int nId;
+        unsigned nString;
+    } kStandard[] = {{IDC_OK, IDS_TIP_OK},       {IDC_CANCEL, IDS_TIP_CANCEL}, {IDC_ABORT, IDS_TIP_ABORT},
+                     {IDC_RETRY, IDS_TIP_RETRY}, {IDC_IGNORE, IDS_TIP_IGNORE}, {IDC_CLOSE, IDS_TIP_CLOSE},
+                     {IDC_HELP, IDS_TIP_HELP},   {0x3020, IDS_TIP_SHEET_TABS}, {0x3021, IDS_TIP_APPLY},
+                     {0x3023, IDS_TIP_BACK},     {0x3024, IDS_TIP_NEXT},       {0x3025, IDS_TIP_FINISH}};
+    unsigned nString = unsigned(nId);
+    for (const auto& s : kStandard)
+        if (s.nId == nId)
+            nString = s.nString;
+    return LoadResString(nString).trimmed();
+}
+
+void CXAutoToolTips::SplitTipText(const QString& strText, QString& strStatus, QString& strTip)
+{
+    const QString strTrimmed = strText.trimmed();
+    strStatus = strTip = strTrimmed;
+    const int p = strTrimmed.indexOf(QLatin1Char('\n'));
+    if (p >= 0)
+    {
+        if (p > 0)
+            strStatus = strTrimmed.left(p);
+        strTip = strTrimmed.mid(p + 1);
+    }
+}
+
+int CXAutoToolTips::HelpHitTest(QPoint pt) const
+{
+    QWidget* pChild = ChildAt(pt);
+    if (pChild == m_pWnd)
+        return 0;
+    const int nHelpId = int(kHelpControlBase) + GetControlId(pChild);
+    return LookupHelpTopic(uint32_t(nHelpId)) ? nHelpId : 0;
+}
+
+bool CXAutoToolTips::ShowTipAt(QPoint pt)
+{
+    QWidget* pChild = ChildAt(pt);
+    const int nId = pChild == m_pWnd ? 0 : GetControlId(pChild);
+    if (nId == 0)
+        return false;
+    QString strStatus, strTip;
+    SplitTipText(GetToolTipText(nId), strStatus, strTip);
+    if (!strStatus.isEmpty())
+        ShowStatus(strStatus);
+    if (strTip.isEmpty())
+        return false;
+    // Rich text wraps at the tip width; the tip's own line breaks are kept.
+    const QString strHtml =
+        QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(strTip.toHtmlEscaped());
+    QToolTip::showText(m_pWnd->mapToGlobal(pt), strHtml, m_pWnd);
+    return true;
+}
+
+bool CXAutoToolTips::ShowContextHelp(QWidget* pChild, int nId)
+{
+    Q_UNUSED(pChild);
+    RunHelp(int(kHelpControlBase) + nId);
+    return true;
+}
+
+bool CXAutoToolTips::eventFilter(QObject* pObj, QEvent* e)
+{
+    if (pObj != m_pWnd)
+        return QObject::eventFilter(pObj, e);
+    switch (e->type())
+    {
+    case QEvent::ToolTip:
+        if (!ShowTipAt(static_cast<QHelpEvent*>(e)->pos()))
+            QToolTip::hideText();
+        return true;
+    case QEvent::WhatsThis:
+    {
+        QWidget* pChild = ChildAt(static_cast<QHelpEvent*>(e)->pos());
+        const int nId = pChild == m_pWnd ? 0 : GetControlId(pChild);
+        // Shift held suppresses context help.
+        if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+            return true;
+        if (nId)
+            ShowContextHelp(pChild, nId);
+        else
+            RunHelp(int(kHelpDialogBase) + m_pWnd->property("bzTemplateId").toInt());
+        return true;
+    }
+    default:
+        return QObject::eventFilter(pObj, e);
+    }
+}

@@ -1,0 +1,293 @@
+#include "ui/framework/docking/DockingDialogBar.h"
+
+#include <algorithm>
+
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolTip>
+
+#include "foundation/StringTable.h"
+#include "ui/framework/docking/MultiMiniFrame.h"
+#include "ui/framework/docking/StringIds.h"
+#include "ui/framework/frame/XMainFrame.h"
+
+namespace
+{
+// The tab bar of a dock group and the tab index of one of its dock widgets.
+QTabBar* FindDockTab(const QMainWindow* pHost, const QDockWidget* pDock, int& nIndex)
+{
+    if (!pHost)
+        return nullptr;
+    // Tab bars out of use are kept hidden for later groups.
+    for (QTabBar* pBar : pHost->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+        if (!pBar->isHidden())
+            for (int i = 0; i < pBar->count(); ++i)
+                if (pBar->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(pDock))
+                {
+                    nIndex = i;
+                    return pBar;
+                }
+    return nullptr;
+}
+} // namespace
+
+XDockingDialogBar::XDockingDialogBar(QWidget* pParent)
+    : QDockWidget(pParent)
+    , m_pDialog(new QWidget)
+{
+    setWidget(m_pDialog);
+    m_pDialog->installEventFilter(this);
+    setAllowedAreas(Qt::AllDockWidgetAreas);
+    setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
+    connect(this, &QDockWidget::dockLocationChanged, this,
+            [this](Qt::DockWidgetArea area)
+            {
+                // The frame reports a new place once its layout settled, which may be after the panel
+                // floated; only a panel still docked there has that place.
+                if (area != Qt::NoDockWidgetArea && !isFloating() &&
+                    qobject_cast<CXMainFrame*>(parentWidget()))
+                    m_nRecentArea = area;
+            });
+    connect(this, &QDockWidget::topLevelChanged, this,
+            [this](bool bFloating)
+            {
+                if (bFloating)
+                    m_rcFloating = geometry();
+            });
+}
+
+XDockingDialogBar::~XDockingDialogBar() = default;
+
+XDockingDialogBar* XDockingDialogBar::FindPanelByClass(const QString& strClass)
+{
+    for (XDockingCommonBase* p = GetFirst(); p; p = p->GetNext())
+        if (auto* pPanel = dynamic_cast<XDockingDialogBar*>(p); pPanel && pPanel->GetClassName() == strClass)
+            return pPanel;
+    return nullptr;
+}
+
+QMainWindow* XDockingDialogBar::GetHost() const
+{
+    return qobject_cast<QMainWindow*>(parentWidget());
+}
+
+XMultiMiniFrame* XDockingDialogBar::GetMiniFrame() const
+{
+    return qobject_cast<XMultiMiniFrame*>(parentWidget());
+}
+
+CXMainFrame* XDockingDialogBar::GetMainFrame() const
+{
+    if (auto* pMain = qobject_cast<CXMainFrame*>(parentWidget()))
+        return pMain;
+    if (XMultiMiniFrame* pMini = GetMiniFrame())
+        return qobject_cast<CXMainFrame*>(pMini->parentWidget());
+    return nullptr;
+}
+
+QList<XDockingDialogBar*> XDockingDialogBar::GetGroup() const
+{
+    QList<XDockingDialogBar*> aGroup;
+    const QMainWindow* pHost = GetHost();
+    int nIndex = -1;
+    QTabBar* pBar = isFloating() || isHidden() ? nullptr : FindDockTab(pHost, this, nIndex);
+    if (!pBar)
+    {
+        aGroup.append(const_cast<XDockingDialogBar*>(this));
+        return aGroup;
+    }
+    for (int i = 0; i < pBar->count(); ++i)
+        if (auto* p = reinterpret_cast<QObject*>(pBar->tabData(i).value<quintptr>()))
+            if (auto* pPanel = qobject_cast<XDockingDialogBar*>(p))
+                aGroup.append(pPanel);
+    return aGroup;
+}
+
+bool XDockingDialogBar::IsTabbed() const
+{
+    return GetGroup().size() > 1;
+}
+
+bool XDockingDialogBar::IsShownActive() const
+{
+    if (isHidden())
+        return false;
+    int nIndex = -1;
+    QTabBar* pBar = IsTabbed() ? FindDockTab(GetHost(), this, nIndex) : nullptr;
+    return !pBar || pBar->currentIndex() == nIndex;
+}
+
+bool XDockingDialogBar::IsFloatingWindow() const
+{
+    return isFloating() || GetMiniFrame() != nullptr;
+}
+
+int XDockingDialogBar::GetPanelState() const
+{
+    int nState = isHidden() ? 0 : PANEL_VISIBLE;
+    if (IsTabbed())
+    {
+        nState |= PANEL_TABBED;
+        if (IsShownActive())
+            nState |= PANEL_ACTIVE_TAB;
+    }
+    if (IsFloatingWindow())
+        nState |= PANEL_FLOATING;
+    return nState;
+}
+
+void XDockingDialogBar::RememberSiblings()
+{
+    m_aSiblings.clear();
+    for (XDockingDialogBar* p : GetGroup())
+        if (p != this)
+            m_aSiblings.append(p->GetClassName());
+}
+
+int XDockingDialogBar::GetCaptionHeight() const
+{
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+}
+
+QSize XDockingDialogBar::GetMinimumSizeWithCaption() const
+{
+    const QSize sz = GetMinimumSize();
+    return (isFloating() || IsTabbed()) ? sz : QSize(sz.width(), sz.height() + GetCaptionHeight());
+}
+
+void XDockingDialogBar::FloatAt(QRect rc)
+{
+    const QSize szMin = GetMinimumSize();
+    const int nEdge = style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this);
+    rc.setWidth(std::max(rc.width(), szMin.width() + 2 * nEdge + 4));
+    rc.setHeight(std::max(rc.height(), szMin.height() + GetCaptionHeight() + 2 * nEdge + 4));
+    setFloating(true);
+    setGeometry(rc);
+    m_rcFloating = rc; // after floating, which reports the kit's default place first
+}
+
+bool XDockingDialogBar::eventFilter(QObject* pObj, QEvent* e)
+{
+    if (pObj == m_pDialog && e->type() == QEvent::Resize)
+    {
+        const QSize sz = m_pDialog->size();
+        // A one-pixel widening alone is the docking layout settling; it causes no layout.
+        const bool bSettling =
+            sz.height() == m_szLastDialog.height() && sz.width() == m_szLastDialog.width() + 1;
+        m_szLastDialog = sz;
+        if (!bSettling)
+            OnSizeChanged(sz.width(), sz.height());
+    }
+    return QDockWidget::eventFilter(pObj, e);
+}
+
+QString XDockingDialogBar::GetTitleBarTip() const
+{
+    unsigned nText = IDS_TIP_PANEL_TITLEBAR;
+    if (IsTabbed())
+        nText = IsFloatingWindow() ? IDS_TIP_GROUP_TABS : IDS_TIP_GROUP_TITLEBAR;
+    else if (IsFloatingWindow())
+        nText = IDS_TIP_PANEL_TITLEBAR_FLOATING;
+    return LoadResString(nText);
+}
+
+bool XDockingDialogBar::event(QEvent* e)
+{
+    // Over the title bar (above the dialog) the hint says what a drag there does.
+    if (e->type() == QEvent::ToolTip && m_pDialog)
+    {
+        auto* pHelp = static_cast<QHelpEvent*>(e);
+        if (pHelp->pos().y() < m_pDialog->geometry().top())
+        {
+            QToolTip::showText(pHelp->globalPos(), GetTitleBarTip(), this);
+            return true;
+        }
+    }
+    return QDockWidget::event(e);
+}
+
+void XDockingDialogBar::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu menu(this);
+    PreparePanelMenu(&menu);
+    if (menu.isEmpty())
+        return QDockWidget::contextMenuEvent(e);
+    e->accept();
+    if (QAction* pAction = menu.exec(e->globalPos()))
+        OnPanelMenuCommand(pAction->data().toInt());
+}
+
+void XDockingDialogBar::PreparePanelMenu(QMenu* pMenu)
+{
+    pMenu->clear();
+    const QString strName = GetDisplayName();
+    auto add = [&](int nId, unsigned nText)
+    {
+        QAction* pAction = pMenu->addAction(LoadResString(nText).replace(QLatin1String("%name%"), strName));
+        pAction->setData(nId);
+    };
+    if (IsTabbed())
+    {
+        // A tabbed panel shows its group's menu.
+        const bool bFloats = IsFloatingWindow();
+        if (!bFloats)
+            add(ID_PANEL_FLOAT_GROUP, IDS_PANELMENU_FLOAT_GROUP);
+        else
+            add(ID_PANEL_DOCK_GROUP, IDS_PANELMENU_DOCK_GROUP);
+        add(ID_PANEL_HIDE_GROUP, IDS_PANELMENU_HIDE_GROUP);
+        pMenu->addSeparator();
+        add(ID_PANEL_FLOAT_PANEL, IDS_PANELMENU_FLOAT_PANEL);
+        add(ID_PANEL_HIDE_PANEL, IDS_PANELMENU_HIDE_PANEL);
+        return;
+    }
+    if (!IsFloatingWindow())
+        add(ID_PANEL_FLOAT_PANEL, IDS_PANELMENU_FLOAT_PANEL);
+    else if (HasRecentDockPosition())
+        add(ID_PANEL_DOCK_PANEL, IDS_PANELMENU_DOCK_PANEL);
+    add(ID_PANEL_HIDE_PANEL, IDS_PANELMENU_HIDE_PANEL);
+}
+
+bool XDockingDialogBar::OnPanelMenuCommand(int nId)
+{
+    CXMainFrame* pMain = GetMainFrame();
+    if (!pMain)
+        return false;
+    switch (nId)
+    {
+    case ID_PANEL_DOCK_PANEL:
+        pMain->DockPanel(this);
+        return true;
+    case ID_PANEL_FLOAT_PANEL:
+        pMain->FloatPanel(this);
+        return true;
+    case ID_PANEL_HIDE_PANEL:
+        if (IsTabbed())
+            pMain->HidePanel(this); // remembers the group, so that showing puts it back there
+        else
+        {
+            hide();
+            ForgetSiblings();
+        }
+        return true;
+    case ID_PANEL_FLOAT_GROUP:
+        pMain->FloatGroup(this);
+        return true;
+    case ID_PANEL_DOCK_GROUP:
+        if (XMultiMiniFrame* pMini = GetMiniFrame())
+            pMain->DockGroupBack(pMini);
+        return true;
+    case ID_PANEL_HIDE_GROUP:
+        for (XDockingDialogBar* p : GetGroup())
+            p->hide();
+        return true;
+    case ID_PANEL_NONE:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QDockWidget>
+#include <QStringList>
+
+#include "ui/framework/docking/DockingPanel.h"
+
+class QMainWindow;
+class QMenu;
+class CXMainFrame;
+class XMultiMiniFrame;
+
+// Commands of the panel menu.
+enum : int
+{
+    ID_PANEL_DOCK_GROUP = 33304,
+    ID_PANEL_FLOAT_PANEL = 33305,
+    ID_PANEL_FLOAT_GROUP = 33306,
+    ID_PANEL_HIDE_PANEL = 33307,
+    ID_PANEL_HIDE_GROUP = 33308,
+    ID_PANEL_NONE = 33612,
+    ID_PANEL_DOCK_PANEL = 33614
+};
+
+// Bits of GetPanelState.
+enum : int
+{
+    PANEL_VISIBLE = 1,
+    PANEL_TABBED = 2,
+    PANEL_ACTIVE_TAB = 4,
+    PANEL_FLOATING = 8
+};
+
+// A dockable panel: a dock widget whose content is the panel's dialog, with its panel menu, the
+// memory of where it was docked and floated, its sizes and the names of the panels it shared a group
+// with. Panels are found by their class name, which is also their name in the saved layout.
+class XDockingDialogBar : public QDockWidget, public XDockingPanel
+{
+    Q_OBJECT
+public:
+    explicit XDockingDialogBar(QWidget* pParent = nullptr);
+    ~XDockingDialogBar() override;
+
+    // The first live panel of exactly that class, or null.
+    static XDockingDialogBar* FindPanelByClass(const QString& strClass);
+    QString GetClassName() const { return QString::fromLatin1(metaObject()->className()); }
+    // The name shown in the panel menu ("Float %name% Panel").
+    virtual QString GetDisplayName() const { return windowTitle(); }
+    // The dialog whose controls the panel shows.
+    QWidget* GetDialog() const { return m_pDialog; }
+
+    // The window holding the panel: the main frame or a floating group frame.
+    QMainWindow* GetHost() const;
+    XMultiMiniFrame* GetMiniFrame() const;
+    bool IsTabbed() const;
+    bool IsShownActive() const;
+    int GetPanelState() const;
+    // The panels of its group in tab order (itself alone when untabbed).
+    QList<XDockingDialogBar*> GetGroup() const;
+
+    void RememberSiblings();
+    void ForgetSiblings() { m_aSiblings.clear(); }
+    const QStringList& GetSiblingNames() const { return m_aSiblings; }
+    void SetSiblingNames(const QStringList& a) { m_aSiblings = a; }
+    bool m_bHiddenFromGroup = false;
+
+    // Where the panel was last docked in the main frame; none until it has been docked there.
+    bool HasRecentDockPosition() const { return m_nRecentArea != Qt::NoDockWidgetArea; }
+    Qt::DockWidgetArea GetRecentDockArea() const { return m_nRecentArea; }
+    void SetRecentDockArea(Qt::DockWidgetArea area) { m_nRecentArea = area; }
+    void ForgetRecentDockPosition() { m_nRecentArea = Qt::NoDockWidgetArea; }
+
+    // Floats at rc (screen), enlarged to at least the minimum size with the caption.
+    void FloatAt(QRect rc);
+    const QRect& GetFloatingRect() const { return m_rcFloating; }
+    QSize GetMinimumSizeWithCaption() const;
+    int GetCaptionHeight() const;
+
+    // The panel menu as it opens now (texts with the panel's name, only the commands that apply).
+    void PreparePanelMenu(QMenu* pMenu);
+    // Carries out a command of the panel menu; false when it is not one.
+    virtual bool OnPanelMenuCommand(int nId);
+
+    // The hint of the title bar: how dragging it moves, floats or docks the panel.
+    QString GetTitleBarTip() const;
+
+    // ---- XDockingCommonBase / XDockingPanel ----
+    QWidget* GetWindow() override { return this; }
+    bool IsFloatingWindow() const override;
+    QWidget* GetLayoutWindow() override { return m_pDialog; }
+
+protected:
+    bool eventFilter(QObject* pObj, QEvent* e) override;
+    bool event(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    CXMainFrame* GetMainFrame() const;
+
+private:
+    QWidget* m_pDialog;
+    QStringList m_aSiblings;
+    Qt::DockWidgetArea m_nRecentArea = Qt::NoDockWidgetArea;
+    QRect m_rcFloating;
+    QSize m_szLastDialog;
+};

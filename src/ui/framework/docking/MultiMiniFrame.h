@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "ui/framework/docking/DockingCommonBase.h"
+
+class XDockingDialogBar;
+class CXMainFrame;
+
+// The small floating frame of a panel group: its panels keep their tabs while the group floats, and
+// the frame docks them back to their places together. Closing it hides its panels.
+class XMultiMiniFrame : public QMainWindow, public XDockingCommonBase
+{
+    Q_OBJECT
+public:
+    explicit XMultiMiniFrame(CXMainFrame* pMain);
+    ~XMultiMiniFrame() override;
+
+    // Takes the panels in (tabbed together in this order) and shows pActive's tab.
+    void AddPanels(const QList<XDockingDialogBar*>& aPanels, XDockingDialogBar* pActive);
+    // The panels docked in the frame, in tab order.
+    QList<XDockingDialogBar*> GetPanels() const;
+    XDockingDialogBar* GetActivePanel() const;
+    void UpdateTitle();
+
+    QWidget* GetWindow() override { return this; }
+    bool IsFloatingWindow() const override { return true; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void childEvent(QChildEvent* e) override;
+
+private:
+    CXMainFrame* m_pMain;
+};

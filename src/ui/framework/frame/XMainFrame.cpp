@@ -1,0 +1,562 @@
+#include "ui/framework/frame/XMainFrame.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTimer>
+
+#include "foundation/Profile.h"
+#include "ui/framework/docking/DockingDialogBar.h"
+#include "ui/framework/docking/MultiMiniFrame.h"
+#include "ui/framework/frame/XStatusBar.h"
+
+// ---- The frame list ----
+
+namespace
+{
+QList<CXMTIFrameWnd*> s_aFrames;
+QPointer<CXMTIFrameWnd> s_pActiveFrame;
+} // namespace
+
+CXMTIFrameWnd::CXMTIFrameWnd(QWidget* pParent)
+    : QMainWindow(pParent)
+{
+    s_aFrames.append(this);
+}
+
+CXMTIFrameWnd::~CXMTIFrameWnd()
+{
+    s_aFrames.removeAll(this);
+}
+
+const QList<CXMTIFrameWnd*>& CXMTIFrameWnd::GetFrames()
+{
+    return s_aFrames;
+}
+
+CXMTIFrameWnd* CXMTIFrameWnd::GetActiveFrame()
+{
+    if (s_pActiveFrame)
+        return s_pActiveFrame;
+    return s_aFrames.isEmpty() ? nullptr : s_aFrames.first();
+}
+
+void CXMTIFrameWnd::CloseAllFrames()
+{
+    const QList<CXMTIFrameWnd*> aFrames = s_aFrames;
+    for (CXMTIFrameWnd* p : aFrames)
+        p->close();
+}
+
+bool CXMTIFrameWnd::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        s_pActiveFrame = this;
+    return QMainWindow::event(e);
+}
+
+// ---- The main frame ----
+
+namespace
+{
+const QString kGeometry = QStringLiteral("Geometry");
+const QString kState = QStringLiteral("State");
+const QString kFloatingGroups = QStringLiteral("FloatingGroups");
+const QString kPanelPlaces = QStringLiteral("PanelPlaces");
+} // namespace
+
+CXMainFrame::CXMainFrame(QWidget* pParent)
+    : CXMTIFrameWnd(pParent)
+    , m_pStatusBar(new CXStatusBar(this))
+{
+    setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks |
+                   QMainWindow::AnimatedDocks);
+    setStatusBar(m_pStatusBar);
+    if (QScreen* pScreen = QGuiApplication::primaryScreen())
+        m_szScreen = pScreen->size();
+}
+
+CXMainFrame::~CXMainFrame() = default;
+
+QList<XDockingDialogBar*> CXMainFrame::GetPanels() const
+{
+    QList<XDockingDialogBar*> aPanels;
+    for (XDockingCommonBase* p = XDockingCommonBase::GetFirst(); p; p = p->GetNext())
+        if (auto* pPanel = dynamic_cast<XDockingDialogBar*>(p))
+            aPanels.prepend(pPanel); // oldest first
+    return aPanels;
+}
+
+bool CXMainFrame::CreatePanel(XDockingDialogBar* pPanel, Qt::DockWidgetAreas alignment)
+{
+    return CreatePanelEx(pPanel, pPanel->windowTitle(), 0, alignment);
+}
+
+bool CXMainFrame::CreatePanelEx(XDockingDialogBar* pPanel, const QString& strTitle, int nTemplateId,
+                                Qt::DockWidgetAreas alignment)
+{
+    if (!pPanel)
+        return false;
+    pPanel->setObjectName(pPanel->GetClassName());
+    pPanel->setWindowTitle(strTitle);
+    pPanel->setAllowedAreas(alignment);
+    // The default floating size is the dialog's own, before any docking place sizes it.
+    QSize sz = pPanel->GetDialog()->sizeHint().expandedTo(pPanel->GetMinimumSize());
+    if (nTemplateId == IDD_LARGE_FLOATING_PANEL)
+        sz = QSize(sz.width() * 7 / 4, sz.height() * 7 / 4);
+    addDockWidget(Qt::LeftDockWidgetArea, pPanel);
+    pPanel->ForgetRecentDockPosition(); // floated at once: no docking place known yet
+    QRect rc(QPoint(0, 0), sz);
+    rc.moveCenter(frameGeometry().center());
+    pPanel->FloatAt(rc);
+    WatchDockTabs();
+    return true;
+}
+
+void CXMainFrame::DockPanelAt(XDockingDialogBar* pPanel, Qt::DockWidgetArea area)
+{
+    pPanel->setObjectName(pPanel->GetClassName());
+    pPanel->setFloating(false);
+    addDockWidget(area, pPanel);
+    pPanel->SetRecentDockArea(area);
+    pPanel->show();
+    WatchDockTabs();
+}
+
+void CXMainFrame::ShowPanel(XDockingDialogBar* pPanel)
+{
+    if (!pPanel)
+        return;
+    if (!pPanel->GetHost())
+    {
+        CreatePanel(pPanel);
+        if (!pPanel->GetHost())
+            return;
+    }
+    bool bChanged = false;
+    if (pPanel->m_bHiddenFromGroup)
+    {
+        // Back into the group it was hidden out of, next to the first member still shown.
+        XDockingDialogBar* pTarget = nullptr;
+        for (const QString& strName : pPanel->GetSiblingNames())
+        {
+            XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strName);
+            if (p && p != pPanel && p->GetHost() && p->isVisible())
+            {
+                pTarget = p;
+                break;
+            }
+        }
+        if (pTarget)
+            DockAsTab(pTarget, pPanel);
+        else if (!pPanel->isFloating())
+            DockPanelAt(pPanel, pPanel->HasRecentDockPosition() ? pPanel->GetRecentDockArea()
+                                                                : Qt::LeftDockWidgetArea);
+        pPanel->ForgetSiblings();
+        pPanel->m_bHiddenFromGroup = false;
+        bChanged = true;
+    }
+    if (pPanel->isHidden())
+    {
+        pPanel->show();
+        pPanel->setEnabled(true);
+        bChanged = true;
+    }
+    QWidget* pFloating =
+        pPanel->isFloating() ? static_cast<QWidget*>(pPanel) : static_cast<QWidget*>(pPanel->GetMiniFrame());
+    if (pFloating && bChanged)
+    {
+        if (pPanel->GetMiniFrame())
+            pPanel->GetMiniFrame()->show();
+        pFloating->raise();
+        const QRect rc = pFloating->frameGeometry();
+        if (rc.top() < 0 || rc.left() < 0)
+            pFloating->move(0, 0);
+    }
+    if (pPanel->IsTabbed())
+        pPanel->raise();
+}
+
+void CXMainFrame::HidePanel(XDockingDialogBar* pPanel)
+{
+    if (!pPanel || !pPanel->GetHost())
+        return;
+    const bool bTabbed = pPanel->IsTabbed();
+    if (bTabbed)
+        pPanel->RememberSiblings();
+    pPanel->hide();
+    if (bTabbed)
+        pPanel->m_bHiddenFromGroup = true;
+}
+
+void CXMainFrame::ShowPanelByName(const QString& strClass)
+{
+    if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strClass))
+        ShowPanel(p);
+}
+
+void CXMainFrame::HidePanelByName(const QString& strClass)
+{
+    if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strClass))
+        HidePanel(p);
+}
+
+bool CXMainFrame::IsPanelVisible(const QString& strClass) const
+{
+    XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strClass);
+    return p && p->GetHost() && !p->isHidden();
+}
+
+void CXMainFrame::HideAllPanels()
+{
+    for (XDockingDialogBar* p : GetPanels())
+        p->hide();
+}
+
+void CXMainFrame::ResetLayout()
+{
+    HideAllPanels();
+}
+
+XDockingDialogBar* CXMainFrame::GetFocusedPanel() const
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    for (XDockingDialogBar* p : GetPanels())
+        if (p->GetHost() && pFocus && p->isAncestorOf(pFocus))
+            return p;
+    return nullptr;
+}
+
+// ---- Groups ----
+
+void CXMainFrame::DockAsTab(XDockingDialogBar* pTarget, XDockingDialogBar* pPanel)
+{
+    if (!pTarget || !pPanel || pTarget == pPanel)
+        return;
+    QMainWindow* pHost = pTarget->GetHost();
+    if (!pHost)
+        return;
+    pPanel->setFloating(false);
+    if (pPanel->GetHost() != pHost)
+    {
+        pHost->addDockWidget(pHost->dockWidgetArea(pTarget), pPanel);
+        if (pHost == this)
+            pPanel->SetRecentDockArea(dockWidgetArea(pTarget));
+    }
+    pHost->tabifyDockWidget(pTarget, pPanel);
+    pPanel->show();
+    pPanel->raise();
+    WatchDockTabs();
+    if (auto* pMini = qobject_cast<XMultiMiniFrame*>(pHost))
+        pMini->UpdateTitle();
+}
+
+void CXMainFrame::FloatPanel(XDockingDialogBar* pPanel)
+{
+    if (!pPanel || pPanel->isFloating())
+        return;
+    const QRect rcNow(pPanel->mapToGlobal(QPoint(0, 0)), pPanel->size());
+    const QRect rc = pPanel->GetFloatingRect().isEmpty() ? rcNow : pPanel->GetFloatingRect();
+    XMultiMiniFrame* pMini = pPanel->GetMiniFrame();
+    if (pMini)
+    {
+        // Leaves the group's frame for one of its own in the main frame.
+        addDockWidget(pPanel->HasRecentDockPosition() ? pPanel->GetRecentDockArea() : Qt::LeftDockWidgetArea,
+                      pPanel);
+    }
+    pPanel->FloatAt(rc);
+    pPanel->show();
+    if (pMini)
+        pMini->UpdateTitle();
+}
+
+bool CXMainFrame::DockPanel(XDockingDialogBar* pPanel)
+{
+    if (!pPanel || !pPanel->HasRecentDockPosition())
+        return false;
+    if (XMultiMiniFrame* pMini = pPanel->GetMiniFrame())
+    {
+        addDockWidget(pPanel->GetRecentDockArea(), pPanel);
+        pMini->UpdateTitle();
+    }
+    else if (pPanel->isFloating())
+        pPanel->setFloating(false);
+    pPanel->show();
+    return true;
+}
+
+XMultiMiniFrame* CXMainFrame::FloatGroup(XDockingDialogBar* pPanel)
+{
+    if (!pPanel || !pPanel->GetHost() || pPanel->GetMiniFrame())
+        return pPanel ? pPanel->GetMiniFrame() : nullptr;
+    const QList<XDockingDialogBar*> aGroup = pPanel->GetGroup();
+    XDockingDialogBar* pActive = nullptr;
+    QRect rc;
+    for (XDockingDialogBar* p : aGroup)
+    {
+        if (p->IsShownActive())
+            pActive = p;
+        if (p->GetHost() == this && !p->isFloating())
+            p->SetRecentDockArea(dockWidgetArea(p));
+        // Tabs behind the active one are parked outside the window; the active one gives the place.
+        if (p->IsShownActive() && p->isVisible())
+            rc = QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    }
+    auto* pMini = new XMultiMiniFrame(this);
+    pMini->AddPanels(aGroup, pActive ? pActive : pPanel);
+    if (rc.isEmpty())
+        rc = QRect(frameGeometry().center(), QSize(240, 320));
+    pMini->setGeometry(rc);
+    pMini->show();
+    WatchDockTabs();
+    return pMini;
+}
+
+bool CXMainFrame::DockGroupBack(XMultiMiniFrame* pFrame)
+{
+    if (!pFrame)
+        return false;
+    const QList<XDockingDialogBar*> aPanels = pFrame->GetPanels();
+    for (XDockingDialogBar* p : aPanels)
+        if (!p->HasRecentDockPosition())
+        {
+            QApplication::beep();
+            return false;
+        }
+    XDockingDialogBar* pActive = pFrame->GetActivePanel();
+    pFrame->hide();
+    XDockingDialogBar* pFirst = nullptr;
+    for (XDockingDialogBar* p : aPanels)
+    {
+        const bool bVisible = !p->isHidden();
+        addDockWidget(p->GetRecentDockArea(), p);
+        if (pFirst)
+            tabifyDockWidget(pFirst, p);
+        else
+            pFirst = p;
+        p->setVisible(bVisible);
+    }
+    if (pActive)
+        pActive->raise();
+    WatchDockTabs();
+    pFrame->deleteLater();
+    return true;
+}
+
+QList<XMultiMiniFrame*> CXMainFrame::GetMiniFrames() const
+{
+    return findChildren<XMultiMiniFrame*>(Qt::FindDirectChildrenOnly);
+}
+
+void CXMainFrame::WatchDockTabs()
+{
+    // The dock tab bars come and go with the groups; they are looked for once the layout settled.
+    QTimer::singleShot(0, this,
+                       [this]
+                       {
+                           QList<QMainWindow*> aHosts{this};
+                           for (XMultiMiniFrame* p : GetMiniFrames())
+                               aHosts.append(p);
+                           for (QMainWindow* pHost : aHosts)
+                               for (QTabBar* pBar : pHost->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+                               {
+                                   pBar->removeEventFilter(this);
+                                   pBar->installEventFilter(this);
+                               }
+                       });
+}
+
+bool CXMainFrame::eventFilter(QObject* pObj, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick)
+        if (auto* pBar = qobject_cast<QTabBar*>(pObj))
+        {
+            const int nTab = pBar->tabAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+            if (nTab >= 0)
+                if (auto* pPanel = qobject_cast<XDockingDialogBar*>(
+                        reinterpret_cast<QObject*>(pBar->tabData(nTab).value<quintptr>())))
+                {
+                    FloatPanel(pPanel);
+                    return true;
+                }
+        }
+    return CXMTIFrameWnd::eventFilter(pObj, e);
+}
+
+bool CXMainFrame::event(QEvent* e)
+{
+    // Status prompts of controls go to the message pane, beside the document tabs.
+    if (e->type() == QEvent::StatusTip)
+    {
+        m_pStatusBar->SetPaneText(0, static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return CXMTIFrameWnd::event(e);
+}
+
+// ---- The saved layout ----
+
+void CXMainFrame::SaveDockingState(const QString& strSection)
+{
+    Profile::WriteBinary(strSection, kGeometry, saveGeometry());
+    Profile::WriteBinary(strSection, kState, saveState());
+    // Floating groups: "x,y,w,h|active|name,name,..." per frame, one frame per line.
+    QStringList aGroups;
+    for (XMultiMiniFrame* pMini : GetMiniFrames())
+    {
+        const QList<XDockingDialogBar*> aPanels = pMini->GetPanels();
+        if (aPanels.isEmpty() || pMini->isHidden())
+            continue;
+        QStringList aNames;
+        for (XDockingDialogBar* p : aPanels)
+            aNames.append(p->GetClassName());
+        const QRect rc = pMini->geometry();
+        XDockingDialogBar* pActive = pMini->GetActivePanel();
+        aGroups.append(
+            QStringLiteral("%1,%2,%3,%4|%5|%6")
+                .arg(rc.x())
+                .arg(rc.y())
+                .arg(rc.width())
+                .arg(rc.height())
+                .arg(pActive ? pActive->GetClassName() : QString(), aNames.join(QLatin1Char(','))));
+    }
+    Profile::WriteString(strSection, kFloatingGroups, aGroups.join(QLatin1Char('\n')));
+    // Where each panel docks back to: "name=area" pairs.
+    QStringList aPlaces;
+    for (XDockingDialogBar* p : GetPanels())
+        if (p->HasRecentDockPosition())
+            aPlaces.append(p->GetClassName() + QLatin1Char('=') +
+                           QString::number(int(p->GetRecentDockArea())));
+    Profile::WriteString(strSection, kPanelPlaces, aPlaces.join(QLatin1Char(';')));
+}
+
+bool CXMainFrame::LoadDockingState(const QString& strSection)
+{
+    const QByteArray state = Profile::GetBinary(strSection, kState);
+    if (state.isEmpty())
+        return false;
+    // Panels that float in groups were not in the frame's state when it was saved: they come back to
+    // the frame first, so that the state finds every panel where it expects it.
+    for (XMultiMiniFrame* pMini : GetMiniFrames())
+    {
+        for (XDockingDialogBar* p : pMini->GetPanels())
+            addDockWidget(p->HasRecentDockPosition() ? p->GetRecentDockArea() : Qt::LeftDockWidgetArea, p);
+        delete pMini;
+    }
+    restoreGeometry(Profile::GetBinary(strSection, kGeometry));
+    const bool bRestored = restoreState(state);
+    const QStringList aPlaces =
+        Profile::GetString(strSection, kPanelPlaces).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& strPlace : aPlaces)
+    {
+        const int nEq = strPlace.indexOf(QLatin1Char('='));
+        if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strPlace.left(nEq)))
+            p->SetRecentDockArea(Qt::DockWidgetArea(strPlace.mid(nEq + 1).toInt()));
+    }
+    const QStringList aGroups =
+        Profile::GetString(strSection, kFloatingGroups).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& strGroup : aGroups)
+    {
+        const QStringList aParts = strGroup.split(QLatin1Char('|'));
+        if (aParts.size() != 3)
+            continue;
+        const QStringList aRect = aParts[0].split(QLatin1Char(','));
+        QList<XDockingDialogBar*> aPanels;
+        for (const QString& strName : aParts[2].split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strName); p && p->GetHost())
+                aPanels.append(p);
+        if (aPanels.isEmpty() || aRect.size() != 4)
+            continue;
+        auto* pMini = new XMultiMiniFrame(this);
+        pMini->AddPanels(aPanels, XDockingDialogBar::FindPanelByClass(aParts[1]));
+        pMini->setGeometry(aRect[0].toInt(), aRect[1].toInt(), aRect[2].toInt(), aRect[3].toInt());
+        pMini->show();
+    }
+    WatchDockTabs();
+    return bRestored;
+}
+
+// ---- Title ----
+
+QString CXMainFrame::ComposeDocumentText(const QString& strPath, bool bModified)
+{
+    QString strText = strPath;
+    if (strText.right(4).compare(QLatin1String(".bzm"), Qt::CaseInsensitive) == 0)
+        strText.chop(4);
+    if (bModified)
+        strText += QLatin1Char('*');
+    return strText;
+}
+
+QString CXMainFrame::ComposeFrameTitle(const QString& strTitle, const QString& strDocument, bool bPrefix,
+                                       int nWindow)
+{
+    QString strDoc = strDocument;
+    if (nWindow > 0)
+        strDoc += QLatin1Char(':') + QString::number(nWindow);
+    if (strDoc.isEmpty())
+        return strTitle;
+    return bPrefix ? strDoc + QLatin1String(" - ") + strTitle : strTitle + QLatin1String(" - ") + strDoc;
+}
+
+void CXMainFrame::UpdateFrameTitle(const QString& strPath, bool bModified)
+{
+    if (strPath.isEmpty())
+    {
+        m_strTitleText.clear();
+        setWindowTitle(m_strFrameTitle);
+        return;
+    }
+    m_strTitleText = ComposeDocumentText(strPath, bModified);
+    setWindowTitle(ComposeFrameTitle(m_strFrameTitle, m_strTitleText));
+}
+
+// ---- Screen ----
+
+QPoint CXMainFrame::KeepInsideScreen(const QRect& rcFrame, QSize szOld, QSize szNew)
+{
+    // Per axis, only when the screen lost room on it: a frame beyond the new edge ends on it, a frame
+    // reaching over the old edge moves back by the room lost.
+    auto axis = [](int nPos, int nLength, int nOld, int nNew)
+    {
+        const int nEnd = nPos + nLength;
+        if (nNew >= nOld || nEnd <= nNew)
+            return nPos;
+        if (nPos >= nNew)
+            return nNew - nLength;
+        if (nEnd > nOld)
+            return nPos - (nOld - nNew);
+        return nPos;
+    };
+    QPoint pt(axis(rcFrame.x(), rcFrame.width(), szOld.width(), szNew.width()),
+              axis(rcFrame.y(), rcFrame.height(), szOld.height(), szNew.height()));
+    if (pt != rcFrame.topLeft())
+        pt = QPoint(std::max(pt.x(), 0), std::max(pt.y(), 0));
+    return pt;
+}
+
+void CXMainFrame::OnDisplayChange(QSize szNew)
+{
+    if (szNew != m_szScreen && (szNew.width() < m_szScreen.width() || szNew.height() < m_szScreen.height()))
+    {
+        QList<QWidget*> aFloating;
+        for (XMultiMiniFrame* p : GetMiniFrames())
+            aFloating.append(p);
+        for (XDockingDialogBar* p : GetPanels())
+            if (p->isFloating())
+                aFloating.append(p);
+        for (QWidget* p : aFloating)
+        {
+            const QPoint pt = KeepInsideScreen(p->frameGeometry(), m_szScreen, szNew);
+            if (pt != p->frameGeometry().topLeft())
+                p->move(pt);
+        }
+    }
+    m_szScreen = szNew;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QDialog>
+
+#include "model/ModelServices.h"
+#include "ui/framework/docking/TimerBase.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The progress window of long work: a text, a bar, elapsed and remaining time, an optional
+// percentage and Cancel. It appears only when the work turns out to be long.
+class CProgressDlg : public QDialog, public XTimerBase
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDD = 5127,
+        IDC_TEXT = 2143,
+        IDC_BAR = 2142,
+        IDC_ELAPSED = 2842,
+        IDC_REMAINING = 2843,
+        IDC_PERCENT = 3145,
+        kBarRange = 32767
+    };
+    explicit CProgressDlg(QWidget* pParent);
+
+    bool IsCancelled() const { return m_bCancel; }
+    void Cancel() { m_bCancel = true; }
+    void ShowCancel(bool bShow);
+    bool HasCancel() const;
+
+    QLabel* GetTextControl() const { return m_pText; }
+    QProgressBar* GetBar() const { return m_pBar; }
+    QLabel* GetElapsed() const { return m_pElapsed; }
+    QLabel* GetRemaining() const { return m_pRemaining; }
+    QLabel* GetPercent() const { return m_pPercent; }
+    QPushButton* GetCancelButton() const { return m_pCancel; }
+
+    bool OnTimer() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void UpdateCursor();
+
+    bool m_bCancel = false;
+    QLabel* m_pText;
+    QProgressBar* m_pBar;
+    QLabel* m_pElapsed;
+    QLabel* m_pRemaining;
+    QLabel* m_pPercent;
+    QPushButton* m_pCancel;
+};
+
+// A time in milliseconds as the window shows it: "%d s" up to a minute, "%d:%02d s" beyond.
+QString FormatProgressTime(int64_t nMs);
+
+// ---- The progress functions ----
+void EnableProgress(bool bEnable);
+bool IsProgressOpen();
+void ProgressOpen(const QString& strTitle, bool bShowCancel, bool bShowPercent, bool bForce);
+void ProgressOpenById(unsigned nTitleId, bool bShowCancel, bool bShowPercent, bool bForce);
+// false when the user cancelled (the window is then closed already).
+bool ProgressUpdate(const QString* pText, double dFraction);
+bool ProgressUpdateById(unsigned nTextId, double dFraction);
+void ProgressShowCancel(bool bShow);
+void ProgressClose();
+// The open window, or null.
+CProgressDlg* GetProgressDlg();
+// Whether the window has been shown since it was opened.
+bool IsProgressShown();
+// The millisecond clock of the timing rule; tests step it by hand (null restores the real one).
+void SetProgressClock(std::function<int64_t()> fn);
+// The window that owns the progress window (the main window).
+void SetProgressOwner(QWidget* pOwner);
+
+// The progress functions behind the model's progress service (movie loads, component scripts).
+class CProgressWindowService : public IProgressWindow
+{
+public:
+    void Open(const QString& strTitle) override { ProgressOpen(strTitle, true, false, false); }
+    bool IsOpen() const override { return IsProgressOpen(); }
+    void Close() override { ProgressClose(); }
+    bool Update(const QString& strText, double dFraction) override
+    {
+        return ProgressUpdate(&strText, dFraction);
+    }
+};

@@ -1,0 +1,346 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "FrameworkTestSupport.h"
+#include "foundation/MessageService.h"
+#include "foundation/Profile.h"
+#include "ui/framework/app/HelpTopicMap.h"
+#include "ui/framework/dialogs/AutoToolTips.h"
+#include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
+#include "ui/framework/dialogs/XDialog.h"
+#include "ui/framework/dialogs/XResizable.h"
+
+// ---- Do-not-display-again warnings ----
+
+namespace
+{
+// Answers the warning box once it is up: ticks the box when asked, then presses a button.
+void AnswerWhenShown(DoNotDisplayAgainDlg& dlg, bool bTick, int nButton)
+{
+    QTimer::singleShot(0, &dlg,
+                       [&dlg, bTick, nButton]
+                       {
+                           ASSERT_TRUE(dlg.isVisible());
+                           dlg.GetCheckBox()->setChecked(bTick);
+                           QTest::mouseClick(dlg.GetButton(nButton), Qt::LeftButton);
+                       });
+}
+} // namespace
+
+TEST(DoNotDisplayAgain, ATickedAnswerIsGivenAgainWithoutShowing)
+{
+    CProfileScope profile;
+    struct Case
+    {
+        const char* pszName;
+        int nStyle;
+        int nAnswer;
+        int nState;
+    } kCases[] = {
+        {"Yes/No answered No", DoNotDisplayAgainDlg::YES_NO, IDNO, MSGSTATE_NEGATIVE},
+        {"Yes/No answered Yes", DoNotDisplayAgainDlg::YES_NO, IDYES, MSGSTATE_POSITIVE},
+        {"OK/Cancel answered Cancel", DoNotDisplayAgainDlg::OK_CANCEL, IDCANCEL, MSGSTATE_NEGATIVE},
+        {"OK only", DoNotDisplayAgainDlg::OK_ONLY, IDOK, MSGSTATE_POSITIVE},
+    };
+    unsigned nKey = 7503;
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ++nKey;
+        {
+            DoNotDisplayAgainDlg dlg(nKey, QStringLiteral("Close the editor?"), nullptr, c.nStyle);
+            AnswerWhenShown(dlg, true, c.nAnswer);
+            EXPECT_EQ(dlg.DoModal(), c.nAnswer);
+        }
+        EXPECT_EQ(GetMessageState(nKey), c.nState);
+        EXPECT_FALSE(IsMessageEnabled(nKey));
+        DoNotDisplayAgainDlg again(nKey, QStringLiteral("Close the editor?"), nullptr, c.nStyle);
+        EXPECT_EQ(again.DoModal(), c.nAnswer); // no timer: it would hang if it showed
+        EXPECT_FALSE(again.isVisible());
+    }
+}
+
+TEST(DoNotDisplayAgain, AnUntickedAnswerIsAskedAgainAndAKeySwitchedOffAnswersNegatively)
+{
+    CProfileScope profile;
+    {
+        DoNotDisplayAgainDlg dlg(7503, QStringLiteral("Close?"), nullptr, DoNotDisplayAgainDlg::YES_NO);
+        EXPECT_FALSE(dlg.GetCheckBox()->isChecked());
+        EXPECT_TRUE(dlg.GetButton(IDYES)->isVisibleTo(&dlg));
+        EXPECT_FALSE(dlg.GetButton(IDOK)->isVisibleTo(&dlg));
+        AnswerWhenShown(dlg, false, IDYES);
+        EXPECT_EQ(dlg.DoModal(), IDYES);
+    }
+    EXPECT_EQ(GetMessageState(7503), MSGSTATE_NEVER);
+    EnableMessage(7503, false);
+    const struct
+    {
+        int nStyle, nAnswer;
+    } kOff[] = {{DoNotDisplayAgainDlg::YES_NO, IDNO},
+                {DoNotDisplayAgainDlg::OK_CANCEL, IDCANCEL},
+                {DoNotDisplayAgainDlg::OK_ONLY, IDOK}};
+    for (const auto& c : kOff)
+        EXPECT_EQ(DoNotDisplayAgainDlg(7503, QStringLiteral("Close?"), nullptr, c.nStyle).DoModal(),
+                  c.nAnswer);
+    // The box is captioned with the warning's short title, the text of its key.
+    EXPECT_EQ(DoNotDisplayAgainDlg(6265, QStringLiteral("Hints"), nullptr).windowTitle(),
+              QStringLiteral("Show tooltips immediately for panel gripper, tabs and titlebar "));
+    RegisterMessage(7600);
+    EnableMessage(6265, true);
+    const auto aStates = ListMessageStates();
+    ASSERT_EQ(aStates.size(), 3u);
+    for (const auto& state : aStates)
+        EXPECT_EQ(state.second, state.first == QStringLiteral("7503"));
+    EXPECT_TRUE(IsStartupScreenEnabled());
+    SetStartupScreenEnabled(false);
+    EXPECT_FALSE(IsStartupScreenEnabled());
+}
+
+TEST(DoNotDisplayAgain, EscapeAnswersTheNegativeButton)
+{
+    CProfileScope profile;
+    DoNotDisplayAgainDlg dlg(7510, QStringLiteral("Replace the symbol?"), nullptr,
+                             DoNotDisplayAgainDlg::YES_NO);
+    QTimer::singleShot(0, &dlg, [&dlg] { QTest::keyClick(&dlg, Qt::Key_Escape); });
+    EXPECT_EQ(dlg.DoModal(), IDNO);
+    EXPECT_EQ(GetMessageState(7510), MSGSTATE_NEVER);
+}
+
+// ---- The dialog base ----
+
+namespace
+{
+class CTestDialog : public CXDialog
+{
+public:
+    explicit CTestDialog(bool bWithOK = true, bool bWithCancel = true)
+        : CXDialog(4200)
+    {
+        auto* pLayout = new QVBoxLayout(this);
+        m_pEdit = new QLineEdit(this);
+        SetControlId(m_pEdit, 1500);
+        pLayout->addWidget(m_pEdit);
+        auto* pGroup = new QGroupBox(this);
+        auto* pGroupLayout = new QHBoxLayout(pGroup);
+        m_pCheck = new QCheckBox(QStringLiteral("Loop"), pGroup);
+        SetControlId(m_pCheck, 1501);
+        pGroupLayout->addWidget(m_pCheck);
+        pLayout->addWidget(pGroup);
+        m_pChild = new CXDialog(0, this);
+        m_pChild->setWindowFlags(Qt::Widget);
+        m_pChildEdit = new QLineEdit(m_pChild);
+        pLayout->addWidget(m_pChild);
+        if (bWithOK)
+        {
+            m_pOK = new QPushButton(QStringLiteral("OK"), this);
+            SetControlId(m_pOK, IDC_OK);
+            pLayout->addWidget(m_pOK);
+        }
+        if (bWithCancel)
+        {
+            m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+            SetControlId(m_pCancel, IDC_CANCEL);
+            pLayout->addWidget(m_pCancel);
+        }
+    }
+    bool WantsEnabled() const override { return m_bWants; }
+    bool m_bWants = true;
+    QLineEdit* m_pEdit;
+    QCheckBox* m_pCheck;
+    CXDialog* m_pChild;
+    QLineEdit* m_pChildEdit;
+    QPushButton* m_pOK = nullptr;
+    QPushButton* m_pCancel = nullptr;
+};
+} // namespace
+
+TEST(DialogBase, DisablingADialogDisablesEveryLeafControlButNotTheDialogs)
+{
+    CTestDialog dlg;
+    dlg.SetEnabledState(false); // before initialisation: nothing
+    EXPECT_TRUE(dlg.m_pEdit->isEnabled());
+    dlg.OnInitDialog();
+    dlg.m_pChild->OnInitDialog();
+    dlg.m_bWants = false;
+    dlg.DoDataExchange(false);
+    EXPECT_FALSE(dlg.m_pEdit->isEnabled());
+    EXPECT_FALSE(dlg.m_pCheck->isEnabled());
+    EXPECT_FALSE(dlg.m_pChildEdit->isEnabled());
+    EXPECT_TRUE(dlg.m_pChild->isEnabled());
+    EXPECT_TRUE(dlg.isEnabled());
+    dlg.EnableDlgControl(1500, true);
+    EXPECT_FALSE(dlg.m_pEdit->isEnabled());
+    dlg.m_bWants = true;
+    dlg.UpdateEnabledState();
+    EXPECT_TRUE(dlg.m_pEdit->isEnabled());
+    EXPECT_TRUE(dlg.m_pChildEdit->isEnabled());
+    dlg.ShowDlgControl(1501, false);
+    EXPECT_TRUE(dlg.m_pCheck->isHidden());
+}
+
+TEST(DialogBase, OKIsTheDefaultButtonAndWithoutItCancel)
+{
+    CTestDialog withBoth;
+    withBoth.OnInitDialog();
+    EXPECT_TRUE(withBoth.m_pOK->isDefault());
+    EXPECT_FALSE(withBoth.m_pCancel->isDefault());
+    CTestDialog cancelOnly(false, true);
+    cancelOnly.OnInitDialog();
+    EXPECT_TRUE(cancelOnly.m_pCancel->isDefault());
+}
+
+TEST(DialogBase, AnAnchoredDialogOpensBelowItsAnchorOrAboveAtTheBottom)
+{
+    const QRect rcDesktop(0, 0, 1280, 800), rcPrimary(0, 0, 1280, 800);
+    struct Case
+    {
+        const char* pszName;
+        QRect rcAnchor;
+        QPoint ptExpected;
+    } kCases[] = {
+        {"below", QRect(100, 100, 80, 20), QPoint(100, 120)},
+        {"above when the bottom is near", QRect(100, 700, 80, 20), QPoint(100, 500)},
+        {"right edge aligned when too far right", QRect(1200, 100, 80, 20), QPoint(980, 120)},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(CXDialog::PlaceUnder(QRect(0, 0, 300, 200), c.rcAnchor, rcDesktop, rcPrimary, QPoint(0, 0))
+                      .topLeft(),
+                  c.ptExpected);
+    }
+    // Two monitors: a dialog straddling the primary's right edge goes to the cursor's side.
+    const QRect rcBoth(0, 0, 2560, 800);
+    EXPECT_EQ(CXDialog::PlaceUnder(QRect(0, 0, 300, 200), QRect(1100, 100, 80, 20), rcBoth, rcPrimary,
+                                   QPoint(1300, 0))
+                  .topLeft(),
+              QPoint(1280, 120));
+    EXPECT_EQ(CXDialog::PlaceUnder(QRect(0, 0, 300, 200), QRect(1100, 100, 80, 20), rcBoth, rcPrimary,
+                                   QPoint(1000, 0))
+                  .topLeft(),
+              QPoint(980, 120));
+}
+
+// ---- Resizing and saved rectangles ----
+
+TEST(Resizable, AWindowRemembersItsRectangleAndNeverShrinksBelowItsDesignSize)
+{
+    CProfileScope profile;
+    {
+        QWidget wnd;
+        wnd.resize(300, 200);
+        wnd.show();
+        CXResizable resizer(&wnd);
+        resizer.SetProfileSection(QStringLiteral("ImageGallery"));
+        resizer.OnInitDialog();
+        EXPECT_EQ(wnd.minimumSize(), QSize(300, 200));
+        wnd.setGeometry(40, 50, 400, 260);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Profile::GetInt(QStringLiteral("ImageGallery"), QStringLiteral("L"), 0), 40);
+        EXPECT_EQ(Profile::GetInt(QStringLiteral("ImageGallery"), QStringLiteral("R"), 0), 440);
+        EXPECT_EQ(Profile::GetInt(QStringLiteral("ImageGallery"), QStringLiteral("B"), 0), 310);
+    }
+    QWidget wnd;
+    wnd.resize(300, 200);
+    wnd.show();
+    CXResizable resizer(&wnd);
+    resizer.SetProfileSection(QStringLiteral("ImageGallery"));
+    resizer.OnInitDialog();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wnd.geometry(), QRect(40, 50, 400, 260));
+}
+
+TEST(Resizable, ChildrenWithoutALayoutFollowTheirAnchorsAndAMaximumHolds)
+{
+    QWidget wnd;
+    wnd.resize(200, 200);
+    auto* pList = new QWidget(&wnd); // the main control
+    pList->setGeometry(10, 10, 180, 150);
+    SetControlId(pList, 0x3020);
+    auto* pButton = new QPushButton(&wnd);
+    pButton->setGeometry(10, 170, 80, 20);
+    wnd.show();
+    CXResizable resizer(&wnd);
+    resizer.SetMaxPercent(150, 0);
+    resizer.OnInitDialog();
+    wnd.resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wnd.width(), 300); // 150 % of the design width
+    EXPECT_EQ(pList->geometry(), QRect(10, 10, 280, 250));
+    EXPECT_EQ(pButton->geometry(), QRect(15, 270, 120, 20));
+}
+
+// ---- Tooltips and help ----
+
+TEST(AutoToolTips, TextsSplitIntoStatusPromptAndTip)
+{
+    struct Case
+    {
+        const char* pszName;
+        QString strText, strStatus, strTip;
+    } kCases[] = {
+        {"prompt and tip",
+         QStringLiteral(
+             "Apply the calculated proportion of spacing transform to elements\nAbsolute Proportion"),
+         QStringLiteral("Apply the calculated proportion of spacing transform to elements"),
+         QStringLiteral("Absolute Proportion")},
+        {"one text for both", QStringLiteral("Loop"), QStringLiteral("Loop"), QStringLiteral("Loop")},
+        {"leading line feed trimmed", QStringLiteral("\nLoop"), QStringLiteral("Loop"),
+         QStringLiteral("Loop")},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        QString strStatus, strTip;
+        CXAutoToolTips::SplitTipText(c.strText, strStatus, strTip);
+        EXPECT_EQ(strStatus, c.strStatus);
+        EXPECT_EQ(strTip, c.strTip);
+    }
+}
+
+TEST(AutoToolTips, TheSmallestControlUnderThePointerGivesTheTipAndTheHelp)
+{
+    CXDialog dlg(4300);
+    dlg.resize(300, 300);
+    auto* pFrame = new QWidget(&dlg); // a frame covering the OK button
+    pFrame->setGeometry(0, 0, 300, 300);
+    auto* pOK = new QPushButton(QStringLiteral("OK"), &dlg);
+    SetControlId(pOK, IDC_OK);
+    pOK->setGeometry(20, 20, 80, 24);
+    dlg.OnInitDialog();
+    CXAutoToolTips* pTips = dlg.GetToolTips();
+    EXPECT_EQ(pTips->ChildAt(QPoint(30, 30)), pOK);
+    EXPECT_EQ(pTips->ChildAt(QPoint(200, 200)), pFrame);
+    EXPECT_EQ(pTips->GetToolTipText(IDC_OK), QStringLiteral("Apply any change and close the dialog"));
+    EXPECT_EQ(pTips->GetToolTipText(1500), QString()); // no entry of its own: no tip
+    QStringList aStatus;
+    CXAutoToolTips::SetStatusHandler([&](const QString& s) { aStatus.append(s); });
+    EXPECT_TRUE(pTips->ShowTipAt(QPoint(30, 30)));
+    EXPECT_FALSE(pTips->ShowTipAt(QPoint(200, 200)));
+    EXPECT_EQ(aStatus, QStringList({"Apply any change and close the dialog"}));
+
+    ClearHelpTopics();
+    SetControlTopic(IDC_OK, 1310);
+    EXPECT_EQ(pTips->HelpHitTest(QPoint(30, 30)), int(kHelpControlBase) + IDC_OK);
+    EXPECT_EQ(pTips->HelpHitTest(QPoint(200, 200)), 0); // the frame has no topic
+    std::vector<std::pair<int, uint32_t>> aHelp;
+    CXAutoToolTips::SetHelpHandler([&](int nId, uint32_t nTopic) { aHelp.emplace_back(nId, nTopic); });
+    QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(30, 30), QPoint(30, 30));
+    QCoreApplication::sendEvent(&dlg, &whatsThis);
+    ASSERT_EQ(aHelp.size(), 1u);
+    EXPECT_EQ(aHelp[0], std::make_pair(int(kHelpControlBase) + IDC_OK, 1310u));
+    CXAutoToolTips::SetHelpHandler(nullptr);
+    CXAutoToolTips::SetStatusHandler(nullptr);
+    ClearHelpTopics();
+}

@@ -1,0 +1,565 @@
+#include <memory>
+
+#include <QAction>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "FrameworkTestSupport.h"
+#include "foundation/Profile.h"
+#include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
+#include "ui/framework/dialogs/XDialog.h"
+#include "ui/framework/docking/DockingDialogBar.h"
+#include "ui/framework/docking/MultiMiniFrame.h"
+#include "ui/framework/docking/PanelBase.h"
+#include "ui/framework/docking/SplitterWnd.h"
+#include "ui/framework/frame/XMainFrame.h"
+
+// Three panels of their own classes, as the program's panels are found by class.
+namespace
+{
+void FillPanel(XPanelBase* pPanel, const QString& strTitle)
+{
+    pPanel->setWindowTitle(strTitle);
+    auto* pLayout = new QVBoxLayout(pPanel->GetDialog());
+    auto* pButton = new QPushButton(QStringLiteral("Apply"), pPanel->GetDialog());
+    SetControlId(pButton, 1001);
+    pLayout->addWidget(pButton);
+    pLayout->addWidget(new QTextEdit(pPanel->GetDialog()));
+}
+} // namespace
+
+class CObjectPanelT : public XPanelBase
+{
+    Q_OBJECT
+public:
+    CObjectPanelT() { FillPanel(this, QStringLiteral("Object")); }
+};
+
+class CTextPanelT : public XPanelBase
+{
+    Q_OBJECT
+public:
+    CTextPanelT() { FillPanel(this, QStringLiteral("Text")); }
+};
+
+class CLibraryPanelT : public XPanelBase
+{
+    Q_OBJECT
+public:
+    CLibraryPanelT() { FillPanel(this, QStringLiteral("Library")); }
+};
+
+namespace
+{
+const QString kLayout = QStringLiteral("Settings ZANTH 2009.11.30");
+
+QStringList MenuTexts(XDockingDialogBar* pPanel)
+{
+    QMenu menu;
+    pPanel->PreparePanelMenu(&menu);
+    QStringList a;
+    for (QAction* p : menu.actions())
+        if (!p->isSeparator())
+            a.append(p->text());
+    return a;
+}
+
+QStringList ClassNames(const QList<XDockingDialogBar*>& aPanels)
+{
+    QStringList a;
+    for (XDockingDialogBar* p : aPanels)
+        a.append(p->GetClassName());
+    return a;
+}
+
+// The main frame with three panels, as the program starts it; Restart() ends it and starts it anew on
+// the same profile.
+class DockingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Start(); }
+    void TearDown() override { m_pFrame.reset(); }
+
+    void Start()
+    {
+        m_pFrame = std::make_unique<CXMainFrame>();
+        m_pFrame->setCentralWidget(new QTextEdit);
+        m_pFrame->resize(1000, 700);
+        m_pObject = new CObjectPanelT;
+        m_pText = new CTextPanelT;
+        m_pLibrary = new CLibraryPanelT;
+        m_pObject->setParent(m_pFrame.get());
+        m_pText->setParent(m_pFrame.get());
+        m_pLibrary->setParent(m_pFrame.get());
+        m_pFrame->DockPanelAt(m_pObject, Qt::LeftDockWidgetArea);
+        m_pFrame->DockPanelAt(m_pText, Qt::LeftDockWidgetArea);
+        m_pFrame->DockPanelAt(m_pLibrary, Qt::RightDockWidgetArea);
+        m_pFrame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pFrame.get()));
+        Settle();
+    }
+    void Restart()
+    {
+        m_pFrame->SaveDockingState(kLayout);
+        m_pFrame.reset();
+        Start();
+        EXPECT_TRUE(m_pFrame->LoadDockingState(kLayout));
+        Settle();
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    CProfileScope m_profile;
+    std::unique_ptr<CXMainFrame> m_pFrame;
+    XDockingDialogBar* m_pObject = nullptr;
+    XDockingDialogBar* m_pText = nullptr;
+    XDockingDialogBar* m_pLibrary = nullptr;
+};
+} // namespace
+
+TEST_F(DockingTest, PanelsDockTabTogetherFloatAsAGroupAndDockBack)
+{
+    EXPECT_EQ(m_pFrame->dockWidgetArea(m_pObject), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(m_pObject->GetPanelState(), PANEL_VISIBLE);
+    EXPECT_EQ(XDockingDialogBar::FindPanelByClass(QStringLiteral("CTextPanelT")), m_pText);
+
+    m_pFrame->DockAsTab(m_pObject, m_pLibrary);
+    Settle();
+    EXPECT_EQ(ClassNames(m_pObject->GetGroup()), QStringList({"CObjectPanelT", "CLibraryPanelT"}));
+    EXPECT_EQ(m_pFrame->dockWidgetArea(m_pLibrary), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(m_pLibrary->GetPanelState(), PANEL_VISIBLE | PANEL_TABBED | PANEL_ACTIVE_TAB);
+    EXPECT_EQ(m_pObject->GetPanelState(), PANEL_VISIBLE | PANEL_TABBED);
+
+    XMultiMiniFrame* pMini = m_pFrame->FloatGroup(m_pObject);
+    Settle();
+    ASSERT_NE(pMini, nullptr);
+    EXPECT_TRUE(pMini->isVisible());
+    EXPECT_EQ(ClassNames(pMini->GetPanels()), QStringList({"CObjectPanelT", "CLibraryPanelT"}));
+    EXPECT_EQ(pMini->GetActivePanel(), m_pLibrary);
+    EXPECT_EQ(pMini->windowTitle(), QStringLiteral("Library"));
+    EXPECT_EQ(m_pLibrary->GetPanelState(), PANEL_VISIBLE | PANEL_TABBED | PANEL_ACTIVE_TAB | PANEL_FLOATING);
+    EXPECT_EQ(m_pText->GetPanelState(), PANEL_VISIBLE); // the panel that was not in the group stays
+
+    QPointer<XMultiMiniFrame> pGuard(pMini);
+    EXPECT_TRUE(m_pFrame->DockGroupBack(pMini));
+    Settle();
+    EXPECT_TRUE(pGuard.isNull());
+    EXPECT_EQ(m_pObject->GetHost(), m_pFrame.get());
+    EXPECT_EQ(m_pFrame->dockWidgetArea(m_pObject), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(ClassNames(m_pObject->GetGroup()), QStringList({"CObjectPanelT", "CLibraryPanelT"}));
+    EXPECT_TRUE(m_pLibrary->IsShownActive());
+}
+
+TEST_F(DockingTest, PlacesComeBackAfterARestart)
+{
+    m_pFrame->DockAsTab(m_pText, m_pObject);
+    m_pText->raise();
+    Settle();
+    Restart();
+    EXPECT_EQ(m_pFrame->dockWidgetArea(m_pText), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(m_pFrame->dockWidgetArea(m_pLibrary), Qt::RightDockWidgetArea);
+    EXPECT_EQ(ClassNames(m_pText->GetGroup()), QStringList({"CTextPanelT", "CObjectPanelT"}));
+    EXPECT_TRUE(m_pText->IsShownActive());
+    EXPECT_FALSE(m_pObject->IsShownActive());
+}
+
+TEST_F(DockingTest, AFloatingGroupFloatsAgainAfterARestartAndDocksBackToItsPlace)
+{
+    m_pFrame->DockAsTab(m_pLibrary, m_pText);
+    Settle();
+    XMultiMiniFrame* pMini = m_pFrame->FloatGroup(m_pText);
+    ASSERT_NE(pMini, nullptr);
+    pMini->setGeometry(120, 140, 300, 400);
+    Settle();
+    Restart();
+    const QList<XMultiMiniFrame*> aFrames = m_pFrame->GetMiniFrames();
+    ASSERT_EQ(aFrames.size(), 1);
+    EXPECT_EQ(ClassNames(aFrames[0]->GetPanels()), QStringList({"CLibraryPanelT", "CTextPanelT"}));
+    EXPECT_EQ(aFrames[0]->geometry(), QRect(120, 140, 300, 400));
+    EXPECT_EQ(aFrames[0]->GetActivePanel(), m_pText);
+    EXPECT_EQ(m_pObject->GetHost(), m_pFrame.get());
+    // Its panels still know where they docked before the restart.
+    EXPECT_TRUE(m_pFrame->DockGroupBack(aFrames[0]));
+    Settle();
+    EXPECT_EQ(m_pFrame->dockWidgetArea(m_pLibrary), Qt::RightDockWidgetArea);
+    EXPECT_EQ(ClassNames(m_pLibrary->GetGroup()), QStringList({"CLibraryPanelT", "CTextPanelT"}));
+}
+
+TEST_F(DockingTest, AGroupWithAPanelThatNeverDockedStaysFloating)
+{
+    auto* pNew = new CObjectPanelT;
+    pNew->setObjectName(QStringLiteral("second"));
+    pNew->setParent(m_pFrame.get());
+    ASSERT_TRUE(m_pFrame->CreatePanel(pNew));
+    EXPECT_TRUE(pNew->isFloating());
+    EXPECT_FALSE(pNew->HasRecentDockPosition());
+    EXPECT_EQ(MenuTexts(pNew), QStringList({"Hide Object Panel"}));
+    auto* pMini = new XMultiMiniFrame(m_pFrame.get());
+    pMini->AddPanels({pNew, m_pText}, pNew);
+    EXPECT_FALSE(m_pFrame->DockGroupBack(pMini));
+    EXPECT_EQ(pNew->GetMiniFrame(), pMini);
+    delete pNew;
+}
+
+TEST_F(DockingTest, AHiddenPanelReturnsToItsGroupAsTheActiveTab)
+{
+    m_pFrame->DockAsTab(m_pObject, m_pText);
+    Settle();
+    m_pFrame->HidePanel(m_pText);
+    Settle();
+    EXPECT_FALSE(m_pFrame->IsPanelVisible(QStringLiteral("CTextPanelT")));
+    EXPECT_EQ(m_pText->GetSiblingNames(), QStringList({"CObjectPanelT"}));
+    // Meanwhile the group's other panel moves to the other side.
+    m_pFrame->DockPanelAt(m_pObject, Qt::RightDockWidgetArea);
+    m_pFrame->ShowPanelByName(QStringLiteral("CTextPanelT"));
+    Settle();
+    EXPECT_TRUE(m_pFrame->IsPanelVisible(QStringLiteral("CTextPanelT")));
+    EXPECT_EQ(m_pFrame->dockWidgetArea(m_pText), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(m_pText->IsTabbed());
+    EXPECT_TRUE(m_pText->IsShownActive());
+    EXPECT_TRUE(m_pText->GetSiblingNames().isEmpty());
+}
+
+TEST_F(DockingTest, AFloatingPanelOffTheTopOfTheScreenComesBackAtTheOrigin)
+{
+    m_pFrame->FloatPanel(m_pText);
+    Settle();
+    m_pText->move(-40, -30);
+    Settle();
+    m_pFrame->HidePanel(m_pText);
+    m_pFrame->ShowPanel(m_pText);
+    Settle();
+    EXPECT_EQ(m_pText->frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_TRUE(m_pText->isVisible());
+}
+
+TEST_F(DockingTest, LargeFloatingPanelsFloatSevenQuartersAsLarge)
+{
+    auto* pPlain = new CObjectPanelT;
+    auto* pLarge = new CTextPanelT;
+    pPlain->setParent(m_pFrame.get());
+    pLarge->setParent(m_pFrame.get());
+    ASSERT_TRUE(m_pFrame->CreatePanelEx(pPlain, QStringLiteral("Plain"), 0, Qt::AllDockWidgetAreas));
+    ASSERT_TRUE(m_pFrame->CreatePanelEx(pLarge, QStringLiteral("Large"),
+                                        CXMainFrame::IDD_LARGE_FLOATING_PANEL, Qt::AllDockWidgetAreas));
+    const QSize szHint = pPlain->GetDialog()->sizeHint();
+    EXPECT_EQ(pPlain->GetFloatingRect().size(), szHint);
+    EXPECT_EQ(pLarge->GetFloatingRect().size(), QSize(szHint.width() * 7 / 4, szHint.height() * 7 / 4));
+    // Both float centred on the frame.
+    const QPoint ptOff = pLarge->GetFloatingRect().center() - m_pFrame->frameGeometry().center();
+    EXPECT_LE(ptOff.manhattanLength(), 2);
+}
+
+TEST_F(DockingTest, ThePanelMenuOffersWhatApplies)
+{
+    EXPECT_EQ(MenuTexts(m_pObject), QStringList({"Float Object Panel", "Hide Object Panel"}));
+    m_pFrame->FloatPanel(m_pObject);
+    EXPECT_TRUE(m_pObject->isFloating());
+    EXPECT_EQ(MenuTexts(m_pObject), QStringList({"Dock Object Panel", "Hide Object Panel"}));
+    EXPECT_TRUE(m_pObject->OnPanelMenuCommand(ID_PANEL_DOCK_PANEL));
+    EXPECT_FALSE(m_pObject->isFloating());
+    EXPECT_EQ(m_pFrame->dockWidgetArea(m_pObject), Qt::LeftDockWidgetArea);
+
+    m_pFrame->DockAsTab(m_pObject, m_pText);
+    Settle();
+    EXPECT_EQ(MenuTexts(m_pText),
+              QStringList({"Float Panel Group", "Hide Panel Group", "Float Text Panel", "Hide Text Panel"}));
+    m_pText->OnPanelMenuCommand(ID_PANEL_FLOAT_GROUP);
+    Settle();
+    EXPECT_EQ(MenuTexts(m_pText),
+              QStringList({"Dock Panel Group", "Hide Panel Group", "Float Text Panel", "Hide Text Panel"}));
+    m_pText->OnPanelMenuCommand(ID_PANEL_HIDE_GROUP);
+    EXPECT_TRUE(m_pText->isHidden());
+    EXPECT_TRUE(m_pObject->isHidden());
+}
+
+TEST_F(DockingTest, TheTitleBarHintSaysWhatADragThereDoes)
+{
+    EXPECT_EQ(m_pObject->GetTitleBarTip(), QStringLiteral("Drag titlebar to float panel"));
+    m_pFrame->FloatPanel(m_pObject);
+    EXPECT_EQ(m_pObject->GetTitleBarTip(),
+              QStringLiteral("Drag titlebar to move panel\nDrag gripper to dock panel"));
+    m_pFrame->DockAsTab(m_pText, m_pLibrary);
+    Settle();
+    EXPECT_EQ(m_pText->GetTitleBarTip(), QStringLiteral("Drag titlebar to float panel group"));
+    QHelpEvent tip(QEvent::ToolTip, QPoint(10, 5), m_pText->mapToGlobal(QPoint(10, 5)));
+    EXPECT_TRUE(QCoreApplication::sendEvent(m_pText, &tip));
+}
+
+TEST_F(DockingTest, DoubleClickingATabFloatsThatPanelAlone)
+{
+    m_pFrame->DockAsTab(m_pObject, m_pText);
+    Settle();
+    QTabBar* pBar = nullptr;
+    int nTab = -1;
+    for (QTabBar* p : m_pFrame->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+        for (int i = 0; i < p->count() && !p->isHidden(); ++i)
+            if (p->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(m_pText))
+            {
+                pBar = p;
+                nTab = i;
+            }
+    ASSERT_NE(pBar, nullptr);
+    QTest::mouseDClick(pBar, Qt::LeftButton, Qt::NoModifier, pBar->tabRect(nTab).center());
+    Settle();
+    EXPECT_TRUE(m_pText->isFloating());
+    EXPECT_FALSE(m_pObject->isFloating());
+    EXPECT_FALSE(m_pObject->IsTabbed());
+}
+
+TEST_F(DockingTest, LowerScreenResolutionBringsFloatingFramesInside)
+{
+    struct Case
+    {
+        const char* pszName;
+        QRect rc;
+        QSize szOld, szNew;
+        QPoint ptExpected;
+    } kCases[] = {
+        {"fits", QRect(100, 100, 200, 200), QSize(1600, 1200), QSize(1024, 768), QPoint(100, 100)},
+        {"crosses the old right edge", QRect(900, 100, 800, 200), QSize(1600, 1200), QSize(1024, 768),
+         QPoint(324, 100)},
+        {"starts beyond the new width", QRect(1100, 100, 200, 200), QSize(1600, 1200), QSize(1024, 768),
+         QPoint(824, 100)},
+        {"starts beyond the new width and crosses the old edge", QRect(1500, 100, 200, 200),
+         QSize(1600, 1200), QSize(1024, 768), QPoint(824, 100)},
+        {"beyond the new bottom", QRect(10, 900, 200, 200), QSize(1600, 1200), QSize(1024, 768),
+         QPoint(10, 568)},
+        {"larger screen moves nothing", QRect(1500, 100, 200, 200), QSize(1024, 768), QSize(1600, 1200),
+         QPoint(1500, 100)},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(CXMainFrame::KeepInsideScreen(c.rc, c.szOld, c.szNew), c.ptExpected);
+    }
+}
+
+TEST(DockingGripperTips, FiveGripperDragsSwitchTheImmediateHintsOff)
+{
+    CProfileScope profile;
+    XDockingCommonBase::ForgetGripperTipCount();
+    XDockingCommonBase::SetImmediateGripperTips(true);
+    EXPECT_EQ(XDockingCommonBase::GetGripperTipCount(), 5);
+    EXPECT_TRUE(XDockingCommonBase::ImmediateGripperTips());
+    EXPECT_EQ(XDockingCommonBase::GetGripperTipDelay(), 100);
+    for (int i = 0; i < 4; ++i)
+        XDockingCommonBase::CountDownGripperTips();
+    EXPECT_TRUE(XDockingCommonBase::ImmediateGripperTips());
+    XDockingCommonBase::CountDownGripperTips();
+    EXPECT_FALSE(XDockingCommonBase::ImmediateGripperTips());
+    EXPECT_FALSE(IsMessageEnabled(6265));
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Settings"), QStringLiteral("DockGripperCount"), -1), 0);
+    XDockingCommonBase::ForgetGripperTipCount();
+}
+
+// ---- Panel sizes and child layout ----
+
+namespace
+{
+class CSizedPanel : public XDockingPanel
+{
+public:
+    QWidget m_wnd;
+    QSize GetMinimumPercent() const override { return QSize(50, 80); }
+    QWidget* GetLayoutWindow() override { return &m_wnd; }
+    QWidget* GetWindow() override { return &m_wnd; }
+    bool IsFloatingWindow() const override { return false; }
+};
+} // namespace
+
+TEST(DockingPanelSizes, TheFirstSizeFixesDesignAndMinimum)
+{
+    CSizedPanel panel;
+    panel.OnSizeChanged(200, 300);
+    EXPECT_EQ(panel.GetDesignRect(), QRect(0, 0, 200, 300));
+    EXPECT_EQ(panel.GetMinimumSize(), QSize(100, 240));
+    panel.OnSizeChanged(80, 100);
+    EXPECT_EQ(panel.GetCurrentRect(), QRect(0, 0, 100, 240));
+    EXPECT_EQ(panel.GetPreviousRect(), QRect(0, 0, 200, 300));
+}
+
+TEST(DockingPanelSizes, BatchedChangesLayOutOnceAtTheFinalSize)
+{
+    CSizedPanel panel;
+    panel.m_wnd.resize(200, 300);
+    panel.OnSizeChanged(200, 300);
+    const int nBefore = panel.GetLayoutCount();
+    XDockingPanel::SetLayoutBatch(true);
+    for (int i = 0; i < 10; ++i)
+        panel.OnSizeChanged(210 + i, 320);
+    EXPECT_EQ(panel.GetLayoutCount(), nBefore);
+    panel.m_wnd.resize(260, 330);
+    XDockingPanel::SetLayoutBatch(false);
+    EXPECT_EQ(panel.GetLayoutCount(), nBefore + 1);
+    EXPECT_EQ(panel.GetCurrentRect(), QRect(0, 0, 260, 330));
+}
+
+TEST(DockingPanelSizes, ControlsFollowTheirAnchors)
+{
+    const QRect rcTab(10, 50, 180, 100); // the tab control in the middle of a 200 x 200 panel
+    struct Case
+    {
+        const char* pszName;
+        QRect rc, rcRef;
+        bool bIcon;
+        int nFlags;
+        QRect rcExpected; // after 200 x 200 -> 300 x 260 with the design size 200 x 200
+    } kCases[] = {
+        {"no tab: stretches in proportion", QRect(10, 10, 80, 20), QRect(), false, 17,
+         QRect(15, 10, 120, 20)},
+        {"below the tab: moves down", QRect(10, 160, 80, 20), rcTab, false, 2321, QRect(15, 220, 120, 20)},
+        {"right of the tab: moves right", QRect(192, 60, 6, 20), rcTab, false, 1764, QRect(292, 81, 6, 20)},
+        {"the tab itself stretches", rcTab, rcTab, false, 2080, QRect(10, 50, 280, 160)},
+        {"an icon above keeps its size", QRect(90, 10, 20, 20), rcTab, true, 27, QRect(140, 10, 20, 20)},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const int nFlags = DefaultAnchorFlags(c.rc, c.rcRef, c.bIcon);
+        EXPECT_EQ(nFlags, c.nFlags);
+        EXPECT_EQ(ApplyAnchorFlags(nFlags, c.rc, QSize(200, 200), QSize(300, 260), QSize(200, 200)),
+                  c.rcExpected);
+    }
+}
+
+// ---- The panel base ----
+
+TEST(DockingPanelBase, DisablingAPanelDisablesEveryControlItHoldsAndKeepsThemDisabled)
+{
+    CObjectPanelT panel;
+    auto* pNested = new CXDialog(0, panel.GetDialog());
+    pNested->setWindowFlags(Qt::Widget);
+    auto* pEdit = new QLineEdit(pNested);
+    SetControlId(pEdit, 2001);
+    pNested->OnInitDialog();
+    panel.GetDialog()->layout()->addWidget(pNested);
+    QWidget* pButton = FindControl(panel.GetDialog(), 1001);
+    ASSERT_NE(pButton, nullptr);
+
+    panel.SetEnabled(false);
+    EXPECT_FALSE(pButton->isEnabled());
+    EXPECT_FALSE(pEdit->isEnabled());
+    EXPECT_TRUE(pNested->isEnabled());
+    EXPECT_TRUE(panel.isEnabled());
+    EXPECT_FALSE(pNested->IsEnabledState());
+    panel.EnableDlgControl(1001, true);
+    EXPECT_FALSE(pButton->isEnabled());
+
+    panel.SetEnabled(true);
+    EXPECT_TRUE(pButton->isEnabled());
+    EXPECT_TRUE(pEdit->isEnabled());
+}
+
+TEST(DockingPanelBase, NestedRedrawSuspensionsResumeOnlyAtTheLast)
+{
+    CObjectPanelT panel;
+    panel.SuspendRedraw(false);
+    panel.SuspendRedraw(false);
+    panel.SuspendRedraw(true);
+    EXPECT_FALSE(panel.updatesEnabled());
+    panel.SuspendRedraw(true);
+    EXPECT_TRUE(panel.updatesEnabled());
+}
+
+TEST(DockingPanelBase, ActivationIsAnnouncedFromTheEventLoop)
+{
+    CObjectPanelT panel;
+    int nActivated = 0;
+    QObject::connect(&panel, &XPanelBase::ActivatePage, [&] { ++nActivated; });
+    panel.PostActivatePage();
+    EXPECT_EQ(nActivated, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nActivated, 1);
+}
+
+// ---- The splitter bar ----
+
+namespace
+{
+class SplitterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_owner.resize(1000, 100);
+        m_pBar = new CXSplitterWnd(&m_owner, 77);
+        m_pBar->m_bHasButton = true;
+        m_pBar->setGeometry(495, 0, 10, 100);
+        QObject::connect(m_pBar, &CXSplitterWnd::SplitterMoved,
+                         [this](int n, CXSplitterWnd*) { m_aSent.push_back(n); });
+    }
+    void Click()
+    {
+        const QPoint pt = m_pBar->GetButtonRect().center();
+        SendMouse(m_pBar, QEvent::MouseButtonPress, pt);
+        SendMouse(m_pBar, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
+    }
+    CProfileScope m_profile;
+    QWidget m_owner;
+    CXSplitterWnd* m_pBar = nullptr;
+    std::vector<int> m_aSent;
+};
+} // namespace
+
+TEST_F(SplitterTest, TheButtonSendsTheBarToTheFarEndAndBack)
+{
+    EXPECT_EQ(m_pBar->GetPosition(), 14000); // nothing stored yet
+    Click();
+    ASSERT_EQ(m_aSent.size(), 1u);
+    EXPECT_EQ(m_aSent[0], 16384);
+    EXPECT_EQ(m_pBar->GetPosition(), 8110); // 495 of 1000
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Splitter77"), QStringLiteral("collPos"), 0), 8110);
+    m_pBar->move(1000, 0); // the owner put it at the far end
+    Click();
+    EXPECT_EQ(m_aSent.back(), 8110);
+}
+
+TEST_F(SplitterTest, DragsAreClampedAndEscapeEndsThemWhereTheMouseWas)
+{
+    SendMouse(m_pBar, QEvent::MouseButtonPress, QPoint(5, 10));
+    SendMouse(m_pBar, QEvent::MouseMove, QPoint(905, 10), Qt::NoButton);
+    SendMouse(m_pBar, QEvent::MouseButtonRelease, QPoint(905, 10), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(m_aSent.back(), 16384);
+
+    m_pBar->move(495, 0);
+    SendMouse(m_pBar, QEvent::MouseButtonPress, QPoint(5, 10));
+    SendMouse(m_pBar, QEvent::MouseMove, QPoint(-895, 10), Qt::NoButton);
+    SendMouse(m_pBar, QEvent::MouseButtonRelease, QPoint(-895, 10), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(m_aSent.back(), 0);
+
+    m_pBar->move(495, 0);
+    SendMouse(m_pBar, QEvent::MouseButtonPress, QPoint(5, 10));
+    SendMouse(m_pBar, QEvent::MouseMove, QPoint(-95, 10), Qt::NoButton);
+    QTest::keyClick(m_pBar, Qt::Key_Escape);
+    EXPECT_EQ(m_aSent.back(), 6472); // 395 of 1000
+}
+
+TEST_F(SplitterTest, PressingTheButtonAndMovingOffItBecomesADrag)
+{
+    const QPoint pt = m_pBar->GetButtonRect().center();
+    SendMouse(m_pBar, QEvent::MouseButtonPress, pt);
+    EXPECT_EQ(m_pBar->GetButtonState(), CXSplitterWnd::BUTTON_PRESSED);
+    SendMouse(m_pBar, QEvent::MouseMove, pt + QPoint(100, 0), Qt::NoButton);
+    EXPECT_EQ(m_pBar->GetButtonState(), CXSplitterWnd::BUTTON_NORMAL);
+    // The bar followed the mouse, so the mouse is where it was on the bar.
+    SendMouse(m_pBar, QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(m_aSent.back(), 9748); // 595 of 1000
+}
+
+#include "DockingTest.moc"

@@ -1,0 +1,137 @@
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ui/framework/progress/ProgressDlg.h"
+
+namespace
+{
+// The progress functions on a clock the test steps by hand.
+class ProgressTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetProgressClock([this] { return m_nNow; });
+    }
+    void TearDown() override
+    {
+        if (IsProgressOpen())
+            ProgressClose();
+        SetProgressClock(nullptr);
+    }
+    int64_t m_nNow = 100000;
+};
+
+// A stand-in for long work: reports its progress after every step, stepping the clock by the step's
+// length, and stops when the report says the user cancelled.
+int RunStandInTask(int64_t& nNow, int nSteps, int nStepMs, const std::function<void(int)>& fnAfterStep = {})
+{
+    ProgressOpen(QStringLiteral("Exporting"), true, true, false);
+    int nDone = 0;
+    for (int i = 1; i <= nSteps; ++i)
+    {
+        nNow += nStepMs;
+        const QString strText = QStringLiteral("Frame %1").arg(i);
+        if (!ProgressUpdate(&strText, double(i) / nSteps))
+            return nDone;
+        nDone = i;
+        if (fnAfterStep)
+            fnAfterStep(i);
+    }
+    ProgressClose();
+    return nDone;
+}
+} // namespace
+
+TEST(ProgressTime, MillisecondsReadAsSecondsOrMinutes)
+{
+    EXPECT_EQ(FormatProgressTime(59999), QStringLiteral("59 s"));
+    EXPECT_EQ(FormatProgressTime(60000), QStringLiteral("60 s"));
+    EXPECT_EQ(FormatProgressTime(125000), QStringLiteral("2:05 s"));
+}
+
+TEST_F(ProgressTest, ShortWorkNeverShowsTheWindow)
+{
+    bool bEverShown = false;
+    EXPECT_EQ(RunStandInTask(m_nNow, 10, 40, [&](int) { bEverShown |= GetProgressDlg()->isVisible(); }), 10);
+    EXPECT_FALSE(bEverShown);
+    EXPECT_FALSE(IsProgressOpen());
+}
+
+TEST_F(ProgressTest, LongWorkShowsElapsedAndRemainingTimeAndThePercentage)
+{
+    ProgressOpen(QStringLiteral("Exporting"), true, true, false);
+    m_nNow += 600;
+    const QString strText = QStringLiteral("Frame 1");
+    EXPECT_TRUE(ProgressUpdate(&strText, 0.9)); // about 667 ms in all: stays hidden
+    EXPECT_FALSE(GetProgressDlg()->isVisible());
+    EXPECT_TRUE(GetProgressDlg()->GetElapsed()->text().isEmpty());
+    EXPECT_EQ(GetProgressDlg()->GetTextControl()->text(), strText);
+    ProgressClose();
+
+    ProgressOpen(QStringLiteral("Exporting"), true, true, false);
+    m_nNow += 600;
+    EXPECT_TRUE(ProgressUpdate(nullptr, 0.1)); // about 6 s in all: shown
+    CProgressDlg* pDlg = GetProgressDlg();
+    EXPECT_TRUE(pDlg->isVisible());
+    EXPECT_TRUE(IsProgressShown());
+    EXPECT_EQ(pDlg->GetElapsed()->text(), QStringLiteral("0 s"));
+    EXPECT_EQ(pDlg->GetRemaining()->text(), QStringLiteral("5 s"));
+    EXPECT_EQ(pDlg->GetPercent()->text(), QStringLiteral("10% downloaded..."));
+    EXPECT_EQ(pDlg->GetBar()->value(), 3276);
+    m_nNow += 61000;
+    EXPECT_TRUE(ProgressUpdate(nullptr, 0.5));
+    EXPECT_EQ(pDlg->GetElapsed()->text(), QStringLiteral("1:01 s"));
+    EXPECT_EQ(pDlg->GetRemaining()->text(), QStringLiteral("1:01 s"));
+    EXPECT_EQ(pDlg->GetPercent()->text(), QStringLiteral("50% downloaded..."));
+}
+
+TEST_F(ProgressTest, AForcedWindowShowsAtTheFirstReport)
+{
+    ProgressOpen(QStringLiteral("Loading"), false, false, true);
+    m_nNow += 10;
+    EXPECT_TRUE(ProgressUpdate(nullptr, 0.5));
+    EXPECT_TRUE(GetProgressDlg()->isVisible());
+    EXPECT_FALSE(GetProgressDlg()->HasCancel());
+    EXPECT_TRUE(GetProgressDlg()->GetPercent()->isHidden());
+}
+
+TEST_F(ProgressTest, TheBarMovesOnlyForNonNegativeFractions)
+{
+    ProgressOpen(QStringLiteral("Loading"), true, false, false);
+    EXPECT_TRUE(ProgressUpdate(nullptr, 0));
+    EXPECT_EQ(GetProgressDlg()->GetBar()->value(), 1);
+    EXPECT_TRUE(GetProgressDlg()->GetElapsed()->text().isEmpty());
+    EXPECT_TRUE(ProgressUpdate(nullptr, -1));
+    EXPECT_EQ(GetProgressDlg()->GetBar()->value(), 1);
+}
+
+TEST_F(ProgressTest, CancelEndsTheWorkAtItsNextReport)
+{
+    const int nDone =
+        RunStandInTask(m_nNow, 100, 100,
+                       [](int i)
+                       {
+                           if (i == 30)
+                           {
+                               ASSERT_TRUE(GetProgressDlg()->isVisible());
+                               QTest::mouseClick(GetProgressDlg()->GetCancelButton(), Qt::LeftButton);
+                           }
+                       });
+    EXPECT_EQ(nDone, 30);
+    EXPECT_FALSE(IsProgressOpen());
+    EXPECT_TRUE(ProgressUpdate(nullptr, 0.5)); // nothing open: nothing to cancel
+}
+
+TEST_F(ProgressTest, DisabledReportingOpensNothing)
+{
+    EnableProgress(false);
+    ProgressOpen(QStringLiteral("Nested"), true, false, true);
+    EXPECT_FALSE(IsProgressOpen());
+    EXPECT_TRUE(ProgressUpdate(nullptr, 0.5));
+    EnableProgress(true);
+}

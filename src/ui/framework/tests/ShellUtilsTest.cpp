@@ -1,0 +1,216 @@
+#include "ui/framework/app/ShellUtils.h"
+
+#include <map>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "FrameworkTestSupport.h"
+#include "ui/framework/app/HelpTopicMap.h"
+
+namespace
+{
+// The desktop as a test answers it: the opener refuses (or not), the file-type keys come from a table,
+// and every command line started is recorded.
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SShellPlatform platform;
+        platform.execute = [this](const QString& strVerb, const QString& strFile, const QString& strParams)
+        {
+            m_aExecuted.append(strVerb + QLatin1Char('|') + strFile + QLatin1Char('|') + strParams);
+            return m_nExecuteResult;
+        };
+        platform.readClassesRoot = [this](const QString& strKey, QString& strText)
+        {
+            m_aRead.append(strKey);
+            const auto it = m_keys.find(strKey);
+            if (it == m_keys.end())
+                return 2;
+            strText = it->second;
+            return 0;
+        };
+        platform.startCommandLine = [this](const QString& strLine)
+        {
+            m_aStarted.append(strLine);
+            return 42;
+        };
+        SetShellPlatform(platform);
+    }
+    void TearDown() override { SetShellPlatform({}); }
+
+    int m_nExecuteResult = 42;
+    std::map<QString, QString> m_keys;
+    QStringList m_aExecuted, m_aRead, m_aStarted;
+};
+} // namespace
+
+TEST_F(ShellTest, AnAddressTheDesktopRefusesOpensInTheBrowserOfHtmlFiles)
+{
+    m_nExecuteResult = 31;
+    m_keys[QStringLiteral(".html")] = QStringLiteral("htmlfile");
+    m_keys[QStringLiteral("htmlfile\\shell\\open\\command")] =
+        QStringLiteral("C:\\Program Files\\Browser\\browser.exe -nohome \"%1\"");
+    const int nResult = OpenFile(QStringLiteral("http://www.example.com/page"));
+    EXPECT_TRUE(IsShellSuccess(nResult));
+    EXPECT_EQ(m_aRead, QStringList({".htm", ".html", "htmlfile\\shell\\open\\command"}));
+    ASSERT_EQ(m_aStarted.size(), 1);
+    EXPECT_EQ(m_aStarted[0],
+              QStringLiteral(
+                  "\"C:\\Program Files\\Browser\\browser.exe\" -nohome  \"http://www.example.com/page\""));
+}
+
+TEST_F(ShellTest, WithoutAnAssociationNothingStartsAndTheShellsAnswerStands)
+{
+    m_nExecuteResult = 31;
+    EXPECT_EQ(OpenFile(QStringLiteral("/movies/a.xyz")), 31);
+    EXPECT_TRUE(m_aStarted.isEmpty());
+    EXPECT_EQ(OpenWithAssociatedProgram(QStringLiteral("/movies/a.xyz")), 32); // the shell was not asked
+    EXPECT_EQ(m_aExecuted.size(), 1);
+}
+
+TEST(ShellCommandLine, RegisteredCommandsBecomeQuotedProgramPaths)
+{
+    struct Case
+    {
+        const char* pszName;
+        QString strCommand;
+        QString strExpected;
+    } kCases[] = {
+        {"program then quoted placeholder", QStringLiteral("C:\\Apps\\viewer.exe \"%1\""),
+         QStringLiteral("\"C:\\Apps\\viewer.exe\" -p \"f.htm\"")},
+        {"already quoted: unchanged", QStringLiteral("\"C:\\My Apps\\viewer.exe\" \"%1\""),
+         QStringLiteral("\"C:\\My Apps\\viewer.exe\" -p \"f.htm\"")},
+        {"no .exe: all of it quoted", QStringLiteral("/usr/bin/viewer %1"),
+         QStringLiteral("\"/usr/bin/viewer\" -p \"f.htm\"")},
+        {"upper-case .EXE", QStringLiteral("C:\\APPS\\VIEW.EXE /dde"),
+         QStringLiteral("\"C:\\APPS\\VIEW.EXE\" /dde -p \"f.htm\"")},
+    };
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(ComposeAssociatedCommandLine(c.strCommand, QStringLiteral("-p"), QStringLiteral("f.htm")),
+                  c.strExpected);
+    }
+    EXPECT_EQ(AssociationExtension(QStringLiteral("/a/b.swf")), QStringLiteral(".swf"));
+    EXPECT_EQ(AssociationExtension(QStringLiteral("https://x.org/a.swf")), QStringLiteral(".htm"));
+    EXPECT_EQ(AssociationExtension(QStringLiteral("/a/b.")), QStringLiteral(".htm"));
+}
+
+TEST_F(ShellTest, VerbsEditAndFoldersGoToTheDesktop)
+{
+    EditFile(QStringLiteral("/m/a.txt"));
+    ExploreFolder(QStringLiteral("/m/movies"));
+    EXPECT_EQ(m_aExecuted, QStringList({"edit|/m/a.txt|", "open|/m/movies|"}));
+}
+
+TEST_F(ShellTest, AWorkingFolderIsCurrentOnlyForTheCall)
+{
+    QTemporaryDir dir;
+    const QString strBefore = QDir::currentPath();
+    QString strDuring;
+    SShellPlatform platform;
+    platform.startCommandLine = [&](const QString&)
+    {
+        strDuring = QDir::currentPath();
+        return 42;
+    };
+    SetShellPlatform(platform);
+    EXPECT_EQ(ExecInFolder(QStringLiteral("tool --x"), dir.path()), 42);
+    EXPECT_EQ(QDir(strDuring).canonicalPath(), QDir(dir.path()).canonicalPath());
+    EXPECT_EQ(QDir::currentPath(), strBefore);
+}
+
+TEST(ShellErrors, ResultCodesHaveTheirTexts)
+{
+    EXPECT_EQ(GetShellErrorText(31),
+              QStringLiteral("There is no application associated with the given filename extension."));
+    EXPECT_EQ(GetShellErrorText(2), QStringLiteral("The specified file was not found."));
+    EXPECT_EQ(GetShellErrorText(4), QStringLiteral("Unknown Error (4) occurred."));
+    EXPECT_EQ(GetShellErrorText(33), QString());
+    EXPECT_FALSE(AskAfterShellError(42, 6283)); // a success asks nothing
+}
+
+TEST(ProgramPath, AFailedQueryIsAskedAgainAndTheFolderHasNoTrailingSeparator)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("bin"));
+    const QString strProgram = dir.filePath(QStringLiteral("bin/brivozanth"));
+    QFile(strProgram).open(QIODevice::WriteOnly);
+    int nAsked = 0;
+    QString strAnswer;
+    SetProgramFileQuery(
+        [&]
+        {
+            ++nAsked;
+            return strAnswer;
+        });
+    EXPECT_EQ(GetProgramFilePath(), QString());
+    strAnswer = dir.filePath(QStringLiteral("bin/../bin/brivozanth"));
+    EXPECT_EQ(GetProgramFilePath(), QFileInfo(strProgram).canonicalFilePath());
+    EXPECT_EQ(nAsked, 2);
+    GetProgramFilePath();
+    EXPECT_EQ(nAsked, 2); // cached once known
+    EXPECT_EQ(GetProgramFolder(), QFileInfo(QFileInfo(strProgram).canonicalFilePath()).path());
+    SetProgramFileQuery(nullptr);
+    EXPECT_FALSE(GetProgramFilePath().isEmpty());
+    int nSys = 0, nGdi = 0, nUser = 0;
+    GetFreeSystemResources(nSys, nGdi, nUser);
+    EXPECT_EQ(nSys + nGdi + nUser, 300);
+}
+
+TEST(VersionInfo, TheProgramsVersionComesFromItsBuild)
+{
+    CModuleVersionInfo info;
+    EXPECT_EQ(info.m_aProductVersion[0], -1);
+    EXPECT_EQ(info.GetProductVersion(), QStringLiteral(BZ_VERSION) + QStringLiteral(".0"));
+    EXPECT_EQ(info.GetLanguageCode(), QStringLiteral("ENU"));
+    EXPECT_EQ(GetProgramProductVersion(), info.GetProductVersion());
+    CModuleVersionInfo other(QStringLiteral("/nonexistent/module.so"));
+    EXPECT_FALSE(other.Load());
+    EXPECT_EQ(other.m_aFileVersion[0], -1);
+}
+
+TEST(DragStart, OnlyLeavingTheDragRectangleStartsADrag)
+{
+    EXPECT_FALSE(IsBeyondDragStart(QPoint(100, 100), QPoint(102, 98), 4, 4));
+    EXPECT_TRUE(IsBeyondDragStart(QPoint(100, 100), QPoint(103, 100), 4, 4));
+    EXPECT_TRUE(IsBeyondDragStart(QPoint(100, 100), QPoint(100, 97), 4, 4));
+}
+
+TEST(DragStart, TheWaitEndsOnAMoveOutOrOnARelease)
+{
+    QPushButton window;
+    window.resize(100, 100);
+    // The mouse moves inside the rectangle, then out of it with the button held.
+    QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseMove, QPointF(51, 50), QPointF(51, 50),
+                                                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseMove, QPointF(70, 50), QPointF(70, 50),
+                                                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+    EXPECT_TRUE(WaitForDragStart(&window, QPoint(50, 50), 4, 4));
+    EXPECT_FALSE(IsWaitingForDragStart());
+    QCoreApplication::postEvent(&window,
+                                new QMouseEvent(QEvent::MouseButtonRelease, QPointF(50, 50), QPointF(50, 50),
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    EXPECT_FALSE(WaitForDragStart(&window, QPoint(50, 50), 4, 4));
+}
+
+TEST(HelpTopics, TheLaterTopicOfAKeyHoldsAndUnknownKeysGiveNone)
+{
+    ClearHelpTopics();
+    InitHelpMap();
+    EXPECT_EQ(LookupHelpTopic(kHelpControlBase + 376), 26131u);
+    EXPECT_EQ(LookupHelpTopic(kHelpCommandBase + 57601), 14010u);
+    EXPECT_EQ(LookupHelpTopic(kHelpDialogBase + 5905), 1310u);
+    EXPECT_EQ(LookupHelpTopic(kHelpCommandBase + 1), 0u);
+    SetCommandTopic(1, 77);
+    EXPECT_EQ(LookupHelpTopic(kHelpCommandBase + 1), 77u);
+    ClearHelpTopics();
+}
