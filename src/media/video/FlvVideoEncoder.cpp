@@ -57,8 +57,8 @@ FlvVideoEncoder::FlvVideoEncoder(const SFlvVideoSettings& settings)
         const size_t nLuma = size_t(settings.nWidth) * size_t(settings.nHeight);
         const size_t nChroma = size_t((settings.nWidth + 1) / 2) * size_t((settings.nHeight + 1) / 2);
         m_aY.resize(nLuma);
-        m_aCbFull.resize(nLuma);
-        m_aCrFull.resize(nLuma);
+        m_aCbFull.resize(2 * size_t(settings.nWidth));
+        m_aCrFull.resize(2 * size_t(settings.nWidth));
         m_aCb.resize(nChroma);
         m_aCr.resize(nChroma);
         m_aRow.resize(3 * size_t(settings.nWidth));
@@ -82,13 +82,11 @@ void FlvVideoEncoder::ConvertPicture(const uint8_t* pPixels)
     static const SConversionTables t;
     const int w = m_settings.nWidth, h = m_settings.nHeight, cw = (w + 1) / 2;
     const size_t nPitch = (size_t(w) * 3 + 3) & ~size_t(3);
-    for (int y = 0; y < h; ++y)
+    // Luma of row y into the picture, the chroma of each of its pixels into pCb and pCr.
+    auto convertRow = [&](int y, uint8_t* pCb, uint8_t* pCr)
     {
         const uint8_t* p = pPixels + size_t(h - 1 - y) * nPitch;
-        const size_t nAt = size_t(y) * size_t(w);
-        uint8_t* pY = m_aY.data() + nAt;
-        uint8_t* pCb = m_aCbFull.data() + nAt;
-        uint8_t* pCr = m_aCrFull.data() + nAt;
+        uint8_t* pY = m_aY.data() + size_t(y) * size_t(w);
         int x = 0;
 #ifdef __SSE2__
         // Eight pixels at a time: the mapped components in 16 bits, each product pair one multiply-add
@@ -142,23 +140,43 @@ void FlvVideoEncoder::ConvertPicture(const uint8_t* pPixels)
             pCb[x] = uint8_t((t.aCb[0][b] + t.aCb[1][g] + t.aCb[2][r]) >> 16);
             pCr[x] = uint8_t((t.aCr[0][b] + t.aCr[1][g] + t.aCr[2][r]) >> 16);
         }
-    }
-    auto average = [&](const std::vector<uint8_t>& aFull, std::vector<uint8_t>& aOut)
+    };
+    // Two rows at a time, so that the chroma of every pixel stays in two rows' buffers.
+    uint8_t* aCb[2] = {m_aCbFull.data(), m_aCbFull.data() + w};
+    uint8_t* aCr[2] = {m_aCrFull.data(), m_aCrFull.data() + w};
+    for (int y = 0; y < (h + 1) / 2; ++y)
     {
-        for (int y = 0; y < (h + 1) / 2; ++y)
+        convertRow(2 * y, aCb[0], aCr[0]);
+        const bool bPair = 2 * y + 1 < h;
+        if (bPair)
+            convertRow(2 * y + 1, aCb[1], aCr[1]);
+        for (int c = 0; c < 2; ++c)
         {
-            const uint8_t* r0 = aFull.data() + size_t(2 * y) * size_t(w);
-            const uint8_t* r1 = aFull.data() + size_t(std::min(2 * y + 1, h - 1)) * size_t(w);
-            for (int x = 0; x < cw; ++x)
+            const uint8_t* r0 = c == 0 ? aCb[0] : aCr[0];
+            const uint8_t* r1 = bPair ? (c == 0 ? aCb[1] : aCr[1]) : r0;
+            uint8_t* pOut = (c == 0 ? m_aCb : m_aCr).data() + size_t(y) * size_t(cw);
+            int x = 0;
+#ifdef __SSE2__
+            // Sixteen pixels of each row to eight samples: even and odd bytes as 16-bit lanes.
+            const __m128i mask = _mm_set1_epi16(0xFF), two = _mm_set1_epi16(2);
+            for (; 2 * x + 16 <= w; x += 8)
             {
-                const size_t x0 = size_t(2 * x), x1 = size_t(std::min(2 * x + 1, w - 1));
-                aOut[size_t(y) * size_t(cw) + size_t(x)] =
-                    uint8_t((r0[x0] + r0[x1] + r1[x0] + r1[x1] + 2) >> 2);
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 2 * x));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 2 * x));
+                const __m128i sum =
+                    _mm_add_epi16(_mm_add_epi16(_mm_and_si128(a, mask), _mm_srli_epi16(a, 8)),
+                                  _mm_add_epi16(_mm_and_si128(b, mask), _mm_srli_epi16(b, 8)));
+                const __m128i v = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(pOut + x), _mm_packus_epi16(v, v));
+            }
+#endif
+            for (; x < cw; ++x)
+            {
+                const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
+                pOut[x] = uint8_t((r0[x0] + r0[x1] + r1[x0] + r1[x1] + 2) >> 2);
             }
         }
-    };
-    average(m_aCbFull, m_aCb);
-    average(m_aCrFull, m_aCr);
+    }
 }
 
 size_t FlvVideoEncoder::EncodeWith(int q, double* pPsnr)
