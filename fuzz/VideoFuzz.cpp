@@ -1,7 +1,9 @@
 // libFuzzer target for FLV video. The first byte chooses what the rest is read as:
-//   0 an FLV file, read with its video tags, then every video tag decoded in order by one decoder;
+//   0 an FLV file, read with its video tags, then every video tag decoded in order by one decoder,
+//     and the tags walked by time with the media video reader (32-bit and planar pictures);
 //   1 H.263 pictures and 2 Screen Video frames, each as a 16-bit big-endian length and that many
-//   bytes, decoded in order by one decoder (a length's top bit asks for the header only).
+//   bytes, decoded in order by one decoder (a length's top bit asks for the header only);
+//   3 a movie file (named .avi) imported with its pictures through FFmpeg and our encoder.
 // Reading must end in tags or an error id, and decoding in a picture or false: no crash, hang, leak or
 // read outside the data.
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "media/MediaObj.h"
 #include "media/flv/FlvTag.h"
+#include "media/readers/MediaVideoReader.h"
 #include "media/video/FlvFrameDecoder.h"
 
 namespace
@@ -31,15 +34,35 @@ void Show(const FlvFrameDecoder& decoder)
     decoder.CopyBgra(aPixels.data(), decoder.GetWidth() * 4);
 }
 
+// Every tag's time and a time between tags, in order, alternating the two picture layouts.
+void WalkByTime(const CMediaObj& media)
+{
+    MediaVideoReader reader(&media, 0, 1e9);
+    std::vector<uint8_t> aPixels;
+    bool bPlanar = false;
+    for (const CFLVTag* pTag : media.m_aVideoTags)
+        for (const double dTime : {pTag->m_dTime, pTag->m_dTime + 0.001})
+        {
+            int nWidth = 0, nHeight = 0;
+            bool bKey = false;
+            reader.DecodeFrame(dTime, nWidth, nHeight, &aPixels, bKey, bPlanar);
+            bPlanar = !bPlanar;
+        }
+}
+
+QString WriteInput(const char* pName, const uint8_t* pData, size_t nSize)
+{
+    const QString strPath = g_pDir->filePath(pName);
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        __builtin_trap();
+    file.write(reinterpret_cast<const char*>(pData), static_cast<qint64>(nSize));
+    return strPath;
+}
+
 void ReadFile(const uint8_t* pData, size_t nSize)
 {
-    const QString strPath = g_pDir->filePath("in.flv");
-    {
-        QFile file(strPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            __builtin_trap();
-        file.write(reinterpret_cast<const char*>(pData), static_cast<qint64>(nSize));
-    }
+    const QString strPath = WriteInput("in.flv", pData, nSize);
     CMediaObj media;
     if (media.ReadFLV(strPath, true) != 0)
         return;
@@ -52,6 +75,7 @@ void ReadFile(const uint8_t* pData, size_t nSize)
         if (decoder.DecodeTag(aTag.data(), aTag.size()))
             Show(decoder);
     }
+    WalkByTime(media);
 }
 
 void DecodePieces(const uint8_t* p, size_t n, bool bScreen)
@@ -85,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 1)
         return 0;
-    switch (pData[0] % 3)
+    switch (pData[0] % 4)
     {
     case 0:
         ReadFile(pData + 1, nSize - 1);
@@ -93,9 +117,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     case 1:
         DecodePieces(pData + 1, nSize - 1, false);
         break;
-    default:
+    case 2:
         DecodePieces(pData + 1, nSize - 1, true);
         break;
+    default:
+    {
+        CMediaObj media;
+        if (media.Open(WriteInput("in.avi", pData + 1, nSize - 1), true) == 0)
+            WalkByTime(media);
+        break;
+    }
     }
     return 0;
 }

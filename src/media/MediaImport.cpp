@@ -12,6 +12,7 @@
 #include "media/Mp3FrameHeader.h"
 #include "media/StringIds.h"
 #include "media/flv/FlvTag.h"
+#include "media/readers/MovieVideoImport.h"
 
 #ifdef BZ_HAVE_FFMPEG_IMPORT
 extern "C"
@@ -531,13 +532,28 @@ bool DecodeWithFfmpeg(const QString& strPath, std::vector<uint8_t>& aPcm, int& n
 
 int CMediaObj::OpenMovie(const QString& strPath, bool bIncludeVideo)
 {
-    (void)bIncludeVideo; // video through FFmpeg is not read here; a file's sound is
     Reset();
 #ifdef BZ_HAVE_FFMPEG_IMPORT
+    // The pictures, when wanted, become H.263 FLV video; a movie without sound imports as video alone.
+    if (bIncludeVideo)
+    {
+        SImportedVideo video;
+        const int nVideo = ImportMovieVideo(strPath, video);
+        if (nVideo == IDS_IMPORT_ABORTED_ERROR)
+            return nVideo;
+        if (nVideo == 0)
+        {
+            m_aVideoTags = std::move(video.aTags);
+            m_dVideoDuration = video.dDuration;
+            m_dFrameRate = video.dFrameRate;
+            m_nLargestVideoTag = video.nLargestTag;
+            m_aVideoTypes.push_back(NewFlvVideoMediaType(video.nWidth, video.nHeight, 2));
+        }
+    }
     std::vector<uint8_t> aPcm;
     int nRate = 0, nChannels = 0, nBytesPerSample = 0;
     if (!DecodeWithFfmpeg(strPath, aPcm, nRate, nChannels, nBytesPerSample))
-        return IDS_FILE_NOT_SUPPORTED;
+        return m_aVideoTags.empty() ? IDS_FILE_NOT_SUPPORTED : 0;
     // One tag a second, as a capture would deliver them, and each well inside an FLV tag's 24-bit size.
     const size_t nFrameBytes = size_t(nChannels) * size_t(nBytesPerSample);
     const size_t nTagBytes = size_t(nRate) * nFrameBytes;
@@ -557,6 +573,7 @@ int CMediaObj::OpenMovie(const QString& strPath, bool bIncludeVideo)
     return 0;
 #else
     (void)strPath;
+    (void)bIncludeVideo;
     return IDS_FILE_NOT_SUPPORTED;
 #endif
 }

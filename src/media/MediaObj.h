@@ -64,7 +64,8 @@ public:
     // Every audio (and, when asked, video) tag of an FLV file: 0, 7118, or 7608 for video in a codec we
     // cannot re-encode.
     int ReadFLV(const QString& strPath, bool bIncludeVideo);
-    // The sound of a file FFmpeg reads, decoded to PCM tags at the FLV rate at or above its own.
+    // The sound of a file FFmpeg reads, decoded to PCM tags at the FLV rate at or above its own; with
+    // bIncludeVideo also its pictures, re-encoded as H.263 video tags (MovieVideoImport).
     int OpenMovie(const QString& strPath, bool bIncludeVideo);
 
     const QString& GetFilePath() const { return m_strPath; }

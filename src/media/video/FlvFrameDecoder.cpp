@@ -22,18 +22,24 @@ constexpr int kLumaMargin = 32, kChromaMargin = 16;
 
 // ---- Colour conversion ----
 
+// The inverse of our encoder's conversion, which maps each of red, green and blue to 16-235 and then
+// applies the full-range weights (0.299, 0.587, 0.114): luma 16-235 spreads back to 0-255 and the
+// chroma products carry the same 255 / 219. FFmpeg's flv1 pictures use that luma range too. Products
+// on a scale of 2^16, the rounding term in the luma table.
 struct SYuvTables
 {
-    int aBlueCb[256], aGreenCb[256], aGreenCr[256], aRedCr[256];
+    int aLuma[256], aBlueCb[256], aGreenCb[256], aGreenCr[256], aRedCr[256];
     SYuvTables()
     {
+        const double k = 255.0 / 219 * 65536;
         for (int i = 0; i < 256; ++i)
         {
             const double c = i - 128;
-            aBlueCb[i] = int(std::lround(1.779 * c));
-            aGreenCb[i] = int(std::lround(0.3455 * c));
-            aGreenCr[i] = int(std::lround(0.7169 * c));
-            aRedCr[i] = int(std::lround(1.4075 * c));
+            aLuma[i] = int(std::lround((i - 16) * k)) + 32768;
+            aBlueCb[i] = int(std::lround(1.772 * c * k));
+            aGreenCb[i] = int(std::lround(0.344136 * c * k));
+            aGreenCr[i] = int(std::lround(0.714136 * c * k));
+            aRedCr[i] = int(std::lround(1.402 * c * k));
         }
     }
 };
@@ -585,10 +591,10 @@ bool FlvFrameDecoder::CopyBgra(uint8_t* pOut, int nPitch) const
         uint8_t* pDst = pOut + ptrdiff_t(y) * nPitch;
         for (int x = 0; x < m_nWidth; ++x, pDst += 4)
         {
-            const int l = pY[x], cb = pCb[x >> 1], cr = pCr[x >> 1];
-            pDst[0] = Clip255(l + tables.aBlueCb[cb]);
-            pDst[1] = Clip255(l - tables.aGreenCr[cr] - tables.aGreenCb[cb]);
-            pDst[2] = Clip255(l + tables.aRedCr[cr]);
+            const int l = tables.aLuma[pY[x]], cb = pCb[x >> 1], cr = pCr[x >> 1];
+            pDst[0] = Clip255((l + tables.aBlueCb[cb]) >> 16);
+            pDst[1] = Clip255((l - tables.aGreenCr[cr] - tables.aGreenCb[cb]) >> 16);
+            pDst[2] = Clip255((l + tables.aRedCr[cr]) >> 16);
             pDst[3] = 255;
         }
     }

@@ -51,7 +51,7 @@ bool FlvFrameEncoder::EncodePicture(const uint8_t* pPixels, bool bKey)
 {
     if (!m_pFrontEnd || !pPixels)
         return false;
-    std::fill(m_aRgb24.begin(), m_aRgb24.end(), 0);
+    // Each row's padding keeps the zeros it was allocated with.
     for (int y = 0; y < m_nHeight; ++y)
     {
         const uint8_t* p = pPixels + size_t(y) * size_t(m_nWidth) * 4;

@@ -8,16 +8,34 @@
 #include "media/StringIds.h"
 #include "media/video/H263Encoder.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
-// 0-255 to 16-235, the range the colour conversion's products are made for.
-struct SStudioRange
+// The colour conversion's products of each component, 0-255 first mapped to 16-235: one table per
+// weight, so that a pixel costs nine look-ups and no multiplication.
+struct SConversionTables
 {
-    int a[256];
-    SStudioRange()
+    int aY[3][256], aCb[3][256], aCr[3][256]; // [0] blue, [1] green, [2] red
+    int16_t aStudio[256];
+    SConversionTables()
     {
         for (int v = 0; v < 256; ++v)
-            a[v] = 16 + 219 * v / 255;
+        {
+            const int s = 16 + 219 * v / 255;
+            aStudio[v] = int16_t(s);
+            aY[0][v] = 7471 * s;
+            aY[1][v] = 38470 * s;
+            aY[2][v] = 19595 * s + 32768;
+            aCb[0][v] = 32768 * s + 8421376;
+            aCb[1][v] = -21709 * s;
+            aCb[2][v] = -11059 * s;
+            aCr[0][v] = -5329 * s;
+            aCr[1][v] = -27439 * s;
+            aCr[2][v] = 32768 * s + 8421376;
+        }
     }
 };
 } // namespace
@@ -39,10 +57,11 @@ FlvVideoEncoder::FlvVideoEncoder(const SFlvVideoSettings& settings)
         const size_t nLuma = size_t(settings.nWidth) * size_t(settings.nHeight);
         const size_t nChroma = size_t((settings.nWidth + 1) / 2) * size_t((settings.nHeight + 1) / 2);
         m_aY.resize(nLuma);
-        m_aCbFull.resize(nLuma);
-        m_aCrFull.resize(nLuma);
+        m_aCbFull.resize(2 * size_t(settings.nWidth));
+        m_aCrFull.resize(2 * size_t(settings.nWidth));
         m_aCb.resize(nChroma);
         m_aCr.resize(nChroma);
+        m_aRow.resize(3 * size_t(settings.nWidth));
         m_pH263 =
             std::make_unique<H263Encoder>(settings.nWidth, settings.nHeight, (settings.nFlags & 1) != 0);
     }
@@ -60,37 +79,104 @@ FlvVideoEncoder::~FlvVideoEncoder() = default;
 // row or column counting its own pixels twice.
 void FlvVideoEncoder::ConvertPicture(const uint8_t* pPixels)
 {
-    static const SStudioRange studio;
+    static const SConversionTables t;
     const int w = m_settings.nWidth, h = m_settings.nHeight, cw = (w + 1) / 2;
     const size_t nPitch = (size_t(w) * 3 + 3) & ~size_t(3);
-    for (int y = 0; y < h; ++y)
+    // Luma of row y into the picture, the chroma of each of its pixels into pCb and pCr.
+    auto convertRow = [&](int y, uint8_t* pCb, uint8_t* pCr)
     {
         const uint8_t* p = pPixels + size_t(h - 1 - y) * nPitch;
-        const size_t nAt = size_t(y) * size_t(w);
-        for (int x = 0; x < w; ++x, p += 3)
+        uint8_t* pY = m_aY.data() + size_t(y) * size_t(w);
+        int x = 0;
+#ifdef __SSE2__
+        // Eight pixels at a time: the mapped components in 16 bits, each product pair one multiply-add
+        // into 32 bits (38,470 and 32,768 do not fit a 16-bit factor, so they are split in halves).
+        int16_t* pB = m_aRow.data();
+        int16_t* pG = pB + w;
+        int16_t* pR = pG + w;
+        for (int i = 0; i < w; ++i)
         {
-            const int b = studio.a[p[0]], g = studio.a[p[1]], r = studio.a[p[2]];
-            m_aY[nAt + size_t(x)] = uint8_t((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
-            m_aCbFull[nAt + size_t(x)] = uint8_t((32768 * b - 21709 * g - 11059 * r + 8421376) >> 16);
-            m_aCrFull[nAt + size_t(x)] = uint8_t((32768 * r - 27439 * g - 5329 * b + 8421376) >> 16);
+            pB[i] = t.aStudio[p[3 * i]];
+            pG[i] = t.aStudio[p[3 * i + 1]];
+            pR[i] = t.aStudio[p[3 * i + 2]];
         }
-    }
-    auto average = [&](const std::vector<uint8_t>& aFull, std::vector<uint8_t>& aOut)
-    {
-        for (int y = 0; y < (h + 1) / 2; ++y)
+        auto pair = [](int a, int b) {
+            return _mm_set1_epi32(
+                int32_t(uint32_t(uint16_t(int16_t(a))) | (uint32_t(uint16_t(int16_t(b))) << 16)));
+        };
+        const __m128i kYRG = pair(19595, 19235), kYGB = pair(19235, 7471);
+        const __m128i kCbBG = pair(16384, -21709), kCbBR = pair(16384, -11059);
+        const __m128i kCrRG = pair(16384, -27439), kCrRB = pair(16384, -5329);
+        const __m128i kYRound = _mm_set1_epi32(32768), kCRound = _mm_set1_epi32(8421376);
+        for (; x + 8 <= w; x += 8)
         {
-            const uint8_t* r0 = aFull.data() + size_t(2 * y) * size_t(w);
-            const uint8_t* r1 = aFull.data() + size_t(std::min(2 * y + 1, h - 1)) * size_t(w);
-            for (int x = 0; x < cw; ++x)
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pB + x));
+            const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pG + x));
+            const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pR + x));
+            auto sum =
+                [](__m128i p0, __m128i p1, __m128i k0, __m128i q0, __m128i q1, __m128i k1, __m128i round)
             {
-                const size_t x0 = size_t(2 * x), x1 = size_t(std::min(2 * x + 1, w - 1));
-                aOut[size_t(y) * size_t(cw) + size_t(x)] =
-                    uint8_t((r0[x0] + r0[x1] + r1[x0] + r1[x1] + 2) >> 2);
-            }
+                const __m128i lo =
+                    _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(p0, p1), k0),
+                                                _mm_madd_epi16(_mm_unpacklo_epi16(q0, q1), k1)),
+                                  round);
+                const __m128i hi =
+                    _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(p0, p1), k0),
+                                                _mm_madd_epi16(_mm_unpackhi_epi16(q0, q1), k1)),
+                                  round);
+                const __m128i v = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
+                return _mm_packus_epi16(v, v);
+            };
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(pY + x), sum(r, g, kYRG, g, b, kYGB, kYRound));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(pCb + x), sum(b, g, kCbBG, b, r, kCbBR, kCRound));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(pCr + x), sum(r, g, kCrRG, r, b, kCrRB, kCRound));
+        }
+        p += 3 * x;
+#endif
+        for (; x < w; ++x, p += 3)
+        {
+            const int b = p[0], g = p[1], r = p[2];
+            pY[x] = uint8_t((t.aY[0][b] + t.aY[1][g] + t.aY[2][r]) >> 16);
+            pCb[x] = uint8_t((t.aCb[0][b] + t.aCb[1][g] + t.aCb[2][r]) >> 16);
+            pCr[x] = uint8_t((t.aCr[0][b] + t.aCr[1][g] + t.aCr[2][r]) >> 16);
         }
     };
-    average(m_aCbFull, m_aCb);
-    average(m_aCrFull, m_aCr);
+    // Two rows at a time, so that the chroma of every pixel stays in two rows' buffers.
+    uint8_t* aCb[2] = {m_aCbFull.data(), m_aCbFull.data() + w};
+    uint8_t* aCr[2] = {m_aCrFull.data(), m_aCrFull.data() + w};
+    for (int y = 0; y < (h + 1) / 2; ++y)
+    {
+        convertRow(2 * y, aCb[0], aCr[0]);
+        const bool bPair = 2 * y + 1 < h;
+        if (bPair)
+            convertRow(2 * y + 1, aCb[1], aCr[1]);
+        for (int c = 0; c < 2; ++c)
+        {
+            const uint8_t* r0 = c == 0 ? aCb[0] : aCr[0];
+            const uint8_t* r1 = bPair ? (c == 0 ? aCb[1] : aCr[1]) : r0;
+            uint8_t* pOut = (c == 0 ? m_aCb : m_aCr).data() + size_t(y) * size_t(cw);
+            int x = 0;
+#ifdef __SSE2__
+            // Sixteen pixels of each row to eight samples: even and odd bytes as 16-bit lanes.
+            const __m128i mask = _mm_set1_epi16(0xFF), two = _mm_set1_epi16(2);
+            for (; 2 * x + 16 <= w; x += 8)
+            {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 2 * x));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 2 * x));
+                const __m128i sum =
+                    _mm_add_epi16(_mm_add_epi16(_mm_and_si128(a, mask), _mm_srli_epi16(a, 8)),
+                                  _mm_add_epi16(_mm_and_si128(b, mask), _mm_srli_epi16(b, 8)));
+                const __m128i v = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(pOut + x), _mm_packus_epi16(v, v));
+            }
+#endif
+            for (; x < cw; ++x)
+            {
+                const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
+                pOut[x] = uint8_t((r0[x0] + r0[x1] + r1[x0] + r1[x1] + 2) >> 2);
+            }
+        }
+    }
 }
 
 size_t FlvVideoEncoder::EncodeWith(int q, double* pPsnr)

@@ -66,7 +66,8 @@ private:
     SFlvVideoSettings m_settings;
     std::unique_ptr<H263Encoder> m_pH263;
     std::vector<uint8_t> m_aY, m_aCb, m_aCr;
-    std::vector<uint8_t> m_aCbFull, m_aCrFull; // chroma of every pixel, before averaging
+    std::vector<uint8_t> m_aCbFull, m_aCrFull; // chroma of every pixel of two rows, before averaging
+    std::vector<int16_t> m_aRow;               // one row's blue, green and red, mapped to 16-235
     int m_nFrameCount = 0;
     int64_t m_nBudgetSurplus = 0;
     int m_nGopQuantizerSum = 1, m_nGopFrameCount = 1;

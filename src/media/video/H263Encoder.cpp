@@ -10,6 +10,10 @@
 #include "media/video/H263Dsp.h"
 #include "media/video/H263Tables.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // Margin of the reference planes: vectors stay inside the picture, and the half-pel samples of the
@@ -38,42 +42,139 @@ const SDctTable& DctTable()
     return table;
 }
 
-// pSrc: 8 x 8 differences or pixels; pOut: 64 coefficients in zigzag order. Each one-dimensional
-// pass splits the inputs into sums and differences of mirrored pairs: the even outputs take the sums,
-// the odd ones the differences, half the products of a plain matrix.
-void ForwardDct(const int16_t* pSrc, int16_t* pOut)
+// The transform as one matrix: row u holds C(u) / 2 x cos((2x + 1) u pi / 16) in 13 fractional bits,
+// its right half mirrored from the left (the even rows symmetric, the odd ones antisymmetric), which
+// is what the butterfly of sums and differences computes.
+struct SDctMatrix
 {
-    const SDctTable& t = DctTable();
-    auto pass = [&](const int* pIn, int nStride, int* pDst, int nDstStride)
+    int16_t a[8][8];
+    SDctMatrix()
     {
-        int e[4], o[4];
-        for (int k = 0; k < 4; ++k)
-        {
-            e[k] = pIn[k * nStride] + pIn[(7 - k) * nStride];
-            o[k] = pIn[k * nStride] - pIn[(7 - k) * nStride];
-        }
-        for (int u = 0; u < 8; u += 2)
-            pDst[u * nDstStride] =
-                t.aCos[u][0] * e[0] + t.aCos[u][1] * e[1] + t.aCos[u][2] * e[2] + t.aCos[u][3] * e[3];
-        for (int u = 1; u < 8; u += 2)
-            pDst[u * nDstStride] =
-                t.aCos[u][0] * o[0] + t.aCos[u][1] * o[1] + t.aCos[u][2] * o[2] + t.aCos[u][3] * o[3];
-    };
-    int aIn[64], aRows[64], aOut[64];
-    for (int i = 0; i < 64; ++i)
-        aIn[i] = pSrc[i];
-    for (int y = 0; y < 8; ++y)
-    {
-        pass(aIn + 8 * y, 1, aRows + 8 * y, 1);
+        const SDctTable& t = DctTable();
         for (int u = 0; u < 8; ++u)
-            aRows[8 * y + u] = (aRows[8 * y + u] + (1 << 9)) >> 10; // 3 fractional bits kept
+            for (int x = 0; x < 4; ++x)
+            {
+                a[u][x] = int16_t(t.aCos[u][x]);
+                a[u][7 - x] = int16_t((u & 1) ? -t.aCos[u][x] : t.aCos[u][x]);
+            }
     }
-    for (int u = 0; u < 8; ++u)
-        pass(aRows + u, 8, aOut + u, 8);
-    for (int i = 0; i < 64; ++i)
-        pOut[i] = int16_t((aOut[h263::kZigzag[i]] + (1 << 15)) >> 16);
+};
+const SDctMatrix& DctMatrix()
+{
+    static const SDctMatrix matrix;
+    return matrix;
 }
 
+#ifdef __SSE2__
+// Transposes eight rows of eight 16-bit values.
+void Transpose8x8(__m128i* r)
+{
+    const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
+    const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
+    const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
+    const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
+    const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+    const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+    const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+    const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+    r[0] = _mm_unpacklo_epi64(b0, b4);
+    r[1] = _mm_unpackhi_epi64(b0, b4);
+    r[2] = _mm_unpacklo_epi64(b1, b5);
+    r[3] = _mm_unpackhi_epi64(b1, b5);
+    r[4] = _mm_unpacklo_epi64(b2, b6);
+    r[5] = _mm_unpackhi_epi64(b2, b6);
+    r[6] = _mm_unpacklo_epi64(b3, b7);
+    r[7] = _mm_unpackhi_epi64(b3, b7);
+}
+
+// Row v of the output is the matrix's row v times the columns of r, each sum (s + 2^(nShift - 1)) >>
+// nShift. As in the butterfly, the even rows take the sums of mirrored input rows and the odd rows
+// their differences (the matrix's halves mirror each other). Pairs of those are interleaved so that
+// one multiply-add takes two products of 16-bit values into a 32-bit sum, exact for the transform's
+// range (sums below 2^15 in magnitude, matrix entries at most 2^12).
+void TransformColumns(__m128i* r, int nShift)
+{
+    struct SPairs
+    {
+        __m128i a[8][2]; // matrix entries (v, 2j) and (v, 2j + 1), repeated
+        SPairs()
+        {
+            const SDctMatrix& m = DctMatrix();
+            for (int v = 0; v < 8; ++v)
+                for (int j = 0; j < 2; ++j)
+                    a[v][j] = _mm_set1_epi32(int32_t(uint32_t(uint16_t(m.a[v][2 * j])) |
+                                                     (uint32_t(uint16_t(m.a[v][2 * j + 1])) << 16)));
+        }
+    };
+    static const SPairs pairs;
+    __m128i e[4], o[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        e[k] = _mm_add_epi16(r[k], r[7 - k]);
+        o[k] = _mm_sub_epi16(r[k], r[7 - k]);
+    }
+    __m128i lo[2][2], hi[2][2]; // [even or odd][pair]
+    for (int j = 0; j < 2; ++j)
+    {
+        lo[0][j] = _mm_unpacklo_epi16(e[2 * j], e[2 * j + 1]);
+        hi[0][j] = _mm_unpackhi_epi16(e[2 * j], e[2 * j + 1]);
+        lo[1][j] = _mm_unpacklo_epi16(o[2 * j], o[2 * j + 1]);
+        hi[1][j] = _mm_unpackhi_epi16(o[2 * j], o[2 * j + 1]);
+    }
+    const __m128i round = _mm_set1_epi32(1 << (nShift - 1));
+    const __m128i shift = _mm_cvtsi32_si128(nShift);
+    for (int v = 0; v < 8; ++v)
+    {
+        const int n = v & 1;
+        const __m128i sumLo = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(lo[n][0], pairs.a[v][0])),
+                                            _mm_madd_epi16(lo[n][1], pairs.a[v][1]));
+        const __m128i sumHi = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(hi[n][0], pairs.a[v][0])),
+                                            _mm_madd_epi16(hi[n][1], pairs.a[v][1]));
+        r[v] = _mm_packs_epi32(_mm_sra_epi32(sumLo, shift), _mm_sra_epi32(sumHi, shift));
+    }
+}
+#endif
+
+// pSrc: 8 x 8 differences or pixels; pOut: 64 coefficients in zigzag order. Rows first, keeping 3
+// fractional bits, then columns.
+void ForwardDct(const int16_t* pSrc, int16_t* pOut)
+{
+    alignas(16) int16_t aOut[64];
+#ifdef __SSE2__
+    __m128i r[8];
+    for (int y = 0; y < 8; ++y)
+        r[y] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * y));
+    Transpose8x8(r);
+    TransformColumns(r, 10);
+    Transpose8x8(r);
+    TransformColumns(r, 16);
+    for (int v = 0; v < 8; ++v)
+        _mm_store_si128(reinterpret_cast<__m128i*>(aOut + 8 * v), r[v]);
+#else
+    const SDctMatrix& m = DctMatrix();
+    int aRows[64];
+    for (int y = 0; y < 8; ++y)
+        for (int u = 0; u < 8; ++u)
+        {
+            int nSum = 0;
+            for (int x = 0; x < 8; ++x)
+                nSum += m.a[u][x] * pSrc[8 * y + x];
+            aRows[8 * y + u] = (nSum + (1 << 9)) >> 10;
+        }
+    for (int v = 0; v < 8; ++v)
+        for (int u = 0; u < 8; ++u)
+        {
+            int nSum = 0;
+            for (int y = 0; y < 8; ++y)
+                nSum += m.a[v][y] * aRows[8 * y + u];
+            aOut[8 * v + u] = int16_t((nSum + (1 << 15)) >> 16);
+        }
+#endif
+    for (int i = 0; i < 64; ++i)
+        pOut[i] = aOut[h263::kZigzag[i]];
+}
+
+#ifndef __SSE2__
 // The matching cost's difference: |a - b| when above 2, else 0.
 struct SThreshold
 {
@@ -84,6 +185,43 @@ struct SThreshold
             a[d + 255] = uint8_t(std::abs(d) > 2 ? std::abs(d) : 0);
     }
 };
+#endif
+
+// Levels in zigzag order to coefficients in raster order: |value| = q (2 |level| + 1) - nRound for a
+// level that is not 0, clamped to -2048..2047.
+void Dequantize(const int16_t* pLevels, int16_t* pBlock, int q, int nRound)
+{
+    alignas(16) int16_t aValues[64];
+#ifdef __SSE2__
+    // |level| is at most 1023, so q (2 |level| + 1) fits 16 bits unsigned; it is clamped to 4095
+    // before the sign comes back, then to the range.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i quantizer = _mm_set1_epi16(int16_t(q)), round = _mm_set1_epi16(int16_t(nRound));
+    const __m128i ceiling = _mm_set1_epi16(4095), low = _mm_set1_epi16(-2048), high = _mm_set1_epi16(2047);
+    for (int j = 0; j < 64; j += 8)
+    {
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pLevels + j));
+        const __m128i sign = _mm_srai_epi16(l, 15);
+        const __m128i magnitude = _mm_sub_epi16(_mm_xor_si128(l, sign), sign);
+        __m128i v = _mm_sub_epi16(
+            _mm_mullo_epi16(_mm_add_epi16(_mm_add_epi16(magnitude, magnitude), one), quantizer), round);
+        v = _mm_sub_epi16(v, _mm_subs_epu16(v, ceiling));
+        v = _mm_sub_epi16(_mm_xor_si128(v, sign), sign);
+        v = _mm_min_epi16(_mm_max_epi16(v, low), high);
+        v = _mm_andnot_si128(_mm_cmpeq_epi16(l, zero), v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(aValues + j), v);
+    }
+#else
+    for (int i = 0; i < 64; ++i)
+    {
+        const int nLevel = pLevels[i];
+        const int nMagnitude = q * (2 * std::abs(nLevel) + 1) - nRound;
+        aValues[i] = nLevel ? int16_t(std::clamp(nLevel < 0 ? -nMagnitude : nMagnitude, -2048, 2047)) : 0;
+    }
+#endif
+    for (int i = 0; i < 64; ++i)
+        pBlock[h263::kZigzag[i]] = aValues[i];
+}
 } // namespace
 
 // Bits most significant first.
@@ -211,22 +349,13 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
             SMacroblock& mb = m_aMb[size_t(nMbY * m_nMbCols + nMbX)];
-            const uint8_t* pSrcY = m_source.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
-            const size_t nChromaAt = size_t(nMbY * 8 * m_nChromaPitch + nMbX * 8);
-            const uint8_t* pSrc[6] = {pSrcY,
-                                      pSrcY + 8,
-                                      pSrcY + 8 * m_nLumaPitch,
-                                      pSrcY + 8 * m_nLumaPitch + 8,
-                                      m_source.pCb + nChromaAt,
-                                      m_source.pCr + nChromaAt};
-            for (int b = 0; b < 6; ++b)
-            {
-                const int nPitch = b < 4 ? m_nLumaPitch : m_nChromaPitch;
-                for (int y = 0; y < 8; ++y)
-                    for (int x = 0; x < 8; ++x)
-                        aBlock[y * 8 + x] = pSrc[b][y * nPitch + x];
-                ForwardDct(aBlock, mb.aIntra[b]);
-            }
+            const uint8_t* pSrc[6];
+            SourceBlocks(nMbX, nMbY, pSrc);
+            // P pictures transform the source blocks only for the macroblocks whose inter candidate
+            // does not win outright (EncodePicture).
+            mb.bIntraReady = false;
+            if (m_bKey)
+                TransformIntra(nMbX, nMbY);
             mb.nMvX = mb.nMvY = mb.nMeX = mb.nMeY = 0;
             mb.bIntra = m_bKey;
             if (m_bKey)
@@ -246,6 +375,38 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
         }
 }
 
+// The top-left pixels of a macroblock's six source blocks: four luma in raster order, Cb, Cr.
+void H263Encoder::SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const
+{
+    const uint8_t* pSrcY = m_source.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
+    const size_t nChromaAt = size_t(nMbY * 8 * m_nChromaPitch + nMbX * 8);
+    pSrc[0] = pSrcY;
+    pSrc[1] = pSrcY + 8;
+    pSrc[2] = pSrcY + 8 * m_nLumaPitch;
+    pSrc[3] = pSrcY + 8 * m_nLumaPitch + 8;
+    pSrc[4] = m_source.pCb + nChromaAt;
+    pSrc[5] = m_source.pCr + nChromaAt;
+}
+
+void H263Encoder::TransformIntra(int nMbX, int nMbY)
+{
+    SMacroblock& mb = m_aMb[size_t(nMbY * m_nMbCols + nMbX)];
+    if (mb.bIntraReady)
+        return;
+    const uint8_t* pSrc[6];
+    SourceBlocks(nMbX, nMbY, pSrc);
+    alignas(16) int16_t aBlock[64];
+    for (int b = 0; b < 6; ++b)
+    {
+        const int nPitch = b < 4 ? m_nLumaPitch : m_nChromaPitch;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                aBlock[y * 8 + x] = pSrc[b][y * nPitch + x];
+        ForwardDct(aBlock, mb.aIntra[b]);
+    }
+    mb.bIntraReady = true;
+}
+
 // The reference luma at the three half-pel phases, rounded as every decoder does.
 void H263Encoder::Interpolate()
 {
@@ -258,7 +419,31 @@ void H263Encoder::Interpolate()
         uint8_t* h = m_aHalfPel[0].data() + ptrdiff_t(y) * nPitch;
         uint8_t* v = m_aHalfPel[1].data() + ptrdiff_t(y) * nPitch;
         uint8_t* hv = m_aHalfPel[2].data() + ptrdiff_t(y) * nPitch;
-        for (int x = 0; x < nPitch; ++x)
+        int x = 0;
+#ifdef __SSE2__
+        // Sixteen samples at a time while the right neighbours lie inside the row; byte averages are
+        // exactly (a + b + 1) >> 1, and the four-way sums are made in 16 bits.
+        const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+        for (; x + 16 < nPitch; x += 16)
+        {
+            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 1));
+            const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x));
+            const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + x + 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(h + x), _mm_avg_epu8(a0, a1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + x), _mm_avg_epu8(a0, c0));
+            auto sum4 = [&](__m128i p, __m128i q, __m128i r, __m128i t) {
+                return _mm_srli_epi16(
+                    _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(p, q), _mm_add_epi16(r, t)), two), 2);
+            };
+            const __m128i lo = sum4(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(a1, zero),
+                                    _mm_unpacklo_epi8(c0, zero), _mm_unpacklo_epi8(c1, zero));
+            const __m128i hi = sum4(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(a1, zero),
+                                    _mm_unpackhi_epi8(c0, zero), _mm_unpackhi_epi8(c1, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(hv + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < nPitch; ++x)
         {
             const int x1 = std::min(x + 1, nPitch - 1);
             h[x] = uint8_t((a[x] + a[x1] + 1) >> 1);
@@ -273,13 +458,44 @@ void H263Encoder::Interpolate()
 // top half, 15 - r for the bottom).
 int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY) const
 {
-    static const SThreshold threshold;
     const uint8_t* pPlanes[4] = {m_reference.pY, m_aHalfPel[0].data(), m_aHalfPel[1].data(),
                                  m_aHalfPel[2].data()};
     const size_t nOrigin = size_t(kLumaMargin * m_nLumaPitch + kLumaMargin);
     const int nPhase = (nPosY & 1) * 2 + (nPosX & 1);
     const uint8_t* pRef = nPhase == 0 ? pPlanes[0] : pPlanes[nPhase] + nOrigin;
     pRef += (nPosY >> 1) * m_nLumaPitch + (nPosX >> 1);
+#ifdef __SSE2__
+    // Sixteen differences a row, |a - b| from two saturating subtractions; those of 2 or less and those
+    // outside the diamond become 0, and the sum of absolute values adds up the rest.
+    struct SDiamond
+    {
+        __m128i a[16];
+        SDiamond()
+        {
+            for (int r = 0; r < 16; ++r)
+            {
+                const int k = r <= 7 ? r : 15 - r;
+                alignas(16) uint8_t aMask[16] = {};
+                for (int x = 7 - k; x <= 8 + k; ++x)
+                    aMask[x] = 0xFF;
+                a[r] = _mm_load_si128(reinterpret_cast<const __m128i*>(aMask));
+            }
+        }
+    };
+    static const SDiamond diamond;
+    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi8(2);
+    __m128i sum = zero;
+    for (int r = 0; r < 16; ++r)
+    {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + r * m_nLumaPitch));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRef + r * m_nLumaPitch));
+        const __m128i d = _mm_or_si128(_mm_subs_epu8(s, q), _mm_subs_epu8(q, s));
+        const __m128i small = _mm_cmpeq_epi8(_mm_subs_epu8(d, two), zero);
+        sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_andnot_si128(small, _mm_and_si128(d, diamond.a[r])), zero));
+    }
+    return _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8));
+#else
+    static const SThreshold threshold;
     int nCost = 0;
     for (int r = 0; r < 16; ++r)
     {
@@ -290,6 +506,7 @@ int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY) const
             nCost += threshold.a[s[x] - q[x] + 255];
     }
     return nCost;
+#endif
 }
 
 void H263Encoder::EstimateMotion(int nMbX, int nMbY)
@@ -350,6 +567,35 @@ void H263Encoder::Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY
 // Levels in zigzag order; returns whether the block has a level to send (beyond the intra DC).
 int H263Encoder::Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool bIntra, int q) const
 {
+    const int nOffset = bIntra ? 0 : q / 2;
+#ifdef __SSE2__
+    // a / 2q in single precision, truncated: a quotient of integers below 2^15 by one of at most 62
+    // is at least 1/62 from the next integer unless it is one, and the division is correctly rounded,
+    // so the truncation is exact. (The coefficients stay far inside 16 bits: 8 x 255 at most.)
+    const __m128 divisor = _mm_set1_ps(float(2 * q));
+    const __m128i zero = _mm_setzero_si128(), offset = _mm_set1_epi16(int16_t(nOffset));
+    const __m128i top = _mm_set1_epi16(1023);
+    __m128i any = zero;
+    for (int j = 0; j < 64; j += 8)
+    {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pCoefficients + j));
+        const __m128i sign = _mm_srai_epi16(c, 15);
+        const __m128i magnitude = _mm_sub_epi16(_mm_xor_si128(c, sign), sign);
+        const __m128i a = _mm_max_epi16(_mm_sub_epi16(magnitude, offset), zero);
+        auto divide = [&](__m128i v) { return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(v), divisor)); };
+        __m128i level =
+            _mm_packs_epi32(divide(_mm_unpacklo_epi16(a, zero)), divide(_mm_unpackhi_epi16(a, zero)));
+        level = _mm_min_epi16(level, top);
+        if (j == 0 && bIntra)
+            level = _mm_slli_si128(_mm_srli_si128(level, 2), 2); // the DC is coded apart
+        any = _mm_or_si128(any, level);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pLevels + j),
+                         _mm_sub_epi16(_mm_xor_si128(level, sign), sign));
+    }
+    if (bIntra)
+        pLevels[0] = int16_t(std::clamp(pCoefficients[0] / 8, 1, 254));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(any, zero)) != 0xFFFF;
+#else
     int nAny = 0;
     int i = 0;
     if (bIntra)
@@ -357,18 +603,15 @@ int H263Encoder::Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool b
         pLevels[0] = int16_t(std::clamp(pCoefficients[0] / 8, 1, 254));
         i = 1;
     }
-    // a / 2q by a reciprocal of 24 fractional bits: exact for the coefficients' range (below 2^15).
-    const int64_t nReciprocal = ((int64_t(1) << 24) + 2 * q - 1) / (2 * q);
-    const int nOffset = bIntra ? 0 : q / 2;
     for (; i < 64; ++i)
     {
         const int c = pCoefficients[i], a = std::max(0, std::abs(c) - nOffset);
-        int nLevel = int((a * nReciprocal) >> 24);
-        nLevel = std::min(nLevel, 1023);
+        const int nLevel = std::min(a / (2 * q), 1023);
         pLevels[i] = int16_t(c < 0 ? -nLevel : nLevel);
         nAny |= nLevel;
     }
     return nAny != 0;
+#endif
 }
 
 void H263Encoder::WriteHeader(BitWriter& bits, int q) const
@@ -509,15 +752,25 @@ size_t H263Encoder::EncodePicture()
     const int q = m_bKey ? m_nQuantI : m_nQuantP;
     WriteHeader(bits, q);
     int16_t aInterLevels[6][64];
+    // COD, the shortest intra MCBPC of P pictures, the shortest CBPY and six INTRADC bytes.
+    static const size_t nIntraLeast = []
+    {
+        uint8_t nMcbpc = 255, nCbpy = 255;
+        for (int i = 4; i < 8; ++i)
+            nMcbpc = std::min(nMcbpc, h263::kInterMcbpc[i].nLength);
+        for (const h263::SCode& code : h263::kCbpy)
+            nCbpy = std::min(nCbpy, code.nLength);
+        return size_t(1 + nMcbpc + nCbpy + 6 * 8);
+    }();
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
             SMacroblock& mb = m_aMb[size_t(nMbY * m_nMbCols + nMbX)];
-            int nIntraCbp = 0;
-            for (int b = 0; b < 6; ++b)
-                nIntraCbp |= Quantize(mb.aIntra[b], mb.aLevels[b], true, q) << (5 - b);
             if (m_bKey)
             {
+                int nIntraCbp = 0;
+                for (int b = 0; b < 6; ++b)
+                    nIntraCbp |= Quantize(mb.aIntra[b], mb.aLevels[b], true, q) << (5 - b);
                 mb.bIntra = true;
                 mb.nCbp = uint8_t(nIntraCbp);
                 WriteMacroblock(bits, nMbX, nMbY, true, mb.aLevels, nIntraCbp);
@@ -526,14 +779,26 @@ size_t H263Encoder::EncodePicture()
             int nInterCbp = 0;
             for (int b = 0; b < 6; ++b)
                 nInterCbp |= Quantize(mb.aInter[b], aInterLevels[b], false, q) << (5 - b);
-            // Both candidates are measured; inter must cost less than half of intra.
+            // Both candidates are measured; inter must cost less than half of intra. An intra
+            // macroblock takes at least nIntraLeast bits, so a cheap enough inter candidate wins
+            // without the intra one being transformed.
             mb.bIntra = false;
             mb.nMvX = mb.nMeX;
             mb.nMvY = mb.nMeY;
-            BitCounter inter, intra;
+            BitCounter inter;
             WriteMacroblock(inter, nMbX, nMbY, false, aInterLevels, nInterCbp);
-            WriteMacroblock(intra, nMbX, nMbY, true, mb.aLevels, nIntraCbp);
-            if (2 * inter.GetBits() < intra.GetBits())
+            bool bInter = 2 * inter.GetBits() < nIntraLeast;
+            int nIntraCbp = 0;
+            if (!bInter)
+            {
+                TransformIntra(nMbX, nMbY);
+                for (int b = 0; b < 6; ++b)
+                    nIntraCbp |= Quantize(mb.aIntra[b], mb.aLevels[b], true, q) << (5 - b);
+                BitCounter intra;
+                WriteMacroblock(intra, nMbX, nMbY, true, mb.aLevels, nIntraCbp);
+                bInter = 2 * inter.GetBits() < intra.GetBits();
+            }
+            if (bInter)
             {
                 std::memcpy(mb.aLevels, aInterLevels, sizeof aInterLevels);
                 mb.nCbp = uint8_t(nInterCbp);
@@ -586,21 +851,12 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
                 const bool bCoded = (mb.nCbp >> (5 - b)) & 1;
                 if (!mb.bIntra && !bCoded)
                     continue;
-                std::memset(aBlock, 0, sizeof aBlock);
-                int i = 0;
-                if (mb.bIntra)
-                {
-                    aBlock[0] = int16_t(mb.aLevels[b][0] * 8);
-                    i = 1;
-                }
                 if (bCoded)
-                    for (; i < 64; ++i)
-                        if (const int nLevel = mb.aLevels[b][i])
-                        {
-                            const int nMagnitude = q * (2 * std::abs(nLevel) + 1) - nRound;
-                            aBlock[h263::kZigzag[i]] =
-                                int16_t(std::clamp(nLevel < 0 ? -nMagnitude : nMagnitude, -2048, 2047));
-                        }
+                    Dequantize(mb.aLevels[b], aBlock, q, nRound);
+                else
+                    std::memset(aBlock, 0, sizeof aBlock);
+                if (mb.bIntra)
+                    aBlock[0] = int16_t(mb.aLevels[b][0] * 8);
                 h263::InverseDct(aBlock);
                 const int nPitch = b < 4 ? m_nLumaPitch : m_nChromaPitch;
                 if (mb.bIntra)
@@ -615,6 +871,39 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
     int nLow = 255, nHigh = 0;
     uint64_t nSse = 0;
     const int W = 16 * m_nMbCols, H = 16 * m_nMbRows;
+#ifdef __SSE2__
+    // Sixteen pixels at a time (the padded width is a multiple of 16); squared differences summed in
+    // 32 bits per row: a lane takes four squares per 16 pixels, under 2^32 for any width to 65,536.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i low = _mm_set1_epi8(-1), high = zero;
+    for (int y = 0; y < H; ++y)
+    {
+        const uint8_t* s = m_source.pY + y * m_nLumaPitch;
+        const uint8_t* r = m_reconstruction.pY + y * m_nLumaPitch;
+        __m128i sum = zero;
+        for (int x = 0; x < W; x += 16)
+        {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + x));
+            low = _mm_min_epu8(low, a);
+            high = _mm_max_epu8(high, a);
+            const __m128i dLo = _mm_sub_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+            const __m128i dHi = _mm_sub_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+            sum = _mm_add_epi32(sum, _mm_add_epi32(_mm_madd_epi16(dLo, dLo), _mm_madd_epi16(dHi, dHi)));
+        }
+        alignas(16) uint32_t aSum[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(aSum), sum);
+        nSse += uint64_t(aSum[0]) + aSum[1] + aSum[2] + aSum[3];
+    }
+    alignas(16) uint8_t aLow[16], aHigh[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(aLow), low);
+    _mm_store_si128(reinterpret_cast<__m128i*>(aHigh), high);
+    for (int i = 0; i < 16; ++i)
+    {
+        nLow = std::min<int>(nLow, aLow[i]);
+        nHigh = std::max<int>(nHigh, aHigh[i]);
+    }
+#else
     for (int y = 0; y < H; ++y)
     {
         const uint8_t* s = m_source.pY + y * m_nLumaPitch;
@@ -627,6 +916,7 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
             nSse += uint64_t(d * d);
         }
     }
+#endif
     if (nSse == 0)
         return 99;
     const double dRange = std::max(1, nHigh - nLow);

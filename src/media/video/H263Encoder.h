@@ -15,7 +15,8 @@ public:
     H263Encoder(int nWidth, int nHeight, bool bWideSearch);
 
     // Loads the source picture (planes of width x height and half that, rounded up, with the given
-    // pitches) and prepares the coefficients of every macroblock for an I or a P picture.
+    // pitches) and prepares the coefficients of every macroblock for an I or a P picture (a P picture's
+    // intra transform waits until EncodePicture needs it).
     void AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pCb, const uint8_t* pCr, int nPitchC,
                       bool bKey);
     // Clamped to 1-31; P pictures use at least 2.
@@ -40,6 +41,7 @@ private:
         int nMeX, nMeY;         // the motion search's vector, half pels
         int nMvX, nMvY;         // the vector written: the search's, or 0 for intra
         bool bIntra;            // the mode chosen
+        bool bIntraReady;       // aIntra holds this picture's transform
         uint8_t nCbp;
     };
     struct SPlanes
@@ -53,6 +55,8 @@ private:
     void AllocatePlanes(SPlanes& planes) const;
     void ExtendEdges(SPlanes& planes) const;
     void Interpolate();
+    void SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const;
+    void TransformIntra(int nMbX, int nMbY);
     void EstimateMotion(int nMbX, int nMbY);
     int Cost(const uint8_t* pSrc, int nPosX, int nPosY) const;
     void Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY, uint8_t* pCb, uint8_t* pCr) const;

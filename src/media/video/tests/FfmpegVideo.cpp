@@ -13,6 +13,7 @@ extern "C"
 {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 }
 #endif
@@ -204,12 +205,18 @@ std::string DecodeFile(const QString& strPath, F onFrame)
 }
 } // namespace
 
-std::string EncodeFlvWithFfmpeg(const QString& strPath, int nWidth, int nHeight, int nFrames,
-                                const std::map<std::string, std::string>& options)
+namespace
+{
+// nFrames of the scene at 25 a second in the container named, video by the encoder of nVideoCodec with
+// options, and, unless nAudioCodec is AV_CODEC_ID_NONE, a second of a 440 Hz tone at 22,050 Hz mono
+// per 25 frames by that encoder.
+std::string EncodeWithFfmpeg(const QString& strPath, const char* pContainer, AVCodecID nVideoCodec,
+                             AVCodecID nAudioCodec, int nWidth, int nHeight, int nFrames,
+                             const std::map<std::string, std::string>& options)
 {
     const QByteArray path = strPath.toUtf8();
     AVFormatContext* pOut = nullptr;
-    int nResult = avformat_alloc_output_context2(&pOut, nullptr, "flv", path.constData());
+    int nResult = avformat_alloc_output_context2(&pOut, nullptr, pContainer, path.constData());
     if (nResult < 0)
         return Error("output", nResult);
     std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> out(pOut,
@@ -219,9 +226,9 @@ std::string EncodeFlvWithFfmpeg(const QString& strPath, int nWidth, int nHeight,
                                                                              avio_closep(&p->pb);
                                                                          avformat_free_context(p);
                                                                      });
-    const AVCodec* pCodec = avcodec_find_encoder(AV_CODEC_ID_FLV1);
+    const AVCodec* pCodec = avcodec_find_encoder(nVideoCodec);
     if (!pCodec)
-        return "no flv1 encoder";
+        return "no video encoder";
     CodecPtr codec(avcodec_alloc_context3(pCodec));
     codec->width = nWidth;
     codec->height = nHeight;
@@ -241,23 +248,44 @@ std::string EncodeFlvWithFfmpeg(const QString& strPath, int nWidth, int nHeight,
     AVStream* pStream = avformat_new_stream(out.get(), nullptr);
     avcodec_parameters_from_context(pStream->codecpar, codec.get());
     pStream->time_base = codec->time_base;
+    CodecPtr audio(nullptr);
+    AVStream* pAudioStream = nullptr;
+    if (nAudioCodec != AV_CODEC_ID_NONE)
+    {
+        const AVCodec* pAudioCodec = avcodec_find_encoder(nAudioCodec);
+        if (!pAudioCodec)
+            return "no audio encoder";
+        audio.reset(avcodec_alloc_context3(pAudioCodec));
+        audio->sample_rate = 22050;
+        audio->sample_fmt = nAudioCodec == AV_CODEC_ID_AAC ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
+        av_channel_layout_default(&audio->ch_layout, 1);
+        audio->time_base = AVRational{1, 22050};
+        if (out->oformat->flags & AVFMT_GLOBALHEADER)
+            audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if ((nResult = avcodec_open2(audio.get(), pAudioCodec, nullptr)) < 0)
+            return Error("audio encoder", nResult);
+        pAudioStream = avformat_new_stream(out.get(), nullptr);
+        avcodec_parameters_from_context(pAudioStream->codecpar, audio.get());
+        pAudioStream->time_base = audio->time_base;
+    }
     if ((nResult = avio_open(&out->pb, path.constData(), AVIO_FLAG_WRITE)) < 0)
         return Error("open file", nResult);
     if ((nResult = avformat_write_header(out.get(), nullptr)) < 0)
         return Error("header", nResult);
     PacketPtr packet(av_packet_alloc());
-    auto drain = [&]() -> std::string
+    auto drainFrom = [&](AVCodecContext* pEncoder, AVStream* pTo) -> std::string
     {
         int n = 0;
-        while ((n = avcodec_receive_packet(codec.get(), packet.get())) == 0)
+        while ((n = avcodec_receive_packet(pEncoder, packet.get())) == 0)
         {
-            av_packet_rescale_ts(packet.get(), codec->time_base, pStream->time_base);
-            packet->stream_index = pStream->index;
+            av_packet_rescale_ts(packet.get(), pEncoder->time_base, pTo->time_base);
+            packet->stream_index = pTo->index;
             if ((n = av_interleaved_write_frame(out.get(), packet.get())) < 0)
                 return Error("write", n);
         }
         return {};
     };
+    auto drain = [&] { return drainFrom(codec.get(), pStream); };
     FramePtr frame(av_frame_alloc());
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = nWidth;
@@ -288,9 +316,61 @@ std::string EncodeFlvWithFfmpeg(const QString& strPath, int nWidth, int nHeight,
     avcodec_send_frame(codec.get(), nullptr);
     if (std::string s = drain(); !s.empty())
         return s;
+    if (audio)
+    {
+        const int nChunk = audio->frame_size > 0 ? audio->frame_size : 882;
+        const int nSamples = nFrames * 22050 / 25;
+        FramePtr chunk(av_frame_alloc());
+        for (int nAt = 0; nAt < nSamples; nAt += nChunk)
+        {
+            av_frame_unref(chunk.get());
+            chunk->format = audio->sample_fmt;
+            chunk->sample_rate = 22050;
+            av_channel_layout_default(&chunk->ch_layout, 1);
+            chunk->nb_samples = std::min(nChunk, nSamples - nAt);
+            if (audio->frame_size > 0)
+                chunk->nb_samples = nChunk; // the last chunk of a fixed-size encoder runs past the end
+            if ((nResult = av_frame_get_buffer(chunk.get(), 0)) < 0)
+                return Error("audio frame", nResult);
+            for (int i = 0; i < chunk->nb_samples; ++i)
+            {
+                const double v = 0.5 * std::sin(2 * 3.14159265358979 * 440 * (nAt + i) / 22050.0);
+                if (audio->sample_fmt == AV_SAMPLE_FMT_FLTP)
+                    reinterpret_cast<float*>(chunk->data[0])[i] = float(v);
+                else
+                    reinterpret_cast<int16_t*>(chunk->data[0])[i] = int16_t(std::lround(v * 32767));
+            }
+            chunk->pts = nAt;
+            if ((nResult = avcodec_send_frame(audio.get(), chunk.get())) < 0)
+                return Error("send audio", nResult);
+            if (std::string s = drainFrom(audio.get(), pAudioStream); !s.empty())
+                return s;
+        }
+        avcodec_send_frame(audio.get(), nullptr);
+        if (std::string s = drainFrom(audio.get(), pAudioStream); !s.empty())
+            return s;
+    }
     if ((nResult = av_write_trailer(out.get())) < 0)
         return Error("trailer", nResult);
     return {};
+}
+
+} // namespace
+
+std::string EncodeFlvWithFfmpeg(const QString& strPath, int nWidth, int nHeight, int nFrames,
+                                const std::map<std::string, std::string>& options)
+{
+    return EncodeWithFfmpeg(strPath, "flv", AV_CODEC_ID_FLV1, AV_CODEC_ID_NONE, nWidth, nHeight, nFrames,
+                            options);
+}
+
+std::string EncodeMovieWithFfmpeg(const QString& strPath, const char* pContainer, int nWidth, int nHeight,
+                                  int nFrames)
+{
+    const bool bMp4 = std::string(pContainer) == "mp4";
+    return EncodeWithFfmpeg(strPath, pContainer, AV_CODEC_ID_MPEG4,
+                            bMp4 ? AV_CODEC_ID_AAC : AV_CODEC_ID_PCM_S16LE, nWidth, nHeight, nFrames,
+                            {{"g", "10"}});
 }
 
 std::vector<SYuvPicture> DecodeFileWithFfmpeg(const QString& strPath, std::string* pError)

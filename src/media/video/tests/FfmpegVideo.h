@@ -32,6 +32,10 @@ double Psnr(const SYuvPicture& a, const SYuvPicture& b);
 // (e.g. {"b", "200k"}, {"flags", "+mv4"}, {"g", "12"}). Empty on success, else what failed.
 std::string EncodeFlvWithFfmpeg(const QString& strPath, int nWidth, int nHeight, int nFrames,
                                 const std::map<std::string, std::string>& options);
+// A movie file in the container named ("mp4" or "avi") with nFrames of the scene in MPEG-4 Part 2 video
+// at 25 a second and a 440 Hz tone (AAC in MP4, 16-bit PCM in AVI) as long. Empty on success.
+std::string EncodeMovieWithFfmpeg(const QString& strPath, const char* pContainer, int nWidth, int nHeight,
+                                  int nFrames);
 // Every picture of the file's video stream decoded by FFmpeg on one thread, in order (flv1 streams).
 std::vector<SYuvPicture> DecodeFileWithFfmpeg(const QString& strPath, std::string* pError = nullptr);
 // Every picture of a flashsv stream (FFmpeg decodes it to BGR24) as BGRA rows top first.

@@ -111,6 +111,59 @@ TEST(H263Encoder, FfmpegDecodesOurFilesAtTheDefaultQuality)
 }
 #endif
 
+// Our encoder maps red, green and blue to 16-235 before its conversion and our decoder spreads them
+// back: a flat grey comes back within the integer mapping's step, and a ramp from black to white
+// keeps its black and its white (with the full-range conversion black came back at 16, white at 235).
+TEST(H263Encoder, OurDecoderGivesBackTheEncodersColourRange)
+{
+    constexpr int kWidth = 64, kHeight = 48;
+    struct SCase
+    {
+        const char* pName;
+        int nGrey; // -1: a ramp from 0 at the left to 255 at the right
+        int nMeanLimit, nMaxLimit;
+    };
+    const SCase aCases[] = {{"black", 0, 1, 1},      {"grey 1", 1, 1, 1},  {"grey 128", 128, 1, 1},
+                            {"grey 200", 200, 1, 1}, {"white", 255, 1, 1}, {"ramp", -1, 3, 8}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        std::vector<uint8_t> aSource(size_t(kWidth) * kHeight * 4, 255);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const int v = c.nGrey >= 0 ? c.nGrey : x * 255 / (kWidth - 1);
+                std::memset(&aSource[size_t(y * kWidth + x) * 4], v, 3);
+            }
+        FlvFrameEncoder encoder;
+        ASSERT_TRUE(encoder.Open(2, kWidth, kHeight, 2, -10, 1 / 25.0, 80, 0, 0, 0));
+        FlvFrameDecoder decoder;
+        for (int nFrame = 0; nFrame < 2; ++nFrame) // an I picture, then a P picture of the same
+        {
+            SCOPED_TRACE(nFrame);
+            ASSERT_TRUE(encoder.EncodePicture(aSource.data(), false));
+            ASSERT_TRUE(
+                decoder.DecodeH263(encoder.GetOutput().GetData(), encoder.GetOutput().GetSize(), false));
+            std::vector<uint8_t> aDecoded(aSource.size());
+            ASSERT_TRUE(decoder.CopyBgra(aDecoded.data(), kWidth * 4));
+            int nSum = 0, nMax = 0;
+            for (size_t i = 0; i < aSource.size(); ++i)
+            {
+                const int d = std::abs(aDecoded[i] - aSource[i]);
+                nSum += d;
+                nMax = std::max(nMax, d);
+            }
+            EXPECT_LE(nSum / int(aSource.size()), c.nMeanLimit);
+            EXPECT_LE(nMax, c.nMaxLimit);
+            if (c.nGrey < 0)
+            {
+                EXPECT_LE(aDecoded[0], 6) << "black end";
+                EXPECT_GE(aDecoded[size_t(kWidth - 1) * 4], 249) << "white end";
+            }
+        }
+    }
+}
+
 // Picture headers: the size code by size, an I picture first with temporal reference 0, then P
 // pictures; a picture identical to its reference is one COD bit per macroblock.
 TEST(H263Encoder, WritesPictureHeaders)

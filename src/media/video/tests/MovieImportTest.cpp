@@ -1,0 +1,125 @@
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "FfmpegVideo.h"
+#include "media/MediaObj.h"
+#include "media/StringIds.h"
+#include "media/flv/FlvTag.h"
+#include "media/readers/MediaVideoReader.h"
+
+#ifdef BZ_HAVE_FFMPEG
+namespace
+{
+constexpr int kWidth = 64, kHeight = 48, kFrames = 30;
+
+// The luma PSNR of a picture in the reader's planar layout against the scene's frame.
+double LumaPsnr(const std::vector<uint8_t>& aPlanar, int nFrame)
+{
+    const videotest::SYuvPicture scene = videotest::ScenePicture(kWidth, kHeight, nFrame);
+    double dSse = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const double d = aPlanar[size_t(y * kWidth + x)] - scene.aY[size_t(y * kWidth + x)];
+            dSse += d * d;
+        }
+    return dSse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * kWidth * kHeight / dSse);
+}
+} // namespace
+
+// MP4 (MPEG-4 video, AAC) and AVI (MPEG-4 video, PCM) files made by FFmpeg import as H.263 FLV video
+// tags (a key frame a second, the pictures' times) with their sound; the pictures survive both
+// generations of coding at 30 dB. Without video asked for, only the sound comes in.
+TEST(MovieImport, Mp4AndAviBecomeFlvVideoWithSound)
+{
+    for (const char* pContainer : {"mp4", "avi"})
+    {
+        SCOPED_TRACE(pContainer);
+        QTemporaryDir dir;
+        const QString strPath = dir.filePath(QString("movie.") + pContainer);
+        ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strPath, pContainer, kWidth, kHeight, kFrames));
+        CMediaObj media;
+        ASSERT_EQ(0, media.Open(strPath, true));
+        // The MP4 muxer's edit list ends the stream one picture early for FFmpeg's demuxer too (ffprobe
+        // counts 29 of the 30 pictures written).
+        const size_t nPictures = media.m_aVideoTags.size();
+        ASSERT_TRUE(nPictures == size_t(kFrames) ||
+                    (nPictures == size_t(kFrames) - 1 && pContainer[0] == 'm'))
+            << nPictures;
+        EXPECT_NEAR(25.0, media.m_dFrameRate, 0.01);
+        EXPECT_NEAR(double(nPictures) / 25.0, media.m_dVideoDuration, 0.01);
+        for (int i = 0; i < int(nPictures); ++i)
+        {
+            const CFLVTag& tag = *media.m_aVideoTags[size_t(i)];
+            EXPECT_EQ(i % 25 == 0 ? 0x12 : 0x22, tag.m_nFlags) << "tag " << i;
+            EXPECT_NEAR(i / 25.0, tag.m_dTime, 0.002) << "tag " << i;
+        }
+        EXPECT_TRUE(media.HasSoundStream());
+        EXPECT_NEAR(kFrames / 25.0, media.m_dAudioDuration, 0.1);
+        EXPECT_EQ(22050, media.GetSampleRate());
+
+        MediaVideoReader reader(&media, 0, 100);
+        for (int i : {0, 7, 28})
+        {
+            SCOPED_TRACE(i);
+            int nWidth = 0, nHeight = 0;
+            bool bKey = false;
+            std::vector<uint8_t> aPlanar;
+            ASSERT_TRUE(reader.DecodeFrame(i / 25.0 + 0.001, nWidth, nHeight, &aPlanar, bKey, true));
+            EXPECT_EQ(kWidth, nWidth);
+            EXPECT_EQ(kHeight, nHeight);
+            EXPECT_GE(LumaPsnr(aPlanar, i), 30.0);
+        }
+
+        CMediaObj sound;
+        ASSERT_EQ(0, sound.Open(strPath, false));
+        EXPECT_TRUE(sound.m_aVideoTags.empty());
+        EXPECT_TRUE(sound.HasSoundStream());
+    }
+}
+
+// Files that are no movie, or a movie cut short before its index, end in the text that says the file
+// is not supported, with nothing imported.
+TEST(MovieImport, DamagedFilesGiveAClearError)
+{
+    QTemporaryDir dir;
+    const QString strMovie = dir.filePath("whole.mp4");
+    ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strMovie, "mp4", kWidth, kHeight, kFrames));
+    QFile whole(strMovie);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray aWhole = whole.readAll();
+    struct SCase
+    {
+        const char* pName;
+        QByteArray aBytes;
+    };
+    QByteArray aNoise(4000, '\0');
+    for (int i = 0; i < aNoise.size(); ++i)
+        aNoise[i] = char((i * 7919 + 13) & 0xFF);
+    const SCase aCases[] = {{"empty.avi", QByteArray()},
+                            {"noise.mp4", aNoise},
+                            {"cut.mp4", aWhole.left(aWhole.size() / 3)},
+                            {"riff-only.avi", QByteArray("RIFF\x10\0\0\0AVI LIST", 16)}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        const QString strPath = dir.filePath(c.pName);
+        QFile f(strPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.aBytes);
+        f.close();
+        CMediaObj media;
+        const int nResult = media.Open(strPath, true);
+        EXPECT_TRUE(nResult == IDS_FILE_NOT_SUPPORTED || nResult == IDS_IMPORT_ABORTED_ERROR) << nResult;
+        EXPECT_TRUE(media.m_aVideoTags.empty());
+        EXPECT_TRUE(media.m_aAudioTags.empty());
+    }
+}
+#endif
