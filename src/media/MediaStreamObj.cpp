@@ -321,9 +321,9 @@ void CMediaStreamObj::WriteStreamClip(CSwf* pSwf, int nFrames, const std::functi
     const uint16_t nUsed = EndSpriteDefinition(pSwf, nId, true);
     SetCharacterId(nUsed);
     pSwf->SetSpriteName(nUsed, GetPathName());
-    if (pSwf->GetVersion() > 4 && IsExported() && !GetExportName().isEmpty())
+    if (pSwf->GetVersion() > 4 && GetLinkageExport() && !GetLinkageExportName().isEmpty())
     {
-        pSwf->WriteExportAssets(nUsed, GetExportName(), GetLinkageClassName());
+        pSwf->WriteExportAssets(nUsed, GetLinkageExportName(), GetLinkageClassName());
     }
 }
 
