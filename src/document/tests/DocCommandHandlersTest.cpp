@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandTestSupportB.h"
+#include "ClipsCommandSupport.h"
 #include "document/commands/StringIds.h"
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
@@ -37,25 +37,25 @@ TEST(DocCommandHandlers, SceneFrameAndInsertCommands)
     {
         const char* name;
         unsigned nId;
-        std::function<void(SCommandMovie&)> setup;
-        std::function<void(SCommandMovie&)> check;
+        std::function<void(SClipsMovie&)> setup;
+        std::function<void(SClipsMovie&)> check;
         const char* desc;
     };
     const std::vector<SCase> cases = {
-        {"Insert Scene", 33207, [](SCommandMovie&) {},
-         [](SCommandMovie& m) {
+        {"Insert Scene", 33207, [](SClipsMovie&) {},
+         [](SClipsMovie& m) {
              EXPECT_EQ(ChildNames(m.pDoc),
                        QStringList({QStringLiteral("Scene_1"), QStringLiteral("Scene_2")}));
          },
          "Insert Scene"},
         {"Insert Frame with frames 5 to 8 selected inserts 4 at frame 5", 33199,
-         [](SCommandMovie& m)
+         [](SClipsMovie& m)
          {
              AddMove(m.a, 0, 10);
              m.pScene->SetFrameSelection(5, 8);
              m.pScene->SetCurrentFrame(5, false);
          },
-         [](SCommandMovie& m)
+         [](SClipsMovie& m)
          {
              auto* pScene = DynamicDowncast<CSceneObj>(m.pDoc->GetChildren().GetHead());
              EXPECT_EQ(pScene->GetFrameCount(), 14);
@@ -63,17 +63,17 @@ TEST(DocCommandHandlers, SceneFrameAndInsertCommands)
          },
          "Insert frame into Scene_1"},
         {"Insert Second at 12.5 frames per second inserts 13", 33208,
-         [](SCommandMovie& m)
+         [](SClipsMovie& m)
          {
              AddMove(m.a, 0, 10);
              m.pDoc->SetFrameRate(12.5);
              m.pScene->SetCurrentFrame(2, false);
          },
-         [](SCommandMovie& m)
+         [](SClipsMovie& m)
          { EXPECT_EQ(DynamicDowncast<CSceneObj>(m.pDoc->GetChildren().GetHead())->GetFrameCount(), 23); },
          "Insert frame into Scene_1"},
-        {"Insert Movie Clip", 33209, [](SCommandMovie&) {},
-         [](SCommandMovie& m)
+        {"Insert Movie Clip", 33209, [](SClipsMovie&) {},
+         [](SClipsMovie& m)
          {
              EXPECT_TRUE(m.pDoc->GetChildren().GetHead()->GetChildren().GetHead()->IsSprite());
              EXPECT_EQ(m.pDoc->GetChildren().GetHead()->GetChildCount(), 3);
@@ -83,7 +83,7 @@ TEST(DocCommandHandlers, SceneFrameAndInsertCommands)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SCommandMovie m;
+        SClipsMovie m;
         c.setup(m);
         EXPECT_TRUE(TimelineState(m.app, c.nId).bEnabled);
         const SCommandRound r = RunCommandRound(m.app, [&] { EXPECT_TRUE(m.app.OnTimelineCommand(c.nId)); });
@@ -100,7 +100,7 @@ TEST(DocCommandHandlers, SceneFrameAndInsertCommands)
 
 TEST(DocCommandHandlers, InsertSceneIsDisabledWhileEditingInPlace)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     m.pDoc->SetDirectEditing(true);
     EXPECT_FALSE(TimelineState(m.app, 33207).bEnabled);
     m.pDoc->SetDirectEditing(false);
@@ -109,7 +109,7 @@ TEST(DocCommandHandlers, InsertSceneIsDisabledWhileEditingInPlace)
 
 TEST(DocCommandHandlers, AButtonInsideAButtonIsRefusedWithAMessage)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     bztest::CRecordingMessageService messages;
     CSymbolObj* pButton = m.pDoc->InsertButton(true);
     pButton->SetExpanded(true);
@@ -123,7 +123,7 @@ TEST(DocCommandHandlers, AButtonInsideAButtonIsRefusedWithAMessage)
 
 TEST(DocCommandHandlers, InsertRanges)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     // Nothing selected: only the placeholder of the preset effects stays enabled.
     EXPECT_TRUE(TimelineState(m.app, 35042).bEnabled);
     EXPECT_FALSE(TimelineState(m.app, 35021).bEnabled);
@@ -145,7 +145,7 @@ TEST(DocCommandHandlers, InsertRanges)
 
 TEST(DocCommandHandlers, SymbolOptions)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     // A scene set as background loses its stop at end.
     m.pScene->SetStopAtEndField(true);
     ASSERT_EQ(m.pDoc->GetCurrentSymbol(), m.pScene);
@@ -179,7 +179,7 @@ TEST(DocCommandHandlers, SymbolOptions)
 
 TEST(DocCommandHandlers, DeleteAndSelectAll)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     m.pScene->SelectOnlyChild(m.a);
     EXPECT_TRUE(ObjectState(m.app, 57632).bEnabled);
     const SCommandRound r = RunCommandRound(m.app, [&] { EXPECT_TRUE(m.app.OnObjectCommand(57632)); });

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandTestSupportB.h"
+#include "ClipsCommandSupport.h"
 #include "foundation/DoublePoint.h"
 #include "model/ComponentDefinition.h"
 #include "model/EffectObj.h"
@@ -21,7 +21,7 @@ QStringList SceneNames(CDocObj* pDoc)
 
 // Three scenes: Scene_1 with the clips a and b, Scene_2 with c, Scene_3 with d; each clip moves
 // for five frames.
-struct SThreeScenes : SCommandMovie
+struct SThreeScenes : SClipsMovie
 {
     CSceneObj* s2 = nullptr;
     CSceneObj* s3 = nullptr;
@@ -92,7 +92,7 @@ TEST(SceneCommands, SplitReportsEachScene)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SCommandMovie m;
+        SClipsMovie m;
         AddMove(m.a, c.nStartOfA, 5);
         AddMove(m.b, 0, 5);
         if (c.bHideB)
@@ -119,7 +119,7 @@ TEST(SceneCommands, SplitReportsEachScene)
 
 TEST(SceneCommands, ABackgroundSceneIsNotSplit)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     m.pScene->SetBackground(true);
     EXPECT_FALSE(m.pDoc->CanSplitIntoScenes(true));
 }
@@ -144,7 +144,7 @@ TEST(SceneCommands, DeleteTheSelection)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SCommandMovie m;
+        SClipsMovie m;
         bztest::CRecordingMessageService messages;
         messages.m_nAnswer = c.nAnswer;
         if (!c.bScenes)
@@ -166,7 +166,7 @@ TEST(SceneCommands, DeleteTheSelection)
 
 TEST(SceneCommands, RemoveAuthoringSkipsLockedObjects)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     for (CSymbolObj* s : {static_cast<CSymbolObj*>(m.a), static_cast<CSymbolObj*>(m.b)})
     {
         s->EditComponentDefinition().AddParameter(QStringLiteral("speed"), QStringLiteral("Speed"), QString(),
@@ -187,7 +187,7 @@ TEST(SceneCommands, RemoveAuthoringSkipsLockedObjects)
 
 TEST(SceneCommands, RemoveAuthoringOfOneObjectIsAnnouncedOnIt)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     m.a->EditComponentDefinition().AddParameter(QStringLiteral("speed"), QStringLiteral("Speed"), QString(),
                                                 0, 0, QString(), true);
     m.pScene->SelectOnlyChild(m.b);
@@ -200,7 +200,7 @@ TEST(SceneCommands, RemoveAuthoringOfOneObjectIsAnnouncedOnIt)
 
 TEST(LibraryCommands, AddCopyIntoTheSymbolBeingEdited)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     AddMove(m.a, 0, 3);
     m.a->SetNameRaw(QStringLiteral("star"));
     const CDoublePoint at(400, 200); // twips
@@ -219,7 +219,7 @@ TEST(LibraryCommands, AddCopyIntoTheSymbolBeingEdited)
 
 TEST(LibraryCommands, NoCopyIntoALockedContainer)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     m.pScene->SetReadonlyChildren(true);
     ASSERT_TRUE(m.pScene->AreChildrenReadonly());
     const int nStates = m.app.GetUndoStore()->GetCount();

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandTestSupportB.h"
+#include "ClipsCommandSupport.h"
 #include "document/commands/StringIds.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
@@ -63,7 +63,7 @@ TEST(TimelineCommands, FramesAndSecondsFollowTheRangeAndTheRate)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SCommandMovie m;
+        SClipsMovie m;
         m.pDoc->SetFrameRate(c.dRate);
         AddMove(m.a, 0, 10);
         m.pScene->SetFrameSelection(c.nSelStart, c.nSelEnd);
@@ -80,7 +80,7 @@ TEST(TimelineCommands, FramesAndSecondsFollowTheRangeAndTheRate)
 
 TEST(TimelineCommands, ARangeMovesTheCurrentFrameToItsLowerEnd)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     AddMove(m.a, 0, 10);
     m.pScene->SetFrameSelection(7, 3);
     m.pScene->SetCurrentFrame(0, false);
@@ -92,7 +92,7 @@ TEST(TimelineCommands, ARangeMovesTheCurrentFrameToItsLowerEnd)
 
 TEST(TimelineCommands, FrameCommandsAreRefusedInTheSymbolEditorAndPastTheEnd)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     AddMove(m.a, 0, 10);
     m.pScene->SetCurrentFrame(12, false);
     EXPECT_FALSE(m.pDoc->CanInsertFrames()); // past the end with nothing ending on the last frame
@@ -131,7 +131,7 @@ TEST(TimelineCommands, InsertKeyframe)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SCommandMovie m;
+        SClipsMovie m;
         for (const auto& [s, n] : c.effects)
         {
             AddMove(m.a, s, n);
@@ -155,7 +155,7 @@ TEST(TimelineCommands, InsertKeyframe)
 
 TEST(TimelineCommands, ASplitMovementMeetsAtThePlacementOfTheKeyframe)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     CEffectObj* e = AddMove(m.a, 0, 11);
     CMatrix3 end;
     end.SetTranslation(CDoublePoint(100, 0));
@@ -189,7 +189,7 @@ TEST(InsertCommands, EffectsGoToEverySelectedObject)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SCommandMovie m;
+        SClipsMovie m;
         m.pScene->SelectOnlyChild(m.a);
         if (c.bBoth)
         {
@@ -210,7 +210,7 @@ TEST(InsertCommands, EffectsGoToEverySelectedObject)
 
 TEST(InsertCommands, EffectsAndEventsThatTheTargetRefusesAreDisabled)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     EXPECT_FALSE(m.pDoc->CanAddEffect(35021)); // the scene itself takes no effects
     m.pScene->SelectOnlyChild(m.a);
     EXPECT_TRUE(m.pDoc->CanAddEffect(38000));
@@ -222,7 +222,7 @@ TEST(InsertCommands, EffectsAndEventsThatTheTargetRefusesAreDisabled)
 
 TEST(InsertCommands, AStatementOrEventThatIsNotAddedLeavesNoUndoStep)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     m.pScene->SelectOnlyChild(m.a);
     m.a->SetReadonlyScript(true);
     const int nStates = m.app.GetUndoStore()->GetCount();
@@ -249,7 +249,7 @@ TEST(InsertCommands, NewMovieClipAndButton)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SCommandMovie m;
+        SClipsMovie m;
         CSymbolObj* pNew = nullptr;
         const SCommandRound r = RunCommandRound(m.app, [&] { pNew = c.insert(m.pDoc); });
         ASSERT_TRUE(pNew);
@@ -272,7 +272,7 @@ TEST(InsertCommands, NewMovieClipAndButton)
 
 TEST(InsertCommands, NoButtonInsideAButton)
 {
-    SCommandMovie m;
+    SClipsMovie m;
     CSymbolObj* pButton = m.pDoc->InsertButton(true);
     ASSERT_TRUE(pButton);
     EXPECT_TRUE(m.pDoc->CanInsertButton());

@@ -15,7 +15,7 @@
 
 // A new movie with one scene and two movie clips "a" and "b" on it, with an undo store of unlimited
 // size.
-struct SCommandMovie
+struct SClipsMovie
 {
     CBrivoDoc app;
     CDocObj* pDoc = app.GetDocObj();
@@ -23,7 +23,7 @@ struct SCommandMovie
     CSpriteObj* a = nullptr;
     CSpriteObj* b = nullptr;
 
-    SCommandMovie()
+    SClipsMovie()
     {
         CStateList::SetMaxUndoRedoBufferSize(0);
         pDoc->InitNewMovie();
@@ -31,7 +31,7 @@ struct SCommandMovie
         a = AddClip(pScene, QStringLiteral("a"));
         b = AddClip(pScene, QStringLiteral("b"));
     }
-    ~SCommandMovie() { CStateList::SetMaxUndoRedoBufferSize(0); }
+    ~SClipsMovie() { CStateList::SetMaxUndoRedoBufferSize(0); }
 
     static CSpriteObj* AddClip(CBrivoObj* pParent, const QString& strName)
     {
