@@ -1,6 +1,7 @@
 #include "foundation/Matrix3.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/Archive.h"
@@ -20,6 +21,29 @@ double RowLength(double a, double b)
 double RowAngle(double a, double b)
 {
     return std::atan2(b, a) * kRadToDeg;
+}
+
+// The cosine and sine of an angle in degrees, exact at the quarter turns: cos(90) in radians is
+// 6e-17, and a matrix built with it would not save as the one it was made from (a view matrix with
+// its axes set to 0 and 90 degrees reads back different from what was written).
+CDoublePoint CosSinDegrees(double dAngle)
+{
+    const double q = dAngle / 90.0;
+    if (q == std::floor(q) && std::abs(q) < 1e9)
+    {
+        switch ((static_cast<long long>(q) % 4 + 4) % 4)
+        {
+        case 0:
+            return CDoublePoint(1.0, 0.0);
+        case 1:
+            return CDoublePoint(0.0, 1.0);
+        case 2:
+            return CDoublePoint(-1.0, 0.0);
+        default:
+            return CDoublePoint(0.0, -1.0);
+        }
+    }
+    return CDoublePoint(std::cos(dAngle * kDegToRad), std::sin(dAngle * kDegToRad));
 }
 } // namespace
 
@@ -148,10 +172,12 @@ CDoublePoint CMatrix3::GetAngles() const
 
 void CMatrix3::SetScalesAndAngles(double sx, double sy, double ax, double ay)
 {
-    m_a[0] = sx * std::cos(ax * kDegToRad);
-    m_a[1] = sx * std::sin(ax * kDegToRad);
-    m_a[3] = sy * std::cos(ay * kDegToRad);
-    m_a[4] = sy * std::sin(ay * kDegToRad);
+    const CDoublePoint x = CosSinDegrees(ax);
+    const CDoublePoint y = CosSinDegrees(ay);
+    m_a[0] = sx * x.x;
+    m_a[1] = sx * x.y;
+    m_a[3] = sy * y.x;
+    m_a[4] = sy * y.y;
     m_dScaleX = sx;
     m_dScaleY = sy;
     m_dAngleX = ax;

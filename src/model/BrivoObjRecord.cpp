@@ -1,5 +1,8 @@
 // The record that every node of a movie writes first: name, library link, identity, source
 // location, children, selection, component scripts, tables and values, and the key.
+#include <utility>
+#include <vector>
+
 #include "BrivoObj.h"
 #include "CompressibleBytes.h"
 #include "foundation/Archive.h"
@@ -415,17 +418,16 @@ void CBrivoObj::LoadComponentValues(CArchive& ar, unsigned v)
     CKVObjectBase* pScope = GetComponentScope().Get();
     pScope->SetRecordChanges(false);
     pScope->ClearChangedNames();
-    for (int32_t i = 0; i < nCount; ++i)
+    std::vector<std::pair<QString, CKVValue>> aPairs(static_cast<size_t>(nCount));
+    for (auto& [strName, value] : aPairs)
     {
-        QString strName;
-        CKVValue value;
         ar >> strName >> value;
         if (v < 16 && value.IsString())
         {
             value = CKVValue(value.ToString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         }
-        pScope->SetProperty(strName, value, false);
     }
+    pScope->SetStoredProperties(aPairs);
     pScope->ClearChangedNames();
     pScope->SetRecordChanges(true);
 }

@@ -1,6 +1,8 @@
 #include "KVObjectBase.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "KVGlobal.h"
 #include "KVScope.h"
@@ -164,8 +166,14 @@ void CKVObjectBase::AssignFrom(CKVObjectBase* pOther)
         return;
     }
     Clear();
-    pOther->m_properties.ForEach([this](const QString& strName, const KVSPropertyValue& rec)
-                                 { m_properties.FindOrAdd(strName) = rec; });
+    // Added in reverse, the copy keeps the source's order (each new record heads its bucket).
+    std::vector<std::pair<QString, KVSPropertyValue>> aRecords;
+    pOther->m_properties.ForEach([&aRecords](const QString& strName, const KVSPropertyValue& rec)
+                                 { aRecords.emplace_back(strName, rec); });
+    for (auto it = aRecords.rbegin(); it != aRecords.rend(); ++it)
+    {
+        m_properties.FindOrAdd(it->first) = it->second;
+    }
 }
 
 namespace
@@ -238,14 +246,23 @@ bool CKVObjectBase::Load(CArchive& ar)
     {
         throw CArchiveException(CArchiveException::endOfFile, QStringLiteral("Bad script object size"));
     }
-    for (int32_t i = 0; i < nCount; ++i)
+    std::vector<std::pair<QString, CKVValue>> aPairs(static_cast<size_t>(nCount));
+    for (auto& [strName, value] : aPairs)
     {
-        QString strName;
-        CKVValue value;
         ar >> strName >> value;
-        SetProperty(strName, value, false);
     }
+    SetStoredProperties(aPairs);
     return true;
+}
+
+void CKVObjectBase::SetStoredProperties(const std::vector<std::pair<QString, CKVValue>>& aPairs)
+{
+    // A new property goes to the head of its bucket: set in reverse, they take the order they were
+    // stored in, so the object saves again as it was read (undo and reload give the same bytes).
+    for (auto it = aPairs.rbegin(); it != aPairs.rend(); ++it)
+    {
+        SetProperty(it->first, it->second, false);
+    }
 }
 
 // ---- Standard properties ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -130,6 +131,9 @@ public:
     virtual int GetKind() const { return okBase; }
     virtual bool Save(CArchive& ar);
     virtual bool Load(CArchive& ar);
+    // Sets properties as a record stored them (in the order Save lists them), so that the object
+    // lists them in that order again and saves as it was read.
+    void SetStoredProperties(const std::vector<std::pair<QString, CKVValue>>& aPairs);
     virtual KVObjectHandle GetPrototype();
     virtual KVObjectHandle GetProto();
     virtual KVObjectHandle GetConstructor();

@@ -178,6 +178,19 @@ TEST(CDocObjRecord, RichMovieRoundTripIsEqualInEveryField)
     EXPECT_EQ(second.size(), bytes.size());
 }
 
+// A new movie read back saves the bytes it was read from: the view matrix is rebuilt from exact
+// quarter turns and the HTML parameters keep their stored order.
+TEST(CDocObjRecord, ANewMovieSavesAgainAsItWasRead)
+{
+    CBrivoDoc original;
+    original.GetDocObj()->InitNewMovie();
+    original.GetDocObj()->ResetScenes();
+    const Bytes bytes = SaveToBytes(original);
+    CBrivoDoc loaded;
+    LoadFromBytes(loaded, bytes);
+    EXPECT_TRUE(bztest::BytesEqual(bytes, SaveToBytes(loaded)));
+}
+
 TEST(CDocObjRecord, NewMovieHasItsDefaults)
 {
     CBrivoDoc app;

@@ -156,9 +156,17 @@ TEST(SnapCommands, TheShiftAnchorSnapsBothAxesToOneHandle)
     EXPECT_NEAR(result.y * 20, b.top, 1e-6);
 }
 
-// The movie's own guides are announced on the movie. Undo gives their list back; the saved movie as
-// a whole is not yet the same byte for byte after a movie-level Undo (a stored value of the movie's
-// record comes back changed), so these steps are checked by their content.
+// A movie-level step restores the whole movie record: the view matrix and the HTML parameters come
+// back as they were written, so the saved movie is the same byte for byte.
+TEST(GuideCommands, AGlobalGuideUndoesByteForByte)
+{
+    SCommandMovie m;
+    m.AddRectangle(QStringLiteral("r"), 0, 0, 400, 400);
+    EXPECT_TRUE(RunCommandWithUndo(m.app, [&] { m.pDoc->AddGuide(true, 500, true, true); },
+                                   N(u"Add guideline to ") + m.pDoc->GetInstanceName(), {}));
+}
+
+// The movie's own guides are announced on the movie. Undo gives their list back, step by step.
 TEST(GuideCommands, AddingAndRemovingRecordTheirUndoSteps)
 {
     SCommandMovie m;

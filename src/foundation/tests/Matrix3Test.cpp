@@ -91,6 +91,33 @@ TEST(CMatrix3, IdentityAndDecomposition)
     EXPECT_NEAR(6 * std::sin(kDegToRad * 105), raw.GetDeterminant(), 1e-12);
 }
 
+// Quarter turns give exact zeros and ones: cos(90 degrees) computed in radians is 6e-17.
+TEST(CMatrix3, QuarterTurnsAreExact)
+{
+    const struct
+    {
+        double ax, ay;
+        double a, b, c, d;
+    } cases[] = {{0, 90, 1, 0, 0, 1},
+                 {90, 180, 0, 1, -1, 0},
+                 {180, 270, -1, 0, 0, -1},
+                 {-90, 0, 0, -1, 1, 0},
+                 {450, 540, 0, 1, -1, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.ax << ", " << c.ay);
+        CMatrix3 m;
+        m.SetScalesAndAngles(2, 3, c.ax, c.ay);
+        EXPECT_EQ(m(0, 0), 2 * c.a);
+        EXPECT_EQ(m(0, 1), 2 * c.b);
+        EXPECT_EQ(m(1, 0), 3 * c.c);
+        EXPECT_EQ(m(1, 1), 3 * c.d);
+    }
+    CMatrix3 m;
+    m.SetScalesAndAngles(1, 1, 30, 120);
+    EXPECT_DOUBLE_EQ(m(0, 0), std::cos(kDegToRad * 30));
+}
+
 TEST(CMatrix3, MultiplicationKeepsExtraTurns)
 {
     CMatrix3 m;
