@@ -128,28 +128,3 @@ inline ::testing::AssertionResult UndoRestores(const SCommandRound& r)
     }
     return bztest::BytesEqual(r.before, r.undone);
 }
-
-// UndoRedoRestore by the movies' contents rather than their bytes, for changes recorded on the movie
-// root: restoring such a state leaves a rounding residue (6.1e-17, the cosine of a right angle) in one
-// double of the scene it reads back, so the files differ in that value while the movies are equal.
-inline ::testing::AssertionResult UndoRedoRestoreMovies(const SCommandRound& r)
-{
-    if (r.after == r.before || r.strDescription.isEmpty())
-    {
-        return ::testing::AssertionFailure() << "the command changed nothing or recorded no undo state";
-    }
-    CBrivoDoc before, after, undone, redone;
-    LoadFromBytes(before, r.before);
-    LoadFromBytes(after, r.after);
-    LoadFromBytes(undone, r.undone);
-    LoadFromBytes(redone, r.redone);
-    if (auto res = MoviesEqual(before.GetDocObj(), undone.GetDocObj()); !res)
-    {
-        return ::testing::AssertionFailure() << "after Undo: " << res.message();
-    }
-    if (auto res = MoviesEqual(after.GetDocObj(), redone.GetDocObj()); !res)
-    {
-        return ::testing::AssertionFailure() << "after Redo: " << res.message();
-    }
-    return ::testing::AssertionSuccess();
-}

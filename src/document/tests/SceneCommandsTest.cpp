@@ -72,7 +72,7 @@ TEST(SceneCommands, MergeAppendsTheLaterScenesAfterTheFirst)
     ASSERT_TRUE(c);
     EXPECT_EQ(c->GetEffectList().GetHeadItem()->GetStartFrame(), 5); // after Scene_1's five frames
     EXPECT_EQ(r.strDescription, QStringLiteral("Merge scenes"));
-    EXPECT_TRUE(UndoRedoRestoreMovies(r));
+    EXPECT_TRUE(UndoRedoRestore(r));
 }
 
 TEST(SceneCommands, SplitReportsEachScene)
@@ -108,7 +108,7 @@ TEST(SceneCommands, SplitReportsEachScene)
         if (c.nScenes > 1)
         {
             EXPECT_EQ(r.strDescription, QStringLiteral("Split into scenes"));
-            EXPECT_TRUE(UndoRedoRestoreMovies(r));
+            EXPECT_TRUE(UndoRedoRestore(r));
         }
         else
         {
@@ -159,7 +159,7 @@ TEST(SceneCommands, DeleteTheSelection)
         EXPECT_EQ(messages.m_aMessages.size(), c.bScenes ? 1u : 0u);
         if (c.nAnswer == IDOK)
         {
-            EXPECT_TRUE(c.bScenes ? UndoRedoRestoreMovies(r) : UndoRedoRestore(r));
+            EXPECT_TRUE(UndoRedoRestore(r));
         }
     }
 }
