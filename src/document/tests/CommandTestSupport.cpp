@@ -1,7 +1,5 @@
 #include "CommandTestSupport.h"
 
-#include <string>
-
 #include "document/undo/StateList.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -51,76 +49,86 @@ CSymbolObj* SCommandMovie::Find(const QString& strName) const
     return nullptr;
 }
 
-namespace
+SCommandRound RunCommandRound(CBrivoDoc& app, const std::function<void()>& fnCommand,
+                              const std::function<void()>& fnCheck)
 {
-// Where two saved movies part: the first differing byte and both sizes.
-std::string WhereTheyDiffer(const bztest::Bytes& a, const bztest::Bytes& b)
-{
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
+    SCommandRound r;
+    r.before = SaveToBytes(app);
+    const int nStates = app.GetUndoStore()->GetCount();
+    const QString strLastUndo = app.GetUndoStore()->GetUndoDescription();
+    fnCommand();
+    r.after = SaveToBytes(app);
+    if (fnCheck)
     {
-        ++i;
+        fnCheck();
     }
-    std::string str = " (first difference at byte " + std::to_string(i) + " of " + std::to_string(a.size()) +
-                      " and " + std::to_string(b.size()) + ":";
-    for (size_t k = i; k < i + 8 && k < a.size() && k < b.size(); ++k)
+    // Recording a step first drops the states kept for Redo, so the count need not grow, and a step
+    // may repeat the one before it: a changed movie with a step to undo is the command's step.
+    if (app.CanUndo() && (app.GetUndoStore()->GetCount() != nStates ||
+                          app.GetUndoStore()->GetUndoDescription() != strLastUndo || r.after != r.before))
     {
-        str += " " + std::to_string(a[k]) + "/" + std::to_string(b[k]);
+        r.strDescription = app.GetUndoStore()->GetUndoDescription();
+        app.Undo();
+        r.undone = SaveToBytes(app);
+        app.Redo();
+        r.redone = SaveToBytes(app);
     }
-    return str + ")";
+    return r;
 }
-} // namespace
+
+::testing::AssertionResult UndoRedoRestore(const SCommandRound& r)
+{
+    if (r.after == r.before)
+    {
+        return ::testing::AssertionFailure() << "the command changed nothing in the saved movie";
+    }
+    if (r.strDescription.isEmpty())
+    {
+        return ::testing::AssertionFailure() << "the command recorded no undo state";
+    }
+    if (auto res = bztest::BytesEqual(r.before, r.undone); !res)
+    {
+        return ::testing::AssertionFailure() << "after Undo: " << res.message();
+    }
+    if (auto res = bztest::BytesEqual(r.after, r.redone); !res)
+    {
+        return ::testing::AssertionFailure() << "after Redo: " << res.message();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult UndoRestores(const SCommandRound& r)
+{
+    if (r.after == r.before || r.strDescription.isEmpty())
+    {
+        return ::testing::AssertionFailure() << "the command changed nothing or recorded no undo state";
+    }
+    return bztest::BytesEqual(r.before, r.undone);
+}
 
 ::testing::AssertionResult RunCommandWithUndo(CBrivoDoc& app, const std::function<void()>& fnCommand,
                                               const QString& strDescription,
                                               const std::function<void()>& fnCheck)
 {
-    const bztest::Bytes before = SaveToBytes(app);
-    const int nStates = app.GetUndoStore()->GetCount();
     const QString strLastUndo = app.GetUndoStore()->GetUndoDescription();
-    fnCommand();
-    const bztest::Bytes after = SaveToBytes(app);
-    if (fnCheck)
-    {
-        fnCheck();
-    }
+    const SCommandRound r = RunCommandRound(app, fnCommand, fnCheck);
     if (strDescription.isEmpty())
     {
-        if (app.GetUndoStore()->GetCount() != nStates ||
-            app.GetUndoStore()->GetUndoDescription() != strLastUndo)
+        if (!r.strDescription.isEmpty() || app.GetUndoStore()->GetUndoDescription() != strLastUndo)
         {
             return ::testing::AssertionFailure()
                    << "an undo step was recorded: " << app.GetUndoStore()->GetUndoDescription().toStdString();
         }
-        if (after != before)
+        if (r.after != r.before)
         {
             return ::testing::AssertionFailure() << "the saved movie changed";
         }
         return ::testing::AssertionSuccess();
     }
-    if (!app.CanUndo() || app.GetUndoStore()->GetUndoDescription() != strDescription)
+    if (r.strDescription != strDescription)
     {
-        return ::testing::AssertionFailure()
-               << "undo step \"" << app.GetUndoStore()->GetUndoDescription().toStdString()
-               << "\", expected \"" << strDescription.toStdString() << "\"";
+        return ::testing::AssertionFailure() << "undo step \"" << r.strDescription.toStdString()
+                                             << "\", expected \"" << strDescription.toStdString() << "\"";
     }
-    if (after == before)
-    {
-        return ::testing::AssertionFailure() << "the command changed nothing in the saved movie";
-    }
-    app.Undo();
-    const bztest::Bytes undone = SaveToBytes(app);
-    if (undone != before)
-    {
-        return ::testing::AssertionFailure() << "after Undo the saved movie differs from before the command"
-                                             << WhereTheyDiffer(before, undone);
-    }
-    app.Redo();
-    const bztest::Bytes redone = SaveToBytes(app);
-    if (redone != after)
-    {
-        return ::testing::AssertionFailure() << "after Redo the saved movie differs from after the command"
-                                             << WhereTheyDiffer(after, redone);
-    }
-    return ::testing::AssertionSuccess();
+    return UndoRedoRestore(r);
 }

@@ -38,6 +38,29 @@ struct SCommandMovie
     CSceneObj* pScene = nullptr;
 };
 
+// The movie file saved before a command, after it, after Undo and after Redo, with the undo
+// description the command left (empty when it recorded no state; then nothing is undone).
+struct SCommandRound
+{
+    bztest::Bytes before;
+    bztest::Bytes after;
+    bztest::Bytes undone;
+    bztest::Bytes redone;
+    QString strDescription;
+};
+
+// Runs the command, then fnCheck on the changed movie (its objects still valid), then Undo and Redo
+// when the command recorded a state, saving the movie at each point. The document is left as the
+// command left it (after the Redo).
+SCommandRound RunCommandRound(CBrivoDoc& app, const std::function<void()>& fnCommand,
+                              const std::function<void()>& fnCheck = {});
+// The command changed the movie; Undo gives back the file before it byte for byte, Redo the file
+// after it.
+::testing::AssertionResult UndoRedoRestore(const SCommandRound& r);
+// The Undo half of UndoRedoRestore alone, for a command that places a new unnamed object: Redo reads
+// that object back under the name "_", so the file after Redo differs in that name.
+::testing::AssertionResult UndoRestores(const SCommandRound& r);
+
 // Runs fnCommand on the document and checks the undo contract: with a description, one undo step
 // named strDescription is recorded, Undo restores the saved bytes of before and Redo those of after
 // (fnCheck runs on the changed movie before the undo, objects still valid); with an empty
