@@ -207,7 +207,8 @@ void CEventObj::Reset(bool bReleaseScriptObjects)
     m_nExpandedBodyStart = m_nExpandedBodyEnd = -1;
     SetPositions(0, 0, 0, 0);
     m_aLabels.clear();
-    m_bFirstMarker = m_bSecondMarker = m_bDeclarationsStale = false;
+    m_bFirstMarker = m_bSecondMarker = false;
+    m_bDeclarationsStale = true;
 }
 
 bool CEventObj::IsEqual(const CBrivoObj* pOther) const
@@ -275,14 +276,13 @@ void CEventObj::Serialize(CArchive& ar)
     SyncPlainKind();
     m_strText = v < 8 ? ConvertOldEventText(strBody) : QString();
     m_strBody = m_strText;
+    m_bDeclarationsStale = true;
     m_nExpandedBodyStart = m_nExpandedBodyEnd = -1;
 }
 
-int CEventObj::CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const
+int CEventObj::RunBodyPass(CBrivoObj* pOwner, const QString& strScript,
+                           const std::function<int(CScriptLexer*)>& pass) const
 {
-    const QString strPath = pOwner ? pOwner->GetTargetPath() : QString();
-    SetScriptErrorContext(strPath + QStringLiteral("::") + GetHeaderText());
-    int n = 0;
     if (m_nExpandedBodyStart >= 0 && m_nExpandedBodyEnd > m_nExpandedBodyStart)
     {
         CScriptSource source(strScript);
@@ -290,23 +290,71 @@ int CEventObj::CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& s
         CScriptLexer lexer(&source);
         lexer.start = m_nExpandedBodyStart;
         lexer.end = m_nExpandedBodyEnd;
-        n = CompileEventStatements(&lexer, pSwf, pOwner, IsFrameEvent());
+        return pass(&lexer);
     }
-    else
+    // An event made without a script (an older record, a generated script) compiles its body text;
+    // without one, what the braces of its text enclose.
+    QString strBody = m_strBody;
+    const qsizetype nOpen = m_strText.indexOf(u'{');
+    const qsizetype nClose = m_strText.lastIndexOf(u'}');
+    if (strBody.isEmpty())
     {
-        // An event made without a script (an older record, a generated script) compiles its body
-        // text; without one, what the braces of its text enclose.
-        QString strBody = m_strBody;
-        const qsizetype nOpen = m_strText.indexOf(u'{');
-        const qsizetype nClose = m_strText.lastIndexOf(u'}');
-        if (strBody.isEmpty())
-        {
-            strBody = nOpen < 0 || nClose <= nOpen ? m_strText : m_strText.mid(nOpen + 1, nClose - nOpen - 1);
-        }
-        n = strBody.isEmpty() ? 0 : CompileTextStatementsFor(strBody, pSwf, pOwner, IsFrameEvent());
+        strBody = nOpen < 0 || nClose <= nOpen ? m_strText : m_strText.mid(nOpen + 1, nClose - nOpen - 1);
     }
+    if (strBody.isEmpty())
+    {
+        return 0;
+    }
+    CScriptSource source(strBody);
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    return pass(&lexer);
+}
+
+int CEventObj::CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const
+{
+    const QString strPath = pOwner ? pOwner->GetTargetPath() : QString();
+    SetScriptErrorContext(strPath + QStringLiteral("::") + GetHeaderText());
+    const bool bFrame = IsFrameEvent();
+    const int n = RunBodyPass(pOwner, strScript,
+                              [&](CScriptLexer* pLexer)
+                              { return CompileEventStatements(pLexer, pSwf, pOwner, bFrame); });
     SetScriptErrorContext(QString());
     return n;
+}
+
+int CEventObj::CompileCommands(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript,
+                               const std::function<bool(const QString&)>& addLabel) const
+{
+    const QString strPath = pOwner ? pOwner->GetTargetPath() : QString();
+    SetScriptErrorContext(strPath + QStringLiteral("::") + GetHeaderText());
+    const bool bFrame = IsFrameEvent();
+    const int n = RunBodyPass(pOwner, strScript,
+                              [&](CScriptLexer* pLexer)
+                              { return CompileEventTags(pLexer, pSwf, pOwner, bFrame, addLabel); });
+    SetScriptErrorContext(QString());
+    return n;
+}
+
+void CEventObj::UpdateDeclarations(CBrivoObj* pOwner, const QString& strScript)
+{
+    if (!m_bDeclarationsStale)
+    {
+        return;
+    }
+    m_bDeclarationsStale = false;
+    QStringList aLabels;
+    bool bStop = false;
+    bool bJump = false;
+    bool bPreload = false;
+    const bool bFrame = IsFrameEvent();
+    // A scan reports nothing: a body that does not parse declares nothing.
+    RunBodyPass(pOwner, strScript,
+                [&](CScriptLexer* pLexer)
+                { return ScanEventLabels(pLexer, aLabels, bStop, bJump, bPreload, pOwner, bFrame); });
+    m_aLabels = aLabels;
+    m_bFirstMarker = bStop;
+    m_bSecondMarker = bJump;
 }
 
 int64_t CEventObj::CompileButtonRecord(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript,

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
 #include "model/ActionObjParent.h"
 
 class CSwf;
+class CScriptLexer;
 
 // The condition word of a mouse or key handler: the condition field of an SWF button condition
 // record in its low 16 bits, written to the movie unchanged. The key code of "keyPress" sits in
@@ -120,24 +123,29 @@ public:
 
     // ---- Text ----
     QString GetText() const { return m_strText; }
-    void SetText(const QString& str) { m_strText = str; }
+    void SetText(const QString& str) { m_strText = str, m_bDeclarationsStale = true; }
     // The header as read from the script, else the header this event prints.
     QString GetHeaderText() const { return m_strHeader.isEmpty() ? FormatHeader() : m_strHeader; }
     void SetHeaderText(const QString& str) { m_strHeader = str; }
     // The body as read from the owner's script, braces included.
     QString GetBodyText() const { return m_strBody; }
-    void SetBodyText(const QString& str) { m_strBody = str; }
+    void SetBodyText(const QString& str) { m_strBody = str, m_bDeclarationsStale = true; }
     // Where the body lies in the expanded text of the owner's script (includes put in place);
     // -1 when the event was not read from a script.
     void SetExpandedBodyRange(int nStart, int nEnd)
     {
-        m_nExpandedBodyStart = nStart, m_nExpandedBodyEnd = nEnd;
+        m_nExpandedBodyStart = nStart, m_nExpandedBodyEnd = nEnd, m_bDeclarationsStale = true;
     }
     // Compiles the body's statements into the writer's current segment: from the owner's script
     // strScript when the event was read from it (so that errors name their line there), else
     // from the body text. Errors reach the debug output under the owner's path and the header.
     // Answers the number of bytes written.
     int CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const;
+    // The tag pass of the body, after its statements: frame labels become FrameLabel tags in the
+    // writer's current (tag) stream; addLabel registers each with the timeline (false: a duplicate,
+    // which is reported). Answers what the pass counted.
+    int CompileCommands(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript,
+                        const std::function<bool(const QString&)>& addLabel) const;
     // Writes the event as one SWF button condition record at the writer's position: the 16-bit
     // record size, the low 16 bits of the condition word, the body's actions with their constant
     // pool, and the end byte. A body that compiles to no actions leaves nothing behind. With
@@ -157,8 +165,12 @@ public:
     void SetPositions(int nLeading, int nHeader, int nBody, int nClose);
 
     // ---- Declarations of the script (frame labels and markers) ----
+    // Reads the labels the body sets and whether it stops or jumps (the two markers) from the body,
+    // when they are stale: a new event, and every change of its text or of its place in the owner's
+    // script, makes them so.
+    void UpdateDeclarations(CBrivoObj* pOwner, const QString& strScript);
     const QStringList& GetDeclaredLabels() const { return m_aLabels; }
-    void SetDeclaredLabels(const QStringList& a) { m_aLabels = a; }
+    void SetDeclaredLabels(const QStringList& a) { m_aLabels = a, m_bDeclarationsStale = false; }
     bool HasFirstMarker() const { return m_bFirstMarker; }
     bool HasSecondMarker() const { return m_bSecondMarker; }
     void SetMarkers(bool bFirst, bool bSecond) { m_bFirstMarker = bFirst, m_bSecondMarker = bSecond; }
@@ -186,7 +198,13 @@ protected:
     QStringList m_aLabels;
     bool m_bFirstMarker = false;
     bool m_bSecondMarker = false;
-    bool m_bDeclarationsStale = false;
+    bool m_bDeclarationsStale = true; // read at the first request
+
+private:
+    // Runs one pass of the script compiler over the body: over the owner's script strScript when the
+    // event was read from it, else over the body text (or what the braces of its text enclose).
+    int RunBodyPass(CBrivoObj* pOwner, const QString& strScript,
+                    const std::function<int(CScriptLexer*)>& pass) const;
 };
 
 // A handler of one frame of a timeline ("onFrame (n)").

@@ -377,7 +377,8 @@ TEST(BzImportTool, ImportsIntoANewMovieAndSavesIt)
 namespace
 {
 // A labelled frame whose actions trace: its event names the label and calls trace, and the new movie
-// compiles it without a script error (a frame event's statements may label their frame).
+// compiles it without a script error (a frame event's statements may label their frame) and labels
+// the frame again.
 TEST(SwfMovieImport, ALabelledFrameCompilesIntoTheNewMovie)
 {
     swfimport::CMovieBuilder b;
@@ -396,5 +397,8 @@ TEST(SwfMovieImport, ALabelledFrameCompilesIntoTheNewMovie)
     CSwf swf(options);
     EXPECT_TRUE(swf.GetResult());
     EXPECT_TRUE(errors.aLines.isEmpty()) << errors.aLines.join(u'\n').toStdString();
+    const QByteArray file = swf.GetFileBytes(false);
+    EXPECT_TRUE(file.contains(QByteArray::fromHex("c30a676f00")))
+        << "the FrameLabel tag (code 43, 3 bytes) is missing";
 }
 } // namespace

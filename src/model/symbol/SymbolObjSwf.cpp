@@ -2,6 +2,10 @@
 // generation), its placement frame by frame under its effects, and its frame scripts.
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <memory>
+
+#include <QSet>
 
 #include "SymbolObj.h"
 #include "foundation/MessageService.h"
@@ -11,6 +15,7 @@
 #include "model/MovieDocument.h"
 #include "script/parser/StringIds.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -18,6 +23,34 @@ namespace
 bool IsLeftOut(CSimpleSymbolObj* p, CSwf* pSwf)
 {
     return pSwf && pSwf->GetMode() == 0 ? p->IsExcluded() : p->IsHiddenInLayout();
+}
+
+// The frame labels each timeline of one generation carries (letter case ignored, as players find
+// labels): the scenes share the movie's main timeline (null key), each movie clip has its own.
+struct SFrameLabelsWritten : CSwf::SAttachment
+{
+    std::map<const void*, QSet<QString>> labels;
+};
+const char kFrameLabelsWrittenKey = 0;
+
+// Registers a label with its timeline; false when a frame of that timeline carries it already.
+bool AddFrameLabel(CSwf* pSwf, const CSymbolObj* pTimeline, const QString& strLabel)
+{
+    auto* pWritten = static_cast<SFrameLabelsWritten*>(pSwf->FindAttachment(&kFrameLabelsWrittenKey));
+    if (pWritten == nullptr)
+    {
+        pWritten = static_cast<SFrameLabelsWritten*>(
+            &pSwf->Attach(&kFrameLabelsWrittenKey, std::make_unique<SFrameLabelsWritten>()));
+    }
+    const void* pKey = pTimeline->IsSprite() ? static_cast<const void*>(pTimeline) : nullptr;
+    QSet<QString>& set = pWritten->labels[pKey];
+    const QString strKey = strLabel.toCaseFolded();
+    if (set.contains(strKey))
+    {
+        return false;
+    }
+    set.insert(strKey);
+    return true;
 }
 } // namespace
 
@@ -186,6 +219,14 @@ void CSymbolObj::CompileFrameEvents(CSwf* pSwf, int nFrame)
         pSwf->BeginDeferredSegment();
         e->CompileStatements(pSwf, this, strScript);
         pSwf->RestoreSegment();
+        // Then what the body puts among the frame's tags (its labels), unless the body failed to
+        // compile: its error has been reported once already.
+        if (!HasScriptError())
+        {
+            e->CompileCommands(pSwf, this, strScript,
+                               [pSwf, this](const QString& strLabel)
+                               { return AddFrameLabel(pSwf, this, strLabel); });
+        }
     }
 }
 

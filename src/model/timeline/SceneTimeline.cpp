@@ -287,6 +287,23 @@ void CSceneObj::DeleteFrames(int nCount)
 
 // ---- Labels ----
 
+namespace
+{
+// The frame events' labels and markers are read from their bodies when the script changed.
+void UpdateFrameDeclarations(CSceneObj* pScene, CEventList& list)
+{
+    const QString strScript = pScene->GetScriptText();
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        CEventObj* e = list.GetNextItem(pos);
+        if (e->IsFrameEvent())
+        {
+            e->UpdateDeclarations(pScene, strScript);
+        }
+    }
+}
+} // namespace
+
 int CSceneObj::FindFrameLabel(const QString& strLabel, bool& bUnique)
 {
     int nResult = -1;
@@ -296,6 +313,7 @@ int CSceneObj::FindFrameLabel(const QString& strLabel, bool& bUnique)
         nResult = 0;
     }
     CSymbolScriptLock lock(this);
+    UpdateFrameDeclarations(this, m_eventList);
     for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
     {
         const CEventObj* e = m_eventList.GetNextItem(pos);
@@ -355,6 +373,7 @@ int CSceneObj::FindLabelInMovie(const QString& strLabel, bool& bUnique)
 bool CSceneObj::GetFramesWithFirstMarker(std::vector<int>& aFrames)
 {
     aFrames.clear();
+    UpdateFrameDeclarations(this, m_eventList);
     for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
     {
         const CEventObj* e = m_eventList.GetNextItem(pos);
@@ -369,6 +388,7 @@ bool CSceneObj::GetFramesWithFirstMarker(std::vector<int>& aFrames)
 bool CSceneObj::GetFramesWithSecondMarker(std::vector<int>& aFrames)
 {
     aFrames.clear();
+    UpdateFrameDeclarations(this, m_eventList);
     for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
     {
         const CEventObj* e = m_eventList.GetNextItem(pos);

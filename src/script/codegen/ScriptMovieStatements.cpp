@@ -3,6 +3,7 @@
 #include "ScriptCodegen.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVScope.h"
+#include "script/parser/StringIds.h"
 #include "swf/model/SwfCodes.h"
 
 int CScript_Include::Compile(CScriptCompileContext& ctx)
@@ -36,6 +37,11 @@ int CScript_SetLabel::Compile(CScriptCompileContext& ctx)
             swf.WriteU8(1);
         }
         swf.EndTag();
+    }
+    if (ctx.addFrameLabel && !ctx.addFrameLabel(strLabel))
+    {
+        // The tag stays written; the run fails with the duplicate named.
+        RefuseWith(ctx, GetText(), IDS_SCRIPT_DUPLICATE_FRAME_LABEL, strLabel);
     }
     return n;
 }

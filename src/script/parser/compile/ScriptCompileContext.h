@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -59,6 +61,9 @@ struct CScriptCompileContext
     bool breakInForIn = false;
     CKVValue value;
     QStringList labels;
+    // The tag pass registers each frame label it writes with its timeline; false: the timeline has a
+    // frame with that label already. Unset: labels are not checked.
+    std::function<bool(const QString&)> addFrameLabel;
     QStringList declaredVariables;
     QMap<QString, CSmartHandle<CScript>> constants;
     QMap<QString, QString> variableTypes;

@@ -289,13 +289,16 @@ int CompileEventClassPass(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObjec
     return CompileScriptClassPass(pLexer, ctx, nKind);
 }
 
-int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject)
+int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject, bool bFrameEvent,
+                     const std::function<bool(const QString&)>& addLabel)
 {
     if (pLexer == nullptr)
     {
         return 0;
     }
     CScriptCompileContext ctx = ContextFor(pWriter, pObject, 1);
+    ctx.eventFlags.isFrameEvent = bFrameEvent;
+    ctx.addFrameLabel = addLabel;
     return CompileScriptTags(pLexer, ctx);
 }
 
@@ -320,13 +323,14 @@ int CompileEventSoundDefinitions(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj*
 }
 
 int ScanEventLabels(CScriptLexer* pLexer, QStringList& aLabels, bool& bStop, bool& bFrameJump, bool& bPreload,
-                    CBrivoObj* pObject)
+                    CBrivoObj* pObject, bool bFrameEvent)
 {
     if (pLexer == nullptr)
     {
         return 0;
     }
     CScriptCompileContext ctx = ContextFor(nullptr, pObject, 4);
+    ctx.eventFlags.isFrameEvent = bFrameEvent;
     const int nCount = ScanScriptLabels(pLexer, ctx);
     aLabels = ctx.labels;
     bStop = ctx.scanFoundStop;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -39,11 +41,15 @@ int CompileTextStatements(const QString& strText, CScriptCompileContext& ctx);
 int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject, bool bFrameEvent = false);
 int CompileEventClassPass(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
                           const QString& strClassPath, const QString& strClassName, int nKind);
-int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject);
+// The tag pass of a frame event: its frame labels become FrameLabel tags in the writer's tag stream.
+// addLabel registers each label with its timeline and answers false when another frame of that
+// timeline carries it already (the label is then reported as a duplicate).
+int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject, bool bFrameEvent = false,
+                     const std::function<bool(const QString&)>& addLabel = {});
 int CompileEventSounds(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject);
 int CompileEventSoundDefinitions(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject);
 int ScanEventLabels(CScriptLexer* pLexer, QStringList& aLabels, bool& bStop, bool& bFrameJump, bool& bPreload,
-                    CBrivoObj* pObject);
+                    CBrivoObj* pObject, bool bFrameEvent = false);
 int ScanEventDeclarations(CScriptLexer* pLexer, QStringList& aNames, CBrivoObj* pObject);
 int CompileTextValueFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject);
 int CompileTextStatementsFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject,
