@@ -202,6 +202,14 @@ CSelectTool::SHandleHit CSelectTool::HitTestSelectionHandles(CViewWnd* w, CBrivo
         const bool bNoWidth = IsZero(h[0].x - h[2].x), bNoHeight = IsZero(h[0].y - h[2].y);
         if (!bLocked)
         {
+            // The transform origin (a round handle) lies over the box: it is tested first.
+            const CDoublePoint o = WindowMatrix(w, pObject).TransformPoint(pObject->GetTransformOrigin());
+            if (std::fabs(p.x - o.x / 20) <= 4 && std::fabs(p.y - o.y / 20) <= 4)
+            {
+                hit.pObject = pObject;
+                hit.nHandle = 8;
+                return hit;
+            }
             for (int i = 0; i < 8; ++i)
             {
                 if ((bNoWidth && i != 4 && i != 6) || (bNoHeight && i != 5 && i != 7))
@@ -474,7 +482,14 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
             {
                 p = snapped;
             }
-            if (m_bRotateZone)
+            if (m_hotHandle == 8)
+            {
+                // The transform origin follows the pointer, in the object's own twips.
+                s_pHotObject->SetTransformAnchor(0);
+                s_pHotObject->SetTransformOrigin(s_pHotObject->GetMatrix().InverseTransformPoint(p));
+                w->SetToolCursor(353);
+            }
+            else if (m_bRotateZone)
             {
                 DragRotateSkew(w, pContainer, nFlags, p);
             }
@@ -482,7 +497,10 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
             {
                 DragResize(w, pContainer, nFlags, p);
             }
-            SetHandleCursor(w, s_pHotObject, m_hotHandle, m_bRotateZone);
+            if (m_hotHandle < 8)
+            {
+                SetHandleCursor(w, s_pHotObject, m_hotHandle, m_bRotateZone);
+            }
         }
         else
         {
@@ -807,6 +825,11 @@ void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
         return;
     }
     const SHandleHit hit = HitTestSelectionHandles(w, pContainer, pt);
+    if (hit.pObject && hit.nHandle == 8)
+    {
+        w->SetToolCursor(353);
+        return;
+    }
     if (hit.pObject && hit.nHandle >= 0)
     {
         SetHandleCursor(w, hit.pObject, hit.nHandle, hit.bRotate);

@@ -41,7 +41,7 @@ public:
 
     // ---- Hit testing ----
     // The handle of a selected object under a client point: 0-3 corners, 4-7 edge middles (top,
-    // right, bottom, left); -1 inside its box; bRotate tells the zone just outside a handle where a
+    // right, bottom, left), 8 the transform origin; -1 inside its box; bRotate tells the zone just outside a handle where a
     // drag rotates (corners) or skews (edges).
     struct SHandleHit
     {
@@ -92,7 +92,7 @@ protected:
     static CSymbolObj* s_pHotObject;
 
     CDoublePoint m_pressPoint; // window twips
-    int m_hotHandle = -1;      // -2 the press acted, -1 a move, 0-7 a box handle
+    int m_hotHandle = -1;      // -2 the press acted, -1 a move, 0-7 a box handle, 8 the origin
     bool m_bRotateZone = false;
     QPoint m_bandAnchor{-1, -1};
     QPoint m_bandCorner{-1, -1};

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -294,7 +296,7 @@ TEST_F(StageToolsTest, PressesAndClicksSelect)
          {
              t.Click(t.Px(150, 130));
              t.Click(t.Px(280, 180), Qt::ShiftModifier);
-             t.Click(t.Px(150, 130), Qt::ShiftModifier);
+             t.Click(t.Px(130, 120), Qt::ShiftModifier); // not on A's transform origin
          },
          {"B"}},
         {"click A, click empty stage",
@@ -377,7 +379,8 @@ TEST_F(StageToolsTest, MovingOneOfTwoMovesBothInOneStepWithin)
     Click(Px(150, 130));
     Click(Px(280, 180), Qt::ShiftModifier);
     const CDoublePoint a = Translation("A"), b = Translation("B");
-    Drag(Px(150, 130), Px(160, 150));
+    // (away from A's transform origin at its centre, which a press would grab)
+    Drag(Px(130, 120), Px(140, 140));
     EXPECT_NEAR(Translation("A").x - a.x, 200, 1e-6);
     EXPECT_NEAR(Translation("B").y - b.y, 400, 1e-6);
     EXPECT_EQ(NewStates(), 1);
@@ -429,6 +432,32 @@ TEST_F(StageToolsTest, HandleDragsResizeAndRotate)
     EXPECT_NEAR(centre.x, 150 * 20, 1e-6);
     EXPECT_NEAR(centre.y, 130 * 20, 1e-6);
     EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Drag handle for A"));
+}
+
+TEST_F(StageToolsTest, TheTransformOriginIsDraggedAndTurnsArePivotedThere)
+{
+    Click(Px(150, 130));
+    // The origin starts at the centre; dragged onto the top-left corner.
+    Send(QEvent::MouseMove, Px(150, 130), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 353);
+    Drag(Px(150, 130), Px(100, 100));
+    CSymbolObj* pA = Find("A");
+    CDoublePoint o = pA->GetMatrix().TransformPoint(pA->GetTransformOrigin());
+    EXPECT_NEAR(o.x, 100 * 20, 1e-6);
+    EXPECT_NEAR(o.y, 100 * 20, 1e-6);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Drag handle for A"));
+    // A turn now keeps the top-left corner in place.
+    Send(QEvent::MouseButtonPress, Px(208, 92), Qt::LeftButton, Qt::NoModifier);
+    for (int i = 1; i <= 6; ++i)
+    {
+        Send(QEvent::MouseMove, Px(208 - 4 * i, 92 + 12 * i), Qt::LeftButton, Qt::ShiftModifier);
+    }
+    Send(QEvent::MouseButtonRelease, Px(184, 164), Qt::NoButton, Qt::ShiftModifier);
+    pA = Find("A");
+    EXPECT_NE(pA->GetMatrix().GetAngles().x, 0.0);
+    o = pA->GetMatrix().TransformPoint(pA->GetTransformOrigin());
+    EXPECT_NEAR(o.x, 100 * 20, 1e-6);
+    EXPECT_NEAR(o.y, 100 * 20, 1e-6);
 }
 
 TEST_F(StageToolsTest, ArrowKeysNudgeOneStepPerKeyPress)
@@ -608,4 +637,71 @@ TEST_F(StageToolsTest, StageHandlesResizeTheMovie)
     Send(QEvent::MouseMove, corner, Qt::LeftButton, Qt::NoModifier);
     Send(QEvent::MouseButtonRelease, corner, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nStates);
+}
+
+// A drawing session: shapes drawn, one selected and turned, with the grid and a guide shown. The
+// selection's handles appear in the highlight colour around the shape in the stage's picture. With
+// BZ_STAGE_SHOTS naming a folder, each step's screen is saved there (run under Xvfb for a series).
+TEST_F(StageToolsTest, DrawingSessionShowsHandlesAroundTheSelection)
+{
+    const QString strShots = qEnvironmentVariable("BZ_STAGE_SHOTS");
+    int nShot = 0;
+    auto shot = [&]()
+    {
+        m_pView->viewport()->repaint();
+        QCoreApplication::processEvents();
+        if (!strShots.isEmpty())
+        {
+            QPixmap pixmap = m_pView->screen() ? m_pView->screen()->grabWindow(0) : QPixmap();
+            if (pixmap.isNull() || pixmap.toImage().allGray())
+            {
+                pixmap = m_pView->grab();
+            }
+            pixmap.save(QStringLiteral("%1/stage-%2.png").arg(strShots).arg(++nShot));
+        }
+    };
+    m_pView->move(0, 0);
+    m_pDocObj->EditSettings().m_bShowGrid = true;
+    m_pDocObj->AddGuide(true, 60 * 20, false, true);
+    m_pDocObj->AddGuide(false, 240 * 20, false, true);
+    CRectTool rect;
+    CEllipseTool ellipse;
+    CLineTool line;
+    m_host.m_pTool = &rect;
+    Send(QEvent::MouseButtonPress, Px(40, 40), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, Px(60, 60), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, Px(80, 90), Qt::LeftButton, Qt::NoModifier);
+    shot(); // the band mid-drag
+    Send(QEvent::MouseButtonRelease, Px(80, 90), Qt::NoButton, Qt::NoModifier);
+    m_host.m_pTool = &ellipse;
+    Drag(Px(320, 30), Px(380, 80));
+    m_host.m_pTool = &line;
+    Drag(Px(40, 270), Px(360, 270), Qt::ShiftModifier);
+    shot(); // three new shapes, the line selected
+    m_host.m_pTool = &m_select;
+    Click(Px(150, 130));
+    shot(); // the rectangle A with its handles
+    const QPoint from = Px(208, 92);
+    Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    for (int i = 1; i <= 4; ++i)
+    {
+        const double a = -33.23 + 30.0 * i / 4, r = std::hypot(58, 38);
+        Send(QEvent::MouseMove, Px(150 + r * std::cos(a * M_PI / 180), 130 + r * std::sin(a * M_PI / 180)),
+             Qt::LeftButton, Qt::NoModifier);
+    }
+    shot(); // turning A
+    Send(QEvent::MouseButtonRelease, from, Qt::NoButton, Qt::NoModifier);
+    shot();
+    QImage image(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    m_pView->viewport()->render(&image);
+    // The handle squares of the turned rectangle are drawn in the highlight colour.
+    CDoublePoint h[8];
+    CSelectTool::HandlePixels(m_pView.get(), Find("A"), h);
+    const QColor clr = handles::HighlightColor();
+    int nHandles = 0;
+    for (const CDoublePoint& pt : h)
+    {
+        nHandles += QColor(image.pixel(int(std::lround(pt.x)), int(std::lround(pt.y)))) == clr ? 1 : 0;
+    }
+    EXPECT_GE(nHandles, 6);
 }
