@@ -123,7 +123,8 @@ CDoublePoint CShapeTool::Constrain(const CDoublePoint& pt) const
 void CShapeTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
     CSymbolObj* pTarget = GetTarget(w);
-    m_bDrawing = pTarget != nullptr && !IsTemporaryPan();
+    // With Control (the temporary selection) or Space (the temporary pan) the selection tool acts.
+    m_bDrawing = pTarget != nullptr && !IsTemporaryPan() && !(nFlags & MK_CONTROL);
     if (!m_bDrawing)
     {
         CSelectTool::OnViewBeginDrag(w, nFlags, x, y);
@@ -251,7 +252,7 @@ void CShapeTool::CreateShape(CViewWnd* w)
 void CShapeTool::OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y)
 {
     CSymbolObj* pTarget = GetTarget(w);
-    if (!pTarget || IsTemporaryPan())
+    if (!pTarget || IsTemporaryPan() || (nFlags & MK_CONTROL))
     {
         CSelectTool::OnViewHover(w, nFlags, x, y);
         return;

@@ -570,6 +570,13 @@ TEST_F(StageToolsTest, ShapeToolTextsAndClicks)
     Click(Px(150, 130));
     EXPECT_EQ(m_pScene->GetChildren().GetCount(), 3);
     EXPECT_EQ(SelectedNames(), QStringList{"A"});
+    // With Control held a drag is the selection tool's: it moves A and draws nothing.
+    Send(QEvent::MouseMove, Px(130, 120), Qt::NoButton, Qt::ControlModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 354);
+    const CDoublePoint a = Translation("A");
+    Drag(Px(130, 120), Px(140, 120), Qt::ControlModifier);
+    EXPECT_EQ(m_pScene->GetChildren().GetCount(), 3);
+    EXPECT_NEAR(Translation("A").x - a.x, 200, 1e-6);
 }
 
 TEST_F(StageToolsTest, DrawnShapesShowWhereTheBandWas)
