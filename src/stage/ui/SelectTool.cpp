@@ -610,6 +610,10 @@ CMatrix3 CSelectTool::ResizedMatrix(const CMatrix3& S, const CDoublePoint* aBox,
                                     const CDoublePoint& p, bool bKeepRatio, const CDoublePoint* pFixed,
                                     CDoublePoint* pFactors)
 {
+    if (S.IsSingular())
+    {
+        return S; // a collapsed box has no axes to scale along
+    }
     const CDoublePoint F = pFixed ? *pFixed : aBox[OppositeHandle(nHandle)];
     const CDoublePoint H = aBox[nHandle];
     const CDoublePoint q = S.InverseTransformPoint(p);
@@ -888,7 +892,8 @@ bool CSelectTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
     }
     CDocObj* pDoc = DocObjOf(w);
     CBrivoObj* pContainer = GetContainer(w);
-    if (IsTemporaryPan() || !pDoc || !pContainer || !pContainer->HasSelection())
+    if (IsTemporaryPan() || !pDoc || !pContainer || !pContainer->HasSelection() ||
+        pContainer->AreChildrenReadonly())
     {
         return false;
     }

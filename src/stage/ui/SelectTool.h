@@ -41,8 +41,8 @@ public:
 
     // ---- Hit testing ----
     // The handle of a selected object under a client point: 0-3 corners, 4-7 edge middles (top,
-    // right, bottom, left), 8 the transform origin; -1 inside its box; bRotate tells the zone just outside a handle where a
-    // drag rotates (corners) or skews (edges).
+    // right, bottom, left), 8 the transform origin; -1 inside its box; bRotate tells the zone just outside a
+    // handle where a drag rotates (corners) or skews (edges).
     struct SHandleHit
     {
         CSymbolObj* pObject = nullptr;

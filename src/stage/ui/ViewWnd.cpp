@@ -538,6 +538,7 @@ void CViewWnd::wheelEvent(QWheelEvent* e)
 void CViewWnd::InvalidateAll()
 {
     m_bCacheUsable = false;
+    m_bFullRender = true;
     m_rcDirty = QRect();
     viewport()->update();
 }
@@ -623,7 +624,7 @@ void CViewWnd::RenderStage(const QRect&)
                   QPoint(int(std::lround(b.x)), int(std::lround(b.y))));
     const bool bSameView = !m_stageCache.isNull() && m_stageCache.size() == client &&
                            m_cacheRect == visible && m_pCacheDoc == pDoc;
-    if (bSameView && !m_rcDirty.isEmpty() && !m_bCacheUsable)
+    if (bSameView && !m_rcDirty.isEmpty() && !m_bCacheUsable && !m_bFullRender)
     {
         // A drag changed a small area: the player draws that area alone, into the picture.
         const QRect rc = m_rcDirty;
@@ -674,6 +675,7 @@ void CViewWnd::paintEvent(QPaintEvent* e)
         }
     }
     m_bCacheUsable = false;
+    m_bFullRender = false;
 }
 
 void CViewWnd::DrawGridAndGuides(QPainter& p)

@@ -139,8 +139,9 @@ private:
     } m_aPendingScroll[2];
     QImage m_stageCache;
     bool m_bCacheUsable = false;
-    QRect m_cacheRect; // model twips shown by the cache
-    QRect m_rcDirty;   // client pixels to draw again into the cache
+    QRect m_cacheRect;         // model twips shown by the cache
+    QRect m_rcDirty;           // client pixels to draw again into the cache
+    bool m_bFullRender = true; // something asked for the whole picture since the last paint
     const void* m_pCacheDoc = nullptr;
     int m_nRenderCount = 0;
     int m_nToolCursorId = 0;

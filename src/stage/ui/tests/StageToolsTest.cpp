@@ -712,3 +712,35 @@ TEST_F(StageToolsTest, DrawingSessionShowsHandlesAroundTheSelection)
     }
     EXPECT_GE(nHandles, 6);
 }
+
+// A drag step draws only the area it changed into the stage's picture; the result is the picture a
+// whole new drawing gives.
+TEST_F(StageToolsTest, DragStepsRedrawOnlyTheirAreaAndMatchAWholeDrawing)
+{
+    auto render = [this]()
+    {
+        QImage image(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        m_pView->viewport()->render(&image);
+        return image;
+    };
+    Click(Px(150, 130));
+    Send(QEvent::MouseButtonPress, Px(130, 120), Qt::LeftButton, Qt::NoModifier);
+    render();
+    const int nRenders = m_pView->GetRenderCount();
+    Send(QEvent::MouseMove, Px(160, 140), Qt::LeftButton, Qt::NoModifier);
+    const QImage partial = render();
+    EXPECT_EQ(m_pView->GetRenderCount(), nRenders + 1);
+    m_pView->InvalidateAll();
+    const QImage whole = render();
+    Send(QEvent::MouseButtonRelease, Px(160, 140), Qt::NoButton, Qt::NoModifier);
+    int nDiffering = 0;
+    for (int y = 0; y < whole.height(); ++y)
+    {
+        for (int x = 0; x < whole.width(); ++x)
+        {
+            nDiffering += partial.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(nDiffering, 0);
+    EXPECT_NEAR(Translation("A").x, 180 * 20, 1e-6); // moved by (30, 20) from its centre at (150, 130)
+}
