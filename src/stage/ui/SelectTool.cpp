@@ -12,6 +12,7 @@
 #include "foundation/Numeric.h"
 #include "foundation/Profile.h"
 #include "model/DocUpdateScope.h"
+#include "model/GuideLine.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "stage/ui/HandleDrawing.h"
@@ -286,6 +287,12 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     m_hotHandle = -1;
     m_bRotateZone = false;
     s_pHotObject = nullptr;
+    // A press on a guide only makes it hot: the drag moves it.
+    m_hotGuide = w->GuideHitTest(QPoint(x, y), m_bHotGuideGlobal);
+    if (m_hotGuide >= 0)
+    {
+        return;
+    }
     CDocObj* pDoc = DocObjOf(w);
     CBrivoObj* pContainer = GetContainer(w);
     if (!pDoc || !pContainer)
@@ -332,7 +339,7 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
 
 void CSelectTool::OnViewClick(CViewWnd* w, unsigned nFlags, int, int)
 {
-    if (IsTemporaryPan() || m_hotHandle != -1)
+    if (IsTemporaryPan() || m_hotHandle != -1 || m_hotGuide >= 0)
     {
         return;
     }
@@ -389,6 +396,20 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
     CBrivoObj* pContainer = GetContainer(w);
     if (!pDoc || !pContainer)
     {
+        return;
+    }
+    if (m_hotGuide >= 0)
+    {
+        CDocUpdateScope scope(pDoc);
+        if (m_bHotGuideGlobal)
+        {
+            pDoc->AnnounceChange(QStringLiteral("Dragging Global Guideline"), false, 0);
+        }
+        else if (CBrivoObj* pActive = pDoc->GetActiveTimelineContainer())
+        {
+            pActive->AnnounceChange(QStringLiteral("Dragging Local Guideline"), false, 0);
+        }
+        m_bGuideDrag = true;
         return;
     }
     if (pContainer->HasSelection() && s_pHotObject)
@@ -464,6 +485,29 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     CBrivoObj* pContainer = GetContainer(w);
     if (!pDoc || !pContainer)
     {
+        return;
+    }
+    if (m_bGuideDrag)
+    {
+        // The guide follows the pointer, snapped to what the movie snaps to (itself excepted).
+        const CGuideLine* pGuide = pDoc->GetGuide(m_hotGuide, m_bHotGuideGlobal);
+        if (pGuide)
+        {
+            CDoublePoint p = w->GetViewMatrix()->InverseTransformPoint(CDoublePoint(x * 20.0, y * 20.0));
+            CMovieSettings& s = pDoc->EditSettings();
+            const bool bSnapToGuides = s.m_bSnapToGuides;
+            s.m_bSnapToGuides = false;
+            CDoublePoint snapped;
+            if (pDoc->SnapPoint(pContainer, p, snapped, nullptr))
+            {
+                p = snapped;
+            }
+            s.m_bSnapToGuides = bSnapToGuides;
+            const double dPosition = pGuide->IsVertical() ? p.x : p.y;
+            pDoc->SetGuidePosition(m_hotGuide, m_bHotGuideGlobal, dPosition);
+            w->SetStatusText(QString::asprintf("%.1f", dPosition / 20));
+            w->InvalidateFeedback();
+        }
         return;
     }
     if (m_bMovingObjects && s_pHotObject)
@@ -763,7 +807,18 @@ void CSelectTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     CDocUpdateScope scope(pDoc);
     CBrivoObj* pContainer = GetContainer(w);
-    if (bMoving && s_pHotObject)
+    if (m_bGuideDrag)
+    {
+        // A guide dropped off the stage window (onto the rulers) is deleted, in the same step.
+        m_bGuideDrag = false;
+        if (x < 0 || y < 0)
+        {
+            pDoc->RemoveGuide(m_hotGuide, m_bHotGuideGlobal, false);
+        }
+        m_hotGuide = -1;
+        pDoc->OnModified();
+    }
+    else if (bMoving && s_pHotObject)
     {
         s_pHotObject = nullptr;
         m_aDragged.clear();
@@ -822,6 +877,14 @@ void CSelectTool::SetHandleCursor(CViewWnd* w, CSymbolObj* pObject, int nHandle,
 
 void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
 {
+    bool bGlobal = false;
+    const int nGuide = w->GuideHitTest(pt, bGlobal);
+    if (CDocObj* pDoc = DocObjOf(w); pDoc && nGuide >= 0)
+    {
+        const CGuideLine* pGuide = pDoc->GetGuide(nGuide, bGlobal);
+        w->SetToolCursor(pGuide && pGuide->IsVertical() ? 30980 : 30981);
+        return;
+    }
     CBrivoObj* pContainer = GetContainer(w);
     if (!pContainer)
     {

@@ -35,7 +35,7 @@ public:
     void OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;
     void OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y) override;
     bool OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat) override;
-    bool CanAutoScroll(CViewWnd*) const override { return !m_bPanning; }
+    bool CanAutoScroll(CViewWnd*) const override { return !m_bPanning && !m_bGuideDrag; }
 
     void DrawFeedback(CViewWnd* w, QPainter& p) override;
 
@@ -98,6 +98,9 @@ protected:
     QPoint m_bandCorner{-1, -1};
     bool m_bBand = false;
     bool m_bPanning = false;
+    int m_hotGuide = -1; // the guide under the press, moved by the drag
+    bool m_bHotGuideGlobal = false;
+    bool m_bGuideDrag = false;
     QPoint m_panLast;
     bool m_bMovingObjects = false;
     CDoublePoint m_dragPoint;  // container twips

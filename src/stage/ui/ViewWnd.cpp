@@ -762,6 +762,47 @@ void CViewWnd::SetStandardCursor(Qt::CursorShape shape)
     viewport()->setCursor(shape);
 }
 
+int CViewWnd::GuideHitTest(const QPoint& pt, bool& bGlobal, bool bIgnoreLock)
+{
+    bGlobal = false;
+    CBrivoDoc* pDoc = GetDocument();
+    CMatrix3* m = GetViewMatrix();
+    if (!pDoc || !m)
+    {
+        return -1;
+    }
+    CDocObj* pDocObj = pDoc->GetDocObj();
+    const CMovieSettings& s = pDocObj->GetSettings();
+    if (!s.m_bShowGuides || (!bIgnoreLock && s.m_bLockGuides))
+    {
+        return -1;
+    }
+    int nBest = -1;
+    double dBest = 3;
+    for (bool bList : {true, false})
+    {
+        for (int i = 0; i < pDocObj->GetGuideCount(bList); ++i)
+        {
+            const CGuideLine* pGuide = pDocObj->GetGuide(i, bList);
+            if (!pGuide)
+            {
+                continue;
+            }
+            const CDoublePoint at =
+                m->TransformPoint(CDoublePoint(pGuide->GetPosition(), pGuide->GetPosition()));
+            const double d =
+                pGuide->IsVertical() ? std::fabs(pt.x() - at.x / 20) : std::fabs(pt.y() - at.y / 20);
+            if (d < dBest)
+            {
+                dBest = d;
+                nBest = i;
+                bGlobal = bList;
+            }
+        }
+    }
+    return nBest;
+}
+
 Qt::KeyboardModifiers CViewWnd::LastModifiers()
 {
     return s_lastModifiers;

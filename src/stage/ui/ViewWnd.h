@@ -94,6 +94,9 @@ public:
     int GetToolCursorId() const { return m_nToolCursorId; }
     // The modifiers of the last input event, Alt among them (the tools read Alt there).
     static Qt::KeyboardModifiers LastModifiers();
+    // The guide within 3 pixels of a client point (global guides first, then the open container's);
+    // -1 when none, or when guides are hidden or locked (unless bIgnoreLock).
+    int GuideHitTest(const QPoint& pt, bool& bGlobal, bool bIgnoreLock = false);
     // Scrolls the stage by whole pixels (the auto-scroll of drags).
     void ScrollByPixels(int dx, int dy);
 

@@ -744,3 +744,24 @@ TEST_F(StageToolsTest, DragStepsRedrawOnlyTheirAreaAndMatchAWholeDrawing)
     EXPECT_EQ(nDiffering, 0);
     EXPECT_NEAR(Translation("A").x, 180 * 20, 1e-6); // moved by (30, 20) from its centre at (150, 130)
 }
+
+TEST_F(StageToolsTest, GuidesAreDraggedAndDroppedOffTheStage)
+{
+    m_pDocObj->AddGuide(true, 60 * 20, false, true); // vertical, global, at x = 60
+    Send(QEvent::MouseMove, Px(61, 250), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 30980);
+    Drag(Px(61, 250), Px(75, 260));
+    ASSERT_EQ(m_pDocObj->GetGuideCount(true), 1);
+    EXPECT_NEAR(m_pDocObj->GetGuide(0, true)->GetPosition(), 75 * 20, 20);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Dragging Global Guideline"));
+    EXPECT_EQ(SelectedNames(), QStringList()); // the press on the guide selected nothing
+    // Released left of the window: the guide goes.
+    const QPoint at = Px(75, 250);
+    Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, at + QPoint(-20, 0), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, QPoint(-5, at.y()), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, QPoint(-5, at.y()), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pDocObj->GetGuideCount(true), 0);
+    m_doc.Undo();
+    EXPECT_EQ(m_pDocObj->GetGuideCount(true), 1);
+}
