@@ -12,8 +12,10 @@
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "foundation/Numeric.h"
 #include "foundation/Profile.h"
 #include "model/DocUpdateScope.h"
+#include "model/GuideLine.h"
 #include "model/MovieSettings.h"
 #include "stage/EditFrameSource.h"
 #include "stage/StageRenderer.h"
@@ -42,6 +44,45 @@ double RoundToPixel(double dTwips)
 }
 
 int s_nInitialZoom = -1;
+Qt::KeyboardModifiers s_lastModifiers;
+
+QColor ColorFromArgb(uint32_t nArgb)
+{
+    return QColor(int((nArgb >> 16) & 0xFF), int((nArgb >> 8) & 0xFF), int(nArgb & 0xFF));
+}
+
+// The tools' cursor resources as the nearest system shapes.
+Qt::CursorShape CursorShapeOf(int nResourceId)
+{
+    switch (nResourceId)
+    {
+    case 323:
+    case 325:
+    case 327:
+    case 352:
+        return Qt::CrossCursor;
+    case 311:
+    case 354:
+    case 355:
+        return Qt::SizeAllCursor;
+    case 350:
+        return Qt::ForbiddenCursor;
+    case 30980:
+        return Qt::SplitHCursor;
+    case 30981:
+        return Qt::SplitVCursor;
+    default:
+        if (nResourceId >= 340 && nResourceId <= 347)
+        {
+            return Qt::CrossCursor; // rotate
+        }
+        if (nResourceId >= 356 && nResourceId <= 363)
+        {
+            return Qt::SizeHorCursor; // skew
+        }
+        return Qt::ArrowCursor;
+    }
+}
 
 QColor ColorFromRef(uint32_t nColorRef)
 {
@@ -496,6 +537,26 @@ void CViewWnd::wheelEvent(QWheelEvent* e)
 
 void CViewWnd::InvalidateAll()
 {
+    m_bCacheUsable = false;
+    m_bFullRender = true;
+    m_rcDirty = QRect();
+    viewport()->update();
+}
+
+void CViewWnd::InvalidateModelArea(const QRect& rcClient)
+{
+    const QRect rc = rcClient & viewport()->rect();
+    if (rc.isEmpty())
+    {
+        return;
+    }
+    m_rcDirty |= rc;
+    viewport()->update(rc);
+}
+
+void CViewWnd::InvalidateFeedback()
+{
+    m_bCacheUsable = true;
     viewport()->update();
 }
 
@@ -556,14 +617,32 @@ void CViewWnd::RenderStage(const QRect&)
     paint.dStageTop = tl.y;
     paint.dStageRight = br.x;
     paint.dStageBottom = br.y;
-    uint32_t nArgb = pDoc->GetDocObj()->GetSettings().m_clrBackground.GetArgb();
-    paint.clrStage = QColor(int((nArgb >> 16) & 0xFF), int((nArgb >> 8) & 0xFF), int(nArgb & 0xFF));
+    paint.clrStage = ColorFromArgb(pDoc->GetDocObj()->GetSettings().m_clrBackground.GetArgb());
     CDoublePoint a = m->InverseTransformPoint(CDoublePoint(0, 0));
     CDoublePoint b = m->InverseTransformPoint(GetClientSizeTwips());
     QRect visible(QPoint(int(std::lround(a.x)), int(std::lround(a.y))),
                   QPoint(int(std::lround(b.x)), int(std::lround(b.y))));
-    if (m_bCacheUsable && !m_stageCache.isNull() && m_stageCache.size() == client && m_cacheRect == visible &&
-        m_pCacheDoc == pDoc)
+    const bool bSameView = !m_stageCache.isNull() && m_stageCache.size() == client &&
+                           m_cacheRect == visible && m_pCacheDoc == pDoc;
+    if (bSameView && !m_rcDirty.isEmpty() && !m_bCacheUsable && !m_bFullRender)
+    {
+        // A drag changed a small area: the player draws that area alone, into the picture.
+        const QRect rc = m_rcDirty;
+        m_rcDirty = QRect();
+        SStagePaint part = paint;
+        part.client = rc.size();
+        CMatrix3 shifted(*m);
+        shifted.Translate(CDoublePoint(-rc.left() * 20.0, -rc.top() * 20.0));
+        part.view = shifted;
+        const QImage image = RenderEditFrame(EditFrameSource().WriteEditFrameSwf(pDoc, false), part);
+        QPainter painter(&m_stageCache);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(rc.topLeft(), image);
+        ++m_nRenderCount;
+        return;
+    }
+    m_rcDirty = QRect();
+    if (m_bCacheUsable && bSameView)
     {
         return;
     }
@@ -588,6 +667,7 @@ void CViewWnd::paintEvent(QPaintEvent* e)
         {
             p.drawImage(e->rect(), m_stageCache, e->rect());
         }
+        DrawGridAndGuides(p);
         if (CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr)
         {
             pTool->ResetState();
@@ -595,12 +675,156 @@ void CViewWnd::paintEvent(QPaintEvent* e)
         }
     }
     m_bCacheUsable = false;
+    m_bFullRender = false;
+}
+
+void CViewWnd::DrawGridAndGuides(QPainter& p)
+{
+    CBrivoDoc* pDoc = GetDocument();
+    CMatrix3* m = GetViewMatrix();
+    if (!pDoc || !m)
+    {
+        return;
+    }
+    CDocObj* pDocObj = pDoc->GetDocObj();
+    const CMovieSettings& s = pDocObj->GetSettings();
+    const QRect rcClient = viewport()->rect();
+    auto toPixel = [m](double x, double y)
+    {
+        CDoublePoint q = m->TransformPoint(CDoublePoint(x, y));
+        return QPoint(RoundToInt(q.x / 20), RoundToInt(q.y / 20));
+    };
+    const CDoublePoint tl = GetStageTopLeft(), br = GetStageBottomRight();
+    if (s.m_bShowGrid)
+    {
+        // Grid lines over the stage, left out when they would lie closer than 4 pixels.
+        const CDoublePoint spacing(s.m_gridSpacing.x * 20.0, s.m_gridSpacing.y * 20.0);
+        const CDoublePoint scales = m->GetScales();
+        if (spacing.x * scales.x >= 80 && spacing.y * scales.y >= 80)
+        {
+            p.setPen(QPen(ColorFromArgb(s.m_clrGrid.GetArgb()), 0, Qt::DotLine));
+            for (double x = tl.x + spacing.x; x < br.x; x += spacing.x)
+            {
+                p.drawLine(toPixel(x, tl.y), toPixel(x, br.y));
+            }
+            for (double y = tl.y + spacing.y; y < br.y; y += spacing.y)
+            {
+                p.drawLine(toPixel(tl.x, y), toPixel(br.x, y));
+            }
+        }
+    }
+    if (!s.m_bShowGuides)
+    {
+        return;
+    }
+    p.setPen(QPen(ColorFromArgb(s.m_clrGuide.GetArgb()), 0));
+    for (bool bGlobal : {true, false})
+    {
+        for (int i = 0; i < pDocObj->GetGuideCount(bGlobal); ++i)
+        {
+            const CGuideLine* pGuide = pDocObj->GetGuide(i, bGlobal);
+            if (!pGuide)
+            {
+                continue;
+            }
+            const QPoint at = toPixel(pGuide->GetPosition(), pGuide->GetPosition());
+            if (pGuide->IsVertical())
+            {
+                p.drawLine(at.x(), rcClient.top(), at.x(), rcClient.bottom());
+            }
+            else
+            {
+                p.drawLine(rcClient.left(), at.y(), rcClient.right(), at.y());
+            }
+        }
+    }
+}
+
+// ---- For the tools ----
+
+void CViewWnd::SetStatusText(const QString& str)
+{
+    if (m_pHost)
+    {
+        m_pHost->SetStatusText(str);
+    }
+}
+
+void CViewWnd::SetToolCursor(int nResourceId)
+{
+    m_nToolCursorId = nResourceId;
+    viewport()->setCursor(CursorShapeOf(nResourceId));
+}
+
+void CViewWnd::SetStandardCursor(Qt::CursorShape shape)
+{
+    m_nToolCursorId = 0;
+    viewport()->setCursor(shape);
+}
+
+int CViewWnd::GuideHitTest(const QPoint& pt, bool& bGlobal, bool bIgnoreLock)
+{
+    bGlobal = false;
+    CBrivoDoc* pDoc = GetDocument();
+    CMatrix3* m = GetViewMatrix();
+    if (!pDoc || !m)
+    {
+        return -1;
+    }
+    CDocObj* pDocObj = pDoc->GetDocObj();
+    const CMovieSettings& s = pDocObj->GetSettings();
+    if (!s.m_bShowGuides || (!bIgnoreLock && s.m_bLockGuides))
+    {
+        return -1;
+    }
+    int nBest = -1;
+    double dBest = 3;
+    for (bool bList : {true, false})
+    {
+        for (int i = 0; i < pDocObj->GetGuideCount(bList); ++i)
+        {
+            const CGuideLine* pGuide = pDocObj->GetGuide(i, bList);
+            if (!pGuide)
+            {
+                continue;
+            }
+            const CDoublePoint at =
+                m->TransformPoint(CDoublePoint(pGuide->GetPosition(), pGuide->GetPosition()));
+            const double d =
+                pGuide->IsVertical() ? std::fabs(pt.x() - at.x / 20) : std::fabs(pt.y() - at.y / 20);
+            if (d < dBest)
+            {
+                dBest = d;
+                nBest = i;
+                bGlobal = bList;
+            }
+        }
+    }
+    return nBest;
+}
+
+Qt::KeyboardModifiers CViewWnd::LastModifiers()
+{
+    return s_lastModifiers;
+}
+
+void CViewWnd::ScrollByPixels(int dx, int dy)
+{
+    CMatrix3* m = GetViewMatrix();
+    if (!m || (dx == 0 && dy == 0))
+    {
+        return;
+    }
+    CDoublePoint t = m->GetTranslation();
+    ScrollTo(CDoublePoint(t.x + dx * 20.0, t.y + dy * 20.0), true);
+    viewport()->repaint();
 }
 
 // ---- Input for the current tool ----
 
 void CViewWnd::mousePressEvent(QMouseEvent* e)
 {
+    s_lastModifiers = e->modifiers();
     CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
     if (IsPlaying() || !pTool)
     {
@@ -622,6 +846,7 @@ void CViewWnd::mousePressEvent(QMouseEvent* e)
 
 void CViewWnd::mouseReleaseEvent(QMouseEvent* e)
 {
+    s_lastModifiers = e->modifiers();
     CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
     if (IsPlaying() || !pTool)
     {
@@ -644,6 +869,7 @@ void CViewWnd::mouseReleaseEvent(QMouseEvent* e)
 
 void CViewWnd::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    s_lastModifiers = e->modifiers();
     CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
     if (IsPlaying() || !pTool || e->button() != Qt::LeftButton)
     {
@@ -656,6 +882,7 @@ void CViewWnd::mouseDoubleClickEvent(QMouseEvent* e)
 
 void CViewWnd::mouseMoveEvent(QMouseEvent* e)
 {
+    s_lastModifiers = e->modifiers();
     const QPoint pt = e->position().toPoint();
     if (IsPlaying() || ((e->buttons() & Qt::LeftButton) && pt == m_lastMousePos))
     {
@@ -693,6 +920,7 @@ bool CViewWnd::OnTimer()
 
 void CViewWnd::keyPressEvent(QKeyEvent* e)
 {
+    s_lastModifiers = e->modifiers();
     CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
     if (IsPlaying() || !pTool || !pTool->OnKeyDown(this, e->key(), e->isAutoRepeat()))
     {
@@ -702,6 +930,7 @@ void CViewWnd::keyPressEvent(QKeyEvent* e)
 
 void CViewWnd::keyReleaseEvent(QKeyEvent* e)
 {
+    s_lastModifiers = e->modifiers();
     CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
     if (IsPlaying() || !pTool || !pTool->OnKeyUp(this, e->key(), e->isAutoRepeat()))
     {

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPoint>
+#include <QString>
 
 #include "foundation/DoublePoint.h"
 #include "foundation/Matrix3.h"
@@ -10,6 +11,7 @@
 
 class CBrivoDoc;
 class CBrivoTool;
+class QPainter;
 
 // What the stage window needs of the frame that owns it: the document it shows and the current tool.
 class IStageHost
@@ -19,6 +21,10 @@ public:
     virtual CBrivoDoc* GetActiveBrivoDoc() = 0;
     virtual CBrivoTool* GetCurrentTool() = 0;
     virtual void SetPointerPosition(double, double) {}
+    // The status bar's message pane.
+    virtual void SetStatusText(const QString&) {}
+    // A drawing tool finished its object and the frame does not keep drawing tools.
+    virtual void RevertToDefaultTool() {}
 };
 
 // The stage window: the movie's current frame drawn by the built-in player at any zoom, with the view
@@ -69,11 +75,30 @@ public:
     // ---- Painting ----
     bool IsPlaying() const { return (m_nFlags & 2) != 0; }
     void InvalidateAll();
+    // Only this client area of the movie changed: the next paint draws it alone into the picture.
+    void InvalidateModelArea(const QRect& rcClient);
+    // Only the tool's feedback changed: the next paint keeps the movie's picture.
+    void InvalidateFeedback();
     void DiscardStageCache();
     void SetCacheUsable() { m_bCacheUsable = true; }
     // The picture of the last paint (client-sized), for tests and the frozen display.
     const QImage& GetStageCache() const { return m_stageCache; }
     int GetRenderCount() const { return m_nRenderCount; }
+
+    // ---- For the tools ----
+    IStageHost* GetHost() const { return m_pHost; }
+    void SetStatusText(const QString& str);
+    // Cursor resources by id (the tools' own cursors); 0 the standard cursor given.
+    void SetToolCursor(int nResourceId);
+    void SetStandardCursor(Qt::CursorShape shape);
+    int GetToolCursorId() const { return m_nToolCursorId; }
+    // The modifiers of the last input event, Alt among them (the tools read Alt there).
+    static Qt::KeyboardModifiers LastModifiers();
+    // The guide within 3 pixels of a client point (global guides first, then the open container's);
+    // -1 when none, or when guides are hidden or locked (unless bIgnoreLock).
+    int GuideHitTest(const QPoint& pt, bool& bGlobal, bool bIgnoreLock = false);
+    // Scrolls the stage by whole pixels (the auto-scroll of drags).
+    void ScrollByPixels(int dx, int dy);
 
     // "Settings"\"InitialZoom": 2 starts at 100 per cent, anything else fits the stage.
     static int GetInitialZoomOption();
@@ -99,6 +124,7 @@ private:
     void PostViewUpdate();
     void ApplyScrollBar(int nBar);
     void NotifyDocument();
+    void DrawGridAndGuides(QPainter& p);
 
     IStageHost* m_pHost;
     unsigned m_nFlags = 1 | 4; // 1 stage rendering, 2 play mode, 4 rulers, 8 inside the size handler
@@ -116,7 +142,10 @@ private:
     } m_aPendingScroll[2];
     QImage m_stageCache;
     bool m_bCacheUsable = false;
-    QRect m_cacheRect; // model twips shown by the cache
+    QRect m_cacheRect;         // model twips shown by the cache
+    QRect m_rcDirty;           // client pixels to draw again into the cache
+    bool m_bFullRender = true; // something asked for the whole picture since the last paint
     const void* m_pCacheDoc = nullptr;
     int m_nRenderCount = 0;
+    int m_nToolCursorId = 0;
 };

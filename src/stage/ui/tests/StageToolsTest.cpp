@@ -1,0 +1,767 @@
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/undo/StateList.h"
+#include "model/MovieSettings.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "stage/ui/HandleDrawing.h"
+#include "stage/ui/SelectTool.h"
+#include "stage/ui/ShapeTool.h"
+#include "stage/ui/ViewWnd.h"
+#include "stage/ui/ZoomPanTools.h"
+
+namespace
+{
+class CToolHost : public IStageHost
+{
+public:
+    CBrivoDoc* GetActiveBrivoDoc() override { return m_pDoc; }
+    CBrivoTool* GetCurrentTool() override { return m_pTool; }
+    void SetStatusText(const QString& str) override { m_strStatus = str; }
+    CBrivoDoc* m_pDoc = nullptr;
+    CBrivoTool* m_pTool = nullptr;
+    QString m_strStatus;
+};
+
+// A 400 x 300 movie of one scene with two named rectangles, A (100..200 x 100..160 pixels) and
+// B (250..300 x 100..200), on a stage window at 100 per cent.
+class StageToolsTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        CStateList::SetMaxUndoRedoBufferSize(0);
+        m_pDocObj = m_doc.GetDocObj();
+        m_pDocObj->InitNewMovie();
+        m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->ResetScenes());
+        ASSERT_NE(m_pScene, nullptr);
+        m_pDocObj->SelectOnlyChild(m_pScene);
+        CMovieSettings& s = m_pDocObj->EditSettings();
+        s.m_stageSize = CDoublePoint(400, 300);
+        Add("A", 100, 100, 200, 160);
+        Add("B", 250, 100, 300, 200);
+        m_pScene->DeselectAll(false);
+        m_host.m_pDoc = &m_doc;
+        m_host.m_pTool = &m_select;
+        m_pView = std::make_unique<CViewWnd>(&m_host);
+        m_pView->resize(600, 500);
+        m_pView->show();
+        m_pView->SetZoomAt(1.0, m_pView->GetStageCentre());
+        // Clicks reach a tool only while the stage window has the focus.
+        QApplication::setActiveWindow(m_pView.get());
+        m_pView->setFocus();
+        CBrivoTool::SetDragDistance(4);
+        // Whatever the undo store held from building the fixture is not a gesture's.
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+    }
+    void TearDown() override
+    {
+        CBrivoTool::SetDragDistance(-1);
+        CViewTool::s_bSpaceDown = false;
+    }
+
+    CSymbolObj* Add(const QString& strName, int l, int t, int r, int b)
+    {
+        CSymbolObj* p = m_pScene->AddRectangleShape(l * 20, t * 20, r * 20, b * 20, false, false);
+        p->SetNameRaw(strName);
+        return p;
+    }
+    CSymbolObj* Find(const QString& strName) const
+    {
+        for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* p = m_pScene->GetChildren().GetNext(pos);
+            if (p->GetName() == strName)
+            {
+                return AsSymbol(p);
+            }
+        }
+        return nullptr;
+    }
+    // After an undo the movie's objects are new ones.
+    void Refresh() { m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->GetFirstSelectedChild()); }
+
+    // Model pixels to client pixels.
+    QPoint Px(double x, double y)
+    {
+        CDoublePoint q = m_pView->GetViewMatrix()->TransformPoint(CDoublePoint(x * 20, y * 20));
+        return QPoint(int(std::lround(q.x / 20)), int(std::lround(q.y / 20)));
+    }
+    void Send(QEvent::Type type, const QPoint& pt, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+    {
+        QWidget* vp = m_pView->viewport();
+        QMouseEvent e(type, QPointF(pt), vp->mapToGlobal(QPointF(pt)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
+        QCoreApplication::sendEvent(vp, &e);
+    }
+    void Click(const QPoint& pt, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Send(QEvent::MouseButtonPress, pt, Qt::LeftButton, mods);
+        Send(QEvent::MouseButtonRelease, pt, Qt::NoButton, mods);
+    }
+    void DoubleClick(const QPoint& pt)
+    {
+        Click(pt);
+        Send(QEvent::MouseButtonDblClick, pt, Qt::LeftButton, Qt::NoModifier);
+        Send(QEvent::MouseButtonRelease, pt, Qt::NoButton, Qt::NoModifier);
+    }
+    // Press, three moves along the way, release.
+    void Drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Send(QEvent::MouseButtonPress, from, Qt::LeftButton, mods);
+        for (int i = 1; i <= 3; ++i)
+        {
+            Send(QEvent::MouseMove, from + (to - from) * i / 3, Qt::LeftButton, mods);
+        }
+        Send(QEvent::MouseButtonRelease, to, Qt::NoButton, mods);
+    }
+    void Key(int nKey, Qt::KeyboardModifiers mods = Qt::NoModifier, bool bRepeat = false)
+    {
+        QKeyEvent e(QEvent::KeyPress, nKey, mods, QString(), bRepeat);
+        QCoreApplication::sendEvent(m_pView.get(), &e);
+        QKeyEvent u(QEvent::KeyRelease, nKey, mods, QString(), bRepeat);
+        QCoreApplication::sendEvent(m_pView.get(), &u);
+    }
+    QStringList SelectedNames()
+    {
+        QStringList a;
+        for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* p = m_pScene->GetChildren().GetNext(pos);
+            if (m_pScene->IsChildSelected(p))
+            {
+                a << p->GetName();
+            }
+        }
+        a.sort();
+        return a;
+    }
+    CDoublePoint Translation(const QString& strName) { return Find(strName)->GetMatrix().GetTranslation(); }
+    int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
+
+    CBrivoDoc m_doc;
+    CDocObj* m_pDocObj = nullptr;
+    CSceneObj* m_pScene = nullptr;
+    CToolHost m_host;
+    CSelectTool m_select;
+    std::unique_ptr<CViewWnd> m_pView;
+    int m_nStates = 0;
+};
+
+void ExpectMatrix(const CMatrix3& m, double a, double b, double c, double d, double tx, double ty)
+{
+    EXPECT_NEAR(m(0, 0), a, 1e-6);
+    EXPECT_NEAR(m(0, 1), b, 1e-6);
+    EXPECT_NEAR(m(1, 0), c, 1e-6);
+    EXPECT_NEAR(m(1, 1), d, 1e-6);
+    EXPECT_NEAR(m(2, 0), tx, 1e-6);
+    EXPECT_NEAR(m(2, 1), ty, 1e-6);
+}
+} // namespace
+
+// ---- The stage tool base ----
+
+TEST(CViewTool, AutoScrollStepsTowardsThePointer)
+{
+    const QRect rc(0, 0, 300, 200);
+    struct
+    {
+        int x, y, dx, dy;
+    } const cases[] = {
+        {-7, 50, 2, 0},     // 7 pixels left: every started 5 pixels is one
+        {-600, 50, 100, 0}, // far away: at most 100
+        {300, 50, -1, 0},   // exactly on the (exclusive) right edge
+        {150, -1, 0, 1},    {150, 204, 0, -1}, {-3, 260, 1, -13}, {150, 100, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.x).arg(c.y).toStdString());
+        EXPECT_EQ(CViewTool::AutoScrollStep(rc, c.x, c.y), QPoint(c.dx, c.dy));
+    }
+}
+
+TEST(HandleDrawing, ColoursAndSmallBoxes)
+{
+    EXPECT_EQ(handles::LightenColor(Qt::white), QColor(0xBB, 0xBB, 0xBB));
+    EXPECT_EQ(handles::LightenColor(Qt::black), QColor(63, 63, 63));
+    // A box 10 pixels wide pushes its handles out; the larger component of the push is 6 pixels.
+    const CDoublePoint box[8] = {{0, 0}, {10, 0}, {10, 50}, {0, 50}, {5, 0}, {10, 25}, {5, 50}, {0, 25}};
+    EXPECT_TRUE(handles::IsSmallHandleQuad(box, 1.0));
+    const CDoublePoint big[4] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+    EXPECT_FALSE(handles::IsSmallHandleQuad(big, 1.0));
+    const CDoublePoint right = handles::GetHandleOffset(box, 5, 6, 1.0);
+    EXPECT_NEAR(right.x, 6, 1e-9);
+    EXPECT_NEAR(right.y, 0, 1e-9);
+    const CDoublePoint corner = handles::GetHandleOffset(box, 2, 6, 1.0);
+    EXPECT_NEAR(std::max(std::fabs(corner.x), std::fabs(corner.y)), 6, 1e-9);
+    EXPECT_GT(corner.x, 0);
+    EXPECT_GT(corner.y, 0);
+}
+
+// ---- Handle matrices worked out by hand ----
+
+// A 100 x 50 pixel box (own twips 0..2000 x 0..1000) turned 90 degrees and placed at (1000, 500):
+// own (x, y) goes to (1000 - y, 500 + x).
+class RotatedBox : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const double a[9] = {0, 1, 0, -1, 0, 0, 1000, 500, 1};
+        S.SetElements(a);
+        CDoubleRect(0.0, 0.0, 2000.0, 1000.0).GetHandlePoints(box, 8);
+    }
+    CMatrix3 S;
+    CDoublePoint box[8];
+};
+
+TEST_F(RotatedBox, ResizeScalesAboutTheOppositeHandleAlongTheBoxAxes)
+{
+    // Bottom-right corner (own (2000, 1000), at (0, 2500)) dragged to (-1000, 4500): own (4000, 2000),
+    // twice the size; the top-left corner stays at (1000, 500).
+    ExpectMatrix(CSelectTool::ResizedMatrix(S, box, 2, CDoublePoint(-1000, 4500), false, nullptr), 0, 2, -2,
+                 0, 1000, 500);
+    // With Shift the corner moves along the diagonal: own (4000, 1000) projects to 1.8 times.
+    ExpectMatrix(CSelectTool::ResizedMatrix(S, box, 2, CDoublePoint(0, 4500), true, nullptr), 0, 1.8, -1.8, 0,
+                 1000, 500);
+    // The right edge middle (own (2000, 500)) dragged to own (3000, 700): only x scales, by 1.5.
+    ExpectMatrix(CSelectTool::ResizedMatrix(S, box, 5, CDoublePoint(300, 3500), false, nullptr), 0, 1.5, -1,
+                 0, 1000, 500);
+    // The top-left corner dragged to own (-1000, -500) keeps the bottom-right corner at (0, 2500).
+    const CMatrix3 m = CSelectTool::ResizedMatrix(S, box, 0, CDoublePoint(1500, -500), false, nullptr);
+    ExpectMatrix(m, 0, 1.5, -1.5, 0, 1500, -500);
+    const CDoublePoint fixed = m.TransformPoint(CDoublePoint(2000, 1000));
+    EXPECT_NEAR(fixed.x, 0, 1e-9);
+    EXPECT_NEAR(fixed.y, 2500, 1e-9);
+    // With a fixed point given (Alt: the transform origin, own (1000, 500)) both sides move.
+    const CDoublePoint centre(1000, 500);
+    ExpectMatrix(CSelectTool::ResizedMatrix(S, box, 5, CDoublePoint(500, 3500), false, &centre), 0, 2, -1, 0,
+                 1000, -500);
+}
+
+TEST_F(RotatedBox, RotateAndSkewTurnTheAxesAboutThePivot)
+{
+    // A further quarter turn about the placed top-left corner: upside down, corner in place.
+    ExpectMatrix(CSelectTool::RotatedMatrix(S, CDoublePoint(1000, 500), 90, 90, false), -1, 0, 0, -1, 1000,
+                 500);
+    // About the centre (own (1000, 500), at (500, 1500)) the centre stays.
+    const CMatrix3 m = CSelectTool::RotatedMatrix(S, CDoublePoint(500, 1500), 90, 90, false);
+    const CDoublePoint c = m.TransformPoint(CDoublePoint(1000, 500));
+    EXPECT_NEAR(c.x, 500, 1e-9);
+    EXPECT_NEAR(c.y, 1500, 1e-9);
+    // A skew turns one axis only: the x axis by 45 degrees, the y axis stays.
+    const CMatrix3 k = CSelectTool::RotatedMatrix(S, CDoublePoint(1000, 500), 45, 0, false);
+    EXPECT_NEAR(k.GetAngles().x, 135, 1e-9);
+    EXPECT_NEAR(k.GetAngles().y, S.GetAngles().y, 1e-9);
+    // With Shift a turn of 40 degrees ends on 135.
+    EXPECT_NEAR(CSelectTool::RotatedMatrix(S, CDoublePoint(1000, 500), 40, 40, true).GetAngles().x, 135,
+                1e-9);
+}
+
+// ---- The selection tool on a real stage window ----
+
+TEST_F(StageToolsTest, PressesAndClicksSelect)
+{
+    struct
+    {
+        const char* pszName;
+        std::function<void(StageToolsTest&)> fnGesture;
+        QStringList expected;
+    } const cases[] = {
+        {"click A", [](StageToolsTest& t) { t.Click(t.Px(150, 130)); }, {"A"}},
+        {"click B", [](StageToolsTest& t) { t.Click(t.Px(280, 180)); }, {"B"}},
+        {"click A, Shift-click B",
+         [](StageToolsTest& t)
+         {
+             t.Click(t.Px(150, 130));
+             t.Click(t.Px(280, 180), Qt::ShiftModifier);
+         },
+         {"A", "B"}},
+        {"both, Shift-click A takes it out",
+         [](StageToolsTest& t)
+         {
+             t.Click(t.Px(150, 130));
+             t.Click(t.Px(280, 180), Qt::ShiftModifier);
+             t.Click(t.Px(130, 120), Qt::ShiftModifier); // not on A's transform origin
+         },
+         {"B"}},
+        {"click A, click empty stage",
+         [](StageToolsTest& t)
+         {
+             t.Click(t.Px(150, 130));
+             t.Click(t.Px(50, 250));
+         },
+         {}},
+        {"click A, Shift-click empty stage keeps A",
+         [](StageToolsTest& t)
+         {
+             t.Click(t.Px(150, 130));
+             t.Click(t.Px(50, 250), Qt::ShiftModifier);
+         },
+         {"A"}},
+        {"rubber band around both",
+         [](StageToolsTest& t) { t.Drag(t.Px(90, 90), t.Px(320, 220)); },
+         {"A", "B"}},
+        {"rubber band over B only", [](StageToolsTest& t) { t.Drag(t.Px(240, 170), t.Px(320, 220)); }, {"B"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pScene->DeselectAll(false);
+        c.fnGesture(*this);
+        EXPECT_EQ(SelectedNames(), c.expected);
+        EXPECT_EQ(NewStates(), 0); // selecting is no undo step
+    }
+}
+
+TEST_F(StageToolsTest, DragsMoveTheSelectionAsOneUndoStep)
+{
+    struct
+    {
+        const char* pszName;
+        QPoint offset;
+        Qt::KeyboardModifiers mods;
+        bool bGrid;
+        CDoublePoint expected; // twips moved
+        QString strStatus;
+    } const cases[] = {
+        {"plain", {30, 10}, Qt::NoModifier, false, {600, 200}, "dx=30.0 dy=10.0 len=31.6"},
+        {"Shift keeps it horizontal", {30, 8}, Qt::ShiftModifier, false, {600, 0}, "dx=30.0 dy=0.0 len=30.0"},
+        {"Shift on the diagonal", {30, 26}, Qt::ShiftModifier, false, {600, 600}, "dx=30.0 dy=30.0 len=42.4"},
+        // 17 pixels right puts the left edge 3 pixels short of the grid line at 120: it snaps.
+        {"snaps to the grid", {17, 0}, Qt::NoModifier, true, {400, 0}, "dx=20.0 dy=0.0 len=20.0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pDocObj->EditSettings().m_bSnapToGrid = c.bGrid;
+        m_pDocObj->EditSettings().m_gridSpacing = CDoublePoint(20, 20);
+        m_pScene->DeselectAll(false);
+        const CDoublePoint before = Translation("A");
+        const int nStates = m_doc.GetUndoStore()->GetCount();
+        Send(QEvent::MouseButtonPress, Px(150, 130), Qt::LeftButton, c.mods);
+        for (int i = 1; i <= 3; ++i)
+        {
+            Send(QEvent::MouseMove, Px(150, 130) + c.offset * i / 3, Qt::LeftButton, c.mods);
+        }
+        EXPECT_EQ(m_host.m_strStatus, c.strStatus);
+        Send(QEvent::MouseButtonRelease, Px(150, 130) + c.offset, Qt::NoButton, c.mods);
+        const CDoublePoint after = Translation("A");
+        EXPECT_NEAR(after.x - before.x, c.expected.x, 1e-6);
+        EXPECT_NEAR(after.y - before.y, c.expected.y, 1e-6);
+        // Recording a step drops the steps kept for Redo, so the count grows at most by one.
+        EXPECT_LE(m_doc.GetUndoStore()->GetCount(), nStates + 1);
+        EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Drag handle for A"));
+        // One Undo takes the whole drag back.
+        m_doc.Undo();
+        Refresh();
+        EXPECT_NEAR(Translation("A").x, before.x, 1e-6);
+        EXPECT_NEAR(Translation("A").y, before.y, 1e-6);
+    }
+}
+
+TEST_F(StageToolsTest, MovingOneOfTwoMovesBothInOneStepWithin)
+{
+    Click(Px(150, 130));
+    Click(Px(280, 180), Qt::ShiftModifier);
+    const CDoublePoint a = Translation("A"), b = Translation("B");
+    // (away from A's transform origin at its centre, which a press would grab)
+    Drag(Px(130, 120), Px(140, 140));
+    EXPECT_NEAR(Translation("A").x - a.x, 200, 1e-6);
+    EXPECT_NEAR(Translation("B").y - b.y, 400, 1e-6);
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_TRUE(
+        m_doc.GetUndoStore()->GetUndoDescription().startsWith(QStringLiteral("Drag handle within for ")));
+}
+
+TEST_F(StageToolsTest, HandleDragsResizeAndRotate)
+{
+    Click(Px(150, 130));
+    ASSERT_EQ(SelectedNames(), QStringList{"A"});
+    const CMatrix3 start = Find("A")->GetMatrix();
+    // The bottom-right handle at (200, 160) dragged by (+100, +60): twice the size, top-left in place.
+    Drag(Px(200, 160), Px(300, 220));
+    CMatrix3 m = Find("A")->GetMatrix();
+    // (the box includes the outline's half width, so the factors are close to 2, not exactly 2)
+    EXPECT_NEAR(m.GetScales().x, start.GetScales().x * 2, 0.03);
+    EXPECT_NEAR(m.GetScales().y, start.GetScales().y * 2, 0.03);
+    CDoubleRect rc = Find("A")->GetStageBounds(0, false, false);
+    EXPECT_NEAR(rc.left, 100 * 20, 25);
+    EXPECT_NEAR(rc.top, 100 * 20, 25);
+    EXPECT_NEAR(rc.right, 300 * 20, 25);
+    EXPECT_NEAR(rc.bottom, 220 * 20, 25);
+    EXPECT_EQ(NewStates(), 1);
+    m_doc.Undo();
+    Refresh();
+    ExpectMatrix(Find("A")->GetMatrix(), start(0, 0), start(0, 1), start(1, 0), start(1, 1), start(2, 0),
+                 start(2, 1));
+    // Just outside the top-right corner a drag rotates about the centre (150, 130): a quarter turn
+    // from there (8 pixels up and right of the corner) to the matching point below the right side.
+    m_pScene->DeselectAll(false);
+    Click(Px(150, 130));
+    const QPoint from = Px(208, 92);
+    const QPoint to = Px(150 + 38, 130 + 58); // (58, -38) from the centre turned by 90 degrees
+    Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(m_select.GetHotHandle(), 1);
+    for (int i = 1; i <= 8; ++i)
+    {
+        // along the arc, so that the turn is followed
+        const double a = -33.23 + 90.0 * i / 8;
+        const double r = std::hypot(58, 38);
+        Send(QEvent::MouseMove, Px(150 + r * std::cos(a * M_PI / 180), 130 + r * std::sin(a * M_PI / 180)),
+             Qt::LeftButton, Qt::ShiftModifier);
+    }
+    Send(QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::ShiftModifier);
+    m = Find("A")->GetMatrix();
+    EXPECT_NEAR(m.GetAngles().x, 90, 1e-6);
+    const CDoublePoint centre = m.TransformPoint(Find("A")->GetTransformOrigin());
+    EXPECT_NEAR(centre.x, 150 * 20, 1e-6);
+    EXPECT_NEAR(centre.y, 130 * 20, 1e-6);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Drag handle for A"));
+}
+
+TEST_F(StageToolsTest, TheTransformOriginIsDraggedAndTurnsArePivotedThere)
+{
+    Click(Px(150, 130));
+    // The origin starts at the centre; dragged onto the top-left corner.
+    Send(QEvent::MouseMove, Px(150, 130), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 353);
+    Drag(Px(150, 130), Px(100, 100));
+    CSymbolObj* pA = Find("A");
+    CDoublePoint o = pA->GetMatrix().TransformPoint(pA->GetTransformOrigin());
+    EXPECT_NEAR(o.x, 100 * 20, 1e-6);
+    EXPECT_NEAR(o.y, 100 * 20, 1e-6);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Drag handle for A"));
+    // A turn now keeps the top-left corner in place.
+    Send(QEvent::MouseButtonPress, Px(208, 92), Qt::LeftButton, Qt::NoModifier);
+    for (int i = 1; i <= 6; ++i)
+    {
+        Send(QEvent::MouseMove, Px(208 - 4 * i, 92 + 12 * i), Qt::LeftButton, Qt::ShiftModifier);
+    }
+    Send(QEvent::MouseButtonRelease, Px(184, 164), Qt::NoButton, Qt::ShiftModifier);
+    pA = Find("A");
+    EXPECT_NE(pA->GetMatrix().GetAngles().x, 0.0);
+    o = pA->GetMatrix().TransformPoint(pA->GetTransformOrigin());
+    EXPECT_NEAR(o.x, 100 * 20, 1e-6);
+    EXPECT_NEAR(o.y, 100 * 20, 1e-6);
+}
+
+TEST_F(StageToolsTest, ArrowKeysNudgeOneStepPerKeyPress)
+{
+    Click(Px(150, 130));
+    const CDoublePoint start = Translation("A");
+    Key(Qt::Key_Right);
+    EXPECT_NEAR(Translation("A").x - start.x, 20, 1e-6);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Move"));
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_NEAR(Translation("A").y - start.y, 200, 1e-6);
+    // Auto-repeats double the step and record nothing more.
+    const int nStates = m_doc.GetUndoStore()->GetCount();
+    Key(Qt::Key_Left, Qt::NoModifier, true);
+    EXPECT_NEAR(Translation("A").x - start.x, -20, 1e-6);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nStates);
+    // At 200 per cent a step is still one pixel on the screen.
+    m_pView->SetZoomAt(2.0, m_pView->GetStageCentre());
+    Key(Qt::Key_Up);
+    EXPECT_NEAR(Translation("A").y - start.y, 190, 1e-6);
+}
+
+TEST_F(StageToolsTest, CursorsShowWhatAPressWouldDo)
+{
+    auto hover = [this](double x, double y)
+    {
+        Send(QEvent::MouseMove, Px(x, y), Qt::NoButton, Qt::NoModifier);
+        return m_pView->GetToolCursorId();
+    };
+    EXPECT_EQ(hover(50, 250), 352);  // nothing: a rubber band
+    EXPECT_EQ(hover(150, 130), 354); // an object a press selects
+    Click(Px(150, 130));
+    EXPECT_EQ(hover(200, 160), 0); // a resize handle: a system cursor
+    EXPECT_EQ(m_pView->viewport()->cursor().shape(), Qt::SizeFDiagCursor);
+    EXPECT_EQ(hover(200, 130), 0);
+    EXPECT_EQ(m_pView->viewport()->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(hover(208, 92), 341);  // rotate at the top-right corner
+    EXPECT_EQ(hover(150, 170), 358); // skew below the bottom edge
+}
+
+// ---- Drawing tools ----
+
+TEST_F(StageToolsTest, ShapeToolsDrawOneShapePerDrag)
+{
+    CRectTool rect;
+    CEllipseTool ellipse;
+    CLineTool line;
+    struct
+    {
+        CShapeTool* pTool;
+        QPoint from, to;
+        Qt::KeyboardModifiers mods;
+        CDoubleRect expected; // pixels
+        const char* pszUndo;
+    } const cases[] = {
+        {&rect, {20, 20}, {60, 50}, Qt::NoModifier, {20, 20, 60, 50}, "Add rectangle to "},
+        // Shift: (30, -10) becomes a 30 x 30 square above the anchor
+        {&rect, {20, 250}, {50, 240}, Qt::ShiftModifier, {20, 220, 50, 250}, "Add rectangle to "},
+        {&ellipse, {320, 20}, {380, 60}, Qt::NoModifier, {320, 20, 380, 60}, "Add ellipse to "},
+        // Shift: 40 right and 10 up snaps to the horizontal
+        {&line, {300, 250}, {340, 240}, Qt::ShiftModifier, {300, 250, 340, 250}, "Add line to "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszUndo);
+        m_host.m_pTool = c.pTool;
+        c.pTool->OnActivate(m_pView.get());
+        const int nChildren = m_pScene->GetChildren().GetCount();
+        Send(QEvent::MouseMove, Px(c.from.x(), c.from.y()), Qt::NoButton, Qt::NoModifier);
+        EXPECT_EQ(m_pView->GetToolCursorId(), c.pTool->GetKind() == CShapeTool::kRectangle
+                                                  ? 327
+                                                  : (c.pTool->GetKind() == CShapeTool::kEllipse ? 323 : 325));
+        Drag(Px(c.from.x(), c.from.y()), Px(c.to.x(), c.to.y()), c.mods);
+        ASSERT_EQ(m_pScene->GetChildren().GetCount(), nChildren + 1);
+        CSymbolObj* pNew = AsSymbol(m_pScene->GetChildren().GetHead());
+        const CDoubleRect rc = pNew->GetStageBounds(0, false, false);
+        // The outline's half width lies around the geometry.
+        EXPECT_NEAR(rc.left / 20, c.expected.left, 1.0);
+        EXPECT_NEAR(rc.top / 20, c.expected.top, 1.0);
+        EXPECT_NEAR(rc.right / 20, c.expected.right, 1.0);
+        EXPECT_NEAR(rc.bottom / 20, c.expected.bottom, 1.0);
+        EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+                  QString::fromLatin1(c.pszUndo) + m_pScene->GetInstanceName());
+        EXPECT_TRUE(m_pScene->IsChildSelected(pNew));
+    }
+    // Each shape is one step: four undos leave the two rectangles of the fixture.
+    for (int i = 0; i < 4; ++i)
+    {
+        m_doc.Undo();
+    }
+    Refresh();
+    EXPECT_EQ(m_pScene->GetChildren().GetCount(), 2);
+}
+
+TEST_F(StageToolsTest, ShapeToolTextsAndClicks)
+{
+    CRectTool rect;
+    m_host.m_pTool = &rect;
+    Send(QEvent::MouseMove, Px(20, 20), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_host.m_strStatus, QStringLiteral("Press and drag to draw rectangle"));
+    Send(QEvent::MouseButtonPress, Px(20, 20), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, Px(30, 30), Qt::LeftButton, Qt::NoModifier);
+    // The first step shows the begin text; later ones the size at the step before.
+    EXPECT_EQ(m_host.m_strStatus, QStringLiteral("Drag to define rectangle; Hold Shift for square"));
+    Send(QEvent::MouseMove, Px(40, 35), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(m_host.m_strStatus, QStringLiteral("dx=10.0 dy=10.0"));
+    Send(QEvent::MouseButtonRelease, Px(40, 35), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pScene->GetChildren().GetCount(), 3);
+    // A click never draws; on an object it selects as the selection tool does.
+    Click(Px(150, 130));
+    EXPECT_EQ(m_pScene->GetChildren().GetCount(), 3);
+    EXPECT_EQ(SelectedNames(), QStringList{"A"});
+    // With Control held a drag is the selection tool's: it moves A and draws nothing.
+    Send(QEvent::MouseMove, Px(130, 120), Qt::NoButton, Qt::ControlModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 354);
+    const CDoublePoint a = Translation("A");
+    Drag(Px(130, 120), Px(140, 120), Qt::ControlModifier);
+    EXPECT_EQ(m_pScene->GetChildren().GetCount(), 3);
+    EXPECT_NEAR(Translation("A").x - a.x, 200, 1e-6);
+}
+
+TEST_F(StageToolsTest, DrawnShapesShowWhereTheBandWas)
+{
+    m_pDocObj->EditSettings().m_clrBackground = CColor(255, 255, 255, 255);
+    CRectTool rect;
+    m_host.m_pTool = &rect;
+    Drag(Px(30, 200), Px(90, 260));
+    m_pScene->DeselectAll(false);
+    QImage image(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    m_pView->viewport()->render(&image);
+    // The player's picture of the saved frame has the new rectangle inside the band and nothing
+    // just outside it.
+    const QColor inside(image.pixel(Px(60, 230)));
+    const QColor outside(image.pixel(Px(95, 265)));
+    EXPECT_NE(inside, QColor(Qt::white));
+    EXPECT_EQ(outside, QColor(Qt::white));
+    for (const QPoint& edge : {Px(32, 230), Px(88, 230), Px(60, 202), Px(60, 258)})
+    {
+        EXPECT_NE(QColor(image.pixel(edge)), QColor(Qt::white));
+    }
+}
+
+TEST_F(StageToolsTest, ZoomAndPanTools)
+{
+    CZoomTool zoom;
+    m_host.m_pTool = &zoom;
+    const QPoint pt = Px(150, 130);
+    Click(pt);
+    EXPECT_NEAR(m_pView->GetZoom(), 1.5, 1e-9);
+    // The clicked model point stays under the pointer.
+    const CDoublePoint model =
+        m_pView->GetViewMatrix()->InverseTransformPoint(CDoublePoint(pt.x() * 20.0, pt.y() * 20.0));
+    EXPECT_NEAR(model.x, 150 * 20, 30);
+    EXPECT_NEAR(model.y, 130 * 20, 30);
+    Click(pt, Qt::AltModifier);
+    EXPECT_NEAR(m_pView->GetZoom(), 1.0, 1e-9);
+    CPanTool pan;
+    m_host.m_pTool = &pan;
+    const CDoublePoint t = m_pView->GetViewMatrix()->GetTranslation();
+    Drag(QPoint(100, 100), QPoint(130, 90));
+    const CDoublePoint t2 = m_pView->GetViewMatrix()->GetTranslation();
+    EXPECT_NEAR(t2.x - t.x, 600, 1e-6);
+    EXPECT_NEAR(t2.y - t.y, -200, 1e-6);
+    EXPECT_EQ(NewStates(), 0);
+}
+
+TEST_F(StageToolsTest, StageHandlesResizeTheMovie)
+{
+    // Nothing selected: the bottom-right stage handle at (400, 300) dragged by (+40, +20).
+    Drag(Px(400, 300), Px(440, 320));
+    EXPECT_EQ(m_pDocObj->GetSettings().m_stageSize, CDoublePoint(440, 320));
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Resize movie"));
+    // Dragging the left handle moves the content so that it keeps its place on the screen.
+    const CDoublePoint a = Translation("A");
+    const QPoint left = Px(0, 160);
+    Drag(left, left + QPoint(-20, 0));
+    EXPECT_EQ(m_pDocObj->GetSettings().m_stageSize, CDoublePoint(460, 320));
+    EXPECT_NEAR(Translation("A").x - a.x, 400, 1e-6);
+    // A resize that ends where it began leaves no step.
+    const int nStates = m_doc.GetUndoStore()->GetCount();
+    const QPoint corner = Px(460, 320);
+    Send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, corner + QPoint(30, 30), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, corner, Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, corner, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nStates);
+}
+
+// A drawing session: shapes drawn, one selected and turned, with the grid and a guide shown. The
+// selection's handles appear in the highlight colour around the shape in the stage's picture. With
+// BZ_STAGE_SHOTS naming a folder, each step's screen is saved there (run under Xvfb for a series).
+TEST_F(StageToolsTest, DrawingSessionShowsHandlesAroundTheSelection)
+{
+    const QString strShots = qEnvironmentVariable("BZ_STAGE_SHOTS");
+    int nShot = 0;
+    auto shot = [&]()
+    {
+        m_pView->viewport()->repaint();
+        QCoreApplication::processEvents();
+        if (!strShots.isEmpty())
+        {
+            QPixmap pixmap = m_pView->screen() ? m_pView->screen()->grabWindow(0) : QPixmap();
+            if (pixmap.isNull() || pixmap.toImage().allGray())
+            {
+                pixmap = m_pView->grab();
+            }
+            pixmap.save(QStringLiteral("%1/stage-%2.png").arg(strShots).arg(++nShot));
+        }
+    };
+    m_pView->move(0, 0);
+    m_pDocObj->EditSettings().m_bShowGrid = true;
+    m_pDocObj->AddGuide(true, 60 * 20, false, true);
+    m_pDocObj->AddGuide(false, 240 * 20, false, true);
+    CRectTool rect;
+    CEllipseTool ellipse;
+    CLineTool line;
+    m_host.m_pTool = &rect;
+    Send(QEvent::MouseButtonPress, Px(40, 40), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, Px(60, 60), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, Px(80, 90), Qt::LeftButton, Qt::NoModifier);
+    shot(); // the band mid-drag
+    Send(QEvent::MouseButtonRelease, Px(80, 90), Qt::NoButton, Qt::NoModifier);
+    m_host.m_pTool = &ellipse;
+    Drag(Px(320, 30), Px(380, 80));
+    m_host.m_pTool = &line;
+    Drag(Px(40, 270), Px(360, 270), Qt::ShiftModifier);
+    shot(); // three new shapes, the line selected
+    m_host.m_pTool = &m_select;
+    Click(Px(150, 130));
+    shot(); // the rectangle A with its handles
+    const QPoint from = Px(208, 92);
+    Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    for (int i = 1; i <= 4; ++i)
+    {
+        const double a = -33.23 + 30.0 * i / 4, r = std::hypot(58, 38);
+        Send(QEvent::MouseMove, Px(150 + r * std::cos(a * M_PI / 180), 130 + r * std::sin(a * M_PI / 180)),
+             Qt::LeftButton, Qt::NoModifier);
+    }
+    shot(); // turning A
+    Send(QEvent::MouseButtonRelease, from, Qt::NoButton, Qt::NoModifier);
+    shot();
+    QImage image(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    m_pView->viewport()->render(&image);
+    // The handle squares of the turned rectangle are drawn in the highlight colour.
+    CDoublePoint h[8];
+    CSelectTool::HandlePixels(m_pView.get(), Find("A"), h);
+    const QColor clr = handles::HighlightColor();
+    int nHandles = 0;
+    for (const CDoublePoint& pt : h)
+    {
+        nHandles += QColor(image.pixel(int(std::lround(pt.x)), int(std::lround(pt.y)))) == clr ? 1 : 0;
+    }
+    EXPECT_GE(nHandles, 6);
+}
+
+// A drag step draws only the area it changed into the stage's picture; the result is the picture a
+// whole new drawing gives.
+TEST_F(StageToolsTest, DragStepsRedrawOnlyTheirAreaAndMatchAWholeDrawing)
+{
+    auto render = [this]()
+    {
+        QImage image(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        m_pView->viewport()->render(&image);
+        return image;
+    };
+    Click(Px(150, 130));
+    Send(QEvent::MouseButtonPress, Px(130, 120), Qt::LeftButton, Qt::NoModifier);
+    render();
+    const int nRenders = m_pView->GetRenderCount();
+    Send(QEvent::MouseMove, Px(160, 140), Qt::LeftButton, Qt::NoModifier);
+    const QImage partial = render();
+    EXPECT_EQ(m_pView->GetRenderCount(), nRenders + 1);
+    m_pView->InvalidateAll();
+    const QImage whole = render();
+    Send(QEvent::MouseButtonRelease, Px(160, 140), Qt::NoButton, Qt::NoModifier);
+    int nDiffering = 0;
+    for (int y = 0; y < whole.height(); ++y)
+    {
+        for (int x = 0; x < whole.width(); ++x)
+        {
+            nDiffering += partial.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(nDiffering, 0);
+    EXPECT_NEAR(Translation("A").x, 180 * 20, 1e-6); // moved by (30, 20) from its centre at (150, 130)
+}
+
+TEST_F(StageToolsTest, GuidesAreDraggedAndDroppedOffTheStage)
+{
+    m_pDocObj->AddGuide(true, 60 * 20, false, true); // vertical, global, at x = 60
+    Send(QEvent::MouseMove, Px(61, 250), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 30980);
+    Drag(Px(61, 250), Px(75, 260));
+    ASSERT_EQ(m_pDocObj->GetGuideCount(true), 1);
+    EXPECT_NEAR(m_pDocObj->GetGuide(0, true)->GetPosition(), 75 * 20, 20);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Dragging Global Guideline"));
+    EXPECT_EQ(SelectedNames(), QStringList()); // the press on the guide selected nothing
+    // Released left of the window: the guide goes.
+    const QPoint at = Px(75, 250);
+    Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, at + QPoint(-20, 0), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, QPoint(-5, at.y()), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, QPoint(-5, at.y()), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pDocObj->GetGuideCount(true), 0);
+    m_doc.Undo();
+    EXPECT_EQ(m_pDocObj->GetGuideCount(true), 1);
+}
