@@ -206,6 +206,11 @@ bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
 {
     QString strReason;
     CMemFile memory;
+    // What the symbol editor holds goes back into the movie, so that the file has it.
+    if (m_pDocObj && m_pDocObj->IsDirectEditing())
+    {
+        m_pDocObj->EndDirectEditing(nullptr, nullptr);
+    }
     // A read-only movie is kept as it is; the program offers to save it under another name.
     if (GetWriteTarget(strPath) == TARGET_READ_ONLY)
     {

@@ -12,6 +12,7 @@ class CArchive;
 class CDocObj;
 class CStateList;
 class CBrivoDoc;
+struct SPieceSettings;
 
 // What an application document asks of the main frame that shows it; the program fills it in.
 class IDocumentFrame
@@ -25,6 +26,11 @@ public:
     virtual void InvalidateAllTrees() {}
     virtual void FinishFocusedPanelEdit() {}
     virtual void OnModifiedFlagChanged(CBrivoDoc*) {}
+    // The "Break into Pieces" dialog on the settings of the last time: false when cancelled. Without
+    // a window the settings stand as they are.
+    virtual bool ChoosePieceSettings(SPieceSettings&) { return true; }
+    // Opens the modeless find (or find and replace) dialog on the document's last search.
+    virtual void ShowFindDialog(CBrivoDoc*, bool /*bReplace*/) {}
 };
 IDocumentFrame* SetDocumentFrame(IDocumentFrame* p);
 IDocumentFrame& DocumentFrame();
@@ -85,7 +91,8 @@ public:
     // Reachable without a window; the menus bind them by id. Grouping and breaking
     // (BrivoDocGrouping.cpp), arrange, align and reference points (BrivoDocArrange.cpp), transforms
     // (BrivoDocTransform.cpp), layout visibility and locks (BrivoDocLayout.cpp), grid, snap and
-    // guides (BrivoDocGuides.cpp).
+    // guides (BrivoDocGuides.cpp), library links (BrivoDocLibrary.cpp), find (BrivoDocFind.cpp),
+    // the frame preview (BrivoDocPlayback.cpp).
     struct SCommandUi
     {
         bool bKnown = false; // one of these handlers has the id
@@ -95,6 +102,25 @@ public:
     // Runs the command when it is enabled; false when it is unknown here or disabled.
     bool RunMenuCommand(int nId);
     SCommandUi UpdateMenuCommand(int nId);
+
+    // ---- Find and replace (BrivoDocFind.cpp; options are CDocObj's find bits) ----
+    // The search bits of a scope of the find dialog: 0 names, 1 scripts, 2 both, 3 the current script.
+    static int ScopeOptions(int nScope);
+    // Finds and selects the next match; when there is none, once more from the start of the movie,
+    // and then tells the user that nothing was found.
+    bool Find(const QString& strText, int nOptions);
+    bool FindNext(const QString& strText, int nOptions);
+    // Replaces the current match (when the selection is one) and finds the next.
+    void Replace(const QString& strFind, int nOptions, const QString& strReplace);
+    // Replaces every match in names and scripts as one undo step; answers how many were replaced
+    // (none: no step is left and the user is told).
+    int ReplaceAll(const QString& strFind, int nOptions, const QString& strReplace);
+    bool IsCurrentMatch(const QString& strText, int nOptions);
+    bool ReplaceCurrent(const QString& strFind, int nOptions, const QString& strReplace);
+    void ShowNotFound(const QString& strText);
+    void SetFindScope(int nScope) { m_nFindScope = nScope; }
+    QString GetFindText() const { return m_strFindText; }
+    QString GetReplaceText() const { return m_strReplaceText; }
 
     // ---- Edit batches and refreshes ----
     void BeginEditBatch() override { ++m_nEditBatchNesting; }
@@ -134,11 +160,15 @@ private:
     void RunUndoStep(bool bRedo);
     // One handler area each: fills ui for the id (bKnown false when not its id) and, with bRun and
     // the command enabled, runs it.
+    SCommandUi DispatchMenuCommand(int nId, bool bRun);
     void HandleGroupingCommand(int nId, bool bRun, SCommandUi& ui);
     void HandleArrangeCommand(int nId, bool bRun, SCommandUi& ui);
     void HandleTransformCommand(int nId, bool bRun, SCommandUi& ui);
     void HandleLayoutCommand(int nId, bool bRun, SCommandUi& ui);
     void HandleGuideCommand(int nId, bool bRun, SCommandUi& ui);
+    void HandleLibraryCommand(int nId, bool bRun, SCommandUi& ui);
+    void HandleFindCommand(int nId, bool bRun, SCommandUi& ui);
+    void HandlePlaybackCommand(int nId, bool bRun, SCommandUi& ui);
 
     CDocObj* m_pDocObj = nullptr; // owned
     std::unique_ptr<CStateList> m_pUndoStore;
@@ -149,4 +179,9 @@ private:
     int m_nEditBatchNesting = 0;
     bool m_bRefreshDue = false;
     int m_nUndoBatchState = 0; // 0 none, 1 single step open, 2 its change recorded
+    QString m_strFindText;
+    QString m_strReplaceText;
+    int m_nFindFlags = 1; // direction, match case and whole name of the last search
+    int m_nFindScope = 2;
+    bool m_bFindRestart = true;
 };

@@ -5,36 +5,32 @@
 #include "document/DocObj.h"
 #include "model/symbol/SymbolObj.h"
 
-bool CBrivoDoc::RunMenuCommand(int nId)
+CBrivoDoc::SCommandUi CBrivoDoc::DispatchMenuCommand(int nId, bool bRun)
 {
     SCommandUi ui;
-    for (auto pfn : {&CBrivoDoc::HandleGroupingCommand, &CBrivoDoc::HandleArrangeCommand,
-                     &CBrivoDoc::HandleTransformCommand, &CBrivoDoc::HandleLayoutCommand,
-                     &CBrivoDoc::HandleGuideCommand})
+    for (auto pfn :
+         {&CBrivoDoc::HandleGroupingCommand, &CBrivoDoc::HandleArrangeCommand,
+          &CBrivoDoc::HandleTransformCommand, &CBrivoDoc::HandleLayoutCommand, &CBrivoDoc::HandleGuideCommand,
+          &CBrivoDoc::HandleLibraryCommand, &CBrivoDoc::HandleFindCommand, &CBrivoDoc::HandlePlaybackCommand})
     {
-        (this->*pfn)(nId, true, ui);
+        (this->*pfn)(nId, bRun, ui);
         if (ui.bKnown)
         {
-            return ui.bEnabled;
+            break;
         }
     }
-    return false;
+    return ui;
+}
+
+bool CBrivoDoc::RunMenuCommand(int nId)
+{
+    const SCommandUi ui = DispatchMenuCommand(nId, true);
+    return ui.bKnown && ui.bEnabled;
 }
 
 CBrivoDoc::SCommandUi CBrivoDoc::UpdateMenuCommand(int nId)
 {
-    SCommandUi ui;
-    for (auto pfn : {&CBrivoDoc::HandleGroupingCommand, &CBrivoDoc::HandleArrangeCommand,
-                     &CBrivoDoc::HandleTransformCommand, &CBrivoDoc::HandleLayoutCommand,
-                     &CBrivoDoc::HandleGuideCommand})
-    {
-        (this->*pfn)(nId, false, ui);
-        if (ui.bKnown)
-        {
-            return ui;
-        }
-    }
-    return ui;
+    return DispatchMenuCommand(nId, false);
 }
 
 namespace doccommands

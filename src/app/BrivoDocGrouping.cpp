@@ -1,12 +1,14 @@
-// Modify > Grouping, Break and Convert: the questions that decide what happens to effects and
-// events, then the movie's operation.
+// Modify > Grouping, Break, Convert and Shape Operations: the questions that decide what happens to effects
+// and events, then the movie's operation.
 #include "BrivoDoc.h"
 #include "BrivoDocCommands.h"
 #include "document/DocObj.h"
+#include "document/commands/PieceSettings.h"
 #include "document/commands/StringIds.h"
 #include "foundation/MessageService.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
+#include "shapes/geometry/BoolPolygon.h"
 
 namespace
 {
@@ -19,8 +21,34 @@ enum : int
     kBreakIntoShapes = 33128,
     kBreakIntoLetters = 33127,
     kConvertToButton = 33126,
-    kConvertToMovieClip = 33129
+    kConvertToMovieClip = 33129,
+    kBreakIntoPieces = 33121,
+    kShapeAdd = 33729,
+    kShapeSubtract = 33730,
+    kShapeIntersect = 33731,
+    kShapeExcludeOverlaps = 33732,
+    kShapeSlice = 33733
 };
+
+// The boolean operation of a Shape Operations command; -1 for another command.
+int ShapeOperationOf(int nId)
+{
+    switch (nId)
+    {
+    case kShapeAdd:
+        return BOOL_UNION;
+    case kShapeSubtract:
+        return BOOL_SUBTRACT;
+    case kShapeIntersect:
+        return BOOL_INTERSECT;
+    case kShapeExcludeOverlaps:
+        return BOOL_EXCLUDE_OVERLAPS;
+    case kShapeSlice:
+        return BOOL_SLICE;
+    default:
+        return -1;
+    }
+}
 
 // Yes (the default) keeps or converts, No the other way, Cancel stops: -1.
 int Ask(unsigned nQuestion)
@@ -34,6 +62,17 @@ void CBrivoDoc::HandleGroupingCommand(int nId, bool bRun, SCommandUi& ui)
 {
     CDocObj* pDoc = GetDocObj();
     const bool bEditable = doccommands::IsCurrentSymbolEditable(pDoc);
+    if (const int nOperation = ShapeOperationOf(nId); nOperation >= 0)
+    {
+        ui.bKnown = true;
+        ui.bEnabled = pDoc->CanShapeOperation(true);
+        if (bRun && ui.bEnabled)
+        {
+            CDocUpdateScope scope(pDoc);
+            pDoc->ShapeOperation(nOperation, true, true);
+        }
+        return;
+    }
     switch (nId)
     {
     case kGroupAsGroup:
@@ -53,6 +92,9 @@ void CBrivoDoc::HandleGroupingCommand(int nId, bool bRun, SCommandUi& ui)
         break;
     case kBreakIntoLetters:
         ui.bEnabled = pDoc->CanSplitEachIntoLetters(true) && bEditable;
+        break;
+    case kBreakIntoPieces:
+        ui.bEnabled = pDoc->CanSplitEachIntoPieces(true) && bEditable;
         break;
     case kConvertToButton:
         ui.bEnabled = pDoc->CanGroupEachAsButton(true) && bEditable;
@@ -97,6 +139,16 @@ void CBrivoDoc::HandleGroupingCommand(int nId, bool bRun, SCommandUi& ui)
     case kBreakIntoLetters:
         pDoc->SplitEachIntoLetters(true, true);
         break;
+    case kBreakIntoPieces:
+    {
+        // The user confirms or changes the settings of the last time; Cancel does nothing.
+        SPieceSettings settings = SPieceSettings::Load();
+        if (DocumentFrame().ChoosePieceSettings(settings))
+        {
+            pDoc->SplitEachIntoPieces(true, true, settings);
+        }
+        break;
+    }
     default:
     {
         // Convert each: whether effects, transforms and events stay on the object itself.

@@ -20,6 +20,7 @@ class CGradientObj;
 class CImageObj;
 class CSolidColorObj;
 class CSymbolObj;
+class CSymbolEditor;
 class CTextObj;
 class CContentObj;
 class CColor;
@@ -30,6 +31,7 @@ struct SGifSummary;
 struct CMovieSettings;
 struct SDocLoadState;
 struct SMovieSwfState;
+struct SPieceSettings;
 
 // An object attached to the local guide being dragged: the edge of it on that guide (horizontal
 // guides: 8 top, 1 centre, 16 bottom; vertical: 2 left, 1 centre, 4 right; 32 the reference point)
@@ -348,6 +350,41 @@ public:
     // A copy of the object (a scene into the movie, anything else into the symbol being edited), at
     // ptTwips when given; null when there is nowhere to put it.
     CBrivoObj* AddCopyInto(CBrivoObj* pObject, const CDoublePoint* pptTwips, bool bQuiet);
+    // ---- Direct editing in the symbol editor (commands/DirectEditing.cpp) ----
+    // Opens a copy of the object in the symbol editor of the direct-editing list (ending an editing
+    // under way first); one undo step that leaves the modified flag as it was.
+    void StartDirectEditing(CBrivoObj* pObject);
+    // Puts the edited copy back in place of its source (several objects as one movie clip named like
+    // the source); the source and the object that replaced it, both null when nothing went back.
+    void EndDirectEditing(CBrivoObj** ppSource, CBrivoObj** ppEdited);
+    // The object the symbol editor (null: the direct-editing list's) was opened on; null when not
+    // direct editing or when it is gone.
+    CBrivoObj* FindDirectEditSource(CBrivoObj* pEditor);
+    CSymbolEditor* GetDirectEditor();
+    // Previews and reports lock the movie: the symbol editor closes first, after asking; false when
+    // the user cancelled.
+    bool SetPreviewLock(bool bOn);
+    bool IsPreviewLocked() const { return m_nPreviewLock != 0; }
+
+    // ---- Find in movie (commands/FindCommands.cpp) ----
+    // Option bits of FindText.
+    enum : int
+    {
+        kFindForward = 1,
+        kFindMatchCase = 2,
+        kFindWholeWord = 4,
+        kFindNames = 8,
+        kFindScripts = 16,
+        kFindCurrentScript = 32, // only the current object's script, wrapping inside it
+        kFindFromStart = 64,     // ignore the selection, never wrap, select nothing
+        kFindNoWrap = 256,       // a forward search ends at the end of the movie
+        kFindNoPanel = 512
+    };
+    // Finds the next object whose name or script holds the pattern, from the current selection and
+    // the current symbol's script selection on, and selects it (a script match: its range in the
+    // symbol's script selection). False, with the selection unchanged, when there is none.
+    bool FindText(const QString& strPattern, int nOptions);
+
     // ---- Snapping (commands/SnapCommands.cpp) ----
     // A point placed or dragged by a tool, snapped axis by axis to other objects' handles, the Shift
     // anchor object's handles, guides, the grid and whole pixels within the movie's tolerance. With
@@ -392,6 +429,15 @@ public:
     bool GroupEachAsButton(bool bAnnounce, bool bKeepEffectsInside, bool bKeepScript, bool bRespectLocks);
     bool SplitEachIntoLetters(bool bAnnounce, bool bRespectLocks);
     bool SplitEachIntoShapes(bool bAnnounce, bool bRespectLocks);
+    // Breaks each usable selected shape or text into a group of pieces (commands/ShapeCommands.cpp);
+    // the settings are kept in the profile for the next time. Settings that do not validate do nothing.
+    bool SplitEachIntoPieces(bool bAnnounce, bool bRespectLocks, const SPieceSettings& settings);
+    bool CanSplitEachIntoPieces(bool bRespectLocks);
+    // Combines the usable selected closed shapes by a boolean operation (0 add, 1 intersect,
+    // 2 subtract, 3 exclude overlaps, 4 slice); the one selected last takes the result and its styles.
+    // Fewer than two such shapes, or an empty result, tell the user and change nothing.
+    bool ShapeOperation(int nOperation, bool bAnnounce, bool bRespectLocks);
+    bool CanShapeOperation(bool bRespectLocks);
     bool CanGroupAsMovieClip(bool bRespectLocks);
     bool CanGroupAsButton(bool bRespectLocks);
     bool CanGroupAsGroup(bool bRespectLocks) { return CanGroupAsButton(bRespectLocks); }
@@ -483,6 +529,7 @@ private:
                              std::vector<CBrivoObj*>& aFirst, std::vector<CBrivoObj*>& aSecond);
     bool PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, int nMode, bool bAnnounce);
     bool PasteSceneRecord(const QByteArray& record, bool bAnnounce);
+    void PutBackDirectEdit(CBrivoObj*& pSource, CBrivoObj*& pEdited);
     bool ShouldForward() const;
     void LoadSettings(CArchive& ar, unsigned v, bool bFullDocument);
     void LoadStageAndSwf(CArchive& ar, SDocLoadState& st, bool bFullDocument);
@@ -508,6 +555,9 @@ private:
     CObjectList m_directEditChildren;
     CPosList m_directEditSelection;
     bool m_bDirectEditing = false;
+    bool m_bEndingDirectEditing = false;
+    bool m_bEditingLibraryItem = false; // the symbol editor holds a library symbol, not a placed object
+    int m_nPreviewLock = 0;
     bool m_bLiveDocument = true;
     bool m_bLoadingCopy = false;
     bool m_bLoaded = true;

@@ -2,7 +2,8 @@
 
 class CArchive;
 
-// One guide line of the movie or of a scene: vertical or horizontal, at a position in pixels.
+// One guide line of the movie or of a scene: vertical or horizontal, at a position in twips of the
+// timeline it belongs to.
 class CGuideLine
 {
 public:

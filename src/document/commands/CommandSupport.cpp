@@ -51,6 +51,31 @@ std::vector<CSymbolObj*> SelectedSymbols(CBrivoObj* pContainer)
     return a;
 }
 
+// The container a grouping command acts on, after the common guards (read-only children with
+// bRespectLocks, a button, an empty selection); null when the command does nothing.
+CSymbolObj* GuardedContainer(CSymbolObj* pContainer, bool bRespectLocks)
+{
+    if (!pContainer || (bRespectLocks && pContainer->AreChildrenReadonly()) || pContainer->IsButton() ||
+        !pContainer->HasSelection())
+    {
+        return nullptr;
+    }
+    return pContainer;
+}
+
+// Some selected object that can be used (with bRespectLocks, its children are writable) passes.
+bool AnyUsable(CSymbolObj* pContainer, bool bRespectLocks, const std::function<bool(CSymbolObj*)>& fnTest)
+{
+    for (CSymbolObj* p : doccmd::SelectedSymbols(pContainer))
+    {
+        if (!(bRespectLocks && p->AreChildrenReadonly()) && fnTest(p))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void AnnounceOn(CBrivoObj* pObject, unsigned nPrefixId, int nKind)
 {
     pObject->AnnounceChange(LoadResString(nPrefixId) + pObject->GetInstanceName(), false, nKind);

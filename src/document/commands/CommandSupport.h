@@ -22,6 +22,12 @@ CSymbolObj* ContainerOfFirstSelectedChild(CDocObj* pDoc);
 // mapped to its nearest symbol; entries that map to none are left out.
 std::vector<CSymbolObj*> SelectedSymbols(CBrivoObj* pContainer);
 
+// The container a structural command acts on, after the common guards (read-only children with
+// bRespectLocks, a button, an empty selection); null when the command does nothing.
+CSymbolObj* GuardedContainer(CSymbolObj* pContainer, bool bRespectLocks);
+// Some selected object that can be used (with bRespectLocks, its children are writable) passes.
+bool AnyUsable(CSymbolObj* pContainer, bool bRespectLocks, const std::function<bool(CSymbolObj*)>& fnTest);
+
 // The standard per-object command: the container (null: nothing), with bRespectLocks nothing
 // when its children are read-only, and objects with locked properties skipped. fnApplies says
 // whether the command changes an object; when none does, nothing is announced. With bAnnounce one

@@ -13,34 +13,9 @@ namespace
 {
 constexpr int kKindContainer = 0;
 
-// The container a grouping command acts on, after the common guards (read-only children with
-// bRespectLocks, a button, an empty selection); null when the command does nothing.
-CSymbolObj* GuardedContainer(CSymbolObj* pContainer, bool bRespectLocks)
-{
-    if (!pContainer || (bRespectLocks && pContainer->AreChildrenReadonly()) || pContainer->IsButton() ||
-        !pContainer->HasSelection())
-    {
-        return nullptr;
-    }
-    return pContainer;
-}
-
-// Some selected object that can be used (with bRespectLocks, its children are writable) passes.
-bool AnyUsable(CSymbolObj* pContainer, bool bRespectLocks, const std::function<bool(CSymbolObj*)>& fnTest)
-{
-    for (CSymbolObj* p : doccmd::SelectedSymbols(pContainer))
-    {
-        if (!(bRespectLocks && p->AreChildrenReadonly()) && fnTest(p))
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool NoAudioSelected(CSymbolObj* pContainer)
 {
-    return !AnyUsable(pContainer, false, [](CSymbolObj* p) { return p->IsAudio(); });
+    return !doccmd::AnyUsable(pContainer, false, [](CSymbolObj* p) { return p->IsAudio(); });
 }
 
 // Runs fnEach on every usable selected object, after one announcement on the container; true when
@@ -70,7 +45,8 @@ bool ForEachUsable(CSymbolObj* pContainer, bool bAnnounce, bool bRespectLocks, u
 
 CBrivoObj* CDocObj::GroupAsMovieClip(bool bAnnounce, bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    CSymbolObj* pContainer =
+        doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
     if (!pContainer)
     {
         return nullptr;
@@ -84,7 +60,8 @@ CBrivoObj* CDocObj::GroupAsMovieClip(bool bAnnounce, bool bRespectLocks)
 
 CBrivoObj* CDocObj::GroupAsButton(bool bAnnounce, bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    CSymbolObj* pContainer =
+        doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
     if (!pContainer)
     {
         return nullptr;
@@ -98,7 +75,8 @@ CBrivoObj* CDocObj::GroupAsButton(bool bAnnounce, bool bRespectLocks)
 
 CBrivoObj* CDocObj::GroupAsGroup(bool bAnnounce, bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    CSymbolObj* pContainer =
+        doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
     if (!pContainer)
     {
         return nullptr;
@@ -112,7 +90,8 @@ CBrivoObj* CDocObj::GroupAsGroup(bool bAnnounce, bool bRespectLocks)
 
 bool CDocObj::Ungroup(bool bAnnounce, bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    CSymbolObj* pContainer =
+        doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
     if (!pContainer)
     {
         return false;
@@ -127,7 +106,7 @@ bool CDocObj::Ungroup(bool bAnnounce, bool bRespectLocks)
 bool CDocObj::GroupEachAsMovieClip(bool bAnnounce, bool bKeepEffectsInside, bool bKeepScript,
                                    bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
     if (!pContainer)
     {
         return false;
@@ -141,7 +120,7 @@ bool CDocObj::GroupEachAsMovieClip(bool bAnnounce, bool bKeepEffectsInside, bool
 
 bool CDocObj::GroupEachAsButton(bool bAnnounce, bool bKeepEffectsInside, bool bKeepScript, bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
     return ForEachUsable(pContainer, bAnnounce, bRespectLocks, IDS_UNDO_GROUP_EACH_AS_BUTTON,
                          [=](CSymbolObj* p)
                          { return p->ConvertToButton(bKeepEffectsInside, bKeepScript) != nullptr; });
@@ -149,46 +128,49 @@ bool CDocObj::GroupEachAsButton(bool bAnnounce, bool bKeepEffectsInside, bool bK
 
 bool CDocObj::SplitEachIntoLetters(bool bAnnounce, bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
     return ForEachUsable(pContainer, bAnnounce, bRespectLocks, IDS_UNDO_SPLIT_INTO_LETTERS,
                          [](CSymbolObj* p) { return p->BreakIntoLetters(); });
 }
 
 bool CDocObj::SplitEachIntoShapes(bool bAnnounce, bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
     return ForEachUsable(pContainer, bAnnounce, bRespectLocks, IDS_UNDO_SPLIT_INTO_SHAPES,
                          [](CSymbolObj* p) { return p->BreakIntoShapes(); });
 }
 
 bool CDocObj::CanGroupAsMovieClip(bool bRespectLocks)
 {
-    return GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks) != nullptr;
+    return doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks) != nullptr;
 }
 
 bool CDocObj::CanGroupAsButton(bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    CSymbolObj* pContainer =
+        doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
     return pContainer && NoAudioSelected(pContainer);
 }
 
 bool CDocObj::CanUngroup(bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
-    return pContainer &&
-           AnyUsable(pContainer, bRespectLocks,
-                     [pContainer](CSymbolObj* p)
-                     { return pContainer->IsSymbolEditor() ? p->GetChildCount() == 1 : p->HasChildren(); });
+    CSymbolObj* pContainer =
+        doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), bRespectLocks);
+    return pContainer && doccmd::AnyUsable(pContainer, bRespectLocks,
+                                           [pContainer](CSymbolObj* p) {
+                                               return pContainer->IsSymbolEditor() ? p->GetChildCount() == 1
+                                                                                   : p->HasChildren();
+                                           });
 }
 
 bool CDocObj::CanGroupEachAsMovieClip(bool bRespectLocks)
 {
-    return GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks) != nullptr;
+    return doccmd::GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks) != nullptr;
 }
 
 bool CDocObj::CanGroupEachAsButton(bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
     if (!pContainer || pContainer->IsButton())
     {
         return false;
@@ -200,27 +182,28 @@ bool CDocObj::CanGroupEachAsButton(bool bRespectLocks)
             return false;
         }
     }
-    return !AnyUsable(pContainer, bRespectLocks, [](CSymbolObj* p) { return p->IsAudio(); });
+    return !doccmd::AnyUsable(pContainer, bRespectLocks, [](CSymbolObj* p) { return p->IsAudio(); });
 }
 
 bool CDocObj::CanSplitEachIntoLetters(bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
-    return pContainer && AnyUsable(pContainer, bRespectLocks,
-                                   [](CSymbolObj* p) { return p->IsText() && p->HasChildren(); });
+    CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    return pContainer && doccmd::AnyUsable(pContainer, bRespectLocks,
+                                           [](CSymbolObj* p) { return p->IsText() && p->HasChildren(); });
 }
 
 bool CDocObj::CanSplitEachIntoShapes(bool bRespectLocks)
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
-    return pContainer && AnyUsable(pContainer, bRespectLocks,
-                                   [](CSymbolObj* p)
-                                   { return (p->IsText() && p->HasChildren()) || p->IsShapeWithGeometry(); });
+    CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
+    return pContainer &&
+           doccmd::AnyUsable(pContainer, bRespectLocks,
+                             [](CSymbolObj* p)
+                             { return (p->IsText() && p->HasChildren()) || p->IsShapeWithGeometry(); });
 }
 
 bool CDocObj::CanChangeSelection()
 {
-    CSymbolObj* pContainer = GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), true);
+    CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(this), true);
     if (!pContainer)
     {
         return false;

@@ -48,7 +48,8 @@ CBrivoObj* CDocObj::GetActiveTimelineContainer()
 bool CDocObj::IsPreviewFrameActive()
 {
     CBrivoObj* pContainer = GetOpenTimelineContainer();
-    return GetSettings().m_nPreviewFrame != 0 && pContainer && !pContainer->IsSymbolEditor();
+    return GetSettings().m_nPreviewFrame != 0 && pContainer && !pContainer->IsSymbolEditor() &&
+           !IsPreviewLocked();
 }
 
 namespace

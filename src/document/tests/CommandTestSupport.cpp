@@ -97,15 +97,6 @@ SCommandRound RunCommandRound(CBrivoDoc& app, const std::function<void()>& fnCom
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult UndoRestores(const SCommandRound& r)
-{
-    if (r.after == r.before || r.strDescription.isEmpty())
-    {
-        return ::testing::AssertionFailure() << "the command changed nothing or recorded no undo state";
-    }
-    return bztest::BytesEqual(r.before, r.undone);
-}
-
 ::testing::AssertionResult RunCommandWithUndo(CBrivoDoc& app, const std::function<void()>& fnCommand,
                                               const QString& strDescription,
                                               const std::function<void()>& fnCheck)

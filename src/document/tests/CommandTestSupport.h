@@ -57,9 +57,6 @@ SCommandRound RunCommandRound(CBrivoDoc& app, const std::function<void()>& fnCom
 // The command changed the movie; Undo gives back the file before it byte for byte, Redo the file
 // after it.
 ::testing::AssertionResult UndoRedoRestore(const SCommandRound& r);
-// The Undo half of UndoRedoRestore alone, for a command that places a new unnamed object: Redo reads
-// that object back under the name "_", so the file after Redo differs in that name.
-::testing::AssertionResult UndoRestores(const SCommandRound& r);
 
 // Runs fnCommand on the document and checks the undo contract: with a description, one undo step
 // named strDescription is recorded, Undo restores the saved bytes of before and Redo those of after

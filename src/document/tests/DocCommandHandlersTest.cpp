@@ -92,7 +92,7 @@ TEST(DocCommandHandlers, SceneFrameAndInsertCommands)
         {
             EXPECT_EQ(r.strDescription, QString::fromLatin1(c.desc));
         }
-        EXPECT_TRUE(c.nId == 33209 ? UndoRestores(r) : UndoRedoRestore(r));
+        EXPECT_TRUE(UndoRedoRestore(r));
     }
 }
 

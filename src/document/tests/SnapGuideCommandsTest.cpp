@@ -9,6 +9,7 @@
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 
 namespace
 {
@@ -261,4 +262,30 @@ TEST(GuideCommands, AnObjectHeldByTwoGuidesStretches)
     const CDoubleRect after = pBox->GetBoundsInParent(0, false);
     EXPECT_NEAR(after.top, b.top - 200, 1e-6);
     EXPECT_NEAR(after.bottom, b.bottom, 1e-6);
+}
+
+namespace
+{
+// A movie clip whose guide shift the test calls directly.
+struct SGuideClip : CSpriteObj
+{
+    explicit SGuideClip(CBrivoObj* pParent)
+        : CSpriteObj(pParent, 0)
+    {
+    }
+    using CSceneObj::ShiftGuides;
+};
+} // namespace
+
+TEST(GuideCommands, AClipsGuidesFollowItsContentInTwipsWhenItsOriginMoves)
+{
+    SCommandMovie m;
+    auto* pClip = new SGuideClip(m.pScene);
+    m.pScene->AddChildTail(pClip);
+    pClip->AddGuide(true, 1000, false);
+    pClip->AddGuide(false, 500, false);
+    // The content moved by -(200, 100) twips; a guide drawn at a place of the content stays on it.
+    pClip->ShiftGuides(CDoublePoint(200, 100));
+    EXPECT_DOUBLE_EQ(pClip->GetGuide(0)->GetPosition(), 800);
+    EXPECT_DOUBLE_EQ(pClip->GetGuide(1)->GetPosition(), 400);
 }

@@ -266,7 +266,9 @@ TEST(InsertCommands, NewMovieClipAndButton)
             EXPECT_TRUE(pButton->GetStateChild(CButtonObj::STATE_UP)->HasChildren()); // the default face
         }
         EXPECT_EQ(r.strDescription, QStringLiteral("Insert ") + c.typeName);
-        EXPECT_TRUE(UndoRestores(r));
+        // The new object is unnamed, and stays so when Redo reads it back.
+        EXPECT_TRUE(ChildNamed(pScene, QString()));
+        EXPECT_TRUE(UndoRedoRestore(r));
     }
 }
 

@@ -424,11 +424,9 @@ void CSceneObj::OnChildRemovedAtIndex(int nIndex)
 
 void CSceneObj::ShiftGuides(const CDoublePoint& offset)
 {
-    for (CGuideLine*& p : m_aGuides)
+    // Guides and the offset are both in twips of this timeline.
+    for (CGuideLine* p : m_aGuides)
     {
-        const double d = (p->IsVertical() ? offset.x : offset.y) / 20.0; // guides are in pixels
-        CGuideLine* pMoved = new CGuideLine(p->IsVertical(), p->GetPosition() - d);
-        delete p;
-        p = pMoved;
+        p->SetPosition(p->GetPosition() - (p->IsVertical() ? offset.x : offset.y));
     }
 }

@@ -272,7 +272,8 @@ QString CSpriteObj::GetTypeName() const
 
 void CSpriteObj::SetName(const QString& strName)
 {
-    CSceneObj::SetName(MakeValidInstanceName(strName));
+    // A clip without a name stays without one (a movie file read back keeps it unnamed).
+    CSceneObj::SetName(MakeValidInstanceNameOrEmpty(strName));
 }
 
 void CSpriteObj::BumpContainerRevision()

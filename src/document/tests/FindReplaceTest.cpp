@@ -1,0 +1,148 @@
+// Finding text in object names and scripts, and replacing it one match at a time or all at once
+// as one undo step, through the application document.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ClipsCommandSupport.h"
+#include "RecordedMessages.h"
+#include "document/DocObj.h"
+
+namespace
+{
+constexpr int kNames = CDocObj::kFindNames;
+constexpr int kScripts = CDocObj::kFindScripts;
+constexpr int kForward = CDocObj::kFindForward;
+
+// Clips "Button1" and "button" (renamed from a and b); Button1's script mentions the button twice.
+struct SFindMovie : SClipsMovie
+{
+    SFindMovie()
+    {
+        a->SetNameRaw(QStringLiteral("Button1"));
+        b->SetNameRaw(QStringLiteral("button"));
+        a->SetScriptText(QStringLiteral("button.play();\nbutton.stop();\n"));
+        pDoc->SelectOnlyChild(pScene);
+        pScene->DeselectAll(false);
+    }
+    CBrivoObj* Selected() const { return pDoc->GetCurrentSymbol(); }
+};
+} // namespace
+
+TEST(FindInMovie, NamesAndScriptsAreSearchedAsTheOptionsSay)
+{
+    struct SCase
+    {
+        const char* pszName;
+        const char* pszPattern;
+        int nOptions;
+        const char* pszFound; // the name of the object found; null: nothing
+        bool bInScript;
+    };
+    const SCase aCases[] = {
+        {"names, any case", "BUTTON", kNames | kForward, "Button1", false},
+        {"names, whole name", "button", kNames | kForward | CDocObj::kFindWholeWord, "button", false},
+        {"names, match case", "button", kNames | kForward | CDocObj::kFindMatchCase, "button", false},
+        {"scripts only", "stop", kScripts | kForward, "Button1", true},
+        {"names only never look into scripts", "stop", kNames | kForward, nullptr, false},
+        {"whole word passes over longer words", "butto", kScripts | kForward | CDocObj::kFindWholeWord,
+         nullptr, false},
+        {"backward", "button", kNames, "button", false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SFindMovie m;
+        const bool bFound = m.pDoc->FindText(QString::fromLatin1(c.pszPattern), c.nOptions);
+        EXPECT_EQ(bFound, c.pszFound != nullptr);
+        if (!c.pszFound)
+        {
+            EXPECT_FALSE(m.pScene->HasSelection()); // the selection is left as it was
+            continue;
+        }
+        auto* s = AsSymbol(m.Selected());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->GetName(), QString::fromLatin1(c.pszFound));
+        EXPECT_EQ(s->GetScriptSelectionEnd() > s->GetScriptSelectionStart(), c.bInScript);
+    }
+}
+
+TEST(FindInMovie, ARepeatedSearchMovesOnInsideTheScriptThenToTheNextObject)
+{
+    SFindMovie m;
+    m.b->SetScriptText(QStringLiteral("button.play();\n"));
+    ASSERT_TRUE(m.pDoc->FindText(QStringLiteral("button"), kScripts | kForward));
+    const int nFirst = m.a->GetScriptSelectionStart();
+    ASSERT_TRUE(m.pDoc->FindText(QStringLiteral("button"), kScripts | kForward));
+    EXPECT_EQ(m.Selected(), m.a);
+    EXPECT_GT(m.a->GetScriptSelectionStart(), nFirst);
+    ASSERT_TRUE(m.pDoc->FindText(QStringLiteral("button"), kScripts | kForward));
+    EXPECT_EQ(m.Selected(), m.b);
+}
+
+TEST(FindReplace, ReplaceChangesTheCurrentMatchAsOneStepAndFindsTheNext)
+{
+    SFindMovie m;
+    ASSERT_TRUE(m.app.Find(QStringLiteral("button"), kNames | kForward));
+    EXPECT_EQ(m.Selected(), m.a);
+    EXPECT_TRUE(m.app.IsCurrentMatch(QStringLiteral("button"), kNames));
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app,
+        [&] { EXPECT_TRUE(m.app.ReplaceCurrent(QStringLiteral("button"), kNames, QStringLiteral("knob"))); },
+        QStringLiteral("Find/replace rename Button1"),
+        [&] { EXPECT_EQ(ChildNamed(m.pScene, QStringLiteral("knob1")), m.a); }));
+    // Replace: the current match, then the next one is selected.
+    SFindMovie again;
+    ASSERT_TRUE(again.app.Find(QStringLiteral("button"), kNames | kForward));
+    again.app.Replace(QStringLiteral("button"), kNames | kForward, QStringLiteral("knob"));
+    EXPECT_EQ(again.a->GetName(), QStringLiteral("knob1"));
+    EXPECT_EQ(again.Selected(), again.b);
+}
+
+TEST(FindReplace, ReplaceAllIsOneUndoStepOverNamesAndScripts)
+{
+    SFindMovie m;
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app,
+        [&] {
+            EXPECT_EQ(m.app.ReplaceAll(QStringLiteral("button"), kNames | kScripts, QStringLiteral("knob")),
+                      4);
+        },
+        QStringLiteral("Find/replace all"),
+        [&]
+        {
+            EXPECT_EQ(m.a->GetName(), QStringLiteral("knob1"));
+            EXPECT_EQ(m.b->GetName(), QStringLiteral("knob"));
+            EXPECT_FALSE(m.a->GetScriptText().contains(QStringLiteral("button")));
+            EXPECT_EQ(m.a->GetScriptText().count(QStringLiteral("knob")), 2);
+        }));
+    // A replace text holding the find text replaces each occurrence once.
+    SFindMovie again;
+    EXPECT_EQ(again.app.ReplaceAll(QStringLiteral("button"), kNames, QStringLiteral("button2")), 2);
+    EXPECT_EQ(again.b->GetName(), QStringLiteral("button2"));
+    EXPECT_EQ(again.a->GetName(), QStringLiteral("button21"));
+}
+
+TEST(FindReplace, ReplaceAllWithoutMatchesTellsOnceAndLeavesNoStep)
+{
+    SFindMovie m;
+    CRecordedMessages shown;
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app,
+        [&]
+        { EXPECT_EQ(m.app.ReplaceAll(QStringLiteral("slider"), kNames | kScripts, QStringLiteral("x")), 0); },
+        QString()));
+    ASSERT_EQ(shown.m_aTexts.size(), 1u);
+    EXPECT_EQ(shown.m_aTexts[0], QStringLiteral("Cannot find 'slider'"));
+}
+
+TEST(FindReplace, FindNextRepeatsTheLastSearch)
+{
+    SFindMovie m;
+    EXPECT_FALSE(m.app.UpdateMenuCommand(33015).bEnabled);
+    ASSERT_TRUE(m.app.Find(QStringLiteral("button"), kNames | kForward));
+    EXPECT_TRUE(m.app.UpdateMenuCommand(33015).bEnabled);
+    m.app.SetFindScope(0);
+    EXPECT_TRUE(m.app.RunMenuCommand(33015));
+    EXPECT_EQ(m.Selected(), m.b);
+}
