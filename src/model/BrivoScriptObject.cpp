@@ -9,6 +9,7 @@
 #include "model/ContentList.h"
 #include "model/ModelServices.h"
 #include "model/MovieDocument.h"
+#include "model/MovieScripting.h"
 
 // ---- The wrapper ----
 
@@ -450,6 +451,11 @@ KVObjectHandle CBrivoObj::GetScriptObject()
 
 bool CBrivoObj::GetProperty(const QString& strName, CKVValue& value, bool bFlag)
 {
+    if (IMovieScripting* pMovie = (IsDocObj() || IsContentList()) ? GetMovieScripting() : nullptr;
+        pMovie && pMovie->GetProperty(this, strName, value))
+    {
+        return true;
+    }
     const auto& tests = TypeTestProperties();
     if (auto it = tests.find(strName); it != tests.end())
     {
@@ -583,6 +589,11 @@ bool CBrivoObj::GetProperty(const QString& strName, CKVValue& value, bool bFlag)
 
 bool CBrivoObj::SetProperty(const QString& strName, const CKVValue& value, bool bFlag)
 {
+    if (IMovieScripting* pMovie = (IsDocObj() || IsContentList()) ? GetMovieScripting() : nullptr;
+        pMovie && pMovie->SetProperty(this, strName, value))
+    {
+        return true;
+    }
     CKVValue current;
     if (GetProperty(strName, current, bFlag) && current.LooseEquals(value))
     {
