@@ -258,6 +258,7 @@ void AddSheetsGallery(QGridLayout* pMain, QWidget* pWindow)
     pTree->AddPageOfClass<CSoundPage>();
     pTree->SetTreeLook();
     pTree->OnInitDialog();
+    pTree->setMinimumSize(0, 0);
     pTree->SetActivePage(1);
     pTree->GetActivePage()->UpdateEnabledState();
     auto* pTreeBox = Section(QStringLiteral("Tree property sheet (Sound page disabled)"), new QVBoxLayout);
@@ -284,11 +285,14 @@ void AddSheetsGallery(QGridLayout* pMain, QWidget* pWindow)
     auto* pGuide = Embedded(new CEditGuideDlg(pWindow, true, false, true, false));
     pGuide->SetPosition(12.345);
     pGuide->OnInitDialog();
+    pGuide->setMinimumSize(0, 0);
     auto* pGoto = Embedded(new GotoFrameDialog(pWindow));
     pGoto->Prepare(24, 4);
     pGoto->OnInitDialog();
+    pGoto->setMinimumSize(0, 0);
     auto* pDelete = Embedded(new CDelImageDlg(pWindow));
     pDelete->OnInitDialog();
+    pDelete->setMinimumSize(0, 0);
     auto* pDialogs = new QGridLayout;
     pDialogs->addWidget(new QLabel(pGuide->windowTitle()), 0, 0);
     pDialogs->addWidget(pGuide, 1, 0);
@@ -326,7 +330,9 @@ int main(int argc, char** argv)
     if (args.contains(QStringLiteral("--sheets")))
     {
         AddSheetsGallery(pMain, &window);
-        window.resize(1000, 700);
+        pMain->setColumnStretch(0, 1);
+        pMain->setColumnStretch(1, 1);
+        window.resize(1260, 780);
         window.move(0, 0);
         window.show();
         return Run(app, window);

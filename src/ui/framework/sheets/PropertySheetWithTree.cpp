@@ -74,6 +74,19 @@ CXSheetTabWidget::CXSheetTabWidget(QWidget* pParent)
 
 namespace
 {
+// A title as the tree and the header show it: "&&" stands for "&", a single "&" marks the mnemonic.
+QString StripMnemonic(const QString& strTitle)
+{
+    QString str;
+    for (int i = 0; i < strTitle.size(); ++i)
+    {
+        if (strTitle[i] == QLatin1Char('&') && i + 1 < strTitle.size())
+            ++i;
+        str += strTitle[i];
+    }
+    return str;
+}
+
 class CPageHeader : public QWidget
 {
 public:
@@ -108,7 +121,7 @@ protected:
         font.setBold(true);
         p.setFont(font);
         p.drawText(rc.adjusted(nMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   CPropertySheetWithTree::GetPageTitle(pPage));
+                   StripMnemonic(CPropertySheetWithTree::GetPageTitle(pPage)));
     }
 
 private:
@@ -348,7 +361,7 @@ void CPropertySheetWithTree::RebuildTree()
     m_pTree->clear();
     for (CXPropertyPage* pPage : m_aPages)
     {
-        auto* pItem = new QTreeWidgetItem(m_pTree, {GetPageTitle(pPage)});
+        auto* pItem = new QTreeWidgetItem(m_pTree, {StripMnemonic(GetPageTitle(pPage))});
         pItem->setData(0, Qt::UserRole, QVariant::fromValue(pPage));
         if (pPage == GetActivePage())
             m_pTree->setCurrentItem(pItem);

@@ -1,6 +1,7 @@
 #include "ui/framework/sheets/XPropertyPage.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include "foundation/StringTable.h"
@@ -64,6 +65,10 @@ bool CXPropertyPage::OnInitDialog()
         return true;
     m_bInitialized = true;
     m_pResizable->OnInitDialog();
+    // A page is often built before its sheet lays it out: its own layout, not that early size, says how
+    // small it may get.
+    if (layout())
+        setMinimumSize(layout()->minimumSize());
     return true;
 }
 

@@ -276,7 +276,7 @@ TEST(CPropertySheetWithTree, TheTreeLookListsThePagesAndHeadsThemWithTheirTitles
     EXPECT_TRUE(sheet.GetHeader()->isVisible());
     EXPECT_EQ(sheet.GetHeader()->height(), sheet.GetHeaderHeight());
     ASSERT_EQ(pTree->topLevelItemCount(), 2);
-    EXPECT_EQ(pTree->topLevelItem(1)->text(0), QStringLiteral("&Sound"));
+    EXPECT_EQ(pTree->topLevelItem(1)->text(0), QStringLiteral("Sound"));
 
     const QRect rcItem = pTree->visualItemRect(pTree->topLevelItem(1));
     QTest::mouseClick(pTree->viewport(), Qt::LeftButton, {}, rcItem.center());
