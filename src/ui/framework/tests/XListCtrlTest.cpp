@@ -133,11 +133,13 @@ TEST(CXListCtrl, EnterOnTheLastRowAndClicksBelowTheRowsAskForANewRow)
     QTest::keyClick(list.GetActiveEditor(), Qt::Key_Return);
     EXPECT_FALSE(list.IsEditing());
     EXPECT_EQ(list.GetItemText(1, 0), QStringLiteral("last"));
-    QTRY_COMPARE(inserts.size(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inserts.size(), 1);
 
     const QRect rcLast = list.GetCellRect(1, 0);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(rcLast.center().x(), rcLast.bottom() + 20));
-    QTRY_COMPARE(inserts.size(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inserts.size(), 2);
     // Right of the last column: no new row.
     list.header()->setStretchLastSection(false);
     list.header()->resizeSection(2, 40);
@@ -151,7 +153,8 @@ TEST(CXListCtrl, EnterOnTheLastRowAndClicksBelowTheRowsAskForANewRow)
     empty.show();
     QSignalSpy emptyInserts(&empty, &CXListCtrl::AutoInsert);
     QTest::mouseClick(empty.viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-    QTRY_COMPARE(emptyInserts.size(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(emptyInserts.size(), 1);
 }
 
 TEST(CXListCtrl, AClickElsewhereInTheProgramKeepsTheTypedText)
