@@ -1,11 +1,16 @@
 // Shows the interface framework's controls in one window, for screenshots under a virtual display
 // (scripts/screenshot-controls.sh) and for looking them over by hand.
-//   controlgallery [--classic] [--grab OUT.png]
-// --classic draws without the desktop theme; --grab saves the window and exits.
+//   controlgallery [--classic] [--sheets] [--grab OUT.png]
+// --classic draws without the desktop theme; --sheets shows the property sheets, the list control and the
+// small dialogs instead of the buttons and colours; --grab saves the window and exits.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,8 +25,11 @@
 #include "ui/framework/colour/RecentColours.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/controls/MemDC.h"
+#include "ui/framework/controls/XListCtrl.h"
 #include "ui/framework/controls/XStyle.h"
+#include "ui/framework/dialogs/SmallDialogs.h"
 #include "ui/framework/menus/MenuButton.h"
+#include "ui/framework/sheets/XPropertySheet.h"
 
 namespace
 {
@@ -171,7 +179,132 @@ QWidget* Colours()
     pGrid->addWidget(Fixed(pPreview, 110, 24), 3, 1);
     return Section(QStringLiteral("Colour buttons and line styles"), pGrid);
 }
+
+// ---- Sheets, lists and small dialogs ----
+
+// A page with a few controls; the sound page is shown disabled.
+class CGalleryPage : public CXPropertyPage
+{
+public:
+    CGalleryPage(const QString& strTitle, bool bEnabled)
+        : m_bEnabled(bEnabled)
+    {
+        SetTitle(strTitle);
+        auto* pLayout = new QVBoxLayout(this);
+        pLayout->addWidget(new QLabel(QStringLiteral("Frame rate:")));
+        pLayout->addWidget(new QLineEdit(QStringLiteral("12")));
+        pLayout->addWidget(new QCheckBox(QStringLiteral("Loop playback")));
+        pLayout->addStretch(1);
+    }
+    bool WantsEnabled() const override { return m_bEnabled; }
+
+private:
+    bool m_bEnabled;
+};
+
+class CGeneralPage : public CGalleryPage
+{
+public:
+    CGeneralPage()
+        : CGalleryPage(QStringLiteral("&General"), true)
+    {
+    }
+};
+
+class CSoundPage : public CGalleryPage
+{
+public:
+    CSoundPage()
+        : CGalleryPage(QStringLiteral("&Sound (disabled)"), false)
+    {
+    }
+};
+
+class CGalleryList : public CXListCtrl
+{
+public:
+    CGalleryList()
+    {
+        setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Value")});
+        const char* kRows[][3] = {
+            {"speed", "Number", "4"}, {"title", "String", "Intro"}, {"loop", "Boolean", "true"}};
+        for (int i = 0; i < 3; ++i)
+        {
+            InsertItem(i, QString::fromLatin1(kRows[i][0]));
+            SetItemText(i, 1, QString::fromLatin1(kRows[i][1]));
+            SetItemText(i, 2, QString::fromLatin1(kRows[i][2]));
+        }
+    }
+    int GetLastEditColumn() const override { return 2; }
+    bool IsEditBoxCell(int, int nColumn) const override { return nColumn != 1; }
+    bool IsComboCell(int, int nColumn) const override { return nColumn == 1; }
+    void FillCellCombo(int, int, QComboBox* pCombo) override
+    {
+        pCombo->addItems({QStringLiteral("Number"), QStringLiteral("String"), QStringLiteral("Boolean")});
+    }
+};
+
+template <class TSheet>
+TSheet* Embedded(TSheet* pSheet)
+{
+    pSheet->setWindowFlags(Qt::Widget);
+    return pSheet;
+}
+
+void AddSheetsGallery(QGridLayout* pMain, QWidget* pWindow)
+{
+    auto* pTree = Embedded(new CXPropertySheet(QStringLiteral("Preferences"), pWindow));
+    pTree->AddPageOfClass<CGeneralPage>();
+    pTree->AddPageOfClass<CSoundPage>();
+    pTree->SetTreeLook();
+    pTree->OnInitDialog();
+    pTree->setMinimumSize(0, 0);
+    pTree->SetActivePage(1);
+    pTree->GetActivePage()->UpdateEnabledState();
+    auto* pTreeBox = Section(QStringLiteral("Tree property sheet (Sound page disabled)"), new QVBoxLayout);
+    pTreeBox->layout()->addWidget(pTree);
+    pMain->addWidget(pTreeBox, 0, 0);
+
+    auto* pTabs = Embedded(new CXPropertySheet(QStringLiteral("Settings"), pWindow));
+    pTabs->AddPageOfClass<CGeneralPage>();
+    pTabs->AddPageOfClass<CSoundPage>();
+    auto* pEmpty = Embedded(new CXPropertySheet(QStringLiteral("Empty"), pWindow));
+    pEmpty->SetHideSingleTab(true);
+    auto* pTabsBox =
+        Section(QStringLiteral("Resizable sheet, and an empty one (single tab hidden)"), new QVBoxLayout);
+    pTabsBox->layout()->addWidget(pTabs);
+    pTabsBox->layout()->addWidget(pEmpty);
+    pMain->addWidget(pTabsBox, 0, 1);
+
+    auto* pList = new CGalleryList;
+    auto* pListBox = Section(QStringLiteral("List control (Value cell being edited)"), new QVBoxLayout);
+    pListBox->layout()->addWidget(pList);
+    pMain->addWidget(pListBox, 1, 0);
+    QTimer::singleShot(0, pList, [pList] { pList->EditCell(1, 2); });
+
+    auto* pGuide = Embedded(new CEditGuideDlg(pWindow, true, false, true, false));
+    pGuide->SetPosition(12.345);
+    pGuide->OnInitDialog();
+    pGuide->setMinimumSize(0, 0);
+    auto* pGoto = Embedded(new GotoFrameDialog(pWindow));
+    pGoto->Prepare(24, 4);
+    pGoto->OnInitDialog();
+    pGoto->setMinimumSize(0, 0);
+    auto* pDelete = Embedded(new CDelImageDlg(pWindow));
+    pDelete->OnInitDialog();
+    pDelete->setMinimumSize(0, 0);
+    auto* pDialogs = new QGridLayout;
+    pDialogs->addWidget(new QLabel(pGuide->windowTitle()), 0, 0);
+    pDialogs->addWidget(pGuide, 1, 0);
+    pDialogs->addWidget(new QLabel(pGoto->windowTitle()), 0, 1);
+    pDialogs->addWidget(pGoto, 1, 1);
+    pDialogs->addWidget(new QLabel(pDelete->windowTitle()), 2, 0, 1, 2);
+    pDialogs->addWidget(pDelete, 3, 0, 1, 2);
+    pMain->addWidget(Section(QStringLiteral("Small dialogs"), pDialogs), 1, 1);
+}
 } // namespace
+
+int Run(QApplication& app, QWidget& window);
 
 int main(int argc, char** argv)
 {
@@ -194,6 +327,16 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("Brivo Zanth controls"));
     auto* pMain = new QGridLayout(&window);
+    if (args.contains(QStringLiteral("--sheets")))
+    {
+        AddSheetsGallery(pMain, &window);
+        pMain->setColumnStretch(0, 1);
+        pMain->setColumnStretch(1, 1);
+        window.resize(1260, 780);
+        window.move(0, 0);
+        window.show();
+        return Run(app, window);
+    }
     pMain->addWidget(Buttons(), 0, 0);
     pMain->addWidget(Checks(), 1, 0);
     pMain->addWidget(Colours(), 0, 1);
@@ -214,6 +357,12 @@ int main(int argc, char** argv)
     window.resize(1260, 780);
     window.move(0, 0);
     window.show();
+    return Run(app, window);
+}
+
+int Run(QApplication& app, QWidget& window)
+{
+    const QStringList args = app.arguments();
     const int nGrab = args.indexOf(QStringLiteral("--grab"));
     if (nGrab >= 0 && nGrab + 1 < args.size())
     {

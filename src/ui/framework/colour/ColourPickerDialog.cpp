@@ -63,7 +63,7 @@ int RoundHalfUp(double d)
 } // namespace
 
 ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pParent)
-    : QDialog(pParent)
+    : CXDialog(IDD, pParent)
     , m_color(clr)
     , m_initial(clr)
     , m_pViews(new QStackedWidget)
@@ -457,12 +457,12 @@ void ModalColourPickerDialog::accept()
     m_color.m_nAlpha = uint8_t(AlphaByte());
     AddRecentColour(m_color);
     SaveViewAndMode();
-    QDialog::accept();
+    CXDialog::accept();
 }
 
 void ModalColourPickerDialog::reject()
 {
     m_color = m_initial;
     SaveViewAndMode();
-    QDialog::reject();
+    CXDialog::reject();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QDialog>
-
 #include "foundation/Color.h"
+#include "ui/framework/dialogs/XDialog.h"
 
 class CColorPaletteButton;
 class CColourField;
@@ -19,12 +18,13 @@ class XColorButton;
 // in one of six channel modes, the web-safe palette, the standard named colours or the movie's library
 // colours, with edits for the channels, the hex code and alpha, a swatch of new against initial colour and
 // the recently used colours. The view and the mode are remembered in the profile ("MColPicker").
-class ModalColourPickerDialog : public QDialog
+class ModalColourPickerDialog : public CXDialog
 {
     Q_OBJECT
 public:
     enum
     {
+        IDD = 5050,
         ID_STANDARD_LIST = 2552,
         ID_FIELD = 1001,
         ID_SLIDER = 1000,

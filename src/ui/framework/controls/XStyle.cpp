@@ -156,6 +156,12 @@ QColor GetSysColor(ESysColor nColor)
         return pal.color(QPalette::HighlightedText);
     case COLOR_WINDOWTEXT:
         return pal.color(QPalette::WindowText);
+    case COLOR_INACTIVECAPTION:
+        return pal.color(QPalette::Inactive, QPalette::Highlight);
+    case COLOR_GRADIENTINACTIVECAPTION:
+        return pal.color(QPalette::Midlight);
+    case COLOR_CAPTIONTEXT:
+        return pal.color(QPalette::Inactive, QPalette::HighlightedText);
     }
     return {};
 }

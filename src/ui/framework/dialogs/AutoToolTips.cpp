@@ -19,6 +19,7 @@ namespace
 {
 CXAutoToolTips::HelpFn s_fnHelp;
 CXAutoToolTips::StatusFn s_fnStatus;
+bool s_bContextHelp = true;
 
 void ShowStatus(const QString& strText)
 {
@@ -52,6 +53,16 @@ CXAutoToolTips::CXAutoToolTips(QWidget* pWnd)
 void CXAutoToolTips::SetHelpHandler(HelpFn fn)
 {
     s_fnHelp = std::move(fn);
+}
+
+bool CXAutoToolTips::IsContextHelpEnabled()
+{
+    return s_bContextHelp;
+}
+
+void CXAutoToolTips::EnableContextHelp(bool bEnable)
+{
+    s_bContextHelp = bEnable;
 }
 
 void CXAutoToolTips::SetStatusHandler(StatusFn fn)

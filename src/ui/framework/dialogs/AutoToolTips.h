@@ -36,6 +36,9 @@ public:
     // Where help requests go (help id, topic): the program opens its help pages, tests record them.
     using HelpFn = std::function<void(int nHelpId, uint32_t nTopic)>;
     static void SetHelpHandler(HelpFn fn);
+    // Whether windows offer What's-This help (the program's setting; on by default).
+    static bool IsContextHelpEnabled();
+    static void EnableContextHelp(bool bEnable);
     // Where status prompts go; by default the active frame's message pane.
     using StatusFn = std::function<void(const QString&)>;
     static void SetStatusHandler(StatusFn fn);

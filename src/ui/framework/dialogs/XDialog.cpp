@@ -18,6 +18,8 @@ CXDialog::CXDialog(int nTemplateId, QWidget* pParent)
     , m_pToolTips(new CXAutoToolTips(this))
 {
     setProperty("bzTemplateId", nTemplateId);
+    // Set before the window first shows: changing a window's flags hides it again.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, CXAutoToolTips::IsContextHelpEnabled());
 }
 
 CXDialog::~CXDialog() = default;
@@ -29,12 +31,7 @@ void CXDialog::ShowDlgControl(int nId, bool bShow)
 
 void CXDialog::ShowChild(QWidget* pWnd, bool bShow)
 {
-    if (!pWnd)
-        return;
-    if (!bShow)
-        pWnd->hide();
-    else if (pWnd->isHidden())
-        pWnd->show();
+    ShowChildControl(pWnd, bShow);
 }
 
 void CXDialog::EnableDlgControl(int nId, bool bEnable)
@@ -52,16 +49,8 @@ void CXDialog::SetEnabledState(bool bEnabled)
 {
     if (!m_bInitialized)
         return;
-    const bool bWasDisabled = !isEnabled();
-    if (bWasDisabled)
-        setEnabled(true); // the dialog window is never left disabled; only its children are
-    if (bEnabled != m_bEnabled)
-    {
-        m_bEnabled = bEnabled;
-        PropagateEnabledState(this, bEnabled, [this](QWidget* p, bool b) { EnableChild(p, b); });
-    }
-    if (bWasDisabled)
-        repaint();
+    ApplyWindowEnabledState(this, this, m_bEnabled, bEnabled,
+                            [this](QWidget* p, bool b) { EnableChild(p, b); });
 }
 
 void CXDialog::UpdateEnabledState()
@@ -108,7 +97,6 @@ bool CXDialog::OnInitDialog()
             move(rc.topLeft());
         }
     }
-    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/XDialog.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
+#include "ui/framework/sheets/XPropertyPage.h"
 
 namespace
 {
@@ -68,12 +69,7 @@ void XPanelBase::ShowDlgControl(int nId, bool bShow)
 
 void XPanelBase::ShowChild(QWidget* pWnd, bool bShow)
 {
-    if (!pWnd)
-        return;
-    if (!bShow)
-        pWnd->hide();
-    else if (pWnd->isHidden())
-        pWnd->show();
+    ShowChildControl(pWnd, bShow);
 }
 
 void XPanelBase::EnableDlgControl(int nId, bool bEnable)
@@ -89,16 +85,33 @@ void XPanelBase::EnableChild(QWidget* pWnd, bool bEnable)
 
 void XPanelBase::SetEnabled(bool bEnable)
 {
-    const bool bWasDisabled = !isEnabled();
+    ApplyWindowEnabledState(this, GetDialog(), m_bEnabled, bEnable,
+                            [this](QWidget* p, bool b) { EnableChild(p, b); });
+}
+
+void ApplyWindowEnabledState(QWidget* pWindow, QWidget* pControls, bool& bState, bool bEnable,
+                             const std::function<void(QWidget*, bool)>& fnEnableChild)
+{
+    const bool bWasDisabled = !pWindow->isEnabled();
     if (bWasDisabled)
-        setEnabled(true); // the panel window stays usable; only its controls carry the state
-    if (bEnable != m_bEnabled)
+        pWindow->setEnabled(true); // the window stays usable; only its controls carry the state
+    if (bEnable != bState)
     {
-        m_bEnabled = bEnable;
-        PropagateEnabledState(GetDialog(), bEnable, [this](QWidget* p, bool b) { EnableChild(p, b); });
+        bState = bEnable;
+        PropagateEnabledState(pControls, bEnable, fnEnableChild);
     }
     if (bWasDisabled)
-        repaint();
+        pWindow->repaint();
+}
+
+void ShowChildControl(QWidget* pWnd, bool bShow)
+{
+    if (!pWnd)
+        return;
+    if (!bShow)
+        pWnd->hide();
+    else if (pWnd->isHidden())
+        pWnd->show();
 }
 
 void PropagateEnabledState(QWidget* pParent, bool bEnable,
@@ -114,6 +127,8 @@ void PropagateEnabledState(QWidget* pParent, bool bEnable,
             pDialog->SetEnabledState(bEnable);
         else if (auto* pPanel = qobject_cast<XPanelBase*>(pChild))
             pPanel->SetEnabled(bEnable);
+        else if (auto* pPage = qobject_cast<CXPropertyPage*>(pChild))
+            pPage->SetEnabledState(bEnable);
         else if (pChild->layout() && !pChild->inherits("QAbstractButton") &&
                  !pChild->inherits("QAbstractSpinBox") && !pChild->inherits("QComboBox") &&
                  !pChild->inherits("QLineEdit") && !pChild->inherits("QAbstractScrollArea") &&

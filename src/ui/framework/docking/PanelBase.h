@@ -51,3 +51,9 @@ private:
 // own way, any other control goes through pfnEnableChild. Shared by dialogs, pages and panels.
 void PropagateEnabledState(QWidget* pParent, bool bEnable,
                            const std::function<void(QWidget*, bool)>& fnEnableChild);
+// Applies an enabled state to a dialog, page or panel: the window itself stays enabled, and its controls
+// (under pControls) change only when the state bState changes.
+void ApplyWindowEnabledState(QWidget* pWindow, QWidget* pControls, bool& bState, bool bEnable,
+                             const std::function<void(QWidget*, bool)>& fnEnableChild);
+// Shows or hides one control of a dialog, page or panel; a control already showing is left alone.
+void ShowChildControl(QWidget* pWnd, bool bShow);

@@ -368,6 +368,18 @@ TEST_F(ColourChooser, CancelKeepsTheColourButStoresViewAndMode)
     EXPECT_TRUE(again.GetEdit(2223)->isReadOnly());
 }
 
+TEST_F(ColourChooser, StandsOnTheDialogBaseAndDisablesItsControlsWithIt)
+{
+    ModalColourPickerDialog dlg(CColor(10, 20, 30, 255));
+    dlg.show();
+    EXPECT_EQ(dlg.GetTemplateId(), ModalColourPickerDialog::IDD);
+    dlg.SetEnabledState(false);
+    EXPECT_TRUE(dlg.isEnabled());
+    EXPECT_FALSE(dlg.GetEdit(1816)->isEnabled());
+    dlg.SetEnabledState(true);
+    EXPECT_TRUE(dlg.GetEdit(1816)->isEnabled());
+}
+
 TEST_F(ColourChooser, DoubleClickOnAStandardColourChoosesIt)
 {
     ModalColourPickerDialog dlg(CColor(0, 0, 0, 255));

@@ -1,0 +1,175 @@
+#include "ui/framework/controls/XListCtrl.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "FrameworkTestSupport.h"
+
+namespace
+{
+// Three columns: a name edited in a box, a kind picked from a list, and a read-only note.
+class CTestList : public CXListCtrl
+{
+public:
+    explicit CTestList(int nRows)
+    {
+        setColumnCount(3);
+        setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Kind"), QStringLiteral("Note")});
+        for (int i = 0; i < nRows; ++i)
+        {
+            InsertItem(i, QStringLiteral("row%1").arg(i));
+            SetItemText(i, 1, QStringLiteral("Number"));
+        }
+        resize(360, 200);
+    }
+    int GetLastEditColumn() const override { return 2; }
+    bool IsEditBoxCell(int, int nColumn) const override { return nColumn == 0; }
+    bool IsComboCell(int, int nColumn) const override { return nColumn == 1; }
+    void FillCellCombo(int, int, QComboBox* pCombo) override
+    {
+        pCombo->addItems({QStringLiteral("Number"), QStringLiteral("String"), QStringLiteral("Boolean")});
+    }
+};
+
+QPoint CellCentre(CTestList& list, int nRow, int nColumn)
+{
+    return list.GetCellRect(nRow, nColumn).center();
+}
+} // namespace
+
+TEST(CXListCtrl, AClickOpensTheCellsEditorAndEscDropsWhatWasTyped)
+{
+    CTestList list(3);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(list, 1, 0));
+    ASSERT_TRUE(list.IsEditing());
+    ASSERT_NE(list.GetEditBox(), nullptr);
+    EXPECT_EQ(list.GetEditBox()->text(), QStringLiteral("row1"));
+    EXPECT_EQ(list.GetEditBox()->selectedText(), QStringLiteral("row1"));
+    QLineEdit* pEdit = list.GetEditBox();
+    // A click on the cell being edited changes nothing.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(list, 1, 0));
+    EXPECT_EQ(list.GetEditBox(), pEdit);
+
+    QTest::keyClicks(pEdit, QStringLiteral("renamed"));
+    QTest::keyClick(pEdit, Qt::Key_Escape);
+    EXPECT_FALSE(list.IsEditing());
+    EXPECT_EQ(list.GetItemText(1, 0), QStringLiteral("row1"));
+
+    // Finishing keeps the typed text.
+    list.EditCell(1, 0);
+    list.GetEditBox()->setText(QStringLiteral("kept"));
+    list.FinishInPlaceEdit();
+    EXPECT_EQ(list.GetItemText(1, 0), QStringLiteral("kept"));
+}
+
+TEST(CXListCtrl, TheDropDownCellSelectsItsTextAndWritesThePickedEntry)
+{
+    CTestList list(2);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.EditCell(0, 1);
+    ASSERT_NE(list.GetComboBox(), nullptr);
+    EXPECT_EQ(list.GetComboBox()->currentText(), QStringLiteral("Number"));
+    EXPECT_EQ(list.GetComboBox()->count(), 3);
+    list.GetComboBox()->setCurrentIndex(2);
+    Q_EMIT list.GetComboBox()->activated(2);
+    EXPECT_EQ(list.GetItemText(0, 1), QStringLiteral("Boolean"));
+}
+
+TEST(CXListCtrl, TabAndArrowsWalkTheEditableCellsAndWrap)
+{
+    CTestList list(2);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.EditCell(0, 0);
+    QTest::keyClick(list.GetActiveEditor(), Qt::Key_Tab);
+    EXPECT_EQ(list.GetEditColumn(), 1);
+    // The note column is not editable: Tab goes on to the next row.
+    QTest::keyClick(list.GetActiveEditor(), Qt::Key_Tab);
+    EXPECT_EQ(list.GetEditRow(), 1);
+    EXPECT_EQ(list.GetEditColumn(), 0);
+    QTest::keyClick(list.GetActiveEditor(), Qt::Key_Tab);
+    QTest::keyClick(list.GetActiveEditor(), Qt::Key_Tab);
+    // From the last editable cell back to the first one.
+    EXPECT_EQ(list.GetEditRow(), 0);
+    EXPECT_EQ(list.GetEditColumn(), 0);
+    QTest::keyClick(list.GetActiveEditor(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(list.GetEditRow(), 1);
+    EXPECT_EQ(list.GetEditColumn(), 1);
+    // Down from the last row wraps to the first; Up wraps the other way.
+    list.EditCell(1, 0);
+    QTest::keyClick(list.GetActiveEditor(), Qt::Key_Down);
+    EXPECT_EQ(list.GetEditRow(), 0);
+    QTest::keyClick(list.GetActiveEditor(), Qt::Key_Up);
+    EXPECT_EQ(list.GetEditRow(), 1);
+
+    // A one-row list: Up ends editing.
+    CTestList single(1);
+    single.show();
+    single.EditCell(0, 0);
+    QTest::keyClick(single.GetActiveEditor(), Qt::Key_Up);
+    EXPECT_FALSE(single.IsEditing());
+}
+
+TEST(CXListCtrl, EnterOnTheLastRowAndClicksBelowTheRowsAskForANewRow)
+{
+    CTestList list(2);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy inserts(&list, &CXListCtrl::AutoInsert);
+    QSignalSpy selections(&list, &CXListCtrl::SelChange);
+
+    list.EditCell(0, 0);
+    QTest::keyClick(list.GetActiveEditor(), Qt::Key_Return);
+    EXPECT_EQ(list.GetEditRow(), 1); // Enter on another row moves down
+    list.GetEditBox()->setText(QStringLiteral("last"));
+    QTest::keyClick(list.GetActiveEditor(), Qt::Key_Return);
+    EXPECT_FALSE(list.IsEditing());
+    EXPECT_EQ(list.GetItemText(1, 0), QStringLiteral("last"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inserts.size(), 1);
+
+    const QRect rcLast = list.GetCellRect(1, 0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(rcLast.center().x(), rcLast.bottom() + 20));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inserts.size(), 2);
+    // Right of the last column: no new row.
+    list.header()->setStretchLastSection(false);
+    list.header()->resizeSection(2, 40);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      QPoint(list.viewport()->width() - 3, rcLast.center().y()));
+    QApplication::processEvents();
+    EXPECT_EQ(inserts.size(), 2);
+    EXPECT_EQ(selections.size(), 2);
+
+    CTestList empty(0);
+    empty.show();
+    QSignalSpy emptyInserts(&empty, &CXListCtrl::AutoInsert);
+    QTest::mouseClick(empty.viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(emptyInserts.size(), 1);
+}
+
+TEST(CXListCtrl, AClickElsewhereInTheProgramKeepsTheTypedText)
+{
+    QWidget window;
+    auto* pList = new CTestList(2);
+    pList->setParent(&window);
+    auto* pOther = new QLineEdit(&window);
+    pOther->move(0, 220);
+    window.resize(400, 260);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    pList->EditCell(0, 0);
+    pList->GetEditBox()->setText(QStringLiteral("typed"));
+    QTest::mouseClick(pOther, Qt::LeftButton);
+    EXPECT_FALSE(pList->IsEditing());
+    EXPECT_EQ(pList->GetItemText(0, 0), QStringLiteral("typed"));
+}
