@@ -1,6 +1,6 @@
-// Shape geometry: the boolean union of two polygons of N vertices each (wavy circles that cross each
-// other about 2 N / 10 times), and the constrained triangulation of a simple polygon of N points (a
-// circle with a seeded radial jitter), from point insertion through constraints to the removal of
+// Shape geometry: the boolean union and intersection of two polygons of N vertices each (wavy circles
+// that cross each other about 2 N / 10 times), and the constrained triangulation of a simple polygon of N
+// points (a circle with a seeded radial jitter), from point insertion through constraints to the removal of
 // the outside.
 #include <cmath>
 #include <memory>
@@ -47,7 +47,8 @@ std::unique_ptr<CShapeCore> PolygonShape(const std::vector<QPoint>& pts)
     return shape;
 }
 
-void BM_BooleanUnion(benchmark::State& state)
+// Both operands are built from the shapes in each iteration, as the shape commands do.
+void BooleanOperation(benchmark::State& state, int nOp)
 {
     const int n = int(state.range(0));
     const auto a = PolygonShape(WavyCircle(n, 10000, 10000, 8000, 0.1));
@@ -56,12 +57,23 @@ void BM_BooleanUnion(benchmark::State& state)
     {
         std::unique_ptr<CBoolPolygon> p(CBoolPolygon::FromShape(*a, nullptr));
         std::unique_ptr<CBoolPolygon> q(CBoolPolygon::FromShape(*b, nullptr));
-        std::unique_ptr<CBoolPolygon> r(CBoolPolygon::Combine(p.get(), q.get(), BOOL_UNION));
+        std::unique_ptr<CBoolPolygon> r(CBoolPolygon::Combine(p.get(), q.get(), nOp));
         benchmark::DoNotOptimize(r.get());
     }
     state.SetItemsProcessed(state.iterations() * 2 * n);
 }
-BENCHMARK(BM_BooleanUnion)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_BooleanUnion(benchmark::State& state)
+{
+    BooleanOperation(state, BOOL_UNION);
+}
+BENCHMARK(BM_BooleanUnion)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_BooleanIntersect(benchmark::State& state)
+{
+    BooleanOperation(state, BOOL_INTERSECT);
+}
+BENCHMARK(BM_BooleanIntersect)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_Triangulate(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 #include "Archive.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include <QByteArray>
@@ -315,6 +316,61 @@ uint64_t ReadStringLength(CArchive& ar, int* pCharSize)
     ar >> qwLength;
     return qwLength;
 }
+
+// Short strings read lately, by a hash of their bytes: a string read again shares the text of the
+// first instead of allocating its own copy (names, fonts and values repeat throughout a movie).
+constexpr size_t kStringCacheSize = 256;
+constexpr uint64_t kMaxCachedStringLength = 32;
+
+// A quick hash of a few bytes, eight at a time.
+uint64_t HashShortBytes(const uint8_t* p, size_t n)
+{
+    constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    uint64_t nHash = n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        uint64_t w = 0;
+        std::memcpy(&w, p + i, 8);
+        nHash = (nHash ^ w) * kMix;
+        nHash ^= nHash >> 29;
+    }
+    uint64_t w = 0;
+    std::memcpy(&w, p + i, n - i);
+    nHash = (nHash ^ w) * kMix;
+    return nHash ^ (nHash >> 32);
+}
+
+// Reads the characters of a wide string whose length was read and checked.
+void ReadWideString(const uint8_t* p, QString& str, uint64_t nLength)
+{
+    const size_t nBytes = nLength * 2;
+    QString* pCached = nullptr;
+    if (std::endian::native == std::endian::little && nLength != 0 && nLength <= kMaxCachedStringLength)
+    {
+        thread_local std::array<QString, kStringCacheSize> s_aStringCache;
+        pCached = &s_aStringCache[HashShortBytes(p, nBytes) % kStringCacheSize];
+        if (pCached->size() == static_cast<qsizetype>(nLength) &&
+            std::memcmp(pCached->utf16(), p, nBytes) == 0)
+        {
+            str = *pCached;
+            return;
+        }
+    }
+    str.resize(static_cast<qsizetype>(nLength));
+    std::memcpy(str.data(), p, nBytes);
+    if constexpr (std::endian::native != std::endian::little)
+    {
+        for (QChar& c : str)
+        {
+            c = QChar(static_cast<char16_t>((c.unicode() >> 8) | (c.unicode() << 8)));
+        }
+    }
+    if (pCached)
+    {
+        *pCached = str;
+    }
+}
 } // namespace
 
 CArchive& CArchive::operator<<(const QString& str)
@@ -349,23 +405,14 @@ CArchive& CArchive::operator>>(QString& str)
     {
         ThrowEndOfFile();
     }
-    const uint8_t* p = m_pLoadData + m_nLoadPos;
     if (nCharSize == 2)
     {
-        str.resize(static_cast<qsizetype>(nLength));
-        std::memcpy(str.data(), p, nLength * 2);
-        if constexpr (std::endian::native != std::endian::little)
-        {
-            for (QChar& c : str)
-            {
-                c = QChar(static_cast<char16_t>((c.unicode() >> 8) | (c.unicode() << 8)));
-            }
-        }
+        ReadWideString(m_pLoadData + m_nLoadPos, str, nLength);
         m_nLoadPos += nLength * 2;
     }
     else
     {
-        str = DecodeWindows1252(reinterpret_cast<const char*>(p), nLength);
+        str = DecodeWindows1252(reinterpret_cast<const char*>(m_pLoadData + m_nLoadPos), nLength);
         m_nLoadPos += nLength;
     }
     return *this;

@@ -161,6 +161,43 @@ TEST(CArchive, WideStringFormAtEachLengthEscape)
     }
 }
 
+// Short strings read again share the text read first; each must still read back as written, and
+// changing one read string must not change another or a later read.
+TEST(CArchive, RepeatedStringsReadBackAsWrittenAndStayIndependent)
+{
+    std::vector<QString> written;
+    for (int i = 0; i < 3000; ++i)
+    {
+        // Repeats, near-misses of one character, every length around the longest shared one, and text
+        // beyond Latin-1.
+        written.push_back(QStringLiteral("Shape %1").arg(i % 37));
+        written.push_back(QString(i % 40 + 1, QChar(u'a' + i % 3)));
+        written.push_back(QStringLiteral("\u00e9t\u00e9 %1").arg(i % 5));
+        written.push_back(i % 7 ? QStringLiteral("x") : QString());
+    }
+    const Bytes bytes = Store(
+        [&](CArchive& ar)
+        {
+            for (const QString& str : written)
+            {
+                ar << str;
+            }
+            ar << QStringLiteral("Shape 1") << QStringLiteral("Shape 1");
+        });
+    Load(bytes,
+         [&](CArchive& ar)
+         {
+             for (size_t i = 0; i < written.size(); ++i)
+             {
+                 ASSERT_EQ(ar.ReadString(), written[i]) << i;
+             }
+             QString a = ar.ReadString();
+             a[0] = QChar(u'X');
+             EXPECT_EQ(ar.ReadString(), QStringLiteral("Shape 1"));
+             EXPECT_EQ(a, QStringLiteral("Xhape 1"));
+         });
+}
+
 TEST(CArchive, NarrowStringFormAtEachLengthEscape)
 {
     struct

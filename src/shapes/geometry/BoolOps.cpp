@@ -247,6 +247,159 @@ void InsertIntersection(CBoolVertex* pNew, CBoolVertex* v, CBoolVertex* g)
 }
 } // namespace
 
+// ---- Candidate edge pairs ----
+
+namespace
+{
+// An input edge (v to the next input vertex g) with the bounds of its control polygon, grown by how far
+// the nudges of its ends may move them.
+struct SSweepEdge
+{
+    CBoolPolygon* pRing = nullptr;
+    CBoolVertex* v = nullptr;
+    CBoolVertex* g = nullptr;
+    double dLeft = 0.0;
+    double dTop = 0.0;
+    double dRight = 0.0;
+    double dBottom = 0.0;
+
+    bool IsFinite() const
+    {
+        return std::isfinite(dLeft) && std::isfinite(dTop) && std::isfinite(dRight) && std::isfinite(dBottom);
+    }
+};
+
+// A nudge moves a vertex 0.00001 along a straight edge and a parameter step of 0.00001 along a curve
+// (at most a few times that step times the curve's size). An edge's ends are nudged along it or along
+// its neighbours, so its bounds grow by a margin far above what even many nudges of one end add up to.
+constexpr double kMarginAbsolute = 0.001;
+constexpr double kMarginOfSize = 0.001;
+
+// The input edges of a chain in the order the rings and their vertices come.
+std::vector<SSweepEdge> InputEdges(CBoolPolygon* pChain)
+{
+    std::vector<SSweepEdge> edges;
+    std::vector<double> size;
+    for (CBoolPolygon* u = pChain; u; u = u->Next())
+    {
+        const size_t nFirst = edges.size();
+        for (CBoolVertex* v = u->First(); v;)
+        {
+            CBoolVertex* g = SBoolOps::NextInput(*u, v);
+            if (!g)
+            {
+                break;
+            }
+            SSweepEdge e;
+            e.pRing = u;
+            e.v = v;
+            e.g = g;
+            const CDoublePointArray c = ControlPolygon(v->pt, SBoolOps::ReadEdge(*u, *v), g->pt);
+            e.dLeft = e.dRight = c[0].x;
+            e.dTop = e.dBottom = c[0].y;
+            for (const CDoublePoint& pt : c)
+            {
+                e.dLeft = std::min(e.dLeft, pt.x);
+                e.dRight = std::max(e.dRight, pt.x);
+                e.dTop = std::min(e.dTop, pt.y);
+                e.dBottom = std::max(e.dBottom, pt.y);
+            }
+            edges.push_back(e);
+            v = g == u->First() ? nullptr : g;
+        }
+        const size_t n = edges.size() - nFirst;
+        size.resize(n);
+        for (size_t i = 0; i < n; ++i)
+        {
+            const SSweepEdge& e = edges[nFirst + i];
+            size[i] = std::max(e.dRight - e.dLeft, e.dBottom - e.dTop);
+        }
+        const bool bClosed = !u->IsOpen();
+        for (size_t i = 0; i < n; ++i)
+        {
+            double dSize = size[i];
+            if (i > 0 || bClosed)
+            {
+                dSize = std::max(dSize, size[(i + n - 1) % n]);
+            }
+            if (i + 1 < n || bClosed)
+            {
+                dSize = std::max(dSize, size[(i + 1) % n]);
+            }
+            const double dMargin = kMarginAbsolute + kMarginOfSize * dSize;
+            SSweepEdge& e = edges[nFirst + i];
+            e.dLeft -= dMargin;
+            e.dTop -= dMargin;
+            e.dRight += dMargin;
+            e.dBottom += dMargin;
+        }
+    }
+    return edges;
+}
+
+// The pairs of an edge of a and an edge of b whose grown bounds meet, by a sweep over the left sides:
+// each edge is compared only with the other side's edges still open at its left side. Edges with
+// bounds that are not numbers pair with everything. The pairs come sorted, as the all-pairs loop meets
+// them.
+std::vector<std::pair<uint32_t, uint32_t>> CandidatePairs(const std::vector<SSweepEdge>& a,
+                                                          const std::vector<SSweepEdge>& b)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    std::vector<uint32_t> order[2];
+    const std::vector<SSweepEdge>* sides[2] = {&a, &b};
+    for (int s = 0; s < 2; ++s)
+    {
+        const std::vector<SSweepEdge>& edges = *sides[s];
+        for (uint32_t i = 0; i < edges.size(); ++i)
+        {
+            if (edges[i].IsFinite())
+            {
+                order[s].push_back(i);
+                continue;
+            }
+            for (uint32_t j = 0; j < sides[1 - s]->size(); ++j)
+            {
+                pairs.emplace_back(s == 0 ? i : j, s == 0 ? j : i);
+            }
+        }
+        std::sort(order[s].begin(), order[s].end(),
+                  [&edges](uint32_t x, uint32_t y) { return edges[x].dLeft < edges[y].dLeft; });
+    }
+    std::vector<uint32_t> active[2];
+    size_t next[2] = {0, 0};
+    while (next[0] < order[0].size() || next[1] < order[1].size())
+    {
+        const int s = next[1] >= order[1].size() || (next[0] < order[0].size() &&
+                                                     a[order[0][next[0]]].dLeft <= b[order[1][next[1]]].dLeft)
+                          ? 0
+                          : 1;
+        const uint32_t i = order[s][next[s]++];
+        const SSweepEdge& e = (*sides[s])[i];
+        std::vector<uint32_t>& others = active[1 - s];
+        const std::vector<SSweepEdge>& otherEdges = *sides[1 - s];
+        size_t nKept = 0;
+        for (const uint32_t j : others)
+        {
+            const SSweepEdge& o = otherEdges[j];
+            if (o.dRight < e.dLeft)
+            {
+                continue; // closed for good: every later edge starts further right
+            }
+            others[nKept++] = j;
+            if (o.dTop <= e.dBottom && e.dTop <= o.dBottom)
+            {
+                pairs.emplace_back(s == 0 ? i : j, s == 0 ? j : i);
+            }
+        }
+        others.resize(nKept);
+        active[s].push_back(i);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+} // namespace
+
 void SBoolOps::FindIntersections(CBoolPolygon* p, CBoolPolygon* q)
 {
     for (CBoolPolygon* u = p; u; u = u->m_pNext)
@@ -260,55 +413,41 @@ void SBoolOps::FindIntersections(CBoolPolygon* p, CBoolPolygon* q)
             }
         }
     }
+    // Every edge of p against every edge of q, in ring and vertex order, but only the pairs whose
+    // bounds can meet: the others find nothing and nudge nothing. The order matters, since a nudge
+    // moves a vertex for the pairs after it.
+    const std::vector<SSweepEdge> edgesP = InputEdges(p);
+    const std::vector<SSweepEdge> edgesQ = InputEdges(q);
     std::vector<double> tP, tQ;
     std::vector<CDoublePoint> pts;
-    for (CBoolPolygon* u = p; u; u = u->m_pNext)
+    for (const auto& [iP, iQ] : CandidatePairs(edgesP, edgesQ))
     {
-        for (CBoolVertex* v = u->First(); v;)
+        const SSweepEdge& ep = edgesP[iP];
+        const SSweepEdge& eq = edgesQ[iQ];
+        if (eq.pRing == ep.pRing->m_pPartner)
         {
-            CBoolVertex* g = NextInput(*u, v);
-            if (!g)
-            {
-                break;
-            }
-            for (CBoolPolygon* a = q; a; a = a->m_pNext)
-            {
-                if (a == u->m_pPartner)
-                {
-                    continue;
-                }
-                for (CBoolVertex* b = a->First(); b;)
-                {
-                    CBoolVertex* e = NextInput(*a, b);
-                    if (!e)
-                    {
-                        break;
-                    }
-                    tP.clear();
-                    tQ.clear();
-                    pts.clear();
-                    const int k = IntersectEdges(u, v, g, a, b, e, tP, tQ, pts);
-                    for (int i = 0; i < k; ++i)
-                    {
-                        auto* r = new CBoolVertex;
-                        auto* s = new CBoolVertex;
-                        r->pt = s->pt = pts[size_t(i)];
-                        r->bIntersection = s->bIntersection = true;
-                        r->edge = v->edge;
-                        s->edge = b->edge;
-                        r->dAlpha = tP[size_t(i)];
-                        s->dAlpha = tQ[size_t(i)];
-                        r->pNeighbour = s;
-                        s->pNeighbour = r;
-                        InsertIntersection(r, v, g);
-                        InsertIntersection(s, b, e);
-                        ++u->m_nCount;
-                        ++a->m_nCount;
-                    }
-                    b = e == a->First() ? nullptr : e;
-                }
-            }
-            v = g == u->First() ? nullptr : g;
+            continue;
+        }
+        tP.clear();
+        tQ.clear();
+        pts.clear();
+        const int k = IntersectEdges(ep.pRing, ep.v, ep.g, eq.pRing, eq.v, eq.g, tP, tQ, pts);
+        for (int i = 0; i < k; ++i)
+        {
+            auto* r = new CBoolVertex;
+            auto* s = new CBoolVertex;
+            r->pt = s->pt = pts[size_t(i)];
+            r->bIntersection = s->bIntersection = true;
+            r->edge = ep.v->edge;
+            s->edge = eq.v->edge;
+            r->dAlpha = tP[size_t(i)];
+            s->dAlpha = tQ[size_t(i)];
+            r->pNeighbour = s;
+            s->pNeighbour = r;
+            InsertIntersection(r, ep.v, ep.g);
+            InsertIntersection(s, eq.v, eq.g);
+            ++ep.pRing->m_nCount;
+            ++eq.pRing->m_nCount;
         }
     }
     // Curves are split where they were crossed, so that every piece keeps its own control points.

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "shapes/geometry/BoolOps.h"
@@ -43,6 +45,33 @@ CBoolPolygon* Concatenate(CBoolPolygon* a, CBoolPolygon* b)
     a->AppendChain(b);
     return a;
 }
+
+// A chain built by appending at its end, which it keeps track of.
+class CChainBuilder
+{
+public:
+    CBoolPolygon* Get() const { return m_pFirst; }
+    void Append(CBoolPolygon* pChain)
+    {
+        if (!m_pFirst)
+        {
+            m_pFirst = pChain;
+        }
+        else
+        {
+            m_pLast->AppendChain(pChain);
+        }
+        m_pLast = pChain;
+        while (m_pLast->Next())
+        {
+            m_pLast = m_pLast->Next();
+        }
+    }
+
+private:
+    CBoolPolygon* m_pFirst = nullptr;
+    CBoolPolygon* m_pLast = nullptr;
+};
 
 // Flips the direction at each intersection of a ring, starting with the given one.
 void MarkRing(CBoolPolygon& ring, bool bValue)
@@ -131,23 +160,37 @@ CBoolPolygon* Trace(CBoolVertex* pStart, bool bRingOpen, bool bGroup, size_t nLi
     }
 }
 
-// The first unvisited intersection of a ring, searched from its second vertex on, the first last.
-CBoolVertex* FirstUnvisited(const CBoolPolygon& ring)
+// The unvisited intersections of a ring in turn: from its second vertex on, the first last. Tracing
+// only ever marks vertices visited, so each search goes on from where the last one stopped.
+class CUnvisitedScan
 {
-    CBoolVertex* pFirst = ring.First();
-    if (!pFirst)
+public:
+    explicit CUnvisitedScan(const CBoolPolygon& ring)
+        : m_pFirst(ring.First())
+        , m_pNext(m_pFirst ? m_pFirst->pNext : nullptr)
     {
-        return nullptr;
     }
-    for (CBoolVertex* v = pFirst->pNext; v && v != pFirst; v = v->pNext)
+
+    CBoolVertex* Next()
     {
-        if (v->bIntersection && !v->bVisited)
+        if (!m_pFirst)
         {
-            return v;
+            return nullptr;
         }
+        for (; m_pNext && m_pNext != m_pFirst; m_pNext = m_pNext->pNext)
+        {
+            if (m_pNext->bIntersection && !m_pNext->bVisited)
+            {
+                return m_pNext;
+            }
+        }
+        return (m_pFirst->bIntersection && !m_pFirst->bVisited) ? m_pFirst : nullptr;
     }
-    return (pFirst->bIntersection && !pFirst->bVisited) ? pFirst : nullptr;
-}
+
+private:
+    CBoolVertex* m_pFirst;
+    CBoolVertex* m_pNext;
+};
 
 int CountVertices(const CBoolPolygon& ring)
 {
@@ -206,6 +249,110 @@ bool IsDegenerateLoop(CBoolVertex* pLoop, int nCount)
 }
 } // namespace
 
+// The vertices of a ring passed so far, in cells twice the touching distance wide, for the first one
+// (in ring order) that a vertex touches. Vertices cut out of the ring are marked and skipped.
+class CTouchGrid
+{
+public:
+    static constexpr double kTouch = 0.01;
+
+    explicit CTouchGrid(const CBoolPolygon& ring)
+    {
+        size_t n = 0;
+        for (CBoolVertex* v = ring.First(); v;)
+        {
+            m_order.emplace(v, n++);
+            v = v->pNext;
+            if (v == ring.First())
+            {
+                break;
+            }
+        }
+        m_removed.assign(n, false);
+    }
+
+    void Add(CBoolVertex* v)
+    {
+        if (std::isfinite(v->pt.x) && std::isfinite(v->pt.y))
+        {
+            m_cells[Key(Cell(v->pt.x), Cell(v->pt.y))].push_back({v, m_order.at(v)});
+        }
+    }
+
+    // Marks the vertices of a ring cut out of the ring as gone.
+    void Remove(const CBoolPolygon& loop)
+    {
+        for (CBoolVertex* v = loop.First(); v;)
+        {
+            m_removed[m_order.at(v)] = true;
+            v = v->pNext;
+            if (v == loop.First())
+            {
+                break;
+            }
+        }
+    }
+
+    // The earliest passed vertex closer than the touching distance to the point, or null.
+    CBoolVertex* FirstTouching(const CDoublePoint& pt) const
+    {
+        if (!std::isfinite(pt.x) || !std::isfinite(pt.y))
+        {
+            return nullptr; // no distance to such a point is below the touching distance
+        }
+        const int64_t cx = Cell(pt.x);
+        const int64_t cy = Cell(pt.y);
+        const SEntry* pBest = nullptr;
+        for (int64_t y = cy - 1; y <= cy + 1; ++y)
+        {
+            for (int64_t x = cx - 1; x <= cx + 1; ++x)
+            {
+                const auto it = m_cells.find(Key(x, y));
+                if (it == m_cells.end())
+                {
+                    continue;
+                }
+                for (const SEntry& e : it->second)
+                {
+                    if (!m_removed[e.nOrder] && (!pBest || e.nOrder < pBest->nOrder) &&
+                        e.v->pt.GetDistance(pt) < kTouch)
+                    {
+                        pBest = &e;
+                    }
+                }
+            }
+        }
+        return pBest ? pBest->v : nullptr;
+    }
+
+private:
+    struct SEntry
+    {
+        CBoolVertex* v;
+        size_t nOrder;
+    };
+
+    // Far points share the outermost cells, where they are still compared one by one.
+    static int64_t Cell(double d)
+    {
+        return static_cast<int64_t>(std::clamp(std::floor(d / (2 * kTouch)), -1.0e15, 1.0e15));
+    }
+    static std::pair<int64_t, int64_t> Key(int64_t x, int64_t y) { return {x, y}; }
+
+    struct SKeyHash
+    {
+        size_t operator()(const std::pair<int64_t, int64_t>& k) const
+        {
+            return std::hash<uint64_t>()(static_cast<uint64_t>(k.first) * 1000003u ^
+                                         static_cast<uint64_t>(k.second));
+        }
+    };
+
+    std::unordered_map<const CBoolVertex*, size_t> m_order;
+    std::vector<bool> m_removed;
+    std::unordered_map<std::pair<int64_t, int64_t>, std::vector<SEntry>, SKeyHash> m_cells;
+};
+
 struct SBoolTouching
 {
     // Cuts the loops of a ring that returns to one of its earlier vertices out into rings of their own.
@@ -216,19 +363,15 @@ struct SBoolTouching
             return;
         }
         CBoolVertex* pFirst = pRing->First();
+        Recount(*pRing);
+        CTouchGrid passed(*pRing);
+        passed.Add(pFirst);
         for (CBoolVertex* p = pFirst->pNext; p && p != pRing->First();)
         {
-            CBoolVertex* r = nullptr;
-            for (CBoolVertex* w = pRing->First(); w != p; w = w->pNext)
-            {
-                if (w->pt.GetDistance(p->pt) < 0.01)
-                {
-                    r = w;
-                    break;
-                }
-            }
+            CBoolVertex* r = passed.FirstTouching(p->pt);
             if (!r)
             {
+                passed.Add(p);
                 p = p->pNext;
                 continue;
             }
@@ -246,7 +389,8 @@ struct SBoolTouching
             auto* pLoop = new CBoolPolygon;
             pLoop->SetStartsGroup(bGroup);
             Adopt(*pLoop, p);
-            Recount(*pRing);
+            pRing->m_nCount -= pLoop->m_nCount;
+            passed.Remove(*pLoop);
             if (IsDegenerateLoop(p, pLoop->GetCount()))
             {
                 delete pLoop;
@@ -355,18 +499,8 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
             nLimit += size_t(CountVertices(*r)) * 2;
         }
     }
-    CBoolPolygon* pResult = nullptr;
-    auto add = [&pResult](CBoolPolygon* pRing)
-    {
-        if (!pResult)
-        {
-            pResult = pRing;
-        }
-        else
-        {
-            pResult->AppendChain(pRing);
-        }
-    };
+    CChainBuilder result;
+    auto add = [&result](CBoolPolygon* pRing) { result.Append(pRing); };
     for (CBoolPolygon* r = p; r && r->First(); r = r->m_pNext)
     {
         if (!HasIntersection(*r))
@@ -397,7 +531,8 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
             }
             continue;
         }
-        for (CBoolVertex* pStart = FirstUnvisited(*r); pStart; pStart = FirstUnvisited(*r))
+        CUnvisitedScan unvisited(*r);
+        for (CBoolVertex* pStart = unvisited.Next(); pStart; pStart = unvisited.Next())
         {
             add(Trace(pStart, r->IsOpen(), bGroup, nLimit));
         }
@@ -413,7 +548,7 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
         {
             CBoolPolygon* pCopy = s->Copy();
             pCopy->m_pKeep.reset();
-            if (pResult)
+            if (result.Get())
             {
                 pCopy->SetStartsGroup(false);
             }
@@ -421,24 +556,21 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
         }
     }
     // Empty rings go; for every operation but the union, rings that touch themselves are split.
-    CBoolPolygon* pClean = nullptr;
-    for (CBoolPolygon* r = pResult; r;)
+    CChainBuilder clean;
+    for (CBoolPolygon* r = result.Get(); r;)
     {
         CBoolPolygon* pNext = r->DetachNext();
         if (!r->First())
         {
             delete r;
         }
-        else if (!pClean)
-        {
-            pClean = r;
-        }
         else
         {
-            pClean->AppendChain(r);
+            clean.Append(r);
         }
         r = pNext;
     }
+    CBoolPolygon* pClean = clean.Get();
     if (nOp != BOOL_UNION)
     {
         for (CBoolPolygon* r = pClean; r; r = r->m_pNext)

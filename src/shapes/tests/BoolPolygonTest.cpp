@@ -523,3 +523,132 @@ TEST(CBoolPolygon, RandomConvexOperandsAgreeOnAreas)
         ASSERT_NEAR(dSub, da - dInter, 1.0) << "round " << r;
     }
 }
+
+namespace
+{
+// A 64-bit FNV-1a digest of everything an operation leaves behind: the result chain (rings, group
+// starts, open ends, points, edge data and intersection marks) and the operands it nudged.
+class CChainDigest
+{
+public:
+    void Add(const void* p, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+        {
+            m_nHash = (m_nHash ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
+        }
+    }
+    template <typename T>
+    void Add(T v)
+    {
+        Add(&v, sizeof v);
+    }
+    void AddChain(const CBoolPolygon* pChain)
+    {
+        for (const CBoolPolygon* r = pChain; r; r = r->Next())
+        {
+            Add(r->StartsGroup());
+            Add(r->IsOpen());
+            Add(r->GetCount());
+            for (const CBoolVertex* v = r->First(); v;)
+            {
+                Add(v->pt.x);
+                Add(v->pt.y);
+                Add(v->bIntersection);
+                Add(v->edge.nCount);
+                for (int i = 0; i < v->edge.nCount; ++i)
+                {
+                    Add(v->edge.aControl[i].x);
+                    Add(v->edge.aControl[i].y);
+                }
+                v = v->pNext;
+                if (v == r->First())
+                {
+                    break;
+                }
+            }
+        }
+    }
+    uint64_t Get() const { return m_nHash; }
+
+private:
+    uint64_t m_nHash = 14695981039346656037ull;
+};
+
+std::unique_ptr<CShapeCore> EllipseShape(int x, int y, int w, int h)
+{
+    auto shape = std::make_unique<CShapeCore>(0);
+    auto* pLayer = new CShapeWithStyle;
+    shape->AddShapeWithStyle(pLayer);
+    pLayer->AddEllipse(x, y, x + w, y + h, 0, 1, 0);
+    return shape;
+}
+
+Points WavyRing(int n, double cx, double cy, double r, double dPhase)
+{
+    Points pts;
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = 2 * M_PI * i / n;
+        const double rr = r * (1.0 + 0.1 * std::sin(t * 10 + dPhase));
+        pts.push_back(CDoublePoint(cx + rr * std::cos(t), cy + rr * std::sin(t)).ToPoint());
+    }
+    return pts;
+}
+} // namespace
+
+// Every operation gives the same rings, to the bit, as it always has: saved shapes that went through a
+// boolean operation must not change when the operation gets faster. The operands mix coarse grids (many
+// contacts on vertices, so many nudges), several rings per operand, curves and wavy rings with many
+// crossings.
+TEST(CBoolPolygon, ResultsStayTheSameBitForBit)
+{
+    std::mt19937 rng(2026);
+    CChainDigest digest;
+    std::uniform_int_distribution<int> kind(0, 3);
+    auto operand = [&]() -> std::unique_ptr<CShapeCore>
+    {
+        switch (kind(rng))
+        {
+        case 0:
+        {
+            std::uniform_int_distribution<int> count(3, 9), grid(0, 8), rings(1, 3);
+            std::vector<Points> contours(static_cast<size_t>(rings(rng)));
+            for (Points& c : contours)
+            {
+                const int n = count(rng);
+                for (int i = 0; i < n; ++i)
+                {
+                    c.emplace_back(grid(rng) * 25, grid(rng) * 25);
+                }
+            }
+            return PolygonShape(contours);
+        }
+        case 1:
+        {
+            std::uniform_int_distribution<int> pos(0, 150), size(20, 200);
+            return EllipseShape(pos(rng), pos(rng), size(rng), size(rng));
+        }
+        default:
+        {
+            std::uniform_int_distribution<int> count(30, 200);
+            std::uniform_real_distribution<double> centre(80, 120), radius(40, 90), phase(0, 6.28);
+            const int n = count(rng);
+            return PolygonShape({WavyRing(n, centre(rng), centre(rng), radius(rng), phase(rng))});
+        }
+        }
+    };
+    for (int nRound = 0; nRound < 30; ++nRound)
+    {
+        const auto a = operand();
+        const auto b = operand();
+        for (int nOp = 0; nOp <= 7; ++nOp)
+        {
+            const SResult r = Combine(*a, *b, nOp);
+            digest.AddChain(r.result.get());
+            digest.AddChain(r.p.get());
+            digest.AddChain(r.q.get());
+        }
+    }
+    EXPECT_EQ(digest.Get(), 6498526779044063513u);
+}
