@@ -5,12 +5,12 @@
 #include <QTextStream>
 
 #include "app/BrivoDoc.h"
+#include "app/MovieExport.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/FileWrite.h"
 #include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
-#include "swf/writer/Swf.h"
 
 namespace
 {
@@ -194,32 +194,24 @@ int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QT
         return 1;
     }
     CDocObj* pDoc = doc.GetDocObj();
-    SSwfOptions options;
-    options.pDocument = pDoc;
-    options.strOutputPath = strOutput;
-    options.strBaseFolder = QFileInfo(strMovie).absolutePath();
-    options.bCompress = pDoc->GetSettings().m_nCompressSwf != 0;
-    CSwf swf(options);
-    if (!swf.GetResult())
+    const SSwfExportResult result = ExportSwfFile(pDoc, strOutput, QFileInfo(strMovie).absolutePath());
+    if (!result.bGenerated)
     {
         err << strProgram << FormatResString(IDS_CMD_EXPORT_FAILED, {strMovie}) << '\n';
         return 1;
     }
-    const bool bCompress = options.bCompress && swf.GetVersion() >= 6;
-    const QByteArray bytes = swf.GetFileBytes(bCompress);
-    QString strReason;
-    if (bytes.isEmpty() || !WriteWholeFile(strOutput, bytes, &strReason))
+    if (!result.bOk)
     {
-        err << strProgram << FormatResString(IDS_CMD_CANNOT_WRITE, {strOutput, strReason}) << '\n';
+        err << strProgram << FormatResString(IDS_CMD_CANNOT_WRITE, {strOutput, result.strReason}) << '\n';
         return 1;
     }
     const CMovieSettings& s = pDoc->GetSettings();
-    const QString strSize =
-        bCompress ? FormatResString(IDS_CMD_COMPRESSED,
-                                    {QString::number(bytes.size()), QString::number(swf.GetTotalLength())})
-                  : FormatResString(IDS_CMD_UNCOMPRESSED, {QString::number(bytes.size())});
+    const QString strSize = result.bCompressed
+                                ? FormatResString(IDS_CMD_COMPRESSED, {QString::number(result.nBytes),
+                                                                       QString::number(result.nTotalLength)})
+                                : FormatResString(IDS_CMD_UNCOMPRESSED, {QString::number(result.nBytes)});
     out << FormatResString(IDS_CMD_EXPORTED,
-                           {strOutput, QString::number(swf.GetVersion()), QString::number(s.m_stageSize.x),
+                           {strOutput, QString::number(result.nVersion), QString::number(s.m_stageSize.x),
                             QString::number(s.m_stageSize.y), QString::number(s.m_dFrameRate),
                             QString::number(pDoc->GetFrameCount(nullptr)), strSize})
         << '\n';

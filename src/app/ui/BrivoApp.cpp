@@ -8,16 +8,24 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include "app/BrivoDoc.h"
+#include "app/CrashHandler.h"
+#include "app/MovieExport.h"
 #include "app/StringIds.h"
 #include "app/files/FilePath.h"
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/MainMenu.h"
 #include "app/ui/StringIds.h"
+#include "document/DocObj.h"
 #include "foundation/FileWrite.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "model/MovieSettings.h"
+#include "player/ui/PreviewControl.h"
 #include "ui/framework/app/SingleInstance.h"
 #include "ui/framework/app/WidgetMessageService.h"
 
@@ -379,6 +387,175 @@ void CBrivoApp::OnOpenRecentFile(int nIndex)
     }
 }
 
+bool CBrivoApp::OnFileSaveAll()
+{
+    QStringList aFailed;
+    for (int i = 0; i < m_template.GetDocumentCount(); ++i)
+    {
+        CBrivoDoc* pDoc = m_template.GetDocument(i);
+        if (pDoc->IsModified() && !OnFileSave(pDoc))
+        {
+            aFailed.append(pDoc->GetPathName().isEmpty() ? pDoc->GetTitle() : pDoc->GetPathName());
+        }
+    }
+    if (CBrivoFrame* pFrame = GetMainFrame())
+    {
+        pFrame->OnDocumentsChanged();
+    }
+    if (!aFailed.isEmpty())
+    {
+        BzMessageBox(FormatResString(IDS_SAVE_ALL_FAILED, {aFailed.join(u'\n')}), MB_OK | MB_ICONWARNING);
+    }
+    return aFailed.isEmpty();
+}
+
+void CBrivoApp::OnFileCloseAll()
+{
+    if (!SaveAllModified())
+    {
+        return;
+    }
+    // Closing the last movie leaves a fresh one, so every movie open now goes.
+    while (m_template.GetDocumentCount() > 1)
+    {
+        CBrivoDoc* pDoc = m_template.GetDocument(0);
+        pDoc->SetModifiedFlag(false);
+        OnFileClose(pDoc);
+    }
+    if (m_template.GetDocumentCount() == 1)
+    {
+        CBrivoDoc* pLast = m_template.GetDocument(0);
+        if (!pLast->GetPathName().isEmpty() || pLast->IsModified())
+        {
+            pLast->SetModifiedFlag(false);
+            OnFileClose(pLast);
+        }
+    }
+}
+
+void CBrivoApp::OnCloseOtherMovies(CBrivoDoc* pActive)
+{
+    for (int i = 0; i < m_template.GetDocumentCount();)
+    {
+        CBrivoDoc* pDoc = m_template.GetDocument(i);
+        if (pDoc == pActive)
+        {
+            ++i;
+            continue;
+        }
+        if (!SaveModified(pDoc))
+        {
+            break;
+        }
+        m_template.CloseDocument(pDoc);
+    }
+    if (CBrivoFrame* pFrame = GetMainFrame())
+    {
+        pFrame->ActivateDocument(pActive, false);
+        pFrame->OnDocumentsChanged();
+    }
+}
+
+void CBrivoApp::OnFileRevert(CBrivoDoc* pDoc)
+{
+    if (!pDoc || pDoc->GetPathName().isEmpty() ||
+        BzMessageBox(IDS_REVERT_QUESTION, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    {
+        return;
+    }
+    m_template.ReloadDocument(pDoc);
+    if (CBrivoFrame* pFrame = GetMainFrame())
+    {
+        pFrame->ActivateDocument(pDoc, false);
+        pFrame->OnDocumentsChanged();
+    }
+}
+
+void CBrivoApp::OnFileExport(CBrivoDoc* pDoc, int nCommand)
+{
+    if (!pDoc)
+    {
+        return;
+    }
+    if (nCommand != ID_EXPORT_SWF && nCommand != ID_EXPORT_SWF_AS)
+    {
+        // Only the SWF writer exists in this build; the other formats say so rather than fail later.
+        const QString strFormat =
+            LoadResString(kMenuTextBase + unsigned(nCommand)).remove(u'&').remove(QStringLiteral("..."));
+        BzMessageBox(FormatResString(IDS_EXPORT_NOT_AVAILABLE, {strFormat}), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const QString strMovie = pDoc->GetPathName();
+    const QFileInfo movie(strMovie.isEmpty() ? pDoc->GetTitle() + QStringLiteral(".bzm") : strMovie);
+    const QString strProposed = movie.dir().filePath(movie.completeBaseName() + QStringLiteral(".swf"));
+    QString strOutput = m_pfnPrompt
+                            ? m_pfnPrompt(true, strProposed)
+                            : QFileDialog::getSaveFileName(GetMainWnd(), LoadResString(IDS_EXPORT_SWF_TITLE),
+                                                           strProposed, LoadResString(IDS_SWF_FILTER));
+    if (strOutput.isEmpty())
+    {
+        return;
+    }
+    if (QFileInfo(strOutput).suffix().isEmpty())
+    {
+        strOutput += QStringLiteral(".swf");
+    }
+    if (!strMovie.isEmpty() && IsSameFile(strMovie, strOutput))
+    {
+        BzMessageBox(FormatResString(IDS_EXPORT_OVER_MOVIE, {strOutput}), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    ExportSwfForUser(pDoc, strOutput);
+}
+
+bool CBrivoApp::ExportSwfForUser(CBrivoDoc* pDoc, const QString& strOutput)
+{
+    // Files the movie names are looked for beside it (an untitled movie: in the current folder).
+    const QString strMovie = pDoc->GetPathName();
+    const SSwfExportResult result =
+        ExportSwfFile(pDoc->GetDocObj(), strOutput,
+                      strMovie.isEmpty() ? QDir::currentPath() : QFileInfo(strMovie).absolutePath());
+    if (!result.bOk)
+    {
+        BzMessageBox(result.bGenerated
+                         ? FormatResString(IDS_EXPORT_CANNOT_WRITE, {strOutput, result.strReason})
+                         : LoadResString(IDS_EXPORT_FAILED),
+                     MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (CBrivoFrame* pFrame = GetMainFrame())
+    {
+        pFrame->SetMovieSize(result.nBytes);
+    }
+    return true;
+}
+
+void CBrivoApp::OnTestInPlayer(CBrivoDoc* pDoc)
+{
+    if (!pDoc)
+    {
+        return;
+    }
+    const QString strFolder = CFileSpec(CFileSpec::FS_PROGRAM_TEMP).GetFullPath();
+    QDir().mkpath(strFolder);
+    const QString strOutput = QDir(strFolder).filePath(QStringLiteral("test-movie.swf"));
+    if (!ExportSwfForUser(pDoc, strOutput))
+    {
+        return;
+    }
+    // One test window at a time: a new test replaces the movie it plays.
+    delete m_pTestWindow.data();
+    auto* pPlayer = new CPicture(false, GetMainWnd());
+    pPlayer->setWindowFlag(Qt::Window);
+    pPlayer->setAttribute(Qt::WA_DeleteOnClose);
+    pPlayer->setWindowTitle(FormatResString(IDS_TEST_WINDOW_TITLE, {pDoc->GetTitle()}));
+    const CMovieSettings& s = pDoc->GetDocObj()->GetSettings();
+    pPlayer->resize(int(s.m_stageSize.x), int(s.m_stageSize.y));
+    pPlayer->SetFile(strOutput);
+    pPlayer->show();
+    m_pTestWindow = pPlayer;
+}
+
 // ---- Entry ----
 
 namespace
@@ -418,12 +595,26 @@ int RunBrivoApp(int argc, char** argv)
     int nResult = 0;
     {
         CBrivoApp brivo;
+        // A crash leaves a report and copies of the changed movies in the user's data folder.
+        crashhandler::Install(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                                  QStringLiteral("/crash"),
+                              [&brivo](const QString& strFolder)
+                              {
+                                  std::vector<CBrivoDoc*> aDocs;
+                                  for (int i = 0; i < brivo.GetDocTemplate().GetDocumentCount(); ++i)
+                                  {
+                                      aDocs.push_back(brivo.GetDocTemplate().GetDocument(i));
+                                  }
+                                  crashhandler::RescueMovies(aDocs, strFolder);
+                              });
         if (!brivo.InitInstance(QApplication::arguments()))
         {
+            crashhandler::Uninstall();
             return brivo.ExitInstance();
         }
         nResult = QApplication::exec();
         brivo.ExitInstance();
+        crashhandler::Uninstall();
     }
     return nResult;
 }

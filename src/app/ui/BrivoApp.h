@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QPointer>
+
 #include "app/RecentFileList.h"
 #include "app/ui/BrivoDocTemplate.h"
 #include "ui/framework/app/XWinApp.h"
@@ -39,6 +41,20 @@ public:
     bool OnFileSaveAs(CBrivoDoc* pDoc);
     void OnFileClose(CBrivoDoc* pDoc);
     void OnOpenRecentFile(int nIndex);
+    // Saves every open movie that has changes, each with the safe save; a failed one does not stop the
+    // others, and the failed ones are named at the end. Answers whether every save succeeded.
+    bool OnFileSaveAll();
+    // Asks for each modified movie, then closes every movie (the program keeps a fresh one).
+    void OnFileCloseAll();
+    void OnCloseOtherMovies(CBrivoDoc* pActive);
+    // Discards the changes and reads the movie again from its file, after asking.
+    void OnFileRevert(CBrivoDoc* pDoc);
+    // Exports the movie to a file the user names: SWF now; a format whose exporter this build lacks says
+    // so. nCommand is the File > Export command id.
+    void OnFileExport(CBrivoDoc* pDoc, int nCommand);
+    // Exports the movie to the program's temporary folder and plays it in a window of its own on the
+    // program's player.
+    void OnTestInPlayer(CBrivoDoc* pDoc);
     // Asks to save a modified movie: false when the user cancelled (or the save failed).
     bool SaveModified(CBrivoDoc* pDoc);
     // Asks for every modified movie; false when the close is to be cancelled.
@@ -55,6 +71,8 @@ public:
 
 private:
     QString PromptFileName(bool bSave, const QString& strProposed);
+    // Writes the movie's SWF file; says why when it cannot, and shows the size in the status bar.
+    bool ExportSwfForUser(CBrivoDoc* pDoc, const QString& strOutput);
 
     BrivoDocTemplate m_template;
     CXRecentFileList m_recentFiles;
@@ -64,6 +82,7 @@ private:
     int m_nOpenNesting = 0;
     bool m_bListsLoaded = false;
     PromptFn m_pfnPrompt;
+    QPointer<QWidget> m_pTestWindow;
 };
 
 // Runs the program with its windows: answers the exit code. Called by main when the command line asks

@@ -185,7 +185,8 @@ CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
     else
     {
         pDoc->DeleteContents();
-        pDoc->GetDocObj();
+        // A new movie starts with its first scene, ready to be drawn on.
+        pDoc->GetDocObj()->ResetScenes();
         pDoc->SetPathName(QString());
         pDoc->SetTitle(MakeDefaultTitle());
         pDoc->GetDocObj()->SetNameRaw(pDoc->GetTitle());

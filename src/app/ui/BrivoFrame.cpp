@@ -9,9 +9,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 
 #include "app/ui/BrivoApp.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/MainMenu.h"
 #include "app/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
@@ -32,6 +35,9 @@ public:
         m_bCanDrag = true;
     }
 };
+
+// The Edit menu keeps these items greyed rather than removing them.
+constexpr int kEditMenuKeeps[] = {33063, 33061, 33054, 33050, 33049, 33583};
 } // namespace
 
 CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
@@ -44,14 +50,27 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
     setCentralWidget(m_pView);
     m_pSelectTool = std::make_unique<CDefaultTool>(this);
     m_pCurrentTool = m_pSelectTool.get();
-    m_pPointerPane = new QLabel(this);
-    statusBar()->addPermanentWidget(m_pPointerPane);
-    CreateCommands();
+    CreateStatusBar();
+    CreateMenus();
+    CreatePanels();
+    CreateToolBars();
+    BindCommands();
+    RebuildRecentMenu();
     SetDocumentFrame(this);
     SetImageStatus(this);
     setWindowTitle(ComposeTitle());
     resize(1000, 720);
     setMinimumSize(400, 350);
+    ResetToDefaultLayout();
+    // The idle update of toolbar buttons and status panes.
+    auto* pIdle = new QTimer(this);
+    connect(pIdle, &QTimer::timeout, this,
+            [this]
+            {
+                UpdateCommandStates();
+                UpdateStatusPanes();
+            });
+    pIdle->start(250);
 }
 
 CBrivoFrame::~CBrivoFrame()
@@ -90,46 +109,35 @@ bool CBrivoFrame::LoadWorkspace()
 
 // ---- Commands ----
 
-QMenu* CBrivoFrame::GetMenu(const QString& strMenu)
+QAction* CBrivoFrame::GetCommand(int nId)
 {
-    auto it = m_aMenus.find(strMenu);
-    if (it != m_aMenus.end())
+    if (QAction* pAction = FindCommand(nId))
     {
-        return it->second;
+        return pAction;
     }
-    QMenu* pMenu = menuBar()->addMenu(strMenu);
-    connect(pMenu, &QMenu::aboutToShow, this, &CBrivoFrame::UpdateCommandStates);
-    m_aMenus[strMenu] = pMenu;
-    return pMenu;
-}
-
-QAction* CBrivoFrame::AddCommand(int nId, const QString& strMenu, const QString& strText,
-                                 const QKeySequence& keys, CommandFn run, UpdateFn enabled)
-{
-    auto* pAction = new QAction(strText, this);
+    auto* pAction = new QAction(LoadResString(kMenuTextBase + unsigned(nId)), this);
     pAction->setData(nId);
-    pAction->setShortcut(keys);
-    QString strPrompt = LoadResString(unsigned(nId));
+    for (const SMenuRow& row : MainMenuRows())
+    {
+        if (row.nId == nId && row.pszKeys)
+        {
+            pAction->setShortcut(QKeySequence(QString::fromLatin1(row.pszKeys)));
+        }
+    }
+    const QString strPrompt = LoadResString(unsigned(nId));
     if (!strPrompt.isEmpty())
     {
         // The table's form: the status-bar prompt, a line feed, the tooltip.
         pAction->setStatusTip(strPrompt.section(u'\n', 0, 0));
         pAction->setToolTip(strPrompt.section(u'\n', 1, 1));
+        if (pAction->text().isEmpty())
+        {
+            pAction->setText(pAction->toolTip());
+        }
     }
-    connect(pAction, &QAction::triggered, this, [run] { run(); });
-    if (!strMenu.isEmpty())
-    {
-        GetMenu(strMenu)->addAction(pAction);
-    }
-    else
-    {
-        addAction(pAction);
-    }
+    connect(pAction, &QAction::triggered, this, [this, nId] { SendCommand(nId); });
+    addAction(pAction); // its shortcut works wherever the frame has the focus
     m_aCommands[nId] = pAction;
-    if (enabled)
-    {
-        m_aUpdates[nId] = std::move(enabled);
-    }
     return pAction;
 }
 
@@ -139,122 +147,241 @@ QAction* CBrivoFrame::FindCommand(int nId) const
     return it == m_aCommands.end() ? nullptr : it->second;
 }
 
+void CBrivoFrame::BindCommand(int nId, CommandFn run, UpdateFn update)
+{
+    GetCommand(nId);
+    m_aHandlers[nId] = {std::move(run), std::move(update)};
+}
+
+CBrivoFrame::SCommandState CBrivoFrame::GetCommandState(int nId)
+{
+    auto it = m_aHandlers.find(nId);
+    if (it != m_aHandlers.end())
+    {
+        return it->second.second ? it->second.second() : SCommandState{true};
+    }
+    // The movie's own command handlers; an id none of them knows stays greyed.
+    SCommandState state;
+    if (!m_pActiveDoc)
+    {
+        return state;
+    }
+    const CBrivoDoc::SCommandUi ui = m_pActiveDoc->UpdateMenuCommand(nId);
+    if (ui.bKnown)
+    {
+        return {ui.bEnabled, ui.bChecked, ui.bChecked};
+    }
+    CBrivoDoc::SDocCommandState doc;
+    if (m_pActiveDoc->UpdateTimelineCommand(unsigned(nId), doc) ||
+        m_pActiveDoc->UpdateObjectCommand(unsigned(nId), doc))
+    {
+        return {doc.bEnabled, doc.bChecked, doc.bChecked};
+    }
+    return state;
+}
+
 bool CBrivoFrame::SendCommand(int nId)
 {
-    UpdateCommandStates();
-    QAction* pAction = FindCommand(nId);
-    if (!pAction || !pAction->isEnabled())
+    if (!GetCommandState(nId).bEnabled)
     {
         return false;
     }
-    pAction->trigger();
+    auto it = m_aHandlers.find(nId);
+    if (it != m_aHandlers.end())
+    {
+        if (it->second.first)
+        {
+            it->second.first();
+        }
+    }
+    else if (m_pActiveDoc && !m_pActiveDoc->RunMenuCommand(nId) &&
+             !m_pActiveDoc->OnTimelineCommand(unsigned(nId)))
+    {
+        m_pActiveDoc->OnObjectCommand(unsigned(nId));
+    }
+    UpdateCommandStates();
     return true;
 }
 
 void CBrivoFrame::UpdateCommandStates()
 {
-    for (auto& [nId, fn] : m_aUpdates)
+    for (auto& [nId, pAction] : m_aCommands)
     {
-        if (QAction* pAction = FindCommand(nId))
+        const SCommandState state = GetCommandState(nId);
+        pAction->setEnabled(state.bEnabled);
+        // A check mark once shown keeps its box, so that the item does not jump when it clears.
+        if (state.bCheckable || state.bChecked)
         {
-            pAction->setEnabled(fn());
+            pAction->setCheckable(true);
+        }
+        if (pAction->isCheckable())
+        {
+            pAction->setChecked(state.bChecked);
         }
     }
 }
 
-QDockWidget* CBrivoFrame::AddPanel(QWidget* pPanel, const QString& strTitle, Qt::DockWidgetArea area)
+void CBrivoFrame::PrepareMenu(QMenu* pMenu)
 {
-    auto* pDock = new QDockWidget(strTitle, this);
-    pDock->setObjectName(strTitle);
-    pDock->setWidget(pPanel);
-    addDockWidget(area, pDock);
-    return pDock;
+    UpdateCommandStates();
+    const QString strName = pMenu->objectName();
+    // The Modify menu shows only what can be done now; the Edit menu keeps its editing-place items.
+    const bool bModify = strName == LoadResString(IDS_MENU_MODIFY).remove(u'&');
+    const bool bEdit = strName == LoadResString(IDS_MENU_EDIT).remove(u'&');
+    std::function<void(QMenu*)> prune = [&](QMenu* pSub)
+    {
+        for (QAction* pAction : pSub->actions())
+        {
+            if (QMenu* pInner = pAction->menu())
+            {
+                prune(pInner);
+                continue;
+            }
+            const int nId = CommandIdOf(pAction);
+            if (nId <= 0 || !pAction->data().isValid())
+            {
+                continue;
+            }
+            bool bKeep = pAction->isEnabled() || !(bModify || bEdit);
+            if (bEdit && !bKeep)
+            {
+                bKeep = std::find(std::begin(kEditMenuKeeps), std::end(kEditMenuKeeps), nId) !=
+                        std::end(kEditMenuKeeps);
+            }
+            // The action is shared with the toolbars: it is hidden only while the menu shows.
+            if (!bKeep && pAction->isVisible())
+            {
+                pAction->setVisible(false);
+                m_aPrunedActions.push_back(pAction);
+            }
+        }
+    };
+    if (bModify || bEdit)
+    {
+        prune(pMenu);
+    }
+    if (pMenu == m_pWindowMenu)
+    {
+        BuildOpenMoviesMenu();
+    }
+    TidySeparators(pMenu);
 }
 
-void CBrivoFrame::CreateCommands()
+void CBrivoFrame::RestorePrunedItems()
 {
-    const QString strFile = LoadResString(IDS_MENU_FILE), strEdit = LoadResString(IDS_MENU_EDIT);
-    const QString strView = LoadResString(IDS_MENU_VIEW);
-    auto hasDoc = [this] { return m_pActiveDoc != nullptr; };
-    auto* a = m_pApp;
+    for (QAction* pAction : m_aPrunedActions)
+    {
+        pAction->setVisible(true);
+    }
+    m_aPrunedActions.clear();
+}
 
-    AddCommand(ID_FILE_NEW, strFile, LoadResString(IDS_COMMAND_NEW), QKeySequence::New,
-               [a] { a->OnFileNew(); });
-    AddCommand(ID_FILE_OPEN, strFile, LoadResString(IDS_COMMAND_OPEN), QKeySequence::Open,
-               [a] { a->OnFileOpen(); });
-    AddCommand(
-        ID_FILE_CLOSE, strFile, LoadResString(IDS_COMMAND_CLOSE), QKeySequence(QStringLiteral("Ctrl+W")),
-        [this, a] { a->OnFileClose(m_pActiveDoc); }, hasDoc);
-    GetMenu(strFile)->addSeparator();
-    AddCommand(
-        ID_FILE_SAVE, strFile, LoadResString(IDS_COMMAND_SAVE), QKeySequence::Save,
-        [this, a] { a->OnFileSave(m_pActiveDoc); }, hasDoc);
-    AddCommand(
-        ID_FILE_SAVE_AS, strFile, LoadResString(IDS_COMMAND_SAVE_AS),
-        QKeySequence(QStringLiteral("Ctrl+Shift+S")), [this, a] { a->OnFileSaveAs(m_pActiveDoc); }, hasDoc);
-    GetMenu(strFile)->addSeparator();
-    m_pRecentMenu = GetMenu(strFile)->addMenu(LoadResString(IDS_RECENT_MOVIES));
+void CBrivoFrame::CreateMenus()
+{
+    BuildMenuBar(
+        menuBar(), MainMenuRows(), [this](int nId) { return GetCommand(nId); },
+        [this](int nMarker, QMenu* pMenu, QAction* pBefore)
+        {
+            if (nMarker == kRecentMoviesList)
+            {
+                m_pRecentMenu = pMenu;
+                m_pRecentMarker = pBefore;
+            }
+            else
+            {
+                m_pWindowMenu = pMenu;
+                m_pOpenMoviesMarker = pBefore;
+            }
+        },
+        [this](QMenu* pMenu)
+        {
+            // Only a top-level menu prepares itself (and its submenus) before it opens; a submenu
+            // prepares itself when opened alone.
+            connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { PrepareMenu(pMenu); });
+            connect(pMenu, &QMenu::aboutToHide, this, &CBrivoFrame::RestorePrunedItems);
+        });
+    // The recent movies: a numbered item each, inserted before the list's marker.
     for (int i = 0; i <= ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST; ++i)
     {
-        QAction* p = AddCommand(ID_FILE_MRU_FIRST + i, QString(), QString(), QKeySequence(),
-                                [a, i] { a->OnOpenRecentFile(i); });
-        m_pRecentMenu->addAction(p);
+        BindCommand(
+            ID_FILE_MRU_FIRST + i, [this, i] { m_pApp->OnOpenRecentFile(i); },
+            [] { return SCommandState{true}; });
+        m_pRecentMenu->insertAction(m_pRecentMarker, GetCommand(ID_FILE_MRU_FIRST + i));
     }
-    GetMenu(strFile)->addSeparator();
-    AddCommand(ID_APP_EXIT, strFile, LoadResString(IDS_COMMAND_EXIT), QKeySequence(QStringLiteral("Ctrl+Q")),
-               [this] { close(); });
-
-    AddCommand(
-        ID_EDIT_UNDO, strEdit, LoadResString(IDS_COMMAND_UNDO), QKeySequence::Undo,
-        [this] { m_pActiveDoc->Undo(); }, [this] { return m_pActiveDoc && m_pActiveDoc->CanUndo(); });
-    AddCommand(
-        ID_EDIT_REDO, strEdit, LoadResString(IDS_COMMAND_REDO), QKeySequence(QStringLiteral("Ctrl+Y")),
-        [this] { m_pActiveDoc->Redo(); }, [this] { return m_pActiveDoc && m_pActiveDoc->CanRedo(); });
-
-    AddCommand(
-        ID_VIEW_ZOOM_IN, strView, LoadResString(IDS_COMMAND_ZOOM_IN), QKeySequence(QStringLiteral("Ctrl+=")),
-        [this] { GetViewWnd()->ZoomIn(); }, hasDoc);
-    AddCommand(
-        ID_VIEW_ZOOM_OUT, strView, LoadResString(IDS_COMMAND_ZOOM_OUT),
-        QKeySequence(QStringLiteral("Ctrl+-")), [this] { GetViewWnd()->ZoomOut(); }, hasDoc);
-    AddCommand(
-        ID_VIEW_ZOOM_100, strView, LoadResString(IDS_COMMAND_ZOOM_100),
-        QKeySequence(QStringLiteral("Ctrl+1")), [this] { GetViewWnd()->ZoomTo100(); }, hasDoc);
-    AddCommand(
-        ID_VIEW_FIT_STAGE, strView, LoadResString(IDS_COMMAND_FIT_STAGE),
-        QKeySequence(QStringLiteral("Ctrl+2")), [this] { GetViewWnd()->FitStageInWindow(); }, hasDoc);
-    m_pWindowMenu = GetMenu(LoadResString(IDS_MENU_WINDOW));
-    RebuildRecentMenu();
 }
 
 void CBrivoFrame::RebuildRecentMenu()
 {
     CXRecentFileList& list = m_pApp->GetRecentFileList();
-    bool bAny = false;
     for (int i = 0; i <= ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST; ++i)
     {
-        QAction* p = FindCommand(ID_FILE_MRU_FIRST + i);
-        QString strPath = list.GetAt(i);
+        QAction* p = GetCommand(ID_FILE_MRU_FIRST + i);
+        const QString strPath = list.GetAt(i);
         p->setVisible(!strPath.isEmpty());
         p->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(strPath));
-        bAny |= !strPath.isEmpty();
     }
-    // An empty list takes the submenu away.
-    m_pRecentMenu->menuAction()->setVisible(bAny);
+    TidySeparators(m_pRecentMenu);
 }
 
-void CBrivoFrame::RebuildWindowMenu()
+void CBrivoFrame::BuildOpenMoviesMenu()
 {
-    m_pWindowMenu->clear();
-    BrivoDocTemplate& t = m_pApp->GetDocTemplate();
-    for (int i = 0; i < t.GetDocumentCount() && i <= ID_OPEN_MOVIE_LAST - ID_OPEN_MOVIE_FIRST; ++i)
+    for (QAction* p : m_aOpenMovieItems)
     {
-        CBrivoDoc* pDoc = t.GetDocument(i);
-        QAction* p = m_pWindowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(pDoc->GetTitle()));
-        p->setData(ID_OPEN_MOVIE_FIRST + i);
-        p->setCheckable(true);
-        p->setChecked(pDoc == m_pActiveDoc);
-        connect(p, &QAction::triggered, this, [this, pDoc] { ActivateDocument(pDoc, true); });
+        m_pWindowMenu->removeAction(p);
+        delete p;
+    }
+    m_aOpenMovieItems.clear();
+    BrivoDocTemplate& t = m_pApp->GetDocTemplate();
+    const int nCount = t.GetDocumentCount();
+    const int nSlots = ID_OPEN_MOVIE_LAST - ID_OPEN_MOVIE_FIRST; // nine movies, then "More movie windows..."
+    int nActive = -1;
+    for (int i = 0; i < nCount; ++i)
+    {
+        nActive = t.GetDocument(i) == m_pActiveDoc ? i : nActive;
+    }
+    auto add = [this](const QString& strText, int nId, CBrivoDoc* pDoc, bool bChecked)
+    {
+        auto* p = new QAction(strText, this);
+        p->setData(nId);
+        p->setCheckable(pDoc != nullptr);
+        p->setChecked(bChecked);
+        connect(p, &QAction::triggered, this,
+                [this, pDoc]
+                {
+                    if (!pDoc)
+                    {
+                        return; // the selector of all movie windows comes with the document dialogs
+                    }
+                    if (pDoc != m_pActiveDoc)
+                    {
+                        ActivateDocument(pDoc, true);
+                    }
+                });
+        m_pWindowMenu->insertAction(m_pOpenMoviesMarker, p);
+        m_aOpenMovieItems.push_back(p);
+    };
+    if (nCount > 0)
+    {
+        m_aOpenMovieItems.push_back(m_pWindowMenu->insertSeparator(m_pOpenMoviesMarker));
+    }
+    for (int i = 0; i < nCount && i < nSlots; ++i)
+    {
+        // The last slot shows the active movie when it would not be listed otherwise.
+        const int nDoc = (i == nSlots - 1 && nCount > nSlots && nActive >= nSlots) ? nActive : i;
+        CBrivoDoc* pDoc = t.GetDocument(nDoc);
+        QString strTitle = pDoc->GetTitle();
+        if (strTitle.endsWith(QStringLiteral(".bzm"), Qt::CaseInsensitive))
+        {
+            strTitle.chop(4);
+        }
+        add(QStringLiteral("&%1 %2%3")
+                .arg(i + 1)
+                .arg(strTitle, pDoc->IsModified() ? QStringLiteral("*") : QString()),
+            ID_OPEN_MOVIE_FIRST + i, pDoc, pDoc == m_pActiveDoc);
+    }
+    if (nCount > nSlots)
+    {
+        add(LoadResString(IDS_MORE_MOVIE_WINDOWS), ID_OPEN_MOVIE_LAST, nullptr, false);
     }
 }
 
@@ -263,6 +390,17 @@ void CBrivoFrame::RebuildWindowMenu()
 CViewWnd* CBrivoFrame::GetViewWnd() const
 {
     return m_pView ? m_pView->GetViewWnd() : nullptr;
+}
+
+CDocObj* CBrivoFrame::GetActiveDocObj() const
+{
+    return m_pActiveDoc ? m_pActiveDoc->GetDocObj() : nullptr;
+}
+
+bool CBrivoFrame::HasScene() const
+{
+    CDocObj* pDoc = GetActiveDocObj();
+    return pDoc && pDoc->GetChildCount() > 0;
 }
 
 void CBrivoFrame::SetCurrentTool(CBrivoTool* pTool)
@@ -277,12 +415,6 @@ void CBrivoFrame::SetCurrentTool(CBrivoTool* pTool)
     }
     m_pCurrentTool = pTool ? pTool : m_pSelectTool.get();
     m_pCurrentTool->OnActivate(GetViewWnd());
-}
-
-void CBrivoFrame::SetPointerPosition(double x, double y)
-{
-    m_pPointerPane->setText(
-        FormatResString(IDS_POINTER_POSITION, {QString::number(x, 'f', 1), QString::number(y, 'f', 1)}));
 }
 
 QString CBrivoFrame::ComposeTitle() const
@@ -313,7 +445,6 @@ void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
     }
     setWindowTitle(ComposeTitle());
     UpdateCommandStates();
-    RebuildWindowMenu();
 }
 
 void CBrivoFrame::OnDocumentOpened(CBrivoDoc*)
@@ -326,7 +457,6 @@ void CBrivoFrame::OnDocumentOpened(CBrivoDoc*)
 
 void CBrivoFrame::OnDocumentsChanged()
 {
-    RebuildWindowMenu();
     RebuildRecentMenu();
     setWindowTitle(ComposeTitle());
 }

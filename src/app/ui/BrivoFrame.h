@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -17,13 +18,16 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QToolBar;
+class CDocObj;
 class CBrivoApp;
 class CBrivoTool;
 class CBrivoView;
 
-// The program's one main window. Menus, toolbars and docked panels are added through AddCommand,
-// AddToolBar and AddPanel, so later features plug in without reworking the frame; every command has an
-// update handler that runs when its menu opens or a toolbar refreshes.
+// The program's one main window: the menus of the menu rows, twelve toolbars, the docked panels around
+// the stage and the status bar. Every command is one action with an update rule that runs before its
+// menu opens and while the program is idle; commands the frame does not handle itself go to the
+// active movie's command handlers.
 class CBrivoFrame : public QMainWindow,
                     public IDocTemplateHost,
                     public IStageHost,
@@ -34,23 +38,59 @@ class CBrivoFrame : public QMainWindow,
     Q_OBJECT
 public:
     using CommandFn = std::function<void()>;
-    using UpdateFn = std::function<bool()>; // enabled?
+    // The state of a command's items: enabled, and its check mark when it has one.
+    struct SCommandState
+    {
+        bool bEnabled = false;
+        bool bChecked = false;
+        bool bCheckable = false;
+    };
+    using UpdateFn = std::function<SCommandState()>;
 
     explicit CBrivoFrame(CBrivoApp* pApp);
     ~CBrivoFrame() override;
 
     // ---- Commands, menus, toolbars, panels ----
-    // Adds a command to a top-level menu ("&File", "&Edit", ...; made on first use, in call order).
-    QAction* AddCommand(int nId, const QString& strMenu, const QString& strText, const QKeySequence& keys,
-                        CommandFn run, UpdateFn enabled = {});
+    // The action of a command (made on first use, with its text, prompt and keys from the menu rows and
+    // string table). Every menu item, toolbar button and shortcut of the id is this one action.
+    QAction* GetCommand(int nId);
     QAction* FindCommand(int nId) const;
+    // Gives the command its handler and its update rule. Commands without one go to the active
+    // movie's own command handlers.
+    void BindCommand(int nId, CommandFn run, UpdateFn update);
+    // The state a command's items take now.
+    SCommandState GetCommandState(int nId);
     // Runs a command as the menu would, when it is enabled; answers whether it ran.
     bool SendCommand(int nId);
-    QMenu* GetMenu(const QString& strMenu);
-    QDockWidget* AddPanel(QWidget* pPanel, const QString& strTitle, Qt::DockWidgetArea area);
+    // Updates every command's items (what a menu does before it opens, and a toolbar when idle).
     void UpdateCommandStates();
-    // Fills the recent-movies submenu (its placeholder item is replaced; an empty list removes it).
+    // Prepares a menu before it opens: item states, the removals of the Modify and Edit menus, tidy
+    // separators.
+    void PrepareMenu(QMenu* pMenu);
+    // Shows the recent movies in the File menu, numbered; an empty list shows nothing.
     void RebuildRecentMenu();
+    // The Window menu's list of open movies (nine at most, the active one checked, then "More movie
+    // windows..." when there are more).
+    void BuildOpenMoviesMenu();
+
+    // Panels by their show command (33377 Timeline, ...) and toolbars by their resource id (9064 Insert,
+    // ...); null when there is none.
+    QDockWidget* GetPanel(int nCommand) const;
+    QToolBar* GetToolBar(int nResource) const;
+    void TogglePanel(int nCommand);
+    void ShowPanel(int nCommand);
+    bool AreAllPanelsHidden() const;
+    void HidePanels();
+    // The built-in arrangement of panels and toolbars; the screen height picks one of two.
+    void ResetToDefaultLayout();
+
+    // ---- Status bar ----
+    void SetMovieSize(int nBytes);
+    void UpdateStatusPanes();
+    // What the panes show: the movie size, and the zoom of the stage.
+    static QString FormatMovieSize(int nBytes);
+    static QString FormatZoom(double dZoom);
+    QString GetStatusPaneText(int nPane) const;
 
     // ---- Accessors ----
     CBrivoApp* GetApp() const { return m_pApp; }
@@ -86,8 +126,18 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void CreateCommands();
-    void RebuildWindowMenu();
+    void CreateMenus();
+    // Shows again the items a menu took out while it showed.
+    void RestorePrunedItems();
+    void BindCommands();
+    void BindFileCommands();
+    void BindPanelCommands();
+    void CreatePanels();
+    void CreateToolBars();
+    void CreateStatusBar();
+    // The command rules of the menus that the frame owns, shared by several bindings.
+    bool HasScene() const;
+    CDocObj* GetActiveDocObj() const;
 
     CBrivoApp* m_pApp;
     CBrivoView* m_pView = nullptr;
@@ -95,10 +145,20 @@ private:
     std::unique_ptr<CBrivoTool> m_pSelectTool; // the default tool until the drawing tools arrive
     CBrivoTool* m_pCurrentTool = nullptr;
     std::map<int, QAction*> m_aCommands;
-    std::map<int, UpdateFn> m_aUpdates;
-    std::map<QString, QMenu*> m_aMenus;
-    QMenu* m_pRecentMenu = nullptr;
+    std::map<int, std::pair<CommandFn, UpdateFn>> m_aHandlers;
+    QMenu* m_pRecentMenu = nullptr; // File's menu holding the recent movies
+    QAction* m_pRecentMarker = nullptr;
     QMenu* m_pWindowMenu = nullptr;
-    QLabel* m_pPointerPane = nullptr;
+    QAction* m_pOpenMoviesMarker = nullptr;
+    std::vector<QAction*> m_aOpenMovieItems;
+    std::map<int, QDockWidget*> m_aPanels;
+    std::map<int, QToolBar*> m_aToolBars;
+    std::vector<QAction*> m_aPrunedActions;    // unavailable items taken out of the open menu
+    std::vector<QDockWidget*> m_aHiddenPanels; // hidden by Hide Panels, shown again by the next
+    QLabel* m_pPositionPane = nullptr;
+    QLabel* m_pSizePane = nullptr;
+    QLabel* m_pZoomPane = nullptr;
+    int m_nMovieSize = -1;
+    int m_nShownMovieSize = 0;
     bool m_bClosing = false;
 };

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AppFixture.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
@@ -26,79 +27,6 @@
 #include "model/MovieSettings.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/app/SingleInstance.h"
-
-namespace
-{
-// Runs the event loop until the condition holds (the safety bound only stops a broken test hanging).
-bool WaitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 60000)
-    {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return done();
-}
-
-// Saves a small movie with a given stage size and background.
-QString WriteMovie(const QString& strPath, int nWidth, uint8_t nRed)
-{
-    CBrivoDoc doc;
-    CMovieSettings& s = doc.GetDocObj()->EditSettings();
-    s.m_stageSize = CDoublePoint(nWidth, 200);
-    s.m_clrBackground = CColor(nRed, 0x40, 0x40, 255);
-    EXPECT_TRUE(doc.SaveDocument(strPath));
-    return strPath;
-}
-
-// The program started on a fresh settings file, with its own single-instance name, answering the
-// file prompts for the user.
-class BrivoAppTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_strOldProfile = Profile::GetFile();
-        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
-        m_pApp = std::make_unique<CBrivoApp>();
-        m_pApp->SetSingleInstanceName(m_dir.filePath(QStringLiteral("instance")));
-        m_pApp->SetFilePrompt(
-            [this](bool bSave, const QString& strProposed)
-            {
-                m_aProposed.append(strProposed);
-                return bSave ? m_strSaveAnswer : m_strOpenAnswer;
-            });
-    }
-    void TearDown() override
-    {
-        if (m_pApp->GetMainFrame())
-        {
-            m_messages.m_nAnswer = IDNO;
-            m_pApp->GetMainFrame()->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_pApp->ExitInstance();
-        m_pApp.reset();
-        Profile::SetFile(m_strOldProfile);
-    }
-    bool Start(const QStringList& aArgs = {})
-    {
-        return m_pApp->InitInstance(QStringList{QStringLiteral("brivozanth")} + aArgs);
-    }
-    CBrivoFrame* Frame() { return m_pApp->GetMainFrame(); }
-    CBrivoDoc* Active() { return Frame()->GetActiveBrivoDoc(); }
-    QString Path(const char* psz) { return m_dir.filePath(QString::fromUtf8(psz)); }
-
-    QTemporaryDir m_dir;
-    QString m_strOldProfile;
-    bztest::CRecordingMessageService m_messages;
-    std::unique_ptr<CBrivoApp> m_pApp;
-    QString m_strSaveAnswer, m_strOpenAnswer;
-    QStringList m_aProposed;
-};
-} // namespace
 
 TEST(BrivoDocTemplate, KnowsTheProgramsFileTypes)
 {

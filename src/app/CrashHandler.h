@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+class CBrivoDoc;
+
+// The program's last word when it crashes (a bad memory access, an abort, a bad instruction): a report
+// with the signal and a backtrace, written with nothing but async-signal-safe calls, and then a rescue of
+// the open movies into copies beside the report. The rescue runs in a child process, so a rescue that
+// fails on the damaged heap costs nothing but the copies; the original files are never written.
+namespace crashhandler
+{
+// What the rescue runs in the child: saves copies of the open movies into the folder.
+using RescueFn = std::function<void(const QString& strFolder)>;
+
+// Installs the handler for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT. Reports go to
+// strFolder/crash-<pid>.txt (the folder is made now, not while crashing).
+bool Install(const QString& strFolder, RescueFn rescue);
+// Restores the signals' previous handlers.
+void Uninstall();
+// The report file the handler writes for this process.
+QString GetReportPath();
+
+// Saves a copy of every modified movie into the folder as "<title> (rescued).bzm", never over an
+// existing file; answers the copies written.
+QStringList RescueMovies(const std::vector<CBrivoDoc*>& aDocs, const QString& strFolder);
+} // namespace crashhandler

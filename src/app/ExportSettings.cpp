@@ -1,0 +1,163 @@
+#include "app/ExportSettings.h"
+
+#include <cmath>
+#include <utility>
+
+#include "app/StringIds.h"
+#include "document/DocObj.h"
+#include "foundation/StringTable.h"
+#include "model/MovieSettings.h"
+
+namespace
+{
+// The kind of undo step that export settings make.
+constexpr int kExportSettingsUndoKind = 4;
+
+double PercentOf(double dReduction)
+{
+    return 100.0 - std::trunc(dReduction);
+}
+} // namespace
+
+namespace
+{
+// The on/off options of the pages and the movie's settings that keep them.
+template <typename TPage>
+using SFlag = std::pair<bool TPage::*, int CMovieSettings::*>;
+const SFlag<SSwfPageSettings> kSwfFlags[] = {
+    {&SSwfPageSettings::bOffsetForMovieClip, &CMovieSettings::m_nOffsetForMovieClip},
+    {&SSwfPageSettings::bImportTextAsText, &CMovieSettings::m_nAllowImportTextAsText},
+    {&SSwfPageSettings::bRemoveOffStage, &CMovieSettings::m_nRemoveOffStageObjects},
+    {&SSwfPageSettings::bMaskOffStage, &CMovieSettings::m_nMaskOffStageObjects},
+    {&SSwfPageSettings::bCompress, &CMovieSettings::m_nCompressSwf}};
+const SFlag<SScriptPageSettings> kScriptFlags[] = {
+    {&SScriptPageSettings::bPhysicsProperties, &CMovieSettings::m_nPhysicsProperties},
+    {&SScriptPageSettings::bIncludeTracing, &CMovieSettings::m_nIncludeTracing},
+    {&SScriptPageSettings::bGlobalMouseProperties, &CMovieSettings::m_nGlobalMouseProperties},
+    {&SScriptPageSettings::bSharedMathLibrary, &CMovieSettings::m_nSharedMathLibrary},
+    {&SScriptPageSettings::bRotateShrinkFix, &CMovieSettings::m_nRotateShrinkFix},
+    {&SScriptPageSettings::bExposeSwf6Properties, &CMovieSettings::m_nExposeSwf6Properties},
+    {&SScriptPageSettings::bSceneNavigationWhenLoaded, &CMovieSettings::m_nSceneNavigationWhenLoaded}};
+
+template <typename TPage, size_t N>
+void ReadFlags(TPage& page, const CMovieSettings& m, const SFlag<TPage> (&aFlags)[N])
+{
+    for (const auto& [pPage, pMovie] : aFlags)
+    {
+        page.*pPage = m.*pMovie != 0;
+    }
+}
+
+template <typename TPage, size_t N>
+void WriteFlags(const TPage& page, CMovieSettings& m, const SFlag<TPage> (&aFlags)[N])
+{
+    for (const auto& [pPage, pMovie] : aFlags)
+    {
+        m.*pMovie = page.*pPage ? 1 : 0;
+    }
+}
+} // namespace
+
+SSwfPageSettings SSwfPageSettings::FromMovie(const CDocObj* pDoc)
+{
+    SSwfPageSettings s;
+    if (!pDoc)
+    {
+        return s;
+    }
+    const CMovieSettings& m = pDoc->GetSettings();
+    s.nVersionIndex = pDoc->GetSwfVersion() - 4;
+    ReadFlags(s, m, kSwfFlags);
+    s.dImageQuality = PercentOf(m.m_dImageQualityReduction);
+    s.dImageResolution = PercentOf(m.m_dImageResolutionReduction);
+    s.dShapeQuality = PercentOf(m.m_dShapeQualityReduction);
+    s.nPreloadContent = m.m_nPreloadContent;
+    s.nShareFonts = m.m_nShareFonts;
+    s.nTextDefinedAs = m.m_nTextDefinedAs;
+    s.nTextEffectsUse = m.m_nTextEffectsUse;
+    return s;
+}
+
+bool SSwfPageSettings::DiffersFrom(const CDocObj* pDoc) const
+{
+    return pDoc && !(*this == FromMovie(pDoc));
+}
+
+void SSwfPageSettings::ApplyTo(CDocObj* pDoc) const
+{
+    pDoc->SetSwfVersion(nVersionIndex + 4);
+    CMovieSettings& m = pDoc->EditSettings();
+    WriteFlags(*this, m, kSwfFlags);
+    m.m_dImageQualityReduction = 100.0 - dImageQuality;
+    m.m_dShapeQualityReduction = 100.0 - dShapeQuality;
+    m.m_dImageResolutionReduction = 100.0 - dImageResolution;
+    m.m_nPreloadContent = nPreloadContent;
+    m.m_nShareFonts = nShareFonts;
+    m.m_nTextDefinedAs = nTextDefinedAs;
+    m.m_nTextEffectsUse = nTextEffectsUse;
+}
+
+void SSwfPageSettings::FinishOk()
+{
+    if (nVersionIndex + 4 < 6)
+    {
+        bCompress = false;
+    }
+}
+
+SScriptPageSettings SScriptPageSettings::FromMovie(const CDocObj* pDoc)
+{
+    SScriptPageSettings s;
+    if (!pDoc)
+    {
+        return s;
+    }
+    s.nVersionIndex = pDoc->GetSwfVersion() - 4;
+    ReadFlags(s, pDoc->GetSettings(), kScriptFlags);
+    s.nClassPerformanceMode = pDoc->GetSettings().m_nClassPerformanceMode;
+    return s;
+}
+
+bool SScriptPageSettings::DiffersFrom(const CDocObj* pDoc) const
+{
+    return pDoc && !(*this == FromMovie(pDoc));
+}
+
+void SScriptPageSettings::ApplyTo(CDocObj* pDoc) const
+{
+    pDoc->SetSwfVersion(nVersionIndex + 4);
+    WriteFlags(*this, pDoc->EditSettings(), kScriptFlags);
+    pDoc->EditSettings().m_nClassPerformanceMode = nClassPerformanceMode;
+}
+
+void SScriptPageSettings::FinishOk()
+{
+    const int nVersion = nVersionIndex + 4;
+    if (nVersion > 4)
+    {
+        bGlobalMouseProperties = bSharedMathLibrary = bRotateShrinkFix = false;
+    }
+    if (nVersion < 6)
+    {
+        bExposeSwf6Properties = false;
+    }
+    if (nVersion < 7)
+    {
+        bSceneNavigationWhenLoaded = false;
+    }
+}
+
+bool ApplyExportSettings(CDocObj* pDoc, const SSwfPageSettings& swf, const SScriptPageSettings& script)
+{
+    if (!pDoc || (!swf.DiffersFrom(pDoc) && !script.DiffersFrom(pDoc)))
+    {
+        return false;
+    }
+    pDoc->BeginEditBatch();
+    pDoc->AnnounceMovieChange(LoadResString(IDS_UNDO_EXPORT_SETTINGS), false, kExportSettingsUndoKind);
+    swf.ApplyTo(pDoc);
+    script.ApplyTo(pDoc);
+    pDoc->EndEditBatch();
+    pDoc->UpdatePanels();
+    return true;
+}

@@ -1,0 +1,278 @@
+#include "app/ui/ExportSettingsSheet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/BrivoDoc.h"
+#include "app/ui/StringIds.h"
+#include "document/DocObj.h"
+#include "foundation/StringTable.h"
+
+namespace
+{
+// The page shown last, for the next sheet of this run.
+int s_nLastPage = 0;
+
+QComboBox* MakeChoice(QWidget* pParent, unsigned nItems)
+{
+    auto* pBox = new QComboBox(pParent);
+    pBox->addItems(LoadResString(nItems).split(u'|'));
+    return pBox;
+}
+
+QDoubleSpinBox* MakePercent(QWidget* pParent)
+{
+    // The range rule: a value beyond 0 to 100 takes the nearer bound.
+    auto* pBox = new QDoubleSpinBox(pParent);
+    pBox->setRange(0, 100);
+    pBox->setDecimals(0);
+    pBox->setSuffix(QStringLiteral(" %"));
+    return pBox;
+}
+} // namespace
+
+CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, int nPage)
+    : QDialog(pParent)
+    , m_pDoc(pDoc)
+{
+    setObjectName(QStringLiteral("ExportSettingsDialog"));
+    setWindowTitle(LoadResString(IDS_EXPORT_SETTINGS_TITLE));
+    CDocObj* pMovie = pDoc ? pDoc->GetDocObj() : nullptr;
+    m_swf = SSwfPageSettings::FromMovie(pMovie);
+    m_script = SScriptPageSettings::FromMovie(pMovie);
+
+    m_pTree = new QTreeWidget(this);
+    m_pTree->setHeaderHidden(true);
+    m_pTree->setMaximumWidth(160);
+    m_pPages = new QStackedWidget(this);
+    for (auto [nTitle, pPage] :
+         {std::pair{IDS_EXPORT_PAGE_SWF, MakeSwfPage()}, std::pair{IDS_EXPORT_PAGE_SCRIPT, MakeScriptPage()}})
+    {
+        m_pTree->addTopLevelItem(new QTreeWidgetItem(QStringList(LoadResString(nTitle))));
+        m_pPages->addWidget(pPage);
+    }
+    connect(m_pTree, &QTreeWidget::currentItemChanged, this,
+            [this] { SetCurrentPage(m_pTree->indexOfTopLevelItem(m_pTree->currentItem())); });
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* pBody = new QHBoxLayout;
+    pBody->addWidget(m_pTree);
+    pBody->addWidget(m_pPages, 1);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addLayout(pBody);
+    pLayout->addWidget(pButtons);
+
+    if (nPage >= 0)
+    {
+        s_nLastPage = nPage;
+    }
+    SetCurrentPage(s_nLastPage >= 0 && s_nLastPage < m_pPages->count() ? s_nLastPage : PAGE_SWF);
+    LoadControls();
+}
+
+void CExportSettingsSheet::AddCheck(QFormLayout* pForm, const char* pszName, unsigned nText, bool* pValue,
+                                    int nMinVersion, int nMaxVersion)
+{
+    auto* pBox = new QCheckBox(LoadResString(nText), pForm->parentWidget());
+    pBox->setObjectName(QString::fromLatin1(pszName));
+    pForm->addRow(pBox);
+    m_aChecks.push_back({pBox, pValue, nMinVersion, nMaxVersion});
+    connect(pBox, &QCheckBox::toggled, this, [this] { ReadControls(); });
+}
+
+QWidget* CExportSettingsSheet::MakeSwfPage()
+{
+    auto* pPage = new QWidget(this);
+    auto* pForm = new QFormLayout(pPage);
+    m_pSwfVersion = MakeChoice(pPage, IDS_SWF_VERSIONS);
+    pForm->addRow(LoadResString(IDS_SWF_VERSION_LABEL), m_pSwfVersion);
+    AddCheck(pForm, "OffsetForMovieClip", IDS_SWF_OFFSET_FOR_CLIP, &m_swf.bOffsetForMovieClip);
+    AddCheck(pForm, "ImportTextAsText", IDS_SWF_IMPORT_TEXT_AS_TEXT, &m_swf.bImportTextAsText);
+    AddCheck(pForm, "RemoveOffStage", IDS_SWF_REMOVE_OFF_STAGE, &m_swf.bRemoveOffStage);
+    AddCheck(pForm, "MaskOffStage", IDS_SWF_MASK_OFF_STAGE, &m_swf.bMaskOffStage);
+    AddCheck(pForm, "CompressSwf", IDS_SWF_COMPRESS, &m_swf.bCompress, 6);
+    m_pImageQuality = MakePercent(pPage);
+    m_pImageResolution = MakePercent(pPage);
+    m_pShapeQuality = MakePercent(pPage);
+    pForm->addRow(LoadResString(IDS_SWF_IMAGE_QUALITY), m_pImageQuality);
+    pForm->addRow(LoadResString(IDS_SWF_IMAGE_RESOLUTION), m_pImageResolution);
+    pForm->addRow(LoadResString(IDS_SWF_SHAPE_QUALITY), m_pShapeQuality);
+    m_pPreload = MakeChoice(pPage, IDS_SWF_PRELOAD_CHOICES);
+    m_pShareFonts = MakeChoice(pPage, IDS_SWF_SHARE_FONTS_CHOICES);
+    m_pTextDefinedAs = MakeChoice(pPage, IDS_SWF_TEXT_DEFINED_CHOICES);
+    m_pTextEffectsUse = MakeChoice(pPage, IDS_SWF_TEXT_EFFECTS_CHOICES);
+    pForm->addRow(LoadResString(IDS_SWF_PRELOAD), m_pPreload);
+    pForm->addRow(LoadResString(IDS_SWF_SHARE_FONTS), m_pShareFonts);
+    pForm->addRow(LoadResString(IDS_SWF_TEXT_DEFINED), m_pTextDefinedAs);
+    pForm->addRow(LoadResString(IDS_SWF_TEXT_EFFECTS), m_pTextEffectsUse);
+    for (QComboBox* pBox : {m_pSwfVersion, m_pPreload, m_pShareFonts, m_pTextDefinedAs, m_pTextEffectsUse})
+    {
+        connect(pBox, &QComboBox::currentIndexChanged, this,
+                [this, pBox]
+                {
+                    // Both pages show one version.
+                    if (pBox == m_pSwfVersion && !m_bLoading)
+                    {
+                        m_script.nVersionIndex = m_swf.nVersionIndex = pBox->currentIndex();
+                    }
+                    ReadControls();
+                });
+    }
+    for (QDoubleSpinBox* pBox : {m_pImageQuality, m_pImageResolution, m_pShapeQuality})
+    {
+        connect(pBox, &QDoubleSpinBox::valueChanged, this, [this] { ReadControls(); });
+    }
+    return pPage;
+}
+
+QWidget* CExportSettingsSheet::MakeScriptPage()
+{
+    auto* pPage = new QWidget(this);
+    auto* pForm = new QFormLayout(pPage);
+    m_pScriptVersion = MakeChoice(pPage, IDS_SWF_VERSIONS);
+    pForm->addRow(LoadResString(IDS_SWF_VERSION_LABEL), m_pScriptVersion);
+    connect(m_pScriptVersion, &QComboBox::currentIndexChanged, this,
+            [this]
+            {
+                if (!m_bLoading)
+                {
+                    m_script.nVersionIndex = m_swf.nVersionIndex = m_pScriptVersion->currentIndex();
+                }
+                ReadControls();
+            });
+    AddCheck(pForm, "PhysicsProperties", IDS_SCRIPT_PHYSICS, &m_script.bPhysicsProperties);
+    AddCheck(pForm, "IncludeTracing", IDS_SCRIPT_TRACING, &m_script.bIncludeTracing);
+    AddCheck(pForm, "GlobalMouseProperties", IDS_SCRIPT_GLOBAL_MOUSE, &m_script.bGlobalMouseProperties, 4, 4);
+    AddCheck(pForm, "SharedMathLibrary", IDS_SCRIPT_SHARED_MATH, &m_script.bSharedMathLibrary, 4, 4);
+    AddCheck(pForm, "RotateShrinkFix", IDS_SCRIPT_ROTATE_SHRINK, &m_script.bRotateShrinkFix, 4, 4);
+    AddCheck(pForm, "ExposeSwf6Properties", IDS_SCRIPT_EXPOSE_SWF6, &m_script.bExposeSwf6Properties, 6);
+    m_pClassPerformance = MakeChoice(pPage, IDS_SCRIPT_CLASS_CHOICES);
+    pForm->addRow(LoadResString(IDS_SCRIPT_CLASS_PERFORMANCE), m_pClassPerformance);
+    connect(m_pClassPerformance, &QComboBox::currentIndexChanged, this, [this] { ReadControls(); });
+    AddCheck(pForm, "SceneNavigationWhenLoaded", IDS_SCRIPT_SCENE_NAVIGATION,
+             &m_script.bSceneNavigationWhenLoaded, 7);
+    return pPage;
+}
+
+void CExportSettingsSheet::LoadControls()
+{
+    m_bLoading = true;
+    m_pSwfVersion->setCurrentIndex(m_swf.nVersionIndex);
+    m_pScriptVersion->setCurrentIndex(m_script.nVersionIndex);
+    for (const SCheck& c : m_aChecks)
+    {
+        c.pBox->setChecked(*c.pValue);
+    }
+    m_pImageQuality->setValue(m_swf.dImageQuality);
+    m_pImageResolution->setValue(m_swf.dImageResolution);
+    m_pShapeQuality->setValue(m_swf.dShapeQuality);
+    m_pPreload->setCurrentIndex(m_swf.nPreloadContent);
+    m_pShareFonts->setCurrentIndex(m_swf.nShareFonts);
+    m_pTextDefinedAs->setCurrentIndex(m_swf.nTextDefinedAs);
+    m_pTextEffectsUse->setCurrentIndex(m_swf.nTextEffectsUse);
+    m_pClassPerformance->setCurrentIndex(m_script.nClassPerformanceMode);
+    m_bLoading = false;
+    UpdateEnabling();
+}
+
+void CExportSettingsSheet::ReadControls()
+{
+    if (m_bLoading)
+    {
+        return;
+    }
+    for (const SCheck& c : m_aChecks)
+    {
+        *c.pValue = c.pBox->isChecked();
+    }
+    // A choice box without a choice keeps the value it was given.
+    auto read = [](QComboBox* pBox, int& nValue)
+    {
+        if (pBox->currentIndex() >= 0)
+        {
+            nValue = pBox->currentIndex();
+        }
+    };
+    read(m_pPreload, m_swf.nPreloadContent);
+    read(m_pShareFonts, m_swf.nShareFonts);
+    read(m_pTextDefinedAs, m_swf.nTextDefinedAs);
+    read(m_pTextEffectsUse, m_swf.nTextEffectsUse);
+    read(m_pClassPerformance, m_script.nClassPerformanceMode);
+    m_swf.dImageQuality = m_pImageQuality->value();
+    m_swf.dImageResolution = m_pImageResolution->value();
+    m_swf.dShapeQuality = m_pShapeQuality->value();
+    // The other page shows the version chosen on this one.
+    m_bLoading = true;
+    m_pSwfVersion->setCurrentIndex(m_swf.nVersionIndex);
+    m_pScriptVersion->setCurrentIndex(m_script.nVersionIndex);
+    m_bLoading = false;
+    UpdateEnabling();
+}
+
+void CExportSettingsSheet::UpdateEnabling()
+{
+    const int nVersion = m_swf.nVersionIndex + 4;
+    for (const SCheck& c : m_aChecks)
+    {
+        c.pBox->setEnabled(nVersion >= c.nMinVersion && nVersion <= c.nMaxVersion);
+    }
+    m_pClassPerformance->setEnabled(nVersion >= 6);
+}
+
+int CExportSettingsSheet::exec()
+{
+    if (!m_pDoc)
+    {
+        return Rejected;
+    }
+    return QDialog::exec();
+}
+
+void CExportSettingsSheet::accept()
+{
+    ReadControls();
+    m_swf.FinishOk();
+    m_script.FinishOk();
+    if (m_pDoc)
+    {
+        ApplyExportSettings(m_pDoc->GetDocObj(), m_swf, m_script);
+    }
+    QDialog::accept();
+}
+
+QComboBox* CExportSettingsSheet::GetVersionBox(int nPage) const
+{
+    return nPage == PAGE_SCRIPT ? m_pScriptVersion : m_pSwfVersion;
+}
+
+QCheckBox* CExportSettingsSheet::FindCheckBox(const QString& strObjectName) const
+{
+    return findChild<QCheckBox*>(strObjectName);
+}
+
+int CExportSettingsSheet::GetCurrentPage() const
+{
+    return m_pPages->currentIndex();
+}
+
+void CExportSettingsSheet::SetCurrentPage(int nPage)
+{
+    if (nPage < 0 || nPage >= m_pPages->count())
+    {
+        return;
+    }
+    m_pPages->setCurrentIndex(nPage);
+    s_nLastPage = nPage;
+    if (m_pTree->currentItem() != m_pTree->topLevelItem(nPage))
+    {
+        m_pTree->setCurrentItem(m_pTree->topLevelItem(nPage));
+    }
+}

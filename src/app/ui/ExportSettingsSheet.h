@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include <QDialog>
+
+#include "app/ExportSettings.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QStackedWidget;
+class QTreeWidget;
+class CBrivoDoc;
+
+// The modal "Export Settings" sheet of the active movie: a tree of pages beside the page shown. Its
+// SWF and Script pages share one SWF version; OK writes every changed setting into the movie as one undo
+// step, Cancel changes nothing. The page shown last is shown again the next time in the same run.
+class CExportSettingsSheet : public QDialog
+{
+    Q_OBJECT
+public:
+    enum EPage : int
+    {
+        PAGE_SWF = 0,
+        PAGE_SCRIPT = 1,
+    };
+    // A negative page opens the page used last.
+    explicit CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent = nullptr, int nPage = -1);
+
+    // Runs the sheet; on OK applies the pages. Answers QDialog::Accepted or Rejected.
+    int exec() override;
+    void accept() override;
+
+    // The pages' controls, for the tests that fill the sheet as a user would.
+    QComboBox* GetVersionBox(int nPage) const;
+    QCheckBox* FindCheckBox(const QString& strObjectName) const;
+    int GetCurrentPage() const;
+    void SetCurrentPage(int nPage);
+
+private:
+    QWidget* MakeSwfPage();
+    // A check box showing a flag of a working copy, enabled for the SWF versions that use it.
+    void AddCheck(QFormLayout* pForm, const char* pszName, unsigned nText, bool* pValue, int nMinVersion = 4,
+                  int nMaxVersion = 10);
+    QWidget* MakeScriptPage();
+    // Shows the working copies in the controls and enables what the version allows.
+    void LoadControls();
+    void ReadControls();
+    void UpdateEnabling();
+
+    CBrivoDoc* m_pDoc;
+    SSwfPageSettings m_swf;
+    SScriptPageSettings m_script;
+    QTreeWidget* m_pTree = nullptr;
+    QStackedWidget* m_pPages = nullptr;
+    QComboBox* m_pSwfVersion = nullptr;
+    QComboBox* m_pScriptVersion = nullptr;
+    QDoubleSpinBox* m_pImageQuality = nullptr;
+    QDoubleSpinBox* m_pImageResolution = nullptr;
+    QDoubleSpinBox* m_pShapeQuality = nullptr;
+    QComboBox* m_pPreload = nullptr;
+    QComboBox* m_pShareFonts = nullptr;
+    QComboBox* m_pTextDefinedAs = nullptr;
+    QComboBox* m_pTextEffectsUse = nullptr;
+    QComboBox* m_pClassPerformance = nullptr;
+    // Each check box and the working-copy flag it shows, with the lowest and highest SWF version that
+    // uses it.
+    struct SCheck
+    {
+        QCheckBox* pBox;
+        bool* pValue;
+        int nMinVersion;
+        int nMaxVersion;
+    };
+    std::vector<SCheck> m_aChecks;
+    bool m_bLoading = false;
+};

@@ -1,0 +1,135 @@
+// The commands the main frame handles itself, with their enabling rules: the File menu's movie commands,
+// Undo and Redo, zoom and view, panels and toolbars, Help. Every other command of the menus goes to the
+// active movie's command handlers.
+#include <QMessageBox>
+
+#include "app/ui/BrivoApp.h"
+#include "app/ui/BrivoFrame.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/ExportSettingsSheet.h"
+#include "app/ui/StringIds.h"
+#include "document/DocObj.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "stage/ui/ViewWnd.h"
+
+namespace
+{
+using SState = CBrivoFrame::SCommandState;
+
+SState Enabled(bool b)
+{
+    return {b, false, false};
+}
+} // namespace
+
+void CBrivoFrame::BindCommands()
+{
+    BindFileCommands();
+    BindPanelCommands();
+
+    auto hasScene = [this] { return Enabled(HasScene()); };
+    BindCommand(
+        ID_EDIT_UNDO, [this] { m_pActiveDoc->Undo(); },
+        [this] { return Enabled(m_pActiveDoc && m_pActiveDoc->CanUndo()); });
+    BindCommand(
+        ID_EDIT_REDO, [this] { m_pActiveDoc->Redo(); },
+        [this] { return Enabled(m_pActiveDoc && m_pActiveDoc->CanRedo()); });
+
+    // Zoom: the rounded zoom percentage bounds zooming in (lower while the movie plays) and out.
+    auto zoomPercent = [this] { return GetViewWnd() ? qRound(GetViewWnd()->GetZoom() * 100.0) : 0; };
+    BindCommand(
+        ID_VIEW_ZOOM_IN, [this] { GetViewWnd()->ZoomIn(); },
+        [this, zoomPercent]
+        {
+            const bool bPlaying = GetViewWnd() && GetViewWnd()->IsPlaying();
+            return Enabled(HasScene() && GetViewWnd() && zoomPercent() < (bPlaying ? 1000 : 99999));
+        });
+    BindCommand(
+        ID_VIEW_ZOOM_OUT, [this] { GetViewWnd()->ZoomOut(); },
+        [this, zoomPercent] { return Enabled(HasScene() && GetViewWnd() && zoomPercent() > 0); });
+    BindCommand(
+        ID_VIEW_ZOOM_100, [this] { GetViewWnd()->ZoomTo100(); }, hasScene);
+    BindCommand(
+        ID_VIEW_FIT_STAGE, [this] { GetViewWnd()->FitStageInWindow(); },
+        [this] { return Enabled(HasScene() && !GetActiveDocObj()->IsDirectEditing()); });
+    BindCommand(
+        ID_VIEW_FIT_OBJECTS, [this] { GetViewWnd()->FitStageInWindow(); }, hasScene);
+
+    // Help: the program's help is not installed with this build; About names the program.
+    BindCommand(
+        ID_HELP_FINDER, [] { BzMessageBox(IDS_HELP_NOT_INSTALLED, MB_OK | MB_ICONINFORMATION); },
+        [] { return Enabled(true); });
+    BindCommand(
+        ID_APP_ABOUT,
+        [this]
+        {
+            QMessageBox::about(this, LoadResString(IDS_ABOUT_TITLE),
+                               FormatResString(IDS_ABOUT_TEXT, {QStringLiteral(BZ_VERSION)}));
+        },
+        [] { return Enabled(true); });
+}
+
+void CBrivoFrame::BindFileCommands()
+{
+    auto* a = m_pApp;
+    auto always = [] { return Enabled(true); };
+    auto hasDoc = [this] { return Enabled(m_pActiveDoc != nullptr); };
+    auto hasScene = [this] { return Enabled(HasScene()); };
+    BindCommand(
+        ID_FILE_NEW, [a] { a->OnFileNew(); }, always);
+    BindCommand(
+        ID_FILE_OPEN, [a] { a->OnFileOpen(); }, always);
+    BindCommand(
+        ID_FILE_CLOSE, [this, a] { a->OnFileClose(m_pActiveDoc); }, hasDoc);
+    BindCommand(
+        ID_FILE_CLOSE_ALL, [a] { a->OnFileCloseAll(); },
+        [a]
+        {
+            BrivoDocTemplate& t = a->GetDocTemplate();
+            return Enabled(t.GetDocumentCount() > 0 && t.GetDocument(0)->GetDocObj()->GetChildCount() > 0);
+        });
+    BindCommand(
+        ID_FILE_CLOSE_OTHERS, [this, a] { a->OnCloseOtherMovies(m_pActiveDoc); },
+        [a] { return Enabled(a->GetDocTemplate().GetDocumentCount() > 1); });
+    BindCommand(
+        ID_FILE_SAVE, [this, a] { a->OnFileSave(m_pActiveDoc); }, hasScene);
+    BindCommand(
+        ID_FILE_SAVE_AS, [this, a] { a->OnFileSaveAs(m_pActiveDoc); }, hasScene);
+    BindCommand(
+        ID_FILE_SAVE_ALL, [a] { a->OnFileSaveAll(); },
+        [a]
+        {
+            BrivoDocTemplate& t = a->GetDocTemplate();
+            for (int i = 0; i < t.GetDocumentCount(); ++i)
+            {
+                if (t.GetDocument(i)->IsModified())
+                {
+                    return Enabled(true);
+                }
+            }
+            return Enabled(false);
+        });
+    BindCommand(
+        ID_FILE_REVERT, [this, a] { a->OnFileRevert(m_pActiveDoc); },
+        [this] {
+            return Enabled(m_pActiveDoc && m_pActiveDoc->IsModified() &&
+                           !m_pActiveDoc->GetPathName().isEmpty());
+        });
+    BindCommand(
+        ID_APP_EXIT, [this] { close(); }, always);
+    for (int nId :
+         {ID_EXPORT_SWF, ID_EXPORT_HTML, ID_EXPORT_EXE, ID_EXPORT_AVI, ID_EXPORT_GIF, ID_EXPORT_PNG})
+    {
+        BindCommand(
+            nId, [this, a, nId] { a->OnFileExport(m_pActiveDoc, nId); }, hasScene);
+    }
+    BindCommand(
+        ID_EXPORT_SETTINGS,
+        [this]
+        {
+            CExportSettingsSheet sheet(m_pActiveDoc, this);
+            sheet.exec();
+        },
+        hasScene);
+}

@@ -1,0 +1,300 @@
+// The main frame's docked panels and toolbars: their show commands with check marks, Hide Panels, and
+// the built-in default arrangement.
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolBar>
+
+#include "app/ui/BrivoFrame.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/MainMenu.h"
+#include "foundation/StringTable.h"
+
+namespace
+{
+using SState = CBrivoFrame::SCommandState;
+
+// The panels by show command, with the panel's class name (its object name).
+struct SPanel
+{
+    int nCommand;
+    const char* pszClass;
+};
+constexpr SPanel kPanels[] = {
+    {33377, "CTimelinePage"},      {33375, "COutlinePage"},          {33373, "CActionPage"},
+    {33715, "CProjectWizardPage"}, {33722, "CAuthorComponentPanel"}, {33724, "CAuthorWizardPanel"},
+    {33374, "CObjectPage"},        {33657, "CPropListPage"},         {33378, "CTransformPage"},
+    {33376, "CReshapePage"},       {33366, "CColorXformPage"},       {33365, "CAlignPage"},
+    {33371, "CGuidePage"},         {33368, "CContentPage"},          {33367, "CComponentsPage"},
+    {33269, "CEffectSheetDlg"},    {33528, "CEffectsBrowserPage"},   {33370, "CExportPage"},
+    {33369, "CDebugPage"},
+};
+enum : int
+{
+    kTimeline = 33377,
+    kOutline = 33375,
+    kScript = 33373,
+    kWizard = 33715,
+    kProperties = 33374,
+    kParameters = 33657,
+    kTransform = 33378,
+    kReshape = 33376,
+    kContent = 33368,
+    kComponents = 33367,
+    kEffect = 33269,
+};
+
+// The twelve toolbars in order: resource id, show command (0: none), buttons (0: a separator).
+struct SToolBar
+{
+    int nResource;
+    int nCommand;
+    std::initializer_list<int> aButtons;
+};
+const SToolBar kToolBars[] = {
+    {9064, 9064, {33207, 33193, 33209, 33198, 33200, 0, 33182, 33184, 33180, 33535, 33537, 33539}},
+    {9090, 9090, {33277, 33272, 33273, 33270, 0, 33274, 33275, 33390, 33276, 33268}},
+    {9060, 9060, {33123, 33122, 33125, 33124, 0, 33130, 0, 33126, 33129, 0, 33128, 33127, 33121}},
+    {9044, 9044, {33093, 33090, 33089, 0, 33087, 33514, 33617, 0, 33100, 33101, 33102}},
+    {9192, 9192, {57600, 57601, 57603, 0,     57635, 57634, 57637, 57632, 0,     57643, 57644,
+                  0,     33207, 33193, 33209, 33198, 33200, 0,     33277, 33272, 0,     33090}},
+    {9062, 9062, {33181, 33183, 33179, 33530, 33532, 33534}},
+    {9164, 33658, {33115, 33116, 0,     33117, 33118, 33119, 33120, 0,     33131, 33135,
+                   33133, 33137, 33138, 33139, 0,     33327, 33323, 33324, 33326, 33319}},
+    {9165, 33659, {33413, 33414, 0, 33408, 33411, 33409, 0, 33391}},
+    {9168, 33663, {33231, 33221, 33241, 33218, 33245, 33222, 33220, 33219, 0, 33228, 33226, 33229, 33223,
+                   33230, 33227, 33225, 33224, 0,     33235, 33236, 33232, 0, 33243, 33244, 33242}},
+    {9169, 33660, {33258, 33257, 33256, 33253, 33254, 0, 33252, 33251, 33250, 33248, 33249, 0, 33255, 33211}},
+    {9170, 33664, {33166, 33165, 33164, 0, 33383, 33384, 33386, 33385, 33167}},
+    {9171, 0, {33436, 33437, 33439, 33440, 33438, 33427, 33056, 33059, 0, 33199, 33201, 33275, 33390,
+               33276, 0,     33200, 34525, 33021, 0,     57642, 33051, 0, 57603, 33099, 0,     33446}},
+};
+constexpr int kInsertToolBar = 9064, kControlToolBar = 9090, kCommonToolBar = 9192;
+
+// The screen height up to which the compact arrangement is used.
+constexpr int kCompactHeight = 740;
+} // namespace
+
+QDockWidget* CBrivoFrame::GetPanel(int nCommand) const
+{
+    auto it = m_aPanels.find(nCommand);
+    return it == m_aPanels.end() ? nullptr : it->second;
+}
+
+QToolBar* CBrivoFrame::GetToolBar(int nResource) const
+{
+    auto it = m_aToolBars.find(nResource);
+    return it == m_aToolBars.end() ? nullptr : it->second;
+}
+
+void CBrivoFrame::CreatePanels()
+{
+    for (const SPanel& panel : kPanels)
+    {
+        // The panel's title is its Window-menu text; its tooltip names it in full.
+        const QString strTitle = LoadResString(kMenuTextBase + unsigned(panel.nCommand)).remove(u'&');
+        auto* pDock = new QDockWidget(strTitle, this);
+        pDock->setObjectName(QString::fromLatin1(panel.pszClass));
+        auto* pPage = new QWidget(pDock);
+        pPage->setObjectName(QString::fromLatin1(panel.pszClass) + QStringLiteral("Page"));
+        pPage->setMinimumSize(120, 80);
+        pDock->setWidget(pPage);
+        pDock->hide();
+        m_aPanels[panel.nCommand] = pDock;
+    }
+}
+
+void CBrivoFrame::CreateToolBars()
+{
+    for (const SToolBar& bar : kToolBars)
+    {
+        auto* pBar = new QToolBar(this);
+        pBar->setObjectName(QStringLiteral("ToolBar%1").arg(bar.nResource));
+        if (bar.nCommand)
+        {
+            pBar->setWindowTitle(LoadResString(kMenuTextBase + unsigned(bar.nCommand)).remove(u'&'));
+        }
+        for (int nId : bar.aButtons)
+        {
+            if (nId == 0)
+            {
+                pBar->addSeparator();
+            }
+            else
+            {
+                pBar->addAction(GetCommand(nId));
+            }
+        }
+        pBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        addToolBar(Qt::TopToolBarArea, pBar);
+        pBar->hide();
+        m_aToolBars[bar.nResource] = pBar;
+        if (bar.nCommand)
+        {
+            // The show command toggles the toolbar and is checked while it shows.
+            BindCommand(
+                bar.nCommand, [pBar] { pBar->setVisible(!pBar->isVisible()); },
+                [pBar] {
+                    return SState{true, pBar->isVisible(), true};
+                });
+        }
+    }
+}
+
+void CBrivoFrame::BindPanelCommands()
+{
+    for (const SPanel& panel : kPanels)
+    {
+        const int nCommand = panel.nCommand;
+        BindCommand(
+            nCommand, [this, nCommand] { TogglePanel(nCommand); },
+            [this, nCommand] {
+                return SState{true, GetPanel(nCommand)->isVisible(), true};
+            });
+    }
+    BindCommand(
+        ID_WINDOW_HIDE_PANELS, [this] { HidePanels(); },
+        [this] {
+            return SState{true, AreAllPanelsHidden(), true};
+        });
+    BindCommand(
+        ID_WINDOW_DEFAULT_LAYOUT, [this] { ResetToDefaultLayout(); }, [] { return SState{true}; });
+}
+
+void CBrivoFrame::TogglePanel(int nCommand)
+{
+    if (QDockWidget* pDock = GetPanel(nCommand))
+    {
+        if (pDock->isVisible())
+        {
+            pDock->hide();
+        }
+        else
+        {
+            ShowPanel(nCommand);
+        }
+    }
+}
+
+void CBrivoFrame::ShowPanel(int nCommand)
+{
+    if (QDockWidget* pDock = GetPanel(nCommand))
+    {
+        // A panel shown by hand leaves the Hide Panels list: the next Hide Panels hides it anew.
+        std::erase(m_aHiddenPanels, pDock);
+        pDock->show();
+        pDock->raise();
+    }
+}
+
+bool CBrivoFrame::AreAllPanelsHidden() const
+{
+    // True when panels were hidden by Hide Panels and none of the docked ones shows again.
+    if (m_aHiddenPanels.empty())
+    {
+        return false;
+    }
+    for (const auto& [nCommand, pDock] : m_aPanels)
+    {
+        if (pDock->isVisible() && !pDock->isFloating())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CBrivoFrame::HidePanels()
+{
+    if (AreAllPanelsHidden())
+    {
+        const std::vector<QDockWidget*> aPanels = std::move(m_aHiddenPanels);
+        m_aHiddenPanels.clear();
+        for (QDockWidget* pDock : aPanels)
+        {
+            pDock->show();
+        }
+        return;
+    }
+    m_aHiddenPanels.clear();
+    for (const auto& [nCommand, pDock] : m_aPanels)
+    {
+        if (pDock->isVisible() && !pDock->isFloating())
+        {
+            pDock->hide();
+            m_aHiddenPanels.push_back(pDock);
+        }
+    }
+}
+
+void CBrivoFrame::ResetToDefaultLayout()
+{
+    m_aHiddenPanels.clear();
+    for (const auto& [nCommand, pDock] : m_aPanels)
+    {
+        pDock->hide();
+        pDock->setFloating(false);
+        removeDockWidget(pDock);
+    }
+    // The work area's height picks the arrangement; a taller screen counts the frame's own height.
+    int nHeight = kCompactHeight + 1;
+    if (const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen())
+    {
+        nHeight = pScreen->availableGeometry().height();
+    }
+    if (nHeight > kCompactHeight)
+    {
+        nHeight = height();
+    }
+    auto dock = [this](int nCommand, Qt::DockWidgetArea area)
+    {
+        addDockWidget(area, GetPanel(nCommand));
+        GetPanel(nCommand)->show();
+    };
+    auto below = [this](int nAbove, int nCommand)
+    {
+        splitDockWidget(GetPanel(nAbove), GetPanel(nCommand), Qt::Vertical);
+        GetPanel(nCommand)->show();
+    };
+    auto tab = [this](int nMain, std::initializer_list<int> aTabs)
+    {
+        for (int nTab : aTabs)
+        {
+            tabifyDockWidget(GetPanel(nMain), GetPanel(nTab));
+            GetPanel(nTab)->show();
+        }
+        GetPanel(nMain)->raise();
+    };
+    // The groups are placed first, then filled with their tabs: a split beside a tabbed panel would
+    // join its tabs instead.
+    dock(kTimeline, Qt::TopDockWidgetArea);
+    if (nHeight <= kCompactHeight)
+    {
+        dock(kProperties, Qt::RightDockWidgetArea);
+        below(kProperties, kOutline);
+        tab(kProperties, {kTransform, kReshape});
+    }
+    else
+    {
+        dock(kTransform, Qt::RightDockWidgetArea);
+        below(kTransform, kOutline);
+        below(kTransform, kProperties);
+        tab(kTransform, {kReshape});
+        tab(kProperties, {kParameters});
+    }
+    tab(kOutline, {kContent, kComponents, kEffect});
+    // The Wizard panel has its place on the left and stays hidden; the Script panel sits beside the
+    // stage's side.
+    addDockWidget(Qt::LeftDockWidgetArea, GetPanel(kWizard));
+    GetPanel(kWizard)->hide();
+    // Toolbars: the standard one, Control and Insert along the top; the others hidden.
+    for (const auto& [nResource, pBar] : m_aToolBars)
+    {
+        pBar->hide();
+    }
+    for (int nResource : {kCommonToolBar, kControlToolBar, kInsertToolBar})
+    {
+        addToolBar(Qt::TopToolBarArea, GetToolBar(nResource));
+        GetToolBar(nResource)->show();
+    }
+}

@@ -1,0 +1,101 @@
+// The main frame's status bar: the prompt of the command under the pointer, the pointer position, the
+// stage's zoom and the size of the last exported movie.
+#include <QLabel>
+#include <QStatusBar>
+
+#include "app/ui/BrivoFrame.h"
+#include "app/ui/StringIds.h"
+#include "foundation/StringTable.h"
+#include "stage/ui/ViewWnd.h"
+
+namespace
+{
+enum EPane : int
+{
+    kPositionPane = 0,
+    kZoomPane = 1,
+    kSizePane = 2,
+};
+} // namespace
+
+void CBrivoFrame::CreateStatusBar()
+{
+    auto pane = [this](const QString& strSample)
+    {
+        auto* pLabel = new QLabel(strSample, this);
+        pLabel->setMinimumWidth(pLabel->fontMetrics().horizontalAdvance(strSample) + 8);
+        statusBar()->addPermanentWidget(pLabel);
+        return pLabel;
+    };
+    m_pPositionPane = pane(QStringLiteral("x=9999.9 y=9999.9"));
+    m_pZoomPane = pane(QStringLiteral("99999%"));
+    m_pSizePane = pane(QStringLiteral("XXXXXXB"));
+    m_pPositionPane->clear();
+    m_pZoomPane->clear();
+    UpdateStatusPanes();
+}
+
+QString CBrivoFrame::FormatMovieSize(int nBytes)
+{
+    if (nBytes >= 10 * 1024 * 1024)
+    {
+        return FormatResString(IDS_SIZE_MEGABYTES, {QString::number(nBytes / 1024.0 / 1024.0, 'f', 1)});
+    }
+    if (nBytes >= 10 * 1024)
+    {
+        return FormatResString(IDS_SIZE_KILOBYTES, {QString::number(nBytes / 1024.0, 'f', 1)});
+    }
+    if (nBytes < 0)
+    {
+        return LoadResString(IDS_UNKNOWN_SIZE);
+    }
+    return FormatResString(IDS_SIZE_BYTES, {QString::number(nBytes)});
+}
+
+QString CBrivoFrame::FormatZoom(double dZoom)
+{
+    return FormatResString(IDS_ZOOM_PERCENT, {QString::number(qRound(dZoom * 100.0))});
+}
+
+void CBrivoFrame::SetMovieSize(int nBytes)
+{
+    m_nMovieSize = nBytes;
+    UpdateStatusPanes();
+}
+
+void CBrivoFrame::SetPointerPosition(double x, double y)
+{
+    m_pPositionPane->setText(
+        FormatResString(IDS_POINTER_POSITION, {QString::number(x, 'f', 1), QString::number(y, 'f', 1)}));
+}
+
+void CBrivoFrame::UpdateStatusPanes()
+{
+    // Only a change is shown, so the idle update costs nothing while nothing changes.
+    if (m_nMovieSize != m_nShownMovieSize)
+    {
+        m_nShownMovieSize = m_nMovieSize;
+        m_pSizePane->setText(FormatMovieSize(m_nMovieSize));
+    }
+    CViewWnd* pStage = GetViewWnd();
+    const QString strZoom = pStage && HasScene() ? FormatZoom(pStage->GetZoom()) : QString();
+    if (m_pZoomPane->text() != strZoom)
+    {
+        m_pZoomPane->setText(strZoom);
+    }
+}
+
+QString CBrivoFrame::GetStatusPaneText(int nPane) const
+{
+    switch (nPane)
+    {
+    case kPositionPane:
+        return m_pPositionPane->text();
+    case kZoomPane:
+        return m_pZoomPane->text();
+    case kSizePane:
+        return m_pSizePane->text();
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The program started on a fresh settings file for the tests of its windows.
+
+#include <functional>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/BrivoDoc.h"
+#include "app/ui/BrivoApp.h"
+#include "app/ui/BrivoFrame.h"
+#include "document/DocObj.h"
+#include "foundation/MessageService.h"
+#include "foundation/Profile.h"
+#include "model/MovieSettings.h"
+
+namespace bztest_app
+{
+// Runs the event loop until the condition holds (the safety bound only stops a broken test hanging).
+inline bool WaitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 60000)
+    {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return done();
+}
+
+// Saves a small movie with a given stage size and background.
+inline QString WriteMovie(const QString& strPath, int nWidth, uint8_t nRed)
+{
+    CBrivoDoc doc;
+    CMovieSettings& s = doc.GetDocObj()->EditSettings();
+    s.m_stageSize = CDoublePoint(nWidth, 200);
+    s.m_clrBackground = CColor(nRed, 0x40, 0x40, 255);
+    doc.GetDocObj()->ResetScenes();
+    EXPECT_TRUE(doc.SaveDocument(strPath));
+    return strPath;
+}
+
+// The program started on a fresh settings file, with its own single-instance name, answering the
+// file prompts for the user.
+class BrivoAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_strOldProfile = Profile::GetFile();
+        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
+        m_pApp = std::make_unique<CBrivoApp>();
+        m_pApp->SetSingleInstanceName(m_dir.filePath(QStringLiteral("instance")));
+        m_pApp->SetFilePrompt(
+            [this](bool bSave, const QString& strProposed)
+            {
+                m_aProposed.append(strProposed);
+                return bSave ? m_strSaveAnswer : m_strOpenAnswer;
+            });
+    }
+    void TearDown() override
+    {
+        if (m_pApp->GetMainFrame())
+        {
+            m_messages.m_nAnswer = IDNO;
+            m_pApp->GetMainFrame()->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_pApp->ExitInstance();
+        m_pApp.reset();
+        Profile::SetFile(m_strOldProfile);
+    }
+    bool Start(const QStringList& aArgs = {})
+    {
+        return m_pApp->InitInstance(QStringList{QStringLiteral("brivozanth")} + aArgs);
+    }
+    CBrivoFrame* Frame() { return m_pApp->GetMainFrame(); }
+    CBrivoDoc* Active() { return Frame()->GetActiveBrivoDoc(); }
+    QString Path(const char* psz) { return m_dir.filePath(QString::fromUtf8(psz)); }
+
+    QTemporaryDir m_dir;
+    QString m_strOldProfile;
+    bztest::CRecordingMessageService m_messages;
+    std::unique_ptr<CBrivoApp> m_pApp;
+    QString m_strSaveAnswer, m_strOpenAnswer;
+    QStringList m_aProposed;
+};
+} // namespace bztest_app
+using bztest_app::BrivoAppTest;
+using bztest_app::WaitFor;
+using bztest_app::WriteMovie;

@@ -1,0 +1,369 @@
+// The main window: its menu tree and command states, toolbars, panels, status bar and the File menu's
+// commands across several movies.
+#include <map>
+#include <set>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/ExportSettingsSheet.h"
+#include "app/ui/MainMenu.h"
+#include "stage/ui/ViewWnd.h"
+
+namespace
+{
+// Every command item of the menu bar with its state, reached as the user reaches it: each menu is
+// prepared before it opens, submenus after their menu.
+std::map<int, bool> WalkMenus(CBrivoFrame* pFrame)
+{
+    std::map<int, bool> states;
+    std::function<void(QMenu*)> walk = [&](QMenu* pMenu)
+    {
+        Q_EMIT pMenu->aboutToShow();
+        for (QAction* pAction : pMenu->actions())
+        {
+            if (QMenu* pSub = pAction->menu())
+            {
+                walk(pSub);
+            }
+            else if (const int nId = CommandIdOf(pAction); nId > 0 && pAction->isVisible())
+            {
+                states[nId] = pAction->isEnabled();
+            }
+            else if (nId > 0)
+            {
+                states[nId] = false; // removed from the menu as unavailable
+            }
+        }
+    };
+    for (QAction* pTop : pFrame->menuBar()->actions())
+    {
+        walk(pTop->menu());
+        Q_EMIT pTop->menu()->aboutToHide();
+    }
+    return states;
+}
+
+// Commands that are available whatever the program shows.
+const std::set<int> kAlwaysEnabled = {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT, ID_HELP_FINDER, ID_APP_ABOUT,
+                                      ID_WINDOW_HIDE_PANELS, ID_WINDOW_DEFAULT_LAYOUT,
+                                      // panels
+                                      33377, 33375, 33373, 33715, 33722, 33724, 33374, 33657, 33378, 33376,
+                                      33366, 33365, 33371, 33368, 33367, 33269, 33528, 33370, 33369,
+                                      // toolbars
+                                      9064, 9090, 9060, 9044, 9192, 9062, 33658, 33659, 33663, 33660, 33664};
+
+class MainFrameTest : public BrivoAppTest
+{
+protected:
+    // Expects each listed command in the given state, naming the command on failure.
+    static void ExpectStates(const std::map<int, bool>& states, std::initializer_list<int> aIds,
+                             bool bEnabled)
+    {
+        for (int nId : aIds)
+        {
+            SCOPED_TRACE(nId);
+            ASSERT_TRUE(states.count(nId)) << "not in the menus";
+            EXPECT_EQ(states.at(nId), bEnabled);
+        }
+    }
+};
+} // namespace
+
+TEST_F(MainFrameTest, EveryMenuCommandHasItsTextPromptAndKeys)
+{
+    ASSERT_TRUE(Start());
+    QStringList aTitles;
+    for (QAction* pTop : Frame()->menuBar()->actions())
+    {
+        aTitles.append(pTop->text());
+    }
+    EXPECT_EQ(aTitles, QStringList({"&File", "&Edit", "&View", "&Insert", "&Modify", "&Control", "&Tools",
+                                    "&Window", "&Help"}));
+    int nCommands = 0;
+    for (const SMenuRow& row : MainMenuRows())
+    {
+        if (row.nId <= 0)
+        {
+            continue;
+        }
+        SCOPED_TRACE(row.nId);
+        QAction* pAction = Frame()->FindCommand(row.nId);
+        ASSERT_NE(pAction, nullptr);
+        EXPECT_FALSE(pAction->text().isEmpty());
+        EXPECT_FALSE(pAction->statusTip().isEmpty());
+        EXPECT_FALSE(pAction->toolTip().isEmpty());
+        ++nCommands;
+    }
+    EXPECT_GT(nCommands, 250);
+    const struct
+    {
+        int nId;
+        const char* pszKeys;
+        const char* pszText;
+    } keys[] = {{ID_FILE_NEW, "Ctrl+N", "&New"},
+                {ID_FILE_SAVE_ALL, "Ctrl+Alt+S", "Sa&ve All"},
+                {ID_FILE_CLOSE_ALL, "Ctrl+Alt+W", "Close A&ll"},
+                {ID_EDIT_UNDO, "Ctrl+Z", "&Undo"},
+                {ID_VIEW_ZOOM_IN, "Ctrl+=", "Zoom &In"},
+                {ID_VIEW_FIT_STAGE, "Ctrl+2", "&Fit Scene in Window"},
+                {ID_TEST_IN_PLAYER, "Ctrl+Return", "SWF in Flash &Player"},
+                {ID_HELP_FINDER, "F1", "&Help Topics"}};
+    for (const auto& k : keys)
+    {
+        SCOPED_TRACE(k.pszText);
+        EXPECT_EQ(Frame()->FindCommand(k.nId)->shortcut(), QKeySequence(QString::fromLatin1(k.pszKeys)));
+        EXPECT_EQ(Frame()->FindCommand(k.nId)->text(), QString::fromUtf8(k.pszText));
+    }
+    EXPECT_EQ(Frame()->FindCommand(33377)->statusTip(),
+              QStringLiteral("Shows when script and effects happen within a scene or movie clip"));
+    EXPECT_EQ(Frame()->FindCommand(33377)->toolTip(), QStringLiteral("Timeline Panel"));
+}
+
+TEST_F(MainFrameTest, MenuStatesFollowTheProgramsState)
+{
+    // An empty program: only what needs no movie.
+    {
+        CBrivoFrame frame(m_pApp.get());
+        for (const auto& [nId, bEnabled] : WalkMenus(&frame))
+        {
+            SCOPED_TRACE(nId);
+            EXPECT_EQ(bEnabled, kAlwaysEnabled.count(nId) == 1);
+        }
+    }
+    // A new movie: its file, export, zoom and insert commands; nothing to undo, save all or revert.
+    ASSERT_TRUE(Start());
+    std::map<int, bool> states = WalkMenus(Frame());
+    for (int nId : kAlwaysEnabled)
+    {
+        EXPECT_TRUE(states[nId]) << nId;
+    }
+    ExpectStates(states,
+                 {ID_FILE_CLOSE, ID_FILE_CLOSE_ALL, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_EXPORT_SETTINGS,
+                  ID_EXPORT_SWF, ID_EXPORT_HTML, ID_EXPORT_AVI, ID_EXPORT_GIF, ID_EXPORT_PNG, ID_VIEW_ZOOM_IN,
+                  ID_VIEW_ZOOM_OUT, ID_VIEW_ZOOM_100, ID_VIEW_FIT_STAGE, 33207, 33193, 33209},
+                 true);
+    ExpectStates(states, {ID_EDIT_UNDO, ID_EDIT_REDO, ID_FILE_SAVE_ALL, ID_FILE_REVERT, ID_FILE_CLOSE_OTHERS},
+                 false);
+
+    // A movie with a selected object: what acts on a selection, and Undo of its insertion.
+    ASSERT_TRUE(Frame()->SendCommand(33193)); // Insert > Button
+    states = WalkMenus(Frame());
+    ExpectStates(states, {ID_EDIT_UNDO, ID_FILE_SAVE_ALL, 57632, 33051, 33123, 33253}, true);
+    ExpectStates(states, {ID_EDIT_REDO, ID_FILE_REVERT}, false);
+}
+
+TEST_F(MainFrameTest, ToolbarsAndPanelsStartInTheDefaultArrangement)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    int nToolBars = 0;
+    for (int nResource : {9064, 9090, 9060, 9044, 9192, 9062, 9164, 9165, 9168, 9169, 9170, 9171})
+    {
+        SCOPED_TRACE(nResource);
+        QToolBar* pBar = pFrame->GetToolBar(nResource);
+        ASSERT_NE(pBar, nullptr);
+        EXPECT_EQ(pBar->isVisible(), nResource == 9064 || nResource == 9090 || nResource == 9192);
+        nToolBars += 1;
+    }
+    EXPECT_EQ(nToolBars, 12);
+    // View > Toolbars shows a toolbar and checks its item.
+    ASSERT_TRUE(pFrame->SendCommand(33659));
+    EXPECT_TRUE(pFrame->GetToolBar(9165)->isVisible());
+    EXPECT_TRUE(pFrame->FindCommand(33659)->isChecked());
+
+    // The screen of the offscreen platform is no taller than 740 pixels: Transform and Reshape are tabs
+    // beside Properties, Timeline is on top, the Wizard panel stays hidden.
+    EXPECT_TRUE(pFrame->GetPanel(33377)->isVisible());
+    EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(33377)), Qt::TopDockWidgetArea);
+    EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(33374)), Qt::RightDockWidgetArea);
+    const QList<QDockWidget*> aTabs = pFrame->tabifiedDockWidgets(pFrame->GetPanel(33374));
+    EXPECT_TRUE(aTabs.contains(pFrame->GetPanel(33378)));
+    EXPECT_TRUE(aTabs.contains(pFrame->GetPanel(33376)));
+    EXPECT_FALSE(pFrame->GetPanel(33715)->isVisible());
+
+    // Hide Panels twice shows exactly the panels that showed before.
+    std::set<int> aVisible;
+    for (int nId : kAlwaysEnabled)
+    {
+        if (QDockWidget* pDock = pFrame->GetPanel(nId); pDock && pDock->isVisible())
+        {
+            aVisible.insert(nId);
+        }
+    }
+    ASSERT_FALSE(aVisible.empty());
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_HIDE_PANELS));
+    EXPECT_TRUE(pFrame->AreAllPanelsHidden());
+    EXPECT_TRUE(pFrame->FindCommand(ID_WINDOW_HIDE_PANELS)->isChecked());
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_HIDE_PANELS));
+    for (int nId : kAlwaysEnabled)
+    {
+        if (QDockWidget* pDock = pFrame->GetPanel(nId))
+        {
+            EXPECT_EQ(pDock->isVisible(), aVisible.count(nId) == 1) << nId;
+        }
+    }
+    // A panel command toggles its panel and its check mark.
+    ASSERT_TRUE(pFrame->SendCommand(33369));
+    EXPECT_TRUE(pFrame->GetPanel(33369)->isVisible());
+    EXPECT_TRUE(pFrame->FindCommand(33369)->isChecked());
+}
+
+TEST_F(MainFrameTest, StatusBarShowsSizePointerAndZoom)
+{
+    const struct
+    {
+        int nBytes;
+        const char* pszText;
+    } sizes[] = {{-1, "Unknown Size"}, {0, "0 bytes"},           {10239, "10239 bytes"},
+                 {10240, "10.0 KB"},   {10485759, "10240.0 KB"}, {10485760, "10.0 MB"}};
+    for (const auto& s : sizes)
+    {
+        EXPECT_EQ(CBrivoFrame::FormatMovieSize(s.nBytes), QString::fromLatin1(s.pszText));
+    }
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame()->GetStatusPaneText(2), QStringLiteral("Unknown Size"));
+    Frame()->SetPointerPosition(12.34, -5);
+    EXPECT_EQ(Frame()->GetStatusPaneText(0), QStringLiteral("x=12.3 y=-5.0"));
+    ASSERT_TRUE(Frame()->SendCommand(ID_VIEW_ZOOM_100));
+    Frame()->UpdateStatusPanes();
+    EXPECT_EQ(Frame()->GetStatusPaneText(1), QStringLiteral("100%"));
+}
+
+TEST_F(MainFrameTest, WindowMenuListsNineMoviesAndTheActiveOne)
+{
+    ASSERT_TRUE(Start());
+    for (int i = 1; i < 12; ++i)
+    {
+        Active()->SetModifiedFlag(true); // a modified movie is kept beside the new one
+        ASSERT_TRUE(Frame()->SendCommand(ID_FILE_NEW));
+    }
+    ASSERT_EQ(m_pApp->GetDocTemplate().GetDocumentCount(), 12);
+    QMenu* pWindow = Frame()->menuBar()->actions()[7]->menu();
+    Q_EMIT pWindow->aboutToShow();
+    QStringList aEntries;
+    for (QAction* pAction : pWindow->actions())
+    {
+        const int nId = pAction->data().toInt();
+        if (nId >= ID_OPEN_MOVIE_FIRST && nId <= ID_OPEN_MOVIE_LAST && !pAction->isSeparator())
+        {
+            aEntries.append(pAction->text() + (pAction->isChecked() ? QStringLiteral(" [x]") : QString()));
+        }
+    }
+    ASSERT_EQ(aEntries.size(), 10);
+    EXPECT_EQ(aEntries[0], QStringLiteral("&1 Movie1*"));
+    EXPECT_EQ(aEntries[8], QStringLiteral("&9 Movie12 [x]"));
+    EXPECT_EQ(aEntries[9], QStringLiteral("More movie windows..."));
+}
+
+TEST_F(MainFrameTest, SaveAllSavesWhatItCanAndNamesWhatFailed)
+{
+    const QString strGood = WriteMovie(Path("good.bzm"), 300, 0x10);
+    QDir(m_dir.path()).mkpath(QStringLiteral("gone"));
+    const QString strBad = WriteMovie(Path("gone/bad.bzm"), 300, 0x10);
+    ASSERT_TRUE(Start({strGood}));
+    CBrivoDoc* pGood = Active();
+    ASSERT_NE(m_pApp->OpenDocumentFile(strBad), nullptr);
+    CBrivoDoc* pBad = Active();
+    for (CBrivoDoc* pDoc : {pGood, pBad})
+    {
+        pDoc->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(444, 200);
+        pDoc->SetModifiedFlag(true);
+    }
+    // The second movie's folder goes away: its save fails, the first one's does not.
+    ASSERT_TRUE(QDir(Path("gone")).removeRecursively());
+    m_messages.m_aMessages.clear();
+    m_messages.m_nAnswer = IDOK;
+    EXPECT_TRUE(Frame()->SendCommand(ID_FILE_SAVE_ALL));
+    EXPECT_FALSE(pGood->IsModified());
+    EXPECT_TRUE(pBad->IsModified());
+    ASSERT_FALSE(m_messages.m_aMessages.empty());
+    EXPECT_TRUE(m_messages.m_aMessages.back().contains(strBad));
+    EXPECT_FALSE(m_messages.m_aMessages.back().contains(strGood));
+    CBrivoDoc back;
+    ASSERT_TRUE(back.OpenDocument(strGood));
+    EXPECT_DOUBLE_EQ(back.GetDocObj()->GetSettings().m_stageSize.x, 444);
+}
+
+TEST_F(MainFrameTest, RevertReadsTheSavedMovieAgain)
+{
+    const QString strMovie = WriteMovie(Path("r.bzm"), 320, 0x20);
+    ASSERT_TRUE(Start({strMovie}));
+    Frame()->UpdateCommandStates();
+    EXPECT_FALSE(Frame()->FindCommand(ID_FILE_REVERT)->isEnabled());
+    Active()->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(999, 200);
+    Active()->SetModifiedFlag(true);
+    m_messages.m_nAnswer = IDNO;
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_REVERT));
+    EXPECT_DOUBLE_EQ(Active()->GetDocObj()->GetSettings().m_stageSize.x, 999);
+    m_messages.m_nAnswer = IDYES;
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_REVERT));
+    EXPECT_DOUBLE_EQ(Active()->GetDocObj()->GetSettings().m_stageSize.x, 320);
+    EXPECT_FALSE(Active()->IsModified());
+}
+
+TEST_F(MainFrameTest, ExportFromTheMenuWritesSwfAndSaysWhatCannotBeMade)
+{
+    const QString strMovie = WriteMovie(Path("e.bzm"), 320, 0x20);
+    ASSERT_TRUE(Start({strMovie}));
+    m_strSaveAnswer = Path("out");
+    ASSERT_TRUE(Frame()->SendCommand(ID_EXPORT_SWF));
+    QFile swf(Path("out.swf"));
+    ASSERT_TRUE(swf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = swf.readAll();
+    ASSERT_GE(bytes.size(), 8);
+    EXPECT_TRUE(bytes.startsWith("CWS") || bytes.startsWith("FWS"));
+    EXPECT_EQ(Frame()->GetStatusPaneText(2), CBrivoFrame::FormatMovieSize(int(bytes.size())));
+    m_messages.m_aMessages.clear();
+    for (int nId : {ID_EXPORT_HTML, ID_EXPORT_EXE, ID_EXPORT_AVI, ID_EXPORT_GIF, ID_EXPORT_PNG})
+    {
+        ASSERT_TRUE(Frame()->SendCommand(nId));
+    }
+    ASSERT_EQ(m_messages.m_aMessages.size(), 5u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("HTML+SWF")));
+    EXPECT_TRUE(m_messages.m_aMessages[3].contains(QStringLiteral("GIF Animation")));
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("not available")));
+}
+
+TEST_F(MainFrameTest, ExportSettingsSheetChangesTheMovieAsOneUndoStep)
+{
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = Active();
+    ASSERT_EQ(pDoc->GetDocObj()->GetSwfVersion(), 7);
+    {
+        CExportSettingsSheet sheet(pDoc, Frame(), CExportSettingsSheet::PAGE_SCRIPT);
+        // SWF5 chosen on the Script page shows on the SWF page, where compression is not offered.
+        sheet.GetVersionBox(CExportSettingsSheet::PAGE_SCRIPT)->setCurrentIndex(1);
+        EXPECT_EQ(sheet.GetVersionBox(CExportSettingsSheet::PAGE_SWF)->currentIndex(), 1);
+        EXPECT_FALSE(sheet.FindCheckBox(QStringLiteral("CompressSwf"))->isEnabled());
+        EXPECT_FALSE(sheet.FindCheckBox(QStringLiteral("ExposeSwf6Properties"))->isEnabled());
+        sheet.FindCheckBox(QStringLiteral("ImportTextAsText"))->setChecked(false);
+        sheet.accept();
+    }
+    const CMovieSettings& s = pDoc->GetDocObj()->GetSettings();
+    EXPECT_EQ(pDoc->GetDocObj()->GetSwfVersion(), 5);
+    EXPECT_EQ(s.m_nCompressSwf, 0);
+    EXPECT_EQ(s.m_nAllowImportTextAsText, 0);
+    EXPECT_TRUE(pDoc->IsModified());
+    ASSERT_TRUE(pDoc->CanUndo());
+    pDoc->Undo();
+    EXPECT_EQ(pDoc->GetDocObj()->GetSwfVersion(), 7);
+    EXPECT_EQ(pDoc->GetDocObj()->GetSettings().m_nCompressSwf, 1);
+    EXPECT_EQ(pDoc->GetDocObj()->GetSettings().m_nAllowImportTextAsText, 1);
+    EXPECT_FALSE(pDoc->CanUndo());
+    // The next sheet opens on the page shown last; OK without a change records nothing.
+    CExportSettingsSheet again(pDoc, Frame());
+    EXPECT_EQ(again.GetCurrentPage(), CExportSettingsSheet::PAGE_SCRIPT);
+    again.accept();
+    EXPECT_FALSE(pDoc->CanUndo());
+}
