@@ -33,8 +33,22 @@ private:
     std::string Shown(const std::string& s, int t) const;
 
     // ---- Trace ----
-    void Line(const QString& strLine);
-    void Verbose(const QString& strLine);
+    // The trace lines are made by the callable only while the trace (for Verbose, the verbose trace) is
+    // on: most runs have it off, and building the texts would cost more than the actions themselves.
+    template <class FMakeLine>
+    void Line(FMakeLine&& makeLine)
+    {
+        if (m_ctx.m_bTrace)
+            PostLine(makeLine());
+    }
+    template <class FMakeLine>
+    void Verbose(FMakeLine&& makeLine)
+    {
+        if (m_ctx.m_bVerbose)
+            PostVerbose(makeLine());
+    }
+    void PostLine(const QString& strLine);
+    void PostVerbose(const QString& strLine);
     QString W(const std::string& s) const;
 
     // ---- Families ----
