@@ -81,6 +81,8 @@ private:
     void GotoFrame2(uint8_t nFlags);
     void ConstantPool(int32_t nBody, int32_t nEnd);
     void StoreRegister(uint8_t nRegister);
+    // The local of the running function call with that name (the first, ignoring case), or null.
+    SFunctionLocal* FindLocal(const std::string& strName);
     bool LookupVariable(const std::string& strName, SValue* pOut);
     void MemberError(const SValue& o, const std::string& strName);
 

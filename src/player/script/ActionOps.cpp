@@ -327,15 +327,23 @@ void CActionDispatch::Bitwise(uint8_t nCode)
 
 // ---- Variables ----
 
+SFunctionLocal* CActionDispatch::FindLocal(const std::string& strName)
+{
+    // Names hold no NUL, so names that differ in length never match.
+    if (m_frame.bFunction)
+        for (SFunctionLocal& l : m_frame.aLocals)
+            if (l.strName.size() == strName.size() && strcasecmp(l.strName.c_str(), strName.c_str()) == 0)
+                return &l;
+    return nullptr;
+}
+
 bool CActionDispatch::LookupVariable(const std::string& strName, SValue* pOut)
 {
-    if (m_frame.bFunction)
-        for (const SFunctionLocal& l : m_frame.aLocals)
-            if (strcasecmp(l.strName.c_str(), strName.c_str()) == 0)
-            {
-                *pOut = l.bHasValue ? l.value : SValue{std::string(), VALUE_UNDEFINED};
-                return true;
-            }
+    if (const SFunctionLocal* pLocal = FindLocal(strName))
+    {
+        *pOut = pLocal->bHasValue ? pLocal->value : SValue{std::string(), VALUE_UNDEFINED};
+        return true;
+    }
     if (m_nVersion >= 5 && IsClassMarkerName(strName))
     {
         *pOut = {ClassMarker(strName.c_str()), VALUE_UNDEFINED};
@@ -359,10 +367,17 @@ bool CActionDispatch::LookupVariable(const std::string& strName, SValue* pOut)
 void CActionDispatch::GetVariableAction()
 {
     std::string strName = PopS();
-    SValue v;
-    if (!LookupVariable(strName, &v))
-        v = {std::string(), VALUE_UNDEFINED};
-    PushV(v);
+    // A local goes onto the stack straight from its place, without a copy on the way.
+    if (const SFunctionLocal* pLocal = FindLocal(strName))
+        m_player.Push(pLocal->bHasValue ? pLocal->value.s.c_str() : "",
+                      pLocal->bHasValue ? pLocal->value.t : VALUE_UNDEFINED);
+    else
+    {
+        SValue v;
+        if (!LookupVariable(strName, &v))
+            v = {std::string(), VALUE_UNDEFINED};
+        PushV(v);
+    }
     Verbose([&] { return QStringLiteral("getVariable \"%1\"").arg(W(strName)); });
 }
 
@@ -370,17 +385,13 @@ void CActionDispatch::SetVariableAction()
 {
     SValue v = PopV();
     std::string strName = PopS();
-    bool bLocal = false;
-    if (m_frame.bFunction)
-        for (SFunctionLocal& l : m_frame.aLocals)
-            if (strcasecmp(l.strName.c_str(), strName.c_str()) == 0)
-            {
-                l.value = v;
-                l.bHasValue = true;
-                bLocal = true;
-                break;
-            }
-    if (!bLocal)
+    SFunctionLocal* pLocal = FindLocal(strName);
+    if (pLocal)
+    {
+        pLocal->value = v;
+        pLocal->bHasValue = true;
+    }
+    else
         m_player.SetVariableInClip(Target(), m_list.pClip, strName.c_str(), v.s.c_str(), v.t, true, true);
     Line(
         [&]
