@@ -101,14 +101,19 @@ void CActionDispatch::CallAction(uint8_t nCode)
         call.bHasObject = true;
         if (m_nVersion >= 5)
             call.pObject = SObjectInstance::FromRef(call.object.s);
-        strLine = QStringLiteral("callMethod %1.%2(").arg(W(call.object.s), W(call.strName));
     }
-    else if (nCode == ACTION_CALL_FUNCTION)
-        strLine = QStringLiteral("callFunction %1(").arg(W(call.strName));
-    else if (nCode == ACTION_NEW_OBJECT)
-        strLine = QStringLiteral("new %1(").arg(W(call.strName));
-    else
-        strLine = nCode == ACTION_INIT_ARRAY ? QStringLiteral("initArray (") : QStringLiteral("initObject (");
+    if (m_ctx.m_bVerbose)
+    {
+        if (nCode == ACTION_CALL_METHOD)
+            strLine = QStringLiteral("callMethod %1.%2(").arg(W(call.object.s), W(call.strName));
+        else if (nCode == ACTION_CALL_FUNCTION)
+            strLine = QStringLiteral("callFunction %1(").arg(W(call.strName));
+        else if (nCode == ACTION_NEW_OBJECT)
+            strLine = QStringLiteral("new %1(").arg(W(call.strName));
+        else
+            strLine =
+                nCode == ACTION_INIT_ARRAY ? QStringLiteral("initArray (") : QStringLiteral("initObject (");
+    }
     const char* pShownName = nCode == ACTION_INIT_ARRAY    ? "[..]"
                              : nCode == ACTION_INIT_OBJECT ? "{..}"
                                                            : call.strName.c_str();
@@ -331,12 +336,16 @@ void CActionDispatch::CallFrameAction()
     if (m_ctx.m_interp.m_nDepth >= CActionInterpreter::kMaxDepth)
     {
         PostCallsTooDeepMessage(&m_player);
-        Line(strLine);
+        Line([&] { return strLine; });
         return;
     }
     int nFrame = 0;
     SClip* pClip = m_player.ResolveFrame(strFrame.c_str(), Target(), &nFrame);
-    Line(strLine + (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString()));
+    Line(
+        [&] {
+            return strLine +
+                   (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString());
+        });
     if (!pClip)
         return;
     std::vector<SActionEntry> aEntries;

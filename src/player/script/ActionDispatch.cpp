@@ -22,6 +22,39 @@ uint16_t U16(const uint8_t* p)
 
 const char* const kClassMarkers[] = {"String", "Number", "Boolean",   "Key",
                                      "Mouse",  "Stage",  "MovieClip", "Function"};
+
+// The variables of a clip as a URL query or posted form: name=value pairs joined by "&", letters and
+// digits as they are, a space as "+" and any other byte as "%" and two hexadecimal digits.
+std::string EncodeVariables(const SClip* pClip)
+{
+    auto append = [](std::string& out, const std::string& s)
+    {
+        for (const char ch : s)
+        {
+            const uint8_t b = uint8_t(ch);
+            if ((b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'))
+                out += ch;
+            else if (b == ' ')
+                out += '+';
+            else
+            {
+                out += '%';
+                out += "0123456789ABCDEF"[b >> 4];
+                out += "0123456789ABCDEF"[b & 15];
+            }
+        }
+    };
+    std::string out;
+    for (const SClipVariable* v = pClip ? pClip->m_pVarHead : nullptr; v; v = v->m_pNext)
+    {
+        if (!out.empty())
+            out += '&';
+        append(out, v->m_strName);
+        out += '=';
+        append(out, v->m_strValue);
+    }
+    return out;
+}
 } // namespace
 
 bool SActionContext::ExecuteList(SRunList& list, SRunFrame& frame)
@@ -91,7 +124,11 @@ int32_t CActionDispatch::PopI()
 
 std::string CActionDispatch::PopS()
 {
-    return ValueToDisplayText(m_player.PopString(), VALUE_STRING, m_bUtf8, false);
+    // ValueToDisplayText of a string, without copying a text that is no object reference.
+    std::string s = m_player.PopString();
+    if (SObjectInstance* pObject = SObjectInstance::FromRef(s))
+        return WideToMovieText(pObject->ToDisplayText(), m_bUtf8);
+    return s;
 }
 
 std::string CActionDispatch::PopR()
@@ -150,16 +187,14 @@ QString CActionDispatch::W(const std::string& s) const
     return ValueToWideDisplayText(s, m_bUtf8);
 }
 
-void CActionDispatch::Line(const QString& strLine)
+void CActionDispatch::PostLine(const QString& strLine)
 {
-    if (m_ctx.m_bTrace)
-        PostActionTraceLine(&m_player, strLine);
+    PostActionTraceLine(&m_player, strLine);
 }
 
-void CActionDispatch::Verbose(const QString& strLine)
+void CActionDispatch::PostVerbose(const QString& strLine)
 {
-    if (m_ctx.m_bVerbose)
-        PostActionTraceLine(&m_player, strLine + MovieTextToWide(m_player.DescribeStack(), m_bUtf8));
+    PostActionTraceLine(&m_player, strLine + MovieTextToWide(m_player.DescribeStack(), m_bUtf8));
 }
 
 // ---- Dispatch ----
@@ -260,7 +295,7 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
     case ACTION_POP:
     {
         SValue v = PopV();
-        Verbose(QStringLiteral("pop %1").arg(W(v.s)));
+        Verbose([&] { return QStringLiteral("pop %1").arg(W(v.s)); });
         break;
     }
     case ACTION_GET_VARIABLE:
@@ -297,18 +332,18 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
             m_player.m_pDragged = nullptr;
             m_player.m_bDragging = false;
         }
-        Line(QStringLiteral("stopDrag"));
+        Line([&] { return QStringLiteral("stopDrag"); });
         break;
     case ACTION_RANDOM_NUMBER:
     {
         double dLimit = PopN();
         m_player.PushNumber(ScriptRandom(m_player, NumberToInt32(dLimit)));
-        Verbose(QString::asprintf("random %g", dLimit));
+        Verbose([&] { return QString::asprintf("random %g", dLimit); });
         break;
     }
     case ACTION_GET_TIME:
         m_player.PushNumber(double(m_player.GetTime() - m_player.m_nStartTime));
-        Verbose(QStringLiteral("getTimer"));
+        Verbose([&] { return QStringLiteral("getTimer"); });
         break;
     case ACTION_DELETE:
         DeleteAction(true);
@@ -343,7 +378,7 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         SClip* pClip = ResolveTarget(strPath);
         m_player.PushString(pClip && pClip->m_pObject ? DotTargetPath(m_player, pClip->m_pObject).c_str()
                                                       : "");
-        Verbose(QStringLiteral("targetPath \"%1\",").arg(W(strPath)));
+        Verbose([&] { return QStringLiteral("targetPath \"%1\",").arg(W(strPath)); });
         break;
     }
     case ACTION_ENUMERATE:
@@ -357,7 +392,7 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         SValue v = PopV();
         PushV(v);
         PushV(v);
-        Verbose(QStringLiteral("dup \"%1\"").arg(W(v.s)));
+        Verbose([&] { return QStringLiteral("dup \"%1\"").arg(W(v.s)); });
         break;
     }
     case ACTION_STACK_SWAP:
@@ -365,7 +400,7 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         SValue a = PopV(), b = PopV();
         PushV(a);
         PushV(b);
-        Verbose(QStringLiteral("swap \"%1\",\"%2\"").arg(W(b.s), W(a.s)));
+        Verbose([&] { return QStringLiteral("swap \"%1\",\"%2\"").arg(W(b.s), W(a.s)); });
         break;
     }
     case ACTION_GET_MEMBER:
@@ -411,7 +446,7 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         {
             int16_t nOffset = int16_t(U16(pBody));
             m_nNext += nOffset;
-            Line(QStringLiteral("branch(%1)").arg(nOffset));
+            Line([&] { return QStringLiteral("branch(%1)").arg(nOffset); });
         }
         break;
     case ACTION_GET_URL2:
@@ -431,7 +466,7 @@ void CActionDispatch::Execute(uint8_t nCode, int32_t nBody, int32_t nBodyLength)
         int16_t nOffset = nBodyLength >= 2 ? int16_t(U16(pBody)) : 0;
         if (d != 0)
             m_nNext += nOffset;
-        Verbose(QString::asprintf("branchIfTrue(skip=%d) %g", nOffset, d));
+        Verbose([&] { return QString::asprintf("branchIfTrue(skip=%d) %g", nOffset, d); });
         break;
     }
     case ACTION_CALL:
@@ -465,10 +500,10 @@ void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBody
         m_player.m_bHighQuality = !m_player.m_bHighQuality;
         m_player.m_bAutoQuality = false;
         m_player.UpdateView(2);
-        Line(QStringLiteral("tggleQuality"));
+        Line([&] { return QStringLiteral("tggleQuality"); });
         return;
     case ACTION_STOP_SOUNDS:
-        Line(QStringLiteral("stopSounds"));
+        Line([&] { return QStringLiteral("stopSounds"); });
         return; // the mixer stops every sound (the sound subsystem)
     default:
         break;
@@ -479,25 +514,25 @@ void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBody
     {
     case ACTION_NEXT_FRAME:
         pTarget->GotoFrame(pTarget->m_nCurFrame + 1);
-        Line(QStringLiteral("nextFrame"));
+        Line([&] { return QStringLiteral("nextFrame"); });
         break;
     case ACTION_PREVIOUS_FRAME:
         pTarget->GotoFrame(pTarget->m_nCurFrame - 1);
-        Line(QStringLiteral("prevFrame"));
+        Line([&] { return QStringLiteral("prevFrame"); });
         break;
     case ACTION_PLAY:
         pTarget->Play(false);
-        Line(QStringLiteral("play"));
+        Line([&] { return QStringLiteral("play"); });
         break;
     case ACTION_STOP:
         pTarget->Stop();
-        Line(QStringLiteral("stop"));
+        Line([&] { return QStringLiteral("stop"); });
         break;
     case ACTION_GOTO_FRAME:
         if (nBodyLength >= 2)
         {
             pTarget->GotoFrame(U16(pBody));
-            Line(QStringLiteral("gotoFrame(frame=%1)").arg(U16(pBody) + 1));
+            Line([&] { return QStringLiteral("gotoFrame(frame=%1)").arg(U16(pBody) + 1); });
         }
         break;
     case ACTION_WAIT_FOR_FRAME:
@@ -506,7 +541,9 @@ void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBody
             int nFrame = U16(pBody);
             if (pTarget->m_pLevelRoot->m_nFramesLoaded < nFrame)
                 m_ctx.m_nSkip = pBody[2];
-            Line(QStringLiteral("ifFrameLoaded(frame=%1,offset=%2").arg(nFrame + 1).arg(pBody[2]));
+            Line(
+                [&]
+                { return QStringLiteral("ifFrameLoaded(frame=%1,offset=%2").arg(nFrame + 1).arg(pBody[2]); });
         }
         break;
     case ACTION_GO_TO_LABEL:
@@ -516,7 +553,7 @@ void CActionDispatch::TimelineAction(uint8_t nCode, int32_t nBody, int32_t nBody
         int nFrame = pTarget->FindLabel(strLabel.c_str());
         if (nFrame >= 0)
             pTarget->GotoFrame(nFrame);
-        Line(QStringLiteral("gotoLabel(label=\"%1\")").arg(W(strLabel)));
+        Line([&] { return QStringLiteral("gotoLabel(label=\"%1\")").arg(W(strLabel)); });
         break;
     }
     default:
@@ -534,8 +571,12 @@ void CActionDispatch::GotoFrame2(uint8_t nFlags)
         if (nFlags)
             pClip->Play(false);
     }
-    Line(QStringLiteral("gotoAnd%1 \"%2\"").arg(nFlags ? "play" : "stop", W(strFrame)) +
-         (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString()));
+    Line(
+        [&]
+        {
+            return QStringLiteral("gotoAnd%1 \"%2\"").arg(nFlags ? "play" : "stop", W(strFrame)) +
+                   (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString());
+        });
 }
 
 void CActionDispatch::WaitForFrame2(uint8_t nSkip)
@@ -557,8 +598,12 @@ void CActionDispatch::WaitForFrame2(uint8_t nSkip)
             if (pFound->m_pLevelRoot->m_nFramesLoaded < nFrame)
                 m_ctx.m_nSkip = nSkip;
     }
-    Line(QStringLiteral("ifFrameLoadedExpr(skip=%1) \"%2\"").arg(nSkip).arg(W(strExpr)) +
-         (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString()));
+    Line(
+        [&]
+        {
+            return QStringLiteral("ifFrameLoadedExpr(skip=%1) \"%2\"").arg(nSkip).arg(W(strExpr)) +
+                   (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString());
+        });
 }
 
 void CActionDispatch::SetTarget(const std::string& strPath, bool bFromRecord)
@@ -567,7 +612,8 @@ void CActionDispatch::SetTarget(const std::string& strPath, bool bFromRecord)
     {
         m_frame.pTarget = nullptr;
         m_frame.bTargetSet = false;
-        Line(bFromRecord ? QStringLiteral("setTarget \"\"") : QStringLiteral("setTarget2 \"\""));
+        Line([&]
+             { return bFromRecord ? QStringLiteral("setTarget \"\"") : QStringLiteral("setTarget2 \"\""); });
         return;
     }
     if (!m_list.pClip)
@@ -583,8 +629,12 @@ void CActionDispatch::SetTarget(const std::string& strPath, bool bFromRecord)
         m_frame.pTarget = pFound;
         m_frame.bTargetSet = true;
     }
-    Line(bFromRecord ? QStringLiteral("setTarget(target=\"%1\")").arg(W(strPath))
-                     : QStringLiteral("setTargetExpr \"%1\"").arg(W(strPath)));
+    Line(
+        [&]
+        {
+            return bFromRecord ? QStringLiteral("setTarget(target=\"%1\")").arg(W(strPath))
+                               : QStringLiteral("setTargetExpr \"%1\"").arg(W(strPath));
+        });
 }
 
 void CActionDispatch::PropertyAction(bool bSet)
@@ -599,14 +649,18 @@ void CActionDispatch::PropertyAction(bool bSet)
     if (bSet)
     {
         m_player.SetPropertyText(pClip, nIndex, value.s.c_str(), value.t);
-        Line(QStringLiteral("setProperty \"%1\",%2,\"%3\"").arg(W(strTarget), strName, W(value.s)) +
-             (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString()));
+        Line(
+            [&]
+            {
+                return QStringLiteral("setProperty \"%1\",%2,\"%3\"").arg(W(strTarget), strName, W(value.s)) +
+                       (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString());
+            });
         return;
     }
     int nType = VALUE_UNDEFINED;
     std::string s = pClip ? m_player.GetPropertyText(pClip, nIndex, &nType) : std::string();
     m_player.Push(s.c_str(), pClip ? nType : VALUE_UNDEFINED);
-    Verbose(QStringLiteral("getProperty \"%1\",%2").arg(W(strTarget), strName));
+    Verbose([&] { return QStringLiteral("getProperty \"%1\",%2").arg(W(strTarget), strName); });
 }
 
 void CActionDispatch::CloneSprite()
@@ -614,7 +668,10 @@ void CActionDispatch::CloneSprite()
     int32_t nDepth = PopI();
     std::string strName = PopR();
     std::string strSource = PopS();
-    Line(QStringLiteral("duplicateClip \"%1\",\"%2\",%3").arg(W(strSource), W(strName)).arg(nDepth));
+    Line(
+        [&] {
+            return QStringLiteral("duplicateClip \"%1\",\"%2\",%3").arg(W(strSource), W(strName)).arg(nDepth);
+        });
     if (nDepth < 0)
         return;
     SClip* pSource = ResolveTarget(strSource);
@@ -628,7 +685,7 @@ void CActionDispatch::CloneSprite()
 void CActionDispatch::RemoveSprite()
 {
     std::string strTarget = PopS();
-    Line(QStringLiteral("removeClip \"%1\"").arg(W(strTarget)));
+    Line([&] { return QStringLiteral("removeClip \"%1\"").arg(W(strTarget)); });
     SClip* pClip = ResolveTarget(strTarget);
     if (!pClip || !pClip->m_pObject || pClip->m_pObject->m_nDepth < kClipDepthOffset)
         return;
@@ -649,15 +706,19 @@ void CActionDispatch::StartDrag()
         for (int i = 3; i >= 0; --i)
             r[i] = PopI(); // y2, x2, y1, x1
     if (nConstrain == 1)
-        Line(QStringLiteral("startDrag \"%1\",%2,%3,%4,%5,%6")
-                 .arg(W(strTarget))
-                 .arg(nLock)
-                 .arg(r[0])
-                 .arg(r[1])
-                 .arg(r[2])
-                 .arg(r[3]));
+        Line(
+            [&]
+            {
+                return QStringLiteral("startDrag \"%1\",%2,%3,%4,%5,%6")
+                    .arg(W(strTarget))
+                    .arg(nLock)
+                    .arg(r[0])
+                    .arg(r[1])
+                    .arg(r[2])
+                    .arg(r[3]);
+            });
     else
-        Line(QStringLiteral("startDrag \"%1\",%2").arg(W(strTarget)).arg(nLock));
+        Line([&] { return QStringLiteral("startDrag \"%1\",%2").arg(W(strTarget)).arg(nLock); });
     SClip* pClip = ResolveTarget(strTarget);
     if (!pClip || !pClip->m_pObject)
         return;
@@ -675,10 +736,15 @@ void CActionDispatch::GetURL(const std::string& strUrl, const std::string& strTa
                              bool bRecord)
 {
     if (bRecord)
-        Line(QStringLiteral("getURL(url=\"%1\",target=\"%2\")").arg(W(strUrl), W(strTargetIn)));
+        Line([&]
+             { return QStringLiteral("getURL(url=\"%1\",target=\"%2\")").arg(W(strUrl), W(strTargetIn)); });
     else
-        Line(QString::asprintf("getUrl2(method=%x) ", nMethod & 0x7F) +
-             QStringLiteral("\"%1\",\"%2\"").arg(W(strTargetIn), W(strUrl)));
+        Line(
+            [&]
+            {
+                return QString::asprintf("getUrl2(method=%x) ", nMethod & 0x7F) +
+                       QStringLiteral("\"%1\",\"%2\"").arg(W(strTargetIn), W(strUrl));
+            });
     std::string strTarget = strTargetIn;
     if (!bRecord && (nMethod & 0x40) && !strTarget.empty())
     {
@@ -694,13 +760,26 @@ void CActionDispatch::GetURL(const std::string& strUrl, const std::string& strTa
             strTarget = strPath == "/" ? "_level0" : strPath;
         }
     }
+    // The low bits of GetURL2's flags send the current target's variables: 1 in the URL's query (after a
+    // "/" when the URL names a host only), 2 as posted data.
+    std::string strRequestUrl = strUrl, strPost;
+    const int nSend = bRecord ? 0 : nMethod & 3;
+    if (nSend == 1 && Target() && Target()->m_pVarHead)
+    {
+        const size_t nScheme = strRequestUrl.find("://");
+        if (nScheme != std::string::npos && strRequestUrl.find('/', nScheme + 3) == std::string::npos)
+            strRequestUrl += '/';
+        strRequestUrl += '?' + EncodeVariables(Target());
+    }
+    else if (nSend == 2 && Target())
+        strPost = EncodeVariables(Target());
     if (m_ctx.m_aUrls.size() >= 32)
     {
         if (bRecord)
             return; // a full queue drops GetURL; GetURL2 replaces the last request
         m_ctx.m_aUrls.pop_back();
     }
-    m_ctx.m_aUrls.push_back({strUrl, strTarget, std::string(), nMethod});
+    m_ctx.m_aUrls.push_back({strRequestUrl, strTarget, strPost, nMethod});
 }
 
 // ---- Stack and registers ----
@@ -716,11 +795,14 @@ void CActionDispatch::Push(int32_t nBody, int32_t nEnd)
         {
         case 0:
         {
-            size_t nLen = strnlen(reinterpret_cast<const char*>(p + i), size_t(nEnd - i));
-            std::string s(reinterpret_cast<const char*>(p + i), nLen);
+            const char* pText = reinterpret_cast<const char*>(p + i);
+            size_t nLen = strnlen(pText, size_t(nEnd - i));
             i += int32_t(nLen) + 1;
-            m_player.PushString(s.c_str());
-            Verbose(QStringLiteral("push(\"%1\")").arg(W(s)));
+            if (i <= nEnd)
+                m_player.PushString(pText); // it ends at its NUL within the record
+            else
+                m_player.PushString(std::string(pText, nLen).c_str());
+            Verbose([&] { return QStringLiteral("push(\"%1\")").arg(W(std::string(pText, nLen))); });
             break;
         }
         case 1:
@@ -733,16 +815,16 @@ void CActionDispatch::Push(int32_t nBody, int32_t nEnd)
             std::memcpy(&f, &bits, 4);
             i += 4;
             m_player.PushNumber(f);
-            Verbose(QString::asprintf("push(%g)", double(f)));
+            Verbose([&] { return QString::asprintf("push(%g)", double(f)); });
             break;
         }
         case 2:
             m_player.Push("", VALUE_NULL);
-            Verbose(QStringLiteral("push(Null)"));
+            Verbose([&] { return QStringLiteral("push(Null)"); });
             break;
         case 3:
             m_player.Push("", VALUE_UNDEFINED);
-            Verbose(QStringLiteral("push(undefined)"));
+            Verbose([&] { return QStringLiteral("push(undefined)"); });
             break;
         case 4:
         {
@@ -755,14 +837,14 @@ void CActionDispatch::Push(int32_t nBody, int32_t nEnd)
                 m_player.Push("", VALUE_UNDEFINED);
             else
                 m_player.PushString("");
-            Verbose(QStringLiteral("push(reg=%1)").arg(r));
+            Verbose([&] { return QStringLiteral("push(reg=%1)").arg(r); });
             break;
         }
         case 5:
             if (i + 1 > nEnd)
                 return;
             m_player.PushBoolean(p[i++] != 0);
-            Verbose(QStringLiteral("push(%1)").arg(p[i - 1] ? "true" : "false"));
+            Verbose([&] { return QStringLiteral("push(%1)").arg(p[i - 1] ? "true" : "false"); });
             break;
         case 6:
         {
@@ -778,7 +860,7 @@ void CActionDispatch::Push(int32_t nBody, int32_t nEnd)
             std::memcpy(&d, &bits, 8);
             i += 8;
             m_player.PushNumber(d);
-            Verbose(QString::asprintf("push(%g)", d));
+            Verbose([&] { return QString::asprintf("push(%g)", d); });
             break;
         }
         case 7:
@@ -789,7 +871,7 @@ void CActionDispatch::Push(int32_t nBody, int32_t nEnd)
                                 uint32_t(p[i + 3]) << 24);
             i += 4;
             m_player.PushNumber(n);
-            Verbose(QString::asprintf("push(%d)", n));
+            Verbose([&] { return QString::asprintf("push(%d)", n); });
             break;
         }
         case 8:
@@ -802,8 +884,12 @@ void CActionDispatch::Push(int32_t nBody, int32_t nEnd)
             i += nSize;
             const std::string* pConst = m_frame.constants.Get(nIndex);
             m_player.PushString(pConst ? pConst->c_str() : "");
-            Verbose(QString::asprintf(pConst ? "push(const=%u)" : "push(const=%u bad const pool ref)",
-                                      unsigned(nIndex)));
+            Verbose(
+                [&]
+                {
+                    return QString::asprintf(pConst ? "push(const=%u)" : "push(const=%u bad const pool ref)",
+                                             unsigned(nIndex));
+                });
             break;
         }
         default:
@@ -852,7 +938,7 @@ void CActionDispatch::TraceAction()
 {
     SValue v = PopV();
     PostTrace(v);
-    Verbose(QStringLiteral("trace \"%1\"").arg(W(v.s)));
+    Verbose([&] { return QStringLiteral("trace \"%1\"").arg(W(v.s)); });
 }
 
 void CActionDispatch::PostTrace(const SValue& v)

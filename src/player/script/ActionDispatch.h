@@ -33,8 +33,22 @@ private:
     std::string Shown(const std::string& s, int t) const;
 
     // ---- Trace ----
-    void Line(const QString& strLine);
-    void Verbose(const QString& strLine);
+    // The trace lines are made by the callable only while the trace (for Verbose, the verbose trace) is
+    // on: most runs have it off, and building the texts would cost more than the actions themselves.
+    template <class FMakeLine>
+    void Line(FMakeLine&& makeLine)
+    {
+        if (m_ctx.m_bTrace)
+            PostLine(makeLine());
+    }
+    template <class FMakeLine>
+    void Verbose(FMakeLine&& makeLine)
+    {
+        if (m_ctx.m_bVerbose)
+            PostVerbose(makeLine());
+    }
+    void PostLine(const QString& strLine);
+    void PostVerbose(const QString& strLine);
     QString W(const std::string& s) const;
 
     // ---- Families ----
@@ -67,6 +81,8 @@ private:
     void GotoFrame2(uint8_t nFlags);
     void ConstantPool(int32_t nBody, int32_t nEnd);
     void StoreRegister(uint8_t nRegister);
+    // The local of the running function call with that name (the first, ignoring case), or null.
+    SFunctionLocal* FindLocal(const std::string& strName);
     bool LookupVariable(const std::string& strName, SValue* pOut);
     void MemberError(const SValue& o, const std::string& strName);
 

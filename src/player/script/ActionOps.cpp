@@ -55,8 +55,12 @@ void CActionDispatch::Arithmetic(uint8_t nCode)
             m_player.PushNumber(b / a);
         else
             m_player.PushNumber(std::fmod(b, a));
-        Verbose(QString::asprintf("%s %g,%g", nCode == ACTION_MODULO ? "modulo" : kNames[nCode - ACTION_ADD],
-                                  b, a));
+        Verbose(
+            [&]
+            {
+                return QString::asprintf(
+                    "%s %g,%g", nCode == ACTION_MODULO ? "modulo" : kNames[nCode - ACTION_ADD], b, a);
+            });
         break;
     }
     case ACTION_INCREMENT:
@@ -64,14 +68,16 @@ void CActionDispatch::Arithmetic(uint8_t nCode)
     {
         double x = PopN();
         m_player.PushNumber(nCode == ACTION_INCREMENT ? x + 1 : x - 1);
-        Verbose(QString::asprintf(nCode == ACTION_INCREMENT ? "increment %g" : "decrement %g", x));
+        Verbose(
+            [&]
+            { return QString::asprintf(nCode == ACTION_INCREMENT ? "increment %g" : "decrement %g", x); });
         break;
     }
     case ACTION_TO_INTEGER:
     {
         int32_t n = PopI();
         m_player.PushNumber(n);
-        Verbose(QString::asprintf("int %i", n));
+        Verbose([&] { return QString::asprintf("int %i", n); });
         break;
     }
     case ACTION_TO_NUMBER:
@@ -81,14 +87,14 @@ void CActionDispatch::Arithmetic(uint8_t nCode)
         if (!TextToNumber(s.c_str(), &d, m_nVersion >= 6) && m_nVersion >= 5)
             d = std::nan("");
         m_player.PushNumber(d);
-        Verbose(QStringLiteral("toNumber \"%1\"").arg(W(s)));
+        Verbose([&] { return QStringLiteral("toNumber \"%1\"").arg(W(s)); });
         break;
     }
     case ACTION_TO_STRING:
     {
         std::string s = PopS();
         m_player.PushString(s.c_str());
-        Verbose(QStringLiteral("toString \"%1\"").arg(W(s)));
+        Verbose([&] { return QStringLiteral("toString \"%1\"").arg(W(s)); });
         break;
     }
     default:
@@ -107,7 +113,11 @@ void CActionDispatch::Compare(uint8_t nCode)
     {
         double a = PopN(), b = PopN();
         m_player.PushBoolean(nCode == ACTION_EQUALS ? a == b : b < a);
-        Verbose(QString::asprintf(nCode == ACTION_EQUALS ? "oldEquals %g,%g" : "oldLessThan %g,%g", b, a));
+        Verbose(
+            [&] {
+                return QString::asprintf(nCode == ACTION_EQUALS ? "oldEquals %g,%g" : "oldLessThan %g,%g", b,
+                                         a);
+            });
         break;
     }
     case ACTION_AND:
@@ -115,14 +125,14 @@ void CActionDispatch::Compare(uint8_t nCode)
     {
         int32_t a = PopI(), b = PopI();
         m_player.PushBoolean(nCode == ACTION_AND ? (a != 0 && b != 0) : (a != 0 || b != 0));
-        Verbose(QString::asprintf(nCode == ACTION_AND ? "and %d,%d" : "or %d,%d", b, a));
+        Verbose([&] { return QString::asprintf(nCode == ACTION_AND ? "and %d,%d" : "or %d,%d", b, a); });
         break;
     }
     case ACTION_NOT:
     {
         double x = PopN();
         m_player.PushBoolean(x == 0);
-        Verbose(QString::asprintf("not %g", x));
+        Verbose([&] { return QString::asprintf("not %g", x); });
         break;
     }
     case ACTION_ADD2:
@@ -140,7 +150,7 @@ void CActionDispatch::Compare(uint8_t nCode)
             };
             double x = num(a), y = num(b);
             m_player.PushNumber(y + x);
-            Verbose(QString::asprintf("add %g,%g", y, x));
+            Verbose([&] { return QString::asprintf("add %g,%g", y, x); });
         }
         else
         {
@@ -148,7 +158,7 @@ void CActionDispatch::Compare(uint8_t nCode)
             std::string sa = ValueToDisplayText(a.s, a.t, m_bUtf8, false);
             std::string sb = ValueToDisplayText(b.s, b.t, m_bUtf8, false);
             m_player.PushString(ScriptTextFits(&m_player, sb.size() + sa.size()) ? (sb + sa).c_str() : "");
-            Verbose(QStringLiteral("add \"%1\",\"%2\"").arg(W(b.s), W(a.s)));
+            Verbose([&] { return QStringLiteral("add \"%1\",\"%2\"").arg(W(b.s), W(a.s)); });
         }
         break;
     }
@@ -166,14 +176,14 @@ void CActionDispatch::Compare(uint8_t nCode)
             if (!TextToNumber(b.s.c_str(), &y, m_nVersion >= 6))
                 y = std::nan("");
             m_player.PushBoolean(nCode == ACTION_LESS2 ? y < x : y > x);
-            Verbose(QString::asprintf("%s %g,%g", pName, y, x));
+            Verbose([&] { return QString::asprintf("%s %g,%g", pName, y, x); });
         }
         else
         {
             int c = QString::compare(MovieTextToWide(b.s, m_bUtf8), MovieTextToWide(a.s, m_bUtf8),
                                      Qt::CaseSensitive);
             m_player.PushBoolean(nCode == ACTION_LESS2 ? c < 0 : c > 0);
-            Verbose(QStringLiteral("%1 \"%2\",\"%3\"").arg(pName, W(b.s), W(a.s)));
+            Verbose([&] { return QStringLiteral("%1 \"%2\",\"%3\"").arg(pName, W(b.s), W(a.s)); });
         }
         break;
     }
@@ -181,7 +191,7 @@ void CActionDispatch::Compare(uint8_t nCode)
     {
         SValue a = PopV(), b = PopV();
         m_player.PushBoolean(ValuesEqual(a.s, a.t, b.s, b.t, m_nVersion >= 5, m_nVersion >= 6));
-        Verbose(QStringLiteral("equals %1,%2").arg(W(b.s), W(a.s)));
+        Verbose([&] { return QStringLiteral("equals %1,%2").arg(W(b.s), W(a.s)); });
         break;
     }
     default:
@@ -207,7 +217,7 @@ void CActionDispatch::StringAction(uint8_t nCode)
         const char* pName = nCode == ACTION_STRING_EQUALS ? "stringEq"
                             : nCode == ACTION_STRING_LESS ? "stringLessThan"
                                                           : "stringGreaterThan";
-        Verbose(QStringLiteral("%1 \"%2\",\"%3\"").arg(pName, W(b), W(a)));
+        Verbose([&] { return QStringLiteral("%1 \"%2\",\"%3\"").arg(pName, W(b), W(a)); });
         break;
     }
     case ACTION_STRING_LENGTH:
@@ -215,7 +225,7 @@ void CActionDispatch::StringAction(uint8_t nCode)
     {
         std::string s = PopS();
         m_player.PushNumber(ScriptStringLength(s, nCode == ACTION_MB_STRING_LENGTH, m_bUtf8));
-        Verbose(QStringLiteral("stringLength \"%1\"").arg(W(s)));
+        Verbose([&] { return QStringLiteral("stringLength \"%1\"").arg(W(s)); });
         break;
     }
     case ACTION_STRING_EXTRACT:
@@ -228,14 +238,14 @@ void CActionDispatch::StringAction(uint8_t nCode)
         const int32_t nStart = nIndex == INT32_MIN ? INT32_MIN : nIndex - 1;
         m_player.PushString(
             ScriptSubstring(s, nStart, nCount, nCode == ACTION_MB_STRING_EXTRACT, m_bUtf8).c_str());
-        Verbose(QStringLiteral("substring \"%1\",%2,%3").arg(W(s)).arg(nStart).arg(nCount));
+        Verbose([&] { return QStringLiteral("substring \"%1\",%2,%3").arg(W(s)).arg(nStart).arg(nCount); });
         break;
     }
     case ACTION_STRING_ADD:
     {
         std::string a = PopS(), b = PopS();
         m_player.PushString(ScriptTextFits(&m_player, b.size() + a.size()) ? (b + a).c_str() : "");
-        Verbose(QStringLiteral("concat \"%1\",\"%2\"").arg(W(b), W(a)));
+        Verbose([&] { return QStringLiteral("concat \"%1\",\"%2\"").arg(W(b), W(a)); });
         break;
     }
     case ACTION_CHAR_TO_ASCII:
@@ -251,7 +261,10 @@ void CActionDispatch::StringAction(uint8_t nCode)
         else if (!s.empty())
             d = uint8_t(s[0]);
         m_player.PushNumber(d);
-        Verbose(QStringLiteral("%1 \"%2\"").arg(nCode == ACTION_CHAR_TO_ASCII ? "ord" : "mbord", W(s)));
+        Verbose(
+            [&] {
+                return QStringLiteral("%1 \"%2\"").arg(nCode == ACTION_CHAR_TO_ASCII ? "ord" : "mbord", W(s));
+            });
         break;
     }
     case ACTION_ASCII_TO_CHAR:
@@ -266,7 +279,12 @@ void CActionDispatch::StringAction(uint8_t nCode)
         else if (uint8_t(nChar) != 0)
             s = std::string(1, char(nChar));
         m_player.PushString(s.c_str());
-        Verbose(QStringLiteral("%1 %2").arg(nCode == ACTION_ASCII_TO_CHAR ? "chr" : "mbchr").arg(nChar));
+        Verbose(
+            [&] {
+                return QStringLiteral("%1 %2")
+                    .arg(nCode == ACTION_ASCII_TO_CHAR ? "chr" : "mbchr")
+                    .arg(nChar);
+            });
         break;
     }
     default:
@@ -304,20 +322,28 @@ void CActionDispatch::Bitwise(uint8_t nCode)
     m_player.PushNumber(r);
     static const char* const kNames[] = {"bitwiseAnd %d,%d",    "bitwiseOr %d,%d",     "bitwiseXor %d,%d ->",
                                          "bitwiseLShift %d,%d", "bitwiseRShift %d,%d", "bitwiseUShift %d,%d"};
-    Verbose(QString::asprintf(kNames[nCode - ACTION_BIT_AND], b, a));
+    Verbose([&] { return QString::asprintf(kNames[nCode - ACTION_BIT_AND], b, a); });
 }
 
 // ---- Variables ----
 
+SFunctionLocal* CActionDispatch::FindLocal(const std::string& strName)
+{
+    // Names hold no NUL, so names that differ in length never match.
+    if (m_frame.bFunction)
+        for (SFunctionLocal& l : m_frame.aLocals)
+            if (l.strName.size() == strName.size() && strcasecmp(l.strName.c_str(), strName.c_str()) == 0)
+                return &l;
+    return nullptr;
+}
+
 bool CActionDispatch::LookupVariable(const std::string& strName, SValue* pOut)
 {
-    if (m_frame.bFunction)
-        for (const SFunctionLocal& l : m_frame.aLocals)
-            if (strcasecmp(l.strName.c_str(), strName.c_str()) == 0)
-            {
-                *pOut = l.bHasValue ? l.value : SValue{std::string(), VALUE_UNDEFINED};
-                return true;
-            }
+    if (const SFunctionLocal* pLocal = FindLocal(strName))
+    {
+        *pOut = pLocal->bHasValue ? pLocal->value : SValue{std::string(), VALUE_UNDEFINED};
+        return true;
+    }
     if (m_nVersion >= 5 && IsClassMarkerName(strName))
     {
         *pOut = {ClassMarker(strName.c_str()), VALUE_UNDEFINED};
@@ -341,31 +367,38 @@ bool CActionDispatch::LookupVariable(const std::string& strName, SValue* pOut)
 void CActionDispatch::GetVariableAction()
 {
     std::string strName = PopS();
-    SValue v;
-    if (!LookupVariable(strName, &v))
-        v = {std::string(), VALUE_UNDEFINED};
-    PushV(v);
-    Verbose(QStringLiteral("getVariable \"%1\"").arg(W(strName)));
+    // A local goes onto the stack straight from its place, without a copy on the way.
+    if (const SFunctionLocal* pLocal = FindLocal(strName))
+        m_player.Push(pLocal->bHasValue ? pLocal->value.s.c_str() : "",
+                      pLocal->bHasValue ? pLocal->value.t : VALUE_UNDEFINED);
+    else
+    {
+        SValue v;
+        if (!LookupVariable(strName, &v))
+            v = {std::string(), VALUE_UNDEFINED};
+        PushV(v);
+    }
+    Verbose([&] { return QStringLiteral("getVariable \"%1\"").arg(W(strName)); });
 }
 
 void CActionDispatch::SetVariableAction()
 {
     SValue v = PopV();
     std::string strName = PopS();
-    bool bLocal = false;
-    if (m_frame.bFunction)
-        for (SFunctionLocal& l : m_frame.aLocals)
-            if (strcasecmp(l.strName.c_str(), strName.c_str()) == 0)
-            {
-                l.value = v;
-                l.bHasValue = true;
-                bLocal = true;
-                break;
-            }
-    if (!bLocal)
+    SFunctionLocal* pLocal = FindLocal(strName);
+    if (pLocal)
+    {
+        pLocal->value = v;
+        pLocal->bHasValue = true;
+    }
+    else
         m_player.SetVariableInClip(Target(), m_list.pClip, strName.c_str(), v.s.c_str(), v.t, true, true);
-    Line(QStringLiteral("setVariable \"%1\",\"%2\"").arg(W(strName), W(v.s)) +
-         (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString()));
+    Line(
+        [&]
+        {
+            return QStringLiteral("setVariable \"%1\",\"%2\"").arg(W(strName), W(v.s)) +
+                   (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString());
+        });
 }
 
 void CActionDispatch::DefineLocal(bool bWithValue)
@@ -395,7 +428,7 @@ void CActionDispatch::DefineLocal(bool bWithValue)
         else
             m_player.SetVariableInClip(Target(), m_list.pClip, strName.c_str(), v.s.c_str(), v.t, true,
                                        false);
-        Line(QStringLiteral("varEquals \"%1\",\"%2\"").arg(W(strName), W(v.s)) + strSuffix);
+        Line([&] { return QStringLiteral("varEquals \"%1\",\"%2\"").arg(W(strName), W(v.s)) + strSuffix; });
         return;
     }
     if (m_frame.bFunction && !pLocal)
@@ -410,7 +443,7 @@ void CActionDispatch::DefineLocal(bool bWithValue)
             m_player.SetVariableInClip(Target(), m_list.pClip, strName.c_str(), "", VALUE_UNDEFINED, true,
                                        false);
     }
-    Line(QStringLiteral("var \"%1\"").arg(W(strName)) + strSuffix);
+    Line([&] { return QStringLiteral("var \"%1\"").arg(W(strName)) + strSuffix; });
 }
 
 void CActionDispatch::DeleteAction(bool bWithObject)
@@ -424,8 +457,12 @@ void CActionDispatch::DeleteAction(bool bWithObject)
             DeleteMemberByNarrowName(p, strName.c_str(), m_bUtf8);
         else
             MemberError(o, strName);
-        Line(QStringLiteral("delete \"%1\",\"%2\"").arg(W(o.s), W(strName)) +
-             (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString()));
+        Line(
+            [&]
+            {
+                return QStringLiteral("delete \"%1\",\"%2\"").arg(W(o.s), W(strName)) +
+                       (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString());
+            });
         return;
     }
     bool bLocal = false;
@@ -442,8 +479,12 @@ void CActionDispatch::DeleteAction(bool bWithObject)
         m_player.SetVariableInClip(Target(), m_list.pClip, strName.c_str(), nullptr, -1, true, true);
         m_player.PushBoolean(true);
     }
-    Line(QStringLiteral("delete2 \"%1\"").arg(W(strName)) +
-         (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString()));
+    Line(
+        [&]
+        {
+            return QStringLiteral("delete2 \"%1\"").arg(W(strName)) +
+                   (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString());
+        });
 }
 
 void CActionDispatch::Enumerate(bool bByValue)
@@ -455,7 +496,7 @@ void CActionDispatch::Enumerate(bool bByValue)
         pObject = m_nVersion >= 5 ? SObjectInstance::FromRef(s) : nullptr;
         if (!pObject)
             m_player.Push("", VALUE_NULL);
-        Verbose(QStringLiteral("enumerateValue \"%1\"").arg(W(s)));
+        Verbose([&] { return QStringLiteral("enumerateValue \"%1\"").arg(W(s)); });
     }
     else
     {
@@ -465,7 +506,7 @@ void CActionDispatch::Enumerate(bool bByValue)
             m_player.Push("", VALUE_UNDEFINED);
         else if (!(pObject = SObjectInstance::FromRef(v.s)))
             m_player.Push("", VALUE_NULL);
-        Verbose(QStringLiteral("enumerate \"%1\",").arg(W(strName)));
+        Verbose([&] { return QStringLiteral("enumerate \"%1\",").arg(W(strName)); });
     }
     if (pObject)
         pObject->PushMemberNames(m_player);
@@ -498,7 +539,7 @@ void CActionDispatch::TypeOf()
     }
     if (pType)
         m_player.PushString(pType);
-    Verbose(QStringLiteral("typeof \"%1\"").arg(W(v.s)));
+    Verbose([&] { return QStringLiteral("typeof \"%1\"").arg(W(v.s)); });
 }
 
 void CActionDispatch::InstanceOf()
@@ -520,7 +561,7 @@ void CActionDispatch::InstanceOf()
             bResult = pCtor && p->GetConstructor() == pCtor;
     }
     m_player.PushBoolean(bResult);
-    Verbose(QStringLiteral("instanceOf \"%1\",%2").arg(W(o.s), W(strCtor)));
+    Verbose([&] { return QStringLiteral("instanceOf \"%1\",%2").arg(W(o.s), W(strCtor)); });
 }
 
 // ---- Members ----
@@ -567,7 +608,7 @@ void CActionDispatch::GetMemberAction()
         MemberError(o, strName);
         m_player.Push("", VALUE_UNDEFINED);
     }
-    Verbose(QStringLiteral("getMember \"%1\",\"%2\"").arg(W(o.s), W(strName)));
+    Verbose([&] { return QStringLiteral("getMember \"%1\",\"%2\"").arg(W(o.s), W(strName)); });
 }
 
 void CActionDispatch::SetMemberAction()
@@ -582,6 +623,10 @@ void CActionDispatch::SetMemberAction()
         StageMember(strName, &v);
     else
         MemberError(o, strName);
-    Line(QStringLiteral("setMember \"%1\",\"%2\",\"%3\"").arg(W(o.s), W(strName), W(v.s)) +
-         (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString()));
+    Line(
+        [&]
+        {
+            return QStringLiteral("setMember \"%1\",\"%2\",\"%3\"").arg(W(o.s), W(strName), W(v.s)) +
+                   (m_ctx.m_bVerbose ? MovieTextToWide(m_player.DescribeStack(), m_bUtf8) : QString());
+        });
 }

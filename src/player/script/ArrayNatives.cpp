@@ -47,13 +47,23 @@ public:
         return WideValueToDisplayText(v.m_str);
     }
 
+    // An element name is the plain decimal text of an index up to 0x7FFFFFF: digits only, without a
+    // sign, spaces or leading zeros.
     static bool IndexOf(const QString& strName, int* pIndex)
     {
-        bool bOk = false;
-        long long n = strName.toLongLong(&bOk, 10);
-        if (!bOk || n < 0 || n > 0x7FFFFFF || QString::number(n) != strName)
+        const qsizetype nLength = strName.size();
+        if (nLength < 1 || nLength > 9 || (nLength > 1 && strName[0] == u'0'))
             return false;
-        *pIndex = int(n);
+        int n = 0;
+        for (QChar ch : strName)
+        {
+            if (ch < u'0' || ch > u'9')
+                return false;
+            n = n * 10 + (ch.unicode() - u'0');
+        }
+        if (n > 0x7FFFFFF)
+            return false;
+        *pIndex = n;
         return true;
     }
 

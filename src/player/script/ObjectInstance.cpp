@@ -216,7 +216,9 @@ SObjectInstance* SObjectInstance::FromRef(const char* pText)
     }
     if (pText[12] != 0)
         return nullptr;
-    unsigned long n = std::strtoul(aHex, nullptr, 16);
+    unsigned long n = 0;
+    for (int i = 0; i < 8; ++i)
+        n = n * 16 + unsigned(aHex[i] <= '9' ? aHex[i] - '0' : aHex[i] - 'a' + 10);
     const auto& reg = Registry();
     return n < reg.size() ? reg[n] : nullptr;
 }
@@ -230,14 +232,24 @@ SObjectInstance* SObjectInstance::FromWideRef(const QString& strText)
 {
     if (!IsObjectRefText(strText))
         return nullptr;
-    return FromRef(strText.toLatin1().toStdString());
+    // The reference's characters as bytes; any beyond one byte is no hexadecimal digit.
+    char aText[kObjectRefLength + 1];
+    for (int i = 0; i < kObjectRefLength; ++i)
+    {
+        const char16_t ch = strText[i].unicode();
+        aText[i] = ch < 0x80 ? char(ch) : '?';
+    }
+    aText[kObjectRefLength] = 0;
+    return FromRef(aText);
 }
 
 std::string SObjectInstance::MakeRef(const SObjectInstance* pObject)
 {
-    char aText[16];
-    std::snprintf(aText, sizeof aText, "\x01\x01\x01\x01%8.8x", unsigned(pObject ? pObject->m_nIndex : -1));
-    return std::string(aText, kObjectRefLength);
+    std::string out(kObjectRefLength, '\x01');
+    unsigned n = unsigned(pObject ? pObject->m_nIndex : -1);
+    for (int i = kObjectRefLength - 1; i >= 4; --i, n >>= 4)
+        out[size_t(i)] = "0123456789abcdef"[n & 15];
+    return out;
 }
 
 // ---- Functions and payloads ----

@@ -1,6 +1,7 @@
 #include "player/script/ScriptValue.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,14 @@ std::string NumberToText(double x)
         return "NaN";
     if (std::isinf(x))
         return x > 0 ? "Infinity" : "-Infinity";
+    // Whole numbers below 10^15 come out of the digit loop below as their plain decimal text (-0 as
+    // "0"), and they are most of the numbers a script makes: counters, indexes, lengths.
+    if (std::fabs(x) < 1e15 && x == std::trunc(x))
+    {
+        char aText[24];
+        const auto r = std::to_chars(aText, aText + sizeof aText, static_cast<long long>(x));
+        return std::string(aText, r.ptr);
+    }
     std::string out;
     if (x < 0)
     {
@@ -377,7 +386,17 @@ QString MovieTextToWide(const char* pText, bool bUtf8)
 
 std::string WideToMovieText(const QString& str, bool bUtf8)
 {
-    return bUtf8 ? str.toUtf8().toStdString() : str.toLatin1().toStdString();
+    // ASCII reads the same in both encodings: most member names and values are, and they need no
+    // intermediate byte array.
+    std::string out(size_t(str.size()), '\0');
+    for (qsizetype i = 0; i < str.size(); ++i)
+    {
+        const char16_t ch = str[i].unicode();
+        if (ch >= 0x80)
+            return bUtf8 ? str.toUtf8().toStdString() : str.toLatin1().toStdString();
+        out[size_t(i)] = char(ch);
+    }
+    return out;
 }
 
 std::string ValueToDisplayText(const std::string& strText, int nType, bool bUtf8, bool bConvertScalars)

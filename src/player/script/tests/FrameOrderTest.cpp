@@ -60,6 +60,42 @@ QByteArray TimelineCallMovie(uint8_t v)
                   DoAction(f4), ShowFrame()},
                  4);
 }
+
+// Traces which of the clips a, b and c the root timeline shows: "movieclip" or "undefined" each.
+A& TraceClips(A& a)
+{
+    for (const char* pName : {"a", "b", "c"})
+        a.GetVar(pName).Op(0x44).Trace(); // typeof
+    return a;
+}
+
+// Four frames that change the display list: frame 1 places a at depth 1, frame 2 removes it and places
+// b at depth 2, frame 3 places c at depth 1 (a's old depth), frame 4 removes b. The script of frame 1
+// jumps forward over every change, back over a removal and a placement, forward again and back to the
+// start (once: the frame's script runs again there), tracing the clips after each jump.
+QByteArray DisplayListJumpMovie(uint8_t v)
+{
+    const Bytes empty1 = Sprite(1, 1, {ShowFrame()});
+    const Bytes empty2 = Sprite(2, 1, {ShowFrame()});
+    const Bytes empty3 = Sprite(3, 1, {ShowFrame()});
+    A script;
+    script.GetVar("jumped").If(1).Int(1).SetVar("jumped");
+    for (uint16_t nFrame : {3, 1, 2, 0})
+        TraceClips(script.Goto(nFrame));
+    script.Label(1).Op(0x07); // stop
+    return Movie(v,
+                 {empty1, empty2, empty3, PlaceSprite(1, 1, "a"), DoAction(script), ShowFrame(), Remove2(1),
+                  PlaceSprite(2, 2, "b"), ShowFrame(), PlaceSprite(1, 3, "c"), ShowFrame(), Remove2(2),
+                  ShowFrame()},
+                 4);
+}
+
+// Frame 4 shows c, frame 2 b, frame 3 b and c. Back at frame 1 the depth of a is taken: c, placed
+// there by a later frame, stays and a does not come back (the independent player does the same).
+const char* const kDisplayListJumpTrace = "undefined undefined movieclip "
+                                          "undefined movieclip undefined "
+                                          "undefined movieclip movieclip "
+                                          "undefined undefined movieclip";
 } // namespace
 
 // A sprite shows its first frame when it is placed, so on the first pass its actions run before those of
@@ -172,4 +208,28 @@ TEST(FrameOrderOracle, TimelineMethodsCalledAsFunctionsMoveTheTimeline)
                                                       {QStringLiteral("--frames"), QStringLiteral("6")});
     ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
     EXPECT_EQ(r.aLines.join(u' ').toStdString(), kTimelineCallTrace);
+}
+
+// gotoAndStop across frames leaves the display list as playing up to the target frame would: clips
+// removed on the way are gone, clips placed on the way are there; a jump back rebuilds the frame.
+TEST(FrameOrder, JumpsRebuildTheDisplayListOfTheTargetFrame)
+{
+    for (uint8_t v : {5, 6})
+    {
+        SCOPED_TRACE(v);
+        // The missing clips are reported as missing variables; only the trace matters here.
+        SScriptRunRequest req;
+        req.nFrames = 3;
+        EXPECT_EQ(RunSwfScripts(DisplayListJumpMovie(v), req).aTrace.join(u' ').toStdString(),
+                  kDisplayListJumpTrace);
+    }
+}
+
+TEST(FrameOrderOracle, JumpsRebuildTheDisplayListOfTheTargetFrame)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    const bztest::SOracleResult r = bztest::RunOracle(QStringLiteral("trace"), DisplayListJumpMovie(6),
+                                                      {QStringLiteral("--frames"), QStringLiteral("3")});
+    ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+    EXPECT_EQ(r.aLines.join(u' ').toStdString(), kDisplayListJumpTrace);
 }

@@ -21,6 +21,11 @@ TEST(ScriptValue, FormatsNumbersWithFifteenDigits)
         {1.0 / 3, "0.333333333333333"},
         {2.0 / 3, "0.666666666666667"},
         {100000000000000.0, "100000000000000"},
+        {999999999999999.0, "999999999999999"},
+        {-999999999999999.0, "-999999999999999"},
+        {-2147483648.0, "-2147483648"},
+        {4294967296.0, "4294967296"},
+        {999999999999999.5, "999999999999999"},
         {1e15, "1e15"},
         {1.5e-6, "1.5e-6"},
         {123456789012345678.0, "1.23456789012346e17"},
@@ -134,6 +139,16 @@ TEST(SObjectInstance, KeepsMembersByTrimmedLowerCaseNames)
     EXPECT_EQ(strRef.size(), 12u);
     EXPECT_EQ(SObjectInstance::FromRef(strRef), p);
     EXPECT_EQ(SObjectInstance::FromRef(std::string("\x01\x01\x01\x01zzzzzzzz")), nullptr);
+    EXPECT_EQ(SObjectInstance::FromWideRef(QString::fromLatin1(strRef.c_str())), p);
+    // Only the player's own spelling names an object: lower-case hexadecimal digits, no wide characters.
+    std::string strUpper = strRef;
+    strUpper[11] = 'A';
+    EXPECT_EQ(SObjectInstance::FromRef(strUpper), nullptr);
+    QString strWide = QString::fromLatin1(strRef.c_str());
+    strWide[11] = QChar(0x0660); // ARABIC-INDIC DIGIT ZERO
+    EXPECT_EQ(SObjectInstance::FromWideRef(strWide), nullptr);
+    EXPECT_EQ(SObjectInstance::MakeRef(nullptr), std::string("\x01\x01\x01\x01"
+                                                             "ffffffff"));
     SObjectInstance::DestroyAll(nullptr);
     EXPECT_EQ(SObjectInstance::FromRef(strRef), nullptr);
 }
