@@ -1,225 +1,33 @@
 // The player's rasteriser against cairo on the same fixed scene: 1,000 anti-aliased shapes with solid
-// and gradient fills and strokes (shared/data/raster-scene). Paths and paints are built once; every
-// frame clears to white and draws every shape in depth order. Our side draws scene.swf through the
-// player's display list; cairo draws scene.json. BM_Alternating times the two frame by frame in turn,
-// on one core, and reports both medians and their ratio.
+// and gradient fills and strokes (shared/data/raster-scene, drawn as RasterBenchScenes.h describes).
 //
-//   build-release/RasterBench [--benchmark_filter=Alternating]
+// BM_Anchors measures as the scene's README measures its anchors: 20 warm-up frames, then 5 batches of
+// 200 frames, the batches of the renderers in turn so that they see the same machine load, and the
+// median batch's time per frame. Three figures:
+//   player_ms         every frame reads the shapes and strokes the lines again, as cairo strokes its
+//                     paths in every frame;
+//   player_cached_ms  every frame draws the edges built by the first (lines stroked once);
+//   cairo_ms          cairo, paths and patterns built once, lines stroked in every frame;
+// with ratio = player_ms / cairo_ms and ratio_cached = player_cached_ms / cairo_ms, and beyond16_pct:
+// the share of pixels where the two pictures differ by more than 16 levels.
+//
+// The program runs on the cores it is given: pin it with taskset, e.g.
+//   taskset -c 5 build-rel/RasterBench --benchmark_filter=Anchors
 //
 // The first run also writes both frames side by side to /tmp/raster-scene-ours-vs-cairo.png.
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <vector>
 
-#include <QFile>
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
-#include <sched.h>
 
-#include "player/host/NativePlayerWnd.h"
-
-#ifdef BZ_HAVE_CAIRO
-#include <cairo.h>
-#endif
+#include "RasterBenchScenes.h"
 
 namespace
 {
-const char* kSceneDir = BZ_SOURCE_DIR "/../shared/data/raster-scene";
-
-class CFixedClock : public IPlayerClock
-{
-public:
-    uint32_t GetTime() override { return 1000; }
-};
-
-// Our side: a headless player at the stage size, its edges built by the first frame.
-class COurScene
-{
-public:
-    bool Load()
-    {
-        QFile f(QString::fromUtf8(kSceneDir) + "/scene.swf");
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        m_data = f.readAll();
-        m_player = std::make_unique<NativePlayerWnd>(&m_clock);
-        m_player->Attach(nullptr);
-        m_player->m_bStageOutline = false;
-        m_player->SetLoop(false);
-        m_player->SetStageRect(SRect::Make(0, 550, 0, 400));
-        if (!m_player->PlayFromMemory(reinterpret_cast<const uint8_t*>(m_data.constData()), m_data.size()))
-            return false;
-        m_player->SetViewRect(0, 0, 550 * 20, 400 * 20);
-        Draw();
-        return true;
-    }
-    void Draw()
-    {
-        SDisplayList& d = m_player->m_display;
-        d.InvalidateAll();
-        m_player->Paint(SRect::Make(0, 550, 0, 400));
-    }
-    const QImage& Image() const { return m_player->m_bitmap.Image(); }
-
-private:
-    CFixedClock m_clock;
-    QByteArray m_data;
-    std::unique_ptr<NativePlayerWnd> m_player;
-};
-
-#ifdef BZ_HAVE_CAIRO
-// Cairo's side: the scene's paths and patterns, built once.
-class CCairoScene
-{
-public:
-    ~CCairoScene()
-    {
-        for (Item& it : m_items)
-        {
-            cairo_path_destroy(it.path);
-            if (it.fill)
-                cairo_pattern_destroy(it.fill);
-        }
-        if (m_cr)
-            cairo_destroy(m_cr);
-        if (m_surface)
-            cairo_surface_destroy(m_surface);
-    }
-
-    bool Load()
-    {
-        QFile f(QString::fromUtf8(kSceneDir) + "/scene.json");
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        QJsonObject scene = QJsonDocument::fromJson(f.readAll()).object();
-        m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 550, 400);
-        m_cr = cairo_create(m_surface);
-        for (const QJsonValue& v : scene["shapes"].toArray())
-            m_items.push_back(MakeItem(v.toObject()));
-        return true;
-    }
-
-    void Draw()
-    {
-        cairo_set_source_rgb(m_cr, 1, 1, 1);
-        cairo_paint(m_cr);
-        for (const Item& it : m_items)
-        {
-            cairo_new_path(m_cr);
-            cairo_append_path(m_cr, it.path);
-            cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
-            cairo_set_source(m_cr, it.fill);
-            if (it.bStroke)
-            {
-                cairo_fill_preserve(m_cr);
-                cairo_set_source_rgba(m_cr, it.stroke[0], it.stroke[1], it.stroke[2], it.stroke[3]);
-                cairo_set_line_width(m_cr, it.dWidth);
-                cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_ROUND);
-                cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
-                cairo_stroke(m_cr);
-            }
-            else
-                cairo_fill(m_cr);
-        }
-        cairo_surface_flush(m_surface);
-    }
-
-    QImage Image() const
-    {
-        return QImage(cairo_image_surface_get_data(m_surface), 550, 400,
-                      cairo_image_surface_get_stride(m_surface), QImage::Format_ARGB32_Premultiplied)
-            .copy();
-    }
-
-private:
-    struct Item
-    {
-        cairo_path_t* path = nullptr;
-        cairo_pattern_t* fill = nullptr;
-        bool bStroke = false;
-        double stroke[4] = {};
-        double dWidth = 1;
-    };
-
-    static double Channel(const QJsonArray& c, int i) { return c[i].toDouble() / 255.0; }
-
-    Item MakeItem(const QJsonObject& s)
-    {
-        Item it;
-        cairo_new_path(m_cr);
-        QJsonArray move = s["move"].toArray();
-        double cx = move[0].toDouble(), cy = move[1].toDouble();
-        cairo_move_to(m_cr, cx, cy);
-        for (const QJsonValue& ev : s["edges"].toArray())
-        {
-            QJsonArray e = ev.toArray();
-            if (e[0].toString() == "L")
-            {
-                cx = e[1].toDouble();
-                cy = e[2].toDouble();
-                cairo_line_to(m_cr, cx, cy);
-            }
-            else
-            {
-                // A quadratic as the cubic with the same shape.
-                double qx = e[1].toDouble(), qy = e[2].toDouble(), x = e[3].toDouble(), y = e[4].toDouble();
-                cairo_curve_to(m_cr, cx + 2.0 / 3 * (qx - cx), cy + 2.0 / 3 * (qy - cy),
-                               x + 2.0 / 3 * (qx - x), y + 2.0 / 3 * (qy - y), x, y);
-                cx = x;
-                cy = y;
-            }
-        }
-        cairo_close_path(m_cr);
-        it.path = cairo_copy_path(m_cr);
-        QJsonObject fill = s["fill"].toObject();
-        QString type = fill["type"].toString();
-        if (type == "solid")
-        {
-            QJsonArray c = fill["color"].toArray();
-            it.fill = cairo_pattern_create_rgba(Channel(c, 0), Channel(c, 1), Channel(c, 2), Channel(c, 3));
-        }
-        else
-        {
-            it.fill = type == "linear" ? cairo_pattern_create_linear(-16384, 0, 16384, 0)
-                                       : cairo_pattern_create_radial(0, 0, 0, 0, 0, 16384);
-            for (const QJsonValue& sv : fill["stops"].toArray())
-            {
-                QJsonObject stop = sv.toObject();
-                QJsonArray c = stop["color"].toArray();
-                cairo_pattern_add_color_stop_rgba(it.fill, stop["ratio"].toDouble() / 255.0, Channel(c, 0),
-                                                  Channel(c, 1), Channel(c, 2), Channel(c, 3));
-            }
-            QJsonObject m = fill["matrix"].toObject();
-            cairo_matrix_t mat;
-            cairo_matrix_init(&mat, m["a"].toDouble(), m["b"].toDouble(), m["c"].toDouble(),
-                              m["d"].toDouble(), m["tx"].toDouble(), m["ty"].toDouble());
-            cairo_matrix_invert(&mat);
-            cairo_pattern_set_matrix(it.fill, &mat);
-            cairo_pattern_set_extend(it.fill, CAIRO_EXTEND_PAD);
-        }
-        QJsonObject stroke = s["stroke"].toObject();
-        if (!stroke.isEmpty())
-        {
-            it.bStroke = true;
-            QJsonArray c = stroke["color"].toArray();
-            for (int i = 0; i < 4; ++i)
-                it.stroke[i] = Channel(c, i);
-            it.dWidth = stroke["width"].toDouble();
-        }
-        return it;
-    }
-
-    cairo_surface_t* m_surface = nullptr;
-    cairo_t* m_cr = nullptr;
-    std::vector<Item> m_items;
-};
-#endif
+using rasterscene::COurScene;
 
 COurScene& Ours()
 {
@@ -237,24 +45,37 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Milliseconds per frame over nFrames calls of f.
 template <class F>
-double TimeMs(F f)
+double FrameMs(int nFrames, F f)
 {
     auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    for (int i = 0; i < nFrames; ++i)
+        f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / nFrames;
 }
 
 void BM_Player(benchmark::State& state)
 {
     COurScene& s = Ours();
     for (auto _ : state)
-        s.Draw();
+        s.Draw(true);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_Player)->Unit(benchmark::kMillisecond);
 
+void BM_PlayerCached(benchmark::State& state)
+{
+    COurScene& s = Ours();
+    for (auto _ : state)
+        s.Draw(false);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_PlayerCached)->Unit(benchmark::kMillisecond);
+
 #ifdef BZ_HAVE_CAIRO
+using rasterscene::CCairoScene;
+
 CCairoScene& Cairo()
 {
     static CCairoScene s;
@@ -272,28 +93,38 @@ void BM_Cairo(benchmark::State& state)
 }
 BENCHMARK(BM_Cairo)->Unit(benchmark::kMillisecond);
 
-// One frame of each in turn, so both see the same machine load; medians of the frame times.
-void BM_Alternating(benchmark::State& state)
+// The anchors' frame loop for the three renderers in turn.
+void BM_Anchors(benchmark::State& state)
 {
+    constexpr int kWarmUp = 20, kBatches = 5, kBatchFrames = 200;
     COurScene& ours = Ours();
     CCairoScene& cairo = Cairo();
-    for (int i = 0; i < 3; ++i)
-    {
-        ours.Draw();
-        cairo.Draw();
-    }
-    std::vector<double> aOurs, aCairo;
+    auto rebuilt = [&] { ours.Draw(true); };
+    auto cached = [&] { ours.Draw(false); };
+    auto anchor = [&] { cairo.Draw(); };
+    std::vector<double> aOurs, aCached, aCairo;
     for (auto _ : state)
     {
-        aOurs.push_back(TimeMs([&] { ours.Draw(); }));
-        aCairo.push_back(TimeMs([&] { cairo.Draw(); }));
+        FrameMs(kWarmUp, rebuilt);
+        FrameMs(kWarmUp, cached);
+        FrameMs(kWarmUp, anchor);
+        for (int b = 0; b < kBatches; ++b)
+        {
+            aOurs.push_back(FrameMs(kBatchFrames, rebuilt));
+            aCached.push_back(FrameMs(kBatchFrames, cached));
+            aCairo.push_back(FrameMs(kBatchFrames, anchor));
+        }
     }
-    double o = Median(aOurs), c = Median(aCairo);
+    double o = Median(aOurs), k = Median(aCached), c = Median(aCairo);
     state.counters["player_ms"] = o;
+    state.counters["player_cached_ms"] = k;
     state.counters["cairo_ms"] = c;
     state.counters["ratio"] = c > 0 ? o / c : 0;
+    state.counters["ratio_cached"] = c > 0 ? k / c : 0;
+    ours.Draw(true);
+    state.counters["beyond16_pct"] = 100 * rasterscene::ShareBeyond(ours.Image(), cairo.Image(), 16);
 }
-BENCHMARK(BM_Alternating)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Anchors)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void SaveSideBySide()
 {
@@ -312,11 +143,6 @@ void SaveSideBySide()
 
 int main(int argc, char** argv)
 {
-    // One core: the comparison is single-threaded work on both sides.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(0, &set);
-    sched_setaffinity(0, sizeof set, &set);
 #ifdef BZ_HAVE_CAIRO
     Ours().Draw();
     Cairo().Draw();

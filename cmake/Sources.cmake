@@ -120,6 +120,18 @@ function(bz_add_subsystem_tests)
         endif()
         bz_test_env(${exe})
         bz_test_code_options(${exe})
+        # The player's tests compare the raster benchmark scene with cairo's picture of it, as RasterBench
+        # does, where cairo is installed.
+        if(exe STREQUAL "test_player")
+            find_package(PkgConfig QUIET)
+            if(PkgConfig_FOUND)
+                pkg_check_modules(CAIRO QUIET IMPORTED_TARGET cairo)
+            endif()
+            if(CAIRO_FOUND)
+                target_link_libraries(${exe} PRIVATE PkgConfig::CAIRO)
+                target_compile_definitions(${exe} PRIVATE BZ_HAVE_CAIRO=1)
+            endif()
+        endif()
         # One CTest entry per test suite, written after each build of the program (cmake/DiscoverSuites.cmake).
         set(suites ${CMAKE_BINARY_DIR}/${exe}_suites.cmake)
         add_custom_command(TARGET ${exe} POST_BUILD

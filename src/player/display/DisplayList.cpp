@@ -507,6 +507,8 @@ void SDisplayList::DrawRect(const SRect& rcPixels)
             for (int nSide = 0; nSide < 4; ++nSide)
             {
                 SRect b = FocusBarRect(nSide);
+                const int32_t k = EdgeUnitsPerDevice(m_bAntiAlias);
+                b = SRect::Make(b.xmin * k, b.xmax * k, b.ymin * k, b.ymax * k);
                 sink.AddCurve(MakeLine({b.xmin, b.ymin}, {b.xmin, b.ymax}), nullptr);
                 sink.AddCurve(MakeLine({b.xmax, b.ymax}, {b.xmax, b.ymin}), nullptr);
             }

@@ -1,5 +1,6 @@
 // Hit testing: a ray from the point towards +x crosses an object's edges; their fill rules applied to
 // the paints tell whether the point is inside anything the object draws.
+#include <algorithm>
 #include <vector>
 
 #include "player/display/ButtonRecords.h"
@@ -14,14 +15,17 @@ bool SDisplayObject::HitTest(const STransform& t, SPoint p)
         return false;
     if (!m_pEdges)
         BuildEdges(t, nullptr);
+    // Edges are finer than device units; the test is made at device resolution.
+    const int32_t k = EdgeUnitsPerDevice(m_pOwner && m_pOwner->m_bAntiAlias);
     std::vector<SPaint*> aTouched;
     bool bCrossed = false;
     SPaint* pClip = nullptr;
     for (SEdgeRecord* e = m_pEdges; e; e = e->m_pNext)
     {
-        if (!(e->y0 <= p.y && p.y < e->y2))
+        const SCurve c = EdgeToDeviceCurve(*e, k);
+        if (!(std::min(c.y0, c.y2) <= p.y && p.y < std::max(c.y0, c.y2)))
             continue;
-        if (CountCrossings(EdgeToCurve(*e), p, 0) == 0)
+        if (CountCrossings(c, p, 0) == 0)
             continue;
         bCrossed = true;
         SPaint* p1 = e->m_pPaint1;

@@ -16,77 +16,110 @@ void CCoverageCells::Setup(int32_t nWidth)
     m_aCovers.assign(m_nStride, 0);
 }
 
+namespace
+{
+// floor(a / b) for b > 0 (or any sign of b: the quotient is rounded down).
+inline int64_t FloorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+} // namespace
+
+// A line's crossings with row and cell boundaries are the exact crossings rounded down to 1/256 pixel,
+// each computed from the line's own ends, so that where the line is cut (bands, the clip rectangle)
+// never moves it: the coverage of a pixel does not depend on which band or rectangle it is drawn in.
 void CCoverageCells::AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t nBandRows)
 {
     const int64_t h = int64_t(nBandRows) * kSubpixel;
     if (y0 == y1 || (y0 <= 0 && y1 <= 0) || (y0 >= h && y1 >= h))
         return;
-    // Clip to the band's rows.
-    auto atY = [&](int64_t y) { return x0 + (x1 - x0) * (y - y0) / (y1 - y0); };
-    int64_t ax = x0, ay = y0, bx = x1, by = y1;
-    if (ay < 0)
-    {
-        ax = atY(0);
-        ay = 0;
-    }
-    else if (ay > h)
-    {
-        ax = atY(h);
-        ay = h;
-    }
-    if (by < 0)
-    {
-        bx = atY(0);
-        by = 0;
-    }
-    else if (by > h)
-    {
-        bx = atY(h);
-        by = h;
-    }
-    if (ay == by)
-        return;
-    // Right of the width nothing is visible; left of 0 a line still covers everything to its right.
+    // Right of the width nothing is visible; left of 0 a line covers everything to its right, as a
+    // vertical line at 0 with the same rows does.
     const int64_t w = int64_t(m_nWidth) * kSubpixel;
-    if (ax >= w && bx >= w)
+    if (x0 >= w && x1 >= w)
         return;
-    auto atX = [&](int64_t x) { return ay + (by - ay) * (x - ax) / (bx - ax); };
-    if (ax > w || bx > w)
+    if (x0 < 0 && x1 < 0)
+        x0 = x1 = 0;
+    if (y0 >= 0 && y0 <= h && y1 >= 0 && y1 <= h && x0 >= 0 && x0 <= w && x1 >= 0 && x1 <= w)
     {
-        int64_t ym = atX(w);
-        if (ax > w)
+        AddClippedLine(int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1));
+        return;
+    }
+    // Row by row from the line's own ends, only the band's rows.
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    auto xAt = [&](int64_t y) { return x0 + FloorDiv((y - y0) * dx, dy); };
+    int64_t yTop = std::max<int64_t>(std::min(y0, y1), 0), yBottom = std::min<int64_t>(std::max(y0, y1), h);
+    for (int64_t ey = yTop >> 8; ey * kSubpixel < yBottom; ++ey)
+    {
+        const int64_t rowTop = ey * kSubpixel, rowBottom = rowTop + kSubpixel;
+        int64_t ya, yb;
+        if (dy > 0)
         {
-            ax = w;
-            ay = ym;
+            ya = std::max(y0, rowTop);
+            yb = std::min(y1, rowBottom);
         }
         else
         {
-            bx = w;
-            by = ym;
+            ya = std::min(y0, rowBottom);
+            yb = std::max(y1, rowTop);
         }
+        if (ya == yb)
+            continue;
+        int64_t xa = ya == y0 ? x0 : xAt(ya), xb = yb == y1 ? x1 : xAt(yb);
+        RenderPiece(int32_t(ey), xa, int32_t(ya - rowTop), xb, int32_t(yb - rowTop));
     }
-    if (ax < 0 || bx < 0)
+}
+
+// One row's piece of a line that may reach beyond the cells: cells left of 0 add their cover to cell 0
+// (they cover every pixel to their right), cells from the width on are not kept.
+void CCoverageCells::RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2, int32_t y2)
+{
+    const int64_t w = int64_t(m_nWidth) * kSubpixel;
+    if (y1 == y2 || (x1 >= w && x2 >= w))
+        return;
+    if (x1 < 0 && x2 < 0)
     {
-        if (ax <= 0 && bx <= 0)
-        {
-            AddClippedLine(0, int32_t(ay), 0, int32_t(by));
-            return;
-        }
-        int64_t ym = atX(0);
-        if (ax < 0)
-        {
-            AddClippedLine(0, int32_t(ay), 0, int32_t(ym));
-            ax = 0;
-            ay = ym;
-        }
-        else
-        {
-            AddClippedLine(0, int32_t(ym), 0, int32_t(by));
-            bx = 0;
-            by = ym;
-        }
+        AddCell(0, ey, y2 - y1, 0);
+        return;
     }
-    AddClippedLine(int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by));
+    if (x1 >= 0 && x1 <= w && x2 >= 0 && x2 <= w)
+    {
+        RenderHLine(ey, int32_t(x1), y1, int32_t(x2), y2);
+        return;
+    }
+    // Left to right; a piece drawn the other way adds the negated contributions.
+    int32_t nSign = 1;
+    if (x2 < x1)
+    {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        nSign = -1;
+    }
+    const int64_t dx = x2 - x1, dy = int64_t(y2) - y1;
+    auto yAt = [&](int64_t x) { return int32_t(y1 + FloorDiv((x - x1) * dy, dx)); };
+    int64_t xa = x1;
+    int32_t ya = y1;
+    if (x1 < 0)
+    {
+        xa = 0;
+        ya = yAt(0);
+        AddCell(0, ey, nSign * (ya - y1), 0);
+    }
+    int64_t xEnd = std::min(x2, w);
+    int32_t yEnd = x2 > w ? yAt(w) : y2;
+    while (xa < xEnd)
+    {
+        int32_t ex = int32_t(xa >> 8);
+        int64_t xNext = std::min<int64_t>((int64_t(ex) + 1) * kSubpixel, xEnd);
+        int32_t yNext = xNext == xEnd ? yEnd : yAt(xNext);
+        int32_t fa = int32_t(xa - int64_t(ex) * kSubpixel), fb = int32_t(xNext - int64_t(ex) * kSubpixel);
+        int32_t cover = yNext - ya;
+        if (cover != 0)
+            AddCell(ex, ey, nSign * cover, nSign * (fa + fb) * cover);
+        xa = xNext;
+        ya = yNext;
+    }
 }
 
 // Walks the rows a line crosses and hands each row's piece to RenderHLine (the classic cell scan

@@ -22,7 +22,8 @@ public:
     int32_t GetWidth() const { return m_nWidth; }
 
     // Adds a line in 24.8 coordinates relative to the band (y in [0, kBandRows * 256)); the parts above
-    // or below the band are dropped, left of x = 0 they run along x = 0, right of the width they drop.
+    // or below the band are dropped, left of x = 0 they cover as a line along x = 0 would, right of the
+    // width they drop. The line is never moved by these cuts.
     void AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t nBandRows);
 
     // Sweeps row r of the band, calling sink.Const(x0, x1, cover) for constant runs and
@@ -30,18 +31,7 @@ public:
     template <class Sink>
     void SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink);
 
-private:
-    void AddClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    void AddCell(int32_t ex, int32_t ey, int32_t nCover, int32_t nArea)
-    {
-        int32_t* c = &m_aCells[size_t(ey) * m_nStride + size_t(ex)];
-        c[0] += nCover * 512 - nArea;
-        c[1] += nArea;
-        uint64_t* bits = &m_aBits[size_t(ey) * m_nWords];
-        bits[ex >> 8] |= uint64_t(1) << ((ex >> 2) & 63);
-        bits[(ex + 1) >> 8] |= uint64_t(1) << (((ex + 1) >> 2) & 63);
-    }
+    // The coverage (0..255) of an accumulated cell sum under a fill rule.
     static int32_t Coverage(int32_t acc, bool bNonZero, bool bAntiAlias)
     {
         uint32_t a = acc < 0 ? uint32_t(-acc) : uint32_t(acc);
@@ -58,6 +48,19 @@ private:
         return c;
     }
 
+private:
+    void AddClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2, int32_t y2);
+    void AddCell(int32_t ex, int32_t ey, int32_t nCover, int32_t nArea)
+    {
+        int32_t* c = &m_aCells[size_t(ey) * m_nStride + size_t(ex)];
+        c[0] += nCover * 512 - nArea;
+        c[1] += nArea;
+        uint64_t* bits = &m_aBits[size_t(ey) * m_nWords];
+        bits[ex >> 8] |= uint64_t(1) << ((ex >> 2) & 63);
+        bits[(ex + 1) >> 8] |= uint64_t(1) << (((ex + 1) >> 2) & 63);
+    }
     int32_t m_nWidth = 0;
     size_t m_nStride = 0; // cells per row: width + 2
     size_t m_nWords = 0;  // bit words per row

@@ -24,8 +24,9 @@ inline int32_t Part(int32_t a, int32_t b, int32_t t) // a + (b - a) * t
 }
 
 constexpr int kMaxDepth = 16;
-constexpr int32_t kLimit = 32000;
-constexpr int32_t kHalfLimit = 16000;
+constexpr int32_t kLimit = 8000 * kEdgeSubpixel;
+constexpr int32_t kHalfLimit = kLimit / 2;
+constexpr int32_t kQuarterPixel = kEdgeSubpixel / 4;
 } // namespace
 
 // ---- Metrics and construction ----
@@ -110,7 +111,7 @@ bool TooCurved(const SCurve& c)
         return false;
     SPoint mid{Mid(c.x0, c.x2), Mid(c.y0, c.y2)};
     int32_t a = PointHalfSpan(c.Control(), mid);
-    return a > 6 && int64_t(PointHalfSpan(c.Start(), c.End())) < 2 * int64_t(a);
+    return a > 6 * kQuarterPixel && int64_t(PointHalfSpan(c.Start(), c.End())) < 2 * int64_t(a);
 }
 
 SCurve OffsetCurve(const SCurve& c, SPoint a, SPoint b)
@@ -132,6 +133,19 @@ SCurve EdgeToCurve(const SEdgeRecord& e)
     SCurve c{e.x0, e.y0, e.cx, e.cy, e.x2, e.y2, e.m_bStraight};
     if (e.m_nDir < 0)
         c = ReverseCurve(c);
+    return c;
+}
+
+SCurve EdgeToDeviceCurve(const SEdgeRecord& e, int32_t k)
+{
+    auto round = [k](int32_t v)
+    {
+        int64_t n = int64_t(v) + k / 2;
+        return int32_t(n >= 0 ? n / k : -((-n + k - 1) / k));
+    };
+    SCurve c = EdgeToCurve(e);
+    for (int32_t* v : {&c.x0, &c.y0, &c.cx, &c.cy, &c.x2, &c.y2})
+        *v = round(*v);
     return c;
 }
 
@@ -263,7 +277,7 @@ void SEdgeSink::AddCurve(const SCurve& in, const SRect* pClip)
             AddSplit(h1, h2, pClip);
             return;
         }
-        if (int64_t(b) - a > 256)
+        if (int64_t(b) - a > 64 * kEdgeSubpixel)
         {
             SCurve h1, h2;
             SplitMid(in, &h1, &h2);

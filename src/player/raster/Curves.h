@@ -7,8 +7,17 @@
 class SBlockPool;
 struct SPaint;
 
-// A quadratic curve or a straight segment in device units (pixels, or quarter pixels while
-// anti-aliasing). A straight one keeps its control point at the midpoint of its ends.
+// Edges are stored in 1/256 pixel (24.8 fixed point), finer than device units (pixels, or quarter pixels
+// while anti-aliasing), so that an edge keeps the position its twips give it. The edge builder maps
+// twips straight to edge units; whoever meets edges with device coordinates scales by this factor.
+constexpr int32_t kEdgeSubpixel = 256;
+inline int32_t EdgeUnitsPerDevice(bool bAntiAlias)
+{
+    return bAntiAlias ? kEdgeSubpixel / 4 : kEdgeSubpixel;
+}
+
+// A quadratic curve or a straight segment in edge units. A straight one keeps its control point at the
+// midpoint of its ends.
 struct SCurve
 {
     int32_t x0 = 0, y0 = 0; // start
@@ -57,6 +66,8 @@ int CountCrossings(const SCurve& c, SPoint p, int nDepth);
 bool TooCurved(const SCurve& c);
 SCurve OffsetCurve(const SCurve& c, SPoint a, SPoint b);
 SCurve EdgeToCurve(const SEdgeRecord& e);
+// The edge in its original direction, rounded to device units of nEdgeUnitsPerDevice edge units.
+SCurve EdgeToDeviceCurve(const SEdgeRecord& e, int32_t nEdgeUnitsPerDevice);
 
 // Morph interpolation: s + ((e - s) * ratio + 0x8000) >> 16, ratio in 16.16.
 int32_t LerpValue(int32_t s, int32_t e, int32_t nRatio);
@@ -66,8 +77,8 @@ SMatrix LerpMatrix(const SMatrix& s, const SMatrix& e, int32_t nRatio);
 uint32_t LerpRGBA(uint32_t s, uint32_t e, int32_t nRatio); // four bytes of two packed colours
 
 // Stores curves as edge records on an object's edge list: turns them top first, splits them where they
-// are not monotonic in y or higher than 256 units, limits them to a clip box or to +-32000, and drops
-// horizontal pieces. The edge builder and the line stroker each keep one.
+// are not monotonic in y or higher than 64 pixels, limits them to a clip box or to +-8000 pixels, and
+// drops horizontal pieces. The edge builder and the line stroker each keep one.
 struct SEdgeSink
 {
     SBlockPool* m_pPool = nullptr;

@@ -9,6 +9,24 @@
 namespace
 {
 constexpr int32_t kLimit = 32000;
+
+int32_t Saturate(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+} // namespace
+
+SMatrix SEdgeBuilder::ToEdgeUnits(const SMatrix& m, bool bAntiAlias)
+{
+    const int64_t k = EdgeUnitsPerDevice(bAntiAlias);
+    SMatrix out;
+    out.a = Saturate(m.a * k);
+    out.b = Saturate(m.b * k);
+    out.c = Saturate(m.c * k);
+    out.d = Saturate(m.d * k);
+    out.tx = Saturate(m.tx * k);
+    out.ty = Saturate(m.ty * k);
+    return out;
 }
 
 SEdgeBuilder::SEdgeBuilder(const SBuildTarget& target, SClip* pClip)
@@ -29,7 +47,8 @@ void SEdgeBuilder::Init(const uint8_t* pBuffer, int32_t nPos, int32_t nEnd, cons
 {
     m_stream = SShapeRecordStream();
     m_stream.m_reader.InitByteStream(pBuffer, nPos, nEnd);
-    m_matrix = m;
+    m_deviceMatrix = m;
+    m_matrix = ToEdgeUnits(m, m_target.m_bAntiAlias);
     m_cxform = cx;
     m_stream.m_cur = Map(m_stream.m_pen);
     m_aFills.assign(1, nullptr);
@@ -70,7 +89,7 @@ void SEdgeBuilder::FinishPaint(SPaint* p)
 {
     if (!m_target.m_pRaster)
         return;
-    p->FinishPaint(m_matrix, m_target.m_bAntiAlias);
+    p->FinishPaint(m_matrix);
 }
 
 SPaint* SEdgeBuilder::NewClipPaint(const SBuildTarget& target)
@@ -206,7 +225,14 @@ void SEdgeBuilder::BuildShape(bool bWithStyles, const SRect* pBounds, const SRec
     BeginBuild(pBounds);
     SRect clip;
     if (pClipBox)
-        clip = SRect::Intersect(*pClipBox, SRect::Make(-kLimit, kLimit, -kLimit, kLimit));
+    {
+        const int32_t k = EdgeUnitsPerDevice(m_target.m_bAntiAlias);
+        SRect box = SRect::Intersect(*pClipBox, SRect::Make(-kLimit, kLimit, -kLimit, kLimit));
+        if (!box.IsEmpty())
+            clip = SRect::Make(box.xmin * k, box.xmax * k, box.ymin * k, box.ymax * k);
+        else
+            clip = box;
+    }
     const SRect* pClip = pClipBox ? &clip : nullptr;
     STagReader& r = m_stream.m_reader;
     if (bWithStyles)

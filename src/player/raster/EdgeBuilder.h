@@ -38,9 +38,10 @@ struct SShapeRecordStream
 };
 
 // Turns the outline of one placed object into the edges the rasteriser fills: SWF shapes, morph shapes
-// at a ratio, the glyphs of static text, and the editor's live objects. Works in device units: every
-// point goes through the object's matrix (twips to device, camera and anti-aliasing factor included)
-// before it is stored. Fills become edges directly; lines go through the line stroker. One builder per
+// at a ratio, the glyphs of static text, and the editor's live objects. Works in edge units (1/256
+// pixel): the object's matrix (twips to device, camera and anti-aliasing factor included) is scaled to
+// edge units once, and every point goes through it before it is stored, so no precision is lost to the
+// device grid. Fills become edges directly; lines go through the line stroker. One builder per
 // build, on the caller's stack.
 class SEdgeBuilder
 {
@@ -68,7 +69,7 @@ public:
     // Static text (DefineText, DefineText2): the stream is at the text's bounds.
     void BuildText(SPaint* pClipPaint);
 
-    // Entry points for other drawing (editor objects, borders).
+    // Entry points for other drawing (editor objects, borders); points and clip boxes in edge units.
     void AddCurve(const SCurve& c, const SRect* pClipBox) { m_sink.AddCurve(c, pClipBox); }
     void AddLine(bool bFill, SPoint from, SPoint to);
     void AddQuadratic(bool bFill, SPoint from, SPoint control, SPoint to);
@@ -77,13 +78,14 @@ public:
     void BuildEditorShape(const IEditorShape& shape, const SRect* pBounds);
     void SetEditorStyles(const IEditorShape& shape, const SEditorLayer& layer, const SEditorMatrix& object,
                          bool bObjectSpace, const uint32_t* pOverrideColour);
-    // A cubic from p[0], p[1] through p[2], p[3] and p[4], p[5] to p[6], p[7] (device units) as quadratics.
+    // A cubic from p[0], p[1] through p[2], p[3] and p[4], p[5] to p[6], p[7] (edge units) as quadratics.
     void AddCubic(bool bFill, const double p[8], double dBase, int nDepth);
     void AddEditorGlyph(const SEditorGlyph& glyph, SPaint* pPaint);
 
     // Edit text fields (TextEdges.cpp). Glyph nIndex of an embedded font (false when it has none), an
     // installed font's glyph outline, and a rectangle of the object's own twips, each filled with
     // pPaint; m maps the glyph's em square (1024 units, or 20480 for outlines) to device units.
+    // BuildShape's pBounds and pClipBox are device units too.
     bool BuildFontGlyph(const SCharacter& font, int nIndex, const SMatrix& m, SPaint* pPaint);
     void AddOutline(const std::vector<IDeviceFonts::SSegment>& aOutline, const SMatrix& m, SPaint* pPaint);
     void FillRect(const SRect& rcTwips, SPaint* pPaint);
@@ -93,14 +95,16 @@ public:
     void UseClipPaint();
     static SPaint* NewClipPaint(const SBuildTarget& target);
 
-    const SMatrix& GetMatrix() const { return m_matrix; }
+    const SMatrix& GetMatrix() const { return m_deviceMatrix; } // as given to Init: twips to device units
     const SColorTransform& GetColorTransform() const { return m_cxform; }
+    // A device-unit matrix scaled to edge units (saturating where the scale leaves 32 bits).
+    static SMatrix ToEdgeUnits(const SMatrix& m, bool bAntiAlias);
 
 private:
     struct LineStyle
     {
         SPaint* pPaint = nullptr;
-        int32_t nWidth = 0; // device units
+        int32_t nWidth = 0; // edge units
         uint8_t nStartCap = CAP_ROUND, nEndCap = CAP_ROUND, nJoin = JOIN_ROUND;
         int32_t nMiterLimit = 3 << 8;
     };
@@ -126,7 +130,8 @@ private:
     SBuildTarget m_target;
     SClip* m_pClip = nullptr;
     SShapeRecordStream m_stream;
-    SMatrix m_matrix;
+    SMatrix m_matrix;       // twips to edge units
+    SMatrix m_deviceMatrix; // twips to device units
     SColorTransform m_cxform;
     int32_t m_nRatio = 0;
     bool m_bAlpha = false;  // colours carry alpha (DefineShape3 and later)

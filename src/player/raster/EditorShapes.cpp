@@ -404,7 +404,8 @@ void SEdgeBuilder::AddCubic(bool bFill, const double pIn[8], double dBase, int n
     }
     double cx = p[6] - p[0], cy = p[7] - p[1];
     double chord2 = cx * cx + cy * cy;
-    double tol = std::max({chord2 / 262144.0, 4 * dBase, m_target.m_bAntiAlias ? 0.25 : 1.0 / 64});
+    constexpr double kEighthPixel = kEdgeSubpixel / 8.0;
+    double tol = std::max({chord2 / 262144.0, 4 * dBase, kEighthPixel * kEighthPixel});
     auto distToChord2 = [&](double x, double y)
     {
         if (chord2 < 1e-10)

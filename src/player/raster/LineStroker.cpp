@@ -31,6 +31,8 @@ SPoint ScaleTo(int64_t x, int64_t y, double len)
 }
 
 constexpr int32_t kDeg = 0x10000;
+// Joins whose ends lie closer than this (half their span, edge units) are straight lines.
+constexpr int32_t kTinyJoin = kEdgeSubpixel / 32;
 } // namespace
 
 void SLineStroker::Init(SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
@@ -40,15 +42,17 @@ void SLineStroker::Init(SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
     m_sink.m_ppHead = ppEdges;
     m_sink.m_nRule = FILLRULE_NON_ZERO;
     m_nDepth = 0;
-    m_bAntiAlias = false;
+    SetAntiAlias(false);
     m_bStarted = false;
 }
 
 void SLineStroker::Begin(int32_t nWidth, SPaint* pPaint)
 {
     m_bStarted = false;
-    m_nWidth = std::max(nWidth, m_bAntiAlias ? 4 : 1);
-    m_bWide = m_nWidth > 3;
+    // At least one pixel wide.
+    m_nWidth = std::max(nWidth, kEdgeSubpixel);
+    m_nDeviceWidth = int32_t((int64_t(m_nWidth) + m_nUnit / 2) / m_nUnit);
+    m_bWide = m_bAntiAlias || m_nDeviceWidth > 3;
     m_sink.m_pPaint1 = pPaint;
     m_sink.m_pPaint2 = nullptr;
     m_last = {INT32_MIN, INT32_MIN};
@@ -85,14 +89,16 @@ void SLineStroker::Add(const SCurve& in)
         // pixel edges (2 pixels), so that they stay sharp.
         if (m_bAntiAlias && c.bStraight)
         {
-            bool bVertical = c.x0 == c.x2 && std::llabs(int64_t(c.y2) - c.y0) > 12;
-            bool bHorizontal = c.y0 == c.y2 && std::llabs(int64_t(c.x2) - c.x0) > 12;
+            const int64_t nLong = 3 * int64_t(kEdgeSubpixel);
+            bool bVertical = c.x0 == c.x2 && std::llabs(int64_t(c.y2) - c.y0) > nLong;
+            bool bHorizontal = c.y0 == c.y2 && std::llabs(int64_t(c.x2) - c.x0) > nLong;
             auto snap = [this](int32_t v)
             {
-                if (m_nWidth == 4 || m_nWidth == 12)
-                    return (v & ~3) | 2;
-                if (m_nWidth == 8)
-                    return W((int64_t(v) + 2) & ~int64_t(3));
+                constexpr int32_t kPixel = kEdgeSubpixel, kHalf = kEdgeSubpixel / 2;
+                if (m_nDeviceWidth == 4 || m_nDeviceWidth == 12)
+                    return (v & ~(kPixel - 1)) | kHalf;
+                if (m_nDeviceWidth == 8)
+                    return W((int64_t(v) + kHalf) & ~int64_t(kPixel - 1));
                 return v;
             };
             if (bVertical)
@@ -183,7 +189,7 @@ void SLineStroker::Join(SPoint a, SPoint b, SPoint z, bool bCap)
         RoundJoin(a, b, z);
         return;
     }
-    if (m_nJoin == JOIN_BEVEL || PointHalfSpan(a, b) <= 3)
+    if (m_nJoin == JOIN_BEVEL || PointHalfSpan(a, b) <= kTinyJoin)
     {
         AddLine(a, b);
         return;
@@ -203,7 +209,7 @@ void SLineStroker::Join(SPoint a, SPoint b, SPoint z, bool bCap)
 // four quadratic pieces; a sweep beyond 180 degrees is the inner side of a turn and gets a straight edge.
 void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
 {
-    if (PointHalfSpan(a, b) <= 3)
+    if (PointHalfSpan(a, b) <= kTinyJoin)
     {
         AddLine(a, b);
         return;
@@ -278,11 +284,11 @@ void SLineStroker::Cap(SPoint left, SPoint right, SPoint z, uint8_t nCap)
     AddLine(r2, right);
 }
 
-// ---- Thin strokes (1 to 3 units, without anti-aliasing) ----
+// ---- Thin strokes (1 to 3 pixels, without anti-aliasing) ----
 
 void SLineStroker::ThinSegment(const SCurve& c)
 {
-    if (!c.bStraight && CurveFlatness(c) > 2)
+    if (!c.bStraight && CurveFlatness(c) > 2 * m_nUnit)
     {
         bool bStartMajorX = std::llabs(int64_t(c.x0) - c.cx) >= std::llabs(int64_t(c.cy) - c.y0);
         bool bEndMajorX = std::llabs(int64_t(c.cx) - c.x2) >= std::llabs(int64_t(c.y2) - c.cy);
@@ -305,14 +311,14 @@ void SLineStroker::ThinSegment(const SCurve& c)
     int64_t d = bMoveY ? int64_t(c.x0) - c.x2 : int64_t(c.y2) - c.y0;
     int32_t s = d > 0 ? 1 : (d < 0 ? -1 : 0);
     int32_t moveA = 0, moveB = 0;
-    if (m_nWidth == 1)
+    if (m_nDeviceWidth == 1)
     {
         if (s <= 0)
             moveA = 1;
         else
             moveB = 1;
     }
-    else if (m_nWidth == 2)
+    else if (m_nDeviceWidth == 2)
     {
         moveB = s;
         moveA = -s;
@@ -322,6 +328,8 @@ void SLineStroker::ThinSegment(const SCurve& c)
         moveB = s;
         moveA = -2 * s;
     }
+    moveA *= m_nUnit;
+    moveB *= m_nUnit;
     SPoint offA = bMoveY ? SPoint{0, moveA} : SPoint{moveA, 0};
     SPoint offB = bMoveY ? SPoint{0, moveB} : SPoint{moveB, 0};
     ThinSide(c, offA, offB);

@@ -18,16 +18,20 @@ enum : uint8_t
     JOIN_MITER = 2
 };
 
-// Turns a stroked path into filled outlines: the two sides of every segment, joined and capped, stored
-// with the non-zero rule on the object's edge list, so the rasteriser needs no separate line drawing.
+// Turns a stroked path (edge units) into filled outlines: the two sides of every segment, joined and capped,
+// stored with the non-zero rule on the object's edge list, so the rasteriser needs no separate line drawing.
 // One stroker serves one shape build; Begin/Add/End once per run of one line style.
 class SLineStroker
 {
 public:
     void Init(SBlockPool* pEdgePool, SEdgeRecord** ppEdges);
-    void SetAntiAlias(bool b) { m_bAntiAlias = b; }
+    void SetAntiAlias(bool b)
+    {
+        m_bAntiAlias = b;
+        m_nUnit = EdgeUnitsPerDevice(b);
+    }
     void SetLargeBounds(bool b) { m_sink.m_bLargeBounds = b; }
-    // nWidth in device units; caps and joins default to round.
+    // nWidth in edge units; caps and joins default to round.
     void Begin(int32_t nWidth, SPaint* pPaint);
     void SetStyle(uint8_t nStartCap, uint8_t nEndCap, uint8_t nJoin, int32_t nMiterLimit8_8);
     void Add(const SCurve& c);
@@ -53,6 +57,8 @@ private:
     bool m_bWide = false;
     bool m_bStarted = false;
     int32_t m_nWidth = 1;
+    int32_t m_nUnit = kEdgeSubpixel; // edge units per device unit
+    int32_t m_nDeviceWidth = 1;      // the width in whole device units
     int m_nDepth = 0;
     uint8_t m_nStartCap = CAP_ROUND;
     uint8_t m_nEndCap = CAP_ROUND;

@@ -5,6 +5,7 @@
 
 #include "player/core/BlockPool.h"
 #include "player/raster/Bitmap.h"
+#include "player/raster/Curves.h"
 #include "player/raster/Pixel.h"
 #include "player/raster/Rasterizer.h"
 
@@ -70,13 +71,13 @@ void SPaint::Release()
     m_pRamp = nullptr;
 }
 
-void SPaint::FinishPaint(const SMatrix& m, bool bAntiAlias)
+void SPaint::FinishPaint(const SMatrix& m)
 {
     if (m_nType == PAINT_GRADIENT || m_nType == PAINT_BITMAP)
     {
-        // fill space -> twips -> device units -> pixels, then inverted: pixels -> fill space.
+        // fill space -> twips -> edge units -> pixels, then inverted: pixels -> fill space.
         const SMatrix& f = m_matFill;
-        double k = bAntiAlias ? 0.25 : 1.0;
+        double k = 1.0 / kEdgeSubpixel;
         double fa = f.a / 65536.0, fb = f.b / 65536.0, fc = f.c / 65536.0, fd = f.d / 65536.0;
         double ma = m.a / 65536.0, mb = m.b / 65536.0, mc = m.c / 65536.0, md = m.d / 65536.0;
         double a = (fa * ma + fb * mc) * k, b = (fa * mb + fb * md) * k;

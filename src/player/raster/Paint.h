@@ -90,8 +90,9 @@ struct SPaint
     static void Initialise(SPaint* p, SRasterizer* pRaster);
     void Build();
     void Release();
-    // Sets the pixel-to-fill-space mapping from the object's matrix (twips to device units), then builds.
-    void FinishPaint(const SMatrix& objectMatrix, bool bAntiAlias);
+    // Sets the pixel-to-fill-space mapping from the object's matrix (twips to edge units, 1/256 pixel),
+    // then builds.
+    void FinishPaint(const SMatrix& objectMatrix);
 
     bool IsGradient() const { return m_nType == PAINT_GRADIENT; }
     bool IsRadial() const { return m_nFillType == FILL_RADIAL || m_nFillType == FILL_FOCAL; }

@@ -1,5 +1,7 @@
 // Span fetchers of gradient and bitmap paints: the premultiplied colours of a run of pixels on one row.
 // One switch per span chooses the loop; the loops themselves do integer or float steps per pixel only.
+// Every position is reckoned from the row's first pixel, never from where the span starts, so a pixel
+// gets the same colour whichever span it is fetched in.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,36 +35,39 @@ inline int64_t ToFixed(double v)
     return int64_t(std::clamp(v, -kGuard, kGuard));
 }
 
-void FetchLinear(const SPaint& p, double u, double du, int n, uint32_t* out)
+void FetchLinear(const SPaint& p, double u, double du, int32_t x, int n, uint32_t* out)
 {
     // t = (u + 16384) / 32768 over the gradient square, in 16.16 steps.
     const uint32_t* ramp = p.m_pRamp->aColors;
-    int64_t t = ToFixed((u + 16384.0) * 2.0);
-    int64_t dt = ToFixed(du * 2.0);
+    // Stepped with 16 more fraction bits, so that the step's rounding does not add up along the row.
+    int64_t dt = ToFixed(du * 2.0 * 65536.0);
+    int64_t t = ToFixed((u + 16384.0) * 2.0 * 65536.0) + dt * x;
     if (p.m_nSpread == SPREAD_PAD)
     {
         for (int i = 0; i < n; ++i, t += dt)
         {
-            int64_t c = t < 0 ? 0 : (t > 0xFFFF ? 0xFFFF : t);
+            int64_t c = std::clamp<int64_t>(t >> 16, 0, 0xFFFF);
             out[i] = ramp[(c * 255 + 0x8000) >> 16];
         }
         return;
     }
     for (int i = 0; i < n; ++i, t += dt)
-        out[i] = ramp[SpreadIndex(t, p.m_nSpread)];
+        out[i] = ramp[SpreadIndex(t >> 16, p.m_nSpread)];
 }
 
-void FetchRadial(const SPaint& p, double u, double v, double du, double dv, int n, uint32_t* out)
+void FetchRadial(const SPaint& p, double u, double v, double du, double dv, int32_t x, int n, uint32_t* out)
 {
     const uint32_t* ramp = p.m_pRamp->aColors;
-    float fu = float(u / 16384.0), fv = float(v / 16384.0);
+    float fu0 = float(u / 16384.0), fv0 = float(v / 16384.0);
     float fdu = float(du / 16384.0), fdv = float(dv / 16384.0);
-    if (!std::isfinite(fu) || !std::isfinite(fv) || !std::isfinite(fdu) || !std::isfinite(fdv))
-        fu = fv = fdu = fdv = 0;
+    if (!std::isfinite(fu0) || !std::isfinite(fv0) || !std::isfinite(fdu) || !std::isfinite(fdv))
+        fu0 = fv0 = fdu = fdv = 0;
     if (p.m_nSpread == SPREAD_PAD && p.m_nFillType != FILL_FOCAL)
     {
-        for (int i = 0; i < n; ++i, fu += fdu, fv += fdv)
+        for (int i = 0; i < n; ++i)
         {
+            float k = float(x + i);
+            float fu = fu0 + fdu * k, fv = fv0 + fdv * k;
             float r = std::sqrt(fu * fu + fv * fv);
             int c = r >= 1.0f ? 255 : int(r * 255.0f + 0.5f);
             out[i] = ramp[c];
@@ -71,8 +76,10 @@ void FetchRadial(const SPaint& p, double u, double v, double du, double dv, int 
     }
     float f = p.m_nFillType == FILL_FOCAL ? std::clamp(p.m_nFocal / 256.0f, -0.98f, 0.98f) : 0.0f;
     float cc = f * f - 1.0f;
-    for (int i = 0; i < n; ++i, fu += fdu, fv += fdv)
+    for (int i = 0; i < n; ++i)
     {
+        float k = float(x + i);
+        float fu = fu0 + fdu * k, fv = fv0 + fdv * k;
         float t;
         if (f == 0.0f)
             t = std::sqrt(fu * fu + fv * fv);
@@ -111,12 +118,13 @@ inline uint32_t Texel(const SBitmap& bm, int32_t x, int32_t y)
     return bm.GetPixel(x, y);
 }
 
-void FetchBitmapNearest(const SPaint& p, double u, double v, double du, double dv, int n, uint32_t* out)
+void FetchBitmapNearest(const SPaint& p, double u, double v, double du, double dv, int32_t x, int n,
+                        uint32_t* out)
 {
     const SBitmap& bm = *p.m_pBitmap;
     const int32_t w = bm.m_nWidth, h = bm.m_nHeight;
-    int64_t U = ToFixed(u * 65536.0), V = ToFixed(v * 65536.0);
     int64_t dU = ToFixed(du * 65536.0), dV = ToFixed(dv * 65536.0);
+    int64_t U = ToFixed(u * 65536.0) + dU * x, V = ToFixed(v * 65536.0) + dV * x;
     bool bClip = p.IsClippedBitmap();
     for (int i = 0; i < n; ++i, U += dU, V += dV)
     {
@@ -136,13 +144,14 @@ void FetchBitmapNearest(const SPaint& p, double u, double v, double du, double d
     }
 }
 
-void FetchBitmapBilinear(const SPaint& p, double u, double v, double du, double dv, int n, uint32_t* out)
+void FetchBitmapBilinear(const SPaint& p, double u, double v, double du, double dv, int32_t x, int n,
+                         uint32_t* out)
 {
     const SBitmap& bm = *p.m_pBitmap;
     const int32_t w = bm.m_nWidth, h = bm.m_nHeight;
     // Samples sit on pixel centres: the texel (i, j) covers [i, i + 1) and its colour is exact at i + 0.5.
-    int64_t U = ToFixed((u - 0.5) * 65536.0), V = ToFixed((v - 0.5) * 65536.0);
     int64_t dU = ToFixed(du * 65536.0), dV = ToFixed(dv * 65536.0);
+    int64_t U = ToFixed((u - 0.5) * 65536.0) + dU * x, V = ToFixed((v - 0.5) * 65536.0) + dV * x;
     bool bClip = p.IsClippedBitmap();
     for (int i = 0; i < n; ++i, U += dU, V += dV)
     {
@@ -191,24 +200,25 @@ void TransformSpan(const SColorTransform& cx, int n, uint32_t* out)
 
 void FetchPaintSpan(const SPaint& p, int32_t x, int32_t y, int n, uint32_t* out)
 {
+    // The fill position of the centre of the row's pixel 0.
     const double* m = p.m_aInv;
-    double fx = x + 0.5, fy = y + 0.5;
+    double fx = 0.5, fy = y + 0.5;
     double u = m[0] * fx + m[2] * fy + m[4];
     double v = m[1] * fx + m[3] * fy + m[5];
     if (p.m_nType == PAINT_GRADIENT && p.m_pRamp)
     {
         if (p.IsRadial())
-            FetchRadial(p, u, v, m[0], m[1], n, out);
+            FetchRadial(p, u, v, m[0], m[1], x, n, out);
         else
-            FetchLinear(p, u, m[0], n, out);
+            FetchLinear(p, u, m[0], x, n, out);
         return;
     }
     if (p.m_nType == PAINT_BITMAP && p.m_pBitmap && p.m_pBitmap->HasPixels())
     {
         if (p.m_bSmooth)
-            FetchBitmapBilinear(p, u, v, m[0], m[1], n, out);
+            FetchBitmapBilinear(p, u, v, m[0], m[1], x, n, out);
         else
-            FetchBitmapNearest(p, u, v, m[0], m[1], n, out);
+            FetchBitmapNearest(p, u, v, m[0], m[1], x, n, out);
         if (!p.m_cxform.IsIdentity())
             TransformSpan(p.m_cxform, n, out);
         return;

@@ -6,6 +6,7 @@
 
 #include "player/raster/Curves.h"
 #include "player/raster/Paint.h"
+#include "player/raster/ReferenceCoverage.h"
 #include "player/raster/SpanBlend.h"
 
 namespace
@@ -13,6 +14,8 @@ namespace
 constexpr int kBand = CCoverageCells::kBandRows;
 constexpr int64_t kCoordLimit = int64_t(1) << 30;
 constexpr int kFetchChunk = 256;
+// How far a flattened curve may stray from the true one, in 1/256 pixel.
+constexpr double kFlatness = 8;
 
 // Rounds to the nearest; the values are bounded by the coordinate limit, so the cast is safe.
 inline int64_t RoundToInt64(double v)
@@ -259,16 +262,15 @@ void SRasterizer::FillBackground(uint32_t argb)
 
 // ---- Edges to segments ----
 
-// One edge as line segments in 24.8 pixels relative to the clip rectangle, in its original direction;
-// curves are cut into pieces within a tenth of a pixel of the curve.
+// One edge (already 24.8 pixels) as line segments relative to the clip rectangle, in its original
+// direction; curves are cut into pieces within kFlatness of the curve.
 void SRasterizer::Flatten(const SEdgeRecord& e, Slot& slot1, Slot* pSlot2)
 {
-    const int nShift = m_bAntiAlias ? 6 : 8;
     const int64_t ox = int64_t(m_rcPixels.xmin) * 256, oy = int64_t(m_rcPixels.ymin) * 256;
     const int64_t h = int64_t(m_rcPixels.ymax - m_rcPixels.ymin) * 256;
     const int64_t w = int64_t(m_rcPixels.xmax - m_rcPixels.xmin) * 256;
     auto conv = [&](int32_t v, int64_t o)
-    { return std::clamp<int64_t>(int64_t(v) * (int64_t(1) << nShift) - o, -kCoordLimit, kCoordLimit); };
+    { return std::clamp<int64_t>(int64_t(v) - o, -kCoordLimit, kCoordLimit); };
     int64_t y0 = conv(e.y0, oy), y2 = conv(e.y2, oy);
     if (y2 <= 0 || y0 >= h) // the edge lies above or below the rectangle
         return;
@@ -306,8 +308,9 @@ void SRasterizer::Flatten(const SEdgeRecord& e, Slot& slot1, Slot* pSlot2)
     double ddx = double(x0) - 2.0 * double(cx) + double(x2);
     double ddy = double(y0) - 2.0 * double(cy) + double(y2);
     double dd = std::max(std::abs(ddx), std::abs(ddy));
-    int n = int(std::ceil(std::sqrt(dd / 102.0)));
-    n = std::clamp(n, 1, 64);
+    // A piece of 1/n of the curve lies within dd / (4 n^2) of its chord.
+    int n = int(std::ceil(std::sqrt(dd / (4.0 * kFlatness))));
+    n = std::clamp(n, 1, 256);
     int64_t px = x0, py = y0;
     for (int i = 1; i <= n; ++i)
     {
@@ -405,6 +408,25 @@ template <class Sink>
 void SRasterizer::Scan(const Slot& slot, int32_t nRow0, int32_t nRow1, Sink& sink)
 {
     int32_t nRows = nRow1 - nRow0;
+    if (m_bReference)
+    {
+        // Pixel by pixel: every pixel with coverage is handed over on its own.
+        m_aReferenceLines.clear();
+        for (const Segment& s : slot.aSegs)
+            m_aReferenceLines.push_back({s.x0, s.y0, s.x1, s.y1});
+        int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
+        m_aReferenceRow.resize(size_t(w));
+        for (int32_t r = 0; r < nRows; ++r)
+        {
+            sink.SetRow(r);
+            ReferenceRowCoverage(m_aReferenceLines, nRow0 + r, w, slot.bNonZero, m_bAntiAlias,
+                                 m_aReferenceRow.data());
+            for (int32_t x = 0; x < w; ++x)
+                if (m_aReferenceRow[size_t(x)] != 0)
+                    sink.Var(x, x + 1, m_aReferenceRow.data());
+        }
+        return;
+    }
     int64_t top = int64_t(nRow0) * 256, bottom = int64_t(nRow1) * 256;
     for (const Segment& s : slot.aSegs)
     {

@@ -6,6 +6,7 @@
 #include "player/core/BlockPool.h"
 #include "player/core/FixedMath.h"
 #include "player/raster/CoverageCells.h"
+#include "player/raster/ReferenceCoverage.h"
 
 struct SEdgeRecord;
 struct SPaint;
@@ -38,8 +39,8 @@ public:
     SRasterizer(const SRasterizer&) = delete;
     SRasterizer& operator=(const SRasterizer&) = delete;
 
-    // The clip rectangle is the target's area intersected with pRect (pixels); raster units are
-    // quarter pixels when anti-aliasing.
+    // The clip rectangle is the target's area intersected with pRect (pixels). GetRasterClip gives it in
+    // device units (quarter pixels when anti-aliasing); edges come in edge units (1/256 pixel).
     void Attach(const SRasterTarget& target, const SRect* pRect, bool bAntiAlias);
     void Reset();
     // An opaque fill of the whole clip rectangle (the background), in drawing order.
@@ -55,6 +56,10 @@ public:
     bool IsAntiAliased() const { return m_bAntiAlias; }
     const SRect& GetPixelClip() const { return m_rcPixels; }
     SRect GetRasterClip() const;
+
+    // Draws through the reference path (ReferenceCoverage.h): plain per-pixel coverage, each pixel
+    // composited on its own. The fast path gives the same pixels; tests compare the two.
+    void SetReferencePath(bool b) { m_bReference = b; }
 
     bool m_bSmoothBitmaps = false; // bitmap fills may sample bilinearly
     bool m_bPicturePresent = false;
@@ -100,6 +105,7 @@ private:
     SRasterTarget m_target;
     SRect m_rcPixels;
     bool m_bAntiAlias = false;
+    bool m_bReference = false;
     uint32_t m_nLayer = 0;
     CCoverageCells m_cells;
     std::vector<Entry> m_aEntries;
@@ -113,4 +119,6 @@ private:
     std::vector<uint32_t> m_aFetch; // fetched colours of a span
     std::vector<uint8_t> m_aCovers; // coverage times mask
     SBlockPool m_rampPool;
+    std::vector<SReferenceLine> m_aReferenceLines;
+    std::vector<uint8_t> m_aReferenceRow;
 };

@@ -141,15 +141,16 @@ bool SEdgeBuilder::BuildFontGlyph(const SCharacter& font, int nIndex, const SMat
     int32_t nPos = 0, nEnd = 0;
     if (!pPaint || !FontGlyphWindow(font, nIndex, &nPos, &nEnd))
         return false;
-    BuildGlyph(font.m_pBuffer, nPos, nEnd, m, pPaint);
+    BuildGlyph(font.m_pBuffer, nPos, nEnd, ToEdgeUnits(m, m_target.m_bAntiAlias), pPaint);
     return true;
 }
 
-void SEdgeBuilder::AddOutline(const std::vector<IDeviceFonts::SSegment>& aOutline, const SMatrix& m,
+void SEdgeBuilder::AddOutline(const std::vector<IDeviceFonts::SSegment>& aOutline, const SMatrix& device,
                               SPaint* pPaint)
 {
     if (!pPaint)
         return;
+    const SMatrix m = ToEdgeUnits(device, m_target.m_bAntiAlias);
     m_sink.m_nDepth = 0;
     m_sink.m_pPaint1 = pPaint;
     m_sink.m_pPaint2 = nullptr;

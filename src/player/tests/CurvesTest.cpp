@@ -31,6 +31,8 @@ struct SEdgeList
         return v;
     }
 };
+// A quarter pixel in edge units: the tests below were drawn on the quarter-pixel grid.
+constexpr int32_t Q = kEdgeSubpixel / 4;
 } // namespace
 
 TEST(SEdgeSink, HorizontalEdgesAreDroppedAndCurvesTurnedTopFirst)
@@ -64,10 +66,10 @@ TEST(SEdgeSink, ControlPointsJustOutsideAreClampedOthersSplit)
 TEST(SEdgeSink, TallCurvesAreSplitTallLinesAreNot)
 {
     SEdgeList l;
-    l.sink.AddCurve(MakeCurve({0, 0}, {300, 300}, {0, 600}), nullptr);
+    l.sink.AddCurve(MakeCurve({0, 0}, {300 * Q, 300 * Q}, {0, 600 * Q}), nullptr);
     EXPECT_EQ(l.Edges().size(), 4u);
     SEdgeList m;
-    m.sink.AddCurve(MakeLine({0, 0}, {30, 600}), nullptr);
+    m.sink.AddCurve(MakeLine({0, 0}, {30 * Q, 600 * Q}), nullptr);
     EXPECT_EQ(m.Edges().size(), 1u);
 }
 
@@ -94,22 +96,33 @@ TEST(SEdgeSink, LargeBoundsKeepEveryCoordinateInRange)
 {
     SEdgeList l;
     l.sink.m_bLargeBounds = true;
-    l.sink.AddCurve(MakeLine({-40000, -20000}, {10, 39000}), nullptr);
-    l.sink.AddCurve(MakeLine({0, -39000}, {5, -17000}), nullptr); // entirely above -16000: dropped
+    l.sink.AddCurve(MakeLine({-40000 * Q, -20000 * Q}, {10 * Q, 39000 * Q}), nullptr);
+    // Entirely above -16000 quarter pixels: dropped.
+    l.sink.AddCurve(MakeLine({0, -39000 * Q}, {5 * Q, -17000 * Q}), nullptr);
     for (const SEdgeRecord& e : l.Edges())
         for (int32_t v : {e.x0, e.y0, e.cx, e.cy, e.x2, e.y2})
-            EXPECT_LE(std::abs(v), 32000);
+            EXPECT_LE(std::abs(v), 32000 * Q);
     EXPECT_FALSE(l.Edges().empty());
 }
 
 TEST(CurveHelpers, CrossingsCountEdgesAtThePointAsCrossed)
 {
+    // Hit testing counts crossings in device units (EdgeToDeviceCurve).
     SCurve right = MakeLine({10, 0}, {10, 10});
     SCurve left = MakeLine({0, 0}, {0, 10});
     EXPECT_EQ(CountCrossings(right, {10, 5}, 0), 1); // on the right edge: inside
     EXPECT_EQ(CountCrossings(left, {0, 5}, 0) + CountCrossings(right, {0, 5}, 0), 2); // on the left: outside
     EXPECT_EQ(CountCrossings(MakeCurve({0, 0}, {40, 20}, {0, 40}), {5, 20}, 0), 1);
     EXPECT_EQ(CountCrossings(MakeCurve({0, 0}, {40, 20}, {0, 40}), {30, 20}, 0), 0);
+    SEdgeRecord e;
+    e.x0 = 10 * Q - Q / 2;
+    e.y0 = 3 * Q + Q / 2 - 1;
+    e.x2 = e.cx = 10 * Q;
+    e.y2 = e.cy = 9 * Q;
+    e.m_nDir = -1;
+    SCurve d = EdgeToDeviceCurve(e, Q);
+    EXPECT_EQ(d.Start(), (SPoint{10, 9}));
+    EXPECT_EQ(d.End(), (SPoint{10, 3}));
 }
 
 TEST(CurveHelpers, SplittingAndInterpolation)
@@ -164,7 +177,7 @@ struct SStroke
 TEST(SLineStroker, DegenerateSegmentsDrawNothing)
 {
     SStroke s(true);
-    s.stroker.Begin(8, nullptr);
+    s.stroker.Begin(8 * Q, nullptr);
     s.stroker.Add(MakeCurve({5, 5}, {5, 5}, {5, 5}));
     s.stroker.End();
     EXPECT_EQ(s.Count(), 0);
@@ -172,28 +185,30 @@ TEST(SLineStroker, DegenerateSegmentsDrawNothing)
 
 TEST(SLineStroker, OnePixelLineSitsOnPixelCentres)
 {
-    // Along y = 10.3 pixels (41 quarter pixels): the band is centred on 10.5 pixels (42).
+    // Along y = 10.25 pixels: the band is centred on 10.5 pixels.
     SStroke s(true);
-    s.stroker.Begin(4, nullptr);
-    s.stroker.Add(MakeLine({0, 41}, {200, 41}));
+    s.stroker.Begin(4 * Q, nullptr);
+    s.stroker.Add(MakeLine({0, 41 * Q}, {200 * Q, 41 * Q}));
     s.stroker.End();
     SRect b = s.Bounds();
-    EXPECT_EQ(b.ymin, 40);
-    EXPECT_EQ(b.ymax, 44);
+    EXPECT_EQ(b.ymin, 40 * Q);
+    EXPECT_EQ(b.ymax, 44 * Q);
 }
 
 TEST(SLineStroker, ThinLineIsOneUnitBand)
 {
+    // Without anti-aliasing device units are pixels.
+    constexpr int32_t P = kEdgeSubpixel;
     SStroke s(false);
-    s.stroker.Begin(1, nullptr);
-    s.stroker.Add(MakeLine({0, 0}, {10, 3}));
+    s.stroker.Begin(P, nullptr);
+    s.stroker.Add(MakeLine({0, 0}, {10 * P, 3 * P}));
     s.stroker.End();
     SRect b = s.Bounds();
     EXPECT_EQ(b.ymin, 0);
-    EXPECT_EQ(b.ymax, 4);
+    EXPECT_EQ(b.ymax, 4 * P);
     SStroke back(false);
-    back.stroker.Begin(1, nullptr);
-    back.stroker.Add(MakeLine({10, 3}, {0, 0}));
+    back.stroker.Begin(P, nullptr);
+    back.stroker.Add(MakeLine({10 * P, 3 * P}, {0, 0}));
     back.stroker.End();
     EXPECT_EQ(back.Bounds(), b);
 }
@@ -203,16 +218,16 @@ TEST(SLineStroker, ClosedPathHasJoinsButNoCaps)
     SStroke open(true), closed(true);
     for (SStroke* s : {&open, &closed})
     {
-        s->stroker.Begin(40, nullptr);
-        s->stroker.Add(MakeLine({0, 0}, {400, 0}));
-        s->stroker.Add(MakeLine({400, 0}, {400, 400}));
-        s->stroker.Add(MakeLine({400, 400}, {0, 400}));
+        s->stroker.Begin(40 * Q, nullptr);
+        s->stroker.Add(MakeLine({0, 0}, {400 * Q, 0}));
+        s->stroker.Add(MakeLine({400 * Q, 0}, {400 * Q, 400 * Q}));
+        s->stroker.Add(MakeLine({400 * Q, 400 * Q}, {0, 400 * Q}));
     }
-    closed.stroker.Add(MakeLine({0, 400}, {0, 0}));
+    closed.stroker.Add(MakeLine({0, 400 * Q}, {0, 0}));
     open.stroker.End();
     closed.stroker.End();
     // The closed square's outline stays within half the width of the square.
-    EXPECT_EQ(closed.Bounds(), SRect::Make(-20, 420, -20, 420));
+    EXPECT_EQ(closed.Bounds(), SRect::Make(-20 * Q, 420 * Q, -20 * Q, 420 * Q));
     EXPECT_GT(open.Count(), 0);
 }
 
@@ -221,13 +236,13 @@ TEST(SLineStroker, CapStylesOfLineStyle2)
     auto extent = [](uint8_t cap)
     {
         SStroke s(true);
-        s.stroker.Begin(40, nullptr);
+        s.stroker.Begin(40 * Q, nullptr);
         s.stroker.SetStyle(cap, cap, JOIN_ROUND, 768);
-        s.stroker.Add(MakeLine({100, 100}, {300, 100}));
+        s.stroker.Add(MakeLine({100 * Q, 100 * Q}, {300 * Q, 100 * Q}));
         s.stroker.End();
         return s.Bounds();
     };
-    EXPECT_EQ(extent(CAP_NONE).xmin, 100);
-    EXPECT_EQ(extent(CAP_SQUARE).xmin, 80);
-    EXPECT_LE(extent(CAP_ROUND).xmin, 82);
+    EXPECT_EQ(extent(CAP_NONE).xmin, 100 * Q);
+    EXPECT_EQ(extent(CAP_SQUARE).xmin, 80 * Q);
+    EXPECT_LE(extent(CAP_ROUND).xmin, 82 * Q);
 }

@@ -61,6 +61,12 @@ struct SRasterFixture
     }
 };
 
+// A line between two points in pixels, as edges hold it (1/256 pixel).
+SCurve PxLine(SPoint a, SPoint b)
+{
+    return MakeLine({a.x * kEdgeSubpixel, a.y * kEdgeSubpixel}, {b.x * kEdgeSubpixel, b.y * kEdgeSubpixel});
+}
+
 } // namespace
 
 TEST(SRasterizer, SplitSquareFillsBothHalvesWithoutSeam)
@@ -71,16 +77,16 @@ TEST(SRasterizer, SplitSquareFillsBothHalvesWithoutSeam)
     SPaint* red = f.Solid(0xFFFF0000u, 1, &pPaints);
     SPaint* blue = f.Solid(0xFF0000FFu, 2, &pPaints);
     SEdgeSink sink = f.Sink(&pEdges, red);
-    sink.AddCurve(MakeLine({2, 2}, {18, 2}), nullptr);
-    sink.AddCurve(MakeLine({18, 2}, {18, 18}), nullptr);
+    sink.AddCurve(PxLine({2, 2}, {18, 2}), nullptr);
+    sink.AddCurve(PxLine({18, 2}, {18, 18}), nullptr);
     sink.m_pPaint1 = blue;
     sink.m_pPaint2 = red;
     sink.m_nRule = FILLRULE_TWO_PAINTS;
-    sink.AddCurve(MakeLine({2, 2}, {18, 18}), nullptr);
+    sink.AddCurve(PxLine({2, 2}, {18, 18}), nullptr);
     sink.m_pPaint2 = nullptr;
     sink.m_nRule = FILLRULE_EVEN_ODD;
-    sink.AddCurve(MakeLine({18, 18}, {2, 18}), nullptr);
-    sink.AddCurve(MakeLine({2, 18}, {2, 2}), nullptr);
+    sink.AddCurve(PxLine({18, 18}, {2, 18}), nullptr);
+    sink.AddCurve(PxLine({2, 18}, {2, 2}), nullptr);
     f.Draw(pEdges, pPaints, false);
     EXPECT_EQ(f.At(15, 5), 0xFFFF0000u);
     EXPECT_EQ(f.At(5, 15), 0xFF0000FFu);
@@ -99,8 +105,8 @@ TEST(SRasterizer, TopOpaqueFillHidesTheOneBelowAndTranslucentBlends)
     auto box = [&](SPaint* p, int x0, int x1)
     {
         sink.m_pPaint1 = p;
-        sink.AddCurve(MakeLine({x0, 0}, {x0, 10}), nullptr);
-        sink.AddCurve(MakeLine({x1, 10}, {x1, 0}), nullptr);
+        sink.AddCurve(PxLine({x0, 0}, {x0, 10}), nullptr);
+        sink.AddCurve(PxLine({x1, 10}, {x1, 0}), nullptr);
     };
     box(red, 0, 12);
     box(green, 8, 20); // overlaps red on 8..12 and orders above it
@@ -121,14 +127,16 @@ TEST(SRasterizer, TopOpaqueFillHidesTheOneBelowAndTranslucentBlends)
 
 TEST(SRasterizer, HalfCoveredPixelsGetHalfTheColour)
 {
-    // A vertical edge at 10.5 pixels (42 quarter pixels): pixel 10 is half covered.
+    // A vertical edge at 10.5 pixels: pixel 10 is half covered.
     SRasterFixture f(20, 4);
     SEdgeRecord* pEdges = nullptr;
     SPaint* pPaints = nullptr;
     SPaint* black = f.Solid(0xFF000000u, 1, &pPaints);
     SEdgeSink sink = f.Sink(&pEdges, black);
-    sink.AddCurve(MakeLine({0, 0}, {0, 16}), nullptr);
-    sink.AddCurve(MakeLine({42, 16}, {42, 0}), nullptr);
+    sink.AddCurve(PxLine({0, 0}, {0, 4}), nullptr);
+    sink.AddCurve(MakeLine({10 * kEdgeSubpixel + kEdgeSubpixel / 2, 4 * kEdgeSubpixel},
+                           {10 * kEdgeSubpixel + kEdgeSubpixel / 2, 0}),
+                  nullptr);
     f.Draw(pEdges, pPaints, true);
     EXPECT_EQ(f.At(9, 1), 0xFF000000u);
     EXPECT_NEAR(int(f.At(10, 1) & 0xFF), 127, 2);
@@ -148,8 +156,8 @@ TEST(SRasterizer, EvenOddAndNonZeroRules)
         SEdgeSink sink = f.Sink(&pEdges, black, rule);
         for (int inset : {0, 5})
         {
-            sink.AddCurve(MakeLine({inset, inset}, {inset, 20 - inset}), nullptr);
-            sink.AddCurve(MakeLine({20 - inset, 20 - inset}, {20 - inset, inset}), nullptr);
+            sink.AddCurve(PxLine({inset, inset}, {inset, 20 - inset}), nullptr);
+            sink.AddCurve(PxLine({20 - inset, 20 - inset}, {20 - inset, inset}), nullptr);
         }
         f.Draw(pEdges, pPaints, false);
         EXPECT_EQ(f.At(2, 10), 0xFF000000u);
@@ -166,15 +174,15 @@ TEST(SRasterizer, ClipPaintMasksAndIsNotDrawn)
     SPaint* clip = f.Solid(0xFF000000u, 0, &pMaskPaints);
     clip->m_nType = PAINT_CLIP;
     SEdgeSink sink = f.Sink(&pMaskEdges, clip, FILLRULE_NON_ZERO);
-    sink.AddCurve(MakeLine({5, 0}, {5, 10}), nullptr);
-    sink.AddCurve(MakeLine({10, 10}, {10, 0}), nullptr);
+    sink.AddCurve(PxLine({5, 0}, {5, 10}), nullptr);
+    sink.AddCurve(PxLine({10, 10}, {10, 0}), nullptr);
     SEdgeRecord* pEdges = nullptr;
     SPaint* pPaints = nullptr;
     SPaint* red = f.Solid(0xFFFF0000u, 1, &pPaints);
     sink.m_ppHead = &pEdges;
     sink.m_pPaint1 = red;
-    sink.AddCurve(MakeLine({0, 0}, {0, 10}), nullptr);
-    sink.AddCurve(MakeLine({20, 10}, {20, 0}), nullptr);
+    sink.AddCurve(PxLine({0, 0}, {0, 10}), nullptr);
+    sink.AddCurve(PxLine({20, 10}, {20, 0}), nullptr);
     f.raster.Attach(f.target, nullptr, false);
     f.raster.Reset();
     f.raster.AddObject(pEdges, pPaints, clip); // masked object first, as the traversal adds them
@@ -193,8 +201,8 @@ TEST(SRasterizer, DrawsOnlyInsideItsRectangle)
     SPaint* red = f.Solid(0xFFFF0000u, 1, &pPaints);
     SEdgeSink sink = f.Sink(&pEdges, red);
     // Far beyond the target on every side.
-    sink.AddCurve(MakeLine({-100000, -90000}, {-100000, 90000}), nullptr);
-    sink.AddCurve(MakeLine({100000, 90000}, {100000, -90000}), nullptr);
+    sink.AddCurve(PxLine({-25000, -22500}, {-25000, 22500}), nullptr);
+    sink.AddCurve(PxLine({25000, 22500}, {25000, -22500}), nullptr);
     SRect rc = SRect::Make(5, 10, 5, 10);
     f.Draw(pEdges, pPaints, true, &rc);
     EXPECT_EQ(f.At(7, 7), 0xFFFF0000u);

@@ -174,7 +174,8 @@ TEST(ShapeRendering, StaticTextDrawsGlyphsOfDefineFont)
 
 TEST(SEdgeBuilder, ShapeRecordsBecomeDeviceEdges)
 {
-    // The builder maps pen positions through the object's matrix into device units.
+    // The builder maps pen positions through the object's matrix (twips to device units) into edge
+    // units, 1/256 of a pixel.
     ShapeWriter s;
     s.Fill(Solid(1, 2, 3, 255));
     Box(s, 1, 1, 1, 3, 4);
@@ -204,7 +205,8 @@ TEST(SEdgeBuilder, ShapeRecordsBecomeDeviceEdges)
         EXPECT_EQ(e->m_pPaint1, pPaints);
     }
     EXPECT_EQ(nEdges, 2); // the two vertical sides; horizontal ones are dropped
-    EXPECT_EQ(bounds, SRect::Make(1, 3, 1, 4));
+    const int32_t k = kEdgeSubpixel;
+    EXPECT_EQ(bounds, SRect::Make(1 * k, 3 * k, 1 * k, 4 * k));
     ASSERT_NE(pPaints, nullptr);
     EXPECT_EQ(pPaints->m_clr, 0xFF010203u);
     FreePaintList(&paints, &pPaints);

@@ -1,0 +1,236 @@
+// The rasteriser's precision: its fast path against its reference path (plain per-pixel coverage,
+// ReferenceCoverage.h) pixel for pixel, edges placed to 1/256 pixel, and the benchmark scene against
+// cairo's picture of it where cairo is present.
+#include <cmath>
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "../../../bench/RasterBenchScenes.h"
+#include "SwfBuilder.h"
+#include "player/host/HeadlessPlayer.h"
+
+using namespace swftest;
+
+namespace
+{
+QByteArray ToBytes(const Bytes& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+}
+
+// Frame 1 of a movie at its stage size, drawn once by the fast path (whole, then again in tiles) and
+// once by the reference path, from the same edges.
+struct SDrawnMovie
+{
+    QImage fast, tiled, reference;
+};
+
+bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
+{
+    const SSwfInput input = OpenSwfInput(data);
+    if (!input.strError.isEmpty())
+        return false;
+    const QByteArray& swf = input.swf;
+    CHeadlessPlayer headless;
+    NativePlayerWnd& player = headless.Player();
+    player.m_bStageOutline = false;
+    player.m_bHighQuality = bAntiAlias;
+    player.SetLoop(false);
+    SClip probe;
+    probe.PushData(reinterpret_cast<const uint8_t*>(swf.constData()),
+                   int32_t(std::min<qsizetype>(swf.size(), 64)));
+    const SRect frame = probe.m_rcFrame;
+    const int32_t w = int32_t(std::ceil(double(frame.Width()) / 20.0));
+    const int32_t h = int32_t(std::ceil(double(frame.Height()) / 20.0));
+    if (!probe.m_bHeaderParsed || w < 1 || h < 1 || w > 4096 || h > 4096)
+        return false;
+    player.SetStageRect(SRect::Make(0, w, 0, h));
+    player.ResetDirtyRects();
+    if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
+        return false;
+    player.SetViewRect(frame.xmin, frame.ymin, frame.xmax, frame.ymax);
+    const SRect all = SRect::Make(0, w, 0, h);
+    player.Paint(all);
+    pOut->fast = player.m_bitmap.Image().copy();
+    // Tiles whose edges fall on no band boundary, so lines are cut where the whole frame cuts none.
+    player.m_bitmap.Image().fill(Qt::black);
+    const int32_t nTileW = std::max(1, w / 3 + 7), nTileH = std::max(1, h / 3 + 5);
+    for (int32_t y = 0; y < h; y += nTileH)
+        for (int32_t x = 0; x < w; x += nTileW)
+            player.Paint(SRect::Make(x, std::min(x + nTileW, w), y, std::min(y + nTileH, h)));
+    pOut->tiled = player.m_bitmap.Image().copy();
+    player.m_display.m_raster.SetReferencePath(true);
+    player.Paint(all);
+    pOut->reference = player.m_bitmap.Image().copy();
+    return true;
+}
+
+// The first pixel where two pictures differ, as text; empty when they are equal.
+QString FirstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("(%1, %2): %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixel(x, y), 8, 16, QLatin1Char('0'))
+                    .arg(b.pixel(x, y), 8, 16, QLatin1Char('0'));
+    return QString();
+}
+
+void ExpectPathsAgree(const QByteArray& swf, const char* pName)
+{
+    for (bool bAntiAlias : {true, false})
+    {
+        SCOPED_TRACE(std::string(pName) + (bAntiAlias ? " anti-aliased" : " aliased"));
+        SDrawnMovie d;
+        ASSERT_TRUE(DrawMovie(swf, bAntiAlias, &d));
+        EXPECT_EQ(FirstDifference(d.fast, d.reference).toStdString(), "");
+        EXPECT_EQ(FirstDifference(d.fast, d.tiled).toStdString(), "");
+    }
+}
+
+const uint16_t kShapeTag = 32;
+
+Bytes SolidFill(uint32_t rgba)
+{
+    return {0x00, uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
+}
+
+// A movie of one rectangle from x0 to x1 (twips) over the full height of a 100 x 20 stage.
+Bytes RectangleMovie(int32_t x0, int32_t x1)
+{
+    ShapeWriter s;
+    s.Fill(SolidFill(0x000000FFu));
+    s.Style(1, -1, -1, true, x0, 0);
+    s.LineTo(x1, 0);
+    s.LineTo(x1, 400);
+    s.LineTo(x0, 400);
+    s.LineTo(x0, 0);
+    return Movie({s.Encode(kShapeTag, 1, SRect::Make(x0, x1, 0, 400)), Place2(1, 1), ShowFrame()}, 100, 20);
+}
+
+// Curves, slivers, thin lines and shapes that cross every side of the stage, filled and stroked.
+Bytes AwkwardMovie()
+{
+    std::vector<Bytes> tags;
+    uint16_t nId = 1;
+    auto add = [&](const ShapeWriter& s, const SRect& bounds)
+    {
+        tags.push_back(s.Encode(kShapeTag, nId, bounds));
+        tags.push_back(Place2(nId, nId));
+        ++nId;
+    };
+    {
+        // A star of curves reaching beyond the stage on all sides, even-odd filled with a translucent colour.
+        ShapeWriter s;
+        s.Fill(SolidFill(0x2080C0B0u));
+        s.Style(1, -1, -1, true, -300, 900);
+        s.CurveTo(700, -500, 1500, 300);
+        s.CurveTo(2900, 700, 1700, 2300);
+        s.CurveTo(500, 2900, 900, 1100);
+        s.CurveTo(-900, 1500, -300, 900);
+        add(s, SRect::Make(-900, 2900, -500, 2900));
+    }
+    {
+        // Two fills sharing an edge, and a stroked sliver a few twips wide.
+        ShapeWriter s;
+        s.Fill(SolidFill(0xC03010FFu));
+        s.Fill(SolidFill(0x10A040C0u));
+        s.Line(Cat({U16(30), {0x40, 0x20, 0x10, 0xFF}}));
+        s.Style(1, -1, 1, true, 113, 207);
+        s.LineTo(1013, 251);
+        s.Style(1, 2, -1);
+        s.LineTo(577, 1411);
+        s.Style(1, -1, -1);
+        s.LineTo(113, 207);
+        s.Style(2, -1, -1, true, 1013, 251);
+        s.LineTo(1400, 1300);
+        s.LineTo(577, 1411);
+        s.Style(0, -1, 1, true, 1700, 100);
+        s.CurveTo(1900, 700, 1707, 1500);
+        add(s, SRect::Make(100, 1900, 100, 1500));
+    }
+    tags.push_back(ShowFrame());
+    return Movie(tags, 97, 71);
+}
+} // namespace
+
+TEST(RasterReference, FastPathDrawsWhatTheReferenceDraws)
+{
+    ExpectPathsAgree(ToBytes(AwkwardMovie()), "awkward shapes");
+    const char* const aFixtures[] = {"solid",    "alpha",   "linear",  "radial",  "spread",  "bitmaps",
+                                     "jpeg",     "strokes", "sprites", "cxform",  "clip",    "edges",
+                                     "versions", "morph",   "text",    "buttons", "edittext"};
+    for (const char* pName : aFixtures)
+    {
+        QFile f(QStringLiteral(BZ_TEST_DATA_DIR "/player/%1.swf").arg(QLatin1String(pName)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pName;
+        ExpectPathsAgree(f.readAll(), pName);
+    }
+}
+
+TEST(RasterReference, BenchmarkSceneDrawsAlikeOnBothPaths)
+{
+    QFile f(QString::fromUtf8(rasterscene::kSceneDir) + "/scene.swf");
+    if (!f.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the raster benchmark scene is not here";
+    ExpectPathsAgree(f.readAll(), "raster scene");
+}
+
+// A rectangle's right edge inside a pixel covers that pixel by its fraction, to 1/256 (and the
+// coverage's own rounding, another 1/256).
+TEST(RasterPrecision, EdgePixelsAreCoveredByTheirFractionTo256ths)
+{
+    struct SCase
+    {
+        int32_t x0, x1; // twips
+    };
+    const SCase aCases[] = {{0, 1202},  {0, 1205}, {0, 1210},   {0, 1215}, {0, 1218},
+                            {21, 1203}, {3, 1799}, {199, 1001}, {7, 1993}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x0 << ".." << c.x1 << " twips");
+        QImage img = Render(RectangleMovie(c.x0, c.x1));
+        ASSERT_FALSE(img.isNull());
+        auto coverage = [&](int x) { return 1.0 - qRed(img.pixel(x, 10)) / 255.0; };
+        const double left = c.x0 / 20.0, right = c.x1 / 20.0;
+        const int xl = int(std::floor(left)), xr = int(std::floor(right));
+        const double tolerance = 2.0 / 256;
+        if (xl != xr)
+        {
+            EXPECT_NEAR(coverage(xl), 1.0 - (left - xl), tolerance);
+            EXPECT_NEAR(coverage(xr), right - xr, tolerance);
+            EXPECT_NEAR(coverage(xl + 1), 1.0, tolerance);
+        }
+        double total = 0;
+        for (int x = 0; x < img.width(); ++x)
+            total += coverage(x);
+        EXPECT_NEAR(total, right - left, 2 * tolerance);
+    }
+}
+
+#ifdef BZ_HAVE_CAIRO
+// The benchmark scene as our player draws it and as cairo draws it: pixels more than 16 levels apart.
+// Cairo and Blend2D differ on about 0.5% of them, the goal; with edges on the quarter-pixel grid we
+// differed on about 2%, and with exact edges on just under 1%, the bound kept here until the rest (along
+// curved and stroked outlines) is found.
+TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderOnePercent)
+{
+    rasterscene::COurScene ours;
+    rasterscene::CCairoScene cairo;
+    if (!ours.Load() || !cairo.Load())
+        GTEST_SKIP() << "the raster benchmark scene is not here";
+    ours.Draw(true);
+    cairo.Draw();
+    const double share = rasterscene::ShareBeyond(ours.Image(), cairo.Image(), 16);
+    RecordProperty("beyond16_per_mille", int(share * 1000));
+    EXPECT_LE(share, 0.01);
+}
+#endif
