@@ -24,18 +24,6 @@
 
 namespace
 {
-// The stage's default tool until the drawing tools arrive: it takes part in the event model and draws
-// nothing.
-class CDefaultTool : public CBrivoTool
-{
-public:
-    explicit CDefaultTool(CBrivoFrame* pFrame)
-        : CBrivoTool(pFrame)
-    {
-        m_bCanDrag = true;
-    }
-};
-
 // The Edit menu keeps these items greyed rather than removing them.
 constexpr int kEditMenuKeeps[] = {33063, 33061, 33054, 33050, 33049, 33583};
 } // namespace
@@ -48,8 +36,7 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
                    QMainWindow::AllowNestedDocks);
     m_pView = new CBrivoView(this, this);
     setCentralWidget(m_pView);
-    m_pSelectTool = std::make_unique<CDefaultTool>(this);
-    m_pCurrentTool = m_pSelectTool.get();
+    CreateTools();
     CreateStatusBar();
     CreateMenus();
     CreatePanels();
@@ -413,7 +400,7 @@ void CBrivoFrame::SetCurrentTool(CBrivoTool* pTool)
     {
         m_pCurrentTool->OnDeactivate(GetViewWnd());
     }
-    m_pCurrentTool = pTool ? pTool : m_pSelectTool.get();
+    m_pCurrentTool = pTool ? pTool : GetDefaultTool();
     m_pCurrentTool->OnActivate(GetViewWnd());
 }
 

@@ -103,6 +103,10 @@ public:
     void SetCurrentTool(CBrivoTool* pTool);
     bool IsClosing() const override { return m_bClosing; }
     void SetPointerPosition(double x, double y) override;
+    void SetStatusText(const QString& strText) override;
+    void RevertToDefaultTool() override;
+    // The selection tool, which the frame falls back to.
+    CBrivoTool* GetDefaultTool() const;
     QString ComposeTitle() const;
     // The window placement and docked panels, in the window layout's settings section.
     void SaveWorkspace();
@@ -132,6 +136,8 @@ private:
     void BindCommands();
     void BindFileCommands();
     void BindPanelCommands();
+    void CreateTools();
+    void BindToolCommands();
     void CreatePanels();
     void CreateToolBars();
     void CreateStatusBar();
@@ -142,7 +148,7 @@ private:
     CBrivoApp* m_pApp;
     CBrivoView* m_pView = nullptr;
     CBrivoDoc* m_pActiveDoc = nullptr;
-    std::unique_ptr<CBrivoTool> m_pSelectTool; // the default tool until the drawing tools arrive
+    std::map<int, std::unique_ptr<CBrivoTool>> m_aTools; // by the Tools menu command choosing each
     CBrivoTool* m_pCurrentTool = nullptr;
     std::map<int, QAction*> m_aCommands;
     std::map<int, std::pair<CommandFn, UpdateFn>> m_aHandlers;

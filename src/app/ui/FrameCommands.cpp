@@ -27,6 +27,7 @@ void CBrivoFrame::BindCommands()
 {
     BindFileCommands();
     BindPanelCommands();
+    BindToolCommands();
 
     auto hasScene = [this] { return Enabled(HasScene()); };
     BindCommand(

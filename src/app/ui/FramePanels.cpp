@@ -292,8 +292,15 @@ void CBrivoFrame::ResetToDefaultLayout()
     {
         pBar->hide();
     }
+    // Their buttons show texts, so Control and Insert start a second row rather than hide behind the
+    // standard toolbar's overflow.
+    removeToolBarBreak(GetToolBar(kControlToolBar));
     for (int nResource : {kCommonToolBar, kControlToolBar, kInsertToolBar})
     {
+        if (nResource == kControlToolBar)
+        {
+            addToolBarBreak(Qt::TopToolBarArea);
+        }
         addToolBar(Qt::TopToolBarArea, GetToolBar(nResource));
         GetToolBar(nResource)->show();
     }

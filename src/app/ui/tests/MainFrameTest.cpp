@@ -18,7 +18,10 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/MainMenu.h"
+#include "stage/ui/SelectTool.h"
+#include "stage/ui/ShapeTool.h"
 #include "stage/ui/ViewWnd.h"
+#include "stage/ui/ZoomPanTools.h"
 
 namespace
 {
@@ -366,4 +369,34 @@ TEST_F(MainFrameTest, ExportSettingsSheetChangesTheMovieAsOneUndoStep)
     EXPECT_EQ(again.GetCurrentPage(), CExportSettingsSheet::PAGE_SCRIPT);
     again.accept();
     EXPECT_FALSE(pDoc->CanUndo());
+}
+
+// The Tools menu chooses the stage's tool; the selection tool is the default, and a drawing tool hands
+// back to it when the frame is asked to.
+TEST_F(MainFrameTest, ToolCommandsChooseTheStageTool)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    ASSERT_NE(pFrame->GetDefaultTool(), nullptr);
+    EXPECT_EQ(pFrame->GetCurrentTool(), pFrame->GetDefaultTool());
+    EXPECT_NE(dynamic_cast<CSelectTool*>(pFrame->GetCurrentTool()), nullptr);
+    const struct
+    {
+        int nId;
+        bool (*isTool)(CBrivoTool*);
+    } tools[] = {{33206, [](CBrivoTool* p) { return dynamic_cast<CRectTool*>(p) != nullptr; }},
+                 {33196, [](CBrivoTool* p) { return dynamic_cast<CEllipseTool*>(p) != nullptr; }},
+                 {33202, [](CBrivoTool* p) { return dynamic_cast<CLineTool*>(p) != nullptr; }},
+                 {33407, [](CBrivoTool* p) { return dynamic_cast<CZoomTool*>(p) != nullptr; }},
+                 {33388, [](CBrivoTool* p) { return dynamic_cast<CPanTool*>(p) != nullptr; }}};
+    for (const auto& t : tools)
+    {
+        SCOPED_TRACE(t.nId);
+        ASSERT_TRUE(pFrame->SendCommand(t.nId));
+        EXPECT_TRUE(t.isTool(pFrame->GetCurrentTool()));
+        EXPECT_TRUE(pFrame->GetCommandState(t.nId).bChecked);
+        EXPECT_FALSE(pFrame->GetCommandState(33070).bChecked);
+        pFrame->RevertToDefaultTool();
+        EXPECT_EQ(pFrame->GetCurrentTool(), pFrame->GetDefaultTool());
+    }
 }

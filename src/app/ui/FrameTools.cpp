@@ -1,0 +1,58 @@
+// The stage tools the frame owns and the Tools menu's commands that choose them. The selection tool is
+// the default: a drawing tool hands back to it when it has finished its object.
+#include "app/ui/BrivoFrame.h"
+#include "stage/ui/SelectTool.h"
+#include "stage/ui/ShapeTool.h"
+#include "stage/ui/ViewWnd.h"
+#include "stage/ui/ZoomPanTools.h"
+
+namespace
+{
+// Tools menu command ids.
+constexpr int kSelectToolCommand = 33070;
+constexpr int kLineToolCommand = 33202;
+constexpr int kRectangleToolCommand = 33206;
+constexpr int kEllipseToolCommand = 33196;
+constexpr int kPanToolCommand = 33388;
+constexpr int kZoomToolCommand = 33407;
+} // namespace
+
+void CBrivoFrame::CreateTools()
+{
+    m_aTools[kSelectToolCommand] = std::make_unique<CSelectTool>(this);
+    m_aTools[kLineToolCommand] = std::make_unique<CLineTool>(this);
+    m_aTools[kRectangleToolCommand] = std::make_unique<CRectTool>(this);
+    m_aTools[kEllipseToolCommand] = std::make_unique<CEllipseTool>(this);
+    m_aTools[kPanToolCommand] = std::make_unique<CPanTool>(this);
+    m_aTools[kZoomToolCommand] = std::make_unique<CZoomTool>(this);
+    m_pCurrentTool = m_aTools[kSelectToolCommand].get();
+}
+
+void CBrivoFrame::BindToolCommands()
+{
+    for (auto& [nId, pTool] : m_aTools)
+    {
+        CBrivoTool* p = pTool.get();
+        BindCommand(
+            nId, [this, p] { SetCurrentTool(p); },
+            [this, p] {
+                return SCommandState{HasScene(), m_pCurrentTool == p, true};
+            });
+    }
+}
+
+CBrivoTool* CBrivoFrame::GetDefaultTool() const
+{
+    const auto it = m_aTools.find(kSelectToolCommand);
+    return it != m_aTools.end() ? it->second.get() : nullptr;
+}
+
+void CBrivoFrame::SetStatusText(const QString& strText)
+{
+    ShowStatusText(strText);
+}
+
+void CBrivoFrame::RevertToDefaultTool()
+{
+    SetCurrentTool(GetDefaultTool());
+}
