@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QString>
 
+#include "FuzzApplication.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
 #include "foundation/DoublePointArray.h"
@@ -140,13 +140,6 @@ void ReadChunk(uint8_t nSelector, const uint8_t* pData, size_t nSize)
     }
 }
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
-{
-    static QCoreApplication* s_pApp = new QCoreApplication(*pArgc, *pArgv);
-    (void)s_pApp;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

@@ -7,21 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
+#include "FuzzApplication.h"
 #include "images/BitsObj.h"
 #include "images/EMFObj.h"
 #include "images/ImageCodecs.h"
 #include "images/MetafilePlayer.h"
-
-extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
-{
-    static QCoreApplication* s_pApp = new QCoreApplication(*pArgc, *pArgv);
-    (void)s_pApp;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FuzzApplication.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/File.h"
@@ -163,11 +163,10 @@ void Mix(const uint8_t* pData, size_t nSize)
     for (SSoundChannel* p : aChannels)
         p->Release();
 }
-QTemporaryDir* g_pDir = nullptr;
 
 void Import(const uint8_t* pData, size_t nSize, const char* pName)
 {
-    const QString strPath = g_pDir->filePath(pName);
+    const QString strPath = FuzzScratchDir().filePath(pName);
     {
         QFile file(strPath);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -200,14 +199,6 @@ void Import(const uint8_t* pData, size_t nSize, const char* pName)
         __builtin_trap();
 }
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
-{
-    static QCoreApplication* s_pApp = new QCoreApplication(*pArgc, *pArgv);
-    (void)s_pApp;
-    g_pDir = new QTemporaryDir;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

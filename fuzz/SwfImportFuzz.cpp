@@ -7,19 +7,12 @@
 #include <cstdint>
 
 #include <QByteArray>
-#include <QCoreApplication>
 
+#include "FuzzApplication.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/import/SwfImport.h"
 #include "swf/reader/SwfFile.h"
-
-extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
-{
-    static QCoreApplication* s_pApp = new QCoreApplication(*pArgc, *pArgv);
-    (void)s_pApp;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FuzzApplication.h"
 #include "media/MediaObj.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/MediaVideoReader.h"
@@ -22,7 +22,6 @@
 
 namespace
 {
-QTemporaryDir* g_pDir = nullptr;
 
 // The picture a successful decode left, converted as the player will.
 void Show(const FlvFrameDecoder& decoder)
@@ -52,7 +51,7 @@ void WalkByTime(const CMediaObj& media)
 
 QString WriteInput(const char* pName, const uint8_t* pData, size_t nSize)
 {
-    const QString strPath = g_pDir->filePath(pName);
+    const QString strPath = FuzzScratchDir().filePath(pName);
     QFile file(strPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         __builtin_trap();
@@ -96,14 +95,6 @@ void DecodePieces(const uint8_t* p, size_t n, bool bScreen)
     }
 }
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
-{
-    static QCoreApplication* s_pApp = new QCoreApplication(*pArgc, *pArgv);
-    (void)s_pApp;
-    g_pDir = new QTemporaryDir;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

@@ -29,7 +29,13 @@ public:
     virtual ~IStageTools() = default;
     // Ends the temporary group that transforms several selected objects as one.
     virtual void EndGroupTransform() {}
-    virtual bool HasTransformGroup() const { return false; }
+    virtual bool HasTransformGroup() const { return GetTransformGroup() != nullptr; }
+    // The temporary group object that stands for the selection while it is transformed (null when none).
+    virtual CBrivoObj* GetTransformGroup() const { return nullptr; }
+    // The selection tool's transform mode: 2 distorts.
+    virtual int GetTransformMode() const { return 0; }
+    // The fill of a shape is being transformed rather than the shape.
+    virtual bool IsFillTransform() const { return false; }
     virtual void InvalidateTransformGroup() {}
     // Empties the selection tool's list of objects being transformed when it refers to the symbol.
     virtual void ForgetTransformedSymbol(CBrivoObj*) {}

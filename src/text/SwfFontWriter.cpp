@@ -20,6 +20,9 @@ struct SGenerationFonts : CSwf::SAttachment
     uint64_t nGeneration = 0;
     std::multimap<const CGlyphCache*, SWrittenFont> fonts;
     std::map<const CGlyphCache*, SWrittenFont*> latest;
+    // Glyph shapes are written here first so that a font's offset table knows their sizes; one
+    // scratch writer serves every font of the output, emptied after each.
+    CSwf shapes;
 };
 
 const char kFontsKey = 0; // its address names the writer's attachment
@@ -92,10 +95,7 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     const uint16_t nId = swf.NewCharacterId();
     swf.BeginTag(TAG_DEFINE_FONT2);
     swf.WriteU16(nId);
-    // Glyph shapes go to a scratch writer first so the offset table knows their sizes; one writer
-    // serves every font, emptied after each (a writer's buffers are large to set up).
-    static CSwf s_shapes;
-    CSwf& shapes = s_shapes;
+    CSwf& shapes = Written(swf).shapes;
     shapes.SetVersion(swf.GetVersion());
     std::vector<uint32_t> aOffsets;
     const uint32_t nBase = shapes.GetPosition();

@@ -106,13 +106,13 @@ public:
     virtual CColorTransform GetColorTransform() const { return m_colorTransform; }
     virtual void SetColorTransform(const CColorTransform& c);
     virtual bool IsCullable() const { return true; }
-    virtual bool PlacesChildrenDirectly() const { return false; }
+    virtual bool PlacesChildrenDirectly() { return false; }
     virtual bool HasEvents() const { return false; }
     virtual bool IsAnonymous() { return !NeedsInstance(0); }
     virtual bool CanWriteChildrenFlattened() { return false; }
     virtual bool IsReadyToPlace(CSwf* pSwf);
     virtual bool HasCharacter() const;
-    virtual bool IsOnDisplay() const { return IsPlacedOnDisplay() || PlacesChildrenDirectly(); }
+    virtual bool IsOnDisplay() { return IsPlacedOnDisplay() || PlacesChildrenDirectly(); }
     virtual bool IsPlacedOnDisplay() const;
     virtual bool IsOwnCharacterPlaced() const;
     virtual bool IsNamedInstance(CSwf*, bool) { return false; }

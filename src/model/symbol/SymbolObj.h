@@ -201,7 +201,7 @@ public:
     void WriteAsSpriteDefinition(CSwf* pSwf);
     bool IsFlattenable(CSwf* pSwf) override;
     bool CanWriteChildrenFlattened() override;
-    bool PlacesChildrenDirectly() const override;
+    bool PlacesChildrenDirectly() override;
     bool IsExportInstance(CSwf* pSwf) override;
     bool NeedsInstanceScript() const override;
     // The events of the export list, or the editor's while no script converter fills the export list.
@@ -594,7 +594,7 @@ public:
     // The events clip: a hidden clip inside the symbol's own that runs its load and enterFrame
     // handlers against the symbol (SWF has no other home for them outside placements).
     virtual bool NeedsEventSprite(CSwf* pSwf);
-    virtual bool HasFunctionEvents() const;
+    virtual bool HasFunctionEvents();
     virtual bool WriteEventSprite(CSwf* pSwf);
     virtual void PlaceEventSprite(CSwf*, const CMatrix3&, const CColorTransform&) {}
     // Places the events clip (written first when needed) at nDepth, which then grows by one.
@@ -611,14 +611,14 @@ public:
     virtual void GetExportFrameRanges(std::vector<std::pair<int, int>>& aRanges);
     virtual void Draw(CDrawContext* pContext, int nFlags);
     virtual bool NeedsOwnFrames(CSwf* pSwf);
-    virtual bool HasButtonEvents() const;
-    virtual bool HasSelfEvents() const;
+    virtual bool HasButtonEvents();
+    virtual bool HasSelfEvents();
     virtual bool HasFrameEvents() const;
-    virtual bool HasClassEvents() const;
+    virtual bool HasClassEvents();
     // Appends the class entries of the script and of the children's scripts, in tree order.
     void CollectSymbolClassEvents(std::vector<ISwfClassEvent*>& aClasses);
     virtual bool HasScriptOnlyEvents() const { return false; }
-    virtual bool HasSelfOrButtonEvents() const { return HasSelfEvents() || HasButtonEvents(); }
+    virtual bool HasSelfOrButtonEvents() { return HasSelfEvents() || HasButtonEvents(); }
     // Placed as a clipping layer over the objects above it: a masked movie clip sets it on its
     // back-most child for the time of an export; not stored.
     bool IsMask() const override { return m_bMaskLayer; }
@@ -643,6 +643,8 @@ public:
     virtual void GetHandlePoints(CDoublePoint* pPoints, int nCount, bool bFillFlag);
     virtual void GetStageHandlePoints(CDoublePoint* pPoints, int nCount);
     virtual int HitTestHandle(const CDoublePoint& pt, bool bTestOrigin);
+    // Whether the last handle hit of this object lay in the handle's rotation zone.
+    bool IsRotateHit() const { return m_bRotateHit; }
     virtual CSymbolObj* HitTestChildHandles(const CDoublePoint& pt, int& nIndex, bool bTestOrigin);
     virtual bool HitTest(int nFlags, const CDoublePoint& pt, bool bTestFill);
     virtual void DrawSelectionOutline(CDrawContext& dc);
@@ -770,6 +772,7 @@ protected:
     CDoublePoint m_originOffset{0, 0};
     CDoublePoint m_reservedPoint{0, 0};
     bool m_bTransformChangedGuard = false;
+    bool m_bRotateHit = false; // written by HitTestHandle
     CMatrix3 m_frameMatrix;
     int m_nCachedFrame = -1;
     bool m_bPlacementMark = false;
@@ -842,19 +845,6 @@ CSpriteObj* WrapInSprite(CSymbolObj* pSymbol, bool bKeepEffectsInside, bool bKee
 // Keeps the reference and transform anchors of a symbol and its enclosing symbols while their
 // contents change (the node's recalc hooks do the work).
 using SymbolRecalcScope = CRecalcScope;
-
-// The state of the stage tools that bounds and hit tests read: the transform mode (2 distort), the
-// fill-transform flag, the rotate flag written by the handle hit test, the select tool working as
-// reshape, and the temporary group through which a multiple selection is transformed.
-struct SSymbolStageState
-{
-    int nTransformMode = 0;
-    bool bFillTransform = false;
-    bool bRotate = false;
-    bool bReshape = false;
-    CSymbolObj* pTransformGroup = nullptr; // not owned
-};
-SSymbolStageState& StageState();
 
 // The document's own matrix from stage coordinates to its view's; the identity until a view sets one.
 CMatrix3 DocumentMatrix(CMovieDocument* pDoc);

@@ -4,6 +4,7 @@
 
 #include "SymbolObj.h"
 #include "foundation/DrawContext.h"
+#include "model/ModelServices.h"
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
 
@@ -324,8 +325,8 @@ int CSymbolObj::HitTestHandle(const CDoublePoint& pt, bool bTestOrigin)
             dBest = d;
         }
     }
-    SSymbolStageState& state = StageState();
-    state.bRotate = false;
+    const IStageTools& tools = StageTools();
+    m_bRotateHit = false;
     int nResult = -1;
     const CDoublePoint p = bSmall ? h[nBest] + HandleOffset(h, nBest, 6.0) : h[nBest];
     const CDoublePoint o3 = HandleOffset(h, nBest, 3.0);
@@ -334,10 +335,10 @@ int CSymbolObj::HitTestHandle(const CDoublePoint& pt, bool bTestOrigin)
     {
         nResult = nBest;
     }
-    else if (state.nTransformMode != 2 && (p + o6 + o3).GetDistance(pt) <= (o6 + o3).GetLength())
+    else if (tools.GetTransformMode() != 2 && (p + o6 + o3).GetDistance(pt) <= (o6 + o3).GetLength())
     {
         nResult = nBest;
-        state.bRotate = true;
+        m_bRotateHit = true;
     }
     if (bTestOrigin)
     {
@@ -346,7 +347,7 @@ int CSymbolObj::HitTestHandle(const CDoublePoint& pt, bool bTestOrigin)
         if (std::abs(q.x() - c.x()) <= 4 && std::abs(q.y() - c.y()) <= 4)
         {
             nResult = 8;
-            state.bRotate = false;
+            m_bRotateHit = false;
         }
     }
     return nResult;
@@ -355,13 +356,15 @@ int CSymbolObj::HitTestHandle(const CDoublePoint& pt, bool bTestOrigin)
 CSymbolObj* CSymbolObj::HitTestChildHandles(const CDoublePoint& pt, int& nIndex, bool bTestOrigin)
 {
     nIndex = -1;
-    SSymbolStageState& state = StageState();
-    if (state.pTransformGroup)
+    const IStageTools& tools = StageTools();
+    CSymbolObj* pGroup = AsSymbol(tools.GetTransformGroup());
+    const bool bReshape = tools.GetSelectToolState() == IStageTools::ssReshape;
+    if (pGroup)
     {
-        nIndex = state.pTransformGroup->HitTestHandle(pt, bTestOrigin);
+        nIndex = pGroup->HitTestHandle(pt, bTestOrigin);
         if (nIndex >= 0)
         {
-            return state.pTransformGroup;
+            return pGroup;
         }
     }
     std::vector<CBrivoObj*> a;
@@ -374,7 +377,7 @@ CSymbolObj* CSymbolObj::HitTestChildHandles(const CDoublePoint& pt, int& nIndex,
         {
             continue;
         }
-        if (!state.pTransformGroup && !state.bReshape)
+        if (!pGroup && !bReshape)
         {
             nIndex = p->HitTestHandle(pt, bTestOrigin);
             if (nIndex >= 0)
@@ -382,9 +385,9 @@ CSymbolObj* CSymbolObj::HitTestChildHandles(const CDoublePoint& pt, int& nIndex,
                 return p;
             }
         }
-        else if (p->HitTest(0, pt, !state.bReshape))
+        else if (p->HitTest(0, pt, !bReshape))
         {
-            if (state.bReshape)
+            if (bReshape)
             {
                 return p;
             }

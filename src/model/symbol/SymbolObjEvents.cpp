@@ -45,27 +45,27 @@ void CompileMoment(CSwf* pSwf, CSymbolObj* pOwner, const CEventList& list, const
 }
 } // namespace
 
-bool CSymbolObj::HasButtonEvents() const
+bool CSymbolObj::HasButtonEvents()
 {
-    const CEventList& list = const_cast<CSymbolObj*>(this)->GetEventsForOutput();
+    const CEventList& list = GetEventsForOutput();
     return AnyEvent(list, [](const CEventObj& e) { return IsConditionHandler(e) && e.IsButtonEvent(); });
 }
 
-bool CSymbolObj::HasSelfEvents() const
+bool CSymbolObj::HasSelfEvents()
 {
-    const CEventList& list = const_cast<CSymbolObj*>(this)->GetEventsForOutput();
+    const CEventList& list = GetEventsForOutput();
     return AnyEvent(list, [](const CEventObj& e) { return IsConditionHandler(e) && e.IsSelfEvent(); });
 }
 
-bool CSymbolObj::HasClassEvents() const
+bool CSymbolObj::HasClassEvents()
 {
-    const CEventList& list = const_cast<CSymbolObj*>(this)->GetEventsForOutput();
+    const CEventList& list = GetEventsForOutput();
     return AnyEvent(list, [](const CEventObj& e) { return e.IsClass(); });
 }
 
-bool CSymbolObj::HasFunctionEvents() const
+bool CSymbolObj::HasFunctionEvents()
 {
-    const CEventList& list = const_cast<CSymbolObj*>(this)->GetEventsForOutput();
+    const CEventList& list = GetEventsForOutput();
     return AnyEvent(list, [](const CEventObj& e) { return e.IsFunction(); });
 }
 
@@ -208,7 +208,7 @@ void CSymbolObj::CollectSymbolClassEvents(std::vector<ISwfClassEvent*>& aClasses
         const CEventList& list = GetEventsForOutput();
         for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
         {
-            CEventObj* e = const_cast<CEventObj*>(list.GetNextItem(pos));
+            CEventObj* e = list.GetNextItem(pos);
             if (auto* pClass = e->IsClass() ? dynamic_cast<ISwfClassEvent*>(e) : nullptr)
             {
                 aClasses.push_back(pClass);

@@ -30,12 +30,6 @@ CMatrix3 DocumentMatrix(CMovieDocument*)
     return CMatrix3();
 }
 
-SSymbolStageState& StageState()
-{
-    static SSymbolStageState s_state;
-    return s_state;
-}
-
 // ---- Along the tree ----
 
 CMatrix3 CBrivoObj::AccumulateMatrix(bool bIncludeDocument, bool bStopAtOpenSprite, bool bUseDrag)
@@ -554,7 +548,7 @@ bool CSymbolObj::OnTransformChanged()
     {
         return false;
     }
-    if (StageState().pTransformGroup == this)
+    if (StageTools().GetTransformGroup() == this)
     {
         StageTools().InvalidateTransformGroup();
     }

@@ -102,11 +102,10 @@ bool CSymbolObj::CanWriteChildrenFlattened()
     return true;
 }
 
-bool CSymbolObj::PlacesChildrenDirectly() const
+bool CSymbolObj::PlacesChildrenDirectly()
 {
-    auto* pThis = const_cast<CSymbolObj*>(this);
     // A leaf has no children to place: asked on every placement, it answers before the longer tests.
-    if (!GetChildren().GetHeadPosition() || !pThis->CanWriteChildrenFlattened())
+    if (!GetChildren().GetHeadPosition() || !CanWriteChildrenFlattened())
     {
         return false;
     }

@@ -12,6 +12,7 @@
 #include "player/core/PlayerInterfaces.h"
 #include "player/display/DisplayList.h"
 #include "player/host/OffscreenBitmap.h"
+#include "player/script/ScriptMessages.h"
 #include "player/stream/Clip.h"
 
 class CSoundMix;
@@ -215,6 +216,7 @@ public:
     SPoint m_ptPan;
     bool m_bPanning = false;
     bool m_bAbort = false;
+    SScriptMessageLog m_scriptMessages;
     SDisplayObject* m_pFocusedText = nullptr;
     bool m_bCaretVisible = false;
     SDisplayObject* m_pDragged = nullptr;

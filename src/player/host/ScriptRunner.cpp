@@ -45,7 +45,6 @@ SScriptRunResult RunSwfScripts(const QByteArray& data, const SScriptRunRequest& 
         return result;
     }
     const QByteArray& swf = input.swf;
-    ResetScriptMessages();
     CCollectingOutput output(req, result);
     {
         CHeadlessPlayer headless;

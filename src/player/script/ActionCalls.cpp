@@ -314,13 +314,13 @@ bool SActionContext::CallFunction(SObjectInstance* pFunction, SObjectInstance** 
     list.pClip = pClip;
     list.pThis = ppThis ? *ppThis : nullptr;
     list.pConstructor = bConstruct ? pFunction : nullptr;
-    SScriptLocation saved = CurrentScriptLocation();
+    SScriptLocation saved = m_player.m_scriptMessages.location;
     m_interp.m_aFrames.push_back(&frame);
     ++m_interp.m_nDepth;
     bool bOk = ExecuteList(list, frame);
     --m_interp.m_nDepth;
     m_interp.m_aFrames.pop_back();
-    CurrentScriptLocation() = saved;
+    m_player.m_scriptMessages.location = saved;
     if (ppThis && list.pThis != *ppThis)
         *ppThis = list.pThis;
     *pResult = list.bReturned ? list.returnValue : SValue{std::string(), VALUE_UNDEFINED};

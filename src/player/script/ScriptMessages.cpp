@@ -14,20 +14,6 @@
 
 namespace
 {
-struct SPostedMessage
-{
-    unsigned nId;
-    QString strArg, strExtra, strLocation, strStatement;
-};
-
-std::vector<SPostedMessage>& Posted()
-{
-    static std::vector<SPostedMessage> s_a;
-    return s_a;
-}
-
-int g_nErrorCount = 0;
-
 int MaxErrors()
 {
     static const int s_nMax =
@@ -45,18 +31,6 @@ void Report(SPlayer* p, SDisplayObject* o, unsigned nId, const char* pArg, bool 
     ReportScriptMessageText(p, o, nId, pArg, bError);
 }
 } // namespace
-
-SScriptLocation& CurrentScriptLocation()
-{
-    static SScriptLocation s_location;
-    return s_location;
-}
-
-void ResetScriptMessages()
-{
-    Posted().clear();
-    g_nErrorCount = 0;
-}
 
 void ReportScriptMessage(SPlayer* pPlayer, SDisplayObject* pObject, unsigned nId, const QString& strArg,
                          bool bError)
@@ -77,17 +51,18 @@ void ComposeScriptMessage(SPlayer* pPlayer, SDisplayObject* pObject, unsigned nI
     while (strArg.startsWith(u' '))
         strArg.remove(0, 1);
     QString strMessage = nId ? FormatResString(nId, {strArg}) : strArg;
-    const SScriptLocation& loc = CurrentScriptLocation();
+    const SScriptLocation loc = pPlayer ? pPlayer->m_scriptMessages.location : SScriptLocation();
     if (!loc.strStatement.isEmpty() && loc.strStatement != QLatin1String(" "))
         strMessage += LoadResString(IDS_SCRIPT_CONTEXT_STATEMENT) + loc.strLocation + QStringLiteral("::") +
                       loc.strStatement;
-    if (!loc.strStatement.isEmpty())
+    if (pPlayer && !loc.strStatement.isEmpty())
     {
-        for (const SPostedMessage& m : Posted())
+        std::vector<SScriptMessageLog::SPosted>& aPosted = pPlayer->m_scriptMessages.aPosted;
+        for (const SScriptMessageLog::SPosted& m : aPosted)
             if (m.nId == nId && m.strArg == strArg && m.strExtra == loc.strExtra &&
                 m.strLocation == loc.strLocation && m.strStatement == loc.strStatement)
                 return;
-        Posted().push_back({nId, strArg, loc.strExtra, loc.strLocation, loc.strStatement});
+        aPosted.push_back({nId, strArg, loc.strExtra, loc.strLocation, loc.strStatement});
     }
     strMessage = strMessage.trimmed();
     if (pObject && pPlayer)
@@ -235,13 +210,14 @@ void PostDebugOutput(const QString& strText, bool bScriptMessage, SPlayer* pPlay
     pOut->PostDebugOutput(strText, bScriptMessage, bScriptMessage && bError);
     if (!(bScriptMessage && bError))
         return;
-    bool bTooMany = g_nErrorCount > MaxErrors();
-    ++g_nErrorCount;
+    int& nErrors = pPlayer->m_scriptMessages.nErrorCount;
+    const bool bTooMany = nErrors > MaxErrors();
+    ++nErrors;
     if (!bTooMany)
         return;
     int nAnswer = BzMessageBox(LoadResString(IDS_SCRIPT_TOO_MANY_ERRORS), MB_YESNO | MB_ICONQUESTION);
     if (nAnswer == IDYES)
-        g_nErrorCount = 0;
+        nErrors = 0;
     else
         pPlayer->m_bAbort = true; // the preview stops; running scripts end
 }

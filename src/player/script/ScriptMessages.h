@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 
 #include "player/StringIds.h"
@@ -30,10 +32,21 @@ struct SScriptLocation
     QString strLocation;
     QString strExtra;
 };
-SScriptLocation& CurrentScriptLocation();
 
-// Empties the list of posted messages (duplicates are dropped) and the error count.
-void ResetScriptMessages();
+// What a player remembers of its script messages: the statement context quoted after the next
+// message, the messages already posted for a statement (each is shown once), and the number of
+// errors shown since the user last chose to go on.
+struct SScriptMessageLog
+{
+    struct SPosted
+    {
+        unsigned nId;
+        QString strArg, strExtra, strLocation, strStatement;
+    };
+    SScriptLocation location;
+    std::vector<SPosted> aPosted;
+    int nErrorCount = 0;
+};
 
 void ReportScriptMessage(SPlayer* pPlayer, SDisplayObject* pObject, unsigned nId, const QString& strArg,
                          bool bError);

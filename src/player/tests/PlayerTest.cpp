@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "SwfBuilder.h"
+#include "foundation/MessageService.h"
 #include "player/host/FrameRenderer.h"
 #include "player/host/NativePlayerWnd.h"
+#include "player/script/ScriptMessages.h"
 
 using namespace swftest;
 
@@ -187,4 +189,40 @@ TEST(NativePlayerWnd, StageOutlineIsDottedInTheInverseOfTheBackground)
     EXPECT_EQ(Pixel(img, 10, 10), 0xFF000000u);
     EXPECT_EQ(Pixel(img, 11, 10), 0xFFFFFFFFu);
     EXPECT_EQ(Pixel(img, 30, 30), 0xFFFFFFFFu);
+}
+
+TEST(SPlayer, EachPlayerCountsItsOwnScriptErrors)
+{
+    // Past the error limit the user is asked whether to go on; "No" stops that player only. A second
+    // player running at the same time (the stage's play mode beside the preview) starts its own count.
+    struct CAnswerNo : IMessageService
+    {
+        int ShowMessage(const QString&, unsigned, unsigned) override
+        {
+            ++m_nAsked;
+            return IDNO;
+        }
+        int m_nAsked = 0;
+    } messages;
+    IMessageService* pPrevious = SetMessageService(&messages);
+    struct CQuietOutput : IScriptOutput
+    {
+        void PostDebugOutput(const QString&, bool, bool) override {}
+    } output;
+    CHandClock clock;
+    NativePlayerWnd first(&clock), second(&clock);
+    first.SetScriptOutput(&output);
+    second.SetScriptOutput(&output);
+    for (int i = 0; i < 101; ++i)
+        PostDebugOutput(QStringLiteral("error"), true, &first, true);
+    EXPECT_EQ(messages.m_nAsked, 0);
+    EXPECT_FALSE(first.m_bAbort);
+    PostDebugOutput(QStringLiteral("error"), true, &second, true);
+    EXPECT_EQ(messages.m_nAsked, 0);
+    EXPECT_FALSE(second.m_bAbort);
+    PostDebugOutput(QStringLiteral("error"), true, &first, true);
+    EXPECT_EQ(messages.m_nAsked, 1);
+    EXPECT_TRUE(first.m_bAbort);
+    EXPECT_FALSE(second.m_bAbort);
+    SetMessageService(pPrevious);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
+#include "model/ModelServices.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
@@ -399,6 +401,78 @@ TEST(CSymbolObjHandles, HandlePointsAreKeptAtHalfTwips)
     EXPECT_TRUE(symbol.SetHandleCounter(0, 4));
     EXPECT_EQ(symbol.GetHandleCounter(0), 4);
     EXPECT_TRUE(symbol.GetHandlePoint(5, false).IsUnset());
+}
+
+namespace
+{
+// The stage tools as the selection tool reports them: its mode, its transform mode and its group.
+class CStageToolsState : public IStageTools
+{
+public:
+    CStageToolsState() { m_pPrevious = SetStageTools(this); }
+    ~CStageToolsState() override { SetStageTools(m_pPrevious); }
+    CBrivoObj* GetTransformGroup() const override { return m_pGroup; }
+    int GetTransformMode() const override { return m_nMode; }
+    eSelectToolState GetSelectToolState() const override { return m_state; }
+    CBrivoObj* m_pGroup = nullptr;
+    int m_nMode = 0;
+    eSelectToolState m_state = ssTransform;
+
+private:
+    IStageTools* m_pPrevious;
+};
+
+// A point outside the first handle of the symbol, on the diagonal away from its box, that lies in the
+// handle's rotation zone.
+std::optional<CDoublePoint> FindRotationZonePoint(CSymbolObj& symbol)
+{
+    CDoublePoint h[8];
+    symbol.GetHandlePoints(h, 8, false);
+    const CDoublePoint d = h[0] - h[2];
+    const double dLength = d.GetLength();
+    for (int nStep = 0; nStep < 2000; nStep += 2)
+    {
+        const CDoublePoint pt(h[0].x + d.x * nStep / dLength, h[0].y + d.y * nStep / dLength);
+        if (symbol.HitTestHandle(pt, false) == 0 && symbol.IsRotateHit())
+        {
+            return pt;
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
+TEST(CSymbolObjHandles, HandleHitTestsFollowTheStageToolsOfTheirProgram)
+{
+    CSceneObj scene(nullptr);
+    auto* a = AddNamed<CSymbolObj>(&scene, "a");
+    a->SetMatrix(Placement(0, 0, 4));
+    auto* b = AddNamed<CSymbolObj>(&scene, "b");
+    b->SetMatrix(Placement(4000, 4000, 4));
+    CStageToolsState tools;
+
+    // Each object keeps its own rotate flag: a later test of another object leaves it alone.
+    const std::optional<CDoublePoint> ptRotate = FindRotationZonePoint(*a);
+    ASSERT_TRUE(ptRotate.has_value());
+    CDoublePoint hb[8];
+    b->GetHandlePoints(hb, 8, false);
+    EXPECT_EQ(b->HitTestHandle(hb[0], false), 0);
+    EXPECT_FALSE(b->IsRotateHit());
+    EXPECT_TRUE(a->IsRotateHit());
+
+    // Distorting has no rotation zones.
+    tools.m_nMode = 2;
+    EXPECT_EQ(a->HitTestHandle(*ptRotate, false), -1);
+    EXPECT_FALSE(a->IsRotateHit());
+    tools.m_nMode = 0;
+
+    // Only selected children are tried, unless the tools transform a group: its handles come first.
+    int nIndex = 0;
+    EXPECT_EQ(scene.HitTestChildHandles(hb[0], nIndex, false), nullptr);
+    EXPECT_EQ(nIndex, -1);
+    tools.m_pGroup = b;
+    EXPECT_EQ(scene.HitTestChildHandles(hb[0], nIndex, false), b);
+    EXPECT_EQ(nIndex, 0);
 }
 
 TEST(CSymbolObjScript, PropertiesReadAndWriteThePlacementInPixelsAndPercent)
