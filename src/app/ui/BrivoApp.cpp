@@ -16,6 +16,7 @@
 #include "app/MovieExport.h"
 #include "app/StringIds.h"
 #include "app/files/FilePath.h"
+#include "app/ui/AppScriptHost.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/MainMenu.h"
@@ -89,6 +90,7 @@ CBrivoApp::CBrivoApp(QObject* pParent)
     , m_recentProjects(QStringLiteral("Recent Project List"), QStringLiteral("Project%1"), 7, 30)
 {
     s_pApp = this;
+    m_pScriptHost = std::make_unique<CBrivoAppScriptHost>(*this);
 }
 
 CBrivoApp::~CBrivoApp()
@@ -543,15 +545,20 @@ void CBrivoApp::OnTestInPlayer(CBrivoDoc* pDoc)
     {
         return;
     }
+    const CMovieSettings& s = pDoc->GetDocObj()->GetSettings();
+    ShowTestWindow(pDoc->GetTitle(), strOutput, QSize(int(s.m_stageSize.x), int(s.m_stageSize.y)));
+}
+
+void CBrivoApp::ShowTestWindow(const QString& strTitle, const QString& strSwf, const QSize& size)
+{
     // One test window at a time: a new test replaces the movie it plays.
     delete m_pTestWindow.data();
     auto* pPlayer = new CPicture(false, GetMainWnd());
     pPlayer->setWindowFlag(Qt::Window);
     pPlayer->setAttribute(Qt::WA_DeleteOnClose);
-    pPlayer->setWindowTitle(FormatResString(IDS_TEST_WINDOW_TITLE, {pDoc->GetTitle()}));
-    const CMovieSettings& s = pDoc->GetDocObj()->GetSettings();
-    pPlayer->resize(int(s.m_stageSize.x), int(s.m_stageSize.y));
-    pPlayer->SetFile(strOutput);
+    pPlayer->setWindowTitle(FormatResString(IDS_TEST_WINDOW_TITLE, {strTitle}));
+    pPlayer->resize(size);
+    pPlayer->SetFile(strSwf);
     pPlayer->show();
     m_pTestWindow = pPlayer;
 }

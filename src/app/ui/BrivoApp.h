@@ -3,11 +3,13 @@
 #include <memory>
 
 #include <QPointer>
+#include <QSize>
 
 #include "app/RecentFileList.h"
 #include "app/ui/BrivoDocTemplate.h"
 #include "ui/framework/app/XWinApp.h"
 
+class CBrivoAppScriptHost;
 class CBrivoFrame;
 class CWidgetMessageService;
 class IMessageService;
@@ -55,6 +57,8 @@ public:
     // Exports the movie to the program's temporary folder and plays it in a window of its own on the
     // program's player.
     void OnTestInPlayer(CBrivoDoc* pDoc);
+    // Plays a SWF file in the test window (one at a time), titled after the movie.
+    void ShowTestWindow(const QString& strTitle, const QString& strSwf, const QSize& size);
     // Asks to save a modified movie: false when the user cancelled (or the save failed).
     bool SaveModified(CBrivoDoc* pDoc);
     // Asks for every modified movie; false when the close is to be cancelled.
@@ -78,6 +82,7 @@ private:
     CXRecentFileList m_recentFiles;
     CXRecentFileList m_recentProjects;
     std::unique_ptr<CWidgetMessageService> m_pMessages;
+    std::unique_ptr<CBrivoAppScriptHost> m_pScriptHost; // what `_app` sees of the program
     IMessageService* m_pPreviousMessages = nullptr;
     int m_nOpenNesting = 0;
     bool m_bListsLoaded = false;

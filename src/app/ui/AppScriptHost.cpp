@@ -1,0 +1,177 @@
+#include "app/ui/AppScriptHost.h"
+
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include "app/ui/BrivoApp.h"
+#include "app/ui/BrivoFrame.h"
+#include "player/host/HeadlessPlayer.h"
+#include "player/stream/TagReader.h"
+#include "ui/framework/app/ShellUtils.h"
+
+namespace
+{
+constexpr int kWizardPanel = 33715; // the Wizard panel's show command
+
+// The stage size in pixels written in a SWF file's header; empty when the file is no movie.
+QSize SwfStageSize(const QString& strPath)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        return QSize();
+    }
+    const SSwfInput input = OpenSwfInput(file.readAll());
+    if (!input.strError.isEmpty() || input.swf.size() < 9)
+    {
+        return QSize();
+    }
+    STagReader reader;
+    reader.InitByteStream(reinterpret_cast<const uint8_t*>(input.swf.constData()), 8,
+                          int32_t(input.swf.size()));
+    const SRect rc = reader.ReadRect();
+    return QSize((rc.xmax - rc.xmin) / 20, (rc.ymax - rc.ymin) / 20);
+}
+} // namespace
+
+CBrivoAppScriptHost::CBrivoAppScriptHost(CBrivoApp& app)
+    : m_app(app)
+{
+    m_pPrevious = SetAppScriptHost(this);
+    m_pPreviousServices = SetKVHostServices(this);
+}
+
+CBrivoAppScriptHost::~CBrivoAppScriptHost()
+{
+    SetAppScriptHost(m_pPrevious);
+    SetKVHostServices(m_pPreviousServices);
+}
+
+std::vector<CBrivoDoc*> CBrivoAppScriptHost::GetOpenDocuments()
+{
+    std::vector<CBrivoDoc*> a;
+    BrivoDocTemplate& docs = m_app.GetDocTemplate();
+    for (int i = 0; i < docs.GetDocumentCount(); ++i)
+    {
+        a.push_back(docs.GetDocument(i));
+    }
+    return a;
+}
+
+CBrivoDoc* CBrivoAppScriptHost::GetActiveDocument()
+{
+    if (CBrivoFrame* pFrame = m_app.GetMainFrame())
+    {
+        return pFrame->GetActiveBrivoDoc();
+    }
+    BrivoDocTemplate& docs = m_app.GetDocTemplate();
+    return docs.GetDocumentCount() > 0 ? docs.GetDocument(0) : nullptr;
+}
+
+CBrivoDoc* CBrivoAppScriptHost::OpenOrActivate(const QString& strPath)
+{
+    CBrivoDoc* pOpen = nullptr;
+    if (m_app.GetDocTemplate().MatchDocType(strPath, &pOpen) == MATCH_ALREADY_OPEN && pOpen)
+    {
+        return pOpen;
+    }
+    return m_app.OpenDocumentFile(strPath);
+}
+
+void CBrivoAppScriptHost::RunFileOpen()
+{
+    m_app.OnFileOpen();
+}
+
+void CBrivoAppScriptHost::CloseDocument(CBrivoDoc* pDoc)
+{
+    m_app.OnFileClose(pDoc);
+}
+
+bool CBrivoAppScriptHost::HasMainFrame() const
+{
+    return m_app.GetMainFrame() != nullptr;
+}
+
+bool CBrivoAppScriptHost::IsWizardPanelVisible() const
+{
+    CBrivoFrame* pFrame = m_app.GetMainFrame();
+    QDockWidget* pPanel = pFrame ? pFrame->GetPanel(kWizardPanel) : nullptr;
+    return pPanel && !pPanel->isHidden();
+}
+
+void CBrivoAppScriptHost::ShowWizardPanel(bool bShow)
+{
+    CBrivoFrame* pFrame = m_app.GetMainFrame();
+    if (!pFrame)
+    {
+        return;
+    }
+    if (bShow)
+    {
+        pFrame->ShowPanel(kWizardPanel);
+    }
+    else if (QDockWidget* pPanel = pFrame->GetPanel(kWizardPanel))
+    {
+        pPanel->hide();
+    }
+}
+
+// ---- Desktop services of the global functions ----
+
+void CBrivoAppScriptHost::DebugTrace(const QString& strLine)
+{
+    KeepPendingKVTrace(strLine);
+}
+
+KVObjectHandle CBrivoAppScriptHost::GetAppScriptObject()
+{
+    return GetAppScriptObjectHandle();
+}
+
+void CBrivoAppScriptHost::ShellOpen(const QString& strPath, const QString& strFolder)
+{
+    ReportShellError(strFolder.isEmpty() ? OpenFile(strPath) : OpenFileIn(strPath, strFolder));
+}
+
+void CBrivoAppScriptHost::ShellEdit(const QString& strPath)
+{
+    ReportShellError(EditFile(strPath));
+}
+
+void CBrivoAppScriptHost::ShellExplore(const QString& strPath)
+{
+    ReportShellError(ExploreFolder(strPath));
+}
+
+void CBrivoAppScriptHost::OpenInPlayer(const QString& strPath, int)
+{
+    QSize size = SwfStageSize(strPath);
+    if (size.isEmpty())
+    {
+        size = QSize(550, 400);
+    }
+    m_app.ShowTestWindow(QFileInfo(strPath).completeBaseName(), strPath, size);
+}
+
+void CBrivoAppScriptHost::OpenInBrowser(const QString& strPath)
+{
+    ReportShellError(OpenFile(strPath));
+}
+
+bool CBrivoAppScriptHost::MakeThumbnail(const QString& strSource, const QString& strDestination, int nSize,
+                                        int nQuality)
+{
+    QImage image(strSource);
+    if (image.isNull() || nSize <= 0)
+    {
+        return false;
+    }
+    if (image.width() > nSize || image.height() > nSize)
+    {
+        image = image.scaled(nSize, nSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return image.save(strDestination, nullptr, std::clamp(nQuality, 0, 100));
+}

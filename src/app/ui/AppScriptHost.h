@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/AppScriptObject.h"
+#include "authoring/runtime/KVHostServices.h"
+
+class CBrivoApp;
+
+// The running program as the authoring scripts see it: the application's scripting object (`_app`)
+// with the program's open movies, its main frame and the Wizard panel, and the desktop services of the
+// global functions (opening files, folders and movies, thumbnails). It installs itself while it lives.
+class CBrivoAppScriptHost : public IAppScriptHost, public IKVHostServices
+{
+public:
+    explicit CBrivoAppScriptHost(CBrivoApp& app);
+    ~CBrivoAppScriptHost() override;
+    CBrivoAppScriptHost(const CBrivoAppScriptHost&) = delete;
+    CBrivoAppScriptHost& operator=(const CBrivoAppScriptHost&) = delete;
+
+    std::vector<CBrivoDoc*> GetOpenDocuments() override;
+    CBrivoDoc* GetActiveDocument() override;
+    CBrivoDoc* OpenOrActivate(const QString& strPath) override;
+    void RunFileOpen() override;
+    void CloseDocument(CBrivoDoc* pDoc) override;
+    bool HasMainFrame() const override;
+    bool IsWizardPanelVisible() const override;
+    void ShowWizardPanel(bool bShow) override;
+
+    // Trace lines wait for the Debug panel, which takes them when it opens.
+    void DebugTrace(const QString& strLine) override;
+    KVObjectHandle GetAppScriptObject() override;
+    void ShellOpen(const QString& strPath, const QString& strFolder) override;
+    void ShellEdit(const QString& strPath) override;
+    void ShellExplore(const QString& strPath) override;
+    // Plays a SWF file in the program's test window.
+    void OpenInPlayer(const QString& strPath, int nOption) override;
+    void OpenInBrowser(const QString& strPath) override;
+    bool MakeThumbnail(const QString& strSource, const QString& strDestination, int nSize,
+                       int nQuality) override;
+
+private:
+    CBrivoApp& m_app;
+    IAppScriptHost* m_pPrevious = nullptr;
+    IKVHostServices* m_pPreviousServices = nullptr;
+};

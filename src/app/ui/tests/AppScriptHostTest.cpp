@@ -1,0 +1,129 @@
+// Scripts see the running program through `_app`: its open movies, opening and closing them, and
+// the Wizard panel.
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/AppScriptObject.h"
+#include "app/BrivoDoc.h"
+#include "app/MovieExport.h"
+#include "app/ui/BrivoFrame.h"
+#include "authoring/runtime/KVGlobal.h"
+#include "authoring/runtime/KVHostServices.h"
+#include "authoring/runtime/KVScope.h"
+#include "document/DocObj.h"
+
+namespace
+{
+CKVValue Evaluate(const QString& strExpression)
+{
+    KVObjectHandle host = MakeKVObject(new CKVObjectBase(CKVGlobal::GetInstance()));
+    CKVScope scope;
+    scope.Init(host, CKVGlobal::GetInstance());
+    bool bOk = false;
+    const CKVValue value = scope.EvaluateExpression(strExpression, bOk);
+    EXPECT_TRUE(bOk) << strExpression.toStdString();
+    return value;
+}
+
+void Execute(const QString& strStatements)
+{
+    KVObjectHandle host = MakeKVObject(new CKVObjectBase(CKVGlobal::GetInstance()));
+    CKVScope scope;
+    scope.Init(host, CKVGlobal::GetInstance());
+    bool bOk = false;
+    scope.ExecuteScript(strStatements, bOk);
+    EXPECT_TRUE(bOk) << strStatements.toStdString();
+}
+} // namespace
+
+TEST_F(BrivoAppTest, ScriptsSeeTheProgramsMoviesAndWizardPanel)
+{
+    const QString strFirst = WriteMovie(Path("first.bzm"), 300, 0x10);
+    const QString strSecond = WriteMovie(Path("second.bzm"), 400, 0x20);
+    ASSERT_TRUE(Start({strFirst}));
+    ASSERT_TRUE(Active());
+    EXPECT_EQ(Evaluate(QStringLiteral("_app.movies.length")).ToNumber(), 1.0);
+
+    // Opening through the script adds the movie; opening it again finds the open one.
+    Execute(QStringLiteral("_app.open('%1')").arg(strSecond));
+    EXPECT_EQ(Evaluate(QStringLiteral("_app.movies.length")).ToNumber(), 2.0);
+    EXPECT_TRUE(Evaluate(QStringLiteral("_app.isOpen('%1')").arg(strSecond)).ToBoolean());
+    Execute(QStringLiteral("_app.open('%1')").arg(strSecond));
+    EXPECT_EQ(Evaluate(QStringLiteral("_app.movies.length")).ToNumber(), 2.0);
+    EXPECT_FALSE(Evaluate(QStringLiteral("_app.activeMovie")).IsNull());
+
+    // The Wizard panel follows the property both ways.
+    QDockWidget* pWizard = Frame()->GetPanel(33715);
+    ASSERT_TRUE(pWizard);
+    pWizard->hide();
+    EXPECT_FALSE(Evaluate(QStringLiteral("_app.wizardPanelVisible")).ToBoolean());
+    Execute(QStringLiteral("_app.wizardPanelVisible = true"));
+    EXPECT_FALSE(pWizard->isHidden());
+    EXPECT_TRUE(Evaluate(QStringLiteral("_app.wizardPanelVisible")).ToBoolean());
+    Execute(QStringLiteral("_app.wizardPanelVisible = false"));
+    EXPECT_TRUE(pWizard->isHidden());
+}
+
+TEST_F(BrivoAppTest, ScriptThumbnailsFitTheirSquareWithoutEnlarging)
+{
+    ASSERT_TRUE(Start());
+    QImage wide(200, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(Path("wide.png")));
+    QImage small(20, 10, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(Path("small.png")));
+    ASSERT_TRUE(QFile(Path("broken.png")).open(QIODevice::WriteOnly));
+
+    const struct
+    {
+        const char* pszSource;
+        const char* pszCall; // %1 source, %2 destination
+        bool bMade;
+        QSize size;
+    } cases[] = {
+        {"wide.png", "makeThumbnail('%1', '%2', 50)", true, QSize(50, 25)},
+        {"wide.png", "makeThumbnail('%1', '%2')", true, QSize(32, 16)},
+        {"small.png", "makeThumbnail('%1', '%2', 50)", true, QSize(20, 10)},
+        {"broken.png", "makeThumbnail('%1', '%2', 50)", false, QSize(0, 0)},
+        {"missing.png", "makeThumbnail('%1', '%2', 50)", false, QSize(0, 0)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszSource);
+        const QString strOut = Path("thumb.png");
+        QFile::remove(strOut);
+        const QString strCall = QString::fromUtf8(c.pszCall).arg(Path(c.pszSource), strOut);
+        EXPECT_EQ(Evaluate(strCall).ToBoolean(), c.bMade);
+        EXPECT_EQ(QImage(strOut).size(), c.size);
+    }
+}
+
+TEST_F(BrivoAppTest, ScriptsPlayMoviesInTheTestWindowAndTraceForTheDebugPanel)
+{
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = Active();
+    pDoc->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(320, 240);
+    const QString strSwf = Path("movie.swf");
+    ASSERT_TRUE(ExportSwfFile(pDoc->GetDocObj(), strSwf, m_dir.path()).bOk);
+    Execute(QStringLiteral("openInPlayer('%1')").arg(strSwf));
+    QWidget* pWindow = nullptr;
+    for (QWidget* p : QApplication::topLevelWidgets())
+    {
+        if (p->isVisible() && p->windowTitle().contains(QStringLiteral("movie")))
+        {
+            pWindow = p;
+        }
+    }
+    ASSERT_TRUE(pWindow);
+    EXPECT_EQ(pWindow->size(), QSize(320, 240));
+
+    TakePendingKVTrace();
+    Execute(QStringLiteral("trace('seen')"));
+    EXPECT_EQ(TakePendingKVTrace(), QStringLiteral("seen\n"));
+}
