@@ -31,6 +31,7 @@ bool CTextTool::s_bTextEditActive = false;
 bool CTextTool::s_bMouseSelecting = false;
 bool CTextTool::s_bTypingRunOpen = false;
 bool CTextTool::s_bOverwrite = false;
+bool CTextTool::s_bHasCaret = false;
 
 namespace
 {
@@ -133,7 +134,8 @@ QString CTextTool::GetToolName() const
 
 CTextObj* CTextTool::GetEditedText()
 {
-    return s_pEditedText && s_pEditedText->m_nCaretChar >= 0 ? s_pEditedText : nullptr;
+    // The text is not looked at: after an Undo it may be gone until the tool sees the window again.
+    return s_bHasCaret ? s_pEditedText : nullptr;
 }
 
 bool CTextTool::IsTextEditing() const
@@ -171,6 +173,7 @@ CTextObj* CTextTool::LiveEditedText(CViewWnd* w)
     delete s_pEditor;
     s_pEditor = nullptr;
     s_pEditedText = nullptr;
+    s_bHasCaret = false;
     s_bTextEditActive = s_bMouseSelecting = s_bTypingRunOpen = false;
     return nullptr;
 }
@@ -205,6 +208,7 @@ void CTextTool::StartEditing(CViewWnd* w, CTextObj* pText)
     }
     if (s_pEditedText != pText || !s_pEditor)
     {
+        s_bHasCaret = false;
         delete s_pEditor;
         s_pEditor = new CTextCaretEditor(*pText);
     }
@@ -229,6 +233,7 @@ void CTextTool::EndTextEdit(CViewWnd* w)
     delete s_pEditor;
     s_pEditor = nullptr;
     s_pEditedText = nullptr;
+    s_bHasCaret = false;
     s_bTextEditActive = false;
     s_bMouseSelecting = false;
 }
@@ -403,6 +408,7 @@ void CTextTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
         s_pEditor->Begin(0);
     }
     s_pEditor->PlaceCaretAt(ClientToObject(w, pText, pt), (nFlags & MK_SHIFT) && bHadCaret);
+    s_bHasCaret = true;
     RestartCaret(w, kCaretMs);
     RefreshAfterTextEdit(w, pText);
 }
@@ -469,6 +475,7 @@ void CTextTool::OnViewDoubleClick(CViewWnd* w, unsigned nFlags, int x, int y)
         }
         s_pEditor->PlaceCaretAt(ClientToObject(w, pText, QPoint(x, y)), false);
         s_pEditor->SelectWord();
+        s_bHasCaret = true;
         const int d = QGuiApplication::styleHints()->mouseDoubleClickDistance();
         const int cx = std::max(d, 4), cy = std::max(d, 4);
         m_tripleClickRect = QRect(x - cx / 2, y - cy / 2, cx, cy);
@@ -692,6 +699,7 @@ void CTextTool::CreateText(CViewWnd* w, unsigned nFlags, int x, int y)
     StopCaret();
     StartEditing(w, pText);
     s_pEditor->Begin(0);
+    s_bHasCaret = true;
     RestartCaret(w, kCaretMs);
     RefreshAfterTextEdit(w, pText);
 }
@@ -801,6 +809,7 @@ void CTextTool::UndoOrRedo(CViewWnd* w, bool bRedo)
     delete s_pEditor;
     s_pEditor = nullptr;
     s_pEditedText = nullptr;
+    s_bHasCaret = false;
     if (bRedo)
     {
         pDoc->Redo();
@@ -827,6 +836,7 @@ void CTextTool::UndoOrRedo(CViewWnd* w, bool bRedo)
     {
         StartEditing(w, pText);
         s_pEditor->Begin(int(pText->GetText().size()));
+        s_bHasCaret = true;
     }
     else
     {

@@ -86,4 +86,5 @@ private:
     static bool s_bMouseSelecting;
     static bool s_bTypingRunOpen;
     static bool s_bOverwrite;
+    static bool s_bHasCaret; // the edited text has a caret
 };
