@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleHints>
@@ -1070,4 +1071,78 @@ void CTextTool::DrawFeedback(CViewWnd* w, QPainter& p)
     p.setPen(QPen(Qt::black, 1));
     p.drawLine(display.map(line));
     p.restore();
+}
+
+// ---- The edit menu ----
+
+template <class Fn>
+void CTextTool::EditByMenu(CViewWnd* w, Fn fn)
+{
+    CTextObj* pText = LiveEditedText(w);
+    if (!pText || !s_pEditor || !CanEdit(w))
+    {
+        return;
+    }
+    StopCaret();
+    {
+        CDocUpdateScope scope(DocObjOf(w));
+        KeepingPlace(pText, [&] { return fn(*s_pEditor); });
+        RefreshAfterTextEdit(w, pText);
+    }
+    s_bTypingRunOpen = false;
+    RestartCaret(w, kCaretMs);
+}
+
+QMenu* CTextTool::CreateEditMenu(CViewWnd* w)
+{
+    CTextObj* pText = LiveEditedText(w);
+    if (!pText || !GetEditedText() || !s_pEditor)
+    {
+        return nullptr;
+    }
+    s_bTypingRunOpen = false;
+    const bool bSelection = s_pEditor->GetSelectionStart() != s_pEditor->GetSelectionEnd();
+    CBrivoDoc* pDoc = w->GetDocument();
+    auto* pMenu = new QMenu(w);
+    QAction* pUndo = pMenu->addAction(QStringLiteral("&Undo"), [this, w] { UndoOrRedo(w, false); });
+    pUndo->setEnabled(pDoc && pDoc->CanUndo());
+    pMenu->addSeparator();
+    auto add = [&](const QString& strText, bool bEnabled, auto fn)
+    {
+        QAction* p = pMenu->addAction(strText, [this, w, fn] { EditByMenu(w, fn); });
+        p->setEnabled(bEnabled);
+    };
+    add(QStringLiteral("Cu&t"), bSelection,
+        [](CTextCaretEditor& e)
+        {
+            CSystemTextClipboard clipboard;
+            return e.CutSelection(clipboard);
+        });
+    add(QStringLiteral("&Copy"), bSelection,
+        [](CTextCaretEditor& e)
+        {
+            CSystemTextClipboard clipboard;
+            return e.CopySelection(clipboard);
+        });
+    add(QStringLiteral("&Paste"), CSystemTextClipboard().HasText(),
+        [](CTextCaretEditor& e) { return e.PasteText(CSystemTextClipboard()); });
+    add(QStringLiteral("&Delete"), bSelection, [](CTextCaretEditor& e) { return e.DeleteSelection(true); });
+    pMenu->addSeparator();
+    add(QStringLiteral("Select &All"), true, [](CTextCaretEditor& e) { return e.SelectAll(); });
+    return pMenu;
+}
+
+bool CTextTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    if (!IsTempToolActive(nFlags) && LiveEditedText(w) && GetEditedText())
+    {
+        std::unique_ptr<QMenu> pMenu(CreateEditMenu(w));
+        if (pMenu)
+        {
+            pMenu->exec(w->viewport()->mapToGlobal(QPoint(x, y)));
+        }
+        return true;
+    }
+    EndTextEdit(w);
+    return CSelectTool::OnRightClick(w, nFlags, x, y);
 }

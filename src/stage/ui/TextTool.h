@@ -9,6 +9,7 @@
 
 class CTextObj;
 class CTextCaretEditor;
+class QMenu;
 
 // The text tool: a drag draws the box of a new text (a click places one), which is edited in place at
 // once; a press on a text places the caret, a drag selects, a double click selects a word and a
@@ -43,6 +44,11 @@ public:
     // Space types a space while a text is edited (elsewhere it pans).
     bool OnKeyDown(CViewWnd* w, int nKey, bool bRepeat) override;
     void DrawFeedback(CViewWnd* w, QPainter& p) override;
+    // While a text is edited: its small edit menu at the pointer; otherwise editing ends.
+    bool OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    // The edit menu of the edited text (Undo, Cut, Copy, Paste, Delete, Select All), its items enabled
+    // as they can act; null when no text is edited. The caller owns it.
+    QMenu* CreateEditMenu(CViewWnd* w);
 
     // Ends in-place editing: the caret and selection go, the text template takes the text's look.
     void EndTextEdit(CViewWnd* w);
@@ -71,6 +77,9 @@ private:
     void CreateText(CViewWnd* w, unsigned nFlags, int x, int y);
     void UndoOrRedo(CViewWnd* w, bool bRedo);
     bool HandleKey(CViewWnd* w, CTextObj* pText, int nKey, bool bRepeat);
+    // Runs one change of the edited text as a key would: one undo step, its corner kept in place.
+    template <class Fn>
+    void EditByMenu(CViewWnd* w, Fn fn);
 
     CDoublePoint m_boxAnchor, m_boxLast; // the target's twips; unset when no box is drawn
     QRect m_tripleClickRect;             // client pixels around the last double click

@@ -3,6 +3,7 @@
 #include "stage/ui/TextTool.h"
 
 #include <QImage>
+#include <QMenu>
 
 #include "StageToolsFixture.h"
 #include "stage/ui/PencilTool.h"
@@ -207,6 +208,45 @@ TEST_F(TextToolTest, DraggedBoxesSetTheMarginsAndKeepOneLine)
     // The hovered text shows the I-beam.
     Send(QEvent::MouseMove, Px(40, 235), Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(m_pView->GetToolCursorId(), 372);
+}
+
+TEST_F(TextToolTest, TheEditMenuActsOnTheEditedText)
+{
+    CTextObj* pText = MakeText(40, 240, "hello world");
+    ASSERT_NE(pText, nullptr);
+    auto run = [this](const QString& strItem)
+    {
+        std::unique_ptr<QMenu> pMenu(m_text.CreateEditMenu(m_pView.get()));
+        EXPECT_NE(pMenu, nullptr);
+        for (QAction* p : pMenu ? pMenu->actions() : QList<QAction*>())
+        {
+            if (p->text() == strItem)
+            {
+                const bool bEnabled = p->isEnabled();
+                p->trigger();
+                return bEnabled;
+            }
+        }
+        ADD_FAILURE() << strItem.toStdString();
+        return false;
+    };
+    Key(Qt::Key_Home);
+    EXPECT_FALSE(run(QStringLiteral("Cu&t"))); // nothing selected
+    EXPECT_TRUE(run(QStringLiteral("Select &All")));
+    EXPECT_EQ(Selected(), QStringLiteral("hello world"));
+    const int nStates = NewStates();
+    EXPECT_TRUE(run(QStringLiteral("Cu&t")));
+    EXPECT_EQ(pText->GetText(), QString());
+    EXPECT_EQ(NewStates(), nStates + 1);
+    EXPECT_TRUE(run(QStringLiteral("&Paste")));
+    EXPECT_EQ(pText->GetText(), QStringLiteral("hello world"));
+    EXPECT_TRUE(run(QStringLiteral("&Undo")));
+    Refresh();
+    ASSERT_NE(Edited(), nullptr);
+    EXPECT_EQ(Edited()->GetText(), QString());
+    // Without an edited text there is no menu.
+    m_text.EndTextEdit(m_pView.get());
+    EXPECT_EQ(m_text.CreateEditMenu(m_pView.get()), nullptr);
 }
 
 TEST_F(TextToolTest, ControlDragIsTheSelectionToolsMove)
