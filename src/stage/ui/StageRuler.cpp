@@ -162,6 +162,8 @@ void CStageRuler::mousePressEvent(QMouseEvent* e)
         return;
     }
     m_bPressed = true;
+    // A guide from the top ruler lies across the stage, one from the left ruler upright.
+    setCursor(m_bLeft ? Qt::SplitHCursor : Qt::SplitVCursor);
     m_pView->BeginRulerGuide(m_bLeft ? 2 : 1);
 }
 
@@ -194,6 +196,7 @@ void CStageRuler::mouseReleaseEvent(QMouseEvent* e)
         return;
     }
     m_bPressed = false;
+    unsetCursor();
     const QPoint pt = ToClient(e->position().toPoint());
     const bool bShift = (e->modifiers() & Qt::ShiftModifier) != 0;
     if (m_pView->GetGuideDragKind() != 0)

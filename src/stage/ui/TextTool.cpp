@@ -866,6 +866,15 @@ bool CTextTool::HandleKey(CViewWnd* w, CTextObj* pText, int nKey, bool bRepeat)
         }
         e.DeleteBackward(true);
         return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // A page is every line of the text: the caret goes to its first or last line.
+        for (int i = 0; i < pText->GetLineCount(); ++i)
+        {
+            nKey == Qt::Key_PageUp ? e.MoveUp(nFlags & CTextCaretEditor::EXTEND)
+                                   : e.MoveDown(nFlags & CTextCaretEditor::EXTEND);
+        }
+        return true;
     case Qt::Key_Home:
         e.MoveHome(nFlags);
         return true;

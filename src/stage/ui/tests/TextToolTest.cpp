@@ -142,6 +142,20 @@ TEST_F(TextToolTest, EditingKeysMoveTheCaretAndChangeTheText)
     EXPECT_FALSE(CTextTool::IsOverwriteMode());
 }
 
+TEST_F(TextToolTest, EnterStartsAParagraphAndPageKeysGoToTheFirstAndLastLine)
+{
+    CTextObj* pText = MakeText(40, 200, "ab");
+    ASSERT_NE(pText, nullptr);
+    Type("\rcd");
+    EXPECT_EQ(pText->GetLineCount(), 2);
+    EXPECT_EQ(Caret(), 5);
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(pText->GetLineOfChar(Caret()), 0);
+    Key(Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(pText->GetLineOfChar(Caret()), 1);
+    EXPECT_FALSE(Selected().isEmpty());
+}
+
 TEST_F(TextToolTest, MouseSelectionWordAndParagraph)
 {
     CTextObj* pText = MakeText(40, 240, "alpha beta gamma");
