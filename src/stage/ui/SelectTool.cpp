@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include <QMimeData>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -440,8 +442,20 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
 void CSelectTool::BeginObjectDrag(CViewWnd* w, CBrivoObj* pContainer)
 {
     CDocObj* pDoc = DocObjOf(w);
-    const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
+    // Alt drags copies of the selection and leaves the originals where they were.
+    if (IsAltDown() && m_hotHandle < 0 && !pContainer->AreChildrenReadonly())
     {
+        CDocUpdateScope scope(pDoc);
+        pContainer->AnnounceChange(kDragHandleWithin + pContainer->GetInstanceName(), false, 0);
+        DuplicateSelection(w, pContainer);
+        if (!s_pHotObject)
+        {
+            return;
+        }
+    }
+    else
+    {
+        const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
         CDocUpdateScope scope(pDoc);
         if (aSelected.size() > 1)
         {
@@ -452,6 +466,7 @@ void CSelectTool::BeginObjectDrag(CViewWnd* w, CBrivoObj* pContainer)
             s_pHotObject->AnnounceChange(kDragHandleFor + s_pHotObject->GetInstanceName(), false, 4);
         }
     }
+    const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
     m_bMovingObjects = true;
     m_aDragged.clear();
     m_startMatrices.clear();
@@ -471,6 +486,33 @@ void CSelectTool::BeginObjectDrag(CViewWnd* w, CBrivoObj* pContainer)
     m_dragPoint = WindowMatrix(w, pContainer).InverseTransformPoint(m_pressPoint);
     m_dragOffset = m_dragPoint;
     m_dTotalTurn = 0;
+}
+
+void CSelectTool::DuplicateSelection(CViewWnd* w, CBrivoObj* pContainer)
+{
+    CDocObj* pDoc = DocObjOf(w);
+    s_pHotObject = nullptr;
+    m_hotHandle = -1;
+    // Copied and pasted in place without the system clipboard, whose content stays the user's.
+    std::unique_ptr<QMimeData> pData(pDoc->CreateSelectionMimeData());
+    if (!pData || !pDoc->PasteFromMimeData(*pData, AsSymbol(pContainer), 0, false))
+    {
+        return;
+    }
+    w->SetToolCursor(311);
+    // The copy under the press moves like the original would have.
+    const CDoublePoint press(m_pressPoint.x / 20, m_pressPoint.y / 20);
+    for (CSymbolObj* p : SelectedObjects(pContainer))
+    {
+        CDoublePoint h[8];
+        HandlePixels(w, p, h);
+        if (InQuad(h, press))
+        {
+            s_pHotObject = p;
+            break;
+        }
+    }
+    w->InvalidateAll();
 }
 
 void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)

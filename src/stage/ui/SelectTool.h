@@ -79,6 +79,8 @@ protected:
     bool IsTemporaryPan() const;
     void SelectByFlags(CBrivoObj* pContainer, CSymbolObj* pTarget, unsigned nFlags);
     void BeginObjectDrag(CViewWnd* w, CBrivoObj* pContainer);
+    // Pastes a copy of the selection in place; the copy under the press becomes the hot object.
+    void DuplicateSelection(CViewWnd* w, CBrivoObj* pContainer);
     void DragMove(CViewWnd* w, CBrivoObj* pContainer, unsigned nFlags, CDoublePoint& p);
     void DragResize(CViewWnd* w, CBrivoObj* pContainer, unsigned nFlags, const CDoublePoint& p);
     void DragRotateSkew(CViewWnd* w, CBrivoObj* pContainer, unsigned nFlags, const CDoublePoint& p);

@@ -67,6 +67,15 @@ Qt::CursorShape CursorShapeOf(int nResourceId)
         return Qt::SizeAllCursor;
     case 350:
         return Qt::ForbiddenCursor;
+    case 313: // the text tool's cross-hair
+    case 326: // the pencil
+    case 374: // the pencil closing its stroke
+        return Qt::CrossCursor;
+    case 372: // I-beam
+    case 375: // I-beam of a vertical text
+        return Qt::IBeamCursor;
+    case 332:
+        return Qt::SizeAllCursor;
     case 30980:
         return Qt::SplitHCursor;
     case 30981:
@@ -113,6 +122,8 @@ CViewWnd::CViewWnd(IStageHost* pHost, QWidget* pParent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setRange(0, 0);
     verticalScrollBar()->setRange(0, 0);
+    m_nFlags &= ~4u;
+    SetShowRulers(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("ShowRuler"), 1) != 0, false);
 }
 
 CViewWnd::~CViewWnd() = default;
@@ -556,7 +567,11 @@ void CViewWnd::InvalidateModelArea(const QRect& rcClient)
 
 void CViewWnd::InvalidateFeedback()
 {
-    m_bCacheUsable = true;
+    // The movie's picture stays, unless a change of the movie is still waiting to be drawn.
+    if (!m_bFullRender && m_rcDirty.isEmpty())
+    {
+        m_bCacheUsable = true;
+    }
     viewport()->update();
 }
 
@@ -568,7 +583,13 @@ void CViewWnd::DiscardStageCache()
 void CViewWnd::resizeEvent(QResizeEvent* e)
 {
     QAbstractScrollArea::resizeEvent(e);
-    if (IsPlaying() || (m_nFlags & 8))
+    LayoutRulers();
+    if (IsPlaying())
+    {
+        PositionPlayer();
+        return;
+    }
+    if (m_nFlags & 8)
     {
         return;
     }
@@ -673,6 +694,7 @@ void CViewWnd::paintEvent(QPaintEvent* e)
             pTool->ResetState();
             pTool->DrawFeedback(this, p);
         }
+        UpdateRulers();
     }
     m_bCacheUsable = false;
     m_bFullRender = false;
@@ -895,6 +917,7 @@ void CViewWnd::mouseMoveEvent(QMouseEvent* e)
             CDoublePoint model = m->InverseTransformPoint(CDoublePoint(pt.x() * 20.0, pt.y() * 20.0));
             m_pHost->SetPointerPosition(std::round(model.x) / 20.0, std::round(model.y) / 20.0);
         }
+        ShowGuideHover(pt, e->buttons());
         if (CBrivoTool* pTool = m_pHost->GetCurrentTool())
         {
             pTool->OnMouseMove(this, MouseFlags(e->buttons(), e->modifiers()), pt.x(), pt.y());
@@ -904,7 +927,14 @@ void CViewWnd::mouseMoveEvent(QMouseEvent* e)
             }
         }
     }
+    SetPointerMarker(pt);
     m_lastMousePos = pt;
+}
+
+void CViewWnd::leaveEvent(QEvent* e)
+{
+    QAbstractScrollArea::leaveEvent(e);
+    SetPointerMarker(QPoint(-1, -1));
 }
 
 bool CViewWnd::OnTimer()
@@ -922,7 +952,14 @@ void CViewWnd::keyPressEvent(QKeyEvent* e)
 {
     s_lastModifiers = e->modifiers();
     CBrivoTool* pTool = m_pHost ? m_pHost->GetCurrentTool() : nullptr;
-    if (IsPlaying() || !pTool || !pTool->OnKeyDown(this, e->key(), e->isAutoRepeat()))
+    if (IsPlaying() || !pTool)
+    {
+        QAbstractScrollArea::keyPressEvent(e);
+        return;
+    }
+    // Keys the tool does not take may type characters (the text tool's).
+    if (!pTool->OnKeyDown(this, e->key(), e->isAutoRepeat()) &&
+        (e->text().isEmpty() || !pTool->OnChar(this, e->text())))
     {
         QAbstractScrollArea::keyPressEvent(e);
     }

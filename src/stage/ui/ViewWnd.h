@@ -11,6 +11,8 @@
 
 class CBrivoDoc;
 class CBrivoTool;
+class CStagePlayer;
+class CStageRuler;
 class QPainter;
 
 // What the stage window needs of the frame that owns it: the document it shows and the current tool.
@@ -85,6 +87,41 @@ public:
     const QImage& GetStageCache() const { return m_stageCache; }
     int GetRenderCount() const { return m_nRenderCount; }
 
+    // ---- Play mode ----
+    // Plays a whole movie in the window through our player, at the edit view's zoom and scroll
+    // position; editing stops until StopPlay. Empty bytes stop. False when the movie cannot play.
+    bool StartPlay(const QByteArray& swf);
+    // Writes the window's movie and plays it.
+    bool PlayDocument();
+    // Leaves play mode: the edit picture comes back.
+    void StopPlay();
+    CStagePlayer* GetStagePlayer() const { return m_pPlayer; }
+
+    // ---- Rulers and guides ----
+    // The rulers above and left of the client area ("Options"\"ShowRuler", shown by default).
+    void SetShowRulers(bool bOn, bool bRemember = true);
+    bool AreRulersShown() const { return (m_nFlags & 4) != 0; }
+    CStageRuler* GetRuler(bool bLeft) const { return bLeft ? m_pLeftRuler : m_pTopRuler; }
+    int GetRulerThickness() const;
+    // The minor tick spacing (twips) of the top or left ruler as last drawn.
+    int GetTickSpacing(bool bLeft) const { return bLeft ? m_nTickSpacingY : m_nTickSpacingX; }
+    void SetTickSpacing(bool bLeft, int nTwips);
+    // The pointer's client position shown on the rulers; (-1, -1) outside.
+    QPoint GetPointerMarker() const { return m_ptMarker; }
+    // A press on a ruler: 1 the top ruler (a drag makes a horizontal guide), 2 the left one.
+    void BeginRulerGuide(int nKind);
+    int GetGuideDragKind() const { return m_nGuideDragKind; }
+    int GetDraggedGuide() const { return m_nDragGuide; }
+    bool IsDraggedGuideGlobal() const { return m_bDragGuideGlobal; }
+    // A new local guide at a client point (one undo step), then moved by the drag.
+    void DropNewGuide(const QPoint& pt, bool bShift);
+    // A press and release on a ruler: a guide across it at the point.
+    void ClickRuler(const QPoint& pt, bool bShift);
+    // With Shift the guide lands on the ruler's minor ticks, otherwise it snaps as points do.
+    void MoveGuide(int nIndex, bool bGlobal, const QPoint& pt, bool bShift);
+    void EndGuideDrag();
+    void DeleteDraggedGuide();
+
     // ---- For the tools ----
     IStageHost* GetHost() const { return m_pHost; }
     void SetStatusText(const QString& str);
@@ -104,6 +141,11 @@ public:
     static int GetInitialZoomOption();
     static void SetInitialZoomOption(int n);
 
+Q_SIGNALS:
+    // A trace line or script message of the movie playing in the window.
+    void debugOutput(const QString& strText, bool bError);
+    void playModeChanged(bool bPlaying);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -114,6 +156,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     bool OnTimer() override;
@@ -125,6 +168,13 @@ private:
     void ApplyScrollBar(int nBar);
     void NotifyDocument();
     void DrawGridAndGuides(QPainter& p);
+    void SetPlayMode(bool bOn);
+    void LayoutRulers();
+    void UpdateRulers();
+    // The status text of a guide under the pointer while nothing is dragged.
+    void ShowGuideHover(const QPoint& pt, Qt::MouseButtons buttons);
+    void SetPointerMarker(const QPoint& pt);
+    void PositionPlayer();
 
     IStageHost* m_pHost;
     unsigned m_nFlags = 1 | 4; // 1 stage rendering, 2 play mode, 4 rulers, 8 inside the size handler
@@ -148,4 +198,12 @@ private:
     const void* m_pCacheDoc = nullptr;
     int m_nRenderCount = 0;
     int m_nToolCursorId = 0;
+    CStagePlayer* m_pPlayer = nullptr; // a child of the viewport while playing
+    CStageRuler* m_pTopRuler = nullptr;
+    CStageRuler* m_pLeftRuler = nullptr;
+    int m_nTickSpacingX = 0, m_nTickSpacingY = 0;
+    int m_nGuideDragKind = 0;
+    int m_nDragGuide = -1;
+    bool m_bDragGuideGlobal = false;
+    QPoint m_ptMarker{-1, -1};
 };

@@ -1,0 +1,201 @@
+#include "stage/ui/StagePlayer.h"
+
+#include <algorithm>
+
+#include <QMouseEvent>
+#include <QPainter>
+
+CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput)
+    : QWidget(pParent)
+    , m_fnOutput(std::move(fnOutput))
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(&m_frameTimer, &QTimer::timeout, this,
+                     [this]
+                     {
+                         if (m_pPlayer && !m_clock.m_bStepped)
+                         {
+                             m_pPlayer->OnFrameTimer();
+                         }
+                     });
+    QObject::connect(&m_caretTimer, &QTimer::timeout, this,
+                     [this]
+                     {
+                         if (m_pPlayer)
+                         {
+                             m_pPlayer->OnCaretTimer();
+                         }
+                     });
+}
+
+CStagePlayer::~CStagePlayer()
+{
+    m_frameTimer.stop();
+    m_caretTimer.stop();
+    if (m_pPlayer)
+    {
+        // The player stops its timers through us as it goes: before our members go.
+        m_pPlayer->SetScriptOutput(nullptr);
+        m_pPlayer.reset();
+    }
+}
+
+bool CStagePlayer::Play(const QByteArray& swf)
+{
+    ResetScriptMessages();
+    m_pPlayer = std::make_unique<NativePlayerWnd>(&m_clock);
+    m_pPlayer->m_bStageOutline = false;
+    m_pPlayer->SetScriptOutput(this);
+    m_pPlayer->Attach(this);
+    if (!m_rcView.isEmpty())
+    {
+        m_pPlayer->SetViewRect(m_rcView.left(), m_rcView.top(), m_rcView.right(), m_rcView.bottom());
+    }
+    if (swf.isEmpty() ||
+        !m_pPlayer->PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
+    {
+        m_pPlayer->SetScriptOutput(nullptr);
+        m_pPlayer.reset();
+        return false;
+    }
+    if (!m_rcView.isEmpty())
+    {
+        m_pPlayer->SetViewRect(m_rcView.left(), m_rcView.top(), m_rcView.right(), m_rcView.bottom());
+    }
+    update();
+    return true;
+}
+
+void CStagePlayer::SetViewRect(const QRect& rcTwips)
+{
+    m_rcView = rcTwips;
+    if (m_pPlayer && !rcTwips.isEmpty())
+    {
+        m_pPlayer->SetViewRect(rcTwips.left(), rcTwips.top(), rcTwips.right(), rcTwips.bottom());
+        m_pPlayer->OnSize();
+    }
+}
+
+void CStagePlayer::UseStepClock()
+{
+    m_clock.m_nNow = m_clock.GetTime();
+    m_clock.m_bStepped = true;
+}
+
+void CStagePlayer::StepFrame()
+{
+    if (!m_pPlayer)
+    {
+        return;
+    }
+    m_clock.m_nNow += uint32_t(std::max(m_pPlayer->m_root.m_nFrameDelay, 1));
+    m_pPlayer->OnFrameTimer();
+}
+
+int CStagePlayer::GetFrameNumber() const
+{
+    return m_pPlayer ? m_pPlayer->m_root.m_nCurFrame + 1 : 0;
+}
+
+// ---- The host view ----
+
+bool CStagePlayer::StartTimers(int nFrameMs, int nCaretMs)
+{
+    m_frameTimer.start(std::max(nFrameMs, 1));
+    if (nCaretMs > 0)
+    {
+        m_caretTimer.start(nCaretMs);
+    }
+    return true;
+}
+
+void CStagePlayer::StopTimers()
+{
+    m_frameTimer.stop();
+    m_caretTimer.stop();
+}
+
+SRect CStagePlayer::GetClientRect()
+{
+    return SRect::Make(0, width(), 0, height());
+}
+
+void CStagePlayer::CopyToScreen(const QImage& image, const SRect&)
+{
+    m_frame = image.copy(0, 0, std::min(image.width(), width()), std::min(image.height(), height()));
+    update();
+}
+
+void CStagePlayer::SetCursorKind(int nKind)
+{
+    switch (nKind)
+    {
+    case CURSOR_BUTTON:
+        setCursor(Qt::PointingHandCursor);
+        break;
+    case CURSOR_TEXT:
+        setCursor(Qt::IBeamCursor);
+        break;
+    case CURSOR_NONE:
+        setCursor(Qt::BlankCursor);
+        break;
+    default:
+        setCursor(Qt::ArrowCursor);
+        break;
+    }
+}
+
+void CStagePlayer::PostDebugOutput(const QString& strText, bool, bool bError)
+{
+    if (m_fnOutput)
+    {
+        m_fnOutput(strText, bError);
+    }
+}
+
+// ---- Window events ----
+
+void CStagePlayer::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (m_frame.isNull())
+    {
+        p.fillRect(rect(), Qt::white);
+        return;
+    }
+    p.drawImage(0, 0, m_frame);
+}
+
+void CStagePlayer::resizeEvent(QResizeEvent*)
+{
+    if (m_pPlayer)
+    {
+        m_pPlayer->OnSize();
+    }
+}
+
+void CStagePlayer::mousePressEvent(QMouseEvent* e)
+{
+    if (m_pPlayer && e->button() == Qt::LeftButton)
+    {
+        m_pPlayer->OnMouseDown(e->position().toPoint().x(), e->position().toPoint().y());
+    }
+}
+
+void CStagePlayer::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (m_pPlayer && e->button() == Qt::LeftButton)
+    {
+        m_pPlayer->OnMouseUp(e->position().toPoint().x(), e->position().toPoint().y());
+    }
+}
+
+void CStagePlayer::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_pPlayer)
+    {
+        m_pPlayer->OnMouseMove(e->position().toPoint().x(), e->position().toPoint().y(),
+                               (e->buttons() & Qt::LeftButton) != 0);
+    }
+}

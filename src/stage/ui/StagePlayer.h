@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include "player/core/PlayerInterfaces.h"
+#include "player/host/NativePlayerWnd.h"
+#include "player/script/ScriptMessages.h"
+
+// The movie playing in the stage window: our own player in a child window over the stage window's
+// client area, showing the model area that the edit view showed (its zoom and scroll position). Its
+// trace output and script messages go to the stage window's debug output.
+class CStagePlayer : public QWidget, private IPlayerHostView, private IScriptOutput
+{
+public:
+    using OutputFn = std::function<void(const QString& strText, bool bError)>;
+
+    CStagePlayer(QWidget* pParent, OutputFn fnOutput);
+    ~CStagePlayer() override;
+
+    // Starts the movie; false when the bytes are no movie the player can play.
+    bool Play(const QByteArray& swf);
+    // The model rectangle (twips) the window shows.
+    void SetViewRect(const QRect& rcTwips);
+    // Time moves only by StepFrame from now on (tests): each step is one frame delay.
+    void UseStepClock();
+    void StepFrame();
+    // The root movie's current frame, counted from 1; 0 before the first.
+    int GetFrameNumber() const;
+    const QImage& GetFrame() const { return m_frame; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    // ---- IPlayerHostView ----
+    bool StartTimers(int nFrameMs, int nCaretMs) override;
+    void StopTimers() override;
+    SRect GetClientRect() override;
+    void CopyToScreen(const QImage& image, const SRect& rcPixels) override;
+    void SetCursorKind(int nKind) override;
+    void SetFullScreen(bool) override {}
+    // ---- IScriptOutput ----
+    void PostDebugOutput(const QString& strText, bool bScriptMessage, bool bError) override;
+
+    // Real time, or the steps of a test.
+    class CClock : public IPlayerClock
+    {
+    public:
+        CClock() { m_elapsed.start(); }
+        uint32_t GetTime() override { return m_bStepped ? m_nNow : uint32_t(1000 + m_elapsed.elapsed()); }
+        QElapsedTimer m_elapsed;
+        bool m_bStepped = false;
+        uint32_t m_nNow = 1000;
+    };
+
+    OutputFn m_fnOutput;
+    CClock m_clock;
+    std::unique_ptr<NativePlayerWnd> m_pPlayer;
+    QTimer m_frameTimer, m_caretTimer;
+    QImage m_frame;
+    QRect m_rcView;
+};

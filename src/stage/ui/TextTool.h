@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+
+#include "foundation/DoublePoint.h"
+#include "stage/ui/SelectTool.h"
+
+class CTextObj;
+class CTextCaretEditor;
+class QMenu;
+
+// The text tool: a drag draws the box of a new text (a click places one), which is edited in place at
+// once; a press on a text places the caret, a drag selects, a double click selects a word and a
+// further click soon after the paragraph. Typed characters, editing keys and the clipboard keys
+// change the edited text; a run of typed characters is one undo step. The caret and the selection
+// are drawn over the stage. With Control or Space held the selection tool acts instead.
+//
+// Only one text is edited in place in the whole program: the edit state is shared by every stage
+// window.
+class CTextTool : public CSelectTool
+{
+    DECLARE_DYNAMIC(CTextTool)
+public:
+    explicit CTextTool(CBrivoFrame* pFrame = nullptr);
+    ~CTextTool() override;
+
+    QString GetToolName() const override;
+    void OnActivate(CViewWnd* w) override;
+    void OnDeactivate(CViewWnd* w) override;
+    bool IsTextEditing() const override;
+    bool CanAutoScroll(CViewWnd* w) const override;
+
+    void OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    void OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    void OnViewDoubleClick(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    void OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    void OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    void OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    void OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    bool OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat) override;
+    bool OnChar(CViewWnd* w, const QString& strText) override;
+    // Space types a space while a text is edited (elsewhere it pans).
+    bool OnKeyDown(CViewWnd* w, int nKey, bool bRepeat) override;
+    void DrawFeedback(CViewWnd* w, QPainter& p) override;
+    // While a text is edited: its small edit menu at the pointer; otherwise editing ends.
+    bool OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    // The edit menu of the edited text (Undo, Cut, Copy, Paste, Delete, Select All), its items enabled
+    // as they can act; null when no text is edited. The caller owns it.
+    QMenu* CreateEditMenu(CViewWnd* w);
+
+    // Ends in-place editing: the caret and selection go, the text template takes the text's look.
+    void EndTextEdit(CViewWnd* w);
+    // The text edited in place (with a caret), or null.
+    static CTextObj* GetEditedText();
+    bool IsCaretShown() const { return m_bCaretShown; }
+    static bool IsOverwriteMode() { return s_bOverwrite; }
+
+    // The height a drawn box takes for the template (twips from the anchor's y): a static text is
+    // one line; a field is free, or whole lines (at least one) when bWholeLines.
+    static double FitBoxHeight(CTextObj& templ, double dDragHeight, bool bWholeLines);
+
+private:
+    bool IsTempToolActive(unsigned nFlags) const;
+    CBrivoObj* Container(CViewWnd* w) const;
+    // The edited text when it is still a child of the window's container; otherwise editing is
+    // forgotten (the text was taken away, by an Undo for example).
+    CTextObj* LiveEditedText(CViewWnd* w);
+    CTextObj* TextUnder(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt) const;
+    void StartEditing(CViewWnd* w, CTextObj* pText);
+    void RefreshAfterTextEdit(CViewWnd* w, CTextObj* pText);
+    void RestartCaret(CViewWnd* w, int nMs);
+    void StopCaret();
+    void OnCaretTimer();
+    bool CanEdit(CViewWnd* w) const;
+    void CreateText(CViewWnd* w, unsigned nFlags, int x, int y);
+    void UndoOrRedo(CViewWnd* w, bool bRedo);
+    bool HandleKey(CViewWnd* w, CTextObj* pText, int nKey, bool bRepeat);
+    // Runs one change of the edited text as a key would: one undo step, its corner kept in place.
+    template <class Fn>
+    void EditByMenu(CViewWnd* w, Fn fn);
+
+    CDoublePoint m_boxAnchor, m_boxLast; // the target's twips; unset when no box is drawn
+    QRect m_tripleClickRect;             // client pixels around the last double click
+    bool m_bTemp = false;                // the gesture under way is the selection tool's
+    bool m_bDrawingBox = false;
+    QTimer m_caretTimer;
+    QPointer<CViewWnd> m_pCaretWnd;
+    bool m_bCaretShown = false;
+
+    static CTextObj* s_pEditedText;
+    static CTextCaretEditor* s_pEditor;
+    static bool s_bTextEditActive;
+    static bool s_bMouseSelecting;
+    static bool s_bTypingRunOpen;
+    static bool s_bOverwrite;
+    static bool s_bHasCaret; // the edited text has a caret
+};

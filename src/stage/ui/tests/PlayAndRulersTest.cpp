@@ -1,0 +1,227 @@
+// Play mode in the stage window through our player, and the rulers with the guides made from them.
+#include <QSignalSpy>
+
+#include "StageToolsFixture.h"
+#include "model/GuideLine.h"
+#include "stage/ui/StagePlayer.h"
+#include "stage/ui/StageRuler.h"
+
+namespace
+{
+// A small hand-made movie: 400 x 300 pixels, two frames, each tracing its number.
+class CSwfBytes
+{
+public:
+    void Bits(uint32_t nValue, int nCount)
+    {
+        for (int i = nCount - 1; i >= 0; --i)
+        {
+            m_nBitBuffer = (m_nBitBuffer << 1) | ((nValue >> i) & 1);
+            if (++m_nBits == 8)
+            {
+                m_out.append(char(m_nBitBuffer));
+                m_nBitBuffer = 0;
+                m_nBits = 0;
+            }
+        }
+    }
+    void Flush()
+    {
+        if (m_nBits)
+        {
+            Bits(0, 8 - m_nBits);
+        }
+    }
+    void U8(int n) { m_out.append(char(n)); }
+    void U16(int n) { U8(n & 0xFF), U8((n >> 8) & 0xFF); }
+    void Tag(int nCode, const QByteArray& body)
+    {
+        U16((nCode << 6) | int(body.size()));
+        m_out.append(body);
+    }
+    QByteArray m_out;
+
+private:
+    uint32_t m_nBitBuffer = 0;
+    int m_nBits = 0;
+};
+
+QByteArray TraceAction(const QByteArray& strText)
+{
+    QByteArray a;
+    const int nLength = int(strText.size()) + 2; // type byte, text, terminator
+    a.append(char(0x96)).append(char(nLength & 0xFF)).append(char(nLength >> 8)).append(char(0));
+    a.append(strText).append(char(0));
+    a.append(char(0x26)); // trace
+    a.append(char(0));    // end
+    return a;
+}
+
+QByteArray TracingMovie()
+{
+    CSwfBytes s;
+    s.m_out = QByteArray("FWS");
+    s.U8(6);
+    s.m_out.append(QByteArray(4, '\0')); // length, filled in below
+    s.Bits(15, 5);                       // the stage: 0..8000 x 0..6000 twips
+    for (int n : {0, 8000, 0, 6000})
+    {
+        s.Bits(uint32_t(n), 15);
+    }
+    s.Flush();
+    s.U16(12 << 8); // 12 frames per second
+    s.U16(2);
+    s.Tag(9, QByteArray("\xFF\xFF\xFF", 3)); // white background
+    s.Tag(12, TraceAction("frame 1"));
+    s.Tag(1, QByteArray());
+    s.Tag(12, TraceAction("frame 2"));
+    s.Tag(1, QByteArray());
+    s.Tag(0, QByteArray());
+    const int nSize = int(s.m_out.size());
+    for (int i = 0; i < 4; ++i)
+    {
+        s.m_out[4 + i] = char((nSize >> (8 * i)) & 0xFF);
+    }
+    return s.m_out;
+}
+} // namespace
+
+TEST_F(StageToolsTest, PlayModeRunsTheMovieAndItsTraceReachesTheDebugOutput)
+{
+    QSignalSpy output(m_pView.get(), &CViewWnd::debugOutput);
+    QSignalSpy mode(m_pView.get(), &CViewWnd::playModeChanged);
+    ASSERT_TRUE(m_pView->StartPlay(TracingMovie()));
+    EXPECT_TRUE(m_pView->IsPlaying());
+    CStagePlayer* pPlayer = m_pView->GetStagePlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    EXPECT_TRUE(pPlayer->isVisible());
+    EXPECT_EQ(pPlayer->geometry(), m_pView->viewport()->rect());
+    pPlayer->UseStepClock();
+    pPlayer->StepFrame();
+    pPlayer->StepFrame();
+    QStringList aLines;
+    for (const QList<QVariant>& a : output)
+    {
+        aLines << a[0].toString().trimmed();
+    }
+    ASSERT_GE(aLines.size(), 2);
+    EXPECT_EQ(aLines[0], QStringLiteral("frame 1"));
+    EXPECT_EQ(aLines[1], QStringLiteral("frame 2"));
+    // While the movie plays the tools get nothing: a click selects nothing.
+    Click(Px(150, 130));
+    EXPECT_EQ(SelectedNames(), QStringList());
+    // Leaving play mode restores editing.
+    m_pView->StopPlay();
+    EXPECT_FALSE(m_pView->IsPlaying());
+    EXPECT_EQ(m_pView->GetStagePlayer(), nullptr);
+    ASSERT_EQ(mode.count(), 2);
+    EXPECT_TRUE(mode[0][0].toBool());
+    EXPECT_FALSE(mode[1][0].toBool());
+    Click(Px(150, 130));
+    EXPECT_EQ(SelectedNames(), QStringList{"A"});
+    // Bytes that are no movie do not start play mode.
+    EXPECT_FALSE(m_pView->StartPlay(QByteArray("not a movie")));
+    EXPECT_FALSE(m_pView->IsPlaying());
+}
+
+TEST_F(StageToolsTest, PlayModeShowsTheMovieWhereTheStageShowedIt)
+{
+    m_pDocObj->EditSettings().m_clrBackground = CColor(255, 255, 255, 255);
+    ASSERT_TRUE(m_pView->PlayDocument());
+    CStagePlayer* pPlayer = m_pView->GetStagePlayer();
+    ASSERT_NE(pPlayer, nullptr);
+    pPlayer->UseStepClock();
+    pPlayer->StepFrame();
+    const QImage frame = pPlayer->GetFrame();
+    ASSERT_FALSE(frame.isNull());
+    // The rectangle A (100..200 x 100..160 pixels) is inside its box and not beside it.
+    EXPECT_NE(QColor(frame.pixel(Px(150, 130))), QColor(Qt::white));
+    EXPECT_EQ(QColor(frame.pixel(Px(150, 180))), QColor(Qt::white));
+    EXPECT_NE(QColor(frame.pixel(Px(280, 180))), QColor(Qt::white)); // B
+    m_pView->StopPlay();
+    EXPECT_EQ(NewStates(), 0);
+}
+
+TEST_F(StageToolsTest, RulersFollowTheZoomAndMakeGuides)
+{
+    m_pView->SetShowRulers(true, false);
+    CStageRuler* pTop = m_pView->GetRuler(false);
+    CStageRuler* pLeft = m_pView->GetRuler(true);
+    ASSERT_NE(pTop, nullptr);
+    ASSERT_TRUE(pTop->isVisible());
+    EXPECT_EQ(pTop->geometry().bottom() + 1, m_pView->viewport()->geometry().top());
+    EXPECT_EQ(pLeft->geometry().right() + 1, m_pView->viewport()->geometry().left());
+    for (CStageRuler* p : {pTop, pLeft})
+    {
+        QImage ruler(p->size(), QImage::Format_ARGB32_Premultiplied);
+        p->render(&ruler);
+    }
+    // At 100 per cent the minor ticks are 5 pixels apart.
+    EXPECT_EQ(m_pView->GetTickSpacing(false), 100);
+    EXPECT_EQ(m_pView->GetTickSpacing(true), 100);
+    // Spacings for a ruler's model extents.
+    struct
+    {
+        double dAcross;
+        int nMinor, nMedium, nLabel;
+    } const cases[] = {
+        {380, 100, 200, 1000}, // zoom 1: ticks every 5, 10 and 50 pixels
+        {38, 10, 20, 100},     // zoom 10: every 0.5, 1 and 5 model pixels
+        {3800, 1000, 2000, 10000},
+    };
+    for (const auto& c : cases)
+    {
+        const CStageRuler::STicks t = CStageRuler::TicksFor(100000, c.dAcross);
+        EXPECT_EQ(t.nMinor, c.nMinor);
+        EXPECT_EQ(t.nMedium, c.nMedium);
+        EXPECT_EQ(t.nLabel, c.nLabel);
+    }
+
+    auto send = [](QWidget* pTo, QEvent::Type type, const QPoint& pt, Qt::KeyboardModifiers mods)
+    {
+        QMouseEvent e(type, QPointF(pt), pTo->mapToGlobal(QPointF(pt)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, mods);
+        QCoreApplication::sendEvent(pTo, &e);
+    };
+    // The ruler's own point over a client point (the ruler keeps the mouse while the button is down).
+    auto onTop = [&](const QPoint& client) { return client + m_pView->viewport()->pos() - pTop->pos(); };
+    const int nGuides = m_pDocObj->GetGuideCount(false);
+
+    // A click on the top ruler adds a vertical guide at the clicked x.
+    const QPoint at(Px(120, 0).x(), -5);
+    send(pTop, QEvent::MouseButtonPress, onTop(at), Qt::NoModifier);
+    send(pTop, QEvent::MouseButtonRelease, onTop(at), Qt::NoModifier);
+    ASSERT_EQ(m_pDocObj->GetGuideCount(false), nGuides + 1);
+    const CGuideLine* pGuide = m_pDocObj->GetGuide(nGuides, false);
+    EXPECT_TRUE(pGuide->IsVertical());
+    EXPECT_NEAR(pGuide->GetPosition(), 120 * 20, 1e-6);
+    EXPECT_EQ(NewStates(), 1);
+
+    // A drag from the top ruler into the stage makes a horizontal guide that follows the pointer.
+    send(pTop, QEvent::MouseButtonPress, onTop(QPoint(Px(50, 0).x(), -5)), Qt::NoModifier);
+    send(pTop, QEvent::MouseMove, onTop(Px(50, 40)), Qt::NoModifier);
+    send(pTop, QEvent::MouseMove, onTop(Px(50, 77)), Qt::NoModifier);
+    ASSERT_EQ(m_pDocObj->GetGuideCount(false), nGuides + 2);
+    pGuide = m_pDocObj->GetGuide(nGuides + 1, false);
+    EXPECT_FALSE(pGuide->IsVertical());
+    EXPECT_NEAR(pGuide->GetPosition(), 77 * 20, 1e-6);
+    EXPECT_EQ(m_host.m_strStatus, QStringLiteral("77.0"));
+    // With Shift it lands on the ruler's minor ticks (5 pixels).
+    send(pTop, QEvent::MouseMove, onTop(Px(50, 83)), Qt::ShiftModifier);
+    EXPECT_NEAR(pGuide->GetPosition(), 85 * 20, 1e-6);
+    send(pTop, QEvent::MouseButtonRelease, onTop(Px(50, 83)), Qt::ShiftModifier);
+    EXPECT_EQ(m_pDocObj->GetGuideCount(false), nGuides + 2);
+    EXPECT_EQ(NewStates(), 2);
+    // The guide under the pointer shows in the status bar.
+    Send(QEvent::MouseMove, Px(300, 85), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_host.m_strStatus, QStringLiteral("Horizontal guide at: 85.0"));
+
+    // Dragged into the stage and back onto the ruler: the new guide goes again.
+    send(pTop, QEvent::MouseButtonPress, onTop(QPoint(Px(250, 0).x(), -5)), Qt::NoModifier);
+    send(pTop, QEvent::MouseMove, onTop(Px(250, 60)), Qt::NoModifier);
+    EXPECT_EQ(m_pDocObj->GetGuideCount(false), nGuides + 3);
+    send(pTop, QEvent::MouseMove, onTop(QPoint(Px(250, 0).x(), -5)), Qt::NoModifier);
+    send(pTop, QEvent::MouseButtonRelease, onTop(QPoint(Px(250, 0).x(), -5)), Qt::NoModifier);
+    EXPECT_EQ(m_pDocObj->GetGuideCount(false), nGuides + 2);
+}

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/undo/StateList.h"
+#include "model/MovieSettings.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "stage/ui/SelectTool.h"
+#include "stage/ui/ViewWnd.h"
+
+// The stage window of a small movie driven by synthetic mouse and key events, shared by the tool tests.
+class CToolHost : public IStageHost
+{
+public:
+    CBrivoDoc* GetActiveBrivoDoc() override { return m_pDoc; }
+    CBrivoTool* GetCurrentTool() override { return m_pTool; }
+    void SetStatusText(const QString& str) override { m_strStatus = str; }
+    CBrivoDoc* m_pDoc = nullptr;
+    CBrivoTool* m_pTool = nullptr;
+    QString m_strStatus;
+};
+
+// A 400 x 300 movie of one scene with two named rectangles, A (100..200 x 100..160 pixels) and
+// B (250..300 x 100..200), on a stage window at 100 per cent.
+class StageToolsTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        CStateList::SetMaxUndoRedoBufferSize(0);
+        m_pDocObj = m_doc.GetDocObj();
+        m_pDocObj->InitNewMovie();
+        m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->ResetScenes());
+        ASSERT_NE(m_pScene, nullptr);
+        m_pDocObj->SelectOnlyChild(m_pScene);
+        CMovieSettings& s = m_pDocObj->EditSettings();
+        s.m_stageSize = CDoublePoint(400, 300);
+        Add("A", 100, 100, 200, 160);
+        Add("B", 250, 100, 300, 200);
+        m_pScene->DeselectAll(false);
+        m_host.m_pDoc = &m_doc;
+        m_host.m_pTool = &m_select;
+        m_pView = std::make_unique<CViewWnd>(&m_host);
+        m_pView->resize(600, 500);
+        m_pView->show();
+        m_pView->SetZoomAt(1.0, m_pView->GetStageCentre());
+        // Clicks reach a tool only while the stage window has the focus.
+        QApplication::setActiveWindow(m_pView.get());
+        m_pView->setFocus();
+        CBrivoTool::SetDragDistance(4);
+        // Whatever the undo store held from building the fixture is not a gesture's.
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+    }
+    void TearDown() override
+    {
+        CBrivoTool::SetDragDistance(-1);
+        CViewTool::s_bSpaceDown = false;
+    }
+
+    CSymbolObj* Add(const QString& strName, int l, int t, int r, int b)
+    {
+        CSymbolObj* p = m_pScene->AddRectangleShape(l * 20, t * 20, r * 20, b * 20, false, false);
+        p->SetNameRaw(strName);
+        return p;
+    }
+    CSymbolObj* Find(const QString& strName) const
+    {
+        for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* p = m_pScene->GetChildren().GetNext(pos);
+            if (p->GetName() == strName)
+            {
+                return AsSymbol(p);
+            }
+        }
+        return nullptr;
+    }
+    // After an undo the movie's objects are new ones.
+    void Refresh() { m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->GetFirstSelectedChild()); }
+
+    // Model pixels to client pixels.
+    QPoint Px(double x, double y)
+    {
+        CDoublePoint q = m_pView->GetViewMatrix()->TransformPoint(CDoublePoint(x * 20, y * 20));
+        return QPoint(int(std::lround(q.x / 20)), int(std::lround(q.y / 20)));
+    }
+    void Send(QEvent::Type type, const QPoint& pt, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+    {
+        QWidget* vp = m_pView->viewport();
+        QMouseEvent e(type, QPointF(pt), vp->mapToGlobal(QPointF(pt)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
+        QCoreApplication::sendEvent(vp, &e);
+    }
+    void Click(const QPoint& pt, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Send(QEvent::MouseButtonPress, pt, Qt::LeftButton, mods);
+        Send(QEvent::MouseButtonRelease, pt, Qt::NoButton, mods);
+    }
+    void DoubleClick(const QPoint& pt)
+    {
+        Click(pt);
+        Send(QEvent::MouseButtonDblClick, pt, Qt::LeftButton, Qt::NoModifier);
+        Send(QEvent::MouseButtonRelease, pt, Qt::NoButton, Qt::NoModifier);
+    }
+    // Press, three moves along the way, release.
+    void Drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Send(QEvent::MouseButtonPress, from, Qt::LeftButton, mods);
+        for (int i = 1; i <= 3; ++i)
+        {
+            Send(QEvent::MouseMove, from + (to - from) * i / 3, Qt::LeftButton, mods);
+        }
+        Send(QEvent::MouseButtonRelease, to, Qt::NoButton, mods);
+    }
+    void Key(int nKey, Qt::KeyboardModifiers mods = Qt::NoModifier, bool bRepeat = false)
+    {
+        QKeyEvent e(QEvent::KeyPress, nKey, mods, QString(), bRepeat);
+        QCoreApplication::sendEvent(m_pView.get(), &e);
+        QKeyEvent u(QEvent::KeyRelease, nKey, mods, QString(), bRepeat);
+        QCoreApplication::sendEvent(m_pView.get(), &u);
+    }
+    // Typed characters: each a key press carrying its text.
+    void Type(const QString& str, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        for (QChar c : str)
+        {
+            const int nKey = c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode());
+            QKeyEvent e(QEvent::KeyPress, nKey, mods, QString(c));
+            QCoreApplication::sendEvent(m_pView.get(), &e);
+            QKeyEvent u(QEvent::KeyRelease, nKey, mods, QString(c));
+            QCoreApplication::sendEvent(m_pView.get(), &u);
+        }
+    }
+    // With BZ_STAGE_SHOTS naming a folder, saves the stage window with its rulers there.
+    void Shot(const QString& strName)
+    {
+        const QString strShots = qEnvironmentVariable("BZ_STAGE_SHOTS");
+        m_pView->viewport()->repaint();
+        if (!strShots.isEmpty())
+        {
+            m_pView->grab().save(QStringLiteral("%1/%2.png").arg(strShots, strName));
+        }
+    }
+    // Makes the tool current, as the frame does.
+    void UseTool(CBrivoTool* pTool)
+    {
+        if (m_host.m_pTool)
+        {
+            m_host.m_pTool->OnDeactivate(m_pView.get());
+        }
+        m_host.m_pTool = pTool;
+        pTool->OnActivate(m_pView.get());
+    }
+    QStringList SelectedNames()
+    {
+        QStringList a;
+        for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* p = m_pScene->GetChildren().GetNext(pos);
+            if (m_pScene->IsChildSelected(p))
+            {
+                a << p->GetName();
+            }
+        }
+        a.sort();
+        return a;
+    }
+    CDoublePoint Translation(const QString& strName) { return Find(strName)->GetMatrix().GetTranslation(); }
+    int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
+
+    CBrivoDoc m_doc;
+    CDocObj* m_pDocObj = nullptr;
+    CSceneObj* m_pScene = nullptr;
+    CToolHost m_host;
+    CSelectTool m_select;
+    std::unique_ptr<CViewWnd> m_pView;
+    int m_nStates = 0;
+};
+
+inline void ExpectMatrix(const CMatrix3& m, double a, double b, double c, double d, double tx, double ty)
+{
+    EXPECT_NEAR(m(0, 0), a, 1e-6);
+    EXPECT_NEAR(m(0, 1), b, 1e-6);
+    EXPECT_NEAR(m(1, 0), c, 1e-6);
+    EXPECT_NEAR(m(1, 1), d, 1e-6);
+    EXPECT_NEAR(m(2, 0), tx, 1e-6);
+    EXPECT_NEAR(m(2, 1), ty, 1e-6);
+}

@@ -1,0 +1,376 @@
+// The text tool on a real stage window: creating texts by click and drag, typing in place, the caret
+// keys, mouse selection, the undo steps, cursors and status texts, and the caret drawn on the stage.
+#include "stage/ui/TextTool.h"
+
+#include <QImage>
+#include <QMenu>
+
+#include "StageToolsFixture.h"
+#include "stage/ui/PencilTool.h"
+#include "stage/ui/ShapeTool.h"
+#include "stage/ui/StageRuler.h"
+#include "text/TextObj.h"
+
+namespace
+{
+class TextToolTest : public StageToolsTest
+{
+public:
+    void SetUp() override
+    {
+        StageToolsTest::SetUp();
+        UseTool(&m_text);
+    }
+    void TearDown() override
+    {
+        m_text.EndTextEdit(m_pView.get());
+        StageToolsTest::TearDown();
+    }
+    CTextObj* Edited() { return CTextTool::GetEditedText(); }
+    CTextObj* NewestText() { return dynamic_cast<CTextObj*>(m_pScene->GetChildren().GetHead()); }
+    int Caret() { return Edited() ? Edited()->m_nCaretChar : -1; }
+    QString Selected()
+    {
+        CTextObj* p = Edited();
+        if (!p)
+        {
+            return QString();
+        }
+        const int a = std::min(p->m_nAnchorChar, p->m_nCaretChar),
+                  b = std::max(p->m_nAnchorChar, p->m_nCaretChar);
+        return p->GetText().mid(a, b - a);
+    }
+    // A text made by a click at (x, y) pixels with the given characters typed into it.
+    CTextObj* MakeText(double x, double y, const QString& str)
+    {
+        Click(Px(x, y));
+        Type(str);
+        return Edited();
+    }
+
+    CTextTool m_text;
+};
+} // namespace
+
+TEST_F(TextToolTest, AClickPlacesATextThatIsEditedAtOnce)
+{
+    const int nChildren = m_pScene->GetChildren().GetCount();
+    Click(Px(40, 240));
+    ASSERT_EQ(m_pScene->GetChildren().GetCount(), nChildren + 1);
+    CTextObj* pText = NewestText();
+    ASSERT_NE(pText, nullptr);
+    EXPECT_EQ(Edited(), pText);
+    EXPECT_EQ(pText->m_nCaretChar, 0);
+    EXPECT_TRUE(m_pScene->IsChildSelected(pText));
+    EXPECT_FALSE(pText->m_bFixedWidth); // a click sets no margins
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+              QStringLiteral("Add text to ") + m_pScene->GetInstanceName());
+    EXPECT_EQ(NewStates(), 1);
+
+    // A run of typed characters is one undo step.
+    Type("Hello world");
+    EXPECT_EQ(pText->GetText(), QStringLiteral("Hello world"));
+    EXPECT_EQ(Caret(), 11);
+    EXPECT_EQ(NewStates(), 2);
+    EXPECT_TRUE(m_doc.GetUndoStore()->GetUndoDescription().startsWith(QStringLiteral("Insert text")));
+    // The text stands where it was clicked: its box starts at the click.
+    const CDoubleRect rc = pText->GetStageBounds(0, false, false);
+    EXPECT_NEAR(rc.left / 20, 40, 1.0);
+    EXPECT_NEAR(rc.top / 20, 240, 1.0);
+
+    // A navigation key ends the run: the next characters are a step of their own.
+    Key(Qt::Key_Left);
+    Type("!");
+    EXPECT_EQ(pText->GetText(), QStringLiteral("Hello worl!d"));
+    EXPECT_EQ(NewStates(), 3);
+
+    // Ctrl+Z from the keyboard takes the last run back and keeps editing the text.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Refresh();
+    ASSERT_NE(Edited(), nullptr);
+    EXPECT_EQ(Edited()->GetText(), QStringLiteral("Hello world"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Refresh();
+    ASSERT_NE(Edited(), nullptr);
+    EXPECT_EQ(Edited()->GetText(), QString());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Refresh();
+    EXPECT_EQ(m_pScene->GetChildren().GetCount(), nChildren);
+    EXPECT_EQ(Edited(), nullptr);
+}
+
+TEST_F(TextToolTest, EditingKeysMoveTheCaretAndChangeTheText)
+{
+    CTextObj* pText = MakeText(40, 240, "one two three");
+    ASSERT_NE(pText, nullptr);
+    struct
+    {
+        const char* pszName;
+        std::function<void(TextToolTest&)> fnKeys;
+        QString strText;
+        int nCaret;
+        QString strSelected;
+    } const cases[] = {
+        {"Home", [](TextToolTest& t) { t.Key(Qt::Key_Home); }, "one two three", 0, ""},
+        {"Right twice", [](TextToolTest& t) { t.Key(Qt::Key_Right), t.Key(Qt::Key_Right); }, "one two three",
+         2, ""},
+        {"Shift+End selects to the end", [](TextToolTest& t) { t.Key(Qt::Key_End, Qt::ShiftModifier); },
+         "one two three", 13, "e two three"},
+        {"Backspace deletes the selection", [](TextToolTest& t) { t.Key(Qt::Key_Backspace); }, "on", 2, ""},
+        {"Ctrl+A selects all", [](TextToolTest& t) { t.Key(Qt::Key_A, Qt::ControlModifier); }, "on", 2, "on"},
+        {"typing replaces the selection", [](TextToolTest& t) { t.Type("ab c"); }, "ab c", 4, ""},
+        {"Delete at the end does nothing", [](TextToolTest& t) { t.Key(Qt::Key_Delete); }, "ab c", 4, ""},
+        {"Home, Delete", [](TextToolTest& t) { t.Key(Qt::Key_Home), t.Key(Qt::Key_Delete); }, "b c", 0, ""},
+        {"Insert toggles overwriting",
+         [](TextToolTest& t)
+         {
+             t.Key(Qt::Key_Insert);
+             t.Type("X");
+             t.Key(Qt::Key_Insert);
+         },
+         "X c", 1, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        c.fnKeys(*this);
+        ASSERT_EQ(Edited(), pText);
+        EXPECT_EQ(pText->GetText(), c.strText);
+        EXPECT_EQ(Caret(), c.nCaret);
+        EXPECT_EQ(Selected(), c.strSelected);
+    }
+    EXPECT_FALSE(CTextTool::IsOverwriteMode());
+}
+
+TEST_F(TextToolTest, EnterStartsAParagraphAndPageKeysGoToTheFirstAndLastLine)
+{
+    CTextObj* pText = MakeText(40, 200, "ab");
+    ASSERT_NE(pText, nullptr);
+    Type("\rcd");
+    EXPECT_EQ(pText->GetLineCount(), 2);
+    EXPECT_EQ(Caret(), 5);
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(pText->GetLineOfChar(Caret()), 0);
+    Key(Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(pText->GetLineOfChar(Caret()), 1);
+    EXPECT_FALSE(Selected().isEmpty());
+}
+
+TEST_F(TextToolTest, MouseSelectionWordAndParagraph)
+{
+    CTextObj* pText = MakeText(40, 240, "alpha beta gamma");
+    ASSERT_NE(pText, nullptr);
+    const CDoubleRect rc = pText->GetStageBounds(0, false, false);
+    const double y = (rc.top + rc.bottom) / 40;
+    const double x0 = rc.left / 20, x1 = rc.right / 20;
+    const double xBeta = x0 + (x1 - x0) * 8.0 / 16; // inside "beta"
+    // A press places the caret; a drag selects from there (clear of the box's left handle).
+    Click(Px(x0 + 6, y));
+    EXPECT_EQ(Caret(), 0);
+    Drag(Px(x0 + 6, y), Px(x1 + 5, y));
+    EXPECT_EQ(Selected(), QStringLiteral("alpha beta gamma"));
+    EXPECT_EQ(NewStates(), 2); // selecting changes nothing
+    // A double click selects the word; a click soon after at the same place the paragraph.
+    DoubleClick(Px(xBeta, y));
+    EXPECT_EQ(Selected().trimmed(), QStringLiteral("beta"));
+    Click(Px(xBeta, y));
+    EXPECT_EQ(Selected(), QStringLiteral("alpha beta gamma"));
+}
+
+TEST_F(TextToolTest, APressBesideTheTextEndsEditingAndTheClickOnlyDeselects)
+{
+    CTextObj* pText = MakeText(40, 240, "Hi");
+    ASSERT_NE(pText, nullptr);
+    const int nChildren = m_pScene->GetChildren().GetCount();
+    Click(Px(300, 260));
+    EXPECT_EQ(Edited(), nullptr);
+    EXPECT_EQ(pText->m_nCaretChar, -1);
+    EXPECT_EQ(m_pScene->GetChildren().GetCount(), nChildren); // no new text
+    EXPECT_EQ(SelectedNames(), QStringList());
+    // The next click creates one.
+    Click(Px(300, 260));
+    EXPECT_EQ(m_pScene->GetChildren().GetCount(), nChildren + 1);
+    EXPECT_NE(Edited(), nullptr);
+    // A press on the first text edits it again, the caret at the press.
+    const CDoubleRect rc = pText->GetStageBounds(0, false, false);
+    Click(Px(rc.right / 20 - 1, (rc.top + rc.bottom) / 40));
+    EXPECT_EQ(Edited(), pText);
+    EXPECT_EQ(Caret(), 2);
+}
+
+TEST_F(TextToolTest, DraggedBoxesSetTheMarginsAndKeepOneLine)
+{
+    Send(QEvent::MouseMove, Px(20, 230), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_host.m_strStatus, QStringLiteral("Press and drag to draw text box"));
+    EXPECT_EQ(m_pView->GetToolCursorId(), 313);
+    Send(QEvent::MouseButtonPress, Px(20, 230), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, Px(30, 250), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, Px(140, 290), Qt::LeftButton, Qt::NoModifier);
+    // A static text's box is one line high whatever the drag: the status shows the fitted size.
+    const double dLine = m_pDocObj->GetTextToolSettings()->GetLineHeightTwips();
+    EXPECT_EQ(m_host.m_strStatus, QString::asprintf("dx=120.0 dy=%.1f", std::round(dLine + 80) / 20));
+    Send(QEvent::MouseButtonRelease, Px(140, 290), Qt::NoButton, Qt::NoModifier);
+    CTextObj* pText = NewestText();
+    ASSERT_NE(pText, nullptr);
+    EXPECT_TRUE(pText->m_bFixedWidth);
+    EXPECT_EQ(pText->m_nBoxWidth, 120 * 20);
+    EXPECT_EQ(Edited(), pText);
+    EXPECT_EQ(NewStates(), 1);
+    // Words wrap inside the box.
+    Type("a few words that are far too many for one line of the box");
+    EXPECT_GT(pText->GetLineCount(), 1);
+    // The hovered text shows the I-beam.
+    Send(QEvent::MouseMove, Px(40, 235), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 372);
+}
+
+TEST_F(TextToolTest, TheEditMenuActsOnTheEditedText)
+{
+    CTextObj* pText = MakeText(40, 240, "hello world");
+    ASSERT_NE(pText, nullptr);
+    auto run = [this](const QString& strItem)
+    {
+        std::unique_ptr<QMenu> pMenu(m_text.CreateEditMenu(m_pView.get()));
+        EXPECT_NE(pMenu, nullptr);
+        for (QAction* p : pMenu ? pMenu->actions() : QList<QAction*>())
+        {
+            if (p->text() == strItem)
+            {
+                const bool bEnabled = p->isEnabled();
+                p->trigger();
+                return bEnabled;
+            }
+        }
+        ADD_FAILURE() << strItem.toStdString();
+        return false;
+    };
+    Key(Qt::Key_Home);
+    EXPECT_FALSE(run(QStringLiteral("Cu&t"))); // nothing selected
+    EXPECT_TRUE(run(QStringLiteral("Select &All")));
+    EXPECT_EQ(Selected(), QStringLiteral("hello world"));
+    const int nStates = NewStates();
+    EXPECT_TRUE(run(QStringLiteral("Cu&t")));
+    EXPECT_EQ(pText->GetText(), QString());
+    EXPECT_EQ(NewStates(), nStates + 1);
+    EXPECT_TRUE(run(QStringLiteral("&Paste")));
+    EXPECT_EQ(pText->GetText(), QStringLiteral("hello world"));
+    EXPECT_TRUE(run(QStringLiteral("&Undo")));
+    Refresh();
+    ASSERT_NE(Edited(), nullptr);
+    EXPECT_EQ(Edited()->GetText(), QString());
+    // Without an edited text there is no menu.
+    m_text.EndTextEdit(m_pView.get());
+    EXPECT_EQ(m_text.CreateEditMenu(m_pView.get()), nullptr);
+}
+
+TEST_F(TextToolTest, ControlDragIsTheSelectionToolsMove)
+{
+    const CDoublePoint a = Translation("A");
+    const int nChildren = m_pScene->GetChildren().GetCount();
+    Click(Px(130, 120), Qt::ControlModifier);
+    Drag(Px(130, 120), Px(150, 120), Qt::ControlModifier);
+    EXPECT_EQ(m_pScene->GetChildren().GetCount(), nChildren);
+    EXPECT_NEAR(Translation("A").x - a.x, 400, 1e-6);
+}
+
+TEST_F(TextToolTest, TheCaretAndTheSelectionAreDrawnOnTheStage)
+{
+    m_pDocObj->EditSettings().m_clrBackground = CColor(255, 255, 255, 255);
+    CTextObj* pText = MakeText(40, 240, "WWWW");
+    ASSERT_NE(pText, nullptr);
+    auto render = [this]()
+    {
+        QImage image(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        m_pView->viewport()->render(&image);
+        return image;
+    };
+    auto differing = [](const QImage& a, const QImage& b, const QRect& rc)
+    {
+        int n = 0;
+        for (int y = rc.top(); y <= rc.bottom(); ++y)
+        {
+            for (int x = rc.left(); x <= rc.right(); ++x)
+            {
+                n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const CDoubleRect rc = pText->GetStageBounds(0, false, false);
+    const QRect box(Px(rc.left / 20, rc.top / 20), Px(rc.right / 20, rc.bottom / 20));
+    ASSERT_GT(box.width(), 20);
+    ASSERT_TRUE(m_text.IsCaretShown());
+    // The caret stands after the last letter; Home takes it to the first. The selection's handles
+    // stay as they were.
+    const QImage atEnd = render();
+    Key(Qt::Key_Home);
+    ASSERT_TRUE(m_text.IsCaretShown());
+    const QImage atStart = render();
+    const QRect right(box.right() - 3, box.top() + 3, 7, box.height() - 6);
+    const QRect left(box.left() - 3, box.top() + 3, 7, box.height() - 6);
+    const QRect middle(box.left() + 6, box.top() + 3, box.width() / 2 - 9, box.height() - 6);
+    EXPECT_GT(differing(atEnd, atStart, right), 3);
+    EXPECT_GT(differing(atEnd, atStart, left), 3);
+    EXPECT_EQ(differing(atEnd, atStart, middle), 0);
+    // Selecting all inverts the letters' cells.
+    Key(Qt::Key_A, Qt::ControlModifier);
+    const QImage selected = render();
+    EXPECT_GT(differing(selected, atStart, middle), middle.width() * middle.height() / 4);
+}
+
+// A drawing session with text edited in place, guides dragged from the rulers and a pencil stroke.
+// With BZ_STAGE_SHOTS naming a folder, each step is saved there (run under Xvfb for the series).
+TEST_F(TextToolTest, EditingSessionWithRulersAndGuides)
+{
+    m_pDocObj->EditSettings().m_clrBackground = CColor(255, 255, 255, 255);
+    m_pView->SetShowRulers(true, false);
+    CRectTool rect;
+    CPencilTool pencil;
+    UseTool(&rect);
+    Drag(Px(20, 20), Px(80, 70));
+    UseTool(&pencil);
+    Send(QEvent::MouseButtonPress, Px(300, 230), Qt::LeftButton, Qt::NoModifier);
+    for (int i = 1; i <= 12; ++i)
+    {
+        Send(QEvent::MouseMove, Px(300 + 6 * i, 230 + (i % 2 ? 30 : 0)), Qt::LeftButton, Qt::NoModifier);
+    }
+    Send(QEvent::MouseButtonRelease, Px(372, 230), Qt::NoButton, Qt::NoModifier);
+    Shot(QStringLiteral("session-1-shapes"));
+    UseTool(&m_text);
+    Drag(Px(30, 220), Px(250, 240));
+    Type("Edited in place");
+    Shot(QStringLiteral("session-2-typing"));
+    // The typed letters are in the stage's picture at once, in the text's box.
+    const QImage typed = m_pView->GetStageCache();
+    int nInk = 0;
+    for (int y = Px(30, 225).y(); y < Px(30, 255).y(); ++y)
+    {
+        for (int x = Px(35, 0).x(); x < Px(100, 0).x(); ++x)
+        {
+            nInk += qGray(typed.pixel(x, y)) < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nInk, 50);
+    DoubleClick(Px(60, 228));
+    Shot(QStringLiteral("session-3-word-selected"));
+    // A guide dragged down from the top ruler.
+    CStageRuler* pTop = m_pView->GetRuler(false);
+    auto send = [&](QEvent::Type type, const QPoint& client)
+    {
+        const QPoint pt = client + m_pView->viewport()->pos() - pTop->pos();
+        QMouseEvent e(type, QPointF(pt), pTop->mapToGlobal(QPointF(pt)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pTop, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(Px(200, 0).x(), -5));
+    send(QEvent::MouseMove, Px(200, 100));
+    send(QEvent::MouseMove, Px(200, 210));
+    Shot(QStringLiteral("session-4-guide-drag"));
+    send(QEvent::MouseButtonRelease, Px(200, 210));
+    EXPECT_EQ(m_pDocObj->GetGuideCount(false), 1);
+    ASSERT_NE(Edited(), nullptr);
+    EXPECT_EQ(Edited()->GetText(), QStringLiteral("Edited in place"));
+    EXPECT_EQ(Selected().trimmed(), QStringLiteral("Edited"));
+    Shot(QStringLiteral("session-5-done"));
+}
