@@ -17,6 +17,12 @@ namespace
 // A 15 x 15 dialog-unit choice button, in pixels.
 constexpr int kChoiceSize = 24;
 
+// Characters 128 to 159 of the Western ANSI code page; 0 where it has none.
+constexpr char16_t kAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
 CRadioboxButton* NewChoice(QWidget* pParent, int nId, int nIcon, int nIndex)
 {
     auto* p = new CRadioboxButton(pParent);
@@ -27,6 +33,14 @@ CRadioboxButton* NewChoice(QWidget* pParent, int nId, int nIcon, int nIndex)
     return p;
 }
 } // namespace
+
+QString AnsiCharText(int nChar)
+{
+    nChar &= 0xFF;
+    if (nChar >= 0x80 && nChar < 0xA0)
+        return kAnsiHigh[nChar - 0x80] ? QString(QChar(kAnsiHigh[nChar - 0x80])) : QString();
+    return QString(QChar(char16_t(nChar)));
+}
 
 // ---- DropdownButtonDlg ----
 
@@ -413,7 +427,7 @@ void CCharChooserButton::DrawCell(QPainter& dc, int nChar, const QRect& rc, bool
         dc.fillRect(rc, palette().color(QPalette::Window));
     }
     dc.setPen(palette().color(QPalette::WindowText));
-    dc.drawText(rc, Qt::AlignCenter | Qt::TextSingleLine, QString(QChar(char16_t(nChar))));
+    dc.drawText(rc, Qt::AlignCenter | Qt::TextSingleLine, AnsiCharText(nChar));
 }
 
 void CCharChooserButton::DrawMagnifier(QPainter& dc, int nChar)
@@ -429,8 +443,7 @@ void CCharChooserButton::DrawMagnifier(QPainter& dc, int nChar)
         f.setPixelSize(std::max(1, f.pixelSize() > 0 ? f.pixelSize() * 3 : int(f.pointSizeF() * 4)));
         dc.setFont(f);
         dc.setPen(palette().color(QPalette::WindowText));
-        dc.drawText(rc.adjusted(0, 3, 0, -3), Qt::AlignCenter | Qt::TextSingleLine,
-                    QString(QChar(char16_t(nChar))));
+        dc.drawText(rc.adjusted(0, 3, 0, -3), Qt::AlignCenter | Qt::TextSingleLine, AnsiCharText(nChar));
     }
 }
 
@@ -445,7 +458,7 @@ void CCharChooserButton::Draw(QPainter* pDC, QRect rc, unsigned)
     int nTallest = 1;
     for (int c = 33; c <= 254; ++c)
     {
-        const QRect rcChar = fm.boundingRect(QChar(char16_t(c)));
+        const QRect rcChar = fm.boundingRect(AnsiCharText(c));
         nWidest = std::max(nWidest, rcChar.width());
         nTallest = std::max(nTallest, rcChar.height());
     }
@@ -496,7 +509,7 @@ CCursorCharButton::~CCursorCharButton() = default;
 
 QString CCursorCharButton::CaptionOf(int nChar)
 {
-    const QString str = QString::fromLatin1(QByteArray(1, char(nChar & 0xFF)));
+    const QString str = AnsiCharText(nChar);
     return str == QStringLiteral("&") ? QStringLiteral("&&") : str;
 }
 

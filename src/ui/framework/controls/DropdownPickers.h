@@ -33,6 +33,9 @@ private:
     bool m_bArmed = false;
 };
 
+// The text of a character of the Western ANSI code page (empty for the few codes it leaves out).
+QString AnsiCharText(int nChar);
+
 // ---- Text alignment ----
 
 // The alignment values and their choices: control id, horizontal icon, vertical icon.
@@ -213,7 +216,7 @@ public:
     int GetChar() const { return m_nChar; }
     void SetCharFont(const QFont* pFont);
     const QFont* GetCharFont() const { return m_pFont.get(); }
-    // The caption of a character: its Latin-1 form, a lone "&" doubled so that it shows.
+    // The caption of a character: its ANSI code page form, a lone "&" doubled so that it shows.
     static QString CaptionOf(int nChar);
 
 protected:

@@ -150,6 +150,9 @@ TEST(DropdownPickers, CharacterGridCellsHoverAndPick)
     button.setGeometry(0, 0, 30, 24);
     parent.show();
     EXPECT_EQ(CCursorCharButton::CaptionOf('&'), QStringLiteral("&&"));
+    // Characters above 127 are those of the Western ANSI code page.
+    EXPECT_EQ(CCursorCharButton::CaptionOf(0x80), QString(QChar(0x20AC)));
+    EXPECT_EQ(CCursorCharButton::CaptionOf(0xE9), QString(QChar(0xE9)));
     button.SetChar('&');
     EXPECT_EQ(button.GetWindowText(), QStringLiteral("&&"));
     QSignalSpy spy(&button, &CFlatButton::Command);
