@@ -22,6 +22,7 @@
 #include "images/BitsCore.h"
 #include "shapes/fills/Gradient.h"
 #include "swf/model/SolidColor.h"
+#include "ui/framework/about/AboutDlg.h"
 #include "ui/framework/about/HyperLink.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/colour/ColorMenuDlg.h"
@@ -274,8 +275,15 @@ void AddPickersGallery(QGridLayout* pMain, QWidget* pWindow, CDocObj* pDoc)
     auto* pCell = new QLineEdit(QStringLiteral("cell"));
     pScripts->addWidget(new QLabel(QStringLiteral("Pop-up edit box over a cell")));
     pScripts->addWidget(Fixed(pCell, 120, 24));
+    // The About box as it opens, placed in the window.
+    auto* pAbout = new CBrivoAboutDlg(pWindow);
+    pAbout->setWindowFlags(Qt::Widget);
+    pAbout->OnInitDialog();
+    pScripts->addSpacing(12);
+    pScripts->addWidget(new QLabel(pAbout->windowTitle()));
+    pScripts->addWidget(pAbout);
     pScripts->addStretch(1);
-    auto* pScriptBox = Section(QStringLiteral("Script edit boxes"), pScripts);
+    auto* pScriptBox = Section(QStringLiteral("Script edit boxes and the About box"), pScripts);
     pMain->addWidget(pScriptBox, 0, 1, 2, 1);
     static QString s_strPopup = QStringLiteral("_width * 2");
     static CXEditPopup* s_pPopup = nullptr;

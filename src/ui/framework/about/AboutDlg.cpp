@@ -33,22 +33,25 @@ CXAboutDlg::CXAboutDlg(int nTemplateId, QWidget* pParent)
     SetControlId(pPicture, 201);
     pPicture->setPixmap(QApplication::windowIcon().pixmap(96, 96));
     pPicture->setFixedSize(100, 100);
-    pLayout->addWidget(pPicture, 0, 0, 8, 1, Qt::AlignTop);
+    // The picture at the left; the texts and links beside it, one row each from the top.
+    int nRow = 0;
     for (int nId :
          {ID_PRODUCT, ID_VERSION, ID_BUILD_DATE, ID_RESOURCE_VERSION, ID_RESOURCE_DATE, ID_COPYRIGHT})
-        AddStatic(nId, pLayout->rowCount());
+        AddStatic(nId, nRow++);
     SetControlId(m_pCompany, ID_COMPANY);
     m_pCompany->SetAutoSize(false);
-    pLayout->addWidget(m_pCompany, pLayout->rowCount(), 1);
+    pLayout->addWidget(m_pCompany, nRow++, 1);
     SetControlId(m_pAboutLink, ID_ABOUT_LINK);
     m_pAboutLink->SetAutoSize(false);
-    pLayout->addWidget(m_pAboutLink, pLayout->rowCount(), 1);
-    QLabel* pCredits = AddStatic(ID_CREDITS, pLayout->rowCount());
+    pLayout->addWidget(m_pAboutLink, nRow++, 1);
+    QLabel* pCredits = AddStatic(ID_CREDITS, nRow++);
     pCredits->setWordWrap(true);
+    pLayout->addWidget(pPicture, 0, 0, nRow, 1, Qt::AlignTop);
+    pLayout->setRowStretch(nRow, 1); // the texts stay together at the top
     auto* pClose = new QPushButton(QStringLiteral("Close"), this);
     SetControlId(pClose, IDC_OK);
     connect(pClose, &QPushButton::clicked, this, &QDialog::accept);
-    pLayout->addWidget(pClose, pLayout->rowCount(), 0, Qt::AlignLeft | Qt::AlignBottom);
+    pLayout->addWidget(pClose, nRow + 1, 0, Qt::AlignLeft | Qt::AlignBottom);
 }
 
 QLabel* CXAboutDlg::AddStatic(int nId, int nRow)
