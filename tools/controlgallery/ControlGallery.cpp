@@ -1,8 +1,9 @@
 // Shows the interface framework's controls in one window, for screenshots under a virtual display
 // (scripts/screenshot-controls.sh) and for looking them over by hand.
-//   controlgallery [--classic] [--sheets] [--grab OUT.png]
+//   controlgallery [--classic] [--sheets | --pickers] [--grab OUT.png]
 // --classic draws without the desktop theme; --sheets shows the property sheets, the list control and the
-// small dialogs instead of the buttons and colours; --grab saves the window and exits.
+// small dialogs instead of the buttons and colours; --pickers the library item picker, the script edit
+// boxes and the drop-down pickers; --grab saves the window and exits.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
 #include "foundation/Color.h"
+#include "images/BitsCore.h"
+#include "shapes/fills/Gradient.h"
+#include "swf/model/SolidColor.h"
+#include "ui/framework/about/AboutDlg.h"
 #include "ui/framework/about/HyperLink.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/colour/ColorMenuDlg.h"
@@ -23,8 +30,11 @@
 #include "ui/framework/colour/LineStyle.h"
 #include "ui/framework/colour/Palette.h"
 #include "ui/framework/colour/RecentColours.h"
+#include "ui/framework/controls/DropdownPickers.h"
 #include "ui/framework/controls/FlatButton.h"
+#include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/controls/MemDC.h"
+#include "ui/framework/controls/ScriptEdit.h"
 #include "ui/framework/controls/XListCtrl.h"
 #include "ui/framework/controls/XStyle.h"
 #include "ui/framework/dialogs/SmallDialogs.h"
@@ -180,6 +190,144 @@ QWidget* Colours()
     return Section(QStringLiteral("Colour buttons and line styles"), pGrid);
 }
 
+// ---- Library picker, script edit boxes and drop-down pickers ----
+
+// A movie whose library holds a few colours, gradients and a picture.
+CDocObj* GalleryMovie(CBrivoDoc& app)
+{
+    CDocObj* pDoc = app.GetDocObj();
+    pDoc->InitNewMovie();
+    pDoc->ResetScenes();
+    const struct
+    {
+        const char* pszName;
+        CColor clr;
+    } aColours[] = {{"Red", CColor(220, 40, 40, 255)},     {"Orange", CColor(255, 150, 0, 255)},
+                    {"Yellow", CColor(250, 220, 0, 255)},  {"Green", CColor(40, 170, 60, 255)},
+                    {"Sky", CColor(80, 160, 255, 255)},    {"Navy", CColor(20, 30, 120, 255)},
+                    {"Violet", CColor(140, 60, 200, 255)}, {"Glass", CColor(80, 160, 255, 96)},
+                    {"Black", CColor(0, 0, 0, 255)},       {"White", CColor(255, 255, 255, 255)}};
+    for (const auto& c : aColours)
+    {
+        SolidColorHandle h(new CSolidColor(c.clr));
+        pDoc->AddSolidColorCopyToLibrary(h, QString::fromLatin1(c.pszName), false);
+    }
+    const CColor aStops[][2] = {{CColor(255, 0, 0, 255), CColor(0, 0, 255, 255)},
+                                {CColor(255, 255, 0, 255), CColor(0, 160, 0, 64)}};
+    const uint8_t aRatios[] = {0, 255};
+    for (int i = 0; i < 2; ++i)
+    {
+        GradientHandle g(new CGradient(i == 1, aStops[i], aRatios, 2));
+        pDoc->AddGradientCopyToLibrary(g, i == 0 ? QStringLiteral("Sunset") : QStringLiteral("Glow"), false);
+    }
+    return pDoc;
+}
+
+void AddPickersGallery(QGridLayout* pMain, QWidget* pWindow, CDocObj* pDoc)
+{
+    auto* pLibrary = new QGridLayout;
+    auto* pGrid = new CLibraryPicker;
+    pGrid->Rebuild(pDoc, CLibraryPicker::KIND_COLOR, QSize(16, 16), false);
+    pGrid->SelectByName(QStringLiteral("Sky"));
+    pLibrary->addWidget(new QLabel(QStringLiteral("Colours, grid (Sky selected)")), 0, 0);
+    pLibrary->addWidget(Fixed(pGrid, 140, 80), 1, 0);
+    auto* pList = new CLibraryPicker;
+    pList->Rebuild(pDoc, CLibraryPicker::KIND_GRADIENT, QSize(16, 16), true);
+    pList->SelectByName(QStringLiteral("Glow"));
+    pLibrary->addWidget(new QLabel(QStringLiteral("Gradients, list (Glow selected)")), 0, 1);
+    pLibrary->addWidget(Fixed(pList, 180, 80), 1, 1);
+    auto* pReadOnly = new CLibraryPicker;
+    pReadOnly->Rebuild(pDoc, CLibraryPicker::KIND_COLOR, QSize(16, 16), true);
+    pReadOnly->SelectByName(QStringLiteral("Orange"));
+    pReadOnly->SetReadOnly(true);
+    pLibrary->addWidget(new QLabel(QStringLiteral("Colours, list, read-only")), 2, 0);
+    pLibrary->addWidget(Fixed(pReadOnly, 140, 80), 3, 0);
+    auto* pEmpty = new CLibraryPicker;
+    pEmpty->Rebuild(pDoc, CLibraryPicker::KIND_IMAGE, QSize(16, 16), false);
+    pLibrary->addWidget(new QLabel(QStringLiteral("Images (none in the library)")), 2, 1);
+    pLibrary->addWidget(Fixed(pEmpty, 180, 80), 3, 1);
+    pMain->addWidget(Section(QStringLiteral("Library item picker"), pLibrary), 0, 0);
+
+    auto* pScripts = new QVBoxLayout;
+    auto* pScript = new CXEditForScript;
+    pScript->SetMultiLine(true);
+    pScript->SetWindowText(QStringLiteral("if (_x > 100) {\n    _x = 0;\n    score += 1;\n}"));
+    pScripts->addWidget(new QLabel(QStringLiteral("Script, checked (blue)")));
+    pScripts->addWidget(Fixed(pScript, 300, 90));
+    auto* pFailed = new CXEditForScript;
+    pFailed->m_pCheckingContext = pDoc;
+    pFailed->CheckAsExpression();
+    pFailed->SetWindowText(QStringLiteral("Math.abs(1 +"));
+    pFailed->CheckText();
+    pScripts->addWidget(new QLabel(QStringLiteral("Expression that fails the check (red)")));
+    pScripts->addWidget(Fixed(pFailed, 300, 26));
+    auto* pReadOnlyScript = new CXEditForScript;
+    pReadOnlyScript->SetWindowText(QStringLiteral("_root.gotoAndPlay(1)"));
+    pReadOnlyScript->setReadOnly(true);
+    pScripts->addWidget(new QLabel(QStringLiteral("Read-only (gray)")));
+    pScripts->addWidget(Fixed(pReadOnlyScript, 300, 26));
+    auto* pCombo = new CXComboBoxForScript;
+    pCombo->SetScriptMode(true);
+    pCombo->m_bCheckingEnabled = true;
+    pCombo->addItems({QStringLiteral("_x + 10"), QStringLiteral("_alpha / 2")});
+    pScripts->addWidget(new QLabel(QStringLiteral("Script combo box")));
+    pScripts->addWidget(Fixed(pCombo, 300, 26));
+    auto* pCell = new QLineEdit(QStringLiteral("cell"));
+    pScripts->addWidget(new QLabel(QStringLiteral("Pop-up edit box over a cell")));
+    pScripts->addWidget(Fixed(pCell, 120, 24));
+    // The About box as it opens, placed in the window.
+    auto* pAbout = new CBrivoAboutDlg(pWindow);
+    pAbout->setWindowFlags(Qt::Widget);
+    pAbout->OnInitDialog();
+    pScripts->addSpacing(12);
+    pScripts->addWidget(new QLabel(pAbout->windowTitle()));
+    pScripts->addWidget(pAbout);
+    pScripts->addStretch(1);
+    auto* pScriptBox = Section(QStringLiteral("Script edit boxes and the About box"), pScripts);
+    pMain->addWidget(pScriptBox, 0, 1, 2, 1);
+    static QString s_strPopup = QStringLiteral("_width * 2");
+    static CXEditPopup* s_pPopup = nullptr;
+    QTimer::singleShot(0, pScriptBox,
+                       [pCell, pScriptBox]
+                       {
+                           auto* pPopup = new CXEditPopup(&s_pPopup, 1000, &s_strPopup);
+                           pPopup->CreateOver(pCell, pScriptBox);
+                       });
+
+    auto* pDrops = new QGridLayout;
+    auto* pJustify = new CJustifyButton;
+    pJustify->SetSelection(1);
+    auto* pFill = new LibFillButton;
+    pFill->SetState(2);
+    auto* pChar = new CCursorCharButton;
+    pChar->SetChar('&');
+    auto* pLink = new DrawLinkStatic;
+    pDrops->addWidget(new QLabel(QStringLiteral("Alignment, library fill, character, link bracket")), 0, 0, 1,
+                      4);
+    pDrops->addWidget(Fixed(pJustify, 30, 24), 1, 0);
+    pDrops->addWidget(Fixed(pFill, 30, 24), 1, 1);
+    pDrops->addWidget(Fixed(pChar, 40, 24), 1, 2);
+    pDrops->addWidget(Fixed(pLink, 12, 40), 1, 3);
+    // The pickers as they open, placed in the window instead of dropping down.
+    auto* pJustifyDlg = new CJustifyDlg(false, true, pWindow);
+    pJustifyDlg->SetValue(1);
+    pJustifyDlg->setWindowFlags(Qt::Widget);
+    pJustifyDlg->OnInitDialog();
+    pDrops->addWidget(pJustifyDlg, 2, 0, Qt::AlignTop);
+    auto* pFillDlg = new LibFillDlg(LibFillDlg::ID_MAKE_LINK, pWindow);
+    pFillDlg->setWindowFlags(Qt::Widget);
+    pFillDlg->OnInitDialog();
+    pDrops->addWidget(pFillDlg, 2, 1, Qt::AlignTop);
+    auto* pCharDlg = new CCharChooserDlg(pWindow);
+    pCharDlg->GetGrid()->SetInitialChar('&');
+    pCharDlg->GetGrid()->SetChosenChar('&');
+    pCharDlg->GetGrid()->UpdateHover(QPoint(9 + 18 * 4 + 4, 11 + 22 * 3 + 4));
+    pCharDlg->setWindowFlags(Qt::Widget);
+    pCharDlg->OnInitDialog();
+    pDrops->addWidget(pCharDlg, 2, 2, 1, 2, Qt::AlignTop);
+    pMain->addWidget(Section(QStringLiteral("Drop-down pickers"), pDrops), 1, 0);
+}
+
 // ---- Sheets, lists and small dialogs ----
 
 // A page with a few controls; the sound page is shown disabled.
@@ -327,6 +475,15 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("Brivo Zanth controls"));
     auto* pMain = new QGridLayout(&window);
+    CBrivoDoc movie;
+    if (args.contains(QStringLiteral("--pickers")))
+    {
+        AddPickersGallery(pMain, &window, GalleryMovie(movie));
+        window.resize(1260, 780);
+        window.move(0, 0);
+        window.show();
+        return Run(app, window);
+    }
     if (args.contains(QStringLiteral("--sheets")))
     {
         AddSheetsGallery(pMain, &window);

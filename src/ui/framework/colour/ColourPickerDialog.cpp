@@ -17,6 +17,8 @@
 
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "model/SolidColorObj.h"
+#include "swf/model/SolidColor.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/colour/ColorMenuDlg.h"
 #include "ui/framework/colour/ColourViews.h"
@@ -24,6 +26,8 @@
 #include "ui/framework/colour/Palette.h"
 #include "ui/framework/colour/RecentColours.h"
 #include "ui/framework/colour/StringIds.h"
+#include "ui/framework/controls/LibraryPicker.h"
+#include "ui/framework/dialogs/ControlId.h"
 
 namespace
 {
@@ -71,7 +75,7 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
     , m_pSlider(new CColourSlider)
     , m_pPalette(new CColorPaletteButton)
     , m_pList(new QListWidget)
-    , m_pLibrary(new QWidget)
+    , m_pLibrary(new CLibraryPicker)
     , m_pAlpha(new QComboBox)
     , m_pSwatch(new XColorButton)
     , m_pStrip(new MRUColorPaletteButton)
@@ -214,11 +218,10 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
     m_pAlpha->setEditText(QString::number(m_nAlphaPercent));
     m_pField->SetColor(m_color);
     m_pSlider->SetColor(m_color);
-    m_aViews[VIEW_LIBRARY]->setEnabled(false); // no library picker is placed in this build
-    if (m_nView == VIEW_LIBRARY)
-    {
-        m_nView = VIEW_ALL;
-    }
+    // The solid colours of the active movie's library (none without an open movie).
+    SetControlId(m_pLibrary, ID_LIBRARY);
+    m_pLibrary->Rebuild(nullptr, CLibraryPicker::KIND_COLOR, QSize(16, 16), true);
+    m_pLibrary->SelectColour(m_color);
     const int nView = m_nView, nMode = m_nMode;
     m_nView = -1;
     m_nMode = -1;
@@ -234,6 +237,7 @@ ModalColourPickerDialog::ModalColourPickerDialog(const CColor& clr, QWidget* pPa
                 CColor c(m_pSwatch->GetColor().GetColorRef(), uint8_t(AlphaByte()));
                 Apply(c, false);
             });
+    connect(m_pLibrary, &CLibraryPicker::Command, this, [this] { OnLibraryPick(); });
     connect(m_pStrip, &CFlatButton::Command, this,
             [this]
             {
@@ -285,7 +289,28 @@ void ModalColourPickerDialog::SetUseNamedColours(bool b)
 void ModalColourPickerDialog::SetLibraryUnavailable(bool b)
 {
     m_bLibraryUnavailable = b;
-    m_aViews[VIEW_LIBRARY]->setEnabled(false);
+    m_aViews[VIEW_LIBRARY]->setEnabled(!b);
+    if (b && m_nView == VIEW_LIBRARY)
+    {
+        SetView(VIEW_ALL);
+    }
+}
+
+void ModalColourPickerDialog::OnLibraryPick()
+{
+    CSolidColorObj* pItem = m_pLibrary->GetSelectedColorItem();
+    if (!pItem || !pItem->GetSolidColor())
+    {
+        return;
+    }
+    CColor clr = pItem->GetSolidColor()->m_color;
+    if (m_bAlphaEnabled)
+    {
+        m_nAlphaPercent = RoundHalfUp(clr.m_nAlpha * 100.0 / 255);
+        m_pAlpha->setEditText(QString::number(m_nAlphaPercent));
+    }
+    clr.m_nAlpha = uint8_t(AlphaByte());
+    Apply(clr, false);
 }
 
 QLineEdit* ModalColourPickerDialog::GetEdit(int nId) const
@@ -390,6 +415,7 @@ void ModalColourPickerDialog::Apply(const CColor& clr, bool bFromEdits)
     m_pSlider->SetColor(clr);
     m_pPalette->SetColour(clr.GetColorRef(), false);
     m_pStrip->SetColourAlpha(clr.GetColorRef(), AlphaByte(), true);
+    m_pLibrary->SelectColour(clr);
     if (!bFromEdits)
     {
         WriteFields(clr);

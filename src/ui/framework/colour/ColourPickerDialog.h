@@ -7,6 +7,7 @@ class CColorPaletteButton;
 class CColourField;
 class CColourSlider;
 class CFlatButton;
+class CLibraryPicker;
 class MRUColorPaletteButton;
 class QComboBox;
 class QLineEdit;
@@ -32,7 +33,8 @@ public:
         ID_SWATCH = 2591,
         ID_RECENT = 2025,
         ID_ALPHA = 1066,
-        ID_HEX = 1816
+        ID_HEX = 1816,
+        ID_LIBRARY = 2804
     };
     enum EView
     {
@@ -59,6 +61,7 @@ public:
     XColorButton* GetSwatch() const { return m_pSwatch; }
     QListWidget* GetStandardList() const { return m_pList; }
     CColorPaletteButton* GetPalette() const { return m_pPalette; }
+    CLibraryPicker* GetLibraryPicker() const { return m_pLibrary; }
 
     void accept() override;
     void reject() override;
@@ -70,6 +73,7 @@ private:
     void OnHexEdited();
     void OnAlphaChanged(const QString& str);
     void WriteFields(const CColor& clr);
+    void OnLibraryPick();
     void SaveViewAndMode();
     int AlphaByte() const;
 
@@ -88,7 +92,7 @@ private:
     CColourSlider* m_pSlider;
     CColorPaletteButton* m_pPalette;
     QListWidget* m_pList;
-    QWidget* m_pLibrary;
+    CLibraryPicker* m_pLibrary;
     QLineEdit* m_aEdits[7]; // red, green, blue, hue, saturation, brightness, hex
     CFlatButton* m_aModes[6];
     CFlatButton* m_aViews[4];

@@ -12,7 +12,8 @@
 
 namespace
 {
-const char* const kCtrlIdProperty = "bzDlgCtrlId";
+// The same property as SetControlId (dialogs/ControlId.h), so both name one id.
+const char* const kCtrlIdProperty = "bzControlId";
 
 CXFlat::IconLoader& IconLoaderSlot()
 {

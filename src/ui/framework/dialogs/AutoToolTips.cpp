@@ -50,6 +50,11 @@ CXAutoToolTips::CXAutoToolTips(QWidget* pWnd)
     pWnd->installEventFilter(this);
 }
 
+void CXAutoToolTips::ShowHelp(int nHelpId)
+{
+    RunHelp(nHelpId);
+}
+
 void CXAutoToolTips::SetHelpHandler(HelpFn fn)
 {
     s_fnHelp = std::move(fn);
@@ -63,6 +68,11 @@ bool CXAutoToolTips::IsContextHelpEnabled()
 void CXAutoToolTips::EnableContextHelp(bool bEnable)
 {
     s_bContextHelp = bEnable;
+}
+
+void CXAutoToolTips::ShowStatusMessage(const QString& strText)
+{
+    ShowStatus(strText);
 }
 
 void CXAutoToolTips::SetStatusHandler(StatusFn fn)

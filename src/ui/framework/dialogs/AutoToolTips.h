@@ -36,12 +36,16 @@ public:
     // Where help requests go (help id, topic): the program opens its help pages, tests record them.
     using HelpFn = std::function<void(int nHelpId, uint32_t nTopic)>;
     static void SetHelpHandler(HelpFn fn);
+    // Opens the help at the topic of a help id (through the handler when one is set).
+    static void ShowHelp(int nHelpId);
     // Whether windows offer What's-This help (the program's setting; on by default).
     static bool IsContextHelpEnabled();
     static void EnableContextHelp(bool bEnable);
     // Where status prompts go; by default the active frame's message pane.
     using StatusFn = std::function<void(const QString&)>;
     static void SetStatusHandler(StatusFn fn);
+    // Shows a text in the status bar (through the handler when one is set).
+    static void ShowStatusMessage(const QString& strText);
 
 protected:
     bool eventFilter(QObject* pObj, QEvent* e) override;

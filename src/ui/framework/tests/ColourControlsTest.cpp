@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
 #include "foundation/Color.h"
 #include "foundation/Profile.h"
+#include "swf/model/SolidColor.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/colour/ColorMenuDlg.h"
 #include "ui/framework/colour/ColourPickerDialog.h"
@@ -20,6 +23,7 @@
 #include "ui/framework/colour/NamedColours.h"
 #include "ui/framework/colour/Palette.h"
 #include "ui/framework/colour/RecentColours.h"
+#include "ui/framework/controls/LibraryPicker.h"
 #include "ui/framework/controls/XStyle.h"
 
 namespace
@@ -366,6 +370,34 @@ TEST_F(ColourChooser, CancelKeepsTheColourButStoresViewAndMode)
     EXPECT_EQ(again.GetMode(), 1);
     // Outside the field view the channel edits are read-only.
     EXPECT_TRUE(again.GetEdit(2223)->isReadOnly());
+}
+
+TEST_F(ColourChooser, LibraryViewListsTheMovieColoursAndAppliesThePick)
+{
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    pDoc->InitNewMovie();
+    pDoc->ResetScenes();
+    SolidColorHandle leaf(new CSolidColor(CColor(10, 200, 30, 255)));
+    pDoc->AddSolidColorCopyToLibrary(leaf, QStringLiteral("leaf"), false);
+    SolidColorHandle glass(new CSolidColor(CColor(0, 0, 255, 51)));
+    pDoc->AddSolidColorCopyToLibrary(glass, QStringLiteral("glass"), false);
+    CXGetDocument::SetActiveDocumentSource([&app] { return &app; });
+
+    ModalColourPickerDialog dlg(CColor(10, 200, 30, 255));
+    CLibraryPicker* pPicker = dlg.GetLibraryPicker();
+    ASSERT_EQ(pPicker->GetItems().size(), 2u);
+    ASSERT_TRUE(pPicker->GetSelectedItem()); // the library colour equal to the dialog's
+    EXPECT_EQ(pPicker->GetSelectedItem()->GetName(), QStringLiteral("leaf"));
+    dlg.SetView(ModalColourPickerDialog::VIEW_LIBRARY);
+    dlg.show();
+    QTest::mouseClick(pPicker->viewport(), Qt::LeftButton, {}, pPicker->GetItems()[1].rc.center());
+    EXPECT_EQ(dlg.GetEdit(1816)->text(), QStringLiteral("0000FF"));
+    EXPECT_EQ(dlg.GetAlphaCombo()->currentText(), QStringLiteral("20"));
+
+    dlg.SetLibraryUnavailable(true);
+    EXPECT_EQ(dlg.GetView(), int(ModalColourPickerDialog::VIEW_ALL));
+    CXGetDocument::SetActiveDocumentSource(nullptr);
 }
 
 TEST_F(ColourChooser, StandsOnTheDialogBaseAndDisablesItsControlsWithIt)

@@ -1,0 +1,115 @@
+// The About box's texts and links, the splash window's minimum time, and the Help menu's web addresses,
+// update check and tutorials topic.
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "FrameworkTestSupport.h"
+#include "foundation/MessageService.h"
+#include "ui/framework/about/AboutDlg.h"
+#include "ui/framework/app/ShellUtils.h"
+#include "ui/framework/dialogs/AutoToolTips.h"
+
+namespace
+{
+class CRecordingMessages : public IMessageService
+{
+public:
+    int ShowMessage(const QString& strText, unsigned nType, unsigned) override
+    {
+        aTexts << strText;
+        return DefaultMessageAnswer(nType);
+    }
+    QStringList aTexts;
+};
+} // namespace
+
+TEST(AboutBox, FillsItsTextsFromTheVersionData)
+{
+    CBrivoAboutDlg dlg;
+    EXPECT_EQ(dlg.GetTemplateId(), 5141);
+    dlg.OnInitDialog();
+    CModuleVersionInfo version;
+    version.Load();
+    const QString strProduct = dlg.GetText(CXAboutDlg::ID_PRODUCT);
+    EXPECT_TRUE(strProduct.startsWith(version.GetProductName() + QStringLiteral(" (UNICODE) ")))
+        << strProduct.toStdString();
+    EXPECT_FALSE(strProduct.endsWith(u' '));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("About ") + version.GetProductName());
+    EXPECT_EQ(dlg.GetText(CXAboutDlg::ID_VERSION), QStringLiteral("Version 3.0"));
+    EXPECT_EQ(dlg.GetText(CXAboutDlg::ID_BUILD_DATE),
+              QStringLiteral("Build Date: ") + version.GetProductVersion());
+    EXPECT_EQ(dlg.GetText(CXAboutDlg::ID_COMPANY), version.GetCompanyName());
+    EXPECT_EQ(dlg.GetText(CXAboutDlg::ID_COPYRIGHT), version.GetLegalCopyright());
+    EXPECT_FALSE(dlg.GetText(CXAboutDlg::ID_CREDITS).isEmpty());
+    EXPECT_LE(dlg.GetText(CXAboutDlg::ID_CREDITS).size(), 255);
+    EXPECT_TRUE(dlg.GetText(CXAboutDlg::ID_RESOURCE_VERSION).isEmpty());
+}
+
+TEST(AboutBox, SplashStaysTheMinimumTimeThenUntilTheMainWindowExists)
+{
+    bool bMainWindow = false;
+    CXSplashDialog splash(QPixmap(40, 20));
+    splash.SetMinimumTime(200);
+    splash.SetMainWindowProbe([&bMainWindow] { return bMainWindow; });
+    QElapsedTimer timer;
+    timer.start();
+    splash.show();
+    QTest::qWait(350);
+    EXPECT_TRUE(splash.isVisible()); // no main window yet
+    bMainWindow = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 1000);
+    EXPECT_GE(timer.elapsed(), 350);
+}
+
+TEST(HelpMenu, WebCommandsOpenTheirAddressesAndTheUpdateCheckReportsFailure)
+{
+    QStringList aOpened;
+    int nResult = 42;
+    SShellPlatform platform;
+    platform.execute = [&](const QString&, const QString& strFile, const QString&)
+    {
+        aOpened << strFile;
+        return nResult;
+    };
+    platform.readClassesRoot = [](const QString&, QString&) { return 2; };
+    platform.startCommandLine = [](const QString&) { return 2; };
+    SetShellPlatform(platform);
+    CRecordingMessages messages;
+    IMessageService* pOld = SetMessageService(&messages);
+
+    EXPECT_TRUE(GetHelpCommandAddress(ID_HELP_HOME_PAGE, false)
+                    .endsWith(QStringLiteral("buy.asp?a=h&af_id=\"\"&p_id=27")));
+    EXPECT_TRUE(GetHelpCommandAddress(ID_HELP_SUPPORT_FORUM, false)
+                    .endsWith(QStringLiteral("a=f&af_id=\"\"&p_id=27")));
+    EXPECT_TRUE(GetHelpCommandAddress(ID_HELP_USER_ACCOUNT, false)
+                    .endsWith(QStringLiteral("langpref.asp?CU_LanguageID=\"\"&redir=/users/login.asp")));
+    const QString strUpdate = GetHelpCommandAddress(ID_HELP_CHECK_UPDATE, true);
+    EXPECT_TRUE(strUpdate.endsWith(QStringLiteral("downloadupdate.php?p=27&b=") + GetProgramProductVersion() +
+                                   QStringLiteral("&l=ENU&checkfreq=&showprerel=1")))
+        << strUpdate.toStdString();
+    EXPECT_TRUE(GetHelpCommandAddress(ID_HELP_CHECK_UPDATE2, false).endsWith(QStringLiteral("showprerel=0")));
+    EXPECT_TRUE(GetHelpCommandAddress(12345, false).isEmpty());
+
+    EXPECT_TRUE(RunHelpCommand(ID_HELP_SUPPORT_FORUM, false));
+    ASSERT_EQ(aOpened.size(), 1);
+    EXPECT_EQ(aOpened[0], GetHelpCommandAddress(ID_HELP_SUPPORT_FORUM, false));
+    EXPECT_TRUE(messages.aTexts.isEmpty());
+
+    // A failed update check is reported; the other links stay silent.
+    nResult = 2;
+    EXPECT_TRUE(RunHelpCommand(ID_HELP_HOME_PAGE, false));
+    EXPECT_TRUE(messages.aTexts.isEmpty());
+    EXPECT_TRUE(RunHelpCommand(ID_HELP_CHECK_UPDATE, false));
+    EXPECT_EQ(messages.aTexts.size(), 1);
+    EXPECT_FALSE(RunHelpCommand(57664, false));
+
+    std::vector<int> aHelp;
+    CXAutoToolTips::SetHelpHandler([&](int nId, uint32_t) { aHelp.push_back(nId); });
+    EXPECT_TRUE(RunHelpCommand(ID_HELP_TUTORIALS, false));
+    EXPECT_EQ(aHelp, std::vector<int>{98711});
+    CXAutoToolTips::SetHelpHandler(nullptr);
+    SetMessageService(pOld);
+    SetShellPlatform({});
+}

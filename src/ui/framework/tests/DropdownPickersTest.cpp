@@ -1,0 +1,184 @@
+// The drop-down pickers: the alignment, library-fill and character pickers with their buttons, the
+// press-and-release gesture, closing on a release outside, the character grid's cells and the bracket
+// static.
+#include "ui/framework/controls/DropdownPickers.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "FrameworkTestSupport.h"
+#include "ui/framework/controls/XStyle.h"
+
+namespace
+{
+// Once the button's pop-up is open, releases the mouse over the control of that id in it.
+void ReleaseOverWhenOpen(int nId)
+{
+    QTimer::singleShot(0,
+                       [nId]()
+                       {
+                           QWidget* pPopup = QApplication::activePopupWidget();
+                           ASSERT_TRUE(pPopup);
+                           QWidget* pChoice = nullptr;
+                           for (QWidget* p : pPopup->findChildren<QWidget*>())
+                           {
+                               if (GetDlgCtrlID(p) == nId)
+                                   pChoice = p;
+                           }
+                           ASSERT_TRUE(pChoice);
+                           QTest::mouseRelease(pChoice, Qt::LeftButton, {}, pChoice->rect().center());
+                       });
+}
+} // namespace
+
+TEST(DropdownPickers, AlignmentPickedInOneGestureAndThreeChoicesWithoutAll)
+{
+    QWidget parent;
+    CJustifyButton button(&parent);
+    button.setGeometry(10, 10, 30, 24);
+    parent.show();
+    button.SetSelection(0);
+    ReleaseOverWhenOpen(1911); // right justify
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button.GetSelection(), 2);
+    EXPECT_EQ(button.GetIconId(), 601);
+
+    CJustifyDlg three(false, false, &button);
+    three.SetValue(1);
+    three.show();
+    EXPECT_EQ(three.height(), 3 * three.width());
+    EXPECT_TRUE(three.GetChoice(2)->isVisible());
+    EXPECT_FALSE(three.GetChoice(3)->isVisible());
+    EXPECT_EQ(three.GetChoice(1)->GetCheck(), 1);
+    EXPECT_EQ(three.GetChoice(0)->GetCheck(), 0);
+    three.close();
+
+    // The vertical set of icons.
+    CJustifyDlg all(true, true, &button);
+    all.show();
+    EXPECT_TRUE(all.GetChoice(5)->isVisible());
+    EXPECT_EQ(all.GetChoice(2)->GetIconId(), 595);
+    all.close();
+}
+
+TEST(DropdownPickers, PressInsideThenReleaseOutsideCancels)
+{
+    QWidget anchor;
+    anchor.show();
+    CJustifyDlg dlg(false, true, &anchor);
+    dlg.SetValue(3);
+    dlg.show();
+    SendMouse(&dlg, QEvent::MouseButtonPress, QPoint(3, 3));
+    EXPECT_TRUE(dlg.IsArmed());
+    SendMouse(&dlg, QEvent::MouseButtonRelease, QPoint(200, 3), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(dlg.result(), int(QDialog::Rejected));
+    EXPECT_EQ(dlg.GetValue(), 3);
+}
+
+TEST(DropdownPickers, LibraryFillButtonFollowsItsState)
+{
+    QWidget parent;
+    LibFillButton button(&parent);
+    button.setGeometry(0, 0, 24, 24);
+    parent.show();
+    const struct
+    {
+        int nState;
+        int nIcon;
+        bool bDropdown;
+    } aCases[] = {{0, 506, false}, {1, 729, true}, {2, 730, true}};
+    for (const auto& c : aCases)
+    {
+        int n = c.nState;
+        DDX_LibFillButton(false, button, n);
+        EXPECT_EQ(button.GetIconId(), c.nIcon);
+        EXPECT_EQ(button.HasFlag(CXFlat::DROPDOWN_BUTTON), c.bDropdown);
+        n = -1;
+        DDX_LibFillButton(true, button, n);
+        EXPECT_EQ(n, c.nState);
+    }
+    // Linked: the pop-up offers breaking the link, which makes the fill a copy.
+    ReleaseOverWhenOpen(LibFillDlg::ID_BREAK_LINK);
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button.GetState(), 1);
+}
+
+TEST(DropdownPickers, CharacterGridCellsHoverAndPick)
+{
+    CCharChooserButton grid;
+    grid.SetCellSize(18, 22);
+    grid.resize(360, 330);
+    // Cells start half a cell in; the half cell past the last column and row still counts when picking.
+    const struct
+    {
+        QPoint pt;
+        bool bLenient;
+        QPoint cell;
+    } aCases[] = {{{9, 11}, false, {0, 0}},
+                  {{8, 11}, false, {-1, -1}},
+                  {{9 + 18 * 15 + 17, 11}, false, {15, 0}},
+                  {{9 + 18 * 16 + 1, 11}, false, {-1, -1}},
+                  {{9 + 18 * 16 + 1, 11}, true, {15, 0}},
+                  {{17 * 18, 11}, true, {-1, -1}},
+                  {{9, 11 + 22 * 14 + 1}, true, {0, 13}},
+                  {{9, 15 * 22}, true, {-1, -1}}};
+    for (const auto& c : aCases)
+    {
+        EXPECT_EQ(grid.CellAt(c.pt, c.bLenient), c.cell) << c.pt.x() << "," << c.pt.y();
+    }
+
+    grid.SetInitialChar('A');
+    grid.SetChosenChar('A');
+    grid.UpdateHover(QPoint(9 + 18, 11 + 22)); // column 1, row 1
+    EXPECT_EQ(grid.GetHotChar(), 32 + 16 + 1);
+    EXPECT_EQ(grid.GetChosenChar(), 32 + 16 + 1);
+    grid.UpdateHover(QPoint(2, 2));
+    EXPECT_EQ(grid.GetHotChar(), -1);
+    EXPECT_EQ(grid.GetChosenChar(), 'A');
+    grid.PickAt(QPoint(9 + 18 * 6, 11)); // '&'
+    EXPECT_EQ(grid.GetChosenChar(), '&');
+    EXPECT_FALSE(grid.grab().isNull());
+
+    // The character button shows "&" as itself, and a pick from its grid is announced.
+    QWidget parent;
+    CCursorCharButton button(&parent);
+    SetDlgCtrlID(&button, 44);
+    button.setGeometry(0, 0, 30, 24);
+    parent.show();
+    EXPECT_EQ(CCursorCharButton::CaptionOf('&'), QStringLiteral("&&"));
+    // Characters above 127 are those of the Western ANSI code page.
+    EXPECT_EQ(CCursorCharButton::CaptionOf(0x80), QString(QChar(0x20AC)));
+    EXPECT_EQ(CCursorCharButton::CaptionOf(0xE9), QString(QChar(0xE9)));
+    button.SetChar('&');
+    EXPECT_EQ(button.GetWindowText(), QStringLiteral("&&"));
+    QSignalSpy spy(&button, &CFlatButton::Command);
+    QTimer::singleShot(0,
+                       []()
+                       {
+                           auto* pGrid = QApplication::activePopupWidget()->findChild<CCharChooserButton*>();
+                           ASSERT_TRUE(pGrid);
+                           QTest::mouseRelease(pGrid, Qt::LeftButton, {},
+                                               QPoint(9 + 18 * 1 + 3, 11 + 22 * 3 + 3)); // 'Q'
+                       });
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button.GetChar(), 'Q');
+    QTRY_VERIFY(spy.count() >= 1);
+    EXPECT_EQ(spy[0][0].toInt(), 44);
+}
+
+TEST(DropdownPickers, LinkStaticDrawsABracket)
+{
+    DrawLinkStatic link;
+    link.resize(12, 30);
+    const QImage image = link.grab().toImage();
+    const QColor clrText = GetSysColor(COLOR_WINDOWTEXT);
+    // The top arm at y = 1 and y = 2, the right side at x = width - 2, the bottom arm at y = height - 2.
+    EXPECT_EQ(QColor(image.pixel(5, 1)), clrText);
+    EXPECT_EQ(QColor(image.pixel(10, 15)), clrText);
+    EXPECT_EQ(QColor(image.pixel(5, 28)), clrText);
+    EXPECT_NE(QColor(image.pixel(5, 15)), clrText);
+}
