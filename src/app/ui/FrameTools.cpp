@@ -1,8 +1,10 @@
 // The stage tools the frame owns and the Tools menu's commands that choose them. The selection tool is
 // the default: a drawing tool hands back to it when it has finished its object.
 #include "app/ui/BrivoFrame.h"
+#include "stage/ui/PencilTool.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
+#include "stage/ui/TextTool.h"
 #include "stage/ui/ViewWnd.h"
 #include "stage/ui/ZoomPanTools.h"
 
@@ -15,6 +17,12 @@ constexpr int kRectangleToolCommand = 33206;
 constexpr int kEllipseToolCommand = 33196;
 constexpr int kPanToolCommand = 33388;
 constexpr int kZoomToolCommand = 33407;
+constexpr int kPencilToolCommand = 33205;
+constexpr int kTextToolCommand = 33043;
+// Control and View menu commands of the stage window.
+constexpr int kPlayMovieCommand = 33272;
+constexpr int kStopCommand = 33277;
+constexpr int kRulersCommand = 33391;
 } // namespace
 
 void CBrivoFrame::CreateTools()
@@ -25,6 +33,8 @@ void CBrivoFrame::CreateTools()
     m_aTools[kEllipseToolCommand] = std::make_unique<CEllipseTool>(this);
     m_aTools[kPanToolCommand] = std::make_unique<CPanTool>(this);
     m_aTools[kZoomToolCommand] = std::make_unique<CZoomTool>(this);
+    m_aTools[kPencilToolCommand] = std::make_unique<CPencilTool>(this);
+    m_aTools[kTextToolCommand] = std::make_unique<CTextTool>(this);
     m_pCurrentTool = m_aTools[kSelectToolCommand].get();
 }
 
@@ -39,6 +49,23 @@ void CBrivoFrame::BindToolCommands()
                 return SCommandState{HasScene(), m_pCurrentTool == p, true};
             });
     }
+    // The movie plays in the stage window until Stop; the window's rulers show and hide.
+    BindCommand(
+        kPlayMovieCommand, [this] { GetViewWnd()->PlayDocument(); },
+        [this] {
+            return SCommandState{HasScene() && GetViewWnd() && !GetViewWnd()->IsPlaying(), false, false};
+        });
+    BindCommand(
+        kStopCommand, [this] { GetViewWnd()->StopPlay(); },
+        [this] {
+            return SCommandState{GetViewWnd() && GetViewWnd()->IsPlaying(), false, false};
+        });
+    BindCommand(
+        kRulersCommand, [this] { GetViewWnd()->SetShowRulers(!GetViewWnd()->AreRulersShown()); },
+        [this] {
+            return SCommandState{HasScene() && GetViewWnd(), GetViewWnd() && GetViewWnd()->AreRulersShown(),
+                                 true};
+        });
 }
 
 CBrivoTool* CBrivoFrame::GetDefaultTool() const

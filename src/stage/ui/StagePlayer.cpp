@@ -43,7 +43,7 @@ CStagePlayer::~CStagePlayer()
 
 bool CStagePlayer::Play(const QByteArray& swf)
 {
-    ResetScriptMessages();
+    // A new player starts with its own message log and error count.
     m_pPlayer = std::make_unique<NativePlayerWnd>(&m_clock);
     m_pPlayer->m_bStageOutline = false;
     m_pPlayer->SetScriptOutput(this);

@@ -18,8 +18,10 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/MainMenu.h"
+#include "stage/ui/PencilTool.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
+#include "stage/ui/TextTool.h"
 #include "stage/ui/ViewWnd.h"
 #include "stage/ui/ZoomPanTools.h"
 
@@ -388,7 +390,9 @@ TEST_F(MainFrameTest, ToolCommandsChooseTheStageTool)
                  {33196, [](CBrivoTool* p) { return dynamic_cast<CEllipseTool*>(p) != nullptr; }},
                  {33202, [](CBrivoTool* p) { return dynamic_cast<CLineTool*>(p) != nullptr; }},
                  {33407, [](CBrivoTool* p) { return dynamic_cast<CZoomTool*>(p) != nullptr; }},
-                 {33388, [](CBrivoTool* p) { return dynamic_cast<CPanTool*>(p) != nullptr; }}};
+                 {33388, [](CBrivoTool* p) { return dynamic_cast<CPanTool*>(p) != nullptr; }},
+                 {33205, [](CBrivoTool* p) { return dynamic_cast<CPencilTool*>(p) != nullptr; }},
+                 {33043, [](CBrivoTool* p) { return dynamic_cast<CTextTool*>(p) != nullptr; }}};
     for (const auto& t : tools)
     {
         SCOPED_TRACE(t.nId);
@@ -399,4 +403,26 @@ TEST_F(MainFrameTest, ToolCommandsChooseTheStageTool)
         pFrame->RevertToDefaultTool();
         EXPECT_EQ(pFrame->GetCurrentTool(), pFrame->GetDefaultTool());
     }
+}
+
+TEST_F(MainFrameTest, ControlMenuPlaysTheMovieInTheStageWindowAndViewShowsRulers)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    CViewWnd* pView = pFrame->GetViewWnd();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_TRUE(pFrame->GetCommandState(33272).bEnabled);  // Play Movie
+    EXPECT_FALSE(pFrame->GetCommandState(33277).bEnabled); // Stop
+    ASSERT_TRUE(pFrame->SendCommand(33272));
+    EXPECT_TRUE(pView->IsPlaying());
+    EXPECT_FALSE(pFrame->GetCommandState(33272).bEnabled);
+    EXPECT_TRUE(pFrame->GetCommandState(33277).bEnabled);
+    ASSERT_TRUE(pFrame->SendCommand(33277));
+    EXPECT_FALSE(pView->IsPlaying());
+
+    const bool bShown = pView->AreRulersShown();
+    EXPECT_EQ(pFrame->GetCommandState(33391).bChecked, bShown);
+    ASSERT_TRUE(pFrame->SendCommand(33391));
+    EXPECT_EQ(pView->AreRulersShown(), !bShown);
+    EXPECT_EQ(pFrame->GetCommandState(33391).bChecked, !bShown);
 }
