@@ -12,6 +12,7 @@
 #include "panels/base/ui/SymbolPage.h"
 #include "panels/object/StringIds.h"
 #include "panels/object/ui/NoSymbolPage.h"
+#include "panels/object/ui/ShapePage.h"
 #include "panels/object/ui/SymbolKindPages.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -23,6 +24,7 @@ void BuildObjectPageMap(std::map<QString, std::unique_ptr<CSymbolPage>>& aPages)
     aPages[QStringLiteral("CSceneObj")] = std::make_unique<CScenePage>();
     aPages[QStringLiteral("CButtonObj")] = std::make_unique<CButtonPage>();
     aPages[QStringLiteral("CSymbolObj")] = std::make_unique<CGroupPage>();
+    aPages[QStringLiteral("CGraphicObj")] = std::make_unique<CShapePage>();
     aPages[QStringLiteral("CSpriteObj")] = std::make_unique<CSpritePage>();
     aPages[QStringLiteral("CSymbolEditor")] = std::make_unique<CSpritePage>();
 }
