@@ -1,11 +1,14 @@
 #include "ScriptEditCtrl.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -560,6 +563,30 @@ void ScriptEditCtrl::CopyRangeAsScript(int nStart, int nEnd)
     QApplication::clipboard()->setMimeData(pData);
 }
 
+void ScriptEditCtrl::UndoScript()
+{
+    if (m_fnUndo)
+    {
+        m_fnUndo(false);
+    }
+    else
+    {
+        undo();
+    }
+}
+
+void ScriptEditCtrl::RedoScript()
+{
+    if (m_fnUndo)
+    {
+        m_fnUndo(true);
+    }
+    else
+    {
+        redo();
+    }
+}
+
 void ScriptEditCtrl::InsertTab()
 {
     // One indentation step: a tab character, or spaces to the next multiple of the indent.
@@ -728,6 +755,22 @@ void ScriptEditCtrl::keyPressEvent(QKeyEvent* e)
             return;
         }
         break;
+    case Qt::Key_Z:
+    case Qt::Key_Y:
+        if (mods == Qt::ControlModifier ||
+            (e->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)))
+        {
+            if (e->key() == Qt::Key_Y || (mods & Qt::ShiftModifier))
+            {
+                RedoScript();
+            }
+            else
+            {
+                UndoScript();
+            }
+            return;
+        }
+        break;
     case Qt::Key_A:
         if (mods == (Qt::ControlModifier | Qt::ShiftModifier))
         {
@@ -796,4 +839,125 @@ void ScriptEditCtrl::mouseReleaseEvent(QMouseEvent* e)
 {
     QsciScintilla::mouseReleaseEvent(e);
     Q_EMIT AssistantUpdateRequested();
+}
+
+// ---- Context menu ----
+
+QString ScriptEditCtrl::GetContextWord() const
+{
+    if (hasSelectedText())
+    {
+        const QString str = selectedText();
+        for (QChar c : str)
+        {
+            if (!c.isLetterOrNumber())
+            {
+                return QString();
+            }
+        }
+        return str;
+    }
+    const QString strText = text();
+    int nStart = GetCaret(), nEnd = nStart;
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    while (nStart > 0 && isWordChar(strText[nStart - 1]))
+    {
+        --nStart;
+    }
+    while (nEnd < strText.size() && isWordChar(strText[nEnd]))
+    {
+        ++nEnd;
+    }
+    return strText.mid(nStart, nEnd - nStart);
+}
+
+QMenu* ScriptEditCtrl::CreateContextMenu()
+{
+    auto* pMenu = new QMenu(this);
+    const bool bEditable = m_bEditable && !IsSimplified();
+    const bool bSelection = hasSelectedText();
+    auto add = [&](unsigned nText, bool bEnabled, std::function<void()> fn)
+    {
+        QAction* pAction = pMenu->addAction(LoadResString(nText), this, std::move(fn));
+        pAction->setEnabled(bEnabled);
+        return pAction;
+    };
+    if (bEditable)
+    {
+        add(IDS_MENU_UNDO, m_fnUndo || isUndoAvailable(), [this] { UndoScript(); });
+        add(IDS_MENU_REDO, m_fnUndo || isRedoAvailable(), [this] { RedoScript(); });
+        pMenu->addSeparator();
+        if (bSelection)
+        {
+            add(IDS_MENU_CUT, true, [this] { cut(); });
+        }
+    }
+    if (bSelection)
+    {
+        add(IDS_MENU_COPY, true, [this] { copy(); });
+    }
+    if (bEditable)
+    {
+        add(IDS_MENU_PASTE, true, [this] { paste(); });
+        if (bSelection)
+        {
+            add(IDS_MENU_DELETE, true, [this] { removeSelectedText(); });
+        }
+        pMenu->addSeparator();
+    }
+    if (!text().isEmpty() && selectedText() != text())
+    {
+        add(IDS_MENU_SELECT_ALL, true, [this] { selectAll(); });
+    }
+    if (bSelection)
+    {
+        add(IDS_MENU_DESELECT_ALL, true, [this] { SetSelection(GetCaret(), GetCaret()); });
+    }
+    pMenu->addSeparator();
+    const QString strWord = GetContextWord();
+    ScriptEditorSettings& settings = ScriptEditorSettings::Shared();
+    add(IDS_MENU_ADD_KEYWORD, !strWord.isEmpty() && !settings.IsUserKeyword(strWord),
+        [strWord]
+        {
+            ScriptEditorSettings& shared = ScriptEditorSettings::Shared();
+            shared.aUserKeywords << strWord;
+            shared.Save();
+        });
+    add(IDS_MENU_REMOVE_KEYWORD, settings.IsUserKeyword(strWord),
+        [strWord]
+        {
+            ScriptEditorSettings& shared = ScriptEditorSettings::Shared();
+            shared.aUserKeywords.removeAll(strWord);
+            shared.Save();
+        });
+    pMenu->addSeparator();
+    if (CanShowLineNumbers())
+    {
+        QAction* pNumbers = add(IDS_MENU_LINE_NUMBERS, true, [this] { ToggleLineNumbers(); });
+        pNumbers->setCheckable(true);
+        pNumbers->setChecked(settings.bLineNumbers);
+    }
+    if (bEditable)
+    {
+        add(IDS_MENU_REFORMAT, true, [this] { Reformat(); });
+    }
+    if (CanShowMargin())
+    {
+        QAction* pMargin = add(IDS_MENU_MARGIN, true,
+                               []
+                               {
+                                   ScriptEditorSettings& shared = ScriptEditorSettings::Shared();
+                                   shared.bMargin = !shared.bMargin;
+                                   shared.Save();
+                               });
+        pMargin->setCheckable(true);
+        pMargin->setChecked(settings.bMargin);
+    }
+    return pMenu;
+}
+
+void ScriptEditCtrl::contextMenuEvent(QContextMenuEvent* e)
+{
+    std::unique_ptr<QMenu> pMenu(CreateContextMenu());
+    pMenu->exec(e->globalPos());
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "script/statements/editor/ui/QsciHeaders.h"
 
 class CSymbolObj;
+class QMenu;
 class ScriptEditLexer;
 
 // The text editor in which scripts are typed (the Script panel's editor and the event script page):
@@ -75,6 +77,19 @@ public:
     // Inverts the line-number setting, saves it for every editor and tells the parent.
     void ToggleLineNumbers();
 
+    // Undo and Redo go to the document's history instead of the editor's own when a handler is set
+    // (the Script panel, where every applied text is one step of the movie's history).
+    void SetUndoHandler(std::function<void(bool bRedo)> fn) { m_fnUndo = std::move(fn); }
+    void UndoScript();
+    void RedoScript();
+
+    // The context menu: editing commands, the custom keyword items, line numbers, reformat and margin.
+    // The caller owns it.
+    QMenu* CreateContextMenu();
+    // The word the custom keyword items act on: the selection when it is one word, else the word at the
+    // caret; empty when there is none.
+    QString GetContextWord() const;
+
     int ToBytePos(int nCharPos) const;
     int ToCharPos(int nBytePos) const;
 
@@ -98,6 +113,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void OnCursorMoved();
@@ -113,6 +129,7 @@ private:
     void InsertNewLine();
     bool HandleNavigationOnly(QKeyEvent* e);
 
+    std::function<void(bool)> m_fnUndo;
     ScriptEditLexer* m_pLexer = nullptr;
     CSymbolObj* m_pOwner = nullptr;
     bool m_bEditable = true;

@@ -92,6 +92,22 @@ CActionPage::CActionPage(QWidget* pParent)
                 }
             });
     connect(m_pEditorPage, &CEventScriptDlg::ChangeTimerRan, this, [this] { UpdateAssistant(); });
+    // Undo in the editor is the movie's: what was typed is applied first, so it is one step too.
+    GetEditor()->SetUndoHandler(
+        [this](bool bRedo)
+        {
+            CBrivoDoc* pDoc = GetHostDocument();
+            if (!pDoc)
+            {
+                return;
+            }
+            m_pEditorPage->Apply(1);
+            if (bRedo ? pDoc->CanRedo() : pDoc->CanUndo())
+            {
+                bRedo ? pDoc->Redo() : pDoc->Undo();
+            }
+            UpdateFromSelection();
+        });
     connect(m_pTree, &CActionTree::ObjectChosen, this,
             [this](CBrivoObj* pObject)
             {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
@@ -229,4 +230,52 @@ TEST_F(ScriptEditCtrlTest, SettingsReachEveryOpenEditor)
     EXPECT_GT(other.marginWidth(0), 0);
     m_editor.SetGreyed(true);
     EXPECT_EQ(m_editor.marginWidth(0), 0);
+}
+
+TEST_F(ScriptEditCtrlTest, TheContextMenuAddsAndRemovesCustomKeywords)
+{
+    auto texts = [](QMenu* pMenu)
+    {
+        QStringList a;
+        for (QAction* p : pMenu->actions())
+        {
+            if (!p->isSeparator())
+            {
+                a << p->text();
+            }
+        }
+        return a;
+    };
+    auto find = [](QMenu* pMenu, const char* pszText) -> QAction*
+    {
+        for (QAction* p : pMenu->actions())
+        {
+            if (p->text() == QString::fromUtf8(pszText))
+            {
+                return p;
+            }
+        }
+        return nullptr;
+    };
+    SetText(QStringLiteral("hero.ju|mp();"));
+    EXPECT_EQ(m_editor.GetContextWord(), QStringLiteral("jump"));
+    std::unique_ptr<QMenu> pMenu(m_editor.CreateContextMenu());
+    // Nothing is selected: no Cut, Copy, Delete or Deselect All.
+    EXPECT_FALSE(texts(pMenu.get()).contains(QStringLiteral("&Copy")));
+    EXPECT_TRUE(texts(pMenu.get()).contains(QStringLiteral("Reformat Text")));
+    QAction* pAdd = find(pMenu.get(), "Add To Custom Keywords");
+    ASSERT_NE(pAdd, nullptr);
+    EXPECT_TRUE(pAdd->isEnabled());
+    EXPECT_FALSE(find(pMenu.get(), "Remove From Custom Keywords")->isEnabled());
+    pAdd->trigger();
+    EXPECT_TRUE(ScriptEditorSettings::Shared().IsUserKeyword(QStringLiteral("jump")));
+    pMenu.reset(m_editor.CreateContextMenu());
+    EXPECT_FALSE(find(pMenu.get(), "Add To Custom Keywords")->isEnabled());
+    find(pMenu.get(), "Remove From Custom Keywords")->trigger();
+    EXPECT_FALSE(ScriptEditorSettings::Shared().IsUserKeyword(QStringLiteral("jump")));
+    // A selection that is not one word gives no keyword.
+    SetText(QStringLiteral("|a b|"));
+    EXPECT_TRUE(m_editor.GetContextWord().isEmpty());
+    pMenu.reset(m_editor.CreateContextMenu());
+    EXPECT_TRUE(texts(pMenu.get()).contains(QStringLiteral("&Copy")));
 }

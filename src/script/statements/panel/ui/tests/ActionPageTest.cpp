@@ -199,6 +199,22 @@ TEST_F(ActionPageTest, SyntaxErrorsAreMarkedAfterThePause)
     EXPECT_TRUE(pEditor->GetErrorMessage().isEmpty());
 }
 
+TEST_F(ActionPageTest, UndoInTheEditorIsTheMoviesUndo)
+{
+    const QString strOld = QStringLiteral("onFrame (1) {\n    stop();\n}\n");
+    ShowScript(strOld);
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    pEditor->setFocus();
+    pEditor->setCursorPosition(1, 11);
+    QTest::keyClicks(pEditor, QStringLiteral(" play();"));
+    // The typed text becomes one step of the movie's history, and Ctrl+Z takes it back.
+    QTest::keyClick(pEditor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+    EXPECT_EQ(pEditor->text(), strOld);
+    QTest::keyClick(pEditor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(pEditor->text(), QStringLiteral("onFrame (1) {\n    stop(); play();\n}\n"));
+}
+
 TEST_F(ActionPageTest, TheOutlineListsSymbolsAndEventsAndShowsThem)
 {
     ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n}\nonFrame (2) {\n    play();\n}\n"));
