@@ -14,6 +14,7 @@
 #include "foundation/StringTable.h"
 #include "model/EventObj.h"
 #include "model/symbol/SymbolObj.h"
+#include "panels/base/ui/ApplyTriggers.h"
 #include "script/statements/ActionObj.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
@@ -21,7 +22,6 @@
 #include "script/statements/panel/ui/ActionTree.h"
 #include "script/statements/panel/ui/EventScriptDlg.h"
 #include "script/statements/ui/StatementPages.h"
-#include "ui/framework/app/ShellUtils.h"
 
 namespace
 {
@@ -43,7 +43,7 @@ QToolButton* MakeToggle(QWidget* pParent, unsigned nTip, const char* pszName)
 } // namespace
 
 CActionPage::CActionPage(QWidget* pParent)
-    : QWidget(pParent)
+    : CTextPropPage(pParent)
 {
     setObjectName(QStringLiteral("CActionPage"));
     ScriptEditorSettings& settings = ScriptEditorSettings::Shared();
@@ -54,14 +54,18 @@ CActionPage::CActionPage(QWidget* pParent)
         Profile::GetInt(Section(), QStringLiteral("ExpertSplitterMode"), bSimplified ? 0 : 1) != 0;
     const int nFraction = Profile::GetInt(Section(), QStringLiteral("SplitterExpertVertical"), -1);
     m_dSplitterFraction = nFraction < 0 ? -1.0 : nFraction / 16384.0;
+}
 
-    auto* pColumn = new QVBoxLayout(this);
+void CActionPage::OnInitDialog()
+{
+    QWidget* pDialog = GetDialog();
+    auto* pColumn = new QVBoxLayout(pDialog);
     pColumn->setContentsMargins(2, 2, 2, 2);
     pColumn->setSpacing(1);
     auto* pRow = new QHBoxLayout;
     BuildToolbar(pRow);
     pColumn->addLayout(pRow);
-    m_pAssistLine = new QLabel(this);
+    m_pAssistLine = new QLabel(pDialog);
     m_pAssistLine->setObjectName(QStringLiteral("AssistLine"));
     m_pAssistLine->setAutoFillBackground(true);
     QPalette pal = m_pAssistLine->palette();
@@ -69,13 +73,13 @@ CActionPage::CActionPage(QWidget* pParent)
     pal.setColor(QPalette::WindowText, pal.color(QPalette::Light));
     m_pAssistLine->setPalette(pal);
     pColumn->addWidget(m_pAssistLine);
-    m_pAssistantArea = new QWidget(this);
+    m_pAssistantArea = new QWidget(pDialog);
     m_pAssistantArea->setObjectName(QStringLiteral("AssistantArea"));
     m_pAssistantArea->setMinimumHeight(64);
     auto* pAreaLayout = new QVBoxLayout(m_pAssistantArea);
     pAreaLayout->setContentsMargins(0, 0, 0, 0);
     pColumn->addWidget(m_pAssistantArea);
-    m_pSplitter = new QSplitter(Qt::Horizontal, this);
+    m_pSplitter = new QSplitter(Qt::Horizontal, pDialog);
     m_pTree = new CActionTree(m_pSplitter);
     m_pEditorPage = new CEventScriptDlg([this] { return GetSelectedSymbol(); }, m_pSplitter);
     m_pSplitter->addWidget(m_pTree);
@@ -91,6 +95,12 @@ CActionPage::CActionPage(QWidget* pParent)
                     m_dSplitterFraction = double(nPos) / m_pSplitter->width();
                 }
             });
+    // The editor and the tree apply in their own time (the editor after a pause, the tree never).
+    for (QWidget* p : {static_cast<QWidget*>(GetEditor()), GetEditor()->viewport(),
+                       static_cast<QWidget*>(m_pTree), m_pTree->viewport()})
+    {
+        CApplyTriggers::SetOwnHandler(p);
+    }
     connect(m_pEditorPage, &CEventScriptDlg::ChangeTimerRan, this, [this] { UpdateAssistant(); });
     // Undo in the editor is the movie's: what was typed is applied first, so it is one step too.
     GetEditor()->SetUndoHandler(
@@ -130,8 +140,11 @@ CActionPage::CActionPage(QWidget* pParent)
 CActionPage::~CActionPage()
 {
     // Closing the window moves the focus away from the editor: nothing is applied any more.
-    m_pEditorPage->SetSuppressed(true);
-    GetEditor()->disconnect();
+    if (m_pEditorPage)
+    {
+        m_pEditorPage->SetSuppressed(true);
+        GetEditor()->disconnect();
+    }
     Profile::WriteInt(Section(), QStringLiteral("MuggleMode"), m_bAssistantShown ? 1 : 0);
     Profile::WriteInt(Section(), QStringLiteral("ExpertSplitterMode"), m_bOutlineShown ? 1 : 0);
     if (m_dSplitterFraction >= 0)
@@ -143,15 +156,16 @@ CActionPage::~CActionPage()
 
 void CActionPage::BuildToolbar(QHBoxLayout* pRow)
 {
-    auto* pAdd = new QToolButton(this);
+    QWidget* pDialog = GetDialog();
+    auto* pAdd = new QToolButton(pDialog);
     pAdd->setObjectName(QStringLiteral("AddButton"));
     pAdd->setText(LoadResString(IDS_ADD_SCRIPT));
     pAdd->setToolTip(LoadResString(IDS_TIP_ADD_SCRIPT));
     pAdd->setEnabled(false); // the insert menus are offered by the main window's Insert menu
     pRow->addWidget(pAdd);
-    m_pOutlineToggle = MakeToggle(this, IDS_TIP_OUTLINE_TREE, "OutlineToggle");
-    m_pAssistantToggle = MakeToggle(this, IDS_TIP_ASSISTANT, "AssistantToggle");
-    m_pErrorToggle = MakeToggle(this, IDS_TIP_HIGHLIGHT_ERRORS, "ErrorToggle");
+    m_pOutlineToggle = MakeToggle(pDialog, IDS_TIP_OUTLINE_TREE, "OutlineToggle");
+    m_pAssistantToggle = MakeToggle(pDialog, IDS_TIP_ASSISTANT, "AssistantToggle");
+    m_pErrorToggle = MakeToggle(pDialog, IDS_TIP_HIGHLIGHT_ERRORS, "ErrorToggle");
     m_pOutlineToggle->setChecked(m_bOutlineShown);
     m_pAssistantToggle->setChecked(m_bAssistantShown);
     m_pErrorToggle->setChecked(ScriptEditorSettings::Shared().bAutoSyntax);
@@ -171,7 +185,7 @@ void CActionPage::BuildToolbar(QHBoxLayout* pRow)
             });
 }
 
-QString CActionPage::GetTitle()
+QString CActionPage::GetTitle() const
 {
     return LoadResString(ScriptEditorSettings::Shared().bSimplified ? IDS_ACTIONS_PANEL_TITLE
                                                                     : IDS_SCRIPT_PANEL_TITLE);
@@ -183,7 +197,21 @@ CBrivoDoc* CActionPage::GetHostDocument()
     {
         return m_pDocument;
     }
-    return CXGetDocument().GetDocument();
+    return GetDocument();
+}
+
+CDocObj* CActionPage::GetDocObj() const
+{
+    CBrivoDoc* pDoc = m_pDocument ? m_pDocument : GetDocument();
+    return pDoc ? pDoc->GetDocObj() : nullptr;
+}
+
+void CActionPage::ApplyToSelection()
+{
+    if (m_pEditorPage)
+    {
+        m_pEditorPage->Apply(1);
+    }
 }
 
 CSymbolObj* CActionPage::GetSelectedSymbol()
@@ -205,6 +233,10 @@ QString CActionPage::GetAssistLine() const
 
 void CActionPage::SetAssistantShown(bool bShown)
 {
+    if (!m_pAssistantToggle)
+    {
+        return;
+    }
     m_bAssistantShown = bShown || ScriptEditorSettings::Shared().bSimplified;
     m_pAssistantToggle->setChecked(m_bAssistantShown);
     Relayout();
@@ -213,6 +245,10 @@ void CActionPage::SetAssistantShown(bool bShown)
 
 void CActionPage::SetOutlineShown(bool bShown)
 {
+    if (!m_pOutlineToggle)
+    {
+        return;
+    }
     m_bOutlineShown = bShown;
     m_pOutlineToggle->setChecked(bShown);
     if (bShown)
@@ -243,7 +279,7 @@ void CActionPage::Relayout()
 
 void CActionPage::UpdateFromSelection()
 {
-    if (m_bUpdating)
+    if (m_bUpdating || !m_pEditorPage)
     {
         return;
     }
@@ -264,6 +300,10 @@ void CActionPage::UpdateFromSelection()
 
 void CActionPage::UpdateAssistant()
 {
+    if (!m_pEditorPage)
+    {
+        return;
+    }
     CSymbolObj* pSymbol = GetSelectedSymbol();
     if (!pSymbol || pSymbol != m_pEditorPage->GetLoadedObject())
     {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 
+#include "panels/base/ui/TextPropPage.h"
 #include "script/statements/panel/ScriptCaretLocator.h"
 #include "script/statements/ui/ActionSubDlg.h"
 
@@ -18,7 +18,7 @@ class ScriptEditCtrl;
 // The Script panel: the script editor of the selected symbol, with the Script Outline Tree at its left
 // and the Script Assistant above it, which shows the page of the statement under the caret. Changing a
 // field there prints the statement back into the script in place of its old text.
-class CActionPage : public QWidget, public IScriptAssistantHost
+class CActionPage : public CTextPropPage, public IScriptAssistantHost
 {
     Q_OBJECT
 public:
@@ -28,13 +28,17 @@ public:
     // The document shown; without one, the main window's active document.
     void SetDocument(CBrivoDoc* pDoc) { m_pDocument = pDoc; }
     CBrivoDoc* GetHostDocument() override;
+    CDocObj* GetDocObj() const override;
     // The symbol whose script the panel shows: the document's current symbol.
     CSymbolObj* GetSelectedSymbol();
-    // "Script", or "Actions" in simplified mode.
-    static QString GetTitle();
 
+    void OnInitDialog() override;
+    // "Script", or "Actions" in simplified mode.
+    QString GetTitle() const override;
     // The document's selection changed: show the selected symbol's script and what is at its caret.
-    void UpdateFromSelection();
+    void UpdateFromSelection() override;
+    // Writes the editor's text to the symbol (one undo step when it changed).
+    void ApplyToSelection() override;
     // Looks at the caret: the assist line, the statement highlight and the assistant page.
     void UpdateAssistant();
     // Selects the object's text in the editor (an event: its header line).

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "model/EventObj.h"
+#include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
 
 namespace
@@ -90,7 +91,9 @@ void CActionTree::AddChildren(QTreeWidgetItem* pParentItem, CBrivoObj* pContaine
     {
         CBrivoObj* pChild = pContainer->GetChildren().GetNext(pos);
         auto* pSymbol = dynamic_cast<CSymbolObj*>(pChild);
-        if (!pSymbol)
+        // A button's up, over and down states are parts of the button, not objects of their own.
+        if (!pSymbol || (pSymbol->GetButtonState() >= CButtonObj::STATE_UP &&
+                         pSymbol->GetButtonState() <= CButtonObj::STATE_DOWN))
         {
             continue;
         }
@@ -103,10 +106,10 @@ void CActionTree::AddChildren(QTreeWidgetItem* pParentItem, CBrivoObj* pContaine
             }
             continue;
         }
-        QString strName = pSymbol->GetOutlineOwnText();
+        QString strName = pSymbol->GetInstanceName();
         if (strName.isEmpty())
         {
-            strName = pSymbol->GetName();
+            strName = pSymbol->GetTypeName();
         }
         QTreeWidgetItem* pItem = AddItem(pParentItem, pSymbol, strName);
         if (!pSymbol->IsScriptConcealed())

@@ -46,24 +46,25 @@ public:
 } // namespace
 
 CDebugPage::CDebugPage(QWidget* pParent)
-    : QWidget(pParent)
+    : CTextPropPage(pParent)
 {
     setObjectName(QStringLiteral("CDebugPage"));
-    setWindowTitle(LoadResString(IDS_DEBUG_PANEL_TITLE));
-    auto* pColumn = new QVBoxLayout(this);
+    // The output box exists from the start: output may arrive before the panel is first shown.
+    QWidget* pDialog = GetDialog();
+    auto* pColumn = new QVBoxLayout(pDialog);
     pColumn->setContentsMargins(2, 2, 2, 2);
     auto* pRow = new QHBoxLayout;
-    auto* pClear = new QToolButton(this);
+    auto* pClear = new QToolButton(pDialog);
     pClear->setObjectName(QStringLiteral("ClearButton"));
     pClear->setText(LoadResString(IDS_DEBUG_CLEAR));
-    m_pStopButton = new QToolButton(this);
+    m_pStopButton = new QToolButton(pDialog);
     m_pStopButton->setObjectName(QStringLiteral("StopButton"));
     m_pStopButton->setText(LoadResString(IDS_DEBUG_STOP));
     pRow->addWidget(pClear);
     pRow->addWidget(m_pStopButton);
     pRow->addStretch(1);
     pColumn->addLayout(pRow);
-    m_pOutput = new QPlainTextEdit(this);
+    m_pOutput = new QPlainTextEdit(pDialog);
     m_pOutput->setObjectName(QStringLiteral("DebugOutput"));
     m_pOutput->setReadOnly(true);
     m_pOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -96,6 +97,11 @@ CDebugPage::~CDebugPage()
     auto& a = Pages();
     a.erase(std::remove(a.begin(), a.end(), this), a.end());
     SetScriptErrorOutput(a.empty() ? OutputBeforePanels() : a.back());
+}
+
+QString CDebugPage::GetTitle() const
+{
+    return LoadResString(IDS_DEBUG_PANEL_TITLE);
 }
 
 CDebugPage* CDebugPage::GetActive()

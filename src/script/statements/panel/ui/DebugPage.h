@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QWidget>
-
+#include "panels/base/ui/TextPropPage.h"
 #include "player/script/ScriptMessages.h"
 #include "script/parser/diagnostics/ScriptErrorOutput.h"
 
@@ -11,7 +10,7 @@ class QToolButton;
 // The Debug panel: the text output of the preview (the movie's trace output, its script errors and
 // warnings) and the script errors of compiling the movie, in a read-only box. While a panel exists it
 // is where script compile errors are shown; output that arrives while there is none waits for the next.
-class CDebugPage : public QWidget, public IScriptErrorOutput
+class CDebugPage : public CTextPropPage, public IScriptErrorOutput
 {
     Q_OBJECT
 public:
@@ -25,6 +24,7 @@ public:
     // What a preview player writes its messages to (attach with SPlayer::SetScriptOutput).
     static IScriptOutput* GetPreviewOutput();
 
+    QString GetTitle() const override;
     // Adds text as whole lines (every kind of line break becomes one), keeping the last 32000 characters.
     void AppendOutput(const QString& strText);
     void ClearOutput();

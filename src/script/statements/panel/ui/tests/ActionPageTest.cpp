@@ -34,6 +34,7 @@ protected:
         m_app.GetDocObj()->SelectOnly(m_pScene, true);
         m_pPage = std::make_unique<CActionPage>();
         m_pPage->SetDocument(&m_app);
+        m_pPage->InitPanel();
         m_pPage->resize(640, 420);
         m_pPage->show();
     }
