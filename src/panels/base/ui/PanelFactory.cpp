@@ -4,6 +4,8 @@
 
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/object/ui/ObjectPage.h"
+#include "script/statements/panel/ui/ActionPage.h"
+#include "script/statements/panel/ui/DebugPage.h"
 
 namespace
 {
@@ -24,6 +26,8 @@ struct SPanelClass
 // The panels by class name; a class not listed keeps the frame's placeholder.
 const SPanelClass kPanelClasses[] = {
     {"CObjectPage", &Make<CObjectPage>},
+    {"CActionPage", &Make<CActionPage>},
+    {"CDebugPage", &Make<CDebugPage>},
 };
 } // namespace
 

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "script/statements/editor/ui/QsciHeaders.h"
+
+class CSymbolObj;
+class QMenu;
+class ScriptEditLexer;
+
+// The text editor in which scripts are typed (the Script panel's editor and the event script page):
+// syntax colouring from the shared editor settings, the current-line marker, the highlighted statement
+// of the Script Assistant, the automatic syntax check with its error-line marker, bracket matching and
+// navigation, automatic indentation, the closing-brace outdent, block indent and reformatting.
+// Positions are character offsets into the script text (the edit control's own byte positions stay
+// inside).
+class ScriptEditCtrl : public QsciScintilla
+{
+    Q_OBJECT
+public:
+    explicit ScriptEditCtrl(QWidget* pParent = nullptr);
+    ~ScriptEditCtrl() override;
+
+    // Every editor with a window, in creation order: a settings save re-applies the settings to each.
+    static const std::vector<ScriptEditCtrl*>& GetOpenEditors();
+
+    virtual bool CanShowLineNumbers() const { return true; }
+    virtual bool CanShowMargin() const { return true; }
+    // The read-only statement view of simplified scripting (the SimpScript setting).
+    virtual bool IsSimplified() const;
+
+    // Takes the shared settings: colours, font, indentation, line numbers, margin.
+    void ApplySettings();
+    void ApplyColours();
+
+    void SetEditable(bool bEditable);
+    bool IsEditable() const { return m_bEditable; }
+    // The disabled look: no text, no line numbers.
+    void SetGreyed(bool bGreyed);
+    bool IsGreyed() const { return m_bGreyed; }
+
+    // ---- Syntax check ----
+    void SetScriptOwner(CSymbolObj* pOwner);
+    CSymbolObj* GetScriptOwner() const { return m_pOwner; }
+    // Errors come from the owner's compile of its script instead of a parse of the text.
+    void UseOwnerErrors();
+    // The owner's script changed: check it again.
+    void MarkOwnerChanged();
+    // Checks the text (while the automatic check is on), marks the error line and reports the message.
+    void CheckSyntax();
+    QString GetErrorMessage() const { return m_strError; }
+    // The line (from 0) that carries the error marker, or -1.
+    int GetErrorLine() const { return m_nErrorLine; }
+
+    // ---- Ranges and selection ----
+    void SetStatementRange(int nStart, int nEnd, bool bFirstLine = false, bool bLastLine = false);
+    void GetStatementRange(int& nStart, int& nEnd) const;
+    // The selection ordered; no selection gives the caret twice.
+    void GetSelection(int& nStart, int& nEnd) const;
+    // Selects [nStart, nEnd) (an end of -1: the end of the text), the caret at nEnd.
+    void SetSelection(int nStart, int nEnd);
+    int GetCaret() const;
+    void SetCaret(int nPos);
+    // Replaces [nStart, nEnd) by the text as one undo step of the editor.
+    void ReplaceRange(int nStart, int nEnd, const QString& strText);
+
+    // ---- Editing commands ----
+    // Re-indents the whole text by its braces; the caret goes to the start of its line.
+    void Reformat();
+    // Puts [nStart, nEnd), trimmed, on the clipboard as copied statements ("Brivo.Action").
+    void CopyRangeAsScript(int nStart, int nEnd);
+    // Escape (bMove false) shows the bracket matching the one at the caret; Ctrl+] moves there.
+    void NavigateBracket(bool bMove);
+    // The position shown in the matching-bracket colours, or -1.
+    int GetMatchingBracket() const { return m_nMatchingBracket; }
+    // Inverts the line-number setting, saves it for every editor and tells the parent.
+    void ToggleLineNumbers();
+
+    // Undo and Redo go to the document's history instead of the editor's own when a handler is set
+    // (the Script panel, where every applied text is one step of the movie's history).
+    void SetUndoHandler(std::function<void(bool bRedo)> fn) { m_fnUndo = std::move(fn); }
+    void UndoScript();
+    void RedoScript();
+
+    // The context menu: editing commands, the custom keyword items, line numbers, reformat and margin.
+    // The caller owns it.
+    QMenu* CreateContextMenu();
+    // The word the custom keyword items act on: the selection when it is one word, else the word at the
+    // caret; empty when there is none.
+    QString GetContextWord() const;
+
+    int ToBytePos(int nCharPos) const;
+    int ToCharPos(int nBytePos) const;
+
+Q_SIGNALS:
+    void EditFocusIn();
+    void EditFocusOut();
+    // After every key release, caret move and reformat (the owner's cue to look at the text).
+    void EditChanged();
+    // The caret may have moved to another statement.
+    void AssistantUpdateRequested();
+    // The syntax check's message (empty when the script is fine), for the status bar.
+    void StatusMessage(const QString& strText);
+    // A setting changed from inside the editor (line numbers).
+    void SettingsChanged();
+    // Paste found copied events on the clipboard: the Script panel pastes them.
+    void PasteEventsRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void OnCursorMoved();
+    void UpdateCurrentLineMarker();
+    void DefineCurrentLineMarker(const QColor& colour);
+    void ShowStatementRange();
+    void ClearErrorMarker();
+    void SetMatchingBracket(int nPos);
+    void UpdateBracketAfterTyping();
+    void InsertTab();
+    void IndentSelectionLine(bool bOutdent);
+    void TypeClosingBrace();
+    void InsertNewLine();
+    bool HandleNavigationOnly(QKeyEvent* e);
+
+    std::function<void(bool)> m_fnUndo;
+    ScriptEditLexer* m_pLexer = nullptr;
+    CSymbolObj* m_pOwner = nullptr;
+    bool m_bEditable = true;
+    bool m_bGreyed = false;
+    bool m_bOwnerErrors = false;
+    int m_nStatementStart = -1, m_nStatementEnd = -1;
+    bool m_bStatementLines = false;
+    int m_nMatchingBracket = -1;
+    int m_nCurrentLine = -1;
+    int m_nErrorLine = -1;
+    QString m_strError;
+    QString m_strFontFace;
+    int m_nFontSize = -1;
+    int m_nMarginWidth = 20;
+    bool m_bSettingSelection = false;
+};

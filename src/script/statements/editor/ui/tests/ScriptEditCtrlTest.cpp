@@ -1,0 +1,281 @@
+#include "script/statements/editor/ui/ScriptEditCtrl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "document/import/FileImport.h"
+#include "foundation/Profile.h"
+#include "script/statements/editor/ScriptEditorSettings.h"
+#include "script/statements/editor/StringIds.h"
+
+namespace
+{
+// Each test starts from a profile of its own and the default settings.
+class ScriptEditCtrlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Profile::SetFile(m_dir.filePath(QStringLiteral("p.ini")));
+        ScriptEditorSettings::Shared().Load();
+        m_editor.resize(400, 300);
+        m_editor.show();
+    }
+    void TearDown() override
+    {
+        Profile::SetFile(m_strOld);
+        ScriptEditorSettings::Shared().Load();
+    }
+
+    // Puts the text in with the caret at "|" (a selection between two of them).
+    void SetText(const QString& strMarked)
+    {
+        QString str = strMarked;
+        const int nFirst = int(str.indexOf(u'|'));
+        str.remove(nFirst, 1);
+        const int nSecond = int(str.indexOf(u'|'));
+        if (nSecond >= 0)
+        {
+            str.remove(nSecond, 1);
+        }
+        m_editor.setText(str);
+        m_editor.SetSelection(nFirst, nSecond >= 0 ? nSecond : nFirst);
+    }
+    // The text with "|" at the caret.
+    QString MarkedText() const { return m_editor.text().insert(m_editor.GetCaret(), u'|'); }
+
+    // Types a sequence: "\n" presses Enter, "\t" Tab, "\x1b" Escape, every other character is typed.
+    void Type(const QString& strKeys)
+    {
+        for (QChar c : strKeys)
+        {
+            if (c == u'\n')
+            {
+                QTest::keyClick(&m_editor, Qt::Key_Return);
+            }
+            else if (c == u'\t')
+            {
+                QTest::keyClick(&m_editor, Qt::Key_Tab);
+            }
+            else if (c == u'\x1b')
+            {
+                QTest::keyClick(&m_editor, Qt::Key_Escape);
+            }
+            else
+            {
+                QTest::keyClicks(&m_editor, QString(c));
+            }
+        }
+    }
+
+    QTemporaryDir m_dir;
+    QString m_strOld = Profile::GetFile();
+    ScriptEditCtrl m_editor;
+};
+} // namespace
+
+TEST_F(ScriptEditCtrlTest, TypingIndentsOutdentsAndTabs)
+{
+    struct
+    {
+        const char* pszBefore;
+        const char* pszKeys;
+        const char* pszAfter;
+        bool bTabs;
+    } const cases[] = {
+        // Enter copies the line's indentation, one step more after "{".
+        {"if (a) {|", "\n", "if (a) {\n    |", false},
+        {"    a();|", "\n", "    a();\n    |", false},
+        {"  x {  |", "\n", "  x {  \n      |", false},
+        // "}" on a blank line lines up with its "{" line.
+        {"if (a) {\n    b();\n    |", "}", "if (a) {\n    b();\n}|", false},
+        {"  x {\n|", "}", "  x {\n  }|", false},
+        {"a(\"}\") {\n        |", "}", "a(\"}\") {\n}|", false},
+        // A "}" after other text on its line stays where it is typed.
+        {"x { y();|", "}", "x { y();}|", false},
+        // Tab inserts spaces to the next multiple of the indent, or a tab character.
+        {"|a", "\t", "    |a", false},
+        {"ab|", "\t", "ab  |", false},
+        {"|a", "\t", "\t|a", true},
+        // A whole block typed line by line.
+        {"|", "on (press) {\nif (a) {\nb();\n}\n}", "on (press) {\n    if (a) {\n        b();\n    }\n}|",
+         false},
+        {"|", "f() {\ng();\n}", "f() {\n\tg();\n}|", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszBefore);
+        ScriptEditorSettings::Shared().bKeepTabs = c.bTabs;
+        ScriptEditorSettings::Shared().Save();
+        SetText(QString::fromUtf8(c.pszBefore));
+        Type(QString::fromUtf8(c.pszKeys));
+        EXPECT_EQ(MarkedText().toStdString(), c.pszAfter);
+    }
+}
+
+TEST_F(ScriptEditCtrlTest, BlockIndentAndReformat)
+{
+    // Tab over several lines indents each of them; Shift+Tab takes it back.
+    SetText(QStringLiteral("|a();\nb();|\nc();"));
+    QTest::keyClick(&m_editor, Qt::Key_Tab);
+    EXPECT_EQ(m_editor.text(), QStringLiteral("    a();\n    b();\nc();"));
+    QTest::keyClick(&m_editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(m_editor.text(), QStringLiteral("a();\nb();\nc();"));
+    // A selection inside one line indents its line and moves with its text.
+    SetText(QStringLiteral("x = |abc|;"));
+    QTest::keyClick(&m_editor, Qt::Key_Tab);
+    EXPECT_EQ(m_editor.text(), QStringLiteral("    x = abc;"));
+    EXPECT_EQ(m_editor.selectedText(), QStringLiteral("abc"));
+
+    m_editor.setText(QStringLiteral("on (press) {\nif (a) {\n  b();\n      }\n}\n"));
+    m_editor.setCursorPosition(2, 3);
+    m_editor.Reformat();
+    EXPECT_EQ(m_editor.text(), QStringLiteral("on (press) {\n    if (a) {\n        b();\n    }\n}\n"));
+    int nLine = 0, nIndex = 0;
+    m_editor.getCursorPosition(&nLine, &nIndex);
+    EXPECT_EQ(nLine, 2);
+    EXPECT_EQ(nIndex, 0);
+    // One undo takes the whole reformat back.
+    m_editor.undo();
+    EXPECT_EQ(m_editor.text(), QStringLiteral("on (press) {\nif (a) {\n  b();\n      }\n}\n"));
+}
+
+TEST_F(ScriptEditCtrlTest, BracketsAreMatchedAndNavigated)
+{
+    SetText(QStringLiteral("f|(a, \")\", (b))"));
+    QTest::keyClick(&m_editor, Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_EQ(m_editor.GetCaret(), 13);
+    EXPECT_EQ(m_editor.GetMatchingBracket(), 1);
+    // Escape shows the match of the bracket before the caret and leaves the caret.
+    SetText(QStringLiteral("f(a, (b)|, c)"));
+    Type(QStringLiteral("\x1b"));
+    EXPECT_EQ(m_editor.GetCaret(), 8);
+    EXPECT_EQ(m_editor.GetMatchingBracket(), 5);
+    // Typing a bracket shows its match.
+    SetText(QStringLiteral("g(x|"));
+    Type(QStringLiteral(")"));
+    EXPECT_EQ(m_editor.GetMatchingBracket(), 1);
+    // A match far below is scrolled into view without moving the caret.
+    QString strLong = QStringLiteral("{\n");
+    for (int i = 0; i < 200; ++i)
+    {
+        strLong += QStringLiteral("a();\n");
+    }
+    SetText(u'|' + strLong + u'}');
+    Type(QStringLiteral("\x1b"));
+    EXPECT_EQ(m_editor.GetCaret(), 0);
+    EXPECT_EQ(m_editor.GetMatchingBracket(), int(strLong.size()));
+    EXPECT_GT(m_editor.firstVisibleLine(), 100);
+}
+
+TEST_F(ScriptEditCtrlTest, ReadOnlyModesDropTyping)
+{
+    SetText(QStringLiteral("a|b"));
+    m_editor.SetEditable(false);
+    Type(QStringLiteral("xy\n}"));
+    EXPECT_EQ(m_editor.text(), QStringLiteral("ab"));
+    m_editor.SetEditable(true);
+    ScriptEditorSettings::Shared().bSimplified = true;
+    ScriptEditorSettings::Shared().Save();
+    Type(QStringLiteral("xy"));
+    EXPECT_EQ(m_editor.text(), QStringLiteral("ab"));
+}
+
+TEST_F(ScriptEditCtrlTest, SyntaxErrorsAreMarkedOnTheirLines)
+{
+    m_editor.setText(QStringLiteral("a = 1;\nb = ;\nc = 2;"));
+    m_editor.CheckSyntax();
+    EXPECT_EQ(m_editor.GetErrorLine(), 1);
+    EXPECT_FALSE(m_editor.GetErrorMessage().isEmpty());
+    // An error at an empty line is shown on the nearest line above that holds text.
+    m_editor.setText(QStringLiteral("x = 1;\nf(\n\n\n"));
+    m_editor.CheckSyntax();
+    EXPECT_EQ(m_editor.GetErrorLine(), 1);
+    m_editor.setText(QStringLiteral("x = 1;\n"));
+    m_editor.CheckSyntax();
+    EXPECT_EQ(m_editor.GetErrorLine(), -1);
+    EXPECT_TRUE(m_editor.GetErrorMessage().isEmpty());
+    // Without the automatic check nothing is marked.
+    ScriptEditorSettings::Shared().bAutoSyntax = false;
+    ScriptEditorSettings::Shared().Save();
+    m_editor.setText(QStringLiteral("b = ;"));
+    m_editor.CheckSyntax();
+    EXPECT_EQ(m_editor.GetErrorLine(), -1);
+}
+
+TEST_F(ScriptEditCtrlTest, CopiedStatementsGoToTheClipboardAsScript)
+{
+    m_editor.setText(QStringLiteral("x\n  play();\n\t"));
+    m_editor.CopyRangeAsScript(1, int(m_editor.text().size()));
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(QString::fromUtf8(pData->data(ClipboardMimeType(IDS_CLIPBOARD_ACTION))),
+              QStringLiteral("play();"));
+    EXPECT_FALSE(pData->hasText());
+}
+
+TEST_F(ScriptEditCtrlTest, SettingsReachEveryOpenEditor)
+{
+    ScriptEditCtrl other;
+    EXPECT_EQ(ScriptEditCtrl::GetOpenEditors().size(), 2u);
+    m_editor.ToggleLineNumbers();
+    EXPECT_FALSE(ScriptEditorSettings::Shared().bLineNumbers);
+    EXPECT_EQ(other.marginWidth(0), 0);
+    m_editor.ToggleLineNumbers();
+    EXPECT_GT(other.marginWidth(0), 0);
+    m_editor.SetGreyed(true);
+    EXPECT_EQ(m_editor.marginWidth(0), 0);
+}
+
+TEST_F(ScriptEditCtrlTest, TheContextMenuAddsAndRemovesCustomKeywords)
+{
+    auto texts = [](QMenu* pMenu)
+    {
+        QStringList a;
+        for (QAction* p : pMenu->actions())
+        {
+            if (!p->isSeparator())
+            {
+                a << p->text();
+            }
+        }
+        return a;
+    };
+    auto find = [](QMenu* pMenu, const char* pszText) -> QAction*
+    {
+        for (QAction* p : pMenu->actions())
+        {
+            if (p->text() == QString::fromUtf8(pszText))
+            {
+                return p;
+            }
+        }
+        return nullptr;
+    };
+    SetText(QStringLiteral("hero.ju|mp();"));
+    EXPECT_EQ(m_editor.GetContextWord(), QStringLiteral("jump"));
+    std::unique_ptr<QMenu> pMenu(m_editor.CreateContextMenu());
+    // Nothing is selected: no Cut, Copy, Delete or Deselect All.
+    EXPECT_FALSE(texts(pMenu.get()).contains(QStringLiteral("&Copy")));
+    EXPECT_TRUE(texts(pMenu.get()).contains(QStringLiteral("Reformat Text")));
+    QAction* pAdd = find(pMenu.get(), "Add To Custom Keywords");
+    ASSERT_NE(pAdd, nullptr);
+    EXPECT_TRUE(pAdd->isEnabled());
+    EXPECT_FALSE(find(pMenu.get(), "Remove From Custom Keywords")->isEnabled());
+    pAdd->trigger();
+    EXPECT_TRUE(ScriptEditorSettings::Shared().IsUserKeyword(QStringLiteral("jump")));
+    pMenu.reset(m_editor.CreateContextMenu());
+    EXPECT_FALSE(find(pMenu.get(), "Add To Custom Keywords")->isEnabled());
+    find(pMenu.get(), "Remove From Custom Keywords")->trigger();
+    EXPECT_FALSE(ScriptEditorSettings::Shared().IsUserKeyword(QStringLiteral("jump")));
+    // A selection that is not one word gives no keyword.
+    SetText(QStringLiteral("|a b|"));
+    EXPECT_TRUE(m_editor.GetContextWord().isEmpty());
+    pMenu.reset(m_editor.CreateContextMenu());
+    EXPECT_TRUE(texts(pMenu.get()).contains(QStringLiteral("&Copy")));
+}

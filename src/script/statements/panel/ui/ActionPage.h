@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QPointer>
+
+#include "panels/base/ui/TextPropPage.h"
+#include "script/statements/panel/ScriptCaretLocator.h"
+#include "script/statements/ui/ActionSubDlg.h"
+
+class CActionTree;
+class CBrivoObj;
+class CEventScriptDlg;
+class CSymbolObj;
+class QLabel;
+class QSplitter;
+class QToolButton;
+class ScriptEditCtrl;
+
+// The Script panel: the script editor of the selected symbol, with the Script Outline Tree at its left
+// and the Script Assistant above it, which shows the page of the statement under the caret. Changing a
+// field there prints the statement back into the script in place of its old text.
+class CActionPage : public CTextPropPage, public IScriptAssistantHost
+{
+    Q_OBJECT
+public:
+    explicit CActionPage(QWidget* pParent = nullptr);
+    ~CActionPage() override;
+
+    // The document shown; without one, the main window's active document.
+    void SetDocument(CBrivoDoc* pDoc) { m_pDocument = pDoc; }
+    CBrivoDoc* GetHostDocument() override;
+    CDocObj* GetDocObj() const override;
+    // The symbol whose script the panel shows: the document's current symbol.
+    CSymbolObj* GetSelectedSymbol();
+
+    void OnInitDialog() override;
+    // "Script", or "Actions" in simplified mode.
+    QString GetTitle() const override;
+    // The document's selection changed: show the selected symbol's script and what is at its caret.
+    void UpdateFromSelection() override;
+    // Writes the editor's text to the symbol (one undo step when it changed).
+    void ApplyToSelection() override;
+    // Looks at the caret: the assist line, the statement highlight and the assistant page.
+    void UpdateAssistant();
+    // Selects the object's text in the editor (an event: its header line).
+    void ShowObjectInScript(CBrivoObj* pObject);
+
+    void SetAssistantShown(bool bShown);
+    bool IsAssistantShown() const { return m_bAssistantShown; }
+    void SetOutlineShown(bool bShown);
+    bool IsOutlineShown() const { return m_bOutlineShown; }
+
+    CActionObj* GetEditedStatement() override;
+    bool ApplyAssistantStatement(int nFlags) override;
+
+    ScriptEditCtrl* GetEditor() const;
+    CEventScriptDlg* GetEditorPage() const { return m_pEditorPage; }
+    CActionSubDlg* GetAssistantPage() const { return m_pAssistantPage; }
+    CActionTree* GetTree() const { return m_pTree; }
+    QString GetAssistLine() const;
+    const SScriptCaretInfo& GetCaretInfo() const { return m_caret; }
+
+private:
+    void BuildToolbar(class QHBoxLayout* pRow);
+    void ShowAssistantPage(const QString& strClass);
+    void Relayout();
+
+    CBrivoDoc* m_pDocument = nullptr;
+    QToolButton* m_pOutlineToggle = nullptr;
+    QToolButton* m_pAssistantToggle = nullptr;
+    QToolButton* m_pErrorToggle = nullptr;
+    QLabel* m_pAssistLine = nullptr;
+    QWidget* m_pAssistantArea = nullptr;
+    QSplitter* m_pSplitter = nullptr;
+    CActionTree* m_pTree = nullptr;
+    CEventScriptDlg* m_pEditorPage = nullptr;
+    QPointer<CActionSubDlg> m_pAssistantPage;
+    SScriptCaretInfo m_caret;
+    bool m_bAssistantShown = false;
+    bool m_bOutlineShown = true;
+    bool m_bUpdating = false;
+    double m_dSplitterFraction = -1.0;
+};

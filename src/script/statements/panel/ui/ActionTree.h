@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QTreeWidget>
+
+class CBrivoObj;
+
+// The Script Outline Tree beside the Script panel's editor: the movie's symbols in their nesting and,
+// under each, the events of its script. Choosing an item reports the symbol or event.
+class CActionTree : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit CActionTree(QWidget* pParent = nullptr);
+
+    // Lists the movie below pRoot again (nothing for null), keeping the tree's scroll position.
+    void FillTree(CBrivoObj* pRoot);
+    // The object an item stands for.
+    static CBrivoObj* GetItemObject(const QTreeWidgetItem* pItem);
+    QTreeWidgetItem* FindItem(const CBrivoObj* pObject) const;
+
+Q_SIGNALS:
+    void ObjectChosen(CBrivoObj* pObject);
+
+private:
+    void AddChildren(QTreeWidgetItem* pParentItem, CBrivoObj* pContainer, bool bConcealed);
+    QTreeWidgetItem* AddItem(QTreeWidgetItem* pParentItem, CBrivoObj* pObject, const QString& strText);
+};

@@ -1,0 +1,234 @@
+#include "script/statements/panel/ui/ActionPage.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "foundation/Profile.h"
+#include "model/timeline/SceneObj.h"
+#include "script/statements/editor/ScriptEditorSettings.h"
+#include "script/statements/editor/ui/ScriptEditCtrl.h"
+#include "script/statements/panel/ui/ActionTree.h"
+#include "script/statements/panel/ui/EventScriptDlg.h"
+#include "script/statements/ui/StatementPages.h"
+
+namespace
+{
+// A movie with one scene, selected, whose script the panel shows.
+class ActionPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Profile::SetFile(m_dir.filePath(QStringLiteral("p.ini")));
+        Profile::WriteInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("MuggleMode"), 1);
+        ScriptEditorSettings::Shared().Load();
+        m_pScene = new CSceneObj;
+        m_pScene->SetNameRaw(QStringLiteral("Scene1"));
+        m_app.GetDocObj()->AddChildTail(m_pScene);
+        m_app.GetDocObj()->SelectOnly(m_pScene, true);
+        m_pPage = std::make_unique<CActionPage>();
+        m_pPage->SetDocument(&m_app);
+        m_pPage->InitPanel();
+        m_pPage->resize(640, 420);
+        m_pPage->show();
+    }
+    void TearDown() override
+    {
+        m_pPage.reset();
+        Profile::SetFile(m_strOld);
+        ScriptEditorSettings::Shared().Load();
+    }
+
+    void ShowScript(const QString& strText)
+    {
+        m_pScene->SetScriptText(strText);
+        m_pPage->UpdateFromSelection();
+    }
+    // Puts the caret into the script at the first occurrence of the text, and lets the panel look.
+    void CaretAt(const QString& strText, int nOffset = 1)
+    {
+        const int nAt = int(m_pPage->GetEditor()->text().indexOf(strText));
+        ASSERT_GE(nAt, 0) << strText.toStdString();
+        m_pPage->GetEditor()->SetCaret(nAt + nOffset);
+        m_pPage->UpdateAssistant();
+    }
+    QLineEdit* FirstBox() const
+    {
+        return m_pPage->GetAssistantPage() ? m_pPage->GetAssistantPage()->findChild<QLineEdit*>() : nullptr;
+    }
+    // Types a new text into the page's first box and leaves it with Enter.
+    void ChangeFirstBox(const QString& strText)
+    {
+        QLineEdit* pBox = FirstBox();
+        ASSERT_NE(pBox, nullptr);
+        pBox->setFocus();
+        pBox->selectAll();
+        QTest::keyClicks(pBox, strText);
+        QTest::keyClick(pBox, Qt::Key_Return);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_strOld = Profile::GetFile();
+    CBrivoDoc m_app;
+    CSceneObj* m_pScene = nullptr;
+    std::unique_ptr<CActionPage> m_pPage;
+};
+} // namespace
+
+TEST_F(ActionPageTest, TheAssistantShowsTheStatementAtTheCaret)
+{
+    ShowScript(QStringLiteral("onFrame (1) {\n    trace(\"hi\");\n    stop();\n}\n"));
+    EXPECT_EQ(m_pPage->GetEditor()->text(), m_pScene->GetScriptText());
+    CaretAt(QStringLiteral("trace"));
+    ASSERT_NE(m_pPage->GetAssistantPage(), nullptr);
+    EXPECT_EQ(m_pPage->GetAssistantPage()->objectName(), QStringLiteral("CActionTraceDlg"));
+    EXPECT_EQ(FirstBox()->text(), QStringLiteral("\"hi\""));
+    EXPECT_TRUE(m_pPage->GetAssistLine().contains(QStringLiteral("Debug Panel")));
+    int nStart = 0, nEnd = 0;
+    m_pPage->GetEditor()->GetStatementRange(nStart, nEnd);
+    EXPECT_EQ(m_pPage->GetEditor()->text().mid(nStart, nEnd - nStart), QStringLiteral("trace(\"hi\")"));
+    // A statement kind without a page: the assist line names it, the pane stays empty.
+    CaretAt(QStringLiteral("stop"));
+    EXPECT_EQ(m_pPage->GetAssistantPage(), nullptr);
+    EXPECT_FALSE(m_pPage->GetAssistLine().isEmpty());
+}
+
+TEST_F(ActionPageTest, ChangingAFieldRewritesTheStatementWithOneUndoStep)
+{
+    const QString strOld = QStringLiteral("onFrame (1) {\n    if (a > 1) {\n        stop();\n    }\n}\n");
+    ShowScript(strOld);
+    CaretAt(QStringLiteral("if"));
+    ASSERT_EQ(m_pPage->GetAssistantPage()->objectName(), QStringLiteral("CActionIfDlg"));
+    EXPECT_EQ(FirstBox()->text(), QStringLiteral("a > 1"));
+    ChangeFirstBox(QStringLiteral("b == 2"));
+    const QString strNew = QStringLiteral("onFrame (1) {\n    if (b == 2) {\n        stop();\n    }\n}\n");
+    EXPECT_EQ(m_pScene->GetScriptText(), strNew);
+    EXPECT_EQ(m_pPage->GetEditor()->text(), strNew);
+    // The page follows the new statement.
+    EXPECT_EQ(FirstBox()->text(), QStringLiteral("b == 2"));
+    ASSERT_TRUE(m_app.CanUndo());
+    m_app.Undo();
+    EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+    m_pPage->UpdateFromSelection();
+    EXPECT_EQ(m_pPage->GetEditor()->text(), strOld);
+}
+
+TEST_F(ActionPageTest, EveryStatementKindWithAPageRoundTrips)
+{
+    struct
+    {
+        const char* pszLine;   // the statement as written in the script
+        const char* pszPage;   // its page
+        const char* pszBox;    // what the first box shows
+        const char* pszTyped;  // a new value typed there ("" for pages without boxes)
+        const char* pszResult; // the statement's line afterwards
+    } const cases[] = {
+        {"if (a > 1) {", "CActionIfDlg", "a > 1", "b", "if (b) {"},
+        {"if (chance(25)) {", "CActionIfRandomDlg", "25", "50", "if (chance(50)) {"},
+        {"while (n > 0) {", "CActionWhileDlg", "n > 0", "k < 3", "while (k < 3) {"},
+        {"with (_root.clip) {", "CActionWithDlg", "_root.clip", "other", "with (other) {"},
+        {"switch (key) {", "CActionSwitchDlg", "key", "code", "switch (code) {"},
+        {"case 1 :", "CActionCaseDlg", "1", "2", "case 2 :"},
+        {"return n * 2;", "CActionReturnDlg", "n * 2", "0", "return 0;"},
+        {"throw new Error(msg);", "CActionThrowDlg", "new Error(msg)", "e", "throw e;"},
+        {"trace(\"score \" + score);", "CActionTraceDlg", "\"score \" + score", "x", "trace(x);"},
+        {"// a note", "CActionCommentDlg", nullptr, "", "// a note"},
+        {"score = 10;", "CActionAssignDlg", "score", "points", "points = 10;"},
+        {"break;", "CActionNoOptionsDlg", nullptr, "", "break;"},
+        {"stopAllSounds();", "CActionNoOptionsDlg", nullptr, "", "stopAllSounds();"},
+        {"try {", "CActionNoOptionsDlg", nullptr, "", "try {"},
+        {"do {", "CActionNoOptionsDlg", nullptr, "", "do {"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszLine);
+        const QString strLine = QString::fromUtf8(c.pszLine);
+        const bool bBlock = strLine.endsWith(u'{');
+        const QString strTail = bBlock ? QStringLiteral("\n    }\n}\n") : QStringLiteral("\n}\n");
+        ShowScript(QStringLiteral("onFrame (1) {\n    ") + strLine + strTail);
+        CaretAt(strLine.left(4), 1);
+        ASSERT_NE(m_pPage->GetAssistantPage(), nullptr)
+            << m_pPage->GetCaretInfo().strText.toStdString() << "|" << m_pPage->GetAssistLine().toStdString()
+            << "|" << m_pPage->GetCaretInfo().nStart << " " << m_pPage->GetEditor()->GetCaret();
+        EXPECT_EQ(m_pPage->GetAssistantPage()->objectName(), QString::fromUtf8(c.pszPage));
+        // Loading and applying without a change leaves the script as it was.
+        const QString strBefore = m_pScene->GetScriptText();
+        EXPECT_FALSE(m_pPage->GetAssistantPage()->Apply(1));
+        EXPECT_EQ(m_pScene->GetScriptText(), strBefore);
+        if (c.pszBox)
+        {
+            EXPECT_EQ(FirstBox()->text(), QString::fromUtf8(c.pszBox));
+        }
+        if (*c.pszTyped)
+        {
+            ChangeFirstBox(QString::fromUtf8(c.pszTyped));
+        }
+        EXPECT_EQ(m_pScene->GetScriptText(),
+                  QStringLiteral("onFrame (1) {\n    ") + QString::fromUtf8(c.pszResult) + strTail);
+    }
+}
+
+TEST_F(ActionPageTest, SyntaxErrorsAreMarkedAfterThePause)
+{
+    ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    pEditor->setFocus();
+    pEditor->setCursorPosition(1, 11);
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    QTest::keyClicks(pEditor, QStringLiteral("x = ;"));
+    // Nothing is checked while the user types...
+    EXPECT_EQ(pEditor->GetErrorLine(), -1);
+    EXPECT_TRUE(m_pPage->GetEditorPage()->IsChangeTimerRunning());
+    // ...and after the pause the line the parser reports carries the marker and its message.
+    QTest::qWait(QApplication::doubleClickInterval() + 400);
+    EXPECT_EQ(m_pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    stop();\n    x = ;\n}\n"));
+    EXPECT_EQ(pEditor->GetErrorLine(), 2);
+    EXPECT_FALSE(m_pScene->IsScriptValid());
+    EXPECT_EQ(pEditor->GetErrorMessage(), m_pScene->GetScriptErrorText());
+    EXPECT_FALSE(pEditor->GetErrorMessage().isEmpty());
+    // Mending the line takes the marker away after the next pause.
+    QTest::keyClick(pEditor, Qt::Key_Left);
+    QTest::keyClicks(pEditor, QStringLiteral("1"));
+    QTest::qWait(QApplication::doubleClickInterval() + 400);
+    EXPECT_EQ(pEditor->GetErrorLine(), -1);
+    EXPECT_TRUE(pEditor->GetErrorMessage().isEmpty());
+}
+
+TEST_F(ActionPageTest, UndoInTheEditorIsTheMoviesUndo)
+{
+    const QString strOld = QStringLiteral("onFrame (1) {\n    stop();\n}\n");
+    ShowScript(strOld);
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    pEditor->setFocus();
+    pEditor->setCursorPosition(1, 11);
+    QTest::keyClicks(pEditor, QStringLiteral(" play();"));
+    // The typed text becomes one step of the movie's history, and Ctrl+Z takes it back.
+    QTest::keyClick(pEditor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+    EXPECT_EQ(pEditor->text(), strOld);
+    QTest::keyClick(pEditor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(pEditor->text(), QStringLiteral("onFrame (1) {\n    stop(); play();\n}\n"));
+}
+
+TEST_F(ActionPageTest, TheOutlineListsSymbolsAndEventsAndShowsThem)
+{
+    ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n}\nonFrame (2) {\n    play();\n}\n"));
+    m_pPage->SetOutlineShown(true);
+    CActionTree* pTree = m_pPage->GetTree();
+    QTreeWidgetItem* pSceneItem = pTree->FindItem(m_pScene);
+    ASSERT_NE(pSceneItem, nullptr);
+    ASSERT_EQ(pSceneItem->childCount(), 2);
+    EXPECT_EQ(pSceneItem->child(1)->text(0), QStringLiteral("onFrame (2)"));
+    // Choosing an event puts the caret on its header.
+    Q_EMIT pTree->itemClicked(pSceneItem->child(1), 0);
+    const int nCaret = m_pPage->GetEditor()->GetCaret();
+    EXPECT_EQ(m_pPage->GetEditor()->text().mid(nCaret, 11), QStringLiteral("onFrame (2)"));
+    m_pPage->SetOutlineShown(false);
+    EXPECT_FALSE(pTree->isVisible());
+}

@@ -1,0 +1,59 @@
+#include "script/statements/panel/ui/DebugPage.h"
+
+#include <gtest/gtest.h>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
+#include "swf/writer/Swf.h"
+
+TEST(CDebugPage, ShowsLinesKeepsTheTailAndStops)
+{
+    CDebugPage page;
+    page.AppendOutput(QStringLiteral("one\r\ntwo\rthree  "));
+    EXPECT_EQ(page.GetOutputText(), QStringLiteral("one\ntwo\nthree\n"));
+    page.SetOutputStopped(true);
+    page.AppendOutput(QStringLiteral("dropped"));
+    EXPECT_EQ(page.GetOutputText(), QStringLiteral("one\ntwo\nthree\n"));
+    page.SetOutputStopped(false);
+    page.ClearOutput();
+    for (int i = 0; i < 40; ++i)
+    {
+        QStringList aLines;
+        for (int j = 0; j < 100; ++j)
+        {
+            aLines << QStringLiteral("line %1").arg(i * 100 + j);
+        }
+        page.AppendOutput(aLines.join(u'\n'));
+    }
+    // The tail is kept, from a line start.
+    EXPECT_LE(page.GetOutputText().size(), 32000);
+    EXPECT_TRUE(page.GetOutputText().startsWith(QStringLiteral("line ")));
+    EXPECT_TRUE(page.GetOutputText().endsWith(QStringLiteral("line 3999\n")));
+}
+
+TEST(CDebugPage, TakesPreviewTraceAndPendingOutput)
+{
+    CDebugPage::DebugOutput(QStringLiteral("before any panel"));
+    CDebugPage page;
+    EXPECT_EQ(CDebugPage::GetActive(), &page);
+    EXPECT_EQ(page.GetOutputText(), QStringLiteral("before any panel\n"));
+    CDebugPage::GetPreviewOutput()->PostDebugOutput(QStringLiteral("hello from the movie"), false, false);
+    EXPECT_TRUE(page.GetOutputText().endsWith(QStringLiteral("hello from the movie\n")));
+}
+
+TEST(CDebugPage, ShowsTheScriptErrorsOfCompilingTheMovie)
+{
+    CDebugPage page;
+    CBrivoDoc app;
+    auto* pScene = new CSceneObj;
+    pScene->SetNameRaw(QStringLiteral("s"));
+    app.GetDocObj()->AddChildTail(pScene);
+    pScene->SetScriptText(QStringLiteral("onFrame (1) {\n    x = ;\n}\n"));
+    SSwfOptions options;
+    options.pDocument = app.GetDocObj();
+    CSwf swf(options);
+    EXPECT_FALSE(page.GetOutputText().isEmpty());
+    EXPECT_TRUE(page.GetOutputText().contains(QStringLiteral("x = ;"))) << page.GetOutputText().toStdString();
+}

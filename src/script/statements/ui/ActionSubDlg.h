@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+
+class CActionObj;
+class CBrivoDoc;
+
+// What a statement page needs of the panel that hosts it (the Script panel): the statement under the
+// caret, and writing a changed statement back into the script.
+class IScriptAssistantHost
+{
+public:
+    virtual ~IScriptAssistantHost() = default;
+    // The statement the page edits (owned by the host), or null.
+    virtual CActionObj* GetEditedStatement() = 0;
+    // Prints the statement back into the script in place of its old text; false when the change was
+    // refused (the text is then unchanged).
+    virtual bool ApplyAssistantStatement(int nFlags) = 0;
+    virtual CBrivoDoc* GetHostDocument() = 0;
+};
+
+// Base of every statement and event page of the Script Assistant: loads the page from the statement
+// under the caret, applies the user's change (Enter, or a box losing the focus) and hands the statement
+// back to the host, without reloading while the user keeps typing.
+class CActionSubDlg : public QWidget
+{
+    Q_OBJECT
+public:
+    CActionSubDlg(IScriptAssistantHost* pHost, QWidget* pParent);
+
+    // The statement under the caret, or null.
+    CActionObj* GetEditedStatement() const;
+    // Whether the page can edit the statement under the caret (its kind is the page's).
+    virtual bool CanEdit() const { return GetEditedStatement() != nullptr; }
+    // Copies the statement's fields into the page's controls.
+    virtual void LoadFields() {}
+    // Reads the controls into the statement; true when it changed (and was handed back).
+    virtual bool Apply(int /*nFlags*/) { return false; }
+
+    // Reloads the controls, unless the page is applying (the load then waits) or the user is typing.
+    void LoadFromObject();
+    // Applies the page, then reloads it once.
+    void ApplyAndRefresh();
+    // After a page changed its statement: the host writes it back into the script.
+    bool NotifyStatementApplied(int nFlags);
+
+    // Marks whether the statement at the caret is inside the range the page edits.
+    void SetApplicable(bool b) { setEnabled(b); }
+
+protected:
+    IScriptAssistantHost* GetHost() const { return m_pHost; }
+    // Every edit box of a page applies the page when the user presses Enter or leaves it.
+    void ConnectApply(class QLineEdit* pEdit);
+
+private:
+    IScriptAssistantHost* m_pHost;
+    bool m_bReloadRequested = false;
+    bool m_bBusy = false;
+    bool m_bKeepControls = false;
+};

@@ -1,0 +1,264 @@
+#include "StatementPages.h"
+
+#include <map>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "foundation/StringTable.h"
+#include "script/statements/BlockStatements.h"
+#include "script/statements/DeclarationStatements.h"
+#include "script/statements/Statements.h"
+#include "script/statements/ui/StringIds.h"
+
+namespace
+{
+// The one-expression kinds: the getter and setter of the one field of each.
+#define BZ_FIELD(T, get, set)                                                                                \
+    [](CActionObj* p) { return static_cast<T*>(p)->get(); },                                                 \
+        [](CActionObj* p, const QString& s) { static_cast<T*>(p)->set(s); }
+
+const std::vector<SOneExpressionKind>& OneExpressionKinds()
+{
+    static const std::vector<SOneExpressionKind> s_aKinds = {
+        {"CActionCaseDlg", RUNTIME_CLASS(CActionCase), IDS_PAGE_CASE, IDS_PAGE_CASE_AFTER,
+         BZ_FIELD(CActionCase, GetValue, SetValue)},
+        {"CActionSwitchDlg", RUNTIME_CLASS(CActionSwitch), IDS_PAGE_SWITCH, 0,
+         BZ_FIELD(CActionSwitch, GetValue, SetValue)},
+        {"CActionIfDlg", RUNTIME_CLASS(CActionIf), IDS_PAGE_IF, 0,
+         BZ_FIELD(CActionIf, GetCondition, SetCondition)},
+        {"CActionIfRandomDlg", RUNTIME_CLASS(CActionIfRandom), IDS_PAGE_IF_RANDOM, IDS_PAGE_IF_RANDOM_AFTER,
+         BZ_FIELD(CActionIfRandom, GetChance, SetChance)},
+        {"CActionWhileDlg", RUNTIME_CLASS(CActionWhile), IDS_PAGE_WHILE, 0,
+         BZ_FIELD(CActionWhile, GetCondition, SetCondition)},
+        {"CActionWithDlg", RUNTIME_CLASS(CActionWith), IDS_PAGE_WITH, 0,
+         BZ_FIELD(CActionWith, GetObject, SetObject), true},
+        {"CActionReturnDlg", RUNTIME_CLASS(CActionReturn), IDS_PAGE_RETURN, 0,
+         BZ_FIELD(CActionReturn, GetValue, SetValue)},
+        {"CActionThrowDlg", RUNTIME_CLASS(CActionThrow), IDS_PAGE_THROW, 0,
+         BZ_FIELD(CActionThrow, GetValue, SetValue)},
+        {"CActionTraceDlg", RUNTIME_CLASS(CActionTrace), IDS_PAGE_TRACE, 0,
+         BZ_FIELD(CActionTrace, GetMessage, SetMessage)},
+    };
+    return s_aKinds;
+}
+#undef BZ_FIELD
+
+// A row of a label, a stretching box and an optional trailing label.
+QLineEdit* AddBoxRow(QWidget* pPage, QVBoxLayout* pColumn, const QString& strLabel, const QString& strAfter)
+{
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(new QLabel(strLabel, pPage));
+    auto* pEdit = new QLineEdit(pPage);
+    pRow->addWidget(pEdit, 1);
+    if (!strAfter.isEmpty())
+    {
+        pRow->addWidget(new QLabel(strAfter, pPage));
+    }
+    pColumn->addLayout(pRow);
+    return pEdit;
+}
+
+QVBoxLayout* PageColumn(QWidget* pPage)
+{
+    auto* pColumn = new QVBoxLayout(pPage);
+    pColumn->setContentsMargins(4, 2, 4, 2);
+    return pColumn;
+}
+} // namespace
+
+// ---- One-expression pages ----
+
+CActionOneExpressionDlg::CActionOneExpressionDlg(const SOneExpressionKind& kind, IScriptAssistantHost* pHost,
+                                                 QWidget* pParent)
+    : CActionSubDlg(pHost, pParent)
+    , m_kind(kind)
+{
+    setObjectName(QString::fromLatin1(kind.pszPageClass));
+    QVBoxLayout* pColumn = PageColumn(this);
+    m_pEdit = AddBoxRow(this, pColumn, LoadResString(kind.nLabel),
+                        kind.nAfter ? LoadResString(kind.nAfter) : QString());
+    pColumn->addStretch(1);
+    ConnectApply(m_pEdit);
+}
+
+QString CActionOneExpressionDlg::ToOneLine(const QString& strText)
+{
+    QString str = strText;
+    str.remove(u'\r');
+    str.remove(u'\n');
+    str.replace(u'\t', u' ');
+    return str;
+}
+
+bool CActionOneExpressionDlg::CanEdit() const
+{
+    CActionObj* p = GetEditedStatement();
+    return p && p->GetRuntimeClass() == m_kind.pStatement;
+}
+
+void CActionOneExpressionDlg::LoadFields()
+{
+    if (CanEdit())
+    {
+        const QString str = m_kind.fnGet(GetEditedStatement());
+        m_pEdit->setText(m_kind.bPlainText ? str : ToOneLine(str));
+    }
+}
+
+bool CActionOneExpressionDlg::Apply(int nFlags)
+{
+    if (!CanEdit())
+    {
+        return false;
+    }
+    CActionObj* pStatement = GetEditedStatement();
+    const QString strText = m_pEdit->text();
+    if (strText == m_kind.fnGet(pStatement))
+    {
+        return false;
+    }
+    m_kind.fnSet(pStatement, strText);
+    NotifyStatementApplied(nFlags);
+    return true;
+}
+
+// ---- Comment page ----
+
+CActionCommentDlg::CActionCommentDlg(IScriptAssistantHost* pHost, QWidget* pParent)
+    : CActionSubDlg(pHost, pParent)
+{
+    setObjectName(QStringLiteral("CActionCommentDlg"));
+    QVBoxLayout* pColumn = PageColumn(this);
+    m_pEdit = AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_COMMENT), QString());
+    pColumn->addStretch(1);
+    ConnectApply(m_pEdit);
+}
+
+bool CActionCommentDlg::CanEdit() const
+{
+    return dynamic_cast<CActionComment*>(GetEditedStatement()) != nullptr;
+}
+
+void CActionCommentDlg::LoadFields()
+{
+    if (auto* p = dynamic_cast<CActionComment*>(GetEditedStatement()))
+    {
+        m_pEdit->setText(p->IsBlockComment() ? p->GetCommentText()
+                                             : CActionOneExpressionDlg::ToOneLine(p->GetCommentText()));
+    }
+}
+
+bool CActionCommentDlg::Apply(int nFlags)
+{
+    auto* p = dynamic_cast<CActionComment*>(GetEditedStatement());
+    if (!p || m_pEdit->text() == p->GetCommentText())
+    {
+        return false;
+    }
+    p->SetCommentText(m_pEdit->text());
+    NotifyStatementApplied(nFlags);
+    return true;
+}
+
+// ---- Assignment page ----
+
+CActionAssignDlg::CActionAssignDlg(IScriptAssistantHost* pHost, QWidget* pParent)
+    : CActionSubDlg(pHost, pParent)
+{
+    setObjectName(QStringLiteral("CActionAssignDlg"));
+    QVBoxLayout* pColumn = PageColumn(this);
+    m_pVariable = AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_ASSIGN_VARIABLE), QString());
+    m_pValue = AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_ASSIGN_VALUE), QString());
+    pColumn->addStretch(1);
+    ConnectApply(m_pVariable);
+    ConnectApply(m_pValue);
+}
+
+bool CActionAssignDlg::CanEdit() const
+{
+    return dynamic_cast<CActionAssign*>(GetEditedStatement()) != nullptr;
+}
+
+void CActionAssignDlg::LoadFields()
+{
+    if (auto* p = dynamic_cast<CActionAssign*>(GetEditedStatement()))
+    {
+        m_pVariable->setText(p->GetVariableName());
+        m_pValue->setText(CActionOneExpressionDlg::ToOneLine(p->GetExpression()));
+    }
+}
+
+bool CActionAssignDlg::Apply(int nFlags)
+{
+    auto* p = dynamic_cast<CActionAssign*>(GetEditedStatement());
+    if (!p || (m_pVariable->text() == p->GetVariableName() && m_pValue->text() == p->GetExpression()))
+    {
+        return false;
+    }
+    p->SetVariableName(m_pVariable->text());
+    p->SetExpression(m_pValue->text());
+    NotifyStatementApplied(nFlags);
+    return true;
+}
+
+// ---- Page map ----
+
+namespace
+{
+using PageFactory = std::function<CActionSubDlg*(IScriptAssistantHost*, QWidget*)>;
+struct SPageEntry
+{
+    QString strPageClass;
+    PageFactory fnCreate;
+};
+
+const std::map<QString, SPageEntry>& PageMap()
+{
+    static const std::map<QString, SPageEntry> s_map = []
+    {
+        std::map<QString, SPageEntry> map;
+        for (const SOneExpressionKind& kind : OneExpressionKinds())
+        {
+            map[QString::fromLatin1(kind.pStatement->m_lpszClassName)] = {
+                QString::fromLatin1(kind.pszPageClass), [&kind](IScriptAssistantHost* pHost, QWidget* pParent)
+                { return new CActionOneExpressionDlg(kind, pHost, pParent); }};
+        }
+        const PageFactory fnNoOptions = [](IScriptAssistantHost* pHost, QWidget* pParent)
+        {
+            auto* p = new CActionNoOptionsDlg(pHost, pParent);
+            p->setObjectName(QStringLiteral("CActionNoOptionsDlg"));
+            return p;
+        };
+        for (const char* psz :
+             {"CActionBreak", "CActionCloseBlock", "CActionContinue", "CActionDefault", "CActionDo",
+              "CActionFinally", "CActionStopDrag", "CActionStopSounds", "CActionTry", "CEventLoad"})
+        {
+            map[QString::fromLatin1(psz)] = {QStringLiteral("CActionNoOptionsDlg"), fnNoOptions};
+        }
+        const PageFactory fnComment = [](IScriptAssistantHost* pHost, QWidget* pParent)
+        { return new CActionCommentDlg(pHost, pParent); };
+        map[QStringLiteral("CActionComment")] = {QStringLiteral("CActionCommentDlg"), fnComment};
+        map[QStringLiteral("CActionAssign")] = {QStringLiteral("CActionAssignDlg"),
+                                                [](IScriptAssistantHost* pHost, QWidget* pParent)
+                                                { return new CActionAssignDlg(pHost, pParent); }};
+        return map;
+    }();
+    return s_map;
+}
+} // namespace
+
+QString GetAssistantPageClass(const QString& strStatementClass)
+{
+    auto it = PageMap().find(strStatementClass);
+    return it == PageMap().end() ? QString() : it->second.strPageClass;
+}
+
+CActionSubDlg* CreateAssistantPage(const QString& strStatementClass, IScriptAssistantHost* pHost,
+                                   QWidget* pParent)
+{
+    auto it = PageMap().find(strStatementClass);
+    return it == PageMap().end() ? nullptr : it->second.fnCreate(pHost, pParent);
+}
