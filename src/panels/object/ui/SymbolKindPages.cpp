@@ -58,9 +58,9 @@ SField ButtonState(int nId, unsigned nLabel, const char* pszKey, bool (CButtonOb
                   { (static_cast<CButtonObj*>(p)->*pfnSet)(!v.toBool()); }};
 }
 
-bool HandlesMouseEvents(const CBrivoObj* pObject)
+bool HandlesMouseEvents(CBrivoObj* pObject)
 {
-    const CSymbolObj* pSymbol = AsSymbol(pObject);
+    CSymbolObj* pSymbol = AsSymbol(pObject);
     return pSymbol && pSymbol->HasSelfOrButtonEvents();
 }
 } // namespace
@@ -318,7 +318,7 @@ void CSpritePage::RunClipCommand(int nId, bool bReload)
 
 void CSpritePage::UpdateOwnControls(bool bLocked)
 {
-    const auto* pSprite = DynamicDowncast<CSpriteObj>(GetObject());
+    auto* pSprite = DynamicDowncast<CSpriteObj>(GetObject());
     const bool bOpen = pSprite && pSprite->IsOpen();
     const bool bExpanded = pSprite && pSprite->IsExpanded();
     const bool bInEditor = pSprite && (pSprite->IsSymbolEditor() || pSprite->IsInSymbolEditor());
