@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "panels/base/ui/TextPropPage.h"
+#include "panels/library/ui/ContentPage.h"
 #include "panels/object/ui/ObjectPage.h"
+#include "panels/trees/ui/OutlinePage.h"
 
 namespace
 {
@@ -24,6 +26,8 @@ struct SPanelClass
 // The panels by class name; a class not listed keeps the frame's placeholder.
 const SPanelClass kPanelClasses[] = {
     {"CObjectPage", &Make<CObjectPage>},
+    {"COutlinePage", &Make<COutlinePage>},
+    {"CContentPage", &Make<CContentPage>},
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 
 namespace
 {
+constexpr int kObjectAttributesCommand = 33076;
 const QString kUndoExpand = QStringLiteral("Expand Symbol");
 constexpr int kFlagColumnWidth = 18;
 
@@ -237,4 +238,24 @@ void CSceneTree::OnDeleteKey()
     {
         CBrivoTree::OnDeleteKey();
     }
+}
+
+bool CSceneTree::OnColumnDoubleClick(Item item, int nColumn)
+{
+    CBrivoObj* p = GetItemNode(item);
+    CDocObj* pDoc = GetDocObj();
+    if (!p || !pDoc || nColumn < colHide || !HasFlagCells(p) || (p->IsExpanded() && p->HasChildren()))
+    {
+        return false;
+    }
+    // The first click of the double click toggled the flag: this toggle takes it back, and both
+    // steps leave the undo history.
+    ToggleLayoutFlag(p, false, eLayoutFlag(nColumn - colHide), nullptr);
+    pDoc->TrimUndo();
+    pDoc->TrimUndo();
+    SetStale(true);
+    Refresh();
+    QMetaObject::invokeMethod(
+        this, [this] { SendCommand(kObjectAttributesCommand); }, Qt::QueuedConnection);
+    return true;
 }

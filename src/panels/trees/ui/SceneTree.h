@@ -32,6 +32,9 @@ public:
     void RemoveItem(Item item) override;
     void RefreshDataItem(Data data) override;
     void OnDeleteKey() override;
+    // A double click on a flag cell changes nothing: the second click's toggle and the first one's are
+    // taken back, and the Object Attributes command is sent instead.
+    bool OnColumnDoubleClick(Item item, int nColumn) override;
 
     // The object is read-only relative to the edited container: its row is grey.
     bool IsObjectGreyed(CBrivoObj* pObject) const;

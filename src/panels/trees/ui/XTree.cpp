@@ -1247,6 +1247,10 @@ void CXTree::mouseDoubleClickEvent(QMouseEvent* e)
     {
         return;
     }
+    if (hit == hitColumn && OnColumnDoubleClick(item, columnAt(e->position().toPoint().x())))
+    {
+        return;
+    }
     UpdateBracket(false);
     OnItemDoubleClick(item);
     UpdateBracket(true);

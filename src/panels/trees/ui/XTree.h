@@ -130,6 +130,8 @@ public:
     virtual bool OnItemClick(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, const QPoint& pt,
                              Item item, bool bKeyboard);
     virtual void OnItemDoubleClick(Item item);
+    // A double click in another column than the label's; true when it was taken.
+    virtual bool OnColumnDoubleClick(Item, int) { return false; }
     virtual void OnItemContextMenu(Item, const QPoint&) {}
     virtual void OnBackgroundContextMenu(const QPoint& ptScreen) { OnItemContextMenu(nullptr, ptScreen); }
     virtual void OnDeleteKey() {}

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -24,6 +25,7 @@
 #include "model/timeline/SceneObj.h"
 #include "panels/library/LibFontObj.h"
 #include "panels/library/LibraryNames.h"
+#include "panels/library/ui/AssetsPage.h"
 #include "panels/library/ui/ContentDrop.h"
 #include "panels/library/ui/LibraryDrag.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
@@ -471,4 +473,52 @@ TEST(LibFontObjTest, RecordEndsWithPresenceAndRoundTripsTheStyle)
     CKVValue value;
     ASSERT_TRUE(read.GetProperty(QStringLiteral("isFont"), value, false));
     EXPECT_TRUE(value.ToBoolean());
+}
+
+TEST_F(ContentTreeTest, AssetsPageAppliesOnlyChangedValuesToEverySelectedObject)
+{
+    std::vector<CSymbolObj*> a;
+    for (int i = 0; i < 3; ++i)
+    {
+        CSymbolObj* p = m_pScene->AddRectangleShape(0, 0, 100, 100, false, false);
+        p->SetLinkageExportName(QStringLiteral("asset%1").arg(i));
+        a.push_back(p);
+    }
+    m_pScene->DeselectAll(false);
+    for (CSymbolObj* p : a)
+    {
+        m_pScene->AddToSelection(p, false);
+    }
+    CAssetsPage page;
+    page.LoadFrom(*a[0], true);
+    EXPECT_EQ(page.m_strAssetName, QStringLiteral("asset0"));
+    page.m_strClassName = QStringLiteral("Ball");
+    page.ApplyToSelection(a[0], m_pScene);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(a[i]->GetLinkageClassName(), QStringLiteral("Ball"));
+        EXPECT_EQ(a[i]->GetLinkageExportName(), QStringLiteral("asset%1").arg(i));
+    }
+
+    // Without an asset name the export flag is stored off even when it was ticked.
+    page.LoadFrom(*a[1], true);
+    page.m_strAssetName.clear();
+    page.m_bExportEnabled = true;
+    page.ApplyTo(*a[1], *a[1]);
+    EXPECT_FALSE(a[1]->GetLinkageExport());
+
+    // A frame of 0 shows 1 when the field is left.
+    auto* pFrame = page.findChild<QLineEdit*>();
+    ASSERT_NE(pFrame, nullptr);
+    for (QLineEdit* p : page.findChildren<QLineEdit*>())
+    {
+        if (p->toolTip().startsWith(QStringLiteral("Absolute frame")))
+        {
+            pFrame = p;
+        }
+    }
+    pFrame->setText(QStringLiteral("-3"));
+    page.OnFrameEditDone();
+    EXPECT_EQ(pFrame->text(), QStringLiteral("1"));
+    EXPECT_EQ(page.m_nFrame, 1);
 }

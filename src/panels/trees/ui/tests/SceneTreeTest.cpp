@@ -273,6 +273,23 @@ TEST_F(SceneTreeTest, FlagColumnsToggleOneObjectOrAllWithControl)
     EXPECT_FALSE(Find("C")->GetHideInLayout());
 }
 
+TEST_F(SceneTreeTest, DoubleClickOnAFlagCellChangesNothingAndAsksForTheAttributes)
+{
+    std::vector<int> aCommands;
+    m_tree.SetCommandSink([&](int nId) { aCommands.push_back(nId); });
+    QRect rc = m_tree.visualItemRect(Row("B"));
+    const QPoint pt(m_tree.header()->sectionViewportPosition(CSceneTree::colLock) + 4, rc.center().y());
+    Send(QEvent::MouseButtonPress, pt, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, pt, Qt::NoModifier);
+    EXPECT_TRUE(Find("B")->GetLockInLayout());
+    Send(QEvent::MouseButtonDblClick, pt, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, pt, Qt::NoModifier);
+    EXPECT_FALSE(Find("B")->GetLockInLayout());
+    EXPECT_EQ(NewStates(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aCommands, std::vector<int>{33076});
+}
+
 TEST_F(SceneTreeTest, DraggingARowReordersWithOneUndoStep)
 {
     Click(Row("A"));
