@@ -249,7 +249,7 @@ bool CContentTree::IsAffectedByChildChange(CObject* pObject) const
 QString CContentTree::GetObjectText(CObject* pObject) const
 {
     auto* p = dynamic_cast<CBrivoObj*>(pObject);
-    return p ? p->GetInstanceName() : QString();
+    return p ? CBrivoTree::GetNodeLabel(p) : QString();
 }
 
 CXTree::Item CContentTree::EnsureFolder(eFolder nFolder)

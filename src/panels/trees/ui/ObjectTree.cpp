@@ -135,7 +135,39 @@ QString CBrivoTree::GetObjectText(CObject* pObject) const
         const QString strName = QFileInfo(p->GetName()).fileName();
         return strName.isEmpty() ? LoadResString(IDS_UNTITLED) : strName;
     }
-    return p->GetInstanceName();
+    return GetNodeLabel(p);
+}
+
+QString CBrivoTree::GetNodeLabel(const CBrivoObj* p)
+{
+    QString str = p->GetInstanceName();
+    if (!str.isEmpty())
+    {
+        return str;
+    }
+    if (p->IsShape())
+    {
+        return QStringLiteral("Shape");
+    }
+    if (p->IsText())
+    {
+        return QStringLiteral("Text");
+    }
+    str = p->GetTypeName();
+    if (str.isEmpty())
+    {
+        str = QString::fromLatin1(p->GetRuntimeClass()->m_lpszClassName);
+        str.remove(0, str.startsWith(u'C') ? 1 : 0);
+        if (str.endsWith(QStringLiteral("Obj")))
+        {
+            str.chop(3);
+        }
+    }
+    if (!str.isEmpty())
+    {
+        str[0] = str[0].toUpper();
+    }
+    return str;
 }
 
 CObject* CBrivoTree::GetParentObject(CObject* pObject) const
@@ -440,7 +472,7 @@ void CBrivoTree::UpdateObjectInAllTrees(CBrivoObj* pObject)
         }
         if (Item item = o->FindObjectItem(AsCObject(pObject)))
         {
-            o->SetItemLabel(item, t ? t->GetObjectText(AsCObject(pObject)) : pObject->GetInstanceName());
+            o->SetItemLabel(item, t ? t->GetObjectText(AsCObject(pObject)) : GetNodeLabel(pObject));
         }
     }
 }

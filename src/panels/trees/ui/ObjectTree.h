@@ -95,6 +95,8 @@ class CBrivoTree : public CObjectTree
 public:
     explicit CBrivoTree(QWidget* pParent = nullptr);
 
+    // The row text of a node: its name, or the text of its kind when it has none.
+    static QString GetNodeLabel(const CBrivoObj* pObject);
     CBrivoObj* GetShownRoot() const { return m_pShownRoot; }
     CBrivoObj* GetSelectedNode() const;
     CBrivoObj* GetItemNode(Item item) const;

@@ -132,6 +132,16 @@ TEST_F(SceneTreeTest, ShowsScenesWithTheirObjectsAndAnEmptyRowForAnEmptyContaine
     EXPECT_TRUE(SceneRow()->font(0).bold());
     EXPECT_EQ(RowTexts(SceneRow()), (QStringList{"A", "B", "C"}));
 
+    // An unnamed object shows the text of its kind, in italics.
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pScene->AddRectangleShape(0, 0, 100, 100, false, false);
+        m_pScene->OnChildrenChanged();
+    }
+    ASSERT_EQ(SceneRow()->childCount(), 4);
+    EXPECT_EQ(SceneRow()->child(0)->text(0), QStringLiteral("Shape"));
+    EXPECT_TRUE(SceneRow()->child(0)->font(0).italic());
+
     {
         CDocUpdateScope scope(m_pDocObj);
         m_pDocObj->AddNewScene();
