@@ -18,6 +18,7 @@
 #include "foundation/StringIds.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
+#include "model/ModelServices.h"
 
 IMPLEMENT_DYNCREATE(CBrivoDoc, CObject)
 
@@ -147,7 +148,7 @@ void CBrivoDoc::Serialize(CArchive& ar)
         return;
     }
     pDoc->SetDirectEditing(false);
-    DocumentFrame().InvalidateAllTrees();
+    InvalidateAllTrees();
     pDoc->Reset(false);
     pDoc->Serialize(ar);
 }
@@ -344,7 +345,7 @@ void CBrivoDoc::RunUndoStep(bool bRedo)
     NotifyBeforeUndoRedo(this);
     {
         CDocUpdateScope batch(m_pDocObj);
-        DocumentFrame().InvalidateAllTrees();
+        InvalidateAllTrees();
         if (m_pUndoStore)
         {
             bRedo ? m_pUndoStore->Redo() : m_pUndoStore->Undo();
@@ -465,7 +466,9 @@ void CBrivoDoc::FinishFocusedPanelEdit()
     DocumentFrame().FinishFocusedPanelEdit();
 }
 
+// The trees hold the objects they show: a restored state replaces them, so every tree rebuilds.
 void CBrivoDoc::InvalidateAllTrees()
 {
+    OutlineTrees().InvalidateAllTrees();
     DocumentFrame().InvalidateAllTrees();
 }

@@ -13,6 +13,7 @@
 #include "media/StringIds.h"
 #include "model/ContentList.h"
 #include "model/GuideLine.h"
+#include "model/ModelServices.h"
 #include "model/MovieSettings.h"
 
 IMPLEMENT_SERIAL(CDocObj, CBrivoObj, VERSIONABLE_SCHEMA | CDocObj::kSchema)
@@ -104,8 +105,10 @@ bool CDocObj::IsGenerationCancelled() const
 }
 
 // A movie without an application document has no batch.
+// The trees of the program rebuild once, when the outermost batch ends.
 void CDocObj::BeginEditBatch()
 {
+    OutlineTrees().BeginUpdateAllTrees();
     if (m_pOwner)
     {
         m_pOwner->BeginEditBatch();
@@ -114,6 +117,7 @@ void CDocObj::BeginEditBatch()
 
 void CDocObj::EndEditBatch()
 {
+    OutlineTrees().EndUpdateAllTrees();
     if (m_pOwner)
     {
         m_pOwner->EndEditBatch();

@@ -20,6 +20,9 @@ public:
     virtual void UpdateObjectInAllTrees(CBrivoObj*) {}
     virtual void InvalidateAllTrees() {}
     virtual void InvalidateAllTreesExceptOutline() {}
+    // The edit batch of a command starts and ends: trees collect what changed and rebuild once.
+    virtual void BeginUpdateAllTrees() {}
+    virtual void EndUpdateAllTrees() {}
 };
 
 // What the movie tree tells the stage view and its tools.

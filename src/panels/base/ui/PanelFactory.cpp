@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "panels/base/ui/TextPropPage.h"
+#include "panels/library/ui/ContentPage.h"
 #include "panels/object/ui/ObjectPage.h"
+#include "panels/trees/ui/OutlinePage.h"
 #include "script/statements/panel/ui/ActionPage.h"
 #include "script/statements/panel/ui/DebugPage.h"
 
@@ -25,9 +27,9 @@ struct SPanelClass
 
 // The panels by class name; a class not listed keeps the frame's placeholder.
 const SPanelClass kPanelClasses[] = {
-    {"CObjectPage", &Make<CObjectPage>},
-    {"CActionPage", &Make<CActionPage>},
-    {"CDebugPage", &Make<CDebugPage>},
+    {"CObjectPage", &Make<CObjectPage>},   {"CActionPage", &Make<CActionPage>},
+    {"CDebugPage", &Make<CDebugPage>},     {"COutlinePage", &Make<COutlinePage>},
+    {"CContentPage", &Make<CContentPage>},
 };
 } // namespace
 

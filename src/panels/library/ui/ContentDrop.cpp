@@ -1,0 +1,217 @@
+#include "ContentDrop.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QWidget>
+
+#include "document/DocObj.h"
+#include "foundation/DoublePoint.h"
+#include "images/ImageObj.h"
+#include "model/DocUpdateScope.h"
+#include "panels/library/ui/ContentTree.h"
+#include "panels/library/ui/LibraryDrag.h"
+#include "panels/trees/ui/SceneTree.h"
+
+namespace
+{
+// The symbol that takes the drop: the editable symbol of the edited container, when its children
+// may change.
+CBrivoObj* DropContainer(CDocObj* pDoc)
+{
+    CBrivoObj* pContainer = pDoc ? pDoc->GetActiveTimelineContainer() : nullptr;
+    CBrivoObj* pEditable = pContainer ? pContainer->GetEditableSymbol() : nullptr;
+    return pEditable && !pEditable->AreChildrenReadonly() ? pEditable : nullptr;
+}
+
+// Moves the new object to where it was dropped in the outline: into a scene or an open clip as its
+// first child, next to any other object, or to the end of the last scene.
+void PlaceInOutline(CDocObj* pDoc, CBrivoObj* pAdded, CBrivoObj* pTarget)
+{
+    CBrivoObj* pNewParent = nullptr;
+    CBrivoObj* pNextTo = nullptr;
+    if (!pTarget)
+    {
+        pNewParent = pDoc->HasChildren() ? pDoc->GetChildren().GetTail() : nullptr;
+    }
+    else if (pTarget->IsScene() ||
+             (pTarget->IsSprite() && pTarget->IsTimelineActive() && pTarget->IsExpanded()))
+    {
+        pNewParent = pTarget;
+    }
+    else if (pTarget->GetParent() && pTarget != pAdded)
+    {
+        pNewParent = pTarget->GetParent();
+        pNextTo = pTarget;
+    }
+    CBrivoObj* pOldParent = pAdded->GetParent();
+    if (!pNewParent || !pOldParent || pNewParent->AreChildrenReadonly() ||
+        pAdded->IsAncestorOrSelf(pNewParent))
+    {
+        return;
+    }
+    if (pNewParent != pOldParent)
+    {
+        pOldParent->DeselectChild(pAdded);
+        pOldParent->RemoveChildAt(pOldParent->FindChildPosition(pAdded));
+        pAdded->SetParent(nullptr);
+        if (!pTarget)
+        {
+            pNewParent->AddChildTail(pAdded);
+        }
+        else if (pNextTo)
+        {
+            pNewParent->InsertChildAfter(pNewParent->FindChildPosition(pNextTo), pAdded);
+        }
+        else
+        {
+            pNewParent->AddChildHead(pAdded);
+        }
+        pOldParent->OnChildrenChanged();
+        pNewParent->OnChildrenChanged();
+    }
+    else if (pNextTo)
+    {
+        pNewParent->MoveChildAfter(pNewParent->FindChildPosition(pAdded),
+                                   pNewParent->FindChildPosition(pNextTo));
+    }
+    else if (pTarget)
+    {
+        pNewParent->MoveChildToHead(pNewParent->FindChildPosition(pAdded));
+    }
+    else
+    {
+        pNewParent->MoveChildToTail(pNewParent->FindChildPosition(pAdded));
+    }
+}
+} // namespace
+
+CContentDropTarget::CContentDropTarget(QWidget* pWindow, CContentDropSource* pSource)
+    : QObject(pWindow)
+    , m_pWindow(pWindow)
+    , m_pSource(pSource)
+{
+    pWindow->setAcceptDrops(true);
+    pWindow->installEventFilter(this);
+}
+
+bool CContentDropTarget::CanAccept(const QMimeData* pData) const
+{
+    CDocObj* pDoc = m_pSource->GetDocObj();
+    librarydrag::SDragged dragged;
+    return DropContainer(pDoc) && librarydrag::Read(pData, dragged) && dragged.pSource &&
+           dragged.pSource->GetDocObj() == pDoc;
+}
+
+CBrivoObj* CContentDropTarget::Drop(const QMimeData* pData, const QPoint& pt)
+{
+    CDocObj* pDoc = m_pSource->GetDocObj();
+    CSceneTree* pTree = m_pSource->GetTree();
+    CDoublePoint ptTwips;
+    const bool bOnStage = m_pSource->MapToMovie(pt, ptTwips);
+    m_pSource->SetDragAccepted(false);
+    if (!pDoc || (!bOnStage && !pTree))
+    {
+        return nullptr;
+    }
+    librarydrag::SDragged dragged;
+    if (!librarydrag::Read(pData, dragged) || !dragged.pSource || !dragged.pItem ||
+        dragged.pSource->GetDocObj() != pDoc)
+    {
+        return nullptr;
+    }
+    CDocUpdateScope scope(pDoc);
+    CBrivoObj* pTarget = nullptr;
+    bool bOnTreeRow = false;
+    if (pTree && !bOnStage)
+    {
+        QTreeWidgetItem* item = pTree->itemAt(pt);
+        bOnTreeRow = item != nullptr;
+        pTarget = pTree->GetItemNode(item);
+        if (item && !pTarget)
+        {
+            pTarget = pTree->GetItemNode(item->parent());
+        }
+        if (pTarget && pTarget->IsScene() && pTarget != pDoc->GetActiveTimelineContainer())
+        {
+            pDoc->SelectOnlyChild(pTarget);
+        }
+    }
+    if (!DropContainer(pDoc))
+    {
+        return nullptr;
+    }
+    const CDoublePoint* pptAt = bOnStage ? &ptTwips : nullptr;
+    CBrivoObj* pAdded = nullptr;
+    if (dragged.strFormat == librarydrag::kImage)
+    {
+        pAdded = dragged.pSource->AddImageToStage(dynamic_cast<CImageObj*>(dragged.pItem), pptAt, false);
+    }
+    else if (dragged.strFormat == librarydrag::kSymbol)
+    {
+        pAdded = dragged.pSource->AddSymbolToStage(dragged.pItem, pptAt, false);
+    }
+    if (!pAdded)
+    {
+        return nullptr;
+    }
+    if (pTree && !bOnStage)
+    {
+        PlaceInOutline(pDoc, pAdded, bOnTreeRow ? pTarget : nullptr);
+        if (CBrivoObj* pParent = pAdded->GetParent())
+        {
+            pParent->SelectOnlyChild(pAdded);
+        }
+    }
+    pAdded->Invalidate();
+    return pAdded;
+}
+
+bool CContentDropTarget::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    switch (pEvent->type())
+    {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    {
+        auto* e = static_cast<QDragMoveEvent*>(pEvent);
+        const bool bAccept = CanAccept(e->mimeData());
+        m_pSource->SetDragAccepted(bAccept);
+        if (bAccept)
+        {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        }
+        else
+        {
+            e->ignore();
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        m_pSource->SetDragAccepted(false);
+        return true;
+    case QEvent::Drop:
+    {
+        auto* e = static_cast<QDropEvent*>(pEvent);
+        QPoint pt = e->position().toPoint();
+        if (pWatched != m_pWindow)
+        {
+            pt = m_pWindow->mapFrom(static_cast<QWidget*>(pWatched), pt);
+        }
+        if (Drop(e->mimeData(), pt))
+        {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        }
+        else
+        {
+            e->ignore();
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(pWatched, pEvent);
+}

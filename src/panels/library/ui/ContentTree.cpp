@@ -1,0 +1,1160 @@
+#include "ContentTree.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "foundation/Archive.h"
+#include "foundation/DoublePoint.h"
+#include "foundation/File.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "images/ImageObj.h"
+#include "media/MediaStreamObj.h"
+#include "media/VideoObj.h"
+#include "model/ContentList.h"
+#include "model/DocUpdateScope.h"
+#include "model/SolidColorObj.h"
+#include "model/StringIds.h"
+#include "model/button/ButtonObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "panels/library/LibraryNames.h"
+#include "panels/library/StringIds.h"
+#include "panels/library/ui/LibraryDrag.h"
+#include "panels/library/ui/LibraryNameDialogs.h"
+#include "shapes/FillStyle.h"
+#include "shapes/object/GradientObj.h"
+#include "shapes/object/GraphicObj.h"
+#include "text/TextObj.h"
+#include "ui/framework/dialogs/SmallDialogs.h"
+
+namespace
+{
+const unsigned kFolderTexts[CContentTree::kFolderCount] = {
+    IDS_FOLDER_SCENES,         IDS_FOLDER_MOVIE_CLIPS, IDS_FOLDER_GROUPS,      IDS_FOLDER_BUTTONS,
+    IDS_FOLDER_SHAPES,         IDS_FOLDER_TEXTS,       IDS_FOLDER_SOUNDTRACKS, IDS_FOLDER_VIDEOS,
+    IDS_FOLDER_EXTERNAL,       IDS_SCRIPTS_LIST,       IDS_EFFECTS_LIST,       IDS_FOLDER_COLORS,
+    IDS_FOLDER_GRADIENTS,      IDS_FOLDER_IMAGES,      IDS_FOLDER_FONTS,       IDS_FOLDER_AUDIO,
+    IDS_FOLDER_VIDEO_RESOURCES};
+
+const QString kUndoAddContent = QStringLiteral("Add content into ");
+const QString kUndoPaste = QStringLiteral("Paste to library");
+const QString kDeleteScenes =
+    QStringLiteral("Delete selected scene(s) including their contents?\n\nNOTE: If you "
+                   "delete all scenes\na new default scene is created for you");
+
+CContentTree::ContentQuestion& TheContentQuestion()
+{
+    static CContentTree::ContentQuestion s_fn;
+    return s_fn;
+}
+
+// Keeps the changes of one command in the first undo step it announces (an insertion that
+// announces its own step adds none).
+class CSingleUndoStep
+{
+public:
+    explicit CSingleUndoStep(CDocObj* pDoc)
+        : m_pOwner(pDoc ? dynamic_cast<CBrivoDoc*>(pDoc->GetOwner()) : nullptr)
+    {
+        if (m_pOwner)
+        {
+            m_pOwner->BeginSingleUndoStep();
+        }
+    }
+    ~CSingleUndoStep()
+    {
+        if (m_pOwner)
+        {
+            m_pOwner->EndSingleUndoStep();
+        }
+    }
+    CSingleUndoStep(const CSingleUndoStep&) = delete;
+    CSingleUndoStep& operator=(const CSingleUndoStep&) = delete;
+
+private:
+    CBrivoDoc* m_pOwner;
+};
+
+// Opens a name dialog until it gives a name ("Content name must not be empty!" otherwise); false
+// when it was cancelled.
+bool AskName(CLibraryNameDlg& dlg)
+{
+    for (;;)
+    {
+        if (dlg.RunModal() != QDialog::Accepted)
+        {
+            return false;
+        }
+        if (!dlg.GetName().isEmpty())
+        {
+            return true;
+        }
+        BzMessageBox(IDS_LIBRARY_NAME_EMPTY, MB_OK);
+    }
+}
+
+int AskDeleteContent(QWidget* pParent)
+{
+    if (TheContentQuestion())
+    {
+        return TheContentQuestion()();
+    }
+    CDelImageDlg dlg(pParent);
+    return dlg.exec() == QDialog::Accepted ? dlg.GetChoice() : -1;
+}
+
+// The folder of a symbol by its exact class; -1 for a class without one.
+int SymbolFolder(const CBrivoObj* p)
+{
+    const CRuntimeClass* pClass = p->GetRuntimeClass();
+    const std::pair<const CRuntimeClass*, int> aFolders[] = {
+        {RUNTIME_CLASS(CSceneObj), CContentTree::fScenes},
+        {RUNTIME_CLASS(CSpriteObj), CContentTree::fMovieClips},
+        {RUNTIME_CLASS(CSymbolObj), CContentTree::fGroups},
+        {RUNTIME_CLASS(CButtonObj), CContentTree::fButtons},
+        {RUNTIME_CLASS(CGraphicObj), CContentTree::fShapes},
+        {RUNTIME_CLASS(CTextObj), CContentTree::fTexts},
+        {RUNTIME_CLASS(CAudioObj), CContentTree::fSoundtracks},
+        {RUNTIME_CLASS(CVideoObj), CContentTree::fVideos},
+    };
+    for (const auto& [pFolderClass, nFolder] : aFolders)
+    {
+        if (pClass == pFolderClass)
+        {
+            return nFolder;
+        }
+    }
+    return -1;
+}
+
+// The folder of a content item by its kind; -1 for a kind without one.
+int ContentFolder(const CBrivoObj* p)
+{
+    if (dynamic_cast<const CSolidColorObj*>(p))
+    {
+        return CContentTree::fColors;
+    }
+    if (dynamic_cast<const CGradientObj*>(p))
+    {
+        return CContentTree::fGradients;
+    }
+    if (dynamic_cast<const CImageObj*>(p))
+    {
+        return CContentTree::fImages;
+    }
+    if (p->GetRuntimeClass()->m_lpszClassName == std::string_view("CLibFontObj"))
+    {
+        return CContentTree::fFonts;
+    }
+    return -1;
+}
+} // namespace
+
+const QString CContentTree::kClipboardFormat = QStringLiteral("Brivo.Content");
+
+CContentTree::CContentTree(QWidget* pParent)
+    : CObjectTree(pParent)
+{
+    for (int i = 0; i < 2 * kFolderCount; ++i)
+    {
+        m_aPlaceholders.push_back(std::make_unique<CBrivoObj>());
+    }
+    m_bShowObjects = true;
+}
+
+CContentTree::~CContentTree() = default;
+
+CContentTree::ContentQuestion CContentTree::SetContentQuestion(ContentQuestion fn)
+{
+    ContentQuestion old = std::move(TheContentQuestion());
+    TheContentQuestion() = std::move(fn);
+    return old;
+}
+
+void CContentTree::SetLibraryView(bool b)
+{
+    if (m_bLibraryView != b)
+    {
+        m_bLibraryView = b;
+        RequestRefresh();
+    }
+}
+
+CBrivoObj* CContentTree::Placeholder(eFolder nFolder) const
+{
+    return m_aPlaceholders[size_t(nFolder + (m_bLibraryView ? kFolderCount : 0))].get();
+}
+
+bool CContentTree::IsFolderItem(Item item) const
+{
+    const Data data = GetItemData(item);
+    for (const auto& p : m_aPlaceholders)
+    {
+        if (static_cast<CObject*>(p.get()) == data)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+CXTree::Item CContentTree::FindFolder(eFolder nFolder) const
+{
+    return FindItem(static_cast<CObject*>(Placeholder(nFolder)));
+}
+
+bool CContentTree::FolderExists(eFolder nFolder) const
+{
+    if (nFolder == fScenes)
+    {
+        return !m_bLibraryView && m_bShowObjects;
+    }
+    if (nFolder <= fExternal)
+    {
+        return m_bShowObjects;
+    }
+    if (nFolder <= fEffects)
+    {
+        return !m_bLibraryView;
+    }
+    return true;
+}
+
+bool CContentTree::IsAffectedByChildChange(CObject* pObject) const
+{
+    auto* p = dynamic_cast<CBrivoObj*>(pObject);
+    if (!p)
+    {
+        return false;
+    }
+    if (p->IsSymbol() || p->IsContentList())
+    {
+        return true;
+    }
+    return !m_bLibraryView && m_bShowObjects && (p->IsEvent() || p->IsEffect() || p->IsDocObj());
+}
+
+// ---- Filling ----
+
+QString CContentTree::GetObjectText(CObject* pObject) const
+{
+    auto* p = dynamic_cast<CBrivoObj*>(pObject);
+    return p ? CBrivoTree::GetNodeLabel(p) : QString();
+}
+
+CXTree::Item CContentTree::EnsureFolder(eFolder nFolder)
+{
+    if (Item item = FindFolder(nFolder))
+    {
+        return item;
+    }
+    CBrivoObj* pPlaceholder = Placeholder(nFolder);
+    auto it = m_folderExpanded.find(pPlaceholder);
+    const bool bExpanded = it != m_folderExpanded.end() && it->second;
+    const bool bSelected = std::find(m_aSavedSelection.begin(), m_aSavedSelection.end(), pPlaceholder) !=
+                           m_aSavedSelection.end();
+    Item item = InsertTextItem(nullptr, LoadResString(kFolderTexts[nFolder]), bExpanded ? 1 : 0, true,
+                               bExpanded, false, static_cast<CObject*>(pPlaceholder));
+    if (bSelected)
+    {
+        AddToSelection(item);
+    }
+    return item;
+}
+
+void CContentTree::AddEntry(eFolder nFolder, CBrivoObj* pObject)
+{
+    if (!FolderExists(nFolder))
+    {
+        return;
+    }
+    Item folder = FindFolder(nFolder);
+    if (!folder)
+    {
+        // Folders stand in their fixed order: one made late goes before the later ones.
+        folder = EnsureFolder(nFolder);
+        takeTopLevelItem(indexOfTopLevelItem(folder));
+        int nIndex = 0;
+        for (int i = 0; i < nFolder; ++i)
+        {
+            if (FindFolder(eFolder(i)))
+            {
+                ++nIndex;
+            }
+        }
+        insertTopLevelItem(nIndex, folder);
+        auto it = m_folderExpanded.find(Placeholder(nFolder));
+        folder->setExpanded(it != m_folderExpanded.end() && it->second);
+    }
+    Item item = InsertDataItem(folder, static_cast<CObject*>(pObject), false, false, false);
+    if (std::find(m_aSavedSelection.begin(), m_aSavedSelection.end(), static_cast<const void*>(pObject)) !=
+        m_aSavedSelection.end())
+    {
+        AddToSelection(item);
+    }
+}
+
+void CContentTree::AddSymbolEntry(CBrivoObj* pSymbol, bool bConcealed)
+{
+    const bool bShown = (!bConcealed || pSymbol->IsExposedAsChild()) && !pSymbol->IsButtonState();
+    if (bShown)
+    {
+        const int nFolder = SymbolFolder(pSymbol);
+        if (nFolder >= 0)
+        {
+            AddEntry(eFolder(nFolder), pSymbol);
+        }
+    }
+    if (m_bLibraryView || (!bShown && pSymbol->AreChildrenConcealed()))
+    {
+        return;
+    }
+    WalkContainer(pSymbol, bConcealed || pSymbol->AreChildrenConcealed());
+    if (CSymbolObj* s = AsSymbol(pSymbol))
+    {
+        if (!s->IsScriptConcealed())
+        {
+            for (POSITION pos = s->GetEventList().GetChildren().GetHeadPosition(); pos;)
+            {
+                AddEntry(fScripts, s->GetEventList().GetChildren().GetNext(pos));
+            }
+        }
+        for (POSITION pos = s->GetEffectList().GetChildren().GetHeadPosition(); pos;)
+        {
+            AddEntry(fEffects, s->GetEffectList().GetChildren().GetNext(pos));
+        }
+    }
+}
+
+void CContentTree::WalkContainer(CBrivoObj* pContainer, bool bConcealed)
+{
+    if (pContainer->IsShape() || pContainer->IsText() || pContainer->IsMediaStream() ||
+        pContainer->IsExternal())
+    {
+        return;
+    }
+    for (POSITION pos = pContainer->GetChildren().GetHeadPosition(); pos;)
+    {
+        CBrivoObj* pChild = pContainer->GetChildren().GetNext(pos);
+        if (pChild->IsContent())
+        {
+            const int nFolder = ContentFolder(pChild);
+            if (m_bLibraryView && nFolder >= 0)
+            {
+                AddEntry(eFolder(nFolder), pChild);
+            }
+            continue;
+        }
+        if (pChild->IsSymbol())
+        {
+            AddSymbolEntry(pChild, bConcealed);
+        }
+    }
+}
+
+void CContentTree::Populate()
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc)
+    {
+        return;
+    }
+    const bool bDirect = pDoc->IsDirectEditing();
+    if (!m_bLibraryView)
+    {
+        pDoc->SetDirectEditing(false);
+    }
+    CBrivoObj* pRoot = m_bLibraryView ? static_cast<CBrivoObj*>(pDoc->GetContentList()) : pDoc;
+    if (pRoot)
+    {
+        WalkContainer(pRoot, false);
+    }
+    pDoc->SetDirectEditing(bDirect);
+    for (int i = 0; i < topLevelItemCount(); ++i)
+    {
+        topLevelItem(i)->sortChildren(0, Qt::AscendingOrder);
+    }
+    m_aSavedSelection.clear();
+}
+
+void CContentTree::OnBeginUpdate()
+{
+    m_aSavedSelection.clear();
+    if (IsStale())
+    {
+        return;
+    }
+    for (Item item : m_aSelection)
+    {
+        m_aSavedSelection.push_back(GetItemData(item));
+    }
+}
+
+void CContentTree::RebuildTree()
+{
+    CObjectTree::RebuildTree();
+    m_aSavedSelection.clear();
+}
+
+void CContentTree::OnItemExpandedByUser(Item item, bool bExpanded)
+{
+    if (auto* p = dynamic_cast<CBrivoObj*>(GetItemObject(item)))
+    {
+        m_folderExpanded[p] = bExpanded;
+    }
+}
+
+void CContentTree::DecorateItem(Item item, Data data)
+{
+    auto* p = dynamic_cast<CBrivoObj*>(AsObject(data));
+    if (p && p->IsSymbol() && p->GetName().isEmpty())
+    {
+        QFont font = item->font(0);
+        font.setItalic(true);
+        item->setFont(0, font);
+    }
+}
+
+// ---- Selection ----
+
+void CContentTree::NotifySelectionChanged()
+{
+    if (m_bNotifying || !m_fnSelectionChanged)
+    {
+        return;
+    }
+    m_bNotifying = true;
+    m_fnSelectionChanged();
+    m_bNotifying = false;
+}
+
+bool CContentTree::OnObjectSelected(Item item, CObject* pObject)
+{
+    const bool b = CObjectTree::OnObjectSelected(item, pObject);
+    NotifySelectionChanged();
+    return b;
+}
+
+bool CContentTree::OnObjectToggled(Item item, CObject* pObject)
+{
+    const bool b = CObjectTree::OnObjectToggled(item, pObject);
+    NotifySelectionChanged();
+    return b;
+}
+
+bool CContentTree::OnObjectRangeSelected(Item item, CObject* pObject, Qt::KeyboardModifiers mods)
+{
+    const bool b = CObjectTree::OnObjectRangeSelected(item, pObject, mods);
+    NotifySelectionChanged();
+    return b;
+}
+
+CBrivoObj* CContentTree::GetSelectedNode() const
+{
+    Item item = GetSelectedItem();
+    return IsFolderItem(item) ? nullptr : dynamic_cast<CBrivoObj*>(GetItemObject(item));
+}
+
+CBrivoObj* CContentTree::GetSelectedSymbol() const
+{
+    CBrivoObj* p = GetSelectedNode();
+    return p && p->IsSymbol() ? p : nullptr;
+}
+
+CImageObj* CContentTree::GetSelectedImageItem() const
+{
+    return dynamic_cast<CImageObj*>(GetSelectedNode());
+}
+
+std::vector<CBrivoObj*> CContentTree::CollectSelectedObjects() const
+{
+    std::vector<CBrivoObj*> a;
+    for (Item p = GetNextItem(nullptr); p; p = GetNextItem(p))
+    {
+        if (IsItemSelected(p) && !IsFolderItem(p))
+        {
+            if (auto* o = dynamic_cast<CBrivoObj*>(GetItemObject(p)))
+            {
+                a.push_back(o);
+            }
+        }
+    }
+    return a;
+}
+
+// ---- Tests ----
+
+bool CContentTree::CanAddToStage() const
+{
+    CDocObj* pDoc = GetDocObj();
+    CBrivoObj* pContainer = pDoc ? pDoc->GetActiveTimelineContainer() : nullptr;
+    CBrivoObj* pEditable = pContainer ? pContainer->GetEditableSymbol() : nullptr;
+    if (!pEditable || pEditable->AreChildrenReadonly())
+    {
+        return false;
+    }
+    return GetSelectedImageItem() || GetSelectedSymbol();
+}
+
+bool CContentTree::HasSourceFile() const
+{
+    CBrivoObj* p = GetSelectedNode();
+    auto* pItem = dynamic_cast<CContentObj*>(p);
+    return (pItem && !pItem->GetFileName().isEmpty()) || (p && p->IsMediaStream());
+}
+
+bool CContentTree::CanDelete() const
+{
+    const std::vector<CBrivoObj*> a = CollectSelectedObjects();
+    Item selected = GetSelectedItem();
+    if (a.empty() || !selected || selected->childCount() > 0 || IsFolderItem(selected))
+    {
+        return false;
+    }
+    for (CBrivoObj* p : a)
+    {
+        if (p->IsContentList() || (p->IsEvent() && a.size() > 1))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CContentTree::CanEditProperties() const
+{
+    const std::vector<CBrivoObj*> a = CollectSelectedObjects();
+    if (a.empty())
+    {
+        return false;
+    }
+    if (a.size() > 1)
+    {
+        for (CBrivoObj* p : a)
+        {
+            if (p->GetRuntimeClass() != a.front()->GetRuntimeClass())
+            {
+                return false;
+            }
+        }
+        const int nFolder = ContentFolder(a.front());
+        if (nFolder != fGradients && nFolder != fImages && nFolder != fColors)
+        {
+            return false;
+        }
+    }
+    Item selected = GetSelectedItem();
+    return selected && selected->childCount() == 0 && !IsFolderItem(selected);
+}
+
+// ---- Add to stage ----
+
+CBrivoObj* CContentTree::AddImageToStage(CImageObj* pItem, const CDoublePoint* pptTwips, bool bBatch)
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc || !pItem || !pItem->GetBitsHandle())
+    {
+        return nullptr;
+    }
+    CDocUpdateScope scope(pDoc);
+    CSymbolObj* pTarget = pDoc->GetInsertTarget();
+    if (!pTarget || pTarget->AreChildrenReadonly())
+    {
+        return nullptr;
+    }
+    std::optional<CSingleUndoStep> single;
+    if (!bBatch)
+    {
+        single.emplace(pDoc);
+        pTarget->AnnounceChange(QStringLiteral("Add into ") + pTarget->GetInstanceName(), false, 0);
+    }
+    CGraphicObj* pShape = pDoc->PlaceImageAsShape(pItem->GetBitsHandle(), pItem->GetName());
+    if (!pShape)
+    {
+        return nullptr;
+    }
+    if (m_bLibraryView)
+    {
+        if (CFillStyle* pFill = CGraphicObj::GetFillAt(pShape->GetLayerAt(0), 0))
+        {
+            pFill->SetLinkName(pItem->GetName());
+        }
+    }
+    if (pptTwips)
+    {
+        pShape->SetPosition(CDoublePoint(pptTwips->x / 20.0, pptTwips->y / 20.0));
+    }
+    return pShape;
+}
+
+CBrivoObj* CContentTree::AddSymbolToStage(CBrivoObj* pSymbol, const CDoublePoint* pptTwips, bool bBatch)
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc || !pSymbol)
+    {
+        return nullptr;
+    }
+    CDocUpdateScope scope(pDoc);
+    CSymbolObj* pTarget = pDoc->GetInsertTarget();
+    if (m_bLibraryView && pTarget &&
+        (pSymbol->IsAncestorOrSelf(pTarget) || pTarget->IsAncestorOrSelf(pSymbol)))
+    {
+        BzMessageBox(IDS_LIBRARY_INSTANCE_OF_ITSELF, MB_OK);
+        return nullptr;
+    }
+    CBrivoObj* pCopy = pDoc->AddCopyInto(pSymbol, pptTwips, bBatch);
+    if (pCopy && m_bLibraryView && !pSymbol->IsScene())
+    {
+        pCopy->SetLibraryItemName(pSymbol->GetName());
+    }
+    return pCopy;
+}
+
+bool CContentTree::AddToStage()
+{
+    CDocObj* pDoc = GetDocObj();
+    CBrivoObj* pContainer = pDoc ? pDoc->GetActiveTimelineContainer() : nullptr;
+    if (!pContainer)
+    {
+        return false;
+    }
+    CDocUpdateScope scope(pDoc);
+    CSingleUndoStep single(pDoc);
+    const std::vector<CBrivoObj*> aSelected = CollectSelectedObjects();
+    pContainer->AnnounceChange(kUndoAddContent + pContainer->GetInstanceName(), false, 0);
+    std::vector<CBrivoObj*> aCreated;
+    for (CBrivoObj* p : aSelected)
+    {
+        CBrivoObj* pNew = nullptr;
+        if (auto* pImage = dynamic_cast<CImageObj*>(p))
+        {
+            pNew = AddImageToStage(pImage, nullptr, true);
+        }
+        else if (p->IsSymbol())
+        {
+            pNew = AddSymbolToStage(p, nullptr, true);
+        }
+        if (pNew)
+        {
+            aCreated.push_back(pNew);
+        }
+    }
+    if (aCreated.empty())
+    {
+        pDoc->TrimUndo();
+        return false;
+    }
+    if (CBrivoObj* pEditable = pContainer->GetEditableSymbol())
+    {
+        pEditable->DeselectChildren(false);
+        for (CBrivoObj* p : aCreated)
+        {
+            if (p->GetParent() == pEditable)
+            {
+                pEditable->AddToSelection(p, true);
+            }
+        }
+    }
+    return true;
+}
+
+// ---- Duplicate and rename ----
+
+bool CContentTree::DuplicateItem()
+{
+    CDocObj* pDoc = GetDocObj();
+    CBrivoObj* pSource = GetSelectedNode();
+    if (!pDoc || !pSource || (ContentFolder(pSource) < 0 && !pSource->IsSymbol()) || !pSource->GetParent() ||
+        !pSource->GetParent()->IsContentList())
+    {
+        return false;
+    }
+    CAddToLibraryDlg dlg(pDoc, this, true, true, false);
+    dlg.SetChoiceFixed(true);
+    dlg.SetMode(1);
+    dlg.SetName(librarynames::ProposeCopyName(pDoc, pSource->GetName()));
+    if (!AskName(dlg))
+    {
+        return false;
+    }
+    const QString strName = dlg.GetName();
+    // Replacing also adds a copy equal to an item already there, which the library would reuse.
+    const bool bReplace = true;
+    CDocUpdateScope scope(pDoc);
+    pDoc->AnnounceChange(QStringLiteral("Add ") + strName + QStringLiteral(" to library"), false, 0);
+    if (auto* pImage = dynamic_cast<CImageObj*>(pSource))
+    {
+        pDoc->AddImageCopyToLibrary(pImage->GetBitsHandle(), strName, bReplace);
+    }
+    else if (auto* pGradient = dynamic_cast<CGradientObj*>(pSource))
+    {
+        pDoc->AddGradientCopyToLibrary(pGradient->GetGradientHandle(), strName, bReplace);
+    }
+    else if (auto* pColor = dynamic_cast<CSolidColorObj*>(pSource))
+    {
+        pDoc->AddSolidColorCopyToLibrary(pColor->GetSolidColor(), strName, bReplace);
+    }
+    else if (CSymbolObj* pSymbol = AsSymbol(pSource))
+    {
+        pSymbol->AddCopyToLibrary(strName, bReplace);
+    }
+    SetStale(true);
+    return true;
+}
+
+bool CContentTree::RenameItem()
+{
+    CDocObj* pDoc = GetDocObj();
+    CBrivoObj* pObject = GetSelectedNode();
+    if (!pDoc || !pObject)
+    {
+        return false;
+    }
+    CRenameContentDlg dlg(pDoc, this, true, true);
+    dlg.SetName(librarynames::ProposeCopyName(pDoc, pObject->GetName()));
+    if (!AskName(dlg))
+    {
+        return false;
+    }
+    const QString strName = dlg.GetName();
+    CDocUpdateScope scope(pDoc);
+    pDoc->AnnounceChange(QStringLiteral("Rename to ") + strName + QStringLiteral(" in library"), false, 0);
+    const QString strOld = pObject->GetName();
+    pObject->SetName(strName);
+    if (!pObject->GetParent() || !pObject->GetParent()->IsContentList())
+    {
+        pDoc->RenameLibraryReferences(strOld, strName);
+    }
+    SetStale(true);
+    pDoc->InvalidateDocumentView();
+    return true;
+}
+
+// ---- Clipboard ----
+
+QMimeData* CContentTree::CreateMimeData()
+{
+    CDocObj* pDoc = GetDocObj();
+    const std::vector<CBrivoObj*> a = CollectSelectedObjects();
+    if (!pDoc || a.empty())
+    {
+        return nullptr;
+    }
+    CMemFile file;
+    pDoc->SetPasting(true);
+    try
+    {
+        CArchive ar(&file, CArchive::store);
+        SetArchiveDocument(ar, pDoc);
+        ar << static_cast<int32_t>(a.size());
+        for (CBrivoObj* p : a)
+        {
+            ar.WriteObject(p);
+        }
+        ar.Close();
+    }
+    catch (...)
+    {
+        pDoc->SetPasting(false);
+        throw;
+    }
+    pDoc->SetPasting(false);
+    const std::vector<uint8_t>& bytes = file.GetBytes();
+    if (bytes.empty())
+    {
+        return nullptr;
+    }
+    auto* pData = new QMimeData;
+    pData->setData(kClipboardFormat,
+                   QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    return pData;
+}
+
+bool CContentTree::CopyToClipboard()
+{
+    QMimeData* pData = CreateMimeData();
+    if (!pData)
+    {
+        return false;
+    }
+    QApplication::clipboard()->setMimeData(pData);
+    return true;
+}
+
+bool CContentTree::Cut()
+{
+    return CanDelete() && CopyToClipboard() && DeleteSelectedItems();
+}
+
+bool CContentTree::PasteToLibrary()
+{
+    return PasteFromMimeData(QApplication::clipboard()->mimeData());
+}
+
+bool CContentTree::PasteFromMimeData(const QMimeData* pData)
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc || !pData || !pData->hasFormat(kClipboardFormat))
+    {
+        return false;
+    }
+    const QByteArray bytes = pData->data(kClipboardFormat);
+    CDocUpdateScope scope(pDoc);
+    pDoc->AnnounceChange(kUndoPaste, false, 0);
+    pDoc->SetPasting(true);
+    std::vector<CBrivoObj*> aAdded;
+    try
+    {
+        CMemFile file(bytes.constData(), size_t(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        SetArchiveDocument(ar, pDoc);
+        int32_t nCount = 0;
+        ar >> nCount;
+        CPasteToLibraryDlg dlg(pDoc, this, nullptr);
+        CPasteToLibraryDlg::ClearRenameAll();
+        for (int32_t i = 0; i < nCount; ++i)
+        {
+            auto* p = dynamic_cast<CBrivoObj*>(ar.ReadObject(RUNTIME_CLASS(CBrivoObj)));
+            if (!p || p->AreContentsDeleted())
+            {
+                continue;
+            }
+            const bool bContent = ContentFolder(p) >= 0;
+            if (!bContent && !p->IsSymbol())
+            {
+                CBrivoObj::DeleteObject(p);
+                continue;
+            }
+            dlg.SetEqualItem(pDoc->FindEqualLibraryItem(p) != nullptr);
+            const CRuntimeClass* pClass = p->GetRuntimeClass();
+            if (dlg.SetProposedName(p->GetName(), pClass))
+            {
+                if (!CPasteToLibraryDlg::IsRenameAll() && dlg.RunModal() != QDialog::Accepted)
+                {
+                    CBrivoObj::DeleteObject(p);
+                    continue;
+                }
+                p->SetNameRaw(dlg.GetName());
+            }
+            CBrivoObj* pAdded = nullptr;
+            if (bContent)
+            {
+                pAdded = pDoc->AddContentItem(static_cast<CContentObj*>(p), pClass, true);
+            }
+            else if (CSymbolObj* s = AsSymbol(p))
+            {
+                s->SetParent(nullptr);
+                pAdded = pDoc->AddToLibrary(s, true);
+            }
+            if (pAdded != p)
+            {
+                CBrivoObj::DeleteObject(p);
+            }
+            if (pAdded)
+            {
+                aAdded.push_back(pAdded);
+            }
+        }
+    }
+    catch (...)
+    {
+        // A damaged or newer record ends the paste; what was added stays.
+        pDoc->SetPasting(false);
+        if (aAdded.empty())
+        {
+            pDoc->TrimUndo();
+        }
+        CBrivoObj::FlushPendingDeletes();
+        return false;
+    }
+    pDoc->SetPasting(false);
+    if (aAdded.empty())
+    {
+        pDoc->TrimUndo();
+        return false;
+    }
+    SetStale(true);
+    m_aSavedSelection.assign(aAdded.begin(), aAdded.end());
+    return true;
+}
+
+// ---- Delete ----
+
+void CContentTree::OnDeleteKey()
+{
+    if (CanDelete())
+    {
+        DeleteSelectedItems();
+    }
+}
+
+bool CContentTree::DeleteSelectedItems()
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc)
+    {
+        return false;
+    }
+    std::vector<CBrivoObj*> a = CollectSelectedObjects();
+    CDocUpdateScope scope(pDoc);
+    ClearSelection();
+    const bool bDeleted = DeleteItems(a);
+    SetStale(true);
+    pDoc->NotifyModified();
+    return bDeleted;
+}
+
+bool CContentTree::DeleteItems(std::vector<CBrivoObj*> aItems)
+{
+    CDocObj* pDoc = GetDocObj();
+    // Only the topmost of nested or repeated entries stays.
+    for (size_t i = 0; i < aItems.size(); ++i)
+    {
+        for (size_t j = 0; j < aItems.size(); ++j)
+        {
+            if (i != j && aItems[i] && aItems[j] && aItems[i]->IsAncestorOrSelf(aItems[j]) &&
+                (aItems[i] != aItems[j] || j > i))
+            {
+                aItems[j] = nullptr;
+            }
+        }
+    }
+    aItems.erase(std::remove(aItems.begin(), aItems.end(), nullptr), aItems.end());
+    if (!pDoc || aItems.empty())
+    {
+        return false;
+    }
+    CDocUpdateScope scope(pDoc);
+    bool bAnnounced = false;
+    bool bSceneAsked = false;
+    int nContentAnswer = -2; // not asked yet
+    bool bAny = false;
+    auto announce = [&](const QString& strPrefix, CBrivoObj* p)
+    {
+        if (!bAnnounced)
+        {
+            pDoc->AnnounceChange(strPrefix + p->GetInstanceName(), false, 0);
+            bAnnounced = true;
+        }
+    };
+    for (int nPass = 0; nPass < 2; ++nPass)
+    {
+        for (CBrivoObj*& p : aItems)
+        {
+            if (!p || p->IsContentList() || (nPass == 0) != p->IsSymbol())
+            {
+                continue;
+            }
+            bool bDeleteUsers = true;
+            QString strPrefix;
+            if (p->IsSymbol())
+            {
+                if (p->GetParent() && p->GetParent()->IsDocObj() && !bSceneAsked)
+                {
+                    bSceneAsked = true;
+                    if (BzMessageBox(kDeleteScenes, MB_OKCANCEL) != IDOK)
+                    {
+                        return bAny;
+                    }
+                }
+                strPrefix = QStringLiteral("Delete master ");
+                if (p->GetParent() && p->GetParent()->IsContentList() && pDoc->UsesLibraryItem(p))
+                {
+                    const int nAnswer = AskDeleteContent(this);
+                    if (nAnswer < 0)
+                    {
+                        continue;
+                    }
+                    bDeleteUsers = nAnswer == 0;
+                    announce(strPrefix, p);
+                    pDoc->DropLibraryItem(p, bDeleteUsers);
+                }
+            }
+            else if (p->IsEvent() || p->IsEffect())
+            {
+                strPrefix = p->IsEvent() ? QStringLiteral("Delete event ") : QStringLiteral("Delete ");
+            }
+            else
+            {
+                auto* pImage = dynamic_cast<CImageObj*>(p);
+                auto* pGradient = dynamic_cast<CGradientObj*>(p);
+                auto* pColor = dynamic_cast<CSolidColorObj*>(p);
+                const bool bUsed = (pImage && pDoc->UsesBitmap(pImage->GetBitsHandle())) ||
+                                   (pGradient && pDoc->UsesGradient(pGradient->GetGradientHandle())) ||
+                                   (pColor && pDoc->UsesSolidColor(pColor->GetSolidColor()));
+                strPrefix = pImage      ? QStringLiteral("Delete image ")
+                            : pGradient ? QStringLiteral("Delete gradient ")
+                            : pColor    ? QStringLiteral("Delete color ")
+                                        : QStringLiteral("Delete ");
+                if (bUsed)
+                {
+                    if (nContentAnswer == -2)
+                    {
+                        nContentAnswer = AskDeleteContent(this);
+                    }
+                    if (nContentAnswer < 0)
+                    {
+                        return bAny;
+                    }
+                    bDeleteUsers = nContentAnswer == 0;
+                    announce(strPrefix, p);
+                    if (pImage)
+                    {
+                        pDoc->DropBitmap(pImage->GetBitsHandle(), bDeleteUsers);
+                    }
+                    else if (pGradient)
+                    {
+                        pDoc->DropGradient(pGradient->GetGradientHandle(), bDeleteUsers);
+                    }
+                    else
+                    {
+                        pDoc->DropSolidColor(pColor->GetSolidColor(), bDeleteUsers);
+                    }
+                }
+            }
+            announce(strPrefix, p);
+            if (CBrivoObj* pParent = p->GetParent())
+            {
+                pParent->DeleteChildAt(pParent->FindChildPosition(p));
+            }
+            bAny = true;
+            p = nullptr;
+        }
+    }
+    if (bAny && !pDoc->HasChildren())
+    {
+        pDoc->SelectOnlyChild(pDoc->AddNewScene());
+    }
+    return bAny;
+}
+
+// ---- Drag ----
+
+void CContentTree::OnDragMove(const QPoint& pt)
+{
+    if (m_bStartingDrag || m_aSelection.size() != 1)
+    {
+        return;
+    }
+    Item item = GetSelectedItem();
+    if (!item || visualItemRect(item).contains(pt))
+    {
+        return;
+    }
+    CBrivoObj* p = GetSelectedNode();
+    const QString strFormat = librarydrag::FormatOf(p);
+    if (strFormat.isEmpty() || !GetDocObj())
+    {
+        return;
+    }
+    m_bStartingDrag = true;
+    m_bDragArmed = false;
+    auto* pDrag = new QDrag(this);
+    pDrag->setMimeData(librarydrag::CreateDragData(this, p));
+    pDrag->exec(Qt::CopyAction);
+    m_bStartingDrag = false;
+    CDocUpdateScope scope(GetDocObj());
+}
+
+// ---- Menu ----
+
+namespace
+{
+enum : int
+{
+    kAddToStage = 33029,
+    kDelete = 33030,
+    kDuplicate = 33426,
+    kRename = 33444,
+    kCopy = 33709,
+    kPaste = 33712,
+    kCut = 33713,
+    kCollapseAll = 33650,
+    kExpandAll = 33651
+};
+} // namespace
+
+bool CContentTree::RunCommand(int nId)
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc)
+    {
+        return false;
+    }
+    switch (nId)
+    {
+    case kAddToStage:
+        return CanAddToStage() && AddToStage();
+    case kDelete:
+        return CanDelete() && DeleteSelectedItems();
+    case kDuplicate:
+        return DuplicateItem();
+    case kRename:
+        return RenameItem();
+    case kCopy:
+        return CanDelete() && CopyToClipboard();
+    case kCut:
+        return Cut();
+    case kPaste:
+        return PasteToLibrary();
+    case kCollapseAll:
+    case kExpandAll:
+        ExpandOrCollapseAll(nId == kExpandAll, nullptr, nullptr);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CContentTree::OnItemContextMenu(Item item, const QPoint& ptScreen)
+{
+    const bool bClipboard = QApplication::clipboard()->mimeData() &&
+                            QApplication::clipboard()->mimeData()->hasFormat(kClipboardFormat);
+    if (topLevelItemCount() == 0 && !bClipboard)
+    {
+        return;
+    }
+    QMenu menu(this);
+    auto add = [&](int nId, const QString& strText, bool bEnabled)
+    {
+        QAction* p = menu.addAction(strText);
+        p->setData(nId);
+        p->setEnabled(bEnabled);
+    };
+    add(kAddToStage, LoadResString(m_bLibraryView ? IDS_ADD_LINK_TO_STAGE : IDS_ADD_COPY_TO_STAGE),
+        CanAddToStage());
+    menu.addSeparator();
+    if (m_bLibraryView)
+    {
+        add(kDuplicate, QStringLiteral("D&uplicate..."), GetSelectedNode() != nullptr);
+        add(kRename, QStringLiteral("Re&name..."), GetSelectedNode() != nullptr);
+        add(kCopy, QStringLiteral("&Copy"), CanDelete());
+        add(kCut, QStringLiteral("Cu&t"), CanDelete());
+        if (bClipboard)
+        {
+            add(kPaste, QStringLiteral("&Paste"), true);
+        }
+    }
+    add(kDelete, QStringLiteral("&Delete"), CanDelete());
+    if (topLevelItemCount() > 0)
+    {
+        menu.addSeparator();
+        add(kCollapseAll, QStringLiteral("Collapse All"), true);
+        add(kExpandAll, QStringLiteral("Expand All"), true);
+    }
+    (void)item;
+    if (QAction* pChosen = menu.exec(ptScreen))
+    {
+        RunCommand(pChosen->data().toInt());
+    }
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "panels/trees/ui/ObjectTree.h"
+
+class CBrivoObj;
+class CDocObj;
+class CDoublePoint;
+class CImageObj;
+class QMimeData;
+
+// The tree of the movie's content in category folders. The Library view lists the content library:
+// library symbols by kind and the content items by kind. The Movie view lists what the movie holds:
+// its scenes and objects by kind, their scripts and effects. The commands that change the library
+// (add to stage, duplicate, rename, copy, cut, paste, delete) act on its selection.
+class CContentTree : public CObjectTree
+{
+    Q_OBJECT
+public:
+    // The folders, in their order.
+    enum eFolder
+    {
+        fScenes,
+        fMovieClips,
+        fGroups,
+        fButtons,
+        fShapes,
+        fTexts,
+        fSoundtracks,
+        fVideos,
+        fExternal,
+        fScripts,
+        fEffects,
+        fColors,
+        fGradients,
+        fImages,
+        fFonts,
+        fAudio,
+        fVideoResources,
+        kFolderCount
+    };
+    // The clipboard format of copied library items.
+    static const QString kClipboardFormat;
+
+    explicit CContentTree(QWidget* pParent = nullptr);
+    ~CContentTree() override;
+
+    bool AllowsExpandCollapse() const override { return true; }
+    bool DropsEmptyParents() const override { return true; }
+    bool ShowsContainedObjects() const override { return true; }
+    bool AllowsDragReorder() const override { return m_aSelection.size() < 2; }
+    bool IsAffectedByChildChange(CObject* pObject) const override;
+
+    bool IsLibraryView() const { return m_bLibraryView; }
+    void SetLibraryView(bool b);
+    bool IsFolderItem(Item item) const;
+    Item FindFolder(eFolder nFolder) const;
+    CBrivoObj* GetSelectedNode() const;
+    CBrivoObj* GetSelectedSymbol() const;
+    CImageObj* GetSelectedImageItem() const;
+    // The objects of the selected rows, in tree order.
+    std::vector<CBrivoObj*> CollectSelectedObjects() const;
+    // Told after every change of the selection (the Content panel's buttons follow it).
+    void SetSelectionSink(std::function<void()> fn) { m_fnSelectionChanged = std::move(fn); }
+
+    // ---- Tests of the commands ----
+    bool CanAddToStage() const;
+    bool HasSourceFile() const;
+    bool CanDelete() const;
+    bool CanEditProperties() const;
+
+    // ---- Commands ----
+    // Adds the selected images and symbols to the edited container as one undo step; answers whether
+    // anything was added.
+    bool AddToStage();
+    // The per-kind additions, also used by a drop. The position is in twips; with bBatch the caller
+    // records the undo step.
+    CBrivoObj* AddImageToStage(CImageObj* pItem, const CDoublePoint* pptTwips, bool bBatch);
+    CBrivoObj* AddSymbolToStage(CBrivoObj* pSymbol, const CDoublePoint* pptTwips, bool bBatch);
+    bool DuplicateItem();
+    bool RenameItem();
+    bool CopyToClipboard();
+    QMimeData* CreateMimeData();
+    bool PasteToLibrary();
+    bool PasteFromMimeData(const QMimeData* pData);
+    // Deletes the selected library items (symbols first) as one undo step; true when one was deleted.
+    bool DeleteSelectedItems();
+    bool Cut();
+    // Runs a command of the tree's menu by its id; false when it is not one of them or not enabled.
+    bool RunCommand(int nId);
+
+    // What asks the user "Delete Content": 0 deletes what links to it, 1 turns the links into copies,
+    // -1 cancels. The program's dialog unless tests install their answer.
+    using ContentQuestion = std::function<int()>;
+    static ContentQuestion SetContentQuestion(ContentQuestion fn);
+
+protected:
+    void Populate() override;
+    QString GetObjectText(CObject* pObject) const override;
+    void OnBeginUpdate() override;
+    void RebuildTree() override;
+    void OnItemExpandedByUser(Item item, bool bExpanded) override;
+    bool OnObjectSelected(Item item, CObject* pObject) override;
+    bool OnObjectToggled(Item item, CObject* pObject) override;
+    bool OnObjectRangeSelected(Item item, CObject* pObject, Qt::KeyboardModifiers mods) override;
+    void OnDeleteKey() override;
+    void OnItemContextMenu(Item item, const QPoint& ptScreen) override;
+    void OnDragMove(const QPoint& pt) override;
+    void DecorateItem(Item item, Data data) override;
+
+private:
+    void WalkContainer(CBrivoObj* pContainer, bool bConcealed);
+    void AddSymbolEntry(CBrivoObj* pSymbol, bool bConcealed);
+    void AddEntry(eFolder nFolder, CBrivoObj* pObject);
+    Item EnsureFolder(eFolder nFolder);
+    bool FolderExists(eFolder nFolder) const;
+    CBrivoObj* Placeholder(eFolder nFolder) const;
+    void NotifySelectionChanged();
+    bool DeleteItems(std::vector<CBrivoObj*> aItems);
+
+    std::vector<std::unique_ptr<CBrivoObj>> m_aPlaceholders; // two views of kFolderCount folders
+    std::map<const CBrivoObj*, bool> m_folderExpanded;
+    std::vector<const void*> m_aSavedSelection;
+    bool m_bLibraryView = true;
+    bool m_bShowObjects = false;
+    bool m_bNotifying = false;
+    bool m_bStartingDrag = false;
+    std::function<void()> m_fnSelectionChanged;
+};

@@ -1,0 +1,524 @@
+#include "panels/library/ui/ContentTree.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/undo/StateList.h"
+#include "foundation/Archive.h"
+#include "foundation/File.h"
+#include "foundation/Profile.h"
+#include "images/BitsCore.h"
+#include "images/ImageObj.h"
+#include "model/ContentList.h"
+#include "model/DocUpdateScope.h"
+#include "model/SolidColorObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "panels/library/LibFontObj.h"
+#include "panels/library/LibraryNames.h"
+#include "panels/library/ui/AssetsPage.h"
+#include "panels/library/ui/ContentDrop.h"
+#include "panels/library/ui/LibraryDrag.h"
+#include "panels/library/ui/LibraryNameDialogs.h"
+#include "panels/trees/ui/SceneTree.h"
+#include "shapes/FillStyle.h"
+#include "shapes/object/GraphicObj.h"
+#include "swf/model/SolidColor.h"
+#include "text/TextStyles.h"
+
+namespace
+{
+// Answers the name dialogs in the user's place: each entry is typed in turn ("" cancels).
+class CNameAnswers
+{
+public:
+    CNameAnswers()
+    {
+        m_old = CLibraryNameDlg::SetRunner(
+            [this](CLibraryNameDlg& dlg)
+            {
+                m_aProposed.append(dlg.GetName());
+                while (!m_aAnswers.isEmpty())
+                {
+                    const QString str = m_aAnswers.takeFirst();
+                    if (str.isEmpty())
+                    {
+                        return int(QDialog::Rejected);
+                    }
+                    if (str == QStringLiteral("<all>"))
+                    {
+                        if (auto* p = dynamic_cast<CPasteToLibraryDlg*>(&dlg))
+                        {
+                            p->RenameAll();
+                            return int(QDialog::Accepted);
+                        }
+                        continue;
+                    }
+                    dlg.SetName(str == QStringLiteral("<ok>") ? dlg.GetName() : str);
+                    if (dlg.TryAccept())
+                    {
+                        return int(QDialog::Accepted);
+                    }
+                }
+                return int(QDialog::Rejected);
+            });
+    }
+    ~CNameAnswers() { CLibraryNameDlg::SetRunner(std::move(m_old)); }
+    QStringList m_aAnswers;
+    QStringList m_aProposed;
+
+private:
+    CLibraryNameDlg::Runner m_old;
+};
+
+// The drop side of the outline tree, for the tests.
+class COutlineDropSource : public CContentDropSource
+{
+public:
+    CDocObj* GetDocObj() const override { return m_pDoc; }
+    CSceneTree* GetTree() const override { return m_pTree; }
+    CDocObj* m_pDoc = nullptr;
+    CSceneTree* m_pTree = nullptr;
+};
+
+// A movie of one scene holding the shape Box, and a library with the images Logo and Sky, the colour
+// Red and the group Star.
+class ContentTreeTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        CStateList::SetMaxUndoRedoBufferSize(0);
+        m_strOldProfile = Profile::GetFile();
+        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
+        m_pDocObj = m_doc.GetDocObj();
+        m_pDocObj->InitNewMovie();
+        m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->ResetScenes());
+        m_pDocObj->SelectOnlyChild(m_pScene);
+        m_pScene->AddRectangleShape(0, 0, 400, 400, false, false)->SetNameRaw(QStringLiteral("Box"));
+        m_pScene->DeselectAll(false);
+        m_pDocObj->AddImageFromHandle(NewBitmap(0xffff0000), QStringLiteral("Logo"), false);
+        m_pDocObj->AddImageFromHandle(NewBitmap(0xff0000ff), QStringLiteral("Sky"), false);
+        m_pDocObj->AddSolidColorFromHandle(SolidColorHandle(new CSolidColor(CColor(255, 0, 0, 255))),
+                                           QStringLiteral("Red"), false);
+        auto* pStar = new CSymbolObj;
+        pStar->SetNameRaw(QStringLiteral("Star"));
+        pStar->AddRectangleShape(0, 0, 200, 200, false, false);
+        m_pDocObj->AddToLibrary(pStar, false);
+        m_tree.SetDocumentSource([this] { return m_pDocObj; });
+        m_tree.resize(300, 400);
+        m_tree.show();
+        m_tree.Refresh();
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+    }
+    void TearDown() override
+    {
+        CContentTree::SetContentQuestion(nullptr);
+        Profile::SetFile(m_strOldProfile);
+    }
+
+    BitmapHandle NewBitmap(uint32_t nColour)
+    {
+        BitmapHandle h(new CBitsJPEG(m_pDocObj));
+        QImage image(4, 3, QImage::Format_ARGB32);
+        image.fill(nColour);
+        h->SetImage(image);
+        return h;
+    }
+    QStringList Folders() const
+    {
+        QStringList a;
+        for (int i = 0; i < m_tree.topLevelItemCount(); ++i)
+        {
+            a.append(m_tree.topLevelItem(i)->text(0));
+        }
+        return a;
+    }
+    QStringList Rows(CContentTree::eFolder nFolder) const
+    {
+        QStringList a;
+        QTreeWidgetItem* folder = m_tree.FindFolder(nFolder);
+        for (int i = 0; folder && i < folder->childCount(); ++i)
+        {
+            a.append(folder->child(i)->text(0));
+        }
+        return a;
+    }
+    QStringList LibraryNames() const
+    {
+        QStringList a;
+        for (POSITION pos = m_pDocObj->GetContentList()->GetChildren().GetHeadPosition(); pos;)
+        {
+            a.append(m_pDocObj->GetContentList()->GetChildren().GetNext(pos)->GetName());
+        }
+        a.sort();
+        return a;
+    }
+    CBrivoObj* Item(const QString& strName) const { return m_pDocObj->FindLibraryItem(strName, nullptr); }
+    void Select(const QString& strName)
+    {
+        QTreeWidgetItem* item = m_tree.FindObjectItem(Item(strName));
+        ASSERT_NE(item, nullptr) << strName.toStdString();
+        m_tree.SelectOnly(item);
+    }
+    int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
+    QString LastStep() { return m_doc.GetUndoStore()->GetUndoDescription(); }
+    void Undo()
+    {
+        m_doc.Undo();
+        m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->GetChildren().GetHead());
+    }
+
+    QTemporaryDir m_dir;
+    QString m_strOldProfile;
+    bztest::CRecordingMessageService m_messages;
+    CBrivoDoc m_doc;
+    CDocObj* m_pDocObj = nullptr;
+    CSceneObj* m_pScene = nullptr;
+    CContentTree m_tree;
+    int m_nStates = 0;
+};
+
+TEST_F(ContentTreeTest, LibraryViewListsItemsInSortedFoldersAndFollowsChanges)
+{
+    EXPECT_EQ(Folders(), (QStringList{"Groups", "Color Resources", "Image Resources"}));
+    EXPECT_EQ(Rows(CContentTree::fImages), (QStringList{"Logo", "Sky"}));
+    EXPECT_EQ(Rows(CContentTree::fGroups), QStringList{"Star"});
+
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pDocObj->AddImageFromHandle(NewBitmap(0xff00ff00), QStringLiteral("Grass"), false);
+    }
+    EXPECT_EQ(Rows(CContentTree::fImages), (QStringList{"Grass", "Logo", "Sky"}));
+
+    // The Movie view lists the movie's own objects.
+    m_tree.SetLibraryView(false);
+    EXPECT_EQ(Rows(CContentTree::fScenes), QStringList{m_pScene->GetInstanceName()});
+    EXPECT_EQ(Rows(CContentTree::fShapes), QStringList{"Box"});
+    EXPECT_EQ(m_tree.FindFolder(CContentTree::fImages), nullptr);
+}
+
+TEST_F(ContentTreeTest, RenameProposesACopyNameRefusesTakenNamesAndIsOneStep)
+{
+    CNameAnswers answers;
+    Select("Logo");
+    answers.m_aAnswers = QStringList{"Sky", "Brand"};
+    ASSERT_TRUE(m_tree.RenameItem());
+    EXPECT_EQ(answers.m_aProposed, QStringList{"Logo_Copy"});
+    // "Sky" was refused with the message; "Brand" was taken.
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(
+        m_messages.m_aMessages[0].contains(QStringLiteral("There is already a library item with name")));
+    EXPECT_EQ(LibraryNames(), (QStringList{"Brand", "Red", "Sky", "Star"}));
+    EXPECT_EQ(Rows(CContentTree::fImages), (QStringList{"Brand", "Sky"}));
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Rename to Brand in library"));
+
+    // Cancel changes nothing.
+    Select("Brand");
+    answers.m_aAnswers = QStringList{""};
+    EXPECT_FALSE(m_tree.RenameItem());
+    EXPECT_EQ(NewStates(), 1);
+}
+
+TEST_F(ContentTreeTest, DuplicateProposesTheNextFreeCopyName)
+{
+    CNameAnswers answers;
+    Select("Logo");
+    answers.m_aAnswers = QStringList{"<ok>"};
+    ASSERT_TRUE(m_tree.DuplicateItem());
+    Select("Logo");
+    answers.m_aAnswers = QStringList{"<ok>"};
+    ASSERT_TRUE(m_tree.DuplicateItem());
+    EXPECT_EQ(answers.m_aProposed, (QStringList{"Logo_Copy", "Logo_Copy_2"}));
+    EXPECT_EQ(LibraryNames(), (QStringList{"Logo", "Logo_Copy", "Logo_Copy_2", "Red", "Sky", "Star"}));
+    EXPECT_EQ(NewStates(), 2);
+    EXPECT_EQ(LastStep(), QStringLiteral("Add Logo_Copy_2 to library"));
+
+    Select("Star");
+    answers.m_aAnswers = QStringList{"<ok>"};
+    ASSERT_TRUE(m_tree.DuplicateItem());
+    EXPECT_EQ(Rows(CContentTree::fGroups), (QStringList{"Star", "Star_Copy"}));
+}
+
+TEST_F(ContentTreeTest, CopyCutAndPasteGoThroughTheClipboardFormat)
+{
+    CNameAnswers answers;
+    Select("Logo");
+    ASSERT_TRUE(m_tree.CopyToClipboard());
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(pData && pData->hasFormat(QStringLiteral("Brivo.Content")));
+
+    // The pasted image's name is taken: the dialog proposes Logo_0.
+    answers.m_aAnswers = QStringList{"<ok>"};
+    ASSERT_TRUE(m_tree.PasteToLibrary());
+    EXPECT_EQ(answers.m_aProposed, QStringList{"Logo_0"});
+    EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Logo_0")));
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Paste to library"));
+    EXPECT_EQ(m_tree.GetSelectedNode(), Item("Logo_0"));
+
+    // Cut: copy, then delete (the image is used by nothing, so nothing is asked).
+    Select("Sky");
+    ASSERT_TRUE(m_tree.Cut());
+    EXPECT_FALSE(LibraryNames().contains(QStringLiteral("Sky")));
+    EXPECT_EQ(NewStates(), 2);
+    EXPECT_EQ(LastStep(), QStringLiteral("Delete image Sky"));
+    answers.m_aAnswers.clear();
+    ASSERT_TRUE(m_tree.PasteToLibrary());
+    EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Sky")));
+    EXPECT_EQ(answers.m_aProposed.size(), 1); // no conflict, no dialog
+
+    // A folder selected: copy, cut and delete are refused.
+    m_tree.SelectOnly(m_tree.FindFolder(CContentTree::fImages));
+    EXPECT_FALSE(m_tree.CanDelete());
+
+    // A count of 0 leaves no undo step.
+    const int nStates = NewStates();
+    QMimeData empty;
+    empty.setData(CContentTree::kClipboardFormat, QByteArray(4, '\0'));
+    EXPECT_FALSE(m_tree.PasteFromMimeData(&empty));
+    EXPECT_EQ(NewStates(), nStates);
+    // Damaged data is refused without a crash.
+    QMimeData damaged;
+    damaged.setData(CContentTree::kClipboardFormat, QByteArray("\x02\x00\x00\x00\xff\xff", 6));
+    EXPECT_FALSE(m_tree.PasteFromMimeData(&damaged));
+    EXPECT_EQ(NewStates(), nStates);
+}
+
+TEST_F(ContentTreeTest, PasteRenameAllTakesLaterProposalsWithoutTheDialog)
+{
+    CNameAnswers answers;
+    m_tree.SelectOnly(m_tree.FindObjectItem(Item("Logo")));
+    m_tree.AddToSelection(m_tree.FindObjectItem(Item("Sky")));
+    ASSERT_TRUE(m_tree.CopyToClipboard());
+    answers.m_aAnswers = QStringList{"<all>"};
+    ASSERT_TRUE(m_tree.PasteToLibrary());
+    EXPECT_EQ(answers.m_aProposed.size(), 1);
+    EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Logo_0")));
+    EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Sky_0")));
+}
+
+TEST_F(ContentTreeTest, DeletingAUsedImageAsksOnceAndDeletesItsUsers)
+{
+    Select("Logo");
+    ASSERT_NE(m_tree.AddImageToStage(m_tree.GetSelectedImageItem(), nullptr, false), nullptr);
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    int nAsked = 0;
+    CContentTree::SetContentQuestion(
+        [&]
+        {
+            ++nAsked;
+            return 0;
+        });
+    m_tree.RequestRefresh();
+    Select("Logo");
+    ASSERT_TRUE(m_tree.DeleteSelectedItems());
+    EXPECT_EQ(nAsked, 1);
+    EXPECT_FALSE(LibraryNames().contains(QStringLiteral("Logo")));
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Delete image Logo"));
+    Undo();
+    EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Logo")));
+}
+
+TEST_F(ContentTreeTest, AddToStageLinksInTheLibraryViewAsOneStep)
+{
+    m_tree.SelectOnly(m_tree.FindObjectItem(Item("Logo")));
+    m_tree.AddToSelection(m_tree.FindObjectItem(Item("Star")));
+    ASSERT_TRUE(m_tree.CanAddToStage());
+    const int nChildren = m_pScene->GetChildCount();
+    ASSERT_TRUE(m_tree.AddToStage());
+    EXPECT_EQ(m_pScene->GetChildCount(), nChildren + 2);
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Add content into ") + m_pScene->GetInstanceName());
+    std::vector<CBrivoObj*> aSelected;
+    m_pScene->CollectSelectedChildren(aSelected);
+    ASSERT_EQ(aSelected.size(), 2u);
+    bool bImageLinked = false;
+    bool bStarLinked = false;
+    for (CBrivoObj* p : aSelected)
+    {
+        if (auto* pShape = dynamic_cast<CGraphicObj*>(p))
+        {
+            CFillStyle* pFill = CGraphicObj::GetFillAt(pShape->GetLayerAt(0), 0);
+            bImageLinked = pFill && pFill->GetLinkName() == QStringLiteral("Logo");
+        }
+        else
+        {
+            bStarLinked = p->GetLibraryItemName() == QStringLiteral("Star");
+        }
+    }
+    EXPECT_TRUE(bImageLinked);
+    EXPECT_TRUE(bStarLinked);
+}
+
+TEST_F(ContentTreeTest, DraggedItemsDropIntoTheOutline)
+{
+    CSceneTree outline;
+    outline.SetDocumentSource([this] { return m_pDocObj; });
+    outline.resize(300, 400);
+    outline.show();
+    outline.Refresh();
+    COutlineDropSource source;
+    source.m_pDoc = m_pDocObj;
+    source.m_pTree = &outline;
+    CContentDropTarget target(outline.viewport(), &source);
+
+    // Two items dragged at once never start a drag; colours are not dragged.
+    EXPECT_EQ(librarydrag::FormatOf(Item("Red")), QString());
+    EXPECT_EQ(librarydrag::FormatOf(Item("Logo")), librarydrag::kImage);
+
+    std::unique_ptr<QMimeData> pData(librarydrag::CreateDragData(&m_tree, Item("Star")));
+    ASSERT_TRUE(target.CanAccept(pData.get()));
+    // Dropped on the empty part of the outline: the new object ends the last scene.
+    const QPoint ptEmpty(10, outline.viewport()->height() - 5);
+    CBrivoObj* pAdded = target.Drop(pData.get(), ptEmpty);
+    ASSERT_NE(pAdded, nullptr);
+    EXPECT_EQ(pAdded->GetParent(), m_pScene);
+    EXPECT_EQ(m_pScene->GetChildren().GetTail(), pAdded);
+    EXPECT_EQ(pAdded->GetLibraryItemName(), QStringLiteral("Star"));
+    EXPECT_TRUE(m_pScene->IsChildSelected(pAdded));
+    EXPECT_EQ(NewStates(), 1);
+
+    // Dropped on a row: next to that object.
+    CBrivoObj* pBox = m_pScene->GetChildren().GetHead();
+    std::unique_ptr<QMimeData> pImage(librarydrag::CreateDragData(&m_tree, Item("Logo")));
+    const QPoint ptBox = outline.visualItemRect(outline.FindNodeItem(pBox)).center();
+    CBrivoObj* pShape = target.Drop(pImage.get(), ptBox);
+    ASSERT_NE(pShape, nullptr);
+    POSITION pos = m_pScene->FindChildPosition(pBox);
+    m_pScene->GetChildren().GetNext(pos);
+    EXPECT_EQ(pos ? m_pScene->GetChildren().GetAt(pos) : nullptr, pShape);
+
+    // Data of a tree that is gone, or of another process, is refused.
+    QMimeData forged;
+    forged.setData(librarydrag::kSymbol, QByteArray(16, '\x7f'));
+    EXPECT_FALSE(target.CanAccept(&forged));
+    EXPECT_EQ(target.Drop(&forged, ptEmpty), nullptr);
+}
+
+TEST(LibraryNamesTest, ProposalsFollowTheNameSeries)
+{
+    CBrivoDoc doc;
+    CDocObj* pDoc = doc.GetDocObj();
+    pDoc->InitNewMovie();
+    uint8_t nRed = 0;
+    for (const char* psz : {"Fill", "Fill_Copy", "Fill_Copy_2", "Logo", "Logo_0"})
+    {
+        pDoc->AddSolidColorFromHandle(SolidColorHandle(new CSolidColor(CColor(++nRed, 2, 3, 255))),
+                                      QString::fromLatin1(psz), false);
+    }
+    EXPECT_EQ(librarynames::ProposeCopyName(pDoc, QStringLiteral("Fill")), QStringLiteral("Fill_Copy_3"));
+    EXPECT_EQ(librarynames::ProposeCopyName(pDoc, QStringLiteral("New")), QStringLiteral("New"));
+    EXPECT_EQ(librarynames::ProposeNumberedName(pDoc, QStringLiteral("Logo"), nullptr),
+              QStringLiteral("Logo_1"));
+
+    CAddToLibraryDlg dlg(pDoc, nullptr, false, false, false);
+    dlg.SetName(QStringLiteral("  my clip! "));
+    EXPECT_TRUE(dlg.TryAccept());
+    EXPECT_EQ(dlg.GetName(), QStringLiteral("my_clip_"));
+    dlg.SetName(QStringLiteral("_"));
+    EXPECT_FALSE(dlg.IsOkEnabled());
+}
+} // namespace
+
+namespace
+{
+std::vector<uint8_t> Record(CLibFontObj& item)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    item.Serialize(ar);
+    ar.Close();
+    return file.GetBytes();
+}
+} // namespace
+
+TEST(LibFontObjTest, RecordEndsWithPresenceAndRoundTripsTheStyle)
+{
+    CLibFontObj empty;
+    const std::vector<uint8_t> a = Record(empty);
+    ASSERT_GE(a.size(), 6u);
+    // Schema 1, the snapshot integer 0 (not an undo snapshot), presence 0.
+    EXPECT_EQ(std::vector<uint8_t>(a.end() - 6, a.end()), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0}));
+
+    CLibFontObj styled;
+    auto* pStyle = new CFontStyleCore;
+    pStyle->SetFaceName(QStringLiteral("Arial"));
+    pStyle->m_nSize = 24;
+    pStyle->m_bBold = true;
+    FontStyleHandle h;
+    h.Attach(pStyle);
+    styled.SetFontStyle(h);
+    std::vector<uint8_t> b = Record(styled);
+    CMemFile file(std::move(b));
+    CArchive ar(&file, CArchive::load);
+    CLibFontObj read;
+    read.Serialize(ar);
+    ASSERT_NE(read.GetFontStyleHandle().Get(), nullptr);
+    EXPECT_EQ(read.GetFontStyleHandle().Get()->GetFaceName(), QStringLiteral("Arial"));
+    EXPECT_EQ(read.GetFontStyleHandle().Get()->m_nSize, 24);
+    EXPECT_TRUE(read.IsEqual(&styled));
+    EXPECT_FALSE(read.IsEqual(&empty));
+    CKVValue value;
+    ASSERT_TRUE(read.GetProperty(QStringLiteral("isFont"), value, false));
+    EXPECT_TRUE(value.ToBoolean());
+}
+
+TEST_F(ContentTreeTest, AssetsPageAppliesOnlyChangedValuesToEverySelectedObject)
+{
+    std::vector<CSymbolObj*> a;
+    for (int i = 0; i < 3; ++i)
+    {
+        CSymbolObj* p = m_pScene->AddRectangleShape(0, 0, 100, 100, false, false);
+        p->SetLinkageExportName(QStringLiteral("asset%1").arg(i));
+        a.push_back(p);
+    }
+    m_pScene->DeselectAll(false);
+    for (CSymbolObj* p : a)
+    {
+        m_pScene->AddToSelection(p, false);
+    }
+    CAssetsPage page;
+    page.LoadFrom(*a[0], true);
+    EXPECT_EQ(page.m_strAssetName, QStringLiteral("asset0"));
+    page.m_strClassName = QStringLiteral("Ball");
+    page.ApplyToSelection(a[0], m_pScene);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(a[i]->GetLinkageClassName(), QStringLiteral("Ball"));
+        EXPECT_EQ(a[i]->GetLinkageExportName(), QStringLiteral("asset%1").arg(i));
+    }
+
+    // Without an asset name the export flag is stored off even when it was ticked.
+    page.LoadFrom(*a[1], true);
+    page.m_strAssetName.clear();
+    page.m_bExportEnabled = true;
+    page.ApplyTo(*a[1], *a[1]);
+    EXPECT_FALSE(a[1]->GetLinkageExport());
+
+    // A frame of 0 shows 1 when the field is left.
+    auto* pFrame = page.findChild<QLineEdit*>();
+    ASSERT_NE(pFrame, nullptr);
+    for (QLineEdit* p : page.findChildren<QLineEdit*>())
+    {
+        if (p->toolTip().startsWith(QStringLiteral("Absolute frame")))
+        {
+            pFrame = p;
+        }
+    }
+    pFrame->setText(QStringLiteral("-3"));
+    page.OnFrameEditDone();
+    EXPECT_EQ(pFrame->text(), QStringLiteral("1"));
+    EXPECT_EQ(page.m_nFrame, 1);
+}

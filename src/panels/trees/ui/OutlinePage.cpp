@@ -1,0 +1,243 @@
+#include "OutlinePage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/ui/BrivoFrame.h"
+#include "document/DocObj.h"
+#include "foundation/Profile.h"
+#include "model/DocUpdateScope.h"
+#include "model/symbol/SymbolObj.h"
+#include "panels/trees/LayoutFlags.h"
+#include "panels/trees/ui/SceneTree.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+namespace
+{
+constexpr int kDeleteCommand = 57632;
+const int kInsertMenu[] = {33207, 33193, 33209, 33198, 33200, 0, 33182, 33184, 33180, 33535, 33537, 33539};
+const QString kBringForwardIn = QStringLiteral("Bring forward in ");
+const QString kSendBackwardIn = QStringLiteral("Send backward in ");
+
+int s_nOpenSpriteOnDoubleClick = -1; // not read yet
+
+// A wait cursor for the length of a command.
+class CWaitCursor
+{
+public:
+    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+COutlinePage::COutlinePage(QWidget* pParent)
+    : CTextPropPage(pParent)
+{
+    setObjectName(QStringLiteral("COutlinePage"));
+}
+
+QString COutlinePage::GetTitle() const
+{
+    return QStringLiteral("Outline");
+}
+
+void COutlinePage::OnInitDialog()
+{
+    QWidget* pDialog = GetDialog();
+    auto* pLayout = new QVBoxLayout(pDialog);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pRow = new QHBoxLayout;
+    pLayout->addLayout(pRow);
+    auto addButton = [&](int nId, const QString& strText)
+    {
+        auto* p = new QToolButton(pDialog);
+        p->setText(strText);
+        p->setAutoRaise(true);
+        SetControlId(p, nId);
+        pRow->addWidget(p);
+        return p;
+    };
+    QToolButton* pInsert = addButton(IDC_INSERT, QStringLiteral("Insert"));
+    pInsert->setPopupMode(QToolButton::InstantPopup);
+    auto* pMenu = new QMenu(pInsert);
+    for (int nId : kInsertMenu)
+    {
+        if (nId == 0)
+        {
+            pMenu->addSeparator();
+            continue;
+        }
+        CBrivoFrame* pFrame = GetFrame();
+        QAction* pAction = pFrame ? pFrame->GetCommand(nId) : nullptr;
+        if (pAction)
+        {
+            pMenu->addAction(pAction);
+        }
+    }
+    pInsert->setMenu(pMenu);
+    connect(addButton(IDC_DELETE, QStringLiteral("Delete")), &QToolButton::clicked, this,
+            &COutlinePage::OnDelete);
+    connect(addButton(IDC_UP, QStringLiteral("Up")), &QToolButton::clicked, this, [this] { OnMove(true); });
+    connect(addButton(IDC_DOWN, QStringLiteral("Down")), &QToolButton::clicked, this,
+            [this] { OnMove(false); });
+    pRow->addStretch();
+    connect(addButton(IDC_HIDDEN, QStringLiteral("Hidden")), &QToolButton::clicked, this,
+            [this] { OnToggle(lfHide); });
+    connect(addButton(IDC_LOCKED, QStringLiteral("Locked")), &QToolButton::clicked, this,
+            [this] { OnToggle(lfLock); });
+    connect(addButton(IDC_OUTLINE, QStringLiteral("OutlineColor")), &QToolButton::clicked, this,
+            [this] { OnToggle(lfOutline); });
+    m_pTree = new CSceneTree(pDialog);
+    SetControlId(m_pTree, IDC_TREE);
+    m_pTree->SetControlId(IDC_TREE);
+    m_pTree->SetDocumentSource([this] { return CTextPropPage::GetDocObj(); });
+    m_pTree->SetCommandSink(
+        [this](int nId)
+        {
+            if (nId == kDeleteCommand)
+            {
+                OnDelete();
+            }
+            else
+            {
+                SendFrameCommand(nId);
+            }
+        });
+    pLayout->addWidget(m_pTree, 1);
+    m_pDropTarget = new CContentDropTarget(m_pTree->viewport(), this);
+    setMinimumSize(100, 300);
+    m_pTree->Refresh();
+}
+
+QToolButton* COutlinePage::GetButton(int nId) const
+{
+    for (auto* p : GetDialog()->findChildren<QToolButton*>())
+    {
+        if (GetControlId(p) == nId)
+        {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+void COutlinePage::PrepareActivation()
+{
+    if (m_pTree)
+    {
+        m_pTree->FlushDeferredUpdate();
+    }
+}
+
+void COutlinePage::UpdateFromSelection()
+{
+    CReloadGuard guard(this);
+    if (!guard.Entered() || !m_pTree)
+    {
+        return;
+    }
+    CDocObj* pDoc = CTextPropPage::GetDocObj();
+    const bool bScenes = pDoc && pDoc->HasChildren();
+    for (int nId : {int(IDC_INSERT), int(IDC_HIDDEN), int(IDC_LOCKED), int(IDC_OUTLINE)})
+    {
+        GetButton(nId)->setEnabled(bScenes);
+    }
+    GetButton(IDC_DELETE)->setEnabled(pDoc && pDoc->CanDeleteSelection());
+    CBrivoObj* pOwner = pDoc ? pDoc->GetDeepestSelectedSymbol() : nullptr;
+    if (!pOwner)
+    {
+        pOwner = pDoc;
+    }
+    GetButton(IDC_UP)->setEnabled(pOwner && pOwner->CanArrangeSelectedForward());
+    GetButton(IDC_DOWN)->setEnabled(pOwner && pOwner->CanArrangeSelectedBackward());
+    if (m_pTree->IsStale() && m_pTree->IsUpdateIdle())
+    {
+        m_pTree->Refresh();
+    }
+    m_pTree->viewport()->update();
+}
+
+void COutlinePage::OnDelete()
+{
+    CDocObj* pDoc = CTextPropPage::GetDocObj();
+    if (!pDoc || !pDoc->CanDeleteSelection())
+    {
+        return;
+    }
+    CDocUpdateScope scope(pDoc);
+    CWaitCursor wait;
+    if (CSymbolObj* pCurrent = AsSymbol(pDoc->GetCurrentSymbol()))
+    {
+        pCurrent->GetEffectList().DeselectAll(false);
+        pCurrent->GetEventList().DeselectAll(false);
+    }
+    pDoc->DeleteSelection(true);
+}
+
+void COutlinePage::OnMove(bool bUp)
+{
+    CDocObj* pDoc = CTextPropPage::GetDocObj();
+    if (!pDoc || !pDoc->HasSelection())
+    {
+        return;
+    }
+    CBrivoObj* pOwner = pDoc->GetDeepestSelectedSymbol();
+    if (!pOwner)
+    {
+        pOwner = pDoc;
+    }
+    CDocUpdateScope scope(pDoc);
+    CWaitCursor wait;
+    pOwner->AnnounceChange((bUp ? kBringForwardIn : kSendBackwardIn) + pOwner->GetInstanceName(), false, 0);
+    bUp ? pOwner->ArrangeSelectedForward(1) : pOwner->ArrangeSelectedBackward(1);
+}
+
+void COutlinePage::OnToggle(int nFlag)
+{
+    CDocObj* pDoc = CTextPropPage::GetDocObj();
+    CBrivoObj* pContainer = pDoc ? pDoc->GetActiveTimelineContainer() : nullptr;
+    CBrivoObj* pEditable = pContainer ? pContainer->GetEditableSymbol() : nullptr;
+    if (!pEditable)
+    {
+        return;
+    }
+    CDocUpdateScope scope(pDoc);
+    CWaitCursor wait;
+    if (m_pTree)
+    {
+        m_pTree->SetStale(true);
+    }
+    ToggleLayoutFlag(pEditable, true, eLayoutFlag(nFlag), nullptr);
+}
+
+void COutlinePage::SendFrameCommand(int nId)
+{
+    if (CBrivoFrame* pFrame = GetFrame())
+    {
+        pFrame->SendCommand(nId);
+    }
+}
+
+bool COutlinePage::GetOpenSpriteOnDoubleClick()
+{
+    if (s_nOpenSpriteOnDoubleClick < 0)
+    {
+        s_nOpenSpriteOnDoubleClick =
+            Profile::GetInt(QStringLiteral("Options"), QStringLiteral("OpenSpriteOnDoubleClick"), 0) != 0 ? 1
+                                                                                                          : 0;
+    }
+    return s_nOpenSpriteOnDoubleClick != 0;
+}
+
+void COutlinePage::SetOpenSpriteOnDoubleClick(bool b)
+{
+    if (GetOpenSpriteOnDoubleClick() != b)
+    {
+        s_nOpenSpriteOnDoubleClick = b ? 1 : 0;
+        Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("OpenSpriteOnDoubleClick"), b ? 1 : 0);
+    }
+}

@@ -1,0 +1,31 @@
+#include "TreeNotices.h"
+
+#include "model/ModelServices.h"
+#include "panels/trees/ui/ObjectTree.h"
+
+namespace
+{
+class CTreeNotices : public IOutlineTrees
+{
+public:
+    void OnNodeSelected(CBrivoObj* p) override { CBrivoTree::OnNodeSelected(p, false); }
+    void OnNodeDeselected(CBrivoObj* p) override { CBrivoTree::OnNodeSelected(p, true); }
+    void OnNodeDetached(CBrivoObj* p) override { CBrivoTree::OnNodeRemoved(p); }
+    void OnExpandStateChanged(CBrivoObj* p) override { CBrivoTree::OnObjectExpandedChanged(p); }
+    void RebuildNode(CBrivoObj* p) override { CBrivoTree::OnChildrenChanged(p); }
+    void UpdateObjectInAllTrees(CBrivoObj* p) override { CBrivoTree::UpdateObjectInAllTrees(p); }
+    void InvalidateAllTrees() override { CXTree::InvalidateAllTrees(); }
+    void InvalidateAllTreesExceptOutline() override { CXTree::InvalidateAllTreesExceptOutline(); }
+    void BeginUpdateAllTrees() override { CXTree::BeginUpdateAllTrees(); }
+    void EndUpdateAllTrees() override { CXTree::EndUpdateAllTrees(); }
+};
+} // namespace
+
+void InstallTreeNotices()
+{
+    static CTreeNotices s_notices;
+    if (&OutlineTrees() != &s_notices)
+    {
+        SetOutlineTrees(&s_notices);
+    }
+}

@@ -1,0 +1,372 @@
+#include "panels/trees/ui/SceneTree.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/undo/StateList.h"
+#include "foundation/Profile.h"
+#include "model/DocUpdateScope.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+
+namespace
+{
+// Counts the fills, so that a test sees one rebuild per closed batch.
+class CCountingSceneTree : public CSceneTree
+{
+public:
+    int m_nFills = 0;
+
+protected:
+    void Populate() override
+    {
+        ++m_nFills;
+        CSceneTree::Populate();
+    }
+};
+
+// A movie of one scene with the shapes A, B and C, shown in an outline tree.
+class SceneTreeTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        CStateList::SetMaxUndoRedoBufferSize(0);
+        m_strOldProfile = Profile::GetFile();
+        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
+        m_pDocObj = m_doc.GetDocObj();
+        m_pDocObj->InitNewMovie();
+        m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->ResetScenes());
+        m_pDocObj->SelectOnlyChild(m_pScene);
+        // Objects are added in front: the rows (front first) read A, B, C.
+        Add("C", 2);
+        Add("B", 1);
+        Add("A", 0);
+        m_pScene->DeselectAll(false);
+        m_tree.SetDocumentSource([this] { return m_pDocObj; });
+        m_tree.resize(300, 400);
+        m_tree.show();
+        m_tree.Refresh();
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+    }
+    void TearDown() override { Profile::SetFile(m_strOldProfile); }
+
+    CSymbolObj* Add(const QString& strName, int n)
+    {
+        CSymbolObj* p = m_pScene->AddRectangleShape(n * 400, 0, n * 400 + 300, 300, false, false);
+        p->SetNameRaw(strName);
+        return p;
+    }
+    CBrivoObj* Find(const QString& strName) const
+    {
+        for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* p = m_pScene->GetChildren().GetNext(pos);
+            if (p->GetName() == strName)
+            {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+    // After an undo the movie's objects are new ones.
+    void Reload() { m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->GetChildren().GetHead()); }
+    QStringList RowTexts(QTreeWidgetItem* parent) const
+    {
+        QStringList a;
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+        {
+            a.append(parent->child(i)->text(0));
+        }
+        return a;
+    }
+    QTreeWidgetItem* SceneRow() const { return m_tree.topLevelItem(0); }
+    QTreeWidgetItem* Row(const QString& strName) const { return m_tree.FindNodeItem(Find(strName)); }
+    void Click(QTreeWidgetItem* item, Qt::KeyboardModifiers mods = Qt::NoModifier, int nColumn = 0)
+    {
+        QRect rc = m_tree.visualItemRect(item);
+        QPoint pt(rc.left() + 5, rc.center().y());
+        if (nColumn > 0)
+        {
+            pt.setX(m_tree.header()->sectionViewportPosition(nColumn) + 4);
+        }
+        Send(QEvent::MouseButtonPress, pt, mods);
+        Send(QEvent::MouseButtonRelease, pt, mods);
+    }
+    void Send(QEvent::Type type, const QPoint& pt, Qt::KeyboardModifiers mods,
+              Qt::MouseButtons buttons = Qt::LeftButton)
+    {
+        QWidget* vp = m_tree.viewport();
+        QMouseEvent e(type, QPointF(pt), vp->mapToGlobal(QPointF(pt)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : buttons, mods);
+        QCoreApplication::sendEvent(vp, &e);
+    }
+    int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
+    QString LastStep() { return m_doc.GetUndoStore()->GetUndoDescription(); }
+
+    QTemporaryDir m_dir;
+    QString m_strOldProfile;
+    bztest::CRecordingMessageService m_messages;
+    CBrivoDoc m_doc;
+    CDocObj* m_pDocObj = nullptr;
+    CSceneObj* m_pScene = nullptr;
+    CCountingSceneTree m_tree;
+    int m_nStates = 0;
+};
+
+TEST_F(SceneTreeTest, ShowsScenesWithTheirObjectsAndAnEmptyRowForAnEmptyContainer)
+{
+    ASSERT_EQ(m_tree.topLevelItemCount(), 1);
+    EXPECT_EQ(SceneRow()->text(0), m_pScene->GetInstanceName());
+    EXPECT_TRUE(SceneRow()->font(0).bold());
+    EXPECT_EQ(RowTexts(SceneRow()), (QStringList{"A", "B", "C"}));
+
+    // An unnamed object shows the text of its kind, in italics.
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pScene->AddRectangleShape(0, 0, 100, 100, false, false);
+        m_pScene->OnChildrenChanged();
+    }
+    ASSERT_EQ(SceneRow()->childCount(), 4);
+    EXPECT_EQ(SceneRow()->child(0)->text(0), QStringLiteral("Shape"));
+    EXPECT_TRUE(SceneRow()->child(0)->font(0).italic());
+
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pDocObj->AddNewScene();
+    }
+    ASSERT_EQ(m_tree.topLevelItemCount(), 2);
+    EXPECT_EQ(RowTexts(m_tree.topLevelItem(1)), QStringList{"empty"});
+    EXPECT_EQ(m_tree.GetItemData(m_tree.topLevelItem(1)->child(0)), nullptr);
+}
+
+TEST_F(SceneTreeTest, RebuildsOncePerBatchOnAddDeleteAndRename)
+{
+    const int nFills = m_tree.m_nFills;
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        Add("E", 4);
+        m_pScene->OnChildrenChanged();
+        Add("D", 3);
+        m_pScene->OnChildrenChanged();
+        // Nothing is rebuilt while the batch is open.
+        EXPECT_EQ(m_tree.m_nFills, nFills);
+    }
+    EXPECT_EQ(m_tree.m_nFills, nFills + 1);
+    EXPECT_EQ(RowTexts(SceneRow()), (QStringList{"D", "E", "A", "B", "C"}));
+
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pScene->DeleteChildAt(m_pScene->FindChildPosition(Find("B")));
+    }
+    EXPECT_EQ(RowTexts(SceneRow()), (QStringList{"D", "E", "A", "C"}));
+
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        Find("C")->SetName(QStringLiteral("Hero"));
+        CBrivoTree::UpdateObjectInAllTrees(Find("Hero"));
+    }
+    EXPECT_EQ(RowTexts(SceneRow()), (QStringList{"D", "E", "A", "Hero"}));
+}
+
+TEST_F(SceneTreeTest, SelectionFollowsTheMovieAndTheMovieFollowsClicks)
+{
+    // Movie to tree.
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pScene->SelectOnlyChild(Find("A"));
+    }
+    EXPECT_TRUE(Row("A")->isSelected());
+    EXPECT_EQ(m_tree.GetSelectedNode(), Find("A"));
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pScene->AddToSelection(Find("C"), true);
+    }
+    EXPECT_TRUE(Row("A")->isSelected());
+    EXPECT_TRUE(Row("C")->isSelected());
+
+    // Tree to movie: a plain click, a Ctrl-click, a Shift-click from the anchor.
+    Click(Row("B"));
+    EXPECT_TRUE(m_pScene->IsChildSelected(Find("B")));
+    EXPECT_FALSE(m_pScene->IsChildSelected(Find("A")));
+    EXPECT_FALSE(Row("A")->isSelected());
+    EXPECT_TRUE(Row("B")->isSelected());
+
+    Click(Row("C"), Qt::ControlModifier);
+    EXPECT_TRUE(m_pScene->IsChildSelected(Find("B")));
+    EXPECT_TRUE(m_pScene->IsChildSelected(Find("C")));
+
+    Click(Row("A"));
+    Click(Row("C"), Qt::ShiftModifier);
+    for (const char* psz : {"A", "B", "C"})
+    {
+        EXPECT_TRUE(m_pScene->IsChildSelected(Find(psz))) << psz;
+        EXPECT_TRUE(Row(psz)->isSelected()) << psz;
+    }
+    // Shift-click keeps the anchor: a second one from A selects A and B only.
+    Click(Row("B"), Qt::ShiftModifier);
+    EXPECT_TRUE(m_pScene->IsChildSelected(Find("A")));
+    EXPECT_TRUE(m_pScene->IsChildSelected(Find("B")));
+    EXPECT_FALSE(m_pScene->IsChildSelected(Find("C")));
+}
+
+TEST_F(SceneTreeTest, RenamingInPlaceIsOneUndoStep)
+{
+    QTreeWidgetItem* item = Row("B");
+    EXPECT_TRUE(m_tree.CanRenameItem(item));
+    m_tree.EndLabelEdit(item, QStringLiteral("Hero"));
+    EXPECT_EQ(Find("B"), nullptr);
+    ASSERT_NE(Find("Hero"), nullptr);
+    EXPECT_EQ(Row("Hero")->text(0), QStringLiteral("Hero"));
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change name of B"));
+
+    // The same name changes nothing.
+    m_tree.EndLabelEdit(Row("Hero"), QStringLiteral("Hero"));
+    EXPECT_EQ(NewStates(), 1);
+
+    m_doc.Undo();
+    Reload();
+    EXPECT_NE(Find("B"), nullptr);
+    EXPECT_EQ(RowTexts(SceneRow()), (QStringList{"A", "B", "C"}));
+}
+
+TEST_F(SceneTreeTest, ANameWithALineBreakIsNotRenamedInPlace)
+{
+    Find("B")->SetNameRaw(QStringLiteral("two\r\nlines"));
+    m_tree.RequestRefresh();
+    QTreeWidgetItem* item = m_tree.FindNodeItem(Find("two\r\nlines"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0), QStringLiteral("two  lines"));
+    m_tree.EndLabelEdit(item, QStringLiteral("one"));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("contains multiple lines")));
+    EXPECT_NE(Find("two\r\nlines"), nullptr);
+    EXPECT_EQ(NewStates(), 0);
+}
+
+TEST_F(SceneTreeTest, FlagColumnsToggleOneObjectOrAllWithControl)
+{
+    Click(Row("B"), Qt::NoModifier, CSceneTree::colHide);
+    EXPECT_TRUE(Find("B")->GetHideInLayout());
+    EXPECT_FALSE(Find("A")->GetHideInLayout());
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(Row("B")->text(CSceneTree::colHide), QStringLiteral("\u2715"));
+
+    Click(Row("A"), Qt::ControlModifier, CSceneTree::colLock);
+    for (const char* psz : {"A", "B", "C"})
+    {
+        EXPECT_TRUE(Find(psz)->GetLockInLayout()) << psz;
+    }
+    EXPECT_EQ(NewStates(), 2);
+    Click(Row("A"), Qt::ControlModifier, CSceneTree::colLock);
+    for (const char* psz : {"A", "B", "C"})
+    {
+        EXPECT_FALSE(Find(psz)->GetLockInLayout()) << psz;
+    }
+
+    // Alt: every other object gets the flag, the clicked one is the only one without it.
+    Click(Row("C"), Qt::AltModifier, CSceneTree::colHide);
+    EXPECT_TRUE(Find("A")->GetHideInLayout());
+    EXPECT_TRUE(Find("B")->GetHideInLayout());
+    EXPECT_FALSE(Find("C")->GetHideInLayout());
+}
+
+TEST_F(SceneTreeTest, DoubleClickOnAFlagCellChangesNothingAndAsksForTheAttributes)
+{
+    std::vector<int> aCommands;
+    m_tree.SetCommandSink([&](int nId) { aCommands.push_back(nId); });
+    QRect rc = m_tree.visualItemRect(Row("B"));
+    const QPoint pt(m_tree.header()->sectionViewportPosition(CSceneTree::colLock) + 4, rc.center().y());
+    Send(QEvent::MouseButtonPress, pt, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, pt, Qt::NoModifier);
+    EXPECT_TRUE(Find("B")->GetLockInLayout());
+    Send(QEvent::MouseButtonDblClick, pt, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, pt, Qt::NoModifier);
+    EXPECT_FALSE(Find("B")->GetLockInLayout());
+    EXPECT_EQ(NewStates(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aCommands, std::vector<int>{33076});
+}
+
+TEST_F(SceneTreeTest, DraggingARowReordersWithOneUndoStep)
+{
+    Click(Row("A"));
+    const QPoint ptA = m_tree.visualItemRect(Row("A")).center();
+    const QPoint ptC = m_tree.visualItemRect(Row("C")).center();
+    Send(QEvent::MouseButtonPress, ptA, Qt::NoModifier);
+    Send(QEvent::MouseMove, ptA + QPoint(0, 8), Qt::NoModifier);
+    Send(QEvent::MouseMove, ptC, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, ptC, Qt::NoModifier);
+    QStringList aOrder;
+    for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        aOrder.append(m_pScene->GetChildren().GetNext(pos)->GetName());
+    }
+    EXPECT_EQ(aOrder, (QStringList{"B", "C", "A"}));
+    EXPECT_EQ(RowTexts(SceneRow()), aOrder);
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Reordering with ") + m_pScene->GetInstanceName());
+}
+
+// A plain tree of text rows that keeps its expanded rows in the profile.
+class CPathTree : public CXTree
+{
+public:
+    bool AllowsExpandCollapse() const override { return true; }
+
+protected:
+    void Populate() override
+    {
+        for (const char* pszTop : {"One", "Two"})
+        {
+            Item top = InsertTextItem(nullptr, QString::fromLatin1(pszTop), 0, true, false, false, nullptr);
+            Item middle = InsertTextItem(top, QStringLiteral("Middle"), 0, false, false, false, nullptr);
+            InsertTextItem(middle, QStringLiteral("Leaf"), 0, false, false, false, nullptr);
+        }
+    }
+};
+
+TEST_F(SceneTreeTest, ExpandedRowsAreKeptInTheProfile)
+{
+    {
+        CPathTree tree;
+        tree.SetControlId(4242);
+        tree.Refresh();
+        tree.RestoreExpandedStates(true);
+        tree.topLevelItem(1)->setExpanded(true);
+        tree.topLevelItem(1)->child(0)->setExpanded(true);
+        // A path under a collapsed row is not kept.
+        tree.topLevelItem(0)->child(0)->setExpanded(true);
+        EXPECT_EQ(tree.GetExpansionPaths(), (QStringList{"Two\r", "Two\rMiddle\r"}));
+    }
+    EXPECT_FALSE(Profile::GetBinary(QStringLiteral("ExpStates"), QStringLiteral("4242")).isEmpty());
+
+    CPathTree tree;
+    tree.SetControlId(4242);
+    tree.Refresh();
+    tree.RestoreExpandedStates(true);
+    EXPECT_FALSE(tree.topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(tree.topLevelItem(1)->isExpanded());
+    EXPECT_TRUE(tree.topLevelItem(1)->child(0)->isExpanded());
+
+    // A damaged value opens the tree collapsed.
+    Profile::WriteBinary(QStringLiteral("ExpStates"), QStringLiteral("4243"), QByteArray("\x05\x00", 2));
+    CPathTree damaged;
+    damaged.SetControlId(4243);
+    damaged.Refresh();
+    damaged.RestoreExpandedStates(true);
+    EXPECT_TRUE(damaged.GetExpansionPaths().isEmpty());
+}
+} // namespace
