@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlacementFixture.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
@@ -17,74 +18,31 @@
 
 namespace
 {
-// A 400 x 300 movie of one scene with rectangles A (100..200 x 100..160 pixels) and B (250..300 x
-// 100..200), and a Transform panel on it.
-class TransformPanelTest : public ::testing::Test
+class TransformPanelTest : public CPlacementMovieTest
 {
 public:
     void SetUp() override
     {
-        CStateList::SetMaxUndoRedoBufferSize(0);
         Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("TransformAsGroup"), 0);
-        CDocObj* pDocObj = m_doc.GetDocObj();
-        pDocObj->InitNewMovie();
-        m_pScene = DynamicDowncast<CSceneObj>(pDocObj->ResetScenes());
-        ASSERT_NE(m_pScene, nullptr);
-        pDocObj->SelectOnlyChild(m_pScene);
-        pDocObj->EditSettings().m_stageSize = CDoublePoint(400, 300);
-        m_pA = Add("A", 100, 100, 200, 160);
-        m_pB = Add("B", 250, 100, 300, 200);
-        m_pScene->DeselectAll(false);
-        CXGetDocument::SetActiveDocumentSource([this] { return &m_doc; });
+        CPlacementMovieTest::SetUp();
         m_pPanel = std::make_unique<CTransformPage>();
         m_pPanel->resize(360, 200);
         m_pPanel->show();
-        m_nStates = m_doc.GetUndoStore()->GetCount();
     }
     void TearDown() override
     {
         m_pPanel.reset();
-        CXGetDocument::SetActiveDocumentSource(nullptr);
-    }
-    CSymbolObj* Add(const char* pszName, int l, int t, int r, int b)
-    {
-        CSymbolObj* p = m_pScene->AddRectangleShape(l * 20, t * 20, r * 20, b * 20, false, false);
-        p->SetNameRaw(QString::fromLatin1(pszName));
-        return p;
-    }
-    // An object of the scene by name, looked up afresh (Undo replaces objects).
-    CSymbolObj* Find(const char* pszName) const
-    {
-        for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
-            if (CSymbolObj* p = AsSymbol(m_pScene->GetChildren().GetNext(pos));
-                p && p->GetName() == QLatin1String(pszName))
-                return p;
-        return nullptr;
+        CPlacementMovieTest::TearDown();
     }
     void Select(std::initializer_list<CSymbolObj*> a)
     {
-        m_pScene->DeselectAll(false);
-        for (CSymbolObj* p : a)
-            m_pScene->AddToSelection(p, false);
+        SelectObjects(a);
         m_pPanel->UpdateFromSelection();
     }
     QString Text(int nId) const { return m_pPanel->GetEdit(nId)->text(); }
-    void Type(int nId, const QString& str)
-    {
-        QLineEdit* pEdit = m_pPanel->GetEdit(nId);
-        pEdit->selectAll();
-        QTest::keyClicks(pEdit, str);
-        QTest::keyClick(pEdit, Qt::Key_Return);
-    }
-    int NewSteps() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
-    QString LastStep() { return m_doc.GetUndoStore()->GetUndoDescription(); }
+    void Type(int nId, const QString& str) { TypeInto(m_pPanel->GetEdit(nId), str); }
 
-    CBrivoDoc m_doc;
-    CSceneObj* m_pScene = nullptr;
-    CSymbolObj* m_pA = nullptr;
-    CSymbolObj* m_pB = nullptr;
     std::unique_ptr<CTransformPage> m_pPanel;
-    int m_nStates = 0;
 };
 } // namespace
 
