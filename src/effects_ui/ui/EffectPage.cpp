@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
@@ -19,6 +15,7 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
+#include "panels/base/ui/ApplyTriggers.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/menus/MenuButton.h"
@@ -26,11 +23,6 @@
 namespace
 {
 bool g_bAuthorFlag = false;
-// The documents whose apply cycle is running: an apply that a first apply triggers (a focus change
-// caused by its own reload) does nothing.
-std::vector<const CBrivoDoc*> g_aApplying;
-
-const char* const kOwnHandler = "bzEffectPageOwnHandler";
 } // namespace
 
 bool IsEffectAuthoringAllowed()
@@ -142,7 +134,8 @@ bool CEffectPage::OnInitDialog()
 {
     if (IsInitialized())
         return true;
-    WatchControls();
+    // Every edit box, button and drop-down of the page applies it when the user is done with it.
+    (new CApplyTriggers(this, [this] { ApplyNow(); }))->Bind();
     if (CEffectObj* pEffect = GetEffect())
         LoadFromEffectValues(*pEffect);
     CXPropertyPage::OnInitDialog();
@@ -197,13 +190,14 @@ void CEffectPage::ApplyNow()
 void CEffectPage::ApplyAndUpdate()
 {
     CBrivoDoc* pDoc = m_pHost ? m_pHost->GetHostDocument() : nullptr;
-    if (!pDoc || std::find(g_aApplying.begin(), g_aApplying.end(), pDoc) != g_aApplying.end())
+    // An apply that a first apply triggers (a focus change caused by its own reload) does nothing.
+    if (!pDoc || CApplyInProgressScope::IsApplyInProgress(pDoc->GetDocObj()))
         return;
     CEffectObj* pEffect = GetEffect();
     if (!pEffect)
         return;
-    g_aApplying.push_back(pDoc);
     {
+        CApplyInProgressScope applying(pDoc->GetDocObj());
         // The step is announced before anything changes. The effects are kept whole with their
         // object (the effect's own record leaves its settings out), so that Undo gives every selected
         // one back.
@@ -236,7 +230,6 @@ void CEffectPage::ApplyAndUpdate()
         }
         QGuiApplication::restoreOverrideCursor();
     }
-    std::erase(g_aApplying, pDoc);
 }
 
 // ---- Expressions ----
@@ -263,44 +256,5 @@ void CEffectPage::EnableControlsByExpression()
 
 void CEffectPage::SetOwnHandler(QWidget* pControl)
 {
-    if (pControl)
-        pControl->setProperty(kOwnHandler, true);
-}
-
-void CEffectPage::WatchControls()
-{
-    for (QLineEdit* pEdit : findChildren<QLineEdit*>())
-    {
-        if (pEdit->property(kOwnHandler).toBool())
-            continue;
-        // Enter or leaving the box; a box left unchanged since its last notice says nothing.
-        connect(pEdit, &QLineEdit::editingFinished, this, &CEffectPage::ApplyNow);
-    }
-    for (CFlatButton* pButton : findChildren<CFlatButton*>())
-    {
-        if (pButton->property(kOwnHandler).toBool())
-            continue;
-        connect(pButton, &CFlatButton::Command, this,
-                [this](int nId, int nCode)
-                {
-                    if (nId != 0 && (nCode == BN_CLICKED || nCode == CBN_SELENDOK))
-                        ApplyNow();
-                });
-    }
-}
-
-void CEffectPage::keyPressEvent(QKeyEvent* pEvent)
-{
-    const bool bEnter = pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter;
-    if (bEnter && !(pEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
-    {
-        // A multi-line box keeps its Enter; a single-line box has applied on its own.
-        QWidget* pFocus = QApplication::focusWidget();
-        if (!qobject_cast<QTextEdit*>(pFocus) && !qobject_cast<QPlainTextEdit*>(pFocus) &&
-            !qobject_cast<QLineEdit*>(pFocus))
-            ApplyNow();
-        pEvent->accept();
-        return;
-    }
-    CXPropertyPage::keyPressEvent(pEvent);
+    CApplyTriggers::SetOwnHandler(pControl);
 }

@@ -85,11 +85,8 @@ public:
 protected:
     // Runs the data exchange with the page marked as inside it.
     bool Exchange(bool bSave);
-    // Every edit box, button and drop-down of the page applies it when the user is done with it.
-    void WatchControls();
-    void keyPressEvent(QKeyEvent* pEvent) override;
-    // A control the page handles itself is left out of WatchControls.
-    void SetOwnHandler(QWidget* pControl);
+    // A control the page handles itself does not apply the page on its own.
+    static void SetOwnHandler(QWidget* pControl);
 
 private:
     IEffectPageHost* m_pHost = nullptr;

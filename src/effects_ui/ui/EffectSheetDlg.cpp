@@ -3,10 +3,8 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
@@ -21,6 +19,7 @@
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
 #include "model/symbol/SymbolObj.h"
+#include "panels/base/ui/ApplyTriggers.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/menus/MenuButton.h"
@@ -52,10 +51,13 @@ bool HasSettingsPages(const CEffectObj& effect)
 } // namespace
 
 CEffectSheetDlg::CEffectSheetDlg(QWidget* pParent)
-    : EffectPanelBase(pParent)
+    : CTextPropPage(pParent)
 {
     setObjectName(QStringLiteral("CEffectSheetDlg"));
-    SetPanelName(GetTitle());
+}
+
+void CEffectSheetDlg::OnInitDialog()
+{
     BuildControls();
     DoDataExchange(false);
 }
@@ -63,7 +65,8 @@ CEffectSheetDlg::CEffectSheetDlg(QWidget* pParent)
 CEffectSheetDlg::~CEffectSheetDlg()
 {
     m_bReady = false;
-    RemoveAllPages();
+    if (m_pSheet)
+        RemoveAllPages();
 }
 
 QString CEffectSheetDlg::GetTitle() const
@@ -139,11 +142,10 @@ void CEffectSheetDlg::BuildControls()
     m_pLowerDivider->setFixedHeight(2);
     pLayout->addWidget(m_pLowerDivider);
 
-    // The header's edits apply when left or confirmed; its check boxes when clicked.
-    for (QLineEdit* pEdit : {m_pName, m_pDuration})
-        connect(pEdit, &QLineEdit::editingFinished, this, &CEffectSheetDlg::ApplyNow);
-    for (CFlatButton* pBox : {m_pContinue, m_pReset})
-        connect(pBox, &CFlatButton::Command, this, [this](int, int) { ApplyNow(); });
+    // The header's edits and check boxes apply through the panel; these buttons have commands of their own.
+    for (QWidget* p :
+         std::initializer_list<QWidget*>{m_pAuthor, m_pMore, m_pFewer, m_pPlay, m_pStop, m_pLoad, m_pSave})
+        CApplyTriggers::SetOwnHandler(p);
     connect(m_pAuthor, &CFlatButton::Command, this, [this](int, int) { OnAuthorToggled(); });
     connect(m_pMore, &CFlatButton::Command, this, [this](int, int) { OnMoreOptions(true); });
     connect(m_pFewer, &CFlatButton::Command, this, [this](int, int) { OnMoreOptions(false); });
@@ -226,6 +228,12 @@ void CEffectSheetDlg::FollowSelection()
 
 void CEffectSheetDlg::SetEffect(CEffectObj* pEffect)
 {
+    if (!m_pSheet)
+    {
+        // Before the panel is built only the effect is kept.
+        m_pEffect = pEffect;
+        return;
+    }
     const QString strClass =
         pEffect ? QString::fromLatin1(pEffect->GetRuntimeClass()->m_lpszClassName) : QString();
     if (pEffect == m_pEffect && strClass == m_strClassName)
@@ -251,7 +259,7 @@ void CEffectSheetDlg::SetEffect(CEffectObj* pEffect)
 
 void CEffectSheetDlg::UpdateFromSelection()
 {
-    if (m_bReloading)
+    if (m_bReloading || !m_pSheet)
         return;
     m_bReloading = true;
     FollowSelection();
@@ -421,28 +429,26 @@ void CEffectSheetDlg::RefreshAfterChange(CEffectObj* pEffect)
     }
 }
 
+void CEffectSheetDlg::ApplyToSelection()
+{
+    if (!m_bReady || !m_pEffect)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ApplyChanges();
+    if (m_pEffect && m_pEffect->AreSettingsChanged())
+    {
+        CEffectObj* pEffect = m_pEffect;
+        UpdateFromSelection();
+        RefreshAfterChange(pEffect);
+        pEffect->SetSettingsChanged(false);
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
 void CEffectSheetDlg::ApplyNow()
 {
-    if (!m_bReady || m_bApplying || !m_pEffect)
-        return;
-    CBrivoDoc* pDoc = GetHostDocument();
-    if (!pDoc)
-        return;
-    m_bApplying = true;
-    {
-        CDocUpdateScope scope(pDoc->GetDocObj());
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        ApplyChanges();
-        if (m_pEffect && m_pEffect->AreSettingsChanged())
-        {
-            CEffectObj* pEffect = m_pEffect;
-            UpdateFromSelection();
-            RefreshAfterChange(pEffect);
-            pEffect->SetSettingsChanged(false);
-        }
-        QGuiApplication::restoreOverrideCursor();
-    }
-    m_bApplying = false;
+    if (m_bReady)
+        SendApplyMessage();
 }
 
 // ---- Commands ----
@@ -475,18 +481,4 @@ void CEffectSheetDlg::OnStop()
 {
     if (auto* pFrame = qobject_cast<CBrivoFrame*>(window()))
         pFrame->SendCommand(kStopCommand);
-}
-
-void CEffectSheetDlg::keyPressEvent(QKeyEvent* pEvent)
-{
-    const bool bEnter = pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter;
-    if (bEnter && !(pEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
-    {
-        QWidget* pFocus = QApplication::focusWidget();
-        if (!qobject_cast<QTextEdit*>(pFocus) && !qobject_cast<QLineEdit*>(pFocus))
-            ApplyNow();
-        pEvent->accept();
-        return;
-    }
-    EffectPanelBase::keyPressEvent(pEvent);
 }

@@ -4,7 +4,7 @@
 
 #include "effects_ui/EffectPageValues.h"
 #include "effects_ui/ui/EffectPage.h"
-#include "ui/framework/docking/PanelBase.h"
+#include "panels/base/ui/TextPropPage.h"
 
 class CFlatButton;
 class CMenuButton;
@@ -12,13 +12,11 @@ class CXPropertySheetModeless;
 class Divider;
 class QLineEdit;
 
-using EffectPanelBase = XPanelBase;
-
 // The docked "Effect" panel. It shows the first selected effect of the object the user works on: a
 // header with the effect's name and duration and its commands, and a sheet of settings pages of
 // that effect. An edit applies to the shown effect and to every other selected effect of the same
 // object (only the values the user changed), as one undo step, and keeps the stage up to date.
-class CEffectSheetDlg : public EffectPanelBase, public IEffectPageHost
+class CEffectSheetDlg : public CTextPropPage, public IEffectPageHost
 {
     Q_OBJECT
 public:
@@ -30,7 +28,8 @@ public:
     ~CEffectSheetDlg() override;
 
     int GetTemplateId() const override { return IDD; }
-    QString GetTitle() const;
+    void OnInitDialog() override;
+    QString GetTitle() const override;
     bool IsApplicable() const override { return m_pEffect != nullptr; }
 
     // ---- Following the selection ----
@@ -60,7 +59,10 @@ public:
     void StorePage(CEffectPage* pPage) override;
     void LoadPage(CEffectPage* pPage) override;
     void RefreshAfterChange(CEffectObj* pEffect) override;
-    // The panel's own cycle, for edits of its header.
+    // The panel's own cycle, for edits of its header: the header or the active page goes into the
+    // selected effects, and a changed effect is shown again.
+    void ApplyToSelection() override;
+    // Applies at once unless the pages are being rebuilt.
     void ApplyNow();
 
     // ---- Header ----
@@ -75,9 +77,6 @@ public:
 
     // The process-wide "Options" value "ShowMoreTabs".
     static bool ShowsMoreTabs();
-
-protected:
-    void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
     void BuildControls();
@@ -110,5 +109,4 @@ private:
     bool m_bReady = true;
     bool m_bViewsNeedRefresh = false;
     bool m_bReloading = false;
-    bool m_bApplying = false;
 };

@@ -54,6 +54,7 @@ public:
         SelectEffects({0});
         CXGetDocument::SetActiveDocumentSource([this] { return &m_doc; });
         m_pPanel = std::make_unique<CEffectSheetDlg>();
+        m_pPanel->InitPanel();
         m_pPanel->resize(420, 520);
         m_pPanel->show();
         m_pPanel->UpdateFromSelection();

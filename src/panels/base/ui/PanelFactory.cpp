@@ -2,8 +2,11 @@
 
 #include <string_view>
 
+#include "effects_ui/ui/EffectSheetDlg.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/object/ui/ObjectPage.h"
+#include "panels/placement/ui/TintPage.h"
+#include "panels/placement/ui/TransformPage.h"
 
 namespace
 {
@@ -24,6 +27,9 @@ struct SPanelClass
 // The panels by class name; a class not listed keeps the frame's placeholder.
 const SPanelClass kPanelClasses[] = {
     {"CObjectPage", &Make<CObjectPage>},
+    {"CTransformPage", &Make<CTransformPage>},
+    {"CColorXformPage", &Make<CColorXformPage>},
+    {"CEffectSheetDlg", &Make<CEffectSheetDlg>},
 };
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
+#include "panels/base/ui/ApplyTriggers.h"
 #include "panels/placement/StringIds.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -40,10 +41,13 @@ const char* const kChannelLabels[3] = {"R:", "G:", "B:"};
 } // namespace
 
 CColorXformPage::CColorXformPage(QWidget* pParent)
-    : TintPanelBase(pParent)
+    : CTextPropPage(pParent)
 {
     setObjectName(QStringLiteral("CColorXformPage"));
-    SetPanelName(GetTitle());
+}
+
+void CColorXformPage::OnInitDialog()
+{
     BuildControls();
     DoDataExchange(false);
 }
@@ -68,7 +72,6 @@ void CColorXformPage::BuildControls()
         auto* p = new QLineEdit(pDialog);
         SetControlId(p, nId);
         p->setMinimumWidth(40);
-        connect(p, &QLineEdit::editingFinished, this, &CColorXformPage::ApplyAndRefresh);
         return p;
     };
     const auto menu =
@@ -77,6 +80,7 @@ void CColorXformPage::BuildControls()
         auto* p = new CComboboxButton(true, pDialog);
         SetControlId(p, nId);
         p->setToolTip(LoadResString(unsigned(nId)));
+        CApplyTriggers::SetOwnHandler(p);
         for (const unsigned nText : aItems)
             p->AddItem(LoadResString(nText));
         connect(p, &CFlatButton::Command, this,
@@ -104,6 +108,7 @@ void CColorXformPage::BuildControls()
     m_pColor = new CColorMenuButton(true, false, pDialog);
     SetControlId(m_pColor, IDC_COLOR);
     m_pColor->setToolTip(LoadResString(IDC_COLOR));
+    CApplyTriggers::SetOwnHandler(m_pColor);
     connect(m_pColor, &CFlatButton::Command, this, [this](int, int) { OnTintColor(); });
     pGrid->addWidget(m_pColor, 1, 2);
     for (int i = 0; i < 3; ++i)
@@ -132,15 +137,14 @@ bool CColorXformPage::IsApplicable() const
 
 void CColorXformPage::UpdateFromSelection()
 {
-    if (m_bReloading)
+    CReloadGuard guard(this);
+    if (!guard.Entered())
         return;
-    m_bReloading = true;
     // Without an object the values stay as they were.
     if (CSymbolObj* p = GetCurrentObject())
         LoadTintValues(p->GetColorTransform(), m_values);
     UpdateEnabledState();
     DoDataExchange(false);
-    m_bReloading = false;
 }
 
 bool CColorXformPage::DoDataExchange(bool bSave)
@@ -200,22 +204,12 @@ bool CColorXformPage::DoDataExchange(bool bSave)
     return true;
 }
 
-void CColorXformPage::ApplyToSelection(bool bAnnounce)
+void CColorXformPage::ApplyToSelection()
 {
     CSymbolObj* p = GetCurrentObject();
     if (!p || !IsApplicable() || !DoDataExchange(true))
         return;
-    ApplyTintToSelection(*p, TintValuesToTransform(m_values), bAnnounce);
-}
-
-void CColorXformPage::ApplyAndRefresh()
-{
-    if (!GetDocument() || m_bApplying)
-        return;
-    m_bApplying = true;
-    ApplyToSelection();
-    UpdateFromSelection();
-    m_bApplying = false;
+    ApplyTintToSelection(*p, TintValuesToTransform(m_values), true);
 }
 
 void CColorXformPage::OnAlphaMode(int nMode)

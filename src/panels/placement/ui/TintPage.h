@@ -1,19 +1,17 @@
 #pragma once
 
+#include "panels/base/ui/TextPropPage.h"
 #include "panels/placement/TintValues.h"
-#include "ui/framework/docking/PanelBase.h"
 
 class CColorMenuButton;
 class CComboboxButton;
 class CSymbolObj;
 class QLineEdit;
 
-using TintPanelBase = XPanelBase;
-
 // The docked "Tint" panel: the colour transform of the current object as alpha and colour modes
 // (unchanged, transparent, black, white, a tint colour) or, in advanced mode, all eight terms. An
 // edit writes the terms the user changed into every selected object as one undo step.
-class CColorXformPage : public TintPanelBase
+class CColorXformPage : public CTextPropPage
 {
     Q_OBJECT
 public:
@@ -24,11 +22,11 @@ public:
     explicit CColorXformPage(QWidget* pParent = nullptr);
 
     int GetTemplateId() const override { return IDD; }
-    QString GetTitle() const;
+    void OnInitDialog() override;
+    QString GetTitle() const override;
     bool IsApplicable() const override;
-    void UpdateFromSelection();
-    void ApplyToSelection(bool bAnnounce = true);
-    void ApplyAndRefresh();
+    void UpdateFromSelection() override;
+    void ApplyToSelection() override;
 
     void OnAlphaMode(int nMode);
     void OnColorMode(int nMode);
@@ -47,6 +45,4 @@ private:
     CComboboxButton* m_pAlphaMode = nullptr;
     CComboboxButton* m_pColorMode = nullptr;
     CColorMenuButton* m_pColor = nullptr;
-    bool m_bReloading = false;
-    bool m_bApplying = false;
 };

@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -17,6 +15,7 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
+#include "panels/base/ui/ApplyTriggers.h"
 #include "panels/placement/StringIds.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -62,11 +61,14 @@ double WholeTwips(double d)
 } // namespace
 
 CTransformPage::CTransformPage(QWidget* pParent)
-    : TransformPanelBase(pParent)
+    : CTextPropPage(pParent)
 {
     setObjectName(QStringLiteral("CTransformPage"));
-    SetPanelName(GetTitle());
     m_bAsGroup = IsGroupTransform();
+}
+
+void CTransformPage::OnInitDialog()
+{
     BuildControls();
     DoDataExchange(false);
 }
@@ -119,7 +121,6 @@ void CTransformPage::BuildControls()
         pGrid->addWidget(pEdit, e.nRow, e.nColumn + 1);
         if (*e.pszUnit)
             pGrid->addWidget(new QLabel(QString::fromUtf8(e.pszUnit), pDialog), e.nRow, e.nColumn + 2);
-        connect(pEdit, &QLineEdit::editingFinished, this, &CTransformPage::ApplyAndRefresh);
         const int nId = e.nId;
         if (nId == IDC_WIDTH || nId == IDC_HEIGHT || nId == IDC_XSCALE || nId == IDC_YSCALE)
             connect(pEdit, &QLineEdit::textEdited, this, [this, nId] { OnLinkedEdit(nId); });
@@ -129,6 +130,7 @@ void CTransformPage::BuildControls()
         auto* p = new CFlatButton(pDialog, strCaption);
         SetControlId(p, nId);
         p->setToolTip(LoadResString(unsigned(nId)));
+        CApplyTriggers::SetOwnHandler(p);
         connect(p, &CFlatButton::Command, this, fn);
         return p;
     };
@@ -140,7 +142,6 @@ void CTransformPage::BuildControls()
         return p;
     };
     m_pLock = checkBox(IDC_LOCK);
-    connect(m_pLock, &CFlatButton::Command, this, &CTransformPage::ApplyAndRefresh);
     pGrid->addWidget(m_pLock, 3, 6);
     auto* pRow = new QHBoxLayout;
     pRow->addWidget(button(IDC_COPY, QStringLiteral("Copy"), [this] { OnCopy(); }));
@@ -152,6 +153,7 @@ void CTransformPage::BuildControls()
     pRow->addWidget(button(IDC_ROTATE_M90, QStringLiteral("-90"), [this] { OnRotate(-90); }));
     pRow->addWidget(button(IDC_ROTATE_180, QStringLiteral("180"), [this] { OnRotate(180); }));
     m_pGroup = checkBox(IDC_AS_GROUP);
+    CApplyTriggers::SetOwnHandler(m_pGroup);
     connect(m_pGroup, &CFlatButton::Command, this, &CTransformPage::OnGroupOption);
     pRow->addWidget(m_pGroup);
     pRow->addStretch(1);
@@ -161,12 +163,6 @@ void CTransformPage::BuildControls()
 }
 
 // ---- The document and the object ----
-
-CDocObj* CTransformPage::GetDocObj() const
-{
-    CBrivoDoc* pDoc = GetDocument();
-    return pDoc ? pDoc->GetDocObj() : nullptr;
-}
 
 CSymbolObj* CTransformPage::GetCurrentObject() const
 {
@@ -185,9 +181,9 @@ bool CTransformPage::IsApplicable() const
 
 void CTransformPage::UpdateFromSelection()
 {
-    if (m_bReloading)
+    CReloadGuard guard(this);
+    if (!guard.Entered())
         return;
-    m_bReloading = true;
     m_bAsGroup = IsGroupTransform();
     CDocObj* pDoc = GetDocObj();
     if (CSymbolObj* p = GetCurrentObject())
@@ -201,7 +197,6 @@ void CTransformPage::UpdateFromSelection()
     DoDataExchange(false);
     if (windowTitle() != GetTitle())
         SetPanelName(GetTitle());
-    m_bReloading = false;
 }
 
 bool CTransformPage::DoDataExchange(bool bSave)
@@ -326,16 +321,6 @@ void CTransformPage::ApplyToSelection()
     QGuiApplication::restoreOverrideCursor();
 }
 
-void CTransformPage::ApplyAndRefresh()
-{
-    if (!GetDocObj() || m_bApplying)
-        return;
-    m_bApplying = true;
-    ApplyToSelection();
-    UpdateFromSelection();
-    m_bApplying = false;
-}
-
 // ---- Buttons ----
 
 void CTransformPage::OnCopy()
@@ -418,17 +403,4 @@ void CTransformPage::OnGroupOption()
     if (CBrivoDoc* pDoc = GetDocument())
         pDoc->UpdateViews();
     ApplyAndRefresh();
-}
-
-void CTransformPage::keyPressEvent(QKeyEvent* pEvent)
-{
-    const bool bEnter = pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter;
-    if (bEnter && !(pEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
-    {
-        if (!qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            ApplyAndRefresh();
-        pEvent->accept();
-        return;
-    }
-    TransformPanelBase::keyPressEvent(pEvent);
 }

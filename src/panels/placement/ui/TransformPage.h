@@ -2,22 +2,20 @@
 
 #include <functional>
 
+#include "panels/base/ui/TextPropPage.h"
 #include "panels/placement/TransformValues.h"
-#include "ui/framework/docking/PanelBase.h"
 
 class CDocObj;
 class CFlatButton;
 class CSymbolObj;
 class QLineEdit;
 
-using TransformPanelBase = XPanelBase;
-
 // The docked "Transform" panel: the position of the current object's reference point, the size of
 // its box as placed, its axis scales, rotation and skew, and its aspect lock; copy, paste and
 // reset of these, flips and quarter turns, and the option to transform several objects as a
 // group. An edit applies to every selected object of the container as one undo step; only the
 // values the user changed are written.
-class CTransformPage : public TransformPanelBase
+class CTransformPage : public CTextPropPage
 {
     Q_OBJECT
 public:
@@ -29,13 +27,12 @@ public:
     ~CTransformPage() override;
 
     int GetTemplateId() const override { return IDD; }
-    QString GetTitle() const;
+    void OnInitDialog() override;
+    QString GetTitle() const override;
     bool IsApplicable() const override;
 
-    void UpdateFromSelection();
-    void ApplyToSelection();
-    // The guarded cycle: apply, then reload.
-    void ApplyAndRefresh();
+    void UpdateFromSelection() override;
+    void ApplyToSelection() override;
 
     // ---- Buttons ----
     void OnCopy();
@@ -49,23 +46,17 @@ public:
     QLineEdit* GetEdit(int nId) const;
     static bool IsGroupTransform();
 
-protected:
-    void keyPressEvent(QKeyEvent* pEvent) override;
-
 private:
     void BuildControls();
     bool DoDataExchange(bool bSave);
     void OnLinkedEdit(int nId);
     // Runs a document command on the selection in one update scope, then reloads.
     void RunSelectionCommand(const std::function<void(CDocObj&)>& fnCommand);
-    CDocObj* GetDocObj() const;
     CSymbolObj* GetCurrentObject() const;
 
     STransformValues m_values;
     STransformValues m_loaded;
     bool m_bAsGroup = false;
-    bool m_bReloading = false;
-    bool m_bApplying = false;
     bool m_bLinkGuard = false;
     bool m_bPasting = false;
     CFlatButton* m_pLock = nullptr;

@@ -13,6 +13,7 @@ public:
     {
         CPlacementMovieTest::SetUp();
         m_pPanel = std::make_unique<CColorXformPage>();
+        m_pPanel->InitPanel();
         m_pPanel->resize(300, 180);
         m_pPanel->show();
     }

@@ -26,6 +26,7 @@ public:
         Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("TransformAsGroup"), 0);
         CPlacementMovieTest::SetUp();
         m_pPanel = std::make_unique<CTransformPage>();
+        m_pPanel->InitPanel();
         m_pPanel->resize(360, 200);
         m_pPanel->show();
     }
