@@ -175,6 +175,10 @@ TEST_F(EffectPanelTest, TypingAnEndPositionMovesTheObjectInTheExportedMovie)
     EXPECT_EQ(LastStep(), QStringLiteral("Change effect settings for Move"));
     EXPECT_EQ(Edit(pPage, 2127)->text(), QStringLiteral("250"));
 
+    // BZ_PANEL_SHOTS names a folder for a picture of the panel (run under a display to see it).
+    if (const QString strShots = qEnvironmentVariable("BZ_PANEL_SHOTS"); !strShots.isEmpty())
+        m_pPanel->grab().save(strShots + QStringLiteral("/effect-panel.png"));
+
     const std::vector<CDoublePoint> a = PlacementsByFrame(m_doc);
     ASSERT_GE(a.size(), 10u);
     EXPECT_NEAR(a[9].x, 250 * 20, 0.5) << "the end frame places the object at x 250";
