@@ -5,6 +5,7 @@
 #include "effects_ui/ui/EffectSheetDlg.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/object/ui/ObjectPage.h"
+#include "panels/placement/ui/AlignPage.h"
 #include "panels/placement/ui/TintPage.h"
 #include "panels/placement/ui/TransformPage.h"
 
@@ -26,9 +27,8 @@ struct SPanelClass
 
 // The panels by class name; a class not listed keeps the frame's placeholder.
 const SPanelClass kPanelClasses[] = {
-    {"CObjectPage", &Make<CObjectPage>},
-    {"CTransformPage", &Make<CTransformPage>},
-    {"CColorXformPage", &Make<CColorXformPage>},
+    {"CObjectPage", &Make<CObjectPage>},         {"CTransformPage", &Make<CTransformPage>},
+    {"CColorXformPage", &Make<CColorXformPage>}, {"CAlignPage", &Make<CAlignPage>},
     {"CEffectSheetDlg", &Make<CEffectSheetDlg>},
 };
 } // namespace
