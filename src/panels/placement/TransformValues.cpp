@@ -230,3 +230,29 @@ STransformValues& CopiedTransform()
     static STransformValues s_copied;
     return s_copied;
 }
+
+void FlipOrTurnSelection(CDocObj& doc, int nButton, bool bReshape)
+{
+    // The document names these steps itself.
+    CDocUpdateScope scope(&doc);
+    switch (nButton)
+    {
+    case 1701:
+        doc.FlipHorizontal(true, bReshape, true);
+        break;
+    case 1702:
+        doc.FlipVertical(true, bReshape, true);
+        break;
+    case 2214:
+        doc.Rotate(true, 90, bReshape, true);
+        break;
+    case 2213:
+        doc.Rotate(true, -90, bReshape, true);
+        break;
+    case 2212:
+        doc.Rotate(true, 180, bReshape, true);
+        break;
+    default:
+        break;
+    }
+}

@@ -43,3 +43,9 @@ bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, co
 
 // The process-wide store of Copy and Paste (no width or height).
 STransformValues& CopiedTransform();
+
+// The flip and quarter-turn buttons of the Transform and Reshape panels (their control ids: 1701 and
+// 1702 flip horizontally and vertically, 2214, 2213 and 2212 turn by 90, -90 and 180 degrees) on the
+// document's selection, in one update scope; with bReshape shapes change their outline instead of
+// their placement. Other ids do nothing.
+void FlipOrTurnSelection(CDocObj& doc, int nButton, bool bReshape);

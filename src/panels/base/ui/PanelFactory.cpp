@@ -6,6 +6,7 @@
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "panels/placement/ui/AlignPage.h"
+#include "panels/placement/ui/ReshapePage.h"
 #include "panels/placement/ui/TintPage.h"
 #include "panels/placement/ui/TransformPage.h"
 

@@ -147,11 +147,11 @@ void CTransformPage::BuildControls()
     pRow->addWidget(button(IDC_COPY, QStringLiteral("Copy"), [this] { OnCopy(); }));
     pRow->addWidget(button(IDC_PASTE, QStringLiteral("Paste"), [this] { OnPaste(); }));
     pRow->addWidget(button(IDC_RESET, QStringLiteral("Reset"), [this] { OnReset(); }));
-    pRow->addWidget(button(IDC_FLIP_H, QStringLiteral("|<>|"), [this] { OnFlip(true); }));
-    pRow->addWidget(button(IDC_FLIP_V, QStringLiteral("=^v="), [this] { OnFlip(false); }));
-    pRow->addWidget(button(IDC_ROTATE_90, QStringLiteral("90"), [this] { OnRotate(90); }));
-    pRow->addWidget(button(IDC_ROTATE_M90, QStringLiteral("-90"), [this] { OnRotate(-90); }));
-    pRow->addWidget(button(IDC_ROTATE_180, QStringLiteral("180"), [this] { OnRotate(180); }));
+    pRow->addWidget(button(IDC_FLIP_H, QStringLiteral("|<>|"), [this] { OnFlipOrTurn(IDC_FLIP_H); }));
+    pRow->addWidget(button(IDC_FLIP_V, QStringLiteral("=^v="), [this] { OnFlipOrTurn(IDC_FLIP_V); }));
+    pRow->addWidget(button(IDC_ROTATE_90, QStringLiteral("90"), [this] { OnFlipOrTurn(IDC_ROTATE_90); }));
+    pRow->addWidget(button(IDC_ROTATE_M90, QStringLiteral("-90"), [this] { OnFlipOrTurn(IDC_ROTATE_M90); }));
+    pRow->addWidget(button(IDC_ROTATE_180, QStringLiteral("180"), [this] { OnFlipOrTurn(IDC_ROTATE_180); }));
     m_pGroup = checkBox(IDC_AS_GROUP);
     CApplyTriggers::SetOwnHandler(m_pGroup);
     connect(m_pGroup, &CFlatButton::Command, this, &CTransformPage::OnGroupOption);
@@ -365,34 +365,11 @@ void CTransformPage::OnReset()
     ApplyAndRefresh();
 }
 
-void CTransformPage::RunSelectionCommand(const std::function<void(CDocObj&)>& fnCommand)
+void CTransformPage::OnFlipOrTurn(int nButton)
 {
-    CDocObj* pDoc = GetDocObj();
-    if (!pDoc)
-        return;
-    {
-        CDocUpdateScope scope(pDoc);
-        fnCommand(*pDoc);
-    }
+    if (CDocObj* pDoc = GetDocObj())
+        FlipOrTurnSelection(*pDoc, nButton, false);
     UpdateFromSelection();
-}
-
-void CTransformPage::OnFlip(bool bHorizontal)
-{
-    // The document names these steps itself.
-    RunSelectionCommand(
-        [bHorizontal](CDocObj& doc)
-        {
-            if (bHorizontal)
-                doc.FlipHorizontal(true, false, true);
-            else
-                doc.FlipVertical(true, false, true);
-        });
-}
-
-void CTransformPage::OnRotate(double dDegrees)
-{
-    RunSelectionCommand([dDegrees](CDocObj& doc) { doc.Rotate(true, dDegrees, false, true); });
 }
 
 void CTransformPage::OnGroupOption()

@@ -38,8 +38,8 @@ public:
     void OnCopy();
     void OnPaste();
     void OnReset();
-    void OnFlip(bool bHorizontal);
-    void OnRotate(double dDegrees);
+    // The flip and quarter-turn buttons, by control id.
+    void OnFlipOrTurn(int nButton);
     void OnGroupOption();
 
     const STransformValues& GetLoaded() const { return m_loaded; }
@@ -50,8 +50,6 @@ private:
     void BuildControls();
     bool DoDataExchange(bool bSave);
     void OnLinkedEdit(int nId);
-    // Runs a document command on the selection in one update scope, then reloads.
-    void RunSelectionCommand(const std::function<void(CDocObj&)>& fnCommand);
     CSymbolObj* GetCurrentObject() const;
 
     STransformValues m_values;
