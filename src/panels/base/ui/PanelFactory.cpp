@@ -2,9 +2,14 @@
 
 #include <string_view>
 
+#include "effects_ui/ui/EffectSheetDlg.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/library/ui/ContentPage.h"
 #include "panels/object/ui/ObjectPage.h"
+#include "panels/placement/ui/AlignPage.h"
+#include "panels/placement/ui/ReshapePage.h"
+#include "panels/placement/ui/TintPage.h"
+#include "panels/placement/ui/TransformPage.h"
 #include "panels/trees/ui/OutlinePage.h"
 #include "script/statements/panel/ui/ActionPage.h"
 #include "script/statements/panel/ui/DebugPage.h"
@@ -27,9 +32,11 @@ struct SPanelClass
 
 // The panels by class name; a class not listed keeps the frame's placeholder.
 const SPanelClass kPanelClasses[] = {
-    {"CObjectPage", &Make<CObjectPage>},   {"CActionPage", &Make<CActionPage>},
-    {"CDebugPage", &Make<CDebugPage>},     {"COutlinePage", &Make<COutlinePage>},
-    {"CContentPage", &Make<CContentPage>},
+    {"CObjectPage", &Make<CObjectPage>},         {"CActionPage", &Make<CActionPage>},
+    {"CDebugPage", &Make<CDebugPage>},           {"COutlinePage", &Make<COutlinePage>},
+    {"CContentPage", &Make<CContentPage>},       {"CTransformPage", &Make<CTransformPage>},
+    {"CColorXformPage", &Make<CColorXformPage>}, {"CAlignPage", &Make<CAlignPage>},
+    {"CEffectSheetDlg", &Make<CEffectSheetDlg>}, {"CReshapePage", &Make<CReshapePage>},
 };
 } // namespace
 

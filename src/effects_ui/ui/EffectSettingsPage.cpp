@@ -1,0 +1,248 @@
+#include "effects_ui/ui/EffectSettingsPage.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "effects_ui/StringIds.h"
+#include "foundation/StringTable.h"
+#include "ui/framework/controls/FlatButton.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+// ---- CEffectSettingsPage ----
+
+CEffectSettingsPage::CEffectSettingsPage(int nTemplateId, const std::vector<SField>& aFields,
+                                         QWidget* pParent)
+    : CEffectPage(nTemplateId, pParent)
+    , m_aFields(aFields)
+{
+    m_aValues.resize(m_aFields.size());
+    for (size_t i = 0; i < m_aFields.size(); ++i)
+        m_aValues[i].m_strProperty = QLatin1String(m_aFields[i].pszProperty);
+}
+
+int CEffectSettingsPage::FindField(int nControlId) const
+{
+    for (size_t i = 0; i < m_aFields.size(); ++i)
+        if (m_aFields[i].nControlId == nControlId)
+            return int(i);
+    return -1;
+}
+
+double CEffectSettingsPage::GetFieldValue(int nControlId) const
+{
+    const int i = FindField(nControlId);
+    return i < 0 ? 0.0 : m_aValues[size_t(i)].m_dValue;
+}
+
+void CEffectSettingsPage::SetFieldValue(int nControlId, double d)
+{
+    if (const int i = FindField(nControlId); i >= 0)
+        m_aValues[size_t(i)].m_dValue = d;
+}
+
+QWidget* CEffectSettingsPage::NewFieldControl(int nControlId, const QString& strCaption)
+{
+    const int i = FindField(nControlId);
+    if (i >= 0 && m_aFields[size_t(i)].nKind == FIELD_FLAG)
+        return NewCheckBox(this, nControlId, strCaption);
+    return NewNumberEdit(this, nControlId);
+}
+
+void CEffectSettingsPage::LoadFromEffectValues(CEffectObj& effect)
+{
+    LoadSettingValues(effect, m_aValues.data(), int(m_aValues.size()));
+}
+
+bool CEffectSettingsPage::StoreIntoEffect(CEffectObj& effect, CEffectObj& shown)
+{
+    return SaveSettingValues(effect, shown, m_aValues.data(), int(m_aValues.size()));
+}
+
+bool CEffectSettingsPage::DoDataExchange(bool bSave)
+{
+    CEffectPage::DoDataExchange(bSave);
+    for (size_t i = 0; i < m_aFields.size(); ++i)
+    {
+        const SField& f = m_aFields[i];
+        SSettingValue& v = m_aValues[i];
+        QWidget* pControl = FindControl(this, f.nControlId);
+        switch (f.nKind)
+        {
+        case FIELD_NUMBER:
+            if (!ExchangeNumber(bSave, qobject_cast<QLineEdit*>(pControl), v.m_dValue))
+                return false;
+            break;
+        case FIELD_WHOLE:
+        {
+            int n = int(v.m_dValue);
+            if (!ExchangeWhole(bSave, qobject_cast<QLineEdit*>(pControl), n))
+                return false;
+            v.m_dValue = n;
+            break;
+        }
+        case FIELD_FLAG:
+        {
+            bool b = v.m_dValue != 0;
+            ExchangeCheck(bSave, qobject_cast<CFlatButton*>(pControl), b);
+            v.m_dValue = b ? 1 : 0;
+            break;
+        }
+        }
+        RegisterExpression(f.nControlId, &v.m_strExpression);
+    }
+    if (bSave)
+    {
+        OnStore();
+        return true;
+    }
+    EnableExpressionFreeControls();
+    UpdateControls();
+    EnableControlsByExpression();
+    return true;
+}
+
+// ---- CCameraDlg ----
+
+namespace
+{
+// One row of the camera page: start, has-middle toggle, middle, end, and the middle's unit label.
+struct SCameraRow
+{
+    int nStart;
+    int nHasMiddle;
+    int nMiddle;
+    int nEnd;
+    int nMiddleUnit; // 0: none
+};
+constexpr SCameraRow kRotation = {2560, 1800, 1992, 1592, 1993};
+constexpr SCameraRow kZoom = {2568, 1804, 1997, 1600, 1998};
+constexpr SCameraRow kPositions[3] = {
+    {2557, 1797, 1989, 1589, 0}, {2558, 1798, 1990, 1590, 0}, {2559, 1799, 1991, 1591, 0}};
+constexpr SCameraRow kTargets[3] = {
+    {2562, 1801, 1994, 1594, 0}, {2563, 1802, 1995, 1595, 0}, {2564, 1803, 1996, 1596, 0}};
+constexpr int kPerspective = 2105;
+constexpr int kCascade = 1262;
+constexpr int kZoomLabel = 2785;
+constexpr int kZoomStartUnit = 2569;
+constexpr int kZoomEndUnit = 1601;
+
+using F = CEffectSettingsPage;
+const std::vector<F::SField> kCameraFields = {{kPerspective, F::FIELD_FLAG, "_cameraisperspective"},
+                                              {kCascade, F::FIELD_FLAG, "_cameraiscascading"},
+                                              {2560, F::FIELD_NUMBER, "_camerarotatestart"},
+                                              {1800, F::FIELD_FLAG, "_camerahasrotatemiddle"},
+                                              {1992, F::FIELD_NUMBER, "_camerarotatemiddle"},
+                                              {1592, F::FIELD_NUMBER, "_camerarotateend"},
+                                              {2568, F::FIELD_NUMBER, "_camerazoomstart"},
+                                              {1804, F::FIELD_FLAG, "_camerahaszoommiddle"},
+                                              {1997, F::FIELD_NUMBER, "_camerazoommiddle"},
+                                              {1600, F::FIELD_NUMBER, "_camerazoomend"},
+                                              {2557, F::FIELD_NUMBER, "_cameraxposstart"},
+                                              {2558, F::FIELD_NUMBER, "_camerayposstart"},
+                                              {2559, F::FIELD_NUMBER, "_camerazposstart"},
+                                              {1797, F::FIELD_FLAG, "_camerahasxposmiddle"},
+                                              {1798, F::FIELD_FLAG, "_camerahasyposmiddle"},
+                                              {1799, F::FIELD_FLAG, "_camerahaszposmiddle"},
+                                              {1989, F::FIELD_NUMBER, "_cameraxposmiddle"},
+                                              {1990, F::FIELD_NUMBER, "_camerayposmiddle"},
+                                              {1991, F::FIELD_NUMBER, "_camerazposmiddle"},
+                                              {1589, F::FIELD_NUMBER, "_cameraxposend"},
+                                              {1590, F::FIELD_NUMBER, "_camerayposend"},
+                                              {1591, F::FIELD_NUMBER, "_camerazposend"},
+                                              {2562, F::FIELD_NUMBER, "_cameraxtarstart"},
+                                              {2563, F::FIELD_NUMBER, "_cameraytarstart"},
+                                              {2564, F::FIELD_NUMBER, "_cameraztarstart"},
+                                              {1801, F::FIELD_FLAG, "_camerahasxtarmiddle"},
+                                              {1802, F::FIELD_FLAG, "_camerahasytarmiddle"},
+                                              {1803, F::FIELD_FLAG, "_camerahasztarmiddle"},
+                                              {1994, F::FIELD_NUMBER, "_cameraxtarmiddle"},
+                                              {1995, F::FIELD_NUMBER, "_cameraytarmiddle"},
+                                              {1996, F::FIELD_NUMBER, "_cameraztarmiddle"},
+                                              {1594, F::FIELD_NUMBER, "_cameraxtarend"},
+                                              {1595, F::FIELD_NUMBER, "_cameraytarend"},
+                                              {1596, F::FIELD_NUMBER, "_cameraztarend"}};
+
+std::vector<SCameraRow> AllCameraRows()
+{
+    std::vector<SCameraRow> a = {kRotation, kZoom};
+    a.insert(a.end(), std::begin(kPositions), std::end(kPositions));
+    a.insert(a.end(), std::begin(kTargets), std::end(kTargets));
+    return a;
+}
+} // namespace
+
+CCameraDlg::CCameraDlg(QWidget* pParent)
+    : CEffectSettingsPage(IDD, kCameraFields, pParent)
+{
+    SetTitle(LoadResString(IDS_CAMERA_PAGE));
+    auto* pGrid = new QGridLayout(this);
+    pGrid->setContentsMargins(6, 6, 6, 6);
+    const auto label = [this](const QString& str, int nId = 0)
+    {
+        auto* p = new QLabel(str, this);
+        if (nId)
+            SetControlId(p, nId);
+        return p;
+    };
+    pGrid->addWidget(NewFieldControl(kPerspective, LoadResString(IDS_CAMERA_PERSPECTIVE)), 0, 0, 1, 3);
+    pGrid->addWidget(NewFieldControl(kCascade, LoadResString(IDS_CAMERA_CASCADE)), 0, 3, 1, 3);
+    pGrid->addWidget(label(LoadResString(IDS_COLUMN_START)), 1, 1);
+    pGrid->addWidget(label(LoadResString(IDS_COLUMN_MIDDLE)), 1, 3);
+    pGrid->addWidget(label(LoadResString(IDS_COLUMN_END)), 1, 5);
+    int nLine = 2;
+    const auto addRow =
+        [&](QLabel* pLabel, const SCameraRow& r, const QString& strUnit, int nStartUnit, int nEndUnit)
+    {
+        pGrid->addWidget(pLabel, nLine, 0);
+        pGrid->addWidget(NewFieldControl(r.nStart), nLine, 1);
+        pGrid->addWidget(NewFieldControl(r.nHasMiddle), nLine, 2);
+        pGrid->addWidget(NewFieldControl(r.nMiddle), nLine, 3);
+        pGrid->addWidget(NewFieldControl(r.nEnd), nLine, 5);
+        if (!strUnit.isEmpty())
+        {
+            if (nStartUnit)
+                pGrid->addWidget(label(strUnit, nStartUnit), nLine, 6);
+            pGrid->addWidget(label(strUnit, r.nMiddleUnit), nLine, 4);
+            if (nEndUnit)
+                pGrid->addWidget(label(strUnit, nEndUnit), nLine, 7);
+        }
+        ++nLine;
+    };
+    addRow(label(LoadResString(IDS_CAMERA_ROTATION)), kRotation, QStringLiteral("°"), 0, 0);
+    addRow(label(LoadResString(IDS_CAMERA_ZOOM), kZoomLabel), kZoom, QStringLiteral("%"), kZoomStartUnit,
+           kZoomEndUnit);
+    const unsigned kAxes[3] = {IDS_AXIS_X, IDS_AXIS_Y, IDS_AXIS_Z};
+    pGrid->addWidget(label(LoadResString(IDS_CAMERA_POSITION)), nLine++, 0, 1, 3);
+    for (int i = 0; i < 3; ++i)
+        addRow(label(LoadResString(kAxes[i])), kPositions[i], {}, 0, 0);
+    pGrid->addWidget(label(LoadResString(IDS_CAMERA_TARGET)), nLine++, 0, 1, 3);
+    for (int i = 0; i < 3; ++i)
+        addRow(label(LoadResString(kAxes[i])), kTargets[i], {}, 0, 0);
+    pGrid->setRowStretch(nLine, 1);
+    pGrid->setColumnStretch(8, 1);
+}
+
+void CCameraDlg::OnStore()
+{
+    // A row without a middle of its own keeps a sensible one for when it gets one.
+    for (const SCameraRow& r : AllCameraRows())
+        if (GetFieldValue(r.nHasMiddle) == 0)
+            SetFieldValue(r.nMiddle, (GetFieldValue(r.nStart) + GetFieldValue(r.nEnd)) / 2);
+}
+
+void CCameraDlg::UpdateControls()
+{
+    // Zoom means something only to a perspective camera; a middle field only with its toggle.
+    const bool bPerspective = GetFieldValue(kPerspective) != 0;
+    for (const int nId :
+         {kZoomLabel, kZoom.nStart, kZoomStartUnit, kZoom.nHasMiddle, kZoom.nEnd, kZoomEndUnit})
+        EnableDlgControl(nId, bPerspective);
+    for (const SCameraRow& r : AllCameraRows())
+    {
+        const bool bMiddle = GetFieldValue(r.nHasMiddle) != 0 && (r.nStart != kZoom.nStart || bPerspective);
+        EnableDlgControl(r.nMiddle, bMiddle);
+        if (r.nMiddleUnit)
+            EnableDlgControl(r.nMiddleUnit, bMiddle);
+    }
+}

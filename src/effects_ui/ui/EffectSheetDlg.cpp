@@ -1,0 +1,484 @@
+#include "effects_ui/ui/EffectSheetDlg.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QVBoxLayout>
+
+#include "app/BrivoDoc.h"
+#include "app/ui/BrivoFrame.h"
+#include "document/DocObj.h"
+#include "effects/TextCameraEffect.h"
+#include "effects_ui/StringIds.h"
+#include "effects_ui/ui/EffectSettingsPage.h"
+#include "effects_ui/ui/EffectTransformPages.h"
+#include "foundation/Profile.h"
+#include "foundation/StringTable.h"
+#include "model/DocUpdateScope.h"
+#include "model/EffectObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "panels/base/ui/ApplyTriggers.h"
+#include "ui/framework/controls/FlatButton.h"
+#include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/menus/MenuButton.h"
+#include "ui/framework/sheets/XPropertySheet.h"
+
+namespace
+{
+// Commands the panel hands to the main frame.
+constexpr int kPlayEffectCommand = 33270;
+constexpr int kStopCommand = 33277;
+
+QString OptionsSection()
+{
+    return QStringLiteral("Options");
+}
+
+// The effects whose standard pages belong to their main settings (Place, Move, Remove and the
+// effects that play a sound); for every other effect they are extras shown with more options.
+bool StandardPagesAreExtra(const CEffectObj& effect)
+{
+    return !(effect.IsShow() || effect.IsHide() || effect.PlaysSound() ||
+             effect.GetRuntimeClass() == RUNTIME_CLASS(CEffectTransform));
+}
+
+bool HasSettingsPages(const CEffectObj& effect)
+{
+    return !effect.IsHide() && !effect.PlaysSound();
+}
+} // namespace
+
+CEffectSheetDlg::CEffectSheetDlg(QWidget* pParent)
+    : CTextPropPage(pParent)
+{
+    setObjectName(QStringLiteral("CEffectSheetDlg"));
+}
+
+void CEffectSheetDlg::OnInitDialog()
+{
+    BuildControls();
+    DoDataExchange(false);
+}
+
+CEffectSheetDlg::~CEffectSheetDlg()
+{
+    m_bReady = false;
+    if (m_pSheet)
+        RemoveAllPages();
+}
+
+QString CEffectSheetDlg::GetTitle() const
+{
+    return LoadResString(IDS_EFFECT_PANEL);
+}
+
+bool CEffectSheetDlg::ShowsMoreTabs()
+{
+    return Profile::GetInt(OptionsSection(), QStringLiteral("ShowMoreTabs"), 0) != 0;
+}
+
+CBrivoDoc* CEffectSheetDlg::GetHostDocument() const
+{
+    return GetDocument();
+}
+
+// ---- Controls ----
+
+void CEffectSheetDlg::BuildControls()
+{
+    QWidget* pDialog = GetDialog();
+    auto* pLayout = new QVBoxLayout(pDialog);
+    pLayout->setContentsMargins(4, 4, 4, 4);
+    pLayout->setSpacing(3);
+    auto* pHeader = new QGridLayout;
+    pLayout->addLayout(pHeader);
+    const auto button = [pDialog](int nId, const QString& strCaption)
+    {
+        auto* p = new CFlatButton(pDialog, strCaption);
+        SetControlId(p, nId);
+        return p;
+    };
+    m_pName = NewNumberEdit(pDialog, 1415);
+    m_pDuration = NewNumberEdit(pDialog, 1443);
+    m_pDuration->setMaximumWidth(50);
+    m_pLoad = new CMenuButton(pDialog);
+    SetControlId(m_pLoad, 1959);
+    m_pLoad->SetSendMenuCommands(false);
+    m_pSave = button(2235, LoadResString(IDS_LABEL_SAVE));
+    m_pPlay = button(2112, LoadResString(IDS_LABEL_PLAY));
+    m_pStop = button(2586, LoadResString(IDS_LABEL_STOP));
+    m_pMore = button(2016, QStringLiteral(">>"));
+    m_pFewer = button(1942, QStringLiteral("<<"));
+    m_pContinue = NewCheckBox(pDialog, 2111, LoadResString(IDS_LABEL_CONTINUE));
+    m_pReset = NewCheckBox(pDialog, 2185, LoadResString(IDS_LABEL_RESET));
+    m_pAuthor = NewCheckBox(pDialog, 1566, LoadResString(IDS_LABEL_AUTHOR));
+    pHeader->addWidget(m_pName, 0, 0);
+    pHeader->addWidget(m_pDuration, 0, 1);
+    pHeader->addWidget(m_pLoad, 0, 2);
+    pHeader->addWidget(m_pSave, 0, 3);
+    pHeader->addWidget(m_pPlay, 0, 4);
+    pHeader->addWidget(m_pStop, 0, 4);
+    pHeader->addWidget(m_pMore, 0, 5);
+    pHeader->addWidget(m_pFewer, 0, 5);
+    pHeader->addWidget(m_pContinue, 1, 0);
+    pHeader->addWidget(m_pReset, 1, 1, 1, 2);
+    pHeader->addWidget(m_pAuthor, 1, 3, 1, 2);
+    pHeader->setColumnStretch(0, 1);
+    for (QWidget* p :
+         std::initializer_list<QWidget*>{m_pName, m_pDuration, m_pLoad, m_pSave, m_pPlay, m_pStop, m_pMore,
+                                         m_pFewer, m_pContinue, m_pReset, m_pAuthor})
+        p->setToolTip(LoadResString(unsigned(GetControlId(p))));
+    m_pUpperDivider = new Divider(pDialog);
+    SetControlId(m_pUpperDivider, 3155);
+    m_pUpperDivider->setFixedHeight(2);
+    pLayout->addWidget(m_pUpperDivider);
+    m_pSheet = new CXPropertySheetModeless(pDialog, LoadResString(IDS_EFFECT_PANEL));
+    m_pSheet->OnInitDialog();
+    pLayout->addWidget(m_pSheet, 1);
+    m_pLowerDivider = new Divider(pDialog);
+    SetControlId(m_pLowerDivider, 1432);
+    m_pLowerDivider->setFixedHeight(2);
+    pLayout->addWidget(m_pLowerDivider);
+
+    // The header's edits and check boxes apply through the panel; these buttons have commands of their own.
+    for (QWidget* p :
+         std::initializer_list<QWidget*>{m_pAuthor, m_pMore, m_pFewer, m_pPlay, m_pStop, m_pLoad, m_pSave})
+        CApplyTriggers::SetOwnHandler(p);
+    connect(m_pAuthor, &CFlatButton::Command, this, [this](int, int) { OnAuthorToggled(); });
+    connect(m_pMore, &CFlatButton::Command, this, [this](int, int) { OnMoreOptions(true); });
+    connect(m_pFewer, &CFlatButton::Command, this, [this](int, int) { OnMoreOptions(false); });
+    connect(m_pPlay, &CFlatButton::Command, this, [this](int, int) { OnPlay(); });
+    connect(m_pStop, &CFlatButton::Command, this, [this](int, int) { OnStop(); });
+}
+
+bool CEffectSheetDlg::DoDataExchange(bool bSave)
+{
+    SEffectHeaderValues& h = m_header;
+    if (bSave)
+    {
+        h.m_strName = m_pName->text();
+        if (!ExchangeWhole(true, m_pDuration, h.m_nDuration))
+            return false;
+    }
+    else
+    {
+        m_pName->setText(h.m_strName);
+        ExchangeWhole(false, m_pDuration, h.m_nDuration);
+    }
+    ExchangeCheck(bSave, m_pContinue, h.m_bContinuePrevious);
+    ExchangeCheck(bSave, m_pReset, h.m_bResetElements);
+    ExchangeCheck(bSave, m_pAuthor, h.m_bAuthor);
+    if (bSave)
+        return true;
+    const bool bMore = ShowsMoreTabs();
+    if (m_pEffect)
+    {
+        const STargetMedia target = GetEffectTarget(*m_pEffect);
+        m_pSave->setEnabled(!h.m_strName.isEmpty());
+        m_pContinue->setVisible(bMore && !h.m_bSingleFrame && !h.m_bNoStartState);
+        m_pReset->setVisible(bMore);
+        m_pReset->setEnabled(target.m_bDrawable);
+        m_pAuthor->setVisible(IsEffectAuthoringAllowed());
+        m_pMore->setVisible(!bMore);
+        m_pFewer->setVisible(bMore);
+        m_pName->setEnabled(true);
+        m_pLoad->setEnabled(true);
+        m_pContinue->setEnabled(true);
+        m_pAuthor->setEnabled(true);
+        m_pPlay->setEnabled(true);
+        m_pPlay->setVisible(true);
+        m_pStop->setVisible(false);
+    }
+    else
+    {
+        for (QWidget* p : std::initializer_list<QWidget*>{m_pSave, m_pContinue, m_pReset, m_pAuthor, m_pName,
+                                                          m_pLoad, m_pPlay})
+            p->setEnabled(false);
+        m_pMore->setVisible(false);
+        m_pFewer->setVisible(false);
+        m_pStop->setVisible(false);
+    }
+    m_pDuration->setEnabled(m_pEffect && m_pEffect->IsDurationEditable());
+    UpdateLayout();
+    return true;
+}
+
+void CEffectSheetDlg::UpdateLayout()
+{
+    // The dividers frame the page area only while no tab row does.
+    int nPages = 0;
+    for (int i = 0; i < m_pSheet->GetPageCount(); ++i)
+        nPages += dynamic_cast<CEffectPage*>(m_pSheet->GetPage(i)) ? 1 : 0;
+    m_pUpperDivider->setVisible(nPages < 2);
+    m_pLowerDivider->setVisible(nPages < 2);
+}
+
+// ---- Following the selection ----
+
+void CEffectSheetDlg::FollowSelection()
+{
+    CEffectObj* pEffect = nullptr;
+    if (CBrivoDoc* pDoc = GetHostDocument())
+        if (auto* pSymbol = DynamicDowncast<CSymbolObj>(pDoc->GetDocObj()->GetCurrentSymbol()))
+            pEffect = pSymbol->GetFirstSelectedEffect();
+    SetEffect(pEffect);
+}
+
+void CEffectSheetDlg::SetEffect(CEffectObj* pEffect)
+{
+    if (!m_pSheet)
+    {
+        // Before the panel is built only the effect is kept.
+        m_pEffect = pEffect;
+        return;
+    }
+    const QString strClass =
+        pEffect ? QString::fromLatin1(pEffect->GetRuntimeClass()->m_lpszClassName) : QString();
+    if (pEffect == m_pEffect && strClass == m_strClassName)
+        return;
+    m_bReady = false;
+    m_pSheet->SetRedraw(false);
+    m_pEffect = nullptr;
+    RemoveAllPages();
+    m_header = SEffectHeaderValues();
+    DoDataExchange(false);
+    SetPanelName(GetTitle());
+    m_pEffect = pEffect;
+    m_strClassName = strClass;
+    if (m_pEffect)
+        AddSettingsPages();
+    m_bPagesReady = m_pEffect != nullptr;
+    m_bReady = true;
+    m_pSheet->SetRedraw(true);
+    m_pSheet->SetActivePage(0);
+    UpdateEnabledState();
+    UpdateFromSelection();
+}
+
+void CEffectSheetDlg::UpdateFromSelection()
+{
+    if (m_bReloading || !m_pSheet)
+        return;
+    m_bReloading = true;
+    FollowSelection();
+    if (m_pEffect)
+    {
+        FillPanelHeader(*m_pEffect, m_header);
+        m_header.m_bAuthor = IsEffectAuthoringMode();
+        DoDataExchange(false);
+        for (int i = 0; i < m_pSheet->GetPageCount(); ++i)
+            if (auto* pPage = dynamic_cast<CEffectPage*>(m_pSheet->GetPage(i)))
+                pPage->LoadFromEffect();
+    }
+    m_bReloading = false;
+}
+
+// ---- Pages ----
+
+void CEffectSheetDlg::AddSettingsPages()
+{
+    CEffectObj& effect = *m_pEffect;
+    if (!HasSettingsPages(effect))
+        return;
+    // The effect's own page first; the pages of the other effects come with their own work.
+    if (dynamic_cast<CTextEffectWithCameraObj*>(&effect))
+        AddPageOfClass<CCameraDlg>();
+    const STargetMedia target = GetEffectTarget(effect);
+    if (effect.IsSingleFrame())
+    {
+        if (target.m_bDrawable)
+            AddPageOfClass<CEffectTransformStartPage>();
+        return;
+    }
+    if (!ShowsMoreTabs() && StandardPagesAreExtra(effect))
+        return;
+    if (target.m_bDrawable)
+        AddPageOfClass<CEffectTransformEndPage>();
+    if (!effect.IsContinueFromPrevious() && !effect.IsFrameMapping() && target.m_bDrawable)
+        AddPageOfClass<CEffectTransformStartPage>();
+    AddPageOfClass<CEffectTransformEasingPage>();
+}
+
+bool CEffectSheetDlg::AcceptsPageClass(std::type_index cls) const
+{
+    if (m_pSheet->HasPageClass(cls))
+        return false;
+    // A sound-only object has no placement to change.
+    if (m_pEffect && GetEffectTarget(*m_pEffect).IsSoundOnly())
+        return cls == typeid(CEffectTransformEasingPage);
+    return true;
+}
+
+void CEffectSheetDlg::AddPage(CEffectPage* pPage)
+{
+    m_pUpperDivider->hide();
+    pPage->SetHostPanel(this);
+    m_pSheet->AddPage(pPage);
+    pPage->OnInitDialog();
+    UpdateLayout();
+}
+
+void CEffectSheetDlg::RemovePageOfClass(std::type_index cls)
+{
+    m_pSheet->RemovePagesOfClass(cls);
+}
+
+void CEffectSheetDlg::RemoveAllPages()
+{
+    m_bPagesReady = false;
+    m_pSheet->RemoveAllPages();
+}
+
+CEffectPage* CEffectSheetDlg::GetActiveEffectPage() const
+{
+    return dynamic_cast<CEffectPage*>(m_pSheet->GetActiveXPage());
+}
+
+void CEffectSheetDlg::ResetPages()
+{
+    if (!m_bReady)
+        return;
+    const std::type_index active = m_pSheet->GetActivePageClass();
+    m_bReady = false;
+    {
+        CXPropertySheet::CRedrawScope redraw(m_pSheet);
+        RemoveAllPages();
+        if (m_pEffect)
+            AddSettingsPages();
+        m_bPagesReady = m_pEffect != nullptr;
+        if (m_pSheet->HasPageClass(active))
+            m_pSheet->ActivatePageOfClass(active);
+    }
+    m_bReady = true;
+    UpdateFromSelection();
+}
+
+// ---- Applying ----
+
+std::vector<CEffectObj*> CEffectSheetDlg::SelectedEffectsInListOrder() const
+{
+    std::vector<CEffectObj*> a;
+    CBrivoObj* pList = m_pEffect ? m_pEffect->GetParent() : nullptr;
+    if (!pList)
+        return a;
+    for (POSITION pos = pList->GetChildren().GetHeadPosition(); pos;)
+    {
+        CBrivoObj* p = pList->GetChildren().GetNext(pos);
+        if (auto* pEffect = DynamicDowncast<CEffectObj>(p); pEffect && pList->IsChildSelected(p))
+            a.push_back(pEffect);
+    }
+    return a;
+}
+
+void CEffectSheetDlg::ApplyChanges()
+{
+    if (!m_bPagesReady || !m_pEffect)
+        return;
+    if (!DoDataExchange(true))
+        return;
+    if (!HeaderDiffers(*m_pEffect, m_header))
+    {
+        if (CEffectPage* pPage = GetActiveEffectPage())
+            pPage->StoreToEffect();
+        return;
+    }
+    // One step for every selected effect: they are kept whole with their object.
+    const QString strStep = LoadResString(IDS_CHANGE_EFFECT_SETTINGS) + GetEffectUndoDescription(*m_pEffect);
+    const std::vector<CEffectObj*> aSelected = SelectedEffectsInListOrder();
+    CBrivoObj* pSymbol = m_pEffect->FindSymbolAncestor();
+    if (pSymbol)
+        pSymbol->AnnounceChange(strStep, false, 0);
+    else
+        m_pEffect->AnnounceChange(strStep, false, 4);
+    for (CEffectObj* p : aSelected)
+        if (p != m_pEffect)
+            ApplyPanelHeader(*p, *m_pEffect, m_header);
+    ApplyPanelHeader(*m_pEffect, *m_pEffect, m_header);
+}
+
+void CEffectSheetDlg::StorePage(CEffectPage* pPage)
+{
+    if (!m_bPagesReady || !m_pEffect || !pPage)
+        return;
+    DoDataExchange(true);
+    for (CEffectObj* p : SelectedEffectsInListOrder())
+        if (p != m_pEffect)
+            pPage->StoreIntoEffect(*p, *m_pEffect);
+    pPage->StoreIntoEffect(*m_pEffect, *m_pEffect);
+}
+
+void CEffectSheetDlg::LoadPage(CEffectPage* pPage)
+{
+    if (!m_pEffect || !pPage)
+        return;
+    pPage->LoadFromEffectValues(*m_pEffect);
+    DoDataExchange(false);
+}
+
+void CEffectSheetDlg::RefreshAfterChange(CEffectObj* pEffect)
+{
+    // The effect's object is placed anew from the changed effect: the views draw it again.
+    m_bViewsNeedRefresh = true;
+    if (CBrivoDoc* pDoc = GetHostDocument())
+    {
+        if (CBrivoObj* pSymbol = pEffect ? pEffect->FindSymbolAncestor() : nullptr)
+            pSymbol->InvalidateView();
+        pDoc->UpdateViews();
+    }
+}
+
+void CEffectSheetDlg::ApplyToSelection()
+{
+    if (!m_bReady || !m_pEffect)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ApplyChanges();
+    if (m_pEffect && m_pEffect->AreSettingsChanged())
+    {
+        CEffectObj* pEffect = m_pEffect;
+        UpdateFromSelection();
+        RefreshAfterChange(pEffect);
+        pEffect->SetSettingsChanged(false);
+    }
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CEffectSheetDlg::ApplyNow()
+{
+    if (m_bReady)
+        SendApplyMessage();
+}
+
+// ---- Commands ----
+
+void CEffectSheetDlg::OnMoreOptions(bool bMore)
+{
+    if (bMore == ShowsMoreTabs())
+        return;
+    Profile::WriteInt(OptionsSection(), QStringLiteral("ShowMoreTabs"), bMore ? 1 : 0);
+    QMetaObject::invokeMethod(this, &CEffectSheetDlg::ResetPages, Qt::QueuedConnection);
+}
+
+void CEffectSheetDlg::OnAuthorToggled()
+{
+    if (!m_bReady)
+        return;
+    DoDataExchange(true);
+    if (SetEffectAuthoringMode(m_header.m_bAuthor))
+        QMetaObject::invokeMethod(this, &CEffectSheetDlg::ResetPages, Qt::QueuedConnection);
+}
+
+void CEffectSheetDlg::OnPlay()
+{
+    ApplyChanges();
+    if (auto* pFrame = qobject_cast<CBrivoFrame*>(window()))
+        pFrame->SendCommand(kPlayEffectCommand);
+}
+
+void CEffectSheetDlg::OnStop()
+{
+    if (auto* pFrame = qobject_cast<CBrivoFrame*>(window()))
+        pFrame->SendCommand(kStopCommand);
+}

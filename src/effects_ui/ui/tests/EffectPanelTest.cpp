@@ -1,0 +1,400 @@
+// The Effect panel and its pages, driven offscreen on a real movie: a rectangle with Move effects.
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/undo/StateList.h"
+#include "effects/TextCameraEffect.h"
+#include "effects_ui/ui/EffectSettingsPage.h"
+#include "effects_ui/ui/EffectSheetDlg.h"
+#include "effects_ui/ui/EffectTransformPages.h"
+#include "foundation/Profile.h"
+#include "model/MovieSettings.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "swf/model/DisplayList.h"
+#include "swf/reader/SwfFile.h"
+#include "swf/writer/Swf.h"
+#include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/menus/MenuButton.h"
+#include "ui/framework/sheets/XPropertySheet.h"
+
+namespace
+{
+// A movie of one scene with rectangle A (100..200 x 100..160 pixels) carrying three Move effects of
+// ten frames each, the first selected, and an Effect panel on it.
+class EffectPanelTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        CStateList::SetMaxUndoRedoBufferSize(0);
+        Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("ShowMoreTabs"), 0);
+        CDocObj* pDocObj = m_doc.GetDocObj();
+        pDocObj->InitNewMovie();
+        m_pScene = DynamicDowncast<CSceneObj>(pDocObj->ResetScenes());
+        ASSERT_NE(m_pScene, nullptr);
+        pDocObj->SelectOnlyChild(m_pScene);
+        pDocObj->EditSettings().m_stageSize = CDoublePoint(400, 300);
+        m_pRect = m_pScene->AddRectangleShape(2000, 2000, 4000, 3200, false, false);
+        m_pRect->SetNameRaw(QStringLiteral("A"));
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* pMove = new CEffectTransform(&m_pRect->GetEffectList());
+            pMove->SetStartFrame(10 * i);
+            pMove->SetFrameCount(10);
+            pMove->SetSmoothing(0);
+            m_pRect->AddEffect(pMove);
+            m_aMoves.push_back(pMove);
+        }
+        m_pScene->SelectOnlyChild(m_pRect);
+        SelectEffects({0});
+        CXGetDocument::SetActiveDocumentSource([this] { return &m_doc; });
+        m_pPanel = std::make_unique<CEffectSheetDlg>();
+        m_pPanel->InitPanel();
+        m_pPanel->resize(420, 520);
+        m_pPanel->show();
+        m_pPanel->UpdateFromSelection();
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+    }
+    void TearDown() override
+    {
+        m_pPanel.reset();
+        CXGetDocument::SetActiveDocumentSource(nullptr);
+    }
+
+    void SelectEffects(std::initializer_list<int> a)
+    {
+        CEffectList& list = m_pRect->GetEffectList();
+        list.ClearSelection();
+        for (const int i : a)
+            list.AddToSelection(m_aMoves[size_t(i)], false);
+    }
+    template <class TPage>
+    TPage* Page() const
+    {
+        return dynamic_cast<TPage*>(m_pPanel->GetSheet()->FindPage(typeid(TPage)));
+    }
+    QLineEdit* Edit(QWidget* pPage, int nId) const
+    {
+        return qobject_cast<QLineEdit*>(FindControl(pPage, nId));
+    }
+    void Type(QLineEdit* pEdit, const QString& str)
+    {
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, str);
+        QTest::keyClick(pEdit, Qt::Key_Return);
+    }
+    // The first effect of the selected object, looked up afresh (Undo replaces objects).
+    CEffectObj* FirstEffect() const
+    {
+        auto* pRect = DynamicDowncast<CSymbolObj>(m_pScene->GetFirstSelectedChild());
+        return pRect ? pRect->GetEffectAt(pRect->GetEffectList().GetChildren().GetHeadPosition()) : nullptr;
+    }
+    int NewSteps() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
+    QString LastStep() { return m_doc.GetUndoStore()->GetUndoDescription(); }
+
+    CBrivoDoc m_doc;
+    CSceneObj* m_pScene = nullptr;
+    CSymbolObj* m_pRect = nullptr;
+    std::vector<CEffectTransform*> m_aMoves;
+    std::unique_ptr<CEffectSheetDlg> m_pPanel;
+    int m_nStates = 0;
+};
+
+// The translation of the object's placement at every frame of the exported movie.
+std::vector<CDoublePoint> PlacementsByFrame(CBrivoDoc& doc)
+{
+    SSwfOptions options;
+    options.pDocument = doc.GetDocObj();
+    options.strOutputPath = QStringLiteral("/nonexistent/movie.swf");
+    CSwf writer(options);
+    CSwfFile swf;
+    swf.ImportData(writer.GetResult() ? writer.GetFileBytes(false) : QByteArray(),
+                   QStringLiteral("movie.swf"));
+    std::vector<CDoublePoint> a;
+    for (const CFrame* pFrame : swf.GetRootSprite().GetFrames())
+        a.push_back(pFrame->GetEntries().empty() ? CDoublePoint(-1, -1)
+                                                 : pFrame->GetEntries().back()->GetMatrix().GetTranslation());
+    return a;
+}
+} // namespace
+
+// The panel shows the first selected effect of the selected object with its pages; another
+// effect rebuilds the pages, none leaves the panel empty and disabled.
+TEST_F(EffectPanelTest, PanelFollowsTheSelectedEffect)
+{
+    EXPECT_EQ(m_pPanel->GetShownEffect(), m_aMoves[0]);
+    EXPECT_TRUE(m_pPanel->IsApplicable());
+    EXPECT_EQ(m_pPanel->GetNameEdit()->text(), QStringLiteral("Move"));
+    EXPECT_EQ(m_pPanel->GetDurationEdit()->text(), QStringLiteral("10"));
+    // A Move continues from the effect before it: no start page.
+    ASSERT_NE(Page<CEffectTransformEndPage>(), nullptr);
+    EXPECT_NE(Page<CEffectTransformEasingPage>(), nullptr);
+    EXPECT_EQ(Page<CEffectTransformStartPage>(), nullptr);
+    EXPECT_EQ(Page<CEffectTransformEndPage>()->GetTitle(), QStringLiteral("Motion"));
+
+    CEffectPage* pFirst = Page<CEffectTransformEndPage>();
+    m_pPanel->UpdateFromSelection();
+    EXPECT_EQ(Page<CEffectTransformEndPage>(), pFirst) << "the same effect keeps its pages";
+
+    m_aMoves[1]->SetContinueFromPrevious(false);
+    SelectEffects({1});
+    m_pPanel->UpdateFromSelection();
+    EXPECT_EQ(m_pPanel->GetShownEffect(), m_aMoves[1]);
+    EXPECT_NE(Page<CEffectTransformStartPage>(), nullptr);
+    EXPECT_EQ(m_pPanel->GetSheet()->GetActiveIndex(), 0);
+
+    m_pRect->GetEffectList().ClearSelection();
+    m_pPanel->UpdateFromSelection();
+    EXPECT_EQ(m_pPanel->GetShownEffect(), nullptr);
+    EXPECT_FALSE(m_pPanel->IsApplicable());
+    EXPECT_FALSE(m_pPanel->GetNameEdit()->isEnabled());
+}
+
+// "Move to X" and an end position typed into the Motion page change the effect in one undo step each,
+// and the exported movie ends with the object there.
+TEST_F(EffectPanelTest, TypingAnEndPositionMovesTheObjectInTheExportedMovie)
+{
+    auto* pPage = Page<CEffectTransformEndPage>();
+    ASSERT_NE(pPage, nullptr);
+    m_pPanel->GetSheet()->SetActivePage(pPage);
+    pPage->OnRowCommand(ROW_X, CMD_SET);
+    EXPECT_EQ(m_aMoves[0]->GetEndState().m_nPositionMode, int(SEffectState::MODE_ABSOLUTE_X));
+    EXPECT_EQ(NewSteps(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change effect settings for Move"));
+    EXPECT_TRUE(Edit(pPage, 2127)->isEnabled());
+    EXPECT_FALSE(Edit(pPage, 2128)->isEnabled()) << "an unchanged row has no value to edit";
+
+    Type(Edit(pPage, 2127), QStringLiteral("250"));
+    EXPECT_EQ(m_aMoves[0]->GetEndState().m_ptPosition.x, 250.0);
+    EXPECT_EQ(NewSteps(), 2);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change effect settings for Move"));
+    EXPECT_EQ(Edit(pPage, 2127)->text(), QStringLiteral("250"));
+
+    // BZ_PANEL_SHOTS names a folder for a picture of the panel (run under a display to see it).
+    if (const QString strShots = qEnvironmentVariable("BZ_PANEL_SHOTS"); !strShots.isEmpty())
+        m_pPanel->grab().save(strShots + QStringLiteral("/effect-panel.png"));
+
+    const std::vector<CDoublePoint> a = PlacementsByFrame(m_doc);
+    ASSERT_GE(a.size(), 10u);
+    EXPECT_NEAR(a[9].x, 250 * 20, 0.5) << "the end frame places the object at x 250";
+    EXPECT_LT(a[0].x, a[9].x);
+
+    m_doc.Undo();
+    EXPECT_EQ(FirstEffect()->GetEndState().m_ptPosition.x, 0.0);
+    EXPECT_EQ(FirstEffect()->GetEndState().m_nPositionMode, int(SEffectState::MODE_ABSOLUTE_X));
+}
+
+// Leaving a box unchanged or re-choosing the row's own command records nothing and writes nothing.
+TEST_F(EffectPanelTest, UnchangedValuesWriteNothing)
+{
+    m_aMoves[0]->EndState().m_nPositionMode = SEffectState::MODE_ABSOLUTE_X | SEffectState::MODE_ADD_Y;
+    m_aMoves[0]->EndState().m_ptPosition = CDoublePoint(40, 7);
+    m_pPanel->UpdateFromSelection();
+    const SEffectState before = m_aMoves[0]->GetEndState();
+    auto* pPage = Page<CEffectTransformEndPage>();
+    m_pPanel->GetSheet()->SetActivePage(pPage);
+    Type(Edit(pPage, 2127), QStringLiteral("40"));
+    pPage->ApplyAndUpdate();
+    pPage->OnRowCommand(ROW_Y, CMD_INCREASE);
+    auto* pEasing = Page<CEffectTransformEasingPage>();
+    m_pPanel->GetSheet()->SetActivePage(pEasing);
+    pEasing->ApplyAndUpdate();
+    EXPECT_EQ(NewSteps(), 0);
+    EXPECT_EQ(m_aMoves[0]->GetEndState(), before);
+}
+
+// With three effects selected, one edited setting goes into all three; the others stay each
+// effect's own, and one Undo gives all three back.
+TEST_F(EffectPanelTest, AnEditAppliesToEverySelectedEffect)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        m_aMoves[size_t(i)]->EndState().m_nPositionMode = SEffectState::MODE_ABSOLUTE_Y;
+        m_aMoves[size_t(i)]->EndState().m_ptPosition = CDoublePoint(0, 10.0 * (i + 1));
+    }
+    SelectEffects({0, 1, 2});
+    m_pPanel->UpdateFromSelection();
+    auto* pPage = Page<CEffectTransformEndPage>();
+    m_pPanel->GetSheet()->SetActivePage(pPage);
+    pPage->OnRowCommand(ROW_X, CMD_SET);
+    Type(Edit(pPage, 2127), QStringLiteral("75"));
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const SEffectState& s = m_aMoves[size_t(i)]->GetEndState();
+        EXPECT_EQ(s.m_nPositionMode, int(SEffectState::MODE_ABSOLUTE_X | SEffectState::MODE_ABSOLUTE_Y));
+        EXPECT_EQ(s.m_ptPosition.x, 75.0);
+        EXPECT_EQ(s.m_ptPosition.y, 10.0 * (i + 1));
+    }
+    EXPECT_EQ(NewSteps(), 2);
+    m_doc.Undo();
+    m_doc.Undo();
+    // Undo replaced the objects: look them up again.
+    CSymbolObj* pRect = DynamicDowncast<CSymbolObj>(m_pScene->GetFirstSelectedChild());
+    ASSERT_NE(pRect, nullptr);
+    int i = 0;
+    for (POSITION pos = pRect->GetEffectList().GetChildren().GetHeadPosition(); pos; ++i)
+    {
+        auto* p = DynamicDowncast<CEffectObj>(pRect->GetEffectList().GetChildren().GetNext(pos));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetEndState().m_nPositionMode, int(SEffectState::MODE_ABSOLUTE_Y)) << i;
+    }
+    EXPECT_EQ(i, 3);
+}
+
+// The header: a new name renames every selected effect that had another name, in one step; a longer
+// effect pushes the effect after it.
+TEST_F(EffectPanelTest, HeaderEditsApplyToTheSelectedEffects)
+{
+    SelectEffects({0, 1});
+    m_pPanel->UpdateFromSelection();
+    Type(m_pPanel->GetNameEdit(), QStringLiteral("Glide"));
+    EXPECT_EQ(m_aMoves[0]->GetName(), QStringLiteral("Glide"));
+    EXPECT_EQ(m_aMoves[1]->GetName(), QStringLiteral("Glide"));
+    EXPECT_EQ(m_aMoves[2]->GetName(), QString());
+    EXPECT_EQ(NewSteps(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change effect settings for Move"));
+
+    SelectEffects({0});
+    m_pPanel->UpdateFromSelection();
+    Type(m_pPanel->GetDurationEdit(), QStringLiteral("15"));
+    EXPECT_EQ(m_aMoves[0]->GetFrameCount(), 15);
+    EXPECT_EQ(m_aMoves[1]->GetStartFrame(), 15);
+    EXPECT_EQ(m_aMoves[2]->GetStartFrame(), 25);
+    EXPECT_EQ(NewSteps(), 2);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change effect settings for Glide"));
+
+    Type(m_pPanel->GetDurationEdit(), QStringLiteral("15"));
+    EXPECT_EQ(NewSteps(), 2) << "the same duration again changes nothing";
+}
+
+// Scale presets: "Scale to 100%" stores a set scale of 100 and shows again; "Scale to" with 100
+// stays while the page lives, a fresh page recognises the preset; X=Y disables and follows.
+TEST_F(EffectPanelTest, ScaleRowPresetsAndTheXYLink)
+{
+    auto* pPage = Page<CEffectTransformEndPage>();
+    m_pPanel->GetSheet()->SetActivePage(pPage);
+    pPage->OnRowCommand(ROW_X_SCALE, CMD_PRESET_FULL);
+    const SEffectState& s = m_aMoves[0]->GetEndState();
+    EXPECT_EQ(s.m_nScaleMode & 0x1C, int(SEffectState::MODE_ABSOLUTE_X));
+    EXPECT_EQ(s.m_ptScale.x, 100.0);
+    EXPECT_EQ(pPage->GetRowCommand(ROW_X_SCALE), int(CMD_PRESET_FULL));
+    EXPECT_FALSE(Edit(pPage, 2241)->isEnabled());
+
+    pPage->OnRowCommand(ROW_X_SCALE, CMD_SET);
+    EXPECT_EQ(pPage->GetRowCommand(ROW_X_SCALE), int(CMD_SET)) << "the page keeps the user's choice";
+    EXPECT_EQ(s.m_ptScale.x, 100.0);
+    EXPECT_TRUE(Edit(pPage, 2241)->isEnabled());
+
+    CEffectTransformEndPage fresh;
+    fresh.LoadFromEffectValues(*m_aMoves[0]);
+    fresh.UpdateData(false);
+    EXPECT_EQ(fresh.GetRowCommand(ROW_X_SCALE), int(CMD_PRESET_FULL));
+
+    // X=Y: the y row is disabled and takes the x row's mode and value.
+    Type(Edit(pPage, 2241), QStringLiteral("40"));
+    auto* pXY = qobject_cast<CFlatButton*>(FindControl(pPage, 2245));
+    ASSERT_NE(pXY, nullptr);
+    pXY->SetButtonCheck(1);
+    pPage->ApplyAndUpdate();
+    EXPECT_EQ(s.m_nScaleMode, int(SEffectState::MODE_ABSOLUTE_X | SEffectState::MODE_ABSOLUTE_Y));
+    EXPECT_EQ(s.m_ptScale.y, 40.0);
+    EXPECT_FALSE(pPage->GetRowButton(ROW_Y_SCALE)->isEnabled());
+}
+
+// Pages built for an effect show the row states the effect implies: differing colour percents open
+// the advanced colour mode, a start page never offers the path rows, a set y angle shows as skew.
+TEST_F(EffectPanelTest, TransformPagesShowTheEffectsStates)
+{
+    SEffectState& end = m_aMoves[0]->EndState();
+    end.m_nColorMode = SEffectState::MODE_ABSOLUTE_X;
+    end.m_dRed = 50;
+    end.m_dGreen = 60;
+    end.m_dBlue = 70;
+    end.m_nAngleMode = SEffectState::MODE_ABSOLUTE_X | SEffectState::MODE_ABSOLUTE_Y;
+    end.m_ptAngles = CDoublePoint(30, 120);
+    m_pPanel->UpdateFromSelection();
+    auto* pPage = Page<CEffectTransformEndPage>();
+    EXPECT_TRUE(pPage->GetValues().m_bAdvancedColor);
+    EXPECT_FALSE(FindControl(pPage, 1291)->isVisibleTo(pPage));
+    EXPECT_TRUE(FindControl(pPage, 2164)->isVisibleTo(pPage));
+    EXPECT_EQ(Edit(pPage, 2207)->text(), QStringLiteral("30"));
+
+    CEffectTransformStartPage start;
+    start.LoadFromEffectValues(*m_aMoves[0]);
+    start.UpdateData(false);
+    EXPECT_FALSE(start.GetRowButton(ROW_PATH)->isEnabled());
+    EXPECT_FALSE(start.GetRowButton(ROW_SMOOTHING)->isEnabled());
+}
+
+// Easing: a row's acceleration shows only with easing at its start or end; a checked box applies.
+TEST_F(EffectPanelTest, EasingRowsShowTheirAcceleration)
+{
+    auto* pPage = Page<CEffectTransformEasingPage>();
+    ASSERT_NE(pPage, nullptr);
+    m_pPanel->GetSheet()->SetActivePage(pPage);
+    EXPECT_FALSE(FindControl(pPage, 2126)->isVisibleTo(pPage));
+    auto* pStart = qobject_cast<CFlatButton*>(FindControl(pPage, 2125));
+    ASSERT_NE(pStart, nullptr);
+    pStart->SetButtonCheck(1);
+    pPage->ApplyAndUpdate();
+    EXPECT_TRUE(m_aMoves[0]->GetEasing().m_abEaseIn[SEffectEasing::CHANNEL_POSITION]);
+    EXPECT_TRUE(FindControl(pPage, 2126)->isVisibleTo(pPage));
+    EXPECT_EQ(NewSteps(), 1);
+    // An object without sound has no audio easing to set.
+    EXPECT_FALSE(FindControl(pPage, 1145)->isEnabled());
+}
+
+namespace
+{
+// A host of one page and one effect, without a panel.
+class CSingleEffectHost : public IEffectPageHost
+{
+public:
+    CEffectObj* GetShownEffect() const override { return m_pEffect; }
+    CBrivoDoc* GetHostDocument() const override { return nullptr; }
+    bool IsReady() const override { return true; }
+    void ApplyChanges() override {}
+    void UpdateFromSelection() override {}
+    void StorePage(CEffectPage* p) override { p->StoreIntoEffect(*m_pEffect, *m_pEffect); }
+    void LoadPage(CEffectPage* p) override { p->LoadFromEffectValues(*m_pEffect); }
+    void RefreshAfterChange(CEffectObj*) override {}
+    CEffectObj* m_pEffect = nullptr;
+};
+} // namespace
+
+// The camera page: a row without its middle stores the mean of start and end; without perspective
+// the zoom controls are disabled but keep and store their values.
+TEST(CameraPage, MiddlesAndTheZoomRow)
+{
+    CEffect3dSpin spin;
+    spin.m_roll = SKeyedValue{10, false, 0, 50};
+    spin.m_zoom = SKeyedValue{100, true, 150, 200};
+    spin.m_bPerspective = false;
+    CSingleEffectHost host;
+    host.m_pEffect = &spin;
+    CCameraDlg page;
+    page.SetHostPanel(&host);
+    page.OnInitDialog();
+    EXPECT_FALSE(FindControl(&page, 2568)->isEnabled()) << "zoom start";
+    EXPECT_FALSE(FindControl(&page, 1997)->isEnabled()) << "zoom middle";
+    EXPECT_FALSE(FindControl(&page, 1992)->isEnabled()) << "rotation middle without its toggle";
+    EXPECT_EQ(qobject_cast<QLineEdit*>(FindControl(&page, 2568))->text(), QStringLiteral("100"));
+
+    qobject_cast<QLineEdit*>(FindControl(&page, 1600))->setText(QStringLiteral("300"));
+    page.StoreToEffect();
+    EXPECT_EQ(spin.m_roll.dMiddle, 30.0);
+    EXPECT_EQ(spin.m_zoom.dEnd, 300.0) << "a disabled zoom field still stores";
+    EXPECT_EQ(spin.m_zoom.dMiddle, 150.0) << "a row with its own middle keeps it";
+
+    qobject_cast<CFlatButton*>(FindControl(&page, 1800))->SetButtonCheck(1);
+    page.StoreToEffect();
+    page.LoadFromEffect();
+    EXPECT_TRUE(spin.m_roll.bHasMiddle);
+    EXPECT_TRUE(FindControl(&page, 1992)->isEnabled());
+}

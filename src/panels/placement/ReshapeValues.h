@@ -1,0 +1,29 @@
+#pragma once
+
+class CSymbolObj;
+
+// The object itself as the Reshape panel shows and changes it: the position of its reference point
+// (pixels, whole twips), its unscaled size (its own bounds, pixels), and the relative changes to make:
+// stretches along its own axes (percent), a turn of both axes and a skew of its y axis (degrees),
+// with its aspect lock for resizing.
+struct SReshapeValues
+{
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    double xstretch = 100;
+    double ystretch = 100;
+    double angle = 0;
+    double skew = 0;
+    bool lock = false;
+};
+
+SReshapeValues GetReshapeValues(CSymbolObj& object);
+
+// Writes the changes the user made (the values that differ from the loaded ones) into every
+// selected object of the current object's container as one undo step ("Reshape " the object, or
+// "Reshape within " the container). A shape whose properties are not locked changes its outline
+// rather than its placement. Answers whether anything was written.
+bool ApplyReshapeValues(CSymbolObj& current, const SReshapeValues& panel, const SReshapeValues& loaded,
+                        bool bPasting);

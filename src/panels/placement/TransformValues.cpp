@@ -1,0 +1,258 @@
+#include "panels/placement/TransformValues.h"
+
+#include <cmath>
+
+#include "document/DocObj.h"
+#include "foundation/Numeric.h"
+#include "foundation/StringTable.h"
+#include "model/DocUpdateScope.h"
+#include "model/MovieSettings.h"
+#include "model/symbol/SymbolObj.h"
+#include "panels/placement/StringIds.h"
+
+namespace
+{
+constexpr double kTolerance = 1e-10;
+// Undo kinds: the object's own record, or the container with its children.
+constexpr int kKindContainer = 0;
+constexpr int kKindObject = 2;
+
+double RoundTo(double d, double dFactor)
+{
+    return RoundToInt(d * dFactor) / dFactor;
+}
+
+CDoubleRect OwnBounds(CSymbolObj& object)
+{
+    return object.GetBounds(0, true, false);
+}
+
+// The edited values of one object, as the panel would load them.
+STransformValues ValuesOf(CSymbolObj& object, bool bIgnoreLock)
+{
+    STransformValues v = GetTransformValues(object);
+    if (bIgnoreLock)
+        v.lock = false;
+    return v;
+}
+
+// The object's matrix with the user's changes of angles, size and scales.
+CMatrix3 TransformedMatrix(CSymbolObj& z, const STransformValues& v, const STransformValues& panel,
+                           const STransformValues& loaded)
+{
+    const CMatrix3 m = z.GetMatrix();
+    CMatrix3 n = m;
+    const bool bRotation = !SameTransformValue(panel.rotation, loaded.rotation);
+    const bool bSkew = !SameTransformValue(panel.skew, loaded.skew);
+    if (bRotation || bSkew)
+    {
+        const double dRotation = bRotation ? panel.rotation : v.rotation;
+        const double dSkew = bSkew ? panel.skew : v.skew;
+        n.SetAngles(dRotation, dSkew + 90 + dRotation);
+        // The transformation point stays where it is.
+        const CDoublePoint q = z.GetTransformOrigin();
+        n.SetTranslation(n.GetTranslation() - n.TransformPoint(q) + m.TransformPoint(q));
+    }
+    const bool bSizeChanged =
+        !SameTransformValue(panel.width, loaded.width) || !SameTransformValue(panel.height, loaded.height);
+    if (bSizeChanged)
+    {
+        const double fx = !SameTransformValue(panel.width, loaded.width) && std::fabs(v.width) >= kTolerance
+                              ? panel.width / v.width
+                              : 1.0;
+        const double fy =
+            !SameTransformValue(panel.height, loaded.height) && std::fabs(v.height) >= kTolerance
+                ? panel.height / v.height
+                : 1.0;
+        // Along the parent's axes, so that the box as placed takes the typed size.
+        CMatrix3 scale;
+        scale.SetScales(fx, fy);
+        n *= scale;
+    }
+    const bool bScaleChanged =
+        !SameTransformValue(panel.xscale, loaded.xscale) || !SameTransformValue(panel.yscale, loaded.yscale);
+    if (bScaleChanged)
+    {
+        const double sx = !SameTransformValue(panel.xscale, loaded.xscale) ? panel.xscale : v.xscale;
+        const double sy = !SameTransformValue(panel.yscale, loaded.yscale) ? panel.yscale : v.yscale;
+        n.SetScales(sx / 100, sy / 100);
+    }
+    return n;
+}
+
+// Moves the object's reference point to the panel's position where the user typed one; an object
+// turned in place keeps its position otherwise.
+void PlaceObject(CSymbolObj& z, const STransformValues& v, const STransformValues& panel,
+                 const STransformValues& loaded)
+{
+    CDoublePoint pt(v.x, v.y);
+    bool bReplaced = false;
+    if (!SameTransformValue(panel.x, loaded.x))
+    {
+        pt.x = panel.x;
+        bReplaced = true;
+    }
+    if (!SameTransformValue(panel.y, loaded.y))
+    {
+        pt.y = panel.y;
+        bReplaced = true;
+    }
+    const bool bTurned =
+        !SameTransformValue(panel.rotation, loaded.rotation) || !SameTransformValue(panel.skew, loaded.skew);
+    if (bReplaced || !bTurned)
+        z.SetPosition(pt);
+}
+} // namespace
+
+bool SameTransformValue(double a, double b)
+{
+    return std::fabs(a - b) <= kTolerance;
+}
+
+STransformValues GetTransformValues(CSymbolObj& object)
+{
+    const CDoublePoint p = object.GetAnchorPosition(false);
+    const CMatrix3 m = object.GetMatrix();
+    const CDoublePoint s = m.GetScales();
+    const CDoublePoint a = m.GetAngles();
+    CMatrix3 t;
+    t.SetComponents(p.x * 20, p.y * 20, s.x, s.y, a.x, a.y);
+    const CDoubleRect box = t.TransformRect(OwnBounds(object)).Rounded();
+    STransformValues v;
+    v.width = box.GetWidth() / 20;
+    v.height = box.GetHeight() / 20;
+    v.x = RoundTo(p.x, 20);
+    v.y = RoundTo(p.y, 20);
+    v.xscale = RoundTo(s.x * 100, 1000);
+    v.yscale = RoundTo(s.y * 100, 1000);
+    v.rotation = RoundTo(a.x, 1000);
+    v.skew = RoundTo(a.y - (v.rotation + 90), 1000);
+    v.lock = object.GetAspectLock(0) != 0;
+    return v;
+}
+
+STransformValues GetStageTransformValues(CDocObj& doc)
+{
+    STransformValues v;
+    v.width = doc.GetSettings().m_stageSize.x;
+    v.height = doc.GetSettings().m_stageSize.y;
+    return v;
+}
+
+std::vector<CSymbolObj*> CollectTransformTargets(CSymbolObj& current)
+{
+    std::vector<CSymbolObj*> a;
+    if (CBrivoObj* pParent = current.GetParent())
+    {
+        std::vector<CBrivoObj*> aSelected;
+        pParent->CollectSelectionInOrder(aSelected);
+        for (CBrivoObj* p : aSelected)
+            if (CSymbolObj* pSymbol = AsSymbol(p ? p->FindSymbolAncestor() : nullptr))
+                if (std::find(a.begin(), a.end(), pSymbol) == a.end())
+                    a.push_back(pSymbol);
+    }
+    if (a.empty())
+        a.push_back(&current);
+    return a;
+}
+
+bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, const STransformValues& loaded,
+                          bool bAsGroup, bool bPasting)
+{
+    CBrivoObj* pParent = current.GetParent();
+    if (!pParent)
+        return false;
+    const bool bSizeChanged =
+        !SameTransformValue(panel.width, loaded.width) || !SameTransformValue(panel.height, loaded.height);
+    const bool bScaleChanged =
+        !SameTransformValue(panel.xscale, loaded.xscale) || !SameTransformValue(panel.yscale, loaded.yscale);
+    if (panel.lock == loaded.lock && !bSizeChanged && !bScaleChanged &&
+        SameTransformValue(panel.x, loaded.x) && SameTransformValue(panel.y, loaded.y) &&
+        SameTransformValue(panel.rotation, loaded.rotation) && SameTransformValue(panel.skew, loaded.skew))
+        return false;
+
+    const std::vector<CSymbolObj*> aTargets = CollectTransformTargets(current);
+    const bool bSeveral = pParent->HasMultipleSelection();
+    CDocUpdateScope scope(current.GetDocObj());
+    if (bSeveral)
+    {
+        CBrivoObj* pContainer = pParent->FindActiveTimelineContainer();
+        (pContainer ? pContainer : pParent)
+            ->AnnounceChange(LoadResString(IDS_UNDO_TRANSFORM_WITHIN) + pParent->GetInstanceName(), false,
+                             kKindContainer);
+    }
+    else
+    {
+        current.AnnounceChange(LoadResString(IDS_UNDO_TRANSFORM_FOR) + current.GetInstanceName(), false,
+                               kKindObject);
+    }
+
+    const auto transformOne = [&](CSymbolObj& z, const STransformValues& v)
+    {
+        z.InvalidateView();
+        if (panel.lock != v.lock)
+            z.SetAspectLock(0, panel.lock);
+        z.SetMatrix(TransformedMatrix(z, v, panel, loaded));
+        PlaceObject(z, v, panel, loaded);
+        z.InvalidateView();
+    };
+    if (!bAsGroup)
+    {
+        for (CSymbolObj* z : aTargets)
+            transformOne(*z, ValuesOf(*z, bPasting));
+    }
+    else
+    {
+        // The current object is transformed; the rest of the selection moves rigidly with it.
+        const CMatrix3 old = current.GetMatrix();
+        transformOne(current, loaded);
+        if (std::fabs(old.GetDeterminant()) > kTolerance)
+        {
+            CMatrix3 d = old.GetInverse();
+            d *= current.GetMatrix();
+            for (CSymbolObj* z : aTargets)
+            {
+                if (z == &current)
+                    continue;
+                z->InvalidateView();
+                CMatrix3 m = z->GetMatrix();
+                m *= d;
+                z->SetMatrix(m);
+                z->InvalidateView();
+            }
+        }
+    }
+    return true;
+}
+
+STransformValues& CopiedTransform()
+{
+    static STransformValues s_copied;
+    return s_copied;
+}
+
+void FlipOrTurnSelection(CDocObj& doc, int nButton, bool bReshape)
+{
+    // The document names these steps itself.
+    CDocUpdateScope scope(&doc);
+    switch (nButton)
+    {
+    case 1701:
+        doc.FlipHorizontal(true, bReshape, true);
+        break;
+    case 1702:
+        doc.FlipVertical(true, bReshape, true);
+        break;
+    case 2214:
+        doc.Rotate(true, 90, bReshape, true);
+        break;
+    case 2213:
+        doc.Rotate(true, -90, bReshape, true);
+        break;
+    case 2212:
+        doc.Rotate(true, 180, bReshape, true);
+        break;
+    default:
+        break;
+    }
+}

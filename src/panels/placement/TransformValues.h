@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+class CDocObj;
+class CSymbolObj;
+
+// The placement of an object as the Transform panel shows and edits it: the position of its
+// reference point in its parent (pixels, whole twips), the size of its box as placed (pixels), the
+// lengths of its axes (percent, to 0.001), the angle of its x axis and the skew of its y axis from
+// a right angle (degrees, to 0.001), and its aspect lock for scaling.
+struct STransformValues
+{
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    double xscale = 100;
+    double yscale = 100;
+    double rotation = 0;
+    double skew = 0;
+    bool lock = false;
+};
+
+// Two panel values count as equal within 1e-10.
+bool SameTransformValue(double a, double b);
+
+STransformValues GetTransformValues(CSymbolObj& object);
+// What the panel shows without an object: no offset, no turn, the stage's size.
+STransformValues GetStageTransformValues(CDocObj& doc);
+
+// The objects an edit of the current object applies to: the selected children of its parent, each
+// as its nearest symbol, in selection order; the object alone when its parent selects nothing.
+std::vector<CSymbolObj*> CollectTransformTargets(CSymbolObj& current);
+
+// Writes the values the user changed (those that differ from the loaded ones, which are the
+// current object's) into every selected object of the current object's container, as one undo
+// step: "Change transform for " and the object's name, or "Change transform within " and the
+// container's name when several are selected. With bAsGroup the current object is transformed and
+// the others move rigidly with it. Answers whether anything was written.
+bool ApplyTransformValues(CSymbolObj& current, const STransformValues& panel, const STransformValues& loaded,
+                          bool bAsGroup, bool bPasting);
+
+// The process-wide store of Copy and Paste (no width or height).
+STransformValues& CopiedTransform();
+
+// The flip and quarter-turn buttons of the Transform and Reshape panels (their control ids: 1701 and
+// 1702 flip horizontally and vertically, 2214, 2213 and 2212 turn by 90, -90 and 180 degrees) on the
+// document's selection, in one update scope; with bReshape shapes change their outline instead of
+// their placement. Other ids do nothing.
+void FlipOrTurnSelection(CDocObj& doc, int nButton, bool bReshape);

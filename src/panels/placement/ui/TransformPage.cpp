@@ -1,0 +1,383 @@
+#include "panels/placement/ui/TransformPage.h"
+
+#include <cmath>
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "foundation/MessageService.h"
+#include "foundation/Numeric.h"
+#include "foundation/Profile.h"
+#include "foundation/StringTable.h"
+#include "model/DocUpdateScope.h"
+#include "model/symbol/SymbolObj.h"
+#include "panels/base/ui/ApplyTriggers.h"
+#include "panels/placement/StringIds.h"
+#include "ui/framework/controls/FlatButton.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+namespace
+{
+enum : int
+{
+    IDC_X = 2133,
+    IDC_Y = 2134,
+    IDC_WIDTH = 2132,
+    IDC_HEIGHT = 2131,
+    IDC_ROTATION = 1508,
+    IDC_SKEW = 1510,
+    IDC_XSCALE = 1509,
+    IDC_YSCALE = 1511,
+    IDC_TOGETHER = 1281,
+    IDC_LOCK = 1283,
+    IDC_COPY = 2681,
+    IDC_PASTE = 2683,
+    IDC_RESET = 2684,
+    IDC_FLIP_H = 1701,
+    IDC_FLIP_V = 1702,
+    IDC_ROTATE_90 = 2214,
+    IDC_ROTATE_M90 = 2213,
+    IDC_ROTATE_180 = 2212,
+    IDC_AS_GROUP = 2685
+};
+
+QString OptionsSection()
+{
+    return QStringLiteral("Options");
+}
+QString GroupKey()
+{
+    return QStringLiteral("TransformAsGroup");
+}
+
+double WholeTwips(double d)
+{
+    return RoundToInt(d * 20) / 20.0;
+}
+} // namespace
+
+CTransformPage::CTransformPage(QWidget* pParent)
+    : CTextPropPage(pParent)
+{
+    setObjectName(QStringLiteral("CTransformPage"));
+    m_bAsGroup = IsGroupTransform();
+}
+
+void CTransformPage::OnInitDialog()
+{
+    BuildControls();
+    DoDataExchange(false);
+}
+
+CTransformPage::~CTransformPage() = default;
+
+QString CTransformPage::GetTitle() const
+{
+    return LoadResString(IDS_TRANSFORM_PANEL);
+}
+
+bool CTransformPage::IsGroupTransform()
+{
+    return Profile::GetInt(OptionsSection(), GroupKey(), 0) != 0;
+}
+
+QLineEdit* CTransformPage::GetEdit(int nId) const
+{
+    return qobject_cast<QLineEdit*>(FindControl(GetDialog(), nId));
+}
+
+void CTransformPage::BuildControls()
+{
+    QWidget* pDialog = GetDialog();
+    auto* pGrid = new QGridLayout(pDialog);
+    pGrid->setContentsMargins(4, 4, 4, 4);
+    pGrid->setHorizontalSpacing(4);
+    const struct
+    {
+        int nId;
+        unsigned nLabel;
+        const char* pszUnit;
+        int nRow;
+        int nColumn;
+    } kEdits[] = {{IDC_X, IDS_LABEL_TRANSFORM_X, "", 0, 0},
+                  {IDC_Y, IDS_LABEL_TRANSFORM_Y, "", 0, 3},
+                  {IDC_WIDTH, IDS_LABEL_TRANSFORM_WIDTH, "", 1, 0},
+                  {IDC_HEIGHT, IDS_LABEL_TRANSFORM_HEIGHT, "", 1, 3},
+                  {IDC_ROTATION, IDS_LABEL_TRANSFORM_ROTATION, "°", 2, 0},
+                  {IDC_SKEW, IDS_LABEL_TRANSFORM_SKEW, "°", 2, 3},
+                  {IDC_XSCALE, IDS_LABEL_TRANSFORM_XSCALE, "%", 3, 0},
+                  {IDC_YSCALE, IDS_LABEL_TRANSFORM_YSCALE, "%", 3, 3}};
+    for (const auto& e : kEdits)
+    {
+        pGrid->addWidget(new QLabel(LoadResString(e.nLabel), pDialog), e.nRow, e.nColumn);
+        auto* pEdit = new QLineEdit(pDialog);
+        SetControlId(pEdit, e.nId);
+        pEdit->setToolTip(LoadResString(unsigned(e.nId)));
+        pEdit->setMinimumWidth(48);
+        pGrid->addWidget(pEdit, e.nRow, e.nColumn + 1);
+        if (*e.pszUnit)
+            pGrid->addWidget(new QLabel(QString::fromUtf8(e.pszUnit), pDialog), e.nRow, e.nColumn + 2);
+        const int nId = e.nId;
+        if (nId == IDC_WIDTH || nId == IDC_HEIGHT || nId == IDC_XSCALE || nId == IDC_YSCALE)
+            connect(pEdit, &QLineEdit::textEdited, this, [this, nId] { OnLinkedEdit(nId); });
+    }
+    const auto button = [this, pDialog](int nId, const QString& strCaption, auto fn)
+    {
+        auto* p = new CFlatButton(pDialog, strCaption);
+        SetControlId(p, nId);
+        p->setToolTip(LoadResString(unsigned(nId)));
+        CApplyTriggers::SetOwnHandler(p);
+        connect(p, &CFlatButton::Command, this, fn);
+        return p;
+    };
+    const auto checkBox = [pDialog](int nId)
+    {
+        auto* p = new CCheckboxButton(pDialog);
+        SetControlId(p, nId);
+        p->setToolTip(LoadResString(unsigned(nId)));
+        return p;
+    };
+    m_pLock = checkBox(IDC_LOCK);
+    pGrid->addWidget(m_pLock, 3, 6);
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(button(IDC_COPY, QStringLiteral("Copy"), [this] { OnCopy(); }));
+    pRow->addWidget(button(IDC_PASTE, QStringLiteral("Paste"), [this] { OnPaste(); }));
+    pRow->addWidget(button(IDC_RESET, QStringLiteral("Reset"), [this] { OnReset(); }));
+    pRow->addWidget(button(IDC_FLIP_H, QStringLiteral("|<>|"), [this] { OnFlipOrTurn(IDC_FLIP_H); }));
+    pRow->addWidget(button(IDC_FLIP_V, QStringLiteral("=^v="), [this] { OnFlipOrTurn(IDC_FLIP_V); }));
+    pRow->addWidget(button(IDC_ROTATE_90, QStringLiteral("90"), [this] { OnFlipOrTurn(IDC_ROTATE_90); }));
+    pRow->addWidget(button(IDC_ROTATE_M90, QStringLiteral("-90"), [this] { OnFlipOrTurn(IDC_ROTATE_M90); }));
+    pRow->addWidget(button(IDC_ROTATE_180, QStringLiteral("180"), [this] { OnFlipOrTurn(IDC_ROTATE_180); }));
+    m_pGroup = checkBox(IDC_AS_GROUP);
+    CApplyTriggers::SetOwnHandler(m_pGroup);
+    connect(m_pGroup, &CFlatButton::Command, this, &CTransformPage::OnGroupOption);
+    pRow->addWidget(m_pGroup);
+    pRow->addStretch(1);
+    pGrid->addLayout(pRow, 4, 0, 1, 7);
+    pGrid->setRowStretch(5, 1);
+    pGrid->setColumnStretch(7, 1);
+}
+
+// ---- The document and the object ----
+
+CSymbolObj* CTransformPage::GetCurrentObject() const
+{
+    CDocObj* pDoc = GetDocObj();
+    CSymbolObj* p = pDoc ? AsSymbol(pDoc->GetCurrentSymbol()) : nullptr;
+    return p && !p->IsScene() ? p : nullptr;
+}
+
+bool CTransformPage::IsApplicable() const
+{
+    CSymbolObj* p = GetCurrentObject();
+    return p && p->GetParent() && !p->ArePropertiesReadonlyAny();
+}
+
+// ---- Reload and exchange ----
+
+void CTransformPage::UpdateFromSelection()
+{
+    CReloadGuard guard(this);
+    if (!guard.Entered())
+        return;
+    m_bAsGroup = IsGroupTransform();
+    CDocObj* pDoc = GetDocObj();
+    if (CSymbolObj* p = GetCurrentObject())
+        m_values = GetTransformValues(*p);
+    else if (pDoc)
+        m_values = GetStageTransformValues(*pDoc);
+    else
+        m_values = STransformValues();
+    m_loaded = m_values;
+    UpdateEnabledState();
+    DoDataExchange(false);
+    if (windowTitle() != GetTitle())
+        SetPanelName(GetTitle());
+}
+
+bool CTransformPage::DoDataExchange(bool bSave)
+{
+    STransformValues& v = m_values;
+    const std::pair<int, double*> edits[] = {{IDC_X, &v.x},
+                                             {IDC_Y, &v.y},
+                                             {IDC_WIDTH, &v.width},
+                                             {IDC_HEIGHT, &v.height},
+                                             {IDC_XSCALE, &v.xscale},
+                                             {IDC_YSCALE, &v.yscale},
+                                             {IDC_ROTATION, &v.rotation},
+                                             {IDC_SKEW, &v.skew}};
+    if (!bSave)
+    {
+        for (double* p : {&v.x, &v.y, &v.width, &v.height})
+            *p = WholeTwips(*p);
+    }
+    for (const auto& [nId, pValue] : edits)
+    {
+        QLineEdit* pEdit = GetEdit(nId);
+        if (!bSave)
+        {
+            m_bLinkGuard = true;
+            pEdit->setText(QString::number(*pValue, 'g', 15));
+            m_bLinkGuard = false;
+            continue;
+        }
+        bool bOk = false;
+        const double d = pEdit->text().trimmed().toDouble(&bOk);
+        if (!bOk)
+        {
+            BzMessageBox(QStringLiteral("Please enter a number."), MB_OK | MB_ICONWARNING);
+            pEdit->setFocus();
+            pEdit->selectAll();
+            return false;
+        }
+        *pValue = d;
+    }
+    if (bSave)
+    {
+        v.lock = m_pLock->GetButtonCheck() != 0;
+        m_bAsGroup = m_pGroup->GetButtonCheck() != 0;
+        return true;
+    }
+    m_pLock->SetButtonCheck(v.lock ? 1 : 0);
+    m_pGroup->SetButtonCheck(m_bAsGroup ? 1 : 0);
+    // An axis without length cannot be scaled, nor its lock kept.
+    const bool bApplicable = IsApplicable();
+    const bool bZeroWidth = std::abs(v.width) < 1e-10;
+    const bool bZeroHeight = std::abs(v.height) < 1e-10;
+    EnableDlgControl(IDC_XSCALE, bApplicable && !bZeroWidth);
+    EnableDlgControl(IDC_WIDTH, bApplicable && !bZeroWidth);
+    EnableDlgControl(IDC_YSCALE, bApplicable && !bZeroHeight);
+    EnableDlgControl(IDC_HEIGHT, bApplicable && !bZeroHeight);
+    m_pLock->setVisible(!bZeroWidth && !bZeroHeight);
+    return true;
+}
+
+void CTransformPage::OnLinkedEdit(int nId)
+{
+    if (m_bLinkGuard || !m_loaded.lock)
+        return;
+    QLineEdit* pEdit = GetEdit(nId);
+    bool bOk = false;
+    const double dNew = pEdit->text().toDouble(&bOk);
+    if (!bOk)
+        return;
+    // The other of the pair keeps the loaded proportion.
+    const STransformValues& l = m_loaded;
+    int nOther = 0;
+    double dOther = 0;
+    const auto scaled = [&](double dLoadedThis, double dLoadedOther, double dFactor)
+    {
+        if (std::abs(dLoadedThis) < 1e-10)
+            return false;
+        dOther = RoundToInt(dLoadedOther * dFactor * dNew / dLoadedThis) / dFactor;
+        return true;
+    };
+    bool bWrite = false;
+    switch (nId)
+    {
+    case IDC_WIDTH:
+        nOther = IDC_HEIGHT;
+        bWrite = scaled(l.width, l.height, 100);
+        break;
+    case IDC_HEIGHT:
+        nOther = IDC_WIDTH;
+        bWrite = scaled(l.height, l.width, 100);
+        break;
+    case IDC_XSCALE:
+        nOther = IDC_YSCALE;
+        bWrite = scaled(l.xscale, l.yscale, 1000);
+        break;
+    case IDC_YSCALE:
+        nOther = IDC_XSCALE;
+        bWrite = scaled(l.yscale, l.xscale, 1000);
+        break;
+    default:
+        return;
+    }
+    if (!bWrite)
+        return;
+    m_bLinkGuard = true;
+    GetEdit(nOther)->setText(QString::asprintf("%g", dOther));
+    m_bLinkGuard = false;
+}
+
+// ---- Apply ----
+
+void CTransformPage::ApplyToSelection()
+{
+    CSymbolObj* pObject = GetCurrentObject();
+    if (!pObject || !IsApplicable())
+        return;
+    if (!DoDataExchange(true))
+        return;
+    if (m_bAsGroup != IsGroupTransform())
+        Profile::WriteInt(OptionsSection(), GroupKey(), m_bAsGroup ? 1 : 0);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ApplyTransformValues(*pObject, m_values, m_loaded, m_bAsGroup, m_bPasting);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+// ---- Buttons ----
+
+void CTransformPage::OnCopy()
+{
+    if (!DoDataExchange(true))
+        return;
+    CopiedTransform() = m_values;
+}
+
+void CTransformPage::OnPaste()
+{
+    if (!DoDataExchange(true))
+        return;
+    const STransformValues& c = CopiedTransform();
+    m_values.x = c.x;
+    m_values.y = c.y;
+    m_values.xscale = c.xscale;
+    m_values.yscale = c.yscale;
+    m_values.rotation = c.rotation;
+    m_values.skew = c.skew;
+    // A lock the object has stays on through a paste.
+    m_values.lock = c.lock || m_values.lock;
+    m_values.width = m_loaded.width;
+    m_values.height = m_loaded.height;
+    const STransformValues pasted = m_values;
+    DoDataExchange(false);
+    m_values = pasted;
+    m_bPasting = true;
+    ApplyAndRefresh();
+    m_bPasting = false;
+}
+
+void CTransformPage::OnReset()
+{
+    if (!DoDataExchange(true))
+        return;
+    m_values.xscale = m_values.yscale = 100;
+    m_values.lock = false;
+    m_values.rotation = 0;
+    m_values.skew = 0;
+    DoDataExchange(false);
+    ApplyAndRefresh();
+}
+
+void CTransformPage::OnFlipOrTurn(int nButton)
+{
+    if (CDocObj* pDoc = GetDocObj())
+        FlipOrTurnSelection(*pDoc, nButton, false);
+    UpdateFromSelection();
+}
+
+void CTransformPage::OnGroupOption()
+{
+    if (!DoDataExchange(true))
+        return;
+    Profile::WriteInt(OptionsSection(), GroupKey(), m_bAsGroup ? 1 : 0);
+    if (CBrivoDoc* pDoc = GetDocument())
+        pDoc->UpdateViews();
+    ApplyAndRefresh();
+}

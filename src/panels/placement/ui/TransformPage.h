@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+
+#include "panels/base/ui/TextPropPage.h"
+#include "panels/placement/TransformValues.h"
+
+class CDocObj;
+class CFlatButton;
+class CSymbolObj;
+class QLineEdit;
+
+// The docked "Transform" panel: the position of the current object's reference point, the size of
+// its box as placed, its axis scales, rotation and skew, and its aspect lock; copy, paste and
+// reset of these, flips and quarter turns, and the option to transform several objects as a
+// group. An edit applies to every selected object of the container as one undo step; only the
+// values the user changed are written.
+class CTransformPage : public CTextPropPage
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDD = 5154
+    };
+    explicit CTransformPage(QWidget* pParent = nullptr);
+    ~CTransformPage() override;
+
+    int GetTemplateId() const override { return IDD; }
+    void OnInitDialog() override;
+    QString GetTitle() const override;
+    bool IsApplicable() const override;
+
+    void UpdateFromSelection() override;
+    void ApplyToSelection() override;
+
+    // ---- Buttons ----
+    void OnCopy();
+    void OnPaste();
+    void OnReset();
+    // The flip and quarter-turn buttons, by control id.
+    void OnFlipOrTurn(int nButton);
+    void OnGroupOption();
+
+    const STransformValues& GetLoaded() const { return m_loaded; }
+    QLineEdit* GetEdit(int nId) const;
+    static bool IsGroupTransform();
+
+private:
+    void BuildControls();
+    bool DoDataExchange(bool bSave);
+    void OnLinkedEdit(int nId);
+    CSymbolObj* GetCurrentObject() const;
+
+    STransformValues m_values;
+    STransformValues m_loaded;
+    bool m_bAsGroup = false;
+    bool m_bLinkGuard = false;
+    bool m_bPasting = false;
+    CFlatButton* m_pLock = nullptr;
+    CFlatButton* m_pGroup = nullptr;
+};

@@ -1,0 +1,176 @@
+// The Transform panel driven offscreen on a movie with two rectangles.
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "PlacementFixture.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/undo/StateList.h"
+#include "foundation/Profile.h"
+#include "model/MovieSettings.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "panels/placement/ui/TransformPage.h"
+#include "ui/framework/controls/FlatButton.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+namespace
+{
+class TransformPanelTest : public CPlacementMovieTest
+{
+public:
+    void SetUp() override
+    {
+        Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("TransformAsGroup"), 0);
+        CPlacementMovieTest::SetUp();
+        m_pPanel = std::make_unique<CTransformPage>();
+        m_pPanel->InitPanel();
+        m_pPanel->resize(360, 200);
+        m_pPanel->show();
+    }
+    void TearDown() override
+    {
+        m_pPanel.reset();
+        CPlacementMovieTest::TearDown();
+    }
+    void Select(std::initializer_list<CSymbolObj*> a)
+    {
+        SelectObjects(a);
+        m_pPanel->UpdateFromSelection();
+    }
+    QString Text(int nId) const { return m_pPanel->GetEdit(nId)->text(); }
+    void Type(int nId, const QString& str) { TypeInto(m_pPanel->GetEdit(nId), str); }
+
+    std::unique_ptr<CTransformPage> m_pPanel;
+};
+} // namespace
+
+// Nothing selected: the stage's defaults; a selected object: its own placement and box.
+TEST_F(TransformPanelTest, ReloadsWithTheSelection)
+{
+    m_pPanel->UpdateFromSelection();
+    EXPECT_EQ(Text(2133), QStringLiteral("0"));
+    EXPECT_EQ(Text(2132), QStringLiteral("400"));
+    EXPECT_EQ(Text(2131), QStringLiteral("300"));
+    EXPECT_EQ(Text(1509), QStringLiteral("100"));
+    EXPECT_FALSE(m_pPanel->IsApplicable());
+
+    Select({m_pA});
+    EXPECT_TRUE(m_pPanel->IsApplicable());
+    EXPECT_EQ(Text(2132), QStringLiteral("100"));
+    EXPECT_EQ(Text(2131), QStringLiteral("60"));
+    const STransformValues a = GetTransformValues(*m_pA);
+    EXPECT_EQ(Text(2133), QString::number(a.x));
+    EXPECT_EQ(Text(1508), QStringLiteral("0"));
+
+    Select({m_pB});
+    EXPECT_EQ(Text(2132), QStringLiteral("50"));
+    EXPECT_EQ(Text(2131), QStringLiteral("100"));
+}
+
+// A typed x moves every selected object's reference point to that x, as one step named after the
+// container; each keeps its own y and size.
+TEST_F(TransformPanelTest, TypedXMovesEverySelectedObject)
+{
+    Select({m_pA, m_pB});
+    const STransformValues a = GetTransformValues(*m_pA);
+    const STransformValues b = GetTransformValues(*m_pB);
+    Type(2133, QStringLiteral("50"));
+    EXPECT_EQ(NewSteps(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change transform within ") + m_pScene->GetInstanceName());
+    const STransformValues a2 = GetTransformValues(*m_pA);
+    const STransformValues b2 = GetTransformValues(*m_pB);
+    EXPECT_DOUBLE_EQ(a2.x, 50);
+    EXPECT_DOUBLE_EQ(b2.x, 50);
+    EXPECT_DOUBLE_EQ(a2.y, a.y);
+    EXPECT_DOUBLE_EQ(b2.y, b.y);
+    EXPECT_DOUBLE_EQ(a2.width, a.width);
+    EXPECT_DOUBLE_EQ(b2.height, b.height);
+
+    m_doc.Undo();
+    CSymbolObj* pA = Find("A");
+    CSymbolObj* pB = Find("B");
+    ASSERT_TRUE(pA && pB);
+    EXPECT_DOUBLE_EQ(GetTransformValues(*pA).x, a.x);
+    EXPECT_DOUBLE_EQ(GetTransformValues(*pB).x, b.x);
+}
+
+// One object: rotation, scale and width each change only their own value, as a step named after it;
+// leaving an edit unchanged writes nothing.
+TEST_F(TransformPanelTest, EditsOfOneObject)
+{
+    Select({m_pA});
+    const STransformValues before = GetTransformValues(*m_pA);
+    Type(2133, Text(2133));
+    Type(1508, QStringLiteral("0"));
+    EXPECT_EQ(NewSteps(), 0) << "unchanged values write nothing";
+
+    Type(1508, QStringLiteral("45"));
+    EXPECT_EQ(NewSteps(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change transform for A"));
+    STransformValues v = GetTransformValues(*m_pA);
+    EXPECT_DOUBLE_EQ(v.rotation, 45);
+    EXPECT_DOUBLE_EQ(v.skew, 0);
+    EXPECT_DOUBLE_EQ(v.xscale, 100);
+    EXPECT_EQ(Text(1508), QStringLiteral("45"));
+    // BZ_PANEL_SHOTS names a folder for a picture of the panel (run under a display to see it).
+    if (const QString strShots = qEnvironmentVariable("BZ_PANEL_SHOTS"); !strShots.isEmpty())
+        m_pPanel->grab().save(strShots + QStringLiteral("/transform-panel.png"));
+
+    Type(1508, QStringLiteral("0"));
+    Type(1509, QStringLiteral("50"));
+    v = GetTransformValues(*m_pA);
+    EXPECT_DOUBLE_EQ(v.xscale, 50);
+    EXPECT_DOUBLE_EQ(v.yscale, 100);
+    EXPECT_DOUBLE_EQ(v.width, 50);
+    EXPECT_DOUBLE_EQ(v.x, before.x) << "scaling keeps the reference point";
+
+    Type(2131, QStringLiteral("30"));
+    v = GetTransformValues(*m_pA);
+    EXPECT_DOUBLE_EQ(v.height, 30);
+    EXPECT_DOUBLE_EQ(v.width, 50);
+    EXPECT_EQ(NewSteps(), 4);
+}
+
+// With the aspect lock on, a typed width rewrites the height before the apply; Reset gives 100 % and
+// no turn but keeps the position.
+TEST_F(TransformPanelTest, LockedSizeAndReset)
+{
+    m_pA->SetAspectLock(0, true);
+    Select({m_pA});
+    QLineEdit* pWidth = m_pPanel->GetEdit(2132);
+    pWidth->selectAll();
+    QTest::keyClicks(pWidth, QStringLiteral("120"));
+    EXPECT_EQ(Text(2131), QStringLiteral("72"));
+    QTest::keyClick(pWidth, Qt::Key_Return);
+    STransformValues v = GetTransformValues(*m_pA);
+    EXPECT_NEAR(v.width, 120, 0.05);
+    EXPECT_NEAR(v.height, 72, 0.05);
+
+    Type(1508, QStringLiteral("30"));
+    const double x = GetTransformValues(*m_pA).x;
+    m_pPanel->OnReset();
+    v = GetTransformValues(*m_pA);
+    EXPECT_DOUBLE_EQ(v.xscale, 100);
+    EXPECT_DOUBLE_EQ(v.yscale, 100);
+    EXPECT_DOUBLE_EQ(v.rotation, 0);
+    EXPECT_DOUBLE_EQ(v.x, x);
+}
+
+// Copy on one object and Paste on another gives it the copied position, scales and angles.
+TEST_F(TransformPanelTest, CopyAndPaste)
+{
+    Select({m_pA});
+    Type(1508, QStringLiteral("30"));
+    m_pPanel->OnCopy();
+    const STransformValues a = GetTransformValues(*m_pA);
+    Select({m_pB});
+    m_pPanel->OnPaste();
+    const STransformValues b = GetTransformValues(*m_pB);
+    EXPECT_DOUBLE_EQ(b.x, a.x);
+    EXPECT_DOUBLE_EQ(b.y, a.y);
+    EXPECT_DOUBLE_EQ(b.rotation, 30);
+    EXPECT_DOUBLE_EQ(b.xscale, 100);
+}
