@@ -21,11 +21,16 @@ void PrintUsage()
 {
     std::printf("Usage: brivozanth [options] [MOVIE.bzm]\n"
                 "       brivozanth -exportSWF MOVIE.bzm [OUTPUT.swf]\n"
+                "       brivozanth -exportHTML|-exportGIF|-exportPNG|-exportAVI MOVIE.bzm [OUTPUT]\n"
                 "\n"
                 "Brivo Zanth, an authoring tool for Flash movies.\n"
                 "\n"
                 "Options:\n"
                 "  -exportSWF   export the movie to SWF without a window and quit\n"
+                "  -exportHTML  export a web page and the SWF movie it shows\n"
+                "  -exportGIF   export an animated GIF of the movie's frames\n"
+                "  -exportPNG   export a PNG picture of each frame (OUTPUT0001.png, ...)\n"
+                "  -exportAVI   export an AVI video\n"
                 "  --help       show this help and exit\n"
                 "  --version    show the version and exit\n");
 }

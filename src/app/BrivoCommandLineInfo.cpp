@@ -25,7 +25,25 @@ constexpr SExportSwitch kSwitches[] = {
     {"exportSWF", CBrivoCommandLineInfo::EXPORT_SWF, ".swf"},
     {"exportAVI", CBrivoCommandLineInfo::EXPORT_AVI, ".avi"},
     {"exportHTML", CBrivoCommandLineInfo::EXPORT_HTML, ".html"},
+    {"exportGIF", CBrivoCommandLineInfo::EXPORT_GIF, ".gif"},
+    {"exportPNG", CBrivoCommandLineInfo::EXPORT_PNG, ".png"},
 };
+
+// The format each export switch other than SWF writes.
+EMovieExportFormat FormatOf(int nCommand)
+{
+    switch (nCommand)
+    {
+    case CBrivoCommandLineInfo::EXPORT_AVI:
+        return MOVIE_EXPORT_AVI;
+    case CBrivoCommandLineInfo::EXPORT_GIF:
+        return MOVIE_EXPORT_GIF;
+    case CBrivoCommandLineInfo::EXPORT_PNG:
+        return MOVIE_EXPORT_PNG;
+    default:
+        return MOVIE_EXPORT_HTML;
+    }
+}
 
 QString SwitchName(int nCommand)
 {
@@ -154,10 +172,29 @@ QString CBrivoCommandLineInfo::GetOutputPath() const
 
 // ---- Export ----
 
+namespace
+{
+// What a picture, video or page export wrote, or why it failed.
+int ReportFormatExport(const SMovieExportResult& result, QTextStream& out, QTextStream& err)
+{
+    if (!result.bOk)
+    {
+        err << "brivozanth: " << result.strError << '\n';
+        return 1;
+    }
+    out << FormatResString(IDS_CMD_EXPORTED_FILES,
+                           {result.aFiles.join(QStringLiteral(", ")), QString::number(result.nWidth),
+                            QString::number(result.nHeight), QString::number(result.nFrames)})
+        << '\n';
+    return 0;
+}
+} // namespace
+
 int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QTextStream& err)
 {
     const QString strProgram = QStringLiteral("brivozanth: ");
-    if (info.m_nShellCommand != CBrivoCommandLineInfo::EXPORT_SWF)
+    const bool bSwf = info.m_nShellCommand == CBrivoCommandLineInfo::EXPORT_SWF;
+    if (!bSwf && !IsMovieExportAvailable(FormatOf(info.m_nShellCommand)))
     {
         err << strProgram << FormatResString(IDS_CMD_NOT_AVAILABLE, {SwitchName(info.m_nShellCommand)})
             << '\n';
@@ -194,6 +231,12 @@ int RunCommandLineExport(const CBrivoCommandLineInfo& info, QTextStream& out, QT
         return 1;
     }
     CDocObj* pDoc = doc.GetDocObj();
+    if (!bSwf)
+    {
+        return ReportFormatExport(ExportMovieAs(pDoc, FormatOf(info.m_nShellCommand), strOutput,
+                                                QFileInfo(strMovie).absolutePath()),
+                                  out, err);
+    }
     const SSwfExportResult result = ExportSwfFile(pDoc, strOutput, QFileInfo(strMovie).absolutePath());
     if (!result.bGenerated)
     {

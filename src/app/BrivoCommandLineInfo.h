@@ -19,6 +19,8 @@ public:
         EXPORT_SWF = 7,
         EXPORT_AVI = 8,
         EXPORT_HTML = 9,
+        EXPORT_GIF = 10,
+        EXPORT_PNG = 11,
     };
 
     // Parses the arguments after the program name.
@@ -26,8 +28,8 @@ public:
     void ParseParamFlag(const QString& strSwitch);
     void ParseParamNotFlag(const QString& strParam);
 
-    bool IsExportCommand() const { return m_nShellCommand >= EXPORT_SWF && m_nShellCommand <= EXPORT_HTML; }
-    // The default extension of the export's output (".swf", ".avi", ".html").
+    bool IsExportCommand() const { return m_nShellCommand >= EXPORT_SWF && m_nShellCommand <= EXPORT_PNG; }
+    // The default extension of the export's output (".swf", ".avi", ".html", ".gif", ".png").
     QString GetDefaultExtension() const;
     // The output file: the one given, else the movie's name with the export's extension beside it.
     QString GetOutputPath() const;

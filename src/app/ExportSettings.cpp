@@ -147,17 +147,66 @@ void SScriptPageSettings::FinishOk()
     }
 }
 
-bool ApplyExportSettings(CDocObj* pDoc, const SSwfPageSettings& swf, const SScriptPageSettings& script)
+SExportSheetSettings SExportSheetSettings::FromMovie(const CDocObj* pDoc)
 {
-    if (!pDoc || (!swf.DiffersFrom(pDoc) && !script.DiffersFrom(pDoc)))
+    SExportSheetSettings sheet;
+    sheet.swf = SSwfPageSettings::FromMovie(pDoc);
+    sheet.script = SScriptPageSettings::FromMovie(pDoc);
+    sheet.html = SHtmlExportSettings::FromMovie(pDoc);
+    sheet.avi = SAviExportSettings::FromMovie(pDoc);
+    sheet.gif = SGifExportSettings::FromMovie(pDoc);
+    sheet.png = SPictureExportSettings::FromMovie(pDoc, SPictureExportSettings::KIND_PNG);
+    sheet.soundtrack = SSoundtrackExportSettings::FromMovie(pDoc);
+    return sheet;
+}
+
+bool SExportSheetSettings::DiffersFrom(const CDocObj* pDoc) const
+{
+    return swf.DiffersFrom(pDoc) || script.DiffersFrom(pDoc) || html.DiffersFrom(pDoc) ||
+           avi.DiffersFrom(pDoc) || gif.DiffersFrom(pDoc) ||
+           png.DiffersFrom(pDoc, SPictureExportSettings::KIND_PNG) || soundtrack.DiffersFrom(pDoc);
+}
+
+bool ApplyExportSettings(CDocObj* pDoc, const SExportSheetSettings& sheet)
+{
+    if (!pDoc || !sheet.DiffersFrom(pDoc))
     {
         return false;
     }
     pDoc->BeginEditBatch();
     pDoc->AnnounceMovieChange(LoadResString(IDS_UNDO_EXPORT_SETTINGS), false, kExportSettingsUndoKind);
-    swf.ApplyTo(pDoc);
-    script.ApplyTo(pDoc);
+    sheet.swf.ApplyTo(pDoc);
+    sheet.script.ApplyTo(pDoc);
+    // The other pages write only what changed, so that an untouched page leaves its settings as stored.
+    if (sheet.html.DiffersFrom(pDoc))
+    {
+        sheet.html.ApplyTo(pDoc);
+    }
+    if (sheet.avi.DiffersFrom(pDoc))
+    {
+        sheet.avi.ApplyTo(pDoc);
+    }
+    if (sheet.gif.DiffersFrom(pDoc))
+    {
+        sheet.gif.ApplyTo(pDoc);
+    }
+    if (sheet.png.DiffersFrom(pDoc, SPictureExportSettings::KIND_PNG))
+    {
+        sheet.png.ApplyTo(pDoc, SPictureExportSettings::KIND_PNG);
+    }
+    if (sheet.soundtrack.DiffersFrom(pDoc))
+    {
+        sheet.soundtrack.ApplyTo(pDoc);
+    }
     pDoc->EndEditBatch();
     pDoc->UpdatePanels();
     return true;
+}
+
+bool ApplyExportSettings(CDocObj* pDoc, const SSwfPageSettings& swf, const SScriptPageSettings& script)
+{
+    SExportSheetSettings sheet = SExportSheetSettings::FromMovie(pDoc);
+    sheet.swf = swf;
+    sheet.script = script;
+    return pDoc && (swf.DiffersFrom(pDoc) || script.DiffersFrom(pDoc)) && ApplyExportSettings(pDoc, sheet);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "app/ExportMediaSettings.h"
+
 class CDocObj;
 
 // The working copies of the export settings sheet's SWF and Script pages: read from a movie, compared
@@ -53,3 +55,20 @@ struct SScriptPageSettings
 // Writes both pages into the movie as one undo step ("Export settings for movie"), only when something
 // differs; answers whether the movie changed. Both pages carry the same (shared) version.
 bool ApplyExportSettings(CDocObj* pDoc, const SSwfPageSettings& swf, const SScriptPageSettings& script);
+
+// Every page's working copy, as the sheet holds them.
+struct SExportSheetSettings
+{
+    SSwfPageSettings swf;
+    SScriptPageSettings script;
+    SHtmlExportSettings html;
+    SAviExportSettings avi;
+    SGifExportSettings gif;
+    SPictureExportSettings png;
+    SSoundtrackExportSettings soundtrack;
+
+    static SExportSheetSettings FromMovie(const CDocObj* pDoc);
+    bool DiffersFrom(const CDocObj* pDoc) const;
+};
+// As above for every page: the changed pages are written as one undo step, in the sheet's order.
+bool ApplyExportSettings(CDocObj* pDoc, const SExportSheetSettings& sheet);

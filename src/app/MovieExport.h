@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class CDocObj;
 
@@ -17,3 +19,35 @@ struct SSwfExportResult
     bool bCompressed = false;
 };
 SSwfExportResult ExportSwfFile(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder);
+// The movie's SWF bytes as the export writes them, without writing a file; empty when the movie could not
+// be generated. strOutput names the file the movie is meant for (its loads are relative to it).
+QByteArray GenerateSwfBytes(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder,
+                            bool bAllowCompression, SSwfExportResult* pResult = nullptr);
+
+// The formats a movie is exported to besides SWF.
+enum EMovieExportFormat : int
+{
+    MOVIE_EXPORT_HTML,
+    MOVIE_EXPORT_PNG, // a PNG file per frame
+    MOVIE_EXPORT_GIF, // one animated GIF
+    MOVIE_EXPORT_AVI, // video through FFmpeg's AVI writer
+};
+
+struct SMovieExportResult
+{
+    bool bOk = false;
+    QString strError;   // why it failed, for the user
+    QStringList aFiles; // the files written, in order
+    int nFrames = 0;    // pictures written (PNG, GIF, AVI)
+    int nWidth = 0;
+    int nHeight = 0;
+};
+
+// Writes the movie in one of the formats above to strOutput, with the movie's settings for that format
+// (size, extra frames, colours, loops, transparency, codec, HTML template). PNG: a single-frame movie
+// goes to strOutput, a longer one to numbered files beside it ("name0001.png", ...). HTML: the page and
+// the SWF movie it embeds, beside it. Nothing is left half-written: each file is written whole or not at all.
+SMovieExportResult ExportMovieAs(CDocObj* pDoc, EMovieExportFormat eFormat, const QString& strOutput,
+                                 const QString& strBaseFolder);
+// Whether this build can write the format (AVI needs FFmpeg's encoders).
+bool IsMovieExportAvailable(EMovieExportFormat eFormat);

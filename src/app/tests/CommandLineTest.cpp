@@ -149,7 +149,6 @@ TEST(CommandLineExport, FailuresExitNonZeroWithAMessage)
         {"damaged movie", {"-exportSWF", damaged.fileName()}, "could not be opened"},
         {"unwritable output", {"-exportSWF", strMovie, dir.filePath("no/such/dir/out.swf")}, "cannot write"},
         {"no movie named", {"-exportSWF"}, "no movie named"},
-        {"exporter not available", {"-exportAVI", strMovie}, "not available yet"},
     };
     for (const SCase& c : cases)
     {

@@ -16,6 +16,7 @@
 #include "app/MovieExport.h"
 #include "app/StringIds.h"
 #include "app/files/FilePath.h"
+#include "app/files/LastUsedFolders.h"
 #include "app/ui/AppScriptHost.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/CommandIds.h"
@@ -24,6 +25,7 @@
 #include "document/DocObj.h"
 #include "foundation/FileWrite.h"
 #include "foundation/MessageService.h"
+#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
 #include "player/ui/PreviewControl.h"
@@ -473,41 +475,97 @@ void CBrivoApp::OnFileRevert(CBrivoDoc* pDoc)
     }
 }
 
+namespace
+{
+// The export commands of the File menu: the format each writes, its file extension, prompt title and
+// file filter. SWF has no format of its own here (it is the movie's own export).
+struct SExportCommand
+{
+    int nCommand;
+    int nFormat; // EMovieExportFormat, or -1 for SWF
+    int nFolderKind;
+    const char* pszExtension;
+    unsigned nTitle;
+    unsigned nFilter;
+};
+constexpr SExportCommand kExportCommands[] = {
+    {ID_EXPORT_SWF, -1, FILE_KIND_SWF, "swf", IDS_EXPORT_SWF_TITLE, IDS_SWF_FILTER},
+    {ID_EXPORT_SWF_AS, -1, FILE_KIND_SWF, "swf", IDS_EXPORT_SWF_TITLE, IDS_SWF_FILTER},
+    {ID_EXPORT_HTML, MOVIE_EXPORT_HTML, FILE_KIND_HTML, "html", IDS_EXPORT_HTML_TITLE, IDS_HTML_FILTER},
+    {ID_EXPORT_GIF, MOVIE_EXPORT_GIF, FILE_KIND_GIF, "gif", IDS_EXPORT_GIF_TITLE, IDS_GIF_FILTER},
+    {ID_EXPORT_PNG, MOVIE_EXPORT_PNG, FILE_KIND_PNG, "png", IDS_EXPORT_PNG_TITLE, IDS_PNG_FILTER},
+    {ID_EXPORT_AVI, MOVIE_EXPORT_AVI, FILE_KIND_AVI, "avi", IDS_EXPORT_AVI_TITLE, IDS_AVI_FILTER},
+};
+} // namespace
+
 void CBrivoApp::OnFileExport(CBrivoDoc* pDoc, int nCommand)
 {
     if (!pDoc)
     {
         return;
     }
-    if (nCommand != ID_EXPORT_SWF && nCommand != ID_EXPORT_SWF_AS)
+    const SExportCommand* pExport = nullptr;
+    for (const SExportCommand& c : kExportCommands)
     {
-        // Only the SWF writer exists in this build; the other formats say so rather than fail later.
+        if (c.nCommand == nCommand)
+        {
+            pExport = &c;
+        }
+    }
+    if (!pExport || (pExport->nFormat >= 0 && !IsMovieExportAvailable(EMovieExportFormat(pExport->nFormat))))
+    {
+        // A format this build cannot write says so rather than fail later.
         const QString strFormat =
             LoadResString(kMenuTextBase + unsigned(nCommand)).remove(u'&').remove(QStringLiteral("..."));
         BzMessageBox(FormatResString(IDS_EXPORT_NOT_AVAILABLE, {strFormat}), MB_OK | MB_ICONINFORMATION);
         return;
     }
+    const QString strExtension = QLatin1String(pExport->pszExtension);
     const QString strMovie = pDoc->GetPathName();
     const QFileInfo movie(strMovie.isEmpty() ? pDoc->GetTitle() + QStringLiteral(".bzm") : strMovie);
-    const QString strProposed = movie.dir().filePath(movie.completeBaseName() + QStringLiteral(".swf"));
+    // The folder this kind of export went to last, else beside the movie.
+    const QString strFolder =
+        Profile::Contains(LastUsedFolderSection(pExport->nFolderKind), QStringLiteral("Folder"))
+            ? GetLastUsedFolder(pExport->nFolderKind, true)
+            : movie.absolutePath();
+    const QString strProposed = QDir(strFolder).filePath(movie.completeBaseName() + u'.' + strExtension);
     QString strOutput = m_pfnPrompt
                             ? m_pfnPrompt(true, strProposed)
-                            : QFileDialog::getSaveFileName(GetMainWnd(), LoadResString(IDS_EXPORT_SWF_TITLE),
-                                                           strProposed, LoadResString(IDS_SWF_FILTER));
+                            : QFileDialog::getSaveFileName(GetMainWnd(), LoadResString(pExport->nTitle),
+                                                           strProposed, LoadResString(pExport->nFilter));
     if (strOutput.isEmpty())
     {
         return;
     }
     if (QFileInfo(strOutput).suffix().isEmpty())
     {
-        strOutput += QStringLiteral(".swf");
+        strOutput += u'.' + strExtension;
     }
     if (!strMovie.isEmpty() && IsSameFile(strMovie, strOutput))
     {
         BzMessageBox(FormatResString(IDS_EXPORT_OVER_MOVIE, {strOutput}), MB_OK | MB_ICONWARNING);
         return;
     }
-    ExportSwfForUser(pDoc, strOutput);
+    if (pExport->nFormat < 0)
+    {
+        if (ExportSwfForUser(pDoc, strOutput))
+        {
+            SetLastUsedFolder(pExport->nFolderKind, strOutput);
+        }
+        return;
+    }
+    // Files the movie names are looked for beside it (an untitled movie: in the current folder).
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const SMovieExportResult result =
+        ExportMovieAs(pDoc->GetDocObj(), EMovieExportFormat(pExport->nFormat), strOutput,
+                      strMovie.isEmpty() ? QDir::currentPath() : QFileInfo(strMovie).absolutePath());
+    QApplication::restoreOverrideCursor();
+    if (!result.bOk)
+    {
+        BzMessageBox(result.strError, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    SetLastUsedFolder(pExport->nFolderKind, strOutput);
 }
 
 bool CBrivoApp::ExportSwfForUser(CBrivoDoc* pDoc, const QString& strOutput)

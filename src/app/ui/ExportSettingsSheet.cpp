@@ -1,5 +1,7 @@
 #include "app/ui/ExportSettingsSheet.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
+#include "app/ui/ExportMediaPages.h"
 #include "app/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/StringTable.h"
@@ -45,21 +48,54 @@ CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, in
     setObjectName(QStringLiteral("ExportSettingsDialog"));
     setWindowTitle(LoadResString(IDS_EXPORT_SETTINGS_TITLE));
     CDocObj* pMovie = pDoc ? pDoc->GetDocObj() : nullptr;
-    m_swf = SSwfPageSettings::FromMovie(pMovie);
-    m_script = SScriptPageSettings::FromMovie(pMovie);
+    m_settings = SExportSheetSettings::FromMovie(pMovie);
 
     m_pTree = new QTreeWidget(this);
     m_pTree->setHeaderHidden(true);
     m_pTree->setMaximumWidth(160);
     m_pPages = new QStackedWidget(this);
-    for (auto [nTitle, pPage] :
-         {std::pair{IDS_EXPORT_PAGE_SWF, MakeSwfPage()}, std::pair{IDS_EXPORT_PAGE_SCRIPT, MakeScriptPage()}})
+    m_pHtmlPage = new CExportHtmlPage(&m_settings.html, this);
+    auto* pAvi = new CExportAviPage(&m_settings.avi, this);
+    auto* pGif = new CExportGifPage(&m_settings.gif, this);
+    auto* pPng = new CExportPicturePage(&m_settings.png, this);
+    auto* pSoundtrack = new CExportSoundtrackPage(&m_settings.soundtrack, this);
+    struct SPage
     {
-        m_pTree->addTopLevelItem(new QTreeWidgetItem(QStringList(LoadResString(nTitle))));
-        m_pPages->addWidget(pPage);
+        int nIndex;
+        unsigned nTitle;
+        QWidget* pPage;
+    };
+    const SPage aPages[] = {
+        {PAGE_SWF, IDS_EXPORT_PAGE_SWF, MakeSwfPage()},
+        {PAGE_SCRIPT, IDS_EXPORT_PAGE_SCRIPT, MakeScriptPage()},
+        {PAGE_HTML, IDS_EXPORT_PAGE_HTML, m_pHtmlPage},
+        {PAGE_AVI, IDS_EXPORT_PAGE_AVI, pAvi},
+        {PAGE_GIF, IDS_EXPORT_PAGE_GIF, pGif},
+        {PAGE_PNG, IDS_EXPORT_PAGE_PNG, pPng},
+        {PAGE_SOUNDTRACK, IDS_EXPORT_PAGE_SOUNDTRACK, pSoundtrack},
+    };
+    for (const SPage& page : aPages)
+    {
+        auto* pItem = new QTreeWidgetItem(QStringList(LoadResString(page.nTitle)));
+        m_pTree->addTopLevelItem(pItem);
+        page.pPage->setObjectName(QStringLiteral("ExportPage%1").arg(page.nIndex));
+        m_pPages->addWidget(page.pPage);
+        m_aPageIndices.push_back(page.nIndex);
     }
+    m_pHtmlPage->Load();
+    pAvi->Load();
+    pGif->Load();
+    pPng->Load();
+    pSoundtrack->Load();
     connect(m_pTree, &QTreeWidget::currentItemChanged, this,
-            [this] { SetCurrentPage(m_pTree->indexOfTopLevelItem(m_pTree->currentItem())); });
+            [this]
+            {
+                const int nRow = m_pTree->indexOfTopLevelItem(m_pTree->currentItem());
+                if (nRow >= 0)
+                {
+                    SetCurrentPage(m_aPageIndices[size_t(nRow)]);
+                }
+            });
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -75,6 +111,7 @@ CExportSettingsSheet::CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent, in
         s_nLastPage = nPage;
     }
     SetCurrentPage(s_nLastPage >= 0 && s_nLastPage < m_pPages->count() ? s_nLastPage : PAGE_SWF);
+    setMinimumSize(620, 440);
     LoadControls();
 }
 
@@ -239,11 +276,12 @@ int CExportSettingsSheet::exec()
 void CExportSettingsSheet::accept()
 {
     ReadControls();
+    m_pHtmlPage->CommitSwfFileName();
     m_swf.FinishOk();
     m_script.FinishOk();
     if (m_pDoc)
     {
-        ApplyExportSettings(m_pDoc->GetDocObj(), m_swf, m_script);
+        ApplyExportSettings(m_pDoc->GetDocObj(), m_settings);
     }
     QDialog::accept();
 }
@@ -260,19 +298,22 @@ QCheckBox* CExportSettingsSheet::FindCheckBox(const QString& strObjectName) cons
 
 int CExportSettingsSheet::GetCurrentPage() const
 {
-    return m_pPages->currentIndex();
+    const int nRow = m_pPages->currentIndex();
+    return nRow >= 0 ? m_aPageIndices[size_t(nRow)] : -1;
 }
 
 void CExportSettingsSheet::SetCurrentPage(int nPage)
 {
-    if (nPage < 0 || nPage >= m_pPages->count())
+    const auto it = std::find(m_aPageIndices.begin(), m_aPageIndices.end(), nPage);
+    if (it == m_aPageIndices.end())
     {
         return;
     }
-    m_pPages->setCurrentIndex(nPage);
+    const int nRow = int(it - m_aPageIndices.begin());
+    m_pPages->setCurrentIndex(nRow);
     s_nLastPage = nPage;
-    if (m_pTree->currentItem() != m_pTree->topLevelItem(nPage))
+    if (m_pTree->currentItem() != m_pTree->topLevelItem(nRow))
     {
-        m_pTree->setCurrentItem(m_pTree->topLevelItem(nPage));
+        m_pTree->setCurrentItem(m_pTree->topLevelItem(nRow));
     }
 }

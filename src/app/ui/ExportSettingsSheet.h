@@ -21,14 +21,22 @@ class CExportSettingsSheet : public QDialog
 {
     Q_OBJECT
 public:
+    // The pages' indices, as callers name them (the tree lists them in another order).
     enum EPage : int
     {
         PAGE_SWF = 0,
         PAGE_SCRIPT = 1,
+        PAGE_HTML = 2,
+        PAGE_AVI = 3,
+        PAGE_SOUNDTRACK = 4,
+        PAGE_GIF = 5,
+        PAGE_PNG = 6,
     };
     // A negative page opens the page used last.
     explicit CExportSettingsSheet(CBrivoDoc* pDoc, QWidget* pParent = nullptr, int nPage = -1);
 
+    // The working copies, as the pages have changed them so far.
+    const SExportSheetSettings& GetSettings() const { return m_settings; }
     // Runs the sheet; on OK applies the pages. Answers QDialog::Accepted or Rejected.
     int exec() override;
     void accept() override;
@@ -51,8 +59,12 @@ private:
     void UpdateEnabling();
 
     CBrivoDoc* m_pDoc;
-    SSwfPageSettings m_swf;
-    SScriptPageSettings m_script;
+    SExportSheetSettings m_settings;
+    SSwfPageSettings& m_swf = m_settings.swf;
+    SScriptPageSettings& m_script = m_settings.script;
+    class CExportHtmlPage* m_pHtmlPage = nullptr;
+    // The page index of each tree position.
+    std::vector<int> m_aPageIndices;
     QTreeWidget* m_pTree = nullptr;
     QStackedWidget* m_pPages = nullptr;
     QComboBox* m_pSwfVersion = nullptr;

@@ -49,49 +49,78 @@ QByteArray ExpandCompressedSwf(const QByteArray& swf)
     return out;
 }
 
-SFrameRenderResult RenderSwfFrame(const QByteArray& data, const SFrameRenderRequest& req)
+CSwfFrameSequence::CSwfFrameSequence() = default;
+CSwfFrameSequence::~CSwfFrameSequence() = default;
+
+bool CSwfFrameSequence::Open(const QByteArray& data, double dScale, const QString& strMovieFolder,
+                             bool bAntiAlias, QString* pError)
 {
-    SFrameRenderResult result;
     const SSwfInput input = OpenSwfInput(data);
     if (!input.strError.isEmpty())
     {
-        result.strError = input.strError;
-        return result;
+        *pError = input.strError;
+        return false;
     }
-    const QByteArray& swf = input.swf;
-    CHeadlessPlayer headless;
-    NativePlayerWnd& player = headless.Player();
+    m_swf = input.swf;
+    m_pHeadless = std::make_unique<CHeadlessPlayer>();
+    NativePlayerWnd& player = m_pHeadless->Player();
     player.m_bStageOutline = false;
-    player.SetMovieFolder(req.strMovieFolder);
-    player.m_bHighQuality = req.bAntiAlias;
+    player.SetMovieFolder(strMovieFolder);
+    player.m_bHighQuality = bAntiAlias;
     player.SetLoop(false);
     // The stage size comes from the header; a first pass reads it.
     SClip probe;
-    probe.PushData(reinterpret_cast<const uint8_t*>(swf.constData()),
-                   int32_t(std::min<qsizetype>(swf.size(), 64)));
+    probe.PushData(reinterpret_cast<const uint8_t*>(m_swf.constData()),
+                   int32_t(std::min<qsizetype>(m_swf.size(), 64)));
     if (probe.m_nError == CLIP_ERR_MEMORY)
     {
-        result.strError = LoadResString(IDS_PLAYER_TOO_LARGE);
-        return result;
+        *pError = LoadResString(IDS_PLAYER_TOO_LARGE);
+        return false;
     }
     SRect frame = probe.m_rcFrame;
-    double w = std::ceil(double(frame.Width()) / 20.0 * req.dScale);
-    double h = std::ceil(double(frame.Height()) / 20.0 * req.dScale);
+    double w = std::ceil(double(frame.Width()) / 20.0 * dScale);
+    double h = std::ceil(double(frame.Height()) / 20.0 * dScale);
     if (!probe.m_bHeaderParsed || !(w >= 1 && h >= 1 && w <= 16384 && h <= 16384))
     {
-        result.strError = FormatResString(IDS_PLAYER_BAD_SIZE, {QString::number(w), QString::number(h)});
-        return result;
+        *pError = FormatResString(IDS_PLAYER_BAD_SIZE, {QString::number(w), QString::number(h)});
+        return false;
     }
-    player.SetStageRect(SRect::Make(0, int32_t(w), 0, int32_t(h)));
+    m_nWidth = int(w);
+    m_nHeight = int(h);
+    player.SetStageRect(SRect::Make(0, m_nWidth, 0, m_nHeight));
     player.ResetDirtyRects();
-    if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
+    if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(m_swf.constData()), m_swf.size()))
     {
-        result.strError = LoadResString(player.m_root.m_nError == CLIP_ERR_MEMORY ? IDS_PLAYER_TOO_LARGE
-                                                                                  : IDS_PLAYER_NOT_SWF);
-        return result;
+        *pError = LoadResString(player.m_root.m_nError == CLIP_ERR_MEMORY ? IDS_PLAYER_TOO_LARGE
+                                                                          : IDS_PLAYER_NOT_SWF);
+        return false;
     }
     player.SetViewRect(frame.xmin, frame.ymin, frame.xmax, frame.ymax);
-    result.nFrameCount = player.m_root.m_nFrameCount;
+    m_nFrameCount = player.m_root.m_nFrameCount;
+    return true;
+}
+
+QImage CSwfFrameSequence::Render()
+{
+    NativePlayerWnd& player = m_pHeadless->Player();
+    player.Paint(SRect::Make(0, m_nWidth, 0, m_nHeight));
+    return player.m_bitmap.Image().copy();
+}
+
+void CSwfFrameSequence::Next()
+{
+    m_pHeadless->StepToNextFrame();
+}
+
+SFrameRenderResult RenderSwfFrame(const QByteArray& data, const SFrameRenderRequest& req)
+{
+    SFrameRenderResult result;
+    CSwfFrameSequence sequence;
+    if (!sequence.Open(data, req.dScale, req.strMovieFolder, req.bAntiAlias, &result.strError))
+    {
+        return result;
+    }
+    result.nFrameCount = sequence.GetFrameCount();
     int nTarget = std::max(req.nFrame, 1);
     if (nTarget > std::max<int>(result.nFrameCount, 1))
     {
@@ -101,8 +130,7 @@ SFrameRenderResult RenderSwfFrame(const QByteArray& data, const SFrameRenderRequ
     }
     // Frame 1 is on show once the movie has started; each further frame is one tick of the clock.
     for (int i = 1; i < nTarget; ++i)
-        headless.StepToNextFrame();
-    player.Paint(SRect::Make(0, int32_t(w), 0, int32_t(h)));
-    result.image = player.m_bitmap.Image().copy();
+        sequence.Next();
+    result.image = sequence.Render();
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -22,6 +24,34 @@ struct SFrameRenderResult
 };
 
 SFrameRenderResult RenderSwfFrame(const QByteArray& swf, const SFrameRenderRequest& request);
+
+class CHeadlessPlayer;
+
+// Plays a movie frame after frame without a display and draws each one: the image exports' source.
+// Open, then Render shows the current frame (frame 1 first) and Next moves the clock on by one frame.
+class CSwfFrameSequence
+{
+public:
+    CSwfFrameSequence();
+    ~CSwfFrameSequence();
+    CSwfFrameSequence(const CSwfFrameSequence&) = delete;
+    CSwfFrameSequence& operator=(const CSwfFrameSequence&) = delete;
+
+    // False, with the player's message in *pError, when the movie cannot be played at that scale.
+    bool Open(const QByteArray& swf, double dScale, const QString& strMovieFolder, bool bAntiAlias,
+              QString* pError);
+    int GetFrameCount() const { return m_nFrameCount; }
+    // The frame on show, Format_ARGB32_Premultiplied at the stage size times the scale.
+    QImage Render();
+    void Next();
+
+private:
+    std::unique_ptr<CHeadlessPlayer> m_pHeadless;
+    QByteArray m_swf; // the player reads the movie from here while it plays
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nFrameCount = 0;
+};
 
 // Expands a "CWS" movie into its "FWS" form; other data is returned unchanged. Empty on damaged data.
 QByteArray ExpandCompressedSwf(const QByteArray& swf);

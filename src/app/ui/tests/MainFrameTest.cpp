@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "app/MovieExport.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/MainMenu.h"
@@ -317,7 +320,7 @@ TEST_F(MainFrameTest, RevertReadsTheSavedMovieAgain)
     EXPECT_FALSE(Active()->IsModified());
 }
 
-TEST_F(MainFrameTest, ExportFromTheMenuWritesSwfAndSaysWhatCannotBeMade)
+TEST_F(MainFrameTest, ExportFromTheMenuWritesEachFormatAndSaysWhatCannotBeMade)
 {
     const QString strMovie = WriteMovie(Path("e.bzm"), 320, 0x20);
     ASSERT_TRUE(Start({strMovie}));
@@ -330,14 +333,53 @@ TEST_F(MainFrameTest, ExportFromTheMenuWritesSwfAndSaysWhatCannotBeMade)
     EXPECT_TRUE(bytes.startsWith("CWS") || bytes.startsWith("FWS"));
     EXPECT_EQ(Frame()->GetStatusPaneText(2), CBrivoFrame::FormatMovieSize(int(bytes.size())));
     m_messages.m_aMessages.clear();
-    for (int nId : {ID_EXPORT_HTML, ID_EXPORT_EXE, ID_EXPORT_AVI, ID_EXPORT_GIF, ID_EXPORT_PNG})
+    // Each format gets its own extension when the name has none, and its proposed name beside the movie.
+    const struct
     {
-        ASSERT_TRUE(Frame()->SendCommand(nId));
+        int nId;
+        const char* pszFile;
+        const char* pszMagic;
+    } formats[] = {{ID_EXPORT_HTML, "out.html", "<!DOCTYPE html>"},
+                   {ID_EXPORT_GIF, "out.gif", "GIF89a"},
+                   {ID_EXPORT_PNG, "out.png", "\x89PNG"},
+                   {ID_EXPORT_AVI, "out.avi", "RIFF"}};
+    for (const auto& f : formats)
+    {
+        SCOPED_TRACE(f.pszFile);
+        m_aProposed.clear();
+        ASSERT_TRUE(Frame()->SendCommand(f.nId));
+        ASSERT_EQ(m_aProposed.size(), 1);
+        EXPECT_EQ(QFileInfo(m_aProposed[0]).suffix(), QFileInfo(QString::fromLatin1(f.pszFile)).suffix());
+        QFile file(Path(f.pszFile));
+        if (f.nId == ID_EXPORT_AVI && !IsMovieExportAvailable(MOVIE_EXPORT_AVI))
+        {
+            EXPECT_FALSE(file.exists());
+            continue;
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith(f.pszMagic));
     }
-    ASSERT_EQ(m_messages.m_aMessages.size(), 5u);
-    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("HTML+SWF")));
-    EXPECT_TRUE(m_messages.m_aMessages[3].contains(QStringLiteral("GIF Animation")));
+    EXPECT_TRUE(m_messages.m_aMessages.empty() || !IsMovieExportAvailable(MOVIE_EXPORT_AVI));
+    // The projector cannot be made on this system: the command says so and writes nothing.
+    m_messages.m_aMessages.clear();
+    ASSERT_TRUE(Frame()->SendCommand(ID_EXPORT_EXE));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("EXE (projector)")));
     EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("not available")));
+    // The next export of a kind starts in the folder that kind went to last.
+    ASSERT_TRUE(QDir(Path("")).mkpath(QStringLiteral("gifs")));
+    m_strSaveAnswer = Path("gifs/anim.gif");
+    ASSERT_TRUE(Frame()->SendCommand(ID_EXPORT_GIF));
+    m_aProposed.clear();
+    m_strSaveAnswer.clear(); // cancelled
+    ASSERT_TRUE(Frame()->SendCommand(ID_EXPORT_GIF));
+    ASSERT_EQ(m_aProposed.size(), 1);
+    EXPECT_EQ(Path("gifs/e.gif"), m_aProposed[0]);
+    // A failed export says why.
+    m_strSaveAnswer = Path("no/such/folder/x.gif");
+    ASSERT_TRUE(Frame()->SendCommand(ID_EXPORT_GIF));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 2u);
+    EXPECT_TRUE(m_messages.m_aMessages[1].contains(QStringLiteral("x.gif")));
 }
 
 TEST_F(MainFrameTest, ExportSettingsSheetChangesTheMovieAsOneUndoStep)

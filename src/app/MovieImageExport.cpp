@@ -1,0 +1,231 @@
+// The picture exports of a movie: a PNG file per frame, and one animated GIF.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gif_lib.h>
+
+#include "app/ExportFrames.h"
+#include "app/MovieExport.h"
+#include "app/MovieExportParts.h"
+#include "app/StringIds.h"
+#include "document/DocObj.h"
+#include "foundation/FileWrite.h"
+#include "foundation/StringTable.h"
+#include "model/MovieSettings.h"
+
+namespace
+{
+int GifWrite(GifFileType* pGif, const GifByteType* pData, int nLength)
+{
+    static_cast<QByteArray*>(pGif->UserData)->append(reinterpret_cast<const char*>(pData), nLength);
+    return nLength;
+}
+
+// One frame's colours reduced to a palette of at most 2^nBits entries; with transparency the last entry
+// is kept for the transparent pixels.
+struct SGifFrame
+{
+    std::vector<GifByteType> aIndices;
+    std::vector<GifColorType> aColors;
+    int nTransparent = NO_TRANSPARENT_COLOR;
+};
+
+SGifFrame QuantizeFrame(const QImage& image, int nBits, bool bTransparent)
+{
+    const int w = image.width(), h = image.height();
+    const size_t nPixels = size_t(w) * size_t(h);
+    std::vector<GifByteType> aRed(nPixels), aGreen(nPixels), aBlue(nPixels);
+    for (int y = 0; y < h; ++y)
+    {
+        const auto* pRow = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+        {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            aRed[i] = GifByteType(pRow[x] >> 16);
+            aGreen[i] = GifByteType(pRow[x] >> 8);
+            aBlue[i] = GifByteType(pRow[x]);
+        }
+    }
+    SGifFrame frame;
+    const int nSize = 1 << nBits;
+    int nColors = bTransparent ? std::max(nSize - 1, 1) : nSize;
+    frame.aColors.assign(size_t(nSize), GifColorType{0, 0, 0});
+    frame.aIndices.assign(nPixels, 0);
+    if (GifQuantizeBuffer(unsigned(w), unsigned(h), &nColors, aRed.data(), aGreen.data(), aBlue.data(),
+                          frame.aIndices.data(), frame.aColors.data()) != GIF_OK)
+    {
+        frame.aIndices.clear();
+        return frame;
+    }
+    if (bTransparent)
+    {
+        frame.nTransparent = nSize - 1;
+        for (int y = 0; y < h; ++y)
+        {
+            const auto* pRow = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+            {
+                if ((pRow[x] >> 24) < 128)
+                {
+                    frame.aIndices[size_t(y) * size_t(w) + size_t(x)] = GifByteType(frame.nTransparent);
+                }
+            }
+        }
+    }
+    return frame;
+}
+
+// The NETSCAPE2.0 block: how many times the animation repeats after its first run (0: forever).
+bool PutLoopBlock(GifFileType* pGif, int nRepeats)
+{
+    static const GifByteType kName[] = "NETSCAPE2.0";
+    const GifByteType aLoop[3] = {1, GifByteType(nRepeats & 0xFF), GifByteType((nRepeats >> 8) & 0xFF)};
+    return EGifPutExtensionLeader(pGif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+           EGifPutExtensionBlock(pGif, 11, kName) == GIF_OK &&
+           EGifPutExtensionBlock(pGif, 3, aLoop) == GIF_OK && EGifPutExtensionTrailer(pGif) == GIF_OK;
+}
+
+bool PutGifFrame(GifFileType* pGif, const SGifFrame& frame, int nWidth, int nHeight, int nDelay)
+{
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = frame.nTransparent != NO_TRANSPARENT_COLOR ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
+    gcb.UserInputFlag = false;
+    gcb.DelayTime = nDelay;
+    gcb.TransparentColor = frame.nTransparent;
+    GifByteType aControl[4];
+    EGifGCBToExtension(&gcb, aControl);
+    if (EGifPutExtension(pGif, GRAPHICS_EXT_FUNC_CODE, 4, aControl) != GIF_OK)
+    {
+        return false;
+    }
+    ColorMapObject* pMap = GifMakeMapObject(int(frame.aColors.size()), frame.aColors.data());
+    if (!pMap)
+    {
+        return false;
+    }
+    bool bOk = EGifPutImageDesc(pGif, 0, 0, nWidth, nHeight, false, pMap) == GIF_OK;
+    GifFreeMapObject(pMap);
+    for (int y = 0; bOk && y < nHeight; ++y)
+    {
+        bOk = EGifPutLine(pGif, const_cast<GifByteType*>(frame.aIndices.data()) + size_t(y) * size_t(nWidth),
+                          nWidth) == GIF_OK;
+    }
+    return bOk;
+}
+} // namespace
+
+SMovieExportResult ExportPngSequence(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder)
+{
+    SMovieExportResult result;
+    const CMovieSettings& s = pDoc->GetSettings();
+    CExportFrames frames;
+    if (!frames.Open(pDoc, strOutput, strBaseFolder,
+                     ExportPictureSize(pDoc, s.m_nPngUseMovieSize != 0, s.m_nPngWidth, s.m_nPngHeight),
+                     s.m_nPngExtraFrames, s.m_nPngTransparency != 0, &result.strError))
+    {
+        return result;
+    }
+    const int nCount = frames.GetCount();
+    const QFileInfo output(strOutput);
+    const QString strSuffix = output.suffix().isEmpty() ? QStringLiteral("png") : output.suffix();
+    for (int i = 0; i < nCount; ++i)
+    {
+        const QString strFile =
+            nCount == 1
+                ? strOutput
+                : output.dir().filePath(
+                      QStringLiteral("%1%2.%3")
+                          .arg(output.completeBaseName())
+                          .arg(i + 1, std::max(4, int(QString::number(nCount).size())), 10, QLatin1Char('0'))
+                          .arg(strSuffix));
+        const QImage picture = frames.NextFrame();
+        if (picture.isNull())
+        {
+            result.strError = frames.DescribeMissingFrame(i);
+            return result;
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QString strReason;
+        if (!picture.save(&buffer, "PNG") || !WriteWholeFile(strFile, bytes, &strReason))
+        {
+            result.strError = FormatResString(IDS_EXPORT_FILE_NOT_WRITTEN, {strFile, strReason});
+            return result;
+        }
+        result.aFiles << strFile;
+    }
+    result.nFrames = nCount;
+    result.nWidth = frames.GetSize().width();
+    result.nHeight = frames.GetSize().height();
+    result.bOk = true;
+    return result;
+}
+
+SMovieExportResult ExportGifAnimation(CDocObj* pDoc, const QString& strOutput, const QString& strBaseFolder)
+{
+    SMovieExportResult result;
+    const CMovieSettings& s = pDoc->GetSettings();
+    const bool bTransparent = s.m_nGifTransparency != 0;
+    CExportFrames frames;
+    if (!frames.Open(pDoc, strOutput, strBaseFolder,
+                     ExportPictureSize(pDoc, s.m_nGifUseMovieSize != 0, s.m_nGifWidth, s.m_nGifHeight),
+                     s.m_nGifExtraFrames, bTransparent, &result.strError))
+    {
+        return result;
+    }
+    const int w = frames.GetSize().width(), h = frames.GetSize().height();
+    const int nBits = std::clamp(s.m_nGifColorBits, 1, 8);
+    // GIF counts delays in hundredths of a second.
+    const int nDelay = std::max(1, int(std::lround(100.0 / frames.GetFrameRate())));
+    QByteArray bytes;
+    int nError = 0;
+    GifFileType* pGif = EGifOpen(&bytes, GifWrite, &nError);
+    bool bOk = pGif != nullptr;
+    if (bOk)
+    {
+        EGifSetGifVersion(pGif, true);
+        bOk = EGifPutScreenDesc(pGif, w, h, 8, 0, nullptr) == GIF_OK;
+        // Forever is a count of 0 with looping on; a single run has no loop block.
+        if (bOk && s.m_nGifLoops != 0)
+        {
+            bOk = PutLoopBlock(pGif, s.m_nGifLoopCount <= 0 ? 0 : std::min(s.m_nGifLoopCount - 1, 65535));
+        }
+        for (int i = 0; bOk && i < frames.GetCount(); ++i)
+        {
+            const QImage picture = frames.NextFrame();
+            if (picture.isNull())
+            {
+                EGifCloseFile(pGif, &nError);
+                result.strError = frames.DescribeMissingFrame(i);
+                return result;
+            }
+            const SGifFrame frame = QuantizeFrame(picture, nBits, bTransparent);
+            bOk = !frame.aIndices.empty() && PutGifFrame(pGif, frame, w, h, nDelay);
+            result.nFrames += bOk ? 1 : 0;
+        }
+        bOk = EGifCloseFile(pGif, &nError) == GIF_OK && bOk;
+    }
+    QString strReason;
+    if (!bOk)
+    {
+        result.strError =
+            FormatResString(IDS_EXPORT_GIF_FAILED, {QString::fromLatin1(GifErrorString(nError))});
+        return result;
+    }
+    if (!WriteWholeFile(strOutput, bytes, &strReason))
+    {
+        result.strError = FormatResString(IDS_EXPORT_FILE_NOT_WRITTEN, {strOutput, strReason});
+        return result;
+    }
+    result.aFiles << strOutput;
+    result.nWidth = w;
+    result.nHeight = h;
+    result.bOk = true;
+    return result;
+}

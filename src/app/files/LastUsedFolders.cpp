@@ -1,0 +1,75 @@
+#include "app/files/LastUsedFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "foundation/Profile.h"
+
+namespace
+{
+// The settings section of each kind that has one; the others share the option "TmpFolder".
+const char* SectionOf(int nKind)
+{
+    constexpr const char* kSections[] = {"BZMfiles",  "ExportSwf",     "ExportHtml", nullptr,
+                                         "ExportEXE", "ExportFLV",     "ExportAVI",  "ExportGIF",
+                                         "ExportPNG", "ProjectFolders"};
+    return nKind >= 0 && nKind < int(std::size(kSections)) ? kSections[nKind] : nullptr;
+}
+
+int ResolveKind(int nKind)
+{
+    return nKind < 0 ? Profile::GetInt(QStringLiteral("Options"), QStringLiteral("TmpMode"), 1) : nKind;
+}
+
+QString DocumentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString WithSeparator(QString strFolder)
+{
+    if (!strFolder.isEmpty() && !strFolder.endsWith(u'/'))
+    {
+        strFolder += u'/';
+    }
+    return strFolder;
+}
+} // namespace
+
+QString GetLastUsedFolder(int nKind, bool bFallback)
+{
+    nKind = ResolveKind(nKind);
+    const char* pszSection = SectionOf(nKind);
+    QString strFolder =
+        pszSection
+            ? Profile::GetString(QLatin1String(pszSection), QStringLiteral("Folder"), DocumentsFolder())
+            : Profile::GetString(QStringLiteral("Options"), QStringLiteral("TmpFolder"));
+    if (bFallback && (strFolder.isEmpty() || !QFileInfo(strFolder).isDir()))
+    {
+        strFolder = DocumentsFolder();
+    }
+    return WithSeparator(QDir::cleanPath(strFolder));
+}
+
+void SetLastUsedFolder(int nKind, const QString& strPath)
+{
+    const QFileInfo info(strPath);
+    // A file remembers its folder; a folder itself, as an absolute path.
+    const QString strFolder = QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    nKind = ResolveKind(nKind);
+    if (const char* pszSection = SectionOf(nKind))
+    {
+        Profile::WriteString(QLatin1String(pszSection), QStringLiteral("Folder"), strFolder);
+    }
+    else
+    {
+        Profile::WriteString(QStringLiteral("Options"), QStringLiteral("TmpFolder"), strFolder);
+    }
+}
+
+QString LastUsedFolderSection(int nKind)
+{
+    const char* pszSection = SectionOf(ResolveKind(nKind));
+    return pszSection ? QLatin1String(pszSection) : QString();
+}

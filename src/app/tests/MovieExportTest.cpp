@@ -1,0 +1,386 @@
+// The exports to HTML, PNG, GIF and AVI: each file checked by its bytes, by our own readers and by the
+// tools a user would open it with (ffprobe, xmllint, Python's HTML parser).
+#include "app/MovieExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "TestSupport.h"
+#include "app/BrivoCommandLineInfo.h"
+#include "app/BrivoDoc.h"
+#include "app/MovieExportParts.h"
+#include "document/DocObj.h"
+#include "images/ImageCodecs.h"
+#include "images/Pixels.h"
+#include "model/MovieSettings.h"
+
+namespace
+{
+const QString kHello = QStringLiteral(BZ_SOURCE_DIR "/examples/hello.bzm");
+
+QByteArray ReadAll(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A tool's standard output, or a null text when the tool is not installed.
+QString RunTool(const QString& strProgram, const QStringList& aArgs, int* pExitCode = nullptr)
+{
+    if (QStandardPaths::findExecutable(strProgram).isEmpty())
+    {
+        return QString();
+    }
+    QProcess process;
+    process.start(strProgram, aArgs);
+    process.waitForFinished(60000);
+    if (pExitCode)
+    {
+        *pExitCode = process.exitCode();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()) + QStringLiteral("");
+}
+
+// ffprobe's view of a file's first video stream: "codec_name=...", "width=...", "nb_read_frames=...".
+QString Probe(const QString& strPath)
+{
+    return RunTool(QStringLiteral("ffprobe"),
+                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                    QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                    QStringLiteral("stream=codec_name,width,height,nb_read_frames"), QStringLiteral("-of"),
+                    QStringLiteral("default=noprint_wrappers=1"), strPath});
+}
+
+class MovieExportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QString strError;
+        ASSERT_TRUE(m_doc.OpenDocument(kHello, &strError)) << strError.toStdString();
+        m_pMovie = m_doc.GetDocObj();
+    }
+    CMovieSettings& Settings() { return m_pMovie->EditSettings(); }
+    SMovieExportResult Export(EMovieExportFormat eFormat, const QString& strName)
+    {
+        return ExportMovieAs(m_pMovie, eFormat, m_dir.filePath(strName), QFileInfo(kHello).absolutePath());
+    }
+    QRgb Background() const { return m_pMovie->GetSettings().m_clrBackground.GetArgb() | 0xFF000000u; }
+
+    QTemporaryDir m_dir;
+    CBrivoDoc m_doc;
+    CDocObj* m_pMovie = nullptr;
+};
+
+TEST_F(MovieExportTest, PngSequenceHasOnePictureOfTheStagePerFrame)
+{
+    Settings().m_nPngExtraFrames = 1;
+    const SMovieExportResult r = Export(MOVIE_EXPORT_PNG, QStringLiteral("hello.png"));
+    ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+    // The sample has two frames; the extra frame repeats the last.
+    ASSERT_EQ(3, r.aFiles.size());
+    EXPECT_EQ(m_dir.filePath(QStringLiteral("hello0001.png")), r.aFiles[0]);
+    EXPECT_EQ(m_dir.filePath(QStringLiteral("hello0003.png")), r.aFiles[2]);
+    const QSize stage(int(m_pMovie->GetSettings().m_stageSize.x + 0.5),
+                      int(m_pMovie->GetSettings().m_stageSize.y + 0.5));
+    const QImage first(r.aFiles[0]);
+    ASSERT_EQ(stage, first.size());
+    // A corner shows the stage's background; the picture is not blank.
+    EXPECT_EQ(Background(), first.pixel(0, 0));
+    int nOther = 0;
+    for (int y = 0; y < first.height(); y += 4)
+        for (int x = 0; x < first.width(); x += 4)
+            nOther += first.pixel(x, y) != Background() ? 1 : 0;
+    EXPECT_GT(nOther, 20);
+    EXPECT_EQ(ReadAll(r.aFiles[1]), ReadAll(r.aFiles[2]));
+    // ffprobe reads it as PNG at the stage size.
+    const QString strProbe = Probe(r.aFiles[0]);
+    if (!strProbe.isNull())
+    {
+        EXPECT_TRUE(strProbe.contains(QStringLiteral("codec_name=png"))) << strProbe.toStdString();
+        EXPECT_TRUE(strProbe.contains(QStringLiteral("width=%1").arg(stage.width())))
+            << strProbe.toStdString();
+    }
+}
+
+TEST_F(MovieExportTest, PngSizeAndTransparencyFollowTheSettings)
+{
+    CMovieSettings& s = Settings();
+    s.m_nPngUseMovieSize = 0;
+    s.m_nPngWidth = 100;
+    s.m_nPngHeight = 20000; // beyond the largest side
+    s.m_nPngTransparency = 1;
+    const SMovieExportResult r = Export(MOVIE_EXPORT_PNG, QStringLiteral("t.png"));
+    ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+    const QImage image(r.aFiles[0]);
+    EXPECT_EQ(QSize(100, 10000), image.size());
+    EXPECT_EQ(0, qAlpha(image.pixel(0, 0))); // the background is see-through
+}
+
+TEST_F(MovieExportTest, GifAnimationFramesColoursAndLoops)
+{
+    struct SCase
+    {
+        const char* name;
+        int nLoopCount, nLoops; // as stored: count and loop flag
+        int nExpectedLoop;      // the NETSCAPE2.0 count read back, -1 for none
+        int nColorBits;
+    };
+    const SCase cases[] = {
+        {"forever", 0, 1, 0, 8},
+        {"once", 1, 0, -1, 4},
+        {"three times", 3, 1, 2, 1},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMovieSettings& s = Settings();
+        s.m_nGifLoopCount = c.nLoopCount;
+        s.m_nGifLoops = c.nLoops;
+        s.m_nGifColorBits = c.nColorBits;
+        s.m_nGifUseMovieSize = 0;
+        s.m_nGifWidth = 120;
+        s.m_nGifHeight = 90;
+        const SMovieExportResult r = Export(MOVIE_EXPORT_GIF, QStringLiteral("%1.gif").arg(c.nColorBits));
+        ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+        EXPECT_EQ(2, r.nFrames);
+        const QByteArray bytes = ReadAll(r.aFiles[0]);
+        ASSERT_TRUE(bytes.startsWith("GIF89a"));
+        const auto* pData = reinterpret_cast<const uint8_t*>(bytes.constData());
+        EXPECT_EQ(2, CountGifFrames(pData, size_t(bytes.size())));
+        CPixels frame;
+        SGifFrameInfo info;
+        ASSERT_EQ(IMAGE_OK, DecodeGif(pData, size_t(bytes.size()), 0, frame, &info));
+        EXPECT_EQ(c.nExpectedLoop, info.nLoopCount);
+        // The delay of 25 frames a second, in hundredths.
+        EXPECT_EQ(4u, (info.nControl >> 8) & 0xFFFF);
+        const QString strProbe = Probe(r.aFiles[0]);
+        if (!strProbe.isNull())
+        {
+            EXPECT_TRUE(strProbe.contains(QStringLiteral("codec_name=gif"))) << strProbe.toStdString();
+            EXPECT_TRUE(strProbe.contains(QStringLiteral("width=120\nheight=90"))) << strProbe.toStdString();
+            EXPECT_TRUE(strProbe.contains(QStringLiteral("nb_read_frames=2"))) << strProbe.toStdString();
+        }
+        // The same movie gives the same bytes.
+        const SMovieExportResult again = Export(MOVIE_EXPORT_GIF, QStringLiteral("again.gif"));
+        EXPECT_EQ(bytes, ReadAll(again.aFiles[0]));
+    }
+}
+
+TEST_F(MovieExportTest, AviVideoPlaysInFfmpegTheRightWayUp)
+{
+    if (!IsMovieExportAvailable(MOVIE_EXPORT_AVI))
+    {
+        const SMovieExportResult r = Export(MOVIE_EXPORT_AVI, QStringLiteral("m.avi"));
+        EXPECT_FALSE(r.bOk);
+        EXPECT_TRUE(r.strError.contains(QStringLiteral("FFmpeg")));
+        GTEST_SKIP() << "this build has no FFmpeg";
+    }
+    struct SCase
+    {
+        const char* name;
+        uint32_t nCodec;
+        const char* pszCodecName;
+    };
+    const SCase cases[] = {
+        {"uncompressed", 0, "rawvideo"},
+        {"Cinepak", kFourccCinepak, "cinepak"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMovieSettings& s = Settings();
+        s.m_nAviCodec = c.nCodec;
+        s.m_nAviUseMovieSize = 0;
+        s.m_nAviWidth = 161; // raised to a multiple of 4
+        s.m_nAviHeight = 120;
+        s.m_nAviExtraFrames = 2;
+        const QString strName = QStringLiteral("%1.avi").arg(c.pszCodecName);
+        const SMovieExportResult r = Export(MOVIE_EXPORT_AVI, strName);
+        ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+        EXPECT_EQ(4, r.nFrames);
+        const QByteArray bytes = ReadAll(r.aFiles[0]);
+        ASSERT_TRUE(bytes.startsWith("RIFF"));
+        EXPECT_EQ("AVI ", bytes.mid(8, 4));
+        EXPECT_EQ(bytes, ReadAll(Export(MOVIE_EXPORT_AVI, QStringLiteral("again.avi")).aFiles[0]));
+        const QString strProbe = Probe(r.aFiles[0]);
+        if (strProbe.isNull())
+        {
+            continue;
+        }
+        EXPECT_TRUE(strProbe.contains(QStringLiteral("codec_name=%1").arg(c.pszCodecName)))
+            << strProbe.toStdString();
+        EXPECT_TRUE(strProbe.contains(QStringLiteral("width=164\nheight=120"))) << strProbe.toStdString();
+        EXPECT_TRUE(strProbe.contains(QStringLiteral("nb_read_frames=4"))) << strProbe.toStdString();
+        // FFmpeg's first picture matches our own first PNG frame (up to the codec's loss).
+        const QString strFrame = m_dir.filePath(QStringLiteral("%1-first.png").arg(c.pszCodecName));
+        RunTool(QStringLiteral("ffmpeg"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"),
+                 r.aFiles[0], QStringLiteral("-frames:v"), QStringLiteral("1"), strFrame});
+        s.m_nPngUseMovieSize = 0;
+        s.m_nPngWidth = 164;
+        s.m_nPngHeight = 120;
+        const SMovieExportResult png = Export(MOVIE_EXPORT_PNG, QStringLiteral("ref.png"));
+        const QImage theirs = QImage(strFrame).convertToFormat(QImage::Format_RGB32);
+        const QImage ours = QImage(png.aFiles[0]).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(ours.size(), theirs.size());
+        int64_t nDiff = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x)
+            {
+                const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+                nDiff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                         std::abs(qBlue(a) - qBlue(b));
+            }
+        // An upside-down picture differs by far more than a codec's rounding.
+        EXPECT_LT(double(nDiff) / (ours.width() * ours.height() * 3), c.nCodec == 0 ? 0.5 : 12.0);
+    }
+}
+
+TEST_F(MovieExportTest, AviWithACodecNotHereSaysWhich)
+{
+    Settings().m_nAviCodec = 0x33564944u; // 'DIV3'
+    Settings().m_strAviCodecName = QStringLiteral("DivX 3");
+    const SMovieExportResult r = Export(MOVIE_EXPORT_AVI, QStringLiteral("m.avi"));
+    EXPECT_FALSE(r.bOk);
+    EXPECT_FALSE(r.strError.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("m.avi"))));
+    if (IsMovieExportAvailable(MOVIE_EXPORT_AVI))
+    {
+        EXPECT_TRUE(r.strError.contains(QStringLiteral("\"DivX 3\""))) << r.strError.toStdString();
+    }
+}
+
+TEST_F(MovieExportTest, HtmlPageEmbedsTheExportedMovie)
+{
+    CMovieSettings& s = Settings();
+    s.m_bHtmlDefaultSwfFileName = false;
+    s.m_strHtmlSwfFileName = QStringLiteral("/some/folder/intro & more.htm"); // reduced to its name, ".swf"
+    const SMovieExportResult r = Export(MOVIE_EXPORT_HTML, QStringLiteral("page.html"));
+    ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+    ASSERT_EQ(2, r.aFiles.size());
+    EXPECT_EQ(m_dir.filePath(QStringLiteral("intro & more.swf")), r.aFiles[1]);
+    const QByteArray swf = ReadAll(r.aFiles[1]);
+    ASSERT_GE(swf.size(), 8);
+    EXPECT_TRUE(swf.startsWith("FWS") || swf.startsWith("CWS"));
+    int nExit = -1;
+    const QString strLint =
+        RunTool(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), r.aFiles[0]},
+                &nExit);
+    if (!strLint.isNull())
+    {
+        EXPECT_EQ(0, nExit);
+    }
+    // Python's HTML parser finds the movie's address, size and colour in the object element.
+    const QString strScript =
+        QStringLiteral("import sys, html.parser\n"
+                       "class P(html.parser.HTMLParser):\n"
+                       "    def handle_starttag(self, tag, attrs):\n"
+                       "        if tag == 'object':\n"
+                       "            a = dict(attrs); print(a['data'], a['width'], a['height'])\n"
+                       "        if tag == 'param' and dict(attrs)['name'] == 'bgcolor':\n"
+                       "            print(dict(attrs)['value'])\n"
+                       "P().feed(open(sys.argv[1], encoding='utf-8').read())\n");
+    const QString strParsed =
+        RunTool(QStringLiteral("python3"), {QStringLiteral("-c"), strScript, r.aFiles[0]});
+    if (!strParsed.isNull())
+    {
+        const QString strColor =
+            QStringLiteral("#%1").arg(Background() & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
+        EXPECT_EQ(
+            QStringLiteral("intro%20%26%20more.swf %1 %2\n%3\n").arg(r.nWidth).arg(r.nHeight).arg(strColor),
+            strParsed);
+    }
+}
+
+TEST_F(MovieExportTest, HtmlTemplatePlaceholdersAreFilledOnceAndEscaped)
+{
+    const QString strPage =
+        FillHtmlTemplate(QStringLiteral("<t>$TITLE$</t><a href=\"$SWF$\">$WIDTH$x$HEIGHT$ "
+                                        "$BGCOLOR$ v$VERSION$ $UNKNOWN$ $"),
+                         QStringLiteral("a\"b.swf"), 320, 240, QStringLiteral("<$SWF$>"), 0x00ABCDEFu, 8);
+    EXPECT_EQ(QStringLiteral("<t>&lt;$SWF$&gt;</t><a href=\"a%22b.swf\">320x240 ABCDEF v8 $UNKNOWN$ $"),
+              strPage);
+}
+
+TEST_F(MovieExportTest, CustomTemplateIsUsedAndAMissingOneIsAnError)
+{
+    const QString strTemplate = m_dir.filePath(QStringLiteral("mine.bzhtml"));
+    QFile file(strTemplate);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><embed src=\"$SWF$\"></body></html>");
+    file.close();
+    CMovieSettings& s = Settings();
+    s.m_bHtmlDefaultTemplate = false;
+    s.m_strHtmlTemplate = strTemplate;
+    SMovieExportResult r = Export(MOVIE_EXPORT_HTML, QStringLiteral("p.html"));
+    ASSERT_TRUE(r.bOk) << r.strError.toStdString();
+    EXPECT_EQ(QByteArray("<html><body><embed src=\"p.swf\"></body></html>"), ReadAll(r.aFiles[0]));
+
+    s.m_strHtmlTemplate = m_dir.filePath(QStringLiteral("gone.bzhtml"));
+    r = Export(MOVIE_EXPORT_HTML, QStringLiteral("q.html"));
+    EXPECT_FALSE(r.bOk);
+    EXPECT_TRUE(r.strError.contains(QStringLiteral("gone.bzhtml"))) << r.strError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("q.html"))));
+}
+
+TEST_F(MovieExportTest, UnwritableOutputsFailWithTheReason)
+{
+    for (EMovieExportFormat eFormat :
+         {MOVIE_EXPORT_HTML, MOVIE_EXPORT_PNG, MOVIE_EXPORT_GIF, MOVIE_EXPORT_AVI})
+    {
+        SCOPED_TRACE(int(eFormat));
+        const SMovieExportResult r = Export(eFormat, QStringLiteral("no/such/folder/out.x"));
+        EXPECT_FALSE(r.bOk);
+        EXPECT_FALSE(r.strError.isEmpty());
+        EXPECT_TRUE(r.aFiles.isEmpty() || eFormat == MOVIE_EXPORT_PNG);
+    }
+}
+
+// The command line writes each format beside the movie under its name.
+TEST(CommandLineFormats, ExportSwitchesWriteEachFormat)
+{
+    QTemporaryDir dir;
+    const QString strMovie = dir.filePath(QStringLiteral("hello.bzm"));
+    ASSERT_TRUE(QFile::copy(kHello, strMovie));
+    struct SCase
+    {
+        const char* pszSwitch;
+        const char* pszFile;
+        const char* pszMagic;
+    };
+    const SCase cases[] = {
+        {"-exportHTML", "hello.html", "<!DOCTYPE html>"},
+        {"-exportgif", "hello.gif", "GIF89a"},
+        {"-exportPNG", "hello0001.png", "\x89PNG"},
+        {"-exportAVI", "hello.avi", "RIFF"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszSwitch);
+        CBrivoCommandLineInfo info;
+        info.ParseCommandLine({QString::fromLatin1(c.pszSwitch), strMovie});
+        QString strOut, strErr;
+        QTextStream out(&strOut), err(&strErr);
+        const int nExit = RunCommandLineExport(info, out, err);
+        out.flush();
+        err.flush();
+        if (info.m_nShellCommand == CBrivoCommandLineInfo::EXPORT_AVI &&
+            !IsMovieExportAvailable(MOVIE_EXPORT_AVI))
+        {
+            EXPECT_EQ(2, nExit);
+            continue;
+        }
+        ASSERT_EQ(0, nExit) << strErr.toStdString();
+        EXPECT_TRUE(strOut.contains(QStringLiteral("Exported"))) << strOut.toStdString();
+        EXPECT_TRUE(ReadAll(dir.filePath(QLatin1String(c.pszFile))).startsWith(c.pszMagic));
+    }
+}
+} // namespace

@@ -1,0 +1,222 @@
+// The export settings sheet's HTML, AVI, GIF, PNG and Soundtrack pages: their rules, and OK writing
+// them into the movie as one undo step.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "app/BrivoDoc.h"
+#include "app/ExportMediaSettings.h"
+#include "app/ui/ExportSettingsSheet.h"
+#include "document/DocObj.h"
+#include "model/MovieSettings.h"
+
+namespace
+{
+class ExportPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CMovieSettings& s = m_doc.GetDocObj()->EditSettings();
+        s.m_stageSize = CDoublePoint(400, 300);
+        s.SizeExportsToStage();
+    }
+    CDocObj* Movie() { return m_doc.GetDocObj(); }
+    const CMovieSettings& Stored() { return Movie()->GetSettings(); }
+    template <typename T>
+    T* Find(CExportSettingsSheet& sheet, int nPage, const char* pszName)
+    {
+        QWidget* pPage = sheet.findChild<QWidget*>(QStringLiteral("ExportPage%1").arg(nPage));
+        T* pControl = pPage ? pPage->findChild<T*>(QString::fromLatin1(pszName)) : nullptr;
+        EXPECT_NE(pControl, nullptr) << pszName;
+        return pControl;
+    }
+
+    CBrivoDoc m_doc;
+};
+
+TEST_F(ExportPagesTest, TheTreeListsThePagesAndTheLastPageIsRemembered)
+{
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, CExportSettingsSheet::PAGE_SWF);
+        QTreeWidget* pTree = sheet.findChild<QTreeWidget*>();
+        ASSERT_NE(pTree, nullptr);
+        QStringList aTitles;
+        for (int i = 0; i < pTree->topLevelItemCount(); ++i)
+            aTitles << pTree->topLevelItem(i)->text(0);
+        EXPECT_EQ(QStringLiteral("SWF|Script|HTML|AVI Movie|GIF Animation|PNG Sequence|Soundtrack"),
+                  aTitles.join(u'|'));
+        // Picking the fifth row shows the GIF page, whose index is not its row.
+        pTree->setCurrentItem(pTree->topLevelItem(4));
+        EXPECT_EQ(CExportSettingsSheet::PAGE_GIF, sheet.GetCurrentPage());
+        sheet.reject();
+    }
+    CExportSettingsSheet again(&m_doc);
+    EXPECT_EQ(CExportSettingsSheet::PAGE_GIF, again.GetCurrentPage());
+    again.SetCurrentPage(CExportSettingsSheet::PAGE_SOUNDTRACK);
+    EXPECT_EQ(CExportSettingsSheet::PAGE_SOUNDTRACK, again.GetCurrentPage());
+}
+
+TEST_F(ExportPagesTest, OkWithoutChangesRecordsNothingAndCancelChangesNothing)
+{
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, CExportSettingsSheet::PAGE_HTML);
+        sheet.accept();
+    }
+    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_FALSE(m_doc.IsModified());
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, CExportSettingsSheet::PAGE_GIF);
+        Find<QComboBox>(sheet, CExportSettingsSheet::PAGE_GIF, "NumberOfColors")->setCurrentIndex(2);
+        sheet.reject();
+    }
+    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_EQ(8, Stored().m_nGifColorBits);
+}
+
+TEST_F(ExportPagesTest, GifLoopsColoursAndSizeAreWrittenAsOneUndoStep)
+{
+    const int nGif = CExportSettingsSheet::PAGE_GIF;
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, nGif);
+        Find<QCheckBox>(sheet, nGif, "UseMovieSize")->setChecked(false);
+        Find<QCheckBox>(sheet, nGif, "LockAspect")->setChecked(true);
+        // The height follows the width at the stage's 4:3.
+        Find<QSpinBox>(sheet, nGif, "Width")->setValue(200);
+        EXPECT_EQ(150, Find<QSpinBox>(sheet, nGif, "Height")->value());
+        Find<QComboBox>(sheet, nGif, "NumberOfColors")->setCurrentIndex(3); // 16 colours
+        Find<QRadioButton>(sheet, nGif, "LoopCounted")->setChecked(true);
+        EXPECT_TRUE(Find<QSpinBox>(sheet, nGif, "LoopCount")->isEnabled());
+        Find<QSpinBox>(sheet, nGif, "LoopCount")->setValue(1);
+        sheet.accept();
+    }
+    EXPECT_EQ(200, Stored().m_nGifWidth);
+    EXPECT_EQ(150, Stored().m_nGifHeight);
+    EXPECT_EQ(0, Stored().m_nGifUseMovieSize);
+    EXPECT_EQ(4, Stored().m_nGifColorBits);
+    // Counted once: count 1 with looping off.
+    EXPECT_EQ(1, Stored().m_nGifLoopCount);
+    EXPECT_EQ(0, Stored().m_nGifLoops);
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, nGif);
+        EXPECT_TRUE(Find<QRadioButton>(sheet, nGif, "LoopCounted")->isChecked());
+        Find<QRadioButton>(sheet, nGif, "LoopForever")->setChecked(true);
+        sheet.accept();
+    }
+    EXPECT_EQ(0, Stored().m_nGifLoopCount);
+    EXPECT_EQ(1, Stored().m_nGifLoops);
+    ASSERT_TRUE(m_doc.CanUndo());
+    m_doc.Undo();
+    EXPECT_EQ(1, Stored().m_nGifLoopCount);
+    m_doc.Undo();
+    EXPECT_EQ(8, Stored().m_nGifColorBits);
+    EXPECT_EQ(1, Stored().m_nGifUseMovieSize);
+    EXPECT_FALSE(m_doc.CanUndo());
+}
+
+TEST_F(ExportPagesTest, PictureSizeRules)
+{
+    SPictureExportSettings p;
+    p.dStageWidth = 400;
+    p.dStageHeight = 300;
+    p.bLockAspect = true;
+    p.nWidth = 20000;
+    p.FirstLoad();
+    // Each side is kept within 10000 after the locked height is computed.
+    EXPECT_EQ(10000, p.nWidth);
+    EXPECT_EQ(10000, p.nHeight);
+    p.HeightEdited(0); // an empty field counts as 1
+    EXPECT_EQ(1, p.nHeight);
+    EXPECT_EQ(1, p.nWidth);
+    p.WidthEdited(321);
+    EXPECT_EQ(241, p.nHeight); // 240.75 rounded
+    p.bUseMovieSize = true;
+    p.FirstLoad();
+    EXPECT_EQ(400, p.nWidth);
+    EXPECT_EQ(300, p.nHeight);
+    // With the movie's size in use, a stored size that differs is no change.
+    SPictureExportSettings stored =
+        SPictureExportSettings::FromMovie(Movie(), SPictureExportSettings::KIND_PNG);
+    stored.nWidth += 10;
+    EXPECT_FALSE(stored.DiffersFrom(Movie(), SPictureExportSettings::KIND_PNG));
+    stored.bUseMovieSize = false;
+    EXPECT_TRUE(stored.DiffersFrom(Movie(), SPictureExportSettings::KIND_PNG));
+}
+
+TEST_F(ExportPagesTest, PngAndAviPagesWriteTheirSettings)
+{
+    const int nPng = CExportSettingsSheet::PAGE_PNG, nAvi = CExportSettingsSheet::PAGE_AVI;
+    const uint32_t nOldCodec = Stored().m_nAviCodec;
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, nPng);
+        EXPECT_FALSE(Find<QSpinBox>(sheet, nPng, "Width")->isEnabled()); // the movie's size is in use
+        Find<QCheckBox>(sheet, nPng, "ExportTransparency")->setChecked(true);
+        Find<QSpinBox>(sheet, nPng, "ExtraFrames")->setValue(3);
+        Find<QComboBox>(sheet, nAvi, "Compressor")->setCurrentIndex(1); // Cinepak
+        Find<QCheckBox>(sheet, nAvi, "ExportAudio")->setChecked(false);
+        EXPECT_FALSE(Find<QComboBox>(sheet, nAvi, "SoundCaptureDriver")->isEnabled());
+        sheet.accept();
+    }
+    EXPECT_EQ(1, Stored().m_nPngTransparency);
+    EXPECT_EQ(3, Stored().m_nPngExtraFrames);
+    EXPECT_EQ(kFourccCinepak, Stored().m_nAviCodec);
+    EXPECT_EQ(0, Stored().m_nAviExportAudio);
+    // One step for all pages.
+    m_doc.Undo();
+    EXPECT_EQ(0, Stored().m_nPngTransparency);
+    EXPECT_EQ(nOldCodec, Stored().m_nAviCodec);
+    EXPECT_FALSE(m_doc.CanUndo());
+}
+
+TEST_F(ExportPagesTest, HtmlPageReducesTheSwfNameAndSwitchesTheTemplate)
+{
+    EXPECT_EQ(QStringLiteral("intro.swf"),
+              SHtmlExportSettings::NormalizeSwfFileName(QStringLiteral("C:\\site\\intro.htm")));
+    EXPECT_EQ(QStringLiteral("intro.swf"),
+              SHtmlExportSettings::NormalizeSwfFileName(QStringLiteral("/site/intro")));
+    EXPECT_EQ(QString(), SHtmlExportSettings::NormalizeSwfFileName(QStringLiteral("/site/")));
+    const int nHtml = CExportSettingsSheet::PAGE_HTML;
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, nHtml);
+        QLineEdit* pName = Find<QLineEdit>(sheet, nHtml, "SwfFileName");
+        EXPECT_FALSE(pName->isEnabled());
+        Find<QCheckBox>(sheet, nHtml, "SpecifySwfFile")->setChecked(true);
+        EXPECT_TRUE(pName->isEnabled());
+        pName->setText(QStringLiteral("/some/folder/intro.htm"));
+        sheet.accept(); // OK reads the field as leaving it would
+    }
+    EXPECT_FALSE(Stored().m_bHtmlDefaultSwfFileName);
+    EXPECT_EQ(QStringLiteral("intro.swf"), Stored().m_strHtmlSwfFileName);
+    EXPECT_TRUE(Stored().m_bHtmlDefaultTemplate);
+}
+
+TEST_F(ExportPagesTest, SoundtrackMp3AtTheLowestRateIsStoredAsEleven)
+{
+    CMovieSettings& s = Movie()->EditSettings();
+    s.m_nSoundCompression = SSoundtrackExportSettings::COMPRESS_MP3;
+    s.m_nSoundSampleRate = SSoundtrackExportSettings::RATE_5K;
+    const int nPage = CExportSettingsSheet::PAGE_SOUNDTRACK;
+    {
+        CExportSettingsSheet sheet(&m_doc, nullptr, nPage);
+        EXPECT_EQ(SSoundtrackExportSettings::RATE_11K,
+                  Find<QComboBox>(sheet, nPage, "SampleRate")->currentIndex());
+        EXPECT_FALSE(Find<QComboBox>(sheet, nPage, "AdpcmBits")->isEnabled());
+        sheet.accept();
+    }
+    EXPECT_EQ(SSoundtrackExportSettings::RATE_11K, Stored().m_nSoundSampleRate);
+    // ADPCM stays while the user does not pick another compression, and cannot be picked again.
+    s.m_nSoundCompression = SSoundtrackExportSettings::COMPRESS_ADPCM;
+    s.m_nSoundAdpcmBits = 3;
+    CExportSettingsSheet sheet(&m_doc, nullptr, nPage);
+    QComboBox* pCompression = Find<QComboBox>(sheet, nPage, "Compression");
+    EXPECT_EQ(SSoundtrackExportSettings::COMPRESS_ADPCM, pCompression->currentIndex());
+    EXPECT_TRUE(Find<QComboBox>(sheet, nPage, "AdpcmBits")->isEnabled());
+    EXPECT_EQ(1, Find<QComboBox>(sheet, nPage, "AdpcmBits")->currentIndex());
+    EXPECT_FALSE(sheet.GetSettings().soundtrack.DiffersFrom(Movie()));
+}
+} // namespace
