@@ -9,6 +9,7 @@
 #include "app/ui/BrivoFrame.h"
 #include "player/host/HeadlessPlayer.h"
 #include "player/stream/TagReader.h"
+#include "script/statements/panel/ui/DebugPage.h"
 #include "ui/framework/app/ShellUtils.h"
 
 namespace
@@ -123,7 +124,7 @@ void CBrivoAppScriptHost::ShowWizardPanel(bool bShow)
 
 void CBrivoAppScriptHost::DebugTrace(const QString& strLine)
 {
-    KeepPendingKVTrace(strLine);
+    CDebugPage::DebugOutput(strLine);
 }
 
 KVObjectHandle CBrivoAppScriptHost::GetAppScriptObject()

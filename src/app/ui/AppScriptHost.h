@@ -25,7 +25,7 @@ public:
     bool IsWizardPanelVisible() const override;
     void ShowWizardPanel(bool bShow) override;
 
-    // Trace lines wait for the Debug panel, which takes them when it opens.
+    // Trace lines go to the Debug panel (kept for it until one opens).
     void DebugTrace(const QString& strLine) override;
     KVObjectHandle GetAppScriptObject() override;
     void ShellOpen(const QString& strPath, const QString& strFolder) override;

@@ -29,6 +29,7 @@
 #include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
 #include "player/ui/PreviewControl.h"
+#include "script/statements/panel/ui/DebugPage.h"
 #include "ui/framework/app/SingleInstance.h"
 #include "ui/framework/app/WidgetMessageService.h"
 
@@ -616,6 +617,7 @@ void CBrivoApp::ShowTestWindow(const QString& strTitle, const QString& strSwf, c
     pPlayer->setAttribute(Qt::WA_DeleteOnClose);
     pPlayer->setWindowTitle(FormatResString(IDS_TEST_WINDOW_TITLE, {strTitle}));
     pPlayer->resize(size);
+    pPlayer->SetScriptOutput(CDebugPage::GetPreviewOutput());
     pPlayer->SetFile(strSwf);
     pPlayer->show();
     m_pTestWindow = pPlayer;

@@ -1,6 +1,7 @@
 // The stage tools the frame owns and the Tools menu's commands that choose them. The selection tool is
 // the default: a drawing tool hands back to it when it has finished its object.
 #include "app/ui/BrivoFrame.h"
+#include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -36,6 +37,12 @@ void CBrivoFrame::CreateTools()
     m_aTools[kPencilToolCommand] = std::make_unique<CPencilTool>(this);
     m_aTools[kTextToolCommand] = std::make_unique<CTextTool>(this);
     m_pCurrentTool = m_aTools[kSelectToolCommand].get();
+    // What the movie playing in the stage window traces goes to the Debug panel.
+    if (CViewWnd* pView = GetViewWnd())
+    {
+        connect(pView, &CViewWnd::debugOutput, this,
+                [](const QString& strText, bool) { CDebugPage::DebugOutput(strText); });
+    }
 }
 
 void CBrivoFrame::BindToolCommands()

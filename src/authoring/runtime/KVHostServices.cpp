@@ -13,7 +13,7 @@ QString& PendingTrace()
 class CFallbackHostServices : public IKVHostServices
 {
 public:
-    void DebugTrace(const QString& strLine) override { KeepPendingKVTrace(strLine); }
+    void DebugTrace(const QString& strLine) override { PendingTrace() += strLine + u'\n'; }
     KVObjectHandle GetAppScriptObject() override { return KVObjectHandle(); }
     void ShellOpen(const QString&, const QString&) override {}
     void ShellEdit(const QString&) override {}
@@ -42,9 +42,4 @@ QString TakePendingKVTrace()
     QString str;
     str.swap(PendingTrace());
     return str;
-}
-
-void KeepPendingKVTrace(const QString& strLine)
-{
-    PendingTrace() += strLine + u'\n';
 }

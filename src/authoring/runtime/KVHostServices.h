@@ -31,5 +31,3 @@ IKVHostServices& GetKVHostServices();
 // The trace text written while no services were installed (each line ended by a line feed),
 // handed over and emptied: the Debug panel shows it when it opens.
 QString TakePendingKVTrace();
-// Keeps a trace line for the Debug panel until it opens.
-void KeepPendingKVTrace(const QString& strLine);

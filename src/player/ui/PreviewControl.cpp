@@ -126,6 +126,7 @@ void CPicture::StartMovie()
     m_rcMovie = m_pSwf->PlacementIn(rect());
     m_pPlayer = std::make_unique<NativePlayerWnd>();
     m_pPlayer->m_bStageOutline = false;
+    m_pPlayer->SetScriptOutput(m_pScriptOutput);
     m_pPlayer->Attach(this);
     const QByteArray& bytes = m_pSwf->Bytes();
     if (!m_pPlayer->PlayFromMemory(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()))

@@ -38,6 +38,8 @@ public:
     void SetStretch(bool bStretch);
     int GetStatus() const { return m_nStatus; }
     bool IsPlayingMovie() const { return m_pPlayer != nullptr; }
+    // Where the movies this control plays send their trace output and script messages (none by default).
+    void SetScriptOutput(IScriptOutput* pOutput) { m_pScriptOutput = pOutput; }
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -62,6 +64,7 @@ private:
     int m_nStatus = STATUS_NONE;
     bool m_bStretch = false;
     bool m_bStatusText = true;
+    IScriptOutput* m_pScriptOutput = nullptr;
 };
 
 // The light grey and white checkerboard drawn under transparent previews.

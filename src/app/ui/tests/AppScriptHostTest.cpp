@@ -16,6 +16,7 @@
 #include "authoring/runtime/KVHostServices.h"
 #include "authoring/runtime/KVScope.h"
 #include "document/DocObj.h"
+#include "script/statements/panel/ui/DebugPage.h"
 
 namespace
 {
@@ -123,7 +124,8 @@ TEST_F(BrivoAppTest, ScriptsPlayMoviesInTheTestWindowAndTraceForTheDebugPanel)
     ASSERT_TRUE(pWindow);
     EXPECT_EQ(pWindow->size(), QSize(320, 240));
 
-    TakePendingKVTrace();
-    Execute(QStringLiteral("trace('seen')"));
-    EXPECT_EQ(TakePendingKVTrace(), QStringLiteral("seen\n"));
+    Execute(QStringLiteral("trace('seen by the debug panel')"));
+    CDebugPage* pDebug = CDebugPage::GetActive();
+    ASSERT_TRUE(pDebug);
+    EXPECT_TRUE(pDebug->GetOutputText().contains(QStringLiteral("seen by the debug panel")));
 }
