@@ -123,7 +123,7 @@ public:
     QString GetReplaceText() const { return m_strReplaceText; }
 
     // ---- Edit batches and refreshes ----
-    void BeginEditBatch() override { ++m_nEditBatchNesting; }
+    void BeginEditBatch() override;
     void EndEditBatch() override;
     void RefreshPanels() override;
     void UpdateViews() override;
@@ -178,6 +178,8 @@ private:
     bool m_bModified = false;
     int m_nEditBatchNesting = 0;
     bool m_bRefreshDue = false;
+    // The selection when the outermost batch began: a batch that changes it reloads the panels.
+    std::vector<const void*> m_aBatchSelection;
     int m_nUndoBatchState = 0; // 0 none, 1 single step open, 2 its change recorded
     QString m_strFindText;
     QString m_strReplaceText;

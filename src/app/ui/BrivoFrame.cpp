@@ -19,6 +19,7 @@
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
+#include "panels/base/ui/TextPropPage.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/BrivoView.h"
 
@@ -432,6 +433,7 @@ void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
     }
     setWindowTitle(ComposeTitle());
     UpdateCommandStates();
+    UpdatePanels();
 }
 
 void CBrivoFrame::OnDocumentOpened(CBrivoDoc*)
@@ -457,6 +459,10 @@ void CBrivoFrame::AddToRecentFileList(const QString& strPath)
 void CBrivoFrame::RefreshAllPanels(CBrivoDoc* pDoc)
 {
     RefreshViews(pDoc);
+    if (pDoc == m_pActiveDoc)
+    {
+        UpdatePanels();
+    }
 }
 
 void CBrivoFrame::UpdateAllViews(CBrivoDoc* pDoc)

@@ -9,6 +9,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/MainMenu.h"
 #include "foundation/StringTable.h"
+#include "panels/base/ui/PanelFactory.h"
 
 namespace
 {
@@ -93,12 +94,17 @@ void CBrivoFrame::CreatePanels()
     {
         // The panel's title is its Window-menu text; its tooltip names it in full.
         const QString strTitle = LoadResString(kMenuTextBase + unsigned(panel.nCommand)).remove(u'&');
-        auto* pDock = new QDockWidget(strTitle, this);
+        QDockWidget* pDock = CreatePanel(QString::fromLatin1(panel.pszClass), this);
+        if (!pDock)
+        {
+            // A panel this program does not build yet shows an empty page.
+            pDock = new QDockWidget(strTitle, this);
+            auto* pPage = new QWidget(pDock);
+            pPage->setObjectName(QString::fromLatin1(panel.pszClass) + QStringLiteral("Page"));
+            pPage->setMinimumSize(120, 80);
+            pDock->setWidget(pPage);
+        }
         pDock->setObjectName(QString::fromLatin1(panel.pszClass));
-        auto* pPage = new QWidget(pDock);
-        pPage->setObjectName(QString::fromLatin1(panel.pszClass) + QStringLiteral("Page"));
-        pPage->setMinimumSize(120, 80);
-        pDock->setWidget(pPage);
         pDock->hide();
         m_aPanels[panel.nCommand] = pDock;
     }

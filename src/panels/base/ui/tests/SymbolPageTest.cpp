@@ -1,0 +1,160 @@
+// The symbol page base: the header row, one undo step for the selection, protected values, locks.
+#include "panels/base/ui/SymbolPage.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "PageHostTestSupport.h"
+#include "PanelTestSupport.h"
+
+using namespace bztest_panels;
+
+namespace
+{
+class CPlainSymbolPage : public CSymbolPage
+{
+public:
+    CSubDlg* CreateSameClass() const override { return new CPlainSymbolPage; }
+};
+
+struct SPageFixture
+{
+    SPanelMovie movie;
+    CSymbolObj* a = movie.AddRectangle(QStringLiteral("a"));
+    CSymbolObj* b = movie.AddRectangle(QStringLiteral("b"));
+    CSymbolObj* c = movie.AddRectangle(QStringLiteral("c"));
+    CPageHostPanel panel;
+    CPlainSymbolPage prototype;
+    CSymbolPage* pPage = nullptr;
+
+    void Show() { pPage = static_cast<CSymbolPage*>(panel.ShowPage(&prototype)); }
+    void TypeName(const QString& str)
+    {
+        pPage->GetNameEdit()->selectAll();
+        QTest::keyClicks(pPage->GetNameEdit(), str);
+        QTest::keyClick(pPage->GetNameEdit(), Qt::Key_Return);
+    }
+};
+} // namespace
+
+TEST(CSymbolPage, RenamingOneObjectRecordsOneStepOnTheObject)
+{
+    SPageFixture f;
+    f.movie.Select({f.b});
+    f.Show();
+    EXPECT_EQ(f.pPage->GetNameEdit()->text(), QStringLiteral("b"));
+    const int nSteps = f.movie.UndoCount();
+    f.TypeName(QStringLiteral("ball"));
+    EXPECT_EQ(f.b->GetName(), QStringLiteral("ball"));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    // The step names the object as it was.
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Changes to b"));
+    // Undo gives the old name back.
+    f.movie.app.Undo();
+    QStringList aNames;
+    for (POSITION pos = f.movie.pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        aNames.append(f.movie.pScene->GetChildren().GetNext(pos)->GetName());
+    }
+    EXPECT_TRUE(aNames.contains(QStringLiteral("b")));
+    EXPECT_FALSE(aNames.contains(QStringLiteral("ball")));
+}
+
+TEST(CSymbolPage, ANameTypedWithThreeSelectedGoesToAllUnderOneStepOnTheirContainer)
+{
+    SPageFixture f;
+    f.movie.Select({f.a, f.b, f.c});
+    f.Show();
+    const int nSteps = f.movie.UndoCount();
+    f.TypeName(QStringLiteral("part"));
+    for (CSymbolObj* p : {f.a, f.b, f.c})
+    {
+        EXPECT_TRUE(p->GetName().startsWith(QStringLiteral("part"))) << p->GetName().toStdString();
+    }
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Changes to ") + f.movie.pScene->GetInstanceName());
+}
+
+TEST(CSymbolPage, UnchangedValuesWriteNothingAndRecordNoStep)
+{
+    SPageFixture f;
+    f.movie.Select({f.a});
+    f.Show();
+    const int nSteps = f.movie.UndoCount();
+    const bool bModified = f.movie.app.IsModified();
+    QTest::keyClick(f.pPage->GetNameEdit(), Qt::Key_Return);
+    f.pPage->SendApplyMessage();
+    EXPECT_EQ(f.movie.UndoCount(), nSteps);
+    EXPECT_EQ(f.movie.app.IsModified(), bModified);
+}
+
+TEST(CSymbolPage, ProtectedValuesStayAsTheyAre)
+{
+    // Read-only properties keep the targetable flag; a read-only parent keeps the name.
+    SPageFixture f;
+    f.a->SetReadonlyProperties(true);
+    f.movie.Select({f.a});
+    f.Show();
+    EXPECT_FALSE(f.pPage->CanEdit());
+    EXPECT_FALSE(f.pPage->GetTargetBox()->isEnabled());
+    f.pPage->GetNameEdit()->setText(QStringLiteral("other"));
+    f.pPage->GetTargetBox()->setChecked(true);
+    f.pPage->SendApplyMessage();
+    EXPECT_FALSE(f.a->GetTargetable());
+
+    f.a->SetReadonlyProperties(false);
+    f.movie.pScene->SetReadonlyChildren(true);
+    f.pPage->LoadFromObject();
+    EXPECT_TRUE(IsInReadonlyParent(f.a));
+    EXPECT_FALSE(f.pPage->GetNameEdit()->isEnabled());
+    f.pPage->GetNameEdit()->setText(QStringLiteral("renamed"));
+    f.pPage->SendApplyMessage();
+    EXPECT_NE(f.a->GetName(), QStringLiteral("renamed"));
+}
+
+TEST(CSymbolPage, TypingANameIntoAnUnnamedObjectEnablesTheTargetBox)
+{
+    SPageFixture f;
+    f.a->SetNameRaw(QString());
+    f.movie.Select({f.a});
+    f.Show();
+    EXPECT_FALSE(f.pPage->GetTargetBox()->isEnabled());
+    QTest::keyClick(f.pPage->GetNameEdit(), Qt::Key_X);
+    EXPECT_TRUE(f.pPage->GetTargetBox()->isEnabled());
+    f.pPage->GetTargetBox()->setChecked(true);
+    QTest::keyClick(f.pPage->GetNameEdit(), Qt::Key_Return);
+    EXPECT_EQ(f.a->GetName(), QStringLiteral("x"));
+    EXPECT_TRUE(f.a->GetTargetable());
+}
+
+TEST(CSymbolPage, ALockedControlsTextDisablesItsGroups)
+{
+    struct SCase
+    {
+        const char* pszSpec;
+        bool bName;
+        bool bTarget;
+    };
+    const SCase aCases[] = {
+        {"", true, true},
+        {"-all+symbolname", true, false},
+        {" - all + SymbolName ", true, false},
+        {"-targetable", true, false},
+        {"-symbolname-targetable+targetable", false, true},
+        {"-all", false, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszSpec);
+        SPanelMovie movie;
+        CSymbolObj* a = movie.AddRectangle(QStringLiteral("named"));
+        CModalPageHost host(movie.pDoc, a, QString::fromLatin1(c.pszSpec));
+        CPlainSymbolPage prototype;
+        auto* pPage = static_cast<CSymbolPage*>(host.ShowPage(&prototype));
+        EXPECT_EQ(pPage->GetNameEdit()->isEnabled(), c.bName);
+        EXPECT_EQ(pPage->GetTargetBox()->isEnabled(), c.bTarget);
+    }
+}

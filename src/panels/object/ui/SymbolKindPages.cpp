@@ -1,0 +1,348 @@
+#include "panels/object/ui/SymbolKindPages.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ui/BrivoFrame.h"
+#include "foundation/StringTable.h"
+#include "model/button/ButtonObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "panels/base/ui/ApplyTriggers.h"
+#include "panels/base/ui/TextPropPage.h"
+#include "panels/object/StringIds.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+namespace
+{
+using EField = CFieldSymbolPage::EField;
+using SField = CFieldSymbolPage::SField;
+
+// Commands of the movie clip page's buttons.
+constexpr int ID_EDIT_IN_PLACE = 33054;
+constexpr int ID_OPEN_IN_LAYOUT = 33063;
+constexpr int ID_CLOSE_SYMBOL_EDITOR = 33583;
+constexpr int ID_CLOSE_SPRITE = 33049;
+constexpr int ID_COLLAPSE_SPRITE = 33050;
+
+// A typed check box field: the getter and setter of a flag of T.
+template <class T>
+SField Flag(int nId, unsigned nLabel, QStringList aKeys, bool (T::*pfnGet)() const, void (T::*pfnSet)(bool))
+{
+    return SField{nId,
+                  EField::Check,
+                  LoadResString(nLabel),
+                  std::move(aKeys),
+                  [pfnGet](CBrivoObj* p) { return QVariant((static_cast<T*>(p)->*pfnGet)()); },
+                  [pfnSet](CBrivoObj* p, const QVariant& v) { (static_cast<T*>(p)->*pfnSet)(v.toBool()); }};
+}
+
+SField TrackAsMenu()
+{
+    return Flag<CSymbolObj>(IDC_TRACK_AS_MENU, IDS_TRACK_AS_MENU, {QStringLiteral("TrackAsMenu")},
+                            &CSymbolObj::GetTrackAsMenu, &CSymbolObj::SetTrackAsMenu);
+}
+
+// A button state drawn separately is one that is not made automatically.
+SField ButtonState(int nId, unsigned nLabel, const char* pszKey, bool (CButtonObj::*pfnGet)() const,
+                   bool (CButtonObj::*pfnSet)(bool))
+{
+    return SField{nId,
+                  EField::Check,
+                  LoadResString(nLabel),
+                  {QLatin1String(pszKey)},
+                  [pfnGet](CBrivoObj* p) { return QVariant(!(static_cast<CButtonObj*>(p)->*pfnGet)()); },
+                  [pfnSet](CBrivoObj* p, const QVariant& v)
+                  { (static_cast<CButtonObj*>(p)->*pfnSet)(!v.toBool()); }};
+}
+
+bool HandlesMouseEvents(const CBrivoObj* pObject)
+{
+    const CSymbolObj* pSymbol = AsSymbol(pObject);
+    return pSymbol && pSymbol->HasSelfOrButtonEvents();
+}
+} // namespace
+
+// ---- CScenePage ----
+
+bool CScenePage::IsValidTarget(const CBrivoObj* pObject) const
+{
+    return pObject && pObject->IsScene();
+}
+
+CScenePage::CScenePage()
+    : CFieldSymbolPage(
+          5134,
+          {
+              Flag<CSceneObj>(IDC_SCENE_USE_AS_BACKGROUND, IDS_SCENE_USE_AS_BACKGROUND,
+                              {QStringLiteral("UseAsBackground"), QStringLiteral("BackgroundTint")},
+                              &CSceneObj::IsBackground, &CSceneObj::SetBackground),
+              Flag<CSceneObj>(IDC_SCENE_STOP_AT_END, IDS_SCENE_STOP_AT_END, {}, &CSceneObj::GetStopAtEndField,
+                              &CSceneObj::SetStopAtEndField),
+              Flag<CSceneObj>(IDC_SCENE_LABEL_SCENE, IDS_SCENE_LABEL_SCENE, {QStringLiteral("labelscene")},
+                              &CSceneObj::GetLabelScene, &CSceneObj::SetLabelScene),
+              Flag<CSceneObj>(IDC_SCENE_USE_AS_ANCHOR, IDS_SCENE_USE_AS_ANCHOR, {QStringLiteral("anchor")},
+                              &CSceneObj::GetAnchor, &CSceneObj::SetAnchor),
+              SField{IDC_SCENE_OVERLAP,
+                     EField::Integer,
+                     LoadResString(IDS_SCENE_OVERLAP),
+                     {QStringLiteral("overlap")},
+                     [](CBrivoObj* p) { return QVariant(static_cast<CSceneObj*>(p)->GetOverlap()); },
+                     [](CBrivoObj* p, const QVariant& v)
+                     { static_cast<CSceneObj*>(p)->SetOverlap(v.toInt()); }},
+              // The click action, the URL and the target frame are written together (ApplyToTarget).
+              SField{IDC_SCENE_ON_CLICK,
+                     EField::Choice,
+                     LoadResString(IDS_SCENE_ON_CLICK),
+                     {QStringLiteral("onclick")},
+                     [](CBrivoObj* p) { return QVariant(ClickActionOf(p)); },
+                     nullptr,
+                     {LoadResString(IDS_SCENE_DO_NOTHING), LoadResString(IDS_SCENE_NEXT_SCENE),
+                      LoadResString(IDS_SCENE_GO_TO_LINK)}},
+              SField{IDC_SCENE_URL,
+                     EField::Text,
+                     LoadResString(IDS_SCENE_URL),
+                     {QStringLiteral("link")},
+                     [](CBrivoObj* p) { return QVariant(static_cast<CSceneObj*>(p)->GetClickLinkUrl()); },
+                     nullptr},
+              SField{IDC_SCENE_TARGET_FRAME,
+                     EField::Text,
+                     LoadResString(IDS_SCENE_TARGET_FRAME),
+                     {QStringLiteral("link"), QStringLiteral("Frame")},
+                     [](CBrivoObj* p) { return QVariant(static_cast<CSceneObj*>(p)->GetClickLinkFrame()); },
+                     nullptr},
+          })
+{
+}
+
+int CScenePage::ClickActionOf(const CBrivoObj* pScene)
+{
+    const auto* p = static_cast<const CSceneObj*>(pScene);
+    if (p->GetClickAdvance())
+    {
+        return 1;
+    }
+    return p->GetClickLinkUrl().isEmpty() ? 0 : 2;
+}
+
+void CScenePage::UpdateFromObject()
+{
+    // A link chosen but not typed yet stays chosen.
+    const bool bShowsLink = GetValue(IDC_SCENE_ON_CLICK).toInt() == 2;
+    CFieldSymbolPage::UpdateFromObject();
+    if (bShowsLink && GetValue(IDC_SCENE_ON_CLICK).toInt() == 0 && GetObject())
+    {
+        SetValue(IDC_SCENE_ON_CLICK, 2);
+    }
+}
+
+void CScenePage::ApplyToTarget(CBrivoObj* pFirst, CBrivoObj* pTarget)
+{
+    CFieldSymbolPage::ApplyToTarget(pFirst, pTarget);
+    const auto* pFirstScene = static_cast<const CSceneObj*>(pFirst);
+    auto* pScene = static_cast<CSceneObj*>(pTarget);
+    const int nAction = GetValue(IDC_SCENE_ON_CLICK).toInt();
+    const QString strUrl = GetValue(IDC_SCENE_URL).toString();
+    const QString strFrame = GetValue(IDC_SCENE_TARGET_FRAME).toString();
+    if (nAction == ClickActionOf(pFirst) && strUrl == pFirstScene->GetClickLinkUrl() &&
+        strFrame == pFirstScene->GetClickLinkFrame())
+    {
+        return;
+    }
+    pScene->SetClickAdvance(nAction == 1);
+    pScene->SetClickLinkUrl(nAction == 2 ? strUrl : QString());
+    pScene->SetClickLinkFrame(nAction == 2 ? strFrame : QString());
+}
+
+void CScenePage::UpdateOwnControls(bool bLocked)
+{
+    const bool bBackground = GetValue(IDC_SCENE_USE_AS_BACKGROUND).toBool();
+    EnableChild(GetField(IDC_SCENE_STOP_AT_END), !bLocked && !bBackground);
+    EnableChild(GetField(IDC_SCENE_OVERLAP), !bLocked && !bBackground);
+    EnableChild(GetField(IDC_SCENE_USE_AS_ANCHOR), !bLocked && GetValue(IDC_SCENE_LABEL_SCENE).toBool());
+    const bool bLink = GetValue(IDC_SCENE_ON_CLICK).toInt() == 2;
+    EnableChild(GetField(IDC_SCENE_URL), !bLocked && bLink);
+    EnableChild(GetField(IDC_SCENE_TARGET_FRAME), !bLocked && bLink);
+}
+
+// ---- CButtonPage ----
+
+bool CButtonPage::IsValidTarget(const CBrivoObj* pObject) const
+{
+    return pObject && pObject->IsButton();
+}
+
+CButtonPage::CButtonPage()
+    : CFieldSymbolPage(5044,
+                       {
+                           TrackAsMenu(),
+                           ButtonState(IDC_BUTTON_OVER_STATE, IDS_BUTTON_OVER_STATE, "HasOverState",
+                                       &CButtonObj::GetAutoOverState, &CButtonObj::SetAutoOverState),
+                           ButtonState(IDC_BUTTON_DOWN_STATE, IDS_BUTTON_DOWN_STATE, "HasDownState",
+                                       &CButtonObj::GetAutoDownState, &CButtonObj::SetAutoDownState),
+                           ButtonState(IDC_BUTTON_HIT_STATE, IDS_BUTTON_HIT_STATE, "HasHitState",
+                                       &CButtonObj::GetAutoHitState, &CButtonObj::SetAutoHitState),
+                           Flag<CButtonObj>(IDC_BUTTON_BOUNDING_BOX, IDS_BUTTON_BOUNDING_BOX,
+                                            {QStringLiteral("AlwaysUseBoundingBox")},
+                                            &CButtonObj::GetUseBoundingBox, &CButtonObj::SetUseBoundingBox),
+                           Flag<CButtonObj>(IDC_BUTTON_SHOW_ALL_STATES, IDS_BUTTON_SHOW_ALL_STATES,
+                                            {QStringLiteral("ShowAllStates")}, &CButtonObj::GetShowAllStates,
+                                            &CButtonObj::SetShowAllStates),
+                       })
+{
+}
+
+void CButtonPage::UpdateOwnControls(bool bLocked)
+{
+    Q_UNUSED(bLocked);
+    ShowChild(GetField(IDC_BUTTON_BOUNDING_BOX), !GetValue(IDC_BUTTON_HIT_STATE).toBool());
+    const CBrivoObj* pButton = GetEditedSymbol();
+    ShowChild(GetField(IDC_BUTTON_SHOW_ALL_STATES), !(pButton && pButton->GetHideInLayout()));
+}
+
+// ---- CGroupPage ----
+
+bool CGroupPage::IsValidTarget(const CBrivoObj* pObject) const
+{
+    return pObject && pObject->IsGroup();
+}
+
+CGroupPage::CGroupPage()
+    : CFieldSymbolPage(5099, {TrackAsMenu()})
+{
+}
+
+bool CGroupPage::CanEdit() const
+{
+    const CBrivoObj* pSymbol = GetEditedSymbol();
+    return CFieldSymbolPage::CanEdit() && pSymbol && pSymbol->IsGroup() && !pSymbol->IsButtonState();
+}
+
+void CGroupPage::UpdateOwnControls(bool bLocked)
+{
+    EnableChild(GetField(IDC_TRACK_AS_MENU), !bLocked && HandlesMouseEvents(GetEditedSymbol()));
+}
+
+// ---- CSpritePage ----
+
+bool CSpritePage::IsValidTarget(const CBrivoObj* pObject) const
+{
+    return pObject && pObject->IsSprite();
+}
+
+CSpritePage::CSpritePage()
+    : CFieldSymbolPage(
+          5139,
+          {
+              Flag<CSpriteObj>(IDC_SPRITE_STOP_AT_END, IDS_SPRITE_STOP_AT_END, {QStringLiteral("StopAtEnd")},
+                               &CSpriteObj::IsStopAtEnd, &CSpriteObj::SetStopAtEnd),
+              Flag<CSpriteObj>(IDC_SPRITE_MASK, IDS_SPRITE_MASK, {QStringLiteral("Masked")},
+                               &CSpriteObj::IsMasked, &CSpriteObj::SetMasked),
+              SField{IDC_SPRITE_DISPLAY,
+                     EField::Choice,
+                     LoadResString(IDS_SPRITE_DISPLAY),
+                     {QStringLiteral("display"), QStringLiteral("DisplayClosed")},
+                     [](CBrivoObj* p)
+                     {
+                         const auto* pSprite = static_cast<CSpriteObj*>(p);
+                         return QVariant(pSprite->IsShowAsIconWhenEditing()       ? 1
+                                         : pSprite->IsShowFirstFrameWhenClosing() ? 2
+                                                                                  : 0);
+                     },
+                     [](CBrivoObj* p, const QVariant& v)
+                     {
+                         auto* pSprite = static_cast<CSpriteObj*>(p);
+                         pSprite->SetShowAsIconWhenEditing(v.toInt() == 1);
+                         pSprite->SetShowFirstFrameWhenClosing(v.toInt() == 2);
+                     },
+                     {LoadResString(IDS_SPRITE_STATIC), LoadResString(IDS_SPRITE_ICON),
+                      LoadResString(IDS_SPRITE_FIRST_FRAME)}},
+              TrackAsMenu(),
+          })
+{
+}
+
+void CSpritePage::BuildPage(QVBoxLayout* pBody)
+{
+    CFieldSymbolPage::BuildPage(pBody);
+    auto* pRow = new QHBoxLayout;
+    pBody->addLayout(pRow);
+    const auto addButton = [this, pRow](int nId, unsigned nText)
+    {
+        auto* pButton = new QPushButton(LoadResString(nText), this);
+        SetControlId(pButton, nId);
+        // The buttons run their command themselves.
+        CApplyTriggers::SetOwnHandler(pButton);
+        pRow->addWidget(pButton);
+        return pButton;
+    };
+    m_pEditInPlace = addButton(IDC_SPRITE_EDIT_IN_PLACE, IDS_SPRITE_EDIT_IN_PLACE);
+    m_pOpenInLayout = addButton(IDC_SPRITE_OPEN_IN_LAYOUT, IDS_SPRITE_OPEN_IN_LAYOUT);
+    m_pClose = addButton(IDC_SPRITE_CLOSE, IDS_SPRITE_CLOSE);
+    connect(m_pEditInPlace, &QPushButton::clicked, this, [this] { RunClipCommand(ID_EDIT_IN_PLACE, true); });
+    connect(m_pOpenInLayout, &QPushButton::clicked, this,
+            [this] { RunClipCommand(ID_OPEN_IN_LAYOUT, true); });
+    connect(m_pClose, &QPushButton::clicked, this,
+            [this]
+            {
+                const int nId = GetCloseCommand();
+                RunClipCommand(nId, nId != ID_CLOSE_SYMBOL_EDITOR);
+            });
+}
+
+int CSpritePage::GetCloseCommand() const
+{
+    const CBrivoObj* pObject = GetObject();
+    if (pObject && pObject->IsSymbolEditor())
+    {
+        return ID_CLOSE_SYMBOL_EDITOR;
+    }
+    const auto* pSprite = DynamicDowncast<CSpriteObj>(pObject);
+    return (pSprite && pSprite->IsOpen()) ? ID_CLOSE_SPRITE : ID_COLLAPSE_SPRITE;
+}
+
+void CSpritePage::RunClipCommand(int nId, bool bReload)
+{
+    SelectObject();
+    if (CBrivoFrame* pFrame = FindBrivoFrame(this))
+    {
+        pFrame->SendCommand(nId);
+    }
+    if (bReload)
+    {
+        LoadFromObject();
+    }
+}
+
+void CSpritePage::UpdateOwnControls(bool bLocked)
+{
+    const auto* pSprite = DynamicDowncast<CSpriteObj>(GetObject());
+    const bool bOpen = pSprite && pSprite->IsOpen();
+    const bool bExpanded = pSprite && pSprite->IsExpanded();
+    const bool bInEditor = pSprite && (pSprite->IsSymbolEditor() || pSprite->IsInSymbolEditor());
+    EnableChild(GetField(IDC_TRACK_AS_MENU), !bLocked && HandlesMouseEvents(pSprite));
+    EnableChild(m_pOpenInLayout, !bLocked && !bOpen);
+    EnableChild(m_pEditInPlace, !bLocked && !bExpanded && !bInEditor);
+    EnableChild(m_pClose, !bLocked && (bExpanded || bOpen));
+}
+
+void CSpritePage::CollectControlsByKey(std::vector<QWidget*>& a, const QString& strKey) const
+{
+    CFieldSymbolPage::CollectControlsByKey(a, strKey);
+    const auto is = [&strKey](const char* psz)
+    { return strKey.compare(QLatin1String(psz), Qt::CaseInsensitive) == 0; };
+    if (is("OpenSprite"))
+    {
+        a.push_back(m_pOpenInLayout);
+    }
+    else if (is("ExpandSprite"))
+    {
+        a.push_back(m_pEditInPlace);
+    }
+    else if (is("CloseSprite"))
+    {
+        a.push_back(m_pClose);
+    }
+}
