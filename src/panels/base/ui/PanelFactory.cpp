@@ -4,6 +4,7 @@
 
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/object/ui/ObjectPage.h"
+#include "panels/timeline/ui/TimelinePage.h"
 
 namespace
 {
@@ -24,6 +25,7 @@ struct SPanelClass
 // The panels by class name; a class not listed keeps the frame's placeholder.
 const SPanelClass kPanelClasses[] = {
     {"CObjectPage", &Make<CObjectPage>},
+    {"CTimelinePage", &Make<CTimelinePage>},
 };
 } // namespace
 

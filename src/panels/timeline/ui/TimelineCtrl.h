@@ -246,6 +246,7 @@ private:
     void DragRearrange(int x, int y);
     bool AutoScroll(int x, bool bLeftDrag);
     void OnLButtonUp(int x, int y);
+    void RewriteFrameEventHeaders(CSceneObj* pContainer);
 
     // ---- Keys (TimelineKeys.cpp) ----
     bool HandleKey(int nKey, Qt::KeyboardModifiers mods, const QString& strText);

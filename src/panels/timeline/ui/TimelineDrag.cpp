@@ -509,6 +509,31 @@ void CTimelineCtrl::OnLButtonUp(int x, int y)
     Q_EMIT SelectionChanged();
 }
 
+void CTimelineCtrl::RewriteFrameEventHeaders(CSceneObj* pContainer)
+{
+    // Each moved event's header names its new frame; the script text is written again from them.
+    CEventList& list = pContainer->GetEventList();
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        CEventObj* e = list.GetNextItem(pos);
+        const QString strOld = e->GetHeaderText();
+        const QString strNew = e->FormatHeader();
+        if (!e->IsFrameEvent() || strOld == strNew)
+        {
+            continue;
+        }
+        QString strText = e->GetText();
+        const int i = strText.indexOf(strOld);
+        if (i >= 0)
+        {
+            strText.replace(i, strOld.size(), strNew);
+        }
+        e->SetHeaderText(strNew);
+        e->SetText(strText);
+    }
+    pContainer->SetScriptText(pContainer->BuildScriptTextFromEvents(), false);
+}
+
 void CTimelineCtrl::EndDrag()
 {
     if ((m_nDragFlags & kEventDrag) && !m_aGrabOffsets.empty())
@@ -516,7 +541,7 @@ void CTimelineCtrl::EndDrag()
         if (CSceneObj* pContainer = GetContainer())
         {
             pContainer->UnlockScript();
-            pContainer->RegenerateScriptText();
+            RewriteFrameEventHeaders(pContainer);
         }
     }
     m_nStateFlags &= ~(kOverlapDrag | kScrollOnly);

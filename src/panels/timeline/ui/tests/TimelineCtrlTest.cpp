@@ -395,6 +395,40 @@ TEST_F(TimelineCtrlTest, SceneOverlapIsDraggedAndNeverNegative)
     m_ctrl->SetShowSceneOverlaps(false);
 }
 
+TEST_F(TimelineCtrlTest, FrameEventsAreSelectedByFrameAndDragged)
+{
+    m_pScene->SetScriptText(QStringLiteral("onFrame (3) {\n    stop();\n}\nonFrame (9) {\n    stop();\n}\n"
+                                           "onFrame (6) {\n    stop();\n}\n"));
+    ASSERT_EQ(m_pScene->GetEventList().GetChildCount(), 3);
+    m_ctrl->OnContainerChanged();
+    // Shift selects by frame, not by list place.
+    Click(Cell(0, 2));
+    Click(Cell(0, 8), Qt::ShiftModifier);
+    EXPECT_EQ(m_pScene->GetEventList().GetSelection().GetCount(), 3);
+    Click(Cell(0, 8));
+    EXPECT_EQ(m_pScene->GetEventList().GetSelection().GetCount(), 1);
+    Drag(Cell(0, 2), Cell(0, 6));
+    Click(Cell(0, 20));
+    Drag(Cell(0, 8), Cell(0, 12));
+    EXPECT_EQ(UndoText(), QStringLiteral("Drag event for ") + m_pScene->GetInstanceName());
+    std::vector<int> aFrames;
+    for (POSITION pos = m_pScene->GetEventList().GetChildren().GetHeadPosition(); pos;)
+    {
+        aFrames.push_back(m_pScene->GetEventList().GetNextItem(pos)->GetFrame());
+    }
+    // Sorted by frame at the release.
+    EXPECT_EQ(aFrames, (std::vector<int>{5, 6, 12}));
+    EXPECT_TRUE(m_pScene->GetScriptText().contains(QStringLiteral("onFrame (13)")));
+    m_doc.Undo();
+    Refresh();
+    aFrames.clear();
+    for (POSITION pos = m_pScene->GetEventList().GetChildren().GetHeadPosition(); pos;)
+    {
+        aFrames.push_back(m_pScene->GetEventList().GetNextItem(pos)->GetFrame());
+    }
+    EXPECT_EQ(aFrames, (std::vector<int>{5, 6, 8}));
+}
+
 // ---- Keys and menus ----
 
 TEST_F(TimelineCtrlTest, DeleteGoesToTheEffectOrThePanel)
