@@ -89,6 +89,8 @@ void CTimelinePage::OnInitDialog()
 {
     m_bSmallAtLastLayout = false;
     QWidget* pDialog = GetDialog();
+    // Room for the three buttons and a few rows, as the panel's dialog has.
+    pDialog->setMinimumSize(kCaptionedWidth + 120, 5 * kButtonHeight);
     m_pAdd = new CMenuButton(pDialog);
     SetControlId(m_pAdd, IDC_ADD);
     m_pAdd->SetSendMenuCommands(false);
@@ -154,7 +156,9 @@ void CTimelinePage::UpdateFromSelection()
     }
     if (CBrivoFrame* pFrame = GetFrame())
     {
-        // The timeline marks the stage's picture stale when it changes the current frame.
+        // The timeline shows the frame's movie and marks the stage's picture stale when it changes the
+        // current frame.
+        m_pTimeline->SetDocument(pFrame->GetActiveBrivoDoc());
         m_pTimeline->SetViewWnd(pFrame->GetViewWnd());
     }
     UpdateButtons(GetOpenTimelineContainer(), true);
@@ -447,12 +451,11 @@ void CTimelinePage::ArrangeControls()
     const int nRight = m_bSmallButtons
                            ? m_pAdd->height()
                            : (s_nCaptionedRight > 0 && bToCaptioned ? s_nCaptionedRight : nOldRight);
-    const int nShift = nRight - nOldRight;
     m_pAdd->setGeometry(0, 0, nRight, m_pAdd->height());
     m_pDelete->setGeometry(0, m_pAdd->height(), nRight, m_pDelete->height());
     m_pWidth->setGeometry(0, pDialog->height() - m_pWidth->height(), nRight, m_pWidth->height());
-    const QRect rc = m_pTimeline->geometry();
-    const int nLeft = rc.width() > 0 ? rc.x() + nShift : nRight;
+    // The timeline's left edge follows the buttons' right edge.
+    const int nLeft = nRight;
     m_pTimeline->setGeometry(nLeft, 0, std::max(pDialog->width() - nLeft, 0), pDialog->height());
     QTimer::singleShot(0, m_pTimeline, [p = m_pTimeline] { p->UpdateScrollBars(); });
 }
