@@ -10,6 +10,7 @@
 #include "panels/placement/ui/ReshapePage.h"
 #include "panels/placement/ui/TintPage.h"
 #include "panels/placement/ui/TransformPage.h"
+#include "panels/timeline/ui/TimelinePage.h"
 #include "panels/trees/ui/OutlinePage.h"
 #include "script/statements/panel/ui/ActionPage.h"
 #include "script/statements/panel/ui/DebugPage.h"
@@ -37,6 +38,7 @@ const SPanelClass kPanelClasses[] = {
     {"CContentPage", &Make<CContentPage>},       {"CTransformPage", &Make<CTransformPage>},
     {"CColorXformPage", &Make<CColorXformPage>}, {"CAlignPage", &Make<CAlignPage>},
     {"CEffectSheetDlg", &Make<CEffectSheetDlg>}, {"CReshapePage", &Make<CReshapePage>},
+    {"CTimelinePage", &Make<CTimelinePage>},
 };
 } // namespace
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+class CBrivoObj;
+class QAction;
+class QMenu;
+
+// The add menus of the timeline and its context menus. Every command item carries its command id as
+// its action's data (an int).
+
+// Appends the add-effect menu (Place, Remove, Move, Fade, Zoom, Slide, Blur, Repeat Frames) to a menu.
+void InsertEffectMenu(QMenu* pMenu);
+// Enables each effect command by what the object accepts.
+void EnableEffectMenuItems(QMenu* pMenu, CBrivoObj* pTarget);
+// Appends the script statements to a menu, each enabled when the object's script may take it.
+void InsertStatementMenu(QMenu* pMenu, CBrivoObj* pTarget);
+// The command id of a menu action (0 for separators and submenus).
+int MenuCommandId(const QAction* pAction);
+// The first action of a menu or its submenus that carries the command; null when none does.
+QAction* FindMenuCommand(QMenu* pMenu, int nId);
+// A command item with a text of the string table.
+QAction* AddMenuCommand(QMenu* pMenu, int nId, unsigned nText);

@@ -1,0 +1,507 @@
+// The timeline's keyboard and its context menus: the keys it takes before the main window's shortcuts,
+// the commands they send, and the menus of the names, an object's frames, row 0 and the header.
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "foundation/StringTable.h"
+#include "model/DocUpdateScope.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "panels/timeline/StringIds.h"
+#include "panels/timeline/ui/AddMenus.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
+
+namespace
+{
+enum : int
+{
+    ID_CUT_EFFECT = 33696,
+    ID_COPY_EFFECT = 33697,
+    ID_DELETE_EFFECT = 33699,
+    ID_DELETE_KEY = 35006,
+    ID_BRING_FORWARD = 33145,
+    ID_SEND_BACKWARD = 33147,
+    ID_PASTE_EFFECT = 57637,
+    ID_PASTE_EVENT = 33647,
+    ID_GOTO_FRAME = 33684,
+    ID_INSERT_KEYFRAME = 33201,
+    ID_INSERT_FRAMES = 33199,
+    ID_DELETE_FRAMES = 33039,
+    ID_PLAY_FRAMES = 33271,
+    ID_INSERT_SECOND = 33208,
+    ID_DELETE_SECOND = 33040,
+    ID_PREVIEW_FRAME = 33390,
+    ID_STOP = 33277,
+    ID_CUE_TO_END = 33268,
+    ID_REWIND = 33274,
+    ID_PLAY_EFFECT = 33270,
+    ID_CUT_EVENT = 33686,
+    ID_COPY_EVENT = 33687,
+    ID_DELETE_EVENT = 33689,
+    ID_PASTE_SCRIPT = 33646,
+    ID_PROPERTIES = 33066
+};
+
+bool HasSelectedEffect(CSceneObj* pContainer)
+{
+    CSymbolObj* pChild = pContainer ? AsSymbol(pContainer->GetFirstSelectedSymbol()) : nullptr;
+    return pChild && pChild->GetFirstSelectedEffect();
+}
+} // namespace
+
+// ---- Keys ----
+
+bool CTimelineCtrl::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride)
+    {
+        // The keys the timeline answers itself never reach the main window's shortcuts.
+        auto* pKey = static_cast<QKeyEvent*>(e);
+        const int k = pKey->key();
+        const Qt::KeyboardModifiers mods = pKey->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+        const bool bEffectKey =
+            HasSelectedEffect(GetContainer()) &&
+            ((mods == Qt::ControlModifier && (k == Qt::Key_C || k == Qt::Key_X || k == Qt::Key_Insert)) ||
+             (mods == Qt::ShiftModifier && k == Qt::Key_Delete));
+        if (bEffectKey || k == Qt::Key_Delete || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up ||
+            k == Qt::Key_Down || k == Qt::Key_Plus || k == Qt::Key_Minus || k == Qt::Key_Home ||
+            k == Qt::Key_End || k == Qt::Key_Comma || k == Qt::Key_Period || k == Qt::Key_Less ||
+            k == Qt::Key_Greater)
+        {
+            e->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+void CTimelineCtrl::keyPressEvent(QKeyEvent* e)
+{
+    PinContainer();
+    const bool bHandled = HandleKey(e->key(), e->modifiers(), e->text());
+    m_pPinned = nullptr;
+    if (bHandled)
+    {
+        e->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(e);
+}
+
+bool CTimelineCtrl::HandleKey(int nKey, Qt::KeyboardModifiers mods, const QString& strText)
+{
+    CSceneObj* pContainer = GetContainer();
+    const bool bControl = mods & Qt::ControlModifier;
+    const bool bShift = mods & Qt::ShiftModifier;
+    if (HasSelectedEffect(pContainer))
+    {
+        if (bControl != bShift)
+        {
+            if (bControl && (nKey == Qt::Key_C || nKey == Qt::Key_Insert))
+            {
+                SendCommand(ID_COPY_EFFECT, kToMainWindow);
+                return true;
+            }
+            if ((bControl && nKey == Qt::Key_X) || (bShift && nKey == Qt::Key_Delete))
+            {
+                SendCommand(ID_CUT_EFFECT, kToMainWindow);
+                return true;
+            }
+        }
+        else if (!bControl && !bShift && nKey == Qt::Key_Delete)
+        {
+            SendCommand(ID_DELETE_EFFECT, kToMainWindow);
+            return true;
+        }
+    }
+    switch (nKey)
+    {
+    case Qt::Key_Delete:
+        SendCommand(ID_DELETE_KEY, kToPanel);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (bControl)
+        {
+            SendCommand(nKey == Qt::Key_Up ? ID_BRING_FORWARD : ID_SEND_BACKWARD, kToFrame);
+        }
+        else
+        {
+            MoveRowSelection(nKey == Qt::Key_Down);
+        }
+        return true;
+    case Qt::Key_Left:
+        StepBack(bControl);
+        return true;
+    case Qt::Key_Right:
+        StepForward(bControl);
+        return true;
+    case Qt::Key_Home:
+        GoToFirstFrame();
+        return true;
+    case Qt::Key_End:
+        GoToLastFrame();
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        if (pContainer)
+        {
+            const bool bExpand = nKey == Qt::Key_Plus;
+            CDocUpdateScope scope(GetDocObj());
+            CBrivoObj* pChild = pContainer->GetFirstSelectedChild();
+            if (pChild && pChild->IsExpanded() != bExpand)
+            {
+                pChild->SetExpanded(bExpand, false);
+            }
+            else
+            {
+                pContainer->SetExpanded(bExpand, false);
+            }
+            EndDrag();
+            OnContainerChanged();
+        }
+        return true;
+    default:
+        break;
+    }
+    if (strText == QLatin1String(",") || strText == QLatin1String("<"))
+    {
+        StepBack(false);
+        return true;
+    }
+    if (strText == QLatin1String(".") || strText == QLatin1String(">"))
+    {
+        StepForward(false);
+        return true;
+    }
+    return false;
+}
+
+void CTimelineCtrl::MoveRowSelection(bool bDown)
+{
+    CSceneObj* pContainer = GetContainer();
+    CDocObj* pDoc = GetDocObj();
+    if (!pContainer || !pDoc)
+    {
+        return;
+    }
+    CDocUpdateScope scope(pDoc);
+    CBrivoObj* f = nullptr;
+    CBrivoObj* g = nullptr;
+    const CObjectList& children = pContainer->GetChildren();
+    if (pContainer->HasSelection())
+    {
+        for (POSITION pos = children.GetHeadPosition(); pos; pos = CObjectList::NextOf(pos))
+        {
+            if (!pContainer->IsPositionSelected(pos))
+            {
+                continue;
+            }
+            if (!bDown)
+            {
+                const POSITION posPrev = CObjectList::PrevOf(pos);
+                if (posPrev)
+                {
+                    f = pContainer, g = children.GetAt(posPrev);
+                }
+                else if (!pContainer->IsSymbolEditorWithContent())
+                {
+                    f = g = pContainer;
+                }
+                break;
+            }
+            if (const POSITION posNext = CObjectList::NextOf(pos))
+            {
+                f = pContainer, g = children.GetAt(posNext);
+                break;
+            }
+        }
+    }
+    else if (bDown)
+    {
+        if (pContainer->HasChildren())
+        {
+            f = pContainer, g = children.GetHead();
+        }
+    }
+    else if (pContainer->IsSprite() && !pContainer->IsSymbolEditorWithContent())
+    {
+        // Up from row 0 of a movie clip leaves the clip and selects it in its parent.
+        CBrivoObj* pParent = pContainer->GetParent();
+        f = pParent ? pParent->FindTimelineContainer() : nullptr;
+        g = pContainer;
+    }
+    if (!f || !g)
+    {
+        return;
+    }
+    if (f->IsSymbolEditor())
+    {
+        g = f->GetChildren().GetHead();
+    }
+    if (f != g && g)
+    {
+        if (g->IsTimelineContainer() && g->IsExpanded())
+        {
+            g->SetExpanded(false, false);
+        }
+        if (g->GetParent() == f)
+        {
+            f->SelectOnlyChild(g);
+        }
+        else if (CBrivoObj* pParent = g->GetParent())
+        {
+            pParent->SelectOnlyChild(g);
+        }
+    }
+    else if (f == g)
+    {
+        f->DeselectChildren(false);
+    }
+    EndDrag();
+    OnContainerChanged();
+    Q_EMIT SelectionChanged();
+}
+
+// ---- Context menus ----
+
+void CTimelineCtrl::contextMenuEvent(QContextMenuEvent* e)
+{
+    PinContainer();
+    QMenu* pMenu = BuildContextMenu(e->pos());
+    m_pPinned = nullptr;
+    if (!pMenu)
+    {
+        return;
+    }
+    QAction* pChosen = pMenu->exec(e->globalPos());
+    const int nId = MenuCommandId(pChosen);
+    delete pMenu;
+    if (nId)
+    {
+        SendCommand(nId, kToFrame);
+    }
+    // The range stays visible while the menu is open, so that its command can use it.
+    QTimer::singleShot(0, this, [this] { ClearRightClickSelection(); });
+}
+
+void CTimelineCtrl::ClearRightClickSelection()
+{
+    CSceneObj* pContainer = GetContainer();
+    if (pContainer && pContainer->GetFrameSelectionStart() >= 0)
+    {
+        viewport()->update(GetFramesRect());
+    }
+    if (pContainer)
+    {
+        pContainer->SetFrameSelection(-1, -1);
+    }
+}
+
+QMenu* CTimelineCtrl::BuildContextMenu(const QPoint& pt)
+{
+    CSceneObj* pContainer = GetContainer();
+    if (!pContainer)
+    {
+        return nullptr;
+    }
+    const int nFrame = pt.x() < m_nNameWidth ? -1 : FrameFromX(pt.x());
+    if (nFrame != 0)
+    {
+        SetCurrentFrame(nFrame);
+    }
+    const int nRowsTop = GetRowsTop();
+    auto* pMenu = new QMenu(this);
+    if (pt.x() >= m_nNameWidth - m_nSplitterWidth && pt.y() < nRowsTop)
+    {
+        AddMenuCommand(pMenu, ID_PLAY_FRAMES, IDS_TL_MENU_PLAY_FRAMES);
+        AddMenuCommand(pMenu, ID_PREVIEW_FRAME, IDS_TL_MENU_PREVIEW_FRAME);
+        AddMenuCommand(pMenu, ID_STOP, IDS_TL_MENU_STOP);
+        pMenu->addSeparator();
+        AddMenuCommand(pMenu, ID_CUE_TO_END, IDS_TL_MENU_CUE_TO_END);
+        AddMenuCommand(pMenu, ID_REWIND, IDS_TL_MENU_REWIND);
+        pMenu->addSeparator();
+        AppendFrameCommands(pMenu, int(pMenu->actions().size()));
+        UpdateFrameCommands(pMenu);
+        return pMenu;
+    }
+    if (pt.x() < m_nNameWidth - m_nSplitterWidth)
+    {
+        CBrivoObj* pDeepest = pContainer->GetDeepestSelectedSymbol();
+        CBrivoObj* pObject = pDeepest ? pDeepest->GetFirstSelectedSymbol() : nullptr;
+        AddMenuCommand(pMenu, 57635, IDS_TL_MENU_CUT);
+        AddMenuCommand(pMenu, 57634, IDS_TL_MENU_COPY);
+        AddMenuCommand(pMenu, 57637, IDS_TL_MENU_PASTE);
+        AddMenuCommand(pMenu, 57632, IDS_TL_MENU_DELETE);
+        pMenu->addSeparator();
+        if (pObject)
+        {
+            QMenu* pEffects = pMenu->addMenu(LoadResString(IDS_TL_MENU_EFFECT));
+            InsertEffectMenu(pEffects);
+            EnableEffectMenuItems(pEffects, pObject);
+        }
+        QMenu* pScripts = pMenu->addMenu(LoadResString(IDS_TL_MENU_ADD_SCRIPT));
+        InsertStatementMenu(pScripts, pObject ? pObject : pContainer);
+        pMenu->addSeparator();
+        AddMenuCommand(pMenu, ID_PROPERTIES, IDS_TL_MENU_PROPERTIES);
+        if (CBrivoDoc* pDoc = GetDocument())
+        {
+            for (QAction* pAction : pMenu->actions())
+            {
+                if (const int nId = MenuCommandId(pAction); nId >= 57632 && nId <= 57637)
+                {
+                    CBrivoDoc::SDocCommandState state;
+                    if (pDoc->UpdateObjectCommand(unsigned(nId), state))
+                    {
+                        pAction->setEnabled(state.bEnabled);
+                    }
+                }
+            }
+        }
+        UpdateFrameCommands(pMenu);
+        return pMenu;
+    }
+    if (pt.x() >= m_nNameWidth && pt.y() >= nRowsTop)
+    {
+        CSymbolObj* pChild = AsSymbol(pContainer->GetFirstSelectedSymbol());
+        int nPosition = 0;
+        if (pChild)
+        {
+            if (pChild->GetFirstSelectedEffect())
+            {
+                AddMenuCommand(pMenu, ID_CUT_EFFECT, IDS_TL_MENU_CUT_EFFECT);
+                AddMenuCommand(pMenu, ID_COPY_EFFECT, IDS_TL_MENU_COPY_EFFECT);
+                AddMenuCommand(pMenu, ID_PASTE_EFFECT, IDS_TL_MENU_PASTE_EFFECT)->setVisible(false);
+                AddMenuCommand(pMenu, ID_DELETE_EFFECT, IDS_TL_MENU_DELETE_EFFECT);
+                AddMenuCommand(pMenu, ID_PLAY_EFFECT, IDS_TL_MENU_PLAY_EFFECT);
+                pMenu->addSeparator();
+                AddMenuCommand(pMenu, 35009, IDS_TL_MENU_SYMMETRICAL);
+                AddMenuCommand(pMenu, 35016, IDS_TL_MENU_SMOOTH);
+                AddMenuCommand(pMenu, 35015, IDS_TL_MENU_CUSP);
+                pMenu->addSeparator();
+                AddMenuCommand(pMenu, 35013, IDS_TL_MENU_CUBIC);
+                AddMenuCommand(pMenu, 35012, IDS_TL_MENU_QUADRATIC);
+                AddMenuCommand(pMenu, 35011, IDS_TL_MENU_LINEAR);
+                pMenu->addSeparator();
+                QMenu* pEffects = pMenu->addMenu(LoadResString(IDS_TL_MENU_EFFECT));
+                InsertEffectMenu(pEffects);
+                EnableEffectMenuItems(pEffects, pChild);
+                pMenu->addSeparator();
+            }
+            else
+            {
+                InsertEffectMenu(pMenu);
+                EnableEffectMenuItems(pMenu, pChild);
+                pMenu->addSeparator();
+            }
+        }
+        else
+        {
+            const CEventObj* pEvent = pContainer->GetFirstSelectedEvent();
+            if (!pEvent || pContainer->IsScriptConcealed())
+            {
+                InsertStatementMenu(pMenu, pContainer);
+            }
+            else
+            {
+                const bool bReadonly = pContainer->IsScriptReadonly();
+                AddMenuCommand(pMenu, ID_CUT_EVENT, IDS_TL_MENU_CUT)->setEnabled(!bReadonly);
+                AddMenuCommand(pMenu, ID_COPY_EVENT, IDS_TL_MENU_COPY);
+                AddMenuCommand(pMenu, ID_PASTE_SCRIPT, IDS_TL_MENU_PASTE)->setEnabled(!bReadonly);
+                AddMenuCommand(pMenu, ID_DELETE_EVENT, IDS_TL_MENU_DELETE)->setEnabled(!bReadonly);
+                if (!bReadonly)
+                {
+                    QMenu* pScripts = pMenu->addMenu(LoadResString(IDS_TL_MENU_ADD_SCRIPT));
+                    InsertStatementMenu(pScripts, pContainer);
+                }
+            }
+            pMenu->addSeparator();
+        }
+        nPosition = int(pMenu->actions().size());
+        AppendFrameCommands(pMenu, nPosition);
+        UpdateFrameCommands(pMenu);
+        return pMenu;
+    }
+    delete pMenu;
+    return nullptr;
+}
+
+QMenu* CTimelineCtrl::BuildAddMenu(bool bScripts, QWidget* pParent)
+{
+    CSceneObj* pContainer = GetContainer();
+    auto* pMenu = new QMenu(pParent);
+    CBrivoObj* pTarget = pContainer ? pContainer->GetFirstSelectedSymbol() : nullptr;
+    if (!pTarget)
+    {
+        pTarget = pContainer;
+    }
+    if (bScripts)
+    {
+        InsertStatementMenu(pMenu, pTarget);
+    }
+    else
+    {
+        InsertEffectMenu(pMenu);
+        if (pTarget != pContainer)
+        {
+            EnableEffectMenuItems(pMenu, pTarget);
+        }
+    }
+    return pMenu;
+}
+
+void CTimelineCtrl::AppendFrameCommands(QMenu* pMenu, int nPosition)
+{
+    const QList<QAction*> aActions = pMenu->actions();
+    QAction* pBefore = nPosition < aActions.size() ? aActions[nPosition] : nullptr;
+    auto add = [pMenu, pBefore](int nId, unsigned nText)
+    {
+        QAction* pAction = new QAction(LoadResString(nText), pMenu);
+        pAction->setData(nId);
+        pMenu->insertAction(pBefore, pAction);
+    };
+    add(ID_INSERT_KEYFRAME, IDS_TL_MENU_INSERT_KEYFRAME);
+    add(ID_INSERT_FRAMES, IDS_TL_MENU_INSERT_FRAMES);
+    add(ID_DELETE_FRAMES, IDS_TL_MENU_DELETE_FRAMES);
+    add(ID_PLAY_FRAMES, IDS_TL_MENU_PLAY_FRAMES);
+    pMenu->insertSeparator(pBefore);
+    add(ID_INSERT_SECOND, IDS_TL_MENU_INSERT_SECOND);
+    add(ID_DELETE_SECOND, IDS_TL_MENU_DELETE_SECOND);
+    pMenu->insertSeparator(pBefore);
+}
+
+void CTimelineCtrl::UpdateFrameCommands(QMenu* pMenu)
+{
+    CDocObj* pDoc = GetDocObj();
+    CSceneObj* pContainer = GetContainer();
+    const bool bDelete = pDoc && pDoc->CanDeleteFrames();
+    const bool bInsert = pDoc && pDoc->CanInsertFrames();
+    for (QAction* pAction : pMenu->actions())
+    {
+        switch (MenuCommandId(pAction))
+        {
+        case ID_DELETE_FRAMES:
+        case ID_DELETE_SECOND:
+            pAction->setEnabled(bDelete);
+            break;
+        case ID_INSERT_FRAMES:
+        case ID_INSERT_SECOND:
+            pAction->setEnabled(bInsert);
+            break;
+        default:
+            break;
+        }
+    }
+    if (pContainer && pContainer->GetFrameCount() > GetVisibleFrameCount())
+    {
+        QAction* pFirst = pMenu->actions().isEmpty() ? nullptr : pMenu->actions().front();
+        QAction* pSeparator = pMenu->insertSeparator(pFirst);
+        auto* pGoto = new QAction(LoadResString(IDS_TL_GOTO_FRAME), pMenu);
+        pGoto->setData(ID_GOTO_FRAME);
+        pMenu->insertAction(pSeparator, pGoto);
+    }
+}

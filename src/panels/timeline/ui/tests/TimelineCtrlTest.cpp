@@ -1,0 +1,523 @@
+#include "panels/timeline/ui/TimelineCtrl.h"
+
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyleHints>
+
+#include <gtest/gtest.h>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/undo/StateList.h"
+#include "foundation/Profile.h"
+#include "model/EffectObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "panels/timeline/ui/AddMenus.h"
+
+namespace
+{
+constexpr int kRow = 16;  // pixels per row
+constexpr int kFrame = 8; // pixels per frame
+
+// A movie of one scene with two rectangles, A and B; A carries a Move effect over frames 0..9 and a
+// Fade In over frames 12..15. The timeline shows the scene in a 640 x 200 window.
+class TimelineCtrlTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        CStateList::SetMaxUndoRedoBufferSize(0);
+        Profile::Remove(QStringLiteral("Timeline"));
+        QGuiApplication::styleHints()->setStartDragDistance(2);
+        CTimelineCtrl::SetBaseMetrics(kRow, kFrame);
+        m_pDocObj = m_doc.GetDocObj();
+        m_pDocObj->InitNewMovie();
+        m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->ResetScenes());
+        ASSERT_NE(m_pScene, nullptr);
+        m_pDocObj->SelectOnlyChild(m_pScene);
+        m_pB = AddRect("B", 250);
+        m_pA = AddRect("A", 100);
+        AddEffect(m_pA, 35045, 0, 10);
+        AddEffect(m_pA, 35008, 12, 4);
+        m_pScene->DeselectAll(false);
+        m_pScene->SetCurrentFrame(0, false);
+        m_ctrl = std::make_unique<CTimelineCtrl>();
+        m_ctrl->SetDocument(&m_doc);
+        m_ctrl->SetCommandSink(
+            [this](int nId, CTimelineCtrl::ETarget target) {
+                m_aSent.push_back({nId, target});
+            });
+        m_ctrl->resize(640, 200);
+        m_ctrl->show();
+        m_ctrl->OnContainerChanged();
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+    }
+
+    CSymbolObj* AddRect(const QString& strName, int x)
+    {
+        CSymbolObj* p = m_pScene->AddRectangleShape(x * 20, 2000, (x + 50) * 20, 3000, false, false);
+        p->SetNameRaw(strName);
+        return p;
+    }
+    CEffectObj* AddEffect(CSymbolObj* p, int nCommand, int nStart, int nCount)
+    {
+        CEffectObj* e = CreateEffectForCommand(nCommand, &p->GetEffectList());
+        e->SetStartFrame(nStart);
+        e->SetFrameCount(nCount);
+        p->AddEffect(e);
+        return e;
+    }
+    CEffectObj* Effect(CSymbolObj* p, int i)
+    {
+        const CEffectList& list = p->GetEffectList();
+        return list.GetItemAt(list.GetChildren().FindIndex(i));
+    }
+    CSymbolObj* Child(const QString& strName)
+    {
+        for (POSITION pos = m_pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* p = m_pScene->GetChildren().GetNext(pos);
+            if (p->GetName() == strName)
+            {
+                return AsSymbol(p);
+            }
+        }
+        return nullptr;
+    }
+    int RowOf(const QString& strName)
+    {
+        for (int r = 1; r <= m_ctrl->GetChildCount(); ++r)
+        {
+            if (m_ctrl->GetRowObject(r)->GetName() == strName)
+            {
+                return r;
+            }
+        }
+        return -1;
+    }
+    // The centre of a frame's cell in a row; dx moves it within the cell.
+    QPoint Cell(int nRow, int nFrame, int dx = 0)
+    {
+        return QPoint(m_ctrl->XFromFrame(nFrame) + kFrame / 2 + dx, m_ctrl->YFromRow(nRow) + kRow / 2);
+    }
+    QPoint Name(int nRow) { return QPoint(20, m_ctrl->YFromRow(nRow) + kRow / 2); }
+
+    void Send(QEvent::Type type, const QPoint& pt, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* vp = m_ctrl->viewport();
+        QMouseEvent e(type, QPointF(pt), vp->mapToGlobal(QPointF(pt)), button, buttons, mods);
+        QApplication::sendEvent(vp, &e);
+    }
+    void Click(const QPoint& pt, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Send(QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton, mods);
+        Send(QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton, mods);
+    }
+    void Drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, mods);
+        for (int i = 1; i <= 3; ++i)
+        {
+            Send(QEvent::MouseMove, from + (to - from) * i / 3, Qt::NoButton, Qt::LeftButton, mods);
+        }
+        Send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
+    }
+    void Key(int nKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& strText = QString())
+    {
+        QKeyEvent e(QEvent::KeyPress, nKey, mods, strText);
+        QApplication::sendEvent(m_ctrl.get(), &e);
+    }
+    int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
+    QString UndoText() { return m_doc.GetUndoStore()->GetUndoDescription(); }
+    // After an undo the movie's objects are new ones.
+    void Refresh()
+    {
+        m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->GetFirstSelectedChild());
+        m_pA = Child(QStringLiteral("A"));
+        m_pB = Child(QStringLiteral("B"));
+    }
+
+    CBrivoDoc m_doc;
+    CDocObj* m_pDocObj = nullptr;
+    CSceneObj* m_pScene = nullptr;
+    CSymbolObj* m_pA = nullptr;
+    CSymbolObj* m_pB = nullptr;
+    std::unique_ptr<CTimelineCtrl> m_ctrl;
+    std::vector<std::pair<int, CTimelineCtrl::ETarget>> m_aSent;
+    int m_nStates = 0;
+    QString m_strSecondRow;
+};
+} // namespace
+
+// ---- Model and layout ----
+
+TEST_F(TimelineCtrlTest, LayoutFollowsTheScale)
+{
+    EXPECT_EQ(m_ctrl->GetRowHeight(), kRow);
+    EXPECT_EQ(m_ctrl->GetFrameWidth(), kFrame);
+    EXPECT_EQ(m_ctrl->GetHeaderHeight(), kRow + 4);
+    EXPECT_EQ(m_ctrl->GetNameColumnWidth(), 7 * kRow + kFrame);
+    EXPECT_EQ(m_ctrl->GetRowsTop(), kRow + 4);
+    const int x0 = m_ctrl->GetNameColumnWidth();
+    // A pointer one pixel left of the first column gives the frame before it.
+    EXPECT_EQ(m_ctrl->FrameFromX(x0), 0);
+    EXPECT_EQ(m_ctrl->FrameFromX(x0 - 1), -1);
+    EXPECT_EQ(m_ctrl->FrameFromX(x0 + kFrame * 3 + 7), 3);
+    EXPECT_EQ(m_ctrl->XFromFrame(3), x0 + 3 * kFrame);
+    EXPECT_EQ(m_ctrl->RowFromY(m_ctrl->GetRowsTop() + 1), 0);
+    EXPECT_EQ(m_ctrl->RowFromY(m_ctrl->GetRowsTop() + kRow + 1), 1);
+    EXPECT_EQ(m_ctrl->GetRowObject(0), m_pScene);
+    EXPECT_EQ(m_ctrl->GetRowObject(RowOf("A")), m_pA);
+
+    m_ctrl->SetScale(0, 1.5);
+    EXPECT_EQ(m_ctrl->GetRowHeight(), 24);
+    EXPECT_EQ(m_ctrl->GetFrameWidth(), kFrame);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Timeline"), QStringLiteral("Height"), 0), 150);
+    m_ctrl->SetScale(0.75, 0);
+    EXPECT_EQ(m_ctrl->GetFrameWidth(), 6);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Timeline"), QStringLiteral("Width"), 0), 75);
+    m_ctrl->SetScale(1, 1);
+}
+
+TEST_F(TimelineCtrlTest, CurrentFrameStepsAndScrolls)
+{
+    EXPECT_TRUE(m_ctrl->SetCurrentFrame(5));
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), 5);
+    EXPECT_FALSE(m_ctrl->SetCurrentFrame(5)); // the same frame again does nothing
+    m_pDocObj->SetFrameRate(12);
+    m_ctrl->StepBack(true); // a second back from frame 5: no current frame
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), -1);
+    m_ctrl->StepBack(false); // nothing before frame 0
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), -1);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), 1);
+    Key(Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), 2);
+    Key(Qt::Key_End);
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), m_pScene->GetFrameCount() - 1);
+    Key(Qt::Key_Home);
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), 0);
+
+    m_ctrl->ScrollFramesBy(100000);
+    EXPECT_EQ(m_ctrl->GetFirstVisibleFrame(), 32768);
+    m_ctrl->ScrollFramesBy(-100000);
+    EXPECT_EQ(m_ctrl->GetFirstVisibleFrame(), 0);
+}
+
+// ---- Presses and selection ----
+
+TEST_F(TimelineCtrlTest, PressesSelectObjectsEffectsAndFrames)
+{
+    const int a = RowOf("A");
+    Click(Cell(a, 3));
+    EXPECT_TRUE(m_pScene->IsChildSelected(m_pA));
+    EXPECT_EQ(m_pA->GetFirstSelectedEffect(), Effect(m_pA, 0));
+    // A left press on an unselected effect goes to its keyframe.
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), 9);
+    Click(Cell(a, 13));
+    EXPECT_EQ(m_pA->GetFirstSelectedEffect(), Effect(m_pA, 1));
+    EXPECT_EQ(m_pA->GetEffectList().GetSelection().GetCount(), 1);
+    Click(Cell(a, 3), Qt::ShiftModifier);
+    EXPECT_EQ(m_pA->GetEffectList().GetSelection().GetCount(), 2);
+    // Empty cells deselect the effects and set the frame.
+    Click(Cell(a, 20));
+    EXPECT_EQ(m_pA->GetFirstSelectedEffect(), nullptr);
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), 20);
+    // Row 0 deselects the objects.
+    Click(Cell(0, 4));
+    EXPECT_FALSE(m_pScene->HasSelection());
+    EXPECT_EQ(m_pScene->GetCurrentFrame(), 4);
+    // A right press and drag over row 0 makes a frame range; a left press clears it.
+    Send(QEvent::MouseButtonPress, Cell(0, 2), Qt::RightButton, Qt::RightButton);
+    Send(QEvent::MouseMove, Cell(0, 6), Qt::NoButton, Qt::RightButton);
+    Send(QEvent::MouseButtonRelease, Cell(0, 6), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(m_pScene->GetFrameSelectionStart(), 2);
+    EXPECT_EQ(m_pScene->GetFrameSelectionEnd(), 6);
+    Click(Cell(0, 1));
+    EXPECT_EQ(m_pScene->GetFrameSelectionStart(), -1);
+    EXPECT_EQ(NewStates(), 0);
+}
+
+TEST_F(TimelineCtrlTest, ToggleColumnsAreOneUndoStepEach)
+{
+    const int a = RowOf("A");
+    const int b = RowOf("B");
+    const int xLock = m_ctrl->GetToggleColumn(2).center().x();
+    const int xHide = m_ctrl->GetToggleColumn(3).center().x();
+    Click(QPoint(xLock, Name(a).y()));
+    EXPECT_TRUE(m_pA->GetLockInLayout());
+    EXPECT_FALSE(m_pB->GetLockInLayout());
+    EXPECT_EQ(UndoText(), QStringLiteral("Change 1 for A"));
+    // Control locks every row when any was unlocked.
+    Click(QPoint(xLock, Name(b).y()), Qt::ControlModifier);
+    EXPECT_TRUE(m_pA->GetLockInLayout());
+    EXPECT_TRUE(m_pB->GetLockInLayout());
+    // Alt shows only this one; again, all of them.
+    Click(QPoint(xHide, Name(a).y()), Qt::AltModifier);
+    EXPECT_FALSE(m_pA->GetHideInLayout());
+    EXPECT_TRUE(m_pB->GetHideInLayout());
+    Click(QPoint(xHide, Name(a).y()), Qt::AltModifier);
+    EXPECT_FALSE(m_pB->GetHideInLayout());
+    EXPECT_EQ(NewStates(), 4);
+    m_doc.Undo();
+    m_doc.Undo();
+    Refresh();
+    EXPECT_TRUE(m_pB->GetLockInLayout());
+    EXPECT_FALSE(m_pB->GetHideInLayout());
+    m_doc.Undo();
+    Refresh();
+    EXPECT_FALSE(m_pB->GetLockInLayout());
+    EXPECT_TRUE(m_pA->GetLockInLayout());
+}
+
+// ---- Drags ----
+
+TEST_F(TimelineCtrlTest, EachDragIsOneUndoStepWithItsText)
+{
+    struct SCase
+    {
+        const char* pszName;
+        std::function<void()> drag;
+        std::function<void()> check;
+        QString strUndo;
+    };
+    const int a = RowOf("A");
+    const int xRightEdge = m_ctrl->XFromFrame(10) - 2;
+    const int xLeftEdge = m_ctrl->XFromFrame(0) + 1;
+    const int y = Cell(a, 0).y();
+    const std::vector<SCase> cases = {
+        {"move", [&] { Drag(Cell(a, 4), Cell(a, 7)); },
+         [&]
+         {
+             EXPECT_EQ(Effect(m_pA, 0)->GetStartFrame(), 3);
+             EXPECT_EQ(Effect(m_pA, 0)->GetFrameCount(), 10);
+         },
+         QStringLiteral("Drag effect for Move")},
+        {"move stops at frame 0", [&] { Drag(Cell(a, 4), Cell(a, 0, -3 * kFrame)); },
+         [&] { EXPECT_EQ(Effect(m_pA, 0)->GetStartFrame(), 0); }, QStringLiteral("Drag effect for Move")},
+        {"resize end", [&] { Drag(QPoint(xRightEdge, y), QPoint(xRightEdge + 4 * kFrame, y)); },
+         [&]
+         {
+             EXPECT_EQ(Effect(m_pA, 0)->GetStartFrame(), 0);
+             EXPECT_EQ(Effect(m_pA, 0)->GetFrameCount(), 14);
+         },
+         QStringLiteral("Drag effect for Move")},
+        {"resize start", [&] { Drag(QPoint(xLeftEdge, y), QPoint(xLeftEdge + 3 * kFrame, y)); },
+         [&]
+         {
+             EXPECT_EQ(Effect(m_pA, 0)->GetStartFrame(), 3);
+             EXPECT_EQ(Effect(m_pA, 0)->GetLastFrame(), 9);
+         },
+         QStringLiteral("Drag effect for Move")},
+        {"move past the end lengthens the timeline", [&] { Drag(Cell(a, 13), Cell(a, 43)); },
+         [&]
+         {
+             EXPECT_EQ(Effect(m_pA, 1)->GetStartFrame(), 42);
+             EXPECT_GE(m_pScene->GetFrameCount(), 46);
+         },
+         QStringLiteral("Drag effect for Fade In")},
+        {"rows reordered", [&] { Drag(Name(2), Name(1)); },
+         [&] { EXPECT_EQ(m_ctrl->GetRowObject(1)->GetName(), m_strSecondRow); },
+         QStringLiteral("Rearrange objects within ") + m_pScene->GetInstanceName()},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Refresh();
+        const int nBefore = m_doc.GetUndoStore()->GetCount();
+        const int nStart = Effect(m_pA, 0)->GetStartFrame();
+        const QString strFirst = m_ctrl->GetRowObject(1)->GetName();
+        m_strSecondRow = m_ctrl->GetRowObject(2)->GetName();
+        c.drag();
+        Refresh();
+        c.check();
+        EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nBefore + 1);
+        EXPECT_EQ(UndoText(), c.strUndo);
+        m_doc.Undo();
+        m_doc.GetUndoStore()->DiscardRedo();
+        Refresh();
+        EXPECT_EQ(Effect(m_pA, 0)->GetStartFrame(), nStart);
+        EXPECT_EQ(Effect(m_pA, 1)->GetStartFrame(), 12);
+        EXPECT_EQ(m_ctrl->GetRowObject(1)->GetName(), strFirst);
+    }
+}
+
+TEST_F(TimelineCtrlTest, TheBoundaryOfAdjacentEffectsMoves)
+{
+    // The Fade In starts right where the Move ends.
+    Effect(m_pA, 1)->SetStartFrame(10);
+    const int a = RowOf("A");
+    m_ctrl->viewport()->repaint();
+    // The Move's keyframe square, top right of its bar.
+    const QPoint ptKey(m_ctrl->XFromFrame(10) - 2, m_ctrl->YFromRow(a) + 2);
+    Drag(ptKey, ptKey + QPoint(2 * kFrame, 0));
+    EXPECT_EQ(Effect(m_pA, 0)->GetFrameCount(), 12);
+    EXPECT_EQ(Effect(m_pA, 1)->GetStartFrame(), 12);
+    EXPECT_EQ(Effect(m_pA, 1)->GetLastFrame(), 13);
+    // The boundary stops at the second effect's last frame.
+    Drag(ptKey + QPoint(2 * kFrame, 0), ptKey + QPoint(20 * kFrame, 0));
+    EXPECT_EQ(Effect(m_pA, 0)->GetLastFrame(), 12);
+    EXPECT_EQ(Effect(m_pA, 1)->GetFrameCount(), 1);
+}
+
+TEST_F(TimelineCtrlTest, SceneOverlapIsDraggedAndNeverNegative)
+{
+    auto* pSecond = DynamicDowncast<CSceneObj>(m_pDocObj->AddNewScene());
+    ASSERT_NE(pSecond, nullptr);
+    m_pDocObj->SelectOnlyChild(m_pScene);
+    m_ctrl->SetShowSceneOverlaps(true);
+    m_ctrl->OnContainerChanged();
+    m_ctrl->viewport()->grab(); // the bars are where the last paint put them
+    ASSERT_EQ(m_ctrl->GetOverlapBars().size(), 2u);
+    const QRect rcBar = m_ctrl->GetOverlapBars()[1];
+    ASSERT_FALSE(rcBar.isEmpty());
+    const QPoint from = rcBar.center();
+    const int nBefore = m_doc.GetUndoStore()->GetCount();
+    Drag(from, from - QPoint(3 * kFrame, 0));
+    EXPECT_EQ(m_pScene->GetOverlap(), 3);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nBefore + 1);
+    EXPECT_EQ(UndoText(), QStringLiteral("Change overlap for ") + m_pScene->GetInstanceName());
+    m_ctrl->viewport()->grab();
+    const QRect rcMoved = m_ctrl->GetOverlapBars()[1];
+    Drag(rcMoved.center(), rcMoved.center() + QPoint(10 * kFrame, 0));
+    EXPECT_EQ(m_pScene->GetOverlap(), 0);
+    m_ctrl->SetShowSceneOverlaps(false);
+}
+
+TEST_F(TimelineCtrlTest, FrameEventsAreSelectedByFrameAndDragged)
+{
+    m_pScene->SetScriptText(QStringLiteral("onFrame (3) {\n    stop();\n}\nonFrame (9) {\n    stop();\n}\n"
+                                           "onFrame (6) {\n    stop();\n}\n"));
+    ASSERT_EQ(m_pScene->GetEventList().GetChildCount(), 3);
+    m_ctrl->OnContainerChanged();
+    // Shift selects by frame, not by list place.
+    Click(Cell(0, 2));
+    Click(Cell(0, 8), Qt::ShiftModifier);
+    EXPECT_EQ(m_pScene->GetEventList().GetSelection().GetCount(), 3);
+    Click(Cell(0, 8));
+    EXPECT_EQ(m_pScene->GetEventList().GetSelection().GetCount(), 1);
+    Drag(Cell(0, 2), Cell(0, 6));
+    Click(Cell(0, 20));
+    Drag(Cell(0, 8), Cell(0, 12));
+    EXPECT_EQ(UndoText(), QStringLiteral("Drag event for ") + m_pScene->GetInstanceName());
+    std::vector<int> aFrames;
+    for (POSITION pos = m_pScene->GetEventList().GetChildren().GetHeadPosition(); pos;)
+    {
+        aFrames.push_back(m_pScene->GetEventList().GetNextItem(pos)->GetFrame());
+    }
+    // Sorted by frame at the release.
+    EXPECT_EQ(aFrames, (std::vector<int>{5, 6, 12}));
+    EXPECT_TRUE(m_pScene->GetScriptText().contains(QStringLiteral("onFrame (13)")));
+    m_doc.Undo();
+    Refresh();
+    aFrames.clear();
+    for (POSITION pos = m_pScene->GetEventList().GetChildren().GetHeadPosition(); pos;)
+    {
+        aFrames.push_back(m_pScene->GetEventList().GetNextItem(pos)->GetFrame());
+    }
+    EXPECT_EQ(aFrames, (std::vector<int>{5, 6, 8}));
+}
+
+// ---- Keys and menus ----
+
+TEST_F(TimelineCtrlTest, DeleteGoesToTheEffectOrThePanel)
+{
+    const int a = RowOf("A");
+    Click(Cell(a, 3));
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(m_aSent.size(), 1u);
+    EXPECT_EQ(m_aSent[0].first, 33699);
+    EXPECT_EQ(m_aSent[0].second, CTimelineCtrl::kToMainWindow);
+    // Control+Shift+C is no copy.
+    Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_aSent.size(), 1u);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(m_aSent.back().first, 33697);
+    Click(Cell(a, 30));
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(m_aSent.back().first, 35006);
+    EXPECT_EQ(m_aSent.back().second, CTimelineCtrl::kToPanel);
+    // Up from the first child selects row 0.
+    Click(Cell(1, 30));
+    Key(Qt::Key_Up);
+    EXPECT_FALSE(m_pScene->HasSelection());
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(m_pScene->IsChildSelected(m_ctrl->GetRowObject(1)));
+}
+
+TEST_F(TimelineCtrlTest, TheFramesMenuAddsAMoveEffect)
+{
+    const int b = RowOf("B");
+    Click(Cell(b, 5));
+    ASSERT_TRUE(m_pScene->IsChildSelected(m_pB));
+    std::unique_ptr<QMenu> pMenu(m_ctrl->BuildContextMenu(Cell(b, 5)));
+    ASSERT_TRUE(pMenu);
+    QAction* pMove = FindMenuCommand(pMenu.get(), 35045);
+    ASSERT_NE(pMove, nullptr);
+    EXPECT_TRUE(pMove->isEnabled());
+    EXPECT_EQ(pMove->text(), QStringLiteral("Move"));
+    EXPECT_NE(FindMenuCommand(pMenu.get(), 33201), nullptr); // the frame commands follow
+    // Without a sink the command runs as the movie's own.
+    m_ctrl->SetCommandSink(nullptr);
+    m_ctrl->SendCommand(MenuCommandId(pMove), CTimelineCtrl::kToFrame);
+    Refresh();
+    ASSERT_EQ(m_pB->GetEffectList().GetChildCount(), 1);
+    const CEffectObj* e = Effect(m_pB, 0);
+    EXPECT_NE(DynamicDowncast<CEffectTransform>(e), nullptr);
+    EXPECT_EQ(e->GetStartFrame(), 5);
+    EXPECT_EQ(NewStates(), 1);
+    // With the effect selected, the menu is the effect menu.
+    Click(Cell(b, 5));
+    std::unique_ptr<QMenu> pEffectMenu(m_ctrl->BuildContextMenu(Cell(b, 5)));
+    ASSERT_TRUE(pEffectMenu);
+    EXPECT_NE(FindMenuCommand(pEffectMenu.get(), 33699), nullptr);
+    // The whole timeline fits: no "Goto Frame...".
+    EXPECT_EQ(FindMenuCommand(pEffectMenu.get(), 33684), nullptr);
+}
+
+// ---- Painting ----
+
+TEST_F(TimelineCtrlTest, PaintingMatchesTheReferencePicture)
+{
+    m_ctrl->resize(400, 110);
+    Click(Cell(RowOf("A"), 3));
+    QPalette pal = QApplication::palette();
+    m_ctrl->setPalette(pal);
+    const QImage image = m_ctrl->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString strReference =
+        QStringLiteral(BZ_SOURCE_DIR "/src/panels/timeline/ui/tests/timeline-reference.png");
+    if (!qEnvironmentVariableIsEmpty("BZ_UPDATE_REFERENCE") || !QFileInfo::exists(strReference))
+    {
+        ASSERT_TRUE(image.save(strReference));
+    }
+    const QImage reference = QImage(strReference).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(reference.size(), image.size());
+    // Text rendering may differ a little between machines: a few per cent of the pixels may differ.
+    int nDiffering = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QRgb p = image.pixel(x, y);
+            const QRgb q = reference.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                    std::abs(qBlue(p) - qBlue(q)) >
+                96)
+            {
+                ++nDiffering;
+            }
+        }
+    }
+    EXPECT_LT(nDiffering, image.width() * image.height() / 50);
+}

@@ -1,0 +1,125 @@
+#include "panels/timeline/ui/TimelinePage.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/undo/StateList.h"
+#include "foundation/Profile.h"
+#include "model/EffectObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
+#include "ui/framework/app/ShellUtils.h"
+
+namespace
+{
+// The Timeline panel on a movie of one scene with a rectangle R carrying a Move effect over frames
+// 0..9; the panel reaches the movie as the active document.
+class TimelinePageTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        CStateList::SetMaxUndoRedoBufferSize(0);
+        Profile::Remove(QStringLiteral("Timeline"));
+        CTimelineCtrl::SetBaseMetrics(16, 8);
+        m_pDocObj = m_doc.GetDocObj();
+        m_pDocObj->InitNewMovie();
+        m_pScene = DynamicDowncast<CSceneObj>(m_pDocObj->ResetScenes());
+        m_pDocObj->SelectOnlyChild(m_pScene);
+        m_pRect = m_pScene->AddRectangleShape(2000, 2000, 4000, 3000, false, false);
+        m_pRect->SetNameRaw(QStringLiteral("R"));
+        CEffectObj* e = CreateEffectForCommand(35045, &m_pRect->GetEffectList());
+        e->SetFrameCount(10);
+        m_pRect->AddEffect(e);
+        m_pScene->DeselectAll(false);
+        m_pScene->SetCurrentFrame(0, false);
+        CXGetDocument::SetActiveDocumentSource([this] { return &m_doc; });
+        m_pPage = std::make_unique<CTimelinePage>();
+        m_pPage->InitPanel();
+        m_pPage->resize(600, 200);
+        m_pPage->show();
+        m_pPage->UpdateFromSelection();
+    }
+    void TearDown() override
+    {
+        m_pPage.reset();
+        CXGetDocument::SetActiveDocumentSource(nullptr);
+    }
+    QString Caption(int nId) { return m_pPage->GetButtonCaption(nId); }
+
+    CBrivoDoc m_doc;
+    CDocObj* m_pDocObj = nullptr;
+    CSceneObj* m_pScene = nullptr;
+    CSymbolObj* m_pRect = nullptr;
+    std::unique_ptr<CTimelinePage> m_pPage;
+};
+} // namespace
+
+TEST_F(TimelinePageTest, ButtonsFollowTheSelection)
+{
+    EXPECT_EQ(m_pPage->GetTitle(), QStringLiteral("Timeline"));
+    // Row 0: the frame script's statements; no event, so no scene to delete here.
+    EXPECT_EQ(Caption(CTimelinePage::IDC_ADD), QStringLiteral("Add Script"));
+    EXPECT_EQ(m_pPage->GetButtonToolTip(CTimelinePage::IDC_ADD), QStringLiteral("Add an action at frame 1"));
+    EXPECT_EQ(Caption(CTimelinePage::IDC_DELETE), QStringLiteral("Del Scene"));
+    EXPECT_FALSE(m_pPage->GetDeleteState().bEnabled);
+
+    m_pScene->SelectOnlyChild(m_pRect);
+    m_pPage->UpdateFromSelection();
+    EXPECT_EQ(Caption(CTimelinePage::IDC_ADD), QStringLiteral("Add Effect"));
+    EXPECT_EQ(Caption(CTimelinePage::IDC_DELETE), QStringLiteral("Del Object"));
+    ASSERT_NE(m_pPage->GetAddMenu(), nullptr);
+    EXPECT_FALSE(m_pPage->GetAddMenu()->actions().isEmpty());
+
+    m_pRect->StartEffectSelectionAt(m_pRect->GetEffectList().GetChildren().GetHeadPosition());
+    m_pPage->UpdateFromSelection();
+    EXPECT_EQ(Caption(CTimelinePage::IDC_DELETE), QStringLiteral("Del Effect"));
+    EXPECT_FALSE(m_pPage->IsDeleteObjectMode());
+    // Delete takes the effect and leaves the object.
+    m_pPage->OnDelete();
+    CSceneObj* pScene = DynamicDowncast<CSceneObj>(m_pDocObj->GetFirstSelectedChild());
+    ASSERT_NE(pScene, nullptr);
+    ASSERT_EQ(pScene->GetChildCount(), 1);
+    CSymbolObj* pRect = AsSymbol(pScene->GetChildren().GetHead());
+    EXPECT_FALSE(pRect->HasEffects());
+    EXPECT_EQ(Caption(CTimelinePage::IDC_DELETE), QStringLiteral("Del Object"));
+}
+
+TEST_F(TimelinePageTest, WidthTogglesSmallButtonsAndBack)
+{
+    QWidget* pAdd = m_pPage->GetButton(CTimelinePage::IDC_ADD);
+    CTimelineCtrl* pTimeline = m_pPage->GetTimelineCtrl();
+    const int nWide = pAdd->width();
+    const int nLeft = pTimeline->x();
+    m_pPage->OnToggleSmallButtons();
+    EXPECT_TRUE(m_pPage->HasSmallButtons());
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Timeline"), QStringLiteral("SmallButtons"), 0), 1);
+    EXPECT_EQ(pAdd->width(), pAdd->height());
+    EXPECT_TRUE(Caption(CTimelinePage::IDC_WIDTH).isEmpty());
+    EXPECT_LT(pTimeline->x(), nLeft);
+    m_pPage->OnToggleSmallButtons();
+    EXPECT_EQ(pAdd->width(), nWide);
+    EXPECT_EQ(pTimeline->x(), nLeft);
+    EXPECT_EQ(Caption(CTimelinePage::IDC_WIDTH), QStringLiteral("Shrink"));
+}
+
+TEST_F(TimelinePageTest, ViewOptionsScaleAndToggleTheTimeline)
+{
+    CTimelineCtrl* pTimeline = m_pPage->GetTimelineCtrl();
+    m_pPage->OnViewOption(33332); // Wide
+    EXPECT_EQ(pTimeline->GetFrameWidth(), 12);
+    EXPECT_TRUE(m_pPage->IsViewOptionChecked(33332));
+    EXPECT_FALSE(m_pPage->IsViewOptionChecked(33331));
+    m_pPage->OnViewOption(33336); // Show Seconds
+    EXPECT_TRUE(pTimeline->GetShowSeconds());
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Timeline"), QStringLiteral("ShowSeconds"), 0), 1);
+    m_pPage->OnViewOption(33331);
+    m_pPage->OnViewOption(33336);
+}
