@@ -19,6 +19,7 @@
 #include "panels/timeline/StringIds.h"
 #include "panels/timeline/ui/AddMenus.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
+#include "script/statements/panel/StringIds.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/menus/MenuButton.h"
@@ -194,7 +195,7 @@ void CTimelinePage::UpdateButtons(CBrivoObj* pContainer, bool bRebuildMenu)
     }
     m_add.nIcon = bUsable ? (bInContainer && !bNoChild ? 589 : 590) : 591;
     m_add.nCaption = m_add.nIcon == 589   ? IDS_TL_ADD_EFFECT
-                     : m_add.nIcon == 590 ? IDS_TL_ADD_SCRIPT
+                     : m_add.nIcon == 590 ? IDS_ADD_SCRIPT
                                           : IDS_TL_ADD;
     m_add.nTip = m_add.nIcon == 590 ? IDS_TL_ADD_ACTION_TIP : IDS_TL_ADD_EFFECT_TIP;
     m_add.bEnabled = bUsable && m_pAddMenu && !m_pAddMenu->actions().isEmpty();
