@@ -22,6 +22,7 @@
 #include "panels/base/ui/TextPropPage.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/BrivoView.h"
+#include "ui/framework/app/ShellUtils.h"
 
 namespace
 {
@@ -46,6 +47,8 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
     RebuildRecentMenu();
     SetDocumentFrame(this);
     SetImageStatus(this);
+    // Panels, pages and pickers show the movie of the frame's stage.
+    CXGetDocument::SetActiveDocumentSource([this] { return m_pActiveDoc; });
     setWindowTitle(ComposeTitle());
     resize(1000, 720);
     setMinimumSize(400, 350);
@@ -65,6 +68,7 @@ CBrivoFrame::~CBrivoFrame()
 {
     SetDocumentFrame(nullptr);
     SetImageStatus(nullptr);
+    CXGetDocument::SetActiveDocumentSource(nullptr);
     m_pApp->GetDocTemplate().SetHost(nullptr);
 }
 

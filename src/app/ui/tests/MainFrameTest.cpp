@@ -21,6 +21,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/MainMenu.h"
+#include "panels/base/ui/TextPropPage.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -467,4 +468,21 @@ TEST_F(MainFrameTest, ControlMenuPlaysTheMovieInTheStageWindowAndViewShowsRulers
     ASSERT_TRUE(pFrame->SendCommand(33391));
     EXPECT_EQ(pView->AreRulersShown(), !bShown);
     EXPECT_EQ(pFrame->GetCommandState(33391).bChecked, !bShown);
+}
+
+TEST_F(MainFrameTest, PanelsShowTheMovieOfTheStage)
+{
+    ASSERT_TRUE(Start());
+    QCoreApplication::processEvents();
+    for (int nCommand : {33377, 33375, 33374, 33378})
+    {
+        SCOPED_TRACE(nCommand);
+        auto* pPanel = dynamic_cast<CTextPropPage*>(Frame()->GetPanel(nCommand));
+        ASSERT_NE(pPanel, nullptr);
+        EXPECT_EQ(pPanel->GetDocument(), Active());
+    }
+    Frame()->ShowPanel(33377);
+    auto* pTimeline = dynamic_cast<CTextPropPage*>(Frame()->GetPanel(33377));
+    pTimeline->UpdateEnabledState();
+    EXPECT_TRUE(pTimeline->IsEnabled());
 }
