@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "document/DocObj.h"
@@ -107,7 +108,12 @@ void CObjectPage::OnInitDialog()
     SetControlId(m_pPlaceholder, IDC_PAGE_PLACEHOLDER);
     auto* pPlaceholderLayout = new QVBoxLayout(m_pPlaceholder);
     pPlaceholderLayout->setContentsMargins(0, 0, 0, 0);
-    pLayout->addWidget(m_pPlaceholder);
+    // A page taller than the docked panel scrolls instead of drawing over its neighbours.
+    auto* pScroll = new QScrollArea(GetDialog());
+    pScroll->setFrameShape(QFrame::NoFrame);
+    pScroll->setWidgetResizable(true);
+    pScroll->setWidget(m_pPlaceholder);
+    pLayout->addWidget(pScroll);
     BuildObjectPageMap(m_aPrototypes);
 }
 
