@@ -16,6 +16,7 @@
 #include "authoring/runtime/KVHostServices.h"
 #include "authoring/runtime/KVScope.h"
 #include "document/DocObj.h"
+#include "model/symbol/SymbolObj.h"
 #include "script/statements/panel/ui/DebugPage.h"
 
 namespace
@@ -110,6 +111,10 @@ TEST_F(BrivoAppTest, ScriptsPlayMoviesInTheTestWindowAndTraceForTheDebugPanel)
     ASSERT_TRUE(Start());
     CBrivoDoc* pDoc = Active();
     pDoc->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(320, 240);
+    pDoc->GetDocObj()->EditSettings().m_nIncludeTracing =
+        1; // a file export keeps trace actions only when asked
+    AsSymbol(pDoc->GetDocObj()->GetOpenTimelineContainer())
+        ->SetScriptText(QStringLiteral("onFrame (1) {\n    trace(\"played in the test window\");\n}\n"));
     const QString strSwf = Path("movie.swf");
     ASSERT_TRUE(ExportSwfFile(pDoc->GetDocObj(), strSwf, m_dir.path()).bOk);
     Execute(QStringLiteral("openInPlayer('%1')").arg(strSwf));
@@ -123,9 +128,12 @@ TEST_F(BrivoAppTest, ScriptsPlayMoviesInTheTestWindowAndTraceForTheDebugPanel)
     }
     ASSERT_TRUE(pWindow);
     EXPECT_EQ(pWindow->size(), QSize(320, 240));
-
-    Execute(QStringLiteral("trace('seen by the debug panel')"));
+    // The movie's trace output reaches the Debug panel.
     CDebugPage* pDebug = CDebugPage::GetActive();
     ASSERT_TRUE(pDebug);
+    EXPECT_TRUE(WaitFor(
+        [&] { return pDebug->GetOutputText().contains(QStringLiteral("played in the test window")); }));
+
+    Execute(QStringLiteral("trace('seen by the debug panel')"));
     EXPECT_TRUE(pDebug->GetOutputText().contains(QStringLiteral("seen by the debug panel")));
 }
