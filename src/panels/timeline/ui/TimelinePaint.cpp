@@ -18,6 +18,7 @@
 #include "panels/timeline/StringIds.h"
 #include "panels/timeline/TimelineEffects.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
+#include "panels/trees/ui/ObjectTree.h"
 
 namespace
 {
@@ -725,8 +726,9 @@ void CTimelinePainter::PaintNameCell(int nRow, CBrivoObj* pObject, bool bSelecte
     }
     p.save();
     p.setFont(font);
-    Text(rcText.adjusted(2, 0, 0, 0), OneLine(pObject->GetInstanceName()), Qt::AlignLeft | Qt::AlignVCenter,
-         textColour);
+    // An unnamed object shows its kind, as the outline does.
+    Text(rcText.adjusted(2, 0, 0, 0), OneLine(CBrivoTree::GetNodeLabel(pObject)),
+         Qt::AlignLeft | Qt::AlignVCenter, textColour);
     p.restore();
 }
 
