@@ -9,25 +9,20 @@ namespace
 constexpr int kAlignLeft = 33231;
 constexpr int kSpaceBoth = 33242;
 
-class AlignPanelTest : public CPlacementMovieTest
+class AlignPanelTest : public CPlacementPanelTest<CAlignPage>
 {
 public:
     void SetUp() override
     {
         CDocObj::SetAlignTo(0);
-        CPlacementMovieTest::SetUp();
-        m_pPanel = std::make_unique<CAlignPage>();
-        m_pPanel->InitPanel();
-        m_pPanel->show();
+        CPlacementPanelTest::SetUp();
     }
     void TearDown() override
     {
-        m_pPanel.reset();
+        CPlacementPanelTest::TearDown();
         CDocObj::SetAlignTo(0);
-        CPlacementMovieTest::TearDown();
     }
     bool Enabled(int nCommand) const { return m_pPanel->GetCommandButton(nCommand)->isEnabled(); }
-    std::unique_ptr<CAlignPage> m_pPanel;
 };
 } // namespace
 

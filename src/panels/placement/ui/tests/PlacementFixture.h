@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include <QLineEdit>
+#include <QSize>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,4 +73,33 @@ public:
     CSymbolObj* m_pA = nullptr;
     CSymbolObj* m_pB = nullptr;
     int m_nStates = 0;
+};
+
+// One placement panel, made, shown at a size (an empty size keeps its own) and reloaded by Select.
+template <class TPanel>
+class CPlacementPanelTest : public CPlacementMovieTest
+{
+public:
+    void SetUp() override
+    {
+        CPlacementMovieTest::SetUp();
+        m_pPanel = std::make_unique<TPanel>();
+        m_pPanel->InitPanel();
+        if (!m_panelSize.isEmpty())
+            m_pPanel->resize(m_panelSize);
+        m_pPanel->show();
+    }
+    void TearDown() override
+    {
+        m_pPanel.reset();
+        CPlacementMovieTest::TearDown();
+    }
+    void Select(std::initializer_list<CSymbolObj*> a)
+    {
+        SelectObjects(a);
+        m_pPanel->UpdateFromSelection();
+    }
+
+    QSize m_panelSize;
+    std::unique_ptr<TPanel> m_pPanel;
 };

@@ -7,27 +7,9 @@
 
 namespace
 {
-class ReshapePanelTest : public CPlacementMovieTest
+class ReshapePanelTest : public CPlacementPanelTest<CReshapePage>
 {
 public:
-    void SetUp() override
-    {
-        CPlacementMovieTest::SetUp();
-        m_pPanel = std::make_unique<CReshapePage>();
-        m_pPanel->InitPanel();
-        m_pPanel->show();
-    }
-    void TearDown() override
-    {
-        m_pPanel.reset();
-        CPlacementMovieTest::TearDown();
-    }
-    void Select(std::initializer_list<CSymbolObj*> a)
-    {
-        SelectObjects(a);
-        m_pPanel->UpdateFromSelection();
-    }
-    std::unique_ptr<CReshapePage> m_pPanel;
 };
 } // namespace
 

@@ -6,28 +6,14 @@
 
 namespace
 {
-class TintPanelTest : public CPlacementMovieTest
+class TintPanelTest : public CPlacementPanelTest<CColorXformPage>
 {
 public:
     void SetUp() override
     {
-        CPlacementMovieTest::SetUp();
-        m_pPanel = std::make_unique<CColorXformPage>();
-        m_pPanel->InitPanel();
-        m_pPanel->resize(300, 180);
-        m_pPanel->show();
+        m_panelSize = QSize(300, 180);
+        CPlacementPanelTest::SetUp();
     }
-    void TearDown() override
-    {
-        m_pPanel.reset();
-        CPlacementMovieTest::TearDown();
-    }
-    void Select(std::initializer_list<CSymbolObj*> a)
-    {
-        SelectObjects(a);
-        m_pPanel->UpdateFromSelection();
-    }
-    std::unique_ptr<CColorXformPage> m_pPanel;
 };
 } // namespace
 

@@ -18,32 +18,17 @@
 
 namespace
 {
-class TransformPanelTest : public CPlacementMovieTest
+class TransformPanelTest : public CPlacementPanelTest<CTransformPage>
 {
 public:
     void SetUp() override
     {
         Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("TransformAsGroup"), 0);
-        CPlacementMovieTest::SetUp();
-        m_pPanel = std::make_unique<CTransformPage>();
-        m_pPanel->InitPanel();
-        m_pPanel->resize(360, 200);
-        m_pPanel->show();
-    }
-    void TearDown() override
-    {
-        m_pPanel.reset();
-        CPlacementMovieTest::TearDown();
-    }
-    void Select(std::initializer_list<CSymbolObj*> a)
-    {
-        SelectObjects(a);
-        m_pPanel->UpdateFromSelection();
+        m_panelSize = QSize(360, 200);
+        CPlacementPanelTest::SetUp();
     }
     QString Text(int nId) const { return m_pPanel->GetEdit(nId)->text(); }
     void Type(int nId, const QString& str) { TypeInto(m_pPanel->GetEdit(nId), str); }
-
-    std::unique_ptr<CTransformPage> m_pPanel;
 };
 } // namespace
 
