@@ -13,6 +13,7 @@
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/TimelineEffects.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
+#include "panels/trees/LayoutFlags.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/app/ShellUtils.h"
 
@@ -34,34 +35,17 @@ unsigned KeyFlags(Qt::KeyboardModifiers mods)
     return (mods & Qt::ShiftModifier ? kShiftFlag : 0) | (mods & Qt::ControlModifier ? kControlFlag : 0);
 }
 
+// The row toggles are the outline's layout flags (hide, lock, outline), of symbols only.
 bool GetToggle(CBrivoObj* p, int nType)
 {
-    CSymbolObj* s = AsSymbol(p);
-    if (!s)
-    {
-        return false;
-    }
-    return nType == 0 ? s->GetHideInLayout() : nType == 1 ? s->GetLockInLayout() : s->GetOutlinesOnly();
+    return AsSymbol(p) && GetLayoutFlag(p, eLayoutFlag(nType));
 }
 
 void SetToggle(CBrivoObj* p, int nType, bool b)
 {
-    CSymbolObj* s = AsSymbol(p);
-    if (!s || GetToggle(s, nType) == b)
+    if (AsSymbol(p))
     {
-        return;
-    }
-    if (nType == 0)
-    {
-        s->SetHideInLayout(b);
-    }
-    else if (nType == 1)
-    {
-        s->SetLockInLayout(b);
-    }
-    else
-    {
-        s->SetOutlinesOnly(b);
+        SetLayoutFlag(p, eLayoutFlag(nType), b);
     }
 }
 
