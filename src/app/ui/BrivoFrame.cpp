@@ -174,6 +174,7 @@ CBrivoFrame::SCommandState CBrivoFrame::GetCommandState(int nId)
 
 bool CBrivoFrame::SendCommand(int nId)
 {
+    CommitPanelEdits();
     if (!GetCommandState(nId).bEnabled)
     {
         return false;

@@ -79,6 +79,8 @@ public:
     QToolBar* GetToolBar(int nResource) const;
     void TogglePanel(int nCommand);
     void ShowPanel(int nCommand);
+    // Has every panel write back an edit it still holds, before a command runs.
+    void CommitPanelEdits();
     bool AreAllPanelsHidden() const;
     void HidePanels();
     // The built-in arrangement of panels and toolbars; the screen height picks one of two.

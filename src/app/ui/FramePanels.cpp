@@ -10,6 +10,7 @@
 #include "app/ui/MainMenu.h"
 #include "foundation/StringTable.h"
 #include "panels/base/ui/PanelFactory.h"
+#include "panels/base/ui/TextPropPage.h"
 
 namespace
 {
@@ -178,6 +179,19 @@ void CBrivoFrame::TogglePanel(int nCommand)
         else
         {
             ShowPanel(nCommand);
+        }
+    }
+}
+
+void CBrivoFrame::CommitPanelEdits()
+{
+    // Copied, as a commit may rebuild panels' pages.
+    const std::vector<CTextPropPage*> aPanels = CTextPropPage::GetAllPanels();
+    for (CTextPropPage* pPanel : aPanels)
+    {
+        if (pPanel->GetFrame() == this)
+        {
+            pPanel->CommitPendingEdit();
         }
     }
 }

@@ -64,9 +64,11 @@ void CEffectSheetDlg::OnInitDialog()
 
 CEffectSheetDlg::~CEffectSheetDlg()
 {
+    // The pages go with the sheet, a child widget. Taking them out of the sheet here would move them
+    // to other parents while the main window is being torn down, which walks the focus chain of widgets
+    // already destroyed when the focus was in one of the pages.
     m_bReady = false;
-    if (m_pSheet)
-        RemoveAllPages();
+    m_bPagesReady = false;
 }
 
 QString CEffectSheetDlg::GetTitle() const

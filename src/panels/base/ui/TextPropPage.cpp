@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLayout>
+#include <QLineEdit>
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
@@ -103,6 +105,16 @@ int CTextPropPage::RelayoutAndRefresh()
 void CTextPropPage::SendApplyMessage()
 {
     SendApplyEvent(this);
+}
+
+void CTextPropPage::CommitPendingEdit()
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    if (pFocus && isAncestorOf(pFocus) &&
+        (qobject_cast<QLineEdit*>(pFocus) || qobject_cast<QAbstractSpinBox*>(pFocus)))
+    {
+        SendApplyMessage();
+    }
 }
 
 void CTextPropPage::ApplyAndRefresh()

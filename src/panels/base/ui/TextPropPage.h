@@ -49,6 +49,10 @@ public:
     bool IsReloading() const { return m_bReloading; }
     // Binds the controls added since the panel was built to the apply triggers.
     void BindApplyTriggers();
+    // Writes back an edit the panel still holds (a value typed into a box that has not been left or
+    // entered yet) before a command of the main window runs, so that saving or exporting straight after
+    // typing loses nothing.
+    virtual void CommitPendingEdit();
 
     // ---- The host interface ----
     CDocObj* GetDocObj() const override;

@@ -432,3 +432,11 @@ bool CActionPage::ApplyAssistantStatement(int /*nFlags*/)
     UpdateFromSelection();
     return true;
 }
+
+void CActionPage::CommitPendingEdit()
+{
+    if (m_pEditorPage)
+    {
+        m_pEditorPage->FinishChangeTimer();
+    }
+}

@@ -41,6 +41,7 @@ public:
     void ApplyToSelection() override;
     // Looks at the caret: the assist line, the statement highlight and the assistant page.
     void UpdateAssistant();
+    void CommitPendingEdit() override;
     // Selects the object's text in the editor (an event: its header line).
     void ShowObjectInScript(CBrivoObj* pObject);
 

@@ -74,6 +74,15 @@ void CEventScriptDlg::StartChangeTimer(int nDelay)
     SetTimer(nDelay);
 }
 
+void CEventScriptDlg::FinishChangeTimer()
+{
+    if (IsTimerSet())
+    {
+        KillTimer();
+        RunChangeTimer();
+    }
+}
+
 bool CEventScriptDlg::OnTimer()
 {
     // While the mouse button is held (a selection being dragged) the apply waits.

@@ -32,6 +32,8 @@ public:
     // Starts (or keeps) the pause after which the text is applied: 0 = the desktop's double-click time.
     void StartChangeTimer(int nDelay);
     bool IsChangeTimerRunning() const { return IsTimerSet(); }
+    // Ends a running pause now: what was typed is applied at once.
+    void FinishChangeTimer();
 
     // Selects [nStart, nEnd) with the caret at nEnd, optionally taking the focus.
     void SelectEditorRange(int nStart, int nEnd, bool bTakeFocus);
