@@ -44,6 +44,7 @@ enum : int
     kContent = 33368,
     kComponents = 33367,
     kEffect = 33269,
+    kDebug = 33369,
 };
 
 // The twelve toolbars in order: resource id, show command (0: none), buttons (0: a separator).
@@ -202,6 +203,14 @@ void CBrivoFrame::ShowPanel(int nCommand)
     {
         // A panel shown by hand leaves the Hide Panels list: the next Hide Panels hides it anew.
         std::erase(m_aHiddenPanels, pDock);
+        if (!pDock->isFloating() && dockWidgetArea(pDock) == Qt::NoDockWidgetArea)
+        {
+            // A panel the arrangement left out docks on its first showing: the Script and Debug panels
+            // under the stage, the others at the right. Shown outside the frame's layout it would lie
+            // over the menu bar.
+            const bool bUnderStage = nCommand == kScript || nCommand == kDebug;
+            addDockWidget(bUnderStage ? Qt::BottomDockWidgetArea : Qt::RightDockWidgetArea, pDock);
+        }
         pDock->show();
         pDock->raise();
     }

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,6 +56,7 @@ constexpr int kObjectPanel = 33374;
 constexpr int kTimelinePanel = 33377;
 constexpr int kScriptPanel = 33373;
 constexpr int kEffectPanel = 33269;
+constexpr int kContentPanel = 33368;
 constexpr int kEndXRowButton = 2129; // the Motion page's X row: its command button and value box
 constexpr int kEndXValue = 2127;
 constexpr int kJumpTo = 33002;
@@ -149,6 +151,9 @@ protected:
     {
         Frame()->ShowPanel(nCommand);
         QCoreApplication::processEvents();
+        // Shown, a panel docks or floats; never loose over the window's menu bar.
+        QDockWidget* pDock = Frame()->GetPanel(nCommand);
+        EXPECT_TRUE(pDock->isFloating() || Frame()->dockWidgetArea(pDock) != Qt::NoDockWidgetArea);
         return dynamic_cast<T*>(Frame()->GetPanel(nCommand));
     }
     CSceneObj* Scene() { return DynamicDowncast<CSceneObj>(Active()->GetDocObj()->GetFirstSelectedChild()); }
@@ -157,6 +162,17 @@ protected:
         CSceneObj* pScene = Scene();
         return pScene && pScene->GetChildren().GetCount() == 1 ? AsSymbol(pScene->GetChildren().GetHead())
                                                                : nullptr;
+    }
+
+    // With BZ_PANEL_SHOTS naming a folder, saves a picture of the whole window there.
+    void Shot(const char* pszName)
+    {
+        const QString strShots = qEnvironmentVariable("BZ_PANEL_SHOTS");
+        if (!strShots.isEmpty())
+        {
+            QCoreApplication::processEvents();
+            Frame()->grab().save(QStringLiteral("%1/%2.png").arg(strShots, QLatin1String(pszName)));
+        }
     }
 
     // The window comes to the front and the stage takes the keyboard, as a click on it does.
@@ -327,7 +343,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FillOnTheShapePage());
         ASSERT_NO_FATAL_FAILURE(AddMoveFromTheTimeline());
         ASSERT_NO_FATAL_FAILURE(EndPositionInTheEffectPanel());
+        Shot("end-to-end-effect");
         ASSERT_NO_FATAL_FAILURE(TypeTheFrameScript());
+        Shot("end-to-end-script");
         ASSERT_NO_FATAL_FAILURE(IncludeTracingInTheExport());
 
         m_strSaveAnswer = Path("first.bzm");
@@ -343,6 +361,8 @@ protected:
         CSymbolObj* pRect = OnlyChild();
         ASSERT_NE(pRect, nullptr) << "the reopened movie lost the rectangle";
         ASSERT_EQ(pRect->GetEffectList().GetChildCount(), 1);
+        Frame()->ShowPanel(kContentPanel);
+        Shot("end-to-end-reopened");
 
         m_strSaveAnswer = Path("first.swf");
         ASSERT_TRUE(Frame()->SendCommand(ID_EXPORT_SWF));
