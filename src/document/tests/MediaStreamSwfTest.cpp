@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "Oracle.h"
@@ -21,6 +24,7 @@
 #include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
+#include "player/host/FrameRenderer.h"
 
 using namespace symswf;
 
@@ -136,6 +140,38 @@ std::vector<int16_t> BlockSamples(const std::vector<swfread::STag>& aTags, std::
         }
         if (pBlocksPerFrame)
             pBlocksPerFrame->push_back(nBlocks);
+    }
+    return a;
+}
+// A movie of 200 x 150 pixels whose only object is the video of AddVideo (six pictures of 64 x 48, a
+// picture every second frame) centred on (100, 75).
+QByteArray VideoMovie()
+{
+    CBrivoDoc app;
+    SetUpMovie(app);
+    app.GetDocObj()->EditSettings().m_stageSize = CDoublePoint(200, 150);
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Video"));
+    std::vector<QByteArray> aBodies;
+    CVideoObj* pVideo = AddVideo(pScene, 6, aBodies);
+    CMatrix3 at;
+    at.SetTranslation(CDoublePoint(2000, 1500));
+    pVideo->SetLocalMatrix(at);
+    return ExportMovie(app);
+}
+
+// Frames 1 to nFrames as our player plays and draws them (the video clip runs on while the main
+// timeline's one frame stays).
+std::vector<QImage> OurFrames(const QByteArray& movie, int nFrames)
+{
+    CSwfFrameSequence sequence;
+    QString strError;
+    EXPECT_TRUE(sequence.Open(movie, 1.0, QString(), true, &strError)) << strError.toStdString();
+    std::vector<QImage> a;
+    for (int i = 0; i < nFrames; ++i)
+    {
+        if (i > 0)
+            sequence.Next();
+        a.push_back(sequence.Render().convertToFormat(QImage::Format_RGB32));
     }
     return a;
 }
@@ -334,4 +370,62 @@ TEST(MediaStreamSwfOracle, MovieWithStreamSoundAndVideoIsAccepted)
     const bztest::SOracleResult check =
         bztest::RunOracle(QStringLiteral("check"), movie, {QStringLiteral("--frames"), QStringLiteral("12")});
     EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
+}
+
+// Our player shows the picture a frame's placement names: the bar of picture i stands over columns
+// 8i..8i+7 of the video, whose top-left corner is at (68, 51).
+TEST(MediaStreamSwf, OurPlayerShowsThePictureOfEachFrame)
+{
+    const QByteArray movie = VideoMovie();
+    ASSERT_FALSE(movie.isEmpty());
+    const std::vector<QImage> aFrames = OurFrames(movie, 12);
+    for (int nPicture = 0; nPicture < 6; ++nPicture)
+    {
+        SCOPED_TRACE(nPicture);
+        const QImage& frame = aFrames[size_t(2 * nPicture)];
+        ASSERT_EQ(frame.size(), QSize(200, 150));
+        for (int nColumn = 0; nColumn < 6; ++nColumn)
+        {
+            const QColor c(frame.pixel(68 + 8 * nColumn + 4, 75));
+            if (nColumn == nPicture)
+                EXPECT_GT(c.red(), c.blue() + 80) << "column " << nColumn;
+            else
+                EXPECT_GT(c.blue(), c.red() + 80) << "column " << nColumn;
+        }
+        // Outside the video the stage shows.
+        EXPECT_EQ(QColor(frame.pixel(20, 20)), QColor(Qt::white));
+    }
+}
+
+// The independent player draws the same pictures at the same places: at every frame, at most 2% of
+// the pixels differ visibly.
+TEST(MediaStreamSwfOracle, VideoFramesRenderAsInOurPlayer)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    const QByteArray movie = VideoMovie();
+    ASSERT_FALSE(movie.isEmpty());
+    QTemporaryDir dir;
+    const bztest::SOracleResult result = bztest::RunOracle(
+        QStringLiteral("render"), movie,
+        {QStringLiteral("--out"), dir.path(), QStringLiteral("--frames"), QStringLiteral("1-12")});
+    ASSERT_EQ(result.nExitCode, 0) << result.strErrors.toStdString();
+    const std::vector<QImage> aOurs = OurFrames(movie, 12);
+    for (int nFrame = 1; nFrame <= 12; ++nFrame)
+    {
+        SCOPED_TRACE(nFrame);
+        const QImage theirs = QImage(dir.filePath(QStringLiteral("frame-%1.png").arg(nFrame)))
+                                  .convertToFormat(QImage::Format_RGB32);
+        const QImage& ours = aOurs[size_t(nFrame - 1)];
+        ASSERT_EQ(theirs.size(), ours.size());
+        int nDiffering = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x)
+            {
+                const QColor a(ours.pixel(x, y)), b(theirs.pixel(x, y));
+                if (std::abs(a.red() - b.red()) > 24 || std::abs(a.green() - b.green()) > 24 ||
+                    std::abs(a.blue() - b.blue()) > 24)
+                    ++nDiffering;
+            }
+        EXPECT_LE(nDiffering, ours.width() * ours.height() * 2 / 100);
+    }
 }

@@ -8,6 +8,7 @@
 #include "player/raster/EditorShapes.h"
 #include "player/raster/Paint.h"
 #include "player/stream/Clip.h"
+#include "player/stream/VideoStream.h"
 #include "swf/model/SwfCodes.h"
 
 STransform STransform::Concat(const STransform& own) const
@@ -190,9 +191,43 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
             m_pEditText->BuildGlyphs(b, t, bFocused, bFocused && pPlayer->m_bCaretVisible, pMask);
         }
         break;
+    case CHAR_VIDEO:
+        if (ch.m_pVideo && ch.m_pVideo->ShowFrame(m_nRatio))
+        {
+            SEdgeBuilder b(target, pDict);
+            b.Init(ch.m_pBuffer, ch.m_nDataPos, ch.m_nDataEnd, t.m_mat, t.m_cxform);
+            b.SetNonZero(true);
+            if (IsClipLayer() || pClipPaint)
+                b.FillRect(ch.m_rcBounds, pClipPaint ? pClipPaint : SEdgeBuilder::NewClipPaint(target));
+            else
+                BuildVideoPicture(b, *ch.m_pVideo, ch.m_rcBounds, t.m_cxform);
+        }
+        break;
     default:
         break; // bitmaps are drawn through fills
     }
+}
+
+// The picture fills the stream's box, scaled to it when the pictures have another size.
+void SDisplayObject::BuildVideoPicture(SEdgeBuilder& b, SVideoStream& video, const SRect& rcBox,
+                                       const SColorTransform& cxform)
+{
+    SPaint* p = b.NewPaint();
+    if (!p)
+        return;
+    const SBitmap& picture = video.m_picture;
+    p->m_nOrder = 1;
+    p->SetSolidRgba(0xFF000000u, nullptr);
+    p->m_nType = PAINT_BITMAP;
+    p->m_nFillType = (video.m_nFlags & 1) ? FILL_BITMAP_CLIP : FILL_BITMAP_CLIP_HARD;
+    p->m_pBitmap = &video.m_picture;
+    p->m_cxform = cxform;
+    p->m_bTransparent = cxform.MayBeTransparent();
+    p->m_matFill =
+        SMatrix::Scale(int32_t(int64_t(rcBox.Width()) * kFixedOne / std::max(picture.m_nWidth, 1)),
+                       int32_t(int64_t(rcBox.Height()) * kFixedOne / std::max(picture.m_nHeight, 1)));
+    b.FinishPaint(p);
+    b.FillRect(rcBox, p);
 }
 
 // ---- Drawing traversal ----

@@ -13,6 +13,8 @@ class SRasterizer;
 struct SCharacter;
 struct SEdgeRecord;
 struct SPaint;
+struct SVideoStream;
+class SEdgeBuilder;
 
 // A matrix and a colour transform: an object's placement, or the accumulated placement down the tree.
 struct STransform
@@ -112,6 +114,8 @@ struct SDisplayObject
     void Draw(SRasterizer& raster, const STransform& t, SPaint* pClipPaint);
     SDisplayObject* DrawClipLayer(SRasterizer& raster, const STransform& t, SPaint* pClipPaint);
     void AddToRaster(SRasterizer& raster, SPaint* pPaints, SPaint* pClipPaint);
+    static void BuildVideoPicture(SEdgeBuilder& b, SVideoStream& video, const SRect& rcBox,
+                                  const SColorTransform& cxform);
 
     // ---- Hit testing ----
     bool HitTest(const STransform& t, SPoint p);

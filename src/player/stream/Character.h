@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "player/core/FixedMath.h"
 #include "player/raster/Bitmap.h"
 #include "player/sound/SoundDecomp.h"
+#include "player/stream/VideoStream.h"
 
 class SClip;
 
@@ -20,6 +22,7 @@ enum : uint8_t
     CHAR_SPRITE = 6,
     CHAR_MORPH = 7,
     CHAR_EDIT_TEXT = 9,
+    CHAR_VIDEO = 10,
     CHAR_LOADED_MOVIE = 97, // a private character made when a movie is loaded into a sprite
     CHAR_LEVEL = 98         // the placeholder of a level's root object (id 0xFFFE)
 };
@@ -73,6 +76,8 @@ struct SCharacter
     SSound m_sound;
     // Loaded movies (type 97): the clip that runs the movie.
     SClip* m_pMovieClip = nullptr;
+    // Video streams: the header and the delivered pictures.
+    std::unique_ptr<SVideoStream> m_pVideo;
 
     bool HasData() const { return m_pBuffer != nullptr; }
 };

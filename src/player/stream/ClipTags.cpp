@@ -54,6 +54,35 @@ public:
             SetData(c, p);
     }
 
+    // DefineVideoStream: the picture size gives the bounds, with the top-left corner at the origin.
+    static void DefineVideoStream(SClip& c)
+    {
+        SCharacter* p = Define(c, CHAR_VIDEO);
+        if (!p)
+            return;
+        STagReader& r = c.m_reader;
+        p->m_pVideo = std::make_unique<SVideoStream>();
+        SVideoStream& v = *p->m_pVideo;
+        v.m_nFrameCount = r.ReadU16();
+        v.m_nWidth = r.ReadU16();
+        v.m_nHeight = r.ReadU16();
+        v.m_nFlags = r.ReadU8();
+        v.m_nCodec = r.ReadU8();
+        p->m_rcBounds = SRect::Make(0, int32_t(v.m_nWidth) * 20, 0, int32_t(v.m_nHeight) * 20);
+        SetData(c, p);
+    }
+
+    // VideoFrame: one picture of a stream defined before it.
+    static void VideoFrame(SClip& c)
+    {
+        STagReader& r = c.m_reader;
+        SCharacter* p = c.m_pLevelRoot->FindCharacter(r.ReadU16());
+        if (!p || p->m_nType != CHAR_VIDEO || !p->m_pVideo)
+            return;
+        const uint16_t nFrame = r.ReadU16();
+        p->m_pVideo->AddFrame(nFrame, c.m_pBuffer, r.m_nPos, r.m_nTagEnd);
+    }
+
     static void DefineButton(SClip& c, uint16_t nCode)
     {
         SCharacter* p = Define(c, CHAR_BUTTON);
@@ -597,6 +626,12 @@ void CClipTags::Dispatch(SClip& c, int nCode)
         break;
     case TAG_DEFINE_MORPH_SHAPE:
         DefineMorphShape(c);
+        break;
+    case TAG_DEFINE_VIDEO_STREAM:
+        DefineVideoStream(c);
+        break;
+    case TAG_VIDEO_FRAME:
+        VideoFrame(c);
         break;
     default:
         break;
