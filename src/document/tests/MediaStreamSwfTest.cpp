@@ -63,9 +63,9 @@ uint16_t U16(const QByteArray& body, int nAt)
     return uint16_t(uint8_t(body[nAt]) | (uint8_t(body[nAt + 1]) << 8));
 }
 
-// A video object whose source holds nPictures H.263 pictures of 64 x 48 at 6 per second (a moving
-// bar), the first a keyframe; their bodies go to aBodies.
-CVideoObj* AddVideo(CBrivoObj* pScene, int nPictures, std::vector<QByteArray>& aBodies)
+// A video object whose source holds nPictures pictures of 64 x 48 at 6 per second (a moving bar), the
+// first a keyframe, in H.263 (codec 2) or Screen Video (codec 3); their bodies go to aBodies.
+CVideoObj* AddVideo(CBrivoObj* pScene, int nPictures, std::vector<QByteArray>& aBodies, int nCodec = 2)
 {
     auto* pVideo = new CVideoObj;
     pScene->AddChildTail(pVideo);
@@ -85,10 +85,13 @@ CVideoObj* AddVideo(CBrivoObj* pScene, int nPictures, std::vector<QByteArray>& a
                 p[2] = bBar ? 220 : 60;
                 p[3] = 255;
             }
-        EXPECT_TRUE(encoder.EncodePicture(aPixels.data(), i == 0));
+        if (nCodec == 3)
+            EXPECT_TRUE(encoder.EncodeScreenVideo(aPixels.data(), 64, 48, i == 0, 16, 16));
+        else
+            EXPECT_TRUE(encoder.EncodePicture(aPixels.data(), i == 0));
         const SharedByteArray& body = encoder.GetOutput();
         auto* pTag = new CFLVTag(body.GetSize(), body.GetData());
-        pTag->m_nFlags = i == 0 ? 0x12 : 0x22;
+        pTag->m_nFlags = uint8_t((i == 0 ? 0x10 : 0x20) | nCodec);
         pTag->m_dTime = i / 6.0;
         pSource->m_aVideoTags.push_back(pTag);
         aBodies.emplace_back(reinterpret_cast<const char*>(body.GetData()), int(body.GetSize()));
@@ -145,14 +148,14 @@ std::vector<int16_t> BlockSamples(const std::vector<swfread::STag>& aTags, std::
 }
 // A movie of 200 x 150 pixels whose only object is the video of AddVideo (six pictures of 64 x 48, a
 // picture every second frame) centred on (100, 75).
-QByteArray VideoMovie()
+QByteArray VideoMovie(int nCodec = 2)
 {
     CBrivoDoc app;
     SetUpMovie(app);
     app.GetDocObj()->EditSettings().m_stageSize = CDoublePoint(200, 150);
     CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Video"));
     std::vector<QByteArray> aBodies;
-    CVideoObj* pVideo = AddVideo(pScene, 6, aBodies);
+    CVideoObj* pVideo = AddVideo(pScene, 6, aBodies, nCodec);
     CMatrix3 at;
     at.SetTranslation(CDoublePoint(2000, 1500));
     pVideo->SetLocalMatrix(at);
@@ -376,56 +379,64 @@ TEST(MediaStreamSwfOracle, MovieWithStreamSoundAndVideoIsAccepted)
 // 8i..8i+7 of the video, whose top-left corner is at (68, 51).
 TEST(MediaStreamSwf, OurPlayerShowsThePictureOfEachFrame)
 {
-    const QByteArray movie = VideoMovie();
-    ASSERT_FALSE(movie.isEmpty());
-    const std::vector<QImage> aFrames = OurFrames(movie, 12);
-    for (int nPicture = 0; nPicture < 6; ++nPicture)
+    for (const int nCodec : {2, 3})
     {
-        SCOPED_TRACE(nPicture);
-        const QImage& frame = aFrames[size_t(2 * nPicture)];
-        ASSERT_EQ(frame.size(), QSize(200, 150));
-        for (int nColumn = 0; nColumn < 6; ++nColumn)
+        SCOPED_TRACE(nCodec);
+        const QByteArray movie = VideoMovie(nCodec);
+        ASSERT_FALSE(movie.isEmpty());
+        const std::vector<QImage> aFrames = OurFrames(movie, 12);
+        for (int nPicture = 0; nPicture < 6; ++nPicture)
         {
-            const QColor c(frame.pixel(68 + 8 * nColumn + 4, 75));
-            if (nColumn == nPicture)
-                EXPECT_GT(c.red(), c.blue() + 80) << "column " << nColumn;
-            else
-                EXPECT_GT(c.blue(), c.red() + 80) << "column " << nColumn;
+            SCOPED_TRACE(nPicture);
+            const QImage& frame = aFrames[size_t(2 * nPicture)];
+            ASSERT_EQ(frame.size(), QSize(200, 150));
+            for (int nColumn = 0; nColumn < 6; ++nColumn)
+            {
+                const QColor c(frame.pixel(68 + 8 * nColumn + 4, 75));
+                if (nColumn == nPicture)
+                    EXPECT_GT(c.red(), c.blue() + 80) << "column " << nColumn;
+                else
+                    EXPECT_GT(c.blue(), c.red() + 80) << "column " << nColumn;
+            }
+            // Outside the video the stage shows.
+            EXPECT_EQ(QColor(frame.pixel(20, 20)), QColor(Qt::white));
         }
-        // Outside the video the stage shows.
-        EXPECT_EQ(QColor(frame.pixel(20, 20)), QColor(Qt::white));
     }
 }
 
-// The independent player draws the same pictures at the same places: at every frame, at most 2% of
-// the pixels differ visibly.
+// The independent player draws the same pictures at the same places, in either codec: at every frame,
+// at most 2% of the pixels differ visibly.
 TEST(MediaStreamSwfOracle, VideoFramesRenderAsInOurPlayer)
 {
     BZ_SKIP_WITHOUT_ORACLE();
-    const QByteArray movie = VideoMovie();
-    ASSERT_FALSE(movie.isEmpty());
-    QTemporaryDir dir;
-    const bztest::SOracleResult result = bztest::RunOracle(
-        QStringLiteral("render"), movie,
-        {QStringLiteral("--out"), dir.path(), QStringLiteral("--frames"), QStringLiteral("1-12")});
-    ASSERT_EQ(result.nExitCode, 0) << result.strErrors.toStdString();
-    const std::vector<QImage> aOurs = OurFrames(movie, 12);
-    for (int nFrame = 1; nFrame <= 12; ++nFrame)
+    for (const int nCodec : {2, 3})
     {
-        SCOPED_TRACE(nFrame);
-        const QImage theirs = QImage(dir.filePath(QStringLiteral("frame-%1.png").arg(nFrame)))
-                                  .convertToFormat(QImage::Format_RGB32);
-        const QImage& ours = aOurs[size_t(nFrame - 1)];
-        ASSERT_EQ(theirs.size(), ours.size());
-        int nDiffering = 0;
-        for (int y = 0; y < ours.height(); ++y)
-            for (int x = 0; x < ours.width(); ++x)
-            {
-                const QColor a(ours.pixel(x, y)), b(theirs.pixel(x, y));
-                if (std::abs(a.red() - b.red()) > 24 || std::abs(a.green() - b.green()) > 24 ||
-                    std::abs(a.blue() - b.blue()) > 24)
-                    ++nDiffering;
-            }
-        EXPECT_LE(nDiffering, ours.width() * ours.height() * 2 / 100);
+        SCOPED_TRACE(nCodec);
+        const QByteArray movie = VideoMovie(nCodec);
+        ASSERT_FALSE(movie.isEmpty());
+        QTemporaryDir dir;
+        const bztest::SOracleResult result = bztest::RunOracle(
+            QStringLiteral("render"), movie,
+            {QStringLiteral("--out"), dir.path(), QStringLiteral("--frames"), QStringLiteral("1-12")});
+        ASSERT_EQ(result.nExitCode, 0) << result.strErrors.toStdString();
+        const std::vector<QImage> aOurs = OurFrames(movie, 12);
+        for (int nFrame = 1; nFrame <= 12; ++nFrame)
+        {
+            SCOPED_TRACE(nFrame);
+            const QImage theirs = QImage(dir.filePath(QStringLiteral("frame-%1.png").arg(nFrame)))
+                                      .convertToFormat(QImage::Format_RGB32);
+            const QImage& ours = aOurs[size_t(nFrame - 1)];
+            ASSERT_EQ(theirs.size(), ours.size());
+            int nDiffering = 0;
+            for (int y = 0; y < ours.height(); ++y)
+                for (int x = 0; x < ours.width(); ++x)
+                {
+                    const QColor a(ours.pixel(x, y)), b(theirs.pixel(x, y));
+                    if (std::abs(a.red() - b.red()) > 24 || std::abs(a.green() - b.green()) > 24 ||
+                        std::abs(a.blue() - b.blue()) > 24)
+                        ++nDiffering;
+                }
+            EXPECT_LE(nDiffering, ours.width() * ours.height() * 2 / 100);
+        }
     }
 }

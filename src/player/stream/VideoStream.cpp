@@ -31,7 +31,15 @@ bool SVideoStream::Decode(const SFrame& frame)
     if (m_nCodec == 2)
         return m_pDecoder->DecodeH263(p, n, false);
     if (m_nCodec == 3)
+    {
+        // A Screen Video picture may come with the FLV frame-type byte before it (frame type 1 or 2 in
+        // the high four bits, codec 3 in the low): then the packet's 12-bit image width, which follows
+        // the 4-bit block width, matches the stream's width one byte further on.
+        const auto widthAt = [p, n](size_t i) { return i + 1 < n ? ((p[i] & 0x0F) << 8) | p[i + 1] : -1; };
+        if (n > 1 && (p[0] == 0x13 || p[0] == 0x23) && widthAt(0) != m_nWidth && widthAt(1) == m_nWidth)
+            return m_pDecoder->DecodeScreenVideo(p + 1, n - 1, false);
         return m_pDecoder->DecodeScreenVideo(p, n, false);
+    }
     return false;
 }
 
