@@ -8,9 +8,11 @@
 #include "media/MediaStreamObj.h"
 #include "model/EventObj.h"
 #include "model/MediaCore.h"
+#include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "script/statements/ContentStatements.h"
 #include "script/statements/FrameStatements.h"
+#include "script/statements/StatementFactory.h"
 
 using namespace symswf;
 
@@ -96,4 +98,28 @@ TEST(ScriptStatementMovie, AGotoWithASceneHasThatSceneAsItsContainer)
     // Without a scene the statement's own timeline.
     pGoto->SetScene(QString());
     EXPECT_EQ(pMiddle, pGoto->GetContainer());
+}
+
+// Exceptions need SWF 7 and methods SWF 6: the insert commands follow the movie's target version.
+TEST(ScriptStatementMovie, InsertCommandsFollowTheMoviesSwfVersion)
+{
+    CBrivoDoc app;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    struct
+    {
+        int nVersion;
+        bool bTry;
+        bool bMethod;
+    } const cases[] = {{5, false, false}, {6, false, true}, {7, true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nVersion);
+        app.GetDocObj()->EditSettings().m_nSwfVersion = c.nVersion;
+        for (int nCommand : {35166, 35167, 35168, 35169})
+        {
+            EXPECT_EQ(c.bTry, IsInsertStatementCommandEnabled(nCommand, pScene)) << nCommand;
+        }
+        EXPECT_EQ(c.bMethod, IsInsertStatementCommandEnabled(35174, pScene));
+        EXPECT_TRUE(IsInsertStatementCommandEnabled(35136, pScene)); // play: any version
+    }
 }
