@@ -3,6 +3,7 @@
 // named anchors the movie records, and scene names counted with the labels in the duplicate check.
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
 #include "ScriptErrorCapture.h"
 #include "SwfTagReader.h"
 #include "SymbolSwfSupport.h"
@@ -169,4 +170,26 @@ TEST(ScriptTagPassSwf, SceneNamesAreLabelsAndAnchorsAreRecorded)
     EXPECT_TRUE(strAll.contains(QStringLiteral("There is more than one frame labelled")))
         << strAll.toStdString();
     EXPECT_TRUE(strAll.contains(QStringLiteral("Intro"))) << strAll.toStdString();
+}
+
+// A movie whose frames start, restart louder and stop a library sound plays on through its frame scripts
+// in an independent player: the sound tags do not disturb the frames that carry them.
+TEST(ScriptTagPassOracle, FramesThatPlayAndStopSoundsRunTheirScripts)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    CSceneObj* pScene = AddThreeFrameScene(app, QStringLiteral("s"));
+    app.GetDocObj()->EditSettings().m_nIncludeTracing = 1;
+    AddLibrarySound(app, QStringLiteral("beep"));
+    AddFrameScript(pScene, 0, QStringLiteral("playSound(\"beep\");\ntrace(\"start\");"));
+    AddFrameScript(pScene, 1,
+                   QStringLiteral("playSound(\"beep\", true, 50, 3, false, false, \"Fade In\");\n"
+                                  "trace(\"louder\");"));
+    AddFrameScript(pScene, 2, QStringLiteral("stopSound(\"beep\");\ntrace(\"stopped\");\nstop();"));
+    const QByteArray movie = ExportMovie(app);
+    ASSERT_FALSE(movie.isEmpty());
+    const bztest::SOracleResult trace =
+        bztest::RunOracle(QStringLiteral("trace"), movie, {QStringLiteral("--frames"), QStringLiteral("5")});
+    EXPECT_EQ("start\nlouder\nstopped", trace.aLines.join(u'\n').toStdString())
+        << trace.strErrors.toStdString();
 }
