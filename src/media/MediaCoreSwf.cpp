@@ -3,6 +3,7 @@
 
 #include "media/AudioSamples.h"
 #include "media/MediaObj.h"
+#include "media/MediaSwfFormat.h"
 #include "media/Mp3Encoder.h"
 #include "media/Mp3Formats.h"
 #include "media/Mp3FrameHeader.h"
@@ -123,14 +124,31 @@ void WriteMp3Frames(CSwf& swf, const std::vector<int16_t>& aSamples, int nRate, 
 }
 } // namespace
 
+void GetSwfSoundFormat(const CMediaCore& core, int* pnFormat, int* pnRateCode)
+{
+    if (core.CanPassThroughMp3())
+    {
+        *pnFormat = 2;
+        *pnRateCode = CMediaCore::GetRateIndex(core.GetSampleRate(false));
+        return;
+    }
+    *pnFormat = core.m_nCompression == CMediaCore::COMPRESSION_PCM     ? 3
+                : core.m_nCompression == CMediaCore::COMPRESSION_ADPCM ? 1
+                                                                       : 2;
+    // MP3 in SWF has no 5.5 kHz rate.
+    int nRateIndex = core.m_nSampleIndex;
+    if (*pnFormat == 2 && nRateIndex <= 0)
+        nRateIndex = 1;
+    *pnRateCode = CMediaCore::GetRateIndex(CMediaCore::GetRateForIndex(nRateIndex));
+}
+
 void CMediaCore::WriteEncodedSound(CSwf& swf, const CMediaObj& source)
 {
     const uint32_t nBodyStart = swf.GetPosition();
-    const int nFormat = m_nCompression == COMPRESSION_PCM ? 3 : m_nCompression == COMPRESSION_ADPCM ? 1 : 2;
-    int nRateIndex = m_nSampleIndex;
-    if (nFormat == 2 && nRateIndex <= 0)
-        nRateIndex = 1;
-    const int nRate = GetRateForIndex(nRateIndex);
+    int nFormat = 0;
+    int nRateCode = 0;
+    GetSwfSoundFormat(*this, &nFormat, &nRateCode);
+    const int nRate = GetRateForIndex(nRateCode);
     const int nChannels = m_bMono ? 1 : 2;
     const bool b8Bit = nFormat == 3 && m_bSound8Bit;
     swf.WriteBits(nFormat, 4, false);

@@ -40,21 +40,13 @@ std::vector<QStringList> LabelsByFrame(const std::vector<STag>& aTags)
     return aFrames;
 }
 
-// A scene of three frames (a square hidden at the third).
-CSceneObj* ThreeFrameScene(CBrivoDoc& app, const QString& strName)
-{
-    app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
-    CSceneObj* pScene = AddScene(app.GetDocObj(), strName);
-    AddSquare(pScene, 0xFF3366CC, 0, 0)->AddHideEffect(2, true);
-    return pScene;
-}
 } // namespace
 
 TEST(FrameLabelSwf, LabelsSetByFrameScriptsLabelTheirFrames)
 {
     bztest::CCapturedScriptErrors errors;
     CBrivoDoc app;
-    CSceneObj* pScene = ThreeFrameScene(app, QStringLiteral("s"));
+    CSceneObj* pScene = AddThreeFrameScene(app, QStringLiteral("s"));
     AddFrameScript(pScene, 0, QStringLiteral("setLabel(\"intro\");\ntrace(\"a\");"));
     AddFrameScript(pScene, 2, QStringLiteral("setLabelAnchor(\"end\");\nstop();"));
     const swfread::SMovie m = swfread::ReadMovie(ExportMovie(app));
@@ -83,7 +75,7 @@ TEST(FrameLabelSwf, ADuplicateLabelIsReportedPerTimeline)
 {
     bztest::CCapturedScriptErrors errors;
     CBrivoDoc app;
-    CSceneObj* pScene = ThreeFrameScene(app, QStringLiteral("s"));
+    CSceneObj* pScene = AddThreeFrameScene(app, QStringLiteral("s"));
     CSpriteObj* pClip = AddClip(pScene, QStringLiteral("clip"));
     AddSquare(pClip, 0xFF33CC33, 0, 0);
     AddFrameScript(pClip, 0, QStringLiteral("setLabel(\"intro\");"));
@@ -112,7 +104,7 @@ TEST(FrameLabelSwf, ALabelOutsideAFrameScriptIsRefused)
 {
     bztest::CCapturedScriptErrors errors;
     CBrivoDoc app;
-    CSceneObj* pScene = ThreeFrameScene(app, QStringLiteral("s"));
+    CSceneObj* pScene = AddThreeFrameScene(app, QStringLiteral("s"));
     CSpriteObj* pClip = AddClip(pScene, QStringLiteral("clip"));
     AddSquare(pClip, 0xFF33CC33, 0, 0);
     pClip->SetScriptText(QStringLiteral("onSelfEvent (load) {\n    setLabel(\"x\");\n}\n"));

@@ -3,6 +3,7 @@
 #include "document/DocObj.h"
 #include "foundation/Color.h"
 #include "model/EventObj.h"
+#include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "shapes/core/ShapeCore.h"
@@ -56,6 +57,14 @@ CTestSquareObj* AddSquare(CBrivoObj* pParent, uint32_t nArgb, double x, double y
     m.SetTranslation(CDoublePoint(x, y));
     p->SetLocalMatrix(m);
     return p;
+}
+
+CSceneObj* AddThreeFrameScene(CBrivoDoc& app, const QString& strName)
+{
+    app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), strName);
+    AddSquare(pScene, 0xFF3366CC, 0, 0)->AddHideEffect(2, true);
+    return pScene;
 }
 
 void AddFrameScript(CSymbolObj* pOwner, int nFrame, const QString& strStatements)

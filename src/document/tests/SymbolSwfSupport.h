@@ -32,6 +32,8 @@ namespace symswf
 CSceneObj* AddScene(CBrivoObj* pDoc, const QString& strName);
 CSpriteObj* AddClip(CBrivoObj* pParent, const QString& strName);
 CTestSquareObj* AddSquare(CBrivoObj* pParent, uint32_t nArgb, double x, double y);
+// A scene of three frames (a square hidden at the third) in a movie set to SWF 6.
+CSceneObj* AddThreeFrameScene(CBrivoDoc& app, const QString& strName);
 // A frame handler (frame zero-based) whose body is the statements given.
 void AddFrameScript(CSymbolObj* pOwner, int nFrame, const QString& strStatements);
 // The whole movie of the document as an SWF file (uncompressed).

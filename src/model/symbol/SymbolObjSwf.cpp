@@ -13,6 +13,7 @@
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
 #include "model/MovieDocument.h"
+#include "model/symbol/FrameLabelRegistry.h"
 #include "script/parser/StringIds.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
@@ -32,26 +33,6 @@ struct SFrameLabelsWritten : CSwf::SAttachment
     std::map<const void*, QSet<QString>> labels;
 };
 const char kFrameLabelsWrittenKey = 0;
-
-// Registers a label with its timeline; false when a frame of that timeline carries it already.
-bool AddFrameLabel(CSwf* pSwf, const CSymbolObj* pTimeline, const QString& strLabel)
-{
-    auto* pWritten = static_cast<SFrameLabelsWritten*>(pSwf->FindAttachment(&kFrameLabelsWrittenKey));
-    if (pWritten == nullptr)
-    {
-        pWritten = static_cast<SFrameLabelsWritten*>(
-            &pSwf->Attach(&kFrameLabelsWrittenKey, std::make_unique<SFrameLabelsWritten>()));
-    }
-    const void* pKey = pTimeline->IsSprite() ? static_cast<const void*>(pTimeline) : nullptr;
-    QSet<QString>& set = pWritten->labels[pKey];
-    const QString strKey = strLabel.toCaseFolded();
-    if (set.contains(strKey))
-    {
-        return false;
-    }
-    set.insert(strKey);
-    return true;
-}
 } // namespace
 
 // ---- Tests of the generation ----
@@ -186,6 +167,29 @@ const CEventList& CSymbolObj::GetEventsForOutput()
     return m_exportEventList.HasChildren() ? m_exportEventList : m_eventList;
 }
 
+bool RegisterFrameLabel(CSwf* pSwf, const CSymbolObj* pTimeline, const QString& strLabel)
+{
+    if (pSwf == nullptr || pTimeline == nullptr)
+    {
+        return true;
+    }
+    auto* pWritten = static_cast<SFrameLabelsWritten*>(pSwf->FindAttachment(&kFrameLabelsWrittenKey));
+    if (pWritten == nullptr)
+    {
+        pWritten = static_cast<SFrameLabelsWritten*>(
+            &pSwf->Attach(&kFrameLabelsWrittenKey, std::make_unique<SFrameLabelsWritten>()));
+    }
+    const void* pKey = pTimeline->IsSprite() ? static_cast<const void*>(pTimeline) : nullptr;
+    QSet<QString>& set = pWritten->labels[pKey];
+    const QString strKey = strLabel.toCaseFolded();
+    if (set.contains(strKey))
+    {
+        return false;
+    }
+    set.insert(strKey);
+    return true;
+}
+
 void CSymbolObj::CompileFrameEvents(CSwf* pSwf, int nFrame)
 {
     if (!pSwf)
@@ -224,7 +228,7 @@ void CSymbolObj::CompileFrameEvents(CSwf* pSwf, int nFrame)
         {
             e->CompileCommands(pSwf, this, strScript,
                                [pSwf, this](const QString& strLabel)
-                               { return AddFrameLabel(pSwf, this, strLabel); });
+                               { return RegisterFrameLabel(pSwf, this, strLabel); });
         }
     }
 }

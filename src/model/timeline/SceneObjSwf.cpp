@@ -6,7 +6,11 @@
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/MovieDocument.h"
+#include "model/symbol/FrameLabelRegistry.h"
 #include "script/parser/StringIds.h"
+#include "script/parser/compile/ScriptMovieServices.h"
+#include "script/parser/diagnostics/ScriptErrorReport.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 
@@ -75,8 +79,20 @@ void CSceneObj::WriteSceneLabel(CSwf* pSwf)
     if (m_bAnchor)
     {
         pSwf->WriteU8(1); // a named anchor: browsers can address the frame
+        if (IScriptMovieServices* pMovie = GetScriptMovieServices())
+        {
+            pMovie->AddNamedAnchor(this, strName);
+        }
     }
     pSwf->EndTag();
+    // The scene's name is a label of the main timeline like those that frame scripts set.
+    if (!RegisterFrameLabel(pSwf, this, strName))
+    {
+        SetScriptErrorContext(GetTargetPath());
+        ErrorDuplicateFrameLabel(strName);
+        ReportScriptErrorForText(strName);
+        SetScriptErrorContext(QString());
+    }
 }
 
 bool CSceneObj::WriteTimeline(CSwf* pSwf, CBrivoObj* pTarget, int nStart, bool bOmitLastShowFrame,

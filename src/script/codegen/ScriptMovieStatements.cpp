@@ -3,8 +3,13 @@
 #include "ScriptCodegen.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVScope.h"
+#include "foundation/SoundEffects.h"
 #include "script/parser/StringIds.h"
+#include "script/parser/compile/ScriptMovieServices.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
+#include "swf/model/Character.h"
 #include "swf/model/SwfCodes.h"
+#include "swf/writer/Swf.h"
 
 int CScript_Include::Compile(CScriptCompileContext& ctx)
 {
@@ -38,6 +43,13 @@ int CScript_SetLabel::Compile(CScriptCompileContext& ctx)
         }
         swf.EndTag();
     }
+    if (isAnchor && ctx.object != nullptr)
+    {
+        if (IScriptMovieServices* pMovie = GetScriptMovieServices())
+        {
+            pMovie->AddNamedAnchor(ctx.object, strLabel);
+        }
+    }
     if (ctx.addFrameLabel && !ctx.addFrameLabel(strLabel))
     {
         // The tag stays written; the run fails with the duplicate named.
@@ -60,15 +72,110 @@ int CScript_PreloadContent::Compile(CScriptCompileContext& ctx)
     return n;
 }
 
-// Library sounds are found through the movie the script belongs to; these statements emit no actions.
+// ---- Library sounds ----
+
+namespace
+{
+// The sound a stopSound or playSound names, found in the movie's library for the tag passes (1 to 3).
+// A sound that is missing is refused in the frame's tag pass and passed over in the button passes.
+// Its definition is written (an identical earlier one is reused), except in the button sound pass:
+// that pass writes inside the open DefineButtonSound tag, before which the definition pass wrote it.
+CCharacter* DefineLibrarySound(CScript& node, CScriptCompileContext& ctx, const QString& strName)
+{
+    IScriptMovieServices* pMovie = GetScriptMovieServices();
+    if (pMovie == nullptr || ctx.object == nullptr)
+    {
+        return nullptr;
+    }
+    CCharacter* pSound = pMovie->FindSound(ctx.object, strName);
+    if (pSound == nullptr)
+    {
+        if (ctx.mode == 1)
+        {
+            SetScriptErrorSource(node.GetText());
+            ErrorSoundNotFound(strName);
+            ctx.ok = false;
+        }
+        return nullptr;
+    }
+    if (ctx.writer != nullptr && ctx.mode != 2)
+    {
+        ctx.writer->WriteCharacterTag(pSound, 0xFFFF, ctx.object);
+    }
+    return pSound;
+}
+
+bool IsSoundPass(const CScriptCompileContext& ctx)
+{
+    return ctx.mode >= 1 && ctx.mode <= 3;
+}
+
+// Whether the pass writes the sound's start or stop: a StartSound tag in the frame's tag pass, the bare
+// sound record in a button's sound pass.
+bool WritesSoundRecord(const CScriptCompileContext& ctx)
+{
+    return ctx.writer != nullptr && (ctx.mode == 1 || ctx.mode == 2);
+}
+
+CKVValue ArgumentOr(const CScriptHandle& argument, CScriptCompileContext& ctx, const CKVValue& fallback)
+{
+    return argument.Get() != nullptr ? argument->EvaluateConstant(ctx) : fallback;
+}
+} // namespace
+
 int CScript_StopSound::Compile(CScriptCompileContext& ctx)
 {
-    return EmitDebugMarker(*this, ctx);
+    int n = EmitDebugMarker(*this, ctx);
+    if (!IsValid() || !IsSoundPass(ctx))
+    {
+        return n;
+    }
+    CCharacter* pSound = DefineLibrarySound(*this, ctx, sound->EvaluateConstant(ctx).ToString());
+    if (pSound == nullptr)
+    {
+        return n;
+    }
+    ++n;
+    if (WritesSoundRecord(ctx))
+    {
+        ctx.writer->WriteStopSound(pSound->GetCharacterId(), ctx.mode == 1);
+    }
+    return n;
 }
 
 int CScript_PlaySound::Compile(CScriptCompileContext& ctx)
 {
-    return EmitDebugMarker(*this, ctx);
+    int n = EmitDebugMarker(*this, ctx);
+    if (!IsValid())
+    {
+        return n;
+    }
+    if (!IsSoundPass(ctx))
+    {
+        return n;
+    }
+    const QString strName = arguments[0]->EvaluateConstant(ctx).ToString();
+    SSwfSoundSettings settings;
+    settings.bNoMultiple = ArgumentOr(arguments[1], ctx, CKVValue(false)).ToBoolean();
+    settings.dVolume = ArgumentOr(arguments[2], ctx, CKVValue(100.0)).ToNumber();
+    settings.nLoops = ArgumentOr(arguments[3], ctx, CKVValue(1.0)).ToInteger();
+    settings.bFadeIn = ArgumentOr(arguments[4], ctx, CKVValue(false)).ToBoolean();
+    settings.bFadeOut = ArgumentOr(arguments[5], ctx, CKVValue(false)).ToBoolean();
+    settings.nEffect = SoundEffectFromName(ArgumentOr(arguments[6], ctx, CKVValue(QString())).ToString());
+    CCharacter* pSound = DefineLibrarySound(*this, ctx, strName);
+    if (pSound == nullptr)
+    {
+        return n;
+    }
+    ++n;
+    if (WritesSoundRecord(ctx))
+    {
+        GetScriptMovieServices()->DescribeSound(*pSound, settings);
+        settings.nSoundId = pSound->GetCharacterId();
+        settings.bInTag = ctx.mode == 1;
+        ctx.writer->WriteStartSound(settings);
+    }
+    return n;
 }
 
 int CScript_Trace::Compile(CScriptCompileContext& ctx)

@@ -3,8 +3,10 @@
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/ScriptNames.h"
+#include "foundation/SoundEffects.h"
 #include "foundation/TextUtil.h"
 #include "model/ContentObj.h"
+#include "model/LibrarySound.h"
 #include "model/MovieDocument.h"
 #include "script/statements/StringIds.h"
 
@@ -70,17 +72,6 @@ void CActionContent::Serialize(CArchive& ar)
 
 namespace
 {
-// The effects in code order, as typed scripts name them.
-const char* const kEffectNames[] = {"None",
-                                    "Custom",
-                                    "Fade In",
-                                    "Fade Out",
-                                    "Pan Left to Right",
-                                    "Pan Right to Left",
-                                    "Left Channel Only",
-                                    "Right Channel Only"};
-constexpr int kEffectCount = int(sizeof(kEffectNames) / sizeof(kEffectNames[0]));
-
 QString BoolText(int32_t n)
 {
     return n != 0 ? QStringLiteral("true") : QStringLiteral("false");
@@ -95,20 +86,54 @@ CActionPlaySound::CActionPlaySound(CBrivoObj* pParent, bool bStop)
 
 QString CActionPlaySound::EffectName(int nEffect)
 {
-    return QString::fromLatin1(kEffectNames[nEffect >= 0 && nEffect < kEffectCount ? nEffect : 0]);
+    return SoundEffectName(nEffect);
 }
 
 int CActionPlaySound::EffectFromName(const QString& strName)
 {
-    int nFound = EFFECT_NONE;
-    for (int i = 0; i < kEffectCount; ++i)
+    return SoundEffectFromName(strName);
+}
+
+MediaHandle CActionPlaySound::GetSoundMedia() const
+{
+    return FindLibrarySound(GetDocObj(), m_strContentName);
+}
+
+CActionPlaySound::SSoundSettings CActionPlaySound::GetSoundSettings() const
+{
+    SSoundSettings settings;
+    settings.bNoRepeat = IsNoRepeat();
+    settings.nLoops = GetLoopCount();
+    settings.dVolume = m_dVolume;
+    settings.bFadeIn = IsFadeInFirstLoop();
+    settings.bFadeOut = IsFadeOutLastLoop();
+    settings.nEffect = m_nEffect;
+    return settings;
+}
+
+void CActionPlaySound::SetSoundSettings(const SSoundSettings& settings)
+{
+    SetNoRepeat(settings.bNoRepeat);
+    SetLoopCount(settings.nLoops);
+    SetVolume(settings.dVolume);
+    SetFadeInFirstLoop(settings.bFadeIn);
+    SetFadeOutLastLoop(settings.bFadeOut);
+    SetEffect(settings.nEffect);
+}
+
+bool CActionPlaySound::EditSoundSettings(const std::function<bool(CActionPlaySound&)>& edit)
+{
+    if (IsStop() || !edit)
     {
-        if (strName.compare(QLatin1String(kEffectNames[i]), Qt::CaseInsensitive) == 0)
-        {
-            nFound = i;
-        }
+        return false;
     }
-    return nFound;
+    const SSoundSettings saved = GetSoundSettings();
+    if (edit(*this))
+    {
+        return true;
+    }
+    SetSoundSettings(saved);
+    return false;
 }
 
 QString CActionPlaySound::GetName() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ActionObj.h"
 
 class CContentObj;
@@ -70,6 +72,28 @@ public:
     void SetFadeOutLastLoop(bool b) { m_nFadeOut = b ? 1 : 0; }
     int GetEffect() const { return m_nEffect; }
     void SetEffect(int n) { m_nEffect = n; }
+
+    // The media of the library sound the statement names; an empty handle when the library has no
+    // sound of that name that can be written.
+    MediaHandle GetSoundMedia() const;
+
+    // The settings the "Sound Effect" dialog edits, as one value.
+    struct SSoundSettings
+    {
+        bool bNoRepeat = false;
+        int nLoops = 1;
+        double dVolume = 100.0;
+        bool bFadeIn = false;
+        bool bFadeOut = false;
+        int nEffect = EFFECT_NONE;
+        bool operator==(const SSoundSettings&) const = default;
+    };
+    SSoundSettings GetSoundSettings() const;
+    void SetSoundSettings(const SSoundSettings& settings);
+    // Runs edit, which shows the settings and writes the user's choices into the statement; when it
+    // answers false (not confirmed) the settings are put back exactly as they were. A stop statement
+    // has none to edit: edit is not run and the answer is false.
+    bool EditSoundSettings(const std::function<bool(CActionPlaySound&)>& edit);
 
     // The effect's name as typed scripts write it ("Fade In"); "None" for an unknown code.
     static QString EffectName(int nEffect);

@@ -170,6 +170,15 @@ public:
         m_strName = strName, m_strType = strType, m_strValue = strValue;
     }
     bool IsConstant() const { return m_bConstant; }
+    void SetConstant(bool b) { m_bConstant = b; }
+    const QString& GetVariableName() const { return m_strName; }
+    void SetVariableName(const QString& str) { m_strName = str; }
+    const QString& GetType() const { return m_strType; }
+    void SetType(const QString& str) { m_strType = str; }
+    const QString& GetValue() const { return m_strValue; }
+    void SetValue(const QString& str) { m_strValue = str; }
+    // The value on one line, as its page shows it (NormaliseExpressionText).
+    QString GetValueLine() const { return NormaliseExpressionText(m_strValue); }
     SMemberAccess m_access;
 
 private:
@@ -197,9 +206,20 @@ public:
     {
         m_strName = strName, m_aParameters = aParameters, m_strReturnType = strReturnType;
     }
+    const QString& GetMethodName() const { return m_strName; }
+    void SetMethodName(const QString& str) { m_strName = str; }
+    const QString& GetReturnType() const { return m_strReturnType; }
+    void SetReturnType(const QString& str) { m_strReturnType = str; }
     // Getter and setter exclude each other.
+    bool IsGetter() const { return m_bGet; }
+    bool IsSetter() const { return m_bSet; }
     void SetGetter(bool b) { m_bGet = b, m_bSet = m_bSet && !b; }
     void SetSetter(bool b) { m_bSet = b, m_bGet = m_bGet && !b; }
+    // The parameters as typed ("name" or "name:Type"); empty text past the end.
+    qsizetype GetParameterCount() const { return m_aParameters.size(); }
+    QString GetParameter(qsizetype i) const { return m_aParameters.value(i); }
+    void AddParameter(const QString& str) { m_aParameters << str; }
+    void ClearParameters() { m_aParameters.clear(); }
     SMemberAccess m_access;
 
 private:
@@ -223,6 +243,10 @@ public:
     QString GetName() const override;
     QString GetText() const override { return QStringLiteral("import ") + GetFullName(); }
     QString GetFullName() const;
+    const QString& GetPackage() const { return m_strPackage; }
+    void SetPackage(const QString& str) { m_strPackage = str; }
+    const QString& GetClassName() const { return m_strClass; }
+    void SetClassName(const QString& str) { m_strClass = str; }
     // The separator of package and class is the later of "." and "/"; without one only the class
     // is set.
     void SetFullName(const QString& strText);

@@ -146,6 +146,16 @@ void CActionGotoFrame::FixLegacyRecord()
     FixSceneTarget();
 }
 
+CBrivoObj* CActionGotoFrame::GetContainer()
+{
+    if (m_strScene.isEmpty())
+    {
+        return CActionObj::GetContainer();
+    }
+    CBrivoObj* pTimeline = FindTimelineContainer();
+    return pTimeline ? FindScene(pTimeline, m_strScene) : nullptr;
+}
+
 QString CActionGotoFrame::GetText() const
 {
     const QString strMode = m_nPlay ? QStringLiteral("AndPlay(") : QStringLiteral("AndStop(");

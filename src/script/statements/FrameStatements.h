@@ -25,6 +25,9 @@ public:
     void Serialize(CArchive& ar) override;
     QString GetName() const override;
     QString GetText() const override;
+    // With a scene: the scene it names, found from the timeline that holds the statement (null when
+    // there is none); without one, the timeline its target path names.
+    CBrivoObj* GetContainer() override;
     int GetFrameKind() const { return m_nKind; }
     // Switching to the label kind gives the frame text the form of a label.
     void SetFrameKind(int nKind);

@@ -143,3 +143,59 @@ TEST(CActionPlaySound, RecordsRoundTripAndOlderOnesLoad)
                       }));
     EXPECT_EQ(preload.GetContentName(), S("intro"));
 }
+
+// The "Sound Effect" dialog writes into the statement; when it is not confirmed every setting returns
+// exactly as it was, a fractional volume included. A stop statement has nothing to edit.
+TEST(CActionPlaySound, EditsItsSoundSettingsAndPutsThemBackWhenNotConfirmed)
+{
+    CActionPlaySound play(nullptr, false);
+    play.SetContentName(S("boom"));
+    CActionPlaySound::SSoundSettings before;
+    before.bNoRepeat = true;
+    before.nLoops = 4;
+    before.dVolume = 150.5;
+    before.bFadeIn = true;
+    before.nEffect = CActionPlaySound::EFFECT_PAN_LEFT_TO_RIGHT;
+    play.SetSoundSettings(before);
+    ASSERT_EQ(before, play.GetSoundSettings());
+
+    auto change = [](CActionPlaySound& p)
+    {
+        p.SetVolume(20);
+        p.SetLoopCount(0);
+        p.SetNoRepeat(false);
+        p.SetFadeOutLastLoop(true);
+        p.SetEffect(CActionPlaySound::EFFECT_FADE_OUT);
+    };
+    EXPECT_FALSE(play.EditSoundSettings(
+        [&](CActionPlaySound& p)
+        {
+            change(p);
+            return false;
+        }));
+    EXPECT_EQ(before, play.GetSoundSettings());
+
+    EXPECT_TRUE(play.EditSoundSettings(
+        [&](CActionPlaySound& p)
+        {
+            change(p);
+            return true;
+        }));
+    const CActionPlaySound::SSoundSettings after = play.GetSoundSettings();
+    EXPECT_EQ(20.0, after.dVolume);
+    EXPECT_EQ(1, after.nLoops);
+    EXPECT_TRUE(after.bFadeOut);
+    EXPECT_EQ(CActionPlaySound::EFFECT_FADE_OUT, after.nEffect);
+
+    CActionPlaySound stop(nullptr, true);
+    bool bRan = false;
+    EXPECT_FALSE(stop.EditSoundSettings(
+        [&](CActionPlaySound&)
+        {
+            bRan = true;
+            return true;
+        }));
+    EXPECT_FALSE(bRan);
+    // Outside a movie no sound is found.
+    EXPECT_EQ(nullptr, play.GetSoundMedia().Get());
+}

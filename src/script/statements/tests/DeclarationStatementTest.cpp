@@ -220,3 +220,40 @@ TEST(CActionIfNear, PrintsItsFormAndLoadsOlderRecords)
     }
     ClearExpressionChanges();
 }
+
+// What the declaration pages load and apply: each field by itself, the value on one line, the
+// parameters by index.
+TEST(DeclarationStatements, PagesReadAndWriteTheirFields)
+{
+    CActionDeclaration declaration(nullptr, false);
+    declaration.SetVariableName(S("count"));
+    declaration.SetType(S("Number"));
+    declaration.SetValue(S("a +\n  b"));
+    declaration.SetConstant(true);
+    declaration.m_access.SetPrivate(true);
+    EXPECT_EQ(S("a + b"), declaration.GetValueLine());
+    EXPECT_EQ(S("a +\n  b"), declaration.GetValue());
+    EXPECT_TRUE(declaration.GetText().startsWith(S("private const count : Number = a +")));
+
+    CActionMethod method(nullptr);
+    method.SetMethodName(S("size"));
+    method.SetReturnType(S("Number"));
+    method.AddParameter(S("a:String"));
+    method.AddParameter(S("b"));
+    method.SetSetter(true);
+    method.SetGetter(true);
+    EXPECT_TRUE(method.IsGetter());
+    EXPECT_FALSE(method.IsSetter());
+    EXPECT_EQ(2, method.GetParameterCount());
+    EXPECT_EQ(S("b"), method.GetParameter(1));
+    EXPECT_TRUE(method.GetParameter(2).isEmpty());
+    EXPECT_EQ(S("function get size (a:String, b) : Number"), method.GetText().trimmed());
+    method.ClearParameters();
+    EXPECT_EQ(0, method.GetParameterCount());
+
+    CActionImport import(nullptr);
+    import.SetFullName(S("flash.geom.Point"));
+    EXPECT_EQ(S("flash.geom"), import.GetPackage());
+    import.SetClassName(S("*"));
+    EXPECT_EQ(S("import flash.geom.*"), import.GetText());
+}

@@ -1,0 +1,125 @@
+// Guided statements that look into their movie: a play-sound statement finds the media of the library
+// sound it names, and a go-to statement with a scene finds the scene it jumps into.
+#include <gtest/gtest.h>
+
+#include "SymbolSwfSupport.h"
+#include "document/DocObj.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
+#include "model/EventObj.h"
+#include "model/MediaCore.h"
+#include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
+#include "script/statements/ContentStatements.h"
+#include "script/statements/FrameStatements.h"
+#include "script/statements/StatementFactory.h"
+
+using namespace symswf;
+
+namespace
+{
+CAudioObj* AddLibraryAudio(CBrivoDoc& app, const QString& strName, bool bWithSound)
+{
+    auto* pItem = new CAudioObj;
+    auto* pCore = new CMediaCore;
+    if (bWithSound)
+    {
+        std::vector<int16_t> aSamples(1000, 1200);
+        auto* pSource = new CMediaObj;
+        pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+        pCore->SetMediaObj(pSource);
+    }
+    pItem->AttachMediaCore(pCore);
+    pItem->SetNameRaw(strName);
+    app.GetDocObj()->AddToLibrary(pItem, false);
+    return pItem;
+}
+
+// A statement in the first frame script of a scene; the scene's event owns it.
+template <typename T, typename... Args>
+T* AddStatement(CSceneObj* pScene, Args... args)
+{
+    auto* pEvent = new CEventAtFrame(pScene, 0);
+    pScene->AddEvent(pEvent);
+    auto* p = new T(pEvent, args...);
+    pEvent->AddChildTail(p);
+    return p;
+}
+} // namespace
+
+TEST(ScriptStatementMovie, PlaySoundFindsTheMediaOfItsLibrarySound)
+{
+    CBrivoDoc app;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    CAudioObj* pBeep = AddLibraryAudio(app, QStringLiteral("beep"), true);
+    AddLibraryAudio(app, QStringLiteral("silent"), false);
+    auto* pPlay = AddStatement<CActionPlaySound>(pScene, false);
+    struct
+    {
+        const char* pszName;
+        CMediaCore* pExpected;
+    } const cases[] = {
+        {"beep", pBeep->GetMediaCore()},
+        {"silent", nullptr},  // an item without sound
+        {"nothing", nullptr}, // no item of that name
+        {"", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        pPlay->SetContentName(QString::fromUtf8(c.pszName));
+        EXPECT_EQ(c.pExpected, pPlay->GetSoundMedia().Get());
+    }
+}
+
+TEST(ScriptStatementMovie, AGotoWithASceneHasThatSceneAsItsContainer)
+{
+    CBrivoDoc app;
+    CSceneObj* pFirst = AddScene(app.GetDocObj(), QStringLiteral("First"));
+    CSceneObj* pMiddle = AddScene(app.GetDocObj(), QStringLiteral("Middle"));
+    CSceneObj* pLast = AddScene(app.GetDocObj(), QStringLiteral("Last"));
+    auto* pGoto = AddStatement<CActionGotoFrame>(pMiddle, int(CActionGotoFrame::FRAME_NUMBER), true,
+                                                 QString(), QStringLiteral("1"));
+    struct
+    {
+        const char* pszScene;
+        CBrivoObj* pExpected;
+    } const cases[] = {
+        {"<next scene>", pLast},   {"<previous scene>", pFirst}, {"<current scene>", pMiddle},
+        {"<first scene>", pFirst}, {"<last scene>", pLast},      {"last", pLast},
+        {"Nowhere", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszScene);
+        pGoto->SetScene(QString::fromUtf8(c.pszScene));
+        EXPECT_EQ(c.pExpected, pGoto->GetContainer());
+    }
+    // Without a scene the statement's own timeline.
+    pGoto->SetScene(QString());
+    EXPECT_EQ(pMiddle, pGoto->GetContainer());
+}
+
+// Exceptions need SWF 7 and methods SWF 6: the insert commands follow the movie's target version.
+TEST(ScriptStatementMovie, InsertCommandsFollowTheMoviesSwfVersion)
+{
+    CBrivoDoc app;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    struct
+    {
+        int nVersion;
+        bool bTry;
+        bool bMethod;
+    } const cases[] = {{5, false, false}, {6, false, true}, {7, true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nVersion);
+        app.GetDocObj()->EditSettings().m_nSwfVersion = c.nVersion;
+        for (int nCommand : {35166, 35167, 35168, 35169})
+        {
+            EXPECT_EQ(c.bTry, IsInsertStatementCommandEnabled(nCommand, pScene)) << nCommand;
+        }
+        EXPECT_EQ(c.bMethod, IsInsertStatementCommandEnabled(35174, pScene));
+        EXPECT_TRUE(IsInsertStatementCommandEnabled(35136, pScene)); // play: any version
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include "model/BrivoObj.h"
+
+class CMovieDocument;
+
+// The media of the movie library's sound named strName: the media character of the audio item of that
+// name, when it has sound that can be written (and no picture); an empty handle otherwise. Scripts
+// play and stop library sounds by these names.
+MediaHandle FindLibrarySound(CMovieDocument* pDocument, const QString& strName);
