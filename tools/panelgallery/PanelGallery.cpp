@@ -1,7 +1,8 @@
 // Photographs docked panels on a small sample movie, for looking them over under a virtual display:
 //   panelgallery OUT_FOLDER
 // writes OUT_FOLDER/panel-shape-solid.png, panel-shape-gradient.png, panel-shape-image.png,
-// panel-guides.png and panel-parameters.png.
+// panel-sound.png, panel-guides.png and
+// panel-parameters.png.
 #include <cstdio>
 #include <functional>
 
@@ -14,8 +15,11 @@
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "model/ComponentDefinition.h"
 #include "model/DocUpdateScope.h"
+#include "model/MediaCore.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/object/ui/ObjectPage.h"
@@ -100,6 +104,20 @@ int main(int argc, char** argv)
         }
         bOk = Save(&objectPanel, out, step.second) && bOk;
     }
+
+    auto* pSound = new CAudioObj;
+    pScene->AddChildTail(pSound);
+    pSound->SetNameRaw(QStringLiteral("beep"));
+    auto* pCore = new CMediaCore;
+    auto* pSource = new CMediaObj;
+    const std::vector<int16_t> aSamples(22050, 0);
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 22050, 1);
+    pSource->SetFilePath(QStringLiteral("/home/user/sounds/beep.wav"));
+    pCore->SetMediaObj(pSource);
+    pSound->AttachMediaCore(pCore);
+    Select(pDoc, pScene, pSound);
+    objectPanel.UpdateFromSelection();
+    bOk = Save(&objectPanel, out, "sound") && bOk;
 
     CGuidePage guides;
     guides.InitPanel();
