@@ -6,7 +6,9 @@
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/library/ui/ContentPage.h"
 #include "panels/object/ui/ObjectPage.h"
+#include "panels/object/ui/PropListPage.h"
 #include "panels/placement/ui/AlignPage.h"
+#include "panels/placement/ui/GuidePage.h"
 #include "panels/placement/ui/ReshapePage.h"
 #include "panels/placement/ui/TintPage.h"
 #include "panels/placement/ui/TransformPage.h"
@@ -38,7 +40,8 @@ const SPanelClass kPanelClasses[] = {
     {"CContentPage", &Make<CContentPage>},       {"CTransformPage", &Make<CTransformPage>},
     {"CColorXformPage", &Make<CColorXformPage>}, {"CAlignPage", &Make<CAlignPage>},
     {"CEffectSheetDlg", &Make<CEffectSheetDlg>}, {"CReshapePage", &Make<CReshapePage>},
-    {"CTimelinePage", &Make<CTimelinePage>},
+    {"CTimelinePage", &Make<CTimelinePage>},     {"CGuidePage", &Make<CGuidePage>},
+    {"CPropListPage", &Make<CPropListPage>},
 };
 } // namespace
 

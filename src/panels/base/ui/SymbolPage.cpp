@@ -94,6 +94,13 @@ bool CSymbolPage::OnInitDialog()
         static_cast<QVBoxLayout*>(layout())->addLayout(pBody);
         BuildPage(pBody);
         static_cast<QVBoxLayout*>(layout())->addStretch(1);
+        // The page's first size is its smallest (the resizable layer keeps it as the minimum): a
+        // page never sized by its host would otherwise keep the default window size and be wider
+        // than its panel.
+        if (!testAttribute(Qt::WA_Resized))
+        {
+            resize(layout()->minimumSize());
+        }
     }
     return CSubDlg::OnInitDialog();
 }

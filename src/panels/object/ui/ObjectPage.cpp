@@ -14,6 +14,7 @@
 #include "panels/object/StringIds.h"
 #include "panels/object/ui/NoSymbolPage.h"
 #include "panels/object/ui/ShapePage.h"
+#include "panels/object/ui/SoundPage.h"
 #include "panels/object/ui/SymbolKindPages.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -26,6 +27,7 @@ void BuildObjectPageMap(std::map<QString, std::unique_ptr<CSymbolPage>>& aPages)
     aPages[QStringLiteral("CButtonObj")] = std::make_unique<CButtonPage>();
     aPages[QStringLiteral("CSymbolObj")] = std::make_unique<CGroupPage>();
     aPages[QStringLiteral("CGraphicObj")] = std::make_unique<CShapePage>();
+    aPages[QStringLiteral("CAudioObj")] = std::make_unique<CSoundPage>();
     aPages[QStringLiteral("CSpriteObj")] = std::make_unique<CSpritePage>();
     aPages[QStringLiteral("CSymbolEditor")] = std::make_unique<CSpritePage>();
 }

@@ -1,16 +1,24 @@
 // The shape page: outline and fill of the selected shapes, one undo step named after the change.
 #include "panels/object/ui/ShapePage.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/object/ShapeStyleEdit.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "shapes/LineStyle.h"
+#include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillBitmap.h"
+#include "shapes/fills/FillGrad.h"
 #include "shapes/fills/FillSolid.h"
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"
@@ -37,6 +45,12 @@ struct SShapePanel
         panel.resize(300, 400);
         panel.show();
     }
+    // Shows shape a alone (b first, so that the page loads afresh).
+    void ShowA()
+    {
+        movie.Select({b});
+        movie.Select({a});
+    }
     CShapePage* Page() const { return dynamic_cast<CShapePage*>(panel.GetCurrentPage()); }
     template <class T>
     T* Control(int nId) const
@@ -60,8 +74,7 @@ TEST(CShapePage, ShowsTheSelectedShapesOutlineAndFill)
 {
     SShapePanel f;
     ASSERT_NE(f.a, nullptr);
-    f.movie.Select({f.b});
-    f.movie.Select({f.a});
+    f.ShowA();
     ASSERT_NE(f.Page(), nullptr);
     EXPECT_EQ(f.Page()->GetNameEdit()->text(), QStringLiteral("a"));
     auto* pFill = f.Control<XColorButton>(IDC_SHAPE_FILL_COLOR);
@@ -119,8 +132,7 @@ TEST(CShapePage, AFillColourGoesToEverySelectedShapeUnderOneStep)
 TEST(CShapePage, ALineWidthTypedAndEnteredChangesTheOutline)
 {
     SShapePanel f;
-    f.movie.Select({f.b});
-    f.movie.Select({f.a});
+    f.ShowA();
     auto* pWidth = f.Control<QDoubleSpinBox>(IDC_SHAPE_LINE_WIDTH);
     ASSERT_NE(pWidth, nullptr);
     if (!pWidth->isEnabled())
@@ -136,8 +148,7 @@ TEST(CShapePage, ALineWidthTypedAndEnteredChangesTheOutline)
 TEST(CShapePage, UnchangedValuesRecordNoStepAndLockedShapesKeepTheirFill)
 {
     SShapePanel f;
-    f.movie.Select({f.b});
-    f.movie.Select({f.a});
+    f.ShowA();
     ASSERT_NE(f.Page(), nullptr);
     const int nSteps = f.movie.UndoCount();
     f.Page()->SendApplyMessage();
@@ -171,4 +182,216 @@ TEST(CShapePage, LineStylesAreKnownByTheirDashLists)
             EXPECT_EQ(CShapePage::DashesOfLineStyle(c.nIndex), c.aDashes);
         }
     }
+}
+
+namespace
+{
+const CFillStyle* FirstFill(const CGraphicObj* p)
+{
+    return p->GetLayerAt(0)->GetFills().GetAt(0);
+}
+
+// Chooses an entry of the fill style box as the user does.
+void ChooseFillKind(SShapePanel& f, int nKind)
+{
+    auto* pCombo = f.Control<QComboBox>(IDC_SHAPE_FILL_STYLE);
+    ASSERT_NE(pCombo, nullptr);
+    f.Page()->OnFillStyleChosen(pCombo->findData(nKind));
+}
+} // namespace
+
+TEST(CShapePage, ATypedSizeScalesEverySelectedShape)
+{
+    SShapePanel f;
+    f.movie.Select({f.b, f.a});
+    ASSERT_NE(f.Page(), nullptr);
+    auto* pX = f.Control<QDoubleSpinBox>(IDC_SHAPE_XSIZE);
+    ASSERT_NE(pX, nullptr);
+    const double dHeight = GetShapeCurrentSize(*f.a).y;
+    const int nSteps = f.movie.UndoCount();
+    pX->setValue(50);
+    QTest::keyClick(pX, Qt::Key_Return);
+    EXPECT_NEAR(GetShapeCurrentSize(*f.a).x, 50, 0.05);
+    EXPECT_NEAR(GetShapeCurrentSize(*f.b).x, 50, 0.05);
+    EXPECT_NEAR(GetShapeCurrentSize(*f.a).y, dHeight, 0.05);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+}
+
+TEST(CShapePage, FillKindsConvertWithTheirTextsAndKeepWhatTheyCan)
+{
+    SShapePanel f;
+    f.ShowA();
+    ASSERT_NE(f.Page(), nullptr);
+    // Solid to gradient: one gradient fill, fitted to the shape.
+    ChooseFillKind(f, CShapePage::FILL_GRADIENT);
+    const auto* pGrad = dynamic_cast<const CFillGrad*>(FirstFill(f.a));
+    ASSERT_NE(pGrad, nullptr);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Change fill style for a"));
+    EXPECT_FALSE(pGrad->GetMatrix()->IsIdentity());
+    EXPECT_FALSE(pGrad->IsRadialGradient());
+    const CMatrix3 placed = *pGrad->GetMatrix();
+    const CGradient stops(*pGrad->GetGradientHandle().Get());
+    // Linear to radial keeps the colours and the placement.
+    auto* pType = f.Control<QComboBox>(IDC_SHAPE_GRADIENT_TYPE);
+    ASSERT_NE(pType, nullptr);
+    EXPECT_TRUE(pType->isVisible());
+    pType->setCurrentIndex(1);
+    f.Page()->SendApplyMessage();
+    pGrad = dynamic_cast<const CFillGrad*>(FirstFill(f.a));
+    ASSERT_NE(pGrad, nullptr);
+    EXPECT_TRUE(pGrad->IsRadialGradient());
+    EXPECT_EQ(pGrad->GetGradientHandle()->GetCount(), stops.GetCount());
+    for (int i = 0; i < stops.GetCount(); ++i)
+    {
+        EXPECT_EQ(pGrad->GetGradientHandle()->GetRecord(i)->m_color, stops.GetRecord(i)->m_color);
+    }
+    for (int i = 0; i < 9; ++i)
+    {
+        EXPECT_NEAR((*pGrad->GetMatrix())(i / 3, i % 3), placed(i / 3, i % 3), 1e-6);
+    }
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Change Gradient fill color for a"));
+    // Gradient to image: the layer's fills become the one image fill.
+    ChooseFillKind(f, CShapePage::FILL_IMAGE);
+    ASSERT_EQ(f.a->GetLayerAt(0)->GetFills().GetCount(), 1);
+    const auto* pBitmap = dynamic_cast<const CFillBitmap*>(FirstFill(f.a));
+    ASSERT_NE(pBitmap, nullptr);
+    ASSERT_TRUE(pBitmap->GetBitmapHandle());
+    const int nWidth = pBitmap->GetBitmapHandle()->GetWidth();
+    const CMatrix3 single = *pBitmap->GetMatrix();
+    // Single to tiled keeps the image and its size on the stage.
+    auto* pBitmapType = f.Control<QComboBox>(IDC_SHAPE_BITMAP_TYPE);
+    ASSERT_NE(pBitmapType, nullptr);
+    pBitmapType->setCurrentIndex(1);
+    f.Page()->SendApplyMessage();
+    pBitmap = dynamic_cast<const CFillBitmap*>(FirstFill(f.a));
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_TRUE(pBitmap->GetBitmapHandle()->IsTiled());
+    EXPECT_EQ(pBitmap->GetBitmapHandle()->GetWidth(), nWidth);
+    EXPECT_NEAR((*pBitmap->GetMatrix())(0, 0), single(0, 0), 1e-6);
+    // None removes the fills; the other shape kept its own all along.
+    ChooseFillKind(f, CShapePage::FILL_NONE);
+    EXPECT_TRUE(f.a->GetLayerAt(0)->GetFills().IsEmpty());
+    EXPECT_NE(dynamic_cast<const CFillSolid*>(FirstFill(f.b)), nullptr);
+}
+
+TEST(CShapePage, LineStylesAddReplaceAndRemoveOutlines)
+{
+    SShapePanel f;
+    f.ShowA();
+    auto* pStyle = f.Control<QComboBox>(IDC_SHAPE_LINE_STYLE);
+    ASSERT_NE(pStyle, nullptr);
+    pStyle->setCurrentIndex(2); // Dash
+    f.Page()->SendApplyMessage();
+    const CLineStyle* pLine = f.a->GetLayerAt(0)->GetLines().GetAt(0);
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_EQ(pLine->m_aDashPattern, (std::vector<uint32_t>{18, 6}));
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Change line style for a"));
+    // None removes the outline from every layer.
+    pStyle->setCurrentIndex(0);
+    f.Page()->SendApplyMessage();
+    EXPECT_EQ(f.a->GetLayerAt(0)->GetLines().GetCount(), 0);
+    EXPECT_FALSE(f.a->GetShapeCore().HasLineStyle());
+}
+
+TEST(CShapePage, ChoosingTheDashListAShapeHasChangesNothing)
+{
+    SShapePanel f;
+    CShapeWithStyle* pLayer = f.a->GetLayerAt(0);
+    if (pLayer->GetLines().GetCount() == 0)
+    {
+        pLayer->GetLines().AddNewStyle(f.movie.pDoc, 0xFF000000, 20);
+    }
+    pLayer->GetLines().GetAt(0)->m_aDashPattern = {9, 6, 3, 6};
+    CLineStyle line(f.movie.pDoc, 0xFF000000, 20);
+    line.m_aDashPattern = CShapePage::DashesOfLineStyle(5);
+    SShapeStyleChange change;
+    change.pLine = &line;
+    change.bLineStyle = true;
+    int nRecorded = 0;
+    EXPECT_FALSE(ApplyShapeStyle(*f.a, change, [&](unsigned, unsigned) { ++nRecorded; }));
+    EXPECT_EQ(nRecorded, 0);
+}
+
+TEST(CShapePage, AHugeLineWidthIsStoredAsTheLargestWidth)
+{
+    SShapePanel f;
+    f.ShowA();
+    auto* pStyle = f.Control<QComboBox>(IDC_SHAPE_LINE_STYLE);
+    ASSERT_NE(pStyle, nullptr);
+    if (pStyle->currentIndex() == 0)
+    {
+        pStyle->setCurrentIndex(1);
+        f.Page()->SendApplyMessage();
+    }
+    auto* pWidth = f.Control<QDoubleSpinBox>(IDC_SHAPE_LINE_WIDTH);
+    ASSERT_TRUE(pWidth->isEnabled());
+    pWidth->setValue(5000);
+    QTest::keyClick(pWidth, Qt::Key_Return);
+    EXPECT_EQ(SShapePanel::LineWidthOf(f.a), 65535);
+}
+
+TEST(CShapePage, ALinkedFillShowsItsNameAndTheSameKindBreaksTheLink)
+{
+    SShapePanel f;
+    ASSERT_NE(
+        f.movie.pDoc->AddSolidColorCopyToLibrary(
+            dynamic_cast<const CFillSolid*>(FirstFill(f.a))->GetColorHandle(), QStringLiteral("sky"), false),
+        nullptr);
+    const_cast<CFillStyle*>(FirstFill(f.a))->SetLinkName(QStringLiteral("sky"));
+    ASSERT_EQ(FirstFill(f.a)->GetLinkName(), QStringLiteral("sky"));
+    f.ShowA();
+    auto* pCombo = f.Control<QComboBox>(IDC_SHAPE_FILL_STYLE);
+    ASSERT_NE(pCombo, nullptr);
+    EXPECT_EQ(pCombo->currentText(), QStringLiteral("sky"));
+    ChooseFillKind(f, CShapePage::FILL_SOLID);
+    EXPECT_TRUE(FirstFill(f.a)->GetLinkName().isEmpty());
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Break fill link for sky"));
+    EXPECT_EQ(pCombo->findData(int(CShapePage::FILL_LINK)), -1);
+}
+
+TEST(CShapePage, AnImageFileWithoutExtensionTakesTheFiltersAndABadOneIsRefused)
+{
+    SShapePanel f;
+    f.ShowA();
+    ChooseFillKind(f, CShapePage::FILL_IMAGE);
+    QTemporaryDir dir;
+    QImage image(7, 5, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("photo.png"))));
+    EXPECT_TRUE(f.Page()->LoadImageFile(dir.filePath(QStringLiteral("photo")), 5));
+    const auto* pBitmap = dynamic_cast<const CFillBitmap*>(FirstFill(f.a));
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_EQ(pBitmap->GetBitmapHandle()->GetWidth(), 7);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Change bitmap fill color for a"));
+    const int nSteps = f.movie.UndoCount();
+    EXPECT_FALSE(f.Page()->LoadImageFile(dir.filePath(QStringLiteral("missing.png"))));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps);
+    EXPECT_EQ(dynamic_cast<const CFillBitmap*>(FirstFill(f.a))->GetBitmapHandle()->GetWidth(), 7);
+}
+
+TEST(CShapeFill, AQuadrilateralShapeFitsItsFillToTheRoundedRectangle)
+{
+    CShapeCore core;
+    core.SetAutoShapeKind(7);
+    auto* pLayer = new CShapeWithStyle;
+    core.AddShapeWithStyle(pLayer);
+    pLayer->AddMoveTo(0, 0);
+    pLayer->AddEdge(QPoint(1004, 0), 0, 1, 0);
+    pLayer->AddEdge(QPoint(0, 505), 0, 1, 0);
+    pLayer->AddEdge(QPoint(0, 0), 0, 1, 0);
+    CMatrix3 geometry;
+    geometry.SetScales(0.1, 0.1);
+    core.SetGeometryMatrix(geometry);
+    auto* pFill = new CFillGrad(nullptr, false);
+    pLayer->GetFills().AddStyle(pFill, true);
+    FitFillToShape(core, nullptr);
+    CDoubleRect natural;
+    pFill->GetNaturalBounds(natural);
+    const CDoublePoint topLeft = pFill->GetMatrix()->TransformPoint(CDoublePoint(natural.left, natural.top));
+    const CDoublePoint bottomRight =
+        pFill->GetMatrix()->TransformPoint(CDoublePoint(natural.right, natural.bottom));
+    EXPECT_NEAR(topLeft.x, 0, 1e-6);
+    EXPECT_NEAR(topLeft.y, 51, 1e-6);
+    EXPECT_NEAR(bottomRight.x, 100, 1e-6);
+    EXPECT_NEAR(bottomRight.y, 0, 1e-6);
 }

@@ -1,0 +1,394 @@
+#include "panels/object/ui/PropListPage.h"
+
+#include <functional>
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "authoring/runtime/KVObjectBase.h"
+#include "authoring/runtime/KVValue.h"
+#include "document/DocObj.h"
+#include "foundation/StringTable.h"
+#include "model/BrivoObj.h"
+#include "model/ComponentDefinition.h"
+#include "model/DocUpdateScope.h"
+#include "panels/object/StringIds.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+namespace
+{
+constexpr int kIndexRole = Qt::UserRole;
+constexpr int kTypeRole = Qt::UserRole + 1;
+constexpr int kMinimumSize = 200;
+
+CKVValue ReadParameter(CBrivoObj* pObject, const QString& strName)
+{
+    KVObjectHandle h = pObject->GetComponentScope();
+    return h.Get() ? h.Get()->GetPropertyValue(strName, true) : CKVValue();
+}
+
+CKVValue ToScriptValue(int nType, const QVariant& v)
+{
+    switch (nType)
+    {
+    case ptInt:
+        return CKVValue(v.toInt());
+    case ptNumber:
+    case ptColor:
+        return CKVValue(v.toDouble());
+    case ptBoolean:
+        return CKVValue(v.toBool());
+    default:
+        return CKVValue(v.toString());
+    }
+}
+} // namespace
+
+// ---- CPropListCtrl ----
+
+CPropListCtrl::CPropListCtrl(QWidget* pParent)
+    : QTreeWidget(pParent)
+{
+    setColumnCount(2);
+    setHeaderLabels({LoadResString(IDS_PROPLIST_NAME), LoadResString(IDS_PROPLIST_VALUE)});
+    setRootIsDecorated(true);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed);
+    header()->setStretchLastSection(true);
+}
+
+int CPropListCtrl::ParameterIndexOf(const QTreeWidgetItem* pItem)
+{
+    return pItem ? pItem->data(0, kIndexRole).toInt() : -1;
+}
+
+QTreeWidgetItem* CPropListCtrl::FindParameterItem(int nIndex) const
+{
+    return (nIndex >= 0 && nIndex < int(m_aItems.size())) ? m_aItems[size_t(nIndex)] : nullptr;
+}
+
+QVariant CPropListCtrl::ItemValue(const QTreeWidgetItem* pItem)
+{
+    if (!pItem)
+    {
+        return {};
+    }
+    const int nType = pItem->data(0, kTypeRole).toInt();
+    if (nType == ptBoolean)
+    {
+        return pItem->checkState(1) == Qt::Checked;
+    }
+    return pItem->text(1);
+}
+
+void CPropListCtrl::SetItemValue(QTreeWidgetItem* pItem, int nType, const QVariant& value)
+{
+    if (nType == ptBoolean)
+    {
+        pItem->setCheckState(1, value.toBool() ? Qt::Checked : Qt::Unchecked);
+        pItem->setText(1, QString());
+        return;
+    }
+    pItem->setText(1, value.toString());
+}
+
+void CPropListCtrl::Rebuild(CBrivoObj* pOwner, CBrivoObj* pSymbol)
+{
+    clear();
+    m_aItems.clear();
+    const CComponentDefinition& def = pOwner->GetComponentDefinition();
+    QTreeWidgetItem* pGroup = nullptr;
+    for (int i = 0; i < def.GetParameterCount(); ++i)
+    {
+        const int nType = CComponentDefinition::At(def.m_aParameterTypes, i, int32_t(ptString));
+        auto* pItem = new QTreeWidgetItem;
+        pItem->setData(0, kIndexRole, i);
+        pItem->setData(0, kTypeRole, nType);
+        if (nType == ptGroup)
+        {
+            addTopLevelItem(pItem);
+            pGroup = pItem;
+            QFont font = pItem->font(0);
+            font.setBold(true);
+            pItem->setFont(0, font);
+            pItem->setFirstColumnSpanned(true);
+            pItem->setExpanded(
+                CComponentDefinition::At(pSymbol->GetComponentDefinition().m_aParameterRowStates, i,
+                                         CComponentDefinition::At(def.m_aParameterRowStates, i, true)));
+        }
+        else
+        {
+            if (pGroup)
+                pGroup->addChild(pItem);
+            else
+                addTopLevelItem(pItem);
+            if (PropertyTypeHasValue(nType))
+            {
+                pItem->setFlags(pItem->flags() | Qt::ItemIsEditable |
+                                (nType == ptBoolean ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+            }
+        }
+        m_aItems.push_back(pItem);
+    }
+}
+
+void CPropListCtrl::Fill(CBrivoObj* pSymbol)
+{
+    if (m_bFilling)
+    {
+        return;
+    }
+    m_bFilling = true;
+    const QSignalBlocker block(this);
+    CBrivoObj* pOwner = pSymbol ? CPropListPage::FindDefinitionOwner(pSymbol) : nullptr;
+    if (!pOwner)
+    {
+        clear();
+        m_aItems.clear();
+        m_bFilling = false;
+        return;
+    }
+    const CComponentDefinition& def = pOwner->GetComponentDefinition();
+    bool bRebuild = def.GetParameterCount() != int(m_aItems.size());
+    for (int i = 0; !bRebuild && i < def.GetParameterCount(); ++i)
+    {
+        bRebuild = m_aItems[size_t(i)]->data(0, kTypeRole).toInt() !=
+                   CComponentDefinition::At(def.m_aParameterTypes, i, int32_t(ptString));
+    }
+    if (bRebuild)
+    {
+        Rebuild(pOwner, pSymbol);
+    }
+    for (int i = 0; i < def.GetParameterCount(); ++i)
+    {
+        QTreeWidgetItem* pItem = m_aItems[size_t(i)];
+        const QString strName = CComponentDefinition::At(def.m_aParameterNames, i, QString());
+        const QString strDisplay = CComponentDefinition::At(def.m_aParameterDisplayNames, i, QString());
+        pItem->setText(0, strDisplay.isEmpty() ? strName : strDisplay);
+        pItem->setToolTip(0, CComponentDefinition::At(def.m_aParameterPrompts, i, QString()));
+        const int nType = pItem->data(0, kTypeRole).toInt();
+        if (!PropertyTypeHasValue(nType))
+        {
+            continue;
+        }
+        const CKVValue value = ReadParameter(pSymbol, strName);
+        if (nType == ptBoolean)
+            SetItemValue(pItem, nType, value.ToBoolean());
+        else if (nType == ptColor && value.IsUndefined())
+            SetItemValue(pItem, nType, QString::number(0xFFBA7A)); // the default colour
+        else
+            SetItemValue(pItem, nType, value.IsUndefined() ? QString() : value.ToString());
+    }
+    m_bFilling = false;
+}
+
+// ---- CPropListPage ----
+
+CPropListPage::CPropListPage(QWidget* pParent)
+    : CTextPropPage(pParent)
+{
+    setObjectName(QStringLiteral("CPropListPage"));
+}
+
+QString CPropListPage::GetTitle() const
+{
+    return LoadResString(IDS_PROPLIST_TITLE);
+}
+
+void CPropListPage::OnInitDialog()
+{
+    auto* pLayout = new QVBoxLayout(GetDialog());
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pGrid = new CPropListCtrl(GetDialog());
+    SetControlId(m_pGrid, CPropListCtrl::IDC);
+    pLayout->addWidget(m_pGrid);
+    setMinimumSize(kMinimumSize, kMinimumSize);
+    connect(m_pGrid, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* p, int) { OnItemChanged(p); });
+    connect(m_pGrid, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* p) { OnItemChanged(p); });
+    connect(m_pGrid, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* p) { OnItemChanged(p); });
+}
+
+CBrivoObj* CPropListPage::FindDefinitionOwner(CBrivoObj* pSymbol)
+{
+    if (CBrivoObj* pItem = ResolveLibraryInstance(pSymbol);
+        pItem && pItem != pSymbol && pItem->HasComponentDefinition())
+    {
+        return pItem;
+    }
+    for (CBrivoObj* p = pSymbol; p; p = p->GetParent())
+    {
+        if (p->HasComponentDefinition())
+        {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+bool CPropListPage::CanEditParameters(CBrivoObj* pSymbol)
+{
+    return pSymbol && !pSymbol->HasLibraryItemName() && !pSymbol->GetReadonlyParameters() &&
+           FindDefinitionOwner(pSymbol) &&
+           FindDefinitionOwner(pSymbol)->GetComponentDefinition().GetParameterCount() > 0;
+}
+
+void CPropListPage::UpdateFromSelection()
+{
+    if (m_bApplying || !m_pGrid)
+    {
+        return;
+    }
+    CReloadGuard guard(this);
+    if (!guard.Entered())
+    {
+        return;
+    }
+    CBrivoObj* pSymbol = GetCurrentSymbol();
+    m_pGrid->Fill(pSymbol);
+    EnableChild(m_pGrid, CanEditParameters(pSymbol));
+}
+
+void CPropListPage::ForEachRow(CBrivoObj* pEdited, const std::function<bool(const SRow&)>& fn) const
+{
+    CBrivoObj* pOwner = pEdited ? FindDefinitionOwner(pEdited) : nullptr;
+    if (!pOwner || !m_pGrid)
+    {
+        return;
+    }
+    const CComponentDefinition& def = pOwner->GetComponentDefinition();
+    for (int i = 0; i < def.GetParameterCount(); ++i)
+    {
+        SRow row;
+        row.nIndex = i;
+        row.nType = CComponentDefinition::At(def.m_aParameterTypes, i, int32_t(ptString));
+        row.strName = CComponentDefinition::At(def.m_aParameterNames, i, QString());
+        row.pItem = m_pGrid->FindParameterItem(i);
+        if (row.pItem && (row.nType == ptGroup || PropertyTypeHasValue(row.nType)) && !fn(row))
+        {
+            return;
+        }
+    }
+}
+
+bool CPropListPage::HasChanges() const
+{
+    CBrivoObj* pEdited = GetEditedSymbol();
+    bool bChanged = false;
+    ForEachRow(pEdited,
+               [&](const SRow& row)
+               {
+                   const QVariant shown = CPropListCtrl::ItemValue(row.pItem);
+                   if (row.nType == ptGroup)
+                   {
+                       bChanged =
+                           row.pItem->isExpanded() !=
+                           CComponentDefinition::At(pEdited->GetComponentDefinition().m_aParameterRowStates,
+                                                    row.nIndex, row.pItem->isExpanded());
+                       return !bChanged;
+                   }
+                   const CKVValue current = ReadParameter(pEdited, row.strName);
+                   const CKVValue typed = ToScriptValue(row.nType, shown);
+                   // A parameter without a value counts as unchanged while the row shows nothing.
+                   bChanged = current.IsUndefined() ? !shown.toString().isEmpty() &&
+                                                          !(row.nType == ptBoolean && !typed.ToBoolean())
+                                                    : !current.LooseEquals(typed);
+                   return !bChanged;
+               });
+    return bChanged;
+}
+
+void CPropListPage::ApplyToObject(CBrivoObj* pEdited, CBrivoObj* pTarget)
+{
+    if (!pTarget || !CanEditParameters(pTarget))
+    {
+        return;
+    }
+    KVObjectHandle hScope = pTarget->GetComponentScope();
+    ForEachRow(pEdited,
+               [&](const SRow& row)
+               {
+                   if (row.nType == ptGroup)
+                   {
+                       CComponentDefinition& own = pTarget->EditComponentDefinition();
+                       if (row.nIndex < int(own.m_aParameterRowStates.size()))
+                       {
+                           own.m_aParameterRowStates[size_t(row.nIndex)] = row.pItem->isExpanded();
+                       }
+                       return true;
+                   }
+                   const CKVValue typed = ToScriptValue(row.nType, CPropListCtrl::ItemValue(row.pItem));
+                   if (hScope.Get() && !hScope.Get()->GetPropertyValue(row.strName, true).LooseEquals(typed))
+                   {
+                       hScope.Get()->SetProperty(row.strName, typed, false);
+                   }
+                   return true;
+               });
+}
+
+void CPropListPage::ApplyToSelection()
+{
+    if (m_bApplying)
+    {
+        return;
+    }
+    m_bApplying = true;
+    CBrivoObj* pCurrent = GetCurrentSymbol();
+    CBrivoObj* pEdited = GetEditedSymbol();
+    CDocObj* pDoc = GetDocObj();
+    if (!pCurrent || !pEdited || !pDoc || !HasChanges())
+    {
+        m_bApplying = false;
+        return;
+    }
+    CBrivoObj* pDeepest = pDoc->GetDeepestSelectedSymbol(false);
+    const bool bSeveral = pDeepest && pDeepest->HasMultipleSelection();
+    CBrivoObj* pOwner = bSeveral ? pDeepest : pCurrent;
+    {
+        CDocUpdateScope scope(pDoc);
+        if (bSeveral)
+        {
+            CBrivoObj* pContainer = pDeepest->FindActiveTimelineContainer();
+            (pContainer ? pContainer : pDeepest)
+                ->AnnounceChange(LoadResString(IDS_UNDO_CHANGE_PROPERTIES) + pDeepest->GetInstanceName(),
+                                 false, 0);
+            std::vector<CBrivoObj*> aSelected;
+            pDeepest->CollectSelectedChildren(aSelected);
+            for (CBrivoObj* pChild : aSelected)
+            {
+                if (pChild != pEdited && pChild != pCurrent)
+                {
+                    ApplyToObject(pEdited, pChild);
+                }
+            }
+        }
+        else
+        {
+            pCurrent->AnnounceChange(LoadResString(IDS_UNDO_CHANGE_PROPERTY) + pCurrent->GetInstanceName(),
+                                     false, 0);
+        }
+        ApplyToObject(pEdited, pEdited);
+        pOwner->ApplyChangedParameters();
+        pDoc->SetModified(true);
+    }
+    m_bApplying = false;
+}
+
+void CPropListPage::OnItemChanged(QTreeWidgetItem* pItem)
+{
+    if (m_bChanging || !m_pGrid || m_pGrid->IsFilling())
+    {
+        return;
+    }
+    m_bChanging = true;
+    const int nIndex = CPropListCtrl::ParameterIndexOf(pItem);
+    if (!m_bApplying)
+    {
+        ApplyAndRefresh();
+    }
+    // The reload may have rebuilt the grid: the changed row is selected again.
+    if (QTreeWidgetItem* p = m_pGrid->FindParameterItem(nIndex))
+    {
+        m_pGrid->setCurrentItem(p);
+    }
+    m_bChanging = false;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+
+#include <QTreeWidget>
+
+#include "panels/base/ui/TextPropPage.h"
+
+class CBrivoObj;
+
+// The grid of the Parameters panel: one row per component parameter (group rows hold the rows that
+// follow them), the name and the value; values are edited in place.
+class CPropListCtrl : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDC = 2145
+    };
+    explicit CPropListCtrl(QWidget* pParent = nullptr);
+    // Refills the grid from the symbol's parameters: rebuilt when the set of parameters changed,
+    // otherwise updated in place so that the selection survives. Skipped while a fill runs.
+    void Fill(CBrivoObj* pSymbol);
+    // The row of parameter nIndex, null when none.
+    QTreeWidgetItem* FindParameterItem(int nIndex) const;
+    // The parameter index of a row (-1 for none).
+    static int ParameterIndexOf(const QTreeWidgetItem* pItem);
+    // The value a row shows, typed by the parameter's kind.
+    static QVariant ItemValue(const QTreeWidgetItem* pItem);
+    bool IsFilling() const { return m_bFilling; }
+
+private:
+    void Rebuild(CBrivoObj* pOwner, CBrivoObj* pSymbol);
+    void SetItemValue(QTreeWidgetItem* pItem, int nType, const QVariant& value);
+    std::vector<QTreeWidgetItem*> m_aItems; // by parameter index
+    bool m_bFilling = false;
+};
+
+// The docked "Parameters" panel: the component parameters of the symbol the user works on. An edit
+// writes the values to that symbol and to every other selected symbol as one undo step and lets the
+// component apply them.
+class CPropListPage : public CTextPropPage
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDD = 5129
+    };
+    explicit CPropListPage(QWidget* pParent = nullptr);
+
+    int GetTemplateId() const override { return IDD; }
+    void OnInitDialog() override;
+    QString GetTitle() const override;
+    void UpdateFromSelection() override;
+    void ApplyToSelection() override;
+    // Whether the grid's values differ from the edited symbol's parameters.
+    bool HasChanges() const;
+    // Copies the grid's values into one target's parameters.
+    void ApplyToObject(CBrivoObj* pEdited, CBrivoObj* pTarget);
+    CPropListCtrl* GetGrid() const { return m_pGrid; }
+
+    // The object whose component definition describes the symbol's parameters: the symbol's library
+    // item, then the symbol and its parents, up to the first with a definition.
+    static CBrivoObj* FindDefinitionOwner(CBrivoObj* pSymbol);
+    // Parameters can be edited: no library instance, no read-only parameters, a parameter table.
+    static bool CanEditParameters(CBrivoObj* pSymbol);
+
+private:
+    // A parameter row of the grid (groups and rows with values).
+    struct SRow
+    {
+        int nIndex = 0;
+        int nType = 0;
+        QString strName;
+        QTreeWidgetItem* pItem = nullptr;
+    };
+    // Runs fn on each row of the edited symbol's parameters until it answers false.
+    void ForEachRow(CBrivoObj* pEdited, const std::function<bool(const SRow&)>& fn) const;
+    void OnItemChanged(QTreeWidgetItem* pItem);
+
+    CPropListCtrl* m_pGrid = nullptr;
+    bool m_bApplying = false;
+    bool m_bChanging = false;
+};

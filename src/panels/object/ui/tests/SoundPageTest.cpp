@@ -1,0 +1,110 @@
+// The sound page: what a placed sound plays, importing and reloading its file.
+#include "panels/object/ui/SoundPage.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
+#include "model/MediaCore.h"
+#include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/object/ui/ObjectPage.h"
+
+using namespace bztest_panels;
+
+namespace
+{
+// A mono 16-bit WAV file of nFrames silent samples at nRate.
+bool WriteWav(const QString& strPath, int nRate, int nFrames)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 nData = quint32(nFrames * 2);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + nData);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(nRate) << quint32(nRate * 2) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << nData;
+    for (int i = 0; i < nFrames; ++i)
+        out << qint16((i * 37) % 2000 - 1000);
+    return true;
+}
+
+struct SSoundPanel
+{
+    SPanelMovie movie;
+    CObjectPage panel;
+    CAudioObj* pSound = nullptr;
+    SSoundPanel()
+    {
+        pSound = new CAudioObj;
+        movie.pScene->AddChildTail(pSound);
+        pSound->SetNameRaw(QStringLiteral("beep"));
+        auto* pCore = new CMediaCore;
+        auto* pSource = new CMediaObj;
+        const std::vector<int16_t> aSamples(11025, 0);
+        pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+        pCore->SetMediaObj(pSource);
+        pSound->AttachMediaCore(pCore);
+        panel.InitPanel();
+        panel.setFloating(true);
+        panel.resize(300, 400);
+        panel.show();
+        movie.Select({pSound});
+    }
+    CSoundPage* Page() const { return dynamic_cast<CSoundPage*>(panel.GetCurrentPage()); }
+};
+} // namespace
+
+TEST(CSoundPage, ShowsWhatTheSoundPlays)
+{
+    SSoundPanel f;
+    ASSERT_NE(f.Page(), nullptr);
+    EXPECT_TRUE(f.Page()->GetMediaText()->text().contains(QStringLiteral("11025 Hz")));
+}
+
+TEST(CSoundPage, ImportingAFileIsOneStepAndABadFileLeavesNone)
+{
+    SSoundPanel f;
+    ASSERT_NE(f.Page(), nullptr);
+    QTemporaryDir dir;
+    const QString strWav = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(WriteWav(strWav, 22050, 2205));
+    const int nSteps = f.movie.UndoCount();
+    EXPECT_TRUE(f.Page()->ImportFile(strWav, false));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Import ") + strWav);
+    EXPECT_EQ(f.pSound->GetMediaCore()->GetSampleRate(false), 22050);
+    EXPECT_TRUE(f.Page()->GetMediaText()->text().startsWith(QStringLiteral("tone.wav")));
+    // Reload reads the same file again.
+    EXPECT_TRUE(f.Page()->ReloadFromFile());
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Reload ") + strWav);
+    // A file that is no sound: no step, the sound as it was.
+    const QString strBad = dir.filePath(QStringLiteral("bad.wav"));
+    QFile bad(strBad);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a sound at all");
+    bad.close();
+    const int nAfter = f.movie.UndoCount();
+    EXPECT_FALSE(f.Page()->ImportFile(strBad, false));
+    EXPECT_EQ(f.movie.UndoCount(), nAfter);
+    EXPECT_EQ(f.pSound->GetMediaCore()->GetSampleRate(false), 22050);
+}
+
+TEST(CSoundPage, ReloadWithoutASourceFileSaysSoAndChangesNothing)
+{
+    SSoundPanel f;
+    ASSERT_NE(f.Page(), nullptr);
+    const int nSteps = f.movie.UndoCount();
+    EXPECT_FALSE(f.Page()->ReloadFromFile());
+    EXPECT_EQ(f.movie.UndoCount(), nSteps);
+}

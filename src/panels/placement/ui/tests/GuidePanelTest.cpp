@@ -1,0 +1,81 @@
+// The Guides panel driven offscreen: spacing, tolerance, colours and grid placement as one step.
+#include "PlacementFixture.h"
+#include "foundation/Color.h"
+#include "panels/placement/ui/GuidePage.h"
+#include "ui/framework/colour/ColorButton.h"
+
+namespace
+{
+class GuidePanelTest : public CPlacementPanelTest<CGuidePage>
+{
+public:
+    const CMovieSettings& Settings() { return m_doc.GetDocObj()->GetSettings(); }
+    void Reload() { m_pPanel->UpdateFromSelection(); }
+};
+} // namespace
+
+TEST_F(GuidePanelTest, ShowsTheMovieSettings)
+{
+    m_doc.GetDocObj()->EditSettings().m_gridSpacing = CDoublePoint(12.5, 30);
+    m_doc.GetDocObj()->EditSettings().m_bShowGrid = true;
+    Reload();
+    EXPECT_EQ(m_pPanel->GetEdit(CGuidePage::IDC_GRID_H)->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(m_pPanel->GetEdit(CGuidePage::IDC_GRID_V)->text(), QStringLiteral("30"));
+    EXPECT_EQ(m_pPanel->GetEdit(CGuidePage::IDC_TOLERANCE)->text(), QStringLiteral("6"));
+    EXPECT_TRUE(m_pPanel->GetToggle(CGuidePage::ID_SHOW_GRID)->isChecked());
+    EXPECT_TRUE(m_pPanel->GetLocationButton()->isEnabled());
+}
+
+TEST_F(GuidePanelTest, EditsAreOneChangeGuidesStepAndUnchangedValuesNone)
+{
+    Reload();
+    m_pPanel->SendApplyMessage();
+    EXPECT_EQ(NewSteps(), 0);
+    // A colour alone.
+    m_pPanel->GetColorButton(CGuidePage::IDC_GUIDE_COLOR)->SetColor(CColor(10, 20, 30, 128));
+    m_pPanel->SendApplyMessage();
+    EXPECT_EQ(NewSteps(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change guides"));
+    EXPECT_EQ(Settings().m_clrGuide, CColor(10, 20, 30, 255));
+    // Spacing typed and entered.
+    TypeInto(m_pPanel->GetEdit(CGuidePage::IDC_GRID_H), QStringLiteral("25"));
+    EXPECT_EQ(NewSteps(), 2);
+    EXPECT_DOUBLE_EQ(Settings().m_gridSpacing.x, 25);
+    // The placement applies at once.
+    m_pPanel->GetLocationButton()->Choose(1);
+    EXPECT_EQ(Settings().m_nGridOption, 1);
+    EXPECT_EQ(NewSteps(), 3);
+}
+
+TEST_F(GuidePanelTest, AZeroOrEmptyToleranceIsSixPixels)
+{
+    for (const char* psz : {"0", ""})
+    {
+        SCOPED_TRACE(psz);
+        m_doc.GetDocObj()->EditSettings().m_dSnapTolerance = 3;
+        Reload();
+        QLineEdit* pEdit = m_pPanel->GetEdit(CGuidePage::IDC_TOLERANCE);
+        pEdit->setText(QString::fromLatin1(psz));
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(Settings().m_dSnapTolerance, 6);
+    }
+}
+
+TEST_F(GuidePanelTest, ATolerancePresetIsWrittenWithoutAStepOfItsOwn)
+{
+    Reload();
+    m_pPanel->OnToleranceMenu(12);
+    EXPECT_DOUBLE_EQ(Settings().m_dSnapTolerance, 12);
+    EXPECT_EQ(m_pPanel->GetEdit(CGuidePage::IDC_TOLERANCE)->text(), QStringLiteral("12"));
+    EXPECT_EQ(NewSteps(), 0);
+}
+
+TEST(CGuidePage, WithoutAMovieThePlacementIsDisabledAndApplyDoesNothing)
+{
+    CXGetDocument::SetActiveDocumentSource(nullptr);
+    CGuidePage panel;
+    panel.InitPanel();
+    panel.UpdateFromSelection();
+    EXPECT_FALSE(panel.GetLocationButton()->isEnabled());
+    panel.ApplyToSelection();
+}

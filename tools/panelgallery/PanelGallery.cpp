@@ -1,0 +1,137 @@
+// Photographs docked panels on a small sample movie, for looking them over under a virtual display:
+//   panelgallery OUT_FOLDER
+// writes OUT_FOLDER/panel-shape-solid.png, panel-shape-gradient.png, panel-shape-image.png,
+// panel-sound.png, panel-guides.png and
+// panel-parameters.png.
+#include <cstdio>
+#include <functional>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPixmap>
+
+#include "app/BrivoDoc.h"
+#include "authoring/runtime/KVObjectBase.h"
+#include "authoring/runtime/KVValue.h"
+#include "document/DocObj.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
+#include "model/ComponentDefinition.h"
+#include "model/DocUpdateScope.h"
+#include "model/MediaCore.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "panels/object/ui/ObjectPage.h"
+#include "panels/object/ui/PropListPage.h"
+#include "panels/object/ui/ShapePage.h"
+#include "panels/placement/ui/GuidePage.h"
+#include "ui/framework/app/ShellUtils.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+namespace
+{
+bool Save(QWidget* pWidget, const QDir& out, const char* pszName)
+{
+    pWidget->show();
+    for (int i = 0; i < 5; ++i)
+    {
+        QApplication::processEvents();
+    }
+    const QString strFile = out.filePath(QStringLiteral("panel-%1.png").arg(QLatin1String(pszName)));
+    if (!pWidget->grab().save(strFile))
+    {
+        std::fprintf(stderr, "panelgallery: cannot write %s\n", qPrintable(strFile));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(strFile));
+    return true;
+}
+
+void Select(CDocObj* pDoc, CSceneObj* pScene, CBrivoObj* pObject)
+{
+    CDocUpdateScope scope(pDoc);
+    pScene->DeselectAll(false);
+    pScene->AddToSelection(pObject, false);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+    {
+        std::fprintf(stderr, "usage: panelgallery OUT_FOLDER\n");
+        return 2;
+    }
+    const QDir out(args[0]);
+    QDir().mkpath(out.path());
+    CBrivoDoc doc;
+    CDocObj* pDoc = doc.GetDocObj();
+    pDoc->InitNewMovie();
+    auto* pScene = DynamicDowncast<CSceneObj>(pDoc->ResetScenes());
+    CXGetDocument::SetActiveDocumentSource([&doc] { return &doc; });
+    CSymbolObj* pShape = pScene->AddRectangleShape(400, 400, 2400, 1600, false, false);
+    pShape->SetNameRaw(QStringLiteral("box"));
+    CComponentDefinition& def = pShape->EditComponentDefinition();
+    def.AddParameter(QStringLiteral("speed"), QStringLiteral("Speed"), QString(), ptInt, 0, QString(), true);
+    def.AddParameter(QStringLiteral("look"), QStringLiteral("Look"), QString(), ptGroup, 0, QString(), true);
+    def.AddParameter(QStringLiteral("title"), QStringLiteral("Title"), QString(), ptString, 0, QString(),
+                     true);
+    def.AddParameter(QStringLiteral("loop"), QStringLiteral("Loop"), QString(), ptBoolean, 0, QString(),
+                     true);
+    def.m_aParameterRowStates[1] = true; // the group open
+    pShape->OnComponentDefinitionEdited();
+    pShape->GetComponentScope().Get()->SetProperty(QStringLiteral("speed"), CKVValue(12), false);
+    pShape->GetComponentScope().Get()->SetProperty(QStringLiteral("title"), CKVValue(u"Hello"), false);
+    pShape->GetComponentScope().Get()->SetProperty(QStringLiteral("loop"), CKVValue(true), false);
+
+    CObjectPage objectPanel;
+    objectPanel.InitPanel();
+    objectPanel.setFloating(true);
+    objectPanel.resize(320, 520);
+    objectPanel.show();
+    Select(pDoc, pScene, pShape);
+    bool bOk = Save(&objectPanel, out, "shape-solid");
+    for (const auto& step : {std::make_pair(int(CShapePage::FILL_GRADIENT), "shape-gradient"),
+                             std::make_pair(int(CShapePage::FILL_IMAGE), "shape-image")})
+    {
+        if (auto* pPage = dynamic_cast<CShapePage*>(objectPanel.GetCurrentPage()))
+        {
+            auto* pCombo = dynamic_cast<QComboBox*>(FindControl(pPage, IDC_SHAPE_FILL_STYLE));
+            pPage->OnFillStyleChosen(pCombo->findData(step.first));
+        }
+        bOk = Save(&objectPanel, out, step.second) && bOk;
+    }
+
+    auto* pSound = new CAudioObj;
+    pScene->AddChildTail(pSound);
+    pSound->SetNameRaw(QStringLiteral("beep"));
+    auto* pCore = new CMediaCore;
+    auto* pSource = new CMediaObj;
+    const std::vector<int16_t> aSamples(22050, 0);
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 22050, 1);
+    pSource->SetFilePath(QStringLiteral("/home/user/sounds/beep.wav"));
+    pCore->SetMediaObj(pSource);
+    pSound->AttachMediaCore(pCore);
+    Select(pDoc, pScene, pSound);
+    objectPanel.UpdateFromSelection();
+    bOk = Save(&objectPanel, out, "sound") && bOk;
+
+    CGuidePage guides;
+    guides.InitPanel();
+    guides.setFloating(true);
+    guides.resize(260, 330);
+    guides.UpdateFromSelection();
+    bOk = Save(&guides, out, "guides") && bOk;
+
+    CPropListPage parameters;
+    parameters.InitPanel();
+    parameters.setFloating(true);
+    parameters.resize(260, 220);
+    parameters.UpdateFromSelection();
+    bOk = Save(&parameters, out, "parameters") && bOk;
+    CXGetDocument::SetActiveDocumentSource(nullptr);
+    return bOk ? 0 : 1;
+}
