@@ -399,6 +399,11 @@ void CSelectTool::OnViewDoubleClick(CViewWnd* w, unsigned, int, int)
     {
         return;
     }
+    // In reshape mode a double click on a vertex or an edge adds a vertex there.
+    if (m_reshapeMode && InsertVertexAtHotPoint(w))
+    {
+        return;
+    }
     // An open group closes, a closed one opens, so that its children can be picked.
     CDocUpdateScope scope(pDoc);
     CSymbolObj* pCurrent = AsSymbol(pDoc->GetCurrentSymbol());

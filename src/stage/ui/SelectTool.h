@@ -120,6 +120,9 @@ public:
     // offers the vertex or edge commands.
     bool OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y) override;
     virtual bool EditsPointsOnRightClick() const { return m_reshapeMode; }
+    // A vertex added at the hot vertex (a second one at the same place) or at the hot point of an
+    // edge, one undo step "Add vertex for "; false when no vertex or edge is hot.
+    bool InsertVertexAtHotPoint(CViewWnd* w);
     // Runs a command of the point menus on the hot point; false when it changed nothing.
     bool RunPointCommand(CViewWnd* w, int nCommand);
     // Chooses from a menu of (command, text) items (0: a separator) with the checked command marked;

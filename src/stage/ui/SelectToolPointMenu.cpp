@@ -182,6 +182,32 @@ bool CSelectTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
     return true;
 }
 
+bool CSelectTool::InsertVertexAtHotPoint(CViewWnd* w)
+{
+    auto* pShape = DynamicDowncast<CGraphicObj>(s_pHotObject);
+    CDocObj* pDoc = DocObjOf(w);
+    const bool bOnEdge = s_nHotPointIndex == HIT_CURVE && s_dHotEdgeParam > 1e-10;
+    if (!pShape || !pDoc || !s_pHotRecord || (s_nHotPointIndex != HIT_VERTEX && !bOnEdge))
+    {
+        return false;
+    }
+    CDocUpdateScope scope(pDoc);
+    pShape->AnnounceChange(QStringLiteral("Add vertex for ") + pShape->GetInstanceName(), false, 4);
+    if (auto* pEdge = dynamic_cast<CEdge*>(s_pHotRecord))
+    {
+        pEdge->SplitAt(bOnEdge ? s_dHotEdgeParam : 1.0, nullptr, !bOnEdge);
+    }
+    else if (auto* pNext = dynamic_cast<CEdge*>(s_pHotRecord->GetNextRecord()))
+    {
+        pNext->SplitAt(0.0, nullptr, true);
+    }
+    pShape->InvalidateCaches();
+    pShape->MarkBoundsStale();
+    pDoc->OnModified();
+    w->InvalidateAll();
+    return true;
+}
+
 bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
 {
     auto* pShape = DynamicDowncast<CGraphicObj>(s_pHotObject);

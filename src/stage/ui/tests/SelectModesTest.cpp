@@ -376,5 +376,10 @@ TEST_F(SelectModesTest, ThePointMenuChangesVerticesAndEdgesOneStepEach)
     EXPECT_EQ(records(), nRecords);
     ExpectBox(Box("C"), 100, 100, 200, 200);
     EXPECT_EQ(NewStates(), 2);
+    // A double click on the edge adds a vertex there, one step.
+    DoubleClick(Px(150, 100));
+    EXPECT_EQ(records(), nRecords + 1);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Add vertex for C"));
+    EXPECT_EQ(NewStates(), 3);
     CSelectTool::SetCommandChooser(pOld);
 }
