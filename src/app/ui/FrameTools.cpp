@@ -1,8 +1,10 @@
 // The stage tools the frame owns and the Tools menu's commands that choose them. The selection tool is
 // the default: a drawing tool hands back to it when it has finished its object.
+#include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/PencilTool.h"
+#include "stage/ui/PolyTool.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
 #include "stage/ui/TextTool.h"
@@ -19,6 +21,7 @@ constexpr int kEllipseToolCommand = 33196;
 constexpr int kPanToolCommand = 33388;
 constexpr int kZoomToolCommand = 33407;
 constexpr int kPencilToolCommand = 33205;
+constexpr int kPenToolCommand = 33192;
 constexpr int kTextToolCommand = 33043;
 // Control and View menu commands of the stage window.
 constexpr int kPlayMovieCommand = 33272;
@@ -35,6 +38,7 @@ void CBrivoFrame::CreateTools()
     m_aTools[kPanToolCommand] = std::make_unique<CPanTool>(this);
     m_aTools[kZoomToolCommand] = std::make_unique<CZoomTool>(this);
     m_aTools[kPencilToolCommand] = std::make_unique<CPencilTool>(this);
+    m_aTools[kPenToolCommand] = std::make_unique<CPolyTool>(this);
     m_aTools[kTextToolCommand] = std::make_unique<CTextTool>(this);
     m_pCurrentTool = m_aTools[kSelectToolCommand].get();
     // What the movie playing in the stage window traces goes to the Debug panel.
@@ -54,6 +58,24 @@ void CBrivoFrame::BindToolCommands()
             nId, [this, p] { SetCurrentTool(p); },
             [this, p] {
                 return SCommandState{HasScene(), m_pCurrentTool == p, true};
+            });
+    }
+    // Transform, perspective, reshape and fill transform: the selection tool in that mode.
+    auto* pSelect = static_cast<CSelectTool*>(GetDefaultTool());
+    auto docObj = [this] { return m_pActiveDoc ? m_pActiveDoc->GetDocObj() : nullptr; };
+    for (const int nId : {33070, 33069, 33052, 33068, 33103})
+    {
+        BindCommand(
+            nId,
+            [this, pSelect, nId, docObj]
+            {
+                SetCurrentTool(pSelect);
+                pSelect->SetModeByCommand(docObj(), nId);
+            },
+            [this, pSelect, nId, docObj]
+            {
+                return SCommandState{
+                    HasScene(), m_pCurrentTool == pSelect && pSelect->IsModeChecked(docObj(), nId), true};
             });
     }
     // The movie plays in the stage window until Stop; the window's rulers show and hide.

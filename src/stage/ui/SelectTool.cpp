@@ -17,12 +17,19 @@
 #include "model/GuideLine.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
+#include "stage/GroupTransform.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/ViewWnd.h"
 
 IMPLEMENT_DYNAMIC(CSelectTool, CViewTool)
 
 CSymbolObj* CSelectTool::s_pHotObject = nullptr;
+
+namespace
+{
+// The selection tools alive: the last one ends the group transform and the services it installed.
+int s_nSelectTools = 0;
+} // namespace
 
 namespace
 {
@@ -106,10 +113,19 @@ CSelectTool::CSelectTool(CBrivoFrame* pFrame)
     : CViewTool(pFrame)
 {
     m_bCanDrag = true;
+    if (s_nSelectTools++ == 0)
+    {
+        InstallStageToolServices(true);
+    }
 }
 
 CSelectTool::~CSelectTool()
 {
+    if (--s_nSelectTools == 0)
+    {
+        GroupTransformState::Get().ReleaseGroup();
+        InstallStageToolServices(false);
+    }
     if (m_aDragged.end() != std::find(m_aDragged.begin(), m_aDragged.end(), s_pHotObject))
     {
         s_pHotObject = nullptr;
@@ -196,24 +212,24 @@ CSelectTool::SHandleHit CSelectTool::HitTestSelectionHandles(CViewWnd* w, CBrivo
     }
     const CDoublePoint p(pt.x(), pt.y());
     const bool bLocked = pContainer->AreChildrenReadonly();
-    CSymbolObj* pInside = nullptr;
-    for (CSymbolObj* pObject : SelectedObjects(pContainer))
+    for (CSymbolObj* pObject : HandleObjects(w, pContainer))
     {
         CDoublePoint h[8];
-        HandlePixels(w, pObject, h);
+        const int nCount = OutlinePixels(w, pObject, h);
         const bool bSmall = handles::IsSmallHandleQuad(h, 1.0);
         const bool bNoWidth = IsZero(h[0].x - h[2].x), bNoHeight = IsZero(h[0].y - h[2].y);
         if (!bLocked)
         {
             // The transform origin (a round handle) lies over the box: it is tested first.
             const CDoublePoint o = WindowMatrix(w, pObject).TransformPoint(pObject->GetTransformOrigin());
-            if (std::fabs(p.x - o.x / 20) <= 4 && std::fabs(p.y - o.y / 20) <= 4)
+            if (nCount == 8 && !IsFillTransformActiveFor(pObject) && std::fabs(p.x - o.x / 20) <= 4 &&
+                std::fabs(p.y - o.y / 20) <= 4)
             {
                 hit.pObject = pObject;
                 hit.nHandle = 8;
                 return hit;
             }
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < nCount; ++i)
             {
                 if ((bNoWidth && i != 4 && i != 6) || (bNoHeight && i != 5 && i != 7))
                 {
@@ -228,7 +244,7 @@ CSelectTool::SHandleHit CSelectTool::HitTestSelectionHandles(CViewWnd* w, CBrivo
                 }
             }
             // Just outside a handle: rotate at a corner, skew at an edge middle.
-            if (!InQuad(h, p))
+            if (nCount == 8 && !InQuad(h, p))
             {
                 for (int i = 0; i < 8; ++i)
                 {
@@ -243,12 +259,17 @@ CSelectTool::SHandleHit CSelectTool::HitTestSelectionHandles(CViewWnd* w, CBrivo
                 }
             }
         }
-        if (!pInside && InQuad(h, p))
+    }
+    for (CSymbolObj* pObject : SelectedObjects(pContainer))
+    {
+        CDoublePoint h[8];
+        HandlePixels(w, pObject, h);
+        if (InQuad(h, p))
         {
-            pInside = pObject;
+            hit.pObject = pObject;
+            break;
         }
     }
-    hit.pObject = pInside;
     return hit;
 }
 
@@ -289,6 +310,9 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     m_hotHandle = -1;
     m_bRotateZone = false;
     s_pHotObject = nullptr;
+    s_pHotRecord = nullptr;
+    s_nHotPointIndex = -1;
+    s_dHotEdgeParam = 0;
     // A press on a guide only makes it hot: the drag moves it.
     m_hotGuide = w->GuideHitTest(QPoint(x, y), m_bHotGuideGlobal);
     if (m_hotGuide >= 0)
@@ -303,6 +327,10 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     const QPoint pt(x, y);
     CSymbolObj* pTarget = nullptr;
+    if (m_reshapeMode && pContainer->HasSelection() && HitTestShapePoint(w, pContainer, pt))
+    {
+        return;
+    }
     if (pContainer->HasSelection())
     {
         const SHandleHit hit = HitTestSelectionHandles(w, pContainer, pt);
@@ -371,6 +399,11 @@ void CSelectTool::OnViewDoubleClick(CViewWnd* w, unsigned, int, int)
     {
         return;
     }
+    // In reshape mode a double click on a vertex or an edge adds a vertex there.
+    if (m_reshapeMode && InsertVertexAtHotPoint(w))
+    {
+        return;
+    }
     // An open group closes, a closed one opens, so that its children can be picked.
     CDocUpdateScope scope(pDoc);
     CSymbolObj* pCurrent = AsSymbol(pDoc->GetCurrentSymbol());
@@ -416,6 +449,11 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
     }
     if (pContainer->HasSelection() && s_pHotObject)
     {
+        if (s_pHotRecord && (s_nHotPointIndex >= 0 || (s_nHotPointIndex == -2 && s_dHotEdgeParam > kEpsilon)))
+        {
+            BeginPointDrag(w);
+            return;
+        }
         BeginObjectDrag(w, pContainer);
         return;
     }
@@ -466,8 +504,16 @@ void CSelectTool::BeginObjectDrag(CViewWnd* w, CBrivoObj* pContainer)
             s_pHotObject->AnnounceChange(kDragHandleFor + s_pHotObject->GetInstanceName(), false, 4);
         }
     }
-    const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
     m_bMovingObjects = true;
+    m_dragPoint = WindowMatrix(w, pContainer).InverseTransformPoint(m_pressPoint);
+    m_dragOffset = m_dragPoint;
+    m_dTotalTurn = 0;
+    BeginSpecialDrag(w, pContainer);
+    if (m_bGroupDrag || m_bFillDrag || m_bPerspectiveDrag)
+    {
+        return;
+    }
+    const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
     m_aDragged.clear();
     m_startMatrices.clear();
     m_aDragged.push_back(s_pHotObject);
@@ -483,9 +529,6 @@ void CSelectTool::BeginObjectDrag(CViewWnd* w, CBrivoObj* pContainer)
         m_startMatrices.push_back(p->GetMatrix());
     }
     s_pHotObject->GetHandleRectPoints(m_outlineStart, 8, false);
-    m_dragPoint = WindowMatrix(w, pContainer).InverseTransformPoint(m_pressPoint);
-    m_dragOffset = m_dragPoint;
-    m_dTotalTurn = 0;
 }
 
 void CSelectTool::DuplicateSelection(CViewWnd* w, CBrivoObj* pContainer)
@@ -552,6 +595,12 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         }
         return;
     }
+    if (m_bPointDrag && s_pHotObject)
+    {
+        DragPoint(w, nFlags, w->GetViewMatrix()->InverseTransformPoint(CDoublePoint(x * 20.0, y * 20.0)));
+        w->InvalidateAll();
+        return;
+    }
     if (m_bMovingObjects && s_pHotObject)
     {
         if (pContainer->AreChildrenReadonly())
@@ -575,6 +624,14 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
                 s_pHotObject->SetTransformOrigin(s_pHotObject->GetMatrix().InverseTransformPoint(p));
                 w->SetToolCursor(353);
             }
+            else if (m_bFillDrag)
+            {
+                DragFill(w, nFlags, p);
+            }
+            else if (m_bPerspectiveDrag)
+            {
+                DragPerspective(w, nFlags, p);
+            }
             else if (m_bRotateZone)
             {
                 DragRotateSkew(w, pContainer, nFlags, p);
@@ -583,6 +640,10 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
             {
                 DragResize(w, pContainer, nFlags, p);
             }
+            if (m_bGroupDrag && m_hotHandle < 8)
+            {
+                GroupTransformState::Get().ApplyGroupMatrix(s_pHotObject->GetMatrix());
+            }
             if (m_hotHandle < 8)
             {
                 SetHandleCursor(w, s_pHotObject, m_hotHandle, m_bRotateZone);
@@ -590,7 +651,14 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         }
         else
         {
-            DragMove(w, pContainer, nFlags, p);
+            if (m_bFillDrag)
+            {
+                DragFillMove(p);
+            }
+            else
+            {
+                DragMove(w, pContainer, nFlags, p);
+            }
             const CDoublePoint d = p - m_dragOffset;
             w->SetStatusText(QString::asprintf("dx=%.1f dy=%.1f len=%.1f", std::round(d.x) / 20,
                                                std::round(d.y) / 20, d.GetLength() / 20));
@@ -624,18 +692,28 @@ void CSelectTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 
 QRect CSelectTool::DraggedArea(CViewWnd* w) const
 {
-    // The dragged objects with their handles and the zone around them.
+    // The dragged objects with their handles (box, fill frame or corners) and the zone around them.
     QRect rc;
-    for (CSymbolObj* pObject : m_aDragged)
+    auto add = [&rc](const CDoublePoint* h, int nCount)
+    {
+        QPolygonF poly;
+        for (int i = 0; i < nCount; ++i)
+        {
+            poly << QPointF(h[i].x, h[i].y);
+        }
+        rc |= poly.boundingRect().toAlignedRect().adjusted(-16, -16, 16, 16);
+    };
+    std::vector<CSymbolObj*> aObjects = m_aDragged;
+    if (CSymbolObj* pGroup = GroupTransformState::Get().GetGroup(); pGroup && pGroup->GetParent())
+    {
+        aObjects.push_back(pGroup);
+    }
+    for (CSymbolObj* pObject : aObjects)
     {
         CDoublePoint h[8];
         HandlePixels(w, pObject, h);
-        QPolygonF poly;
-        for (const CDoublePoint& pt : h)
-        {
-            poly << QPointF(pt.x, pt.y);
-        }
-        rc |= poly.boundingRect().toAlignedRect().adjusted(-16, -16, 16, 16);
+        add(h, 8);
+        add(h, OutlinePixels(w, pObject, h));
     }
     return rc;
 }
@@ -689,6 +767,14 @@ void CSelectTool::DragMove(CViewWnd* w, CBrivoObj* pContainer, unsigned nFlags, 
         CMatrix3 m = m_startMatrices[i];
         m.Translate(t - D);
         m_aDragged[i]->SetMatrix(m);
+    }
+    // The group of a group transform goes along.
+    GroupTransformState& group = GroupTransformState::Get();
+    if (CSymbolObj* pGroup = group.GetGroup(); pGroup && !group.GetSavedMatrices().empty())
+    {
+        CMatrix3 m = group.GetSavedMatrices().front();
+        m.Translate(t - D);
+        pGroup->SetMatrix(m);
     }
 }
 
@@ -860,8 +946,13 @@ void CSelectTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         m_hotGuide = -1;
         pDoc->OnModified();
     }
+    else if (m_bPointDrag)
+    {
+        EndPointDrag(w);
+    }
     else if (bMoving && s_pHotObject)
     {
+        EndObjectDrag(w);
         s_pHotObject = nullptr;
         m_aDragged.clear();
         m_startMatrices.clear();
@@ -1046,7 +1137,7 @@ bool CSelectTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
 void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObject, bool bPrimary)
 {
     CDoublePoint h[8];
-    HandlePixels(w, pObject, h);
+    const int nCount = OutlinePixels(w, pObject, h);
     QColor clr = handles::HighlightColor();
     if (!bPrimary)
     {
@@ -1059,7 +1150,17 @@ void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObjec
     {
         nFlags |= 4u;
     }
+    if (nCount == 4)
+    {
+        // A distortable shape: its four corners only.
+        handles::DrawHandles(p, h, 4, 4, false, clr, clr, false, 16);
+        return;
+    }
     handles::DrawHandles(p, h, 8, 4, false, clr, clr, handles::IsSmallHandleQuad(h, 1.0), nFlags);
+    if (IsFillTransformActiveFor(pObject))
+    {
+        return;
+    }
     const CDoublePoint o = WindowMatrix(w, pObject).TransformPoint(pObject->GetTransformOrigin());
     handles::DrawRoundHandle(p, RoundToInt(o.x / 20), RoundToInt(o.y / 20), clr, Qt::white);
 }
@@ -1070,9 +1171,27 @@ void CSelectTool::DrawFeedback(CViewWnd* w, QPainter& p)
     if (pContainer)
     {
         const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
-        for (size_t i = 0; i < aSelected.size(); ++i)
+        const std::vector<CSymbolObj*> aHandles = HandleObjects(w, pContainer);
+        if (aHandles != aSelected)
         {
-            DrawObjectHandles(w, p, aSelected[i], i == 0);
+            // A group transform: the members' outlines inside the group's handles.
+            for (CSymbolObj* pObject : aSelected)
+            {
+                CDoublePoint h[8];
+                HandlePixels(w, pObject, h);
+                handles::DrawOutline(p, h, 4, handles::LightenColor(handles::HighlightColor()));
+            }
+        }
+        for (size_t i = 0; i < aHandles.size(); ++i)
+        {
+            DrawObjectHandles(w, p, aHandles[i], i == 0);
+        }
+        if (m_reshapeMode)
+        {
+            for (CSymbolObj* pObject : aSelected)
+            {
+                DrawShapePoints(w, p, pObject);
+            }
         }
         if (aSelected.empty() && pContainer->IsScene())
         {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -10,8 +12,16 @@
 #include "foundation/Matrix3.h"
 #include "stage/ui/ViewTool.h"
 
+class CDocObj;
+class CGraphicObj;
+class CPointSelection;
+class CShapeRecord;
 class CSymbolObj;
 class QPainter;
+
+// Installs (or, with false, removes) what the movie tree and the shape records ask of the stage's
+// tools: the group transform and the point selection. The selection tools do it while they exist.
+void InstallStageToolServices(bool bInstall);
 
 // The selection tool: a press selects what lies under the pointer, a drag moves the selection or
 // one of its handles (resize; rotate or skew just outside a handle), draws a rubber band over
@@ -75,6 +85,55 @@ public:
     int GetHotHandle() const { return m_hotHandle; }
     static CSymbolObj* GetHotObject() { return s_pHotObject; }
 
+    // ---- Modes (SelectToolModes.cpp) ----
+    // The frame's mode commands: selection only, transform, perspective, reshape and fill transform.
+    // Each makes the tool current first (the frame's part), then sets its mode and the document's.
+    static bool IsModeCommand(int nCommand);
+    void SetModeByCommand(CDocObj* pDoc, int nCommand);
+    bool IsModeChecked(CDocObj* pDoc, int nCommand) const;
+    bool IsTransformMode() const { return m_transformMode; }
+    bool IsPerspectiveMode() const { return m_perspectiveMode; }
+    bool IsReshapeMode() const { return m_reshapeMode; }
+    // Perspective mode on a free (not parametric, unlocked) shape: its four corners distort it.
+    bool IsShapePerspectiveEditable(CSymbolObj* pObject) const;
+    // Fill-transform mode on a shape whose first fill has a matrix: the box handles act on the fill.
+    static bool IsFillTransformActiveFor(CSymbolObj* pObject);
+    // The outline whose handles the object shows (4 perspective corners, else 8 box points) in its
+    // own twips, and the matrix that places it in the container; answers the point count.
+    int GetHandleOutline(CSymbolObj* pObject, CDoublePoint* pOwn, CMatrix3& toContainer) const;
+    // The same outline in client pixels.
+    int OutlinePixels(CViewWnd* w, CSymbolObj* pObject, CDoublePoint* pPixels) const;
+
+    // ---- Point editing (SelectToolPoints.cpp) ----
+    // The vertex, control point or edge of a selected shape under a client point, made hot; with
+    // bSelect a vertex (or the ends of a straight edge) becomes the point selection as a press makes it.
+    bool HitTestShapePoint(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, bool bSelect = true);
+    static CShapeRecord* GetHotRecord() { return s_pHotRecord; }
+    static int GetHotPointIndex() { return s_nHotPointIndex; }
+    static double GetHotEdgeParam() { return s_dHotEdgeParam; }
+    // One step of a point drag to a point in stage twips (the constraints of the flags applied).
+    void DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint);
+    static void ForgetRecord(const CShapeRecord* pRecord);
+
+    // ---- Point menu (SelectToolPointMenu.cpp) ----
+    // In reshape mode (and in the path tool) a right click on a vertex or an edge of a selected shape
+    // offers the vertex or edge commands.
+    bool OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    virtual bool EditsPointsOnRightClick() const { return m_reshapeMode; }
+    // A vertex added at the hot vertex (a second one at the same place) or at the hot point of an
+    // edge, one undo step "Add vertex for "; false when no vertex or edge is hot.
+    bool InsertVertexAtHotPoint(CViewWnd* w);
+    // Runs a command of the point menus on the hot point; false when it changed nothing.
+    bool RunPointCommand(CViewWnd* w, int nCommand);
+    // Chooses from a menu of (command, text) items (0: a separator) with the checked command marked;
+    // 0 when nothing was chosen. Tests install their own; null restores the menu on the screen.
+    using PFN_CHOOSE_COMMAND = int (*)(CViewWnd* w, const QList<QPair<int, QString>>& aItems, int nChecked,
+                                       const QPoint& ptClient);
+    static PFN_CHOOSE_COMMAND SetCommandChooser(PFN_CHOOSE_COMMAND pfn);
+    // The points selected for editing (of the shapes being reshaped or drawn).
+    static CPointSelection& GetPointSelection();
+    static void SetHotPoint(CSymbolObj* pObject, CShapeRecord* pRecord, int nIndex);
+
 protected:
     bool IsTemporaryPan() const;
     void SelectByFlags(CBrivoObj* pContainer, CSymbolObj* pTarget, unsigned nFlags);
@@ -90,8 +149,36 @@ protected:
     void CommitRubberBand(CViewWnd* w, unsigned nFlags, int x, int y);
     void DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObject, bool bPrimary);
     std::vector<CSymbolObj*> SelectedObjects(CBrivoObj* pContainer) const;
+    // The objects whose handles show: the group of a group transform, else the selection.
+    std::vector<CSymbolObj*> HandleObjects(CViewWnd* w, CBrivoObj* pContainer) const;
+    // ---- Drags of SelectToolModes.cpp ----
+    void BeginSpecialDrag(CViewWnd* w, CBrivoObj* pContainer);
+    void DragPerspective(CViewWnd* w, unsigned nFlags, const CDoublePoint& p);
+    void DragFill(CViewWnd* w, unsigned nFlags, const CDoublePoint& p);
+    void DragFillMove(const CDoublePoint& p);
+    void EndObjectDrag(CViewWnd* w);
+    // ---- Point drags of SelectToolPoints.cpp ----
+    void BeginPointDrag(CViewWnd* w);
+    void EndPointDrag(CViewWnd* w);
+    void DrawShapePoints(CViewWnd* w, QPainter& p, CSymbolObj* pObject);
 
     static CSymbolObj* s_pHotObject;
+    static CShapeRecord* s_pHotRecord;
+    static int s_nHotPointIndex;   // -1 none, 0 the vertex, 1-2 control points, -2 an edge's body
+    static double s_dHotEdgeParam; // where along the hot edge
+
+    bool m_transformMode = false;
+    bool m_perspectiveMode = false;
+    bool m_reshapeMode = false;
+    bool m_bFillDrag = false;        // the box handles or the move act on the hot shape's fill
+    bool m_bPerspectiveDrag = false; // a corner distorts the hot shape
+    bool m_bGroupDrag = false;       // the hot object is the group of a group transform
+    bool m_bPointDrag = false;
+    CMatrix3 m_startGeometry; // the hot shape's geometry matrix at the start
+    bool m_bStartUnitStroke = false;
+    CDoublePoint m_rawQuad[4];     // the hot shape's record bounds, untransformed
+    CDoublePoint m_pointDragStart; // stage twips
+    CDoublePoint m_pointStartOwn;  // the dragged point in its shape's own twips at the start
 
     CDoublePoint m_pressPoint; // window twips
     int m_hotHandle = -1;      // -2 the press acted, -1 a move, 0-7 a box handle, 8 the origin

@@ -6,6 +6,7 @@
 #include "Oracle.h"
 #include "StageToolsFixture.h"
 #include "stage/ui/PencilTool.h"
+#include "stage/ui/PolyTool.h"
 #include "stage/ui/ShapeTool.h"
 #include "swf/writer/Swf.h"
 
@@ -36,7 +37,74 @@ QRect InkBox(const QImage& image, const QRect& region)
     }
     return box;
 }
+// The ink in a region of the stage (model pixels; origin: the stage's corner in the window) and in
+// the same region of the oracle's picture spans the same box within a pixel.
+void ExpectSameInk(const QImage& stage, const QImage& oracle, const QRect& region, const QPoint& origin)
+{
+    const QRect onStage = InkBox(stage, region.translated(origin)).translated(-origin);
+    const QRect inOracle = InkBox(oracle, region);
+    ASSERT_FALSE(onStage.isEmpty());
+    ASSERT_FALSE(inOracle.isEmpty());
+    EXPECT_LE(std::abs(onStage.left() - inOracle.left()), 1);
+    EXPECT_LE(std::abs(onStage.top() - inOracle.top()), 1);
+    EXPECT_LE(std::abs(onStage.right() - inOracle.right()), 1);
+    EXPECT_LE(std::abs(onStage.bottom() - inOracle.bottom()), 1);
+}
+
+// The stage window's picture and the independent player's picture of the movie.
+void RenderBoth(StageToolsTest& t, QImage& stage, QImage& oracle)
+{
+    QWidget* vp = t.m_pView->viewport();
+    stage = QImage(vp->size(), QImage::Format_ARGB32_Premultiplied);
+    vp->render(&stage);
+    SSwfOptions options;
+    options.pDocument = t.m_pDocObj;
+    CSwf swf(options);
+    ASSERT_TRUE(swf.GetResult());
+    QTemporaryDir dir;
+    const bztest::SOracleResult result = bztest::RunOracle(QStringLiteral("render"), swf.GetFileBytes(false),
+                                                           {QStringLiteral("--out"), dir.path()});
+    ASSERT_EQ(result.nExitCode, 0) << result.strErrors.toStdString();
+    oracle = QImage(dir.filePath(QStringLiteral("frame-1.png"))).convertToFormat(QImage::Format_RGB32);
+}
 } // namespace
+
+TEST_F(StageDrawingOracle, DistortedAndPenDrawnShapesStandWhereTheStageShowedThem)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    m_pDocObj->EditSettings().m_clrBackground = CColor(255, 255, 255, 255);
+    m_pScene->DeleteAllChildren();
+    Add("C", 40, 40, 120, 120);
+    m_pScene->DeselectAll(false);
+    // The bottom-right corner of C pulled out to (160, 150) in perspective mode.
+    m_select.SetModeByCommand(m_pDocObj, 33052);
+    Click(Px(80, 80));
+    Drag(Px(120, 120), Px(160, 150));
+    m_select.SetModeByCommand(m_pDocObj, 33070);
+    // A closed pen path.
+    CPolyTool pen;
+    UseTool(&pen);
+    for (const QPoint& p : {QPoint(200, 200), QPoint(300, 210), QPoint(260, 280), QPoint(200, 200)})
+    {
+        Click(Px(p.x(), p.y()));
+    }
+    UseTool(&m_select);
+    m_pScene->DeselectAll(false);
+    m_pView->InvalidateAll();
+    QImage stage, oracle;
+    RenderBoth(*this, stage, oracle);
+    ASSERT_EQ(oracle.size(), QSize(400, 300));
+    const QPoint origin = Px(0, 0);
+    for (const QRect& region :
+         {QRect(QPoint(30, 30), QPoint(170, 160)), QRect(QPoint(190, 190), QPoint(310, 290))})
+    {
+        ExpectSameInk(stage, oracle, region, origin);
+    }
+    // The distorted box reaches its new corner; the pen shape is filled inside.
+    EXPECT_NEAR(InkBox(oracle, QRect(QPoint(30, 30), QPoint(170, 160))).right(), 160, 2);
+    EXPECT_NEAR(InkBox(oracle, QRect(QPoint(30, 30), QPoint(170, 160))).bottom(), 150, 2);
+    EXPECT_NE(QColor(oracle.pixel(250, 225)), QColor(Qt::white));
+}
 
 TEST_F(StageDrawingOracle, DrawnShapesStandWhereTheStageShowedThem)
 {
@@ -64,20 +132,9 @@ TEST_F(StageDrawingOracle, DrawnShapesStandWhereTheStageShowedThem)
     m_pScene->DeselectAll(false);
     m_pView->InvalidateAll();
 
-    QImage stage(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    m_pView->viewport()->render(&stage);
+    QImage stage, oracle;
+    RenderBoth(*this, stage, oracle);
     const QPoint origin = Px(0, 0); // the stage's top-left corner in the window
-
-    SSwfOptions options;
-    options.pDocument = m_pDocObj;
-    CSwf swf(options);
-    ASSERT_TRUE(swf.GetResult());
-    QTemporaryDir dir;
-    const bztest::SOracleResult result = bztest::RunOracle(QStringLiteral("render"), swf.GetFileBytes(false),
-                                                           {QStringLiteral("--out"), dir.path()});
-    ASSERT_EQ(result.nExitCode, 0) << result.strErrors.toStdString();
-    const QImage oracle =
-        QImage(dir.filePath(QStringLiteral("frame-1.png"))).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(oracle.size(), QSize(400, 300));
 
     struct
@@ -93,13 +150,6 @@ TEST_F(StageDrawingOracle, DrawnShapesStandWhereTheStageShowedThem)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszName);
-        const QRect onStage = InkBox(stage, c.region.translated(origin)).translated(-origin);
-        const QRect inOracle = InkBox(oracle, c.region);
-        ASSERT_FALSE(onStage.isEmpty());
-        ASSERT_FALSE(inOracle.isEmpty());
-        EXPECT_LE(std::abs(onStage.left() - inOracle.left()), 1);
-        EXPECT_LE(std::abs(onStage.top() - inOracle.top()), 1);
-        EXPECT_LE(std::abs(onStage.right() - inOracle.right()), 1);
-        EXPECT_LE(std::abs(onStage.bottom() - inOracle.bottom()), 1);
+        ExpectSameInk(stage, oracle, c.region, origin);
     }
 }

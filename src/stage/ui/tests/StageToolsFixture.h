@@ -17,6 +17,7 @@
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "stage/tests/MatrixExpect.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ViewWnd.h"
 
@@ -188,13 +189,3 @@ public:
     std::unique_ptr<CViewWnd> m_pView;
     int m_nStates = 0;
 };
-
-inline void ExpectMatrix(const CMatrix3& m, double a, double b, double c, double d, double tx, double ty)
-{
-    EXPECT_NEAR(m(0, 0), a, 1e-6);
-    EXPECT_NEAR(m(0, 1), b, 1e-6);
-    EXPECT_NEAR(m(1, 0), c, 1e-6);
-    EXPECT_NEAR(m(1, 1), d, 1e-6);
-    EXPECT_NEAR(m(2, 0), tx, 1e-6);
-    EXPECT_NEAR(m(2, 1), ty, 1e-6);
-}

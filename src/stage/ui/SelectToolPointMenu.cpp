@@ -1,0 +1,356 @@
+// The point menu of reshape mode: the kind of a vertex or an edge, removing and inserting vertices and
+// closing the outline, each one undo step on the shape's container.
+#include <memory>
+#include <vector>
+
+#include <QActionGroup>
+#include <QMenu>
+
+#include "document/DocObj.h"
+#include "foundation/StringTable.h"
+#include "model/DocUpdateScope.h"
+#include "model/symbol/SymbolObj.h"
+#include "shapes/core/ShapeEditState.h"
+#include "shapes/core/ShapeRecord.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
+#include "stage/StringIds.h"
+#include "stage/ui/SelectTool.h"
+#include "stage/ui/ViewWnd.h"
+
+namespace
+{
+constexpr int kCusp = 33016;
+constexpr int kSharpen = 33017;
+constexpr int kSmooth = 33018;
+constexpr int kSymmetrical = 33019;
+constexpr int kCubic = 33044;
+constexpr int kLinear = 33045;
+constexpr int kQuadratic = 33046;
+constexpr int kClose = 33211;
+constexpr int kInsert = 33573;
+constexpr int kRemove = 33574;
+
+struct SItem
+{
+    int nCommand; // 0: a separator
+    unsigned nText;
+};
+const SItem kVertexMenu[] = {{kCusp, IDS_POINT_CUSP},
+                             {kSmooth, IDS_POINT_SMOOTH},
+                             {kSymmetrical, IDS_POINT_SYMMETRICAL},
+                             {0, 0},
+                             {kSharpen, IDS_POINT_SHARPEN},
+                             {0, 0},
+                             {kRemove, IDS_POINT_REMOVE},
+                             {kInsert, IDS_POINT_INSERT},
+                             {0, 0},
+                             {kClose, IDS_POINT_CLOSE}};
+const SItem kEdgeMenu[] = {{kLinear, IDS_POINT_LINEAR}, {kQuadratic, IDS_POINT_QUADRATIC},
+                           {kCubic, IDS_POINT_CUBIC},   {0, 0},
+                           {kInsert, IDS_POINT_INSERT}, {0, 0},
+                           {kClose, IDS_POINT_CLOSE}};
+
+int ChooseOnScreen(CViewWnd* w, const QList<QPair<int, QString>>& aItems, int nChecked, const QPoint& pt)
+{
+    QMenu menu(w);
+    QActionGroup kinds(&menu);
+    for (const auto& [nCommand, strText] : aItems)
+    {
+        if (nCommand == 0)
+        {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* pAction = menu.addAction(strText);
+        pAction->setData(nCommand);
+        pAction->setCheckable(nCommand == nChecked);
+        pAction->setChecked(nCommand == nChecked);
+    }
+    QAction* pChosen = menu.exec(w->viewport()->mapToGlobal(pt));
+    return pChosen ? pChosen->data().toInt() : 0;
+}
+
+CSelectTool::PFN_CHOOSE_COMMAND s_pfnChoose = nullptr;
+
+QList<QPair<int, QString>> MenuItems(const SItem* pItems, size_t nCount)
+{
+    QList<QPair<int, QString>> a;
+    for (size_t i = 0; i < nCount; ++i)
+    {
+        a.append({pItems[i].nCommand, pItems[i].nCommand ? LoadResString(pItems[i].nText) : QString()});
+    }
+    return a;
+}
+
+CShapeRecord* PreviousVertexRecord(CShapeRecord* p)
+{
+    return p ? p->GetPreviousRecord() : nullptr;
+}
+
+// The records a command acts on: every selected one when the clicked one is selected, else the clicked.
+std::vector<CShapeRecord*> Targets(CShapeRecord* pHot, bool bEdges)
+{
+    auto isSelected = [bEdges](CShapeRecord* p)
+    {
+        CShapeRecord* pPrev = PreviousVertexRecord(p);
+        return p->IsSelected() && (!bEdges || (p->IsEdge() && pPrev && pPrev->IsSelected()));
+    };
+    if (!isSelected(pHot))
+    {
+        return {pHot};
+    }
+    std::vector<CShapeRecord*> a;
+    for (CShapeRecord* p : CSelectTool::GetPointSelection().GetRecords())
+    {
+        if (isSelected(p))
+        {
+            a.push_back(p);
+        }
+    }
+    return a;
+}
+
+// Appends a straight edge from the end of the last contour back to its start.
+bool CloseOutline(CShapeWithStyle& layer)
+{
+    if (!layer.CanClose())
+    {
+        return false;
+    }
+    const auto& records = layer.GetRecords();
+    CShapeRecord* pStart = nullptr;
+    CEdge* pLast = nullptr;
+    for (CShapeRecord* p : records)
+    {
+        if (!p->IsEdge())
+        {
+            pStart = p;
+        }
+        else
+        {
+            pLast = static_cast<CEdge*>(p);
+        }
+    }
+    if (!pStart || !pLast)
+    {
+        return false;
+    }
+    layer.AddEdge(pStart->GetPt(), pLast->GetLine(), pLast->GetFill0(), pLast->GetFill1());
+    return true;
+}
+} // namespace
+
+CSelectTool::PFN_CHOOSE_COMMAND CSelectTool::SetCommandChooser(PFN_CHOOSE_COMMAND pfn)
+{
+    PFN_CHOOSE_COMMAND pOld = s_pfnChoose;
+    s_pfnChoose = pfn;
+    return pOld;
+}
+
+bool CSelectTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    CBrivoObj* pContainer = GetContainer(w);
+    if (!EditsPointsOnRightClick() || IsTemporaryPan() || (nFlags & MK_CONTROL) || !pContainer ||
+        !pContainer->HasSelection() || !HitTestShapePoint(w, pContainer, QPoint(x, y), false))
+    {
+        return CViewTool::OnRightClick(w, nFlags, x, y);
+    }
+    int nChecked = 0;
+    QList<QPair<int, QString>> aItems;
+    if (s_nHotPointIndex == HIT_VERTEX)
+    {
+        const int nKind = s_pHotRecord->GetVertexType();
+        nChecked = nKind == VERTEX_SMOOTH ? kSmooth : (nKind == VERTEX_SYMMETRICAL ? kSymmetrical : kCusp);
+        aItems = MenuItems(kVertexMenu, std::size(kVertexMenu));
+    }
+    else if (s_nHotPointIndex == HIT_CURVE && s_dHotEdgeParam > 1e-10)
+    {
+        const int nPoints = s_pHotRecord->GetPointCount();
+        nChecked = nPoints == 1 ? kLinear : (nPoints == 2 ? kQuadratic : kCubic);
+        aItems = MenuItems(kEdgeMenu, std::size(kEdgeMenu));
+    }
+    else
+    {
+        return true; // a control point: taken without a menu
+    }
+    const int nCommand = (s_pfnChoose ? s_pfnChoose : ChooseOnScreen)(w, aItems, nChecked, QPoint(x, y));
+    if (nCommand)
+    {
+        RunPointCommand(w, nCommand);
+    }
+    return true;
+}
+
+bool CSelectTool::InsertVertexAtHotPoint(CViewWnd* w)
+{
+    auto* pShape = DynamicDowncast<CGraphicObj>(s_pHotObject);
+    CDocObj* pDoc = DocObjOf(w);
+    const bool bOnEdge = s_nHotPointIndex == HIT_CURVE && s_dHotEdgeParam > 1e-10;
+    if (!pShape || !pDoc || !s_pHotRecord || (s_nHotPointIndex != HIT_VERTEX && !bOnEdge))
+    {
+        return false;
+    }
+    CDocUpdateScope scope(pDoc);
+    pShape->AnnounceChange(QStringLiteral("Add vertex for ") + pShape->GetInstanceName(), false, 4);
+    if (auto* pEdge = dynamic_cast<CEdge*>(s_pHotRecord))
+    {
+        pEdge->SplitAt(bOnEdge ? s_dHotEdgeParam : 1.0, nullptr, !bOnEdge);
+    }
+    else if (auto* pNext = dynamic_cast<CEdge*>(s_pHotRecord->GetNextRecord()))
+    {
+        pNext->SplitAt(0.0, nullptr, true);
+    }
+    pShape->InvalidateCaches();
+    pShape->MarkBoundsStale();
+    pDoc->OnModified();
+    w->InvalidateAll();
+    return true;
+}
+
+bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
+{
+    auto* pShape = DynamicDowncast<CGraphicObj>(s_pHotObject);
+    CShapeRecord* pHot = s_pHotRecord;
+    CShapeWithStyle* pLayer = pHot ? dynamic_cast<CShapeWithStyle*>(pHot->GetRecords()) : nullptr;
+    CBrivoObj* pContainer = pShape ? pShape->GetParent() : nullptr;
+    CDocObj* pDoc = DocObjOf(w);
+    if (!pShape || !pLayer || !pContainer || !pDoc)
+    {
+        return false;
+    }
+    const QString strName = pShape->GetInstanceName();
+    CDocUpdateScope scope(pDoc);
+    auto announce = [&](const char* pszText)
+    { pContainer->AnnounceChange(QLatin1String(pszText) + strName, false, 0); };
+    bool bDeleted = false;
+    switch (nCommand)
+    {
+    case kCusp:
+    case kSmooth:
+    case kSymmetrical:
+    {
+        const int nKind =
+            nCommand == kCusp ? VERTEX_CUSP : (nCommand == kSmooth ? VERTEX_SMOOTH : VERTEX_SYMMETRICAL);
+        if (pHot->GetVertexType() == nKind)
+        {
+            return false;
+        }
+        announce(nCommand == kCusp ? "Make cusp for "
+                                   : (nCommand == kSmooth ? "Make smooth for " : "Make symmetrical for "));
+        for (CShapeRecord* p : Targets(pHot, false))
+        {
+            p->SetVertexType(nKind, false);
+        }
+        break;
+    }
+    case kSharpen:
+        announce("Make sharp for ");
+        for (CShapeRecord* p : Targets(pHot, false))
+        {
+            p->StraightenAtVertex();
+        }
+        break;
+    case kLinear:
+    case kQuadratic:
+    case kCubic:
+    {
+        const int nPoints = nCommand == kLinear ? 1 : (nCommand == kQuadratic ? 2 : 3);
+        if (!pHot->IsEdge() || pHot->GetPointCount() == nPoints)
+        {
+            return false;
+        }
+        announce(nCommand == kLinear ? "Make linear for "
+                                     : (nCommand == kQuadratic ? "Make quadratic for " : "Make cubic for "));
+        for (CShapeRecord* p : Targets(pHot, true))
+        {
+            auto* pEdge = static_cast<CEdge*>(p);
+            if (nCommand == kCubic)
+            {
+                pEdge->MakeCubic();
+                continue;
+            }
+            if (nCommand == kLinear)
+            {
+                pEdge->MakeStraight();
+            }
+            else
+            {
+                pEdge->MakeQuadratic();
+            }
+            // a straight or quadratic edge has cusps at both ends
+            pEdge->SetVertexTypeRaw(VERTEX_CUSP);
+            if (CShapeRecord* pPrev = PreviousVertexRecord(pEdge))
+            {
+                pPrev->SetVertexTypeRaw(VERTEX_CUSP);
+            }
+        }
+        break;
+    }
+    case kInsert:
+        announce("Inser anchor to ");
+        if (auto* pEdge = dynamic_cast<CEdge*>(pHot))
+        {
+            // On an edge at the clicked place; on a vertex a second one at the same place.
+            const bool bOnEdge = s_nHotPointIndex == HIT_CURVE;
+            pEdge->SplitAt(bOnEdge ? s_dHotEdgeParam : 1.0, nullptr, !bOnEdge);
+        }
+        else if (auto* pNext = dynamic_cast<CEdge*>(pHot->GetNextRecord()))
+        {
+            pNext->SplitAt(0.0, nullptr, true);
+        }
+        break;
+    case kRemove:
+    {
+        announce("Remove anchor from ");
+        CShapeRecord* pRemove = pHot;
+        if (!pHot->IsEdge())
+        {
+            // The contour's start moves on to the next vertex, whose edge goes.
+            pRemove = pHot->GetNextRecord();
+            if (pRemove && pRemove->IsEdge())
+            {
+                pHot->MovePoint(0, pRemove->GetPoint(0));
+            }
+        }
+        ForgetRecord(pHot);
+        if (pRemove)
+        {
+            pLayer->RemoveRecord(pRemove->GetListPosition());
+        }
+        if (pLayer->GetRecords().size() < 2)
+        {
+            // Nothing left to draw: the shape goes.
+            POSITION pos = pContainer->GetChildren().Find(pShape);
+            if (pos)
+            {
+                pContainer->DeleteChildAt(pos);
+                bDeleted = true;
+            }
+        }
+        break;
+    }
+    case kClose:
+        if (!pLayer->CanClose())
+        {
+            return false;
+        }
+        announce("Close shape for ");
+        CloseOutline(*pLayer);
+        break;
+    default:
+        return false;
+    }
+    if (!bDeleted)
+    {
+        pShape->InvalidateCaches();
+        pShape->MarkBoundsStale();
+    }
+    else
+    {
+        s_pHotObject = nullptr;
+    }
+    pDoc->OnModified();
+    w->InvalidateAll();
+    return true;
+}

@@ -1,0 +1,384 @@
+// Reshape mode of the selection tool: the vertices, control points and edges of a selected shape are
+// grabbed and dragged directly; the document's point selection moves together.
+#include <cmath>
+
+#include <QPainter>
+
+#include "document/DocObj.h"
+#include "foundation/Numeric.h"
+#include "model/DocUpdateScope.h"
+#include "model/symbol/SymbolObj.h"
+#include "shapes/core/ShapeEditState.h"
+#include "shapes/core/ShapeRecord.h"
+#include "shapes/core/ShapeRecords.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
+#include "stage/ui/HandleDrawing.h"
+#include "stage/ui/SelectTool.h"
+#include "stage/ui/ViewWnd.h"
+
+CShapeRecord* CSelectTool::s_pHotRecord = nullptr;
+int CSelectTool::s_nHotPointIndex = -1;
+double CSelectTool::s_dHotEdgeParam = 0;
+
+namespace
+{
+// A grab is 3 pixels wide at any zoom (window twips).
+constexpr double kPointTolerance = 60;
+
+// The selected points of the shapes being edited, and what the shape records ask of the editor.
+class CPointEditHost : public IShapeEditHost
+{
+public:
+    CPointSelection* GetActivePointSelection() override { return &m_selection; }
+    bool IsPointDragMode() override { return false; }
+    bool IsSelectionToolActive() override { return true; }
+    CShapeRecord* GetCurrentRecord() override { return CSelectTool::GetHotRecord(); }
+    void SetCurrentRecord(CShapeRecord*) override {}
+    void OnRecordDestroyed(CShapeRecord* pRecord) override { CSelectTool::ForgetRecord(pRecord); }
+    void RefreshCurrentHandle() override {}
+
+    CPointSelection m_selection;
+};
+
+CPointEditHost& PointHost()
+{
+    static CPointEditHost s_host;
+    return s_host;
+}
+
+CGraphicObj* HotShape(CSymbolObj* p)
+{
+    CGraphicObj* pShape = DynamicDowncast<CGraphicObj>(p);
+    return pShape && !pShape->IsAutoShape() && pShape->GetHandleCount() == 0 ? pShape : nullptr;
+}
+
+// Own twips of a shape to the twips its records are stored in, and back.
+CDoublePoint OwnToRecord(const CGraphicObj& shape, const CDoublePoint& p)
+{
+    const CMatrix3 g = shape.GetShapeCore().GetEffectiveGeometryMatrix();
+    return g.IsIdentity() || g.IsSingular() ? p : g.GetInverse().TransformPointProjective(p);
+}
+
+CDoublePoint RecordToOwn(const CGraphicObj& shape, const CDoublePoint& p)
+{
+    const CMatrix3 g = shape.GetShapeCore().GetEffectiveGeometryMatrix();
+    return g.IsIdentity() ? p : g.TransformPointProjective(p);
+}
+
+// The start point of an edge at the start of a drag and its control points.
+struct SEdgeStart
+{
+    CDoublePoint aControl[2];
+};
+SEdgeStart s_edgeStart;
+} // namespace
+
+void InstallPointEditHost(bool bInstall)
+{
+    if (bInstall)
+    {
+        SetShapeEditHost(&PointHost());
+    }
+    else if (GetShapeEditHost() == &PointHost())
+    {
+        PointHost().m_selection.Clear();
+        SetShapeEditHost(nullptr);
+    }
+}
+
+void CSelectTool::ForgetRecord(const CShapeRecord* pRecord)
+{
+    if (pRecord && pRecord == s_pHotRecord)
+    {
+        s_pHotRecord = nullptr;
+        s_nHotPointIndex = -1;
+        s_dHotEdgeParam = 0;
+    }
+}
+
+CPointSelection& CSelectTool::GetPointSelection()
+{
+    return PointHost().m_selection;
+}
+
+void CSelectTool::SetHotPoint(CSymbolObj* pObject, CShapeRecord* pRecord, int nIndex)
+{
+    s_pHotObject = pObject;
+    s_pHotRecord = pRecord;
+    s_nHotPointIndex = nIndex;
+    s_dHotEdgeParam = 0;
+}
+
+bool CSelectTool::HitTestShapePoint(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, bool bSelect)
+{
+    const CDoublePoint p(pt.x() * 20.0, pt.y() * 20.0);
+    CPointSelection& selection = PointHost().m_selection;
+    for (CSymbolObj* pObject : SelectedObjects(pContainer))
+    {
+        CGraphicObj* pShape = HotShape(pObject);
+        if (!pShape || pShape->IsLockedInLayout())
+        {
+            continue;
+        }
+        CShapeRecord* pRecord = nullptr;
+        int nKind = HIT_NONE;
+        double t = 0;
+        if (!pShape->GetShapeCore().FindRecordNear(p, WindowMatrix(w, pShape), kPointTolerance, pRecord,
+                                                   nKind, t, nullptr) ||
+            !pRecord || nKind == HIT_NONE)
+        {
+            continue;
+        }
+        CDocUpdateScope scope(DocObjOf(w));
+        s_pHotObject = pShape;
+        s_pHotRecord = pRecord;
+        s_nHotPointIndex = nKind;
+        s_dHotEdgeParam = t;
+        m_hotHandle = -2;
+        if (bSelect && nKind == HIT_VERTEX)
+        {
+            // Shift adds the vertex to the points that move together; a press alone picks it.
+            const bool bShift = (CViewWnd::LastModifiers() & Qt::ShiftModifier) != 0;
+            if (bShift)
+            {
+                selection.Select(pRecord);
+            }
+            else if (!pRecord->IsSelected())
+            {
+                selection.SelectOnly(pRecord);
+            }
+        }
+        else if (bSelect && nKind == HIT_CURVE && pRecord->IsEdge() && pRecord->IsStraight())
+        {
+            // A straight edge moves with both its ends.
+            selection.SelectOnly(pRecord);
+            if (CShapeRecord* pStart = pRecord->GetPreviousRecord())
+            {
+                selection.Select(pStart);
+            }
+        }
+        w->InvalidateAll();
+        return true;
+    }
+    if (bSelect)
+    {
+        selection.Clear();
+    }
+    s_pHotRecord = nullptr;
+    s_nHotPointIndex = -1;
+    s_dHotEdgeParam = 0;
+    return false;
+}
+
+void CSelectTool::BeginPointDrag(CViewWnd* w)
+{
+    CGraphicObj* pShape = HotShape(s_pHotObject);
+    if (!pShape || !s_pHotRecord)
+    {
+        return;
+    }
+    m_bPointDrag = true;
+    const bool bAlt = IsAltDown();
+    const CPointSelection& selection = PointHost().m_selection;
+    CDoublePoint start;
+    if (s_nHotPointIndex >= 0)
+    {
+        start = s_pHotRecord->GetPoint(s_nHotPointIndex);
+        // With Alt a control point of a smooth vertex moves alone: the vertex becomes a cusp.
+        if (bAlt && s_nHotPointIndex >= 1 && s_pHotRecord->IsEdge() && !s_pHotRecord->IsStraight())
+        {
+            CShapeRecord* pAt = s_pHotRecord;
+            if (s_nHotPointIndex == 1)
+            {
+                pAt = s_pHotRecord->GetPreviousOnContour();
+                if (pAt && !pAt->IsEdge())
+                {
+                    pAt = pAt->GetPreviousOnContour();
+                }
+            }
+            if (pAt && pAt->IsEdge() && !pAt->IsStraight())
+            {
+                pAt->SetVertexType(VERTEX_CUSP, true);
+            }
+        }
+    }
+    else if (auto* pEdge = dynamic_cast<CEdge*>(s_pHotRecord))
+    {
+        start = pEdge->PointAt(s_dHotEdgeParam);
+        for (int i = 0; i < 2; ++i)
+        {
+            s_edgeStart.aControl[i] =
+                i < pEdge->GetControlCount() ? ToDouble(pEdge->GetControlPoint(i)) : CDoublePoint();
+        }
+    }
+    m_pointStartOwn = RecordToOwn(*pShape, start);
+    m_pointDragStart = pShape->GetWorldMatrix(false).TransformPoint(m_pointStartOwn);
+    m_dragPoint = m_pointStartOwn;
+    const QString strName = pShape->GetInstanceName();
+    CDocUpdateScope scope(DocObjOf(w));
+    if (s_nHotPointIndex == HIT_VERTEX && !selection.IsEmpty())
+    {
+        CBrivoObj* pParent = pShape->GetParent();
+        if (pParent && pParent->GetChildCount() > 1)
+        {
+            pParent->AnnounceChange(QStringLiteral("Drag vertex within ") + pParent->GetInstanceName(), false,
+                                    0);
+        }
+        else
+        {
+            pShape->AnnounceChange(QStringLiteral("Drag vertex for ") + strName, false, 4);
+        }
+    }
+    else
+    {
+        pShape->AnnounceChange(QStringLiteral("Drag edge for ") + strName, false, 4);
+    }
+}
+
+void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint)
+{
+    CGraphicObj* pShape = HotShape(s_pHotObject);
+    if (!pShape || !s_pHotRecord)
+    {
+        return;
+    }
+    const CMatrix3 frame = pShape->GetWorldMatrix(false);
+    if (frame.IsSingular())
+    {
+        return;
+    }
+    CDoublePoint p = frame.InverseTransformPoint(stagePoint);
+    const CDoublePoint s = m_pointStartOwn;
+    if (CDocObj* pDoc = DocObjOf(w))
+    {
+        CDoublePoint snapped;
+        if (pDoc->SnapPoint(pShape, p, snapped, nullptr))
+        {
+            p = snapped;
+        }
+    }
+    if (IsShiftPressed(nFlags) && !(nFlags & MK_CONTROL))
+    {
+        p.ConstrainTo45DegreesFrom(s);
+    }
+    const CPointSelection& selection = PointHost().m_selection;
+    const CDoublePoint rec = OwnToRecord(*pShape, p);
+    if (s_nHotPointIndex == HIT_VERTEX)
+    {
+        // Every selected vertex moves by the hot vertex's step; the hot one lands on the pointer.
+        const CDoublePoint d = (rec - s_pHotRecord->GetPoint(0)).Rounded();
+        if (!d.IsNearZero())
+        {
+            if (selection.IsEmpty() || !s_pHotRecord->IsSelected())
+            {
+                s_pHotRecord->MovePoint(0, s_pHotRecord->GetPoint(0) + d);
+            }
+            for (CShapeRecord* pRecord : selection.GetRecords())
+            {
+                pRecord->MovePoint(0, pRecord->GetPoint(0) + d);
+            }
+        }
+    }
+    else if (s_nHotPointIndex >= 1)
+    {
+        s_pHotRecord->MovePoint(s_nHotPointIndex, rec);
+    }
+    else if (auto* pEdge = dynamic_cast<CEdge*>(s_pHotRecord))
+    {
+        const double t = s_dHotEdgeParam;
+        const CDoublePoint startRec = OwnToRecord(*pShape, s);
+        const CDoublePoint d = rec - startRec;
+        if (pEdge->IsStraight())
+        {
+            // The edge and every other selected vertex move as a block.
+            const CDoublePoint step = (rec - pEdge->PointAt(t)).Rounded();
+            if (!step.IsNearZero())
+            {
+                for (CShapeRecord* pRecord : selection.GetRecords())
+                {
+                    pRecord->MovePoint(0, pRecord->GetPoint(0) + step);
+                }
+            }
+        }
+        else if (pEdge->IsQuadratic() && t > 1e-10 && t < 1 - 1e-10)
+        {
+            pEdge->MovePoint(1, s_edgeStart.aControl[0] + d / (2 * t * (1 - t)));
+        }
+        else if (pEdge->IsCubic() && t > 1e-10 && t < 1 - 1e-10)
+        {
+            const CDoublePoint c = d / (3 * t * (1 - t));
+            pEdge->MovePoint(1, s_edgeStart.aControl[0] + c);
+            pEdge->MovePoint(2, s_edgeStart.aControl[1] + c);
+        }
+    }
+    pShape->InvalidateCaches();
+    pShape->MarkBoundsStale();
+    const CDoublePoint d = (p - s).Rounded();
+    w->SetStatusText(
+        QString::asprintf("dx=%.1f dy=%.1f len=%.1f", d.x / 20, d.y / 20, p.GetDistance(s) / 20));
+}
+
+void CSelectTool::EndPointDrag(CViewWnd* w)
+{
+    m_bPointDrag = false;
+    if (CGraphicObj* pShape = HotShape(s_pHotObject))
+    {
+        pShape->InvalidateCaches();
+        pShape->MarkBoundsStale();
+    }
+    s_pHotRecord = nullptr;
+    s_nHotPointIndex = -1;
+    s_dHotEdgeParam = 0;
+    s_pHotObject = nullptr;
+    if (CDocObj* pDoc = DocObjOf(w))
+    {
+        pDoc->OnModified();
+    }
+    w->SetStatusText(QString());
+}
+
+void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pObject)
+{
+    CGraphicObj* pShape = HotShape(pObject);
+    if (!pShape)
+    {
+        return;
+    }
+    const CMatrix3 m = WindowMatrix(w, pShape);
+    auto toPixel = [&](const CDoublePoint& rec)
+    {
+        const CDoublePoint q = m.TransformPoint(RecordToOwn(*pShape, rec));
+        return QPoint(RoundToInt(q.x / 20), RoundToInt(q.y / 20));
+    };
+    const QColor clr = handles::HighlightColor();
+    for (const CShapeWithStyle* pLayer : pShape->GetShapeCore().GetLayers())
+    {
+        if (!pLayer)
+        {
+            continue;
+        }
+        for (const CShapeRecord* pRecord : pLayer->GetRecords())
+        {
+            const QPoint v = toPixel(pRecord->GetPoint(0));
+            if (pRecord->IsSelected() || pRecord == s_pHotRecord)
+            {
+                // The handles of a selected vertex's curve.
+                painter.setPen(QPen(clr, 0));
+                for (int i = 1; i < pRecord->GetPointCount(); ++i)
+                {
+                    const QPoint c = toPixel(pRecord->GetPoint(i));
+                    const CShapeRecord* pPrev = pRecord->GetPreviousRecord();
+                    const QPoint a = i == 1 && pPrev ? toPixel(pPrev->GetPoint(0)) : v;
+                    painter.drawLine(a, c);
+                    handles::DrawRoundHandle(painter, c.x(), c.y(), clr, Qt::white);
+                }
+                handles::FillHandleSquare(painter, v.x(), v.y(), clr);
+            }
+            else
+            {
+                handles::DrawSquareHandle(painter, v.x(), v.y(), clr, Qt::white);
+            }
+        }
+    }
+}

@@ -1,0 +1,135 @@
+// The path tool driven by clicks, drags and keys on a stage window.
+#include "stage/ui/PolyTool.h"
+
+#include "StageToolsFixture.h"
+#include "shapes/core/ShapeRecord.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
+
+namespace
+{
+class PolyToolTest : public StageToolsTest
+{
+public:
+    void SetUp() override
+    {
+        StageToolsTest::SetUp();
+        UseTool(&m_pen);
+    }
+    void TearDown() override
+    {
+        UseTool(&m_select);
+        StageToolsTest::TearDown();
+    }
+    // The records of the path's first layer as stage points (pixels): vertex, then control points.
+    struct SRecord
+    {
+        int nPoints;
+        CDoublePoint aPoint[3];
+    };
+    std::vector<SRecord> Records(CGraphicObj* pShape)
+    {
+        std::vector<SRecord> a;
+        const CMatrix3 m = pShape->GetWorldMatrix(false);
+        for (CShapeRecord* p : pShape->GetShapeCore().GetFirstLayer()->GetRecords())
+        {
+            SRecord r{p->GetPointCount(), {}};
+            for (int i = 0; i < r.nPoints; ++i)
+            {
+                r.aPoint[i] = m.TransformPoint(p->GetPoint(i)) / 20;
+            }
+            a.push_back(r);
+        }
+        return a;
+    }
+    CGraphicObj* NewestShape() { return DynamicDowncast<CGraphicObj>(m_pScene->GetFirstSelectedChild()); }
+    QString Undo() { return m_doc.GetUndoStore()->GetUndoDescription(); }
+
+    CPolyTool m_pen;
+};
+
+void ExpectAt(const CDoublePoint& p, double x, double y)
+{
+    EXPECT_NEAR(p.x, x, 0.06);
+    EXPECT_NEAR(p.y, y, 0.06);
+}
+} // namespace
+
+TEST_F(PolyToolTest, ClicksDrawStraightEdgesOneStepEachAndEscapeFinishes)
+{
+    EXPECT_EQ(m_pen.GetToolName(), QStringLiteral("Pen Tool"));
+    Send(QEvent::MouseMove, Px(20, 20), Qt::NoButton, Qt::NoModifier);
+    EXPECT_TRUE(m_host.m_strStatus.startsWith(QStringLiteral("Press and drag to draw a Bezier curve")));
+    Click(Px(20, 250));
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(Undo(), QStringLiteral("Add path to ") + m_pScene->GetInstanceName());
+    CGraphicObj* pShape = NewestShape();
+    ASSERT_NE(pShape, nullptr);
+    Click(Px(80, 250));
+    EXPECT_EQ(Undo(), QStringLiteral("Add vertex to ") + pShape->GetInstanceName());
+    // Shift keeps the edge at a multiple of 45 degrees from the last press: (83, 205) goes straight up.
+    Click(Px(83, 205), Qt::ShiftModifier);
+    EXPECT_EQ(NewStates(), 3);
+    std::vector<SRecord> r = Records(pShape);
+    ASSERT_EQ(r.size(), 3u);
+    ExpectAt(r[0].aPoint[0], 20, 250);
+    EXPECT_EQ(r[1].nPoints, 1);
+    ExpectAt(r[1].aPoint[0], 80, 250);
+    EXPECT_EQ(r[2].nPoints, 1);
+    EXPECT_NEAR(r[2].aPoint[0].x, 80, 0.06);
+    EXPECT_LT(r[2].aPoint[0].y, 210);
+    EXPECT_EQ(m_pen.GetPathShape(m_pView.get()), pShape);
+    // Escape with Shift does not finish; without it does, and the next click starts a new shape.
+    Key(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(m_pen.GetPathShape(m_pView.get()), pShape);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(m_pen.GetPathShape(m_pView.get()), nullptr);
+    Click(Px(150, 280));
+    EXPECT_NE(NewestShape(), pShape);
+    EXPECT_EQ(NewStates(), 4);
+    // Each press undoes alone.
+    m_doc.Undo();
+    m_doc.Undo();
+    Refresh();
+    ASSERT_NE(NewestShape(), nullptr);
+    EXPECT_EQ(NewestShape()->GetShapeCore().GetFirstLayer()->GetRecords().size(), 2u);
+}
+
+TEST_F(PolyToolTest, ADragPullsOutTheTangentAndAPressOnTheFirstAnchorCloses)
+{
+    Click(Px(100, 250));
+    // Press at (200, 250) and drag to (240, 230): the edge arriving there becomes a curve whose
+    // second control point mirrors the pointer, (160, 270).
+    Send(QEvent::MouseButtonPress, Px(200, 250), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, Px(220, 240), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, Px(240, 230), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, Px(240, 230), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(Undo(), QStringLiteral("Change Tangent ") + NewestShape()->GetInstanceName());
+    EXPECT_EQ(NewStates(), 3);
+    // The next anchor's edge leaves (200, 250) towards (240, 230).
+    Click(Px(200, 150));
+    Shot(QStringLiteral("pen-open"));
+    CGraphicObj* pShape = NewestShape();
+    std::vector<SRecord> r = Records(pShape);
+    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r[1].nPoints, 3);
+    ExpectAt(r[1].aPoint[0], 200, 250);
+    ExpectAt(r[1].aPoint[2], 160, 270);
+    ASSERT_EQ(r[2].nPoints, 3);
+    ExpectAt(r[2].aPoint[1], 240, 230);
+    ExpectAt(r[2].aPoint[0], 200, 150);
+    EXPECT_EQ(r[1].aPoint[0].x, r[1].aPoint[0].x);
+    // A press on the first anchor closes the path with a straight edge and fills it.
+    Click(Px(100, 250));
+    EXPECT_EQ(Undo(), QStringLiteral("Close shape for ") + pShape->GetInstanceName());
+    r = Records(pShape);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[3].nPoints, 1);
+    ExpectAt(r[3].aPoint[0], 100, 250);
+    EXPECT_TRUE(pShape->GetShapeCore().GetFirstLayer()->IsClosed());
+    EXPECT_GT(pShape->GetShapeCore().GetFirstLayer()->GetFills().GetCount(), 0);
+    Shot(QStringLiteral("pen-closed"));
+    // The next press starts a new shape.
+    Click(Px(300, 280));
+    EXPECT_NE(NewestShape(), pShape);
+}
