@@ -62,7 +62,8 @@ CDoubleRect CCharObj::ComputeBounds(int, bool)
         rc.top = -m_pGlyph->dAscent;
         rc.bottom = m_pGlyph->dDescent;
     }
-    const bool bField = g_pfnIsTextField && g_pfnIsTextField(GetParent());
+    const CBrivoObj* pText = GetParent();
+    const bool bField = g_pfnIsTextField ? g_pfnIsTextField(pText) : pText && pText->IsFieldText();
     if (!bField)
     {
         rc *= m_pGlyph->dFontSize * 20 / 1024;
