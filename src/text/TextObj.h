@@ -310,6 +310,7 @@ private:
     void ClearGlyphs();
     // One letter per placed glyph, in glyph order.
     void MakeLetters();
+    void DeleteLettersFrom(size_t nFirst);
     double GetCaretPositionX();
     double GetLineScrollShift(int nScrollLine) const;
     uint16_t WriteStaticText(CSwf* pSwf);

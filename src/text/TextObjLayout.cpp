@@ -47,7 +47,7 @@ void CTextObj::RefreshLayout()
 void CTextObj::LayoutText()
 {
     m_bPreviewDirty = true;
-    ClearGlyphs();
+    m_aGlyphs.clear(); // the letters are given their new glyphs at the end
     m_aLineStarts.clear();
     m_aLineWidths.clear();
     m_aLineEdges.clear();
@@ -382,14 +382,19 @@ void CTextObj::LayoutText()
 
 void CTextObj::ClearGlyphs()
 {
-    // A letter leaves without a word to the document: it was never one of the document's nodes.
-    for (CCharObj* pLetter : m_aLetters)
-    {
-        pLetter->SetParent(nullptr);
-        delete pLetter;
-    }
-    m_aLetters.clear();
+    DeleteLettersFrom(0);
     m_aGlyphs.clear();
+}
+
+void CTextObj::DeleteLettersFrom(size_t nFirst)
+{
+    // A letter leaves without a word to the document: it was never one of the document's nodes.
+    for (size_t k = nFirst; k < m_aLetters.size(); ++k)
+    {
+        m_aLetters[k]->SetParent(nullptr);
+        delete m_aLetters[k];
+    }
+    m_aLetters.resize(std::min(nFirst, m_aLetters.size()));
 }
 
 void CTextObj::MakeLetters()
@@ -397,9 +402,13 @@ void CTextObj::MakeLetters()
     // A letter of a text field measures itself in twips, one of static text in font units scaled by
     // its run's size (CCharObj::ComputeBounds).
     const bool bFieldUnits = IsFieldText();
+    // The letters of the last layout show the new glyphs; only the count changes by allocation.
+    DeleteLettersFrom(m_aGlyphs.size());
+    const size_t nKept = m_aLetters.size();
     m_aLetters.reserve(m_aGlyphs.size());
-    for (STextGlyph& g : m_aGlyphs)
+    for (size_t k = 0; k < m_aGlyphs.size(); ++k)
     {
+        STextGlyph& g = m_aGlyphs[k];
         g.nX = RoundToInt(g.x);
         g.nY = RoundToInt(g.y);
         const double dScale = bFieldUnits ? g.dEmScale : 1.0;
@@ -409,9 +418,11 @@ void CTextObj::MakeLetters()
         g.dAscent = g.pCache ? g.pCache->GetAscent() * dScale : 0.0;
         g.dDescent = g.pCache ? g.pCache->GetDescent() * dScale : 0.0;
         g.dFontSize = m_aFontStyles[size_t(g.nFontRun)].m_nSize;
-        auto* pLetter = new CCharObj(GetClusterText(g.nChar), g.nChar, &g, this);
-        pLetter->SetFontStyleIndex(g.nFontRun);
-        m_aLetters.push_back(pLetter);
+        if (k < nKept)
+            m_aLetters[k]->Reset(GetClusterText(g.nChar), g.nChar, &g);
+        else
+            m_aLetters.push_back(new CCharObj(GetClusterText(g.nChar), g.nChar, &g, this));
+        m_aLetters[k]->SetFontStyleIndex(g.nFontRun);
     }
 }
 

@@ -25,6 +25,15 @@ CCharObj::CCharObj(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyp
     SetNameRaw(strChar);
 }
 
+void CCharObj::Reset(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyph)
+{
+    m_nValue1 = m_nValue2 = 0;
+    m_nFontStyleIndex = 0;
+    m_pGlyph = pGlyph;
+    m_nLetterIndex = nLetterIndex;
+    SetNameRaw(strChar);
+}
+
 void CCharObj::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())

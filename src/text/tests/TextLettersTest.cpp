@@ -72,9 +72,21 @@ TEST(CTextLetters, LayoutMakesThemAfreshAndNothingStoresOrCopiesThem)
     EXPECT_EQ(std::get<2>(rows[5]), 1);
     EXPECT_EQ(p->GetChildCount(), 0);
 
-    // Laying out again replaces the letters by equal ones.
+    // Laying out again gives equal letters; fewer and more characters, fewer and more letters.
     p->RefreshLayout();
     EXPECT_EQ(LettersOf(*p), rows);
+    auto pOther = TwoLineText();
+    CTextObj& shorter = *pOther;
+    shorter.SetText(u"xA"_qs);
+    const std::vector<SLetterRow> two = LettersOf(shorter);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(std::get<0>(two[1]), "A");
+    EXPECT_EQ(std::get<1>(two[1]), 1);
+    shorter.SetText(u"Ab c\rde"_qs);
+    shorter.SetFontSizeInRange(0, 7, 36);
+    shorter.SetFontSizeInRange(0, 2, 30);
+    shorter.SetColorInRange(5, 7, CColor(200, 10, 10, 255));
+    EXPECT_EQ(LettersOf(shorter), rows);
 
     // Stored and loaded: the same bytes again and the same letters, none of them stored.
     const bztest::Bytes bytes = Write([&](CArchive& ar) { ar.WriteObject(p.get()); });
