@@ -48,7 +48,7 @@ int CTextLetterWriter::CountLetters(CSymbolObj& object)
         return 0;
     }
     pText->UpdateLayout();
-    return int(pText->GetGlyphs().size());
+    return int(pText->GetLetters().size());
 }
 
 int CTextLetterWriter::Build(CSymbolObj& object, STextEffectTarget& target)
@@ -67,12 +67,14 @@ int CTextLetterWriter::Build(CSymbolObj& object, STextEffectTarget& target)
     pText->UpdateLayout();
     double l = 0, t = 0, r = 0, b = 0;
     bool bAny = false;
-    for (const STextGlyph& g : pText->GetGlyphs())
+    // The table holds one entry per letter of the text, in letter order.
+    for (CCharObj* pChar : pText->GetLetters())
     {
+        const STextGlyph& g = *CTextObj::GetLetterGlyph(pChar);
         SEffectLetter letter;
-        letter.m_nChar = g.nChar < pText->GetText().size() ? pText->GetText()[g.nChar].unicode() : 0;
+        letter.m_nChar = pChar->GetName().isEmpty() ? 0 : pChar->GetName()[0].unicode();
         SLetterShape shape;
-        letter.m_bDrawable = g.pGlyph && g.pGlyph->HasOutline() && letter.m_nChar != ' ';
+        letter.m_bDrawable = pChar->HasDrawableContent();
         if (letter.m_bDrawable)
         {
             // The letter's own coordinates are centred on its glyph, so that it turns about its middle.

@@ -11,6 +11,12 @@
 
 CBrivoObj* GetChildByIndex(const CBrivoObj* pObject, int nIndex)
 {
+    // The children of a text are its letters.
+    if (const auto* pText = DynamicDowncast<CTextObj>(pObject))
+    {
+        const std::vector<CCharObj*>& aLetters = pText->GetLetters();
+        return nIndex >= 0 && size_t(nIndex) < aLetters.size() ? aLetters[size_t(nIndex)] : nullptr;
+    }
     if (!pObject || nIndex < 0 || nIndex >= pObject->GetChildCount())
         return nullptr;
     const POSITION pos = pObject->GetChildren().FindIndex(nIndex);
@@ -46,11 +52,11 @@ int GetCharacterKind(const CCharacter* pCharacter)
 QPoint& CTextObj::GetFirstGlyphPosition(QPoint& pt)
 {
     UpdateLayout();
-    for (const STextGlyph& g : m_aGlyphs)
+    for (const CCharObj* pLetter : m_aLetters)
     {
-        if (g.pGlyph)
+        if (pLetter->GetGlyph())
         {
-            pt = QPoint(RoundToInt(g.x), RoundToInt(g.y));
+            pt = pLetter->GetGlyphPosition().ToPoint();
             break;
         }
     }

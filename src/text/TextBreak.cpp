@@ -57,15 +57,16 @@ bool BreakTextIntoShapes(CSymbolObj& symbol, CTextObj* pText)
     TakeTextsPlace(symbol, *pText);
     pText->UpdateLayout();
     bool bMade = false;
-    for (const STextGlyph& g : pText->GetGlyphs())
+    for (const CCharObj* pChar : pText->GetLetters())
     {
-        if (!g.pGlyph->HasOutline())
+        const STextGlyph* pGlyph = CTextObj::GetLetterGlyph(pChar);
+        if (!pGlyph || !pGlyph->bHasOutline)
             continue;
+        const STextGlyph& g = *pGlyph;
         CShapeWithStyle* pLayer = MakeGlyphLayer(g, CDoublePoint(0, 0));
         auto* pShape = new CGraphicObj(&symbol);
         pShape->GetShapeCore().AddShapeWithStyle(pLayer);
-        pShape->SetNameRaw(pText->GetName() + u'_' +
-                           pText->GetText().mid(g.nChar, pText->GetClusterEnd(g.nChar) - g.nChar));
+        pShape->SetNameRaw(pText->GetName() + u'_' + pChar->GetName());
         pShape->SetHideInLayout(symbol.GetHideInLayout());
         pShape->SetLockInLayout(symbol.GetLockInLayout());
         pShape->SetOutlinesOnly(symbol.GetOutlinesOnly());
@@ -84,15 +85,17 @@ bool BreakTextIntoLetters(CSymbolObj& symbol, CTextObj* pText, std::vector<CText
         return false;
     pText->UpdateLayout();
     const CMatrix3 placement = pText->GetLocalMatrix();
-    // One letter per cluster: a base keeps its marks and a ligature its characters. A cluster of
-    // several glyphs shows them all; its first glyph places the letter.
+    // One letter text per cluster: a base keeps its marks and a ligature its characters. A cluster
+    // of several glyphs shows them all; its first glyph places the letter.
     int nLastChar = -1;
-    for (const STextGlyph& g : pText->GetGlyphs())
+    for (const CCharObj* pChar : pText->GetLetters())
     {
-        if (g.nChar == nLastChar)
+        const STextGlyph* pGlyph = CTextObj::GetLetterGlyph(pChar);
+        if (!pGlyph || pChar->GetLetterIndex() == nLastChar)
             continue;
+        const STextGlyph& g = *pGlyph;
         nLastChar = g.nChar;
-        const QString strLetter = pText->GetText().mid(g.nChar, pText->GetClusterEnd(g.nChar) - g.nChar);
+        const QString& strLetter = pChar->GetName();
         if (strLetter.isEmpty() || strLetter[0].isSpace())
             continue;
         const int nLength = int(strLetter.size());
@@ -107,9 +110,9 @@ bool BreakTextIntoLetters(CSymbolObj& symbol, CTextObj* pText, std::vector<CText
         pLetter->m_nExportAs = pText->m_nExportAs;
         pLetter->RefreshLayout();
         // The letter's glyph stands where it stood in the text.
-        const std::vector<STextGlyph>& own = pLetter->GetGlyphs();
+        const std::vector<const STextGlyph*> own = pLetter->GetLetterGlyphs();
         const CDoublePoint offset =
-            own.empty() ? CDoublePoint(g.x, g.y) : CDoublePoint(g.x - own[0].x, g.y - own[0].y);
+            own.empty() ? CDoublePoint(g.x, g.y) : CDoublePoint(g.x - own[0]->x, g.y - own[0]->y);
         CMatrix3 m = placement;
         m.SetTranslation(placement.TransformPoint(offset));
         pLetter->SetLocalMatrix(m);

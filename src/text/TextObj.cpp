@@ -171,7 +171,15 @@ CTextObj::CTextObj(const CTextObj& source, CBrivoObj* pParent)
 
 CTextObj::~CTextObj()
 {
+    ClearGlyphs();
     ForgetPreviewText(this);
+}
+
+void CTextObj::DeleteContents()
+{
+    CSymbolObj::DeleteContents();
+    ClearGlyphs();
+    SetLayoutDirty();
 }
 
 void CTextObj::InitText(const QString& strText, bool bUseDefaultText)
@@ -234,7 +242,7 @@ void CTextObj::InitText(const QString& strText, bool bUseDefaultText)
     m_nAntiAliasThickness = 0;
     m_nAntiAliasSharpness = 0;
     m_boxRect = CDoubleRect();
-    m_aGlyphs.clear();
+    ClearGlyphs();
     m_aLineStarts.clear();
     m_aLineWidths.clear();
     m_bPreviewDirty = true;

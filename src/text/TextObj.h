@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 
+#include "model/letters/CharObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "player/raster/EditorShapes.h"
 #include "text/TextStyles.h"
@@ -17,8 +18,9 @@ class QPainter;
 class QTransform;
 
 // One glyph placed by the layout: where it stands (twips, from the object's origin, on the baseline),
-// the character it shows and its run's font.
-struct STextGlyph
+// the character it shows and its run's font. It is the layout record of the letter (`CCharObj`) that
+// shows it.
+struct STextGlyph : SGlyphLayout
 {
     int nChar = 0;       // character index
     int nFontRun = 0;    // font run holding the character
@@ -53,6 +55,8 @@ public:
     void InitText(const QString& strText, bool bUseDefaultText);
     void CopyFrom(const CTextObj& source, bool bFull);
     void Serialize(CArchive& ar) override;
+    // Also deletes the letters, while the document they belong to is still there.
+    void DeleteContents() override;
     bool IsEqual(const CBrivoObj* pOther) const override;
     bool HasSameContent(const CBrivoObj* pOther) const;
     bool IsText() const override { return true; }
@@ -159,6 +163,20 @@ public:
     const std::vector<int>& GetLineStarts() const { return m_aLineStarts; }
     const std::vector<double>& GetLineWidths() const { return m_aLineWidths; }
     const std::vector<STextGlyph>& GetGlyphs() const { return m_aGlyphs; }
+    // The letters the layout made: one per glyph of every cluster, in display order, each a child of
+    // this text (its parent) that is held here rather than among the document children, so that
+    // saving, copying, undo snapshots, the trees and the timeline never see them. Call UpdateLayout
+    // first.
+    const std::vector<CCharObj*>& GetLetters() const { return m_aLetters; }
+    // The placed glyph a letter of a text shows; null for a letter without a glyph.
+    static const STextGlyph* GetLetterGlyph(const CCharObj* pLetter)
+    {
+        return pLetter ? static_cast<const STextGlyph*>(pLetter->GetGlyph()) : nullptr;
+    }
+    // The glyphs of the letters that have one, in letter order (lays the text out first).
+    std::vector<const STextGlyph*> GetLetterGlyphs();
+    // The characters of the cluster that begins at character i.
+    QString GetClusterText(int i) const { return m_strText.mid(i, GetClusterEnd(i) - i); }
     const CDoubleRect& GetBoxRect() const { return m_boxRect; }
     // Per character: where it starts and ends along the line (twips).
     const std::vector<std::pair<double, double>>& GetCharExtents() const { return m_aCharExtents; }
@@ -288,6 +306,11 @@ private:
     void ReadRuns(CArchive& ar, unsigned s);
     void NormaliseLineEnds();
     void FillPreviewGlyphs() const;
+    // Empties the glyphs and deletes the letters that show them.
+    void ClearGlyphs();
+    // One letter per placed glyph, in glyph order.
+    void MakeLetters();
+    void DeleteLettersFrom(size_t nFirst);
     double GetCaretPositionX();
     double GetLineScrollShift(int nScrollLine) const;
     uint16_t WriteStaticText(CSwf* pSwf);
@@ -309,6 +332,7 @@ private:
     std::vector<std::pair<double, double>> m_aLineEdges;
     std::vector<double> m_aLineStartX; // where each line begins after alignment (twips)
     std::vector<STextGlyph> m_aGlyphs;
+    std::vector<CCharObj*> m_aLetters;  // owned; each points at its entry of m_aGlyphs
     std::vector<uint8_t> m_aCharLevels; // per character: 1 right to left; empty without shaped text
     std::vector<uint8_t> m_aInCluster;  // per character: 1 inside an earlier one's cluster; may be empty
     CDoubleRect m_boxRect;

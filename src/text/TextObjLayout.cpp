@@ -47,7 +47,7 @@ void CTextObj::RefreshLayout()
 void CTextObj::LayoutText()
 {
     m_bPreviewDirty = true;
-    m_aGlyphs.clear();
+    m_aGlyphs.clear(); // the letters are given their new glyphs at the end
     m_aLineStarts.clear();
     m_aLineWidths.clear();
     m_aLineEdges.clear();
@@ -370,6 +370,7 @@ void CTextObj::LayoutText()
         m_aLineEdges.emplace_back(0.0, 0.0);
         m_aLineStartX.push_back(0.0);
     }
+    MakeLetters();
     if (bField)
     {
         // Fields keep a margin of 2 pixels around their lines.
@@ -377,6 +378,63 @@ void CTextObj::LayoutText()
             CDoubleRect(m_boxRect.left - 40, m_boxRect.top - 40, m_boxRect.right + 40, m_boxRect.bottom + 40);
     }
     m_bLayoutDirty = false;
+}
+
+void CTextObj::ClearGlyphs()
+{
+    DeleteLettersFrom(0);
+    m_aGlyphs.clear();
+}
+
+void CTextObj::DeleteLettersFrom(size_t nFirst)
+{
+    // A letter leaves without a word to the document: it was never one of the document's nodes.
+    for (size_t k = nFirst; k < m_aLetters.size(); ++k)
+    {
+        m_aLetters[k]->SetParent(nullptr);
+        delete m_aLetters[k];
+    }
+    m_aLetters.resize(std::min(nFirst, m_aLetters.size()));
+}
+
+void CTextObj::MakeLetters()
+{
+    // A letter of a text field measures itself in twips, one of static text in font units scaled by
+    // its run's size (CCharObj::ComputeBounds).
+    const bool bFieldUnits = IsFieldText();
+    // The letters of the last layout show the new glyphs; only the count changes by allocation.
+    DeleteLettersFrom(m_aGlyphs.size());
+    const size_t nKept = m_aLetters.size();
+    m_aLetters.reserve(m_aGlyphs.size());
+    for (size_t k = 0; k < m_aGlyphs.size(); ++k)
+    {
+        STextGlyph& g = m_aGlyphs[k];
+        g.nX = RoundToInt(g.x);
+        g.nY = RoundToInt(g.y);
+        const double dScale = bFieldUnits ? g.dEmScale : 1.0;
+        g.bHasOutline = g.pGlyph && g.pGlyph->HasOutline();
+        g.bCompiledFlag = g.bHasOutline && !g.pGlyph->bounds.IsUnset();
+        g.rcGlyph = g.bCompiledFlag ? g.pGlyph->bounds * dScale : CDoubleRect(0.0, 0.0, 0.0, 0.0);
+        g.dAscent = g.pCache ? g.pCache->GetAscent() * dScale : 0.0;
+        g.dDescent = g.pCache ? g.pCache->GetDescent() * dScale : 0.0;
+        g.dFontSize = m_aFontStyles[size_t(g.nFontRun)].m_nSize;
+        if (k < nKept)
+            m_aLetters[k]->Reset(GetClusterText(g.nChar), g.nChar, &g);
+        else
+            m_aLetters.push_back(new CCharObj(GetClusterText(g.nChar), g.nChar, &g, this));
+        m_aLetters[k]->SetFontStyleIndex(g.nFontRun);
+    }
+}
+
+std::vector<const STextGlyph*> CTextObj::GetLetterGlyphs()
+{
+    UpdateLayout();
+    std::vector<const STextGlyph*> aGlyphs;
+    aGlyphs.reserve(m_aLetters.size());
+    for (const CCharObj* pLetter : m_aLetters)
+        if (const STextGlyph* g = GetLetterGlyph(pLetter); g && g->pGlyph)
+            aGlyphs.push_back(g);
+    return aGlyphs;
 }
 
 CDoubleRect CTextObj::ComputeBounds(int, bool)

@@ -38,7 +38,7 @@ void WriteBoxRect(CSwf& swf, const CDoubleRect& rc)
 bool CTextObj::HasDrawableContent()
 {
     UpdateLayout();
-    return NeedsTextField() || !m_aGlyphs.empty();
+    return NeedsTextField() || !m_aLetters.empty();
 }
 
 bool CTextObj::WriteDefinition(CSwf* pSwf, int, int)
@@ -70,15 +70,17 @@ int CTextObj::TextSwfVersion(CSwf* pSwf) const
 
 uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
 {
-    if (m_aGlyphs.empty())
+    // The records are made from the letters that have a glyph, in letter order.
+    const std::vector<const STextGlyph*> aGlyphs = GetLetterGlyphs();
+    if (aGlyphs.empty())
         return 0;
     // The fonts first: one per run cache, holding the characters that cache shows here.
     // Most texts use one font, so the characters are gathered per run cache in a short list.
     std::vector<std::pair<CGlyphCache*, std::vector<char32_t>>> used;
-    std::vector<size_t> aFontOf(m_aGlyphs.size());
-    for (size_t i = 0; i < m_aGlyphs.size(); ++i)
+    std::vector<size_t> aFontOf(aGlyphs.size());
+    for (size_t i = 0; i < aGlyphs.size(); ++i)
     {
-        const STextGlyph& g = m_aGlyphs[i];
+        const STextGlyph& g = *aGlyphs[i];
         size_t k = 0;
         while (k < used.size() && used[k].first != g.pCache)
             ++k;
@@ -94,22 +96,22 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
         const std::set<char32_t> set(chars.begin(), std::unique(chars.begin(), chars.end()));
         fonts.push_back(CSwfFontWriter::Provide(*pSwf, *pCache, set));
     }
-    std::vector<int> aIndex(m_aGlyphs.size());
-    for (size_t i = 0; i < m_aGlyphs.size(); ++i)
-        aIndex[i] = fonts[aFontOf[i]]->IndexOf(char32_t(m_aGlyphs[i].pGlyph->nKey));
+    std::vector<int> aIndex(aGlyphs.size());
+    for (size_t i = 0; i < aGlyphs.size(); ++i)
+        aIndex[i] = fonts[aFontOf[i]]->IndexOf(char32_t(aGlyphs[i]->pGlyph->nKey));
 
     bool bAlpha = false;
     for (const CColorStyle& run : m_aColorStyles)
         bAlpha |= run.m_color.m_nAlpha != 255;
     auto sizeOf = [&](const STextGlyph& g) { return m_aFontStyles[size_t(g.nFontRun)].m_nSize; };
     // Advances: the step to the next glyph of the line; the last of a line steps its own advance.
-    std::vector<int32_t> aAdvance(m_aGlyphs.size());
+    std::vector<int32_t> aAdvance(aGlyphs.size());
     int nMaxIndex = 0, nAdvanceBits = 1;
-    for (size_t i = 0; i < m_aGlyphs.size(); ++i)
+    for (size_t i = 0; i < aGlyphs.size(); ++i)
     {
-        const STextGlyph& g = m_aGlyphs[i];
-        const bool bSameLine = i + 1 < m_aGlyphs.size() && m_aGlyphs[i + 1].nLine == g.nLine;
-        aAdvance[i] = bSameLine ? RoundToInt(m_aGlyphs[i + 1].x) - RoundToInt(g.x)
+        const STextGlyph& g = *aGlyphs[i];
+        const bool bSameLine = i + 1 < aGlyphs.size() && aGlyphs[i + 1]->nLine == g.nLine;
+        aAdvance[i] = bSameLine ? RoundToInt(aGlyphs[i + 1]->x) - RoundToInt(g.x)
                                 : RoundToInt(g.pGlyph->dAdvance * g.dEmScale);
         aAdvance[i] = std::clamp(aAdvance[i], -32768, 32767);
         nAdvanceBits = std::max(nAdvanceBits, GetSignedBitCount(aAdvance[i]));
@@ -127,14 +129,14 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
     pSwf->WriteU8(uint32_t(nAdvanceBits));
     size_t i = 0;
     const STextGlyph* pPrev = nullptr;
-    while (i < m_aGlyphs.size())
+    while (i < aGlyphs.size())
     {
-        const STextGlyph& g = m_aGlyphs[i];
+        const STextGlyph& g = *aGlyphs[i];
         // A record holds glyphs of one line, font, size and colour, at most 255 of them.
         size_t nEnd = i + 1;
-        while (nEnd < m_aGlyphs.size() && nEnd - i < 255 && m_aGlyphs[nEnd].nLine == g.nLine &&
-               m_aGlyphs[nEnd].pCache == g.pCache && sizeOf(m_aGlyphs[nEnd]) == sizeOf(g) &&
-               m_aGlyphs[nEnd].color == g.color && RoundToInt(m_aGlyphs[nEnd].y) == RoundToInt(g.y))
+        while (nEnd < aGlyphs.size() && nEnd - i < 255 && aGlyphs[nEnd]->nLine == g.nLine &&
+               aGlyphs[nEnd]->pCache == g.pCache && sizeOf(*aGlyphs[nEnd]) == sizeOf(g) &&
+               aGlyphs[nEnd]->color == g.color && RoundToInt(aGlyphs[nEnd]->y) == RoundToInt(g.y))
             ++nEnd;
         const bool bFont = !pPrev || pPrev->pCache != g.pCache || sizeOf(*pPrev) != sizeOf(g);
         const bool bColor = !pPrev || !(pPrev->color == g.color);
@@ -160,7 +162,7 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
             pSwf->WriteBits(aAdvance[k], nAdvanceBits, true);
         }
         pSwf->FlushBits();
-        pPrev = &m_aGlyphs[nEnd - 1];
+        pPrev = aGlyphs[nEnd - 1];
         i = nEnd;
     }
     pSwf->WriteU8(0);
@@ -287,12 +289,13 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
 // fill on the side its outer contour encloses, so holes stay open whatever the font's direction.
 uint16_t CTextObj::WriteAsShapes(CSwf* pSwf)
 {
-    if (m_aGlyphs.empty())
+    const std::vector<const STextGlyph*> aGlyphs = GetLetterGlyphs();
+    if (aGlyphs.empty())
         return 0;
     std::vector<uint32_t> aColors;
-    for (const STextGlyph& g : m_aGlyphs)
-        if (std::find(aColors.begin(), aColors.end(), g.color.GetArgb()) == aColors.end())
-            aColors.push_back(g.color.GetArgb());
+    for (const STextGlyph* g : aGlyphs)
+        if (std::find(aColors.begin(), aColors.end(), g->color.GetArgb()) == aColors.end())
+            aColors.push_back(g->color.GetArgb());
     const int nFillBits = BitsForUnsigned(uint32_t(aColors.size()));
     const uint16_t nId = pSwf->NewCharacterId();
     pSwf->BeginTag(TAG_DEFINE_SHAPE3);
@@ -308,8 +311,9 @@ uint16_t CTextObj::WriteAsShapes(CSwf* pSwf)
     pSwf->WriteBits(nFillBits, 4, false);
     pSwf->WriteBits(0, 4, false);
     int32_t x = 0, y = 0;
-    for (const STextGlyph& g : m_aGlyphs)
+    for (const STextGlyph* pGlyph : aGlyphs)
     {
+        const STextGlyph& g = *pGlyph;
         const auto& outline = g.pGlyph->aOutline;
         if (outline.empty())
             continue;

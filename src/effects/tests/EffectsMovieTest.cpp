@@ -166,6 +166,41 @@ TEST(EffectsMovie, LettersOfATextAreWrittenOneByOne)
     EXPECT_NEAR(first.center().y(), last.center().y(), 2);
 }
 
+// The letters of a text under a letter effect are the text's own letters: once the effect has
+// ended they draw the text exactly where the text alone draws it, mixed runs and two lines included.
+TEST(EffectsMovie, LettersAtTheEffectsEndDrawTheTextItself)
+{
+    auto build = [](bool bEffect)
+    {
+        SLetterMovie m;
+        m.pText->SetText(QStringLiteral("Hq\u0301 ab\rCD"));
+        m.pText->SetFontSizeInRange(0, 3, 30);
+        m.pText->SetColorInRange(5, 8, CColor(0, 0, 255, 255));
+        m.pText->RefreshLayout();
+        if (bEffect)
+            m.pText->AddEffect(m.pEffect);
+        else
+            CBrivoObj::DeleteObject(m.pEffect);
+        return Export(m.app);
+    };
+    const QByteArray withEffect = build(true);
+    const QByteArray plain = build(false);
+    ASSERT_FALSE(withEffect.isEmpty());
+    ASSERT_FALSE(plain.isEmpty());
+    const QImage plainFrame = OurFrame(plain, 0);
+    const QImage lastFrame = OurFrame(withEffect, 10);
+    ASSERT_FALSE(Ink(plainFrame).isEmpty());
+    // Letters drawn as shapes and the text drawn from its font's glyphs may differ in an edge pixel.
+    const QRect a = Ink(lastFrame), b = Ink(plainFrame);
+    EXPECT_LE(std::abs(a.left() - b.left()), 1);
+    EXPECT_LE(std::abs(a.top() - b.top()), 1);
+    EXPECT_LE(std::abs(a.right() - b.right()), 1);
+    EXPECT_LE(std::abs(a.bottom() - b.bottom()), 1);
+    EXPECT_LT(DifferingShare(lastFrame, plainFrame), 0.005);
+    // Mid-effect the letters are larger than the text.
+    EXPECT_GT(Ink(OurFrame(withEffect, 1)).height(), Ink(plainFrame).height());
+}
+
 TEST(EffectsMovie, ExpressionsDriveTheLettersSettingsWhenTheEffectStarts)
 {
     // The same text and Transform, but expressions set the start scale back to 100 %: the letters
@@ -211,6 +246,34 @@ TEST(EffectsSampleOracle, SampleMovieLooksTheSameInBothPlayers)
         {QStringLiteral("--out"), dir.path(), QStringLiteral("--frames"), QStringLiteral("1,6,12,20,30")});
     ASSERT_EQ(0, render.nExitCode) << render.strErrors.toStdString();
     for (int nFrame : aFrames)
+    {
+        SCOPED_TRACE(nFrame);
+        const QImage theirs = QImage(dir.filePath(QStringLiteral("frame-%1.png").arg(nFrame)))
+                                  .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(theirs.isNull());
+        EXPECT_LT(DifferingShare(OurFrame(movie, nFrame), theirs), 0.02);
+    }
+}
+
+// The letters a letter effect writes, drawn by the independent player: accepted, and looking the
+// same as in ours while they grow and once they have settled.
+TEST(EffectsLettersOracle, LettersOfATextUnderAnEffectLookTheSameInBothPlayers)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    SLetterMovie m;
+    m.pText->SetText(QStringLiteral("Hq\u0301 ab"));
+    m.pText->SetFontSizeInRange(0, 3, 30);
+    m.pText->AddEffect(m.pEffect);
+    const QByteArray movie = Export(m.app);
+    ASSERT_FALSE(movie.isEmpty());
+    const bztest::SOracleResult check = bztest::RunOracle(QStringLiteral("check"), movie);
+    EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
+    QTemporaryDir dir;
+    const bztest::SOracleResult render = bztest::RunOracle(
+        QStringLiteral("render"), movie,
+        {QStringLiteral("--out"), dir.path(), QStringLiteral("--frames"), QStringLiteral("1,10")});
+    ASSERT_EQ(0, render.nExitCode) << render.strErrors.toStdString();
+    for (int nFrame : {1, 10})
     {
         SCOPED_TRACE(nFrame);
         const QImage theirs = QImage(dir.filePath(QStringLiteral("frame-%1.png").arg(nFrame)))

@@ -25,6 +25,15 @@ CCharObj::CCharObj(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyp
     SetNameRaw(strChar);
 }
 
+void CCharObj::Reset(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyph)
+{
+    m_nValue1 = m_nValue2 = 0;
+    m_nFontStyleIndex = 0;
+    m_pGlyph = pGlyph;
+    m_nLetterIndex = nLetterIndex;
+    SetNameRaw(strChar);
+}
+
 void CCharObj::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
@@ -62,7 +71,8 @@ CDoubleRect CCharObj::ComputeBounds(int, bool)
         rc.top = -m_pGlyph->dAscent;
         rc.bottom = m_pGlyph->dDescent;
     }
-    const bool bField = g_pfnIsTextField && g_pfnIsTextField(GetParent());
+    const CBrivoObj* pText = GetParent();
+    const bool bField = g_pfnIsTextField ? g_pfnIsTextField(pText) : pText && pText->IsFieldText();
     if (!bField)
     {
         rc *= m_pGlyph->dFontSize * 20 / 1024;

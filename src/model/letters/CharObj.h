@@ -3,18 +3,18 @@
 #include "model/symbol/SimpleSymbolObj.h"
 
 // The layout record of one letter in its text object, as the text layout makes it: the glyph's
-// position, its bounding rectangle in font units, whether it has an outline, and the font's
-// vertical metrics.
+// position (twips, from the text's origin, on the baseline), its bounding rectangle and the font's
+// vertical metrics (font units of 1024 to the em; twips in a text field), and whether it has an outline.
 struct SGlyphLayout
 {
     int nX = 0;
-    int16_t nY = 0;
+    int nY = 0; // a whole int: a tall text's lower lines lie beyond 16 bits
     CDoubleRect rcGlyph{0.0, 0.0, 0.0, 0.0};
     bool bHasOutline = false;
     double dAscent = 0;
     double dDescent = 0;
     double dFontSize = 12;      // points of the letter's font style
-    bool bCompiledFlag = false; // cleared when the letter's script is compiled
+    bool bCompiledFlag = false; // the rectangle is the ink box; cleared when the letter's script is compiled
 };
 
 // One letter of a text object, made by the text layout so that per-letter effects can place, time
@@ -25,6 +25,9 @@ class CCharObj : public CSimpleSymbolObj
 public:
     CCharObj() = default;
     CCharObj(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyph, CBrivoObj* pText);
+    // Makes the letter show another character and glyph of its text, as a new letter would: the text
+    // keeps its letter objects from one layout to the next.
+    void Reset(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyph);
 
     // Storing writes nothing; an old record of a letter is read and dropped.
     void Serialize(CArchive& ar) override;
@@ -49,7 +52,10 @@ public:
     int GetFontStyleIndex() const { return m_nFontStyleIndex; }
     void SetFontStyleIndex(int n) { m_nFontStyleIndex = n; }
     int GetLetterIndex() const { return m_nLetterIndex; }
-    // Whether the letter's text object is a text field (its glyphs are then in twips already).
+    // The letter's layout record in its text object; null for a letter without a glyph.
+    const SGlyphLayout* GetGlyph() const { return m_pGlyph; }
+    // Whether the letter's text object is a text field (its glyphs are then in twips already). Without
+    // a test set here, the parent answers for itself.
     using PFN_IS_TEXT_FIELD = bool (*)(const CBrivoObj* pText);
     static PFN_IS_TEXT_FIELD SetTextFieldTest(PFN_IS_TEXT_FIELD pfn);
 

@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "text/GlyphCache.h"
+#include "text/ObjectTreeHelpers.h"
 #include "text/TextBreak.h"
 #include "text/TextObj.h"
 
@@ -57,13 +58,18 @@ public:
     }
     bool IsOpen() const { return m_pFont != nullptr; }
 
-    std::vector<SHbGlyph> Shape(const std::u16string& s, int nStart, int nLength, int nSize) const
+    // Without bKern the font's pair kerning is left out, as the layout leaves it out of text that
+    // needs no shaping when auto-kerning is off.
+    std::vector<SHbGlyph> Shape(const std::u16string& s, int nStart, int nLength, int nSize,
+                                bool bKern = true) const
     {
         hb_buffer_t* pBuffer = hb_buffer_create();
         hb_buffer_add_utf16(pBuffer, reinterpret_cast<const uint16_t*>(s.data()), int(s.size()),
                             unsigned(nStart), nLength);
         hb_buffer_guess_segment_properties(pBuffer);
-        hb_shape(m_pFont, pBuffer, nullptr, 0);
+        hb_feature_t noKern{};
+        hb_feature_from_string("-kern", -1, &noKern);
+        hb_shape(m_pFont, pBuffer, bKern ? nullptr : &noKern, bKern ? 0 : 1);
         unsigned n = 0;
         const hb_glyph_info_t* pInfo = hb_buffer_get_glyph_infos(pBuffer, &n);
         const hb_glyph_position_t* pPos = hb_buffer_get_glyph_positions(pBuffer, nullptr);
@@ -279,4 +285,119 @@ TEST_F(CTextShapingTest, BreakingIntoLettersKeepsClustersAndPlaces)
         }
     }
     EXPECT_EQ(g, before.size());
+}
+
+// The letters a layout makes: one per glyph of every cluster, in display order, each with its
+// cluster's characters, its character index, its glyph, its run and its position. The glyphs and
+// pen positions expected are HarfBuzz's, shaping each piece of a line from the font file.
+TEST_F(CTextShapingTest, LayoutMakesOneLetterPerGlyphInDisplayOrder)
+{
+    struct SPiece
+    {
+        int nStart, nLength, nSize, nLine;
+    };
+    const struct
+    {
+        const char* pszName;
+        std::u16string text;
+        std::vector<SPiece> pieces; // each line's runs from left to right
+        bool bShaped;               // shaped text carries the font's kerning; plain text has none here
+        std::vector<std::u16string> letters;
+        std::vector<int> indexes;
+    } kCases[] = {
+        {"one run", u"Hi!", {{0, 3, 20, 0}}, false, {u"H", u"i", u"!"}, {0, 1, 2}},
+        {"two runs of two sizes",
+         u"abCD",
+         {{0, 2, 20, 0}, {2, 2, 30, 0}},
+         false,
+         {u"a", u"b", u"C", u"D"},
+         {0, 1, 2, 3}},
+        {"a line break",
+         u"ab\rcd",
+         {{0, 2, 20, 0}, {3, 2, 20, 1}},
+         false,
+         {u"a", u"b", u"c", u"d"},
+         {0, 1, 3, 4}},
+        {"a ligature of two characters",
+         u"\u0633\u0644\u0627\u0645",
+         {{0, 4, 20, 0}},
+         true,
+         {u"\u0645", u"\u0644\u0627", u"\u0633"},
+         {3, 1, 0}},
+        {"a base with its mark",
+         u"q\u0301x",
+         {{0, 3, 20, 0}},
+         true,
+         {u"q\u0301", u"q\u0301", u"x"},
+         {0, 0, 2}},
+        {"right to left",
+         u"\u05E9\u05DC\u05D5\u05DD",
+         {{0, 4, 20, 0}},
+         true,
+         {u"\u05DD", u"\u05D5", u"\u05DC", u"\u05E9"},
+         {3, 2, 1, 0}},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        auto t = MakeText(c.text);
+        for (const SPiece& piece : c.pieces)
+            if (piece.nSize != 20)
+                t->SetFontSizeInRange(piece.nStart, piece.nStart + piece.nLength, piece.nSize);
+        t->RefreshLayout();
+        // The expected letters: HarfBuzz's glyphs of each piece, the pen running on along a line.
+        struct SExpected
+        {
+            SHbGlyph glyph;
+            int nSize, nLine;
+        };
+        std::vector<SExpected> expected;
+        double dPen = 0;
+        int nLine = 0;
+        for (const SPiece& piece : c.pieces)
+        {
+            if (piece.nLine != nLine)
+                dPen = 0;
+            nLine = piece.nLine;
+            for (SHbGlyph g : m_font.Shape(c.text, piece.nStart, piece.nLength, piece.nSize, c.bShaped))
+            {
+                g.x += dPen;
+                expected.push_back({g, piece.nSize, piece.nLine});
+            }
+            dPen += m_font.LastWidth();
+        }
+        const std::vector<CCharObj*>& letters = t->GetLetters();
+        ASSERT_EQ(letters.size(), c.letters.size());
+        ASSERT_EQ(expected.size(), c.letters.size());
+        EXPECT_EQ(t->GetChildCount(), 0); // the letters are no document children
+        const double dLeft = t->GetBoxRect().left;
+        std::vector<int> aLineY;
+        for (size_t k = 0; k < letters.size(); ++k)
+        {
+            SCOPED_TRACE(k);
+            const CCharObj* pLetter = letters[k];
+            const STextGlyph* pGlyph = CTextObj::GetLetterGlyph(pLetter);
+            ASSERT_NE(pGlyph, nullptr);
+            EXPECT_EQ(pLetter->GetName(), QString::fromStdU16String(c.letters[k]));
+            EXPECT_EQ(pLetter->GetLetterIndex(), c.indexes[k]);
+            EXPECT_EQ(pLetter->GetLetterIndex(), int(expected[k].glyph.nCluster));
+            EXPECT_EQ(pLetter->GetParent(), t.get());
+            EXPECT_EQ(GetChildByIndex(t.get(), int(k)), pLetter);
+            EXPECT_EQ(pGlyph->pGlyph->nIndex, expected[k].glyph.nIndex);
+            EXPECT_EQ(t->m_aFontStyles[size_t(pLetter->GetFontStyleIndex())].m_nSize, expected[k].nSize);
+            const CDoublePoint at = pLetter->GetGlyphPosition();
+            EXPECT_NEAR(at.x, dLeft + expected[k].glyph.x, 1.0);
+            // One baseline per line, each line below the one before.
+            const size_t l = size_t(expected[k].nLine);
+            if (aLineY.size() <= l)
+            {
+                if (l > 0)
+                    EXPECT_GT(int(at.y), aLineY.back());
+                aLineY.push_back(int(at.y));
+            }
+            EXPECT_NEAR(at.y, aLineY[l] + expected[k].glyph.y, 1.0);
+        }
+        EXPECT_EQ(GetChildByIndex(t.get(), int(letters.size())), nullptr);
+        EXPECT_EQ(GetChildByIndex(t.get(), -1), nullptr);
+    }
 }
