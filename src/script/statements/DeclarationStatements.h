@@ -130,6 +130,8 @@ public:
     // The argument at the index; empty past the end.
     QString GetArgument(qsizetype i) const { return m_aArguments.value(i); }
     void AddArgument(const QString& str) { m_aArguments << str; }
+    const QStringList& GetArguments() const { return m_aArguments; }
+    void SetArguments(const QStringList& a) { m_aArguments = a; }
 
 private:
     QString Format(const QString& strFunction) const;
@@ -170,6 +172,10 @@ public:
         m_strName = strName, m_strType = strType, m_strValue = strValue;
     }
     bool IsConstant() const { return m_bConstant; }
+    void SetConstant(bool b) { m_bConstant = b; }
+    const QString& GetDeclaredName() const { return m_strName; }
+    const QString& GetDeclaredType() const { return m_strType; }
+    const QString& GetValue() const { return m_strValue; }
     SMemberAccess m_access;
 
 private:
@@ -200,6 +206,11 @@ public:
     // Getter and setter exclude each other.
     void SetGetter(bool b) { m_bGet = b, m_bSet = m_bSet && !b; }
     void SetSetter(bool b) { m_bSet = b, m_bGet = m_bGet && !b; }
+    bool IsGetter() const { return m_bGet; }
+    bool IsSetter() const { return m_bSet; }
+    const QString& GetMethodName() const { return m_strName; }
+    const QString& GetReturnType() const { return m_strReturnType; }
+    const QStringList& GetParameters() const { return m_aParameters; }
     SMemberAccess m_access;
 
 private:
