@@ -122,6 +122,8 @@ public:
 
     // ---- What the documents ask of the frame ----
     void RefreshAllPanels(CBrivoDoc*) override;
+    // Find and Replace: the dialog of the Script panel, which searches its script or the whole movie.
+    void ShowFindDialog(CBrivoDoc* pDoc, bool bReplace) override;
     void UpdateAllViews(CBrivoDoc*) override;
     void RefreshViews(CBrivoDoc*) override;
     void InvalidateStage(CBrivoDoc*) override;

@@ -68,6 +68,10 @@ public:
     void SetBounds(const QString& strLeft, const QString& strTop, const QString& strRight,
                    const QString& strBottom);
     void SetConstrained(bool b) { m_nConstrain = b ? 1 : 0; }
+    const QString& GetLeft() const { return m_strLeft; }
+    const QString& GetTop() const { return m_strTop; }
+    const QString& GetRight() const { return m_strRight; }
+    const QString& GetBottom() const { return m_strBottom; }
 
 private:
     QString Format(const QString& strEmptyBound) const;

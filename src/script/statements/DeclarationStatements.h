@@ -130,6 +130,8 @@ public:
     // The argument at the index; empty past the end.
     QString GetArgument(qsizetype i) const { return m_aArguments.value(i); }
     void AddArgument(const QString& str) { m_aArguments << str; }
+    const QStringList& GetArguments() const { return m_aArguments; }
+    void SetArguments(const QStringList& a) { m_aArguments = a; }
 
 private:
     QString Format(const QString& strFunction) const;
@@ -220,6 +222,7 @@ public:
     QString GetParameter(qsizetype i) const { return m_aParameters.value(i); }
     void AddParameter(const QString& str) { m_aParameters << str; }
     void ClearParameters() { m_aParameters.clear(); }
+    const QStringList& GetParameters() const { return m_aParameters; }
     SMemberAccess m_access;
 
 private:

@@ -14,6 +14,11 @@ CActionObj* CActionSubDlg::GetEditedStatement() const
     return m_pHost ? m_pHost->GetEditedStatement() : nullptr;
 }
 
+CEventObj* CActionSubDlg::GetEditedEvent() const
+{
+    return m_pHost ? m_pHost->GetEditedEvent() : nullptr;
+}
+
 void CActionSubDlg::LoadFromObject()
 {
     if (!m_bBusy && !m_bKeepControls)

@@ -4,6 +4,8 @@
 
 class CActionObj;
 class CBrivoDoc;
+class CEventObj;
+class CSymbolObj;
 
 // What a statement page needs of the panel that hosts it (the Script panel): the statement under the
 // caret, and writing a changed statement back into the script.
@@ -17,6 +19,13 @@ public:
     // refused (the text is then unchanged).
     virtual bool ApplyAssistantStatement(int nFlags) = 0;
     virtual CBrivoDoc* GetHostDocument() = 0;
+    // The symbol whose script the statement stands in, or null.
+    virtual CSymbolObj* GetHostSymbol() { return nullptr; }
+    // The event whose header holds the caret (its page edits it in place), or null.
+    virtual CEventObj* GetEditedEvent() { return nullptr; }
+    // Writes the changed event's header into the script in place of its old header line (one undo
+    // step when bit 0 of nFlags is set); false when nothing could be written.
+    virtual bool ApplyAssistantEvent(CEventObj* /*pEvent*/, int /*nFlags*/) { return false; }
 };
 
 // Base of every statement and event page of the Script Assistant: loads the page from the statement
@@ -30,6 +39,8 @@ public:
 
     // The statement under the caret, or null.
     CActionObj* GetEditedStatement() const;
+    // The event whose header holds the caret, or null.
+    CEventObj* GetEditedEvent() const;
     // Whether the page can edit the statement under the caret (its kind is the page's).
     virtual bool CanEdit() const { return GetEditedStatement() != nullptr; }
     // Copies the statement's fields into the page's controls.

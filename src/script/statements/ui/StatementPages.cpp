@@ -5,12 +5,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "foundation/StringTable.h"
 #include "script/statements/BlockStatements.h"
 #include "script/statements/DeclarationStatements.h"
 #include "script/statements/Statements.h"
+#include "script/statements/ui/EventPages.h"
+#include "script/statements/ui/ExpressionEditDialog.h"
+#include "script/statements/ui/StatementFieldPages.h"
 #include "script/statements/ui/StringIds.h"
 
 namespace
@@ -172,6 +176,12 @@ CActionAssignDlg::CActionAssignDlg(IScriptAssistantHost* pHost, QWidget* pParent
     QVBoxLayout* pColumn = PageColumn(this);
     m_pVariable = AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_ASSIGN_VARIABLE), QString());
     m_pValue = AddBoxRow(this, pColumn, LoadResString(IDS_PAGE_ASSIGN_VALUE), QString());
+    auto* pMore = new QToolButton(this);
+    pMore->setObjectName(QStringLiteral("MultiLineButton"));
+    pMore->setText(LoadResString(IDS_PAGE_MULTILINE));
+    pMore->setToolTip(LoadResString(IDS_PAGE_MULTILINE_TIP));
+    static_cast<QHBoxLayout*>(pColumn->itemAt(pColumn->count() - 1)->layout())->addWidget(pMore);
+    connect(pMore, &QToolButton::clicked, this, [this] { OpenExpressionDialog(); });
     pColumn->addStretch(1);
     ConnectApply(m_pVariable);
     ConnectApply(m_pValue);
@@ -194,14 +204,50 @@ void CActionAssignDlg::LoadFields()
 bool CActionAssignDlg::Apply(int nFlags)
 {
     auto* p = dynamic_cast<CActionAssign*>(GetEditedStatement());
-    if (!p || (m_pVariable->text() == p->GetVariableName() && m_pValue->text() == p->GetExpression()))
+    if (!p)
+    {
+        return false;
+    }
+    // A value over several lines shows on one: while the box still shows it, it keeps its line breaks.
+    const bool bValueChanged = m_pValue->text() != p->GetExpression() &&
+                               m_pValue->text() != CActionOneExpressionDlg::ToOneLine(p->GetExpression());
+    if (m_pVariable->text() == p->GetVariableName() && !bValueChanged)
     {
         return false;
     }
     p->SetVariableName(m_pVariable->text());
-    p->SetExpression(m_pValue->text());
+    if (bValueChanged)
+    {
+        p->SetExpression(m_pValue->text());
+    }
     NotifyStatementApplied(nFlags);
     return true;
+}
+
+ExpressionEditDialog* CActionAssignDlg::OpenExpressionDialog()
+{
+    auto* p = dynamic_cast<CActionAssign*>(GetEditedStatement());
+    if (!p)
+    {
+        return nullptr;
+    }
+    const QRect rcAnchor(m_pValue->mapToGlobal(QPoint(0, 0)), m_pValue->size());
+    auto* pDialog = new ExpressionEditDialog(p->GetExpression(), rcAnchor,
+                                             GetHost() ? GetHost()->GetHostSymbol() : nullptr, this);
+    pDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(pDialog, &QDialog::accepted, this,
+            [this, pDialog]
+            {
+                auto* pStatement = dynamic_cast<CActionAssign*>(GetEditedStatement());
+                if (pStatement && pDialog->GetText() != pStatement->GetExpression())
+                {
+                    pStatement->SetExpression(pDialog->GetText());
+                    NotifyStatementApplied(1);
+                    LoadFromObject();
+                }
+            });
+    pDialog->show();
+    return pDialog;
 }
 
 // ---- Page map ----
@@ -244,6 +290,18 @@ const std::map<QString, SPageEntry>& PageMap()
         map[QStringLiteral("CActionAssign")] = {QStringLiteral("CActionAssignDlg"),
                                                 [](IScriptAssistantHost* pHost, QWidget* pParent)
                                                 { return new CActionAssignDlg(pHost, pParent); }};
+        for (const SFieldPageKind& kind : FieldPageKinds())
+        {
+            for (const char* psz : kind.aClasses)
+            {
+                map[QString::fromLatin1(psz)] = {QString::fromLatin1(kind.pszPageClass),
+                                                 [&kind](IScriptAssistantHost* pHost, QWidget* pParent)
+                                                 { return new CActionFieldsDlg(kind, pHost, pParent); }};
+            }
+        }
+        map[QStringLiteral("CEventObj")] = {QStringLiteral("CEventDlg"),
+                                            [](IScriptAssistantHost* pHost, QWidget* pParent)
+                                            { return new CEventDlg(pHost, pParent); }};
         return map;
     }();
     return s_map;

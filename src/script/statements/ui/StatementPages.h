@@ -65,7 +65,8 @@ private:
     QLineEdit* m_pEdit = nullptr;
 };
 
-// The assignment page: the variable and the value given to it.
+// The assignment page: the variable and the value given to it; "..." edits the value in the expression
+// dialog, over several lines.
 class CActionAssignDlg : public CActionSubDlg
 {
     Q_OBJECT
@@ -74,6 +75,8 @@ public:
     bool CanEdit() const override;
     void LoadFields() override;
     bool Apply(int nFlags) override;
+    // Opens the expression dialog on the value; what it confirms becomes the value.
+    class ExpressionEditDialog* OpenExpressionDialog();
 
 private:
     QLineEdit* m_pVariable = nullptr;

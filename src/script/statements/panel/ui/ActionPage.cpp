@@ -4,27 +4,37 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
+#include "app/StringIds.h"
 #include "document/DocObj.h"
+#include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/EventObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/ApplyTriggers.h"
 #include "script/statements/ActionObj.h"
+#include "script/statements/StatementFactory.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
+#include "script/statements/editor/ScriptFind.h"
+#include "script/statements/editor/ScriptTextEditing.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/StringIds.h"
 #include "script/statements/panel/ui/ActionTree.h"
+#include "script/statements/panel/ui/CustomFindReplaceDialog.h"
 #include "script/statements/panel/ui/EventScriptDlg.h"
 #include "script/statements/ui/StatementPages.h"
 
 namespace
 {
+constexpr int kFirstInsertCommand = 35101;
+constexpr int kLastInsertCommand = 35175;
+
 QString Section()
 {
     return QString::fromLatin1(kScriptPanelSection);
@@ -139,6 +149,11 @@ void CActionPage::OnInitDialog()
 
 CActionPage::~CActionPage()
 {
+    if (m_pFindDialog)
+    {
+        m_pFindDialog->disconnect(this);
+        delete m_pFindDialog;
+    }
     // Closing the window moves the focus away from the editor: nothing is applied any more.
     if (m_pEditorPage)
     {
@@ -157,12 +172,33 @@ CActionPage::~CActionPage()
 void CActionPage::BuildToolbar(QHBoxLayout* pRow)
 {
     QWidget* pDialog = GetDialog();
-    auto* pAdd = new QToolButton(pDialog);
-    pAdd->setObjectName(QStringLiteral("AddButton"));
-    pAdd->setText(LoadResString(IDS_ADD_SCRIPT));
-    pAdd->setToolTip(LoadResString(IDS_TIP_ADD_SCRIPT));
-    pAdd->setEnabled(false); // the insert menus are offered by the main window's Insert menu
-    pRow->addWidget(pAdd);
+    m_pAddButton = new QToolButton(pDialog);
+    m_pAddButton->setObjectName(QStringLiteral("AddButton"));
+    m_pAddButton->setText(LoadResString(IDS_ADD_SCRIPT));
+    m_pAddButton->setToolTip(LoadResString(IDS_TIP_ADD_SCRIPT));
+    m_pAddButton->setPopupMode(QToolButton::InstantPopup);
+    m_pAddMenu = new QMenu(m_pAddButton);
+    m_pAddMenu->setObjectName(QStringLiteral("AddMenu"));
+    for (int nCommand = kFirstInsertCommand; nCommand <= kLastInsertCommand; ++nCommand)
+    {
+        if (!IsInsertStatementCommand(nCommand))
+        {
+            continue;
+        }
+        std::unique_ptr<CActionObj> pStatement(CActionObj::CreateForCommand(nCommand, nullptr));
+        if (!pStatement)
+        {
+            continue;
+        }
+        const QString strName = pStatement->GetName();
+        QAction* pAction = m_pAddMenu->addAction(strName.section(u'\n', -1));
+        pAction->setStatusTip(strName.section(u'\n', 0, 0));
+        pAction->setData(nCommand);
+        connect(pAction, &QAction::triggered, this, [this, nCommand] { InsertStatementAtCaret(nCommand); });
+    }
+    connect(m_pAddMenu, &QMenu::aboutToShow, this, [this] { UpdateAddMenu(); });
+    m_pAddButton->setMenu(m_pAddMenu);
+    pRow->addWidget(m_pAddButton);
     m_pOutlineToggle = MakeToggle(pDialog, IDS_TIP_OUTLINE_TREE, "OutlineToggle");
     m_pAssistantToggle = MakeToggle(pDialog, IDS_TIP_ASSISTANT, "AssistantToggle");
     m_pErrorToggle = MakeToggle(pDialog, IDS_TIP_HIGHLIGHT_ERRORS, "ErrorToggle");
@@ -439,4 +475,249 @@ void CActionPage::CommitPendingEdit()
     {
         m_pEditorPage->FinishChangeTimer();
     }
+}
+
+CEventObj* CActionPage::GetEditedEvent()
+{
+    return m_caret.bOnHeader ? m_caret.pEvent : nullptr;
+}
+
+bool CActionPage::ApplyAssistantEvent(CEventObj* pEvent, int /*nFlags*/)
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    if (!pSymbol || !pEvent || pEvent != m_caret.pEvent || m_bUpdating)
+    {
+        return false;
+    }
+    // The header line as it stands in the script: from the header to the body, without the blanks
+    // and the brace before the body.
+    const QString strScript = pSymbol->GetScriptText();
+    const int nStart = pEvent->GetHeaderPosition();
+    int nEnd = pEvent->GetBodyPosition();
+    if (nStart < 0 || nEnd < nStart || nEnd > strScript.size())
+    {
+        return false;
+    }
+    while (nEnd > nStart && (strScript[nEnd - 1].isSpace() || strScript[nEnd - 1] == u'{'))
+    {
+        --nEnd;
+    }
+    const QString strHeader = pEvent->FormatHeader();
+    if (strScript.mid(nStart, nEnd - nStart) == strHeader)
+    {
+        return false;
+    }
+    m_caret.pEvent = nullptr; // the new text is read into new events
+    m_bUpdating = true;
+    m_pEditorPage->ReplaceEditorRange(nStart, nEnd, strHeader);
+    m_pEditorPage->SelectEditorRange(nStart, nStart, false);
+    m_bUpdating = false;
+    UpdateFromSelection();
+    return true;
+}
+
+// ---- Add menu ----
+
+void CActionPage::UpdateAddMenu()
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    for (QAction* pAction : m_pAddMenu->actions())
+    {
+        pAction->setEnabled(pSymbol && IsInsertStatementCommandEnabled(pAction->data().toInt(), pSymbol));
+    }
+}
+
+bool CActionPage::InsertStatementAtCaret(int nCommand)
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    if (!pSymbol || !m_pEditorPage || pSymbol->IsScriptReadonly())
+    {
+        return false;
+    }
+    m_pEditorPage->Apply(1);
+    const QString strScript = GetEditor()->text();
+    const int nCaret = std::clamp(GetEditor()->GetCaret(), 0, int(strScript.size()));
+    CEventObj* pEvent = pSymbol->FindEventAtPosition(nCaret, true);
+    if (!pEvent)
+    {
+        // A caret just behind the closing brace still stands in that event.
+        pEvent = nCaret > 0 ? pSymbol->FindEventAtPosition(nCaret - 1, true) : nullptr;
+    }
+    std::unique_ptr<CActionObj> pStatement(CActionObj::CreateForCommand(nCommand, nullptr));
+    if (!pEvent || !pStatement || pEvent->GetBodyPosition() < 0)
+    {
+        return false;
+    }
+    // The new line goes after the caret's line, but never below the event's closing brace and never
+    // above its opening one.
+    const int nLineStart = GetLineStart(strScript, nCaret);
+    const qsizetype nBreak = strScript.indexOf(u'\n', nCaret);
+    int nAt = nBreak < 0 ? int(strScript.size()) : int(nBreak) + 1;
+    const QString strCaretLine = strScript.mid(nLineStart, nAt - nLineStart).trimmed();
+    if (strCaretLine.startsWith(u'}') && nLineStart > pEvent->GetBodyPosition())
+    {
+        nAt = nLineStart;
+    }
+    const int nBrace = int(strScript.indexOf(u'{', pEvent->GetBodyPosition()));
+    if (nBrace >= 0 && nAt <= nBrace)
+    {
+        const qsizetype nAfterBrace = strScript.indexOf(u'\n', nBrace);
+        nAt = nAfterBrace < 0 ? int(strScript.size()) : int(nAfterBrace) + 1;
+    }
+    // Indented like the line above it, one step more when that one opens a block.
+    const SScriptIndent indent = SScriptIndent::Current();
+    const int nAbove = nAt >= 2 ? int(strScript.lastIndexOf(u'\n', nAt - 2)) + 1 : 0;
+    int nColumns = GetLineIndentColumns(strScript, nAbove, indent.nIndent);
+    if (strScript.mid(nAbove, nAt - nAbove).trimmed().endsWith(u'{'))
+    {
+        nColumns += indent.nIndent;
+    }
+    const QString strIndent = MakeScriptIndent(nColumns, indent);
+    QString strText = pStatement->GetIndentedText(0);
+    strText.replace(QStringLiteral("\n"), QStringLiteral("\n") + strIndent);
+    strText = strIndent + strText;
+    if (strText.endsWith(u'{'))
+    {
+        strText += u'\n' + strIndent + pStatement->GetClosingText();
+    }
+    strText += u'\n';
+    QString strPrefix;
+    if (nAt == strScript.size() && !strScript.isEmpty() && !strScript.endsWith(u'\n'))
+    {
+        strPrefix = QStringLiteral("\n");
+    }
+    m_pEditorPage->ReplaceEditorRange(nAt, nAt, strPrefix + strText);
+    const int nStatement = nAt + int(strPrefix.size() + strIndent.size());
+    m_pEditorPage->SelectEditorRange(nStatement, nStatement, true);
+    pSymbol = GetSelectedSymbol();
+    if (pSymbol)
+    {
+        pSymbol->SetScriptSelection(nStatement, nStatement);
+    }
+    UpdateFromSelection();
+    return true;
+}
+
+// ---- Find and replace ----
+
+void CActionPage::ShowFindReplaceDialog(bool bReplace)
+{
+    if (m_pFindDialog && m_pFindDialog->IsFindOnly() == !bReplace)
+    {
+        m_pFindDialog->MakeActive();
+        return;
+    }
+    if (m_pFindDialog)
+    {
+        m_pFindDialog->disconnect(this);
+        m_pFindDialog->close();
+    }
+    CBrivoDoc* pDoc = GetHostDocument();
+    int nStart = 0, nEnd = 0;
+    GetEditor()->GetSelection(nStart, nEnd);
+    QString strFind = GetEditor()->text().mid(nStart, nEnd - nStart);
+    if (strFind.isEmpty() || strFind.contains(u'\n'))
+    {
+        strFind = pDoc ? pDoc->GetFindText() : QString();
+    }
+    const bool bCurrentScript = isVisible() && !GetEditor()->text().isEmpty();
+    m_pFindDialog = new CustomFindReplaceDialog(!bReplace, strFind, pDoc ? pDoc->GetReplaceText() : QString(),
+                                                CustomFindReplaceDialog::FR_DOWN, bCurrentScript, this);
+    connect(m_pFindDialog, &CustomFindReplaceDialog::FindReplaceRequested, this, [this] { OnFindReplace(); });
+    m_pFindDialog->show();
+    m_pFindDialog->MakeActive();
+}
+
+void CActionPage::OnFindReplace()
+{
+    CustomFindReplaceDialog* pDialog = m_pFindDialog;
+    if (!pDialog)
+    {
+        return;
+    }
+    const int nAction = pDialog->GetAction();
+    if (nAction == CustomFindReplaceDialog::ACTION_CLOSING)
+    {
+        m_pFindDialog = nullptr;
+        return;
+    }
+    const QString strFind = pDialog->GetFindText();
+    const QString strReplace = pDialog->GetReplaceText();
+    if (strFind.isEmpty())
+    {
+        return;
+    }
+    if (pDialog->GetScope() != CustomFindReplaceDialog::SCOPE_CURRENT_SCRIPT)
+    {
+        // Names and scripts of the whole movie: the document's search.
+        CBrivoDoc* pDoc = GetHostDocument();
+        if (!pDoc)
+        {
+            return;
+        }
+        const int nOptions = CBrivoDoc::ScopeOptions(pDialog->GetScope()) |
+                             (pDialog->IsSearchDown() ? CDocObj::kFindForward : 0) |
+                             (pDialog->IsMatchCase() ? CDocObj::kFindMatchCase : 0) |
+                             (pDialog->IsWholeWord() ? CDocObj::kFindWholeWord : 0);
+        pDoc->SetFindScope(pDialog->GetScope());
+        if (nAction == CustomFindReplaceDialog::ACTION_FIND_NEXT)
+        {
+            pDoc->Find(strFind, nOptions);
+        }
+        else if (nAction == CustomFindReplaceDialog::ACTION_REPLACE)
+        {
+            pDoc->Replace(strFind, nOptions, strReplace);
+        }
+        else if (nAction == CustomFindReplaceDialog::ACTION_REPLACE_ALL)
+        {
+            pDoc->ReplaceAll(strFind, nOptions, strReplace);
+        }
+        UpdateFromSelection();
+        return;
+    }
+    SScriptFindOptions options;
+    options.bMatchCase = pDialog->IsMatchCase();
+    options.bWholeWord = pDialog->IsWholeWord();
+    options.bDown = pDialog->IsSearchDown();
+    ScriptEditCtrl* pEditor = GetEditor();
+    const bool bWritable = GetSelectedSymbol() && pEditor->IsEditable();
+    if (nAction == CustomFindReplaceDialog::ACTION_REPLACE_ALL)
+    {
+        int nCount = 0;
+        const QString strOld = pEditor->text();
+        const QString strNew = ReplaceAllScriptText(strOld, strFind, strReplace, options, nCount);
+        if (nCount == 0 || !bWritable)
+        {
+            BzMessageBox(LoadResString(IDS_CANNOT_FIND).arg(strFind));
+            return;
+        }
+        // The whole text at once: one step of the movie's history.
+        m_pEditorPage->ReplaceEditorRange(0, int(strOld.size()), strNew);
+        UpdateFromSelection();
+        return;
+    }
+    int nStart = 0, nEnd = 0;
+    pEditor->GetSelection(nStart, nEnd);
+    if (nAction == CustomFindReplaceDialog::ACTION_REPLACE && bWritable && nEnd > nStart)
+    {
+        // The selection is the match found last: it is replaced, and the search goes on behind it.
+        const QString strSelected = pEditor->text().mid(nStart, nEnd - nStart);
+        if (strSelected.compare(strFind, options.bMatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+        {
+            m_pEditorPage->ReplaceEditorRange(nStart, nEnd, strReplace);
+            nEnd = nStart + int(strReplace.size());
+            if (!options.bDown)
+            {
+                nEnd = nStart;
+            }
+            nStart = nEnd;
+        }
+    }
+    const int nAt = FindScriptText(pEditor->text(), strFind, options.bDown ? nEnd : nStart, options);
+    if (nAt < 0)
+    {
+        BzMessageBox(LoadResString(IDS_CANNOT_FIND).arg(strFind));
+        return;
+    }
+    m_pEditorPage->SelectEditorRange(nAt, nAt + int(strFind.size()), false);
 }

@@ -4,9 +4,11 @@
 
 #include "panels/base/ui/TextPropPage.h"
 #include "script/statements/panel/ScriptCaretLocator.h"
+#include "script/statements/panel/ui/CustomFindReplaceDialog.h"
 #include "script/statements/ui/ActionSubDlg.h"
 
 class CActionTree;
+class QMenu;
 class CBrivoObj;
 class CEventScriptDlg;
 class CSymbolObj;
@@ -50,8 +52,27 @@ public:
     void SetOutlineShown(bool bShown);
     bool IsOutlineShown() const { return m_bOutlineShown; }
 
+    // ---- Add menu ----
+    // The add button's menu: the statement insert commands, enabled for the selected symbol.
+    QMenu* GetAddMenu() const { return m_pAddMenu; }
+    void UpdateAddMenu();
+    // Puts the new statement of the insert command on the line after the caret's, indented there (a
+    // block statement with its closing line), as one undo step; the caret goes to it. False when the
+    // caret is not inside an event or the command makes no statement.
+    bool InsertStatementAtCaret(int nCommand);
+
+    // ---- Find and replace ----
+    // Opens the find (or find and replace) dialog, or brings the open one to the front.
+    void ShowFindReplaceDialog(bool bReplace);
+    CustomFindReplaceDialog* GetFindReplaceDialog() const { return m_pFindDialog; }
+    // Carries out what the dialog asks: in the current script through the editor, else in the movie.
+    void OnFindReplace();
+
     CActionObj* GetEditedStatement() override;
     bool ApplyAssistantStatement(int nFlags) override;
+    CEventObj* GetEditedEvent() override;
+    CSymbolObj* GetHostSymbol() override { return GetSelectedSymbol(); }
+    bool ApplyAssistantEvent(CEventObj* pEvent, int nFlags) override;
 
     ScriptEditCtrl* GetEditor() const;
     CEventScriptDlg* GetEditorPage() const { return m_pEditorPage; }
@@ -66,6 +87,9 @@ private:
     void Relayout();
 
     CBrivoDoc* m_pDocument = nullptr;
+    QToolButton* m_pAddButton = nullptr;
+    QMenu* m_pAddMenu = nullptr;
+    QPointer<CustomFindReplaceDialog> m_pFindDialog;
     QToolButton* m_pOutlineToggle = nullptr;
     QToolButton* m_pAssistantToggle = nullptr;
     QToolButton* m_pErrorToggle = nullptr;

@@ -1,8 +1,14 @@
 #include "script/statements/panel/ui/ActionPage.h"
 
+#include <functional>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -10,11 +16,15 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
+#include "model/EventObj.h"
 #include "model/timeline/SceneObj.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionTree.h"
+#include "script/statements/panel/ui/CustomFindReplaceDialog.h"
 #include "script/statements/panel/ui/EventScriptDlg.h"
+#include "script/statements/ui/EventPages.h"
+#include "script/statements/ui/StatementFieldPages.h"
 #include "script/statements/ui/StatementPages.h"
 
 namespace
@@ -93,9 +103,10 @@ TEST_F(ActionPageTest, TheAssistantShowsTheStatementAtTheCaret)
     int nStart = 0, nEnd = 0;
     m_pPage->GetEditor()->GetStatementRange(nStart, nEnd);
     EXPECT_EQ(m_pPage->GetEditor()->text().mid(nStart, nEnd - nStart), QStringLiteral("trace(\"hi\")"));
-    // A statement kind without a page: the assist line names it, the pane stays empty.
+    // Stop is edited on the target page.
     CaretAt(QStringLiteral("stop"));
-    EXPECT_EQ(m_pPage->GetAssistantPage(), nullptr);
+    ASSERT_NE(m_pPage->GetAssistantPage(), nullptr);
+    EXPECT_EQ(m_pPage->GetAssistantPage()->objectName(), QStringLiteral("CActionSetTargetDlgSpritesOnly"));
     EXPECT_FALSE(m_pPage->GetAssistLine().isEmpty());
 }
 
@@ -231,4 +242,174 @@ TEST_F(ActionPageTest, TheOutlineListsSymbolsAndEventsAndShowsThem)
     EXPECT_EQ(m_pPage->GetEditor()->text().mid(nCaret, 11), QStringLiteral("onFrame (2)"));
     m_pPage->SetOutlineShown(false);
     EXPECT_FALSE(pTree->isVisible());
+}
+
+TEST_F(ActionPageTest, TheEventPageWritesConditionsAndKeysIntoTheHeader)
+{
+    struct
+    {
+        const char* pszHeader;                  // the handler's header in the script
+        uint32_t nConditions;                   // what the page should show
+        std::function<void(CEventDlg*)> change; // what the user does on the page
+        uint32_t nNewConditions;
+        bool bSelf;
+    } const cases[] = {
+        {"on (press)", EVENT_PRESS, [](CEventDlg* p) { p->GetConditionButton(1)->click(); },
+         EVENT_PRESS | EVENT_RELEASE, false},
+        {"on (release)", EVENT_RELEASE, [](CEventDlg* p) { p->ChooseKey(QStringLiteral("space")); },
+         EVENT_RELEASE | KeyCodeFromName(QStringLiteral("Space")), false},
+        {"on (keyPress(\"<Left>\"))", KeyCodeFromName(QStringLiteral("Left")),
+         [](CEventDlg* p) { p->GetSelfButton()->click(); }, KeyCodeFromName(QStringLiteral("Left")), true},
+        // Only one of the drag-over bits: applying any change sets both.
+        {"on (press, dragOver)", EVENT_PRESS | EVENT_DRAG_OVER,
+         [](CEventDlg* p) { p->GetConditionButton(0)->click(); }, EVENT_DRAG_OVER, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszHeader);
+        const QString strHeader = QString::fromUtf8(c.pszHeader);
+        const QString strBody = QStringLiteral(" {\n    play();\n}\n");
+        ShowScript(strHeader + strBody);
+        CaretAt(strHeader.left(2));
+        ASSERT_NE(m_pPage->GetAssistantPage(), nullptr) << m_pPage->GetAssistLine().toStdString();
+        auto* pPage = qobject_cast<CEventDlg*>(m_pPage->GetAssistantPage());
+        ASSERT_NE(pPage, nullptr) << m_pPage->GetAssistantPage()->objectName().toStdString();
+        EXPECT_EQ(pPage->GetConditionsFromControls(), c.nConditions);
+        EXPECT_FALSE(pPage->Apply(1));
+        EXPECT_EQ(m_pScene->GetScriptText(), strHeader + strBody);
+        c.change(pPage);
+        const QString strNew = FormatEventHeader(c.nNewConditions, c.bSelf) + strBody;
+        EXPECT_EQ(m_pScene->GetScriptText(), strNew);
+        EXPECT_EQ(m_pPage->GetEditor()->text(), strNew);
+        // The page follows the new header and shows what the user set.
+        ASSERT_NE(m_pPage->GetAssistantPage(), nullptr);
+        pPage = qobject_cast<CEventDlg*>(m_pPage->GetAssistantPage());
+        ASSERT_NE(pPage, nullptr);
+        EXPECT_EQ(pPage->GetConditionsFromControls(), c.nNewConditions);
+        EXPECT_EQ(pPage->GetSelfButton()->isChecked(), c.bSelf);
+        // One undo step takes it back.
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText(), strHeader + strBody);
+    }
+    // The key text and the header agree on the named key.
+    EXPECT_TRUE(FormatEventHeader(KeyCodeFromName(QStringLiteral("space")), false)
+                    .contains(QStringLiteral("<Space>")));
+    EXPECT_EQ(KeyCodeFromName(QStringLiteral("space")) >> 9, 32u);
+}
+
+TEST_F(ActionPageTest, FrameAndSelfEventPagesRewriteTheirHeaders)
+{
+    struct
+    {
+        const char* pszHeader;
+        const char* pszPage;
+        std::function<void(CActionFieldsDlg*)> change;
+        const char* pszNewHeader;
+    } const cases[] = {
+        {"onFrame (2)", "CEventAtFrameDlg",
+         [](CActionFieldsDlg* p)
+         {
+             auto* pBox = qobject_cast<QLineEdit*>(p->GetFieldControl(0));
+             EXPECT_EQ(pBox->text(), QStringLiteral("2"));
+             pBox->setText(QStringLiteral("-3"));
+             p->ApplyAndRefresh();
+         },
+         "onFrame (1)"},
+        {"onSelfEvent (enterFrame)", "CEventEnterFrameDlg",
+         [](CActionFieldsDlg* p) { qobject_cast<QCheckBox*>(p->GetFieldControl(0))->click(); },
+         "onSelfEvent (enterFrame, includingFirstFrame)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszHeader);
+        const QString strBody = QStringLiteral(" {\n    play();\n}\n");
+        ShowScript(QString::fromUtf8(c.pszHeader) + strBody);
+        CaretAt(QStringLiteral("on"));
+        auto* pPage = qobject_cast<CActionFieldsDlg*>(m_pPage->GetAssistantPage());
+        ASSERT_NE(pPage, nullptr) << m_pPage->GetAssistLine().toStdString();
+        EXPECT_EQ(pPage->objectName(), QString::fromUtf8(c.pszPage));
+        EXPECT_FALSE(pPage->Apply(1));
+        c.change(pPage);
+        EXPECT_EQ(m_pScene->GetScriptText(), QString::fromUtf8(c.pszNewHeader) + strBody);
+    }
+}
+
+TEST_F(ActionPageTest, TheAddMenuInsertsTheStatementAtTheCaretAsOneUndoStep)
+{
+    const QString strOld = QStringLiteral("onFrame (1) {\n    stop();\n}\n");
+    struct
+    {
+        const char* pszCaretAt; // the caret goes just after this text
+        int nCommand;
+        const char* pszResult;
+    } const cases[] = {
+        {"stop();", 35154, "onFrame (1) {\n    stop();\n    trace();\n}\n"},
+        {"onFrame", 35136, "onFrame (1) {\n    play();\n    stop();\n}\n"},
+        {"stop", 35120, "onFrame (1) {\n    stop();\n    if () {\n    }\n}\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCaretAt);
+        ShowScript(strOld);
+        CaretAt(QString::fromUtf8(c.pszCaretAt), int(strlen(c.pszCaretAt)));
+        m_pPage->UpdateAddMenu();
+        QAction* pItem = nullptr;
+        for (QAction* p : m_pPage->GetAddMenu()->actions())
+        {
+            pItem = p->data().toInt() == c.nCommand ? p : pItem;
+        }
+        ASSERT_NE(pItem, nullptr);
+        EXPECT_TRUE(pItem->isEnabled());
+        pItem->trigger();
+        EXPECT_EQ(m_pScene->GetScriptText(), QString::fromUtf8(c.pszResult));
+        EXPECT_EQ(m_pPage->GetEditor()->text(), QString::fromUtf8(c.pszResult));
+        // The caret stands in the new statement, whose page the assistant shows.
+        EXPECT_FALSE(m_pPage->GetAssistLine().isEmpty());
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+    }
+}
+
+TEST_F(ActionPageTest, FindAndReplaceInTheCurrentScript)
+{
+    const QString strOld = QStringLiteral("onFrame (1) {\n    n = N + 1;\n    trace(n);\n}\n");
+    ShowScript(strOld);
+    m_pPage->GetEditor()->SetCaret(0);
+    m_pPage->ShowFindReplaceDialog(true);
+    CustomFindReplaceDialog* pDialog = m_pPage->GetFindReplaceDialog();
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(pDialog->windowTitle(), QStringLiteral("Replace"));
+    // Nothing to find: the buttons wait for a text.
+    pDialog->GetFindEdit()->clear();
+    EXPECT_FALSE(pDialog->GetFindNextButton()->isEnabled());
+    EXPECT_FALSE(pDialog->GetReplaceAllButton()->isEnabled());
+    pDialog->GetFindEdit()->setText(QStringLiteral("n"));
+    EXPECT_TRUE(pDialog->GetReplaceAllButton()->isEnabled());
+    pDialog->GetScopeButton(CustomFindReplaceDialog::SCOPE_CURRENT_SCRIPT)->setChecked(true);
+    pDialog->GetReplaceEdit()->setText(QStringLiteral("count"));
+    // Whole words only: "onFrame" keeps its n; every match is found in turn, wrapping at the end.
+    pDialog->findChildren<QCheckBox*>().at(0)->setChecked(true);
+    pDialog->GetFindNextButton()->click();
+    int nStart = 0, nEnd = 0;
+    m_pPage->GetEditor()->GetSelection(nStart, nEnd);
+    EXPECT_EQ(nStart, int(strOld.indexOf(QStringLiteral("n ="))));
+    EXPECT_EQ(nEnd, nStart + 1);
+    pDialog->GetReplaceButton()->click();
+    EXPECT_EQ(m_pScene->GetScriptText(),
+              QStringLiteral("onFrame (1) {\n    count = N + 1;\n    trace(n);\n}\n"));
+    m_pPage->GetEditor()->GetSelection(nStart, nEnd);
+    EXPECT_EQ(m_pPage->GetEditor()->text().mid(nStart, nEnd - nStart), QStringLiteral("N"));
+    m_app.Undo();
+    m_pPage->UpdateFromSelection();
+    EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+    // Replace all with a text holding the find text: each match once, one undo step.
+    pDialog->GetReplaceEdit()->setText(QStringLiteral("nn"));
+    pDialog->GetReplaceAllButton()->click();
+    EXPECT_EQ(m_pScene->GetScriptText(),
+              QStringLiteral("onFrame (1) {\n    nn = nn + 1;\n    trace(nn);\n}\n"));
+    m_app.Undo();
+    EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+    // Closing tells the panel, which forgets the dialog.
+    pDialog->reject();
+    EXPECT_EQ(m_pPage->GetFindReplaceDialog(), nullptr);
 }

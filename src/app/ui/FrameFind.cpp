@@ -1,0 +1,16 @@
+// The main frame's part of Find and Replace: the dialog belongs to the Script panel, which carries out
+// the searches (in its script, or through the document in the whole movie).
+#include <QDockWidget>
+
+#include "app/ui/BrivoFrame.h"
+#include "script/statements/panel/ui/ActionPage.h"
+
+void CBrivoFrame::ShowFindDialog(CBrivoDoc* /*pDoc*/, bool bReplace)
+{
+    QDockWidget* pDock = GetPanel(33373); // the Script panel
+    CActionPage* pPage = pDock ? pDock->findChild<CActionPage*>() : nullptr;
+    if (pPage)
+    {
+        pPage->ShowFindReplaceDialog(bReplace);
+    }
+}
