@@ -1,6 +1,7 @@
 // The stage tools the frame owns and the Tools menu's commands that choose them. The selection tool is
 // the default: a drawing tool hands back to it when it has finished its object.
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/StagePreviewHost.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/SelectTool.h"
@@ -20,9 +21,7 @@ constexpr int kPanToolCommand = 33388;
 constexpr int kZoomToolCommand = 33407;
 constexpr int kPencilToolCommand = 33205;
 constexpr int kTextToolCommand = 33043;
-// Control and View menu commands of the stage window.
-constexpr int kPlayMovieCommand = 33272;
-constexpr int kStopCommand = 33277;
+// The View menu's command of the stage window.
 constexpr int kRulersCommand = 33391;
 } // namespace
 
@@ -56,17 +55,9 @@ void CBrivoFrame::BindToolCommands()
                 return SCommandState{HasScene(), m_pCurrentTool == p, true};
             });
     }
-    // The movie plays in the stage window until Stop; the window's rulers show and hide.
-    BindCommand(
-        kPlayMovieCommand, [this] { GetViewWnd()->PlayDocument(); },
-        [this] {
-            return SCommandState{HasScene() && GetViewWnd() && !GetViewWnd()->IsPlaying(), false, false};
-        });
-    BindCommand(
-        kStopCommand, [this] { GetViewWnd()->StopPlay(); },
-        [this] {
-            return SCommandState{GetViewWnd() && GetViewWnd()->IsPlaying(), false, false};
-        });
+    // The play commands go to the movie, which plays in the stage window through this host.
+    new CStagePreviewHost(this);
+    // The window's rulers show and hide.
     BindCommand(
         kRulersCommand, [this] { GetViewWnd()->SetShowRulers(!GetViewWnd()->AreRulersShown()); },
         [this] {
