@@ -92,7 +92,8 @@ public:
     // (BrivoDocGrouping.cpp), arrange, align and reference points (BrivoDocArrange.cpp), transforms
     // (BrivoDocTransform.cpp), layout visibility and locks (BrivoDocLayout.cpp), grid, snap and
     // guides (BrivoDocGuides.cpp), library links (BrivoDocLibrary.cpp), find (BrivoDocFind.cpp),
-    // the frame preview (BrivoDocPlayback.cpp).
+    // playing and the frame preview (BrivoDocPlayback.cpp), the File > Test commands
+    // (BrivoDocTestLaunch.cpp).
     struct SCommandUi
     {
         bool bKnown = false; // one of these handlers has the id
@@ -102,6 +103,20 @@ public:
     // Runs the command when it is enabled; false when it is unknown here or disabled.
     bool RunMenuCommand(int nId);
     SCommandUi UpdateMenuCommand(int nId);
+
+    // ---- Playing in the stage and testing (BrivoDocPlayback.cpp, BrivoDocTestLaunch.cpp) ----
+    // Starts a play command (33272 movie, 33273 timeline, 33270 effect, 33271 frames), stopping what
+    // plays first; when nothing could be played the tools come back as after Stop.
+    void StartPlaying(int nId);
+    // The Stop command: the preview stops and the stage tools and panels come back.
+    void StopPlaying();
+    // The program's temporary folder, which the test commands write into.
+    static QString GetTestFolder();
+    // Writes the movie there and plays it in the player window; answers the file (empty on failure,
+    // after telling the user).
+    QString TestInPlayer();
+    // Writes the movie's web page and movie there and opens the page in the browser; answers the page.
+    QString TestInBrowser();
 
     // ---- Find and replace (BrivoDocFind.cpp; options are CDocObj's find bits) ----
     // The search bits of a scope of the find dialog: 0 names, 1 scripts, 2 both, 3 the current script.
@@ -169,6 +184,7 @@ private:
     void HandleLibraryCommand(int nId, bool bRun, SCommandUi& ui);
     void HandleFindCommand(int nId, bool bRun, SCommandUi& ui);
     void HandlePlaybackCommand(int nId, bool bRun, SCommandUi& ui);
+    void HandleTestCommand(int nId, bool bRun, SCommandUi& ui);
 
     CDocObj* m_pDocObj = nullptr; // owned
     std::unique_ptr<CStateList> m_pUndoStore;

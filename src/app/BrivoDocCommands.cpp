@@ -11,7 +11,8 @@ CBrivoDoc::SCommandUi CBrivoDoc::DispatchMenuCommand(int nId, bool bRun)
     for (auto pfn :
          {&CBrivoDoc::HandleGroupingCommand, &CBrivoDoc::HandleArrangeCommand,
           &CBrivoDoc::HandleTransformCommand, &CBrivoDoc::HandleLayoutCommand, &CBrivoDoc::HandleGuideCommand,
-          &CBrivoDoc::HandleLibraryCommand, &CBrivoDoc::HandleFindCommand, &CBrivoDoc::HandlePlaybackCommand})
+          &CBrivoDoc::HandleLibraryCommand, &CBrivoDoc::HandleFindCommand, &CBrivoDoc::HandlePlaybackCommand,
+          &CBrivoDoc::HandleTestCommand})
     {
         (this->*pfn)(nId, bRun, ui);
         if (ui.bKnown)

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "app/ExportMediaSettings.h"
+#include "app/HtmlTemplates.h"
 #include "app/MovieExportParts.h"
 #include "app/StringIds.h"
 #include "app/files/FileLocation.h"
@@ -73,10 +74,20 @@ QString DefaultHtmlTemplate()
                           "<object type=\"application/x-shockwave-flash\" data=\"$SWF$\" width=\"$WIDTH$\" "
                           "height=\"$HEIGHT$\">\n"
                           "<param name=\"movie\" value=\"$SWF$\">\n"
-                          "<param name=\"quality\" value=\"high\">\n"
+                          "<param name=\"play\" value=\"[[play]]\">\n"
+                          "<param name=\"loop\" value=\"[[loop]]\">\n"
+                          "<param name=\"menu\" value=\"[[menu]]\">\n"
+                          "<param name=\"quality\" value=\"[[quality]]\">\n"
+                          "<param name=\"scale\" value=\"[[scale]]\">\n"
+                          "<param name=\"wmode\" value=\"[[wmode]]\">\n"
+                          "<param name=\"devicefont\" value=\"[[devicefont]]\">\n"
+                          "<param name=\"allowscriptaccess\" value=\"[[allowscriptaccess]]\">\n"
                           "<param name=\"bgcolor\" value=\"#$BGCOLOR$\">\n"
                           "<embed src=\"$SWF$\" type=\"application/x-shockwave-flash\" width=\"$WIDTH$\" "
-                          "height=\"$HEIGHT$\" quality=\"high\" bgcolor=\"#$BGCOLOR$\">\n"
+                          "height=\"$HEIGHT$\" play=\"[[play]]\" loop=\"[[loop]]\" menu=\"[[menu]]\" "
+                          "quality=\"[[quality]]\" scale=\"[[scale]]\" wmode=\"[[wmode]]\" "
+                          "devicefont=\"[[devicefont]]\" allowscriptaccess=\"[[allowscriptaccess]]\" "
+                          "bgcolor=\"#$BGCOLOR$\">\n"
                           "</object>\n"
                           "</body>\n"
                           "</html>\n");
@@ -150,8 +161,8 @@ SMovieExportResult ExportHtmlPage(CDocObj* pDoc, const QString& strOutput, const
     result.nWidth = int(s.m_stageSize.x + 0.5);
     result.nHeight = int(s.m_stageSize.y + 0.5);
     const QString strHtml =
-        FillHtmlTemplate(strTemplate, strSwfName, result.nWidth, result.nHeight, page.completeBaseName(),
-                         s.m_clrBackground.GetArgb(), swf.nVersion);
+        FillHtmlTemplate(FillHtmlParameters(strTemplate, pDoc), strSwfName, result.nWidth, result.nHeight,
+                         page.completeBaseName(), s.m_clrBackground.GetArgb(), swf.nVersion);
     QString strReason;
     if (!WriteWholeFile(strOutput, strHtml.toUtf8(), &strReason))
     {

@@ -114,14 +114,18 @@ void CDocObj::ShowChangeReport()
     {
         strTitle = LoadResString(IDS_UNTITLED);
     }
-    const QString strCaption = FormatResString(IDS_REPORT_TITLE, {strTitle});
+    ShowReportText(FormatResString(IDS_REPORT_TITLE, {strTitle}), m_strChangeReport);
+}
+
+void ShowReportText(const QString& strCaption, const QString& strText)
+{
     if (IChangeReportWindow* pWindow = s_reportWindow.Get())
     {
-        pWindow->ShowReport(strCaption, m_strChangeReport);
+        pWindow->ShowReport(strCaption, strText);
     }
     else
     {
-        BzMessageBox(strCaption + u'\n' + m_strChangeReport, MB_OK | MB_ICONINFORMATION);
+        BzMessageBox(strCaption + u'\n' + strText, MB_OK | MB_ICONINFORMATION);
     }
 }
 

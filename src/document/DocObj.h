@@ -366,6 +366,95 @@ public:
     bool SetPreviewLock(bool bOn);
     bool IsPreviewLocked() const { return m_nPreviewLock != 0; }
 
+    // ---- Preview in the stage window and the play state (StagePreview.cpp) ----
+    // What a preview plays (its kind): the whole movie, the open timeline, the frames of the selected
+    // effects, the selected frames.
+    enum : int
+    {
+        kPreviewMovie = 0,
+        kPreviewTimeline = 2,
+        kPreviewEffect = 3,
+        kPreviewFrames = 4
+    };
+    // Each chooses its object and frames, remembers its kind and plays; nothing without an object
+    // (and the kind stays). Play Movie does nothing while an object is edited in the symbol editor.
+    void PreviewMovie();
+    void PreviewOpenTimeline();
+    void PreviewEffect();
+    // The container's selected frames, in order; without a selection the stored range (bUseStoredRange)
+    // or the current frame.
+    void PreviewFrames(bool bUseStoredRange);
+    void RepeatLastPreview();
+    void SetRepeatPreviewEnabled(bool b) { m_bRepeatPreviewEnabled = b; }
+    // Generates the movie (pObject's timeline and frames; none: the whole movie) and plays it in the
+    // stage window; false when it could not be generated or there is no stage to play it in.
+    bool Preview(CBrivoObj* pObject, int nFirstFrame, int nLastFrame);
+    // Stops a preview playing in the stage, deletes a temporary preview file remembered in the
+    // system's temporary folder and clears the playing flag.
+    void StopStagePreview();
+    bool IsPlaying() const { return m_bPlaying; }
+    void SetPlaying(bool b) { m_bPlaying = b; }
+    int GetPreviewKind() const { return m_nPreviewKind; }
+    int GetPreviewFirstFrame() const { return m_nPreviewFirstFrame; }
+    int GetPreviewLastFrame() const { return m_nPreviewLastFrame; }
+    bool IsStopPending() const { return m_bStopPending; }
+    void SetStopPending(bool b) { m_bStopPending = b; }
+    // A file written for a preview, deleted by StopStagePreview when strFolder is the system's
+    // temporary folder.
+    void SetPreviewFile(const QString& strPath, const QString& strFolder);
+    QString GetPreviewFile() const { return m_strPreviewFile; }
+    // The folder relative file references of a preview are read from: the movie's base folder of
+    // the kind "Options"\"TmpMode" names.
+    QString GetPreviewBaseFolder() const;
+
+    // ---- HTML publish parameters (HtmlParameters.cpp): properties of the export settings' parameter
+    // object, which the published page embeds ----
+    void SetHtmlPlay(bool b);
+    void SetHtmlLoop(bool b);
+    void SetHtmlMenu(bool b);
+    void SetHtmlFullsize(bool b);
+    void SetHtmlDeviceFont(bool b);
+    void SetHtmlBase(const QString& str);
+    void SetHtmlQuality(const QString& str);
+    void SetHtmlScale(const QString& str);
+    void SetHtmlWMode(const QString& str);
+    void SetHtmlAlign(const QString& str);
+    void SetHtmlSAlign(const QString& str);
+    void SetHtmlAllowScriptAccess(const QString& str);
+    // The value of an HTML parameter; undefined when the movie has none of that name.
+    CKVValue GetHtmlParameter(const QString& strName) const;
+    // Copies every parameter value of this movie's parameter object into the other movie's (values
+    // only the other movie has stay); false without another movie.
+    bool CopyParametersTo(CDocObj* pOther);
+
+    // ---- Queries of the current symbol and tree helpers (DocUtilities.cpp) ----
+    // The text output mode: the movie's "defined as" mode, else for effects the mode effects use.
+    int GetTextOutputMode(bool bForEffects) const;
+    // The deepest selected symbol below pObject (or pObject) can move one place to the front or back.
+    bool CanBringForward(CBrivoObj* pObject, bool bCheckReadonly);
+    bool CanSendBackward(CBrivoObj* pObject, bool bCheckReadonly);
+    bool IsInLibrary(const CBrivoObj* pObject) const;
+    // The stage centre in twips.
+    CDoublePoint GetStageCenter() const;
+    bool CanEditCurrentScript();
+    // One of the symbol's selected children is a shape, an external object or a field text; with
+    // bOnlyUnlocked none counts in a read-only symbol or when its properties are locked.
+    bool SelectionHasEditableContent(CBrivoObj* pSymbol, bool bOnlyUnlocked);
+    // The first or last non-null child of an object; the index of an object among a list (-1: absent).
+    static CBrivoObj* GetFirstChild(const CBrivoObj* pObject);
+    static CBrivoObj* GetLastChild(const CBrivoObj* pObject);
+    static int IndexOfChild(const CObjectList& list, const CBrivoObj* pObject);
+
+    // ---- Thumbnail and test report (MovieThumbnail.cpp) ----
+    // Draws the first scene into a JPEG of at most nMaxWidth x nMaxHeight pixels keeping the stage's
+    // proportions, creating the file's folder; false when there is no scene or nothing was written.
+    bool SaveThumbnail(const QString& strPath, int nMaxWidth, int nMaxHeight, int nQuality);
+    // The file name the test report names the movie by: its name, else "Untitled", with ".swf".
+    QString GetTestReportFileName() const;
+    // Generates the movie with the size report and shows the report; answers the report's text
+    // (empty when the movie could not be generated) and the movie's size in *pnBytes.
+    QString TestReport(int* pnBytes = nullptr);
+
     // ---- Find in movie (commands/FindCommands.cpp) ----
     // Option bits of FindText.
     enum : int
@@ -558,6 +647,14 @@ private:
     bool m_bEndingDirectEditing = false;
     bool m_bEditingLibraryItem = false; // the symbol editor holds a library symbol, not a placed object
     int m_nPreviewLock = 0;
+    bool m_bPlaying = false;
+    bool m_bStopPending = false;
+    bool m_bRepeatPreviewEnabled = true;
+    int m_nPreviewKind = kPreviewMovie;
+    int m_nPreviewFirstFrame = -1;
+    int m_nPreviewLastFrame = -1;
+    QString m_strPreviewFile;
+    QString m_strPreviewFileFolder;
     bool m_bLiveDocument = true;
     bool m_bLoadingCopy = false;
     bool m_bLoaded = true;

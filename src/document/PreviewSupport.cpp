@@ -7,7 +7,6 @@
 
 #include "DocObj.h"
 #include "MovieSwf.h"
-#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/MovieSettings.h"
 #include "swf/model/SwfCodes.h"
@@ -225,8 +224,7 @@ QString BaseText(const CDocObj& doc, const CSwf& swf)
     QString str = swf.GetBaseFolder();
     if (str.isEmpty())
     {
-        static const int s_nKind = Profile::GetInt(QStringLiteral("Options"), QStringLiteral("TmpMode"), 1);
-        str = doc.GetSettings().m_astrBaseFolders[std::clamp(s_nKind - 1, 0, 6)];
+        str = doc.GetPreviewBaseFolder();
     }
     str = str.trimmed();
     if (!str.endsWith(u'\\') && !str.endsWith(u'/'))

@@ -566,18 +566,20 @@ void CMatrix3::Serialize(CArchive& ar)
 }
 
 // Stored caches are trusted only as far as the coefficients agree with them; the extra turns of a
-// stored angle survive while its direction still matches.
+// stored angle survive while its direction still matches. A negative scale (a flipped axis) stands for
+// the row pointing opposite to its angle, as SetScalesAndAngles makes it: it survives too, so that a
+// flipped object reads back exactly as it was written.
 void CMatrix3::ReconcileLoadedCaches()
 {
     const double dLengthX = RowLength(m_a[0], m_a[1]);
     const double dLengthY = RowLength(m_a[3], m_a[4]);
     if (m_bScalesValid)
     {
-        if (!IsNearlyEqual(m_dScaleX, dLengthX))
+        if (!IsNearlyEqual(std::fabs(m_dScaleX), dLengthX))
         {
             m_dScaleX = dLengthX;
         }
-        if (!IsNearlyEqual(m_dScaleY, dLengthY))
+        if (!IsNearlyEqual(std::fabs(m_dScaleY), dLengthY))
         {
             m_dScaleY = dLengthY;
         }
@@ -588,6 +590,9 @@ void CMatrix3::ReconcileLoadedCaches()
     }
     if (!m_bAnglesValid)
     {
+        // Angles computed from the rows go with positive scales.
+        m_dScaleX = std::fabs(m_dScaleX);
+        m_dScaleY = std::fabs(m_dScaleY);
         GetAngles();
         return;
     }
@@ -597,12 +602,16 @@ void CMatrix3::ReconcileLoadedCaches()
     }
     const double dDirX = RowAngle(m_a[0], m_a[1]);
     const double dDirY = RowAngle(m_a[3], m_a[4]);
-    if (std::fabs(NormalizeAngle180(m_dAngleX - dDirX)) > kDefaultTolerance)
+    const double dShownX = m_dAngleX + (m_dScaleX < 0 ? 180.0 : 0.0);
+    const double dShownY = m_dAngleY + (m_dScaleY < 0 ? 180.0 : 0.0);
+    if (std::fabs(NormalizeAngle180(dShownX - dDirX)) > kDefaultTolerance)
     {
         m_dAngleX = dDirX;
+        m_dScaleX = std::fabs(m_dScaleX);
     }
-    if (std::fabs(NormalizeAngle180(m_dAngleY - dDirY)) > kDefaultTolerance)
+    if (std::fabs(NormalizeAngle180(dShownY - dDirY)) > kDefaultTolerance)
     {
         m_dAngleY = dDirY;
+        m_dScaleY = std::fabs(m_dScaleY);
     }
 }

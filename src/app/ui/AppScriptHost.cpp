@@ -1,9 +1,11 @@
 #include "app/ui/AppScriptHost.h"
 
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QUrl>
 
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
@@ -159,7 +161,12 @@ void CBrivoAppScriptHost::OpenInPlayer(const QString& strPath, int)
 
 void CBrivoAppScriptHost::OpenInBrowser(const QString& strPath)
 {
-    ReportShellError(OpenFile(strPath));
+    // The desktop opens the file's address: the path never becomes part of a command line.
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(strPath).absoluteFilePath());
+    if (!QDesktopServices::openUrl(url))
+    {
+        ReportShellError(kShellNoAssociation);
+    }
 }
 
 bool CBrivoAppScriptHost::MakeThumbnail(const QString& strSource, const QString& strDestination, int nSize,

@@ -2,6 +2,7 @@
 // the default: a drawing tool hands back to it when it has finished its object.
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/StagePreviewHost.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/PolyTool.h"
@@ -23,9 +24,7 @@ constexpr int kZoomToolCommand = 33407;
 constexpr int kPencilToolCommand = 33205;
 constexpr int kPenToolCommand = 33192;
 constexpr int kTextToolCommand = 33043;
-// Control and View menu commands of the stage window.
-constexpr int kPlayMovieCommand = 33272;
-constexpr int kStopCommand = 33277;
+// The View menu's command of the stage window.
 constexpr int kRulersCommand = 33391;
 } // namespace
 
@@ -78,17 +77,9 @@ void CBrivoFrame::BindToolCommands()
                     HasScene(), m_pCurrentTool == pSelect && pSelect->IsModeChecked(docObj(), nId), true};
             });
     }
-    // The movie plays in the stage window until Stop; the window's rulers show and hide.
-    BindCommand(
-        kPlayMovieCommand, [this] { GetViewWnd()->PlayDocument(); },
-        [this] {
-            return SCommandState{HasScene() && GetViewWnd() && !GetViewWnd()->IsPlaying(), false, false};
-        });
-    BindCommand(
-        kStopCommand, [this] { GetViewWnd()->StopPlay(); },
-        [this] {
-            return SCommandState{GetViewWnd() && GetViewWnd()->IsPlaying(), false, false};
-        });
+    // The play commands go to the movie, which plays in the stage window through this host.
+    new CStagePreviewHost(this);
+    // The window's rulers show and hide.
     BindCommand(
         kRulersCommand, [this] { GetViewWnd()->SetShowRulers(!GetViewWnd()->AreRulersShown()); },
         [this] {

@@ -61,10 +61,16 @@ TEST(TransformCommands, RotateAndFlipRecordOneStepInTheirForm)
             EXPECT_NEAR(r.GetWidth(), 400, 1e-6);
             EXPECT_NEAR(r.GetCenter().x, centre.x, 1e-6);
         }));
-    // Several selected: one step on the scene, whose content Undo gives back.
+    // Several selected: one step on the scene, whose content Undo gives back and Redo makes again, byte
+    // for byte.
     m.Select({m.Find(N(u"a")), m.Find(N(u"b"))});
-    m.pDoc->FlipHorizontal(true, false, true);
-    EXPECT_EQ(m.app.GetUndoStore()->GetUndoDescription(), N(u"Rotate within ") + m.pScene->GetInstanceName());
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->FlipHorizontal(true, false, true); },
+        N(u"Rotate within ") + m.pScene->GetInstanceName(),
+        [&] { EXPECT_LT(m.Find(N(u"b"))->GetMatrix().GetDeterminant(), 0); }));
+    // The flip reads back as it was made: the x axis keeps its angle and takes a negative scale.
+    EXPECT_DOUBLE_EQ(m.Find(N(u"b"))->GetMatrix().GetAngles().x, 0.0);
+    EXPECT_DOUBLE_EQ(m.Find(N(u"b"))->GetMatrix().GetScales().x, -1.0);
     EXPECT_LT(m.Find(N(u"b"))->GetMatrix().GetDeterminant(), 0);
     m.app.Undo();
     EXPECT_GT(m.Find(N(u"b"))->GetMatrix().GetDeterminant(), 0);

@@ -456,12 +456,21 @@ TEST_F(MainFrameTest, ControlMenuPlaysTheMovieInTheStageWindowAndViewShowsRulers
     ASSERT_NE(pView, nullptr);
     EXPECT_TRUE(pFrame->GetCommandState(33272).bEnabled);  // Play Movie
     EXPECT_FALSE(pFrame->GetCommandState(33277).bEnabled); // Stop
+    pFrame->SendCommand(33202);                            // the line tool, which Stop brings back
+    CBrivoTool* pTool = pFrame->GetCurrentTool();
     ASSERT_TRUE(pFrame->SendCommand(33272));
     EXPECT_TRUE(pView->IsPlaying());
-    EXPECT_FALSE(pFrame->GetCommandState(33272).bEnabled);
+    EXPECT_TRUE(pFrame->GetCommandState(33272).bChecked); // playing the movie: its radio mark
     EXPECT_TRUE(pFrame->GetCommandState(33277).bEnabled);
+    EXPECT_EQ(pFrame->GetCurrentTool(), pFrame->GetDefaultTool());
     ASSERT_TRUE(pFrame->SendCommand(33277));
     EXPECT_FALSE(pView->IsPlaying());
+    EXPECT_FALSE(pFrame->GetCommandState(33277).bEnabled);
+    EXPECT_EQ(pFrame->GetCurrentTool(), pTool);
+    // The movie stopping in the window (its player closed) ends the play state as Stop does.
+    ASSERT_TRUE(pFrame->SendCommand(33273));
+    pView->StopPlay();
+    EXPECT_FALSE(pFrame->GetCommandState(33277).bEnabled);
 
     const bool bShown = pView->AreRulersShown();
     EXPECT_EQ(pFrame->GetCommandState(33391).bChecked, bShown);

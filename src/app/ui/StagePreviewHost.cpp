@@ -1,0 +1,143 @@
+#include "app/ui/StagePreviewHost.h"
+
+#include <QDockWidget>
+
+#include "app/BrivoDoc.h"
+#include "app/ui/BrivoFrame.h"
+#include "document/DocObj.h"
+#include "script/statements/panel/ui/DebugPage.h"
+#include "stage/ui/ViewWnd.h"
+#include "ui/framework/dialogs/DoNotDisplayAgain.h"
+
+namespace
+{
+constexpr int kDebugPanel = 33369; // the Debug panel's show command
+constexpr int kStopCommand = 33277;
+} // namespace
+
+CStagePreviewHost::CStagePreviewHost(CBrivoFrame* pFrame)
+    : QObject(pFrame)
+    , m_pFrame(pFrame)
+{
+    m_pPrevious = SetStagePreview(this);
+    // The movie stops playing in the window itself (its end, a failed load): the play state follows.
+    if (CViewWnd* pView = pFrame->GetViewWnd())
+    {
+        connect(pView, &CViewWnd::playModeChanged, this,
+                [this](bool bPlaying)
+                {
+                    CBrivoDoc* pDoc = m_pFrame->GetActiveBrivoDoc();
+                    if (!bPlaying && pDoc && pDoc->GetDocObj()->IsPlaying())
+                    {
+                        m_pFrame->SendCommand(kStopCommand);
+                    }
+                });
+    }
+}
+
+CStagePreviewHost::~CStagePreviewHost()
+{
+    SetStagePreview(m_pPrevious);
+}
+
+CViewWnd* CStagePreviewHost::StageOf(CDocObj* pDoc) const
+{
+    CBrivoDoc* pActive = m_pFrame->GetActiveBrivoDoc();
+    return pActive && pActive->HasDocObj(pDoc) ? m_pFrame->GetViewWnd() : nullptr;
+}
+
+bool CStagePreviewHost::IsStageReady(CDocObj* pDoc)
+{
+    return StageOf(pDoc) != nullptr;
+}
+
+double CStagePreviewHost::GetStageZoom(CDocObj* pDoc)
+{
+    CViewWnd* pView = StageOf(pDoc);
+    return pView ? pView->GetZoom() : 1.0;
+}
+
+void CStagePreviewHost::SetStageZoom(CDocObj* pDoc, double dZoom)
+{
+    if (CViewWnd* pView = StageOf(pDoc))
+    {
+        pView->ZoomAroundCentre(dZoom);
+    }
+}
+
+void CStagePreviewHost::WarnZoomReduced(unsigned nWarningKey, const QString& strText)
+{
+    DoNotDisplayAgainDlg(nWarningKey, strText, m_pFrame).DoModal();
+}
+
+bool CStagePreviewHost::PlayInStage(CDocObj* pDoc, const QByteArray& swf, bool bFocus)
+{
+    CViewWnd* pView = StageOf(pDoc);
+    if (!pView || !pView->StartPlay(swf))
+    {
+        return false;
+    }
+    if (bFocus)
+    {
+        pView->activateWindow();
+        pView->setFocus();
+    }
+    return true;
+}
+
+bool CStagePreviewHost::IsStagePlaying(CDocObj* pDoc)
+{
+    CViewWnd* pView = StageOf(pDoc);
+    return pView && pView->IsPlaying();
+}
+
+void CStagePreviewHost::StopStagePlay(CDocObj* pDoc)
+{
+    if (CViewWnd* pView = StageOf(pDoc))
+    {
+        pView->StopPlay();
+    }
+}
+
+void CStagePreviewHost::ShowDebugOutput()
+{
+    QDockWidget* pPanel = m_pFrame->GetPanel(kDebugPanel);
+    CDebugPage* pPage = CDebugPage::GetActive();
+    if (pPanel && pPanel->isHidden() && pPage && !pPage->GetOutputText().isEmpty())
+    {
+        m_pFrame->ShowPanel(kDebugPanel);
+    }
+}
+
+void CStagePreviewHost::SuspendTools(bool bRemember)
+{
+    if (bRemember)
+    {
+        m_pPreviousTool = m_pFrame->GetCurrentTool();
+    }
+    // The frame always has a tool: the selection tool stands in while the movie covers the stage.
+    m_pFrame->SetCurrentTool(m_pFrame->GetDefaultTool());
+}
+
+void CStagePreviewHost::RestoreTools()
+{
+    m_pFrame->SetCurrentTool(m_pPreviousTool ? m_pPreviousTool : m_pFrame->GetDefaultTool());
+    m_pPreviousTool = nullptr;
+}
+
+void CStagePreviewHost::RedrawStageNow(CDocObj* pDoc)
+{
+    if (CViewWnd* pView = StageOf(pDoc))
+    {
+        pView->InvalidateAll();
+        pView->viewport()->repaint();
+    }
+}
+
+void CStagePreviewHost::ReloadPlacementPanels()
+{
+    if (CBrivoDoc* pDoc = m_pFrame->GetActiveBrivoDoc())
+    {
+        m_pFrame->RefreshAllPanels(pDoc);
+    }
+}
