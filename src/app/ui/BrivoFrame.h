@@ -6,16 +6,16 @@
 #include <vector>
 
 #include <QKeySequence>
-#include <QMainWindow>
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoDocTemplate.h"
 #include "document/DocumentActivityObserver.h"
 #include "images/ImageServices.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/docking/DockingDialogBar.h"
+#include "ui/framework/frame/XMainFrame.h"
 
 class QAction;
-class QDockWidget;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -27,8 +27,9 @@ class CBrivoView;
 // The program's one main window: the menus of the menu rows, twelve toolbars, the docked panels around
 // the stage and the status bar. Every command is one action with an update rule that runs before its
 // menu opens and while the program is idle; commands the frame does not handle itself go to the
-// active movie's command handlers.
-class CBrivoFrame : public QMainWindow,
+// active movie's command handlers. The panels are the framework's dockable panels, made by class name,
+// so that they tab together, float as groups and come back to their places from the saved layout.
+class CBrivoFrame : public CXMainFrame,
                     public IDocTemplateHost,
                     public IStageHost,
                     public IDocumentFrame,
@@ -55,6 +56,8 @@ public:
     // string table). Every menu item, toolbar button and shortcut of the id is this one action.
     QAction* GetCommand(int nId);
     QAction* FindCommand(int nId) const;
+    // Every command has its action here (the customisation puts any of them on a toolbar).
+    QAction* FindCommandAction(int nId) override;
     // Gives the command its handler and its update rule. Commands without one go to the active
     // movie's own command handlers.
     void BindCommand(int nId, CommandFn run, UpdateFn update);
@@ -75,14 +78,17 @@ public:
 
     // Panels by their show command (33377 Timeline, ...) and toolbars by their resource id (9064 Insert,
     // ...); null when there is none.
-    QDockWidget* GetPanel(int nCommand) const;
+    XDockingDialogBar* GetPanel(int nCommand) const;
     QToolBar* GetToolBar(int nResource) const;
     void TogglePanel(int nCommand);
+    using CXMainFrame::ShowPanel;
     void ShowPanel(int nCommand);
     bool AreAllPanelsHidden() const;
     void HidePanels();
     // The built-in arrangement of panels and toolbars; the screen height picks one of two.
     void ResetToDefaultLayout();
+    // Default Layout: the built-in arrangement in place of the saved one.
+    void ResetLayout() override { ResetToDefaultLayout(); }
 
     // ---- Status bar ----
     void SetMovieSize(int nBytes);
@@ -111,6 +117,14 @@ public:
     // The window placement and docked panels, in the window layout's settings section.
     void SaveWorkspace();
     bool LoadWorkspace();
+    // A layout to a file (the workspace section with an empty path) and from one; a layout that cannot
+    // be read changes nothing. The path of the last layout file saved or loaded is the current layout.
+    bool SaveLayoutState(const QString& strPath);
+    bool RestoreLayout(const QString& strPath);
+    const QString& GetLayoutPath() const { return m_strLayoutPath; }
+    // Save Layout and Load Layout ask for the file through this (tests answer for the user).
+    using LayoutPromptFn = std::function<QString(bool bSave, const QString& strProposed)>;
+    static void SetLayoutPrompt(LayoutPromptFn fn);
 
     // ---- The document template's host ----
     void ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder) override;
@@ -136,6 +150,10 @@ private:
     void BindCommands();
     void BindFileCommands();
     void BindPanelCommands();
+    void BindHelpCommands();
+    void BindLayoutCommands();
+    void OnSaveLayout();
+    void OnLoadLayout();
     void CreateTools();
     void BindToolCommands();
     void CreatePanels();
@@ -157,14 +175,15 @@ private:
     QMenu* m_pWindowMenu = nullptr;
     QAction* m_pOpenMoviesMarker = nullptr;
     std::vector<QAction*> m_aOpenMovieItems;
-    std::map<int, QDockWidget*> m_aPanels;
+    std::map<int, XDockingDialogBar*> m_aPanels;
     std::map<int, QToolBar*> m_aToolBars;
-    std::vector<QAction*> m_aPrunedActions;    // unavailable items taken out of the open menu
-    std::vector<QDockWidget*> m_aHiddenPanels; // hidden by Hide Panels, shown again by the next
+    std::vector<QAction*> m_aPrunedActions;          // unavailable items taken out of the open menu
+    std::vector<XDockingDialogBar*> m_aHiddenPanels; // hidden by Hide Panels, shown again by the next
     QLabel* m_pPositionPane = nullptr;
     QLabel* m_pSizePane = nullptr;
     QLabel* m_pZoomPane = nullptr;
     int m_nMovieSize = -1;
     int m_nShownMovieSize = 0;
     bool m_bClosing = false;
+    QString m_strLayoutPath;
 };

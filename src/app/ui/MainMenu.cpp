@@ -329,6 +329,9 @@ const SMenuRow kRows[] = {
     {1, 33388, 233388, "H"},
     {1, 33407, 233407, "Z"},
     {1, 0, 0, nullptr},
+    {1, 33168, 233168, nullptr},
+    {1, 33382, 233382, nullptr},
+    {1, 0, 0, nullptr},
     {1, 33668, 233668, nullptr},
     {1, 0, 209033, nullptr}, // Update Content
     {2, 33741, 233741, nullptr},
@@ -365,6 +368,14 @@ const SMenuRow kRows[] = {
     {0, 0, 209036, nullptr}, // Help
     {1, 57667, 257667, "F1"},
     {1, 33173, 233173, nullptr},
+    {1, 33175, 233175, nullptr},
+    {1, 0, 0, nullptr},
+    {1, 33000, 233000, nullptr},
+    {1, 33172, 233172, nullptr},
+    {1, 33171, 233171, nullptr},
+    {1, 33169, 233169, nullptr},
+    {1, 0, 0, nullptr},
+    {1, 33176, 233176, nullptr},
     {1, 0, 0, nullptr},
     {1, 57664, 257664, nullptr},
 };
