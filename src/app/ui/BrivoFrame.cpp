@@ -261,6 +261,10 @@ void CBrivoFrame::PrepareMenu(QMenu* pMenu)
     {
         BuildOpenMoviesMenu();
     }
+    if (pMenu == m_pWindowMenu || pMenu == m_pLayoutsMenu)
+    {
+        BuildLayoutsMenu();
+    }
     TidySeparators(pMenu);
 }
 
@@ -283,6 +287,11 @@ void CBrivoFrame::CreateMenus()
             {
                 m_pRecentMenu = pMenu;
                 m_pRecentMarker = pBefore;
+            }
+            else if (nMarker == kLayoutFilesList)
+            {
+                m_pLayoutsMenu = pMenu;
+                m_pLayoutsMarker = pBefore;
             }
             else
             {

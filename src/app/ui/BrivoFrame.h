@@ -75,6 +75,8 @@ public:
     // The Window menu's list of open movies (nine at most, the active one checked, then "More movie
     // windows..." when there are more).
     void BuildOpenMoviesMenu();
+    // Window > Layouts: the layout files of the layouts folder (ten at most), the current one checked.
+    void BuildLayoutsMenu();
 
     // Panels by their show command (33377 Timeline, ...) and toolbars by their resource id (9064 Insert,
     // ...); null when there is none.
@@ -154,6 +156,9 @@ private:
     void BindLayoutCommands();
     void OnSaveLayout();
     void OnLoadLayout();
+    void OnDefaultLayout();
+    // Loads a layout file; a failure is reported and the built-in arrangement takes its place.
+    void LoadLayoutFile(const QString& strPath);
     void CreateTools();
     void BindToolCommands();
     void CreatePanels();
@@ -175,6 +180,9 @@ private:
     QMenu* m_pWindowMenu = nullptr;
     QAction* m_pOpenMoviesMarker = nullptr;
     std::vector<QAction*> m_aOpenMovieItems;
+    QMenu* m_pLayoutsMenu = nullptr;
+    QAction* m_pLayoutsMarker = nullptr;
+    std::vector<QAction*> m_aLayoutItems;
     std::map<int, XDockingDialogBar*> m_aPanels;
     std::map<int, QToolBar*> m_aToolBars;
     std::vector<QAction*> m_aPrunedActions;          // unavailable items taken out of the open menu

@@ -42,5 +42,7 @@ enum : int
     ID_VIEW_ZOOM_OUT = 33414,
     ID_RECENT_MOVIES = 33459, // placeholder of the recent-movies submenu
     ID_OPEN_MOVIE_FIRST = 35900,
-    ID_OPEN_MOVIE_LAST = 35909
+    ID_OPEN_MOVIE_LAST = 35909,
+    ID_LAYOUT_FILE_FIRST = 35910, // ten layout files
+    ID_LAYOUT_FILE_LAST = 35919
 };

@@ -1,10 +1,12 @@
 // Window layouts: the workspace saved through a scratch section, so that an interrupted save never
 // leaves half a layout behind; layout files (".lyt") as snapshots of that section; and the Save Layout
 // and Load Layout commands.
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QSaveFile>
 
 #include "app/LayoutSnapshot.h"
@@ -165,14 +167,68 @@ void CBrivoFrame::OnLoadLayout()
                                 ? LayoutPrompt()(false, strFolder)
                                 : QFileDialog::getOpenFileName(this, LoadResString(IDS_LOAD_LAYOUT_TITLE),
                                                                strFolder, LoadResString(IDS_LAYOUT_FILTER));
-    if (strPath.isEmpty())
+    if (!strPath.isEmpty())
     {
-        return;
+        LoadLayoutFile(strPath);
     }
+}
+
+void CBrivoFrame::LoadLayoutFile(const QString& strPath)
+{
     if (!RestoreLayout(strPath))
     {
         BzMessageBox(FormatResString(IDS_LAYOUT_LOAD_FAILED, {strPath}), MB_OK | MB_ICONWARNING);
         ResetToDefaultLayout();
+    }
+}
+
+void CBrivoFrame::OnDefaultLayout()
+{
+    // The layout chosen as the default one, when there is one that loads; else the built-in arrangement.
+    LayoutLocation location;
+    const QString strDefault = location.GetDefaultFile().GetFullPath();
+    if (location.GetLytMode() == 1 && !strDefault.isEmpty() && RestoreLayout(strDefault))
+    {
+        return;
+    }
+    ResetToDefaultLayout();
+}
+
+void CBrivoFrame::BuildLayoutsMenu()
+{
+    for (QAction* p : m_aLayoutItems)
+    {
+        m_pLayoutsMenu->removeAction(p);
+        delete p;
+    }
+    m_aLayoutItems.clear();
+    LayoutLocation location;
+    const QString strFolder = location.GetFolder();
+    if (strFolder.isEmpty())
+    {
+        return;
+    }
+    const QString strDefault = location.GetLytMode() == 1
+                                   ? QFileInfo(location.GetDefaultFile().GetFullPath()).absoluteFilePath()
+                                   : QString();
+    const QFileInfoList aFiles =
+        QDir(strFolder).entryInfoList({QStringLiteral("*.lyt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (int i = 0; i < aFiles.size() && i <= ID_LAYOUT_FILE_LAST - ID_LAYOUT_FILE_FIRST; ++i)
+    {
+        const QString strPath = aFiles[i].absoluteFilePath();
+        QString strText = aFiles[i].completeBaseName();
+        if (!strDefault.isEmpty() && strPath.compare(strDefault, Qt::CaseInsensitive) == 0)
+        {
+            strText += QStringLiteral(" (") + LoadResString(IDS_LAYOUT_DEFAULT) + u')';
+        }
+        auto* p = new QAction(strText, this);
+        p->setData(ID_LAYOUT_FILE_FIRST + i);
+        p->setCheckable(true);
+        p->setChecked(strPath.compare(QFileInfo(m_strLayoutPath).absoluteFilePath(), Qt::CaseInsensitive) ==
+                      0);
+        connect(p, &QAction::triggered, this, [this, strPath] { LoadLayoutFile(strPath); });
+        m_pLayoutsMenu->insertAction(m_pLayoutsMarker, p);
+        m_aLayoutItems.push_back(p);
     }
 }
 

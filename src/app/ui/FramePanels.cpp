@@ -182,7 +182,7 @@ void CBrivoFrame::BindPanelCommands()
             return SState{true, AreAllPanelsHidden(), true};
         });
     BindCommand(
-        ID_WINDOW_DEFAULT_LAYOUT, [this] { ResetToDefaultLayout(); }, [] { return SState{true}; });
+        ID_WINDOW_DEFAULT_LAYOUT, [this] { OnDefaultLayout(); }, [] { return SState{true}; });
     BindCommand(
         ID_TOOLS_CUSTOMIZE, [this] { OnCustomize(); }, [] { return SState{true}; });
     BindCommand(

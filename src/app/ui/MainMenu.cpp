@@ -362,6 +362,8 @@ const SMenuRow kRows[] = {
     {2, 33214, 233214, nullptr},
     {2, 33215, 233215, nullptr},
     {2, 33213, 233213, nullptr},
+    {2, 0, 0, nullptr},
+    {2, kLayoutFilesList, 0, nullptr},
     {1, 33260, 233260, nullptr},
     {1, 0, 0, nullptr},
     {1, kOpenMoviesList, 0, nullptr},

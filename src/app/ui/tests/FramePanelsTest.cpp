@@ -3,8 +3,11 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "app/files/FileLocation.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/ToolbarIcons.h"
 #include "panels/base/ui/TextPropPage.h"
@@ -301,4 +305,77 @@ TEST_F(FramePanelsTest, LayoutFilesSaveAndRestoreTheArrangement)
     EXPECT_TRUE(m_messages.m_aMessages[0].contains(strDamaged));
     EXPECT_TRUE(pFrame->GetMiniFrames().isEmpty());
     CBrivoFrame::SetLayoutPrompt(nullptr);
+}
+
+TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)
+{
+    const QString strFolder = Path("layouts");
+    ASSERT_TRUE(QDir().mkpath(strFolder));
+    {
+        LayoutLocation location;
+        location.SetMode(1);
+        location.SetSpecifiedFolder(strFolder);
+    }
+    auto pFrame = MakeFrame();
+    ASSERT_NE(pFrame->FloatGroup(pFrame->GetPanel(kProperties)), nullptr);
+    Settle();
+    const QString strWide = strFolder + QStringLiteral("/Wide.lyt");
+    ASSERT_TRUE(pFrame->SaveLayoutState(strWide));
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
+    ASSERT_TRUE(pFrame->SaveLayoutState(strFolder + QStringLiteral("/compact.lyt")));
+    Settle();
+
+    // The Window menu prepares its Layouts submenu: the files by name, the current one checked.
+    QMenu* pWindow = nullptr;
+    for (QAction* pTop : pFrame->menuBar()->actions())
+    {
+        pWindow = pTop->text() == QStringLiteral("&Window") ? pTop->menu() : pWindow;
+    }
+    ASSERT_NE(pWindow, nullptr);
+    auto entries = [&]
+    {
+        Q_EMIT pWindow->aboutToShow();
+        std::vector<QAction*> a;
+        for (QAction* pTop : pWindow->actions())
+        {
+            if (pTop->menu() && pTop->text() == QStringLiteral("La&youts"))
+            {
+                for (QAction* p : pTop->menu()->actions())
+                {
+                    if (p->data().toInt() >= ID_LAYOUT_FILE_FIRST && p->data().toInt() <= ID_LAYOUT_FILE_LAST)
+                    {
+                        a.push_back(p);
+                    }
+                }
+            }
+        }
+        Q_EMIT pWindow->aboutToHide();
+        return a;
+    };
+    std::vector<QAction*> aEntries = entries();
+    ASSERT_EQ(aEntries.size(), 2u);
+    EXPECT_EQ(aEntries[0]->text(), QStringLiteral("compact"));
+    EXPECT_TRUE(aEntries[0]->isChecked());
+    EXPECT_EQ(aEntries[1]->text(), QStringLiteral("Wide"));
+    EXPECT_FALSE(aEntries[1]->isChecked());
+    aEntries[1]->trigger();
+    Settle();
+    EXPECT_EQ(pFrame->GetMiniFrames().size(), 1);
+    EXPECT_EQ(QFileInfo(pFrame->GetLayoutPath()).fileName(), QStringLiteral("Wide.lyt"));
+
+    // A layout chosen as the default one is marked so, and Default Layout brings it back.
+    {
+        LayoutLocation location;
+        location.SetDefaultFile(strWide);
+        location.SetLytMode(1);
+    }
+    aEntries = entries();
+    ASSERT_EQ(aEntries.size(), 2u);
+    EXPECT_EQ(aEntries[1]->text(), QStringLiteral("Wide (Default)"));
+    pFrame->ResetToDefaultLayout();
+    Settle();
+    ASSERT_TRUE(pFrame->GetMiniFrames().isEmpty());
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
+    Settle();
+    EXPECT_EQ(pFrame->GetMiniFrames().size(), 1);
 }
