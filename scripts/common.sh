@@ -49,6 +49,24 @@ bz_build() {
 
 # Starts a virtual X server on a free display for the screenshot scripts, with settings and runtime folders
 # under $1 so the user's own are untouched; sets DISPLAY and X_PID (the caller's exit trap ends it).
+# Runs one gallery test of a test program under the virtual X server (bz_start_xvfb first) and takes a
+# screenshot of the whole screen once the test says "gallery ready" and the windows had time to draw.
+#   bz_gallery_screenshot WORK OUT PROGRAM FILTER
+bz_gallery_screenshot() {
+    local work="$1" out="$2" program="$3" filter="$4"
+    unset QT_QPA_PLATFORM
+    ASAN_OPTIONS="detect_leaks=0" "$program" --gtest_also_run_disabled_tests --gtest_filter="$filter" \
+        > "$work/out.txt" 2>&1 &
+    APP_PID=$!
+    for _ in $(seq 600); do
+        grep -q "gallery ready" "$work/out.txt" 2>/dev/null && break
+        sleep 0.1
+    done
+    sleep 3 # the first paint of every window (the sanitizer build paints slowly)
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$out"
+    echo "screenshot: $out"
+}
+
 bz_start_xvfb() {
     local work="$1" n=90
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done

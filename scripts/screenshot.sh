@@ -28,7 +28,7 @@ TITLE="$(basename "${MOVIE%.*}")"
 # reading early, and the wait would never end at the window.
 for _ in $(seq 300); do
     TREE="$(xwininfo -root -tree 2>/dev/null || true)"
-    [[ "$TREE" == *"\"$TITLE - Brivo Zanth\""* ]] && break
+    [[ "$TREE" == *"$TITLE - Brivo Zanth\""* ]] && break # the movie's path, then the program
     sleep 0.1
 done
 sleep 1 # the first paint of the stage

@@ -16,13 +16,19 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/StringIds.h"
+#include "app/ui/ToolbarIcons.h"
 #include "document/DocObj.h"
+#include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/BrivoView.h"
 #include "ui/framework/app/ShellUtils.h"
+#include "ui/framework/dialogs/AutoToolTips.h"
+#include "ui/framework/docking/Slider.h"
+#include "ui/framework/frame/Customize.h"
+#include "ui/framework/frame/XStatusBar.h"
 
 namespace
 {
@@ -34,8 +40,7 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
     : m_pApp(pApp)
 {
     setObjectName(QStringLiteral("BrivoFrame"));
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks |
-                   QMainWindow::AllowNestedDocks);
+    SetFrameTitle(QStringLiteral("Brivo Zanth"));
     m_pView = new CBrivoView(this, this);
     setCentralWidget(m_pView);
     CreateTools();
@@ -44,11 +49,16 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
     CreatePanels();
     CreateToolBars();
     BindCommands();
+    // The toolbars and keys as the user customised them.
+    LoadCustomization(this);
     RebuildRecentMenu();
     SetDocumentFrame(this);
     SetImageStatus(this);
     // Panels, pages and pickers show the movie of the frame's stage.
     CXGetDocument::SetActiveDocumentSource([this] { return m_pActiveDoc; });
+    // The help files are not installed with this version: a help request says so.
+    CXAutoToolTips::SetHelpHandler([](int, uint32_t)
+                                   { BzMessageBox(IDS_HELP_NOT_INSTALLED, MB_OK | MB_ICONINFORMATION); });
     setWindowTitle(ComposeTitle());
     resize(1000, 720);
     setMinimumSize(400, 350);
@@ -69,34 +79,13 @@ CBrivoFrame::~CBrivoFrame()
     SetDocumentFrame(nullptr);
     SetImageStatus(nullptr);
     CXGetDocument::SetActiveDocumentSource(nullptr);
+    CXAutoToolTips::SetHelpHandler(nullptr);
     m_pApp->GetDocTemplate().SetHost(nullptr);
 }
 
 void CBrivoFrame::ShowStatusText(const QString& strText)
 {
-    statusBar()->showMessage(strText);
-}
-
-// ---- Window layout ----
-
-namespace
-{
-const QString kWorkspace = QStringLiteral("Settings ZANTH 2009.11.30");
-}
-
-void CBrivoFrame::SaveWorkspace()
-{
-    // Marked while writing: a start that finds the mark knows the last save was interrupted.
-    CXWinApp::SetSavingState(true);
-    Profile::WriteBinary(kWorkspace, QStringLiteral("Geometry"), saveGeometry());
-    Profile::WriteBinary(kWorkspace, QStringLiteral("State"), saveState());
-    CXWinApp::SetSavingState(false);
-}
-
-bool CBrivoFrame::LoadWorkspace()
-{
-    return restoreGeometry(Profile::GetBinary(kWorkspace, QStringLiteral("Geometry"))) &&
-           restoreState(Profile::GetBinary(kWorkspace, QStringLiteral("State")));
+    GetStatusBar()->SetPaneText(0, strText);
 }
 
 // ---- Commands ----
@@ -107,7 +96,7 @@ QAction* CBrivoFrame::GetCommand(int nId)
     {
         return pAction;
     }
-    auto* pAction = new QAction(LoadResString(kMenuTextBase + unsigned(nId)), this);
+    auto* pAction = new QAction(GetCommandIcon(nId), LoadResString(kMenuTextBase + unsigned(nId)), this);
     pAction->setData(nId);
     for (const SMenuRow& row : MainMenuRows())
     {
@@ -137,6 +126,22 @@ QAction* CBrivoFrame::FindCommand(int nId) const
 {
     auto it = m_aCommands.find(nId);
     return it == m_aCommands.end() ? nullptr : it->second;
+}
+
+QAction* CBrivoFrame::FindCommandAction(int nId)
+{
+    // A command the program knows (a text or a prompt of its own); an unknown id from a damaged
+    // profile makes no empty button.
+    if (QAction* pAction = FindCommand(nId))
+    {
+        return pAction;
+    }
+    if (nId <= 0 ||
+        (LoadResString(kMenuTextBase + unsigned(nId)).isEmpty() && LoadResString(unsigned(nId)).isEmpty()))
+    {
+        return nullptr;
+    }
+    return GetCommand(nId);
 }
 
 void CBrivoFrame::BindCommand(int nId, CommandFn run, UpdateFn update)
@@ -257,6 +262,10 @@ void CBrivoFrame::PrepareMenu(QMenu* pMenu)
     {
         BuildOpenMoviesMenu();
     }
+    if (pMenu == m_pWindowMenu || pMenu == m_pLayoutsMenu)
+    {
+        BuildLayoutsMenu();
+    }
     TidySeparators(pMenu);
 }
 
@@ -279,6 +288,11 @@ void CBrivoFrame::CreateMenus()
             {
                 m_pRecentMenu = pMenu;
                 m_pRecentMarker = pBefore;
+            }
+            else if (nMarker == kLayoutFilesList)
+            {
+                m_pLayoutsMenu = pMenu;
+                m_pLayoutsMarker = pBefore;
             }
             else
             {
@@ -418,8 +432,12 @@ QString CBrivoFrame::ComposeTitle() const
     {
         return strApp;
     }
-    return m_pActiveDoc->GetTitle() + (m_pActiveDoc->IsModified() ? QStringLiteral("*") : QString()) +
-           QStringLiteral(" - ") + strApp;
+    // A saved movie is named by its path, a new one by its title; the movie comes first.
+    const QString strPath = m_pActiveDoc->GetPathName();
+    return ComposeFrameTitle(strApp,
+                             ComposeDocumentText(strPath.isEmpty() ? m_pActiveDoc->GetTitle() : strPath,
+                                                 m_pActiveDoc->IsModified()),
+                             true);
 }
 
 // ---- Documents ----
@@ -514,6 +532,8 @@ void CBrivoFrame::closeEvent(QCloseEvent* e)
         return;
     }
     m_bClosing = true;
+    // The layout saved at exit opens collapsed panels again.
+    XSlider::ExpandAll(this);
     SaveWorkspace();
     e->accept();
 }

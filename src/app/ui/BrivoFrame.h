@@ -6,16 +6,16 @@
 #include <vector>
 
 #include <QKeySequence>
-#include <QMainWindow>
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoDocTemplate.h"
 #include "document/DocumentActivityObserver.h"
 #include "images/ImageServices.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/docking/DockingDialogBar.h"
+#include "ui/framework/frame/XMainFrame.h"
 
 class QAction;
-class QDockWidget;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -27,8 +27,9 @@ class CBrivoView;
 // The program's one main window: the menus of the menu rows, twelve toolbars, the docked panels around
 // the stage and the status bar. Every command is one action with an update rule that runs before its
 // menu opens and while the program is idle; commands the frame does not handle itself go to the
-// active movie's command handlers.
-class CBrivoFrame : public QMainWindow,
+// active movie's command handlers. The panels are the framework's dockable panels, made by class name,
+// so that they tab together, float as groups and come back to their places from the saved layout.
+class CBrivoFrame : public CXMainFrame,
                     public IDocTemplateHost,
                     public IStageHost,
                     public IDocumentFrame,
@@ -55,6 +56,8 @@ public:
     // string table). Every menu item, toolbar button and shortcut of the id is this one action.
     QAction* GetCommand(int nId);
     QAction* FindCommand(int nId) const;
+    // Every command has its action here (the customisation puts any of them on a toolbar).
+    QAction* FindCommandAction(int nId) override;
     // Gives the command its handler and its update rule. Commands without one go to the active
     // movie's own command handlers.
     void BindCommand(int nId, CommandFn run, UpdateFn update);
@@ -72,12 +75,15 @@ public:
     // The Window menu's list of open movies (nine at most, the active one checked, then "More movie
     // windows..." when there are more).
     void BuildOpenMoviesMenu();
+    // Window > Layouts: the layout files of the layouts folder (ten at most), the current one checked.
+    void BuildLayoutsMenu();
 
     // Panels by their show command (33377 Timeline, ...) and toolbars by their resource id (9064 Insert,
     // ...); null when there is none.
-    QDockWidget* GetPanel(int nCommand) const;
+    XDockingDialogBar* GetPanel(int nCommand) const;
     QToolBar* GetToolBar(int nResource) const;
     void TogglePanel(int nCommand);
+    using CXMainFrame::ShowPanel;
     void ShowPanel(int nCommand);
     // Has every panel write back an edit it still holds, before a command runs.
     void CommitPanelEdits();
@@ -85,6 +91,8 @@ public:
     void HidePanels();
     // The built-in arrangement of panels and toolbars; the screen height picks one of two.
     void ResetToDefaultLayout();
+    // Default Layout: the built-in arrangement in place of the saved one.
+    void ResetLayout() override { ResetToDefaultLayout(); }
 
     // ---- Status bar ----
     void SetMovieSize(int nBytes);
@@ -113,6 +121,14 @@ public:
     // The window placement and docked panels, in the window layout's settings section.
     void SaveWorkspace();
     bool LoadWorkspace();
+    // A layout to a file (the workspace section with an empty path) and from one; a layout that cannot
+    // be read changes nothing. The path of the last layout file saved or loaded is the current layout.
+    bool SaveLayoutState(const QString& strPath);
+    bool RestoreLayout(const QString& strPath);
+    const QString& GetLayoutPath() const { return m_strLayoutPath; }
+    // Save Layout and Load Layout ask for the file through this (tests answer for the user).
+    using LayoutPromptFn = std::function<QString(bool bSave, const QString& strProposed)>;
+    static void SetLayoutPrompt(LayoutPromptFn fn);
 
     // ---- The document template's host ----
     void ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder) override;
@@ -140,6 +156,13 @@ private:
     void BindCommands();
     void BindFileCommands();
     void BindPanelCommands();
+    void BindHelpCommands();
+    void BindLayoutCommands();
+    void OnSaveLayout();
+    void OnLoadLayout();
+    void OnDefaultLayout();
+    // Loads a layout file; a failure is reported and the built-in arrangement takes its place.
+    void LoadLayoutFile(const QString& strPath);
     void CreateTools();
     void BindToolCommands();
     void CreatePanels();
@@ -161,14 +184,18 @@ private:
     QMenu* m_pWindowMenu = nullptr;
     QAction* m_pOpenMoviesMarker = nullptr;
     std::vector<QAction*> m_aOpenMovieItems;
-    std::map<int, QDockWidget*> m_aPanels;
+    QMenu* m_pLayoutsMenu = nullptr;
+    QAction* m_pLayoutsMarker = nullptr;
+    std::vector<QAction*> m_aLayoutItems;
+    std::map<int, XDockingDialogBar*> m_aPanels;
     std::map<int, QToolBar*> m_aToolBars;
-    std::vector<QAction*> m_aPrunedActions;    // unavailable items taken out of the open menu
-    std::vector<QDockWidget*> m_aHiddenPanels; // hidden by Hide Panels, shown again by the next
+    std::vector<QAction*> m_aPrunedActions;          // unavailable items taken out of the open menu
+    std::vector<XDockingDialogBar*> m_aHiddenPanels; // hidden by Hide Panels, shown again by the next
     QLabel* m_pPositionPane = nullptr;
     QLabel* m_pSizePane = nullptr;
     QLabel* m_pZoomPane = nullptr;
     int m_nMovieSize = -1;
     int m_nShownMovieSize = 0;
     bool m_bClosing = false;
+    QString m_strLayoutPath;
 };

@@ -1,8 +1,6 @@
 // The commands the main frame handles itself, with their enabling rules: the File menu's movie commands,
 // Undo and Redo, zoom and view, panels and toolbars, Help. Every other command of the menus goes to the
 // active movie's command handlers.
-#include <QMessageBox>
-
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/CommandIds.h"
@@ -10,8 +8,11 @@
 #include "app/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
+#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/about/AboutDlg.h"
+#include "ui/framework/dialogs/AutoToolTips.h"
 
 namespace
 {
@@ -57,16 +58,34 @@ void CBrivoFrame::BindCommands()
     BindCommand(
         ID_VIEW_FIT_OBJECTS, [this] { GetViewWnd()->FitStageInWindow(); }, hasScene);
 
-    // Help: the program's help is not installed with this build; About names the program.
+    BindHelpCommands();
+    BindLayoutCommands();
+}
+
+void CBrivoFrame::BindHelpCommands()
+{
+    // The help of the program, at its first topic (Help Topics) or at a command's topic (Tutorials);
+    // the web pages and the update check open in the browser; About shows the program's About box.
     BindCommand(
-        ID_HELP_FINDER, [] { BzMessageBox(IDS_HELP_NOT_INSTALLED, MB_OK | MB_ICONINFORMATION); },
-        [] { return Enabled(true); });
+        ID_HELP_FINDER, [] { CXAutoToolTips::ShowHelp(0); }, [] { return Enabled(true); });
+    for (int nId : {ID_HELP_TUTORIALS, ID_HELP_ABOUT_PLAYER, ID_HELP_HOME_PAGE, ID_HELP_SUPPORT_FORUM,
+                    ID_HELP_USER_ACCOUNT, ID_HELP_CHECK_UPDATE, ID_HELP_CHECK_UPDATE2})
+    {
+        BindCommand(
+            nId,
+            [nId]
+            {
+                RunHelpCommand(nId, Profile::GetInt(QStringLiteral("Options"),
+                                                    QStringLiteral("Updates_PreReleases"), 0) != 0);
+            },
+            [] { return Enabled(true); });
+    }
     BindCommand(
         ID_APP_ABOUT,
         [this]
         {
-            QMessageBox::about(this, LoadResString(IDS_ABOUT_TITLE),
-                               FormatResString(IDS_ABOUT_TEXT, {QStringLiteral(BZ_VERSION)}));
+            CBrivoAboutDlg dlg(this);
+            dlg.exec();
         },
         [] { return Enabled(true); });
 }

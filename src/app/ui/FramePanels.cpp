@@ -1,6 +1,5 @@
 // The main frame's docked panels and toolbars: their show commands with check marks, Hide Panels, and
 // the built-in default arrangement.
-#include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolBar>
@@ -11,10 +10,31 @@
 #include "foundation/StringTable.h"
 #include "panels/base/ui/PanelFactory.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "ui/framework/docking/MultiMiniFrame.h"
+#include "ui/framework/docking/PanelBase.h"
 
 namespace
 {
 using SState = CBrivoFrame::SCommandState;
+
+// The stand-in of a panel this program does not build yet: an empty page that docks, tabs, floats and
+// is saved in the layout under the class name of the panel it stands in for.
+class CPlaceholderPanel : public XPanelBase
+{
+public:
+    CPlaceholderPanel(const QString& strClass, const QString& strTitle, QWidget* pParent)
+        : XPanelBase(pParent)
+        , m_strClass(strClass)
+    {
+        setWindowTitle(strTitle);
+        GetDialog()->setObjectName(strClass + QStringLiteral("Page"));
+        GetDialog()->setMinimumSize(120, 80);
+    }
+    QString GetClassName() const override { return m_strClass; }
+
+private:
+    QString m_strClass;
+};
 
 // The panels by show command, with the panel's class name (its object name).
 struct SPanel
@@ -78,7 +98,7 @@ constexpr int kInsertToolBar = 9064, kControlToolBar = 9090, kCommonToolBar = 91
 constexpr int kCompactHeight = 740;
 } // namespace
 
-QDockWidget* CBrivoFrame::GetPanel(int nCommand) const
+XDockingDialogBar* CBrivoFrame::GetPanel(int nCommand) const
 {
     auto it = m_aPanels.find(nCommand);
     return it == m_aPanels.end() ? nullptr : it->second;
@@ -96,19 +116,16 @@ void CBrivoFrame::CreatePanels()
     {
         // The panel's title is its Window-menu text; its tooltip names it in full.
         const QString strTitle = LoadResString(kMenuTextBase + unsigned(panel.nCommand)).remove(u'&');
-        QDockWidget* pDock = CreatePanel(QString::fromLatin1(panel.pszClass), this);
-        if (!pDock)
+        const QString strClass = QString::fromLatin1(panel.pszClass);
+        auto* pPanel = qobject_cast<XDockingDialogBar*>(::CreatePanel(strClass, this));
+        if (!pPanel)
         {
-            // A panel this program does not build yet shows an empty page.
-            pDock = new QDockWidget(strTitle, this);
-            auto* pPage = new QWidget(pDock);
-            pPage->setObjectName(QString::fromLatin1(panel.pszClass) + QStringLiteral("Page"));
-            pPage->setMinimumSize(120, 80);
-            pDock->setWidget(pPage);
+            pPanel = new CPlaceholderPanel(strClass, strTitle, this);
         }
-        pDock->setObjectName(QString::fromLatin1(panel.pszClass));
-        pDock->hide();
-        m_aPanels[panel.nCommand] = pDock;
+        // The layout knows the panel by its class name.
+        pPanel->setObjectName(strClass);
+        pPanel->hide();
+        m_aPanels[panel.nCommand] = pPanel;
     }
 }
 
@@ -118,10 +135,9 @@ void CBrivoFrame::CreateToolBars()
     {
         auto* pBar = new QToolBar(this);
         pBar->setObjectName(QStringLiteral("ToolBar%1").arg(bar.nResource));
-        if (bar.nCommand)
-        {
-            pBar->setWindowTitle(LoadResString(kMenuTextBase + unsigned(bar.nCommand)).remove(u'&'));
-        }
+        // The toolbar's title: its show command's text, or its own ("Hidden" for the one never shown).
+        pBar->setWindowTitle(bar.nCommand ? LoadResString(kMenuTextBase + unsigned(bar.nCommand)).remove(u'&')
+                                          : LoadResString(unsigned(bar.nResource)));
         for (int nId : bar.aButtons)
         {
             if (nId == 0)
@@ -133,7 +149,9 @@ void CBrivoFrame::CreateToolBars()
                 pBar->addAction(GetCommand(nId));
             }
         }
-        pBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // Buttons show their pictures; a command without one shows its text.
+        pBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        pBar->setIconSize(QSize(16, 16));
         addToolBar(Qt::TopToolBarArea, pBar);
         pBar->hide();
         m_aToolBars[bar.nResource] = pBar;
@@ -166,16 +184,21 @@ void CBrivoFrame::BindPanelCommands()
             return SState{true, AreAllPanelsHidden(), true};
         });
     BindCommand(
-        ID_WINDOW_DEFAULT_LAYOUT, [this] { ResetToDefaultLayout(); }, [] { return SState{true}; });
+        ID_WINDOW_DEFAULT_LAYOUT, [this] { OnDefaultLayout(); }, [] { return SState{true}; });
+    BindCommand(
+        ID_TOOLS_CUSTOMIZE, [this] { OnCustomize(); }, [] { return SState{true}; });
+    BindCommand(
+        ID_TOOLS_KEYBOARD_MAP, [this] { OnKeyboardMap(); }, [] { return SState{true}; });
 }
 
 void CBrivoFrame::TogglePanel(int nCommand)
 {
-    if (QDockWidget* pDock = GetPanel(nCommand))
+    if (XDockingDialogBar* pPanel = GetPanel(nCommand))
     {
-        if (pDock->isVisible())
+        if (pPanel->isVisible())
         {
-            pDock->hide();
+            // A tabbed panel remembers its group, so that showing it puts it back there.
+            HidePanel(pPanel);
         }
         else
         {
@@ -199,20 +222,16 @@ void CBrivoFrame::CommitPanelEdits()
 
 void CBrivoFrame::ShowPanel(int nCommand)
 {
-    if (QDockWidget* pDock = GetPanel(nCommand))
+    if (XDockingDialogBar* pPanel = GetPanel(nCommand))
     {
         // A panel shown by hand leaves the Hide Panels list: the next Hide Panels hides it anew.
-        std::erase(m_aHiddenPanels, pDock);
-        if (!pDock->isFloating() && dockWidgetArea(pDock) == Qt::NoDockWidgetArea)
+        std::erase(m_aHiddenPanels, pPanel);
+        ShowPanel(pPanel);
+        if (XMultiMiniFrame* pMini = pPanel->GetMiniFrame())
         {
-            // A panel the arrangement left out docks on its first showing: the Script and Debug panels
-            // under the stage, the others at the right. Shown outside the frame's layout it would lie
-            // over the menu bar.
-            const bool bUnderStage = nCommand == kScript || nCommand == kDebug;
-            addDockWidget(bUnderStage ? Qt::BottomDockWidgetArea : Qt::RightDockWidgetArea, pDock);
+            pMini->show();
         }
-        pDock->show();
-        pDock->raise();
+        pPanel->raise();
     }
 }
 
@@ -223,9 +242,9 @@ bool CBrivoFrame::AreAllPanelsHidden() const
     {
         return false;
     }
-    for (const auto& [nCommand, pDock] : m_aPanels)
+    for (const auto& [nCommand, pPanel] : m_aPanels)
     {
-        if (pDock->isVisible() && !pDock->isFloating())
+        if (pPanel->isVisible() && !pPanel->IsFloatingWindow())
         {
             return false;
         }
@@ -237,21 +256,22 @@ void CBrivoFrame::HidePanels()
 {
     if (AreAllPanelsHidden())
     {
-        const std::vector<QDockWidget*> aPanels = std::move(m_aHiddenPanels);
+        const std::vector<XDockingDialogBar*> aPanels = std::move(m_aHiddenPanels);
         m_aHiddenPanels.clear();
-        for (QDockWidget* pDock : aPanels)
+        for (XDockingDialogBar* pPanel : aPanels)
         {
-            pDock->show();
+            pPanel->show();
         }
         return;
     }
     m_aHiddenPanels.clear();
-    for (const auto& [nCommand, pDock] : m_aPanels)
+    // Floating panels and groups stay; the docked ones make room for the stage.
+    for (const auto& [nCommand, pPanel] : m_aPanels)
     {
-        if (pDock->isVisible() && !pDock->isFloating())
+        if (pPanel->isVisible() && !pPanel->IsFloatingWindow())
         {
-            pDock->hide();
-            m_aHiddenPanels.push_back(pDock);
+            pPanel->hide();
+            m_aHiddenPanels.push_back(pPanel);
         }
     }
 }
@@ -259,11 +279,16 @@ void CBrivoFrame::HidePanels()
 void CBrivoFrame::ResetToDefaultLayout()
 {
     m_aHiddenPanels.clear();
-    for (const auto& [nCommand, pDock] : m_aPanels)
+    m_strLayoutPath.clear();
+    ResetSliders();
+    DissolveMiniFrames();
+    for (const auto& [nCommand, pPanel] : m_aPanels)
     {
-        pDock->hide();
-        pDock->setFloating(false);
-        removeDockWidget(pDock);
+        pPanel->hide();
+        pPanel->setFloating(false);
+        pPanel->m_bHiddenFromGroup = false;
+        pPanel->ForgetSiblings();
+        removeDockWidget(pPanel);
     }
     // The work area's height picks the arrangement; a taller screen counts the frame's own height.
     int nHeight = kCompactHeight + 1;
@@ -275,11 +300,7 @@ void CBrivoFrame::ResetToDefaultLayout()
     {
         nHeight = height();
     }
-    auto dock = [this](int nCommand, Qt::DockWidgetArea area)
-    {
-        addDockWidget(area, GetPanel(nCommand));
-        GetPanel(nCommand)->show();
-    };
+    auto dock = [this](int nCommand, Qt::DockWidgetArea area) { DockPanelAt(GetPanel(nCommand), area); };
     auto below = [this](int nAbove, int nCommand)
     {
         splitDockWidget(GetPanel(nAbove), GetPanel(nCommand), Qt::Vertical);
@@ -314,15 +335,32 @@ void CBrivoFrame::ResetToDefaultLayout()
     tab(kOutline, {kContent, kComponents, kEffect});
     // The Wizard panel has its place on the left and stays hidden; the Script panel sits beside the
     // stage's side.
-    addDockWidget(Qt::LeftDockWidgetArea, GetPanel(kWizard));
+    DockPanelAt(GetPanel(kWizard), Qt::LeftDockWidgetArea);
     GetPanel(kWizard)->hide();
+    // The panels not placed here float when first shown, each at its own place.
+    for (const auto& [nCommand, pPanel] : m_aPanels)
+    {
+        if (dockWidgetArea(pPanel) == Qt::NoDockWidgetArea)
+        {
+            CreatePanel(pPanel);
+            pPanel->hide();
+        }
+    }
+    // Each docked panel docks back here after it floated.
+    for (const auto& [nCommand, pPanel] : m_aPanels)
+    {
+        if (dockWidgetArea(pPanel) != Qt::NoDockWidgetArea && !pPanel->isFloating())
+        {
+            pPanel->SetRecentDockArea(dockWidgetArea(pPanel));
+        }
+    }
     // Toolbars: the standard one, Control and Insert along the top; the others hidden.
     for (const auto& [nResource, pBar] : m_aToolBars)
     {
         pBar->hide();
     }
-    // Their buttons show texts, so Control and Insert start a second row rather than hide behind the
-    // standard toolbar's overflow.
+    // Some of their buttons show texts, so Control and Insert start a second row rather than hide behind
+    // the standard toolbar's overflow.
     removeToolBarBreak(GetToolBar(kControlToolBar));
     for (int nResource : {kCommonToolBar, kControlToolBar, kInsertToolBar})
     {

@@ -1,12 +1,12 @@
 // The main frame's status bar: the prompt of the command under the pointer, the pointer position, the
 // stage's zoom and the size of the last exported movie.
 #include <QLabel>
-#include <QStatusBar>
 
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/StringIds.h"
 #include "foundation/StringTable.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/frame/XStatusBar.h"
 
 namespace
 {
@@ -20,18 +20,14 @@ enum EPane : int
 
 void CBrivoFrame::CreateStatusBar()
 {
-    auto pane = [this](const QString& strSample)
-    {
-        auto* pLabel = new QLabel(strSample, this);
-        pLabel->setMinimumWidth(pLabel->fontMetrics().horizontalAdvance(strSample) + 8);
-        statusBar()->addPermanentWidget(pLabel);
-        return pLabel;
-    };
-    m_pPositionPane = pane(QStringLiteral("x=9999.9 y=9999.9"));
-    m_pZoomPane = pane(QStringLiteral("99999%"));
-    m_pSizePane = pane(QStringLiteral("XXXXXXB"));
-    m_pPositionPane->clear();
-    m_pZoomPane->clear();
+    // The indicator panes after the message pane, each as wide as its sizing text.
+    CXStatusBar* pBar = GetStatusBar();
+    pBar->SetIndicators({{CXStatusBar::ID_PANE_POINTER, QStringLiteral("x=9999.9 y=9999.9")},
+                         {0, QStringLiteral("99999%")},
+                         {CXStatusBar::ID_PANE_SIZE, QStringLiteral("XXXXXXB")}});
+    m_pPositionPane = pBar->GetPane(2);
+    m_pZoomPane = pBar->GetPane(3);
+    m_pSizePane = pBar->GetPane(4);
     UpdateStatusPanes();
 }
 

@@ -21,6 +21,7 @@ struct SMenuRow
 // Markers of the rows that stand for lists the frame fills itself.
 inline constexpr int kRecentMoviesList = -1;
 inline constexpr int kOpenMoviesList = -2;
+inline constexpr int kLayoutFilesList = -3;
 
 // The menu texts of the commands sit in the string table this far above their command ids.
 inline constexpr unsigned kMenuTextBase = 200000;

@@ -27,6 +27,7 @@
 #include "model/MovieSettings.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/app/SingleInstance.h"
+#include "ui/framework/frame/XStatusBar.h"
 
 TEST(BrivoDocTemplate, KnowsTheProgramsFileTypes)
 {
@@ -286,5 +287,6 @@ TEST_F(BrivoAppTest, ImageWorkIsReportedInTheStatusBar)
 {
     ASSERT_TRUE(Start());
     ShowImageStatus(QStringLiteral("Compressing sky.png..."));
-    EXPECT_EQ(Frame()->statusBar()->currentMessage(), QStringLiteral("Compressing sky.png..."));
+    // The message pane of the status bar, beside the movie tabs.
+    EXPECT_EQ(Frame()->GetStatusBar()->GetPaneText(0), QStringLiteral("Compressing sky.png..."));
 }

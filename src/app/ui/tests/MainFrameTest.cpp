@@ -66,6 +66,10 @@ std::map<int, bool> WalkMenus(CBrivoFrame* pFrame)
 // Commands that are available whatever the program shows.
 const std::set<int> kAlwaysEnabled = {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT, ID_HELP_FINDER, ID_APP_ABOUT,
                                       ID_WINDOW_HIDE_PANELS, ID_WINDOW_DEFAULT_LAYOUT,
+                                      // help, web pages, keyboard map and customisation
+                                      33175, 33000, 33172, 33171, 33169, 33176, 33168, 33382,
+                                      // layouts
+                                      ID_WINDOW_SAVE_LAYOUT, ID_WINDOW_LOAD_LAYOUT,
                                       // panels
                                       33377, 33375, 33373, 33715, 33722, 33724, 33374, 33657, 33378, 33376,
                                       33366, 33365, 33371, 33368, 33367, 33269, 33528, 33370, 33369,

@@ -43,7 +43,8 @@ public:
 
     // The first live panel of exactly that class, or null.
     static XDockingDialogBar* FindPanelByClass(const QString& strClass);
-    QString GetClassName() const { return QString::fromLatin1(metaObject()->className()); }
+    // The panel's class name; a stand-in panel answers the name of the class it stands in for.
+    virtual QString GetClassName() const { return QString::fromLatin1(metaObject()->className()); }
     // The name shown in the panel menu ("Float %name% Panel").
     virtual QString GetDisplayName() const { return windowTitle(); }
     // The dialog whose controls the panel shows.

@@ -5,15 +5,20 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include "foundation/Profile.h"
 #include "ui/framework/docking/DockingDialogBar.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
+#include "ui/framework/docking/Slider.h"
+#include "ui/framework/frame/Customize.h"
 #include "ui/framework/frame/XStatusBar.h"
 
 // ---- The frame list ----
@@ -80,6 +85,77 @@ CXMainFrame::CXMainFrame(QWidget* pParent)
     setStatusBar(m_pStatusBar);
     if (QScreen* pScreen = QGuiApplication::primaryScreen())
         m_szScreen = pScreen->size();
+    for (Qt::DockWidgetArea area :
+         {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea, Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea})
+        m_aSliders.append(new XSlider(this, area));
+    // The dividers move with every change of the docking layout; their buttons follow a moment later.
+    auto* pTimer = new QTimer(this);
+    connect(pTimer, &QTimer::timeout, this, &CXMainFrame::UpdateSliders);
+    pTimer->start(100);
+}
+
+QAction* CXMainFrame::FindCommandAction(int nId)
+{
+    std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& aActions) -> QAction*
+    {
+        for (QAction* pAction : aActions)
+        {
+            if (QMenu* pMenu = pAction->menu())
+            {
+                if (QAction* p = find(pMenu->actions()))
+                    return p;
+            }
+            else if (!pAction->isSeparator() && pAction->data().toInt() == nId)
+                return pAction;
+        }
+        return nullptr;
+    };
+    if (QAction* p = find(menuBar()->actions()))
+        return p;
+    for (QToolBar* pBar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (QAction* p = find(pBar->actions()))
+            return p;
+    return nullptr;
+}
+
+XToolbarCustomize* CXMainFrame::OnCustomize()
+{
+    // One sheet at a time; a sheet that was closed is made anew, so that it shows the toolbars as they
+    // are now.
+    if (m_pCustomize && m_pCustomize->isHidden())
+        delete m_pCustomize;
+    if (!m_pCustomize)
+        m_pCustomize = new XToolbarCustomize(this);
+    m_pCustomize->show();
+    m_pCustomize->raise();
+    return m_pCustomize;
+}
+
+void CXMainFrame::OnKeyboardMap()
+{
+    XKeyMapDlg dlg(this);
+    dlg.exec();
+}
+
+XSlider* CXMainFrame::GetSlider(Qt::DockWidgetArea area) const
+{
+    for (XSlider* p : m_aSliders)
+        if (p->GetArea() == area)
+            return p;
+    return nullptr;
+}
+
+void CXMainFrame::ResetSliders()
+{
+    for (XSlider* p : m_aSliders)
+        p->Reset();
+}
+
+void CXMainFrame::UpdateSliders()
+{
+    if (isVisible())
+        for (XSlider* p : m_aSliders)
+            p->Reposition();
 }
 
 CXMainFrame::~CXMainFrame() = default;
@@ -354,6 +430,16 @@ QList<XMultiMiniFrame*> CXMainFrame::GetMiniFrames() const
     return findChildren<XMultiMiniFrame*>(Qt::FindDirectChildrenOnly);
 }
 
+void CXMainFrame::DissolveMiniFrames()
+{
+    for (XMultiMiniFrame* pMini : GetMiniFrames())
+    {
+        for (XDockingDialogBar* p : pMini->GetPanels())
+            addDockWidget(p->HasRecentDockPosition() ? p->GetRecentDockArea() : Qt::LeftDockWidgetArea, p);
+        delete pMini;
+    }
+}
+
 void CXMainFrame::WatchDockTabs()
 {
     // The dock tab bars come and go with the groups; they are looked for once the layout settled.
@@ -434,6 +520,8 @@ void CXMainFrame::SaveDockingState(const QString& strSection)
             aPlaces.append(p->GetClassName() + QLatin1Char('=') +
                            QString::number(int(p->GetRecentDockArea())));
     Profile::WriteString(strSection, kPanelPlaces, aPlaces.join(QLatin1Char(';')));
+    for (XSlider* p : m_aSliders)
+        p->SaveState(strSection);
 }
 
 bool CXMainFrame::LoadDockingState(const QString& strSection)
@@ -443,12 +531,7 @@ bool CXMainFrame::LoadDockingState(const QString& strSection)
         return false;
     // Panels that float in groups were not in the frame's state when it was saved: they come back to
     // the frame first, so that the state finds every panel where it expects it.
-    for (XMultiMiniFrame* pMini : GetMiniFrames())
-    {
-        for (XDockingDialogBar* p : pMini->GetPanels())
-            addDockWidget(p->HasRecentDockPosition() ? p->GetRecentDockArea() : Qt::LeftDockWidgetArea, p);
-        delete pMini;
-    }
+    DissolveMiniFrames();
     restoreGeometry(Profile::GetBinary(strSection, kGeometry));
     const bool bRestored = restoreState(state);
     const QStringList aPlaces =
@@ -478,6 +561,8 @@ bool CXMainFrame::LoadDockingState(const QString& strSection)
         pMini->setGeometry(aRect[0].toInt(), aRect[1].toInt(), aRect[2].toInt(), aRect[3].toInt());
         pMini->show();
     }
+    for (XSlider* p : m_aSliders)
+        p->LoadState(strSection);
     WatchDockTabs();
     return bRestored;
 }

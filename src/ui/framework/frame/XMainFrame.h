@@ -7,6 +7,9 @@
 class CXStatusBar;
 class XDockingDialogBar;
 class XMultiMiniFrame;
+class XSlider;
+class XToolbarCustomize;
+class QAction;
 
 // A top-level document frame of a program that may have several: every frame is in one process-wide
 // list, oldest first; closing one of several closes only it.
@@ -79,6 +82,25 @@ public:
     // when a panel of it has never been docked.
     bool DockGroupBack(XMultiMiniFrame* pFrame);
     QList<XMultiMiniFrame*> GetMiniFrames() const;
+    // Takes the panels of every floating group back into the frame (to their last docking sides) and
+    // ends the group frames.
+    void DissolveMiniFrames();
+
+    // ---- Commands and their customisation ----
+    // The action of a command (its menu items and toolbar buttons); null when there is none.
+    virtual QAction* FindCommandAction(int nId);
+    // Customize: the customisation sheet of the toolbars and keys, shown modeless (one at a time).
+    XToolbarCustomize* OnCustomize();
+    // Keyboard Map: the commands with their keys, shown modally.
+    void OnKeyboardMap();
+
+    // ---- Sliders ----
+    // The collapse button of the divider on one side (left, right, top or bottom).
+    XSlider* GetSlider(Qt::DockWidgetArea area) const;
+    // Puts every divider's button back on its divider (after the panels moved).
+    void UpdateSliders();
+    // Forgets every collapsed divider (a new arrangement of the panels replaces the old one).
+    void ResetSliders();
 
     // ---- The saved layout ----
     // The window placement and the panels' places, in the layout section of the profile.
@@ -111,6 +133,8 @@ protected:
 
 private:
     CXStatusBar* m_pStatusBar;
+    QList<XSlider*> m_aSliders;
+    QPointer<XToolbarCustomize> m_pCustomize;
     QString m_strTitleText;
     QString m_strFrameTitle;
     QSize m_szScreen;

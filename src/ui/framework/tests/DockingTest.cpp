@@ -20,6 +20,7 @@
 #include "ui/framework/docking/DockingDialogBar.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/docking/PanelBase.h"
+#include "ui/framework/docking/Slider.h"
 #include "ui/framework/docking/SplitterWnd.h"
 #include "ui/framework/frame/XMainFrame.h"
 
@@ -563,3 +564,95 @@ TEST_F(SplitterTest, PressingTheButtonAndMovingOffItBecomesADrag)
 }
 
 #include "DockingTest.moc"
+
+// ---- The collapse button of the dividers ----
+
+TEST_F(DockingTest, TheDividerButtonCollapsesASideAndAClickOpensItAgain)
+{
+    m_pFrame->UpdateSliders();
+    XSlider* pLeft = m_pFrame->GetSlider(Qt::LeftDockWidgetArea);
+    ASSERT_NE(pLeft, nullptr);
+    EXPECT_TRUE(pLeft->isVisible());
+    EXPECT_FALSE(m_pFrame->GetSlider(Qt::TopDockWidgetArea)->isVisible()); // nothing docked on top
+    const int nExtent = pLeft->GetBarsExtent();
+    ASSERT_GT(nExtent, 20);
+    EXPECT_EQ(pLeft->GetArrow(), Qt::LeftArrow);
+
+    // A click on the button (left side: the divider goes left by the panels' width).
+    QTest::mouseClick(pLeft, Qt::LeftButton, {}, pLeft->rect().center());
+    Settle();
+    EXPECT_TRUE(pLeft->IsCollapsed());
+    EXPECT_EQ(pLeft->GetCollapseOffset(), nExtent - 1);
+    EXPECT_FALSE(m_pObject->isVisible());
+    EXPECT_FALSE(m_pText->isVisible());
+    EXPECT_TRUE(m_pLibrary->isVisible()); // the other side stays
+    EXPECT_EQ(pLeft->GetArrow(), Qt::RightArrow);
+    EXPECT_TRUE(pLeft->isVisible()); // at the stage's edge, to open the side again
+
+    QTest::mouseClick(pLeft, Qt::LeftButton, {}, pLeft->rect().center());
+    Settle();
+    EXPECT_FALSE(pLeft->IsCollapsed());
+    EXPECT_TRUE(m_pObject->isVisible());
+    EXPECT_TRUE(m_pText->isVisible());
+    EXPECT_NEAR(pLeft->GetBarsExtent(), nExtent - 1, 2);
+
+    // The right side collapses the other way round.
+    XSlider* pRight = m_pFrame->GetSlider(Qt::RightDockWidgetArea);
+    const int nRight = pRight->GetBarsExtent();
+    pRight->SetCollapsed(true);
+    EXPECT_EQ(pRight->GetCollapseOffset(), -(nRight - 1));
+    pRight->SetCollapsed(true); // already: nothing changes
+    EXPECT_EQ(pRight->GetCollapseOffset(), -(nRight - 1));
+}
+
+TEST_F(DockingTest, DraggingACollapsedDividerOpensThePanelsAtLeastAtTheirMinimum)
+{
+    XSlider* pLeft = m_pFrame->GetSlider(Qt::LeftDockWidgetArea);
+    m_pObject->GetDialog()->setMinimumWidth(180);
+    Settle();
+    pLeft->Click();
+    Settle();
+    ASSERT_TRUE(pLeft->IsCollapsed());
+    const int nMinimum = pLeft->GetLargestMinimum();
+    EXPECT_GE(nMinimum, 180);
+    pLeft->Drag(20);
+    Settle();
+    EXPECT_FALSE(pLeft->IsCollapsed());
+    EXPECT_TRUE(m_pObject->isVisible());
+    EXPECT_GE(pLeft->GetBarsExtent(), nMinimum);
+    EXPECT_LE(pLeft->GetBarsExtent(), nMinimum + 4);
+
+    // A drag of an open divider moves it.
+    const int nBefore = pLeft->GetBarsExtent();
+    pLeft->Drag(60);
+    Settle();
+    EXPECT_NEAR(pLeft->GetBarsExtent(), nBefore + 60, 2);
+}
+
+TEST_F(DockingTest, ACollapsedSideStaysCollapsedAfterARestartAndAPanelShownOpensIt)
+{
+    XSlider* pLeft = m_pFrame->GetSlider(Qt::LeftDockWidgetArea);
+    pLeft->Click();
+    Settle();
+    const int nOffset = pLeft->GetCollapseOffset();
+    ASSERT_NE(nOffset, 0);
+    Restart();
+    pLeft = m_pFrame->GetSlider(Qt::LeftDockWidgetArea);
+    EXPECT_EQ(pLeft->GetCollapseOffset(), nOffset);
+    EXPECT_FALSE(m_pObject->isVisible());
+    EXPECT_FALSE(m_pText->isVisible());
+    // Showing one of its panels opens the side with all of them.
+    m_pFrame->ShowPanel(m_pText);
+    m_pFrame->UpdateSliders();
+    Settle();
+    EXPECT_FALSE(pLeft->IsCollapsed());
+    EXPECT_TRUE(m_pObject->isVisible());
+
+    // Expanded before the save at exit, the side opens after the restart.
+    pLeft->Click();
+    XSlider::ExpandAll(m_pFrame.get());
+    Settle();
+    Restart();
+    EXPECT_FALSE(m_pFrame->GetSlider(Qt::LeftDockWidgetArea)->IsCollapsed());
+    EXPECT_TRUE(m_pObject->isVisible());
+}

@@ -1,0 +1,241 @@
+// Window layouts: the workspace saved through a scratch section, so that an interrupted save never
+// leaves half a layout behind; layout files (".lyt") as snapshots of that section; and the Save Layout
+// and Load Layout commands.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSaveFile>
+
+#include "app/LayoutSnapshot.h"
+#include "app/files/FileLocation.h"
+#include "app/ui/BrivoFrame.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/StringIds.h"
+#include "foundation/MessageService.h"
+#include "foundation/Profile.h"
+#include "foundation/StringTable.h"
+#include "ui/framework/app/XWinApp.h"
+
+namespace
+{
+const QString kWorkspace = QStringLiteral("Settings ZANTH 2009.11.30");
+const QString kScratch = QStringLiteral("Save in progress");
+
+CBrivoFrame::LayoutPromptFn& LayoutPrompt()
+{
+    static CBrivoFrame::LayoutPromptFn s_fn;
+    return s_fn;
+}
+
+// The layouts folder, made when the user agrees; empty when it is missing and stays so.
+QString LayoutsFolder()
+{
+    LayoutLocation location;
+    const QString strFolder = location.GetFolder();
+    if (strFolder.isEmpty() || QFileInfo(strFolder).isDir())
+    {
+        return strFolder;
+    }
+    if (BzMessageBox(FormatResString(IDS_CREATE_LAYOUTS_FOLDER, {strFolder}), MB_YESNO | MB_ICONQUESTION) !=
+        IDYES)
+    {
+        return QString();
+    }
+    if (!QDir().mkpath(strFolder))
+    {
+        BzMessageBox(FormatResString(IDS_LAYOUTS_FOLDER_FAILED, {strFolder}), MB_OK | MB_ICONERROR);
+        return QString();
+    }
+    return strFolder;
+}
+} // namespace
+
+void CBrivoFrame::SetLayoutPrompt(LayoutPromptFn fn)
+{
+    LayoutPrompt() = std::move(fn);
+}
+
+void CBrivoFrame::SaveWorkspace()
+{
+    // Marked while writing: a start that finds the mark knows the last save was interrupted.
+    CXWinApp::SetSavingState(true);
+    SaveLayoutState(QString());
+    CXWinApp::SetSavingState(false);
+}
+
+bool CBrivoFrame::LoadWorkspace()
+{
+    m_aHiddenPanels.clear();
+    return LoadDockingState(kWorkspace);
+}
+
+bool CBrivoFrame::SaveLayoutState(const QString& strPath)
+{
+    // The layout goes to the scratch section first; only a complete one reaches its destination.
+    Profile::Remove(kScratch);
+    SaveDockingState(kScratch);
+    SProfileKey key;
+    bool bSaved = ReadProfileKey(kScratch, key);
+    if (bSaved && strPath.isEmpty())
+    {
+        Profile::Remove(kWorkspace);
+        bSaved = WriteProfileKey(kWorkspace, key);
+    }
+    else if (bSaved)
+    {
+        // Written beside and renamed over the old file: a failed save leaves the old layout whole.
+        QSaveFile file(strPath);
+        bSaved = file.open(QIODevice::WriteOnly) && WriteKeyRecord(file, key) && file.commit();
+    }
+    Profile::Remove(kScratch);
+    if (bSaved && !strPath.isEmpty())
+    {
+        m_strLayoutPath = strPath;
+    }
+    return bSaved;
+}
+
+bool CBrivoFrame::RestoreLayout(const QString& strPath)
+{
+    if (QFileInfo(strPath).fileName().isEmpty())
+    {
+        return false;
+    }
+    QFile file(strPath);
+    SProfileKey key;
+    if (!file.open(QIODevice::ReadOnly) || !ReadKeyRecord(file, key) || !file.atEnd())
+    {
+        return false; // a damaged file changes nothing
+    }
+    if (key.aValues.isEmpty() && key.aSubKeys.isEmpty())
+    {
+        // An empty layout: the built-in arrangement.
+        ResetToDefaultLayout();
+        m_strLayoutPath = strPath;
+        return true;
+    }
+    Profile::Remove(kScratch);
+    bool bLoaded = WriteProfileKey(kScratch, key);
+    if (bLoaded)
+    {
+        m_aHiddenPanels.clear();
+        ResetSliders();
+        m_strLayoutPath.clear();
+        bLoaded = LoadDockingState(kScratch);
+    }
+    Profile::Remove(kScratch);
+    if (bLoaded)
+    {
+        m_strLayoutPath = strPath;
+    }
+    return bLoaded;
+}
+
+void CBrivoFrame::OnSaveLayout()
+{
+    QString strProposed = m_strLayoutPath;
+    if (QFileInfo(strProposed).fileName().isEmpty())
+    {
+        strProposed = LayoutsFolder();
+    }
+    const QString strFilter = LoadResString(IDS_LAYOUT_FILTER);
+    QString strPath = LayoutPrompt()
+                          ? LayoutPrompt()(true, strProposed)
+                          : QFileDialog::getSaveFileName(this, LoadResString(IDS_SAVE_LAYOUT_TITLE),
+                                                         strProposed, strFilter);
+    if (strPath.isEmpty())
+    {
+        return;
+    }
+    if (QFileInfo(strPath).suffix().isEmpty())
+    {
+        strPath += QStringLiteral(".lyt");
+    }
+    if (!SaveLayoutState(strPath))
+    {
+        BzMessageBox(FormatResString(IDS_LAYOUT_SAVE_FAILED, {strPath}), MB_OK | MB_ICONWARNING);
+    }
+}
+
+void CBrivoFrame::OnLoadLayout()
+{
+    const QString strFolder = LayoutsFolder();
+    const QString strPath = LayoutPrompt()
+                                ? LayoutPrompt()(false, strFolder)
+                                : QFileDialog::getOpenFileName(this, LoadResString(IDS_LOAD_LAYOUT_TITLE),
+                                                               strFolder, LoadResString(IDS_LAYOUT_FILTER));
+    if (!strPath.isEmpty())
+    {
+        LoadLayoutFile(strPath);
+    }
+}
+
+void CBrivoFrame::LoadLayoutFile(const QString& strPath)
+{
+    if (!RestoreLayout(strPath))
+    {
+        BzMessageBox(FormatResString(IDS_LAYOUT_LOAD_FAILED, {strPath}), MB_OK | MB_ICONWARNING);
+        ResetToDefaultLayout();
+    }
+}
+
+void CBrivoFrame::OnDefaultLayout()
+{
+    // The layout chosen as the default one, when there is one that loads; else the built-in arrangement.
+    LayoutLocation location;
+    const QString strDefault = location.GetDefaultFile().GetFullPath();
+    if (location.GetLytMode() == 1 && !strDefault.isEmpty() && RestoreLayout(strDefault))
+    {
+        return;
+    }
+    ResetToDefaultLayout();
+}
+
+void CBrivoFrame::BuildLayoutsMenu()
+{
+    for (QAction* p : m_aLayoutItems)
+    {
+        m_pLayoutsMenu->removeAction(p);
+        delete p;
+    }
+    m_aLayoutItems.clear();
+    LayoutLocation location;
+    const QString strFolder = location.GetFolder();
+    if (strFolder.isEmpty())
+    {
+        return;
+    }
+    const QString strDefault = location.GetLytMode() == 1
+                                   ? QFileInfo(location.GetDefaultFile().GetFullPath()).absoluteFilePath()
+                                   : QString();
+    const QFileInfoList aFiles =
+        QDir(strFolder).entryInfoList({QStringLiteral("*.lyt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (int i = 0; i < aFiles.size() && i <= ID_LAYOUT_FILE_LAST - ID_LAYOUT_FILE_FIRST; ++i)
+    {
+        const QString strPath = aFiles[i].absoluteFilePath();
+        QString strText = aFiles[i].completeBaseName();
+        if (!strDefault.isEmpty() && strPath.compare(strDefault, Qt::CaseInsensitive) == 0)
+        {
+            strText += QStringLiteral(" (") + LoadResString(IDS_LAYOUT_DEFAULT) + u')';
+        }
+        auto* p = new QAction(strText, this);
+        p->setData(ID_LAYOUT_FILE_FIRST + i);
+        p->setCheckable(true);
+        p->setChecked(strPath.compare(QFileInfo(m_strLayoutPath).absoluteFilePath(), Qt::CaseInsensitive) ==
+                      0);
+        connect(p, &QAction::triggered, this, [this, strPath] { LoadLayoutFile(strPath); });
+        m_pLayoutsMenu->insertAction(m_pLayoutsMarker, p);
+        m_aLayoutItems.push_back(p);
+    }
+}
+
+void CBrivoFrame::BindLayoutCommands()
+{
+    BindCommand(
+        ID_WINDOW_SAVE_LAYOUT, [this] { OnSaveLayout(); }, [] { return SCommandState{true}; });
+    BindCommand(
+        ID_WINDOW_LOAD_LAYOUT, [this] { OnLoadLayout(); }, [] { return SCommandState{true}; });
+}

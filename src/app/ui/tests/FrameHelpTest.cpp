@@ -1,0 +1,65 @@
+// The Help menu of the main window: the program's help at its first topic and at the tutorials, the web
+// pages in the browser, and the About box.
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/ui/CommandIds.h"
+#include "ui/framework/about/AboutDlg.h"
+#include "ui/framework/app/ShellUtils.h"
+#include "ui/framework/dialogs/AutoToolTips.h"
+
+TEST_F(BrivoAppTest, HelpCommandsOpenTheHelpTheWebPagesAndTheAboutBox)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    // Without help files a help request says that the help is not installed.
+    ASSERT_TRUE(pFrame->SendCommand(ID_HELP_FINDER));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("not installed")));
+
+    std::vector<int> aHelp;
+    CXAutoToolTips::SetHelpHandler([&](int nId, uint32_t) { aHelp.push_back(nId); });
+    ASSERT_TRUE(pFrame->SendCommand(ID_HELP_FINDER));
+    ASSERT_TRUE(pFrame->SendCommand(ID_HELP_TUTORIALS));
+    EXPECT_EQ(aHelp, std::vector<int>({0, 0x10000 + ID_HELP_TUTORIALS}));
+
+    QStringList aOpened;
+    SShellPlatform platform;
+    platform.execute = [&](const QString&, const QString& strFile, const QString&)
+    {
+        aOpened << strFile;
+        return 42;
+    };
+    platform.readClassesRoot = [](const QString&, QString&) { return 2; };
+    platform.startCommandLine = [](const QString&) { return 2; };
+    SetShellPlatform(platform);
+    Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("Updates_PreReleases"), 1);
+    for (int nId : {ID_HELP_ABOUT_PLAYER, ID_HELP_HOME_PAGE, ID_HELP_SUPPORT_FORUM, ID_HELP_USER_ACCOUNT,
+                    ID_HELP_CHECK_UPDATE})
+    {
+        SCOPED_TRACE(nId);
+        aOpened.clear();
+        ASSERT_TRUE(pFrame->SendCommand(nId));
+        ASSERT_EQ(aOpened.size(), 1);
+        EXPECT_EQ(aOpened[0], GetHelpCommandAddress(nId, true));
+    }
+    EXPECT_TRUE(aOpened[0].endsWith(QStringLiteral("showprerel=1")));
+    SetShellPlatform({});
+
+    // About shows the program's About box over the frame.
+    QString strShown;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           if (auto* pDlg = qobject_cast<CBrivoAboutDlg*>(QApplication::activeModalWidget()))
+                           {
+                               strShown = pDlg->windowTitle();
+                               pDlg->reject();
+                           }
+                       });
+    ASSERT_TRUE(pFrame->SendCommand(ID_APP_ABOUT));
+    EXPECT_TRUE(strShown.startsWith(QStringLiteral("About "))) << strShown.toStdString();
+}

@@ -1,0 +1,381 @@
+// The main frame's panels on the framework's docking: they tab together, float alone and as groups, dock
+// back, and come back to their places in a frame made anew from the saved layout.
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/files/FileLocation.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/ToolbarIcons.h"
+#include "panels/base/ui/TextPropPage.h"
+#include "ui/framework/docking/MultiMiniFrame.h"
+#include "ui/framework/frame/Customize.h"
+
+namespace
+{
+enum : int
+{
+    kTimeline = 33377,
+    kOutline = 33375,
+    kProperties = 33374,
+    kTransform = 33378,
+    kReshape = 33376,
+    kDebug = 33369,
+    kGuide = 33371, // a panel this program shows as an empty page
+};
+
+class FramePanelsTest : public BrivoAppTest
+{
+protected:
+    std::unique_ptr<CBrivoFrame> MakeFrame()
+    {
+        auto pFrame = std::make_unique<CBrivoFrame>(m_pApp.get());
+        pFrame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pFrame.get()));
+        Settle();
+        return pFrame;
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    static QStringList GroupOf(CBrivoFrame* pFrame, int nCommand)
+    {
+        QStringList a;
+        for (XDockingDialogBar* p : pFrame->GetPanel(nCommand)->GetGroup())
+        {
+            a.append(p->GetClassName());
+        }
+        return a;
+    }
+};
+} // namespace
+
+TEST_F(FramePanelsTest, PanelsAreFrameworkPanelsFoundByTheirClass)
+{
+    auto pFrame = MakeFrame();
+    for (int nCommand : {kTimeline, kOutline, kProperties, kDebug, kGuide})
+    {
+        SCOPED_TRACE(nCommand);
+        XDockingDialogBar* pPanel = pFrame->GetPanel(nCommand);
+        ASSERT_NE(pPanel, nullptr);
+        EXPECT_EQ(XDockingDialogBar::FindPanelByClass(pPanel->GetClassName()), pPanel);
+        EXPECT_EQ(pPanel->objectName(), pPanel->GetClassName());
+    }
+    EXPECT_NE(dynamic_cast<CTextPropPage*>(pFrame->GetPanel(kTimeline)), nullptr);
+    EXPECT_EQ(pFrame->GetPanel(kGuide)->GetClassName(), QStringLiteral("CGuidePage"));
+    // A panel that has no place in the default arrangement floats when it is first shown.
+    ASSERT_TRUE(pFrame->SendCommand(kGuide));
+    EXPECT_TRUE(pFrame->GetPanel(kGuide)->isVisible());
+    EXPECT_TRUE(pFrame->GetPanel(kGuide)->isFloating());
+    EXPECT_TRUE(pFrame->IsPanelVisible(QStringLiteral("CGuidePage")));
+}
+
+TEST_F(FramePanelsTest, AHiddenTabComesBackToItsGroupAsTheActiveTab)
+{
+    auto pFrame = MakeFrame();
+    ASSERT_EQ(GroupOf(pFrame.get(), kProperties),
+              QStringList({"CObjectPage", "CTransformPage", "CReshapePage"}));
+    ASSERT_TRUE(pFrame->SendCommand(kTransform)); // hides it
+    Settle();
+    EXPECT_FALSE(pFrame->GetPanel(kTransform)->isVisible());
+    EXPECT_FALSE(pFrame->FindCommand(kTransform)->isChecked());
+    EXPECT_EQ(GroupOf(pFrame.get(), kProperties), QStringList({"CObjectPage", "CReshapePage"}));
+    ASSERT_TRUE(pFrame->SendCommand(kTransform));
+    Settle();
+    EXPECT_TRUE(GroupOf(pFrame.get(), kProperties).contains(QStringLiteral("CTransformPage")));
+    EXPECT_TRUE(pFrame->GetPanel(kTransform)->IsShownActive());
+}
+
+TEST_F(FramePanelsTest, DockTabFloatAndDockBackSurviveARestartFromTheSavedLayout)
+{
+    {
+        auto pFrame = MakeFrame();
+        // The Debug panel joins the Outline's group; the Properties group floats; the Timeline floats
+        // alone.
+        pFrame->ShowPanel(kDebug);
+        pFrame->DockAsTab(pFrame->GetPanel(kOutline), pFrame->GetPanel(kDebug));
+        Settle();
+        ASSERT_TRUE(GroupOf(pFrame.get(), kOutline).contains(QStringLiteral("CDebugPage")));
+        XMultiMiniFrame* pMini = pFrame->FloatGroup(pFrame->GetPanel(kProperties));
+        ASSERT_NE(pMini, nullptr);
+        pFrame->FloatPanel(pFrame->GetPanel(kTimeline));
+        Settle();
+        EXPECT_EQ(pFrame->GetPanel(kProperties)->GetMiniFrame(), pMini);
+        EXPECT_TRUE(pFrame->GetPanel(kTimeline)->isFloating());
+        pFrame->SaveWorkspace();
+    }
+    Settle();
+    auto pFrame = MakeFrame();
+    ASSERT_TRUE(pFrame->LoadWorkspace());
+    Settle();
+    // The floating group came back as one frame with its three tabs, and the others where they were.
+    ASSERT_EQ(pFrame->GetMiniFrames().size(), 1);
+    XMultiMiniFrame* pMini = pFrame->GetMiniFrames().first();
+    QStringList aFloating;
+    for (XDockingDialogBar* p : pMini->GetPanels())
+    {
+        aFloating.append(p->GetClassName());
+    }
+    EXPECT_EQ(aFloating, QStringList({"CObjectPage", "CTransformPage", "CReshapePage"}));
+    EXPECT_TRUE(pMini->isVisible());
+    EXPECT_TRUE(pFrame->GetPanel(kTimeline)->isFloating());
+    EXPECT_TRUE(pFrame->GetPanel(kTimeline)->isVisible());
+    EXPECT_TRUE(GroupOf(pFrame.get(), kOutline).contains(QStringLiteral("CDebugPage")));
+    EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(kOutline)), Qt::RightDockWidgetArea);
+
+    // Both dock back to their places: the group to the right, tabbed as it floated; the Timeline on top.
+    ASSERT_TRUE(pFrame->DockGroupBack(pMini));
+    ASSERT_TRUE(pFrame->DockPanel(pFrame->GetPanel(kTimeline)));
+    Settle();
+    EXPECT_TRUE(pFrame->GetMiniFrames().isEmpty());
+    EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(kProperties)), Qt::RightDockWidgetArea);
+    EXPECT_EQ(GroupOf(pFrame.get(), kProperties),
+              QStringList({"CObjectPage", "CTransformPage", "CReshapePage"}));
+    EXPECT_FALSE(pFrame->GetPanel(kTimeline)->isFloating());
+    EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(kTimeline)), Qt::TopDockWidgetArea);
+}
+
+TEST_F(FramePanelsTest, DefaultLayoutTakesFloatingGroupsBackIntoTheFrame)
+{
+    auto pFrame = MakeFrame();
+    ASSERT_NE(pFrame->FloatGroup(pFrame->GetPanel(kProperties)), nullptr);
+    pFrame->FloatPanel(pFrame->GetPanel(kOutline));
+    Settle();
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
+    Settle();
+    EXPECT_TRUE(pFrame->GetMiniFrames().isEmpty());
+    EXPECT_FALSE(pFrame->GetPanel(kOutline)->isFloating());
+    EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(kProperties)), Qt::RightDockWidgetArea);
+    EXPECT_EQ(GroupOf(pFrame.get(), kProperties),
+              QStringList({"CObjectPage", "CTransformPage", "CReshapePage"}));
+    EXPECT_TRUE(pFrame->GetPanel(kProperties)->isVisible());
+}
+
+TEST_F(FramePanelsTest, CustomizedToolbarsAndKeysComeBackInTheNextFrame)
+{
+    {
+        auto pFrame = MakeFrame();
+        QToolBar* pInsert = pFrame->GetToolBar(9064);
+        ASSERT_TRUE(pFrame->SendCommand(ID_TOOLS_CUSTOMIZE));
+        auto* pSheet = pFrame->findChild<XToolbarCustomize*>();
+        ASSERT_NE(pSheet, nullptr);
+        EXPECT_FALSE(pSheet->GetListedToolbars().contains(pFrame->GetToolBar(9171))); // "Hidden"
+        pSheet->SelectToolbar(pInsert);
+        pSheet->SelectButton(0);
+        pSheet->RemoveSelectedButton();
+        pSheet->AddButton(ID_FILE_SAVE_ALL); // after the selected button
+        pSheet->AssignKeys(ID_FILE_SAVE_ALL, QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
+        pSheet->accept();
+        EXPECT_EQ(GetToolbarButtons(pInsert).mid(0, 2), QList<int>({33193, ID_FILE_SAVE_ALL}));
+    }
+    auto pFrame = MakeFrame();
+    EXPECT_EQ(GetToolbarButtons(pFrame->GetToolBar(9064)).mid(0, 2), QList<int>({33193, ID_FILE_SAVE_ALL}));
+    EXPECT_EQ(pFrame->FindCommand(ID_FILE_SAVE_ALL)->shortcut(),
+              QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
+    EXPECT_EQ(pFrame->FindCommand(ID_FILE_NEW)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+}
+
+TEST_F(FramePanelsTest, ToolbarButtonsShowTheirPicturesAndTheOthersTheirTexts)
+{
+    auto pFrame = MakeFrame();
+    QToolBar* pCommon = pFrame->GetToolBar(9192);
+    int nPictures = 0;
+    for (int nId : GetToolbarButtons(pCommon))
+    {
+        if (nId == 0)
+        {
+            continue;
+        }
+        SCOPED_TRACE(nId);
+        const QIcon icon = pFrame->FindCommand(nId)->icon();
+        EXPECT_EQ(icon.isNull(), !HasCommandIcon(nId));
+        if (icon.isNull())
+        {
+            continue;
+        }
+        // A drawing, not an empty square, at the toolbar's size and at twice it.
+        for (int nSize : {16, 32})
+        {
+            const QImage image = icon.pixmap(QSize(nSize, nSize), 1.0).toImage();
+            int nInk = 0;
+            for (int y = 0; y < image.height(); ++y)
+            {
+                for (int x = 0; x < image.width(); ++x)
+                {
+                    nInk += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(nInk, nSize * nSize / 20);
+        }
+        ++nPictures;
+    }
+    EXPECT_GE(nPictures, 15);
+    EXPECT_EQ(pCommon->toolButtonStyle(), Qt::ToolButtonIconOnly);
+}
+
+// The main window for a screenshot (scripts/screenshot-mainframe.sh): the default panels docked, the
+// Outline's group floating beside the stage. Runs until the script ends it.
+TEST_F(FramePanelsTest, DISABLED_MainWindowGallery)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    pFrame->setGeometry(10, 30, 920, 740);
+    pFrame->show();
+    Settle();
+    XMultiMiniFrame* pMini = pFrame->FloatGroup(pFrame->GetPanel(kOutline));
+    ASSERT_NE(pMini, nullptr);
+    pMini->setGeometry(940, 200, 330, 380); // beside the frame: Xvfb shows no window over another
+    Settle();
+    // Ready once every window has drawn itself on the screen after it was placed.
+    QTimer::singleShot(1500,
+                       []
+                       {
+                           for (QWidget* p : QApplication::topLevelWidgets())
+                           {
+                               if (p->isVisible())
+                               {
+                                   p->repaint();
+                               }
+                           }
+                           std::printf("gallery ready\n");
+                           std::fflush(stdout);
+                       });
+    QApplication::exec();
+}
+
+TEST_F(FramePanelsTest, LayoutFilesSaveAndRestoreTheArrangement)
+{
+    const QString strPath = Path("work");
+    CBrivoFrame::SetLayoutPrompt([&](bool, const QString&) { return strPath; });
+    auto pFrame = MakeFrame();
+    ASSERT_NE(pFrame->FloatGroup(pFrame->GetPanel(kProperties)), nullptr);
+    Settle();
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_SAVE_LAYOUT));
+    const QString strFile = strPath + QStringLiteral(".lyt"); // the extension is added
+    ASSERT_TRUE(QFileInfo::exists(strFile));
+    EXPECT_EQ(pFrame->GetLayoutPath(), strFile);
+    // No scratch section is left behind, neither by a layout file nor by the workspace saved twice.
+    pFrame->SaveWorkspace();
+    pFrame->SaveWorkspace();
+    EXPECT_FALSE(Profile::Contains(QStringLiteral("Save in progress"), QStringLiteral("State")));
+    EXPECT_TRUE(Profile::Contains(QStringLiteral("Settings ZANTH 2009.11.30"), QStringLiteral("State")));
+
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
+    Settle();
+    EXPECT_TRUE(pFrame->GetMiniFrames().isEmpty());
+    EXPECT_TRUE(pFrame->GetLayoutPath().isEmpty());
+    CBrivoFrame::SetLayoutPrompt([&](bool, const QString&) { return strFile; });
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_LOAD_LAYOUT));
+    Settle();
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+    ASSERT_EQ(pFrame->GetMiniFrames().size(), 1);
+    EXPECT_EQ(pFrame->GetPanel(kProperties)->GetMiniFrame(), pFrame->GetMiniFrames().first());
+    EXPECT_EQ(pFrame->GetLayoutPath(), strFile);
+
+    // A cut-off file is reported, and the built-in arrangement takes its place.
+    QFile file(strFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString strDamaged = Path("damaged.lyt");
+    QFile damaged(strDamaged);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes.left(bytes.size() - 7));
+    damaged.close();
+    CBrivoFrame::SetLayoutPrompt([&](bool, const QString&) { return strDamaged; });
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_LOAD_LAYOUT));
+    Settle();
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(strDamaged));
+    EXPECT_TRUE(pFrame->GetMiniFrames().isEmpty());
+    CBrivoFrame::SetLayoutPrompt(nullptr);
+}
+
+TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)
+{
+    const QString strFolder = Path("layouts");
+    ASSERT_TRUE(QDir().mkpath(strFolder));
+    {
+        LayoutLocation location;
+        location.SetMode(1);
+        location.SetSpecifiedFolder(strFolder);
+    }
+    auto pFrame = MakeFrame();
+    ASSERT_NE(pFrame->FloatGroup(pFrame->GetPanel(kProperties)), nullptr);
+    Settle();
+    const QString strWide = strFolder + QStringLiteral("/Wide.lyt");
+    ASSERT_TRUE(pFrame->SaveLayoutState(strWide));
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
+    ASSERT_TRUE(pFrame->SaveLayoutState(strFolder + QStringLiteral("/compact.lyt")));
+    Settle();
+
+    // The Window menu prepares its Layouts submenu: the files by name, the current one checked.
+    QMenu* pWindow = nullptr;
+    for (QAction* pTop : pFrame->menuBar()->actions())
+    {
+        pWindow = pTop->text() == QStringLiteral("&Window") ? pTop->menu() : pWindow;
+    }
+    ASSERT_NE(pWindow, nullptr);
+    auto entries = [&]
+    {
+        Q_EMIT pWindow->aboutToShow();
+        std::vector<QAction*> a;
+        for (QAction* pTop : pWindow->actions())
+        {
+            if (pTop->menu() && pTop->text() == QStringLiteral("La&youts"))
+            {
+                for (QAction* p : pTop->menu()->actions())
+                {
+                    if (p->data().toInt() >= ID_LAYOUT_FILE_FIRST && p->data().toInt() <= ID_LAYOUT_FILE_LAST)
+                    {
+                        a.push_back(p);
+                    }
+                }
+            }
+        }
+        Q_EMIT pWindow->aboutToHide();
+        return a;
+    };
+    std::vector<QAction*> aEntries = entries();
+    ASSERT_EQ(aEntries.size(), 2u);
+    EXPECT_EQ(aEntries[0]->text(), QStringLiteral("compact"));
+    EXPECT_TRUE(aEntries[0]->isChecked());
+    EXPECT_EQ(aEntries[1]->text(), QStringLiteral("Wide"));
+    EXPECT_FALSE(aEntries[1]->isChecked());
+    aEntries[1]->trigger();
+    Settle();
+    EXPECT_EQ(pFrame->GetMiniFrames().size(), 1);
+    EXPECT_EQ(QFileInfo(pFrame->GetLayoutPath()).fileName(), QStringLiteral("Wide.lyt"));
+
+    // A layout chosen as the default one is marked so, and Default Layout brings it back.
+    {
+        LayoutLocation location;
+        location.SetDefaultFile(strWide);
+        location.SetLytMode(1);
+    }
+    aEntries = entries();
+    ASSERT_EQ(aEntries.size(), 2u);
+    EXPECT_EQ(aEntries[1]->text(), QStringLiteral("Wide (Default)"));
+    pFrame->ResetToDefaultLayout();
+    Settle();
+    ASSERT_TRUE(pFrame->GetMiniFrames().isEmpty());
+    ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
+    Settle();
+    EXPECT_EQ(pFrame->GetMiniFrames().size(), 1);
+}

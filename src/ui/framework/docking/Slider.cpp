@@ -1,0 +1,360 @@
+#include "ui/framework/docking/Slider.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+
+#include "foundation/Profile.h"
+#include "ui/framework/docking/DockingDialogBar.h"
+#include "ui/framework/frame/XMainFrame.h"
+
+XSlider::XSlider(CXMainFrame* pFrame, Qt::DockWidgetArea area)
+    : QWidget(pFrame)
+    , m_pFrame(pFrame)
+    , m_area(area)
+{
+    setObjectName(QStringLiteral("XSlider%1").arg(int(area)));
+    setCursor(Qt::ArrowCursor);
+    setAttribute(Qt::WA_Hover);
+    hide();
+}
+
+XSlider::~XSlider() = default;
+
+QList<XDockingDialogBar*> XSlider::GetBars() const
+{
+    QList<XDockingDialogBar*> aBars;
+    for (XDockingDialogBar* p : m_pFrame->findChildren<XDockingDialogBar*>(Qt::FindDirectChildrenOnly))
+        if (!p->isHidden() && !p->isFloating() && m_pFrame->dockWidgetArea(p) == m_area)
+            aBars.append(p);
+    return aBars;
+}
+
+namespace
+{
+// The bars' rectangle in the frame: tabs behind the shown one are parked outside it and do not count.
+QRect BarsRect(const QList<XDockingDialogBar*>& aBars, const QRect& rcFrame)
+{
+    QRect rc;
+    for (XDockingDialogBar* p : aBars)
+        if (rcFrame.intersects(p->geometry()))
+            rc = rc.united(p->geometry());
+    return rc;
+}
+} // namespace
+
+int XSlider::GetBarsExtent() const
+{
+    const QRect rc = BarsRect(GetBars(), m_pFrame->rect());
+    return MovesHorizontally() ? rc.width() : rc.height();
+}
+
+int XSlider::GetLargestMinimum() const
+{
+    int nMinimum = 0;
+    const QList<XDockingDialogBar*> aBars = IsCollapsed() ? QList<XDockingDialogBar*>() : GetBars();
+    QList<XDockingDialogBar*> aAll = aBars;
+    for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+        if (p)
+            aAll.append(p);
+    for (XDockingDialogBar* p : aAll)
+    {
+        const QSize sz = p->GetMinimumSizeWithCaption().expandedTo(p->minimumSizeHint());
+        nMinimum = std::max(nMinimum, MovesHorizontally() ? sz.width() : sz.height());
+    }
+    return nMinimum;
+}
+
+int XSlider::Direction() const
+{
+    return m_area == Qt::LeftDockWidgetArea || m_area == Qt::TopDockWidgetArea ? 1 : -1;
+}
+
+Qt::ArrowType XSlider::GetArrow() const
+{
+    // Towards the bars while expanded: a left side's arrow points left until it collapsed.
+    const bool bTowardsBars = !IsCollapsed();
+    switch (m_area)
+    {
+    case Qt::LeftDockWidgetArea:
+        return bTowardsBars ? Qt::LeftArrow : Qt::RightArrow;
+    case Qt::RightDockWidgetArea:
+        return bTowardsBars ? Qt::RightArrow : Qt::LeftArrow;
+    case Qt::TopDockWidgetArea:
+        return bTowardsBars ? Qt::UpArrow : Qt::DownArrow;
+    default:
+        return bTowardsBars ? Qt::DownArrow : Qt::UpArrow;
+    }
+}
+
+void XSlider::ResizeBars(int nExtent)
+{
+    const QList<XDockingDialogBar*> aBars = GetBars();
+    if (aBars.isEmpty())
+        return;
+    QList<QDockWidget*> aDocks(aBars.begin(), aBars.end());
+    m_pFrame->resizeDocks(aDocks, QList<int>(aDocks.size(), std::max(nExtent, 1)),
+                          MovesHorizontally() ? Qt::Horizontal : Qt::Vertical);
+}
+
+void XSlider::SetCollapsed(bool bCollapse)
+{
+    if (bCollapse != IsCollapsed() && (IsCollapsed() || !GetBars().isEmpty()))
+        Click();
+}
+
+void XSlider::Click()
+{
+    if (!IsCollapsed())
+    {
+        const QList<XDockingDialogBar*> aBars = GetBars();
+        const int nExtent = GetBarsExtent();
+        if (aBars.isEmpty() || nExtent <= 0)
+            return;
+        m_aCollapsed.clear();
+        for (XDockingDialogBar* p : aBars)
+        {
+            m_aCollapsed.append(p);
+            p->hide();
+        }
+        m_nCollapseOffset = Direction() * std::max(nExtent - 1, 1);
+    }
+    else
+    {
+        const int nExtent = std::abs(m_nCollapseOffset);
+        for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+            if (p)
+                p->show();
+        m_aCollapsed.clear();
+        m_nCollapseOffset = 0;
+        ResizeBars(nExtent);
+    }
+    Reposition();
+    update();
+}
+
+void XSlider::Drag(int d)
+{
+    const int nTowardsStage = d * Direction();
+    if (IsCollapsed())
+    {
+        // A collapsed side opens by the drag, but at least as wide as its widest panel needs.
+        const int nMinimum = GetLargestMinimum();
+        for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+            if (p)
+                p->show();
+        m_aCollapsed.clear();
+        m_nCollapseOffset = 0;
+        ResizeBars(std::max(nTowardsStage, nMinimum));
+    }
+    else
+        ResizeBars(GetBarsExtent() + nTowardsStage);
+    Reposition();
+    update();
+}
+
+void XSlider::Reposition()
+{
+    // A collapsed panel shown again by its command opens the side again with it.
+    if (IsCollapsed())
+        for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+            if (p && !p->isHidden())
+            {
+                for (const QPointer<XDockingDialogBar>& q : m_aCollapsed)
+                    if (q)
+                        q->show();
+                m_aCollapsed.clear();
+                m_nCollapseOffset = 0;
+                break;
+            }
+    const QWidget* pCentral = m_pFrame->centralWidget();
+    const QList<XDockingDialogBar*> aBars = GetBars();
+    if (!pCentral || (aBars.isEmpty() && !IsCollapsed()))
+    {
+        hide();
+        return;
+    }
+    const QRect rcStage = pCentral->geometry();
+    const QRect rcBars = BarsRect(aBars, m_pFrame->rect());
+    QRect rc;
+    if (IsCollapsed() || rcBars.isEmpty())
+    {
+        // At the stage's edge on the collapsed side.
+        switch (m_area)
+        {
+        case Qt::LeftDockWidgetArea:
+            rc = QRect(rcStage.left(), rcStage.center().y() - kButtonLength / 2, kThickness, kButtonLength);
+            break;
+        case Qt::RightDockWidgetArea:
+            rc = QRect(rcStage.right() - kThickness + 1, rcStage.center().y() - kButtonLength / 2, kThickness,
+                       kButtonLength);
+            break;
+        case Qt::TopDockWidgetArea:
+            rc = QRect(rcStage.center().x() - kButtonLength / 2, rcStage.top(), kButtonLength, kThickness);
+            break;
+        default:
+            rc = QRect(rcStage.center().x() - kButtonLength / 2, rcStage.bottom() - kThickness + 1,
+                       kButtonLength, kThickness);
+            break;
+        }
+    }
+    else
+    {
+        // The middle of the divider between the bars and the stage.
+        switch (m_area)
+        {
+        case Qt::LeftDockWidgetArea:
+            rc = QRect((rcBars.right() + rcStage.left()) / 2 - kThickness / 2 + 1,
+                       rcBars.center().y() - kButtonLength / 2, kThickness, kButtonLength);
+            break;
+        case Qt::RightDockWidgetArea:
+            rc = QRect((rcStage.right() + rcBars.left()) / 2 - kThickness / 2 + 1,
+                       rcBars.center().y() - kButtonLength / 2, kThickness, kButtonLength);
+            break;
+        case Qt::TopDockWidgetArea:
+            rc = QRect(rcBars.center().x() - kButtonLength / 2,
+                       (rcBars.bottom() + rcStage.top()) / 2 - kThickness / 2 + 1, kButtonLength, kThickness);
+            break;
+        default:
+            rc = QRect(rcBars.center().x() - kButtonLength / 2,
+                       (rcStage.bottom() + rcBars.top()) / 2 - kThickness / 2 + 1, kButtonLength, kThickness);
+            break;
+        }
+    }
+    if (geometry() != rc)
+        setGeometry(rc);
+    show();
+    raise();
+}
+
+void XSlider::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The button lightens as the pointer comes over it and when it is pressed; a dark scheme more.
+    const QColor clrShadow = palette().color(QPalette::Shadow);
+    const bool bDark = clrShadow.lightnessF() < 0.35 && palette().color(QPalette::Button).lightnessF() < 0.35;
+    static const int kLight[2][3] = {{130, 140, 150}, {150, 170, 190}};
+    painter.fillRect(rect(), palette().color(QPalette::Button).lighter(kLight[bDark ? 1 : 0][m_nButton]));
+    // The arrow: a triangle centred in the button, its legs as long as the shorter side less 3.
+    const int nLeg = std::max(std::min(width(), height()) - 3, 2);
+    const QPoint c = rect().center();
+    QPolygon tri;
+    switch (GetArrow())
+    {
+    case Qt::LeftArrow:
+        tri << QPoint(c.x() - nLeg / 2, c.y()) << QPoint(c.x() + nLeg / 2, c.y() - nLeg)
+            << QPoint(c.x() + nLeg / 2, c.y() + nLeg);
+        break;
+    case Qt::RightArrow:
+        tri << QPoint(c.x() + nLeg / 2, c.y()) << QPoint(c.x() - nLeg / 2, c.y() - nLeg)
+            << QPoint(c.x() - nLeg / 2, c.y() + nLeg);
+        break;
+    case Qt::UpArrow:
+        tri << QPoint(c.x(), c.y() - nLeg / 2) << QPoint(c.x() - nLeg, c.y() + nLeg / 2)
+            << QPoint(c.x() + nLeg, c.y() + nLeg / 2);
+        break;
+    default:
+        tri << QPoint(c.x(), c.y() + nLeg / 2) << QPoint(c.x() - nLeg, c.y() - nLeg / 2)
+            << QPoint(c.x() + nLeg, c.y() - nLeg / 2);
+        break;
+    }
+    painter.setPen(clrShadow);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(tri);
+}
+
+void XSlider::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(e);
+    m_ptPress = e->globalPosition().toPoint();
+    m_nButton = BUTTON_PRESSED;
+    m_bDragging = false;
+    update();
+}
+
+void XSlider::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_nButton == BUTTON_PRESSED && !m_bDragging)
+    {
+        // Beyond a double-click's distance from the press the click becomes a drag of the divider.
+        const QPoint d = e->globalPosition().toPoint() - m_ptPress;
+        const int nTolerance = QApplication::startDragDistance();
+        if (std::abs(d.x()) > nTolerance || std::abs(d.y()) > nTolerance)
+            m_bDragging = true;
+    }
+}
+
+void XSlider::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || m_nButton != BUTTON_PRESSED)
+        return QWidget::mouseReleaseEvent(e);
+    const QPoint d = e->globalPosition().toPoint() - m_ptPress;
+    m_nButton = rect().contains(e->position().toPoint()) ? BUTTON_HOT : BUTTON_NORMAL;
+    if (m_bDragging)
+        Drag(MovesHorizontally() ? d.x() : d.y());
+    else if (rect().contains(e->position().toPoint()))
+        Click();
+    m_bDragging = false;
+    update();
+}
+
+void XSlider::enterEvent(QEnterEvent*)
+{
+    if (m_nButton == BUTTON_NORMAL)
+        m_nButton = BUTTON_HOT;
+    update();
+}
+
+void XSlider::leaveEvent(QEvent*)
+{
+    if (!m_bDragging)
+        m_nButton = BUTTON_NORMAL;
+    update();
+}
+
+QString XSlider::GetEntryName() const
+{
+    return QStringLiteral("Slider%1").arg(int(m_area));
+}
+
+void XSlider::SaveState(const QString& strSection) const
+{
+    QStringList aNames;
+    for (const QPointer<XDockingDialogBar>& p : m_aCollapsed)
+        if (p)
+            aNames.append(p->GetClassName());
+    Profile::WriteString(strSection, GetEntryName(),
+                         IsCollapsed() ? QStringLiteral("%1|%2").arg(m_nCollapseOffset).arg(aNames.join(u','))
+                                       : QString());
+}
+
+void XSlider::LoadState(const QString& strSection)
+{
+    m_aCollapsed.clear();
+    m_nCollapseOffset = 0;
+    const QStringList aParts = Profile::GetString(strSection, GetEntryName()).split(u'|');
+    if (aParts.size() == 2 && aParts[0].toInt() != 0)
+    {
+        for (const QString& strName : aParts[1].split(u',', Qt::SkipEmptyParts))
+            if (XDockingDialogBar* p = XDockingDialogBar::FindPanelByClass(strName))
+            {
+                p->hide();
+                m_aCollapsed.append(p);
+            }
+        if (!m_aCollapsed.isEmpty())
+            m_nCollapseOffset = aParts[0].toInt();
+    }
+    Reposition();
+    update();
+}
+
+void XSlider::ExpandAll(CXMainFrame* pFrame)
+{
+    for (XSlider* p = GetFirst(); p; p = p->GetNext())
+        if (p->m_pFrame == pFrame && p->IsCollapsed())
+            p->Click();
+}

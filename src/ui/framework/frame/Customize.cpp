@@ -1,0 +1,534 @@
+#include "ui/framework/frame/Customize.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "foundation/Profile.h"
+#include "foundation/StringTable.h"
+#include "ui/framework/docking/StringIds.h"
+#include "ui/framework/frame/XMainFrame.h"
+
+namespace
+{
+const QString kSection = QStringLiteral("Customization");
+const QString kKeys = QStringLiteral("Keys");
+const char* const kDefaultButtons = "bzDefaultButtons";
+
+QString ToolbarEntry(const QToolBar* pBar)
+{
+    return QStringLiteral("ToolBar") + pBar->objectName();
+}
+
+QString ButtonsText(const QList<int>& aButtons)
+{
+    QStringList a;
+    for (int n : aButtons)
+        a.append(QString::number(n));
+    return a.join(u',');
+}
+
+QList<int> ParseButtons(const QString& strText)
+{
+    QList<int> a;
+    for (const QString& s : strText.split(u',', Qt::SkipEmptyParts))
+    {
+        bool bNumber = false;
+        const int nId = s.toInt(&bNumber);
+        if (bNumber && nId >= 0)
+            a.append(nId);
+    }
+    return a;
+}
+
+// A toolbar the customisation may show: the program's hidden toolbar is left out.
+bool IsListedToolbar(const QToolBar* pBar)
+{
+    return pBar->windowTitle() != LoadResString(IDS_TOOLBAR_HIDDEN);
+}
+
+QList<QToolBar*> FrameToolbars(CXMainFrame* pFrame)
+{
+    return pFrame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly);
+}
+
+QPushButton* AddPushButton(QVBoxLayout* pLayout, unsigned nText, const std::function<void()>& fn)
+{
+    auto* pButton = new QPushButton(LoadResString(nText));
+    QObject::connect(pButton, &QPushButton::clicked, pButton, fn);
+    pLayout->addWidget(pButton);
+    return pButton;
+}
+} // namespace
+
+bool IsDynamicCommand(int nId, bool bCustomizing)
+{
+    if ((nId >= 35900 && nId <= 35919) || (nId >= 36000 && nId <= 37899) || (nId >= 38000 && nId <= 39999))
+        return true;
+    return bCustomizing && nId == 33592;
+}
+
+QString GetCommandDisplayText(const QAction* pAction)
+{
+    QString str = pAction->text();
+    str.remove(u'&');
+    if (str.endsWith(QLatin1String("...")))
+        str.chop(3);
+    return str;
+}
+
+QList<SCommandCategory> GetMenuCommands(const QMenuBar* pBar, bool bCustomizing)
+{
+    QList<SCommandCategory> aCategories;
+    std::function<void(QMenu*, SCommandCategory&)> walk = [&](QMenu* pMenu, SCommandCategory& category)
+    {
+        for (QAction* pAction : pMenu->actions())
+        {
+            if (QMenu* pSub = pAction->menu())
+                walk(pSub, category);
+            else if (const int nId = pAction->data().toInt(); nId > 0 && !pAction->isSeparator() &&
+                                                              !IsDynamicCommand(nId, bCustomizing) &&
+                                                              !category.aCommands.contains(pAction))
+                category.aCommands.append(pAction);
+        }
+    };
+    for (QAction* pTop : pBar->actions())
+    {
+        if (!pTop->menu())
+            continue;
+        SCommandCategory category;
+        category.strName = pTop->text().remove(u'&');
+        walk(pTop->menu(), category);
+        aCategories.append(category);
+    }
+    return aCategories;
+}
+
+// ---- Toolbars and keys in the profile ----
+
+QList<int> GetToolbarButtons(const QToolBar* pBar)
+{
+    QList<int> a;
+    for (QAction* pAction : pBar->actions())
+        if (pAction->isSeparator())
+            a.append(0);
+        else if (const int nId = pAction->data().toInt(); nId > 0)
+            a.append(nId);
+    return a;
+}
+
+void SetToolbarButtons(CXMainFrame* pFrame, QToolBar* pBar, const QList<int>& aButtons)
+{
+    pBar->clear();
+    for (int nId : aButtons)
+        if (nId == 0)
+            pBar->addSeparator();
+        else if (QAction* pAction = pFrame->FindCommandAction(nId))
+            pBar->addAction(pAction);
+}
+
+QList<int> GetDefaultToolbarButtons(const QToolBar* pBar)
+{
+    const QVariant v = pBar->property(kDefaultButtons);
+    return v.isValid() ? ParseButtons(v.toString()) : GetToolbarButtons(pBar);
+}
+
+std::map<int, QKeySequence> GetCustomizedKeys()
+{
+    std::map<int, QKeySequence> aKeys;
+    for (const QString& strPair : Profile::GetString(kSection, kKeys).split(u';', Qt::SkipEmptyParts))
+    {
+        const int nEq = strPair.indexOf(u'=');
+        if (nEq > 0)
+            aKeys[strPair.left(nEq).toInt()] = QKeySequence(strPair.mid(nEq + 1), QKeySequence::PortableText);
+    }
+    return aKeys;
+}
+
+void SaveCustomization(CXMainFrame* pFrame, const std::map<int, QKeySequence>& aChangedKeys)
+{
+    for (QToolBar* pBar : FrameToolbars(pFrame))
+    {
+        const QList<int> aButtons = GetToolbarButtons(pBar);
+        // A toolbar as built needs no entry: a later version's buttons then reach the user.
+        Profile::WriteString(kSection, ToolbarEntry(pBar),
+                             aButtons == GetDefaultToolbarButtons(pBar) ? QString() : ButtonsText(aButtons));
+    }
+    std::map<int, QKeySequence> aKeys = GetCustomizedKeys();
+    for (const auto& [nId, keys] : aChangedKeys)
+        aKeys[nId] = keys;
+    QStringList aPairs;
+    for (const auto& [nId, keys] : aKeys)
+        aPairs.append(QStringLiteral("%1=%2").arg(nId).arg(keys.toString(QKeySequence::PortableText)));
+    Profile::WriteString(kSection, kKeys, aPairs.join(u';'));
+}
+
+void LoadCustomization(CXMainFrame* pFrame)
+{
+    for (QToolBar* pBar : FrameToolbars(pFrame))
+    {
+        if (!pBar->property(kDefaultButtons).isValid())
+            pBar->setProperty(kDefaultButtons, ButtonsText(GetToolbarButtons(pBar)));
+        const QString strButtons = Profile::GetString(kSection, ToolbarEntry(pBar));
+        if (!strButtons.isEmpty())
+            SetToolbarButtons(pFrame, pBar, ParseButtons(strButtons));
+    }
+    for (const auto& [nId, keys] : GetCustomizedKeys())
+        if (QAction* pAction = pFrame->FindCommandAction(nId))
+            pAction->setShortcut(keys);
+}
+
+// ---- The keyboard map ----
+
+XKeyMapDlg::XKeyMapDlg(CXMainFrame* pFrame)
+    : QDialog(pFrame)
+    , m_aCategories(GetMenuCommands(pFrame->menuBar(), false))
+    , m_pCategory(new QComboBox(this))
+    , m_pTable(new QTableWidget(0, 3, this))
+{
+    setWindowTitle(LoadResString(IDS_KEYMAP_TITLE));
+    auto* pLayout = new QVBoxLayout(this);
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(new QLabel(LoadResString(IDS_CUSTOMIZE_CATEGORY)));
+    pRow->addWidget(m_pCategory, 1);
+    pLayout->addLayout(pRow);
+    m_pTable->setHorizontalHeaderLabels({LoadResString(IDS_KEYMAP_COMMAND), LoadResString(IDS_KEYMAP_KEYS),
+                                         LoadResString(IDS_KEYMAP_DESCRIPTION)});
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    m_pTable->verticalHeader()->hide();
+    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    pLayout->addWidget(m_pTable, 1);
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    pLayout->addWidget(pButtons);
+    for (const SCommandCategory& c : m_aCategories)
+        m_pCategory->addItem(c.strName);
+    connect(m_pCategory, &QComboBox::currentIndexChanged, this, &XKeyMapDlg::SelectCategory);
+    SelectCategory(0);
+    resize(560, 420);
+}
+
+void XKeyMapDlg::SelectCategory(int nIndex)
+{
+    m_pTable->setRowCount(0);
+    if (nIndex < 0 || nIndex >= m_aCategories.size())
+        return;
+    for (QAction* pAction : m_aCategories[nIndex].aCommands)
+    {
+        const int nRow = m_pTable->rowCount();
+        m_pTable->insertRow(nRow);
+        m_pTable->setItem(nRow, 0, new QTableWidgetItem(GetCommandDisplayText(pAction)));
+        m_pTable->setItem(nRow, 1,
+                          new QTableWidgetItem(pAction->shortcut().toString(QKeySequence::NativeText)));
+        m_pTable->setItem(nRow, 2, new QTableWidgetItem(pAction->statusTip()));
+        m_pTable->item(nRow, 0)->setData(Qt::UserRole, pAction->data());
+    }
+    m_pTable->resizeColumnsToContents();
+}
+
+// ---- The customisation sheet ----
+
+XToolbarCustomize::XToolbarCustomize(CXMainFrame* pFrame)
+    : QDialog(pFrame)
+    , m_pFrame(pFrame)
+    , m_aCategories(GetMenuCommands(pFrame->menuBar(), true))
+{
+    setWindowTitle(LoadResString(IDS_CUSTOMIZE_TITLE));
+    for (QToolBar* pBar : FrameToolbars(pFrame))
+    {
+        if (!IsListedToolbar(pBar))
+            continue;
+        m_aBars.append(pBar);
+        m_aButtons[pBar] = GetToolbarButtons(pBar);
+        m_aShown[pBar] = !pBar->isHidden();
+    }
+    auto* pLayout = new QVBoxLayout(this);
+    auto* pTabs = new QTabWidget(this);
+    pTabs->addTab(CreateCommandsPage(), LoadResString(IDS_CUSTOMIZE_COMMANDS));
+    pTabs->addTab(CreateToolbarsPage(), LoadResString(IDS_CUSTOMIZE_TOOLBARS));
+    pTabs->addTab(CreateKeyboardPage(), LoadResString(IDS_CUSTOMIZE_KEYBOARD));
+    pLayout->addWidget(pTabs, 1);
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(pButtons, &QDialogButtonBox::accepted, this, &XToolbarCustomize::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    pLayout->addWidget(pButtons);
+    if (!m_aBars.isEmpty())
+        SelectToolbar(m_aBars.first());
+    resize(640, 460);
+}
+
+QAction* XToolbarCustomize::FindAction(int nId) const
+{
+    return m_pFrame->FindCommandAction(nId);
+}
+
+QWidget* XToolbarCustomize::CreateCommandsPage()
+{
+    auto* pPage = new QWidget;
+    auto* pLayout = new QHBoxLayout(pPage);
+    // Left: the commands of a menu; right: the buttons of the chosen toolbar.
+    auto* pLeft = new QVBoxLayout;
+    m_pCategory = new QComboBox;
+    for (const SCommandCategory& c : m_aCategories)
+        m_pCategory->addItem(c.strName);
+    m_pCommandList = new QListWidget;
+    auto fillCommands = [this](int nIndex)
+    {
+        m_pCommandList->clear();
+        if (nIndex < 0 || nIndex >= m_aCategories.size())
+            return;
+        for (QAction* pAction : m_aCategories[nIndex].aCommands)
+        {
+            auto* pItem = new QListWidgetItem(GetCommandDisplayText(pAction), m_pCommandList);
+            pItem->setData(Qt::UserRole, pAction->data());
+        }
+    };
+    connect(m_pCategory, &QComboBox::currentIndexChanged, this, fillCommands);
+    fillCommands(0);
+    pLeft->addWidget(new QLabel(LoadResString(IDS_CUSTOMIZE_CATEGORY)));
+    pLeft->addWidget(m_pCategory);
+    pLeft->addWidget(m_pCommandList, 1);
+    pLayout->addLayout(pLeft, 1);
+
+    auto* pMiddle = new QVBoxLayout;
+    AddPushButton(pMiddle, IDS_CUSTOMIZE_ADD,
+                  [this]
+                  {
+                      if (QListWidgetItem* pItem = m_pCommandList->currentItem())
+                          AddButton(pItem->data(Qt::UserRole).toInt());
+                  });
+    AddPushButton(pMiddle, IDS_CUSTOMIZE_SEPARATOR, [this] { AddSeparator(); });
+    AddPushButton(pMiddle, IDS_CUSTOMIZE_REMOVE, [this] { RemoveSelectedButton(); });
+    AddPushButton(pMiddle, IDS_CUSTOMIZE_UP, [this] { MoveSelectedButton(-1); });
+    AddPushButton(pMiddle, IDS_CUSTOMIZE_DOWN, [this] { MoveSelectedButton(1); });
+    AddPushButton(pMiddle, IDS_CUSTOMIZE_RESET, [this] { ResetToolbar(); });
+    pMiddle->addStretch(1);
+    pLayout->addLayout(pMiddle);
+
+    auto* pRight = new QVBoxLayout;
+    m_pBarCombo = new QComboBox;
+    for (QToolBar* pBar : m_aBars)
+        m_pBarCombo->addItem(pBar->windowTitle());
+    connect(m_pBarCombo, &QComboBox::currentIndexChanged, this,
+            [this](int n)
+            {
+                if (n >= 0 && n < m_aBars.size())
+                    SelectToolbar(m_aBars[n]);
+            });
+    m_pButtonList = new QListWidget;
+    pRight->addWidget(new QLabel(LoadResString(IDS_CUSTOMIZE_TOOLBAR)));
+    pRight->addWidget(m_pBarCombo);
+    pRight->addWidget(m_pButtonList, 1);
+    pLayout->addLayout(pRight, 1);
+    return pPage;
+}
+
+QWidget* XToolbarCustomize::CreateToolbarsPage()
+{
+    auto* pPage = new QWidget;
+    auto* pLayout = new QVBoxLayout(pPage);
+    m_pBarList = new QListWidget;
+    for (QToolBar* pBar : m_aBars)
+    {
+        auto* pItem = new QListWidgetItem(pBar->windowTitle(), m_pBarList);
+        pItem->setFlags(pItem->flags() | Qt::ItemIsUserCheckable);
+        pItem->setCheckState(m_aShown[pBar] ? Qt::Checked : Qt::Unchecked);
+    }
+    connect(m_pBarList, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* pItem)
+            {
+                const int nRow = m_pBarList->row(pItem);
+                if (nRow >= 0 && nRow < m_aBars.size())
+                    m_aShown[m_aBars[nRow]] = pItem->checkState() == Qt::Checked;
+            });
+    pLayout->addWidget(new QLabel(LoadResString(IDS_CUSTOMIZE_TOOLBARS)));
+    pLayout->addWidget(m_pBarList, 1);
+    return pPage;
+}
+
+QWidget* XToolbarCustomize::CreateKeyboardPage()
+{
+    auto* pPage = new QWidget;
+    auto* pLayout = new QVBoxLayout(pPage);
+    m_pKeyCommands = new QListWidget;
+    for (const SCommandCategory& c : m_aCategories)
+        for (QAction* pAction : c.aCommands)
+        {
+            auto* pItem = new QListWidgetItem(
+                c.strName + QStringLiteral(": ") + GetCommandDisplayText(pAction), m_pKeyCommands);
+            pItem->setData(Qt::UserRole, pAction->data());
+        }
+    m_pKeyEdit = new QKeySequenceEdit;
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(new QLabel(LoadResString(IDS_CUSTOMIZE_NEW_KEYS)));
+    pRow->addWidget(m_pKeyEdit, 1);
+    auto selected = [this]
+    { return m_pKeyCommands->currentItem() ? m_pKeyCommands->currentItem()->data(Qt::UserRole).toInt() : 0; };
+    auto* pAssign = new QPushButton(LoadResString(IDS_CUSTOMIZE_ASSIGN));
+    connect(pAssign, &QPushButton::clicked, this,
+            [this, selected]
+            {
+                if (selected() > 0 && !m_pKeyEdit->keySequence().isEmpty())
+                    AssignKeys(selected(), m_pKeyEdit->keySequence());
+            });
+    auto* pRemove = new QPushButton(LoadResString(IDS_CUSTOMIZE_REMOVE));
+    connect(pRemove, &QPushButton::clicked, this,
+            [this, selected]
+            {
+                if (selected() > 0)
+                    AssignKeys(selected(), QKeySequence());
+            });
+    connect(m_pKeyCommands, &QListWidget::currentRowChanged, this,
+            [this, selected] { m_pKeyEdit->setKeySequence(GetEditedKeys(selected())); });
+    pRow->addWidget(pAssign);
+    pRow->addWidget(pRemove);
+    pLayout->addWidget(m_pKeyCommands, 1);
+    pLayout->addLayout(pRow);
+    return pPage;
+}
+
+void XToolbarCustomize::SetToolbarShown(QToolBar* pBar, bool bShow)
+{
+    const int nRow = int(m_aBars.indexOf(pBar));
+    if (nRow < 0)
+        return;
+    m_aShown[pBar] = bShow;
+    m_pBarList->item(nRow)->setCheckState(bShow ? Qt::Checked : Qt::Unchecked);
+}
+
+void XToolbarCustomize::SelectToolbar(QToolBar* pBar)
+{
+    if (!m_aButtons.count(pBar))
+        return;
+    m_pSelectedBar = pBar;
+    const int nIndex = int(m_aBars.indexOf(pBar));
+    if (m_pBarCombo->currentIndex() != nIndex)
+        m_pBarCombo->setCurrentIndex(nIndex);
+    FillButtonList();
+}
+
+QList<int> XToolbarCustomize::GetEditedButtons(QToolBar* pBar) const
+{
+    const auto it = m_aButtons.find(pBar);
+    return it == m_aButtons.end() ? QList<int>() : it->second;
+}
+
+void XToolbarCustomize::FillButtonList()
+{
+    const int nRow = m_pButtonList->currentRow();
+    m_pButtonList->clear();
+    if (!m_pSelectedBar)
+        return;
+    for (int nId : m_aButtons[m_pSelectedBar])
+    {
+        const QAction* pAction = nId ? FindAction(nId) : nullptr;
+        new QListWidgetItem(pAction ? GetCommandDisplayText(pAction)
+                                    : LoadResString(IDS_CUSTOMIZE_SEPARATOR_ITEM),
+                            m_pButtonList);
+    }
+    m_pButtonList->setCurrentRow(std::min(nRow, m_pButtonList->count() - 1));
+}
+
+void XToolbarCustomize::SelectButton(int nRow)
+{
+    m_pButtonList->setCurrentRow(nRow);
+}
+
+void XToolbarCustomize::AddButton(int nId)
+{
+    if (!m_pSelectedBar || (nId != 0 && !FindAction(nId)))
+        return;
+    QList<int>& a = m_aButtons[m_pSelectedBar];
+    const int nRow = m_pButtonList->currentRow();
+    const int nAt = nRow < 0 ? int(a.size()) : nRow + 1;
+    a.insert(nAt, nId);
+    FillButtonList();
+    m_pButtonList->setCurrentRow(nAt);
+}
+
+void XToolbarCustomize::AddSeparator()
+{
+    AddButton(0);
+}
+
+void XToolbarCustomize::RemoveSelectedButton()
+{
+    const int nRow = m_pButtonList->currentRow();
+    if (!m_pSelectedBar || nRow < 0)
+        return;
+    m_aButtons[m_pSelectedBar].removeAt(nRow);
+    FillButtonList();
+}
+
+void XToolbarCustomize::MoveSelectedButton(int nBy)
+{
+    const int nRow = m_pButtonList->currentRow();
+    if (!m_pSelectedBar || nRow < 0)
+        return;
+    QList<int>& a = m_aButtons[m_pSelectedBar];
+    const int nTo = nRow + nBy;
+    if (nTo < 0 || nTo >= a.size())
+        return;
+    a.move(nRow, nTo);
+    FillButtonList();
+    m_pButtonList->setCurrentRow(nTo);
+}
+
+void XToolbarCustomize::ResetToolbar()
+{
+    if (!m_pSelectedBar)
+        return;
+    m_aButtons[m_pSelectedBar] = GetDefaultToolbarButtons(m_pSelectedBar);
+    FillButtonList();
+}
+
+QKeySequence XToolbarCustomize::GetEditedKeys(int nId) const
+{
+    const auto it = m_aKeys.find(nId);
+    if (it != m_aKeys.end())
+        return it->second;
+    const QAction* pAction = FindAction(nId);
+    return pAction ? pAction->shortcut() : QKeySequence();
+}
+
+void XToolbarCustomize::AssignKeys(int nId, const QKeySequence& keys)
+{
+    if (!keys.isEmpty())
+    {
+        // One shortcut, one command: another command holding the keys gives them up.
+        for (const SCommandCategory& c : m_aCategories)
+            for (QAction* pAction : c.aCommands)
+                if (const int nOther = pAction->data().toInt();
+                    nOther != nId && GetEditedKeys(nOther) == keys)
+                    m_aKeys[nOther] = QKeySequence();
+    }
+    m_aKeys[nId] = keys;
+}
+
+void XToolbarCustomize::accept()
+{
+    for (QToolBar* pBar : m_aBars)
+    {
+        if (m_aButtons[pBar] != GetToolbarButtons(pBar))
+            SetToolbarButtons(m_pFrame, pBar, m_aButtons[pBar]);
+        pBar->setVisible(m_aShown[pBar]);
+    }
+    for (const auto& [nId, keys] : m_aKeys)
+        if (QAction* pAction = FindAction(nId))
+            pAction->setShortcut(keys);
+    SaveCustomization(m_pFrame, m_aKeys);
+    QDialog::accept();
+}

@@ -1,0 +1,178 @@
+// The customisation of toolbars and keys and the keyboard map: what they list, what OK changes, and the
+// customisation restored in a frame made anew.
+#include "ui/framework/frame/Customize.h"
+
+#include <memory>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "FrameworkTestSupport.h"
+#include "ui/framework/frame/XMainFrame.h"
+
+namespace
+{
+enum : int
+{
+    kNew = 57600,
+    kOpen = 57601,
+    kSave = 57603,
+    kCut = 57635,
+    kCopy = 57634,
+    kSwitchMovie = 35901, // an entry of the window list
+    kPlaceholder = 33592, // the Modify menu's placeholder
+};
+
+// A frame with two menus and three toolbars, one of them the program's hidden one; made again by
+// Restart on the same profile.
+class CustomizeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Start(); }
+
+    void Start()
+    {
+        m_pFrame = std::make_unique<CXMainFrame>();
+        QMenu* pFile = m_pFrame->menuBar()->addMenu(QStringLiteral("&File"));
+        QMenu* pEdit = m_pFrame->menuBar()->addMenu(QStringLiteral("&Edit"));
+        QMenu* pWindow = m_pFrame->menuBar()->addMenu(QStringLiteral("&Window"));
+        auto add = [this](QMenu* pMenu, int nId, const char* pszText, const char* pszKeys)
+        {
+            QAction* p = pMenu->addAction(QString::fromLatin1(pszText));
+            p->setData(nId);
+            p->setShortcut(QKeySequence(QString::fromLatin1(pszKeys)));
+            p->setStatusTip(QString::fromLatin1(pszText).remove(u'&') + QStringLiteral(" prompt"));
+            return p;
+        };
+        add(pFile, kNew, "&New", "Ctrl+N");
+        add(pFile, kOpen, "&Open...", "Ctrl+O");
+        add(pFile, kSave, "&Save", "Ctrl+S");
+        add(pEdit, kCut, "Cu&t", "Ctrl+X");
+        add(pEdit, kCopy, "&Copy", "Ctrl+C");
+        add(pEdit, kPlaceholder, "Placeholder", "");
+        add(pWindow, kSwitchMovie, "1 movie", "");
+        m_pStandard = AddBar("Standard", {kNew, kOpen, 0, kSave});
+        m_pEdit = AddBar("Editing", {kCut, kCopy});
+        AddBar("Hidden", {kNew});
+        LoadCustomization(m_pFrame.get());
+    }
+    QToolBar* AddBar(const char* pszTitle, std::initializer_list<int> aButtons)
+    {
+        auto* pBar = new QToolBar(QString::fromLatin1(pszTitle), m_pFrame.get());
+        pBar->setObjectName(QString::fromLatin1(pszTitle));
+        m_pFrame->addToolBar(pBar);
+        SetToolbarButtons(m_pFrame.get(), pBar, aButtons);
+        return pBar;
+    }
+    void Restart()
+    {
+        m_pFrame.reset();
+        Start();
+    }
+
+    CProfileScope m_profile;
+    std::unique_ptr<CXMainFrame> m_pFrame;
+    QToolBar* m_pStandard = nullptr;
+    QToolBar* m_pEdit = nullptr;
+};
+
+QStringList Titles(const QList<QToolBar*>& aBars)
+{
+    QStringList a;
+    for (QToolBar* p : aBars)
+        a.append(p->windowTitle());
+    return a;
+}
+} // namespace
+
+TEST_F(CustomizeTest, TheKeyboardMapListsEachMenusCommandsWithTheirKeysButNoDynamicOnes)
+{
+    XKeyMapDlg dlg(m_pFrame.get());
+    ASSERT_EQ(dlg.GetCategoryBox()->count(), 3);
+    EXPECT_EQ(dlg.GetCategoryBox()->itemText(0), QStringLiteral("File"));
+    QTableWidget* pTable = dlg.GetTable();
+    ASSERT_EQ(pTable->rowCount(), 3);
+    EXPECT_EQ(pTable->item(1, 0)->text(), QStringLiteral("Open"));
+    EXPECT_EQ(pTable->item(1, 1)->text(),
+              QKeySequence(QStringLiteral("Ctrl+O")).toString(QKeySequence::NativeText));
+    EXPECT_EQ(pTable->item(1, 2)->text(), QStringLiteral("Open... prompt"));
+    // The keyboard map keeps the Modify placeholder; the movie switches are never listed.
+    dlg.GetCategoryBox()->setCurrentIndex(1);
+    EXPECT_EQ(pTable->rowCount(), 3);
+    dlg.GetCategoryBox()->setCurrentIndex(2);
+    EXPECT_EQ(pTable->rowCount(), 0);
+
+    const QList<SCommandCategory> aCustomize = GetMenuCommands(m_pFrame->menuBar(), true);
+    EXPECT_EQ(aCustomize[1].aCommands.size(), 2); // without the placeholder
+    EXPECT_TRUE(IsDynamicCommand(35900, false) && IsDynamicCommand(37000, false) &&
+                IsDynamicCommand(39999, false));
+    EXPECT_FALSE(IsDynamicCommand(37900, false) || IsDynamicCommand(kPlaceholder, false));
+}
+
+TEST_F(CustomizeTest, ToolbarButtonsAndKeysChangedInTheSheetAreKeptAfterARestart)
+{
+    auto* pSheet = m_pFrame->OnCustomize();
+    ASSERT_NE(pSheet, nullptr);
+    EXPECT_EQ(m_pFrame->OnCustomize(), pSheet); // one sheet at a time
+    // The hidden toolbar cannot be shown from the sheet.
+    EXPECT_EQ(Titles(pSheet->GetListedToolbars()), QStringList({"Standard", "Editing"}));
+
+    pSheet->SelectToolbar(m_pStandard);
+    pSheet->SelectButton(1); // Open
+    pSheet->RemoveSelectedButton();
+    pSheet->SelectButton(0);
+    pSheet->AddButton(kCut);
+    pSheet->MoveSelectedButton(1);
+    EXPECT_EQ(pSheet->GetEditedButtons(m_pStandard), QList<int>({kNew, 0, kCut, kSave}));
+    pSheet->SetToolbarShown(m_pEdit, false);
+    // Keys given to one command are taken from the command that had them.
+    pSheet->AssignKeys(kSave, QKeySequence(QStringLiteral("Ctrl+X")));
+    EXPECT_EQ(pSheet->GetEditedKeys(kCut), QKeySequence());
+    // Nothing changes before OK.
+    EXPECT_EQ(GetToolbarButtons(m_pStandard), QList<int>({kNew, kOpen, 0, kSave}));
+    pSheet->accept();
+    EXPECT_EQ(GetToolbarButtons(m_pStandard), QList<int>({kNew, 0, kCut, kSave}));
+    EXPECT_TRUE(m_pEdit->isHidden());
+    EXPECT_EQ(m_pFrame->FindCommandAction(kSave)->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    EXPECT_TRUE(m_pFrame->FindCommandAction(kCut)->shortcut().isEmpty());
+
+    Restart();
+    EXPECT_EQ(GetToolbarButtons(m_pStandard), QList<int>({kNew, 0, kCut, kSave}));
+    EXPECT_EQ(GetDefaultToolbarButtons(m_pStandard), QList<int>({kNew, kOpen, 0, kSave}));
+    EXPECT_EQ(GetToolbarButtons(m_pEdit), QList<int>({kCut, kCopy}));
+    EXPECT_EQ(m_pFrame->FindCommandAction(kSave)->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    EXPECT_TRUE(m_pFrame->FindCommandAction(kCut)->shortcut().isEmpty());
+    EXPECT_EQ(m_pFrame->FindCommandAction(kOpen)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+
+    // Reset gives the toolbar its built-in buttons back; Cancel keeps what is shown.
+    auto* pAgain = m_pFrame->OnCustomize();
+    pAgain->SelectToolbar(m_pStandard);
+    pAgain->ResetToolbar();
+    EXPECT_EQ(pAgain->GetEditedButtons(m_pStandard), QList<int>({kNew, kOpen, 0, kSave}));
+    pAgain->reject();
+    EXPECT_EQ(GetToolbarButtons(m_pStandard), QList<int>({kNew, 0, kCut, kSave}));
+    pAgain = m_pFrame->OnCustomize();
+    pAgain->SelectToolbar(m_pStandard);
+    pAgain->ResetToolbar();
+    pAgain->accept();
+    Restart();
+    EXPECT_EQ(GetToolbarButtons(m_pStandard), QList<int>({kNew, kOpen, 0, kSave}));
+}
+
+TEST_F(CustomizeTest, ADamagedEntryLeavesOutUnknownCommands)
+{
+    Profile::WriteString(QStringLiteral("Customization"), QStringLiteral("ToolBarStandard"),
+                         QStringLiteral("57600,x,99999,,57603"));
+    Profile::WriteString(QStringLiteral("Customization"), QStringLiteral("Keys"),
+                         QStringLiteral("garbage;57601=;=Ctrl+Q"));
+    Restart();
+    EXPECT_EQ(GetToolbarButtons(m_pStandard), QList<int>({kNew, kSave}));
+    EXPECT_TRUE(m_pFrame->FindCommandAction(kOpen)->shortcut().isEmpty());
+    EXPECT_EQ(m_pFrame->FindCommandAction(kNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+}
