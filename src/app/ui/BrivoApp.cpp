@@ -21,6 +21,8 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentSwitch.h"
 #include "app/ui/FileDialogEx.h"
+#include "app/ui/FileDrop.h"
+#include "app/ui/FtpPlugin.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/StringIds.h"
 #include "document/DocObj.h"
@@ -117,6 +119,9 @@ QWidget* CBrivoApp::CreateMainWindow()
     pFrame->setAttribute(Qt::WA_DeleteOnClose);
     m_template.SetHost(pFrame);
     InstallDocumentSwitchKeys(this);
+    InstallFileDrop(*this, pFrame);
+    pFrame->BindCommand(
+        ID_FTP_UPLOAD, [] { RunFtpCommand(); }, [] { return CBrivoFrame::SCommandState{true}; });
     if (!IsFreshWorkspace())
     {
         pFrame->LoadWorkspace();

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/ui/ExportPage.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/library/ui/ContentPage.h"
@@ -38,7 +39,7 @@ const SPanelClass kPanelClasses[] = {
     {"CContentPage", &Make<CContentPage>},       {"CTransformPage", &Make<CTransformPage>},
     {"CColorXformPage", &Make<CColorXformPage>}, {"CAlignPage", &Make<CAlignPage>},
     {"CEffectSheetDlg", &Make<CEffectSheetDlg>}, {"CReshapePage", &Make<CReshapePage>},
-    {"CTimelinePage", &Make<CTimelinePage>},
+    {"CTimelinePage", &Make<CTimelinePage>},     {"CExportPage", &Make<CExportPage>},
 };
 } // namespace
 
