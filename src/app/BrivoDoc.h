@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,14 @@ public:
     virtual void ShowFindDialog(CBrivoDoc*, bool /*bReplace*/) {}
 };
 IDocumentFrame* SetDocumentFrame(IDocumentFrame* p);
+
+// The program's document clock: each call answers a larger number, so creation and activation order
+// never tie.
+inline uint64_t NextDocumentTick()
+{
+    static uint64_t s_nTick = 0;
+    return ++s_nTick;
+}
 IDocumentFrame& DocumentFrame();
 
 // The application document of one open movie: it owns the movie root (CDocObj) and the movie's
@@ -60,6 +69,17 @@ public:
     void SetPathName(const QString& str) { m_strPathName = str; }
     bool IsModified() const override { return m_bModified; }
     void SetModifiedFlag(bool bModified) override;
+
+    // ---- Switching between open movies ----
+    // A hidden movie is open for a wizard or a batch job without being shown; most lists skip it.
+    bool IsHidden() const { return m_bHidden; }
+    void SetHidden(bool bHidden) { m_bHidden = bHidden; }
+    uint64_t GetCreationTime() const { return m_nCreationTime; }
+    uint64_t GetActivationTime() const { return m_nActivationTime; }
+    void StampActivation() { m_nActivationTime = NextDocumentTick(); }
+    // Whether the movie has been shown once (the stage fits itself to it the first time).
+    bool IsFirstShown() const { return m_bFirstShown; }
+    void SetFirstShown() { m_bFirstShown = true; }
 
     // ---- Files ----
     // Reads a movie file. On failure the open movie stays as it was and the reason is shown (and
@@ -192,6 +212,10 @@ private:
     QString m_strPathName;
     QString m_strBackedUpPath; // the file whose backup this session has made; empty until a save makes one
     bool m_bModified = false;
+    bool m_bHidden = false;
+    bool m_bFirstShown = false;
+    uint64_t m_nCreationTime = NextDocumentTick();
+    uint64_t m_nActivationTime = 0;
     int m_nEditBatchNesting = 0;
     bool m_bRefreshDue = false;
     // The selection when the outermost batch began: a batch that changes it reloads the panels.

@@ -216,6 +216,15 @@ public:
     // shaping joined characters into one cluster (a ligature, a base with its marks).
     int GetClusterEnd(int i) const;
 
+    // ---- Export settings of the text (the Export panel) ----
+    // Text defined as: 0 text, 1 shapes, 2 as its container; font sharing 0 to 2, 3 as its container.
+    int GetExportAs() const { return m_nExportAs; }
+    void SetExportAs(int n) { m_nExportAs = n; }
+    int GetFontSharing() const { return m_nFontSharing; }
+    void SetFontSharing(int n) { m_nFontSharing = n; }
+    double GetShapeQuality() const { return m_dShapeQuality; }
+    void SetShapeQuality(double d) { m_dShapeQuality = d; }
+
     // ---- SWF output (TextObjSwf.cpp) ----
     bool HasDrawableContent() override;
     bool WriteDefinition(CSwf* pSwf, int nOwnCharacter, int nFrame) override;

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -20,6 +19,10 @@
 #include "app/ui/AppScriptHost.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/DocumentSwitch.h"
+#include "app/ui/FileDialogEx.h"
+#include "app/ui/FileDrop.h"
+#include "app/ui/FtpPlugin.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/StringIds.h"
 #include "document/DocObj.h"
@@ -65,25 +68,6 @@ QString MovieOfProject(const QString& strProject)
         }
     }
     return movie.GetFullPath();
-}
-
-// The filter of the movie, backup and project types, then all files.
-QString OpenFilter()
-{
-    QStringList a;
-    for (int nId : {1, 99, 98})
-    {
-        QStringList s = BrivoDocTemplate::GetDocString(nId);
-        if (s.size() > 4 && !s[3].isEmpty() && !s[4].isEmpty())
-        {
-            QString strName = s[3];
-            strName.truncate(strName.indexOf(u'(') >= 0 ? strName.indexOf(u'(') : strName.size());
-            a.append(strName.trimmed() + QStringLiteral(" (*") + s[4] + u')');
-        }
-    }
-    QString strAll = LoadResString(IDS_ALL_FILES);
-    a.append(strAll.left(strAll.indexOf(u'(')).trimmed() + QStringLiteral(" (*)"));
-    return a.join(QStringLiteral(";;"));
 }
 } // namespace
 
@@ -134,6 +118,10 @@ QWidget* CBrivoApp::CreateMainWindow()
     auto* pFrame = new CBrivoFrame(this);
     pFrame->setAttribute(Qt::WA_DeleteOnClose);
     m_template.SetHost(pFrame);
+    InstallDocumentSwitchKeys(this);
+    InstallFileDrop(*this, pFrame);
+    pFrame->BindCommand(
+        ID_FTP_UPLOAD, [] { RunFtpCommand(); }, [] { return CBrivoFrame::SCommandState{true}; });
     if (!IsFreshWorkspace())
     {
         pFrame->LoadWorkspace();
@@ -236,22 +224,7 @@ QString CBrivoApp::PromptFileName(bool bSave, const QString& strProposed)
     {
         return m_pfnPrompt(bSave, strProposed);
     }
-    QWidget* pOwner = GetMainWnd();
-    if (bSave)
-    {
-        QStringList s = BrivoDocTemplate::GetDocString(1);
-        QString strFilter = s.size() > 4 ? s[3] : QString();
-        QString str =
-            QFileDialog::getSaveFileName(pOwner, LoadResString(IDS_SAVE_AS_TITLE), strProposed, strFilter);
-        if (!str.isEmpty() && QFileInfo(str).suffix().isEmpty())
-        {
-            str += QStringLiteral(".bzm"); // the default extension is enforced
-        }
-        return str;
-    }
-    QStringList a = QFileDialog::getOpenFileNames(pOwner, LoadResString(IDS_OPEN_TITLE), QDir::currentPath(),
-                                                  OpenFilter());
-    return a.join(u'\n');
+    return bSave ? PromptSaveMovie(GetMainWnd(), strProposed) : PromptOpenMovies(GetMainWnd()).join(u'\n');
 }
 
 // ---- File commands ----
@@ -530,10 +503,11 @@ void CBrivoApp::OnFileExport(CBrivoDoc* pDoc, int nCommand)
             ? GetLastUsedFolder(pExport->nFolderKind, true)
             : movie.absolutePath();
     const QString strProposed = QDir(strFolder).filePath(movie.completeBaseName() + u'.' + strExtension);
-    QString strOutput = m_pfnPrompt
-                            ? m_pfnPrompt(true, strProposed)
-                            : QFileDialog::getSaveFileName(GetMainWnd(), LoadResString(pExport->nTitle),
-                                                           strProposed, LoadResString(pExport->nFilter));
+    QString strOutput =
+        m_pfnPrompt
+            ? m_pfnPrompt(true, strProposed)
+            : PromptExportFile(GetMainWnd(), LoadResString(pExport->nTitle), LoadResString(pExport->nFilter),
+                               strExtension, strProposed, FILE_STATE_EXPORT_BASE + pExport->nFolderKind);
     if (strOutput.isEmpty())
     {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QPointer>
 #include <QSize>
@@ -64,6 +65,26 @@ public:
     // Asks for every modified movie; false when the close is to be cancelled.
     bool SaveAllModified();
 
+    // ---- Open movies and switching between them (DocumentSwitch.cpp) ----
+    enum EDocumentOrder : int
+    {
+        DOC_ORDER_OPENED = 0,     // the order of the document list
+        DOC_ORDER_CREATION = 1,   // oldest first
+        DOC_ORDER_ACTIVATION = 2, // most recently used first
+        DOC_ORDER_TITLE = 3       // by title, without regard to case
+    };
+    std::vector<CBrivoDoc*> GetOpenDocuments(int nOrder, bool bIncludeHidden = false) const;
+    // Makes the movie the one the stage shows; with bStamp it becomes the most recently used.
+    bool ActivateDocument(CBrivoDoc* pDoc, bool bStamp);
+    // The frame reports every activation: the movie is stamped (unless Ctrl+Tab is walking the list)
+    // and, with bSetFolder, its folder becomes the current and the remembered movie folder.
+    void OnDocumentActivated(CBrivoDoc* pDoc, bool bSetFolder);
+    CBrivoDoc* FindOpenDocumentByPath(const QString& strPath) const;
+    // Opens a movie in the background, or finds it open; the active movie stays active.
+    CBrivoDoc* OpenOrActivate(const QString& strPath);
+    // Ctrl+Tab and Ctrl+Shift+Tab: answers whether the key event was a document switch.
+    bool PreTranslateDocumentSwitch(QObject* pTarget, QEvent* pEvent);
+
     BrivoDocTemplate& GetDocTemplate() { return m_template; }
     CXRecentFileList& GetRecentFileList() { return m_recentFiles; }
     CXRecentFileList& GetRecentProjectList() { return m_recentProjects; }
@@ -88,6 +109,9 @@ private:
     bool m_bListsLoaded = false;
     PromptFn m_pfnPrompt;
     QPointer<QWidget> m_pTestWindow;
+    bool m_bSwitchingDocuments = false; // from the first Ctrl+Tab until Ctrl is released
+    bool m_bStampActivation = true;
+    QPointer<QWidget> m_pFocusBeforeSwitch;
 };
 
 // Runs the program with its windows: answers the exit code. Called by main when the command line asks

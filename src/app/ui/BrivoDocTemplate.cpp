@@ -10,6 +10,7 @@
 #include "app/BrivoDoc.h"
 #include "app/files/FilePath.h"
 #include "app/ui/StringIds.h"
+#include "app/ui/WaitCursor.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
@@ -23,30 +24,6 @@ bool HasExtension(const QString& strPath, const char* pszExt)
 {
     return CFileSpec(strPath).GetExtension().compare(QLatin1String(pszExt), Qt::CaseInsensitive) == 0;
 }
-
-// The wait cursor for the length of a load.
-class CWaitCursor
-{
-public:
-    CWaitCursor()
-    {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            m_bSet = true;
-        }
-    }
-    ~CWaitCursor()
-    {
-        if (m_bSet)
-        {
-            QApplication::restoreOverrideCursor();
-        }
-    }
-
-private:
-    bool m_bSet = false;
-};
 } // namespace
 
 BrivoDocTemplate::BrivoDocTemplate(IDocTemplateHost* pHost)

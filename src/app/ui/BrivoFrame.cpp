@@ -445,10 +445,7 @@ QString CBrivoFrame::ComposeTitle() const
 void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
 {
     m_pActiveDoc = pDoc;
-    if (bSetFolder && pDoc && !pDoc->GetPathName().isEmpty())
-    {
-        QDir::setCurrent(QFileInfo(pDoc->GetPathName()).absolutePath());
-    }
+    m_pApp->OnDocumentActivated(pDoc, bSetFolder);
     if (CViewWnd* pStage = GetViewWnd())
     {
         pStage->DiscardStageCache();

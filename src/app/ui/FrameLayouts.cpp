@@ -13,6 +13,7 @@
 #include "app/files/FileLocation.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/CommandIds.h"
+#include "app/files/StringIds.h"
 #include "app/ui/StringIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
@@ -219,7 +220,7 @@ void CBrivoFrame::BuildLayoutsMenu()
         QString strText = aFiles[i].completeBaseName();
         if (!strDefault.isEmpty() && strPath.compare(strDefault, Qt::CaseInsensitive) == 0)
         {
-            strText += QStringLiteral(" (") + LoadResString(IDS_LAYOUT_DEFAULT) + u')';
+            strText += QStringLiteral(" (") + LoadResString(IDS_FILE_TREE_DEFAULT) + u')';
         }
         auto* p = new QAction(strText, this);
         p->setData(ID_LAYOUT_FILE_FIRST + i);

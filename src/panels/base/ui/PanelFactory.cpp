@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/ui/ExportPage.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/library/ui/ContentPage.h"
@@ -41,7 +42,7 @@ const SPanelClass kPanelClasses[] = {
     {"CColorXformPage", &Make<CColorXformPage>}, {"CAlignPage", &Make<CAlignPage>},
     {"CEffectSheetDlg", &Make<CEffectSheetDlg>}, {"CReshapePage", &Make<CReshapePage>},
     {"CTimelinePage", &Make<CTimelinePage>},     {"CGuidePage", &Make<CGuidePage>},
-    {"CPropListPage", &Make<CPropListPage>},
+    {"CPropListPage", &Make<CPropListPage>},     {"CExportPage", &Make<CExportPage>},
 };
 } // namespace
 

@@ -1,0 +1,134 @@
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/files/LastUsedFolders.h"
+
+namespace
+{
+// Three saved movies opened in the order A, B, C, so that C is active and most recent.
+class DocumentSwitchTest : public BrivoAppTest
+{
+protected:
+    void SetUp() override
+    {
+        BrivoAppTest::SetUp();
+        ASSERT_TRUE(Start());
+        QDir(m_dir.path()).mkpath(QStringLiteral("other"));
+        for (const char* psz : {"A.bzm", "B.bzm", "other/C.bzm"})
+        {
+            CBrivoDoc* pDoc = m_pApp->OpenDocumentFile(WriteMovie(Path(psz), 300, 0x20));
+            ASSERT_NE(pDoc, nullptr);
+            m_aDocs.push_back(pDoc);
+        }
+        ASSERT_EQ(Active(), m_aDocs[2]);
+    }
+    void Key(QEvent::Type type, int nKey, Qt::KeyboardModifiers mods)
+    {
+        QKeyEvent e(type, nKey, mods);
+        QApplication::sendEvent(Frame(), &e);
+    }
+    void CtrlTab(bool bShift = false)
+    {
+        const Qt::KeyboardModifiers mods =
+            Qt::ControlModifier | (bShift ? Qt::ShiftModifier : Qt::NoModifier);
+        Key(QEvent::KeyPress, bShift ? Qt::Key_Backtab : Qt::Key_Tab, mods);
+        Key(QEvent::KeyRelease, bShift ? Qt::Key_Backtab : Qt::Key_Tab, mods);
+    }
+    void ReleaseCtrl() { Key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier); }
+    QStringList Titles(int nOrder)
+    {
+        QStringList a;
+        for (CBrivoDoc* p : m_pApp->GetOpenDocuments(nOrder))
+        {
+            a.append(p->GetTitle());
+        }
+        return a;
+    }
+
+    std::vector<CBrivoDoc*> m_aDocs;
+};
+} // namespace
+
+TEST_F(DocumentSwitchTest, CtrlTabWalksTheMoviesInTheOrderOfTheirLastUse)
+{
+    CtrlTab();
+    EXPECT_EQ(Active(), m_aDocs[1]);
+    CtrlTab(); // Ctrl still held: one further back
+    EXPECT_EQ(Active(), m_aDocs[0]);
+    ReleaseCtrl();
+    EXPECT_EQ(Active(), m_aDocs[0]);
+    // A is now the most recent; the next Ctrl+Tab goes to C, the most recent before it.
+    EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_ACTIVATION).front(), m_aDocs[0]);
+    CtrlTab();
+    ReleaseCtrl();
+    EXPECT_EQ(Active(), m_aDocs[2]);
+    // Ctrl+Shift+Tab from the most recent goes to the least recently used (B).
+    CtrlTab(true);
+    ReleaseCtrl();
+    EXPECT_EQ(Active(), m_aDocs[1]);
+}
+
+TEST_F(DocumentSwitchTest, ListsInEachOrderAndSkipsHiddenMovies)
+{
+    m_aDocs[0]->SetHidden(true);
+    EXPECT_EQ(Titles(CBrivoApp::DOC_ORDER_CREATION), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED, true).size(), 3u);
+    m_aDocs[0]->SetHidden(false);
+    m_pApp->ActivateDocument(m_aDocs[0], true);
+    EXPECT_EQ(Titles(CBrivoApp::DOC_ORDER_ACTIVATION),
+              (QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B")}));
+    m_aDocs[1]->SetTitle(QStringLiteral("a second"));
+    EXPECT_EQ(Titles(CBrivoApp::DOC_ORDER_TITLE),
+              (QStringList{QStringLiteral("A"), QStringLiteral("a second"), QStringLiteral("C")}));
+    // Activating without a stamp leaves the order of use alone.
+    m_pApp->ActivateDocument(m_aDocs[1], false);
+    EXPECT_EQ(Active(), m_aDocs[1]);
+    EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_ACTIVATION).front(), m_aDocs[0]);
+}
+
+TEST_F(DocumentSwitchTest, ActivatingAMovieMakesItsFolderTheMovieFolder)
+{
+    m_pApp->ActivateDocument(m_aDocs[0], true);
+    EXPECT_EQ(QDir::currentPath(), m_dir.path());
+    m_pApp->ActivateDocument(m_aDocs[2], true);
+    EXPECT_EQ(QDir::currentPath(), Path("other"));
+    EXPECT_EQ(GetLastUsedFolder(FILE_KIND_MOVIE, false), Path("other") + u'/');
+    EXPECT_EQ(m_pApp->FindOpenDocumentByPath(Path("other/C.bzm")), m_aDocs[2]);
+    EXPECT_EQ(m_pApp->FindOpenDocumentByPath(Path("other/c.bzm")), nullptr); // exact text
+}
+
+TEST_F(DocumentSwitchTest, CtrlTabDoesNothingInAModalDialogOrWithOneMovie)
+{
+    QDialog dialog(Frame());
+    CBrivoDoc* pSeen = nullptr;
+    QTimer::singleShot(0, &dialog,
+                       [&]
+                       {
+                           CtrlTab();
+                           ReleaseCtrl();
+                           pSeen = Active();
+                           dialog.reject();
+                       });
+    dialog.exec();
+    EXPECT_EQ(pSeen, m_aDocs[2]);
+    m_pApp->OnCloseOtherMovies(m_aDocs[2]);
+    CtrlTab();
+    ReleaseCtrl();
+    EXPECT_EQ(Active(), m_aDocs[2]);
+}
+
+TEST_F(DocumentSwitchTest, OpenOrActivateOpensInTheBackground)
+{
+    const QString strD = WriteMovie(Path("D.bzm"), 300, 0x30);
+    CBrivoDoc* pD = m_pApp->OpenOrActivate(strD);
+    ASSERT_NE(pD, nullptr);
+    EXPECT_EQ(Active(), m_aDocs[2]);
+    EXPECT_EQ(m_pApp->OpenOrActivate(strD), pD);
+    EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED).size(), 4u);
+}

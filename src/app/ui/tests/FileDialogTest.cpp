@@ -1,0 +1,232 @@
+#include <functional>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "TestSupport.h"
+#include "app/files/FilePath.h"
+#include "app/ui/FileDialogEx.h"
+#include "foundation/MessageService.h"
+#include "foundation/Profile.h"
+#include "player/ui/PreviewControl.h"
+
+namespace
+{
+// A fresh settings file and a scratch folder of files for each test.
+class FileDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_strOldProfile = Profile::GetFile();
+        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
+    }
+    void TearDown() override { Profile::SetFile(m_strOldProfile); }
+
+    QString Folder(const char* pszName)
+    {
+        QDir(m_dir.path()).mkpath(QString::fromUtf8(pszName));
+        return m_dir.filePath(QString::fromUtf8(pszName));
+    }
+    QString File(const char* pszFolder, const char* pszName)
+    {
+        const QString strPath = QDir(Folder(pszFolder)).filePath(QString::fromUtf8(pszName));
+        QFile f(strPath);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        return strPath;
+    }
+
+    // Runs the prompt while fill plays the user: it chooses in the open dialog, then accepts or cancels.
+    static int Run(CFileDialogEx& dialog, const std::function<void(QFileDialog*)>& fill)
+    {
+        QTimer::singleShot(0, dialog.GetDialog(), [&dialog, fill] { fill(dialog.GetDialog()); });
+        return dialog.DoModal();
+    }
+    static void Accept(QFileDialog* pDialog)
+    {
+        QMetaObject::invokeMethod(pDialog, "accept", Qt::DirectConnection);
+    }
+    static void TypeName(QFileDialog* pDialog, const QString& strText)
+    {
+        auto* pEdit = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->setText(strText);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_strOldProfile;
+    bztest::CRecordingMessageService m_messages;
+};
+
+const QString kFilter = QStringLiteral("Brivo Movies (*.bzm);;Pictures (*.png);;All Files (*)");
+} // namespace
+
+TEST_F(FileDialogTest, RemembersFolderFilterAndChecksPerPrompt)
+{
+    const QString strMovie = File("work", "x.bzm");
+    {
+        CFileDialogEx dialog(true, QStringLiteral(".bzm"), QString(), kFilter, nullptr,
+                             FDO_REMEMBER_FILTER | FDO_PREVIEW);
+        dialog.SetStateId(FILE_STATE_MOVIE);
+        // Nothing remembered yet: the documents folder.
+        EXPECT_EQ(dialog.GetInitialFolder(), CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath());
+        EXPECT_TRUE(dialog.IsPreviewOn()); // the preview starts on
+        const int nResult =
+            Run(dialog,
+                [&](QFileDialog* p)
+                {
+                    p->selectNameFilter(p->nameFilters()[2]);
+                    p->findChild<QCheckBox*>(QStringLiteral("ShowPreviewCheck"))->setChecked(false);
+                    p->setDirectory(QFileInfo(strMovie).absolutePath());
+                    p->selectFile(strMovie);
+                    Accept(p);
+                });
+        ASSERT_EQ(nResult, QDialog::Accepted);
+        EXPECT_EQ(dialog.GetPathName(), strMovie);
+    }
+    EXPECT_EQ(GetFileDialogLocation(FILE_STATE_MOVIE), Folder("work") + u'/');
+    {
+        // The same prompt opens again where it was accepted, on the same filter, the preview off.
+        CFileDialogEx dialog(true, QStringLiteral("bzm"), QString(), kFilter, nullptr,
+                             FDO_REMEMBER_FILTER | FDO_PREVIEW);
+        dialog.SetStateId(FILE_STATE_MOVIE);
+        EXPECT_EQ(dialog.GetInitialFolder(), Folder("work") + u'/');
+        EXPECT_EQ(QDir(dialog.GetDialog()->directory()).absolutePath(), Folder("work"));
+        EXPECT_EQ(dialog.GetDialog()->selectedNameFilter(), kFilter.split(QStringLiteral(";;"))[2]);
+        EXPECT_FALSE(dialog.IsPreviewOn());
+    }
+    {
+        // Another prompt keeps its own state; the open and save sides keep their own filters.
+        CFileDialogEx layouts(true, QStringLiteral("lyt"), QString(), kFilter, nullptr, FDO_REMEMBER_FILTER);
+        layouts.SetStateId(FILE_STATE_LAYOUT);
+        EXPECT_EQ(layouts.GetInitialFolder(), CFileSpec(CFileSpec::FS_DOCUMENTS).GetFullPath());
+        CFileDialogEx save(false, QStringLiteral("bzm"), QString(), kFilter, nullptr, FDO_REMEMBER_FILTER);
+        save.SetStateId(FILE_STATE_MOVIE);
+        EXPECT_EQ(save.GetDialog()->selectedNameFilter(), kFilter.split(QStringLiteral(";;"))[0]);
+        // A caller's own folder wins; option 0x08 keeps none.
+        CFileDialogEx given(true, QString(), QString(), kFilter, nullptr, 0, Folder("given"));
+        given.SetStateId(FILE_STATE_MOVIE);
+        EXPECT_EQ(given.GetInitialFolder(), Folder("given"));
+        CFileDialogEx none(true, QString(), QString(), kFilter, nullptr, FDO_NO_FOLDER_MEMORY);
+        none.SetStateId(FILE_STATE_MOVIE);
+        EXPECT_TRUE(none.GetInitialFolder().isEmpty());
+    }
+}
+
+TEST_F(FileDialogTest, CancelKeepsTheFolderButStoresFilterAndChecks)
+{
+    Profile::WriteString(QStringLiteral("FileDialog"), QStringLiteral("Location-41016"),
+                         Folder("before") + u'/');
+    CFileDialogEx dialog(false, QStringLiteral("xml"), QString(), kFilter, nullptr,
+                         FDO_REMEMBER_FILTER | FDO_FTP);
+    dialog.SetStateId(FILE_STATE_FTP_LIST);
+    EXPECT_FALSE(dialog.IsFtpUpload());
+    const int nResult = Run(dialog,
+                            [&](QFileDialog* p)
+                            {
+                                p->selectNameFilter(p->nameFilters()[1]);
+                                p->findChild<QCheckBox*>(QStringLiteral("FtpUploadCheck"))->setChecked(true);
+                                p->setDirectory(Folder("elsewhere"));
+                                p->reject();
+                            });
+    EXPECT_EQ(nResult, QDialog::Rejected);
+    EXPECT_TRUE(dialog.GetPathName().isEmpty());
+    EXPECT_EQ(GetFileDialogLocation(FILE_STATE_FTP_LIST), Folder("before") + u'/');
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("FileDialog"), QStringLiteral("Findex-0-41016"), -1), 1);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("FileDialog"), QStringLiteral("ftp-41016"), -1), 1);
+}
+
+TEST_F(FileDialogTest, SeveralChosenFilesRememberTheirFolder)
+{
+    for (const char* psz : {"a.bzm", "b.bzm", "c.bzm"})
+    {
+        File("many", psz);
+    }
+    CFileDialogEx dialog(true, QStringLiteral("bzm"), QString(), kFilter, nullptr, 0, Folder("many"));
+    dialog.SetMultiSelect(true);
+    dialog.SetStateId(FILE_STATE_MOVIE);
+    const int nResult = Run(dialog, [](QFileDialog* p)
+                            { TypeName(p, QStringLiteral("\"a.bzm\" \"b.bzm\" \"c.bzm\"")), Accept(p); });
+    ASSERT_EQ(nResult, QDialog::Accepted);
+    EXPECT_EQ(dialog.GetPathNames().size(), 3);
+    EXPECT_EQ(GetFileDialogLocation(FILE_STATE_MOVIE), Folder("many") + u'/');
+}
+
+TEST_F(FileDialogTest, SaveEnforcesTheExtensionAndAsksBeforeReplacing)
+{
+    struct
+    {
+        const char* pszTyped;
+        const char* pszResult;
+    } const cases[] = {{"test", "test.bzm"}, {"test.BZM", "test.BZM"}, {"test.swf", "test.swf.bzm"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        EXPECT_EQ(CFileDialogEx::ApplyDefaultExtension(QString::fromUtf8(c.pszTyped), QStringLiteral(".bzm")),
+                  QString::fromUtf8(c.pszResult));
+    }
+    const QString strExisting = File("save", "test.bzm");
+    // Declining the question keeps the prompt open; the user then cancels.
+    m_messages.m_nAnswer = IDNO;
+    CFileDialogEx declined(false, QStringLiteral("bzm"), QString(), kFilter, nullptr, FDO_ENFORCE_EXTENSION,
+                           Folder("save"));
+    bool bStillOpen = false;
+    int nResult = Run(declined,
+                      [&](QFileDialog* p)
+                      {
+                          TypeName(p, QStringLiteral("test"));
+                          Accept(p);
+                          bStillOpen = p->isVisible();
+                          p->reject();
+                      });
+    EXPECT_EQ(nResult, QDialog::Rejected);
+    EXPECT_TRUE(bStillOpen);
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("test.bzm already exists")));
+    // Yes replaces it.
+    m_messages.m_nAnswer = IDYES;
+    CFileDialogEx replaced(false, QStringLiteral("bzm"), QString(), kFilter, nullptr, FDO_ENFORCE_EXTENSION,
+                           Folder("save"));
+    nResult = Run(replaced, [](QFileDialog* p) { TypeName(p, QStringLiteral("test")), Accept(p); });
+    EXPECT_EQ(nResult, QDialog::Accepted);
+    EXPECT_EQ(replaced.GetPathName(), strExisting);
+}
+
+TEST_F(FileDialogTest, PreviewShowsPicturesAfterTheDoubleClickTime)
+{
+    const QString strPicture = QDir(Folder("pics")).filePath(QStringLiteral("red.png"));
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(strPicture));
+    const QString strMovie = File("pics", "movie.bzm");
+    CFileDialogEx dialog(true, QString(), QString(), QStringLiteral("All Files (*)"), nullptr, FDO_PREVIEW,
+                         Folder("pics"));
+    int nPictureStatus = -1, nMovieStatus = -1;
+    Run(dialog,
+        [&](QFileDialog* p)
+        {
+            auto* pPicture = p->findChild<CPicture*>(QStringLiteral("FilePreview"));
+            ASSERT_NE(pPicture, nullptr);
+            Q_EMIT p->currentChanged(strPicture);
+            WaitFor([&] { return pPicture->GetStatus() != CPicture::STATUS_NONE; });
+            nPictureStatus = pPicture->GetStatus();
+            Q_EMIT p->currentChanged(strMovie);
+            WaitFor([&] { return pPicture->GetStatus() != CPicture::STATUS_LOADED; });
+            nMovieStatus = pPicture->GetStatus();
+            p->reject();
+        });
+    EXPECT_EQ(nPictureStatus, CPicture::STATUS_LOADED);
+    EXPECT_EQ(nMovieStatus, CPicture::STATUS_UNSUPPORTED);
+}

@@ -1,0 +1,98 @@
+#include "app/ui/FileDrop.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+
+#include "AppFixture.h"
+#include "app/ui/FtpPlugin.h"
+
+namespace
+{
+using FileDropTest = BrivoAppTest;
+
+// Drops the files onto the main window as the desktop would.
+bool Drop(QWidget* pWindow, const QStringList& aPaths)
+{
+    QMimeData data;
+    QList<QUrl> aUrls;
+    for (const QString& s : aPaths)
+    {
+        aUrls.append(QUrl::fromLocalFile(s));
+    }
+    data.setUrls(aUrls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pWindow, &enter);
+    if (!enter.isAccepted())
+    {
+        return false;
+    }
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pWindow, &drop);
+    return drop.isAccepted();
+}
+} // namespace
+
+TEST_F(FileDropTest, DroppedMoviesOpenAndOtherFilesAreImported)
+{
+    ASSERT_TRUE(Start());
+    const QString strMovie = WriteMovie(Path("dropped.bzm"), 320, 0x10);
+    ASSERT_TRUE(Drop(Frame(), {strMovie}));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetPathName(), strMovie);
+
+    // A picture joins the open movie.
+    const QString strPicture = Path("dot.png");
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(strPicture));
+    CDocObj* pMovie = Active()->GetDocObj();
+    ASSERT_GT(pMovie->GetChildCount(), 0);
+    CBrivoObj* pScene = pMovie->GetFirstSelectedChild();
+    ASSERT_NE(pScene, nullptr);
+    const int nBefore = pScene->GetChildCount();
+    ASSERT_TRUE(Drop(Frame(), {strPicture}));
+    EXPECT_EQ(pScene->GetChildCount(), nBefore + 1);
+    EXPECT_TRUE(Active()->IsModified());
+
+    // A file of no known kind says why it was not added; the movie stays as it was.
+    QFile unknown(Path("notes.xyz"));
+    ASSERT_TRUE(unknown.open(QIODevice::WriteOnly));
+    unknown.write("?");
+    unknown.close();
+    m_messages.m_aMessages.clear();
+    EXPECT_EQ(OpenDroppedFiles(*m_pApp, {unknown.fileName()}), 0);
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(unknown.fileName()));
+    EXPECT_EQ(pScene->GetChildCount(), nBefore + 1);
+    // A failure with more files to come asks whether to go on; No stops the drop there.
+    m_messages.m_aMessages.clear();
+    m_messages.m_nAnswer = IDNO;
+    EXPECT_EQ(OpenDroppedFiles(*m_pApp, {unknown.fileName(), strPicture}), 0);
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("add the remaining files")));
+    EXPECT_EQ(pScene->GetChildCount(), nBefore + 1);
+    // Anything but local files is left to the window.
+    EXPECT_FALSE(Drop(Frame(), {}));
+}
+
+TEST_F(FileDropTest, WithoutThePluginTheFtpCommandSaysSo)
+{
+    ASSERT_TRUE(Start());
+    CFtpPlugin plugin;
+    EXPECT_FALSE(plugin.Load(QStringLiteral("libBrivoFTP-not-there.so")));
+    // A library without the entry points is not used.
+    EXPECT_FALSE(plugin.Load(QStringLiteral("libc.so.6")));
+    EXPECT_FALSE(plugin.IsBound());
+    EXPECT_FALSE(plugin.LaunchConnectionDialog(0));
+    EXPECT_EQ(plugin.IsUploading(), 0);
+    EXPECT_FALSE(plugin.StopUpload());
+    ASSERT_FALSE(CFtpPlugin::Get().IsBound());
+    m_messages.m_aMessages.clear();
+    EXPECT_TRUE(Frame()->SendCommand(ID_FTP_UPLOAD));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("No FTP plug-in is installed")));
+}

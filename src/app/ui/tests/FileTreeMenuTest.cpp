@@ -1,0 +1,146 @@
+#include "app/ui/FileTreeMenu.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include "app/files/FileTree.h"
+
+namespace
+{
+class SampleFiles : public CFileTree
+{
+public:
+    QString GetExtension() const override { return QStringLiteral(".bzm"); }
+    std::unique_ptr<CFileTree> CreateNode() const override { return std::make_unique<SampleFiles>(); }
+};
+
+constexpr int kPlaceholder = 33097;
+
+// A scratch folder: two movies at the top, a folder "Games" with one, a folder without movies.
+class FileTreeMenuTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* psz : {"Intro.bzm", "banner.bzm", "Games/Pong.bzm", "Notes/a.txt"})
+        {
+            const QString strPath = m_dir.filePath(QString::fromUtf8(psz));
+            QDir().mkpath(QFileInfo(strPath).absolutePath());
+            QFile f(strPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        CFileSpec folder;
+        folder.SetFolder(m_dir.path());
+        m_tree.Scan(folder);
+    }
+    QAction* AddCommand(QMenu& menu, const char* pszText, int nId)
+    {
+        QAction* p = menu.addAction(QString::fromUtf8(pszText));
+        p->setData(nId);
+        return p;
+    }
+    static QStringList Texts(const QMenu* pMenu)
+    {
+        QStringList a;
+        for (QAction* p : pMenu->actions())
+        {
+            a.append(p->isSeparator() ? QStringLiteral("-") : p->text());
+        }
+        return a;
+    }
+
+    QTemporaryDir m_dir;
+    SampleFiles m_tree;
+};
+} // namespace
+
+TEST_F(FileTreeMenuTest, FillsTheMenuAtItsPlaceholderAndMapsCommandsToFiles)
+{
+    QMenu menu;
+    QMenu* pSub = menu.addMenu(QStringLiteral("Help"));
+    AddCommand(*pSub, "&games", 4711); // named like the folder: becomes its "Default" entry
+    AddCommand(*pSub, "Samples", kPlaceholder);
+    AddCommand(*pSub, "About", 57664);
+    ASSERT_TRUE(FillFileTreeMenu(m_tree, &menu, kPlaceholder, 36000, 37899));
+    EXPECT_EQ(Texts(pSub), (QStringList{QStringLiteral("Games"), QStringLiteral("banner"),
+                                        QStringLiteral("Intro"), QStringLiteral("About")}));
+    QMenu* pGames = pSub->actions()[0]->menu();
+    ASSERT_NE(pGames, nullptr);
+    EXPECT_EQ(Texts(pGames),
+              (QStringList{QStringLiteral("Default"), QStringLiteral("-"), QStringLiteral("Pong")}));
+    EXPECT_EQ(pGames->actions()[0]->data().toInt(), 4711);
+    // Sub-folders come first, so Pong has the first id.
+    CFileSpec file;
+    ASSERT_TRUE(FindFileTreeCommand(36000, file));
+    EXPECT_EQ(file.GetNameAndExtension(), QStringLiteral("Pong.bzm"));
+    ASSERT_TRUE(FindFileTreeCommand(36002, file));
+    EXPECT_EQ(file.GetName(), QStringLiteral("Intro"));
+    EXPECT_EQ(FindFileTreeCommandId(m_dir.filePath(QStringLiteral("INTRO.BZM"))), 36002);
+    // The placeholder is gone: a second fill finds nothing to fill.
+    EXPECT_FALSE(FillFileTreeMenu(m_tree, &menu, kPlaceholder, 36000, 37899));
+    EXPECT_FALSE(FillFileTreeMenu(m_tree, &menu, 0, 36000, 37899));
+}
+
+TEST_F(FileTreeMenuTest, ARangeOfOneIdListsOneFile)
+{
+    QMenu menu;
+    AddCommand(menu, "Samples", kPlaceholder);
+    ASSERT_TRUE(FillFileTreeMenu(m_tree, &menu, kPlaceholder, 36000, 36000));
+    // The folder still shows; its file took the only id.
+    EXPECT_EQ(Texts(&menu), QStringList{QStringLiteral("Games")});
+    EXPECT_EQ(Texts(menu.actions()[0]->menu()), QStringList{QStringLiteral("Pong")});
+}
+
+TEST_F(FileTreeMenuTest, LongLevelsBreakIntoColumns)
+{
+    for (int i = 0; i < 38; ++i)
+    {
+        QFile f(m_dir.filePath(QStringLiteral("m%1.bzm").arg(i, 2, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CFileSpec folder;
+    folder.SetFolder(m_dir.path());
+    m_tree.Scan(folder); // 1 folder and 40 files: three columns of 14
+    QMenu menu;
+    AddCommand(menu, "Samples", kPlaceholder);
+    ASSERT_TRUE(FillFileTreeMenu(m_tree, &menu, kPlaceholder, 36000, 37899));
+    std::vector<int> aBreaks;
+    for (int i = 0; i < menu.actions().size(); ++i)
+    {
+        if (menu.actions()[i]->property("columnBreak").toBool())
+        {
+            aBreaks.push_back(i);
+        }
+    }
+    EXPECT_EQ(aBreaks, (std::vector<int>{14, 28}));
+}
+
+TEST_F(FileTreeMenuTest, FillsATreeControlWithRecords)
+{
+    QTreeWidget control;
+    FillFileTreeControl(m_tree, &control, nullptr, FTF_NONE_ITEM);
+    ASSERT_EQ(control.topLevelItemCount(), 4); // None, Games, banner, Intro
+    EXPECT_EQ(control.currentItem(), control.topLevelItem(0));
+    EXPECT_EQ(GetFileTreeRecord(control.topLevelItem(0)), nullptr);
+    QTreeWidgetItem* pGames = control.topLevelItem(1);
+    ASSERT_NE(GetFileTreeRecord(pGames), nullptr);
+    EXPECT_EQ(GetFileTreeRecord(pGames)->pFolderFiles->size(), 1u);
+    ASSERT_EQ(pGames->childCount(), 1);
+    EXPECT_EQ(GetFileTreeRecord(pGames->child(0))->strPath, m_dir.filePath(QStringLiteral("Games/Pong.bzm")));
+    EXPECT_EQ(GetFileTreeRecord(control.topLevelItem(3))->strName, QStringLiteral("Intro.bzm"));
+
+    // Folders only at the root, filtered by name.
+    QTreeWidget folders;
+    FillFileTreeControl(m_tree, &folders, nullptr, FTF_ROOT_FOLDERS_ONLY, {QStringLiteral("Games")});
+    ASSERT_EQ(folders.topLevelItemCount(), 1);
+    EXPECT_EQ(folders.topLevelItem(0)->childCount(), 1);
+    QTreeWidget none;
+    FillFileTreeControl(m_tree, &none, nullptr, FTF_ROOT_FOLDERS_ONLY, {QStringLiteral("games")});
+    EXPECT_EQ(none.topLevelItemCount(), 0); // the filter is case-sensitive
+}
