@@ -11,9 +11,9 @@
 
 #include "app/LayoutSnapshot.h"
 #include "app/files/FileLocation.h"
+#include "app/files/StringIds.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/CommandIds.h"
-#include "app/files/StringIds.h"
 #include "app/ui/StringIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"

@@ -360,8 +360,7 @@ std::vector<SFieldPageKind> MakeStatementKinds()
         false,
         {Text<De>(
              IDS_PAGE_NAME, [](De* p) { return p->GetVariableName(); },
-             [](De* p, const QVariant& v)
-             { p->SetDeclaration(v.toString(), p->GetType(), p->GetValue()); }),
+             [](De* p, const QVariant& v) { p->SetDeclaration(v.toString(), p->GetType(), p->GetValue()); }),
          Text<De>(
              IDS_PAGE_TYPE, [](De* p) { return p->GetType(); },
              [](De* p, const QVariant& v)
