@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProfileScope.h"
 #include "foundation/Profile.h"
 
 namespace
@@ -14,15 +15,8 @@ namespace
 class LastUsedFoldersTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_strOldProfile = Profile::GetFile();
-        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
-    }
-    void TearDown() override { Profile::SetFile(m_strOldProfile); }
-
     QTemporaryDir m_dir;
-    QString m_strOldProfile;
+    CProfileScope m_profile;
 };
 
 TEST_F(LastUsedFoldersTest, EachKindKeepsItsFolder)

@@ -3,11 +3,11 @@
 #include "app/LayoutSnapshot.h"
 
 #include <QBuffer>
-#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include "ProfileScope.h"
 #include "foundation/Profile.h"
 
 namespace
@@ -15,13 +15,6 @@ namespace
 class LayoutSnapshotTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_strOldProfile = Profile::GetFile();
-        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
-    }
-    void TearDown() override { Profile::SetFile(m_strOldProfile); }
-
     static QByteArray Bytes(const SProfileKey& key)
     {
         QBuffer buffer;
@@ -37,8 +30,7 @@ protected:
         return ReadKeyRecord(buffer, key) && buffer.atEnd();
     }
 
-    QTemporaryDir m_dir;
-    QString m_strOldProfile;
+    CProfileScope m_profile;
 };
 
 QByteArray Int(int32_t n)

@@ -1,10 +1,10 @@
 #include "app/files/CachedOptions.h"
 
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "ProfileScope.h"
 #include "foundation/Profile.h"
 
 namespace
@@ -15,20 +15,16 @@ protected:
     void SetUp() override
     {
         QStandardPaths::setTestModeEnabled(true);
-        m_strOldFile = Profile::GetFile();
-        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
         ResetOptionCache();
     }
     void TearDown() override
     {
         SetDisplayOptionsChangedHook(nullptr);
         ResetOptionCache();
-        Profile::SetFile(m_strOldFile);
     }
     static bool Stored(EOption n) { return Profile::Contains(OptionSection(n), OptionName(n)); }
 
-    QTemporaryDir m_dir;
-    QString m_strOldFile;
+    CProfileScope m_profile;
 };
 
 int s_nRefreshes = 0;

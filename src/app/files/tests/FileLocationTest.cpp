@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProfileScope.h"
 #include "app/RecentFileList.h"
 #include "foundation/Profile.h"
 
@@ -15,16 +16,10 @@ namespace
 class FileLocationTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_strOldFile = Profile::GetFile();
-        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
-    }
-    void TearDown() override { Profile::SetFile(m_strOldFile); }
+    void SetUp() override { QStandardPaths::setTestModeEnabled(true); }
 
     QTemporaryDir m_dir;
-    QString m_strOldFile;
+    CProfileScope m_profile;
 };
 } // namespace
 

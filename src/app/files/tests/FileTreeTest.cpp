@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProfileScope.h"
 #include "app/files/ContentTrees.h"
 #include "foundation/Profile.h"
 
@@ -22,13 +23,7 @@ public:
 class FileTreeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_strOldFile = Profile::GetFile();
-        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
-    }
-    void TearDown() override { Profile::SetFile(m_strOldFile); }
+    void SetUp() override { QStandardPaths::setTestModeEnabled(true); }
 
     // Makes the files (folders as needed) of a scratch tree.
     void Make(std::initializer_list<const char*> aPaths)
@@ -49,7 +44,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_strOldFile;
+    CProfileScope m_profile;
 };
 
 // A registered view of the effects kind that counts its reload notices.

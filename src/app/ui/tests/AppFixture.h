@@ -4,14 +4,19 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "ProfileScope.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoApp.h"
@@ -20,6 +25,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "model/MovieSettings.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace bztest_app
 {
@@ -55,8 +61,6 @@ protected:
     void SetUp() override
     {
         QStandardPaths::setTestModeEnabled(true);
-        m_strOldProfile = Profile::GetFile();
-        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
         m_pApp = std::make_unique<CBrivoApp>();
         m_pApp->SetSingleInstanceName(m_dir.filePath(QStringLiteral("instance")));
         m_pApp->SetFilePrompt(
@@ -76,7 +80,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_pApp->ExitInstance();
         m_pApp.reset();
-        Profile::SetFile(m_strOldProfile);
     }
     bool Start(const QStringList& aArgs = {})
     {
@@ -87,13 +90,60 @@ protected:
     QString Path(const char* psz) { return m_dir.filePath(QString::fromUtf8(psz)); }
 
     QTemporaryDir m_dir;
-    QString m_strOldProfile;
+    CProfileScope m_profile;
     bztest::CRecordingMessageService m_messages;
     std::unique_ptr<CBrivoApp> m_pApp;
     QString m_strSaveAnswer, m_strOpenAnswer;
     QStringList m_aProposed;
 };
+
+// Picks the item with the given command from the next pop-up menu that opens, as the user does with the
+// arrow keys and Enter; the menu is run by the code under test (QMenu::exec), so the choice is queued.
+inline void ChooseFromNextPopup(int nCommand)
+{
+    auto* pTimer = new QTimer(qApp);
+    QObject::connect(pTimer, &QTimer::timeout, pTimer,
+                     [pTimer, nCommand]
+                     {
+                         auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                         if (!pMenu)
+                             return;
+                         pTimer->stop();
+                         pTimer->deleteLater();
+                         for (QAction* pAction : pMenu->actions())
+                         {
+                             if (GetMenuCommandId(pAction) == nCommand && pAction->isEnabled())
+                             {
+                                 pMenu->setActiveAction(pAction);
+                                 QTest::keyClick(pMenu, Qt::Key_Return);
+                                 return;
+                             }
+                         }
+                         ADD_FAILURE() << "command " << nCommand << " is not in the menu";
+                         QTest::keyClick(pMenu, Qt::Key_Escape);
+                     });
+    pTimer->start(20);
+}
+
+// Runs the step on the next modal dialog that opens (the code under test runs it with exec).
+inline void WhenModalOpens(std::function<void(QWidget*)> fnStep)
+{
+    auto* pTimer = new QTimer(qApp);
+    QObject::connect(pTimer, &QTimer::timeout, pTimer,
+                     [pTimer, fnStep]
+                     {
+                         QWidget* pModal = QApplication::activeModalWidget();
+                         if (!pModal || !pModal->isVisible())
+                             return;
+                         pTimer->stop();
+                         pTimer->deleteLater();
+                         fnStep(pModal);
+                     });
+    pTimer->start(20);
+}
 } // namespace bztest_app
 using bztest_app::BrivoAppTest;
+using bztest_app::ChooseFromNextPopup;
 using bztest_app::WaitFor;
+using bztest_app::WhenModalOpens;
 using bztest_app::WriteMovie;

@@ -23,6 +23,7 @@
 
 #include "AppFixture.h"
 #include "Oracle.h"
+#include "SyntheticMouse.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
@@ -65,66 +66,6 @@ constexpr int kJumpTo = 33002;
 const QRect kDrawn(60, 80, 100, 60);
 constexpr int kEndX = 250;
 const QColor kFill(0xE0, 0x20, 0x20);
-
-// Picks the item with the given command from the next pop-up menu that opens, as the user does with the
-// arrow keys and Enter; the menu is run by the code under test (QMenu::exec), so the choice is queued.
-void ChooseFromNextPopup(int nCommand)
-{
-    auto* pTimer = new QTimer(qApp);
-    QObject::connect(pTimer, &QTimer::timeout, pTimer,
-                     [pTimer, nCommand]
-                     {
-                         auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                         if (!pMenu)
-                             return;
-                         pTimer->stop();
-                         pTimer->deleteLater();
-                         for (QAction* pAction : pMenu->actions())
-                         {
-                             if (GetMenuCommandId(pAction) == nCommand && pAction->isEnabled())
-                             {
-                                 pMenu->setActiveAction(pAction);
-                                 QTest::keyClick(pMenu, Qt::Key_Return);
-                                 return;
-                             }
-                         }
-                         ADD_FAILURE() << "command " << nCommand << " is not in the menu";
-                         QTest::keyClick(pMenu, Qt::Key_Escape);
-                     });
-    pTimer->start(20);
-}
-
-// Runs the step on the next modal dialog that opens (the code under test runs it with exec).
-void WhenModalOpens(std::function<void(QWidget*)> fnStep)
-{
-    auto* pTimer = new QTimer(qApp);
-    QObject::connect(pTimer, &QTimer::timeout, pTimer,
-                     [pTimer, fnStep]
-                     {
-                         QWidget* pModal = QApplication::activeModalWidget();
-                         if (!pModal || !pModal->isVisible())
-                             return;
-                         pTimer->stop();
-                         pTimer->deleteLater();
-                         fnStep(pModal);
-                     });
-    pTimer->start(20);
-}
-
-void SendMouse(QWidget* pTarget, QEvent::Type type, const QPoint& pt, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(pt), pTarget->mapToGlobal(QPointF(pt)),
-                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(pTarget, &e);
-}
-
-void DragOn(QWidget* pTarget, const QPoint& from, const QPoint& to)
-{
-    SendMouse(pTarget, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int i = 1; i <= 4; ++i)
-        SendMouse(pTarget, QEvent::MouseMove, from + (to - from) * i / 4, Qt::LeftButton);
-    SendMouse(pTarget, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
 
 // The middle of the first run of pixels of the fill colour on a row of a frame; -1 when there is none.
 int FillCentreOnRow(const QImage& image, int y)
@@ -194,8 +135,8 @@ protected:
             const CDoublePoint q = pView->GetViewMatrix()->TransformPoint(CDoublePoint(x * 20, y * 20));
             return QPoint(int(std::lround(q.x / 20)), int(std::lround(q.y / 20)));
         };
-        DragOn(pView->viewport(), px(kDrawn.left(), kDrawn.top()),
-               px(kDrawn.left() + kDrawn.width(), kDrawn.top() + kDrawn.height()));
+        bztest::DragOn(pView->viewport(), px(kDrawn.left(), kDrawn.top()),
+                       px(kDrawn.left() + kDrawn.width(), kDrawn.top() + kDrawn.height()));
         CSymbolObj* pRect = OnlyChild();
         ASSERT_NE(pRect, nullptr) << "the drag made no shape";
         EXPECT_TRUE(Scene()->IsChildSelected(pRect));
@@ -282,8 +223,7 @@ protected:
         const CDoublePoint q = pView->GetViewMatrix()->TransformPoint(CDoublePoint(20 * 20, 20 * 20));
         const QPoint empty(int(q.x / 20), int(q.y / 20));
         FocusStage();
-        SendMouse(pView->viewport(), QEvent::MouseButtonPress, empty, Qt::LeftButton);
-        SendMouse(pView->viewport(), QEvent::MouseButtonRelease, empty, Qt::NoButton);
+        bztest::ClickOn(pView->viewport(), empty);
         ASSERT_EQ(Scene()->GetFirstSelectedChild(), nullptr);
 
         auto* pScriptPanel = Panel<CActionPage>(kScriptPanel);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "ProfileScope.h"
 #include "TestSupport.h"
 #include "app/files/FilePath.h"
 #include "app/ui/FileDialogEx.h"
@@ -26,13 +27,7 @@ namespace
 class FileDialogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_strOldProfile = Profile::GetFile();
-        Profile::SetFile(m_dir.filePath(QStringLiteral("settings.ini")));
-    }
-    void TearDown() override { Profile::SetFile(m_strOldProfile); }
+    void SetUp() override { QStandardPaths::setTestModeEnabled(true); }
 
     QString Folder(const char* pszName)
     {
@@ -66,7 +61,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_strOldProfile;
+    CProfileScope m_profile;
     bztest::CRecordingMessageService m_messages;
 };
 

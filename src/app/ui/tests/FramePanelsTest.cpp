@@ -229,8 +229,8 @@ TEST_F(FramePanelsTest, ToolbarButtonsShowTheirPicturesAndTheOthersTheirTexts)
     EXPECT_EQ(pCommon->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
 
-// The main window for a screenshot (scripts/screenshot-mainframe.sh): the default panels docked, the
-// Outline's group floating beside the stage. Runs until the script ends it.
+// The main window for a screenshot (`scripts/screenshot-gallery.sh mainframe`): the default panels docked,
+// the Outline's group floating beside the stage. Runs until the script ends it.
 TEST_F(FramePanelsTest, DISABLED_MainWindowGallery)
 {
     ASSERT_TRUE(Start());

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SyntheticMouse.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
@@ -99,15 +100,12 @@ public:
     }
     void Send(QEvent::Type type, const QPoint& pt, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
     {
-        QWidget* vp = m_pView->viewport();
-        QMouseEvent e(type, QPointF(pt), vp->mapToGlobal(QPointF(pt)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
-        QCoreApplication::sendEvent(vp, &e);
+        bztest::SendMouse(m_pView->viewport(), type, pt,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
     }
     void Click(const QPoint& pt, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        Send(QEvent::MouseButtonPress, pt, Qt::LeftButton, mods);
-        Send(QEvent::MouseButtonRelease, pt, Qt::NoButton, mods);
+        bztest::ClickOn(m_pView->viewport(), pt, mods);
     }
     void DoubleClick(const QPoint& pt)
     {
@@ -118,12 +116,7 @@ public:
     // Press, three moves along the way, release.
     void Drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        Send(QEvent::MouseButtonPress, from, Qt::LeftButton, mods);
-        for (int i = 1; i <= 3; ++i)
-        {
-            Send(QEvent::MouseMove, from + (to - from) * i / 3, Qt::LeftButton, mods);
-        }
-        Send(QEvent::MouseButtonRelease, to, Qt::NoButton, mods);
+        bztest::DragOn(m_pView->viewport(), from, to, mods);
     }
     void Key(int nKey, Qt::KeyboardModifiers mods = Qt::NoModifier, bool bRepeat = false)
     {

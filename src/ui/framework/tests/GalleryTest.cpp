@@ -1,4 +1,5 @@
-// The docking gallery for screenshots: scripts/screenshot-docking.sh runs it under a virtual X server.
+// The docking gallery for screenshots: `scripts/screenshot-gallery.sh docking` runs it under a virtual X
+// server.
 // It is disabled in test runs (it waits for the window system until it is ended).
 #include <cstdio>
 

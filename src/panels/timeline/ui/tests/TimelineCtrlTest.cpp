@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SyntheticMouse.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
@@ -114,23 +115,15 @@ public:
     void Send(QEvent::Type type, const QPoint& pt, Qt::MouseButton button, Qt::MouseButtons buttons,
               Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QWidget* vp = m_ctrl->viewport();
-        QMouseEvent e(type, QPointF(pt), vp->mapToGlobal(QPointF(pt)), button, buttons, mods);
-        QApplication::sendEvent(vp, &e);
+        bztest::SendMouse(m_ctrl->viewport(), type, pt, button, buttons, mods);
     }
     void Click(const QPoint& pt, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        Send(QEvent::MouseButtonPress, pt, Qt::LeftButton, Qt::LeftButton, mods);
-        Send(QEvent::MouseButtonRelease, pt, Qt::LeftButton, Qt::NoButton, mods);
+        bztest::ClickOn(m_ctrl->viewport(), pt, mods);
     }
     void Drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, mods);
-        for (int i = 1; i <= 3; ++i)
-        {
-            Send(QEvent::MouseMove, from + (to - from) * i / 3, Qt::NoButton, Qt::LeftButton, mods);
-        }
-        Send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
+        bztest::DragOn(m_ctrl->viewport(), from, to, mods);
     }
     void Key(int nKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& strText = QString())
     {

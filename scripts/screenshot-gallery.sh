@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Takes a screenshot of one of the disabled gallery tests under a virtual X server:
+#   docking    the docking gallery (docked panels, a tab group, a floating panel group, the status bar
+#              with its document tabs), from test_ui_framework;
+#   mainframe  the main window with its default panels docked and the Outline panel group floating
+#              beside it, from test_app_ui.
+#   scripts/screenshot-gallery.sh docking|mainframe [OUT.png]
+# Needs the test program already built in BZ_BUILD_DIR (default build-asan).
+source "$(dirname "$0")/common.sh"
+case "${1:-}" in
+docking) PROGRAM=test_ui_framework TEST='Gallery.DISABLED_DockingPanels' ;;
+mainframe) PROGRAM=test_app_ui TEST='FramePanelsTest.DISABLED_MainWindowGallery' ;;
+*)
+    echo "usage: $0 docking|mainframe [OUT.png]" >&2
+    exit 2
+    ;;
+esac
+BUILD="${BZ_BUILD_DIR:-build-asan}"
+OUT="$(realpath -m "${2:-$BZ_ROOT/screenshot-$1.png}")"
+WORK="$(mktemp -d)"
+trap 'kill "${APP_PID:-}" "${X_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+
+bz_start_xvfb "$WORK"
+bz_gallery_screenshot "$WORK" "$OUT" "$BZ_ROOT/$BUILD/$PROGRAM" "$TEST"
