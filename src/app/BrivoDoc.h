@@ -74,6 +74,9 @@ public:
     // A hidden movie is open for a wizard or a batch job without being shown; most lists skip it.
     bool IsHidden() const { return m_bHidden; }
     void SetHidden(bool bHidden) { m_bHidden = bHidden; }
+    // A movie a script keeps open: the windows that close movies leave it alone.
+    bool IsUnclosable() const { return m_bUnclosable; }
+    void SetUnclosable(bool bUnclosable) { m_bUnclosable = bUnclosable; }
     uint64_t GetCreationTime() const { return m_nCreationTime; }
     uint64_t GetActivationTime() const { return m_nActivationTime; }
     void StampActivation() { m_nActivationTime = NextDocumentTick(); }
@@ -213,6 +216,7 @@ private:
     QString m_strBackedUpPath; // the file whose backup this session has made; empty until a save makes one
     bool m_bModified = false;
     bool m_bHidden = false;
+    bool m_bUnclosable = false;
     bool m_bFirstShown = false;
     uint64_t m_nCreationTime = NextDocumentTick();
     uint64_t m_nActivationTime = 0;

@@ -26,6 +26,7 @@
 #include "app/ui/MainMenu.h"
 #include "app/ui/StringIds.h"
 #include "document/DocObj.h"
+#include "document/DocumentActivityObserver.h"
 #include "foundation/FileWrite.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
@@ -203,10 +204,7 @@ CBrivoDoc* CBrivoApp::OpenDocumentFile(const QString& strPathIn)
         BzMessageBox(IDS_BACKUP_WARNING, MB_OK | MB_ICONWARNING);
     }
     --m_nOpenNesting;
-    if (CBrivoFrame* pFrame = GetMainFrame())
-    {
-        pFrame->OnDocumentsChanged();
-    }
+    NotifyDocumentsChanged();
     return pDoc;
 }
 
@@ -288,10 +286,7 @@ bool CBrivoApp::OnFileSaveAs(CBrivoDoc* pDoc)
         return false;
     }
     m_recentFiles.Add(pDoc->GetPathName());
-    if (CBrivoFrame* pFrame = GetMainFrame())
-    {
-        pFrame->OnDocumentsChanged();
-    }
+    NotifyDocumentsChanged();
     return true;
 }
 
@@ -344,7 +339,7 @@ void CBrivoApp::OnFileClose(CBrivoDoc* pDoc)
     if (pFrame)
     {
         pFrame->ActivateDocument(m_template.GetDocument(m_template.GetDocumentCount() - 1), true);
-        pFrame->OnDocumentsChanged();
+        NotifyDocumentsChanged();
     }
 }
 
@@ -376,10 +371,7 @@ bool CBrivoApp::OnFileSaveAll()
             aFailed.append(pDoc->GetPathName().isEmpty() ? pDoc->GetTitle() : pDoc->GetPathName());
         }
     }
-    if (CBrivoFrame* pFrame = GetMainFrame())
-    {
-        pFrame->OnDocumentsChanged();
-    }
+    NotifyDocumentsChanged();
     if (!aFailed.isEmpty())
     {
         BzMessageBox(FormatResString(IDS_SAVE_ALL_FAILED, {aFailed.join(u'\n')}), MB_OK | MB_ICONWARNING);
@@ -430,7 +422,7 @@ void CBrivoApp::OnCloseOtherMovies(CBrivoDoc* pActive)
     if (CBrivoFrame* pFrame = GetMainFrame())
     {
         pFrame->ActivateDocument(pActive, false);
-        pFrame->OnDocumentsChanged();
+        NotifyDocumentsChanged();
     }
 }
 
@@ -445,7 +437,7 @@ void CBrivoApp::OnFileRevert(CBrivoDoc* pDoc)
     if (CBrivoFrame* pFrame = GetMainFrame())
     {
         pFrame->ActivateDocument(pDoc, false);
-        pFrame->OnDocumentsChanged();
+        NotifyDocumentsChanged();
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/ui/BrivoApp.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/ToolbarIcons.h"
@@ -330,6 +331,12 @@ void CBrivoFrame::RebuildRecentMenu()
     TidySeparators(m_pRecentMenu);
 }
 
+void CBrivoFrame::ShowDocumentSelector()
+{
+    DocumentSelectorDialog dlg(m_pApp, this);
+    dlg.exec();
+}
+
 void CBrivoFrame::BuildOpenMoviesMenu()
 {
     for (QAction* p : m_aOpenMovieItems)
@@ -357,7 +364,8 @@ void CBrivoFrame::BuildOpenMoviesMenu()
                 {
                     if (!pDoc)
                     {
-                        return; // the selector of all movie windows comes with the document dialogs
+                        ShowDocumentSelector();
+                        return;
                     }
                     if (pDoc != m_pActiveDoc)
                     {
@@ -454,6 +462,8 @@ void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
     setWindowTitle(ComposeTitle());
     UpdateCommandStates();
     UpdatePanels();
+    // The windows that follow the movies (the status bar's tabs among them) hear of it.
+    NotifyDocumentActivated(pDoc);
 }
 
 void CBrivoFrame::OnDocumentOpened(CBrivoDoc*)

@@ -75,6 +75,8 @@ public:
     // The Window menu's list of open movies (nine at most, the active one checked, then "More movie
     // windows..." when there are more).
     void BuildOpenMoviesMenu();
+    // "More movie windows...": the dialog of all open movies.
+    void ShowDocumentSelector();
     // Window > Layouts: the layout files of the layouts folder (ten at most), the current one checked.
     void BuildLayoutsMenu();
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/DocumentSelectorTabCtrl.h"
 #include "app/ui/StringIds.h"
 #include "foundation/StringTable.h"
 #include "stage/ui/ViewWnd.h"
@@ -28,6 +29,8 @@ void CBrivoFrame::CreateStatusBar()
     m_pPositionPane = pBar->GetPane(2);
     m_pZoomPane = pBar->GetPane(3);
     m_pSizePane = pBar->GetPane(4);
+    // The tabs of the open movies at the bar's left end.
+    pBar->CreateDocumentTabs(new DocumentSelectorTabCtrl(pBar, m_pApp));
     UpdateStatusPanes();
 }
 

@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -19,6 +20,7 @@
 #include "AppFixture.h"
 #include "app/MovieExport.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/MainMenu.h"
 #include "panels/base/ui/TextPropPage.h"
@@ -277,6 +279,30 @@ TEST_F(MainFrameTest, WindowMenuListsNineMoviesAndTheActiveOne)
     EXPECT_EQ(aEntries[0], QStringLiteral("&1 Movie1*"));
     EXPECT_EQ(aEntries[8], QStringLiteral("&9 Movie12 [x]"));
     EXPECT_EQ(aEntries[9], QStringLiteral("More movie windows..."));
+
+    // The last entry opens the dialog of every open movie.
+    int nListed = -1;
+    WhenModalOpens(
+        [&nListed](QWidget* pModal)
+        {
+            if (auto* pDlg = qobject_cast<DocumentSelectorDialog*>(pModal))
+                nListed = pDlg->GetList()->count();
+            pModal->close();
+        });
+    for (QAction* pAction : pWindow->actions())
+        if (pAction->data().toInt() == ID_OPEN_MOVIE_LAST)
+            pAction->trigger();
+    EXPECT_EQ(nListed, 12);
+}
+
+TEST_F(MainFrameTest, TheToolbarsContextMenuShowsEachToolbarAndCustomize)
+{
+    ASSERT_TRUE(Start());
+    std::unique_ptr<QMenu> pMenu(Frame()->createPopupMenu());
+    QList<int> aIds;
+    for (QAction* pAction : pMenu->actions())
+        aIds.append(pAction->isSeparator() ? 0 : pAction->data().toInt());
+    EXPECT_EQ(aIds, (QList<int>{9044, 9060, 9064, 9090, 9192, 0, 33382}));
 }
 
 TEST_F(MainFrameTest, SaveAllSavesWhatItCanAndNamesWhatFailed)

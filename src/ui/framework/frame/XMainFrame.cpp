@@ -118,6 +118,30 @@ QAction* CXMainFrame::FindCommandAction(int nId)
     return nullptr;
 }
 
+QMenu* CXMainFrame::createPopupMenu()
+{
+    // Export, Grouping, Insert, Control and Common Commands toolbars, by their show commands.
+    static constexpr int kEntries[] = {ID_VIEW_TOOLBAR, 0, 9044, 9060, 9064, 9090, 9192, 0, ID_CUSTOMIZE};
+    auto* pMenu = new QMenu(this);
+    bool bSeparator = false;
+    for (int nId : kEntries)
+    {
+        if (nId == 0)
+        {
+            bSeparator = !pMenu->isEmpty();
+            continue;
+        }
+        QAction* pAction = FindCommandAction(nId);
+        if (!pAction)
+            continue;
+        if (bSeparator)
+            pMenu->addSeparator();
+        bSeparator = false;
+        pMenu->addAction(pAction);
+    }
+    return pMenu;
+}
+
 XToolbarCustomize* CXMainFrame::OnCustomize()
 {
     // One sheet at a time; a sheet that was closed is made anew, so that it shows the toolbars as they

@@ -10,6 +10,7 @@ class XMultiMiniFrame;
 class XSlider;
 class XToolbarCustomize;
 class QAction;
+class QMenu;
 
 // A top-level document frame of a program that may have several: every frame is in one process-wide
 // list, oldest first; closing one of several closes only it.
@@ -41,6 +42,7 @@ public:
         ID_STATUS_BAR = 59393,
         ID_VIEW_TOOLBAR = 59392,
         ID_DEFAULT_LAYOUT = 33260,
+        ID_CUSTOMIZE = 33382,
         // Panels of this template float 7/4 as large as their stored default size.
         IDD_LARGE_FLOATING_PANEL = 5032
     };
@@ -93,6 +95,9 @@ public:
     XToolbarCustomize* OnCustomize();
     // Keyboard Map: the commands with their keys, shown modally.
     void OnKeyboardMap();
+    // The toolbars' context menu: Standard Toolbar, the program's toolbars by their show commands, then
+    // Customize; commands the frame does not have are left out. The caller owns the menu.
+    QMenu* createPopupMenu() override;
 
     // ---- Sliders ----
     // The collapse button of the divider on one side (left, right, top or bottom).

@@ -91,11 +91,11 @@ void CXStatusBar::SetIndicators(const QList<QPair<int, QString>>& aPanes)
     }
 }
 
-CXDocumentTabs* CXStatusBar::CreateDocumentTabs()
+CXDocumentTabs* CXStatusBar::CreateDocumentTabs(CXDocumentTabs* pTabs)
 {
     if (!m_pTabs)
     {
-        m_pTabs = new CXDocumentTabs(this);
+        m_pTabs = pTabs ? pTabs : new CXDocumentTabs(this);
         m_pTabs->setGeometry(0, 0, 0, height());
         m_pTabs->show();
     }

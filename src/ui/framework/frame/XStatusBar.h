@@ -42,8 +42,9 @@ public:
 
     // The indicator panes after the message pane (ids, sizing texts), left to right.
     void SetIndicators(const QList<QPair<int, QString>>& aPanes);
-    // Creates the document tabs (once).
-    CXDocumentTabs* CreateDocumentTabs();
+    // Gives the bar its document tabs (once): the strip given (made with this bar as its owner), or a
+    // plain one.
+    CXDocumentTabs* CreateDocumentTabs(CXDocumentTabs* pTabs = nullptr);
     CXDocumentTabs* GetDocumentTabs() const { return m_pTabs; }
 
     // Pane 0 is shown in the message pane (1); other panes by index.

@@ -176,3 +176,20 @@ TEST_F(CustomizeTest, ADamagedEntryLeavesOutUnknownCommands)
     EXPECT_TRUE(m_pFrame->FindCommandAction(kOpen)->shortcut().isEmpty());
     EXPECT_EQ(m_pFrame->FindCommandAction(kNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
 }
+
+TEST_F(CustomizeTest, TheToolbarsContextMenuHoldsTheToolbarCommandsThenCustomize)
+{
+    // The window menu gets the show commands of two of the program's toolbars (Insert and Export, in
+    // that order) and Customize; the frame has no standard toolbar command.
+    QMenu* pWindow = m_pFrame->menuBar()->actions().at(2)->menu();
+    for (int nId : {9064, 9044, int(CXMainFrame::ID_CUSTOMIZE)})
+        pWindow->addAction(QStringLiteral("Command %1").arg(nId))->setData(nId);
+
+    std::unique_ptr<QMenu> pMenu(m_pFrame->createPopupMenu());
+    QList<int> aIds;
+    for (QAction* pAction : pMenu->actions())
+        aIds.append(pAction->isSeparator() ? 0 : pAction->data().toInt());
+    EXPECT_EQ(aIds, (QList<int>{9044, 9064, 0, CXMainFrame::ID_CUSTOMIZE}));
+    // The entries are the commands themselves: choosing one runs the command.
+    EXPECT_EQ(pMenu->actions().at(0), m_pFrame->FindCommandAction(9044));
+}

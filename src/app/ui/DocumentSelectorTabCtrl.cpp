@@ -1,0 +1,214 @@
+#include "app/ui/DocumentSelectorTabCtrl.h"
+
+#include <algorithm>
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMetaObject>
+#include <QPointer>
+
+#include "app/BrivoDoc.h"
+#include "app/ui/BrivoApp.h"
+#include "app/ui/BrivoFrame.h"
+#include "app/ui/MainMenu.h"
+#include "app/ui/StringIds.h"
+#include "document/DocObj.h"
+#include "foundation/StringTable.h"
+
+namespace
+{
+// The movie menu of a tab: command (0 for a separator, -1 for the Movie submenu's start) and text.
+struct STabMenuItem
+{
+    int nCommand;
+    unsigned nText;
+};
+constexpr STabMenuItem kTabMenu[] = {
+    {57600, kMenuTextBase + 57600},
+    {33095, IDS_TAB_MENU_NEW_MOVIE},
+    {57601, kMenuTextBase + 57601},
+    {57602, kMenuTextBase + 57602},
+    {33086, IDS_TAB_MENU_CLOSE_ALL},
+    {33027, IDS_TAB_MENU_CLOSE_OTHERS},
+    {0, 0},
+    {57603, kMenuTextBase + 57603},
+    {57604, kMenuTextBase + 57604},
+    {33099, kMenuTextBase + 33099},
+    {0, 0},
+    {-1, IDS_TAB_MENU_MOVIE},
+    {33247, kMenuTextBase + 33247},
+    {35920, kMenuTextBase + 35920},
+};
+
+// A movie gets a tab once it has a scene (a movie still being read has none).
+bool IsShowable(CBrivoDoc* pDoc)
+{
+    return !pDoc->IsHidden() && pDoc->GetDocObj()->HasChildren();
+}
+
+// Holds the strip's updating flag for a scope and gives the previous value back at its end.
+class CUpdatingScope
+{
+public:
+    explicit CUpdatingScope(bool& bFlag)
+        : m_bFlag(bFlag)
+        , m_bOld(bFlag)
+    {
+        m_bFlag = true;
+    }
+    ~CUpdatingScope() { m_bFlag = m_bOld; }
+    CUpdatingScope(const CUpdatingScope&) = delete;
+    CUpdatingScope& operator=(const CUpdatingScope&) = delete;
+
+private:
+    bool& m_bFlag;
+    bool m_bOld;
+};
+} // namespace
+
+DocumentSelectorTabCtrl::DocumentSelectorTabCtrl(CXStatusBar* pOwner, CBrivoApp* pApp)
+    : CXDocumentTabs(pOwner)
+    , m_pApp(pApp)
+{
+    setObjectName(QStringLiteral("DocumentSelectorTabCtrl"));
+    connect(this, &QTabBar::currentChanged, this, &DocumentSelectorTabCtrl::OnTabActivated);
+}
+
+QString DocumentSelectorTabCtrl::GetTabLabel(const CBrivoDoc* pDoc)
+{
+    QString str = pDoc->GetTitle();
+    if (str.endsWith(QStringLiteral(".bzm"), Qt::CaseInsensitive))
+        str.chop(4);
+    if (pDoc->IsModified())
+        str += u'*';
+    return str;
+}
+
+CBrivoDoc* DocumentSelectorTabCtrl::GetTabDocument(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < int(m_aDocs.size()) ? m_aDocs[size_t(nIndex)] : nullptr;
+}
+
+int DocumentSelectorTabCtrl::FindTab(const CBrivoDoc* pDoc) const
+{
+    for (size_t i = 0; i < m_aDocs.size(); ++i)
+        if (m_aDocs[i] == pDoc)
+            return int(i);
+    return -1;
+}
+
+void DocumentSelectorTabCtrl::OnDocumentsChanged()
+{
+    CUpdatingScope updating(m_bUpdating);
+    const std::vector<CBrivoDoc*> aOpen = m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_CREATION);
+    CBrivoDoc* pActive = m_pApp->GetMainFrame() ? m_pApp->GetMainFrame()->GetActiveBrivoDoc() : nullptr;
+    auto isOpen = [&aOpen](CBrivoDoc* pDoc)
+    { return std::find(aOpen.begin(), aOpen.end(), pDoc) != aOpen.end(); };
+
+    // Tabs of movies closed, hidden or without a scene go; the others are labelled anew.
+    for (int i = int(m_aDocs.size()) - 1; i >= 0; --i)
+    {
+        CBrivoDoc* pDoc = m_aDocs[size_t(i)];
+        if (!isOpen(pDoc) || !IsShowable(pDoc))
+        {
+            m_aDocs.erase(m_aDocs.begin() + i);
+            removeTab(i);
+        }
+    }
+    for (size_t i = 0; i < m_aDocs.size(); ++i)
+    {
+        setTabText(int(i), GetTabLabel(m_aDocs[i]));
+        setTabToolTip(int(i), m_aDocs[i]->GetPathName().isEmpty() ? m_aDocs[i]->GetTitle()
+                                                                  : m_aDocs[i]->GetPathName());
+    }
+    // New movies get their tabs at the end.
+    for (CBrivoDoc* pDoc : aOpen)
+    {
+        if (FindTab(pDoc) < 0 && IsShowable(pDoc))
+        {
+            m_aDocs.push_back(pDoc);
+            const int nTab = addTab(GetTabLabel(pDoc));
+            setTabToolTip(nTab, pDoc->GetPathName().isEmpty() ? pDoc->GetTitle() : pDoc->GetPathName());
+        }
+    }
+    if (pActive && !pActive->GetDocObj()->HasChildren())
+        pActive = nullptr;
+    const int nActive = FindTab(pActive);
+    if (nActive >= 0)
+        setCurrentIndex(nActive);
+    update();
+}
+
+void DocumentSelectorTabCtrl::OnDocumentActivated(CBrivoDoc* pDoc)
+{
+    if (!pDoc)
+        return;
+    const int nTab = FindTab(pDoc);
+    if (nTab < 0)
+    {
+        OnDocumentsChanged();
+        return;
+    }
+    CUpdatingScope updating(m_bUpdating);
+    setCurrentIndex(nTab);
+}
+
+void DocumentSelectorTabCtrl::OnModifiedChanged(CBrivoDoc* pDoc, bool)
+{
+    const int nTab = FindTab(pDoc);
+    if (nTab >= 0 && tabText(nTab) != GetTabLabel(pDoc))
+    {
+        CUpdatingScope updating(m_bUpdating);
+        setTabText(nTab, GetTabLabel(pDoc));
+    }
+}
+
+void DocumentSelectorTabCtrl::OnTabActivated(int nIndex)
+{
+    // The strip's own changes (and an activation it is following) send nothing back.
+    if (m_bUpdating)
+        return;
+    if (CBrivoDoc* pDoc = GetTabDocument(nIndex))
+        m_pApp->ActivateDocument(pDoc, true);
+}
+
+void DocumentSelectorTabCtrl::contextMenuEvent(QContextMenuEvent* e)
+{
+    ShowTabMenu(e->pos());
+    e->accept();
+}
+
+void DocumentSelectorTabCtrl::ShowTabMenu(const QPoint& pt)
+{
+    // The menu is about the tab clicked: its movie becomes the active one first.
+    CBrivoDoc* pDoc = GetTabDocument(tabAt(pt));
+    CBrivoFrame* pFrame = m_pApp->GetMainFrame();
+    if (pDoc && pFrame && pDoc != pFrame->GetActiveBrivoDoc())
+        m_pApp->ActivateDocument(pDoc, true);
+
+    QMenu menu(this);
+    QMenu* pAddTo = &menu;
+    for (const STabMenuItem& item : kTabMenu)
+    {
+        if (item.nCommand == 0)
+            pAddTo->addSeparator();
+        else if (item.nCommand < 0)
+            pAddTo = menu.addMenu(LoadResString(item.nText));
+        else
+            pAddTo->addAction(LoadResString(item.nText))->setData(item.nCommand);
+    }
+    QAction* pChosen = menu.exec(mapToGlobal(pt));
+    if (!pChosen || !pFrame)
+        return;
+    // The command goes to the main window once the menu is gone, as a menu command would.
+    const int nCommand = pChosen->data().toInt();
+    QPointer<CBrivoFrame> pTarget(pFrame);
+    QMetaObject::invokeMethod(
+        pFrame,
+        [pTarget, nCommand]
+        {
+            if (pTarget)
+                pTarget->SendCommand(nCommand);
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,192 @@
+// The status bar's movie tabs: one per shown movie, labelled and kept in step with the movies, and the
+// movie menu of a tab.
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "SyntheticMouse.h"
+#include "app/ui/DocumentSelectorDialog.h"
+#include "app/ui/DocumentSelectorTabCtrl.h"
+#include "document/DocumentActivityObserver.h"
+#include "ui/framework/frame/XStatusBar.h"
+
+namespace
+{
+// Three saved movies opened in the order A, B, C: C is the active one.
+class DocumentTabsTest : public BrivoAppTest
+{
+protected:
+    void SetUp() override
+    {
+        BrivoAppTest::SetUp();
+        ASSERT_TRUE(Start());
+        for (const char* psz : {"A.bzm", "B.bzm", "C.bzm"})
+        {
+            CBrivoDoc* pDoc = m_pApp->OpenDocumentFile(WriteMovie(Path(psz), 300, 0x20));
+            ASSERT_NE(pDoc, nullptr);
+            m_aDocs.push_back(pDoc);
+        }
+        m_pTabs = qobject_cast<DocumentSelectorTabCtrl*>(Frame()->GetStatusBar()->GetDocumentTabs());
+        ASSERT_NE(m_pTabs, nullptr);
+    }
+    QStringList Texts() const
+    {
+        QStringList a;
+        for (int i = 0; i < m_pTabs->count(); ++i)
+            a.append(m_pTabs->tabText(i));
+        return a;
+    }
+    QPoint TabCentre(int nTab) const { return m_pTabs->tabRect(nTab).center(); }
+
+    std::vector<CBrivoDoc*> m_aDocs;
+    DocumentSelectorTabCtrl* m_pTabs = nullptr;
+};
+} // namespace
+
+TEST(DocumentTabLabel, DropsTheMovieEndingAndMarksChanges)
+{
+    struct SCase
+    {
+        const char* pszTitle;
+        bool bModified;
+        const char* pszLabel;
+    };
+    // A document's title is its file's name without the last ending; the label also drops a ".bzm" the
+    // title itself ends in.
+    const SCase aCases[] = {
+        {"Intro.BZM", false, "Intro"},     {"Intro.BZM", true, "Intro*"},
+        {"Intro.bzm.BZM", false, "Intro"}, {"Intro.bzmx.bzm", false, "Intro.bzmx"},
+        {"Untitled1", true, "Untitled1*"},
+    };
+    for (const SCase& c : aCases)
+    {
+        CBrivoDoc doc;
+        doc.SetTitle(QString::fromLatin1(c.pszTitle));
+        doc.SetModifiedFlag(c.bModified);
+        EXPECT_EQ(DocumentSelectorTabCtrl::GetTabLabel(&doc), QString::fromLatin1(c.pszLabel)) << c.pszTitle;
+    }
+}
+
+TEST_F(DocumentTabsTest, EachMovieHasATabAndClickingOneMakesItsMovieActive)
+{
+    EXPECT_EQ(Texts(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(m_pTabs->currentIndex(), 2);
+    EXPECT_EQ(m_pTabs->tabToolTip(0), Path("A.bzm"));
+
+    bztest::ClickOn(m_pTabs, TabCentre(0));
+    EXPECT_EQ(Active(), m_aDocs[0]);
+
+    // Activated elsewhere (here through the application), the movie's tab is selected.
+    m_pApp->ActivateDocument(m_aDocs[1], true);
+    EXPECT_EQ(m_pTabs->currentIndex(), 1);
+    EXPECT_EQ(Active(), m_aDocs[1]);
+}
+
+TEST_F(DocumentTabsTest, TabsFollowChangesHidingAndClosing)
+{
+    m_aDocs[0]->SetModifiedFlag(true);
+    EXPECT_EQ(m_pTabs->tabText(0), QStringLiteral("A*"));
+    m_aDocs[0]->SetModifiedFlag(false);
+    EXPECT_EQ(m_pTabs->tabText(0), QStringLiteral("A"));
+
+    // A movie hidden from the user has no tab; shown again, its tab comes at the end.
+    m_aDocs[0]->SetHidden(true);
+    NotifyDocumentsChanged();
+    EXPECT_EQ(Texts(), (QStringList{"B", "C"}));
+    m_aDocs[0]->SetHidden(false);
+    NotifyDocumentsChanged();
+    EXPECT_EQ(Texts(), (QStringList{"B", "C", "A"}));
+    EXPECT_EQ(m_pTabs->GetTabDocument(2), m_aDocs[0]);
+}
+
+TEST_F(DocumentTabsTest, CloseFromTheMenuOfAnInactiveMoviesTabClosesThatMovie)
+{
+    ChooseFromNextPopup(57602); // Close
+    QContextMenuEvent e(QContextMenuEvent::Mouse, TabCentre(0), m_pTabs->mapToGlobal(TabCentre(0)));
+    QCoreApplication::sendEvent(m_pTabs, &e);
+    // The command reaches the main window once the menu is gone.
+    QCoreApplication::processEvents();
+    WaitFor([&] { return m_pTabs->count() == 2; });
+    EXPECT_EQ(Texts(), (QStringList{"B", "C"}));
+    const std::vector<CBrivoDoc*> aOpen = m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_CREATION);
+    EXPECT_EQ(aOpen, (std::vector<CBrivoDoc*>{m_aDocs[1], m_aDocs[2]}));
+}
+
+namespace
+{
+class DocumentSelectorTest : public DocumentTabsTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTabsTest::SetUp();
+        m_pDlg = std::make_unique<DocumentSelectorDialog>(m_pApp.get(), Frame());
+        m_pDlg->show(); // fills the list
+    }
+    void TearDown() override
+    {
+        m_pDlg.reset();
+        DocumentTabsTest::TearDown();
+    }
+    QStringList Items() const
+    {
+        QStringList a;
+        for (int i = 0; i < m_pDlg->GetList()->count(); ++i)
+            a.append(m_pDlg->GetList()->item(i)->text());
+        return a;
+    }
+    void Select(std::initializer_list<int> aRows)
+    {
+        m_pDlg->GetList()->clearSelection();
+        for (int n : aRows)
+            m_pDlg->GetList()->item(n)->setSelected(true);
+        m_pDlg->UpdateButtons(); // what a click on the list does
+    }
+    QList<bool> Enabled() const
+    {
+        QList<bool> a;
+        for (int nId : {DocumentSelectorDialog::IDC_ACTIVATE, DocumentSelectorDialog::IDC_SAVE,
+                        DocumentSelectorDialog::IDC_SAVE_AS, DocumentSelectorDialog::IDC_CLOSE,
+                        DocumentSelectorDialog::IDC_CLOSE_ALL, DocumentSelectorDialog::IDC_SAVE_ALL})
+            a.append(m_pDlg->GetButton(nId)->isEnabled());
+        return a;
+    }
+
+    std::unique_ptr<DocumentSelectorDialog> m_pDlg;
+};
+} // namespace
+
+TEST_F(DocumentSelectorTest, ButtonsFollowTheSelectionAndAnUnclosableMovie)
+{
+    EXPECT_EQ(Items(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(m_pDlg->GetSelectedDocuments(), (std::vector<CBrivoDoc*>{m_aDocs[2]}));
+    // Activate, Save, Save As, Close, Close All, Save All.
+    EXPECT_EQ(Enabled(), (QList<bool>{true, true, true, true, true, true}));
+    m_aDocs[1]->SetUnclosable(true);
+    Select({0, 1, 2});
+    EXPECT_EQ(Enabled(), (QList<bool>{false, true, false, false, false, true}));
+    Select({0});
+    EXPECT_EQ(Enabled(), (QList<bool>{true, true, true, true, true, true}));
+    m_pDlg->OnActivate();
+    EXPECT_EQ(Active(), m_aDocs[0]);
+}
+
+TEST_F(DocumentSelectorTest, CloseTakesTheSelectedMoviesAndSaveAllClearsTheMarks)
+{
+    m_aDocs[1]->SetModifiedFlag(true);
+    m_pDlg->Fill();
+    EXPECT_EQ(Items(), (QStringList{"A", "B*", "C"}));
+    m_pDlg->OnSaveAll();
+    EXPECT_EQ(Items(), (QStringList{"A", "B", "C"}));
+
+    Select({0});
+    m_pDlg->OnClose();
+    EXPECT_EQ(Items(), (QStringList{"B", "C"}));
+    EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_CREATION).size(), 2u);
+    // The active movie's item is selected again.
+    EXPECT_EQ(m_pDlg->GetSelectedDocuments(), (std::vector<CBrivoDoc*>{Active()}));
+}
