@@ -4,7 +4,8 @@
 //   6 an MP3 sound through the player's decompressor (decoding, seek samples and skipping by frame
 //   headers), 7 bytes fed to our MP3 decoder in pieces of the sizes the input chooses, 8 an MP3 file,
 //   9 an FLV file, 10 a WAV file (or whatever FFmpeg takes it for) imported from a file of these bytes,
-//   then its sound read, stored and loaded again.
+//   then its sound read, stored and loaded again. Media source records are decoded to samples and a
+//   waveform too.
 // Importing must end in a media object or an error id.
 // Reading must end in a value or an archive exception, and decoding and mixing in samples: no crash,
 // hang, leak or read outside the data.
@@ -23,6 +24,7 @@
 #include "foundation/File.h"
 #include "foundation/LoadFailObjs.h"
 #include "media/AudioSamples.h"
+#include "media/MediaAudioReader.h"
 #include "media/MediaImport.h"
 #include "media/MediaObj.h"
 #include "media/Mp3FrameHeader.h"
@@ -184,6 +186,7 @@ void Import(const uint8_t* pData, size_t nSize, const char* pName)
     for (const CFLVTag* pTag : media.m_aAudioTags)
         FlvAudioTagSampleCount(pTag->m_data.GetData(), pTag->m_data.GetSize(), pTag->m_nFlags);
     ReadResampledSamples(media, 11025, 1);
+    media.BuildWaveform();
     std::vector<uint8_t> aRecord;
     {
         CMemFile file;
@@ -218,6 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     {
         CMediaObj source;
         ReadRecord(source, p, n);
+        // Whatever the record held, its tags decode to samples and a waveform, or to nothing.
+        ReadResampledSamples(source, 22050, 2);
+        source.BuildWaveform();
         break;
     }
     case 2:

@@ -18,6 +18,7 @@
 #include "images/ImageServices.h"
 #include "images/StringIds.h"
 #include "model/BrivoScriptObject.h"
+#include "model/ItemNaming.h"
 #include "model/MovieDocument.h"
 
 IMPLEMENT_SERIAL(CImageObj, CContentObj, VERSIONABLE_SCHEMA | CImageObj::kSchema)
@@ -168,22 +169,7 @@ bool CImageObj::LoadFromFile(const QString& strPath, int /*nUnused1*/, int /*nUn
     {
         return true;
     }
-    const QString strBase = QFileInfo(strPath).completeBaseName();
-    QString strName = strBase;
-    if (CBrivoObj* pParent = GetParent())
-    {
-        auto taken = [pParent](const QString& str)
-        { return pParent->FindDescendant(str, false, nullptr, false); };
-        if (taken(strName))
-        {
-            strName = FormatResString(IDS_IMAGE_NAME_COPY, {strBase});
-        }
-        for (int n = 2; taken(strName); ++n)
-        {
-            strName = FormatResString(IDS_IMAGE_NAME_COPY_NUMBER, {strBase, QString::number(n)});
-        }
-    }
-    SetName(strName);
+    SetName(NameAfterFile(GetParent(), strPath, IDS_IMAGE_NAME_COPY, IDS_IMAGE_NAME_COPY_NUMBER));
     return true;
 }
 

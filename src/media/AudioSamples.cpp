@@ -1,98 +1,103 @@
 #include "media/AudioSamples.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstddef>
 
-#include "media/MediaObj.h"
-#include "media/flv/FlvTag.h"
-
-std::vector<int16_t> ResampleSamples(const std::vector<int16_t>& aIn, int nInRate, int nInChannels, int nRate,
-                                     int nChannels)
+namespace
 {
-    std::vector<int16_t> aOut;
-    if (nInRate <= 0 || nRate <= 0 || nInChannels < 1 || nInChannels > 2 || nChannels < 1 || nChannels > 2)
-        return aOut;
-    const int64_t c = static_cast<int64_t>(aIn.size()) / nInChannels;
-    auto sample = [&](int64_t nFrame, int nChannel) -> double
-    { return aIn[static_cast<size_t>(nFrame * nInChannels + (nInChannels == 2 ? nChannel : 0))]; };
+int16_t Mono(double l, double r)
+{
+    return static_cast<int16_t>((l + 1 + r) * 0.5);
+}
+} // namespace
+
+int SResampler::Run(std::vector<int16_t>& aIn, int nInRate, int nInChannels, int nCount,
+                    std::vector<int16_t>& aOut, int nRate, int nChannels)
+{
+    const int s = nInChannels, t = nChannels;
+    const int d = nInRate, a = nRate;
+    if (s < 1 || s > 2 || t < 1 || t > 2 || d <= 0 || a <= 0 || nCount <= 0)
+    {
+        aIn.clear();
+        return 0;
+    }
+    const int64_t c = static_cast<int64_t>(aIn.size()) / s;
+    auto at = [&](int64_t nFrame, int nChannel) -> int
+    { return aIn[static_cast<size_t>(nFrame * s + (s == 2 ? nChannel : 0))]; };
     auto emit = [&](double l, double r)
     {
-        if (nChannels == 1)
-            aOut.push_back(static_cast<int16_t>(std::floor(nInChannels == 2 ? (l + 1 + r) * 0.5 : l)));
+        if (t == 1)
+            aOut.push_back(s == 2 ? Mono(l, r) : static_cast<int16_t>(l));
         else
         {
             aOut.push_back(static_cast<int16_t>(l));
             aOut.push_back(static_cast<int16_t>(r));
         }
     };
-    if (nInRate % nRate == 0)
+    int nMade = 0;
+    int64_t nNext = 0; // the first source frame the next output still needs
+    if (d % a == 0)
     {
-        const int64_t e = nInRate / nRate;
-        aOut.reserve(static_cast<size_t>(c / e + 1) * nChannels);
-        for (int64_t i = 0; i < c; i += e)
-            emit(sample(i, 0), sample(i, 1));
-        return aOut;
+        const int64_t e = d / a;
+        int64_t i = e * nProduced - nConsumed;
+        for (; nMade < nCount && i < c; i += e, ++nMade)
+            emit(at(i, 0), at(i, 1));
+        nNext = i;
     }
-    const double g = double(nInRate) / nRate;
-    aOut.reserve(static_cast<size_t>(c / g + 2) * nChannels);
-    for (int64_t k = 0;; ++k)
+    else
     {
-        const double h = g * double(k);
-        if (h > double(c - 1) + 1e-10)
-            break;
-        const double nNearest = std::round(h);
-        if (std::fabs(h - nNearest) <= 1e-10)
+        const double g = double(d) / a;
+        // The position is worked out from the counts each time, so that long sounds gather no drift.
+        auto position = [&] { return g * double(nProduced + nMade) - double(nConsumed); };
+        double h = position();
+        for (; nMade < nCount && h <= double(c - 1) + 1e-10; h = position())
         {
-            emit(sample(static_cast<int64_t>(nNearest), 0), sample(static_cast<int64_t>(nNearest), 1));
-            continue;
+            double l, r;
+            if (h < 0)
+            {
+                // Between the last frame of the previous buffer and the first of this one.
+                l = std::floor(at(0, 0) + h * (at(0, 0) - nLastLeft) + 0.5);
+                r = std::floor(at(0, 1) + h * (at(0, 1) - nLastRight) + 0.5);
+            }
+            else if (std::fabs(h - std::round(h)) <= 1e-10)
+            {
+                const auto k = static_cast<int64_t>(std::round(h));
+                l = at(k, 0);
+                r = at(k, 1);
+            }
+            else
+            {
+                const auto k = static_cast<int64_t>(std::floor(h));
+                const double f = h - double(k);
+                l = std::floor(at(k, 0) + f * (at(k + 1, 0) - at(k, 0)) + 0.5);
+                r = std::floor(at(k, 1) + f * (at(k + 1, 1) - at(k, 1)) + 0.5);
+            }
+            emit(l, r);
+            ++nMade;
         }
-        const auto i = static_cast<int64_t>(std::floor(h));
-        const double f = h - double(i);
-        auto at = [&](int nChannel)
-        {
-            const double a = sample(i, nChannel), b = sample(std::min(i + 1, c - 1), nChannel);
-            return std::floor(a + f * (b - a) + 0.5);
-        };
-        emit(at(0), at(1));
+        // Frames before the next position are done with; the last of them is kept for interpolating
+        // into the next buffer.
+        nNext = static_cast<int64_t>(std::ceil(h - 1e-10));
     }
-    return aOut;
+    nProduced += nMade;
+    const int64_t nUsed = std::clamp<int64_t>(nNext, 0, c);
+    if (nUsed > 0)
+    {
+        nLastLeft = static_cast<int16_t>(at(nUsed - 1, 0));
+        nLastRight = static_cast<int16_t>(at(nUsed - 1, 1));
+        aIn.erase(aIn.begin(), aIn.begin() + static_cast<std::ptrdiff_t>(nUsed * s));
+        nConsumed += nUsed;
+    }
+    return nMade;
 }
 
-std::vector<int16_t> ReadResampledSamples(const CMediaObj& source, int nRate, int nChannels)
+std::vector<int16_t> ResampleSamples(const std::vector<int16_t>& aIn, int nInRate, int nInChannels, int nRate,
+                                     int nChannels)
 {
-    std::vector<int16_t> aAll;
-    int nSourceRate = 0, nSourceChannels = 0;
-    for (const CFLVTag* pTag : source.m_aAudioTags)
-    {
-        if (!pTag)
-            continue;
-        const int nFormat = pTag->m_nFlags & 0xF0;
-        if (nFormat != 0x30 && nFormat != 0x00)
-            return {};
-        constexpr int kRates[4] = {5512, 11025, 22050, 44100};
-        const int nTagRate = kRates[(pTag->m_nFlags >> 2) & 3];
-        const int nTagChannels = (pTag->m_nFlags & 1) ? 2 : 1;
-        if (nSourceRate == 0)
-        {
-            nSourceRate = nTagRate;
-            nSourceChannels = nTagChannels;
-        }
-        // One source has one sound format; a tag that says otherwise is damaged and ends the sound.
-        if (nTagRate != nSourceRate || nTagChannels != nSourceChannels)
-            break;
-        const uint8_t* p = pTag->m_data.GetData();
-        const size_t n = pTag->m_data.GetSize();
-        if (pTag->m_nFlags & 2)
-        {
-            for (size_t i = 0; i + 1 < n; i += 2)
-                aAll.push_back(static_cast<int16_t>(p[i] | (p[i + 1] << 8)));
-        }
-        else
-        {
-            for (size_t i = 0; i < n; ++i)
-                aAll.push_back(static_cast<int16_t>((int(p[i]) - 128) * 256));
-        }
-    }
-    if (nSourceChannels == 2 && aAll.size() % 2)
-        aAll.pop_back();
-    return ResampleSamples(aAll, nSourceRate, nSourceChannels, nRate, nChannels);
+    std::vector<int16_t> aBuffer = aIn, aOut;
+    SResampler resampler;
+    resampler.Run(aBuffer, nInRate, nInChannels, INT_MAX, aOut, nRate, nChannels);
+    return aOut;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "media/AudioSamples.h"
+#include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/MediaSwfFormat.h"
 #include "media/Mp3Encoder.h"

@@ -1,6 +1,7 @@
 #include "media/MediaImport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QFile>
@@ -9,10 +10,12 @@
 #include "foundation/StringTable.h"
 #include "media/MediaObj.h"
 #include "media/MediaTypes.h"
+#include "media/Mp3Formats.h"
 #include "media/Mp3FrameHeader.h"
 #include "media/StringIds.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/MovieVideoImport.h"
+#include "model/MediaCore.h"
 
 #ifdef BZ_HAVE_FFMPEG_IMPORT
 extern "C"
@@ -617,4 +620,32 @@ SMediaImport ImportFlvFile(const QString& strPath)
 SMediaImport ImportDecodedSoundFile(const QString& strPath)
 {
     return ImportWith(strPath, [&](CMediaObj& media) { return media.OpenMovie(strPath, false); });
+}
+
+unsigned OpenMediaFile(CMediaCore& core, const QString& strPath)
+{
+    SMediaImport result = ImportMediaFile(strPath);
+    if (!result)
+        return result.nErrorId;
+    result.pMedia->SetFilePath(strPath);
+    core.SetMediaObj(result.pMedia.release());
+    const CMediaObj* pSource = core.GetMediaObj();
+    core.m_bSound8Bit = pSource->GetBytesPerSample() == 1;
+    core.m_bMono = pSource->GetChannelCount() == 1;
+    core.m_nSampleIndex = CMediaCore::GetRateIndex(pSource->GetSampleRate());
+    core.m_nStageWidth = core.m_nStageHeight = 100;
+    core.m_bWidthInPixels = core.m_bHeightInPixels = 0;
+    core.m_bLockStageAspect = 1;
+    core.m_nFrameWidthPercent = core.m_nFrameHeightPercent = 100;
+    core.m_bLockFrameAspect = 1;
+    core.m_nCompression = CMediaCore::COMPRESSION_MP3;
+    if (core.m_nSampleIndex == 0)
+        core.m_nSampleIndex = 1;
+    core.m_bUseLame = false;
+    core.m_nMP3Format = mp3formats::FindBestMp3Format(
+        core.GetSampleRate(true), core.GetChannels(true),
+        static_cast<int>(std::lround(pSource->m_nMP3BitRate * 0.125)), QString(), 0xFFFFFFFFu);
+    // Chosen for the new rate and channels, the MP3 format fits them; the old encoding is of no use.
+    core.ClearSoundTagCache();
+    return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class CMediaCore;
 class CMediaObj;
 class CMediaTypeObj;
 
@@ -29,6 +30,12 @@ SMediaImport ImportMp3File(const QString& strPath);
 SMediaImport ImportFlvFile(const QString& strPath);
 // Any sound file FFmpeg reads (WAV, AIFF, FLAC, Ogg, ...), decoded to 8- or 16-bit PCM.
 SMediaImport ImportDecodedSoundFile(const QString& strPath);
+
+// Reads a sound or movie file as the media character's source and takes over its form: its sample size,
+// channels and rate, MP3 compression (never at 5.5 kHz) and the MP3 format nearest its bit rate.
+// Answers 0, or the id of the text that says why the file cannot be used (the character then stays as
+// it was).
+unsigned OpenMediaFile(CMediaCore& core, const QString& strPath);
 
 // Where the first MP3 frame of a file's bytes begins: after any ID3v2 tags, the first word that is a
 // Layer III header we decode; -1 when there is none.

@@ -38,11 +38,6 @@ bool SameObjects(const std::vector<T*>& a, const std::vector<T*>& b)
                       [](const T* x, const T* y) { return x == y || (x && y && *x == *y); });
 }
 
-int RateOfCode(int nCode)
-{
-    constexpr int kRates[4] = {5512, 11025, 22050, 44100};
-    return kRates[nCode & 3];
-}
 } // namespace
 
 CMediaObj::~CMediaObj()
@@ -71,6 +66,9 @@ void CMediaObj::Reset()
     DeleteAll(m_aVideoTypes);
     DeleteAll(m_aAudioTypes);
     m_nLargestAudioTag = m_nLargestVideoTag = 0;
+    m_pWaveMin.reset();
+    m_pWaveMax.reset();
+    m_bWaveformStale = true;
 }
 
 void CMediaObj::CopyFrom(const CMediaObj& other)
@@ -92,6 +90,9 @@ void CMediaObj::CopyFrom(const CMediaObj& other)
     m_nRawChannels = other.m_nRawChannels;
     m_nRawBytesPerSample = other.m_nRawBytesPerSample;
     m_bRawHasAudio = other.m_bRawHasAudio;
+    m_pWaveMin = other.m_pWaveMin;
+    m_pWaveMax = other.m_pWaveMax;
+    m_bWaveformStale = other.m_bWaveformStale;
     CopyAll(m_aDescriptions, other.m_aDescriptions);
     // The per-tag lists point into the description list: map them onto the copies.
     auto remap = [&](const std::vector<CSampleDescriptionObj*>& from, std::vector<CSampleDescriptionObj*>& to)
@@ -158,7 +159,7 @@ int CMediaObj::GetSampleRate() const
         return 0;
     if (GetAudioFormat() == 0x20 && m_nMP3SampleRate > 0)
         return m_nMP3SampleRate;
-    return RateOfCode(m_aAudioTags[0]->m_nFlags >> 2);
+    return FlvRateOfCode(m_aAudioTags[0]->m_nFlags >> 2);
 }
 
 int CMediaObj::GetChannelCount() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -8,6 +10,9 @@
 #include "foundation/Object.h"
 
 class CFLVTag;
+class CMediaCore;
+class QPainter;
+class QRect;
 class CMediaTypeObj;
 class CSampleDescriptionObj;
 
@@ -68,6 +73,15 @@ public:
     // bIncludeVideo also its pictures, re-encoded as H.263 video tags (MovieVideoImport).
     int OpenMovie(const QString& strPath, bool bIncludeVideo);
 
+    // ---- FLV export (flv/FlvExport.cpp) ----
+    // Writes the media into an FLV file with the settings of a media character: its video re-encoded
+    // frame by frame (H.263 or Screen Video, at the character's size, key-frame interval and quality),
+    // its sound through the character's audio writer. pProgress (optional) is told the share done and
+    // answers false to cancel. Answers IDS_CONVERT_SUCCESS, IDS_CONVERT_CANCELLED (the partial file is
+    // deleted) or IDS_CONVERT_FAILED (the file cannot be created or written).
+    unsigned ExportFLV(const QString& strPath, double dFrameRate, const CMediaCore& core,
+                       const std::function<bool(double)>& pProgress = {}) const;
+
     const QString& GetFilePath() const { return m_strPath; }
     void SetFilePath(const QString& str) { m_strPath = str; }
 
@@ -96,6 +110,20 @@ public:
     std::vector<CMediaTypeObj*> m_aAudioTypes; // owned
     int32_t m_nLargestAudioTag = 0;
     int32_t m_nLargestVideoTag = 0;
+
+    // ---- Waveform (AudioWaveform.cpp) ----
+    // A summary of the sound for drawing: for every 1/1024 second and channel the smallest and largest
+    // sample's high byte (-128 to 127), entry bucket x channels + channel. Built once and kept with
+    // in-memory copies; Reset marks it stale.
+    void BuildWaveform();
+    // Paints the sound from dStart to dEnd (seconds) into rect with the painter's pen, one vertical line
+    // per bucket, scaled by a volume envelope from adEnvStart to adEnvEnd (a factor per channel) across
+    // the rectangle, eased as the effects ease. nLanes below 1 gives a lane per channel.
+    void DrawWaveform(QPainter& painter, const QRect& rect, double dStart, double dEnd,
+                      const double adEnvStart[2], const double adEnvEnd[2], int nLanes,
+                      double dEaseAmount = 0, bool bEaseIn = false, bool bEaseOut = false);
+    std::shared_ptr<const std::vector<int8_t>> m_pWaveMin, m_pWaveMax;
+    bool m_bWaveformStale = true;
 
 private:
     void LoadDurations(CArchive& ar, unsigned nVersion);

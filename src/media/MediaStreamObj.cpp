@@ -9,6 +9,7 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
+#include "media/MediaContentObj.h"
 #include "media/MediaObj.h"
 #include "media/SoundStreamWriter.h"
 #include "media/StringIds.h"
@@ -32,15 +33,26 @@ CMediaStreamObj::~CMediaStreamObj() = default;
 
 // ---- Media ----
 
+namespace
+{
+// The media of a library item: a media item's character, or an audio or video symbol's.
+MediaHandle LibraryItemMedia(CBrivoObj* pItem)
+{
+    if (auto* pMedia = DynamicDowncast<CMediaContentObj>(pItem))
+        return pMedia->GetMediaHandle();
+    auto* pSymbol = DynamicDowncast<CSymbolObj>(pItem);
+    return pSymbol ? pSymbol->GetMediaHandle() : MediaHandle();
+}
+} // namespace
+
 CMediaCore* CMediaStreamObj::FindLibraryMedia(CMovieDocument* pDocument, const QString& strName) const
 {
     if (!pDocument || strName.isEmpty())
     {
         return nullptr;
     }
-    // A library item with media answers it through the symbol's media query.
-    auto* pItem = DynamicDowncast<CSymbolObj>(pDocument->FindLibraryItem(strName, nullptr));
-    return pItem ? pItem->GetMediaHandle().Get() : nullptr;
+    // A library item with media (a media item or an audio or video symbol) answers it.
+    return LibraryItemMedia(pDocument->FindLibraryItem(strName, nullptr)).Get();
 }
 
 MediaHandle CMediaStreamObj::ResolveMediaHandle(bool bOwnOnly) const
@@ -50,13 +62,13 @@ MediaHandle CMediaStreamObj::ResolveMediaHandle(bool bOwnOnly) const
     {
         return m_hMedia;
     }
-    auto* pItem = DynamicDowncast<CSymbolObj>(pDocument->FindLibraryItem(m_strMediaName, nullptr));
-    if (!pItem)
+    CBrivoObj* pItem = pDocument->FindLibraryItem(m_strMediaName, nullptr);
+    if (!DynamicDowncast<CSymbolObj>(pItem) && !DynamicDowncast<CMediaContentObj>(pItem))
     {
         m_strMediaName.clear();
         return m_hMedia;
     }
-    MediaHandle hItem = pItem->GetMediaHandle();
+    MediaHandle hItem = LibraryItemMedia(pItem);
     if (!hItem.Get())
     {
         return m_hMedia;

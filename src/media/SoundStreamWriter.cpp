@@ -5,6 +5,7 @@
 
 #include "foundation/Numeric.h"
 #include "media/AudioSamples.h"
+#include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
 #include "media/Mp3Encoder.h"
@@ -42,12 +43,17 @@ void CSoundStreamWriter::InitSettings(int nCompression, int nRate, int nChannels
     m_nKbps = CMp3Encoder::KbpsForFormat(nMP3Format, m_nRate, m_nChannels);
 }
 
-void CSoundStreamWriter::InitForMedia(const CMediaCore& core, double dFrameRate)
+void CSoundStreamWriter::InitForMedia(const CMediaCore& core, double dFrameRate, const CMediaObj* pSource)
 {
     InitSettings(core.m_nCompression, core.GetSampleRate(true), core.GetChannels(true), core.m_nBitsADPCM,
                  dFrameRate, core.m_nMP3Format);
     m_dTimeScale = m_dFrameRate;
-    if (core.HasAudio())
+    if (pSource)
+    {
+        if ((core.m_nStreams & 1) && pSource->HasSoundStream())
+            AddSource(*pSource, 0, CeilToInt(m_dFrameRate * pSource->m_dAudioDuration) - 1);
+    }
+    else if (core.HasAudio())
         AddStream(core, 0, CeilToInt(m_dFrameRate * core.GetAudioDuration()) - 1);
 }
 
@@ -130,10 +136,16 @@ void CSoundStreamWriter::InitForStream(const CMediaStreamObj& stream, const CMov
 
 void CSoundStreamWriter::AddStream(const CMediaCore& core, int nFirstFrame, int nLastFrame, GainProc gain)
 {
-    if (!core.GetMediaObj() || nLastFrame < nFirstFrame)
+    if (core.GetMediaObj())
+        AddSource(*core.GetMediaObj(), nFirstFrame, nLastFrame, std::move(gain));
+}
+
+void CSoundStreamWriter::AddSource(const CMediaObj& source, int nFirstFrame, int nLastFrame, GainProc gain)
+{
+    if (nLastFrame < nFirstFrame)
         return;
     SStream s;
-    s.aSamples = ReadResampledSamples(*core.GetMediaObj(), m_nRate, m_nChannels);
+    s.aSamples = ReadResampledSamples(source, m_nRate, m_nChannels);
     s.nFirst = nFirstFrame;
     s.nLast = nLastFrame;
     s.gain = std::move(gain);

@@ -12,6 +12,7 @@ class CMediaStreamObj;
 struct CMovieSettings;
 class CMp3Encoder;
 class CSwf;
+class CMediaObj;
 class FlvFileWriter;
 
 // Streaming sound: the sounding streams of a timeline mixed frame by frame into one SoundStreamHead2
@@ -34,7 +35,8 @@ public:
     CSoundStreamWriter& operator=(const CSoundStreamWriter&) = delete;
 
     // One media character's sound alone, from frame 0 to the end of its sound, with its own settings.
-    void InitForMedia(const CMediaCore& core, double dFrameRate);
+    // With pSource, the sound of that source instead of the character's own (with its settings).
+    void InitForMedia(const CMediaCore& core, double dFrameRate, const CMediaObj* pSource = nullptr);
     // The soundtrack of timelines: every audio object among the children of each container that is
     // not left out of the movie, has sound and is mixed rather than placed, from the container's first
     // frame (the second of each pair) plus the frame the stream starts playing, with the volume its
@@ -50,6 +52,7 @@ public:
     void InitSettings(int nCompression, int nRate, int nChannels, int nBitsADPCM, double dFrameRate,
                       int nMP3Format = -1);
     void AddStream(const CMediaCore& core, int nFirstFrame, int nLastFrame, GainProc gain = {});
+    void AddSource(const CMediaObj& source, int nFirstFrame, int nLastFrame, GainProc gain = {});
 
     // SoundStreamHead2 into the writer (when not null); false when there is no stream.
     bool WriteHead(CSwf* pSwf);

@@ -100,6 +100,81 @@ void EncodeBits(Sink& sink, const int16_t* pSamples, int nFrames, int nChannels,
     }
 }
 
+namespace
+{
+// Bits most significant first; past the end of the data every bit reads 0.
+class CBitReader
+{
+public:
+    CBitReader(const uint8_t* p, size_t n)
+        : m_p(p)
+        , m_n(n)
+    {
+    }
+    uint32_t Get(int nBits)
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < nBits; ++i, ++m_nBit)
+        {
+            const size_t nByte = m_nBit >> 3;
+            const uint32_t nBitValue = nByte < m_n ? (m_p[nByte] >> (7 - (m_nBit & 7))) & 1 : 0;
+            v = (v << 1) | nBitValue;
+        }
+        return v;
+    }
+    int32_t GetSigned(int nBits)
+    {
+        const uint32_t nSign = 1u << (nBits - 1);
+        return static_cast<int32_t>(Get(nBits) ^ nSign) - static_cast<int32_t>(nSign);
+    }
+
+private:
+    const uint8_t* m_p;
+    size_t m_n;
+    size_t m_nBit = 0;
+};
+} // namespace
+
+std::vector<int16_t> Decode(const uint8_t* pData, size_t nSize, int nChannels, int64_t nFrames)
+{
+    std::vector<int16_t> aOut;
+    if (nFrames <= 0 || nChannels < 1 || nChannels > 2)
+        return aOut;
+    aOut.reserve(static_cast<size_t>(nFrames) * static_cast<size_t>(nChannels));
+    CBitReader bits(pData, pData ? nSize : 0);
+    const int nBits = static_cast<int>(bits.Get(2)) + 2;
+    const int8_t* pIndexTable = IndexTable(nBits);
+    const uint32_t nSignBit = 1u << (nBits - 1);
+    SChannelState aState[2];
+    for (int64_t n = 0; n < nFrames; ++n)
+    {
+        for (int c = 0; c < nChannels; ++c)
+        {
+            SChannelState& s = aState[c];
+            if (n % kPacketFrames == 0)
+            {
+                s.nPredictor = bits.GetSigned(16);
+                s.nIndex = static_cast<int32_t>(bits.Get(6));
+            }
+            else
+            {
+                const uint32_t nCode = bits.Get(nBits);
+                int32_t nStep = kStepTable[std::min(s.nIndex, kMaxStepIndex)];
+                int32_t nDelta = 0;
+                for (uint32_t k = nSignBit >> 1; k; k >>= 1, nStep >>= 1)
+                    if (nCode & k)
+                        nDelta += nStep;
+                nDelta += nStep;
+                s.nPredictor =
+                    std::clamp(s.nPredictor + ((nCode & nSignBit) ? -nDelta : nDelta), -32768, 32767);
+                s.nIndex = std::clamp(s.nIndex + pIndexTable[nCode & (nSignBit - 1)], 0, kMaxStepIndex);
+            }
+            aOut.push_back(static_cast<int16_t>(s.nPredictor));
+        }
+    }
+    return aOut;
+}
+
 template void EncodeBits<CBitWriter>(CBitWriter&, const int16_t*, int, int, int, bool);
 template void EncodeBits<CSwf>(CSwf&, const int16_t*, int, int, int, bool);
 } // namespace swfadpcm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct SChannelState
 template <typename Sink>
 void EncodeBits(Sink& sink, const int16_t* pSamples, int nFrames, int nChannels, int nBits,
                 bool bWriteHeader);
+
+// Decodes nFrames sample frames of SWF ADPCM data (its 2-bit code size first) into interleaved 16-bit
+// samples. Data that ends early decodes as the silence of zero bits, never beyond its bytes.
+std::vector<int16_t> Decode(const uint8_t* pData, size_t nSize, int nChannels, int64_t nFrames);
 
 } // namespace swfadpcm
 

@@ -64,6 +64,12 @@ CFLVTag& CFLVTag::operator=(const CFLVTag& other)
     return *this;
 }
 
+int FlvRateOfCode(int nCode)
+{
+    constexpr int kRates[4] = {5512, 11025, 22050, 44100};
+    return kRates[nCode & 3];
+}
+
 uint8_t FlvRateCode(int nSampleRate)
 {
     if (nSampleRate <= 5512)

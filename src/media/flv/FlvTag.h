@@ -70,3 +70,5 @@ public:
 // The rate code of an FLV audio flags byte (bits 3-2) for a rate: 0 up to 5512 Hz, 1 up to 11025 Hz,
 // 2 up to 22050 Hz, else 3.
 uint8_t FlvRateCode(int nSampleRate);
+// The rate in Hz of a rate code (its low two bits): 5512, 11025, 22050 or 44100.
+int FlvRateOfCode(int nCode);

@@ -11,10 +11,12 @@
 #include "TestSupport.h"
 #include "foundation/Profile.h"
 #include "media/AudioSamples.h"
+#include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/Mp3Encoder.h"
 #include "media/Mp3Formats.h"
 #include "media/Mp3FrameHeader.h"
+#include "media/mp3/Mp3Decoder.h"
 #include "model/MediaCore.h"
 #include "player/sound/SoundDecomp.h"
 #include "swf/writer/Swf.h"
@@ -217,6 +219,55 @@ TEST_F(MediaCoreSwfFixture, Mp3EventSoundCarriesItsDelayAndDecodesToTheSource)
         // The test tones peak near 16,000: a perceptual codec at these rates stays under 800 RMS when the
         // delay is right (one sample off already gives over 1,300 for the 1,375 Hz tone at 22 kHz).
         EXPECT_LT(mediatest::RmsDifference(aExpected, aDecoded), 800.0);
+    }
+}
+
+// An MP3 source whose settings ask for another format is decoded and encoded again: its sound, not
+// silence, at the settings' rate and channels.
+TEST_F(MediaCoreSwfFixture, Mp3SourcesEncodeAgainInOtherFormats)
+{
+    if (!mediatest::HaveLame())
+        GTEST_SKIP() << "needs LAME";
+    mediatest::SLameSettings lame;
+    lame.nRate = 44100;
+    lame.nChannels = 2;
+    const std::vector<uint8_t> aMp3 = mediatest::LameEncode(mediatest::TestSignal(44100, 2, 44100), lame);
+    ASSERT_FALSE(aMp3.empty());
+    const std::vector<int16_t> aDecoded = Mp3DecodeAll(aMp3.data(), aMp3.size());
+    struct Case
+    {
+        const char* name;
+        int nCompression, nSampleIndex;
+        bool bMono;
+        double dMaxRms;
+    };
+    const Case cases[] = {
+        {"PCM stereo 22 kHz", CMediaCore::COMPRESSION_PCM, 2, false, 0.0},
+        {"ADPCM mono 11 kHz", CMediaCore::COMPRESSION_ADPCM, 1, true, 4000.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMediaCore core;
+        core.SetCharacterId(1);
+        auto* pSource = new CMediaObj;
+        pSource->SetMP3Data(aMp3.data(), aMp3.size(), 44100, 2, 1.0);
+        core.SetMediaObj(pSource);
+        core.m_nCompression = c.nCompression;
+        core.m_nSampleIndex = c.nSampleIndex;
+        core.m_bMono = c.bMono;
+        core.m_nBitsADPCM = 4;
+        ASSERT_FALSE(core.CanPassThroughMp3());
+        CSoundMovie movie;
+        const auto body = movie.AddSound(core);
+        int32_t nCount = 0;
+        const auto aWritten = DecodeBody(body, &nCount);
+        const int nRate = CMediaCore::GetRateForIndex(c.nSampleIndex);
+        const auto aExpected = ResampleSamples(aDecoded, 44100, 2, nRate, c.bMono ? 1 : 2);
+        ASSERT_EQ(aExpected.size(), aWritten.size());
+        EXPECT_LE(mediatest::RmsDifference(aExpected, aWritten), c.dMaxRms);
+        EXPECT_GT(mediatest::RmsDifference(std::vector<int16_t>(aWritten.size(), 0), aWritten), 1000.0)
+            << "sound, not silence";
     }
 }
 

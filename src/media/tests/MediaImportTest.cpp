@@ -11,6 +11,7 @@
 #include "MediaTestSupport.h"
 #include "TestSupport.h"
 #include "media/AudioSamples.h"
+#include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/MediaTypes.h"
 #include "media/Mp3FrameHeader.h"
@@ -21,40 +22,9 @@
 
 namespace
 {
-void PutLE(bztest::Bytes& a, uint32_t n, int nBytes)
-{
-    for (int i = 0; i < nBytes; ++i)
-        a.push_back(static_cast<uint8_t>(n >> (8 * i)));
-}
-
-void WriteFile(const QString& strPath, const bztest::Bytes& a)
-{
-    QFile f(strPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(a.data()), qint64(a.size()));
-}
-
-// A RIFF WAVE file holding the given sample bytes.
-bztest::Bytes WaveFile(const bztest::Bytes& aSamples, int nRate, int nChannels, int nBits)
-{
-    bztest::Bytes a;
-    auto text = [&](const char* p) { a.insert(a.end(), p, p + 4); };
-    text("RIFF");
-    PutLE(a, uint32_t(aSamples.size() + 36), 4);
-    text("WAVE");
-    text("fmt ");
-    PutLE(a, 16, 4);
-    PutLE(a, 1, 2);
-    PutLE(a, uint32_t(nChannels), 2);
-    PutLE(a, uint32_t(nRate), 4);
-    PutLE(a, uint32_t(nRate * nChannels * nBits / 8), 4);
-    PutLE(a, uint32_t(nChannels * nBits / 8), 2);
-    PutLE(a, uint32_t(nBits), 2);
-    text("data");
-    PutLE(a, uint32_t(aSamples.size()), 4);
-    a.insert(a.end(), aSamples.begin(), aSamples.end());
-    return a;
-}
+using mediatest::PutLE;
+using mediatest::WaveFile;
+using mediatest::WriteFile;
 
 bztest::Bytes SampleBytes(const std::vector<int16_t>& aSamples, int nBits)
 {

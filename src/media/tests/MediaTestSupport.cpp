@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <gtest/gtest.h>
+
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "foundation/Object.h"
@@ -138,6 +140,41 @@ std::vector<float> FfmpegDecodeMp3Float(const QString& strPath)
     std::vector<float> aSamples(static_cast<size_t>(a.size()) / 4);
     std::memcpy(aSamples.data(), a.constData(), aSamples.size() * 4);
     return aSamples;
+}
+
+void PutLE(std::vector<uint8_t>& a, uint32_t n, int nBytes)
+{
+    for (int i = 0; i < nBytes; ++i)
+        a.push_back(static_cast<uint8_t>(n >> (8 * i)));
+}
+
+void WriteFile(const QString& strPath, const std::vector<uint8_t>& a)
+{
+    QFile f(strPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(a.data()), qint64(a.size()));
+}
+
+// A RIFF WAVE file holding the given sample bytes.
+std::vector<uint8_t> WaveFile(const std::vector<uint8_t>& aSamples, int nRate, int nChannels, int nBits)
+{
+    std::vector<uint8_t> a;
+    auto text = [&](const char* p) { a.insert(a.end(), p, p + 4); };
+    text("RIFF");
+    PutLE(a, uint32_t(aSamples.size() + 36), 4);
+    text("WAVE");
+    text("fmt ");
+    PutLE(a, 16, 4);
+    PutLE(a, 1, 2);
+    PutLE(a, uint32_t(nChannels), 2);
+    PutLE(a, uint32_t(nRate), 4);
+    PutLE(a, uint32_t(nRate * nChannels * nBits / 8), 4);
+    PutLE(a, uint32_t(nChannels * nBits / 8), 2);
+    PutLE(a, uint32_t(nBits), 2);
+    text("data");
+    PutLE(a, uint32_t(aSamples.size()), 4);
+    a.insert(a.end(), aSamples.begin(), aSamples.end());
+    return a;
 }
 
 } // namespace mediatest

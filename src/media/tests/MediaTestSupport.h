@@ -36,4 +36,10 @@ std::vector<int16_t> FfmpegDecode(const QString& strPath);
 // scale -1 to 1; empty when FFmpeg fails.
 std::vector<float> FfmpegDecodeMp3Float(const QString& strPath);
 
+// Little-endian bytes of n appended to a.
+void PutLE(std::vector<uint8_t>& a, uint32_t n, int nBytes);
+void WriteFile(const QString& strPath, const std::vector<uint8_t>& a);
+// A RIFF WAVE file holding the given sample bytes.
+std::vector<uint8_t> WaveFile(const std::vector<uint8_t>& aSamples, int nRate, int nChannels, int nBits);
+
 } // namespace mediatest

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "foundation/Profile.h"
 #include "media/AudioSamples.h"
+#include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/Mp3Encoder.h"
 #include "media/Mp3FrameHeader.h"

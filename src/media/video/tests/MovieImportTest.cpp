@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "media/StringIds.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/MediaVideoReader.h"
+#include "model/MediaCore.h"
 
 #ifdef BZ_HAVE_FFMPEG
 namespace
@@ -121,5 +123,57 @@ TEST(MovieImport, DamagedFilesGiveAClearError)
         EXPECT_TRUE(media.m_aVideoTags.empty());
         EXPECT_TRUE(media.m_aAudioTags.empty());
     }
+}
+// An imported movie converts to an FLV file that FFmpeg reads: H.263 pictures close to the scene after
+// both generations of coding, and its sound in the character's format. Cancelling leaves no file.
+TEST(MovieImport, ImportedMovieExportsAsFlvWithSound)
+{
+    QTemporaryDir dir;
+    const QString strMovie = dir.filePath("movie.avi");
+    ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strMovie, "avi", kWidth, kHeight, kFrames));
+    CMediaObj media;
+    ASSERT_EQ(0, media.Open(strMovie, true));
+    struct SCase
+    {
+        int nCompression;
+        const char* pAudioCodec;
+    };
+    const SCase aCases[] = {{CMediaCore::COMPRESSION_PCM, "pcm_s16le"},
+                            {CMediaCore::COMPRESSION_ADPCM, "adpcm_swf"}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pAudioCodec);
+        CMediaCore core;
+        core.m_nStreams = 3;
+        core.m_nVideoCodec = 2;
+        core.m_nCompression = c.nCompression;
+        core.m_nSampleIndex = 2;
+        const QString strFlv = dir.filePath("movie.flv");
+        ASSERT_EQ(unsigned(IDS_CONVERT_SUCCESS), media.ExportFLV(strFlv, 25.0, core));
+        ASSERT_TRUE(videotest::FfmpegProbesAs(strFlv, "flv1"));
+        std::string strError;
+        const std::vector<videotest::SYuvPicture> aPictures =
+            videotest::DecodeFileWithFfmpeg(strFlv, &strError);
+        ASSERT_GE(aPictures.size(), size_t(kFrames) - 1) << strError;
+        for (int i : {0, 7, 28})
+            EXPECT_GE(videotest::Psnr(aPictures[size_t(i)], videotest::ScenePicture(kWidth, kHeight, i)),
+                      25.0)
+                << "picture " << i;
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=codec_name",
+                                "-of", "csv=p=0", strFlv});
+        ASSERT_TRUE(probe.waitForFinished(30000));
+        EXPECT_EQ(c.pAudioCodec, probe.readAllStandardOutput().trimmed().toStdString());
+    }
+
+    CMediaCore core;
+    core.m_nStreams = 3;
+    const QString strCancelled = dir.filePath("cancelled.flv");
+    int nCalls = 0;
+    EXPECT_EQ(unsigned(IDS_CONVERT_CANCELLED),
+              media.ExportFLV(strCancelled, 25.0, core, [&](double) { return ++nCalls < 5; }));
+    EXPECT_FALSE(QFile::exists(strCancelled));
+    EXPECT_EQ(unsigned(IDS_CONVERT_FAILED),
+              media.ExportFLV(dir.filePath("no/such/folder/x.flv"), 25.0, core));
 }
 #endif

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include "model/BrivoObj.h"
+#include "model/ContentObj.h"
+
+// A library item holding one imported sound or video file as a media character. Audio and video
+// objects that name the item play its character; its linkage attributes are the character's.
+//
+// The record: the content record, a schema byte (2), a 32-bit 0, then the media character as an object
+// record. Schema 1 held the sound settings and the media source itself.
+class CMediaContentObj : public CContentObj
+{
+    DECLARE_SERIAL(CMediaContentObj)
+
+public:
+    static constexpr uint8_t kSchema = 2;
+    static constexpr int kVideoStateIcon = 696, kSoundStateIcon = 516;
+    static constexpr int kVideoImage = 4, kSoundImage = 5, kEmptyImage = 18;
+
+    CMediaContentObj();
+    ~CMediaContentObj() override;
+
+    void Serialize(CArchive& ar) override;
+    void Reset(bool bReleaseScriptObjects) override;
+    void DeleteContents() override;
+    bool IsEqual(const CBrivoObj* pOther) const override;
+    void SetParent(CBrivoObj* pParent) override;
+    bool GetProperty(const QString& strName, CKVValue& value, bool bFlag) override;
+    QString GetInstanceName() const override;
+    int GetStateIconIndex() const override;
+    int GetImageIndex() const override;
+    bool UsesMedia(const MediaHandle& h) const override;
+    MediaHandle GetMediaHandle() const { return m_hMediaCore; }
+
+    QString GetFileName() const override;
+    void SetFileName(const QString& strPath) override;
+    // Reads the file into the media character and names an unnamed item after it (unique in its
+    // library). False when the file cannot be used: GetLastError() then gives the id of the reason, and
+    // the item keeps its name, file and media.
+    bool LoadFromFile(const QString& strPath, int nUnused1, int nUnused2) override;
+    unsigned GetLastError() const { return m_nLastError; }
+    // Takes an existing media character (shared) and its file, naming an unnamed item after the file.
+    void SetMediaCore(const MediaHandle& h);
+    CMediaCore* GetMediaCore() const { return m_hMediaCore.Get(); }
+
+    // ---- Linkage attributes: the media character's ----
+    bool HasAssetAttributes() const override { return true; }
+    bool GetLinkageExport() const override;
+    void SetLinkageExport(bool b) override;
+    QString GetLinkageExportName() const override;
+    void SetLinkageExportName(const QString& str) override;
+    int GetLinkageExportFrame() const override;
+    void SetLinkageExportFrame(int n) override;
+    QString GetLinkageClassName() const override;
+    void SetLinkageClassName(const QString& str) override;
+    bool GetLinkageImportForRS() const override;
+    void SetLinkageImportForRS(bool b) override;
+    QString GetLinkageURL() const override;
+    void SetLinkageURL(const QString& str) override;
+    QString GetLinkageImportName() const override;
+    void SetLinkageImportName(const QString& str) override;
+
+private:
+    void AttachMediaCore(CMediaCore* pCore);
+    void NameAfterFile(const QString& strPath);
+
+    MediaHandle m_hMediaCore;
+    unsigned m_nLastError = 0;
+};
