@@ -34,6 +34,16 @@ public:
     // The coverage (0..255) of an accumulated cell sum under a fill rule.
     static int32_t Coverage(int32_t acc, bool bNonZero, bool bAntiAlias)
     {
+        if (bNonZero)
+            return bAntiAlias ? CoverageAs<true, true>(acc) : CoverageAs<true, false>(acc);
+        return bAntiAlias ? CoverageAs<false, true>(acc) : CoverageAs<false, false>(acc);
+    }
+
+private:
+    // The rule fixed at compile time, so that the sweep's loops carry no tests of it.
+    template <bool bNonZero, bool bAntiAlias>
+    static int32_t CoverageAs(int32_t acc)
+    {
         uint32_t a = acc < 0 ? uint32_t(-acc) : uint32_t(acc);
         if (!bNonZero)
         {
@@ -47,8 +57,8 @@ public:
             c = c >= 128 ? 255 : 0;
         return c;
     }
-
-private:
+    template <bool bNonZero, bool bAntiAlias, class Sink>
+    void SweepRowAs(int r, Sink& sink);
     void AddClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2, int32_t y2);
@@ -71,6 +81,22 @@ private:
 
 template <class Sink>
 void CCoverageCells::SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink)
+{
+    if (bNonZero)
+    {
+        if (bAntiAlias)
+            SweepRowAs<true, true>(r, sink);
+        else
+            SweepRowAs<true, false>(r, sink);
+    }
+    else if (bAntiAlias)
+        SweepRowAs<false, true>(r, sink);
+    else
+        SweepRowAs<false, false>(r, sink);
+}
+
+template <bool bNonZero, bool bAntiAlias, class Sink>
+void CCoverageCells::SweepRowAs(int r, Sink& sink)
 {
     int32_t* cells = &m_aCells[size_t(r) * m_nStride];
     uint64_t* bits = &m_aBits[size_t(r) * m_nWords];
@@ -99,7 +125,7 @@ void CCoverageCells::SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink)
             if (cx > x)
             {
                 flushVar();
-                int32_t c = Coverage(acc, bNonZero, bAntiAlias);
+                int32_t c = CoverageAs<bNonZero, bAntiAlias>(acc);
                 if (c != 0 && x < w)
                     sink.Const(x, cx < w ? cx : w, c);
             }
@@ -109,7 +135,7 @@ void CCoverageCells::SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink)
                 acc += cells[i];
                 cells[i] = 0;
                 if (i < w)
-                    covers[i] = uint8_t(Coverage(acc, bNonZero, bAntiAlias));
+                    covers[i] = uint8_t(CoverageAs<bNonZero, bAntiAlias>(acc));
             }
             if (cx < w && nVarStart < 0)
                 nVarStart = cx;
@@ -119,7 +145,7 @@ void CCoverageCells::SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink)
     flushVar();
     if (x < w)
     {
-        int32_t c = Coverage(acc, bNonZero, bAntiAlias);
+        int32_t c = CoverageAs<bNonZero, bAntiAlias>(acc);
         if (c != 0)
             sink.Const(x, w, c);
     }

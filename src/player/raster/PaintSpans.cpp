@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "player/raster/Bitmap.h"
 #include "player/raster/Paint.h"
 #include "player/raster/Pixel.h"
@@ -64,7 +68,32 @@ void FetchRadial(const SPaint& p, double u, double v, double du, double dv, int3
         fu0 = fv0 = fdu = fdv = 0;
     if (p.m_nSpread == SPREAD_PAD && p.m_nFillType != FILL_FOCAL)
     {
-        for (int i = 0; i < n; ++i)
+        int i = 0;
+#ifdef __SSE2__
+        // Four pixels at a time, each operation rounded as the single-pixel form below rounds it.
+        const __m128 vu0 = _mm_set1_ps(fu0), vv0 = _mm_set1_ps(fv0);
+        const __m128 vdu = _mm_set1_ps(fdu), vdv = _mm_set1_ps(fdv);
+        const __m128 vOne = _mm_set1_ps(1.0f), v255 = _mm_set1_ps(255.0f), vHalf = _mm_set1_ps(0.5f);
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 k =
+                _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x + i), _mm_setr_epi32(0, 1, 2, 3)));
+            const __m128 fu = _mm_add_ps(vu0, _mm_mul_ps(vdu, k)), fv = _mm_add_ps(vv0, _mm_mul_ps(vdv, k));
+            const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(fu, fu), _mm_mul_ps(fv, fv)));
+            const __m128 bOutside = _mm_cmpge_ps(r, vOne);
+            // Inside, r * 255 + 0.5 stays below 256; outside, the index is 255 whatever r is.
+            const __m128 inside = _mm_andnot_ps(bOutside, _mm_add_ps(_mm_mul_ps(r, v255), vHalf));
+            const __m128i c = _mm_or_si128(_mm_cvttps_epi32(inside),
+                                           _mm_and_si128(_mm_castps_si128(bOutside), _mm_set1_epi32(255)));
+            alignas(16) int32_t aIndex[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(aIndex), c);
+            out[i] = ramp[aIndex[0]];
+            out[i + 1] = ramp[aIndex[1]];
+            out[i + 2] = ramp[aIndex[2]];
+            out[i + 3] = ramp[aIndex[3]];
+        }
+#endif
+        for (; i < n; ++i)
         {
             float k = float(x + i);
             float fu = fu0 + fdu * k, fv = fv0 + fdv * k;

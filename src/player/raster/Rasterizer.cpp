@@ -542,13 +542,13 @@ void SRasterizer::DrawGroup(int nFirst, int nEnd, const uint8_t* pMask)
             uint32_t* acc = m_aAccum.data() + size_t(r) * w;
             uint8_t* remain = m_aRemain.data() + size_t(r) * w;
             uint32_t* dst = pTarget + size_t(b + r) * m_target.m_nStride;
-            for (int32_t x = aMin[r]; x < aMax[r]; ++x)
-            {
-                if (acc[x])
-                    dst[x] = BlendOver(dst[x], acc[x]);
-                acc[x] = 0;
-                remain[x] = 255;
-            }
+            if (aMin[r] >= aMax[r])
+                continue;
+            // An empty sum blends to the destination as it is.
+            const int32_t nRun = aMax[r] - aMin[r];
+            spanblend::SrcConst(dst + aMin[r], acc + aMin[r], nRun, 255);
+            std::fill_n(acc + aMin[r], nRun, 0u);
+            std::fill_n(remain + aMin[r], nRun, uint8_t(255));
         }
     }
 }

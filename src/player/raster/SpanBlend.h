@@ -2,15 +2,82 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "player/raster/Pixel.h"
 
 // The compositing loops of the rasteriser on 32-bit premultiplied rows: a solid colour or a row of
 // fetched colours, under one coverage for the whole run or one per pixel, blended over the destination
-// (or added into an accumulation row). Plain loops without calls, so the compiler can unroll them.
+// (or added into an accumulation row).
+//
+// Blending over is one formula for every coverage: d = s' + d * (255 - alpha(s')) / 255 with
+// s' = s * cov / 255, both products rounded as ScalePixel rounds. Coverage 0 leaves d as it is and an
+// opaque s' replaces it, so the loops need no per-pixel branches and run four pixels at a time on
+// 16-bit lanes where SSE2 is there; the lanes compute exactly what ScalePixel computes, and the pixels
+// short of a group of four go through the plain form.
 
 namespace spanblend
 {
+#ifdef __SSE2__
+namespace lanes
+{
+// x * k / 255 rounded for each 16-bit lane (x and k at most 255): the products fit in 16 bits, and
+// (t + (t >> 8)) >> 8 with t = x * k + 128 is ScalePixel's rounding channel by channel.
+inline __m128i Scale16(__m128i x, __m128i k)
+{
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, k), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Four factors in the 16-bit lanes 0 to 3 spread over the channels of their pixels: lo for pixels 0
+// and 1, hi for pixels 2 and 3.
+inline void Spread(__m128i k16, __m128i& lo, __m128i& hi)
+{
+    const __m128i pairs = _mm_unpacklo_epi16(k16, k16);
+    lo = _mm_unpacklo_epi32(pairs, pairs);
+    hi = _mm_unpackhi_epi32(pairs, pairs);
+}
+
+// Four pixels, each scaled by its own factor.
+inline __m128i Scale(__m128i c, __m128i kLo, __m128i kHi)
+{
+    const __m128i z = _mm_setzero_si128();
+    return _mm_packus_epi16(Scale16(_mm_unpacklo_epi8(c, z), kLo), Scale16(_mm_unpackhi_epi8(c, z), kHi));
+}
+
+// Four coverage bytes as factors.
+inline void Covers(const uint8_t* cov, __m128i& lo, __m128i& hi)
+{
+    int32_t v;
+    std::memcpy(&v, cov, 4);
+    Spread(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128()), lo, hi);
+}
+
+// Premultiplied sources over four destination pixels (the sum as BlendOver adds it, in 32 bits).
+inline __m128i Over(__m128i d, __m128i s)
+{
+    const __m128i inv = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
+    __m128i lo, hi;
+    Spread(_mm_packs_epi32(inv, inv), lo, hi);
+    return _mm_add_epi32(s, Scale(d, lo, hi));
+}
+
+inline __m128i Load(const uint32_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline void Store(uint32_t* p, __m128i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+} // namespace lanes
+#endif
+
 inline void SolidConst(uint32_t* d, int n, uint32_t c, uint32_t cov)
 {
     if (cov == 255 && AlphaOf(c) == 255)
@@ -20,14 +87,40 @@ inline void SolidConst(uint32_t* d, int n, uint32_t c, uint32_t cov)
     }
     uint32_t s = cov == 255 ? c : ScalePixel(c, cov);
     uint32_t inv = 255 - AlphaOf(s);
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i sv = _mm_set1_epi32(int32_t(s));
+    const __m128i kv = _mm_set1_epi16(int16_t(inv));
+    for (; i + 4 <= n; i += 4)
+        lanes::Store(d + i, _mm_add_epi32(sv, lanes::Scale(lanes::Load(d + i), kv, kv)));
+#endif
+    for (; i < n; ++i)
         d[i] = s + ScalePixel(d[i], inv);
 }
 
 inline void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
 {
     bool bOpaque = AlphaOf(c) == 255;
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i cv = _mm_set1_epi32(int32_t(c));
+    for (; i + 4 <= n; i += 4)
+    {
+        uint32_t nCov4;
+        std::memcpy(&nCov4, cov + i, 4);
+        if (nCov4 == 0)
+            continue;
+        if (nCov4 == 0xFFFFFFFFu && bOpaque)
+        {
+            lanes::Store(d + i, cv);
+            continue;
+        }
+        __m128i lo, hi;
+        lanes::Covers(cov + i, lo, hi);
+        lanes::Store(d + i, lanes::Over(lanes::Load(d + i), lanes::Scale(cv, lo, hi)));
+    }
+#endif
+    for (; i < n; ++i)
     {
         uint32_t cv = cov[i];
         if (cv == 0)
@@ -41,9 +134,14 @@ inline void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
 
 inline void SrcConst(uint32_t* d, const uint32_t* s, int n, uint32_t cov)
 {
+    int i = 0;
     if (cov == 255)
     {
-        for (int i = 0; i < n; ++i)
+#ifdef __SSE2__
+        for (; i + 4 <= n; i += 4)
+            lanes::Store(d + i, lanes::Over(lanes::Load(d + i), lanes::Load(s + i)));
+#endif
+        for (; i < n; ++i)
         {
             uint32_t a = AlphaOf(s[i]);
             d[i] = a == 255 ? s[i] : s[i] + ScalePixel(d[i], 255 - a);
@@ -51,13 +149,31 @@ inline void SrcConst(uint32_t* d, const uint32_t* s, int n, uint32_t cov)
         return;
     }
     uint32_t k = cov;
-    for (int i = 0; i < n; ++i)
+#ifdef __SSE2__
+    const __m128i kv = _mm_set1_epi16(int16_t(k));
+    for (; i + 4 <= n; i += 4)
+        lanes::Store(d + i, lanes::Over(lanes::Load(d + i), lanes::Scale(lanes::Load(s + i), kv, kv)));
+#endif
+    for (; i < n; ++i)
         d[i] = BlendOver(d[i], ScalePixel(s[i], k));
 }
 
 inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
 {
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= n; i += 4)
+    {
+        uint32_t nCov4;
+        std::memcpy(&nCov4, cov + i, 4);
+        if (nCov4 == 0)
+            continue;
+        __m128i lo, hi;
+        lanes::Covers(cov + i, lo, hi);
+        lanes::Store(d + i, lanes::Over(lanes::Load(d + i), lanes::Scale(lanes::Load(s + i), lo, hi)));
+    }
+#endif
+    for (; i < n; ++i)
     {
         uint32_t cv = cov[i];
         if (cv == 0)
