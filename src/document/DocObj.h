@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "foundation/DoublePoint.h"
 #include "model/MovieDocument.h"
@@ -196,6 +198,8 @@ public:
     // "%1_Copy_%2!d!"); with bReplace the item of the same name leaves the library instead and the
     // movie's instances follow the new one.
     CBrivoObj* AddContent(CBrivoObj* pObject, const CRuntimeClass* pClass, bool bReplace);
+    // The name itself when no item of the class's family has it, else "%1_Copy", "%1_Copy_2", ...
+    QString MakeUniqueLibraryName(const QString& strWanted, const CRuntimeClass* pClass);
     CContentObj* AddContentItem(CContentObj* pItem, const CRuntimeClass* pClass, bool bReplace);
     CSymbolObj* AddToLibrary(CSymbolObj* pSymbol, bool bReplace);
     // A new symbol made for the library: detached and added; released when the library answers
@@ -233,6 +237,24 @@ public:
     CBrivoObj* InsertTextFile(const QString& strPath, bool bToLibrary, int& nResult);
     CBrivoObj* InsertSwfFile(const QString& strPath, bool bToLibrary, int& nResult);
     CBrivoObj* InsertMovieFile(const QString& strPath, bool bToLibrary, int& nResult);
+    // A Windows or enhanced metafile as a group of shapes (a drawing of one shape: that shape).
+    CBrivoObj* InsertMetafile(const QString& strPath, bool bToLibrary, int& nResult);
+    // Inserts a movie read for the purpose (LoadMovieForInsert): its library is merged into this
+    // movie's, then its scenes become new scenes, or a movie clip or group in the symbol being edited,
+    // as the options (profile section "InsertBZM" unless bNoDialog) say. Null when nothing was
+    // inserted.
+    CBrivoObj* InsertMovie(CDocObj& source, bool bNoDialog, bool bNoAnnounce, bool bToLibrary);
+    // Brings every library item of the source into this library: an equal item of the same name is
+    // used as it is; another item of that name is settled by the conflict resolver when one is
+    // installed, else the incoming item takes a free name. The source's objects follow renamed items.
+    // False when the user cancelled.
+    bool MergeLibraryFrom(CDocObj& source);
+    // Inserts several files of one import kind in turn (see InsertFile), each into the place the first
+    // went to; a failure is handed to pReport (the path and its result code) unless the routine
+    // told the user already, and the others are still inserted. The objects inserted are selected
+    // together; answers the last file's object, null when that one failed.
+    CBrivoObj* ImportFiles(int nKind, const QStringList& aPaths, bool bToLibrary,
+                           const std::function<void(const QString&, int)>& report);
     // A shape the size of the bitmap filled with it, inserted into the symbol being edited.
     CGraphicObj* PlaceImageAsShape(const BitmapHandle& h, const QString& strName);
     // ---- Copy and paste (import/Clipboard.cpp) ----
@@ -250,6 +272,7 @@ public:
     // edited). Mode bits: 2 centres the pasted set on the target's insert point, 8 inserts above the
     // current symbol. True when anything was pasted.
     bool PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int nMode, bool bAnnounce);
+    bool PasteMetafileFromMimeData(const QMimeData& data, CSymbolObj* pTarget, bool bAnnounce);
 
     // A shape that fills the rectangle (twips) with the colour, added to the symbol's children.
     CGraphicObj* AddBackgroundRectangle(CSymbolObj* pSymbol, int nLeft, int nTop, int nRight, int nBottom,

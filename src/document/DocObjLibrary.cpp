@@ -97,6 +97,17 @@ void CDocObj::RefreshLibraryTree()
 
 // ---- Registration ----
 
+QString CDocObj::MakeUniqueLibraryName(const QString& strWanted, const CRuntimeClass* pClass)
+{
+    QString strFinal = strWanted;
+    for (int n = 1; FindLibraryItem(strFinal, pClass); ++n)
+    {
+        strFinal = n == 1 ? FormatResString(IDS_LIBRARY_NAME_COPY, {strWanted})
+                          : FormatResString(IDS_LIBRARY_NAME_COPY_NUMBER, {strWanted, QString::number(n)});
+    }
+    return strFinal;
+}
+
 CBrivoObj* CDocObj::AddContent(CBrivoObj* pObject, const CRuntimeClass* pClass, bool bReplace)
 {
     if (!pObject)
@@ -137,12 +148,7 @@ CBrivoObj* CDocObj::AddContent(CBrivoObj* pObject, const CRuntimeClass* pClass, 
         {
             return pEqual;
         }
-        for (int n = 1; FindLibraryItem(strFinal, pClass); ++n)
-        {
-            strFinal = n == 1
-                           ? FormatResString(IDS_LIBRARY_NAME_COPY, {strWanted})
-                           : FormatResString(IDS_LIBRARY_NAME_COPY_NUMBER, {strWanted, QString::number(n)});
-        }
+        strFinal = MakeUniqueLibraryName(strWanted, pClass);
     }
     if (strFinal != pObject->GetName())
     {

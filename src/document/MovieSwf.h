@@ -26,6 +26,9 @@ enum ESupportSprite
     SUPPORT_SPRITE_COUNT = 4
 };
 
+// Whether a clip placed on a main timeline under this instance name is one of the support clips.
+bool IsSupportSpriteInstanceName(const QString& strName);
+
 // What a movie document keeps of its SWF generations: the state of the generation in progress and
 // what the last one left behind (labels, support clip ids, the stage border shapes).
 struct SMovieSwfState

@@ -452,6 +452,18 @@ void PlaceSupportSprite(CDocObj& doc, CSwf& swf, int nSprite, int& nDepth)
 }
 } // namespace
 
+bool IsSupportSpriteInstanceName(const QString& strName)
+{
+    for (const SSupportSprite& sprite : kSprites)
+    {
+        if (strName == QLatin1String(sprite.pszInstanceName))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CDocObj::DefineMouseSprite(CSwf& swf)
 {
     DefineSupportSprite(*this, swf, SUPPORT_MOUSE);

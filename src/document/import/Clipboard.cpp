@@ -17,6 +17,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
+#include "images/EMFObj.h"
 #include "model/timeline/SceneObj.h"
 #include "player/host/FrameRenderer.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -349,6 +350,10 @@ bool CDocObj::PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int 
     {
         return false;
     }
+    if (PasteMetafileFromMimeData(data, pTarget, bAnnounce))
+    {
+        return true;
+    }
     if (data.hasImage())
     {
         const QImage image = qvariant_cast<QImage>(data.imageData());
@@ -390,6 +395,60 @@ bool CDocObj::PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int 
         return true;
     }
     return false;
+}
+
+// A drawing other programs put on the clipboard as an enhanced or Windows metafile becomes a group of
+// shapes (a drawing of one shape: that shape) at the target's insert point.
+bool CDocObj::PasteMetafileFromMimeData(const QMimeData& data, CSymbolObj* pTarget, bool bAnnounce)
+{
+    struct SType
+    {
+        const char* pszMime;
+        bool bEnhanced;
+    };
+    static const SType kTypes[] = {
+        {"image/emf", true}, {"image/x-emf", true}, {"image/wmf", false}, {"image/x-wmf", false}};
+    std::unique_ptr<SMetafile> pMetafile;
+    for (const SType& type : kTypes)
+    {
+        const QString strMime = QString::fromLatin1(type.pszMime);
+        if (!data.hasFormat(strMime))
+        {
+            continue;
+        }
+        const QByteArray bytes = data.data(strMime);
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+        QString strError;
+        pMetafile = type.bEnhanced ? CEMFObj::ParseEnhancedMetafile(p, size_t(bytes.size()), &strError)
+                                   : CEMFObj::ParseWindowsMetafile(p, size_t(bytes.size()), &strError);
+        if (pMetafile)
+        {
+            break;
+        }
+    }
+    if (!pMetafile)
+    {
+        return false;
+    }
+    auto* pGroup = new CSymbolObj(pTarget);
+    if (ConvertMetafileToShapes(this, *pMetafile, pGroup) == 0)
+    {
+        DeleteObject(pGroup);
+        FlushPendingDeletes();
+        return false;
+    }
+    if (bAnnounce)
+    {
+        pTarget->AnnounceChange(FormatResString(IDS_PASTE_VECTOR_INTO, {pTarget->GetInstanceName()}), false,
+                                0);
+    }
+    pGroup->OnTransformChanged();
+    CSymbolObj* pPasted = DissolveSingleShapeGroup(pGroup);
+    pPasted->SetLocalTranslation(pTarget->StageToLocalDefault());
+    pTarget->AddChildHead(pPasted);
+    pTarget->SelectOnlyChild(pPasted);
+    UpdateViews();
+    return true;
 }
 
 // Reads a record of the program's own: the build name first, refused when another build wrote it.

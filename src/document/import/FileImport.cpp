@@ -13,6 +13,7 @@
 #include "images/ImageObj.h"
 #include "images/ImageServices.h"
 #include "media/StringIds.h"
+#include "model/ContentList.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/object/GraphicObj.h"
 #include "text/TextObj.h"
@@ -104,8 +105,12 @@ CBrivoObj* CDocObj::InsertFile(int nKind, const QString& strPath, bool bToLibrar
         }
         // Photoshop files are refused, with the default message.
     }
-    // Metafiles, video and sound have no insert routine in this program yet: the default message
-    // tells the user the file is not supported.
+    if ((nKind == IMPORT_VECTOR || bAny) && IsOneOf(ext, {".wmf", ".emf"}))
+    {
+        return InsertMetafile(strFull, bToLibrary, nResult);
+    }
+    // Video and sound have no insert routine here yet: the default message tells the user the file
+    // is not supported.
     return nullptr;
 }
 
@@ -181,8 +186,55 @@ CBrivoObj* CDocObj::InsertTextFile(const QString& strPath, bool bToLibrary, int&
     return pText;
 }
 
-CBrivoObj* CDocObj::InsertMovieFile(const QString&, bool, int& nResult)
+CBrivoObj* CDocObj::ImportFiles(int nKind, const QStringList& aPaths, bool bToLibrary,
+                                const std::function<void(const QString&, int)>& report)
 {
-    nResult = IDS_INSERT_MOVIE_NOT_YET;
-    return nullptr;
+    // Every file of a run goes where the first went: the symbol current before each insert is made
+    // current again after it, as an insert selects what it made.
+    const bool bSeveral = aPaths.size() > 1;
+    std::vector<CBrivoObj*> aInserted;
+    CBrivoObj* pLast = nullptr;
+    const bool bSuppressed = IsRedrawSuppressed();
+    SetRedrawSuppressed(true);
+    for (const QString& strPath : aPaths)
+    {
+        if (strPath.isEmpty())
+        {
+            continue;
+        }
+        CBrivoObj* pCurrent = bSeveral ? GetCurrentSymbol() : nullptr;
+        int nResult = IDS_INSERT_UNABLE_TO_READ;
+        pLast = InsertFile(nKind, strPath, bToLibrary, nResult);
+        if (!pLast && !IsSilentInsertResult(nResult) && report)
+        {
+            report(QFileInfo(strPath).absoluteFilePath(), nResult);
+        }
+        if (pCurrent)
+        {
+            if (pLast)
+            {
+                aInserted.push_back(pLast);
+            }
+            SelectWithModifiers(pCurrent, false, false, false);
+        }
+    }
+    SetRedrawSuppressed(bSuppressed);
+    // The run ends with everything it placed selected (library items stay out of the stage's
+    // selection).
+    CBrivoObj* pParent = aInserted.empty() ? nullptr : aInserted.front()->GetParent();
+    std::vector<CBrivoObj*> aPlaced;
+    for (CBrivoObj* p : aInserted)
+    {
+        if (p->GetParent() == pParent && pParent && pParent != GetContentList() &&
+            pParent->FindChildPosition(p))
+        {
+            aPlaced.push_back(p);
+        }
+    }
+    if (!aPlaced.empty())
+    {
+        pParent->SelectObjects(aPlaced, false, false);
+    }
+    UpdateViews();
+    return pLast;
 }

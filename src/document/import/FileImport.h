@@ -9,6 +9,7 @@
 
 class CDocObj;
 class CSymbolObj;
+struct SMetafile;
 
 // The import kinds of the File and Insert menu commands; IMPORT_ANY is a file opened or dropped,
 // whose extension alone decides.
@@ -53,3 +54,12 @@ struct SGifInsertOptions
 CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifSummary& summary,
                               CSymbolObj* pContainer, int nMode, uint32_t nBackground, bool bSingleImage,
                               bool bMixedImage);
+
+// ---- Metafiles ----
+
+// Plays the metafile's records into shapes (each filled or stroked path one shape, its records'
+// logical units as pixels), added to pGroup front-most last. Answers the number of shapes made.
+int ConvertMetafileToShapes(CDocObj* pDoc, const SMetafile& metafile, CSymbolObj* pGroup);
+// A drawing's group of one shape gives way to that shape, which takes the group's place, placement
+// and name (when it has one); answers the shape, or the group when it holds more.
+CSymbolObj* DissolveSingleShapeGroup(CSymbolObj* pGroup);

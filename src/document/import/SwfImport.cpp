@@ -11,11 +11,13 @@
 #include <QString>
 
 #include "document/DocObj.h"
+#include "document/MovieSwf.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "foundation/Color.h"
 #include "foundation/Matrix3.h"
 #include "foundation/Profile.h"
+#include "foundation/StringTable.h"
 #include "media/StringIds.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
@@ -364,10 +366,28 @@ CButtonObj* ConvertButton(const CDefineButton& button, CBrivoObj* pContainer, SS
     return pButton;
 }
 
-// The frame's labels and actions as one block of records, labels in their places.
+// The frame's labels and actions as one block of records, labels in their places. Init actions run
+// before the frame's own actions and come first; a block with records the statements cannot express
+// (the function definitions of classes and of the text and button wrappers the movie's objects
+// write again themselves) is left out whole, as its other records alone would do something else.
 CActionRecords FrameRecords(const CFrame& frame)
 {
     CActionRecords records;
+    for (const auto& [nSpriteId, aBlocks] : frame.GetInitActions())
+    {
+        for (const QByteArray& bytes : aBlocks)
+        {
+            if (CountImportableActions(bytes).nRefused != 0)
+            {
+                continue;
+            }
+            const CActionRecords block = RecordsOf(bytes);
+            for (const CActionRecord& record : block.Records())
+            {
+                records.Add(record);
+            }
+        }
+    }
     for (const CFrame::SFrameAction& action : frame.GetActions())
     {
         if (action.IsLabel())
@@ -382,6 +402,48 @@ CActionRecords FrameRecords(const CFrame& frame)
         }
     }
     return records;
+}
+
+// The depth of a mask that clips everything else a clip's timeline places (as a masked clip is
+// written: its back-most child with a clip depth above all others), or 0 when there is none.
+uint16_t MaskedClipDepth(const CDefineSprite& timeline)
+{
+    uint16_t nMaskDepth = 0, nLowest = 0xFFFF, nHighest = 0, nLeastClip = 0xFFFF;
+    for (const auto& pFrame : timeline.GetFrames())
+    {
+        for (const auto& pEntry : pFrame->GetEntries())
+        {
+            const auto* p2 = DynamicDowncast<CPlaceObject2>(pEntry.get());
+            const uint16_t nDepth = pEntry->GetDepth();
+            if (p2 && p2->GetClipDepth() != 0)
+            {
+                if (nMaskDepth != 0 && nMaskDepth != nDepth)
+                {
+                    return 0;
+                }
+                nMaskDepth = nDepth;
+                nLeastClip = std::min(nLeastClip, p2->GetClipDepth());
+            }
+            nLowest = std::min(nLowest, nDepth);
+            nHighest = std::max(nHighest, nDepth);
+        }
+    }
+    return nMaskDepth != 0 && nMaskDepth == nLowest && nLeastClip >= nHighest ? nMaskDepth : 0;
+}
+
+uint16_t ClipDepthOf(const CPlaceObject& placement)
+{
+    const auto* p2 = DynamicDowncast<CPlaceObject2>(&placement);
+    return p2 ? p2->GetClipDepth() : 0;
+}
+
+// The support clips the program places on a main timeline of its own are written again by the new
+// movie when it needs them: an import of the program's own movie leaves them out.
+bool IsOwnSupportClip(const CPlaceObject& placement, const SSwfConvertContext& context)
+{
+    const auto* p2 = DynamicDowncast<CPlaceObject2>(&placement);
+    return context.nSpriteDepth == 0 && p2 && IsSupportSpriteInstanceName(p2->GetName()) &&
+           FindCharacter<CDefineSprite>(context.pMap, placement.GetCharacterId()) != nullptr;
 }
 
 struct SPlacedEntry
@@ -495,6 +557,10 @@ void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SS
 {
     std::vector<SPlacedEntry> work; // by ascending depth
     QString strFrameEvents;
+    // Only a movie clip can mask, with its back-most child; other masks are left out, so that what
+    // they clip shows whole rather than under a drawn mask.
+    auto* pClip = DynamicDowncast<CSpriteObj>(pTimeline);
+    const uint16_t nMaskDepth = pClip ? MaskedClipDepth(timeline) : 0;
     const auto& aFrames = timeline.GetFrames();
     for (size_t k = 0; k < aFrames.size(); ++k)
     {
@@ -537,6 +603,12 @@ void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SS
                 entry.pObject->AddHideEffect(nFrame, false);
             }
             if (bMatched)
+            {
+                continue;
+            }
+            const uint16_t nClipDepth = ClipDepthOf(placement);
+            if ((nClipDepth != 0 && placement.GetDepth() != nMaskDepth) ||
+                IsOwnSupportClip(placement, context))
             {
                 continue;
             }
@@ -591,6 +663,10 @@ void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SS
         {
             pChild->DeleteAllEffects();
         }
+    }
+    if (nMaskDepth != 0 && pTimeline->HasChildren())
+    {
+        pClip->SetMasked(true);
     }
     AppendScript(pTimeline, strFrameEvents);
 }
@@ -678,7 +754,11 @@ CBrivoObj* CDocObj::InsertSwfFile(const QString& strPath, bool bToLibrary, int& 
     options.bTextAsText = !SwfOption("TextAsShape", false);
     const bool bAsScene = SwfOption("ImportAsScene", false) && !bToLibrary;
     const bool bAsSprite = SwfOption("ImportAsSprite", true) || bToLibrary;
+    const bool bBackground = SwfOption("IncludeBackground", false);
+    const bool bMasked = SwfOption("Masked", false);
     const QString strName = QFileInfo(strFull).completeBaseName();
+    const int32_t* r = swf.GetFrameRect();
+    const CColor background = ColorFromArgb(swf.GetCharacterMap().GetBackgroundColor() | 0xFF000000u);
     if (bAsScene)
     {
         auto* pScene = new CSceneObj(this);
@@ -689,7 +769,13 @@ CBrivoObj* CDocObj::InsertSwfFile(const QString& strPath, bool bToLibrary, int& 
             CBrivoObj::FlushPendingDeletes();
             return nullptr;
         }
+        AnnounceChange(FormatResString(IDS_INSERT_SWF_DRAWING, {strFull}), false, 0);
+        if (bBackground)
+        {
+            AddBackgroundRectangle(pScene, r[0], r[1], r[2], r[3], background, false);
+        }
         AddChildTail(pScene);
+        SelectOnlyChild(pScene);
         return pScene;
     }
     CSymbolObj* pObject = bAsSprite ? new CSpriteObj(pTarget, 1) : new CSymbolObj(pTarget);
@@ -699,6 +785,20 @@ CBrivoObj* CDocObj::InsertSwfFile(const QString& strPath, bool bToLibrary, int& 
         CBrivoObj::DeleteObject(pObject);
         CBrivoObj::FlushPendingDeletes();
         return nullptr;
+    }
+    if (bBackground)
+    {
+        AddBackgroundRectangle(pObject, r[0], r[1], r[2], r[3], background, false);
+    }
+    if (auto* pSprite = DynamicDowncast<CSpriteObj>(pObject))
+    {
+        pSprite->SetShowFirstFrameWhenClosing(true);
+        if (bMasked)
+        {
+            pSprite->SetMasked(true);
+            AddBackgroundRectangle(pObject, r[0], r[1], r[2], r[3], CColor(0, 0, 0, 0), false)
+                ->SetName(QStringLiteral("Mask"));
+        }
     }
     pObject->SetSourceFile(strFull);
     if (bToLibrary)

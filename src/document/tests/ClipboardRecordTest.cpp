@@ -17,18 +17,7 @@
 
 namespace
 {
-struct SMovie
-{
-    SMovie()
-    {
-        pDoc = app.GetDocObj();
-        pDoc->InitNewMovie();
-        pScene = AsSymbol(pDoc->ResetScenes());
-    }
-    CBrivoDoc app;
-    CDocObj* pDoc = nullptr;
-    CSymbolObj* pScene = nullptr;
-};
+using SMovie = STestMovie;
 
 // A group holding one named empty group, so that two groups are told apart by that name.
 CSymbolObj* NewGroup(const QString& strName, const QString& strChild)

@@ -6,6 +6,10 @@
 #include "model/GuideLine.h"
 #include "model/MovieSettings.h"
 #include "model/SolidColorObj.h"
+#include "shapes/LineStyle.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
 #include "swf/model/SolidColor.h"
 
 IMPLEMENT_SERIAL(CNamedTestNode, CBrivoObj, VERSIONABLE_SCHEMA | 1)
@@ -273,4 +277,25 @@ void LoadFromBytes(CBrivoDoc& app, const bztest::Bytes& bytes)
     CArchive ar(&file, CArchive::load);
     ar.m_pDocument = &app;
     app.Serialize(ar);
+}
+
+STestMovie::STestMovie()
+{
+    pDoc = app.GetDocObj();
+    pDoc->InitNewMovie();
+    pScene = AsSymbol(pDoc->ResetScenes());
+}
+
+CGraphicObj* AddOutlinedRectangle(CSymbolObj* pParent, int nLeft, int nTop, int nRight, int nBottom,
+                                  uint32_t nArgb, uint16_t nWidth)
+{
+    CShapeCore core(0);
+    auto* pLayer = new CShapeWithStyle;
+    core.AddShapeWithStyle(pLayer);
+    const int nLine = pLayer->GetLines().AddStyle(new CLineStyle(nullptr, nArgb, nWidth), true);
+    pLayer->AddRectangle(nLeft, nTop, nRight, nBottom, nLine, 0, 0);
+    auto* pShape = new CGraphicObj(pParent);
+    pShape->SetShape(&core);
+    pParent->AddChildHead(pShape);
+    return pShape;
 }

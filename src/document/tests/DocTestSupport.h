@@ -51,6 +51,20 @@ public:
     bool IsTimelineContainer() const override { return true; }
 };
 
+// A new movie in an application document of its own, with its first scene.
+struct STestMovie
+{
+    STestMovie();
+    CBrivoDoc app;
+    CDocObj* pDoc = nullptr;
+    CSymbolObj* pScene = nullptr;
+};
+
+// A shape with the rectangle's outline (twips) and no fill, at the head of the parent's children.
+class CGraphicObj;
+CGraphicObj* AddOutlinedRectangle(CSymbolObj* pParent, int nLeft, int nTop, int nRight, int nBottom,
+                                  uint32_t nArgb, uint16_t nWidth);
+
 QStringList ChildNames(const CBrivoObj* pNode);
 // Names of a node's selected children, primary first.
 QStringList SelectedNamesOf(const CBrivoObj* pNode);

@@ -15,6 +15,7 @@
 #include "document/import/SwfImport.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "shapes/object/GraphicObj.h"
 #include "swf/reader/SwfFile.h"
 #include "swf/writer/Swf.h"
@@ -159,6 +160,30 @@ TEST(SwfImportOracle, AnAnimatedMovieSurvivesTheRoundTrip)
     pBlue->AddPlaceEffect(3, pBlue->GetLocalMatrix(), CColorTransform(), true);
     pScene->SetScriptText(QStringLiteral("onFrame (1) {\n    trace(\"one\");\n}\n"
                                          "onFrame (4) {\n    trace(\"four\");\n    stop();\n}\n"));
+    ExpectRoundTrip(*pDoc);
+}
+
+// A masked movie clip (a blue bar seen through a green mask) and outlines from a hairline to a thick
+// line: the clip comes back masked and each outline keeps its width.
+TEST(SwfImportOracle, AMaskedClipAndHairlinesSurviveTheRoundTrip)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    STestMovie movie;
+    CDocObj* pDoc = movie.pDoc;
+    CSymbolObj* pScene = movie.pScene;
+    pDoc->EditSettings().m_stageSize = CDoublePoint(300, 200);
+    auto* pClip = new CSpriteObj(pScene, 1);
+    pClip->SetNameRaw(QStringLiteral("clip"));
+    pScene->AddChildTail(pClip);
+    pDoc->AddBackgroundRectangle(pClip, 0, 0, 6000, 2000, CColor(30, 30, 220, 255), false);
+    pDoc->AddBackgroundRectangle(pClip, 2000, 0, 4000, 3000, CColor(30, 180, 30, 255), false);
+    pClip->SetMasked(true);
+    int nLeft = 200;
+    for (uint16_t nWidth : {uint16_t(0), uint16_t(20), uint16_t(100)})
+    {
+        AddOutlinedRectangle(pScene, nLeft, 2400, nLeft + 1000, 3600, 0xFF000000, nWidth);
+        nLeft += 1600;
+    }
     ExpectRoundTrip(*pDoc);
 }
 } // namespace

@@ -167,6 +167,11 @@ TEST(SwfFileImport, DamagedAndHostileFilesEndInAClearError)
     // A DefineBits of its id alone in a file without JPEG tables.
     CMovieBuilder emptyBits;
     emptyBits.Tag(6, "01 00").ShowFrame().End();
+    // Init actions whose record runs past the end of its tag, and a mask placing an id never defined.
+    CMovieBuilder cutInit;
+    cutInit.Tag(59, "03 00 96 FF 00 00 61").ShowFrame().End();
+    CMovieBuilder undefinedMask;
+    undefinedMask.Tag(26, "42 01 00 09 00 FF FF").ShowFrame().End();
     // A compressed file announcing 4 GB, and one whose body is not zlib data.
     bztest::Bytes bomb = Hex("43 57 53 06 FF FF FF FF 78 9C 03 00 00 00 00 01");
     bztest::Bytes notZlib = Hex("43 57 53 06 40 00 00 00 01 02 03 04 05 06 07 08");
@@ -190,6 +195,8 @@ TEST(SwfFileImport, DamagedAndHostileFilesEndInAClearError)
         {"65535 glyphs", hugeFont.Plain(6, 1), IDS_IMPORT_TAG_DAMAGED},
         {"255 text glyphs", hugeText.Plain(6, 1), IDS_IMPORT_TAG_DAMAGED},
         {"a DefineBits without tables or image", emptyBits.Plain(6, 1), IDS_IMPORT_TAG_DAMAGED},
+        {"init actions cut inside a record", cutInit.Plain(6, 1), IDS_IMPORT_TAG_DAMAGED},
+        {"a mask of an undefined character", undefinedMask.Plain(6, 1), 0, IDS_IMPORT_UNDEFINED_CHARACTER},
         {"a 4 GB compressed body", ToQByteArray(bomb), IDS_IMPORT_BODY_TOO_LARGE},
         {"a body that is not zlib data", ToQByteArray(notZlib), IDS_IMPORT_INFLATE_FAILED},
         {"a header cut in its rectangle", ToQByteArray(cutHeader), IDS_IMPORT_HEADER_CUT},

@@ -1,0 +1,441 @@
+// Another movie document inserted into the open one: the file is read into a hidden movie, its
+// library merged into this movie's, and its scenes brought over as new scenes, or as a movie clip or
+// group with the scenes' objects (one clip per scene when the movie has several).
+#include "MovieInsert.h"
+
+#include <QFileInfo>
+
+#include "document/DocObj.h"
+#include "document/DocumentOwner.h"
+#include "document/StringIds.h"
+#include "document/import/FileImport.h"
+#include "foundation/Archive.h"
+#include "foundation/Exceptions.h"
+#include "foundation/LoadFailObjs.h"
+#include "foundation/Profile.h"
+#include "foundation/StringTable.h"
+#include "media/StringIds.h"
+#include "model/ContentList.h"
+#include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "shapes/object/GraphicObj.h"
+
+namespace
+{
+IContentConflictResolver* g_pResolver = nullptr;
+
+// The owner of a movie read for an insert: no window, no undo store and no views; the archive only
+// needs an application document to bind the movie's objects to.
+class CInsertSourceOwner : public CObject, public IDocumentOwner
+{
+public:
+    CInsertSourceOwner()
+        : m_pDoc(new CDocObj(this))
+    {
+    }
+    ~CInsertSourceOwner() override
+    {
+        m_pDoc->SetOwner(nullptr);
+        CBrivoObj::DeleteObject(m_pDoc);
+        CBrivoObj::FlushPendingDeletes();
+    }
+    CInsertSourceOwner(const CInsertSourceOwner&) = delete;
+    CInsertSourceOwner& operator=(const CInsertSourceOwner&) = delete;
+
+    CDocObj* GetDocObj() override { return m_pDoc; }
+    bool HasDocObj(const CDocObj* pDoc) const override { return pDoc == m_pDoc; }
+    QString GetTitle() const override { return QFileInfo(m_strPath).completeBaseName(); }
+    const QString& GetPath() const { return m_strPath; }
+    void SetPath(const QString& str) { m_strPath = str; }
+    bool IsModified() const override { return false; }
+    void SetModifiedFlag(bool) override {}
+    void AnnounceChange(const QString&, bool, bool, const std::vector<int>&, bool, int) override {}
+    void DeleteUndoStore() override {}
+    void DiscardLastUndoState() override {}
+    void SerializeWholeMovieState(CArchive&, bool) override {}
+    void BeginEditBatch() override {}
+    void EndEditBatch() override {}
+    void RefreshPanels() override {}
+    void UpdateViews() override {}
+    void RefreshViews() override {}
+    void InvalidateStage() override {}
+    void FinishFocusedPanelEdit() override {}
+    void InvalidateAllTrees() override {}
+
+private:
+    CDocObj* m_pDoc;
+    QString m_strPath;
+};
+
+// What one movie writes of an object, read into another movie's object: the record of the file,
+// written with the source movie and read with the target, so that each side's resources and library
+// look-ups are its own movie's.
+bool CopyBetweenMovies(CDocObj& from, CBrivoObj& source, CDocObj& to, CBrivoObj& target)
+{
+    CMemFile stored;
+    {
+        CArchive ar(&stored, CArchive::store);
+        SetArchiveDocument(ar, &from);
+        CCopyingObjectsScope copying(&from);
+        source.Serialize(ar);
+        ar.Close();
+    }
+    CMemFile file(stored.Detach());
+    CArchive ar(&file, CArchive::load);
+    SetArchiveDocument(ar, &to);
+    const int nStackBefore = static_cast<int>(LoadingObjectStack().size());
+    try
+    {
+        CCopyingObjectsScope copying(&to);
+        target.Serialize(ar);
+        return true;
+    }
+    catch (const CException&)
+    {
+        DeleteFailedLoadObjects(nStackBefore);
+        return false;
+    }
+}
+
+// A new object of the source's class in the target movie, with the source's record; null when the
+// class cannot be made or the record does not read back.
+CBrivoObj* CloneIntoMovie(CDocObj& from, CBrivoObj& source, CDocObj& to, CBrivoObj* pParent)
+{
+    auto* pCopy = DynamicDowncast<CBrivoObj>(source.GetRuntimeClass()->CreateObject());
+    if (!pCopy)
+    {
+        return nullptr;
+    }
+    pCopy->SetParent(pParent);
+    if (!CopyBetweenMovies(from, source, to, *pCopy))
+    {
+        pCopy->SetParent(nullptr);
+        CBrivoObj::DeleteObject(pCopy);
+        return nullptr;
+    }
+    return pCopy;
+}
+
+// Items whose names the merge changed in the source movie follow there too, so that the copies of
+// its objects link to the names the items have in this movie.
+void RenameInSource(CDocObj& source, CBrivoObj* pItem, const QString& strOld, const QString& strNew)
+{
+    if (strOld == strNew)
+    {
+        return;
+    }
+    pItem->SetNameRaw(strNew);
+    source.RelinkLibraryInstances(strOld, strNew);
+    source.OnLibraryItemRenamed(pItem, strOld, strNew);
+}
+
+void ReleaseObject(CBrivoObj* p)
+{
+    if (p)
+    {
+        p->SetParent(nullptr);
+        CBrivoObj::DeleteObject(p);
+    }
+}
+
+SMovieInsertOptions ReadMovieInsertOptions()
+{
+    const QString strSection = QStringLiteral("InsertBZM");
+    const auto read = [&](const char* pszName, bool bDefault)
+    { return Profile::GetInt(strSection, QString::fromLatin1(pszName), bDefault ? 1 : 0) != 0; };
+    SMovieInsertOptions o;
+    o.bIncludeBackground = read("IncludeBackground", o.bIncludeBackground);
+    o.bImportAsScene = read("ImportAsScene", o.bImportAsScene);
+    o.bImportAsSprite = read("ImportAsSprite", o.bImportAsSprite);
+    o.bMasked = read("Masked", o.bMasked);
+    return o;
+}
+
+// Moves every child and the script of a copied scene into the symbol, keeping their order.
+void MoveSceneContent(CSceneObj* pScene, CSymbolObj* pInto)
+{
+    while (pScene->HasChildren())
+    {
+        CBrivoObj* p = pScene->GetChildren().GetTail();
+        pScene->RemoveChildAt(pScene->GetChildren().GetTailPosition());
+        p->SetParent(pInto);
+        pInto->AddChildHead(p);
+    }
+    const QString strScript = pScene->GetScriptText();
+    if (!strScript.isEmpty())
+    {
+        pInto->SetScriptText(strScript);
+    }
+}
+} // namespace
+
+IContentConflictResolver* SetContentConflictResolver(IContentConflictResolver* p)
+{
+    IContentConflictResolver* pOld = g_pResolver;
+    g_pResolver = p;
+    return pOld;
+}
+
+QString GetInsertSourcePath(const CDocObj& source)
+{
+    const auto* pOwner = dynamic_cast<const CInsertSourceOwner*>(source.GetOwner());
+    return pOwner ? pOwner->GetPath() : QString();
+}
+
+InsertSourceMovie LoadMovieForInsert(const QString& strPath)
+{
+    auto* pOwner = new CInsertSourceOwner;
+    pOwner->SetPath(strPath);
+    auto release = [](CDocObj* pDoc)
+    {
+        if (pDoc)
+        {
+            delete dynamic_cast<CInsertSourceOwner*>(pDoc->GetOwner());
+        }
+    };
+    CDocObj* pDoc = pOwner->GetDocObj();
+    try
+    {
+        CFile file(strPath, CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        ar.m_pDocument = pOwner;
+        pDoc->Reset(false);
+        pDoc->Serialize(ar);
+    }
+    catch (const CException&)
+    {
+        DeleteFailedLoadObjects(0);
+        delete pOwner;
+        return {nullptr, release};
+    }
+    return {pDoc, release};
+}
+
+bool CDocObj::MergeLibraryFrom(CDocObj& source)
+{
+    CContentList* pFrom = source.GetContentList();
+    if (!pFrom || !pFrom->HasChildren())
+    {
+        return true;
+    }
+    EnsureContentList();
+    bool bReplaceAll = false;
+    std::vector<CBrivoObj*> aItems;
+    for (POSITION pos = pFrom->GetChildren().GetHeadPosition(); pos;)
+    {
+        aItems.push_back(pFrom->GetChildren().GetNext(pos));
+    }
+    for (CBrivoObj* pItem : aItems)
+    {
+        const CRuntimeClass* pClass = pItem->GetRuntimeClass();
+        CBrivoObj* pCopy = CloneIntoMovie(source, *pItem, *this, m_pContentList);
+        if (!pCopy)
+        {
+            continue;
+        }
+        const QString strName = pCopy->GetName();
+        CBrivoObj* pExisting = FindLibraryItem(strName, pClass);
+        if (!pExisting)
+        {
+            pExisting = FindLibraryItemByName(strName);
+        }
+        bool bReplace = false;
+        if (pExisting && pExisting->GetRuntimeClass() == pClass && pExisting->IsEqual(pCopy))
+        {
+            // The same item: the movie's own is used.
+            ReleaseObject(pCopy);
+            continue;
+        }
+        if (pExisting && pExisting->GetRuntimeClass() == pClass && bReplaceAll)
+        {
+            bReplace = true;
+        }
+        else if (pExisting && g_pResolver)
+        {
+            SContentConflict conflict;
+            conflict.pIncoming = pCopy;
+            conflict.pExisting = pExisting;
+            conflict.strIncomingName = MakeUniqueLibraryName(strName, pClass);
+            conflict.strExistingName = conflict.strIncomingName;
+            switch (g_pResolver->Resolve(*this, source, conflict))
+            {
+            case CONFLICT_REPLACE:
+                bReplace = true;
+                bReplaceAll = conflict.bApplyToAll;
+                break;
+            case CONFLICT_RENAME_INCOMING:
+                pCopy->SetNameRaw(conflict.strIncomingName);
+                break;
+            case CONFLICT_RENAME_EXISTING:
+            {
+                const QString strOld = pExisting->GetName();
+                pExisting->SetNameRaw(conflict.strExistingName);
+                RelinkLibraryInstances(strOld, conflict.strExistingName);
+                OnLibraryItemRenamed(pExisting, strOld, conflict.strExistingName);
+                break;
+            }
+            default:
+                ReleaseObject(pCopy);
+                return false;
+            }
+        }
+        // Without an answer of the user's, the incoming item takes a free name ("_Copy").
+        pCopy->SetParent(nullptr);
+        CBrivoObj* pUsed = AddContent(pCopy, pClass, bReplace);
+        if (pUsed != pCopy)
+        {
+            ReleaseObject(pCopy);
+        }
+        if (pUsed)
+        {
+            RenameInSource(source, pItem, pItem->GetName(), pUsed->GetName());
+        }
+    }
+    return true;
+}
+
+CBrivoObj* CDocObj::InsertMovieFile(const QString& strPath, bool bToLibrary, int& nResult)
+{
+    nResult = IDS_FILE_NOT_SUPPORTED;
+    const QString strFull = ResolveInsertPath(strPath, QStringLiteral(".bzm"));
+    auto pSource = LoadMovieForInsert(strFull);
+    if (!pSource)
+    {
+        return nullptr;
+    }
+    return InsertMovie(*pSource, false, false, bToLibrary);
+}
+
+CBrivoObj* CDocObj::InsertMovie(CDocObj& source, bool bNoDialog, bool bNoAnnounce, bool bToLibrary)
+{
+    std::vector<CSceneObj*> aSourceScenes;
+    for (POSITION pos = source.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (auto* pScene = DynamicDowncast<CSceneObj>(source.GetChildren().GetNext(pos)))
+        {
+            aSourceScenes.push_back(pScene);
+        }
+    }
+    if (aSourceScenes.empty())
+    {
+        return nullptr;
+    }
+    // The options dialog belongs to the interface; until it is shown the profile's values (or the
+    // defaults) decide.
+    SMovieInsertOptions o = bNoDialog ? SMovieInsertOptions() : ReadMovieInsertOptions();
+    if (bToLibrary)
+    {
+        o.bImportAsScene = false;
+        o.bImportAsSprite = true;
+    }
+    CSymbolObj* pTarget = o.bImportAsScene ? nullptr : GetInsertTarget();
+    if (!o.bImportAsScene && !pTarget)
+    {
+        return nullptr;
+    }
+    if (!MergeLibraryFrom(source))
+    {
+        return nullptr;
+    }
+    const CMovieSettings& s = source.GetSettings();
+    const int nRight = int(s.m_stageSize.x * 20 + 0.5), nBottom = int(s.m_stageSize.y * 20 + 0.5);
+    const CColor background = s.m_clrBackground;
+    const QString strSourcePath = GetInsertSourcePath(source);
+
+    // Each scene copied into this movie, detached.
+    std::vector<CSceneObj*> aScenes;
+    for (CSceneObj* pFrom : aSourceScenes)
+    {
+        auto* pScene = new CSceneObj(this);
+        if (!CopyBetweenMovies(source, *pFrom, *this, *pScene))
+        {
+            ReleaseObject(pScene);
+            continue;
+        }
+        pScene->SetNameRaw(pFrom->GetName());
+        aScenes.push_back(pScene);
+    }
+    if (aScenes.empty())
+    {
+        return nullptr;
+    }
+
+    if (o.bImportAsScene)
+    {
+        if (!bNoAnnounce)
+        {
+            AnnounceChange(LoadResString(IDS_INSERT_BZM_DRAWING), false, 0);
+        }
+        for (CSceneObj* pScene : aScenes)
+        {
+            if (o.bIncludeBackground)
+            {
+                AddBackgroundRectangle(pScene, 0, 0, nRight, nBottom, background, false);
+            }
+            pScene->SetSourceFile(strSourcePath);
+            AddChildTail(pScene);
+        }
+        SelectOnlyChild(aScenes.back());
+        UpdateViews();
+        return aScenes.back();
+    }
+
+    CSymbolObj* pObject = o.bImportAsSprite ? new CSpriteObj(pTarget, 1) : new CSymbolObj(pTarget);
+    pObject->SetName(source.GetOwner() ? source.GetOwner()->GetTitle() : QString());
+    // A movie clip of one scene takes that scene's objects when none of them animates; otherwise each
+    // scene becomes a movie clip of its own, which keeps its timeline.
+    bool bDirect = o.bImportAsSprite && aScenes.size() == 1;
+    if (bDirect)
+    {
+        for (POSITION pos = aScenes[0]->GetChildren().GetHeadPosition(); pos && bDirect;)
+        {
+            const CSymbolObj* p = AsSymbol(aScenes[0]->GetChildren().GetNext(pos));
+            bDirect = !p || p->GetEffectList().GetChildren().IsEmpty();
+        }
+    }
+    for (CSceneObj* pScene : aScenes)
+    {
+        if (bDirect)
+        {
+            MoveSceneContent(pScene, pObject);
+        }
+        else
+        {
+            auto* pClip = new CSpriteObj(pObject, 1);
+            pClip->SetNameRaw(pScene->GetName());
+            MoveSceneContent(pScene, pClip);
+            pObject->AddChildHead(pClip);
+        }
+        ReleaseObject(pScene);
+    }
+    CBrivoObj::FlushPendingDeletes();
+    if (!pObject->HasChildren())
+    {
+        ReleaseObject(pObject);
+        return nullptr;
+    }
+    if (o.bIncludeBackground)
+    {
+        AddBackgroundRectangle(pObject, 0, 0, nRight, nBottom, background, false);
+    }
+    if (auto* pSprite = DynamicDowncast<CSpriteObj>(pObject))
+    {
+        pSprite->SetShowFirstFrameWhenClosing(true);
+        pSprite->SetMasked(o.bMasked);
+        if (o.bMasked)
+        {
+            CGraphicObj* pMask =
+                AddBackgroundRectangle(pObject, 0, 0, nRight, nBottom, CColor(0, 0, 0, 0), false);
+            pMask->SetName(QStringLiteral("Mask"));
+        }
+    }
+    pObject->SetSourceFile(strSourcePath);
+    pObject->OnTransformChanged();
+    if (bToLibrary)
+    {
+        return AddNewSymbolToLibrary(pObject);
+    }
+    pTarget->InsertObject(pObject, bNoAnnounce);
+    return pObject;
+}

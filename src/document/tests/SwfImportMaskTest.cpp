@@ -1,0 +1,147 @@
+// What the SWF import makes of masks, init actions, the program's own support clips and hairlines, and
+// shapes that keep their bytes through an export, an import and a second export.
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "SwfTagReader.h"
+#include "SymbolSwfSupport.h"
+#include "document/import/SwfImport.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "swf/reader/SwfFile.h"
+#include "swf/tests/SwfImportTestUtil.h"
+
+namespace
+{
+using bztest::Hex;
+
+constexpr const char* kShape = "0100 00 00 00 00 00"; // DefineShape 1, empty
+
+struct SImported
+{
+    CBrivoDoc app;
+    CSceneObj* pScene = nullptr;
+};
+
+void Import(SImported& imported, const QByteArray& movie)
+{
+    CDocObj* pDoc = imported.app.GetDocObj();
+    pDoc->InitNewMovie();
+    pDoc->ResetScenes();
+    CSwfFile swf(pDoc);
+    ASSERT_TRUE(swf.ImportData(movie, QStringLiteral("test.swf"))) << swf.GetReport().toStdString();
+    imported.pScene = ImportSwfMovie(pDoc, swf, SSwfConvertOptions(), true);
+    ASSERT_NE(imported.pScene, nullptr);
+}
+
+QByteArray Sprite(uint16_t nId, const swfimport::CMovieBuilder& tags, uint16_t nFrames)
+{
+    bztest::Bytes body = {uint8_t(nId), uint8_t(nId >> 8), uint8_t(nFrames), uint8_t(nFrames >> 8)};
+    body.insert(body.end(), tags.Tags().begin(), tags.Tags().end());
+    return QByteArray(reinterpret_cast<const char*>(body.data()), qsizetype(body.size()));
+}
+
+bztest::Bytes BytesOf(const QByteArray& a)
+{
+    return bztest::Bytes(a.begin(), a.end());
+}
+} // namespace
+
+// A clip whose back-most placement clips all the others is a masked clip; a mask on the main timeline,
+// where nothing can mask, is left out so that what it clipped shows whole.
+TEST(SwfImportMask, AMaskOverAClipsWholeTimelineMakesAMaskedClip)
+{
+    swfimport::CMovieBuilder inner;
+    inner.Tag(26, "42 0100 0100 FFFF").Tag(26, "02 0200 0100").ShowFrame().End();
+    swfimport::CMovieBuilder b;
+    b.Tag(2, kShape).Tag(39, BytesOf(Sprite(3, inner, 1)));
+    b.Tag(26, "02 0100 0300").Tag(26, "42 0200 0100 0300").Tag(26, "02 0300 0100");
+    b.ShowFrame().End();
+    SImported imported;
+    Import(imported, b.Plain(6, 1));
+    ASSERT_EQ(imported.pScene->GetChildCount(), 2);
+    auto* pClip = DynamicDowncast<CSpriteObj>(imported.pScene->GetChildren().GetTail());
+    ASSERT_NE(pClip, nullptr);
+    EXPECT_TRUE(pClip->IsMasked());
+    EXPECT_EQ(pClip->GetChildCount(), 2);
+    EXPECT_TRUE(pClip->UsesMask());
+
+    // A mask that leaves a placement above its clip depth does not make the clip masked.
+    swfimport::CMovieBuilder partial;
+    partial.Tag(26, "42 0100 0100 0200").Tag(26, "02 0200 0100").Tag(26, "02 0300 0100").ShowFrame().End();
+    swfimport::CMovieBuilder c;
+    c.Tag(2, kShape).Tag(39, BytesOf(Sprite(3, partial, 1))).Tag(26, "02 0100 0300").ShowFrame().End();
+    SImported second;
+    Import(second, c.Plain(6, 1));
+    auto* pPartial = DynamicDowncast<CSpriteObj>(second.pScene->GetChildren().GetHead());
+    ASSERT_NE(pPartial, nullptr);
+    EXPECT_FALSE(pPartial->IsMasked());
+    EXPECT_EQ(pPartial->GetChildCount(), 2);
+}
+
+// Init actions run before the frame's own: statements they can be read into come first in the
+// frame's event; a block the statements cannot express (a function definition) is left out whole.
+// The support clips the program places on a main timeline of its own are left out.
+TEST(SwfImportMask, InitActionsComeFirstAndOwnSupportClipsStayOut)
+{
+    swfimport::CMovieBuilder empty;
+    empty.ShowFrame().End();
+    swfimport::CMovieBuilder b;
+    b.Tag(39, BytesOf(Sprite(3, empty, 1)));
+    b.Tag(26, "22 0100 0300 5F70727000");   // named "_prp"
+    b.Tag(26, "22 0200 0300 6F7468657200"); // named "other"
+    b.Tag(12, "07 00");
+    b.Tag(59, "0300 96 0300 006100 96 0500 07 05000000 1D 00"); // a = 5
+    b.Tag(59, "0300 9B 0600 6600 0000 0000 96 0300 006200 00"); // function f() {} and a push
+    b.ShowFrame().End();
+    SImported imported;
+    Import(imported, b.Plain(6, 1));
+    EXPECT_EQ(ChildNames(imported.pScene), QStringList{QStringLiteral("other")});
+    const QString strScript = imported.pScene->GetScriptText();
+    const qsizetype nAssign = strScript.indexOf(QStringLiteral("a = 5"));
+    const qsizetype nStop = strScript.indexOf(QStringLiteral("stop()"));
+    EXPECT_GE(nAssign, 0) << strScript.toStdString();
+    EXPECT_GT(nStop, nAssign) << strScript.toStdString();
+    EXPECT_FALSE(strScript.contains(u'b')) << strScript.toStdString();
+}
+
+// Shapes keep their bytes through an export, an import and a second export: a hairline outline stays
+// a hairline and thin and thick outlines keep their widths.
+TEST(SwfImportMask, ShapesAndHairlinesKeepTheirBytesThroughTheRoundTrip)
+{
+    STestMovie movie;
+    int nLeft = 200;
+    for (uint16_t nWidth : {uint16_t(0), uint16_t(1), uint16_t(20), uint16_t(100)})
+    {
+        AddOutlinedRectangle(movie.pScene, nLeft, 200, nLeft + 1000, 1400, 0xFF2040C0, nWidth);
+        nLeft += 1400;
+    }
+    const QByteArray first = symswf::ExportMovie(movie.app);
+
+    CBrivoDoc second;
+    CDocObj* pSecond = second.GetDocObj();
+    pSecond->InitNewMovie();
+    pSecond->ResetScenes();
+    CSwfFile swf(pSecond);
+    ASSERT_TRUE(swf.ImportData(first, QStringLiteral("first.swf")));
+    ASSERT_NE(ImportSwfMovie(pSecond, swf, SSwfConvertOptions(), true), nullptr);
+    const QByteArray again = symswf::ExportMovie(second);
+
+    const auto shapesOf = [](const QByteArray& file)
+    {
+        QStringList a;
+        const swfread::SMovie movie = swfread::ReadMovie(file);
+        for (uint16_t nCode : {uint16_t(2), uint16_t(22)})
+        {
+            for (const swfread::STag* p : swfread::TagsWithCode(movie.aTags, nCode))
+            {
+                a.push_back(QString::fromLatin1(p->body.mid(2).toHex())); // without the id
+            }
+        }
+        a.sort();
+        return a;
+    };
+    const QStringList a = shapesOf(first), b = shapesOf(again);
+    ASSERT_EQ(a.size(), 4);
+    EXPECT_EQ(a, b);
+}
