@@ -19,6 +19,8 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/ModelServices.h"
+#include "script/parser/StringIds.h"
+#include "script/parser/diagnostics/ScriptErrorReport.h"
 
 IMPLEMENT_DYNCREATE(CBrivoDoc, CObject)
 
@@ -161,6 +163,12 @@ bool CBrivoDoc::OpenDocument(const QString& strPath, QString* pstrError)
     try
     {
         pLoaded->ReadFile(strPath);
+    }
+    catch (const CScriptException&)
+    {
+        // A script the reader could not divide into statements.
+        strError = LoadResString(IDS_SCRIPT_UNSUPPORTED_FORMATTING);
+        BzMessageBox(strError, MB_OK | MB_ICONWARNING);
     }
     catch (const CUserException&)
     {

@@ -11,6 +11,7 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
+#include "script/statements/editor/ScriptFind.h"
 
 namespace
 {
@@ -26,43 +27,19 @@ constexpr int kKindObject = 4;
 constexpr int kDirectionAndMatchBits =
     CDocObj::kFindForward | CDocObj::kFindMatchCase | CDocObj::kFindWholeWord;
 
-bool IsWordCharacter(QChar c)
-{
-    return c.isLetterOrNumber();
-}
-
-bool StandsAlone(const QString& strText, int nIndex, int nLength)
-{
-    const int nAfter = nIndex + nLength;
-    return (nIndex == 0 || !IsWordCharacter(strText[nIndex - 1])) &&
-           (nAfter >= strText.size() || !IsWordCharacter(strText[nAfter]));
-}
-
 Qt::CaseSensitivity CaseOf(int nOptions)
 {
     return (nOptions & CDocObj::kFindMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
-// Every occurrence of strFind in strText replaced, searching on behind each replacement; with
-// bWholeWord only occurrences that stand as words. nCount: how many were replaced.
-QString ReplaceEvery(const QString& strText, const QString& strFind, const QString& strReplace, int nOptions,
-                     int& nCount)
+// The movie's search options as the script search takes them.
+SScriptFindOptions ScriptOptionsOf(int nOptions)
 {
-    nCount = 0;
-    QString str = strText;
-    const bool bWholeWord = (nOptions & CDocObj::kFindWholeWord) != 0;
-    for (qsizetype i = str.indexOf(strFind, 0, CaseOf(nOptions)); i >= 0;)
-    {
-        if (bWholeWord && !StandsAlone(str, int(i), int(strFind.size())))
-        {
-            i = str.indexOf(strFind, i + 1, CaseOf(nOptions));
-            continue;
-        }
-        str.replace(i, strFind.size(), strReplace);
-        ++nCount;
-        i = str.indexOf(strFind, i + strReplace.size(), CaseOf(nOptions));
-    }
-    return str;
+    SScriptFindOptions options;
+    options.bMatchCase = (nOptions & CDocObj::kFindMatchCase) != 0;
+    options.bWholeWord = (nOptions & CDocObj::kFindWholeWord) != 0;
+    options.bDown = (nOptions & CDocObj::kFindForward) != 0;
+    return options;
 }
 
 // With whole name the name must equal the find text, else hold it.
@@ -145,7 +122,7 @@ bool CBrivoDoc::IsCurrentMatch(const QString& strText, int nOptions)
         const int nLength = std::min<int>(s->GetScriptSelectionEnd(), int(strScript.size())) - nStart;
         return !s->ArePropertiesLocked() && !s->IsScriptReadonly() &&
                strScript.mid(nStart, nLength).compare(strText, CaseOf(nOptions)) == 0 &&
-               (!(nOptions & CDocObj::kFindWholeWord) || StandsAlone(strScript, nStart, nLength));
+               (!(nOptions & CDocObj::kFindWholeWord) || IsWholeWordAt(strScript, nStart, nLength));
     }
     return NameMatches(s->GetName(), strText, nOptions);
 }
@@ -248,8 +225,8 @@ int CBrivoDoc::ReplaceAll(const QString& strFind, int nOptions, const QString& s
             if (bScripts && !s->IsScriptConcealed() && !s->IsScriptReadonly())
             {
                 int nCount = 0;
-                const QString strNew =
-                    ReplaceEvery(s->GetScriptText(), strFind, strReplace, nOptions, nCount);
+                const QString strNew = ReplaceAllScriptText(s->GetScriptText(), strFind, strReplace,
+                                                            ScriptOptionsOf(nOptions), nCount);
                 if (nCount > 0)
                 {
                     s->SetScriptText(strNew);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "EventSoundPasses.h"
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
@@ -280,6 +281,52 @@ void CEventObj::Serialize(CArchive& ar)
     m_nExpandedBodyStart = m_nExpandedBodyEnd = -1;
 }
 
+namespace
+{
+// A pass over an event's body text: what an event made without a script (an older record, a
+// generated script) compiles; without a body, what the braces of its text enclose.
+int RunOverBodyText(const QString& strBodyText, const QString& strText,
+                    const std::function<int(CScriptLexer*)>& pass)
+{
+    QString strBody = strBodyText;
+    const qsizetype nOpen = strText.indexOf(u'{');
+    const qsizetype nClose = strText.lastIndexOf(u'}');
+    if (strBody.isEmpty())
+    {
+        strBody = nOpen < 0 || nClose <= nOpen ? strText : strText.mid(nOpen + 1, nClose - nOpen - 1);
+    }
+    if (strBody.isEmpty())
+    {
+        return 0;
+    }
+    CScriptSource source(strBody);
+    source.Prepare();
+    CScriptLexer lexer(&source);
+    return pass(&lexer);
+}
+
+// What the compiler must know of the event to accept its body: labels belong to frame events, sounds
+// to frame and mouse events.
+CScriptEventFlags CompileFlagsOf(const CEventObj& e)
+{
+    CScriptEventFlags flags;
+    flags.isFrameEvent = e.IsFrameEvent();
+    flags.isMouseEvent = (e.IsButtonEvent() || e.IsSelfEvent()) && !e.IsChangedEvent() && !e.IsSpecial() &&
+                         !e.IsFrameEvent() && !e.IsFunction() && !e.IsClass();
+    return flags;
+}
+
+// A pass under the error context of the event ("path::header"), cleared afterwards.
+int WithErrorContext(const CEventObj& e, CBrivoObj* pOwner, const std::function<int()>& pass)
+{
+    const QString strPath = pOwner ? pOwner->GetTargetPath() : QString();
+    SetScriptErrorContext(strPath + QStringLiteral("::") + e.GetHeaderText());
+    const int n = pass();
+    SetScriptErrorContext(QString());
+    return n;
+}
+} // namespace
+
 int CEventObj::RunBodyPass(CBrivoObj* pOwner, const QString& strScript,
                            const std::function<int(CScriptLexer*)>& pass) const
 {
@@ -292,48 +339,74 @@ int CEventObj::RunBodyPass(CBrivoObj* pOwner, const QString& strScript,
         lexer.end = m_nExpandedBodyEnd;
         return pass(&lexer);
     }
-    // An event made without a script (an older record, a generated script) compiles its body text;
-    // without one, what the braces of its text enclose.
-    QString strBody = m_strBody;
-    const qsizetype nOpen = m_strText.indexOf(u'{');
-    const qsizetype nClose = m_strText.lastIndexOf(u'}');
-    if (strBody.isEmpty())
-    {
-        strBody = nOpen < 0 || nClose <= nOpen ? m_strText : m_strText.mid(nOpen + 1, nClose - nOpen - 1);
-    }
-    if (strBody.isEmpty())
-    {
-        return 0;
-    }
-    CScriptSource source(strBody);
-    source.Prepare();
-    CScriptLexer lexer(&source);
-    return pass(&lexer);
+    return RunOverBodyText(m_strBody, m_strText, pass);
 }
 
 int CEventObj::CompileStatements(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript) const
 {
-    const QString strPath = pOwner ? pOwner->GetTargetPath() : QString();
-    SetScriptErrorContext(strPath + QStringLiteral("::") + GetHeaderText());
-    const bool bFrame = IsFrameEvent();
-    const int n = RunBodyPass(pOwner, strScript,
-                              [&](CScriptLexer* pLexer)
-                              { return CompileEventStatements(pLexer, pSwf, pOwner, bFrame); });
-    SetScriptErrorContext(QString());
-    return n;
+    const CScriptEventFlags flags = CompileFlagsOf(*this);
+    return WithErrorContext(*this, pOwner,
+                            [&]
+                            {
+                                return RunBodyPass(
+                                    pOwner, strScript,
+                                    [&](CScriptLexer* pLexer)
+                                    { return CompileEventStatements(pLexer, pSwf, pOwner, flags); });
+                            });
 }
 
 int CEventObj::CompileCommands(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript,
                                const std::function<bool(const QString&)>& addLabel) const
 {
-    const QString strPath = pOwner ? pOwner->GetTargetPath() : QString();
-    SetScriptErrorContext(strPath + QStringLiteral("::") + GetHeaderText());
-    const bool bFrame = IsFrameEvent();
-    const int n = RunBodyPass(pOwner, strScript,
-                              [&](CScriptLexer* pLexer)
-                              { return CompileEventTags(pLexer, pSwf, pOwner, bFrame, addLabel); });
-    SetScriptErrorContext(QString());
-    return n;
+    const CScriptEventFlags flags = CompileFlagsOf(*this);
+    return WithErrorContext(*this, pOwner,
+                            [&]
+                            {
+                                return RunBodyPass(
+                                    pOwner, strScript,
+                                    [&](CScriptLexer* pLexer)
+                                    { return CompileEventTags(pLexer, pSwf, pOwner, flags, addLabel); });
+                            });
+}
+
+namespace
+{
+// One of the sound passes over the event's body text, under the event's error context.
+using PFN_SOUND_PASS = int (*)(CScriptLexer*, CSwf*, CBrivoObj*, const CScriptEventFlags&);
+int RunSoundPass(const CEventObj& event, CSwf* pSwf, CBrivoObj* pOwner, PFN_SOUND_PASS pass)
+{
+    const CScriptEventFlags flags = CompileFlagsOf(event);
+    return WithErrorContext(event, pOwner,
+                            [&]
+                            {
+                                return RunOverBodyText(event.GetBodyText(), event.GetText(),
+                                                       [&](CScriptLexer* pLexer)
+                                                       { return pass(pLexer, pSwf, pOwner, flags); });
+                            });
+}
+} // namespace
+
+int CompileSoundDefinitions(const CEventObj& event, CSwf* pSwf, CBrivoObj* pOwner)
+{
+    return RunSoundPass(event, pSwf, pOwner, &CompileEventSoundDefinitions);
+}
+
+int CompileButtonSound(const CEventObj& event, CSwf* pSwf, CBrivoObj* pOwner)
+{
+    return RunSoundPass(event, pSwf, pOwner, &CompileEventSounds);
+}
+
+QStringList ScanSoundNames(const CEventObj& event, CBrivoObj* pOwner)
+{
+    const CScriptEventFlags flags = CompileFlagsOf(event);
+    QStringList aNames;
+    RunOverBodyText(event.GetBodyText(), event.GetText(),
+                    [&](CScriptLexer* pLexer)
+                    {
+                        aNames = ScanEventSoundNames(pLexer, pOwner, flags);
+                        return int(aNames.size());
+                    });
+    return aNames;
 }
 
 void CEventObj::UpdateDeclarations(CBrivoObj* pOwner, const QString& strScript)
@@ -347,11 +420,11 @@ void CEventObj::UpdateDeclarations(CBrivoObj* pOwner, const QString& strScript)
     bool bStop = false;
     bool bJump = false;
     bool bPreload = false;
-    const bool bFrame = IsFrameEvent();
+    const CScriptEventFlags flags = CompileFlagsOf(*this);
     // A scan reports nothing: a body that does not parse declares nothing.
     RunBodyPass(pOwner, strScript,
                 [&](CScriptLexer* pLexer)
-                { return ScanEventLabels(pLexer, aLabels, bStop, bJump, bPreload, pOwner, bFrame); });
+                { return ScanEventLabels(pLexer, aLabels, bStop, bJump, bPreload, pOwner, flags); });
     m_aLabels = aLabels;
     m_bFirstMarker = bStop;
     m_bSecondMarker = bJump;

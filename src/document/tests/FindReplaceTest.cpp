@@ -7,6 +7,7 @@
 #include "ClipsCommandSupport.h"
 #include "RecordedMessages.h"
 #include "document/DocObj.h"
+#include "script/statements/editor/ScriptFind.h"
 
 namespace
 {
@@ -145,4 +146,35 @@ TEST(FindReplace, FindNextRepeatsTheLastSearch)
     m.app.SetFindScope(0);
     EXPECT_TRUE(m.app.RunMenuCommand(33015));
     EXPECT_EQ(m.Selected(), m.b);
+}
+
+// The movie's Replace All and the script editor's replace every match in a script alike: whole words
+// are those that no letter, digit or "_" touches, in either case unless case must match.
+TEST(FindReplace, ReplaceAllInAScriptMatchesTheScriptEditors)
+{
+    const QString strScript = QStringLiteral("x = X + _x + x1;\ntrace(x);\n");
+    struct SCase
+    {
+        const char* name;
+        int nOptions;
+    } const cases[] = {
+        {"any case, whole words", CDocObj::kFindWholeWord},
+        {"matching case, whole words", CDocObj::kFindWholeWord | CDocObj::kFindMatchCase},
+        {"matching case, anywhere", CDocObj::kFindMatchCase},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SFindMovie m;
+        m.a->SetScriptText(strScript);
+        SScriptFindOptions options;
+        options.bWholeWord = (c.nOptions & CDocObj::kFindWholeWord) != 0;
+        options.bMatchCase = (c.nOptions & CDocObj::kFindMatchCase) != 0;
+        int nExpected = 0;
+        const QString strExpected =
+            ReplaceAllScriptText(strScript, QStringLiteral("x"), QStringLiteral("y"), options, nExpected);
+        EXPECT_EQ(m.app.ReplaceAll(QStringLiteral("x"), kScripts | c.nOptions, QStringLiteral("y")),
+                  nExpected);
+        EXPECT_EQ(m.a->GetScriptText(), strExpected);
+    }
 }

@@ -61,13 +61,7 @@ const STag* TheButton(const swfread::SMovie& m)
 // A scene holding one button with the script.
 swfread::SMovie ExportButton(CBrivoDoc& app, const QString& strScript)
 {
-    app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
-    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
-    auto* pButton = new CButtonObj;
-    pScene->AddChildTail(pButton);
-    pButton->CreateDefaultStates();
-    AddSquare(pButton->GetStateChild(CButtonObj::STATE_UP), 0xFF888888, 0, 0);
-    pButton->SetScriptText(strScript);
+    AddScriptedButton(app, strScript);
     return swfread::ReadMovie(ExportMovie(app));
 }
 

@@ -9,9 +9,6 @@
 #include "SymbolSwfSupport.h"
 #include "document/DocObj.h"
 #include "document/MovieSwf.h"
-#include "media/MediaObj.h"
-#include "media/MediaStreamObj.h"
-#include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
@@ -24,27 +21,6 @@ namespace
 constexpr uint16_t kDefineSound = 14;
 constexpr uint16_t kStartSound = 15;
 constexpr uint16_t kShowFrame = 1;
-
-// A library sound of a quarter second at 11025 Hz, mono, written as PCM.
-void AddLibrarySound(CBrivoDoc& app, const QString& strName)
-{
-    std::vector<int16_t> aSamples(2756);
-    for (size_t i = 0; i < aSamples.size(); ++i)
-    {
-        aSamples[i] = int16_t((int(i) * 37) % 20000 - 10000);
-    }
-    auto* pItem = new CAudioObj;
-    auto* pCore = new CMediaCore;
-    auto* pSource = new CMediaObj;
-    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
-    pCore->SetMediaObj(pSource);
-    pCore->m_nCompression = CMediaCore::COMPRESSION_PCM;
-    pCore->m_nSampleIndex = 1;
-    pCore->m_bMono = true;
-    pItem->AttachMediaCore(pCore);
-    pItem->SetNameRaw(strName);
-    ASSERT_EQ(pItem, app.GetDocObj()->AddToLibrary(pItem, false));
-}
 
 uint16_t U16(const QByteArray& body, int nAt)
 {

@@ -1,9 +1,15 @@
 #include "SymbolSwfSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "document/DocObj.h"
 #include "foundation/Color.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
 #include "model/EventObj.h"
+#include "model/MediaCore.h"
 #include "model/MovieSettings.h"
+#include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "shapes/core/ShapeCore.h"
@@ -33,6 +39,39 @@ bool CTestSquareObj::WriteDefinition(CSwf* pSwf, int, int)
 
 namespace symswf
 {
+// A library sound of a quarter second at 11025 Hz, mono, written as PCM.
+void AddLibrarySound(CBrivoDoc& app, const QString& strName)
+{
+    std::vector<int16_t> aSamples(2756);
+    for (size_t i = 0; i < aSamples.size(); ++i)
+    {
+        aSamples[i] = int16_t((int(i) * 37) % 20000 - 10000);
+    }
+    auto* pItem = new CAudioObj;
+    auto* pCore = new CMediaCore;
+    auto* pSource = new CMediaObj;
+    pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    pCore->SetMediaObj(pSource);
+    pCore->m_nCompression = CMediaCore::COMPRESSION_PCM;
+    pCore->m_nSampleIndex = 1;
+    pCore->m_bMono = true;
+    pItem->AttachMediaCore(pCore);
+    pItem->SetNameRaw(strName);
+    ASSERT_EQ(pItem, app.GetDocObj()->AddToLibrary(pItem, false));
+}
+
+CButtonObj* AddScriptedButton(CBrivoDoc& app, const QString& strScript)
+{
+    app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    auto* pButton = new CButtonObj;
+    pScene->AddChildTail(pButton);
+    pButton->CreateDefaultStates();
+    AddSquare(pButton->GetStateChild(CButtonObj::STATE_UP), 0xFF888888, 0, 0);
+    pButton->SetScriptText(strScript);
+    return pButton;
+}
+
 CSceneObj* AddScene(CBrivoObj* pDoc, const QString& strName)
 {
     auto* p = new CSceneObj;

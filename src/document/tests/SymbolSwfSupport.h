@@ -6,6 +6,7 @@
 #include "app/BrivoDoc.h"
 #include "model/symbol/SymbolObj.h"
 
+class CButtonObj;
 class CSceneObj;
 class CSpriteObj;
 
@@ -36,6 +37,11 @@ CTestSquareObj* AddSquare(CBrivoObj* pParent, uint32_t nArgb, double x, double y
 CSceneObj* AddThreeFrameScene(CBrivoDoc& app, const QString& strName);
 // A frame handler (frame zero-based) whose body is the statements given.
 void AddFrameScript(CSymbolObj* pOwner, int nFrame, const QString& strStatements);
+// A scene "s" in a movie set to SWF 6 holding one button (a grey square in its up state) with the
+// script.
+CButtonObj* AddScriptedButton(CBrivoDoc& app, const QString& strScript);
+// A library sound of a quarter second at 11025 Hz, mono, written as PCM.
+void AddLibrarySound(CBrivoDoc& app, const QString& strName);
 // The whole movie of the document as an SWF file (uncompressed).
 QByteArray ExportMovie(CBrivoDoc& app);
 } // namespace symswf

@@ -7,6 +7,7 @@
 
 #include "ButtonObj.h"
 #include "foundation/Color.h"
+#include "model/symbol/SymbolScriptPasses.h"
 #include "model/symbol/SymbolServices.h"
 #include "swf/model/Character.h"
 #include "swf/model/SwfCodes.h"
@@ -188,6 +189,8 @@ bool CButtonObj::WriteDefineButton2(CSwf* pSwf)
     }
     MergeGroups(aGroups);
 
+    // The sounds the handlers play are defined before the button that plays them.
+    const bool bSounds = PrepareSymbolButtonSounds(*this, pSwf);
     // Staged like a sprite, so that inside a sprite definition the button lands before it.
     pSwf->BeginDefinitionStaging();
     const uint32_t nTagStart = pSwf->BeginTag(TAG_DEFINE_BUTTON2);
@@ -221,6 +224,10 @@ bool CButtonObj::WriteDefineButton2(CSwf* pSwf)
     pSwf->WriteU8(0);
     WriteButtonConditions(pSwf, nActionOffset);
     pSwf->EndTag();
+    if (bSounds)
+    {
+        WriteSymbolButtonSounds(*this, pSwf, nId);
+    }
     pSwf->SetTagStart(int32_t(nTagStart));
     const uint16_t nSame = pSwf->ReuseIdenticalButton();
     m_placeInfo.m_nCharacterId = nSame ? nSame : nId;

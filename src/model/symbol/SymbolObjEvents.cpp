@@ -3,7 +3,9 @@
 // clip (the events clip) placed inside the symbol's own clip, and class definitions are gathered
 // for the movie's "__Packages." sprites.
 #include "SymbolObj.h"
+#include "SymbolScriptPasses.h"
 #include "model/EventObj.h"
+#include "model/EventSoundPasses.h"
 #include "model/SwfTimeline.h"
 #include "swf/writer/Swf.h"
 
@@ -97,6 +99,59 @@ void CSymbolObj::WriteConditionActions(CSwf* pSwf, uint32_t& nLastRecord, bool b
             nFlags |= e->GetConditionFlags() & 0xFFFF;
         }
     }
+}
+
+// ---- Button sounds ----
+
+bool PrepareSymbolButtonSounds(CSymbolObj& symbol, CSwf* pSwf)
+{
+    if (!pSwf)
+    {
+        return false;
+    }
+    CSymbolScriptLock lock(&symbol);
+    const CEventList& list = symbol.GetEventsForOutput();
+    bool bAny = false;
+    // Every handler is asked: each writes the definitions its own sounds need.
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEventObj* e = list.GetNextItem(pos);
+        if (IsConditionHandler(*e) && CompileSoundDefinitions(*e, pSwf, &symbol) != 0)
+        {
+            bAny = true;
+        }
+    }
+    return bAny;
+}
+
+void WriteSymbolButtonSounds(CSymbolObj& symbol, CSwf* pSwf, uint16_t nButtonId)
+{
+    if (!pSwf || !pSwf->IsActive())
+    {
+        return;
+    }
+    // The transitions of the record's four entries, as condition bits: leaving the button (also
+    // after a press outside it), entering it (also after a press outside it), pressing, releasing.
+    static constexpr uint32_t kEntryMasks[4] = {0x00C2, 0x0101, 0x0004, 0x0008};
+    CSymbolScriptLock lock(&symbol);
+    const CEventList& list = symbol.GetEventsForOutput();
+    pSwf->BeginButtonSoundTag();
+    pSwf->WriteU16(nButtonId);
+    for (const uint32_t nMask : kEntryMasks)
+    {
+        bool bWritten = false;
+        for (POSITION pos = list.GetChildren().GetHeadPosition(); pos && !bWritten;)
+        {
+            const CEventObj* e = list.GetNextItem(pos);
+            bWritten = IsConditionHandler(*e) && (e->GetConditionFlags() & nMask) != 0 &&
+                       CompileButtonSound(*e, pSwf, &symbol) != 0;
+        }
+        if (!bWritten)
+        {
+            pSwf->WriteU16(0);
+        }
+    }
+    pSwf->EndButtonSoundTag();
 }
 
 // ---- The events clip ----

@@ -1,6 +1,7 @@
 // The symbol's record in the movie file, which also serves clipboard copies, duplicates and undo
 // snapshots. Readers accept every older schema; each step below notes the versions that hold it.
 #include "SymbolObj.h"
+#include "SymbolScriptPasses.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/File.h"
@@ -11,6 +12,8 @@
 #include "model/ContentList.h"
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
+#include "model/EventSoundPasses.h"
+#include "model/LibrarySound.h"
 #include "model/ModelServices.h"
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
@@ -193,9 +196,26 @@ void CSymbolObj::StoreProtectionBlock(CArchive& ar)
 
 void CSymbolObj::StoreLibraryDependencies(CArchive& ar)
 {
-    // The media library items that the event scripts name travel with a pasted symbol; the script
-    // subsystem collects the names, and without it there are none.
-    ar << int32_t(0);
+    // The library sounds that the event scripts play travel with a pasted symbol, event by event in
+    // the order each script names them; a name the library does not hold as a sound goes as a null.
+    CMovieDocument* pDoc = GetDocObj();
+    std::vector<CSymbolObj*> aItems;
+    {
+        CSymbolScriptLock lock(this);
+        for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
+        {
+            const CEventObj* e = m_eventList.GetNextItem(pos);
+            for (const QString& strName : ScanSoundNames(*e, this))
+            {
+                aItems.push_back(FindLibrarySoundItem(pDoc, strName));
+            }
+        }
+    }
+    ar << int32_t(aItems.size());
+    for (CSymbolObj* p : aItems)
+    {
+        ar.WriteObject(p);
+    }
 }
 
 // ---- Loading ----
@@ -353,6 +373,15 @@ void CSymbolObj::LoadRecord(CArchive& ar)
     }
     strText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     SetScriptText(strText);
+    const bool bFromFile = nUndoMark == 0 && !(pDoc && pDoc->IsPasteInProgress());
+    if (bFromFile && !strText.isEmpty() && !CanHoldScriptAsStatements(*this))
+    {
+        // The movie opens with a word that this script can be viewed but not edited in its guided form.
+        if (GetStatementServices().pfnMarkUnsupportedScript != nullptr)
+        {
+            GetStatementServices().pfnMarkUnsupportedScript();
+        }
+    }
     if (m_bTargetable && (HasScalingEffect() || HasMediaEffects()))
     {
         m_bTargetable = false;
@@ -377,9 +406,14 @@ void CSymbolObj::LoadLibraryDependencies(CArchive& ar)
         {
             continue;
         }
-        if (pLibrary->FindItem(pObject->GetName(), pObject->GetRuntimeClass()))
+        if (CBrivoObj* pExisting = pLibrary->FindItem(pObject->GetName(), pObject->GetRuntimeClass()))
         {
-            BzMessageBox(FormatResString(IDS_LIBRARY_NAME_EXISTS, {pObject->GetName()}), MB_OK);
+            // A symbol pasted back into the movie it came from finds its sounds there already; only
+            // a different item under a taken name is worth a word.
+            if (!pExisting->IsEqual(pObject))
+            {
+                BzMessageBox(FormatResString(IDS_LIBRARY_NAME_EXISTS, {pObject->GetName()}), MB_OK);
+            }
             CBrivoObj::DeleteObject(pObject);
             continue;
         }

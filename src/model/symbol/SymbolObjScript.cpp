@@ -2,6 +2,7 @@
 // event changes make, selections mapped between text and events, validity and the simplified
 // layout.
 #include "SymbolObj.h"
+#include "SymbolScriptPasses.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/EventObj.h"
@@ -813,5 +814,52 @@ bool FormatScriptBraces(QString& strText)
         return false;
     }
     strText = out;
+    return true;
+}
+
+// ---- Guided statements with their places ----
+
+namespace
+{
+SStatementServices g_statementServices;
+} // namespace
+
+void SetStatementServices(const SStatementServices& services)
+{
+    g_statementServices = services;
+}
+
+const SStatementServices& GetStatementServices()
+{
+    return g_statementServices;
+}
+
+void AssignStatementPositions(CSymbolObj& symbol)
+{
+    if (g_statementServices.pfnAssignPositions == nullptr)
+    {
+        return;
+    }
+    const CEventList& list = symbol.GetEventList();
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        g_statementServices.pfnAssignPositions(list.GetNextItem(pos));
+    }
+}
+
+bool CanHoldScriptAsStatements(CSymbolObj& symbol)
+{
+    if (g_statementServices.pfnCanHoldStatements == nullptr)
+    {
+        return true;
+    }
+    const CEventList& list = symbol.GetEventList();
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (!g_statementServices.pfnCanHoldStatements(list.GetNextItem(pos)))
+        {
+            return false;
+        }
+    }
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "SpriteObj.h"
 #include "foundation/Color.h"
+#include "model/symbol/SymbolScriptPasses.h"
 #include "model/symbol/SymbolServices.h"
 #include "swf/model/Character.h"
 #include "swf/model/SwfCodes.h"
@@ -70,6 +71,8 @@ bool WriteClipButtonWrapper(CSpriteObj* pClip, CSwf* pSwf)
     {
         return false;
     }
+    // The sounds the handlers play are defined before the button that plays them.
+    const bool bSounds = PrepareSymbolButtonSounds(*pClip, pSwf);
     pSwf->BeginDefinitionStaging();
     const uint32_t nTagStart = pSwf->BeginTag(TAG_DEFINE_BUTTON2);
     const uint16_t nId = pSwf->NewCharacterId();
@@ -94,6 +97,10 @@ bool WriteClipButtonWrapper(CSpriteObj* pClip, CSwf* pSwf)
         pSwf->PatchU16At(nLastRecord, 0);
     }
     pSwf->EndTag();
+    if (bSounds)
+    {
+        WriteSymbolButtonSounds(*pClip, pSwf, nId);
+    }
     pSwf->SetTagStart(int32_t(nTagStart));
     const uint16_t nSame = pSwf->ReuseIdenticalButton();
     pSwf->EndDefinitionStaging();

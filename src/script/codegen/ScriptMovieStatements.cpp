@@ -64,6 +64,12 @@ int CScript_PreloadContent::Compile(CScriptCompileContext& ctx)
     if (ctx.mode == 1)
     {
         ++n;
+        if (ctx.writer != nullptr)
+        {
+            // The preload frame: what the movie preloads "at preload frame" goes in front of the frame
+            // this statement is in, the frame whose start the writer recorded last.
+            ctx.writer->SetCurrentFrameToLastStart();
+        }
     }
     else if (ctx.mode == 4)
     {
@@ -111,10 +117,11 @@ bool IsSoundPass(const CScriptCompileContext& ctx)
 }
 
 // Whether the pass writes the sound's start or stop: a StartSound tag in the frame's tag pass, the bare
-// sound record in a button's sound pass.
+// sound record in a button's sound pass. A button transition has room for one sound: the first sound
+// statement of the body fills it, and the others are counted only.
 bool WritesSoundRecord(const CScriptCompileContext& ctx)
 {
-    return ctx.writer != nullptr && (ctx.mode == 1 || ctx.mode == 2);
+    return ctx.writer != nullptr && (ctx.mode == 1 || (ctx.mode == 2 && !ctx.buttonSoundWritten));
 }
 
 CKVValue ArgumentOr(const CScriptHandle& argument, CScriptCompileContext& ctx, const CKVValue& fallback)
@@ -139,6 +146,7 @@ int CScript_StopSound::Compile(CScriptCompileContext& ctx)
     if (WritesSoundRecord(ctx))
     {
         ctx.writer->WriteStopSound(pSound->GetCharacterId(), ctx.mode == 1);
+        ctx.buttonSoundWritten = ctx.mode == 2;
     }
     return n;
 }
@@ -148,6 +156,15 @@ int CScript_PlaySound::Compile(CScriptCompileContext& ctx)
     int n = EmitDebugMarker(*this, ctx);
     if (!IsValid())
     {
+        return n;
+    }
+    if (ctx.mode == 6)
+    {
+        const QString strSound = arguments[0]->EvaluateConstant(ctx).ToString();
+        if (!strSound.isEmpty() && !ctx.soundNames.contains(strSound))
+        {
+            ctx.soundNames.append(strSound);
+        }
         return n;
     }
     if (!IsSoundPass(ctx))
@@ -174,6 +191,7 @@ int CScript_PlaySound::Compile(CScriptCompileContext& ctx)
         settings.nSoundId = pSound->GetCharacterId();
         settings.bInTag = ctx.mode == 1;
         ctx.writer->WriteStartSound(settings);
+        ctx.buttonSoundWritten = ctx.mode == 2;
     }
     return n;
 }

@@ -65,6 +65,8 @@ struct CScriptCompileContext
     // frame with that label already. Unset: labels are not checked.
     std::function<bool(const QString&)> addFrameLabel;
     QStringList declaredVariables;
+    bool buttonSoundWritten = false; // the button sound pass has written its one sound record
+    QStringList soundNames; // the sound-name scan: the library sounds that playSound plays, each once
     QMap<QString, CSmartHandle<CScript>> constants;
     QMap<QString, QString> variableTypes;
     int mode = 0; // 0 generate code; 1..6 the collection passes

@@ -133,6 +133,11 @@ int Mode5Op(CScript& tree, CScriptCompileContext& ctx, int)
 {
     return tree.CompileInMode5(ctx);
 }
+
+int Mode6Op(CScript& tree, CScriptCompileContext& ctx, int)
+{
+    return tree.CompileInMode6(ctx);
+}
 } // namespace
 
 // ---- Parsing a whole text ----
@@ -232,6 +237,11 @@ int ScanScriptDeclarations(CScriptLexer* pLexer, CScriptCompileContext& ctx)
     return RunCompile(pLexer, ctx, RUN_SCAN, true, IDS_SCRIPT_CONTEXT_COMMAND, Mode5Op);
 }
 
+int ScanScriptSoundNames(CScriptLexer* pLexer, CScriptCompileContext& ctx)
+{
+    return RunCompile(pLexer, ctx, RUN_SCAN, true, IDS_SCRIPT_CONTEXT_SOUND, Mode6Op);
+}
+
 int CompileTextValue(const QString& strText, CScriptCompileContext& ctx)
 {
     CScriptSource source(strText);
@@ -265,14 +275,15 @@ CScriptCompileContext ContextFor(CSwf* pWriter, CBrivoObj* pObject, int nMode)
 }
 } // namespace
 
-int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject, bool bFrameEvent)
+int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
+                           const CScriptEventFlags& flags)
 {
     if (pLexer == nullptr)
     {
         return 0;
     }
     CScriptCompileContext ctx = ContextFor(pWriter, pObject, 0);
-    ctx.eventFlags.isFrameEvent = bFrameEvent;
+    ctx.eventFlags = flags;
     return CompileScriptStatements(pLexer, ctx);
 }
 
@@ -289,7 +300,7 @@ int CompileEventClassPass(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObjec
     return CompileScriptClassPass(pLexer, ctx, nKind);
 }
 
-int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject, bool bFrameEvent,
+int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject, const CScriptEventFlags& flags,
                      const std::function<bool(const QString&)>& addLabel)
 {
     if (pLexer == nullptr)
@@ -297,40 +308,44 @@ int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject, bo
         return 0;
     }
     CScriptCompileContext ctx = ContextFor(pWriter, pObject, 1);
-    ctx.eventFlags.isFrameEvent = bFrameEvent;
+    ctx.eventFlags = flags;
     ctx.addFrameLabel = addLabel;
     return CompileScriptTags(pLexer, ctx);
 }
 
-int CompileEventSounds(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject)
+int CompileEventSounds(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
+                       const CScriptEventFlags& flags)
 {
     if (pLexer == nullptr)
     {
         return 0;
     }
     CScriptCompileContext ctx = ContextFor(pWriter, pObject, 2);
+    ctx.eventFlags = flags;
     return CompileScriptSounds(pLexer, ctx);
 }
 
-int CompileEventSoundDefinitions(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject)
+int CompileEventSoundDefinitions(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
+                                 const CScriptEventFlags& flags)
 {
     if (pLexer == nullptr)
     {
         return 0;
     }
     CScriptCompileContext ctx = ContextFor(pWriter, pObject, 3);
+    ctx.eventFlags = flags;
     return CompileScriptSoundDefinitions(pLexer, ctx);
 }
 
 int ScanEventLabels(CScriptLexer* pLexer, QStringList& aLabels, bool& bStop, bool& bFrameJump, bool& bPreload,
-                    CBrivoObj* pObject, bool bFrameEvent)
+                    CBrivoObj* pObject, const CScriptEventFlags& flags)
 {
     if (pLexer == nullptr)
     {
         return 0;
     }
     CScriptCompileContext ctx = ContextFor(nullptr, pObject, 4);
-    ctx.eventFlags.isFrameEvent = bFrameEvent;
+    ctx.eventFlags = flags;
     const int nCount = ScanScriptLabels(pLexer, ctx);
     aLabels = ctx.labels;
     bStop = ctx.scanFoundStop;
@@ -349,6 +364,18 @@ int ScanEventDeclarations(CScriptLexer* pLexer, QStringList& aNames, CBrivoObj* 
     const int nCount = ScanScriptDeclarations(pLexer, ctx);
     aNames = ctx.declaredVariables;
     return nCount;
+}
+
+QStringList ScanEventSoundNames(CScriptLexer* pLexer, CBrivoObj* pObject, const CScriptEventFlags& flags)
+{
+    if (pLexer == nullptr)
+    {
+        return {};
+    }
+    CScriptCompileContext ctx = ContextFor(nullptr, pObject, 6);
+    ctx.eventFlags = flags;
+    ScanScriptSoundNames(pLexer, ctx);
+    return ctx.soundNames;
 }
 
 int CompileTextValueFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject)

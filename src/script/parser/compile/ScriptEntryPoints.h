@@ -31,25 +31,37 @@ int CompileScriptSounds(CScriptLexer* pLexer, CScriptCompileContext& ctx);
 int CompileScriptSoundDefinitions(CScriptLexer* pLexer, CScriptCompileContext& ctx);
 int ScanScriptLabels(CScriptLexer* pLexer, CScriptCompileContext& ctx);
 int ScanScriptDeclarations(CScriptLexer* pLexer, CScriptCompileContext& ctx);
+int ScanScriptSoundNames(CScriptLexer* pLexer, CScriptCompileContext& ctx);
 int CompileTextValue(const QString& strText, CScriptCompileContext& ctx);
 int CompileTextStatements(const QString& strText, CScriptCompileContext& ctx);
 
 // ---- Runs for a writer and a movie object ----
 // Each builds a context on its stack (the writer's SWF version, the object; the mode of its pass) and
-// calls the run above; a null lexer gives 0. The statements of a frame event (bFrameEvent) may label
-// their frame, which no other event may.
-int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject, bool bFrameEvent = false);
+// calls the run above; a null lexer gives 0. The flags are those of the event whose body is read: the
+// statements of a frame event may label their frame, and sounds belong to frame and mouse events.
+int CompileEventStatements(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
+                           const CScriptEventFlags& flags = {});
 int CompileEventClassPass(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
                           const QString& strClassPath, const QString& strClassName, int nKind);
 // The tag pass of a frame event: its frame labels become FrameLabel tags in the writer's tag stream.
 // addLabel registers each label with its timeline and answers false when another frame of that
 // timeline carries it already (the label is then reported as a duplicate).
-int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject, bool bFrameEvent = false,
+int CompileEventTags(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
+                     const CScriptEventFlags& flags = {},
                      const std::function<bool(const QString&)>& addLabel = {});
-int CompileEventSounds(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject);
-int CompileEventSoundDefinitions(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject);
+// The sound reference of a button sound record (sound id and sound info, no tag header); with a null
+// writer it only counts. Answers the number of sounds met.
+int CompileEventSounds(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
+                       const CScriptEventFlags& flags = {});
+// The definitions of the sounds the body plays or stops, and nothing else; answers how many were met.
+int CompileEventSoundDefinitions(CScriptLexer* pLexer, CSwf* pWriter, CBrivoObj* pObject,
+                                 const CScriptEventFlags& flags = {});
 int ScanEventLabels(CScriptLexer* pLexer, QStringList& aLabels, bool& bStop, bool& bFrameJump, bool& bPreload,
-                    CBrivoObj* pObject, bool bFrameEvent = false);
+                    CBrivoObj* pObject, const CScriptEventFlags& flags = {});
+// The names of the library sounds the body's playSound statements play, each once, in script order;
+// nothing is written and nothing reported.
+QStringList ScanEventSoundNames(CScriptLexer* pLexer, CBrivoObj* pObject,
+                                const CScriptEventFlags& flags = {});
 int ScanEventDeclarations(CScriptLexer* pLexer, QStringList& aNames, CBrivoObj* pObject);
 int CompileTextValueFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject);
 int CompileTextStatementsFor(const QString& strText, CSwf* pWriter, CBrivoObj* pObject,

@@ -268,3 +268,26 @@ TEST(ScriptEntryPoints, CodeRunsReportAFailedParseOnceAndScansReportNothing)
         QLatin1String("Expecting expression but found ';' after '=' in script:")));
     EXPECT_EQ(CompileEventStatements(nullptr, &writer, nullptr), 0);
 }
+
+// preloadContent in a frame's tag pass makes the frame being written the one that definitions
+// preloaded "at preload frame" go to; the label scan only notes it.
+TEST(ScriptEntryPoints, PreloadContentMarksTheFrameBeingWritten)
+{
+    CSwf writer;
+    writer.SetActive(true);
+    EXPECT_EQ(writer.SelectSegmentForKind(3, 0), 0); // no preload frame yet
+    writer.ShowFrame();
+    writer.ShowFrame();
+    CScriptEventFlags flags;
+    flags.isFrameEvent = true;
+    CScriptSource source(QStringLiteral("preloadContent();"));
+    source.Prepare(QStringLiteral("_root"));
+    CScriptLexer lexer(&source);
+    EXPECT_EQ(CompileEventTags(&lexer, &writer, nullptr, flags), 1);
+    EXPECT_EQ(writer.SelectSegmentForKind(3, 0), 1);
+
+    QStringList aLabels;
+    bool bStop = false, bJump = false, bPreload = false;
+    ScanEventLabels(&lexer, aLabels, bStop, bJump, bPreload, nullptr, flags);
+    EXPECT_TRUE(bPreload);
+}

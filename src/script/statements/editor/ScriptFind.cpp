@@ -11,13 +11,7 @@ bool IsWordCharacter(QChar c)
 
 bool IsMatchAt(const QString& strText, qsizetype i, const QString& strFind, const SScriptFindOptions& options)
 {
-    if (!options.bWholeWord)
-    {
-        return true;
-    }
-    const qsizetype nAfter = i + strFind.size();
-    return (i == 0 || !IsWordCharacter(strText[i - 1])) &&
-           (nAfter >= strText.size() || !IsWordCharacter(strText[nAfter]));
+    return !options.bWholeWord || IsWholeWordAt(strText, i, strFind.size());
 }
 
 Qt::CaseSensitivity CaseOf(const SScriptFindOptions& options)
@@ -56,6 +50,13 @@ qsizetype FindUp(const QString& strText, const QString& strFind, qsizetype nTo,
     return -1;
 }
 } // namespace
+
+bool IsWholeWordAt(const QString& strText, qsizetype nIndex, qsizetype nLength)
+{
+    const qsizetype nAfter = nIndex + nLength;
+    return (nIndex == 0 || !IsWordCharacter(strText[nIndex - 1])) &&
+           (nAfter >= strText.size() || !IsWordCharacter(strText[nAfter]));
+}
 
 int FindScriptText(const QString& strText, const QString& strFind, int nFrom,
                    const SScriptFindOptions& options)

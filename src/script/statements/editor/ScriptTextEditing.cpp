@@ -1,5 +1,6 @@
 #include "ScriptTextEditing.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "script/parser/lexer/ScriptSource.h"
@@ -627,4 +628,44 @@ void ScanScriptColours(const QString& strText, const ScriptEditorSettings& setti
         fnRun(i, nEnd - i, colour);
         i = nEnd;
     }
+}
+
+std::vector<SOutlineLine> ComputeOutlineLines(const QString& strText)
+{
+    std::vector<SOutlineLine> aLines;
+    int nDepth = 0;
+    SOutlineLine line;
+    int nLowest = 0;
+    auto endLine = [&]
+    {
+        line.nLevel = nLowest;
+        line.bOpensBlock = nDepth > nLowest;
+        aLines.push_back(line);
+        nLowest = nDepth;
+    };
+    ScanScriptColours(strText, ScriptEditorSettings::Shared(),
+                      [&](int nStart, int nLength, EScriptColour colour)
+                      {
+                          const bool bCode =
+                              colour != EScriptColour::Comment && colour != EScriptColour::String;
+                          for (int i = nStart; i < nStart + nLength; ++i)
+                          {
+                              const QChar c = strText[i];
+                              if (c == u'\n')
+                              {
+                                  endLine();
+                              }
+                              else if (bCode && c == u'{')
+                              {
+                                  ++nDepth;
+                              }
+                              else if (bCode && c == u'}' && nDepth > 0)
+                              {
+                                  --nDepth;
+                                  nLowest = std::min(nLowest, nDepth);
+                              }
+                          }
+                      });
+    endLine();
+    return aLines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QString>
 
@@ -89,3 +90,13 @@ enum class EScriptColour
 // Cuts a text into runs of one colour class, in order, covering the whole text.
 void ScanScriptColours(const QString& strText, const ScriptEditorSettings& settings,
                        const std::function<void(int nStart, int nLength, EScriptColour colour)>& fnRun);
+
+// One line's place in the outline of a script's blocks: its level (the depth of braces it reaches
+// lowest, counted from 0 at the top) and whether it opens a block that the lines after it are in.
+// Braces in comments and strings do not count.
+struct SOutlineLine
+{
+    int nLevel = 0;
+    bool bOpensBlock = false;
+};
+std::vector<SOutlineLine> ComputeOutlineLines(const QString& strText);

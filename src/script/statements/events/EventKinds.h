@@ -77,6 +77,8 @@ public:
     void Serialize(CArchive& ar) override;
     QString FormatHeader() const override;
     const QString& GetFunctionName() const { return m_strName; }
+    const QString& GetReturnType() const { return m_strReturnType; }
+    const QStringList& GetParameters() const { return m_aParameters; }
     void SetSignature(const QString& strName, const QStringList& aParameters, const QString& strReturnType);
 
 private:
@@ -102,6 +104,10 @@ public:
     // The separator of package and name is the later of "." and "/".
     void SetQualifiedClassName(const QString& strText);
     const QString& GetExtends() const { return m_strExtends; }
+    const QString& GetImplements() const { return m_strImplements; }
+    bool IsDynamic() const { return m_bDynamic; }
+    bool IsInterface() const { return m_bInterface; }
+    bool IsIntrinsic() const { return m_bIntrinsic; }
     void SetDeclaration(const QString& strExtends, const QString& strImplements, bool bDynamic,
                         bool bInterface, bool bIntrinsic);
 

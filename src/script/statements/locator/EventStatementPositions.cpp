@@ -5,11 +5,13 @@
 
 #include "StatementKinds.h"
 #include "model/EventObj.h"
+#include "model/symbol/SymbolScriptPasses.h"
 #include "script/parser/diagnostics/ScriptErrorReport.h"
 #include "script/parser/diagnostics/StatementLocator.h"
 #include "script/parser/lexer/ScriptSource.h"
 #include "script/statements/BlockStatements.h"
 #include "script/statements/DeclarationStatements.h"
+#include "script/statements/OldExpressions.h"
 #include "script/statements/Statements.h"
 #include "script/statements/conversion/StatementConversion.h"
 
@@ -346,3 +348,46 @@ CActionObj* AssignEventStatementPositions(CEventObj* pEvent, int nCaret)
     AssignContainerPositions(pEvent);
     return pAtCaret;
 }
+
+namespace
+{
+bool AssignPositionsQuietly(CEventObj* pEvent)
+{
+    try
+    {
+        AssignEventStatementPositions(pEvent, -1);
+        return true;
+    }
+    catch (const CScriptException&)
+    {
+        return false;
+    }
+}
+
+// Reads a copy of the body, so that the event keeps its statements.
+bool CanHoldStatements(const CEventObj* pEvent)
+{
+    if (pEvent == nullptr)
+    {
+        return true;
+    }
+    CEventObj copy;
+    copy.SetBodyText(pEvent->GetBodyText());
+    copy.SetPositions(pEvent->GetLeadingPosition(), pEvent->GetHeaderPosition(), pEvent->GetBodyPosition(),
+                      pEvent->GetClosePosition());
+    const bool bOk = AssignPositionsQuietly(&copy);
+    copy.DeleteAllChildren();
+    return bOk;
+}
+
+// The statements install the positions reader for the symbols, which own the services.
+const bool g_bInstalled = []
+{
+    SStatementServices services;
+    services.pfnAssignPositions = &AssignPositionsQuietly;
+    services.pfnCanHoldStatements = &CanHoldStatements;
+    services.pfnMarkUnsupportedScript = &MarkUnsupportedScript;
+    SetStatementServices(services);
+    return true;
+}();
+} // namespace

@@ -5,6 +5,7 @@
 #include "StatementKinds.h"
 #include "model/EventObj.h"
 #include "model/symbol/SymbolObj.h"
+#include "model/symbol/SymbolScriptPasses.h"
 #include "script/parser/diagnostics/StatementLocator.h"
 #include "script/parser/lexer/ScriptSource.h"
 #include "script/statements/BlockStatements.h"
@@ -71,9 +72,9 @@ SRange RangeAt(const CScriptSource& source, int nPosition)
 
 CScriptStatementLocation::CScriptStatementLocation() = default;
 
-CScriptStatementLocation::CScriptStatementLocation(int nCaret, CSymbolObj* pSymbol)
+CScriptStatementLocation::CScriptStatementLocation(int nCaret, CSymbolObj* pSymbol, bool bStatementPositions)
 {
-    Locate(nCaret, pSymbol);
+    Locate(nCaret, pSymbol, bStatementPositions);
 }
 
 CScriptStatementLocation::~CScriptStatementLocation() = default;
@@ -181,7 +182,43 @@ void ExtendOverCompound(const QString& strText, const CScriptSource& source, con
 }
 } // namespace
 
-void CScriptStatementLocation::Locate(int nCaret, CSymbolObj* pSymbol)
+namespace
+{
+// The positioned statement that stands for the construct at nPosition: a free block itself, and for
+// the "}" that closes a block the statement whose block it closes.
+const CActionObj* PositionedConstructAt(const CEventObj* pEvent, int nPosition)
+{
+    const CActionObj* p = FindStatementAt(pEvent, nPosition, false);
+    if (p != nullptr && p->IsCloseBlock())
+    {
+        p = dynamic_cast<const CActionObj*>(p->GetParent());
+    }
+    return p;
+}
+
+// Whether a positioned statement takes whole lines: only blanks before it on its first line and
+// after it on its last.
+bool StandsOnOwnLines(const QString& strText, const CActionObj* p)
+{
+    if (p == nullptr || p->GetLineStart() < 0 || p->GetLineEnd() < 0)
+    {
+        return false;
+    }
+    int i = p->GetLineStart() - 1;
+    while (i >= 0 && IsSpaceOrTab(strText[i]))
+    {
+        --i;
+    }
+    int j = p->GetLineEnd();
+    while (j < strText.size() && (IsSpaceOrTab(strText[j]) || strText[j] == u'\r' || strText[j] == u';'))
+    {
+        ++j;
+    }
+    return (i < 0 || strText[i] == u'\n') && (j >= strText.size() || strText[j] == u'\n');
+}
+} // namespace
+
+void CScriptStatementLocation::Locate(int nCaret, CSymbolObj* pSymbol, bool bStatementPositions)
 {
     Reset();
     if (pSymbol == nullptr)
@@ -214,6 +251,22 @@ void CScriptStatementLocation::Locate(int nCaret, CSymbolObj* pSymbol)
     statementStart = at.nStart;
     statementEnd = at.nEnd;
     nextStart = at.nOuterEnd;
+    if (bStatementPositions && event != nullptr)
+    {
+        AssignStatementPositions(*pSymbol);
+        if (nCaret > 0 && statementText.trimmed().isEmpty())
+        {
+            // Between statements: a free block at the caret is the statement there, with its braces.
+            const CActionObj* pAt = FindStatementAt(event, nCaret, false);
+            if (pAt != nullptr && Is<CActionBlock>(pAt))
+            {
+                statementStart = pAt->GetTextStart();
+                statementEnd = pAt->GetTextEnd();
+                nextStart = std::max(nextStart, statementEnd + 1);
+                statementText += u'{';
+            }
+        }
+    }
     statementRangeStart = statementStart;
     statementRangeEnd = statementEnd;
     constructStart = wholeLineStart = statementStart;
@@ -290,9 +343,22 @@ void CScriptStatementLocation::Locate(int nCaret, CSymbolObj* pSymbol)
                        : (bAfter ? KIND_STATEMENT_FIRST : KIND_STATEMENT_ONLY);
     }
 
+    const CActionObj* pPositioned = nullptr;
+    if (bStatementPositions && event != nullptr)
+    {
+        pPositioned = FindStatementAt(event, statementStart, false);
+        const CActionObj* pConstruct = PositionedConstructAt(event, statementStart);
+        if (pConstruct != nullptr && (statement->IsCloseBlock() || Is<CActionBlock>(pConstruct)))
+        {
+            // A closing brace and a free block are seen as the whole construct they belong to.
+            wholeLineStart = pConstruct->GetLineStart();
+            constructStart = pConstruct->GetLeadStart();
+            statementRangeStart = pConstruct->GetTextStart();
+        }
+    }
     if (statement->IsCloseBlock())
     {
-        wholeLineStart = constructStart;
+        wholeLineStart = std::min(wholeLineStart, constructStart);
         wholeLineEnd = constructEnd;
     }
     else
@@ -359,7 +425,7 @@ void CScriptStatementLocation::Locate(int nCaret, CSymbolObj* pSymbol)
         {
             wholeLineStart = constructStart;
             wholeLineEnd = constructEnd;
-            partialLine = true;
+            partialLine = !StandsOnOwnLines(scriptText, pPositioned);
         }
         if (kind == KIND_STATEMENT_FIRST || kind == KIND_STATEMENT_MIDDLE || kind == KIND_STATEMENT_LAST)
         {

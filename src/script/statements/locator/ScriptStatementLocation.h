@@ -37,7 +37,7 @@ public:
 
     CScriptStatementLocation();
     // An empty record, then Locate.
-    CScriptStatementLocation(int nCaret, CSymbolObj* pSymbol);
+    CScriptStatementLocation(int nCaret, CSymbolObj* pSymbol, bool bStatementPositions = false);
     ~CScriptStatementLocation();
     CScriptStatementLocation(const CScriptStatementLocation&) = delete;
     CScriptStatementLocation& operator=(const CScriptStatementLocation&) = delete;
@@ -45,7 +45,10 @@ public:
     // Every position -1, no kind, no statement, no text.
     void Reset();
     // Fills the record for the caret in the symbol's script text (clamped to its last character).
-    void Locate(int nCaret, CSymbolObj* pSymbol);
+    // With bStatementPositions the symbol's events are first read into positioned guided statements
+    // (AssignStatementPositions), which then decide the ranges of free blocks and their
+    // closing braces and whether a construct stands on lines of its own.
+    void Locate(int nCaret, CSymbolObj* pSymbol, bool bStatementPositions = false);
 
     CActionObj* GetStatement() const { return statement.get(); }
     // The construct's range to select: widened to whole lines (bWholeLines), or the construct alone.

@@ -2,6 +2,8 @@
 
 #include "StatementTestSupport.h"
 #include "foundation/Exceptions.h"
+#include "model/EventSoundPasses.h"
+#include "model/timeline/SpriteObj.h"
 
 using namespace stmttest;
 
@@ -130,4 +132,31 @@ TEST(CEventObj, OlderRecordsKeepTheirBodyAndSwapTheDragBits)
     bztest::CRecordingMessageService messages;
     CEventObj later;
     EXPECT_THROW(Load(later, OlderRecord([](CArchive& ar) { ar << uint8_t(9); })), CUserException);
+}
+
+// The sound-name scan lists each library sound a body plays once, in script order. A body that does
+// not parse names nothing and reports nothing.
+TEST(CEventObj, ScansTheSoundsABodyPlays)
+{
+    CSpriteObj clip;
+    const QString strScript =
+        S("onFrame (1) {\n    playSound(\"a\");\n    preloadContent();\n"
+          "    playSound(\"b\", true);\n    playSound(\"a\");\n    stopSound(\"s\");\n}\n"
+          "on (press) {\n    playSound(\"c\", false, 50);\n}\n"
+          "on (release) {\n    playSound(\"d\" +;\n}\n");
+    clip.SetScriptText(strScript);
+    std::vector<const CEventObj*> aEvents;
+    for (POSITION pos = clip.GetEventList().GetChildren().GetHeadPosition(); pos;)
+    {
+        aEvents.push_back(clip.GetEventList().GetNextItem(pos));
+    }
+    const QStringList aExpected[] = {{S("a"), S("b")}, {S("c")}, {}};
+    ASSERT_EQ(std::size(aExpected), aEvents.size());
+    for (size_t i = 0; i < aEvents.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(aExpected[i], ScanSoundNames(*aEvents[i], &clip));
+    }
+    clip.ClearScriptObjects();
+    CBrivoObj::FlushPendingDeletes();
 }

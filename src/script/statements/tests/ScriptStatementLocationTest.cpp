@@ -163,3 +163,38 @@ TEST(CScriptStatementLocation, FindsTheCloseOfABlockAndNothingWhereNothingIs)
     r.Locate(100000, &c.clip);
     EXPECT_EQ(CScriptStatementLocation::KIND_EVENT_CLOSE, r.kind);
 }
+
+// With the statement positions, the symbol's statements are read with their places first: a closing
+// brace stands for the statement whose block it closes, and a free block is one construct from its
+// "{" to its "}". A construct sharing its line with other text is still part of a line.
+TEST(CScriptStatementLocation, StatementPositionsGiveBlocksTheirWholeConstruct)
+{
+    SClip c;
+    const CScriptStatementLocation close(c.At("    }\n    do") + 4, &c.clip, true);
+    EXPECT_EQ(CScriptStatementLocation::KIND_BLOCK_CLOSE, close.kind);
+    EXPECT_EQ(c.At("else"), close.constructStart);
+    EXPECT_EQ(c.At("else"), close.statementRangeStart);
+    const CScriptStatementLocation twoOnALine(c.At("f()") + 1, &c.clip, true);
+    EXPECT_TRUE(twoOnALine.partialLine);
+    // The events now hold their statements with their places.
+    ASSERT_NE(nullptr, close.event);
+    EXPECT_NE(nullptr, FindStatementAt(close.event, c.At("b()"), false));
+
+    CSpriteObj clip;
+    const QString strText = S("onFrame (1) {\n    a();\n    {\n        b();\n    }\n}\n");
+    clip.SetScriptText(strText);
+    const int nOpen = int(strText.indexOf(S("{\n        b")));
+    const int nClose = int(strText.indexOf(S("}\n}")));
+    const CScriptStatementLocation block(nClose, &clip, true);
+    EXPECT_EQ(CScriptStatementLocation::KIND_BLOCK_CLOSE, block.kind);
+    // The block's range starts at its "{" (the reader counts a free block from just before it).
+    EXPECT_LE(block.statementRangeStart, nOpen);
+    EXPECT_GT(block.statementRangeStart, int(strText.indexOf(S("a();"))) + 3);
+    EXPECT_LE(block.constructStart, nOpen);
+    EXPECT_LE(block.wholeLineStart, nOpen);
+    // Without them the brace stands alone.
+    const CScriptStatementLocation alone(nClose, &clip);
+    EXPECT_EQ(nClose, alone.constructStart);
+    clip.ClearScriptObjects();
+    CBrivoObj::FlushPendingDeletes();
+}

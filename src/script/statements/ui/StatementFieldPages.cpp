@@ -16,6 +16,7 @@
 #include "script/statements/FrameStatements.h"
 #include "script/statements/LoadStatements.h"
 #include "script/statements/Statements.h"
+#include "script/statements/StringIds.h"
 #include "script/statements/conversion/ConversionText.h"
 #include "script/statements/events/EventKinds.h"
 #include "script/statements/ui/StatementPages.h"
@@ -88,6 +89,25 @@ void AddScriptField(std::vector<SPageField>& aFields, unsigned nLabel, SScriptFi
 QString JoinList(const QStringList& a)
 {
     return a.join(QStringLiteral(", "));
+}
+
+// A function's parameters as typed: an empty one between commas is named "unnamed".
+QStringList FunctionParameters(const QString& str)
+{
+    if (str.trimmed().isEmpty())
+    {
+        return {};
+    }
+    QStringList a = SplitArguments(str);
+    for (QString& s : a)
+    {
+        s = s.trimmed();
+        if (s.isEmpty())
+        {
+            s = LoadResString(IDS_PLACEHOLDER_UNNAMED);
+        }
+    }
+    return a;
 }
 
 QStringList SplitList(const QString& str)
@@ -446,6 +466,66 @@ std::vector<SFieldPageKind> MakeEventKinds()
                      IDS_PAGE_SCOPE, {IDS_PAGE_THIS_OBJECT, IDS_PAGE_PARENT_OBJECT},
                      [](Ch* p) { return p->IsSelfEvent() ? 0 : 1; },
                      [](Ch* p, const QVariant& v) { p->SetChangedSelf(v.toInt() == 0); })}});
+    using Fn = CEventFunction;
+    a.push_back({"CEventFunctionDlg",
+                 {"CEventFunction"},
+                 true,
+                 {Text<Fn>(
+                      IDS_PAGE_FUNCTION, [](Fn* p) { return p->GetFunctionName(); },
+                      [](Fn* p, const QVariant& v)
+                      { p->SetSignature(v.toString().trimmed(), p->GetParameters(), p->GetReturnType()); }),
+                  Text<Fn>(
+                      IDS_PAGE_TYPE, [](Fn* p) { return p->GetReturnType(); },
+                      [](Fn* p, const QVariant& v)
+                      { p->SetSignature(p->GetFunctionName(), p->GetParameters(), v.toString().trimmed()); }),
+                  Text<Fn>(
+                      IDS_PAGE_ARGS, [](Fn* p) { return JoinList(p->GetParameters()); },
+                      [](Fn* p, const QVariant& v) {
+                          p->SetSignature(p->GetFunctionName(), FunctionParameters(v.toString()),
+                                          p->GetReturnType());
+                      })}});
+    using Cl = CEventClass;
+    // The class's names and flags: each change prints the declaration again.
+    auto declare = [](Cl* p, const QString& strExtends, const QString& strImplements, bool bDynamic,
+                      bool bInterface, bool bIntrinsic)
+    { p->SetDeclaration(strExtends, strImplements, bDynamic, bInterface, bIntrinsic); };
+    a.push_back({"CEventClassDlg",
+                 {"CEventClass"},
+                 true,
+                 {Text<Cl>(
+                      IDS_PAGE_CLASS, [](Cl* p) { return p->GetQualifiedClassName(); },
+                      [](Cl* p, const QVariant& v) { p->SetQualifiedClassName(v.toString().trimmed()); }),
+                  Text<Cl>(
+                      IDS_PAGE_EXTENDS, [](Cl* p) { return p->GetExtends(); },
+                      [declare](Cl* p, const QVariant& v)
+                      {
+                          declare(p, v.toString().trimmed(), p->GetImplements(), p->IsDynamic(),
+                                  p->IsInterface(), p->IsIntrinsic());
+                      }),
+                  Text<Cl>(
+                      IDS_PAGE_IMPLEMENTS, [](Cl* p) { return p->GetImplements(); },
+                      [declare](Cl* p, const QVariant& v) {
+                          declare(p, p->GetExtends(), v.toString().trimmed(), p->IsDynamic(),
+                                  p->IsInterface(), p->IsIntrinsic());
+                      }),
+                  Check<Cl>(
+                      IDS_PAGE_DYNAMIC, [](Cl* p) { return p->IsDynamic(); },
+                      [declare](Cl* p, const QVariant& v) {
+                          declare(p, p->GetExtends(), p->GetImplements(), v.toBool(), p->IsInterface(),
+                                  p->IsIntrinsic());
+                      }),
+                  SameRow(Check<Cl>(
+                      IDS_PAGE_INTRINSIC, [](Cl* p) { return p->IsIntrinsic(); },
+                      [declare](Cl* p, const QVariant& v) {
+                          declare(p, p->GetExtends(), p->GetImplements(), p->IsDynamic(), p->IsInterface(),
+                                  v.toBool());
+                      })),
+                  SameRow(Check<Cl>(
+                      IDS_PAGE_INTERFACE, [](Cl* p) { return p->IsInterface(); },
+                      [declare](Cl* p, const QVariant& v) {
+                          declare(p, p->GetExtends(), p->GetImplements(), p->IsDynamic(), v.toBool(),
+                                  p->IsIntrinsic());
+                      }))}});
     return a;
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include "script/statements/Statements.h"
 #include "script/statements/ui/EventPages.h"
 #include "script/statements/ui/ExpressionEditDialog.h"
+#include "script/statements/ui/PlaySoundSettingsDlg.h"
 #include "script/statements/ui/StatementFieldPages.h"
 #include "script/statements/ui/StringIds.h"
 
@@ -297,6 +298,15 @@ const std::map<QString, SPageEntry>& PageMap()
                 map[QString::fromLatin1(psz)] = {QString::fromLatin1(kind.pszPageClass),
                                                  [&kind](IScriptAssistantHost* pHost, QWidget* pParent)
                                                  { return new CActionFieldsDlg(kind, pHost, pParent); }};
+            }
+        }
+        for (const SFieldPageKind& kind : FieldPageKinds())
+        {
+            if (QLatin1String(kind.pszPageClass) == QLatin1String("CActionPlaySoundDlg"))
+            {
+                map[QStringLiteral("CActionPlaySound")].fnCreate =
+                    [&kind](IScriptAssistantHost* pHost, QWidget* pParent)
+                { return new CActionPlaySoundDlg(kind, pHost, pParent); };
             }
         }
         map[QStringLiteral("CEventObj")] = {QStringLiteral("CEventDlg"),

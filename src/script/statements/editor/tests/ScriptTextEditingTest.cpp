@@ -166,3 +166,34 @@ TEST(ScriptEditing, ColoursWordsBlocksAndOperators)
     EXPECT_EQ(strClasses.toStdString(),
               "kktottootnnnnototkkkkottossssssssotnnnoototcccccctccccccctccccccctsss");
 }
+
+// The outline of a script: each line's level is the lowest brace depth it reaches; a line after which
+// the depth is higher opens a block. Braces in comments and strings do not count.
+TEST(ScriptEditing, OutlinesBlocksByBraces)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* text;
+        std::vector<std::pair<int, bool>> lines; // level, opens a block
+    } const cases[] = {
+        {"one block", "on (press) {\n    a();\n}\n", {{0, true}, {1, false}, {0, false}, {0, false}}},
+        {"else on the closing line",
+         "if (a) {\n    b();\n} else {\n    c();\n}",
+         {{0, true}, {1, false}, {0, true}, {1, false}, {0, false}}},
+        {"braces in a comment and a string", "a(\"{\"); // {\n/* { */ b();", {{0, false}, {0, false}}},
+        {"a block on one line", "if (a) { b(); }\nc();", {{0, false}, {0, false}}},
+        {"a brace too many", "}\n{", {{0, false}, {0, true}}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<SOutlineLine> a = ComputeOutlineLines(QString::fromUtf8(c.text));
+        ASSERT_EQ(c.lines.size(), a.size());
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            EXPECT_EQ(c.lines[i].first, a[i].nLevel) << "line " << i;
+            EXPECT_EQ(c.lines[i].second, a[i].bOpensBlock) << "line " << i;
+        }
+    }
+}

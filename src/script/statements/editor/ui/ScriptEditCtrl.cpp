@@ -15,6 +15,7 @@
 
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
+#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
@@ -35,6 +36,7 @@ constexpr int kIndicatorStatement = 8;
 constexpr int kIndicatorErrorText = 9;
 constexpr int kLineNumberMargin = 0;
 constexpr int kSymbolMargin = 1;
+constexpr int kOutlineMargin = 2;
 
 std::vector<ScriptEditCtrl*>& OpenEditors()
 {
@@ -90,6 +92,8 @@ ScriptEditCtrl::ScriptEditCtrl(QWidget* pParent)
     SendScintilla(SCI_INDICSETALPHA, kIndicatorStatement, 255L);
     SendScintilla(SCI_INDICSETUNDER, kIndicatorStatement, 1L);
     indicatorDefine(TextColorIndicator, kIndicatorErrorText);
+    setMarginWidth(kOutlineMargin, 0);
+    ApplyOutlining(ScriptEditorSettings::Shared().bOutlining);
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { OnCursorMoved(); });
     connect(this, &QsciScintilla::linesChanged, this, [this] { UpdateCurrentLineMarker(); });
     connect(this, &QsciScintilla::textChanged, this,
@@ -871,6 +875,147 @@ QString ScriptEditCtrl::GetContextWord() const
     return strText.mid(nStart, nEnd - nStart);
 }
 
+// ---- Outlining ----
+
+void ScriptEditCtrl::SetOutliningAll(bool bOn)
+{
+    ScriptEditorSettings& settings = ScriptEditorSettings::Shared();
+    if (settings.bOutlining != bOn)
+    {
+        settings.bOutlining = bOn;
+        Profile::WriteInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("OutL"), bOn ? 1 : 0);
+    }
+    for (ScriptEditCtrl* p : GetOpenEditors())
+    {
+        p->ApplyOutlining(bOn);
+    }
+}
+
+void ScriptEditCtrl::ApplyOutlining(bool bOn)
+{
+    if (m_bOutlining == bOn)
+    {
+        return;
+    }
+    m_bOutlining = bOn;
+    m_pLexer->SetOutlining(bOn);
+    if (bOn)
+    {
+        setFolding(BoxedTreeFoldStyle, kOutlineMargin);
+        setMarginWidth(kOutlineMargin, 20);
+        // The whole text is read for its blocks.
+        recolor();
+    }
+    else
+    {
+        // Whatever was collapsed shows again before the outline goes.
+        for (int nLine : OutlineHeaderLines())
+        {
+            SetBlockCollapsed(nLine, false);
+        }
+        setFolding(NoFoldStyle, kOutlineMargin);
+        setMarginWidth(kOutlineMargin, 0);
+    }
+}
+
+std::vector<int> ScriptEditCtrl::OutlineHeaderLines() const
+{
+    std::vector<int> aLines;
+    if (!m_bOutlining)
+    {
+        return aLines;
+    }
+    auto* pSelf = const_cast<ScriptEditCtrl*>(this);
+    // The levels come with the styling, which the editor otherwise does only when it paints.
+    pSelf->SendScintilla(SCI_COLOURISE, 0UL, -1L);
+    for (int i = 0, n = lines(); i < n; ++i)
+    {
+        const long nLevel = pSelf->SendScintilla(SCI_GETFOLDLEVEL, (unsigned long)i);
+        if ((nLevel & SC_FOLDLEVELHEADERFLAG) != 0)
+        {
+            aLines.push_back(i);
+        }
+    }
+    return aLines;
+}
+
+bool ScriptEditCtrl::SetBlockCollapsed(int nLine, bool bCollapsed)
+{
+    const bool bExpanded = SendScintilla(SCI_GETFOLDEXPANDED, (unsigned long)nLine) != 0;
+    if (bExpanded != bCollapsed)
+    {
+        return false;
+    }
+    SendScintilla(SCI_FOLDLINE, (unsigned long)nLine,
+                  bCollapsed ? long(SC_FOLDACTION_CONTRACT) : long(SC_FOLDACTION_EXPAND));
+    return true;
+}
+
+void ScriptEditCtrl::ToggleOutlineBlocks(bool bExpand)
+{
+    int nFirst = -1;
+    for (int nLine : OutlineHeaderLines())
+    {
+        if (SetBlockCollapsed(nLine, !bExpand) && nFirst < 0)
+        {
+            nFirst = nLine;
+        }
+    }
+    if (nFirst >= 0)
+    {
+        setCursorPosition(nFirst, 0);
+    }
+}
+
+bool ScriptEditCtrl::HasOutlineBlock(bool bCollapsed) const
+{
+    for (const SOutlineBlock& b : SaveOutlineState())
+    {
+        if (b.bCollapsed == bCollapsed)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<ScriptEditCtrl::SOutlineBlock> ScriptEditCtrl::SaveOutlineState() const
+{
+    std::vector<SOutlineBlock> aBlocks;
+    auto* pSelf = const_cast<ScriptEditCtrl*>(this);
+    for (int nLine : OutlineHeaderLines())
+    {
+        const long nLast = pSelf->SendScintilla(SCI_GETLASTCHILD, (unsigned long)nLine, -1L);
+        SOutlineBlock b;
+        b.nEnd = ToCharPos(int(pSelf->SendScintilla(SCI_GETLINEENDPOSITION, (unsigned long)nLast)));
+        b.nStart = ToCharPos(int(pSelf->SendScintilla(SCI_POSITIONFROMLINE, (unsigned long)nLine)));
+        b.bCollapsed = pSelf->SendScintilla(SCI_GETFOLDEXPANDED, (unsigned long)nLine) == 0;
+        aBlocks.push_back(b);
+    }
+    return aBlocks;
+}
+
+void ScriptEditCtrl::RestoreOutlineState(const std::vector<SOutlineBlock>& aBlocks)
+{
+    const std::vector<int> aLines = OutlineHeaderLines();
+    const std::vector<SOutlineBlock> aNow = SaveOutlineState();
+    if (aNow.size() != aBlocks.size())
+    {
+        return;
+    }
+    for (size_t i = 0; i < aNow.size(); ++i)
+    {
+        if (aNow[i].nStart != aBlocks[i].nStart || aNow[i].nEnd != aBlocks[i].nEnd)
+        {
+            return;
+        }
+    }
+    for (size_t i = 0; i < aLines.size(); ++i)
+    {
+        SetBlockCollapsed(aLines[i], aBlocks[i].bCollapsed);
+    }
+}
+
 QMenu* ScriptEditCtrl::CreateContextMenu()
 {
     auto* pMenu = new QMenu(this);
@@ -931,6 +1076,11 @@ QMenu* ScriptEditCtrl::CreateContextMenu()
             shared.Save();
         });
     pMenu->addSeparator();
+    if (m_bOutlining)
+    {
+        add(IDS_MENU_COLLAPSE_ALL, HasOutlineBlock(false), [this] { ToggleOutlineBlocks(false); });
+        add(IDS_MENU_EXPAND_ALL, HasOutlineBlock(true), [this] { ToggleOutlineBlocks(true); });
+    }
     if (CanShowLineNumbers())
     {
         QAction* pNumbers = add(IDS_MENU_LINE_NUMBERS, true, [this] { ToggleLineNumbers(); });

@@ -77,6 +77,27 @@ public:
     // Inverts the line-number setting, saves it for every editor and tells the parent.
     void ToggleLineNumbers();
 
+    // ---- Outlining: the blocks between braces, collapsible in the outline area ----
+    struct SOutlineBlock
+    {
+        int nStart = 0; // the block's first line, from its start
+        int nEnd = 0;   // to the end of its last line
+        bool bCollapsed = false;
+        bool operator==(const SOutlineBlock&) const = default;
+    };
+    // Switches outlining in every open editor and remembers it in the settings.
+    static void SetOutliningAll(bool bOn);
+    bool IsOutlining() const { return m_bOutlining; }
+    // "Expand All" (true) or "Collapse All" (false); the caret goes to the start of the first block
+    // changed.
+    void ToggleOutlineBlocks(bool bExpand);
+    // Whether some block is collapsed (bCollapsed) or expanded.
+    bool HasOutlineBlock(bool bCollapsed) const;
+    // The blocks in text order, and back: a list that no longer fits the blocks (one added, removed
+    // or moved) changes nothing.
+    std::vector<SOutlineBlock> SaveOutlineState() const;
+    void RestoreOutlineState(const std::vector<SOutlineBlock>& aBlocks);
+
     // Undo and Redo go to the document's history instead of the editor's own when a handler is set
     // (the Script panel, where every applied text is one step of the movie's history).
     void SetUndoHandler(std::function<void(bool bRedo)> fn) { m_fnUndo = std::move(fn); }
@@ -116,6 +137,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void ApplyOutlining(bool bOn);
+    // The header lines of the outline, in order.
+    std::vector<int> OutlineHeaderLines() const;
+    // Collapses or expands the block of a header line; false when it was so already.
+    bool SetBlockCollapsed(int nLine, bool bCollapsed);
     void OnCursorMoved();
     void UpdateCurrentLineMarker();
     void DefineCurrentLineMarker(const QColor& colour);
@@ -145,4 +171,5 @@ private:
     int m_nFontSize = -1;
     int m_nMarginWidth = 20;
     bool m_bSettingSelection = false;
+    bool m_bOutlining = false;
 };

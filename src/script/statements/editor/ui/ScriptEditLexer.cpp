@@ -45,6 +45,10 @@ void ScriptEditLexer::styleText(int /*nStart*/, int nEnd)
     const QString strText = pEditor->text();
     const QByteArray utf8 = strText.toUtf8();
     nEnd = std::min<int>(nEnd, int(utf8.size()));
+    if (m_bOutlining)
+    {
+        SetOutlineLevels(strText);
+    }
     startStyling(0);
     if (!m_bColoured)
     {
@@ -60,4 +64,19 @@ void ScriptEditLexer::styleText(int /*nStart*/, int nEnd)
                                      : int(QStringView(strText).mid(nFrom, nLength).toUtf8().size());
                           setStyling(nBytes, int(colour));
                       });
+}
+
+void ScriptEditLexer::SetOutlineLevels(const QString& strText)
+{
+    QsciScintilla* pEditor = editor();
+    const std::vector<SOutlineLine> aLines = ComputeOutlineLines(strText);
+    for (size_t i = 0; i < aLines.size(); ++i)
+    {
+        long nLevel = QsciScintillaBase::SC_FOLDLEVELBASE + aLines[i].nLevel;
+        if (aLines[i].bOpensBlock)
+        {
+            nLevel |= QsciScintillaBase::SC_FOLDLEVELHEADERFLAG;
+        }
+        pEditor->SendScintilla(QsciScintillaBase::SCI_SETFOLDLEVEL, (unsigned long)i, nLevel);
+    }
 }

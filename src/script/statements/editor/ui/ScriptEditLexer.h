@@ -30,7 +30,13 @@ public:
 
     // Takes the colours, paper and font for every style; an uncoloured lexer draws everything as text.
     void ApplySettings(const ScriptEditorSettings& settings, const QFont& font, bool bColoured);
+    // With outlining on, each styling also gives every line its outline level, from which the editor
+    // draws the blocks that can be collapsed.
+    void SetOutlining(bool bOn) { m_bOutlining = bOn; }
 
 private:
+    void SetOutlineLevels(const QString& strText);
+
     bool m_bColoured = true;
+    bool m_bOutlining = false;
 };

@@ -343,7 +343,7 @@ void CActionPage::UpdateAssistant()
     CSymbolObj* pSymbol = GetSelectedSymbol();
     if (!pSymbol || pSymbol != m_pEditorPage->GetLoadedObject())
     {
-        m_caret.Clear();
+        m_caret.Reset();
         GetEditor()->SetStatementRange(-1, -1);
         m_pAssistLine->clear();
         ShowAssistantPage(QString());
@@ -351,25 +351,25 @@ void CActionPage::UpdateAssistant()
     }
     // The caret is looked at in the object's text: an edit not yet written goes in first.
     m_pEditorPage->Apply(1);
-    m_caret = LocateScriptCaret(pSymbol, GetEditor()->GetCaret());
+    m_caret.Locate(GetEditor()->GetCaret(), pSymbol);
     QString strClass, strAssist;
-    if (m_caret.pStatement)
+    if (CActionObj* pStatement = m_caret.GetStatement())
     {
-        strClass = QString::fromLatin1(m_caret.pStatement->GetRuntimeClass()->m_lpszClassName);
-        strAssist = m_caret.pStatement->GetName();
+        strClass = QString::fromLatin1(pStatement->GetRuntimeClass()->m_lpszClassName);
+        strAssist = pStatement->GetName();
     }
-    else if (m_caret.pEvent && m_caret.bOnHeader)
+    else if (IsOnEventHeader())
     {
-        strClass = QString::fromLatin1(m_caret.pEvent->GetRuntimeClass()->m_lpszClassName);
-        strAssist = m_caret.pEvent->GetName();
+        strClass = QString::fromLatin1(m_caret.event->GetRuntimeClass()->m_lpszClassName);
+        strAssist = m_caret.event->GetName();
         if (strAssist.isEmpty())
         {
-            strAssist = m_caret.pEvent->GetHeaderText().trimmed();
+            strAssist = m_caret.event->GetHeaderText().trimmed();
         }
     }
     if (m_bAssistantShown)
     {
-        GetEditor()->SetStatementRange(m_caret.nStart, m_caret.nEnd);
+        GetEditor()->SetStatementRange(m_caret.statementStart, m_caret.statementEnd);
     }
     if (strClass.isEmpty())
     {
@@ -449,21 +449,43 @@ void CActionPage::ShowObjectInScript(CBrivoObj* pObject)
     UpdateAssistant();
 }
 
+namespace
+{
+// The text a changed statement is written back as: its text without a trailing ";", "{" or blanks,
+// which stay in the script as they were.
+QString StatementTextForScript(const CActionObj& statement)
+{
+    QString str = statement.GetText();
+    str.remove(u'\r');
+    while (!str.isEmpty() && (str.endsWith(u';') || str.endsWith(u'{') || str.endsWith(u' ')))
+    {
+        str.chop(1);
+    }
+    return str;
+}
+} // namespace
+
 CActionObj* CActionPage::GetEditedStatement()
 {
-    return m_caret.pStatement.get();
+    return m_caret.GetStatement();
+}
+
+bool CActionPage::IsOnEventHeader() const
+{
+    return m_caret.event != nullptr && m_caret.kind >= CScriptStatementLocation::KIND_HEADER_OF_FIRST_EVENT &&
+           m_caret.kind <= CScriptStatementLocation::KIND_HEADER_OF_LAST_EVENT;
 }
 
 bool CActionPage::ApplyAssistantStatement(int /*nFlags*/)
 {
     CSymbolObj* pSymbol = GetSelectedSymbol();
-    if (!pSymbol || !m_caret.pStatement || m_caret.nStart < 0 || m_bUpdating)
+    if (!pSymbol || !m_caret.GetStatement() || m_caret.statementStart < 0 || m_bUpdating)
     {
         return true;
     }
-    const QString strText = StatementTextForScript(*m_caret.pStatement);
+    const QString strText = StatementTextForScript(*m_caret.GetStatement());
     m_bUpdating = true;
-    m_pEditorPage->ReplaceEditorRange(m_caret.nStart, m_caret.nEnd, strText);
+    m_pEditorPage->ReplaceEditorRange(m_caret.statementStart, m_caret.statementEnd, strText);
     m_bUpdating = false;
     UpdateFromSelection();
     return true;
@@ -479,13 +501,13 @@ void CActionPage::CommitPendingEdit()
 
 CEventObj* CActionPage::GetEditedEvent()
 {
-    return m_caret.bOnHeader ? m_caret.pEvent : nullptr;
+    return IsOnEventHeader() ? m_caret.event : nullptr;
 }
 
 bool CActionPage::ApplyAssistantEvent(CEventObj* pEvent, int /*nFlags*/)
 {
     CSymbolObj* pSymbol = GetSelectedSymbol();
-    if (!pSymbol || !pEvent || pEvent != m_caret.pEvent || m_bUpdating)
+    if (!pSymbol || !pEvent || pEvent != m_caret.event || m_bUpdating)
     {
         return false;
     }
@@ -507,7 +529,7 @@ bool CActionPage::ApplyAssistantEvent(CEventObj* pEvent, int /*nFlags*/)
     {
         return false;
     }
-    m_caret.pEvent = nullptr; // the new text is read into new events
+    m_caret.event = nullptr; // the new text is read into new events
     m_bUpdating = true;
     m_pEditorPage->ReplaceEditorRange(nStart, nEnd, strHeader);
     m_pEditorPage->SelectEditorRange(nStart, nStart, false);
@@ -550,7 +572,8 @@ bool CActionPage::InsertStatementAtCaret(int nCommand)
     }
     // The new line goes after the caret's line, but never below the event's closing brace and never
     // above its opening one.
-    const int nLineStart = GetLineStart(strScript, nCaret);
+    // The caret's line: a caret just behind the last character of a line stands on that line.
+    const int nLineStart = nCaret > 0 ? int(strScript.lastIndexOf(u'\n', nCaret - 1)) + 1 : 0;
     const qsizetype nBreak = strScript.indexOf(u'\n', nCaret);
     int nAt = nBreak < 0 ? int(strScript.size()) : int(nBreak) + 1;
     const QString strCaretLine = strScript.mid(nLineStart, nAt - nLineStart).trimmed();

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "panels/base/ui/TextPropPage.h"
-#include "script/statements/panel/ScriptCaretLocator.h"
+#include "script/statements/locator/ScriptStatementLocation.h"
 #include "script/statements/panel/ui/CustomFindReplaceDialog.h"
 #include "script/statements/ui/ActionSubDlg.h"
 
@@ -79,9 +79,11 @@ public:
     CActionSubDlg* GetAssistantPage() const { return m_pAssistantPage; }
     CActionTree* GetTree() const { return m_pTree; }
     QString GetAssistLine() const;
-    const SScriptCaretInfo& GetCaretInfo() const { return m_caret; }
+    // What stands at the caret, as the statement locator found it.
+    const CScriptStatementLocation& GetCaretInfo() const { return m_caret; }
 
 private:
+    bool IsOnEventHeader() const;
     void BuildToolbar(class QHBoxLayout* pRow);
     void ShowAssistantPage(const QString& strClass);
     void Relayout();
@@ -99,7 +101,7 @@ private:
     CActionTree* m_pTree = nullptr;
     CEventScriptDlg* m_pEditorPage = nullptr;
     QPointer<CActionSubDlg> m_pAssistantPage;
-    SScriptCaretInfo m_caret;
+    CScriptStatementLocation m_caret;
     bool m_bAssistantShown = false;
     bool m_bOutlineShown = true;
     bool m_bUpdating = false;

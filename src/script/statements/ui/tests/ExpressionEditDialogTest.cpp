@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
+#include "model/timeline/SpriteObj.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 
 namespace
@@ -19,7 +20,9 @@ protected:
     {
         Profile::SetFile(m_dir.filePath(QStringLiteral("p.ini")));
         ScriptEditorSettings::Shared().Load();
+        // Stored: every editor made reads the settings again.
         ScriptEditorSettings::Shared().bSimplified = true;
+        ScriptEditorSettings::Shared().Save();
     }
     void TearDown() override
     {
@@ -35,6 +38,7 @@ protected:
 TEST_F(ExpressionEditDialogTest, OutsideSimplifiedScriptingEveryExpressionIsTaken)
 {
     ScriptEditorSettings::Shared().bSimplified = false;
+    ScriptEditorSettings::Shared().Save();
     ExpressionEditDialog dialog(QStringLiteral("(a + "), QRect(10, 10, 120, 20), nullptr, nullptr);
     EXPECT_EQ(dialog.CheckExpression(), ExpressionEditDialog::CHECK_OK);
     EXPECT_TRUE(m_messages.m_aMessages.empty());
@@ -52,4 +56,51 @@ TEST_F(ExpressionEditDialogTest, TheDialogOpensAtItsLastSize)
     ExpressionEditDialog dialog(QStringLiteral("a"), QRect(10, 10, 120, 20), nullptr, nullptr);
     EXPECT_EQ(dialog.size(), QSize(300, 140));
     EXPECT_EQ(dialog.GetText(), QStringLiteral("a"));
+}
+
+// With simplified scripting, an expression that would put an error into the object's script is
+// refused with the parser's message, once per attempt: Retry keeps the dialog open, Cancel drops the
+// change. A script that has errors already takes any expression.
+TEST_F(ExpressionEditDialogTest, SimplifiedScriptingRefusesAnExpressionWithAnError)
+{
+    CSpriteObj clip;
+    clip.SetScriptText(QStringLiteral("onFrame (1) {\n    a = 1;\n}\n"));
+    struct SCase
+    {
+        const char* name;
+        const char* expression;
+        int nAnswer;
+        ExpressionEditDialog::ECheck eResult;
+        bool bAsked;
+    } const cases[] = {
+        {"a good expression", "a + 1", IDRETRY, ExpressionEditDialog::CHECK_OK, false},
+        {"over two lines", "a +\n 1", IDRETRY, ExpressionEditDialog::CHECK_OK, false},
+        {"unclosed, retry", "(a + ", IDRETRY, ExpressionEditDialog::CHECK_STAY, true},
+        {"unclosed, cancel", "(a + ", IDCANCEL, ExpressionEditDialog::CHECK_CANCEL, true},
+        {"only blanks", " \n\t", IDRETRY, ExpressionEditDialog::CHECK_STAY, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_messages.m_aMessages.clear();
+        m_messages.m_nAnswer = c.nAnswer;
+        ExpressionEditDialog dialog(QString::fromUtf8(c.expression), QRect(10, 10, 120, 20), &clip, nullptr);
+        EXPECT_EQ(c.eResult, dialog.CheckExpression());
+        ASSERT_EQ(c.bAsked ? 1u : 0u, m_messages.m_aMessages.size());
+        if (c.bAsked)
+        {
+            EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(
+                QStringLiteral("This action would result in script containing errors.")))
+                << m_messages.m_aMessages[0].toStdString();
+        }
+        EXPECT_EQ(QString::fromUtf8(c.expression), dialog.GetText()); // kept for correction
+    }
+
+    m_messages.m_aMessages.clear();
+    clip.SetScriptText(QStringLiteral("onFrame (1) {\n    a = ;\n}\n"));
+    ExpressionEditDialog broken(QStringLiteral("(a + "), QRect(10, 10, 120, 20), &clip, nullptr);
+    EXPECT_EQ(ExpressionEditDialog::CHECK_OK, broken.CheckExpression());
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+    clip.ClearScriptObjects();
+    CBrivoObj::FlushPendingDeletes();
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StatementHost.h"
 #include "script/statements/ActionObj.h"
 #include "script/statements/ClipStatements.h"
 #include "script/statements/StatementFactory.h"
@@ -16,22 +17,6 @@
 
 namespace
 {
-// A host holding one statement; it counts the statements handed back.
-class StatementHost : public IScriptAssistantHost
-{
-public:
-    CActionObj* GetEditedStatement() override { return pStatement.get(); }
-    bool ApplyAssistantStatement(int) override
-    {
-        ++nApplied;
-        return true;
-    }
-    CBrivoDoc* GetHostDocument() override { return nullptr; }
-
-    std::unique_ptr<CActionObj> pStatement;
-    int nApplied = 0;
-};
-
 QString ClassOf(const CActionObj& statement)
 {
     return QString::fromLatin1(statement.GetRuntimeClass()->m_lpszClassName);

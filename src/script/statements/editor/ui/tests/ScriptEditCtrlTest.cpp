@@ -10,6 +10,7 @@
 
 #include "document/import/FileImport.h"
 #include "foundation/Profile.h"
+#include "foundation/StringTable.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/StringIds.h"
 
@@ -278,4 +279,60 @@ TEST_F(ScriptEditCtrlTest, TheContextMenuAddsAndRemovesCustomKeywords)
     EXPECT_TRUE(m_editor.GetContextWord().isEmpty());
     pMenu.reset(m_editor.CreateContextMenu());
     EXPECT_TRUE(texts(pMenu.get()).contains(QStringLiteral("&Copy")));
+}
+
+// Outlining: the blocks between braces can be collapsed and expanded all at once; the context menu
+// offers what can be done, and a saved state goes back only onto the same blocks.
+TEST_F(ScriptEditCtrlTest, OutliningCollapsesAndExpandsTheBlocks)
+{
+    auto find = [](QMenu* pMenu, unsigned nText) -> QAction*
+    {
+        for (QAction* p : pMenu->actions())
+        {
+            if (p->text() == LoadResString(nText))
+            {
+                return p;
+            }
+        }
+        return nullptr;
+    };
+    const QString strText = QStringLiteral("on (press) {\n    a();\n}\non (release) {\n    b();\n}\n");
+    m_editor.setText(strText);
+    std::unique_ptr<QMenu> pMenu(m_editor.CreateContextMenu());
+    EXPECT_EQ(nullptr, find(pMenu.get(), IDS_MENU_COLLAPSE_ALL)); // outlining is off
+    ScriptEditCtrl::SetOutliningAll(true);
+    EXPECT_TRUE(m_editor.IsOutlining());
+    EXPECT_EQ(1, Profile::GetInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("OutL"), 0));
+    std::vector<ScriptEditCtrl::SOutlineBlock> aBlocks = m_editor.SaveOutlineState();
+    ASSERT_EQ(2u, aBlocks.size());
+    EXPECT_EQ(0, aBlocks[0].nStart);
+    // A block runs to the end of its last line inside the braces: the closing brace stays in view.
+    EXPECT_EQ(int(strText.indexOf(QStringLiteral("a();"))) + 4, aBlocks[0].nEnd);
+    EXPECT_FALSE(aBlocks[0].bCollapsed);
+
+    pMenu.reset(m_editor.CreateContextMenu());
+    ASSERT_NE(nullptr, find(pMenu.get(), IDS_MENU_COLLAPSE_ALL));
+    EXPECT_TRUE(find(pMenu.get(), IDS_MENU_COLLAPSE_ALL)->isEnabled());
+    EXPECT_FALSE(find(pMenu.get(), IDS_MENU_EXPAND_ALL)->isEnabled());
+    find(pMenu.get(), IDS_MENU_COLLAPSE_ALL)->trigger();
+    EXPECT_FALSE(m_editor.HasOutlineBlock(false));
+    pMenu.reset(m_editor.CreateContextMenu());
+    EXPECT_FALSE(find(pMenu.get(), IDS_MENU_COLLAPSE_ALL)->isEnabled());
+    EXPECT_TRUE(find(pMenu.get(), IDS_MENU_EXPAND_ALL)->isEnabled());
+
+    // The collapsed state goes back after the text was put in again, not onto other blocks.
+    const std::vector<ScriptEditCtrl::SOutlineBlock> aCollapsed = m_editor.SaveOutlineState();
+    m_editor.ToggleOutlineBlocks(true);
+    EXPECT_FALSE(m_editor.HasOutlineBlock(true));
+    m_editor.RestoreOutlineState(aCollapsed);
+    EXPECT_EQ(aCollapsed, m_editor.SaveOutlineState());
+    m_editor.ToggleOutlineBlocks(true);
+    m_editor.setText(strText + QStringLiteral("onFrame (1) {\n    c();\n}\n"));
+    m_editor.RestoreOutlineState(aCollapsed);
+    EXPECT_FALSE(m_editor.HasOutlineBlock(true));
+
+    ScriptEditCtrl::SetOutliningAll(false);
+    EXPECT_FALSE(m_editor.IsOutlining());
+    pMenu.reset(m_editor.CreateContextMenu());
+    EXPECT_EQ(nullptr, find(pMenu.get(), IDS_MENU_EXPAND_ALL));
 }

@@ -165,8 +165,9 @@ TEST_F(ActionPageTest, EveryStatementKindWithAPageRoundTrips)
         ShowScript(QStringLiteral("onFrame (1) {\n    ") + strLine + strTail);
         CaretAt(strLine.left(4), 1);
         ASSERT_NE(m_pPage->GetAssistantPage(), nullptr)
-            << m_pPage->GetCaretInfo().strText.toStdString() << "|" << m_pPage->GetAssistLine().toStdString()
-            << "|" << m_pPage->GetCaretInfo().nStart << " " << m_pPage->GetEditor()->GetCaret();
+            << m_pPage->GetCaretInfo().statementText.toStdString() << "|"
+            << m_pPage->GetAssistLine().toStdString() << "|" << m_pPage->GetCaretInfo().statementStart << " "
+            << m_pPage->GetEditor()->GetCaret();
         EXPECT_EQ(m_pPage->GetAssistantPage()->objectName(), QString::fromUtf8(c.pszPage));
         // Loading and applying without a change leaves the script as it was.
         const QString strBefore = m_pScene->GetScriptText();
@@ -299,32 +300,46 @@ TEST_F(ActionPageTest, TheEventPageWritesConditionsAndKeysIntoTheHeader)
 
 TEST_F(ActionPageTest, FrameAndSelfEventPagesRewriteTheirHeaders)
 {
+    auto setText = [](CActionFieldsDlg* p, int nField, const char* pszOld, const char* pszNew)
+    {
+        auto* pBox = qobject_cast<QLineEdit*>(p->GetFieldControl(nField));
+        ASSERT_NE(pBox, nullptr);
+        EXPECT_EQ(pBox->text(), QString::fromUtf8(pszOld));
+        pBox->setText(QString::fromUtf8(pszNew));
+        p->ApplyAndRefresh();
+    };
     struct
     {
         const char* pszHeader;
         const char* pszPage;
         std::function<void(CActionFieldsDlg*)> change;
         const char* pszNewHeader;
+        const char* pszBody;
     } const cases[] = {
-        {"onFrame (2)", "CEventAtFrameDlg",
-         [](CActionFieldsDlg* p)
-         {
-             auto* pBox = qobject_cast<QLineEdit*>(p->GetFieldControl(0));
-             EXPECT_EQ(pBox->text(), QStringLiteral("2"));
-             pBox->setText(QStringLiteral("-3"));
-             p->ApplyAndRefresh();
-         },
-         "onFrame (1)"},
+        {"onFrame (2)", "CEventAtFrameDlg", [&](CActionFieldsDlg* p) { setText(p, 0, "2", "-3"); },
+         "onFrame (1)", nullptr},
         {"onSelfEvent (enterFrame)", "CEventEnterFrameDlg",
          [](CActionFieldsDlg* p) { qobject_cast<QCheckBox*>(p->GetFieldControl(0))->click(); },
-         "onSelfEvent (enterFrame, includingFirstFrame)"},
+         "onSelfEvent (enterFrame, includingFirstFrame)", nullptr},
+        // An empty parameter between commas is named "unnamed".
+        {"function move (a,b)", "CEventFunctionDlg",
+         [&](CActionFieldsDlg* p) { setText(p, 2, "a, b", "a, , c"); }, "function move (a,unnamed,c)",
+         nullptr},
+        {"function move (a,b)", "CEventFunctionDlg",
+         [&](CActionFieldsDlg* p) { setText(p, 1, "", "Number"); }, "function move (a,b) : Number", nullptr},
+        {"class shapes.Circle extends Shape", "CEventClassDlg",
+         [](CActionFieldsDlg* p) { qobject_cast<QCheckBox*>(p->GetFieldControl(3))->click(); },
+         "dynamic class shapes.Circle extends Shape", " {\n    var r;\n}\n"},
+        {"class shapes.Circle extends Shape", "CEventClassDlg",
+         [&](CActionFieldsDlg* p) { setText(p, 2, "", "IDrawable"); },
+         "class shapes.Circle extends Shape implements IDrawable", " {\n    var r;\n}\n"},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.pszHeader);
-        const QString strBody = QStringLiteral(" {\n    play();\n}\n");
+        SCOPED_TRACE(c.pszNewHeader);
+        const QString strBody = QString::fromUtf8(c.pszBody ? c.pszBody : " {\n    play();\n}\n");
         ShowScript(QString::fromUtf8(c.pszHeader) + strBody);
-        CaretAt(QStringLiteral("on"));
+        CaretAt(QString::fromUtf8(c.pszHeader).left(2));
         auto* pPage = qobject_cast<CActionFieldsDlg*>(m_pPage->GetAssistantPage());
         ASSERT_NE(pPage, nullptr) << m_pPage->GetAssistLine().toStdString();
         EXPECT_EQ(pPage->objectName(), QString::fromUtf8(c.pszPage));
@@ -346,6 +361,8 @@ TEST_F(ActionPageTest, TheAddMenuInsertsTheStatementAtTheCaretAsOneUndoStep)
         {"stop();", 35154, "onFrame (1) {\n    stop();\n    trace();\n}\n"},
         {"onFrame", 35136, "onFrame (1) {\n    play();\n    stop();\n}\n"},
         {"stop", 35120, "onFrame (1) {\n    stop();\n    if () {\n    }\n}\n"},
+        // Just behind the closing brace the caret still stands in that event: the statement goes last.
+        {"}", 35136, "onFrame (1) {\n    stop();\n    play();\n}\n"},
     };
     for (const auto& c : cases)
     {

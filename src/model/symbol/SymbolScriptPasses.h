@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+class CEventObj;
+class CSwf;
+class CSymbolObj;
+
+// What a symbol's script gives besides its condition records and frame code: the sounds its mouse
+// handlers play as a button, and its events read into guided statements with their places.
+
+// Writes the definitions of the sounds the mouse and key handlers play; true when any handler named
+// one. Every handler is asked.
+bool PrepareSymbolButtonSounds(CSymbolObj& symbol, CSwf* pSwf);
+// The DefineButtonSound tag of the button nButtonId: for each of its four transitions (over-up to
+// idle, idle to over-up, over-up to over-down, over-down to over-up), the sound of the first handler
+// whose conditions include that transition and that plays a sound; 0 where none does.
+void WriteSymbolButtonSounds(CSymbolObj& symbol, CSwf* pSwf, uint16_t nButtonId);
+
+// Reads every event's body into its guided statements, each with its positions in the script text; an
+// event whose body cannot be divided into statements keeps what was read of it.
+void AssignStatementPositions(CSymbolObj& symbol);
+// Whether every event's body can be divided into guided statements (the events are left as they
+// are); true without the statement services.
+bool CanHoldScriptAsStatements(CSymbolObj& symbol);
+
+// The guided statements install these for the symbols, which sit below them.
+struct SStatementServices
+{
+    // Reads an event's body into positioned statements; false when it cannot be divided.
+    bool (*pfnAssignPositions)(CEventObj* pEvent) = nullptr;
+    // The same on a copy: the event is left as it is.
+    bool (*pfnCanHoldStatements)(const CEventObj* pEvent) = nullptr;
+    // Raises the after-load report's flag that a script could not be held as guided statements.
+    void (*pfnMarkUnsupportedScript)() = nullptr;
+};
+void SetStatementServices(const SStatementServices& services);
+const SStatementServices& GetStatementServices();

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDialog>
+
+#include "model/BrivoObj.h"
+#include "script/statements/ui/StatementFieldPages.h"
+
+class CActionPlaySound;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The "Sound Effect" dialog of a play-sound statement: whether the sound starts again while it plays,
+// how often it loops, its volume, its effect and the fades of its first and last loop. The statement
+// takes the values when the dialog is confirmed.
+class CPlaySoundSettingsDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    CPlaySoundSettingsDlg(QWidget* pParent, const MediaHandle& media, CActionPlaySound* pStatement);
+
+    void accept() override;
+
+    QCheckBox* GetNoRepeatBox() const { return m_pNoRepeat; }
+    QLineEdit* GetLoopsBox() const { return m_pLoops; }
+    QLineEdit* GetVolumeBox() const { return m_pVolume; }
+    QComboBox* GetEffectBox() const { return m_pEffect; }
+    QCheckBox* GetFadeInBox() const { return m_pFadeIn; }
+    QCheckBox* GetFadeOutBox() const { return m_pFadeOut; }
+
+    // The loop count and volume as the boxes keep them when they lose the focus: 1 to 65535 loops,
+    // a volume of 0 to 100.
+    static int LimitLoops(const QString& strText);
+    static double LimitVolume(const QString& strText);
+
+private:
+    CActionPlaySound* m_pStatement;
+    QCheckBox* m_pNoRepeat = nullptr;
+    QLineEdit* m_pLoops = nullptr;
+    QLineEdit* m_pVolume = nullptr;
+    QComboBox* m_pEffect = nullptr;
+    QCheckBox* m_pFadeIn = nullptr;
+    QCheckBox* m_pFadeOut = nullptr;
+};
+
+// Runs the dialog over the statement: true when it was confirmed; otherwise the statement keeps its
+// settings exactly as they were.
+bool EditPlaySoundSettings(QWidget* pParent, CActionPlaySound* pStatement);
+
+// The play-sound page: the statement's fields, and "Sound Effect..." for the settings of a sound that
+// plays (a stop statement has none).
+class CActionPlaySoundDlg : public CActionFieldsDlg
+{
+    Q_OBJECT
+public:
+    CActionPlaySoundDlg(const SFieldPageKind& kind, IScriptAssistantHost* pHost, QWidget* pParent);
+
+    void LoadFields() override;
+    QPushButton* GetSoundEffectButton() const { return m_pSoundEffect; }
+    // The "Sound Effect..." button: the dialog, and the statement written back when it was confirmed.
+    void EditSoundEffect();
+
+private:
+    QPushButton* m_pSoundEffect = nullptr;
+};

@@ -1,0 +1,99 @@
+#include "script/statements/ui/PlaySoundSettingsDlg.h"
+
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "StatementHost.h"
+#include "script/statements/ContentStatements.h"
+#include "script/statements/StatementFactory.h"
+#include "script/statements/ui/StatementPages.h"
+
+namespace
+{
+// Types into a box and leaves it, as a user would.
+void TypeAndLeave(QLineEdit* pBox, const QString& strText)
+{
+    pBox->setText(strText);
+    Q_EMIT pBox->editingFinished();
+}
+} // namespace
+
+// The dialog shows the statement's settings; leaving a number box keeps it in range; OK writes every
+// setting into the statement, the effect being the list position (the separator stands for "Custom").
+TEST(PlaySoundSettingsDlg, ShowsKeepsInRangeAndWritesTheSettings)
+{
+    CActionPlaySound play;
+    play.SetContentName(QStringLiteral("beep"));
+    play.SetLoopCount(3);
+    play.SetVolume(40);
+    play.SetEffect(CActionPlaySound::EFFECT_FADE_OUT);
+    play.SetFadeInFirstLoop(true);
+    CPlaySoundSettingsDlg dialog(nullptr, MediaHandle(), &play);
+    EXPECT_EQ(QStringLiteral("Sound Effect"), dialog.windowTitle());
+    EXPECT_FALSE(dialog.GetNoRepeatBox()->isChecked());
+    EXPECT_EQ(QStringLiteral("3"), dialog.GetLoopsBox()->text());
+    EXPECT_EQ(QStringLiteral("40"), dialog.GetVolumeBox()->text());
+    EXPECT_EQ(QStringLiteral("Fade out"), dialog.GetEffectBox()->currentText());
+    EXPECT_TRUE(dialog.GetFadeInBox()->isChecked());
+    EXPECT_FALSE(dialog.GetFadeOutBox()->isChecked());
+
+    struct SCase
+    {
+        const char* typed;
+        const char* loops;
+        const char* volume;
+    } const cases[] = {{"0", "1", "0"}, {"70000", "65535", "100"}, {"-5", "1", "0"}, {"x", "1", "0"}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        TypeAndLeave(dialog.GetLoopsBox(), QString::fromUtf8(c.typed));
+        TypeAndLeave(dialog.GetVolumeBox(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(QString::fromUtf8(c.loops), dialog.GetLoopsBox()->text());
+        EXPECT_EQ(QString::fromUtf8(c.volume), dialog.GetVolumeBox()->text());
+    }
+
+    TypeAndLeave(dialog.GetLoopsBox(), QStringLiteral("5"));
+    TypeAndLeave(dialog.GetVolumeBox(), QStringLiteral("75"));
+    dialog.GetNoRepeatBox()->setChecked(true);
+    dialog.GetEffectBox()->setCurrentText(QStringLiteral("Pan left to right"));
+    dialog.GetFadeOutBox()->setChecked(true);
+    dialog.accept();
+    EXPECT_TRUE(play.IsNoRepeat());
+    EXPECT_EQ(5, play.GetLoopCount());
+    EXPECT_EQ(75.0, play.GetVolume());
+    EXPECT_EQ(4, play.GetEffect());
+    EXPECT_TRUE(play.IsFadeInFirstLoop());
+    EXPECT_TRUE(play.IsFadeOutLastLoop());
+    EXPECT_EQ(QStringLiteral("playSound(\"beep\",true,75,5,true,true,'Pan Left to Right');"), play.GetText());
+
+    // Cancelled, the dialog leaves the statement alone.
+    CPlaySoundSettingsDlg cancelled(nullptr, MediaHandle(), &play);
+    cancelled.GetNoRepeatBox()->setChecked(false);
+    cancelled.reject();
+    EXPECT_TRUE(play.IsNoRepeat());
+}
+
+// The play-sound page offers "Sound Effect..." for a sound that plays, not for one that stops.
+TEST(PlaySoundSettingsDlg, ThePageOffersTheDialogForASoundThatPlays)
+{
+    StatementHost host;
+    auto* pPlay = new CActionPlaySound;
+    host.pStatement.reset(pPlay);
+    pPlay->SetContentName(QStringLiteral("beep"));
+    std::unique_ptr<CActionSubDlg> pPage(
+        CreateAssistantPage(QStringLiteral("CActionPlaySound"), &host, nullptr));
+    auto* pSoundPage = dynamic_cast<CActionPlaySoundDlg*>(pPage.get());
+    ASSERT_NE(nullptr, pSoundPage);
+    pSoundPage->LoadFromObject();
+    EXPECT_TRUE(pSoundPage->GetSoundEffectButton()->isEnabled());
+    pPlay->SetStop(true);
+    pSoundPage->LoadFromObject();
+    EXPECT_FALSE(pSoundPage->GetSoundEffectButton()->isEnabled());
+}
