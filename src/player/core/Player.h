@@ -109,6 +109,8 @@ public:
     bool LoadURLRequest(const std::string& strUrl, const std::string& strPost, const SLoadRecord* pRecord);
     // What a request fetched: variables into their clip, a movie into its level.
     void DeliverLoad(const SLoadRecord& record, const std::string& strUrl, QByteArray data);
+    SClip* ReplaceSpriteWithMovie(SClip* pTarget);
+    bool IsLevelClip(const SClip* pClip) const;
     // A line of the debug output (URL traces).
     void PostDebugLine(const QString& strText);
 
@@ -124,6 +126,20 @@ public:
     void SetFocus(SDisplayObject* pObject);
     // An object's bounds in device units, as focus rectangles take them.
     SRect FocusBounds(SDisplayObject* pObject);
+    // A timeline rebuilt from its first frame may replace the focused text field by a new one: the field
+    // that stands at the same depth with the same variable name takes back the focus and selection.
+    void SaveTextFocus();
+    void RestoreTextFocus(SDisplayObject* pParent);
+    struct SSavedTextFocus
+    {
+        bool bSet = false;
+        SDisplayObject* pParent = nullptr;
+        std::string strVariable;
+        uint16_t nDepth = 0;
+        int nAnchor = 0;
+        int nCaret = 0;
+        bool bSelecting = false;
+    } m_savedTextFocus;
     SDisplayObject* m_pFocus = nullptr; // the current keyboard focus
     SRect m_rcFocusObject;
     SDisplayObject* m_pSavedFocus = nullptr; // the focus before the last move

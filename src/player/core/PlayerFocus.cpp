@@ -297,3 +297,40 @@ bool SPlayer::HandleFocusKey(int nKey, int nModifiers)
         return m_pFocus != nullptr;
     }
 }
+
+void SPlayer::SaveTextFocus()
+{
+    m_savedTextFocus = SSavedTextFocus();
+    if (!m_pFocusedText || !m_pFocusedText->m_pEditText)
+        return;
+    const SEditText* pField = m_pFocusedText->m_pEditText;
+    m_savedTextFocus.bSet = true;
+    m_savedTextFocus.pParent = m_pFocusedText->m_pParent;
+    m_savedTextFocus.strVariable = pField->VariableName();
+    m_savedTextFocus.nDepth = m_pFocusedText->m_nDepth;
+    m_savedTextFocus.nAnchor = pField->m_nAnchor;
+    m_savedTextFocus.nCaret = pField->m_nCaret;
+    m_savedTextFocus.bSelecting = pField->m_bSelecting;
+}
+
+void SPlayer::RestoreTextFocus(SDisplayObject* pParent)
+{
+    const SSavedTextFocus saved = m_savedTextFocus;
+    m_savedTextFocus = SSavedTextFocus();
+    if (!saved.bSet || saved.pParent != pParent || m_pFocusedText)
+        return;
+    for (SDisplayObject* p = pParent->m_pFirstChild; p; p = p->m_pNext)
+    {
+        SEditText* pField = p->m_pEditText;
+        if (p->m_nDepth != saved.nDepth || !pField ||
+            QString::fromStdString(pField->VariableName())
+                .compare(QString::fromStdString(saved.strVariable), Qt::CaseInsensitive))
+            continue;
+        SetTextFocus(p);
+        const int n = int(pField->GetText(IsUtf8()).size());
+        pField->m_nAnchor = std::clamp(saved.nAnchor, 0, n);
+        pField->m_nCaret = std::clamp(saved.nCaret, 0, n);
+        pField->m_bSelecting = saved.bSelecting;
+        return;
+    }
+}

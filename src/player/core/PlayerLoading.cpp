@@ -5,6 +5,7 @@
 
 #include "foundation/StringTable.h"
 #include "player/StringIds.h"
+#include "player/core/JpegMovie.h"
 #include "player/core/Player.h"
 #include "player/host/HeadlessPlayer.h"
 #include "player/script/ScriptMessages.h"
@@ -84,9 +85,20 @@ void DecodeVariables(SClip* pClip, const std::string& strText)
     }
 }
 
-// Text with a byte-order mark becomes UTF-8 for movies from version 6; a compressed movie is expanded.
-QByteArray DecodeLoadedData(QByteArray data, bool bVersion6)
+// The part of a URL after its first "?" holds variables for the movie it loads.
+void DecodeQueryVariables(SClip* pClip, const std::string& strUrl)
 {
+    const size_t nQuery = strUrl.find('?');
+    if (nQuery != std::string::npos)
+        DecodeVariables(pClip, strUrl.substr(nQuery + 1));
+}
+
+// Text with a byte-order mark becomes UTF-8 for movies from version 6; a compressed movie is expanded;
+// a plain JPEG image becomes a movie of one frame that shows it. *pWarning gets the id of the warning
+// a refused image gives, or 0.
+QByteArray DecodeLoadedData(QByteArray data, bool bVersion6, unsigned* pWarning)
+{
+    *pWarning = 0;
     if (bVersion6 && data.size() >= 2)
     {
         const uint8_t b0 = uint8_t(data[0]), b1 = uint8_t(data[1]);
@@ -110,6 +122,15 @@ QByteArray DecodeLoadedData(QByteArray data, bool bVersion6)
         if (in.strError.isEmpty())
             return in.swf;
     }
+    if (data.startsWith("FWS"))
+        return data;
+    const SJpegInfo jpeg = InspectJpeg(data);
+    if (jpeg.kind == EJpegKind::Refused)
+        *pWarning = IDS_PLAYER_JPEG_REFUSED;
+    else if (jpeg.kind == EJpegKind::Baseline && !bVersion6)
+        *pWarning = IDS_PLAYER_JPEG_NEEDS_VERSION6;
+    else if (jpeg.kind == EJpegKind::Baseline)
+        return WrapJpegInMovie(data, jpeg.nWidth, jpeg.nHeight);
     return data;
 }
 
@@ -175,10 +196,19 @@ void SPlayer::LoadRequest(const std::string& strUrl, int nLevel, const std::stri
         else
         {
             // A target clip that cannot be found makes the load do nothing.
-            if (!FindClip(m_root.m_pObject, strTarget.c_str()))
+            SClip* pTarget = FindClip(m_root.m_pObject, strTarget.c_str());
+            if (!pTarget)
                 return;
-            record.nLevel = -1;
-            record.strTarget = strTarget;
+            if (IsLevelClip(pTarget))
+                record.nLevel = pTarget->m_nLevel; // "_root" and the like name a level
+            else
+            {
+                record.nLevel = -1;
+                record.strTarget = strTarget;
+                // A movie load empties the target at once, keeping its place, name and transform.
+                if (!bVariables && pTarget->m_pObject && pTarget->m_pObject->m_pParent->m_pClip)
+                    pTarget->m_pObject->m_pParent->m_pClip->EmptyObject(pTarget, true);
+            }
         }
     }
     if (strUrl.empty() && !bVariables && record.nLevel >= 0)
@@ -222,7 +252,10 @@ bool SPlayer::LoadURLRequest(const std::string& strUrl, const std::string& strPo
 
 void SPlayer::DeliverLoad(const SLoadRecord& record, const std::string& strUrl, QByteArray data)
 {
-    data = DecodeLoadedData(std::move(data), IsUtf8());
+    unsigned nWarning = 0;
+    data = DecodeLoadedData(std::move(data), IsUtf8(), &nWarning);
+    if (nWarning)
+        ReportScriptMessage(this, nullptr, nWarning, QString(), false);
     if (record.bVariables)
     {
         SClip* pClip = nullptr;
@@ -234,15 +267,18 @@ void SPlayer::DeliverLoad(const SLoadRecord& record, const std::string& strUrl, 
         DoActions();
         return;
     }
+    SClip* pClip = nullptr;
     if (record.nLevel < 0)
     {
-        // Loading a movie into a clip in place of its timeline is not built: the request is reported.
-        ReportScriptMessage(this, nullptr, IDS_SCRIPT_CANNOT_LOAD_MOVIE, MovieTextToWide(strUrl, IsUtf8()),
-                            true);
-        return;
+        // The target is searched again: scripts may have removed it while the data was on its way.
+        SClip* pTarget = FindClip(m_root.m_pObject, record.strTarget.c_str());
+        if (!pTarget || IsLevelClip(pTarget) || data.isEmpty())
+            return;
+        pClip = ReplaceSpriteWithMovie(pTarget);
     }
-    SClip* pClip = GetLevel(record.nLevel, false);
-    if (!pClip || data.isEmpty())
+    else if (!data.isEmpty())
+        pClip = GetLevel(record.nLevel, false);
+    if (!pClip)
         return;
     int nStream = 0; // only its address marks the stream as open
     pClip->m_pStreamRecord = &nStream;
@@ -250,9 +286,68 @@ void SPlayer::DeliverLoad(const SLoadRecord& record, const std::string& strUrl, 
     pClip->PushData(reinterpret_cast<const uint8_t*>(data.constData()), int32_t(data.size()));
     pClip->StartCheck();
     pClip->m_pStreamRecord = nullptr;
+    DecodeQueryVariables(pClip, strUrl);
     if (pClip->m_bHeaderParsed && pClip->m_nVersion > GetSwfVersion())
         PostDebugOutput(FormatResString(IDS_PLAYER_LOADED_NEWER,
                                         {MovieTextToWide(strUrl, IsUtf8()), QString::number(GetSwfVersion()),
                                          QString::number(pClip->m_nVersion)}),
                         true, this, true);
+}
+
+bool SPlayer::IsLevelClip(const SClip* pClip) const
+{
+    return pClip->m_pObject && pClip->m_pObject->m_pParent == &m_display.m_root;
+}
+
+// A movie loaded into a clip takes the clip's place: a new timeline of its own, with its own
+// characters, under the same parent at the same depth, with the same name, transform and clip depth.
+SClip* SPlayer::ReplaceSpriteWithMovie(SClip* pTarget)
+{
+    SDisplayObject* pOld = pTarget->m_pObject;
+    if (!pOld || !pOld->m_pParent || !pOld->m_pChar || !pOld->m_pChar->m_pClip)
+        return nullptr;
+    // The private character lives in the table of the level that owned the old one; it is retired at
+    // once so that each loaded movie has its own, and goes with that level's characters.
+    SClip* pTable = pOld->m_pChar->m_pClip;
+    SCharacter* pChar = pTable->CreateCharacter(CHARID_LOADED_MOVIE);
+    if (!pChar)
+        return nullptr;
+    pTable->FreeCharacter(CHARID_LOADED_MOVIE);
+    pChar->m_nType = CHAR_LOADED_MOVIE;
+    pChar->m_rcBounds = pOld->m_pChar->m_rcBounds;
+    auto* pClip = new (std::nothrow) SClip;
+    if (!pClip)
+        return nullptr;
+    pClip->m_pPlayer = this;
+    pClip->m_nLevel = pOld->m_nDepth;
+    pChar->m_pMovieClip = pClip;
+
+    SPlaceInfo info;
+    info.m_nFlags = PLACE_CHARACTER | PLACE_MATRIX | PLACE_CXFORM | PLACE_RATIO;
+    info.m_pChar = pChar;
+    info.m_place = pOld->m_place;
+    info.m_nDepth = pOld->m_nDepth;
+    info.m_nRatio = pOld->m_nRatio;
+    info.m_bScriptMoved = pOld->m_bScriptMoved;
+    const std::string strName = pOld->m_strName;
+    if (!strName.empty())
+    {
+        info.m_nFlags |= PLACE_NAME;
+        info.m_pName = strName.c_str();
+    }
+    if (pOld->m_nClipDepth)
+    {
+        info.m_nFlags |= PLACE_CLIP_DEPTH;
+        info.m_nClipDepth = pOld->m_nClipDepth;
+    }
+    SDisplayObject* pParent = pOld->m_pParent;
+    m_display.RemoveObject(pParent, pOld->m_nDepth);
+    SDisplayObject* pObject = m_display.PlaceObject(pParent, info);
+    if (!pObject || pObject->m_pClip != pClip)
+    {
+        pChar->m_pMovieClip = nullptr;
+        delete pClip;
+        return nullptr;
+    }
+    return pClip;
 }

@@ -278,6 +278,8 @@ bool SDisplayList::SwapDepths(SDisplayObject* obj, uint16_t nDepth)
 
 void SDisplayList::BeginUpdate(SDisplayObject* pParent)
 {
+    if (m_pPlayer)
+        m_pPlayer->SaveTextFocus();
     m_pUpdateParent = pParent;
     m_pUpdateOld = pParent->m_pFirstChild;
     pParent->m_pFirstChild = nullptr;
@@ -341,6 +343,8 @@ void SDisplayList::EndUpdate()
             FreeObject(pOld);
         pOld = pNextOld;
     }
+    if (m_pPlayer)
+        m_pPlayer->RestoreTextFocus(pParent);
 }
 
 // ---- Camera and background ----

@@ -318,7 +318,15 @@ void SDisplayObject::FreeContents()
         delete pClip;
     }
     else if (nType == CHAR_LOADED_MOVIE && m_pClip && m_pClip->m_pObject == this)
-        m_pClip->m_pObject = nullptr;
+    {
+        // The loaded movie's timeline lives as long as the object that shows it.
+        SClip* pClip = m_pClip;
+        m_pClip = nullptr;
+        pClip->m_pObject = nullptr;
+        if (m_pChar->m_pMovieClip == pClip)
+            m_pChar->m_pMovieClip = nullptr;
+        delete pClip;
+    }
     delete m_pEditText;
     m_pEditText = nullptr;
     m_strName.clear();

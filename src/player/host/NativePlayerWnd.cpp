@@ -357,20 +357,101 @@ bool NativePlayerWnd::OnKey(int nCode, int nModifiers)
         DoActions();
     if (m_pFocusedText && nCode != PKEY_TAB)
     {
-        SEditText* pField = m_pFocusedText->m_pEditText;
-        if (pField->HandleKey(nCode, nModifiers, *this) && !pField->VariableName().empty())
-        {
-            // The typed text goes back into the variable the field shows.
-            SetVariableAt(m_pFocusedText->m_pParent, pField->VariableName().c_str(),
-                          pField->GetText(IsUtf8()).c_str(), 0, true, true);
-        }
-        m_bCaretVisible = true;
+        TypeInFocusedField(nCode, nModifiers);
         bUsed = true;
     }
     else if (HandleFocusKey(nCode, nModifiers))
         bUsed = true;
     if (bUsed)
         UpdateScreen();
+    return bUsed;
+}
+
+void NativePlayerWnd::TypeInFocusedField(int nCode, int nModifiers)
+{
+    SEditText* pField = m_pFocusedText->m_pEditText;
+    if (pField->HandleKey(nCode, nModifiers, *this) && !pField->VariableName().empty())
+    {
+        // The typed text goes back into the variable the field shows.
+        SetVariableAt(m_pFocusedText->m_pParent, pField->VariableName().c_str(),
+                      pField->GetText(IsUtf8()).c_str(), 0, true, true);
+    }
+    m_bCaretVisible = true;
+}
+
+bool NativePlayerWnd::OnInputText(const QString& strText)
+{
+    if (!m_pFocusedText || strText.isEmpty())
+        return false;
+    for (QChar c : strText)
+        if (c.unicode() >= 32)
+            TypeInFocusedField(c.unicode(), 0);
+    UpdateScreen();
+    return true;
+}
+
+namespace
+{
+struct SQtKey
+{
+    int nQtKey;
+    int nCode;       // the player's key code
+    int nVirtualKey; // what Key.getCode answers
+};
+constexpr SQtKey kQtKeys[] = {
+    {Qt::Key_Left, PKEY_LEFT, 0x25},
+    {Qt::Key_Right, PKEY_RIGHT, 0x27},
+    {Qt::Key_Up, PKEY_UP, 0x26},
+    {Qt::Key_Down, PKEY_DOWN, 0x28},
+    {Qt::Key_Home, PKEY_HOME, 0x24},
+    {Qt::Key_End, PKEY_END, 0x23},
+    {Qt::Key_Insert, PKEY_INSERT, 0x2D},
+    {Qt::Key_Delete, PKEY_DELETE, 0x2E},
+    {Qt::Key_Backspace, PKEY_BACKSPACE, 0x08},
+    {Qt::Key_Return, PKEY_ENTER, 0x0D},
+    {Qt::Key_Enter, PKEY_ENTER, 0x0D},
+    {Qt::Key_PageUp, PKEY_PAGE_UP, 0x21},
+    {Qt::Key_PageDown, PKEY_PAGE_DOWN, 0x22},
+    {Qt::Key_Tab, PKEY_TAB, 0x09},
+    {Qt::Key_Backtab, PKEY_TAB, 0x09},
+    {Qt::Key_Escape, PKEY_ESCAPE, 0x1B},
+};
+// Control with X, C, V and A edits through the clipboard.
+constexpr SQtKey kControlKeys[] = {
+    {Qt::Key_X, PKEY_CUT, 'X'},
+    {Qt::Key_C, PKEY_COPY, 'C'},
+    {Qt::Key_V, PKEY_PASTE, 'V'},
+    {Qt::Key_A, PKEY_SELECT_ALL, 'A'},
+};
+} // namespace
+
+bool NativePlayerWnd::OnQtKey(int nQtKey, Qt::KeyboardModifiers modifiers, const QString& strText)
+{
+    int nModifiers = 0;
+    if (modifiers & Qt::ShiftModifier || nQtKey == Qt::Key_Backtab)
+        nModifiers |= PMOD_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        nModifiers |= PMOD_CONTROL;
+    if (nModifiers & PMOD_CONTROL)
+        for (const SQtKey& k : kControlKeys)
+            if (k.nQtKey == nQtKey)
+            {
+                SetLastKeyCode(k.nVirtualKey);
+                return OnKey(k.nCode, nModifiers);
+            }
+    for (const SQtKey& k : kQtKeys)
+        if (k.nQtKey == nQtKey)
+        {
+            SetLastKeyCode(k.nVirtualKey);
+            return OnKey(k.nCode, nModifiers);
+        }
+    if ((nQtKey >= Qt::Key_A && nQtKey <= Qt::Key_Z) || (nQtKey >= Qt::Key_0 && nQtKey <= Qt::Key_9) ||
+        nQtKey == Qt::Key_Space)
+        SetLastKeyCode(nQtKey);
+    bool bUsed = false;
+    for (QChar c : strText)
+        if (c.unicode() >= 32)
+            bUsed = OnKey(c.unicode(), nModifiers) || bUsed;
     return bUsed;
 }
 

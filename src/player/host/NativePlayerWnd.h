@@ -62,6 +62,11 @@ public:
     void OnMouseDown(int x, int y);
     void OnMouseUp(int x, int y);
     bool OnKey(int nCode, int nModifiers);
+    // A key of the host's toolkit (a Qt key code, its modifiers and the text it types): the editing keys
+    // and typed characters as OnKey takes them.
+    bool OnQtKey(int nQtKey, Qt::KeyboardModifiers modifiers, const QString& strText);
+    // Text an input method commits goes into the focused field as typed; no key actions run for it.
+    bool OnInputText(const QString& strText);
     void SetLastKeyCode(int nVirtualKey) { s_nLastVirtualKey = nVirtualKey; }
     int CursorKind() const;
 
@@ -110,6 +115,7 @@ public:
 private:
     bool EnsureBitmap();
     void QueueKeyActions(SDisplayObject* pParent, int nCode, bool* pUsed);
+    void TypeInFocusedField(int nCode, int nModifiers);
     void MouseToText(SPoint ptPixels, bool bDown, bool bPress);
     bool FetchHttp(bool bPost, const std::string& strUrl, const std::string& strPost,
                    const SLoadRecord* pRecord);

@@ -382,3 +382,50 @@ TEST(EditText, DraggingSelects)
     s.player.OnKey('X', 0);
     EXPECT_EQ(s.Edit()->GetText(true), "hX world");
 }
+
+// Going back to the first frame replaces a field that a later frame moved; the new one keeps the focus
+// and the selection.
+TEST(EditText, FocusAndSelectionSurviveAFrameRebuild)
+{
+    SPlayerStage s(Movie(
+        {BoxFont(), EditText(SField()), Place2(1, 2), ShowFrame(), Move2(1, Matrix(20, 0)), ShowFrame()}, 400,
+        100, 12, 2, 6));
+    s.player.m_root.GotoFrame(1);
+    s.Focus();
+    ASSERT_NE(s.player.m_pFocusedText, nullptr);
+    for (SKey k : {SKey{PKEY_END, 0}, SKey{PKEY_LEFT, S}, SKey{PKEY_LEFT, S}})
+        s.player.OnKey(k.nCode, k.nModifiers);
+    s.player.m_root.GotoFrame(0);
+    ASSERT_NE(s.Field(), nullptr);
+    EXPECT_EQ(s.Field()->m_place.m_mat.tx, 0);
+    EXPECT_EQ(s.player.m_pFocusedText, s.Field());
+    EXPECT_EQ(s.Edit()->m_nAnchor, 11);
+    EXPECT_EQ(s.Edit()->m_nCaret, 9);
+    // Typing goes on where it stopped, once the new field has been drawn.
+    s.player.Paint(SRect::Make(0, 400, 0, 100));
+    s.player.OnKey('Z', 0);
+    EXPECT_EQ(s.Variable("v"), "hello worZ");
+}
+
+// The host window's keys arrive as Qt key codes, and an input method commits whole strings.
+TEST(EditText, QtKeysAndInputMethodTextReachTheFocusedField)
+{
+    SField field;
+    field.nFlags = EDIT_HAS_FONT | EDIT_HAS_TEXT; // a device font: any character can be typed
+    SPlayerStage s(FieldMovie(field));
+    s.Focus();
+    ASSERT_NE(s.player.m_pFocusedText, nullptr);
+    s.player.OnQtKey(Qt::Key_End, Qt::NoModifier, QString());
+    s.player.OnQtKey(Qt::Key_Exclam, Qt::ShiftModifier, QStringLiteral("!"));
+    EXPECT_TRUE(s.player.OnInputText(QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC")));
+    EXPECT_EQ(s.Variable("v"), "hello world!\xE6\x97\xA5\xE6\x9C\xAC");
+    s.player.OnQtKey(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(s.Variable("v"), "hello world!\xE6\x97\xA5");
+    s.player.OnQtKey(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    s.player.OnQtKey(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    EXPECT_EQ(s.Variable("v"), "q");
+    // Without a focused field an input method has nowhere to write.
+    s.player.SetTextFocus(nullptr);
+    EXPECT_FALSE(s.player.OnInputText(QStringLiteral("x")));
+    EXPECT_EQ(s.Variable("v"), "q");
+}

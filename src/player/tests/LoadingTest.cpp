@@ -1,7 +1,10 @@
 // loadVariables, loadMovie and getURL from files and over HTTP, against a server on the loopback
 // address that each test starts; failed loads report and the movie plays on.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "SwfBuilder.h"
+#include "player/core/JpegMovie.h"
+#include "player/display/DisplayObject.h"
 #include "player/host/NativePlayerWnd.h"
 #include "player/host/UrlRequest.h"
 #include "player/script/ScriptMessages.h"
@@ -115,6 +120,41 @@ struct SLoadStage
 
 const Bytes kLoadedMovie =
     Movie({RectShape(1, 0, 0, 10, 10, 0xFF00FF00u), Place2(1, 1), ShowFrame()}, 40, 30, 12, 1, 6);
+
+void WriteFile(const QString& strPath, const QByteArray& data)
+{
+    QFile f(strPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray ToBytes(const Bytes& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+}
+
+// A movie with an empty sprite named "holder" at depth 3, moved to (100, 60) twips, whose first frame
+// runs the given action.
+Bytes HolderMovie(const Bytes& action, int nVersion = 6)
+{
+    return Movie({Sprite(2, 1, {ShowFrame()}), Place2(3, 2, Matrix(100, 60), 0, "holder"), action,
+                  ShowFrame(), ShowFrame()},
+                 40, 30, 12, 2, nVersion);
+}
+
+QByteArray SolidJpeg(int w, int h, QImage::Format format, bool bProgressive)
+{
+    QImage image(w, h, format);
+    image.fill(QColor(220, 40, 30));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    writer.setProgressiveScanWrite(bProgressive);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return data;
+}
 } // namespace
 
 TEST(UrlParts, SplitAsTheClientReadsThem)
@@ -273,5 +313,120 @@ TEST(GetUrl, TracesWhatThePreviewDoesNotOpen)
         SCOPED_TRACE(c.name);
         SLoadStage s(Movie({GetUrl2(c.url, c.window, 0), ShowFrame()}, 40, 30, 12, 1, 6));
         EXPECT_TRUE(s.Reported(c.trace)) << s.messages.m_aLines.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// loadMovie into a clip: the movie takes the clip's place, name and transform, and plays there.
+TEST(LoadMovieIntoClip, TheMovieReplacesTheTargetInPlace)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("movie.swf")), ToBytes(kLoadedMovie));
+    SLoadStage s(HolderMovie(GetUrl2("movie.swf", "holder", 0x40)), dir.path());
+    SClip* pClip = s.player.FindClip(s.player.m_root.m_pObject, "holder");
+    ASSERT_NE(pClip, nullptr);
+    ASSERT_NE(pClip->m_pObject, nullptr);
+    EXPECT_EQ(pClip->m_pObject->CharType(), CHAR_LOADED_MOVIE);
+    EXPECT_EQ(pClip->m_pObject->m_nDepth, 3);
+    EXPECT_EQ(pClip->m_pObject->m_place.m_mat.tx, 100);
+    EXPECT_EQ(pClip->m_pObject->m_place.m_mat.ty, 60);
+    EXPECT_TRUE(pClip->m_bHeaderParsed);
+    // The loaded movie's own timeline places its rectangle.
+    s.clock.m_nNow += 100;
+    s.player.OnFrameTimer();
+    ASSERT_NE(pClip->m_pObject->m_pFirstChild, nullptr);
+    EXPECT_EQ(pClip->m_pObject->m_pFirstChild->CharType(), CHAR_SHAPE);
+    EXPECT_FALSE(s.Reported("ERROR"));
+    // Stopping the preview frees the loaded timeline with its object.
+    s.player.ResetPlayer();
+}
+
+TEST(LoadMovieIntoClip, QueryVariablesAndUnloading)
+{
+    CLoopbackServer server;
+    server.m_responses["/movie.swf?q=1&r=two+words"] =
+        QByteArray("HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n") + ToBytes(kLoadedMovie);
+    {
+        SLoadStage s(HolderMovie(GetUrl2(server.Url("/movie.swf?q=1&r=two+words"), "holder", 0x40)));
+        SClip* pClip = s.player.FindClip(s.player.m_root.m_pObject, "holder");
+        ASSERT_NE(pClip, nullptr);
+        std::string strValue;
+        int nType = 0;
+        s.player.GetVariableInClip(pClip, nullptr, "r", &strValue, &nType, true, false, true);
+        EXPECT_EQ(strValue, "two words");
+    }
+    {
+        // unloadMovie of a clip leaves an empty clip of the same name in its place.
+        SLoadStage s(HolderMovie(GetUrl2("", "holder", 0x40)));
+        SClip* pClip = s.player.FindClip(s.player.m_root.m_pObject, "holder");
+        ASSERT_NE(pClip, nullptr);
+        EXPECT_EQ(pClip->m_pObject->CharType(), CHAR_SPRITE);
+        EXPECT_EQ(pClip->m_pObject->m_pChar->m_nId, CHARID_EMPTY_SPRITE);
+        EXPECT_EQ(pClip->m_pObject->m_place.m_mat.tx, 100);
+    }
+    {
+        // A target that does not exist makes the load do nothing.
+        SLoadStage s(HolderMovie(GetUrl2("movie.swf", "nowhere", 0x40)));
+        EXPECT_FALSE(s.Reported("LOADING URL"));
+        EXPECT_EQ(s.player.FindClip(s.player.m_root.m_pObject, "holder")->m_pObject->CharType(), CHAR_SPRITE);
+    }
+}
+
+// A plain JPEG file becomes a movie of one frame showing the image at its pixel size.
+TEST(LoadJpeg, ABaselineColourImagePlaysAsAMovie)
+{
+    const QByteArray jpeg = SolidJpeg(16, 12, QImage::Format_RGB32, false);
+    const SJpegInfo info = InspectJpeg(jpeg);
+    ASSERT_EQ(info.kind, EJpegKind::Baseline);
+    EXPECT_EQ(info.nWidth, 16);
+    EXPECT_EQ(info.nHeight, 12);
+    const QByteArray movie = WrapJpegInMovie(jpeg, info.nWidth, info.nHeight);
+    const QImage image = Render(Bytes(movie.begin(), movie.end()), 1, false);
+    ASSERT_EQ(image.width(), 16);
+    ASSERT_EQ(image.height(), 12);
+    for (QPoint p : {QPoint(0, 0), QPoint(15, 11), QPoint(8, 6)})
+    {
+        const QColor c = image.pixelColor(p);
+        EXPECT_NEAR(c.red(), 220, 12) << p.x() << "," << p.y();
+        EXPECT_NEAR(c.green(), 40, 12);
+        EXPECT_NEAR(c.blue(), 30, 12);
+    }
+
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("picture.jpg")), jpeg);
+    SLoadStage s(Movie({GetUrl2("picture.jpg", "_level1", 0), ShowFrame()}, 40, 30, 12, 1, 6), dir.path());
+    SClip* pLevel = s.player.GetLevel(1, true);
+    ASSERT_NE(pLevel, nullptr);
+    EXPECT_TRUE(pLevel->m_bHeaderParsed);
+    EXPECT_EQ(pLevel->m_rcFrame.xmax, 16 * 20);
+    EXPECT_EQ(pLevel->m_rcFrame.ymax, 12 * 20);
+}
+
+TEST(LoadJpeg, RefusedImagesWarn)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray data;
+        int nVersion;
+        const char* warning;
+    } cases[] = {
+        {"progressive", SolidJpeg(8, 8, QImage::Format_RGB32, true), 6, "must be non-progressive"},
+        {"greyscale", SolidJpeg(8, 8, QImage::Format_Grayscale8, false), 6, "must be non-progressive"},
+        {"a version-5 movie", SolidJpeg(8, 8, QImage::Format_RGB32, false), 5, "Flash Player 6 or later"},
+        {"not an image", QByteArray("\xFF\xD8\xFF\xE0\x00", 5), 6, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        WriteFile(dir.filePath(QStringLiteral("picture.jpg")), c.data);
+        SLoadStage s(Movie({GetUrl2("picture.jpg", "_level1", 0), ShowFrame()}, 40, 30, 12, 1, c.nVersion),
+                     dir.path());
+        if (c.warning)
+            EXPECT_TRUE(s.Reported(c.warning)) << s.messages.m_aLines.join(QLatin1Char('\n')).toStdString();
+        else
+            EXPECT_FALSE(s.Reported("WARNING"));
+        SClip* pLevel = s.player.GetLevel(1, true);
+        EXPECT_FALSE(pLevel && pLevel->m_bHeaderParsed);
     }
 }

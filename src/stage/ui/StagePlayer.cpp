@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +13,7 @@ CStagePlayer::CStagePlayer(QWidget* pParent, OutputFn fnOutput)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     QObject::connect(&m_frameTimer, &QTimer::timeout, this,
                      [this]
                      {
@@ -198,4 +201,32 @@ void CStagePlayer::mouseMoveEvent(QMouseEvent* e)
         m_pPlayer->OnMouseMove(e->position().toPoint().x(), e->position().toPoint().y(),
                                (e->buttons() & Qt::LeftButton) != 0);
     }
+}
+
+// Keys and input-method text go to the movie: its key actions, its focus and its text fields. Tab stays
+// with the movie too, which moves its own focus.
+void CStagePlayer::keyPressEvent(QKeyEvent* e)
+{
+    if (!m_pPlayer || !m_pPlayer->OnQtKey(e->key(), e->modifiers(), e->text()))
+    {
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void CStagePlayer::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (m_pPlayer)
+    {
+        m_pPlayer->OnInputText(e->commitString());
+    }
+    e->accept();
+}
+
+QVariant CStagePlayer::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled)
+    {
+        return m_pPlayer && m_pPlayer->m_pFocusedText != nullptr;
+    }
+    return QWidget::inputMethodQuery(query);
 }

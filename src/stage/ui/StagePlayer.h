@@ -40,6 +40,11 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Tab and Shift+Tab move the movie's own focus.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     // ---- IPlayerHostView ----
