@@ -70,6 +70,7 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
             {
                 UpdateCommandStates();
                 UpdateStatusPanes();
+                UpdatePanelButtons();
             });
     pIdle->start(250);
 }
