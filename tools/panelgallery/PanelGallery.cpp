@@ -1,8 +1,9 @@
 // Photographs docked panels on a small sample movie, for looking them over under a virtual display:
 //   panelgallery OUT_FOLDER
 // writes OUT_FOLDER/panel-shape-solid.png, panel-shape-gradient.png, panel-shape-image.png,
-// panel-sound.png, panel-guides.png and
-// panel-parameters.png.
+// panel-sound.png, panel-guides.png, panel-parameters.png, panel-tools.png and the shape dialogs
+// panel-break-pieces.png, panel-custom-stroke.png, panel-smoothing.png, panel-effect-type.png and
+// panel-motion-path.png.
 #include <cstdio>
 #include <functional>
 
@@ -22,10 +23,15 @@
 #include "model/MediaCore.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/dialogs/ui/BreakShapeDlg.h"
+#include "panels/dialogs/ui/CustomLineDlg.h"
+#include "panels/dialogs/ui/EffectPromptDlgs.h"
+#include "panels/dialogs/ui/SmoothDlg.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "panels/object/ui/PropListPage.h"
 #include "panels/object/ui/ShapePage.h"
 #include "panels/placement/ui/GuidePage.h"
+#include "panels/tools/ui/LayoutPage.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -132,6 +138,28 @@ int main(int argc, char** argv)
     parameters.resize(260, 220);
     parameters.UpdateFromSelection();
     bOk = Save(&parameters, out, "parameters") && bOk;
+
+    CLayoutPage tools;
+    tools.InitPanel();
+    tools.setFloating(true);
+    tools.resize(90, 520);
+    tools.UpdateFromSelection();
+    bOk = Save(&tools, out, "tools") && bOk;
+
+    SPieceSettings pieces;
+    pieces.nOrder = CBreakShapeDlg::kRandomOrder;
+    CBreakShapeDlg breakDlg(pieces);
+    breakDlg.OnInitDialog();
+    bOk = Save(&breakDlg, out, "break-pieces") && bOk;
+    CCustomLineDlg customLine;
+    customLine.SetDashArray({6, 2, 1, 2});
+    bOk = Save(&customLine, out, "custom-stroke") && bOk;
+    CSmoothDlg smooth(50, {}, {});
+    bOk = Save(&smooth, out, "smoothing") && bOk;
+    CPromptForEffectTypeDlg effectType;
+    bOk = Save(&effectType, out, "effect-type") && bOk;
+    CAddMotionPathDlg motionPath;
+    bOk = Save(&motionPath, out, "motion-path") && bOk;
     CXGetDocument::SetActiveDocumentSource(nullptr);
     return bOk ? 0 : 1;
 }

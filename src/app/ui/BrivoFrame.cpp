@@ -71,6 +71,7 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
             {
                 UpdateCommandStates();
                 UpdateStatusPanes();
+                UpdatePanelButtons();
             });
     pIdle->start(250);
 }

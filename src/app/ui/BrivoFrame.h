@@ -117,6 +117,10 @@ public:
     void SetPointerPosition(double x, double y) override;
     void SetStatusText(const QString& strText) override;
     void RevertToDefaultTool() override;
+    // Whether a drawing tool stays after its object: as the Tools panel last said, else the opposite of
+    // the drawing tools mode.
+    bool IsKeepTool() override;
+    void SetKeepTool(bool bKeep) { m_nKeepTool = bKeep ? 1 : 0; }
     // The selection tool, which the frame falls back to.
     CBrivoTool* GetDefaultTool() const;
     QString ComposeTitle() const;
@@ -142,6 +146,8 @@ public:
     void RefreshAllPanels(CBrivoDoc*) override;
     // Find and Replace: the dialog of the Script panel, which searches its script or the whole movie.
     void ShowFindDialog(CBrivoDoc* pDoc, bool bReplace) override;
+    // Break into Pieces: the dialog of its settings; false after Cancel.
+    bool ChoosePieceSettings(SPieceSettings& settings) override;
     void UpdateAllViews(CBrivoDoc*) override;
     void RefreshViews(CBrivoDoc*) override;
     void InvalidateStage(CBrivoDoc*) override;
@@ -179,6 +185,7 @@ private:
     CBrivoDoc* m_pActiveDoc = nullptr;
     std::map<int, std::unique_ptr<CBrivoTool>> m_aTools; // by the Tools menu command choosing each
     CBrivoTool* m_pCurrentTool = nullptr;
+    int m_nKeepTool = -1;
     std::map<int, QAction*> m_aCommands;
     std::map<int, std::pair<CommandFn, UpdateFn>> m_aHandlers;
     QMenu* m_pRecentMenu = nullptr; // File's menu holding the recent movies

@@ -49,7 +49,7 @@ constexpr SPanel kPanels[] = {
     {33376, "CReshapePage"},       {33366, "CColorXformPage"},       {33365, "CAlignPage"},
     {33371, "CGuidePage"},         {33368, "CContentPage"},          {33367, "CComponentsPage"},
     {33269, "CEffectSheetDlg"},    {33528, "CEffectsBrowserPage"},   {33370, "CExportPage"},
-    {33369, "CDebugPage"},
+    {33369, "CDebugPage"},         {33372, "CLayoutPage"},
 };
 enum : int
 {
@@ -65,6 +65,7 @@ enum : int
     kComponents = 33367,
     kEffect = 33269,
     kDebug = 33369,
+    kTools = 33372,
 };
 
 // The twelve toolbars in order: resource id, show command (0: none), buttons (0: a separator).
@@ -337,6 +338,8 @@ void CBrivoFrame::ResetToDefaultLayout()
     // stage's side.
     DockPanelAt(GetPanel(kWizard), Qt::LeftDockWidgetArea);
     GetPanel(kWizard)->hide();
+    // The Tools panel sits at the stage's left.
+    dock(kTools, Qt::LeftDockWidgetArea);
     // The panels not placed here float when first shown, each at its own place.
     for (const auto& [nCommand, pPanel] : m_aPanels)
     {

@@ -3,6 +3,7 @@
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/StagePreviewHost.h"
+#include "foundation/DrawingToolsMode.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/PolyTool.h"
@@ -97,6 +98,11 @@ CBrivoTool* CBrivoFrame::GetDefaultTool() const
 void CBrivoFrame::SetStatusText(const QString& strText)
 {
     ShowStatusText(strText);
+}
+
+bool CBrivoFrame::IsKeepTool()
+{
+    return m_nKeepTool >= 0 ? m_nKeepTool != 0 : !IsDrawingToolsMode();
 }
 
 void CBrivoFrame::RevertToDefaultTool()

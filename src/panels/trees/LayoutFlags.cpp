@@ -8,21 +8,18 @@
 
 namespace
 {
-// The rows a flag applies to: symbols with drawable content; an expanded one stands for its own.
-void CollectLeaves(CBrivoObj* pContainer, std::vector<CSymbolObj*>& a)
+// The rows a flag applies to: the symbols below the object, descending into expanded children (other
+// than timeline containers) instead of taking them.
+void CollectLeaves(CBrivoObj* pContainer, std::vector<CBrivoObj*>& a)
 {
     for (POSITION pos = pContainer->GetChildren().GetHeadPosition(); pos;)
     {
-        CSymbolObj* p = AsSymbol(pContainer->GetChildren().GetNext(pos));
-        if (!p)
-        {
-            continue;
-        }
-        if (p->IsExpanded() && p->HasChildren() && !p->IsText())
+        CBrivoObj* p = pContainer->GetChildren().GetNext(pos);
+        if (p->IsExpanded() && p->HasChildren() && !p->IsTimelineContainer())
         {
             CollectLeaves(p, a);
         }
-        else if (p->HasDrawableContent())
+        else if (p->IsSymbol())
         {
             a.push_back(p);
         }
@@ -79,56 +76,61 @@ void ToggleLayoutFlag(CBrivoObj* pTarget, bool bRecursive, eLayoutFlag nFlag, CB
         return;
     }
     CDocUpdateScope scope(pTarget->GetDocObj());
+    const QString strText =
+        QStringLiteral("Change %1 for %2").arg(int(nFlag)).arg(pTarget->GetInstanceName());
     pTarget->Invalidate();
-    pTarget->AnnounceChange(
-        QStringLiteral("Change %1 for %2").arg(int(nFlag)).arg(pTarget->GetInstanceName()), false, 4);
+    CBrivoObj* pParent = pTarget->GetParent();
     if (bRecursive)
     {
-        std::vector<CSymbolObj*> aLeaves;
+        pTarget->AnnounceChange(strText, false, 0);
+        std::vector<CBrivoObj*> aLeaves;
         CollectLeaves(pTarget, aLeaves);
         bool bAnyLacks = false;
-        for (CSymbolObj* p : aLeaves)
+        for (CBrivoObj* p : aLeaves)
         {
             bAnyLacks = bAnyLacks || (p != pSolo && !GetLayoutFlag(p, nFlag));
         }
-        for (CSymbolObj* p : aLeaves)
+        for (CBrivoObj* p : aLeaves)
         {
             SetLayoutFlag(p, nFlag, bAnyLacks);
         }
         return;
     }
-    CBrivoObj* pParent = pTarget->GetParent();
     if (pSolo && pParent)
     {
-        std::vector<CSymbolObj*> aOthers;
+        // The siblings change too: the step is recorded on the object holding them all, so that one
+        // undo puts every one of them back.
+        pParent->AnnounceChange(strText, false, 0);
+        std::vector<CBrivoObj*> aOthers;
         for (POSITION pos = pParent->GetChildren().GetHeadPosition(); pos;)
         {
-            CSymbolObj* p = AsSymbol(pParent->GetChildren().GetNext(pos));
-            if (!p || p == pTarget)
+            CBrivoObj* p = pParent->GetChildren().GetNext(pos);
+            if (p == pTarget)
             {
                 continue;
             }
-            if (p->IsExpanded() && p->HasChildren())
+            if (p->IsExpanded() && p->HasChildren() && !p->IsTimelineContainer())
             {
                 CollectLeaves(p, aOthers);
             }
-            else if (p->HasDrawableContent())
+            else if (p->IsSymbol())
             {
                 aOthers.push_back(p);
             }
         }
         bool bSoloInEffect = true;
-        for (CSymbolObj* p : aOthers)
+        for (CBrivoObj* p : aOthers)
         {
             bSoloInEffect = bSoloInEffect && GetLayoutFlag(p, nFlag);
         }
         SetLayoutFlag(pTarget, nFlag, false);
-        for (CSymbolObj* p : aOthers)
+        for (CBrivoObj* p : aOthers)
         {
             SetLayoutFlag(p, nFlag, !bSoloInEffect);
         }
         pParent->Invalidate();
         return;
     }
+    pTarget->AnnounceChange(strText, false, 0);
     SetLayoutFlag(pTarget, nFlag, !GetLayoutFlag(pTarget, nFlag));
 }

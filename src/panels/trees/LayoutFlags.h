@@ -15,9 +15,11 @@ bool GetLayoutFlag(const CBrivoObj* pObject, eLayoutFlag nFlag);
 // Sets the flag when it differs; answers whether it changed.
 bool SetLayoutFlag(CBrivoObj* pObject, eLayoutFlag nFlag, bool bOn);
 
-// Toggles a flag as one undo step "Change <type> for <name>" of the target. Recursive: the flag of
+// Toggles a flag as one undo step "Change <type> for <name>" (the timeline's columns and the outline
+// use this one mechanism). Recursive: the flag of
 // every leaf below the target (descending into expanded children instead of setting them) is set
 // when any of them lacks it (the solo object left out of that decision), else cleared on all. With
 // a solo object and no recursion: the target is the one object of its siblings without the flag,
-// or, when that was already so, every sibling loses it. Otherwise the target's flag flips.
+// or, when that was already so, every sibling loses it; that step is recorded on the parent, which holds
+// every object it changes. Otherwise the target's flag flips.
 void ToggleLayoutFlag(CBrivoObj* pTarget, bool bRecursive, eLayoutFlag nFlag, CBrivoObj* pSolo);

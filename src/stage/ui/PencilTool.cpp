@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
@@ -11,6 +12,7 @@
 #include "model/DocUpdateScope.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
+#include "panels/dialogs/ui/SmoothDlg.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillStyleArray.h"
@@ -155,7 +157,7 @@ void CPencilTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         if (CSymbolObj* pTarget = GetTarget(w); pTarget && !m_strokePoints.empty())
         {
             QPoint p = QPoint(x, y) - OriginPixels(w, pTarget);
-            if (bAlt || SquaredDistance(p, m_strokePoints.front()) < 10)
+            if ((bAlt && AltCloses()) || SquaredDistance(p, m_strokePoints.front()) < 10)
             {
                 p = m_strokePoints.front(); // the stroke closes
             }
@@ -166,7 +168,7 @@ void CPencilTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
             }
             if (m_strokePoints.size() > 1)
             {
-                CreatePath(w);
+                FinishStroke(w);
             }
         }
         OnShapeDone(w);
@@ -212,6 +214,141 @@ void CPencilTool::SmoothStroke(const std::vector<CDoublePoint>& aPoints, const s
     }
 }
 
+bool CPencilTool::AdjustSmoothing(CViewWnd* w, const std::vector<CDoublePoint>& aStroke,
+                                  std::vector<CDoublePoint>& aOut, std::vector<uint8_t>& aOutFlags)
+{
+    CDocObj* pDoc = DocObjOf(w);
+    if (!pDoc || aStroke.size() <= 2 || pDoc->GetSettings().m_nPencilOption == 0)
+    {
+        return false;
+    }
+    auto fnPreview = [this, w](const std::vector<CDoublePoint>& a, const std::vector<uint8_t>& f)
+    {
+        m_smoothPreview = a;
+        m_smoothPreviewFlags = f;
+        w->InvalidateFeedback();
+    };
+    CSmoothDlg dlg(pDoc->GetSettings().m_nPencilSmoothing, aStroke, m_strokeFlags, fnPreview, w);
+    if (dlg.exec() != QDialog::Accepted)
+    {
+        return false;
+    }
+    aOut = dlg.GetOutPoints();
+    aOutFlags = dlg.GetOutFlags();
+    pDoc->SetPencilSmoothing(dlg.GetAmount());
+    return true;
+}
+
+void CPencilTool::DrawSmoothPreview(QPainter& p) const
+{
+    if (m_smoothPreview.empty())
+    {
+        return;
+    }
+    // Lines between points on the curve, cubic curves through the control points between them.
+    auto pixel = [](const CDoublePoint& q) { return QPointF(RoundToInt(q.x / 20), RoundToInt(q.y / 20)); };
+    QPainterPath path(pixel(m_smoothPreview[0]));
+    std::vector<QPointF> aControls;
+    for (size_t i = 1; i < m_smoothPreview.size(); ++i)
+    {
+        if (!m_smoothPreviewFlags[i])
+        {
+            aControls.push_back(pixel(m_smoothPreview[i]));
+            continue;
+        }
+        const QPointF end = pixel(m_smoothPreview[i]);
+        if (aControls.size() >= 2)
+        {
+            path.cubicTo(aControls[0], aControls[1], end);
+        }
+        else if (aControls.size() == 1)
+        {
+            path.quadTo(aControls[0], end);
+        }
+        else
+        {
+            path.lineTo(end);
+        }
+        aControls.clear();
+    }
+    p.setPen(QPen(handles::HighlightColor(), 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    for (size_t i = 0; i < m_smoothPreview.size(); ++i)
+    {
+        if (m_smoothPreviewFlags[i])
+        {
+            const QPointF c = pixel(m_smoothPreview[i]);
+            p.drawEllipse(QRectF(c.x() - 2, c.y() - 2, 5, 5));
+        }
+    }
+}
+
+void CPencilTool::SmoothedStrokeIn(CViewWnd* w, CSymbolObj* pTarget, std::vector<QPoint>& aOut,
+                                   std::vector<uint8_t>& aOutFlags)
+{
+    // The stroke in window twips, smoothed, then in the target's twips.
+    CDocObj* pDoc = DocObjOf(w);
+    const CMatrix3 W = WindowMatrix(w, pTarget);
+    const QPoint o = OriginPixels(w, pTarget);
+    std::vector<CDoublePoint> aWindow;
+    for (const QPoint& p : m_strokePoints)
+    {
+        aWindow.emplace_back((p.x() + o.x()) * 20.0, (p.y() + o.y()) * 20.0);
+    }
+    std::vector<CDoublePoint> aPoints;
+    aOutFlags.clear();
+    if (!AdjustSmoothing(w, aWindow, aPoints, aOutFlags))
+    {
+        aPoints.clear();
+        aOutFlags.clear();
+        SmoothStroke(aWindow, m_strokeFlags, pDoc->GetSettings().m_nPencilSmoothing, aPoints, aOutFlags);
+    }
+    aOut.clear();
+    for (const CDoublePoint& p : aPoints)
+    {
+        aOut.push_back(Rounded(W.InverseTransformPoint(p)));
+    }
+}
+
+void CPencilTool::AppendStrokeRecords(CShapeWithStyle* pLayer, const std::vector<QPoint>& aPoints,
+                                      const std::vector<uint8_t>& aFlags, int nLine, int nFill)
+{
+    int nControls = 0;
+    for (size_t i = 0; i < aPoints.size(); ++i)
+    {
+        if (i == 0)
+        {
+            pLayer->AddMoveTo(aPoints[0].x(), aPoints[0].y());
+            continue;
+        }
+        if (!aFlags[i])
+        {
+            ++nControls;
+            continue;
+        }
+        if (nControls == 0)
+        {
+            pLayer->AddEdge(aPoints[i], nLine, nFill, 0);
+        }
+        else if (nControls == 1)
+        {
+            pLayer->AddQuadraticEdge(aPoints[i], aPoints[i - 1], nLine, nFill, 0, false);
+        }
+        else
+        {
+            // Two cubic curves in a row meet smoothly.
+            CShapeRecord* pLast = pLayer->GetRecords().empty() ? nullptr : pLayer->GetRecords().back();
+            if (pLast && pLast->IsEdge() && pLast->IsCubic())
+            {
+                pLast->SetVertexType(VERTEX_SMOOTH, true);
+            }
+            pLayer->AddCubicEdge(aPoints[i], aPoints[i - 2], aPoints[i - 1], nLine, nFill, 0);
+        }
+        nControls = 0;
+    }
+}
+
 void CPencilTool::CreatePath(CViewWnd* w)
 {
     CDocObj* pDoc = DocObjOf(w);
@@ -224,22 +361,9 @@ void CPencilTool::CreatePath(CViewWnd* w)
     CDocUpdateScope scope(pDoc);
     const bool bClosed = m_strokePoints.size() > 1 && m_strokePoints.back() == m_strokePoints.front();
 
-    // The stroke in window twips, smoothed, then in the target's twips.
-    const CMatrix3 W = WindowMatrix(w, pTarget);
-    const QPoint o = OriginPixels(w, pTarget);
-    std::vector<CDoublePoint> aWindow;
-    for (const QPoint& p : m_strokePoints)
-    {
-        aWindow.emplace_back((p.x() + o.x()) * 20.0, (p.y() + o.y()) * 20.0);
-    }
-    std::vector<CDoublePoint> aPoints;
-    std::vector<uint8_t> aFlags;
-    SmoothStroke(aWindow, m_strokeFlags, pDoc->GetSettings().m_nPencilSmoothing, aPoints, aFlags);
     std::vector<QPoint> aTarget;
-    for (const CDoublePoint& p : aPoints)
-    {
-        aTarget.push_back(Rounded(W.InverseTransformPoint(p)));
-    }
+    std::vector<uint8_t> aFlags;
+    SmoothedStrokeIn(w, pTarget, aTarget, aFlags);
 
     pScene->AnnounceChange(QStringLiteral("Add path to ") + pTarget->GetInstanceName(), false, 0);
     // A new shape with the drawing settings' styles (a fill only when closed), emptied of geometry.
@@ -257,39 +381,7 @@ void CPencilTool::CreatePath(CViewWnd* w)
     const int nLine = pLayer->GetLines().GetCount() > 0 ? 1 : 0;
     const int nFill = pLayer->GetFills().GetCount() > 0 ? 1 : 0;
 
-    int nControls = 0;
-    for (size_t i = 0; i < aTarget.size(); ++i)
-    {
-        if (i == 0)
-        {
-            pLayer->AddMoveTo(aTarget[0].x(), aTarget[0].y());
-            continue;
-        }
-        if (!aFlags[i])
-        {
-            ++nControls;
-            continue;
-        }
-        if (nControls == 0)
-        {
-            pLayer->AddEdge(aTarget[i], nLine, nFill, 0);
-        }
-        else if (nControls == 1)
-        {
-            pLayer->AddQuadraticEdge(aTarget[i], aTarget[i - 1], nLine, nFill, 0, false);
-        }
-        else
-        {
-            // Two cubic curves in a row meet smoothly.
-            CShapeRecord* pLast = pLayer->GetRecords().empty() ? nullptr : pLayer->GetRecords().back();
-            if (pLast && pLast->IsEdge() && pLast->IsCubic())
-            {
-                pLast->SetVertexType(VERTEX_SMOOTH, true);
-            }
-            pLayer->AddCubicEdge(aTarget[i], aTarget[i - 2], aTarget[i - 1], nLine, nFill, 0);
-        }
-        nControls = 0;
-    }
+    AppendStrokeRecords(pLayer, aTarget, aFlags, nLine, nFill);
     pShape->Recenter();
     pShape->MarkBoundsStale();
 }
@@ -313,6 +405,7 @@ void CPencilTool::OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y)
 void CPencilTool::DrawFeedback(CViewWnd* w, QPainter& p)
 {
     CSelectTool::DrawFeedback(w, p);
+    DrawSmoothPreview(p);
     CSymbolObj* pTarget = m_bDrawing ? GetTarget(w) : nullptr;
     if (!pTarget || m_strokePoints.size() < 2)
     {

@@ -273,8 +273,7 @@ void CViewTool::OnShapeDone(CViewWnd* w)
     }
     CDocUpdateScope scope(DocObjOf(w));
     w->SetStatusText(QString());
-    if (w->GetHost() &&
-        Profile::GetInt(QStringLiteral("Options"), QStringLiteral("DrawingToolsMode"), 0) == 1)
+    if (w->GetHost() && !w->GetHost()->IsKeepTool())
     {
         w->GetHost()->RevertToDefaultTool();
     }

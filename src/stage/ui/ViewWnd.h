@@ -27,6 +27,8 @@ public:
     virtual void SetStatusText(const QString&) {}
     // A drawing tool finished its object and the frame does not keep drawing tools.
     virtual void RevertToDefaultTool() {}
+    // Whether drawing tools stay after their object.
+    virtual bool IsKeepTool() { return true; }
 };
 
 // The stage window: the movie's current frame drawn by the built-in player at any zoom, with the view

@@ -14,6 +14,7 @@
 #include "panels/placement/ui/TintPage.h"
 #include "panels/placement/ui/TransformPage.h"
 #include "panels/timeline/ui/TimelinePage.h"
+#include "panels/tools/ui/LayoutPage.h"
 #include "panels/trees/ui/OutlinePage.h"
 #include "script/statements/panel/ui/ActionPage.h"
 #include "script/statements/panel/ui/DebugPage.h"
@@ -43,6 +44,7 @@ const SPanelClass kPanelClasses[] = {
     {"CEffectSheetDlg", &Make<CEffectSheetDlg>}, {"CReshapePage", &Make<CReshapePage>},
     {"CTimelinePage", &Make<CTimelinePage>},     {"CGuidePage", &Make<CGuidePage>},
     {"CPropListPage", &Make<CPropListPage>},     {"CExportPage", &Make<CExportPage>},
+    {"CLayoutPage", &Make<CLayoutPage>},
 };
 } // namespace
 

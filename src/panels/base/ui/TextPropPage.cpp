@@ -179,6 +179,17 @@ CBrivoTool* CTextPropPage::GetCurrentTool() const
 
 // ---- The frame's reload ----
 
+void UpdatePanelButtons()
+{
+    for (CTextPropPage* p : CTextPropPage::GetAllPanels())
+    {
+        if (p->WantsButtonCmdUI() && p->IsPanelInitialized() && p->isVisible())
+        {
+            p->UpdateButtonCmdUI();
+        }
+    }
+}
+
 void SetModalPanelReload(std::function<void()> fn)
 {
     ModalReload() = std::move(fn);

@@ -37,6 +37,8 @@ public:
     virtual void PrepareActivation() {}
     virtual CSubDlg* GetCurrentPage() const { return nullptr; }
     virtual bool WantsButtonCmdUI() const { return false; }
+    // The idle update of the panel's own buttons (panels that want it).
+    virtual void UpdateButtonCmdUI() {}
     // Lets the layout settle, then reloads.
     virtual int RelayoutAndRefresh();
 
@@ -107,5 +109,7 @@ CBrivoFrame* FindBrivoFrame(const QWidget* pFrom);
 // property-list and project wizard panels, then every other one; with bLiveDrag only the panels that
 // update while dragging; afterwards the modal Object form. Guarded against re-entry.
 void UpdatePanels(bool bLiveDrag = false);
+// The main frame's idle update: the buttons of every panel that wants button updates.
+void UpdatePanelButtons();
 // The modal Object form (while one is open) reloads with the panels.
 void SetModalPanelReload(std::function<void()> fn);

@@ -1,13 +1,18 @@
 #include "panels/object/ui/PropListPage.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
+#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/BrivoObj.h"
 #include "model/ComponentDefinition.h"
@@ -55,6 +60,111 @@ CPropListCtrl::CPropListCtrl(QWidget* pParent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed);
     header()->setStretchLastSection(true);
+    setTabKeyNavigation(true);
+    m_bWidthChosen = StoredColumnWidth() > 0;
+    connect(header(), &QHeaderView::sectionResized, this, &CPropListCtrl::OnColumnResized);
+}
+
+namespace
+{
+const QString kSettings = QStringLiteral("Settings");
+const QString kColumnWidthValue = QStringLiteral("PPColWid");
+constexpr int kNarrowest = 20;
+} // namespace
+
+int CPropListCtrl::StoredColumnWidth()
+{
+    return std::max(Profile::GetInt(kSettings, kColumnWidthValue, 0), 0);
+}
+
+void CPropListCtrl::OnColumnResized(int nSection, int, int nNew)
+{
+    // Only a drag of the divider is the user's choice; the grid's own layout is not.
+    if (nSection != 0 || m_bLayingOut || m_bFilling)
+    {
+        return;
+    }
+    m_bWidthChosen = true;
+    Profile::WriteInt(kSettings, kColumnWidthValue, nNew);
+}
+
+void CPropListCtrl::LayOutColumns()
+{
+    const int nClient = viewport()->width();
+    if (nClient < kNarrowest)
+    {
+        return;
+    }
+    m_bLayingOut = true;
+    if (!m_bWidthChosen)
+    {
+        setColumnWidth(0, nClient / 2);
+    }
+    else
+    {
+        const int nUsable =
+            width() - 5 - (verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0);
+        int nWidth = StoredColumnWidth();
+        if (nWidth > nUsable && nUsable > 0)
+        {
+            nWidth = nUsable;
+            Profile::WriteInt(kSettings, kColumnWidthValue, nWidth);
+        }
+        setColumnWidth(0, nWidth);
+    }
+    m_bLayingOut = false;
+}
+
+void CPropListCtrl::resizeEvent(QResizeEvent* e)
+{
+    QTreeWidget::resizeEvent(e);
+    LayOutColumns();
+}
+
+std::vector<QTreeWidgetItem*> CPropListCtrl::ValueRows() const
+{
+    std::vector<QTreeWidgetItem*> a;
+    for (QTreeWidgetItemIterator it(const_cast<CPropListCtrl*>(this)); *it; ++it)
+    {
+        if ((*it)->flags() & Qt::ItemIsEditable)
+        {
+            a.push_back(*it);
+        }
+    }
+    return a;
+}
+
+QModelIndex CPropListCtrl::moveCursor(CursorAction action, Qt::KeyboardModifiers mods)
+{
+    if (action != MoveNext && action != MovePrevious)
+    {
+        return QTreeWidget::moveCursor(action, mods);
+    }
+    const std::vector<QTreeWidgetItem*> aRows = ValueRows();
+    if (aRows.empty())
+    {
+        return QModelIndex();
+    }
+    const auto it = std::find(aRows.begin(), aRows.end(), currentItem());
+    const int n = int(aRows.size());
+    int i = it == aRows.end() ? (action == MoveNext ? -1 : 0) : int(it - aRows.begin());
+    i = (i + (action == MoveNext ? 1 : n - 1)) % n;
+    QTreeWidgetItem* pNext = aRows[size_t(i)];
+    if (QTreeWidgetItem* pParent = pNext->parent())
+    {
+        pParent->setExpanded(true);
+    }
+    return indexFromItem(pNext, 1);
+}
+
+void CPropListCtrl::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F4 && currentItem() && (currentItem()->flags() & Qt::ItemIsEditable))
+    {
+        editItem(currentItem(), 1);
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
 }
 
 int CPropListCtrl::ParameterIndexOf(const QTreeWidgetItem* pItem)

@@ -30,11 +30,27 @@ public:
     static QVariant ItemValue(const QTreeWidgetItem* pItem);
     bool IsFilling() const { return m_bFilling; }
 
+    // The name column's width as the user last dragged it ("Settings"\"PPColWid"); 0 when never.
+    static int StoredColumnWidth();
+    bool IsColumnWidthChosen() const { return m_bWidthChosen; }
+    // The parameter rows in the order the grid shows them (group rows left out).
+    std::vector<QTreeWidgetItem*> ValueRows() const;
+
+protected:
+    // Tab and Shift+Tab go round the parameter rows, editing each; F4 opens the current row's editor.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    void LayOutColumns();
+    void OnColumnResized(int nSection, int nOld, int nNew);
     void Rebuild(CBrivoObj* pOwner, CBrivoObj* pSymbol);
     void SetItemValue(QTreeWidgetItem* pItem, int nType, const QVariant& value);
     std::vector<QTreeWidgetItem*> m_aItems; // by parameter index
     bool m_bFilling = false;
+    bool m_bWidthChosen = false;
+    bool m_bLayingOut = false;
 };
 
 // The docked "Parameters" panel: the component parameters of the symbol the user works on. An edit

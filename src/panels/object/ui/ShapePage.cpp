@@ -24,6 +24,7 @@
 #include "model/SolidColorObj.h"
 #include "panels/base/ui/ApplyTriggers.h"
 #include "panels/base/ui/TextPropPageBase.h"
+#include "panels/dialogs/ui/CustomLineDlg.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/ShapeStyleEdit.h"
 #include "panels/object/StringIds.h"
@@ -307,6 +308,15 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
     }
     CApplyTriggers::SetOwnHandler(m_pFillStyle);
     connect(m_pFillStyle, QOverload<int>::of(&QComboBox::activated), this, &CShapePage::OnFillStyleChosen);
+    // "Custom" asks for the dash pattern first; Cancel keeps the style the shape had.
+    connect(m_pLineStyle, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int nIndex)
+            {
+                if (nIndex == kCustomLineStyle && !EditCustomDashes())
+                {
+                    m_pLineStyle->setCurrentIndex(m_values.nLineStyle);
+                }
+            });
     m_pTransform = new QToolButton(this);
     SetControlId(m_pTransform, IDC_SHAPE_FILL_OPTIONS);
     m_pTransform->setText(LoadResString(IDS_SHAPE_TRANSFORM));
@@ -602,6 +612,21 @@ bool CShapePage::IsModified() const
     return m_values.bFillOverlaps != m_loaded.bFillOverlaps || m_values.strFillLink != strLink ||
            ComputeDirty() != 0 || !(m_values.clrLine == m_loaded.clrLine) ||
            !(m_values.clrFill == m_loaded.clrFill) || IsSizeChanged(pShape);
+}
+
+bool CShapePage::EditCustomDashes()
+{
+    CCustomLineDlg dlg(this);
+    if (!m_aCustomDashes.empty())
+    {
+        dlg.SetDashArray(m_aCustomDashes);
+    }
+    if (dlg.exec() != QDialog::Accepted)
+    {
+        return false;
+    }
+    dlg.GetDashArray(m_aCustomDashes);
+    return true;
 }
 
 std::unique_ptr<CLineStyle> CShapePage::BuildLineStyle() const

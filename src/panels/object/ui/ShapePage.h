@@ -153,6 +153,9 @@ private:
     SValues m_values;
     SValues m_loaded;
     std::vector<uint32_t> m_aCustomDashes;
+    static constexpr int kCustomLineStyle = 8;
+    // The custom line dialog on the page's custom dash list; false after Cancel.
+    bool EditCustomDashes();
     std::optional<CMatrix3> m_fillMatrix; // unset: the next fill is fitted to the shape
     int m_nRefWidth = 0;
     int m_nRefHeight = 0;

@@ -17,6 +17,7 @@
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/ApplyTriggers.h"
 #include "panels/placement/StringIds.h"
+#include "stage/GroupTransform.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -44,15 +45,6 @@ enum : int
     IDC_ROTATE_180 = 2212,
     IDC_AS_GROUP = 2685
 };
-
-QString OptionsSection()
-{
-    return QStringLiteral("Options");
-}
-QString GroupKey()
-{
-    return QStringLiteral("TransformAsGroup");
-}
 
 double WholeTwips(double d)
 {
@@ -82,7 +74,8 @@ QString CTransformPage::GetTitle() const
 
 bool CTransformPage::IsGroupTransform()
 {
-    return Profile::GetInt(OptionsSection(), GroupKey(), 0) != 0;
+    // The stage's handles and this page share one option and one default.
+    return GroupTransformState::Get().IsTransformAsGroup();
 }
 
 QLineEdit* CTransformPage::GetEdit(int nId) const
@@ -314,8 +307,7 @@ void CTransformPage::ApplyToSelection()
         return;
     if (!DoDataExchange(true))
         return;
-    if (m_bAsGroup != IsGroupTransform())
-        Profile::WriteInt(OptionsSection(), GroupKey(), m_bAsGroup ? 1 : 0);
+    GroupTransformState::Get().SetTransformAsGroup(m_bAsGroup);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ApplyTransformValues(*pObject, m_values, m_loaded, m_bAsGroup, m_bPasting);
     QGuiApplication::restoreOverrideCursor();
@@ -376,7 +368,7 @@ void CTransformPage::OnGroupOption()
 {
     if (!DoDataExchange(true))
         return;
-    Profile::WriteInt(OptionsSection(), GroupKey(), m_bAsGroup ? 1 : 0);
+    GroupTransformState::Get().SetTransformAsGroup(m_bAsGroup);
     if (CBrivoDoc* pDoc = GetDocument())
         pDoc->UpdateViews();
     ApplyAndRefresh();

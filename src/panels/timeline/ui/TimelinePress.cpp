@@ -35,37 +35,6 @@ unsigned KeyFlags(Qt::KeyboardModifiers mods)
     return (mods & Qt::ShiftModifier ? kShiftFlag : 0) | (mods & Qt::ControlModifier ? kControlFlag : 0);
 }
 
-// The row toggles are the outline's layout flags (hide, lock, outline), of symbols only.
-bool GetToggle(CBrivoObj* p, int nType)
-{
-    return AsSymbol(p) && GetLayoutFlag(p, eLayoutFlag(nType));
-}
-
-void SetToggle(CBrivoObj* p, int nType, bool b)
-{
-    if (AsSymbol(p))
-    {
-        SetLayoutFlag(p, eLayoutFlag(nType), b);
-    }
-}
-
-// The leaves a recursive toggle reaches: the children, descending into expanded ones instead.
-void CollectLeaves(CBrivoObj* pObject, std::vector<CBrivoObj*>& a)
-{
-    for (POSITION pos = pObject->GetChildren().GetHeadPosition(); pos;)
-    {
-        CBrivoObj* p = pObject->GetChildren().GetNext(pos);
-        if (p->IsExpanded() && p->HasChildren() && !p->IsTimelineContainer())
-        {
-            CollectLeaves(p, a);
-        }
-        else if (p->IsSymbol())
-        {
-            a.push_back(p);
-        }
-    }
-}
-
 } // namespace
 
 struct CTimelineCtrl::SPress
@@ -264,66 +233,11 @@ CBrivoObj* CTimelineCtrl::HitToggleColumn(int nLeft, int nRight, int x, int y) c
 
 void CTimelineCtrl::ToggleColumn(CBrivoObj* pTarget, bool bRecursive, int nType, CBrivoObj* pSolo)
 {
-    CDocObj* pDoc = GetDocObj();
-    if (!pDoc || !pTarget)
+    if (!GetDocObj() || !pTarget)
     {
         return;
     }
-    CDocUpdateScope scope(pDoc);
-    const QString strText = QStringLiteral("Change %1 for %2").arg(nType).arg(pTarget->GetInstanceName());
-    pTarget->Invalidate();
-    // A toggle that changes several objects is recorded on the object holding them all, so that one
-    // undo puts every one of them back.
-    if (bRecursive)
-    {
-        pTarget->AnnounceChange(strText, false, 0);
-        std::vector<CBrivoObj*> aLeaves;
-        CollectLeaves(pTarget, aLeaves);
-        bool bAnyLacks = false;
-        for (CBrivoObj* p : aLeaves)
-        {
-            bAnyLacks |= p != pSolo && !GetToggle(p, nType);
-        }
-        for (CBrivoObj* p : aLeaves)
-        {
-            SetToggle(p, nType, bAnyLacks);
-        }
-    }
-    else if (pSolo && pTarget->GetParent())
-    {
-        CBrivoObj* pParent = pTarget->GetParent();
-        pParent->AnnounceChange(strText, false, 0);
-        std::vector<CBrivoObj*> aOthers;
-        for (POSITION pos = pParent->GetChildren().GetHeadPosition(); pos;)
-        {
-            CBrivoObj* p = pParent->GetChildren().GetNext(pos);
-            if (p == pTarget)
-            {
-                continue;
-            }
-            if (p->IsExpanded() && p->HasChildren() && !p->IsTimelineContainer())
-            {
-                CollectLeaves(p, aOthers);
-            }
-            else
-            {
-                aOthers.push_back(p);
-            }
-        }
-        const bool bSolo = std::all_of(aOthers.begin(), aOthers.end(),
-                                       [nType](CBrivoObj* p) { return GetToggle(p, nType); });
-        SetToggle(pTarget, nType, false);
-        for (CBrivoObj* p : aOthers)
-        {
-            SetToggle(p, nType, !bSolo);
-        }
-        pParent->Invalidate();
-    }
-    else
-    {
-        pTarget->AnnounceChange(strText, false, 0);
-        SetToggle(pTarget, nType, !GetToggle(pTarget, nType));
-    }
+    ToggleLayoutFlag(pTarget, bRecursive, eLayoutFlag(nType), pSolo);
     if (m_pViewWnd)
     {
         m_pViewWnd->InvalidateAll();

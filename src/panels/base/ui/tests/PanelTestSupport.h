@@ -2,13 +2,17 @@
 // A movie of one scene for the tests of panels and pages: it is the active document of the panels, and
 // the end of every outermost edit batch reloads the panels as the main frame does.
 
+#include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include <QString>
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
+#include "foundation/Archive.h"
+#include "foundation/File.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -69,6 +73,16 @@ struct SPanelMovie
         {
             pScene->AddToSelection(p, false);
         }
+    }
+    // The movie as a save writes it.
+    std::vector<uint8_t> SavedBytes()
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar.m_pDocument = &app;
+        app.Serialize(ar);
+        ar.Close();
+        return file.GetBytes();
     }
     int UndoCount() { return app.GetUndoStore()->GetCount(); }
     QString UndoText() { return app.GetUndoStore()->GetUndoDescription(); }

@@ -1,8 +1,14 @@
 // The Parameters panel: the component parameters of the selected symbols, edited in place.
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVValue.h"
+#include "foundation/Profile.h"
 #include "model/ComponentDefinition.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
 #include "panels/object/ui/PropListPage.h"
@@ -99,4 +105,49 @@ TEST(CPropListPage, ReadOnlyParametersShowADisabledGrid)
     EXPECT_FALSE(f.panel.GetGrid()->isEnabled());
     f.movie.Select({f.aObjects[1]});
     EXPECT_TRUE(f.panel.GetGrid()->isEnabled());
+}
+
+// Tab and Shift+Tab go round the parameter rows, wrapping at the ends; F4 opens the row's editor.
+TEST(CPropListPage, TabGoesRoundTheRowsAndF4Edits)
+{
+    SParameterPanel f;
+    f.movie.Select({f.aObjects[0]});
+    CPropListCtrl* pGrid = f.panel.GetGrid();
+    pGrid->setFocus();
+    pGrid->setCurrentItem(pGrid->FindParameterItem(0), 1);
+    QTest::keyClick(pGrid, Qt::Key_Tab);
+    EXPECT_EQ(pGrid->currentItem(), pGrid->FindParameterItem(1));
+    QTest::keyClick(pGrid, Qt::Key_Tab);
+    EXPECT_EQ(pGrid->currentItem(), pGrid->FindParameterItem(0));
+    QTest::keyClick(pGrid, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(pGrid->currentItem(), pGrid->FindParameterItem(1));
+    pGrid->setCurrentItem(pGrid->FindParameterItem(0), 1);
+    QTest::keyClick(pGrid, Qt::Key_F4);
+    const QLineEdit* pEditor = pGrid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(pEditor, nullptr); // the in-place editor is open
+    EXPECT_TRUE(pEditor->isVisible());
+}
+
+// A dragged name column keeps its width in a panel made anew; a panel too narrow for it reduces the
+// stored width.
+TEST(CPropListPage, TheNameColumnKeepsItsDraggedWidth)
+{
+    Profile::Remove(QStringLiteral("Settings"), QStringLiteral("PPColWid"));
+    {
+        SParameterPanel f;
+        CPropListCtrl* pGrid = f.panel.GetGrid();
+        EXPECT_FALSE(pGrid->IsColumnWidthChosen());
+        EXPECT_NEAR(pGrid->columnWidth(0), pGrid->viewport()->width() / 2, 1);
+        pGrid->header()->resizeSection(0, 250); // as a drag of the divider does
+        EXPECT_EQ(CPropListCtrl::StoredColumnWidth(), 250);
+    }
+    SParameterPanel g;
+    CPropListCtrl* pGrid = g.panel.GetGrid();
+    EXPECT_TRUE(pGrid->IsColumnWidthChosen());
+    EXPECT_EQ(pGrid->columnWidth(0), 250);
+    g.panel.resize(200, 300);
+    QCoreApplication::processEvents();
+    EXPECT_LT(CPropListCtrl::StoredColumnWidth(), 250);
+    EXPECT_EQ(pGrid->columnWidth(0), CPropListCtrl::StoredColumnWidth());
+    Profile::Remove(QStringLiteral("Settings"), QStringLiteral("PPColWid"));
 }

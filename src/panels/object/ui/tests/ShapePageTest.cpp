@@ -1,6 +1,7 @@
 // The shape page: outline and fill of the selected shapes, one undo step named after the change.
 #include "panels/object/ui/ShapePage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -8,10 +9,12 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/dialogs/ui/CustomLineDlg.h"
 #include "panels/object/ShapeStyleEdit.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "shapes/LineStyle.h"
@@ -291,6 +294,44 @@ TEST(CShapePage, LineStylesAddReplaceAndRemoveOutlines)
     f.Page()->SendApplyMessage();
     EXPECT_EQ(f.a->GetLayerAt(0)->GetLines().GetCount(), 0);
     EXPECT_FALSE(f.a->GetShapeCore().HasLineStyle());
+}
+
+// Choosing "Custom" asks for the pattern: OK gives the shape that dash list in one undo step, which
+// Undo takes back to the saved bytes; Cancel keeps the style it had.
+TEST(CShapePage, CustomLineStyleAsksForThePattern)
+{
+    SShapePanel f;
+    f.ShowA();
+    auto* pStyle = f.Control<QComboBox>(IDC_SHAPE_LINE_STYLE);
+    ASSERT_NE(pStyle, nullptr);
+    pStyle->setCurrentIndex(1);
+    f.Page()->SendApplyMessage();
+    const std::vector<uint8_t> before = f.movie.SavedBytes();
+    const int nSteps = f.movie.UndoCount();
+    auto choose = [&](bool bOk)
+    {
+        QTimer::singleShot(0,
+                           [bOk]
+                           {
+                               auto* pDlg = qobject_cast<CCustomLineDlg*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDlg, nullptr);
+                               pDlg->GetPatternEdit()->setText(QStringLiteral("---  "));
+                               bOk ? pDlg->accept() : pDlg->reject();
+                           });
+        pStyle->setCurrentIndex(8);
+        Q_EMIT pStyle->activated(8);
+        f.Page()->SendApplyMessage();
+    };
+    choose(false);
+    EXPECT_EQ(pStyle->currentIndex(), 1);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps);
+    choose(true);
+    const CLineStyle* pLine = f.a->GetLayerAt(0)->GetLines().GetAt(0);
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_EQ(pLine->m_aDashPattern, (std::vector<uint32_t>{3, 2}));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    f.movie.app.Undo();
+    EXPECT_EQ(f.movie.SavedBytes(), before);
 }
 
 TEST(CShapePage, ChoosingTheDashListAShapeHasChangesNothing)

@@ -13,6 +13,7 @@
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/placement/ui/TransformPage.h"
+#include "stage/GroupTransform.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -23,7 +24,7 @@ class TransformPanelTest : public CPlacementPanelTest<CTransformPage>
 public:
     void SetUp() override
     {
-        Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("TransformAsGroup"), 0);
+        GroupTransformState::Get().SetTransformAsGroup(false);
         m_panelSize = QSize(360, 200);
         CPlacementPanelTest::SetUp();
     }
@@ -158,4 +159,19 @@ TEST_F(TransformPanelTest, CopyAndPaste)
     EXPECT_DOUBLE_EQ(b.y, a.y);
     EXPECT_DOUBLE_EQ(b.rotation, 30);
     EXPECT_DOUBLE_EQ(b.xscale, 100);
+}
+
+// The page's group button and the stage's handles share one option: each sees what the other set.
+TEST_F(TransformPanelTest, GroupOptionIsSharedWithTheStage)
+{
+    Select({m_pA, m_pB});
+    GroupTransformState::Get().SetTransformAsGroup(true);
+    m_pPanel->UpdateFromSelection();
+    auto* pGroup = qobject_cast<CFlatButton*>(FindControl(m_pPanel->GetDialog(), 2685));
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_EQ(pGroup->GetButtonCheck(), 1);
+    pGroup->SetButtonCheck(0); // as a click on the check box does
+    Q_EMIT pGroup->Command(2685, BN_CLICKED);
+    EXPECT_FALSE(GroupTransformState::Get().IsTransformAsGroup());
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("TransformAsGroup"), 1), 0);
 }

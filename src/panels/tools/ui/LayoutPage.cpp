@@ -1,0 +1,388 @@
+#include "panels/tools/ui/LayoutPage.h"
+
+#include <cmath>
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/ui/BrivoFrame.h"
+#include "document/DocObj.h"
+#include "foundation/DrawingToolsMode.h"
+#include "foundation/Numeric.h"
+#include "foundation/StringTable.h"
+#include "model/BrivoObj.h"
+#include "panels/base/ui/SubDlg.h"
+#include "panels/tools/StringIds.h"
+#include "stage/StringIds.h"
+#include "stage/ui/BrivoTool.h"
+#include "stage/ui/ToolOptionPanes.h"
+#include "stage/ui/ViewWnd.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+namespace
+{
+constexpr int IDC_ZOOM_FACTOR = 1936;
+constexpr int IDC_OPTIONS_AREA = 2091;
+constexpr int kFitStageCommand = 33412;
+constexpr int kFitSelectionCommand = 33410;
+constexpr int kZoom100Command = 33408;
+constexpr int kAutoZoomCommand = 33597;
+
+// The tool buttons in order: command, name and key letter.
+struct SToolButton
+{
+    int nCommand;
+    unsigned nName;
+    unsigned nKey;
+};
+constexpr SToolButton kToolButtons[] = {
+    {33070, IDS_SELECTION_TOOL, IDS_SELECTION_TOOL_KEY},
+    {33068, IDS_SUBSELECTION_TOOL, IDS_SUBSELECTION_TOOL_KEY},
+    {33069, IDS_TRANSFORM_TOOL, IDS_TRANSFORM_TOOL_KEY},
+    {33052, IDS_PERSPECTIVE_TOOL, IDS_PERSPECTIVE_TOOL_KEY},
+    {33103, IDS_FILL_TRANSFORM_TOOL, IDS_FILL_TRANSFORM_TOOL_KEY},
+    {33062, IDS_MOTION_PATH_TOOL, IDS_MOTION_PATH_TOOL_KEY},
+    {33202, IDS_LINE_TOOL, IDS_LINE_TOOL_KEY},
+    {33205, IDS_PENCIL_TOOL, IDS_PENCIL_TOOL_KEY},
+    {33192, IDS_PEN_TOOL, IDS_PEN_TOOL_KEY},
+    {33043, IDS_TEXT_TOOL, IDS_TEXT_TOOL_KEY},
+    {33196, IDS_ELLIPSE_TOOL, IDS_ELLIPSE_TOOL_KEY},
+    {33206, IDS_RECTANGLE_TOOL, IDS_RECTANGLE_TOOL_KEY},
+    {33191, 0, 0}, // the auto-shape tool: its tooltip is the command's own
+    {33194, 0, 0}, // the component tool
+    {33203, IDS_KNIFE_TOOL, IDS_KNIFE_TOOL_KEY},
+    {33388, IDS_HAND_TOOL, IDS_HAND_TOOL_KEY},
+    {33407, IDS_ZOOM_TOOL, IDS_ZOOM_TOOL_KEY},
+};
+
+// The zoom menu: command and factor; a zero command is a separator.
+struct SZoomEntry
+{
+    int nCommand;
+    double dFactor;
+};
+const SZoomEntry kZoomEntries[] = {
+    {33452, 0.1},  {33418, 0.25}, {33420, 1.0 / 3}, {33422, 0.5}, {33424, 2.0 / 3},
+    {33425, 0.75}, {0, 0},        {33415, 1},       {0, 0},       {33416, 1.5},
+    {33417, 2},    {33419, 3},    {33421, 4},       {33423, 5},   {33451, 10},
+};
+
+std::map<QString, CLayoutPage::OptionPageMaker>& OptionPages()
+{
+    static std::map<QString, CLayoutPage::OptionPageMaker> s_map;
+    return s_map;
+}
+} // namespace
+
+CLayoutPage::CLayoutPage(QWidget* pParent)
+    : CTextPropPage(pParent)
+{
+    setObjectName(QStringLiteral("CLayoutPage"));
+    const auto pencilPane = []() -> CSubDlg* { return new CToolPencilDlg; };
+    RegisterOptionPage(QStringLiteral("CPencilTool"), pencilPane);
+    RegisterOptionPage(QStringLiteral("CKnifeTool"), pencilPane);
+}
+
+CLayoutPage::~CLayoutPage() = default;
+
+void CLayoutPage::RegisterOptionPage(const QString& strToolClass, OptionPageMaker fnMake)
+{
+    OptionPages()[strToolClass] = std::move(fnMake);
+}
+
+QString CLayoutPage::GetTitle() const
+{
+    return LoadResString(IDS_LAYOUT_PANEL);
+}
+
+void CLayoutPage::OnInitDialog()
+{
+    QWidget* pDialog = GetDialog();
+    auto* pLayout = new QVBoxLayout(pDialog);
+    pLayout->setContentsMargins(2, 2, 2, 2);
+    pLayout->addWidget(new QLabel(LoadResString(IDS_LAYOUT_TOOLS_CAPTION), pDialog));
+    auto* pGrid = new QGridLayout;
+    pGrid->setSpacing(1);
+    int i = 0;
+    for (const SToolButton& tool : kToolButtons)
+    {
+        auto* pButton = new QToolButton(pDialog);
+        SetControlId(pButton, tool.nCommand);
+        pButton->setCheckable(true);
+        pButton->setAutoRaise(true);
+        if (tool.nName)
+        {
+            const QString strName = LoadResString(tool.nName);
+            pButton->setText(strName.left(2));
+            pButton->setToolTip(LoadResString(IDS_TOOL_TIP_FORMAT).arg(strName, LoadResString(tool.nKey)));
+        }
+        else
+        {
+            const QString strTip = LoadResString(unsigned(tool.nCommand));
+            pButton->setText(strTip.section(QLatin1Char('\n'), 1, 1).left(2));
+            pButton->setToolTip(strTip.section(QLatin1Char('\n'), 1, 1));
+        }
+        // The button itself stays as the frame's command state says: a click only asks for the tool.
+        connect(pButton, &QToolButton::clicked, this,
+                [this, pButton, nId = tool.nCommand]
+                {
+                    pButton->setChecked(!pButton->isChecked());
+                    OnToolButton(nId);
+                });
+        pButton->installEventFilter(this);
+        m_aButtons[tool.nCommand] = pButton;
+        pGrid->addWidget(pButton, i / 2, i % 2);
+        ++i;
+    }
+    pLayout->addLayout(pGrid);
+
+    m_pOptionsCaption = new QLabel(LoadResString(IDS_LAYOUT_OPTIONS_CAPTION), pDialog);
+    m_pOptionsCaption->hide();
+    pLayout->addWidget(m_pOptionsCaption);
+    m_pOptionsArea = new QWidget(pDialog);
+    SetControlId(m_pOptionsArea, IDC_OPTIONS_AREA);
+    auto* pOptionsLayout = new QVBoxLayout(m_pOptionsArea);
+    pOptionsLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(m_pOptionsArea);
+
+    pLayout->addWidget(new QLabel(LoadResString(IDS_LAYOUT_VIEW_CAPTION), pDialog));
+    m_pZoomButton = new QToolButton(pDialog);
+    SetControlId(m_pZoomButton, IDC_ZOOM_FACTOR);
+    m_pZoomButton->setPopupMode(QToolButton::InstantPopup);
+    m_pZoomButton->setToolTip(LoadResString(IDS_ZOOM_FACTOR_TIP).section(QLatin1Char('\n'), 1, 1));
+    m_pZoomMenu = new QMenu(m_pZoomButton);
+    for (const SZoomEntry& entry : kZoomEntries)
+    {
+        if (!entry.nCommand)
+        {
+            m_pZoomMenu->addSeparator();
+            continue;
+        }
+        QAction* pAction = m_pZoomMenu->addAction(ZoomText(entry.dFactor));
+        pAction->setCheckable(true);
+        pAction->setData(entry.nCommand);
+        connect(pAction, &QAction::triggered, this, [this, nId = entry.nCommand] { OnZoomChosen(nId); });
+    }
+    m_pZoomButton->setMenu(m_pZoomMenu);
+    auto* pView = new QGridLayout;
+    pView->addWidget(m_pZoomButton, 0, 0, 1, 2);
+    int j = 0;
+    for (const int nId : {kFitStageCommand, kFitSelectionCommand, kZoom100Command, kAutoZoomCommand})
+    {
+        auto* pButton = new QToolButton(pDialog);
+        SetControlId(pButton, nId);
+        pButton->setAutoRaise(true);
+        const QString strTip = LoadResString(unsigned(nId));
+        pButton->setToolTip(strTip.contains(QLatin1Char('\n')) ? strTip.section(QLatin1Char('\n'), 1, 1)
+                                                               : strTip);
+        pButton->setText(pButton->toolTip().left(3));
+        connect(pButton, &QToolButton::clicked, this, [this, nId] { OnToolButton(nId); });
+        m_aButtons[nId] = pButton;
+        pView->addWidget(pButton, 1 + j / 2, j % 2);
+        ++j;
+    }
+    pLayout->addLayout(pView);
+    pLayout->addStretch(1);
+}
+
+QToolButton* CLayoutPage::GetButton(int nId) const
+{
+    const auto it = m_aButtons.find(nId);
+    return it == m_aButtons.end() ? nullptr : it->second;
+}
+
+bool CLayoutPage::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // A double click keeps the tool after each object drawn with it, until another tool is chosen.
+    if (pEvent->type() == QEvent::MouseButtonDblClick)
+    {
+        if (auto* pButton = qobject_cast<QToolButton*>(pWatched))
+        {
+            if (CBrivoFrame* pFrame = GetFrame())
+            {
+                pFrame->SetKeepTool(true);
+            }
+            Q_UNUSED(pButton);
+            return true;
+        }
+    }
+    return CTextPropPage::eventFilter(pWatched, pEvent);
+}
+
+void CLayoutPage::OnToolButton(int nId)
+{
+    CBrivoFrame* pFrame = GetFrame();
+    if (!pFrame)
+    {
+        return;
+    }
+    CViewWnd* pStage = pFrame->GetViewWnd();
+    switch (nId)
+    {
+    case kFitStageCommand:
+        if (pStage)
+        {
+            pStage->FitStageInWindow();
+        }
+        break;
+    case kZoom100Command:
+        if (pStage)
+        {
+            pStage->ZoomTo100();
+        }
+        break;
+    default:
+        // The tool stays after drawing only when the drawing tools mode is off.
+        pFrame->SetKeepTool(!IsDrawingToolsMode());
+        pFrame->SendCommand(nId);
+        break;
+    }
+    UpdateFromSelection();
+}
+
+void CLayoutPage::OnZoomChosen(int nCommand)
+{
+    CBrivoFrame* pFrame = GetFrame();
+    CViewWnd* pStage = pFrame ? pFrame->GetViewWnd() : nullptr;
+    for (const SZoomEntry& entry : kZoomEntries)
+    {
+        if (entry.nCommand == nCommand && pStage)
+        {
+            pStage->ZoomAroundCentre(entry.dFactor);
+        }
+    }
+    UpdateFromSelection();
+}
+
+QString CLayoutPage::ZoomText(double dZoom)
+{
+    const long long n = std::llround(dZoom * 100);
+    if (n <= 9999)
+    {
+        return QStringLiteral("%1%").arg(n);
+    }
+    if (n <= 99999)
+    {
+        return QString::number(n);
+    }
+    return QStringLiteral("------%");
+}
+
+int CLayoutPage::ZoomCommandOf(double dZoom)
+{
+    const long long n = std::llround(dZoom * 100);
+    for (const SZoomEntry& entry : kZoomEntries)
+    {
+        if (entry.nCommand && std::llround(entry.dFactor * 100) == n)
+        {
+            return entry.nCommand;
+        }
+    }
+    return 0;
+}
+
+void CLayoutPage::UpdateButtons()
+{
+    CBrivoFrame* pFrame = GetFrame();
+    for (const SToolButton& tool : kToolButtons)
+    {
+        QToolButton* pButton = GetButton(tool.nCommand);
+        const CBrivoFrame::SCommandState state =
+            pFrame ? pFrame->GetCommandState(tool.nCommand) : CBrivoFrame::SCommandState();
+        pButton->setEnabled(state.bEnabled);
+        pButton->setChecked(state.bChecked);
+    }
+}
+
+void CLayoutPage::UpdateFromSelection()
+{
+    CReloadGuard guard(this);
+    if (!guard.Entered() || !IsPanelInitialized())
+    {
+        return;
+    }
+    if (m_strBaseTitle.isEmpty())
+    {
+        m_strBaseTitle = GetTitle();
+    }
+    CBrivoFrame* pFrame = GetFrame();
+    CViewWnd* pStage = pFrame ? pFrame->GetViewWnd() : nullptr;
+    const double dZoom = pStage ? pStage->GetZoom() : 1.0;
+    m_pZoomButton->setText(ZoomText(dZoom));
+    m_nZoomCommand = ZoomCommandOf(dZoom);
+    for (QAction* pAction : m_pZoomMenu->actions())
+    {
+        pAction->setChecked(m_nZoomCommand && pAction->data().toInt() == m_nZoomCommand);
+    }
+    UpdateSubPage();
+    QString strTitle = m_strBaseTitle;
+    CDocObj* pDoc = GetDocObj();
+    if (CBrivoObj* pContainer = pDoc ? pDoc->GetActiveTimelineContainer() : nullptr)
+    {
+        const QString strName = pContainer->GetName();
+        strTitle += QStringLiteral(": ") + (strName.isEmpty() ? pContainer->GetTypeName() : strName);
+    }
+    if (windowTitle() != strTitle)
+    {
+        setWindowTitle(strTitle);
+    }
+    UpdateButtons();
+}
+
+void CLayoutPage::RemoveOptionPage()
+{
+    if (!m_pOptionPage)
+    {
+        return;
+    }
+    m_pOptionPage->BlockApplyTriggers();
+    m_pOptionPage->hide();
+    m_pOptionPage->setEnabled(false);
+    m_pOptionsCaption->hide();
+    delete m_pOptionPage;
+    m_pOptionPage = nullptr;
+    m_strOptionClass.clear();
+}
+
+void CLayoutPage::UpdateSubPage()
+{
+    CBrivoTool* pTool = GetOptionsTool();
+    const QString strClass =
+        pTool ? QString::fromLatin1(pTool->GetRuntimeClass()->m_lpszClassName) : QString();
+    const auto it = OptionPages().find(strClass);
+    const bool bFound = it != OptionPages().end();
+    if (bFound ? (m_pOptionPage && m_strOptionClass == it->first) : !m_pOptionPage)
+    {
+        if (m_pOptionPage)
+        {
+            m_pOptionPage->LoadFromObject();
+        }
+        return;
+    }
+    RemoveOptionPage();
+    if (!bFound)
+    {
+        return;
+    }
+    CSubDlg* pPage = it->second();
+    if (!pPage)
+    {
+        return;
+    }
+    m_pOptionPage = pPage;
+    m_strOptionClass = it->first;
+    m_pOptionsCaption->show();
+    pPage->Create(pPage->GetPageTemplateId(), m_pOptionsArea, this, nullptr);
+    m_pOptionsArea->layout()->addWidget(pPage);
+    pPage->setEnabled(true);
+    pPage->LoadFromObject();
+    pPage->show();
+    if (CBrivoFrame* pFrame = GetFrame(); pFrame && pFrame->GetViewWnd())
+    {
+        pFrame->GetViewWnd()->setFocus();
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include <QString>
+
+#include "panels/base/ui/TextPropPage.h"
+
+class QLabel;
+class QMenu;
+class QToolButton;
+class QWidget;
+class CSubDlg;
+
+// The Tools panel ("Layout"): a column of stage tool buttons, the current tool's option pane under
+// "Options" and the view buttons (zoom factor, fit stage, fit selection, 100 %). A tool button only
+// forwards its command to the main frame, which switches the tool; the frame's command states check the
+// button of the current tool. The title follows the timeline being edited.
+class CLayoutPage : public CTextPropPage
+{
+    Q_OBJECT
+public:
+    using OptionPageMaker = std::function<CSubDlg*()>;
+
+    explicit CLayoutPage(QWidget* pParent = nullptr);
+    ~CLayoutPage() override;
+
+    void OnInitDialog() override;
+    QString GetTitle() const override;
+    bool IsApplicable() const override { return true; }
+    void UpdateFromSelection() override;
+    void UpdateSubPage() override;
+    CSubDlg* GetCurrentPage() const override { return m_pOptionPage; }
+    bool WantsButtonCmdUI() const override { return true; }
+    void UpdateButtonCmdUI() override { UpdateButtons(); }
+
+    // The option pane of each tool class; a tool without one shows no options.
+    static void RegisterOptionPage(const QString& strToolClass, OptionPageMaker fnMake);
+
+    // The zoom as the zoom button shows it: "150%", plain digits from 10000 on, "------%" above 99999.
+    static QString ZoomText(double dZoom);
+    // The zoom menu's command whose factor matches the zoom in whole per cent; 0 when none.
+    static int ZoomCommandOf(double dZoom);
+    int GetSelectedZoomCommand() const { return m_nZoomCommand; }
+
+    QToolButton* GetButton(int nId) const;
+    QLabel* GetOptionsCaption() const { return m_pOptionsCaption; }
+    // Checks and enables the tool buttons by the frame's command states.
+    void UpdateButtons();
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    void OnToolButton(int nId);
+    void OnZoomChosen(int nCommand);
+    void RemoveOptionPage();
+
+    std::map<int, QToolButton*> m_aButtons;
+    QToolButton* m_pZoomButton = nullptr;
+    QMenu* m_pZoomMenu = nullptr;
+    QLabel* m_pOptionsCaption = nullptr;
+    QWidget* m_pOptionsArea = nullptr;
+    CSubDlg* m_pOptionPage = nullptr;
+    QString m_strOptionClass;
+    QString m_strBaseTitle;
+    int m_nZoomCommand = 0;
+};
