@@ -2,6 +2,7 @@
 
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
+#include "swf/model/CharacterIdRestore.h"
 #include "swf/writer/Swf.h"
 #include "text/GlyphCache.h"
 #include "text/TextBreak.h"
@@ -17,7 +18,24 @@ struct CTextLetterWriter::SLetterShape
 };
 
 CTextLetterWriter::CTextLetterWriter() = default;
-CTextLetterWriter::~CTextLetterWriter() = default;
+namespace
+{
+// The letter shapes die with the writer or its next build: the SWF writer that wrote them must not
+// give them their ids back afterwards.
+template <typename TLetters>
+void ForgetLetterShapes(const TLetters& aLetters)
+{
+    for (const auto& s : aLetters)
+    {
+        ForgetWrittenCharacter(s.pShape.get());
+    }
+}
+} // namespace
+
+CTextLetterWriter::~CTextLetterWriter()
+{
+    ForgetLetterShapes(m_aLetters);
+}
 
 namespace
 {
@@ -54,6 +72,7 @@ int CTextLetterWriter::CountLetters(CSymbolObj& object)
 int CTextLetterWriter::Build(CSymbolObj& object, STextEffectTarget& target)
 {
     target = STextEffectTarget{};
+    ForgetLetterShapes(m_aLetters);
     m_aLetters.clear();
     m_pSwf = nullptr;
     target.m_bSplittable = IsSplittable(object);
