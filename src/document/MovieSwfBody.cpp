@@ -20,7 +20,6 @@
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
-#include "swf/model/CharacterIdRestore.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 
@@ -249,8 +248,6 @@ void WriteStageBorders(SBody& b)
         return;
     }
     const CMovieSettings& s = b.doc.GetSettings();
-    ForgetWrittenCharacter(st.pBorderBlack.get());
-    ForgetWrittenCharacter(st.pBorderWhite.get());
     st.pBorderBlack = BorderShape(s, 0xFF000000u, 0, false);
     uint16_t nId = b.swf.WriteCharacterTag(st.pBorderBlack.get(), 0xFFFF, nullptr, nullptr);
     b.swf.WritePlaceObject2(nId, nullptr, nullptr, uint16_t(b.nDepth++), false,

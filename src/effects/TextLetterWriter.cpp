@@ -2,7 +2,6 @@
 
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
-#include "swf/model/CharacterIdRestore.h"
 #include "swf/writer/Swf.h"
 #include "text/GlyphCache.h"
 #include "text/TextBreak.h"
@@ -18,24 +17,7 @@ struct CTextLetterWriter::SLetterShape
 };
 
 CTextLetterWriter::CTextLetterWriter() = default;
-namespace
-{
-// The letter shapes die with the writer or its next build: the SWF writer that wrote them must not
-// give them their ids back afterwards.
-template <typename TLetters>
-void ForgetLetterShapes(const TLetters& aLetters)
-{
-    for (const auto& s : aLetters)
-    {
-        ForgetWrittenCharacter(s.pShape.get());
-    }
-}
-} // namespace
-
-CTextLetterWriter::~CTextLetterWriter()
-{
-    ForgetLetterShapes(m_aLetters);
-}
+CTextLetterWriter::~CTextLetterWriter() = default;
 
 namespace
 {
@@ -72,7 +54,6 @@ int CTextLetterWriter::CountLetters(CSymbolObj& object)
 int CTextLetterWriter::Build(CSymbolObj& object, STextEffectTarget& target)
 {
     target = STextEffectTarget{};
-    ForgetLetterShapes(m_aLetters);
     m_aLetters.clear();
     m_pSwf = nullptr;
     target.m_bSplittable = IsSplittable(object);

@@ -17,7 +17,7 @@ std::unordered_map<const void*, IdTable> s_writers;
 std::atomic<size_t> s_nWriters{0};
 } // namespace
 
-void RememberCharacterId(const void* pWriter, CCharacter* pCharacter)
+void KeepCharacterId(const void* pWriter, CCharacter* pCharacter)
 {
     std::lock_guard guard(s_lock);
     s_writers[pWriter].try_emplace(pCharacter, pCharacter->GetCharacterId());

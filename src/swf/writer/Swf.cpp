@@ -99,7 +99,7 @@ CSwf::CSwf(ISwfMovieSource* pDocument, CBrivoObj* pFirstScene, CBrivoObj* pLastS
 
 CSwf::~CSwf()
 {
-    // The characters written take back the ids they had before; the objects the writer adopted die
+    // The characters kept for this writer take back the ids they had before; the objects it adopted die
     // after this, with its members.
     RestoreCharacterIds(this);
 }

@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "swf/model/Character.h"
-#include "swf/model/CharacterIdRestore.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -196,7 +195,6 @@ uint16_t CSwf::WriteCharacterTag(CTag* pTag, uint16_t nRequestedId, CBrivoObj* p
     }
     pCharacter->PrepareForSwf(*this);
     const bool bNewId = nRequestedId == 0xFFFF;
-    RememberCharacterId(this, pCharacter);
     pCharacter->SetCharacterId(bNewId ? NewCharacterId() : nRequestedId);
     if (m_nMode == 0 && pMedium != nullptr && pMedium->IsVideo())
     {
