@@ -95,7 +95,7 @@ public:
     void ResetLayout() override { ResetToDefaultLayout(); }
 
     // ---- Status bar ----
-    void SetMovieSize(int nBytes);
+    void SetMovieSize(int nBytes) override;
     void UpdateStatusPanes();
     // What the panes show: the movie size, and the zoom of the stage.
     static QString FormatMovieSize(int nBytes);
@@ -140,6 +140,9 @@ public:
     void RefreshAllPanels(CBrivoDoc*) override;
     // Find and Replace: the dialog of the Script panel, which searches its script or the whole movie.
     void ShowFindDialog(CBrivoDoc* pDoc, bool bReplace) override;
+    QStringList ChooseFilesToOpen(const QString& strTitle, const QString& strFilter, const QString& strStart,
+                                  bool bMultiple) override;
+    void ShowPropertiesPanel(CBrivoDoc* pDoc, bool bFocus) override;
     void UpdateAllViews(CBrivoDoc*) override;
     void RefreshViews(CBrivoDoc*) override;
     void InvalidateStage(CBrivoDoc*) override;
