@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "document/DocumentOwner.h"
 #include "foundation/Object.h"
@@ -32,6 +33,18 @@ public:
     virtual bool ChoosePieceSettings(SPieceSettings&) { return true; }
     // Opens the modeless find (or find and replace) dialog on the document's last search.
     virtual void ShowFindDialog(CBrivoDoc*, bool /*bReplace*/) {}
+    // An open-file dialog (filter in the "Name|*.a;*.b|...||" form) starting at strStart: the chosen
+    // existing files, none when cancelled. Without a window nothing is chosen.
+    virtual QStringList ChooseFilesToOpen(const QString& /*strTitle*/, const QString& /*strFilter*/,
+                                          const QString& /*strStart*/, bool /*bMultiple*/)
+    {
+        return {};
+    }
+    // A passing message in the status bar, and the size of the movie last written.
+    virtual void ShowStatusText(const QString&) {}
+    virtual void SetMovieSize(int /*nBytes*/) {}
+    // Brings the properties panel of the current selection forward (with the keyboard focus).
+    virtual void ShowPropertiesPanel(CBrivoDoc*, bool /*bFocus*/) {}
 };
 IDocumentFrame* SetDocumentFrame(IDocumentFrame* p);
 
@@ -94,6 +107,36 @@ public:
     bool SaveDocument(const QString& strPath, QString* pstrError = nullptr);
     void Serialize(CArchive& ar) override;
     void SerializeWholeMovieState(CArchive& ar, bool bFullDocument) override;
+
+    // ---- Import (BrivoDocImport.cpp) ----
+    // Asks for files of an import kind (0 sound, 1 video, 2 image, 3 animation, 4 vector, 5 text)
+    // and inserts each onto the stage or into the library, telling the user of the files that fail;
+    // answers how many were inserted.
+    int ImportWithDialog(int nKind, bool bToLibrary);
+
+    // ---- Templates and content replacement (BrivoDocTemplates.cpp) ----
+    // The default movie template of File New: true with its path when the file exists.
+    static bool FindDefaultTemplate(QString& strPath);
+    // Opens a movie file as a new untitled movie that remembers the file as its template.
+    bool OpenAsTemplate(const QString& strPath);
+    // Saves the movie to strPath with a 108 x 74 JPEG picture of its stage beside it (same name,
+    // ".jpg"); the document keeps its own path and the movie its name.
+    bool SaveWithThumbnail(const QString& strPath, bool bRefresh);
+    // A movie file read into a document of its own, without a window; null when it cannot be read.
+    static std::unique_ptr<CBrivoDoc> LoadDetachedDocument(const QString& strPath);
+    // This document takes over the other's movie (its old one is deleted); false when either has
+    // none or this movie may not take the other's content.
+    bool AdoptContentFrom(CBrivoDoc& other);
+    // Replaces the movie's content with that of a movie file, keeping the movie's name, path and
+    // window. An empty path asks for a file; a missing file offers to choose another. strPath ends
+    // as the file used (empty when none).
+    bool ReplaceContentFromFile(QString& strPath);
+    bool BrowseReplaceContent(QString& strPath);
+    bool ReplaceContent(QString& strPath);
+    // The movie file this movie was made from (a template, or the file whose content replaced its
+    // own); empty for a movie made from nothing. It lives with the open movie and is not saved.
+    const QString& GetTemplatePath() const { return m_strTemplatePath; }
+    void SetTemplatePath(const QString& strPath) { m_strTemplatePath = strPath; }
 
     // ---- Undo ----
     void AnnounceChange(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
@@ -208,11 +251,15 @@ private:
     void HandleFindCommand(int nId, bool bRun, SCommandUi& ui);
     void HandlePlaybackCommand(int nId, bool bRun, SCommandUi& ui);
     void HandleTestCommand(int nId, bool bRun, SCommandUi& ui);
+    void HandleImportCommand(int nId, bool bRun, SCommandUi& ui);
+    void HandleClipboardCommand(int nId, bool bRun, SCommandUi& ui);
+    void HandleDocumentCommand(int nId, bool bRun, SCommandUi& ui);
 
     CDocObj* m_pDocObj = nullptr; // owned
     std::unique_ptr<CStateList> m_pUndoStore;
     QString m_strTitle;
     QString m_strPathName;
+    QString m_strTemplatePath;
     QString m_strBackedUpPath; // the file whose backup this session has made; empty until a save makes one
     bool m_bModified = false;
     bool m_bHidden = false;

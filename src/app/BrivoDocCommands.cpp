@@ -12,9 +12,18 @@ CBrivoDoc::SCommandUi CBrivoDoc::DispatchMenuCommand(int nId, bool bRun)
          {&CBrivoDoc::HandleGroupingCommand, &CBrivoDoc::HandleArrangeCommand,
           &CBrivoDoc::HandleTransformCommand, &CBrivoDoc::HandleLayoutCommand, &CBrivoDoc::HandleGuideCommand,
           &CBrivoDoc::HandleLibraryCommand, &CBrivoDoc::HandleFindCommand, &CBrivoDoc::HandlePlaybackCommand,
-          &CBrivoDoc::HandleTestCommand})
+          &CBrivoDoc::HandleTestCommand, &CBrivoDoc::HandleImportCommand, &CBrivoDoc::HandleClipboardCommand,
+          &CBrivoDoc::HandleDocumentCommand})
     {
         (this->*pfn)(nId, bRun, ui);
+        if (ui.bKnown)
+        {
+            return ui;
+        }
+    }
+    for (auto pfn : {&doccommands::HandleTextFormatCommand, &doccommands::HandleMotionPathCommand})
+    {
+        pfn(*this, nId, bRun, ui);
         if (ui.bKnown)
         {
             break;

@@ -3,6 +3,7 @@
 #include "BrivoDoc.h"
 #include "BrivoDocCommands.h"
 #include "document/DocObj.h"
+#include "document/commands/CommandSupport.h"
 #include "document/commands/PieceSettings.h"
 #include "document/commands/StringIds.h"
 #include "foundation/MessageService.h"
@@ -17,6 +18,7 @@ enum : int
     kGroupAsGroup = 33123,
     kGroupAsButton = 33122,
     kGroupAsMovieClip = 33125,
+    kGroupAsShape = 33124,
     kUngroup = 33130,
     kBreakIntoShapes = 33128,
     kBreakIntoLetters = 33127,
@@ -79,6 +81,7 @@ void CBrivoDoc::HandleGroupingCommand(int nId, bool bRun, SCommandUi& ui)
         ui.bEnabled = pDoc->CanChangeSelection() && bEditable;
         break;
     case kGroupAsButton:
+    case kGroupAsShape:
         ui.bEnabled = pDoc->CanGroupAsButton(true) && bEditable;
         break;
     case kGroupAsMovieClip:
@@ -127,6 +130,20 @@ void CBrivoDoc::HandleGroupingCommand(int nId, bool bRun, SCommandUi& ui)
     case kGroupAsButton:
         pDoc->GroupAsButton(true, true);
         break;
+    case kGroupAsShape:
+    {
+        // Yes empties the overlaps of shapes that share a fill style; No (the default) keeps them.
+        const int nAnswer =
+            BzMessageBox(IDS_ASK_EMPTY_OVERLAPS, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+        CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(pDoc), true);
+        if (nAnswer == IDCANCEL || !pContainer)
+        {
+            return;
+        }
+        doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_AS_SHAPE, 0);
+        pContainer->MergeSelectionIntoShape(nAnswer == IDYES);
+        break;
+    }
     case kGroupAsMovieClip:
         pDoc->GroupAsMovieClip(true, true);
         break;

@@ -96,7 +96,11 @@ void CBrivoDoc::HandleTestCommand(int nId, bool bRun, SCommandUi& ui)
     default:
     {
         CDocUpdateScope scope(pDoc);
-        pDoc->TestReport();
+        int nBytes = 0;
+        if (!pDoc->TestReport(&nBytes).isEmpty())
+        {
+            DocumentFrame().SetMovieSize(nBytes);
+        }
         break;
     }
     }

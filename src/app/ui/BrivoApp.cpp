@@ -31,7 +31,6 @@
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
-#include "model/MovieSettings.h"
 #include "player/ui/PreviewControl.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "ui/framework/app/SingleInstance.h"
@@ -555,23 +554,6 @@ bool CBrivoApp::ExportSwfForUser(CBrivoDoc* pDoc, const QString& strOutput)
         pFrame->SetMovieSize(result.nBytes);
     }
     return true;
-}
-
-void CBrivoApp::OnTestInPlayer(CBrivoDoc* pDoc)
-{
-    if (!pDoc)
-    {
-        return;
-    }
-    const QString strFolder = CFileSpec(CFileSpec::FS_PROGRAM_TEMP).GetFullPath();
-    QDir().mkpath(strFolder);
-    const QString strOutput = QDir(strFolder).filePath(QStringLiteral("test-movie.swf"));
-    if (!ExportSwfForUser(pDoc, strOutput))
-    {
-        return;
-    }
-    const CMovieSettings& s = pDoc->GetDocObj()->GetSettings();
-    ShowTestWindow(pDoc->GetTitle(), strOutput, QSize(int(s.m_stageSize.x), int(s.m_stageSize.y)));
 }
 
 void CBrivoApp::ShowTestWindow(const QString& strTitle, const QString& strSwf, const QSize& size)

@@ -55,9 +55,6 @@ public:
     // Exports the movie to a file the user names: SWF now; a format whose exporter this build lacks says
     // so. nCommand is the File > Export command id.
     void OnFileExport(CBrivoDoc* pDoc, int nCommand);
-    // Exports the movie to the program's temporary folder and plays it in a window of its own on the
-    // program's player.
-    void OnTestInPlayer(CBrivoDoc* pDoc);
     // Plays a SWF file in the test window (one at a time), titled after the movie.
     void ShowTestWindow(const QString& strTitle, const QString& strSwf, const QSize& size);
     // Asks to save a modified movie: false when the user cancelled (or the save failed).

@@ -97,7 +97,7 @@ public:
     void ResetLayout() override { ResetToDefaultLayout(); }
 
     // ---- Status bar ----
-    void SetMovieSize(int nBytes);
+    void SetMovieSize(int nBytes) override;
     void UpdateStatusPanes();
     // What the panes show: the movie size, and the zoom of the stage.
     static QString FormatMovieSize(int nBytes);
@@ -148,6 +148,9 @@ public:
     void ShowFindDialog(CBrivoDoc* pDoc, bool bReplace) override;
     // Break into Pieces: the dialog of its settings; false after Cancel.
     bool ChoosePieceSettings(SPieceSettings& settings) override;
+    QStringList ChooseFilesToOpen(const QString& strTitle, const QString& strFilter, const QString& strStart,
+                                  bool bMultiple) override;
+    void ShowPropertiesPanel(CBrivoDoc* pDoc, bool bFocus) override;
     void UpdateAllViews(CBrivoDoc*) override;
     void RefreshViews(CBrivoDoc*) override;
     void InvalidateStage(CBrivoDoc*) override;

@@ -11,14 +11,11 @@ using bztest::Bytes;
 
 namespace
 {
-// Opens a movie, generates it and saves it twice over, and answers the bytes of the first round. A
-// generation gives the movie's characters their ids, which the characters' records store, so the
-// rounds start after one generation.
+// Opens a movie, generates it and saves it twice over, and answers the bytes of the first round.
 std::pair<Bytes, QByteArray> WriteTwice(const QString& strPath)
 {
     CBrivoDoc app;
     EXPECT_TRUE(app.OpenDocument(strPath));
-    symswf::ExportMovie(app);
     const QByteArray swf = symswf::ExportMovie(app);
     const Bytes saved = SaveToBytes(app);
     EXPECT_FALSE(swf.isEmpty());

@@ -2,7 +2,7 @@
 // with its undo step.
 #include <functional>
 
-#include "CommandTestSupport.h"
+#include "TextCommandSupport.h"
 #include "document/undo/StateList.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -10,15 +10,6 @@
 
 namespace
 {
-CTextObj* AddText(SCommandMovie& m, const QString& strName, const QString& strText)
-{
-    auto* p = new CTextObj(strText, m.pScene);
-    m.pScene->AddChildTail(p);
-    p->SetNameRaw(strName);
-    p->RefreshLayout();
-    return p;
-}
-
 CTextObj* TextNamed(SCommandMovie& m, const char16_t* pszName)
 {
     return dynamic_cast<CTextObj*>(m.Find(N(pszName)));

@@ -8,6 +8,7 @@
 #include "script/parser/compile/ScriptMovieServices.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
 #include "swf/model/Character.h"
+#include "swf/model/CharacterIdRestore.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 
@@ -106,6 +107,7 @@ CCharacter* DefineLibrarySound(CScript& node, CScriptCompileContext& ctx, const 
     }
     if (ctx.writer != nullptr && ctx.mode != 2)
     {
+        KeepCharacterId(ctx.writer, pSound); // the library's sound gets its id back after the writing
         ctx.writer->WriteCharacterTag(pSound, 0xFFFF, ctx.object);
     }
     return pSound;

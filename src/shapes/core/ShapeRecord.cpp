@@ -42,7 +42,7 @@ void CShapeRecord::Serialize(CArchive& ar)
         ar << uint8_t(kSchema);
         ar << int32_t(m_pt.x()) << int32_t(m_pt.y()) << m_nVertexType;
         ar << uint8_t(IsSelected() ? 1 : 0);
-        ar << uint8_t(pHost && pHost->GetCurrentRecord() == this ? 1 : 0);
+        ar << m_nCurrentMark;
         return;
     }
     uint8_t nSchema = 0;
@@ -67,6 +67,7 @@ void CShapeRecord::Serialize(CArchive& ar)
         uint8_t bSelected = 0;
         uint8_t bCurrent = 0;
         ar >> bSelected >> bCurrent;
+        m_nCurrentMark = bCurrent ? 1 : 0;
         // Selection marks only matter to a selection tool that is editing points right now.
         if (pHost && pHost->IsSelectionToolActive())
         {
@@ -92,6 +93,7 @@ void CShapeRecord::CopyFrom(const CChild* pOther)
     }
     m_pt = p->m_pt;
     m_nVertexType = p->m_nVertexType;
+    m_nCurrentMark = p->m_nCurrentMark;
     InvalidateCaches();
 }
 

@@ -127,6 +127,10 @@ protected:
     QPoint m_pt;
     Position m_posList; // node in the owning list; valid while the record has a list
     int32_t m_nVertexType = VERTEX_CUSP;
+    // The current-record mark the record was loaded with, written back as it came: the selection
+    // tool's current record follows the pointer, and a saved movie must not depend on where the
+    // pointer rests.
+    uint8_t m_nCurrentMark = 0;
 };
 
 // A straight, quadratic or cubic edge from the point of the record before it to its own point, with

@@ -9,6 +9,7 @@
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/SwfMatrix.h"
 #include "shapes/fills/FillGrad.h"
+#include "swf/model/CharacterIdRestore.h"
 #include "swf/model/ColorTransform.h"
 #include "swf/model/Matrix.h"
 #include "swf/reader/SwfArchive.h"
@@ -252,6 +253,7 @@ void CFillBitmap::WriteBitmapDefinition(CSwf& swf, CBrivoObj* pOwner)
     const Handle h = GetBitmapHandle();
     if (h)
     {
+        KeepCharacterId(&swf, h.Get());
         swf.WriteCharacterTag(h.Get(), 0xFFFF, pOwner);
     }
 }

@@ -7,6 +7,7 @@
 #include "shapes/core/ShapeRecords.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillStyleArray.h"
+#include "swf/model/CharacterIdRestore.h"
 #include "swf/writer/Swf.h"
 
 namespace
@@ -60,6 +61,7 @@ int CGraphicObj::MeasureCharacterBytes(int nDivisor)
     CSwf scratch;
     m_core.SetOutputScaleDivisor(nDivisor);
     const uint32_t nBefore = scratch.GetPosition();
+    KeepCharacterId(&scratch, &m_core);
     scratch.WriteCharacterTag(&m_core, 0xFFFF, nullptr);
     return int(scratch.GetPosition() - nBefore);
 }
@@ -179,6 +181,7 @@ uint16_t CGraphicObj::WriteCharacter(CSwf* pSwf)
     }
     else
     {
+        KeepCharacterId(pSwf, &m_core);
         nId = pSwf->WriteCharacterTag(&m_core, 0xFFFF, nullptr);
     }
     m_core.SetOutputOffset(0, 0);

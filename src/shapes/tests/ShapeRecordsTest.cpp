@@ -1,8 +1,11 @@
+#include "shapes/core/ShapeRecords.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/Exceptions.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeEditState.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/tests/ShapeTestUtil.h"
 
@@ -189,6 +192,90 @@ TEST(CShapeRecord, SchemaTwoVertexTypesWereCommandNumbers)
         EXPECT_EQ(r.GetPt(), QPoint(5, 6));
         EXPECT_EQ(r.GetVertexType(), c.nExpected);
     }
+}
+
+namespace
+{
+// An editor whose selection tool's current record is whichever record the pointer rests on.
+class CHoverHost : public IShapeEditHost
+{
+public:
+    CPointSelection* GetActivePointSelection() override { return nullptr; }
+    bool IsPointDragMode() override { return false; }
+    bool IsSelectionToolActive() override { return true; }
+    CShapeRecord* GetCurrentRecord() override { return m_pHover; }
+    void SetCurrentRecord(CShapeRecord* pRecord) override { m_pHover = pRecord; }
+    void OnRecordDestroyed(CShapeRecord* pRecord) override
+    {
+        if (m_pHover == pRecord)
+        {
+            m_pHover = nullptr;
+        }
+    }
+    void RefreshCurrentHandle() override {}
+
+    CShapeRecord* m_pHover = nullptr;
+};
+
+// One record in the form of the movie file, with its current-record mark.
+Bytes RecordBytes(uint8_t nCurrent)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CChild().Serialize(ar);
+        ar << uint8_t(4) << int32_t(5) << int32_t(6) << int32_t(VERTEX_CUSP) << uint8_t(0) << nCurrent;
+        ar.Close();
+    }
+    return file.GetBytes();
+}
+
+Bytes StoreRecord(CShapeRecord& r)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        r.Serialize(ar);
+        ar.Close();
+    }
+    return file.GetBytes();
+}
+} // namespace
+
+TEST(CShapeRecord, TheSavedBytesDoNotFollowThePointer)
+{
+    IShapeEditHost* pOldHost = GetShapeEditHost();
+    CHoverHost host;
+    SetShapeEditHost(&host);
+    for (const uint8_t nMark : {uint8_t(0), uint8_t(1)})
+    {
+        SCOPED_TRACE(int(nMark));
+        const Bytes file = RecordBytes(nMark);
+        CShapeRecords list;
+        list.AddMoveTo(0, 0);
+        list.AddEdge(QPoint(10, 10), 0, 0, 0);
+        CShapeRecord& r = *RecordAt(list, 0);
+        {
+            CMemFile in(file);
+            CArchive ar(&in, CArchive::load);
+            r.Serialize(ar);
+        }
+        // The mark comes back as it was loaded wherever the pointer rests, and goes to copies.
+        for (CShapeRecord* pHover : {static_cast<CShapeRecord*>(nullptr), &r, RecordAt(list, 1)})
+        {
+            host.m_pHover = pHover;
+            EXPECT_TRUE(bztest::BytesEqual(file, StoreRecord(r)));
+        }
+        CShapeRecord copy;
+        copy.CopyFrom(&r);
+        EXPECT_TRUE(bztest::BytesEqual(file, StoreRecord(copy)));
+    }
+    // A new record under the pointer is saved unmarked.
+    CShapeRecord fresh(QPoint(5, 6), VERTEX_CUSP);
+    host.m_pHover = &fresh;
+    EXPECT_TRUE(bztest::BytesEqual(RecordBytes(0), StoreRecord(fresh)));
+    host.m_pHover = nullptr;
+    SetShapeEditHost(pOldHost);
 }
 
 TEST(CShapeRecords, RoundTripMakesQuadraticsCubic)

@@ -2,6 +2,7 @@
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "swf/model/CharacterIdRestore.h"
 #include "swf/model/CharacterMap.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/reader/SwfArchive.h"
@@ -75,6 +76,7 @@ CCharacterMap* CCharacter::GetCharacterMap() const
 
 bool CCharacter::WriteAsAsset(CSwf& swf, int /*nFrame*/)
 {
+    KeepCharacterId(&swf, this);
     swf.WriteCharacterTag(this, 0xFFFF, nullptr);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "swf/model/Character.h"
+#include "swf/model/CharacterIdRestore.h"
 #include "swf/writer/Swf.h"
 
 IMPLEMENT_SERIAL(CCharacterMap, CChild, VERSIONABLE_SCHEMA | CChild::kSchema)
@@ -146,6 +147,7 @@ void CCharacterMap::WriteToSwf(CSwf& swf)
 {
     for (auto& [nId, pCharacter] : m_characters)
     {
+        KeepCharacterId(&swf, pCharacter);
         swf.WriteCharacterTag(pCharacter, 0xFFFF, nullptr);
     }
 }

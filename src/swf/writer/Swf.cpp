@@ -12,6 +12,7 @@
 #include "foundation/MessageService.h"
 #include "foundation/Object.h"
 #include "swf/StringIds.h"
+#include "swf/model/CharacterIdRestore.h"
 #include "swf/writer/ParallelDeflate.h"
 #include "swf/writer/SwfMovieSource.h"
 #include "swf/writer/SwfServices.h"
@@ -96,7 +97,12 @@ CSwf::CSwf(ISwfMovieSource* pDocument, CBrivoObj* pFirstScene, CBrivoObj* pLastS
     m_bResult = Generate();
 }
 
-CSwf::~CSwf() = default;
+CSwf::~CSwf()
+{
+    // The characters kept for this writer take back the ids they had before; the objects it adopted die
+    // after this, with its members.
+    RestoreCharacterIds(this);
+}
 
 void CSwf::Initialise(ISwfMovieSource* pDocument, CBrivoObj* pFirst, CBrivoObj* pLast, int nMode,
                       int nFirstFrame, int nLastFrame)

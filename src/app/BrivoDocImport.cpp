@@ -1,0 +1,110 @@
+// The File menu's Import To Stage and Import to Library commands: the document picks the kind and
+// the destination, asks for the files and inserts each one.
+#include <iterator>
+
+#include <QFileInfo>
+
+#include "BrivoDoc.h"
+#include "app/StringIds.h"
+#include "document/DocObj.h"
+#include "document/import/FileImport.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "model/DocUpdateScope.h"
+#include "panels/object/StringIds.h"
+
+namespace
+{
+struct SImportCommand
+{
+    int nId;
+    int nKind;
+    bool bToLibrary;
+};
+
+constexpr SImportCommand kImportCommands[] = {
+    {33182, IMPORT_SOUND, false},     {33184, IMPORT_VIDEO, false},    {33180, IMPORT_IMAGE, false},
+    {33535, IMPORT_ANIMATION, false}, {33537, IMPORT_VECTOR, false},   {33539, IMPORT_TEXT, false},
+    {33181, IMPORT_SOUND, true},      {33455, IMPORT_SOUND, true},     {33183, IMPORT_VIDEO, true},
+    {33179, IMPORT_IMAGE, true},      {33530, IMPORT_ANIMATION, true}, {33532, IMPORT_VECTOR, true},
+    {33534, IMPORT_TEXT, true}};
+
+// The file dialog's title and filter of each import kind, by kind.
+constexpr unsigned kTitles[] = {IDS_IMPORT_TITLE_AUDIO,     IDS_IMPORT_TITLE_VIDEO,  IDS_IMPORT_TITLE_IMAGE,
+                                IDS_IMPORT_TITLE_ANIMATION, IDS_IMPORT_TITLE_VECTOR, IDS_IMPORT_TITLE_TEXT};
+constexpr unsigned kFilters[] = {IDS_IMPORT_FILTER_AUDIO,  IDS_IMPORT_FILTER_VIDEO,
+                                 IDS_IMPORT_FILTER_IMAGE,  IDS_IMPORT_FILTER_ANIMATION,
+                                 IDS_IMPORT_FILTER_VECTOR, IDS_IMPORT_FILTER_TEXT};
+
+const SImportCommand* FindImportCommand(int nId)
+{
+    for (const SImportCommand& c : kImportCommands)
+    {
+        if (c.nId == nId)
+        {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+int CBrivoDoc::ImportWithDialog(int nKind, bool bToLibrary)
+{
+    if (nKind < 0 || nKind >= int(std::size(kTitles)))
+    {
+        return 0;
+    }
+    const QStringList aPaths = DocumentFrame().ChooseFilesToOpen(
+        LoadResString(kTitles[nKind]), LoadResString(kFilters[nKind]), m_strPathName, true);
+    if (aPaths.isEmpty())
+    {
+        return 0;
+    }
+    // One step for the whole import, named after the first file: what the inserts announce themselves
+    // goes into it. A stage import may add library items too, so the step keeps the whole movie.
+    CDocObj* pDoc = GetDocObj();
+    BeginSingleUndoStep();
+    pDoc->AnnounceChange(LoadResString(IDS_UNDO_IMPORT) + QFileInfo(aPaths.front()).fileName(), false, 0);
+    int nDone = 0;
+    for (const QString& strPath : aPaths)
+    {
+        int nResult = 0;
+        if (pDoc->InsertFile(nKind, strPath, bToLibrary, nResult))
+        {
+            ++nDone;
+        }
+        else if (!IsSilentInsertResult(nResult))
+        {
+            BzMessageBox(DescribeInsertFailure(nResult, strPath), MB_OK | MB_ICONWARNING);
+        }
+    }
+    EndSingleUndoStep();
+    if (nDone == 0)
+    {
+        DiscardLastUndoState();
+    }
+    return nDone;
+}
+
+void CBrivoDoc::HandleImportCommand(int nId, bool bRun, SCommandUi& ui)
+{
+    const SImportCommand* pCommand = FindImportCommand(nId);
+    if (!pCommand)
+    {
+        return;
+    }
+    ui.bKnown = true;
+    ui.bEnabled = CanEditCurrentContainer();
+    if (!bRun || !ui.bEnabled)
+    {
+        return;
+    }
+    CDocObj* pDoc = GetDocObj();
+    CDocUpdateScope scope(pDoc);
+    ImportWithDialog(pCommand->nKind, pCommand->bToLibrary);
+    if (pCommand->nKind >= IMPORT_ANIMATION)
+    {
+        pDoc->RefreshLibraryTree();
+    }
+}

@@ -1,0 +1,132 @@
+// The motion-path commands of the effect menus: the smoothing at the keyframe that ends each selected
+// effect, and the kind of each selected effect's path segment.
+#include <vector>
+
+#include "BrivoDocCommands.h"
+#include "app/StringIds.h"
+#include "document/DocObj.h"
+#include "foundation/StringTable.h"
+#include "model/DocUpdateScope.h"
+#include "model/EffectObj.h"
+#include "model/symbol/SymbolLists.h"
+#include "model/symbol/SymbolObj.h"
+
+namespace
+{
+struct SMotionPathCommand
+{
+    int nId;
+    bool bSmoothing; // the smoothing at the keyframe, else the path kind
+    int nValue;
+    unsigned nUndoPrefix;
+};
+
+constexpr SMotionPathCommand kCommands[] = {
+    {35016, true, 1, IDS_UNDO_MOTION_PATH_SMOOTH},      {35015, true, 0, IDS_UNDO_MOTION_PATH_CUSP},
+    {35009, true, 2, IDS_UNDO_MOTION_PATH_SYMMETRICAL}, {35011, false, 0, IDS_UNDO_MOTION_PATH_LINEAR},
+    {35012, false, 1, IDS_UNDO_MOTION_PATH_QUADRATIC},  {35013, false, 2, IDS_UNDO_MOTION_PATH_CUBIC}};
+
+const SMotionPathCommand* FindCommand(int nId)
+{
+    for (const SMotionPathCommand& c : kCommands)
+    {
+        if (c.nId == nId)
+        {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+// The effect after pEffect in its object's effect list; null for the last.
+CEffectObj* NextEffect(CSymbolObj& object, const CEffectObj* pEffect)
+{
+    CObjectList& list = object.GetEffectList().GetChildren();
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+    {
+        if (list.GetNext(pos) == pEffect)
+        {
+            return pos ? DynamicDowncast<CEffectObj>(list.GetAt(pos)) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// The smoothing a keyframe shows: the last effect of a path joins nothing, so it reads as a cusp.
+int SmoothingOf(CSymbolObj& object, const CEffectObj* pEffect)
+{
+    return NextEffect(object, pEffect) ? pEffect->GetSmoothing() : 0;
+}
+
+int ValueOf(const SMotionPathCommand& c, CSymbolObj& object, const CEffectObj* pEffect)
+{
+    return c.bSmoothing ? SmoothingOf(object, pEffect) : pEffect->GetKeyCount();
+}
+
+// The selected effects of the object, in selection order.
+std::vector<CEffectObj*> SelectedEffects(CSymbolObj& object)
+{
+    std::vector<CEffectObj*> a;
+    std::vector<CBrivoObj*> aSelected;
+    object.GetEffectList().CollectSelectedChildren(aSelected);
+    for (CBrivoObj* p : aSelected)
+    {
+        if (auto* pEffect = DynamicDowncast<CEffectObj>(p))
+        {
+            a.push_back(pEffect);
+        }
+    }
+    return a;
+}
+} // namespace
+
+namespace doccommands
+{
+void HandleMotionPathCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCommandUi& ui)
+{
+    const SMotionPathCommand* pCommand = FindCommand(nId);
+    if (!pCommand)
+    {
+        return;
+    }
+    ui.bKnown = true;
+    CDocObj* pDoc = doc.GetDocObj();
+    CSymbolObj* pObject = AsSymbol(pDoc->GetCurrentSymbol());
+    CEffectObj* pCurrent = pObject ? pObject->GetFirstSelectedEffect() : nullptr;
+    ui.bEnabled = pCurrent != nullptr;
+    ui.bChecked = pCurrent && ValueOf(*pCommand, *pObject, pCurrent) == pCommand->nValue;
+    if (!bRun || !ui.bEnabled)
+    {
+        return;
+    }
+    // Only the effects whose value differs change; when none does, nothing is recorded.
+    std::vector<CEffectObj*> aChanging;
+    for (CEffectObj* pEffect : SelectedEffects(*pObject))
+    {
+        if (ValueOf(*pCommand, *pObject, pEffect) != pCommand->nValue)
+        {
+            aChanging.push_back(pEffect);
+        }
+    }
+    if (aChanging.empty())
+    {
+        return;
+    }
+    CDocUpdateScope scope(pDoc);
+    pObject->AnnounceChange(LoadResString(pCommand->nUndoPrefix) + pObject->GetName(), false, 0);
+    for (CEffectObj* pEffect : aChanging)
+    {
+        pEffect->Invalidate();
+        if (pCommand->bSmoothing)
+        {
+            pEffect->SetSmoothAtKeyframe(pCommand->nValue, NextEffect(*pObject, pEffect));
+        }
+        else
+        {
+            pEffect->SetMotionPathType(pCommand->nValue);
+        }
+        pEffect->Invalidate();
+    }
+    doc.SetModifiedFlag(true);
+}
+} // namespace doccommands

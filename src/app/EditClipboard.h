@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+class QMimeData;
+
+// Where the Edit menu's paste commands read the clipboard: the system clipboard (none in a program
+// without windows). Tests put their own source in its place; null restores the system one.
+using EditClipboardSource = std::function<const QMimeData*()>;
+void SetEditClipboardSource(EditClipboardSource fnSource);
+const QMimeData* GetEditClipboardData();
