@@ -432,11 +432,12 @@ void CTextObj::MakeLetters(const std::vector<int>& aOrder)
     {
         STextGlyph* g = aOrder[k] >= 0 ? &m_aGlyphs[size_t(aOrder[k])] : nullptr;
         const int nChar = g ? g->nChar : -1 - aOrder[k];
-        const QString strChar = g ? GetClusterText(nChar) : QString(m_strText[nChar]);
+        // A letter kept from the last layout keeps its name when it shows the same characters.
+        const QStringView strChar = QStringView(m_strText).mid(nChar, g ? GetClusterEnd(nChar) - nChar : 1);
         if (k < nKept)
             m_aLetters[k]->Reset(strChar, nChar, g);
         else
-            m_aLetters.push_back(new CCharObj(strChar, nChar, g, this));
+            m_aLetters.push_back(new CCharObj(strChar.toString(), nChar, g, this));
         m_aLetters[k]->SetFontStyleIndex(g ? g->nFontRun : FindFontRun(nChar));
     }
 }

@@ -28,7 +28,8 @@ public:
     CCharObj(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyph, CBrivoObj* pText);
     // Makes the letter show another character and glyph of its text, as a new letter would: the text
     // keeps its letter objects from one layout to the next.
-    void Reset(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyph);
+    // The name is only copied when it differs from the letter's.
+    void Reset(QStringView strChar, int nLetterIndex, SGlyphLayout* pGlyph);
 
     // Storing writes nothing; an old record of a letter is read and dropped.
     void Serialize(CArchive& ar) override;
