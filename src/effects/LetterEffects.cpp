@@ -1158,7 +1158,10 @@ std::vector<SLetterPlacement> CEffectTypewriter::ComputeFrame(int nFrame,
     }
     const SEffectLetter& p = aLetters[size_t(nRef)];
     const CDoublePoint C = CentreOf(m_cursor.m_rcBounds);
-    const CDoublePoint D = CentreOf(p.m_rcBounds);
+    CDoublePoint D = p.m_bDrawable ? CentreOf(p.m_rcBounds) : CDoublePoint(0, 0);
+    // Right to left, the cursor after the typed letters stands one cursor width to their left.
+    if (target.m_bRightToLeft && (bAfter || !p.m_bDrawable))
+        D.x += m_cursor.m_dAdvance;
     CMatrix3 cursor = m_cursor.m_localMatrix;
     cursor.SetTranslation(p.m_matrix.GetTranslation() + CDoublePoint(C.x - D.x, C.y - D.y));
     bool bVisible = m_bShowCursorWhileTyping;

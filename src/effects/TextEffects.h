@@ -23,6 +23,8 @@ struct SEffectLetter
     bool m_bDrawable = true;
     // The character the letter shows (13 and 10 end and start lines).
     int m_nChar = 0;
+    // The advance of the letter's glyph in twips (0 without a glyph).
+    double m_dAdvance = 0;
     CMatrix3 m_effectMatrix;
     CColorTransform m_effectColor;
 };
@@ -35,6 +37,8 @@ struct STextEffectTarget
     std::vector<SEffectLetter> m_aLetters;
     SEffectLetter m_text;
     bool m_bSplittable = true;
+    // The text runs from right to left.
+    bool m_bRightToLeft = false;
     // The text's plain bounds in its own coordinates.
     CDoubleRect m_rcBounds{0.0, 0.0, 0.0, 0.0};
 };

@@ -65,18 +65,23 @@ int CTextLetterWriter::Build(CSymbolObj& object, STextEffectTarget& target)
         return 0;
     }
     pText->UpdateLayout();
+    target.m_bRightToLeft = pText->m_nDirection == 2;
+    const bool bFieldUnits = pText->IsFieldText();
     double l = 0, t = 0, r = 0, b = 0;
     bool bAny = false;
     // The table holds one entry per letter of the text, in letter order.
     for (CCharObj* pChar : pText->GetLetters())
     {
-        const STextGlyph& g = *CTextObj::GetLetterGlyph(pChar);
+        const STextGlyph* pGlyph = CTextObj::GetLetterGlyph(pChar);
         SEffectLetter letter;
         letter.m_nChar = pChar->GetName().isEmpty() ? 0 : pChar->GetName()[0].unicode();
+        // The advance in twips: a static text's glyphs measure in font units.
+        letter.m_dAdvance = pChar->GetAdvance().x * (pGlyph && !bFieldUnits ? pGlyph->dEmScale : 1.0);
         SLetterShape shape;
-        letter.m_bDrawable = pChar->HasDrawableContent();
+        letter.m_bDrawable = pGlyph && pChar->HasDrawableContent();
         if (letter.m_bDrawable)
         {
+            const STextGlyph& g = *pGlyph;
             // The letter's own coordinates are centred on its glyph, so that it turns about its middle.
             const CDoubleRect rcText = ShapeOf(g, CDoublePoint(0, 0))->GetBounds(false, false, false);
             const CDoublePoint centre((rcText.GetLeft() + rcText.GetRight()) / 2,
@@ -93,7 +98,7 @@ int CTextLetterWriter::Build(CSymbolObj& object, STextEffectTarget& target)
         }
         else
         {
-            letter.m_matrix.SetTranslation(CDoublePoint(g.x, g.y));
+            letter.m_matrix.SetTranslation(pChar->GetGlyphPosition());
             letter.m_localMatrix = letter.m_matrix;
         }
         // No text effect has moved the letter yet: it starts from its place in the text.

@@ -108,6 +108,11 @@ bool BreakTextIntoLetters(CSymbolObj& symbol, CTextObj* pText, std::vector<CText
         pLetter->m_bUseDeviceFont = pText->m_bUseDeviceFont;
         pLetter->m_dShapeQuality = pText->m_dShapeQuality;
         pLetter->m_nExportAs = pText->m_nExportAs;
+        // The paragraph's settings; a letter of a field becomes static text of the field's font.
+        int nParagraph = 0, nLast = 0;
+        pText->GetParagraphRange(g.nChar, g.nChar + 1, &nParagraph, &nLast);
+        pLetter->m_aParagraphAlignments[0] = pText->m_aParagraphAlignments[size_t(nParagraph)];
+        pLetter->m_aParagraphLineSpacing[0] = pText->m_aParagraphLineSpacing[size_t(nParagraph)];
         pLetter->RefreshLayout();
         // The letter's glyph stands where it stood in the text.
         const std::vector<const STextGlyph*> own = pLetter->GetLetterGlyphs();

@@ -163,7 +163,9 @@ public:
     const std::vector<int>& GetLineStarts() const { return m_aLineStarts; }
     const std::vector<double>& GetLineWidths() const { return m_aLineWidths; }
     const std::vector<STextGlyph>& GetGlyphs() const { return m_aGlyphs; }
-    // The letters the layout made: one per glyph of every cluster, in display order, each a child of
+    // The letters the layout made: one per glyph of every cluster, in display order, and one without
+    // a glyph for each character that shows none (a paragraph break, white space dropped at a wrap,
+    // a character of a run without a font), each a child of
     // this text (its parent) that is held here rather than among the document children, so that
     // saving, copying, undo snapshots, the trees and the timeline never see them. Call UpdateLayout
     // first.
@@ -235,6 +237,19 @@ public:
     // and nothing changed, for a text without a parent or letters.
     bool BreakIntoLetters() override;
     bool BreakIntoShapes() override;
+
+    // A field whose box is written from its top-left corner is placed moved back by that corner, so
+    // that it stands where the stage shows it: (-left, -top) of the box, else (0, 0).
+    CDoublePoint GetPlacementOffset() override;
+    // Whether the field's box is written from its top-left corner in a movie of that version.
+    bool IsFieldBoxFromCorner(int nSwfVersion) const;
+
+    // ---- Hit testing (TextObjHitTest.cpp) ----
+    // A static text is hit on its letters; a field, or a caller that asks for the box (any flag), on
+    // its box.
+    bool HitTest(int nFlags, const CDoublePoint& pt, bool bTestFill) override;
+    // Whether a point of the stage (twips) lies on a letter's outline or within 30 twips of it.
+    bool HitTestLetters(const CDoublePoint& pt);
 
     // ---- Export decisions (TextObjExport.cpp) ----
     // 0 text, 1 shapes: the text's own choice, else its scene's, else the movie's; fields are always
@@ -318,7 +333,8 @@ private:
     // Empties the glyphs and deletes the letters that show them.
     void ClearGlyphs();
     // One letter per placed glyph, in glyph order.
-    void MakeLetters();
+    // The letters in order: an index into m_aGlyphs, or -1 - i for character i that shows no glyph.
+    void MakeLetters(const std::vector<int>& aOrder);
     void DeleteLettersFrom(size_t nFirst);
     double GetCaretPositionX();
     double GetLineScrollShift(int nScrollLine) const;

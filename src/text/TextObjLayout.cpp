@@ -270,6 +270,9 @@ void CTextObj::LayoutText()
     };
     const uint8_t* pLevels = shaped.IsEmpty() ? nullptr : shaped.aLevels.data();
     std::vector<int> aOrder;
+    // The letters in order: an index into the glyphs, or -1 - i for character i that shows no glyph.
+    std::vector<int> aLetters;
+    aLetters.reserve(size_t(n));
     for (size_t l = 0; l < aLines.size(); ++l)
     {
         const SLine& line = aLines[l];
@@ -328,8 +331,11 @@ void CTextObj::LayoutText()
             // stands at the right and each next one to its left.
             const double dLeft = bRtl ? -(x + aAdvance[size_t(i)]) : x;
             const int nShaped = shaped.IsShaped(i) ? shaped.aCount[size_t(i)] : (aGlyph[size_t(i)] ? 1 : 0);
+            if (nShaped == 0 && !shaped.IsShaped(i))
+                aLetters.push_back(-1 - i);
             for (int k = 0; k < nShaped; ++k)
             {
+                aLetters.push_back(int(m_aGlyphs.size()));
                 STextGlyph g;
                 g.nChar = i;
                 g.nFontRun = aRun[size_t(i)];
@@ -362,7 +368,10 @@ void CTextObj::LayoutText()
         const int nNext = l + 1 < aLines.size() ? aLines[l + 1].nStart : n;
         const double dEnd = line.nEnd > line.nStart ? m_aCharExtents[size_t(line.nEnd - 1)].second : x;
         for (int i = line.nEnd; i < nNext; ++i)
+        {
             m_aCharExtents[size_t(i)] = std::make_pair(dEnd, dEnd);
+            aLetters.push_back(-1 - i);
+        }
     }
     if (aLines.empty())
     {
@@ -370,7 +379,7 @@ void CTextObj::LayoutText()
         m_aLineEdges.emplace_back(0.0, 0.0);
         m_aLineStartX.push_back(0.0);
     }
-    MakeLetters();
+    MakeLetters(aLetters);
     if (bField)
     {
         // Fields keep a margin of 2 pixels around their lines.
@@ -397,32 +406,39 @@ void CTextObj::DeleteLettersFrom(size_t nFirst)
     m_aLetters.resize(std::min(nFirst, m_aLetters.size()));
 }
 
-void CTextObj::MakeLetters()
+void CTextObj::MakeLetters(const std::vector<int>& aOrder)
 {
     // A letter of a text field measures itself in twips, one of static text in font units scaled by
     // its run's size (CCharObj::ComputeBounds).
     const bool bFieldUnits = IsFieldText();
     // The letters of the last layout show the new glyphs; only the count changes by allocation.
-    DeleteLettersFrom(m_aGlyphs.size());
+    DeleteLettersFrom(aOrder.size());
     const size_t nKept = m_aLetters.size();
-    m_aLetters.reserve(m_aGlyphs.size());
-    for (size_t k = 0; k < m_aGlyphs.size(); ++k)
+    m_aLetters.reserve(aOrder.size());
+    for (STextGlyph& g : m_aGlyphs)
     {
-        STextGlyph& g = m_aGlyphs[k];
         g.nX = RoundToInt(g.x);
         g.nY = RoundToInt(g.y);
         const double dScale = bFieldUnits ? g.dEmScale : 1.0;
         g.bHasOutline = g.pGlyph && g.pGlyph->HasOutline();
         g.bCompiledFlag = g.bHasOutline && !g.pGlyph->bounds.IsUnset();
         g.rcGlyph = g.bCompiledFlag ? g.pGlyph->bounds * dScale : CDoubleRect(0.0, 0.0, 0.0, 0.0);
+        g.advance = CDoublePoint(g.pGlyph ? g.pGlyph->dAdvance * dScale : 0.0, 0.0);
         g.dAscent = g.pCache ? g.pCache->GetAscent() * dScale : 0.0;
         g.dDescent = g.pCache ? g.pCache->GetDescent() * dScale : 0.0;
         g.dFontSize = m_aFontStyles[size_t(g.nFontRun)].m_nSize;
+    }
+    for (size_t k = 0; k < aOrder.size(); ++k)
+    {
+        STextGlyph* g = aOrder[k] >= 0 ? &m_aGlyphs[size_t(aOrder[k])] : nullptr;
+        const int nChar = g ? g->nChar : -1 - aOrder[k];
+        // A letter kept from the last layout keeps its name when it shows the same characters.
+        const QStringView strChar = QStringView(m_strText).mid(nChar, g ? GetClusterEnd(nChar) - nChar : 1);
         if (k < nKept)
-            m_aLetters[k]->Reset(GetClusterText(g.nChar), g.nChar, &g);
+            m_aLetters[k]->Reset(strChar, nChar, g);
         else
-            m_aLetters.push_back(new CCharObj(GetClusterText(g.nChar), g.nChar, &g, this));
-        m_aLetters[k]->SetFontStyleIndex(g.nFontRun);
+            m_aLetters.push_back(new CCharObj(strChar.toString(), nChar, g, this));
+        m_aLetters[k]->SetFontStyleIndex(g ? g->nFontRun : FindFontRun(nChar));
     }
 }
 

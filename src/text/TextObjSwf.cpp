@@ -231,7 +231,7 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     const bool bOutlines = !bDevice && pFont;
 
     CDoubleRect rc = m_boxRect;
-    if (!rc.IsUnset() && (bHtml || (m_nTextType != 0 && !bDevice)))
+    if (!rc.IsUnset() && IsFieldBoxFromCorner(nVersion))
         rc = rc - rc.GetTopLeft();
     QString strVariable;
     if (bExport && m_nTextType != 0)
@@ -281,6 +281,21 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     }
     pSwf->EndTag();
     return bExport ? pSwf->FindIdenticalTextObject() : nId;
+}
+
+bool CTextObj::IsFieldBoxFromCorner(int nSwfVersion) const
+{
+    return NeedsTextField() &&
+           ((m_bRenderAsHtml && nSwfVersion >= 5) || (m_nTextType != 0 && !UsesDeviceFonts()));
+}
+
+CDoublePoint CTextObj::GetPlacementOffset()
+{
+    // Movies of SWF 5 and later: every version that writes HTML text.
+    if (!IsFieldBoxFromCorner(5))
+        return CDoublePoint(0, 0);
+    UpdateLayout();
+    return m_boxRect.IsUnset() ? CDoublePoint(0, 0) : CDoublePoint(-m_boxRect.left, -m_boxRect.top);
 }
 
 // ---- Text as shapes ----

@@ -1070,6 +1070,14 @@ TEST(TypewriterEffect, LettersAppearAfterTheFirstFlashesAndTheCursorBlinks)
             EXPECT_EQ(a.back().m_bHidden, !c.bCursorShown);
         }
     }
+    // Right to left, the cursor after the typed letters stands one cursor advance to their left;
+    // on a letter still to be typed it stands on that letter.
+    text.m_bRightToLeft = true;
+    cursor.m_dAdvance = 30;
+    e.SetCursorLetter(cursor);
+    EXPECT_EQ(e.ComputeFrame(13, text).back().m_matrix.GetTranslation(), CDoublePoint(70, 1090));
+    EXPECT_EQ(e.ComputeFrame(0, text).back().m_matrix.GetTranslation(), CDoublePoint(0, 1090));
+    text.m_bRightToLeft = false;
     // Two lines joined by CR LF: 2 e x for the CR, x + 2 s x for the LF.
     STextEffectTarget lines = Text({Letter(0, 0), Letter(0, 0, false), Letter(0, 0, false), Letter(0, 500)});
     lines.m_aLetters[1].m_nChar = 13;

@@ -25,13 +25,16 @@ CCharObj::CCharObj(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyp
     SetNameRaw(strChar);
 }
 
-void CCharObj::Reset(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyph)
+void CCharObj::Reset(QStringView strChar, int nLetterIndex, SGlyphLayout* pGlyph)
 {
     m_nValue1 = m_nValue2 = 0;
     m_nFontStyleIndex = 0;
     m_pGlyph = pGlyph;
     m_nLetterIndex = nLetterIndex;
-    SetNameRaw(strChar);
+    if (GetName() != strChar)
+    {
+        SetNameRaw(strChar.toString());
+    }
 }
 
 void CCharObj::Serialize(CArchive& ar)

@@ -14,6 +14,7 @@ struct SGlyphLayout
     double dAscent = 0;
     double dDescent = 0;
     double dFontSize = 12;      // points of the letter's font style
+    CDoublePoint advance{0, 0}; // the glyph's advance, in the units of the rectangle
     bool bCompiledFlag = false; // the rectangle is the ink box; cleared when the letter's script is compiled
 };
 
@@ -27,7 +28,8 @@ public:
     CCharObj(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyph, CBrivoObj* pText);
     // Makes the letter show another character and glyph of its text, as a new letter would: the text
     // keeps its letter objects from one layout to the next.
-    void Reset(const QString& strChar, int nLetterIndex, SGlyphLayout* pGlyph);
+    // The name is only copied when it differs from the letter's.
+    void Reset(QStringView strChar, int nLetterIndex, SGlyphLayout* pGlyph);
 
     // Storing writes nothing; an old record of a letter is read and dropped.
     void Serialize(CArchive& ar) override;
@@ -46,6 +48,8 @@ public:
     bool IsCarriageReturn() const override { return !GetName().isEmpty() && GetName()[0] == QChar(13); }
     bool IsLineFeed() const override { return !GetName().isEmpty() && GetName()[0] == QChar(10); }
     CDoublePoint GetGlyphPosition() const override;
+    // The glyph's advance (x, y) in the units of its rectangle; (0, 0) without a glyph.
+    CDoublePoint GetAdvance() const { return m_pGlyph ? m_pGlyph->advance : CDoublePoint(0, 0); }
     CDoubleRect ComputeBounds(int nMode, bool bExtra) override;
     bool HasDrawableContent() override;
 

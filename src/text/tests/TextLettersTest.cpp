@@ -14,6 +14,7 @@
 #include "foundation/File.h"
 #include "model/timeline/SceneObj.h"
 #include "shapes/tests/GraphicObjTestUtil.h"
+#include "text/GlyphCache.h"
 #include "text/TextObj.h"
 
 namespace
@@ -64,12 +65,15 @@ TEST(CTextLetters, LayoutMakesThemAfreshAndNothingStoresOrCopiesThem)
 {
     auto p = TwoLineText();
     const std::vector<SLetterRow> rows = LettersOf(*p);
-    // One letter per glyph: the paragraph break has none.
-    ASSERT_EQ(rows.size(), 6u);
+    // One letter per glyph, and the paragraph break a letter without one, in text order.
+    ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(std::get<0>(rows[2]), " ");
-    EXPECT_EQ(std::get<1>(rows[4]), 5);
+    EXPECT_EQ(rows[4], SLetterRow("\r", 4, 1, 0, 0, false));
+    EXPECT_TRUE(p->GetLetters()[4]->IsCarriageReturn());
+    EXPECT_FALSE(p->GetLetters()[4]->HasDrawableContent());
+    EXPECT_EQ(std::get<1>(rows[5]), 5);
     EXPECT_EQ(std::get<2>(rows[0]), 0);
-    EXPECT_EQ(std::get<2>(rows[5]), 1);
+    EXPECT_EQ(std::get<2>(rows[6]), 1);
     EXPECT_EQ(p->GetChildCount(), 0);
 
     // Laying out again gives equal letters; fewer and more characters, fewer and more letters.
@@ -140,4 +144,73 @@ TEST(CTextLetters, AnEditUndoneGivesTheSameMovieBytesAndLetters)
     EXPECT_EQ(pRestored->GetChildCount(), 0);
     EXPECT_TRUE(bztest::BytesEqual(before, SaveMovie(app)));
     CStateList::SetMaxUndoRedoBufferSize(0);
+}
+
+// A letter's advance is its glyph's: the next letter of an unkerned pair stands that far on (font
+// units scaled by the size in a static text, twips in a field).
+TEST(CTextLetters, AdvancesAndLettersWithoutAGlyph)
+{
+    for (const bool bField : {false, true})
+    {
+        auto p = std::make_unique<CTextObj>(u"nn wide\rx"_qs);
+        p->SetFontSizeInRange(0, 9, 40);
+        if (bField)
+            p->SetDynamic();
+        p->RefreshLayout();
+        const std::vector<CCharObj*>& letters = p->GetLetters();
+        ASSERT_EQ(letters.size(), 9u) << bField;
+        const double dScale = bField ? 1.0 : 40 * 20 / 1024.0;
+        const double dStep = letters[1]->GetGlyphPosition().x - letters[0]->GetGlyphPosition().x;
+        EXPECT_GT(letters[0]->GetAdvance().x, 0);
+        EXPECT_NEAR(dStep, letters[0]->GetAdvance().x * dScale, 1.0) << bField;
+        EXPECT_EQ(letters[0]->GetAdvance().y, 0);
+        // The paragraph break is a letter without a glyph, in its place in the text.
+        CCharObj& br = *letters[7];
+        EXPECT_EQ(br.GetGlyph(), nullptr);
+        EXPECT_EQ(br.GetAdvance(), CDoublePoint(0, 0));
+        EXPECT_EQ(br.GetGlyphPosition(), CDoublePoint(0, 0));
+        EXPECT_EQ(br.GetLetterIndex(), 7);
+        EXPECT_TRUE(br.IsCarriageReturn());
+        EXPECT_FALSE(br.HasDrawableContent());
+        EXPECT_EQ(letters[8]->GetName(), u"x"_qs);
+        EXPECT_GT(letters[8]->GetGlyphPosition().y, letters[0]->GetGlyphPosition().y);
+        // The export sees only the letters with glyphs.
+        EXPECT_EQ(p->GetLetterGlyphs().size(), 8u);
+    }
+}
+
+// A static text is hit on the ink of its letters; a caller asking for the box, and a field, on the box.
+TEST(CTextLetters, AStaticTextIsHitOnItsLetters)
+{
+    CTextObj text(u"I    I"_qs);
+    text.SetFontSizeInRange(0, 6, 40);
+    text.SetLocalMatrix(bztest_graphic::Placement(2000, 3000));
+    text.RefreshLayout();
+    const std::vector<const STextGlyph*> glyphs = text.GetLetterGlyphs();
+    ASSERT_EQ(glyphs.size(), 6u);
+    auto stage = [&](const STextGlyph& g, double dx)
+    {
+        const CDoubleRect& rc = g.pGlyph->bounds;
+        return CDoublePoint(2000 + g.x + ((rc.left + rc.right) / 2 + dx) * g.dEmScale,
+                            3000 + g.y + (rc.top + rc.bottom) / 2 * g.dEmScale);
+    };
+    const CDoublePoint onI = stage(*glyphs[0], 0);
+    const STextGlyph& space = *glyphs[2];
+    const CDoublePoint between(2000 + space.x + space.pGlyph->dAdvance * space.dEmScale / 2, onI.y);
+    const CDoublePoint nearI = stage(*glyphs[5], 0);
+    EXPECT_TRUE(text.HitTest(0, onI, true));
+    EXPECT_TRUE(text.HitTest(0, nearI, true));
+    EXPECT_FALSE(text.HitTest(0, between, true));
+    EXPECT_FALSE(text.HitTest(0, CDoublePoint(-5000, -5000), true));
+    // Just beside the stem of the I: within the tolerance, then beyond it.
+    const CDoubleRect& rc = glyphs[0]->pGlyph->bounds;
+    const double dRight = 2000 + glyphs[0]->x + rc.right * glyphs[0]->dEmScale;
+    EXPECT_TRUE(text.HitTest(0, CDoublePoint(dRight + 20, onI.y), true));
+    EXPECT_FALSE(text.HitTest(0, CDoublePoint(dRight + 60, onI.y), true));
+
+    // The box answers for the whole text when asked for, and for a field.
+    EXPECT_TRUE(text.HitTest(1, between, true));
+    text.SetDynamic();
+    text.RefreshLayout();
+    EXPECT_TRUE(text.HitTest(0, between, true));
 }

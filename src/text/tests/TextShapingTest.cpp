@@ -366,7 +366,20 @@ TEST_F(CTextShapingTest, LayoutMakesOneLetterPerGlyphInDisplayOrder)
             }
             dPen += m_font.LastWidth();
         }
-        const std::vector<CCharObj*>& letters = t->GetLetters();
+        // The letters with a glyph; the only one without is the paragraph break.
+        std::vector<const CCharObj*> letters;
+        std::vector<int> aAt;
+        for (size_t k = 0; k < t->GetLetters().size(); ++k)
+        {
+            const CCharObj* p = t->GetLetters()[k];
+            if (p->GetGlyph())
+            {
+                letters.push_back(p);
+                aAt.push_back(int(k));
+            }
+            else
+                EXPECT_TRUE(p->IsCarriageReturn());
+        }
         ASSERT_EQ(letters.size(), c.letters.size());
         ASSERT_EQ(expected.size(), c.letters.size());
         EXPECT_EQ(t->GetChildCount(), 0); // the letters are no document children
@@ -382,7 +395,7 @@ TEST_F(CTextShapingTest, LayoutMakesOneLetterPerGlyphInDisplayOrder)
             EXPECT_EQ(pLetter->GetLetterIndex(), c.indexes[k]);
             EXPECT_EQ(pLetter->GetLetterIndex(), int(expected[k].glyph.nCluster));
             EXPECT_EQ(pLetter->GetParent(), t.get());
-            EXPECT_EQ(GetChildByIndex(t.get(), int(k)), pLetter);
+            EXPECT_EQ(GetChildByIndex(t.get(), aAt[k]), pLetter);
             EXPECT_EQ(pGlyph->pGlyph->nIndex, expected[k].glyph.nIndex);
             EXPECT_EQ(t->m_aFontStyles[size_t(pLetter->GetFontStyleIndex())].m_nSize, expected[k].nSize);
             const CDoublePoint at = pLetter->GetGlyphPosition();
@@ -397,7 +410,7 @@ TEST_F(CTextShapingTest, LayoutMakesOneLetterPerGlyphInDisplayOrder)
             }
             EXPECT_NEAR(at.y, aLineY[l] + expected[k].glyph.y, 1.0);
         }
-        EXPECT_EQ(GetChildByIndex(t.get(), int(letters.size())), nullptr);
+        EXPECT_EQ(GetChildByIndex(t.get(), int(t->GetLetters().size())), nullptr);
         EXPECT_EQ(GetChildByIndex(t.get(), -1), nullptr);
     }
 }

@@ -1,5 +1,6 @@
 // Texts in generated movies: the tags written for static text, fields, text as shapes and the
 // stage's preview; the movies played by our player, by the stage, and by the independent player.
+#include <functional>
 #include <memory>
 
 #include <QImage>
@@ -448,6 +449,40 @@ TEST_F(CTextOracleTest, TextAsShapes)
     ExpectSameAsOracle(Export(*movie.pScene), true);
 }
 
+// The stage's view of texts (preview tags drawn by our player from the live texts) against the
+// exported movie drawn by the independent player: each text's ink stands in the same place.
+TEST_F(CTextOracleTest, TheStageShowsTextsWhereTheExportedMovieHasThem)
+{
+    auto fill = [](CSceneObj& scene, int nWhich)
+    {
+        if (nWhich == 0)
+        {
+            CTextObj* p = AddText(scene, u"Stage and movie"_qs, 200, 90, CColor(0, 0, 160, 255));
+            p->SetBoldInRange(0, 5, true);
+            p->RefreshLayout();
+        }
+        else
+        {
+            CTextObj* p = AddText(scene, u"centred\rtwo lines AV"_qs, 170, 190);
+            p->SetParagraphAlignment(0, 1, 1);
+            p->SetLocalMatrix(bztest_graphic::Placement(170 * 20, 190 * 20, 1.5));
+            p->RefreshLayout();
+        }
+    };
+    for (int nWhich = 0; nWhich < 2; ++nWhich)
+    {
+        bztest_graphic::SMovie stageMovie, exportMovie;
+        fill(*stageMovie.pScene, nWhich);
+        fill(*exportMovie.pScene, nWhich);
+        const QImage stage = StageRender(PreviewMovie(*stageMovie.pScene));
+        const QImage theirs = bztest_shapes::Render(Export(*exportMovie.pScene));
+        ASSERT_FALSE(stage.isNull());
+        ASSERT_FALSE(theirs.isNull());
+        EXPECT_FALSE(InkBox(stage).isEmpty());
+        EXPECT_TRUE(BoxesNear(InkBox(stage), InkBox(theirs), 1)) << "text " << nWhich;
+    }
+}
+
 TEST(CTextObjSwf, AScenesTextsSurviveTheFileAndWriteTheSameMovie)
 {
     bztest_graphic::SMovie movie;
@@ -467,6 +502,36 @@ TEST(CTextObjSwf, AScenesTextsSurviveTheFileAndWriteTheSameMovie)
 
 // ---- Breaking apart ----
 
+namespace
+{
+using FMakeText = std::function<CTextObj*(CBrivoObj* pParent)>;
+
+QImage RenderAlone(const FMakeText& make)
+{
+    bztest_graphic::SMovie original;
+    original.pScene->AddChildTail(make(original.pScene));
+    return OurRender(Export(*original.pScene));
+}
+
+// The text broken into letter texts, each checked, rendered in a scene of their own.
+QImage RenderLetters(const FMakeText& make, size_t nExpected, const std::function<void(CTextObj&)>& check)
+{
+    bztest_graphic::SMovie letters;
+    std::unique_ptr<CTextObj> pSource(make(nullptr));
+    CSymbolObj holder;
+    std::vector<CTextObj*> aLetters;
+    EXPECT_TRUE(BreakTextIntoLetters(holder, pSource.get(), &aLetters));
+    EXPECT_EQ(aLetters.size(), nExpected);
+    for (CTextObj* p : aLetters)
+    {
+        check(*p);
+        p->SetParent(letters.pScene);
+        letters.pScene->AddChildTail(p);
+    }
+    return OurRender(Export(*letters.pScene));
+}
+} // namespace
+
 TEST(CTextBreak, TextBrokenIntoShapesOrLettersLooksAsBefore)
 {
     const QString str = u"Break gap%\rtwo"_qs;
@@ -480,9 +545,7 @@ TEST(CTextBreak, TextBrokenIntoShapesOrLettersLooksAsBefore)
         p->RefreshLayout();
         return p;
     };
-    bztest_graphic::SMovie original;
-    original.pScene->AddChildTail(make(original.pScene));
-    const QImage before = OurRender(Export(*original.pScene));
+    const QImage before = RenderAlone(make);
 
     bztest_graphic::SMovie shapes;
     std::unique_ptr<CTextObj> pText(make(nullptr));
@@ -491,19 +554,7 @@ TEST(CTextBreak, TextBrokenIntoShapesOrLettersLooksAsBefore)
     ASSERT_TRUE(BreakTextIntoShapes(*pGroup, pText.get()));
     EXPECT_EQ(pGroup->GetChildCount(), 12); // every letter but the space and the line break
     const QImage asShapes = OurRender(Export(*shapes.pScene));
-
-    bztest_graphic::SMovie letters;
-    std::unique_ptr<CTextObj> pSource(make(nullptr));
-    CSymbolObj holder;
-    std::vector<CTextObj*> aLetters;
-    ASSERT_TRUE(BreakTextIntoLetters(holder, pSource.get(), &aLetters));
-    EXPECT_EQ(aLetters.size(), 12u);
-    for (CTextObj* p : aLetters)
-    {
-        p->SetParent(letters.pScene);
-        letters.pScene->AddChildTail(p);
-    }
-    const QImage asLetters = OurRender(Export(*letters.pScene));
+    const QImage asLetters = RenderLetters(make, 12, [](CTextObj&) {});
 
     EXPECT_FALSE(InkBox(before).isEmpty());
     EXPECT_TRUE(BoxesNear(InkBox(before), InkBox(asShapes), 1));
@@ -511,4 +562,31 @@ TEST(CTextBreak, TextBrokenIntoShapesOrLettersLooksAsBefore)
     EXPECT_LT(DifferentShare(before, asShapes), 0.02);
     EXPECT_LT(DifferentShare(before, asLetters), 0.02);
     EXPECT_FALSE(BreakTextIntoShapes(*pGroup, nullptr));
+}
+
+// A field with an embedded font broken into letters: static letters where the field drew its glyphs.
+TEST(CTextBreak, AFieldBrokenIntoLettersLooksAsBefore)
+{
+    const QString str = u"Field AV\rtwo"_qs;
+    auto make = [&](CBrivoObj* pParent)
+    {
+        auto* p = new CTextObj(str, pParent);
+        p->SetFontSizeInRange(0, int(str.size()), 24);
+        p->SetDynamic();
+        p->SetParagraphAlignment(0, int(str.size()), 1);
+        p->SetLocalMatrix(bztest_graphic::Placement(4000, 3000));
+        p->RefreshLayout();
+        return p;
+    };
+    const QImage before = RenderAlone(make);
+    // Every letter but the space and the line break.
+    const QImage asLetters = RenderLetters(make, 10,
+                                           [](CTextObj& letter)
+                                           {
+                                               EXPECT_EQ(letter.m_nTextType, 0);
+                                               EXPECT_EQ(letter.m_aParagraphAlignments[0], 1);
+                                           });
+    EXPECT_FALSE(InkBox(before).isEmpty());
+    EXPECT_TRUE(BoxesNear(InkBox(before), InkBox(asLetters), 1));
+    EXPECT_LT(DifferentShare(before, asLetters), 0.02);
 }
