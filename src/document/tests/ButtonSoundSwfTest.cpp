@@ -13,17 +13,13 @@
 
 using namespace symswf;
 using swfread::STag;
+using swfread::U16;
 
 namespace
 {
 constexpr uint16_t kDefineSound = 14;
 constexpr uint16_t kDefineButton2 = 34;
 constexpr uint16_t kDefineButtonSound = 17;
-
-uint16_t U16At(const QByteArray& b, qsizetype i)
-{
-    return uint16_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8));
-}
 
 QByteArray Bytes(std::initializer_list<int> a)
 {
@@ -92,7 +88,7 @@ TEST(ButtonSoundSwf, EachTransitionTakesTheFirstHandlerThatPlaysASound)
         EXPECT_TRUE(errors.aLines.isEmpty()) << errors.aLines.join(u'\n').toStdString();
         const auto aSounds = swfread::TagsWithCode(m.aTags, kDefineSound);
         ASSERT_EQ(1u, aSounds.size());
-        const uint16_t nSound = U16At(aSounds[0]->body, 0);
+        const uint16_t nSound = U16(aSounds[0]->body, 0);
 
         // The sound is defined before the button, and the button's sounds follow it at once.
         const size_t nButton = IndexOfFirst(m.aTags, kDefineButton2);
@@ -148,8 +144,8 @@ TEST(ButtonSoundSwf, AClipsWrapperButtonCarriesItsSounds)
     ASSERT_EQ(1u, aSoundTags.size());
     const auto aButtons = swfread::TagsWithCode(m.aTags, kDefineButton2);
     ASSERT_EQ(1u, aButtons.size());
-    EXPECT_EQ(U16At(aButtons[0]->body, 0), U16At(aSoundTags[0]->body, 0));
-    EXPECT_EQ(0, U16At(aSoundTags[0]->body, 2));
-    EXPECT_EQ(0, U16At(aSoundTags[0]->body, 4));
-    EXPECT_NE(0, U16At(aSoundTags[0]->body, 6));
+    EXPECT_EQ(U16(aButtons[0]->body, 0), U16(aSoundTags[0]->body, 0));
+    EXPECT_EQ(0, U16(aSoundTags[0]->body, 2));
+    EXPECT_EQ(0, U16(aSoundTags[0]->body, 4));
+    EXPECT_NE(0, U16(aSoundTags[0]->body, 6));
 }

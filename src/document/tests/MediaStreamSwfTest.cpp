@@ -27,6 +27,7 @@
 #include "player/host/FrameRenderer.h"
 
 using namespace symswf;
+using swfread::U16;
 
 namespace
 {
@@ -56,11 +57,6 @@ CAudioObj* AddAudio(CBrivoObj* pScene, const std::vector<int16_t>& aSamples)
     pCore->SetMediaObj(pSource);
     pAudio->AttachMediaCore(pCore);
     return pAudio;
-}
-
-uint16_t U16(const QByteArray& body, int nAt)
-{
-    return uint16_t(uint8_t(body[nAt]) | (uint8_t(body[nAt + 1]) << 8));
 }
 
 // A video object whose source holds nPictures pictures of 64 x 48 at 6 per second (a moving bar), the

@@ -13,6 +13,7 @@
 
 using namespace symswf;
 using swfread::STag;
+using swfread::U16;
 
 namespace
 {
@@ -24,17 +25,12 @@ struct SRecord
     QByteArray bytes;
 };
 
-uint16_t U16At(const QByteArray& b, qsizetype i)
-{
-    return uint16_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8));
-}
-
 // The condition records of a DefineButton2 body, found through its action offset; none when the offset
 // is 0. A record's size field is its length, except the last record's, which is 0.
 std::vector<SRecord> ConditionRecords(const QByteArray& body)
 {
     std::vector<SRecord> a;
-    const uint16_t nOffset = U16At(body, 3);
+    const uint16_t nOffset = U16(body, 3);
     if (nOffset == 0)
     {
         return a;
@@ -42,8 +38,8 @@ std::vector<SRecord> ConditionRecords(const QByteArray& body)
     for (qsizetype i = 3 + nOffset; i + 4 <= body.size();)
     {
         SRecord r;
-        r.nSize = U16At(body, i);
-        r.nConditions = U16At(body, i + 2);
+        r.nSize = U16(body, i);
+        r.nConditions = U16(body, i + 2);
         const qsizetype nLength = r.nSize != 0 ? r.nSize : body.size() - i;
         r.bytes = body.mid(i, nLength);
         a.push_back(r);
@@ -108,7 +104,7 @@ TEST(ScriptEventsSwf, AButtonWithoutHandlersHasNoConditionRecords)
         ASSERT_TRUE(m.bOk);
         const STag* pButton = TheButton(m);
         ASSERT_NE(pButton, nullptr);
-        EXPECT_EQ(U16At(pButton->body, 3), 0);
+        EXPECT_EQ(U16(pButton->body, 3), 0);
     }
 }
 
@@ -173,13 +169,13 @@ TEST(ScriptEventsSwf, AClipsLoadAndEnterFrameHandlersGetAnEventsClip)
             continue;
         }
         const STag* pEvents = aSprites.front();
-        EXPECT_EQ(U16At(pEvents->body, 2), c.frames);
+        EXPECT_EQ(U16(pEvents->body, 2), c.frames);
         // The square at depth 1, the events clip above it, placed once and unnamed.
         const auto aPlaces = swfread::TagsWithCode(pBall->aChildren, 26);
         ASSERT_EQ(aPlaces.size(), 2u);
         const swfread::SPlace place = swfread::ReadPlaceObject2(aPlaces[1]->body);
         EXPECT_EQ(place.nDepth, 2);
-        EXPECT_EQ(place.nCharacterId, U16At(pEvents->body, 0));
+        EXPECT_EQ(place.nCharacterId, U16(pEvents->body, 0));
         EXPECT_TRUE(place.strName.isEmpty());
     }
 }

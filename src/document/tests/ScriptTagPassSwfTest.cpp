@@ -15,17 +15,13 @@
 
 using namespace symswf;
 using swfread::STag;
+using swfread::U16;
 
 namespace
 {
 constexpr uint16_t kDefineSound = 14;
 constexpr uint16_t kStartSound = 15;
 constexpr uint16_t kShowFrame = 1;
-
-uint16_t U16(const QByteArray& body, int nAt)
-{
-    return uint16_t(uint8_t(body[nAt]) | (uint8_t(body[nAt + 1]) << 8));
-}
 
 // The StartSound bodies of the main timeline, frame by frame.
 std::vector<std::vector<QByteArray>> StartSoundsByFrame(const std::vector<STag>& aTags)

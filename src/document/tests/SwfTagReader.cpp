@@ -4,6 +4,11 @@
 
 namespace swfread
 {
+uint16_t U16(const QByteArray& b, int i)
+{
+    return i + 1 < b.size() ? uint16_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8)) : 0;
+}
+
 namespace
 {
 // Bits from a byte array, most significant first, as SWF records store them.
@@ -37,11 +42,6 @@ private:
     const QByteArray& m_bytes;
     int64_t m_nBit;
 };
-
-uint16_t U16(const QByteArray& b, int i)
-{
-    return i + 1 < b.size() ? uint16_t(uint8_t(b[i]) | (uint8_t(b[i + 1]) << 8)) : 0;
-}
 
 uint32_t U32(const QByteArray& b, int i)
 {

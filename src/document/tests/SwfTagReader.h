@@ -37,6 +37,9 @@ struct SPlace
     QString strName;
 };
 
+// The little-endian 16-bit value at i; 0 past the end.
+uint16_t U16(const QByteArray& b, int i);
+
 SMovie ReadMovie(const QByteArray& file);
 // The tags of the main timeline frame by frame (ShowFrame ends each; the End tag is dropped).
 std::vector<std::vector<const STag*>> TagsByFrame(const std::vector<STag>& aTags);
