@@ -8,3 +8,12 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/brivozanth.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/brivozanth-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME brivozanth.xml)
+
+# The example movies are the program's samples (File > Samples): a "samples" folder beside the program,
+# in the build tree as where it is installed.
+file(GLOB BZ_SAMPLE_MOVIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.bzm)
+foreach(sample ${BZ_SAMPLE_MOVIES})
+    get_filename_component(sample_name ${sample} NAME)
+    configure_file(${sample} ${CMAKE_BINARY_DIR}/samples/${sample_name} COPYONLY)
+endforeach()
+install(FILES ${BZ_SAMPLE_MOVIES} DESTINATION ${CMAKE_INSTALL_BINDIR}/samples)

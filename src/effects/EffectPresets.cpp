@@ -1,6 +1,7 @@
 #include "effects/EffectPresets.h"
 
 #include <memory>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,9 @@ constexpr unsigned kTypeIds[] = {
     IDS_EFFECT_TYPE_3D_WAVE,
 };
 
-CEffectObj* CreateOfTypeId(unsigned nId, CBrivoObj* pOwner)
+} // namespace
+
+CEffectObj* CreateEffectOfTypeId(unsigned nId, CBrivoObj* pOwner)
 {
     switch (nId)
     {
@@ -83,11 +86,29 @@ CEffectObj* CreateOfTypeId(unsigned nId, CBrivoObj* pOwner)
     }
 }
 
+namespace
+{
 QString FileTitle(const QString& strPath)
 {
     return QFileInfo(strPath).completeBaseName();
 }
+
+EffectPresetPathFn& PresetPathProvider()
+{
+    static EffectPresetPathFn s_fn;
+    return s_fn;
+}
 } // namespace
+
+EffectPresetPathFn SetEffectPresetPathProvider(EffectPresetPathFn fn)
+{
+    return std::exchange(PresetPathProvider(), std::move(fn));
+}
+
+QString GetEffectPresetPath(int nCommand)
+{
+    return PresetPathProvider() ? PresetPathProvider()(nCommand) : QString();
+}
 
 QString GetEffectTypeName(const CEffectObj& effect)
 {
@@ -100,7 +121,7 @@ CEffectObj* CreateEffectOfType(const QString& strTypeName, CBrivoObj* pOwner)
     {
         if (LoadResString(nId).compare(strTypeName, Qt::CaseInsensitive) == 0)
         {
-            return CreateOfTypeId(nId, pOwner);
+            return CreateEffectOfTypeId(nId, pOwner);
         }
     }
     return nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 class CBrivoObj;
@@ -17,6 +19,8 @@ QString GetEffectTypeName(const CEffectObj& effect);
 // Creates an empty effect of a type name (case ignored) with its creation defaults, or null when the
 // name is not a known type.
 CEffectObj* CreateEffectOfType(const QString& strTypeName, CBrivoObj* pOwner);
+// The same for a type name's string id (IDS_EFFECT_TYPE_...).
+CEffectObj* CreateEffectOfTypeId(unsigned nTypeNameId, CBrivoObj* pOwner);
 
 // Writes the preset at strPath; the effect takes the file's title as its name first. False, with the
 // reason in *pstrReason, when the file cannot be written.
@@ -26,3 +30,11 @@ bool WriteEffectPreset(CEffectObj& effect, const QString& strPath, QString* pstr
 // target, the file cannot be opened or its type is unknown. A damaged record throws the archive's
 // exception, as a damaged document does.
 CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath);
+
+// Where the Effect menu's preset commands find their files: the program answers the file of a preset
+// command (38000 to 39999) from the effects folder's list, and asks the user for the Browse command;
+// an empty path means none (cancelled, or no such preset).
+using EffectPresetPathFn = std::function<QString(int nCommand)>;
+// Installs the provider and answers the one before.
+EffectPresetPathFn SetEffectPresetPathProvider(EffectPresetPathFn fn);
+QString GetEffectPresetPath(int nCommand);

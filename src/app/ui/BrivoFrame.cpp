@@ -182,6 +182,10 @@ CBrivoFrame::SCommandState CBrivoFrame::GetCommandState(int nId)
 bool CBrivoFrame::SendCommand(int nId)
 {
     CommitPanelEdits();
+    if (RunSampleCommand(nId))
+    {
+        return true;
+    }
     if (!GetCommandState(nId).bEnabled)
     {
         return false;
@@ -268,6 +272,15 @@ void CBrivoFrame::PrepareMenu(QMenu* pMenu)
     {
         BuildLayoutsMenu();
     }
+    if (m_pSamplesMenu &&
+        (pMenu == m_pSamplesMenu || pMenu->actions().contains(m_pSamplesMenu->menuAction())))
+    {
+        BuildSamplesMenu();
+    }
+    if (m_pEffectMenu && (pMenu == m_pEffectMenu || pMenu->actions().contains(m_pEffectMenu->menuAction())))
+    {
+        BuildEffectMenu();
+    }
     TidySeparators(pMenu);
 }
 
@@ -295,6 +308,14 @@ void CBrivoFrame::CreateMenus()
             {
                 m_pLayoutsMenu = pMenu;
                 m_pLayoutsMarker = pBefore;
+            }
+            else if (nMarker == kSamplesList)
+            {
+                m_pSamplesMenu = pMenu;
+            }
+            else if (nMarker == kEffectMenuList)
+            {
+                m_pEffectMenu = pMenu;
             }
             else
             {

@@ -169,6 +169,13 @@ private:
     void BindPanelCommands();
     void BindHelpCommands();
     void BindLayoutCommands();
+    // File > Samples (the samples folder's movies) and Insert > Effect (the effect kinds and the presets
+    // of the effects folder), built again each time their menu opens.
+    void BuildSamplesMenu();
+    void BuildEffectMenu();
+    // Opens a sample movie (36000 to 37899) or the open dialog in a samples sub-folder (37900 to 37999);
+    // false for any other command.
+    bool RunSampleCommand(int nId);
     void OnSaveLayout();
     void OnLoadLayout();
     void OnDefaultLayout();
@@ -197,6 +204,8 @@ private:
     QAction* m_pOpenMoviesMarker = nullptr;
     std::vector<QAction*> m_aOpenMovieItems;
     QMenu* m_pLayoutsMenu = nullptr;
+    QMenu* m_pSamplesMenu = nullptr;
+    QMenu* m_pEffectMenu = nullptr;
     QAction* m_pLayoutsMarker = nullptr;
     std::vector<QAction*> m_aLayoutItems;
     std::map<int, XDockingDialogBar*> m_aPanels;

@@ -59,6 +59,8 @@ const SMenuRow kRows[] = {
     {1, 33037, 233037, nullptr},
     {1, 33670, 233670, nullptr},
     {1, 0, 0, nullptr},
+    {1, 0, 708017, nullptr}, // Samples
+    {2, kSamplesList, 0, nullptr},
     {1, kRecentMoviesList, 0, nullptr},
     {1, 0, 0, nullptr},
     {1, 57665, 257665, "Ctrl+Q"},
@@ -136,6 +138,9 @@ const SMenuRow kRows[] = {
     {1, 33201, 233201, nullptr},
     {1, 33039, 233039, nullptr},
     {1, 33040, 233040, nullptr},
+    {1, 0, 0, nullptr},
+    {1, 0, 708018, nullptr}, // Effect
+    {2, kEffectMenuList, 0, nullptr},
     {0, 0, 209013, nullptr}, // Modify
     {1, 0, 209014, nullptr}, // Arrange
     {2, 33146, 233146, "Ctrl+Shift+Up"},

@@ -22,6 +22,8 @@ struct SMenuRow
 inline constexpr int kRecentMoviesList = -1;
 inline constexpr int kOpenMoviesList = -2;
 inline constexpr int kLayoutFilesList = -3;
+inline constexpr int kSamplesList = -4;
+inline constexpr int kEffectMenuList = -5;
 
 // The menu texts of the commands sit in the string table this far above their command ids.
 inline constexpr unsigned kMenuTextBase = 200000;

@@ -1,5 +1,8 @@
 #include "effects/EffectPresets.h"
 
+#include <map>
+#include <memory>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +12,7 @@
 #include "TestSupport.h"
 #include "effects/WholeObjectEffects.h"
 #include "foundation/Archive.h"
+#include "model/EffectObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 
@@ -172,4 +176,47 @@ TEST_F(EffectPresets, DamagedPresetsThrowTheArchiveError)
     bytes.resize(bytes.size() - 30);
     WriteAll(strPath, bytes);
     EXPECT_ANY_THROW(delete LoadEffectPreset(m_pTarget, strPath));
+}
+
+// The Effect menu's preset commands: the program answers each command's file (a listed preset, or the
+// one chosen with Browse); a cancelled choice adds nothing and a damaged file is reported, not thrown.
+TEST_F(EffectPresets, PresetCommandsAddTheFileTheProgramNames)
+{
+    CEffectFade fade(true, nullptr);
+    fade.SetFrameCount(9);
+    const QString strGood = MakeFolder("Fade") + QStringLiteral("Slow.sfx");
+    ASSERT_TRUE(WriteEffectPreset(fade, strGood, nullptr));
+    const QString strDamaged = m_dir.path() + QStringLiteral("/Damaged.sfx");
+    std::vector<uint8_t> damaged = ReadAll(strGood);
+    damaged.resize(damaged.size() / 2);
+    WriteAll(strDamaged, damaged);
+
+    std::map<int, QString> paths{{38000, strGood}, {38001, strDamaged}, {38002, QString()}, {35048, strGood}};
+    const EffectPresetPathFn previous =
+        SetEffectPresetPathProvider([&paths](int nCommand) { return paths[nCommand]; });
+    bztest::CRecordingMessageService messages;
+
+    for (int nCommand : {38000, 35048})
+    {
+        SCOPED_TRACE(nCommand);
+        std::unique_ptr<CEffectObj> p(CreateEffectForCommand(nCommand, &m_pTarget->GetEffectList()));
+        ASSERT_NE(p, nullptr);
+        auto* pFade = DynamicDowncast<CEffectFade>(p.get());
+        ASSERT_NE(pFade, nullptr);
+        EXPECT_TRUE(pFade->IsFadeOut());
+        EXPECT_EQ(pFade->GetFrameCount(), 9);
+        EXPECT_EQ(pFade->GetName(), QStringLiteral("Slow"));
+    }
+    EXPECT_TRUE(messages.m_aMessages.empty());
+
+    EXPECT_EQ(CreateEffectForCommand(38002, &m_pTarget->GetEffectList()), nullptr); // cancelled or none
+    EXPECT_TRUE(messages.m_aMessages.empty());
+    EXPECT_EQ(CreateEffectForCommand(38001, &m_pTarget->GetEffectList()), nullptr);
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(messages.m_aMessages[0].contains(strDamaged));
+    // Without an object to fit the preset to, nobody is asked.
+    paths[38000] = QStringLiteral("/nowhere/never-asked.sfx");
+    EXPECT_EQ(CreateEffectForCommand(38000, nullptr), nullptr);
+    EXPECT_EQ(messages.m_aMessages.size(), 1u);
+    SetEffectPresetPathProvider(previous);
 }

@@ -7,10 +7,14 @@
 #include "effects/WholeObjectEffects.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "effects/EffectCommands.h"
 #include "effects/RepeatFramesEffect.h"
 #include "effects/SlideEffect.h"
 #include "foundation/Archive.h"
@@ -270,6 +274,36 @@ TEST(EffectFactory, MenuCommandsCreateTheirEffects)
         delete p;
     }
     EXPECT_EQ(CreateEffectForCommand(1, nullptr), nullptr);
+}
+
+// Every kind the Effect menu offers is made by its command, and the symbol accepts each of them.
+TEST(EffectFactory, EveryEffectMenuCommandCreatesItsKind)
+{
+    const std::map<int, const char*> classes = {
+        {35001, "CEffect3dSpin"},       {35002, "CEffect3dWave"},     {35003, "CEffectAlternate"},
+        {35004, "CEffectBlur"},         {35005, "CEffectCartwheel"},  {35007, "CEffectExplode"},
+        {35018, "CEffectRepeatFrames"}, {35019, "CEffectRevertText"}, {35020, "CEffectScaleLetter"},
+        {35038, "CEffectSnake"},        {35040, "CEffectSqueeze"},    {35043, "CEffectTypewriter"},
+        {35044, "CEffectWave"},
+    };
+    CSceneObj scene(nullptr);
+    auto* pSymbol = new CSymbolObj(&scene);
+    scene.AddChildTail(pSymbol);
+    std::set<int> seen;
+    for (const SEffectMenuItem& item : EffectMenuItems())
+    {
+        SCOPED_TRACE(item.nId);
+        EXPECT_TRUE(seen.insert(item.nId).second) << "listed twice";
+        EXPECT_FALSE(item.strText.isEmpty());
+        EXPECT_TRUE(pSymbol->CanInsertEffect(item.nId));
+        std::unique_ptr<CEffectObj> p(CreateEffectForCommand(item.nId, &pSymbol->GetEffectList()));
+        ASSERT_NE(p, nullptr);
+        if (auto it = classes.find(item.nId); it != classes.end())
+        {
+            EXPECT_STREQ(p->GetRuntimeClass()->m_lpszClassName, it->second);
+        }
+    }
+    EXPECT_EQ(seen.size(), 36u); // 20 kinds and 16 slides
 }
 
 namespace

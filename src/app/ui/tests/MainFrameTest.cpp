@@ -153,7 +153,8 @@ TEST_F(MainFrameTest, MenuStatesFollowTheProgramsState)
         for (const auto& [nId, bEnabled] : WalkMenus(&frame))
         {
             SCOPED_TRACE(nId);
-            EXPECT_EQ(bEnabled, kAlwaysEnabled.count(nId) == 1);
+            // The samples open without a movie.
+            EXPECT_EQ(bEnabled, kAlwaysEnabled.count(nId) == 1 || (nId >= 36000 && nId <= 37899));
         }
     }
     // A new movie: its file, export, zoom and insert commands; nothing to undo, save all or revert.

@@ -3,6 +3,10 @@
 
 #include <QMenu>
 
+#include "app/files/ContentTrees.h"
+#include "app/ui/FileTreeMenu.h"
+#include "effects/EffectCommands.h"
+#include "effects/StringIds.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/timeline/StringIds.h"
@@ -10,9 +14,6 @@
 
 namespace
 {
-// The Slide commands, in from and out to each side in the order of the sides' names.
-constexpr int kSlideIn[] = {35025, 35026, 35027, 35022, 35028, 35029, 35023, 35024};
-constexpr int kSlideOut[] = {35033, 35034, 35035, 35030, 35036, 35037, 35031, 35032};
 constexpr int kFirstStatement = 35101;
 constexpr int kLastStatement = 35175;
 
@@ -60,32 +61,34 @@ QAction* AddMenuCommand(QMenu* pMenu, int nId, unsigned nText)
 
 void InsertEffectMenu(QMenu* pMenu)
 {
-    AddMenuCommand(pMenu, 35021, IDS_TL_EFFECT_PLACE);
-    AddMenuCommand(pMenu, 35014, IDS_TL_EFFECT_REMOVE);
-    AddMenuCommand(pMenu, 35045, IDS_TL_EFFECT_MOVE);
-    QMenu* pFade = pMenu->addMenu(LoadResString(IDS_TL_EFFECT_FADE));
-    AddMenuCommand(pFade, 35008, IDS_TL_EFFECT_FADE_IN);
-    AddMenuCommand(pFade, 35010, IDS_TL_EFFECT_FADE_OUT);
-    QMenu* pZoom = pMenu->addMenu(LoadResString(IDS_TL_EFFECT_ZOOM));
-    AddMenuCommand(pZoom, 35046, IDS_TL_EFFECT_ZOOM_IN);
-    AddMenuCommand(pZoom, 35047, IDS_TL_EFFECT_ZOOM_OUT);
-    QMenu* pSlide = pMenu->addMenu(LoadResString(IDS_TL_EFFECT_SLIDE));
-    const QStringList aSides = LoadResString(IDS_TL_SIDES).split(QLatin1Char(';'));
-    for (int k = 0; k < 2; ++k)
+    QMenu* pGroup = nullptr;
+    for (const SEffectMenuItem& item : EffectMenuItems())
     {
-        for (int i = 0; i < 8 && i < aSides.size(); ++i)
+        QMenu* pHost = pMenu;
+        if (!item.strGroup.isEmpty())
         {
-            QAction* pAction =
-                pSlide->addAction(LoadResString(k == 0 ? IDS_TL_SLIDE_IN : IDS_TL_SLIDE_OUT).arg(aSides[i]));
-            pAction->setData(k == 0 ? kSlideIn[i] : kSlideOut[i]);
+            if (!pGroup || pGroup->title() != item.strGroup)
+            {
+                pGroup = pMenu->addMenu(item.strGroup);
+            }
+            pHost = pGroup;
         }
-        if (k == 0)
-        {
-            pSlide->addSeparator();
-        }
+        QAction* pAction = pHost->addAction(item.strText);
+        pAction->setData(item.nId);
+        pAction->setStatusTip(LoadResString(unsigned(item.nId)).section(u'\n', 0, 0));
     }
-    AddMenuCommand(pMenu, 35004, IDS_TL_EFFECT_BLUR);
-    AddMenuCommand(pMenu, 35018, IDS_TL_EFFECT_REPEAT_FRAMES);
+    pMenu->addSeparator();
+    QAction* pBrowse = AddMenuCommand(pMenu, ID_EFFECT_BROWSE, IDS_EFFECT_MENU_BROWSE);
+    pBrowse->setStatusTip(LoadResString(unsigned(ID_EFFECT_BROWSE)).section(u'\n', 0, 0));
+    // The preset files of the effects folder, read again each time the menu is built.
+    CEffectFileTree::Reload();
+    if (CEffectFileTree::HasFiles() || CEffectFileTree::Global().GetSubFolderCount() > 0)
+    {
+        pMenu->addSeparator();
+        AddMenuCommand(pMenu, ID_EFFECT_PRESETS_PLACEHOLDER, IDS_EFFECT_MENU_PRESETS);
+        FillFileTreeMenu(CEffectFileTree::Global(), pMenu, ID_EFFECT_PRESETS_PLACEHOLDER,
+                         ID_EFFECT_PRESET_FIRST, ID_EFFECT_PRESET_LAST);
+    }
 }
 
 void EnableEffectMenuItems(QMenu* pMenu, CBrivoObj* pTarget)
@@ -95,7 +98,7 @@ void EnableEffectMenuItems(QMenu* pMenu, CBrivoObj* pTarget)
                    [pSymbol](QAction* p)
                    {
                        const int nId = MenuCommandId(p);
-                       if (nId >= 35000 && nId <= 35099)
+                       if ((nId >= 35000 && nId <= 35099) || IsEffectPresetCommand(nId))
                        {
                            p->setEnabled(pSymbol && pSymbol->CanInsertEffect(nId));
                        }

@@ -9,7 +9,8 @@ class QMenu;
 // The add menus of the timeline and its context menus. Every command item carries its command id as
 // its action's data (an int).
 
-// Appends the add-effect menu (Place, Remove, Move, Fade, Zoom, Slide, Blur, Repeat Frames) to a menu.
+// Appends the add-effect menu to a menu: every effect kind, Browse... and the preset files of the
+// effects folder.
 void InsertEffectMenu(QMenu* pMenu);
 // Enables each effect command by what the object accepts.
 void EnableEffectMenuItems(QMenu* pMenu, CBrivoObj* pTarget);
