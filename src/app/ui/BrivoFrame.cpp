@@ -490,6 +490,12 @@ void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
 
 void CBrivoFrame::OnDocumentOpened(CBrivoDoc*)
 {
+    // What the window did while the program started is no change of the layout.
+    if (!m_bFirstDocumentOpened)
+    {
+        m_bFirstDocumentOpened = true;
+        ClearLayoutChanged();
+    }
     if (CViewWnd* pStage = GetViewWnd())
     {
         pStage->ApplyInitialZoom();

@@ -132,6 +132,11 @@ public:
     bool SaveLayoutState(const QString& strPath);
     bool RestoreLayout(const QString& strPath);
     const QString& GetLayoutPath() const { return m_strLayoutPath; }
+    // Whether the arrangement changed since a layout was last loaded or saved: moving or sizing the
+    // window, showing or hiding a panel, docking or floating one. The Layouts menu marks the current
+    // layout's entry with "*" then.
+    bool IsLayoutChanged() const { return m_bLayoutChanged; }
+    void MarkLayoutChanged();
     // Save Layout and Load Layout ask for the file through this (tests answer for the user).
     using LayoutPromptFn = std::function<QString(bool bSave, const QString& strProposed)>;
     static void SetLayoutPrompt(LayoutPromptFn fn);
@@ -159,6 +164,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void CreateMenus();
@@ -205,6 +212,11 @@ private:
     std::vector<QAction*> m_aOpenMovieItems;
     QMenu* m_pLayoutsMenu = nullptr;
     QMenu* m_pSamplesMenu = nullptr;
+    bool m_bLayoutChanged = false;
+    bool m_bFirstDocumentOpened = false;
+    int m_nLayoutChanging = 0; // while a layout is put in place, its own moves are no change
+    // Clears the changed mark now and once more after the moves and resizes the new layout queued.
+    void ClearLayoutChanged();
     QMenu* m_pEffectMenu = nullptr;
     QAction* m_pLayoutsMarker = nullptr;
     std::vector<QAction*> m_aLayoutItems;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include "app/LayoutSnapshot.h"
 #include "app/files/FileLocation.h"
@@ -95,6 +97,7 @@ bool CBrivoFrame::SaveLayoutState(const QString& strPath)
     if (bSaved && !strPath.isEmpty())
     {
         m_strLayoutPath = strPath;
+        ClearLayoutChanged();
     }
     return bSaved;
 }
@@ -111,6 +114,13 @@ bool CBrivoFrame::RestoreLayout(const QString& strPath)
     {
         return false; // a damaged file changes nothing
     }
+    ++m_nLayoutChanging;
+    const auto done = qScopeGuard(
+        [this]
+        {
+            --m_nLayoutChanging;
+            ClearLayoutChanged();
+        });
     if (key.aValues.isEmpty() && key.aSubKeys.isEmpty())
     {
         // An empty layout: the built-in arrangement.
@@ -195,6 +205,38 @@ void CBrivoFrame::OnDefaultLayout()
     ResetToDefaultLayout();
 }
 
+void CBrivoFrame::MarkLayoutChanged()
+{
+    if (m_nLayoutChanging == 0)
+    {
+        m_bLayoutChanged = true;
+    }
+}
+
+void CBrivoFrame::ClearLayoutChanged()
+{
+    m_bLayoutChanged = false;
+    QTimer::singleShot(0, this, [this] { m_bLayoutChanged = false; });
+}
+
+void CBrivoFrame::moveEvent(QMoveEvent* e)
+{
+    CXMainFrame::moveEvent(e);
+    if (isVisible())
+    {
+        MarkLayoutChanged();
+    }
+}
+
+void CBrivoFrame::resizeEvent(QResizeEvent* e)
+{
+    CXMainFrame::resizeEvent(e);
+    if (isVisible())
+    {
+        MarkLayoutChanged();
+    }
+}
+
 void CBrivoFrame::BuildLayoutsMenu()
 {
     for (QAction* p : m_aLayoutItems)
@@ -222,11 +264,17 @@ void CBrivoFrame::BuildLayoutsMenu()
         {
             strText += QStringLiteral(" (") + LoadResString(IDS_FILE_TREE_DEFAULT) + u')';
         }
+        const bool bCurrent =
+            !m_strLayoutPath.isEmpty() &&
+            strPath.compare(QFileInfo(m_strLayoutPath).absoluteFilePath(), Qt::CaseInsensitive) == 0;
+        if (bCurrent && m_bLayoutChanged)
+        {
+            strText += u'*';
+        }
         auto* p = new QAction(strText, this);
         p->setData(ID_LAYOUT_FILE_FIRST + i);
         p->setCheckable(true);
-        p->setChecked(strPath.compare(QFileInfo(m_strLayoutPath).absoluteFilePath(), Qt::CaseInsensitive) ==
-                      0);
+        p->setChecked(bCurrent);
         connect(p, &QAction::triggered, this, [this, strPath] { LoadLayoutFile(strPath); });
         m_pLayoutsMenu->insertAction(m_pLayoutsMarker, p);
         m_aLayoutItems.push_back(p);

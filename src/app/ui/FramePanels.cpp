@@ -1,6 +1,7 @@
 // The main frame's docked panels and toolbars: their show commands with check marks, Hide Panels, and
 // the built-in default arrangement.
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QToolBar>
 
@@ -127,6 +128,8 @@ void CBrivoFrame::CreatePanels()
         pPanel->setObjectName(strClass);
         pPanel->hide();
         m_aPanels[panel.nCommand] = pPanel;
+        connect(pPanel, &QDockWidget::dockLocationChanged, this, &CBrivoFrame::MarkLayoutChanged);
+        connect(pPanel, &QDockWidget::topLevelChanged, this, &CBrivoFrame::MarkLayoutChanged);
     }
 }
 
@@ -205,6 +208,7 @@ void CBrivoFrame::TogglePanel(int nCommand)
         {
             ShowPanel(nCommand);
         }
+        MarkLayoutChanged();
     }
 }
 
@@ -279,6 +283,13 @@ void CBrivoFrame::HidePanels()
 
 void CBrivoFrame::ResetToDefaultLayout()
 {
+    ++m_nLayoutChanging;
+    const auto done = qScopeGuard(
+        [this]
+        {
+            --m_nLayoutChanging;
+            ClearLayoutChanged();
+        });
     m_aHiddenPanels.clear();
     m_strLayoutPath.clear();
     ResetSliders();

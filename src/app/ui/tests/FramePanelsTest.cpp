@@ -362,6 +362,28 @@ TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)
     Settle();
     EXPECT_EQ(pFrame->GetMiniFrames().size(), 1);
     EXPECT_EQ(QFileInfo(pFrame->GetLayoutPath()).fileName(), QStringLiteral("Wide.lyt"));
+    EXPECT_FALSE(pFrame->IsLayoutChanged());
+
+    // Showing a panel changes the layout: its entry is marked until the layout is saved again.
+    ASSERT_TRUE(pFrame->SendCommand(kDebug));
+    Settle();
+    EXPECT_TRUE(pFrame->IsLayoutChanged());
+    aEntries = entries();
+    ASSERT_EQ(aEntries.size(), 2u);
+    EXPECT_EQ(aEntries[0]->text(), QStringLiteral("compact"));
+    EXPECT_EQ(aEntries[1]->text(), QStringLiteral("Wide*"));
+    EXPECT_TRUE(aEntries[1]->isChecked());
+    ASSERT_TRUE(pFrame->SaveLayoutState(strWide));
+    Settle();
+    EXPECT_FALSE(pFrame->IsLayoutChanged());
+    EXPECT_EQ(entries()[1]->text(), QStringLiteral("Wide"));
+    // Moving the window changes it too.
+    pFrame->move(pFrame->pos() + QPoint(7, 5));
+    Settle();
+    EXPECT_TRUE(pFrame->IsLayoutChanged());
+    ASSERT_TRUE(pFrame->RestoreLayout(strWide));
+    Settle();
+    EXPECT_FALSE(pFrame->IsLayoutChanged());
 
     // A layout chosen as the default one is marked so, and Default Layout brings it back.
     {
@@ -372,6 +394,8 @@ TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)
     aEntries = entries();
     ASSERT_EQ(aEntries.size(), 2u);
     EXPECT_EQ(aEntries[1]->text(), QStringLiteral("Wide (Default)"));
+    pFrame->MarkLayoutChanged();
+    EXPECT_EQ(entries()[1]->text(), QStringLiteral("Wide (Default)*"));
     pFrame->ResetToDefaultLayout();
     Settle();
     ASSERT_TRUE(pFrame->GetMiniFrames().isEmpty());
