@@ -4,11 +4,14 @@
 #include <QFileInfo>
 
 #include "DocObj.h"
+#include "document/LibraryMedia.h"
 #include "document/StringIds.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
 #include "images/ImageObj.h"
+#include "media/MediaContentObj.h"
 #include "model/ContentList.h"
+#include "model/MediaCore.h"
 #include "model/ModelServices.h"
 #include "model/SolidColorObj.h"
 #include "model/symbol/SymbolObj.h"
@@ -272,6 +275,27 @@ CSolidColorObj* CDocObj::AddSolidColorCopyToLibrary(const SolidColorHandle& h, c
     SolidColorHandle copy(new CSolidColor);
     copy->CopyFrom(h.Get());
     return AddSolidColorFromHandle(copy, strName, bReplace);
+}
+
+CMediaContentObj* AddMediaFromHandle(CDocObj& doc, const MediaHandle& h, const QString& strName,
+                                     bool bReplace)
+{
+    auto* pItem = new CMediaContentObj;
+    pItem->SetNameRaw(strName);
+    pItem->SetMediaCore(h);
+    return KeepOrRelease(pItem, doc.AddContent(pItem, RUNTIME_CLASS(CMediaContentObj), bReplace));
+}
+
+CMediaContentObj* AddMediaCopyToLibrary(CDocObj& doc, const MediaHandle& h, const QString& strName,
+                                        bool bReplace)
+{
+    if (!h)
+    {
+        return nullptr;
+    }
+    MediaHandle copy(new CMediaCore);
+    copy->CopyFrom(h.Get());
+    return AddMediaFromHandle(doc, copy, strName, bReplace);
 }
 
 CImageObj* CDocObj::AddImageFileToLibrary(const BitmapHandle& h, bool bReplace)

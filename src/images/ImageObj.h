@@ -5,7 +5,7 @@
 
 #include "foundation/SmartHandle.h"
 #include "images/BitsCore.h"
-#include "model/ContentObj.h"
+#include "model/CharacterContentObj.h"
 
 class QPainter;
 
@@ -13,7 +13,7 @@ class QPainter;
 // reachable from scripts. The picture, its settings and its SWF form belong to the bitmap character it
 // holds through a counted handle (bitmap fills share the same handle table); the file name and the
 // linkage attributes are the bitmap's, so that a bitmap and its image never disagree about them.
-class CImageObj : public CContentObj
+class CImageObj : public CCharacterContentObj
 {
     DECLARE_SERIAL(CImageObj)
 
@@ -56,22 +56,8 @@ public:
     int DrawIcon2(QPainter& painter, const QRect& rc, int nFlags);
     static QRect FitToAspect(const QRect& rc, int nWidth, int nHeight);
 
-    // ---- Linkage attributes: the bitmap character's ----
-    bool HasAssetAttributes() const override { return true; }
-    bool GetLinkageExport() const override;
-    void SetLinkageExport(bool b) override;
-    QString GetLinkageExportName() const override;
-    void SetLinkageExportName(const QString& str) override;
-    int GetLinkageExportFrame() const override;
-    void SetLinkageExportFrame(int n) override;
-    QString GetLinkageClassName() const override;
-    void SetLinkageClassName(const QString& str) override;
-    bool GetLinkageImportForRS() const override;
-    void SetLinkageImportForRS(bool b) override;
-    QString GetLinkageURL() const override;
-    void SetLinkageURL(const QString& str) override;
-    QString GetLinkageImportName() const override;
-    void SetLinkageImportName(const QString& str) override;
+protected:
+    CHasAssetAttributes* GetLinkedCharacter() const override { return m_bitmap.Get(); }
 
 private:
     void Attach(const Handle& h);

@@ -180,37 +180,7 @@ void CMediaContentObj::NameAfterFile(const QString& strPath)
         SetName(::NameAfterFile(GetParent(), strPath, IDS_MEDIA_NAME_COPY, IDS_MEDIA_NAME_COPY_NUMBER));
 }
 
-// ---- Linkage attributes ----
-
-#define BZ_FORWARD_LINKAGE(Type, Name, Fallback)                                                             \
-    Type CMediaContentObj::Get##Name() const                                                                 \
-    {                                                                                                        \
-        return m_hMediaCore.Get() ? m_hMediaCore.Get()->Get##Name() : Fallback;                              \
-    }                                                                                                        \
-    void CMediaContentObj::Set##Name(Type value)                                                             \
-    {                                                                                                        \
-        if (CMediaCore* pCore = m_hMediaCore.Get())                                                          \
-            pCore->Set##Name(value);                                                                         \
-    }
-
-BZ_FORWARD_LINKAGE(bool, LinkageExport, false)
-BZ_FORWARD_LINKAGE(int, LinkageExportFrame, 1)
-BZ_FORWARD_LINKAGE(bool, LinkageImportForRS, false)
-#undef BZ_FORWARD_LINKAGE
-
-#define BZ_FORWARD_LINKAGE_TEXT(Name)                                                                        \
-    QString CMediaContentObj::Get##Name() const                                                              \
-    {                                                                                                        \
-        return m_hMediaCore.Get() ? m_hMediaCore.Get()->Get##Name() : QString();                             \
-    }                                                                                                        \
-    void CMediaContentObj::Set##Name(const QString& str)                                                     \
-    {                                                                                                        \
-        if (CMediaCore* pCore = m_hMediaCore.Get())                                                          \
-            pCore->Set##Name(str);                                                                           \
-    }
-
-BZ_FORWARD_LINKAGE_TEXT(LinkageExportName)
-BZ_FORWARD_LINKAGE_TEXT(LinkageClassName)
-BZ_FORWARD_LINKAGE_TEXT(LinkageURL)
-BZ_FORWARD_LINKAGE_TEXT(LinkageImportName)
-#undef BZ_FORWARD_LINKAGE_TEXT
+CHasAssetAttributes* CMediaContentObj::GetLinkedCharacter() const
+{
+    return m_hMediaCore.Get();
+}

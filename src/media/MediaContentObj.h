@@ -3,14 +3,14 @@
 #include <QString>
 
 #include "model/BrivoObj.h"
-#include "model/ContentObj.h"
+#include "model/CharacterContentObj.h"
 
 // A library item holding one imported sound or video file as a media character. Audio and video
 // objects that name the item play its character; its linkage attributes are the character's.
 //
 // The record: the content record, a schema byte (2), a 32-bit 0, then the media character as an object
 // record. Schema 1 held the sound settings and the media source itself.
-class CMediaContentObj : public CContentObj
+class CMediaContentObj : public CCharacterContentObj
 {
     DECLARE_SERIAL(CMediaContentObj)
 
@@ -32,7 +32,7 @@ public:
     int GetStateIconIndex() const override;
     int GetImageIndex() const override;
     bool UsesMedia(const MediaHandle& h) const override;
-    MediaHandle GetMediaHandle() const { return m_hMediaCore; }
+    MediaHandle GetMediaHandle() const override { return m_hMediaCore; }
 
     QString GetFileName() const override;
     void SetFileName(const QString& strPath) override;
@@ -45,22 +45,8 @@ public:
     void SetMediaCore(const MediaHandle& h);
     CMediaCore* GetMediaCore() const { return m_hMediaCore.Get(); }
 
-    // ---- Linkage attributes: the media character's ----
-    bool HasAssetAttributes() const override { return true; }
-    bool GetLinkageExport() const override;
-    void SetLinkageExport(bool b) override;
-    QString GetLinkageExportName() const override;
-    void SetLinkageExportName(const QString& str) override;
-    int GetLinkageExportFrame() const override;
-    void SetLinkageExportFrame(int n) override;
-    QString GetLinkageClassName() const override;
-    void SetLinkageClassName(const QString& str) override;
-    bool GetLinkageImportForRS() const override;
-    void SetLinkageImportForRS(bool b) override;
-    QString GetLinkageURL() const override;
-    void SetLinkageURL(const QString& str) override;
-    QString GetLinkageImportName() const override;
-    void SetLinkageImportName(const QString& str) override;
+protected:
+    CHasAssetAttributes* GetLinkedCharacter() const override;
 
 private:
     void AttachMediaCore(CMediaCore* pCore);

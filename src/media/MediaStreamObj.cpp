@@ -14,6 +14,7 @@
 #include "media/SoundStreamWriter.h"
 #include "media/StringIds.h"
 #include "model/EffectObj.h"
+#include "model/LibrarySound.h"
 #include "model/MediaCore.h"
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
@@ -32,18 +33,6 @@ CMediaStreamObj::CMediaStreamObj(CBrivoObj* pParent)
 CMediaStreamObj::~CMediaStreamObj() = default;
 
 // ---- Media ----
-
-namespace
-{
-// The media of a library item: a media item's character, or an audio or video symbol's.
-MediaHandle LibraryItemMedia(CBrivoObj* pItem)
-{
-    if (auto* pMedia = DynamicDowncast<CMediaContentObj>(pItem))
-        return pMedia->GetMediaHandle();
-    auto* pSymbol = DynamicDowncast<CSymbolObj>(pItem);
-    return pSymbol ? pSymbol->GetMediaHandle() : MediaHandle();
-}
-} // namespace
 
 CMediaCore* CMediaStreamObj::FindLibraryMedia(CMovieDocument* pDocument, const QString& strName) const
 {

@@ -100,78 +100,141 @@ void EncodeBits(Sink& sink, const int16_t* pSamples, int nFrames, int nChannels,
     }
 }
 
-namespace
+CDecoder::CDecoder(const uint8_t* pData, size_t nSize, int nChannels)
+    : m_pByte(pData)
+    , m_pEnd(pData ? pData + nSize : nullptr)
+    , m_nChannels(std::clamp(nChannels, 1, 2))
 {
-// Bits most significant first; past the end of the data every bit reads 0.
-class CBitReader
-{
-public:
-    CBitReader(const uint8_t* p, size_t n)
-        : m_p(p)
-        , m_n(n)
-    {
-    }
-    uint32_t Get(int nBits)
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < nBits; ++i, ++m_nBit)
-        {
-            const size_t nByte = m_nBit >> 3;
-            const uint32_t nBitValue = nByte < m_n ? (m_p[nByte] >> (7 - (m_nBit & 7))) & 1 : 0;
-            v = (v << 1) | nBitValue;
-        }
-        return v;
-    }
-    int32_t GetSigned(int nBits)
-    {
-        const uint32_t nSign = 1u << (nBits - 1);
-        return static_cast<int32_t>(Get(nBits) ^ nSign) - static_cast<int32_t>(nSign);
-    }
+}
 
-private:
-    const uint8_t* m_p;
-    size_t m_n;
-    size_t m_nBit = 0;
-};
-} // namespace
+void CDecoder::Refill()
+{
+    while (m_nBitCount < 25)
+    {
+        // Past the end of the data the reader sees zero bytes, so damaged lengths decode silence.
+        const uint32_t b = m_pByte < m_pEnd ? *m_pByte : 0;
+        if (m_pByte < m_pEnd)
+            ++m_pByte;
+        m_nBitBuf = (m_nBitBuf << 8) | b;
+        m_nBitCount += 8;
+    }
+}
+
+uint32_t CDecoder::GetBits(int n)
+{
+    if (m_nBitCount < n)
+        Refill();
+    m_nBitCount -= n;
+    return (m_nBitBuf >> m_nBitCount) & ((1u << n) - 1);
+}
+
+int32_t CDecoder::GetSignedBits(int n)
+{
+    const uint32_t v = GetBits(n);
+    const uint32_t nSign = 1u << (n - 1);
+    return static_cast<int32_t>(v ^ nSign) - static_cast<int32_t>(nSign);
+}
+
+void CDecoder::SkipBits(int64_t n)
+{
+    if (n > 32)
+    {
+        n -= m_nBitCount;
+        m_nBitCount = 0;
+        m_nBitBuf = 0;
+        const int64_t nBytes = std::min<int64_t>(n / 8, m_pEnd - m_pByte);
+        m_pByte += nBytes;
+        n -= nBytes * 8;
+        // Past the end only zeros remain; reading them is as good as skipping.
+        n = std::min<int64_t>(n, 64);
+    }
+    while (n > 0)
+    {
+        const int k = static_cast<int>(std::min<int64_t>(n, 16));
+        GetBits(k);
+        n -= k;
+    }
+}
+
+void CDecoder::DecodeFrames(int16_t* pOut, int64_t nFrames)
+{
+    const int8_t* pIndexTable = IndexTable(m_nBits);
+    const uint32_t nSignBit = 1u << (m_nBits - 1);
+    for (int64_t i = 0; i < nFrames; ++i, ++m_nCounter)
+    {
+        for (int c = 0; c < m_nChannels; ++c)
+        {
+            SChannelState& s = m_aState[c];
+            if (m_nCounter % kPacketFrames == 0)
+            {
+                s.nPredictor = GetSignedBits(16);
+                s.nIndex = static_cast<int32_t>(GetBits(6));
+            }
+            else
+            {
+                const uint32_t nCode = GetBits(m_nBits);
+                int32_t nStep = kStepTable[s.nIndex];
+                int32_t nDelta = 0;
+                for (uint32_t k = nSignBit >> 1; k; k >>= 1, nStep >>= 1)
+                {
+                    if (nCode & k)
+                        nDelta += nStep;
+                }
+                nDelta += nStep;
+                s.nPredictor =
+                    std::clamp(s.nPredictor + ((nCode & nSignBit) ? -nDelta : nDelta), -32768, 32767);
+                s.nIndex = std::clamp(s.nIndex + pIndexTable[nCode & (nSignBit - 1)], 0, kMaxStepIndex);
+            }
+            *pOut++ = static_cast<int16_t>(s.nPredictor);
+        }
+    }
+}
+
+void CDecoder::Read(int16_t* pOut, int64_t nFrames)
+{
+    if (nFrames <= 0)
+        return;
+    if (m_nBits == 0)
+        m_nBits = static_cast<int>(GetBits(2)) + 2;
+    if (pOut)
+    {
+        DecodeFrames(pOut, nFrames);
+        return;
+    }
+    // Skipping: whole packets go by their size in bits instead of being decoded.
+    const int64_t nInPacket = m_nCounter % kPacketFrames;
+    if (nInPacket != 0 && nInPacket + nFrames >= kPacketFrames)
+    {
+        const int64_t nRest = kPacketFrames - nInPacket;
+        SkipBits(nRest * m_nBits * m_nChannels);
+        m_nCounter += nRest;
+        nFrames -= nRest;
+    }
+    const int64_t nPackets = nFrames / kPacketFrames;
+    if (nPackets > 0)
+    {
+        SkipBits(nPackets * (int64_t(m_nBits) * (kPacketFrames - 1) + 22) * m_nChannels);
+        m_nCounter += nPackets * kPacketFrames;
+        nFrames -= nPackets * kPacketFrames;
+    }
+    int16_t aScratch[1024];
+    const int64_t nChunk = 1024 / m_nChannels;
+    while (nFrames > 0)
+    {
+        const int64_t n = std::min(nFrames, nChunk);
+        DecodeFrames(aScratch, n);
+        nFrames -= n;
+    }
+}
 
 std::vector<int16_t> Decode(const uint8_t* pData, size_t nSize, int nChannels, int64_t nFrames)
 {
     std::vector<int16_t> aOut;
     if (nFrames <= 0 || nChannels < 1 || nChannels > 2)
         return aOut;
-    aOut.reserve(static_cast<size_t>(nFrames) * static_cast<size_t>(nChannels));
-    CBitReader bits(pData, pData ? nSize : 0);
-    const int nBits = static_cast<int>(bits.Get(2)) + 2;
-    const int8_t* pIndexTable = IndexTable(nBits);
-    const uint32_t nSignBit = 1u << (nBits - 1);
-    SChannelState aState[2];
-    for (int64_t n = 0; n < nFrames; ++n)
-    {
-        for (int c = 0; c < nChannels; ++c)
-        {
-            SChannelState& s = aState[c];
-            if (n % kPacketFrames == 0)
-            {
-                s.nPredictor = bits.GetSigned(16);
-                s.nIndex = static_cast<int32_t>(bits.Get(6));
-            }
-            else
-            {
-                const uint32_t nCode = bits.Get(nBits);
-                int32_t nStep = kStepTable[std::min(s.nIndex, kMaxStepIndex)];
-                int32_t nDelta = 0;
-                for (uint32_t k = nSignBit >> 1; k; k >>= 1, nStep >>= 1)
-                    if (nCode & k)
-                        nDelta += nStep;
-                nDelta += nStep;
-                s.nPredictor =
-                    std::clamp(s.nPredictor + ((nCode & nSignBit) ? -nDelta : nDelta), -32768, 32767);
-                s.nIndex = std::clamp(s.nIndex + pIndexTable[nCode & (nSignBit - 1)], 0, kMaxStepIndex);
-            }
-            aOut.push_back(static_cast<int16_t>(s.nPredictor));
-        }
-    }
+    aOut.resize(static_cast<size_t>(nFrames) * static_cast<size_t>(nChannels));
+    CDecoder decoder(pData, nSize, nChannels);
+    decoder.Read(aOut.data(), nFrames);
     return aOut;
 }
 

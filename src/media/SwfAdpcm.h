@@ -40,7 +40,7 @@ private:
     int m_nBit = 0; // next bit within the last byte, 0 = a new byte is needed
 };
 
-// The encoder state of one channel.
+// The coder state of one channel.
 struct SChannelState
 {
     int32_t nPredictor = 0;
@@ -52,6 +52,33 @@ struct SChannelState
 template <typename Sink>
 void EncodeBits(Sink& sink, const int16_t* pSamples, int nFrames, int nChannels, int nBits,
                 bool bWriteHeader);
+
+// Decodes SWF ADPCM data a piece at a time into interleaved 16-bit samples, its 2-bit code size read
+// with the first frames. Data that ends early decodes as the silence of zero bits, never beyond its bytes.
+class CDecoder
+{
+public:
+    CDecoder() = default;
+    CDecoder(const uint8_t* pData, size_t nSize, int nChannels);
+    // The next nFrames sample frames into pOut; a null pOut skips them (whole packets by their size).
+    void Read(int16_t* pOut, int64_t nFrames);
+
+private:
+    void Refill();
+    uint32_t GetBits(int n);
+    int32_t GetSignedBits(int n);
+    void SkipBits(int64_t n);
+    void DecodeFrames(int16_t* pOut, int64_t nFrames);
+
+    const uint8_t* m_pByte = nullptr;
+    const uint8_t* m_pEnd = nullptr;
+    uint32_t m_nBitBuf = 0;
+    int m_nBitCount = 0;
+    int m_nChannels = 1;
+    int m_nBits = 0;        // bits per code; 0 until the first Read takes it from the data
+    int64_t m_nCounter = 0; // frames decoded or skipped so far
+    SChannelState m_aState[2];
+};
 
 // Decodes nFrames sample frames of SWF ADPCM data (its 2-bit code size first) into interleaved 16-bit
 // samples. Data that ends early decodes as the silence of zero bits, never beyond its bytes.

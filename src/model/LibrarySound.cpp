@@ -1,18 +1,30 @@
 #include "LibrarySound.h"
 
+#include "model/ContentObj.h"
 #include "model/MediaCore.h"
 #include "model/MovieDocument.h"
 #include "model/symbol/SymbolObj.h"
 
-CSymbolObj* FindLibrarySoundItem(CMovieDocument* pDocument, const QString& strName)
+MediaHandle LibraryItemMedia(const CBrivoObj* pItem)
+{
+    if (const auto* pContent = DynamicDowncast<CContentObj>(pItem))
+    {
+        return pContent->GetMediaHandle();
+    }
+    const auto* pSymbol = DynamicDowncast<CSymbolObj>(pItem);
+    return pSymbol != nullptr ? pSymbol->GetMediaHandle() : MediaHandle();
+}
+
+CBrivoObj* FindLibrarySoundItem(CMovieDocument* pDocument, const QString& strName)
 {
     if (pDocument == nullptr || strName.isEmpty())
     {
         return nullptr;
     }
-    // A sound of the library is an audio item: a symbol whose media character has sound.
-    auto* pItem = DynamicDowncast<CSymbolObj>(pDocument->FindLibraryItem(strName, nullptr));
-    MediaHandle h = pItem != nullptr ? pItem->GetMediaHandle() : MediaHandle();
+    // A sound of the library is any item whose media character has sound: a media item or an audio
+    // symbol.
+    CBrivoObj* pItem = pDocument->FindLibraryItem(strName, nullptr);
+    MediaHandle h = LibraryItemMedia(pItem);
     if (h.Get() == nullptr || !h.Get()->HasAudio() || h.Get()->HasVideo())
     {
         return nullptr;
@@ -22,6 +34,6 @@ CSymbolObj* FindLibrarySoundItem(CMovieDocument* pDocument, const QString& strNa
 
 MediaHandle FindLibrarySound(CMovieDocument* pDocument, const QString& strName)
 {
-    CSymbolObj* pItem = FindLibrarySoundItem(pDocument, strName);
-    return pItem != nullptr ? pItem->GetMediaHandle() : MediaHandle();
+    CBrivoObj* pItem = FindLibrarySoundItem(pDocument, strName);
+    return LibraryItemMedia(pItem);
 }

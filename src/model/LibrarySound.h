@@ -5,12 +5,13 @@
 #include "model/BrivoObj.h"
 
 class CMovieDocument;
-class CSymbolObj;
 
-// The media of the movie library's sound named strName: the media character of the audio item of that
-// name, when it has sound that can be written (and no picture); an empty handle otherwise. Scripts
-// play and stop library sounds by these names.
+// The media character a library item holds: a media item's, or an audio or video symbol's; an empty
+// handle for any other item.
+MediaHandle LibraryItemMedia(const CBrivoObj* pItem);
+// The media of the movie library's sound named strName: the media character of the library item of
+// that name (a media item or an audio symbol), when it has sound that can be written and no picture; an
+// empty handle otherwise. Scripts play and stop library sounds by these names.
 MediaHandle FindLibrarySound(CMovieDocument* pDocument, const QString& strName);
-// The audio item of the movie library named strName, when it has sound that can be written; null
-// otherwise.
-CSymbolObj* FindLibrarySoundItem(CMovieDocument* pDocument, const QString& strName);
+// The library item named strName whose media is such a sound; null otherwise.
+CBrivoObj* FindLibrarySoundItem(CMovieDocument* pDocument, const QString& strName);

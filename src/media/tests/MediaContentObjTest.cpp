@@ -108,3 +108,34 @@ TEST_F(MediaContentObjFixture, RecordKeepsTheCharacterAndItsSound)
     EXPECT_EQ(item.GetFileName(), copy.GetFileName());
     EXPECT_EQ(copy.GetMediaCore()->m_pOwnerObj, &copy);
 }
+
+TEST(MediaContentObj, LinkageAttributesAreTheCharactersAndDefaultWithoutOne)
+{
+    CMediaContentObj item;
+    item.SetMediaCore(MediaHandle());
+    EXPECT_FALSE(item.GetLinkageExport());
+    EXPECT_EQ(1, item.GetLinkageExportFrame());
+    EXPECT_EQ(QString(), item.GetLinkageClassName());
+    item.SetLinkageExportName("lost"); // no character: nothing to keep it
+    EXPECT_EQ(QString(), item.GetLinkageExportName());
+
+    MediaHandle h(new CMediaCore);
+    item.SetMediaCore(h);
+    item.SetLinkageExport(true);
+    item.SetLinkageExportName("drum");
+    item.SetLinkageExportFrame(3);
+    item.SetLinkageClassName("Drum");
+    item.SetLinkageImportForRS(true);
+    item.SetLinkageURL("shared.swf");
+    item.SetLinkageImportName("drumShared");
+    const CMediaCore& core = *h.Get();
+    EXPECT_TRUE(core.GetLinkageExport());
+    EXPECT_EQ("drum", core.GetLinkageExportName());
+    EXPECT_EQ(3, core.GetLinkageExportFrame());
+    EXPECT_EQ("Drum", core.GetLinkageClassName());
+    EXPECT_TRUE(core.GetLinkageImportForRS());
+    EXPECT_EQ("shared.swf", core.GetLinkageURL());
+    EXPECT_EQ("drumShared", core.GetLinkageImportName());
+    EXPECT_TRUE(item.IsRuntimeSharedImport());
+    item.SetMediaCore(MediaHandle());
+}

@@ -199,7 +199,7 @@ void CSymbolObj::StoreLibraryDependencies(CArchive& ar)
     // The library sounds that the event scripts play travel with a pasted symbol, event by event in
     // the order each script names them; a name the library does not hold as a sound goes as a null.
     CMovieDocument* pDoc = GetDocObj();
-    std::vector<CSymbolObj*> aItems;
+    std::vector<CBrivoObj*> aItems;
     {
         CSymbolScriptLock lock(this);
         for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos;)
@@ -212,7 +212,7 @@ void CSymbolObj::StoreLibraryDependencies(CArchive& ar)
         }
     }
     ar << int32_t(aItems.size());
-    for (CSymbolObj* p : aItems)
+    for (CBrivoObj* p : aItems)
     {
         ar.WriteObject(p);
     }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "media/SwfAdpcm.h"
+
 // The data of one SWF sound as a decompressor reads it: the DefineSound flags byte in the low byte of
 // the format (bits 7-4 format: 0 PCM in machine order, 1 ADPCM, 2 MP3, 3 PCM little-endian; bits 3-2 rate
 // index 5.5/11/22/44 kHz; bit 1 16-bit; bit 0 stereo), the sample count (for a stream, the samples per
@@ -57,21 +59,7 @@ public:
     void Decompress(void* pBuffer, int32_t nFrames) override;
 
 private:
-    void Refill();
-    uint32_t GetBits(int n);
-    int32_t GetSBits(int n);
-    void SkipBits(int64_t n);
-    void DecodeFrames(int16_t* pOut, int32_t nFrames);
-
-    bool m_bStereo = false;
-    int m_nBits = 0; // bits per code; 0 until the first call reads it
-    int32_t m_aSample[2] = {0, 0};
-    int32_t m_aIndex[2] = {0, 0};
-    int64_t m_nCounter = 0; // frames decoded since Setup
-    const uint8_t* m_pByte = nullptr;
-    const uint8_t* m_pEnd = nullptr;
-    uint32_t m_nBitBuf = 0;
-    int m_nBitCount = 0;
+    swfadpcm::CDecoder m_decoder;
 };
 
 struct Mp3DecHandleData;

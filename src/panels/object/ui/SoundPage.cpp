@@ -8,14 +8,17 @@
 #include <QVBoxLayout>
 
 #include "document/DocObj.h"
+#include "document/LibraryMedia.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
+#include "media/MediaContentObj.h"
 #include "media/MediaImport.h"
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
 #include "model/DocUpdateScope.h"
 #include "model/MediaCore.h"
 #include "panels/base/ui/ApplyTriggers.h"
+#include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/StringIds.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
@@ -109,6 +112,8 @@ void CSoundPage::BuildPage(QVBoxLayout* pBody)
                     SetLink(false);
                 else if (PickedItem())
                     SetLink(true);
+                else
+                    AddToLibrary();
             });
     auto* pRow = new QHBoxLayout;
     pRow->addWidget(m_pDetails);
@@ -219,6 +224,44 @@ void CSoundPage::SetLink(bool bLink)
             LoadResString(IDS_UNDO_LINK_SOUND).arg(pSound->GetInstanceName(), pItem->GetName()), false, 0);
         pSound->Invalidate();
         pSound->SetMediaName(bLink ? pItem->GetName() : QString());
+    }
+    LoadFromObject();
+}
+
+void CSoundPage::AddToLibrary()
+{
+    CDocObj* pDoc = GetDocObj();
+    CAudioObj* pSound = GetSound();
+    const MediaHandle hMedia = pSound ? pSound->GetMediaHandle() : MediaHandle();
+    if (!pDoc || !hMedia)
+    {
+        return;
+    }
+    if (!pSound->GetMediaName().isEmpty())
+    {
+        BzMessageBox(LoadResString(IDS_SHAPE_ALREADY_INSTANCE), MB_OK);
+        return;
+    }
+    CAddToLibraryDlg dlg(pDoc, this, true, true, false);
+    dlg.SetMode(1);
+    if (const CMediaObj* pSource = hMedia->GetMediaObj())
+    {
+        dlg.SetName(QFileInfo(pSource->GetFilePath()).fileName());
+    }
+    if (dlg.RunModal() != QDialog::Accepted || dlg.GetName().isEmpty())
+    {
+        return;
+    }
+    const QString strName = dlg.GetName();
+    {
+        CDocUpdateScope scope(pDoc);
+        pDoc->AnnounceChange(LoadResString(IDS_UNDO_ADD_FILL).arg(strName), false, 0);
+        const CMediaContentObj* pItem = AddMediaCopyToLibrary(*pDoc, hMedia, strName, false);
+        if (pItem && dlg.GetMode() == 0)
+        {
+            pSound->Invalidate();
+            pSound->SetMediaName(pItem->GetName());
+        }
     }
     LoadFromObject();
 }

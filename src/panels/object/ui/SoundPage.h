@@ -45,7 +45,11 @@ public:
     bool ReloadFromFile();
     // Links the sound to the picked library item, or breaks its link.
     void SetLink(bool bLink);
+    // Adds a copy of the sound's media to the library under a name the user gives, linking the sound to
+    // it when the user chooses the link.
+    void AddToLibrary();
     QLabel* GetMediaText() const { return m_pMediaText; }
+    CLibraryPicker* GetPicker() const { return m_pPicker; }
 
     static QString DescribeMedia(const CAudioObj* pSound);
 

@@ -1,5 +1,6 @@
 #include "player/sound/SoundDecomp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -132,6 +133,39 @@ TEST(CAdpcmDecomp, SkippingLandsWhereDecodingWould)
         const std::vector<int16_t> aExpected(aAll.begin() + static_cast<ptrdiff_t>(nStart) * c.nChannels,
                                              aAll.end());
         EXPECT_EQ(aExpected, aRest);
+    }
+}
+
+TEST(CAdpcmDecomp, PiecesAddUpToTheWholeSoundDecoder)
+{
+    // The player reads a sound in pieces of any size; together they are what the one-call decoder
+    // gives for the whole sound, at every code size, mono and stereo, across packet starts.
+    const int nFrames = 2 * 4096 + 333;
+    const int32_t aPieces[] = {1, 4095, 1, 700, 3000, 4096, 333};
+    for (int nChannels : {1, 2})
+    {
+        for (int nBits = 2; nBits <= 5; ++nBits)
+        {
+            SCOPED_TRACE(testing::Message() << nChannels << " channel(s), " << nBits << "-bit");
+            const auto aBytes = EncodeSound(Signal(nFrames, nChannels), nChannels, nBits);
+            SSound sound;
+            sound.nFormat = 0x10 | 0x0A | (nChannels == 2 ? 1 : 0);
+            sound.pData = aBytes.data();
+            sound.nLength = static_cast<int32_t>(aBytes.size());
+            CAdpcmDecomp d;
+            d.Setup(&sound, false);
+            std::vector<int16_t> aPieced;
+            int32_t nLeft = nFrames;
+            for (int32_t nPiece : aPieces)
+            {
+                const int32_t n = std::min(nPiece, nLeft);
+                const auto a = Decode(d, 0, n, nChannels);
+                aPieced.insert(aPieced.end(), a.begin(), a.end());
+                nLeft -= n;
+            }
+            ASSERT_EQ(0, nLeft);
+            EXPECT_EQ(swfadpcm::Decode(aBytes.data(), aBytes.size(), nChannels, nFrames), aPieced);
+        }
     }
 }
 

@@ -16,6 +16,8 @@
 #include "foundation/StringTable.h"
 #include "images/ImageObj.h"
 #include "model/ContentList.h"
+#include "model/LibrarySound.h"
+#include "model/MediaCore.h"
 #include "model/SolidColorObj.h"
 #include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillGrad.h"
@@ -89,8 +91,19 @@ bool CLibraryPicker::Matches(CBrivoObj* pItem) const
         return dynamic_cast<CGradientObj*>(pItem) != nullptr;
     case KIND_IMAGE:
         return dynamic_cast<CImageObj*>(pItem) != nullptr;
+    case KIND_SOUND:
+    case KIND_VIDEO:
+    {
+        // Media items and audio or video symbols alike, by what their media character holds.
+        const CMediaCore* pCore = LibraryItemMedia(pItem).Get();
+        if (!pCore)
+        {
+            return false;
+        }
+        return m_nKind == KIND_VIDEO ? pCore->HasVideo() : pCore->HasAudio() && !pCore->HasVideo();
+    }
     default:
-        // Sound, video and font-style items have no library class of their own in this program yet.
+        // Font-style items have no library class of their own in this program yet.
         return false;
     }
 }

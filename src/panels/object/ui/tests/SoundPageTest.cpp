@@ -8,11 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "media/MediaContentObj.h"
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
+#include "model/LibrarySound.h"
 #include "model/MediaCore.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/ui/ObjectPage.h"
+#include "ui/framework/colour/ColorButton.h"
+#include "ui/framework/controls/LibraryPicker.h"
 
 using namespace bztest_panels;
 
@@ -107,4 +112,53 @@ TEST(CSoundPage, ReloadWithoutASourceFileSaysSoAndChangesNothing)
     const int nSteps = f.movie.UndoCount();
     EXPECT_FALSE(f.Page()->ReloadFromFile());
     EXPECT_EQ(f.movie.UndoCount(), nSteps);
+}
+
+TEST(CSoundPage, AddToLibraryCopiesTheSoundAndLinksItWhenAsked)
+{
+    const struct
+    {
+        const char* name;
+        int nMode; // what the user chose: 0 link, 1 copy, -1 cancel
+    } cases[] = {{"copy", 1}, {"link", 0}, {"cancel", -1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SSoundPanel f;
+        ASSERT_NE(f.Page(), nullptr);
+        const CLibraryNameDlg::Runner old = CLibraryNameDlg::SetRunner(
+            [&c](CLibraryNameDlg& dlg)
+            {
+                if (c.nMode < 0)
+                    return int(QDialog::Rejected);
+                dlg.SetName(QStringLiteral("drum"));
+                dynamic_cast<CAddToLibraryDlg&>(dlg).SetMode(c.nMode);
+                return int(QDialog::Accepted);
+            });
+        const MediaHandle hOwn = f.pSound->GetMediaHandle(); // kept alive while the sound links away
+        const CMediaCore* pOwn = hOwn.Get();
+        const int nSteps = f.movie.UndoCount();
+        f.Page()->AddToLibrary();
+        CLibraryNameDlg::SetRunner(old);
+
+        const MediaHandle hItem = FindLibrarySound(f.movie.pDoc, QStringLiteral("drum"));
+        if (c.nMode < 0)
+        {
+            EXPECT_EQ(f.movie.UndoCount(), nSteps);
+            EXPECT_FALSE(hItem);
+            continue;
+        }
+        EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+        EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Add fill drum to library"));
+        // The library holds a copy of the sound's media, found as a library sound by its name.
+        ASSERT_TRUE(hItem);
+        EXPECT_NE(hItem.Get(), pOwn);
+        EXPECT_TRUE(hItem->IsSameSettings(*pOwn));
+        EXPECT_EQ(hItem->GetMediaObj(), pOwn->GetMediaObj());
+        EXPECT_EQ(f.pSound->GetMediaName(), c.nMode == 0 ? QStringLiteral("drum") : QString());
+        // The page's picker lists it among the library sounds.
+        const auto& aItems = f.Page()->GetPicker()->GetItems();
+        ASSERT_EQ(aItems.size(), 1u);
+        EXPECT_NE(dynamic_cast<CMediaContentObj*>(aItems.front().pItem), nullptr);
+    }
 }
