@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -86,7 +87,13 @@ void WriteGlyphShape(CSwf& swf, const CGlyphCore& g)
 }
 } // namespace
 
-uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::set<char32_t>& chars,
+void CSwfFontWriter::MakeCharacterSet(std::vector<char32_t>& chars)
+{
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+}
+
+uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars,
                                           SWrittenFont* pOut)
 {
     std::vector<const CGlyphCore*> aGlyphs;
@@ -165,7 +172,7 @@ uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const s
     return nFinal;
 }
 
-const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const std::set<char32_t>& chars)
+const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars)
 {
     SGenerationFonts& w = Written(swf);
     if (w.nGeneration != swf.GetGenerationId())
@@ -183,10 +190,18 @@ const SWrittenFont* CSwfFontWriter::Provide(CSwf& swf, CGlyphCache& cache, const
         if (std::all_of(chars.begin(), chars.end(), [&](char32_t c) { return latest.Holds(c); }))
             return &latest;
     }
-    std::set<char32_t> all = chars;
-    if (it != w.latest.end())
+    std::vector<char32_t> all;
+    if (it == w.latest.end())
+        all = chars;
+    else
+    {
+        all.reserve(chars.size() + it->second->glyphIndexes.size());
+        std::vector<char32_t> held;
+        held.reserve(it->second->glyphIndexes.size());
         for (const auto& entry : it->second->glyphIndexes)
-            all.insert(entry.first);
+            held.push_back(entry.first);
+        std::set_union(chars.begin(), chars.end(), held.begin(), held.end(), std::back_inserter(all));
+    }
     SWrittenFont font;
     WriteDefineFont2(swf, cache, all, &font);
     SWrittenFont* pFont = &w.fonts.emplace(&cache, std::move(font))->second;

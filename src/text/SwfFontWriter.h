@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <set>
+#include <vector>
 
 class CGlyphCache;
 class CSwf;
@@ -23,12 +23,15 @@ struct SWrittenFont
 // Writes the fonts that texts need, once per movie for each face and glyph set: a DefineFont2 with
 // the glyph outlines of the characters asked for, in the 1024-unit em square, with the layout table
 // (ascent, descent, leading, advances and bounds) that fields and players read.
+// The character sets below are sorted vectors holding each character once.
 class CSwfFontWriter
 {
 public:
     // The written font of the cache holding every character of the set; written when none does.
-    static const SWrittenFont* Provide(CSwf& swf, CGlyphCache& cache, const std::set<char32_t>& chars);
+    static const SWrittenFont* Provide(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars);
     // Writes the definition with a fresh id; answers the id (an identical earlier font's when there is one).
-    static uint16_t WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::set<char32_t>& chars,
+    static uint16_t WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars,
                                      SWrittenFont* pOut);
+    // Sorts the characters and keeps each once.
+    static void MakeCharacterSet(std::vector<char32_t>& chars);
 };

@@ -1,11 +1,13 @@
 // Hit testing of a text on the stage: a static text answers for the ink of its letters, so that a
-// click between letters or lines reaches what lies below.
+// click between letters or lines reaches what lies below; a field, and any text while the text tool
+// is the current tool, answers for its whole box.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "text/GlyphCache.h"
 #include "text/TextObj.h"
+#include "text/TextToolState.h"
 
 namespace
 {
@@ -40,11 +42,23 @@ struct SWinding
         }
     }
 };
+
+bool s_bTextToolCurrent = false;
 } // namespace
+
+void SetTextToolCurrent(bool bCurrent)
+{
+    s_bTextToolCurrent = bCurrent;
+}
+
+bool IsTextToolCurrent()
+{
+    return s_bTextToolCurrent;
+}
 
 bool CTextObj::HitTest(int nFlags, const CDoublePoint& pt, bool bTestFill)
 {
-    if (nFlags != 0 || IsFieldText() || m_aFontStyles.empty())
+    if (nFlags != 0 || IsFieldText() || s_bTextToolCurrent || m_aFontStyles.empty())
         return CSymbolObj::HitTest(nFlags, pt, bTestFill);
     return HitTestLetters(pt);
 }

@@ -2,6 +2,8 @@
 // aligned in the box, and every glyph given its position in twips.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "foundation/Numeric.h"
 #include "text/GlyphCache.h"
@@ -24,6 +26,52 @@ struct SLine
     bool bWrapped = false;
     int nParagraph = 0;
     double dHeight = 0, dDepth = 0;
+};
+
+// The working arrays of one layout, per character and per line. An export lays out thousands of
+// texts; each layout borrows a set from its thread's pool and gives it back, so the arrays keep their
+// room from one text to the next. A layout started inside another gets a set of its own.
+struct SLayoutScratch
+{
+    std::vector<const CGlyphCore*> aGlyph;
+    std::vector<CGlyphCache*> aCache;
+    std::vector<double> aAdvance, aEm;
+    std::vector<double> aAfter; // kerning and spacing after each character
+    std::vector<int> aRun;
+    std::vector<CGlyphCache*> aRunCaches;
+    std::vector<uint8_t> aActions;
+    std::vector<SLine> aLines;
+    std::vector<int> aOrder;
+    // The letters in order: an index into the glyphs, or -1 - i for character i that shows no glyph.
+    std::vector<int> aLetters;
+};
+
+class CLayoutScratchLease
+{
+public:
+    CLayoutScratchLease()
+    {
+        auto& pool = Pool();
+        if (pool.empty())
+            m_p = std::make_unique<SLayoutScratch>();
+        else
+        {
+            m_p = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    ~CLayoutScratchLease() { Pool().push_back(std::move(m_p)); }
+    CLayoutScratchLease(const CLayoutScratchLease&) = delete;
+    CLayoutScratchLease& operator=(const CLayoutScratchLease&) = delete;
+    SLayoutScratch& operator*() const { return *m_p; }
+
+private:
+    static std::vector<std::unique_ptr<SLayoutScratch>>& Pool()
+    {
+        thread_local std::vector<std::unique_ptr<SLayoutScratch>> s_pool;
+        return s_pool;
+    }
+    std::unique_ptr<SLayoutScratch> m_p;
 };
 } // namespace
 
@@ -65,11 +113,19 @@ void CTextObj::LayoutText()
 
     // Per character: its run's cache, glyph and advance (twips), with pair kerning and letter spacing
     // to the next character of the paragraph.
-    std::vector<const CGlyphCore*> aGlyph(size_t(n), nullptr);
-    std::vector<CGlyphCache*> aCache(size_t(n), nullptr);
-    std::vector<double> aAdvance(size_t(n), 0.0), aEm(size_t(n), 0.0);
-    std::vector<int> aRun(size_t(n), 0);
-    std::vector<CGlyphCache*> aRunCaches(m_aFontStyles.size());
+    const CLayoutScratchLease lease;
+    SLayoutScratch& scratch = *lease;
+    std::vector<const CGlyphCore*>& aGlyph = scratch.aGlyph;
+    std::vector<CGlyphCache*>& aCache = scratch.aCache;
+    std::vector<double>&aAdvance = scratch.aAdvance, &aEm = scratch.aEm;
+    std::vector<int>& aRun = scratch.aRun;
+    std::vector<CGlyphCache*>& aRunCaches = scratch.aRunCaches;
+    aGlyph.assign(size_t(n), nullptr);
+    aCache.assign(size_t(n), nullptr);
+    aAdvance.assign(size_t(n), 0.0);
+    aEm.assign(size_t(n), 0.0);
+    aRun.assign(size_t(n), 0);
+    aRunCaches.assign(m_aFontStyles.size(), nullptr);
     for (size_t r = 0; r < m_aFontStyles.size(); ++r)
         aRunCaches[r] = GetRunCache(int(r));
     // The runs are walked along with the characters instead of being searched for each one.
@@ -110,7 +166,8 @@ void CTextObj::LayoutText()
         aAdvance[size_t(i)] =
             bField ? std::trunc(dAdvance * first.m_nSize * 20 / 1024) : dAdvance * aEm[size_t(i)];
     }
-    std::vector<double> aAfter(size_t(n), 0.0); // kerning and spacing after each character
+    std::vector<double>& aAfter = scratch.aAfter;
+    aAfter.assign(size_t(n), 0.0);
     if (!bField)
     {
         // The kerning runs of character i and of the next one, walked along.
@@ -144,11 +201,13 @@ void CTextObj::LayoutText()
                     k0.m_dCharacterSpacing * m_aFontStyles[size_t(aRun[size_t(i)])].m_nSize * 20 / 100;
         }
     }
-    std::vector<uint8_t> aActions(size_t(std::max(n, 1)), BREAK_PROHIBITED);
+    std::vector<uint8_t>& aActions = scratch.aActions;
+    aActions.assign(size_t(std::max(n, 1)), BREAK_PROHIBITED);
     FindLineBreaks(reinterpret_cast<const char16_t*>(m_strText.utf16()), aActions.data(), n);
 
     // ---- Lines ----
-    std::vector<SLine> aLines;
+    std::vector<SLine>& aLines = scratch.aLines;
+    aLines.clear();
     double dWidest = 0;
     for (size_t p = 0; p < m_aParagraphStarts.size(); ++p)
     {
@@ -269,10 +328,9 @@ void CTextObj::LayoutText()
         return m_aColorStyles[nColorRun].m_color;
     };
     const uint8_t* pLevels = shaped.IsEmpty() ? nullptr : shaped.aLevels.data();
-    std::vector<int> aOrder;
-    // The letters in order: an index into the glyphs, or -1 - i for character i that shows no glyph.
-    std::vector<int> aLetters;
-    aLetters.reserve(size_t(n));
+    std::vector<int>& aOrder = scratch.aOrder;
+    std::vector<int>& aLetters = scratch.aLetters;
+    aLetters.clear();
     for (size_t l = 0; l < aLines.size(); ++l)
     {
         const SLine& line = aLines[l];

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 
 #include "foundation/Numeric.h"
 #include "model/timeline/SceneObj.h"
@@ -92,9 +91,8 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
     std::vector<const SWrittenFont*> fonts;
     for (auto& [pCache, chars] : used)
     {
-        std::sort(chars.begin(), chars.end());
-        const std::set<char32_t> set(chars.begin(), std::unique(chars.begin(), chars.end()));
-        fonts.push_back(CSwfFontWriter::Provide(*pSwf, *pCache, set));
+        CSwfFontWriter::MakeCharacterSet(chars);
+        fonts.push_back(CSwfFontWriter::Provide(*pSwf, *pCache, chars));
     }
     std::vector<int> aIndex(aGlyphs.size());
     for (size_t i = 0; i < aGlyphs.size(); ++i)
@@ -184,19 +182,20 @@ uint16_t CTextObj::WriteEditText(CSwf* pSwf)
     {
         // Embedded fonts carry the text's characters and the groups the field embeds for what a
         // script or the user may put there.
-        std::set<char32_t> chars;
+        std::vector<char32_t> chars;
         for (QChar c : m_strText)
             if (c.unicode() >= 32)
-                chars.insert(c.unicode());
+                chars.push_back(c.unicode());
         if (!bDevice)
         {
             QString strEmbedded;
             GetEmbeddedCharacterSet(strEmbedded);
             for (QChar c : strEmbedded)
-                chars.insert(c.unicode());
+                chars.push_back(c.unicode());
         }
         if (chars.empty())
-            chars.insert(U' ');
+            chars.push_back(U' ');
+        CSwfFontWriter::MakeCharacterSet(chars);
         pFont = CSwfFontWriter::Provide(*pSwf, *pCache, chars);
     }
     const QString strText = GetDisplayedText();

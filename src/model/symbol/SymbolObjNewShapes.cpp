@@ -97,9 +97,9 @@ CSymbolObj* CSymbolObj::AddContourShape(const CKVValue& contour, bool bNoFill, b
 
 // ---- Merging selected shapes ----
 
-// One preparation pass: dissolves the first selected plain group without effects or events; true
-// when it changed something. Texts are not broken into shapes here yet (the text objects do not
-// exist yet), so they stay out of the merge and are reported like the other left-out objects.
+// One preparation pass: dissolves the first selected plain group without effects or events, or else
+// breaks the first selected text without effects or events into shapes (they take its place and its
+// selection, and the next pass dissolves their group); true when it changed something.
 bool CSymbolObj::PrepareSelectionForMerge()
 {
     std::vector<CBrivoObj*> a;
@@ -114,6 +114,12 @@ bool CSymbolObj::PrepareSelectionForMerge()
             s->Ungroup(this, pos); // an empty group goes too, so the pass changed something
             return true;
         }
+    }
+    for (CBrivoObj* p : a)
+    {
+        CSymbolObj* s = AsSymbol(p);
+        if (s && s->IsText() && FindChildPosition(p) && !s->HasEffectsOrEvents() && s->BreakIntoShapes())
+            return true;
     }
     return false;
 }

@@ -23,6 +23,7 @@
 #include "stage/ui/ViewWnd.h"
 #include "text/TextCaretEditor.h"
 #include "text/TextObj.h"
+#include "text/TextToolState.h"
 
 IMPLEMENT_DYNAMIC(CTextTool, CSelectTool)
 
@@ -126,6 +127,7 @@ CTextTool::CTextTool(CBrivoFrame* pFrame)
 CTextTool::~CTextTool()
 {
     m_caretTimer.stop();
+    SetTextToolCurrent(false);
 }
 
 QString CTextTool::GetToolName() const
@@ -298,6 +300,7 @@ void CTextTool::OnCaretTimer()
 void CTextTool::OnActivate(CViewWnd* w)
 {
     CSelectTool::OnActivate(w);
+    SetTextToolCurrent(true);
     s_bTextEditActive = false;
     if (s_pEditedText)
     {
@@ -314,6 +317,7 @@ void CTextTool::OnActivate(CViewWnd* w)
 
 void CTextTool::OnDeactivate(CViewWnd* w)
 {
+    SetTextToolCurrent(false);
     EndTextEdit(w);
     m_tripleClickRect = QRect();
 }

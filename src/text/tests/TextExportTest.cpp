@@ -11,6 +11,7 @@
 #include "foundation/MessageService.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
+#include "shapes/fills/FillSolid.h"
 #include "shapes/object/GraphicObj.h"
 #include "shapes/tests/GraphicObjTestUtil.h"
 #include "shapes/tests/ShapeTestUtil.h"
@@ -475,4 +476,38 @@ TEST(CTextBreak, ABrokenTextLeavesAGroupOrItsOnlyShapeInItsPlace)
     CTextObj alone(u"free"_qs);
     EXPECT_FALSE(alone.BreakIntoShapes());
     EXPECT_FALSE(alone.BreakIntoLetters());
+}
+
+// Merging the selection into one shape breaks the selected texts into shapes first, so that their
+// letters join the merged shape where they stood; texts left unselected stay texts.
+TEST(CTextBreak, MergingTheSelectionIntoAShapeTakesTheSelectedTextsLetters)
+{
+    using namespace bztest_graphic;
+    SMovie movie;
+    CGraphicObj* pSquare =
+        NewSquareShape(movie.pScene, 100, new CFillSolid(nullptr, Rgba(200, 0, 0)), Placement(1000, 1000));
+    CTextObj* pText = AddText(*movie.pScene, u"I  I"_qs, 40);
+    pText->SetLocalMatrix(Placement(3000, 1000));
+    CTextObj* pKept = AddText(*movie.pScene, u"kept"_qs);
+    const std::vector<const STextGlyph*> glyphs = pText->GetLetterGlyphs();
+    ASSERT_EQ(glyphs.size(), 4u);
+    const STextGlyph& first = *glyphs[0];
+    const CDoubleRect& rc = first.pGlyph->bounds;
+    const CDoublePoint onI(3000 + first.x + (rc.left + rc.right) / 2 * first.dEmScale,
+                           1000 + first.y + (rc.top + rc.bottom) / 2 * first.dEmScale);
+    const STextGlyph& space = *glyphs[1];
+    const CDoublePoint between(3000 + space.x + space.pGlyph->dAdvance * space.dEmScale, onI.y);
+    movie.pScene->AddToSelection(pSquare, false);
+    movie.pScene->AddToSelection(pText, false);
+
+    CRecordedMessages messages;
+    auto* pMerged = dynamic_cast<CGraphicObj*>(movie.pScene->MergeSelectionIntoShape(true));
+    ASSERT_NE(pMerged, nullptr);
+    EXPECT_TRUE(messages.m_aTexts.empty()); // nothing was left out
+    ASSERT_EQ(movie.pScene->GetChildCount(), 2);
+    EXPECT_EQ(GetChildByIndex(movie.pScene, 0), pMerged);
+    EXPECT_EQ(GetChildByIndex(movie.pScene, 1), pKept);
+    EXPECT_TRUE(pMerged->HitTestShape(CDoublePoint(1000, 1000)));
+    EXPECT_TRUE(pMerged->HitTestShape(onI));
+    EXPECT_FALSE(pMerged->HitTestShape(between));
 }

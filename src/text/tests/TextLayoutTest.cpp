@@ -249,6 +249,49 @@ TEST_F(CTextLayoutTest, LinesAlignInTheBox)
     }
 }
 
+// Justified lines spread the free space over the gaps, eight shares after a space and one after each
+// other character: the last glyph of a justified line ends at the box's right edge. Alignment 3
+// justifies the lines that wrap, 5 every line but the last and 4 every line.
+TEST_F(CTextLayoutTest, JustifiedLinesReachTheRightEdge)
+{
+    // "ab cx ab" does not fit: "ab cx" is the first line, "ab" the second.
+    const int nBox = int(m_font.Width(u"ab cx ab", 20, false)) - 20;
+    const double dRightOfX = nBox - m_font.Advance(u'x', 20);
+    const double dRightOfB = nBox - m_font.Advance(u'b', 20);
+    const double dB = m_font.Advance(u'a', 20);
+    const struct
+    {
+        const char* pszName;
+        int nAlign;
+        double dFirstLineX, dSecondLineB; // glyph 'x' of line 1 and glyph 'b' of line 2, from the box's left
+    } kCases[] = {
+        {"left", 0, m_font.Width(u"ab c", 20, false), dB},
+        {"justify wrapped lines", 3, dRightOfX, dB},
+        {"justify all but the last", 5, dRightOfX, dB},
+        {"justify all", 4, dRightOfX, dRightOfB},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        auto t = std::make_unique<CTextObj>(u"ab cx ab"_qs);
+        t->SetFontSizeInRange(0, 8, 20);
+        t->SetAutoKernInRange(0, 8, false);
+        t->m_bFixedWidth = true;
+        t->m_nBoxWidth = nBox;
+        t->SetParagraphAlignment(0, 0, c.nAlign);
+        t->RefreshLayout();
+        ASSERT_EQ(t->GetLineCount(), 2);
+        const std::vector<STextGlyph>& g = t->GetGlyphs();
+        ASSERT_EQ(g.size(), 8u); // the space before the wrap ends the first line
+        const double dLeft = t->GetBoxRect().left;
+        EXPECT_EQ(g[4].nLine, 0);
+        EXPECT_NEAR(g[4].x, dLeft + c.dFirstLineX, 1.0);
+        EXPECT_EQ(g[6].nLine, 1);
+        EXPECT_NEAR(g[6].x, dLeft, 1.0);
+        EXPECT_NEAR(g[7].x, dLeft + c.dSecondLineB, 1.0);
+    }
+}
+
 TEST_F(CTextLayoutTest, LinesStackByTheFontsMetrics)
 {
     auto t = MakeText(u"a\rb"_qs);

@@ -16,6 +16,7 @@
 #include "shapes/tests/GraphicObjTestUtil.h"
 #include "text/GlyphCache.h"
 #include "text/TextObj.h"
+#include "text/TextToolState.h"
 
 namespace
 {
@@ -208,8 +209,14 @@ TEST(CTextLetters, AStaticTextIsHitOnItsLetters)
     EXPECT_TRUE(text.HitTest(0, CDoublePoint(dRight + 20, onI.y), true));
     EXPECT_FALSE(text.HitTest(0, CDoublePoint(dRight + 60, onI.y), true));
 
-    // The box answers for the whole text when asked for, and for a field.
+    // The box answers for the whole text when asked for, while the text tool is the current tool,
+    // and for a field; outside the box nothing is hit even then.
     EXPECT_TRUE(text.HitTest(1, between, true));
+    SetTextToolCurrent(true);
+    EXPECT_TRUE(text.HitTest(0, between, true));
+    EXPECT_FALSE(text.HitTest(0, CDoublePoint(-5000, -5000), true));
+    SetTextToolCurrent(false);
+    EXPECT_FALSE(text.HitTest(0, between, true));
     text.SetDynamic();
     text.RefreshLayout();
     EXPECT_TRUE(text.HitTest(0, between, true));

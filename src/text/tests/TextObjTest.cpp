@@ -264,6 +264,281 @@ TEST(CTextObjRecord, Schema36RecordsLoadWithOneRunAndNormalisedLineEnds)
     }
 }
 
+namespace
+{
+// One text record of any older schema, written field by field in the order that schema stored them.
+struct SOldText
+{
+    int nSchema;
+    QString strText = u"ab"_qs;
+    int nExportAs = 1;
+    int nTextType = 0;
+    int nOldVariableFlag = 0;
+    int nAlignment = 0;
+    int nSize = 20;
+    int8_t nTypeT = 0; // the whole text's type flags of schemas 37 to 39
+    uint8_t nTypeB = 0;
+    int nTypeU = 0, nTypeF = 0; // the font flags of schemas 32 to 36
+};
+
+void WriteOldText(CArchive& ar, const SOldText& o)
+{
+    const int s = o.nSchema;
+    const auto i32 = [&](int v) { ar << int32_t(v); };
+    if (s >= 37)
+    {
+        i32(1);
+        i32(int(o.strText.size()));
+        for (QChar c : u"Arial\n"_qs)
+            ar << uint16_t(c.unicode());
+        ar << int32_t(o.nSize) << uint8_t(1) << uint8_t(0); // size, bold, italic
+        if (s >= 40)
+            ar << uint8_t(0);
+        i32(1);
+        ar << int32_t(o.strText.size()) << uint8_t(1) << 0.0; // kerning run
+        i32(1);
+        i32(int(o.strText.size()));
+        CColor(10, 20, 30, 255).Serialize(ar);
+        ar.WriteCount(1);
+        ar << 0.0; // line spacing
+        ar.WriteCount(1);
+        i32(0); // indent
+        ar.WriteCount(1);
+        i32(o.nAlignment);
+        if (s < 40)
+            ar << o.nTypeT << o.nTypeB;
+    }
+    else
+    {
+        ar << u"Arial"_qs;
+        i32(o.nSize);
+        i32(1); // bold
+        i32(0); // italic
+        i32(o.nAlignment);
+        CColor(10, 20, 30, 255).Serialize(ar);
+    }
+    if (s >= 2)
+        i32(o.nExportAs);
+    if (s >= 3 && s < 37)
+        ar << 0.0 << 0.0; // character and line spacing
+    if (s >= 4)
+        ar << o.strText;
+    if (s >= 5 && s < 20)
+        i32(0); // the name is kept
+    if (s >= 6)
+        i32(3); // font sharing
+    if (s >= 9)
+        i32(0); // direction
+    if (s >= 10)
+    {
+        i32(0); // fixed width
+        if (s < 12)
+            i32(0);
+        i32(0); // box width
+        if (s < 37)
+            i32(0); // indent
+    }
+    if (s >= 11)
+        i32(0); // use parent name
+    if (s >= 13)
+        i32(o.nTextType);
+    if (s >= 14)
+        i32(0); // device font
+    if (s >= 15)
+        ar << 100.0;
+    if (s >= 16 && s <= 20)
+        i32(0);
+    if (s >= 17)
+    {
+        i32(1); // word wrap
+        i32(1); // multiline
+        i32(1); // password
+        if (s < 19)
+            i32(0);
+        i32(1); // border
+        i32(1); // lines
+        i32(0); // max characters
+    }
+    if (s >= 18)
+        ar << uint8_t(0x2F) << QString();
+    if (s >= 22)
+    {
+        i32(50);
+        i32(0);
+    }
+    if (s >= 23 && s <= 36)
+        i32(1); // auto kern
+    if (s >= 25)
+        i32(0); // selectable
+    if (s >= 26)
+        i32(0); // auto size
+    if (s >= 27 && s <= 38)
+        i32(o.nOldVariableFlag);
+    if (s >= 29)
+        ar << QString();
+    if (s >= 30)
+        i32(0); // device font alias
+    if (s >= 31)
+        i32(0); // HTML
+    if (s >= 32 && s <= 36)
+    {
+        i32(o.nTypeU);
+        i32(o.nTypeF);
+    }
+    if (s >= 34)
+        i32(0); // bounds hit area
+    if (s >= 35 && s <= 43)
+        i32(0); // aspect lock
+    if (s >= 36)
+        ar << uint8_t(0);
+    if (s >= 41)
+    {
+        i32(0);
+        i32(0);
+        i32(0);
+    }
+}
+} // namespace
+
+// Every older schema reads the fields of its time and converts the values that have changed meaning:
+// the export choice, the alignment numbers, the font type flags, the text taken from the name, the
+// variable an old field showed and the pixel fonts too large for pixels.
+TEST(CTextObjRecord, OlderSchemasReadTheFieldsOfTheirTime)
+{
+    const struct
+    {
+        const char* pszName;
+        SOldText old;
+        QString strText, strName, strVariable;
+        int nExportAs, nAlignment;
+        std::string strRuns;
+        bool bBorder;
+    } kCases[] = {
+        {"1: the text is the name, the name goes",
+         {1},
+         u"label"_qs,
+         u""_qs,
+         u""_qs,
+         2,
+         1,
+         "5:Arial/20b/0",
+         false},
+        {"2: export choice 0 is 2",
+         {2, u""_qs, 0},
+         u"label"_qs,
+         u""_qs,
+         u""_qs,
+         2,
+         1,
+         "5:Arial/20b/0",
+         false},
+        {"5: own text, export choice 3 is 1",
+         {5, u"ab"_qs, 3},
+         u"ab"_qs,
+         u"label"_qs,
+         u""_qs,
+         1,
+         1,
+         "2:Arial/20b/0",
+         false},
+        {"7: export choice 5 is 4, then 2",
+         {7, u"ab"_qs, 5},
+         u"ab"_qs,
+         u"label"_qs,
+         u""_qs,
+         2,
+         1,
+         "2:Arial/20b/0",
+         false},
+        {"11: alignment 1 is 0",
+         {11, u"ab"_qs, 1, 0, 0, 1},
+         u"ab"_qs,
+         u"label"_qs,
+         u""_qs,
+         1,
+         0,
+         "2:Arial/20b/0",
+         false},
+        {"27 static: no border",
+         {27, u"ab"_qs, 1, 0, 0, 2},
+         u"ab"_qs,
+         u"label"_qs,
+         u""_qs,
+         1,
+         2,
+         "2:Arial/20b/0",
+         false},
+        {"28 field: the name's variable",
+         {28, u"ab"_qs, 1, 1, 1, 3},
+         u"ab"_qs,
+         u"label"_qs,
+         QChar(7) + u"label_var"_qs,
+         1,
+         5,
+         "2:Arial/20b/0",
+         true},
+        {"32: font flags 3",
+         {32, u"ab"_qs, 1, 0, 0, 0, 20, 0, 0, 0, 3},
+         u"ab"_qs,
+         u"label"_qs,
+         u""_qs,
+         1,
+         1,
+         "2:Arial/20b/3",
+         true},
+        {"33: alignment kept",
+         {33, u"ab"_qs, 1, 0, 0, 2, 20, 0, 0, 7, 0},
+         u"ab"_qs,
+         u"label"_qs,
+         u""_qs,
+         1,
+         2,
+         "2:Arial/20b/1",
+         true},
+        {"37: one type for all runs",
+         {37, u"abc"_qs, 1, 0, 0, 1, 20, 1, 0},
+         u"abc"_qs,
+         u"label"_qs,
+         u""_qs,
+         1,
+         1,
+         "3:Arial/20b/2",
+         true},
+        {"39: a pixel font of 2000 is not pixels",
+         {39, u"abc"_qs, 1, 0, 0, 0, 2000, 2, 0},
+         u"abc"_qs,
+         u"label"_qs,
+         u""_qs,
+         1,
+         0,
+         "3:Arial/2000b/1",
+         true},
+        {"40: the type in each run",
+         {40, u"abc"_qs, 2},
+         u"abc"_qs,
+         u"label"_qs,
+         u""_qs,
+         2,
+         0,
+         "3:Arial/20b/0",
+         true},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        auto p = ReadBack(OldRecord(
+            c.old.nSchema, [&](CArchive& ar) { WriteOldText(ar, c.old); }, u"label"_qs));
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->GetText(), c.strText);
+        EXPECT_EQ(p->GetName(), c.strName);
+        EXPECT_EQ(p->m_strVariableName, c.strVariable);
+        EXPECT_EQ(p->m_nExportAs, c.nExportAs);
+        EXPECT_EQ(p->m_aParagraphAlignments, std::vector<int32_t>{c.nAlignment});
+        EXPECT_EQ(FontRuns(*p), c.strRuns);
+        EXPECT_EQ(p->m_bBorder, c.bBorder);
+    }
+}
+
 TEST(CTextObjRecord, MissingFacesAreReplacedAndReported)
 {
     CTextObj::ClearFontSubstitutions();
