@@ -5,9 +5,9 @@
 #include <QMimeData>
 
 #include "BrivoDoc.h"
+#include "BrivoDocCommands.h"
 #include "app/EditClipboard.h"
 #include "document/DocObj.h"
-#include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 
 namespace
@@ -41,18 +41,6 @@ const QMimeData* ClipboardData()
     return pData && !pData->formats().isEmpty() ? pData : nullptr;
 }
 
-int PasteModeOf(int nId)
-{
-    switch (nId)
-    {
-    case kPasteInPlace:
-        return kPasteAboveCurrent;
-    case kPasteCentred:
-        return kPasteAboveCurrent | kPasteCentre;
-    default:
-        return kPasteCentre;
-    }
-}
 } // namespace
 
 void SetEditClipboardSource(EditClipboardSource fnSource)
@@ -73,58 +61,68 @@ const QMimeData* GetEditClipboardData()
     return QGuiApplication::clipboard()->mimeData();
 }
 
-void CBrivoDoc::HandleClipboardCommand(int nId, bool bRun, SCommandUi& ui)
+namespace
 {
-    CDocObj* pDoc = GetDocObj();
-    const bool bHasScene = pDoc->HasChildren();
-    switch (nId)
+bool HasSelection(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->HasChildren() && pDoc->GetSelectionContext() != 0;
+}
+
+bool CanCut(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    return HasSelection(doc, pDoc, 0) && pDoc->CanDeleteSelection();
+}
+
+bool Always(CBrivoDoc&, CDocObj*, int)
+{
+    return true;
+}
+
+bool CanPasteInPlace(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->HasChildren() && pDoc->GetCurrentSymbol() && ClipboardData();
+}
+
+bool CanPaste(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    return CanPasteInPlace(doc, pDoc, 0) && doc.CanEditCurrentContainer();
+}
+
+void Copy(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    pDoc->CopySelectionToClipboard();
+}
+
+void Cut(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    if (pDoc->GetSelectionContext() != 0)
     {
-    case kEditCopy:
-        ui.bEnabled = bHasScene && pDoc->GetSelectionContext() != 0;
-        break;
-    case kEditCut:
-        ui.bEnabled = bHasScene && pDoc->GetSelectionContext() != 0 && pDoc->CanDeleteSelection();
-        break;
-    case kObjectCut:
-    case kObjectCopy:
-        ui.bEnabled = true;
-        break;
-    case kEditPaste:
-    case kPasteCentred:
-        ui.bEnabled = bHasScene && pDoc->GetCurrentSymbol() && CanEditCurrentContainer() && ClipboardData();
-        break;
-    case kPasteInPlace:
-        ui.bEnabled = bHasScene && pDoc->GetCurrentSymbol() && ClipboardData();
-        break;
-    default:
-        return;
-    }
-    ui.bKnown = true;
-    if (!bRun || !ui.bEnabled)
-    {
-        return;
-    }
-    CDocUpdateScope scope(pDoc);
-    switch (nId)
-    {
-    case kEditCopy:
-    case kObjectCopy:
         pDoc->CopySelectionToClipboard();
-        break;
-    case kEditCut:
-    case kObjectCut:
-        if (pDoc->GetSelectionContext() != 0)
-        {
-            pDoc->CopySelectionToClipboard();
-            pDoc->DeleteSelection(true);
-        }
-        break;
-    default:
-        if (const QMimeData* pData = ClipboardData())
-        {
-            pDoc->PasteFromMimeData(*pData, nullptr, PasteModeOf(nId), true);
-            InvalidateStage();
-        }
-        break;
+        pDoc->DeleteSelection(true);
     }
+}
+
+void Paste(CBrivoDoc& doc, CDocObj* pDoc, int nMode)
+{
+    if (const QMimeData* pData = ClipboardData())
+    {
+        pDoc->PasteFromMimeData(*pData, nullptr, nMode, true);
+        doc.InvalidateStage();
+    }
+}
+
+constexpr doccommands::SCommandRow kRows[] = {
+    {kEditCopy, HasSelection, Copy},
+    {kEditCut, CanCut, Cut},
+    {kObjectCopy, Always, Copy},
+    {kObjectCut, Always, Cut},
+    {kEditPaste, CanPaste, Paste, kPasteCentre},
+    {kPasteCentred, CanPaste, Paste, kPasteAboveCurrent | kPasteCentre},
+    {kPasteInPlace, CanPasteInPlace, Paste, kPasteAboveCurrent},
+};
+} // namespace
+
+std::span<const doccommands::SCommandRow> doccommands::ClipboardCommandRows()
+{
+    return kRows;
 }

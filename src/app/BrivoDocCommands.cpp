@@ -3,6 +3,7 @@
 
 #include "BrivoDoc.h"
 #include "document/DocObj.h"
+#include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 
 CBrivoDoc::SCommandUi CBrivoDoc::DispatchMenuCommand(int nId, bool bRun)
@@ -16,6 +17,14 @@ CBrivoDoc::SCommandUi CBrivoDoc::DispatchMenuCommand(int nId, bool bRun)
           &CBrivoDoc::HandleDocumentCommand})
     {
         (this->*pfn)(nId, bRun, ui);
+        if (ui.bKnown)
+        {
+            return ui;
+        }
+    }
+    for (auto pfnRows : {&doccommands::MovieCommandRows, &doccommands::TextFieldCommandRows})
+    {
+        doccommands::DispatchCommandRows(pfnRows(), *this, nId, bRun, ui);
         if (ui.bKnown)
         {
             return ui;
@@ -43,8 +52,57 @@ CBrivoDoc::SCommandUi CBrivoDoc::UpdateMenuCommand(int nId)
     return DispatchMenuCommand(nId, false);
 }
 
+// The table-driven handler areas.
+void CBrivoDoc::HandleGroupingCommand(int nId, bool bRun, SCommandUi& ui)
+{
+    doccommands::DispatchCommandRows(doccommands::GroupingCommandRows(), *this, nId, bRun, ui);
+}
+
+void CBrivoDoc::HandleLibraryCommand(int nId, bool bRun, SCommandUi& ui)
+{
+    doccommands::DispatchCommandRows(doccommands::LibraryCommandRows(), *this, nId, bRun, ui);
+}
+
+void CBrivoDoc::HandleClipboardCommand(int nId, bool bRun, SCommandUi& ui)
+{
+    doccommands::DispatchCommandRows(doccommands::ClipboardCommandRows(), *this, nId, bRun, ui);
+}
+
+void CBrivoDoc::HandleDocumentCommand(int nId, bool bRun, SCommandUi& ui)
+{
+    doccommands::DispatchCommandRows(doccommands::EditingCommandRows(), *this, nId, bRun, ui);
+}
+
 namespace doccommands
 {
+void DispatchCommandRows(std::span<const SCommandRow> aRows, CBrivoDoc& doc, int nId, bool bRun,
+                         CBrivoDoc::SCommandUi& ui)
+{
+    for (const SCommandRow& row : aRows)
+    {
+        if (row.nId != nId)
+        {
+            continue;
+        }
+        CDocObj* pDoc = doc.GetDocObj();
+        ui.bKnown = true;
+        ui.bEnabled = row.pfnEnabled(doc, pDoc, row.nValue);
+        ui.bChecked = row.pfnChecked && row.pfnChecked(doc, pDoc, row.nValue);
+        if (!bRun || !ui.bEnabled)
+        {
+            return;
+        }
+        if (!row.bUpdateScope)
+        {
+            row.pfnRun(doc, pDoc, row.nValue);
+            return;
+        }
+        CDocUpdateScope scope(pDoc);
+        row.pfnRun(doc, pDoc, row.nValue);
+        return;
+    }
+}
+
 bool IsCurrentSymbolEditable(CDocObj* pDoc)
 {
     CBrivoObj* pCurrent = pDoc->GetCurrentSymbol();

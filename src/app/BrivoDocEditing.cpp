@@ -1,8 +1,8 @@
 // The Edit menu's Properties and the commands that open and close symbols for editing: expand and
 // collapse in place, open a movie clip on its own timeline and close it again.
 #include "BrivoDoc.h"
+#include "BrivoDocCommands.h"
 #include "document/DocObj.h"
-#include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SpriteObj.h"
 
@@ -33,81 +33,94 @@ CSymbolObj* OpenableCurrent(CDocObj* pDoc)
     return p && !p->IsScene() && p->GetLinkageExportName().isEmpty() && !AsOpenClip(p) ? p : nullptr;
 }
 
-// The movie clip the close commands close: the current symbol (Edit menu) or the open timeline
+// The movie clip the close commands close: the current symbol (bCurrent, Edit menu) or the open timeline
 // container (toolbar); none while a symbol is edited in place.
-CSpriteObj* ClipToClose(CDocObj* pDoc, int nId)
+CSpriteObj* ClipToClose(CDocObj* pDoc, bool bCurrent)
 {
     if (pDoc->IsDirectEditing())
     {
         return nullptr;
     }
-    return AsOpenClip(nId == kCloseClip ? pDoc->GetCurrentSymbol() : pDoc->GetOpenTimelineContainer());
+    return AsOpenClip(bCurrent ? pDoc->GetCurrentSymbol() : pDoc->GetOpenTimelineContainer());
 }
+
+bool HasScene(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->HasChildren();
+}
+
+bool CanExpand(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    CSymbolObj* p = OpenableCurrent(pDoc);
+    return p && p->CanExpand();
+}
+
+bool CanCollapse(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    CSymbolObj* p = OpenableCurrent(pDoc);
+    return p && p->IsExpanded() && p->CanShowChildren();
+}
+
+bool CanOpenInLayout(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    CSymbolObj* p = AsSymbol(pDoc->GetCurrentSymbol());
+    return p && !pDoc->IsDirectEditing() && p->GetLinkageExportName().isEmpty() && p->CanOpenAsTimeline();
+}
+
+bool CanCloseClip(CBrivoDoc&, CDocObj* pDoc, int bCurrent)
+{
+    return ClipToClose(pDoc, bCurrent) != nullptr;
+}
+
+void ShowProperties(CBrivoDoc& doc, CDocObj*, int)
+{
+    DocumentFrame().ShowPropertiesPanel(&doc, false);
+}
+
+void Expand(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    OpenableCurrent(pDoc)->ExpandForEditing();
+    DocumentFrame().ShowPropertiesPanel(&doc, false);
+    doc.InvalidateStage();
+}
+
+void Collapse(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    OpenableCurrent(pDoc)->CloseForEditing();
+    DocumentFrame().ShowPropertiesPanel(&doc, false);
+    doc.InvalidateStage();
+}
+
+void OpenInLayout(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    if (pDoc->IsPlaying())
+    {
+        doc.StopPlaying();
+    }
+    AsSymbol(pDoc->GetCurrentSymbol())->OpenForEditing();
+    DocumentFrame().ShowPropertiesPanel(&doc, false);
+    doc.UpdateViews();
+    doc.InvalidateStage();
+}
+
+void CloseClip(CBrivoDoc& doc, CDocObj* pDoc, int bCurrent)
+{
+    ClipToClose(pDoc, bCurrent)->CloseSprite();
+    doc.UpdateViews();
+    doc.InvalidateStage();
+}
+
+constexpr doccommands::SCommandRow kRows[] = {
+    {kProperties, HasScene, ShowProperties, 0, nullptr, false},
+    {kExpand, CanExpand, Expand},
+    {kCollapse, CanCollapse, Collapse},
+    {kOpenInLayout, CanOpenInLayout, OpenInLayout},
+    {kCloseClip, CanCloseClip, CloseClip, 1},
+    {kCloseClipToolbar, CanCloseClip, CloseClip, 0},
+};
 } // namespace
 
-void CBrivoDoc::HandleDocumentCommand(int nId, bool bRun, SCommandUi& ui)
+std::span<const doccommands::SCommandRow> doccommands::EditingCommandRows()
 {
-    CDocObj* pDoc = GetDocObj();
-    CSymbolObj* pCurrent = OpenableCurrent(pDoc);
-    switch (nId)
-    {
-    case kProperties:
-        ui.bEnabled = pDoc->HasChildren();
-        break;
-    case kExpand:
-        ui.bEnabled = pCurrent && pCurrent->CanExpand();
-        break;
-    case kCollapse:
-        ui.bEnabled = pCurrent && pCurrent->IsExpanded() && pCurrent->CanShowChildren();
-        break;
-    case kOpenInLayout:
-    {
-        CSymbolObj* p = AsSymbol(pDoc->GetCurrentSymbol());
-        ui.bEnabled =
-            p && !pDoc->IsDirectEditing() && p->GetLinkageExportName().isEmpty() && p->CanOpenAsTimeline();
-        break;
-    }
-    case kCloseClip:
-    case kCloseClipToolbar:
-        ui.bEnabled = ClipToClose(pDoc, nId) != nullptr;
-        break;
-    default:
-        return;
-    }
-    ui.bKnown = true;
-    if (!bRun || !ui.bEnabled)
-    {
-        return;
-    }
-    if (nId == kProperties)
-    {
-        DocumentFrame().ShowPropertiesPanel(this, false);
-        return;
-    }
-    CDocUpdateScope scope(pDoc);
-    switch (nId)
-    {
-    case kExpand:
-        pCurrent->ExpandForEditing();
-        DocumentFrame().ShowPropertiesPanel(this, false);
-        break;
-    case kCollapse:
-        pCurrent->CloseForEditing();
-        DocumentFrame().ShowPropertiesPanel(this, false);
-        break;
-    case kOpenInLayout:
-        if (pDoc->IsPlaying())
-        {
-            StopPlaying();
-        }
-        AsSymbol(pDoc->GetCurrentSymbol())->OpenForEditing();
-        DocumentFrame().ShowPropertiesPanel(this, false);
-        UpdateViews();
-        break;
-    default:
-        ClipToClose(pDoc, nId)->CloseSprite();
-        UpdateViews();
-        break;
-    }
-    InvalidateStage();
+    return kRows;
 }

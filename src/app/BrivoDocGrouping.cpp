@@ -3,11 +3,11 @@
 #include "BrivoDoc.h"
 #include "BrivoDocCommands.h"
 #include "document/DocObj.h"
+#include "document/commands/CloseShapes.h"
 #include "document/commands/CommandSupport.h"
 #include "document/commands/PieceSettings.h"
 #include "document/commands/StringIds.h"
 #include "foundation/MessageService.h"
-#include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 #include "shapes/geometry/BoolPolygon.h"
 
@@ -29,28 +29,9 @@ enum : int
     kShapeSubtract = 33730,
     kShapeIntersect = 33731,
     kShapeExcludeOverlaps = 33732,
-    kShapeSlice = 33733
+    kShapeSlice = 33733,
+    kCloseShape = 33211
 };
-
-// The boolean operation of a Shape Operations command; -1 for another command.
-int ShapeOperationOf(int nId)
-{
-    switch (nId)
-    {
-    case kShapeAdd:
-        return BOOL_UNION;
-    case kShapeSubtract:
-        return BOOL_SUBTRACT;
-    case kShapeIntersect:
-        return BOOL_INTERSECT;
-    case kShapeExcludeOverlaps:
-        return BOOL_EXCLUDE_OVERLAPS;
-    case kShapeSlice:
-        return BOOL_SLICE;
-    default:
-        return -1;
-    }
-}
 
 // Yes (the default) keeps or converts, No the other way, Cancel stops: -1.
 int Ask(unsigned nQuestion)
@@ -60,140 +41,185 @@ int Ask(unsigned nQuestion)
 }
 } // namespace
 
-void CBrivoDoc::HandleGroupingCommand(int nId, bool bRun, SCommandUi& ui)
+namespace
 {
-    CDocObj* pDoc = GetDocObj();
-    const bool bEditable = doccommands::IsCurrentSymbolEditable(pDoc);
-    if (const int nOperation = ShapeOperationOf(nId); nOperation >= 0)
+using doccommands::IsCurrentSymbolEditable;
+
+bool CanShapeOperation(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->CanShapeOperation(true);
+}
+
+void RunShapeOperation(CBrivoDoc&, CDocObj* pDoc, int nOperation)
+{
+    pDoc->ShapeOperation(nOperation, true, true);
+}
+
+bool CanCloseShape(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return doccmd::CanCloseShapes(pDoc, true);
+}
+
+void CloseShape(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    doccmd::CloseShapes(pDoc, true, true);
+}
+
+bool CanGroupAsGroup(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->CanChangeSelection() && IsCurrentSymbolEditable(pDoc);
+}
+
+bool CanGroupAsButton(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->CanGroupAsButton(true) && IsCurrentSymbolEditable(pDoc);
+}
+
+bool CanGroupAsMovieClip(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->CanGroupAsMovieClip(true) && IsCurrentSymbolEditable(pDoc);
+}
+
+bool CanUngroup(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->CanUngroup(true) && IsCurrentSymbolEditable(pDoc);
+}
+
+bool CanBreakIntoShapes(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->CanSplitEachIntoShapes(true) && IsCurrentSymbolEditable(pDoc);
+}
+
+bool CanBreakIntoLetters(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->CanSplitEachIntoLetters(true) && IsCurrentSymbolEditable(pDoc);
+}
+
+bool CanBreakIntoPieces(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->CanSplitEachIntoPieces(true) && IsCurrentSymbolEditable(pDoc);
+}
+
+bool CanConvertToButton(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->CanGroupEachAsButton(true) && IsCurrentSymbolEditable(pDoc);
+}
+
+bool CanConvertToMovieClip(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return pDoc->CanGroupEachAsMovieClip(true) && IsCurrentSymbolEditable(pDoc);
+}
+
+void GroupAsGroup(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    CSymbolObj* pContainer = doccommands::DeepestSelectedSymbol(pDoc);
+    if (pContainer && pContainer->SelectionHasEffects() && Ask(IDS_ASK_CONVERT_EFFECTS_BEFORE_GROUPING) < 0)
     {
-        ui.bKnown = true;
-        ui.bEnabled = pDoc->CanShapeOperation(true);
-        if (bRun && ui.bEnabled)
-        {
-            CDocUpdateScope scope(pDoc);
-            pDoc->ShapeOperation(nOperation, true, true);
-        }
         return;
     }
-    switch (nId)
-    {
-    case kGroupAsGroup:
-        ui.bEnabled = pDoc->CanChangeSelection() && bEditable;
-        break;
-    case kGroupAsButton:
-    case kGroupAsShape:
-        ui.bEnabled = pDoc->CanGroupAsButton(true) && bEditable;
-        break;
-    case kGroupAsMovieClip:
-        ui.bEnabled = pDoc->CanGroupAsMovieClip(true) && bEditable;
-        break;
-    case kUngroup:
-        ui.bEnabled = pDoc->CanUngroup(true) && bEditable;
-        break;
-    case kBreakIntoShapes:
-        ui.bEnabled = pDoc->CanSplitEachIntoShapes(true) && bEditable;
-        break;
-    case kBreakIntoLetters:
-        ui.bEnabled = pDoc->CanSplitEachIntoLetters(true) && bEditable;
-        break;
-    case kBreakIntoPieces:
-        ui.bEnabled = pDoc->CanSplitEachIntoPieces(true) && bEditable;
-        break;
-    case kConvertToButton:
-        ui.bEnabled = pDoc->CanGroupEachAsButton(true) && bEditable;
-        break;
-    case kConvertToMovieClip:
-        ui.bEnabled = pDoc->CanGroupEachAsMovieClip(true) && bEditable;
-        break;
-    default:
-        return;
-    }
-    ui.bKnown = true;
-    if (!bRun || !ui.bEnabled)
+    pDoc->GroupAsGroup(true, true);
+}
+
+void GroupAsButton(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    pDoc->GroupAsButton(true, true);
+}
+
+void GroupAsShape(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    // Yes empties the overlaps of shapes that share a fill style; No (the default) keeps them.
+    const int nAnswer =
+        BzMessageBox(IDS_ASK_EMPTY_OVERLAPS, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+    CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(pDoc), true);
+    if (nAnswer == IDCANCEL || !pContainer)
     {
         return;
     }
-    CDocUpdateScope scope(pDoc);
-    switch (nId)
+    doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_AS_SHAPE, 0);
+    pContainer->MergeSelectionIntoShape(nAnswer == IDYES);
+}
+
+void GroupAsMovieClip(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    pDoc->GroupAsMovieClip(true, true);
+}
+
+void Ungroup(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    pDoc->Ungroup(true, true);
+}
+
+void BreakIntoShapes(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    pDoc->SplitEachIntoShapes(true, true);
+}
+
+void BreakIntoLetters(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    pDoc->SplitEachIntoLetters(true, true);
+}
+
+void BreakIntoPieces(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    // The user confirms or changes the settings of the last time; Cancel does nothing.
+    SPieceSettings settings = SPieceSettings::Load();
+    if (DocumentFrame().ChoosePieceSettings(settings))
     {
-    case kGroupAsGroup:
+        pDoc->SplitEachIntoPieces(true, true, settings);
+    }
+}
+
+// Convert each into a button (bButton) or a movie clip: whether effects, transforms and events stay
+// on the object itself.
+void ConvertEach(CBrivoDoc&, CDocObj* pDoc, int bButton)
+{
+    CSymbolObj* pContainer = doccommands::DeepestSelectedSymbol(pDoc);
+    int nKeepEffects = 1;
+    int nKeepEvents = 1;
+    if (pContainer && pContainer->SelectionHasEffects())
     {
-        CSymbolObj* pContainer = doccommands::DeepestSelectedSymbol(pDoc);
-        if (pContainer && pContainer->SelectionHasEffects() &&
-            Ask(IDS_ASK_CONVERT_EFFECTS_BEFORE_GROUPING) < 0)
-        {
-            return;
-        }
-        pDoc->GroupAsGroup(true, true);
-        break;
+        nKeepEffects = Ask(IDS_ASK_KEEP_EFFECTS_WITH_OBJECT);
     }
-    case kGroupAsButton:
-        pDoc->GroupAsButton(true, true);
-        break;
-    case kGroupAsShape:
+    if (nKeepEffects >= 0 && pContainer && pContainer->SelectionHasEvents())
     {
-        // Yes empties the overlaps of shapes that share a fill style; No (the default) keeps them.
-        const int nAnswer =
-            BzMessageBox(IDS_ASK_EMPTY_OVERLAPS, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
-        CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfFirstSelectedChild(pDoc), true);
-        if (nAnswer == IDCANCEL || !pContainer)
-        {
-            return;
-        }
-        doccmd::AnnounceOn(pContainer, IDS_UNDO_GROUP_AS_SHAPE, 0);
-        pContainer->MergeSelectionIntoShape(nAnswer == IDYES);
-        break;
+        nKeepEvents = Ask(IDS_ASK_KEEP_EVENTS_WITH_OBJECT);
     }
-    case kGroupAsMovieClip:
-        pDoc->GroupAsMovieClip(true, true);
-        break;
-    case kUngroup:
-        pDoc->Ungroup(true, true);
-        break;
-    case kBreakIntoShapes:
-        pDoc->SplitEachIntoShapes(true, true);
-        break;
-    case kBreakIntoLetters:
-        pDoc->SplitEachIntoLetters(true, true);
-        break;
-    case kBreakIntoPieces:
+    if (nKeepEffects < 0 || nKeepEvents < 0)
     {
-        // The user confirms or changes the settings of the last time; Cancel does nothing.
-        SPieceSettings settings = SPieceSettings::Load();
-        if (DocumentFrame().ChoosePieceSettings(settings))
-        {
-            pDoc->SplitEachIntoPieces(true, true, settings);
-        }
-        break;
+        return;
     }
-    default:
+    // Kept with the original object, they end up inside the new container with it.
+    if (bButton)
     {
-        // Convert each: whether effects, transforms and events stay on the object itself.
-        CSymbolObj* pContainer = doccommands::DeepestSelectedSymbol(pDoc);
-        int nKeepEffects = 1;
-        int nKeepEvents = 1;
-        if (pContainer && pContainer->SelectionHasEffects())
-        {
-            nKeepEffects = Ask(IDS_ASK_KEEP_EFFECTS_WITH_OBJECT);
-        }
-        if (nKeepEffects >= 0 && pContainer && pContainer->SelectionHasEvents())
-        {
-            nKeepEvents = Ask(IDS_ASK_KEEP_EVENTS_WITH_OBJECT);
-        }
-        if (nKeepEffects < 0 || nKeepEvents < 0)
-        {
-            return;
-        }
-        // Kept with the original object, they end up inside the new container with it.
-        if (nId == kConvertToButton)
-        {
-            pDoc->GroupEachAsButton(true, nKeepEffects == 1, nKeepEvents == 1, true);
-        }
-        else
-        {
-            pDoc->GroupEachAsMovieClip(true, nKeepEffects == 1, nKeepEvents == 1, true);
-        }
-        break;
+        pDoc->GroupEachAsButton(true, nKeepEffects == 1, nKeepEvents == 1, true);
     }
+    else
+    {
+        pDoc->GroupEachAsMovieClip(true, nKeepEffects == 1, nKeepEvents == 1, true);
     }
+}
+
+constexpr doccommands::SCommandRow kRows[] = {
+    {kShapeAdd, CanShapeOperation, RunShapeOperation, BOOL_UNION},
+    {kShapeSubtract, CanShapeOperation, RunShapeOperation, BOOL_SUBTRACT},
+    {kShapeIntersect, CanShapeOperation, RunShapeOperation, BOOL_INTERSECT},
+    {kShapeExcludeOverlaps, CanShapeOperation, RunShapeOperation, BOOL_EXCLUDE_OVERLAPS},
+    {kShapeSlice, CanShapeOperation, RunShapeOperation, BOOL_SLICE},
+    {kCloseShape, CanCloseShape, CloseShape},
+    {kGroupAsGroup, CanGroupAsGroup, GroupAsGroup},
+    {kGroupAsButton, CanGroupAsButton, GroupAsButton},
+    {kGroupAsShape, CanGroupAsButton, GroupAsShape},
+    {kGroupAsMovieClip, CanGroupAsMovieClip, GroupAsMovieClip},
+    {kUngroup, CanUngroup, Ungroup},
+    {kBreakIntoShapes, CanBreakIntoShapes, BreakIntoShapes},
+    {kBreakIntoLetters, CanBreakIntoLetters, BreakIntoLetters},
+    {kBreakIntoPieces, CanBreakIntoPieces, BreakIntoPieces},
+    {kConvertToButton, CanConvertToButton, ConvertEach, 1},
+    {kConvertToMovieClip, CanConvertToMovieClip, ConvertEach},
+};
+} // namespace
+
+std::span<const doccommands::SCommandRow> doccommands::GroupingCommandRows()
+{
+    return kRows;
 }

@@ -8,7 +8,6 @@
 #include "document/commands/StringIds.h"
 #include "foundation/StringTable.h"
 #include "model/ContentList.h"
-#include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 
 namespace
@@ -70,50 +69,44 @@ std::vector<CBrivoObj*> BreakableLinks(CDocObj* pDoc)
 }
 } // namespace
 
-void CBrivoDoc::HandleLibraryCommand(int nId, bool bRun, SCommandUi& ui)
+namespace
 {
-    CDocObj* pDoc = GetDocObj();
-    switch (nId)
+bool CanOpenInSymbolEditor(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return LinkedCurrentSymbol(pDoc) != nullptr;
+}
+
+bool CanBreakLink(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return !BreakableLinks(pDoc).empty();
+}
+
+void OpenInSymbolEditor(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    CSymbolObj* pCurrent = LinkedCurrentSymbol(pDoc);
+    CSymbolObj* pItem = AsSymbol(pCurrent->GetLibraryItem());
+    if (!pItem || pItem->ArePropertiesLocked())
     {
-    case kOpenInSymbolEditor:
-        ui.bEnabled = LinkedCurrentSymbol(pDoc) != nullptr;
-        break;
-    case kBreakLink:
-        ui.bEnabled = !BreakableLinks(pDoc).empty();
-        break;
-    default:
         return;
     }
-    ui.bKnown = true;
-    if (!bRun || !ui.bEnabled)
+    if (pItem->GetParent() == pDoc->GetContentList())
     {
-        return;
+        pDoc->StartDirectEditing(pItem);
     }
-    CDocUpdateScope scope(pDoc);
-    if (nId == kOpenInSymbolEditor)
+    else if (CBrivoObj* pHolder = pItem->GetParent())
     {
-        CSymbolObj* pCurrent = LinkedCurrentSymbol(pDoc);
-        CSymbolObj* pItem = AsSymbol(pCurrent->GetLibraryItem());
-        if (!pItem || pItem->ArePropertiesLocked())
+        // The symbol lives in the movie's tree: it becomes the selection there.
+        if (CBrivoObj* pParent = pCurrent->GetParent())
         {
-            return;
+            pParent->DeselectChild(pCurrent);
         }
-        if (pItem->GetParent() == pDoc->GetContentList())
-        {
-            pDoc->StartDirectEditing(pItem);
-        }
-        else if (CBrivoObj* pHolder = pItem->GetParent())
-        {
-            // The symbol lives in the movie's tree: it becomes the selection there.
-            if (CBrivoObj* pParent = pCurrent->GetParent())
-            {
-                pParent->DeselectChild(pCurrent);
-            }
-            pHolder->SelectOnlyChild(pItem);
-        }
-        return;
+        pHolder->SelectOnlyChild(pItem);
     }
-    // Break Link: one step on the deepest selected symbol.
+}
+
+// One step on the deepest selected symbol.
+void BreakLink(CBrivoDoc&, CDocObj* pDoc, int)
+{
     CSymbolObj* pDeepest = doccommands::DeepestSelectedSymbol(pDoc);
     pDeepest->AnnounceChange(LoadResString(IDS_UNDO_BREAK_LINK) + pDeepest->GetTargetPath(), false,
                              kKindContainer);
@@ -127,4 +120,15 @@ void CBrivoDoc::HandleLibraryCommand(int nId, bool bRun, SCommandUi& ui)
     {
         pDoc->RefreshLibraryTree();
     }
+}
+
+constexpr doccommands::SCommandRow kRows[] = {
+    {kOpenInSymbolEditor, CanOpenInSymbolEditor, OpenInSymbolEditor},
+    {kBreakLink, CanBreakLink, BreakLink},
+};
+} // namespace
+
+std::span<const doccommands::SCommandRow> doccommands::LibraryCommandRows()
+{
+    return kRows;
 }

@@ -15,6 +15,9 @@
 #include "document/DocObj.h"
 #include "document/DocumentServices.h"
 #include "model/ContentList.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
 
 namespace
 {
@@ -349,4 +352,98 @@ TEST(GroupingCommands, GroupAsShapeMergesTheSelectedShapesAfterTheOverlapQuestio
                 messages.m_aTexts.front(),
                 QStringLiteral("Make the overlapped regions of objects with the same fill style empty?"));
         }));
+}
+
+// ---- Close Shape ----
+
+namespace
+{
+// Replaces the outline of a rectangle shape with an open corner of three points.
+void OpenOutline(CSymbolObj* p)
+{
+    auto* pShape = dynamic_cast<CGraphicObj*>(p);
+    ASSERT_NE(pShape, nullptr);
+    CShapeWithStyle* pLayer = pShape->GetShapeCore().GetFirstLayer();
+    ASSERT_NE(pLayer, nullptr);
+    pLayer->RemoveAll();
+    pLayer->AddMoveTo(0, 0);
+    pLayer->AddEdge(QPoint(400, 0), 1, 0, 0);
+    pLayer->AddEdge(QPoint(400, 400), 1, 0, 0);
+    ASSERT_TRUE(pLayer->CanClose());
+}
+
+bool IsOutlineClosed(CSymbolObj* p)
+{
+    auto* pShape = dynamic_cast<CGraphicObj*>(p);
+    return pShape && pShape->GetShapeCore().GetFirstLayer()->IsClosed();
+}
+} // namespace
+
+TEST(GroupingCommands, CloseShapeClosesTheOpenOutlinesOfTheUnlockedSelectedShapes)
+{
+    constexpr int kCloseShape = 33211;
+    {
+        CBrivoDoc empty;
+        EXPECT_TRUE(empty.UpdateMenuCommand(kCloseShape).bKnown);
+        EXPECT_FALSE(empty.UpdateMenuCommand(kCloseShape).bEnabled);
+    }
+    struct SCase
+    {
+        const char* pName;
+        bool bOpenA, bOpenB, bLockB, bSelectB;
+        bool bEnabled;
+        bool bClosedB; // b's outline is closed afterwards
+    };
+    const SCase aCases[] = {
+        {"closed rectangles only", false, false, false, true, false, true},
+        {"one open shape", true, false, false, false, true, true},
+        {"two open shapes", true, true, false, true, true, true},
+        {"the locked one is left open", true, true, true, true, true, false},
+        {"only a locked open shape", false, true, true, true, false, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        SCommandMovie m;
+        CSymbolObj* a = m.AddRectangle(QStringLiteral("a"), 0, 0, 400, 400);
+        CSymbolObj* b = m.AddRectangle(QStringLiteral("b"), 600, 0, 1000, 400);
+        if (c.bOpenA)
+        {
+            OpenOutline(a);
+        }
+        if (c.bOpenB)
+        {
+            OpenOutline(b);
+        }
+        b->SetReadonlyProperties(c.bLockB);
+        // The outlines were changed behind the movie's back: reading the movie back from an undo state
+        // brings what it derives from them up to date, as a movie read from a file has it.
+        m.pScene->AnnounceChange(QStringLiteral("set-up"), false, 0);
+        m.app.Undo();
+        m.app.GetUndoStore()->Clear();
+        a = m.Find(QStringLiteral("a"));
+        b = m.Find(QStringLiteral("b"));
+        m.pDoc->SelectOnlyChild(m.pScene);
+        if (c.bSelectB)
+        {
+            m.Select({a, b});
+        }
+        else
+        {
+            m.Select({a});
+        }
+        ASSERT_EQ(m.app.UpdateMenuCommand(kCloseShape).bEnabled, c.bEnabled);
+        if (!c.bEnabled)
+        {
+            continue;
+        }
+        EXPECT_TRUE(RunCommandWithUndo(
+            m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(kCloseShape)); }, QStringLiteral("Close shape"),
+            [&]
+            {
+                EXPECT_TRUE(IsOutlineClosed(m.Find(QStringLiteral("a"))));
+                EXPECT_EQ(IsOutlineClosed(m.Find(QStringLiteral("b"))), c.bClosedB);
+                EXPECT_FALSE(m.app.UpdateMenuCommand(kCloseShape).bEnabled);
+            }));
+    }
 }

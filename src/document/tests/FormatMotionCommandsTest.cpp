@@ -1,24 +1,35 @@
 // The text format and motion-path commands reached through the application document's menu
 // dispatch: enabling and marks from the current object, and one undo step per change.
+#include <span>
+
 #include <gtest/gtest.h>
 
 #include "ClipsCommandSupport.h"
 #include "TextCommandSupport.h"
 #include "document/DocObj.h"
 
-TEST(TextFormatCommands, BoldItalicFlowAndAlignmentFollowTheCurrentText)
+namespace
 {
-    const int aIds[] = {33115, 33116, 33117, 33118, 33119, 33120, 33131, 33132, 33135,
-                        33136, 33133, 33134, 33137, 33140, 33138, 33141, 33139, 33142};
-    SCommandMovie m;
+// With a rectangle selected and no text current, the commands are known and disabled.
+void ExpectDisabledWithoutText(SCommandMovie& m, std::span<const int> aIds)
+{
     CSymbolObj* pBox = m.AddRectangle(QStringLiteral("box"), 0, 0, 100, 100);
     m.pDoc->SelectOnlyChild(m.pScene);
     m.Select({pBox});
     for (int nId : aIds)
     {
         EXPECT_TRUE(m.app.UpdateMenuCommand(nId).bKnown) << nId;
-        EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bEnabled) << nId; // no text is current
+        EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bEnabled) << nId;
     }
+}
+} // namespace
+
+TEST(TextFormatCommands, BoldItalicFlowAndAlignmentFollowTheCurrentText)
+{
+    const int aIds[] = {33115, 33116, 33117, 33118, 33119, 33120, 33131, 33132, 33135,
+                        33136, 33133, 33134, 33137, 33140, 33138, 33141, 33139, 33142};
+    SCommandMovie m;
+    ExpectDisabledWithoutText(m, aIds);
     CTextObj* a = AddText(m, QStringLiteral("a"), QStringLiteral("first line"));
     m.Select({a});
     EXPECT_TRUE(m.app.UpdateMenuCommand(33115).bEnabled);
@@ -105,4 +116,108 @@ TEST(MotionPathCommands, SmoothingAndPathKindOfTheSelectedEffects)
     EXPECT_TRUE(m.app.RunMenuCommand(35009));
     EXPECT_TRUE(m.app.UpdateMenuCommand(35015).bChecked);
     EXPECT_FALSE(m.app.UpdateMenuCommand(35009).bChecked);
+}
+
+// Text type, font type, margins and box height act on the current text alone, each as one undo step,
+// and are offered only for an editable, unlocked text that is no library instance.
+TEST(TextFieldCommands, TypeFontTypeMarginsAndAutoSizeOfTheCurrentText)
+{
+    constexpr int kStatic = 33325, kDynamic = 33320, kInput = 33321, kVector = 33327, kVectorAligned = 33323,
+                  kPixelSharp = 33324, kPixelSmooth = 33326, kFlashType = 33669, kFlashTypeAligned = 33379,
+                  kDevice = 33319, kMargins = 33322, kAutoSize = 33584;
+    const int aIds[] = {kStatic,           kDynamic,    kInput,       kVector,
+                        kVectorAligned,    kPixelSharp, kPixelSmooth, kFlashType,
+                        kFlashTypeAligned, kDevice,     kMargins,     kAutoSize};
+    SCommandMovie m;
+    ExpectDisabledWithoutText(m, aIds);
+    CTextObj* a = AddText(m, QStringLiteral("a"), QStringLiteral("some text"));
+    AddText(m, QStringLiteral("b"), QStringLiteral("other text"));
+    m.Select({a});
+    // A static vector text: margins offered, auto-size not.
+    EXPECT_TRUE(m.app.UpdateMenuCommand(kStatic).bChecked);
+    EXPECT_TRUE(m.app.UpdateMenuCommand(kVector).bChecked);
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kDevice).bChecked);
+    EXPECT_TRUE(m.app.UpdateMenuCommand(kMargins).bEnabled);
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kAutoSize).bEnabled);
+
+    struct SCase
+    {
+        int nId;
+        int nChecked;   // marked after the command
+        int nUnchecked; // not marked after it
+    };
+    const SCase aCases[] = {
+        {kMargins, kMargins, 0},
+        {kMargins, 0, kMargins},
+        {kDynamic, kDynamic, kStatic},
+        {kAutoSize, 0, kAutoSize},
+        {kAutoSize, kAutoSize, 0},
+        {kInput, kInput, kDynamic},
+        {kDevice, kDevice, kVector},
+        {kPixelSharp, kPixelSharp, kDevice},
+        {kVectorAligned, kVectorAligned, kPixelSharp},
+        {kStatic, kStatic, kInput},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.nId);
+        ASSERT_TRUE(m.app.UpdateMenuCommand(c.nId).bEnabled);
+        EXPECT_TRUE(RunCommandWithUndo(
+            m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(c.nId)); },
+            QStringLiteral("Change properties for a"),
+            [&]
+            {
+                if (c.nChecked)
+                {
+                    EXPECT_TRUE(m.app.UpdateMenuCommand(c.nChecked).bChecked);
+                }
+                if (c.nUnchecked)
+                {
+                    EXPECT_FALSE(m.app.UpdateMenuCommand(c.nUnchecked).bChecked);
+                }
+            }));
+    }
+    // Only the current text changed.
+    auto* pOther = DynamicDowncast<CTextObj>(m.Find(QStringLiteral("b")));
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_EQ(pOther->m_nTextType, 0);
+    EXPECT_FALSE(pOther->m_bUseDeviceFont);
+
+    auto* pNow = DynamicDowncast<CTextObj>(m.Find(QStringLiteral("a")));
+    ASSERT_NE(pNow, nullptr);
+    m.Select({pNow});
+    // Pixel fonts are not offered for text larger than 1024; the vector ones still are.
+    const std::pair<int, int> range = pNow->GetSelectionRange(false);
+    pNow->SetFontSizeInRange(range.first, range.second, 2000);
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kPixelSharp).bEnabled);
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kPixelSmooth).bEnabled);
+    EXPECT_TRUE(m.app.UpdateMenuCommand(kVector).bEnabled);
+    // HTML text: no font type but the device font.
+    pNow->m_bRenderAsHtml = true;
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kVector).bEnabled);
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kFlashType).bEnabled);
+    EXPECT_TRUE(m.app.UpdateMenuCommand(kDevice).bEnabled);
+    EXPECT_TRUE(m.app.UpdateMenuCommand(kDevice).bChecked);
+    pNow->m_bRenderAsHtml = false;
+    // A locked text and a library instance: nothing offered, nothing marked.
+    pNow->SetReadonlyProperties(true);
+    for (int nId : aIds)
+    {
+        EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bEnabled) << nId;
+        EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bChecked) << nId;
+    }
+    pNow->SetReadonlyProperties(false);
+    auto* pItem = new CTextObj(QStringLiteral("library text"), nullptr);
+    pItem->SetNameRaw(QStringLiteral("T"));
+    ASSERT_NE(m.pDoc->AddNewSymbolToLibrary(pItem), nullptr);
+    pNow->SetLibraryItemName(QStringLiteral("T"));
+    auto* pLinked = DynamicDowncast<CTextObj>(m.Find(QStringLiteral("a")));
+    ASSERT_NE(pLinked, nullptr);
+    ASSERT_TRUE(pLinked->HasLibraryItemName());
+    m.Select({pLinked});
+    for (int nId : aIds)
+    {
+        EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bEnabled) << nId;
+        EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bChecked) << nId;
+    }
 }
