@@ -5,6 +5,9 @@
 #include "app/ui/StagePreviewHost.h"
 #include "foundation/DrawingToolsMode.h"
 #include "script/statements/panel/ui/DebugPage.h"
+#include "stage/ui/AutoShapeTool.h"
+#include "stage/ui/KeyframeTool.h"
+#include "stage/ui/KnifeTool.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/PolyTool.h"
 #include "stage/ui/SelectTool.h"
@@ -24,6 +27,9 @@ constexpr int kPanToolCommand = 33388;
 constexpr int kZoomToolCommand = 33407;
 constexpr int kPencilToolCommand = 33205;
 constexpr int kPenToolCommand = 33192;
+constexpr int kKnifeToolCommand = 33203;
+constexpr int kMotionPathToolCommand = 33062;
+constexpr int kAutoShapeToolCommand = 33191;
 constexpr int kTextToolCommand = 33043;
 // The View menu's command of the stage window.
 constexpr int kRulersCommand = 33391;
@@ -39,6 +45,9 @@ void CBrivoFrame::CreateTools()
     m_aTools[kZoomToolCommand] = std::make_unique<CZoomTool>(this);
     m_aTools[kPencilToolCommand] = std::make_unique<CPencilTool>(this);
     m_aTools[kPenToolCommand] = std::make_unique<CPolyTool>(this);
+    m_aTools[kKnifeToolCommand] = std::make_unique<CKnifeTool>(this);
+    m_aTools[kMotionPathToolCommand] = std::make_unique<CKeyframeTool>(this);
+    m_aTools[kAutoShapeToolCommand] = std::make_unique<CAutoShapeTool>(this);
     m_aTools[kTextToolCommand] = std::make_unique<CTextTool>(this);
     m_pCurrentTool = m_aTools[kSelectToolCommand].get();
     // What the movie playing in the stage window traces goes to the Debug panel.

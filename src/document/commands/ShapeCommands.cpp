@@ -6,6 +6,7 @@
 
 #include "CommandSupport.h"
 #include "PieceSettings.h"
+#include "ShapePieces.h"
 #include "document/DocObj.h"
 #include "document/commands/StringIds.h"
 #include "foundation/MessageService.h"
@@ -25,11 +26,8 @@ constexpr int kFewestRandomPolygons = 4;
 
 const QString kBreakSection = QStringLiteral("Break");
 
-struct SChainDeleter
-{
-    void operator()(CBoolPolygon* p) const { CBoolPolygon::Free(p); }
-};
-using ChainPtr = std::unique_ptr<CBoolPolygon, SChainDeleter>;
+using doccmd::ChainPtr;
+using doccmd::OutlineInContainer;
 
 // The operands of a shape operation: the usable selected shapes whose outlines are all closed, the
 // one selected last first.
@@ -64,15 +62,6 @@ std::vector<CGraphicObj*> CollectClosedShapes(CSymbolObj* pContainer, bool bResp
         }
     }
     return a;
-}
-
-// The outline of the shape in its container's space.
-ChainPtr OutlineInContainer(CGraphicObj* pShape)
-{
-    // Row vectors: the geometry matrix applies first, then the placement.
-    const CMatrix3 m =
-        pShape->GetShapeCore().GetEffectiveGeometryMatrix().Multiplied(pShape->GetLocalMatrix());
-    return ChainPtr(CBoolPolygon::FromShape(pShape->GetShapeCore(), &m));
 }
 
 // The operands folded from the left with the operation; null when the result is empty.
@@ -128,45 +117,12 @@ bool CDocObj::ShapeOperation(int nOperation, bool bAnnounce, bool bRespectLocks)
     }
     // The first operand (the one selected last) takes the first piece; further pieces become shapes
     // of their own with its styles, each after the one before it.
-    CGraphicObj* pFirst = aOperands[0];
-    pFirst->Invalidate();
-    pFirst->ConvertAutoShape();
-    pFirst->BakeGeometry();
-    const CMatrix3 toShape =
-        pFirst->GetShapeCore().GetEffectiveGeometryMatrix().Multiplied(pFirst->GetLocalMatrix()).GetInverse();
-    CBoolPolygon* pNextGroup = CBoolPolygon::WriteToShape(pResult.get(), pFirst->GetShapeCore(), &toShape);
-    POSITION posPrevious = pContainer->FindChildPosition(pFirst);
-    while (pNextGroup)
-    {
-        auto* pPiece = new CGraphicObj(pContainer, *pFirst);
-        pNextGroup = CBoolPolygon::WriteToShape(pNextGroup, pPiece->GetShapeCore(), &toShape);
-        if (pPiece->GetShapeCore().IsEmpty())
-        {
-            pPiece->SetParent(nullptr);
-            DeleteObject(pPiece);
-            continue;
-        }
-        pPiece->GetShapeCore().CompactStyles();
-        pPiece->Recenter();
-        posPrevious = pContainer->InsertChildAfter(posPrevious, pPiece);
-        pContainer->AddToSelection(pPiece, false);
-    }
     for (size_t i = 1; i < aOperands.size(); ++i)
     {
         pContainer->DeselectChild(aOperands[i]);
         pContainer->DeleteChildAt(pContainer->FindChildPosition(aOperands[i]));
     }
-    if (pFirst->GetShapeCore().IsEmpty())
-    {
-        pContainer->DeselectChild(pFirst);
-        pContainer->DeleteChildAt(pContainer->FindChildPosition(pFirst));
-    }
-    else
-    {
-        pFirst->GetShapeCore().CompactStyles();
-        pFirst->Recenter();
-        pFirst->Invalidate();
-    }
+    doccmd::ReplaceWithPieces(this, pContainer, aOperands[0], pResult.get());
     pContainer->InvalidateAll();
     return true;
 }

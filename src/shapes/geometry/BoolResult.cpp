@@ -413,6 +413,124 @@ struct SBoolTouching
     static void Recount(CBoolPolygon& ring) { ring.m_nCount = CountVertices(ring); }
 };
 
+// ---- The pieces of a cut ----
+
+namespace
+{
+// A point on the first edge of a ring, halfway along it.
+CDoublePoint PointOnRing(const CBoolPolygon& ring)
+{
+    const CBoolVertex* v = ring.First();
+    if (!v->pNext)
+    {
+        return v->pt;
+    }
+    const CDoublePoint& a = v->pt;
+    const CDoublePoint& b = v->pNext->pt;
+    const SBoolEdgeData& e = v->edge;
+    switch (e.nCount)
+    {
+    case 1:
+        return a * 0.25 + e.aControl[0] * 0.5 + b * 0.25;
+    case 2:
+        return a * 0.125 + e.aControl[0] * 0.375 + e.aControl[1] * 0.375 + b * 0.125;
+    default:
+        return (a + b) * 0.5;
+    }
+}
+
+// The rings of a chain, taken apart; rings that enclose nothing are freed: rings without vertices,
+// open ones (the knife's stroke where it cuts no outline), a lone vertex where the knife met an edge
+// at one of its own vertices, or two vertices joined both ways by straight edges.
+std::vector<CBoolPolygon*> TakeRings(CBoolPolygon* pChain)
+{
+    std::vector<CBoolPolygon*> rings;
+    for (CBoolPolygon* r = pChain; r;)
+    {
+        CBoolPolygon* pNext = r->DetachNext();
+        if (!r->First() || r->IsOpen() || (r->GetCount() <= 2 && IsDegenerateLoop(r->First(), r->GetCount())))
+        {
+            delete r;
+        }
+        else
+        {
+            rings.push_back(r);
+        }
+        r = pNext;
+    }
+    return rings;
+}
+
+// Whether a ring the knife crossed (one with intersections) among the rings encloses the point.
+bool InsideCrossedRing(const std::vector<CBoolPolygon*>& rings, const CDoublePoint& pt)
+{
+    for (CBoolPolygon* r : rings)
+    {
+        if (!r->IsOpen() && HasIntersection(*r) && r->ContainsPoint(pt))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rings of one side of a cut grouped into its pieces: each outer ring starts a group of its
+// own, followed by the holes whose innermost enclosing ring it is.
+CBoolPolygon* GroupIntoPieces(std::vector<CBoolPolygon*>& rings)
+{
+    const size_t n = rings.size();
+    std::vector<int> depth(n, 0);
+    std::vector<std::vector<bool>> inside(n, std::vector<bool>(n, false)); // ring i lies in ring j
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (!rings[i]->First() || rings[i]->IsOpen())
+        {
+            continue;
+        }
+        const CDoublePoint probe = PointOnRing(*rings[i]);
+        for (size_t j = 0; j < n; ++j)
+        {
+            if (j != i && rings[j]->First() && !rings[j]->IsOpen() && rings[j]->ContainsPoint(probe))
+            {
+                inside[i][j] = true;
+                ++depth[i];
+            }
+        }
+    }
+    // A hole belongs to the enclosing outer ring one level up.
+    std::vector<int> owner(n, -1);
+    for (size_t i = 0; i < n; ++i)
+    {
+        for (size_t j = 0; j < n && depth[i] % 2 == 1; ++j)
+        {
+            if (inside[i][j] && depth[j] == depth[i] - 1)
+            {
+                owner[i] = int(j);
+            }
+        }
+    }
+    CChainBuilder out;
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (owner[i] >= 0)
+        {
+            continue;
+        }
+        rings[i]->SetStartsGroup(true);
+        out.Append(rings[i]);
+        for (size_t k = 0; k < n; ++k)
+        {
+            if (owner[k] == int(i))
+            {
+                rings[k]->SetStartsGroup(false);
+                out.Append(rings[k]);
+            }
+        }
+    }
+    return out.Get();
+}
+} // namespace
+
 // ---- The result ----
 
 CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, bool bGroup)
@@ -440,10 +558,28 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
     }
     if (nOp == BOOL_CUT)
     {
-        CBoolPolygon* a = BuildResult(p, q, BOOL_CUT_SIDE_A, false);
-        CBoolPolygon* b = BuildResult(p, q, BOOL_CUT_SIDE_B, false);
-        b->SetStartsGroup(true);
-        return Concatenate(a, b);
+        // Each side of the knife may fall into several pieces: each becomes a group of its own.
+        std::vector<CBoolPolygon*> sideA = TakeRings(BuildResult(p, q, BOOL_CUT_SIDE_A, false));
+        std::vector<CBoolPolygon*> sideB = TakeRings(BuildResult(p, q, BOOL_CUT_SIDE_B, false));
+        // The rings the knife did not cross were all kept on side A; those lying in a piece of side B
+        // (holes, islands in holes) belong there.
+        std::vector<CBoolPolygon*> keptA;
+        for (CBoolPolygon* r : sideA)
+        {
+            const bool bMove = !HasIntersection(*r) && !r->IsOpen() &&
+                               InsideCrossedRing(sideB, PointOnRing(*r)) &&
+                               !InsideCrossedRing(sideA, PointOnRing(*r));
+            (bMove ? sideB : keptA).push_back(r);
+        }
+        CChainBuilder out;
+        for (std::vector<CBoolPolygon*>* pSide : {&keptA, &sideB})
+        {
+            if (!pSide->empty())
+            {
+                out.Append(GroupIntoPieces(*pSide));
+            }
+        }
+        return out.Get() ? out.Get() : new CBoolPolygon;
     }
     const bool k = !(nOp == BOOL_UNION || nOp == BOOL_SUBTRACT);
     const bool l = nOp != BOOL_UNION;

@@ -342,27 +342,135 @@ TEST(CBoolPolygon, CurvedEdges)
     EXPECT_NEAR(ChainArea(back.get()), dCircle * 3 / 4, 10.0);
 }
 
-TEST(CBoolPolygon, CutWithAnOpenStroke)
+namespace
 {
-    const auto square = PolygonShape({Square(0, 0, 100)});
+// A knife stroke: an open path through the points; a point with bCurve set is the control point of a
+// quadratic edge to the point after it.
+struct SStrokePoint
+{
+    int x, y;
+    bool bCurve = false;
+};
+
+std::unique_ptr<CShapeCore> StrokeShape(const std::vector<SStrokePoint>& pts)
+{
     auto stroke = std::make_unique<CShapeCore>(0);
     auto* pLayer = new CShapeWithStyle;
     stroke->AddShapeWithStyle(pLayer);
-    pLayer->AddMoveTo(30, -50);
-    pLayer->AddEdge(QPoint(30, 150), 1, 0, 0);
-    const SResult r = Combine(*square, *stroke, BOOL_CUT);
-    ASSERT_EQ(GroupCount(r.result.get()), 2);
-    std::vector<double> areas;
-    for (const CBoolPolygon* g = r.result.get(); g; g = g->Next())
+    pLayer->AddMoveTo(pts[0].x, pts[0].y);
+    for (size_t i = 1; i < pts.size(); ++i)
     {
-        if (g == r.result.get() || g->StartsGroup())
+        if (pts[i].bCurve && i + 1 < pts.size())
         {
-            areas.push_back(ChainArea(g, true));
+            CEdge* e = pLayer->AddEdge(QPoint(pts[i + 1].x, pts[i + 1].y), 0, 0, 0);
+            e->AddControlPoint(QPoint(pts[i].x, pts[i].y));
+            ++i;
+            continue;
+        }
+        pLayer->AddEdge(QPoint(pts[i].x, pts[i].y), 0, 0, 0);
+    }
+    return stroke;
+}
+
+// The even-odd areas of the output groups of a chain, smallest first.
+std::vector<double> GroupAreas(const CBoolPolygon* pChain)
+{
+    std::vector<double> areas;
+    for (const CBoolPolygon* g = pChain; g; g = g->Next())
+    {
+        if (g->First() && (g == pChain || g->StartsGroup()))
+        {
+            areas.push_back(std::fabs(ChainArea(g, true)));
         }
     }
     std::sort(areas.begin(), areas.end());
-    EXPECT_NEAR(areas[0], 3000, 0.01);
-    EXPECT_NEAR(areas[1], 7000, 0.01);
+    return areas;
+}
+} // namespace
+
+TEST(CBoolPolygon, KnifeCutsIntoTheRightPieces)
+{
+    const Points cw = Square(0, 0, 100);
+    const Points ccw = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+    const Points fromCorner = {{100, 100}, {0, 100}, {0, 0}, {100, 0}};
+    struct SCase
+    {
+        const char* name;
+        Points rect;
+        std::vector<SStrokePoint> stroke;
+        std::vector<double> areas; // smallest first
+        double dTolerance = 0.01;
+        Points hole;
+    };
+    const SCase cases[] = {
+        {"down, clockwise", cw, {{30, -50}, {30, 150}}, {3000, 7000}},
+        {"up, clockwise", cw, {{30, 150}, {30, -50}}, {3000, 7000}},
+        {"down, anticlockwise", ccw, {{30, -50}, {30, 150}}, {3000, 7000}},
+        {"up, anticlockwise", ccw, {{30, 150}, {30, -50}}, {3000, 7000}},
+        {"right", cw, {{-20, 40}, {120, 40}}, {4000, 6000}},
+        {"left", cw, {{120, 40}, {-20, 40}}, {4000, 6000}},
+        {"left, anticlockwise", ccw, {{120, 40}, {-20, 40}}, {4000, 6000}},
+        {"right, from another corner", fromCorner, {{-20, 40}, {120, 40}}, {4000, 6000}},
+        {"slanted", cw, {{-10, 20}, {110, 80}}, {5000, 5000}},
+        {"two pieces of stroke", cw, {{50, -10}, {50, 50}, {110, 50}}, {2500, 7500}},
+        {"three pieces, a notch", cw, {{20, -10}, {50, 60}, {80, -10}}, {1542.86, 8457.14}, 0.01},
+        {"curved", cw, {{-20, 50}, {50, 0, true}, {120, 50}}, {2925.17, 7074.83}, 30.0},
+        {"stroke vertices on the edges",
+         cw,
+         {{30, -50}, {30, 0}, {30, 50}, {30, 100}, {30, 150}},
+         {3000, 7000}},
+        {"stroke vertices on both edges, anticlockwise",
+         ccw,
+         {{30, -20}, {30, 0}, {30, 40}, {30, 80}, {30, 100}, {30, 120}},
+         {3000, 7000}},
+        {"stroke along a stretch of the edge", cw, {{-20, 0}, {30, 0}, {30, 100}, {30, 120}}, {3000, 7000}},
+        {"through a corner", cw, {{-10, -10}, {0, 0}, {100, 100}, {110, 110}}, {5000, 5000}},
+        {"zigzag, four pieces", cw, {{20, -10}, {40, 110}, {60, -10}, {80, 110}}, {2000, 2000, 3000, 3000}},
+        {"through a hole", cw, {{50, -10}, {50, 110}}, {4200, 4200}, 0.01, Square(30, 30, 40)},
+        {"beside a hole", cw, {{10, -10}, {10, 110}}, {1000, 7400}, 0.01, Square(30, 30, 40)},
+        {"repeated point", cw, {{30, -50}, {30, -50}, {30, 150}}, {3000, 7000}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto rect = c.hole.empty() ? PolygonShape({c.rect}) : PolygonShape({c.rect, c.hole});
+        const auto stroke = StrokeShape(c.stroke);
+        const SResult r = Combine(*rect, *stroke, BOOL_CUT);
+        const std::vector<double> areas = GroupAreas(r.result.get());
+        if (areas.size() != c.areas.size())
+        {
+            for (const CBoolPolygon* g = r.result.get(); g; g = g->Next())
+            {
+                std::ostringstream o;
+                o << (g->StartsGroup() ? "G " : "  ") << (g->IsOpen() ? "open " : "") << ":";
+                for (CBoolVertex* v = g->First(); v;)
+                {
+                    o << " (" << v->pt.x << "," << v->pt.y << (v->bIntersection ? "x" : "") << ")";
+                    v = v->pNext;
+                    if (v == g->First())
+                    {
+                        break;
+                    }
+                }
+                ADD_FAILURE() << o.str();
+            }
+        }
+        ASSERT_EQ(areas.size(), c.areas.size());
+        for (size_t i = 0; i < areas.size(); ++i)
+        {
+            EXPECT_NEAR(areas[i], c.areas[i], c.dTolerance);
+        }
+        // Each piece written back is one closed outline.
+        int nShapes = 0;
+        for (CBoolPolygon* g = r.result.get(); g; ++nShapes)
+        {
+            CShapeCore out;
+            out.AddShapeWithStyle(new CShapeWithStyle);
+            g = CBoolPolygon::WriteToShape(g, out, nullptr);
+            EXPECT_TRUE(out.AreContoursClosed());
+        }
+        EXPECT_EQ(nShapes, int(c.areas.size()));
+    }
 }
 
 TEST(CBoolPolygon, UnknownOperationAndContainment)
@@ -650,5 +758,5 @@ TEST(CBoolPolygon, ResultsStayTheSameBitForBit)
             digest.AddChain(r.q.get());
         }
     }
-    EXPECT_EQ(digest.Get(), 6498526779044063513u);
+    EXPECT_EQ(digest.Get(), 17522269266514330202u);
 }

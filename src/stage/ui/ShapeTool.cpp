@@ -32,18 +32,33 @@ const SKindTexts kTexts[3] = {
 };
 
 const CDoublePoint kUnset(-2147483648.0, -2147483648.0);
+} // namespace
 
-bool IsUnset(const CDoublePoint& p)
+bool CShapeTool::IsUnset(const CDoublePoint& p)
 {
     return p.x == kUnset.x && p.y == kUnset.y;
 }
 
-QPoint ToClient(CViewWnd* w, CSymbolObj* pTarget, const CDoublePoint& p)
+QPoint CShapeTool::ToClient(CViewWnd* w, CSymbolObj* pTarget, const CDoublePoint& p)
 {
     const CDoublePoint q = CViewTool::WindowMatrix(w, pTarget).TransformPoint(p);
     return QPoint(RoundToInt(q.x / 20), RoundToInt(q.y / 20));
 }
-} // namespace
+
+QString CShapeTool::GetHoverText() const
+{
+    return LoadResString(kTexts[m_nKind].nHover);
+}
+
+QString CShapeTool::GetBeginText() const
+{
+    return LoadResString(kTexts[m_nKind].nBegin);
+}
+
+int CShapeTool::GetCursorId() const
+{
+    return kTexts[m_nKind].nCursor;
+}
 
 CShapeTool::CShapeTool(EKind nKind, CBrivoFrame* pFrame)
     : CSelectTool(pFrame)
@@ -135,7 +150,7 @@ void CShapeTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         w->GetHost()->SetPointerPosition(a.x / 20, a.y / 20);
     }
-    w->SetStatusText(LoadResString(kTexts[m_nKind].nBegin));
+    w->SetStatusText(GetBeginText());
     m_anchor = a;
     m_lastPoint = m_endPoint = kUnset;
     m_feedbackRect = QRect(ToClient(w, pTarget, a), ToClient(w, pTarget, a));
@@ -264,9 +279,9 @@ void CShapeTool::OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     if (IsUnset(m_anchor))
     {
-        w->SetStatusText(LoadResString(kTexts[m_nKind].nHover));
+        w->SetStatusText(GetHoverText());
     }
-    w->SetToolCursor(kTexts[m_nKind].nCursor);
+    w->SetToolCursor(GetCursorId());
 }
 
 void CShapeTool::DrawFeedback(CViewWnd* w, QPainter& p)
@@ -279,7 +294,13 @@ void CShapeTool::DrawFeedback(CViewWnd* w, QPainter& p)
     }
     p.setPen(QPen(handles::HighlightColor(), 0));
     p.setBrush(Qt::NoBrush);
-    const QPoint a = ToClient(w, pTarget, m_anchor), b = ToClient(w, pTarget, m_lastPoint);
+    DrawBand(w, p, pTarget, m_anchor, m_lastPoint);
+}
+
+void CShapeTool::DrawBand(CViewWnd* w, QPainter& p, CSymbolObj* pTarget, const CDoublePoint& anchor,
+                          const CDoublePoint& corner)
+{
+    const QPoint a = ToClient(w, pTarget, anchor), b = ToClient(w, pTarget, corner);
     if (m_nKind == kLine)
     {
         p.drawLine(a, b);

@@ -42,7 +42,17 @@ public:
 
 protected:
     CDoublePoint Constrain(const CDoublePoint& pt) const;
-    void CreateShape(CViewWnd* w);
+    // What the tool says and shows: the status texts while hovering and once a drag begins, the cursor.
+    virtual QString GetHoverText() const;
+    virtual QString GetBeginText() const;
+    virtual int GetCursorId() const;
+    // The rubber band between the anchor and the moving corner, both in the target's twips.
+    virtual void DrawBand(CViewWnd* w, QPainter& p, CSymbolObj* pTarget, const CDoublePoint& a,
+                          const CDoublePoint& b);
+    // Adds the drawn shape between m_anchor and m_endPoint, one undo step.
+    virtual void CreateShape(CViewWnd* w);
+    static bool IsUnset(const CDoublePoint& p);
+    static QPoint ToClient(CViewWnd* w, CSymbolObj* pTarget, const CDoublePoint& p);
     void ResetPoints();
 
     EKind m_nKind;

@@ -46,3 +46,25 @@ private:
     QLineEdit* m_pSmoothing = nullptr;
     QCheckBox* m_pAfter = nullptr;
 };
+
+// The motion-path tool's pane: the speed (pixels per frame) that sets the length in frames of each
+// segment the tool adds.
+class CToolKeyframeDlg : public CToolSubDlg
+{
+    Q_OBJECT
+public:
+    explicit CToolKeyframeDlg(QWidget* pParent = nullptr);
+
+    CSubDlg* CreateSameClass() const override { return new CToolKeyframeDlg; }
+    void DoDataExchange(bool bSave) override;
+    bool IsApplicable() const override;
+    void LoadFromDocument() override;
+    // Writes a changed speed and marks the document modified; answers whether it wrote.
+    bool Apply(bool bUndo) override;
+
+    double GetSpeed() const { return m_dSpeed; }
+
+private:
+    double m_dSpeed = 0.0;
+    QLineEdit* m_pSpeed = nullptr;
+};

@@ -70,6 +70,13 @@ Qt::CursorShape CursorShapeOf(int nResourceId)
     case 313: // the text tool's cross-hair
     case 326: // the pencil
     case 374: // the pencil closing its stroke
+    case 376: // the knife
+    case 377: // the knife closing its stroke
+    case 378: // the knife cutting straight
+    case 324: // the motion-path tool adding a vertex
+    case 379: // ... over a tangent handle
+    case 380: // ... over the last vertex
+    case 381: // ... over a vertex it deletes
         return Qt::CrossCursor;
     case 372: // I-beam
     case 375: // I-beam of a vertical text

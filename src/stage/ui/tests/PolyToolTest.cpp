@@ -47,12 +47,6 @@ public:
 
     CPolyTool m_pen;
 };
-
-void ExpectAt(const CDoublePoint& p, double x, double y)
-{
-    EXPECT_NEAR(p.x, x, 0.06);
-    EXPECT_NEAR(p.y, y, 0.06);
-}
 } // namespace
 
 TEST_F(PolyToolTest, ClicksDrawStraightEdgesOneStepEachAndEscapeFinishes)

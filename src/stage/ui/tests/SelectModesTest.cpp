@@ -46,15 +46,6 @@ public:
         const CDoubleRect rc = Find(strName)->GetStageBounds(0, false, false);
         return QRectF(QPointF(rc.left / 20, rc.top / 20), QPointF(rc.right / 20, rc.bottom / 20));
     }
-    bztest::Bytes Saved()
-    {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        ar.m_pDocument = &m_doc;
-        m_doc.Serialize(ar);
-        ar.Close();
-        return file.GetBytes();
-    }
     // A stage point in twips of an own point of a shape.
     CDoublePoint Stage(CSymbolObj* p, const CDoublePoint& own)
     {

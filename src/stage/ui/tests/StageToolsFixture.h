@@ -12,15 +12,25 @@
 #include <gtest/gtest.h>
 
 #include "SyntheticMouse.h"
+#include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
+#include "foundation/Archive.h"
+#include "foundation/File.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "stage/tests/MatrixExpect.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ViewWnd.h"
+
+// A point (pixels) within a twentieth of a pixel of (x, y).
+inline void ExpectAt(const CDoublePoint& p, double x, double y)
+{
+    EXPECT_NEAR(p.x, x, 0.06);
+    EXPECT_NEAR(p.y, y, 0.06);
+}
 
 // The stage window of a small movie driven by synthetic mouse and key events, shared by the tool tests.
 class CToolHost : public IStageHost
@@ -173,6 +183,16 @@ public:
     }
     CDoublePoint Translation(const QString& strName) { return Find(strName)->GetMatrix().GetTranslation(); }
     int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
+    // The movie as its file holds it.
+    bztest::Bytes Saved()
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar.m_pDocument = &m_doc;
+        m_doc.Serialize(ar);
+        ar.Close();
+        return file.GetBytes();
+    }
 
     CBrivoDoc m_doc;
     CDocObj* m_pDocObj = nullptr;

@@ -1,0 +1,190 @@
+// The motion-path tool on a real stage window: clicks add keyframe vertices as "Move" effects whose
+// length follows the speed, a click on an inner vertex deletes it, one undo step each; and its
+// option pane.
+#include "stage/ui/KeyframeTool.h"
+
+#include <QLineEdit>
+
+#include "StageToolsFixture.h"
+#include "model/EffectObj.h"
+#include "model/symbol/SymbolLists.h"
+#include "stage/ui/PencilTool.h"
+#include "stage/ui/ToolOptionPanes.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+namespace
+{
+class KeyframeToolTest : public StageToolsTest
+{
+public:
+    void SetUp() override
+    {
+        StageToolsTest::SetUp();
+        m_pScene->SelectOnlyChild(Find("A"));
+        UseTool(&m_tool);
+    }
+    void TearDown() override
+    {
+        UseTool(&m_select);
+        StageToolsTest::TearDown();
+    }
+    std::vector<CEffectObj*> Effects()
+    {
+        std::vector<CEffectObj*> a;
+        CObjectList& list = Find("A")->GetEffectList().GetChildren();
+        for (POSITION pos = list.GetHeadPosition(); pos;)
+        {
+            a.push_back(DynamicDowncast<CEffectObj>(list.GetNext(pos)));
+        }
+        return a;
+    }
+    // Where A's reference point is at a frame, in stage pixels.
+    CDoublePoint ReferenceAt(int nFrame)
+    {
+        CSymbolObj* p = Find("A");
+        return p->GetMatrixAtFrame(nFrame).TransformPoint(p->GetReferenceAnchorPoint()) / 20;
+    }
+
+    CKeyframeTool m_tool;
+};
+} // namespace
+
+TEST_F(KeyframeToolTest, ClicksAddVerticesAndAClickOnAnInnerVertexDeletesIt)
+{
+    EXPECT_EQ(m_tool.GetToolName(), QStringLiteral("Motion Path Tool"));
+    const bztest::Bytes before = Saved();
+    const CDoublePoint start = ReferenceAt(0);
+    Click(Px(300, 250));
+    EXPECT_EQ(m_host.m_strStatus,
+              QStringLiteral("Click to add keyframe to motion path, Alt to force straight, "
+                             "Shift to keep 15deg multiples"));
+    ASSERT_EQ(Effects().size(), 1u);
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+              QStringLiteral("Add vertex to motion path of") + Find("A")->GetInstanceName());
+    // The segment lasts its length in pixels over the speed of 10 pixels a frame.
+    const int nFrames = int(std::lround(start.GetDistance(CDoublePoint(300, 250)) / 10));
+    EXPECT_EQ(Effects()[0]->GetFrameCount(), nFrames);
+    ExpectAt(ReferenceAt(Effects()[0]->GetLastFrame()), 300, 250);
+    EXPECT_EQ(TimelineCurrentFrame(m_pScene), nFrames);
+
+    // The next click goes on from the last vertex, from the current frame.
+    Click(Px(300, 100));
+    ASSERT_EQ(Effects().size(), 2u);
+    EXPECT_EQ(Effects()[1]->GetStartFrame(), nFrames);
+    EXPECT_EQ(Effects()[1]->GetFrameCount(), 15);
+    ExpectAt(ReferenceAt(Effects()[1]->GetLastFrame()), 300, 100);
+
+    // Cursors: over the last vertex it selects, over an inner one it deletes, elsewhere it adds.
+    Send(QEvent::MouseMove, Px(300, 100), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 380);
+    Send(QEvent::MouseMove, Px(300, 250), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 381);
+    Send(QEvent::MouseMove, Px(350, 280), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 324);
+
+    // A click on the inner vertex deletes it: the path runs straight to the last vertex.
+    Click(Px(300, 250));
+    ASSERT_EQ(Effects().size(), 1u);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+              QStringLiteral("Delete effect from ") + Find("A")->GetInstanceName());
+    ExpectAt(ReferenceAt(Effects()[0]->GetLastFrame()), 300, 100);
+    // A click on the last vertex changes nothing.
+    Click(Px(300, 100));
+    EXPECT_EQ(NewStates(), 3);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        m_doc.Undo();
+    }
+    Refresh();
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(KeyframeToolTest, ShiftKeepsTheVertexOnA45DegreeLineFromTheObject)
+{
+    const CDoublePoint start = ReferenceAt(0);
+    // 60 across and 50 down: the smaller part is more than two thirds of the larger, so the diagonal.
+    Click(Px(start.x + 60, start.y + 50), Qt::ShiftModifier);
+    ASSERT_EQ(Effects().size(), 1u);
+    ExpectAt(ReferenceAt(Effects()[0]->GetLastFrame()), start.x + 60, start.y + 60);
+    // 60 across and 20 down: horizontal.
+    const CDoublePoint next = ReferenceAt(Effects()[0]->GetLastFrame());
+    Click(Px(next.x + 60, next.y + 20), Qt::ShiftModifier);
+    ASSERT_EQ(Effects().size(), 2u);
+    ExpectAt(ReferenceAt(Effects()[1]->GetLastFrame()), next.x + 60, next.y);
+    // Shift on the first segment (a pixel beside its middle): the vertex lies exactly on it.
+    Click(Px(start.x + 31, start.y + 29), Qt::ShiftModifier);
+    ASSERT_EQ(Effects().size(), 3u);
+    const CDoublePoint onSegment = ReferenceAt(Effects()[2]->GetLastFrame()) - start;
+    EXPECT_NEAR(onSegment.x, onSegment.y, 0.1);
+    EXPECT_NEAR(onSegment.x, 30, 1.0);
+}
+
+TEST_F(KeyframeToolTest, WithoutASelectionAClickSelectsAndControlActsAsTheSelectionTool)
+{
+    m_pScene->DeselectAll(false);
+    Click(Px(150, 130));
+    EXPECT_EQ(SelectedNames(), QStringList{"A"});
+    EXPECT_TRUE(Effects().empty());
+    Click(Px(275, 150), Qt::ControlModifier);
+    EXPECT_TRUE(Effects().empty());
+    EXPECT_EQ(NewStates(), 0);
+}
+
+TEST(KeyframeToolRules, FramesFollowTheLengthOverTheSpeed)
+{
+    const struct
+    {
+        double dTwips, dSpeed;
+        int nFrames;
+    } aCases[] = {{8000, 10, 40}, {100, 10, 1}, {0, 10, 1}, {8000, 0, 1}, {8000, -5, 1}, {8000, 2.5, 160}};
+    for (const auto& c : aCases)
+    {
+        EXPECT_EQ(CKeyframeTool::FramesForLength(c.dTwips, c.dSpeed), c.nFrames)
+            << c.dTwips << " " << c.dSpeed;
+    }
+}
+
+namespace
+{
+// The pane as the Tools panel hosts it, with its tool and movie given.
+class CHostedKeyframePane : public CToolKeyframeDlg
+{
+public:
+    CDocObj* GetDocObj() const override { return m_pDoc; }
+    CBrivoTool* GetCurrentTool() const override { return m_pTool; }
+    CDocObj* m_pDoc = nullptr;
+    CBrivoTool* m_pTool = nullptr;
+};
+} // namespace
+
+TEST_F(KeyframeToolTest, ThePaneEditsTheSpeedAndWritesOnlyChanges)
+{
+    CHostedKeyframePane pane;
+    pane.m_pDoc = m_pDocObj;
+    pane.m_pTool = &m_tool;
+    pane.LoadFromObject();
+    auto* pEdit = pane.findChild<QLineEdit*>();
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(GetControlId(pEdit), 1753);
+    EXPECT_EQ(pEdit->text(), QStringLiteral("10"));
+    m_pDocObj->SetModified(false);
+    EXPECT_FALSE(pane.Apply(false));
+    EXPECT_FALSE(m_pDocObj->IsModified());
+    pEdit->setText(QStringLiteral("2.5"));
+    EXPECT_TRUE(pane.Apply(false));
+    EXPECT_EQ(CKeyframeTool::GetSpeed(m_pDocObj), 2.5);
+    EXPECT_TRUE(m_pDocObj->IsModified());
+    // The next segment follows the new speed.
+    const CDoublePoint start = ReferenceAt(0);
+    Click(Px(start.x + 100, start.y));
+    ASSERT_EQ(Effects().size(), 1u);
+    EXPECT_EQ(Effects()[0]->GetFrameCount(), 40);
+    // Another tool's pane: nothing applies.
+    CPencilTool pencil;
+    pane.m_pTool = &pencil;
+    pEdit->setText(QStringLiteral("7"));
+    EXPECT_FALSE(pane.Apply(false));
+    EXPECT_EQ(CKeyframeTool::GetSpeed(m_pDocObj), 2.5);
+}
