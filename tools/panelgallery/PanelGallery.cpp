@@ -1,9 +1,9 @@
 // Photographs docked panels on a small sample movie, for looking them over under a virtual display:
 //   panelgallery OUT_FOLDER
 // writes OUT_FOLDER/panel-shape-solid.png, panel-shape-gradient.png, panel-shape-image.png,
-// panel-sound.png, panel-guides.png, panel-parameters.png, panel-tools.png and the shape dialogs
-// panel-break-pieces.png, panel-custom-stroke.png, panel-smoothing.png, panel-effect-type.png and
-// panel-motion-path.png.
+// panel-sound.png, panel-guides.png, panel-parameters.png, panel-tools.png, panel-tools-compact.png and the
+// shape dialogs panel-break-pieces.png, panel-custom-stroke.png, panel-smoothing.png, panel-effect-type.png
+// and panel-motion-path.png.
 #include <cstdio>
 #include <functional>
 
@@ -145,6 +145,9 @@ int main(int argc, char** argv)
     tools.resize(90, 520);
     tools.UpdateFromSelection();
     bOk = Save(&tools, out, "tools") && bOk;
+    tools.SetCompactLayout(true);
+    tools.resize(420, 40);
+    bOk = Save(&tools, out, "tools-compact") && bOk;
 
     SPieceSettings pieces;
     pieces.nOrder = CBreakShapeDlg::kRandomOrder;

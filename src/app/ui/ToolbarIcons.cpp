@@ -1,10 +1,13 @@
-// The pictures of the toolbar buttons: small line drawings made when the frame starts, at 16 x 16 and
-// twice that for high-density screens. A command without a picture shows its text on the toolbar.
+// The pictures of the toolbar and tool buttons: small line drawings made when the frame starts, at 16 x 16,
+// at 24 x 24 and at twice 16 for high-density screens. A command without a picture shows its text on the
+// toolbar.
 #include "app/ui/ToolbarIcons.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -98,6 +101,56 @@ void Globe(QPainter& p)
     p.drawEllipse(QRectF(5.5, 2.5, 5, 11));
     p.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
 }
+
+void Pointer(QPainter& p, const QColor& fill)
+{
+    // The mouse arrow of the selection tools.
+    QPolygonF arrow;
+    arrow << QPointF(4.5, 1.5) << QPointF(4.5, 13.5) << QPointF(7.5, 10.5) << QPointF(9.5, 14.5)
+          << QPointF(11.5, 13.5) << QPointF(9.5, 9.5) << QPointF(13.5, 9.5);
+    p.setBrush(fill);
+    p.drawPolygon(arrow);
+}
+
+void Handle(QPainter& p, QPointF at)
+{
+    // A grip of a frame around a selection.
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(at - QPointF(1.5, 1.5), QSizeF(3, 3)));
+}
+
+void Magnifier(QPainter& p)
+{
+    p.setPen(QPen(kInk, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10, 10), QPointF(14, 14));
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(QColor(200, 225, 250));
+    p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+}
+
+// The magnifier with a plus or a minus.
+void ZoomLens(QPainter& p, bool bPlus)
+{
+    Magnifier(p);
+    p.setPen(QPen(kInk, 1.4));
+    p.drawLine(QPointF(3.5, 6), QPointF(8.5, 6));
+    if (bPlus)
+        p.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
+}
+
+// Draws along a diagonal from the bottom left (x negative) to the top right (x positive).
+void Diagonal(QPainter& p, const std::function<void()>& draw)
+{
+    p.save();
+    p.translate(8, 8);
+    p.rotate(-45);
+    draw();
+    p.restore();
+}
+
+const QColor kShapeFill(150, 195, 240);
+const QColor kWood(170, 120, 70);
 
 const std::map<int, Draw>& Drawings()
 {
@@ -259,21 +312,271 @@ const std::map<int, Draw>& Drawings()
         {33087, [](QPainter& p) { Letters(p, QStringLiteral("AVI"), kInk); }},   // Export AVI
         {33100, [](QPainter& p) { Globe(p); }},                                  // Test in Browser
         {33101, [](QPainter& p) { Triangle(p, 4, 9, true, kRed); }},             // Test in Player
+
+        // The stage tools.
+        {33070, [](QPainter& p) { Pointer(p, kInk); }},   // Selection
+        {33068, [](QPainter& p) { Pointer(p, kPaper); }}, // Subselection
+        {33069,                                           // Transform
+         [](QPainter& p)
+         {
+             QPolygonF shape;
+             shape << QPointF(8, 3.5) << QPointF(12.5, 8) << QPointF(8, 12.5) << QPointF(3.5, 8);
+             p.setBrush(kYellow);
+             p.drawPolygon(shape);
+             p.setBrush(Qt::NoBrush);
+             p.setPen(QPen(kBlue, 1, Qt::DotLine));
+             p.drawRect(QRectF(2.5, 2.5, 11, 11));
+             for (const QPointF& at :
+                  {QPointF(2.5, 2.5), QPointF(13.5, 2.5), QPointF(2.5, 13.5), QPointF(13.5, 13.5)})
+                 Handle(p, at);
+         }},
+        {33052, // Perspective
+         [](QPainter& p)
+         {
+             QPolygonF plane;
+             plane << QPointF(5.5, 3.5) << QPointF(10.5, 3.5) << QPointF(14.5, 13.5) << QPointF(1.5, 13.5);
+             p.setBrush(kShapeFill);
+             p.drawPolygon(plane);
+             for (const QPointF& at : plane)
+                 Handle(p, at);
+         }},
+        {33103, // Fill Transform
+         [](QPainter& p)
+         {
+             QLinearGradient gradient(QPointF(1.5, 0), QPointF(14.5, 0));
+             gradient.setColorAt(0, kBlue);
+             gradient.setColorAt(1, kPaper);
+             p.setBrush(gradient);
+             p.drawRect(QRectF(1.5, 1.5, 13, 13));
+             p.setBrush(Qt::NoBrush);
+             p.drawLine(QPointF(8, 8), QPointF(12.5, 8));
+             p.setBrush(kPaper);
+             p.drawEllipse(QPointF(8, 8), 2, 2);
+             Handle(p, QPointF(12.5, 8));
+         }},
+        {33062, // Motion Path
+         [](QPainter& p)
+         {
+             QPainterPath path;
+             path.moveTo(3, 13);
+             path.cubicTo(QPointF(3, 5), QPointF(13, 11), QPointF(13, 3));
+             p.setBrush(Qt::NoBrush);
+             p.setPen(QPen(kInk, 1.2, Qt::DashLine));
+             p.drawPath(path);
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(kGreen);
+             p.drawEllipse(QPointF(3, 13), 2, 2);
+             p.setBrush(kRed);
+             p.drawEllipse(QPointF(13, 3), 2, 2);
+         }},
+        {33202, // Line
+         [](QPainter& p)
+         {
+             p.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
+         }},
+        {33205, // Pencil
+         [](QPainter& p)
+         {
+             Diagonal(p,
+                      [&p]
+                      {
+                          QPolygonF tip;
+                          tip << QPointF(-4, -2.5) << QPointF(-9, 0) << QPointF(-4, 2.5);
+                          p.setBrush(QColor(235, 210, 170));
+                          p.drawPolygon(tip);
+                          QPolygonF lead;
+                          lead << QPointF(-7.4, -0.8) << QPointF(-9, 0) << QPointF(-7.4, 0.8);
+                          p.setBrush(kInk);
+                          p.drawPolygon(lead);
+                          p.setBrush(kYellow);
+                          p.drawRect(QRectF(-4, -2.5, 9, 5));
+                          p.setBrush(QColor(235, 130, 140));
+                          p.drawRect(QRectF(5, -2.5, 3, 5));
+                      });
+         }},
+        {33192, // Pen
+         [](QPainter& p)
+         {
+             Diagonal(p,
+                      [&p]
+                      {
+                          QPainterPath nib;
+                          nib.moveTo(-9, 0);
+                          nib.lineTo(-2, -3.5);
+                          nib.lineTo(3, -3);
+                          nib.lineTo(3, 3);
+                          nib.lineTo(-2, 3.5);
+                          nib.closeSubpath();
+                          p.setBrush(kInk);
+                          p.drawPath(nib);
+                          p.setPen(QPen(kPaper, 1));
+                          p.drawLine(QPointF(-8, 0), QPointF(-2, 0));
+                          p.setBrush(kPaper);
+                          p.drawEllipse(QPointF(-2, 0), 1, 1);
+                          p.setPen(QPen(kInk, 1));
+                          p.setBrush(kBlue);
+                          p.drawRect(QRectF(3, -3, 5, 6));
+                      });
+         }},
+        {33043, // Text
+         [](QPainter& p)
+         {
+             p.setBrush(Qt::NoBrush);
+             p.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+             QPolygonF letter;
+             letter << QPointF(3.5, 14) << QPointF(8, 2) << QPointF(12.5, 14);
+             p.drawPolyline(letter);
+             p.drawLine(QPointF(5.5, 9.5), QPointF(10.5, 9.5));
+             p.setPen(QPen(kInk, 1));
+             p.drawLine(QPointF(1.5, 14.5), QPointF(5.5, 14.5));
+             p.drawLine(QPointF(10.5, 14.5), QPointF(14.5, 14.5));
+         }},
+        {33196, // Ellipse
+         [](QPainter& p)
+         {
+             p.setBrush(kShapeFill);
+             p.drawEllipse(QRectF(1.5, 3.5, 13, 9));
+         }},
+        {33206, // Rectangle
+         [](QPainter& p)
+         {
+             p.setBrush(kShapeFill);
+             p.drawRect(QRectF(1.5, 3.5, 13, 9));
+         }},
+        {33191, // Auto Shape
+         [](QPainter& p)
+         {
+             QPolygonF star;
+             for (int i = 0; i < 10; ++i)
+             {
+                 const double dAngle = (i * 36 - 90) * M_PI / 180;
+                 const double dRadius = i % 2 ? 3 : 7;
+                 star << QPointF(8 + dRadius * std::cos(dAngle), 8.5 + dRadius * std::sin(dAngle));
+             }
+             p.setBrush(kYellow);
+             p.drawPolygon(star);
+         }},
+        {33194, // Component
+         [](QPainter& p)
+         {
+             QPainterPath piece;
+             piece.addRect(QRectF(1.5, 5.5, 9, 9));
+             QPainterPath knobs;
+             knobs.addEllipse(QPointF(6, 4.5), 2.5, 2.5);
+             knobs.addEllipse(QPointF(11.5, 10), 2.5, 2.5);
+             p.setBrush(kGreen);
+             p.drawPath(piece.united(knobs));
+         }},
+        {33203, // Knife
+         [](QPainter& p)
+         {
+             Diagonal(p,
+                      [&p]
+                      {
+                          p.setBrush(kWood);
+                          p.drawRoundedRect(QRectF(-9, -1.8, 7, 3.6), 1, 1);
+                          QPainterPath blade;
+                          blade.moveTo(-2, -2.5);
+                          blade.lineTo(6, -2.5);
+                          blade.quadTo(QPointF(9, -2.5), QPointF(9, 0));
+                          blade.lineTo(-2, 2);
+                          blade.closeSubpath();
+                          p.setBrush(QColor(215, 220, 230));
+                          p.drawPath(blade);
+                      });
+         }},
+        {33388, // Hand
+         [](QPainter& p)
+         {
+             QPainterPath hand;
+             hand.addRoundedRect(QRectF(4, 7, 9.5, 7.5), 3, 3);
+             const double aFingers[][2] = {{4, 4}, {6.5, 2}, {9, 2.5}, {11.5, 4.5}};
+             for (const auto& finger : aFingers)
+                 hand.addRoundedRect(QRectF(finger[0], finger[1], 2.2, 9), 1.1, 1.1);
+             QPainterPath thumb;
+             thumb.moveTo(5, 13);
+             thumb.lineTo(1.5, 9.5);
+             thumb.quadTo(QPointF(1.5, 7.5), QPointF(3.5, 8.5));
+             thumb.lineTo(6, 10.5);
+             p.setBrush(QColor(250, 225, 195));
+             p.drawPath(hand.united(thumb).simplified());
+         }},
+        {33407, [](QPainter& p) { Magnifier(p); }}, // Zoom
+        // The view buttons of the Tools panel.
+        {33412, // Fit Stage in Window
+         [](QPainter& p)
+         {
+             p.setBrush(kPaper);
+             p.drawRect(QRectF(3.5, 4.5, 9, 7));
+             p.setPen(QPen(kBlue, 1.2));
+             for (const QPointF& corner :
+                  {QPointF(1.5, 1.5), QPointF(14.5, 1.5), QPointF(1.5, 14.5), QPointF(14.5, 14.5)})
+             {
+                 const QPointF inward((corner.x() < 8 ? 3 : -3), (corner.y() < 8 ? 3 : -3));
+                 p.drawLine(corner, corner + QPointF(inward.x(), 0));
+                 p.drawLine(corner, corner + QPointF(0, inward.y()));
+             }
+         }},
+        {33410, // Fit Selected Objects in Window
+         [](QPainter& p)
+         {
+             p.setBrush(kShapeFill);
+             p.drawEllipse(QRectF(4.5, 4.5, 7, 7));
+             p.setBrush(Qt::NoBrush);
+             p.setPen(QPen(kBlue, 1, Qt::DotLine));
+             p.drawRect(QRectF(1.5, 1.5, 13, 13));
+         }},
+        {33408, // Zoom 100%
+         [](QPainter& p)
+         {
+             Magnifier(p);
+             QFont font = p.font();
+             font.setPixelSize(7);
+             font.setBold(true);
+             p.setFont(font);
+             p.setPen(kInk);
+             p.drawText(QRectF(1.5, 1.5, 9, 9), Qt::AlignCenter, QStringLiteral("1"));
+         }},
+        {33413, [](QPainter& p) { ZoomLens(p, true); }},  // Zoom In
+        {33414, [](QPainter& p) { ZoomLens(p, false); }}, // Zoom Out
+        {33588,                                           // Close Wizard
+         [](QPainter& p)
+         {
+             p.setBrush(kWood);
+             p.drawRect(QRectF(2.5, 1.5, 7, 13));
+             p.setBrush(kYellow);
+             p.drawEllipse(QPointF(8, 8), 0.8, 0.8);
+             p.setPen(QPen(kRed, 1.6));
+             p.drawLine(QPointF(8.5, 8), QPointF(14.5, 8));
+             p.drawLine(QPointF(12, 5.5), QPointF(14.5, 8));
+             p.drawLine(QPointF(12, 10.5), QPointF(14.5, 8));
+         }},
+        {33597, // Automatic zoom
+         [](QPainter& p)
+         {
+             Magnifier(p);
+             p.setPen(QPen(kGreen, 1.4));
+             p.drawArc(QRectF(3.5, 3.5, 5, 5), 90 * 16, 270 * 16);
+             p.drawLine(QPointF(6, 3.5), QPointF(8, 2.2));
+             p.drawLine(QPointF(6, 3.5), QPointF(8, 4.8));
+         }},
     };
     return kDrawings;
 }
 
-QPixmap Render(const Draw& draw, int nScale)
+// The drawing at nPixels square; a picture for screens of twice the density when bHighDensity.
+QPixmap Render(const Draw& draw, int nPixels, bool bHighDensity)
 {
-    QPixmap pixmap(16 * nScale, 16 * nScale);
+    QPixmap pixmap(nPixels, nPixels);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(nScale, nScale);
+    painter.scale(nPixels / 16.0, nPixels / 16.0);
     painter.setPen(QPen(kInk, 1));
     draw(painter);
     painter.end();
-    pixmap.setDevicePixelRatio(nScale);
+    pixmap.setDevicePixelRatio(bHighDensity ? 2 : 1);
     return pixmap;
 }
 } // namespace
@@ -284,8 +587,9 @@ QIcon GetCommandIcon(int nCommand)
     if (it == Drawings().end())
         return QIcon();
     QIcon icon;
-    icon.addPixmap(Render(it->second, 1));
-    icon.addPixmap(Render(it->second, 2));
+    icon.addPixmap(Render(it->second, 16, false));
+    icon.addPixmap(Render(it->second, 24, false));
+    icon.addPixmap(Render(it->second, 32, true));
     return icon;
 }
 

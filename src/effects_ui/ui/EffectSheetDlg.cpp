@@ -1,6 +1,8 @@
 #include "effects_ui/ui/EffectSheetDlg.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -8,17 +10,21 @@
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
+#include "app/files/ContentTrees.h"
 #include "app/ui/BrivoFrame.h"
 #include "document/DocObj.h"
+#include "effects/EffectPresets.h"
 #include "effects/TextCameraEffect.h"
 #include "effects_ui/StringIds.h"
 #include "effects_ui/ui/EffectSettingsPage.h"
 #include "effects_ui/ui/EffectTransformPages.h"
+#include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
 #include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
 #include "panels/base/ui/ApplyTriggers.h"
 #include "ui/framework/controls/FlatButton.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -107,7 +113,12 @@ void CEffectSheetDlg::BuildControls()
     m_pDuration->setMaximumWidth(50);
     m_pLoad = new CMenuButton(pDialog);
     SetControlId(m_pLoad, 1959);
+    m_pLoad->SetWindowText(LoadResString(IDS_LABEL_LOAD));
     m_pLoad->SetSendMenuCommands(false);
+    // The menu button opens the first sub-menu of its menu: the load menu is that one.
+    m_pLoadMenu = std::make_unique<QMenu>();
+    m_pLoadMenu->addMenu(new QMenu(m_pLoadMenu.get()));
+    m_pLoad->SetMenu(m_pLoadMenu.get());
     m_pSave = button(2235, LoadResString(IDS_LABEL_SAVE));
     m_pPlay = button(2112, LoadResString(IDS_LABEL_PLAY));
     m_pStop = button(2586, LoadResString(IDS_LABEL_STOP));
@@ -153,6 +164,13 @@ void CEffectSheetDlg::BuildControls()
     connect(m_pFewer, &CFlatButton::Command, this, [this](int, int) { OnMoreOptions(false); });
     connect(m_pPlay, &CFlatButton::Command, this, [this](int, int) { OnPlay(); });
     connect(m_pStop, &CFlatButton::Command, this, [this](int, int) { OnStop(); });
+    connect(m_pSave, &CFlatButton::Command, this, [this](int, int) { OnSave(); });
+    connect(m_pLoad, &CFlatButton::Command, this,
+            [this](int nId, int nCode)
+            {
+                if (nId == 1959 && nCode == BN_CLICKED)
+                    OnLoad(m_pLoad->GetSelectedCommand());
+            });
 }
 
 bool CEffectSheetDlg::DoDataExchange(bool bSave)
@@ -178,6 +196,7 @@ bool CEffectSheetDlg::DoDataExchange(bool bSave)
     if (m_pEffect)
     {
         const STargetMedia target = GetEffectTarget(*m_pEffect);
+        RebuildLoadMenu();
         m_pSave->setEnabled(!h.m_strName.isEmpty());
         m_pContinue->setVisible(bMore && !h.m_bSingleFrame && !h.m_bNoStartState);
         m_pReset->setVisible(bMore);
@@ -483,4 +502,109 @@ void CEffectSheetDlg::OnStop()
 {
     if (auto* pFrame = qobject_cast<CBrivoFrame*>(window()))
         pFrame->SendCommand(kStopCommand);
+}
+
+QMenu* CEffectSheetDlg::GetLoadMenu() const
+{
+    return m_pLoadMenu ? m_pLoadMenu->actions().front()->menu() : nullptr;
+}
+
+void CEffectSheetDlg::RebuildLoadMenu()
+{
+    if (QMenu* pMenu = GetLoadMenu())
+        m_presets.Fill(pMenu, m_pEffect ? AsSymbol(m_pEffect->FindSymbolAncestor()) : nullptr);
+}
+
+void CEffectSheetDlg::OnLoad(int nCommand)
+{
+    if (!m_pEffect || !nCommand)
+        return;
+    DoDataExchange(true);
+    CSymbolObj* pSymbol = AsSymbol(m_pEffect->FindSymbolAncestor());
+    CBrivoDoc* pDoc = GetHostDocument();
+    if (!pSymbol || !pDoc || !pSymbol->CanInsertEffect(nCommand))
+        return;
+    QString strPreset = m_presets.GetPresetPath(nCommand);
+    if (nCommand == CEffectPresetMenu::kBrowseCommand)
+    {
+        strPreset =
+            CEffectPresetMenu::AskFile(false, CEffectPresetMenu::GetPresetFolder(*m_pEffect, false), this);
+        if (strPreset.isEmpty())
+            return;
+    }
+    // A preset is read before anything changes: a file that cannot be read leaves the movie as it was.
+    CEffectObj* pPreset = nullptr;
+    if (!strPreset.isEmpty())
+    {
+        try
+        {
+            pPreset = LoadEffectPreset(pSymbol, strPreset);
+        }
+        catch (...)
+        {
+            pPreset = nullptr;
+        }
+        if (!pPreset)
+        {
+            BzMessageBox(
+                LoadResString(IDS_EFFECT_PRESET_LOAD_FAILED).arg(QDir::toNativeSeparators(strPreset)),
+                MB_OK | MB_ICONERROR);
+            return;
+        }
+    }
+    CDocUpdateScope scope(pDoc->GetDocObj());
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // The object is recorded whole: its effect list changes, which a state of its properties leaves out.
+    pSymbol->AnnounceChange(LoadResString(IDS_CHANGE_EFFECT_SETTINGS) + pSymbol->GetInstanceName(), false, 0);
+    // The panel changes the effect, not the frame the timeline shows.
+    auto* pTimeline = DynamicDowncast<CSceneObj>(pSymbol->GetTimelineContainerAbove());
+    const int nFrame = pTimeline ? pTimeline->GetCurrentFrame() : 0;
+    if (pPreset)
+        CEffectPresetMenu::InsertPreset(pSymbol, pPreset);
+    else
+        pSymbol->AddEffectByCommand(nCommand, 0);
+    if (pTimeline)
+        pTimeline->SetCurrentFrame(nFrame, true);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void CEffectSheetDlg::OnSave()
+{
+    if (!m_pEffect)
+        return;
+    ApplyChanges();
+    if (m_pEffect && !m_header.m_strName.isEmpty())
+    {
+        const QString strFolder = CEffectPresetMenu::GetPresetFolder(*m_pEffect, true);
+        const QString strPath = CEffectPresetMenu::AskFile(
+            true, QDir(strFolder).filePath(m_header.m_strName + QStringLiteral(".sfx")), this);
+        if (!strPath.isEmpty())
+        {
+            // The effect takes the file's title as its name: a change of the movie like any other.
+            const QString strTitle = QFileInfo(strPath).completeBaseName();
+            if (strTitle != m_pEffect->GetName())
+            {
+                CBrivoObj* pSymbol = m_pEffect->FindSymbolAncestor();
+                (pSymbol ? pSymbol : static_cast<CBrivoObj*>(m_pEffect))
+                    ->AnnounceChange(LoadResString(IDS_CHANGE_EFFECT_SETTINGS) +
+                                         GetEffectUndoDescription(*m_pEffect),
+                                     false, 4);
+            }
+            QString strReason;
+            if (WriteEffectPreset(*m_pEffect, strPath, &strReason))
+            {
+                m_pEffect->SetSettingsChanged(true);
+                UpdateFromSelection();
+                ApplyToSelection();
+            }
+            else
+            {
+                BzMessageBox(LoadResString(IDS_EFFECT_PRESET_SAVE_FAILED)
+                                 .arg(GetEffectTypeName(*m_pEffect), m_header.m_strName),
+                             MB_OK | MB_ICONERROR);
+            }
+        }
+    }
+    CEffectFileTree::Reload();
+    RebuildLoadMenu();
 }

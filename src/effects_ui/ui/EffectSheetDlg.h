@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <typeindex>
+
+#include <QMenu>
 
 #include "effects_ui/EffectPageValues.h"
 #include "effects_ui/ui/EffectPage.h"
+#include "effects_ui/ui/EffectPresetMenu.h"
 #include "panels/base/ui/TextPropPage.h"
 
 class CFlatButton;
@@ -74,6 +78,15 @@ public:
     void OnAuthorToggled();
     void OnPlay();
     void OnStop();
+    // The load menu's command: a default effect of a kind or a preset file takes the shown effect's
+    // place as one step.
+    void OnLoad(int nCommand);
+    // Saves the shown effect as a preset file of its type's folder.
+    void OnSave();
+    // Fills the load menu for the shown effect's object.
+    void RebuildLoadMenu();
+    CMenuButton* GetLoadButton() const { return m_pLoad; }
+    QMenu* GetLoadMenu() const;
 
     // The process-wide "Options" value "ShowMoreTabs".
     static bool ShowsMoreTabs();
@@ -101,6 +114,8 @@ private:
     Divider* m_pUpperDivider = nullptr;
     Divider* m_pLowerDivider = nullptr;
     CXPropertySheetModeless* m_pSheet = nullptr;
+    std::unique_ptr<QMenu> m_pLoadMenu;
+    CEffectPresetMenu m_presets;
 
     SEffectHeaderValues m_header;
     CEffectObj* m_pEffect = nullptr; // not owned

@@ -1,5 +1,6 @@
 // The Tools panel in the real main window: its buttons choose the frame's tools, the option pane
 // follows the tool, the zoom button shows the stage's zoom and the title follows the edited timeline.
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -56,6 +57,73 @@ TEST_F(ToolsPanelTest, ButtonsChooseTheFramesTool)
     // A click on the current tool's button leaves it checked.
     Click(kRectangle);
     EXPECT_TRUE(m_pPanel->GetButton(kRectangle)->isChecked());
+}
+
+// Every tool and view button shows its own picture instead of text, at the panel's size and at the
+// toolbars' size; the tooltips keep the names.
+TEST_F(ToolsPanelTest, ButtonsShowPictures)
+{
+    const int aButtons[] = {33070, 33068, 33069, 33052, 33103, 33062, 33202, 33205, 33192, 33043, 33196,
+                            33206, 33191, 33194, 33203, 33388, 33407, 33412, 33410, 33408, 33597};
+    for (const int nSize : {16, 24})
+    {
+        QImage blank(nSize, nSize, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        QList<QImage> aSeen;
+        for (const int nId : aButtons)
+        {
+            SCOPED_TRACE(nId);
+            QToolButton* pButton = m_pPanel->GetButton(nId);
+            ASSERT_NE(pButton, nullptr);
+            EXPECT_TRUE(pButton->text().isEmpty());
+            EXPECT_FALSE(pButton->toolTip().isEmpty());
+            const QImage image = pButton->icon()
+                                     .pixmap(QSize(nSize, nSize), 1.0)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(image.size(), QSize(nSize, nSize));
+            EXPECT_NE(image, blank);
+            EXPECT_FALSE(aSeen.contains(image)) << "the same picture as another button";
+            aSeen.append(image);
+        }
+    }
+    EXPECT_EQ(m_pPanel->GetButton(33043)->toolTip(), QStringLiteral("Text Tool (T)"));
+}
+
+// The compact layout hides the tool buttons and puts the captions "Tools:" and "View:", the zoom button
+// and the view buttons (with zoom in, zoom out and close wizard) in one row; the normal layout comes back.
+TEST_F(ToolsPanelTest, CompactLayoutIsOneRowOfViewButtons)
+{
+    auto* pTools = qobject_cast<QLabel*>(FindControl(m_pPanel->GetDialog(), 2581));
+    auto* pView = qobject_cast<QLabel*>(FindControl(m_pPanel->GetDialog(), 2582));
+    ASSERT_NE(pTools, nullptr);
+    ASSERT_NE(pView, nullptr);
+    const auto visible = [this](int nId) { return !m_pPanel->GetButton(nId)->isHidden(); };
+    EXPECT_EQ(pTools->text(), QStringLiteral("Tools"));
+    EXPECT_FALSE(visible(33413));
+
+    m_pPanel->SetCompactLayout(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pTools->text(), QStringLiteral("Tools:"));
+    EXPECT_EQ(pView->text(), QStringLiteral("View:"));
+    EXPECT_FALSE(visible(kSelect));
+    EXPECT_FALSE(visible(kRectangle));
+    for (const int nId : {33412, 33410, 33408, 33597, 33413, 33414, 33588})
+    {
+        SCOPED_TRACE(nId);
+        EXPECT_TRUE(visible(nId));
+        const QRect rc = m_pPanel->GetButton(nId)->geometry();
+        EXPECT_LT(std::abs(rc.center().y() - pView->geometry().center().y()), rc.height());
+        EXPECT_GT(rc.left(), pView->geometry().left());
+    }
+    EXPECT_EQ(m_pPanel->GetButton(33588)->toolTip(), QStringLiteral("Close Wizard"));
+
+    m_pPanel->SetCompactLayout(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pTools->text(), QStringLiteral("Tools"));
+    EXPECT_TRUE(visible(kSelect));
+    EXPECT_FALSE(visible(33588));
+    EXPECT_GT(pView->geometry().top(), m_pPanel->GetButton(kSelect)->geometry().bottom());
 }
 
 // The tool stays after drawing unless the drawing tools mode is on; a double click keeps it regardless.

@@ -1,16 +1,26 @@
 // The Effect panel and its pages, driven offscreen on a real movie: a rectangle with Move effects.
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "MovieBytes.h"
+#include "TestSupport.h"
 #include "app/BrivoDoc.h"
+#include "app/files/ContentTrees.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
 #include "effects/TextCameraEffect.h"
+#include "effects/WholeObjectEffects.h"
+#include "effects_ui/ui/EffectPresetMenu.h"
 #include "effects_ui/ui/EffectSettingsPage.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
 #include "effects_ui/ui/EffectTransformPages.h"
+#include "foundation/Archive.h"
+#include "foundation/File.h"
 #include "foundation/Profile.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
@@ -95,6 +105,7 @@ public:
         return pRect ? pRect->GetEffectAt(pRect->GetEffectList().GetChildren().GetHeadPosition()) : nullptr;
     }
     int NewSteps() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
+    std::vector<uint8_t> SavedBytes() { return bztest::SavedMovieBytes(m_doc); }
     QString LastStep() { return m_doc.GetUndoStore()->GetUndoDescription(); }
 
     CBrivoDoc m_doc;
@@ -397,4 +408,150 @@ TEST(CameraPage, MiddlesAndTheZoomRow)
     page.LoadFromEffect();
     EXPECT_TRUE(spin.m_roll.bHasMiddle);
     EXPECT_TRUE(FindControl(&page, 1992)->isEnabled());
+}
+
+namespace
+{
+// The effects folder of the presets in a scratch folder, and the file dialogs answered in the user's place.
+class EffectPresetTest : public EffectPanelTest
+{
+public:
+    void SetUp() override
+    {
+        EffectsLocation location;
+        m_nOldMode = location.GetMode();
+        m_strOldFolder = location.GetSpecifiedFolder();
+        location.SetSpecifiedFolder(m_dir.path());
+        location.SetMode(1);
+        CEffectFileTree::Reload();
+        CEffectPresetMenu::SetFileQuestion(
+            [this](bool bSave, const QString& strProposed, QWidget*)
+            {
+                m_aAsked.push_back(strProposed);
+                return bSave ? m_strSaveAnswer : m_strOpenAnswer;
+            });
+        EffectPanelTest::SetUp();
+    }
+    void TearDown() override
+    {
+        EffectPanelTest::TearDown();
+        CEffectPresetMenu::SetFileQuestion(nullptr);
+        EffectsLocation location;
+        location.SetSpecifiedFolder(m_strOldFolder);
+        location.SetMode(m_nOldMode);
+        CEffectFileTree::Reload();
+    }
+    // The load menu's command whose text is given; 0 when none.
+    int MenuCommand(const QString& strText, bool* pbEnabled = nullptr) const
+    {
+        std::function<int(QMenu*)> find = [&](QMenu* pMenu)
+        {
+            for (QAction* p : pMenu->actions())
+            {
+                if (p->menu())
+                {
+                    if (const int n = find(p->menu()))
+                        return n;
+                }
+                else if (p->text() == strText)
+                {
+                    if (pbEnabled)
+                        *pbEnabled = p->isEnabled();
+                    return p->data().toInt();
+                }
+            }
+            return 0;
+        };
+        return find(m_pPanel->GetLoadMenu());
+    }
+
+    QTemporaryDir m_dir;
+    bztest::CRecordingMessageService m_messages;
+    int m_nOldMode = 0;
+    QString m_strOldFolder;
+    QStringList m_aAsked;
+    QString m_strSaveAnswer;
+    QString m_strOpenAnswer;
+};
+} // namespace
+
+// Save writes the shown effect into its type's folder under the name asked for (proposed from the
+// effect's name); the effect takes the file's title, and the preset shows in the load menu.
+TEST_F(EffectPresetTest, SaveWritesAPresetThatTheLoadMenuLists)
+{
+    Type(m_pPanel->GetNameEdit(), QStringLiteral("Glide"));
+    const QString strFolder = QDir(m_dir.path()).filePath(QStringLiteral("Move"));
+    m_strSaveAnswer = QDir(strFolder).filePath(QStringLiteral("Slow glide.sfx"));
+    m_pPanel->OnSave();
+    ASSERT_EQ(m_aAsked.size(), 1);
+    EXPECT_EQ(m_aAsked[0], QDir(strFolder).filePath(QStringLiteral("Glide.sfx")));
+    EXPECT_TRUE(QFile::exists(m_strSaveAnswer));
+    EXPECT_EQ(FirstEffect()->GetName(), QStringLiteral("Slow glide"));
+    bool bEnabled = false;
+    EXPECT_GE(MenuCommand(QStringLiteral("Slow glide"), &bEnabled), CEffectPresetMenu::kFirstPresetCommand);
+    EXPECT_TRUE(bEnabled);
+
+    // A cancelled dialog writes nothing.
+    m_strSaveAnswer.clear();
+    const int nSteps = NewSteps();
+    m_pPanel->OnSave();
+    EXPECT_EQ(NewSteps(), nSteps);
+}
+
+// A kind of the load menu takes the shown effect's place (its start and duration) as one step, and Undo
+// gives the movie back; a preset from the menu or through "Browse..." comes in with its settings; a file
+// that cannot be read is reported and changes nothing.
+TEST_F(EffectPresetTest, LoadReplacesTheShownEffect)
+{
+    const std::vector<uint8_t> before = SavedBytes();
+    const int nFadeOut = MenuCommand(QStringLiteral("Fade Out"));
+    ASSERT_NE(nFadeOut, 0);
+    m_pPanel->OnLoad(nFadeOut);
+    CEffectObj* pFirst = FirstEffect();
+    ASSERT_NE(dynamic_cast<CEffectFade*>(pFirst), nullptr);
+    EXPECT_EQ(pFirst->GetStartFrame(), 0);
+    EXPECT_EQ(pFirst->GetFrameCount(), 10);
+    EXPECT_EQ(m_pRect->GetEffectList().GetChildren().GetCount(), 3);
+    EXPECT_EQ(NewSteps(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Change effect settings for A"));
+    m_doc.Undo();
+    EXPECT_TRUE(bztest::BytesEqual(before, SavedBytes()));
+
+    // A preset of the Move folder, saved from the first effect under a name of its own. Undo replaced
+    // the objects: look them up again.
+    m_pRect = DynamicDowncast<CSymbolObj>(m_pScene->GetFirstSelectedChild());
+    ASSERT_NE(m_pRect, nullptr);
+    m_pRect->GetEffectList().ClearSelection();
+    m_pRect->GetEffectList().AddToSelection(FirstEffect(), false);
+    m_pPanel->UpdateFromSelection();
+    Type(m_pPanel->GetNameEdit(), QStringLiteral("Far"));
+    m_strSaveAnswer = QDir(m_dir.path()).filePath(QStringLiteral("Move/Far.sfx"));
+    m_pPanel->OnSave();
+    ASSERT_TRUE(QFile::exists(m_strSaveAnswer));
+    m_pPanel->OnLoad(MenuCommand(QStringLiteral("Fade Out")));
+    ASSERT_NE(dynamic_cast<CEffectFade*>(FirstEffect()), nullptr);
+    m_pPanel->UpdateFromSelection();
+    m_pPanel->OnLoad(MenuCommand(QStringLiteral("Far")));
+    ASSERT_NE(dynamic_cast<CEffectTransform*>(FirstEffect()), nullptr);
+    EXPECT_EQ(FirstEffect()->GetName(), QStringLiteral("Far"));
+
+    m_pPanel->UpdateFromSelection();
+    m_strOpenAnswer = m_strSaveAnswer;
+    m_pPanel->OnLoad(MenuCommand(QStringLiteral("Fade Out")));
+    m_pPanel->UpdateFromSelection();
+    m_pPanel->OnLoad(CEffectPresetMenu::kBrowseCommand);
+    EXPECT_EQ(FirstEffect()->GetName(), QStringLiteral("Far"));
+
+    QFile damaged(QDir(m_dir.path()).filePath(QStringLiteral("damaged.sfx")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\xff\x04Move\x01\x02");
+    damaged.close();
+    m_strOpenAnswer = damaged.fileName();
+    const int nSteps = NewSteps();
+    m_pPanel->UpdateFromSelection();
+    m_pPanel->OnLoad(CEffectPresetMenu::kBrowseCommand);
+    EXPECT_EQ(NewSteps(), nSteps);
+    EXPECT_EQ(FirstEffect()->GetName(), QStringLiteral("Far"));
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].contains(QStringLiteral("damaged.sfx")));
 }

@@ -125,6 +125,14 @@ void CContentPage::OnInitDialog()
         {
             connect(p, &QToolButton::clicked, this, &CContentPage::OnDelete);
         }
+        else if (nId == IDC_PROPERTIES)
+        {
+            connect(p, &QToolButton::clicked, this, [this] { m_pTree->EditProperties(); });
+        }
+        else
+        {
+            connect(p, &QToolButton::clicked, this, [this] { m_pTree->ReloadSelectedItems(); });
+        }
     }
     setMinimumSize(100, 150);
     RegisterStageDropTarget();
@@ -173,8 +181,8 @@ void CContentPage::UpdateFromSelection()
     CDocObj* pDoc = CTextPropPage::GetDocObj();
     const bool bScenes = pDoc && pDoc->HasChildren();
     GetControl(IDC_DELETE)->setEnabled(m_pTree->CanDelete());
-    GetControl(IDC_RELOAD)->setEnabled(false);
-    GetControl(IDC_PROPERTIES)->setEnabled(false);
+    GetControl(IDC_RELOAD)->setEnabled(m_pTree->CanReload());
+    GetControl(IDC_PROPERTIES)->setEnabled(m_pTree->CanEditProperties());
     m_pAddToStage->setEnabled(m_pTree->CanAddToStage());
     m_pImportToStage->setVisible(m_nView == 0);
     m_pImportToLibrary->setVisible(m_nView == 1);

@@ -30,6 +30,7 @@
 #include "panels/library/LibraryNames.h"
 #include "panels/library/StringIds.h"
 #include "panels/library/ui/LibraryDrag.h"
+#include "panels/library/ui/LibraryItemEditor.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "shapes/FillStyle.h"
 #include "shapes/object/GradientObj.h"
@@ -533,28 +534,34 @@ bool CContentTree::CanDelete() const
 
 bool CContentTree::CanEditProperties() const
 {
-    const std::vector<CBrivoObj*> a = CollectSelectedObjects();
-    if (a.empty())
-    {
-        return false;
-    }
-    if (a.size() > 1)
-    {
-        for (CBrivoObj* p : a)
-        {
-            if (p->GetRuntimeClass() != a.front()->GetRuntimeClass())
-            {
-                return false;
-            }
-        }
-        const int nFolder = ContentFolder(a.front());
-        if (nFolder != fGradients && nFolder != fImages && nFolder != fColors)
-        {
-            return false;
-        }
-    }
     Item selected = GetSelectedItem();
-    return selected && selected->childCount() == 0 && !IsFolderItem(selected);
+    return selected && selected->childCount() == 0 && !IsFolderItem(selected) &&
+           libraryedit::CanEditItems(CollectSelectedObjects());
+}
+
+bool CContentTree::CanReload() const
+{
+    const std::vector<CBrivoObj*> a = CollectSelectedObjects();
+    return !a.empty() &&
+           std::all_of(a.begin(), a.end(), [](CBrivoObj* p) { return libraryedit::CanReload(p); });
+}
+
+bool CContentTree::EditProperties()
+{
+    return CanEditProperties() && libraryedit::EditItems(CollectSelectedObjects(), GetDocObj(), this);
+}
+
+bool CContentTree::ReloadSelectedItems()
+{
+    return CanReload() && libraryedit::ReloadItems(CollectSelectedObjects(), GetDocObj());
+}
+
+void CContentTree::OnObjectDoubleClick(Item item, CObject* pObject)
+{
+    if (IsFolderItem(item) || !EditProperties())
+    {
+        CObjectTree::OnObjectDoubleClick(item, pObject);
+    }
 }
 
 // ---- Add to stage ----

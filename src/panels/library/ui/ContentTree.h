@@ -72,6 +72,7 @@ public:
     bool HasSourceFile() const;
     bool CanDelete() const;
     bool CanEditProperties() const;
+    bool CanReload() const;
 
     // ---- Commands ----
     // Adds the selected images and symbols to the edited container as one undo step; answers whether
@@ -90,6 +91,10 @@ public:
     // Deletes the selected library items (symbols first) as one undo step; true when one was deleted.
     bool DeleteSelectedItems();
     bool Cut();
+    // The double click and the Properties button: edits the selected items or shows the selected object.
+    bool EditProperties();
+    // Reloads the selected images from their files as one undo step.
+    bool ReloadSelectedItems();
     // Runs a command of the tree's menu by its id; false when it is not one of them or not enabled.
     bool RunCommand(int nId);
 
@@ -108,6 +113,7 @@ protected:
     bool OnObjectToggled(Item item, CObject* pObject) override;
     bool OnObjectRangeSelected(Item item, CObject* pObject, Qt::KeyboardModifiers mods) override;
     void OnDeleteKey() override;
+    void OnObjectDoubleClick(Item item, CObject* pObject) override;
     void OnItemContextMenu(Item item, const QPoint& ptScreen) override;
     void OnDragMove(const QPoint& pt) override;
     void DecorateItem(Item item, Data data) override;

@@ -1,15 +1,18 @@
 #include "panels/tools/ui/LayoutPage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/ToolbarIcons.h"
 #include "document/DocObj.h"
 #include "foundation/DrawingToolsMode.h"
 #include "foundation/Numeric.h"
@@ -31,6 +34,16 @@ constexpr int kFitStageCommand = 33412;
 constexpr int kFitSelectionCommand = 33410;
 constexpr int kZoom100Command = 33408;
 constexpr int kAutoZoomCommand = 33597;
+constexpr int kPictureSize = 24;
+constexpr int IDC_TOOLS_CAPTION = 2581;
+constexpr int IDC_VIEW_CAPTION = 2582;
+constexpr int kZoomInCommand = 33413;
+constexpr int kZoomOutCommand = 33414;
+constexpr int kCloseWizardCommand = 33588;
+// The view buttons in order; the last three only in the compact layout.
+constexpr int kViewButtons[] = {kFitStageCommand, kFitSelectionCommand, kZoom100Command,    kAutoZoomCommand,
+                                kZoomInCommand,   kZoomOutCommand,      kCloseWizardCommand};
+constexpr int kCompactViewButtons[] = {kZoomInCommand, kZoomOutCommand, kCloseWizardCommand};
 
 // The tool buttons in order: command, name and key letter.
 struct SToolButton
@@ -71,6 +84,20 @@ const SZoomEntry kZoomEntries[] = {
     {33417, 2},    {33419, 3},    {33421, 4},       {33423, 5},   {33451, 10},
 };
 
+// A button shows its command's picture; one without a picture shows the start of its tooltip.
+void ShowPicture(QToolButton* pButton, int nCommand)
+{
+    const QIcon icon = GetCommandIcon(nCommand);
+    if (icon.isNull())
+    {
+        pButton->setText(pButton->toolTip().left(3));
+        return;
+    }
+    pButton->setIcon(icon);
+    pButton->setIconSize(QSize(kPictureSize, kPictureSize));
+    pButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
 std::map<QString, CLayoutPage::OptionPageMaker>& OptionPages()
 {
     static std::map<QString, CLayoutPage::OptionPageMaker> s_map;
@@ -102,12 +129,8 @@ QString CLayoutPage::GetTitle() const
 void CLayoutPage::OnInitDialog()
 {
     QWidget* pDialog = GetDialog();
-    auto* pLayout = new QVBoxLayout(pDialog);
-    pLayout->setContentsMargins(2, 2, 2, 2);
-    pLayout->addWidget(new QLabel(LoadResString(IDS_LAYOUT_TOOLS_CAPTION), pDialog));
-    auto* pGrid = new QGridLayout;
-    pGrid->setSpacing(1);
-    int i = 0;
+    m_pToolsCaption = new QLabel(pDialog);
+    SetControlId(m_pToolsCaption, IDC_TOOLS_CAPTION);
     for (const SToolButton& tool : kToolButtons)
     {
         auto* pButton = new QToolButton(pDialog);
@@ -117,15 +140,13 @@ void CLayoutPage::OnInitDialog()
         if (tool.nName)
         {
             const QString strName = LoadResString(tool.nName);
-            pButton->setText(strName.left(2));
             pButton->setToolTip(LoadResString(IDS_TOOL_TIP_FORMAT).arg(strName, LoadResString(tool.nKey)));
         }
         else
         {
-            const QString strTip = LoadResString(unsigned(tool.nCommand));
-            pButton->setText(strTip.section(QLatin1Char('\n'), 1, 1).left(2));
-            pButton->setToolTip(strTip.section(QLatin1Char('\n'), 1, 1));
+            pButton->setToolTip(LoadResString(unsigned(tool.nCommand)).section(QLatin1Char('\n'), 1, 1));
         }
+        ShowPicture(pButton, tool.nCommand);
         // The button itself stays as the frame's command state says: a click only asks for the tool.
         connect(pButton, &QToolButton::clicked, this,
                 [this, pButton, nId = tool.nCommand]
@@ -135,21 +156,17 @@ void CLayoutPage::OnInitDialog()
                 });
         pButton->installEventFilter(this);
         m_aButtons[tool.nCommand] = pButton;
-        pGrid->addWidget(pButton, i / 2, i % 2);
-        ++i;
     }
-    pLayout->addLayout(pGrid);
 
     m_pOptionsCaption = new QLabel(LoadResString(IDS_LAYOUT_OPTIONS_CAPTION), pDialog);
     m_pOptionsCaption->hide();
-    pLayout->addWidget(m_pOptionsCaption);
     m_pOptionsArea = new QWidget(pDialog);
     SetControlId(m_pOptionsArea, IDC_OPTIONS_AREA);
     auto* pOptionsLayout = new QVBoxLayout(m_pOptionsArea);
     pOptionsLayout->setContentsMargins(0, 0, 0, 0);
-    pLayout->addWidget(m_pOptionsArea);
 
-    pLayout->addWidget(new QLabel(LoadResString(IDS_LAYOUT_VIEW_CAPTION), pDialog));
+    m_pViewCaption = new QLabel(pDialog);
+    SetControlId(m_pViewCaption, IDC_VIEW_CAPTION);
     m_pZoomButton = new QToolButton(pDialog);
     SetControlId(m_pZoomButton, IDC_ZOOM_FACTOR);
     m_pZoomButton->setPopupMode(QToolButton::InstantPopup);
@@ -168,10 +185,7 @@ void CLayoutPage::OnInitDialog()
         connect(pAction, &QAction::triggered, this, [this, nId = entry.nCommand] { OnZoomChosen(nId); });
     }
     m_pZoomButton->setMenu(m_pZoomMenu);
-    auto* pView = new QGridLayout;
-    pView->addWidget(m_pZoomButton, 0, 0, 1, 2);
-    int j = 0;
-    for (const int nId : {kFitStageCommand, kFitSelectionCommand, kZoom100Command, kAutoZoomCommand})
+    for (const int nId : kViewButtons)
     {
         auto* pButton = new QToolButton(pDialog);
         SetControlId(pButton, nId);
@@ -179,14 +193,91 @@ void CLayoutPage::OnInitDialog()
         const QString strTip = LoadResString(unsigned(nId));
         pButton->setToolTip(strTip.contains(QLatin1Char('\n')) ? strTip.section(QLatin1Char('\n'), 1, 1)
                                                                : strTip);
-        pButton->setText(pButton->toolTip().left(3));
+        ShowPicture(pButton, nId);
         connect(pButton, &QToolButton::clicked, this, [this, nId] { OnToolButton(nId); });
         m_aButtons[nId] = pButton;
-        pView->addWidget(pButton, 1 + j / 2, j % 2);
-        ++j;
+    }
+    ArrangeControls();
+}
+
+void CLayoutPage::SetCompactLayout(bool bCompact)
+{
+    if (bCompact == m_bCompact)
+    {
+        return;
+    }
+    m_bCompact = bCompact;
+    if (GetDialog()->layout())
+    {
+        ArrangeControls();
+    }
+}
+
+void CLayoutPage::ArrangeControls()
+{
+    QWidget* pDialog = GetDialog();
+    delete pDialog->layout(); // the widgets stay; only their arrangement goes
+    m_pToolsCaption->setText(LoadResString(m_bCompact ? IDS_LAYOUT_TOOLS_COMPACT : IDS_LAYOUT_TOOLS_CAPTION));
+    m_pViewCaption->setText(LoadResString(m_bCompact ? IDS_LAYOUT_VIEW_COMPACT : IDS_LAYOUT_VIEW_CAPTION));
+    for (const SToolButton& tool : kToolButtons)
+    {
+        GetButton(tool.nCommand)->setVisible(!m_bCompact);
+    }
+    for (const int nId : kCompactViewButtons)
+    {
+        GetButton(nId)->setVisible(m_bCompact);
+    }
+    if (m_bCompact)
+    {
+        // One row across the top: the captions, the options, the zoom button and every view button.
+        auto* pRow = new QHBoxLayout(pDialog);
+        pRow->setContentsMargins(2, 2, 2, 2);
+        pRow->setSpacing(2);
+        pRow->addWidget(m_pToolsCaption);
+        pRow->addWidget(m_pOptionsArea);
+        pRow->addWidget(m_pViewCaption);
+        m_pZoomButton->setMinimumWidth(m_pViewCaption->sizeHint().width() * 5 / 4);
+        pRow->addWidget(m_pZoomButton);
+        for (const int nId : kViewButtons)
+        {
+            pRow->addWidget(GetButton(nId));
+        }
+        pRow->addStretch(1);
+        m_pOptionsCaption->hide();
+        return;
+    }
+    // The tool buttons in two columns, the options under them, the view block at the bottom.
+    m_pZoomButton->setMinimumWidth(0);
+    auto* pLayout = new QVBoxLayout(pDialog);
+    pLayout->setContentsMargins(2, 2, 2, 2);
+    pLayout->addWidget(m_pToolsCaption);
+    auto* pGrid = new QGridLayout;
+    pGrid->setSpacing(1);
+    int i = 0;
+    for (const SToolButton& tool : kToolButtons)
+    {
+        pGrid->addWidget(GetButton(tool.nCommand), i / 2, i % 2);
+        ++i;
+    }
+    pLayout->addLayout(pGrid);
+    pLayout->addWidget(m_pOptionsCaption);
+    m_pOptionsCaption->setVisible(m_pOptionPage != nullptr);
+    pLayout->addWidget(m_pOptionsArea);
+    pLayout->addStretch(1);
+    pLayout->addWidget(m_pViewCaption);
+    auto* pView = new QGridLayout;
+    pView->addWidget(m_pZoomButton, 0, 0, 1, 2);
+    int j = 0;
+    for (const int nId : kViewButtons)
+    {
+        if (std::find(std::begin(kCompactViewButtons), std::end(kCompactViewButtons), nId) ==
+            std::end(kCompactViewButtons))
+        {
+            pView->addWidget(GetButton(nId), 1 + j / 2, j % 2);
+            ++j;
+        }
     }
     pLayout->addLayout(pView);
-    pLayout->addStretch(1);
 }
 
 QToolButton* CLayoutPage::GetButton(int nId) const
@@ -375,7 +466,7 @@ void CLayoutPage::UpdateSubPage()
     }
     m_pOptionPage = pPage;
     m_strOptionClass = it->first;
-    m_pOptionsCaption->show();
+    m_pOptionsCaption->setVisible(!m_bCompact);
     pPage->Create(pPage->GetPageTemplateId(), m_pOptionsArea, this, nullptr);
     m_pOptionsArea->layout()->addWidget(pPage);
     pPage->setEnabled(true);

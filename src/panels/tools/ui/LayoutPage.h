@@ -44,6 +44,12 @@ public:
     static int ZoomCommandOf(double dZoom);
     int GetSelectedZoomCommand() const { return m_nZoomCommand; }
 
+    // The compact layout (the main frame's compact mode): no tool buttons, one row of the captions
+    // "Tools:" and "View:", the options, the zoom button and the view buttons with zoom in, zoom out and
+    // close wizard.
+    void SetCompactLayout(bool bCompact);
+    bool IsCompactLayout() const { return m_bCompact; }
+
     QToolButton* GetButton(int nId) const;
     QLabel* GetOptionsCaption() const { return m_pOptionsCaption; }
     // Checks and enables the tool buttons by the frame's command states.
@@ -56,14 +62,18 @@ private:
     void OnToolButton(int nId);
     void OnZoomChosen(int nCommand);
     void RemoveOptionPage();
+    void ArrangeControls();
 
     std::map<int, QToolButton*> m_aButtons;
     QToolButton* m_pZoomButton = nullptr;
     QMenu* m_pZoomMenu = nullptr;
+    QLabel* m_pToolsCaption = nullptr;
+    QLabel* m_pViewCaption = nullptr;
     QLabel* m_pOptionsCaption = nullptr;
     QWidget* m_pOptionsArea = nullptr;
     CSubDlg* m_pOptionPage = nullptr;
     QString m_strOptionClass;
     QString m_strBaseTitle;
     int m_nZoomCommand = 0;
+    bool m_bCompact = false;
 };

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "MovieBytes.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
@@ -75,15 +76,7 @@ struct SPanelMovie
         }
     }
     // The movie as a save writes it.
-    std::vector<uint8_t> SavedBytes()
-    {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        ar.m_pDocument = &app;
-        app.Serialize(ar);
-        ar.Close();
-        return file.GetBytes();
-    }
+    std::vector<uint8_t> SavedBytes() { return bztest::SavedMovieBytes(app); }
     int UndoCount() { return app.GetUndoStore()->GetCount(); }
     QString UndoText() { return app.GetUndoStore()->GetUndoDescription(); }
 

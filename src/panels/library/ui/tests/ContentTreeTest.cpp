@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MovieBytes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
@@ -23,6 +24,7 @@
 #include "model/SolidColorObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/base/ui/ColourQuestion.h"
 #include "panels/library/LibFontObj.h"
 #include "panels/library/LibraryNames.h"
 #include "panels/library/ui/AssetsPage.h"
@@ -123,6 +125,7 @@ public:
     void TearDown() override
     {
         CContentTree::SetContentQuestion(nullptr);
+        colourquestion::Set(nullptr);
         Profile::SetFile(m_strOldProfile);
     }
 
@@ -171,6 +174,7 @@ public:
         m_tree.SelectOnly(item);
     }
     int NewStates() { return m_doc.GetUndoStore()->GetCount() - m_nStates; }
+    std::vector<uint8_t> SavedBytes() { return bztest::SavedMovieBytes(m_doc); }
     QString LastStep() { return m_doc.GetUndoStore()->GetUndoDescription(); }
     void Undo()
     {
@@ -329,6 +333,127 @@ TEST_F(ContentTreeTest, DeletingAUsedImageAsksOnceAndDeletesItsUsers)
     EXPECT_EQ(LastStep(), QStringLiteral("Delete image Logo"));
     Undo();
     EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Logo")));
+}
+
+// Properties of colour items: the picker starts on the first selected colour; its choice goes into every selected
+// colour as one step, and Undo gives the saved movie back. A cancelled picker changes nothing.
+TEST_F(ContentTreeTest, ColourItemsTakeThePickedColourAsOneStep)
+{
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pDocObj->AddSolidColorFromHandle(SolidColorHandle(new CSolidColor(CColor(0, 0, 255, 255))),
+                                           QStringLiteral("Blue"), false);
+    }
+    m_tree.Refresh();
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    const std::vector<uint8_t> before = SavedBytes();
+    std::vector<CColor> aAsked;
+    std::optional<CColor> answer;
+    colourquestion::Set(
+        [&](const CColor& clr, QWidget*)
+        {
+            aAsked.push_back(clr);
+            return answer;
+        });
+    Select("Red");
+    m_tree.AddToSelection(m_tree.FindObjectItem(Item("Blue")));
+    ASSERT_TRUE(m_tree.CanEditProperties());
+    EXPECT_FALSE(m_tree.EditProperties());
+    EXPECT_EQ(NewStates(), 0);
+
+    answer = CColor(0, 128, 0, 200);
+    ASSERT_TRUE(m_tree.EditProperties());
+    ASSERT_EQ(aAsked.size(), 2u);
+    EXPECT_EQ(aAsked[0], CColor(0, 0, 255, 255)) << "the first in the tree's order: Blue, then Red";
+    for (const char* pszName : {"Red", "Blue"})
+    {
+        auto* pItem = dynamic_cast<CSolidColorObj*>(Item(QString::fromLatin1(pszName)));
+        ASSERT_NE(pItem, nullptr);
+        EXPECT_EQ(pItem->GetSolidColor()->m_color, *answer) << pszName;
+    }
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Color properties changed"));
+    Undo();
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+// A font item records its step without a dialog; a library symbol opens in place; an image has no
+// editing of its own here (the button stays off).
+TEST_F(ContentTreeTest, PropertiesOfFontsSymbolsAndImages)
+{
+    auto* pFont = new CLibFontObj;
+    pFont->SetNameRaw(QStringLiteral("Body"));
+    pFont->SetFontStyle(FontStyleHandle(new CFontStyleCore));
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pDocObj->AddContentItem(pFont, pFont->GetRuntimeClass(), false);
+    }
+    m_tree.Refresh();
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    colourquestion::Set(
+        [](const CColor&, QWidget*) -> std::optional<CColor>
+        {
+            ADD_FAILURE() << "no picker for a font";
+            return std::nullopt;
+        });
+    Select("Body");
+    ASSERT_TRUE(m_tree.EditProperties());
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Edit library FontStyleCore Body"));
+
+    Select("Logo");
+    EXPECT_FALSE(m_tree.CanEditProperties());
+    EXPECT_FALSE(m_tree.EditProperties());
+
+    Select("Star");
+    ASSERT_TRUE(m_tree.CanEditProperties());
+    ASSERT_TRUE(m_tree.EditProperties());
+    EXPECT_TRUE(m_pDocObj->IsDirectEditing());
+}
+
+// Reload reads an image item's file again as one step; an unchanged file changes nothing; an unreadable
+// file is reported and leaves the picture; an item without a file cannot be reloaded.
+TEST_F(ContentTreeTest, ReloadReadsTheImageFileAgain)
+{
+    const QString strPath = m_dir.filePath(QStringLiteral("photo.png"));
+    QImage image(5, 4, QImage::Format_ARGB32);
+    image.fill(0xff00ff00);
+    ASSERT_TRUE(image.save(strPath));
+    auto* pPhoto = new CImageObj;
+    ASSERT_TRUE(pPhoto->LoadFromFile(strPath, 0, 0));
+    pPhoto->SetNameRaw(QStringLiteral("Photo"));
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pDocObj->AddContentItem(pPhoto, pPhoto->GetRuntimeClass(), false);
+    }
+    m_tree.Refresh();
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    Select("Logo");
+    EXPECT_FALSE(m_tree.CanReload());
+    Select("Photo");
+    ASSERT_TRUE(m_tree.CanReload());
+    EXPECT_TRUE(m_tree.ReloadSelectedItems());
+    EXPECT_EQ(NewStates(), 0);
+
+    const std::vector<uint8_t> before = SavedBytes();
+    image.fill(0xffff00ff);
+    ASSERT_TRUE(image.save(strPath));
+    ASSERT_TRUE(m_tree.ReloadSelectedItems());
+    auto* pItem = dynamic_cast<CImageObj*>(Item("Photo"));
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->GetBitsHandle()->GetImage().pixel(2, 2), 0xffff00ffu);
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Reload content"));
+    Undo();
+    EXPECT_EQ(SavedBytes(), before);
+
+    QFile::remove(strPath);
+    m_tree.RequestRefresh();
+    Select("Photo");
+    m_messages.m_aMessages.clear();
+    EXPECT_FALSE(m_tree.ReloadSelectedItems());
+    ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(m_messages.m_aMessages[0].startsWith(QStringLiteral("Error reading file: photo.png")));
 }
 
 TEST_F(ContentTreeTest, AddToStageLinksInTheLibraryViewAsOneStep)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "foundation/Color.h"
+
+class QWidget;
+
+// How the panels ask the user for a colour: the "Color Picker" dialog started on a colour, or the answer
+// tests install in the user's place.
+namespace colourquestion
+{
+// The chosen colour; none when cancelled.
+using Question = std::function<std::optional<CColor>(const CColor& clrStart, QWidget* pParent)>;
+// Installs the answer (null: the dialog again); answers the one it replaces.
+Question Set(Question fn);
+// Asks; bWithLibrary offers the movie's library colours in the picker.
+std::optional<CColor> Ask(const CColor& clrStart, QWidget* pParent, bool bWithLibrary);
+} // namespace colourquestion

@@ -1,0 +1,235 @@
+#include "panels/library/ui/LibraryItemEditor.h"
+
+#include <QFileInfo>
+
+#include "app/ui/WaitCursor.h"
+#include "document/DocObj.h"
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "images/BitsCore.h"
+#include "images/BitsObj.h"
+#include "images/ImageObj.h"
+#include "model/ContentList.h"
+#include "model/ContentObj.h"
+#include "model/DocUpdateScope.h"
+#include "model/SolidColorObj.h"
+#include "panels/base/ui/ColourQuestion.h"
+#include "panels/library/LibFontObj.h"
+#include "panels/object/StringIds.h"
+#include "swf/model/SolidColor.h"
+#include "text/TextStyles.h"
+
+namespace libraryedit
+{
+namespace
+{
+// The image item's bitmap when it came from a file of its own (not a frame of an animation nor a
+// character of a SWF movie, which a plain file load would not give back).
+CBitsCore* ReloadableBits(CBrivoObj* pItem)
+{
+    auto* pImage = dynamic_cast<CImageObj*>(pItem);
+    if (!pImage || pImage->GetFileName().isEmpty())
+    {
+        return nullptr;
+    }
+    CBitsCore* pBits = pImage->GetBitsHandle().Get();
+    if (!pBits)
+    {
+        return nullptr;
+    }
+    const auto& hPixels = pBits->GetPixelsHandle();
+    if (hPixels && (hPixels->GetSourceIdentity() & CBitsObj::kSourceFrame))
+    {
+        return nullptr;
+    }
+    return pBits;
+}
+
+} // namespace
+
+bool CanEditItems(const std::vector<CBrivoObj*>& aItems)
+{
+    if (aItems.empty())
+    {
+        return false;
+    }
+    if (aItems.size() == 1)
+    {
+        // Of the resources only colours and fonts have their editing here; other objects are shown.
+        CBrivoObj* p = aItems.front();
+        if (dynamic_cast<CContentObj*>(p))
+        {
+            return dynamic_cast<CSolidColorObj*>(p) || dynamic_cast<CLibFontObj*>(p);
+        }
+        return !p->IsContentList() && p->GetParent();
+    }
+    for (CBrivoObj* p : aItems)
+    {
+        if (!dynamic_cast<CSolidColorObj*>(p))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EditItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc, QWidget* pParent)
+{
+    if (!pDoc || !CanEditItems(aItems))
+    {
+        return false;
+    }
+    CBrivoObj* pFirst = aItems.front();
+    if (dynamic_cast<CSolidColorObj*>(pFirst))
+    {
+        std::vector<SolidColorHandle> aColors;
+        for (CBrivoObj* p : aItems)
+        {
+            if (auto* pColor = dynamic_cast<CSolidColorObj*>(p); pColor && pColor->GetSolidColor())
+            {
+                aColors.push_back(pColor->GetSolidColor());
+            }
+        }
+        return EditColors(aColors, pDoc, pParent);
+    }
+    if (auto* pFont = dynamic_cast<CLibFontObj*>(pFirst))
+    {
+        return EditFontStyle(pFont->GetFontStyleHandle(), pFont->GetName(), pDoc);
+    }
+    return ShowDetails(pFirst, pDoc);
+}
+
+bool EditColors(const std::vector<SolidColorHandle>& aColors, CDocObj* pDoc, QWidget* pParent)
+{
+    if (aColors.empty() || !aColors.front())
+    {
+        return false;
+    }
+    // The picker without the library's colours: the colour edited is one of them.
+    const std::optional<CColor> clr = colourquestion::Ask(aColors.front()->m_color, pParent, false);
+    if (!clr || !pDoc)
+    {
+        return false;
+    }
+    CDocUpdateScope scope(pDoc);
+    pDoc->AnnounceChange(QStringLiteral("Color properties changed"), false, 0);
+    for (const SolidColorHandle& h : aColors)
+    {
+        if (h)
+        {
+            h->m_color = *clr;
+        }
+    }
+    pDoc->OnModified();
+    pDoc->RefreshPanels();
+    return true;
+}
+
+bool EditFontStyle(const FontStyleHandle& hStyle, const QString& strName, CDocObj* pDoc)
+{
+    if (!hStyle)
+    {
+        return false;
+    }
+    if (pDoc)
+    {
+        CDocUpdateScope scope(pDoc);
+        pDoc->AnnounceChange(QStringLiteral("Edit library FontStyleCore ") + strName, false, 0);
+        pDoc->OnModified();
+        pDoc->RefreshPanels();
+    }
+    return true;
+}
+
+bool ShowDetails(CBrivoObj* pObject, CDocObj* pDoc)
+{
+    if (!pObject || !pDoc)
+    {
+        return false;
+    }
+    CBrivoObj* pParent = pObject->GetParent();
+    if (!pParent)
+    {
+        return false;
+    }
+    CDocUpdateScope scope(pDoc);
+    if (pObject->IsSymbol() && pParent->IsContentList())
+    {
+        // A library symbol is edited in place.
+        pDoc->StartDirectEditing(pObject);
+        return true;
+    }
+    if (pParent->IsContentList())
+    {
+        return false;
+    }
+    if (!pParent->IsSymbol() && !pObject->IsEvent())
+    {
+        if (CBrivoObj* pSymbol = pObject->FindSymbolAncestor())
+        {
+            if (CBrivoObj* pOuter = pSymbol->GetParent())
+            {
+                pOuter->SelectOnlyChild(pSymbol);
+            }
+        }
+    }
+    pParent->SelectOnlyChild(pObject);
+    pDoc->RefreshPanels();
+    return true;
+}
+
+bool CanReload(CBrivoObj* pItem)
+{
+    return ReloadableBits(pItem) != nullptr;
+}
+
+bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc)
+{
+    if (!pDoc || aItems.empty())
+    {
+        return false;
+    }
+    CWaitCursor wait;
+    CDocUpdateScope scope(pDoc);
+    bool bAny = false;
+    bool bAnnounced = false;
+    for (CBrivoObj* p : aItems)
+    {
+        CBitsCore* pBits = ReloadableBits(p);
+        if (!pBits)
+        {
+            if (dynamic_cast<CImageObj*>(p) && static_cast<CImageObj*>(p)->GetFileName().isEmpty())
+            {
+                BzMessageBox(IDS_SOUND_NO_SOURCE, MB_OK | MB_ICONINFORMATION);
+            }
+            continue;
+        }
+        const QString strPath = static_cast<CImageObj*>(p)->GetFileName();
+        BitmapHandle hFresh(new CBitsJPEG(pDoc));
+        if (!hFresh->LoadFromFile(strPath))
+        {
+            BzMessageBox(LoadResString(IDS_SOUND_ERROR_READING)
+                             .arg(QFileInfo(strPath).fileName(), hFresh->GetLoadError()),
+                         MB_OK | MB_ICONERROR);
+            continue;
+        }
+        bAny = true;
+        if (hFresh->GetImage() == pBits->GetImage())
+        {
+            continue; // the file holds the picture the item has
+        }
+        if (!bAnnounced)
+        {
+            pDoc->AnnounceChange(QStringLiteral("Reload content"), false, 0);
+            bAnnounced = true;
+        }
+        pBits->CopyFrom(hFresh.Get());
+    }
+    if (bAnnounced)
+    {
+        pDoc->OnModified();
+        pDoc->RefreshPanels();
+    }
+    return bAny;
+}
+} // namespace libraryedit

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "model/BrivoObj.h"
+
+class CDocObj;
+class CImageObj;
+class QWidget;
+
+// The property editing of library items, shared by the windows that list them: a colour item through the
+// colour picker, a font item as a recorded step, an image item reloaded from its file, and any other
+// object brought into view. Every change is one undo step inside one update of the panels.
+namespace libraryedit
+{
+// Whether EditItems has something to do with these items (all of one kind that it edits, or one object
+// to show).
+bool CanEditItems(const std::vector<CBrivoObj*>& aItems);
+// The library's double click and its Properties button: the colour items of the list (the first one's
+// kind decides) get one colour, a font item records its step; another single object is brought into
+// view. True when something changed or was shown.
+bool EditItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc, QWidget* pParent);
+// Gives every colour of the list the colour chosen in the picker (started on the first one); false for an
+// empty list or a cancelled picker.
+bool EditColors(const std::vector<SolidColorHandle>& aColors, CDocObj* pDoc, QWidget* pParent);
+// Records a step for a library font style; no dialog. True when the style exists.
+bool EditFontStyle(const FontStyleHandle& hStyle, const QString& strName, CDocObj* pDoc);
+// Brings an object of the movie into view: a library symbol opens in the symbol editor; another object
+// becomes the only selection of its parent. False when nothing was to be done.
+bool ShowDetails(CBrivoObj* pObject, CDocObj* pDoc);
+
+// Whether the item can be reloaded: an image item that knows the file it came from.
+bool CanReload(CBrivoObj* pItem);
+// Reloads image items from their files as one step ("Reload content"); a file that cannot be read is
+// reported and leaves its item as it was. True when at least one item was reloaded.
+bool ReloadItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc);
+} // namespace libraryedit
