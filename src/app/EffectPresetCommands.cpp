@@ -19,7 +19,7 @@ QString PresetPathForCommand(int nCommand)
         EffectsLocation location;
         const QString strFolder = location.GetFolder();
         const QStringList aChosen = DocumentFrame().ChooseFilesToOpen(
-            QString(), LoadResString(IDS_EFFECT_PRESET_FILTER),
+            QString(), LoadResString(IDS_EFFECT_BROWSE_FILTER),
             strFolder.isEmpty() ? QString() : QDir(strFolder).absolutePath() + u'/', false);
         return aChosen.value(0);
     }

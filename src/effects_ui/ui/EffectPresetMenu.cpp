@@ -7,7 +7,9 @@
 #include <QMenu>
 
 #include "app/files/ContentTrees.h"
+#include "app/files/FileTree.h"
 #include "app/ui/StringIds.h"
+#include "effects/EffectCommands.h"
 #include "effects/EffectPresets.h"
 #include "effects_ui/StringIds.h"
 #include "foundation/StringTable.h"
@@ -40,45 +42,17 @@ QString FileFilter()
 void CEffectPresetMenu::Fill(QMenu* pMenu, CSymbolObj* pTarget)
 {
     pMenu->clear();
-    m_presets.clear();
+    // The add-effect menu of the timeline and the Insert menu: the kinds, "Browse..." and the presets.
     InsertEffectMenu(pMenu);
-    pMenu->addSeparator();
-    AddMenuCommand(pMenu, kBrowseCommand, IDS_HTML_BROWSE);
-    // The presets: the effects folder holds a folder per effect type.
-    CEffectFileTree::EnsureLoaded();
-    int nCommand = kFirstPresetCommand;
-    const auto addFiles = [this, &nCommand](QMenu* pInto, const CFileTree& folder)
-    {
-        for (const CFileSpec& file : folder.GetFiles())
-        {
-            if (nCommand > kLastPresetCommand)
-                return;
-            QAction* pAction = pInto->addAction(file.GetName());
-            pAction->setData(nCommand);
-            m_presets[nCommand++] = file.GetFullPath();
-        }
-    };
-    const CEffectFileTree& tree = CEffectFileTree::Global();
-    if (!tree.IsEmpty())
-        pMenu->addSeparator();
-    for (const auto& pFolder : tree.GetSubFolders())
-    {
-        if (pFolder->GetFileCount() > 0)
-            addFiles(pMenu->addMenu(pFolder->GetFolderName()), *pFolder);
-    }
-    addFiles(pMenu, tree);
     EnableEffectMenuItems(pMenu, pTarget);
-    for (const auto& [nId, strPath] : m_presets)
-    {
-        if (QAction* pAction = FindMenuCommand(pMenu, nId))
-            pAction->setEnabled(pTarget && pTarget->CanInsertEffect(nId));
-    }
 }
 
-QString CEffectPresetMenu::GetPresetPath(int nCommand) const
+QString CEffectPresetMenu::GetPresetPath(int nCommand)
 {
-    const auto it = m_presets.find(nCommand);
-    return it == m_presets.end() ? QString() : it->second;
+    CFileSpec file;
+    return IsEffectPresetCommand(nCommand) && FindFileTreeCommand(unsigned(nCommand), file)
+               ? file.GetFullPath()
+               : QString();
 }
 
 CEffectObj* CEffectPresetMenu::InsertPreset(CSymbolObj* pSymbol, CEffectObj* pEffect)

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <map>
 
 #include <QString>
+
+#include "effects/EffectCommands.h"
 
 class CEffectObj;
 class CSymbolObj;
@@ -16,14 +17,14 @@ class QWidget;
 class CEffectPresetMenu
 {
 public:
-    static constexpr int kBrowseCommand = 35048;
-    static constexpr int kFirstPresetCommand = 38000;
-    static constexpr int kLastPresetCommand = 39999;
+    static constexpr int kBrowseCommand = ID_EFFECT_BROWSE;
+    static constexpr int kFirstPresetCommand = ID_EFFECT_PRESET_FIRST;
+    static constexpr int kLastPresetCommand = ID_EFFECT_PRESET_LAST;
 
     // Fills the menu anew for the object (null: everything disabled).
     void Fill(QMenu* pMenu, CSymbolObj* pTarget);
-    // The preset file of a command of the last filled menu; empty for other commands.
-    QString GetPresetPath(int nCommand) const;
+    // The preset file of a preset command of the last filled menu; empty for other commands.
+    static QString GetPresetPath(int nCommand);
 
     // Places a preset's effect (read for this symbol) as a new effect of the menu is placed: at the
     // timeline's selection or current frame, in place of the selected effect there without asking. The
@@ -38,7 +39,4 @@ public:
     using FileQuestion = std::function<QString(bool bSave, const QString& strProposed, QWidget* pParent)>;
     static FileQuestion SetFileQuestion(FileQuestion fn);
     static QString AskFile(bool bSave, const QString& strProposed, QWidget* pParent);
-
-private:
-    std::map<int, QString> m_presets;
 };
