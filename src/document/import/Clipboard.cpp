@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMimeData>
 
+#include "ClipboardScript.h"
 #include "FileImport.h"
 #include "document/DocObj.h"
 #include "document/DocumentServices.h"
@@ -129,6 +130,27 @@ QString NameWithSuffix(const QString& strBase, int n)
     return s.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
+// Where pasted things go in the target: the point a stage context menu was opened at (taken once),
+// else the target's insert point.
+CDoublePoint PastePointIn(CSymbolObj* pTarget, bool* pbAtPoint = nullptr)
+{
+    CDoublePoint pt;
+    if (TakePastePoint(pt))
+    {
+        if (pbAtPoint)
+        {
+            *pbAtPoint = true;
+        }
+        const CDoublePoint twips(pt.x * 20, pt.y * 20);
+        return pTarget->StageToLocal(&twips);
+    }
+    if (pbAtPoint)
+    {
+        *pbAtPoint = false;
+    }
+    return pTarget->StageToLocalDefault();
+}
+
 bool HasChildNamed(CBrivoObj* pParent, const QString& strName)
 {
     for (POSITION p = pParent->GetChildren().GetHeadPosition(); p;)
@@ -156,11 +178,24 @@ unsigned CDocObj::GetSelectionContext()
     {
         return 0;
     }
-    return pContainer == this ? IDS_CLIPBOARD_SCENE : IDS_CLIPBOARD_OBJECT;
+    if (pContainer == this)
+    {
+        return IDS_CLIPBOARD_SCENE;
+    }
+    const unsigned nList = ScriptListSelectionContext(*this);
+    return nList != 0 ? nList : IDS_CLIPBOARD_OBJECT;
 }
 
 QByteArray CDocObj::WriteSelectionForClipboard(unsigned nFormat)
 {
+    if (nFormat == IDS_CLIPBOARD_EFFECT)
+    {
+        return WriteEffectRecord(*this);
+    }
+    if (nFormat == IDS_CLIPBOARD_EVENT)
+    {
+        return WriteEventRecord(*this);
+    }
     CBrivoObj* pContainer = this;
     if (nFormat == IDS_CLIPBOARD_OBJECT)
     {
@@ -317,7 +352,7 @@ QMimeData* CDocObj::CreateSelectionMimeData()
             bAny = true;
         }
     }
-    QString strText = GetSelectionScriptText();
+    QString strText = nContext == IDS_CLIPBOARD_EVENT ? SelectedEventsText(*this) : GetSelectionScriptText();
     if (!strText.isEmpty())
     {
         strText.remove(QLatin1Char('\r'));
@@ -337,10 +372,23 @@ bool CDocObj::PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int 
         pTarget = GetInsertTarget();
     }
     const QString strObject = ClipboardMimeType(IDS_CLIPBOARD_OBJECT);
+    const QString strEffect = ClipboardMimeType(IDS_CLIPBOARD_EFFECT);
+    const QString strEvent = ClipboardMimeType(IDS_CLIPBOARD_EVENT);
     const QString strScene = ClipboardMimeType(IDS_CLIPBOARD_SCENE);
-    if (pTarget && data.hasFormat(strObject) && !pTarget->AreChildrenReadonly())
+    if (pTarget && data.hasFormat(strObject) && !pTarget->AreChildrenReadonly() &&
+        PasteObjectRecord(data.data(strObject), pTarget, nMode, bAnnounce))
     {
-        return PasteObjectRecord(data.data(strObject), pTarget, nMode, bAnnounce);
+        return true;
+    }
+    if (GetCurrentSymbol() && data.hasFormat(strEffect) &&
+        PasteEffectRecord(*this, data.data(strEffect), bAnnounce))
+    {
+        return true;
+    }
+    if (GetCurrentSymbol() && data.hasFormat(strEvent) &&
+        PasteEventRecord(*this, data.data(strEvent), nMode, bAnnounce))
+    {
+        return true;
     }
     if (data.hasFormat(strScene))
     {
@@ -373,7 +421,7 @@ bool CDocObj::PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int 
         pShape->GetShapeCore().AddShapeWithStyle(pLayer);
         pLayer->SetBitmapRectangle(this, bitmap.Get());
         pShape->Recenter();
-        pShape->SetLocalTranslation(pTarget->StageToLocalDefault());
+        pShape->SetLocalTranslation(PastePointIn(pTarget));
         pTarget->AddChildHead(pShape);
         pTarget->SelectOnlyChild(pShape);
         UpdateViews();
@@ -388,7 +436,8 @@ bool CDocObj::PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int 
         }
         auto* pText = new CTextObj(QString(), pTarget);
         pText->SetText(data.text());
-        pText->SetLocalTranslation(pTarget->StageToLocalDefault());
+        pText->UpdateLayout();
+        pText->SetLocalTranslation(PastePointIn(pTarget));
         pTarget->AddChildHead(pText);
         pTarget->SelectOnlyChild(pText);
         UpdateViews();
@@ -444,7 +493,7 @@ bool CDocObj::PasteMetafileFromMimeData(const QMimeData& data, CSymbolObj* pTarg
     }
     pGroup->OnTransformChanged();
     CSymbolObj* pPasted = DissolveSingleShapeGroup(pGroup);
-    pPasted->SetLocalTranslation(pTarget->StageToLocalDefault());
+    pPasted->SetLocalTranslation(PastePointIn(pTarget));
     pTarget->AddChildHead(pPasted);
     pTarget->SelectOnlyChild(pPasted);
     UpdateViews();
@@ -525,7 +574,8 @@ bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, i
     CDoubleRect bounds;
     const bool bAny = UnionOfBounds(aSecond, bounds);
     const CDoublePoint centre = bounds.GetCenter();
-    const CDoublePoint point = pTarget->StageToLocalDefault();
+    bool bAtPoint = false;
+    const CDoublePoint point = PastePointIn(pTarget, &bAtPoint);
 
     const std::vector<CBrivoObj*> aLinked = LinkOrder(aSecond);
     std::vector<std::pair<CBrivoObj*, QString>> aRelink;
@@ -579,9 +629,14 @@ bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, i
     for (auto it = aSecond.rbegin(); it != aSecond.rend(); ++it)
     {
         CBrivoObj* p = *it;
-        if (CSymbolObj* s = AsSymbol(p); s && (nMode & 2) != 0 && bAny)
+        if (CSymbolObj* s = AsSymbol(p); s && (bAtPoint || (nMode & 6) != 0) && bAny)
         {
             CMatrix3 m = s->GetLocalMatrix();
+            if ((nMode & 4) != 0 && aSecond.size() == 1)
+            {
+                const CDoublePoint anchor = s->GetReferenceAnchorPoint();
+                m.Translate(CDoublePoint(0, 0) - anchor);
+            }
             m.SetTranslation(point + (m.GetTranslation() - centre));
             s->SetLocalMatrix(m);
         }
