@@ -9,6 +9,7 @@
 
 #include "ClipboardScript.h"
 #include "FileImport.h"
+#include "PasteInstance.h"
 #include "document/DocObj.h"
 #include "document/DocumentServices.h"
 #include "document/StringIds.h"
@@ -577,48 +578,120 @@ bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, i
     bool bAtPoint = false;
     const CDoublePoint point = PastePointIn(pTarget, &bAtPoint);
 
-    const std::vector<CBrivoObj*> aLinked = LinkOrder(aSecond);
+    // The library links, object by object from the last to the first, each object's entries being its
+    // own and those of the symbols inside it.
     std::vector<std::pair<CBrivoObj*, QString>> aRelink;
-    for (size_t i = 0; i < aLinked.size() && i < aLinks.size(); ++i)
+    const auto addToLibrary = [&](CBrivoObj* pObject, CSymbolObj* pSymbol, const QString& strName)
     {
-        if (aLinks[i].isEmpty())
+        // The object's copy becomes the library item of that name, and the object is linked to it.
+        if (CSymbolObj* pCopy = pSymbol->CloneByArchive())
         {
-            continue;
-        }
-        CBrivoObj* pObject = aLinked[i];
-        CSymbolObj* pSymbol = AsSymbol(pObject);
-        CSymbolObj* pItem = FindSymbolLibraryItem(aLinks[i]);
-        if (!pItem && pSymbol)
-        {
-            // The library has no item of the name: the object's copy becomes it.
-            if (CSymbolObj* pCopy = pSymbol->CloneByArchive())
+            pCopy->SetNameRaw(strName);
+            pCopy->SetLocalMatrix(CMatrix3());
+            CSymbolObj* pUsed = AddNewSymbolToLibrary(pCopy);
+            if (pUsed)
             {
-                pCopy->SetNameRaw(aLinks[i]);
-                pCopy->SetLocalMatrix(CMatrix3());
-                CSymbolObj* pUsed = AddNewSymbolToLibrary(pCopy);
-                if (pUsed && pUsed->GetName() == aLinks[i])
-                {
-                    aRelink.emplace_back(pObject, aLinks[i]);
-                }
+                aRelink.emplace_back(pObject, pUsed->GetName());
             }
-            continue;
         }
-        if (pItem && pSymbol)
+    };
+    SPasteInstanceChoice applyToAll;
+    bool bApplyToAll = false, bCancelled = false;
+    std::vector<CBrivoObj*> aUnpasted, aGone;
+    size_t nLink = 0;
+    for (auto it = aSecond.rbegin(); it != aSecond.rend(); ++it)
+    {
+        std::vector<CBrivoObj*> aInside;
+        CollectLinkedSymbols(*it, aInside);
+        const size_t nFirst = nLink;
+        nLink += aInside.size();
+        for (size_t k = 0; k < aInside.size() && nFirst + k < aLinks.size() && !bCancelled; ++k)
         {
-            // The same content under the name: linked; another item of that name: pasted as a plain
-            // copy without a link, the choice that keeps what the user copied.
+            const QString& strLink = aLinks[nFirst + k];
+            CBrivoObj* pObject = aInside[k];
+            CSymbolObj* pSymbol = AsSymbol(pObject);
+            if (strLink.isEmpty() || !pSymbol)
+            {
+                continue;
+            }
+            CSymbolObj* pItem = FindSymbolLibraryItem(strLink);
+            if (!pItem)
+            {
+                addToLibrary(pObject, pSymbol, strLink);
+                continue;
+            }
+            // The same content under the name: linked.
             const QString strName = pSymbol->GetName();
             const CMatrix3 matrix = pSymbol->GetLocalMatrix();
-            pSymbol->SetNameRaw(aLinks[i]);
+            pSymbol->SetNameRaw(strLink);
             pSymbol->SetLocalMatrix(CMatrix3());
             const bool bEqual = pItem->IsEqual(pSymbol);
             pSymbol->SetNameRaw(strName);
             pSymbol->SetLocalMatrix(matrix);
             if (bEqual)
             {
-                aRelink.emplace_back(pObject, aLinks[i]);
+                aRelink.emplace_back(pObject, strLink);
+                continue;
+            }
+            // Another item has the name: the user decides (without a chooser, a plain copy).
+            SPasteInstanceChoice choice = bApplyToAll ? applyToAll : SPasteInstanceChoice();
+            choice.strProposed = ProposePastedInstanceName(*this, strLink);
+            if (!bApplyToAll)
+            {
+                choice.strName = choice.strProposed;
+                if (IPasteInstanceChooser* pChooser = GetPasteInstanceChooser();
+                    pChooser && !pChooser->Choose(*this, strLink, choice))
+                {
+                    bCancelled = true;
+                    break;
+                }
+                if (choice.bApplyToAll && choice.nChoice != PASTE_LINK_PICKED)
+                {
+                    bApplyToAll = true;
+                    applyToAll = choice;
+                }
+            }
+            else
+            {
+                choice.strName = choice.strProposed;
+            }
+            switch (choice.nChoice)
+            {
+            case PASTE_LINK_EXISTING:
+                aRelink.emplace_back(pObject, strLink);
+                break;
+            case PASTE_ADD_RENAMED:
+                if (!choice.strName.isEmpty())
+                {
+                    addToLibrary(pObject, pSymbol, choice.strName);
+                }
+                break;
+            case PASTE_LINK_PICKED:
+                if (!choice.strPicked.isEmpty())
+                {
+                    aRelink.emplace_back(pObject, choice.strPicked);
+                }
+                break;
+            default:
+                break;
             }
         }
+        if (bCancelled)
+        {
+            aUnpasted.push_back(*it);
+            aGone.insert(aGone.end(), aInside.begin(), aInside.end());
+        }
+    }
+    // After a cancel the object asked about and all later ones stay out.
+    if (!aUnpasted.empty())
+    {
+        const auto unpasted = [&](CBrivoObj* p)
+        { return std::find(aUnpasted.begin(), aUnpasted.end(), p) != aUnpasted.end(); };
+        aSecond.erase(std::remove_if(aSecond.begin(), aSecond.end(), unpasted), aSecond.end());
+        aFirst.erase(std::remove_if(aFirst.begin(), aFirst.end(), unpasted), aFirst.end());
+        std::erase_if(aRelink, [&](const auto& r)
+                      { return std::find(aGone.begin(), aGone.end(), r.first) != aGone.end(); });
+        ReleaseAll(aUnpasted);
     }
 
     POSITION posBefore = nullptr;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/BrivoDoc.h"
 #include "app/EditClipboard.h"
 #include "app/PasteCommands.h"
 #include "document/DocObj.h"
