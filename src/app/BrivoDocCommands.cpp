@@ -30,7 +30,8 @@ CBrivoDoc::SCommandUi CBrivoDoc::DispatchMenuCommand(int nId, bool bRun)
             return ui;
         }
     }
-    for (auto pfn : {&doccommands::HandleTextFormatCommand, &doccommands::HandleMotionPathCommand})
+    for (auto pfn : {&doccommands::HandleTextFormatCommand, &doccommands::HandleMotionPathCommand,
+                     &doccommands::HandlePasteCommand})
     {
         pfn(*this, nId, bRun, ui);
         if (ui.bKnown)

@@ -51,4 +51,6 @@ std::span<const SCommandRow> TextFieldCommandRows();
 // (BrivoDocTextFormats.cpp) and the motion-path commands (BrivoDocMotionPath.cpp).
 void HandleTextFormatCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCommandUi& ui);
 void HandleMotionPathCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCommandUi& ui);
+// The paste placements, the effect and event clipboard commands and Paste Special (BrivoDocPaste.cpp).
+void HandlePasteCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCommandUi& ui);
 } // namespace doccommands

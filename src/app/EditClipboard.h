@@ -9,3 +9,5 @@ class QMimeData;
 using EditClipboardSource = std::function<const QMimeData*()>;
 void SetEditClipboardSource(EditClipboardSource fnSource);
 const QMimeData* GetEditClipboardData();
+// The clipboard's data when it holds anything, else null.
+const QMimeData* GetEditClipboardContents();

@@ -12,10 +12,12 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/PasteCommands.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/MainMenu.h"
+#include "app/ui/PasteSpecialDlg.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/ToolbarIcons.h"
 #include "document/DocObj.h"
@@ -54,6 +56,7 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
     LoadCustomization(this);
     RebuildRecentMenu();
     SetDocumentFrame(this);
+    SetPasteFormatChooser(&CPasteSpecialDlg::Choose);
     SetImageStatus(this);
     // Panels, pages and pickers show the movie of the frame's stage.
     CXGetDocument::SetActiveDocumentSource([this] { return m_pActiveDoc; });

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QMimeData>
 
+#include "ClipboardScript.h"
 #include "FileImport.h"
+#include "PasteInstance.h"
 #include "document/DocObj.h"
 #include "document/DocumentServices.h"
 #include "document/StringIds.h"
@@ -129,6 +131,27 @@ QString NameWithSuffix(const QString& strBase, int n)
     return s.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
+// Where pasted things go in the target: the point a stage context menu was opened at (taken once),
+// else the target's insert point.
+CDoublePoint PastePointIn(CSymbolObj* pTarget, bool* pbAtPoint = nullptr)
+{
+    CDoublePoint pt;
+    if (TakePastePoint(pt))
+    {
+        if (pbAtPoint)
+        {
+            *pbAtPoint = true;
+        }
+        const CDoublePoint twips(pt.x * 20, pt.y * 20);
+        return pTarget->StageToLocal(&twips);
+    }
+    if (pbAtPoint)
+    {
+        *pbAtPoint = false;
+    }
+    return pTarget->StageToLocalDefault();
+}
+
 bool HasChildNamed(CBrivoObj* pParent, const QString& strName)
 {
     for (POSITION p = pParent->GetChildren().GetHeadPosition(); p;)
@@ -156,11 +179,24 @@ unsigned CDocObj::GetSelectionContext()
     {
         return 0;
     }
-    return pContainer == this ? IDS_CLIPBOARD_SCENE : IDS_CLIPBOARD_OBJECT;
+    if (pContainer == this)
+    {
+        return IDS_CLIPBOARD_SCENE;
+    }
+    const unsigned nList = ScriptListSelectionContext(*this);
+    return nList != 0 ? nList : IDS_CLIPBOARD_OBJECT;
 }
 
 QByteArray CDocObj::WriteSelectionForClipboard(unsigned nFormat)
 {
+    if (nFormat == IDS_CLIPBOARD_EFFECT)
+    {
+        return WriteEffectRecord(*this);
+    }
+    if (nFormat == IDS_CLIPBOARD_EVENT)
+    {
+        return WriteEventRecord(*this);
+    }
     CBrivoObj* pContainer = this;
     if (nFormat == IDS_CLIPBOARD_OBJECT)
     {
@@ -317,7 +353,7 @@ QMimeData* CDocObj::CreateSelectionMimeData()
             bAny = true;
         }
     }
-    QString strText = GetSelectionScriptText();
+    QString strText = nContext == IDS_CLIPBOARD_EVENT ? SelectedEventsText(*this) : GetSelectionScriptText();
     if (!strText.isEmpty())
     {
         strText.remove(QLatin1Char('\r'));
@@ -337,10 +373,23 @@ bool CDocObj::PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int 
         pTarget = GetInsertTarget();
     }
     const QString strObject = ClipboardMimeType(IDS_CLIPBOARD_OBJECT);
+    const QString strEffect = ClipboardMimeType(IDS_CLIPBOARD_EFFECT);
+    const QString strEvent = ClipboardMimeType(IDS_CLIPBOARD_EVENT);
     const QString strScene = ClipboardMimeType(IDS_CLIPBOARD_SCENE);
-    if (pTarget && data.hasFormat(strObject) && !pTarget->AreChildrenReadonly())
+    if (pTarget && data.hasFormat(strObject) && !pTarget->AreChildrenReadonly() &&
+        PasteObjectRecord(data.data(strObject), pTarget, nMode, bAnnounce))
     {
-        return PasteObjectRecord(data.data(strObject), pTarget, nMode, bAnnounce);
+        return true;
+    }
+    if (GetCurrentSymbol() && data.hasFormat(strEffect) &&
+        PasteEffectRecord(*this, data.data(strEffect), bAnnounce))
+    {
+        return true;
+    }
+    if (GetCurrentSymbol() && data.hasFormat(strEvent) &&
+        PasteEventRecord(*this, data.data(strEvent), nMode, bAnnounce))
+    {
+        return true;
     }
     if (data.hasFormat(strScene))
     {
@@ -373,7 +422,7 @@ bool CDocObj::PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int 
         pShape->GetShapeCore().AddShapeWithStyle(pLayer);
         pLayer->SetBitmapRectangle(this, bitmap.Get());
         pShape->Recenter();
-        pShape->SetLocalTranslation(pTarget->StageToLocalDefault());
+        pShape->SetLocalTranslation(PastePointIn(pTarget));
         pTarget->AddChildHead(pShape);
         pTarget->SelectOnlyChild(pShape);
         UpdateViews();
@@ -388,7 +437,8 @@ bool CDocObj::PasteFromMimeData(const QMimeData& data, CSymbolObj* pTarget, int 
         }
         auto* pText = new CTextObj(QString(), pTarget);
         pText->SetText(data.text());
-        pText->SetLocalTranslation(pTarget->StageToLocalDefault());
+        pText->UpdateLayout();
+        pText->SetLocalTranslation(PastePointIn(pTarget));
         pTarget->AddChildHead(pText);
         pTarget->SelectOnlyChild(pText);
         UpdateViews();
@@ -444,7 +494,7 @@ bool CDocObj::PasteMetafileFromMimeData(const QMimeData& data, CSymbolObj* pTarg
     }
     pGroup->OnTransformChanged();
     CSymbolObj* pPasted = DissolveSingleShapeGroup(pGroup);
-    pPasted->SetLocalTranslation(pTarget->StageToLocalDefault());
+    pPasted->SetLocalTranslation(PastePointIn(pTarget));
     pTarget->AddChildHead(pPasted);
     pTarget->SelectOnlyChild(pPasted);
     UpdateViews();
@@ -525,50 +575,123 @@ bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, i
     CDoubleRect bounds;
     const bool bAny = UnionOfBounds(aSecond, bounds);
     const CDoublePoint centre = bounds.GetCenter();
-    const CDoublePoint point = pTarget->StageToLocalDefault();
+    bool bAtPoint = false;
+    const CDoublePoint point = PastePointIn(pTarget, &bAtPoint);
 
-    const std::vector<CBrivoObj*> aLinked = LinkOrder(aSecond);
+    // The library links, object by object from the last to the first, each object's entries being its
+    // own and those of the symbols inside it.
     std::vector<std::pair<CBrivoObj*, QString>> aRelink;
-    for (size_t i = 0; i < aLinked.size() && i < aLinks.size(); ++i)
+    const auto addToLibrary = [&](CBrivoObj* pObject, CSymbolObj* pSymbol, const QString& strName)
     {
-        if (aLinks[i].isEmpty())
+        // The object's copy becomes the library item of that name, and the object is linked to it.
+        if (CSymbolObj* pCopy = pSymbol->CloneByArchive())
         {
-            continue;
-        }
-        CBrivoObj* pObject = aLinked[i];
-        CSymbolObj* pSymbol = AsSymbol(pObject);
-        CSymbolObj* pItem = FindSymbolLibraryItem(aLinks[i]);
-        if (!pItem && pSymbol)
-        {
-            // The library has no item of the name: the object's copy becomes it.
-            if (CSymbolObj* pCopy = pSymbol->CloneByArchive())
+            pCopy->SetNameRaw(strName);
+            pCopy->SetLocalMatrix(CMatrix3());
+            CSymbolObj* pUsed = AddNewSymbolToLibrary(pCopy);
+            if (pUsed)
             {
-                pCopy->SetNameRaw(aLinks[i]);
-                pCopy->SetLocalMatrix(CMatrix3());
-                CSymbolObj* pUsed = AddNewSymbolToLibrary(pCopy);
-                if (pUsed && pUsed->GetName() == aLinks[i])
-                {
-                    aRelink.emplace_back(pObject, aLinks[i]);
-                }
+                aRelink.emplace_back(pObject, pUsed->GetName());
             }
-            continue;
         }
-        if (pItem && pSymbol)
+    };
+    SPasteInstanceChoice applyToAll;
+    bool bApplyToAll = false, bCancelled = false;
+    std::vector<CBrivoObj*> aUnpasted, aGone;
+    size_t nLink = 0;
+    for (auto it = aSecond.rbegin(); it != aSecond.rend(); ++it)
+    {
+        std::vector<CBrivoObj*> aInside;
+        CollectLinkedSymbols(*it, aInside);
+        const size_t nFirst = nLink;
+        nLink += aInside.size();
+        for (size_t k = 0; k < aInside.size() && nFirst + k < aLinks.size() && !bCancelled; ++k)
         {
-            // The same content under the name: linked; another item of that name: pasted as a plain
-            // copy without a link, the choice that keeps what the user copied.
+            const QString& strLink = aLinks[nFirst + k];
+            CBrivoObj* pObject = aInside[k];
+            CSymbolObj* pSymbol = AsSymbol(pObject);
+            if (strLink.isEmpty() || !pSymbol)
+            {
+                continue;
+            }
+            CSymbolObj* pItem = FindSymbolLibraryItem(strLink);
+            if (!pItem)
+            {
+                addToLibrary(pObject, pSymbol, strLink);
+                continue;
+            }
+            // The same content under the name: linked.
             const QString strName = pSymbol->GetName();
             const CMatrix3 matrix = pSymbol->GetLocalMatrix();
-            pSymbol->SetNameRaw(aLinks[i]);
+            pSymbol->SetNameRaw(strLink);
             pSymbol->SetLocalMatrix(CMatrix3());
             const bool bEqual = pItem->IsEqual(pSymbol);
             pSymbol->SetNameRaw(strName);
             pSymbol->SetLocalMatrix(matrix);
             if (bEqual)
             {
-                aRelink.emplace_back(pObject, aLinks[i]);
+                aRelink.emplace_back(pObject, strLink);
+                continue;
+            }
+            // Another item has the name: the user decides (without a chooser, a plain copy).
+            SPasteInstanceChoice choice = bApplyToAll ? applyToAll : SPasteInstanceChoice();
+            choice.strProposed = ProposePastedInstanceName(*this, strLink);
+            if (!bApplyToAll)
+            {
+                choice.strName = choice.strProposed;
+                if (IPasteInstanceChooser* pChooser = GetPasteInstanceChooser();
+                    pChooser && !pChooser->Choose(*this, strLink, choice))
+                {
+                    bCancelled = true;
+                    break;
+                }
+                if (choice.bApplyToAll && choice.nChoice != PASTE_LINK_PICKED)
+                {
+                    bApplyToAll = true;
+                    applyToAll = choice;
+                }
+            }
+            else
+            {
+                choice.strName = choice.strProposed;
+            }
+            switch (choice.nChoice)
+            {
+            case PASTE_LINK_EXISTING:
+                aRelink.emplace_back(pObject, strLink);
+                break;
+            case PASTE_ADD_RENAMED:
+                if (!choice.strName.isEmpty())
+                {
+                    addToLibrary(pObject, pSymbol, choice.strName);
+                }
+                break;
+            case PASTE_LINK_PICKED:
+                if (!choice.strPicked.isEmpty())
+                {
+                    aRelink.emplace_back(pObject, choice.strPicked);
+                }
+                break;
+            default:
+                break;
             }
         }
+        if (bCancelled)
+        {
+            aUnpasted.push_back(*it);
+            aGone.insert(aGone.end(), aInside.begin(), aInside.end());
+        }
+    }
+    // After a cancel the object asked about and all later ones stay out.
+    if (!aUnpasted.empty())
+    {
+        const auto unpasted = [&](CBrivoObj* p)
+        { return std::find(aUnpasted.begin(), aUnpasted.end(), p) != aUnpasted.end(); };
+        aSecond.erase(std::remove_if(aSecond.begin(), aSecond.end(), unpasted), aSecond.end());
+        aFirst.erase(std::remove_if(aFirst.begin(), aFirst.end(), unpasted), aFirst.end());
+        std::erase_if(aRelink, [&](const auto& r)
+                      { return std::find(aGone.begin(), aGone.end(), r.first) != aGone.end(); });
+        ReleaseAll(aUnpasted);
     }
 
     POSITION posBefore = nullptr;
@@ -579,9 +702,14 @@ bool CDocObj::PasteObjectRecord(const QByteArray& record, CSymbolObj* pTarget, i
     for (auto it = aSecond.rbegin(); it != aSecond.rend(); ++it)
     {
         CBrivoObj* p = *it;
-        if (CSymbolObj* s = AsSymbol(p); s && (nMode & 2) != 0 && bAny)
+        if (CSymbolObj* s = AsSymbol(p); s && (bAtPoint || (nMode & 6) != 0) && bAny)
         {
             CMatrix3 m = s->GetLocalMatrix();
+            if ((nMode & 4) != 0 && aSecond.size() == 1)
+            {
+                const CDoublePoint anchor = s->GetReferenceAnchorPoint();
+                m.Translate(CDoublePoint(0, 0) - anchor);
+            }
             m.SetTranslation(point + (m.GetTranslation() - centre));
             s->SetLocalMatrix(m);
         }

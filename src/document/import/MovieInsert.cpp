@@ -12,6 +12,7 @@
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "media/StringIds.h"
@@ -334,6 +335,15 @@ CBrivoObj* CDocObj::InsertMovie(CDocObj& source, bool bNoDialog, bool bNoAnnounc
     {
         return nullptr;
     }
+    const QString strObjectName = source.GetOwner() ? source.GetOwner()->GetTitle() : QString();
+    // The merge below changes the library, so the step is announced for the whole movie before it:
+    // Undo then takes the merged items away with the inserted objects.
+    if (!bNoAnnounce)
+    {
+        AnnounceChange(o.bImportAsScene ? LoadResString(IDS_INSERT_BZM_DRAWING)
+                                        : QStringLiteral("Insert ") + strObjectName,
+                       false, 0);
+    }
     if (!MergeLibraryFrom(source))
     {
         return nullptr;
@@ -363,10 +373,6 @@ CBrivoObj* CDocObj::InsertMovie(CDocObj& source, bool bNoDialog, bool bNoAnnounc
 
     if (o.bImportAsScene)
     {
-        if (!bNoAnnounce)
-        {
-            AnnounceChange(LoadResString(IDS_INSERT_BZM_DRAWING), false, 0);
-        }
         for (CSceneObj* pScene : aScenes)
         {
             if (o.bIncludeBackground)
@@ -382,7 +388,7 @@ CBrivoObj* CDocObj::InsertMovie(CDocObj& source, bool bNoDialog, bool bNoAnnounc
     }
 
     CSymbolObj* pObject = o.bImportAsSprite ? new CSpriteObj(pTarget, 1) : new CSymbolObj(pTarget);
-    pObject->SetName(source.GetOwner() ? source.GetOwner()->GetTitle() : QString());
+    pObject->SetName(strObjectName);
     // A movie clip of one scene takes that scene's objects when none of them animates; otherwise each
     // scene becomes a movie clip of its own, which keeps its timeline.
     bool bDirect = o.bImportAsSprite && aScenes.size() == 1;
@@ -436,6 +442,84 @@ CBrivoObj* CDocObj::InsertMovie(CDocObj& source, bool bNoDialog, bool bNoAnnounc
     {
         return AddNewSymbolToLibrary(pObject);
     }
-    pTarget->InsertObject(pObject, bNoAnnounce);
+    pTarget->InsertObject(pObject, true);
     return pObject;
+}
+
+CSymbolObj* InsertComponentMovie(CDocObj& doc, CDocObj& component, const CDoublePoint* pPosition,
+                                 bool bNoAnnounce, bool bQuiet)
+{
+    const CMovieSettings& mine = doc.GetSettings();
+    const CMovieSettings& theirs = component.GetSettings();
+    const int nVersion = component.GetSwfVersion(), nOwnVersion = doc.GetSwfVersion();
+    const bool bVersion = nVersion > nOwnVersion;
+    const bool bSwf6 = theirs.m_nExposeSwf6Properties != 0 && mine.m_nExposeSwf6Properties == 0;
+    const bool bPhysics = theirs.m_nPhysicsProperties != 0 && mine.m_nPhysicsProperties == 0;
+    QStringList aLines;
+    if (bVersion)
+    {
+        aLines.append(FormatResString(IDS_COMPONENT_NEEDS_SWF_VERSION,
+                                      {QString::number(nVersion), QString::number(nOwnVersion)}));
+    }
+    if (bSwf6)
+    {
+        aLines.append(LoadResString(IDS_COMPONENT_NEEDS_SWF6_PROPERTIES));
+    }
+    if (bPhysics)
+    {
+        aLines.append(LoadResString(IDS_COMPONENT_NEEDS_PHYSICS_PROPERTIES));
+    }
+    bool bAdjust = false, bAnnounced = false;
+    if (!aLines.isEmpty())
+    {
+        bAdjust = bQuiet;
+        if (!bQuiet)
+        {
+            const QString strQuestion = LoadResString(IDS_COMPONENT_INCOMPATIBLE) + QStringLiteral("\r\n") +
+                                        aLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") +
+                                        LoadResString(IDS_COMPONENT_UPDATE_SETTINGS);
+            bAdjust = BzMessageBox(strQuestion, MB_YESNO | MB_ICONWARNING) == IDYES;
+        }
+        // Announced quietly too, so that Undo gives the movie's settings back with the insert.
+        if (bAdjust && !bNoAnnounce)
+        {
+            doc.AnnounceChange(LoadResString(IDS_UNDO_ADJUST_COMPONENT_SETTINGS), false, 4);
+            bAnnounced = true;
+        }
+    }
+    if (bAdjust)
+    {
+        if (bVersion)
+        {
+            doc.SetSwfVersion(nVersion);
+        }
+        CMovieSettings& s = doc.EditSettings();
+        if (bSwf6)
+        {
+            s.m_nExposeSwf6Properties = 1;
+        }
+        if (bPhysics)
+        {
+            s.m_nPhysicsProperties = 1;
+        }
+    }
+    CSymbolObj* pSymbol = AsSymbol(doc.InsertMovie(component, true, bNoAnnounce, false));
+    if (!pSymbol)
+    {
+        return nullptr;
+    }
+    if (bAnnounced)
+    {
+        // The settings and the insert are undone together.
+        doc.TrimUndo();
+    }
+    if (pSymbol->IsExpanded())
+    {
+        pSymbol->SetExpanded(false);
+    }
+    if (pPosition)
+    {
+        pSymbol->SetPosition(CDoublePoint(pPosition->x / 20.0, pPosition->y / 20.0));
+    }
+    return pSymbol;
 }

@@ -4,8 +4,11 @@
 
 #include <QString>
 
+#include "foundation/DoublePoint.h"
+
 class CBrivoObj;
 class CDocObj;
+class CSymbolObj;
 
 // The options of the movie document insert (profile section "InsertBZM").
 struct SMovieInsertOptions
@@ -52,3 +55,11 @@ using InsertSourceMovie = std::unique_ptr<CDocObj, void (*)(CDocObj*)>;
 InsertSourceMovie LoadMovieForInsert(const QString& strPath);
 // The file a movie read by LoadMovieForInsert came from; empty for other movies.
 QString GetInsertSourcePath(const CDocObj& source);
+
+// Inserts a component (a movie document) as a movie clip with the default options, after checking
+// that the movie's settings suit it: a component for a later SWF version or exposing SWF6 or Physics
+// properties the movie does not expose asks whether the movie's settings should follow it (bQuiet:
+// they follow without a question); either way the component is inserted. pPosition (twips) moves it
+// there. The inserted symbol, or null.
+CSymbolObj* InsertComponentMovie(CDocObj& doc, CDocObj& component, const CDoublePoint* pPosition,
+                                 bool bNoAnnounce, bool bQuiet);

@@ -671,6 +671,26 @@ void ConvertSwfTimeline(CSymbolObj* pTimeline, const CDefineSprite& timeline, SS
     AppendScript(pTimeline, strFrameEvents);
 }
 
+namespace
+{
+// Shapes keep their reference point at the centre of their box, as the shapes of a movie read from a
+// file have it: the movie then saves the same before and after it has been through a file or an undo
+// state.
+void RecenterShapes(CBrivoObj* pNode)
+{
+    for (POSITION pos = pNode->GetChildren().GetHeadPosition(); pos;)
+    {
+        CBrivoObj* pChild = pNode->GetChildren().GetNext(pos);
+        auto* pShape = DynamicDowncast<CGraphicObj>(pChild);
+        if (pShape && pShape->GetCustomReferencePoint().IsNearZero())
+        {
+            pShape->Recenter();
+        }
+        RecenterShapes(pChild);
+    }
+}
+} // namespace
+
 bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptions& options)
 {
     CActionDecompiler decompiler;
@@ -680,6 +700,7 @@ bool ConvertSwfFile(CSymbolObj* pTimeline, CSwfFile& swf, const SSwfConvertOptio
     context.pDecompiler = &decompiler;
     ConvertSwfTimeline(pTimeline, swf.GetRootSprite(), context);
     CBrivoObj::FlushPendingDeletes();
+    RecenterShapes(pTimeline);
     return pTimeline->HasChildren() || !pTimeline->GetScriptText().isEmpty();
 }
 

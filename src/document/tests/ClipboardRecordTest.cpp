@@ -9,6 +9,7 @@
 #include "DocTestSupport.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
+#include "document/import/PasteInstance.h"
 #include "images/BitsCore.h"
 #include "model/ContentList.h"
 #include "model/timeline/SceneObj.h"
@@ -155,4 +156,101 @@ TEST(ClipboardRecord, CopyAddsTheScriptTextAndPicturesAndTextOfOtherProgramsAreP
     ASSERT_TRUE(b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true));
     EXPECT_EQ(b.pScene->GetChildCount(), nBefore + 1);
     EXPECT_FALSE(DynamicDowncast<CTextObj>(b.pScene->GetChildren().GetHead()));
+}
+
+namespace
+{
+// Answers every question with one choice and counts the questions.
+class CInstanceAnswer : public IPasteInstanceChooser
+{
+public:
+    CInstanceAnswer(bool bCancel, SPasteInstanceChoice choice)
+        : m_bCancel(bCancel)
+        , m_choice(std::move(choice))
+    {
+        m_pPrevious = SetPasteInstanceChooser(this);
+    }
+    ~CInstanceAnswer() override { SetPasteInstanceChooser(m_pPrevious); }
+    CInstanceAnswer(const CInstanceAnswer&) = delete;
+    CInstanceAnswer& operator=(const CInstanceAnswer&) = delete;
+
+    bool Choose(CDocObj&, const QString& strItemName, SPasteInstanceChoice& choice) override
+    {
+        m_aAsked.append(strItemName + QLatin1Char(' ') + choice.strProposed);
+        const QString strProposed = choice.strProposed;
+        choice = m_choice;
+        choice.strProposed = strProposed;
+        if (choice.strName.isEmpty())
+        {
+            choice.strName = strProposed;
+        }
+        return !m_bCancel;
+    }
+
+    QStringList m_aAsked;
+
+private:
+    bool m_bCancel;
+    SPasteInstanceChoice m_choice;
+    IPasteInstanceChooser* m_pPrevious = nullptr;
+};
+} // namespace
+
+TEST(ClipboardRecord, AnInstanceOfAnotherItemOfTheSameNameIsPastedAsTheUserChooses)
+{
+    SMovie a;
+    CSymbolObj* pSecond = NewGroup(QStringLiteral("star2"), QStringLiteral("point"));
+    AddLinkedInstance(a);
+    a.pScene->AddChildTail(pSecond);
+    pSecond->SetLibraryItemName(QStringLiteral("Star"));
+    a.pScene->AddToSelection(pSecond, false);
+    std::unique_ptr<QMimeData> pData(a.pDoc->CreateSelectionMimeData());
+    ASSERT_TRUE(pData);
+    struct SCase
+    {
+        const char* pszName;
+        bool bCancel;
+        int nChoice;
+        bool bApplyToAll;
+        QStringList links;   // of the pasted objects, the scene's children from the head
+        QStringList library; // after the paste
+        int nAsked;
+    };
+    const QStringList kOwn{"Star", "Other"};
+    const SCase kCases[] = {
+        {"cancel", true, 0, false, {}, kOwn, 1},
+        {"copy unlinked", false, PASTE_COPY_UNLINKED, false, {"", ""}, kOwn, 2},
+        {"link to the movie's item", false, PASTE_LINK_EXISTING, true, {"Star", "Star"}, kOwn, 1},
+        {"add renamed",
+         false,
+         PASTE_ADD_RENAMED,
+         false,
+         {"Star_0", "Star_0"},
+         {"Star", "Other", "Star_0"},
+         2},
+        {"link to a picked item", false, PASTE_LINK_PICKED, true, {"Other", "Other"}, kOwn, 2},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SMovie b;
+        b.pDoc->AddToLibrary(NewGroup(QStringLiteral("Star"), QStringLiteral("another point")), false);
+        b.pDoc->AddToLibrary(NewGroup(QStringLiteral("Other"), QStringLiteral("x")), false);
+        SPasteInstanceChoice choice;
+        choice.nChoice = c.nChoice;
+        choice.bApplyToAll = c.bApplyToAll;
+        choice.strPicked = QStringLiteral("Other");
+        CInstanceAnswer answer(c.bCancel, choice);
+        b.pDoc->PasteFromMimeData(*pData, nullptr, 2, true);
+        EXPECT_EQ(answer.m_aAsked.size(), c.nAsked);
+        ASSERT_FALSE(answer.m_aAsked.isEmpty());
+        EXPECT_EQ(answer.m_aAsked.front(), QStringLiteral("Star Star_0"));
+        QStringList links;
+        for (POSITION pos = b.pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            links.append(b.pScene->GetChildren().GetNext(pos)->GetLibraryItemName());
+        }
+        EXPECT_EQ(links, c.links);
+        EXPECT_EQ(ChildNames(b.pDoc->GetContentList()), c.library);
+    }
 }

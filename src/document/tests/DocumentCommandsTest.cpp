@@ -105,15 +105,12 @@ TEST(ImportCommands, EachCommandInsertsItsKindOntoTheStageOrIntoTheLibraryInOneS
         QString strFile;
         bool bToLibrary;
         const char* pszTitle;
-        // An imported SWF movie saves differently once it has been through an undo state (a fault of
-        // the SWF import, not of the command): for it only Undo is compared.
-        bool bCompareRedo = true;
     };
     const SCase aCases[] = {
         {33180, Fixture("images/rgb.png"), false, "Image Files"},
         {33179, Fixture("images/rgb.png"), true, "Image Files"},
-        {33535, Fixture("player/clip.swf"), false, "Animation Files", false},
-        {33530, Fixture("player/clip.swf"), true, "Animation Files", false},
+        {33535, Fixture("player/clip.swf"), false, "Animation Files"},
+        {33530, Fixture("player/clip.swf"), true, "Animation Files"},
         {33539, strText, false, "Text Files"},
     };
     for (const SCase& c : aCases)
@@ -137,14 +134,7 @@ TEST(ImportCommands, EachCommandInsertsItsKindOntoTheStageOrIntoTheLibraryInOneS
                     EXPECT_GT(movie.pDoc->GetContentList()->GetChildCount(), nInLibrary);
                 }
             });
-        if (c.bCompareRedo)
-        {
-            EXPECT_TRUE(UndoRedoRestore(r));
-        }
-        else
-        {
-            EXPECT_TRUE(bztest::BytesEqual(r.before, r.undone));
-        }
+        EXPECT_TRUE(UndoRedoRestore(r));
         EXPECT_EQ(r.strDescription, QStringLiteral("Import ") + QFileInfo(c.strFile).fileName());
         ASSERT_EQ(frame.m_aTitles.size(), 1);
         EXPECT_EQ(frame.m_aTitles.front(), QString::fromLatin1(c.pszTitle));

@@ -10,12 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include "CommandTestSupport.h"
 #include "DocTestSupport.h"
+#include "RecordedMessages.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
+#include "document/undo/StateList.h"
 #include "foundation/Profile.h"
 #include "media/StringIds.h"
 #include "model/ContentList.h"
+#include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 
@@ -244,4 +248,81 @@ TEST_F(MovieInsertTest, SeveralFilesGoIntoOnePlaceAndEachFailureIsReported)
     EXPECT_EQ(aReported[0].second, int(IDS_FILE_NOT_SUPPORTED));
     EXPECT_EQ(ChildNames(target.pScene), (QStringList{"b.png", "a.png"}));
     EXPECT_EQ(SelectedNamesOf(target.pScene), (QStringList{"b.png", "a.png"}));
+}
+
+TEST_F(MovieInsertTest, UndoTakesTheMergedLibraryAwayWithTheInsertedObjects)
+{
+    const QString strPath = SaveSource(QStringLiteral("point"), 2);
+    struct SCase
+    {
+        int nAsScene;
+        int nAsSprite;
+        const char* pszUndo;
+    };
+    const SCase kCases[] = {{0, 1, "Insert source"}, {0, 0, "Insert source"}, {1, 0, "Insert BZM drawing"}};
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszUndo);
+        Profile::WriteInt(QStringLiteral("InsertBZM"), QStringLiteral("ImportAsScene"), c.nAsScene);
+        Profile::WriteInt(QStringLiteral("InsertBZM"), QStringLiteral("ImportAsSprite"), c.nAsSprite);
+        SCommandMovie target;
+        target.AddRectangle(QStringLiteral("box"), 0, 0, 200, 200);
+        EXPECT_TRUE(RunCommandWithUndo(
+            target.app,
+            [&]
+            {
+                int nResult = 0;
+                EXPECT_NE(target.pDoc->InsertMovieFile(strPath, false, nResult), nullptr);
+            },
+            QString::fromLatin1(c.pszUndo),
+            [&]
+            { EXPECT_EQ(ChildNames(target.pDoc->GetContentList()), QStringList{QStringLiteral("Star")}); }));
+        target.app.Undo();
+        const CBrivoObj* pLibrary = target.pDoc->GetContentList();
+        EXPECT_TRUE(!pLibrary || ChildNames(pLibrary).isEmpty());
+    }
+}
+
+TEST_F(MovieInsertTest, AComponentForLaterSettingsChangesTheMovieQuietlyOrWhenTheUserAgrees)
+{
+    SMovie component;
+    AddNode<CSymbolObj>(component.pScene, QStringLiteral("part"));
+    component.pDoc->SetSwfVersion(8);
+    component.pDoc->EditSettings().m_nPhysicsProperties = 1;
+    struct SCase
+    {
+        const char* pszName;
+        bool bQuiet;
+        int nAnswer;
+        int nVersionAfter;
+        size_t nMessages;
+    };
+    const SCase kCases[] = {
+        {"quiet", true, 0, 8, 0}, {"asked, yes", false, IDYES, 8, 1}, {"asked, no", false, IDNO, 6, 1}};
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SCommandMovie target;
+        target.pDoc->SetSwfVersion(6);
+        CRecordedMessages messages(c.nAnswer);
+        const CDoublePoint position(2000, 1000);
+        const int nStates = target.app.GetUndoStore()->GetCount();
+        CSymbolObj* p = InsertComponentMovie(*target.pDoc, *component.pDoc, &position, false, c.bQuiet);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->IsSprite());
+        EXPECT_EQ(target.pDoc->GetSwfVersion(), c.nVersionAfter);
+        EXPECT_EQ(target.pDoc->GetSettings().m_nPhysicsProperties, c.nVersionAfter == 8 ? 1 : 0);
+        ASSERT_EQ(messages.m_aTexts.size(), c.nMessages);
+        if (c.nMessages == 1)
+        {
+            EXPECT_TRUE(messages.m_aTexts[0].contains(
+                QStringLiteral("requires export to SWF8, but the movie exports to SWF6")));
+            EXPECT_TRUE(messages.m_aTexts[0].contains(QStringLiteral("Physics properties")));
+        }
+        // The settings and the insert are one undo step.
+        EXPECT_EQ(target.app.GetUndoStore()->GetCount(), nStates + 1);
+        target.app.Undo();
+        EXPECT_EQ(target.pDoc->GetSwfVersion(), 6);
+        EXPECT_EQ(target.pScene->GetChildCount(), 0);
+    }
 }

@@ -8,6 +8,7 @@
 #include "document/import/SwfImport.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
+#include "shapes/object/GraphicObj.h"
 #include "swf/reader/SwfFile.h"
 #include "swf/tests/SwfImportTestUtil.h"
 
@@ -113,7 +114,9 @@ TEST(SwfImportMask, ShapesAndHairlinesKeepTheirBytesThroughTheRoundTrip)
     int nLeft = 200;
     for (uint16_t nWidth : {uint16_t(0), uint16_t(1), uint16_t(20), uint16_t(100)})
     {
-        AddOutlinedRectangle(movie.pScene, nLeft, 200, nLeft + 1000, 1400, 0xFF2040C0, nWidth);
+        // Centred on its origin, as every shape of a movie read from a file (and so every imported
+        // shape) is.
+        AddOutlinedRectangle(movie.pScene, nLeft, 200, nLeft + 1000, 1400, 0xFF2040C0, nWidth)->Recenter();
         nLeft += 1400;
     }
     const QByteArray first = symswf::ExportMovie(movie.app);

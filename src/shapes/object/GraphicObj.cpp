@@ -108,6 +108,12 @@ void CGraphicObj::SetShape(const CShapeCore* pShape)
     {
         m_core.CopyFrom(pShape);
         m_core.SetOwnerObject(this);
+        // The editor keeps cubic edges only, as a shape read from a movie file has them: the shape
+        // saves the same before and after it has been through a file (or an undo state).
+        for (CShapeWithStyle* pLayer : m_core.GetLayers())
+        {
+            pLayer->MakeQuadraticsCubic();
+        }
     }
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+// The paste placements of the stage and object menus, the effect and event clipboard commands and
+// Paste Special, beside the Edit menu's own Cut, Copy and Paste (BrivoDocClipboard.cpp).
+
+#include <functional>
+#include <vector>
+
+// The choice of Paste Special among the standard formats the clipboard offers (format numbers, in
+// the order listed): the chosen number, or -1 when cancelled. The main window shows its dialog;
+// without one nothing is chosen.
+using PasteFormatChooser = std::function<int(const std::vector<int>& aFormats)>;
+void SetPasteFormatChooser(PasteFormatChooser fnChoose);
