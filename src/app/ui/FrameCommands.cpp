@@ -6,6 +6,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/StringIds.h"
+#include "app/ui/ToolsOptionsDialog.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
@@ -29,6 +30,7 @@ void CBrivoFrame::BindCommands()
     BindFileCommands();
     BindPanelCommands();
     BindToolCommands();
+    BindPreferencesCommand(*this);
 
     auto hasScene = [this] { return Enabled(HasScene()); };
     BindCommand(

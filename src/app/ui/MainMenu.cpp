@@ -89,6 +89,8 @@ const SMenuRow kRows[] = {
     {1, 33583, 233583, nullptr},
     {1, 0, 0, nullptr},
     {1, 33066, 233066, "Alt+Return"},
+    {1, 0, 0, nullptr},
+    {1, 33096, 233096, nullptr},
     {0, 0, 209006, nullptr}, // View
     {1, 0, 209007, nullptr}, // Toolbars
     {2, 9064, 209064, nullptr},
@@ -336,6 +338,7 @@ const SMenuRow kRows[] = {
     {1, 0, 0, nullptr},
     {1, 33168, 233168, nullptr},
     {1, 33382, 233382, nullptr},
+    {1, 33096, 233096, nullptr},
     {1, 0, 0, nullptr},
     {1, 33668, 233668, nullptr},
     {1, 0, 209033, nullptr}, // Update Content

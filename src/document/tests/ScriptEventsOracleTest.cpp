@@ -7,6 +7,8 @@
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "media/MediaStreamObj.h"
+#include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
@@ -91,8 +93,9 @@ QByteArray BuildHandlersMovie(CBrivoDoc& app)
     return ExportMovie(app);
 }
 
-// The trace of nFrames frames with the mouse and key input given as the oracle's JSON events.
-bztest::SOracleResult TraceWithInput(const QByteArray& movie, int nFrames, const char* pszJson)
+// The oracle's command over nFrames frames with the mouse and key input given as its JSON events.
+bztest::SOracleResult RunWithInput(const QString& strCommand, const QByteArray& movie, int nFrames,
+                                   const char* pszJson)
 {
     QTemporaryDir dir;
     const QString strInput = dir.filePath(QStringLiteral("input.json"));
@@ -105,8 +108,14 @@ bztest::SOracleResult TraceWithInput(const QByteArray& movie, int nFrames, const
     file.write(pszJson);
     file.close();
     return bztest::RunOracle(
-        QStringLiteral("trace"), movie,
+        strCommand, movie,
         {QStringLiteral("--frames"), QString::number(nFrames), QStringLiteral("--input"), strInput});
+}
+
+// The trace of nFrames frames with the input.
+bztest::SOracleResult TraceWithInput(const QByteArray& movie, int nFrames, const char* pszJson)
+{
+    return RunWithInput(QStringLiteral("trace"), movie, nFrames, pszJson);
 }
 } // namespace
 
@@ -188,4 +197,42 @@ TEST(ScriptEventsOracle, ClipMouseHandlersFireThroughTheirButtonWrapper)
     ])");
     EXPECT_EQ("pad press\npad release", trace.aLines.join(u'\n').toStdString())
         << trace.strErrors.toStdString();
+}
+
+// A button's sounds, in each compression the movie may write them: pressing and releasing the button
+// makes the player start its sound for each transition, which it does without an error (a sound it
+// cannot decode or a sound record it cannot apply is reported), and the handlers still run.
+TEST(ScriptEventsOracle, ButtonSoundsPlayWhenTheButtonIsPressedAndReleased)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    const char* const pszClick = R"([
+        {"type": "MouseMove", "pos": [10, 10]},
+        {"type": "Wait"},
+        {"type": "MouseDown", "pos": [10, 10], "btn": "Left"},
+        {"type": "Wait"},
+        {"type": "MouseUp", "pos": [10, 10], "btn": "Left"},
+        {"type": "Wait"}
+    ])";
+    for (int nCompression : {CMediaCore::COMPRESSION_PCM, CMediaCore::COMPRESSION_ADPCM})
+    {
+        SCOPED_TRACE(nCompression);
+        CBrivoDoc app;
+        app.GetDocObj()->EditSettings().m_nIncludeTracing = 1;
+        AddLibrarySound(app, QStringLiteral("beep"));
+        AddScriptedButton(
+            app, QStringLiteral("on (press) {\n    playSound(\"beep\");\n    trace(\"press\");\n}\n"
+                                "on (release) {\n    stopSound(\"beep\");\n    trace(\"release\");\n}\n"));
+        auto* pItem =
+            DynamicDowncast<CAudioObj>(app.GetDocObj()->FindLibraryItem(QStringLiteral("beep"), nullptr));
+        ASSERT_NE(pItem, nullptr);
+        pItem->GetMediaCore()->SetCompression(nCompression);
+        const QByteArray movie = ExportMovie(app);
+        ASSERT_FALSE(movie.isEmpty());
+        const bztest::SOracleResult check = RunWithInput(QStringLiteral("check"), movie, 4, pszClick);
+        EXPECT_EQ(check.nExitCode, 0) << check.strErrors.toStdString();
+        EXPECT_FALSE(check.strErrors.contains(QStringLiteral("sound"), Qt::CaseInsensitive))
+            << check.strErrors.toStdString();
+        const bztest::SOracleResult trace = TraceWithInput(movie, 4, pszClick);
+        EXPECT_EQ("press\nrelease", trace.aLines.join(u'\n').toStdString()) << trace.strErrors.toStdString();
+    }
 }

@@ -1,15 +1,22 @@
 // Guided statements that look into their movie: a play-sound statement finds the media of the library
 // sound it names, and a go-to statement with a scene finds the scene it jumps into.
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include "DocTestSupport.h"
 #include "SymbolSwfSupport.h"
 #include "document/DocObj.h"
+#include "foundation/Archive.h"
+#include "foundation/StringTable.h"
 #include "media/MediaObj.h"
 #include "media/MediaStreamObj.h"
 #include "model/EventObj.h"
 #include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
+#include "script/parser/StringIds.h"
+#include "script/parser/diagnostics/ScriptErrorReport.h"
 #include "script/statements/ContentStatements.h"
 #include "script/statements/FrameStatements.h"
 #include "script/statements/StatementFactory.h"
@@ -122,4 +129,45 @@ TEST(ScriptStatementMovie, InsertCommandsFollowTheMoviesSwfVersion)
         EXPECT_EQ(c.bMethod, IsInsertStatementCommandEnabled(35174, pScene));
         EXPECT_TRUE(IsInsertStatementCommandEnabled(35136, pScene)); // play: any version
     }
+}
+
+namespace
+{
+// An object whose record, read back, holds script that cannot be read at all.
+class CUnreadableScriptNode : public CBrivoObj
+{
+    DECLARE_SERIAL(CUnreadableScriptNode)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        CBrivoObj::Serialize(ar);
+        if (ar.IsLoading())
+        {
+            throw CScriptException();
+        }
+    }
+};
+IMPLEMENT_SERIAL(CUnreadableScriptNode, CBrivoObj, VERSIONABLE_SCHEMA | 1)
+} // namespace
+
+// A movie whose reading stops at script it cannot read is not opened: the warning about such script is
+// shown once, and the movie that was open stays.
+TEST(ScriptStatementMovie, AMovieStoppedByItsScriptIsNotOpenedAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath(QStringLiteral("script.bzm"));
+    {
+        STestMovie movie;
+        movie.pScene->AddChildTail(new CUnreadableScriptNode);
+        ASSERT_TRUE(movie.app.SaveDocument(strPath));
+    }
+    bztest::CRecordingMessageService messages;
+    CBrivoDoc app;
+    CDocObj* pBefore = app.GetDocObj();
+    QString strError;
+    EXPECT_FALSE(app.OpenDocument(strPath, &strError));
+    EXPECT_EQ(strError, LoadResString(IDS_SCRIPT_UNSUPPORTED_FORMATTING));
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_EQ(messages.m_aMessages[0], strError);
+    EXPECT_EQ(app.GetDocObj(), pBefore);
 }

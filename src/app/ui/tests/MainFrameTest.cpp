@@ -69,7 +69,7 @@ std::map<int, bool> WalkMenus(CBrivoFrame* pFrame)
 const std::set<int> kAlwaysEnabled = {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT, ID_HELP_FINDER, ID_APP_ABOUT,
                                       ID_WINDOW_HIDE_PANELS, ID_WINDOW_DEFAULT_LAYOUT,
                                       // help, web pages, keyboard map and customisation
-                                      33175, 33000, 33172, 33171, 33169, 33176, 33168, 33382,
+                                      33175, 33000, 33172, 33171, 33169, 33176, 33168, 33382, 33096,
                                       // layouts
                                       ID_WINDOW_SAVE_LAYOUT, ID_WINDOW_LOAD_LAYOUT,
                                       // panels

@@ -10,11 +10,14 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "foundation/StringTable.h"
 #include "model/EventObj.h"
 #include "model/symbol/SymbolObj.h"
+#include "script/statements/StringIds.h"
+#include "script/statements/events/EventKinds.h"
 #include "script/statements/ui/StringIds.h"
 
 namespace
@@ -174,4 +177,228 @@ void CEventDlg::ChooseKey(const QString& strKey)
 {
     m_pKey->setText(strKey);
     ApplyAndRefresh();
+}
+
+// ---- Function page ----
+
+CEventFunctionDlg::CEventFunctionDlg(IScriptAssistantHost* pHost, QWidget* pParent)
+    : CActionSubDlg(pHost, pParent)
+{
+    setObjectName(QStringLiteral("CEventFunctionDlg"));
+    auto* pGrid = new QGridLayout(this);
+    pGrid->setContentsMargins(4, 2, 4, 2);
+    m_pName = new QLineEdit(this);
+    m_pType = new QLineEdit(this);
+    ConnectApply(m_pName);
+    ConnectApply(m_pType);
+    pGrid->addWidget(new QLabel(LoadResString(IDS_PAGE_FUNCTION), this), 0, 0);
+    pGrid->addWidget(m_pName, 0, 1, 1, 3);
+    pGrid->addWidget(new QLabel(LoadResString(IDS_PAGE_TYPE), this), 1, 0);
+    pGrid->addWidget(m_pType, 1, 1, 1, 3);
+    pGrid->addWidget(new QLabel(LoadResString(IDS_PAGE_ARGS), this), 2, 0, Qt::AlignTop);
+    pGrid->addWidget(new QLabel(LoadResString(IDS_PAGE_OPEN_PAREN), this), 2, 1, Qt::AlignTop);
+    m_pList = new QTreeWidget(this);
+    m_pList->setRootIsDecorated(false);
+    m_pList->setColumnCount(2);
+    m_pList->setHeaderLabels({LoadResString(IDS_PAGE_SEQ_COLUMN), LoadResString(IDS_PAGE_ARG_COLUMN)});
+    m_pList->setColumnWidth(0, 30);
+    m_pList->setColumnWidth(1, 300);
+    m_pList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::SelectedClicked);
+    pGrid->addWidget(m_pList, 2, 2);
+    pGrid->addWidget(new QLabel(LoadResString(IDS_PAGE_CLOSE_PAREN), this), 2, 3, Qt::AlignBottom);
+    auto* pButtons = new QVBoxLayout;
+    const auto button = [this, pButtons](const QString& strText, unsigned nTip)
+    {
+        auto* p = new QToolButton(this);
+        p->setText(strText);
+        p->setToolTip(LoadResString(nTip));
+        pButtons->addWidget(p);
+        return p;
+    };
+    m_pAdd = button(QStringLiteral("+"), IDS_PAGE_ADD_PARAMETER_TIP);
+    m_pRemove = button(QStringLiteral("-"), IDS_PAGE_REMOVE_PARAMETER_TIP);
+    m_pUp = button(QString(), IDS_PAGE_PARAMETER_UP_TIP);
+    m_pUp->setArrowType(Qt::UpArrow);
+    m_pDown = button(QString(), IDS_PAGE_PARAMETER_DOWN_TIP);
+    m_pDown->setArrowType(Qt::DownArrow);
+    pButtons->addStretch(1);
+    pGrid->addLayout(pButtons, 2, 4);
+    pGrid->setColumnStretch(2, 1);
+    pGrid->setRowStretch(2, 1);
+    connect(m_pAdd, &QToolButton::clicked, this, [this] { AddParameter(); });
+    connect(m_pRemove, &QToolButton::clicked, this, [this] { RemoveParameter(); });
+    connect(m_pUp, &QToolButton::clicked, this, [this] { MoveParameter(-1); });
+    connect(m_pDown, &QToolButton::clicked, this, [this] { MoveParameter(1); });
+    connect(m_pList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    connect(m_pList, &QTreeWidget::itemChanged, this, [this] { OnRowEdited(); });
+    UpdateButtons();
+}
+
+bool CEventFunctionDlg::CanEdit() const
+{
+    return dynamic_cast<CEventFunction*>(GetEditedEvent()) != nullptr;
+}
+
+void CEventFunctionDlg::LoadFields()
+{
+    auto* pFunction = dynamic_cast<CEventFunction*>(GetEditedEvent());
+    if (!pFunction)
+    {
+        return;
+    }
+    m_pName->setText(pFunction->GetFunctionName());
+    m_pType->setText(pFunction->GetReturnType());
+    m_aParameters = pFunction->GetParameters();
+    FillList();
+}
+
+int CEventFunctionDlg::GetSelectedRow() const
+{
+    QTreeWidgetItem* pItem = m_pList->currentItem();
+    return pItem && pItem->isSelected() ? m_pList->indexOfTopLevelItem(pItem) : -1;
+}
+
+void CEventFunctionDlg::SelectRow(int nRow)
+{
+    if (QTreeWidgetItem* pItem = m_pList->topLevelItem(nRow))
+    {
+        m_pList->setCurrentItem(pItem);
+        pItem->setSelected(true);
+        m_pList->scrollToItem(pItem);
+    }
+    UpdateButtons();
+}
+
+void CEventFunctionDlg::FillList()
+{
+    bool bSame = m_pList->topLevelItemCount() == m_aParameters.size();
+    for (int i = 0; bSame && i < m_aParameters.size(); ++i)
+    {
+        bSame = m_pList->topLevelItem(i)->text(1) == m_aParameters[i];
+    }
+    if (!bSame)
+    {
+        const int nSelected = GetSelectedRow();
+        m_bFilling = true;
+        m_pList->clear();
+        for (int i = 0; i < m_aParameters.size(); ++i)
+        {
+            auto* pItem = new QTreeWidgetItem(m_pList, {QString::number(i + 1), m_aParameters[i]});
+            pItem->setFlags(pItem->flags() | Qt::ItemIsEditable);
+        }
+        m_bFilling = false;
+        if (nSelected >= 0 && nSelected < m_aParameters.size())
+        {
+            SelectRow(nSelected);
+        }
+    }
+    UpdateButtons();
+}
+
+void CEventFunctionDlg::ReadList()
+{
+    m_aParameters.clear();
+    for (int i = 0; i < m_pList->topLevelItemCount(); ++i)
+    {
+        m_aParameters.append(m_pList->topLevelItem(i)->text(1));
+    }
+}
+
+void CEventFunctionDlg::UpdateButtons()
+{
+    const int nRow = GetSelectedRow();
+    m_pRemove->setEnabled(nRow >= 0);
+    m_pUp->setEnabled(nRow > 0);
+    m_pDown->setEnabled(nRow >= 0 && nRow < m_pList->topLevelItemCount() - 1);
+}
+
+void CEventFunctionDlg::OnRowEdited()
+{
+    // A name typed in the list applies at once, unless the user has gone on to the name or type box,
+    // which apply when they are left.
+    if (m_bFilling || m_pName->hasFocus() || m_pType->hasFocus())
+    {
+        return;
+    }
+    ReadList();
+    ApplyAndRefresh();
+}
+
+void CEventFunctionDlg::AddParameter()
+{
+    ReadList();
+    const int nSelected = GetSelectedRow();
+    const int nNew =
+        nSelected < 0 || nSelected == m_aParameters.size() - 1 ? int(m_aParameters.size()) : nSelected + 1;
+    m_aParameters.insert(nNew, QString());
+    FillList();
+    SelectRow(nNew);
+    ApplyAndRefresh();
+    SelectRow(nNew);
+    if (QTreeWidgetItem* pItem = m_pList->topLevelItem(nNew))
+    {
+        m_pList->setFocus();
+        m_pList->editItem(pItem, 1);
+    }
+}
+
+void CEventFunctionDlg::RemoveParameter()
+{
+    ReadList();
+    const int nSelected = GetSelectedRow();
+    if (nSelected < 0)
+    {
+        return;
+    }
+    m_aParameters.removeAt(nSelected);
+    FillList();
+    SelectRow(std::min(nSelected, int(m_aParameters.size()) - 1));
+    ApplyAndRefresh();
+    UpdateButtons();
+}
+
+void CEventFunctionDlg::MoveParameter(int nBy)
+{
+    ReadList();
+    const int nSelected = GetSelectedRow();
+    const int nOther = nSelected + nBy;
+    if (nSelected < 0 || nOther < 0 || nOther >= m_aParameters.size())
+    {
+        return;
+    }
+    m_aParameters.swapItemsAt(nSelected, nOther);
+    FillList();
+    SelectRow(nOther);
+    ApplyAndRefresh();
+    SelectRow(nOther);
+}
+
+bool CEventFunctionDlg::Apply(int nFlags)
+{
+    auto* pFunction = dynamic_cast<CEventFunction*>(GetEditedEvent());
+    if (!pFunction)
+    {
+        return false;
+    }
+    ReadList();
+    const QString strName = m_pName->text().trimmed();
+    const QString strType = m_pType->text().trimmed();
+    QStringList aParameters;
+    for (const QString& str : m_aParameters)
+    {
+        // A parameter left without a name still takes its place in the list.
+        aParameters.append(str.trimmed().isEmpty() ? LoadResString(IDS_PLACEHOLDER_UNNAMED) : str.trimmed());
+    }
+    if (strName == pFunction->GetFunctionName() && strType == pFunction->GetReturnType() &&
+        aParameters == pFunction->GetParameters())
+    {
+        return false;
+    }
+    pFunction->SetSignature(strName, aParameters, strType);
+    if (GetHost())
+    {
+        GetHost()->ApplyAssistantEvent(pFunction, nFlags);
+    }
+    return true;
 }

@@ -42,3 +42,55 @@ private:
     QRadioButton* m_pSelf = nullptr;
     QRadioButton* m_pParent = nullptr;
 };
+
+class QTreeWidget;
+
+// The function page: the function's name, its return type, and its parameters as a list of rows
+// ("Seq", the position, and "Arg", the name edited in place) with buttons that add, remove and move
+// the selected parameter. Every change of the list applies the page at once.
+class CEventFunctionDlg : public CActionSubDlg
+{
+    Q_OBJECT
+public:
+    CEventFunctionDlg(IScriptAssistantHost* pHost, QWidget* pParent);
+
+    bool CanEdit() const override;
+    void LoadFields() override;
+    bool Apply(int nFlags) override;
+
+    QLineEdit* GetNameBox() const { return m_pName; }
+    QLineEdit* GetTypeBox() const { return m_pType; }
+    QTreeWidget* GetParameterList() const { return m_pList; }
+    QToolButton* GetAddButton() const { return m_pAdd; }
+    QToolButton* GetRemoveButton() const { return m_pRemove; }
+    QToolButton* GetUpButton() const { return m_pUp; }
+    QToolButton* GetDownButton() const { return m_pDown; }
+    // The parameter names as the page holds them (the list mirrors them).
+    const QStringList& GetParameters() const { return m_aParameters; }
+    int GetSelectedRow() const;
+    void SelectRow(int nRow);
+
+    // "+": an empty parameter after the selected row (at the end without one, or after the last),
+    // whose name is then edited in place.
+    void AddParameter();
+    // "-": the selected parameter goes; the row at its place (or the new last) is selected.
+    void RemoveParameter();
+    // Up (-1) and down (+1): the selected parameter changes places with its neighbour.
+    void MoveParameter(int nBy);
+
+private:
+    void FillList();
+    void ReadList();
+    void UpdateButtons();
+    void OnRowEdited();
+
+    QStringList m_aParameters;
+    bool m_bFilling = false;
+    QLineEdit* m_pName = nullptr;
+    QLineEdit* m_pType = nullptr;
+    QTreeWidget* m_pList = nullptr;
+    QToolButton* m_pAdd = nullptr;
+    QToolButton* m_pRemove = nullptr;
+    QToolButton* m_pUp = nullptr;
+    QToolButton* m_pDown = nullptr;
+};

@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/BrivoDoc.h"
 #include "foundation/StringTable.h"
 #include "model/MediaCore.h"
 #include "script/statements/ContentStatements.h"
+#include "script/statements/ui/MediaPropertiesDlg.h"
 #include "script/statements/ui/StringIds.h"
 
 namespace
@@ -137,6 +139,13 @@ CActionPlaySoundDlg::CActionPlaySoundDlg(const SFieldPageKind& kind, IScriptAssi
         layout()->addWidget(m_pSoundEffect);
     }
     connect(m_pSoundEffect, &QPushButton::clicked, this, [this] { EditSoundEffect(); });
+    m_pDetails = new QPushButton(LoadResString(IDS_PAGE_DETAILS_BUTTON), this);
+    m_pDetails->setToolTip(LoadResString(IDS_PAGE_DETAILS_TIP));
+    if (layout())
+    {
+        layout()->addWidget(m_pDetails);
+    }
+    connect(m_pDetails, &QPushButton::clicked, this, [this] { EditDetails(); });
 }
 
 void CActionPlaySoundDlg::LoadFields()
@@ -144,6 +153,19 @@ void CActionPlaySoundDlg::LoadFields()
     CActionFieldsDlg::LoadFields();
     auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
     m_pSoundEffect->setEnabled(pPlay && pPlay->HasSoundSettings());
+    m_pDetails->setEnabled(pPlay && pPlay->GetSoundMedia().Get() != nullptr);
+}
+
+void CActionPlaySoundDlg::EditDetails()
+{
+    auto* pPlay = dynamic_cast<CActionPlaySound*>(GetEditedStatement());
+    const MediaHandle media = pPlay ? pPlay->GetSoundMedia() : MediaHandle();
+    if (media.Get() == nullptr)
+    {
+        return;
+    }
+    CBrivoDoc* pDocument = GetHost() ? GetHost()->GetHostDocument() : nullptr;
+    EditMediaProperties(this, {media}, pDocument ? pDocument->GetDocObj() : nullptr);
 }
 
 void CActionPlaySoundDlg::EditSoundEffect()

@@ -49,8 +49,8 @@ private:
 // settings exactly as they were.
 bool EditPlaySoundSettings(QWidget* pParent, CActionPlaySound* pStatement);
 
-// The play-sound page: the statement's fields, and "Sound Effect..." for the settings of a sound that
-// plays (a stop statement has none).
+// The play-sound page: the statement's fields, "Sound Effect..." for the settings of a sound that plays
+// (a stop statement has none), and "Details..." for the media properties of the library sound it names.
 class CActionPlaySoundDlg : public CActionFieldsDlg
 {
     Q_OBJECT
@@ -59,9 +59,13 @@ public:
 
     void LoadFields() override;
     QPushButton* GetSoundEffectButton() const { return m_pSoundEffect; }
+    QPushButton* GetDetailsButton() const { return m_pDetails; }
     // The "Sound Effect..." button: the dialog, and the statement written back when it was confirmed.
     void EditSoundEffect();
+    // "Details...": the media properties of the library sound the statement plays.
+    void EditDetails();
 
 private:
     QPushButton* m_pSoundEffect = nullptr;
+    QPushButton* m_pDetails = nullptr;
 };

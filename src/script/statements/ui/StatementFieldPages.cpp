@@ -91,25 +91,6 @@ QString JoinList(const QStringList& a)
     return a.join(QStringLiteral(", "));
 }
 
-// A function's parameters as typed: an empty one between commas is named "unnamed".
-QStringList FunctionParameters(const QString& str)
-{
-    if (str.trimmed().isEmpty())
-    {
-        return {};
-    }
-    QStringList a = SplitArguments(str);
-    for (QString& s : a)
-    {
-        s = s.trimmed();
-        if (s.isEmpty())
-        {
-            s = LoadResString(IDS_PLACEHOLDER_UNNAMED);
-        }
-    }
-    return a;
-}
-
 QStringList SplitList(const QString& str)
 {
     QStringList a = SplitArguments(str);
@@ -466,24 +447,6 @@ std::vector<SFieldPageKind> MakeEventKinds()
                      IDS_PAGE_SCOPE, {IDS_PAGE_THIS_OBJECT, IDS_PAGE_PARENT_OBJECT},
                      [](Ch* p) { return p->IsSelfEvent() ? 0 : 1; },
                      [](Ch* p, const QVariant& v) { p->SetChangedSelf(v.toInt() == 0); })}});
-    using Fn = CEventFunction;
-    a.push_back({"CEventFunctionDlg",
-                 {"CEventFunction"},
-                 true,
-                 {Text<Fn>(
-                      IDS_PAGE_FUNCTION, [](Fn* p) { return p->GetFunctionName(); },
-                      [](Fn* p, const QVariant& v)
-                      { p->SetSignature(v.toString().trimmed(), p->GetParameters(), p->GetReturnType()); }),
-                  Text<Fn>(
-                      IDS_PAGE_TYPE, [](Fn* p) { return p->GetReturnType(); },
-                      [](Fn* p, const QVariant& v)
-                      { p->SetSignature(p->GetFunctionName(), p->GetParameters(), v.toString().trimmed()); }),
-                  Text<Fn>(
-                      IDS_PAGE_ARGS, [](Fn* p) { return JoinList(p->GetParameters()); },
-                      [](Fn* p, const QVariant& v) {
-                          p->SetSignature(p->GetFunctionName(), FunctionParameters(v.toString()),
-                                          p->GetReturnType());
-                      })}});
     using Cl = CEventClass;
     // The class's names and flags: each change prints the declaration again.
     auto declare = [](Cl* p, const QString& strExtends, const QString& strImplements, bool bDynamic,

@@ -309,6 +309,9 @@ const std::map<QString, SPageEntry>& PageMap()
                 { return new CActionPlaySoundDlg(kind, pHost, pParent); };
             }
         }
+        map[QStringLiteral("CEventFunction")] = {QStringLiteral("CEventFunctionDlg"),
+                                                 [](IScriptAssistantHost* pHost, QWidget* pParent)
+                                                 { return new CEventFunctionDlg(pHost, pParent); }};
         map[QStringLiteral("CEventObj")] = {QStringLiteral("CEventDlg"),
                                             [](IScriptAssistantHost* pHost, QWidget* pParent)
                                             { return new CEventDlg(pHost, pParent); }};

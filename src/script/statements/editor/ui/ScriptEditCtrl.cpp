@@ -25,6 +25,7 @@
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/ScriptEditColours.h"
 #include "script/statements/editor/ui/ScriptEditLexer.h"
+#include "script/statements/editor/ui/ScriptPrefsPages.h"
 
 namespace
 {
@@ -1103,6 +1104,7 @@ QMenu* ScriptEditCtrl::CreateContextMenu()
         pMargin->setCheckable(true);
         pMargin->setChecked(settings.bMargin);
     }
+    add(IDS_MENU_EDITOR_SETTINGS, true, [this] { OpenScriptEditorPreferences(this); });
     return pMenu;
 }
 

@@ -10,37 +10,72 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/BrivoDoc.h"
+#include "app/ui/WaitCursor.h"
+#include "document/DocObj.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "script/parser/StringIds.h"
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/CustomScriptKeywordDialog.h"
+#include "script/statements/editor/ui/MovieScripts.h"
 #include "script/statements/editor/ui/ScriptEditColours.h"
 #include "ui/framework/controls/XFolderDialog.h"
 
 namespace
 {
-// The colour buttons of the page: the syntax colours and the plain text.
-struct SColourButton
+using S = ScriptEditorSettings;
+bool Always(const S&)
+{
+    return true;
+}
+
+// One row of the colour table: its text, the check box that switches the element on (none: 0), its
+// foreground and background colours (none: null), and when the colours can be chosen.
+struct SColourRow
 {
     unsigned nText;
-    uint32_t ScriptEditorSettings::*pColour;
+    uint32_t S::*pForeground;
+    const char* pszForeground;
+    uint32_t S::*pBackground;
+    const char* pszBackground;
+    bool (*pfnEnabled)(const S&);
 };
-const SColourButton s_aColourButtons[] = {
-    {IDS_PREFS_UNSELECTED, &ScriptEditorSettings::nTextColour},
-    {IDS_PREFS_KEYWORDS, &ScriptEditorSettings::nKeywordColour},
-    {IDS_PREFS_COMMENTS, &ScriptEditorSettings::nCommentColour},
-    {IDS_PREFS_STRINGS, &ScriptEditorSettings::nStringColour},
-    {IDS_PREFS_NUMBERS, &ScriptEditorSettings::nNumberColour},
-    {IDS_PREFS_OPERATORS, &ScriptEditorSettings::nOperatorColour},
+const SColourRow s_aColourRows[] = {
+    {IDS_PREFS_UNSELECTED, &S::nTextColour, "TxtCol", &S::nBackColour, "StrBG", Always},
+    {IDS_PREFS_SELECTED_ACTIVE, &S::nSelTextActive, "TSACol", &S::nSelBackActive, "BSACol", Always},
+    {IDS_PREFS_SELECTED_INACTIVE, &S::nSelTextInactive, "TSIACol", &S::nSelBackInactive, "BSIACol1", Always},
+    {IDS_PREFS_CURRENT_LINE, nullptr, nullptr, &S::nCurrentLineMarker, "SBbg", Always},
+    {IDS_PREFS_SIDEBAR, nullptr, nullptr, &S::nSidebarBack, "SBCol", Always},
+    {IDS_PREFS_SCRIPT_ERRORS, &S::nErrorText, "SEfg", &S::nErrorBack, "SEbg", Always},
+    {IDS_PREFS_ASSISTANT_HIGHLIGHT, nullptr, nullptr, &S::nStatementBack, "SAbg",
+     [](const S& s) { return !s.bSimplified && s.bStatementHighlight; }},
+    {IDS_PREFS_LINE_NUMBERS, &S::nLineNumberText, "TLNCol", &S::nLineNumberBack, "BLNCol",
+     [](const S& s) { return s.bLineNumbers; }},
+    {IDS_PREFS_BRACKET_MATCHING, &S::nMatchingBracketText, "MCFgCol", &S::nMatchingBracketBack, "MCBgCol",
+     [](const S& s) { return s.bBracketMatching; }},
+    {IDS_PREFS_OUTLINING, &S::nOutlineLines, "LOCol", &S::nOutlineBack, "BOCol",
+     [](const S& s) { return s.bOutlining; }},
 };
+// The syntax colours, one button each.
+const SColourRow s_aSyntaxColours[] = {
+    {IDS_PREFS_KEYWORDS, &S::nKeywordColour, "KwdCol", nullptr, nullptr, Always},
+    {IDS_PREFS_COMMENTS, &S::nCommentColour, "CmtCol", nullptr, nullptr, Always},
+    {IDS_PREFS_STRINGS, &S::nStringColour, "StrCol", nullptr, nullptr, Always},
+    {IDS_PREFS_NUMBERS, &S::nNumberColour, "NumTxt", nullptr, nullptr, Always},
+    {IDS_PREFS_OPERATORS, &S::nOperatorColour, "OpTxt", nullptr, nullptr, Always},
+};
+const int s_anFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72, 80, 88, 96};
 
 void ShowColour(QPushButton* pButton, uint32_t nRgb)
 {
@@ -48,7 +83,28 @@ void ShowColour(QPushButton* pButton, uint32_t nRgb)
 }
 
 const QString kOptions = QStringLiteral("Options");
+
+std::function<void(QWidget*)>& PreferencesOpener()
+{
+    static std::function<void(QWidget*)> s_fn;
+    return s_fn;
+}
 } // namespace
+
+void SetScriptEditorPreferencesOpener(std::function<void(QWidget*)> fn)
+{
+    PreferencesOpener() = std::move(fn);
+}
+
+bool OpenScriptEditorPreferences(QWidget* pParent)
+{
+    if (!PreferencesOpener())
+    {
+        return false;
+    }
+    PreferencesOpener()(pParent);
+    return true;
+}
 
 // ---- Script Editor ----
 
@@ -70,7 +126,26 @@ CScriptEditorPrefsPage::CScriptEditorPrefsPage(QWidget* pParent)
     m_pFontSize->setValidator(new QIntValidator(1, 999, m_pFontSize));
     m_pTabSize = new QLineEdit(this);
     pForm->addRow(LoadResString(IDS_PREFS_FONT), m_pFont);
-    pForm->addRow(LoadResString(IDS_PREFS_FONT_SIZE), m_pFontSize);
+    auto* pSizeRow = new QHBoxLayout;
+    auto* pSizeMenu = new QToolButton(this);
+    pSizeMenu->setPopupMode(QToolButton::InstantPopup);
+    pSizeMenu->setArrowType(Qt::DownArrow);
+    auto* pSizes = new QMenu(pSizeMenu);
+    for (int nSize : s_anFontSizes)
+    {
+        pSizes->addAction(QString::number(nSize), this,
+                          [this, nSize]
+                          {
+                              DoDataExchange(true);
+                              m_settings.nFontSize = nSize;
+                              m_bModified = true;
+                              DoDataExchange(false);
+                          });
+    }
+    pSizeMenu->setMenu(pSizes);
+    pSizeRow->addWidget(m_pFontSize);
+    pSizeRow->addWidget(pSizeMenu);
+    pForm->addRow(LoadResString(IDS_PREFS_FONT_SIZE), pSizeRow);
     pForm->addRow(LoadResString(IDS_PREFS_TAB_SIZE), m_pTabSize);
     pColumn->addLayout(pForm);
     m_pKeepTabs = new QCheckBox(LoadResString(IDS_PREFS_KEEP_TABS), this);
@@ -78,9 +153,16 @@ CScriptEditorPrefsPage::CScriptEditorPrefsPage(QWidget* pParent)
     m_pBrackets = new QCheckBox(LoadResString(IDS_PREFS_BRACKET_MATCHING), this);
     m_pHighlight = new QCheckBox(LoadResString(IDS_PREFS_ASSISTANT_HIGHLIGHT), this);
     m_pSimplified = new QCheckBox(LoadResString(IDS_PREFS_SIMPLIFIED), this);
-    for (QCheckBox* p : {m_pKeepTabs, m_pLineNumbers, m_pBrackets, m_pHighlight, m_pSimplified})
+    m_pOutlining = new QCheckBox(LoadResString(IDS_PREFS_OUTLINING), this);
+    m_pReformatOnLoad = new QCheckBox(LoadResString(IDS_PREFS_REFORMAT_ON_LOAD), this);
+    m_pReformatOnLoad->setVisible(false);
+    for (QCheckBox* p : {m_pKeepTabs, m_pSimplified, m_pReformatOnLoad})
     {
         pColumn->addWidget(p);
+    }
+    for (QCheckBox* p : {m_pKeepTabs, m_pLineNumbers, m_pBrackets, m_pHighlight, m_pSimplified, m_pOutlining,
+                         m_pReformatOnLoad})
+    {
         connect(p, &QCheckBox::clicked, this, [this] { OnChanged(); });
     }
     connect(m_pHighlight, &QCheckBox::clicked, this,
@@ -95,34 +177,87 @@ CScriptEditorPrefsPage::CScriptEditorPrefsPage(QWidget* pParent)
                     DoDataExchange(false);
                 }
             });
+    // The colour table: a row per element, its switch beside the name where it has one.
+    auto* pTable = new QGridLayout;
+    pTable->addWidget(new QLabel(LoadResString(IDS_PREFS_FOREGROUND), this), 0, 1);
+    pTable->addWidget(new QLabel(LoadResString(IDS_PREFS_BACKGROUND), this), 0, 2);
+    const auto addColour =
+        [this](QWidget* pParent, uint32_t S::*pColour, const char* pszName, bool (*pfnEnabled)(const S&))
+    {
+        auto* pButton = new QPushButton(pParent);
+        pButton->setObjectName(QString::fromLatin1(pszName));
+        pButton->setFixedWidth(40);
+        m_aColourButtons.push_back({pButton, pColour, QString::fromLatin1(pszName), pfnEnabled});
+        connect(pButton, &QPushButton::clicked, this, [this, pButton] { ChooseColour(pButton); });
+        return pButton;
+    };
+    int nRow = 1;
+    for (const SColourRow& row : s_aColourRows)
+    {
+        QWidget* pName = nullptr;
+        if (row.nText == IDS_PREFS_ASSISTANT_HIGHLIGHT)
+        {
+            pName = m_pHighlight;
+        }
+        else if (row.nText == IDS_PREFS_LINE_NUMBERS)
+        {
+            pName = m_pLineNumbers;
+        }
+        else if (row.nText == IDS_PREFS_BRACKET_MATCHING)
+        {
+            pName = m_pBrackets;
+        }
+        else if (row.nText == IDS_PREFS_OUTLINING)
+        {
+            pName = m_pOutlining;
+        }
+        else
+        {
+            pName = new QLabel(LoadResString(row.nText), this);
+        }
+        pTable->addWidget(pName, nRow, 0);
+        QWidget* apColours[2] = {};
+        if (row.pForeground)
+        {
+            apColours[0] = addColour(this, row.pForeground, row.pszForeground, row.pfnEnabled);
+            pTable->addWidget(apColours[0], nRow, 1);
+        }
+        if (row.pBackground)
+        {
+            apColours[1] = addColour(this, row.pBackground, row.pszBackground, row.pfnEnabled);
+            pTable->addWidget(apColours[1], nRow, 2);
+        }
+        if (row.nText == IDS_PREFS_OUTLINING)
+        {
+            // Outlining is switched in the editor itself; its row stays out of sight here.
+            for (QWidget* p : {pName, apColours[0], apColours[1]})
+            {
+                p->setVisible(false);
+                p->setEnabled(false);
+            }
+        }
+        ++nRow;
+    }
+    pColumn->addLayout(pTable);
     auto* pColours = new QGroupBox(LoadResString(IDS_PREFS_SYNTAX_COLORS), this);
     auto* pGrid = new QGridLayout(pColours);
-    int nRow = 0;
-    for (const SColourButton& b : s_aColourButtons)
+    int nSyntax = 0;
+    for (const SColourRow& row : s_aSyntaxColours)
     {
-        auto* pButton = new QPushButton(LoadResString(b.nText), pColours);
-        pGrid->addWidget(pButton, nRow / 3, nRow % 3);
-        ++nRow;
-        m_aColourButtons.emplace_back(pButton, b.pColour);
-        const auto pColour = b.pColour;
-        connect(pButton, &QPushButton::clicked, this,
-                [this, pButton, pColour]
-                {
-                    const QColor c = QColorDialog::getColor(ToQColor(m_settings.*pColour), this);
-                    if (c.isValid())
-                    {
-                        m_settings.*pColour = uint32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
-                        ShowColour(pButton, m_settings.*pColour);
-                        m_bModified = true;
-                    }
-                });
+        pGrid->addWidget(new QLabel(LoadResString(row.nText), pColours), nSyntax / 3, (nSyntax % 3) * 2);
+        pGrid->addWidget(addColour(pColours, row.pForeground, row.pszForeground, row.pfnEnabled), nSyntax / 3,
+                         (nSyntax % 3) * 2 + 1);
+        ++nSyntax;
     }
     pColumn->addWidget(pColours);
     auto* pRow = new QHBoxLayout;
     auto* pKeywords = new QPushButton(LoadResString(IDS_PREFS_CUSTOM_KEYWORDS), this);
     auto* pReset = new QPushButton(LoadResString(IDS_PREFS_RESET), this);
+    m_pConvertTabs = new QPushButton(LoadResString(IDS_PREFS_CONVERT_TABS), this);
+    pRow->addWidget(m_pConvertTabs);
     pRow->addWidget(pKeywords);
     pRow->addWidget(pReset);
+    connect(m_pConvertTabs, &QPushButton::clicked, this, [this] { ConvertTabsToSpaces(); });
     pRow->addStretch();
     pColumn->addLayout(pRow);
     pColumn->addStretch();
@@ -131,6 +266,62 @@ CScriptEditorPrefsPage::CScriptEditorPrefsPage(QWidget* pParent)
     connect(m_pFont, &QFontComboBox::currentFontChanged, this, [this] { OnChanged(); });
     connect(m_pFontSize, &QLineEdit::editingFinished, this, [this] { OnChanged(); });
     connect(m_pTabSize, &QLineEdit::editingFinished, this, [this] { OnChanged(); });
+}
+
+QPushButton* CScriptEditorPrefsPage::GetColourButton(const QString& strName) const
+{
+    for (const SColourControl& c : m_aColourButtons)
+    {
+        if (c.strName == strName)
+        {
+            return c.pButton;
+        }
+    }
+    return nullptr;
+}
+
+void CScriptEditorPrefsPage::SetColour(QPushButton* pButton, uint32_t nRgb)
+{
+    for (const SColourControl& c : m_aColourButtons)
+    {
+        if (c.pButton == pButton)
+        {
+            m_settings.*c.pColour = nRgb;
+            ShowColour(pButton, nRgb);
+            m_bModified = true;
+        }
+    }
+}
+
+void CScriptEditorPrefsPage::ChooseColour(QPushButton* pButton)
+{
+    for (const SColourControl& c : m_aColourButtons)
+    {
+        if (c.pButton == pButton)
+        {
+            const QColor colour = QColorDialog::getColor(ToQColor(m_settings.*c.pColour), this);
+            if (colour.isValid())
+            {
+                SetColour(pButton, uint32_t(colour.red() | (colour.green() << 8) | (colour.blue() << 16)));
+            }
+        }
+    }
+}
+
+void CScriptEditorPrefsPage::ConvertTabsToSpaces()
+{
+    CBrivoDoc* pDocument = GetDocument();
+    CDocObj* pDoc = pDocument ? pDocument->GetDocObj() : nullptr;
+    if (!pDoc || !MovieHasObjects(pDoc) || m_bTabsConverted)
+    {
+        return;
+    }
+    {
+        CWaitCursor wait;
+        ReformatMovieScripts(pDoc, false, LoadResString(IDS_UNDO_UNTABIFY));
+    }
+    m_bTabsConverted = true;
+    DoDataExchange(false);
 }
 
 QString CScriptEditorPrefsPage::GetTitle() const
@@ -173,6 +364,8 @@ bool CScriptEditorPrefsPage::DoDataExchange(bool bSave)
         m_settings.bLineNumbers = m_pLineNumbers->isChecked();
         m_settings.bBracketMatching = m_pBrackets->isChecked();
         m_settings.bSimplified = m_pSimplified->isChecked();
+        m_settings.bOutlining = m_pOutlining->isChecked();
+        m_settings.bReformatOnLoad = m_pReformatOnLoad->isChecked();
         if (!m_settings.bSimplified)
         {
             m_settings.bStatementHighlight = m_pHighlight->isChecked();
@@ -190,10 +383,22 @@ bool CScriptEditorPrefsPage::DoDataExchange(bool bSave)
     // Simplified scripting always highlights the statement; the box shows it and cannot be changed.
     m_pHighlight->setChecked(m_settings.bSimplified || m_settings.bStatementHighlight);
     m_pHighlight->setEnabled(!m_settings.bSimplified);
-    for (const auto& [pButton, pColour] : m_aColourButtons)
+    m_pOutlining->setChecked(m_settings.bOutlining);
+    m_pReformatOnLoad->setChecked(m_settings.bReformatOnLoad);
+    for (const SColourControl& c : m_aColourButtons)
     {
-        ShowColour(pButton, m_settings.*pColour);
+        ShowColour(c.pButton, m_settings.*c.pColour);
+        if (c.pButton->isVisible() || c.pButton->isVisibleTo(this))
+        {
+            c.pButton->setEnabled(c.pfnEnabled(m_settings));
+        }
     }
+    // Simplified scripting needs scripts that compile; tabs are converted once, and only while they
+    // are not kept.
+    CBrivoDoc* pDocument = GetDocument();
+    CDocObj* pDoc = pDocument ? pDocument->GetDocObj() : nullptr;
+    m_pSimplified->setEnabled(m_settings.bSimplified || AreMovieScriptsValid(pDoc));
+    m_pConvertTabs->setEnabled(!m_bTabsConverted && !m_settings.bKeepTabs && MovieHasObjects(pDoc));
     m_bFilling = false;
     return true;
 }
@@ -240,6 +445,15 @@ bool CScriptEditorPrefsPage::OnApply()
     shared.Save();
     shared.Load();
     m_bModified = false;
+    if (m_settings.bReformatOnLoad || m_settings.bSimplified)
+    {
+        CBrivoDoc* pDocument = GetDocument();
+        CDocObj* pDoc = pDocument ? pDocument->GetDocObj() : nullptr;
+        if (MovieHasObjects(pDoc))
+        {
+            ReformatMovieScripts(pDoc, true, LoadResString(IDS_MENU_REFORMAT));
+        }
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "ui/framework/sheets/XPropertyPage.h"
 
@@ -11,8 +13,8 @@ class QRadioButton;
 
 // "Script Editor", the preferences page of the script editors: it edits a working copy of the shared
 // editor settings — font and size, tabs, line numbers, bracket matching, the statement highlight,
-// simplified scripting, the syntax colours and the custom keywords — which OK or Apply hand to every
-// open editor.
+// simplified scripting, the 22 colours and the custom keywords — which OK or Apply hand to every open
+// editor. It also converts the tabs of the active movie's scripts to spaces, once.
 class CScriptEditorPrefsPage : public CXPropertyPage
 {
     Q_OBJECT
@@ -36,9 +38,20 @@ public:
     QCheckBox* GetLineNumbersBox() const { return m_pLineNumbers; }
     QLineEdit* GetTabSizeBox() const { return m_pTabSize; }
     QLineEdit* GetFontSizeBox() const { return m_pFontSize; }
+    QCheckBox* GetBracketsBox() const { return m_pBrackets; }
+    QCheckBox* GetReformatOnLoadBox() const { return m_pReformatOnLoad; }
+    QPushButton* GetConvertTabsButton() const { return m_pConvertTabs; }
+    // The button of the colour stored under the value name ("TxtCol", "SAbg", ...), or null.
+    QPushButton* GetColourButton(const QString& strName) const;
+    size_t GetColourButtonCount() const { return m_aColourButtons.size(); }
+    // A colour chosen for the button, as the colour menu gives it.
+    void SetColour(QPushButton* pButton, uint32_t nRgb);
+    // "Convert tabs to spaces": every script of the active movie that holds a tab, as one undo step.
+    void ConvertTabsToSpaces();
 
 private:
     void OnChanged();
+    void ChooseColour(QPushButton* pButton);
 
     ScriptEditorSettings m_settings;
     bool m_bRememberedHighlight = false; // the highlight to go back to when simplified scripting ends
@@ -52,7 +65,18 @@ private:
     QCheckBox* m_pBrackets = nullptr;
     QCheckBox* m_pHighlight = nullptr;
     QCheckBox* m_pSimplified = nullptr;
-    std::vector<std::pair<QPushButton*, uint32_t ScriptEditorSettings::*>> m_aColourButtons;
+    QCheckBox* m_pOutlining = nullptr;
+    QCheckBox* m_pReformatOnLoad = nullptr;
+    QPushButton* m_pConvertTabs = nullptr;
+    bool m_bTabsConverted = false;
+    struct SColourControl
+    {
+        QPushButton* pButton;
+        uint32_t ScriptEditorSettings::*pColour;
+        QString strName;
+        bool (*pfnEnabled)(const ScriptEditorSettings&);
+    };
+    std::vector<SColourControl> m_aColourButtons;
 };
 
 // "Script Includes": where scripts find the files they include by a relative name — the default
@@ -92,3 +116,8 @@ private:
     QLineEdit* m_pFolder = nullptr;
     QPushButton* m_pBrowse = nullptr;
 };
+
+// The program's preferences, opened at the "Script Editor" page: the program installs how (the
+// editors' "Settings..." command asks for it). False when nothing is installed.
+void SetScriptEditorPreferencesOpener(std::function<void(QWidget*)> fn);
+bool OpenScriptEditorPreferences(QWidget* pParent);

@@ -23,7 +23,9 @@
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/ScriptFind.h"
 #include "script/statements/editor/ScriptTextEditing.h"
+#include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
+#include "script/statements/editor/ui/ScriptPrefsPages.h"
 #include "script/statements/panel/StringIds.h"
 #include "script/statements/panel/ui/ActionTree.h"
 #include "script/statements/panel/ui/CustomFindReplaceDialog.h"
@@ -209,6 +211,12 @@ void CActionPage::BuildToolbar(QHBoxLayout* pRow)
     {
         pRow->addWidget(p);
     }
+    auto* pSettings = new QToolButton(pDialog);
+    pSettings->setObjectName(QStringLiteral("SettingsButton"));
+    pSettings->setText(LoadResString(IDS_MENU_EDITOR_SETTINGS));
+    pSettings->setToolTip(LoadResString(IDS_TIP_EDITOR_PREFERENCES));
+    connect(pSettings, &QToolButton::clicked, this, [this] { OpenScriptEditorPreferences(this); });
+    pRow->addWidget(pSettings);
     pRow->addStretch(1);
     connect(m_pOutlineToggle, &QToolButton::toggled, this, [this](bool b) { SetOutlineShown(b); });
     connect(m_pAssistantToggle, &QToolButton::toggled, this, [this](bool b) { SetAssistantShown(b); });

@@ -9,7 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
 #include "foundation/Profile.h"
+#include "model/timeline/SceneObj.h"
+#include "ui/framework/app/ShellUtils.h"
 
 namespace
 {
@@ -109,4 +113,130 @@ TEST_F(ScriptPrefsPagesTest, TheIncludesPageChoosesTheFolder)
     ASSERT_TRUE(page.OnApply());
     EXPECT_EQ(0, ScriptPrefsPage::GetIncludesMode());
     EXPECT_EQ(m_dir.path(), ScriptPrefsPage::GetIncludesFolder());
+}
+
+// Every colour of the settings has its button, and each can be chosen only while its element is on:
+// the line numbers, bracket matching and the Script Assistant highlight (which simplified scripting
+// holds); outlining is switched in the editor, so its row stays hidden.
+TEST_F(ScriptPrefsPagesTest, EveryColourHasItsButtonGreyedWithItsElement)
+{
+    CScriptEditorPrefsPage page;
+    page.OnInitDialog();
+    page.show();
+    EXPECT_EQ(page.GetColourButtonCount(), size_t(22));
+    for (const QString& strName : page.GetWorkingSettings().GetColourNames())
+    {
+        EXPECT_NE(page.GetColourButton(strName), nullptr) << strName.toStdString();
+    }
+    struct
+    {
+        QCheckBox* pBox;
+        const char* apszColours[2];
+    } const cases[] = {
+        {page.GetLineNumbersBox(), {"TLNCol", "BLNCol"}},
+        {page.GetBracketsBox(), {"MCFgCol", "MCBgCol"}},
+        {page.GetHighlightBox(), {"SAbg", nullptr}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.apszColours[0]);
+        for (bool bOn : {true, false, true})
+        {
+            if (c.pBox->isChecked() != bOn)
+            {
+                c.pBox->click();
+            }
+            for (const char* psz : c.apszColours)
+            {
+                if (psz)
+                {
+                    EXPECT_EQ(page.GetColourButton(QString::fromLatin1(psz))->isEnabled(), bOn);
+                }
+            }
+        }
+    }
+    page.GetSimplifiedBox()->click();
+    EXPECT_FALSE(page.GetColourButton(QStringLiteral("SAbg"))->isEnabled());
+    EXPECT_FALSE(page.GetColourButton(QStringLiteral("LOCol"))->isVisible());
+    EXPECT_TRUE(page.GetColourButton(QStringLiteral("KwdCol"))->isEnabled());
+    // A chosen colour reaches the shared settings when the page applies.
+    page.SetColour(page.GetColourButton(QStringLiteral("SEbg")), 0x123456);
+    ASSERT_TRUE(page.OnApply());
+    ScriptEditorSettings::Shared().Load();
+    EXPECT_EQ(ScriptEditorSettings::Shared().nErrorBack, 0x123456u);
+}
+
+namespace
+{
+// The active movie of the pages: a scene holding one object, with a script of the given text.
+struct SActiveMovie
+{
+    explicit SActiveMovie(const QString& strScript)
+    {
+        pScene = new CSceneObj;
+        pScene->SetNameRaw(QStringLiteral("Scene1"));
+        app.GetDocObj()->AddChildTail(pScene);
+        auto* pObject = new CBrivoObj;
+        pObject->SetNameRaw(QStringLiteral("thing"));
+        pScene->AddChildTail(pObject);
+        pScene->SetScriptText(strScript);
+        CXGetDocument::SetActiveDocumentSource([this] { return &app; });
+    }
+    ~SActiveMovie() { CXGetDocument::SetActiveDocumentSource(nullptr); }
+    // The scene's script as the movie holds it now (an undo may put a new scene in place).
+    QString SceneScript()
+    {
+        auto* pFirst = dynamic_cast<CSymbolObj*>(app.GetDocObj()->GetChildren().GetHead());
+        return pFirst ? pFirst->GetScriptText() : QString();
+    }
+    CBrivoDoc app;
+    CSceneObj* pScene = nullptr;
+};
+} // namespace
+
+// "Convert tabs to spaces" rewrites the scripts that hold tabs as one undo step, once per page; it is
+// not offered while tabs are kept.
+TEST_F(ScriptPrefsPagesTest, ConvertTabsToSpacesRewritesTheMoviesScriptsOnce)
+{
+    const QString strOld = QStringLiteral("onFrame (1) {\n\tstop();\n}\n");
+    SActiveMovie movie(strOld);
+    CScriptEditorPrefsPage page;
+    page.OnInitDialog();
+    EXPECT_TRUE(page.GetConvertTabsButton()->isEnabled());
+    page.GetKeepTabsBox()->click();
+    EXPECT_FALSE(page.GetConvertTabsButton()->isEnabled());
+    page.GetKeepTabsBox()->click();
+    ASSERT_TRUE(page.GetConvertTabsButton()->isEnabled());
+    page.GetConvertTabsButton()->click();
+    EXPECT_EQ(movie.pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    EXPECT_FALSE(page.GetConvertTabsButton()->isEnabled());
+    ASSERT_TRUE(movie.app.CanUndo());
+    movie.app.Undo();
+    EXPECT_EQ(movie.SceneScript(), strOld);
+}
+
+// Applying stores "Reformat script on load" only when its (hidden) box is set, and then re-indents the
+// active movie's scripts.
+TEST_F(ScriptPrefsPagesTest, ApplyReformatsTheScriptsOnlyWhenAsked)
+{
+    const QString strOld = QStringLiteral("onFrame (1) {\nstop();\n}\n");
+    SActiveMovie movie(strOld);
+    {
+        CScriptEditorPrefsPage page;
+        page.OnInitDialog();
+        ASSERT_TRUE(page.OnApply());
+        ScriptEditorSettings::Shared().Load();
+        EXPECT_FALSE(ScriptEditorSettings::Shared().bReformatOnLoad);
+        EXPECT_EQ(movie.pScene->GetScriptText(), strOld);
+    }
+    CScriptEditorPrefsPage page;
+    page.OnInitDialog();
+    EXPECT_FALSE(page.GetReformatOnLoadBox()->isVisibleTo(&page));
+    page.GetReformatOnLoadBox()->click();
+    ASSERT_TRUE(page.OnApply());
+    ScriptEditorSettings::Shared().Load();
+    EXPECT_TRUE(ScriptEditorSettings::Shared().bReformatOnLoad);
+    EXPECT_EQ(movie.pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    movie.app.Undo();
+    EXPECT_EQ(movie.SceneScript(), strOld);
 }

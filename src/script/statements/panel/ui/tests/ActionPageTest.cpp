@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -321,12 +323,6 @@ TEST_F(ActionPageTest, FrameAndSelfEventPagesRewriteTheirHeaders)
         {"onSelfEvent (enterFrame)", "CEventEnterFrameDlg",
          [](CActionFieldsDlg* p) { qobject_cast<QCheckBox*>(p->GetFieldControl(0))->click(); },
          "onSelfEvent (enterFrame, includingFirstFrame)", nullptr},
-        // An empty parameter between commas is named "unnamed".
-        {"function move (a,b)", "CEventFunctionDlg",
-         [&](CActionFieldsDlg* p) { setText(p, 2, "a, b", "a, , c"); }, "function move (a,unnamed,c)",
-         nullptr},
-        {"function move (a,b)", "CEventFunctionDlg",
-         [&](CActionFieldsDlg* p) { setText(p, 1, "", "Number"); }, "function move (a,b) : Number", nullptr},
         {"class shapes.Circle extends Shape", "CEventClassDlg",
          [](CActionFieldsDlg* p) { qobject_cast<QCheckBox*>(p->GetFieldControl(3))->click(); },
          "dynamic class shapes.Circle extends Shape", " {\n    var r;\n}\n"},
@@ -347,6 +343,87 @@ TEST_F(ActionPageTest, FrameAndSelfEventPagesRewriteTheirHeaders)
         c.change(pPage);
         EXPECT_EQ(m_pScene->GetScriptText(), QString::fromUtf8(c.pszNewHeader) + strBody);
     }
+}
+
+// The function page keeps the parameters in a list: each button and each name typed in place rewrites
+// the header as one undo step, and the buttons follow the selected row.
+TEST_F(ActionPageTest, FunctionPageEditsItsParametersInAList)
+{
+    const QString strBody = QStringLiteral(" {\n    play();\n}\n");
+    const QString strOld = QStringLiteral("function move (a,b)") + strBody;
+    struct
+    {
+        const char* pszWhat;
+        std::function<void(CEventFunctionDlg*)> change;
+        const char* pszNewHeader;
+    } const cases[] = {
+        {"down", [](CEventFunctionDlg* p) { p->SelectRow(0), p->GetDownButton()->click(); },
+         "function move (b,a)"},
+        {"up", [](CEventFunctionDlg* p) { p->SelectRow(1), p->GetUpButton()->click(); },
+         "function move (b,a)"},
+        // A new parameter goes after the selected row, or last; until it is named it is "unnamed".
+        {"add last",
+         [](CEventFunctionDlg* p)
+         {
+             p->GetParameterList()->clearSelection();
+             p->GetAddButton()->click();
+         },
+         "function move (a,b,unnamed)"},
+        {"add after", [](CEventFunctionDlg* p) { p->SelectRow(0), p->GetAddButton()->click(); },
+         "function move (a,unnamed,b)"},
+        {"remove", [](CEventFunctionDlg* p) { p->SelectRow(0), p->GetRemoveButton()->click(); },
+         "function move (b)"},
+        {"rename", [](CEventFunctionDlg* p) { p->GetParameterList()->topLevelItem(1)->setText(1, "c"); },
+         "function move (a,c)"},
+        {"return type",
+         [](CEventFunctionDlg* p)
+         {
+             p->GetTypeBox()->setText(QStringLiteral("Number"));
+             p->ApplyAndRefresh();
+         },
+         "function move (a,b) : Number"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        ShowScript(strOld);
+        CaretAt(QStringLiteral("fu"));
+        auto* pPage = qobject_cast<CEventFunctionDlg*>(m_pPage->GetAssistantPage());
+        ASSERT_NE(pPage, nullptr) << m_pPage->GetAssistLine().toStdString();
+        QTreeWidget* pList = pPage->GetParameterList();
+        ASSERT_EQ(pList->topLevelItemCount(), 2);
+        EXPECT_EQ(pList->topLevelItem(1)->text(0), QStringLiteral("2"));
+        EXPECT_EQ(pList->topLevelItem(1)->text(1), QStringLiteral("b"));
+        EXPECT_FALSE(pPage->Apply(1));
+        c.change(pPage);
+        EXPECT_EQ(m_pScene->GetScriptText(), QString::fromUtf8(c.pszNewHeader) + strBody);
+        // The list shows the new parameters in order.
+        pPage = qobject_cast<CEventFunctionDlg*>(m_pPage->GetAssistantPage());
+        ASSERT_NE(pPage, nullptr);
+        const QString strHeader = QString::fromUtf8(c.pszNewHeader);
+        const QString strParameters =
+            strHeader.mid(strHeader.indexOf(u'(') + 1, strHeader.indexOf(u')') - strHeader.indexOf(u'(') - 1);
+        EXPECT_EQ(pPage->GetParameters().join(u','), strParameters);
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+    }
+    // The buttons follow the selection: nothing selected leaves only "+".
+    ShowScript(strOld);
+    CaretAt(QStringLiteral("fu"));
+    auto* pPage = qobject_cast<CEventFunctionDlg*>(m_pPage->GetAssistantPage());
+    ASSERT_NE(pPage, nullptr);
+    pPage->GetParameterList()->clearSelection();
+    EXPECT_TRUE(pPage->GetAddButton()->isEnabled());
+    EXPECT_FALSE(pPage->GetRemoveButton()->isEnabled());
+    EXPECT_FALSE(pPage->GetUpButton()->isEnabled());
+    EXPECT_FALSE(pPage->GetDownButton()->isEnabled());
+    pPage->SelectRow(0);
+    EXPECT_TRUE(pPage->GetRemoveButton()->isEnabled());
+    EXPECT_FALSE(pPage->GetUpButton()->isEnabled());
+    EXPECT_TRUE(pPage->GetDownButton()->isEnabled());
+    pPage->SelectRow(1);
+    EXPECT_TRUE(pPage->GetUpButton()->isEnabled());
+    EXPECT_FALSE(pPage->GetDownButton()->isEnabled());
 }
 
 TEST_F(ActionPageTest, TheAddMenuInsertsTheStatementAtTheCaretAsOneUndoStep)

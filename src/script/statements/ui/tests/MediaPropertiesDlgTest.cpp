@@ -1,0 +1,160 @@
+#include "script/statements/ui/MediaPropertiesDlg.h"
+
+#include <functional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "media/MediaObj.h"
+#include "media/MediaStreamObj.h"
+#include "model/EventObj.h"
+#include "model/MediaCore.h"
+#include "model/timeline/SceneObj.h"
+#include "script/statements/ContentStatements.h"
+#include "script/statements/ui/PlaySoundSettingsDlg.h"
+#include "script/statements/ui/StatementPages.h"
+
+namespace
+{
+// A movie with a library sound "beep" (one second of 11 kHz mono sound, written as ADPCM of 3 bits)
+// and, in the first frame of its scene, a statement that plays it.
+class MediaPropertiesDlgTest : public ::testing::Test, public IScriptAssistantHost
+{
+protected:
+    void SetUp() override
+    {
+        CDocObj* pDoc = m_app.GetDocObj();
+        auto* pItem = new CAudioObj;
+        m_pMedia = new CMediaCore;
+        std::vector<int16_t> aSamples(11025, 800);
+        auto* pSource = new CMediaObj;
+        pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+        m_pMedia->SetMediaObj(pSource);
+        m_pMedia->m_nCompression = CMediaCore::COMPRESSION_ADPCM;
+        m_pMedia->m_nBitsADPCM = 3;
+        m_pMedia->m_nSampleIndex = 1;
+        m_pMedia->m_bMono = true;
+        pItem->AttachMediaCore(m_pMedia);
+        pItem->SetNameRaw(QStringLiteral("beep"));
+        pDoc->AddToLibrary(pItem, false);
+        auto* pScene = new CSceneObj;
+        pScene->SetNameRaw(QStringLiteral("s"));
+        pDoc->AddChildTail(pScene);
+        auto* pEvent = new CEventAtFrame(pScene, 0);
+        pScene->AddEvent(pEvent);
+        m_pPlay = new CActionPlaySound(pEvent, false);
+        pEvent->AddChildTail(m_pPlay);
+        m_pPlay->SetContentName(QStringLiteral("beep"));
+    }
+
+    CActionObj* GetEditedStatement() override { return m_pPlay; }
+    bool ApplyAssistantStatement(int) override { return true; }
+    CBrivoDoc* GetHostDocument() override { return &m_app; }
+
+    // Runs the media properties of the sound, answering the dialog with the change and OK (or Cancel).
+    bool EditAndAnswer(const std::function<void(CMediaPropertiesDlg&)>& change, bool bConfirm)
+    {
+        QTimer::singleShot(0,
+                           [&]
+                           {
+                               auto* pDialog =
+                                   qobject_cast<CMediaPropertiesDlg*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDialog, nullptr);
+                               change(*pDialog);
+                               bConfirm ? pDialog->accept() : pDialog->reject();
+                           });
+        return EditMediaProperties(nullptr, {m_pPlay->GetSoundMedia()}, m_app.GetDocObj());
+    }
+
+    CBrivoDoc m_app;
+    CMediaCore* m_pMedia = nullptr;
+    CActionPlaySound* m_pPlay = nullptr;
+};
+} // namespace
+
+TEST_F(MediaPropertiesDlgTest, TheDialogShowsTheSoundsSettingsAndSource)
+{
+    CMediaPropertiesDlg dialog(nullptr, *m_pMedia);
+    EXPECT_EQ(dialog.GetCompressionBox()->currentText(), QStringLiteral("ADPCM"));
+    EXPECT_EQ(dialog.GetBitsBox()->currentText(), QStringLiteral("3 bits"));
+    EXPECT_EQ(dialog.GetRateBox()->currentText(), QStringLiteral("11025 Hz"));
+    EXPECT_TRUE(dialog.GetMonoBox()->isChecked());
+    EXPECT_EQ(dialog.GetSourceLabel()->text(),
+              QStringLiteral("Source: 11025 Hz, 1 channel(s), 1.00 seconds"));
+    // The bit count belongs to ADPCM, the sample size to uncompressed sound.
+    EXPECT_TRUE(dialog.GetBitsBox()->isEnabled());
+    EXPECT_FALSE(dialog.GetEightBitBox()->isEnabled());
+    dialog.GetCompressionBox()->setCurrentText(QStringLiteral("PCM"));
+    EXPECT_FALSE(dialog.GetBitsBox()->isEnabled());
+    EXPECT_TRUE(dialog.GetEightBitBox()->isEnabled());
+    const CMediaPropertiesDlg::SSettings s = dialog.GetSettings();
+    EXPECT_EQ(s.nCompression, CMediaCore::COMPRESSION_PCM);
+    EXPECT_EQ(s.nSampleIndex, 1);
+}
+
+// Confirmed with a change, the sound takes the settings as one undo step; cancelled or unchanged,
+// nothing happens and no step is recorded.
+TEST_F(MediaPropertiesDlgTest, ConfirmedChangesReachTheMovieAsOneUndoStep)
+{
+    const auto toPcm22 = [](CMediaPropertiesDlg& d)
+    {
+        d.GetCompressionBox()->setCurrentText(QStringLiteral("PCM"));
+        d.GetRateBox()->setCurrentIndex(2);
+        d.GetMonoBox()->setChecked(false);
+    };
+    EXPECT_FALSE(EditAndAnswer(toPcm22, false));
+    EXPECT_EQ(m_pMedia->m_nCompression, CMediaCore::COMPRESSION_ADPCM);
+    EXPECT_FALSE(m_app.CanUndo());
+    EXPECT_FALSE(EditAndAnswer([](CMediaPropertiesDlg&) {}, true));
+    EXPECT_FALSE(m_app.CanUndo());
+
+    EXPECT_TRUE(EditAndAnswer(toPcm22, true));
+    CMediaCore* pMedia = m_pPlay->GetSoundMedia().Get();
+    ASSERT_NE(pMedia, nullptr);
+    EXPECT_EQ(pMedia->m_nCompression, CMediaCore::COMPRESSION_PCM);
+    EXPECT_EQ(pMedia->m_nSampleIndex, 2);
+    EXPECT_FALSE(pMedia->m_bMono);
+    EXPECT_EQ(pMedia->m_nBitsADPCM, 3); // untouched by the change
+    ASSERT_TRUE(m_app.CanUndo());
+    m_app.Undo();
+    pMedia = m_pPlay->GetSoundMedia().Get();
+    ASSERT_NE(pMedia, nullptr);
+    EXPECT_EQ(pMedia->m_nCompression, CMediaCore::COMPRESSION_ADPCM);
+    EXPECT_EQ(pMedia->m_nSampleIndex, 1);
+    EXPECT_TRUE(pMedia->m_bMono);
+}
+
+// "Details..." of the play-sound page is there for a statement whose name finds a library sound.
+TEST_F(MediaPropertiesDlgTest, ThePlaySoundPageOffersDetailsForALibrarySound)
+{
+    std::unique_ptr<CActionSubDlg> pPage(
+        CreateAssistantPage(QStringLiteral("CActionPlaySound"), this, nullptr));
+    auto* pSoundPage = dynamic_cast<CActionPlaySoundDlg*>(pPage.get());
+    ASSERT_NE(nullptr, pSoundPage);
+    pSoundPage->LoadFromObject();
+    EXPECT_TRUE(pSoundPage->GetDetailsButton()->isEnabled());
+    bool bShown = false;
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           if (auto* p =
+                                   qobject_cast<CMediaPropertiesDlg*>(QApplication::activeModalWidget()))
+                           {
+                               bShown = true;
+                               p->reject();
+                           }
+                       });
+    pSoundPage->GetDetailsButton()->click();
+    EXPECT_TRUE(bShown);
+    m_pPlay->SetContentName(QStringLiteral("nothing"));
+    pSoundPage->LoadFromObject();
+    EXPECT_FALSE(pSoundPage->GetDetailsButton()->isEnabled());
+}
