@@ -15,6 +15,7 @@
 #include "app/ui/BrivoApp.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentSelectorDialog.h"
+#include "app/ui/FrameScripting.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/ToolbarIcons.h"
@@ -54,6 +55,7 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
     LoadCustomization(this);
     RebuildRecentMenu();
     SetDocumentFrame(this);
+    InstallFrameScripting(this);
     SetImageStatus(this);
     // Panels, pages and pickers show the movie of the frame's stage.
     CXGetDocument::SetActiveDocumentSource([this] { return m_pActiveDoc; });
@@ -79,6 +81,7 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
 CBrivoFrame::~CBrivoFrame()
 {
     SetDocumentFrame(nullptr);
+    InstallFrameScripting(nullptr);
     SetImageStatus(nullptr);
     CXGetDocument::SetActiveDocumentSource(nullptr);
     CXAutoToolTips::SetHelpHandler(nullptr);
