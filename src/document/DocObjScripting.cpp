@@ -3,9 +3,12 @@
 #include <unordered_map>
 
 #include "DocObj.h"
+#include "DocObjScriptMethods.h"
+#include "DocumentOwner.h"
+#include "DocumentScriptHost.h"
+#include "MovieFolders.h"
 #include "authoring/runtime/KVArray.h"
 #include "authoring/runtime/KVGlobal.h"
-#include "authoring/runtime/KVNativeMethodTable.h"
 #include "authoring/runtime/KVScope.h"
 #include "model/BrivoScriptObject.h"
 #include "model/ContentList.h"
@@ -16,99 +19,31 @@
 
 namespace
 {
-using Args = std::vector<CKVValue>;
+IDocumentScriptHost s_defaultHost;
+IDocumentScriptHost* s_pHost = &s_defaultHost;
 
-CDocObj* MovieOfCall(CKVScope* pScope)
-{
-    CBrivoObj* pNode = pScope ? NodeOfScriptValue(CKVValue(pScope->m_this)) : nullptr;
-    return (pNode && pNode->IsDocObj()) ? static_cast<CDocObj*>(pNode) : nullptr;
-}
-
-CKVValue ScriptObjectOf(CBrivoObj* pNode)
-{
-    return CKVValue(pNode ? pNode->GetScriptObject() : KVObjectHandle());
-}
-
-CKVValue MethodAddNewScene(CKVScope* pScope, Args& a)
-{
-    if (CDocObj* pDoc = MovieOfCall(pScope))
-    {
-        CBrivoObj* pScene = pDoc->AddNewScene();
-        if (pScene && !a.empty())
-        {
-            pScene->SetName(a[0].ToString());
-        }
-    }
-    return CKVValue();
-}
-
-CKVValue MethodEditScene(CKVScope* pScope, Args& a)
-{
-    CDocObj* pDoc = MovieOfCall(pScope);
-    if (!pDoc || a.empty())
-    {
-        return CKVValue();
-    }
-    const int nIndex = std::max(a[0].ToInteger(), 0);
-    int n = 0;
-    for (POSITION pos = pDoc->GetChildren().GetHeadPosition(); pos; ++n)
-    {
-        CBrivoObj* pChild = pDoc->GetChildren().GetNext(pos);
-        if (n == nIndex)
-        {
-            pDoc->SelectWithModifiers(pChild, false, false, false);
-            break;
-        }
-    }
-    return CKVValue();
-}
-
-CKVValue MethodDeleteScene(CKVScope* pScope, Args&)
-{
-    if (CDocObj* pDoc = MovieOfCall(pScope))
-    {
-        pDoc->DeleteSelectedChildren();
-    }
-    return CKVValue();
-}
-
-CKVValue MethodRenameScene(CKVScope* pScope, Args& a)
-{
-    CDocObj* pDoc = MovieOfCall(pScope);
-    CBrivoObj* pScene = pDoc ? pDoc->GetFirstSelectedChild() : nullptr;
-    if (pScene && !a.empty())
-    {
-        pScene->SetName(a[0].ToString());
-    }
-    return CKVValue();
-}
-
-// Reading these names also marks the movie changed and refreshes its panels.
-const SKVNativeMethod kMovieMethods[] = {
-    {u"addNewScene", MethodAddNewScene},
-    {u"editScene", MethodEditScene},
-    {u"deleteScene", MethodDeleteScene},
-    {u"renameScene", MethodRenameScene},
-};
-
-bool FindMovieMethod(const QString& strName, CKVValue& value)
-{
-    static CKVNativeMethodTable s_table(kMovieMethods);
-    return s_table.Find(strName, value);
-}
-
-// The names scripts may write come first, up to the modified flag.
+// The names scripts may write come first, up to unclosable.
 enum eMovieProperty
 {
     mpBackgroundColor,
     mpFrameRate,
     mpHeight,
     mpWidth,
+    mpName,
     mpModified,
+    mpPath,
+    mpZoomFactor,
+    mpCloseToHide,
+    mpAppearInUI,
+    mpUnclosable,
+    mpBaseFolder, // write only: every stored kind at once
     mpCurrentTimeline,
     mpHtmlParameters,
     mpDrawingToolSettings,
     mpTextToolSettings,
+    mpPlaying,
+    mpCurrentPublishProfile,
+    mpApplyingAfterReplaceContent,
 };
 
 bool FindMovieProperty(const QString& strName, eMovieProperty& nProperty)
@@ -118,11 +53,21 @@ bool FindMovieProperty(const QString& strName, eMovieProperty& nProperty)
         {QStringLiteral("frameRate"), mpFrameRate},
         {QStringLiteral("height"), mpHeight},
         {QStringLiteral("width"), mpWidth},
+        {QStringLiteral("name"), mpName},
         {QStringLiteral("modified"), mpModified},
+        {QStringLiteral("path"), mpPath},
+        {QStringLiteral("zoomFactor"), mpZoomFactor},
+        {QStringLiteral("closeToHide"), mpCloseToHide},
+        {QStringLiteral("appearInUI"), mpAppearInUI},
+        {QStringLiteral("unclosable"), mpUnclosable},
+        {QStringLiteral("playing"), mpPlaying},
         {QStringLiteral("currentTimeline"), mpCurrentTimeline},
         {QStringLiteral("htmlParameters"), mpHtmlParameters},
         {QStringLiteral("drawingToolSettings"), mpDrawingToolSettings},
         {QStringLiteral("textToolSettings"), mpTextToolSettings},
+        {QStringLiteral("baseFolder"), mpBaseFolder},
+        {QStringLiteral("currentPublishProfile"), mpCurrentPublishProfile},
+        {QStringLiteral("applyingAfterReplaceContent"), mpApplyingAfterReplaceContent},
     };
     const auto it = kProperties.find(strName);
     if (it == kProperties.end())
@@ -131,6 +76,38 @@ bool FindMovieProperty(const QString& strName, eMovieProperty& nProperty)
     }
     nProperty = it->second;
     return true;
+}
+
+// The movie's base folders by name, with their folder kinds.
+bool FindFolderProperty(const QString& strName, int& nKind)
+{
+    static const std::unordered_map<QString, int> kFolders = {
+        {QStringLiteral("baseBZMFolder"), 0},     {QStringLiteral("baseAVIFolder"), 6},
+        {QStringLiteral("baseFLVFolder"), 5},     {QStringLiteral("baseGIFFolder"), 7},
+        {QStringLiteral("basePNGFolder"), 8},     {QStringLiteral("baseSWFFolder"), 1},
+        {QStringLiteral("baseEXEFolder"), 4},     {QStringLiteral("baseHTMLFolder"), 2},
+        {QStringLiteral("basePublishFolder"), 2},
+    };
+    const auto it = kFolders.find(strName);
+    if (it == kFolders.end())
+    {
+        return false;
+    }
+    nKind = it->second;
+    return true;
+}
+
+// A folder written by a script: remembered for the file prompts and, for the kinds the movie stores, kept
+// in the movie, which then counts as changed so that the folder is saved with it.
+void WriteBaseFolder(CDocObj* pDoc, int nKind, const QString& strPath)
+{
+    const CMovieSettings before = pDoc->GetSettings();
+    SetBaseFolder(*pDoc, nKind, strPath);
+    if (!std::equal(std::begin(before.m_astrBaseFolders), std::end(before.m_astrBaseFolders),
+                    std::begin(pDoc->GetSettings().m_astrBaseFolders)))
+    {
+        pDoc->SetModified(true);
+    }
 }
 
 // The document's answers to the movie's names; installed with this file, so that every program that
@@ -151,7 +128,17 @@ bool GetLibraryProperty(CBrivoObj* pLibrary, const QString& strName, CKVValue& v
     const bool bArray = strName == u"items";
     if (!bArray && strName != u"namedItems")
     {
-        return false;
+        if (!FindLibraryMethod(strName, value))
+        {
+            return false;
+        }
+        CBrivoObj* pMovie = pLibrary->GetDocObj();
+        if (pMovie && pMovie->IsDocObj())
+        {
+            static_cast<CDocObj*>(pMovie)->UpdatePanels();
+            static_cast<CDocObj*>(pMovie)->SetModified(true);
+        }
+        return true;
     }
     KVObjectHandle result =
         bArray ? MakeKVArray() : MakeKVObject(new CKVObjectBase(CKVGlobal::GetInstance()));
@@ -171,6 +158,40 @@ bool GetLibraryProperty(CBrivoObj* pLibrary, const QString& strName, CKVValue& v
     return true;
 }
 
+void RefreshMovie(CDocObj* pDoc)
+{
+    pDoc->OnModified();
+    pDoc->UpdatePanels();
+    pDoc->SetModified(true);
+}
+
+void WriteDocumentProperty(CDocObj* pDoc, IDocumentOwner& owner, eMovieProperty nProperty,
+                           const CKVValue& value)
+{
+    switch (nProperty)
+    {
+    case mpName:
+        DocumentScriptHost().SetTitle(owner, value.ToString());
+        break;
+    case mpPath:
+        DocumentScriptHost().SetPathName(owner, value.ToString());
+        break;
+    case mpCloseToHide:
+        DocumentScriptHost().SetWindowFlag(owner, IDocumentScriptHost::WINDOW_CLOSE_TO_HIDE,
+                                           value.ToBoolean());
+        break;
+    case mpAppearInUI:
+        DocumentScriptHost().SetWindowFlag(owner, IDocumentScriptHost::WINDOW_HIDDEN, !value.ToBoolean());
+        RefreshMovie(pDoc);
+        break;
+    case mpUnclosable:
+        DocumentScriptHost().SetWindowFlag(owner, IDocumentScriptHost::WINDOW_UNCLOSABLE, value.ToBoolean());
+        break;
+    default:
+        break;
+    }
+}
+
 bool CMovieScripting::GetProperty(CBrivoObj* pNode, const QString& strName, CKVValue& value)
 {
     if (pNode->IsContentList())
@@ -178,9 +199,19 @@ bool CMovieScripting::GetProperty(CBrivoObj* pNode, const QString& strName, CKVV
         return GetLibraryProperty(pNode, strName, value);
     }
     auto* pDoc = static_cast<CDocObj*>(pNode);
-    eMovieProperty nProperty;
-    if (!FindMovieProperty(strName, nProperty))
+    int nFolderKind = 0;
+    if (FindFolderProperty(strName, nFolderKind))
     {
+        value = CKVValue(GetBaseFolder(*pDoc, nFolderKind, true));
+        return true;
+    }
+    eMovieProperty nProperty;
+    if (!FindMovieProperty(strName, nProperty) || nProperty == mpBaseFolder)
+    {
+        if (FindMovieCommandMethod(strName, value))
+        {
+            return true;
+        }
         if (!FindMovieMethod(strName, value))
         {
             return false;
@@ -190,8 +221,55 @@ bool CMovieScripting::GetProperty(CBrivoObj* pNode, const QString& strName, CKVV
         return true;
     }
     const CMovieSettings& s = pDoc->GetSettings();
+    IDocumentOwner* pOwner = pDoc->GetOwner();
+    double dZoom = 1.0;
     switch (nProperty)
     {
+    case mpName:
+        if (pOwner)
+        {
+            value = CKVValue(pOwner->GetTitle());
+        }
+        break;
+    case mpPath:
+        if (pOwner)
+        {
+            value = CKVValue(DocumentScriptHost().GetPathName(*pOwner));
+        }
+        break;
+    case mpZoomFactor:
+        if (pOwner && DocumentScriptHost().GetZoomFactor(*pOwner, dZoom))
+        {
+            value = CKVValue(dZoom);
+        }
+        break;
+    case mpCloseToHide:
+    case mpUnclosable:
+        if (pOwner)
+        {
+            value = CKVValue(DocumentScriptHost().GetWindowFlag(
+                *pOwner, nProperty == mpCloseToHide ? IDocumentScriptHost::WINDOW_CLOSE_TO_HIDE
+                                                    : IDocumentScriptHost::WINDOW_UNCLOSABLE));
+        }
+        break;
+    case mpAppearInUI:
+        if (pOwner)
+        {
+            value =
+                CKVValue(!DocumentScriptHost().GetWindowFlag(*pOwner, IDocumentScriptHost::WINDOW_HIDDEN));
+        }
+        break;
+    case mpPlaying:
+        value = CKVValue(pDoc->IsPlaying());
+        break;
+    case mpCurrentPublishProfile:
+        value = CKVValue(s.m_bHtmlDefaultTemplate ? QString() : s.m_strHtmlTemplate);
+        break;
+    case mpApplyingAfterReplaceContent:
+        value = CKVValue(IsApplyingAfterOpenScripts(*pDoc));
+        break;
+    case mpBaseFolder: // write only
+        break;
     case mpBackgroundColor:
         value = CKVValue(static_cast<int>(s.m_clrBackground.GetArgb()));
         break;
@@ -228,8 +306,10 @@ bool CMovieScripting::GetProperty(CBrivoObj* pNode, const QString& strName, CKVV
 
 bool CMovieScripting::SetProperty(CBrivoObj* pNode, const QString& strName, const CKVValue& value)
 {
-    eMovieProperty nProperty;
-    if (pNode->IsContentList() || !FindMovieProperty(strName, nProperty) || nProperty >= mpCurrentTimeline)
+    eMovieProperty nProperty = mpBaseFolder;
+    int nFolderKind = -1;
+    if (pNode->IsContentList() || (!FindFolderProperty(strName, nFolderKind) &&
+                                   (!FindMovieProperty(strName, nProperty) || nProperty > mpBaseFolder)))
     {
         return false; // the node's own names and store
     }
@@ -239,10 +319,39 @@ bool CMovieScripting::SetProperty(CBrivoObj* pNode, const QString& strName, cons
     {
         return true;
     }
+    if (nFolderKind >= 0)
+    {
+        WriteBaseFolder(pDoc, nFolderKind, value.ToString());
+        return true;
+    }
+    if (nProperty == mpBaseFolder)
+    {
+        for (const int nKind : {6, 5, 7, 8, 1, 4, 2})
+        {
+            WriteBaseFolder(pDoc, nKind, value.ToString());
+        }
+        return true;
+    }
+    IDocumentOwner* pOwner = pDoc->GetOwner();
+    if (nProperty >= mpName && nProperty != mpModified && nProperty != mpZoomFactor)
+    {
+        // The document's own names: a movie without a document ignores them.
+        if (pOwner)
+        {
+            WriteDocumentProperty(pDoc, *pOwner, nProperty, value);
+        }
+        return true;
+    }
     CMovieSettings& s = pDoc->EditSettings();
     bool bRefresh = true;
     switch (nProperty)
     {
+    case mpZoomFactor:
+        if (pOwner)
+        {
+            DocumentScriptHost().SetZoomFactor(*pOwner, value.ToNumber());
+        }
+        break;
     case mpBackgroundColor:
     {
         const auto nArgb = static_cast<uint32_t>(value.ToInteger());
@@ -274,10 +383,20 @@ bool CMovieScripting::SetProperty(CBrivoObj* pNode, const QString& strName, cons
     }
     if (bRefresh)
     {
-        pDoc->OnModified();
-        pDoc->UpdatePanels();
-        pDoc->SetModified(true);
+        RefreshMovie(pDoc);
     }
     return true;
 }
 } // namespace
+
+IDocumentScriptHost* SetDocumentScriptHost(IDocumentScriptHost* p)
+{
+    IDocumentScriptHost* pOld = s_pHost == &s_defaultHost ? nullptr : s_pHost;
+    s_pHost = p ? p : &s_defaultHost;
+    return pOld;
+}
+
+IDocumentScriptHost& DocumentScriptHost()
+{
+    return *s_pHost;
+}

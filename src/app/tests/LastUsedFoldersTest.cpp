@@ -1,5 +1,5 @@
 // The folders remembered per kind of file.
-#include "app/files/LastUsedFolders.h"
+#include "foundation/LastUsedFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -16,6 +16,7 @@
 #include "app/ui/BrivoApp.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentSelectorDialog.h"
+#include "app/ui/FrameScripting.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/PasteSpecialDlg.h"
 #include "app/ui/StringIds.h"
@@ -57,6 +58,7 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
     RebuildRecentMenu();
     SetDocumentFrame(this);
     SetPasteFormatChooser(&CPasteSpecialDlg::Choose);
+    InstallFrameScripting(this);
     SetImageStatus(this);
     // Panels, pages and pickers show the movie of the frame's stage.
     CXGetDocument::SetActiveDocumentSource([this] { return m_pActiveDoc; });
@@ -82,6 +84,7 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
 CBrivoFrame::~CBrivoFrame()
 {
     SetDocumentFrame(nullptr);
+    InstallFrameScripting(nullptr);
     SetImageStatus(nullptr);
     CXGetDocument::SetActiveDocumentSource(nullptr);
     CXAutoToolTips::SetHelpHandler(nullptr);

@@ -11,9 +11,9 @@
 #include <QKeyEvent>
 
 #include "app/BrivoDoc.h"
-#include "app/files/LastUsedFolders.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
+#include "foundation/LastUsedFolders.h"
 
 namespace
 {

@@ -12,10 +12,10 @@
 #include <QTimer>
 
 #include "app/files/FilePath.h"
-#include "app/files/LastUsedFolders.h"
 #include "app/files/StringIds.h"
 #include "app/ui/BrivoDocTemplate.h"
 #include "app/ui/StringIds.h"
+#include "foundation/LastUsedFolders.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"

@@ -1,11 +1,22 @@
 // The movie's scripting object, and component scripts that change a movie through it.
+#include <array>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include "DocTestSupport.h"
+#include "ProfileScope.h"
+#include "app/BrivoDocScripting.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVScope.h"
+#include "document/MovieFolders.h"
 #include "document/undo/StateList.h"
+#include "foundation/LastUsedFolders.h"
 #include "model/ContentList.h"
 #include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
 
 namespace
 {
@@ -158,4 +169,220 @@ TEST(DocScripting, LibraryItemsByIndexAndByName)
     // The library's names are read-only: a write goes to the node's own store, the items stay.
     ASSERT_TRUE(RunScript(m.pClip, N(u"_root.library.items = 5;")));
     EXPECT_TRUE(Read(pLibrary, N(u"items")).IsArray());
+}
+
+// The document's own names: title, file, window flags; a movie without a view has no zoom.
+TEST(DocScripting, DocumentNamesReadAndWrite)
+{
+    SMovie m;
+    Write(m.pDoc, N(u"name"), CKVValue(N(u"Tour")));
+    EXPECT_EQ(m.app.GetTitle(), N(u"Tour"));
+    EXPECT_EQ(Read(m.pDoc, N(u"name")).ToString(), N(u"Tour"));
+    Write(m.pDoc, N(u"path"), CKVValue(N(u"/movies/tour.bzm")));
+    EXPECT_EQ(m.app.GetPathName(), N(u"/movies/tour.bzm"));
+    EXPECT_EQ(Read(m.pDoc, N(u"path")).ToString(), N(u"/movies/tour.bzm"));
+
+    EXPECT_TRUE(Read(m.pDoc, N(u"appearInUI")).ToBoolean());
+    m.pDoc->SetModified(false);
+    Write(m.pDoc, N(u"appearInUI"), CKVValue(false));
+    EXPECT_TRUE(m.app.IsHidden());
+    EXPECT_TRUE(m.pDoc->IsModified()); // the refresh marks the movie changed
+    for (const char16_t* pszFlag : {u"closeToHide", u"unclosable"})
+    {
+        SCOPED_TRACE(QString::fromUtf16(pszFlag).toStdString());
+        EXPECT_FALSE(Read(m.pDoc, N(pszFlag)).ToBoolean());
+        Write(m.pDoc, N(pszFlag), CKVValue(true));
+        EXPECT_TRUE(Read(m.pDoc, N(pszFlag)).ToBoolean());
+    }
+    EXPECT_TRUE(m.app.IsUnclosable());
+    // Each document has flags of its own.
+    CBrivoDoc other;
+    EXPECT_FALSE(Read(other.GetDocObj(), N(u"closeToHide")).ToBoolean());
+    EXPECT_TRUE(Read(m.pDoc, N(u"zoomFactor")).IsUndefined());
+    EXPECT_FALSE(Read(m.pDoc, N(u"playing")).ToBoolean());
+
+    // A movie without a document answers nothing and ignores writes.
+    CDocObj loose(nullptr);
+    EXPECT_TRUE(Read(&loose, N(u"name")).IsUndefined());
+    Write(&loose, N(u"name"), CKVValue(N(u"x")));
+    EXPECT_TRUE(Read(&loose, N(u"name")).IsUndefined());
+}
+
+TEST(DocScripting, SaveAndSaveCopyAs)
+{
+    QTemporaryDir dir;
+    const QString strCopy = dir.filePath(QStringLiteral("copy.bzm"));
+    const QString strOwn = dir.filePath(QStringLiteral("own.bzm"));
+    SMovie m;
+    m.app.SetPathName(QString());
+    m.pDoc->SetModified(true);
+    ASSERT_TRUE(RunScript(m.pClip, N(u"_root.saveCopyAs('") + strCopy + N(u"');")));
+    EXPECT_TRUE(QFileInfo::exists(strCopy));
+    EXPECT_TRUE(m.app.GetPathName().isEmpty()); // a copy leaves the document's file alone
+    EXPECT_TRUE(m.app.IsModified());
+    ASSERT_TRUE(RunScript(m.pClip, N(u"_root.save('") + strOwn + N(u"', true);")));
+    EXPECT_EQ(m.app.GetPathName(), strOwn);
+    EXPECT_FALSE(m.app.IsModified());
+    // The saved movie opens again.
+    CBrivoDoc reopened;
+    EXPECT_TRUE(reopened.OpenDocument(strOwn));
+}
+
+// Importing through the movie or the library: the result is the last file's object, undefined when the
+// last file could not be read.
+TEST(DocScripting, ImportMethodsAnswerTheLastObject)
+{
+    SMovie m;
+    ASSERT_TRUE(RunScript(m.pClip, N(u"this.r1 = _root.importImage('/no/such/picture.png');")));
+    EXPECT_TRUE(Read(m.pClip, N(u"r1")).IsUndefined());
+    m.pDoc->SetModified(false);
+    // Merely reading an import method marks the movie changed.
+    Read(m.pDoc->GetContentList(), N(u"importText"));
+    EXPECT_TRUE(m.pDoc->IsModified());
+    m.pDoc->SetModified(false);
+    Read(m.pDoc, N(u"previewStop"));
+    EXPECT_FALSE(m.pDoc->IsModified());
+    // The library's import methods are objects of their own.
+    EXPECT_NE(Read(m.pDoc, N(u"importText")).GetObjectPointer(),
+              Read(m.pDoc->GetContentList(), N(u"importText")).GetObjectPointer());
+}
+
+// Base folders: the movie keeps the export folders (relative to its own folder when inside it), the
+// remembered folders stand in for those not set or gone, and a write of baseFolder sets every stored kind.
+TEST(DocScripting, BaseFoldersStoredRelativeToTheMovie)
+{
+    CProfileScope profile;
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("movies/out"));
+    QDir(home.path()).mkpath(QStringLiteral("elsewhere"));
+    const QString strMovies = home.filePath(QStringLiteral("movies"));
+    SMovie m;
+    m.app.SetPathName(strMovies + N(u"/tour.bzm"));
+    EXPECT_EQ(Read(m.pDoc, N(u"baseBZMFolder")).ToString(), strMovies + u'/');
+
+    m.pDoc->SetModified(false);
+    Write(m.pDoc, N(u"baseSWFFolder"), CKVValue(strMovies + N(u"/out")));
+    EXPECT_EQ(m.pDoc->GetSettings().m_astrBaseFolders[0], N(u"out"));
+    EXPECT_EQ(Read(m.pDoc, N(u"baseSWFFolder")).ToString(), strMovies + N(u"/out/"));
+    EXPECT_TRUE(m.pDoc->IsModified()); // the folder is saved with the movie
+
+    const QString strElsewhere = home.filePath(QStringLiteral("elsewhere"));
+    Write(m.pDoc, N(u"basePublishFolder"), CKVValue(strElsewhere));
+    EXPECT_EQ(m.pDoc->GetSettings().m_astrBaseFolders[1], strElsewhere);
+    EXPECT_EQ(Read(m.pDoc, N(u"baseHTMLFolder")).ToString(), strElsewhere + u'/');
+    EXPECT_EQ(Read(m.pDoc, N(u"basePublishFolder")).ToString(), strElsewhere + u'/');
+
+    // A stored folder that is gone reads as the remembered folder of its kind.
+    m.pDoc->EditSettings().m_astrBaseFolders[6] = N(u"gone");
+    SetLastUsedFolder(FILE_KIND_PNG, strElsewhere);
+    EXPECT_EQ(Read(m.pDoc, N(u"basePNGFolder")).ToString(), strElsewhere + u'/');
+
+    // baseFolder writes the stored kinds only; the movie's own folder stays.
+    Write(m.pDoc, N(u"baseFolder"), CKVValue(strElsewhere));
+    for (const QString& str : m.pDoc->GetSettings().m_astrBaseFolders)
+    {
+        EXPECT_EQ(str, strElsewhere);
+    }
+    EXPECT_EQ(Read(m.pDoc, N(u"baseBZMFolder")).ToString(), strMovies + u'/');
+
+    // The library turns paths into paths relative to the movie and back.
+    ASSERT_TRUE(RunScript(
+        m.pClip, N(u"this.rel = _root.library.makeRelativeFileSpec('") + strMovies +
+                     N(u"/pics/a.png'); this.abs = _root.library.makeAbsoluteFileSpec('pics/a.png');")));
+    EXPECT_EQ(Read(m.pClip, N(u"rel")).ToString(), N(u"pics/a.png"));
+    EXPECT_EQ(Read(m.pClip, N(u"abs")).ToString(), strMovies + N(u"/pics/a.png"));
+}
+
+// The folders and settings a component script writes are one undo step, and undo gives them back.
+TEST(DocScripting, SettingsAndFoldersWrittenByAComponentUndoInOneStep)
+{
+    QTemporaryDir dir;
+    SMovie m;
+    m.app.SetPathName(dir.filePath(QStringLiteral("tour.bzm")));
+    QDir(dir.path()).mkpath(QStringLiteral("gifs"));
+    m.pClip->SetEventScript(
+        ceApplyBefore, N(u"_root.baseGIFFolder = '") + dir.filePath(QStringLiteral("gifs")) +
+                           N(u"';\r\n_root.width = 321;\r\n_root.addFileToFTPList('a.swf', 'www');\r\n"));
+    const int nStates = m.app.GetUndoStore()->GetCount();
+    m.pDoc->AnnounceMovieChange(N(u"Author component for clip"), false, 0);
+    m.pClip->ApplyChangedParameters();
+    EXPECT_FALSE(m.pClip->HasComponentScriptFailed());
+    EXPECT_EQ(m.pDoc->GetSettings().m_astrBaseFolders[5], N(u"gifs"));
+    EXPECT_EQ(m.pDoc->GetSettings().m_stageSize.x, 321);
+    ASSERT_EQ(m.pDoc->GetSettings().m_aFtpUploads.size(), 1u);
+    EXPECT_EQ(m.pDoc->GetSettings().m_aFtpUploads[0].m_strRootPath, N(u"www"));
+    EXPECT_EQ(m.app.GetUndoStore()->GetCount(), nStates + 1);
+    m.app.Undo();
+    EXPECT_TRUE(m.pDoc->GetSettings().m_astrBaseFolders[5].isEmpty());
+    EXPECT_NE(m.pDoc->GetSettings().m_stageSize.x, 321);
+    EXPECT_TRUE(m.pDoc->GetSettings().m_aFtpUploads.empty());
+}
+
+namespace
+{
+// Records the commands scripts run and the frame range of the current scene at that moment.
+class CRecordingHost : public CBrivoDocScriptHost
+{
+public:
+    CRecordingHost() { m_pOld = SetDocumentScriptHost(this); }
+    ~CRecordingHost() override { SetDocumentScriptHost(m_pOld); }
+    bool RunCommand(IDocumentOwner& owner, int nId) override
+    {
+        auto* pScene = DynamicDowncast<CSceneObj>(DocumentOf(owner)->GetDocObj()->GetCurrentSymbol());
+        aRuns.push_back({nId, pScene ? pScene->GetFrameSelectionStart() : -9,
+                         pScene ? pScene->GetFrameSelectionEnd() : -9});
+        return true;
+    }
+    std::vector<std::array<int, 3>> aRuns;
+
+private:
+    IDocumentScriptHost* m_pOld = nullptr;
+};
+} // namespace
+
+TEST(DocScripting, CommandsAndPlayingARange)
+{
+    CRecordingHost host;
+    SMovie m;
+    auto* pScene = static_cast<CSceneObj*>(m.pDoc->AddNewScene());
+    pScene->SetCurrentFrame(3);
+    pScene->SetFrameSelection(-1, -1);
+    const int nCount = pScene->GetFrameCount();
+    ASSERT_TRUE(
+        RunScript(m.pClip, N(u"_root.previewPlayFrames(2, 5); _root.previewPlayFrames(); "
+                             u"_root.previewPlayFrames(1); _root.previewPlayFramesFromCurrent(2); "
+                             u"_root.previewStop(); _root.close(); _root.exportSWF(); _root.publish();")));
+    const std::vector<std::array<int, 3>> aExpected = {{33271, 2, 4},   {33271, -1, -1}, {33271, 1, nCount},
+                                                       {33271, 3, 5},   {33277, -1, -1}, {57602, -1, -1},
+                                                       {33093, -1, -1}, {33090, -1, -1}};
+    EXPECT_EQ(host.aRuns, aExpected);
+    // The scene's own range is back after each play.
+    EXPECT_EQ(pScene->GetFrameSelectionStart(), -1);
+    EXPECT_EQ(pScene->GetFrameSelectionEnd(), -1);
+}
+
+TEST(DocScripting, UploadListPublishProfileAndQueuedScripts)
+{
+    SMovie m;
+    ASSERT_TRUE(RunScript(m.pClip, N(u"_root.addASCIIFileToFTPListRecursive('site', 'www'); "
+                                     u"this.q = _root.enqueueFTPList();")));
+    ASSERT_EQ(m.pDoc->GetSettings().m_aFtpUploads.size(), 1u);
+    const SFtpUpload& upload = m.pDoc->GetSettings().m_aFtpUploads[0];
+    EXPECT_TRUE(upload.m_bRecurse);
+    EXPECT_EQ(upload.m_nType, 0);
+    EXPECT_FALSE(Read(m.pClip, N(u"q")).ToBoolean()); // no uploader here
+    ASSERT_TRUE(RunScript(m.pClip, N(u"_root.clearFTPList();")));
+    EXPECT_TRUE(m.pDoc->GetSettings().m_aFtpUploads.empty());
+
+    EXPECT_EQ(Read(m.pDoc, N(u"currentPublishProfile")).ToString(), QString());
+    m.pDoc->EditSettings().m_strHtmlTemplate = N(u"/t/page.html");
+    m.pDoc->EditSettings().m_bHtmlDefaultTemplate = false;
+    EXPECT_EQ(Read(m.pDoc, N(u"currentPublishProfile")).ToString(), N(u"/t/page.html"));
+
+    // The queued scripts run with the movie as this, see the flag while they run, and are gone after.
+    m.pDoc->EditSettings().m_aPendingAfterOpenScripts = {N(u"this.seen = this.applyingAfterReplaceContent;")};
+    EXPECT_EQ(RunPendingAfterOpenScripts(*m.pDoc), 1);
+    EXPECT_TRUE(Read(m.pDoc, N(u"seen")).ToBoolean());
+    EXPECT_FALSE(Read(m.pDoc, N(u"applyingAfterReplaceContent")).ToBoolean());
+    EXPECT_TRUE(m.pDoc->GetSettings().m_aPendingAfterOpenScripts.empty());
 }

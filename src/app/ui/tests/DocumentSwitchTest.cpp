@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "app/files/LastUsedFolders.h"
+#include "foundation/LastUsedFolders.h"
 
 namespace
 {

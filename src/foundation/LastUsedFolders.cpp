@@ -1,4 +1,4 @@
-#include "app/files/LastUsedFolders.h"
+#include "foundation/LastUsedFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
