@@ -160,6 +160,10 @@ TEST_F(ToolsPanelTest, OptionPaneFollowsTheTool)
     EXPECT_FALSE(pPane->Apply(false));
     EXPECT_FALSE(pDoc->IsModified());
 
+    // The motion-path tool shows its speed.
+    Click(33062);
+    EXPECT_NE(dynamic_cast<CToolKeyframeDlg*>(m_pPanel->GetCurrentPage()), nullptr);
+
     Click(kRectangle);
     EXPECT_EQ(m_pPanel->GetCurrentPage(), nullptr);
     EXPECT_TRUE(m_pPanel->GetOptionsCaption()->isHidden());

@@ -112,6 +112,7 @@ CLayoutPage::CLayoutPage(QWidget* pParent)
     const auto pencilPane = []() -> CSubDlg* { return new CToolPencilDlg; };
     RegisterOptionPage(QStringLiteral("CPencilTool"), pencilPane);
     RegisterOptionPage(QStringLiteral("CKnifeTool"), pencilPane);
+    RegisterOptionPage(QStringLiteral("CKeyframeTool"), []() -> CSubDlg* { return new CToolKeyframeDlg; });
 }
 
 CLayoutPage::~CLayoutPage() = default;

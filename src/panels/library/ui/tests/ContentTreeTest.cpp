@@ -335,8 +335,8 @@ TEST_F(ContentTreeTest, DeletingAUsedImageAsksOnceAndDeletesItsUsers)
     EXPECT_TRUE(LibraryNames().contains(QStringLiteral("Logo")));
 }
 
-// Properties of colour items: the picker starts on the first selected colour; its choice goes into every selected
-// colour as one step, and Undo gives the saved movie back. A cancelled picker changes nothing.
+// Properties of colour items: the picker starts on the first selected colour; its choice goes into every
+// selected colour as one step, and Undo gives the saved movie back. A cancelled picker changes nothing.
 TEST_F(ContentTreeTest, ColourItemsTakeThePickedColourAsOneStep)
 {
     {
