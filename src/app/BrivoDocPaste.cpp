@@ -9,7 +9,7 @@
 #include "document/StringIds.h"
 #include "document/import/ClipboardScript.h"
 #include "document/import/FileImport.h"
-#include "document/import/PasteSpecial.h"
+#include "document/import/PasteFormats.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 

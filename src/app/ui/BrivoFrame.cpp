@@ -18,7 +18,7 @@
 #include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/FrameScripting.h"
 #include "app/ui/MainMenu.h"
-#include "app/ui/PasteSpecialDlg.h"
+#include "app/ui/PasteFormatDlg.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/ToolbarIcons.h"
 #include "document/DocObj.h"

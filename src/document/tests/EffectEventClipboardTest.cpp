@@ -14,7 +14,7 @@
 #include "document/StringIds.h"
 #include "document/import/ClipboardScript.h"
 #include "document/import/FileImport.h"
-#include "document/import/PasteSpecial.h"
+#include "document/import/PasteFormats.h"
 #include "foundation/StringTable.h"
 #include "model/EventObj.h"
 

@@ -1,4 +1,4 @@
-#include "PasteSpecial.h"
+#include "document/import/PasteFormats.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 // Paste Special lists the standard formats the clipboard offers in its order and answers the format
 // chosen; the Edit menu's command pastes the clipboard in that format only.
-#include "app/ui/PasteSpecialDlg.h"
+#include "app/ui/PasteFormatDlg.h"
 
 #include <QImage>
 #include <QListWidget>
@@ -13,7 +13,7 @@
 #include "app/EditClipboard.h"
 #include "app/PasteCommands.h"
 #include "document/DocObj.h"
-#include "document/import/PasteSpecial.h"
+#include "document/import/PasteFormats.h"
 #include "model/symbol/SymbolObj.h"
 
 namespace
@@ -31,7 +31,7 @@ QStringList Entries(const CPasteSpecialDlg& dlg)
 }
 } // namespace
 
-TEST(PasteSpecialDlg, ListsTheOfferedFormatsAndAnswersTheChosenOne)
+TEST(PasteFormatDlg, ListsTheOfferedFormatsAndAnswersTheChosenOne)
 {
     {
         CPasteSpecialDlg dlg({CLIPFORMAT_UNICODE_TEXT});
@@ -70,7 +70,7 @@ TEST(PasteSpecialDlg, ListsTheOfferedFormatsAndAnswersTheChosenOne)
     }
 }
 
-TEST(PasteSpecialDlg, TheCommandPastesTheChosenFormat)
+TEST(PasteFormatDlg, TheCommandPastesTheChosenFormat)
 {
     CBrivoDoc app;
     CDocObj* pDoc = app.GetDocObj();

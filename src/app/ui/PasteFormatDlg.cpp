@@ -1,4 +1,4 @@
-#include "PasteSpecialDlg.h"
+#include "app/ui/PasteFormatDlg.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
