@@ -22,7 +22,8 @@ CBrivoDoc::SCommandUi CBrivoDoc::DispatchMenuCommand(int nId, bool bRun)
             return ui;
         }
     }
-    for (auto pfnRows : {&doccommands::MovieCommandRows, &doccommands::TextFieldCommandRows})
+    for (auto pfnRows :
+         {&doccommands::MovieCommandRows, &doccommands::TextFieldCommandRows, &doccommands::PasteCommandRows})
     {
         doccommands::DispatchCommandRows(pfnRows(), *this, nId, bRun, ui);
         if (ui.bKnown)
@@ -30,8 +31,7 @@ CBrivoDoc::SCommandUi CBrivoDoc::DispatchMenuCommand(int nId, bool bRun)
             return ui;
         }
     }
-    for (auto pfn : {&doccommands::HandleTextFormatCommand, &doccommands::HandleMotionPathCommand,
-                     &doccommands::HandlePasteCommand})
+    for (auto pfn : {&doccommands::HandleTextFormatCommand, &doccommands::HandleMotionPathCommand})
     {
         pfn(*this, nId, bRun, ui);
         if (ui.bKnown)

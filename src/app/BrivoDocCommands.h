@@ -45,12 +45,12 @@ std::span<const SCommandRow> EditingCommandRows();
 // (BrivoDocMovieCommands.cpp); text type, font type, margins and box height (BrivoDocTextFormats.cpp).
 std::span<const SCommandRow> MovieCommandRows();
 std::span<const SCommandRow> TextFieldCommandRows();
+// The paste placements, the effect and event clipboard commands and Paste Special (BrivoDocPaste.cpp).
+std::span<const SCommandRow> PasteCommandRows();
 
 // Handler areas kept outside the document class, in the form of its own: fill ui for the id (bKnown
 // false when not theirs) and, with bRun and the command enabled, run it. The text format commands
 // (BrivoDocTextFormats.cpp) and the motion-path commands (BrivoDocMotionPath.cpp).
 void HandleTextFormatCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCommandUi& ui);
 void HandleMotionPathCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCommandUi& ui);
-// The paste placements, the effect and event clipboard commands and Paste Special (BrivoDocPaste.cpp).
-void HandlePasteCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCommandUi& ui);
 } // namespace doccommands

@@ -10,7 +10,6 @@
 #include "document/import/ClipboardScript.h"
 #include "document/import/FileImport.h"
 #include "document/import/PasteFormats.h"
-#include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
 
 namespace
@@ -56,7 +55,39 @@ bool CurrentTakesEvents(CDocObj* pDoc)
     return p && !p->IsScriptConcealed() && !p->IsScriptReadonly() && p->AllowsEvents();
 }
 
-// Copies the current symbol's selected effects or events, whatever list has the focus.
+bool HasCurrent(CDocObj* pDoc)
+{
+    return pDoc->HasChildren() && pDoc->GetCurrentSymbol();
+}
+
+bool Always(CBrivoDoc&, CDocObj*, int)
+{
+    return true;
+}
+
+bool CanPasteHere(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    return HasCurrent(pDoc) && doc.CanEditCurrentContainer() && GetEditClipboardContents();
+}
+
+bool CanPasteOnCurrent(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return HasCurrent(pDoc) && GetEditClipboardContents();
+}
+
+bool CanPasteToFrame(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return HasCurrent(pDoc) && CurrentTakesEvents(pDoc) && HasFormat(IDS_CLIPBOARD_EVENT);
+}
+
+bool CanPasteSpecial(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    const QMimeData* pData = GetEditClipboardContents();
+    return HasCurrent(pDoc) && pData && OfferedStandardFormats(*pData).size() >= 2;
+}
+
+// Copies the current symbol's selected effects or events, whatever list has the focus; a cut then
+// deletes them with the list's own Delete command (nValue).
 void CopyList(CDocObj* pDoc, EClipboardList list)
 {
     const EClipboardList previous = GetClipboardListFocus();
@@ -65,20 +96,57 @@ void CopyList(CDocObj* pDoc, EClipboardList list)
     SetClipboardListFocus(previous);
 }
 
-int PasteModeOf(int nId)
+void CopyEffects(CBrivoDoc& doc, CDocObj* pDoc, int nDelete)
 {
-    switch (nId)
+    CopyList(pDoc, EClipboardList::Effects);
+    if (nDelete)
     {
-    case kPasteHere:
-        return kModeAboveCurrent | kModeHere;
-    case kPasteToFrame:
-        return kModeToFrame;
-    case kPasteSpecial:
-        return kModeCentre;
-    default:
-        return kModeAboveCurrent | kModeCentre;
+        doc.RunMenuCommand(nDelete);
     }
 }
+
+void CopyEvents(CBrivoDoc& doc, CDocObj* pDoc, int nDelete)
+{
+    CopyList(pDoc, EClipboardList::Events);
+    if (nDelete)
+    {
+        doc.RunMenuCommand(nDelete);
+    }
+}
+
+// Pastes what the clipboard holds in the paste mode nMode.
+void Paste(CBrivoDoc& doc, CDocObj* pDoc, int nMode)
+{
+    if (const QMimeData* pData = GetEditClipboardContents())
+    {
+        pDoc->PasteFromMimeData(*pData, nullptr, nMode, true);
+        doc.InvalidateStage();
+    }
+}
+
+// Pastes one of the standard formats on the clipboard, as the user chooses.
+void PasteChosenFormat(CBrivoDoc& doc, CDocObj* pDoc, int nMode)
+{
+    const QMimeData* pData = GetEditClipboardContents();
+    const std::vector<int> aFormats = OfferedStandardFormats(*pData);
+    const int nFormat = Chooser() ? Chooser()(aFormats) : CLIPFORMAT_NONE;
+    if (nFormat != CLIPFORMAT_NONE && PasteStandardFormat(*pDoc, *pData, nFormat, nullptr, nMode, true))
+    {
+        doc.InvalidateStage();
+    }
+}
+
+constexpr doccommands::SCommandRow kRows[] = {
+    {kPasteHere, CanPasteHere, Paste, kModeAboveCurrent | kModeHere},
+    {kPasteEffect, CanPasteOnCurrent, Paste, kModeAboveCurrent | kModeCentre},
+    {kPasteScript, CanPasteOnCurrent, Paste, kModeAboveCurrent | kModeCentre},
+    {kPasteToFrame, CanPasteToFrame, Paste, kModeToFrame},
+    {kPasteSpecial, CanPasteSpecial, PasteChosenFormat, kModeCentre},
+    {kCopyEffect, Always, CopyEffects, 0},
+    {kCutEffect, Always, CopyEffects, kDeleteEffect},
+    {kCopyEvent, Always, CopyEvents, 0},
+    {kCutEvent, Always, CopyEvents, kDeleteEvent},
+};
 } // namespace
 
 const QMimeData* GetEditClipboardContents()
@@ -92,82 +160,7 @@ void SetPasteFormatChooser(PasteFormatChooser fnChoose)
     Chooser() = std::move(fnChoose);
 }
 
-namespace doccommands
+std::span<const doccommands::SCommandRow> doccommands::PasteCommandRows()
 {
-void HandlePasteCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCommandUi& ui)
-{
-    CDocObj* pDoc = doc.GetDocObj();
-    const bool bCurrent = pDoc->HasChildren() && pDoc->GetCurrentSymbol();
-    switch (nId)
-    {
-    case kPasteHere:
-        ui.bEnabled = bCurrent && doc.CanEditCurrentContainer() && GetEditClipboardContents();
-        break;
-    case kPasteEffect:
-    case kPasteScript:
-        ui.bEnabled = bCurrent && GetEditClipboardContents();
-        break;
-    case kPasteToFrame:
-        ui.bEnabled = bCurrent && CurrentTakesEvents(pDoc) && HasFormat(IDS_CLIPBOARD_EVENT);
-        break;
-    case kPasteSpecial:
-    {
-        const QMimeData* pData = GetEditClipboardContents();
-        ui.bEnabled = bCurrent && pData && OfferedStandardFormats(*pData).size() >= 2;
-        break;
-    }
-    case kCutEffect:
-    case kCopyEffect:
-    case kCutEvent:
-    case kCopyEvent:
-        ui.bEnabled = true;
-        break;
-    default:
-        return;
-    }
-    ui.bKnown = true;
-    if (!bRun || !ui.bEnabled)
-    {
-        return;
-    }
-    CDocUpdateScope scope(pDoc);
-    switch (nId)
-    {
-    case kCopyEffect:
-    case kCutEffect:
-        CopyList(pDoc, EClipboardList::Effects);
-        if (nId == kCutEffect)
-        {
-            doc.RunMenuCommand(kDeleteEffect);
-        }
-        return;
-    case kCopyEvent:
-    case kCutEvent:
-        CopyList(pDoc, EClipboardList::Events);
-        if (nId == kCutEvent)
-        {
-            doc.RunMenuCommand(kDeleteEvent);
-        }
-        return;
-    case kPasteSpecial:
-    {
-        const QMimeData* pData = GetEditClipboardContents();
-        const std::vector<int> aFormats = OfferedStandardFormats(*pData);
-        const int nFormat = Chooser() ? Chooser()(aFormats) : CLIPFORMAT_NONE;
-        if (nFormat != CLIPFORMAT_NONE &&
-            PasteStandardFormat(*pDoc, *pData, nFormat, nullptr, PasteModeOf(nId), true))
-        {
-            doc.InvalidateStage();
-        }
-        return;
-    }
-    default:
-        if (const QMimeData* pData = GetEditClipboardContents())
-        {
-            pDoc->PasteFromMimeData(*pData, nullptr, PasteModeOf(nId), true);
-            doc.InvalidateStage();
-        }
-        return;
-    }
+    return kRows;
 }
-} // namespace doccommands

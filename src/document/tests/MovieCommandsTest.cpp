@@ -267,9 +267,10 @@ TEST(MovieCommands, ConvertVideoToFlvWritesTheFileAndLeavesTheMovie)
 TEST(CommandTables, EachIdHasOneRow)
 {
     std::set<int> aSeen;
-    for (auto pfnRows : {&doccommands::ClipboardCommandRows, &doccommands::GroupingCommandRows,
-                         &doccommands::LibraryCommandRows, &doccommands::EditingCommandRows,
-                         &doccommands::MovieCommandRows, &doccommands::TextFieldCommandRows})
+    for (auto pfnRows :
+         {&doccommands::ClipboardCommandRows, &doccommands::GroupingCommandRows,
+          &doccommands::LibraryCommandRows, &doccommands::EditingCommandRows, &doccommands::MovieCommandRows,
+          &doccommands::TextFieldCommandRows, &doccommands::PasteCommandRows})
     {
         for (const doccommands::SCommandRow& row : pfnRows())
         {
