@@ -242,7 +242,7 @@ const SKVNativeMethod kMovieMethods[] = {
     {u"enqueueFTPList", MethodEnqueueUploads},
 };
 
-// Names read without side effect.
+// Saving, closing, testing, previewing and exporting: each method runs the menu command it names.
 const SKVNativeMethod kMovieCommandMethods[] = {
     {u"save", MethodSave<false, false>},
     {u"saveAs", MethodSave<true, false>},
