@@ -6,9 +6,6 @@
 #include "effects/SlideEffect.h"
 #include "effects/StringIds.h"
 #include "effects/WholeObjectEffects.h"
-#include "foundation/Exceptions.h"
-#include "foundation/MessageService.h"
-#include "foundation/StringTable.h"
 #include "model/EffectObj.h"
 #include "model/symbol/SymbolObj.h"
 
@@ -48,20 +45,7 @@ CEffectObj* LoadPresetForCommand(int nCommand, CBrivoObj* pOwner)
     {
         return nullptr;
     }
-    CEffectObj* pEffect = nullptr;
-    try
-    {
-        pEffect = LoadEffectPreset(pTarget, strPath);
-    }
-    catch (const CException&)
-    {
-        pEffect = nullptr;
-    }
-    if (!pEffect)
-    {
-        BzMessageBox(LoadResString(IDS_EFFECT_PRESET_UNREADABLE).arg(strPath), MB_OK | MB_ICONWARNING);
-    }
-    return pEffect;
+    return LoadEffectPresetOrWarn(pTarget, strPath);
 }
 
 CEffectObj* CreateEffect(int nCommand, CBrivoObj* pOwner)

@@ -16,8 +16,10 @@
 #include "effects/TextCameraEffect.h"
 #include "effects/WholeObjectEffects.h"
 #include "foundation/Archive.h"
+#include "foundation/Exceptions.h"
 #include "foundation/File.h"
 #include "foundation/FileWrite.h"
+#include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "foundation/TextUtil.h"
 #include "model/symbol/SymbolObj.h"
@@ -177,4 +179,23 @@ CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath)
         pEffect->SetNameRaw(FileTitle(strPath));
     }
     return pEffect.release();
+}
+
+CEffectObj* LoadEffectPresetOrWarn(CSymbolObj* pTarget, const QString& strPath)
+{
+    CEffectObj* pEffect = nullptr;
+    try
+    {
+        pEffect = LoadEffectPreset(pTarget, strPath);
+    }
+    catch (const CException&)
+    {
+        pEffect = nullptr;
+    }
+    if (!pEffect)
+    {
+        BzMessageBox(LoadResString(IDS_EFFECT_PRESET_UNREADABLE).arg(QDir::toNativeSeparators(strPath)),
+                     MB_OK | MB_ICONWARNING);
+    }
+    return pEffect;
 }

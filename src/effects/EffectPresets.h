@@ -30,6 +30,8 @@ bool WriteEffectPreset(CEffectObj& effect, const QString& strPath, QString* pstr
 // target, the file cannot be opened or its type is unknown. A damaged record throws the archive's
 // exception, as a damaged document does.
 CEffectObj* LoadEffectPreset(CSymbolObj* pTarget, const QString& strPath);
+// The same, telling the user when the file cannot be read or is damaged (then null, nothing thrown).
+CEffectObj* LoadEffectPresetOrWarn(CSymbolObj* pTarget, const QString& strPath);
 
 // Where the Effect menu's preset commands find their files: the program answers the file of a preset
 // command (38000 to 39999) from the effects folder's list, and asks the user for the Browse command;

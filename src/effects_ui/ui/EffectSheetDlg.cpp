@@ -534,23 +534,9 @@ void CEffectSheetDlg::OnLoad(int nCommand)
     }
     // A preset is read before anything changes: a file that cannot be read leaves the movie as it was.
     CEffectObj* pPreset = nullptr;
-    if (!strPreset.isEmpty())
+    if (!strPreset.isEmpty() && !(pPreset = LoadEffectPresetOrWarn(pSymbol, strPreset)))
     {
-        try
-        {
-            pPreset = LoadEffectPreset(pSymbol, strPreset);
-        }
-        catch (...)
-        {
-            pPreset = nullptr;
-        }
-        if (!pPreset)
-        {
-            BzMessageBox(
-                LoadResString(IDS_EFFECT_PRESET_LOAD_FAILED).arg(QDir::toNativeSeparators(strPreset)),
-                MB_OK | MB_ICONERROR);
-            return;
-        }
+        return;
     }
     CDocUpdateScope scope(pDoc->GetDocObj());
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
