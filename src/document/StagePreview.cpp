@@ -11,9 +11,9 @@
 
 #include "document/DocObj.h"
 #include "document/DocumentServices.h"
+#include "document/MovieFolders.h"
 #include "document/MovieSwf.h"
 #include "document/StringIds.h"
-#include "foundation/Profile.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
@@ -198,8 +198,8 @@ void CDocObj::RepeatLastPreview()
 
 QString CDocObj::GetPreviewBaseFolder() const
 {
-    static const int s_nKind = Profile::GetInt(QStringLiteral("Options"), QStringLiteral("TmpMode"), 1);
-    return GetSettings().m_astrBaseFolders[std::clamp(s_nKind - 1, 0, 6)];
+    // The working folder kind the user chose ("TmpMode"), resolved as the movie's folders are.
+    return GetBaseFolder(*this, -1, true);
 }
 
 bool CDocObj::Preview(CBrivoObj* pObject, int nFirstFrame, int nLastFrame)

@@ -208,7 +208,7 @@ void CEventObj::Reset(bool bReleaseScriptObjects)
     m_nExpandedBodyStart = m_nExpandedBodyEnd = -1;
     SetPositions(0, 0, 0, 0);
     m_aLabels.clear();
-    m_bFirstMarker = m_bSecondMarker = false;
+    m_bFirstMarker = m_bSecondMarker = m_bPreload = m_bSound = false;
     m_bDeclarationsStale = true;
 }
 
@@ -428,6 +428,15 @@ void CEventObj::UpdateDeclarations(CBrivoObj* pOwner, const QString& strScript)
     m_aLabels = aLabels;
     m_bFirstMarker = bStop;
     m_bSecondMarker = bJump;
+    m_bPreload = bPreload;
+    QStringList aSounds;
+    RunBodyPass(pOwner, strScript,
+                [&](CScriptLexer* pLexer)
+                {
+                    aSounds = ScanEventSoundNames(pLexer, pOwner, flags);
+                    return int(aSounds.size());
+                });
+    m_bSound = !aSounds.isEmpty();
 }
 
 int64_t CEventObj::CompileButtonRecord(CSwf* pSwf, CBrivoObj* pOwner, const QString& strScript,

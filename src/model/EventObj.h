@@ -165,15 +165,18 @@ public:
     void SetPositions(int nLeading, int nHeader, int nBody, int nClose);
 
     // ---- Declarations of the script (frame labels and markers) ----
-    // Reads the labels the body sets and whether it stops or jumps (the two markers) from the body,
-    // when they are stale: a new event, and every change of its text or of its place in the owner's
-    // script, makes them so.
+    // Reads the labels the body sets, whether it stops or jumps (the two markers), preloads content and
+    // plays a sound from the body, when they are stale: a new event, and every change of its text or of
+    // its place in the owner's script, makes them so.
     void UpdateDeclarations(CBrivoObj* pOwner, const QString& strScript);
     const QStringList& GetDeclaredLabels() const { return m_aLabels; }
     void SetDeclaredLabels(const QStringList& a) { m_aLabels = a, m_bDeclarationsStale = false; }
     bool HasFirstMarker() const { return m_bFirstMarker; }
     bool HasSecondMarker() const { return m_bSecondMarker; }
     void SetMarkers(bool bFirst, bool bSecond) { m_bFirstMarker = bFirst, m_bSecondMarker = bSecond; }
+    // Whether the body preloads content and whether it plays a sound, read with the labels (never saved).
+    bool PreloadsContent() const { return m_bPreload; }
+    bool PlaysSound() const { return m_bSound; }
     void MarkDeclarationsStale() { m_bDeclarationsStale = true; }
     bool AreDeclarationsStale() const { return m_bDeclarationsStale; }
 
@@ -198,6 +201,8 @@ protected:
     QStringList m_aLabels;
     bool m_bFirstMarker = false;
     bool m_bSecondMarker = false;
+    bool m_bPreload = false;
+    bool m_bSound = false;
     bool m_bDeclarationsStale = true; // read at the first request
 
 private:

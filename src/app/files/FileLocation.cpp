@@ -200,6 +200,26 @@ void LayoutLocation::Load()
     m_nLytMode = Profile::GetInt(GetSection(), GetKey() + QStringLiteral("LytMode"), 1);
 }
 
+QString LayoutLocation::GetDefaultLayoutPath()
+{
+    Load();
+    QString str = Profile::GetString(GetSection(), GetKey() + QStringLiteral("DefFile"));
+    if (str.isEmpty())
+    {
+        return {};
+    }
+    str.replace(u'\\', u'/');
+    if (QFileInfo(str).isAbsolute())
+    {
+        return QFileInfo(str).absoluteFilePath();
+    }
+    if (!str.endsWith(GetExtension(), Qt::CaseInsensitive))
+    {
+        str += GetExtension();
+    }
+    return QDir(GetFolder()).absoluteFilePath(str);
+}
+
 int LayoutLocation::GetLytMode()
 {
     Load();

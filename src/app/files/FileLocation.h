@@ -100,6 +100,10 @@ public:
     void Load() override;
     int GetLytMode();
     void SetLytMode(int nMode);
+    // The file of the chosen default layout: a stored full path as it is, or a path within the layouts
+    // folder stored as the Layouts page shows it (sub-folder Sub, file Dark: "Sub\Dark"); empty when none is
+    // stored.
+    QString GetDefaultLayoutPath();
 
 protected:
     bool HasDefaultFile() const override { return true; }

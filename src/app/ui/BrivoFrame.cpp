@@ -16,6 +16,8 @@
 #include "app/ui/BrivoApp.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentSelectorDialog.h"
+#include "app/ui/FrameClipboardFocus.h"
+#include "app/ui/FrameDocumentDialogs.h"
 #include "app/ui/FrameScripting.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/PasteFormatDlg.h"
@@ -59,6 +61,8 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
     SetDocumentFrame(this);
     SetPasteFormatChooser(&CPasteSpecialDlg::Choose);
     InstallFrameScripting(this);
+    InstallFrameDocumentDialogs(this);
+    TrackClipboardListFocus(this);
     SetImageStatus(this);
     // Panels, pages and pickers show the movie of the frame's stage.
     CXGetDocument::SetActiveDocumentSource([this] { return m_pActiveDoc; });
@@ -85,6 +89,7 @@ CBrivoFrame::~CBrivoFrame()
 {
     SetDocumentFrame(nullptr);
     InstallFrameScripting(nullptr);
+    InstallFrameDocumentDialogs(nullptr);
     SetImageStatus(nullptr);
     CXGetDocument::SetActiveDocumentSource(nullptr);
     CXAutoToolTips::SetHelpHandler(nullptr);

@@ -120,6 +120,10 @@ public:
     // Whether a drawing tool stays after its object: as the Tools panel last said, else the opposite of
     // the drawing tools mode.
     bool IsKeepTool() override;
+    // The stage's context menus: the frame's commands for the stage, a selection or an object; the
+    // menu is made and enabled anew for each click.
+    void ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient) override;
+    std::unique_ptr<QMenu> CreateStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient);
     void SetKeepTool(bool bKeep) { m_nKeepTool = bKeep ? 1 : 0; }
     // The selection tool, which the frame falls back to.
     CBrivoTool* GetDefaultTool() const;

@@ -197,7 +197,7 @@ void CBrivoFrame::OnDefaultLayout()
 {
     // The layout chosen as the default one, when there is one that loads; else the built-in arrangement.
     LayoutLocation location;
-    const QString strDefault = location.GetDefaultFile().GetFullPath();
+    const QString strDefault = location.GetDefaultLayoutPath();
     if (location.GetLytMode() == 1 && !strDefault.isEmpty() && RestoreLayout(strDefault))
     {
         return;
@@ -251,9 +251,7 @@ void CBrivoFrame::BuildLayoutsMenu()
     {
         return;
     }
-    const QString strDefault = location.GetLytMode() == 1
-                                   ? QFileInfo(location.GetDefaultFile().GetFullPath()).absoluteFilePath()
-                                   : QString();
+    const QString strDefault = location.GetLytMode() == 1 ? location.GetDefaultLayoutPath() : QString();
     const QFileInfoList aFiles =
         QDir(strFolder).entryInfoList({QStringLiteral("*.lyt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (int i = 0; i < aFiles.size() && i <= ID_LAYOUT_FILE_LAST - ID_LAYOUT_FILE_FIRST; ++i)

@@ -4,6 +4,7 @@
 
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/LayoutsPrefsPage.h"
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/ScriptPrefsPages.h"
 
@@ -14,6 +15,7 @@ CToolsOptionsDialog::CToolsOptionsDialog(const QString& strFirstPage, QWidget* p
     SetTreeLook();
     m_aPages.push_back(std::make_unique<CScriptEditorPrefsPage>());
     m_aPages.push_back(std::make_unique<ScriptPrefsPage>());
+    m_aPages.push_back(std::make_unique<CLayoutsPrefsPage>());
     int nFirst = 0;
     for (size_t i = 0; i < m_aPages.size(); ++i)
     {
@@ -85,5 +87,10 @@ void BindPreferencesCommand(CBrivoFrame& frame)
     constexpr int kPreferencesCommand = 33096;
     frame.BindCommand(
         kPreferencesCommand, [&frame] { RunPreferences(&frame); },
+        [] { return CBrivoFrame::SCommandState{true}; });
+    // Window > Layouts > Edit Layouts: the sheet at its Layouts page.
+    constexpr int kEditLayoutsCommand = 33213;
+    frame.BindCommand(
+        kEditLayoutsCommand, [&frame] { RunPreferences(&frame, QStringLiteral("CLayoutsPrefsPage")); },
         [] { return CBrivoFrame::SCommandState{true}; });
 }

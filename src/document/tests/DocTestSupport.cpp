@@ -1,5 +1,8 @@
 #include "DocTestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "foundation/Archive.h"
 #include "model/ContentList.h"
 #include "model/ContentObj.h"
@@ -298,4 +301,29 @@ CGraphicObj* AddOutlinedRectangle(CSymbolObj* pParent, int nLeft, int nTop, int 
     pShape->SetShape(&core);
     pParent->AddChildHead(pShape);
     return pShape;
+}
+
+QStringList ExampleMoviePaths()
+{
+    const QDir examples(QStringLiteral(BZ_SOURCE_DIR "/examples"));
+    QStringList aPaths;
+    for (const QString& strName : examples.entryList({QStringLiteral("*.bzm")}, QDir::Files, QDir::Name))
+    {
+        aPaths.append(examples.filePath(strName));
+    }
+    return aPaths;
+}
+
+void ForEachExampleMovie(const std::function<void(CBrivoDoc&)>& fnCheck)
+{
+    const QStringList aPaths = ExampleMoviePaths();
+    ASSERT_FALSE(aPaths.isEmpty());
+    for (const QString& strPath : aPaths)
+    {
+        SCOPED_TRACE(QFileInfo(strPath).fileName().toStdString());
+        CBrivoDoc app;
+        QString strError;
+        ASSERT_TRUE(app.OpenDocument(strPath, &strError)) << strError.toStdString();
+        fnCheck(app);
+    }
 }

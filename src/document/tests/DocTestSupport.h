@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,10 @@ void BuildRichMovie(CDocObj* pDoc);
 
 // The bytes of a movie saved into memory.
 bztest::Bytes SaveToBytes(CBrivoDoc& app);
+// The sample movies of the source tree (examples/*.bzm), by name.
+QStringList ExampleMoviePaths();
+// Opens each sample movie in a document of its own and runs the check on it, each under its name.
+void ForEachExampleMovie(const std::function<void(CBrivoDoc&)>& fnCheck);
 // Reads a movie from bytes into the application document, as a file open does.
 void LoadFromBytes(CBrivoDoc& app, const bztest::Bytes& bytes);
 // Bytes written through an archive bound to the application document.

@@ -25,16 +25,7 @@ void ExpectSaveUnchangedByExport(CBrivoDoc& app)
 
 TEST(ExportLeavesMovie, TheExampleMoviesSaveTheSameAfterAnExport)
 {
-    const QDir examples(QStringLiteral(BZ_SOURCE_DIR "/examples"));
-    const QStringList aMovies = examples.entryList({QStringLiteral("*.bzm")}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(aMovies.isEmpty());
-    for (const QString& strName : aMovies)
-    {
-        SCOPED_TRACE(strName.toStdString());
-        CBrivoDoc app;
-        ASSERT_TRUE(app.OpenDocument(examples.filePath(strName)));
-        ExpectSaveUnchangedByExport(app);
-    }
+    ForEachExampleMovie([](CBrivoDoc& app) { ExpectSaveUnchangedByExport(app); });
 }
 
 TEST(ExportLeavesMovie, ShapesTextsButtonsClipsAndBitmapsSaveTheSameAfterAnExport)

@@ -2,7 +2,7 @@
 // it is written and in whichever document it was opened.
 #include <utility>
 
-#include <QDir>
+#include <QFileInfo>
 
 #include "DocTestSupport.h"
 #include "SymbolSwfSupport.h"
@@ -31,19 +31,18 @@ std::pair<Bytes, QByteArray> WriteTwice(const QString& strPath)
 
 TEST(CMovieOutput, SavingAndExportingTwiceGiveTheSameBytes)
 {
-    const QDir examples(QStringLiteral(BZ_SOURCE_DIR "/examples"));
-    const QStringList aMovies = examples.entryList({QStringLiteral("*.bzm")}, QDir::Files, QDir::Name);
+    const QStringList aMovies = ExampleMoviePaths();
     ASSERT_FALSE(aMovies.isEmpty());
-    for (const QString& strName : aMovies)
+    for (const QString& strPath : aMovies)
     {
-        SCOPED_TRACE(strName.toStdString());
+        SCOPED_TRACE(QFileInfo(strPath).fileName().toStdString());
         // Node keys come from a process-wide counter and are saved with the nodes; the second document
         // starts the counter where the first did, so that only the rest of the state is compared.
         const uint64_t nKeys = CBrivoObj::GetKeyCounter();
-        const auto first = WriteTwice(examples.filePath(strName));
+        const auto first = WriteTwice(strPath);
         CBrivoObj::FlushPendingDeletes();
         CBrivoObj::SetKeyCounter(nKeys);
-        const auto second = WriteTwice(examples.filePath(strName));
+        const auto second = WriteTwice(strPath);
         EXPECT_TRUE(bztest::BytesEqual(first.first, second.first));
         EXPECT_EQ(first.second, second.second);
     }

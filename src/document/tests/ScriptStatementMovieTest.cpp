@@ -171,3 +171,41 @@ TEST(ScriptStatementMovie, AMovieStoppedByItsScriptIsNotOpenedAndSaysWhy)
     EXPECT_EQ(messages.m_aMessages[0], strError);
     EXPECT_EQ(app.GetDocObj(), pBefore);
 }
+
+// A frame script's declarations: the timeline reads with its labels whether the body stops, jumps,
+// preloads content or plays a sound. They are worked out from the script, never saved: reading them
+// leaves the saved movie as it was.
+TEST(ScriptStatementMovie, FrameScriptsDeclareStopJumpPreloadAndSound)
+{
+    struct
+    {
+        const char* pszBody;
+        bool bStop, bJump, bPreload, bSound;
+    } const cases[] = {
+        {"trace(\"a\");", false, false, false, false},
+        {"stop();", true, false, false, false},
+        {"gotoAndPlay(3);", false, true, false, false},
+        {"preloadContent();", false, false, true, false},
+        {"playSound(\"beep\");", false, false, false, true},
+        {"preloadContent();\nplaySound(\"beep\");\nstop();", true, false, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszBody);
+        STestMovie movie;
+        CSceneObj* pScene = DynamicDowncast<CSceneObj>(movie.pScene);
+        ASSERT_NE(pScene, nullptr);
+        pScene->SetScriptText(QStringLiteral("onFrame (1) {\n%1\n}\n").arg(QString::fromUtf8(c.pszBody)));
+        const bztest::Bytes before = SaveToBytes(movie.app);
+        std::vector<int> aFrames;
+        pScene->GetFramesWithFirstMarker(aFrames);
+        ASSERT_EQ(pScene->GetEventList().GetChildCount(), 1);
+        POSITION pos = pScene->GetEventList().GetChildren().GetHeadPosition();
+        const CEventObj* pEvent = pScene->GetEventList().GetNextItem(pos);
+        EXPECT_EQ(pEvent->HasFirstMarker(), c.bStop);
+        EXPECT_EQ(pEvent->HasSecondMarker(), c.bJump);
+        EXPECT_EQ(pEvent->PreloadsContent(), c.bPreload);
+        EXPECT_EQ(pEvent->PlaysSound(), c.bSound);
+        EXPECT_EQ(SaveToBytes(movie.app), before);
+    }
+}

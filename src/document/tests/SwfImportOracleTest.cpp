@@ -120,18 +120,12 @@ void ExpectRoundTrip(CDocObj& original)
 TEST(SwfImportOracle, ExampleMoviesSurviveTheRoundTrip)
 {
     BZ_SKIP_WITHOUT_ORACLE();
-    const QDir examples(QStringLiteral(BZ_SOURCE_DIR "/examples"));
-    const QStringList aMovies = examples.entryList({QStringLiteral("*.bzm")}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(aMovies.isEmpty());
-    for (const QString& strName : aMovies)
-    {
-        SCOPED_TRACE(strName.toStdString());
-        CBrivoDoc app;
-        QString strError;
-        ASSERT_TRUE(app.OpenDocument(examples.filePath(strName), &strError)) << strError.toStdString();
-        app.GetDocObj()->EditSettings().m_nIncludeTracing = 1;
-        ExpectRoundTrip(*app.GetDocObj());
-    }
+    ForEachExampleMovie(
+        [](CBrivoDoc& app)
+        {
+            app.GetDocObj()->EditSettings().m_nIncludeTracing = 1;
+            ExpectRoundTrip(*app.GetDocObj());
+        });
 }
 
 // A generated movie: rectangles that move, disappear and come back, and frame scripts that trace.

@@ -103,20 +103,14 @@ TEST(SwfImportRoundTrip, ARichMovieReadsBackAsItWasWritten)
 
 TEST(SwfImportRoundTrip, TheExampleMoviesReadBackAsTheyWereWritten)
 {
-    const QDir examples(QStringLiteral(BZ_SOURCE_DIR "/examples"));
-    const QStringList aMovies = examples.entryList({QStringLiteral("*.bzm")}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(aMovies.isEmpty());
-    for (const QString& strName : aMovies)
-    {
-        SCOPED_TRACE(strName.toStdString());
-        CBrivoDoc app;
-        QString strError;
-        ASSERT_TRUE(app.OpenDocument(examples.filePath(strName), &strError)) << strError.toStdString();
-        for (bool bCompress : {false, true})
+    ForEachExampleMovie(
+        [](CBrivoDoc& app)
         {
-            SCOPED_TRACE(bCompress ? "compressed" : "plain");
-            ExpectImportMatches(Export(*app.GetDocObj(), bCompress));
-        }
-    }
+            for (bool bCompress : {false, true})
+            {
+                SCOPED_TRACE(bCompress ? "compressed" : "plain");
+                ExpectImportMatches(Export(*app.GetDocObj(), bCompress));
+            }
+        });
 }
 } // namespace

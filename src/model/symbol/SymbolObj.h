@@ -554,8 +554,6 @@ public:
     virtual bool HasCompiledEvents() const;
     virtual bool UsesBoundsForHitRectangle() const { return true; }
     virtual bool WriteAsButton(CSwf*) { return false; }
-    virtual void PrepareButtonSounds(CSwf*) {}
-    virtual void WriteButtonSounds(CSwf*) {}
     virtual void WriteConditionBlock(CSwf*, uint32_t&, int) {}
     virtual void PatchLengthHere(CSwf*, uint32_t) {}
     virtual void PatchZero(CSwf*, uint32_t) {}

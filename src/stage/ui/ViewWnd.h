@@ -12,6 +12,7 @@
 class CBrivoDoc;
 class CBrivoTool;
 class CStagePlayer;
+class CViewWnd;
 class CStageRuler;
 class QPainter;
 
@@ -29,6 +30,9 @@ public:
     virtual void RevertToDefaultTool() {}
     // Whether drawing tools stay after their object.
     virtual bool IsKeepTool() { return true; }
+    // The context menu nMenuId (9095 the stage, 9076 a selection, or an object's own) at a client point
+    // of the stage window; the chosen command goes to the main window.
+    virtual void ShowStageContextMenu(CViewWnd*, int /*nMenuId*/, const QPoint& /*ptClient*/) {}
 };
 
 // The stage window: the movie's current frame drawn by the built-in player at any zoom, with the view
@@ -161,6 +165,7 @@ protected:
     void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     bool OnTimer() override;
 
 private:

@@ -60,13 +60,18 @@ TEST_F(PreferencesTest, TheMenuCommandAndTheScriptEditorsOpenTheSheet)
     CloseNextSheet(shown);
     pCommand->trigger();
     EXPECT_EQ(shown.strCaption, QStringLiteral("Preferences"));
-    EXPECT_EQ(shown.nPages, 2);
+    EXPECT_EQ(shown.nPages, 3);
     EXPECT_EQ(shown.strActive, QStringLiteral("CScriptEditorPrefsPage"));
 
     // Opened at a page by its class name.
     CloseNextSheet(shown);
     RunPreferences(Frame(), QStringLiteral("ScriptPrefsPage"));
     EXPECT_EQ(shown.strActive, QStringLiteral("ScriptPrefsPage"));
+
+    // Window > Layouts > Edit Layouts opens it at the Layouts page.
+    CloseNextSheet(shown);
+    ASSERT_TRUE(Frame()->SendCommand(33213));
+    EXPECT_EQ(shown.strActive, QStringLiteral("CLayoutsPrefsPage"));
 
     // The editors' "Settings..." reaches the sheet at the script editor page; OK stores its settings.
     const bool bNumbers = ScriptEditorSettings::Shared().bLineNumbers;

@@ -39,7 +39,14 @@ public:
     CBrivoDoc* GetActiveBrivoDoc() override { return m_pDoc; }
     CBrivoTool* GetCurrentTool() override { return m_pTool; }
     void SetStatusText(const QString& str) override { m_strStatus = str; }
+    void ShowStageContextMenu(CViewWnd*, int nMenuId, const QPoint& pt) override
+    {
+        m_nMenuId = nMenuId;
+        m_ptMenu = pt;
+    }
     CBrivoDoc* m_pDoc = nullptr;
+    int m_nMenuId = 0; // the last context menu asked for
+    QPoint m_ptMenu;
     CBrivoTool* m_pTool = nullptr;
     QString m_strStatus;
 };

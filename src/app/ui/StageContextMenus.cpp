@@ -1,0 +1,109 @@
+// The stage window's context menus: the stage's own (9095), a selection's (9076) and the objects'
+// own kinds, which share the selection's items. The items are the frame's commands, enabled as the
+// menus of the menu bar are; Paste Here also tells the paste where the menu was opened.
+#include <span>
+
+#include <QMenu>
+
+#include "app/ui/BrivoFrame.h"
+#include "app/ui/MainMenu.h"
+#include "document/import/ClipboardScript.h"
+#include "foundation/StringTable.h"
+
+namespace
+{
+constexpr int kStageMenu = 9095;
+constexpr int kPasteHere = 33064;
+
+// depth 0: an item of the menu (id 0 and no title: a separator; id 0 with a title: a submenu),
+// depth 1: an item of the submenu above.
+struct SContextRow
+{
+    int nDepth;
+    int nId;
+    unsigned nTitle = 0;
+};
+
+const SContextRow kStageRows[] = {
+    {0, 57635}, {0, 57634}, {0, 57637},     {0, kPasteHere}, {0, 33065}, {0, 33645},
+    {0, 33646}, {0, 57632}, {0, 0},         {0, 57642},      {0, 0},     {0, 0, 209008}, // Zoom
+    {1, 33413}, {1, 33414}, {1, 33408},     {1, 33411},      {1, 33409}, {0, 0},
+    {0, 33391}, {0, 33383}, {0, 0, 209011},                                              // Guides
+    {1, 33166}, {1, 33165}, {1, 33164},     {1, 33621},      {1, 33624}, {0, 0, 209010}, // Snap to
+    {1, 33384}, {1, 33386}, {1, 33385},     {1, 33167},      {0, 0},     {0, 33049},
+    {0, 33583}, {0, 0},     {0, 33247},     {0, 35920},      {0, 33066},
+};
+
+const SContextRow kSelectionRows[] = {
+    {0, 33690}, {0, 33691}, {0, 33591}, {0, kPasteHere}, {0, 33692}, {0, 0},     {0, 0, 209014}, // Arrange
+    {1, 33146}, {1, 33145}, {1, 33147}, {1, 33148},      {0, 0},     {0, 33123}, {0, 33130},
+    {0, 0},     {0, 33054}, {0, 33063}, {0, 0},          {0, 33076}, {0, 33066},
+};
+} // namespace
+
+std::unique_ptr<QMenu> CBrivoFrame::CreateStageContextMenu(CViewWnd* pView, int nMenuId,
+                                                           const QPoint& ptClient)
+{
+    UpdateCommandStates();
+    auto pMenu = std::make_unique<QMenu>(pView ? static_cast<QWidget*>(pView) : this);
+    const std::span<const SContextRow> aRows = nMenuId == kStageMenu
+                                                   ? std::span<const SContextRow>(kStageRows)
+                                                   : std::span<const SContextRow>(kSelectionRows);
+    // Where Paste Here puts the pasted objects: the menu's point on the stage, in pixels.
+    CDoublePoint ptStage(ptClient.x(), ptClient.y());
+    if (CMatrix3* m = pView ? pView->GetViewMatrix() : nullptr)
+    {
+        ptStage = m->InverseTransformPoint(CDoublePoint(ptClient.x() * 20.0, ptClient.y() * 20.0)) / 20.0;
+    }
+    QMenu* pSubmenu = nullptr;
+    for (const SContextRow& row : aRows)
+    {
+        QMenu* pTarget = row.nDepth == 0 ? pMenu.get() : pSubmenu;
+        if (row.nDepth == 0)
+        {
+            pSubmenu = nullptr;
+        }
+        if (!pTarget)
+        {
+            continue;
+        }
+        if (row.nId == 0 && row.nTitle)
+        {
+            pSubmenu = pTarget->addMenu(LoadResString(row.nTitle));
+        }
+        else if (row.nId == 0)
+        {
+            pTarget->addSeparator();
+        }
+        else if (row.nId == kPasteHere)
+        {
+            // Its own item, so that the point is handed over before the command runs.
+            QAction* pAction = pTarget->addAction(LoadResString(kMenuTextBase + kPasteHere));
+            pAction->setData(kPasteHere);
+            pAction->setEnabled(GetCommandState(kPasteHere).bEnabled);
+            connect(pAction, &QAction::triggered, this,
+                    [this, ptStage]
+                    {
+                        RememberPastePoint(ptStage);
+                        SendCommand(kPasteHere);
+                    });
+        }
+        else
+        {
+            // The menu bar's menus hide what they cannot do now; here every item shows, greyed or not.
+            QAction* pAction = GetCommand(row.nId);
+            pAction->setVisible(true);
+            pTarget->addAction(pAction);
+        }
+    }
+    UpdateCommandStates(); // the commands made just now
+    TidySeparators(pMenu.get());
+    return pMenu;
+}
+
+void CBrivoFrame::ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient)
+{
+    std::unique_ptr<QMenu> pMenu = CreateStageContextMenu(pView, nMenuId, ptClient);
+    const QPoint ptGlobal = pView ? pView->viewport()->mapToGlobal(ptClient) : mapToGlobal(ptClient);
+    pMenu->exec(ptGlobal);
+}

@@ -1,0 +1,162 @@
+// The stage's context menus in the program: Paste Here pastes where the menu was opened, the stage and
+// selection menus hold the frame's commands, and the movie commands open the frame's dialogs.
+#include <QContextMenuEvent>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/ui/FrameClipboardFocus.h"
+#include "document/DocObj.h"
+#include "model/EffectObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "model/timeline/SceneObj.h"
+#include "panels/dialogs/ui/MoviePropertiesDialog.h"
+#include "stage/ui/ViewWnd.h"
+#include "ui/framework/dialogs/SmallDialogs.h"
+
+namespace
+{
+constexpr int kStageMenu = 9095;
+constexpr int kSelectionMenu = 9076;
+constexpr int kCopy = 57634;
+constexpr int kPasteHere = 33064;
+
+class StageContextMenusTest : public BrivoAppTest
+{
+protected:
+    CSceneObj* Scene() { return DynamicDowncast<CSceneObj>(Active()->GetDocObj()->GetFirstSelectedChild()); }
+    // Model pixels to client pixels of the stage window.
+    QPoint Px(double x, double y)
+    {
+        const CDoublePoint q =
+            Frame()->GetViewWnd()->GetViewMatrix()->TransformPoint(CDoublePoint(x * 20, y * 20));
+        return QPoint(int(std::lround(q.x / 20)), int(std::lround(q.y / 20)));
+    }
+    void RightClick(const QPoint& pt)
+    {
+        QWidget* pViewport = Frame()->GetViewWnd()->viewport();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, pt, pViewport->mapToGlobal(pt));
+        QCoreApplication::sendEvent(pViewport, &e);
+    }
+    static std::vector<int> Commands(QMenu* pMenu)
+    {
+        std::vector<int> a;
+        for (QAction* pAction : pMenu->actions())
+        {
+            if (QMenu* pSub = pAction->menu())
+            {
+                const std::vector<int> aSub = Commands(pSub);
+                a.insert(a.end(), aSub.begin(), aSub.end());
+            }
+            else if (!pAction->isSeparator())
+            {
+                a.push_back(pAction->data().toInt());
+            }
+        }
+        return a;
+    }
+    static bool Has(const std::vector<int>& a, int n) { return std::find(a.begin(), a.end(), n) != a.end(); }
+};
+} // namespace
+
+TEST_F(StageContextMenusTest, PasteHereFromTheStageMenuPastesAtThePointOfTheClick)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Active(), nullptr);
+    CSceneObj* pScene = Scene();
+    ASSERT_NE(pScene, nullptr);
+    CSymbolObj* pBox = pScene->AddRectangleShape(0, 0, 400, 200, false, false); // 20 x 10 pixels
+    pBox->SetNameRaw(QStringLiteral("box"));
+    pScene->SelectOnlyChild(pBox);
+    ASSERT_TRUE(Frame()->SendCommand(kCopy));
+    const int nChildren = pScene->GetChildCount();
+
+    ChooseFromNextPopup(kPasteHere);
+    RightClick(Px(150, 120)); // empty stage: the stage menu
+    ASSERT_EQ(Scene()->GetChildCount(), nChildren + 1);
+    CSymbolObj* pPasted = AsSymbol(Scene()->GetFirstSelectedSymbol());
+    ASSERT_NE(pPasted, nullptr);
+    const CDoubleRect rc = pPasted->GetBoundsInParent(0, true);
+    EXPECT_NEAR(rc.GetCenter().x, 150 * 20, 30);
+    EXPECT_NEAR(rc.GetCenter().y, 120 * 20, 30);
+}
+
+TEST_F(StageContextMenusTest, TheStageAndSelectionMenusHoldTheirCommands)
+{
+    ASSERT_TRUE(Start());
+    CViewWnd* pView = Frame()->GetViewWnd();
+    const std::vector<int> aStage =
+        Commands(Frame()->CreateStageContextMenu(pView, kStageMenu, QPoint()).get());
+    for (int n : {57635, kCopy, 57637, kPasteHere, 57642, 33391, 33383, 33247, 33066})
+    {
+        EXPECT_TRUE(Has(aStage, n)) << n;
+    }
+    const std::vector<int> aSelection =
+        Commands(Frame()->CreateStageContextMenu(pView, kSelectionMenu, QPoint()).get());
+    for (int n : {33690, 33691, 33692, 33145, 33076, 33066})
+    {
+        EXPECT_TRUE(Has(aSelection, n)) << n;
+    }
+    EXPECT_FALSE(Has(aSelection, 33247));
+}
+
+TEST_F(StageContextMenusTest, GotoFrameAndMoviePropertiesOpenTheirDialogs)
+{
+    ASSERT_TRUE(Start());
+    CSceneObj* pScene = Scene();
+    ASSERT_NE(pScene, nullptr);
+    CSymbolObj* pBox = pScene->AddRectangleShape(0, 0, 400, 200, false, false);
+    auto* pMove = new CEffectTransform;
+    pMove->SetStartFrame(0);
+    pMove->SetFrameCount(30);
+    pBox->GetEffectList().AddChildTail(pMove);
+    ASSERT_EQ(pScene->GetFrameCount(), 30);
+
+    WhenModalOpens(
+        [](QWidget* pModal)
+        {
+            auto* pDlg = qobject_cast<GotoFrameDialog*>(pModal);
+            ASSERT_NE(pDlg, nullptr);
+            pDlg->GetFrameEdit()->setText(QStringLiteral("12"));
+            pDlg->accept();
+        });
+    ASSERT_TRUE(Frame()->SendCommand(33684));
+    EXPECT_EQ(Scene()->GetCurrentFrame(), 11);
+
+    WhenModalOpens(
+        [](QWidget* pModal)
+        {
+            auto* pDlg = qobject_cast<MoviePropertiesDialog*>(pModal);
+            ASSERT_NE(pDlg, nullptr);
+            pDlg->GetFrameRateEdit()->setValue(30);
+            pDlg->accept();
+        });
+    ASSERT_TRUE(Frame()->SendCommand(33247));
+    EXPECT_EQ(Active()->GetDocObj()->GetFrameRate(), 30);
+}
+
+TEST_F(StageContextMenusTest, TheCopyListFollowsThePanelWithTheFocus)
+{
+    ASSERT_TRUE(Start());
+    struct SCase
+    {
+        int nPanel;
+        EClipboardList list;
+    };
+    const SCase aCases[] = {{33269, EClipboardList::Effects},  // Effect panel
+                            {33373, EClipboardList::Events},   // Script panel
+                            {33377, EClipboardList::Objects}}; // Timeline
+    for (const SCase& c : aCases)
+    {
+        XDockingDialogBar* pPanel = Frame()->GetPanel(c.nPanel);
+        ASSERT_NE(pPanel, nullptr) << c.nPanel;
+        auto* pInside = new QWidget(pPanel->widget() ? pPanel->widget() : pPanel);
+        EXPECT_EQ(ClipboardListOf(pInside), c.list) << c.nPanel;
+        delete pInside;
+    }
+    EXPECT_EQ(ClipboardListOf(Frame()->GetViewWnd()), EClipboardList::Objects);
+    EXPECT_EQ(ClipboardListOf(nullptr), EClipboardList::Objects);
+}

@@ -1,0 +1,106 @@
+// The Movie Properties dialog: what it shows, how the aspect lock links the sides, what OK writes.
+#include "panels/dialogs/ui/MoviePropertiesDialog.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "model/MovieSettings.h"
+#include "panels/base/ui/tests/PanelTestSupport.h"
+
+using namespace bztest_panels;
+
+namespace
+{
+void Type(QDoubleSpinBox* pEdit, const QString& str)
+{
+    auto* pLine = pEdit->findChild<QLineEdit*>();
+    ASSERT_NE(pLine, nullptr);
+    pLine->selectAll();
+    QTest::keyClicks(pLine, str);
+}
+
+void SetStage(CDocObj* pDoc, double w, double h, bool bLock)
+{
+    CMovieSettings& s = pDoc->EditSettings();
+    s.m_stageSize = CDoublePoint(w, h);
+    s.m_nLockStageAspect = bLock ? 1 : 0;
+}
+} // namespace
+
+TEST(MoviePropertiesDialog, ShowsTheMoviesSettingsAndWritesTheChangedOnesAsOneStep)
+{
+    SPanelMovie movie;
+    SetStage(movie.pDoc, 560, 410, false);
+    movie.pDoc->SetFrameRate(12);
+    MoviePropertiesDialog dlg(movie.pDoc);
+    dlg.show();
+    EXPECT_EQ(dlg.GetWidthEdit()->text(), QStringLiteral("560"));
+    EXPECT_EQ(dlg.GetHeightEdit()->text(), QStringLiteral("410"));
+    EXPECT_EQ(dlg.GetFrameRateEdit()->text(), QStringLiteral("12"));
+    EXPECT_FALSE(dlg.GetLockButton()->isChecked());
+
+    const int nSteps = movie.UndoCount();
+    Type(dlg.GetWidthEdit(), QStringLiteral("5000")); // beyond the largest stage
+    Type(dlg.GetFrameRateEdit(), QStringLiteral("300"));
+    dlg.GetStopAtEndCheck()->setChecked(true);
+    dlg.accept();
+    const CMovieSettings& s = movie.pDoc->GetSettings();
+    EXPECT_EQ(s.m_stageSize.x, 3277);
+    EXPECT_EQ(s.m_stageSize.y, 410);
+    EXPECT_EQ(movie.pDoc->GetFrameRate(), 255);
+    EXPECT_EQ(s.m_nStopAtEnd, 1);
+    EXPECT_EQ(movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(movie.UndoText(), QStringLiteral("Change Movie settings"));
+    movie.app.Undo();
+    EXPECT_EQ(movie.app.GetDocObj()->GetSettings().m_stageSize.x, 560);
+    EXPECT_EQ(movie.app.GetDocObj()->GetFrameRate(), 12);
+}
+
+TEST(MoviePropertiesDialog, TheLockKeepsTheRatioWhileEitherSideIsTyped)
+{
+    SPanelMovie movie;
+    SetStage(movie.pDoc, 560, 410, true);
+    MoviePropertiesDialog dlg(movie.pDoc);
+    dlg.show();
+    ASSERT_TRUE(dlg.GetLockButton()->isChecked());
+    Type(dlg.GetWidthEdit(), QStringLiteral("280"));
+    EXPECT_EQ(dlg.GetHeightEdit()->text(), QStringLiteral("205"));
+    Type(dlg.GetHeightEdit(), QStringLiteral("100"));
+    EXPECT_EQ(dlg.GetWidthEdit()->text(), QStringLiteral("136.59")); // rounded to hundredths
+
+    // Unlocked, the sides are independent.
+    dlg.GetLockButton()->click();
+    ASSERT_FALSE(dlg.GetLockButton()->isChecked());
+    Type(dlg.GetWidthEdit(), QStringLiteral("300"));
+    EXPECT_EQ(dlg.GetHeightEdit()->text(), QStringLiteral("100"));
+}
+
+TEST(MoviePropertiesDialog, NothingChangedRecordsNothingAndAZeroSideDisablesTheLock)
+{
+    SPanelMovie movie;
+    SetStage(movie.pDoc, 560, 410, false);
+    {
+        MoviePropertiesDialog dlg(movie.pDoc);
+        dlg.show();
+        const int nSteps = movie.UndoCount();
+        dlg.accept();
+        EXPECT_EQ(movie.UndoCount(), nSteps);
+    }
+    SetStage(movie.pDoc, 560, 0, false);
+    MoviePropertiesDialog dlg(movie.pDoc);
+    dlg.show();
+    EXPECT_FALSE(dlg.GetLockButton()->isEnabled());
+}
+
+TEST(MoviePropertiesDialog, WithoutAMovieOkJustCloses)
+{
+    MoviePropertiesDialog dlg(nullptr);
+    dlg.show();
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
