@@ -22,8 +22,8 @@ CBrivoDoc::SCommandUi CBrivoDoc::DispatchMenuCommand(int nId, bool bRun)
             return ui;
         }
     }
-    for (auto pfnRows :
-         {&doccommands::MovieCommandRows, &doccommands::TextFieldCommandRows, &doccommands::PasteCommandRows})
+    for (auto pfnRows : {&doccommands::MovieCommandRows, &doccommands::TextFieldCommandRows,
+                         &doccommands::PasteCommandRows, &doccommands::ViewCommandRows})
     {
         doccommands::DispatchCommandRows(pfnRows(), *this, nId, bRun, ui);
         if (ui.bKnown)
@@ -102,6 +102,17 @@ void DispatchCommandRows(std::span<const SCommandRow> aRows, CBrivoDoc& doc, int
         row.pfnRun(doc, pDoc, row.nValue);
         return;
     }
+}
+
+void BeginPanelLock(CBrivoDoc& doc)
+{
+    doc.FinishFocusedPanelEdit();
+}
+
+void EndPanelLock(CBrivoDoc& doc)
+{
+    doc.UpdateViews();
+    doc.RefreshPanels();
 }
 
 bool IsCurrentSymbolEditable(CDocObj* pDoc)

@@ -47,6 +47,14 @@ std::span<const SCommandRow> MovieCommandRows();
 std::span<const SCommandRow> TextFieldCommandRows();
 // The paste placements, the effect and event clipboard commands and Paste Special (BrivoDocPaste.cpp).
 std::span<const SCommandRow> PasteCommandRows();
+// Transform as Group and the guide insert and edit commands (BrivoDocViewCommands.cpp).
+std::span<const SCommandRow> ViewCommandRows();
+
+// Around a command that changes the movie: the first commits what the panels still hold, so that a
+// pending panel edit is not lost; the second has the frame's panels and views show the change (later,
+// when the edit batch ends, while one is open).
+void BeginPanelLock(CBrivoDoc& doc);
+void EndPanelLock(CBrivoDoc& doc);
 
 // Handler areas kept outside the document class, in the form of its own: fill ui for the id (bKnown
 // false when not theirs) and, with bRun and the command enabled, run it. The text format commands

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BrivoDoc.h"
+#include "BrivoDocCommands.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
 #include "foundation/MessageService.h"
@@ -260,34 +261,32 @@ int CBrivoDoc::ReplaceAll(const QString& strFind, int nOptions, const QString& s
     return nReplaced;
 }
 
+// The Edit menu's find commands as rows of the shared dispatcher. The rows live in the member so that
+// they may reach the document's last search; none records a step of its own, so none runs in an
+// update scope (a search that selects opens its own).
 void CBrivoDoc::HandleFindCommand(int nId, bool bRun, SCommandUi& ui)
 {
-    CDocObj* pDoc = GetDocObj();
-    switch (nId)
+    static constexpr auto canOpenDialog = [](CBrivoDoc&, CDocObj* pDoc, int) { return pDoc->HasChildren(); };
+    static constexpr auto canRepeat = [](CBrivoDoc& doc, CDocObj*, int)
+    { return !doc.m_strFindText.isEmpty(); };
+    // The row's value: 1 for the replace dialog.
+    static constexpr auto openDialog = [](CBrivoDoc& doc, CDocObj*, int nReplace)
     {
-    case kFind:
-    case kReplace:
-        ui.bEnabled = pDoc->HasChildren();
-        break;
-    case kFindNext:
-    case kFindPrevious:
-        ui.bEnabled = !m_strFindText.isEmpty();
-        break;
-    default:
-        return;
-    }
-    ui.bKnown = true;
-    if (!bRun || !ui.bEnabled)
+        doc.m_bFindRestart = true;
+        DocumentFrame().ShowFindDialog(&doc, nReplace != 0);
+    };
+    // The row's value: the direction bit of the repeated search.
+    static constexpr auto repeat = [](CBrivoDoc& doc, CDocObj*, int nDirection)
     {
-        return;
-    }
-    if (nId == kFind || nId == kReplace)
-    {
-        m_bFindRestart = true;
-        DocumentFrame().ShowFindDialog(this, nId == kReplace);
-        return;
-    }
-    const int nDirection = nId == kFindNext ? CDocObj::kFindForward : 0;
-    Find(m_strFindText, nDirection | (m_nFindFlags & (CDocObj::kFindMatchCase | CDocObj::kFindWholeWord)) |
-                            ScopeOptions(m_nFindScope));
+        doc.Find(doc.m_strFindText,
+                 nDirection | (doc.m_nFindFlags & (CDocObj::kFindMatchCase | CDocObj::kFindWholeWord)) |
+                     ScopeOptions(doc.m_nFindScope));
+    };
+    static constexpr doccommands::SCommandRow kRows[] = {
+        {kFind, canOpenDialog, openDialog, 0, nullptr, false},
+        {kReplace, canOpenDialog, openDialog, 1, nullptr, false},
+        {kFindNext, canRepeat, repeat, CDocObj::kFindForward, nullptr, false},
+        {kFindPrevious, canRepeat, repeat, 0, nullptr, false},
+    };
+    doccommands::DispatchCommandRows(kRows, *this, nId, bRun, ui);
 }

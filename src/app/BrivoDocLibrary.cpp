@@ -1,10 +1,13 @@
-// The library link commands that need no dialog: opening the library symbol an object is linked to
-// in the symbol editor, and breaking the links of the selected objects.
+// The library link commands: adding objects to the library, opening the library symbol an object is
+// linked to in the symbol editor, and breaking the links of the selected objects.
+#include <algorithm>
 #include <vector>
 
 #include "BrivoDoc.h"
 #include "BrivoDocCommands.h"
 #include "document/DocObj.h"
+#include "document/commands/AddToLibrary.h"
+#include "document/commands/LibraryLinks.h"
 #include "document/commands/StringIds.h"
 #include "foundation/StringTable.h"
 #include "model/ContentList.h"
@@ -15,7 +18,12 @@ namespace
 enum : int
 {
     kOpenInSymbolEditor = 33061,
-    kBreakLink = 33021
+    kBreakLink = 33021,
+    kAddCurrentToLibrary = 33060,
+    kAddSelectionToLibrary = 34525,
+    kInsertLibrarySymbol = 33200,
+    kChangeLinkedSymbol = 33025,
+    kLinkToSymbol = 34649
 };
 
 constexpr int kKindContainer = 0;
@@ -122,7 +130,99 @@ void BreakLink(CBrivoDoc&, CDocObj* pDoc, int)
     }
 }
 
+// The object menu's Add to Library: the current symbol, when the edited container may change.
+bool CanAddCurrentToLibrary(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    CSymbolObj* pCurrent = AsSymbol(pDoc->GetCurrentSymbol());
+    return doc.CanEditCurrentContainer() && doccmd::CanAddToLibrary(pCurrent) && !IsReadOnly(pCurrent);
+}
+
+// What Modify > Library > Add to Library adds: the selected children of the current symbol's parent
+// in child order, or the current symbol alone when its parent is no symbol.
+std::vector<CSymbolObj*> SelectionToAdd(CDocObj* pDoc)
+{
+    std::vector<CSymbolObj*> a;
+    CSymbolObj* pCurrent = AsSymbol(pDoc->GetCurrentSymbol());
+    if (!pCurrent || pCurrent->IsScene() || pCurrent == pDoc->GetActiveTimelineContainer())
+    {
+        return a;
+    }
+    CBrivoObj* pParent = pCurrent->GetParent();
+    if (!pParent || !pParent->IsSymbol())
+    {
+        a.push_back(pCurrent);
+        return a;
+    }
+    for (POSITION pos = pParent->GetChildren().GetHeadPosition(); pos;)
+    {
+        CBrivoObj* p = pParent->GetChildren().GetNext(pos);
+        if (pParent->IsChildSelected(p))
+        {
+            a.push_back(AsSymbol(p));
+        }
+    }
+    return a;
+}
+
+bool CanAddSelectionToLibrary(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    const std::vector<CSymbolObj*> a = SelectionToAdd(pDoc);
+    return !a.empty() && std::all_of(a.begin(), a.end(), doccmd::CanAddToLibrary);
+}
+
+void AddCurrentToLibrary(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    if (doccmd::AddObjectsToLibrary(*pDoc, {AsSymbol(pDoc->GetCurrentSymbol())}))
+    {
+        doc.InvalidateAllTrees();
+    }
+}
+
+void AddSelectionToLibrary(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    if (doccmd::AddObjectsToLibrary(*pDoc, SelectionToAdd(pDoc)))
+    {
+        doc.InvalidateAllTrees();
+    }
+}
+
+bool CanInsertLibrarySymbol(CBrivoDoc& doc, CDocObj*, int)
+{
+    return doc.CanEditCurrentContainer();
+}
+
+void InsertLibrarySymbol(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    doccmd::ChooseAndInsertLibrarySymbols(*pDoc);
+}
+
+// Another library symbol to change to: the library holds at least two.
+bool CanChangeLinkedSymbol(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return LinkedCurrentSymbol(pDoc) && doccmd::LibrarySymbolItems(*pDoc).size() >= 2;
+}
+
+bool CanLinkToSymbol(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    return !doccmd::LibrarySymbolItems(*pDoc).empty() && CanAddSelectionToLibrary(doc, pDoc, 0);
+}
+
+void LinkCurrentToSymbol(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    CSymbolObj* pCurrent = AsSymbol(pDoc->GetCurrentSymbol());
+    if (pCurrent && !IsReadOnly(pCurrent) && !pCurrent->IsScene() &&
+        doccmd::ChooseAndLinkToSymbol(*pDoc, pCurrent))
+    {
+        doc.InvalidateAllTrees();
+    }
+}
+
 constexpr doccommands::SCommandRow kRows[] = {
+    {kInsertLibrarySymbol, CanInsertLibrarySymbol, InsertLibrarySymbol},
+    {kChangeLinkedSymbol, CanChangeLinkedSymbol, LinkCurrentToSymbol},
+    {kLinkToSymbol, CanLinkToSymbol, LinkCurrentToSymbol},
+    {kAddCurrentToLibrary, CanAddCurrentToLibrary, AddCurrentToLibrary},
+    {kAddSelectionToLibrary, CanAddSelectionToLibrary, AddSelectionToLibrary},
     {kOpenInSymbolEditor, CanOpenInSymbolEditor, OpenInSymbolEditor},
     {kBreakLink, CanBreakLink, BreakLink},
 };

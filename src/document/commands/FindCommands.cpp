@@ -144,10 +144,14 @@ bool CDocObj::FindText(const QString& strPatternIn, int nOptions)
         if (s && s != static_cast<CBrivoObj*>(this) && !IsConcealed(p))
         {
             const bool bStartedInScript = bFirstVisit && nStartFrom >= 0;
-            // A forward search goes on from the selected object: its name is behind the search.
-            const bool bSearchName = bNames && !bStartedInScript && !(bFirstVisit && pStart && bForward) &&
-                                     !(bBackAtStart && !bForward);
-            const bool bSearchScript = bScripts && !s->IsScriptConcealed();
+            // The search goes on from the selected object. Forward, its name is behind the search;
+            // backward from a selected script range, the name lies ahead (before the script), and
+            // backward from a selected name, the whole object is behind.
+            const bool bStartObject = bFirstVisit && pStart;
+            const bool bSkipWholeStart = bStartObject && !bForward && !bStartedInScript;
+            const bool bSearchName =
+                bNames && !(bStartObject && bForward) && !bSkipWholeStart && !(bBackAtStart && !bForward);
+            const bool bSearchScript = bScripts && !s->IsScriptConcealed() && !bSkipWholeStart;
             const QString strScript = bSearchScript ? fold(s->GetScriptText()) : QString();
             // The part of the script searched: behind (forward) or before (backward) the start
             // position on the start object, else all of it.

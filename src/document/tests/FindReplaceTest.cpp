@@ -6,6 +6,7 @@
 
 #include "ClipsCommandSupport.h"
 #include "RecordedMessages.h"
+#include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "script/statements/editor/ScriptFind.h"
 
@@ -146,6 +147,31 @@ TEST(FindReplace, FindNextRepeatsTheLastSearch)
     m.app.SetFindScope(0);
     EXPECT_TRUE(m.app.RunMenuCommand(33015));
     EXPECT_EQ(m.Selected(), m.b);
+}
+
+// Find and Replace open the frame's dialog (replace mode for Replace) on a movie with content; Find
+// Previous repeats the last search backward.
+TEST(FindReplace, TheFindCommandsOpenTheDialogAndRepeatBothWays)
+{
+    struct CFindFrame : IDocumentFrame
+    {
+        CFindFrame() { m_pPrevious = SetDocumentFrame(this); }
+        ~CFindFrame() override { SetDocumentFrame(m_pPrevious); }
+        void ShowFindDialog(CBrivoDoc*, bool bReplace) override { m_aShown.push_back(bReplace); }
+        IDocumentFrame* m_pPrevious = nullptr;
+        std::vector<bool> m_aShown;
+    } frame;
+    SFindMovie m;
+    EXPECT_TRUE(m.app.RunMenuCommand(57636));
+    EXPECT_TRUE(m.app.RunMenuCommand(57641));
+    EXPECT_EQ(frame.m_aShown, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(m.app.UpdateMenuCommand(33041).bEnabled);
+    m.app.SetFindScope(0);
+    ASSERT_TRUE(m.app.Find(QStringLiteral("button"), kNames | kForward));
+    ASSERT_TRUE(m.app.RunMenuCommand(33015));
+    EXPECT_EQ(m.Selected(), m.b);
+    EXPECT_TRUE(m.app.RunMenuCommand(33041));
+    EXPECT_EQ(m.Selected(), m.a) << (m.Selected() ? m.Selected()->GetName().toStdString() : "none");
 }
 
 // The movie's Replace All and the script editor's replace every match in a script alike: whole words

@@ -270,7 +270,7 @@ TEST(CommandTables, EachIdHasOneRow)
     for (auto pfnRows :
          {&doccommands::ClipboardCommandRows, &doccommands::GroupingCommandRows,
           &doccommands::LibraryCommandRows, &doccommands::EditingCommandRows, &doccommands::MovieCommandRows,
-          &doccommands::TextFieldCommandRows, &doccommands::PasteCommandRows})
+          &doccommands::TextFieldCommandRows, &doccommands::PasteCommandRows, &doccommands::ViewCommandRows})
     {
         for (const doccommands::SCommandRow& row : pfnRows())
         {

@@ -1,0 +1,164 @@
+// Paste Instance and Resolving content name conflict: the texts, which controls each choice enables,
+// the name checks of OK, and the choosers' answers.
+#include "app/ui/LibraryConflictDlgs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/import/MovieInsert.h"
+#include "document/import/PasteInstance.h"
+#include "model/timeline/SpriteObj.h"
+
+namespace
+{
+// A new movie whose library holds the movie clips "Star" and "Moon".
+struct SLibraryMovie
+{
+    SLibraryMovie()
+    {
+        pDoc->InitNewMovie();
+        pDoc->ResetScenes();
+        for (const char* psz : {"Star", "Moon"})
+        {
+            auto* p = new CSpriteObj(nullptr, 0);
+            p->SetNameRaw(QString::fromLatin1(psz));
+            pDoc->AddNewSymbolToLibrary(p);
+        }
+    }
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+};
+} // namespace
+
+TEST(PasteInstanceDlg, ProposesAFreeNameAndEnablesByChoice)
+{
+    SLibraryMovie m;
+    CPasteInstanceDlg dlg(m.pDoc);
+    EXPECT_TRUE(dlg.SetProposedName(QStringLiteral("Star")));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Paste Instance"));
+    EXPECT_EQ(dlg.GetMessage()->text(),
+              QStringLiteral("The content with the name 'Star' already exists in the library."));
+    EXPECT_EQ(dlg.GetChoiceButton(0)->text(),
+              QStringLiteral("Paste a copy of 'Star' and break link to library content"));
+    EXPECT_EQ(dlg.GetChoiceButton(1)->text(),
+              QStringLiteral("Paste a link to the 'Star' content in this movie's library"));
+    EXPECT_EQ(dlg.GetChoiceButton(2)->text(), QStringLiteral("Rename library content 'Star' to:"));
+    EXPECT_EQ(dlg.GetChoiceButton(3)->text(), QStringLiteral("Link to other content in this library:"));
+    EXPECT_EQ(dlg.GetNameEdit()->text(), QStringLiteral("Star_0"));
+    EXPECT_FALSE(CPasteInstanceDlg(m.pDoc).SetProposedName(QStringLiteral("Sun")));
+
+    const struct
+    {
+        int nChoice;
+        bool bName, bList, bApplyToAll;
+    } aCases[] = {
+        {0, false, false, true}, {1, false, false, true}, {2, true, false, true}, {3, false, true, false}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.nChoice);
+        dlg.GetChoiceButton(c.nChoice)->click();
+        EXPECT_EQ(dlg.GetChoice(), c.nChoice);
+        EXPECT_EQ(dlg.GetNameEdit()->isEnabled(), c.bName);
+        EXPECT_EQ(dlg.GetOtherList()->isEnabled(), c.bList);
+        EXPECT_EQ(dlg.GetApplyToAllButton()->isEnabled(), c.bApplyToAll);
+    }
+}
+
+// A new name the library already has is replaced by a free one and the dialog stays, unless Apply to
+// All closes it on that name.
+TEST(PasteInstanceDlg, ATakenNewNameIsReplacedBeforeOk)
+{
+    SLibraryMovie m;
+    {
+        CPasteInstanceDlg dlg(m.pDoc);
+        dlg.SetProposedName(QStringLiteral("Star"));
+        dlg.GetChoiceButton(2)->click();
+        dlg.GetNameEdit()->setText(QStringLiteral("Moon"));
+        dlg.accept();
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.GetNameEdit()->text(), QStringLiteral("Moon_0"));
+        dlg.accept();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.GetNewName(), QStringLiteral("Moon_0"));
+    }
+    {
+        CPasteInstanceDlg dlg(m.pDoc);
+        dlg.SetProposedName(QStringLiteral("Star"));
+        dlg.GetChoiceButton(2)->click();
+        dlg.GetNameEdit()->setText(QStringLiteral("Moon"));
+        dlg.GetApplyToAllButton()->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.GetNewName(), QStringLiteral("Moon_0"));
+        EXPECT_TRUE(dlg.IsApplyToAll());
+    }
+    {
+        CPasteInstanceDlg dlg(m.pDoc);
+        dlg.SetProposedName(QStringLiteral("Star"));
+        dlg.GetChoiceButton(2)->click();
+        dlg.reject();
+        EXPECT_EQ(dlg.GetChoice(), 0);
+        EXPECT_TRUE(dlg.IsCancelled());
+        EXPECT_TRUE(dlg.IsApplyToAll());
+    }
+}
+
+TEST(PasteInstanceDlg, TheChooserAnswersWithThePickedItem)
+{
+    SLibraryMovie m;
+    SPasteInstanceChoice choice;
+    QTimer::singleShot(0,
+                       []
+                       {
+                           auto* pDlg = qobject_cast<CPasteInstanceDlg*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pDlg, nullptr);
+                           pDlg->GetChoiceButton(3)->click();
+                           pDlg->GetOtherList()->setCurrentRow(1); // Moon
+                           pDlg->accept();
+                       });
+    ASSERT_TRUE(PasteInstanceDialogChooser()->Choose(*m.pDoc, QStringLiteral("Star"), choice));
+    EXPECT_EQ(choice.nChoice, PASTE_LINK_PICKED);
+    EXPECT_EQ(choice.strPicked, QStringLiteral("Moon"));
+    EXPECT_FALSE(choice.bApplyToAll);
+}
+
+TEST(ResolveContentConflictDlg, AlwaysOverwriteOnlyWithOverwriteAndNamesMustBeFree)
+{
+    SLibraryMovie m;
+    CResolveContentConflictDlg dlg(nullptr, QStringLiteral("Star_1"), QStringLiteral("Star_2"), true, false,
+                                   QStringLiteral("Star"), 0, m.pDoc);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Resolving content name conflict"));
+    EXPECT_EQ(dlg.GetMessage()->text(),
+              QStringLiteral("The content with the name 'Star' already exists in the library."));
+    EXPECT_TRUE(dlg.GetAlwaysCheck()->isEnabled());
+    EXPECT_FALSE(dlg.GetImportedEdit()->isEnabled());
+    dlg.GetChoiceButton(1)->click();
+    EXPECT_FALSE(dlg.GetAlwaysCheck()->isEnabled());
+    EXPECT_TRUE(dlg.GetImportedEdit()->isEnabled());
+    EXPECT_FALSE(dlg.GetExistingEdit()->isEnabled());
+    // A name the library has, or none, keeps the dialog open.
+    dlg.GetImportedEdit()->setText(QStringLiteral("Moon"));
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    dlg.GetImportedEdit()->setText(QString());
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    dlg.GetImportedEdit()->setText(QStringLiteral("Star_new"));
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.GetChoice(), 1);
+    EXPECT_EQ(dlg.GetImportedName(), QStringLiteral("Star_new"));
+
+    CResolveContentConflictDlg refused(nullptr, QStringLiteral("a"), QStringLiteral("b"), false, false,
+                                       QStringLiteral("Star"), 0, m.pDoc);
+    EXPECT_FALSE(refused.GetAlwaysCheck()->isEnabled());
+}

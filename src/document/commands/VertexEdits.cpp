@@ -1,0 +1,173 @@
+// The reshape tool's edits of selected shape points: delete, edge kinds, vertex types, straightening
+// and moving.
+#include "VertexEdits.h"
+
+#include <set>
+#include <vector>
+
+#include "document/DocObj.h"
+#include "document/commands/StringIds.h"
+#include "foundation/StringTable.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeRecord.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
+
+namespace
+{
+enum : int
+{
+    kEdgeCubic = 33044,
+    kEdgeLinear = 33045,
+    kEdgeQuadratic = 33046
+};
+
+// The selected points that may be edited, in selection order: a copy, as edits change the list.
+std::vector<CShapeRecord*> EditableRecords(const CPointSelection& selection)
+{
+    std::vector<CShapeRecord*> a;
+    for (CShapeRecord* p : selection.GetRecords())
+    {
+        if (doccmd::EditableShapeOf(p))
+        {
+            a.push_back(p);
+        }
+    }
+    return a;
+}
+} // namespace
+
+namespace doccmd
+{
+CGraphicObj* EditableShapeOf(const CShapeRecord* pRecord)
+{
+    const CShapeCore* pCore = pRecord ? pRecord->GetShape() : nullptr;
+    auto* pShape = pCore ? DynamicDowncast<CGraphicObj>(pCore->GetOwnerObject()) : nullptr;
+    return pShape && !pShape->IsLockedInLayout() ? pShape : nullptr;
+}
+
+void DeleteSelectedVertices(CDocObj&, CPointSelection& selection, CBrivoObj* pContainer)
+{
+    if (!pContainer || selection.IsEmpty())
+    {
+        return;
+    }
+    CBrivoObj* pDeepest = pContainer->GetDeepestSelectedSymbol(false);
+    (pDeepest ? pDeepest : pContainer)->AnnounceChange(LoadResString(IDS_UNDO_DELETE_VERTICES), false, 0);
+    for (CShapeRecord* pRecord : EditableRecords(selection))
+    {
+        CGraphicObj* pShape = EditableShapeOf(pRecord);
+        CShapeRecords* pLayer = pRecord->GetRecords();
+        CShapeCore& core = pShape->GetShapeCore();
+        pShape->Invalidate();
+        pLayer->RemoveRecord(pRecord->GetListPosition()); // the record leaves the selection as well
+        if (pLayer->IsEmpty())
+        {
+            core.RemoveLayer(pLayer->GetLayerPosition());
+        }
+        if (!core.IsEmpty())
+        {
+            continue;
+        }
+        CBrivoObj* pParent = pShape->GetParent();
+        POSITION pos = pParent ? pParent->FindChildPosition(pShape) : nullptr;
+        if (!pos)
+        {
+            continue;
+        }
+        pParent->DeleteChildAt(pos);
+        if (CSymbolObj* pSymbol = AsSymbol(pParent); pSymbol && !pParent->IsButton())
+        {
+            pSymbol->OnTransformChanged();
+        }
+    }
+}
+
+void ChangeSelectedEdges(CPointSelection& selection, int nCommand)
+{
+    for (CShapeRecord* pRecord : EditableRecords(selection))
+    {
+        auto* pEdge = DynamicDowncast<CEdge>(pRecord);
+        if (!pEdge)
+        {
+            continue;
+        }
+        EditableShapeOf(pEdge)->Invalidate();
+        switch (nCommand)
+        {
+        case kEdgeCubic:
+            pEdge->MakeCubic();
+            break;
+        case kEdgeLinear:
+            pEdge->MakeStraight();
+            break;
+        case kEdgeQuadratic:
+            pEdge->MakeQuadratic();
+            break;
+        default:
+            break;
+        }
+        EditableShapeOf(pEdge)->Invalidate();
+    }
+}
+
+void ApplyToSelectedVertices(CPointSelection& selection, int nVertexType)
+{
+    for (CShapeRecord* pRecord : EditableRecords(selection))
+    {
+        pRecord->SetVertexType(nVertexType, false);
+        EditableShapeOf(pRecord)->Invalidate();
+    }
+}
+
+void ConvertSelectedVertices(CPointSelection& selection)
+{
+    for (CShapeRecord* pRecord : EditableRecords(selection))
+    {
+        pRecord->StraightenAtVertex();
+        EditableShapeOf(pRecord)->Invalidate();
+    }
+}
+
+void MoveSelectedVertices(CPointSelection& selection, const CDoublePoint& offset, bool bRaw)
+{
+    const std::vector<CShapeRecord*> aRecords = EditableRecords(selection);
+    // A contour's start shares its point with the contour's closing edge, and moving the start moves
+    // that edge's end too: a selected closing edge is left to its start, so the point moves once.
+    std::set<const CShapeRecord*> aMovedByStart;
+    for (const CShapeRecord* pRecord : aRecords)
+    {
+        if (!pRecord->IsEdge())
+        {
+            aMovedByStart.insert(pRecord->GetPreviousOnContour());
+        }
+    }
+    for (CShapeRecord* pRecord : aRecords)
+    {
+        if (aMovedByStart.count(pRecord))
+        {
+            continue;
+        }
+        CGraphicObj* pShape = EditableShapeOf(pRecord);
+        CDoublePoint delta = offset;
+        if (!bRaw)
+        {
+            const CMatrix3 world = pShape->GetWorldMatrix(false);
+            delta = world.InverseTransformPoint(offset) - world.InverseTransformPoint(CDoublePoint(0, 0));
+        }
+        // The vertex is the record's point 0; moving it takes its handles along. A start takes its
+        // contour's closing edge along here: the record looks for that edge by the shared point,
+        // which it has already moved.
+        CShapeRecord* pClosing = pRecord->IsEdge() ? nullptr : pRecord->GetPreviousOnContour();
+        const CMatrix3 geometry = pRecord->GetShapeMatrix();
+        const CDoublePoint target = geometry.InverseTransformPoint(pRecord->GetPointInShape(0) + delta);
+        pShape->Invalidate();
+        pRecord->MovePoint(0, target);
+        if (pClosing && pClosing->GetPt() != pRecord->GetPt())
+        {
+            pClosing->MovePoint(0, target);
+        }
+        pShape->Invalidate();
+    }
+}
+} // namespace doccmd

@@ -1,0 +1,31 @@
+#pragma once
+
+// Edits of the shape points that the reshape tool has selected. The point selection is the stage's
+// (one for the movie being edited); every edit skips a point whose shape is locked in the layout or
+// whose owner is no shape object.
+
+#include "foundation/DoublePoint.h"
+
+class CBrivoObj;
+class CDocObj;
+class CGraphicObj;
+class CPointSelection;
+class CShapeRecord;
+
+namespace doccmd
+{
+// The shape object a selected point may be edited in; null when none may.
+CGraphicObj* EditableShapeOf(const CShapeRecord* pRecord);
+// Deletes the selected points as one step "Delete" on the container's deepest selected symbol; a
+// layer left without points goes, and a shape left empty leaves its parent in the same step.
+void DeleteSelectedVertices(CDocObj& doc, CPointSelection& selection, CBrivoObj* pContainer);
+// The selected edges become cubic (33044), straight (33045) or quadratic (33046).
+void ChangeSelectedEdges(CPointSelection& selection, int nCommand);
+// Each selected point takes the vertex type (cusp, smooth, symmetrical).
+void ApplyToSelectedVertices(CPointSelection& selection, int nVertexType);
+// Each selected point's curves are straightened at it.
+void ConvertSelectedVertices(CPointSelection& selection);
+// Moves every selected point by a stage offset (twips): mapped into each shape's own coordinates
+// unless bRaw (Alt held); a point shared by a contour's start and closing edge moves once.
+void MoveSelectedVertices(CPointSelection& selection, const CDoublePoint& offset, bool bRaw);
+} // namespace doccmd

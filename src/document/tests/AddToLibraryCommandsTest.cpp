@@ -1,0 +1,124 @@
+// Add to Library through the application document, with the dialog's answer played by a fake: the
+// names the new items take, linking or copying, and one undo step.
+#include <gtest/gtest.h>
+
+#include "ClipsCommandSupport.h"
+#include "document/DocObj.h"
+#include "document/commands/AddToLibrary.h"
+
+namespace
+{
+constexpr int kAddCurrent = 33060;
+constexpr int kAddSelection = 34525;
+
+struct CFakeAddDialog : IAddToLibraryChooser
+{
+    CFakeAddDialog() { m_pPrevious = SetAddToLibraryChooser(this); }
+    ~CFakeAddDialog() override { SetAddToLibraryChooser(m_pPrevious); }
+    bool Choose(CDocObj&, SAddToLibraryChoice& choice) override
+    {
+        m_aShown.push_back(choice);
+        if (!m_strAnswer.isEmpty())
+        {
+            choice.strName = m_strAnswer;
+        }
+        choice.bLink = m_bLink;
+        return m_bOk;
+    }
+    IAddToLibraryChooser* m_pPrevious = nullptr;
+    std::vector<SAddToLibraryChoice> m_aShown;
+    QString m_strAnswer;
+    bool m_bLink = false;
+    bool m_bOk = true;
+};
+
+struct SAddMovie : SClipsMovie
+{
+    SAddMovie()
+    {
+        pDoc->SelectOnlyChild(pScene);
+        pScene->SelectOnlyChild(a);
+    }
+    CFakeAddDialog dialog;
+};
+} // namespace
+
+TEST(AddToLibraryCommands, LibraryNamesAreValidNames)
+{
+    const struct
+    {
+        const char* pszIn;
+        const char* pszOut;
+    } aCases[] = {{"  Star ", "Star"}, {"3 stars", "_3_stars"}, {"a-b.c", "a_b_c"}, {"$x_1", "$x_1"}};
+    for (const auto& c : aCases)
+    {
+        EXPECT_EQ(doccmd::MakeLibraryName(QString::fromLatin1(c.pszIn)), QString::fromLatin1(c.pszOut))
+            << c.pszIn;
+    }
+}
+
+// Two objects "Star (3)" and "Star": the numbered suffix is dropped and the second name is taken,
+// so the items are Star and Star_1; copies leave the objects as they were.
+TEST(AddToLibraryCommands, SeveralObjectsGoInUnderFreeNamesAsOneStep)
+{
+    SAddMovie m;
+    m.a->SetNameRaw(QStringLiteral("Star (3)"));
+    m.b->SetNameRaw(QStringLiteral("Star"));
+    m.pScene->AddToSelection(m.b, false);
+    EXPECT_TRUE(m.app.UpdateMenuCommand(kAddSelection).bEnabled);
+    // (Names such as these are made valid when a movie is read, so the step is checked here by its
+    // name; the next test undoes and redoes byte for byte.)
+    EXPECT_TRUE(m.app.RunMenuCommand(kAddSelection));
+    EXPECT_EQ(m.app.GetUndoStore()->GetUndoDescription(), QStringLiteral("Add Star to library"));
+    EXPECT_NE(m.pDoc->FindSymbolLibraryItem(QStringLiteral("Star")), nullptr);
+    EXPECT_NE(m.pDoc->FindSymbolLibraryItem(QStringLiteral("Star_1")), nullptr);
+    EXPECT_FALSE(m.a->HasLibraryItemName());
+    ASSERT_EQ(m.dialog.m_aShown.size(), 1u);
+    EXPECT_EQ(m.dialog.m_aShown[0].strName, QStringLiteral("Multiple objects selected."));
+    EXPECT_FALSE(m.dialog.m_aShown[0].bForceCopy);
+}
+
+// One object: the dialog proposes its name; with the link choice the object becomes an
+// instance of the new item.
+TEST(AddToLibraryCommands, TheCurrentObjectIsLinkedToItsNewItem)
+{
+    SAddMovie m;
+    m.a->SetNameRaw(QStringLiteral("clip"));
+    m.dialog.m_bLink = true;
+    m.dialog.m_strAnswer = QStringLiteral("Logo");
+    EXPECT_TRUE(m.app.UpdateMenuCommand(kAddCurrent).bEnabled);
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(kAddCurrent)); }, QStringLiteral("Add Logo to library"),
+        [&]
+        {
+            EXPECT_NE(m.pDoc->FindSymbolLibraryItem(QStringLiteral("Logo")), nullptr);
+            CSymbolObj* pPlaced = AsSymbol(m.pScene->GetChildren().GetHead());
+            ASSERT_NE(pPlaced, nullptr);
+            EXPECT_EQ(pPlaced->GetLibraryItemName(), QStringLiteral("Logo"));
+        }));
+    ASSERT_EQ(m.dialog.m_aShown.size(), 1u);
+    EXPECT_EQ(m.dialog.m_aShown[0].strName, QStringLiteral("clip"));
+}
+
+TEST(AddToLibraryCommands, RefusedForScenesLockedObjectsAndCancel)
+{
+    SAddMovie m;
+    // The scene itself as the current symbol.
+    m.pScene->DeselectAll(false);
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kAddCurrent).bEnabled);
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kAddSelection).bEnabled);
+    // A locked object goes in only as a copy, through Modify > Library.
+    m.pScene->SelectOnlyChild(m.a);
+    m.a->SetReadonlyProperties(true);
+    EXPECT_FALSE(m.app.UpdateMenuCommand(kAddCurrent).bEnabled);
+    m.dialog.m_bLink = true;
+    EXPECT_TRUE(m.app.RunMenuCommand(kAddSelection));
+    ASSERT_EQ(m.dialog.m_aShown.size(), 1u);
+    EXPECT_TRUE(m.dialog.m_aShown[0].bForceCopy);
+    EXPECT_FALSE(m.a->HasLibraryItemName());
+    EXPECT_NE(m.pDoc->FindSymbolLibraryItem(QStringLiteral("a")), nullptr);
+    // Cancel: nothing, no step.
+    m.a->SetReadonlyProperties(false);
+    m.dialog.m_bOk = false;
+    EXPECT_TRUE(RunCommandWithUndo(m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(kAddCurrent)); }, {}));
+}

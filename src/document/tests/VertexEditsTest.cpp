@@ -1,0 +1,142 @@
+// The reshape tool's edits of selected shape points, on rectangles of a one-scene movie.
+#include "document/commands/VertexEdits.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CommandTestSupport.h"
+#include "document/DocObj.h"
+#include "model/timeline/SceneObj.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeRecord.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "shapes/object/GraphicObj.h"
+
+namespace
+{
+// The points of the shape's first layer, in outline order.
+std::vector<CShapeRecord*> PointsOf(CSymbolObj* p)
+{
+    auto* pShape = DynamicDowncast<CGraphicObj>(p);
+    CShapeWithStyle* pLayer = pShape ? pShape->GetShapeCore().GetFirstLayer() : nullptr;
+    return pLayer ? std::vector<CShapeRecord*>(pLayer->GetRecords().begin(), pLayer->GetRecords().end())
+                  : std::vector<CShapeRecord*>();
+}
+
+// The selection tool editing points of the movie: a record read back by Undo rejoins the selection.
+struct CPointHost : IShapeEditHost
+{
+    explicit CPointHost(CPointSelection& selection)
+        : m_selection(selection)
+    {
+        SetShapeEditHost(this);
+    }
+    ~CPointHost() override { SetShapeEditHost(nullptr); }
+    CPointSelection* GetActivePointSelection() override { return &m_selection; }
+    bool IsPointDragMode() override { return true; }
+    bool IsSelectionToolActive() override { return true; }
+    CShapeRecord* GetCurrentRecord() override { return nullptr; }
+    void SetCurrentRecord(CShapeRecord*) override {}
+    void OnRecordDestroyed(CShapeRecord*) override {}
+    void RefreshCurrentHandle() override {}
+    CPointSelection& m_selection;
+};
+
+struct SVertexMovie : SCommandMovie
+{
+    SVertexMovie()
+    {
+        pRect = AddRectangle(QStringLiteral("r"), 0, 0, 400, 200);
+        Select({pRect});
+    }
+    CSymbolObj* pRect = nullptr;
+    CPointSelection selection;
+    CPointHost host{selection};
+};
+} // namespace
+
+// Deleting every point of the only layer takes the shape out of the scene, in the same one step.
+TEST(VertexEdits, DeletingEveryPointRemovesTheShapeInOneStep)
+{
+    SVertexMovie m;
+    for (CShapeRecord* p : PointsOf(m.pRect))
+    {
+        m.selection.Select(p);
+    }
+    ASSERT_FALSE(m.selection.IsEmpty());
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { doccmd::DeleteSelectedVertices(*m.pDoc, m.selection, m.pScene); },
+        QStringLiteral("Delete"),
+        [&]
+        {
+            EXPECT_EQ(m.Find(QStringLiteral("r")), nullptr);
+            EXPECT_TRUE(m.selection.IsEmpty());
+        }));
+}
+
+TEST(VertexEdits, APointOfALockedShapeIsLeftAlone)
+{
+    SVertexMovie m;
+    const std::vector<CShapeRecord*> aPoints = PointsOf(m.pRect);
+    ASSERT_GE(aPoints.size(), 2u);
+    m.pRect->SetLockInLayout(true);
+    m.selection.Select(aPoints[1]);
+    const QPoint before = aPoints[1]->GetPt();
+    doccmd::MoveSelectedVertices(m.selection, CDoublePoint(100, 100), true);
+    EXPECT_EQ(aPoints[1]->GetPt(), before);
+    doccmd::DeleteSelectedVertices(*m.pDoc, m.selection, m.pScene);
+    EXPECT_EQ(PointsOf(m.pRect).size(), aPoints.size());
+}
+
+// Alt held: the raw stage offset, whatever the shape's scale; else the offset in the shape's own
+// coordinates. A closed contour's start moves with its closing edge, once.
+TEST(VertexEdits, MovingPointsMapsTheOffsetUnlessRaw)
+{
+    for (bool bRaw : {true, false})
+    {
+        SCOPED_TRACE(bRaw);
+        SVertexMovie m;
+        // A plain outline: a rectangle's corners are handles that keep it a rectangle.
+        DynamicDowncast<CGraphicObj>(m.pRect)->GetShapeCore().SetAutoShapeKind(0);
+        for (CShapeRecord* p : PointsOf(m.pRect))
+        {
+            p->SetVertexTypeRaw(VERTEX_CUSP);
+        }
+        CMatrix3 doubled = m.pRect->GetMatrix();
+        doubled.SetScale(2);
+        m.pRect->SetMatrix(doubled);
+        const std::vector<CShapeRecord*> aPoints = PointsOf(m.pRect);
+        ASSERT_GE(aPoints.size(), 5u);
+        CShapeRecord* pStart = aPoints.front();
+        CShapeRecord* pClosing = aPoints.back();
+        ASSERT_EQ(pClosing->GetPt(), pStart->GetPt());
+        m.selection.Select(pStart);
+        m.selection.Select(pClosing);
+        const QPoint before = pStart->GetPt();
+        doccmd::MoveSelectedVertices(m.selection, CDoublePoint(40, 20), bRaw);
+        const QPoint expected = before + (bRaw ? QPoint(40, 20) : QPoint(20, 10));
+        EXPECT_EQ(pStart->GetPt(), expected);
+        EXPECT_EQ(pClosing->GetPt(), expected);
+    }
+}
+
+TEST(VertexEdits, EdgesChangeKindAndVerticesTakeAType)
+{
+    SVertexMovie m;
+    const std::vector<CShapeRecord*> aPoints = PointsOf(m.pRect);
+    ASSERT_GE(aPoints.size(), 3u);
+    auto* pEdge = DynamicDowncast<CEdge>(aPoints[1]);
+    ASSERT_NE(pEdge, nullptr);
+    m.selection.Select(pEdge);
+    m.selection.Select(aPoints[0]); // a move-to is no edge: left alone
+    doccmd::ChangeSelectedEdges(m.selection, 33044);
+    EXPECT_TRUE(pEdge->IsCubic());
+    doccmd::ChangeSelectedEdges(m.selection, 33046);
+    EXPECT_TRUE(pEdge->IsQuadratic());
+    doccmd::ChangeSelectedEdges(m.selection, 33045);
+    EXPECT_TRUE(pEdge->IsStraight());
+    m.selection.Deselect(aPoints[0]);
+    doccmd::ApplyToSelectedVertices(m.selection, VERTEX_SMOOTH);
+    EXPECT_EQ(pEdge->GetVertexType(), VERTEX_SMOOTH);
+}
