@@ -28,6 +28,7 @@
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/ShapeStyleEdit.h"
 #include "panels/object/StringIds.h"
+#include "panels/object/ui/FillStyleCtrl.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -68,33 +69,6 @@ CMatrix3 ScaleMatrix(double sx, double sy)
     m.SetScales(sx, sy);
     return m;
 }
-
-// The bar that shows the fill's gradient.
-class CGradientBar : public QWidget
-{
-public:
-    CGradientBar(QWidget* pParent, std::function<const CGradient*()> fnGradient)
-        : QWidget(pParent)
-        , m_fnGradient(std::move(fnGradient))
-    {
-        setMinimumHeight(16);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter dc(this);
-        if (const CGradient* p = m_fnGradient())
-        {
-            p->DrawPreview(dc, rect().adjusted(0, 0, -1, -1));
-        }
-        dc.setPen(palette().color(QPalette::Mid));
-        dc.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-
-private:
-    std::function<const CGradient*()> m_fnGradient;
-};
 
 std::unique_ptr<CGradient> DefaultGradient()
 {
@@ -358,7 +332,14 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
     pKindRow->addStretch(1);
     pForm->addRow(LoadResString(IDS_SHAPE_FILL_COLOR), pKindRow);
 
-    m_pGradientBar = new CGradientBar(this, [this] { return m_pGradient.get(); });
+    // The bar edits the page's gradient; an edit applies like any other fill change.
+    m_pGradientBar = new CFillStyleCtrl(
+        this, [this] { return m_pGradient.get(); },
+        [this]
+        {
+            m_nDirty |= DIRTY_FILL_CONTENT;
+            ApplyAndRefresh();
+        });
     SetControlId(m_pGradientBar, IDC_SHAPE_GRADIENT_BAR);
     pForm->addRow(m_pGradientBar);
 

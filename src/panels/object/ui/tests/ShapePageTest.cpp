@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include "panels/base/ui/ColourQuestion.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
 #include "panels/dialogs/ui/CustomLineDlg.h"
 #include "panels/object/ShapeStyleEdit.h"
+#include "panels/object/ui/FillStyleCtrl.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
@@ -275,6 +277,75 @@ TEST(CShapePage, FillKindsConvertWithTheirTextsAndKeepWhatTheyCan)
     ChooseFillKind(f, CShapePage::FILL_NONE);
     EXPECT_TRUE(f.a->GetLayerAt(0)->GetFills().IsEmpty());
     EXPECT_NE(dynamic_cast<const CFillSolid*>(FirstFill(f.b)), nullptr);
+}
+
+// The gradient bar edits the stops of the shape's gradient, each edit one step: a click on the bar adds
+// a stop (Shift snaps it to a multiple of 8) and takes the colour asked for, a click on a marker recolours
+// its stop, a drag moves it and a drag off the bar removes it; Undo gives the saved movie back.
+TEST(CShapePage, GradientBarEditsTheStops)
+{
+    SShapePanel f;
+    f.ShowA();
+    ASSERT_NE(f.Page(), nullptr);
+    ChooseFillKind(f, CShapePage::FILL_GRADIENT);
+    auto* pBar = f.Control<CFillStyleCtrl>(IDC_SHAPE_GRADIENT_BAR);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(pBar->isVisible());
+    const auto stops = [&f]() -> const CGradient&
+    { return *dynamic_cast<const CFillGrad*>(FirstFill(f.a))->GetGradientHandle().Get(); };
+    ASSERT_EQ(stops().GetCount(), 2);
+    const std::vector<uint8_t> before = f.movie.SavedBytes();
+    const int nSteps = f.movie.UndoCount();
+    std::optional<CColor> answer = CColor(255, 0, 0, 255);
+    const colourquestion::Question old =
+        colourquestion::Set([&answer](const CColor&, QWidget*) { return answer; });
+
+    // Shift-click at ratio 13 adds a red stop at 16.
+    const int y = pBar->height() / 4;
+    QTest::mouseClick(pBar, Qt::LeftButton, Qt::ShiftModifier, QPoint(pBar->XOfRatio(13), y));
+    ASSERT_EQ(stops().GetCount(), 3);
+    EXPECT_EQ(stops().GetRecord(1)->m_nRatio, 16);
+    EXPECT_EQ(stops().GetRecord(1)->m_color, *answer);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Change Gradient fill color for a"));
+
+    // A click on its marker recolours it; a cancelled colour changes nothing.
+    const QPoint marker(pBar->XOfRatio(16), pBar->height() - 4);
+    ASSERT_EQ(pBar->HitTestStop(marker), 1);
+    answer = CColor(0, 0, 255, 255);
+    QTest::mouseClick(pBar, Qt::LeftButton, {}, marker);
+    EXPECT_EQ(stops().GetRecord(1)->m_color, *answer);
+    answer.reset();
+    const int nAfterColour = f.movie.UndoCount();
+    QTest::mouseClick(pBar, Qt::LeftButton, {}, marker);
+    EXPECT_EQ(f.movie.UndoCount(), nAfterColour);
+
+    // A drag moves the stop; off the bar it goes.
+    QTest::mousePress(pBar, Qt::LeftButton, {}, marker);
+    QTest::mouseMove(pBar, QPoint(pBar->XOfRatio(128), marker.y()));
+    QTest::mouseRelease(pBar, Qt::LeftButton, {}, QPoint(pBar->XOfRatio(128), marker.y()));
+    ASSERT_EQ(stops().GetCount(), 3);
+    EXPECT_NEAR(stops().GetRecord(1)->m_nRatio, 128, 1);
+    const QPoint middle(pBar->XOfRatio(stops().GetRecord(1)->m_nRatio), marker.y());
+    QTest::mousePress(pBar, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(pBar, middle + QPoint(0, 60));
+    QTest::mouseRelease(pBar, Qt::LeftButton, {}, middle + QPoint(0, 60));
+    EXPECT_EQ(stops().GetCount(), 2);
+
+    // The context menu's commands: a stop deleted, then the gradient back to black to white.
+    EXPECT_TRUE(pBar->DeleteStop(0));
+    EXPECT_EQ(stops().GetCount(), 1);
+    EXPECT_FALSE(pBar->DeleteStop(0)) << "the last stop stays";
+    EXPECT_TRUE(pBar->Reset());
+    EXPECT_EQ(stops().GetCount(), 2);
+    EXPECT_EQ(stops().GetRecord(0)->m_color, CColor(0, 0, 0, 255));
+
+    while (f.movie.UndoCount() > nSteps)
+    {
+        f.movie.app.Undo();
+    }
+    EXPECT_EQ(f.movie.SavedBytes(), before);
+    colourquestion::Set(old);
 }
 
 TEST(CShapePage, LineStylesAddReplaceAndRemoveOutlines)
