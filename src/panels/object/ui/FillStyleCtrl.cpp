@@ -34,6 +34,14 @@ QPolygon Marker(int x, int nBottom)
     return marker;
 }
 
+// The gradient Reset gives: opaque black to opaque white.
+CGradient StandardGradient(bool bRadial)
+{
+    const CColor aColors[] = {CColor(0, 0, 0, 255), CColor(255, 255, 255, 255)};
+    const uint8_t aRatios[] = {0, 255};
+    return CGradient(bRadial, aColors, aRatios, 2);
+}
+
 QColor Opaque(const CColor& clr)
 {
     return QColor(clr.m_nRed, clr.m_nGreen, clr.m_nBlue);
@@ -166,6 +174,7 @@ void CFillStyleCtrl::mousePressEvent(QMouseEvent* pEvent)
     const QPoint pt = pEvent->position().toPoint();
     m_ptPress = pt;
     m_bDragging = false;
+    m_bDragChanged = false;
     m_removedColour.reset();
     m_nSelected = HitTestStop(pt);
     if (m_nSelected >= 0)
@@ -174,32 +183,43 @@ void CFillStyleCtrl::mousePressEvent(QMouseEvent* pEvent)
         update();
         return;
     }
-    if (pGradient->GetCount() >= CGradient::kMaxStops)
+    InsertStopAt(Snapped(RatioOfX(pt.x()), pEvent->modifiers()));
+}
+
+bool CFillStyleCtrl::InsertStopAt(int nRatio)
+{
+    CGradient* pGradient = m_fnGradient();
+    if (!pGradient || pGradient->GetCount() >= CGradient::kMaxStops)
     {
-        return;
+        return false;
     }
-    // A new stop of the colour shown there, then the user's colour for it.
-    const int nRatio = Snapped(RatioOfX(pt.x()), pEvent->modifiers());
+    // A new stop of the colour shown there, then the user's colour for it: one change either way.
     const int nIndex = pGradient->AddStop(pGradient->ColorAt(nRatio), nRatio, true);
     if (nIndex < 0)
     {
-        return;
+        return false;
     }
-    // One change: the stop with the colour chosen, or with the colour shown there when none is.
     m_nSelected = nIndex;
     update();
     ChangeStopColour(nIndex);
     m_nSelected = -1;
     NotifyChanged();
+    return true;
 }
 
 void CFillStyleCtrl::mouseMoveEvent(QMouseEvent* pEvent)
 {
     CGradient* pGradient = m_fnGradient();
     const QPoint pt = pEvent->position().toPoint();
-    if (!(pEvent->buttons() & Qt::LeftButton) || m_nSelected < 0 || !pGradient)
+    const bool bHeld = (pEvent->buttons() & Qt::LeftButton) && pGradient;
+    if (!bHeld || (m_nSelected < 0 && !m_removedColour))
     {
         setToolTip(LoadResString(HitTestStop(pt) >= 0 ? IDS_GRADIENT_STOP_TIP : IDS_GRADIENT_BAR_TIP));
+        return;
+    }
+    if (m_nSelected >= pGradient->GetCount())
+    {
+        m_nSelected = -1; // the gradient was replaced under the drag
         return;
     }
     if (!m_bDragging)
@@ -210,15 +230,40 @@ void CFillStyleCtrl::mouseMoveEvent(QMouseEvent* pEvent)
         }
         m_bDragging = true;
     }
-    const int nRatio = Snapped(RatioOfX(pt.x() - m_nGrabOffset), pEvent->modifiers());
-    const bool bOnBar = rect().adjusted(-kOffBar, -kOffBar, kOffBar, kOffBar).contains(pt);
-    if (!bOnBar)
+    const int nCount = pGradient->GetCount();
+    const bool bInside = BarRect().adjusted(-kOffBar, -kOffBar, kOffBar, kOffBar).contains(pt);
+    int nRatio = Snapped(RatioOfX(pt.x() - m_nGrabOffset), pEvent->modifiers());
+    if (bInside && m_nSelected >= 0)
     {
-        if (m_removedColour)
+        // Stops do not pile up at the ends: one dragged onto an end stops beside those already there.
+        if (nRatio == 255 && m_nSelected != nCount - 1)
+        {
+            for (int i = nCount - 1; i >= 0 && nRatio > 0 && pGradient->GetRecord(i)->m_nRatio == nRatio; --i)
+            {
+                --nRatio;
+            }
+        }
+        else if (nRatio == 0 && m_nSelected != 0)
+        {
+            for (int k = 1; k < nCount; ++k)
+            {
+                if (pGradient->GetRecord(k)->m_nRatio != 0)
+                {
+                    nRatio = k;
+                    break;
+                }
+            }
+        }
+    }
+    const bool bZone = !bInside || (nRatio == 0 && pGradient->GetRecord(0)->m_nRatio == 0) ||
+                       (nRatio == 255 && pGradient->GetRecord(nCount - 1)->m_nRatio == 255);
+    if (bZone)
+    {
+        if (m_nSelected < 0 || m_removedColour || bInside)
         {
             return;
         }
-        if (pGradient->GetCount() < 2)
+        if (nCount < 2)
         {
             // The last stop stays: it goes to the end it was dragged past.
             m_nSelected = pGradient->SetRecordRatio(m_nSelected, pt.x() < BarRect().left() ? 0 : 255);
@@ -229,7 +274,7 @@ void CFillStyleCtrl::mouseMoveEvent(QMouseEvent* pEvent)
             pGradient->RemoveRecord(m_nSelected);
             m_nSelected = -1;
         }
-        NotifyChanged();
+        DragChanged();
         return;
     }
     if (m_removedColour)
@@ -237,14 +282,21 @@ void CFillStyleCtrl::mouseMoveEvent(QMouseEvent* pEvent)
         // Back on the bar: the stop returns at the pointer.
         m_nSelected = pGradient->AddStop(*m_removedColour, nRatio, true);
         m_removedColour.reset();
-        NotifyChanged();
+        DragChanged();
         return;
     }
     if (m_nSelected >= 0 && pGradient->GetRecord(m_nSelected)->m_nRatio != nRatio)
     {
         m_nSelected = pGradient->SetRecordRatio(m_nSelected, nRatio);
-        NotifyChanged();
+        DragChanged();
     }
+}
+
+void CFillStyleCtrl::DragChanged()
+{
+    // A drag is one edit: the owner hears of it when the button is released.
+    m_bDragChanged = true;
+    update();
 }
 
 void CFillStyleCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
@@ -256,10 +308,12 @@ void CFillStyleCtrl::mouseReleaseEvent(QMouseEvent* pEvent)
     }
     const bool bClick = !m_bDragging && m_nSelected >= 0;
     const int nClicked = m_nSelected;
+    const bool bDragChanged = m_bDragChanged;
     m_bDragging = false;
+    m_bDragChanged = false;
     m_removedColour.reset();
     m_nSelected = -1;
-    if (bClick && ChangeStopColour(nClicked))
+    if (bDragChanged || (bClick && ChangeStopColour(nClicked)))
     {
         NotifyChanged();
     }
@@ -280,9 +334,7 @@ bool CFillStyleCtrl::DeleteStop(int nIndex)
 bool CFillStyleCtrl::Reset()
 {
     CGradient* pGradient = m_fnGradient();
-    const CColor aColors[] = {CColor(0, 0, 0, 255), CColor(255, 255, 255, 255)};
-    const uint8_t aRatios[] = {0, 255};
-    const CGradient standard(pGradient && pGradient->IsRadial(), aColors, aRatios, 2);
+    const CGradient standard = StandardGradient(pGradient && pGradient->IsRadial());
     if (!pGradient || pGradient->IsEqual(&standard))
     {
         return false;
@@ -294,25 +346,57 @@ bool CFillStyleCtrl::Reset()
 
 void CFillStyleCtrl::contextMenuEvent(QContextMenuEvent* pEvent)
 {
-    if (!m_fnGradient() || !isEnabled())
+    CGradient* pGradient = m_fnGradient();
+    if (!pGradient || !isEnabled())
     {
         return;
     }
     const int nStop = HitTestStop(pEvent->pos());
     QMenu menu(this);
+    QAction* pInsert = nullptr;
     QAction* pDelete = nullptr;
+    QAction* pAdjust = nullptr;
+    if (nStop < 0 && pGradient->GetCount() < CGradient::kMaxStops)
+    {
+        pInsert = menu.addAction(LoadResString(IDS_GRADIENT_INSERT_POINT));
+    }
     if (nStop >= 0)
     {
         pDelete = menu.addAction(LoadResString(IDS_GRADIENT_DELETE_POINT));
-        pDelete->setEnabled(m_fnGradient()->GetCount() > 1);
+        pDelete->setEnabled(pGradient->GetCount() > 1);
+        pAdjust = menu.addAction(LoadResString(IDS_GRADIENT_ADJUST_COLOR));
     }
-    QAction* pReset = menu.addAction(LoadResString(IDS_GRADIENT_RESET));
+    const CGradient standard = StandardGradient(pGradient->IsRadial());
+    QAction* pReset =
+        pGradient->IsEqual(&standard) ? nullptr : menu.addAction(LoadResString(IDS_GRADIENT_RESET));
+    if (menu.isEmpty())
+    {
+        return;
+    }
+    m_nSelected = nStop;
+    update();
     QAction* pChosen = menu.exec(pEvent->globalPos());
-    if (pChosen && pChosen == pDelete)
+    m_nSelected = -1;
+    if (!pChosen)
+    {
+        update();
+    }
+    else if (pChosen == pInsert)
+    {
+        InsertStopAt(RatioOfX(pEvent->pos().x()));
+    }
+    else if (pChosen == pDelete)
     {
         DeleteStop(nStop);
     }
-    else if (pChosen && pChosen == pReset)
+    else if (pChosen == pAdjust)
+    {
+        if (ChangeStopColour(nStop))
+        {
+            NotifyChanged();
+        }
+    }
+    else if (pChosen == pReset)
     {
         Reset();
     }

@@ -13,7 +13,8 @@ class CGradient;
 // each stop. A click on the bar adds a stop of the colour shown there (Shift snaps its position to
 // multiples of 8) and asks for its colour; a click on a marker asks for the stop's colour; dragging a
 // marker moves its stop, off the bar removes it (back onto the bar brings it back). The context menu
-// deletes a stop or resets the gradient to black to white. Every change is reported to the owner.
+// inserts, deletes and recolours a stop or resets the gradient to black to white. Every change is
+// reported to the owner once: a whole drag when the button is released.
 class CFillStyleCtrl : public QWidget
 {
     Q_OBJECT
@@ -25,7 +26,9 @@ public:
     // The x of a ratio (0 to 255) and the ratio (limited to 0 to 255) of an x.
     int XOfRatio(int nRatio) const;
     int RatioOfX(int x) const;
-    // The context menu's commands.
+    // The context menu's commands. InsertStopAt adds a stop of the colour shown at the ratio and asks
+    // for its colour (the click on the bar does the same).
+    bool InsertStopAt(int nRatio);
     bool DeleteStop(int nIndex);
     bool Reset();
 
@@ -41,6 +44,7 @@ private:
     QRect BarRect() const;
     bool ChangeStopColour(int nIndex);
     void NotifyChanged();
+    void DragChanged();
 
     std::function<CGradient*()> m_fnGradient;
     std::function<void()> m_fnChanged;
@@ -48,5 +52,6 @@ private:
     int m_nGrabOffset = 0;
     QPoint m_ptPress;
     bool m_bDragging = false;
+    bool m_bDragChanged = false;
     std::optional<CColor> m_removedColour; // a stop dragged off the bar, to bring back
 };
