@@ -13,6 +13,7 @@
 #include "foundation/StringTable.h"
 #include "panels/base/ui/ColourQuestion.h"
 #include "panels/object/StringIds.h"
+#include "panels/object/ui/GradientPointDlg.h"
 #include "shapes/fills/Gradient.h"
 
 namespace
@@ -356,6 +357,7 @@ void CFillStyleCtrl::contextMenuEvent(QContextMenuEvent* pEvent)
     QAction* pInsert = nullptr;
     QAction* pDelete = nullptr;
     QAction* pAdjust = nullptr;
+    QAction* pDetails = nullptr;
     if (nStop < 0 && pGradient->GetCount() < CGradient::kMaxStops)
     {
         pInsert = menu.addAction(LoadResString(IDS_GRADIENT_INSERT_POINT));
@@ -365,6 +367,7 @@ void CFillStyleCtrl::contextMenuEvent(QContextMenuEvent* pEvent)
         pDelete = menu.addAction(LoadResString(IDS_GRADIENT_DELETE_POINT));
         pDelete->setEnabled(pGradient->GetCount() > 1);
         pAdjust = menu.addAction(LoadResString(IDS_GRADIENT_ADJUST_COLOR));
+        pDetails = menu.addAction(LoadResString(IDS_GRADIENT_POINT_DETAILS));
     }
     const CGradient standard = StandardGradient(pGradient->IsRadial());
     QAction* pReset =
@@ -396,8 +399,50 @@ void CFillStyleCtrl::contextMenuEvent(QContextMenuEvent* pEvent)
             NotifyChanged();
         }
     }
+    else if (pChosen == pDetails)
+    {
+        EditStopDetails(nStop);
+    }
     else if (pChosen == pReset)
     {
         Reset();
     }
+}
+
+bool CFillStyleCtrl::EditStopDetails(int nIndex)
+{
+    CGradient* pGradient = m_fnGradient();
+    const CGradRecord* pStop = pGradient ? pGradient->GetRecord(nIndex) : nullptr;
+    if (!pStop)
+    {
+        return false;
+    }
+    GradientPointDlg dlg(pStop->m_color, pStop->m_nRatio, this);
+    if (dlg.exec() != QDialog::Accepted)
+    {
+        return false;
+    }
+    // The dialog may have let the gradient go (a reload of the owner): look the stop up again.
+    pGradient = m_fnGradient();
+    CGradRecord* pEdited = pGradient ? pGradient->GetRecord(nIndex) : nullptr;
+    if (!pEdited)
+    {
+        return false;
+    }
+    bool bChanged = false;
+    if (!(dlg.GetColor() == pEdited->m_color))
+    {
+        pEdited->m_color = dlg.GetColor();
+        bChanged = true;
+    }
+    if (dlg.GetPosition() != pEdited->m_nRatio)
+    {
+        pGradient->SetRecordRatio(nIndex, dlg.GetPosition());
+        bChanged = true;
+    }
+    if (bChanged)
+    {
+        NotifyChanged();
+    }
+    return bChanged;
 }

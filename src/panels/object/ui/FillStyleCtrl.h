@@ -30,6 +30,8 @@ public:
     // for its colour (the click on the bar does the same).
     bool InsertStopAt(int nRatio);
     bool DeleteStop(int nIndex);
+    // "Point Details": the stop's colour and position in a dialog; true when OK changed either.
+    bool EditStopDetails(int nIndex);
     bool Reset();
 
 protected:

@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "panels/dialogs/ui/FillOptionsDlg.h"
 #include "panels/object/ShapeStyleEdit.h"
 #include "panels/object/ui/FillStyleCtrl.h"
+#include "panels/object/ui/GradientPointDlg.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
@@ -429,6 +431,40 @@ TEST(CShapePage, GradientBarDragsKeepStopsApartAndTheLastOne)
     QTest::mouseClick(g.pBar, Qt::LeftButton, {}, QPoint(g.pBar->XOfRatio(240), 4));
     EXPECT_EQ(g.Stops().GetCount(), 8);
     EXPECT_EQ(g.f.movie.UndoCount(), nSteps);
+}
+
+// "Point Details" moves and recolours a stop in one step; Cancel changes nothing.
+TEST(CShapePage, PointDetailsSetAStopsColourAndPosition)
+{
+    SGradientBar g;
+    ASSERT_NE(g.pBar, nullptr);
+    const int nSteps = g.f.movie.UndoCount();
+    const auto details = [&g](bool bOk)
+    {
+        QTimer::singleShot(0,
+                           [bOk]
+                           {
+                               auto* pDlg =
+                                   qobject_cast<GradientPointDlg*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDlg, nullptr);
+                               EXPECT_EQ(pDlg->GetPositionEdit()->value(), 0);
+                               pDlg->GetPositionEdit()->setValue(300);
+                               pDlg->GetColorButton()->SetColor(CColor(0, 200, 0, 255));
+                               bOk ? pDlg->accept() : pDlg->reject();
+                           });
+        return g.pBar->EditStopDetails(0);
+    };
+    EXPECT_FALSE(details(false));
+    EXPECT_EQ(g.f.movie.UndoCount(), nSteps);
+    EXPECT_TRUE(details(true));
+    EXPECT_EQ(g.Ratios(), (std::vector<int>{255, 255}));
+    EXPECT_EQ(g.f.movie.UndoCount(), nSteps + 1);
+    bool bGreen = false;
+    for (int i = 0; i < g.Stops().GetCount(); ++i)
+    {
+        bGreen = bGreen || g.Stops().GetRecord(i)->m_color == CColor(0, 200, 0, 255);
+    }
+    EXPECT_TRUE(bGreen);
 }
 
 // The transform menu: Reset puts the gradient at its natural size on the origin, Edit shows the Fill
