@@ -14,6 +14,7 @@
 #include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
+#include "panels/base/ui/DialogButtons.h"
 #include "panels/dialogs/StringIds.h"
 #include "panels/object/ShapeStyleEdit.h"
 #include "shapes/core/ShapeCore.h"
@@ -82,13 +83,7 @@ CFillOptionsDlg::CFillOptionsDlg(CShapeCore* pShape, QWidget* pParent)
     pCommands->addWidget(m_pReset);
     pLayout->addLayout(pCommands);
 
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetControlId(pButtons->button(QDialogButtonBox::Ok), IDC_OK);
-    SetControlId(pButtons->button(QDialogButtonBox::Cancel), IDC_CANCEL);
-    pButtons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(pButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(pButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    pLayout->addWidget(pButtons);
+    AddOkCancelButtons(this, pLayout);
     ComputeSizes();
     ShowFields();
 }

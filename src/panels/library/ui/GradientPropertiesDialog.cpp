@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/StringTable.h"
+#include "panels/base/ui/DialogButtons.h"
 #include "panels/library/StringIds.h"
 #include "panels/object/StringIds.h"
 #include "panels/object/ui/FillStyleCtrl.h"
@@ -42,12 +43,7 @@ GradientPropertiesDialog::GradientPropertiesDialog(const CGradient* pGradient, Q
     m_pBar->setMinimumWidth(240);
     SetControlId(m_pBar, IDC_GRADIENT_BAR);
     pLayout->addWidget(m_pBar);
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetControlId(pButtons->button(QDialogButtonBox::Ok), IDC_OK);
-    SetControlId(pButtons->button(QDialogButtonBox::Cancel), IDC_CANCEL);
-    connect(pButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(pButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    pLayout->addWidget(pButtons);
+    AddOkCancelButtons(this, pLayout);
 }
 
 GradientPropertiesDialog::~GradientPropertiesDialog() = default;

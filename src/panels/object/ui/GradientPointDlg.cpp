@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/StringTable.h"
+#include "panels/base/ui/DialogButtons.h"
 #include "panels/object/StringIds.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -28,12 +29,7 @@ GradientPointDlg::GradientPointDlg(const CColor& clr, int nPosition, QWidget* pP
     SetControlId(m_pPosition, IDC_POINT_POSITION);
     pForm->addRow(LoadResString(IDS_GRADIENT_POINT_POSITION), m_pPosition);
     pLayout->addLayout(pForm);
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetControlId(pButtons->button(QDialogButtonBox::Ok), IDC_OK);
-    SetControlId(pButtons->button(QDialogButtonBox::Cancel), IDC_CANCEL);
-    connect(pButtons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(pButtons, &QDialogButtonBox::rejected, this, [this] { reject(); });
-    pLayout->addWidget(pButtons);
+    AddOkCancelButtons(this, pLayout);
 }
 
 CColor GradientPointDlg::GetColor() const
