@@ -9,6 +9,7 @@
 
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/FrameWizardMode.h"
 #include "player/host/HeadlessPlayer.h"
 #include "player/stream/TagReader.h"
 #include "script/statements/panel/ui/DebugPage.h"
@@ -103,6 +104,16 @@ bool CBrivoAppScriptHost::IsWizardPanelVisible() const
     CBrivoFrame* pFrame = m_app.GetMainFrame();
     QDockWidget* pPanel = pFrame ? pFrame->GetPanel(kWizardPanel) : nullptr;
     return pPanel && !pPanel->isHidden();
+}
+
+bool CBrivoAppScriptHost::IsEditingLocked() const
+{
+    return wizardmode::IsOn(m_app.GetMainFrame());
+}
+
+void CBrivoAppScriptHost::SetEditingLocked(bool bLocked)
+{
+    wizardmode::Set(m_app.GetMainFrame(), bLocked);
 }
 
 void CBrivoAppScriptHost::ShowWizardPanel(bool bShow)

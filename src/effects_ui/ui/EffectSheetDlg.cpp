@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
@@ -275,7 +277,51 @@ void CEffectSheetDlg::SetEffect(CEffectObj* pEffect)
     m_pSheet->SetRedraw(true);
     m_pSheet->SetActivePage(0);
     UpdateEnabledState();
+    WatchPresetFolder();
     UpdateFromSelection();
+}
+
+void CEffectSheetDlg::WatchPresetFolder()
+{
+    if (!m_pPresetWatch)
+    {
+        m_pPresetWatch = new QFileSystemWatcher(this);
+        m_pPresetRescan = new QTimer(this);
+        m_pPresetRescan->setSingleShot(true);
+        m_pPresetRescan->setInterval(50);
+        connect(m_pPresetWatch, &QFileSystemWatcher::directoryChanged, m_pPresetRescan,
+                QOverload<>::of(&QTimer::start));
+        connect(m_pPresetRescan, &QTimer::timeout, this, [this] { OnPresetFolderChanged(); });
+    }
+    QString strFolder;
+    if (m_pEffect)
+    {
+        strFolder = CEffectPresetMenu::GetPresetFolder(*m_pEffect, false);
+        if (!QFileInfo(strFolder).isDir())
+        {
+            strFolder = CEffectFileTree::FolderPath(); // the type's folder may be made later
+        }
+    }
+    const QStringList aWatched = m_pPresetWatch->directories();
+    if (aWatched.size() == 1 && aWatched.front() == strFolder)
+    {
+        return;
+    }
+    if (!aWatched.isEmpty())
+    {
+        m_pPresetWatch->removePaths(aWatched);
+    }
+    if (!strFolder.isEmpty() && QFileInfo(strFolder).isDir())
+    {
+        m_pPresetWatch->addPath(strFolder);
+    }
+}
+
+void CEffectSheetDlg::OnPresetFolderChanged()
+{
+    CEffectFileTree::Reload();
+    RebuildLoadMenu();
+    WatchPresetFolder();
 }
 
 void CEffectSheetDlg::UpdateFromSelection()

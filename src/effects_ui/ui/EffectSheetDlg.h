@@ -14,7 +14,9 @@ class CFlatButton;
 class CMenuButton;
 class CXPropertySheetModeless;
 class Divider;
+class QFileSystemWatcher;
 class QLineEdit;
+class QTimer;
 
 // The docked "Effect" panel. It shows the first selected effect of the object the user works on: a
 // header with the effect's name and duration and its commands, and a sheet of settings pages of
@@ -93,6 +95,10 @@ public:
 
 private:
     void BuildControls();
+    // Watches the shown effect's preset folder (or, while it does not exist, the effects folder), so
+    // that presets written or removed elsewhere show in the load menu.
+    void WatchPresetFolder();
+    void OnPresetFolderChanged();
     void AddSettingsPages();
     bool AcceptsPageClass(std::type_index cls) const;
     void AddPage(CEffectPage* pPage);
@@ -115,6 +121,8 @@ private:
     Divider* m_pLowerDivider = nullptr;
     CXPropertySheetModeless* m_pSheet = nullptr;
     std::unique_ptr<QMenu> m_pLoadMenu;
+    QFileSystemWatcher* m_pPresetWatch = nullptr;
+    QTimer* m_pPresetRescan = nullptr; // coalesces a burst of folder changes into one rescan
     CEffectPresetMenu m_presets;
 
     SEffectHeaderValues m_header;

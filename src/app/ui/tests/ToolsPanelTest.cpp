@@ -1,5 +1,6 @@
 // The Tools panel in the real main window: its buttons choose the frame's tools, the option pane
 // follows the tool, the zoom button shows the stage's zoom and the title follows the edited timeline.
+#include <QDockWidget>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "app/ui/FrameWizardMode.h"
 #include "foundation/DrawingToolsMode.h"
 #include "panels/tools/ui/LayoutPage.h"
 #include "stage/ui/PencilTool.h"
@@ -201,4 +203,30 @@ TEST_F(ToolsPanelTest, TitleFollowsTheTimeline)
     CBrivoObj* pScene = Active()->GetDocObj()->GetActiveTimelineContainer();
     ASSERT_NE(pScene, nullptr);
     EXPECT_EQ(m_pPanel->windowTitle(), QStringLiteral("Layout: ") + pScene->GetName());
+}
+
+// The frame's wizard mode (the script's allowManualEditing set to false) hides the other panels and the
+// toolbars and puts the Tools panel in its compact layout; Close Wizard puts everything back.
+TEST_F(ToolsPanelTest, WizardModeUsesTheCompactLayoutUntilCloseWizard)
+{
+    constexpr int kTimeline = 33377;
+    Frame()->ShowPanel(kTimeline);
+    QCoreApplication::processEvents();
+    QDockWidget* pTimeline = Frame()->GetPanel(kTimeline);
+    ASSERT_NE(pTimeline, nullptr);
+    ASSERT_FALSE(pTimeline->isHidden());
+    EXPECT_FALSE(wizardmode::IsOn(Frame()));
+
+    wizardmode::Set(Frame(), true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(wizardmode::IsOn(Frame()));
+    EXPECT_TRUE(m_pPanel->IsCompactLayout());
+    EXPECT_FALSE(m_pPanel->isHidden());
+    EXPECT_TRUE(pTimeline->isHidden());
+
+    Click(33588);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(wizardmode::IsOn(Frame()));
+    EXPECT_FALSE(m_pPanel->IsCompactLayout());
+    EXPECT_FALSE(pTimeline->isHidden());
 }

@@ -1,6 +1,7 @@
 // The Effect panel and its pages, driven offscreen on a real movie: a rectangle with Move effects.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "app/files/ContentTrees.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
+#include "effects/EffectPresets.h"
 #include "effects/TextCameraEffect.h"
 #include "effects/WholeObjectEffects.h"
 #include "effects_ui/ui/EffectPresetMenu.h"
@@ -496,6 +498,22 @@ TEST_F(EffectPresetTest, SaveWritesAPresetThatTheLoadMenuLists)
     const int nSteps = NewSteps();
     m_pPanel->OnSave();
     EXPECT_EQ(NewSteps(), nSteps);
+}
+
+// Presets written or removed by someone else in the shown effect's folder come and go in the load
+// menu, also when the folder itself is made after the effect was shown.
+TEST_F(EffectPresetTest, TheLoadMenuFollowsThePresetFolder)
+{
+    const QString strFolder = QDir(m_dir.path()).filePath(QStringLiteral("Move"));
+    ASSERT_FALSE(QFileInfo::exists(strFolder));
+    ASSERT_TRUE(QDir().mkpath(strFolder));
+    // The folder made: the panel moves its watch there.
+    QTest::qWait(400);
+    const QString strPath = QDir(strFolder).filePath(QStringLiteral("Quick.sfx"));
+    ASSERT_TRUE(WriteEffectPreset(*FirstEffect(), strPath, nullptr));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return MenuCommand(QStringLiteral("Quick")) != 0; }, 5000));
+    ASSERT_TRUE(QFile::remove(strPath));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return MenuCommand(QStringLiteral("Quick")) == 0; }, 5000));
 }
 
 // A kind of the load menu takes the shown effect's place (its start and duration) as one step, and Undo

@@ -15,7 +15,10 @@
 #include "model/SolidColorObj.h"
 #include "panels/base/ui/ColourQuestion.h"
 #include "panels/library/LibFontObj.h"
+#include "panels/library/StringIds.h"
+#include "panels/library/ui/GradientPropertiesDialog.h"
 #include "panels/object/StringIds.h"
+#include "shapes/object/GradientObj.h"
 #include "swf/model/SolidColor.h"
 #include "text/TextStyles.h"
 
@@ -59,13 +62,16 @@ bool CanEditItems(const std::vector<CBrivoObj*>& aItems)
         CBrivoObj* p = aItems.front();
         if (dynamic_cast<CContentObj*>(p))
         {
-            return dynamic_cast<CSolidColorObj*>(p) || dynamic_cast<CLibFontObj*>(p);
+            return dynamic_cast<CSolidColorObj*>(p) || dynamic_cast<CGradientObj*>(p) ||
+                   dynamic_cast<CLibFontObj*>(p);
         }
         return !p->IsContentList() && p->GetParent();
     }
+    // Several items: all colours or all gradients, edited together.
+    const bool bColors = dynamic_cast<CSolidColorObj*>(aItems.front()) != nullptr;
     for (CBrivoObj* p : aItems)
     {
-        if (!dynamic_cast<CSolidColorObj*>(p))
+        if (bColors ? !dynamic_cast<CSolidColorObj*>(p) : !dynamic_cast<CGradientObj*>(p))
         {
             return false;
         }
@@ -91,6 +97,18 @@ bool EditItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc, QWidget* pP
             }
         }
         return EditColors(aColors, pDoc, pParent);
+    }
+    if (dynamic_cast<CGradientObj*>(pFirst))
+    {
+        std::vector<GradientHandle> aGradients;
+        for (CBrivoObj* p : aItems)
+        {
+            if (auto* pGradient = dynamic_cast<CGradientObj*>(p); pGradient && pGradient->GetGradientHandle())
+            {
+                aGradients.push_back(pGradient->GetGradientHandle());
+            }
+        }
+        return EditGradients(aGradients, pFirst->GetName(), pDoc, pParent);
     }
     if (auto* pFont = dynamic_cast<CLibFontObj*>(pFirst))
     {
@@ -118,6 +136,33 @@ bool EditColors(const std::vector<SolidColorHandle>& aColors, CDocObj* pDoc, QWi
         if (h)
         {
             h->m_color = *clr;
+        }
+    }
+    pDoc->OnModified();
+    pDoc->RefreshPanels();
+    return true;
+}
+
+bool EditGradients(const std::vector<GradientHandle>& aGradients, const QString& strName, CDocObj* pDoc,
+                   QWidget* pParent)
+{
+    if (aGradients.empty() || !aGradients.front())
+    {
+        return false;
+    }
+    GradientPropertiesDialog dlg(aGradients.front().Get(), pParent);
+    dlg.SetName(strName);
+    if (dlg.exec() != QDialog::Accepted || !pDoc)
+    {
+        return true;
+    }
+    CDocUpdateScope scope(pDoc);
+    pDoc->AnnounceChange(LoadResString(IDS_UNDO_EDIT_LIBRARY_GRADIENT) + strName, false, 0);
+    for (const GradientHandle& h : aGradients)
+    {
+        if (h)
+        {
+            h->CopyFrom(dlg.GetGradient());
         }
     }
     pDoc->OnModified();

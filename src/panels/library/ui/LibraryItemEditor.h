@@ -9,8 +9,9 @@ class CImageObj;
 class QWidget;
 
 // The property editing of library items, shared by the windows that list them: a colour item through the
-// colour picker, a font item as a recorded step, an image item reloaded from its file, and any other
-// object brought into view. Every change is one undo step inside one update of the panels.
+// colour picker, a gradient item through "Gradient Details", a font item as a recorded step, an image
+// item reloaded from its file, and any other object brought into view. Every change is one undo step inside
+// one update of the panels.
 namespace libraryedit
 {
 // Whether EditItems has something to do with these items (all of one kind that it edits, or one object
@@ -23,6 +24,10 @@ bool EditItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc, QWidget* pP
 // Gives every colour of the list the colour chosen in the picker (started on the first one); false for an
 // empty list or a cancelled picker.
 bool EditColors(const std::vector<SolidColorHandle>& aColors, CDocObj* pDoc, QWidget* pParent);
+// "Gradient Details" on the first gradient; OK copies the result into every gradient of the list as one
+// step named after the item. False only for an empty list.
+bool EditGradients(const std::vector<GradientHandle>& aGradients, const QString& strName, CDocObj* pDoc,
+                   QWidget* pParent);
 // Records a step for a library font style; no dialog. True when the style exists.
 bool EditFontStyle(const FontStyleHandle& hStyle, const QString& strName, CDocObj* pDoc);
 // Brings an object of the movie into view: a library symbol opens in the symbol editor; another object

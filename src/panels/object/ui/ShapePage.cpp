@@ -25,9 +25,11 @@
 #include "panels/base/ui/ApplyTriggers.h"
 #include "panels/base/ui/TextPropPageBase.h"
 #include "panels/dialogs/ui/CustomLineDlg.h"
+#include "panels/dialogs/ui/FillOptionsDlg.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/ShapeStyleEdit.h"
 #include "panels/object/StringIds.h"
+#include "panels/object/ui/FillStyleCtrl.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -68,33 +70,6 @@ CMatrix3 ScaleMatrix(double sx, double sy)
     m.SetScales(sx, sy);
     return m;
 }
-
-// The bar that shows the fill's gradient.
-class CGradientBar : public QWidget
-{
-public:
-    CGradientBar(QWidget* pParent, std::function<const CGradient*()> fnGradient)
-        : QWidget(pParent)
-        , m_fnGradient(std::move(fnGradient))
-    {
-        setMinimumHeight(16);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter dc(this);
-        if (const CGradient* p = m_fnGradient())
-        {
-            p->DrawPreview(dc, rect().adjusted(0, 0, -1, -1));
-        }
-        dc.setPen(palette().color(QPalette::Mid));
-        dc.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-
-private:
-    std::function<const CGradient*()> m_fnGradient;
-};
 
 std::unique_ptr<CGradient> DefaultGradient()
 {
@@ -326,6 +301,8 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
                      [this] { OnFillTransformCommand(ID_SHAPE_FIT_TO_SHAPE); });
     pMenu->addAction(LoadResString(IDS_SHAPE_RESET_TRANSFORM), this,
                      [this] { OnFillTransformCommand(ID_SHAPE_RESET_TRANSFORM); });
+    pMenu->addAction(LoadResString(IDS_SHAPE_EDIT_TRANSFORM), this,
+                     [this] { OnFillTransformCommand(ID_SHAPE_EDIT_TRANSFORM); });
     m_pTransform->setMenu(pMenu);
     CApplyTriggers::SetOwnHandler(m_pTransform);
     m_pAddToLibrary = new QToolButton(this);
@@ -358,7 +335,14 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
     pKindRow->addStretch(1);
     pForm->addRow(LoadResString(IDS_SHAPE_FILL_COLOR), pKindRow);
 
-    m_pGradientBar = new CGradientBar(this, [this] { return m_pGradient.get(); });
+    // The bar edits the page's gradient; an edit applies like any other fill change.
+    m_pGradientBar = new CFillStyleCtrl(
+        this, [this] { return m_pGradient.get(); },
+        [this]
+        {
+            m_nDirty |= DIRTY_FILL_CONTENT;
+            ApplyAndRefresh();
+        });
     SetControlId(m_pGradientBar, IDC_SHAPE_GRADIENT_BAR);
     pForm->addRow(m_pGradientBar);
 
@@ -859,24 +843,57 @@ void CShapePage::OnFillStyleChosen(int nPosition)
 void CShapePage::OnFillTransformCommand(int nId)
 {
     CGraphicObj* pShape = GetEditedShape();
-    if (!pShape)
+    const bool bImage = m_values.nFillKind == FILL_IMAGE;
+    if (!pShape || (!bImage && m_values.nFillKind != FILL_GRADIENT))
     {
         return;
     }
-    // Both commands put the fill back over the shape: the matrix is left unset and fitted on apply,
-    // which writes it to every selected shape.
-    if (nId == ID_SHAPE_FIT_TO_SHAPE || nId == ID_SHAPE_RESET_TRANSFORM)
+    // The dialog works on the fill's own matrix: one that refers to the fill's natural size.
+    CFillOptionsDlg dlg(&pShape->GetShapeCore(), this);
+    if (bImage)
     {
-        m_nTransformMode = 0x101;
-        m_fillMatrix.reset();
-        m_nRefWidth = m_nRefHeight = 0;
-        if (nId == ID_SHAPE_RESET_TRANSFORM && m_values.nBitmapType == 1 && m_values.nFillKind == FILL_IMAGE)
-        {
-            m_fillMatrix = CMatrix3();
-        }
-        m_nDirty |= DIRTY_FILL_TRANSFORM;
-        ApplyAndRefresh();
+        dlg.SetBitmap(m_pPreviewBits.get());
     }
+    const CFillStyle* pFirst = pShape->GetShapeCore().GetFirstFillStyle();
+    if (m_fillMatrix)
+    {
+        dlg.LoadFromMatrix(*m_fillMatrix);
+    }
+    else if (pFirst && pFirst->GetMatrix())
+    {
+        dlg.LoadFromMatrix(*pFirst->GetMatrix());
+    }
+    else
+    {
+        dlg.FitToShape();
+    }
+    // A tiled image has no shape to fit to.
+    dlg.EnableFit(!(bImage && m_values.nBitmapType == 1));
+    if (nId == ID_SHAPE_FIT_TO_SHAPE)
+    {
+        dlg.FitToShape();
+    }
+    else if (nId == ID_SHAPE_RESET_TRANSFORM)
+    {
+        dlg.ResetTransform();
+    }
+    else if (nId != ID_SHAPE_EDIT_TRANSFORM || dlg.exec() != QDialog::Accepted)
+    {
+        return;
+    }
+    m_nTransformMode = 0x101;
+    m_fillMatrix = dlg.GetMatrix();
+    if (bImage && m_pPreviewBits && m_pPreviewBits->GetWidth() > 0)
+    {
+        m_nRefWidth = m_pPreviewBits->GetWidth() * 20;
+        m_nRefHeight = m_pPreviewBits->GetHeight() * 20;
+    }
+    else
+    {
+        m_nRefWidth = m_nRefHeight = kGradientSquare;
+    }
+    m_nDirty |= DIRTY_FILL_TRANSFORM;
+    ApplyAndRefresh();
 }
 
 bool CShapePage::LoadImageFile(const QString& strPathIn, int nFilterIndex)

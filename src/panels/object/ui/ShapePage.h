@@ -54,6 +54,7 @@ enum : int
 {
     ID_SHAPE_FIT_TO_SHAPE = 33542,
     ID_SHAPE_RESET_TRANSFORM = 33543,
+    ID_SHAPE_EDIT_TRANSFORM = 33544,
 };
 
 // The Object panel's page for vector shapes: their size, outline (style, colour, width) and fill (its

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/FrameWizardMode.h"
 #include "app/ui/ToolbarIcons.h"
 #include "document/DocObj.h"
 #include "foundation/DrawingToolsMode.h"
@@ -326,6 +327,9 @@ void CLayoutPage::OnToolButton(int nId)
         {
             pStage->ZoomTo100();
         }
+        break;
+    case kCloseWizardCommand:
+        wizardmode::Set(pFrame, false);
         break;
     default:
         // The tool stays after drawing only when the drawing tools mode is off.

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,10 +31,14 @@
 #include "panels/library/LibraryNames.h"
 #include "panels/library/ui/AssetsPage.h"
 #include "panels/library/ui/ContentDrop.h"
+#include "panels/library/ui/GradientPropertiesDialog.h"
 #include "panels/library/ui/LibraryDrag.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
+#include "panels/object/ui/FillStyleCtrl.h"
 #include "panels/trees/ui/SceneTree.h"
 #include "shapes/FillStyle.h"
+#include "shapes/fills/Gradient.h"
+#include "shapes/object/GradientObj.h"
 #include "shapes/object/GraphicObj.h"
 #include "swf/model/SolidColor.h"
 #include "text/TextStyles.h"
@@ -373,6 +379,61 @@ TEST_F(ContentTreeTest, ColourItemsTakeThePickedColourAsOneStep)
     }
     EXPECT_EQ(NewStates(), 1);
     EXPECT_EQ(LastStep(), QStringLiteral("Color properties changed"));
+    Undo();
+    EXPECT_EQ(SavedBytes(), before);
+}
+
+// Gradient items open "Gradient Details" on the first one: Cancel (after switching the type) changes
+// nothing; OK gives every selected gradient the edited one under the step "Edit library gradient ".
+TEST_F(ContentTreeTest, GradientItemsTakeTheDetailsAsOneStep)
+{
+    const CColor aColors[] = {CColor(255, 0, 0, 255), CColor(0, 0, 255, 255)};
+    const uint8_t aRatios[] = {0, 255};
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        for (const char* pszName : {"Dawn", "Dusk"})
+        {
+            m_pDocObj->AddGradientFromHandle(GradientHandle(new CGradient(false, aColors, aRatios, 2)),
+                                             QString::fromLatin1(pszName), false);
+        }
+    }
+    m_tree.Refresh();
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    const std::vector<uint8_t> before = SavedBytes();
+    const auto details = [](bool bOk)
+    {
+        QTimer::singleShot(0,
+                           [bOk]
+                           {
+                               auto* pDlg =
+                                   qobject_cast<GradientPropertiesDialog*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDlg, nullptr);
+                               EXPECT_EQ(pDlg->findChild<QLineEdit*>()->text(), QStringLiteral("Dawn"));
+                               pDlg->GetTypeChooser()->setCurrentIndex(1);
+                               Q_EMIT pDlg->GetTypeChooser()->activated(1);
+                               pDlg->GetBar()->DeleteStop(0);
+                               bOk ? pDlg->accept() : pDlg->reject();
+                           });
+    };
+    Select("Dawn");
+    m_tree.AddToSelection(m_tree.FindObjectItem(Item("Dusk")));
+    ASSERT_TRUE(m_tree.CanEditProperties());
+    details(false);
+    m_tree.EditProperties();
+    EXPECT_EQ(NewStates(), 0);
+    EXPECT_EQ(SavedBytes(), before);
+
+    details(true);
+    ASSERT_TRUE(m_tree.EditProperties());
+    for (const char* pszName : {"Dawn", "Dusk"})
+    {
+        auto* pItem = dynamic_cast<CGradientObj*>(Item(QString::fromLatin1(pszName)));
+        ASSERT_NE(pItem, nullptr);
+        EXPECT_TRUE(pItem->GetGradientHandle()->IsRadial()) << pszName;
+        EXPECT_EQ(pItem->GetGradientHandle()->GetCount(), 1) << pszName;
+    }
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(LastStep(), QStringLiteral("Edit library gradient Dawn"));
     Undo();
     EXPECT_EQ(SavedBytes(), before);
 }

@@ -7,15 +7,20 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "panels/base/ui/ColourQuestion.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
 #include "panels/dialogs/ui/CustomLineDlg.h"
+#include "panels/dialogs/ui/FillOptionsDlg.h"
 #include "panels/object/ShapeStyleEdit.h"
+#include "panels/object/ui/FillStyleCtrl.h"
+#include "panels/object/ui/GradientPointDlg.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
@@ -275,6 +280,240 @@ TEST(CShapePage, FillKindsConvertWithTheirTextsAndKeepWhatTheyCan)
     ChooseFillKind(f, CShapePage::FILL_NONE);
     EXPECT_TRUE(f.a->GetLayerAt(0)->GetFills().IsEmpty());
     EXPECT_NE(dynamic_cast<const CFillSolid*>(FirstFill(f.b)), nullptr);
+}
+
+namespace
+{
+// The shape page of shape a showing a gradient fill, with the colour question answered by the test.
+struct SGradientBar
+{
+    SShapePanel f;
+    CFillStyleCtrl* pBar = nullptr;
+    std::optional<CColor> answer = CColor(255, 0, 0, 255);
+    colourquestion::Question old;
+    SGradientBar()
+    {
+        f.ShowA();
+        ChooseFillKind(f, CShapePage::FILL_GRADIENT);
+        pBar = f.Control<CFillStyleCtrl>(IDC_SHAPE_GRADIENT_BAR);
+        old = colourquestion::Set([this](const CColor&, QWidget*) { return answer; });
+    }
+    ~SGradientBar() { colourquestion::Set(old); }
+    const CGradient& Stops() const
+    {
+        return *dynamic_cast<const CFillGrad*>(FirstFill(f.a))->GetGradientHandle().Get();
+    }
+    std::vector<int> Ratios() const
+    {
+        std::vector<int> a;
+        for (int i = 0; i < Stops().GetCount(); ++i)
+        {
+            a.push_back(Stops().GetRecord(i)->m_nRatio);
+        }
+        return a;
+    }
+    QPoint Marker(int nRatio) const { return QPoint(pBar->XOfRatio(nRatio), pBar->height() - 4); }
+    // Presses on the marker of the ratio, moves through the points and releases at the last one.
+    void Drag(int nRatio, std::initializer_list<QPoint> aPath) const
+    {
+        QTest::mousePress(pBar, Qt::LeftButton, {}, Marker(nRatio));
+        QPoint last = Marker(nRatio);
+        for (const QPoint& pt : aPath)
+        {
+            QTest::mouseMove(pBar, pt);
+            last = pt;
+        }
+        QTest::mouseRelease(pBar, Qt::LeftButton, {}, last);
+    }
+};
+} // namespace
+
+// The gradient bar edits the stops of the shape's gradient, each edit one step: a click on the bar adds
+// a stop (Shift snaps it to a multiple of 8) and takes the colour asked for, a click on a marker recolours
+// its stop, a drag moves it and a drag off the bar removes it; Undo gives the saved movie back.
+TEST(CShapePage, GradientBarEditsTheStops)
+{
+    SGradientBar g;
+    SShapePanel& f = g.f;
+    ASSERT_NE(g.pBar, nullptr);
+    ASSERT_TRUE(g.pBar->isVisible());
+    ASSERT_EQ(g.Stops().GetCount(), 2);
+    const std::vector<uint8_t> before = f.movie.SavedBytes();
+    const int nSteps = f.movie.UndoCount();
+
+    // Shift-click at ratio 13 adds a red stop at 16.
+    QTest::mouseClick(g.pBar, Qt::LeftButton, Qt::ShiftModifier, QPoint(g.pBar->XOfRatio(13), 4));
+    ASSERT_EQ(g.Stops().GetCount(), 3);
+    EXPECT_EQ(g.Stops().GetRecord(1)->m_nRatio, 16);
+    EXPECT_EQ(g.Stops().GetRecord(1)->m_color, *g.answer);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Change Gradient fill color for a"));
+
+    // A click on its marker recolours it; a cancelled colour changes nothing.
+    ASSERT_EQ(g.pBar->HitTestStop(g.Marker(16)), 1);
+    g.answer = CColor(0, 0, 255, 255);
+    QTest::mouseClick(g.pBar, Qt::LeftButton, {}, g.Marker(16));
+    EXPECT_EQ(g.Stops().GetRecord(1)->m_color, *g.answer);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 2);
+    g.answer.reset();
+    QTest::mouseClick(g.pBar, Qt::LeftButton, {}, g.Marker(16));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 2);
+
+    // A drag through several places is one step; off the bar the stop goes, also in one step.
+    g.Drag(16, {g.Marker(60), g.Marker(90), g.Marker(128)});
+    EXPECT_EQ(g.Ratios(), (std::vector<int>{0, 128, 255}));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 3);
+    g.Drag(128, {g.Marker(128) + QPoint(0, 60)});
+    EXPECT_EQ(g.Ratios(), (std::vector<int>{0, 255}));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 4);
+
+    // The context menu's commands: a stop deleted, then the gradient back to black to white.
+    EXPECT_TRUE(g.pBar->DeleteStop(0));
+    EXPECT_EQ(g.Stops().GetCount(), 1);
+    EXPECT_FALSE(g.pBar->DeleteStop(0)) << "the last stop stays";
+    EXPECT_TRUE(g.pBar->Reset());
+    EXPECT_EQ(g.Stops().GetCount(), 2);
+    EXPECT_EQ(g.Stops().GetRecord(0)->m_color, CColor(0, 0, 0, 255));
+    EXPECT_FALSE(g.pBar->Reset()) << "already the standard gradient";
+
+    const int nUndo = f.movie.UndoCount() - nSteps;
+    EXPECT_EQ(nUndo, 6);
+    for (int i = 0; i < nUndo; ++i)
+    {
+        f.movie.app.Undo();
+    }
+    EXPECT_EQ(f.movie.SavedBytes(), before);
+}
+
+// Stops do not pile up at the ends of the bar, a stop dragged off and back returns with its colour, the
+// only stop is kept at the end it was dragged past, and a full gradient takes no ninth stop.
+TEST(CShapePage, GradientBarDragsKeepStopsApartAndTheLastOne)
+{
+    SGradientBar g;
+    ASSERT_NE(g.pBar, nullptr);
+    QTest::mouseClick(g.pBar, Qt::LeftButton, {}, QPoint(g.pBar->XOfRatio(100), 4));
+    ASSERT_EQ(g.Ratios(), (std::vector<int>{0, 100, 255}));
+
+    // To the far left while the first stop sits at 0: just after it.
+    g.Drag(100, {g.Marker(120), g.Marker(0)});
+    EXPECT_EQ(g.Ratios(), (std::vector<int>{0, 1, 255}));
+
+    // Off the bar and back: the same colour at the new place.
+    const CColor red = g.Stops().GetRecord(1)->m_color;
+    g.Drag(1, {g.Marker(1) + QPoint(0, 80), g.Marker(40)});
+    ASSERT_EQ(g.Ratios(), (std::vector<int>{0, 40, 255}));
+    EXPECT_EQ(g.Stops().GetRecord(1)->m_color, red);
+
+    // The first stop away from 0, then a middle stop to the far left lands at 1.
+    g.Drag(0, {g.Marker(10), g.Marker(20)});
+    ASSERT_EQ(g.Ratios(), (std::vector<int>{20, 40, 255}));
+    g.Drag(40, {g.Marker(30), QPoint(g.pBar->XOfRatio(0) - 3, g.pBar->height() - 4)});
+    EXPECT_EQ(g.Ratios(), (std::vector<int>{1, 20, 255}));
+
+    // Onto 255 while the last stop sits there: just before it.
+    g.Drag(20, {g.Marker(200), g.Marker(255)});
+    EXPECT_EQ(g.Ratios(), (std::vector<int>{1, 254, 255}));
+
+    // The only stop left, dragged off the left, goes to 0 and stays.
+    ASSERT_TRUE(g.pBar->DeleteStop(2));
+    ASSERT_TRUE(g.pBar->DeleteStop(1));
+    g.Drag(1, {g.Marker(1) + QPoint(-40, 0)});
+    EXPECT_EQ(g.Ratios(), (std::vector<int>{0}));
+
+    // Eight stops: a click on the bar adds none and asks nothing.
+    for (int nRatio : {30, 60, 90, 120, 150, 180, 210})
+    {
+        ASSERT_TRUE(g.pBar->InsertStopAt(nRatio));
+    }
+    ASSERT_EQ(g.Stops().GetCount(), 8);
+    g.answer.reset();
+    const int nSteps = g.f.movie.UndoCount();
+    QTest::mouseClick(g.pBar, Qt::LeftButton, {}, QPoint(g.pBar->XOfRatio(240), 4));
+    EXPECT_EQ(g.Stops().GetCount(), 8);
+    EXPECT_EQ(g.f.movie.UndoCount(), nSteps);
+}
+
+// "Point Details" moves and recolours a stop in one step; Cancel changes nothing.
+TEST(CShapePage, PointDetailsSetAStopsColourAndPosition)
+{
+    SGradientBar g;
+    ASSERT_NE(g.pBar, nullptr);
+    const int nSteps = g.f.movie.UndoCount();
+    const auto details = [&g](bool bOk)
+    {
+        QTimer::singleShot(0,
+                           [bOk]
+                           {
+                               auto* pDlg =
+                                   qobject_cast<GradientPointDlg*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDlg, nullptr);
+                               EXPECT_EQ(pDlg->GetPositionEdit()->value(), 0);
+                               pDlg->GetPositionEdit()->setValue(300);
+                               pDlg->GetColorButton()->SetColor(CColor(0, 200, 0, 255));
+                               bOk ? pDlg->accept() : pDlg->reject();
+                           });
+        return g.pBar->EditStopDetails(0);
+    };
+    EXPECT_FALSE(details(false));
+    EXPECT_EQ(g.f.movie.UndoCount(), nSteps);
+    EXPECT_TRUE(details(true));
+    EXPECT_EQ(g.Ratios(), (std::vector<int>{255, 255}));
+    EXPECT_EQ(g.f.movie.UndoCount(), nSteps + 1);
+    bool bGreen = false;
+    for (int i = 0; i < g.Stops().GetCount(); ++i)
+    {
+        bGreen = bGreen || g.Stops().GetRecord(i)->m_color == CColor(0, 200, 0, 255);
+    }
+    EXPECT_TRUE(bGreen);
+}
+
+// The transform menu: Reset puts the gradient at its natural size on the origin, Edit shows the Fill
+// Transform dialog (Cancel changes nothing), Fit covers the shape again; each is one step.
+TEST(CShapePage, FillTransformCommandsSetTheFillMatrix)
+{
+    SShapePanel f;
+    f.ShowA();
+    ChooseFillKind(f, CShapePage::FILL_GRADIENT);
+    const auto matrix = [&f]() -> CMatrix3
+    {
+        const CMatrix3* p = FirstFill(f.a)->GetMatrix();
+        return p ? *p : CMatrix3(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    };
+    const CMatrix3 fitted = matrix();
+    const int nSteps = f.movie.UndoCount();
+    CMatrix3 natural;
+    natural.SetScale(0.15625);
+    f.Page()->OnFillTransformCommand(ID_SHAPE_RESET_TRANSFORM);
+    EXPECT_TRUE(matrix().IsEqual(natural, 1e-9));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Change fill transform for a"));
+
+    const auto edit = [&f](bool bOk)
+    {
+        QTimer::singleShot(0,
+                           [bOk]
+                           {
+                               auto* pDlg = qobject_cast<CFillOptionsDlg*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDlg, nullptr);
+                               QLineEdit* pScale = pDlg->GetEdit(CFillOptionsDlg::IDC_FILL_SCALE_X);
+                               pScale->selectAll();
+                               QTest::keyClicks(pScale, QStringLiteral("50"));
+                               bOk ? pDlg->accept() : pDlg->reject();
+                           });
+        f.Page()->OnFillTransformCommand(ID_SHAPE_EDIT_TRANSFORM);
+    };
+    edit(false);
+    EXPECT_TRUE(matrix().IsEqual(natural, 1e-9));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    edit(true);
+    CMatrix3 half;
+    half.SetScale(0.5);
+    EXPECT_TRUE(matrix().IsEqual(half, 1e-9));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 2);
+
+    f.Page()->OnFillTransformCommand(ID_SHAPE_FIT_TO_SHAPE);
+    EXPECT_TRUE(matrix().IsEqual(fitted, 1e-6));
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 3);
 }
 
 TEST(CShapePage, LineStylesAddReplaceAndRemoveOutlines)
