@@ -3,7 +3,8 @@
 //
 // BM_Anchors measures as the scene's README measures its anchors: 20 warm-up frames, then 5 batches of
 // 200 frames, the batches of the renderers in turn so that they see the same machine load, and the
-// median batch's time per frame. Three figures:
+// median batch's processor time per frame (the thread's own, so that other work on a shared core does
+// not count). Three figures:
 //   player_ms         every frame reads the shapes and strokes the lines again, as cairo strokes its
 //                     paths in every frame;
 //   player_cached_ms  every frame draws the edges built by the first (lines stroked once);
@@ -14,9 +15,11 @@
 // The program runs on the cores it is given: pin it with taskset, e.g.
 //   taskset -c 5 build-rel/RasterBench --benchmark_filter=Anchors
 //
-// The first run also writes both frames side by side to /tmp/raster-scene-ours-vs-cairo.png.
+// The first run also writes both frames side by side to /tmp/raster-scene-ours-vs-cairo.png, with a
+// third picture beside them marking in red the pixels more than 16 levels apart.
 #include <algorithm>
-#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include <QPainter>
@@ -45,14 +48,23 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// This thread's processor time in milliseconds: every renderer here draws on the calling thread, and
+// on a shared machine the time the thread waits for its core is no part of a frame's cost.
+double ThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Milliseconds per frame over nFrames calls of f.
 template <class F>
 double FrameMs(int nFrames, F f)
 {
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadMs();
     for (int i = 0; i < nFrames; ++i)
         f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / nFrames;
+    return (ThreadMs() - t0) / nFrames;
 }
 
 void BM_Player(benchmark::State& state)
@@ -130,11 +142,23 @@ void SaveSideBySide()
 {
     QImage a = Ours().Image();
     QImage b = Cairo().Image();
-    QImage out(a.width() + b.width() + 10, std::max(a.height(), b.height()), QImage::Format_ARGB32);
+    QImage diff = a.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < diff.height() && y < b.height(); ++y)
+        for (int x = 0; x < diff.width() && x < b.width(); ++x)
+        {
+            QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            int d = std::max({std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
+                              std::abs(qBlue(pa) - qBlue(pb))});
+            int g = 192 + qGray(pa) / 4;
+            diff.setPixel(x, y, d > 16 ? qRgb(255, 0, 0) : qRgb(g, g, g));
+        }
+    QImage out(a.width() + b.width() + diff.width() + 20, std::max(a.height(), b.height()),
+               QImage::Format_ARGB32);
     out.fill(Qt::magenta);
     QPainter p(&out);
     p.drawImage(0, 0, a);
     p.drawImage(a.width() + 10, 0, b);
+    p.drawImage(a.width() + b.width() + 20, 0, diff);
     p.end();
     out.save("/tmp/raster-scene-ours-vs-cairo.png");
 }

@@ -123,7 +123,8 @@ void CCoverageCells::RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2,
 }
 
 // Walks the rows a line crosses and hands each row's piece to RenderHLine (the classic cell scan
-// conversion: per row, the x where the line enters and leaves the row).
+// conversion: per row, the x where the line enters and leaves the row). The steps are reckoned in 32
+// bits when the products fit, which most lines' do, and in 64 bits otherwise; both give the same x.
 void CCoverageCells::AddClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     int32_t ey1 = y1 >> 8, ey2 = y2 >> 8;
@@ -134,14 +135,13 @@ void CCoverageCells::AddClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t 
         return;
     }
     int64_t dx = int64_t(x2) - x1;
-    int64_t dy = int64_t(y2) - y1;
-    int32_t first = 256;
-    int32_t incr = 1;
     if (dx == 0)
     {
         int32_t ex = x1 >> 8;
         int32_t twoFx = (x1 - (ex << 8)) << 1;
-        if (dy < 0)
+        int32_t first = 256;
+        int32_t incr = 1;
+        if (y2 < y1)
         {
             first = 0;
             incr = -1;
@@ -160,7 +160,23 @@ void CCoverageCells::AddClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t 
         AddCell(ex, ey1, delta, twoFx * delta);
         return;
     }
-    int64_t p = (256 - fy1) * dx;
+    // (256 - fy) * dx and 256 * dx stay below 2^31 for |dx| below 2^23 (32,768 pixels).
+    if (dx > -(int64_t(1) << 23) && dx < (int64_t(1) << 23))
+        WalkRows<int32_t>(x1, y1, x2, y2);
+    else
+        WalkRows<int64_t>(x1, y1, x2, y2);
+}
+
+template <class T>
+void CCoverageCells::WalkRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    int32_t ey1 = y1 >> 8, ey2 = y2 >> 8;
+    int32_t fy1 = y1 & 255, fy2 = y2 & 255;
+    T dx = T(x2) - T(x1);
+    T dy = T(y2) - T(y1);
+    int32_t first = 256;
+    int32_t incr = 1;
+    T p = (256 - fy1) * dx;
     if (dy < 0)
     {
         p = fy1 * dx;
@@ -168,8 +184,8 @@ void CCoverageCells::AddClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t 
         incr = -1;
         dy = -dy;
     }
-    int64_t delta = p / dy;
-    int64_t mod = p % dy;
+    T delta = p / dy;
+    T mod = p % dy;
     if (mod < 0)
     {
         --delta;
@@ -181,8 +197,8 @@ void CCoverageCells::AddClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t 
     if (ey1 != ey2)
     {
         p = 256 * dx;
-        int64_t lift = p / dy;
-        int64_t rem = p % dy;
+        T lift = p / dy;
+        T rem = p % dy;
         if (rem < 0)
         {
             --lift;
@@ -208,7 +224,8 @@ void CCoverageCells::AddClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t 
 }
 
 // One row's piece of a line, from (x1, y1) to (x2, y2) with y the fraction inside the row: its cover
-// and area go to the cells it crosses.
+// and area go to the cells it crosses. Every product here fits in 32 bits: y spans at most one row (256)
+// and x lies within the band's width.
 void CCoverageCells::RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (y1 == y2)
@@ -221,32 +238,32 @@ void CCoverageCells::RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2,
         AddCell(ex1, ey, delta, (fx1 + fx2) * delta);
         return;
     }
-    int64_t p = int64_t(256 - fx1) * (y2 - y1);
+    int32_t p = (256 - fx1) * (y2 - y1);
     int32_t first = 256;
     int32_t incr = 1;
-    int64_t dx = int64_t(x2) - x1;
+    int32_t dx = x2 - x1;
     if (dx < 0)
     {
-        p = int64_t(fx1) * (y2 - y1);
+        p = fx1 * (y2 - y1);
         first = 0;
         incr = -1;
         dx = -dx;
     }
-    int64_t delta = p / dx;
-    int64_t mod = p % dx;
+    int32_t delta = p / dx;
+    int32_t mod = p % dx;
     if (mod < 0)
     {
         --delta;
         mod += dx;
     }
-    AddCell(ex1, ey, int32_t(delta), (fx1 + first) * int32_t(delta));
-    y1 += int32_t(delta);
+    AddCell(ex1, ey, delta, (fx1 + first) * delta);
+    y1 += delta;
     ex1 += incr;
     if (ex1 != ex2)
     {
-        p = 256 * (int64_t(y2) - y1 + delta);
-        int64_t lift = p / dx;
-        int64_t rem = p % dx;
+        p = 256 * (y2 - y1 + delta);
+        int32_t lift = p / dx;
+        int32_t rem = p % dx;
         if (rem < 0)
         {
             --lift;
@@ -262,11 +279,11 @@ void CCoverageCells::RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2,
                 mod -= dx;
                 ++delta;
             }
-            AddCell(ex1, ey, int32_t(delta), 256 * int32_t(delta));
-            y1 += int32_t(delta);
+            AddCell(ex1, ey, delta, 256 * delta);
+            y1 += delta;
             ex1 += incr;
         }
     }
     delta = y2 - y1;
-    AddCell(ex2, ey, int32_t(delta), (fx2 + 256 - first) * int32_t(delta));
+    AddCell(ex2, ey, delta, (fx2 + 256 - first) * delta);
 }

@@ -60,6 +60,8 @@ private:
     template <bool bNonZero, bool bAntiAlias, class Sink>
     void SweepRowAs(int r, Sink& sink);
     void AddClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    template <class T>
+    void WalkRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2, int32_t y2);
     void AddCell(int32_t ex, int32_t ey, int32_t nCover, int32_t nArea)

@@ -181,10 +181,15 @@ void BuildGradientRamp(const SPaint& p, SGradientRamp* pRamp)
             }
             else
             {
+                // The quotient by r1 - r0 (below 256) as a product with its reciprocal: for these
+                // numerators (below 2^16) it is the exact quotient.
+                const uint64_t nReciprocal =
+                    ((uint64_t(1) << 24) + uint64_t(r1 - r0) - 1) / uint64_t(r1 - r0);
                 c = 0;
                 for (int s : {24, 16, 8, 0})
-                    c |= ((Channel(c0, s) * uint32_t(r1 - i) + Channel(c1, s) * uint32_t(i - r0)) /
-                          uint32_t(r1 - r0))
+                    c |= uint32_t(((Channel(c0, s) * uint32_t(r1 - i) + Channel(c1, s) * uint32_t(i - r0)) *
+                                   nReciprocal) >>
+                                  24)
                          << s;
             }
         }

@@ -2,6 +2,8 @@
 // ReferenceCoverage.h) pixel for pixel, edges placed to 1/256 pixel, and the benchmark scene against
 // cairo's picture of it where cairo is present.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -214,6 +216,108 @@ TEST(RasterPrecision, EdgePixelsAreCoveredByTheirFractionTo256ths)
             total += coverage(x);
         EXPECT_NEAR(total, right - left, 2 * tolerance);
     }
+}
+
+namespace
+{
+// The area of a polygon inside the unit square at (px, py) (Sutherland-Hodgman, then the shoelace).
+double AreaInPixel(std::vector<std::pair<double, double>> poly, int px, int py)
+{
+    auto clip = [&](auto inside, auto cross)
+    {
+        std::vector<std::pair<double, double>> out;
+        for (size_t i = 0; i < poly.size(); ++i)
+        {
+            auto a = poly[(i + poly.size() - 1) % poly.size()], b = poly[i];
+            if (inside(b))
+            {
+                if (!inside(a))
+                    out.push_back(cross(a, b));
+                out.push_back(b);
+            }
+            else if (inside(a))
+                out.push_back(cross(a, b));
+        }
+        poly = out;
+    };
+    using P = std::pair<double, double>;
+    for (int nSide = 0; nSide < 4; ++nSide)
+    {
+        const bool bX = nSide < 2;
+        const double edge = bX ? px + nSide : py + nSide - 2;
+        const bool bLow = nSide % 2 == 0; // keep what lies above the edge
+        clip([&](const P& q)
+             { return bLow ? (bX ? q.first : q.second) >= edge : (bX ? q.first : q.second) <= edge; },
+             [&](const P& a, const P& b)
+             {
+                 const double va = bX ? a.first : a.second, vb = bX ? b.first : b.second;
+                 const double t = (edge - va) / (vb - va);
+                 return P{a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)};
+             });
+    }
+    double area = 0;
+    for (size_t i = 0; i < poly.size(); ++i)
+    {
+        const auto& a = poly[i];
+        const auto& b = poly[(i + 1) % poly.size()];
+        area += a.first * b.second - b.first * a.second;
+    }
+    return std::abs(area) / 2;
+}
+
+} // namespace
+
+// Pixels along long curved edges are covered by the area under the true curve, to 1/20 pixel (the
+// flattening keeps its chords within 1/32 pixel): a curve is never drawn wider or narrower than it is.
+TEST(RasterPrecision, CurvedEdgePixelsAreCoveredByTheirArea)
+{
+    // Twips: a closed outline of three curves and a line, as in the benchmark scene.
+    const int32_t aStart[2] = {2512, 1405};
+    const int32_t aCurves[][4] = {
+        {2482, 1918, 2189, 2235}, {1547, 1783, 1321, 1023}, {2107, 1221, 2512, 1405}};
+    ShapeWriter s;
+    s.Fill(SolidFill(0x000000FFu));
+    s.Style(1, -1, -1, true, aStart[0], aStart[1]);
+    s.CurveTo(aCurves[0][0], aCurves[0][1], aCurves[0][2], aCurves[0][3]);
+    s.CurveTo(aCurves[1][0], aCurves[1][1], aCurves[1][2], aCurves[1][3]);
+    s.LineTo(1892, 910);
+    s.CurveTo(aCurves[2][0], aCurves[2][1], aCurves[2][2], aCurves[2][3]);
+    const QImage img = Render(Movie(
+        {s.Encode(kShapeTag, 1, SRect::Make(1300, 2520, 900, 2240)), Place2(1, 1), ShowFrame()}, 140, 120));
+    ASSERT_FALSE(img.isNull());
+    // The outline in pixels, each curve cut into many short chords.
+    std::vector<std::pair<double, double>> poly;
+    double x = aStart[0] / 20.0, y = aStart[1] / 20.0;
+    auto curve = [&](const int32_t* c)
+    {
+        const double cx = c[0] / 20.0, cy = c[1] / 20.0, ex = c[2] / 20.0, ey = c[3] / 20.0;
+        for (int i = 1; i <= 120; ++i)
+        {
+            const double t = i / 120.0, mt = 1 - t;
+            poly.push_back(
+                {mt * mt * x + 2 * mt * t * cx + t * t * ex, mt * mt * y + 2 * mt * t * cy + t * t * ey});
+        }
+        x = ex;
+        y = ey;
+    };
+    poly.push_back({x, y});
+    curve(aCurves[0]);
+    curve(aCurves[1]);
+    poly.push_back({x = 1892 / 20.0, y = 910 / 20.0});
+    curve(aCurves[2]);
+    poly.pop_back(); // the last point is the first
+    int nChecked = 0;
+    for (int py = 46; py < 111; py += 5)
+        for (int px = 64; px < 127; ++px)
+        {
+            const double exact = AreaInPixel(poly, px, py);
+            if (exact < 0.02 || exact > 0.98)
+                continue;
+            SCOPED_TRACE(testing::Message() << "pixel " << px << ", " << py);
+            EXPECT_NEAR(1.0 - qRed(img.pixel(px, py)) / 255.0, exact, 0.05);
+            ++nChecked;
+        }
+    EXPECT_GT(nChecked, 20);
 }
 
 #ifdef BZ_HAVE_CAIRO
