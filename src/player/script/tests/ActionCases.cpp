@@ -515,6 +515,45 @@ std::vector<SActionCase> MakeCases()
                                             ShowFrame()}));
                  },
                  {"slashCopy", "undefined", "undefined"}});
+    // A number that overflowed is kept as the text "Infinity" and reads back as infinite wherever a number
+    // is needed; the same text as a string is not a number.
+    c.push_back({"infinities",
+                 kAll,
+                 [](int v)
+                 {
+                     A a;
+                     a.Str("big").Num(1e308).Num(10).Op(0x0C).Op(0x1D);
+                     a.GetVar("big").Trace();
+                     a.GetVar("big").Int(1).Op(0x0F).Trace();
+                     a.GetVar("big").Int(1).Op(0x47).Trace();
+                     a.GetVar("big").GetVar("big").Op(0x0B).Trace();
+                     a.GetVar("big").Num(-1).Op(0x0C).Int(0).Op(0x0F).Trace();
+                     a.GetVar("big").GetVar("big").Op(0x0E).Trace();
+                     a.Str("Infinity").Int(1).Op(0x0C).Trace();
+                     return One(v, a);
+                 },
+                 {},
+                 nullptr,
+                 [](int v)
+                 {
+                     QStringList l = {"Infinity"};
+                     l += Bool4(v, false);
+                     l += {"Infinity", "NaN"};
+                     l += Bool4(v, true);
+                     l += Bool4(v, true);
+                     l += v >= 5 ? "NaN" : "0";
+                     return l;
+                 }});
+    // Operands missing from the stack read as undefined: 0 as numbers, "undefined" in a trace.
+    c.push_back({"empty_stack",
+                 {5, 6},
+                 [](int v)
+                 {
+                     A a;
+                     a.Op(0x0A).Trace().Op(0x47).Trace().Trace();
+                     return One(v, a);
+                 },
+                 {"0", "0", "undefined"}});
     return c;
 }
 } // namespace
