@@ -544,6 +544,21 @@ std::vector<SActionCase> MakeCases()
                      l += v >= 5 ? "NaN" : "0";
                      return l;
                  }});
+    // A clip shows as the path of its own names, even where a name is a word of the script language or has
+    // a space.
+    c.push_back({"clip_names_in_paths",
+                 kFrom5,
+                 [](int v)
+                 {
+                     A a;
+                     a.GetVar("in").Trace();
+                     a.GetVar("in").Op(0x45).Trace();
+                     a.Str("in").Str("my clip").Int(16384 + 62).Op(0x24);
+                     a.GetVar("my clip").Trace();
+                     return QByteArray(Movie(uint8_t(v), {OwnVarSprite(61), PlaceSprite(61, 61, "in"),
+                                                          DoAction(a), ShowFrame()}));
+                 },
+                 {"_level0.in", "_level0.in", "_level0.my clip"}});
     // Operands missing from the stack read as undefined: 0 as numbers, "undefined" in a trace.
     c.push_back({"empty_stack",
                  {5, 6},

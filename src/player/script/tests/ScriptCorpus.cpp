@@ -60,6 +60,8 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"clipmaking", {6, 7}},
         {"datefields", {5, 6, 7}},
         {"swf4operators", {4}},
+        {"nonascii", {5, 6, 7}},
+        {"functioncalls", {5, 6, 7}},
     };
     return s_aScripts;
 }
