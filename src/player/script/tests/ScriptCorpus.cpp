@@ -62,6 +62,7 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"swf4operators", {4}},
         {"nonascii", {5, 6, 7}},
         {"functioncalls", {5, 6, 7}},
+        {"arrayuse", {5, 6, 7}},
     };
     return s_aScripts;
 }
