@@ -114,7 +114,8 @@ bool CActionDispatch::Run()
 
 double CActionDispatch::PopN()
 {
-    return m_player.PopNumber();
+    const SValue v = PopV();
+    return ValueToNumber(v.s, v.t, m_nVersion);
 }
 
 int32_t CActionDispatch::PopI()
@@ -138,8 +139,10 @@ std::string CActionDispatch::PopR()
 
 SValue CActionDispatch::PopV()
 {
+    // The stack leaves the type of a pop from an empty stack as it was: nothing pushed reads as undefined
+    // (0 as a number, "undefined" in a trace).
     SValue v;
-    v.t = VALUE_STRING;
+    v.t = VALUE_UNDEFINED;
     v.s = m_player.Pop(&v.t);
     return v;
 }

@@ -144,7 +144,7 @@ void CActionDispatch::Compare(uint8_t nCode)
             auto num = [this](const SValue& v)
             {
                 double d = 0;
-                if (!v.s.empty() && !TextToNumber(v.s.c_str(), &d, m_nVersion >= 6))
+                if (!v.s.empty() && !TypedTextToNumber(v.s.c_str(), v.t, &d, m_nVersion >= 6))
                     d = std::nan("");
                 return d;
             };
@@ -171,9 +171,9 @@ void CActionDispatch::Compare(uint8_t nCode)
         if (ta != VALUE_STRING || tb != VALUE_STRING)
         {
             double x = 0, y = 0;
-            if (!TextToNumber(a.s.c_str(), &x, m_nVersion >= 6))
+            if (!TypedTextToNumber(a.s.c_str(), a.t, &x, m_nVersion >= 6))
                 x = std::nan("");
-            if (!TextToNumber(b.s.c_str(), &y, m_nVersion >= 6))
+            if (!TypedTextToNumber(b.s.c_str(), b.t, &y, m_nVersion >= 6))
                 y = std::nan("");
             m_player.PushBoolean(nCode == ACTION_LESS2 ? y < x : y > x);
             Verbose([&] { return QString::asprintf("%s %g,%g", pName, y, x); });

@@ -266,7 +266,8 @@ public:
         double a[2] = {0, 0};
         bool bBad[2] = {false, false};
         for (int i = 0; i < args.nCount && i < 2; ++i)
-            if (!TextToNumber(args.pTexts[i].c_str(), &a[i], ctx.Version() >= 6))
+            if (!TypedTextToNumber(args.pTexts[i].c_str(), args.pTypes ? args.pTypes[i] : VALUE_STRING, &a[i],
+                                   ctx.Version() >= 6))
             {
                 bBad[i] = true;
                 a[i] = 0;

@@ -9,6 +9,7 @@
 #include "player/display/EditText.h"
 #include "player/script/Builtins.h"
 #include "player/script/ScriptMessages.h"
+#include "player/script/ScriptText.h"
 #include "player/stream/Clip.h"
 
 SPlayer* SObjectInstance::s_pCurrentPlayer = nullptr;
@@ -506,10 +507,8 @@ QString SObjectInstance::ToDisplayText()
     if (m_pDisplayObject)
     {
         SPlayer* pPlayer = m_pDisplayObject->m_pClip ? m_pDisplayObject->m_pClip->m_pPlayer : nullptr;
-        std::string strPath;
-        if (pPlayer && pPlayer->GetTargetPath(m_pDisplayObject, true, &strPath))
-            return SlashPathToDotPath(MovieTextToWide(strPath, pPlayer->IsUtf8()), true);
-        return QString();
+        return pPlayer ? MovieTextToWide(DotTargetPath(*pPlayer, m_pDisplayObject), pPlayer->IsUtf8())
+                       : QString();
     }
     if (m_pNative)
         return m_pNative->ToText();

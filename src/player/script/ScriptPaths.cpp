@@ -1,5 +1,6 @@
 // Target paths and variables of the player's scripts: from a starting object to display objects and
 // script objects, the target path of an object, and variables read and written through paths.
+#include <algorithm>
 #include <cstring>
 
 #include <strings.h>
@@ -315,9 +316,12 @@ bool SPlayer::GetTargetPathOf(SObjectInstance* pObject, bool bWithLevel, std::st
 
 std::string DotTargetPath(SPlayer& player, SDisplayObject* pObject)
 {
+    // The path with the level always starts with the level's name, and the names after it are the clips'
+    // own names: each "/" becomes a "." and nothing else changes, so that a clip named "in" or "my clip"
+    // shows as it is named rather than as a valid member name of the script language.
     std::string strPath;
     if (!player.GetTargetPath(pObject, true, &strPath))
         return std::string();
-    return WideToMovieText(SlashPathToDotPath(MovieTextToWide(strPath, player.IsUtf8()), true),
-                           player.IsUtf8());
+    std::replace(strPath.begin(), strPath.end(), '/', '.');
+    return strPath;
 }

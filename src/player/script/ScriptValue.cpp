@@ -263,10 +263,25 @@ bool TextToNumber(const char* pText, double* pOut, bool bRadixPrefix)
     return pText[nLen] == 0;
 }
 
+bool TypedTextToNumber(const char* pText, int nType, double* pOut, bool bRadixPrefix)
+{
+    if (IsNumberType(nType) && pText && (pText[0] == 'I' || (pText[0] == '-' && pText[1] == 'I')))
+    {
+        const bool bNegative = pText[0] == '-';
+        if (std::strcmp(pText + (bNegative ? 1 : 0), "Infinity") == 0)
+        {
+            *pOut = bNegative ? -HUGE_VAL : HUGE_VAL;
+            return true;
+        }
+    }
+    return TextToNumber(pText, pOut, bRadixPrefix);
+}
+
 double ValueToNumber(const std::string& strText, int nType, int nVersion)
 {
     double d = 0;
-    if (!TextToNumber(strText.c_str(), &d, nVersion >= 6) && nType == VALUE_STRING && nVersion >= 5)
+    if (!TypedTextToNumber(strText.c_str(), nType, &d, nVersion >= 6) && nType == VALUE_STRING &&
+        nVersion >= 5)
         return std::nan("");
     return d;
 }
@@ -302,11 +317,18 @@ bool NumbersEqual(const std::string& a, const std::string& b, bool bFrom6)
     if (a == "-0" || b == "-0")
         return false;
     double x = 0, y = 0;
-    if (!TextToNumber(a.c_str(), &x, bFrom6))
+    if (!TypedTextToNumber(a.c_str(), VALUE_NUMBER, &x, bFrom6))
         x = std::nan("");
-    if (!TextToNumber(b.c_str(), &y, bFrom6))
+    if (!TypedTextToNumber(b.c_str(), VALUE_NUMBER, &y, bFrom6))
         y = std::nan("");
     return x == y;
+}
+
+// A string compared with a number reads as a number; the texts of infinities are numbers only as number
+// values, so such a string equals nothing.
+bool IsInfinityText(const std::string& s)
+{
+    return s == "Infinity" || s == "-Infinity";
 }
 
 bool SameTypeEqual(const std::string& a, const std::string& b, int nType, bool bFrom6)
@@ -356,9 +378,9 @@ bool ValuesEqual(const std::string& a, int ta, const std::string& b, int tb, boo
     if ((ta == VALUE_NULL && tb == VALUE_UNDEFINED) || (ta == VALUE_UNDEFINED && tb == VALUE_NULL))
         return true;
     if (IsNumberType(ta) && tb == VALUE_STRING)
-        return ValuesEqual(a, ta, b, ta, bFrom5, bFrom6);
+        return !IsInfinityText(b) && ValuesEqual(a, ta, b, ta, bFrom5, bFrom6);
     if (ta == VALUE_STRING && IsNumberType(tb))
-        return ValuesEqual(a, tb, b, tb, bFrom5, bFrom6);
+        return !IsInfinityText(a) && ValuesEqual(a, tb, b, tb, bFrom5, bFrom6);
     if (IsNumberType(ta) && IsNumberType(tb))
         return NumbersEqual(a, b, bFrom6);
     if (ta == VALUE_BOOLEAN)

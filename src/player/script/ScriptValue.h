@@ -38,6 +38,10 @@ std::string NumberToText(double x);
 std::string IntegerToText(int32_t n);
 bool TextToInteger(const char* pText, int32_t* pOut, bool bRadixPrefix);
 bool TextToNumber(const char* pText, double* pOut, bool bRadixPrefix);
+// TextToNumber for a value of type nType. A number value holds an infinity as the text NumberToText writes
+// for it ("Infinity", "-Infinity"), and reads back as that infinity; the same text as a string is not a
+// number.
+bool TypedTextToNumber(const char* pText, int nType, double* pOut, bool bRadixPrefix);
 // The number a value reads as where a script needs one: TextToNumber, then NaN for a failed read of a
 // string from SWF 5 on, otherwise the readable beginning.
 double ValueToNumber(const std::string& strText, int nType, int nVersion);

@@ -515,6 +515,60 @@ std::vector<SActionCase> MakeCases()
                                             ShowFrame()}));
                  },
                  {"slashCopy", "undefined", "undefined"}});
+    // A number that overflowed is kept as the text "Infinity" and reads back as infinite wherever a number
+    // is needed; the same text as a string is not a number.
+    c.push_back({"infinities",
+                 kAll,
+                 [](int v)
+                 {
+                     A a;
+                     a.Str("big").Num(1e308).Num(10).Op(0x0C).Op(0x1D);
+                     a.GetVar("big").Trace();
+                     a.GetVar("big").Int(1).Op(0x0F).Trace();
+                     a.GetVar("big").Int(1).Op(0x47).Trace();
+                     a.GetVar("big").GetVar("big").Op(0x0B).Trace();
+                     a.GetVar("big").Num(-1).Op(0x0C).Int(0).Op(0x0F).Trace();
+                     a.GetVar("big").GetVar("big").Op(0x0E).Trace();
+                     a.Str("Infinity").Int(1).Op(0x0C).Trace();
+                     return One(v, a);
+                 },
+                 {},
+                 nullptr,
+                 [](int v)
+                 {
+                     QStringList l = {"Infinity"};
+                     l += Bool4(v, false);
+                     l += {"Infinity", "NaN"};
+                     l += Bool4(v, true);
+                     l += Bool4(v, true);
+                     l += v >= 5 ? "NaN" : "0";
+                     return l;
+                 }});
+    // A clip shows as the path of its own names, even where a name is a word of the script language or has
+    // a space.
+    c.push_back({"clip_names_in_paths",
+                 kFrom5,
+                 [](int v)
+                 {
+                     A a;
+                     a.GetVar("in").Trace();
+                     a.GetVar("in").Op(0x45).Trace();
+                     a.Str("in").Str("my clip").Int(16384 + 62).Op(0x24);
+                     a.GetVar("my clip").Trace();
+                     return QByteArray(Movie(uint8_t(v), {OwnVarSprite(61), PlaceSprite(61, 61, "in"),
+                                                          DoAction(a), ShowFrame()}));
+                 },
+                 {"_level0.in", "_level0.in", "_level0.my clip"}});
+    // Operands missing from the stack read as undefined: 0 as numbers, "undefined" in a trace.
+    c.push_back({"empty_stack",
+                 {5, 6},
+                 [](int v)
+                 {
+                     A a;
+                     a.Op(0x0A).Trace().Op(0x47).Trace().Trace();
+                     return One(v, a);
+                 },
+                 {"0", "0", "undefined"}});
     return c;
 }
 } // namespace

@@ -1,0 +1,26 @@
+// Dates made from fields: the fields read back, months and days that overflow, and setters.
+var d = new Date(2004, 1, 29, 13, 45, 30, 250);
+trace(d.getFullYear());
+trace(d.getMonth());
+trace(d.getDate());
+trace(d.getDay());
+trace(d.getHours());
+trace(d.getMinutes());
+trace(d.getSeconds());
+trace(d.getMilliseconds());
+var e = new Date(2003, 12, 1);
+trace(e.getFullYear() + "-" + e.getMonth() + "-" + e.getDate());
+var f = new Date(2004, 0, 32);
+trace(f.getMonth() + " " + f.getDate());
+f.setDate(0);
+trace(f.getMonth() + " " + f.getDate());
+f.setMonth(5);
+trace(f.getMonth());
+f.setFullYear(1999);
+trace(f.getFullYear());
+f.setHours(25);
+trace(f.getDate() + " " + f.getHours());
+var g = new Date(2000, 0, 1);
+var h = new Date(2000, 0, 2);
+trace(h.getTime() - g.getTime());
+trace(h.getTime() > g.getTime());
