@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QPoint>
@@ -144,9 +145,61 @@ public:
     int GetEffectiveFontTypeOfRun(int nRun) const;
     // The characters the font of a field embeds, from the embedding groups.
     QString GetEmbedCharacters() const;
-    void SetBoxHeight(int nPixels);
-    void SetBoxLines(int nLines);
+
+    // ---- Box geometry and handles (TextObjGeometry.cpp) ----
+    // Box height and lines stay consistent: each setter derives the other (unless unchanged and not
+    // forced).
+    void SetBoxHeight(int nPixels, bool bForce = false);
+    void SetBoxLines(int nLines, bool bForce = false);
+    // The height of one line without a field's gutter (twips).
     double GetLineHeightTwips() const;
+    // The box height of that many lines, a field's gutter included (twips; 0 below one line), and
+    // the lines a height holds (at least 1), from the first font's metrics and the selection's line
+    // spacing.
+    int HeightForLines(int nLines) const;
+    int LinesForHeight(int nTwips) const;
+    // The line count of the layout, laid out first when asked or when the layout is stale.
+    int GetLineCount(bool bRelayout);
+    // (above, below) the baseline of a line in a run's font (twips); above counts the leading and
+    // the spacing (percent of the size) when asked. (0, 0) for a run without a usable font.
+    std::pair<double, double> GetRunLineMetrics(int nRun, bool bWithSpacing, double dSpacing) const;
+    // The same for a font's cache at a size (pixels); (0, 0) without a cache.
+    static std::pair<double, double> LineMetricsOf(const CGlyphCache* pCache, double dSize, bool bWithSpacing,
+                                                   double dSpacing);
+    // Pixel-aligned, pixel or pixel-aligned FlashType runs of an embedded font: the text stays on
+    // whole pixels and is neither rotated nor skewed by the transform tools.
+    bool NeedsPixelAlignment() const;
+    // 0 left to right, 1 top to bottom right to left, 2 right to left, 3 top to bottom left to
+    // right; fields always 0.
+    int GetTextDirection() const;
+    // The box as the stage shows it: pixels scaled by the object's matrix; the indent of the
+    // selection (the largest double when mixed). Setters do nothing on a zero scale.
+    double GetBoxWidthScaled() const;
+    void SetBoxWidthScaled(double dPixels);
+    double GetBoxHeightScaled() const;
+    void SetBoxHeightScaled(double dPixels, bool bForce = false);
+    double GetIndentScaled() const;
+    void SetIndentScaled(double dPixels);
+    // The text tool's handles in the object's space: 0 first-line indent, 1 hanging indent, 2 right
+    // margin (any other number: the box centre). GetHandles answers at most three; a field shows
+    // handle 1 where handle 0 is.
+    CDoublePoint GetHandlePosition(int nHandle);
+    int GetHandles(CDoublePoint* pOut, int nCount);
+    // The handle whose position, mapped by toPoint, lies within 60 units of the point; -1 for none.
+    // The one-argument form takes a point of the parent's space.
+    int HitTestHandles(const CDoublePoint& pt, const CMatrix3& toPoint, bool bSkipRightMargin);
+    int HitTestHandles(const CDoublePoint& pt);
+    // Drags a handle to (x, y) of the object's space: the text becomes fixed width and its box's
+    // leading corner stays where it is.
+    void DragHandle(int nHandle, double x, double y);
+    // The transform tool's scale on a box text: the box takes it instead of the letters.
+    void ResizeBox(double sx, double sy);
+    void ApplyMatrixChange(const CMatrix3& from, const CMatrix3& to, int, int, int) override;
+    // A field text without a box width takes its current width.
+    void FitBoxToContent();
+    // Runs a change of the box keeping in place the box's point of that anchor code (0: the object's
+    // own reference anchor), as the reference point would be kept.
+    void KeepingAnchor(int nCode, const std::function<void()>& change);
 
     // ---- Fonts of runs ----
     // Replaces every face that is not installed by the fallback face and reports the pair.
@@ -326,6 +379,13 @@ public:
     int m_nAnchorTrailing = 0, m_nCaretTrailing = 0;
 
 private:
+    struct SLineMetrics
+    {
+        double dSize = 0, dAscent = 0, dDescent = 0, dLeading = 0, dSpacing = 0;
+    };
+    // The first font's size and metrics (em-1024 units) and the selection's line spacing.
+    SLineMetrics GetFirstFontMetrics() const;
+    int GetMovieSwfVersion() const;
     void ReadRecord(CArchive& ar, unsigned nSchema);
     void ReadRuns(CArchive& ar, unsigned s);
     void NormaliseLineEnds();

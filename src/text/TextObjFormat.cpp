@@ -398,6 +398,7 @@ void CTextObj::SetMarginsEnabled(bool b)
         m_bFixedWidth = b;
         SetLayoutDirty();
     }
+    FitBoxToContent();
 }
 
 void CTextObj::SetStatic()
@@ -407,6 +408,7 @@ void CTextObj::SetStatic()
         m_nTextType = 0;
         SetLayoutDirty();
     }
+    FitBoxToContent();
 }
 
 void CTextObj::SetDynamic()
@@ -417,6 +419,7 @@ void CTextObj::SetDynamic()
         m_nTextType = 1;
         SetLayoutDirty();
     }
+    FitBoxToContent();
 }
 
 void CTextObj::SetInput()
@@ -427,6 +430,7 @@ void CTextObj::SetInput()
         m_nTextType = 2;
         SetLayoutDirty();
     }
+    FitBoxToContent();
 }
 
 void CTextObj::SetUseDeviceFont(bool b)

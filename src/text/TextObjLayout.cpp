@@ -275,12 +275,9 @@ void CTextObj::LayoutText()
             CGlyphCache* pCache = aRunCaches[size_t(bField ? 0 : nRun)];
             if (!pCache)
                 return;
-            const double dEm = font.m_nSize * 20.0 / 1024;
-            double h = (pCache->GetAscent() + (l > 0 ? pCache->GetLeading() : 0)) * dEm;
-            if (l > 0)
-                h += font.m_nSize * dSpacing * 20 / 100;
-            line.dHeight = std::max(line.dHeight, h);
-            line.dDepth = std::max(line.dDepth, pCache->GetDescent() * dEm);
+            const auto [dAbove, dBelow] = LineMetricsOf(pCache, font.m_nSize, l > 0, dSpacing);
+            line.dHeight = std::max(line.dHeight, dAbove);
+            line.dDepth = std::max(line.dDepth, dBelow);
         };
         if (line.nStart < n && line.nEnd > line.nStart)
         {

@@ -24,37 +24,6 @@ int GroupBit(const QString& strName)
 
 } // namespace
 
-// ---- Box height and lines ----
-
-double CTextObj::GetLineHeightTwips() const
-{
-    const CFontStyle& font = m_aFontStyles[0];
-    CGlyphCache* pCache = GetRunCache(0);
-    if (!pCache)
-        return 0;
-    return (pCache->GetAscent() + pCache->GetDescent() + pCache->GetLeading()) * font.m_nSize * 20.0 / 1024;
-}
-
-void CTextObj::SetBoxHeight(int nPixels)
-{
-    if (nPixels == m_nBoxHeight)
-        return;
-    m_nBoxHeight = nPixels;
-    const double dLine = GetLineHeightTwips();
-    if (dLine > 0)
-        m_nBoxLines = std::max(1, int((nPixels * 20 + 1e-9) / dLine));
-    SetLayoutDirty();
-}
-
-void CTextObj::SetBoxLines(int nLines)
-{
-    if (nLines == m_nBoxLines)
-        return;
-    m_nBoxLines = nLines;
-    m_nBoxHeight = int(nLines * GetLineHeightTwips() / 20);
-    SetLayoutDirty();
-}
-
 // ---- Properties ----
 
 QString CTextObj::GetEmbedCharacters() const
@@ -67,14 +36,10 @@ QString CTextObj::GetEmbedCharacters() const
 bool CTextObj::GetTextProperty(const QString& strName, CKVValue& value)
 {
     UpdateLayout();
-    const CDoublePoint scales = GetLocalMatrix().GetScales();
     if (strName == u"boxHeightScaled")
-    {
-        const double dPixels = m_nTextType != 0 ? m_nBoxHeight : m_boxRect.GetHeight() / 20;
-        value = std::fabs(dPixels * scales.y);
-    }
+        value = GetBoxHeightScaled();
     else if (strName == u"boxWidthScaled")
-        value = std::fabs(m_nBoxWidth / 20.0 * scales.x);
+        value = GetBoxWidthScaled();
     else if (strName == u"boxHeightOriginal")
         value = int(m_nBoxHeight);
     else if (strName == u"boxWidthOriginal")
@@ -150,21 +115,14 @@ bool CTextObj::SetTextProperty(const QString& strName, const CKVValue& value)
             SetLayoutDirty();
         }
     };
-    const CDoublePoint scales = GetLocalMatrix().GetScales();
     if (strName == u"boxHeightScaled")
-    {
-        if (scales.y != 0)
-            SetBoxHeight(RoundToInt(value.ToNumber() / std::fabs(scales.y)));
-    }
+        SetBoxHeightScaled(value.ToNumber());
     else if (strName == u"boxWidthScaled")
-    {
-        if (scales.x != 0)
-            SetRightMargin(value.ToNumber() / std::fabs(scales.x));
-    }
+        KeepingAnchor(0, [&] { SetBoxWidthScaled(value.ToNumber()); });
     else if (strName == u"boxHeightOriginal")
         SetBoxHeight(value.ToInteger());
     else if (strName == u"boxWidthOriginal")
-        SetRightMargin(value.ToNumber());
+        KeepingAnchor(0, [&] { SetRightMargin(value.ToNumber()); });
     else if (strName == u"boxLines")
         SetBoxLines(value.ToInteger());
     else if (strName == u"border")

@@ -347,6 +347,25 @@ void CTextTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     s_pHotObject = nullptr;
     CTextObj* pEdited = LiveEditedText(w);
 
+    m_nTextHandle = -1;
+    if (pContainer->HasSelection() && CanEdit(w))
+    {
+        // A layout handle of a selected box text: the drag sets its indents or its right margin.
+        CTextObj* pHandleText = nullptr;
+        const int nTextHandle = TextHandleAt(w, pContainer, pt, &pHandleText);
+        if (nTextHandle >= 0)
+        {
+            if (pHandleText != pEdited)
+            {
+                EndTextEdit(w);
+            }
+            s_pEditedText = pHandleText;
+            s_bTextEditActive = true;
+            m_nTextHandle = nTextHandle;
+            return;
+        }
+    }
+
     // A box handle of a selected text: the drag resizes its box as the selection tool does.
     if (pContainer->HasSelection() && CanEdit(w))
     {
@@ -497,17 +516,16 @@ void CTextTool::OnViewDoubleClick(CViewWnd* w, unsigned nFlags, int x, int y)
 
 double CTextTool::FitBoxHeight(CTextObj& templ, double dDragHeight, bool bWholeLines)
 {
-    const double dLine = templ.GetLineHeightTwips();
     if (templ.m_nTextType == 0)
     {
-        return std::round(dLine + 80);
+        return std::round(templ.GetLineHeightTwips() + 80);
     }
-    if (!bWholeLines || dLine <= 0)
+    if (!bWholeLines)
     {
         return dDragHeight;
     }
-    const int n = std::max(1, int((dDragHeight - 80) / dLine));
-    return std::round(n * dLine + 80);
+    // A field's heights count its gutter.
+    return templ.HeightForLines(templ.LinesForHeight(RoundToInt(dDragHeight)));
 }
 
 void CTextTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
@@ -517,8 +535,14 @@ void CTextTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
         CSelectTool::OnViewBeginDrag(w, nFlags, x, y);
         return;
     }
-    if (LiveEditedText(w))
+    if (CTextObj* pEdited = LiveEditedText(w))
     {
+        if (m_nTextHandle >= 0)
+        {
+            CDocUpdateScope scope(DocObjOf(w));
+            pEdited->AnnounceChange(QStringLiteral("Drag edge for ") + pEdited->GetInstanceName(), false, 4);
+            return;
+        }
         if (m_hotHandle >= 0)
         {
             CSelectTool::OnViewBeginDrag(w, nFlags, x, y);
@@ -559,7 +583,14 @@ void CTextTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     if (!m_bDrawingBox)
     {
         CTextObj* pText = LiveEditedText(w);
-        if (pText && m_hotHandle >= 0)
+        if (pText && m_nTextHandle >= 0)
+        {
+            CDocUpdateScope scope(DocObjOf(w));
+            const CDoublePoint p = ClientToObject(w, pText, QPoint(x, y));
+            pText->DragHandle(m_nTextHandle, p.x, p.y);
+            RefreshAfterTextEdit(w, pText);
+        }
+        else if (pText && m_hotHandle >= 0)
         {
             CSelectTool::OnViewDrag(w, nFlags, x, y);
         }
@@ -625,9 +656,18 @@ void CTextTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     if (!LiveEditedText(w))
     {
+        m_nTextHandle = -1;
         return;
     }
-    if (m_hotHandle >= 0)
+    if (m_nTextHandle >= 0)
+    {
+        m_nTextHandle = -1;
+        if (CDocObj* pDoc = DocObjOf(w))
+        {
+            pDoc->OnModified();
+        }
+    }
+    else if (m_hotHandle >= 0)
     {
         CSelectTool::OnViewEndDrag(w, nFlags, x, y);
         m_hotHandle = -1;
@@ -732,6 +772,12 @@ void CTextTool::OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y)
         w->SetStatusText(LoadResString(IDS_TEXT_HOVER));
     }
     CBrivoObj* pContainer = Container(w);
+    if (pContainer && pContainer->HasSelection() && CanEdit(w) &&
+        TextHandleAt(w, pContainer, pt, nullptr) >= 0)
+    {
+        w->SetToolCursor(kMoveCursor);
+        return;
+    }
     if (pContainer && pContainer->HasSelection() && CanEdit(w))
     {
         const SHandleHit hit = HitTestSelectionHandles(w, pContainer, pt);
@@ -1024,9 +1070,63 @@ bool CTextTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
 
 // ---- Feedback ----
 
+int CTextTool::TextHandleAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, CTextObj** ppText) const
+{
+    const CDoublePoint at(pt.x() * 20.0, pt.y() * 20.0);
+    for (CSymbolObj* pObject : SelectedObjects(pContainer))
+    {
+        auto* pText = dynamic_cast<CTextObj*>(pObject);
+        if (!pText || !pText->IsFieldText() || pText->IsLockedInLayout())
+        {
+            continue;
+        }
+        const int nHandle = pText->HitTestHandles(at, WindowMatrix(w, pText), false);
+        if (nHandle >= 0)
+        {
+            if (ppText)
+            {
+                *ppText = pText;
+            }
+            return nHandle;
+        }
+    }
+    return -1;
+}
+
+void CTextTool::DrawTextHandles(CViewWnd* w, QPainter& p)
+{
+    CBrivoObj* pContainer = Container(w);
+    if (!pContainer || !pContainer->HasSelection())
+    {
+        return;
+    }
+    p.setPen(QPen(handles::HighlightColor(), 0));
+    p.setBrush(Qt::white);
+    for (CSymbolObj* pObject : SelectedObjects(pContainer))
+    {
+        auto* pText = dynamic_cast<CTextObj*>(pObject);
+        if (!pText || !pText->IsFieldText() || pText->IsLockedInLayout())
+        {
+            continue;
+        }
+        CDoublePoint aHandles[3];
+        const int n = pText->GetHandles(aHandles, 3);
+        const CMatrix3 m = WindowMatrix(w, pText);
+        for (int i = 0; i < n; ++i)
+        {
+            // A diamond of 4 pixels about the handle.
+            const QPoint c = (m.TransformPoint(aHandles[i]) / 20).ToPoint();
+            const QPoint diamond[4] = {c + QPoint(0, -4), c + QPoint(4, 0), c + QPoint(0, 4),
+                                       c + QPoint(-4, 0)};
+            p.drawPolygon(diamond, 4);
+        }
+    }
+}
+
 void CTextTool::DrawFeedback(CViewWnd* w, QPainter& p)
 {
     CSelectTool::DrawFeedback(w, p);
+    DrawTextHandles(w, p);
     if (m_bDrawingBox && !IsUnset(m_boxAnchor) && !IsUnset(m_boxLast))
     {
         if (CSymbolObj* pTarget = CShapeTool::GetTarget(w))

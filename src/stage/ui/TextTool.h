@@ -80,11 +80,16 @@ private:
     // Runs one change of the edited text as a key would: one undo step, its corner kept in place.
     template <class Fn>
     void EditByMenu(CViewWnd* w, Fn fn);
+    // The layout handle (indents, right margin) of a selected box text under a client point: its
+    // number, or -1; the text through ppText.
+    int TextHandleAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, CTextObj** ppText) const;
+    void DrawTextHandles(CViewWnd* w, QPainter& p);
 
     CDoublePoint m_boxAnchor, m_boxLast; // the target's twips; unset when no box is drawn
     QRect m_tripleClickRect;             // client pixels around the last double click
     bool m_bTemp = false;                // the gesture under way is the selection tool's
     bool m_bDrawingBox = false;
+    int m_nTextHandle = -1; // the layout handle of the edited text being dragged
     QTimer m_caretTimer;
     QPointer<CViewWnd> m_pCaretWnd;
     bool m_bCaretShown = false;

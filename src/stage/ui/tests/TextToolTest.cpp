@@ -224,6 +224,58 @@ TEST_F(TextToolTest, DraggedBoxesSetTheMarginsAndKeepOneLine)
     EXPECT_EQ(m_pView->GetToolCursorId(), 372);
 }
 
+TEST_F(TextToolTest, TheLayoutHandlesOfABoxTextAreDraggedAsOneUndoStepEach)
+{
+    Drag(Px(20, 230), Px(140, 240)); // a box 120 pixels wide
+    CTextObj* pText = NewestText();
+    ASSERT_NE(pText, nullptr);
+    Type("Handles");
+    ASSERT_TRUE(pText->m_bFixedWidth);
+    const struct
+    {
+        int nHandle;
+        int dx; // pixels along the drag
+        int nBoxWidth, nIndent;
+    } kCases[] = {
+        {2, 40, 160 * 20, 0},    // the right margin
+        {0, 10, 120 * 20, 200},  // the first-line indent
+        {1, 15, 120 * 20, -300}, // the hanging indent
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.nHandle);
+        pText = NewestText();
+        ASSERT_NE(pText, nullptr);
+        const QString strUndoBefore = m_doc.GetUndoStore()->GetUndoDescription();
+        const CDoubleRect before = pText->GetStageBounds(0, false, false);
+        const CDoublePoint h =
+            CViewTool::WindowMatrix(m_pView.get(), pText).TransformPoint(pText->GetHandlePosition(c.nHandle));
+        const QPoint from((h / 20).ToPoint());
+        Send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoModifier);
+        EXPECT_EQ(m_pView->GetToolCursorId(), 332);
+        Drag(from, from + QPoint(c.dx, 0));
+        pText = NewestText();
+        EXPECT_EQ(pText->m_nBoxWidth, c.nBoxWidth);
+        EXPECT_EQ(pText->m_aParagraphIndents[0], c.nIndent);
+        EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+                  QStringLiteral("Drag edge for ") + pText->GetInstanceName());
+        // The box keeps its top-left corner.
+        const CDoubleRect after = pText->GetStageBounds(0, false, false);
+        EXPECT_NEAR(after.left, before.left, 1);
+        EXPECT_NEAR(after.top, before.top, 1);
+
+        // One undo takes the drag back.
+        m_doc.Undo();
+        Refresh();
+        EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), strUndoBefore);
+        pText = NewestText();
+        ASSERT_NE(pText, nullptr);
+        EXPECT_EQ(pText->m_nBoxWidth, 120 * 20);
+        EXPECT_EQ(pText->m_aParagraphIndents[0], 0);
+        m_pScene->SelectOnlyChildAtAsLeaf(m_pScene->GetChildren().GetHeadPosition());
+    }
+}
+
 TEST_F(TextToolTest, TheEditMenuActsOnTheEditedText)
 {
     CTextObj* pText = MakeText(40, 240, "hello world");
