@@ -5,7 +5,12 @@
 #include "app/BrivoDoc.h"
 #include "app/DocumentDialogs.h"
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/DocumentCommandDialogs.h"
 #include "app/ui/ExportSettingsSheet.h"
+#include "app/ui/LibraryConflictDlgs.h"
+#include "document/commands/AddToLibrary.h"
+#include "document/import/MovieInsert.h"
+#include "document/import/PasteInstance.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/dialogs/ui/MoviePropertiesDialog.h"
 #include "panels/dialogs/ui/ObjAttributeDlg.h"
@@ -77,7 +82,46 @@ private:
     CBrivoFrame& m_frame;
 };
 
+// The stage window's side of the guide commands: the point its context menu opened at and the guide
+// under it.
+class CFrameGuideView : public CGuideDialogs
+{
+public:
+    explicit CFrameGuideView(CBrivoFrame& frame)
+        : m_frame(frame)
+    {
+    }
+    bool HasView(CBrivoDoc* pDoc) override { return View(pDoc) != nullptr; }
+    bool GetContextPoint(CBrivoDoc* pDoc, CDoublePoint& ptTwips) override
+    {
+        CViewWnd* pView = View(pDoc);
+        CMatrix3* m = pView && s_bHasPoint ? pView->GetViewMatrix() : nullptr;
+        if (!m)
+        {
+            return false;
+        }
+        ptTwips = m->InverseTransformPoint(CDoublePoint(s_ptClient.x() * 20.0, s_ptClient.y() * 20.0));
+        return true;
+    }
+    int GetCurrentGuide(CBrivoDoc* pDoc, bool& bGlobal) override
+    {
+        CViewWnd* pView = View(pDoc);
+        return pView && s_bHasPoint ? pView->GuideHitTest(s_ptClient, bGlobal) : -1;
+    }
+
+    static inline QPoint s_ptClient;
+    static inline bool s_bHasPoint = false;
+
+private:
+    CViewWnd* View(CBrivoDoc* pDoc) const
+    {
+        return pDoc && pDoc == m_frame.GetActiveBrivoDoc() ? m_frame.GetViewWnd() : nullptr;
+    }
+    CBrivoFrame& m_frame;
+};
+
 std::unique_ptr<CFrameDocumentDialogs> s_pDialogs;
+std::unique_ptr<CFrameGuideView> s_pGuideView;
 IDocumentDialogs* s_pPrevious = nullptr;
 } // namespace
 
@@ -87,10 +131,27 @@ void InstallFrameDocumentDialogs(CBrivoFrame* pFrame)
     {
         SetDocumentDialogs(s_pPrevious);
         s_pDialogs.reset();
+        SetGuideCommandView(nullptr);
+        s_pGuideView.reset();
+        SetPasteInstanceChooser(nullptr);
+        SetContentConflictResolver(nullptr);
+        SetAddToLibraryChooser(nullptr);
     }
+    CFrameGuideView::s_bHasPoint = false;
     if (pFrame)
     {
         s_pDialogs = std::make_unique<CFrameDocumentDialogs>(*pFrame);
         s_pPrevious = SetDocumentDialogs(s_pDialogs.get());
+        s_pGuideView = std::make_unique<CFrameGuideView>(*pFrame);
+        SetGuideCommandView(s_pGuideView.get());
+        SetPasteInstanceChooser(PasteInstanceDialogChooser());
+        SetContentConflictResolver(ContentConflictDialogResolver());
+        SetAddToLibraryChooser(AddToLibraryDialogChooser());
     }
+}
+
+void RememberStageContextPoint(CViewWnd*, const QPoint& ptClient)
+{
+    CFrameGuideView::s_ptClient = ptClient;
+    CFrameGuideView::s_bHasPoint = true;
 }

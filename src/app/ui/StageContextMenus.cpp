@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/FrameDocumentDialogs.h"
 #include "app/ui/MainMenu.h"
 #include "document/import/ClipboardScript.h"
 #include "foundation/StringTable.h"
@@ -103,6 +104,8 @@ std::unique_ptr<QMenu> CBrivoFrame::CreateStageContextMenu(CViewWnd* pView, int 
 
 void CBrivoFrame::ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient)
 {
+    // The guide commands of the menu work at its point and on the guide under it.
+    RememberStageContextPoint(pView, ptClient);
     std::unique_ptr<QMenu> pMenu = CreateStageContextMenu(pView, nMenuId, ptClient);
     const QPoint ptGlobal = pView ? pView->viewport()->mapToGlobal(ptClient) : mapToGlobal(ptClient);
     pMenu->exec(ptGlobal);

@@ -11,6 +11,7 @@
 #include "app/ui/FrameClipboardFocus.h"
 #include "document/DocObj.h"
 #include "model/EffectObj.h"
+#include "model/GuideLine.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/dialogs/ui/MoviePropertiesDialog.h"
@@ -159,4 +160,22 @@ TEST_F(StageContextMenusTest, TheCopyListFollowsThePanelWithTheFocus)
     }
     EXPECT_EQ(ClipboardListOf(Frame()->GetViewWnd()), EClipboardList::Objects);
     EXPECT_EQ(ClipboardListOf(nullptr), EClipboardList::Objects);
+}
+
+// The stage menu's guide insert proposes the point of the click; OK adds the guide there.
+TEST_F(StageContextMenusTest, AGuideInsertedFromTheStageMenuLiesAtTheClick)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Scene(), nullptr);
+    CDocObj* pDoc = Active()->GetDocObj();
+    const int nBefore = pDoc->GetGuideCount(true) + pDoc->GetGuideCount(false);
+    WhenModalOpens([](QWidget* pModal) { qobject_cast<QDialog*>(pModal)->accept(); });
+    ChooseFromNextPopup(33628); // Insert Horizontal Guide, here
+    RightClick(Px(150, 120));
+    ASSERT_EQ(pDoc->GetGuideCount(true) + pDoc->GetGuideCount(false), nBefore + 1);
+    const bool bGlobal = pDoc->GetGuideCount(true) > 0;
+    const CGuideLine* pGuide = pDoc->GetGuide(pDoc->GetGuideCount(bGlobal) - 1, bGlobal);
+    ASSERT_NE(pGuide, nullptr);
+    EXPECT_FALSE(pGuide->IsVertical());
+    EXPECT_NEAR(pGuide->GetPosition(), 120 * 20, 20);
 }
