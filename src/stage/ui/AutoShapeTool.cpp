@@ -22,6 +22,8 @@ IMPLEMENT_DYNAMIC(CAutoShapeTool, CShapeTool)
 namespace
 {
 constexpr int kPlainCursor = 327;
+constexpr int kStarKind = 4;
+constexpr int kPolygonKind = 5;
 
 QPointF Pixel(const CMatrix3& m, const QPoint& p)
 {
@@ -66,52 +68,72 @@ int CAutoShapeTool::GetCursorId() const
     return IsKnownKind() ? GetAutoShaper(m_nShapeKind)->GetCursorId() : kPlainCursor;
 }
 
-void CAutoShapeTool::DrawBand(CViewWnd* w, QPainter& p, CSymbolObj* pTarget, const CDoublePoint& a,
-                              const CDoublePoint& b)
+QPainterPath CAutoShapeTool::OutlinePath(int nKind, const CDoublePoint& a, const CDoublePoint& b,
+                                         const CMatrix3& toWindow)
 {
-    if (!IsKnownKind())
+    QPainterPath path;
+    if (nKind < 1 || nKind >= GetAutoShaperCount())
     {
-        return;
+        return path;
     }
-    // The kind's outline with its default handles for the rectangle as dragged, lines only.
+    // The kind's outline with its default handles for the rectangle as dragged (not sorted, so that
+    // the outline turns with the drag), lines only.
     CShapeCore source(0);
     auto* pLayer = new CShapeWithStyle;
     source.AddShapeWithStyle(pLayer);
-    GetAutoShaper(m_nShapeKind)->InitParameters(*pLayer, CDoubleRect(a.x, a.y, b.x, b.y));
-    source.SetAutoShapeKind(m_nShapeKind);
+    GetAutoShaper(nKind)->InitParameters(*pLayer, CDoubleRect(a.x, a.y, b.x, b.y));
+    source.SetAutoShapeKind(nKind);
     CShapeCore outline(0);
     if (!outline.BuildAutoShape(source, false))
     {
-        return;
+        return path;
     }
-    const CMatrix3 m = WindowMatrix(w, pTarget);
-    QPainterPath path;
     for (const CShapeWithStyle* pOut : outline.GetLayers())
     {
         for (const CShapeRecord* r : pOut->GetRecords())
         {
             if (!r->IsEdge())
             {
-                path.moveTo(Pixel(m, r->GetPt()));
+                path.moveTo(Pixel(toWindow, r->GetPt()));
                 continue;
             }
             const auto* e = static_cast<const CEdge*>(r);
             if (e->GetControlCount() == 2)
             {
-                path.cubicTo(Pixel(m, e->GetControlPoint(0)), Pixel(m, e->GetControlPoint(1)),
-                             Pixel(m, e->GetPt()));
+                path.cubicTo(Pixel(toWindow, e->GetControlPoint(0)), Pixel(toWindow, e->GetControlPoint(1)),
+                             Pixel(toWindow, e->GetPt()));
             }
             else if (e->GetControlCount() == 1)
             {
-                path.quadTo(Pixel(m, e->GetControlPoint(0)), Pixel(m, e->GetPt()));
+                path.quadTo(Pixel(toWindow, e->GetControlPoint(0)), Pixel(toWindow, e->GetPt()));
             }
             else
             {
-                path.lineTo(Pixel(m, e->GetPt()));
+                path.lineTo(Pixel(toWindow, e->GetPt()));
             }
         }
     }
+    return path;
+}
+
+void CAutoShapeTool::DrawBand(CViewWnd* w, QPainter& p, CSymbolObj* pTarget, const CDoublePoint& a,
+                              const CDoublePoint& b)
+{
+    const CMatrix3 m = WindowMatrix(w, pTarget);
+    const QPainterPath path = OutlinePath(m_nShapeKind, a, b, m);
+    if (path.isEmpty())
+    {
+        return;
+    }
     p.drawPath(path);
+    if (m_nShapeKind == kStarKind || m_nShapeKind == kPolygonKind)
+    {
+        // The star and the polygon are drawn in the ellipse of the rectangle: it shows dotted.
+        QPen dotted = p.pen();
+        dotted.setStyle(Qt::DotLine);
+        p.setPen(dotted);
+        p.drawEllipse(QRectF(Pixel(m, a.ToPoint()), Pixel(m, b.ToPoint())).normalized());
+    }
 }
 
 void CAutoShapeTool::CreateShape(CViewWnd* w)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPainterPath>
+
 #include "stage/ui/ShapeTool.h"
 
 // Drags out an auto shape of the chosen kind (1 to 10: rounded rectangle, heart, arrows, star,
@@ -15,6 +17,10 @@ public:
     // "Autoshape Tool - " and the kind's name; empty for a kind outside 1 to 10.
     QString GetToolName() const override;
     int GetShapeKind() const { return m_nShapeKind; }
+    // The outline a drag from a to b (twips of the target) shows for a kind, in client pixels through
+    // toWindow (target twips to window twips); empty for an unknown kind or a degenerate rectangle.
+    static QPainterPath OutlinePath(int nKind, const CDoublePoint& a, const CDoublePoint& b,
+                                    const CMatrix3& toWindow);
     void SetShapeKind(int nKind) { m_nShapeKind = nKind; }
 
 protected:

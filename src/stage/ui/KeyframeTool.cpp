@@ -26,10 +26,12 @@ IMPLEMENT_DYNAMIC(CKeyframeTool, CSelectTool)
 namespace
 {
 constexpr int kAddCursor = 324;
+constexpr int kTangentCursor = 379;
 constexpr int kSelectVertexCursor = 380;
 constexpr int kDeleteVertexCursor = 381;
 constexpr double kTolerancePixels = 3.0;
 constexpr double kCurveTolerance = 5.0;
+const CDoublePoint kUnsetPoint(-2147483648.0, -2147483648.0);
 
 std::vector<CEffectObj*> EffectsOf(CSymbolObj* pObject)
 {
@@ -69,6 +71,34 @@ CDoublePoint PathEnd(CSymbolObj* pObject)
     return a.empty() ? ReferenceUnder(pObject, pObject->GetLocalMatrix()) : a.back()->GetMotionEnd();
 }
 
+CEffectObj* Neighbour(CSymbolObj* pObject, CEffectObj* pEffect, int nStep)
+{
+    const std::vector<CEffectObj*> a = EffectsOf(pObject);
+    const auto it = std::find(a.begin(), a.end(), pEffect);
+    if (it == a.end())
+    {
+        return nullptr;
+    }
+    const auto n = (it - a.begin()) + nStep;
+    return n >= 0 && n < std::ptrdiff_t(a.size()) ? a[size_t(n)] : nullptr;
+}
+
+bool IsLast(CSymbolObj* pObject, CEffectObj* pEffect)
+{
+    const std::vector<CEffectObj*> a = EffectsOf(pObject);
+    return pEffect && !a.empty() && a.back() == pEffect;
+}
+
+bool IsLinear(const CEffectObj* pEffect)
+{
+    return pEffect->GetKeyCount() <= 0;
+}
+
+CDoublePoint Rounded(const CDoublePoint& p)
+{
+    return CDoublePoint(RoundToInt(p.x), RoundToInt(p.y));
+}
+
 // The segment of an effect as its control polygon (container twips).
 CDoublePointArray SegmentOf(const CEffectObj& e)
 {
@@ -91,6 +121,7 @@ CKeyframeTool::CKeyframeTool(CBrivoFrame* pFrame)
     : CSelectTool(pFrame)
 {
     m_bCanDrag = true;
+    m_keyframeAnchor = m_pressCopy = kUnsetPoint;
 }
 
 QString CKeyframeTool::GetToolName() const
@@ -100,8 +131,17 @@ QString CKeyframeTool::GetToolName() const
 
 void CKeyframeTool::OnActivate(CViewWnd* w)
 {
-    m_bSelecting = false;
+    m_hit = SPathHit();
+    m_pendingTangent = CDoublePoint(0, 0);
+    m_keyframeAnchor = m_pressCopy = kUnsetPoint;
     CSelectTool::OnActivate(w);
+}
+
+void CKeyframeTool::OnDeactivate(CViewWnd* w)
+{
+    m_hit = SPathHit();
+    m_pendingTangent = CDoublePoint(0, 0);
+    CSelectTool::OnDeactivate(w);
 }
 
 double CKeyframeTool::GetSpeed(const CDocObj* pDoc)
@@ -135,7 +175,7 @@ CSymbolObj* CKeyframeTool::SelectedObject(CViewWnd* w) const
     return pContainer ? AsSymbol(pContainer->GetFirstSelectedChild()) : nullptr;
 }
 
-CKeyframeTool::SPathHit CKeyframeTool::HitTestMotionPath(CViewWnd* w, const QPoint& pt) const
+CKeyframeTool::SPathHit CKeyframeTool::HitTestMotionPath(CViewWnd* w, const QPoint& pt, bool bAlt) const
 {
     SPathHit hit;
     CBrivoObj* pContainer = GetContainer(w);
@@ -148,87 +188,157 @@ CKeyframeTool::SPathHit CKeyframeTool::HitTestMotionPath(CViewWnd* w, const QPoi
     RefreshPaths(pObject);
     const CMatrix3 view = WindowMatrix(w, pContainer) / 20.0;
     const CDoublePoint mouse(pt.x(), pt.y());
+    if (bAlt && m_pendingTangent != CDoublePoint(0, 0))
+    {
+        // The handle of the tangent kept for the next vertex.
+        const CDoublePoint handle = view.TransformPoint(PathEnd(pObject) + m_pendingTangent);
+        if (handle.GetDistance(mouse) <= kTolerancePixels)
+        {
+            hit.nPart = 1;
+            return hit;
+        }
+    }
+    CEffectObj* pPrevious = nullptr;
     for (CEffectObj* e : EffectsOf(pObject))
     {
         if (!e->HasMovement())
         {
+            pPrevious = e;
             continue;
         }
         double t = 0.0;
-        const int nPart = e->HitTestMotionPath(mouse, view, t, kTolerancePixels, 3);
-        if (nPart == 0 || nPart == -2)
+        const int nPart = e->HitTestMotionPath(mouse, view, t, kTolerancePixels, bAlt ? 1 : 3);
+        if (nPart >= 0 || nPart == -2)
         {
             hit.pEffect = e;
             hit.nPart = nPart;
             hit.t = t;
+            if (nPart == 0 && t < 0.5)
+            {
+                // The start vertex is the end of the effect before (none at the path's start).
+                hit.pEffect = pPrevious;
+                hit.t = 1.0;
+            }
             return hit;
         }
+        pPrevious = e;
     }
     return hit;
 }
 
-void CKeyframeTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
+CDoublePoint CKeyframeTool::ConstrainToAnchor(const CDoublePoint& p) const
 {
-    CDocObj* pDoc = DocObjOf(w);
-    CBrivoObj* pContainer = GetContainer(w);
-    m_bSelecting = ActsAsSelection(nFlags) || !pDoc || !pContainer || !pContainer->HasSelection();
-    if (m_bSelecting)
+    if (m_keyframeAnchor == kUnsetPoint)
     {
-        // Without a selected object the press selects the one under the pointer, or starts a rubber band.
-        CSelectTool::OnViewPress(w, nFlags, x, y);
-        return;
+        return p;
     }
-    w->SetStatusText(LoadResString(IDS_KEYFRAME_PRESS));
-    const SPathHit hit = HitTestMotionPath(w, QPoint(x, y));
-    if (!hit.pObject)
-    {
-        return;
-    }
-    if (hit.nPart == 0 && hit.pEffect)
-    {
-        // The last vertex is the one the next click continues from; a vertex inside the path goes.
-        if (hit.pEffect != EffectsOf(hit.pObject).back())
-        {
-            DeleteVertex(w, hit.pObject, hit.pEffect);
-        }
-        return;
-    }
-    CDoublePoint p = CShapeTool::ToTarget(w, AsSymbol(pContainer), QPoint(x, y));
-    if (IsShiftPressed(nFlags) && hit.pEffect && hit.nPart == -2)
-    {
-        // Exactly on the segment clicked.
-        p = SegmentOf(*hit.pEffect).GetPointAt(hit.t);
-        p = CDoublePoint(RoundToInt(p.x), RoundToInt(p.y));
-    }
-    else if (IsShiftPressed(nFlags))
-    {
-        // On a horizontal, vertical or 45-degree line from where the object is now.
-        const CDoublePoint anchor = ReferenceUnder(
-            hit.pObject, hit.pObject->GetMatrixAtFrame(std::max(TimelineCurrentFrame(pContainer), 0)));
-        p.ConstrainTo45DegreesFrom(anchor);
-        p = CDoublePoint(RoundToInt(p.x), RoundToInt(p.y));
-    }
-    AddVertex(w, hit.pObject, p);
+    CDoublePoint q = p;
+    q.ConstrainTo45DegreesFrom(m_keyframeAnchor);
+    return Rounded(q);
 }
 
-void CKeyframeTool::AddVertex(CViewWnd* w, CSymbolObj* pObject, CDoublePoint point)
+void CKeyframeTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    m_bDragged = false;
+    CDocObj* pDoc = DocObjOf(w);
+    CBrivoObj* pContainer = GetContainer(w);
+    if (pDoc && pContainer && !ActsAsSelection(nFlags))
+    {
+        // The stage shows the objects where their effects place them at the current frame.
+        pDoc->EditSettings().m_nPreviewFrame = 1;
+        w->SetStatusText(LoadResString(IDS_KEYFRAME_PRESS));
+    }
+    // Without a selected object the press selects the one under the pointer, or starts a rubber band.
+    if (BeginHandOver(ActsAsSelection(nFlags) || !pDoc || !pContainer || !pContainer->HasSelection(), w,
+                      nFlags, x, y))
+    {
+        return;
+    }
+    CSymbolObj* pSelected = SelectedObject(w);
+    m_keyframeAnchor = Rounded(ReferenceUnder(
+        pSelected, pSelected->GetMatrixAtFrame(std::max(TimelineCurrentFrame(pContainer), 0))));
+    m_bTangentArmed = m_bChangeAnnounced = m_bMoveStarted = false;
+    m_bAltAtPress = IsAltDown();
+    bool bShift = IsShiftPressed(nFlags);
+    m_pressPoint = CDoublePoint(x * 20.0, y * 20.0);
+    m_hit = HitTestMotionPath(w, QPoint(x, y), m_bAltAtPress);
+    CDoublePoint p = Rounded(ClientToObject(w, pContainer, QPoint(x, y)));
+    CSymbolObj* pObject = m_hit.pObject;
+    if (!pObject)
+    {
+        return;
+    }
+    const bool bHasEffects = !EffectsOf(pObject).empty();
+    const bool bOnVertex = m_hit.nPart == 0 && (m_hit.pEffect || bHasEffects);
+    if (bShift && (m_hit.nPart >= 1 || bOnVertex))
+    {
+        // Shift adds a keyframe exactly at the vertex.
+        bShift = false;
+        p = m_hit.pEffect ? m_hit.pEffect->GetMotionEnd() : EffectsOf(pObject).front()->GetMotionStart();
+    }
+    else if (m_hit.nPart >= 1)
+    {
+        m_bTangentArmed = true;
+        m_pressCopy = m_keyframeAnchor = p;
+        return;
+    }
+    else if (bOnVertex && (m_bAltAtPress || !m_hit.pEffect || IsLast(pObject, m_hit.pEffect)))
+    {
+        // The vertex becomes a corner whose tangent the drag pulls out.
+        CDocUpdateScope scope(pDoc);
+        // The whole object with its effects: the corner and the drag after it change the effects.
+        pObject->AnnounceChange(LoadResString(IDS_UNDO_SELECT_PATH_VERTEX) + pObject->GetInstanceName(),
+                                false, 0);
+        m_bChangeAnnounced = true;
+        MakeCuspAtVertex(pObject, m_hit.pEffect);
+        RefreshPaths(pObject);
+        pContainer->InvalidateAll();
+        w->InvalidateAll();
+        m_bTangentArmed = true;
+        m_pressCopy = m_keyframeAnchor = p;
+        return;
+    }
+    else if (bOnVertex)
+    {
+        DeleteVertex(w, pObject, m_hit.pEffect);
+        m_pressCopy = m_keyframeAnchor = p;
+        return;
+    }
+    if (bShift && m_hit.nPart == -2 && m_hit.pEffect && m_hit.t > 1e-10)
+    {
+        // Exactly on the segment clicked.
+        bShift = false;
+        p = Rounded(SegmentOf(*m_hit.pEffect).GetPointAt(m_hit.t));
+    }
+    AddVertex(w, pObject, p, bShift);
+}
+
+void CKeyframeTool::AddVertex(CViewWnd* w, CSymbolObj* pObject, CDoublePoint point, bool bConstrain)
 {
     CDocObj* pDoc = DocObjOf(w);
     CBrivoObj* pContainer = GetContainer(w);
     CDocUpdateScope scope(pDoc);
+    CDoublePoint snapped;
+    if (pDoc->SnapPoint(pContainer, point, snapped, nullptr))
+    {
+        point = snapped;
+    }
+    point = Rounded(point);
+    if (bConstrain)
+    {
+        point = ConstrainToAnchor(point);
+    }
+    if (w->GetHost())
+    {
+        w->GetHost()->SetPointerPosition(point.x / 20, point.y / 20);
+    }
     // The container keeps the current frame that the new vertex moves on: its state is what Undo restores.
     pContainer->AnnounceChange(LoadResString(IDS_UNDO_ADD_PATH_VERTEX) + pObject->GetInstanceName(), false,
                                0);
     RefreshPaths(pObject);
-    const CDoublePoint start = PathEnd(pObject);
-    const std::vector<CEffectObj*> aBefore = EffectsOf(pObject);
-    if (!aBefore.empty())
-    {
-        aBefore.back()->SetSmoothing(0); // the keyframe before a straight segment is a corner
-    }
     auto* pEffect = new CEffectTransform;
     pEffect->SetStartFrame(std::max(TimelineCurrentFrame(pContainer), 0));
-    pEffect->SetFrameCount(FramesForLength(start.GetDistance(point), GetSpeed(pDoc)));
+    pEffect->SetFrameCount(1);
     pEffect->SetKeyCount(0);
     pObject->AddEffect(pEffect);
     pObject->SortEffectsByStartFrame();
@@ -237,25 +347,88 @@ void CKeyframeTool::AddVertex(CViewWnd* w, CSymbolObj* pObject, CDoublePoint poi
     m.SetTranslation(CDoublePoint());
     m.SetTranslation(point - m.TransformPoint(pObject->GetReferenceAnchorPoint()));
     pEffect->SetEndMatrix(m);
-    SetTimelineCurrentFrame(pContainer, pEffect->GetEndFrame());
     RefreshPaths(pObject);
+
+    // The tangents at the new keyframe and at the one after it.
+    CEffectObj* pPrevious = Neighbour(pObject, pEffect, -1);
+    CEffectObj* pNext = Neighbour(pObject, pEffect, 1);
+    if (pNext)
+    {
+        const bool bPreviousSmooth = pPrevious && pPrevious->GetSmoothing() > 0;
+        if (bPreviousSmooth || pNext->GetSmoothing() > 0)
+        {
+            pNext->SetMotionPathType(2);
+            if (bPreviousSmooth)
+            {
+                // The new segment leaves the keyframe before it the way the split one did.
+                pEffect->SetKeyCount(2);
+                pEffect->SetFirstKeyPoint(pNext->GetFirstKeyPoint());
+                pEffect->SetLastKeyPoint(CDoublePoint(0, 0));
+            }
+            pNext->SetFirstKeyPoint(CDoublePoint(0, 0));
+            if (pNext->GetSmoothing() == 0)
+            {
+                pNext->SetLastKeyPoint(CDoublePoint(0, 0));
+                pNext->SetKeyCount(0);
+            }
+        }
+    }
+    else if (m_pendingTangent != CDoublePoint(0, 0))
+    {
+        // The tangent pulled out of the last vertex starts the new segment, symmetrical at the keyframe.
+        pEffect->SetKeyCount(1);
+        pEffect->SetFirstKeyPoint(m_pendingTangent);
+        if (pPrevious)
+        {
+            pPrevious->SetSmoothing(2);
+        }
+    }
+    else if (pPrevious)
+    {
+        pPrevious->SetSmoothing(0); // the keyframe before a straight segment is a corner
+    }
+    RefreshPaths(pObject);
+
+    // The segment lasts its length in pixels over the speed.
+    CDoublePointArray polygon = SegmentOf(*pEffect);
+    if (pEffect->IsDurationEditable())
+    {
+        pEffect->SetFrameCount(FramesForLength(polygon.GetCurveLength(kCurveTolerance), GetSpeed(pDoc)));
+    }
+    pObject->SortEffectsByStartFrame();
+    RefreshPaths(pObject);
+    SetTimelineCurrentFrame(pContainer, pEffect->GetEndFrame());
     pDoc->SetModified(true);
     pContainer->InvalidateAll();
     w->InvalidateAll();
+    m_hit.pObject = pObject;
+    m_hit.pEffect = pEffect;
+    m_hit.nPart = 0;
+    m_hit.t = 0.0;
+    m_pendingTangent = CDoublePoint(0, 0);
+    m_pressCopy = m_keyframeAnchor = point;
+    // A drag from the new vertex belongs to the same undo step.
+    m_bChangeAnnounced = true;
 }
 
 void CKeyframeTool::DeleteVertex(CViewWnd* w, CSymbolObj* pObject, CEffectObj* pEffect)
 {
     CDocObj* pDoc = DocObjOf(w);
     CDocUpdateScope scope(pDoc);
+    // The whole object with its effects, so that Undo brings the deleted effect back.
     pObject->AnnounceChange(LoadResString(IDS_UNDO_DELETE_PATH_EFFECT) + pObject->GetInstanceName(), false,
-                            4);
-    const std::vector<CEffectObj*> a = EffectsOf(pObject);
-    const auto it = std::find(a.begin(), a.end(), pEffect);
-    if (it + 1 != a.end() && (*(it + 1))->GetKeyCount() > 0)
+                            0);
+    m_pendingTangent = CDoublePoint(0, 0);
+    CEffectObj* pNext = Neighbour(pObject, pEffect, 1);
+    if (!pNext && !IsLinear(pEffect))
+    {
+        // The deleted last segment's start tangent waits for the next vertex.
+        pEffect->SetMotionPathType(2);
+        m_pendingTangent = Rounded(pEffect->GetFirstKeyPoint());
+    }
+    else if (pNext && !IsLinear(pNext))
     {
         // The segment that replaces both keeps the deleted one's start tangent.
-        CEffectObj* pNext = *(it + 1);
         pNext->SetMotionPathType(2);
         pEffect->SetMotionPathType(2);
         pNext->SetFirstKeyPoint(pEffect->GetFirstKeyPoint());
@@ -263,43 +436,224 @@ void CKeyframeTool::DeleteVertex(CViewWnd* w, CSymbolObj* pObject, CEffectObj* p
     CEffectList& list = pObject->GetEffectList();
     list.DeselectChild(pEffect);
     list.DeleteChildAt(list.FindChildPosition(pEffect));
+    m_hit = SPathHit();
     RefreshPaths(pObject);
     pDoc->SetModified(true);
     GetContainer(w)->InvalidateAll();
     w->InvalidateAll();
 }
 
+void CKeyframeTool::MakeCuspAtVertex(CSymbolObj* pObject, CEffectObj* pEffect)
+{
+    if (IsLast(pObject, pEffect))
+    {
+        m_pendingTangent = CDoublePoint(0, 0);
+        return;
+    }
+    if (pEffect)
+    {
+        pEffect->SetSmoothing(0);
+    }
+    CEffectObj* pFollowing = pEffect ? Neighbour(pObject, pEffect, 1) : nullptr;
+    if (!pEffect && !EffectsOf(pObject).empty())
+    {
+        pFollowing = EffectsOf(pObject).front();
+    }
+    if (pFollowing && !IsLinear(pFollowing))
+    {
+        pFollowing->SetMotionPathType(2);
+        pFollowing->SetFirstKeyPoint(CDoublePoint(0, 0));
+    }
+    if (pEffect && !IsLinear(pEffect))
+    {
+        pEffect->SetMotionPathType(2);
+        pEffect->SetLastKeyPoint(CDoublePoint(0, 0));
+    }
+}
+
+void CKeyframeTool::SetTangentFromPoint(CSymbolObj* pObject, CEffectObj* pEffect, const CDoublePoint& p)
+{
+    if (m_hit.nPart == 1 && !pEffect)
+    {
+        // The pending tangent's own handle.
+        m_pendingTangent = Rounded(p - PathEnd(pObject));
+        return;
+    }
+    if (m_hit.nPart == 1)
+    {
+        if (CEffectObj* pPrevious = Neighbour(pObject, pEffect, -1))
+        {
+            pPrevious->SetSmoothing(0);
+        }
+        pEffect->SetFirstKeyPoint(p - pEffect->GetMotionStart());
+        return;
+    }
+    if (m_hit.nPart == 2)
+    {
+        pEffect->SetSmoothing(0);
+        pEffect->SetLastKeyPoint(p - pEffect->GetMotionEnd());
+        return;
+    }
+    CEffectObj* pNext = pEffect ? Neighbour(pObject, pEffect, 1)
+                                : (EffectsOf(pObject).empty() ? nullptr : EffectsOf(pObject).front());
+    if (IsLast(pObject, pEffect) && m_bTangentArmed)
+    {
+        if (m_bAltAtPress)
+        {
+            pEffect->SetSmoothing(0);
+        }
+        else if (!IsLinear(pEffect))
+        {
+            // The arriving tangent turns to point away from the pointer, keeping its length.
+            pEffect->SetMotionPathType(2);
+            pEffect->SetSmoothing(2);
+            const CDoublePoint d = p - pEffect->GetMotionEnd();
+            const double dLength = pEffect->GetLastKeyPoint().GetLength();
+            if (dLength >= 1e-10 && d.GetLength() >= 1e-10)
+            {
+                pEffect->SetLastKeyPoint(d * (-dLength / d.GetLength()));
+            }
+        }
+        return;
+    }
+    if (pEffect)
+    {
+        pEffect->SetMotionPathType(2);
+        pEffect->SetSmoothing(2);
+    }
+    if (!pNext)
+    {
+        m_pendingTangent = Rounded(p - pEffect->GetMotionEnd());
+        pEffect->SetLastKeyPoint(m_pendingTangent * -1.0);
+        return;
+    }
+    pNext->SetMotionPathType(2);
+    pNext->SetFirstKeyPoint(p - pNext->GetMotionStart());
+    if (pEffect)
+    {
+        pEffect->SetLastKeyPoint(pNext->GetFirstKeyPoint() * -1.0);
+    }
+}
+
+void CKeyframeTool::MoveVertex(CSymbolObj* pObject, const CDoublePoint& offset)
+{
+    // The keyframe between the effect that ends there and the one that starts there.
+    CEffectObj* pEnding = m_hit.nPart == 1 ? Neighbour(pObject, m_hit.pEffect, -1) : m_hit.pEffect;
+    if (!m_bMoveStarted)
+    {
+        m_moveStart = pEnding ? pEnding->GetEndMatrix() : CMatrix3();
+        m_moveStart.SetTranslation(pEnding ? m_moveStart.GetTranslation() : pObject->GetLocalTranslation());
+        m_bMoveStarted = true;
+    }
+    if (pEnding)
+    {
+        CMatrix3 m = m_moveStart;
+        m.SetTranslation(m_moveStart.GetTranslation() + offset);
+        pEnding->SetEndMatrix(m);
+    }
+    else
+    {
+        pObject->SetLocalTranslation(m_moveStart.GetTranslation() + offset);
+    }
+}
+
+void CKeyframeTool::DragStep(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    CDocObj* pDoc = DocObjOf(w);
+    CBrivoObj* pContainer = GetContainer(w);
+    CSymbolObj* pObject = m_hit.pObject;
+    if (!pDoc || !pContainer || !pObject)
+    {
+        return;
+    }
+    const bool bHasEffects = !EffectsOf(pObject).empty();
+    if (!(m_hit.nPart > 0 || (m_hit.nPart == 0 && (m_hit.pEffect || bHasEffects))))
+    {
+        return;
+    }
+    CDoublePoint p = ClientToObject(w, pContainer, QPoint(x, y));
+    CDoublePoint snapped;
+    if (pDoc->SnapPoint(pContainer, p, snapped, nullptr))
+    {
+        p = snapped;
+    }
+    p = Rounded(p);
+    if (IsShiftPressed(nFlags))
+    {
+        p = ConstrainToAnchor(p);
+    }
+    if (w->GetHost())
+    {
+        w->GetHost()->SetPointerPosition(p.x / 20, p.y / 20);
+    }
+    CDocUpdateScope scope(pDoc);
+    if (s_bSpaceDown)
+    {
+        if (!m_bChangeAnnounced)
+        {
+            pObject->AnnounceChange(LoadResString(IDS_UNDO_MOVE_PATH_VERTEX) + pObject->GetInstanceName(),
+                                    false, 0);
+            m_bChangeAnnounced = true;
+        }
+        MoveVertex(pObject, p - m_pressCopy);
+    }
+    else
+    {
+        if (m_bTangentArmed && !m_bChangeAnnounced)
+        {
+            pObject->AnnounceChange(LoadResString(IDS_UNDO_CHANGE_PATH_TANGENT) + pObject->GetInstanceName(),
+                                    false, 0);
+            m_bChangeAnnounced = true;
+        }
+        SetTangentFromPoint(pObject, m_hit.pEffect, p);
+        if ((m_hit.nPart == 0 || !m_hit.pEffect) && IsLast(pObject, m_hit.pEffect))
+        {
+            m_pendingTangent = Rounded(p - PathEnd(pObject));
+        }
+    }
+    RefreshPaths(pObject);
+    pContainer->InvalidateAll();
+    w->InvalidateAll();
+    m_bDragged = true;
+}
+
 void CKeyframeTool::OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    if (m_bSelecting)
+    if (!HandOverStep(EGestureStep::Click, w, nFlags, x, y))
     {
-        CSelectTool::OnViewClick(w, nFlags, x, y);
+        OnViewEndDrag(w, nFlags, x, y);
     }
 }
 
 void CKeyframeTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    if (m_bSelecting)
-    {
-        CSelectTool::OnViewBeginDrag(w, nFlags, x, y);
-    }
+    HandOverStep(EGestureStep::BeginDrag, w, nFlags, x, y);
 }
 
 void CKeyframeTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    if (m_bSelecting)
+    if (!HandOverStep(EGestureStep::Drag, w, nFlags, x, y))
     {
-        CSelectTool::OnViewDrag(w, nFlags, x, y);
+        DragStep(w, nFlags, x, y);
     }
 }
 
 void CKeyframeTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    if (m_bSelecting)
+    if (HandOverStep(EGestureStep::EndDrag, w, nFlags, x, y))
     {
-        CSelectTool::OnViewEndDrag(w, nFlags, x, y);
+        return;
     }
-    m_bSelecting = false;
+    if (m_bDragged)
+    {
+        DragStep(w, nFlags, x, y);
+        if (CDocObj* pDoc = DocObjOf(w))
+        {
+            CDocUpdateScope scope(pDoc);
+            pDoc->SetModified(true);
+        }
+    }
+    m_bDragged = false;
 }
 
 void CKeyframeTool::HandOver(CViewWnd* w)
@@ -337,11 +691,20 @@ void CKeyframeTool::OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y)
         CSelectTool::OnViewHover(w, nFlags, x, y);
         return;
     }
-    const SPathHit hit = HitTestMotionPath(w, QPoint(x, y));
+    const bool bAlt = IsAltDown();
+    const SPathHit hit = HitTestMotionPath(w, QPoint(x, y), bAlt);
     int nCursor = kAddCursor;
-    if (hit.nPart == 0 && hit.pEffect && !IsShiftPressed(nFlags))
+    if (hit.nPart > 0 && bAlt)
     {
-        nCursor = hit.pEffect == EffectsOf(hit.pObject).back() ? kSelectVertexCursor : kDeleteVertexCursor;
+        nCursor = kTangentCursor;
+    }
+    else if (hit.nPart == 0 && bAlt)
+    {
+        nCursor = kTangentCursor;
+    }
+    else if (hit.nPart == 0 && hit.pEffect && !IsShiftPressed(nFlags))
+    {
+        nCursor = IsLast(hit.pObject, hit.pEffect) ? kSelectVertexCursor : kDeleteVertexCursor;
     }
     w->SetToolCursor(nCursor);
 }
@@ -363,6 +726,12 @@ void CKeyframeTool::DrawFeedback(CViewWnd* w, QPainter& p)
     p.setPen(QPen(handles::HighlightColor(), 0));
     p.setBrush(Qt::NoBrush);
     RefreshPaths(pObject);
+    auto handle = [&](const CDoublePoint& from, const CDoublePoint& to)
+    {
+        const QPointF a = pixel(from), b = pixel(to);
+        p.drawLine(a, b);
+        p.drawEllipse(b, 2.5, 2.5);
+    };
     for (CEffectObj* e : EffectsOf(pObject))
     {
         if (!e->HasMovement())
@@ -379,5 +748,18 @@ void CKeyframeTool::DrawFeedback(CViewWnd* w, QPainter& p)
         p.drawPolyline(line);
         const QPointF v = pixel(e->GetMotionEnd());
         p.drawRect(QRectF(v.x() - 2, v.y() - 2, 4, 4));
+        // The tangent handles of a curved segment.
+        if (e->GetKeyCount() >= 1)
+        {
+            handle(e->GetMotionStart(), e->GetMotionStart() + e->GetFirstKeyPoint());
+        }
+        if (e->GetKeyCount() >= 2)
+        {
+            handle(e->GetMotionEnd(), e->GetMotionEnd() + e->GetLastKeyPoint());
+        }
+    }
+    if (m_pendingTangent != CDoublePoint(0, 0))
+    {
+        handle(PathEnd(pObject), PathEnd(pObject) + m_pendingTangent);
     }
 }

@@ -8,12 +8,15 @@ class CEffectObj;
 class CSymbolObj;
 
 // The motion-path tool: with an object selected, a click adds a keyframe vertex to its motion path,
-// a new "Move" effect from the path's end to the point whose length in frames is the distance over
-// the document's speed (pixels per frame); a click on a vertex inside the path deletes that vertex's
-// effect. Shift puts the new vertex exactly on a segment clicked, elsewhere on a horizontal, vertical
-// or 45-degree line from the object. A
-// double click or Escape hands over to the selection tool; with Control the selection tool acts. Each
-// click that changes the path is one undo step.
+// a new "Move" effect whose length in frames is the length of its segment over the document's speed
+// (pixels per frame). A click on a vertex inside the path deletes it; a click on the last vertex (or
+// any vertex with Alt) makes it a corner and arms its tangent, which a drag then pulls out. Dragging
+// out of a new vertex pulls out a symmetrical tangent; with Alt the tangent handles can be grabbed;
+// with Space a drag moves the vertex. A tangent pulled out of the last vertex is kept for the next
+// vertex, whose segment then starts as a curve. Shift puts the new vertex exactly on a segment
+// clicked, elsewhere on a horizontal, vertical or 45-degree line from the object. A double click or
+// Escape hands over to the selection tool; with Control the selection tool acts. Each click or drag
+// that changes the path is one undo step.
 class CKeyframeTool : public CSelectTool
 {
     DECLARE_DYNAMIC(CKeyframeTool)
@@ -22,6 +25,7 @@ public:
 
     QString GetToolName() const override;
     void OnActivate(CViewWnd* w) override;
+    void OnDeactivate(CViewWnd* w) override;
     void OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y) override;
     void OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y) override;
     void OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;
@@ -39,8 +43,10 @@ public:
     // a speed of 0 or below gives one frame.
     static int FramesForLength(double dTwips, double dSpeed);
 
-    // What lies under a client point on the selected object's path: the effect whose end vertex is
-    // hit (part 0) or whose segment is hit (part -2); part -1 and no effect when nothing is.
+    // What lies under a client point on the selected object's path. Part: -1 nothing, 0 the end
+    // vertex of the effect (no effect: the path's start), 1 its start tangent handle, 2 its end
+    // tangent handle, -2 its segment at t. With bAlt the tangent handles, the path's start and the
+    // pending tangent's handle (part 1, no effect) are found too.
     struct SPathHit
     {
         CSymbolObj* pObject = nullptr;
@@ -48,14 +54,30 @@ public:
         int nPart = -1;
         double t = 0.0; // along a hit segment
     };
-    SPathHit HitTestMotionPath(CViewWnd* w, const QPoint& pt) const;
+    SPathHit HitTestMotionPath(CViewWnd* w, const QPoint& pt, bool bAlt) const;
+    // The start tangent (twips) that the next vertex added after the last keyframe receives.
+    CDoublePoint GetPendingTangent() const { return m_pendingTangent; }
 
 private:
     bool ActsAsSelection(unsigned nFlags) const;
     CSymbolObj* SelectedObject(CViewWnd* w) const;
-    void AddVertex(CViewWnd* w, CSymbolObj* pObject, CDoublePoint point);
+    void AddVertex(CViewWnd* w, CSymbolObj* pObject, CDoublePoint point, bool bConstrain);
     void DeleteVertex(CViewWnd* w, CSymbolObj* pObject, CEffectObj* pEffect);
+    void MakeCuspAtVertex(CSymbolObj* pObject, CEffectObj* pEffect);
+    void SetTangentFromPoint(CSymbolObj* pObject, CEffectObj* pEffect, const CDoublePoint& p);
+    void MoveVertex(CSymbolObj* pObject, const CDoublePoint& p);
+    void DragStep(CViewWnd* w, unsigned nFlags, int x, int y);
+    CDoublePoint ConstrainToAnchor(const CDoublePoint& p) const;
     void HandOver(CViewWnd* w);
 
-    bool m_bSelecting = false; // this gesture is the selection tool's
+    SPathHit m_hit;                // what the press found, then the vertex it added
+    CDoublePoint m_keyframeAnchor; // the object's place at the press (container twips)
+    CDoublePoint m_pressCopy;      // the press in container twips
+    CDoublePoint m_pendingTangent; // (0, 0): none
+    CMatrix3 m_moveStart;          // a Space drag: the moved vertex's placement at its start
+    bool m_bMoveStarted = false;
+    bool m_bAltAtPress = false;
+    bool m_bTangentArmed = false;
+    bool m_bChangeAnnounced = false;
+    bool m_bDragged = false;
 };

@@ -226,14 +226,12 @@ void CPolyTool::CloseShape(CViewWnd* w)
 
 void CPolyTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    m_bTemporary = IsTemporary(nFlags);
-    if (m_bTemporary)
+    if (IsTemporary(nFlags) && (nFlags & MK_CONTROL))
     {
-        if (nFlags & MK_CONTROL)
-        {
-            FinishPath(w, false, true);
-        }
-        CShapeTool::OnViewPress(w, nFlags, x, y);
+        FinishPath(w, false, true);
+    }
+    if (BeginHandOver(IsTemporary(nFlags), w, nFlags, x, y))
+    {
         return;
     }
     m_tangentArmed = m_changeAnnounced = false;
@@ -309,25 +307,18 @@ void CPolyTool::SetTangentFromPoint(CShapeRecord* pRecord, const CDoublePoint& q
 
 void CPolyTool::OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    if (m_bTemporary)
-    {
-        CShapeTool::OnViewClick(w, nFlags, x, y);
-    }
+    HandOverStep(EGestureStep::Click, w, nFlags, x, y);
 }
 
 void CPolyTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    if (m_bTemporary)
-    {
-        CSelectTool::OnViewBeginDrag(w, nFlags, x, y);
-    }
+    HandOverStep(EGestureStep::BeginDrag, w, nFlags, x, y);
 }
 
 void CPolyTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    if (m_bTemporary)
+    if (HandOverStep(EGestureStep::Drag, w, nFlags, x, y))
     {
-        CSelectTool::OnViewDrag(w, nFlags, x, y);
         return;
     }
     CSymbolObj* pTarget = GetTarget(w);
@@ -360,9 +351,8 @@ void CPolyTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 
 void CPolyTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
 {
-    if (m_bTemporary)
+    if (HandOverStep(EGestureStep::EndDrag, w, nFlags, x, y))
     {
-        CSelectTool::OnViewEndDrag(w, nFlags, x, y);
         return;
     }
     if (CDocObj* pDoc = DocObjOf(w))

@@ -51,5 +51,4 @@ private:
     CDoublePoint m_lastDragPoint; // target twips
     bool m_tangentArmed = false;
     bool m_changeAnnounced = false;
-    bool m_bTemporary = false; // the gesture went to the selection tool
 };

@@ -150,6 +150,42 @@ bool CSelectTool::IsTemporaryPan() const
     return s_bSpaceDown;
 }
 
+bool CSelectTool::BeginHandOver(bool bHandOver, CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    m_bHandedOver = bHandOver;
+    if (bHandOver)
+    {
+        CSelectTool::OnViewPress(w, nFlags, x, y);
+    }
+    return bHandOver;
+}
+
+bool CSelectTool::HandOverStep(EGestureStep step, CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    if (!m_bHandedOver)
+    {
+        return false;
+    }
+    switch (step)
+    {
+    case EGestureStep::Click:
+        m_bHandedOver = false;
+        CSelectTool::OnViewClick(w, nFlags, x, y);
+        break;
+    case EGestureStep::BeginDrag:
+        CSelectTool::OnViewBeginDrag(w, nFlags, x, y);
+        break;
+    case EGestureStep::Drag:
+        CSelectTool::OnViewDrag(w, nFlags, x, y);
+        break;
+    case EGestureStep::EndDrag:
+        m_bHandedOver = false;
+        CSelectTool::OnViewEndDrag(w, nFlags, x, y);
+        break;
+    }
+    return true;
+}
+
 // ---- Containers and selections ----
 
 CBrivoObj* CSelectTool::GetContainer(CViewWnd* w)

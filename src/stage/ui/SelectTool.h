@@ -136,6 +136,22 @@ public:
 
 protected:
     bool IsTemporaryPan() const;
+    // ---- Gestures handed to the selection tool ----
+    // A tool in which the selection tool acts while a mode is held (Control, Space) decides at the
+    // press: BeginHandOver remembers whether the gesture is the selection tool's and, when it is, runs
+    // the selection tool's press. HandOverStep runs the selection tool's own handler of a later step
+    // of such a gesture. Both answer whether the selection tool acted; a click or the end of the drag
+    // ends the hand-over.
+    enum class EGestureStep
+    {
+        Click,
+        BeginDrag,
+        Drag,
+        EndDrag
+    };
+    bool BeginHandOver(bool bHandOver, CViewWnd* w, unsigned nFlags, int x, int y);
+    bool HandOverStep(EGestureStep step, CViewWnd* w, unsigned nFlags, int x, int y);
+    bool IsHandedOver() const { return m_bHandedOver; }
     void SelectByFlags(CBrivoObj* pContainer, CSymbolObj* pTarget, unsigned nFlags);
     void BeginObjectDrag(CViewWnd* w, CBrivoObj* pContainer);
     // Pastes a copy of the selection in place; the copy under the press becomes the hot object.
@@ -180,8 +196,9 @@ protected:
     CDoublePoint m_pointDragStart; // stage twips
     CDoublePoint m_pointStartOwn;  // the dragged point in its shape's own twips at the start
 
-    CDoublePoint m_pressPoint; // window twips
-    int m_hotHandle = -1;      // -2 the press acted, -1 a move, 0-7 a box handle, 8 the origin
+    bool m_bHandedOver = false; // the gesture under way is the selection tool's
+    CDoublePoint m_pressPoint;  // window twips
+    int m_hotHandle = -1;       // -2 the press acted, -1 a move, 0-7 a box handle, 8 the origin
     bool m_bRotateZone = false;
     QPoint m_bandAnchor{-1, -1};
     QPoint m_bandCorner{-1, -1};

@@ -22,6 +22,8 @@
 #include "panels/base/ui/SubDlg.h"
 #include "panels/tools/StringIds.h"
 #include "stage/StringIds.h"
+#include "stage/ui/AutoShapeButton.h"
+#include "stage/ui/AutoShapeTool.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/ToolOptionPanes.h"
 #include "stage/ui/ViewWnd.h"
@@ -41,6 +43,7 @@ constexpr int IDC_VIEW_CAPTION = 2582;
 constexpr int kZoomInCommand = 33413;
 constexpr int kZoomOutCommand = 33414;
 constexpr int kCloseWizardCommand = 33588;
+constexpr int kAutoShapeToolCommand = 33191;
 // The view buttons in order; the last three only in the compact layout.
 constexpr int kViewButtons[] = {kFitStageCommand, kFitSelectionCommand, kZoom100Command,    kAutoZoomCommand,
                                 kZoomInCommand,   kZoomOutCommand,      kCloseWizardCommand};
@@ -66,8 +69,8 @@ constexpr SToolButton kToolButtons[] = {
     {33043, IDS_TEXT_TOOL, IDS_TEXT_TOOL_KEY},
     {33196, IDS_ELLIPSE_TOOL, IDS_ELLIPSE_TOOL_KEY},
     {33206, IDS_RECTANGLE_TOOL, IDS_RECTANGLE_TOOL_KEY},
-    {33191, 0, 0}, // the auto-shape tool: its tooltip is the command's own
-    {33194, 0, 0}, // the component tool
+    {kAutoShapeToolCommand, 0, 0}, // the auto-shape tool: its tooltip is the command's own
+    {33194, 0, 0},                 // the component tool
     {33203, IDS_KNIFE_TOOL, IDS_KNIFE_TOOL_KEY},
     {33388, IDS_HAND_TOOL, IDS_HAND_TOOL_KEY},
     {33407, IDS_ZOOM_TOOL, IDS_ZOOM_TOOL_KEY},
@@ -135,7 +138,8 @@ void CLayoutPage::OnInitDialog()
     SetControlId(m_pToolsCaption, IDC_TOOLS_CAPTION);
     for (const SToolButton& tool : kToolButtons)
     {
-        auto* pButton = new QToolButton(pDialog);
+        auto* pAutoShape = tool.nCommand == kAutoShapeToolCommand ? new CAutoShapeButton(pDialog) : nullptr;
+        QToolButton* pButton = pAutoShape ? static_cast<QToolButton*>(pAutoShape) : new QToolButton(pDialog);
         SetControlId(pButton, tool.nCommand);
         pButton->setCheckable(true);
         pButton->setAutoRaise(true);
@@ -148,7 +152,16 @@ void CLayoutPage::OnInitDialog()
         {
             pButton->setToolTip(LoadResString(unsigned(tool.nCommand)).section(QLatin1Char('\n'), 1, 1));
         }
-        ShowPicture(pButton, tool.nCommand);
+        if (pAutoShape)
+        {
+            // It shows its kind; the kind chosen in its chooser asks for the tool.
+            connect(pAutoShape, &CAutoShapeButton::kindChosen, this,
+                    [this] { OnToolButton(kAutoShapeToolCommand); });
+        }
+        else
+        {
+            ShowPicture(pButton, tool.nCommand);
+        }
         // The button itself stays as the frame's command state says: a click only asks for the tool.
         connect(pButton, &QToolButton::clicked, this,
                 [this, pButton, nId = tool.nCommand]
@@ -335,6 +348,16 @@ void CLayoutPage::OnToolButton(int nId)
         // The tool stays after drawing only when the drawing tools mode is off.
         pFrame->SetKeepTool(!IsDrawingToolsMode());
         pFrame->SendCommand(nId);
+        if (nId == kAutoShapeToolCommand)
+        {
+            // The tool draws the kind the button shows.
+            auto* pTool = dynamic_cast<CAutoShapeTool*>(pFrame->GetCurrentTool());
+            auto* pButton = dynamic_cast<CAutoShapeButton*>(GetButton(nId));
+            if (pTool && pButton)
+            {
+                pTool->SetShapeKind(pButton->GetKind());
+            }
+        }
         break;
     }
     UpdateFromSelection();

@@ -2,10 +2,15 @@
 // dragged, one undo step that gives the saved movie back; its texts and cursor.
 #include "stage/ui/AutoShapeTool.h"
 
+#include <QSignalSpy>
+#include <QTest>
+
 #include "StageToolsFixture.h"
 #include "shapes/autoshapes/AutoShaper.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/object/GraphicObj.h"
+#include "stage/ui/AutoShapeButton.h"
+#include "stage/ui/AutoShapeDlg.h"
 
 namespace
 {
@@ -92,4 +97,155 @@ TEST_F(AutoShapeToolTest, TheDragShowsItsSizeAndAnUnknownKindDrawsNothing)
     Drag(Px(300, 230), Px(380, 290));
     EXPECT_EQ(NewStates(), 1);
     m_pScene->SetReadonlyChildren(false);
+}
+
+// The band's outline follows the drag: an arrow dragged leftwards points left, a heart dragged
+// upwards has its tip at the top.
+TEST(AutoShapeBand, TheOutlineTurnsWithTheDrag)
+{
+    const CMatrix3 identity;
+    // The extreme point of a path on one side, and where it lies across.
+    auto extreme = [](const QPainterPath& path, bool bHorizontal, bool bMax)
+    {
+        QPointF best = path.pointAtPercent(0);
+        for (int i = 0; i <= 400; ++i)
+        {
+            const QPointF q = path.pointAtPercent(i / 400.0);
+            const double v = bHorizontal ? q.x() : q.y(), b = bHorizontal ? best.x() : best.y();
+            if (bMax ? v > b : v < b)
+            {
+                best = q;
+            }
+        }
+        return best;
+    };
+    const struct
+    {
+        const char* pszName;
+        int nKind;
+        CDoublePoint a, b; // pixels
+        bool bHorizontal, bMax;
+        QPointF tip;
+    } cases[] = {
+        {"arrow to the right", 3, {20, 20}, {120, 80}, true, true, {120, 50}},
+        {"arrow to the left", 3, {120, 20}, {20, 80}, true, false, {20, 50}},
+        {"heart dragged down", 2, {20, 20}, {120, 80}, false, true, {70, 80}},
+        {"heart dragged up", 2, {20, 80}, {120, 20}, false, false, {70, 20}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const QPainterPath path = CAutoShapeTool::OutlinePath(c.nKind, c.a * 20, c.b * 20, identity);
+        ASSERT_FALSE(path.isEmpty());
+        const QPointF tip = extreme(path, c.bHorizontal, c.bMax);
+        EXPECT_NEAR(tip.x(), c.tip.x(), 2.0);
+        EXPECT_NEAR(tip.y(), c.tip.y(), 2.0);
+    }
+    EXPECT_TRUE(CAutoShapeTool::OutlinePath(0, {0, 0}, {400, 400}, identity).isEmpty());
+}
+
+// The chooser: its place beside the button, one button per kind, and the keys.
+TEST(AutoShapeChooser, PlacementKindsAndKeys)
+{
+    const QRect work(0, 0, 1000, 800);
+    const QSize size(150, 60);
+    const struct
+    {
+        const char* pszName;
+        QRect owner;
+        QPoint expected;
+    } cases[] = {
+        {"beside the button", {100, 100, 30, 30}, {130, 100}},
+        {"near the right edge: on the left", {900, 100, 30, 30}, {750, 100}},
+        {"near the bottom: bottoms meet", {100, 770, 30, 30}, {130, 740}},
+        {"wider than the room on both sides: pushed inside", {60, 100, 900, 30}, {0, 100}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_EQ(CAutoShapeDlg::Placement(c.owner, size, work), c.expected);
+    }
+
+    const struct
+    {
+        const char* pszKey;
+        int nKind;
+    } keys[] = {{"o", 1}, {"U", 2}, {"w", 3}, {"s", 4},  {"y", 5}, {"d", 6},
+                {"c", 7}, {"b", 8}, {"2", 9}, {"j", 10}, {"x", 0}, {"", 0}};
+    for (const auto& k : keys)
+    {
+        EXPECT_EQ(CAutoShapeDlg::KindOfKey(QString::fromLatin1(k.pszKey)), k.nKind) << k.pszKey;
+    }
+
+    QWidget owner;
+    CAutoShapeDlg dlg(&owner, 3);
+    QList<QImage> aPictures;
+    for (int nKind = 1; nKind <= 10; ++nKind)
+    {
+        auto* pButton = qobject_cast<QAbstractButton*>(GetAutoShaper(nKind)->GetButton(&dlg));
+        ASSERT_NE(pButton, nullptr) << nKind;
+        EXPECT_EQ(pButton->isChecked(), nKind == 3);
+        // Each kind shows its own picture.
+        const QImage image = pButton->icon().pixmap(QSize(16, 16), 1.0).toImage();
+        EXPECT_EQ(image.size(), QSize(16, 16));
+        EXPECT_FALSE(aPictures.contains(image));
+        aPictures.append(image);
+    }
+    // Pressing 2 picks the two-way arrow and closes the chooser with OK.
+    QTest::keyClick(&dlg, Qt::Key_2, Qt::NoModifier);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.GetKind(), 9);
+    // A click on a kind's button picks it.
+    CAutoShapeDlg other(&owner, 1);
+    qobject_cast<QAbstractButton*>(GetAutoShaper(7)->GetButton(&other))->click();
+    EXPECT_EQ(other.result(), QDialog::Accepted);
+    EXPECT_EQ(other.GetKind(), 7);
+}
+
+namespace
+{
+// The button with the chooser answered by the test.
+class CTestAutoShapeButton : public CAutoShapeButton
+{
+public:
+    int RunChooser() override
+    {
+        ++m_nOpened;
+        return m_nAnswer;
+    }
+    int m_nOpened = 0;
+    int m_nAnswer = 0;
+};
+} // namespace
+
+TEST(AutoShapeButtonTest, AClickAsksForTheToolAndHoldingOpensTheChooser)
+{
+    CTestAutoShapeButton button;
+    button.resize(28, 28);
+    button.show();
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    QSignalSpy chosen(&button, &CAutoShapeButton::kindChosen);
+    EXPECT_EQ(button.GetKind(), 1);
+    // A quick click: the tool, no chooser.
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(button.m_nOpened, 0);
+    EXPECT_FALSE(button.IsHoldTimerActive());
+    // Held for half the double-click time: the chooser, and its kind asks for the tool.
+    button.m_nAnswer = 6;
+    QTest::mousePress(&button, Qt::LeftButton);
+    EXPECT_TRUE(button.IsHoldTimerActive());
+    QTRY_COMPARE_WITH_TIMEOUT(button.m_nOpened, 1, 5000);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 6);
+    EXPECT_EQ(button.GetKind(), 6);
+    // A right click opens it at once; a cancelled chooser changes nothing.
+    button.m_nAnswer = 0;
+    QTest::mouseClick(&button, Qt::RightButton);
+    EXPECT_EQ(button.m_nOpened, 2);
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_EQ(button.GetKind(), 6);
+    EXPECT_FALSE(button.isDown());
 }

@@ -121,13 +121,7 @@ TEST_F(StageDrawingOracle, DrawnShapesStandWhereTheStageShowedThem)
     UseTool(&line);
     Drag(Px(20, 250), Px(150, 280));
     UseTool(&pencil);
-    Send(QEvent::MouseButtonPress, Px(200, 230), Qt::LeftButton, Qt::NoModifier);
-    for (const QPoint& p :
-         {QPoint(220, 270), QPoint(240, 235), QPoint(260, 280), QPoint(280, 240), QPoint(300, 285)})
-    {
-        Send(QEvent::MouseMove, Px(p.x(), p.y()), Qt::LeftButton, Qt::NoModifier);
-    }
-    Send(QEvent::MouseButtonRelease, Px(300, 285), Qt::NoButton, Qt::NoModifier);
+    Stroke({{200, 230}, {220, 270}, {240, 235}, {260, 280}, {280, 240}, {300, 285}});
     UseTool(&m_select);
     m_pScene->DeselectAll(false);
     m_pView->InvalidateAll();

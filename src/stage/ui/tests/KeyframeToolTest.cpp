@@ -52,6 +52,13 @@ public:
 TEST_F(KeyframeToolTest, ClicksAddVerticesAndAClickOnAnInnerVertexDeletesIt)
 {
     EXPECT_EQ(m_tool.GetToolName(), QStringLiteral("Motion Path Tool"));
+    // A press shows the objects where their effects place them at the current frame.
+    m_pDocObj->EditSettings().m_nPreviewFrame = 0;
+    Click(Px(20, 20), Qt::ControlModifier);
+    EXPECT_EQ(m_pDocObj->GetSettings().m_nPreviewFrame, 0);
+    m_pScene->SelectOnlyChild(Find("A"));
+    m_pDocObj->EditSettings().m_nPreviewFrame = 1;
+    m_nStates = m_doc.GetUndoStore()->GetCount();
     const bztest::Bytes before = Saved();
     const CDoublePoint start = ReferenceAt(0);
     Click(Px(300, 250));
@@ -89,11 +96,24 @@ TEST_F(KeyframeToolTest, ClicksAddVerticesAndAClickOnAnInnerVertexDeletesIt)
     EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
               QStringLiteral("Delete effect from ") + Find("A")->GetInstanceName());
     ExpectAt(ReferenceAt(Effects()[0]->GetLastFrame()), 300, 100);
-    // A click on the last vertex changes nothing.
+    // Undo brings the deleted vertex back; Redo takes it away again.
+    m_doc.Undo();
+    Refresh();
+    ASSERT_EQ(Effects().size(), 2u);
+    ExpectAt(ReferenceAt(Effects()[0]->GetLastFrame()), 300, 250);
+    m_doc.Redo();
+    Refresh();
+    ASSERT_EQ(Effects().size(), 1u);
+    m_pScene->SelectOnlyChild(Find("A"));
+    // A click on the last vertex selects it, its own undo step, and leaves the path as it was.
     Click(Px(300, 100));
-    EXPECT_EQ(NewStates(), 3);
+    EXPECT_EQ(NewStates(), 4);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+              QStringLiteral("Select vertex in motion path of ") + Find("A")->GetInstanceName());
+    ASSERT_EQ(Effects().size(), 1u);
+    EXPECT_EQ(Effects()[0]->GetKeyCount(), 0);
 
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
     {
         m_doc.Undo();
     }
@@ -130,6 +150,128 @@ TEST_F(KeyframeToolTest, WithoutASelectionAClickSelectsAndControlActsAsTheSelect
     Click(Px(275, 150), Qt::ControlModifier);
     EXPECT_TRUE(Effects().empty());
     EXPECT_EQ(NewStates(), 0);
+}
+
+// A click and drag from empty stage adds a vertex and pulls out its tangent: the segment arriving
+// there becomes a curve whose end tangent points away from the pointer, and the tangent waits for the
+// next vertex, whose segment starts along it, symmetrical at the keyframe. One undo step each.
+TEST_F(KeyframeToolTest, DraggingOutOfANewVertexPullsATangentThatTheNextSegmentStartsWith)
+{
+    const CDoublePoint start = ReferenceAt(0);
+    Drag(Px(start.x + 100, start.y), Px(start.x + 100, start.y + 40));
+    ASSERT_EQ(Effects().size(), 1u);
+    EXPECT_EQ(NewStates(), 1);
+    CEffectObj* e = Effects()[0];
+    EXPECT_EQ(e->GetKeyCount(), 2);
+    EXPECT_EQ(e->GetSmoothing(), 2);
+    ExpectAt(e->GetLastKeyPoint() / 20, 0, -40);
+    ExpectAt(m_tool.GetPendingTangent() / 20, 0, 40);
+    ExpectAt(ReferenceAt(e->GetLastFrame()), start.x + 100, start.y);
+
+    Click(Px(start.x + 200, start.y));
+    ASSERT_EQ(Effects().size(), 2u);
+    EXPECT_EQ(NewStates(), 2);
+    CEffectObj* f = Effects()[1];
+    EXPECT_EQ(f->GetKeyCount(), 1);
+    ExpectAt(f->GetFirstKeyPoint() / 20, 0, 40);
+    EXPECT_EQ(Effects()[0]->GetSmoothing(), 2);
+    EXPECT_EQ(m_tool.GetPendingTangent(), CDoublePoint(0, 0));
+    // Its frames follow the control polygon's curve, not the chord: longer than 100 pixels.
+    EXPECT_GT(f->GetFrameCount(), 10);
+    ExpectAt(ReferenceAt(f->GetLastFrame()), start.x + 200, start.y);
+}
+
+// The last vertex: a click makes it a corner and arms its tangent; a drag from it keeps the tangent
+// for the next vertex. Alt grabs the tangent handles: the end handle turns alone (a corner).
+TEST_F(KeyframeToolTest, TheLastVertexAndTheTangentHandles)
+{
+    const CDoublePoint start = ReferenceAt(0);
+    Click(Px(start.x + 100, start.y));
+    ASSERT_EQ(Effects().size(), 1u);
+    Drag(Px(start.x + 100, start.y), Px(start.x + 140, start.y));
+    EXPECT_EQ(NewStates(), 2);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+              QStringLiteral("Select vertex in motion path of ") + Find("A")->GetInstanceName());
+    EXPECT_EQ(Effects()[0]->GetKeyCount(), 0); // a straight segment keeps its way in
+    ExpectAt(m_tool.GetPendingTangent() / 20, 40, 0);
+
+    // With Alt the pending tangent's handle is found, and moved.
+    Send(QEvent::MouseMove, Px(start.x + 140, start.y), Qt::NoButton, Qt::AltModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 379);
+    Send(QEvent::MouseMove, Px(start.x + 140, start.y), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 324);
+    Drag(Px(start.x + 140, start.y), Px(start.x + 130, start.y + 30), Qt::AltModifier);
+    ExpectAt(m_tool.GetPendingTangent() / 20, 30, 30);
+
+    Click(Px(start.x + 200, start.y));
+    ASSERT_EQ(Effects().size(), 2u);
+    CEffectObj* f = Effects()[1];
+    EXPECT_EQ(f->GetKeyCount(), 1);
+    ExpectAt(f->GetFirstKeyPoint() / 20, 30, 30);
+
+    // Alt and a drag on the second segment's start handle turn it alone: the keyframe becomes a corner.
+    const int nStates = NewStates();
+    Drag(Px(start.x + 130, start.y + 30), Px(start.x + 120, start.y - 20), Qt::AltModifier);
+    EXPECT_EQ(NewStates(), nStates + 1);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+              QStringLiteral("Change Tangent in motion path of ") + Find("A")->GetInstanceName());
+    ExpectAt(Effects()[1]->GetFirstKeyPoint() / 20, 20, -20);
+    EXPECT_EQ(Effects()[0]->GetSmoothing(), 0);
+
+    // Without Alt the handle is not there: a click adds a vertex.
+    Click(Px(start.x + 120, start.y - 20));
+    EXPECT_EQ(Effects().size(), 3u);
+}
+
+// Alt and a click on an inner vertex make it a corner: the tangents on both sides of it go.
+TEST_F(KeyframeToolTest, AltOnAnInnerVertexMakesACorner)
+{
+    const CDoublePoint start = ReferenceAt(0);
+    Drag(Px(start.x + 100, start.y), Px(start.x + 100, start.y + 40));
+    Click(Px(start.x + 200, start.y));
+    Click(Px(start.x + 200, start.y + 100));
+    ASSERT_EQ(Effects().size(), 3u);
+    ASSERT_EQ(Effects()[0]->GetSmoothing(), 2);
+    Send(QEvent::MouseMove, Px(start.x + 100, start.y), Qt::NoButton, Qt::AltModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 379);
+    const int nStates = NewStates();
+    Click(Px(start.x + 100, start.y), Qt::AltModifier);
+    EXPECT_EQ(NewStates(), nStates + 1);
+    ASSERT_EQ(Effects().size(), 3u);
+    EXPECT_EQ(Effects()[0]->GetSmoothing(), 0);
+    ExpectAt(Effects()[0]->GetLastKeyPoint(), 0, 0);
+    EXPECT_EQ(Effects()[1]->GetKeyCount(), 2);
+    ExpectAt(Effects()[1]->GetFirstKeyPoint(), 0, 0);
+    // The vertices stay where they were.
+    ExpectAt(ReferenceAt(Effects()[0]->GetLastFrame()), start.x + 100, start.y);
+    ExpectAt(ReferenceAt(Effects()[1]->GetLastFrame()), start.x + 200, start.y);
+}
+
+// With Space held the drag moves the vertex it started on, one undo step.
+TEST_F(KeyframeToolTest, SpaceMovesTheVertex)
+{
+    const CDoublePoint start = ReferenceAt(0);
+    Click(Px(start.x + 100, start.y));
+    Click(Px(start.x + 200, start.y));
+    ASSERT_EQ(Effects().size(), 2u);
+    const int nStates = NewStates();
+    Send(QEvent::MouseButtonPress, Px(start.x + 200, start.y), Qt::LeftButton, Qt::NoModifier);
+    CViewTool::s_bSpaceDown = true;
+    Send(QEvent::MouseMove, Px(start.x + 210, start.y + 10), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseMove, Px(start.x + 220, start.y + 30), Qt::LeftButton, Qt::NoModifier);
+    Send(QEvent::MouseButtonRelease, Px(start.x + 220, start.y + 30), Qt::NoButton, Qt::NoModifier);
+    CViewTool::s_bSpaceDown = false;
+    // The press on the vertex and the drag that moved it are one undo step.
+    EXPECT_EQ(NewStates(), nStates + 1);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+              QStringLiteral("Select vertex in motion path of ") + Find("A")->GetInstanceName());
+    ASSERT_EQ(Effects().size(), 2u);
+    ExpectAt(ReferenceAt(Effects()[1]->GetLastFrame()), start.x + 220, start.y + 30);
+    m_doc.Undo();
+    Refresh();
+    ASSERT_EQ(Effects().size(), 2u);
+    ExpectAt(ReferenceAt(Effects()[1]->GetLastFrame()), start.x + 200, start.y);
+    ExpectAt(ReferenceAt(Effects()[0]->GetLastFrame()), start.x + 100, start.y);
 }
 
 TEST(KeyframeToolRules, FramesFollowTheLengthOverTheSpeed)

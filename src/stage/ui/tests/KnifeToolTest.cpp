@@ -19,16 +19,6 @@ public:
         UseTool(&m_select);
         StageToolsTest::TearDown();
     }
-    // Press at the first point, a move to each further one, release at the last (stage pixels).
-    void Stroke(const std::vector<QPoint>& aPixels, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        Send(QEvent::MouseButtonPress, Px(aPixels[0].x(), aPixels[0].y()), Qt::LeftButton, mods);
-        for (size_t i = 1; i < aPixels.size(); ++i)
-        {
-            Send(QEvent::MouseMove, Px(aPixels[i].x(), aPixels[i].y()), Qt::LeftButton, mods);
-        }
-        Send(QEvent::MouseButtonRelease, Px(aPixels.back().x(), aPixels.back().y()), Qt::NoButton, mods);
-    }
     // The stage boxes (pixels) of the scene's children, left to right.
     std::vector<QRectF> Boxes()
     {

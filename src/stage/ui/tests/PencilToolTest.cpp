@@ -18,16 +18,6 @@ public:
         StageToolsTest::SetUp();
         UseTool(&m_pencil);
     }
-    // Press at the first point, a move to each further one, release at the last.
-    void Stroke(const std::vector<QPoint>& aPixels, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        Send(QEvent::MouseButtonPress, Px(aPixels[0].x(), aPixels[0].y()), Qt::LeftButton, mods);
-        for (size_t i = 1; i < aPixels.size(); ++i)
-        {
-            Send(QEvent::MouseMove, Px(aPixels[i].x(), aPixels[i].y()), Qt::LeftButton, mods);
-        }
-        Send(QEvent::MouseButtonRelease, Px(aPixels.back().x(), aPixels.back().y()), Qt::NoButton, mods);
-    }
     CShapeWithStyle* NewLayer()
     {
         auto* p = dynamic_cast<CGraphicObj*>(m_pScene->GetChildren().GetHead());

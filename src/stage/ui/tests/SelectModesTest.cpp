@@ -40,6 +40,26 @@ public:
         return p;
     }
     CGraphicObj* Shape(const QString& strName) { return DynamicDowncast<CGraphicObj>(Find(strName)); }
+    // Selects C and D and turns them as one group a quarter turn about its centre (200, 150), from
+    // just outside its top-right corner, with Shift.
+    void TurnGroupAQuarter()
+    {
+        m_pScene->DeselectAll(false);
+        Click(Px(150, 150));
+        Click(Px(280, 120), Qt::ShiftModifier);
+        const double r = std::hypot(108, 58);
+        const double a0 = std::atan2(-58, 108) * 180 / M_PI;
+        Send(QEvent::MouseButtonPress, Px(308, 92), Qt::LeftButton, Qt::NoModifier);
+        EXPECT_EQ(m_select.GetHotHandle(), 1);
+        EXPECT_TRUE(GroupTransformState::Get().IsGroup(CSelectTool::GetHotObject()));
+        for (int i = 1; i <= 8; ++i)
+        {
+            const double a = (a0 + 90.0 * i / 8) * M_PI / 180;
+            Send(QEvent::MouseMove, Px(200 + r * std::cos(a), 150 + r * std::sin(a)), Qt::LeftButton,
+                 Qt::ShiftModifier);
+        }
+        Send(QEvent::MouseButtonRelease, Px(200 + 58, 150 + 108), Qt::NoButton, Qt::ShiftModifier);
+    }
     // The object's box on the stage, in pixels.
     QRectF Box(const QString& strName)
     {
@@ -90,26 +110,29 @@ TEST_F(SelectModesTest, ASelectionOfTwoIsResizedAndTurnedAsOneGroup)
 
     // A quarter turn of the group about its centre (200, 150), from just outside its top-right
     // corner: C's centre (150, 150) goes to (200, 100), D's (275, 125) to (225, 225).
-    m_pScene->DeselectAll(false);
-    Click(Px(150, 150));
-    Click(Px(280, 120), Qt::ShiftModifier);
-    const double r = std::hypot(108, 58);
-    const double a0 = std::atan2(-58, 108) * 180 / M_PI;
-    Send(QEvent::MouseButtonPress, Px(308, 92), Qt::LeftButton, Qt::NoModifier);
-    EXPECT_EQ(m_select.GetHotHandle(), 1);
-    EXPECT_TRUE(GroupTransformState::Get().IsGroup(CSelectTool::GetHotObject()));
-    for (int i = 1; i <= 8; ++i)
-    {
-        const double a = (a0 + 90.0 * i / 8) * M_PI / 180;
-        Send(QEvent::MouseMove, Px(200 + r * std::cos(a), 150 + r * std::sin(a)), Qt::LeftButton,
-             Qt::ShiftModifier);
-    }
-    Send(QEvent::MouseButtonRelease, Px(200 + 58, 150 + 108), Qt::NoButton, Qt::ShiftModifier);
+    TurnGroupAQuarter();
     EXPECT_NEAR(Find("C")->GetMatrix().GetAngles().x, 90, 1e-6);
     EXPECT_NEAR(Find("D")->GetMatrix().GetAngles().x, 90, 1e-6);
     ExpectNear(Find("C")->GetMatrix().GetTranslation(), 200 * 20, 100 * 20, 1e-6);
     ExpectNear(Find("D")->GetMatrix().GetTranslation(), 225 * 20, 225 * 20, 1e-6);
     EXPECT_EQ(NewStates(), 1);
+}
+
+// The turned group (150..250 x 50..250 on the stage) stretched by its bottom middle handle from
+// (200, 250) to (200, 350): 1.5 times along the stage's y about its top edge at y 50. C's centre
+// (200, 100) goes to (200, 125) and D's (225, 225) to (225, 312.5); each keeps its quarter turn with
+// its own x axis, which now runs down the stage, 1.5 times as long.
+TEST_F(SelectModesTest, ATurnedGroupIsStretchedAlongTheStage)
+{
+    TurnGroupAQuarter();
+    ExpectMatrix(Find("C")->GetMatrix(), 0, 1, -1, 0, 200 * 20, 100 * 20);
+    Drag(Px(200, 250), Px(200, 350));
+    ExpectMatrix(Find("C")->GetMatrix(), 0, 1.5, -1, 0, 200 * 20, 125 * 20);
+    ExpectMatrix(Find("D")->GetMatrix(), 0, 1.5, -1, 0, 225 * 20, 312.5 * 20);
+    EXPECT_EQ(NewStates(), 2);
+    m_doc.Undo();
+    Refresh();
+    ExpectMatrix(Find("C")->GetMatrix(), 0, 1, -1, 0, 200 * 20, 100 * 20);
 }
 
 TEST_F(SelectModesTest, OneSelectedObjectMakesNoGroupAndTheOptionEndsIt)

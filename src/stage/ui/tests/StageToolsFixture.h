@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -134,6 +135,27 @@ public:
     void Drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         bztest::DragOn(m_pView->viewport(), from, to, mods);
+    }
+    // A freehand stroke through points (model pixels): press at the first, a move to each further one,
+    // release at the last.
+    void Stroke(const std::vector<QPoint>& aPixels, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Send(QEvent::MouseButtonPress, Px(aPixels[0].x(), aPixels[0].y()), Qt::LeftButton, mods);
+        for (size_t i = 1; i < aPixels.size(); ++i)
+        {
+            Send(QEvent::MouseMove, Px(aPixels[i].x(), aPixels[i].y()), Qt::LeftButton, mods);
+        }
+        Send(QEvent::MouseButtonRelease, Px(aPixels.back().x(), aPixels.back().y()), Qt::NoButton, mods);
+    }
+    // A zigzag stroke from (x, y): twelve steps of 6 pixels right, every other one 30 pixels down.
+    void Zigzag(int x, int y)
+    {
+        std::vector<QPoint> a{QPoint(x, y)};
+        for (int i = 1; i <= 12; ++i)
+        {
+            a.emplace_back(x + 6 * i, y + (i % 2 ? 30 : 0));
+        }
+        Stroke(a);
     }
     void Key(int nKey, Qt::KeyboardModifiers mods = Qt::NoModifier, bool bRepeat = false)
     {

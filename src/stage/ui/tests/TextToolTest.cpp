@@ -381,12 +381,7 @@ TEST_F(TextToolTest, EditingSessionWithRulersAndGuides)
     UseTool(&rect);
     Drag(Px(20, 20), Px(80, 70));
     UseTool(&pencil);
-    Send(QEvent::MouseButtonPress, Px(300, 230), Qt::LeftButton, Qt::NoModifier);
-    for (int i = 1; i <= 12; ++i)
-    {
-        Send(QEvent::MouseMove, Px(300 + 6 * i, 230 + (i % 2 ? 30 : 0)), Qt::LeftButton, Qt::NoModifier);
-    }
-    Send(QEvent::MouseButtonRelease, Px(372, 230), Qt::NoButton, Qt::NoModifier);
+    Zigzag(300, 230);
     Shot(QStringLiteral("session-1-shapes"));
     UseTool(&m_text);
     Drag(Px(30, 220), Px(250, 240));
