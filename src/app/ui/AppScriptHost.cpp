@@ -9,6 +9,7 @@
 
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/FrameWizardMode.h"
 #include "player/host/HeadlessPlayer.h"
 #include "player/stream/TagReader.h"
 #include "script/statements/panel/ui/DebugPage.h"
@@ -119,6 +120,20 @@ void CBrivoAppScriptHost::ShowWizardPanel(bool bShow)
     else if (QDockWidget* pPanel = pFrame->GetPanel(kWizardPanel))
     {
         pPanel->hide();
+    }
+}
+
+bool CBrivoAppScriptHost::IsEditingLocked() const
+{
+    CBrivoFrame* pFrame = m_app.GetMainFrame();
+    return pFrame && IsWizardMode(*pFrame);
+}
+
+void CBrivoAppScriptHost::SetEditingLocked(bool bLocked)
+{
+    if (CBrivoFrame* pFrame = m_app.GetMainFrame())
+    {
+        SetWizardMode(*pFrame, bLocked);
     }
 }
 

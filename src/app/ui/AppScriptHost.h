@@ -24,6 +24,9 @@ public:
     bool HasMainFrame() const override;
     bool IsWizardPanelVisible() const override;
     void ShowWizardPanel(bool bShow) override;
+    // Manual editing is locked while the frame is in wizard mode.
+    bool IsEditingLocked() const override;
+    void SetEditingLocked(bool bLocked) override;
 
     // Trace lines go to the Debug panel (kept for it until one opens).
     void DebugTrace(const QString& strLine) override;
