@@ -96,7 +96,8 @@ void CPicture::AbortLoad()
     }
 }
 
-// Replaces what the window shows.
+// Replaces what the window shows; a status of -1 leaves the status as it is (in worker mode the
+// worker keeps it).
 void CPicture::Show(SPreviewContent content, int nStatus)
 {
     m_frameTimer.stop();
@@ -105,6 +106,7 @@ void CPicture::Show(SPreviewContent content, int nStatus)
     m_frame = QImage();
     m_bMediaStarted = false;
     m_content = std::move(content);
+    if (nStatus >= 0)
     {
         std::lock_guard<std::mutex> lock(m_stateLock);
         m_nStatus = nStatus;
@@ -118,8 +120,11 @@ void CPicture::Clear()
 {
     if (m_bWorker)
     {
+        // Neither the file asked for nor the one taken up is wanted: a load under way is dropped and
+        // the worker has nothing more to do.
         std::lock_guard<std::mutex> lock(m_stateLock);
         m_strPending.clear();
+        m_strCurrent.clear();
         m_bReload = false;
         m_bResultReady = false;
         m_incoming = SPreviewContent();
@@ -262,9 +267,10 @@ void CPicture::WorkerLoop()
     QString strCurrent;
     for (;;)
     {
+        int nStatus = STATUS_NONE;
         {
             std::unique_lock<std::mutex> lock(m_stateLock);
-            while (!m_bStopWorker && !m_bReload && m_strPending == strCurrent)
+            while (!m_bStopWorker && !m_bReload && m_strPending == m_strCurrent)
             {
                 lock.unlock();
                 std::this_thread::sleep_for(kWorkerPoll);
@@ -276,23 +282,21 @@ void CPicture::WorkerLoop()
             m_strCurrent = strCurrent;
             m_bReload = false;
             m_bLoading = true;
-        }
-        const QFileInfo info(strCurrent);
-        int nStatus = STATUS_NONE;
-        SPreviewContent content;
-        if (strCurrent.isEmpty() || !info.exists() || info.size() == 0)
-            nStatus = STATUS_NONE;
-        else if (!IsPreviewableExtension(strCurrent))
-            nStatus = STATUS_UNSUPPORTED;
-        else
-        {
+            const QFileInfo info(strCurrent);
+            if (strCurrent.isEmpty() || !info.exists() || info.size() == 0)
+                nStatus = STATUS_NONE;
+            else if (!IsPreviewableExtension(strCurrent))
+                nStatus = STATUS_UNSUPPORTED;
+            else
             {
-                std::lock_guard<std::mutex> lock(m_stateLock);
-                m_nStatus = STATUS_LOADING;
+                nStatus = m_nStatus = STATUS_LOADING;
                 m_bRepaintPending = true;
-                m_bLoading = true;
                 m_bAborted = false;
             }
+        }
+        SPreviewContent content;
+        if (nStatus == STATUS_LOADING)
+        {
             bool bOk = false;
             try
             {
@@ -307,7 +311,7 @@ void CPicture::WorkerLoop()
         std::lock_guard<std::mutex> lock(m_stateLock);
         m_bLoading = false;
         // A result for a file no longer wanted is dropped; the next turn loads the one wanted now.
-        if (m_strPending != strCurrent || m_bReload)
+        if (m_strPending != strCurrent || m_strCurrent != strCurrent || m_bReload)
             continue;
         if (nStatus == STATUS_FAILED && m_bAborted)
             nStatus = STATUS_NONE; // the user stopped it: no failure to show
@@ -335,11 +339,11 @@ void CPicture::OnRepaintTimer()
         m_bRepaintPending = false;
     }
     if (bReady)
-        Show(std::move(content), nStatus);
+        Show(std::move(content), -1);
     else if (bRepaint)
     {
         if (nStatus == STATUS_LOADING && !m_content.IsEmpty())
-            Show(SPreviewContent(), STATUS_LOADING); // the previous file goes while the next loads
+            Show(SPreviewContent(), -1); // the previous file goes while the next loads
         update();
     }
 }
