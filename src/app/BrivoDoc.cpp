@@ -8,6 +8,7 @@
 #include "document/BackupSettings.h"
 #include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
+#include "document/MovieFolders.h"
 #include "document/StringIds.h"
 #include "document/undo/StateList.h"
 #include "foundation/Archive.h"
@@ -19,6 +20,7 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/ModelServices.h"
+#include "model/MovieSettings.h"
 #include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrorReport.h"
 
@@ -208,6 +210,13 @@ bool CBrivoDoc::OpenDocument(const QString& strPath, QString* pstrError)
     }
     SetModifiedFlag(false);
     pNew->PurgeMissingFileParameters(QFileInfo(strPath).absoluteFilePath());
+    // Scripts queued in the movie (what the parameters of a movie it replaced changed) run once, now
+    // that it is open; the movie without them differs from its file.
+    if (!pNew->GetSettings().m_aPendingAfterOpenScripts.empty())
+    {
+        RunPendingAfterOpenScripts(*pNew);
+        SetModifiedFlag(true);
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "BrivoDoc.h"
+#include "app/ImportFileChoice.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
 #include "document/import/FileImport.h"
@@ -49,14 +50,19 @@ const SImportCommand* FindImportCommand(int nId)
 }
 } // namespace
 
-int CBrivoDoc::ImportWithDialog(int nKind, bool bToLibrary)
+QStringList ChooseImportFiles(int nKind, const QString& strMoviePath)
 {
     if (nKind < 0 || nKind >= int(std::size(kTitles)))
     {
-        return 0;
+        return QStringList();
     }
-    const QStringList aPaths = DocumentFrame().ChooseFilesToOpen(
-        LoadResString(kTitles[nKind]), LoadResString(kFilters[nKind]), m_strPathName, true);
+    return DocumentFrame().ChooseFilesToOpen(LoadResString(kTitles[nKind]), LoadResString(kFilters[nKind]),
+                                             strMoviePath, true);
+}
+
+int CBrivoDoc::ImportWithDialog(int nKind, bool bToLibrary)
+{
+    const QStringList aPaths = ChooseImportFiles(nKind, m_strPathName);
     if (aPaths.isEmpty())
     {
         return 0;

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "app/BrivoDoc.h"
+#include "app/ImportFileChoice.h"
+#include "app/files/FileLocation.h"
 
 namespace
 {
@@ -132,4 +134,15 @@ bool CBrivoDocScriptHost::Save(IDocumentOwner& owner, const QString& strPath, bo
         pDoc->SetModifiedFlag(bOldModified);
     }
     return bSaved;
+}
+
+QStringList CBrivoDocScriptHost::ChooseImportFiles(IDocumentOwner& owner, int nKind)
+{
+    CBrivoDoc* pDoc = DocumentOf(owner);
+    return pDoc ? ::ChooseImportFiles(nKind, pDoc->GetPathName()) : QStringList();
+}
+
+QString CBrivoDocScriptHost::GetDefaultPublishProfile()
+{
+    return HTMLTemplateLocation().GetOriginalDefaultFolder();
 }

@@ -18,6 +18,8 @@ public:
     bool RunCommand(IDocumentOwner& owner, int nId) override;
     // A copy (bReplace false) leaves the document's file, title and modified state as they were.
     bool Save(IDocumentOwner& owner, const QString& strPath, bool bReplace) override;
+    QStringList ChooseImportFiles(IDocumentOwner& owner, int nKind) override;
+    QString GetDefaultPublishProfile() override;
 
 protected:
     // The application document of an owner; null for another kind of owner.

@@ -115,8 +115,9 @@ CKVValue MethodSave(CKVScope* pScope, Args& a)
     return CKVValue(DocumentScriptHost().Save(*pOwner, a[0].ToString(), bReplace));
 }
 
-// The files named go onto the stage, or into the library when the method is the library's. The result
-// is the object the last file made (undefined when the last one failed, even if others were imported).
+// The files named go onto the stage, or into the library when the method is the library's; without
+// arguments the file dialog of the kind asks for them. The result is the object the last file made
+// (undefined when the last one failed, even if others were imported, or when the user chose none).
 template <int nKind>
 CKVValue MethodImport(CKVScope* pScope, Args& a)
 {
@@ -128,11 +129,21 @@ CKVValue MethodImport(CKVScope* pScope, Args& a)
     }
     auto* pDoc = static_cast<CDocObj*>(pMovie);
     const bool bToLibrary = pNode != pMovie;
-    CBrivoObj* pLast = nullptr;
+    QStringList aPaths;
     for (const CKVValue& path : a)
     {
+        aPaths.append(path.ToString());
+    }
+    if (a.empty())
+    {
+        IDocumentOwner* pOwner = pDoc->GetOwner();
+        aPaths = pOwner ? DocumentScriptHost().ChooseImportFiles(*pOwner, nKind) : QStringList();
+    }
+    CBrivoObj* pLast = nullptr;
+    for (const QString& strPath : aPaths)
+    {
         int nResult = 0;
-        pLast = pDoc->InsertFile(nKind, path.ToString(), bToLibrary, nResult);
+        pLast = pDoc->InsertFile(nKind, strPath, bToLibrary, nResult);
     }
     return pLast ? ScriptObjectOf(pLast) : CKVValue();
 }

@@ -263,8 +263,11 @@ bool CMovieScripting::GetProperty(CBrivoObj* pNode, const QString& strName, CKVV
         value = CKVValue(pDoc->IsPlaying());
         break;
     case mpCurrentPublishProfile:
-        value = CKVValue(s.m_bHtmlDefaultTemplate ? QString() : s.m_strHtmlTemplate);
+    {
+        const QString strProfile = s.m_bHtmlDefaultTemplate ? QString() : s.m_strHtmlTemplate;
+        value = CKVValue(strProfile.isEmpty() ? DocumentScriptHost().GetDefaultPublishProfile() : strProfile);
         break;
+    }
     case mpApplyingAfterReplaceContent:
         value = CKVValue(IsApplyingAfterOpenScripts(*pDoc));
         break;

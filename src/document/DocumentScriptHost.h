@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class IDocumentOwner;
 
@@ -29,6 +30,11 @@ public:
     virtual bool RunCommand(IDocumentOwner&, int) { return false; }
     // Writes the movie to strPath; with bReplace the file becomes the document's own.
     virtual bool Save(IDocumentOwner&, const QString&, bool) { return false; }
+    // Asks for the files of an import kind (sound, video, image, animation, vector, text) with the
+    // file dialog of that kind; empty when the user cancels or there is no one to ask.
+    virtual QStringList ChooseImportFiles(IDocumentOwner&, int) { return QStringList(); }
+    // The publish profile of a movie that names none: the program's own HTML templates folder.
+    virtual QString GetDefaultPublishProfile() { return QString(); }
 };
 
 // Installs a host (null restores the default) and answers the old one.

@@ -216,7 +216,7 @@ private:
                         UpdatePreviewPane();
                     });
             // The preview sits right of the list, as tall as the dialog's body.
-            m_pPicture = new CPicture(true, this);
+            m_pPicture = new CPicture(CPicture::LOAD_WORKER, true, this);
             m_pPicture->setObjectName(QStringLiteral("FilePreview"));
             m_pPicture->setMinimumSize(160, 120);
             pGrid->addWidget(m_pPicture, 0, pGrid->columnCount(), nRow, 1);

@@ -36,6 +36,16 @@ public:
         return CBrivoDocScriptHost::RunCommand(owner, nId);
     }
 
+    // A file named by a script enters the recent-file list, as a file opened or saved does.
+    void SetPathName(IDocumentOwner& owner, const QString& strPath) override
+    {
+        CBrivoDocScriptHost::SetPathName(owner, strPath);
+        if (DocumentOf(owner) && !strPath.isEmpty())
+        {
+            m_frame.AddToRecentFileList(strPath);
+        }
+    }
+
     bool GetZoomFactor(IDocumentOwner& owner, double& dZoom) override
     {
         CViewWnd* pView = ViewOf(owner);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include <QByteArray>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include "app/ui/BrivoFrame.h"
@@ -13,14 +14,20 @@ namespace wizardmode
 {
 namespace
 {
-constexpr int kToolsPanel = 33372;
+constexpr int kToolsPanel = 33372; // the panels by their show commands
 constexpr int kWizardPanel = 33715;
 
-// The arrangement before the mode started, per frame; present exactly while the mode is on.
-std::map<const CBrivoFrame*, QByteArray>& SavedArrangements()
+struct SKeptLayout
 {
-    static std::map<const CBrivoFrame*, QByteArray> s_saved;
-    return s_saved;
+    QByteArray state;          // the frame's panels and toolbars before the mode
+    bool bWizardShown = false; // the Wizard panel was shown before the mode
+};
+
+// The arrangements kept by the frames in wizard mode; present exactly while the mode is on.
+std::map<const CBrivoFrame*, SKeptLayout>& KeptLayouts()
+{
+    static std::map<const CBrivoFrame*, SKeptLayout> s_kept;
+    return s_kept;
 }
 
 // The Tools panel's compact layout follows the mode.
@@ -35,7 +42,7 @@ void SetToolsLayout(CBrivoFrame* pFrame, bool bCompact)
 
 bool IsOn(const CBrivoFrame* pFrame)
 {
-    return SavedArrangements().count(pFrame) != 0;
+    return KeptLayouts().count(pFrame) != 0;
 }
 
 void Set(CBrivoFrame* pFrame, bool bOn)
@@ -44,14 +51,17 @@ void Set(CBrivoFrame* pFrame, bool bOn)
     {
         return;
     }
+    XDockingDialogBar* pWizard = pFrame->GetPanel(kWizardPanel);
+    XDockingDialogBar* pTools = pFrame->GetPanel(kToolsPanel);
     if (bOn)
     {
-        XDockingDialogBar* pWizard = pFrame->GetPanel(kWizardPanel);
-        const bool bWizardShown = pWizard && !pWizard->isHidden();
-        SavedArrangements()[pFrame] = pFrame->saveState();
-        for (QDockWidget* pPanel : pFrame->findChildren<QDockWidget*>())
+        SKeptLayout& kept = KeptLayouts()[pFrame];
+        kept.state = pFrame->saveState();
+        kept.bWizardShown = pWizard && !pWizard->isHidden();
+        QObject::connect(pFrame, &QObject::destroyed, [pFrame] { KeptLayouts().erase(pFrame); });
+        for (XDockingDialogBar* pPanel : pFrame->findChildren<XDockingDialogBar*>())
         {
-            if (pPanel != pFrame->GetPanel(kToolsPanel) && !(bWizardShown && pPanel == pWizard))
+            if (pPanel != pWizard && pPanel != pTools)
             {
                 pPanel->hide();
             }
@@ -60,15 +70,27 @@ void Set(CBrivoFrame* pFrame, bool bOn)
         {
             pBar->hide();
         }
+        pFrame->statusBar()->show();
         pFrame->ShowPanel(kToolsPanel);
         SetToolsLayout(pFrame, true);
+        if (pWizard)
+        {
+            if (pWizard->isFloating() || pFrame->dockWidgetArea(pWizard) != Qt::LeftDockWidgetArea)
+            {
+                pWizard->setFloating(false);
+                pFrame->addDockWidget(Qt::LeftDockWidgetArea, pWizard);
+            }
+            pFrame->ShowPanel(kWizardPanel);
+        }
+        return;
     }
-    else
+    const SKeptLayout kept = KeptLayouts()[pFrame];
+    KeptLayouts().erase(pFrame);
+    pFrame->restoreState(kept.state);
+    SetToolsLayout(pFrame, false);
+    if (pWizard && kept.bWizardShown && pWizard->isHidden())
     {
-        const QByteArray saved = SavedArrangements()[pFrame];
-        SavedArrangements().erase(pFrame);
-        pFrame->restoreState(saved);
-        SetToolsLayout(pFrame, false);
+        pFrame->ShowPanel(kWizardPanel);
     }
 }
 } // namespace wizardmode

@@ -44,6 +44,9 @@ TEST(CBrivoDocFiles, SaveAndOpenAMovieFile)
     EXPECT_EQ(app.GetTitle(), N(u"movie"));
     CBrivoDoc reader;
     ASSERT_TRUE(reader.OpenDocument(strPath));
+    // Opening runs the scripts queued in the movie once and empties the queue.
+    EXPECT_TRUE(reader.GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.empty());
+    app.GetDocObj()->EditSettings().m_aPendingAfterOpenScripts.clear();
     EXPECT_TRUE(MoviesEqual(app.GetDocObj(), reader.GetDocObj()));
     EXPECT_EQ(reader.GetDocObj()->GetName(), N(u"movie"));
     EXPECT_EQ(reader.GetDocObj()->GetOwner(), &reader);

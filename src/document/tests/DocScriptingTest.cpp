@@ -3,11 +3,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "DocTestSupport.h"
 #include "ProfileScope.h"
 #include "app/BrivoDocScripting.h"
+#include "app/files/FileLocation.h"
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVScope.h"
@@ -333,7 +335,14 @@ public:
                          pScene ? pScene->GetFrameSelectionEnd() : -9});
         return true;
     }
+    QStringList ChooseImportFiles(IDocumentOwner&, int nKind) override
+    {
+        aAskedKinds.push_back(nKind);
+        return aChosen;
+    }
     std::vector<std::array<int, 3>> aRuns;
+    std::vector<int> aAskedKinds;
+    QStringList aChosen; // what the user picks in the file dialog
 
 private:
     IDocumentScriptHost* m_pOld = nullptr;
@@ -374,7 +383,9 @@ TEST(DocScripting, UploadListPublishProfileAndQueuedScripts)
     ASSERT_TRUE(RunScript(m.pClip, N(u"_root.clearFTPList();")));
     EXPECT_TRUE(m.pDoc->GetSettings().m_aFtpUploads.empty());
 
-    EXPECT_EQ(Read(m.pDoc, N(u"currentPublishProfile")).ToString(), QString());
+    // A movie that names no profile answers the program's own templates folder.
+    EXPECT_EQ(Read(m.pDoc, N(u"currentPublishProfile")).ToString(),
+              HTMLTemplateLocation().GetOriginalDefaultFolder());
     m.pDoc->EditSettings().m_strHtmlTemplate = N(u"/t/page.html");
     m.pDoc->EditSettings().m_bHtmlDefaultTemplate = false;
     EXPECT_EQ(Read(m.pDoc, N(u"currentPublishProfile")).ToString(), N(u"/t/page.html"));
@@ -385,4 +396,45 @@ TEST(DocScripting, UploadListPublishProfileAndQueuedScripts)
     EXPECT_TRUE(Read(m.pDoc, N(u"seen")).ToBoolean());
     EXPECT_FALSE(Read(m.pDoc, N(u"applyingAfterReplaceContent")).ToBoolean());
     EXPECT_TRUE(m.pDoc->GetSettings().m_aPendingAfterOpenScripts.empty());
+}
+
+TEST(DocScripting, ImportWithoutArgumentsAsksWithTheFileDialogOfItsKind)
+{
+    CRecordingHost host;
+    SMovie m;
+    QTemporaryDir dir;
+    const QString strPicture = dir.filePath(N(u"red.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(strPicture));
+
+    // Cancelled: nothing imported, undefined.
+    ASSERT_TRUE(RunScript(m.pClip, N(u"this.none = _root.importImage();")));
+    EXPECT_TRUE(Read(m.pClip, N(u"none")).IsUndefined());
+    // Chosen: the object made, into the library when the library asks.
+    host.aChosen = {strPicture};
+    m.pDoc->EnsureContentList();
+    const int nItems = int(m.pDoc->GetContentList()->GetChildren().GetCount());
+    ASSERT_TRUE(RunScript(m.pClip, N(u"this.item = _root.library.importImage(); "
+                                     u"this.sound = _root.importSound();")));
+    EXPECT_TRUE(Read(m.pClip, N(u"item")).IsObject());
+    EXPECT_EQ(int(m.pDoc->GetContentList()->GetChildren().GetCount()), nItems + 1);
+    EXPECT_TRUE(Read(m.pClip, N(u"sound")).IsUndefined()); // a picture is no sound
+    EXPECT_EQ(host.aAskedKinds, (std::vector<int>{2, 2, 0}));
+}
+
+TEST(DocScripting, QueuedScriptsRunOnceWhenTheMovieOpens)
+{
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath(N(u"queued.bzm"));
+    {
+        CBrivoDoc doc;
+        doc.GetDocObj()->EditSettings().m_aPendingAfterOpenScripts = {N(u"this.frameRate = 20;")};
+        ASSERT_TRUE(doc.SaveDocument(strPath));
+    }
+    CBrivoDoc doc;
+    ASSERT_TRUE(doc.OpenDocument(strPath));
+    EXPECT_EQ(doc.GetDocObj()->GetSettings().m_dFrameRate, 20.0);
+    EXPECT_TRUE(doc.GetDocObj()->GetSettings().m_aPendingAfterOpenScripts.empty());
+    EXPECT_TRUE(doc.IsModified()); // the queue is gone from the movie, not yet from its file
 }

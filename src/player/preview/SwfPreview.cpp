@@ -71,6 +71,41 @@ int64_t CSwfPreview::Parse()
     return m_bytes.size();
 }
 
+namespace
+{
+MovieDocumentGenerator& InstalledGenerator()
+{
+    static MovieDocumentGenerator s_generator;
+    return s_generator;
+}
+} // namespace
+
+MovieDocumentGenerator SetMovieDocumentGenerator(MovieDocumentGenerator generator)
+{
+    std::swap(InstalledGenerator(), generator);
+    return generator;
+}
+
+int64_t CSwfPreview::LoadMovieDocument(const QString& strPath)
+{
+    m_bBusy = true;
+    m_bAbort = false;
+    int64_t n = 0;
+    m_bytes.clear();
+    if (const MovieDocumentGenerator& generate = InstalledGenerator())
+    {
+        const QByteArray bytes = generate(strPath, m_bAbort);
+        if (!m_bAbort && !bytes.isEmpty())
+        {
+            m_bytes = bytes;
+            n = Parse();
+        }
+    }
+    m_nKind = n ? KIND_DOCUMENT : KIND_NONE;
+    m_bBusy = false;
+    return n;
+}
+
 int64_t CSwfPreview::LoadProjector(const QString& strPath)
 {
     QByteArray bytes = ReadWhole(strPath);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include <QByteArray>
 #include <QRect>
@@ -25,7 +27,18 @@ public:
     int64_t LoadSwfFile(const QString& strPath);
     int64_t LoadSwfBytes(const QByteArray& bytes);
     int64_t LoadProjector(const QString& strPath);
-    void CopyFrom(const CSwfPreview& other) { *this = other; }
+    // Reads a movie document and generates its movie through the generator the program installs
+    // (SetMovieDocumentGenerator); 0 without one, for a damaged document or after Abort.
+    int64_t LoadMovieDocument(const QString& strPath);
+    // Asks a movie document load under way on another thread to stop; the load then answers 0.
+    void Abort() { m_bAbort = true; }
+    bool IsBusy() const { return m_bBusy; }
+    void CopyFrom(const CSwfPreview& other)
+    {
+        m_bytes = other.m_bytes;
+        m_nKind = other.m_nKind;
+        m_rcFrame = other.m_rcFrame;
+    }
 
     bool UsesPlayer() const { return m_nKind != KIND_NONE && !m_bytes.isEmpty(); }
     const QByteArray& Bytes() const { return m_bytes; }
@@ -42,7 +55,16 @@ private:
     QByteArray m_bytes;
     EKind m_nKind = KIND_NONE;
     QRect m_rcFrame;
+    std::atomic<bool> m_bAbort{false};
+    std::atomic<bool> m_bBusy{false};
 };
+
+// Makes the movie of a movie document file: the uncompressed SWF bytes, empty when the file cannot be
+// read or generated or when bAbort is set meanwhile. Runs on the preview's loading thread.
+using MovieDocumentGenerator =
+    std::function<QByteArray(const QString& strPath, const std::atomic<bool>& bAbort)>;
+// Installs the generator (an empty one removes it) and answers the old one.
+MovieDocumentGenerator SetMovieDocumentGenerator(MovieDocumentGenerator generator);
 
 // Whether the preview control shows files of this name's extension.
 bool IsPreviewableExtension(const QString& strFile);

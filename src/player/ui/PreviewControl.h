@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <QBrush>
 #include <QImage>
@@ -10,12 +13,34 @@
 #include "player/host/NativePlayerWnd.h"
 
 class CEMFObj;
+class CMediaObj;
+class CMediaPreview;
 class CSwfPreview;
 
-// A child window that previews one thing at a time: an image file, a Windows or enhanced metafile, or a
-// movie (a SWF file or the movie inside a projector) played on the program's own player. Loads run on
-// the caller's thread (there is no worker). Sound and video files, and movie documents, which would
-// need a generated movie, show that no preview is available.
+// What a preview shows of one file: at most one of these is set.
+struct SPreviewContent
+{
+    SPreviewContent();
+    ~SPreviewContent();
+    SPreviewContent(SPreviewContent&&) noexcept;
+    SPreviewContent& operator=(SPreviewContent&&) noexcept;
+    bool IsEmpty() const { return !pImage && !pMetafile && !pSwf && !pMedia; }
+
+    std::unique_ptr<QImage> pImage;
+    std::unique_ptr<CEMFObj> pMetafile;
+    std::unique_ptr<CSwfPreview> pSwf;
+    std::unique_ptr<CMediaPreview> pMedia;
+};
+
+// A child window that previews one thing at a time: an image file, a Windows or enhanced metafile, a
+// movie (a SWF file, the movie inside a projector, or the movie a movie document generates) played on
+// the program's own player, a sound or video file, or a media object of the movie.
+//
+// In worker mode a thread of its own loads the files, so that the window never waits for a load: the
+// user may move from file to file while one loads, a load that is no longer wanted is aborted or its
+// result dropped, and "Loading ..." shows meanwhile. The thread never paints: it leaves its result and
+// the status under the state lock, and the repaint timer hands them to the window. In direct mode
+// SetFile loads on the caller's thread.
 class CPicture : public QWidget, private IPlayerHostView
 {
 public:
@@ -27,19 +52,39 @@ public:
         STATUS_LOADING = 3,
         STATUS_LOADED = 4
     };
+    enum ELoadMode
+    {
+        LOAD_DIRECT,
+        LOAD_WORKER
+    };
 
     explicit CPicture(bool bStatusText = true, QWidget* pParent = nullptr);
+    CPicture(ELoadMode eMode, bool bStatusText, QWidget* pParent = nullptr);
     ~CPicture() override;
 
     bool SetFile(const QString& strPath);
     // Shows a copy of a movie held in memory; null shows nothing.
     void SetSWF(const CSwfPreview* pPreview);
+    // Plays a copy of a media object of the movie; bVideoOnly leaves its sound out. Null shows nothing.
+    void SetMedia(const CMediaObj* pMedia, bool bVideoOnly);
     void Clear();
     void SetStretch(bool bStretch);
-    int GetStatus() const { return m_nStatus; }
+    int GetStatus() const;
+    bool IsLoading() const;
+    // Worker mode: the file last asked for is loaded and shown (or failed), nothing left to do.
+    bool IsSettled() const;
+    // Stops a movie document that is being generated; the preview then shows no failure text.
+    void AbortLoad();
     bool IsPlayingMovie() const { return m_pPlayer != nullptr; }
     // Where the movies this control plays send their trace output and script messages (none by default).
     void SetScriptOutput(IScriptOutput* pOutput) { m_pScriptOutput = pOutput; }
+
+    // The sound or video shown: run, pause and the position in milliseconds.
+    void PlayMedia();
+    void PauseMedia();
+    int64_t GetMediaPosition() const;
+    void SetMediaPosition(int64_t nMs);
+    CMediaPreview* GetMediaPreview() const { return m_content.pMedia.get(); }
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -52,19 +97,45 @@ private:
     void CopyToScreen(const QImage& image, const SRect& rcPixels) override;
     void SetCursorKind(int) override {}
     void SetFullScreen(bool) override {}
-    void StartMovie();
 
-    std::unique_ptr<QImage> m_pImage;
-    std::unique_ptr<CEMFObj> m_pMetafile;
-    std::unique_ptr<CSwfPreview> m_pSwf;
+    void Init();
+    void Show(SPreviewContent content, int nStatus);
+    void StartMovie();
+    void OnRepaintTimer();
+    void PaintMedia(QPainter& painter, const QRect& rc, bool& bDrawn);
+    // Loads a file into content; false when it cannot be shown. Runs on the worker in worker mode.
+    bool LoadFile(const QString& strPath, SPreviewContent& content);
+    void StartWorker();
+    void StopWorker();
+    void WorkerLoop();
+
+    const bool m_bWorker = false;
+    const bool m_bStatusText = true;
+    SPreviewContent m_content; // what the window shows (the interface thread's)
     std::unique_ptr<NativePlayerWnd> m_pPlayer;
     QImage m_frame; // the player's last picture
     QRect m_rcMovie;
-    QTimer m_frameTimer;
-    int m_nStatus = STATUS_NONE;
+    QTimer m_frameTimer;   // the movie's frames
+    QTimer m_repaintTimer; // 200 ms: takes the worker's results, repaints when asked
+    QTimer m_mediaTimer;   // the pictures of a video while it plays
     bool m_bStretch = false;
-    bool m_bStatusText = true;
+    bool m_bMediaStarted = false;
     IScriptOutput* m_pScriptOutput = nullptr;
+
+    // Shared with the worker, under the state lock.
+    mutable std::mutex m_stateLock;
+    QString m_strPending;   // the file most recently asked for
+    QString m_strCurrent;   // the file the worker took up last
+    bool m_bReload = false; // load the pending file even when it is the current one
+    int m_nStatus = STATUS_NONE;
+    bool m_bRepaintPending = false;
+    bool m_bResultReady = false;          // the worker left a result in m_incoming
+    SPreviewContent m_incoming;           // the worker's last result, for the interface thread
+    CSwfPreview* m_pLoadingSwf = nullptr; // the movie being loaded (to abort it)
+    bool m_bLoading = false;
+    bool m_bAborted = false;
+    bool m_bStopWorker = false;
+    std::thread m_worker;
 };
 
 // The light grey and white checkerboard drawn under transparent previews.

@@ -71,6 +71,44 @@ TEST_F(BrivoAppTest, ScriptsSeeTheProgramsMoviesAndWizardPanel)
     EXPECT_TRUE(pWizard->isHidden());
 }
 
+// allowManualEditing false puts the frame into wizard mode: the Wizard panel docked on the left, the
+// other panels and the toolbars hidden; true brings the layout back.
+TEST_F(BrivoAppTest, ScriptsLockManualEditingInWizardMode)
+{
+    ASSERT_TRUE(Start());
+    Frame()->show();
+    QDockWidget* pWizard = Frame()->GetPanel(33715);
+    QDockWidget* pTimeline = Frame()->GetPanel(33377);
+    ASSERT_TRUE(pWizard && pTimeline);
+    pWizard->hide();
+    pTimeline->show();
+    EXPECT_TRUE(Evaluate(QStringLiteral("_app.allowManualEditing")).ToBoolean());
+
+    Execute(QStringLiteral("_app.allowManualEditing = false"));
+    EXPECT_FALSE(Evaluate(QStringLiteral("_app.allowManualEditing")).ToBoolean());
+    EXPECT_FALSE(pWizard->isHidden());
+    EXPECT_EQ(Frame()->dockWidgetArea(pWizard), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(pTimeline->isHidden());
+    Execute(QStringLiteral("_app.allowManualEditing = false")); // again: no change
+    EXPECT_FALSE(pWizard->isHidden());
+
+    Execute(QStringLiteral("_app.allowManualEditing = true"));
+    EXPECT_TRUE(Evaluate(QStringLiteral("_app.allowManualEditing")).ToBoolean());
+    EXPECT_FALSE(pTimeline->isHidden());
+    EXPECT_TRUE(pWizard->isHidden());
+}
+
+// A path written by a script enters the recent-file list.
+TEST_F(BrivoAppTest, ScriptWrittenPathEntersTheRecentFiles)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Active());
+    const QString strPath = Path("named.bzm");
+    Execute(QStringLiteral("_app.activeMovie.path = '%1'").arg(strPath));
+    EXPECT_EQ(Active()->GetPathName(), strPath);
+    EXPECT_EQ(m_pApp->GetRecentFileList().GetAt(0), strPath);
+}
+
 TEST_F(BrivoAppTest, ScriptThumbnailsFitTheirSquareWithoutEnlarging)
 {
     ASSERT_TRUE(Start());

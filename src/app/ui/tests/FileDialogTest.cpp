@@ -214,14 +214,20 @@ TEST_F(FileDialogTest, PreviewShowsPicturesAfterTheDoubleClickTime)
         {
             auto* pPicture = p->findChild<CPicture*>(QStringLiteral("FilePreview"));
             ASSERT_NE(pPicture, nullptr);
+            // The preview loads on its own thread: "Loading ..." first, then the picture.
+            const auto settled = [&]
+            {
+                const int n = pPicture->GetStatus();
+                return n != CPicture::STATUS_NONE && n != CPicture::STATUS_LOADING;
+            };
             Q_EMIT p->currentChanged(strPicture);
-            WaitFor([&] { return pPicture->GetStatus() != CPicture::STATUS_NONE; });
+            WaitFor(settled);
             nPictureStatus = pPicture->GetStatus();
             Q_EMIT p->currentChanged(strMovie);
-            WaitFor([&] { return pPicture->GetStatus() != CPicture::STATUS_LOADED; });
+            WaitFor([&] { return pPicture->GetStatus() != CPicture::STATUS_LOADED && settled(); });
             nMovieStatus = pPicture->GetStatus();
             p->reject();
         });
     EXPECT_EQ(nPictureStatus, CPicture::STATUS_LOADED);
-    EXPECT_EQ(nMovieStatus, CPicture::STATUS_UNSUPPORTED);
+    EXPECT_EQ(nMovieStatus, CPicture::STATUS_FAILED); // a damaged movie document
 }
