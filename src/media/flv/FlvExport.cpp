@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 
 #include "foundation/Numeric.h"
 #include "media/MediaObj.h"
@@ -148,17 +147,7 @@ unsigned CMediaObj::ExportFLV(const QString& strPath, double dFrameRate, const C
             f == 0 || f == nFrames - 1 || (nKeyInterval >= 1 ? f % nKeyInterval == 0 : (bNew && bDecoderKey));
         if ((bNew || bKey) && !aPixels.empty() && w > 0 && h > 0)
         {
-            if (w != nWidth || h != nHeight)
-            {
-                const QImage source(aPixels.data(), w, h, w * 4, QImage::Format_RGB32);
-                const QImage scaled =
-                    source.scaled(nWidth, nHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_RGB32);
-                aPixels.resize(size_t(nWidth) * nHeight * 4);
-                for (int y = 0; y < nHeight; ++y)
-                    std::memcpy(aPixels.data() + size_t(y) * nWidth * 4, scaled.constScanLine(y),
-                                size_t(nWidth) * 4);
-            }
+            ResizePicture(aPixels, w, h, nWidth, nHeight);
             // An unchanged picture costs nothing unless it must be a key frame.
             if (!bKey && aPixels == aPrevious)
             {
