@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -451,5 +454,33 @@ TEST(MediaStreamSwfOracle, VideoFramesRenderAsInOurPlayer)
                 }
             EXPECT_LE(nDiffering, ours.width() * ours.height() * 2 / 100);
         }
+    }
+}
+
+// FFmpeg's SWF reader takes the video streams a movie defines and names their codec, in either codec
+// (it does not look into clips, where our pictures are, so it learns no picture size).
+TEST(MediaStreamSwf, FfprobeReadsTheVideoStream)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+        GTEST_SKIP() << "ffprobe is not installed";
+    const std::pair<SVideoCase, const char*> cases[] = {{{2, 2, 100}, "flv1"}, {{2, 3, 50}, "flashsv"}};
+    for (const auto& [c, pszCodec] : cases)
+    {
+        SCOPED_TRACE(pszCodec);
+        QTemporaryDir dir;
+        const QString strPath = dir.filePath(QStringLiteral("video.swf"));
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(VideoMovie(c));
+        file.close();
+        QProcess probe;
+        probe.start(QStringLiteral("ffprobe"),
+                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                     QStringLiteral("stream=codec_name"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                     strPath});
+        ASSERT_TRUE(probe.waitForFinished(60000));
+        EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+        const QString strOut = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+        EXPECT_EQ(strOut.toStdString(), pszCodec);
     }
 }
