@@ -4,6 +4,7 @@
 #include "document/DocObj.h"
 #include "document/commands/StringIds.h"
 #include "foundation/MessageService.h"
+#include "media/ExternalObj.h"
 #include "model/DocUpdateScope.h"
 
 namespace
@@ -13,6 +14,7 @@ enum : unsigned
     ID_INSERT_SCENE = 33207,
     ID_INSERT_BUTTON = 33193,
     ID_INSERT_MOVIE_CLIP = 33209,
+    ID_INSERT_EXTERNAL_MEDIA = 33198,
     ID_INSERT_FRAME = 33199,
     ID_INSERT_SECOND = 33208,
     ID_DELETE_FRAME = 33039,
@@ -67,6 +69,7 @@ bool CBrivoDoc::UpdateTimelineCommand(unsigned nId, SDocCommandState& state)
         state.bEnabled = CanEditCurrentContainer() && pDoc->CanInsertButton();
         return true;
     case ID_INSERT_MOVIE_CLIP:
+    case ID_INSERT_EXTERNAL_MEDIA:
         state.bEnabled = CanEditCurrentContainer();
         return true;
     case ID_INSERT_FRAME:
@@ -134,6 +137,12 @@ bool CBrivoDoc::OnTimelineCommand(unsigned nId)
         return true;
     case ID_INSERT_MOVIE_CLIP:
         pDoc->InsertSprite(false);
+        return true;
+    case ID_INSERT_EXTERNAL_MEDIA:
+        if (CSymbolObj* pContainer = pDoc->GetInsertTarget())
+        {
+            pContainer->InsertObject(new CExternalObj(pContainer), false);
+        }
         return true;
     case ID_INSERT_FRAME:
         pDoc->InsertFrames(-1);

@@ -7,6 +7,7 @@
 #include "RecordHelpers.h"
 #include "document/StringIds.h"
 #include "foundation/StringTable.h"
+#include "media/LegacySound.h"
 #include "media/StringIds.h"
 #include "model/ContentList.h"
 #include "model/GuideLine.h"
@@ -363,6 +364,11 @@ void CDocObj::LoadGridAndSound(CArchive& ar, SDocLoadState& st)
     if (s.m_nSoundSampleRate == 0)
     {
         s.m_nSoundUseLame = 0;
+    }
+    if (v < 49)
+    {
+        // Sound items and soundtracks become media items and audio objects.
+        ConvertLegacySounds(this);
     }
     if (v < 51)
     {

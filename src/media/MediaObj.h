@@ -76,9 +76,10 @@ public:
     // ---- FLV export (flv/FlvExport.cpp) ----
     // Writes the media into an FLV file with the settings of a media character: its video re-encoded
     // frame by frame (H.263 or Screen Video, at the character's size, key-frame interval and quality),
-    // its sound through the character's audio writer. pProgress (optional) is told the share done and
-    // answers false to cancel. Answers IDS_CONVERT_SUCCESS, IDS_CONVERT_CANCELLED (the partial file is
-    // deleted) or IDS_CONVERT_FAILED (the file cannot be created or written).
+    // its sound through the character's audio writer; the metadata carries the navigation cue points of
+    // the character's cue-point mode (mode 1 makes its cue frames key frames). pProgress (optional) is told
+    // the share done and answers false to cancel. Answers IDS_CONVERT_SUCCESS, IDS_CONVERT_CANCELLED (the
+    // partial file is deleted) or IDS_CONVERT_FAILED (the file cannot be created or written).
     unsigned ExportFLV(const QString& strPath, double dFrameRate, const CMediaCore& core,
                        const std::function<bool(double)>& pProgress = {}) const;
 

@@ -44,11 +44,54 @@ CMediaCore* CMediaStreamObj::FindLibraryMedia(CMovieDocument* pDocument, const Q
     return LibraryItemMedia(pDocument->FindLibraryItem(strName, nullptr)).Get();
 }
 
+namespace
+{
+// A chain of library links longer than this is treated as a cycle.
+constexpr size_t kMaxLinkDepth = 64;
+
+// The streams whose library link is being followed on this thread, innermost last. A link that leads
+// back to one of them (a stream naming itself, or streams naming each other) is a cycle: it is not
+// followed again, and the streams on the cycle keep the media they hold. t_nCycleFrom is the place in
+// the chain where the first cycle found begins.
+thread_local std::vector<const CMediaStreamObj*> t_aResolving;
+thread_local size_t t_nCycleFrom = SIZE_MAX;
+
+class CResolvingScope
+{
+public:
+    explicit CResolvingScope(const CMediaStreamObj* pStream)
+        : m_nIndex(t_aResolving.size())
+    {
+        if (m_nIndex == 0)
+        {
+            t_nCycleFrom = SIZE_MAX;
+        }
+        t_aResolving.push_back(pStream);
+    }
+    ~CResolvingScope() { t_aResolving.pop_back(); }
+    CResolvingScope(const CResolvingScope&) = delete;
+    CResolvingScope& operator=(const CResolvingScope&) = delete;
+    // The stream of this scope lies on a cycle found while its link was followed.
+    bool IsOnCycle() const { return t_nCycleFrom <= m_nIndex; }
+
+private:
+    size_t m_nIndex;
+};
+} // namespace
+
 MediaHandle CMediaStreamObj::ResolveMediaHandle(bool bOwnOnly) const
 {
     CMovieDocument* pDocument = GetDocObj();
     if (bOwnOnly || m_strMediaName.isEmpty() || !pDocument)
     {
+        return m_hMedia;
+    }
+    const auto itSeen = std::find(t_aResolving.begin(), t_aResolving.end(), this);
+    if (itSeen != t_aResolving.end() || t_aResolving.size() >= kMaxLinkDepth)
+    {
+        // A chain too long to be anything but a cycle counts as one from its start.
+        const size_t nFrom = itSeen != t_aResolving.end() ? size_t(itSeen - t_aResolving.begin()) : 0;
+        t_nCycleFrom = std::min(t_nCycleFrom, nFrom);
         return m_hMedia;
     }
     CBrivoObj* pItem = pDocument->FindLibraryItem(m_strMediaName, nullptr);
@@ -57,13 +100,46 @@ MediaHandle CMediaStreamObj::ResolveMediaHandle(bool bOwnOnly) const
         m_strMediaName.clear();
         return m_hMedia;
     }
-    MediaHandle hItem = LibraryItemMedia(pItem);
+    MediaHandle hItem;
+    bool bOnCycle = false;
+    {
+        const CResolvingScope scope(this);
+        hItem = LibraryItemMedia(pItem);
+        bOnCycle = scope.IsOnCycle();
+    }
     if (!hItem.Get())
     {
         return m_hMedia;
     }
+    if (bOnCycle)
+    {
+        // Nothing is dropped on a cycle: the stream's own media, else what the chain gave.
+        return m_hMedia.Get() ? m_hMedia : hItem;
+    }
     m_hMedia.Reset();
     return hItem;
+}
+
+bool CMediaStreamObj::LinkLeadsBack(CMovieDocument* pDocument, const QString& strName) const
+{
+    std::vector<const CMediaStreamObj*> aSeen;
+    QString strNext = strName;
+    while (!strNext.isEmpty() && aSeen.size() < kMaxLinkDepth)
+    {
+        const auto* pStream = DynamicDowncast<CMediaStreamObj>(pDocument->FindLibraryItem(strNext, nullptr));
+        if (pStream == this)
+        {
+            return true;
+        }
+        // The end of the chain, or a cycle among other streams.
+        if (!pStream || std::find(aSeen.begin(), aSeen.end(), pStream) != aSeen.end())
+        {
+            return false;
+        }
+        aSeen.push_back(pStream);
+        strNext = pStream->m_strMediaName;
+    }
+    return !strNext.isEmpty();
 }
 
 void CMediaStreamObj::SetMediaName(const QString& strName)
@@ -75,7 +151,7 @@ void CMediaStreamObj::SetMediaName(const QString& strName)
     CMovieDocument* pDocument = GetDocObj();
     if (!strName.isEmpty())
     {
-        if (pDocument && !FindLibraryMedia(pDocument, strName))
+        if (pDocument && (LinkLeadsBack(pDocument, strName) || !FindLibraryMedia(pDocument, strName)))
         {
             return;
         }

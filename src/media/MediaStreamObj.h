@@ -50,7 +50,8 @@ public:
     MediaHandle ResolveMediaHandle(bool bOwnOnly) const;
     CMediaCore* GetMediaCore() const { return ResolveMediaHandle(false).Get(); }
     const QString& GetMediaName() const { return m_strMediaName; }
-    // Follows the library item of that name; an empty name turns the item's media into an own copy.
+    // Follows the library item of that name; an empty name turns the item's media into an own copy. A
+    // name whose links lead back to this stream (itself, or a cycle) is refused.
     void SetMediaName(const QString& strName);
     // Gives the stream a media character of its own (for pDocument, or the stream's own document).
     void EnsureMediaCore(CMovieDocument* pDocument);
@@ -93,6 +94,9 @@ private:
     void LoadOldRecord(CArchive& ar, unsigned v);
     void AfterLoadLink(CMovieDocument* pDocument);
     CMediaCore* FindLibraryMedia(CMovieDocument* pDocument, const QString& strName) const;
+    // Following the library links from strName comes back to this stream (or goes on past any sensible
+    // length).
+    bool LinkLeadsBack(CMovieDocument* pDocument, const QString& strName) const;
 };
 
 // The audio stream placed on a timeline: its sound plays from its first frame on (the start of its

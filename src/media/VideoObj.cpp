@@ -8,6 +8,7 @@
 #include "foundation/StringTable.h"
 #include "media/MediaObj.h"
 #include "media/StringIds.h"
+#include "media/VideoExporter.h"
 #include "media/flv/FlvTag.h"
 #include "media/video/FlvFrameDecoder.h"
 #include "model/MediaCore.h"
@@ -122,62 +123,43 @@ bool CVideoObj::WriteDefinition(CSwf* pSwf, int, int)
     {
         return true;
     }
-    const CMediaObj& source = *pCore->GetMediaObj();
-    const std::vector<CFLVTag*>& aTags = source.m_aVideoTags;
-    int nWidth = 0, nHeight = 0;
-    if (aTags.empty() || !aTags.front() || !ReadPictureSize(*aTags.front(), nWidth, nHeight))
-    {
-        return false;
-    }
-    const int nCodec = aTags.front()->m_nFlags & 0x0F;
     const double dRate = GetMovieFrameRate();
     const int nFrames = std::max(GetVideoFrames(dRate), GetAudioFrames(dRate));
-    // The pictures due by the start of each frame go into that frame; every one counts, since each
-    // later picture is coded against the one before it.
-    auto dueBy = [dRate](int nFrame) { return nFrame / dRate + 1e-6; };
-    size_t nPictures = 0;
-    while (nPictures < aTags.size() && aTags[nPictures] && (aTags[nPictures]->m_nFlags & 0x0F) == nCodec &&
-           aTags[nPictures]->m_dTime <= dueBy(nFrames - 1))
+    CVideoExporter exporter(*pCore, dRate);
+    if (!exporter.Begin(nFrames))
     {
-        ++nPictures;
+        return false;
     }
 
     pSwf->BeginDefinitionStaging();
     const uint16_t nStreamId = pSwf->NewCharacterId();
     pSwf->BeginTag(TAG_DEFINE_VIDEO_STREAM);
     pSwf->WriteU16(nStreamId);
-    pSwf->WriteU16(uint32_t(nPictures));
-    pSwf->WriteU16(uint32_t(nWidth));
-    pSwf->WriteU16(uint32_t(nHeight));
+    pSwf->WriteU16(uint32_t(exporter.GetFrameCount()));
+    pSwf->WriteU16(uint32_t(exporter.GetWidth()));
+    pSwf->WriteU16(uint32_t(exporter.GetHeight()));
     pSwf->WriteU8(0); // deblocking as the pictures say, no smoothing
-    pSwf->WriteU8(uint32_t(nCodec));
+    pSwf->WriteU8(uint32_t(exporter.GetCodec()));
     pSwf->EndTag();
     pSwf->EndDefinitionStaging();
 
-    size_t nNext = 0;
+    // A picture encoded smaller or larger than the source is scaled back to the source's size, which is
+    // what the stage shows.
+    const CDoublePoint size = GetVideoFrameSize();
+    CMatrix3 scale;
+    scale.SetScales(size.x / exporter.GetWidth(), size.y / exporter.GetHeight());
+    const bool bScaled = size.x != exporter.GetWidth() || size.y != exporter.GetHeight();
     int nShown = -1;
     WriteStreamClip(pSwf, nFrames,
                     [&](int f)
                     {
-                        for (; nNext < nPictures && aTags[nNext]->m_dTime <= dueBy(f); ++nNext)
-                        {
-                            const CFLVTag& tag = *aTags[nNext];
-                            pSwf->BeginTag(TAG_VIDEO_FRAME);
-                            pSwf->WriteU16(nStreamId);
-                            pSwf->WriteU16(uint32_t(nNext));
-                            if (nCodec == kCodecScreenVideo)
-                            {
-                                pSwf->WriteU8(tag.m_nFlags); // frame type and codec
-                            }
-                            pSwf->WriteBytes(tag.m_data.GetData(), tag.m_data.GetSize());
-                            pSwf->EndTag(true);
-                        }
                         // The player puts the picture's top-left corner on the clip's origin; the
                         // clip's placement centres it on the object. The ratio names the picture.
-                        const int nLatest = int(nNext) - 1;
+                        const int nLatest = exporter.WriteFrame(*pSwf, nStreamId, f);
                         if (nLatest >= 0 && nLatest != nShown)
                         {
-                            pSwf->WritePlaceObject2(nShown < 0 ? nStreamId : 0, nullptr, nullptr, 1,
+                            pSwf->WritePlaceObject2(nShown < 0 ? nStreamId : 0,
+                                                    nShown < 0 && bScaled ? &scale : nullptr, nullptr, 1,
                                                     nShown >= 0, QString(), 0, nLatest == 0 ? -1 : nLatest);
                             nShown = nLatest;
                         }

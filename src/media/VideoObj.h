@@ -13,9 +13,8 @@ class CFLVTag;
 // the frame, the video placed at its top-left corner with the ratio of the picture last shown, the
 // sound of the media as the clip's stream sound, and a stop on the last frame.
 //
-// Pictures go into the movie as the source holds them: H.263 (codec 2) and Screen Video (codec 3)
-// pictures of FLV sources are copied, not decoded and encoded again; a source in another form writes
-// no video.
+// The pictures come from the video exporter (CVideoExporter): the source's own when they are already in
+// the character's codec and size, else encoded with the character's settings.
 //
 // The record: the media stream record, a schema byte (2) and the streaming flag (one byte, from
 // schema 2; older records load with streaming off).

@@ -10,6 +10,7 @@
 #include "model/timeline/SceneObj.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
+#include "swf/writer/SwfClassHolder.h"
 #include "text/TextObj.h"
 
 namespace
@@ -341,22 +342,10 @@ uint16_t CTextObj::WriteTextWrapperClass(CSwf* pSwf)
     if (!pSwf || pSwf->GetVersion() < 6)
         return 0;
     const QString strClass = QStringLiteral("TEXTWRAPPER");
-    const uint16_t nId = pSwf->NewCharacterId();
-    pSwf->EnterSprite();
-    const uint32_t nOuter = pSwf->BeginTag(TAG_DEFINE_SPRITE);
-    pSwf->WriteU16(nId);
-    pSwf->WriteU16(1);
-    pSwf->BeginTag(TAG_FRAME_LABEL);
-    pSwf->WriteString(strClass);
-    pSwf->EndTag();
-    pSwf->ShowFrame();
-    pSwf->WriteEndTag();
-    pSwf->LeaveSprite();
-    pSwf->SetTagStart(int32_t(nOuter));
-    pSwf->EndTag();
-    const uint16_t nUsed = pSwf->ReuseIdenticalSprite();
-    if (pSwf->IsExportMode() && nUsed != 0 && nUsed != nId)
-        return nUsed; // its class came with the earlier one
+    bool bReused = false;
+    const uint16_t nId = WriteClassHolderSprite(*pSwf, strClass, bReused);
+    if (bReused)
+        return nId; // its class came with the earlier one
 
     pSwf->BeginSpriteInitSegment(nId);
     uint32_t nSize = 0;

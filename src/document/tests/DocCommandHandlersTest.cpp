@@ -79,6 +79,13 @@ TEST(DocCommandHandlers, SceneFrameAndInsertCommands)
              EXPECT_EQ(m.pDoc->GetChildren().GetHead()->GetChildCount(), 3);
          },
          nullptr},
+        {"Insert External Media", 33198, [](SClipsMovie&) {},
+         [](SClipsMovie& m)
+         {
+             EXPECT_TRUE(m.pDoc->GetChildren().GetHead()->GetChildren().GetHead()->IsExternal());
+             EXPECT_EQ(m.pDoc->GetChildren().GetHead()->GetChildCount(), 3);
+         },
+         nullptr},
     };
     for (const SCase& c : cases)
     {

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,6 +99,7 @@ CVideoObj* AddVideo(CBrivoObj* pScene, int nPictures, std::vector<QByteArray>& a
     pSource->m_dFrameRate = 6;
     auto* pCore = new CMediaCore;
     pCore->SetMediaObj(pSource);
+    pCore->m_nVideoCodec = uint8_t(nCodec);
     pVideo->AttachMediaCore(pCore);
     return pVideo;
 }
@@ -142,16 +146,30 @@ std::vector<int16_t> BlockSamples(const std::vector<swfread::STag>& aTags, std::
     }
     return a;
 }
+// How a video's pictures get into the movie: the source's codec, and the codec and size (percent) the
+// character asks for. The first two are carried as they are; the others are encoded again.
+struct SVideoCase
+{
+    int nSourceCodec;
+    int nCodec;
+    int nPercent;
+};
+constexpr SVideoCase kVideoCases[] = {{2, 2, 100}, {3, 3, 100}, {2, 3, 100}, {3, 2, 50}};
+
 // A movie of 200 x 150 pixels whose only object is the video of AddVideo (six pictures of 64 x 48, a
 // picture every second frame) centred on (100, 75).
-QByteArray VideoMovie(int nCodec = 2)
+QByteArray VideoMovie(const SVideoCase& c)
 {
     CBrivoDoc app;
     SetUpMovie(app);
     app.GetDocObj()->EditSettings().m_stageSize = CDoublePoint(200, 150);
     CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("Video"));
     std::vector<QByteArray> aBodies;
-    CVideoObj* pVideo = AddVideo(pScene, 6, aBodies, nCodec);
+    CVideoObj* pVideo = AddVideo(pScene, 6, aBodies, c.nSourceCodec);
+    CMediaCore* pCore = pVideo->GetMediaCore();
+    pCore->m_nVideoCodec = uint8_t(c.nCodec);
+    pCore->m_nBlockWidth = pCore->m_nBlockHeight = 16;
+    pCore->m_nFrameWidthPercent = pCore->m_nFrameHeightPercent = c.nPercent;
     CMatrix3 at;
     at.SetTranslation(CDoublePoint(2000, 1500));
     pVideo->SetLocalMatrix(at);
@@ -372,13 +390,14 @@ TEST(MediaStreamSwfOracle, MovieWithStreamSoundAndVideoIsAccepted)
 }
 
 // Our player shows the picture a frame's placement names: the bar of picture i stands over columns
-// 8i..8i+7 of the video, whose top-left corner is at (68, 51).
+// 8i..8i+7 of the video, whose top-left corner is at (68, 51), at whatever size it was encoded.
 TEST(MediaStreamSwf, OurPlayerShowsThePictureOfEachFrame)
 {
-    for (const int nCodec : {2, 3})
+    for (const SVideoCase& c : kVideoCases)
     {
-        SCOPED_TRACE(nCodec);
-        const QByteArray movie = VideoMovie(nCodec);
+        SCOPED_TRACE(testing::Message()
+                     << c.nSourceCodec << " as " << c.nCodec << " at " << c.nPercent << "%");
+        const QByteArray movie = VideoMovie(c);
         ASSERT_FALSE(movie.isEmpty());
         const std::vector<QImage> aFrames = OurFrames(movie, 12);
         for (int nPicture = 0; nPicture < 6; ++nPicture)
@@ -400,15 +419,16 @@ TEST(MediaStreamSwf, OurPlayerShowsThePictureOfEachFrame)
     }
 }
 
-// The independent player draws the same pictures at the same places, in either codec: at every frame,
-// at most 2% of the pixels differ visibly.
+// The independent player draws the same pictures at the same places, in either codec, carried or
+// encoded again: at every frame, at most 2% of the pixels differ visibly.
 TEST(MediaStreamSwfOracle, VideoFramesRenderAsInOurPlayer)
 {
     BZ_SKIP_WITHOUT_ORACLE();
-    for (const int nCodec : {2, 3})
+    for (const SVideoCase& c : kVideoCases)
     {
-        SCOPED_TRACE(nCodec);
-        const QByteArray movie = VideoMovie(nCodec);
+        SCOPED_TRACE(testing::Message()
+                     << c.nSourceCodec << " as " << c.nCodec << " at " << c.nPercent << "%");
+        const QByteArray movie = VideoMovie(c);
         ASSERT_FALSE(movie.isEmpty());
         QTemporaryDir dir;
         const bztest::SOracleResult result = bztest::RunOracle(
@@ -434,5 +454,33 @@ TEST(MediaStreamSwfOracle, VideoFramesRenderAsInOurPlayer)
                 }
             EXPECT_LE(nDiffering, ours.width() * ours.height() * 2 / 100);
         }
+    }
+}
+
+// FFmpeg's SWF reader takes the video streams a movie defines and names their codec, in either codec
+// (it does not look into clips, where our pictures are, so it learns no picture size).
+TEST(MediaStreamSwf, FfprobeReadsTheVideoStream)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty())
+        GTEST_SKIP() << "ffprobe is not installed";
+    const std::pair<SVideoCase, const char*> cases[] = {{{2, 2, 100}, "flv1"}, {{2, 3, 50}, "flashsv"}};
+    for (const auto& [c, pszCodec] : cases)
+    {
+        SCOPED_TRACE(pszCodec);
+        QTemporaryDir dir;
+        const QString strPath = dir.filePath(QStringLiteral("video.swf"));
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(VideoMovie(c));
+        file.close();
+        QProcess probe;
+        probe.start(QStringLiteral("ffprobe"),
+                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                     QStringLiteral("stream=codec_name"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                     strPath});
+        ASSERT_TRUE(probe.waitForFinished(60000));
+        EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+        const QString strOut = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+        EXPECT_EQ(strOut.toStdString(), pszCodec);
     }
 }

@@ -2,10 +2,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 
 #include "foundation/Numeric.h"
 #include "media/MediaObj.h"
@@ -21,9 +22,39 @@ namespace
 constexpr int kCodecH263 = 2;
 constexpr int kCodecScreenVideo = 3;
 
-// The onMetaData script tag: an ECMA array of the stream's properties.
+// The frames that carry a navigation cue point. Mode 0: the first, the last and, with a key frame
+// interval, its multiples; mode 1: the first frame at or past each multiple of the interval (seconds).
+// Other modes have none.
+std::vector<int> CueFrames(int nMode, double dInterval, int nKeyInterval, int nFrames, double dFrameRate)
+{
+    std::vector<int> a;
+    if (nMode == 0)
+    {
+        for (int f = 0; f < nFrames; ++f)
+            if (f == 0 || f == nFrames - 1 || (nKeyInterval >= 1 && f % nKeyInterval == 0))
+                a.push_back(f);
+    }
+    else if (nMode == 1 && dInterval > 0)
+    {
+        double m = 0;
+        for (int f = 0; f < nFrames; ++f)
+        {
+            const double t = f / dFrameRate;
+            if (t >= m * dInterval)
+            {
+                a.push_back(f);
+                m = std::floor(t / dInterval) + 1;
+            }
+        }
+    }
+    return a;
+}
+
+// The onMetaData script tag: an ECMA array of the stream's properties, then the cue points at aCues
+// (frame numbers) when there are any.
 void WriteMetaData(FlvFileWriter& flv, double dFrameRate, double dDuration, int nWidth, int nHeight,
-                   int nVideoCodec, int nAudioCodec, bool bVideo, bool bAudio, const QString& strTitle)
+                   int nVideoCodec, int nAudioCodec, bool bVideo, bool bAudio, const QString& strTitle,
+                   const std::vector<int>* pCues)
 {
     auto name = [&](const char* p)
     {
@@ -61,6 +92,36 @@ void WriteMetaData(FlvFileWriter& flv, double dFrameRate, double dDuration, int 
     flv.WriteUIntBE(2, 1);
     flv.WriteUIntBE(static_cast<uint64_t>(std::min<qsizetype>(title.size(), 0xFFFF)), 2);
     flv.WriteBytes(title.constData(), static_cast<size_t>(std::min<qsizetype>(title.size(), 0xFFFF)));
+    auto string = [&](const char* p)
+    {
+        flv.WriteUIntBE(2, 1);
+        name(p);
+    };
+    auto end = [&]()
+    {
+        name(""); // object end: an empty name and the end marker
+        flv.WriteUIntBE(9, 1);
+    };
+    if (pCues)
+    {
+        name("cuePoints");
+        flv.WriteUIntBE(8, 1);
+        flv.WriteUIntBE(pCues->size(), 4);
+        for (size_t i = 0; i < pCues->size(); ++i)
+        {
+            name(std::to_string(i).c_str());
+            flv.WriteUIntBE(8, 1);
+            flv.WriteUIntBE(3, 4);
+            name("name");
+            string("");
+            name("time");
+            flv.WriteAmfNumber(std::floor((*pCues)[i] / dFrameRate * 1000 + 0.5) / 1000);
+            name("type");
+            string("navigation");
+            end();
+        }
+        end();
+    }
     name(""); // object end: an empty name and the end marker
     flv.WriteUIntBE(9, 1);
     flv.EndTag();
@@ -105,15 +166,19 @@ unsigned CMediaObj::ExportFLV(const QString& strPath, double dFrameRate, const C
     const int nAudioCodec = core.m_nCompression == CMediaCore::COMPRESSION_PCM     ? 3
                             : core.m_nCompression == CMediaCore::COMPRESSION_ADPCM ? 1
                                                                                    : 2;
+    const int nKeyInterval = core.GetKeyframeFrames(dFrameRate);
+    const std::vector<int> aCues =
+        CueFrames(core.m_nNavigationMode, core.m_dNavigationInterval, nKeyInterval, nFrames, dFrameRate);
+    const bool bCues =
+        core.m_nNavigationMode == 0 || (core.m_nNavigationMode == 1 && core.m_dNavigationInterval > 0);
     WriteMetaData(flv, dFrameRate, dDuration, nWidth, nHeight, nCodec, nAudioCodec, bHaveVideo, bAudio,
-                  QFileInfo(strPath).completeBaseName());
+                  QFileInfo(strPath).completeBaseName(), bCues ? &aCues : nullptr);
     if (bAudio)
     {
         audio.InitForMedia(core, dFrameRate * u, this);
         audio.WriteHead(nullptr);
     }
 
-    const int nKeyInterval = core.GetKeyframeFrames(dFrameRate);
     FlvFrameEncoder encoder;
     if (bHaveVideo && nCodec == kCodecH263 &&
         !encoder.Open(nCodec, nWidth, nHeight, nFrames, -(nKeyInterval >= 1 ? nKeyInterval : nFrames),
@@ -144,21 +209,13 @@ unsigned CMediaObj::ExportFLV(const QString& strPath, double dFrameRate, const C
         int w = 0, h = 0;
         bool bDecoderKey = f == 0;
         const bool bNew = reader.DecodeFrame(t, w, h, &aPixels, bDecoderKey, false);
-        const bool bKey =
-            f == 0 || f == nFrames - 1 || (nKeyInterval >= 1 ? f % nKeyInterval == 0 : (bNew && bDecoderKey));
+        // In cue-point mode 1 the cue frames are key frames too, so that a seek lands on them.
+        const bool bCueKey = core.m_nNavigationMode == 1 && std::binary_search(aCues.begin(), aCues.end(), f);
+        const bool bKey = f == 0 || f == nFrames - 1 || bCueKey ||
+                          (nKeyInterval >= 1 ? f % nKeyInterval == 0 : (bNew && bDecoderKey));
         if ((bNew || bKey) && !aPixels.empty() && w > 0 && h > 0)
         {
-            if (w != nWidth || h != nHeight)
-            {
-                const QImage source(aPixels.data(), w, h, w * 4, QImage::Format_RGB32);
-                const QImage scaled =
-                    source.scaled(nWidth, nHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_RGB32);
-                aPixels.resize(size_t(nWidth) * nHeight * 4);
-                for (int y = 0; y < nHeight; ++y)
-                    std::memcpy(aPixels.data() + size_t(y) * nWidth * 4, scaled.constScanLine(y),
-                                size_t(nWidth) * 4);
-            }
+            ResizePicture(aPixels, w, h, nWidth, nHeight);
             // An unchanged picture costs nothing unless it must be a key frame.
             if (!bKey && aPixels == aPrevious)
             {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QImage>
+
 #include "media/MediaObj.h"
 #include "media/flv/FlvTag.h"
 #include "media/video/FlvFrameDecoder.h"
@@ -194,4 +196,17 @@ bool MediaVideoReader::DecodeFrame(double dTime, int& nWidth, int& nHeight, std:
         return false;
     }
     return true;
+}
+
+void ResizePicture(std::vector<uint8_t>& aPixels, int nWidth, int nHeight, int nToWidth, int nToHeight)
+{
+    if (nWidth == nToWidth && nHeight == nToHeight)
+        return;
+    const QImage source(aPixels.data(), nWidth, nHeight, nWidth * 4, QImage::Format_ARGB32);
+    const QImage scaled = source.scaled(nToWidth, nToHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32);
+    aPixels.resize(size_t(nToWidth) * size_t(nToHeight) * 4);
+    for (int y = 0; y < nToHeight; ++y)
+        std::memcpy(aPixels.data() + size_t(y) * size_t(nToWidth) * 4, scaled.constScanLine(y),
+                    size_t(nToWidth) * 4);
 }

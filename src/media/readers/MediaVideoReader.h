@@ -60,3 +60,7 @@ private:
 // encoder's conversion (each component mapped to 16-235, then the weights 0.299, 0.587, 0.114) and
 // each chroma sample the rounded mean of a 2 x 2 square; padding is 0 in luma and 128 in chroma.
 void RgbToPlanarYuv(int nWidth, int nHeight, const uint8_t* pBgra, std::vector<uint8_t>& aOut);
+
+// Resizes a 32-bit picture (rows top to bottom) to nToWidth x nToHeight with smooth filtering, in place;
+// a picture of that size already is left as it is.
+void ResizePicture(std::vector<uint8_t>& aPixels, int nWidth, int nHeight, int nToWidth, int nToHeight);

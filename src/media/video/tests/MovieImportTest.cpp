@@ -176,4 +176,49 @@ TEST(MovieImport, ImportedMovieExportsAsFlvWithSound)
     EXPECT_EQ(unsigned(IDS_CONVERT_FAILED),
               media.ExportFLV(dir.filePath("no/such/folder/x.flv"), 25.0, core));
 }
+
+// Navigation cue points every half second at 10 frames a second: frames 0, 5 and 10 carry them in the
+// metadata and are key frames, as are the first and the last; with cue-point mode 0 and a key frame
+// every 4 frames, the cue points are the key frames' (0, 4, 8, 12) and nothing else is.
+TEST(MovieImport, CuePointsMarkKeyFrames)
+{
+    QTemporaryDir dir;
+    const QString strMovie = dir.filePath("movie.avi");
+    ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strMovie, "avi", kWidth, kHeight, kFrames));
+    CMediaObj media;
+    ASSERT_EQ(0, media.Open(strMovie, true));
+    struct SCase
+    {
+        int nMode;
+        double dCueInterval, dKeyInterval;
+        std::vector<double> aKeyTimes;
+        int nCues;
+    };
+    const SCase aCases[] = {{1, 0.5, 100, {0, 0.5, 1.0, 1.2}, 3}, {0, 0, 0.4, {0, 0.4, 0.8, 1.2}, 4}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.nMode);
+        CMediaCore core;
+        core.m_nStreams = 2;
+        core.m_nVideoCodec = 2;
+        core.m_nNavigationMode = c.nMode;
+        core.m_dNavigationInterval = c.dCueInterval;
+        core.m_dKeyframeInterval = c.dKeyInterval;
+        const QString strFlv = dir.filePath("cues.flv");
+        ASSERT_EQ(unsigned(IDS_CONVERT_SUCCESS), media.ExportFLV(strFlv, 10.0, core));
+        ASSERT_TRUE(videotest::FfmpegProbesAs(strFlv, "flv1"));
+        QFile file(strFlv);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes.count("cuePoints"), 1);
+        EXPECT_EQ(bytes.count("navigation"), c.nCues);
+        CMediaObj flv;
+        ASSERT_EQ(0, flv.Open(strFlv, true));
+        std::vector<double> aKeyTimes;
+        for (const CFLVTag* pTag : flv.m_aVideoTags)
+            if ((pTag->m_nFlags >> 4) == 1)
+                aKeyTimes.push_back(std::round(pTag->m_dTime * 1000) / 1000);
+        EXPECT_EQ(aKeyTimes, c.aKeyTimes);
+    }
+}
 #endif

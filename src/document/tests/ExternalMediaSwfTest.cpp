@@ -1,0 +1,213 @@
+// External media objects in exported movies: an empty video display of the object's size, wrapped
+// with its start-up call in a clip of the player class "ExternalFLV", which the movie defines once.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "Oracle.h"
+#include "SwfTagReader.h"
+#include "SymbolSwfSupport.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "media/ExternalObj.h"
+#include "model/MovieSettings.h"
+#include "model/timeline/SceneObj.h"
+
+using namespace symswf;
+using swfread::STag;
+using swfread::U16;
+
+namespace
+{
+constexpr uint16_t kDefineSprite = 39;
+constexpr uint16_t kDefineVideoStream = 60;
+constexpr uint16_t kDoInitAction = 59;
+constexpr uint16_t kDoAction = 12;
+constexpr uint16_t kExportAssets = 56;
+constexpr uint16_t kPlaceObject2 = 26;
+
+CExternalObj* AddExternal(CBrivoObj* pScene, const QString& strUrl, int nWidth = 160, int nHeight = 120)
+{
+    auto* p = new CExternalObj;
+    pScene->AddChildTail(p);
+    p->SetUrl(strUrl);
+    p->SetSize(nWidth, nHeight);
+    CMatrix3 at;
+    at.SetTranslation(CDoublePoint(4000, 3000));
+    p->SetLocalMatrix(at);
+    return p;
+}
+
+swfread::SMovie Export(CBrivoDoc& app)
+{
+    return swfread::ReadMovie(ExportMovie(app));
+}
+
+// The names ExportAssets tags give, in order.
+std::vector<std::pair<uint16_t, QString>> Exports(const std::vector<STag>& aTags)
+{
+    std::vector<std::pair<uint16_t, QString>> a;
+    for (const STag* t : swfread::TagsWithCode(aTags, kExportAssets))
+        a.emplace_back(U16(t->body, 2), QString::fromLatin1(t->body.mid(4).constData()));
+    return a;
+}
+
+// The sprites whose first frame carries the label.
+std::vector<const STag*> SpritesLabelled(const std::vector<STag>& aTags, const QString& strLabel)
+{
+    std::vector<const STag*> a;
+    for (const STag* t : swfread::TagsWithCode(aTags, kDefineSprite))
+        if (swfread::FrameLabels(t->aChildren) == std::vector<QString>{strLabel})
+            a.push_back(t);
+    return a;
+}
+} // namespace
+
+// Two objects: one holder clip labelled "ExternalFLV" with the class's init actions, and two wrappers,
+// each exported as "_" and its id in hexadecimal; each wrapper holds the video as "_video" and starts it
+// with "play" (auto-play) or "load".
+TEST(ExternalMediaSwf, TwoObjectsShareOnePlayerClass)
+{
+    CBrivoDoc app;
+    app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    AddExternal(pScene, QStringLiteral("clips/one.flv"), 320, 240);
+    AddExternal(pScene, QStringLiteral("two.flv"), 70000, 120)->SetAutoPlay(false);
+    const swfread::SMovie m = Export(app);
+    ASSERT_TRUE(m.bOk);
+
+    const auto aHolders = SpritesLabelled(m.aTags, QStringLiteral("ExternalFLV"));
+    ASSERT_EQ(aHolders.size(), 1u);
+    const uint16_t nHolder = U16(aHolders[0]->body, 0);
+    int nClassInits = 0;
+    for (const STag* t : swfread::TagsWithCode(m.aTags, kDoInitAction))
+        nClassInits += U16(t->body, 0) == nHolder;
+    EXPECT_EQ(nClassInits, 1);
+
+    // The objects' video displays, whichever the movie writes first.
+    const auto aStreams = swfread::TagsWithCode(m.aTags, kDefineVideoStream);
+    ASSERT_EQ(aStreams.size(), 2u);
+    const bool bFirstIsOne = U16(aStreams[0]->body, 4) == 320;
+    const QByteArray one = aStreams[bFirstIsOne ? 0 : 1]->body;
+    const QByteArray two = aStreams[bFirstIsOne ? 1 : 0]->body;
+    EXPECT_EQ(U16(one, 2), 0);   // frames
+    EXPECT_EQ(U16(one, 4), 320); // width
+    EXPECT_EQ(U16(one, 6), 240);
+    EXPECT_EQ(uint8_t(one[8]), 0x01); // smoothing
+    EXPECT_EQ(uint8_t(one[9]), 0);    // codec
+    EXPECT_EQ(U16(two, 4), 4464);     // 70000 in 16 bits
+
+    const auto aExports = Exports(m.aTags);
+    ASSERT_EQ(aExports.size(), 2u);
+    std::vector<uint16_t> aWrappers;
+    for (const auto& [nWrapper, strName] : aExports)
+    {
+        SCOPED_TRACE(nWrapper);
+        aWrappers.push_back(nWrapper);
+        EXPECT_EQ(strName, QStringLiteral("_") + QString::number(nWrapper, 16));
+        const STag* pWrapper = nullptr;
+        for (const STag* t : swfread::TagsWithCode(m.aTags, kDefineSprite))
+            if (U16(t->body, 0) == nWrapper)
+                pWrapper = t;
+        ASSERT_NE(pWrapper, nullptr);
+        const auto aActions = swfread::TagsWithCode(pWrapper->aChildren, kDoAction);
+        ASSERT_EQ(aActions.size(), 1u);
+        const bool bOne = aActions[0]->body.contains("clips/one.flv");
+        EXPECT_TRUE(aActions[0]->body.contains(bOne ? "play" : "load"));
+        EXPECT_TRUE(bOne || aActions[0]->body.contains("two.flv"));
+        const auto aPlaced = swfread::TagsWithCode(pWrapper->aChildren, kPlaceObject2);
+        ASSERT_EQ(aPlaced.size(), 1u);
+        const swfread::SPlace place = swfread::ReadPlaceObject2(aPlaced[0]->body);
+        EXPECT_EQ(place.strName, QStringLiteral("_video"));
+        EXPECT_EQ(place.nCharacterId, U16(bOne ? one : two, 0));
+        // The wrapper's own init actions register the class for its export name.
+        bool bRegistered = false;
+        for (const STag* t : swfread::TagsWithCode(m.aTags, kDoInitAction))
+            bRegistered |= U16(t->body, 0) == nWrapper && t->body.contains("registerClass");
+        EXPECT_TRUE(bRegistered);
+    }
+    // The main timeline places the wrappers.
+    std::vector<uint16_t> aPlacedIds;
+    for (const STag* t : swfread::TagsWithCode(m.aTags, kPlaceObject2))
+        aPlacedIds.push_back(swfread::ReadPlaceObject2(t->body).nCharacterId);
+    std::sort(aPlacedIds.begin(), aPlacedIds.end());
+    std::sort(aWrappers.begin(), aWrappers.end());
+    EXPECT_EQ(aPlacedIds, aWrappers);
+}
+
+// Without automatic scripting and an instance of its own only the video display is written, and the
+// placement names it; an empty URL writes the wrapper without a start-up call; below SWF 6 there is no
+// class and no registration, though the wrapper and its call stay.
+TEST(ExternalMediaSwf, WrapperClassAndCallFollowTheSettings)
+{
+    {
+        CBrivoDoc app;
+        app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+        CExternalObj* p =
+            AddExternal(AddScene(app.GetDocObj(), QStringLiteral("s")), QStringLiteral("a.flv"));
+        p->SetAutomaticScript(false);
+        const swfread::SMovie m = Export(app);
+        EXPECT_TRUE(swfread::TagsWithCode(m.aTags, kDefineSprite).empty());
+        const auto aStreams = swfread::TagsWithCode(m.aTags, kDefineVideoStream);
+        ASSERT_EQ(aStreams.size(), 1u);
+        const auto aPlaced = swfread::TagsWithCode(m.aTags, kPlaceObject2);
+        ASSERT_EQ(aPlaced.size(), 1u);
+        EXPECT_EQ(swfread::ReadPlaceObject2(aPlaced[0]->body).nCharacterId, U16(aStreams[0]->body, 0));
+    }
+    {
+        CBrivoDoc app;
+        app.GetDocObj()->EditSettings().m_nSwfVersion = 6;
+        AddExternal(AddScene(app.GetDocObj(), QStringLiteral("s")), QString());
+        const swfread::SMovie m = Export(app);
+        EXPECT_EQ(SpritesLabelled(m.aTags, QStringLiteral("ExternalFLV")).size(), 1u);
+        ASSERT_EQ(Exports(m.aTags).size(), 1u);
+        for (const STag* t : swfread::TagsWithCode(m.aTags, kDefineSprite))
+            EXPECT_TRUE(swfread::TagsWithCode(t->aChildren, kDoAction).empty());
+    }
+    {
+        CBrivoDoc app;
+        app.GetDocObj()->EditSettings().m_nSwfVersion = 5;
+        AddExternal(AddScene(app.GetDocObj(), QStringLiteral("s")), QStringLiteral("a.flv"));
+        const swfread::SMovie m = Export(app);
+        EXPECT_TRUE(SpritesLabelled(m.aTags, QStringLiteral("ExternalFLV")).empty());
+        EXPECT_TRUE(Exports(m.aTags).empty());
+        const auto aSprites = swfread::TagsWithCode(m.aTags, kDefineSprite);
+        ASSERT_EQ(aSprites.size(), 1u);
+        EXPECT_EQ(swfread::TagsWithCode(aSprites[0]->aChildren, kDoAction).size(), 1u);
+    }
+}
+
+// The class compiles for every version that has it.
+TEST(ExternalMediaSwf, PlayerClassCompiles)
+{
+    for (int nVersion = 6; nVersion <= 8; ++nVersion)
+    {
+        SCOPED_TRACE(nVersion);
+        EXPECT_FALSE(ExternalFlvClassActions(nVersion).isEmpty());
+    }
+}
+
+// The independent player accepts the movie, and a script reaches the wrapper as an instance of the
+// class: its methods are functions and its properties answer through their getters.
+TEST(ExternalMediaSwfOracle, WrapperIsAnInstanceOfThePlayerClass)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    CMovieSettings& s = app.GetDocObj()->EditSettings();
+    s.m_nSwfVersion = 6;
+    s.m_nIncludeTracing = 1;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    CExternalObj* p = AddExternal(pScene, QString());
+    p->SetNameRaw(QStringLiteral("ext"));
+    p->SetTargetable(true);
+    AddFrameScript(pScene, 0,
+                   QStringLiteral("trace(typeof(ext.play)); trace(typeof(ext.seekToPrevNavCuePoint)); "
+                                  "trace(ext.volume); trace(ext.muted); trace(typeof(ext._video));"));
+    const QByteArray movie = ExportMovie(app);
+    const QStringList aArgs = {QStringLiteral("--frames"), QStringLiteral("2")};
+    const bztest::SOracleResult check = bztest::RunOracle(QStringLiteral("check"), movie, aArgs);
+    EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
+    const bztest::SOracleResult trace = bztest::RunOracle(QStringLiteral("trace"), movie, aArgs);
+    EXPECT_EQ("function\nfunction\n100\nfalse\nobject", trace.aLines.join(u'\n').toStdString())
+        << trace.strErrors.toStdString();
+}

@@ -1,0 +1,187 @@
+#include "media/VideoExporter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "media/MediaObj.h"
+#include "media/flv/FlvTag.h"
+#include "media/readers/MediaVideoReader.h"
+#include "media/video/FlvFrameEncoder.h"
+#include "model/MediaCore.h"
+#include "swf/model/SwfCodes.h"
+#include "swf/writer/Swf.h"
+
+namespace
+{
+constexpr int kCodecH263 = 2;
+constexpr int kCodecScreenVideo = 3;
+// Colours from this value up name no background.
+constexpr uint32_t kNoBackground = 0x01000000;
+
+// A picture due by the start of a movie frame goes into that frame.
+double DueBy(int nFrame, double dRate)
+{
+    return nFrame / dRate + 1e-6;
+}
+} // namespace
+
+CVideoExporter::CVideoExporter(const CMediaCore& core, double dMovieFrameRate)
+    : m_core(core)
+    , m_dRate(dMovieFrameRate > 0 && std::isfinite(dMovieFrameRate) ? dMovieFrameRate : 12.0)
+{
+}
+
+CVideoExporter::~CVideoExporter() = default;
+
+void CVideoExporter::CompositeOverBackground(uint8_t* pBgra, size_t nPixels, uint32_t crBackground)
+{
+    if (crBackground >= kNoBackground)
+        return;
+    const unsigned aColour[3] = {(crBackground >> 16) & 0xFF, (crBackground >> 8) & 0xFF,
+                                 crBackground & 0xFF};
+    for (size_t i = 0; i < nPixels; ++i)
+    {
+        uint8_t* p = pBgra + i * 4;
+        const unsigned a = p[3];
+        if (a == 255)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            p[c] = uint8_t(((aColour[c] * (256 - a)) >> 8) + ((p[c] * (a + 1)) >> 8));
+        p[3] = 255;
+    }
+}
+
+bool CVideoExporter::Begin(int nFrames)
+{
+    m_aPictures.clear();
+    m_nNext = 0;
+    m_nCodec = m_nWidth = m_nHeight = 0;
+    m_bCopy = false;
+    const CMediaObj* pSource = m_core.GetMediaObj();
+    if (!pSource || !m_core.HasVideo() || nFrames <= 0 || pSource->m_aVideoTags.empty() ||
+        !pSource->m_aVideoTags.front())
+        return false;
+
+    MediaVideoReader probe(pSource, 0, pSource->m_dVideoDuration);
+    int nSourceWidth = 0, nSourceHeight = 0;
+    bool bKey = false;
+    probe.DecodeFrame(0, nSourceWidth, nSourceHeight, nullptr, bKey, false);
+    if (nSourceWidth <= 0 || nSourceHeight <= 0)
+        return false;
+
+    m_nCodec = (m_core.m_nVideoCodec & 0x0F) == kCodecScreenVideo ? kCodecScreenVideo : kCodecH263;
+    m_nWidth = std::clamp(nSourceWidth * m_core.m_nFrameWidthPercent / 100, 1, 0xFFFF);
+    m_nHeight = std::clamp(nSourceHeight * m_core.m_nFrameHeightPercent / 100, 1, 0xFFFF);
+    const int nSourceCodec = pSource->m_aVideoTags.front()->m_nFlags & 0x0F;
+    if (nSourceCodec == m_nCodec && m_nWidth == nSourceWidth && m_nHeight == nSourceHeight)
+    {
+        m_bCopy = true;
+        return CopySourcePictures(nFrames);
+    }
+    return EncodePictures(nFrames);
+}
+
+bool CVideoExporter::CopySourcePictures(int nFrames)
+{
+    // Every picture due in the movie's time counts, since each later one is coded against the one
+    // before it.
+    const std::vector<CFLVTag*>& aTags = m_core.GetMediaObj()->m_aVideoTags;
+    int nFrame = 0;
+    for (size_t i = 0; i < aTags.size() && aTags[i] && (aTags[i]->m_nFlags & 0x0F) == m_nCodec; ++i)
+    {
+        const CFLVTag& tag = *aTags[i];
+        while (nFrame < nFrames && tag.m_dTime > DueBy(nFrame, m_dRate))
+            ++nFrame;
+        if (nFrame >= nFrames)
+            break;
+        SPicture picture;
+        picture.nMovieFrame = nFrame;
+        picture.nFlags = tag.m_nFlags;
+        picture.bKey = (tag.m_nFlags >> 4) == 1;
+        picture.aBody.assign(tag.m_data.GetData(), tag.m_data.GetData() + tag.m_data.GetSize());
+        m_aPictures.push_back(std::move(picture));
+    }
+    return !m_aPictures.empty();
+}
+
+bool CVideoExporter::EncodePictures(int nFrames)
+{
+    const CMediaObj& source = *m_core.GetMediaObj();
+    const double dDuration = source.m_dVideoDuration;
+    const int nInterval = std::max(0, m_core.GetKeyframeFrames(m_dRate));
+    FlvFrameEncoder encoder;
+    if (m_nCodec == kCodecH263)
+    {
+        const double dEncoderRate =
+            source.m_dFrameRate > 0 ? std::min(source.m_dFrameRate, m_dRate) : m_dRate;
+        const int nAllFrames = std::max(1, int(std::ceil(dDuration * m_dRate)));
+        if (!encoder.Open(m_nCodec, m_nWidth, m_nHeight, nAllFrames,
+                          -(nInterval > 0 ? nInterval : nAllFrames), 1.0 / dEncoderRate, m_core.m_nQuality,
+                          m_core.m_bDeepMotion ? 1 : 0, m_core.m_nBitRate * 1000, 0))
+            return false;
+    }
+
+    MediaVideoReader reader(&source, 0, dDuration);
+    std::vector<uint8_t> aPixels;
+    int nLastKey = 0;
+    for (int f = 0; f < nFrames; ++f)
+    {
+        const double dTime = f / m_dRate;
+        // Frames past the video's end bring no picture.
+        if (dTime >= dDuration)
+            break;
+        int w = 0, h = 0;
+        bool bKeyHint = false;
+        if (!reader.DecodeFrame(dTime, w, h, &aPixels, bKeyHint, false) || w <= 0 || h <= 0)
+            continue;
+        ResizePicture(aPixels, w, h, m_nWidth, m_nHeight);
+        CompositeOverBackground(aPixels.data(), size_t(m_nWidth) * size_t(m_nHeight), m_core.m_crBackground);
+
+        const int nNumber = int(m_aPictures.size());
+        bool bKey = nNumber == 0 || (nInterval > 0 ? nNumber - nLastKey >= nInterval : bKeyHint);
+        const bool bOk = m_nCodec == kCodecScreenVideo
+                             ? encoder.EncodeScreenVideo(aPixels.data(), m_nWidth, m_nHeight, bKey,
+                                                         m_core.m_nBlockWidth, m_core.m_nBlockHeight)
+                             : encoder.EncodePicture(aPixels.data(), bKey);
+        if (!bOk)
+            return false;
+        const SharedByteArray& body = encoder.GetOutput();
+        SPicture picture;
+        picture.nMovieFrame = f;
+        picture.bKey = bKey;
+        picture.nFlags = uint8_t((bKey ? 0x10 : 0x20) | m_nCodec);
+        picture.aBody.assign(body.GetData(), body.GetData() + body.GetSize());
+        m_aPictures.push_back(std::move(picture));
+        if (bKey)
+            nLastKey = nNumber;
+    }
+    encoder.Finish();
+    return !m_aPictures.empty();
+}
+
+int CVideoExporter::WriteFrame(CSwf& swf, uint16_t nStreamId, int nFrame)
+{
+    int nLast = -1;
+    for (; m_nNext < m_aPictures.size() && m_aPictures[m_nNext].nMovieFrame <= nFrame; ++m_nNext)
+    {
+        const SPicture& picture = m_aPictures[m_nNext];
+        swf.BeginTag(TAG_VIDEO_FRAME);
+        swf.WriteU16(nStreamId);
+        swf.WriteU16(uint32_t(m_nNext));
+        if (m_nCodec == kCodecScreenVideo)
+            swf.WriteU8(picture.nFlags); // frame type and codec
+        swf.WriteBytes(picture.aBody.data(), picture.aBody.size());
+        swf.EndTag(true);
+        nLast = int(m_nNext);
+    }
+    return nLast;
+}
+
+std::vector<int> CVideoExporter::GetKeyFrames() const
+{
+    std::vector<int> a;
+    for (size_t i = 0; i < m_aPictures.size(); ++i)
+        if (m_aPictures[i].bKey)
+            a.push_back(int(i));
+    return a;
+}

@@ -1,0 +1,160 @@
+// The external media object: its defaults and box, its record in every schema, its URL and size
+// helpers and its script properties.
+#include "media/ExternalObj.h"
+
+#include <gtest/gtest.h>
+
+#include "MediaTestSupport.h"
+#include "TestSupport.h"
+#include "authoring/runtime/KVValue.h"
+#include "foundation/Archive.h"
+#include "foundation/Exceptions.h"
+#include "foundation/File.h"
+
+namespace
+{
+// The record of schema nSchema: the symbol's record, then the fields that schema laid out.
+std::vector<uint8_t> OldRecord(unsigned nSchema)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CSymbolObj symbol;
+        symbol.Serialize(ar);
+        ar << uint8_t(nSchema) << int32_t(0) << QStringLiteral("old.flv") << int32_t(320) << int32_t(240);
+        if (nSchema >= 2)
+            ar << uint8_t(0); // auto-play off
+        if (nSchema == 3 || nSchema == 4)
+            ar << int32_t(1); // aspect locked
+        if (nSchema >= 4)
+            ar << uint8_t(0); // automatic scripting off
+    }
+    return file.GetBytes();
+}
+} // namespace
+
+TEST(ExternalObj, NewObjectIsABoxOf160By120)
+{
+    CExternalObj obj;
+    EXPECT_TRUE(obj.IsExternal());
+    EXPECT_EQ(obj.GetMediaKind(), 0);
+    EXPECT_TRUE(obj.GetUrl().isEmpty());
+    EXPECT_TRUE(obj.GetAutoPlay());
+    EXPECT_TRUE(obj.GetAutomaticScript());
+    EXPECT_EQ(obj.GetDisplayName(), QStringLiteral("External Media"));
+    EXPECT_EQ(obj.GetTypeName(), QStringLiteral("external media"));
+    const CDoubleRect r = obj.ComputeBounds(0, false);
+    EXPECT_EQ(r.GetTopLeft(), CDoublePoint(-1600, -1200));
+    EXPECT_EQ(r.GetBottomRight(), CDoublePoint(1600, 1200));
+
+    struct SCase
+    {
+        int nKind, nWidth, nHeight;
+        bool bArea;
+    };
+    for (const SCase& c : {SCase{0, 0, 0, false}, SCase{0, 0, 10, true}, SCase{1, 0, 0, true},
+                           SCase{3, 160, 120, false}, SCase{5, 160, 120, false}, SCase{6, 160, 120, true}})
+    {
+        SCOPED_TRACE(testing::Message() << c.nKind << " " << c.nWidth << "x" << c.nHeight);
+        obj.SetMediaKind(c.nKind);
+        obj.SetSize(c.nWidth, c.nHeight);
+        EXPECT_EQ(obj.HasDisplayArea(), c.bArea);
+        if (!c.bArea)
+            EXPECT_EQ(obj.ComputeBounds(0, false).GetWidth(), 0.0);
+    }
+}
+
+TEST(ExternalObj, RecordsOfEverySchemaLoad)
+{
+    CExternalObj obj;
+    obj.SetUrl(QStringLiteral("media/clip.flv"));
+    obj.SetSize(320, 240);
+    obj.SetAutoPlay(false);
+    obj.SetAutomaticScript(false);
+    obj.SetMediaKind(2);
+    CExternalObj loaded;
+    mediatest::LoadRecord(loaded, mediatest::StoreRecord(obj));
+    EXPECT_EQ(loaded.GetUrl(), QStringLiteral("media/clip.flv"));
+    EXPECT_EQ(loaded.GetWidth(), 320);
+    EXPECT_EQ(loaded.GetHeight(), 240);
+    EXPECT_FALSE(loaded.GetAutoPlay());
+    EXPECT_FALSE(loaded.GetAutomaticScript());
+    EXPECT_EQ(loaded.GetMediaKind(), 2);
+    EXPECT_EQ(mediatest::StoreRecord(loaded), mediatest::StoreRecord(obj));
+
+    for (unsigned nSchema : {1u, 2u, 3u, 4u})
+    {
+        SCOPED_TRACE(nSchema);
+        CExternalObj old;
+        mediatest::LoadRecord(old, OldRecord(nSchema));
+        EXPECT_EQ(old.GetUrl(), QStringLiteral("old.flv"));
+        EXPECT_EQ(old.GetWidth(), 320);
+        EXPECT_EQ(old.GetAutoPlay(), nSchema < 2);
+        EXPECT_EQ(old.GetAutomaticScript(), nSchema < 4);
+        EXPECT_EQ(old.GetAspectLock(1), nSchema == 3 || nSchema == 4 ? 1 : 0);
+    }
+    bztest::CRecordingMessageService messages;
+    CExternalObj newer;
+    EXPECT_THROW(mediatest::LoadRecord(newer, OldRecord(6)), CException);
+}
+
+TEST(ExternalObj, UrlLosesTheFolderItBeginsWith)
+{
+    struct SCase
+    {
+        const char *pszUrl, *pszFolder, *pszStored;
+    };
+    const SCase cases[] = {
+        {"/home/u/Movies/clip.flv", "/home/u/movies/", "clip.flv"},
+        {"/home/u/Movies/sub/clip.flv", "/home/u/Movies/", "sub/clip.flv"},
+        {"/home/u/clip.flv", "/home/u/Movies/", "/home/u/clip.flv"},
+        {"/home", "/home/u/", "/home"},
+        {"http://host/clip.flv", "", "http://host/clip.flv"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszUrl);
+        CExternalObj obj;
+        obj.SetUrlRelativeTo(QString::fromLatin1(c.pszUrl), QString::fromLatin1(c.pszFolder));
+        EXPECT_EQ(obj.GetUrl(), QString::fromLatin1(c.pszStored));
+    }
+}
+
+TEST(ExternalObj, DisplayedSizeFollowsThePlacementScale)
+{
+    CExternalObj obj;
+    CMatrix3 m;
+    m.SetScales(2, -0.5);
+    obj.SetLocalMatrix(m);
+    EXPECT_DOUBLE_EQ(obj.GetDisplayedWidth(), 320);
+    EXPECT_DOUBLE_EQ(obj.GetDisplayedHeight(), 60);
+    obj.SetDisplayedWidth(101);
+    obj.SetDisplayedHeight(30);
+    EXPECT_EQ(obj.GetWidth(), 51); // 50.5 rounded
+    EXPECT_EQ(obj.GetHeight(), 60);
+    m.SetScales(0, 1);
+    obj.SetLocalMatrix(m);
+    obj.SetDisplayedWidth(500);
+    EXPECT_EQ(obj.GetWidth(), 51);
+}
+
+TEST(ExternalObj, ScriptPropertiesReadAndSetTheirMembers)
+{
+    CExternalObj obj;
+    obj.SetUrl(QStringLiteral("a.flv"));
+    CKVValue v;
+    ASSERT_TRUE(obj.GetProperty(QStringLiteral("url"), v, false));
+    EXPECT_EQ(v.ToString(), QStringLiteral("a.flv"));
+    ASSERT_TRUE(obj.GetProperty(QStringLiteral("width"), v, false));
+    EXPECT_EQ(v.ToInteger(), 160);
+    ASSERT_TRUE(obj.GetProperty(QStringLiteral("autoPlay"), v, false));
+    EXPECT_TRUE(v.ToBoolean());
+
+    EXPECT_TRUE(obj.SetProperty(QStringLiteral("url"), CKVValue(QStringLiteral("b.flv")), false));
+    EXPECT_EQ(obj.GetUrl(), QStringLiteral("b.flv"));
+    EXPECT_TRUE(obj.SetProperty(QStringLiteral("automaticScript"), CKVValue(false), false));
+    EXPECT_FALSE(obj.GetAutomaticScript());
+    EXPECT_TRUE(obj.GetAutoPlay());
+    EXPECT_TRUE(obj.SetProperty(QStringLiteral("autoPlay"), CKVValue(0), false));
+    EXPECT_FALSE(obj.GetAutoPlay());
+}
