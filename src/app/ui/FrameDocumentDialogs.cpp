@@ -94,13 +94,11 @@ public:
     bool HasView(CBrivoDoc* pDoc) override { return View(pDoc) != nullptr; }
     bool GetContextPoint(CBrivoDoc* pDoc, CDoublePoint& ptTwips) override
     {
-        CViewWnd* pView = View(pDoc);
-        CMatrix3* m = pView && s_bHasPoint ? pView->GetViewMatrix() : nullptr;
-        if (!m)
+        if (!View(pDoc) || !s_bHasPoint)
         {
             return false;
         }
-        ptTwips = m->InverseTransformPoint(CDoublePoint(s_ptClient.x() * 20.0, s_ptClient.y() * 20.0));
+        ptTwips = s_ptStage;
         return true;
     }
     int GetCurrentGuide(CBrivoDoc* pDoc, bool& bGlobal) override
@@ -110,6 +108,7 @@ public:
     }
 
     static inline QPoint s_ptClient;
+    static inline CDoublePoint s_ptStage; // twips, as the view showed it when the menu opened
     static inline bool s_bHasPoint = false;
 
 private:
@@ -150,8 +149,14 @@ void InstallFrameDocumentDialogs(CBrivoFrame* pFrame)
     }
 }
 
-void RememberStageContextPoint(CViewWnd*, const QPoint& ptClient)
+void RememberStageContextPoint(CViewWnd* pView, const QPoint& ptClient)
 {
-    CFrameGuideView::s_ptClient = ptClient;
-    CFrameGuideView::s_bHasPoint = true;
+    CMatrix3* m = pView ? pView->GetViewMatrix() : nullptr;
+    CFrameGuideView::s_bHasPoint = m != nullptr;
+    if (m)
+    {
+        CFrameGuideView::s_ptClient = ptClient;
+        CFrameGuideView::s_ptStage =
+            m->InverseTransformPoint(CDoublePoint(ptClient.x() * 20.0, ptClient.y() * 20.0));
+    }
 }

@@ -71,7 +71,7 @@ const std::set<int> kAlwaysEnabled = {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT, ID
                                       // help, web pages, keyboard map and customisation
                                       33175, 33000, 33172, 33171, 33169, 33176, 33168, 33382, 33096,
                                       // layouts
-                                      ID_WINDOW_SAVE_LAYOUT, ID_WINDOW_LOAD_LAYOUT,
+                                      ID_WINDOW_SAVE_LAYOUT, ID_WINDOW_LOAD_LAYOUT, 33213,
                                       // panels
                                       33377, 33375, 33373, 33715, 33722, 33724, 33374, 33657, 33378, 33376,
                                       33366, 33365, 33371, 33368, 33367, 33269, 33528, 33370, 33369,

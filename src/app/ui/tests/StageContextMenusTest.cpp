@@ -169,7 +169,15 @@ TEST_F(StageContextMenusTest, AGuideInsertedFromTheStageMenuLiesAtTheClick)
     ASSERT_NE(Scene(), nullptr);
     CDocObj* pDoc = Active()->GetDocObj();
     const int nBefore = pDoc->GetGuideCount(true) + pDoc->GetGuideCount(false);
-    WhenModalOpens([](QWidget* pModal) { qobject_cast<QDialog*>(pModal)->accept(); });
+    QString strProposed;
+    WhenModalOpens(
+        [&strProposed](QWidget* pModal)
+        {
+            auto* pDlg = qobject_cast<CEditGuideDlg*>(pModal);
+            ASSERT_NE(pDlg, nullptr);
+            strProposed = QString::number(pDlg->GetPosition());
+            pDlg->accept();
+        });
     ChooseFromNextPopup(33628); // Insert Horizontal Guide, here
     RightClick(Px(150, 120));
     ASSERT_EQ(pDoc->GetGuideCount(true) + pDoc->GetGuideCount(false), nBefore + 1);
@@ -177,5 +185,5 @@ TEST_F(StageContextMenusTest, AGuideInsertedFromTheStageMenuLiesAtTheClick)
     const CGuideLine* pGuide = pDoc->GetGuide(pDoc->GetGuideCount(bGlobal) - 1, bGlobal);
     ASSERT_NE(pGuide, nullptr);
     EXPECT_FALSE(pGuide->IsVertical());
-    EXPECT_NEAR(pGuide->GetPosition(), 120 * 20, 20);
+    EXPECT_NEAR(pGuide->GetPosition(), 120 * 20, 20) << strProposed.toStdString();
 }
