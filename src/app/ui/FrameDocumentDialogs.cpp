@@ -149,14 +149,16 @@ void InstallFrameDocumentDialogs(CBrivoFrame* pFrame)
     }
 }
 
-void RememberStageContextPoint(CViewWnd* pView, const QPoint& ptClient)
+CDoublePoint RememberStageContextPoint(CViewWnd* pView, const QPoint& ptClient)
 {
+    const CDoublePoint ptTwips(ptClient.x() * 20.0, ptClient.y() * 20.0);
     CMatrix3* m = pView ? pView->GetViewMatrix() : nullptr;
     CFrameGuideView::s_bHasPoint = m != nullptr;
-    if (m)
+    if (!m)
     {
-        CFrameGuideView::s_ptClient = ptClient;
-        CFrameGuideView::s_ptStage =
-            m->InverseTransformPoint(CDoublePoint(ptClient.x() * 20.0, ptClient.y() * 20.0));
+        return ptTwips;
     }
+    CFrameGuideView::s_ptClient = ptClient;
+    CFrameGuideView::s_ptStage = m->InverseTransformPoint(ptTwips);
+    return CFrameGuideView::s_ptStage;
 }

@@ -2,6 +2,8 @@
 
 #include <QPoint>
 
+#include "foundation/DoublePoint.h"
+
 class CBrivoFrame;
 class CViewWnd;
 
@@ -10,5 +12,6 @@ class CViewWnd;
 // Also installs the questions of the paste, insert and library commands, and the stage window's side
 // of the guide commands.
 void InstallFrameDocumentDialogs(CBrivoFrame* pFrame);
-// Where the stage window's context menu was opened, for the guide commands it offers.
-void RememberStageContextPoint(CViewWnd* pView, const QPoint& ptClient);
+// Where the stage window's context menu was opened, for the guide commands it offers; answers the point
+// on the stage (twips; without a view, the client point in twips).
+CDoublePoint RememberStageContextPoint(CViewWnd* pView, const QPoint& ptClient);

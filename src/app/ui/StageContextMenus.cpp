@@ -65,17 +65,13 @@ const SContextRow kSelectionRows[] = {
 std::unique_ptr<QMenu> CBrivoFrame::CreateStageContextMenu(CViewWnd* pView, int nMenuId,
                                                            const QPoint& ptClient)
 {
-    UpdateCommandStates();
     auto pMenu = std::make_unique<QMenu>(pView ? static_cast<QWidget*>(pView) : this);
     const std::span<const SContextRow> aRows = nMenuId == kStageMenu
                                                    ? std::span<const SContextRow>(kStageRows)
                                                    : std::span<const SContextRow>(kSelectionRows);
-    // Where Paste Here puts the pasted objects: the menu's point on the stage, in pixels.
-    CDoublePoint ptStage(ptClient.x(), ptClient.y());
-    if (CMatrix3* m = pView ? pView->GetViewMatrix() : nullptr)
-    {
-        ptStage = m->InverseTransformPoint(CDoublePoint(ptClient.x() * 20.0, ptClient.y() * 20.0)) / 20.0;
-    }
+    // The menu's point on the stage: where Paste Here puts the pasted objects (in pixels), and where
+    // the guide commands of the menu work.
+    const CDoublePoint ptStage = RememberStageContextPoint(pView, ptClient) / 20.0;
     QMenu* pSubmenu = nullptr;
     for (const SContextRow& row : aRows)
     {
@@ -117,15 +113,13 @@ std::unique_ptr<QMenu> CBrivoFrame::CreateStageContextMenu(CViewWnd* pView, int 
             pTarget->addAction(pAction);
         }
     }
-    UpdateCommandStates(); // the commands made just now
+    UpdateCommandStates(); // every item, the commands made just now among them
     TidySeparators(pMenu.get());
     return pMenu;
 }
 
 void CBrivoFrame::ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient)
 {
-    // The guide commands of the menu work at its point and on the guide under it.
-    RememberStageContextPoint(pView, ptClient);
     std::unique_ptr<QMenu> pMenu = CreateStageContextMenu(pView, nMenuId, ptClient);
     const QPoint ptGlobal = pView ? pView->viewport()->mapToGlobal(ptClient) : mapToGlobal(ptClient);
     pMenu->exec(ptGlobal);
