@@ -209,3 +209,40 @@ TEST(ScriptStatementMovie, FrameScriptsDeclareStopJumpPreloadAndSound)
         EXPECT_EQ(SaveToBytes(movie.app), before);
     }
 }
+
+// A script whose body cannot be divided into statements opens for viewing only, and the movie's
+// after-load report says so once.
+TEST(ScriptStatementMovie, AScriptThatCannotBeGuidedIsReportedAfterLoading)
+{
+    struct
+    {
+        const char* pszScript;
+        bool bReported;
+    } const cases[] = {
+        {"onFrame (1) {\ntrace(\"a\");\n}\n", false},
+        {"onFrame (1) {\nif (a) {\ntrace(\"a\");\n}\n", true},
+        {"onFrame (1) {\ntrace(\"a\");\n}\nonFrame (2) {\nif (a) {\ntrace(\"b\");\n", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszScript);
+        bztest::Bytes bytes;
+        {
+            STestMovie movie;
+            CSceneObj* pScene = DynamicDowncast<CSceneObj>(movie.pScene);
+            ASSERT_NE(pScene, nullptr);
+            pScene->SetScriptText(QString::fromUtf8(c.pszScript));
+            bytes = SaveToBytes(movie.app);
+        }
+        bztest::CRecordingMessageService messages;
+        CBrivoDoc app;
+        LoadFromBytes(app, bytes);
+        const QString strReport = app.GetDocObj()->GetChangeReport();
+        EXPECT_EQ(strReport.count(LoadResString(IDS_SCRIPT_UNSUPPORTED_FORMATTING)), c.bReported ? 1 : 0)
+            << strReport.toStdString();
+        // The report is shown once, and the flag is lowered for the next movie.
+        EXPECT_EQ(messages.m_aMessages.size(), c.bReported ? 1u : 0u);
+        app.GetDocObj()->BuildChangeReport();
+        EXPECT_TRUE(app.GetDocObj()->GetChangeReport().isEmpty());
+    }
+}

@@ -374,7 +374,8 @@ void CSymbolObj::LoadRecord(CArchive& ar)
     strText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     SetScriptText(strText);
     const bool bFromFile = nUndoMark == 0 && !(pDoc && pDoc->IsPasteInProgress());
-    if (bFromFile && !strText.isEmpty() && !CanHoldScriptAsStatements(*this))
+    if (bFromFile && !strText.isEmpty() &&
+        (!DidLastScriptTextDivideIntoEvents() || !CanHoldScriptAsStatements(*this)))
     {
         // The movie opens with a word that this script can be viewed but not edited in its guided form.
         if (GetStatementServices().pfnMarkUnsupportedScript != nullptr)

@@ -3,6 +3,14 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "foundation/MessageService.h"
+#include "foundation/StringTable.h"
+#include "model/EventObj.h"
+#include "model/symbol/SymbolObj.h"
+#include "script/parser/compile/ScriptEntryPoints.h"
+#include "script/parser/diagnostics/ScriptErrors.h"
+#include "script/statements/ui/StringIds.h"
+
 CActionSubDlg::CActionSubDlg(IScriptAssistantHost* pHost, QWidget* pParent)
     : QWidget(pParent)
     , m_pHost(pHost)
@@ -34,6 +42,10 @@ void CActionSubDlg::ApplyAndRefresh()
     {
         return;
     }
+    if (!AcceptApplyAndRefresh())
+    {
+        return;
+    }
     m_bKeepControls = false;
     m_bReloadRequested = false;
     m_bBusy = true;
@@ -61,4 +73,37 @@ bool CActionSubDlg::NotifyStatementApplied(int nFlags)
 void CActionSubDlg::ConnectApply(QLineEdit* pEdit)
 {
     connect(pEdit, &QLineEdit::editingFinished, this, [this] { ApplyAndRefresh(); });
+}
+
+namespace
+{
+bool ParsesAsEventList(const QString& strText, QString& strError)
+{
+    ClearScriptError();
+    const bool bOk = ::CheckScriptText(strText, false, true, QString());
+    strError = bOk ? QString() : GetScriptError();
+    ClearScriptError();
+    return bOk;
+}
+} // namespace
+
+bool CActionSubDlg::CheckScriptText(const QString& strText) const
+{
+    if (!GetScriptServices().bSimplifiedScripting)
+    {
+        return true;
+    }
+    const QString strTrimmed = strText.trimmed();
+    CSymbolObj* pSymbol = m_pHost ? m_pHost->GetHostSymbol() : nullptr;
+    if (strTrimmed.isEmpty() || pSymbol == nullptr)
+    {
+        return true;
+    }
+    QString strError;
+    if (!ParsesAsEventList(pSymbol->GetScriptText(), strError) || ParsesAsEventList(strTrimmed, strError))
+    {
+        return true;
+    }
+    BzMessageBox(LoadResString(IDS_SCRIPT_WOULD_HAVE_ERRORS).arg(strError), MB_OK | MB_ICONERROR);
+    return false;
 }

@@ -60,6 +60,12 @@ public:
 
 protected:
     IScriptAssistantHost* GetHost() const { return m_pHost; }
+    // Asked before each apply-and-refresh: false holds the change back (nothing is applied).
+    virtual bool AcceptApplyAndRefresh() { return true; }
+    // With simplified scripting on: false, after saying so in a message box, when the edited object's
+    // script parses now but would not with strText as one of its entries. True otherwise (also while
+    // the script has errors already: a change then cannot make it worse).
+    bool CheckScriptText(const QString& strText) const;
     // Every edit box of a page applies the page when the user presses Enter or leaves it.
     void ConnectApply(class QLineEdit* pEdit);
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -374,6 +375,55 @@ void CEventFunctionDlg::MoveParameter(int nBy)
     SelectRow(nOther);
 }
 
+void CEventFunctionDlg::ReadSignature(QString& strName, QStringList& aParameters, QString& strType)
+{
+    ReadList();
+    strName = m_pName->text().trimmed();
+    strType = m_pType->text().trimmed();
+    aParameters.clear();
+    for (const QString& str : m_aParameters)
+    {
+        // A parameter left without a name still takes its place in the list.
+        aParameters.append(str.trimmed().isEmpty() ? LoadResString(IDS_PLACEHOLDER_UNNAMED) : str.trimmed());
+    }
+}
+
+// With simplified scripting the declaration the page would write is checked first, so that a name
+// that breaks the script is refused (and said once) instead of written.
+bool CEventFunctionDlg::AcceptApplyAndRefresh()
+{
+    auto* pFunction = dynamic_cast<CEventFunction*>(GetEditedEvent());
+    if (!pFunction || !GetScriptServices().bSimplifiedScripting)
+    {
+        return true;
+    }
+    QString strName, strType;
+    QStringList aParameters;
+    ReadSignature(strName, aParameters, strType);
+    if (strName == pFunction->GetFunctionName() && strType == pFunction->GetReturnType() &&
+        aParameters == pFunction->GetParameters())
+    {
+        m_strRefusedDeclaration.clear();
+        return true;
+    }
+    CEventFunction candidate;
+    candidate.SetSignature(strName, aParameters, strType);
+    const QString strDeclaration = candidate.FormatHeader() + QStringLiteral(" {\n}");
+    if (strDeclaration == m_strRefusedDeclaration)
+    {
+        return false;
+    }
+    if (!CheckScriptText(strDeclaration))
+    {
+        // Remembered only until the events already queued (the focus leaving the box) are handled.
+        m_strRefusedDeclaration = strDeclaration;
+        QTimer::singleShot(0, this, [this] { m_strRefusedDeclaration.clear(); });
+        return false;
+    }
+    m_strRefusedDeclaration.clear();
+    return true;
+}
+
 bool CEventFunctionDlg::Apply(int nFlags)
 {
     auto* pFunction = dynamic_cast<CEventFunction*>(GetEditedEvent());
@@ -381,15 +431,9 @@ bool CEventFunctionDlg::Apply(int nFlags)
     {
         return false;
     }
-    ReadList();
-    const QString strName = m_pName->text().trimmed();
-    const QString strType = m_pType->text().trimmed();
+    QString strName, strType;
     QStringList aParameters;
-    for (const QString& str : m_aParameters)
-    {
-        // A parameter left without a name still takes its place in the list.
-        aParameters.append(str.trimmed().isEmpty() ? LoadResString(IDS_PLACEHOLDER_UNNAMED) : str.trimmed());
-    }
+    ReadSignature(strName, aParameters, strType);
     if (strName == pFunction->GetFunctionName() && strType == pFunction->GetReturnType() &&
         aParameters == pFunction->GetParameters())
     {

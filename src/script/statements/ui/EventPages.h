@@ -78,13 +78,20 @@ public:
     // Up (-1) and down (+1): the selected parameter changes places with its neighbour.
     void MoveParameter(int nBy);
 
+protected:
+    bool AcceptApplyAndRefresh() override;
+
 private:
     void FillList();
     void ReadList();
     void UpdateButtons();
     void OnRowEdited();
+    // The name, parameters (an empty one as "unnamed") and type the page's controls hold.
+    void ReadSignature(QString& strName, QStringList& aParameters, QString& strType);
 
     QStringList m_aParameters;
+    // The declaration the script check refused last; the same one is not checked (nor shown) again.
+    QString m_strRefusedDeclaration;
     bool m_bFilling = false;
     QLineEdit* m_pName = nullptr;
     QLineEdit* m_pType = nullptr;

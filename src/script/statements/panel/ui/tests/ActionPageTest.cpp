@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "foundation/Profile.h"
@@ -188,6 +189,20 @@ TEST_F(ActionPageTest, EveryStatementKindWithAPageRoundTrips)
     }
 }
 
+namespace
+{
+// Waits out the editor's pause (longer on a busy machine, whose timers fire late).
+void WaitForThePause(CActionPage& page)
+{
+    QTest::qWait(QApplication::doubleClickInterval() + 400);
+    for (int i = 0; i < 100 && page.GetEditorPage()->IsChangeTimerRunning(); ++i)
+    {
+        QTest::qWait(100);
+    }
+    QApplication::processEvents();
+}
+} // namespace
+
 TEST_F(ActionPageTest, SyntaxErrorsAreMarkedAfterThePause)
 {
     ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
@@ -200,7 +215,7 @@ TEST_F(ActionPageTest, SyntaxErrorsAreMarkedAfterThePause)
     EXPECT_EQ(pEditor->GetErrorLine(), -1);
     EXPECT_TRUE(m_pPage->GetEditorPage()->IsChangeTimerRunning());
     // ...and after the pause the line the parser reports carries the marker and its message.
-    QTest::qWait(QApplication::doubleClickInterval() + 400);
+    WaitForThePause(*m_pPage);
     EXPECT_EQ(m_pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    stop();\n    x = ;\n}\n"));
     EXPECT_EQ(pEditor->GetErrorLine(), 2);
     EXPECT_FALSE(m_pScene->IsScriptValid());
@@ -209,7 +224,7 @@ TEST_F(ActionPageTest, SyntaxErrorsAreMarkedAfterThePause)
     // Mending the line takes the marker away after the next pause.
     QTest::keyClick(pEditor, Qt::Key_Left);
     QTest::keyClicks(pEditor, QStringLiteral("1"));
-    QTest::qWait(QApplication::doubleClickInterval() + 400);
+    WaitForThePause(*m_pPage);
     EXPECT_EQ(pEditor->GetErrorLine(), -1);
     EXPECT_TRUE(pEditor->GetErrorMessage().isEmpty());
 }
@@ -506,4 +521,34 @@ TEST_F(ActionPageTest, FindAndReplaceInTheCurrentScript)
     // Closing tells the panel, which forgets the dialog.
     pDialog->reject();
     EXPECT_EQ(m_pPage->GetFindReplaceDialog(), nullptr);
+}
+
+// With simplified scripting, a function name that would break the script is refused with one message:
+// leaving the box right after does not say it again, and the script keeps its old declaration.
+TEST_F(ActionPageTest, SimplifiedScriptingRefusesAFunctionNameThatBreaksTheScriptOnce)
+{
+    Profile::WriteInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("SimpScript"), 1);
+    ScriptEditorSettings::Shared().Load();
+    const QString strOld = QStringLiteral("function move (a,b) {\n    play();\n}\n");
+    ShowScript(strOld);
+    CaretAt(QStringLiteral("fu"));
+    auto* pPage = qobject_cast<CEventFunctionDlg*>(m_pPage->GetAssistantPage());
+    ASSERT_NE(pPage, nullptr) << m_pPage->GetAssistLine().toStdString();
+    bztest::CRecordingMessageService messages;
+    pPage->GetNameBox()->setText(QStringLiteral("mo ve"));
+    pPage->ApplyAndRefresh();
+    pPage->ApplyAndRefresh(); // the focus leaving the box at once
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(messages.m_aMessages[0].startsWith(
+        QStringLiteral("This action would result in script containing errors.\n\nThe error was \"")));
+    EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+    // Later the same name is checked (and refused) again.
+    QApplication::processEvents();
+    pPage->ApplyAndRefresh();
+    EXPECT_EQ(messages.m_aMessages.size(), 2u);
+    // A good name goes through.
+    pPage->GetNameBox()->setText(QStringLiteral("go"));
+    pPage->ApplyAndRefresh();
+    EXPECT_EQ(messages.m_aMessages.size(), 2u);
+    EXPECT_EQ(m_pScene->GetScriptText(), QStringLiteral("function go (a,b) {\n    play();\n}\n"));
 }
