@@ -66,6 +66,8 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
     SetImageStatus(this);
     // Panels, pages and pickers show the movie of the frame's stage.
     CXGetDocument::SetActiveDocumentSource([this] { return m_pActiveDoc; });
+    CXGetDocument::SetOpenDocumentsSource(
+        [this] { return m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_CREATION); });
     // The help files are not installed with this version: a help request says so.
     CXAutoToolTips::SetHelpHandler([](int, uint32_t)
                                    { BzMessageBox(IDS_HELP_NOT_INSTALLED, MB_OK | MB_ICONINFORMATION); });
@@ -92,6 +94,7 @@ CBrivoFrame::~CBrivoFrame()
     InstallFrameDocumentDialogs(nullptr);
     SetImageStatus(nullptr);
     CXGetDocument::SetActiveDocumentSource(nullptr);
+    CXGetDocument::SetOpenDocumentsSource(nullptr);
     CXAutoToolTips::SetHelpHandler(nullptr);
     m_pApp->GetDocTemplate().SetHost(nullptr);
 }

@@ -442,6 +442,26 @@ void CXGetDocument::SetActiveDocumentSource(std::function<CBrivoDoc*()> fn)
     s_fnActiveDocument = std::move(fn);
 }
 
+namespace
+{
+std::function<std::vector<CBrivoDoc*>()> s_fnOpenDocuments;
+} // namespace
+
+std::vector<CBrivoDoc*> CXGetDocument::GetOpenDocuments()
+{
+    if (s_fnOpenDocuments)
+    {
+        return s_fnOpenDocuments();
+    }
+    CBrivoDoc* pActive = CXGetDocument().GetDocument();
+    return pActive ? std::vector<CBrivoDoc*>{pActive} : std::vector<CBrivoDoc*>{};
+}
+
+void CXGetDocument::SetOpenDocumentsSource(std::function<std::vector<CBrivoDoc*>()> fn)
+{
+    s_fnOpenDocuments = std::move(fn);
+}
+
 // ---- Drag start ----
 
 namespace

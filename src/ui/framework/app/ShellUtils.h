@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QPoint>
 #include <QString>
@@ -129,6 +130,9 @@ public:
     virtual CBrivoDoc* GetDocument() const;
     // The program's frame tells where its active document is; null when there is no main frame.
     static void SetActiveDocumentSource(std::function<CBrivoDoc*()> fn);
+    // Every open movie; without a frame that lists them, the active document alone (if any).
+    static std::vector<CBrivoDoc*> GetOpenDocuments();
+    static void SetOpenDocumentsSource(std::function<std::vector<CBrivoDoc*>()> fn);
 };
 
 // ---- Drag start ----

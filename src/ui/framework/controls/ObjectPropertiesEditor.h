@@ -19,7 +19,7 @@ public:
     virtual CSolidColorObj* GetSelectedColorItem() const { return nullptr; }
     virtual CBrivoObj* GetSelectedFontItem() const { return nullptr; }
     virtual CBrivoObj* GetSelectedMediaItem() const { return nullptr; }
-    virtual BitmapHandle GetSelectedImageHandle() const { return {}; }
+    virtual BitmapHandle GetSelectedImageHandle() const;
     virtual uint32_t GetSelectedMediaHandle() const { return 0; }
     virtual CBrivoObj* GetSelectedObject() const { return nullptr; }
 

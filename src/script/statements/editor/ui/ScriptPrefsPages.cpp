@@ -397,7 +397,12 @@ bool CScriptEditorPrefsPage::DoDataExchange(bool bSave)
     // are not kept.
     CBrivoDoc* pDocument = GetDocument();
     CDocObj* pDoc = pDocument ? pDocument->GetDocObj() : nullptr;
-    m_pSimplified->setEnabled(m_settings.bSimplified || AreMovieScriptsValid(pDoc));
+    bool bAllValid = true;
+    for (CBrivoDoc* pOpen : GetOpenDocuments())
+    {
+        bAllValid = bAllValid && AreMovieScriptsValid(pOpen->GetDocObj());
+    }
+    m_pSimplified->setEnabled(m_settings.bSimplified || bAllValid);
     m_pConvertTabs->setEnabled(!m_bTabsConverted && !m_settings.bKeepTabs && MovieHasObjects(pDoc));
     m_bFilling = false;
     return true;
@@ -447,11 +452,17 @@ bool CScriptEditorPrefsPage::OnApply()
     m_bModified = false;
     if (m_settings.bReformatOnLoad || m_settings.bSimplified)
     {
+        // Asked only when the active movie has objects; then every open movie is reformatted.
         CBrivoDoc* pDocument = GetDocument();
-        CDocObj* pDoc = pDocument ? pDocument->GetDocObj() : nullptr;
-        if (MovieHasObjects(pDoc))
+        if (MovieHasObjects(pDocument ? pDocument->GetDocObj() : nullptr))
         {
-            ReformatMovieScripts(pDoc, true, LoadResString(IDS_MENU_REFORMAT));
+            for (CBrivoDoc* pOpen : GetOpenDocuments())
+            {
+                if (MovieHasObjects(pOpen->GetDocObj()))
+                {
+                    ReformatMovieScripts(pOpen->GetDocObj(), true, LoadResString(IDS_MENU_REFORMAT));
+                }
+            }
         }
     }
     return true;

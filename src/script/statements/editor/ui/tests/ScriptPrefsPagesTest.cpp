@@ -240,3 +240,29 @@ TEST_F(ScriptPrefsPagesTest, ApplyReformatsTheScriptsOnlyWhenAsked)
     movie.app.Undo();
     EXPECT_EQ(movie.SceneScript(), strOld);
 }
+
+// Every open movie counts, not only the active one: one with a script that does not compile keeps
+// "Simplified Scripting" greyed, and applying the reformat re-indents the scripts of each.
+TEST_F(ScriptPrefsPagesTest, SimplifiedScriptingAndTheReformatTakeEveryOpenMovie)
+{
+    SActiveMovie active(QStringLiteral("onFrame (1) {\nstop();\n}\n"));
+    SActiveMovie other(QStringLiteral("onFrame (1) {\nplay();\n}\n"));
+    CXGetDocument::SetActiveDocumentSource([&active] { return &active.app; });
+    CXGetDocument::SetOpenDocumentsSource([&] { return std::vector<CBrivoDoc*>{&active.app, &other.app}; });
+    for (const bool bOtherValid : {true, false})
+    {
+        other.pScene->SetScriptError(bOtherValid ? QString() : QStringLiteral("Syntax error"),
+                                     bOtherValid ? -1 : 3);
+        CScriptEditorPrefsPage page;
+        page.OnInitDialog();
+        EXPECT_EQ(page.GetSimplifiedBox()->isEnabled(), bOtherValid);
+    }
+    other.pScene->SetScriptError(QString(), -1);
+    CScriptEditorPrefsPage page;
+    page.OnInitDialog();
+    page.GetReformatOnLoadBox()->click();
+    ASSERT_TRUE(page.OnApply());
+    EXPECT_EQ(active.pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    EXPECT_EQ(other.pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    play();\n}\n"));
+    CXGetDocument::SetOpenDocumentsSource(nullptr);
+}
