@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CMediaCore;
@@ -19,6 +20,19 @@ class CSwf;
 //
 // Begin prepares every picture up front, so the stream's definition carries its frame count when it
 // is written.
+// The video values that a video object's effects give one movie frame.
+struct SVideoFrameValues
+{
+    uint32_t crBackground = 0x01000000; // 0x00BBGGRR; 0x01000000 and above: none
+    double adColour[4] = {0, 0, 0, 0};  // contrast, brightness, saturation, hue shift
+    double dPixelation = 1;             // 1: none
+    bool bForceKey = false;             // this frame's picture becomes a key frame
+
+    // Equal when the background is the same and the other values lie within 1e-10.
+    bool SameLook(const SVideoFrameValues& other) const;
+    bool IsNeutral() const;
+};
+
 class CVideoExporter
 {
 public:
@@ -26,6 +40,11 @@ public:
     ~CVideoExporter();
     CVideoExporter(const CVideoExporter&) = delete;
     CVideoExporter& operator=(const CVideoExporter&) = delete;
+
+    // Gives every movie frame its effect values (background, colour adjustment, pixelation, forced key
+    // frame); without it every frame has the character's background and nothing else. Set before
+    // Begin. Values that change between frames encode the last picture again with the new look.
+    void SetFrameValues(std::function<SVideoFrameValues(int nFrame)> fn) { m_frameValues = std::move(fn); }
 
     // Prepares the pictures of movie frames 0 to nFrames - 1. False when the source holds no picture
     // this movie can carry (no video, or pictures of a codec we cannot read).
@@ -61,6 +80,7 @@ private:
     };
     bool CopySourcePictures(int nFrames);
     bool EncodePictures(int nFrames);
+    SVideoFrameValues ValuesAt(int nFrame) const;
 
     const CMediaCore& m_core;
     double m_dRate = 12;
@@ -69,4 +89,5 @@ private:
     bool m_bCopy = false;
     std::vector<SPicture> m_aPictures;
     size_t m_nNext = 0;
+    std::function<SVideoFrameValues(int nFrame)> m_frameValues;
 };

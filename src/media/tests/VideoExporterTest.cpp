@@ -238,3 +238,37 @@ TEST(VideoExporter, PicturesAreLaidOverTheBackgroundColour)
         EXPECT_EQ(std::vector<uint8_t>(a, a + 4), std::vector<uint8_t>(c.aExpected, c.aExpected + 4));
     }
 }
+
+// Effect values per movie frame: a source that could be carried as it is gets encoded again; a forced
+// key frame becomes one; a change of look without a new picture encodes the last picture again with
+// the new look (here pixelation 0: the whole picture one colour, at frame 3 between two pictures), and
+// an unchanged look without a new picture writes nothing.
+TEST(VideoExporter, EffectValuesChangeTheLookAndTheKeyFrames)
+{
+    const std::unique_ptr<CMediaCore> pCore = BarVideo(3, 3);
+    pCore->m_nBlockWidth = pCore->m_nBlockHeight = 16;
+    CVideoExporter exporter(*pCore, 12);
+    exporter.SetFrameValues(
+        [](int f)
+        {
+            SVideoFrameValues v;
+            v.bForceKey = f == 4;
+            v.dPixelation = f == 3 ? 0.0 : 1.0;
+            return v;
+        });
+    ASSERT_TRUE(exporter.Begin(6));
+    EXPECT_FALSE(exporter.IsCopyingSource());
+    const std::vector<SWrittenFrame> aFrames = WriteAll(exporter, 6);
+    std::vector<int> aMovieFrames;
+    for (const SWrittenFrame& f : aFrames)
+        aMovieFrames.push_back(f.nMovieFrame);
+    EXPECT_EQ((std::vector<int>{0, 2, 3, 4}), aMovieFrames);
+    EXPECT_EQ((std::vector<int>{0, 3}), exporter.GetKeyFrames());
+    const std::vector<std::vector<uint8_t>> aPictures = Decode(aFrames, 3, kWidth, kHeight);
+    ASSERT_EQ(4u, aPictures.size());
+    const std::vector<uint8_t>& flat = aPictures[2];
+    for (size_t i = 0; i < flat.size(); i += 4)
+        ASSERT_EQ(flat[0], flat[i]) << i;
+    EXPECT_NE(aPictures[1], aPictures[3]); // frame 4: the next picture, a forced key frame
+    EXPECT_EQ(aPictures[1][0], aPictures[3][0]);
+}
