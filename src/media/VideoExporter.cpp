@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "media/MediaObj.h"
+#include "media/cache/MediaCache.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/MediaVideoReader.h"
 #include "media/video/FlvFrameEncoder.h"
@@ -74,6 +75,7 @@ bool CVideoExporter::Begin(int nFrames)
     m_nNext = 0;
     m_nCodec = m_nWidth = m_nHeight = 0;
     m_bCopy = false;
+    m_bFromCache = false;
     const CMediaObj* pSource = m_core.GetMediaObj();
     // Pictures come from FLV video tags, or from the file bytes that older movies hold.
     if (!pSource || !m_core.HasVideo() || nFrames <= 0 ||
@@ -101,7 +103,70 @@ bool CVideoExporter::Begin(int nFrames)
         m_bCopy = true;
         return CopySourcePictures(nFrames);
     }
-    return EncodePictures(nFrames);
+    if (TakeCachedPictures(nFrames))
+        return true;
+    if (!EncodePictures(nFrames))
+        return false;
+    StorePicturesInCache(nFrames);
+    return true;
+}
+
+bool CVideoExporter::TakeCachedPictures(int nFrames)
+{
+    if (!m_pCache)
+        return false;
+    const auto* pEntry = dynamic_cast<const MediaCacheObjVideo*>(
+        m_pCache->FindEntry(MediaCacheObj::KIND_VIDEO, m_pCacheKey, &m_core));
+    if (!pEntry || pEntry->GetFrameCount() != nFrames)
+        return false;
+    // Cache frame: the time, the data, the picture's width and height, its key frame flag and whether
+    // the movie frame has a picture at all.
+    std::vector<SPicture> aPictures;
+    for (int f = 0; f < nFrames; ++f)
+    {
+        const MediaCacheObjVideoFrame* pFrame = pEntry->GetFrame(f);
+        if (!pFrame || pFrame->bEmpty)
+            return false;
+        if (!pFrame->byValue2)
+            continue;
+        if (pFrame->nValue1 != m_nWidth || pFrame->nValue2 != m_nHeight || !pFrame->data.GetData())
+            return false;
+        SPicture picture;
+        picture.nMovieFrame = f;
+        picture.bKey = pFrame->byValue1 != 0;
+        picture.nFlags = uint8_t((picture.bKey ? 0x10 : 0x20) | m_nCodec);
+        picture.aBody.assign(pFrame->data.GetData(), pFrame->data.GetData() + pFrame->data.GetSize());
+        aPictures.push_back(std::move(picture));
+    }
+    if (aPictures.empty())
+        return false;
+    m_aPictures = std::move(aPictures);
+    m_bFromCache = true;
+    return true;
+}
+
+void CVideoExporter::StorePicturesInCache(int nFrames) const
+{
+    if (!m_pCache)
+        return;
+    // The cache only keeps the character's address as its key; it never changes the character.
+    MediaCacheObjVideo* pEntry = m_pCache->AddVideoEntry(m_pCacheKey, const_cast<CMediaCore*>(&m_core));
+    pEntry->SetFrameCount(nFrames);
+    size_t nPicture = 0;
+    for (int f = 0; f < nFrames; ++f)
+    {
+        const SPicture* p = nPicture < m_aPictures.size() && m_aPictures[nPicture].nMovieFrame == f
+                                ? &m_aPictures[nPicture++]
+                                : nullptr;
+        if (!p)
+        {
+            pEntry->SetVideoFrame(f, SharedByteArray(), f / m_dRate, 0, 0, 0, 0);
+            continue;
+        }
+        SharedByteArray data;
+        data.Assign(p->aBody.data(), p->aBody.size());
+        pEntry->SetVideoFrame(f, data, f / m_dRate, m_nWidth, m_nHeight, p->bKey ? 1 : 0, 1);
+    }
 }
 
 bool CVideoExporter::CopySourcePictures(int nFrames)

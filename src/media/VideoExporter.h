@@ -5,8 +5,10 @@
 #include <functional>
 #include <vector>
 
+class CBrivoObj;
 class CMediaCore;
 class CSwf;
+class MediaCache;
 
 // The pictures of one embedded video stream in a generated movie: the VideoFrame tags that go into
 // each movie frame, made from the media character's source with the character's settings.
@@ -46,6 +48,19 @@ public:
     // Begin. Values that change between frames encode the last picture again with the new look.
     void SetFrameValues(std::function<SVideoFrameValues(int nFrame)> fn) { m_frameValues = std::move(fn); }
 
+    // Keeps the encoded pictures in the cache under (pKey, the character), one cache frame per movie
+    // frame, and takes them from there when an earlier generation left a complete entry of the same
+    // frame count, so that nothing is decoded or encoded again. pKey is the video object when its
+    // effects alter its video, else null (all users of the character share the pictures). Set before
+    // Begin; without a cache every generation encodes.
+    void SetCache(MediaCache* pCache, CBrivoObj* pKey)
+    {
+        m_pCache = pCache;
+        m_pCacheKey = pKey;
+    }
+    // True when Begin took the pictures from the cache.
+    bool IsFromCache() const { return m_bFromCache; }
+
     // Prepares the pictures of movie frames 0 to nFrames - 1. False when the source holds no picture
     // this movie can carry (no video, or pictures of a codec we cannot read).
     bool Begin(int nFrames);
@@ -80,6 +95,8 @@ private:
     };
     bool CopySourcePictures(int nFrames);
     bool EncodePictures(int nFrames);
+    bool TakeCachedPictures(int nFrames);
+    void StorePicturesInCache(int nFrames) const;
     SVideoFrameValues ValuesAt(int nFrame) const;
 
     const CMediaCore& m_core;
@@ -90,4 +107,7 @@ private:
     std::vector<SPicture> m_aPictures;
     size_t m_nNext = 0;
     std::function<SVideoFrameValues(int nFrame)> m_frameValues;
+    MediaCache* m_pCache = nullptr;
+    CBrivoObj* m_pCacheKey = nullptr;
+    bool m_bFromCache = false;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "media/MediaObj.h"
+#include "media/cache/MediaCache.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/MediaVideoReader.h"
 #include "media/video/FlvFrameDecoder.h"
@@ -271,4 +272,57 @@ TEST(VideoExporter, EffectValuesChangeTheLookAndTheKeyFrames)
         ASSERT_EQ(flat[0], flat[i]) << i;
     EXPECT_NE(aPictures[1], aPictures[3]); // frame 4: the next picture, a forced key frame
     EXPECT_EQ(aPictures[1][0], aPictures[3][0]);
+}
+
+// A second generation with the same cache takes the pictures from it without encoding (the cache's
+// bytes are what is written); another frame count, or a key with no entry, encodes again.
+TEST(VideoExporter, EncodedPicturesAreTakenFromTheCache)
+{
+    const std::unique_ptr<CMediaCore> pCore = BarVideo(6, 2);
+    pCore->m_nVideoCodec = 3;
+    pCore->m_nBlockWidth = pCore->m_nBlockHeight = 16;
+    MediaCache cache;
+    CVideoExporter first(*pCore, 12);
+    first.SetCache(&cache, nullptr);
+    ASSERT_TRUE(first.Begin(12));
+    EXPECT_FALSE(first.IsFromCache());
+    const std::vector<SWrittenFrame> aFirst = WriteAll(first, 12);
+    ASSERT_EQ(1, cache.GetCount());
+    auto* pEntry =
+        dynamic_cast<MediaCacheObjVideo*>(cache.FindEntry(MediaCacheObj::KIND_VIDEO, nullptr, pCore.get()));
+    ASSERT_NE(nullptr, pEntry);
+    EXPECT_EQ(12, pEntry->GetFrameCount());
+
+    CVideoExporter second(*pCore, 12);
+    second.SetCache(&cache, nullptr);
+    ASSERT_TRUE(second.Begin(12));
+    EXPECT_TRUE(second.IsFromCache());
+    EXPECT_EQ(first.GetKeyFrames(), second.GetKeyFrames());
+    const std::vector<SWrittenFrame> aSecond = WriteAll(second, 12);
+    ASSERT_EQ(aFirst.size(), aSecond.size());
+    for (size_t i = 0; i < aFirst.size(); ++i)
+    {
+        EXPECT_EQ(aFirst[i].nMovieFrame, aSecond[i].nMovieFrame);
+        EXPECT_EQ(aFirst[i].body, aSecond[i].body);
+    }
+
+    // The bytes written are the cache's own.
+    const MediaCacheObjVideoFrame* pFrame = pEntry->GetFrame(2);
+    ASSERT_NE(nullptr, pFrame);
+    ASSERT_EQ(1, pFrame->byValue2);
+    SharedByteArray marked;
+    const uint8_t aMark[] = {1, 2, 3};
+    marked.Assign(aMark, 3);
+    pEntry->SetVideoFrame(2, marked, pFrame->dTime, pFrame->nValue1, pFrame->nValue2, pFrame->byValue1, 1);
+    CVideoExporter third(*pCore, 12);
+    third.SetCache(&cache, nullptr);
+    ASSERT_TRUE(third.Begin(12));
+    const std::vector<SWrittenFrame> aThird = WriteAll(third, 12);
+    ASSERT_EQ(aFirst.size(), aThird.size());
+    EXPECT_EQ(QByteArray("\x01\x02\x03", 3), aThird[1].body.mid(1));
+
+    CVideoExporter other(*pCore, 12);
+    other.SetCache(&cache, nullptr);
+    ASSERT_TRUE(other.Begin(10));
+    EXPECT_FALSE(other.IsFromCache());
 }
