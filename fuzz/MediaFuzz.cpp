@@ -4,8 +4,9 @@
 //   6 an MP3 sound through the player's decompressor (decoding, seek samples and skipping by frame
 //   headers), 7 bytes fed to our MP3 decoder in pieces of the sizes the input chooses, 8 an MP3 file,
 //   9 an FLV file, 10 a WAV file (or whatever FFmpeg takes it for) imported from a file of these bytes,
-//   then its sound read, stored and loaded again. Media source records are decoded to samples and a
-//   waveform too.
+//   then its sound read, stored and loaded again, 11 a movie file read picture by picture and its sound
+//   to the end through the media sequencer. Media source records are decoded to samples and a waveform
+//   too.
 // Importing must end in a media object or an error id.
 // Reading must end in a value or an archive exception, and decoding and mixing in samples: no crash,
 // hang, leak or read outside the data.
@@ -30,6 +31,7 @@
 #include "media/Mp3FrameHeader.h"
 #include "media/flv/FlvTag.h"
 #include "media/mp3/Mp3Decoder.h"
+#include "media/readers/MediaSequencer.h"
 #include "model/MediaCore.h"
 #include "player/sound/SoundDecomp.h"
 #include "player/sound/SoundMix.h"
@@ -201,6 +203,36 @@ void Import(const uint8_t* pData, size_t nSize, const char* pName)
     if (!loaded.IsSameMedia(media))
         __builtin_trap();
 }
+// A movie file read picture by picture and its sound to the end, as imported movies are read.
+void Sequence(const uint8_t* pData, size_t nSize)
+{
+    const QString strPath = FuzzScratchDir().filePath("in.avi");
+    {
+        QFile file(strPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            __builtin_trap();
+        file.write(reinterpret_cast<const char*>(pData), static_cast<qint64>(nSize));
+    }
+    MediaSequencer seq;
+    seq.OpenMedia(strPath, 20, true, true);
+    if (!seq.IsOpen())
+        return;
+    SBitmapInfoHeader header;
+    if (seq.GetVideoFormat(header) == 0)
+    {
+        std::vector<uint8_t> aPicture(header.nSizeImage);
+        for (int i = 0; i < 32; ++i)
+            if (seq.ReadFrame(i, aPicture.data(), aPicture.size()) != 0)
+                __builtin_trap();
+    }
+    if (const SWaveFormat* pFormat = seq.GetSoundFormat())
+    {
+        std::vector<uint8_t> aSound(size_t(4096) * pFormat->nBlockAlign);
+        bool bEnd = false;
+        for (int i = 0; i < 64 && !bEnd; ++i)
+            seq.ReadAudio(4096, aSound.data(), &bEnd);
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
@@ -209,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         return 0;
     const uint8_t* p = pData + 1;
     const size_t n = nSize - 1;
-    switch (pData[0] % 11)
+    switch (pData[0] % 12)
     {
     case 0:
     {
@@ -249,6 +281,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         break;
     case 10:
         Import(p, n, "in.wav");
+        break;
+    case 11:
+        Sequence(p, n);
         break;
     default:
         Mix(p, n);

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
-
 #include "media/MediaImport.h"
 #include "media/MediaObj.h"
 #include "media/Mp3FrameHeader.h"
 #include "media/SwfAdpcm.h"
 #include "media/flv/FlvTag.h"
 #include "media/mp3/Mp3Decoder.h"
+#include "media/readers/RawSourceSequencer.h"
 
 namespace
 {
@@ -195,37 +192,44 @@ int MediaAudioReader::DecodePcm(int nWanted)
 
 int MediaAudioReader::DecodeRawSource(int nWanted)
 {
-    // The file's own bytes are decoded by FFmpeg once; from then on the reader walks the PCM tags of
-    // the decoded copy.
+    // The file's own bytes are read through a sequencer, a piece of one picture's duration at a time,
+    // as 16-bit samples of at most two channels.
     if (!m_bRawRead)
     {
         m_bRawRead = true;
-        std::unique_ptr<CMediaObj> pDecoded;
-        if (m_pMedia->m_bRawHasAudio)
-        {
-            const QString strSuffix = QFileInfo(m_pMedia->m_strPath).suffix();
-            QTemporaryFile file(QDir::tempPath() + "/RAWXXXXXX" +
-                                (strSuffix.isEmpty() ? "" : "." + strSuffix));
-            if (file.open() &&
-                file.write(reinterpret_cast<const char*>(m_pMedia->m_aRawSource.data()),
-                           static_cast<qint64>(m_pMedia->m_aRawSource.size())) ==
-                    static_cast<qint64>(m_pMedia->m_aRawSource.size()) &&
-                file.flush())
-                pDecoded = ImportDecodedSoundFile(file.fileName()).pMedia;
-        }
-        m_pRawDecoded = std::move(pDecoded);
-        m_pRawReader = m_pRawDecoded ? std::make_unique<MediaAudioReader>(m_pRawDecoded.get()) : nullptr;
+        m_pRaw = std::make_unique<CRawSourceSequencer>();
+        if (!m_pMedia->m_bRawHasAudio || !m_pRaw->Open(*m_pMedia, false) ||
+            !m_pRaw->Sequencer().GetSoundFormat())
+            m_pRaw.reset();
     }
-    if (!m_pRawReader || !m_aSamples.empty())
+    if (!m_pRaw || !m_aSamples.empty())
         return 0;
-    const int n = m_pRawReader->DecodeSamples(nWanted);
-    m_nSourceChannels = m_pRawReader->GetSourceChannels();
-    m_nSourceRate = m_pRawReader->GetSourceRate();
-    m_aSamples.swap(m_pRawReader->GetSampleBuffer());
-    m_pRawReader->GetSampleBuffer().clear();
-    if (m_pRawReader->IsClosed())
-        Close();
-    return n;
+    MediaSequencer& seq = m_pRaw->Sequencer();
+    const SWaveFormat& format = *seq.GetSoundFormat();
+    m_nSourceChannels = format.nChannels;
+    m_nSourceRate = static_cast<int>(format.nSamplesPerSec);
+    const double dFps = m_pMedia->m_dFrameRate > 0 ? m_pMedia->m_dFrameRate : seq.GetFrameRate();
+    const int nPiece = std::max(1, static_cast<int>(m_nSourceRate / std::max(dFps, 1.0)));
+    int nLeft = nWanted > 0 ? nWanted : nPiece;
+    std::vector<uint8_t> aWork(size_t(nPiece) * format.nBlockAlign);
+    int nRead = 0;
+    bool bEnd = false;
+    while (nLeft > 0 && !bEnd)
+    {
+        const int n = seq.ReadAudio(std::min(nPiece, nLeft), aWork.data(), &bEnd);
+        if (n <= 0)
+        {
+            bEnd = true;
+            break;
+        }
+        AppendAs16Bit(aWork.data(), n, seq.GetSourceChannels(), seq.GetSourceBits(), m_nSourceChannels,
+                      m_aSamples);
+        nRead += n;
+        nLeft -= n;
+    }
+    if (bEnd)
+        m_pRaw.reset();
+    return nRead;
 }
 
 size_t MediaAudioReader::ReadTagBytes(uint8_t* pDest, size_t n, bool bAcrossTags)

@@ -8,6 +8,7 @@
 #include "media/AudioSamples.h"
 
 class CMediaObj;
+class CRawSourceSequencer;
 class Mp3Decoder;
 
 // Walks the audio tags of a media object in order and delivers their sound as 16-bit PCM at any rate
@@ -69,9 +70,8 @@ private:
     SResampler m_resampler;
     std::unique_ptr<Mp3Decoder> m_pMp3;
     bool m_bRawRead = false;
-    // A source held as its file's bytes is decoded once into PCM tags, then read through a reader of its own.
-    std::unique_ptr<CMediaObj> m_pRawDecoded;
-    std::unique_ptr<MediaAudioReader> m_pRawReader;
+    // A source held as its file's bytes is read through a sequencer; null once it is over.
+    std::unique_ptr<CRawSourceSequencer> m_pRaw;
 };
 
 // The whole sound of a media object at a rate and channel count (see MediaAudioReader).

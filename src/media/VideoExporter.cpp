@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "media/MediaObj.h"
+#include "media/cache/MediaCache.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/MediaVideoReader.h"
 #include "media/video/FlvFrameEncoder.h"
+#include "media/video/FrameConversion.h"
 #include "model/MediaCore.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
@@ -24,6 +26,22 @@ double DueBy(int nFrame, double dRate)
     return nFrame / dRate + 1e-6;
 }
 } // namespace
+
+bool SVideoFrameValues::SameLook(const SVideoFrameValues& other) const
+{
+    constexpr double kSame = 1e-10;
+    if (crBackground != other.crBackground || std::abs(dPixelation - other.dPixelation) > kSame)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(adColour[i] - other.adColour[i]) > kSame)
+            return false;
+    return true;
+}
+
+bool SVideoFrameValues::IsNeutral() const
+{
+    return !bForceKey && SameLook(SVideoFrameValues());
+}
 
 CVideoExporter::CVideoExporter(const CMediaCore& core, double dMovieFrameRate)
     : m_core(core)
@@ -57,9 +75,11 @@ bool CVideoExporter::Begin(int nFrames)
     m_nNext = 0;
     m_nCodec = m_nWidth = m_nHeight = 0;
     m_bCopy = false;
+    m_bFromCache = false;
     const CMediaObj* pSource = m_core.GetMediaObj();
-    if (!pSource || !m_core.HasVideo() || nFrames <= 0 || pSource->m_aVideoTags.empty() ||
-        !pSource->m_aVideoTags.front())
+    // Pictures come from FLV video tags, or from the file bytes that older movies hold.
+    if (!pSource || !m_core.HasVideo() || nFrames <= 0 ||
+        (pSource->m_aRawSource.empty() && (pSource->m_aVideoTags.empty() || !pSource->m_aVideoTags.front())))
         return false;
 
     MediaVideoReader probe(pSource, 0, pSource->m_dVideoDuration);
@@ -72,13 +92,81 @@ bool CVideoExporter::Begin(int nFrames)
     m_nCodec = (m_core.m_nVideoCodec & 0x0F) == kCodecScreenVideo ? kCodecScreenVideo : kCodecH263;
     m_nWidth = std::clamp(nSourceWidth * m_core.m_nFrameWidthPercent / 100, 1, 0xFFFF);
     m_nHeight = std::clamp(nSourceHeight * m_core.m_nFrameHeightPercent / 100, 1, 0xFFFF);
-    const int nSourceCodec = pSource->m_aVideoTags.front()->m_nFlags & 0x0F;
-    if (nSourceCodec == m_nCodec && m_nWidth == nSourceWidth && m_nHeight == nSourceHeight)
+    const int nSourceCodec =
+        pSource->m_aRawSource.empty() ? pSource->m_aVideoTags.front()->m_nFlags & 0x0F : 0;
+    // Effects that change the look or the key frames need every picture encoded again.
+    bool bEffects = false;
+    for (int f = 0; m_frameValues && f < nFrames && !bEffects; ++f)
+        bEffects = !m_frameValues(f).IsNeutral();
+    if (!bEffects && nSourceCodec == m_nCodec && m_nWidth == nSourceWidth && m_nHeight == nSourceHeight)
     {
         m_bCopy = true;
         return CopySourcePictures(nFrames);
     }
-    return EncodePictures(nFrames);
+    if (TakeCachedPictures(nFrames))
+        return true;
+    if (!EncodePictures(nFrames))
+        return false;
+    StorePicturesInCache(nFrames);
+    return true;
+}
+
+bool CVideoExporter::TakeCachedPictures(int nFrames)
+{
+    if (!m_pCache)
+        return false;
+    const auto* pEntry = dynamic_cast<const MediaCacheObjVideo*>(
+        m_pCache->FindEntry(MediaCacheObj::KIND_VIDEO, m_pCacheKey, &m_core));
+    if (!pEntry || pEntry->GetFrameCount() != nFrames)
+        return false;
+    // Cache frame: the time, the data, the picture's width and height, its key frame flag and whether
+    // the movie frame has a picture at all.
+    std::vector<SPicture> aPictures;
+    for (int f = 0; f < nFrames; ++f)
+    {
+        const MediaCacheObjVideoFrame* pFrame = pEntry->GetFrame(f);
+        if (!pFrame || pFrame->bEmpty)
+            return false;
+        if (!pFrame->byValue2)
+            continue;
+        if (pFrame->nValue1 != m_nWidth || pFrame->nValue2 != m_nHeight || !pFrame->data.GetData())
+            return false;
+        SPicture picture;
+        picture.nMovieFrame = f;
+        picture.bKey = pFrame->byValue1 != 0;
+        picture.nFlags = uint8_t((picture.bKey ? 0x10 : 0x20) | m_nCodec);
+        picture.aBody.assign(pFrame->data.GetData(), pFrame->data.GetData() + pFrame->data.GetSize());
+        aPictures.push_back(std::move(picture));
+    }
+    if (aPictures.empty())
+        return false;
+    m_aPictures = std::move(aPictures);
+    m_bFromCache = true;
+    return true;
+}
+
+void CVideoExporter::StorePicturesInCache(int nFrames) const
+{
+    if (!m_pCache)
+        return;
+    // The cache only keeps the character's address as its key; it never changes the character.
+    MediaCacheObjVideo* pEntry = m_pCache->AddVideoEntry(m_pCacheKey, const_cast<CMediaCore*>(&m_core));
+    pEntry->SetFrameCount(nFrames);
+    size_t nPicture = 0;
+    for (int f = 0; f < nFrames; ++f)
+    {
+        const SPicture* p = nPicture < m_aPictures.size() && m_aPictures[nPicture].nMovieFrame == f
+                                ? &m_aPictures[nPicture++]
+                                : nullptr;
+        if (!p)
+        {
+            pEntry->SetVideoFrame(f, SharedByteArray(), f / m_dRate, 0, 0, 0, 0);
+            continue;
+        }
+        SharedByteArray data;
+        data.Assign(p->aBody.data(), p->aBody.size());
+        pEntry->SetVideoFrame(f, data, f / m_dRate, m_nWidth, m_nHeight, p->bKey ? 1 : 0, 1);
+    }
 }
 
 bool CVideoExporter::CopySourcePictures(int nFrames)
@@ -122,7 +210,8 @@ bool CVideoExporter::EncodePictures(int nFrames)
     }
 
     MediaVideoReader reader(&source, 0, dDuration);
-    std::vector<uint8_t> aPixels;
+    std::vector<uint8_t> aDecoded, aPixels;
+    SVideoFrameValues last;
     int nLastKey = 0;
     for (int f = 0; f < nFrames; ++f)
     {
@@ -132,13 +221,28 @@ bool CVideoExporter::EncodePictures(int nFrames)
             break;
         int w = 0, h = 0;
         bool bKeyHint = false;
-        if (!reader.DecodeFrame(dTime, w, h, &aPixels, bKeyHint, false) || w <= 0 || h <= 0)
+        const SVideoFrameValues values = ValuesAt(f);
+        const bool bNew = reader.DecodeFrame(dTime, w, h, &aPixels, bKeyHint, false) && w > 0 && h > 0;
+        if (bNew)
+        {
+            ResizePicture(aPixels, w, h, m_nWidth, m_nHeight);
+            aDecoded = aPixels;
+        }
+        // No new picture: the last one again only when the effects changed its look.
+        else if (aDecoded.empty() || (values.SameLook(last) && !values.bForceKey))
             continue;
-        ResizePicture(aPixels, w, h, m_nWidth, m_nHeight);
-        CompositeOverBackground(aPixels.data(), size_t(m_nWidth) * size_t(m_nHeight), m_core.m_crBackground);
+        else
+            aPixels = aDecoded;
+        last = values;
+        const size_t nPixels = size_t(m_nWidth) * size_t(m_nHeight);
+        CompositeOverBackground(aPixels.data(), nPixels, values.crBackground);
+        AdjustFrameColours(m_nWidth, m_nHeight, aPixels.data(), values.adColour[0], values.adColour[1],
+                           values.adColour[2], values.adColour[3]);
+        PixelateFrame(m_nWidth, m_nHeight, aPixels.data(), values.dPixelation);
 
         const int nNumber = int(m_aPictures.size());
-        bool bKey = nNumber == 0 || (nInterval > 0 ? nNumber - nLastKey >= nInterval : bKeyHint);
+        bool bKey =
+            nNumber == 0 || (nInterval > 0 ? nNumber - nLastKey >= nInterval : bKeyHint) || values.bForceKey;
         const bool bOk = m_nCodec == kCodecScreenVideo
                              ? encoder.EncodeScreenVideo(aPixels.data(), m_nWidth, m_nHeight, bKey,
                                                          m_core.m_nBlockWidth, m_core.m_nBlockHeight)
@@ -157,6 +261,15 @@ bool CVideoExporter::EncodePictures(int nFrames)
     }
     encoder.Finish();
     return !m_aPictures.empty();
+}
+
+SVideoFrameValues CVideoExporter::ValuesAt(int nFrame) const
+{
+    if (m_frameValues)
+        return m_frameValues(nFrame);
+    SVideoFrameValues values;
+    values.crBackground = m_core.m_crBackground;
+    return values;
 }
 
 int CVideoExporter::WriteFrame(CSwf& swf, uint16_t nStreamId, int nFrame)

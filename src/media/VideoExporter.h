@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class CBrivoObj;
 class CMediaCore;
 class CSwf;
+class MediaCache;
 
 // The pictures of one embedded video stream in a generated movie: the VideoFrame tags that go into
 // each movie frame, made from the media character's source with the character's settings.
@@ -19,6 +22,19 @@ class CSwf;
 //
 // Begin prepares every picture up front, so the stream's definition carries its frame count when it
 // is written.
+// The video values that a video object's effects give one movie frame.
+struct SVideoFrameValues
+{
+    uint32_t crBackground = 0x01000000; // 0x00BBGGRR; 0x01000000 and above: none
+    double adColour[4] = {0, 0, 0, 0};  // contrast, brightness, saturation, hue shift
+    double dPixelation = 1;             // 1: none
+    bool bForceKey = false;             // this frame's picture becomes a key frame
+
+    // Equal when the background is the same and the other values lie within 1e-10.
+    bool SameLook(const SVideoFrameValues& other) const;
+    bool IsNeutral() const;
+};
+
 class CVideoExporter
 {
 public:
@@ -26,6 +42,24 @@ public:
     ~CVideoExporter();
     CVideoExporter(const CVideoExporter&) = delete;
     CVideoExporter& operator=(const CVideoExporter&) = delete;
+
+    // Gives every movie frame its effect values (background, colour adjustment, pixelation, forced key
+    // frame); without it every frame has the character's background and nothing else. Set before
+    // Begin. Values that change between frames encode the last picture again with the new look.
+    void SetFrameValues(std::function<SVideoFrameValues(int nFrame)> fn) { m_frameValues = std::move(fn); }
+
+    // Keeps the encoded pictures in the cache under (pKey, the character), one cache frame per movie
+    // frame, and takes them from there when an earlier generation left a complete entry of the same
+    // frame count, so that nothing is decoded or encoded again. pKey is the video object when its
+    // effects alter its video, else null (all users of the character share the pictures). Set before
+    // Begin; without a cache every generation encodes.
+    void SetCache(MediaCache* pCache, CBrivoObj* pKey)
+    {
+        m_pCache = pCache;
+        m_pCacheKey = pKey;
+    }
+    // True when Begin took the pictures from the cache.
+    bool IsFromCache() const { return m_bFromCache; }
 
     // Prepares the pictures of movie frames 0 to nFrames - 1. False when the source holds no picture
     // this movie can carry (no video, or pictures of a codec we cannot read).
@@ -61,6 +95,9 @@ private:
     };
     bool CopySourcePictures(int nFrames);
     bool EncodePictures(int nFrames);
+    bool TakeCachedPictures(int nFrames);
+    void StorePicturesInCache(int nFrames) const;
+    SVideoFrameValues ValuesAt(int nFrame) const;
 
     const CMediaCore& m_core;
     double m_dRate = 12;
@@ -69,4 +106,8 @@ private:
     bool m_bCopy = false;
     std::vector<SPicture> m_aPictures;
     size_t m_nNext = 0;
+    std::function<SVideoFrameValues(int nFrame)> m_frameValues;
+    MediaCache* m_pCache = nullptr;
+    CBrivoObj* m_pCacheKey = nullptr;
+    bool m_bFromCache = false;
 };

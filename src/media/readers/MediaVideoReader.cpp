@@ -7,6 +7,7 @@
 
 #include "media/MediaObj.h"
 #include "media/flv/FlvTag.h"
+#include "media/readers/RawSourceSequencer.h"
 #include "media/video/FlvFrameDecoder.h"
 
 namespace
@@ -88,6 +89,22 @@ void MediaVideoReader::Open(const CMediaObj* pMedia, double dStart, double dEnd)
     m_nLastIndex = -1;
     if (!pMedia)
         return;
+    if (!pMedia->m_aRawSource.empty())
+    {
+        m_pRaw = std::make_unique<CRawSourceSequencer>();
+        SBitmapInfoHeader header;
+        if (!pMedia->HasVideoStream() || !m_pRaw->Open(*pMedia, true) ||
+            m_pRaw->Sequencer().GetVideoFormat(header) != 0)
+        {
+            m_pRaw.reset();
+            return;
+        }
+        if (pMedia->m_dVideoDuration <= 0 && m_pRaw->Sequencer().GetDurationMilliseconds() > 0)
+            m_dEnd = std::min(m_dEnd, m_pRaw->Sequencer().GetDurationMilliseconds() / 1000.0);
+        m_nPosition = 0;
+        m_nLastIndex = 0;
+        return;
+    }
     const std::vector<CFLVTag*>& aTags = pMedia->m_aVideoTags;
     for (int i = 0; i < int(aTags.size()); ++i)
     {
@@ -101,6 +118,8 @@ void MediaVideoReader::Open(const CMediaObj* pMedia, double dStart, double dEnd)
 void MediaVideoReader::Close()
 {
     m_pDecoder.reset();
+    m_pRaw.reset();
+    m_aRawPicture.clear();
     m_nPosition = m_nLastIndex + 1;
 }
 
@@ -140,6 +159,8 @@ bool MediaVideoReader::DecodeFrame(double dTime, int& nWidth, int& nHeight, std:
 {
     if (!m_pMedia)
         return false;
+    if (!m_pMedia->m_aRawSource.empty())
+        return DecodeRawFrame(dTime, nWidth, nHeight, pPixels, bPlanar);
     // The current frame again (also once the last tag of the span has been decoded).
     if (m_nCurrent >= 0 && m_pDecoder &&
         (dTime >= m_dEnd || (dTime >= m_dCurrentTime && dTime < m_dNextTime) || m_nPosition > m_nLastIndex))
@@ -195,6 +216,66 @@ bool MediaVideoReader::DecodeFrame(double dTime, int& nWidth, int& nHeight, std:
         Close();
         return false;
     }
+    return true;
+}
+
+bool MediaVideoReader::DecodeRawFrame(double dTime, int& nWidth, int& nHeight, std::vector<uint8_t>* pPixels,
+                                      bool bPlanar)
+{
+    if (!m_pRaw)
+        return false;
+    const double dFps =
+        m_pMedia->m_dFrameRate > 0 ? m_pMedia->m_dFrameRate : m_pRaw->Sequencer().GetFrameRate();
+    const int nIndex = static_cast<int>(dFps * std::min(std::max(dTime, m_dStart), m_dEnd));
+    if (nIndex == m_nCurrent)
+    {
+        OutputRaw(nWidth, nHeight, pPixels, bPlanar);
+        return false;
+    }
+    // The sequencer only reads forward: an earlier picture needs the file opened again.
+    if (nIndex < m_nCurrent)
+    {
+        const double dStart = m_dStart, dEnd = m_dEnd;
+        Open(m_pMedia, dStart, dEnd);
+        if (!m_pRaw)
+            return false;
+    }
+    MediaSequencer& seq = m_pRaw->Sequencer();
+    SBitmapInfoHeader header;
+    seq.GetVideoFormat(header);
+    std::vector<uint8_t> aBottomUp(header.nSizeImage);
+    if (seq.ReadFrame(nIndex, aBottomUp.data(), aBottomUp.size()) != 0)
+        return false;
+    const size_t nStride = (size_t(header.nWidth) * 3 + 3) & ~size_t(3);
+    m_aRawPicture.resize(size_t(header.nWidth) * size_t(header.nHeight) * 4);
+    for (int y = 0; y < header.nHeight; ++y)
+    {
+        const uint8_t* pIn = aBottomUp.data() + size_t(header.nHeight - 1 - y) * nStride;
+        uint8_t* pOut = m_aRawPicture.data() + size_t(y) * size_t(header.nWidth) * 4;
+        for (int x = 0; x < header.nWidth; ++x, pIn += 3, pOut += 4)
+        {
+            std::memcpy(pOut, pIn, 3);
+            pOut[3] = 255;
+        }
+    }
+    m_nCurrent = nIndex;
+    m_dCurrentTime = nIndex / dFps;
+    m_dNextTime = (nIndex + 1) / dFps;
+    return OutputRaw(nWidth, nHeight, pPixels, bPlanar);
+}
+
+bool MediaVideoReader::OutputRaw(int& nWidth, int& nHeight, std::vector<uint8_t>* pPixels, bool bPlanar) const
+{
+    if (!m_pRaw || m_aRawPicture.empty())
+        return false;
+    SBitmapInfoHeader header;
+    m_pRaw->Sequencer().GetVideoFormat(header);
+    nWidth = header.nWidth;
+    nHeight = header.nHeight;
+    if (pPixels && bPlanar)
+        RgbToPlanarYuv(nWidth, nHeight, m_aRawPicture.data(), *pPixels);
+    else if (pPixels)
+        *pPixels = m_aRawPicture;
     return true;
 }
 

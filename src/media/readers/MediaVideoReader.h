@@ -6,13 +6,16 @@
 #include <vector>
 
 class CMediaObj;
+class CRawSourceSequencer;
 class FlvFrameDecoder;
 
 // Walks the video tags of a media object forward and hands out the picture shown at a time, keeping
 // the decoder between calls so that consecutive times decode one tag each. It covers the tags of a
 // span: from the last key frame at or before the span's start to the last tag at or before its end.
 // Tags of H.263 (codec 2) and Screen Video (codec 3) are decoded; other codes give no picture. A tag
-// that fails to decode closes the reader, which then gives nothing until it is opened again.
+// that fails to decode closes the reader, which then gives nothing until it is opened again. A media
+// object that holds its file's own bytes is read through a sequencer instead, picture by picture at
+// the media's frame rate; going back to an earlier picture opens the file again.
 class MediaVideoReader
 {
 public:
@@ -46,6 +49,8 @@ public:
     int GetLastIndex() const { return m_nLastIndex; }
 
 private:
+    bool DecodeRawFrame(double dTime, int& nWidth, int& nHeight, std::vector<uint8_t>* pPixels, bool bPlanar);
+    bool OutputRaw(int& nWidth, int& nHeight, std::vector<uint8_t>* pPixels, bool bPlanar) const;
     bool Output(int& nWidth, int& nHeight, std::vector<uint8_t>* pPixels, bool bPlanar) const;
 
     const CMediaObj* m_pMedia = nullptr;
@@ -54,6 +59,8 @@ private:
     int m_nCurrent = -1;
     double m_dCurrentTime = 0, m_dNextTime = 0;
     std::unique_ptr<FlvFrameDecoder> m_pDecoder;
+    std::unique_ptr<CRawSourceSequencer> m_pRaw;
+    std::vector<uint8_t> m_aRawPicture; // the sequencer's last picture: 32-bit pixels, top row first
 };
 
 // 32-bit pixels (blue, green, red, ignored; top row first) to the padded planar layout above, with our

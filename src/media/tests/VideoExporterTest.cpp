@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "media/MediaObj.h"
+#include "media/cache/MediaCache.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/MediaVideoReader.h"
 #include "media/video/FlvFrameDecoder.h"
@@ -237,4 +238,91 @@ TEST(VideoExporter, PicturesAreLaidOverTheBackgroundColour)
         CVideoExporter::CompositeOverBackground(a, 1, c.crBackground);
         EXPECT_EQ(std::vector<uint8_t>(a, a + 4), std::vector<uint8_t>(c.aExpected, c.aExpected + 4));
     }
+}
+
+// Effect values per movie frame: a source that could be carried as it is gets encoded again; a forced
+// key frame becomes one; a change of look without a new picture encodes the last picture again with
+// the new look (here pixelation 0: the whole picture one colour, at frame 3 between two pictures), and
+// an unchanged look without a new picture writes nothing.
+TEST(VideoExporter, EffectValuesChangeTheLookAndTheKeyFrames)
+{
+    const std::unique_ptr<CMediaCore> pCore = BarVideo(3, 3);
+    pCore->m_nBlockWidth = pCore->m_nBlockHeight = 16;
+    CVideoExporter exporter(*pCore, 12);
+    exporter.SetFrameValues(
+        [](int f)
+        {
+            SVideoFrameValues v;
+            v.bForceKey = f == 4;
+            v.dPixelation = f == 3 ? 0.0 : 1.0;
+            return v;
+        });
+    ASSERT_TRUE(exporter.Begin(6));
+    EXPECT_FALSE(exporter.IsCopyingSource());
+    const std::vector<SWrittenFrame> aFrames = WriteAll(exporter, 6);
+    std::vector<int> aMovieFrames;
+    for (const SWrittenFrame& f : aFrames)
+        aMovieFrames.push_back(f.nMovieFrame);
+    EXPECT_EQ((std::vector<int>{0, 2, 3, 4}), aMovieFrames);
+    EXPECT_EQ((std::vector<int>{0, 3}), exporter.GetKeyFrames());
+    const std::vector<std::vector<uint8_t>> aPictures = Decode(aFrames, 3, kWidth, kHeight);
+    ASSERT_EQ(4u, aPictures.size());
+    const std::vector<uint8_t>& flat = aPictures[2];
+    for (size_t i = 0; i < flat.size(); i += 4)
+        ASSERT_EQ(flat[0], flat[i]) << i;
+    EXPECT_NE(aPictures[1], aPictures[3]); // frame 4: the next picture, a forced key frame
+    EXPECT_EQ(aPictures[1][0], aPictures[3][0]);
+}
+
+// A second generation with the same cache takes the pictures from it without encoding (the cache's
+// bytes are what is written); another frame count, or a key with no entry, encodes again.
+TEST(VideoExporter, EncodedPicturesAreTakenFromTheCache)
+{
+    const std::unique_ptr<CMediaCore> pCore = BarVideo(6, 2);
+    pCore->m_nVideoCodec = 3;
+    pCore->m_nBlockWidth = pCore->m_nBlockHeight = 16;
+    MediaCache cache;
+    CVideoExporter first(*pCore, 12);
+    first.SetCache(&cache, nullptr);
+    ASSERT_TRUE(first.Begin(12));
+    EXPECT_FALSE(first.IsFromCache());
+    const std::vector<SWrittenFrame> aFirst = WriteAll(first, 12);
+    ASSERT_EQ(1, cache.GetCount());
+    auto* pEntry =
+        dynamic_cast<MediaCacheObjVideo*>(cache.FindEntry(MediaCacheObj::KIND_VIDEO, nullptr, pCore.get()));
+    ASSERT_NE(nullptr, pEntry);
+    EXPECT_EQ(12, pEntry->GetFrameCount());
+
+    CVideoExporter second(*pCore, 12);
+    second.SetCache(&cache, nullptr);
+    ASSERT_TRUE(second.Begin(12));
+    EXPECT_TRUE(second.IsFromCache());
+    EXPECT_EQ(first.GetKeyFrames(), second.GetKeyFrames());
+    const std::vector<SWrittenFrame> aSecond = WriteAll(second, 12);
+    ASSERT_EQ(aFirst.size(), aSecond.size());
+    for (size_t i = 0; i < aFirst.size(); ++i)
+    {
+        EXPECT_EQ(aFirst[i].nMovieFrame, aSecond[i].nMovieFrame);
+        EXPECT_EQ(aFirst[i].body, aSecond[i].body);
+    }
+
+    // The bytes written are the cache's own.
+    const MediaCacheObjVideoFrame* pFrame = pEntry->GetFrame(2);
+    ASSERT_NE(nullptr, pFrame);
+    ASSERT_EQ(1, pFrame->byValue2);
+    SharedByteArray marked;
+    const uint8_t aMark[] = {1, 2, 3};
+    marked.Assign(aMark, 3);
+    pEntry->SetVideoFrame(2, marked, pFrame->dTime, pFrame->nValue1, pFrame->nValue2, pFrame->byValue1, 1);
+    CVideoExporter third(*pCore, 12);
+    third.SetCache(&cache, nullptr);
+    ASSERT_TRUE(third.Begin(12));
+    const std::vector<SWrittenFrame> aThird = WriteAll(third, 12);
+    ASSERT_EQ(aFirst.size(), aThird.size());
+    EXPECT_EQ(QByteArray("\x01\x02\x03", 3), aThird[1].body.mid(1));
+
+    CVideoExporter other(*pCore, 12);
+    other.SetCache(&cache, nullptr);
+    ASSERT_TRUE(other.Begin(10));
+    EXPECT_FALSE(other.IsFromCache());
 }
