@@ -1,6 +1,8 @@
 // The dispatch of the Modify and View menu handlers by command id, and what they share.
 #include "BrivoDocCommands.h"
 
+#include <map>
+
 #include "BrivoDoc.h"
 #include "document/DocObj.h"
 #include "model/DocUpdateScope.h"
@@ -98,21 +100,69 @@ void DispatchCommandRows(std::span<const SCommandRow> aRows, CBrivoDoc& doc, int
             row.pfnRun(doc, pDoc, row.nValue);
             return;
         }
-        CDocUpdateScope scope(pDoc);
-        row.pfnRun(doc, pDoc, row.nValue);
+        BeginPanelLock(doc);
+        {
+            CDocUpdateScope scope(pDoc);
+            row.pfnRun(doc, pDoc, row.nValue);
+        }
+        EndPanelLock(doc);
         return;
     }
 }
 
+namespace
+{
+// The panel locks held on each document: how deep they nest.
+std::map<const CBrivoDoc*, int>& PanelLocks()
+{
+    static std::map<const CBrivoDoc*, int> s_locks;
+    return s_locks;
+}
+
+PanelEditCommitter& Committer()
+{
+    static PanelEditCommitter s_fn;
+    return s_fn;
+}
+} // namespace
+
+PanelEditCommitter SetPanelEditCommitter(PanelEditCommitter fn)
+{
+    PanelEditCommitter previous = std::move(Committer());
+    Committer() = std::move(fn);
+    return previous;
+}
+
 void BeginPanelLock(CBrivoDoc& doc)
 {
-    doc.FinishFocusedPanelEdit();
+    if (PanelLocks()[&doc]++ > 0)
+    {
+        return;
+    }
+    if (Committer())
+    {
+        Committer()(doc);
+    }
+    else
+    {
+        doc.FinishFocusedPanelEdit();
+    }
 }
 
 void EndPanelLock(CBrivoDoc& doc)
 {
     doc.UpdateViews();
     doc.RefreshPanels();
+    auto it = PanelLocks().find(&doc);
+    if (it != PanelLocks().end() && --it->second <= 0)
+    {
+        PanelLocks().erase(it);
+    }
+}
+
+bool IsPanelLocked(const CBrivoDoc& doc)
+{
+    return PanelLocks().count(&doc) != 0;
 }
 
 bool IsCurrentSymbolEditable(CDocObj* pDoc)

@@ -2,6 +2,7 @@
 
 // What the Modify and View menu handlers of the application document share.
 
+#include <functional>
 #include <span>
 
 #include "BrivoDoc.h"
@@ -50,11 +51,17 @@ std::span<const SCommandRow> PasteCommandRows();
 // Transform as Group and the guide insert and edit commands (BrivoDocViewCommands.cpp).
 std::span<const SCommandRow> ViewCommandRows();
 
-// Around a command that changes the movie: the first commits what the panels still hold, so that a
-// pending panel edit is not lost; the second has the frame's panels and views show the change (later,
-// when the edit batch ends, while one is open).
+// Around a command that changes the movie: the first sets the document's panel lock and, when it was
+// not set yet, commits what the panels still hold, so that a pending panel edit is not lost (a lock
+// taken inside another commits nothing more); the second has the frame's panels and views show the
+// change (later, when the edit batch ends, while one is open) and releases the lock it took.
 void BeginPanelLock(CBrivoDoc& doc);
 void EndPanelLock(CBrivoDoc& doc);
+bool IsPanelLocked(const CBrivoDoc& doc);
+// What commits the edits every live panel still holds; the main window installs it. Without one the
+// document's frame finishes the focused panel's edit.
+using PanelEditCommitter = std::function<void(CBrivoDoc&)>;
+PanelEditCommitter SetPanelEditCommitter(PanelEditCommitter fn);
 
 // Handler areas kept outside the document class, in the form of its own: fill ui for the id (bKnown
 // false when not theirs) and, with bRun and the command enabled, run it. The text format commands

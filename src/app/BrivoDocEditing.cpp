@@ -3,6 +3,7 @@
 #include "BrivoDoc.h"
 #include "BrivoDocCommands.h"
 #include "document/DocObj.h"
+#include "document/commands/CommandSupport.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SpriteObj.h"
 
@@ -79,7 +80,9 @@ void ShowProperties(CBrivoDoc& doc, CDocObj*, int)
 
 void Expand(CBrivoDoc& doc, CDocObj* pDoc, int)
 {
-    OpenableCurrent(pDoc)->ExpandForEditing();
+    CSymbolObj* pObject = OpenableCurrent(pDoc);
+    pObject->ExpandForEditing();
+    doccmd::ShowSelected(pObject);
     DocumentFrame().ShowPropertiesPanel(&doc, false);
     doc.InvalidateStage();
 }

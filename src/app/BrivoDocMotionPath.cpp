@@ -1,10 +1,12 @@
-// The motion-path commands of the effect menus: the smoothing at the keyframe that ends each selected
-// effect, and the kind of each selected effect's path segment.
+// The motion-path commands: Convert Last Selected Shape to Motion Path, and those of the effect menus
+// (the smoothing at the keyframe that ends each selected effect, and the kind of each selected effect's
+// path segment).
 #include <vector>
 
 #include "BrivoDocCommands.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
+#include "document/commands/MotionPathApply.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/EffectObj.h"
@@ -13,6 +15,8 @@
 
 namespace
 {
+constexpr int kConvertToMotionPath = 33727;
+
 struct SMotionPathCommand
 {
     int nId;
@@ -84,6 +88,26 @@ namespace doccommands
 {
 void HandleMotionPathCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCommandUi& ui)
 {
+    if (nId == kConvertToMotionPath)
+    {
+        ui.bKnown = true;
+        CDocObj* pDoc = doc.GetDocObj();
+        ui.bEnabled = pDoc && doccmd::CanAddMotionPath(*pDoc);
+        if (!bRun || !ui.bEnabled)
+        {
+            return;
+        }
+        BeginPanelLock(doc);
+        {
+            CDocUpdateScope scope(pDoc);
+            if (doccmd::AddMotionPath(*pDoc))
+            {
+                doc.SetModifiedFlag(true);
+            }
+        }
+        EndPanelLock(doc);
+        return;
+    }
     const SMotionPathCommand* pCommand = FindCommand(nId);
     if (!pCommand)
     {

@@ -3,15 +3,23 @@
 #include <memory>
 
 #include "app/BrivoDoc.h"
+#include "app/BrivoDocCommands.h"
 #include "app/DocumentDialogs.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/DocumentCommandDialogs.h"
 #include "app/ui/ExportSettingsSheet.h"
+#include "app/ui/ImportOptionChooser.h"
 #include "app/ui/LibraryConflictDlgs.h"
+#include "app/ui/LinkToSymbolDlg.h"
 #include "document/commands/AddToLibrary.h"
+#include "document/commands/LibraryLinks.h"
+#include "document/commands/MotionPathApply.h"
+#include "document/import/ImportOptions.h"
 #include "document/import/MovieInsert.h"
 #include "document/import/PasteInstance.h"
 #include "model/symbol/SymbolObj.h"
+#include "panels/base/ui/TextPropPage.h"
+#include "panels/dialogs/ui/EffectPromptDlgs.h"
 #include "panels/dialogs/ui/MoviePropertiesDialog.h"
 #include "panels/dialogs/ui/ObjAttributeDlg.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
@@ -119,6 +127,29 @@ private:
     CBrivoFrame& m_frame;
 };
 
+// Convert to Motion Path over the frame.
+bool ChooseMotionPathOptions(CBrivoFrame& frame, SMotionPathApplyOptions& o)
+{
+    SMotionPathOptions shown;
+    shown.bReverse = o.bReverse;
+    shown.bEaseStart = o.bEaseStart;
+    shown.bEaseEnd = o.bEaseEnd;
+    shown.bOrientToPath = o.bOrientToPath;
+    shown.bOverrideAngle = o.bOverrideAngle;
+    shown.bRemovePathShape = o.bRemovePathShape;
+    shown.dVelocity = o.dVelocity;
+    shown.dAcceleration = o.dAcceleration;
+    CAddMotionPathDlg dlg(shown, &frame);
+    if (dlg.exec() != QDialog::Accepted)
+    {
+        return false;
+    }
+    const SMotionPathOptions& c = dlg.GetOptions();
+    o = {c.bReverse,      c.dVelocity,     c.bEaseStart,     c.bEaseEnd,
+         c.dAcceleration, c.bOrientToPath, c.bOverrideAngle, c.bRemovePathShape};
+    return true;
+}
+
 std::unique_ptr<CFrameDocumentDialogs> s_pDialogs;
 std::unique_ptr<CFrameGuideView> s_pGuideView;
 IDocumentDialogs* s_pPrevious = nullptr;
@@ -135,6 +166,10 @@ void InstallFrameDocumentDialogs(CBrivoFrame* pFrame)
         SetPasteInstanceChooser(nullptr);
         SetContentConflictResolver(nullptr);
         SetAddToLibraryChooser(nullptr);
+        SetImportOptionsChooser(nullptr);
+        SetLinkSymbolChooser(nullptr);
+        SetMotionPathOptionsChooser(nullptr);
+        doccommands::SetPanelEditCommitter(nullptr);
     }
     CFrameGuideView::s_bHasPoint = false;
     if (pFrame)
@@ -146,6 +181,20 @@ void InstallFrameDocumentDialogs(CBrivoFrame* pFrame)
         SetPasteInstanceChooser(PasteInstanceDialogChooser());
         SetContentConflictResolver(ContentConflictDialogResolver());
         SetAddToLibraryChooser(AddToLibraryDialogChooser());
+        SetImportOptionsChooser(ImportOptionsDialogChooser());
+        SetLinkSymbolChooser(LinkSymbolDialogChooser());
+        SetMotionPathOptionsChooser([pFrame](SMotionPathApplyOptions& o)
+                                    { return ChooseMotionPathOptions(*pFrame, o); });
+        // A command that changes the movie first takes what every panel still holds.
+        doccommands::SetPanelEditCommitter(
+            [](CBrivoDoc&)
+            {
+                const std::vector<CTextPropPage*> aPanels = CTextPropPage::GetAllPanels();
+                for (CTextPropPage* p : aPanels)
+                {
+                    p->CommitPendingEdit();
+                }
+            });
     }
 }
 

@@ -9,14 +9,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/ui/LibrarySymbolTree.h"
 #include "app/ui/StringIds.h"
 #include "document/DocObj.h"
-#include "document/commands/LibraryLinks.h"
 #include "document/import/MovieInsert.h"
 #include "document/import/PasteInstance.h"
 #include "foundation/ScriptNames.h"
@@ -67,15 +66,10 @@ CPasteInstanceDlg::CPasteInstanceDlg(CDocObj* pDoc, QWidget* pParent)
         }
     }
     m_aChoices[3]->setText(LoadResString(IDS_PASTE_INSTANCE_OTHER));
-    m_pOther = new QListWidget(this);
+    m_pOther = new CLibrarySymbolTree(this);
     SetControlId(m_pOther, IDC_TREE);
-    if (m_pDoc)
-    {
-        for (CSymbolObj* p : doccmd::LibrarySymbolItems(*m_pDoc))
-        {
-            m_pOther->addItem(p->GetName());
-        }
-    }
+    m_pOther->SetDocumentSource([this] { return m_pDoc; });
+    m_pOther->Start(nullptr);
     pLayout->addWidget(m_pOther);
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_pApplyToAll =
@@ -96,7 +90,7 @@ CPasteInstanceDlg::CPasteInstanceDlg(CDocObj* pDoc, QWidget* pParent)
                 m_nChoice = nChoice;
                 UpdateEnabling();
             });
-    connect(m_pOther, &QListWidget::currentRowChanged, this, [this] { ReadControls(); });
+    m_pOther->SetSelectionSink([this] { ReadControls(); });
     SetChoice(m_nChoice);
 }
 
@@ -114,11 +108,10 @@ bool CPasteInstanceDlg::SetProposedName(const QString& strName)
     m_aChoices[1]->setText(FormatResString(IDS_PASTE_INSTANCE_LINK, {strName}));
     m_aChoices[2]->setText(FormatResString(IDS_PASTE_INSTANCE_RENAME, {strName}));
     m_pName->setText(m_strNewName);
-    const QList<QListWidgetItem*> aSame = m_pOther->findItems(strName, Qt::MatchExactly);
-    if (!aSame.isEmpty())
-    {
-        m_pOther->setCurrentItem(aSame.front());
-    }
+    // The library's symbol of that name is the first proposal of another item to link to.
+    m_pOther->SelectItem(m_pDoc ? DynamicDowncast<CSymbolObj>(m_pDoc->FindLibraryItem(strName, nullptr))
+                                : nullptr);
+    ReadControls();
     return m_strNewName != strName;
 }
 
@@ -139,8 +132,8 @@ void CPasteInstanceDlg::UpdateEnabling()
 void CPasteInstanceDlg::ReadControls()
 {
     m_strNewName = m_pName->text().trimmed();
-    const QListWidgetItem* pItem = m_pOther->currentItem();
-    m_strPicked = pItem ? pItem->text() : QString();
+    const CSymbolObj* pPicked = m_pOther->GetCurrentSymbol();
+    m_strPicked = pPicked ? pPicked->GetName() : QString();
 }
 
 // A new name already in the library is replaced by a free one: with Apply to All the dialog closes on

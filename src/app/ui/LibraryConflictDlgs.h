@@ -8,12 +8,12 @@
 #include <QDialog>
 
 class CDocObj;
+class CLibrarySymbolTree;
 class IContentConflictResolver;
 class IPasteInstanceChooser;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -49,7 +49,7 @@ public:
 
     QRadioButton* GetChoiceButton(int nChoice) const { return m_aChoices[nChoice]; }
     QLineEdit* GetNameEdit() const { return m_pName; }
-    QListWidget* GetOtherList() const { return m_pOther; }
+    CLibrarySymbolTree* GetOtherTree() const { return m_pOther; }
     QPushButton* GetApplyToAllButton() const { return m_pApplyToAll; }
     QLabel* GetMessage() const { return m_pMessage; }
 
@@ -70,7 +70,7 @@ private:
     QLabel* m_pMessage = nullptr;
     QRadioButton* m_aChoices[4] = {};
     QLineEdit* m_pName = nullptr;
-    QListWidget* m_pOther = nullptr;
+    CLibrarySymbolTree* m_pOther = nullptr;
     QPushButton* m_pApplyToAll = nullptr;
 };
 

@@ -76,6 +76,20 @@ bool AnyUsable(CSymbolObj* pContainer, bool bRespectLocks, const std::function<b
     return false;
 }
 
+void ShowSelected(CBrivoObj* pObject)
+{
+    CBrivoObj* pParent = pObject ? pObject->GetParent() : nullptr;
+    if (!pParent)
+    {
+        return;
+    }
+    if (!pParent->IsChildSelected(pObject))
+    {
+        pParent->SelectOnlyChild(pObject);
+    }
+    pObject->Invalidate();
+}
+
 void AnnounceOn(CBrivoObj* pObject, unsigned nPrefixId, int nKind)
 {
     pObject->AnnounceChange(LoadResString(nPrefixId) + pObject->GetInstanceName(), false, nKind);

@@ -38,6 +38,10 @@ int RunPerObjectCommand(CSymbolObj* pContainer, bool bAnnounce, bool bRespectLoc
                         unsigned nWithinId, const std::function<bool(CSymbolObj*)>& fnApplies,
                         const std::function<void(CSymbolObj*)>& fnChange);
 
+// Shows the object as selected in the views: unless it is already, it becomes the only selection along
+// its selection path; the stage redraws it.
+void ShowSelected(CBrivoObj* pObject);
+
 // Announces strPrefix + the object's instance name on the object.
 void AnnounceOn(CBrivoObj* pObject, unsigned nPrefixId, int nKind);
 } // namespace doccmd

@@ -170,4 +170,22 @@ void MoveSelectedVertices(CPointSelection& selection, const CDoublePoint& offset
         pShape->Invalidate();
     }
 }
+
+void MoveShapeAnchors(CPointSelection& selection, const CDoublePoint& ptAnchor)
+{
+    std::set<CGraphicObj*> aDone;
+    for (CShapeRecord* pRecord : EditableRecords(selection))
+    {
+        CGraphicObj* pShape = EditableShapeOf(pRecord);
+        if (!aDone.insert(pShape).second)
+        {
+            continue;
+        }
+        CMatrix3 m = pShape->GetLocalMatrix();
+        m.SetTranslation(pShape->GetLocalMatrix().TransformPoint(ptAnchor));
+        pShape->Invalidate();
+        pShape->GetShapeCore().SetGeometryMatrix(m);
+        pShape->Invalidate();
+    }
+}
 } // namespace doccmd

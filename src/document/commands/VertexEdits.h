@@ -28,4 +28,7 @@ void ConvertSelectedVertices(CPointSelection& selection);
 // Moves every selected point by a stage offset (twips): mapped into each shape's own coordinates
 // unless bRaw (Alt held); a point shared by a contour's start and closing edge moves once.
 void MoveSelectedVertices(CPointSelection& selection, const CDoublePoint& offset, bool bRaw);
+// The text tool's anchor: each shape holding a selected point takes, as its geometry matrix, its
+// placement with the translation at ptAnchor mapped through that placement.
+void MoveShapeAnchors(CPointSelection& selection, const CDoublePoint& ptAnchor);
 } // namespace doccmd

@@ -50,10 +50,11 @@ struct SGifInsertOptions
 
 // Fills a group (nMode 0), movie clip (1) or scene (2) with one bitmap shape per GIF frame, shown and
 // hidden by effects that repeat the GIF's timing and disposal; a movie clip also loops as the GIF
-// says. Answers the container.
+// says. aFrames (ascending; empty: all) are the frames that get shapes, the others only draw onto the
+// canvas the later ones are cut from. Answers the container.
 CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifSummary& summary,
                               CSymbolObj* pContainer, int nMode, uint32_t nBackground, bool bSingleImage,
-                              bool bMixedImage);
+                              bool bMixedImage, const std::vector<int>& aFrames = {});
 
 // ---- Metafiles ----
 

@@ -8,9 +8,10 @@
 #include <QFileInfo>
 
 #include "FileImport.h"
+#include "ImportOptions.h"
+#include "authoring/StringIds.h"
 #include "document/DocObj.h"
 #include "document/StringIds.h"
-#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "images/BitsCore.h"
 #include "images/ImageProcessing.h"
@@ -24,28 +25,121 @@
 #include "shapes/fills/FillSolid.h"
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"
+#include "swf/StringIds.h"
 
 namespace
 {
 const QString kSection = QStringLiteral("InsertGIF");
 
-// The options last as long as the program runs; the profile's values win when there are any.
-SGifInsertOptions& GifOptions()
-{
-    static SGifInsertOptions options;
-    return options;
-}
-
 void ReadGifOptions(SGifInsertOptions& o)
 {
-    auto read = [](const char* pszName, bool& b)
-    { b = Profile::GetInt(kSection, QString::fromLatin1(pszName), b ? 1 : 0) != 0; };
-    read("IncludeBackground", o.bIncludeBackground);
-    read("ImportAsScene", o.bImportAsScene);
-    read("ImportAsSprite", o.bImportAsSprite);
-    read("Masked", o.bMasked);
-    read("SingleImage", o.bSingleImage);
-    read("MixedImage", o.bMixedImage);
+    ReadProfileFlags(kSection, {{"IncludeBackground", o.bIncludeBackground},
+                                {"ImportAsScene", o.bImportAsScene},
+                                {"ImportAsSprite", o.bImportAsSprite},
+                                {"Masked", o.bMasked},
+                                {"SingleImage", o.bSingleImage},
+                                {"MixedImage", o.bMixedImage}});
+}
+
+QString YesNo(bool b)
+{
+    return LoadResString(b ? IDS_YES : IDS_NO);
+}
+
+// The disposal a graphic control block asks for, as the file information names it.
+QString DisposalText(uint32_t nControl)
+{
+    switch (nControl & 0x1C)
+    {
+    case 4:
+        return LoadResString(IDS_GIF_INFO_LEAVE_IMAGE);
+    case 8:
+        return LoadResString(IDS_GIF_INFO_RESTORE_BACKGROUND);
+    case 12:
+        return LoadResString(IDS_GIF_INFO_RESTORE_PREVIOUS);
+    default:
+        return QString();
+    }
+}
+
+// Show File Information of the options dialog: the screen, then each frame and its blocks.
+QString DescribeGif(const QString& strPath, const SGifSummary& summary)
+{
+    const QString kEnd = QStringLiteral("\r\n");
+    const auto line = [&](unsigned nId, const QStringList& aArgs)
+    { return FormatResString(nId, aArgs) + kEnd; };
+    QString s = line(IDS_IMPORT_FILENAME, {strPath});
+    s += line(IDS_GIF_INFO_SCREEN_SIZE, {QString::number(summary.nWidth), QString::number(summary.nHeight)});
+    s += line(IDS_GIF_INFO_COLOR_BITS, {QString::number(summary.nColorResolution)});
+    s += line(IDS_GIF_INFO_BACKGROUND_INDEX, {QString::number(summary.nBackgroundIndex)});
+    s += line(IDS_GIF_INFO_GLOBAL_MAP, {YesNo(summary.bGlobalColorMap)});
+    s += line(IDS_GIF_INFO_FRAME_COUNT, {QString::number(summary.aFrames.size())}) + kEnd;
+    int nFrame = 0;
+    for (const SGifFrameDescriptor& d : summary.aFrames)
+    {
+        s += kEnd + line(IDS_GIF_INFO_FRAME, {QString::number(++nFrame)});
+        s += line(IDS_GIF_INFO_POSITION, {QString::number(d.nLeft), QString::number(d.nTop)});
+        s += line(IDS_GIF_INFO_SIZE, {QString::number(d.nWidth), QString::number(d.nHeight)});
+        s += line(IDS_GIF_INFO_LOCAL_MAP, {YesNo(d.bLocalColorMap)});
+        s += line(IDS_GIF_INFO_INTERLACED, {YesNo(d.bInterlaced)});
+        s += line(IDS_GIF_INFO_BLOCK_COUNT, {QString::number(d.nExtensionBlocks)});
+        for (int k = 0; k < d.nExtensionBlocks; ++k)
+        {
+            s += line(IDS_GIF_INFO_BLOCK, {QString::number(k)});
+        }
+        // The frame's graphic control block, when it has one.
+        if (d.nControl == 0)
+        {
+            continue;
+        }
+        if (d.nControl & 1)
+        {
+            s += line(IDS_GIF_INFO_TRANSPARENT_INDEX, {QString::number(d.nControl >> 24)});
+        }
+        if (const uint32_t nDelay = (d.nControl >> 8) & 0xFFFF; nDelay != 0)
+        {
+            s += line(IDS_GIF_INFO_DURATION, {QString::number(nDelay / 100.0, 'g')});
+        }
+        s += line(IDS_GIF_INFO_EFFECT, {DisposalText(d.nControl)});
+    }
+    return s;
+}
+
+// Shows the options dialog when the program has one: false when cancelled or no frame was chosen.
+// The chosen options are kept and stored, the chosen frames left in aFrames.
+bool ChooseGifOptions(const QString& strPath, const SGifSummary& summary, bool bToLibrary,
+                      SGifInsertOptions& o, std::vector<int>& aFrames)
+{
+    IImportOptionsChooser* pChooser = GetImportOptionsChooser();
+    if (!pChooser)
+    {
+        return true;
+    }
+    SAnimationImportOptions a;
+    a.nSource = IMPORT_SOURCE_GIF;
+    a.bToLibrary = bToLibrary;
+    a.nItemCount = int(summary.aFrames.size());
+    a.strSummary = DescribeGif(strPath, summary);
+    a.nImportAs = ImportAsChoice(bToLibrary, o.bImportAsScene, o.bImportAsSprite);
+    a.nFrameContent = o.bMixedImage ? 1 : o.bSingleImage ? 2 : 0;
+    a.bIncludeBackground = o.bIncludeBackground;
+    a.bMasked = o.bMasked;
+    a.bImportScripts = true;
+    if (!pChooser->ChooseAnimationOptions(a))
+    {
+        return false;
+    }
+    o.bIncludeBackground = a.bIncludeBackground;
+    o.bMasked = a.bMasked;
+    o.bMixedImage = a.nFrameContent == 1;
+    o.bSingleImage = a.nFrameContent == 2;
+    WriteProfileFlags(kSection, {{"IncludeBackground", o.bIncludeBackground},
+                                 {"Masked", o.bMasked},
+                                 {"SingleImage", o.bSingleImage},
+                                 {"MixedImage", o.bMixedImage}});
+    TakeImportAsChoice(kSection, a, o.bImportAsScene, o.bImportAsSprite);
+    aFrames = a.aSelected;
+    return !aFrames.empty();
 }
 
 // Draws a frame's pixels onto the canvas at (x, y), clipped; GIF pixels are either opaque or fully
@@ -158,7 +252,7 @@ CGraphicObj* CDocObj::AddBackgroundRectangle(CSymbolObj* pSymbol, int nLeft, int
 
 CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifSummary& summary,
                               CSymbolObj* pContainer, int nMode, uint32_t nBackground, bool bSingleImage,
-                              bool bMixedImage)
+                              bool bMixedImage, const std::vector<int>& aFrames)
 {
     const auto* pData = reinterpret_cast<const uint8_t*>(data.constData());
     CPixels canvas;
@@ -176,7 +270,8 @@ CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifS
     double dTime = 0;
     std::vector<CGraphicObj*> aShapes;
     const int nCount = int(summary.aFrames.size());
-    for (int i = 0; i < nCount; ++i)
+    const int nLast = aFrames.empty() ? nCount - 1 : std::min(aFrames.back(), nCount - 1);
+    for (int i = 0; i <= nLast; ++i)
     {
         const SGifFrameDescriptor& d = summary.aFrames[size_t(i)];
         CPixels frame;
@@ -190,6 +285,23 @@ CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifS
         int nDelay = int(d.nControl >> 8) & 0xFFFF;
         nDelay = nDelay ? nDelay : 10;
         DrawOnto(canvas, frame, d.nLeft, d.nTop);
+        if (!aFrames.empty() && !IsImportItemSelected(aFrames, i))
+        {
+            // A frame left out still draws onto the canvas that the chosen ones are cut from.
+            if (nDisposal == 2)
+            {
+                FillCanvasRect(canvas, d.nLeft, d.nTop, d.nWidth, d.nHeight, nBackground);
+            }
+            else if (nDisposal == 3)
+            {
+                canvas = saved;
+            }
+            else
+            {
+                saved = canvas;
+            }
+            continue;
+        }
         CGraphicObj* pShape = nullptr;
         if (bSingleImage || bFullCanvas)
         {
@@ -215,7 +327,7 @@ CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifS
             nCurrent = int(std::lround(dTime));
             ShowAt(pShape, nStart);
         }
-        if (nMode != 0 && i == nCount - 1)
+        if (nMode != 0 && i == nLast)
         {
             if (nStart < std::max(nCurrent - 1, 0))
             {
@@ -331,8 +443,14 @@ CBrivoObj* CDocObj::InsertAnimatedGif(const QString& strPath, const QByteArray& 
 {
     nResult = IDS_FILE_NOT_SUPPORTED;
     const QString strName = QFileInfo(strPath).fileName();
-    SGifInsertOptions& o = GifOptions();
+    SGifInsertOptions& o = KeptGifInsertOptions();
     ReadGifOptions(o);
+    std::vector<int> aFrames;
+    if (!ChooseGifOptions(strPath, summary, bToLibrary, o, aFrames))
+    {
+        nResult = IDS_INSERT_CANCELLED;
+        return nullptr;
+    }
     const bool bAsScene = o.bImportAsScene && !bToLibrary;
     const bool bAsSprite = o.bImportAsSprite || bToLibrary;
     const uint32_t nBackground = o.bIncludeBackground ? summary.nBackgroundColor : 0;
@@ -342,8 +460,8 @@ CBrivoObj* CDocObj::InsertAnimatedGif(const QString& strPath, const QByteArray& 
     {
         auto* pScene = new CSceneObj(this);
         pScene->SetName(strName);
-        pResult =
-            BuildGifAnimation(this, data, summary, pScene, 2, nBackground, o.bSingleImage, o.bMixedImage);
+        pResult = BuildGifAnimation(this, data, summary, pScene, 2, nBackground, o.bSingleImage,
+                                    o.bMixedImage, aFrames);
     }
     else if (bAsSprite)
     {
@@ -353,7 +471,8 @@ CBrivoObj* CDocObj::InsertAnimatedGif(const QString& strPath, const QByteArray& 
         }
         auto* pSprite = new CSpriteObj(pTarget ? static_cast<CBrivoObj*>(pTarget) : this, 0);
         pSprite->SetName(strName);
-        BuildGifAnimation(this, data, summary, pSprite, 1, nBackground, o.bSingleImage, o.bMixedImage);
+        BuildGifAnimation(this, data, summary, pSprite, 1, nBackground, o.bSingleImage, o.bMixedImage,
+                          aFrames);
         pSprite->SetShowFirstFrameWhenClosing(true);
         pSprite->SetMasked(o.bMasked);
         if (o.bMasked)
@@ -372,8 +491,8 @@ CBrivoObj* CDocObj::InsertAnimatedGif(const QString& strPath, const QByteArray& 
         }
         auto* pGroup = new CSymbolObj(pTarget);
         pGroup->SetName(strName);
-        pResult =
-            BuildGifAnimation(this, data, summary, pGroup, 0, nBackground, o.bSingleImage, o.bMixedImage);
+        pResult = BuildGifAnimation(this, data, summary, pGroup, 0, nBackground, o.bSingleImage,
+                                    o.bMixedImage, aFrames);
     }
     if (!pResult->HasChildren())
     {

@@ -11,12 +11,15 @@
 #include <QPainterPath>
 
 #include "FileImport.h"
+#include "ImportOptions.h"
 #include "document/DocObj.h"
 #include "document/StringIds.h"
 #include "foundation/Color.h"
+#include "foundation/StringTable.h"
 #include "images/EMFObj.h"
 #include "images/MetafilePlayer.h"
 #include "media/StringIds.h"
+#include "model/timeline/SceneObj.h"
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillSolid.h"
@@ -245,15 +248,67 @@ CSymbolObj* DissolveSingleShapeGroup(CSymbolObj* pGroup)
     return pOnly;
 }
 
+namespace
+{
+const QString kEmfSection = QStringLiteral("InsertEMF");
+
+// Into the library a drawing always goes as one shape, without a question.
+bool ChooseMetafileOptions(bool bToLibrary, SMetafileImportOptions& o)
+{
+    if (bToLibrary)
+    {
+        o = {true, true, true, false};
+        return true;
+    }
+    SMetafileImportOptions& kept = KeptMetafileImportOptions();
+    ReadProfileFlags(kEmfSection, {{"MergeAsOneShape", kept.bMergeAsOneShape},
+                                   {"TextAsShape", kept.bTextAsShape},
+                                   {"NewScene", kept.bNewScene}});
+    o = kept;
+    IImportOptionsChooser* pChooser = GetImportOptionsChooser();
+    if (!pChooser)
+    {
+        return true;
+    }
+    o.bShowNewScene = true;
+    if (!pChooser->ChooseMetafileOptions(o))
+    {
+        return false;
+    }
+    kept = o;
+    WriteProfileFlags(kEmfSection, {{"MergeAsOneShape", kept.bMergeAsOneShape},
+                                    {"TextAsShape", kept.bTextAsShape},
+                                    {"NewScene", kept.bNewScene}});
+    return true;
+}
+
+void DeleteDetached(CBrivoObj* p)
+{
+    if (p)
+    {
+        CBrivoObj::DeleteObject(p);
+        CBrivoObj::FlushPendingDeletes();
+    }
+}
+} // namespace
+
 CBrivoObj* CDocObj::InsertMetafile(const QString& strPath, bool bToLibrary, int& nResult)
 {
     nResult = IDS_FILE_NOT_SUPPORTED;
+    SMetafileImportOptions o;
+    if (!ChooseMetafileOptions(bToLibrary, o))
+    {
+        nResult = IDS_INSERT_CANCELLED;
+        return nullptr;
+    }
     const QString strFull = ResolveInsertPath(strPath, QStringLiteral(".emf"));
-    CSymbolObj* pTarget = GetInsertTarget();
-    if (!pTarget)
+    const QString strName = QFileInfo(strFull).completeBaseName();
+    CSymbolObj* pTarget = o.bNewScene ? nullptr : GetInsertTarget();
+    if (!o.bNewScene && !pTarget)
     {
         return nullptr;
     }
+    // Text always arrives as the outlines of its glyphs, so TextAsShape changes nothing here.
     CEMFObj loader;
     const SMetafile* pMetafile = loader.LoadEnhancedMetafile(strFull);
     if (!pMetafile)
@@ -264,16 +319,47 @@ CBrivoObj* CDocObj::InsertMetafile(const QString& strPath, bool bToLibrary, int&
     {
         return nullptr;
     }
-    auto* pGroup = new CSymbolObj(pTarget);
-    pGroup->SetName(QFileInfo(strFull).completeBaseName());
+    CSceneObj* pScene = nullptr;
+    if (o.bNewScene)
+    {
+        pScene = new CSceneObj(this);
+        pScene->SetName(strName);
+    }
+    auto* pGroup = new CSymbolObj(pScene ? static_cast<CSymbolObj*>(pScene) : pTarget);
+    pGroup->SetName(strName);
     if (ConvertMetafileToShapes(this, *pMetafile, pGroup) == 0)
     {
-        CBrivoObj::DeleteObject(pGroup);
-        CBrivoObj::FlushPendingDeletes();
+        DeleteDetached(pGroup);
+        DeleteDetached(pScene);
         return nullptr;
     }
     pGroup->OnTransformChanged();
+    if (o.bMergeAsOneShape && pGroup->GetChildCount() > 1)
+    {
+        pGroup->SelectAllChildren(true);
+        pGroup->MergeSelectionIntoShape(false);
+    }
     CSymbolObj* pResult = DissolveSingleShapeGroup(pGroup);
+    if (pScene)
+    {
+        // The drawing's objects lie directly in the new scene, at the stage's top-left corner.
+        AnnounceChange(FormatResString(IDS_INSERT_EMF_DRAWING, {strFull}), false, 0);
+        pResult->SetReferenceAnchor(1, false);
+        pResult->SetPosition(CDoublePoint(0, 0));
+        pScene->AddChildHead(pResult);
+        if (pResult == pGroup)
+        {
+            pGroup->Ungroup(nullptr, nullptr);
+            CBrivoObj::FlushPendingDeletes();
+        }
+        AddChildTail(pScene);
+        SelectOnlyChild(pScene);
+        return pScene;
+    }
+    if (pResult == pGroup && !o.bMergeAsOneShape)
+    {
+        pGroup->SetExpanded(false);
+    }
     if (bToLibrary)
     {
         return AddNewSymbolToLibrary(pResult);

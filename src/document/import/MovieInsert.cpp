@@ -9,11 +9,11 @@
 #include "document/DocumentOwner.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
+#include "document/import/ImportOptions.h"
 #include "foundation/Archive.h"
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/MessageService.h"
-#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "media/StringIds.h"
 #include "model/ContentList.h"
@@ -21,6 +21,7 @@
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
 #include "shapes/object/GraphicObj.h"
+#include "swf/StringIds.h"
 
 namespace
 {
@@ -140,17 +141,72 @@ void ReleaseObject(CBrivoObj* p)
     }
 }
 
+const QString kMovieSection = QStringLiteral("InsertBZM");
+
 SMovieInsertOptions ReadMovieInsertOptions()
 {
-    const QString strSection = QStringLiteral("InsertBZM");
-    const auto read = [&](const char* pszName, bool bDefault)
-    { return Profile::GetInt(strSection, QString::fromLatin1(pszName), bDefault ? 1 : 0) != 0; };
     SMovieInsertOptions o;
-    o.bIncludeBackground = read("IncludeBackground", o.bIncludeBackground);
-    o.bImportAsScene = read("ImportAsScene", o.bImportAsScene);
-    o.bImportAsSprite = read("ImportAsSprite", o.bImportAsSprite);
-    o.bMasked = read("Masked", o.bMasked);
+    ReadProfileFlags(kMovieSection, {{"IncludeBackground", o.bIncludeBackground},
+                                     {"ImportAsScene", o.bImportAsScene},
+                                     {"ImportAsSprite", o.bImportAsSprite},
+                                     {"Masked", o.bMasked}});
     return o;
+}
+
+// Whether the last movie insert ended because the user cancelled its options.
+bool s_bInsertCancelled = false;
+
+// Show File Information of the options dialog: the file, the stage size and the frame rate.
+QString DescribeMovie(const CDocObj& source)
+{
+    const QString kEnd = QStringLiteral("\r\n");
+    const CMovieSettings& s = source.GetSettings();
+    return FormatResString(IDS_IMPORT_FILENAME, {GetInsertSourcePath(source)}) + kEnd +
+           FormatResString(IDS_IMPORT_FRAME_SIZE, {QString::number(qRound(s.m_stageSize.x)),
+                                                   QString::number(qRound(s.m_stageSize.y))}) +
+           kEnd + FormatResString(IDS_IMPORT_FRAME_RATE, {QString::number(s.m_dFrameRate, 'f', 2)}) + kEnd;
+}
+
+// Shows the options dialog when the program has one: false when cancelled or no scene was chosen.
+// The chosen options are stored; the scenes not chosen leave aScenes.
+bool ChooseMovieOptions(const CDocObj& source, std::vector<CSceneObj*>& aScenes, bool bToLibrary,
+                        SMovieInsertOptions& o)
+{
+    IImportOptionsChooser* pChooser = GetImportOptionsChooser();
+    if (!pChooser)
+    {
+        return true;
+    }
+    SAnimationImportOptions a;
+    a.nSource = IMPORT_SOURCE_MOVIE;
+    a.bToLibrary = bToLibrary;
+    a.nItemCount = int(aScenes.size());
+    for (const CSceneObj* pScene : aScenes)
+    {
+        a.aItemNames.append(pScene->GetName());
+    }
+    a.strSummary = DescribeMovie(source);
+    a.nImportAs = ImportAsChoice(bToLibrary, o.bImportAsScene, o.bImportAsSprite);
+    a.bIncludeBackground = o.bIncludeBackground;
+    a.bMasked = o.bMasked;
+    if (!pChooser->ChooseAnimationOptions(a) || a.aSelected.empty())
+    {
+        return false;
+    }
+    o.bIncludeBackground = a.bIncludeBackground;
+    o.bMasked = a.bMasked;
+    WriteProfileFlags(kMovieSection, {{"IncludeBackground", o.bIncludeBackground}, {"Masked", o.bMasked}});
+    TakeImportAsChoice(kMovieSection, a, o.bImportAsScene, o.bImportAsSprite);
+    std::vector<CSceneObj*> aChosen;
+    for (int i = 0; i < int(aScenes.size()); ++i)
+    {
+        if (IsImportItemSelected(a.aSelected, i))
+        {
+            aChosen.push_back(aScenes[size_t(i)]);
+        }
+    }
+    aScenes = std::move(aChosen);
+    return true;
 }
 
 // Moves every child and the script of a copied scene into the symbol, keeping their order.
@@ -305,11 +361,17 @@ CBrivoObj* CDocObj::InsertMovieFile(const QString& strPath, bool bToLibrary, int
     {
         return nullptr;
     }
-    return InsertMovie(*pSource, false, false, bToLibrary);
+    CBrivoObj* pResult = InsertMovie(*pSource, false, false, bToLibrary);
+    if (!pResult && s_bInsertCancelled)
+    {
+        nResult = IDS_INSERT_CANCELLED;
+    }
+    return pResult;
 }
 
 CBrivoObj* CDocObj::InsertMovie(CDocObj& source, bool bNoDialog, bool bNoAnnounce, bool bToLibrary)
 {
+    s_bInsertCancelled = false;
     std::vector<CSceneObj*> aSourceScenes;
     for (POSITION pos = source.GetChildren().GetHeadPosition(); pos;)
     {
@@ -322,9 +384,12 @@ CBrivoObj* CDocObj::InsertMovie(CDocObj& source, bool bNoDialog, bool bNoAnnounc
     {
         return nullptr;
     }
-    // The options dialog belongs to the interface; until it is shown the profile's values (or the
-    // defaults) decide.
     SMovieInsertOptions o = bNoDialog ? SMovieInsertOptions() : ReadMovieInsertOptions();
+    s_bInsertCancelled = !bNoDialog && !ChooseMovieOptions(source, aSourceScenes, bToLibrary, o);
+    if (s_bInsertCancelled)
+    {
+        return nullptr;
+    }
     if (bToLibrary)
     {
         o.bImportAsScene = false;

@@ -14,9 +14,9 @@
 #include "document/MovieSwf.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
+#include "document/import/ImportOptions.h"
 #include "foundation/Color.h"
 #include "foundation/Matrix3.h"
-#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "media/StringIds.h"
 #include "model/EffectObj.h"
@@ -747,9 +747,51 @@ namespace
 {
 const QString kSwfSection = QStringLiteral("InsertSWF");
 
-bool SwfOption(const char* pszName, bool bDefault)
+// Shows the options dialog when the program has one: false when cancelled or no frame was chosen.
+// The chosen options are kept and stored; the frames not chosen leave the imported timeline.
+bool ChooseSwfOptions(CSwfFile& swf, bool bToLibrary, SSwfInsertOptions& o)
 {
-    return Profile::GetInt(kSwfSection, QString::fromLatin1(pszName), bDefault ? 1 : 0) != 0;
+    IImportOptionsChooser* pChooser = GetImportOptionsChooser();
+    if (!pChooser)
+    {
+        return true;
+    }
+    CDefineSprite& root = swf.GetRootSprite();
+    SAnimationImportOptions a;
+    a.nSource = IMPORT_SOURCE_SWF;
+    a.bToLibrary = bToLibrary;
+    a.nItemCount = int(root.GetFrames().size());
+    a.strSummary = swf.GetReport();
+    a.nImportAs = ImportAsChoice(bToLibrary, o.bImportAsScene, o.bImportAsSprite);
+    a.bIncludeBackground = o.bIncludeBackground;
+    a.bMasked = o.bMasked;
+    a.bImportScripts = o.bImportAction;
+    a.bTextAsShape = o.bTextAsShape;
+    if (!pChooser->ChooseAnimationOptions(a))
+    {
+        return false;
+    }
+    o.bIncludeBackground = a.bIncludeBackground;
+    o.bMasked = a.bMasked;
+    o.bImportAction = a.bImportScripts;
+    o.bTextAsShape = a.bTextAsShape;
+    WriteProfileFlags(kSwfSection, {{"IncludeBackground", o.bIncludeBackground},
+                                    {"Masked", o.bMasked},
+                                    {"ImportAction", o.bImportAction},
+                                    {"TextAsShape", o.bTextAsShape}});
+    TakeImportAsChoice(kSwfSection, a, o.bImportAsScene, o.bImportAsSprite);
+    if (a.aSelected.empty())
+    {
+        return false;
+    }
+    for (size_t i = root.GetFrames().size(); i-- > 0;)
+    {
+        if (!IsImportItemSelected(a.aSelected, int(i)))
+        {
+            root.RemoveFrameAt(i);
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -768,15 +810,25 @@ CBrivoObj* CDocObj::InsertSwfFile(const QString& strPath, bool bToLibrary, int& 
     {
         return nullptr;
     }
-    // The options dialog belongs to the interface; until it is shown the profile's values (or the
-    // defaults) decide.
+    SSwfInsertOptions& o = KeptSwfInsertOptions();
+    ReadProfileFlags(kSwfSection, {{"IncludeBackground", o.bIncludeBackground},
+                                   {"ImportAsScene", o.bImportAsScene},
+                                   {"ImportAsSprite", o.bImportAsSprite},
+                                   {"Masked", o.bMasked},
+                                   {"ImportAction", o.bImportAction},
+                                   {"TextAsShape", o.bTextAsShape}});
+    if (!ChooseSwfOptions(swf, bToLibrary, o))
+    {
+        nResult = IDS_INSERT_CANCELLED;
+        return nullptr;
+    }
     SSwfConvertOptions options;
-    options.bWithEvents = SwfOption("ImportAction", false);
-    options.bTextAsText = !SwfOption("TextAsShape", false);
-    const bool bAsScene = SwfOption("ImportAsScene", false) && !bToLibrary;
-    const bool bAsSprite = SwfOption("ImportAsSprite", true) || bToLibrary;
-    const bool bBackground = SwfOption("IncludeBackground", false);
-    const bool bMasked = SwfOption("Masked", false);
+    options.bWithEvents = o.bImportAction;
+    options.bTextAsText = !o.bTextAsShape;
+    const bool bAsScene = o.bImportAsScene && !bToLibrary;
+    const bool bAsSprite = o.bImportAsSprite || bToLibrary;
+    const bool bBackground = o.bIncludeBackground;
+    const bool bMasked = o.bMasked;
     const QString strName = QFileInfo(strFull).completeBaseName();
     const int32_t* r = swf.GetFrameRect();
     const CColor background = ColorFromArgb(swf.GetCharacterMap().GetBackgroundColor() | 0xFF000000u);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/BrivoDoc.h"
+#include "app/ui/LibrarySymbolTree.h"
 #include "document/DocObj.h"
 #include "document/import/MovieInsert.h"
 #include "document/import/PasteInstance.h"
@@ -69,7 +70,7 @@ TEST(PasteInstanceDlg, ProposesAFreeNameAndEnablesByChoice)
         dlg.GetChoiceButton(c.nChoice)->click();
         EXPECT_EQ(dlg.GetChoice(), c.nChoice);
         EXPECT_EQ(dlg.GetNameEdit()->isEnabled(), c.bName);
-        EXPECT_EQ(dlg.GetOtherList()->isEnabled(), c.bList);
+        EXPECT_EQ(dlg.GetOtherTree()->isEnabled(), c.bList);
         EXPECT_EQ(dlg.GetApplyToAllButton()->isEnabled(), c.bApplyToAll);
     }
 }
@@ -117,12 +118,16 @@ TEST(PasteInstanceDlg, TheChooserAnswersWithThePickedItem)
     SLibraryMovie m;
     SPasteInstanceChoice choice;
     QTimer::singleShot(0,
-                       []
+                       [&m]
                        {
                            auto* pDlg = qobject_cast<CPasteInstanceDlg*>(QApplication::activeModalWidget());
                            ASSERT_NE(pDlg, nullptr);
                            pDlg->GetChoiceButton(3)->click();
-                           pDlg->GetOtherList()->setCurrentRow(1); // Moon
+                           // The tree proposes the library's Star; Moon is picked instead.
+                           EXPECT_EQ(pDlg->GetOtherTree()->GetCurrentSymbol(),
+                                     m.pDoc->FindLibraryItem(QStringLiteral("Star"), nullptr));
+                           ASSERT_TRUE(pDlg->GetOtherTree()->SelectItem(
+                               m.pDoc->FindLibraryItem(QStringLiteral("Moon"), nullptr)));
                            pDlg->accept();
                        });
     ASSERT_TRUE(PasteInstanceDialogChooser()->Choose(*m.pDoc, QStringLiteral("Star"), choice));
