@@ -206,11 +206,19 @@ void CMemFile::Write(const void* pBuf, uint64_t nCount)
     {
         return;
     }
-    if (m_nPosition + nCount > m_aBytes.size())
+    // Bytes over the current end are appended rather than zero-filled first and then overwritten: a
+    // save to memory writes every byte of the movie through here.
+    if (m_nPosition > m_aBytes.size())
     {
-        m_aBytes.resize(m_nPosition + nCount);
+        m_aBytes.resize(m_nPosition); // a seek past the end leaves zeros up to the new bytes
     }
-    std::memcpy(m_aBytes.data() + m_nPosition, pBuf, nCount);
+    const auto* p = static_cast<const uint8_t*>(pBuf);
+    const uint64_t nOverwritten = std::min<uint64_t>(nCount, m_aBytes.size() - m_nPosition);
+    if (nOverwritten != 0)
+    {
+        std::memcpy(m_aBytes.data() + m_nPosition, p, nOverwritten);
+    }
+    m_aBytes.insert(m_aBytes.end(), p + nOverwritten, p + nCount);
     m_nPosition += nCount;
 }
 

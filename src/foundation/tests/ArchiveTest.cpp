@@ -425,3 +425,32 @@ TEST(CArchive, StoresToAndLoadsFromDiskFiles)
     QFile::remove(path);
     EXPECT_THROW(CFile(path, CFile::modeRead), CFileException);
 }
+
+// Writes to a memory file overwrite what lies under the position, append what goes past the end, and
+// leave zeros where a seek went past the end.
+TEST(CMemFile, WritesOverAndPastTheEnd)
+{
+    struct SCase
+    {
+        const char* name;
+        int64_t nSeek; // from the start, before the second write
+        std::vector<uint8_t> expected;
+    };
+    const SCase cases[] = {{"append", 4, {1, 2, 3, 4, 7, 8, 9}},
+                           {"inside", 1, {1, 7, 8, 9}},
+                           {"across the end", 2, {1, 2, 7, 8, 9}},
+                           {"past the end", 6, {1, 2, 3, 4, 0, 0, 7, 8, 9}}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMemFile file;
+        const uint8_t first[] = {1, 2, 3, 4};
+        const uint8_t second[] = {7, 8, 9};
+        file.Write(first, sizeof(first));
+        file.Write(first, 0);
+        file.Seek(c.nSeek, CFile::begin);
+        file.Write(second, sizeof(second));
+        EXPECT_EQ(file.GetPosition(), uint64_t(c.nSeek) + sizeof(second));
+        EXPECT_EQ(file.GetBytes(), c.expected);
+    }
+}

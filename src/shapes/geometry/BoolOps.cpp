@@ -279,6 +279,12 @@ constexpr double kMarginOfSize = 0.001;
 std::vector<SSweepEdge> InputEdges(CBoolPolygon* pChain)
 {
     std::vector<SSweepEdge> edges;
+    size_t nVertices = 0;
+    for (CBoolPolygon* u = pChain; u; u = u->Next())
+    {
+        nVertices += size_t(std::max(u->GetCount(), 0));
+    }
+    edges.reserve(nVertices);
     std::vector<double> size;
     for (CBoolPolygon* u = pChain; u; u = u->Next())
     {
@@ -294,16 +300,22 @@ std::vector<SSweepEdge> InputEdges(CBoolPolygon* pChain)
             e.pRing = u;
             e.v = v;
             e.g = g;
-            const CDoublePointArray c = ControlPolygon(v->pt, SBoolOps::ReadEdge(*u, *v), g->pt);
-            e.dLeft = e.dRight = c[0].x;
-            e.dTop = e.dBottom = c[0].y;
-            for (const CDoublePoint& pt : c)
+            // The bounds of the control polygon: the ends and the edge's control points.
+            const SBoolEdgeData data = SBoolOps::ReadEdge(*u, *v);
+            e.dLeft = e.dRight = v->pt.x;
+            e.dTop = e.dBottom = v->pt.y;
+            auto include = [&e](const CDoublePoint& pt)
             {
                 e.dLeft = std::min(e.dLeft, pt.x);
                 e.dRight = std::max(e.dRight, pt.x);
                 e.dTop = std::min(e.dTop, pt.y);
                 e.dBottom = std::max(e.dBottom, pt.y);
+            };
+            for (int i = 0; i < data.nCount; ++i)
+            {
+                include(data.aControl[i]);
             }
+            include(g->pt);
             edges.push_back(e);
             v = g == u->First() ? nullptr : g;
         }

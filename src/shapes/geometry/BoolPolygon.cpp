@@ -1,5 +1,10 @@
 #include "shapes/geometry/BoolPolygon.h"
 
+#include <mutex>
+#include <vector>
+
+#include <sanitizer/asan_interface.h>
+
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/geometry/BoolOps.h"
@@ -20,6 +25,75 @@ SBoolEdgeData SBoolEdgeData::Reversed() const
         r.aControl[0] = aControl[0];
     }
     return r;
+}
+
+namespace
+{
+// Slots for vertices, carved from blocks that are kept for the life of the program: an operation on a
+// large outline then reuses the memory of the one before it instead of asking the heap for every vertex.
+// Each thread keeps its own list of free slots; a slot freed on another thread simply joins that
+// thread's list, as the blocks themselves never go away. Free slots are poisoned for the address
+// sanitizer, so a vertex used after it was freed is still caught.
+union USlot
+{
+    USlot* pNextFree;
+    alignas(CBoolVertex) unsigned char aBytes[sizeof(CBoolVertex)];
+};
+
+constexpr size_t kSlotsPerBlock = 1024;
+
+USlot* NewBlockOfSlots()
+{
+    static std::mutex s_mutex;
+    // Never freed: slots of a block may sit on any thread's free list until the program ends.
+    static auto* s_pBlocks = new std::vector<std::unique_ptr<USlot[]>>;
+    auto pBlock = std::make_unique_for_overwrite<USlot[]>(kSlotsPerBlock);
+    for (size_t i = 0; i + 1 < kSlotsPerBlock; ++i)
+    {
+        pBlock[i].pNextFree = &pBlock[i + 1];
+    }
+    pBlock[kSlotsPerBlock - 1].pNextFree = nullptr;
+    USlot* pFirst = pBlock.get();
+    ASAN_POISON_MEMORY_REGION(pFirst, sizeof(USlot) * kSlotsPerBlock);
+    const std::lock_guard lock(s_mutex);
+    s_pBlocks->push_back(std::move(pBlock));
+    return pFirst;
+}
+
+thread_local USlot* t_pFreeSlots = nullptr;
+} // namespace
+
+void* CBoolVertex::operator new(size_t nSize)
+{
+    if (nSize != sizeof(CBoolVertex))
+    {
+        return ::operator new(nSize);
+    }
+    if (!t_pFreeSlots)
+    {
+        t_pFreeSlots = NewBlockOfSlots();
+    }
+    USlot* pSlot = t_pFreeSlots;
+    ASAN_UNPOISON_MEMORY_REGION(pSlot, sizeof(USlot));
+    t_pFreeSlots = pSlot->pNextFree;
+    return pSlot;
+}
+
+void CBoolVertex::operator delete(void* p, size_t nSize)
+{
+    if (!p)
+    {
+        return;
+    }
+    if (nSize != sizeof(CBoolVertex))
+    {
+        ::operator delete(p);
+        return;
+    }
+    auto* pSlot = static_cast<USlot*>(p);
+    pSlot->pNextFree = t_pFreeSlots;
+    t_pFreeSlots = pSlot;
+    ASAN_POISON_MEMORY_REGION(pSlot, sizeof(USlot));
 }
 
 void CBoolVertex::SetVisited()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "foundation/Matrix3.h"
@@ -51,6 +52,11 @@ struct CBoolVertex
     bool bSaved = false;
 
     void SetVisited();
+
+    // Vertices are made and freed by the hundred thousand in one operation on a large outline: they
+    // come from a free list of vertex-sized slots instead of the heap.
+    static void* operator new(size_t nSize);
+    static void operator delete(void* p, size_t nSize);
 };
 
 // One ring of a chain; the chain stands for the even-odd union of its rings. A ring owns its vertices

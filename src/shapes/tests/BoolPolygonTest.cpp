@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include <QRectF>
 
@@ -217,6 +219,64 @@ TEST(CBoolPolygon, OverlappingSquares)
         EXPECT_EQ(r.p->GetCount(), 4);
         EXPECT_EQ(r.q->GetCount(), 4);
     }
+}
+
+// Vertices are made and freed on several threads at once, and results made on one thread are freed
+// on another: every result keeps its own vertices.
+TEST(CBoolPolygon, OperationsOnSeveralThreads)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 40;
+    // The shapes are made here: only the boolean operations run on the threads.
+    std::vector<std::vector<std::unique_ptr<CShapeCore>>> shapes(kThreads);
+    for (int t = 0; t < kThreads; ++t)
+    {
+        for (int i = 0; i < kRounds; ++i)
+        {
+            const int s = 100 + t * 10 + i;
+            shapes[size_t(t)].push_back(PolygonShape({Square(0, 0, s)}));
+            shapes[size_t(t)].push_back(PolygonShape({Square(s / 2, s / 2, s)}));
+        }
+    }
+    std::vector<std::vector<SResult>> kept(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [t, &kept, &shapes]
+            {
+                for (int i = 0; i < kRounds; ++i)
+                {
+                    const auto& a = shapes[size_t(t)][size_t(2 * i)];
+                    const auto& b = shapes[size_t(t)][size_t(2 * i + 1)];
+                    SResult r = Combine(*a, *b, i % 2 == 0 ? BOOL_UNION : BOOL_INTERSECT);
+                    if (i % 4 < 2)
+                    {
+                        kept[size_t(t)].push_back(std::move(r)); // freed later, on the main thread
+                    }
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t)
+    {
+        for (size_t k = 0; k < kept[size_t(t)].size(); ++k)
+        {
+            const int i = int(k / 2) * 4 + int(k % 2);
+            const double s = 100 + t * 10 + i;
+            const double dQuarter = (s - std::floor(s / 2)) * (s - std::floor(s / 2));
+            const double dArea = i % 2 == 0 ? 2 * s * s - dQuarter : dQuarter;
+            EXPECT_NEAR(ChainArea(kept[size_t(t)][k].result.get()), dArea, 0.01) << t << " " << i;
+        }
+    }
+    kept.clear();
+    // Slots freed on this thread serve its next operation.
+    const auto a = PolygonShape({Square(0, 0, 100)});
+    const auto b = PolygonShape({Square(50, 50, 100)});
+    EXPECT_NEAR(ChainArea(Combine(*a, *b, BOOL_UNION).result.get()), 17500, 0.01);
 }
 
 TEST(CBoolPolygon, SliceMakesThreeGroups)
