@@ -63,6 +63,17 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"nonascii", {5, 6, 7}},
         {"functioncalls", {5, 6, 7}},
         {"arrayuse", {5, 6, 7}},
+        {"mbstrings", {4, 5, 6}},
+        {"stage", {6, 7}},
+        {"loops", {5, 6, 7}},
+        {"sorting", {5, 6, 7}},
+        {"clipprops", {6, 7}},
+        {"objmethods", {5, 6}},
+        {"numparse", {5, 6, 7}},
+        {"scopechain", {5, 6}},
+        {"withtarget", {6, 7}},
+        {"dupremove", {6, 7}},
+        {"geometry", {6, 7}},
     };
     return s_aScripts;
 }
