@@ -74,6 +74,10 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"withtarget", {6, 7}},
         {"dupremove", {6, 7}},
         {"geometry", {6, 7}},
+        {"newobjects", {5, 6}},
+        {"operators", {5, 6, 7}},
+        {"arraysmore", {5, 6, 7}},
+        {"stringsmore", {5, 6, 7}},
     };
     return s_aScripts;
 }
