@@ -78,6 +78,9 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"operators", {5, 6, 7}},
         {"arraysmore", {5, 6, 7}},
         {"stringsmore", {5, 6, 7}},
+        {"mathcolor", {6, 7}},
+        {"calls", {5, 6, 7}},
+        {"textjoin", {5, 6}},
     };
     return s_aScripts;
 }
