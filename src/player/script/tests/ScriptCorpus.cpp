@@ -81,6 +81,7 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"mathcolor", {6, 7}},
         {"calls", {5, 6, 7}},
         {"textjoin", {5, 6}},
+        {"varpaths", {6, 7}},
     };
     return s_aScripts;
 }
