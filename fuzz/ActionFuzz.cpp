@@ -3,7 +3,9 @@
 // list, put both in the root timeline's DoAction and in the DoAction of a sprite named "mc" (so paths,
 // targets and clip methods have something to find). With bit 0x20 the sprite's movie also carries the
 // input as the sprite's DoInitAction and exports the sprite (ExportAssets), tags of SWF 6 movies that
-// the player passes over. Three frames are run. No crash, no hang: a script that never ends must be
+// the player passes over. With bit 0x10 the root timeline also holds an edit text field named "field"
+// and bound to the variable "v", so that scripts reach a field's text, its variable and its
+// properties. Three frames are run. No crash, no hang: a script that never ends must be
 // stopped by the interpreter's action limit. Seeds with the actions of SWF 6 and 7 (DefineFunction2,
 // Try, With, StrictEquals, Extends ...) are under tests/data/fuzz/action.
 #include <cstddef>
@@ -35,9 +37,31 @@ void AppendTag(QByteArray& out, int nCode, const QByteArray& body)
     out.append(body);
 }
 
-QByteArray MovieOf(int nVersion, const QByteArray& actions, bool bInSprite, bool bInitActions)
+// DefineEditText 2 (initial text "t", bound to "v", no font) placed at depth 2 as "field".
+void AppendTextField(QByteArray& tags)
+{
+    QByteArray field;
+    Append16(field, 2);
+    field.append(QByteArray::fromHex("500FA00007D0")); // 0..800 x 0..600 twips
+    Append16(field, 0x0080);                           // has text
+    field.append("v", 2);
+    field.append("t", 2);
+    AppendTag(tags, TAG_DEFINE_EDIT_TEXT, field);
+    QByteArray place;
+    place.append(char(0x26)); // has name, has matrix, has character
+    Append16(place, 2);
+    Append16(place, 2);
+    place.append(char(0)); // identity matrix
+    place.append("field", 6);
+    AppendTag(tags, TAG_PLACE_OBJECT2, place);
+}
+
+QByteArray MovieOf(int nVersion, const QByteArray& actions, bool bInSprite, bool bInitActions,
+                   bool bTextField)
 {
     QByteArray tags;
+    if (bTextField)
+        AppendTextField(tags);
     if (bInSprite)
     {
         // DefineSprite 1: one frame whose action is the input; placed at depth 1 as "mc".
@@ -110,6 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     req.nFrames = 3;
     req.bActionTrace = (pData[0] & 0x40) != 0;
     req.nVerbosity = req.bActionTrace ? 1 : 0;
-    RunSwfScripts(MovieOf(nVersion, actions, bInSprite, (pData[0] & 0x20) != 0), req);
+    RunSwfScripts(MovieOf(nVersion, actions, bInSprite, (pData[0] & 0x20) != 0, (pData[0] & 0x10) != 0), req);
     return 0;
 }

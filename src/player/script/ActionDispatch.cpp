@@ -689,7 +689,11 @@ void CActionDispatch::RemoveSprite()
 {
     std::string strTarget = PopS();
     Line([&] { return QStringLiteral("removeClip \"%1\"").arg(W(strTarget)); });
-    SClip* pClip = ResolveTarget(strTarget);
+    RemoveClip(ResolveTarget(strTarget));
+}
+
+void CActionDispatch::RemoveClip(SClip* pClip)
+{
     if (!pClip || !pClip->m_pObject || pClip->m_pObject->m_nDepth < kClipDepthOffset)
         return;
     SDisplayObject* o = pClip->m_pObject;

@@ -75,6 +75,8 @@ private:
     void PropertyAction(bool bSet);
     void CloneSprite();
     void RemoveSprite();
+    // Removes a clip placed by a script (depth 16384 and deeper); a loaded level is unloaded.
+    void RemoveClip(SClip* pClip);
     void StartDrag();
     void GetURL(const std::string& strUrl, const std::string& strTarget, int nMethod, bool bRecord);
     void WaitForFrame2(uint8_t nSkip);
@@ -110,6 +112,9 @@ private:
     void ResolveMethod(SCall& call);
     void StringMethod(SCall& call, const QString& s);
     void ClipMethod(SCall& call);
+    // hitTest, getBounds, localToGlobal and globalToLocal of the call clip (ClipGeometry.cpp); false
+    // when the call is none of them.
+    bool ClipGeometryMethod(SCall& call);
     bool StageMember(const std::string& strName, const SValue* pSet);
 
     SActionContext& m_ctx;

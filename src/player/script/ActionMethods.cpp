@@ -346,6 +346,13 @@ void CActionDispatch::ClipMethod(SCall& call)
         pClip->GotoFrame(pClip->m_nCurFrame + (NameIs(name, "nextFrame") ? 1 : -1));
         call.result = {std::string(), VALUE_UNDEFINED};
     }
+    // From SWF 5 clip.removeMovieClip() is compiled as a call of that method: it removes the clip as the
+    // RemoveSprite action of SWF 4 does, only clips placed by a script.
+    else if (NameIs(name, "removeMovieClip") && nArgs == 0)
+    {
+        RemoveClip(pClip);
+        call.result = {std::string(), VALUE_UNDEFINED};
+    }
     else if ((NameIs(name, "gotoAndPlay") || NameIs(name, "gotoAndStop")) && nArgs == 1)
     {
         int nFrame = 0;
@@ -382,23 +389,8 @@ void CActionDispatch::ClipMethod(SCall& call)
         }
         call.result = {"0", VALUE_NUMBER};
     }
-    else if (NameIs(name, "getBounds") && m_nVersion >= 5 && o)
-    {
-        SRect rc = o->GetBounds(SMatrix());
-        auto* pNew = new SObjectInstance;
-        pNew->m_pClip = m_list.pClip;
-        auto member = [&](const char* pKey, int32_t v)
-        {
-            char aText[32];
-            std::snprintf(aText, sizeof aText, "%.10g", (rc.IsEmpty() ? 134217727 : v) / 20.0);
-            pNew->SetMember(QString::fromLatin1(pKey), QString::fromLatin1(aText), VALUE_NUMBER);
-        };
-        member("xMin", rc.xmin);
-        member("xMax", rc.xmax);
-        member("yMin", rc.ymin);
-        member("yMax", rc.ymax);
-        call.result = {SObjectInstance::MakeRef(pNew), VALUE_STRING};
-    }
+    else if (ClipGeometryMethod(call))
+        return;
     else
         call.bHasResult = false;
 }

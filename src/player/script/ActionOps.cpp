@@ -598,8 +598,9 @@ void CActionDispatch::GetMemberAction()
         }
         PushV(v);
     }
-    else if (m_nVersion >= 5 && strcasecmp(strName.c_str(), "length") == 0 && !o.s.empty() &&
-             !(o.s.size() > 1 && o.s[0] == 1))
+    // A string has a length, "" too; other values only when they have a text (a number, true).
+    else if (m_nVersion >= 5 && strcasecmp(strName.c_str(), "length") == 0 &&
+             (!o.s.empty() || o.t == VALUE_STRING) && !(o.s.size() > 1 && o.s[0] == 1))
         m_player.Push(std::to_string(ScriptStringLength(o.s, true, m_bUtf8)).c_str(), VALUE_INTEGER);
     else if (m_nVersion >= 6 && IsMarker(o.s, "Stage", true))
         StageMember(strName, nullptr);

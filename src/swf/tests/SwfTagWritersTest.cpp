@@ -215,6 +215,11 @@ TEST(CSwfPaths, SplitAndJoinVariablePaths)
         {"empty member takes the object, SWF 6", 6, "v", "", "", "v", "v"},
         {"dot path in SWF 4 becomes slashes", 4, "", "a.b.c", "a/b", "c", "a/b:c"},
         {"alias without object", 6, "", "me", "_root", "clip", "_root.clip"},
+        // Words kept for later versions of the language name variables as written.
+        {"object named text, SWF 6", 6, "", "text.html", "text", "html", "text.html"},
+        {"object named filters, SWF 7", 7, "filters", "length", "filters", "length", "filters.length"},
+        {"object named get, SWF 4", 4, "", "get.x", "get", "x", "get:x"},
+        {"_parent still converts in SWF 4", 4, "", "_parent.x", "..", "x", "..:x"},
     };
     for (const SCase& c : cases)
     {

@@ -7,6 +7,25 @@
 namespace
 {
 const QString kUnknownTarget = QStringLiteral("?");
+
+// One name with nothing to convert: the object of a member path the script wrote (text in text.html).
+bool IsPlainName(const QString& str)
+{
+    if (str.isEmpty() || !(str[0].isLetter() || str[0] == u'_' || str[0] == u'$'))
+    {
+        return false;
+    }
+    for (QChar c : str)
+    {
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'$'))
+        {
+            return false;
+        }
+    }
+    const bool bPathWord = str.compare(QLatin1String("_root"), Qt::CaseInsensitive) == 0 ||
+                           str.compare(QLatin1String("_parent"), Qt::CaseInsensitive) == 0;
+    return !bPathWord;
+}
 } // namespace
 
 // ---- SetTarget state ----
@@ -295,7 +314,13 @@ QString CSwf::NormalisedTargetPath(const QString& strPath, bool bSlash) const
     {
         return it.value();
     }
-    const QString strNormalised = bSlash ? ToSlashTargetPath(strPath) : ToDotTargetPath(strPath);
+    // A plain name keeps its spelling: the conversions make each name a valid member name, which renames
+    // the words kept for later versions of the language (text, filters, get, ...), and a variable of
+    // that name would be written under one name and read under another.
+    const QString strTrimmed = strPath.trimmed();
+    const QString strNormalised = IsPlainName(strTrimmed) ? strTrimmed
+                                  : bSlash                ? ToSlashTargetPath(strPath)
+                                                          : ToDotTargetPath(strPath);
     paths.insert(strPath, strNormalised);
     return strNormalised;
 }

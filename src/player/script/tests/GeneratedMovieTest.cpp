@@ -129,3 +129,29 @@ TEST(GeneratedMovies, ClipOperationsTraceAsTheIndependentPlayerDoes)
             << "messages: " << run.aMessages.join(u'|').toStdString();
     }
 }
+
+// Variables named by words the language keeps for later versions (text, filters, get) are written and
+// read under their own names through member paths: text.html = true sets html on the object in text.
+TEST(GeneratedMovies, MemberPathsKeepTheNamesOfReservedWords)
+{
+    const char* pScript = "text = new Object();\n"
+                          "text.html = true;\n"
+                          "trace(text.html);\n"
+                          "filters = [1, 2];\n"
+                          "filters.push(3);\n"
+                          "trace(filters.length);\n"
+                          "get = {x: 1};\n"
+                          "get.x += 4;\n"
+                          "trace(get.x);\n";
+    for (int nVersion : {5, 6, 7})
+    {
+        SCOPED_TRACE(nVersion);
+        const SScriptMovieResult compiled = CompileScriptMovie(QString::fromLatin1(pScript), nVersion);
+        ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
+        SScriptRunRequest request;
+        request.nFrames = 1;
+        const SScriptRunResult run = RunSwfScripts(compiled.movie, request);
+        EXPECT_EQ(run.aTrace.join(u'\n').toStdString(), "true\n3\n5")
+            << "messages: " << run.aMessages.join(u'|').toStdString();
+    }
+}

@@ -1,0 +1,37 @@
+// Array methods with their edge arguments: splice with inserts, slice with negative ends, concat of
+// arrays and values, join of nested arrays, shift and pop of empty arrays, reverse and unshift.
+var a = ["a", "b", "c", "d"];
+var r = a.splice(1, 2, "x");
+trace(r);
+trace(a);
+var b = [1, 2, 3, 4, 5];
+trace(b.slice(-2));
+trace(b.slice(1, 1).length);
+trace(b.slice(1, -1));
+trace(b.slice(3));
+var c = b.concat([6, 7], 8);
+trace(c);
+trace(c.length);
+trace(b.length);
+var n = [[1, 2], [3]];
+trace(n.join("|"));
+trace(n);
+var e = [];
+trace(e.shift());
+trace(e.pop());
+trace(e.length);
+e.unshift("p", "q");
+trace(e);
+trace(e.push("r", "s"));
+trace(e.reverse());
+trace(e.join());
+trace(e.join(""));
+var s = [3, 1, 2];
+s.splice(1, 0, "new");
+trace(s);
+s.splice(-1, 1);
+trace(s);
+var big = new Array(2);
+big[4] = "z";
+trace(big.length);
+trace([].concat([]).length);

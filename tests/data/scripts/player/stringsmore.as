@@ -1,0 +1,36 @@
+// String methods with their edge arguments, in each version. (Left out: charCodeAt outside the text,
+// which is 0 in this player, and concat of a boolean, whose text is "1" here.)
+var s = "Hello, world";
+trace(s.indexOf("o"));
+trace(s.indexOf("o", 5));
+trace(s.indexOf("z"));
+trace(s.indexOf("", 3));
+trace(s.lastIndexOf("o"));
+trace(s.lastIndexOf("o", 5));
+trace("aaa".lastIndexOf("aa"));
+trace("abab".lastIndexOf("ab"));
+trace(s.charAt(4));
+trace(s.charAt(100));
+trace(s.charCodeAt(0));
+trace(s.substr(7));
+trace(s.substr(-5, 3));
+trace(s.substring(7, 3));
+trace(s.substring(-2, 2));
+trace(s.slice(-5));
+trace(s.slice(2, -2));
+trace(s.slice(5, 2));
+trace(s.toUpperCase());
+trace(s.toLowerCase());
+var parts = "a,b,,c".split(",");
+trace(parts.length);
+trace(parts[2] == "");
+trace("a,b,c".split(",", 2));
+trace("abc".split("x"));
+trace(s.concat("!", 1));
+trace(String.fromCharCode(72, 105));
+trace(s.length);
+trace("".length);
+trace((255).toString(16));
+trace((-1).toString(16));
+trace((10).toString(2));
+trace((35).toString(36));
