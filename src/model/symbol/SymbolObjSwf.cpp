@@ -395,6 +395,14 @@ void CSymbolObj::WriteAsSpriteDefinition(CSwf* pSwf)
 
 void CSymbolObj::DrawFrame(CSwf* pSwf, int nFrame)
 {
+    // The edit frame of a previewed frame shows the object where its effects have it at that frame, as
+    // the stage's handles do; the placement copies hold only its own (frame 0) placement.
+    if (pSwf && pSwf->GetMode() == 2 && nFrame >= 0 && HasEffects() && !IgnoresPreview())
+    {
+        const CMatrix3 m = GetMatrixAtFrame(nFrame);
+        WriteFrameToSwf(pSwf, nFrame, m, GetColorTransformAtFrame(nFrame));
+        return;
+    }
     WriteFrameToSwf(pSwf, nFrame, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW],
                     m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_PREVIEW]);
 }

@@ -260,6 +260,18 @@ int CEdge::SplitAtParameters(const std::vector<double>& ts, const std::vector<CD
 void CShapeRecord::MovePoint(int i, const CDoublePoint& position)
 {
     const CDoublePoint offset = position - GetPoint(i);
+    // A closed contour's start and its closing edge share one vertex. The partner is known by that shared
+    // point, so it is looked up before the point moves: the start's closing edge, or the closing edge's
+    // start.
+    CShapeRecord* pPartner = nullptr;
+    if (i == 0)
+    {
+        pPartner = IsEdge() ? GetNextOnContour() : GetPreviousOnContour();
+        if (pPartner && pPartner->IsEdge() == IsEdge())
+        {
+            pPartner = nullptr; // an edge's next edge is no partner
+        }
+    }
     SetPoint(i, position);
     auto moveControl = [&offset](CEdge* e, int nIndex) { e->SetPoint(nIndex, e->GetPoint(nIndex) + offset); };
     if (i == 0)
@@ -268,21 +280,17 @@ void CShapeRecord::MovePoint(int i, const CDoublePoint& position)
         {
             moveControl(static_cast<CEdge*>(this), GetControlCount());
         }
-        else if (!IsEdge())
+        if (CEdge* pClosing = AsEdge(pPartner))
         {
-            if (CEdge* pClosing = AsEdge(GetPreviousOnContour()))
+            pClosing->SetPoint(0, position);
+            if (pClosing->GetControlCount() > 0)
             {
-                pClosing->SetPoint(0, position);
-                if (pClosing->GetControlCount() > 0)
-                {
-                    moveControl(pClosing, pClosing->GetControlCount());
-                }
+                moveControl(pClosing, pClosing->GetControlCount());
             }
         }
-        CShapeRecord* pNext = GetNextOnContour();
-        if (pNext && !pNext->IsEdge())
+        else if (pPartner)
         {
-            pNext->SetPoint(0, position);
+            pPartner->SetPoint(0, position);
         }
         CEdge* pNextEdge = NextEdgeOnContour(this);
         if (pNextEdge && pNextEdge->GetControlCount() > 0 &&

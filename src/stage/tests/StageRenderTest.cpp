@@ -9,6 +9,7 @@
 #include "foundation/Archive.h"
 #include "foundation/File.h"
 #include "images/BitsCore.h"
+#include "model/EffectObj.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
 #include "shapes/core/ShapeCore.h"
@@ -208,4 +209,54 @@ TEST(RenderEditFrame, ShowsBitmapsByReference)
     EXPECT_EQ(At(frame, 160, 120), QColor(0, 255, 0));
     EXPECT_EQ(At(frame, 120, 160), QColor(0, 0, 255));
     EXPECT_EQ(At(frame, 160, 160), QColor(255, 255, 0));
+}
+
+// While the stage previews a frame, an object with effects is drawn where its effects have it at the
+// container's current frame, where its handles are, and at its own place at frame 0.
+TEST(CDocumentFrameSource, APreviewedFrameDrawsObjectsWhereTheirEffectsHaveThem)
+{
+    CBrivoDoc doc;
+    MakeMovie(doc);
+    CDocObj* pDocObj = doc.GetDocObj();
+    auto* pScene = new CSceneObj(pDocObj);
+    pDocObj->AddChildTail(pScene);
+    // 40..200 x 40..140 pixels, moved by (150, 100) pixels over frames 0 to 10.
+    CSymbolObj* pShape = pScene->AddRectangleShape(800, 800, 4000, 2800, false, true);
+    ASSERT_NE(pShape, nullptr);
+    auto* pMove = new CEffectTransform;
+    pMove->SetStartFrame(0);
+    pMove->SetFrameCount(10);
+    pShape->AddEffect(pMove);
+    CMatrix3 end = pShape->GetMatrix();
+    end.Translate(CDoublePoint(150 * 20, 100 * 20));
+    pMove->SetEndMatrix(end);
+    pDocObj->SelectOnlyChild(pScene);
+    pDocObj->EditSettings().m_nPreviewFrame = 1;
+    const QColor kFill(122, 186, 255);
+    const struct
+    {
+        int nFrame;
+        QPoint inside, outside; // model pixels
+    } kCases[] = {
+        {0, {120, 90}, {300, 200}},
+        {5, {195, 140}, {60, 50}},
+        {20, {270, 190}, {120, 90}}, // after the effect it stays at its end
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.nFrame);
+        SetTimelineCurrentFrame(pScene, c.nFrame);
+        pShape->InvalidateCachedFramesUpward();
+        const QByteArray swf = EditFrameSource().WriteEditFrameSwf(&doc, true);
+        ASSERT_FALSE(swf.isEmpty());
+        const QImage image = RenderEditFrame(swf, PaintAt(1.0, QSize(400, 300)));
+        EXPECT_EQ(At(image, c.inside.x(), c.inside.y()), kFill);
+        EXPECT_EQ(At(image, c.outside.x(), c.outside.y()), kStage);
+        // The handles go by the same placement: the shape's box centre lies on the filled pixels.
+        const CDoublePoint centre =
+            pShape->GetMatrix().TransformPoint(
+                pShape->GetLocalMatrix().InverseTransformPoint(CDoublePoint(2400, 1800))) /
+            20;
+        EXPECT_EQ(At(image, int(centre.x), int(centre.y)), kFill);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -143,6 +144,32 @@ void CAutoShapeDlg::showEvent(QShowEvent* pEvent)
         const QRect rcOwner(m_pOwner->mapToGlobal(QPoint(0, 0)), m_pOwner->size());
         move(Placement(rcOwner, sizeHint().expandedTo(size()), rcWork));
     }
+}
+
+void CAutoShapeDlg::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (rect().contains(pEvent->position().toPoint()))
+    {
+        QDialog::mousePressEvent(pEvent);
+        return;
+    }
+    // A press outside: the chooser closes with Cancel and the press is passed on, once, to the widget
+    // now under the pointer in this program (the toolkit's own replay is off so that it is not doubled).
+    pEvent->accept();
+    setAttribute(Qt::WA_NoMouseReplay);
+    const QPointF global = pEvent->globalPosition();
+    const Qt::MouseButton button = pEvent->button();
+    const Qt::MouseButtons buttons = pEvent->buttons();
+    const Qt::KeyboardModifiers mods = pEvent->modifiers();
+    reject();
+    QWidget* pUnder = QApplication::widgetAt(global.toPoint());
+    if (!pUnder || pUnder->window() == this)
+    {
+        return;
+    }
+    QCoreApplication::postEvent(pUnder,
+                                new QMouseEvent(QEvent::MouseButtonPress, pUnder->mapFromGlobal(global),
+                                                global, button, buttons, mods));
 }
 
 void CAutoShapeDlg::keyPressEvent(QKeyEvent* pEvent)

@@ -8,7 +8,8 @@ class QButtonGroup;
 // The auto-shape chooser: a small pop-up beside the button that opened it with one button per kind,
 // Rounded Rect, Heart, Arrow, Notched Arrow and Two-way Arrow on the first row, Star, Polygon, 3D Cube,
 // Bevelled Button and Rounded Button on the second. A click on a kind's button, or its key (O, U, W, S,
-// Y, D, C, B, 2, J), chooses it and closes the pop-up with OK; a click outside closes it with Cancel.
+// Y, D, C, B, 2, J), chooses it and closes the pop-up with OK; a click outside closes it with Cancel and
+// the press goes on to the window under the pointer (the tool or button clicked there acts at once).
 class CAutoShapeDlg : public QDialog
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
 protected:
     void showEvent(QShowEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
 
 private:
     void Choose(int nKind);

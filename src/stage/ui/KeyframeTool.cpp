@@ -132,7 +132,7 @@ QString CKeyframeTool::GetToolName() const
 void CKeyframeTool::OnActivate(CViewWnd* w)
 {
     m_hit = SPathHit();
-    m_pendingTangent = CDoublePoint(0, 0);
+    SetPendingTangent(nullptr, CDoublePoint(0, 0));
     m_keyframeAnchor = m_pressCopy = kUnsetPoint;
     CSelectTool::OnActivate(w);
 }
@@ -140,7 +140,7 @@ void CKeyframeTool::OnActivate(CViewWnd* w)
 void CKeyframeTool::OnDeactivate(CViewWnd* w)
 {
     m_hit = SPathHit();
-    m_pendingTangent = CDoublePoint(0, 0);
+    SetPendingTangent(nullptr, CDoublePoint(0, 0));
     CSelectTool::OnDeactivate(w);
 }
 
@@ -175,53 +175,77 @@ CSymbolObj* CKeyframeTool::SelectedObject(CViewWnd* w) const
     return pContainer ? AsSymbol(pContainer->GetFirstSelectedChild()) : nullptr;
 }
 
+CSymbolObj* CKeyframeTool::PendingOwner(CViewWnd* w) const
+{
+    if (m_pendingTangent == CDoublePoint(0, 0) || !m_pPendingOwner)
+    {
+        return nullptr;
+    }
+    CBrivoObj* pContainer = GetContainer(w);
+    return pContainer && pContainer->IsChildSelected(m_pPendingOwner) ? m_pPendingOwner : nullptr;
+}
+
+void CKeyframeTool::SetPendingTangent(CSymbolObj* pOwner, const CDoublePoint& tangent)
+{
+    m_pendingTangent = tangent;
+    m_pPendingOwner = tangent == CDoublePoint(0, 0) ? nullptr : pOwner;
+}
+
 CKeyframeTool::SPathHit CKeyframeTool::HitTestMotionPath(CViewWnd* w, const QPoint& pt, bool bAlt) const
 {
     SPathHit hit;
     CBrivoObj* pContainer = GetContainer(w);
-    CSymbolObj* pObject = SelectedObject(w);
-    if (!pObject)
+    CSymbolObj* pFirst = SelectedObject(w);
+    if (!pFirst)
     {
         return hit;
     }
-    hit.pObject = pObject;
-    RefreshPaths(pObject);
+    // Nothing under the pointer: a new vertex goes to the first selected object's path.
+    hit.pObject = pFirst;
     const CMatrix3 view = WindowMatrix(w, pContainer) / 20.0;
     const CDoublePoint mouse(pt.x(), pt.y());
-    if (bAlt && m_pendingTangent != CDoublePoint(0, 0))
+    if (CSymbolObj* pOwner = PendingOwner(w); bAlt && pOwner)
     {
         // The handle of the tangent kept for the next vertex.
-        const CDoublePoint handle = view.TransformPoint(PathEnd(pObject) + m_pendingTangent);
+        RefreshPaths(pOwner);
+        const CDoublePoint handle = view.TransformPoint(PathEnd(pOwner) + m_pendingTangent);
         if (handle.GetDistance(mouse) <= kTolerancePixels)
         {
+            hit.pObject = pOwner;
             hit.nPart = 1;
             return hit;
         }
     }
-    CEffectObj* pPrevious = nullptr;
-    for (CEffectObj* e : EffectsOf(pObject))
+    // Every selected object's path, in selection order: the first one under the pointer wins.
+    for (CSymbolObj* pObject : SelectedObjects(pContainer))
     {
-        if (!e->HasMovement())
+        RefreshPaths(pObject);
+        CEffectObj* pPrevious = nullptr;
+        for (CEffectObj* e : EffectsOf(pObject))
         {
-            pPrevious = e;
-            continue;
-        }
-        double t = 0.0;
-        const int nPart = e->HitTestMotionPath(mouse, view, t, kTolerancePixels, bAlt ? 1 : 3);
-        if (nPart >= 0 || nPart == -2)
-        {
-            hit.pEffect = e;
-            hit.nPart = nPart;
-            hit.t = t;
-            if (nPart == 0 && t < 0.5)
+            if (!e->HasMovement())
             {
-                // The start vertex is the end of the effect before (none at the path's start).
-                hit.pEffect = pPrevious;
-                hit.t = 1.0;
+                pPrevious = e;
+                continue;
             }
-            return hit;
+            double t = 0.0;
+            const int nPart = e->HitTestMotionPath(mouse, view, t, kTolerancePixels, bAlt ? 1 : 3);
+            if (nPart >= 0 || nPart == -2)
+            {
+                hit.pObject = pObject;
+                hit.pEffect = e;
+                hit.nPart = nPart;
+                hit.t = t;
+                if (nPart == 0 && t < 0.5)
+                {
+                    // The start vertex is the end of the effect before (none at the path's start).
+                    hit.pEffect = pPrevious;
+                    hit.t = 1.0;
+                }
+                return hit;
+            }
+            pPrevious = e;
         }
-        pPrevious = e;
     }
     return hit;
 }
@@ -254,9 +278,6 @@ void CKeyframeTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         return;
     }
-    CSymbolObj* pSelected = SelectedObject(w);
-    m_keyframeAnchor = Rounded(ReferenceUnder(
-        pSelected, pSelected->GetMatrixAtFrame(std::max(TimelineCurrentFrame(pContainer), 0))));
     m_bTangentArmed = m_bChangeAnnounced = m_bMoveStarted = false;
     m_bAltAtPress = IsAltDown();
     bool bShift = IsShiftPressed(nFlags);
@@ -268,6 +289,9 @@ void CKeyframeTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         return;
     }
+    // Shift keeps a new vertex in line with where the object whose path it extends is now.
+    m_keyframeAnchor = Rounded(
+        ReferenceUnder(pObject, pObject->GetMatrixAtFrame(std::max(TimelineCurrentFrame(pContainer), 0))));
     const bool bHasEffects = !EffectsOf(pObject).empty();
     const bool bOnVertex = m_hit.nPart == 0 && (m_hit.pEffect || bHasEffects);
     if (bShift && (m_hit.nPart >= 1 || bOnVertex))
@@ -373,7 +397,7 @@ void CKeyframeTool::AddVertex(CViewWnd* w, CSymbolObj* pObject, CDoublePoint poi
             }
         }
     }
-    else if (m_pendingTangent != CDoublePoint(0, 0))
+    else if (pObject == PendingOwner(w))
     {
         // The tangent pulled out of the last vertex starts the new segment, symmetrical at the keyframe.
         pEffect->SetKeyCount(1);
@@ -424,7 +448,7 @@ void CKeyframeTool::DeleteVertex(CViewWnd* w, CSymbolObj* pObject, CEffectObj* p
     {
         // The deleted last segment's start tangent waits for the next vertex.
         pEffect->SetMotionPathType(2);
-        m_pendingTangent = Rounded(pEffect->GetFirstKeyPoint());
+        SetPendingTangent(pObject, Rounded(pEffect->GetFirstKeyPoint()));
     }
     else if (pNext && !IsLinear(pNext))
     {
@@ -476,7 +500,7 @@ void CKeyframeTool::SetTangentFromPoint(CSymbolObj* pObject, CEffectObj* pEffect
     if (m_hit.nPart == 1 && !pEffect)
     {
         // The pending tangent's own handle.
-        m_pendingTangent = Rounded(p - PathEnd(pObject));
+        SetPendingTangent(pObject, Rounded(p - PathEnd(pObject)));
         return;
     }
     if (m_hit.nPart == 1)
@@ -523,7 +547,7 @@ void CKeyframeTool::SetTangentFromPoint(CSymbolObj* pObject, CEffectObj* pEffect
     }
     if (!pNext)
     {
-        m_pendingTangent = Rounded(p - pEffect->GetMotionEnd());
+        SetPendingTangent(pObject, Rounded(p - pEffect->GetMotionEnd()));
         pEffect->SetLastKeyPoint(m_pendingTangent * -1.0);
         return;
     }
@@ -608,7 +632,7 @@ void CKeyframeTool::DragStep(CViewWnd* w, unsigned nFlags, int x, int y)
         SetTangentFromPoint(pObject, m_hit.pEffect, p);
         if ((m_hit.nPart == 0 || !m_hit.pEffect) && IsLast(pObject, m_hit.pEffect))
         {
-            m_pendingTangent = Rounded(p - PathEnd(pObject));
+            SetPendingTangent(pObject, Rounded(p - PathEnd(pObject)));
         }
     }
     RefreshPaths(pObject);
@@ -712,12 +736,12 @@ void CKeyframeTool::OnViewHover(CViewWnd* w, unsigned nFlags, int x, int y)
 void CKeyframeTool::DrawFeedback(CViewWnd* w, QPainter& p)
 {
     CSelectTool::DrawFeedback(w, p);
-    CSymbolObj* pObject = SelectedObject(w);
-    if (!pObject)
+    CBrivoObj* pContainer = GetContainer(w);
+    if (!pContainer)
     {
         return;
     }
-    const CMatrix3 view = WindowMatrix(w, GetContainer(w)) / 20.0;
+    const CMatrix3 view = WindowMatrix(w, pContainer) / 20.0;
     auto pixel = [&view](const CDoublePoint& q)
     {
         const CDoublePoint r = view.TransformPoint(q);
@@ -725,41 +749,45 @@ void CKeyframeTool::DrawFeedback(CViewWnd* w, QPainter& p)
     };
     p.setPen(QPen(handles::HighlightColor(), 0));
     p.setBrush(Qt::NoBrush);
-    RefreshPaths(pObject);
     auto handle = [&](const CDoublePoint& from, const CDoublePoint& to)
     {
         const QPointF a = pixel(from), b = pixel(to);
         p.drawLine(a, b);
         p.drawEllipse(b, 2.5, 2.5);
     };
-    for (CEffectObj* e : EffectsOf(pObject))
+    // The path of every selected object: each can be grabbed.
+    for (CSymbolObj* pObject : SelectedObjects(pContainer))
     {
-        if (!e->HasMovement())
+        RefreshPaths(pObject);
+        for (CEffectObj* e : EffectsOf(pObject))
         {
-            continue;
-        }
-        CDoublePointArray flat;
-        SegmentOf(*e).Flatten(flat, kCurveTolerance, nullptr, 1e30);
-        QPolygonF line;
-        for (int i = 0; i < flat.GetSize(); ++i)
-        {
-            line << pixel(flat[i]);
-        }
-        p.drawPolyline(line);
-        const QPointF v = pixel(e->GetMotionEnd());
-        p.drawRect(QRectF(v.x() - 2, v.y() - 2, 4, 4));
-        // The tangent handles of a curved segment.
-        if (e->GetKeyCount() >= 1)
-        {
-            handle(e->GetMotionStart(), e->GetMotionStart() + e->GetFirstKeyPoint());
-        }
-        if (e->GetKeyCount() >= 2)
-        {
-            handle(e->GetMotionEnd(), e->GetMotionEnd() + e->GetLastKeyPoint());
+            if (!e->HasMovement())
+            {
+                continue;
+            }
+            CDoublePointArray flat;
+            SegmentOf(*e).Flatten(flat, kCurveTolerance, nullptr, 1e30);
+            QPolygonF line;
+            for (int i = 0; i < flat.GetSize(); ++i)
+            {
+                line << pixel(flat[i]);
+            }
+            p.drawPolyline(line);
+            const QPointF v = pixel(e->GetMotionEnd());
+            p.drawRect(QRectF(v.x() - 2, v.y() - 2, 4, 4));
+            // The tangent handles of a curved segment.
+            if (e->GetKeyCount() >= 1)
+            {
+                handle(e->GetMotionStart(), e->GetMotionStart() + e->GetFirstKeyPoint());
+            }
+            if (e->GetKeyCount() >= 2)
+            {
+                handle(e->GetMotionEnd(), e->GetMotionEnd() + e->GetLastKeyPoint());
+            }
         }
     }
-    if (m_pendingTangent != CDoublePoint(0, 0))
+    if (CSymbolObj* pOwner = PendingOwner(w))
     {
-        handle(PathEnd(pObject), PathEnd(pObject) + m_pendingTangent);
+        handle(PathEnd(pOwner), PathEnd(pOwner) + m_pendingTangent);
     }
 }

@@ -54,12 +54,17 @@ public:
         int nPart = -1;
         double t = 0.0; // along a hit segment
     };
+    // Every selected object's path is tested, in selection order; the first hit wins. Without a hit the
+    // object is the first selected one (the one a new vertex goes to).
     SPathHit HitTestMotionPath(CViewWnd* w, const QPoint& pt, bool bAlt) const;
     // The start tangent (twips) that the next vertex added after the last keyframe receives.
     CDoublePoint GetPendingTangent() const { return m_pendingTangent; }
 
 private:
     bool ActsAsSelection(unsigned nFlags) const;
+    // The selected object whose path end the pending tangent leaves from; null when there is none.
+    CSymbolObj* PendingOwner(CViewWnd* w) const;
+    void SetPendingTangent(CSymbolObj* pOwner, const CDoublePoint& tangent);
     CSymbolObj* SelectedObject(CViewWnd* w) const;
     void AddVertex(CViewWnd* w, CSymbolObj* pObject, CDoublePoint point, bool bConstrain);
     void DeleteVertex(CViewWnd* w, CSymbolObj* pObject, CEffectObj* pEffect);
@@ -74,7 +79,8 @@ private:
     CDoublePoint m_keyframeAnchor; // the object's place at the press (container twips)
     CDoublePoint m_pressCopy;      // the press in container twips
     CDoublePoint m_pendingTangent; // (0, 0): none
-    CMatrix3 m_moveStart;          // a Space drag: the moved vertex's placement at its start
+    CSymbolObj* m_pPendingOwner = nullptr;
+    CMatrix3 m_moveStart; // a Space drag: the moved vertex's placement at its start
     bool m_bMoveStarted = false;
     bool m_bAltAtPress = false;
     bool m_bTangentArmed = false;

@@ -367,6 +367,11 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         return;
     }
+    // A layout handle of a selected box text: the drag moves that indent or margin.
+    if (pContainer->HasSelection() && HitTestTextHandle(w, pContainer, pt))
+    {
+        return;
+    }
     if (pContainer->HasSelection())
     {
         const SHandleHit hit = HitTestSelectionHandles(w, pContainer, pt);
@@ -488,6 +493,10 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
         if (s_pHotRecord && (s_nHotPointIndex >= 0 || (s_nHotPointIndex == -2 && s_dHotEdgeParam > kEpsilon)))
         {
             BeginPointDrag(w);
+            return;
+        }
+        if (BeginTextHandleDrag(w))
+        {
             return;
         }
         BeginObjectDrag(w, pContainer);
@@ -1060,6 +1069,13 @@ void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
         w->SetStandardCursor(Qt::ArrowCursor);
         return;
     }
+    // A layout handle of a selected box text (it takes precedence over the box handles, as at a press).
+    if (!m_transformMode && !pContainer->AreChildrenReadonly() &&
+        TextHandleAt(w, pContainer, pt, nullptr) >= 0)
+    {
+        w->SetToolCursor(332);
+        return;
+    }
     const SHandleHit hit = HitTestSelectionHandles(w, pContainer, pt);
     if (hit.pObject && hit.nHandle == 8)
     {
@@ -1229,6 +1245,7 @@ void CSelectTool::DrawFeedback(CViewWnd* w, QPainter& p)
                 DrawShapePoints(w, p, pObject);
             }
         }
+        DrawTextHandles(w, p);
         if (aSelected.empty() && pContainer->IsScene())
         {
             QPoint s[8];

@@ -17,6 +17,7 @@ class CGraphicObj;
 class CPointSelection;
 class CShapeRecord;
 class CSymbolObj;
+class CTextObj;
 class QPainter;
 
 // Installs (or, with false, removes) what the movie tree and the shape records ask of the stage's
@@ -134,6 +135,11 @@ public:
     static CPointSelection& GetPointSelection();
     static void SetHotPoint(CSymbolObj* pObject, CShapeRecord* pRecord, int nIndex);
 
+    // ---- Text layout handles (SelectToolTextHandles.cpp) ----
+    // The layout handle (indents, right margin) of a selected box text under a client point: its
+    // number, or -1; the text through ppText.
+    int TextHandleAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, CTextObj** ppText) const;
+
 protected:
     bool IsTemporaryPan() const;
     // ---- Gestures handed to the selection tool ----
@@ -177,6 +183,16 @@ protected:
     void BeginPointDrag(CViewWnd* w);
     void EndPointDrag(CViewWnd* w);
     void DrawShapePoints(CViewWnd* w, QPainter& p, CSymbolObj* pObject);
+    // ---- Text layout handles of SelectToolTextHandles.cpp ----
+    // Makes the layout handle under the press hot (not in transform mode); true when there is one.
+    bool HitTestTextHandle(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt);
+    // The start and each step of a drag of the hot text handle; false when no text handle is hot.
+    bool BeginTextHandleDrag(CViewWnd* w);
+    bool DragTextHandle(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint);
+    void DrawTextHandles(CViewWnd* w, QPainter& p);
+    // The right-margin handle sits on the box's right edge handle: where the box handles resize the
+    // text (the selection tool), that one is left to them.
+    virtual bool ShowsTextMarginHandle() const { return false; }
 
     static CSymbolObj* s_pHotObject;
     static CShapeRecord* s_pHotRecord;

@@ -238,6 +238,10 @@ void CSelectTool::BeginPointDrag(CViewWnd* w)
 
 void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint)
 {
+    if (DragTextHandle(w, nFlags, stagePoint))
+    {
+        return;
+    }
     CGraphicObj* pShape = HotShape(s_pHotObject);
     if (!pShape || !s_pHotRecord)
     {

@@ -1070,63 +1070,9 @@ bool CTextTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
 
 // ---- Feedback ----
 
-int CTextTool::TextHandleAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, CTextObj** ppText) const
-{
-    const CDoublePoint at(pt.x() * 20.0, pt.y() * 20.0);
-    for (CSymbolObj* pObject : SelectedObjects(pContainer))
-    {
-        auto* pText = dynamic_cast<CTextObj*>(pObject);
-        if (!pText || !pText->IsFieldText() || pText->IsLockedInLayout())
-        {
-            continue;
-        }
-        const int nHandle = pText->HitTestHandles(at, WindowMatrix(w, pText), false);
-        if (nHandle >= 0)
-        {
-            if (ppText)
-            {
-                *ppText = pText;
-            }
-            return nHandle;
-        }
-    }
-    return -1;
-}
-
-void CTextTool::DrawTextHandles(CViewWnd* w, QPainter& p)
-{
-    CBrivoObj* pContainer = Container(w);
-    if (!pContainer || !pContainer->HasSelection())
-    {
-        return;
-    }
-    p.setPen(QPen(handles::HighlightColor(), 0));
-    p.setBrush(Qt::white);
-    for (CSymbolObj* pObject : SelectedObjects(pContainer))
-    {
-        auto* pText = dynamic_cast<CTextObj*>(pObject);
-        if (!pText || !pText->IsFieldText() || pText->IsLockedInLayout())
-        {
-            continue;
-        }
-        CDoublePoint aHandles[3];
-        const int n = pText->GetHandles(aHandles, 3);
-        const CMatrix3 m = WindowMatrix(w, pText);
-        for (int i = 0; i < n; ++i)
-        {
-            // A diamond of 4 pixels about the handle.
-            const QPoint c = (m.TransformPoint(aHandles[i]) / 20).ToPoint();
-            const QPoint diamond[4] = {c + QPoint(0, -4), c + QPoint(4, 0), c + QPoint(0, 4),
-                                       c + QPoint(-4, 0)};
-            p.drawPolygon(diamond, 4);
-        }
-    }
-}
-
 void CTextTool::DrawFeedback(CViewWnd* w, QPainter& p)
 {
-    CSelectTool::DrawFeedback(w, p);
-    DrawTextHandles(w, p);
+    CSelectTool::DrawFeedback(w, p); // the layout handles of selected box texts among it
     if (m_bDrawingBox && !IsUnset(m_boxAnchor) && !IsUnset(m_boxLast))
     {
         if (CSymbolObj* pTarget = CShapeTool::GetTarget(w))

@@ -44,6 +44,12 @@ public:
     // Space types a space while a text is edited (elsewhere it pans).
     bool OnKeyDown(CViewWnd* w, int nKey, bool bRepeat) override;
     void DrawFeedback(CViewWnd* w, QPainter& p) override;
+
+protected:
+    // The text tool's box handles only size the box: the right margin has its own handle.
+    bool ShowsTextMarginHandle() const override { return true; }
+
+public:
     // While a text is edited: its small edit menu at the pointer; otherwise editing ends.
     bool OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y) override;
     // The edit menu of the edited text (Undo, Cut, Copy, Paste, Delete, Select All), its items enabled
@@ -80,10 +86,6 @@ private:
     // Runs one change of the edited text as a key would: one undo step, its corner kept in place.
     template <class Fn>
     void EditByMenu(CViewWnd* w, Fn fn);
-    // The layout handle (indents, right margin) of a selected box text under a client point: its
-    // number, or -1; the text through ppText.
-    int TextHandleAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt, CTextObj** ppText) const;
-    void DrawTextHandles(CViewWnd* w, QPainter& p);
 
     CDoublePoint m_boxAnchor, m_boxLast; // the target's twips; unset when no box is drawn
     QRect m_tripleClickRect;             // client pixels around the last double click

@@ -249,3 +249,57 @@ TEST(AutoShapeButtonTest, AClickAsksForTheToolAndHoldingOpensTheChooser)
     EXPECT_EQ(button.GetKind(), 6);
     EXPECT_FALSE(button.isDown());
 }
+
+namespace
+{
+// A window that notes the presses it receives.
+class CPressTarget : public QWidget
+{
+public:
+    void mousePressEvent(QMouseEvent* pEvent) override
+    {
+        m_aPresses.append({pEvent->button(), pEvent->position().toPoint()});
+    }
+    QList<QPair<Qt::MouseButton, QPoint>> m_aPresses;
+};
+} // namespace
+
+// A press outside the chooser closes it with Cancel and reaches the window under the pointer once, with
+// its button and its place there; a press inside the chooser stays the chooser's.
+TEST(AutoShapeChooser, AClickOutsidePassesThroughToTheWindowUnderneath)
+{
+    CPressTarget under;
+    under.setGeometry(0, 0, 300, 200);
+    under.show();
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+    {
+        SCOPED_TRACE(int(button));
+        under.m_aPresses.clear();
+        CAutoShapeDlg dlg(&under, 1);
+        dlg.show();
+        dlg.move(150, 20);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(dlg.isVisible());
+        // The press at (40, 150) of the screen, as the pop-up sees it.
+        const QPoint global(40, 150);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(dlg.mapFromGlobal(global)), QPointF(global),
+                          button, button, Qt::NoModifier);
+        QApplication::sendEvent(&dlg, &press);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        ASSERT_EQ(under.m_aPresses.size(), 1);
+        EXPECT_EQ(under.m_aPresses[0].first, button);
+        EXPECT_EQ(under.m_aPresses[0].second, under.mapFromGlobal(global));
+    }
+    // Inside the chooser a press is the chooser's own.
+    under.m_aPresses.clear();
+    CAutoShapeDlg dlg(&under, 1);
+    dlg.show();
+    QCoreApplication::processEvents();
+    QTest::mousePress(&dlg, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(under.m_aPresses.isEmpty());
+    dlg.reject();
+}

@@ -28,20 +28,20 @@ public:
         UseTool(&m_select);
         StageToolsTest::TearDown();
     }
-    std::vector<CEffectObj*> Effects()
+    std::vector<CEffectObj*> Effects(const QString& strName = QStringLiteral("A"))
     {
         std::vector<CEffectObj*> a;
-        CObjectList& list = Find("A")->GetEffectList().GetChildren();
+        CObjectList& list = Find(strName)->GetEffectList().GetChildren();
         for (POSITION pos = list.GetHeadPosition(); pos;)
         {
             a.push_back(DynamicDowncast<CEffectObj>(list.GetNext(pos)));
         }
         return a;
     }
-    // Where A's reference point is at a frame, in stage pixels.
-    CDoublePoint ReferenceAt(int nFrame)
+    // Where an object's reference point is at a frame, in stage pixels.
+    CDoublePoint ReferenceAt(int nFrame, const QString& strName = QStringLiteral("A"))
     {
-        CSymbolObj* p = Find("A");
+        CSymbolObj* p = Find(strName);
         return p->GetMatrixAtFrame(nFrame).TransformPoint(p->GetReferenceAnchorPoint()) / 20;
     }
 
@@ -139,6 +139,50 @@ TEST_F(KeyframeToolTest, ShiftKeepsTheVertexOnA45DegreeLineFromTheObject)
     const CDoublePoint onSegment = ReferenceAt(Effects()[2]->GetLastFrame()) - start;
     EXPECT_NEAR(onSegment.x, onSegment.y, 0.1);
     EXPECT_NEAR(onSegment.x, 30, 1.0);
+}
+
+// With several objects selected, the path of each one is found under the pointer, not only the first
+// one's: the vertices and segments of the second object's path act on that path.
+TEST_F(KeyframeToolTest, ThePathsOfEverySelectedObjectAreHit)
+{
+    Click(Px(150, 250)); // A's path
+    m_pScene->SelectOnlyChild(Find("B"));
+    const CDoublePoint startB = ReferenceAt(0, QStringLiteral("B"));
+    Click(Px(startB.x + 60, startB.y + 80)); // B's path, one diagonal segment
+    Click(Px(startB.x + 60, startB.y + 120));
+    ASSERT_EQ(Effects(QStringLiteral("B")).size(), 2u);
+    m_pScene->SelectOnlyChild(Find("A"));
+    m_pScene->SelectWithModifiers(Find("B"), false, true, false);
+    ASSERT_EQ(SelectedNames(), (QStringList{"A", "B"}));
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+
+    // Cursors over B's path: its last vertex selects, its inner vertex deletes.
+    Send(QEvent::MouseMove, Px(startB.x + 60, startB.y + 120), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 380);
+    Send(QEvent::MouseMove, Px(startB.x + 60, startB.y + 80), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 381);
+    // A Shift-click beside the middle of B's first segment puts a vertex on it, in B's path.
+    Click(Px(startB.x + 31, startB.y + 40), Qt::ShiftModifier);
+    ASSERT_EQ(Effects(QStringLiteral("B")).size(), 3u);
+    EXPECT_EQ(Effects().size(), 1u);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+              QStringLiteral("Add vertex to motion path of") + Find("B")->GetInstanceName());
+    const CDoublePoint onSegment =
+        ReferenceAt(Effects(QStringLiteral("B"))[2]->GetLastFrame(), QStringLiteral("B"));
+    EXPECT_NEAR((onSegment.x - startB.x) * 80, (onSegment.y - startB.y) * 60, 80.0);
+    // A click on B's inner vertex deletes it from B's path.
+    Click(Px(startB.x + 60, startB.y + 80));
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+              QStringLiteral("Delete effect from ") + Find("B")->GetInstanceName());
+    EXPECT_EQ(Effects(QStringLiteral("B")).size(), 2u);
+    // A click on empty stage extends the path of the container's first selected object alone.
+    const QString strFirst = m_pScene->GetFirstSelectedChild()->GetName();
+    const size_t nFirst = Effects(strFirst).size();
+    const QString strOther = strFirst == QStringLiteral("A") ? QStringLiteral("B") : QStringLiteral("A");
+    const size_t nOther = Effects(strOther).size();
+    Click(Px(60, 280));
+    EXPECT_EQ(Effects(strFirst).size(), nFirst + 1);
+    EXPECT_EQ(Effects(strOther).size(), nOther);
 }
 
 TEST_F(KeyframeToolTest, WithoutASelectionAClickSelectsAndControlActsAsTheSelectionTool)

@@ -7,6 +7,7 @@
 #include "StageToolsFixture.h"
 #include "model/EffectObj.h"
 #include "model/symbol/SymbolLists.h"
+#include "stage/ui/AutoShapeDlg.h"
 #include "stage/ui/AutoShapeTool.h"
 #include "stage/ui/KeyframeTool.h"
 #include "stage/ui/PencilTool.h"
@@ -77,4 +78,59 @@ TEST_F(StageToolsTest, DrawingSessionSeries)
     EXPECT_EQ(CTextTool::GetEditedText()->GetText(), QStringLiteral("Typed on the stage"));
     UseTool(&m_select);
     Shot(QStringLiteral("stage12-6-session-done"));
+}
+
+// The paths of two selected objects, both of which the motion-path tool grabs; the selection tool's
+// layout handles on a box text, before and after one is dragged; the auto-shape chooser open over the
+// stage, then closed by a click on an object, which that click selected. Saved as stage13-*.png.
+TEST_F(StageToolsTest, SelectedPathsTextHandlesAndChooserSeries)
+{
+    CMovieSettings& s = m_pDocObj->EditSettings();
+    s.m_clrBackground = CColor(255, 255, 255, 255);
+    CKeyframeTool keyframe;
+    UseTool(&keyframe);
+    m_pScene->SelectOnlyChild(Find("A"));
+    Click(Px(120, 250));
+    Click(Px(60, 280));
+    m_pScene->SelectOnlyChild(Find("B"));
+    Click(Px(360, 250));
+    m_pScene->SelectOnlyChild(Find("A"));
+    m_pScene->SelectWithModifiers(Find("B"), false, true, false);
+    // The pointer over B's last vertex: the select-vertex cursor, though A is selected too.
+    Send(QEvent::MouseMove, Px(360, 250), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 380);
+    Shot(QStringLiteral("stage13-1-paths-of-both-selected"));
+
+    CTextTool text;
+    UseTool(&text);
+    Drag(Px(20, 170), Px(240, 180));
+    Type("Indents and the right margin of a box text");
+    text.EndTextEdit(m_pView.get());
+    UseTool(&m_select);
+    auto* pText = dynamic_cast<CTextObj*>(m_pScene->GetChildren().GetHead());
+    ASSERT_NE(pText, nullptr);
+    m_pScene->SelectOnlyChild(pText);
+    Shot(QStringLiteral("stage13-2-text-handles"));
+    const CDoublePoint h =
+        CViewTool::WindowMatrix(m_pView.get(), pText).TransformPoint(pText->GetHandlePosition(0)) / 20;
+    Drag(h.ToPoint(), h.ToPoint() + QPoint(30, 0));
+    Shot(QStringLiteral("stage13-3-first-line-indent-dragged"));
+
+    // The chooser beside the stage window's corner, then a click on B outside it (B where it stands
+    // at frame 0: the motion-path tool left the stage previewing the end of its path).
+    s.m_nPreviewFrame = 0;
+    CAutoShapeDlg chooser(m_pView.get(), 4);
+    chooser.show();
+    chooser.move(m_pView->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::processEvents();
+    ScreenShot(QStringLiteral("stage13-4-chooser-open"));
+    const QPoint global = m_pView->viewport()->mapToGlobal(Px(275, 150));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(chooser.mapFromGlobal(global)), QPointF(global),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&chooser, &press);
+    QCoreApplication::processEvents();
+    Send(QEvent::MouseButtonRelease, Px(275, 150), Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(SelectedNames(), QStringList{"B"});
+    ScreenShot(QStringLiteral("stage13-5-click-passed-to-stage"));
 }

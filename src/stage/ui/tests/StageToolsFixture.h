@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,17 @@ public:
         if (!strShots.isEmpty())
         {
             m_pView->grab().save(QStringLiteral("%1/%2.png").arg(strShots, strName));
+        }
+    }
+    // The same for the whole screen (pop-ups included), under a real X server.
+    void ScreenShot(const QString& strName)
+    {
+        const QString strShots = qEnvironmentVariable("BZ_STAGE_SHOTS");
+        m_pView->viewport()->repaint();
+        if (!strShots.isEmpty() && QGuiApplication::primaryScreen())
+        {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QStringLiteral("%1/%2.png").arg(strShots, strName));
         }
     }
     // Makes the tool current, as the frame does.

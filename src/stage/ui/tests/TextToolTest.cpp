@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "StageToolsFixture.h"
+#include "stage/ui/HandleDrawing.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/ShapeTool.h"
 #include "stage/ui/StageRuler.h"
@@ -46,6 +47,39 @@ public:
         Click(Px(x, y));
         Type(str);
         return Edited();
+    }
+
+    // Drags a layout handle of the newest text (a 120-pixel box without indents) dx pixels across, the
+    // cursor over it showing the handle: the box width and first indent that gives, one undo step that
+    // keeps the box's corner in place, and the text as it was after one undo.
+    void ExpectHandleDrag(int nHandle, int dx, int nBoxWidth, int nIndent)
+    {
+        CTextObj* pText = NewestText();
+        ASSERT_NE(pText, nullptr);
+        ASSERT_TRUE(pText->m_bFixedWidth);
+        const QString strUndoBefore = m_doc.GetUndoStore()->GetUndoDescription();
+        const CDoubleRect before = pText->GetStageBounds(0, false, false);
+        const CDoublePoint h =
+            CViewTool::WindowMatrix(m_pView.get(), pText).TransformPoint(pText->GetHandlePosition(nHandle));
+        const QPoint from((h / 20).ToPoint());
+        Send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoModifier);
+        EXPECT_EQ(m_pView->GetToolCursorId(), 332);
+        Drag(from, from + QPoint(dx, 0));
+        pText = NewestText();
+        EXPECT_EQ(pText->m_nBoxWidth, nBoxWidth);
+        EXPECT_EQ(pText->m_aParagraphIndents[0], nIndent);
+        EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
+                  QStringLiteral("Drag edge for ") + pText->GetInstanceName());
+        const CDoubleRect after = pText->GetStageBounds(0, false, false);
+        EXPECT_NEAR(after.left, before.left, 1);
+        EXPECT_NEAR(after.top, before.top, 1);
+        m_doc.Undo();
+        Refresh();
+        EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), strUndoBefore);
+        pText = NewestText();
+        ASSERT_NE(pText, nullptr);
+        EXPECT_EQ(pText->m_nBoxWidth, 120 * 20);
+        EXPECT_EQ(pText->m_aParagraphIndents[0], 0);
     }
 
     CTextTool m_text;
@@ -244,36 +278,56 @@ TEST_F(TextToolTest, TheLayoutHandlesOfABoxTextAreDraggedAsOneUndoStepEach)
     for (const auto& c : kCases)
     {
         SCOPED_TRACE(c.nHandle);
-        pText = NewestText();
-        ASSERT_NE(pText, nullptr);
-        const QString strUndoBefore = m_doc.GetUndoStore()->GetUndoDescription();
-        const CDoubleRect before = pText->GetStageBounds(0, false, false);
-        const CDoublePoint h =
-            CViewTool::WindowMatrix(m_pView.get(), pText).TransformPoint(pText->GetHandlePosition(c.nHandle));
-        const QPoint from((h / 20).ToPoint());
-        Send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoModifier);
-        EXPECT_EQ(m_pView->GetToolCursorId(), 332);
-        Drag(from, from + QPoint(c.dx, 0));
-        pText = NewestText();
-        EXPECT_EQ(pText->m_nBoxWidth, c.nBoxWidth);
-        EXPECT_EQ(pText->m_aParagraphIndents[0], c.nIndent);
-        EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(),
-                  QStringLiteral("Drag edge for ") + pText->GetInstanceName());
-        // The box keeps its top-left corner.
-        const CDoubleRect after = pText->GetStageBounds(0, false, false);
-        EXPECT_NEAR(after.left, before.left, 1);
-        EXPECT_NEAR(after.top, before.top, 1);
-
-        // One undo takes the drag back.
-        m_doc.Undo();
-        Refresh();
-        EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), strUndoBefore);
-        pText = NewestText();
-        ASSERT_NE(pText, nullptr);
-        EXPECT_EQ(pText->m_nBoxWidth, 120 * 20);
-        EXPECT_EQ(pText->m_aParagraphIndents[0], 0);
+        ExpectHandleDrag(c.nHandle, c.dx, c.nBoxWidth, c.nIndent);
         m_pScene->SelectOnlyChildAtAsLeaf(m_pScene->GetChildren().GetHeadPosition());
     }
+}
+
+// The selection tool shows the indent handles of a selected box text and drags them: each drag sets an
+// indent, one undo step, the box keeping its corner. The right margin's place is the box's own right
+// handle there (the box handles size the text).
+TEST_F(TextToolTest, TheSelectionToolDragsTheLayoutHandles)
+{
+    Drag(Px(20, 230), Px(140, 240));
+    Type("Handles");
+    m_text.EndTextEdit(m_pView.get());
+    UseTool(&m_select);
+    const struct
+    {
+        int nHandle;
+        int dx; // pixels along the drag
+        int nBoxWidth, nIndent;
+    } kCases[] = {
+        {0, 10, 120 * 20, 200},  // the first-line indent
+        {1, 15, 120 * 20, -300}, // the hanging indent
+    };
+    {
+        CTextObj* pText = NewestText();
+        ASSERT_NE(pText, nullptr);
+        m_pScene->SelectOnlyChild(pText);
+        const CDoublePoint h =
+            CViewTool::WindowMatrix(m_pView.get(), pText).TransformPoint(pText->GetHandlePosition(2));
+        Send(QEvent::MouseMove, (h / 20).ToPoint(), Qt::NoButton, Qt::NoModifier);
+        EXPECT_NE(m_pView->GetToolCursorId(), 332);
+    }
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.nHandle);
+        ASSERT_NE(NewestText(), nullptr);
+        m_pScene->SelectOnlyChild(NewestText());
+        ExpectHandleDrag(c.nHandle, c.dx, c.nBoxWidth, c.nIndent);
+        EXPECT_EQ(m_host.m_strStatus, QString());
+    }
+    // The handles are drawn as diamonds beside the box handles: a pixel of the handle colour at the
+    // first-line indent's diamond tip.
+    CTextObj* pText = NewestText();
+    m_pScene->SelectOnlyChild(pText);
+    m_pView->viewport()->repaint();
+    const QImage image = m_pView->viewport()->grab().toImage();
+    const CDoublePoint h =
+        CViewTool::WindowMatrix(m_pView.get(), pText).TransformPoint(pText->GetHandlePosition(0)) / 20;
+    const QPoint tip = h.ToPoint() + QPoint(0, -4);
+    EXPECT_EQ(image.pixelColor(tip).rgb(), handles::HighlightColor().rgb());
 }
 
 TEST_F(TextToolTest, TheEditMenuActsOnTheEditedText)
