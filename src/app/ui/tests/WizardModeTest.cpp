@@ -2,10 +2,13 @@
 // notification of the observers; and Close Wizard: the one save question, saving or discarding the
 // changes of every open movie, closing them and leaving the mode; a cancel or a failed save keeps
 // everything.
+#include <cstdio>
+
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -169,4 +172,19 @@ TEST_F(WizardModeTest, TheModeRestrictsMenusKeysToolsAndPanels)
     EXPECT_TRUE(Frame()->GetCommandState(kWizard).bEnabled);
     EXPECT_NE(Frame()->GetDefaultTool(), Frame()->GetTool(kPan));
     EXPECT_FALSE(Frame()->GetPanel(kTimeline)->isHidden());
+}
+
+// The main window in wizard mode, for scripts/screenshot-gallery.sh wizard.
+TEST_F(WizardModeTest, DISABLED_WizardModeGallery)
+{
+    Frame()->setGeometry(10, 30, 1200, 720);
+    Frame()->show();
+    // Ready once the windows have drawn themselves on the screen.
+    QTimer::singleShot(1500,
+                       []
+                       {
+                           std::printf("gallery ready\n");
+                           std::fflush(stdout);
+                       });
+    QApplication::exec();
 }

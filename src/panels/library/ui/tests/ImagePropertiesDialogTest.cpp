@@ -3,6 +3,7 @@
 // one undo step.
 #include "panels/library/ui/ImagePropertiesDialog.h"
 
+#include <cstdio>
 #include <functional>
 
 #include <QApplication>
@@ -265,4 +266,31 @@ TEST_F(ImagePropertiesTest, UpdateOriginalBakesTheAdjustmentsAfterAsking)
         });
     EXPECT_EQ(m_hLogo->GetBrightness(), 0);
     EXPECT_EQ(m_hLogo->GetQuality(), 70);
+}
+
+// The sheet on two images at its Appearance page, for scripts/screenshot-gallery.sh image.
+TEST_F(ImagePropertiesTest, DISABLED_ImageDetailsGallery)
+{
+    QImage image(100, 50, QImage::Format_ARGB32);
+    for (int y = 0; y < 50; ++y)
+    {
+        for (int x = 0; x < 100; ++x)
+        {
+            image.setPixel(x, y, qRgb(x * 2, y * 4, 160));
+        }
+    }
+    m_hLogo->SetImage(image);
+    m_hLogo->SetBrightness(30);
+    m_hLogo->SetEffect(2);
+    CImagePropertiesDialog sheet(m_pDocObj, CImagePropertiesDialog::PAGE_APPEARANCE);
+    sheet.AddBitmap(m_hLogo);
+    sheet.move(20, 20);
+    // Ready once the windows have drawn themselves on the screen.
+    QTimer::singleShot(1500,
+                       []
+                       {
+                           std::printf("gallery ready\n");
+                           std::fflush(stdout);
+                       });
+    sheet.DoModal();
 }
