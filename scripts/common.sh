@@ -70,7 +70,7 @@ bz_gallery_screenshot() {
 bz_start_xvfb() {
     local work="$1" n=90
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp &
+    Xvfb ":$n" -screen 0 "${BZ_SCREEN_SIZE:-1280x800}x24" -nolisten tcp &
     X_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done

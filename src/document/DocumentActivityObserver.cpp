@@ -79,6 +79,11 @@ void NotifyPanelModeChanged()
     NotifyObservers(false, [](DocumentActivityObserver* p) { p->OnPanelModeChanged(); });
 }
 
+void NotifyWizardModeChanged()
+{
+    NotifyObservers(false, [](DocumentActivityObserver* p) { p->OnWizardModeChanged(); });
+}
+
 void NotifyBeforeUndoRedo(CBrivoDoc* pDoc)
 {
     NotifyObservers(false, [pDoc](DocumentActivityObserver* p) { p->OnBeforeUndoRedo(pDoc); });

@@ -19,6 +19,8 @@ public:
     virtual void OnDocumentsChanged() {}
     virtual void OnAuthorPanelChanged() {}
     virtual void OnPanelModeChanged() {}
+    // The main frame's wizard mode started or ended.
+    virtual void OnWizardModeChanged() {}
     virtual void OnBeforeUndoRedo(CBrivoDoc*) {}
     virtual void OnAfterUndoRedo(CBrivoDoc*) {}
     virtual void OnDocumentActivated(CBrivoDoc*) {}
@@ -36,6 +38,7 @@ void NotifyDocumentClose(CBrivoDoc* pDoc);
 void NotifyDocumentsChanged();
 void NotifyAuthorPanelChanged();
 void NotifyPanelModeChanged();
+void NotifyWizardModeChanged();
 void NotifyBeforeUndoRedo(CBrivoDoc* pDoc);
 void NotifyAfterUndoRedo(CBrivoDoc* pDoc);
 void NotifyDocumentActivated(CBrivoDoc* pDoc);

@@ -19,6 +19,7 @@
 #include "app/ui/FrameClipboardFocus.h"
 #include "app/ui/FrameDocumentDialogs.h"
 #include "app/ui/FrameScripting.h"
+#include "app/ui/FrameWizardMode.h"
 #include "app/ui/MainMenu.h"
 #include "app/ui/PasteFormatDlg.h"
 #include "app/ui/StringIds.h"
@@ -520,6 +521,7 @@ void CBrivoFrame::OnDocumentsChanged()
 {
     RebuildRecentMenu();
     setWindowTitle(ComposeTitle());
+    OnWizardModeChanged();
 }
 
 void CBrivoFrame::AddToRecentFileList(const QString& strPath)
@@ -581,6 +583,8 @@ void CBrivoFrame::closeEvent(QCloseEvent* e)
         return;
     }
     m_bClosing = true;
+    // The workspace saved at exit is the normal arrangement, never the wizard's.
+    wizardmode::Set(this, false);
     // The layout saved at exit opens collapsed panels again.
     XSlider::ExpandAll(this);
     SaveWorkspace();

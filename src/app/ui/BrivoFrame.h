@@ -125,8 +125,10 @@ public:
     void ShowStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient) override;
     std::unique_ptr<QMenu> CreateStageContextMenu(CViewWnd* pView, int nMenuId, const QPoint& ptClient);
     void SetKeepTool(bool bKeep) { m_nKeepTool = bKeep ? 1 : 0; }
-    // The selection tool, which the frame falls back to.
+    // The tool the frame falls back to: the selection tool; in wizard mode the pan tool.
     CBrivoTool* GetDefaultTool() const;
+    // A tool by its command; null for another id.
+    CBrivoTool* GetTool(int nCommand) const;
     QString ComposeTitle() const;
     // The window placement and docked panels, in the window layout's settings section.
     void SaveWorkspace();
@@ -149,6 +151,8 @@ public:
     void ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder) override;
     void OnDocumentOpened(CBrivoDoc* pDoc) override;
     void OnDocumentsChanged() override;
+    // Shows the wizard menu in wizard mode, the program's menus otherwise (FrameWizardMode.cpp).
+    void OnWizardModeChanged() override;
     void AddToRecentFileList(const QString& strPath) override;
 
     // ---- What the documents ask of the frame ----

@@ -16,6 +16,7 @@
 #include "app/files/StringIds.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/FrameWizardMode.h"
 #include "app/ui/StringIds.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
@@ -285,4 +286,6 @@ void CBrivoFrame::BindLayoutCommands()
         ID_WINDOW_SAVE_LAYOUT, [this] { OnSaveLayout(); }, [] { return SCommandState{true}; });
     BindCommand(
         ID_WINDOW_LOAD_LAYOUT, [this] { OnLoadLayout(); }, [] { return SCommandState{true}; });
+    BindCommand(
+        ID_WINDOW_CLOSE_WIZARD, [this] { wizardmode::Close(this); }, [] { return SCommandState{true}; });
 }

@@ -7,6 +7,7 @@
 
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/FrameWizardMode.h"
 #include "app/ui/MainMenu.h"
 #include "foundation/StringTable.h"
 #include "panels/base/ui/PanelFactory.h"
@@ -176,10 +177,12 @@ void CBrivoFrame::BindPanelCommands()
     for (const SPanel& panel : kPanels)
     {
         const int nCommand = panel.nCommand;
+        // In wizard mode the panel commands do nothing, and the Wizard command is off.
         BindCommand(
             nCommand, [this, nCommand] { TogglePanel(nCommand); },
             [this, nCommand] {
-                return SState{true, GetPanel(nCommand)->isVisible(), true};
+                return SState{nCommand != kWizard || !wizardmode::IsOn(this), GetPanel(nCommand)->isVisible(),
+                              true};
             });
     }
     BindCommand(
@@ -197,6 +200,10 @@ void CBrivoFrame::BindPanelCommands()
 
 void CBrivoFrame::TogglePanel(int nCommand)
 {
+    if (wizardmode::IsOn(this))
+    {
+        return;
+    }
     if (XDockingDialogBar* pPanel = GetPanel(nCommand))
     {
         if (pPanel->isVisible())

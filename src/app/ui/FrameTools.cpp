@@ -2,6 +2,7 @@
 // the default: a drawing tool hands back to it when it has finished its object.
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/FrameWizardMode.h"
 #include "app/ui/StagePreviewHost.h"
 #include "foundation/DrawingToolsMode.h"
 #include "script/statements/panel/ui/DebugPage.h"
@@ -100,7 +101,12 @@ void CBrivoFrame::BindToolCommands()
 
 CBrivoTool* CBrivoFrame::GetDefaultTool() const
 {
-    const auto it = m_aTools.find(kSelectToolCommand);
+    return GetTool(wizardmode::IsOn(this) ? kPanToolCommand : kSelectToolCommand);
+}
+
+CBrivoTool* CBrivoFrame::GetTool(int nCommand) const
+{
+    const auto it = m_aTools.find(nCommand);
     return it != m_aTools.end() ? it->second.get() : nullptr;
 }
 

@@ -1,12 +1,25 @@
 #include "app/ui/FrameWizardMode.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
+#include <QAction>
 #include <QByteArray>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/BrivoDoc.h"
+#include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
+#include "app/ui/MainMenu.h"
+#include "app/ui/StringIds.h"
+#include "app/ui/WaitCursor.h"
+#include "document/DocumentActivityObserver.h"
+#include "foundation/MessageService.h"
 #include "panels/tools/ui/LayoutPage.h"
 #include "ui/framework/docking/DockingDialogBar.h"
 
@@ -16,12 +29,106 @@ namespace
 {
 constexpr int kToolsPanel = 33372; // the panels by their show commands
 constexpr int kWizardPanel = 33715;
+constexpr int kPanTool = 33388;
+constexpr int kZoomTool = 33407;
+
+// The wizard menu: the file commands, Undo and Redo, the view commands and Help.
+constexpr SMenuRow kWizardMenuRows[] = {
+    {0, 0, 209000, nullptr}, // File
+    {1, 57600, 257600, nullptr}, {1, 57601, 257601, nullptr}, {1, 57602, 257602, nullptr},
+    {1, 33086, 233086, nullptr}, {1, 0, 0, nullptr},          {1, 57603, 257603, nullptr},
+    {1, 57604, 257604, nullptr}, {1, 33099, 233099, nullptr}, {1, 0, 0, nullptr},
+    {1, 57665, 257665, nullptr}, {0, 0, 209005, nullptr},                              // Edit
+    {1, 57643, 257643, nullptr}, {1, 57644, 257644, nullptr}, {0, 0, 209006, nullptr}, // View
+    {1, 0, 209008, nullptr},                                                           // Zoom
+    {2, 33413, 233413, nullptr}, {2, 33414, 233414, nullptr}, {2, 33408, 233408, nullptr},
+    {2, 33411, 233411, nullptr}, {2, 33409, 233409, nullptr}, {1, 0, 209009, nullptr}, // Show
+    {2, 33391, 233391, nullptr}, {2, 33383, 233383, nullptr}, {2, 33166, 233166, nullptr},
+    {1, 0, 209010, nullptr},                                                           // Snap to
+    {2, 33384, 233384, nullptr}, {2, 33385, 233385, nullptr}, {1, 0, 209011, nullptr}, // Guides
+    {2, 33165, 233165, nullptr}, {0, 0, 209036, nullptr},                              // Help
+    {1, 57667, 257667, nullptr},
+};
+
+// The wizard's accelerators; every other command keeps no key while the mode is on. Of the tools only
+// the pan and zoom tools keep theirs.
+struct SWizardKeys
+{
+    int nCommand;
+    QList<QKeySequence> aKeys;
+};
+const std::vector<SWizardKeys>& WizardKeys()
+{
+    static const std::vector<SWizardKeys> s_keys = {
+        {57665, {QKeySequence(QStringLiteral("Ctrl+Q"))}},
+        {57644, {QKeySequence(QStringLiteral("Ctrl+Y"))}},
+        {57643, {QKeySequence(QStringLiteral("Ctrl+Z"))}},
+        {57602, {QKeySequence(QStringLiteral("Ctrl+F4")), QKeySequence(QStringLiteral("Ctrl+W"))}},
+        {33086, {QKeySequence(QStringLiteral("Ctrl+Alt+W"))}},
+        {57600, {QKeySequence(QStringLiteral("Ctrl+N"))}},
+        {57601, {QKeySequence(QStringLiteral("Ctrl+O"))}},
+        {57603, {QKeySequence(QStringLiteral("Ctrl+S"))}},
+        {57604, {QKeySequence(QStringLiteral("Ctrl+Shift+S"))}},
+        {33099, {QKeySequence(QStringLiteral("Ctrl+Alt+S"))}},
+        {33165, {QKeySequence(QStringLiteral("Ctrl+Alt+;"))}},
+        {33166, {QKeySequence(QStringLiteral("Ctrl+;"))}},
+        {57667, {QKeySequence(QStringLiteral("F1"))}},
+        {33383, {QKeySequence(QStringLiteral("Ctrl+'"))}},
+        {33384, {QKeySequence(QStringLiteral("Ctrl+Shift+'"))}},
+        {33385, {QKeySequence(QStringLiteral("Ctrl+Shift+/"))}},
+        {33391, {QKeySequence(QStringLiteral("Ctrl+R")), QKeySequence(QStringLiteral("Ctrl+Shift+Alt+R"))}},
+        {33408, {QKeySequence(QStringLiteral("Ctrl+1"))}},
+        {33409, {QKeySequence(QStringLiteral("Ctrl+3"))}},
+        {33411, {QKeySequence(QStringLiteral("Ctrl+2"))}},
+        {33413,
+         {QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus),
+          QKeySequence(QStringLiteral("Ctrl+=")), QKeySequence(QStringLiteral("Ctrl+Shift+="))}},
+        {33414,
+         {QKeySequence(QStringLiteral("Ctrl+-")), QKeySequence(QStringLiteral("Ctrl+Shift+-")),
+          QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)}},
+        {kPanTool, {QKeySequence(QStringLiteral("H"))}},
+        {kZoomTool, {QKeySequence(QStringLiteral("Z"))}},
+    };
+    return s_keys;
+}
 
 struct SKeptLayout
 {
-    QByteArray state;          // the frame's panels and toolbars before the mode
-    bool bWizardShown = false; // the Wizard panel was shown before the mode
+    QByteArray state;                                  // the frame's panels and toolbars before the mode
+    bool bWizardShown = false;                         // the Wizard panel was shown before the mode
+    std::map<QAction*, QList<QKeySequence>> shortcuts; // every command's keys before the mode
 };
+
+// The menus the menu bar shows in wizard mode, by frame; built when first shown.
+std::map<const CBrivoFrame*, std::vector<QAction*>>& WizardMenus()
+{
+    static std::map<const CBrivoFrame*, std::vector<QAction*>> s_menus;
+    return s_menus;
+}
+
+void SetWizardAccelerators(CBrivoFrame* pFrame, SKeptLayout& kept)
+{
+    for (QAction* pAction : pFrame->actions())
+    {
+        kept.shortcuts[pAction] = pAction->shortcuts();
+        pAction->setShortcuts(QList<QKeySequence>());
+    }
+    for (const SWizardKeys& keys : WizardKeys())
+    {
+        if (QAction* pAction = pFrame->FindCommand(keys.nCommand))
+        {
+            pAction->setShortcuts(keys.aKeys);
+        }
+    }
+}
+
+void RestoreAccelerators(const SKeptLayout& kept)
+{
+    for (const auto& [pAction, aKeys] : kept.shortcuts)
+    {
+        pAction->setShortcuts(aKeys);
+    }
+}
 
 // The arrangements kept by the frames in wizard mode; present exactly while the mode is on.
 std::map<const CBrivoFrame*, SKeptLayout>& KeptLayouts()
@@ -82,15 +189,103 @@ void Set(CBrivoFrame* pFrame, bool bOn)
             }
             pFrame->ShowPanel(kWizardPanel);
         }
+        SetWizardAccelerators(pFrame, kept);
+        // The pan tool is the wizard's default tool.
+        CBrivoTool* pCurrent = pFrame->GetCurrentTool();
+        if (pCurrent != pFrame->GetTool(kPanTool) && pCurrent != pFrame->GetTool(kZoomTool))
+        {
+            pFrame->SendCommand(kPanTool);
+        }
+        NotifyWizardModeChanged();
         return;
     }
     const SKeptLayout kept = KeptLayouts()[pFrame];
     KeptLayouts().erase(pFrame);
+    RestoreAccelerators(kept);
     pFrame->restoreState(kept.state);
     SetToolsLayout(pFrame, false);
     if (pWizard && kept.bWizardShown && pWizard->isHidden())
     {
         pFrame->ShowPanel(kWizardPanel);
     }
+    NotifyWizardModeChanged();
+}
+
+void SelectMenu(CBrivoFrame* pFrame)
+{
+    const bool bWizard = IsOn(pFrame);
+    std::vector<QAction*>& aWizardMenus = WizardMenus()[pFrame];
+    if (bWizard && aWizardMenus.empty())
+    {
+        QMenuBar* pBar = pFrame->menuBar();
+        const QList<QAction*> aBefore = pBar->actions();
+        BuildMenuBar(
+            pBar, kWizardMenuRows, [pFrame](int nId) { return pFrame->GetCommand(nId); },
+            [](int, QMenu*, QAction*) {},
+            [pFrame](QMenu* pMenu) {
+                QObject::connect(pMenu, &QMenu::aboutToShow, pFrame,
+                                 [pFrame, pMenu] { pFrame->PrepareMenu(pMenu); });
+            });
+        for (QAction* pAction : pBar->actions())
+        {
+            if (!aBefore.contains(pAction))
+            {
+                aWizardMenus.push_back(pAction);
+            }
+        }
+        QObject::connect(pFrame, &QObject::destroyed, [pFrame] { WizardMenus().erase(pFrame); });
+    }
+    for (QAction* pAction : pFrame->menuBar()->actions())
+    {
+        const bool bWizardMenu =
+            std::find(aWizardMenus.begin(), aWizardMenus.end(), pAction) != aWizardMenus.end();
+        pAction->setVisible(bWizardMenu == bWizard);
+    }
+}
+
+bool Close(CBrivoFrame* pFrame)
+{
+    CBrivoApp* pApp = pFrame ? pFrame->GetApp() : nullptr;
+    if (!pApp)
+    {
+        return false;
+    }
+    BrivoDocTemplate& docs = pApp->GetDocTemplate();
+    bool bModified = false;
+    for (int i = 0; i < docs.GetDocumentCount(); ++i)
+    {
+        bModified = bModified || docs.GetDocument(i)->IsModified();
+    }
+    if (bModified)
+    {
+        switch (BzMessageBox(IDS_WIZARD_CLOSE_SAVE, MB_YESNOCANCEL | MB_ICONQUESTION))
+        {
+        case IDYES:
+        {
+            CWaitCursor wait;
+            if (!pApp->OnFileSaveAll())
+            {
+                return false; // the failed movies were named; they stay open
+            }
+            break;
+        }
+        case IDNO:
+            for (int i = 0; i < docs.GetDocumentCount(); ++i)
+            {
+                docs.GetDocument(i)->SetModifiedFlag(false);
+            }
+            break;
+        default:
+            return false;
+        }
+    }
+    pApp->OnFileCloseAll();
+    Set(pFrame, false);
+    return true;
 }
 } // namespace wizardmode
+
+void CBrivoFrame::OnWizardModeChanged()
+{
+    wizardmode::SelectMenu(this);
+}

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -231,6 +233,34 @@ TEST_F(FramePanelsTest, ToolbarButtonsShowTheirPicturesAndTheOthersTheirTexts)
 
 // The main window for a screenshot (`scripts/screenshot-gallery.sh mainframe`): the default panels docked,
 // the Outline's group floating beside the stage. Runs until the script ends it.
+// In a window 720 pixels high the default arrangement fits: the tab strip of the Outline group lies
+// wholly above the status bar.
+TEST_F(FramePanelsTest, TheOutlineTabsStayAboveTheStatusBarAt720Pixels)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    pFrame->showNormal();
+    pFrame->setGeometry(0, 0, 1280, 720);
+    pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT);
+    Settle();
+    ASSERT_EQ(pFrame->height(), 720);
+    EXPECT_LE(pFrame->minimumSizeHint().height(), 720);
+    const QTabBar* pTabs = nullptr;
+    for (const QTabBar* p : pFrame->findChildren<QTabBar*>())
+    {
+        for (int i = 0; p->isVisible() && i < p->count(); ++i)
+        {
+            if (p->tabText(i) == pFrame->GetPanel(kOutline)->windowTitle())
+            {
+                pTabs = p;
+            }
+        }
+    }
+    ASSERT_NE(pTabs, nullptr);
+    const QRect rcTabs(pTabs->mapTo(pFrame, QPoint(0, 0)), pTabs->size());
+    EXPECT_LE(rcTabs.bottom(), pFrame->statusBar()->geometry().top()) << rcTabs.bottom();
+}
+
 TEST_F(FramePanelsTest, DISABLED_MainWindowGallery)
 {
     ASSERT_TRUE(Start());

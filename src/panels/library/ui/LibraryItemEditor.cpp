@@ -1,5 +1,9 @@
 #include "panels/library/ui/LibraryItemEditor.h"
 
+#include <algorithm>
+#include <memory>
+#include <type_traits>
+
 #include <QFileInfo>
 
 #include "app/ui/WaitCursor.h"
@@ -17,6 +21,7 @@
 #include "panels/library/LibFontObj.h"
 #include "panels/library/StringIds.h"
 #include "panels/library/ui/GradientPropertiesDialog.h"
+#include "panels/library/ui/ImagePropertiesDialog.h"
 #include "panels/object/StringIds.h"
 #include "shapes/object/GradientObj.h"
 #include "swf/model/SolidColor.h"
@@ -63,20 +68,18 @@ bool CanEditItems(const std::vector<CBrivoObj*>& aItems)
         if (dynamic_cast<CContentObj*>(p))
         {
             return dynamic_cast<CSolidColorObj*>(p) || dynamic_cast<CGradientObj*>(p) ||
-                   dynamic_cast<CLibFontObj*>(p);
+                   dynamic_cast<CLibFontObj*>(p) || dynamic_cast<CImageObj*>(p);
         }
         return !p->IsContentList() && p->GetParent();
     }
-    // Several items: all colours or all gradients, edited together.
-    const bool bColors = dynamic_cast<CSolidColorObj*>(aItems.front()) != nullptr;
-    for (CBrivoObj* p : aItems)
+    // Several items: all colours, all gradients or all images, edited together.
+    const auto sameKind = [&aItems](auto* pKind)
     {
-        if (bColors ? !dynamic_cast<CSolidColorObj*>(p) : !dynamic_cast<CGradientObj*>(p))
-        {
-            return false;
-        }
-    }
-    return true;
+        using Kind = std::remove_pointer_t<decltype(pKind)>;
+        return std::all_of(aItems.begin(), aItems.end(), [](CBrivoObj* p) { return dynamic_cast<Kind*>(p); });
+    };
+    return sameKind((CSolidColorObj*)nullptr) || sameKind((CGradientObj*)nullptr) ||
+           sameKind((CImageObj*)nullptr);
 }
 
 bool EditItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc, QWidget* pParent)
@@ -109,6 +112,18 @@ bool EditItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc, QWidget* pP
             }
         }
         return EditGradients(aGradients, pFirst->GetName(), pDoc, pParent);
+    }
+    if (dynamic_cast<CImageObj*>(pFirst))
+    {
+        std::vector<BitmapHandle> aBitmaps;
+        for (CBrivoObj* p : aItems)
+        {
+            if (auto* pImage = dynamic_cast<CImageObj*>(p); pImage && pImage->GetBitsHandle())
+            {
+                aBitmaps.push_back(pImage->GetBitsHandle());
+            }
+        }
+        return EditImages(aBitmaps, pDoc, pParent);
     }
     if (auto* pFont = dynamic_cast<CLibFontObj*>(pFirst))
     {
@@ -168,6 +183,76 @@ bool EditGradients(const std::vector<GradientHandle>& aGradients, const QString&
     pDoc->OnModified();
     pDoc->RefreshPanels();
     return true;
+}
+
+bool EditImages(const std::vector<BitmapHandle>& aBitmaps, CDocObj* pDoc, QWidget* pParent,
+                const std::vector<CBrivoObj*>& aObjects)
+{
+    if (aBitmaps.empty())
+    {
+        return false;
+    }
+    CImagePropertiesDialog sheet(pDoc, CImagePropertiesDialog::PAGE_EXPORT, pParent);
+    for (size_t i = 0; i < aBitmaps.size(); ++i)
+    {
+        sheet.AddImage(i < aObjects.size() ? aObjects[i] : nullptr, aBitmaps[i]);
+    }
+    const bool bOk = sheet.DoModal() == QDialog::Accepted;
+    // The movie goes back to its state before the sheet (a live preview changed it), so that the step
+    // recorded below holds the bitmaps as they were.
+    bool bTouched = false;
+    for (int i = 0; i < sheet.GetImageCount(); ++i)
+    {
+        CBitsJPEG* pMovie = sheet.GetMovieBitmap(i).Get();
+        CBitsJPEG* pSaved = sheet.GetSavedCopy(i).Get();
+        if (!pMovie || !pSaved)
+        {
+            continue;
+        }
+        if (!pMovie->IsEqual(pSaved))
+        {
+            pMovie->CopyFrom(pSaved);
+            bTouched = true;
+        }
+        const BitsObjHandle hSnapshot = sheet.GetPixelSnapshot(i);
+        const BitsObjHandle& hPixels = pMovie->GetPixelsHandle();
+        if (hSnapshot && hPixels.Get() != hSnapshot.Get() &&
+            (!hPixels || !hPixels->IsSameImage(*hSnapshot.Get())))
+        {
+            auto* pPixels = new CBitsObj;
+            pPixels->CopyFrom(*hSnapshot.Get());
+            pMovie->SetPixelsHandle(BitsObjHandle(pPixels));
+            bTouched = true;
+        }
+    }
+    if (bOk && sheet.IsChanged())
+    {
+        std::unique_ptr<CDocUpdateScope> pScope = pDoc ? std::make_unique<CDocUpdateScope>(pDoc) : nullptr;
+        bool bRecorded = false;
+        for (int i = 0; i < sheet.GetImageCount(); ++i)
+        {
+            CBitsJPEG* pMovie = sheet.GetMovieBitmap(i).Get();
+            CBitsJPEG* pWorking = sheet.GetWorkingCopy(i).Get();
+            if (!pMovie || !pWorking || pMovie->IsEqual(pWorking))
+            {
+                continue;
+            }
+            if (!bRecorded && pDoc)
+            {
+                pDoc->AnnounceChange(LoadResString(IDS_IMAGE_PROPERTIES_CHANGED), false, 0);
+                bRecorded = true;
+            }
+            pMovie->CopyFrom(pWorking);
+            bTouched = true;
+        }
+    }
+    if (bTouched && pDoc)
+    {
+        CWaitCursor wait;
+        pDoc->OnModified();
+        pDoc->RefreshPanels();
+    }
+    return bTouched;
 }
 
 bool EditFontStyle(const FontStyleHandle& hStyle, const QString& strName, CDocObj* pDoc)

@@ -9,9 +9,9 @@ class CImageObj;
 class QWidget;
 
 // The property editing of library items, shared by the windows that list them: a colour item through the
-// colour picker, a gradient item through "Gradient Details", a font item as a recorded step, an image
-// item reloaded from its file, and any other object brought into view. Every change is one undo step inside
-// one update of the panels.
+// colour picker, a gradient item through "Gradient Details", image items through "Image Details", a font item
+// as a recorded step, an image item reloaded from its file, and any other object brought into view. Every
+// change is one undo step inside one update of the panels.
 namespace libraryedit
 {
 // Whether EditItems has something to do with these items (all of one kind that it edits, or one object
@@ -28,6 +28,12 @@ bool EditColors(const std::vector<SolidColorHandle>& aColors, CDocObj* pDoc, QWi
 // step named after the item. False only for an empty list.
 bool EditGradients(const std::vector<GradientHandle>& aGradients, const QString& strName, CDocObj* pDoc,
                    QWidget* pParent);
+// "Image Details" for the bitmaps (aObjects, when given, names the shape whose fill shows each bitmap,
+// so that the fill keeps its size while previewing): afterwards every bitmap is put back as it was
+// (undoing the live preview), and on OK the edited results are copied in as one step "Image properties
+// changed". True when a bitmap was restored or changed; false for an empty list.
+bool EditImages(const std::vector<BitmapHandle>& aBitmaps, CDocObj* pDoc, QWidget* pParent,
+                const std::vector<CBrivoObj*>& aObjects = {});
 // Records a step for a library font style; no dialog. True when the style exists.
 bool EditFontStyle(const FontStyleHandle& hStyle, const QString& strName, CDocObj* pDoc);
 // Brings an object of the movie into view: a library symbol opens in the symbol editor; another object

@@ -1,5 +1,6 @@
 #include "panels/object/ui/ShapePage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +28,7 @@
 #include "panels/base/ui/TextPropPageBase.h"
 #include "panels/dialogs/ui/CustomLineDlg.h"
 #include "panels/dialogs/ui/FillOptionsDlg.h"
+#include "panels/library/ui/LibraryItemEditor.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/ShapeStyleEdit.h"
 #include "panels/object/StringIds.h"
@@ -389,6 +392,11 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
                     LoadImageFile(m_pPreviewBits->GetFileName());
                 }
             });
+    m_pImageDetails = new QPushButton(LoadResString(IDS_SHAPE_DETAILS), this);
+    SetControlId(m_pImageDetails, IDC_SHAPE_IMAGE_DETAILS);
+    m_pImageDetails->setAutoDefault(false);
+    CApplyTriggers::SetOwnHandler(m_pImageDetails);
+    connect(m_pImageDetails, &QPushButton::clicked, this, &CShapePage::OnEditFillImage);
     auto* pImageRow = new QHBoxLayout;
     auto* pImageTexts = new QVBoxLayout;
     pImageTexts->addWidget(m_pPictureText);
@@ -396,6 +404,7 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
     auto* pImageButtons = new QHBoxLayout;
     pImageButtons->addWidget(m_pImageOpen);
     pImageButtons->addWidget(m_pImageRefresh);
+    pImageButtons->addWidget(m_pImageDetails);
     pImageButtons->addStretch(1);
     pImageTexts->addLayout(pImageButtons);
     pImageRow->addWidget(m_pPicture);
@@ -403,9 +412,9 @@ void CShapePage::BuildPage(QVBoxLayout* pBody)
     pForm->addRow(pImageRow);
 
     // The controls of one fill kind show when a shape of that kind is loaded.
-    for (QWidget* p :
-         std::initializer_list<QWidget*>{m_pGradientType, m_pBitmapType, m_pGradientBar, m_pPicture,
-                                         m_pPictureText, m_pPictureText2, m_pImageOpen, m_pImageRefresh})
+    for (QWidget* p : std::initializer_list<QWidget*>{m_pGradientType, m_pBitmapType, m_pGradientBar,
+                                                      m_pPicture, m_pPictureText, m_pPictureText2,
+                                                      m_pImageOpen, m_pImageRefresh, m_pImageDetails})
     {
         p->hide();
     }
@@ -530,11 +539,12 @@ void CShapePage::DoDataExchange(bool bSave)
     ShowChild(m_pBitmapType, nKind == FILL_IMAGE);
     EnableChild(m_pBitmapType, !bLocked && !bLinked);
     for (QWidget* p : std::initializer_list<QWidget*>{m_pPicture, m_pPictureText, m_pPictureText2,
-                                                      m_pImageOpen, m_pImageRefresh})
+                                                      m_pImageOpen, m_pImageRefresh, m_pImageDetails})
     {
         ShowChild(p, nKind == FILL_IMAGE);
     }
     EnableChild(m_pImageOpen, !bLocked && !bLinked);
+    EnableChild(m_pImageDetails, !bLocked && !bLinked);
     EnableChild(m_pImageRefresh, !bLocked && !bLinked && m_pPreviewBits &&
                                      !m_pPreviewBits->GetFileName().isEmpty() &&
                                      QFileInfo::exists(m_pPreviewBits->GetFileName()));
@@ -982,6 +992,48 @@ void CShapePage::OnLibraryPick()
     {
         m_nDirty |= DIRTY_FILL_CONTENT;
         ApplyAndRefresh();
+    }
+}
+
+void CShapePage::OnEditFillImage()
+{
+    CGraphicObj* pPrimary = GetEditedShape();
+    CDocObj* pDoc = GetDocObj();
+    if (!pPrimary || !pDoc)
+    {
+        return;
+    }
+    std::vector<BitmapHandle> aBitmaps;
+    std::vector<CBrivoObj*> aObjects;
+    const auto add = [&](CGraphicObj* pShape, CBrivoObj* pObject)
+    {
+        auto* pFill = dynamic_cast<CFillBitmap*>(pShape->GetShapeCore().GetFirstFillStyle());
+        const BitmapHandle h = pFill ? pFill->GetBitmapHandle() : BitmapHandle();
+        if (h && std::none_of(aBitmaps.begin(), aBitmaps.end(),
+                              [&h](const BitmapHandle& o) { return o.Get() == h.Get(); }))
+        {
+            aBitmaps.push_back(h);
+            aObjects.push_back(pObject);
+        }
+    };
+    // The shape's own fill keeps its size on the stage while previewing; the others are listed after it.
+    add(pPrimary, pPrimary);
+    if (pPrimary != GetDrawingToolSettings() && GetObject())
+    {
+        std::vector<CBrivoObj*> aSelected;
+        CollectSelection(GetObject(), aSelected);
+        for (CBrivoObj* p : aSelected)
+        {
+            if (auto* pShape = DynamicDowncast<CGraphicObj>(ResolveLibraryInstance(p));
+                pShape && pShape != pPrimary)
+            {
+                add(pShape, nullptr);
+            }
+        }
+    }
+    if (libraryedit::EditImages(aBitmaps, pDoc, this, aObjects))
+    {
+        UpdateFromObject();
     }
 }
 

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QPushButton;
 class QToolButton;
 class CBitsJPEG;
 class CColorMenuButton;
@@ -41,6 +42,7 @@ enum : int
     IDC_SHAPE_LINE_STYLE = 1949,
     IDC_SHAPE_LINE_WIDTH = 1950,
     IDC_SHAPE_PICKER = 2804,
+    IDC_SHAPE_IMAGE_DETAILS = 2788,
     IDC_SHAPE_PICTURE_TEXT = 2844,
     IDC_SHAPE_PICTURE_TEXT2 = 2845,
     IDC_SHAPE_GRADIENT_TYPE = 2860,
@@ -107,6 +109,9 @@ public:
     static std::vector<uint32_t> DashesOfLineStyle(int nIndex);
 
     // ---- Actions of the page's controls (also for tests) ----
+    // "Details...": "Image Details" for the bitmap of the shape's fill and of the other selected shapes'
+    // bitmap fills, as one step.
+    void OnEditFillImage();
     // Chooses an entry of the fill style box (by its position).
     void OnFillStyleChosen(int nPosition);
     void OnFillTransformCommand(int nId);
@@ -187,5 +192,6 @@ private:
     QLabel* m_pPictureText2 = nullptr;
     QToolButton* m_pImageOpen = nullptr;
     QToolButton* m_pImageRefresh = nullptr;
+    QPushButton* m_pImageDetails = nullptr;
     CLibraryPicker* m_pPicker = nullptr;
 };

@@ -342,7 +342,7 @@ void CLayoutPage::OnToolButton(int nId)
         }
         break;
     case kCloseWizardCommand:
-        wizardmode::Set(pFrame, false);
+        wizardmode::Close(pFrame);
         break;
     default:
         // The tool stays after drawing only when the drawing tools mode is off.

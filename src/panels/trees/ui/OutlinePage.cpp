@@ -109,7 +109,9 @@ void COutlinePage::OnInitDialog()
         });
     pLayout->addWidget(m_pTree, 1);
     m_pDropTarget = new CContentDropTarget(m_pTree->viewport(), this);
-    setMinimumSize(100, 300);
+    // The button row and a few rows of the tree: low enough that the default arrangement of a window
+    // 720 pixels high keeps the tab strip of the Outline's group above the status bar.
+    setMinimumSize(100, 150);
     m_pTree->Refresh();
 }
 

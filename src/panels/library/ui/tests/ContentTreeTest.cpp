@@ -438,8 +438,8 @@ TEST_F(ContentTreeTest, GradientItemsTakeTheDetailsAsOneStep)
     EXPECT_EQ(SavedBytes(), before);
 }
 
-// A font item records its step without a dialog; a library symbol opens in place; an image has no
-// editing of its own here (the button stays off).
+// A font item records its step without a dialog; an image opens its details; a library symbol opens in
+// place.
 TEST_F(ContentTreeTest, PropertiesOfFontsSymbolsAndImages)
 {
     auto* pFont = new CLibFontObj;
@@ -462,9 +462,19 @@ TEST_F(ContentTreeTest, PropertiesOfFontsSymbolsAndImages)
     EXPECT_EQ(NewStates(), 1);
     EXPECT_EQ(LastStep(), QStringLiteral("Edit library FontStyleCore Body"));
 
+    // An image opens "Image Details"; cancelled, nothing changes.
     Select("Logo");
-    EXPECT_FALSE(m_tree.CanEditProperties());
+    ASSERT_TRUE(m_tree.CanEditProperties());
+    QTimer::singleShot(0,
+                       []
+                       {
+                           QWidget* pSheet = QApplication::activeModalWidget();
+                           ASSERT_NE(pSheet, nullptr);
+                           EXPECT_EQ(pSheet->windowTitle(), QStringLiteral("Image Details"));
+                           qobject_cast<QDialog*>(pSheet)->reject();
+                       });
     EXPECT_FALSE(m_tree.EditProperties());
+    EXPECT_EQ(NewStates(), 1);
 
     Select("Star");
     ASSERT_TRUE(m_tree.CanEditProperties());

@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "panels/base/ui/tests/PanelTestSupport.h"
 #include "panels/dialogs/ui/CustomLineDlg.h"
 #include "panels/dialogs/ui/FillOptionsDlg.h"
+#include "panels/library/ui/ImagePropertiesDialog.h"
 #include "panels/object/ShapeStyleEdit.h"
 #include "panels/object/ui/FillStyleCtrl.h"
 #include "panels/object/ui/GradientPointDlg.h"
@@ -674,4 +676,33 @@ TEST(CShapeFill, AQuadrilateralShapeFitsItsFillToTheRoundedRectangle)
     EXPECT_NEAR(topLeft.y, 51, 1e-6);
     EXPECT_NEAR(bottomRight.x, 100, 1e-6);
     EXPECT_NEAR(bottomRight.y, 0, 1e-6);
+}
+
+// "Details..." opens "Image Details" on the fill's bitmap; OK applies the edit as one step.
+TEST(CShapePage, DetailsEditTheFillsImageAsOneStep)
+{
+    SShapePanel f;
+    f.ShowA();
+    ChooseFillKind(f, CShapePage::FILL_IMAGE);
+    auto* pDetails = f.Control<QPushButton>(IDC_SHAPE_IMAGE_DETAILS);
+    ASSERT_NE(pDetails, nullptr);
+    ASSERT_TRUE(pDetails->isEnabled());
+    const int nSteps = f.movie.UndoCount();
+    QTimer::singleShot(0,
+                       []
+                       {
+                           auto* pSheet =
+                               qobject_cast<CImagePropertiesDialog*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pSheet, nullptr);
+                           ASSERT_EQ(pSheet->GetImageCount(), 1);
+                           pSheet->GetWorkingCopy(0)->SetBrightness(30);
+                           pSheet->OnImageChanged(true);
+                           pSheet->accept();
+                       });
+    pDetails->click();
+    const auto* pBitmap = dynamic_cast<const CFillBitmap*>(FirstFill(f.a));
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_EQ(pBitmap->GetBitmapHandle()->GetBrightness(), 30);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(f.movie.UndoText(), QStringLiteral("Image properties changed"));
 }

@@ -1,0 +1,190 @@
+// The wizard mode in the real main window: its menu, keys, default tool and panel commands, the
+// notification of the observers; and Close Wizard: the one save question, saving or discarding the
+// changes of every open movie, closing them and leaving the mode; a cancel or a failed save keeps
+// everything.
+#include <cstdio>
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/FrameWizardMode.h"
+#include "document/DocumentActivityObserver.h"
+
+namespace
+{
+QByteArray Bytes(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct CWizardModeListener : DocumentActivityObserver
+{
+    void OnWizardModeChanged() override { ++nCalls; }
+    int nCalls = 0;
+};
+
+QStringList VisibleMenus(CBrivoFrame* pFrame)
+{
+    QStringList a;
+    for (QAction* pAction : pFrame->menuBar()->actions())
+    {
+        if (pAction->isVisible())
+        {
+            a.append(pAction->text().remove(u'&'));
+        }
+    }
+    return a;
+}
+
+class WizardModeTest : public BrivoAppTest
+{
+protected:
+    void SetUp() override
+    {
+        BrivoAppTest::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("movies")));
+        for (const char* pszName : {"movies/a.bzm", "movies/b.bzm"})
+        {
+            const QString strPath = WriteMovie(Path(pszName), 300, 0x20);
+            m_aPaths.append(strPath);
+            m_aSaved.append(Bytes(strPath));
+            CBrivoDoc* pDoc = m_pApp->OpenDocumentFile(strPath);
+            ASSERT_NE(pDoc, nullptr);
+            m_aDocs.append(pDoc);
+        }
+        // Only the second movie has changes.
+        m_aDocs[1]->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(640, 480);
+        m_aDocs[1]->SetModifiedFlag(true);
+        wizardmode::Set(Frame(), true);
+        m_messages.m_aMessages.clear();
+    }
+    int OpenMovies() { return m_pApp->GetDocTemplate().GetDocumentCount(); }
+
+    QStringList m_aPaths;
+    QList<QByteArray> m_aSaved;
+    QList<CBrivoDoc*> m_aDocs;
+};
+} // namespace
+
+// Yes saves every changed movie, then all movies close and the mode ends; No closes them unsaved; the
+// question comes once.
+TEST_F(WizardModeTest, CloseWizardSavesOrDiscardsThenClosesEveryMovie)
+{
+    for (int nAnswer : {IDYES, IDNO})
+    {
+        SCOPED_TRACE(nAnswer);
+        // The second movie has changes again (the first run saved or discarded them).
+        CBrivoDoc* pChanged = m_pApp->OpenDocumentFile(m_aPaths[1]);
+        ASSERT_NE(pChanged, nullptr);
+        pChanged->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(640, 480 + nAnswer);
+        pChanged->SetModifiedFlag(true);
+        ASSERT_NE(m_pApp->OpenDocumentFile(m_aPaths[0]), nullptr);
+        const QByteArray before = Bytes(m_aPaths[1]);
+        wizardmode::Set(Frame(), true);
+        m_messages.m_aMessages.clear();
+        m_messages.m_nAnswer = nAnswer;
+
+        ASSERT_TRUE(Frame()->SendCommand(ID_WINDOW_CLOSE_WIZARD));
+        ASSERT_EQ(m_messages.m_aMessages.size(), 1u);
+        EXPECT_EQ(m_messages.m_aMessages[0],
+                  QStringLiteral("The wizard will now close.  Do you want to save your changes?"));
+        EXPECT_FALSE(wizardmode::IsOn(Frame()));
+        EXPECT_EQ(m_pApp->FindOpenDocumentByPath(m_aPaths[0]), nullptr);
+        EXPECT_EQ(m_pApp->FindOpenDocumentByPath(m_aPaths[1]), nullptr);
+        EXPECT_EQ(Bytes(m_aPaths[0]), m_aSaved[0]);
+        EXPECT_EQ(Bytes(m_aPaths[1]) != before, nAnswer == IDYES);
+    }
+}
+
+// Cancel, and a save that fails, leave the movies open with their changes and the mode on.
+TEST_F(WizardModeTest, CancelOrAFailedSaveKeepsTheMoviesAndTheMode)
+{
+    m_messages.m_nAnswer = IDCANCEL;
+    ASSERT_TRUE(Frame()->SendCommand(ID_WINDOW_CLOSE_WIZARD));
+    EXPECT_TRUE(wizardmode::IsOn(Frame()));
+    EXPECT_EQ(m_pApp->FindOpenDocumentByPath(m_aPaths[1]), m_aDocs[1]);
+    EXPECT_TRUE(m_aDocs[1]->IsModified());
+
+    // The movies' folder is gone: Yes cannot save, says so, and closes nothing.
+    ASSERT_TRUE(QDir(Path("movies")).removeRecursively());
+    m_messages.m_nAnswer = IDYES;
+    m_messages.m_aMessages.clear();
+    ASSERT_TRUE(Frame()->SendCommand(ID_WINDOW_CLOSE_WIZARD));
+    EXPECT_TRUE(wizardmode::IsOn(Frame()));
+    EXPECT_EQ(m_pApp->FindOpenDocumentByPath(m_aPaths[1]), m_aDocs[1]);
+    EXPECT_TRUE(m_aDocs[1]->IsModified());
+    ASSERT_FALSE(m_messages.m_aMessages.empty());
+    EXPECT_TRUE(m_messages.m_aMessages.back().contains(m_aPaths[1]));
+}
+
+// Without changes nothing is asked.
+TEST_F(WizardModeTest, NoQuestionWithoutChanges)
+{
+    m_aDocs[1]->SetModifiedFlag(false);
+    ASSERT_TRUE(Frame()->SendCommand(ID_WINDOW_CLOSE_WIZARD));
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+    EXPECT_FALSE(wizardmode::IsOn(Frame()));
+    EXPECT_EQ(m_pApp->FindOpenDocumentByPath(m_aPaths[0]), nullptr);
+}
+
+// In wizard mode the menu bar shows the wizard menu, only the wizard's keys work (of the tools, pan and
+// zoom), the pan tool is current and the panel commands do nothing; leaving puts everything back. Every
+// observer hears of both changes.
+TEST_F(WizardModeTest, TheModeRestrictsMenusKeysToolsAndPanels)
+{
+    constexpr int kTimeline = 33377, kWizard = 33715, kPencil = 33205, kPan = 33388;
+    CWizardModeListener listener;
+    wizardmode::Set(Frame(), false);
+    EXPECT_EQ(listener.nCalls, 1);
+    const QStringList normalMenus = VisibleMenus(Frame());
+    ASSERT_TRUE(normalMenus.contains(QStringLiteral("Modify")));
+
+    wizardmode::Set(Frame(), true);
+    EXPECT_EQ(listener.nCalls, 2);
+    EXPECT_EQ(VisibleMenus(Frame()), (QStringList{QStringLiteral("File"), QStringLiteral("Edit"),
+                                                  QStringLiteral("View"), QStringLiteral("Help")}));
+    EXPECT_TRUE(Frame()->FindCommand(kPencil)->shortcuts().isEmpty());
+    EXPECT_EQ(Frame()->FindCommand(kPan)->shortcut(), QKeySequence(QStringLiteral("H")));
+    EXPECT_EQ(Frame()->FindCommand(ID_FILE_CLOSE)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+F4")),
+                                   QKeySequence(QStringLiteral("Ctrl+W"))}));
+    EXPECT_EQ(Frame()->GetCurrentTool(), Frame()->GetTool(kPan));
+    EXPECT_EQ(Frame()->GetDefaultTool(), Frame()->GetTool(kPan));
+    EXPECT_FALSE(Frame()->GetCommandState(kWizard).bEnabled);
+    ASSERT_TRUE(Frame()->GetPanel(kTimeline)->isHidden());
+    Frame()->SendCommand(kTimeline);
+    EXPECT_TRUE(Frame()->GetPanel(kTimeline)->isHidden());
+
+    wizardmode::Set(Frame(), false);
+    EXPECT_EQ(listener.nCalls, 3);
+    EXPECT_EQ(VisibleMenus(Frame()), normalMenus);
+    EXPECT_EQ(Frame()->FindCommand(kPencil)->shortcut(), QKeySequence(QStringLiteral("N")));
+    EXPECT_EQ(Frame()->FindCommand(ID_FILE_CLOSE)->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+    EXPECT_TRUE(Frame()->GetCommandState(kWizard).bEnabled);
+    EXPECT_NE(Frame()->GetDefaultTool(), Frame()->GetTool(kPan));
+    EXPECT_FALSE(Frame()->GetPanel(kTimeline)->isHidden());
+}
+
+// The main window in wizard mode, for scripts/screenshot-gallery.sh wizard.
+TEST_F(WizardModeTest, DISABLED_WizardModeGallery)
+{
+    Frame()->setGeometry(10, 30, 1200, 720);
+    Frame()->show();
+    // Ready once the windows have drawn themselves on the screen.
+    QTimer::singleShot(1500,
+                       []
+                       {
+                           std::printf("gallery ready\n");
+                           std::fflush(stdout);
+                       });
+    QApplication::exec();
+}
