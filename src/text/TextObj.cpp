@@ -247,6 +247,8 @@ void CTextObj::InitText(const QString& strText, bool bUseDefaultText)
     m_aLineWidths.clear();
     m_bPreviewDirty = true;
     SetReferenceAnchor(m_nDirection == 1 || m_nDirection == 2 ? 3 : 1, false);
+    // A new text has its box at once: a box made from it later takes the width it shows.
+    UpdateLayout();
 }
 
 void CTextObj::CopyFrom(const CTextObj& source, bool bFull)

@@ -119,7 +119,14 @@ public:
     void SetParagraphAlignment(int nFirst, int nEnd, int nValue);
     void SetParagraphLineSpacing(int nFirst, int nEnd, double dValue);
     void SetParagraphIndent(int nFirst, int nEnd, double dPixels);
+    // The text template of the movie remembers the width it was last given: the width of the next
+    // box drawn.
     void SetRightMargin(double dPixels);
+    // The movie's text template, when empty, takes back the width it remembers (its layout sets the
+    // box of an empty text to nothing).
+    void ApplyTemplateWidth();
+    // Whether this is the movie's text template: the one text whose parent is the movie itself.
+    bool IsTextTemplate() const;
     void SetMarginsEnabled(bool b);
     void SetStatic();
     void SetDynamic();
@@ -241,6 +248,13 @@ public:
     // Where the caret stands before character i (i may be the text length), along the line.
     double GetCaretX(int i) const;
     CDoubleRect ComputeBounds(int nMode, bool bExtra) override;
+    // While a new box is drawn for this text its bounds are that box (pixels), centred on the origin.
+    void SetDrawnBoxSize(const QPoint& ptPixels);
+    void ClearDrawnBoxSize() { SetDrawnBoxSize(QPoint(kNoDrawnBox, kNoDrawnBox)); }
+    bool IsBoxBeingDrawn() const { return m_drawnBoxSize.x() != kNoDrawnBox; }
+    // A text's box is centred on its origin, which stays where it is: moving the reference point or
+    // changing the reference anchor moves nothing.
+    bool OriginFollowsReference() const override { return false; }
     // Where the first letter with a glyph stands (twips, rounded); the point stays as given when no
     // letter has one. An imported static text is moved so that this letter lands on its first glyph.
     QPoint& GetFirstGlyphPosition(QPoint& pt);
@@ -385,6 +399,8 @@ private:
     };
     // The first font's size and metrics (em-1024 units) and the selection's line spacing.
     SLineMetrics GetFirstFontMetrics() const;
+    // The height of that many lines of a field or device text (twips, no gutter) in those metrics.
+    double HeightOfLines(int nLines, const SLineMetrics& m) const;
     int GetMovieSwfVersion() const;
     void ReadRecord(CArchive& ar, unsigned nSchema);
     void ReadRuns(CArchive& ar, unsigned s);
@@ -406,6 +422,11 @@ private:
 
     template <typename Run, typename Eq, typename Apply>
     bool ApplyToRuns(std::vector<Run>& runs, int nFirst, int nEnd, Eq hasValue, Apply apply);
+
+    static constexpr int kNoDrawnBox = 2147483647;
+    QPoint m_drawnBoxSize{kNoDrawnBox, kNoDrawnBox};
+    // The template's remembered width of new boxes (twips); -1 before any was given.
+    int32_t m_nRememberedBoxWidth = -1;
 
     // Derived state, rebuilt and never stored.
     std::vector<int> m_aParagraphStarts{0};

@@ -384,11 +384,24 @@ void CTextObj::SetRightMargin(double dPixels)
     for (int32_t n : m_aParagraphIndents)
         nLargestIndent = std::max(nLargestIndent, n);
     const int32_t nTwips = RoundToInt(std::max(dPixels, nLargestIndent / 20.0) * 20);
+    if (IsTextTemplate())
+        m_nRememberedBoxWidth = nTwips;
     if (nTwips != m_nBoxWidth)
     {
         m_nBoxWidth = nTwips;
         SetLayoutDirty();
     }
+}
+
+void CTextObj::ApplyTemplateWidth()
+{
+    if (IsTextTemplate() && m_strText.isEmpty() && m_nRememberedBoxWidth >= 0)
+        SetRightMargin(m_nRememberedBoxWidth / 20.0);
+}
+
+bool CTextObj::IsTextTemplate() const
+{
+    return GetParent() && GetParent()->IsDocObj();
 }
 
 void CTextObj::SetMarginsEnabled(bool b)

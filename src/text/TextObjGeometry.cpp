@@ -64,25 +64,29 @@ std::pair<double, double> CTextObj::LineMetricsOf(const CGlyphCache* pCache, dou
 
 // ---- Lines and heights ----
 
-int CTextObj::HeightForLines(int nLines) const
+double CTextObj::HeightOfLines(int nLines, const SLineMetrics& m) const
 {
     if (nLines < 1)
         return 0;
-    const SLineMetrics m = GetFirstFontMetrics();
     const double s = m.dSize, sp = m.dSpacing;
-    int h = 0;
     if (UsesDeviceFonts())
     {
         // A device font is measured in pixels at the text's size.
         const double dHeight = (m.dAscent + m.dDescent) * s / 1024, dLeading = m.dLeading * s / 1024;
-        h = std::max(0, RoundToInt(((nLines - 1) * (s * sp / 100 + dLeading) + nLines * dHeight) * 20));
+        return std::max(0, RoundToInt(((nLines - 1) * (s * sp / 100 + dLeading) + nLines * dHeight) * 20));
     }
-    else
-    {
-        const int nGap = RoundToInt(sp * s * 20 / 100) + RoundToInt(s * 20 / 1024 * m.dLeading);
-        const int nLine = int(s * m.dDescent * 20 / 1024) + int(s * m.dAscent * 20 / 1024);
-        h = std::max(0, (nLines - 1) * nGap + nLines * nLine);
-    }
+    // A field line is as players measure it: ascent and descent each cut to whole twips, the gaps
+    // rounded.
+    const int nGap = RoundToInt(sp * s * 20 / 100) + RoundToInt(s * 20 / 1024 * m.dLeading);
+    const int nLine = int(s * m.dDescent * 20 / 1024) + int(s * m.dAscent * 20 / 1024);
+    return std::max(0, (nLines - 1) * nGap + nLines * nLine);
+}
+
+int CTextObj::HeightForLines(int nLines) const
+{
+    if (nLines < 1)
+        return 0;
+    const int h = int(HeightOfLines(nLines, GetFirstFontMetrics()));
     return NeedsTextField() ? h + kGutter : h;
 }
 

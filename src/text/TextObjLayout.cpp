@@ -18,6 +18,18 @@ bool IsWhite(QChar c)
     return c == u' ' || c == u'\t' || c == QChar(0x3000) || c == QChar(0xA0);
 }
 
+// A centred field stays an odd number of whole pixels wide, so that its centre falls on a pixel's
+// middle as players centre it (twips in and out).
+double OddPixelWidth(double dWidth)
+{
+    return RoundToInt((dWidth + 20) / 20 * 0.5) * 40.0 - 20;
+}
+
+double WholePixels(double d)
+{
+    return RoundToInt(d / 20) * 20.0;
+}
+
 struct SLine
 {
     int nStart = 0, nEnd = 0; // characters [nStart, nEnd), the paragraph break excluded
@@ -107,7 +119,13 @@ void CTextObj::LayoutText()
     const bool bRtl = m_nDirection == 2;
     const bool bBox = m_bFixedWidth || m_nTextType != 0;
     const bool bWrap = bBox && !(bField && !m_bWordWrap);
-    const double dWrapWidth = bBox ? m_nBoxWidth : 0;
+    // Pixel-aligned fonts keep the box on whole pixels, except in fields of players that place
+    // field text themselves (SWF 7 and later).
+    const bool bPixelBox = NeedsPixelAlignment() && (!bField || GetMovieSwfVersion() < 7);
+    const bool bOddWidth = bPixelBox && m_nTextType != 0 && m_aParagraphAlignments[0] == 1;
+    double dWrapWidth = bBox ? m_nBoxWidth : 0;
+    if (bBox && bPixelBox)
+        dWrapWidth = bOddWidth ? OddPixelWidth(dWrapWidth) : WholePixels(dWrapWidth);
     const CFontStyle& first = m_aFontStyles[0];
     const double dFieldEm = first.m_nSize * 20.0 / 1024;
 
@@ -264,18 +282,29 @@ void CTextObj::LayoutText()
     }
 
     // ---- Metrics ----
-    double dTextHeight = 0;
+    // A field or device text measures every line with its first font; static text raises each line
+    // to the tallest run in it.
+    const CGlyphCache* pFirstCache = aRunCaches[0];
     for (size_t l = 0; l < aLines.size(); ++l)
     {
         SLine& line = aLines[l];
+        if (bField)
+        {
+            if (pFirstCache)
+            {
+                line.dHeight = pFirstCache->GetAscent() * dFieldEm;
+                line.dDepth = pFirstCache->GetDescent() * dFieldEm;
+            }
+            continue;
+        }
         const double dSpacing = m_aParagraphLineSpacing[size_t(line.nParagraph)];
         auto raise = [&](int nRun)
         {
-            const CFontStyle& font = m_aFontStyles[size_t(bField ? 0 : nRun)];
-            CGlyphCache* pCache = aRunCaches[size_t(bField ? 0 : nRun)];
+            const CGlyphCache* pCache = aRunCaches[size_t(nRun)];
             if (!pCache)
                 return;
-            const auto [dAbove, dBelow] = LineMetricsOf(pCache, font.m_nSize, l > 0, dSpacing);
+            const auto [dAbove, dBelow] =
+                LineMetricsOf(pCache, m_aFontStyles[size_t(nRun)].m_nSize, l > 0, dSpacing);
             line.dHeight = std::max(line.dHeight, dAbove);
             line.dDepth = std::max(line.dDepth, dBelow);
         };
@@ -289,12 +318,42 @@ void CTextObj::LayoutText()
         {
             raise(n > 0 ? aRun[size_t(std::min(line.nStart, n - 1))] : 0);
         }
-        dTextHeight += line.dHeight + line.dDepth;
     }
 
-    // A field of a fixed height in pixels keeps it whatever its lines need: they scroll inside it.
-    if (m_nTextType != 0 && !m_bAutoSizeHeight && m_bHeightInPixels)
-        dTextHeight = std::max(0, m_nBoxHeight - 4) * 20.0;
+    // ---- Lines and height ----
+    // A field that keeps its height counts the lines of its box; any other text takes the lines it
+    // has, and its box height follows them.
+    const bool bKeepsBox = !m_bAutoSizeHeight && (m_nTextType != 0 || UsesDeviceFonts());
+    int nHeightLines = int(aLines.size());
+    if (bKeepsBox)
+        nHeightLines = m_nBoxLines;
+    else
+    {
+        if (bField && !m_bWordWrap)
+            nHeightLines = int(m_aParagraphStarts.size());
+        SetBoxLines(std::max(1, nHeightLines), true);
+    }
+    double dTextHeight = 0;
+    if (bKeepsBox && m_nTextType != 0 && m_bHeightInPixels)
+        dTextHeight = std::max(0, m_nBoxHeight - 4) * 20.0; // its lines scroll inside it
+    else if (bField)
+    {
+        SLineMetrics m;
+        if (pFirstCache)
+        {
+            m.dSize = first.m_nSize;
+            m.dAscent = pFirstCache->GetAscent();
+            m.dDescent = pFirstCache->GetDescent();
+            m.dLeading = pFirstCache->GetLeading();
+            m.dSpacing = m_aParagraphLineSpacing[0];
+        }
+        dTextHeight = HeightOfLines(nHeightLines, m);
+    }
+    else
+    {
+        for (const SLine& line : aLines)
+            dTextHeight += line.dHeight + line.dDepth;
+    }
 
     // ---- The box ----
     double dBoxWidth = bBox ? std::max<double>(m_nBoxWidth, RoundToInt(dWidest)) : RoundToInt(dWidest);
@@ -302,10 +361,23 @@ void CTextObj::LayoutText()
         m_nBoxWidth = RoundToInt(dWidest);
     else if (m_nBoxWidth < dBoxWidth)
         m_nBoxWidth = int32_t(dBoxWidth);
-    const double dBoxHeight = RoundToInt(dTextHeight);
-    m_boxRect = CDoubleRect(-dBoxWidth / 2, -dBoxHeight / 2, dBoxWidth / 2, dBoxHeight / 2);
-    if (m_nTextType == 0 || m_bAutoSizeHeight)
-        m_nBoxLines = int(aLines.size());
+    double dBoxHeight = RoundToInt(dTextHeight);
+    double dBoxLeft = -dBoxWidth / 2, dBoxTop = -dBoxHeight / 2;
+    if (bPixelBox)
+    {
+        if (bOddWidth)
+            dBoxWidth = OddPixelWidth(dBoxWidth);
+        else
+        {
+            dBoxLeft = WholePixels(dBoxLeft);
+            dBoxWidth = WholePixels(dBoxWidth);
+        }
+        dBoxTop = WholePixels(dBoxTop);
+        dBoxHeight = WholePixels(dBoxHeight);
+        if (bOddWidth)
+            dBoxLeft = -dBoxWidth / 2;
+    }
+    m_boxRect = CDoubleRect(dBoxLeft, dBoxTop, dBoxLeft + dBoxWidth, dBoxTop + dBoxHeight);
 
     // ---- Positions ----
     double y = m_boxRect.top;
@@ -331,7 +403,19 @@ void CTextObj::LayoutText()
     for (size_t l = 0; l < aLines.size(); ++l)
     {
         const SLine& line = aLines[l];
-        y += line.dHeight + (l > 0 ? aLines[l - 1].dDepth : 0.0);
+        if (!bField || l == 0)
+            y += line.dHeight + (l > 0 ? aLines[l - 1].dDepth : 0.0);
+        else if (pFirstCache)
+        {
+            // A field steps by its first font's line: in whole twips per part as players do, a
+            // device font as it measures.
+            const double dLeading = pFirstCache->GetLeading() * dFieldEm;
+            const double dSpacing =
+                first.m_nSize * m_aParagraphLineSpacing[size_t(line.nParagraph)] * 20 / 100;
+            y += UsesDeviceFonts() ? aLines[l - 1].dDepth + dLeading + line.dHeight + dSpacing
+                                   : RoundToInt(dLeading) + RoundToInt(aLines[l - 1].dDepth) +
+                                         RoundToInt(line.dHeight) + dSpacing;
+        }
         m_aLineEdges.emplace_back(y - line.dHeight, y + line.dDepth);
         m_aLineStarts.push_back(line.nStart);
         m_aLineWidths.push_back(line.dWidth);
@@ -510,8 +594,22 @@ std::vector<const STextGlyph*> CTextObj::GetLetterGlyphs()
 
 CDoubleRect CTextObj::ComputeBounds(int, bool)
 {
+    if (IsBoxBeingDrawn())
+    {
+        const double w = std::abs(m_drawnBoxSize.x()) * 20.0, h = std::abs(m_drawnBoxSize.y()) * 20.0;
+        return CDoubleRect(-w / 2, -h / 2, w / 2, h / 2);
+    }
     UpdateLayout();
     return m_boxRect;
+}
+
+void CTextObj::SetDrawnBoxSize(const QPoint& ptPixels)
+{
+    if (ptPixels != m_drawnBoxSize)
+    {
+        m_drawnBoxSize = ptPixels;
+        MarkBoundsStale();
+    }
 }
 
 int CTextObj::GetClusterEnd(int i) const

@@ -5,6 +5,7 @@
 // units per em, Windows ascent 1854, Windows descent 434, line height 2355. In em-1024 units: ascent
 // 927, descent 217, leading 33.5. At 20 pixels one em unit is 20 x 20 / 1024 = 0.390625 twips.
 #include <cfloat>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -198,7 +199,125 @@ TEST_F(CTextGeometryTest, CentredPixelFieldsAreAnOddNumberOfPixelsWideOnOldMovie
         t->SetParagraphAlignment(0, 6, c.nAlign);
         t->m_nBoxWidth = c.nWidth;
         EXPECT_DOUBLE_EQ(t->GetBoxWidthScaled(), c.dScaled);
+        // The laid-out box has that width and its gutter; on old movies its top is on a whole pixel.
+        t->RefreshLayout();
+        const CDoubleRect& rc = t->GetBoxRect();
+        EXPECT_DOUBLE_EQ(rc.GetWidth(), c.dScaled * 20 + 80);
+        if (c.nSwfVersion < 7)
+        {
+            EXPECT_DOUBLE_EQ(std::fmod(rc.top, 20), 0.0);
+            EXPECT_DOUBLE_EQ(rc.left, c.nAlign == 1 ? -(c.dScaled * 20 / 2 + 40) : -1040);
+        }
     }
+}
+
+TEST_F(CTextGeometryTest, FieldBoxesCountTheirLinesAsPlayersMeasureThem)
+{
+    // Three lines of a field at 20 pixels: line 446 twips (ascent and descent each cut to whole
+    // twips), gaps round(13.09) = 13, and the 80 twips of the gutter. Baselines step by
+    // round(13.09) + round(84.77) + round(362.11) = 460; the first stands 362.1 below the lines' top.
+    const struct
+    {
+        bool bAutoSize, bPixels;
+        int nBoxLines, nBoxHeight;
+        double dHeight;
+    } kCases[] = {
+        {true, false, 1, 50, 3 * 446 + 2 * 13 + 80}, // grows to its three lines
+        {false, false, 2, 0, 2 * 446 + 13 + 80},     // keeps two lines; the third scrolls
+        {false, true, 0, 30, (30 - 4) * 20 + 80},    // keeps 30 pixels
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.dHeight);
+        auto t = MakeText(u"a\rb\rc"_qs, 20, 1);
+        t->m_bAutoSizeHeight = c.bAutoSize;
+        t->m_bHeightInPixels = c.bPixels;
+        if (c.nBoxLines > 0)
+            t->SetBoxLines(c.nBoxLines, true);
+        if (c.bPixels)
+            t->SetBoxHeight(c.nBoxHeight, true);
+        t->RefreshLayout();
+        const CDoubleRect& rc = t->GetBoxRect();
+        EXPECT_DOUBLE_EQ(rc.GetHeight(), c.dHeight);
+        ASSERT_EQ(t->GetGlyphs().size(), 3u);
+        EXPECT_NEAR(t->GetGlyphs()[0].y - (rc.top + 40), 362.1, 0.6);
+        EXPECT_DOUBLE_EQ(t->GetGlyphs()[1].y - t->GetGlyphs()[0].y, 460);
+        EXPECT_DOUBLE_EQ(t->GetGlyphs()[2].y - t->GetGlyphs()[1].y, 460);
+        if (c.bAutoSize)
+        {
+            // The box takes the lines it has, and its height in pixels follows them.
+            EXPECT_EQ(t->m_nBoxLines, 3);
+            EXPECT_EQ(t->m_nBoxHeight, t->HeightForLines(3) / 20);
+        }
+    }
+}
+
+TEST_F(CTextGeometryTest, AStaticTextsBoxLinesAndHeightFollowItsLines)
+{
+    auto t = MakeText(u"one\rtwo"_qs, 20, 0);
+    EXPECT_EQ(t->m_nBoxLines, 2);
+    EXPECT_EQ(t->m_nBoxHeight, t->HeightForLines(2) / 20);
+    t->SetText(u"one"_qs);
+    t->RefreshLayout();
+    EXPECT_EQ(t->m_nBoxLines, 1);
+    EXPECT_EQ(t->m_nBoxHeight, t->HeightForLines(1) / 20);
+}
+
+TEST_F(CTextGeometryTest, PixelAlignedTextKeepsItsBoxOnWholePixels)
+{
+    // Each size gives an odd twip count somewhere; the vector text keeps it, the pixel-aligned one
+    // has every edge on a whole pixel.
+    for (const int nSize : {11, 13, 20, 27})
+    {
+        SCOPED_TRACE(nSize);
+        auto vector = MakeText(u"Wave\rto"_qs, nSize, 0);
+        auto pixel = MakeText(u"Wave\rto"_qs, nSize, 0);
+        pixel->SetFontTypeInRange(0, 7, FontTypeVectorPixelAligned);
+        pixel->RefreshLayout();
+        const CDoubleRect& v = vector->GetBoxRect();
+        const CDoubleRect& p = pixel->GetBoxRect();
+        for (const double d : {p.left, p.top, p.right, p.bottom})
+            EXPECT_DOUBLE_EQ(std::fmod(d, 20), 0.0);
+        EXPECT_NEAR(p.GetWidth(), v.GetWidth(), 20);
+        EXPECT_NEAR(p.GetHeight(), v.GetHeight(), 20);
+    }
+}
+
+TEST_F(CTextGeometryTest, TheTextTemplateTakesBackTheWidthItRemembers)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* pTemplate = movie.doc.GetTextToolSettings();
+    ASSERT_TRUE(pTemplate->IsTextTemplate());
+    pTemplate->SetRightMargin(150);
+    // Laid out without a box, the empty template has no width left.
+    pTemplate->m_bFixedWidth = false;
+    pTemplate->RefreshLayout();
+    EXPECT_EQ(pTemplate->m_nBoxWidth, 0);
+    pTemplate->ApplyTemplateWidth();
+    EXPECT_EQ(pTemplate->m_nBoxWidth, 3000);
+
+    // A text of the movie is no template; nor does a template with text take the width.
+    auto* t = new CTextObj(u"x"_qs, movie.pScene);
+    movie.pScene->AddChildTail(t);
+    EXPECT_FALSE(t->IsTextTemplate());
+    t->m_nBoxWidth = 100;
+    t->ApplyTemplateWidth();
+    EXPECT_EQ(t->m_nBoxWidth, 100);
+    pTemplate->SetText(u"x"_qs);
+    pTemplate->m_nBoxWidth = 100;
+    pTemplate->ApplyTemplateWidth();
+    EXPECT_EQ(pTemplate->m_nBoxWidth, 100);
+}
+
+TEST_F(CTextGeometryTest, ABoxBeingDrawnIsTheTextsBounds)
+{
+    auto t = MakeText(u"Drawn"_qs, 20, 0);
+    const CDoubleRect box = t->GetBoxRect();
+    t->SetDrawnBoxSize(QPoint(100, -40)); // dragged up
+    const CDoubleRect rc = t->CSimpleSymbolObj::GetBounds(0, true, false);
+    EXPECT_EQ(rc, CDoubleRect(-1000, -400, 1000, 400));
+    t->ClearDrawnBoxSize();
+    EXPECT_EQ(t->CSimpleSymbolObj::GetBounds(0, true, false), box);
 }
 
 TEST_F(CTextGeometryTest, HandlesStandAtTheIndentsAndTheMargin)
@@ -394,6 +513,7 @@ TEST_F(CTextGeometryTest, ScalingABoxTextScalesItsBoxNotItsLetters)
 TEST_F(CTextGeometryTest, ScriptBoxPropertiesUseTheScaledSizes)
 {
     auto t = MakeText(u"Box"_qs, 20, 1);
+    t->m_bAutoSizeHeight = false; // a field that keeps the height it is given
     t->SetRightMargin(100);
     CMatrix3 m;
     m.SetScales(2, 2);
@@ -407,4 +527,43 @@ TEST_F(CTextGeometryTest, ScriptBoxPropertiesUseTheScaledSizes)
     EXPECT_EQ(t->m_nBoxHeight, 60);
     ASSERT_TRUE(t->GetTextProperty(u"boxHeightScaled"_qs, v));
     EXPECT_DOUBLE_EQ(v.ToNumber(), 120);
+}
+
+TEST_F(CTextGeometryTest, EachReferenceAnchorNamesAPointOfTheBoxAndMovesNothing)
+{
+    bztest_graphic::SMovie movie;
+    auto* t = new CTextObj(u"Anchored text"_qs, movie.pScene);
+    movie.pScene->AddChildTail(t);
+    t->SetFontSizeInRange(0, 13, 20);
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(5000, 3000));
+    t->SetMatrix(m);
+    t->UpdateLayout();
+    const CDoubleRect box = t->GetBoxRect();
+    ASSERT_GT(box.GetWidth(), 0);
+    for (int nCode = 1; nCode <= 10; ++nCode)
+    {
+        SCOPED_TRACE(nCode);
+        t->SetReferenceAnchor(nCode, false);
+        // The origin stays at the box's centre: the text stands where it stood.
+        EXPECT_EQ(t->GetMatrix().GetTranslation(), CDoublePoint(5000, 3000));
+        EXPECT_EQ(t->GetBoxRect(), box);
+        if (nCode == 10)
+        {
+            t->SetReferencePosition(CDoublePoint(100, -60), false);
+            EXPECT_EQ(t->GetMatrix().GetTranslation(), CDoublePoint(5000, 3000));
+            continue;
+        }
+        const CDoublePoint corner = CSimpleSymbolObj::GetAnchorPointOfRect(nCode, box);
+        const CDoublePoint at = t->GetAnchorPosition(false) * 20.0;
+        EXPECT_NEAR(at.x, 5000 + corner.x, 0.5);
+        EXPECT_NEAR(at.y, 3000 + corner.y, 0.5);
+        // Placing the text puts that point of its box where asked.
+        t->SetPosition(CDoublePoint(300, 200));
+        const CDoublePoint placed = t->GetMatrix().TransformPoint(corner);
+        EXPECT_NEAR(placed.x, 6000, 0.5);
+        EXPECT_NEAR(placed.y, 4000, 0.5);
+        EXPECT_EQ(t->GetBoxRect(), box);
+        t->SetMatrix(m);
+    }
 }

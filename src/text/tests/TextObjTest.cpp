@@ -97,7 +97,7 @@ TEST(CTextObj, ANewTextReadsTextInTheDefaultStyle)
     EXPECT_EQ(t.m_aColorStyles[0].m_color.GetArgb(), 0xFF000000u);
     EXPECT_EQ(t.GetParagraphCount(), 1);
     EXPECT_EQ(t.m_nBoxLines, 1);
-    EXPECT_EQ(t.m_nBoxHeight, 50);
+    EXPECT_EQ(t.m_nBoxHeight, t.HeightForLines(1) / 20); // laid out at once: its one line
     EXPECT_FALSE(t.IsFieldText());
 
     CTextObj empty(QString(), nullptr);
