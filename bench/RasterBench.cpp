@@ -4,13 +4,17 @@
 // BM_Anchors measures as the scene's README measures its anchors: 20 warm-up frames, then 5 batches of
 // 200 frames, the batches of the renderers in turn so that they see the same machine load, and the
 // median batch's processor time per frame (the thread's own, so that other work on a shared core does
-// not count). Three figures:
-//   player_ms         every frame reads the shapes and strokes the lines again, as cairo strokes its
-//                     paths in every frame;
-//   player_cached_ms  every frame draws the edges built by the first (lines stroked once);
-//   cairo_ms          cairo, paths and patterns built once, lines stroked in every frame;
-// with ratio = player_ms / cairo_ms and ratio_cached = player_cached_ms / cairo_ms, and beyond16_pct:
-// the share of pixels where the two pictures differ by more than 16 levels.
+// not count). Four figures:
+//   player_ms          every frame updates the stage as a whole: the fills and paints built by the
+//                      first frame are kept (their geometry and matrices do not change) and every line
+//                      is stroked again, as cairo builds its paths and patterns once and strokes its
+//                      lines in every frame;
+//   player_cached_ms   every frame draws the edges built by the first (lines stroked once);
+//   player_rebuilt_ms  every frame drops all edges and paints: shapes read, lines stroked again;
+//   cairo_ms           cairo, paths and patterns built once, lines stroked in every frame;
+// with ratio = player_ms / cairo_ms, ratio_cached = player_cached_ms / cairo_ms, ratio_rebuilt =
+// player_rebuilt_ms / cairo_ms, and beyond16_pct: the share of pixels where the two pictures differ by
+// more than 16 levels.
 //
 // The program runs on the cores it is given: pin it with taskset, e.g.
 //   taskset -c 5 build-rel/RasterBench --benchmark_filter=Anchors
@@ -31,6 +35,7 @@
 namespace
 {
 using rasterscene::COurScene;
+using Build = COurScene::Build;
 
 COurScene& Ours()
 {
@@ -67,23 +72,18 @@ double FrameMs(int nFrames, F f)
     return (ThreadMs() - t0) / nFrames;
 }
 
-void BM_Player(benchmark::State& state)
+// The player's frame alone: Build::Strokes (lines stroked again), Build::Nothing (edges of the last
+// frame drawn again) or Build::All (shapes read and lines stroked again).
+void BM_Player(benchmark::State& state, Build nBuild)
 {
     COurScene& s = Ours();
     for (auto _ : state)
-        s.Draw(true);
+        s.Draw(nBuild);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(BM_Player)->Unit(benchmark::kMillisecond);
-
-void BM_PlayerCached(benchmark::State& state)
-{
-    COurScene& s = Ours();
-    for (auto _ : state)
-        s.Draw(false);
-    state.SetItemsProcessed(state.iterations() * 1000);
-}
-BENCHMARK(BM_PlayerCached)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Player, strokes, Build::Strokes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Player, cached, Build::Nothing)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Player, rebuilt, Build::All)->Unit(benchmark::kMillisecond);
 
 #ifdef BZ_HAVE_CAIRO
 using rasterscene::CCairoScene;
@@ -111,29 +111,34 @@ void BM_Anchors(benchmark::State& state)
     constexpr int kWarmUp = 20, kBatches = 5, kBatchFrames = 200;
     COurScene& ours = Ours();
     CCairoScene& cairo = Cairo();
-    auto rebuilt = [&] { ours.Draw(true); };
-    auto cached = [&] { ours.Draw(false); };
+    auto stroked = [&] { ours.Draw(Build::Strokes); };
+    auto cached = [&] { ours.Draw(Build::Nothing); };
+    auto rebuilt = [&] { ours.Draw(Build::All); };
     auto anchor = [&] { cairo.Draw(); };
-    std::vector<double> aOurs, aCached, aCairo;
+    std::vector<double> aOurs, aCached, aRebuilt, aCairo;
     for (auto _ : state)
     {
-        FrameMs(kWarmUp, rebuilt);
+        FrameMs(kWarmUp, stroked);
         FrameMs(kWarmUp, cached);
+        FrameMs(kWarmUp, rebuilt);
         FrameMs(kWarmUp, anchor);
         for (int b = 0; b < kBatches; ++b)
         {
-            aOurs.push_back(FrameMs(kBatchFrames, rebuilt));
+            aOurs.push_back(FrameMs(kBatchFrames, stroked));
             aCached.push_back(FrameMs(kBatchFrames, cached));
+            aRebuilt.push_back(FrameMs(kBatchFrames, rebuilt));
             aCairo.push_back(FrameMs(kBatchFrames, anchor));
         }
     }
-    double o = Median(aOurs), k = Median(aCached), c = Median(aCairo);
+    double o = Median(aOurs), k = Median(aCached), r = Median(aRebuilt), c = Median(aCairo);
     state.counters["player_ms"] = o;
     state.counters["player_cached_ms"] = k;
+    state.counters["player_rebuilt_ms"] = r;
     state.counters["cairo_ms"] = c;
     state.counters["ratio"] = c > 0 ? o / c : 0;
     state.counters["ratio_cached"] = c > 0 ? k / c : 0;
-    ours.Draw(true);
+    state.counters["ratio_rebuilt"] = c > 0 ? r / c : 0;
+    ours.Draw(Build::Strokes);
     state.counters["beyond16_pct"] = 100 * rasterscene::ShareBeyond(ours.Image(), cairo.Image(), 16);
 }
 BENCHMARK(BM_Anchors)->Unit(benchmark::kMillisecond)->Iterations(1);

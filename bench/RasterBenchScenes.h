@@ -52,20 +52,33 @@ public:
         Draw();
         return true;
     }
-    // bRebuild drops every object's edges first, so that fills are read and lines stroked again in
-    // this frame, as cairo strokes its paths in every frame; otherwise the edges of the last frame are
-    // drawn again.
-    void Draw(bool bRebuild = true)
+    enum class Build
+    {
+        Strokes, // the stage is updated as a whole: fills and paints are kept, every line is stroked again
+        Nothing, // the edges of the last frame are drawn again
+        All      // every object's edges and paints are dropped: shapes are read and lines stroked again
+    };
+    // Build::Strokes matches cairo's frame (paths and patterns built once, lines stroked every frame).
+    void Draw(Build nBuild = Build::Strokes)
     {
         SDisplayList& d = m_player->m_display;
-        if (bRebuild)
+        if (nBuild == Build::Strokes)
             d.m_root.Modify();
+        else if (nBuild == Build::All)
+            FreeAllEdges(&d.m_root);
         d.InvalidateAll();
         m_player->Paint(SRect::Make(0, 550, 0, 400));
     }
     const QImage& Image() const { return m_player->m_bitmap.Image(); }
 
 private:
+    static void FreeAllEdges(SDisplayObject* p)
+    {
+        p->FreeEdges();
+        for (SDisplayObject* c = p->m_pFirstChild; c; c = c->m_pNext)
+            FreeAllEdges(c);
+    }
+
     CFixedClock m_clock;
     QByteArray m_data;
     std::unique_ptr<NativePlayerWnd> m_player;

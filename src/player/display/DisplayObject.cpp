@@ -40,7 +40,11 @@ bool SDisplayObject::UpdateTransforms(const SMatrix& parent, bool bForce)
     bForce = bForce || m_bModified;
     if (bForce)
     {
-        FreeEdges();
+        // Forced from above only: the edges may still fit (BuildEdges checks the transform).
+        if (!m_bModified && m_bEdgesReusable)
+            m_bEdgesStale = true;
+        else
+            FreeEdges();
         if (m_bDrawn)
             m_pOwner->InvalidateRect(m_rcDevice);
         m_bDrawn = false;
@@ -112,6 +116,9 @@ SPoint SDisplayObject::GlobalToLocal(SPoint p) const
 
 void SDisplayObject::FreeEdges()
 {
+    m_pFillEdges = nullptr;
+    m_aStrokeOps.clear();
+    m_bEdgesReusable = m_bEdgesStale = false;
     if (!m_pOwner)
         return;
     while (m_pEdges)
@@ -123,8 +130,54 @@ void SDisplayObject::FreeEdges()
     FreePaintList(&m_pOwner->m_paintPool, &m_pPaints);
 }
 
+bool SDisplayObject::CanKeepEdges(const STransform& t, SPaint* pClipPaint) const
+{
+    return m_bEdgesReusable && !pClipPaint && !IsClipLayer() && m_pChar == m_pBuiltChar &&
+           m_nRatio == m_nBuiltRatio && m_pOwner->m_bAntiAlias == m_bBuiltAntiAlias &&
+           t.Equals(m_builtTransform);
+}
+
+namespace
+{
+// Puts a list of stroke outlines in front of the edges at *ppEdges.
+void LinkInFront(SEdgeRecord* pStrokes, SEdgeRecord** ppEdges)
+{
+    if (!pStrokes)
+        return;
+    SEdgeRecord* pTail = pStrokes;
+    while (pTail->m_pNext)
+        pTail = pTail->m_pNext;
+    pTail->m_pNext = *ppEdges;
+    *ppEdges = pStrokes;
+}
+} // namespace
+
+// The fills stay; the stroke outlines in front of them are made again from the recorded calls.
+void SDisplayObject::StrokeAgain()
+{
+    while (m_pEdges && m_pEdges != m_pFillEdges)
+    {
+        SEdgeRecord* p = m_pEdges->m_pNext;
+        m_pOwner->m_edgePool.Delete(m_pEdges);
+        m_pEdges = p;
+    }
+    SEdgeRecord* pStrokes = nullptr;
+    SLineStroker::Replay(m_aStrokeOps, &m_pOwner->m_edgePool, &pStrokes);
+    LinkInFront(pStrokes, &m_pEdges);
+}
+
 void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
 {
+    if (m_bEdgesStale)
+    {
+        m_bEdgesStale = false;
+        if (CanKeepEdges(t, pClipPaint))
+        {
+            StrokeAgain();
+            return;
+        }
+        FreeEdges();
+    }
     if (m_pEdges || m_pPaints || !m_pChar || !m_pOwner)
         return;
     SClip* pDict = m_pChar->m_pClip;
@@ -144,26 +197,48 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
     case CHAR_MORPH:
     case CHAR_TEXT:
     {
-        SEdgeBuilder b(target, pDict);
-        b.Init(ch.m_pBuffer, ch.m_nDataPos, ch.m_nDataEnd, t.m_mat, t.m_cxform);
-        b.SetTagCode(ch.m_nTagCode);
-        b.SetNonZero(pClipPaint != nullptr);
-        b.SetClipLayer(IsClipLayer() && !pClipPaint);
-        if (ch.m_nTagCode == TAG_PREVIEW_SHAPE || ch.m_nTagCode == TAG_PREVIEW_TEXT)
+        // Fills and strokes of these characters depend on nothing but the character, the ratio and the
+        // transform (the editor's live objects excepted), so they can be kept while those stay.
+        const bool bKeepable = !pClipPaint && !IsClipLayer() && ch.m_nTagCode != TAG_PREVIEW_SHAPE &&
+                               ch.m_nTagCode != TAG_PREVIEW_TEXT;
+        SEdgeRecord* pStrokes = nullptr;
+        if (bKeepable)
         {
-            const IPreviewObjects* pObjects =
-                m_pOwner->m_pPlayer ? m_pOwner->m_pPlayer->GetPreviewObjects() : nullptr;
-            BuildEditorCharacter(b, pObjects, ch, &m_rcDevice, pClipPaint);
+            target.m_ppStrokeEdges = &pStrokes;
+            target.m_pStrokeOps = &m_aStrokeOps;
         }
-        else if (ch.m_nType == CHAR_SHAPE)
-            b.BuildShape(true, &m_rcDevice, nullptr, pClipPaint);
-        else if (ch.m_nType == CHAR_MORPH)
         {
-            b.SetRatio(int32_t(int64_t(m_nRatio) * 65536 / 65535));
-            b.BuildMorphShape(&m_rcDevice, pClipPaint);
+            SEdgeBuilder b(target, pDict);
+            b.Init(ch.m_pBuffer, ch.m_nDataPos, ch.m_nDataEnd, t.m_mat, t.m_cxform);
+            b.SetTagCode(ch.m_nTagCode);
+            b.SetNonZero(pClipPaint != nullptr);
+            b.SetClipLayer(IsClipLayer() && !pClipPaint);
+            if (ch.m_nTagCode == TAG_PREVIEW_SHAPE || ch.m_nTagCode == TAG_PREVIEW_TEXT)
+            {
+                const IPreviewObjects* pObjects =
+                    m_pOwner->m_pPlayer ? m_pOwner->m_pPlayer->GetPreviewObjects() : nullptr;
+                BuildEditorCharacter(b, pObjects, ch, &m_rcDevice, pClipPaint);
+            }
+            else if (ch.m_nType == CHAR_SHAPE)
+                b.BuildShape(true, &m_rcDevice, nullptr, pClipPaint);
+            else if (ch.m_nType == CHAR_MORPH)
+            {
+                b.SetRatio(int32_t(int64_t(m_nRatio) * 65536 / 65535));
+                b.BuildMorphShape(&m_rcDevice, pClipPaint);
+            }
+            else
+                b.BuildText(pClipPaint);
         }
-        else
-            b.BuildText(pClipPaint);
+        if (bKeepable)
+        {
+            m_pFillEdges = m_pEdges;
+            LinkInFront(pStrokes, &m_pEdges);
+            m_builtTransform = t;
+            m_pBuiltChar = m_pChar;
+            m_nBuiltRatio = m_nRatio;
+            m_bBuiltAntiAlias = m_pOwner->m_bAntiAlias;
+            m_bEdgesReusable = true;
+        }
         break;
     }
     case CHAR_SPRITE:

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "player/core/FixedMath.h"
 #include "player/raster/ColorTransform.h"
+#include "player/raster/LineStroker.h"
 
 class SDisplayList;
 class SClip;
@@ -94,6 +96,19 @@ struct SDisplayObject
     SPaint* m_pPaints = nullptr;
     SEditText* m_pEditText = nullptr; // owned: the field of an edit text character
 
+    // Edges kept when a rebuild is forced from above (a parent changed) but the object's own geometry
+    // and accumulated transform did not change: the fills and paints stay, the lines are stroked again
+    // from the recorded stroker calls. m_pEdges holds the stroke outlines first, then the fills from
+    // m_pFillEdges on.
+    SEdgeRecord* m_pFillEdges = nullptr;
+    std::vector<SStrokeOp> m_aStrokeOps;
+    STransform m_builtTransform; // what the kept edges were built with
+    const SCharacter* m_pBuiltChar = nullptr;
+    uint16_t m_nBuiltRatio = 0;
+    bool m_bBuiltAntiAlias = false;
+    bool m_bEdgesReusable = false; // the edges may be kept when the transform is unchanged
+    bool m_bEdgesStale = false;    // kept across a forced update: checked at the next build
+
     bool IsClipLayer() const { return m_nClipDepth != 0; }
     uint8_t CharType() const;
 
@@ -103,6 +118,8 @@ struct SDisplayObject
     void UpdateDeviceBounds(const SMatrix& m);
     void BuildEdges(const STransform& t, SPaint* pClipPaint);
     void FreeEdges();
+    bool CanKeepEdges(const STransform& t, SPaint* pClipPaint) const;
+    void StrokeAgain();
     SRect GetBounds(const SMatrix& m) const;
     SRect GetBounds() const { return GetBounds(SMatrix()); }
     SRect GetHitBounds() const;

@@ -1,6 +1,7 @@
 #include "player/raster/Curves.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -114,8 +115,23 @@ bool TooCurved(const SCurve& c)
     return a > 6 * kQuarterPixel && int64_t(PointHalfSpan(c.Start(), c.End())) < 2 * int64_t(a);
 }
 
+// The offset of a curve keeps the curve's tangents at its ends, so its control point is where the
+// tangent lines through a and b meet. Where they barely meet (an almost straight piece) the control
+// point is the curve's own arm scaled by the ratio of the chords.
 SCurve OffsetCurve(const SCurve& c, SPoint a, SPoint b)
 {
+    const double ux = double(c.cx) - c.x0, uy = double(c.cy) - c.y0;
+    const double vx = double(c.cx) - c.x2, vy = double(c.cy) - c.y2;
+    const double den = ux * vy - uy * vx;
+    const double lu = std::sqrt(ux * ux + uy * uy), lv = std::sqrt(vx * vx + vy * vy);
+    if (lu > 0 && lv > 0 && std::abs(den) > 1e-3 * lu * lv)
+    {
+        const double s = ((double(b.x) - a.x) * vy - (double(b.y) - a.y) * vx) / den;
+        const double t = ((double(b.x) - a.x) * uy - (double(b.y) - a.y) * ux) / den;
+        // Both arms keep their direction (a piece turning less than a half turn).
+        if (s > 0 && t > 0 && s < 8 && t < 8)
+            return MakeCurve(a, SPoint{W(std::llround(a.x + s * ux)), W(std::llround(a.y + s * uy))}, b);
+    }
     int32_t nChord = PointDistance(c.Start(), c.End());
     int32_t k = nChord == 0 ? kFixedOne : FixedDiv(PointDistance(a, b), nChord);
     SPoint u{W(int64_t(c.cx) - c.x0), W(int64_t(c.cy) - c.y0)};

@@ -35,7 +35,8 @@ SEdgeBuilder::SEdgeBuilder(const SBuildTarget& target, SClip* pClip)
 {
     m_sink.m_pPool = target.m_pEdgePool;
     m_sink.m_ppHead = target.m_ppEdges;
-    m_stroker.Init(target.m_pEdgePool, target.m_ppEdges);
+    m_stroker.RecordTo(target.m_pStrokeOps);
+    m_stroker.Init(target.m_pEdgePool, target.m_ppStrokeEdges ? target.m_ppStrokeEdges : target.m_ppEdges);
     m_aFills.assign(1, nullptr);
     m_aLines.assign(1, LineStyle());
 }
@@ -181,7 +182,8 @@ void SEdgeBuilder::BeginBuild(const SRect* pBounds)
 {
     m_sink.m_nDepth = 0;
     m_sink.m_pPaint1 = m_sink.m_pPaint2 = nullptr;
-    m_stroker.Init(m_target.m_pEdgePool, m_target.m_ppEdges);
+    m_stroker.Init(m_target.m_pEdgePool,
+                   m_target.m_ppStrokeEdges ? m_target.m_ppStrokeEdges : m_target.m_ppEdges);
     m_stroker.SetAntiAlias(m_target.m_bAntiAlias);
     m_bLargeBounds = pBounds && !pBounds->IsEmpty() &&
                      (pBounds->xmin < -kLimit || pBounds->xmax > kLimit || pBounds->ymin < -kLimit ||

@@ -25,6 +25,10 @@ struct SBuildTarget
     SEdgeRecord** m_ppEdges = nullptr;
     SPaint** m_ppPaints = nullptr;
     bool m_bAntiAlias = false;
+    // Where stroke outlines go (null: with the fills on m_ppEdges), and where the stroker records its
+    // calls (null: nowhere), so that the owner can stroke the lines again later.
+    SEdgeRecord** m_ppStrokeEdges = nullptr;
+    std::vector<SStrokeOp>* m_pStrokeOps = nullptr;
 };
 
 // Reads one stream of shape records: the bit reader, the pen (twips) and the current point (device).

@@ -30,13 +30,93 @@ SPoint ScaleTo(int64_t x, int64_t y, double len)
     return {W(std::llround(double(x) * len / l)), W(std::llround(double(y) * len / l))};
 }
 
+// A curve piece whose direction turns by more than about 45 degrees, and that is larger than a quarter
+// pixel, is split before it is offset: the offset of a quadratic is no quadratic, and the one made
+// (OffsetCurve) strays from it more quickly beyond that turn (by about 1/250 pixel at 45 degrees for a
+// 6-pixel line, by up to a pixel at 150 degrees).
+bool TurnsFar(const SCurve& c)
+{
+    if (c.bStraight)
+        return false;
+    const double ux = double(c.cx) - c.x0, uy = double(c.cy) - c.y0;
+    const double wx = double(c.x2) - c.cx, wy = double(c.y2) - c.cy;
+    const double lu = std::sqrt(ux * ux + uy * uy), lw = std::sqrt(wx * wx + wy * wy);
+    constexpr double kCosTurn = 0.7; // about 45 degrees
+    return lu + lw > kEdgeSubpixel / 4 && ux * wx + uy * wy < kCosTurn * lu * lw;
+}
+
 constexpr int32_t kDeg = 0x10000;
 // Joins whose ends lie closer than this (half their span, edge units) are straight lines.
 constexpr int32_t kTinyJoin = kEdgeSubpixel / 32;
 } // namespace
 
+void SLineStroker::Record(SStrokeOp::Kind nKind, const SCurve* pCurve)
+{
+    if (!m_pRecord)
+        return;
+    SStrokeOp op;
+    op.nKind = nKind;
+    if (pCurve)
+        op.curve = *pCurve;
+    m_pRecord->push_back(op);
+}
+
+void SLineStroker::Replay(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
+{
+    SLineStroker s;
+    s.Init(pEdgePool, ppEdges);
+    for (const SStrokeOp& op : aOps)
+    {
+        switch (op.nKind)
+        {
+        case SStrokeOp::RESET:
+            s.Init(pEdgePool, ppEdges);
+            break;
+        case SStrokeOp::ANTI_ALIAS:
+            s.SetAntiAlias(op.aStyle[0] != 0);
+            break;
+        case SStrokeOp::LARGE_BOUNDS:
+            s.SetLargeBounds(op.aStyle[0] != 0);
+            break;
+        case SStrokeOp::BEGIN:
+            s.Begin(op.nValue, op.pPaint);
+            break;
+        case SStrokeOp::STYLE:
+            s.SetStyle(op.aStyle[0], op.aStyle[1], op.aStyle[2], op.nValue);
+            break;
+        case SStrokeOp::ADD:
+            s.Add(op.curve);
+            break;
+        case SStrokeOp::EDGE:
+            s.AddEdge(op.curve);
+            break;
+        case SStrokeOp::END:
+            s.End();
+            break;
+        }
+    }
+}
+
+void SLineStroker::SetAntiAlias(bool b)
+{
+    Record(SStrokeOp::ANTI_ALIAS);
+    if (m_pRecord)
+        m_pRecord->back().aStyle[0] = b;
+    m_bAntiAlias = b;
+    m_nUnit = EdgeUnitsPerDevice(b);
+}
+
+void SLineStroker::SetLargeBounds(bool b)
+{
+    Record(SStrokeOp::LARGE_BOUNDS);
+    if (m_pRecord)
+        m_pRecord->back().aStyle[0] = b;
+    m_sink.m_bLargeBounds = b;
+}
+
 void SLineStroker::Init(SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
 {
+    Record(SStrokeOp::RESET);
     m_sink = SEdgeSink();
     m_sink.m_pPool = pEdgePool;
     m_sink.m_ppHead = ppEdges;
@@ -48,6 +128,12 @@ void SLineStroker::Init(SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
 
 void SLineStroker::Begin(int32_t nWidth, SPaint* pPaint)
 {
+    Record(SStrokeOp::BEGIN);
+    if (m_pRecord)
+    {
+        m_pRecord->back().nValue = nWidth;
+        m_pRecord->back().pPaint = pPaint;
+    }
     m_bStarted = false;
     // At least one pixel wide.
     m_nWidth = std::max(nWidth, kEdgeSubpixel);
@@ -62,6 +148,15 @@ void SLineStroker::Begin(int32_t nWidth, SPaint* pPaint)
 
 void SLineStroker::SetStyle(uint8_t nStartCap, uint8_t nEndCap, uint8_t nJoin, int32_t nMiterLimit8_8)
 {
+    Record(SStrokeOp::STYLE);
+    if (m_pRecord)
+    {
+        SStrokeOp& op = m_pRecord->back();
+        op.aStyle[0] = nStartCap;
+        op.aStyle[1] = nEndCap;
+        op.aStyle[2] = nJoin;
+        op.nValue = nMiterLimit8_8;
+    }
     m_nStartCap = nStartCap;
     m_nEndCap = nEndCap;
     m_nJoin = nJoin;
@@ -70,7 +165,8 @@ void SLineStroker::SetStyle(uint8_t nStartCap, uint8_t nEndCap, uint8_t nJoin, i
 
 void SLineStroker::AddEdge(const SCurve& c)
 {
-    m_sink.AddCurve(c, nullptr);
+    Record(SStrokeOp::EDGE, &c);
+    Emit(c);
 }
 
 void SLineStroker::AddLine(SPoint from, SPoint to)
@@ -78,8 +174,19 @@ void SLineStroker::AddLine(SPoint from, SPoint to)
     AddEdge(MakeLine(from, to));
 }
 
+void SLineStroker::Emit(const SCurve& c)
+{
+    m_sink.AddCurve(c, nullptr);
+}
+
+void SLineStroker::EmitLine(SPoint from, SPoint to)
+{
+    Emit(MakeLine(from, to));
+}
+
 void SLineStroker::Add(const SCurve& in)
 {
+    Record(SStrokeOp::ADD, &in);
     if (in.x0 == in.x2 && in.y0 == in.y2 && in.cx == in.x0 && in.cy == in.y0)
         return;
     SCurve c = in;
@@ -117,7 +224,7 @@ void SLineStroker::Add(const SCurve& in)
 
 void SLineStroker::WideSegment(const SCurve& c)
 {
-    if (TooCurved(c) && m_nDepth < 5)
+    if ((TooCurved(c) && m_nDepth < 5) || (TurnsFar(c) && m_nDepth < 8))
     {
         SCurve a, b;
         SplitMid(c, &a, &b);
@@ -143,13 +250,13 @@ void SLineStroker::WideSegment(const SCurve& c)
     SPoint l0 = PlusVec(p0, n0), l2 = PlusVec(p2, n2), r0 = MinusVec(p0, n0), r2 = MinusVec(p2, n2);
     if (c.bStraight)
     {
-        AddLine(l2, l0);
-        AddLine(r0, r2);
+        EmitLine(l2, l0);
+        EmitLine(r0, r2);
     }
     else
     {
-        AddEdge(ReverseCurve(OffsetCurve(c, l0, l2)));
-        AddEdge(OffsetCurve(c, r0, r2));
+        Emit(ReverseCurve(OffsetCurve(c, l0, l2)));
+        Emit(OffsetCurve(c, r0, r2));
     }
     Connect(l0, p0, r0, l2, p2, r2, false);
 }
@@ -161,8 +268,8 @@ void SLineStroker::Connect(SPoint l0, SPoint p0, SPoint r0, SPoint l2, SPoint p2
     {
         if (bThin)
         {
-            AddLine(l0, m_endLeft);
-            AddLine(m_endRight, r0);
+            EmitLine(l0, m_endLeft);
+            EmitLine(m_endRight, r0);
         }
         else
         {
@@ -191,7 +298,7 @@ void SLineStroker::Join(SPoint a, SPoint b, SPoint z, bool bCap)
     }
     if (m_nJoin == JOIN_BEVEL || PointHalfSpan(a, b) <= kTinyJoin)
     {
-        AddLine(a, b);
+        EmitLine(a, b);
         return;
     }
     int32_t alpha = PointAngle(a, &z);
@@ -202,7 +309,7 @@ void SLineStroker::Join(SPoint a, SPoint b, SPoint z, bool bCap)
     if (s > kDeg && s <= int64_t(180) * kDeg)
         MiterJoin(a, b, z, W(s));
     else
-        AddLine(a, b);
+        EmitLine(a, b);
 }
 
 // A round join from a to b around z: the sweep from the angle of a down to the angle of b, in at most
@@ -211,7 +318,7 @@ void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
 {
     if (PointHalfSpan(a, b) <= kTinyJoin)
     {
-        AddLine(a, b);
+        EmitLine(a, b);
         return;
     }
     int64_t alpha = PointAngle(a, &z);
@@ -221,7 +328,7 @@ void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
     int64_t s = alpha - beta;
     if (s < 65537 || s > 0xB40000)
     {
-        AddLine(a, b);
+        EmitLine(a, b);
         return;
     }
     int64_t n = (s + 44 * kDeg) / (45 * kDeg);
@@ -237,7 +344,7 @@ void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
         SPoint end = k + 1 < n ? SPoint{W((int64_t(ctl[k].x) + ctl[k + 1].x) >> 1),
                                         W((int64_t(ctl[k].y) + ctl[k + 1].y) >> 1)}
                                : b;
-        AddEdge(MakeCurve(prev, ctl[k], end));
+        Emit(MakeCurve(prev, ctl[k], end));
         prev = end;
     }
 }
@@ -252,13 +359,13 @@ void SLineStroker::MiterJoin(SPoint a, SPoint b, SPoint z, int32_t nSweep)
     double bl = std::sqrt(bx * bx + by * by);
     if (ca < 1e-6 || bl == 0 || 1 / ca > m_nMiterLimit / 256.0)
     {
-        AddLine(a, b);
+        EmitLine(a, b);
         return;
     }
     double miter = half / ca;
     SPoint m{W(std::llround(z.x + bx / bl * miter)), W(std::llround(z.y + by / bl * miter))};
-    AddLine(a, m);
-    AddLine(m, b);
+    EmitLine(a, m);
+    EmitLine(m, b);
 }
 
 void SLineStroker::Cap(SPoint left, SPoint right, SPoint z, uint8_t nCap)
@@ -270,7 +377,7 @@ void SLineStroker::Cap(SPoint left, SPoint right, SPoint z, uint8_t nCap)
     }
     if (nCap == CAP_NONE)
     {
-        AddLine(left, right);
+        EmitLine(left, right);
         return;
     }
     // Square: the outline goes on by half the width beyond the end point.
@@ -279,9 +386,9 @@ void SLineStroker::Cap(SPoint left, SPoint right, SPoint z, uint8_t nCap)
     SPoint n = MinusVec(right, z);
     SPoint t{W(-int64_t(n.y)), n.x};
     SPoint l2 = PlusVec(left, t), r2 = PlusVec(right, t);
-    AddLine(left, l2);
-    AddLine(l2, r2);
-    AddLine(r2, right);
+    EmitLine(left, l2);
+    EmitLine(l2, r2);
+    EmitLine(r2, right);
 }
 
 // ---- Thin strokes (1 to 3 pixels, without anti-aliasing) ----
@@ -348,8 +455,8 @@ void SLineStroker::ThinSide(const SCurve& c, SPoint offA, SPoint offB)
         p->y2 = W(int64_t(p->y2) + o.y);
         p->cy = W(int64_t(p->cy) + o.y);
     }
-    AddEdge(ReverseCurve(b));
-    AddEdge(a);
+    Emit(ReverseCurve(b));
+    Emit(a);
     Connect(b.Start(), c.Start(), a.Start(), b.End(), c.End(), a.End(), true);
 }
 
@@ -357,6 +464,7 @@ void SLineStroker::ThinSide(const SCurve& c, SPoint offA, SPoint offB)
 
 void SLineStroker::End()
 {
+    Record(SStrokeOp::END);
     if (!m_bStarted)
         return;
     if (m_start == m_end)
@@ -368,8 +476,8 @@ void SLineStroker::End()
         }
         else
         {
-            AddLine(m_startLeft, m_endLeft);
-            AddLine(m_endRight, m_startRight);
+            EmitLine(m_startLeft, m_endLeft);
+            EmitLine(m_endRight, m_startRight);
         }
     }
     else if (m_bWide)
@@ -379,8 +487,8 @@ void SLineStroker::End()
     }
     else
     {
-        AddLine(m_startLeft, m_startRight);
-        AddLine(m_endRight, m_endLeft);
+        EmitLine(m_startLeft, m_startRight);
+        EmitLine(m_endRight, m_endLeft);
     }
     m_bStarted = false;
 }

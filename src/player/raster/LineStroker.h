@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "player/raster/Curves.h"
 
@@ -18,6 +19,29 @@ enum : uint8_t
     JOIN_MITER = 2
 };
 
+// One call made on a stroker. A stroker that records its calls can make the same outlines again without
+// the shape being read: an object whose geometry and matrix did not change strokes its lines again from
+// them (SLineStroker::Replay).
+struct SStrokeOp
+{
+    enum Kind : uint8_t
+    {
+        RESET,
+        ANTI_ALIAS,
+        LARGE_BOUNDS,
+        BEGIN,
+        STYLE,
+        ADD,
+        EDGE,
+        END
+    };
+    Kind nKind = RESET;
+    uint8_t aStyle[3] = {}; // STYLE: start cap, end cap, join; ANTI_ALIAS, LARGE_BOUNDS: the flag
+    int32_t nValue = 0;     // BEGIN: the width; STYLE: the miter limit
+    SPaint* pPaint = nullptr;
+    SCurve curve; // ADD, EDGE
+};
+
 // Turns a stroked path (edge units) into filled outlines: the two sides of every segment, joined and capped,
 // stored with the non-zero rule on the object's edge list, so the rasteriser needs no separate line drawing.
 // One stroker serves one shape build; Begin/Add/End once per run of one line style.
@@ -25,12 +49,12 @@ class SLineStroker
 {
 public:
     void Init(SBlockPool* pEdgePool, SEdgeRecord** ppEdges);
-    void SetAntiAlias(bool b)
-    {
-        m_bAntiAlias = b;
-        m_nUnit = EdgeUnitsPerDevice(b);
-    }
-    void SetLargeBounds(bool b) { m_sink.m_bLargeBounds = b; }
+    // Every later call is also appended to *pOps (null: none are); Init does not change this.
+    void RecordTo(std::vector<SStrokeOp>* pOps) { m_pRecord = pOps; }
+    // Makes the outlines of recorded calls again, on the head of *ppEdges.
+    static void Replay(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdgePool, SEdgeRecord** ppEdges);
+    void SetAntiAlias(bool b);
+    void SetLargeBounds(bool b);
     // nWidth in edge units; caps and joins default to round.
     void Begin(int32_t nWidth, SPaint* pPaint);
     void SetStyle(uint8_t nStartCap, uint8_t nEndCap, uint8_t nJoin, int32_t nMiterLimit8_8);
@@ -52,7 +76,12 @@ private:
     void Cap(SPoint left, SPoint right, SPoint z, uint8_t nCap);
     void Connect(SPoint left0, SPoint p0, SPoint right0, SPoint left2, SPoint p2, SPoint right2, bool bThin);
 
+    void Record(SStrokeOp::Kind nKind, const SCurve* pCurve = nullptr);
+    void Emit(const SCurve& c); // an outline piece, not recorded
+    void EmitLine(SPoint from, SPoint to);
+
     SEdgeSink m_sink;
+    std::vector<SStrokeOp>* m_pRecord = nullptr;
     bool m_bAntiAlias = false;
     bool m_bWide = false;
     bool m_bStarted = false;

@@ -1,5 +1,9 @@
 #include "player/raster/Curves.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -245,4 +249,79 @@ TEST(SLineStroker, CapStylesOfLineStyle2)
     EXPECT_EQ(extent(CAP_NONE).xmin, 100 * Q);
     EXPECT_EQ(extent(CAP_SQUARE).xmin, 80 * Q);
     EXPECT_LE(extent(CAP_ROUND).xmin, 82 * Q);
+}
+
+TEST(SLineStroker, ReplayMakesTheSameOutlines)
+{
+    // Every kind of call: caps, joins, a curve, a closed run and an edge added directly.
+    std::vector<SStrokeOp> aOps;
+    SStroke made(true);
+    made.stroker.RecordTo(&aOps);
+    made.stroker.Init(&made.pool, &made.pHead);
+    made.stroker.SetAntiAlias(true);
+    made.stroker.Begin(12 * Q, nullptr);
+    made.stroker.SetStyle(CAP_SQUARE, CAP_NONE, JOIN_MITER, 768);
+    made.stroker.Add(MakeLine({10 * Q, 10 * Q}, {90 * Q, 30 * Q}));
+    made.stroker.Add(MakeCurve({90 * Q, 30 * Q}, {150 * Q, 40 * Q}, {120 * Q, 120 * Q}));
+    made.stroker.End();
+    made.stroker.Begin(5 * Q, nullptr);
+    made.stroker.Add(MakeLine({0, 0}, {50 * Q, 0}));
+    made.stroker.Add(MakeLine({50 * Q, 0}, {0, 50 * Q}));
+    made.stroker.Add(MakeLine({0, 50 * Q}, {0, 0}));
+    made.stroker.End();
+    made.stroker.AddLine({3 * Q, 7 * Q}, {9 * Q, 70 * Q});
+    ASSERT_GT(made.Count(), 10);
+
+    SStroke again(true);
+    SLineStroker::Replay(aOps, &again.pool, &again.pHead);
+    ASSERT_EQ(again.Count(), made.Count());
+    for (SEdgeRecord *a = made.pHead, *b = again.pHead; a; a = a->m_pNext, b = b->m_pNext)
+    {
+        EXPECT_EQ(std::make_tuple(a->x0, a->y0, a->cx, a->cy, a->x2, a->y2, a->m_nDir),
+                  std::make_tuple(b->x0, b->y0, b->cx, b->cy, b->x2, b->y2, b->m_nDir));
+    }
+}
+
+TEST(SLineStroker, WideCurveOutlinesStayHalfTheWidthFromTheCurve)
+{
+    // A curve turning by about 150 degrees, 6 pixels wide: every point of its outline (caps aside)
+    // lies 3 pixels from the curve, within 1/32 pixel.
+    constexpr double kPixel = kEdgeSubpixel;
+    const SCurve c = MakeCurve({20 * 256, 100 * 256}, {60 * 256, -20 * 256}, {100 * 256, 90 * 256});
+    SStroke s(true);
+    s.stroker.Begin(6 * 256, nullptr);
+    s.stroker.SetStyle(CAP_NONE, CAP_NONE, JOIN_ROUND, 768);
+    s.stroker.Add(c);
+    s.stroker.End();
+    auto at = [](const SCurve& k, double t, double* px, double* py)
+    {
+        const double mt = 1 - t;
+        *px = mt * mt * k.x0 + 2 * mt * t * k.cx + t * t * k.x2;
+        *py = mt * mt * k.y0 + 2 * mt * t * k.cy + t * t * k.y2;
+    };
+    std::vector<std::pair<double, double>> aCurve;
+    for (int i = 0; i <= 4000; ++i)
+    {
+        double x, y;
+        at(c, i / 4000.0, &x, &y);
+        aCurve.emplace_back(x, y);
+    }
+    double worst = 0;
+    int nChecked = 0;
+    for (SEdgeRecord* e = s.pHead; e; e = e->m_pNext)
+        for (double t : {0.25, 0.5, 0.75})
+        {
+            double x, y;
+            at(SCurve{e->x0, e->y0, e->cx, e->cy, e->x2, e->y2, 0}, t, &x, &y);
+            double best = 1e300;
+            for (const auto& [qx, qy] : aCurve)
+                best = std::min(best, std::hypot(x - qx, y - qy));
+            // Cap edges (straight, across the ends) come nearer to the curve's ends.
+            if (best < 2.5 * kPixel)
+                continue;
+            worst = std::max(worst, std::abs(best - 3 * kPixel));
+            ++nChecked;
+        }
+    EXPECT_GT(nChecked, 12);
+    EXPECT_LT(worst, kPixel / 32);
 }

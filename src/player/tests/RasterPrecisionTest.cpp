@@ -23,11 +23,12 @@ QByteArray ToBytes(const Bytes& b)
     return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
 }
 
-// Frame 1 of a movie at its stage size, drawn once by the fast path (whole, then again in tiles) and
-// once by the reference path, from the same edges.
+// Frame 1 of a movie at its stage size, drawn once by the fast path (whole, then again in tiles), once
+// more after the whole stage was updated (the objects keep their fills and stroke their lines again),
+// and once by the reference path, from the same edges.
 struct SDrawnMovie
 {
-    QImage fast, tiled, reference;
+    QImage fast, tiled, kept, reference;
 };
 
 bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
@@ -64,6 +65,11 @@ bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
         for (int32_t x = 0; x < w; x += nTileW)
             player.Paint(SRect::Make(x, std::min(x + nTileW, w), y, std::min(y + nTileH, h)));
     pOut->tiled = player.m_bitmap.Image().copy();
+    player.m_bitmap.Image().fill(Qt::black);
+    player.m_display.m_root.Modify();
+    player.m_display.InvalidateAll();
+    player.Paint(all);
+    pOut->kept = player.m_bitmap.Image().copy();
     player.m_display.m_raster.SetReferencePath(true);
     player.Paint(all);
     pOut->reference = player.m_bitmap.Image().copy();
@@ -95,6 +101,7 @@ void ExpectPathsAgree(const QByteArray& swf, const char* pName)
         ASSERT_TRUE(DrawMovie(swf, bAntiAlias, &d));
         EXPECT_EQ(FirstDifference(d.fast, d.reference).toStdString(), "");
         EXPECT_EQ(FirstDifference(d.fast, d.tiled).toStdString(), "");
+        EXPECT_EQ(FirstDifference(d.fast, d.kept).toStdString(), "");
     }
 }
 
@@ -184,6 +191,48 @@ TEST(RasterReference, BenchmarkSceneDrawsAlikeOnBothPaths)
     if (!f.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "the raster benchmark scene is not here";
     ExpectPathsAgree(f.readAll(), "raster scene");
+}
+
+namespace
+{
+// Frame 1 of a fixture drawn with the camera on view (twips), after a first picture with the camera on
+// the movie's frame when bMoved: edges kept from the first picture must not survive the move.
+QImage DrawFixtureAt(const char* pName, const SRect& view, bool bMoved)
+{
+    QFile f(QStringLiteral(BZ_TEST_DATA_DIR "/player/%1.swf").arg(QLatin1String(pName)));
+    if (!f.open(QIODevice::ReadOnly))
+        return QImage();
+    const QByteArray swf = f.readAll();
+    CHeadlessPlayer headless;
+    NativePlayerWnd& player = headless.Player();
+    player.m_bStageOutline = false;
+    player.SetLoop(false);
+    player.SetStageRect(SRect::Make(0, 120, 0, 90));
+    if (!player.PlayFromMemory(reinterpret_cast<const uint8_t*>(swf.constData()), swf.size()))
+        return QImage();
+    const SRect all = SRect::Make(0, 120, 0, 90);
+    if (bMoved)
+    {
+        player.SetViewRect(0, 0, 2400, 1800);
+        player.Paint(all);
+    }
+    player.SetViewRect(view.xmin, view.ymin, view.xmax, view.ymax);
+    player.m_display.InvalidateAll();
+    player.Paint(all);
+    return player.m_bitmap.Image().copy();
+}
+} // namespace
+
+TEST(RasterReference, KeptEdgesAreRebuiltWhenTheCameraMoves)
+{
+    const SRect view = SRect::Make(-317, 2083, 151, 1951);
+    for (const char* pName : {"strokes", "sprites", "morph", "text", "clip"})
+    {
+        SCOPED_TRACE(pName);
+        const QImage moved = DrawFixtureAt(pName, view, true);
+        ASSERT_FALSE(moved.isNull());
+        EXPECT_EQ(FirstDifference(DrawFixtureAt(pName, view, false), moved).toStdString(), "");
+    }
 }
 
 // A rectangle's right edge inside a pixel covers that pixel by its fraction, to 1/256 (and the
@@ -323,15 +372,16 @@ TEST(RasterPrecision, CurvedEdgePixelsAreCoveredByTheirArea)
 #ifdef BZ_HAVE_CAIRO
 // The benchmark scene as our player draws it and as cairo draws it: pixels more than 16 levels apart.
 // Cairo and Blend2D differ on about 0.5% of them, the goal; with edges on the quarter-pixel grid we
-// differed on about 2%, and with exact edges on just under 1%, the bound kept here until the rest (along
-// curved and stroked outlines) is found.
+// differed on about 2%, with exact edges on just under 1%, and with wide strokes following their curves
+// on about 0.82%; the bound stays at 1% until the rest (mostly fill outlines, where cairo's own curves
+// fall short of the true ones) is found.
 TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderOnePercent)
 {
     rasterscene::COurScene ours;
     rasterscene::CCairoScene cairo;
     if (!ours.Load() || !cairo.Load())
         GTEST_SKIP() << "the raster benchmark scene is not here";
-    ours.Draw(true);
+    ours.Draw();
     cairo.Draw();
     const double share = rasterscene::ShareBeyond(ours.Image(), cairo.Image(), 16);
     RecordProperty("beyond16_per_mille", int(share * 1000));
