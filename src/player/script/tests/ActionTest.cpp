@@ -71,6 +71,24 @@ TEST(CActionInterpreter, RunsTheCompiledScriptCorpus)
         }
 }
 
+// Where two traces part: the line number and both lines around it; empty when they are the same.
+QString FirstDifference(const QStringList& aActual, const QStringList& aExpected)
+{
+    const qsizetype n = std::max(aActual.size(), aExpected.size());
+    for (qsizetype i = 0; i < n; ++i)
+    {
+        const QString strActual = i < aActual.size() ? aActual[i] : QStringLiteral("<end>");
+        const QString strExpected = i < aExpected.size() ? aExpected[i] : QStringLiteral("<end>");
+        if (strActual != strExpected)
+        {
+            return QStringLiteral("line %1: got \"%2\", expected \"%3\" (after \"%4\")")
+                .arg(i + 1)
+                .arg(strActual, strExpected, i > 0 ? aExpected[i - 1] : QString());
+        }
+    }
+    return QString();
+}
+
 // The independent player prints the same for the cases marked for it and for the compiled corpus: each
 // of a version goes in one movie for that version, frames one after another, so that a few runs check
 // them all.
@@ -108,9 +126,9 @@ TEST(CActionInterpreterOracle, MatchesTheIndependentPlayer)
         bztest::SOracleResult o =
             bztest::RunOracle(QStringLiteral("trace"), movie, {"--frames", QString::number(nFrames)});
         ASSERT_EQ(o.nExitCode, 0) << o.strErrors.toStdString();
-        EXPECT_EQ(o.aLines.join(u'\n').toStdString(), aExpected.join(u'\n').toStdString());
+        EXPECT_EQ(FirstDifference(o.aLines, aExpected).toStdString(), "") << "the independent player";
         SScriptRunResult r = RunMovie(movie, nFrames);
-        EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), aExpected.join(u'\n').toStdString());
+        EXPECT_EQ(FirstDifference(r.aTrace, aExpected).toStdString(), "") << "our player";
     }
 }
 

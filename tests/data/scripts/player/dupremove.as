@@ -1,5 +1,10 @@
 // duplicateMovieClip, removeMovieClip and depths of clips made by script.
 // (Left out: getNextHighestDepth, a SWF 7 method this player does not have.)
+// Variables of earlier scripts in the same movie would hide the clips of these names.
+delete a;
+delete b;
+delete c;
+delete d;
 _root.createEmptyMovieClip("a", 10);
 a.tag = "orig";
 trace(a.getDepth());

@@ -23,10 +23,10 @@ bump(); bump();
 trace(counter);
 var fn = function (p) { return p * 2; };
 trace(fn(21));
-var holder = {m: function () { return this.val; }, val: "mine"};
-trace(holder.m());
+var owner = {m: function () { return this.val; }, val: "mine"};
+trace(owner.m());
 var other = {val: "theirs"};
-other.m = holder.m;
+other.m = owner.m;
 trace(other.m());
 function ctor(v) { this.v = v; }
 ctor.prototype.get = function () { return this.v; };
