@@ -108,6 +108,8 @@ void CTextObj::Serialize(CArchive& ar)
 {
     if (ar.IsLoading())
         InitText(QString(), false);
+    else if (IsLayoutDirty())
+        UpdateLayout(); // the stored box is the one the lines give, as reading it back lays it out
     CSymbolObj::Serialize(ar);
     CLoadFailObjs guard(ar, this);
     if (ar.IsStoring())
