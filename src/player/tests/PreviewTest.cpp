@@ -167,12 +167,13 @@ TEST(MediaPreview, SoundPlaysPausesAndSeeksOnTheClock)
 {
     QTemporaryDir dir;
     const QString strPath = WriteFile(dir, "tone.wav", ToneWave(22050, 22050));
+    // Declared before the preview: its sound thread counts into it until the preview is destroyed.
+    std::atomic<int64_t> nFrames{0};
     CMediaPreview media;
     ASSERT_TRUE(media.OpenFile(strPath));
     EXPECT_TRUE(media.HasAudio());
     EXPECT_FALSE(media.HasVideo());
     EXPECT_NEAR(double(media.GetDuration()), 1000.0, 5.0);
-    std::atomic<int64_t> nFrames{0};
     media.SetAudioOut(std::make_unique<CCountingAudioOut>(&nFrames));
     EXPECT_EQ(media.GetPosition(), 0);
 
