@@ -139,6 +139,9 @@ struct SDisplayObject
     void FindHit(SDisplayObject** ppResult, const STransform& t, SPoint p);
     SDisplayObject* FindHitClipLayer(SDisplayObject** ppResult, const STransform& t, SPoint p);
     void FindButtonHit(SDisplayObject** ppResult, const STransform& t, SPoint p);
+    // Whether what the object and its children draw covers the point, measured from their characters
+    // rather than from the last drawing, so that objects placed since (a script's own frame) count too.
+    bool DrawsAt(const STransform& t, SPoint p) const;
 
     void FreeContents();
     void FreeChildren();

@@ -100,6 +100,48 @@ SDisplayObject* SDisplayObject::FindHitClipLayer(SDisplayObject** ppResult, cons
     return pNext;
 }
 
+bool SDisplayObject::DrawsAt(const STransform& t, SPoint p) const
+{
+    if (!m_bVisible)
+        return false;
+    const STransform t2 = t.Concat(m_place);
+    const int nType = CharType();
+    if ((nType == CHAR_SHAPE || nType == CHAR_MORPH || nType == CHAR_TEXT) && m_pChar->HasData())
+    {
+        // A stand-in of the same character, so that the object's own kept edges stay as they are.
+        SDisplayObject tmp;
+        tmp.m_pOwner = m_pOwner;
+        tmp.m_pChar = m_pChar;
+        tmp.m_nRatio = m_nRatio;
+        tmp.m_nDepth = m_nDepth;
+        tmp.UpdateDeviceBounds(t2.m_mat);
+        const bool bHit = tmp.HitTest(t2, p);
+        tmp.FreeEdges();
+        if (bHit)
+            return true;
+    }
+    else if (nType == CHAR_EDIT_TEXT && t2.m_mat.TransformRect(m_pChar->m_rcBounds).Contains(p))
+        return true; // a text field is hit anywhere in its box
+    for (const SDisplayObject* c = m_pFirstChild; c; c = c->m_pNext)
+    {
+        if (!c->IsClipLayer())
+        {
+            if (c->DrawsAt(t2, p))
+                return true;
+            continue;
+        }
+        // A mask draws nothing itself; the layers it masks count only where it covers the point.
+        const bool bInMask = c->DrawsAt(t2, p);
+        while (c->m_pNext && c->m_pNext->m_nDepth <= c->m_nClipDepth)
+        {
+            c = c->m_pNext;
+            if (bInMask && !c->IsClipLayer() && c->DrawsAt(t2, p))
+                return true;
+        }
+    }
+    return false;
+}
+
 void SDisplayObject::FindButtonHit(SDisplayObject** ppResult, const STransform& t, SPoint p)
 {
     if (!m_bVisible)

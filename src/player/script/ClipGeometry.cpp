@@ -89,9 +89,7 @@ bool CActionDispatch::ClipGeometryMethod(SCall& call)
             // The object's own placement is applied by the search itself.
             STransform parent;
             parent.m_mat = o->m_pParent ? DeviceMatrix(o->m_pParent, display) : display.m_camera.m_mat;
-            SDisplayObject* pHit = nullptr;
-            o->FindHit(&pHit, parent, pt);
-            bHit = pHit != nullptr;
+            bHit = o->DrawsAt(parent, pt);
         }
         else
             bHit = !rcOwn.IsEmpty() && rcOwn.Contains(pt);

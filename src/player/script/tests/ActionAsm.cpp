@@ -23,6 +23,51 @@ void Text(Bytes& b, const std::string& s)
     b.insert(b.end(), s.begin(), s.end());
     b.push_back(0);
 }
+
+// Bit fields, most significant bit first, as shape records and rectangles are packed.
+class CBits
+{
+public:
+    void Put(uint32_t v, int n)
+    {
+        for (int i = n - 1; i >= 0; --i)
+        {
+            m_nAcc = uint8_t(m_nAcc << 1 | ((v >> i) & 1));
+            if (++m_nUsed == 8)
+                Byte();
+        }
+    }
+    Bytes Take()
+    {
+        if (m_nUsed > 0)
+        {
+            m_nAcc = uint8_t(m_nAcc << (8 - m_nUsed));
+            Byte();
+        }
+        return m_out;
+    }
+
+private:
+    void Byte()
+    {
+        m_out.push_back(m_nAcc);
+        m_nAcc = 0;
+        m_nUsed = 0;
+    }
+    Bytes m_out;
+    uint8_t m_nAcc = 0;
+    int m_nUsed = 0;
+};
+
+// Bits a signed field needs for each of the values.
+int SignedBits(std::initializer_list<int32_t> values)
+{
+    int n = 2;
+    for (int32_t v : values)
+        while (v < -(1 << (n - 1)) || v >= (1 << (n - 1)))
+            ++n;
+    return n;
+}
 } // namespace
 
 CActions& CActions::Push(const Bytes& item)
@@ -214,6 +259,54 @@ Bytes PlaceSprite(uint16_t nDepth, uint16_t nId, const char* pName)
     U16(b, nId);
     b.push_back(0); // empty matrix record
     Text(b, pName);
+    return Tag(26, b);
+}
+
+Bytes RectShape(uint16_t nId, int x0, int y0, int x1, int y1)
+{
+    const int32_t X0 = x0 * 20, Y0 = y0 * 20, X1 = x1 * 20, Y1 = y1 * 20;
+    Bytes b;
+    U16(b, nId);
+    CBits bounds;
+    const int nRect = SignedBits({X0, X1, Y0, Y1});
+    bounds.Put(uint32_t(nRect), 5);
+    for (int32_t v : {X0, X1, Y0, Y1})
+        bounds.Put(uint32_t(v), nRect);
+    const Bytes rect = bounds.Take();
+    b.insert(b.end(), rect.begin(), rect.end());
+    b.insert(b.end(), {1, 0x00, 0, 0, 0, 0}); // one solid black fill, no line styles
+    CBits records;
+    records.Put(1, 4); // fill bits
+    records.Put(0, 4); // line bits
+    records.Put(0, 1); // a style change: move to the corner, fill 0 is style 1
+    records.Put(0x03, 5);
+    const int nMove = SignedBits({X0, Y0});
+    records.Put(uint32_t(nMove), 5);
+    records.Put(uint32_t(X0), nMove);
+    records.Put(uint32_t(Y0), nMove);
+    records.Put(1, 1);
+    for (const auto& [dx, dy] : {std::pair{X1 - X0, 0}, {0, Y1 - Y0}, {X0 - X1, 0}, {0, Y0 - Y1}})
+    {
+        const int nLine = SignedBits({dx, dy});
+        records.Put(1, 1); // an edge, straight
+        records.Put(1, 1);
+        records.Put(uint32_t(nLine - 2), 4);
+        records.Put(0, 1); // not a general line: horizontal or vertical
+        records.Put(dy == 0 ? 0 : 1, 1);
+        records.Put(uint32_t(dy == 0 ? dx : dy), nLine);
+    }
+    records.Put(0, 6); // end of shape
+    const Bytes shape = records.Take();
+    b.insert(b.end(), shape.begin(), shape.end());
+    return Tag(2, b);
+}
+
+Bytes Place(uint16_t nDepth, uint16_t nId)
+{
+    Bytes b{uint8_t(0x02 | 0x04)};
+    U16(b, nDepth);
+    U16(b, nId);
+    b.push_back(0); // empty matrix record
     return Tag(26, b);
 }
 

@@ -60,6 +60,9 @@ Bytes ShowFrame();
 // A sprite definition of its own tags (ShowFrame included by the caller), nFrames frames.
 Bytes Sprite(uint16_t nId, uint16_t nFrames, const std::vector<Bytes>& tags);
 Bytes PlaceSprite(uint16_t nDepth, uint16_t nId, const char* pName);
+// A filled rectangle (pixels) as a shape definition, and a plain placement of any character.
+Bytes RectShape(uint16_t nId, int x0, int y0, int x1, int y1);
+Bytes Place(uint16_t nDepth, uint16_t nId);
 // A whole movie: header, background, the tags, End.
 QByteArray Movie(uint8_t nVersion, const std::vector<Bytes>& tags, uint16_t nFrames = 1);
 // The common case: one frame whose DoAction holds the actions.

@@ -559,6 +559,26 @@ std::vector<SActionCase> MakeCases()
                                                           DoAction(a), ShowFrame()}));
                  },
                  {"_level0.in", "_level0.in", "_level0.my clip"}});
+    // hitTest of a point: by the clip's bounds, or with the shape flag by what the clip draws. The clip
+    // holds two squares apart, so a point between them is inside the bounds but on no shape.
+    c.push_back({"hit_test_points_and_shapes",
+                 kFrom5,
+                 [](int v)
+                 {
+                     A a;
+                     for (int x : {5, 15, 35})
+                     {
+                         a.Int(5).Int(x);
+                         CallMethod(a, "twoSquares", "hitTest", 2).Trace();
+                         a.Bool(true).Int(5).Int(x);
+                         CallMethod(a, "twoSquares", "hitTest", 3).Trace();
+                     }
+                     const Bytes squares = Sprite(71, 1, {Place(1, 72), Place(2, 73), ShowFrame()});
+                     return QByteArray(Movie(
+                         uint8_t(v), {RectShape(72, 0, 0, 10, 10), RectShape(73, 20, 0, 30, 10), squares,
+                                      PlaceSprite(71, 71, "twoSquares"), DoAction(a), ShowFrame()}));
+                 },
+                 {"true", "true", "true", "false", "false", "false"}});
     // Operands missing from the stack read as undefined: 0 as numbers, "undefined" in a trace.
     c.push_back({"empty_stack",
                  {5, 6},
