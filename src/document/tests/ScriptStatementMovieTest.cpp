@@ -15,6 +15,7 @@
 #include "model/MediaCore.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "script/parser/StringIds.h"
 #include "script/parser/diagnostics/ScriptErrorReport.h"
 #include "script/statements/ContentStatements.h"
@@ -244,5 +245,37 @@ TEST(ScriptStatementMovie, AScriptThatCannotBeGuidedIsReportedAfterLoading)
         EXPECT_EQ(messages.m_aMessages.size(), c.bReported ? 1u : 0u);
         app.GetDocObj()->BuildChangeReport();
         EXPECT_TRUE(app.GetDocObj()->GetChangeReport().isEmpty());
+    }
+}
+
+TEST(ScriptStatementMovie, EachSymbolKeepsWhetherItsScriptDividedIntoEvents)
+{
+    // A text that does not divide into events leaves its symbol's script invalid, with the reader's
+    // message. That belongs to the symbol's text: it outlives texts given to other symbols, and
+    // giving a symbol the text it already holds leaves it as it was.
+    const QString strBroken = QStringLiteral("onFrame (1) {\nif (a) {\ntrace(\"a\");\n}\n");
+    const QString strSound = QStringLiteral("onFrame (1) {\ntrace(\"a\");\n}\n");
+    STestMovie movie;
+    CSymbolObj* pScene = movie.pScene;
+    CSymbolObj* pClip = AddClip(pScene, QStringLiteral("clip"));
+    ASSERT_NE(pClip, nullptr);
+    struct
+    {
+        CSymbolObj* pTarget;
+        QString strText;
+        bool bSceneValid;
+        bool bClipValid;
+    } const steps[] = {
+        {pScene, strBroken, false, true}, {pClip, strSound, false, true},  {pScene, strBroken, false, true},
+        {pClip, strBroken, false, false}, {pScene, strSound, true, false}, {pClip, QString(), true, true},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE((step.pTarget == pScene ? "scene: " : "clip: ") + step.strText.toStdString());
+        step.pTarget->SetScriptText(step.strText);
+        EXPECT_EQ(pScene->IsScriptValid(), step.bSceneValid);
+        EXPECT_EQ(pClip->IsScriptValid(), step.bClipValid);
+        EXPECT_EQ(pScene->GetScriptErrorText().isEmpty(), step.bSceneValid);
+        EXPECT_EQ(pClip->GetScriptErrorText().isEmpty(), step.bClipValid);
     }
 }

@@ -230,6 +230,12 @@ void CSymbolObj::LoadRecord(CArchive& ar)
     }
     ClearScriptObjects();
     m_strScript.clear();
+    // The emptied text is valid: a snapshot that restores an empty script must not keep the state of
+    // the text it replaces.
+    m_bScriptNeedsCheck = false;
+    m_bScriptValid = true;
+    m_strScriptErrorText.clear();
+    m_nScriptErrorPosition = -1;
     m_aPendingEditStarts.clear();
     m_aPendingEditEnds.clear();
     m_aPendingEditTexts.clear();
@@ -374,8 +380,7 @@ void CSymbolObj::LoadRecord(CArchive& ar)
     strText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     SetScriptText(strText);
     const bool bFromFile = nUndoMark == 0 && !(pDoc && pDoc->IsPasteInProgress());
-    if (bFromFile && !strText.isEmpty() &&
-        (!DidLastScriptTextDivideIntoEvents() || !CanHoldScriptAsStatements(*this)))
+    if (bFromFile && !strText.isEmpty() && (!IsScriptValid() || !CanHoldScriptAsStatements(*this)))
     {
         // The movie opens with a word that this script can be viewed but not edited in its guided form.
         if (GetStatementServices().pfnMarkUnsupportedScript != nullptr)

@@ -43,20 +43,8 @@ QString CSymbolObj::GetScriptText()
     return m_strScript;
 }
 
-namespace
-{
-// Whether the text given last to a symbol's script divided into events; loading asks right after.
-thread_local bool t_bLastScriptDivided = true;
-} // namespace
-
-bool DidLastScriptTextDivideIntoEvents()
-{
-    return t_bLastScriptDivided;
-}
-
 bool CSymbolObj::SetScriptText(const QString& strText, bool bSelect)
 {
-    t_bLastScriptDivided = true;
     if (GetScriptText() == strText)
     {
         return false;
@@ -78,8 +66,10 @@ bool CSymbolObj::SetScriptText(const QString& strText, bool bSelect)
     {
         if (pfn(this, &m_eventList, m_strScript, 1) < 0)
         {
-            t_bLastScriptDivided = false;
-            // The text stays as typed; the events made before the error stay too.
+            // The text stays as typed; the events made before the error stay too. The script is not
+            // valid, as its check would also find; the check still runs for the error's place.
+            m_bScriptValid = false;
+            m_strScriptErrorText = GetLastScriptConverterError();
             StageTools().EndTextEditingIfDeselected();
         }
     }

@@ -23,9 +23,6 @@ void AssignStatementPositions(CSymbolObj& symbol);
 // Whether every event's body can be divided into guided statements (the events are left as they
 // are); true without the statement services.
 bool CanHoldScriptAsStatements(CSymbolObj& symbol);
-// Whether the last text given to a symbol's script (on this thread) divided into events; false when the
-// text stays as typed because its events could not be read.
-bool DidLastScriptTextDivideIntoEvents();
 
 // The guided statements install these for the symbols, which sit below them.
 struct SStatementServices
