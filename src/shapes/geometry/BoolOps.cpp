@@ -446,8 +446,8 @@ void SBoolOps::FindIntersections(CBoolPolygon* p, CBoolPolygon* q)
         const int k = IntersectEdges(ep.pRing, ep.v, ep.g, eq.pRing, eq.v, eq.g, tP, tQ, pts);
         for (int i = 0; i < k; ++i)
         {
-            auto* r = new CBoolVertex;
-            auto* s = new CBoolVertex;
+            CBoolVertex* r = ep.pRing->NewVertex();
+            CBoolVertex* s = eq.pRing->NewVertex();
             r->pt = s->pt = pts[size_t(i)];
             r->bIntersection = s->bIntersection = true;
             r->edge = ep.v->edge;
@@ -483,8 +483,7 @@ void SBoolOps::FindIntersections(CBoolPolygon* p, CBoolPolygon* q)
                     if (!u->edge.pSource)
                     {
                         // Without a record to read it back from, the whole curve is kept for Restore.
-                        u->saved = u->edge;
-                        u->bSaved = true;
+                        r->m_splitCurves.emplace_back(u, u->edge);
                     }
                     CDoublePointArray curve = ControlPolygon(u->pt, ReadEdge(*r, *u), g->pt);
                     double t0 = 0.0;
@@ -525,9 +524,15 @@ bool SBoolOps::ContainsPoint(CBoolPolygon* pChain, CDoublePoint pt)
     {
         return false;
     }
-    CBoolPolygon ray;
-    CBoolVertex* r0 = ray.AppendVertex(CDoublePoint(-10000000.0, pt.y), 0);
-    CBoolVertex* r1 = ray.AppendVertex(pt, 0);
+    // The ray is a lone edge of two vertices that belong to no ring's pool.
+    const CBoolPolygon ray;
+    CBoolVertex aRay[2];
+    aRay[0].pt = CDoublePoint(-10000000.0, pt.y);
+    aRay[1].pt = pt;
+    aRay[0].pNext = aRay[0].pPrev = &aRay[1];
+    aRay[1].pNext = aRay[1].pPrev = &aRay[0];
+    CBoolVertex* r0 = &aRay[0];
+    CBoolVertex* r1 = &aRay[1];
     int nCount = 0;
     std::vector<double> tP, tQ;
     std::vector<CDoublePoint> pts;
@@ -569,13 +574,13 @@ void SBoolOps::Restore(CBoolPolygon* pChain)
                 r->RemoveVertex(v);
                 continue;
             }
-            if (v->bSaved)
-            {
-                v->edge = v->saved;
-                v->bSaved = false;
-            }
             v->edge = ReadEdge(*r, *v);
         }
+        for (const auto& [v, edge] : r->m_splitCurves)
+        {
+            v->edge = edge;
+        }
+        r->m_splitCurves.clear();
         r->m_pPartner = nullptr;
     }
 }

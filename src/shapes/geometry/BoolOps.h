@@ -16,6 +16,8 @@ struct SBoolOps
                               std::vector<double>& tQ, std::vector<CDoublePoint>& pts);
     static void FindIntersections(CBoolPolygon* p, CBoolPolygon* q);
     static bool ContainsPoint(CBoolPolygon* pChain, CDoublePoint pt);
-    static CBoolPolygon* BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, bool bGroup);
+    // The result's rings take their vertices from the operation's pool.
+    static CBoolPolygon* BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, bool bGroup,
+                                     const std::shared_ptr<CBoolVertexPool>& pPool);
     static void Restore(CBoolPolygon* pChain);
 };

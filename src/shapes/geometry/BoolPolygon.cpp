@@ -1,9 +1,11 @@
 #include "shapes/geometry/BoolPolygon.h"
 
+#include <cstdlib>
 #include <mutex>
-#include <vector>
+#include <new>
 
 #include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
 
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -27,74 +29,146 @@ SBoolEdgeData SBoolEdgeData::Reversed() const
     return r;
 }
 
-namespace
-{
-// Slots for vertices, carved from blocks that are kept for the life of the program: an operation on a
-// large outline then reuses the memory of the one before it instead of asking the heap for every vertex.
-// Each thread keeps its own list of free slots; a slot freed on another thread simply joins that
-// thread's list, as the blocks themselves never go away. Free slots are poisoned for the address
-// sanitizer, so a vertex used after it was freed is still caught.
-union USlot
+// ---- The vertex pool ----
+
+// A slot holds a vertex or, while free, the link to the next free slot. Free and untouched slots are
+// poisoned for the address sanitizer, so a vertex used after it was freed is still caught.
+union CBoolVertexPool::USlot
 {
     USlot* pNextFree;
     alignas(CBoolVertex) unsigned char aBytes[sizeof(CBoolVertex)];
 };
 
-constexpr size_t kSlotsPerBlock = 1024;
-
-USlot* NewBlockOfSlots()
+namespace
 {
-    static std::mutex s_mutex;
-    // Never freed: slots of a block may sit on any thread's free list until the program ends.
-    static auto* s_pBlocks = new std::vector<std::unique_ptr<USlot[]>>;
-    auto pBlock = std::make_unique_for_overwrite<USlot[]>(kSlotsPerBlock);
-    for (size_t i = 0; i + 1 < kSlotsPerBlock; ++i)
-    {
-        pBlock[i].pNextFree = &pBlock[i + 1];
-    }
-    pBlock[kSlotsPerBlock - 1].pNextFree = nullptr;
-    USlot* pFirst = pBlock.get();
-    ASAN_POISON_MEMORY_REGION(pFirst, sizeof(USlot) * kSlotsPerBlock);
-    const std::lock_guard lock(s_mutex);
-    s_pBlocks->push_back(std::move(pBlock));
-    return pFirst;
+// A small shape's vertices fit in one small block from the heap; a larger outline takes one huge page a
+// block: it fills tens of megabytes in one operation, and faulting that in 4 KB pages (and handing it
+// back to the system and faulting it in again for the next operation) cost as much as the operation.
+constexpr size_t kSmallBlockSlots = 64;
+constexpr size_t kHugeBlockBytes = size_t(2) << 20;
+// A few freed huge blocks wait for the next operation, which then finds its memory already mapped; the
+// others go back to the system at once.
+constexpr size_t kKeptHugeBlocks = 16;
+
+struct SHugeBlockCache
+{
+    std::mutex mutex;
+    std::vector<void*> blocks;
+};
+
+// Never destroyed: pools may be freed while the program exits.
+SHugeBlockCache& HugeBlocks()
+{
+    static auto* s_pCache = new SHugeBlockCache;
+    return *s_pCache;
 }
 
-thread_local USlot* t_pFreeSlots = nullptr;
-} // namespace
-
-void* CBoolVertex::operator new(size_t nSize)
+void* TakeHugeBlock()
 {
-    if (nSize != sizeof(CBoolVertex))
     {
-        return ::operator new(nSize);
+        SHugeBlockCache& cache = HugeBlocks();
+        const std::lock_guard lock(cache.mutex);
+        if (!cache.blocks.empty())
+        {
+            void* p = cache.blocks.back();
+            cache.blocks.pop_back();
+            return p;
+        }
     }
-    if (!t_pFreeSlots)
-    {
-        t_pFreeSlots = NewBlockOfSlots();
-    }
-    USlot* pSlot = t_pFreeSlots;
-    ASAN_UNPOISON_MEMORY_REGION(pSlot, sizeof(USlot));
-    t_pFreeSlots = pSlot->pNextFree;
-    return pSlot;
-}
-
-void CBoolVertex::operator delete(void* p, size_t nSize)
-{
+    void* p = std::aligned_alloc(kHugeBlockBytes, kHugeBlockBytes);
     if (!p)
     {
-        return;
+        throw std::bad_alloc();
     }
-    if (nSize != sizeof(CBoolVertex))
+    madvise(p, kHugeBlockBytes, MADV_HUGEPAGE); // a hint; the block is sound without it
+    return p;
+}
+
+void GiveHugeBlock(void* p)
+{
     {
-        ::operator delete(p);
+        SHugeBlockCache& cache = HugeBlocks();
+        const std::lock_guard lock(cache.mutex);
+        if (cache.blocks.size() < kKeptHugeBlocks)
+        {
+            cache.blocks.push_back(p);
+            return;
+        }
+    }
+    std::free(p);
+}
+} // namespace
+
+CBoolVertexPool::~CBoolVertexPool()
+{
+    for (const SBlock& block : m_blocks)
+    {
+        ASAN_UNPOISON_MEMORY_REGION(block.pSlots, sizeof(USlot) * block.nSlots);
+        if (block.bHuge)
+        {
+            GiveHugeBlock(block.pSlots);
+        }
+        else
+        {
+            delete[] block.pSlots;
+        }
+    }
+}
+
+void CBoolVertexPool::Grow()
+{
+    SBlock block{};
+    if (m_blocks.empty())
+    {
+        block.pSlots = new USlot[kSmallBlockSlots];
+        block.nSlots = kSmallBlockSlots;
+    }
+    else
+    {
+        block.pSlots = static_cast<USlot*>(TakeHugeBlock());
+        block.nSlots = kHugeBlockBytes / sizeof(USlot);
+        block.bHuge = true;
+    }
+    m_blocks.push_back(block);
+    m_pBump = block.pSlots;
+    m_pBumpEnd = m_pBump + block.nSlots;
+    ASAN_POISON_MEMORY_REGION(m_pBump, sizeof(USlot) * block.nSlots);
+}
+
+CBoolVertex* CBoolVertexPool::New()
+{
+    USlot* pSlot = m_pFree;
+    if (pSlot)
+    {
+        ASAN_UNPOISON_MEMORY_REGION(pSlot, sizeof(USlot));
+        m_pFree = pSlot->pNextFree;
+    }
+    else
+    {
+        if (m_pBump == m_pBumpEnd)
+        {
+            Grow();
+        }
+        pSlot = m_pBump++;
+        ASAN_UNPOISON_MEMORY_REGION(pSlot, sizeof(USlot));
+    }
+    return new (pSlot->aBytes) CBoolVertex;
+}
+
+void CBoolVertexPool::Delete(CBoolVertex* v)
+{
+    if (!v)
+    {
         return;
     }
-    auto* pSlot = static_cast<USlot*>(p);
-    pSlot->pNextFree = t_pFreeSlots;
-    t_pFreeSlots = pSlot;
+    v->~CBoolVertex();
+    auto* pSlot = reinterpret_cast<USlot*>(v);
+    pSlot->pNextFree = m_pFree;
+    m_pFree = pSlot;
     ASAN_POISON_MEMORY_REGION(pSlot, sizeof(USlot));
 }
+
+// ---- Vertices ----
 
 void CBoolVertex::SetVisited()
 {
@@ -130,14 +204,33 @@ CBoolPolygon::~CBoolPolygon()
     for (CBoolVertex* v = m_pFirst; v;)
     {
         CBoolVertex* pNext = v->pNext;
-        delete v;
+        m_pPool->Delete(v);
         v = pNext;
     }
 }
 
+const std::shared_ptr<CBoolVertexPool>& CBoolPolygon::GetPool()
+{
+    if (!m_pPool)
+    {
+        m_pPool = std::make_shared<CBoolVertexPool>();
+    }
+    return m_pPool;
+}
+
+CBoolVertex* CBoolPolygon::NewVertex()
+{
+    return GetPool()->New();
+}
+
+void CBoolPolygon::DeleteVertex(CBoolVertex* v)
+{
+    m_pPool->Delete(v);
+}
+
 CBoolVertex* CBoolPolygon::AppendVertex(const CDoublePoint& pt, int nVertexType)
 {
-    auto* v = new CBoolVertex;
+    CBoolVertex* v = NewVertex();
     v->pt = pt;
     v->nVertexType = nVertexType;
     if (!m_pFirst)
@@ -176,7 +269,7 @@ CBoolVertex* CBoolPolygon::RemoveVertex(CBoolVertex* v)
     {
         v->pNeighbour->pNeighbour = nullptr;
     }
-    delete v;
+    m_pPool->Delete(v);
     --m_nCount;
     return (m_nCount == 0 || pNext == v) ? nullptr : pNext;
 }
@@ -193,7 +286,12 @@ void CBoolPolygon::MakeOpen()
 
 CBoolPolygon* CBoolPolygon::Copy() const
 {
-    auto* p = new CBoolPolygon;
+    return Copy(std::make_shared<CBoolVertexPool>());
+}
+
+CBoolPolygon* CBoolPolygon::Copy(const std::shared_ptr<CBoolVertexPool>& pPool) const
+{
+    auto* p = new CBoolPolygon(pPool);
     p->m_bStartsGroup = m_bStartsGroup;
     p->m_bHasMatrix = m_bHasMatrix;
     p->m_matrix = m_matrix;
@@ -263,12 +361,13 @@ CBoolPolygon* CBoolPolygon::FromShape(const CShapeCore& shapeIn, const CMatrix3*
     }
     auto map = [pMatrix](const QPoint& p)
     { return pMatrix ? pMatrix->TransformPoint(ToDouble(p)) : ToDouble(p); };
-    auto* pChain = new CBoolPolygon;
+    auto pPool = std::make_shared<CBoolVertexPool>();
+    auto* pChain = new CBoolPolygon(pPool);
     pChain->m_bStartsGroup = true;
     CBoolPolygon* pRing = pChain;
     auto newRing = [&]
     {
-        auto* p = new CBoolPolygon;
+        auto* p = new CBoolPolygon(pPool);
         pRing->m_pNext = p;
         pRing = p;
     };
@@ -398,7 +497,7 @@ CBoolPolygon* CBoolPolygon::WriteToShape(CBoolPolygon* pChain, CShapeCore& shape
 CBoolPolygon* CBoolPolygon::Combine(CBoolPolygon* p, CBoolPolygon* q, int nOp)
 {
     SBoolOps::FindIntersections(p, q);
-    CBoolPolygon* pResult = SBoolOps::BuildResult(p, q, nOp, false);
+    CBoolPolygon* pResult = SBoolOps::BuildResult(p, q, nOp, false, std::make_shared<CBoolVertexPool>());
     SBoolOps::Restore(p);
     SBoolOps::Restore(q);
     return pResult;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "foundation/Matrix3.h"
 
@@ -43,20 +45,44 @@ struct CBoolVertex
     CBoolVertex* pPrev = nullptr;      // null at the start of an open ring
     SBoolEdgeData edge;                // the edge to pNext
     CBoolVertex* pNeighbour = nullptr; // an intersection's twin on the other operand
+    double dAlpha = 0.0;               // an intersection's parameter on the input edge it was found on
+    int nVertexType = 0;
     bool bIntersection = false;
     bool bForward = false; // the traversal leaves this intersection along pNext
     bool bVisited = false;
-    double dAlpha = 0.0; // an intersection's parameter on the input edge it was found on
-    int nVertexType = 0;
-    SBoolEdgeData saved; // an unsourced curve before it was split
-    bool bSaved = false;
 
     void SetVisited();
+};
 
-    // Vertices are made and freed by the hundred thousand in one operation on a large outline: they
-    // come from a free list of vertex-sized slots instead of the heap.
-    static void* operator new(size_t nSize);
-    static void operator delete(void* p, size_t nSize);
+// The vertices of the rings of one chain (an operand, or the result of one operation), made and freed by
+// the hundred thousand on a large outline: they are carved from blocks instead of taken one by one from
+// the heap, and freed vertices are reused by the same chain. The blocks go back to the system with the
+// last ring that uses the pool. A pool serves one thread at a time, as the chain it belongs to does.
+class CBoolVertexPool
+{
+public:
+    CBoolVertexPool() = default;
+    ~CBoolVertexPool();
+    CBoolVertexPool(const CBoolVertexPool&) = delete;
+    CBoolVertexPool& operator=(const CBoolVertexPool&) = delete;
+
+    CBoolVertex* New();
+    void Delete(CBoolVertex* v);
+
+private:
+    union USlot;
+    struct SBlock
+    {
+        USlot* pSlots;
+        size_t nSlots;
+        bool bHuge; // from aligned_alloc, else from new[]
+    };
+    void Grow();
+
+    std::vector<SBlock> m_blocks;
+    USlot* m_pFree = nullptr; // freed slots
+    USlot* m_pBump = nullptr; // the untouched rest of the newest block
+    USlot* m_pBumpEnd = nullptr;
 };
 
 // One ring of a chain; the chain stands for the even-odd union of its rings. A ring owns its vertices
@@ -65,6 +91,11 @@ class CBoolPolygon
 {
 public:
     CBoolPolygon() = default;
+    // A ring whose vertices come from the given pool (shared with the other rings of its chain).
+    explicit CBoolPolygon(std::shared_ptr<CBoolVertexPool> pPool)
+        : m_pPool(std::move(pPool))
+    {
+    }
     ~CBoolPolygon();
     CBoolPolygon(const CBoolPolygon&) = delete;
     CBoolPolygon& operator=(const CBoolPolygon&) = delete;
@@ -90,7 +121,13 @@ public:
     CBoolVertex* AppendVertex(const CDoublePoint& pt, int nVertexType);
     CBoolVertex* RemoveVertex(CBoolVertex* v);
     void MakeOpen();
+    // A copy with a pool of its own, or with the given pool.
     CBoolPolygon* Copy() const;
+    CBoolPolygon* Copy(const std::shared_ptr<CBoolVertexPool>& pPool) const;
+    // A vertex from the ring's pool, not yet linked into the ring, and freeing one that was unlinked.
+    CBoolVertex* NewVertex();
+    void DeleteVertex(CBoolVertex* v);
+    const std::shared_ptr<CBoolVertexPool>& GetPool();
     // The signed area of the ring's control polygons (straight edges), for tests and checks.
     double GetArea() const;
     // Appends a chain at the end of this chain.
@@ -110,4 +147,7 @@ private:
     bool m_bHasMatrix = false;
     CMatrix3 m_matrix;
     std::shared_ptr<CShapeCore> m_pKeep; // an auto shape's generated outline that source edges point into
+    std::shared_ptr<CBoolVertexPool> m_pPool; // where the vertices come from; made with the first one
+    // Curves without a source record that an operation split, with their whole control points.
+    std::vector<std::pair<CBoolVertex*, SBoolEdgeData>> m_splitCurves;
 };

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "shapes/geometry/BoolOps.h"
@@ -109,9 +110,10 @@ void AppendCopy(CBoolPolygon& out, const CBoolVertex& v, bool bForward)
 }
 
 // Traces one output ring from an unvisited intersection of ring R.
-CBoolPolygon* Trace(CBoolVertex* pStart, bool bRingOpen, bool bGroup, size_t nLimit)
+CBoolPolygon* Trace(CBoolVertex* pStart, bool bRingOpen, bool bGroup, size_t nLimit,
+                    const std::shared_ptr<CBoolVertexPool>& pPool)
 {
-    auto* pOut = new CBoolPolygon;
+    auto* pOut = new CBoolPolygon(pPool);
     pOut->SetStartsGroup(bGroup);
     CBoolVertex* pCur = pStart;
     size_t nAppended = 0;
@@ -249,87 +251,78 @@ bool IsDegenerateLoop(CBoolVertex* pLoop, int nCount)
 }
 } // namespace
 
-// The vertices of a ring passed so far, in cells twice the touching distance wide, for the first one
-// (in ring order) that a vertex touches. Vertices cut out of the ring are marked and skipped.
+// Which vertices of a ring touch earlier ones. The vertices do not move while a ring is split, so the
+// pairs closer than the touching distance are found once, from the vertices sorted by cells twice that
+// distance wide (a pair can only lie in the same or in neighbouring cells); most vertices touch nothing
+// and are not looked at again. The walk then passes the vertices in ring order and cuts loops of passed
+// vertices out of the ring; a vertex cut out no longer counts.
 class CTouchGrid
 {
 public:
     static constexpr double kTouch = 0.01;
+    static constexpr size_t kNone = SIZE_MAX;
 
     explicit CTouchGrid(const CBoolPolygon& ring)
     {
-        size_t n = 0;
         for (CBoolVertex* v = ring.First(); v;)
         {
-            m_order.emplace(v, n++);
+            m_vertices.push_back(v);
             v = v->pNext;
             if (v == ring.First())
             {
                 break;
             }
         }
-        m_removed.assign(n, false);
+        FindTouchingPairs();
     }
 
-    void Add(CBoolVertex* v)
+    CBoolVertex* Vertex(size_t n) const { return m_vertices[n]; }
+    // The walk's vertex: the one after the last vertex passed or cut out, or null at the end of the ring.
+    CBoolVertex* Current() const { return m_nCurrent < m_vertices.size() ? m_vertices[m_nCurrent] : nullptr; }
+    // The walk goes on past the current vertex, which stays in the ring.
+    void Pass() { ++m_nCurrent; }
+
+    // The earliest vertex before the current one and still in the ring that the current one touches.
+    size_t FirstTouching() const
     {
-        if (std::isfinite(v->pt.x) && std::isfinite(v->pt.y))
+        const auto it = std::lower_bound(m_touching.begin(), m_touching.end(), m_nCurrent,
+                                         [](const STouching& t, size_t n) { return t.nIndex < n; });
+        if (it == m_touching.end() || it->nIndex != m_nCurrent)
         {
-            m_cells[Key(Cell(v->pt.x), Cell(v->pt.y))].push_back({v, m_order.at(v)});
+            return kNone;
         }
-    }
-
-    // Marks the vertices of a ring cut out of the ring as gone.
-    void Remove(const CBoolPolygon& loop)
-    {
-        for (CBoolVertex* v = loop.First(); v;)
+        for (uint32_t i = it->nFirst; i < it->nEnd; ++i)
         {
-            m_removed[m_order.at(v)] = true;
-            v = v->pNext;
-            if (v == loop.First())
+            if (!m_bCut[m_earlier[i]])
             {
-                break;
+                return m_earlier[i];
             }
         }
+        return kNone;
     }
 
-    // The earliest passed vertex closer than the touching distance to the point, or null.
-    CBoolVertex* FirstTouching(const CDoublePoint& pt) const
+    // The current vertex closed a loop from an earlier one: the vertices after that one up to the current
+    // one have left the ring, and the walk goes on after the current vertex.
+    void CutLoop(size_t nTouched)
     {
-        if (!std::isfinite(pt.x) || !std::isfinite(pt.y))
+        // Only vertices that others touch are ever asked about; those cut before are skipped.
+        size_t k =
+            Alive(size_t(std::upper_bound(m_touched.begin(), m_touched.end(), nTouched) - m_touched.begin()));
+        while (k < m_touched.size() && m_touched[k] <= m_nCurrent)
         {
-            return nullptr; // no distance to such a point is below the touching distance
+            m_bCut[m_touched[k]] = true;
+            m_nextAlive[k] = k + 1;
+            k = Alive(k + 1);
         }
-        const int64_t cx = Cell(pt.x);
-        const int64_t cy = Cell(pt.y);
-        const SEntry* pBest = nullptr;
-        for (int64_t y = cy - 1; y <= cy + 1; ++y)
-        {
-            for (int64_t x = cx - 1; x <= cx + 1; ++x)
-            {
-                const auto it = m_cells.find(Key(x, y));
-                if (it == m_cells.end())
-                {
-                    continue;
-                }
-                for (const SEntry& e : it->second)
-                {
-                    if (!m_removed[e.nOrder] && (!pBest || e.nOrder < pBest->nOrder) &&
-                        e.v->pt.GetDistance(pt) < kTouch)
-                    {
-                        pBest = &e;
-                    }
-                }
-            }
-        }
-        return pBest ? pBest->v : nullptr;
+        ++m_nCurrent;
     }
 
 private:
-    struct SEntry
+    struct STouching
     {
-        CBoolVertex* v;
-        size_t nOrder;
+        uint32_t nIndex; // a vertex that touches earlier ones
+        uint32_t nFirst; // the earlier ones it touches: m_earlier[nFirst, nEnd), in ring order
+        uint32_t nEnd;
     };
 
     // Far points share the outermost cells, where they are still compared one by one.
@@ -337,20 +330,105 @@ private:
     {
         return static_cast<int64_t>(std::clamp(std::floor(d / (2 * kTouch)), -1.0e15, 1.0e15));
     }
-    static std::pair<int64_t, int64_t> Key(int64_t x, int64_t y) { return {x, y}; }
 
-    struct SKeyHash
+    // The first position of m_touched from k on whose vertex was not cut out.
+    size_t Alive(size_t k)
     {
-        size_t operator()(const std::pair<int64_t, int64_t>& k) const
+        size_t r = k;
+        while (r < m_nextAlive.size() && m_nextAlive[r] != r)
         {
-            return std::hash<uint64_t>()(static_cast<uint64_t>(k.first) * 1000003u ^
-                                         static_cast<uint64_t>(k.second));
+            r = m_nextAlive[r];
         }
-    };
+        while (k != r) // shorten the path for the next search
+        {
+            const size_t n = m_nextAlive[k];
+            m_nextAlive[k] = r;
+            k = n;
+        }
+        return r;
+    }
 
-    std::unordered_map<const CBoolVertex*, size_t> m_order;
-    std::vector<bool> m_removed;
-    std::unordered_map<std::pair<int64_t, int64_t>, std::vector<SEntry>, SKeyHash> m_cells;
+    void FindTouchingPairs()
+    {
+        struct SCellEntry
+        {
+            int64_t cx;
+            int64_t cy;
+            uint32_t n;
+            bool operator<(const SCellEntry& o) const
+            {
+                return std::tie(cx, cy, n) < std::tie(o.cx, o.cy, o.n);
+            }
+        };
+        std::vector<SCellEntry> cells;
+        cells.reserve(m_vertices.size());
+        for (uint32_t i = 0; i < m_vertices.size(); ++i)
+        {
+            const CDoublePoint& pt = m_vertices[i]->pt;
+            if (std::isfinite(pt.x) && std::isfinite(pt.y)) // no distance to other points is small
+            {
+                cells.push_back({Cell(pt.x), Cell(pt.y), i});
+            }
+        }
+        std::sort(cells.begin(), cells.end());
+        std::vector<std::pair<uint32_t, uint32_t>> pairs; // (later, earlier) in ring order
+        auto test = [&](const SCellEntry& a, const SCellEntry& b)
+        {
+            if (m_vertices[a.n]->pt.GetDistance(m_vertices[b.n]->pt) < kTouch)
+            {
+                pairs.emplace_back(std::max(a.n, b.n), std::min(a.n, b.n));
+            }
+        };
+        size_t k = 0; // in the next column, the first entry not below the row under the current one
+        for (size_t i = 0; i < cells.size(); ++i)
+        {
+            const SCellEntry& a = cells[i];
+            // The rest of this cell and the cell above it.
+            for (size_t j = i + 1; j < cells.size() && cells[j].cx == a.cx && cells[j].cy <= a.cy + 1; ++j)
+            {
+                test(a, cells[j]);
+            }
+            // The three neighbouring cells of the next column.
+            k = std::max(k, i + 1);
+            while (k < cells.size() &&
+                   (cells[k].cx < a.cx + 1 || (cells[k].cx == a.cx + 1 && cells[k].cy < a.cy - 1)))
+            {
+                ++k;
+            }
+            for (size_t j = k; j < cells.size() && cells[j].cx == a.cx + 1 && cells[j].cy <= a.cy + 1; ++j)
+            {
+                test(a, cells[j]);
+            }
+        }
+        std::sort(pairs.begin(), pairs.end());
+        for (size_t i = 0; i < pairs.size();)
+        {
+            STouching t{pairs[i].first, uint32_t(m_earlier.size()), 0};
+            for (; i < pairs.size() && pairs[i].first == t.nIndex; ++i)
+            {
+                m_earlier.push_back(pairs[i].second);
+                m_touched.push_back(pairs[i].second);
+            }
+            t.nEnd = uint32_t(m_earlier.size());
+            m_touching.push_back(t);
+        }
+        std::sort(m_touched.begin(), m_touched.end());
+        m_touched.erase(std::unique(m_touched.begin(), m_touched.end()), m_touched.end());
+        m_nextAlive.resize(m_touched.size());
+        for (size_t i = 0; i < m_nextAlive.size(); ++i)
+        {
+            m_nextAlive[i] = i;
+        }
+        m_bCut.assign(m_touching.empty() ? 0 : m_vertices.size(), false);
+    }
+
+    std::vector<CBoolVertex*> m_vertices; // in ring order
+    std::vector<STouching> m_touching;    // by vertex
+    std::vector<uint32_t> m_earlier;
+    std::vector<uint32_t> m_touched; // the vertices others touch, in ring order
+    std::vector<size_t> m_nextAlive; // per position of m_touched: itself, or a later position to look at
+    std::vector<bool> m_bCut;
+    size_t m_nCurrent = 1;
 };
 
 struct SBoolTouching
@@ -362,21 +440,19 @@ struct SBoolTouching
         {
             return;
         }
-        CBoolVertex* pFirst = pRing->First();
         Recount(*pRing);
-        CTouchGrid passed(*pRing);
-        passed.Add(pFirst);
-        for (CBoolVertex* p = pFirst->pNext; p && p != pRing->First();)
+        CTouchGrid touching(*pRing);
+        for (CBoolVertex* p = touching.Current(); p; p = touching.Current())
         {
-            CBoolVertex* r = passed.FirstTouching(p->pt);
-            if (!r)
+            const size_t nTouched = touching.FirstTouching();
+            if (nTouched == CTouchGrid::kNone)
             {
-                passed.Add(p);
-                p = p->pNext;
+                touching.Pass();
                 continue;
             }
             // The loop r -> ... -> p leaves the ring: r continues with p's outgoing edge, and p closes the
             // loop with r's former outgoing edge.
+            CBoolVertex* r = touching.Vertex(nTouched);
             CBoolVertex* pAfterP = p->pNext;
             CBoolVertex* pAfterR = r->pNext;
             const SBoolEdgeData edgeR = r->edge;
@@ -386,11 +462,11 @@ struct SBoolTouching
             p->edge = edgeR;
             p->pNext = pAfterR;
             pAfterR->pPrev = p;
-            auto* pLoop = new CBoolPolygon;
+            auto* pLoop = new CBoolPolygon(pRing->GetPool());
             pLoop->SetStartsGroup(bGroup);
             Adopt(*pLoop, p);
             pRing->m_nCount -= pLoop->m_nCount;
-            passed.Remove(*pLoop);
+            touching.CutLoop(nTouched);
             if (IsDegenerateLoop(p, pLoop->GetCount()))
             {
                 delete pLoop;
@@ -400,7 +476,6 @@ struct SBoolTouching
                 pLoop->AppendChain(pRing->DetachNext());
                 pRing->AppendChain(pLoop);
             }
-            p = pAfterP;
         }
     }
 
@@ -533,7 +608,8 @@ CBoolPolygon* GroupIntoPieces(std::vector<CBoolPolygon*>& rings)
 
 // ---- The result ----
 
-CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, bool bGroup)
+CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, bool bGroup,
+                                    const std::shared_ptr<CBoolVertexPool>& pPool)
 {
     if (nOp < 0 || nOp > 7)
     {
@@ -541,26 +617,26 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
     }
     if (nOp == BOOL_EXCLUDE_OVERLAPS)
     {
-        CBoolPolygon* a = BuildResult(p, q, BOOL_SUBTRACT, false);
-        return Concatenate(a, BuildResult(q, p, BOOL_SUBTRACT, false));
+        CBoolPolygon* a = BuildResult(p, q, BOOL_SUBTRACT, false, pPool);
+        return Concatenate(a, BuildResult(q, p, BOOL_SUBTRACT, false, pPool));
     }
     if (nOp == BOOL_SLICE)
     {
-        CBoolPolygon* a = BuildResult(p, q, BOOL_INTERSECT, true);
+        CBoolPolygon* a = BuildResult(p, q, BOOL_INTERSECT, true, pPool);
         a->SetStartsGroup(true);
         p->SetStartsGroup(true);
         q->SetStartsGroup(true);
-        CBoolPolygon* b = BuildResult(p, q, BOOL_SUBTRACT, true);
+        CBoolPolygon* b = BuildResult(p, q, BOOL_SUBTRACT, true, pPool);
         b->SetStartsGroup(true);
-        CBoolPolygon* c = BuildResult(q, p, BOOL_SUBTRACT, true);
+        CBoolPolygon* c = BuildResult(q, p, BOOL_SUBTRACT, true, pPool);
         c->SetStartsGroup(true);
         return Concatenate(Concatenate(a, b), c);
     }
     if (nOp == BOOL_CUT)
     {
         // Each side of the knife may fall into several pieces: each becomes a group of its own.
-        std::vector<CBoolPolygon*> sideA = TakeRings(BuildResult(p, q, BOOL_CUT_SIDE_A, false));
-        std::vector<CBoolPolygon*> sideB = TakeRings(BuildResult(p, q, BOOL_CUT_SIDE_B, false));
+        std::vector<CBoolPolygon*> sideA = TakeRings(BuildResult(p, q, BOOL_CUT_SIDE_A, false, pPool));
+        std::vector<CBoolPolygon*> sideB = TakeRings(BuildResult(p, q, BOOL_CUT_SIDE_B, false, pPool));
         // The rings the knife did not cross were all kept on side A; those lying in a piece of side B
         // (holes, islands in holes) belong there.
         std::vector<CBoolPolygon*> keptA;
@@ -661,7 +737,7 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
             }
             if (bKeep)
             {
-                CBoolPolygon* c = r->Copy();
+                CBoolPolygon* c = r->Copy(pPool);
                 c->m_pKeep.reset();
                 add(c);
             }
@@ -670,7 +746,7 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
         CUnvisitedScan unvisited(*r);
         for (CBoolVertex* pStart = unvisited.Next(); pStart; pStart = unvisited.Next())
         {
-            add(Trace(pStart, r->IsOpen(), bGroup, nLimit));
+            add(Trace(pStart, r->IsOpen(), bGroup, nLimit, pPool));
         }
     }
     for (CBoolPolygon* s = q; s && s->First(); s = s->m_pNext)
@@ -682,7 +758,7 @@ CBoolPolygon* SBoolOps::BuildResult(CBoolPolygon* p, CBoolPolygon* q, int nOp, b
         const bool c = ContainsPoint(p, s->First()->pt);
         if ((nOp == BOOL_UNION && !c) || (nOp != BOOL_UNION && c))
         {
-            CBoolPolygon* pCopy = s->Copy();
+            CBoolPolygon* pCopy = s->Copy(pPool);
             pCopy->m_pKeep.reset();
             if (result.Get())
             {

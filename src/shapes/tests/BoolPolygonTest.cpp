@@ -273,10 +273,55 @@ TEST(CBoolPolygon, OperationsOnSeveralThreads)
         }
     }
     kept.clear();
-    // Slots freed on this thread serve its next operation.
+    // The blocks the threads' pools gave back serve the next operation.
     const auto a = PolygonShape({Square(0, 0, 100)});
     const auto b = PolygonShape({Square(50, 50, 100)});
     EXPECT_NEAR(ChainArea(Combine(*a, *b, BOOL_UNION).result.get()), 17500, 0.01);
+}
+
+// Outlines of tens of thousands of vertices fill several blocks of their pools; the operands are reused
+// for a second operation after the first result is freed, and the vertices the first operation added
+// and removed again are taken once more.
+TEST(CBoolPolygon, LargeOutlinesSpanSeveralBlocks)
+{
+    // A square with a vertex every 2 units along its sides, starting at its corner.
+    auto dense = [](int x, int y, int s)
+    {
+        Points pts;
+        for (int i = 0; i < s; i += 2)
+        {
+            pts.emplace_back(x + i, y);
+        }
+        for (int i = 0; i < s; i += 2)
+        {
+            pts.emplace_back(x + s, y + i);
+        }
+        for (int i = 0; i < s; i += 2)
+        {
+            pts.emplace_back(x + s - i, y + s);
+        }
+        for (int i = 0; i < s; i += 2)
+        {
+            pts.emplace_back(x, y + s - i);
+        }
+        return pts;
+    };
+    // The second square's vertices sit on odd coordinates, so that no crossing falls on a vertex.
+    const auto a = PolygonShape({dense(0, 0, 15000)});
+    const auto b = PolygonShape({dense(7501, 7501, 15000)});
+    std::unique_ptr<CBoolPolygon> p(CBoolPolygon::FromShape(*a, nullptr));
+    std::unique_ptr<CBoolPolygon> q(CBoolPolygon::FromShape(*b, nullptr));
+    ASSERT_EQ(p->GetCount(), 30000);
+    const double dOverlap = 7499.0 * 7499.0;
+    const double dUnion = 2 * 15000.0 * 15000.0 - dOverlap;
+    for (const auto& [nOp, dArea] : {std::pair{BOOL_INTERSECT, dOverlap}, std::pair{BOOL_UNION, dUnion},
+                                     std::pair{BOOL_INTERSECT, dOverlap}})
+    {
+        std::unique_ptr<CBoolPolygon> r(CBoolPolygon::Combine(p.get(), q.get(), nOp));
+        EXPECT_NEAR(ChainArea(r.get()), dArea, 0.01) << nOp;
+        EXPECT_EQ(p->GetCount(), 30000);
+        EXPECT_EQ(q->GetCount(), 30000);
+    }
 }
 
 TEST(CBoolPolygon, SliceMakesThreeGroups)
