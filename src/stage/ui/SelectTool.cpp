@@ -1095,8 +1095,9 @@ void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
         return;
     }
     const SHandleHit hit = HitTestSelectionHandles(w, pContainer, pt);
-    // A mark of a motion path, unless a handle of the selection lies over it.
-    if (SMarkHit mark; hit.nHandle < 0 && HitTestFrameMarks(w, pContainer, pt.x(), pt.y(), mark))
+    // A mark of a motion path (the press takes it before the handles), unless a box handle lies over it.
+    if (SMarkHit mark;
+        (hit.nHandle < 0 || hit.nHandle == 8) && HitTestFrameMarks(w, pContainer, pt.x(), pt.y(), mark))
     {
         w->SetToolCursor(kMarkCursor);
         return;

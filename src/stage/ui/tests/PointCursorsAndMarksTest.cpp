@@ -45,7 +45,7 @@ public:
         return a;
     }
     // The feedback drawn once more: the marks are those of the last paint.
-    void Repaint() { m_pView->viewport()->repaint(); }
+    void Repaint() { m_pView->grab(); }
     QPoint PixelOfStage(const CDoublePoint& twips) { return Px(twips.x / 20, twips.y / 20); }
 };
 } // namespace

@@ -206,7 +206,7 @@ TEST_F(StageToolsTest, PointCursorsAndFrameMarksSeries)
     auto* pFirst = DynamicDowncast<CEffectObj>(effects.GetHead());
     s.m_nPreviewFrame = 1;
     SetTimelineCurrentFrame(m_pScene, pFirst->GetLastFrame());
-    m_pView->viewport()->repaint();
+    m_pView->grab();
     const CDoublePoint end = pFirst->GetMotionEnd() / 20;
     Send(QEvent::MouseMove, Px(end.x, end.y), Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(m_pView->GetToolCursorId(), 328);
