@@ -2,6 +2,7 @@
 // and moving.
 #include "VertexEdits.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "document/commands/StringIds.h"
 #include "foundation/StringTable.h"
 #include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeEditState.h"
 #include "shapes/core/ShapeRecord.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/object/GraphicObj.h"
@@ -46,6 +48,61 @@ CGraphicObj* EditableShapeOf(const CShapeRecord* pRecord)
     return pShape && !pShape->IsLockedInLayout() ? pShape : nullptr;
 }
 
+void RemoveVertex(CShapeRecord* pRecord)
+{
+    CGraphicObj* pShape = EditableShapeOf(pRecord);
+    if (!pShape)
+    {
+        return;
+    }
+    CShapeRecords* pLayer = pRecord->GetRecords();
+    CShapeCore& core = pShape->GetShapeCore();
+    pShape->Invalidate();
+    CShapeRecord* pRemove = pRecord;
+    if (!pRecord->IsEdge())
+    {
+        // A contour's start: it takes the place of the contour's second vertex, whose edge goes (a
+        // closed contour's closing edge follows its start).
+        CShapeRecord* pNext = pRecord->GetNextRecord();
+        if (pNext && pNext->IsEdge())
+        {
+            pRecord->MovePoint(0, pNext->GetPoint(0));
+            pRemove = pNext;
+            // What stays is the second vertex, which was not picked.
+            if (IShapeEditHost* pHost = GetShapeEditHost(); pHost && pHost->GetActivePointSelection())
+            {
+                pHost->GetActivePointSelection()->Deselect(pRecord);
+            }
+        }
+    }
+    pLayer->RemoveRecord(pRemove->GetListPosition()); // the record leaves the selection as well
+    if (!pLayer->IsEmpty() && pLayer->GetRecords().size() < 2 && !pLayer->GetRecords().front()->IsEdge())
+    {
+        // A start alone draws nothing.
+        pLayer->RemoveRecord(pLayer->GetRecords().front()->GetListPosition());
+    }
+    if (pLayer->IsEmpty())
+    {
+        core.RemoveLayer(pLayer->GetLayerPosition());
+    }
+    if (!core.IsEmpty())
+    {
+        pShape->Invalidate();
+        return;
+    }
+    CBrivoObj* pParent = pShape->GetParent();
+    POSITION pos = pParent ? pParent->FindChildPosition(pShape) : nullptr;
+    if (!pos)
+    {
+        return;
+    }
+    pParent->DeleteChildAt(pos);
+    if (CSymbolObj* pSymbol = AsSymbol(pParent); pSymbol && !pParent->IsButton())
+    {
+        pSymbol->OnTransformChanged();
+    }
+}
+
 void DeleteSelectedVertices(CDocObj&, CPointSelection& selection, CBrivoObj* pContainer)
 {
     if (!pContainer || selection.IsEmpty())
@@ -56,31 +113,37 @@ void DeleteSelectedVertices(CDocObj&, CPointSelection& selection, CBrivoObj* pCo
     (pDeepest ? pDeepest : pContainer)->AnnounceChange(LoadResString(IDS_UNDO_DELETE_VERTICES), false, 0);
     for (CShapeRecord* pRecord : EditableRecords(selection))
     {
-        CGraphicObj* pShape = EditableShapeOf(pRecord);
-        CShapeRecords* pLayer = pRecord->GetRecords();
-        CShapeCore& core = pShape->GetShapeCore();
-        pShape->Invalidate();
-        pLayer->RemoveRecord(pRecord->GetListPosition()); // the record leaves the selection as well
-        if (pLayer->IsEmpty())
+        // Removing a contour's start removes the edge after it too, which may have been selected.
+        const CPointSelection::List& still = selection.GetRecords();
+        if (std::find(still.begin(), still.end(), pRecord) != still.end())
         {
-            core.RemoveLayer(pLayer->GetLayerPosition());
-        }
-        if (!core.IsEmpty())
-        {
-            continue;
-        }
-        CBrivoObj* pParent = pShape->GetParent();
-        POSITION pos = pParent ? pParent->FindChildPosition(pShape) : nullptr;
-        if (!pos)
-        {
-            continue;
-        }
-        pParent->DeleteChildAt(pos);
-        if (CSymbolObj* pSymbol = AsSymbol(pParent); pSymbol && !pParent->IsButton())
-        {
-            pSymbol->OnTransformChanged();
+            RemoveVertex(pRecord);
         }
     }
+}
+
+bool ChangeEdgeKind(CEdge& edge, int nCommand)
+{
+    switch (nCommand)
+    {
+    case kEdgeCubic:
+        edge.MakeCubic();
+        return true;
+    case kEdgeLinear:
+        edge.MakeStraight();
+        break;
+    case kEdgeQuadratic:
+        edge.MakeQuadratic();
+        break;
+    default:
+        return false;
+    }
+    edge.SetVertexTypeRaw(VERTEX_CUSP);
+    if (CShapeRecord* pStart = edge.GetPreviousRecord())
+    {
+        pStart->SetVertexTypeRaw(VERTEX_CUSP);
+    }
+    return true;
 }
 
 void ChangeSelectedEdges(CPointSelection& selection, int nCommand)
@@ -93,20 +156,7 @@ void ChangeSelectedEdges(CPointSelection& selection, int nCommand)
             continue;
         }
         EditableShapeOf(pEdge)->Invalidate();
-        switch (nCommand)
-        {
-        case kEdgeCubic:
-            pEdge->MakeCubic();
-            break;
-        case kEdgeLinear:
-            pEdge->MakeStraight();
-            break;
-        case kEdgeQuadratic:
-            pEdge->MakeQuadratic();
-            break;
-        default:
-            break;
-        }
+        ChangeEdgeKind(*pEdge, nCommand);
         EditableShapeOf(pEdge)->Invalidate();
     }
 }
@@ -155,18 +205,12 @@ void MoveSelectedVertices(CPointSelection& selection, const CDoublePoint& offset
             const CMatrix3 world = pShape->GetWorldMatrix(false);
             delta = world.InverseTransformPoint(offset) - world.InverseTransformPoint(CDoublePoint(0, 0));
         }
-        // The vertex is the record's point 0; moving it takes its handles along. A start takes its
-        // contour's closing edge along here: the record looks for that edge by the shared point,
-        // which it has already moved.
-        CShapeRecord* pClosing = pRecord->IsEdge() ? nullptr : pRecord->GetPreviousOnContour();
+        // The vertex is the record's point 0; moving it takes its handles along, and a contour's
+        // start its closing edge.
         const CMatrix3 geometry = pRecord->GetShapeMatrix();
         const CDoublePoint target = geometry.InverseTransformPoint(pRecord->GetPointInShape(0) + delta);
         pShape->Invalidate();
         pRecord->MovePoint(0, target);
-        if (pClosing && pClosing->GetPt() != pRecord->GetPt())
-        {
-            pClosing->MovePoint(0, target);
-        }
         pShape->Invalidate();
     }
 }

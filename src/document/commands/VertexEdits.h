@@ -8,6 +8,7 @@
 
 class CBrivoObj;
 class CDocObj;
+class CEdge;
 class CGraphicObj;
 class CPointSelection;
 class CShapeRecord;
@@ -16,9 +17,17 @@ namespace doccmd
 {
 // The shape object a selected point may be edited in; null when none may.
 CGraphicObj* EditableShapeOf(const CShapeRecord* pRecord);
-// Deletes the selected points as one step "Delete" on the container's deepest selected symbol; a
-// layer left without points goes, and a shape left empty leaves its parent in the same step.
+// Deletes the selected points (each as RemoveVertex does) as one step "Delete" on the container's
+// deepest selected symbol.
 void DeleteSelectedVertices(CDocObj& doc, CPointSelection& selection, CBrivoObj* pContainer);
+// Removes one point from its outline: an edge goes (the next edge then starts where it started); a
+// contour's start moves onto the end of the contour's first edge, which goes instead, so that the
+// outline stays whole (a closed one stays closed). A layer left without points goes, and a shape left
+// empty leaves its parent. The caller announces the change.
+void RemoveVertex(CShapeRecord* pRecord);
+// The edge becomes cubic (33044), straight (33045) or quadratic (33046); a straight or quadratic edge
+// has cusps at both its ends. False when the command is no edge kind.
+bool ChangeEdgeKind(CEdge& edge, int nCommand);
 // The selected edges become cubic (33044), straight (33045) or quadratic (33046).
 void ChangeSelectedEdges(CPointSelection& selection, int nCommand);
 // Each selected point takes the vertex type (cusp, smooth, symmetrical).

@@ -140,3 +140,51 @@ TEST(VertexEdits, EdgesChangeKindAndVerticesTakeAType)
     doccmd::ApplyToSelectedVertices(m.selection, VERTEX_SMOOTH);
     EXPECT_EQ(pEdge->GetVertexType(), VERTEX_SMOOTH);
 }
+
+// Removing a closed outline's start keeps it whole: the start takes the second vertex's place, whose
+// edge goes, and the closing edge follows the start; with that edge selected as well it goes once.
+TEST(VertexEdits, RemovingAContoursStartKeepsTheOutlineClosed)
+{
+    for (bool bWithNext : {false, true})
+    {
+        SCOPED_TRACE(bWithNext);
+        SVertexMovie m;
+        DynamicDowncast<CGraphicObj>(m.pRect)->GetShapeCore().SetAutoShapeKind(0);
+        const std::vector<CShapeRecord*> aPoints = PointsOf(m.pRect);
+        ASSERT_EQ(aPoints.size(), 5u);
+        const QPoint second = aPoints[1]->GetPt();
+        m.selection.Select(aPoints[0]);
+        if (bWithNext)
+        {
+            m.selection.Select(aPoints[1]);
+        }
+        doccmd::DeleteSelectedVertices(*m.pDoc, m.selection, m.pScene);
+        const std::vector<CShapeRecord*> aLeft = PointsOf(m.pRect);
+        ASSERT_EQ(aLeft.size(), 4u);
+        EXPECT_FALSE(aLeft.front()->IsEdge());
+        EXPECT_EQ(aLeft.front()->GetPt(), second);
+        EXPECT_EQ(aLeft.back()->GetPt(), second);
+        EXPECT_TRUE(m.selection.IsEmpty());
+    }
+}
+
+// A straight or quadratic edge has cusps at both its ends.
+TEST(VertexEdits, AStraightenedEdgeHasCuspsAtItsEnds)
+{
+    SVertexMovie m;
+    const std::vector<CShapeRecord*> aPoints = PointsOf(m.pRect);
+    auto* pEdge = DynamicDowncast<CEdge>(aPoints[2]);
+    ASSERT_NE(pEdge, nullptr);
+    EXPECT_TRUE(doccmd::ChangeEdgeKind(*pEdge, 33044));
+    pEdge->SetVertexTypeRaw(VERTEX_SMOOTH);
+    aPoints[1]->SetVertexTypeRaw(VERTEX_SYMMETRICAL);
+    for (int nCommand : {33046, 33045})
+    {
+        EXPECT_TRUE(doccmd::ChangeEdgeKind(*pEdge, nCommand));
+        EXPECT_EQ(pEdge->GetVertexType(), VERTEX_CUSP);
+        EXPECT_EQ(aPoints[1]->GetVertexType(), VERTEX_CUSP);
+        pEdge->SetVertexTypeRaw(VERTEX_SMOOTH);
+    }
+    EXPECT_TRUE(pEdge->IsStraight());
+    EXPECT_FALSE(doccmd::ChangeEdgeKind(*pEdge, 33016));
+}

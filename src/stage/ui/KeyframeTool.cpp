@@ -16,12 +16,19 @@
 #include "model/symbol/SymbolLists.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/tools/StringIds.h"
+#include "stage/MotionPathGeometry.h"
 #include "stage/StringIds.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/ShapeTool.h"
 #include "stage/ui/ViewWnd.h"
 
 IMPLEMENT_DYNAMIC(CKeyframeTool, CSelectTool)
+
+using motionpath::EffectsOf;
+using motionpath::PathEnd;
+using motionpath::ReferenceUnder;
+using motionpath::RefreshPaths;
+using motionpath::SegmentOf;
 
 namespace
 {
@@ -32,44 +39,6 @@ constexpr int kDeleteVertexCursor = 381;
 constexpr double kTolerancePixels = 3.0;
 constexpr double kCurveTolerance = 5.0;
 const CDoublePoint kUnsetPoint(-2147483648.0, -2147483648.0);
-
-std::vector<CEffectObj*> EffectsOf(CSymbolObj* pObject)
-{
-    std::vector<CEffectObj*> a;
-    CObjectList& list = pObject->GetEffectList().GetChildren();
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-    {
-        if (auto* p = DynamicDowncast<CEffectObj>(list.GetNext(pos)))
-        {
-            a.push_back(p);
-        }
-    }
-    return a;
-}
-
-// The effects' paths are worked out as the object is placed at their frames (afresh: the object keeps
-// the placement of the frame it was placed at last).
-void RefreshPaths(CSymbolObj* pObject)
-{
-    pObject->InvalidateCachedFramesUpward();
-    for (CEffectObj* p : EffectsOf(pObject))
-    {
-        pObject->GetMatrixAtFrame(p->GetLastFrame());
-    }
-}
-
-// The object's reference point in its container's twips under a matrix.
-CDoublePoint ReferenceUnder(CSymbolObj* pObject, const CMatrix3& m)
-{
-    return m.TransformPoint(pObject->GetReferenceAnchorPoint());
-}
-
-// Where the path of the object ends: its last effect's end, else the object itself.
-CDoublePoint PathEnd(CSymbolObj* pObject)
-{
-    const std::vector<CEffectObj*> a = EffectsOf(pObject);
-    return a.empty() ? ReferenceUnder(pObject, pObject->GetLocalMatrix()) : a.back()->GetMotionEnd();
-}
 
 CEffectObj* Neighbour(CSymbolObj* pObject, CEffectObj* pEffect, int nStep)
 {
@@ -99,22 +68,6 @@ CDoublePoint Rounded(const CDoublePoint& p)
     return CDoublePoint(RoundToInt(p.x), RoundToInt(p.y));
 }
 
-// The segment of an effect as its control polygon (container twips).
-CDoublePointArray SegmentOf(const CEffectObj& e)
-{
-    CDoublePointArray a;
-    a.Add(e.GetMotionStart());
-    if (e.GetKeyCount() >= 1)
-    {
-        a.Add(e.GetMotionStart() + e.GetFirstKeyPoint());
-    }
-    if (e.GetKeyCount() >= 2)
-    {
-        a.Add(e.GetMotionEnd() + e.GetLastKeyPoint());
-    }
-    a.Add(e.GetMotionEnd());
-    return a;
-}
 } // namespace
 
 CKeyframeTool::CKeyframeTool(CBrivoFrame* pFrame)
@@ -755,8 +708,11 @@ void CKeyframeTool::DrawFeedback(CViewWnd* w, QPainter& p)
         p.drawLine(a, b);
         p.drawEllipse(b, 2.5, 2.5);
     };
-    // The path of every selected object: each can be grabbed.
-    for (CSymbolObj* pObject : SelectedObjects(pContainer))
+    // The path of every selected object: each can be grabbed. While the stage previews a frame the
+    // selection tool has drawn them, with their frame marks.
+    CDocObj* pDoc = DocObjOf(w);
+    const bool bDrawn = pDoc && pDoc->IsPreviewFrameActive();
+    for (CSymbolObj* pObject : bDrawn ? std::vector<CSymbolObj*>() : SelectedObjects(pContainer))
     {
         RefreshPaths(pObject);
         for (CEffectObj* e : EffectsOf(pObject))

@@ -17,6 +17,7 @@
 #include "model/GuideLine.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
+#include "shapes/core/ShapeEditState.h"
 #include "stage/GroupTransform.h"
 #include "stage/ui/HandleDrawing.h"
 #include "stage/ui/ViewWnd.h"
@@ -102,6 +103,7 @@ bool InQuad(const CDoublePoint* q, const CDoublePoint& p)
 }
 
 // Handle directions 1-8 and their cursors.
+constexpr int kMarkCursor = 328;
 const int kRotateCursor[9] = {340, 340, 342, 347, 344, 341, 345, 346, 343};
 const int kSkewCursor[9] = {356, 356, 358, 363, 360, 357, 361, 362, 359};
 const Qt::CursorShape kResizeCursor[9] = {Qt::SizeVerCursor,   Qt::SizeVerCursor,   Qt::SizeVerCursor,
@@ -349,21 +351,21 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     s_pHotRecord = nullptr;
     s_nHotPointIndex = -1;
     s_dHotEdgeParam = 0;
-    // A press on a guide only makes it hot: the drag moves it.
+    s_pHotPathEffect = nullptr;
+    // A mark of a motion path comes before a guide; a press on a guide only makes it hot: the drag
+    // moves it.
     m_hotGuide = w->GuideHitTest(QPoint(x, y), m_bHotGuideGlobal);
-    if (m_hotGuide >= 0)
-    {
-        return;
-    }
     CDocObj* pDoc = DocObjOf(w);
     CBrivoObj* pContainer = GetContainer(w);
-    if (!pDoc || !pContainer)
+    if (PressFrameMark(w, pContainer, x, y) || m_hotGuide >= 0 || !pDoc || !pContainer)
     {
         return;
     }
     const QPoint pt(x, y);
     CSymbolObj* pTarget = nullptr;
-    if (m_reshapeMode && pContainer->HasSelection() && HitTestShapePoint(w, pContainer, pt))
+    // Points are grabbed in reshape mode, and selected vertices once there are selected points.
+    if ((m_reshapeMode || !GetPointSelection().IsEmpty()) && pContainer->HasSelection() &&
+        HitTestShapePoint(w, pContainer, pt))
     {
         return;
     }
@@ -490,6 +492,15 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
     }
     if (pContainer->HasSelection() && s_pHotObject)
     {
+        if (s_pHotPathEffect && s_nHotPointIndex >= 1)
+        {
+            // A tangent handle of a motion path.
+            CDocUpdateScope scope(pDoc);
+            s_pHotObject->AnnounceChange(QStringLiteral("Drag edge for ") + s_pHotObject->GetInstanceName(),
+                                         false, 4);
+            m_bPointDrag = true;
+            return;
+        }
         if (s_pHotRecord && (s_nHotPointIndex >= 0 || (s_nHotPointIndex == -2 && s_dHotEdgeParam > kEpsilon)))
         {
             BeginPointDrag(w);
@@ -994,6 +1005,7 @@ void CSelectTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
     else if (m_bPointDrag)
     {
         EndPointDrag(w);
+        s_pHotPathEffect = nullptr;
     }
     else if (bMoving && s_pHotObject)
     {
@@ -1055,6 +1067,12 @@ void CSelectTool::SetHandleCursor(CViewWnd* w, CSymbolObj* pObject, int nHandle,
 
 void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
 {
+    // A point of a selected shape or a custom handle tells what its drag does, over a guide too.
+    if (const int nPointCursor = PointCursorAt(w, GetContainer(w), pt); nPointCursor > 0)
+    {
+        w->SetToolCursor(nPointCursor);
+        return;
+    }
     bool bGlobal = false;
     const int nGuide = w->GuideHitTest(pt, bGlobal);
     if (CDocObj* pDoc = DocObjOf(w); pDoc && nGuide >= 0)
@@ -1077,6 +1095,13 @@ void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
         return;
     }
     const SHandleHit hit = HitTestSelectionHandles(w, pContainer, pt);
+    // A mark of a motion path (the press takes it before the handles), unless a box handle lies over it.
+    if (SMarkHit mark;
+        (hit.nHandle < 0 || hit.nHandle == 8) && HitTestFrameMarks(w, pContainer, pt.x(), pt.y(), mark))
+    {
+        w->SetToolCursor(kMarkCursor);
+        return;
+    }
     if (hit.pObject && hit.nHandle == 8)
     {
         w->SetToolCursor(353);
@@ -1087,7 +1112,14 @@ void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
         SetHandleCursor(w, hit.pObject, hit.nHandle, hit.bRotate);
         return;
     }
-    if (hit.pObject || HitTestTopmost(w, pContainer, pt))
+    CSymbolObj* pUnder = hit.pObject ? hit.pObject : HitTestTopmost(w, pContainer, pt);
+    if (pUnder && m_reshapeMode && !pContainer->AreChildrenReadonly())
+    {
+        // Reshape mode tells a selected object (whose points a press edits) from one a press selects.
+        w->SetToolCursor(pContainer->IsChildSelected(pUnder) ? 336 : 337);
+        return;
+    }
+    if (pUnder)
     {
         w->SetToolCursor(pContainer->AreChildrenReadonly() ? 350 : 354);
         return;
@@ -1105,7 +1137,7 @@ void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
         w->SetStandardCursor(kResizeCursor[GetHandleDirection(h, nStage)]);
         return;
     }
-    w->SetToolCursor(352);
+    w->SetToolCursor(m_reshapeMode ? 331 : 352);
 }
 
 void CSelectTool::OnViewHover(CViewWnd* w, unsigned, int x, int y)
@@ -1219,10 +1251,18 @@ void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObjec
 
 void CSelectTool::DrawFeedback(CViewWnd* w, QPainter& p)
 {
+    s_frameMarks.clear();
     CBrivoObj* pContainer = GetContainer(w);
     if (pContainer)
     {
         const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
+        if (CDocObj* pDoc = DocObjOf(w); pDoc && pDoc->IsPreviewFrameActive())
+        {
+            for (CSymbolObj* pObject : aSelected)
+            {
+                DrawMotionPaths(w, p, pContainer, pObject);
+            }
+        }
         const std::vector<CSymbolObj*> aHandles = HandleObjects(w, pContainer);
         if (aHandles != aSelected)
         {

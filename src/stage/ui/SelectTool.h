@@ -13,6 +13,7 @@
 #include "stage/ui/ViewTool.h"
 
 class CDocObj;
+class CEffectObj;
 class CGraphicObj;
 class CPointSelection;
 class CShapeRecord;
@@ -135,6 +136,37 @@ public:
     static CPointSelection& GetPointSelection();
     static void SetHotPoint(CSymbolObj* pObject, CShapeRecord* pRecord, int nIndex);
 
+    // ---- Motion paths while the stage previews a frame (SelectToolMotionPaths.cpp) ----
+    // A mark of a motion path at the current frame, as the last paint drew it: its place in client
+    // pixels, the frame it marks (-1 the path's start), the effect that ends there (none at the start)
+    // and the object the path belongs to.
+    struct SFrameMark
+    {
+        QPoint pt;
+        int nFrame = -1;
+        CEffectObj* pEffect = nullptr;
+        CSymbolObj* pObject = nullptr;
+    };
+    static const std::vector<SFrameMark>& GetFrameMarks() { return s_frameMarks; }
+    // What lies under a client point among the marks: nIndex 0 the mark itself, 1 the start tangent
+    // handle and 2 the end tangent handle of pEffect (each sitting at the mark); -1 nothing. Only while
+    // the document previews a frame; the last mark drawn wins.
+    struct SMarkHit
+    {
+        SFrameMark mark;
+        int nIndex = -1;
+        CEffectObj* pEffect = nullptr;
+        double dParam = 0;
+    };
+    bool HitTestFrameMarks(CViewWnd* w, CBrivoObj* pContainer, int x, int y, SMarkHit& hit) const;
+    // The effect whose mark or tangent handle the press took; null otherwise.
+    static CEffectObj* GetHotPathEffect() { return s_pHotPathEffect; }
+
+    // The cursor the point of a selected object under a client point asks for (a vertex, a control
+    // point, a straight or curved edge, a custom handle with or without a counter); 0 when none, -1
+    // when Control keeps the cursor chosen so far.
+    int PointCursorAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt) const;
+
     // ---- Text layout handles (SelectToolTextHandles.cpp) ----
     // The layout handle (indents, right margin) of a selected box text under a client point: its
     // number, or -1; the text through ppText.
@@ -183,6 +215,14 @@ protected:
     void BeginPointDrag(CViewWnd* w);
     void EndPointDrag(CViewWnd* w);
     void DrawShapePoints(CViewWnd* w, QPainter& p, CSymbolObj* pObject);
+    // ---- Motion paths of SelectToolMotionPaths.cpp ----
+    // The object's path, dashed, with the handles of its curved segments and a mark at each keyframe
+    // (the marks of the current frame larger, and remembered for the hit test).
+    void DrawMotionPaths(CViewWnd* w, QPainter& p, CBrivoObj* pContainer, CSymbolObj* pObject);
+    // A press on a mark: its effect becomes the selected one and the timeline goes to its frame; true
+    // when a mark or tangent handle was hit.
+    bool PressFrameMark(CViewWnd* w, CBrivoObj* pContainer, int x, int y);
+    void DragPathTangent(CViewWnd* w, const CDoublePoint& stagePoint);
     // ---- Text layout handles of SelectToolTextHandles.cpp ----
     // Makes the layout handle under the press hot (not in transform mode); true when there is one.
     bool HitTestTextHandle(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt);
@@ -195,6 +235,8 @@ protected:
     virtual bool ShowsTextMarginHandle() const { return false; }
 
     static CSymbolObj* s_pHotObject;
+    static CEffectObj* s_pHotPathEffect;
+    static std::vector<SFrameMark> s_frameMarks;
     static CShapeRecord* s_pHotRecord;
     static int s_nHotPointIndex;   // -1 none, 0 the vertex, 1-2 control points, -2 an edge's body
     static double s_dHotEdgeParam; // where along the hot edge

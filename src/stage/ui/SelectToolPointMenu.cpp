@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "document/DocObj.h"
+#include "document/commands/VertexEdits.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
@@ -83,32 +84,11 @@ QList<QPair<int, QString>> MenuItems(const SItem* pItems, size_t nCount)
     return a;
 }
 
-CShapeRecord* PreviousVertexRecord(CShapeRecord* p)
+// A vertex counts as selected when its record is; an edge when its record and the one before it are.
+bool IsSelectedPoint(const CShapeRecord* p, bool bEdge)
 {
-    return p ? p->GetPreviousRecord() : nullptr;
-}
-
-// The records a command acts on: every selected one when the clicked one is selected, else the clicked.
-std::vector<CShapeRecord*> Targets(CShapeRecord* pHot, bool bEdges)
-{
-    auto isSelected = [bEdges](CShapeRecord* p)
-    {
-        CShapeRecord* pPrev = PreviousVertexRecord(p);
-        return p->IsSelected() && (!bEdges || (p->IsEdge() && pPrev && pPrev->IsSelected()));
-    };
-    if (!isSelected(pHot))
-    {
-        return {pHot};
-    }
-    std::vector<CShapeRecord*> a;
-    for (CShapeRecord* p : CSelectTool::GetPointSelection().GetRecords())
-    {
-        if (isSelected(p))
-        {
-            a.push_back(p);
-        }
-    }
-    return a;
+    const CShapeRecord* pStart = p->GetPreviousRecord();
+    return p->IsSelected() && (!bEdge || (p->IsEdge() && pStart && pStart->IsSelected()));
 }
 
 // Appends a straight edge from the end of the last contour back to its start.
@@ -224,6 +204,7 @@ bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
     auto announce = [&](const char* pszText)
     { pContainer->AnnounceChange(QLatin1String(pszText) + strName, false, 0); };
     bool bDeleted = false;
+    CPointSelection& selection = GetPointSelection();
     switch (nCommand)
     {
     case kCusp:
@@ -238,17 +219,26 @@ bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
         }
         announce(nCommand == kCusp ? "Make cusp for "
                                    : (nCommand == kSmooth ? "Make smooth for " : "Make symmetrical for "));
-        for (CShapeRecord* p : Targets(pHot, false))
+        // A selected vertex: every selected one takes the kind; else the clicked one alone.
+        if (IsSelectedPoint(pHot, false))
         {
-            p->SetVertexType(nKind, false);
+            doccmd::ApplyToSelectedVertices(selection, nKind);
+        }
+        else
+        {
+            pHot->SetVertexType(nKind, false);
         }
         break;
     }
     case kSharpen:
         announce("Make sharp for ");
-        for (CShapeRecord* p : Targets(pHot, false))
+        if (IsSelectedPoint(pHot, false))
         {
-            p->StraightenAtVertex();
+            doccmd::ConvertSelectedVertices(selection);
+        }
+        else
+        {
+            pHot->StraightenAtVertex();
         }
         break;
     case kLinear:
@@ -256,34 +246,20 @@ bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
     case kCubic:
     {
         const int nPoints = nCommand == kLinear ? 1 : (nCommand == kQuadratic ? 2 : 3);
-        if (!pHot->IsEdge() || pHot->GetPointCount() == nPoints)
+        auto* pEdge = DynamicDowncast<CEdge>(pHot);
+        if (!pEdge || pHot->GetPointCount() == nPoints)
         {
             return false;
         }
         announce(nCommand == kLinear ? "Make linear for "
                                      : (nCommand == kQuadratic ? "Make quadratic for " : "Make cubic for "));
-        for (CShapeRecord* p : Targets(pHot, true))
+        if (IsSelectedPoint(pHot, true))
         {
-            auto* pEdge = static_cast<CEdge*>(p);
-            if (nCommand == kCubic)
-            {
-                pEdge->MakeCubic();
-                continue;
-            }
-            if (nCommand == kLinear)
-            {
-                pEdge->MakeStraight();
-            }
-            else
-            {
-                pEdge->MakeQuadratic();
-            }
-            // a straight or quadratic edge has cusps at both ends
-            pEdge->SetVertexTypeRaw(VERTEX_CUSP);
-            if (CShapeRecord* pPrev = PreviousVertexRecord(pEdge))
-            {
-                pPrev->SetVertexTypeRaw(VERTEX_CUSP);
-            }
+            doccmd::ChangeSelectedEdges(selection, nCommand);
+        }
+        else
+        {
+            doccmd::ChangeEdgeKind(*pEdge, nCommand);
         }
         break;
     }
@@ -301,35 +277,18 @@ bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
         }
         break;
     case kRemove:
-    {
-        announce("Remove anchor from ");
-        CShapeRecord* pRemove = pHot;
-        if (!pHot->IsEdge())
-        {
-            // The contour's start moves on to the next vertex, whose edge goes.
-            pRemove = pHot->GetNextRecord();
-            if (pRemove && pRemove->IsEdge())
-            {
-                pHot->MovePoint(0, pRemove->GetPoint(0));
-            }
-        }
         ForgetRecord(pHot);
-        if (pRemove)
+        if (IsSelectedPoint(pHot, false))
         {
-            pLayer->RemoveRecord(pRemove->GetListPosition());
+            doccmd::DeleteSelectedVertices(*pDoc, selection, GetContainer(w));
         }
-        if (pLayer->GetRecords().size() < 2)
+        else
         {
-            // Nothing left to draw: the shape goes.
-            POSITION pos = pContainer->GetChildren().Find(pShape);
-            if (pos)
-            {
-                pContainer->DeleteChildAt(pos);
-                bDeleted = true;
-            }
+            announce("Remove anchor from ");
+            doccmd::RemoveVertex(pHot);
         }
+        bDeleted = pContainer->FindChildPosition(pShape) == nullptr;
         break;
-    }
     case kClose:
         if (!pLayer->CanClose())
         {

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "document/DocObj.h"
+#include "document/commands/VertexEdits.h"
 #include "foundation/Numeric.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
@@ -25,6 +26,14 @@ namespace
 {
 // A grab is 3 pixels wide at any zoom (window twips).
 constexpr double kPointTolerance = 60;
+
+// The cursors over points.
+constexpr int kSpecialHandleCursor = 332;
+constexpr int kControlPointCursor = 333;
+constexpr int kCurvedEdgeCursor = 334;
+constexpr int kVertexCursor = 335;
+constexpr int kCounterCursor = 338;
+constexpr int kStraightEdgeCursor = 373;
 
 // The selected points of the shapes being edited, and what the shape records ask of the editor.
 class CPointEditHost : public IShapeEditHost
@@ -64,6 +73,42 @@ CDoublePoint RecordToOwn(const CGraphicObj& shape, const CDoublePoint& p)
 {
     const CMatrix3 g = shape.GetShapeCore().GetEffectiveGeometryMatrix();
     return g.IsIdentity() ? p : g.TransformPointProjective(p);
+}
+
+// The vertex, control point or edge of one of the objects under a window-twips point. Outside reshape
+// mode only a selected vertex counts (once points are selected they can be grabbed there too).
+struct SPointHit
+{
+    CGraphicObj* pShape = nullptr;
+    CShapeRecord* pRecord = nullptr;
+    int nKind = HIT_NONE;
+    double t = 0;
+};
+SPointHit FindShapePoint(CViewWnd* w, const std::vector<CSymbolObj*>& aObjects, const CDoublePoint& p,
+                         bool bReshape)
+{
+    for (CSymbolObj* pObject : aObjects)
+    {
+        CGraphicObj* pShape = HotShape(pObject);
+        if (!pShape || pShape->IsLockedInLayout())
+        {
+            continue;
+        }
+        SPointHit hit;
+        if (!pShape->GetShapeCore().FindRecordNear(p, CViewTool::WindowMatrix(w, pShape), kPointTolerance,
+                                                   hit.pRecord, hit.nKind, hit.t, nullptr) ||
+            !hit.pRecord || hit.nKind == HIT_NONE)
+        {
+            continue;
+        }
+        if (!bReshape && (hit.nKind != HIT_VERTEX || !hit.pRecord->IsSelected()))
+        {
+            return SPointHit();
+        }
+        hit.pShape = pShape;
+        return hit;
+    }
+    return SPointHit();
 }
 
 // The start point of an edge at the start of a drag and its control points.
@@ -114,22 +159,14 @@ bool CSelectTool::HitTestShapePoint(CViewWnd* w, CBrivoObj* pContainer, const QP
 {
     const CDoublePoint p(pt.x() * 20.0, pt.y() * 20.0);
     CPointSelection& selection = PointHost().m_selection;
-    for (CSymbolObj* pObject : SelectedObjects(pContainer))
+    if (const SPointHit found =
+            FindShapePoint(w, SelectedObjects(pContainer), p, m_reshapeMode || EditsPointsOnRightClick());
+        found.pShape)
     {
-        CGraphicObj* pShape = HotShape(pObject);
-        if (!pShape || pShape->IsLockedInLayout())
-        {
-            continue;
-        }
-        CShapeRecord* pRecord = nullptr;
-        int nKind = HIT_NONE;
-        double t = 0;
-        if (!pShape->GetShapeCore().FindRecordNear(p, WindowMatrix(w, pShape), kPointTolerance, pRecord,
-                                                   nKind, t, nullptr) ||
-            !pRecord || nKind == HIT_NONE)
-        {
-            continue;
-        }
+        CGraphicObj* pShape = found.pShape;
+        CShapeRecord* pRecord = found.pRecord;
+        const int nKind = found.nKind;
+        const double t = found.t;
         CDocUpdateScope scope(DocObjOf(w));
         s_pHotObject = pShape;
         s_pHotRecord = pRecord;
@@ -169,6 +206,58 @@ bool CSelectTool::HitTestShapePoint(CViewWnd* w, CBrivoObj* pContainer, const QP
     s_nHotPointIndex = -1;
     s_dHotEdgeParam = 0;
     return false;
+}
+
+int CSelectTool::PointCursorAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt) const
+{
+    CDocObj* pDoc = DocObjOf(w);
+    if (!pDoc || !pContainer || m_transformMode || !pContainer->HasSelection() ||
+        pContainer->AreChildrenReadonly())
+    {
+        return 0;
+    }
+    const CDoublePoint p(pt.x() * 20.0, pt.y() * 20.0);
+    const std::vector<CSymbolObj*> aSelected = SelectedObjects(pContainer);
+    // A custom handle: with a counter a click steps it.
+    for (CSymbolObj* pObject : aSelected)
+    {
+        if (pObject->IsLockedInLayout())
+        {
+            continue;
+        }
+        const CMatrix3 m = WindowMatrix(w, pObject);
+        for (int i = 0; i < pObject->GetHandleCount(); ++i)
+        {
+            const CDoublePoint h = pObject->GetHandlePoint(i, false);
+            if (!h.IsUnset() && m.TransformPoint(h).GetDistance(p) <= kPointTolerance)
+            {
+                return pObject->GetHandleCounter(i) > -2147483647 ? kCounterCursor : kSpecialHandleCursor;
+            }
+        }
+    }
+    const bool bReshape = m_reshapeMode && !(CViewWnd::LastModifiers() & Qt::ControlModifier);
+    if (!bReshape && PointHost().m_selection.IsEmpty())
+    {
+        return 0;
+    }
+    const SPointHit hit = FindShapePoint(w, aSelected, p, bReshape);
+    if (!hit.pShape)
+    {
+        return 0;
+    }
+    if (CViewWnd::LastModifiers() & Qt::ControlModifier)
+    {
+        return -1;
+    }
+    switch (hit.nKind)
+    {
+    case HIT_VERTEX:
+        return kVertexCursor;
+    case HIT_CURVE:
+        return hit.pRecord->IsStraight() ? kStraightEdgeCursor : kCurvedEdgeCursor;
+    default:
+        return kControlPointCursor;
+    }
 }
 
 void CSelectTool::BeginPointDrag(CViewWnd* w)
@@ -242,6 +331,11 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
     {
         return;
     }
+    if (s_pHotPathEffect)
+    {
+        DragPathTangent(w, stagePoint);
+        return;
+    }
     CGraphicObj* pShape = HotShape(s_pHotObject);
     if (!pShape || !s_pHotRecord)
     {
@@ -278,9 +372,15 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
             {
                 s_pHotRecord->MovePoint(0, s_pHotRecord->GetPoint(0) + d);
             }
-            for (CShapeRecord* pRecord : selection.GetRecords())
+            else
             {
-                pRecord->MovePoint(0, pRecord->GetPoint(0) + d);
+                // The step on the stage, taken into each shape's own twips (a point shared by a
+                // contour's start and end moves once).
+                doccmd::MoveSelectedVertices(
+                    PointHost().m_selection,
+                    frame.TransformPoint(RecordToOwn(*pShape, s_pHotRecord->GetPoint(0) + d)) -
+                        frame.TransformPoint(RecordToOwn(*pShape, s_pHotRecord->GetPoint(0))),
+                    false);
             }
         }
     }

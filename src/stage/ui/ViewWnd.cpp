@@ -20,6 +20,7 @@
 #include "stage/EditFrameSource.h"
 #include "stage/StageRenderer.h"
 #include "stage/ui/BrivoTool.h"
+#include "stage/ui/ToolCursors.h"
 
 namespace
 {
@@ -782,6 +783,11 @@ void CViewWnd::SetStatusText(const QString& str)
 void CViewWnd::SetToolCursor(int nResourceId)
 {
     m_nToolCursorId = nResourceId;
+    if (QCursor cursor; DrawnToolCursor(nResourceId, cursor))
+    {
+        viewport()->setCursor(cursor);
+        return;
+    }
     viewport()->setCursor(CursorShapeOf(nResourceId));
 }
 

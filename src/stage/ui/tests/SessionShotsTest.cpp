@@ -3,6 +3,7 @@
 // handles, an auto shape's band while it is dragged and a text edited in place. With BZ_STAGE_SHOTS
 // naming a folder, each step is saved there as stage12-*.png (run under Xvfb for the series).
 #include <QImage>
+#include <QPainter>
 
 #include "StageToolsFixture.h"
 #include "model/EffectObj.h"
@@ -13,6 +14,7 @@
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/ShapeTool.h"
 #include "stage/ui/TextTool.h"
+#include "stage/ui/ToolCursors.h"
 #include "text/TextObj.h"
 
 TEST_F(StageToolsTest, DrawingSessionSeries)
@@ -133,4 +135,80 @@ TEST_F(StageToolsTest, SelectedPathsTextHandlesAndChooserSeries)
     EXPECT_FALSE(chooser.isVisible());
     EXPECT_EQ(SelectedNames(), QStringList{"B"});
     ScreenShot(QStringLiteral("stage13-5-click-passed-to-stage"));
+}
+
+namespace
+{
+// With BZ_STAGE_SHOTS naming a folder, saves the stage window with the pointer's drawn cursor over it.
+void ShotWithCursor(CViewWnd* pView, const QPoint& ptClient, const QString& strName)
+{
+    const QString strShots = qEnvironmentVariable("BZ_STAGE_SHOTS");
+    pView->viewport()->repaint();
+    if (strShots.isEmpty())
+    {
+        return;
+    }
+    QImage image = pView->grab().toImage();
+    const QPixmap cursor = ToolCursorPixmap(pView->GetToolCursorId());
+    if (!cursor.isNull())
+    {
+        QPainter p(&image);
+        p.drawPixmap(pView->viewport()->mapTo(pView, ptClient) - QPoint(1, 1), cursor);
+    }
+    image.save(QStringLiteral("%1/%2.png").arg(strShots, strName));
+}
+} // namespace
+
+// The selection tool's point cursors in reshape mode (a vertex, a straight edge, a curved edge, a
+// control point), a counter handle, and a motion path with its frame marks while the stage previews
+// the path's last frame, the pointer on the current mark. Saved as stage14-*.png.
+TEST_F(StageToolsTest, PointCursorsAndFrameMarksSeries)
+{
+    CMovieSettings& s = m_pDocObj->EditSettings();
+    s.m_clrBackground = CColor(255, 255, 255, 255);
+    CSymbolObj* pOval = m_pScene->AddOvalShape(100 * 20, 200 * 20, 200 * 20, 280 * 20, false, false);
+    pOval->SetNameRaw(QStringLiteral("O"));
+    m_pScene->DeselectAll(false);
+    UseTool(&m_select);
+    m_select.SetModeByCommand(m_pDocObj, 33068);
+    Click(Px(150, 130));
+    Send(QEvent::MouseMove, Px(100, 100), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 335);
+    ShotWithCursor(m_pView.get(), Px(100, 100), QStringLiteral("stage14-1-vertex-cursor"));
+    Send(QEvent::MouseMove, Px(150, 160), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 373);
+    ShotWithCursor(m_pView.get(), Px(150, 160), QStringLiteral("stage14-2-straight-edge-cursor"));
+    Click(Px(150, 240));
+    Send(QEvent::MouseMove, Px(200, 240), Qt::NoButton, Qt::NoModifier);
+    Click(Px(200, 240));
+    const QPoint curve = Px(150 + 50 * std::cos(0.4), 240 + 40 * std::sin(0.4));
+    Send(QEvent::MouseMove, curve, Qt::NoButton, Qt::NoModifier);
+    ShotWithCursor(m_pView.get(), curve, QStringLiteral("stage14-3-curved-edge-cursor"));
+    m_select.SetModeByCommand(m_pDocObj, 33070);
+
+    CSymbolObj* pB = Find("B");
+    pB->AddHandle(QStringLiteral("count"), CDoublePoint(260 * 20, 110 * 20), 0, 5);
+    m_pScene->SelectOnlyChild(pB);
+    const CDoublePoint h = pB->GetWorldMatrix(false).TransformPoint(pB->GetHandlePoint(0, false)) / 20;
+    Send(QEvent::MouseMove, Px(h.x, h.y), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 338);
+    ShotWithCursor(m_pView.get(), Px(h.x, h.y), QStringLiteral("stage14-4-counter-handle-cursor"));
+
+    // B's path: a straight segment, then a curved one; the stage at the first segment's last frame.
+    CKeyframeTool keyframe;
+    UseTool(&keyframe);
+    Click(Px(340, 250));
+    Drag(Px(340, 250), Px(370, 280));
+    Click(Px(380, 150));
+    UseTool(&m_select);
+    CObjectList& effects = pB->GetEffectList().GetChildren();
+    ASSERT_GE(effects.GetCount(), 1);
+    auto* pFirst = DynamicDowncast<CEffectObj>(effects.GetHead());
+    s.m_nPreviewFrame = 1;
+    SetTimelineCurrentFrame(m_pScene, pFirst->GetLastFrame());
+    m_pView->grab();
+    const CDoublePoint end = pFirst->GetMotionEnd() / 20;
+    Send(QEvent::MouseMove, Px(end.x, end.y), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->GetToolCursorId(), 328);
+    ShotWithCursor(m_pView.get(), Px(end.x, end.y), QStringLiteral("stage14-5-motion-path-marks"));
 }

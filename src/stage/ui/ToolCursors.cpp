@@ -1,0 +1,114 @@
+#include "stage/ui/ToolCursors.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+
+namespace
+{
+constexpr int kSize = 32;
+
+// The arrow, tip at (1, 1): hollow (white inside a black outline) or filled in a colour.
+void DrawArrow(QPainter& p, const QColor& fill)
+{
+    const QPolygon arrow({QPoint(1, 1), QPoint(1, 17), QPoint(5, 13), QPoint(8, 20), QPoint(10, 19),
+                          QPoint(7, 12), QPoint(12, 12)});
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(fill);
+    p.drawPolygon(arrow);
+}
+
+// A four-way move cross centred at (x, y).
+void DrawMoveCross(QPainter& p, int x, int y)
+{
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLine(x - 5, y, x + 5, y);
+    p.drawLine(x, y - 5, x, y + 5);
+    for (const QPoint& d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+    {
+        const QPoint tip(x + 5 * d.x(), y + 5 * d.y());
+        const QPoint side(d.y(), d.x());
+        p.drawLine(tip, tip - d * 2 + side * 2);
+        p.drawLine(tip, tip - d * 2 - side * 2);
+    }
+}
+
+void DrawDiamond(QPainter& p, int x, int y, const QColor& fill)
+{
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(fill);
+    p.drawPolygon(QPolygon({QPoint(x, y - 3), QPoint(x + 3, y), QPoint(x, y + 3), QPoint(x - 3, y)}));
+}
+} // namespace
+
+QPixmap ToolCursorPixmap(int nResourceId)
+{
+    switch (nResourceId)
+    {
+    case 328: // a motion-path mark
+    case 333: // a control point
+    case 334: // a point on a curved edge
+    case 335: // a vertex
+    case 338: // a counter handle
+    case 373: // a point on a straight edge
+        break;
+    default:
+        return QPixmap();
+    }
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    DrawArrow(p, nResourceId == 328 ? QColor(220, 0, 0) : QColor(Qt::white));
+    p.setBrush(Qt::NoBrush);
+    switch (nResourceId)
+    {
+    case 328:
+        DrawMoveCross(p, 20, 20);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(0, 0, 255));
+        p.drawRect(24, 24, 4, 4);
+        break;
+    case 333:
+        DrawMoveCross(p, 18, 20);
+        DrawDiamond(p, 26, 26, QColor(0, 0, 255));
+        break;
+    case 334:
+    {
+        QPainterPath curve(QPointF(14, 28));
+        curve.cubicTo(QPointF(16, 16), QPointF(24, 16), QPointF(28, 26));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawPath(curve);
+        break;
+    }
+    case 335:
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(18, 20, 6, 6);
+        break;
+    case 338:
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(0, 160, 0));
+        p.drawRect(16, 20, 6, 6);
+        p.drawLine(24, 23, 30, 23);
+        p.drawLine(27, 20, 27, 26);
+        break;
+    case 373:
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(14, 28, 28, 18);
+        break;
+    default:
+        break;
+    }
+    return pixmap;
+}
+
+bool DrawnToolCursor(int nResourceId, QCursor& cursor)
+{
+    const QPixmap pixmap = ToolCursorPixmap(nResourceId);
+    if (pixmap.isNull())
+    {
+        return false;
+    }
+    cursor = QCursor(pixmap, 1, 1);
+    return true;
+}
