@@ -8,6 +8,7 @@
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
 #include "media/StringIds.h"
+#include "media/video/AviCodecChoice.h"
 #include "model/MovieSettings.h"
 #include "model/StringIds.h"
 #include "script/parser/StringIds.h"
@@ -131,11 +132,11 @@ void ShowReportText(const QString& strCaption, const QString& strText)
 
 void CDocObj::CheckAviCodec()
 {
-    // No Video for Windows compressors exist here: every codec but the uncompressed one is missing.
+    // The codecs the AVI export writes with (Cinepak and Motion JPEG, when FFmpeg has their encoders)
+    // are kept; any other compressed codec falls back to uncompressed frames with a warning.
     CMovieSettings& s = *m_pSettings;
     const QString strStored = s.m_strAviCodecName;
-    const bool bUncompressed = s.m_nAviCodec == 0 || s.m_nAviCodec == kFourccUncompressed;
-    s.m_strAviCodecName = LoadResString(bUncompressed ? IDS_UNCOMPRESSED : IDS_UNKNOWN_CODEC);
+    s.m_strAviCodecName = GetAviCodecName(s.m_nAviCodec);
     if (s.m_strAviCodecName.compare(LoadResString(IDS_UNKNOWN_CODEC), Qt::CaseInsensitive) == 0)
     {
         s.m_nAviCodec = kFourccUncompressed;

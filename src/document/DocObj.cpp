@@ -11,6 +11,7 @@
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
 #include "media/StringIds.h"
+#include "media/cache/MediaCache.h"
 #include "model/ContentList.h"
 #include "model/GuideLine.h"
 #include "model/ModelServices.h"
@@ -73,6 +74,7 @@ CDocObj::CDocObj(IDocumentOwner* pOwner)
     : m_pOwner(pOwner)
     , m_pSettings(std::make_unique<CMovieSettings>())
     , m_pSwfState(std::make_unique<SMovieSwfState>())
+    , m_pMediaCache(std::make_unique<MediaCache>())
 {
     m_pExportSettings = new CExportSettingsObj(this);
     m_pContentList = new CContentList(this);

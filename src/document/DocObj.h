@@ -29,6 +29,7 @@ class CColor;
 class CDoublePoint;
 class QByteArray;
 class QMimeData;
+class MediaCache;
 struct SGifSummary;
 struct CMovieSettings;
 struct SDocLoadState;
@@ -174,7 +175,15 @@ public:
     void OnLibraryItemRenamed(CBrivoObj* pItem, const QString& strOld, const QString& strNew) override;
     void OnNodeContentsDeleted(CBrivoObj*) override {}
     void OnShapeDeselected(CBrivoObj*) override {}
-    void DropCachedMediaOf(CBrivoObj*, int) override {}
+    // Kind 0: the object's own video entries; kind 1: the stream sound of the timeline it heads.
+    void DropCachedMediaOf(CBrivoObj* pObject, int nKind) override;
+    MediaCache* GetMediaCache() const override { return m_pMediaCache.get(); }
+    // The cache's index travels with an undo state: written after the entries no object uses any more
+    // were dropped; read back, the entries the state does not list are dropped and the others bound
+    // to the objects read (DocMediaCache.cpp).
+    void SerializeMediaCache(CArchive& ar);
+    void CollectMediaUsers(MediaCache& cache) override;
+    void CollectMediaUsers2(MediaCache& cache) override;
     void ClearTransferTables() override {}
     void ReadLegacyResourceTables(CArchive& ar) override;
     void LogOperation(int nOperation, const QString& strText, CBrivoObj* pObject, int nValue1,
@@ -697,6 +706,7 @@ private:
     std::unique_ptr<SMovieSwfState> m_pSwfState;
     std::shared_ptr<const QImage> m_pPlaceholderPixels;
     std::shared_ptr<const QImage> m_pPlaceholderMedia;
+    std::unique_ptr<MediaCache> m_pMediaCache; // lives as long as the movie
 };
 
 // Keeps the movie's copy flag set while objects are written or read for a copy, also when that

@@ -48,6 +48,7 @@ void CDocObj::InitNewMovie()
     AddChildTail(pEditor);
     SelectOnlyChild(pEditor);
     m_bDirectEditing = false;
+    DropCachedMediaOf(nullptr, -1);
 }
 
 void CDocObj::EnsureContentList()

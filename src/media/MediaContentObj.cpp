@@ -8,6 +8,7 @@
 #include "media/MediaImport.h"
 #include "media/MediaObj.h"
 #include "media/StringIds.h"
+#include "media/cache/MediaCache.h"
 #include "model/ItemNaming.h"
 #include "model/MediaCore.h"
 
@@ -183,4 +184,20 @@ void CMediaContentObj::NameAfterFile(const QString& strPath)
 CHasAssetAttributes* CMediaContentObj::GetLinkedCharacter() const
 {
     return m_hMediaCore.Get();
+}
+
+void CMediaContentObj::CollectMediaUsers(MediaCache& cache)
+{
+    if (CMediaCore* pCore = m_hMediaCore.Get())
+    {
+        cache.RebindMediaCore(pCore);
+    }
+}
+
+void CMediaContentObj::CollectMediaUsers2(MediaCache& cache)
+{
+    if (const CMediaCore* pCore = m_hMediaCore.Get())
+    {
+        cache.MarkValid(UObjectId(true), pCore->m_id, 1);
+    }
 }

@@ -33,6 +33,9 @@ public:
     int GetImageIndex() const override;
     bool UsesMedia(const MediaHandle& h) const override;
     MediaHandle GetMediaHandle() const override { return m_hMediaCore; }
+    // The video its media character shares with every user of the character.
+    void CollectMediaUsers(MediaCache& cache) override;
+    void CollectMediaUsers2(MediaCache& cache) override;
 
     QString GetFileName() const override;
     void SetFileName(const QString& strPath) override;

@@ -13,6 +13,7 @@
 #include "media/MediaObj.h"
 #include "media/SoundStreamWriter.h"
 #include "media/StringIds.h"
+#include "media/cache/MediaCache.h"
 #include "model/EffectObj.h"
 #include "model/LibrarySound.h"
 #include "model/MediaCore.h"
@@ -219,6 +220,28 @@ bool CMediaStreamObj::ReleaseMediaIfUsed(const MediaHandle& h)
 bool CMediaStreamObj::UsesMedia(const MediaHandle& h) const
 {
     return h.Get() && ResolveMediaHandle(false).GetIndex() == h.GetIndex();
+}
+
+void CMediaStreamObj::CollectMediaUsers(MediaCache& cache)
+{
+    cache.RebindOwner(this);
+    if (CMediaCore* pCore = GetMediaCore())
+    {
+        cache.RebindMediaCore(pCore);
+    }
+    CSymbolObj::CollectMediaUsers(cache);
+}
+
+void CMediaStreamObj::CollectMediaUsers2(MediaCache& cache)
+{
+    const UObjectId none(true);
+    cache.MarkValid(GetObjectId(), none, 1);
+    if (const CMediaCore* pCore = GetMediaCore())
+    {
+        cache.MarkValid(GetObjectId(), pCore->m_id, 1);
+        cache.MarkValid(none, pCore->m_id, 1);
+    }
+    CSymbolObj::CollectMediaUsers2(cache);
 }
 
 CBrivoObj* CMediaStreamObj::RenameLibraryReferences(const QString& strOld, const QString& strNew)

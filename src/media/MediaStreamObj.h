@@ -42,6 +42,10 @@ public:
     int GetFrameSpan(int* pnStart, bool bMedia, bool bIgnoreTargetable) override;
     bool HasMediaStream() const override { return GetMediaCore() != nullptr; }
     bool IsMediaStreamInstance() const override { return true; }
+    // The stream's entries of the media cache: its own video and sound, and the video its media
+    // character shares with the other users of the character.
+    void CollectMediaUsers(MediaCache& cache) override;
+    void CollectMediaUsers2(MediaCache& cache) override;
 
     // The handle in use: the named library item's when it has a media character (the own one is
     // then released), else the own one. A name that names nothing in the stream's document is

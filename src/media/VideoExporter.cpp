@@ -40,7 +40,7 @@ bool SVideoFrameValues::SameLook(const SVideoFrameValues& other) const
 
 bool SVideoFrameValues::IsNeutral() const
 {
-    return !bForceKey && SameLook(SVideoFrameValues());
+    return !bForceKey && !bRestart && SameLook(SVideoFrameValues());
 }
 
 CVideoExporter::CVideoExporter(const CMediaCore& core, double dMovieFrameRate)
@@ -117,7 +117,7 @@ bool CVideoExporter::TakeCachedPictures(int nFrames)
         return false;
     const auto* pEntry = dynamic_cast<const MediaCacheObjVideo*>(
         m_pCache->FindEntry(MediaCacheObj::KIND_VIDEO, m_pCacheKey, &m_core));
-    if (!pEntry || pEntry->GetFrameCount() != nFrames)
+    if (!pEntry || pEntry->GetFrameCount() != nFrames || pEntry->GetMadeWith() != DigestOfEncoding(nFrames))
         return false;
     // Cache frame: the time, the data, the picture's width and height, its key frame flag and whether
     // the movie frame has a picture at all.
@@ -152,6 +152,7 @@ void CVideoExporter::StorePicturesInCache(int nFrames) const
     // The cache only keeps the character's address as its key; it never changes the character.
     MediaCacheObjVideo* pEntry = m_pCache->AddVideoEntry(m_pCacheKey, const_cast<CMediaCore*>(&m_core));
     pEntry->SetFrameCount(nFrames);
+    pEntry->SetMadeWith(DigestOfEncoding(nFrames));
     size_t nPicture = 0;
     for (int f = 0; f < nFrames; ++f)
     {
@@ -167,6 +168,30 @@ void CVideoExporter::StorePicturesInCache(int nFrames) const
         data.Assign(p->aBody.data(), p->aBody.size());
         pEntry->SetVideoFrame(f, data, f / m_dRate, m_nWidth, m_nHeight, p->bKey ? 1 : 0, 1);
     }
+}
+
+uint64_t CVideoExporter::DigestOfEncoding(int nFrames) const
+{
+    // FNV-1a over the values' bytes; never 0, which an entry nobody set holds.
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto add = [&h](const auto& value)
+    {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        for (size_t i = 0; i < sizeof(value); ++i)
+            h = (h ^ p[i]) * 0x100000001b3ull;
+    };
+    add(m_nCodec), add(m_nWidth), add(m_nHeight), add(m_dRate), add(nFrames);
+    add(m_core.m_nQuality), add(m_core.m_nBitRate), add(m_core.m_bDeepMotion), add(m_core.m_nBlockWidth);
+    add(m_core.m_nBlockHeight), add(m_core.m_crBackground), add(m_core.GetKeyframeFrames(m_dRate));
+    add(m_core.m_nEncoderLevel), add(m_core.m_nQualityMode);
+    for (int f = 0; m_frameValues && f < nFrames; ++f)
+    {
+        const SVideoFrameValues v = m_frameValues(f);
+        add(v.crBackground), add(v.dPixelation), add(v.bForceKey), add(v.bRestart);
+        for (double d : v.adColour)
+            add(d);
+    }
+    return h != 0 ? h : 1;
 }
 
 bool CVideoExporter::CopySourcePictures(int nFrames)
@@ -213,15 +238,21 @@ bool CVideoExporter::EncodePictures(int nFrames)
     std::vector<uint8_t> aDecoded, aPixels;
     SVideoFrameValues last;
     int nLastKey = 0;
+    int nOrigin = 0; // the frame the video (last) started from
     for (int f = 0; f < nFrames; ++f)
     {
-        const double dTime = f / m_dRate;
-        // Frames past the video's end bring no picture.
+        const SVideoFrameValues values = ValuesAt(f);
+        if (values.bRestart && f > nOrigin)
+        {
+            reader.Open(&source, 0, dDuration);
+            nOrigin = f;
+        }
+        const double dTime = (f - nOrigin) / m_dRate;
+        // Frames past the video's end bring no picture (until it starts again).
         if (dTime >= dDuration)
-            break;
+            continue;
         int w = 0, h = 0;
         bool bKeyHint = false;
-        const SVideoFrameValues values = ValuesAt(f);
         const bool bNew = reader.DecodeFrame(dTime, w, h, &aPixels, bKeyHint, false) && w > 0 && h > 0;
         if (bNew)
         {

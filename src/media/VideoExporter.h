@@ -29,6 +29,7 @@ struct SVideoFrameValues
     double adColour[4] = {0, 0, 0, 0};  // contrast, brightness, saturation, hue shift
     double dPixelation = 1;             // 1: none
     bool bForceKey = false;             // this frame's picture becomes a key frame
+    bool bRestart = false;              // the video starts again from its beginning at this frame
 
     // Equal when the background is the same and the other values lie within 1e-10.
     bool SameLook(const SVideoFrameValues& other) const;
@@ -44,8 +45,10 @@ public:
     CVideoExporter& operator=(const CVideoExporter&) = delete;
 
     // Gives every movie frame its effect values (background, colour adjustment, pixelation, forced key
-    // frame); without it every frame has the character's background and nothing else. Set before
-    // Begin. Values that change between frames encode the last picture again with the new look.
+    // frame, restart); without it every frame has the character's background and nothing else. Set
+    // before Begin. Values that change between frames encode the last picture again with the new look;
+    // a restart shows the video from its first picture again, so that the pictures run on past the
+    // video's duration as far as the frames go.
     void SetFrameValues(std::function<SVideoFrameValues(int nFrame)> fn) { m_frameValues = std::move(fn); }
 
     // Keeps the encoded pictures in the cache under (pKey, the character), one cache frame per movie
@@ -97,6 +100,8 @@ private:
     bool EncodePictures(int nFrames);
     bool TakeCachedPictures(int nFrames);
     void StorePicturesInCache(int nFrames) const;
+    // A digest of the settings and effect values the pictures of nFrames frames are encoded with.
+    uint64_t DigestOfEncoding(int nFrames) const;
     SVideoFrameValues ValuesAt(int nFrame) const;
 
     const CMediaCore& m_core;

@@ -9,9 +9,12 @@
 #include "media/MediaObj.h"
 #include "media/StringIds.h"
 #include "media/VideoExporter.h"
+#include "media/cache/MediaCache.h"
 #include "media/flv/FlvTag.h"
 #include "media/video/FlvFrameDecoder.h"
+#include "model/EffectObj.h"
 #include "model/MediaCore.h"
+#include "model/MovieDocument.h"
 #include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 
@@ -112,6 +115,56 @@ void CVideoObj::GetExportFrameRanges(std::vector<std::pair<int, int>>& aRanges)
     aRanges.emplace_back(nStart, nStart);
 }
 
+bool CVideoObj::HasVideoEffects() const
+{
+    const CEffectList& effects = GetEffectList();
+    for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = effects.GetNextItem(pos);
+        if (p && p->HasVideoSettings())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+SVideoFrameValues CVideoObj::GetVideoFrameValues(int nFrame) const
+{
+    SEffectVideoValues look;
+    const CMediaCore* pCore = GetMediaCore();
+    look.crBackground = pCore ? pCore->m_crBackground : 0x01000000;
+    SVideoFrameValues values;
+    const CEffectList& effects = GetEffectList();
+    for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = effects.GetNextItem(pos);
+        if (!p || p->GetStartFrame() > nFrame)
+        {
+            continue;
+        }
+        if (p->GetStartFrame() == nFrame)
+        {
+            values.bForceKey = values.bForceKey || p->IsVideoStartKeyframe();
+            values.bRestart = values.bRestart || p->IsVideoRestart();
+        }
+        if (nFrame <= p->GetLastFrame())
+        {
+            look = p->GetVideoValuesAt(nFrame - p->GetStartFrame(), look);
+            break;
+        }
+        look = p->GetEndVideoValues(look);
+    }
+    // The picture code takes the colour values in percent and the hue in degrees.
+    values.crBackground = look.crBackground;
+    values.adColour[0] = look.adValues[SEffectVideoValues::CONTRAST] * 100;
+    values.adColour[1] = look.adValues[SEffectVideoValues::BRIGHTNESS] * 100;
+    values.adColour[2] = look.adValues[SEffectVideoValues::SATURATION] * 100;
+    values.adColour[3] = look.adValues[SEffectVideoValues::HUE];
+    values.dPixelation = look.adValues[SEffectVideoValues::RESOLUTION];
+    return values;
+}
+
 bool CVideoObj::WriteDefinition(CSwf* pSwf, int, int)
 {
     CMediaCore* pCore = GetMediaCore();
@@ -124,8 +177,38 @@ bool CVideoObj::WriteDefinition(CSwf* pSwf, int, int)
         return true;
     }
     const double dRate = GetMovieFrameRate();
-    const int nFrames = std::max(GetVideoFrames(dRate), GetAudioFrames(dRate));
+    int nFrames = std::max(GetVideoFrames(dRate), GetAudioFrames(dRate));
     CVideoExporter exporter(*pCore, dRate);
+    const bool bEffects = HasVideoEffects();
+    if (bEffects)
+    {
+        // The clip's frame f is frame nStart + f of the object's timeline; a restart plays the whole
+        // video again from its frame.
+        const int nStart = GetPlayStartFrame();
+        std::vector<SVideoFrameValues> aValues;
+        const CEffectList& effects = GetEffectList();
+        for (POSITION pos = effects.GetChildren().GetHeadPosition(); pos;)
+        {
+            const CEffectObj* p = effects.GetNextItem(pos);
+            if (p && p->IsVideoRestart() && p->GetStartFrame() > nStart)
+            {
+                nFrames = std::max(nFrames, p->GetStartFrame() - nStart + GetVideoFrames(dRate));
+            }
+        }
+        for (int f = 0; f < nFrames; ++f)
+        {
+            aValues.push_back(GetVideoFrameValues(nStart + f));
+        }
+        exporter.SetFrameValues(
+            [aValues = std::move(aValues)](int f)
+            { return f >= 0 && f < int(aValues.size()) ? aValues[size_t(f)] : SVideoFrameValues(); });
+    }
+    // Pictures changed by effects, and those of a video not linked to a library item, are the
+    // object's own; the others all users of the character share.
+    if (CMovieDocument* pDoc = GetDocObj())
+    {
+        exporter.SetCache(pDoc->GetMediaCache(), bEffects || GetMediaName().isEmpty() ? this : nullptr);
+    }
     if (!exporter.Begin(nFrames))
     {
         return false;

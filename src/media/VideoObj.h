@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "media/MediaStreamObj.h"
+#include "media/VideoExporter.h"
 
 class CFLVTag;
 
@@ -44,6 +45,15 @@ public:
     void SetStreaming(bool b) { m_bStreaming = b; }
     // The picture size of the first video tag (pixels); 0 x 0 when it cannot be read.
     static bool ReadPictureSize(const CFLVTag& tag, int& nWidth, int& nHeight);
+
+    // ---- Effects on the video ----
+    // Some effect carries video settings (restart, background colour, colour or resolution values).
+    bool HasVideoEffects() const;
+    // What the effects give frame nFrame of the object's timeline: for every effect started by then,
+    // its start as a key frame and a restart when it starts at that frame; the look of the effect
+    // running at the frame, or else the end look of the last one finished (each effect takes the look
+    // where the one before it left it, from the character's background and a neutral picture).
+    SVideoFrameValues GetVideoFrameValues(int nFrame) const;
 
     // ---- Movie output ----
     bool WriteExportFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, const CColorTransform& c,

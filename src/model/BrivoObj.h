@@ -26,6 +26,7 @@ class CBitsJPEG;
 class CGradient;
 class CSolidColor;
 class CFontStyleCore;
+class MediaCache;
 
 using BitmapHandle = CSmartHandle<CBitsJPEG>;
 using GradientHandle = CSmartHandle<CGradient>;
@@ -314,6 +315,11 @@ public:
     virtual void DropFontStyle(const FontStyleHandle& h, bool bDeleteUsers);
     virtual bool UsesLibraryItem(const CBrivoObj* pItem);
     virtual void DropLibraryItem(const CBrivoObj* pItem, bool bDeleteUsers);
+    // The users of the document's media cache: after a state was read each points the entries it
+    // owns at itself (CollectMediaUsers); before one is written each marks the entries it still uses
+    // (CollectMediaUsers2). The base passes the cache to every child.
+    virtual void CollectMediaUsers(MediaCache& cache);
+    virtual void CollectMediaUsers2(MediaCache& cache);
 
     // ---- Object keys ----
     uint64_t GetKey() const { return m_nKey; }

@@ -186,3 +186,27 @@ void CBrivoObj::DropLibraryItem(const CBrivoObj* pItem, bool bDeleteUsers)
         pChild->DropLibraryItem(pItem, bDeleteUsers);
     }
 }
+
+// ---- Users of the media cache ----
+
+void CBrivoObj::CollectMediaUsers(MediaCache& cache)
+{
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CBrivoObj* p = GetChildren().GetNext(pos))
+        {
+            p->CollectMediaUsers(cache);
+        }
+    }
+}
+
+void CBrivoObj::CollectMediaUsers2(MediaCache& cache)
+{
+    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    {
+        if (CBrivoObj* p = GetChildren().GetNext(pos))
+        {
+            p->CollectMediaUsers2(cache);
+        }
+    }
+}

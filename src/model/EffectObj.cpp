@@ -1,9 +1,11 @@
 #include "EffectObj.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
+#include "foundation/Numeric.h"
 
 IMPLEMENT_SERIAL(CEffectObj, CBrivoObj, VERSIONABLE_SCHEMA | CEffectObj::kSchema)
 IMPLEMENT_SERIAL(CEffectShow, CEffectObj, VERSIONABLE_SCHEMA | 1)
@@ -396,4 +398,118 @@ CEffectObj* CreateEffectForCommand(int nCommand, CBrivoObj* pOwner)
     default:
         return nullptr;
     }
+}
+
+// ---- Video settings ----
+
+namespace
+{
+// The smallest value of each video setting that counts as set.
+constexpr double kVideoSetFrom[SEffectVideoValues::VALUE_COUNT] = {-1.0, -1.0, -1.0, -180.0, 0.0};
+constexpr uint32_t kNoVideoColor = 0x01000000;
+
+uint32_t LerpColor(uint32_t cr0, uint32_t cr1, double t)
+{
+    if (cr0 >= kNoVideoColor || cr1 >= kNoVideoColor)
+    {
+        // Nothing lies between no colour and a colour: the start holds until the end.
+        return t >= 1 ? cr1 : cr0;
+    }
+    uint32_t cr = 0;
+    for (int nShift = 0; nShift <= 16; nShift += 8)
+    {
+        const double c0 = (cr0 >> nShift) & 0xFF;
+        const double c1 = (cr1 >> nShift) & 0xFF;
+        cr |= uint32_t(std::clamp(RoundToInt(c0 + (c1 - c0) * t), 0, 255)) << nShift;
+    }
+    return cr;
+}
+} // namespace
+
+bool SEffectVideoValues::SameLook(const SEffectVideoValues& other) const
+{
+    if (crBackground != other.crBackground)
+    {
+        return false;
+    }
+    for (int i = 0; i < VALUE_COUNT; ++i)
+    {
+        if (std::abs(adValues[i] - other.adValues[i]) > 1e-10)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CEffectObj::IsVideoValueSet(bool bEnd, int i) const
+{
+    return GetVideoValue(bEnd, i) >= kVideoSetFrom[i];
+}
+
+void CEffectObj::ClearVideoValue(bool bEnd, int i)
+{
+    SetVideoValue(bEnd, i, kUnsetVideo[i]);
+}
+
+bool CEffectObj::HasVideoSettings() const
+{
+    if (IsVideoRestart() || m_nVideoColorStart < kNoVideoColor || m_nVideoColorEnd < kNoVideoColor)
+    {
+        return true;
+    }
+    for (int i = 0; i < SEffectVideoValues::VALUE_COUNT; ++i)
+    {
+        if (IsVideoValueSet(false, i) || IsVideoValueSet(true, i))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+SEffectVideoValues CEffectObj::GetVideoValuesAt(int nOffset, const SEffectVideoValues& before) const
+{
+    SEffectVideoValues start = before;
+    if (m_nVideoColorStart < kNoVideoColor)
+    {
+        start.crBackground = m_nVideoColorStart;
+    }
+    for (int i = 0; i < SEffectVideoValues::VALUE_COUNT; ++i)
+    {
+        if (IsVideoValueSet(false, i))
+        {
+            start.adValues[i] = m_adVideoStart[i];
+        }
+    }
+    SEffectVideoValues end = start;
+    if (m_nVideoColorEnd < kNoVideoColor)
+    {
+        end.crBackground = m_nVideoColorEnd;
+    }
+    for (int i = 0; i < SEffectVideoValues::VALUE_COUNT; ++i)
+    {
+        if (IsVideoValueSet(true, i))
+        {
+            end.adValues[i] = m_adVideoEnd[i];
+        }
+    }
+    if (nOffset >= m_nFrameCount - 1)
+    {
+        return end;
+    }
+    // As the colour channel: the first frame already takes its step, the last reaches the end.
+    const double t = m_easing.Progress(SEffectEasing::CHANNEL_VIDEO, std::max(nOffset, 0), m_nFrameCount);
+    SEffectVideoValues r;
+    r.crBackground = LerpColor(start.crBackground, end.crBackground, t);
+    for (int i = 0; i < SEffectVideoValues::VALUE_COUNT; ++i)
+    {
+        r.adValues[i] = start.adValues[i] + (end.adValues[i] - start.adValues[i]) * t;
+    }
+    return r;
+}
+
+SEffectVideoValues CEffectObj::GetEndVideoValues(const SEffectVideoValues& before) const
+{
+    return GetVideoValuesAt(m_nFrameCount, before);
 }

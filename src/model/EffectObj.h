@@ -10,6 +10,27 @@
 
 class CEffectObj;
 class CSwf;
+
+// The look a video object has at one frame: the colour laid under its transparent pixels
+// (0x00BBGGRR; 0x01000000 and above: none), contrast, brightness and saturation (fractions, -1..1),
+// hue shift (degrees) and resolution (pixelation: 1 the full picture, 0 one block).
+struct SEffectVideoValues
+{
+    enum
+    {
+        CONTRAST,
+        BRIGHTNESS,
+        SATURATION,
+        HUE,
+        RESOLUTION,
+        VALUE_COUNT
+    };
+    uint32_t crBackground = 0x01000000;
+    double adValues[VALUE_COUNT] = {0, 0, 0, 0, 1};
+
+    // The same background and every other value within 1e-10.
+    bool SameLook(const SEffectVideoValues& other) const;
+};
 class CSymbolObj;
 
 // What an effect needs to know of its object when it starts: the placement and colour the object
@@ -214,6 +235,30 @@ public:
     // ---- Audio levels: left and right at the start, left and right at the end (1 full, 0 silent) ----
     double GetAudioLevel(int i) const { return m_adAudio[i]; }
     void SetAudioLevel(int i, double d) { m_adAudio[i] = d; }
+
+    // ---- Video settings (the effects of a video object) ----
+    // A start and an end set, each a background colour (set when below 0x01000000) and the values of
+    // SEffectVideoValues in its order (set when at least -1, -1, -1, -180 and 0); nine ints: 0 the
+    // restart flag, 1 the start-as-keyframe flag, the others the encoder settings the page keeps.
+    double GetVideoValue(bool bEnd, int i) const { return (bEnd ? m_adVideoEnd : m_adVideoStart)[i]; }
+    void SetVideoValue(bool bEnd, int i, double d) { (bEnd ? m_adVideoEnd : m_adVideoStart)[i] = d; }
+    bool IsVideoValueSet(bool bEnd, int i) const;
+    void ClearVideoValue(bool bEnd, int i);
+    uint32_t GetVideoColor(bool bEnd) const { return bEnd ? m_nVideoColorEnd : m_nVideoColorStart; }
+    void SetVideoColor(bool bEnd, uint32_t cr) { (bEnd ? m_nVideoColorEnd : m_nVideoColorStart) = cr; }
+    int GetVideoInt(int i) const { return m_anVideoInt[i]; }
+    void SetVideoInt(int i, int n) { m_anVideoInt[i] = n; }
+    // The video starts again from its beginning at the effect's start frame.
+    bool IsVideoRestart() const { return m_anVideoInt[0] != 0; }
+    // The picture of the effect's start frame is a key frame.
+    bool IsVideoStartKeyframe() const { return m_anVideoInt[1] != 0; }
+    // The restart flag, a background colour or any colour or resolution value is set.
+    bool HasVideoSettings() const;
+    // The look at an offset into the effect (0 .. frame count; at or past the last frame the end):
+    // from its start set to its end set along the video easing. A value the start set leaves open is
+    // the one in force before the effect, one the end set leaves open the start's.
+    SEffectVideoValues GetVideoValuesAt(int nOffset, const SEffectVideoValues& before) const;
+    SEffectVideoValues GetEndVideoValues(const SEffectVideoValues& before) const;
 
     // ---- Custom properties and their expressions ----
     struct SCustomRow

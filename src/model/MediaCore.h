@@ -148,3 +148,12 @@ private:
     CSmartHandle<CMediaObj> m_hMediaObj;
     std::vector<uint8_t> m_aSoundTagCache;
 };
+
+// The option "Reset Movie Clip to initial state" on closing a movie clip (profile "Options",
+// "ResetFrameOnCollapseSprite", on by default): read from the profile once, then kept in memory; the
+// setter writes only a changed value. Kept with the media readers (media/readers/MediaVideoReader.cpp).
+bool GetResetFrameOnCollapseSprite();
+void SetResetFrameOnCollapseSprite(bool b);
+// Forgets the value kept in memory, so that the next read takes the profile's again (tests that give
+// themselves a profile of their own).
+void ForgetResetFrameOnCollapseSprite();

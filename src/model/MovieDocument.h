@@ -13,6 +13,7 @@ class CArchive;
 class CContentList;
 class CGraphicObj;
 class CSwf;
+class MediaCache;
 struct CMovieSettings;
 
 // The undo-snapshot context of a document: set while the undo store writes or reads the state of
@@ -59,6 +60,8 @@ public:
     virtual void ReadLegacyResourceTables(CArchive& ar) = 0;
     virtual void ClearTransferTables() = 0;
     virtual void DropCachedMediaOf(CBrivoObj* pObject, int nKind) = 0;
+    // The movie's cache of encoded media frames (null: none is kept).
+    virtual MediaCache* GetMediaCache() const = 0;
 
     // ---- Edit state ----
     virtual CBrivoObj* GetOpenTimelineContainer() = 0;

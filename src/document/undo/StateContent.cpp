@@ -1,5 +1,5 @@
 // What one undo state holds: the object a change was about to modify (reached by its path of child
-// indices from the movie root) or the whole movie.
+// indices from the movie root) or the whole movie, then the index of the movie's media cache.
 #include "StateList.h"
 #include "document/DocumentOwner.h"
 #include "foundation/Archive.h"
@@ -67,6 +67,7 @@ void CStateList::SerializeStateContent(CMemFilePointerAndIndexPosition& state, C
     if (aChain.empty())
     {
         m_pOwner->SerializeWholeMovieState(ar, state.m_bWholeMovie);
+        pDoc->SerializeMediaCache(ar);
         return;
     }
     CBrivoObj* pObject = aChain.back();
@@ -83,6 +84,7 @@ void CStateList::SerializeStateContent(CMemFilePointerAndIndexPosition& state, C
     if (ar.IsStoring())
     {
         pObject->Serialize(ar);
+        pDoc->SerializeMediaCache(ar);
         return;
     }
     if (CBrivoObj* pParent = pObject->GetParent())
@@ -94,4 +96,5 @@ void CStateList::SerializeStateContent(CMemFilePointerAndIndexPosition& state, C
     pObject->Invalidate();
     pObject->RefreshComponent();
     ReselectAlongPath(pDoc, aChain);
+    pDoc->SerializeMediaCache(ar);
 }

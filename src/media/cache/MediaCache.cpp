@@ -121,8 +121,11 @@ MediaCacheObj* MediaCache::FindEntry(int nKind, const CMediaCore* pMedia) const
 
 MediaCacheObj* MediaCache::FindEntry(int nKind, const CBrivoObj* pOwner, const CMediaCore* pMedia) const
 {
+    // The stamps must still be the ones the entry was made for: an owner or character changed since
+    // (its revision bumped), or a new object where a deleted one was, finds nothing.
     for (const auto& p : m_aEntries)
-        if (p->GetKind() == nKind && p->GetOwner() == pOwner && p->GetMediaCore() == pMedia)
+        if (p->GetKind() == nKind && p->GetOwner() == pOwner && p->GetMediaCore() == pMedia &&
+            p->GetOwnerId().IsEqual(OwnerIdOf(pOwner)) && p->GetMediaId().IsEqual(MediaIdOf(pMedia)))
             return p.get();
     return nullptr;
 }

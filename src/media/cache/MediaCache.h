@@ -103,10 +103,19 @@ public:
                        uint8_t byValue1, uint8_t byValue2);
     // The byte count of all frames' data.
     int64_t GetVideoBytes() const;
-    void CopyFramesFrom(const MediaCacheObjVideo& other) { m_aFrames = other.m_aFrames; }
+    void CopyFramesFrom(const MediaCacheObjVideo& other)
+    {
+        m_aFrames = other.m_aFrames;
+        m_nMadeWith = other.m_nMadeWith;
+    }
+    // A digest of what the frames were encoded with (settings and effect values), set by their
+    // writer; frames made with other values are not taken again. 0 until set.
+    uint64_t GetMadeWith() const { return m_nMadeWith; }
+    void SetMadeWith(uint64_t n) { m_nMadeWith = n; }
 
 private:
     std::vector<MediaCacheObjVideoFrame> m_aFrames;
+    uint64_t m_nMadeWith = 0;
 };
 
 // A record of the index that a document stores in place of the entries.
@@ -133,6 +142,7 @@ public:
 
     // ---- Look-up ----
     MediaCacheObj* FindEntry(int nKind, const CMediaCore* pMedia) const;
+    // Only an entry whose stamps still equal the owner's and the character's.
     MediaCacheObj* FindEntry(int nKind, const CBrivoObj* pOwner, const CMediaCore* pMedia) const;
     MediaCacheObj* FindBySerial(int nSerial) const;
     bool HasSoundEntries() const;

@@ -5,10 +5,12 @@
 
 #include <QImage>
 
+#include "foundation/Profile.h"
 #include "media/MediaObj.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/RawSourceSequencer.h"
 #include "media/video/FlvFrameDecoder.h"
+#include "model/MediaCore.h"
 
 namespace
 {
@@ -27,7 +29,35 @@ void PlanarSize(int nWidth, int nHeight, int& nPaddedWidth, int& nPaddedHeight, 
     nPaddedHeight = (nHeight + 15) / 16 * 16;
     nBytes = size_t(nPaddedHeight / 16) * size_t(nPaddedWidth / 16) * 1536;
 }
+
+// The "ResetFrameOnCollapseSprite" option: -1 until it is read from the profile.
+int s_nResetFrameOnCollapseSprite = -1;
+const QString kOptionsSection = QStringLiteral("Options");
+const QString kResetFrameEntry = QStringLiteral("ResetFrameOnCollapseSprite");
 } // namespace
+
+bool GetResetFrameOnCollapseSprite()
+{
+    if (s_nResetFrameOnCollapseSprite < 0)
+    {
+        s_nResetFrameOnCollapseSprite = Profile::GetInt(kOptionsSection, kResetFrameEntry, 1) != 0 ? 1 : 0;
+    }
+    return s_nResetFrameOnCollapseSprite != 0;
+}
+
+void SetResetFrameOnCollapseSprite(bool b)
+{
+    if (GetResetFrameOnCollapseSprite() != b)
+    {
+        s_nResetFrameOnCollapseSprite = b ? 1 : 0;
+        Profile::WriteInt(kOptionsSection, kResetFrameEntry, b ? 1 : 0);
+    }
+}
+
+void ForgetResetFrameOnCollapseSprite()
+{
+    s_nResetFrameOnCollapseSprite = -1;
+}
 
 void RgbToPlanarYuv(int nWidth, int nHeight, const uint8_t* pBgra, std::vector<uint8_t>& aOut)
 {

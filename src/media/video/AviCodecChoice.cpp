@@ -9,19 +9,26 @@
 extern "C"
 {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 }
 #endif
 
 namespace
 {
 #ifdef BZ_HAVE_FFMPEG_IMPORT
-// The installed compressor of a code: FFmpeg's encoder of the codec that AVI files name so.
+// The installed compressor of a code: FFmpeg's encoder of a codec the AVI export writes with. Other
+// codes that AVI files know (FFmpeg has encoders for several) stay without one, since the export
+// could not write their frames.
 const AVCodec* FindCompressor(uint32_t nCodec)
 {
-    const AVCodecTag* const aTags[] = {avformat_get_riff_video_tags(), nullptr};
-    const AVCodecID eId = av_codec_get_id(aTags, nCodec);
-    return eId == AV_CODEC_ID_NONE ? nullptr : avcodec_find_encoder(eId);
+    switch (nCodec)
+    {
+    case kFourccCinepak:
+        return avcodec_find_encoder(AV_CODEC_ID_CINEPAK);
+    case kFourccMotionJpeg:
+        return avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    default:
+        return nullptr;
+    }
 }
 #endif
 } // namespace

@@ -6,12 +6,14 @@
 #include <QString>
 
 #include "media/readers/MediaSequencer.h"
+#include "model/MovieSettings.h" // kFourccCinepak
 
 // The video compressor of AVI export, named by its four-character code. The compressors installed
-// here are FFmpeg's encoders that AVI files know by such a code; 'DIB ' and 0 stand for uncompressed
-// frames.
-constexpr uint32_t kFourccDib = 0x20424944;     // 'DIB '
-constexpr uint32_t kFourccCinepak = 0x64697663; // 'cvid'
+// here are the ones the AVI export writes with, FFmpeg's Cinepak and Motion JPEG encoders, when the
+// FFmpeg libraries have them; 'DIB ' and 0 stand for uncompressed frames. Any other code has no
+// compressor.
+constexpr uint32_t kFourccDib = 0x20424944;        // 'DIB '
+constexpr uint32_t kFourccMotionJpeg = 0x47504a4d; // 'MJPG'
 
 uint32_t GetUncompressedAviCodec();
 bool IsCompressedAviCodec(uint32_t nCodec);

@@ -7,6 +7,7 @@
 #include "foundation/Profile.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
+#include "model/MediaCore.h"
 #include "model/MovieDocument.h"
 #include "model/MovieSettings.h"
 #include "model/StringIds.h"
@@ -539,7 +540,7 @@ void CSpriteObj::OnExpandedChanged()
         AnnounceChange(QStringLiteral("Close Sprite"), false, 0);
         SetOpen(false);
     }
-    if (Profile::GetInt(QStringLiteral("Options"), QStringLiteral("ResetFrameOnCollapseSprite"), 0) != 0)
+    if (GetResetFrameOnCollapseSprite())
     {
         SetCurrentFrame(-1, false);
     }

@@ -45,6 +45,12 @@ TEST(AviCodecChoice, NamesAndCompatibility)
     EXPECT_TRUE(nDefault == Fourcc("cvid") || nDefault == Fourcc("DIB "));
     EXPECT_EQ(nDefault == Fourcc("cvid"), GetAviCodecName(Fourcc("cvid")) != "<Unknown>");
 #endif
+    // Codes the AVI export cannot write have no compressor, even where FFmpeg could encode them.
+    for (const uint32_t nCodec : {Fourcc("XVID"), Fourcc("FMP4"), Fourcc("mjpg"), Fourcc("H264")})
+    {
+        EXPECT_EQ("<Unknown>", GetAviCodecName(nCodec));
+        EXPECT_FALSE(IsAviCodecCompatible(nCodec, *pFormat));
+    }
 }
 
 TEST(AviCodecChoice, FrameSize)
