@@ -197,8 +197,11 @@ private:
         }
         else
         {
-            it.fill = type == "linear" ? cairo_pattern_create_linear(-16384, 0, 16384, 0)
-                                       : cairo_pattern_create_radial(0, 0, 0, 0, 0, 16384);
+            // The gradient square as -1..1: pixman keeps pattern coordinates in 16.16 fixed point, and
+            // with the square's own -16384..16384 a pixel more than twice the gradient's size away from
+            // its centre overflows and wraps into the colours of the middle of the ramp.
+            it.fill = type == "linear" ? cairo_pattern_create_linear(-1, 0, 1, 0)
+                                       : cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
             for (const QJsonValue& sv : fill["stops"].toArray())
             {
                 QJsonObject stop = sv.toObject();
@@ -208,8 +211,10 @@ private:
             }
             QJsonObject m = fill["matrix"].toObject();
             cairo_matrix_t mat;
-            cairo_matrix_init(&mat, m["a"].toDouble(), m["b"].toDouble(), m["c"].toDouble(),
-                              m["d"].toDouble(), m["tx"].toDouble(), m["ty"].toDouble());
+            constexpr double kHalfSquare = 16384;
+            cairo_matrix_init(&mat, m["a"].toDouble() * kHalfSquare, m["b"].toDouble() * kHalfSquare,
+                              m["c"].toDouble() * kHalfSquare, m["d"].toDouble() * kHalfSquare,
+                              m["tx"].toDouble(), m["ty"].toDouble());
             cairo_matrix_invert(&mat);
             cairo_pattern_set_matrix(it.fill, &mat);
             cairo_pattern_set_extend(it.fill, CAIRO_EXTEND_PAD);

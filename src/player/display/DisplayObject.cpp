@@ -117,6 +117,8 @@ SPoint SDisplayObject::GlobalToLocal(SPoint p) const
 void SDisplayObject::FreeEdges()
 {
     m_pFillEdges = nullptr;
+    m_flat.SetSplit(nullptr);
+    m_flat.Clear();
     m_aStrokeOps.clear();
     m_bEdgesReusable = m_bEdgesStale = false;
     if (!m_pOwner)
@@ -161,6 +163,7 @@ void SDisplayObject::StrokeAgain()
         m_pOwner->m_edgePool.Delete(m_pEdges);
         m_pEdges = p;
     }
+    m_flat.DropHead();
     SEdgeRecord* pStrokes = nullptr;
     SLineStroker::Replay(m_aStrokeOps, &m_pOwner->m_edgePool, &pStrokes);
     LinkInFront(pStrokes, &m_pEdges);
@@ -232,6 +235,7 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
         if (bKeepable)
         {
             m_pFillEdges = m_pEdges;
+            m_flat.SetSplit(m_pFillEdges);
             LinkInFront(pStrokes, &m_pEdges);
             m_builtTransform = t;
             m_pBuiltChar = m_pChar;
@@ -317,7 +321,7 @@ void SDisplayObject::Draw(SRasterizer& raster, const STransform& t, SPaint* pCli
         // The clip paint masks what this object draws; it does not become the object's own paint.
         BuildEdges(t2, nullptr);
         if (m_pEdges)
-            raster.AddObject(m_pEdges, m_pPaints, pClipPaint);
+            raster.AddObject(m_pEdges, m_pPaints, pClipPaint, &m_flat);
         m_bDrawn = true;
     }
     for (SDisplayObject* c = m_pFirstChild; c;)

@@ -6,6 +6,7 @@
 
 #include "player/core/FixedMath.h"
 #include "player/raster/ColorTransform.h"
+#include "player/raster/FlatEdges.h"
 #include "player/raster/LineStroker.h"
 
 class SDisplayList;
@@ -108,6 +109,7 @@ struct SDisplayObject
     bool m_bBuiltAntiAlias = false;
     bool m_bEdgesReusable = false; // the edges may be kept when the transform is unchanged
     bool m_bEdgesStale = false;    // kept across a forced update: checked at the next build
+    SFlatEdges m_flat;             // the edges flattened by the rasteriser, kept with them
 
     bool IsClipLayer() const { return m_nClipDepth != 0; }
     uint8_t CharType() const;

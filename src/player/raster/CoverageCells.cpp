@@ -232,12 +232,19 @@ void CCoverageCells::RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2,
         return;
     int32_t ex1 = x1 >> 8, ex2 = x2 >> 8;
     int32_t fx1 = x1 & 255, fx2 = x2 & 255;
+    int32_t* row = &m_aCells[size_t(ey) * m_nStride];
     if (ex1 == ex2)
     {
         int32_t delta = y2 - y1;
-        AddCell(ex1, ey, delta, (fx1 + fx2) * delta);
+        AddCellUnmarked(row, ex1, delta, (fx1 + fx2) * delta);
+        MarkCells(ey, ex1, ex1 + 1);
         return;
     }
+    // The cells from ex1 to ex2 and the one after the last: marked once for the whole piece.
+    if (ex1 < ex2)
+        MarkCells(ey, ex1, ex2 + 1);
+    else
+        MarkCells(ey, ex2, ex1 + 1);
     int32_t p = (256 - fx1) * (y2 - y1);
     int32_t first = 256;
     int32_t incr = 1;
@@ -256,7 +263,7 @@ void CCoverageCells::RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2,
         --delta;
         mod += dx;
     }
-    AddCell(ex1, ey, delta, (fx1 + first) * delta);
+    AddCellUnmarked(row, ex1, delta, (fx1 + first) * delta);
     y1 += delta;
     ex1 += incr;
     if (ex1 != ex2)
@@ -279,11 +286,11 @@ void CCoverageCells::RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2,
                 mod -= dx;
                 ++delta;
             }
-            AddCell(ex1, ey, delta, 256 * delta);
+            AddCellUnmarked(row, ex1, delta, 256 * delta);
             y1 += delta;
             ex1 += incr;
         }
     }
     delta = y2 - y1;
-    AddCell(ex2, ey, delta, (fx2 + 256 - first) * delta);
+    AddCellUnmarked(row, ex2, delta, (fx2 + 256 - first) * delta);
 }

@@ -64,14 +64,35 @@ private:
     void WalkRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2, int32_t y2);
+    // A cell's cover and area go to the cell and the one after it (see SweepRowAs); AddCell marks both
+    // as touched, AddCellUnmarked leaves the marking to its caller (MarkCells).
+    void AddCellUnmarked(int32_t* pRow, int32_t ex, int32_t nCover, int32_t nArea)
+    {
+        pRow[ex] += nCover * 512 - nArea;
+        pRow[ex + 1] += nArea;
+    }
     void AddCell(int32_t ex, int32_t ey, int32_t nCover, int32_t nArea)
     {
-        int32_t* c = &m_aCells[size_t(ey) * m_nStride + size_t(ex)];
-        c[0] += nCover * 512 - nArea;
-        c[1] += nArea;
+        AddCellUnmarked(&m_aCells[size_t(ey) * m_nStride], ex, nCover, nArea);
+        MarkCells(ey, ex, ex + 1);
+    }
+    // Marks cells [exFirst, exLast] of row ey as touched (one bit per four cells).
+    void MarkCells(int32_t ey, int32_t exFirst, int32_t exLast)
+    {
         uint64_t* bits = &m_aBits[size_t(ey) * m_nWords];
-        bits[ex >> 8] |= uint64_t(1) << ((ex >> 2) & 63);
-        bits[(ex + 1) >> 8] |= uint64_t(1) << (((ex + 1) >> 2) & 63);
+        const int32_t g0 = exFirst >> 2, g1 = exLast >> 2;
+        int32_t w0 = g0 >> 6;
+        const int32_t w1 = g1 >> 6;
+        const uint64_t lo = ~uint64_t(0) << (g0 & 63), hi = ~uint64_t(0) >> (63 - (g1 & 63));
+        if (w0 == w1)
+        {
+            bits[w0] |= lo & hi;
+            return;
+        }
+        bits[w0] |= lo;
+        while (++w0 < w1)
+            bits[w0] = ~uint64_t(0);
+        bits[w1] |= hi;
     }
     int32_t m_nWidth = 0;
     size_t m_nStride = 0; // cells per row: width + 2

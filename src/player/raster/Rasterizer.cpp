@@ -191,10 +191,11 @@ void SRasterizer::FillRect(uint32_t argb)
     m_aEntries.push_back(e);
 }
 
-void SRasterizer::AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipParent)
+void SRasterizer::AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipParent, SFlatEdges* pFlat)
 {
     Entry e;
     e.pEdges = pEdges;
+    e.pFlat = pFlat;
     e.pPaints = pPaints;
     e.pClip = pClipParent;
     for (SPaint* p = pPaints; p; p = p->m_pNext)
@@ -262,28 +263,39 @@ void SRasterizer::FillBackground(uint32_t argb)
 
 // ---- Edges to segments ----
 
-// One edge (already 24.8 pixels) as line segments relative to the clip rectangle, in its original
-// direction; curves are cut into pieces within kFlatness of the curve.
-void SRasterizer::Flatten(const SEdgeRecord& e, Slot& slot1, Slot* pSlot2)
+// The rows of the clip rectangle (relative) that segments from y = nYMin to nYMax (target 24.8) touch.
+void SRasterizer::RowRange(int64_t nYMin, int64_t nYMax, int32_t* pR0, int32_t* pR1) const
 {
-    const int64_t ox = int64_t(m_rcPixels.xmin) * 256, oy = int64_t(m_rcPixels.ymin) * 256;
-    const int64_t h = int64_t(m_rcPixels.ymax - m_rcPixels.ymin) * 256;
-    const int64_t w = int64_t(m_rcPixels.xmax - m_rcPixels.xmin) * 256;
-    auto conv = [&](int32_t v, int64_t o)
-    { return std::clamp<int64_t>(int64_t(v) - o, -kCoordLimit, kCoordLimit); };
-    int64_t y0 = conv(e.y0, oy), y2 = conv(e.y2, oy);
-    if (y2 <= 0 || y0 >= h) // the edge lies above or below the rectangle
+    const int64_t h = m_rcPixels.ymax - m_rcPixels.ymin;
+    *pR0 = int32_t(std::clamp<int64_t>((nYMin >> 8) - m_rcPixels.ymin, 0, h));
+    *pR1 = int32_t(std::clamp<int64_t>(((nYMax + 255) >> 8) - m_rcPixels.ymin, 0, h));
+}
+
+void SRasterizer::Slot::Add(const SlotSegs& segs)
+{
+    bNonZero = bNonZero || segs.bNonZero;
+    if (segs.aSegs.empty())
         return;
-    int64_t x0 = conv(e.x0, ox), x2 = conv(e.x2, ox), cx = conv(e.cx, ox), cy = conv(e.cy, oy);
-    if (std::min({x0, x2, cx}) >= w) // right of the rectangle nothing changes
-        return;
+    nYMin = nParts == 0 ? segs.nYMin : std::min(nYMin, segs.nYMin);
+    nYMax = nParts == 0 ? segs.nYMax : std::max(nYMax, segs.nYMax);
+    apParts[nParts++] = &segs;
+}
+
+// One edge (already 24.8 pixels) as line segments in its original direction; curves are cut into
+// pieces within kFlatness of the curve. Nothing depends on the clip rectangle, so the segments serve
+// every rectangle the object is drawn in.
+void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot2)
+{
+    auto conv = [](int32_t v) { return std::clamp<int64_t>(v, -kCoordLimit, kCoordLimit); };
+    int64_t y0 = conv(e.y0), y2 = conv(e.y2);
+    int64_t x0 = conv(e.x0), x2 = conv(e.x2), cx = conv(e.cx), cy = conv(e.cy);
     auto emit = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by)
     {
         if (ay == by)
             return;
         Segment s = e.m_nDir < 0 ? Segment{int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay)}
                                  : Segment{int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by)};
-        for (Slot* pSlot : {&slot1, pSlot2})
+        for (SlotSegs* pSlot : {&slot1, pSlot2})
         {
             if (!pSlot)
                 continue;
@@ -323,34 +335,27 @@ void SRasterizer::Flatten(const SEdgeRecord& e, Slot& slot1, Slot* pSlot2)
     }
 }
 
-// Sorts the object's paints by their order and spreads its edges over them.
-void SRasterizer::CollectSlots(const Entry& e)
+// The edges [pFirst, pEnd) spread over the slots of the object's paints (m_aPaints) and flattened.
+void SRasterizer::FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd, SFlatEdges::Part& part)
 {
-    m_aPaints.clear();
-    for (SPaint* p = e.pPaints; p; p = p->m_pNext)
-        if (p->m_nType != PAINT_CLIP)
-            m_aPaints.push_back(p);
-    std::stable_sort(m_aPaints.begin(), m_aPaints.end(),
-                     [](const SPaint* a, const SPaint* b)
-                     { return (a->m_nOrder & 0xFFFF) < (b->m_nOrder & 0xFFFF); });
-    if (m_aSlots.size() < m_aPaints.size())
-        m_aSlots.resize(m_aPaints.size());
-    for (size_t i = 0; i < m_aPaints.size(); ++i)
+    const size_t n = m_aPaints.size();
+    if (part.aSlots.size() < n)
+        part.aSlots.resize(n);
+    for (size_t i = 0; i < n; ++i)
     {
-        m_aPaints[i]->m_nSlot = int(i);
-        m_aSlots[i].aSegs.clear();
-        m_aSlots[i].bNonZero = false;
+        part.aSlots[i].aSegs.clear();
+        part.aSlots[i].bNonZero = false;
     }
-    auto slotOf = [&](const SPaint* p) -> Slot*
+    auto slotOf = [&](const SPaint* p) -> SlotSegs*
     {
-        if (!p || p->m_nSlot < 0 || size_t(p->m_nSlot) >= m_aPaints.size() || m_aPaints[p->m_nSlot] != p)
+        if (!p || p->m_nSlot < 0 || size_t(p->m_nSlot) >= n || m_aPaints[size_t(p->m_nSlot)] != p)
             return nullptr;
-        return &m_aSlots[p->m_nSlot];
+        return &part.aSlots[size_t(p->m_nSlot)];
     };
-    for (const SEdgeRecord* edge = e.pEdges; edge; edge = edge->m_pNext)
+    for (const SEdgeRecord* edge = pFirst; edge && edge != pEnd; edge = edge->m_pNext)
     {
-        Slot* s1 = slotOf(edge->m_pPaint1);
-        Slot* s2 = edge->m_nRule == FILLRULE_TWO_PAINTS ? slotOf(edge->m_pPaint2) : nullptr;
+        SlotSegs* s1 = slotOf(edge->m_pPaint1);
+        SlotSegs* s2 = edge->m_nRule == FILLRULE_TWO_PAINTS ? slotOf(edge->m_pPaint2) : nullptr;
         if (s1 == s2) // one paint on both sides: crossing the edge changes nothing
             continue;
         if (!s1)
@@ -363,6 +368,49 @@ void SRasterizer::CollectSlots(const Entry& e)
         if (edge->m_nRule == FILLRULE_NON_ZERO)
             s1->bNonZero = true;
         Flatten(*edge, *s1, s2);
+    }
+    part.bValid = true;
+}
+
+// Sorts the object's paints by their order and spreads its edges over them: the parts the object
+// keeps flattened are used as they are, the others flattened again.
+void SRasterizer::CollectSlots(const Entry& e)
+{
+    m_aPaints.clear();
+    for (SPaint* p = e.pPaints; p; p = p->m_pNext)
+        if (p->m_nType != PAINT_CLIP)
+            m_aPaints.push_back(p);
+    std::stable_sort(m_aPaints.begin(), m_aPaints.end(),
+                     [](const SPaint* a, const SPaint* b)
+                     { return (a->m_nOrder & 0xFFFF) < (b->m_nOrder & 0xFFFF); });
+    const size_t n = m_aPaints.size();
+    for (size_t i = 0; i < n; ++i)
+        m_aPaints[i]->m_nSlot = int(i);
+    SFlatEdges* pFlat = e.pFlat;
+    if (!pFlat)
+    {
+        pFlat = &m_scratch;
+        pFlat->SetSplit(nullptr);
+        pFlat->Clear();
+    }
+    if (pFlat->m_pPaints != e.pPaints)
+    {
+        pFlat->Clear();
+        pFlat->m_pPaints = e.pPaints;
+    }
+    const SEdgeRecord* pSplit = pFlat->m_pSplit;
+    if (!pFlat->m_head.bValid)
+        FlattenPart(e.pEdges, pSplit, pFlat->m_head);
+    if (!pFlat->m_tail.bValid)
+        FlattenPart(pSplit, nullptr, pFlat->m_tail);
+    if (m_aSlots.size() < n)
+        m_aSlots.resize(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        Slot& slot = m_aSlots[i];
+        slot = Slot();
+        slot.Add(pFlat->m_head.aSlots[i]);
+        slot.Add(pFlat->m_tail.aSlots[i]);
     }
 }
 
@@ -389,7 +437,7 @@ void SRasterizer::DrawObject(const Entry& e)
         int nUsed = 0, nLast = i;
         while (j < n && !m_aPaints[j]->m_bLine)
         {
-            if (!m_aSlots[j].aSegs.empty())
+            if (!m_aSlots[j].Empty())
             {
                 ++nUsed;
                 nLast = j;
@@ -408,12 +456,15 @@ template <class Sink>
 void SRasterizer::Scan(const Slot& slot, int32_t nRow0, int32_t nRow1, Sink& sink)
 {
     int32_t nRows = nRow1 - nRow0;
+    // Segments are in target pixels; the cells start at the clip rectangle's top left.
+    const int64_t ox = int64_t(m_rcPixels.xmin) * 256, oy = int64_t(m_rcPixels.ymin) * 256;
     if (m_bReference)
     {
         // Pixel by pixel: every pixel with coverage is handed over on its own.
         m_aReferenceLines.clear();
-        for (const Segment& s : slot.aSegs)
-            m_aReferenceLines.push_back({s.x0, s.y0, s.x1, s.y1});
+        for (int p = 0; p < slot.nParts; ++p)
+            for (const Segment& s : slot.apParts[p]->aSegs)
+                m_aReferenceLines.push_back({s.x0 - ox, s.y0 - oy, s.x1 - ox, s.y1 - oy});
         int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
         m_aReferenceRow.resize(size_t(w));
         for (int32_t r = 0; r < nRows; ++r)
@@ -427,13 +478,14 @@ void SRasterizer::Scan(const Slot& slot, int32_t nRow0, int32_t nRow1, Sink& sin
         }
         return;
     }
-    int64_t top = int64_t(nRow0) * 256, bottom = int64_t(nRow1) * 256;
-    for (const Segment& s : slot.aSegs)
-    {
-        if (std::max(s.y0, s.y1) <= top || std::min(s.y0, s.y1) >= bottom)
-            continue;
-        m_cells.AddLine(s.x0, s.y0 - top, s.x1, s.y1 - top, nRows);
-    }
+    const int64_t top = int64_t(nRow0) * 256 + oy, bottom = int64_t(nRow1) * 256 + oy;
+    for (int p = 0; p < slot.nParts; ++p)
+        for (const Segment& s : slot.apParts[p]->aSegs)
+        {
+            if (std::max(s.y0, s.y1) <= top || std::min(s.y0, s.y1) >= bottom)
+                continue;
+            m_cells.AddLine(s.x0 - ox, s.y0 - top, s.x1 - ox, s.y1 - top, nRows);
+        }
     for (int32_t r = 0; r < nRows; ++r)
     {
         sink.SetRow(r);
@@ -443,11 +495,10 @@ void SRasterizer::Scan(const Slot& slot, int32_t nRow0, int32_t nRow1, Sink& sin
 
 void SRasterizer::DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMask)
 {
-    if (slot.aSegs.empty())
+    if (slot.Empty())
         return;
-    int32_t h = m_rcPixels.ymax - m_rcPixels.ymin;
-    int32_t r0 = int32_t(std::clamp<int64_t>(slot.nYMin >> 8, 0, h));
-    int32_t r1 = int32_t(std::clamp<int64_t>((slot.nYMax + 255) >> 8, 0, h));
+    int32_t r0 = 0, r1 = 0;
+    RowRange(slot.nYMin, slot.nYMax, &r0, &r1);
     auto run = [&](auto& sink)
     {
         sink.pPaint = pPaint;
@@ -482,16 +533,15 @@ void SRasterizer::DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMas
 void SRasterizer::DrawGroup(int nFirst, int nEnd, const uint8_t* pMask)
 {
     int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
-    int32_t h = m_rcPixels.ymax - m_rcPixels.ymin;
     int64_t yMin = INT64_MAX, yMax = INT64_MIN;
     for (int i = nFirst; i < nEnd; ++i)
-        if (!m_aSlots[i].aSegs.empty())
+        if (!m_aSlots[i].Empty())
         {
             yMin = std::min(yMin, m_aSlots[i].nYMin);
             yMax = std::max(yMax, m_aSlots[i].nYMax);
         }
-    int32_t r0 = int32_t(std::clamp<int64_t>(yMin >> 8, 0, h));
-    int32_t r1 = int32_t(std::clamp<int64_t>((yMax + 255) >> 8, 0, h));
+    int32_t r0 = 0, r1 = 0;
+    RowRange(yMin, yMax, &r0, &r1);
     if (m_aAccum.size() < size_t(w) * kBand)
     {
         m_aAccum.assign(size_t(w) * kBand, 0);
@@ -507,7 +557,7 @@ void SRasterizer::DrawGroup(int nFirst, int nEnd, const uint8_t* pMask)
         for (int i = nEnd - 1; i >= nFirst; --i)
         {
             const Slot& slot = m_aSlots[i];
-            if (slot.aSegs.empty())
+            if (slot.Empty())
                 continue;
             auto setup = [&](auto& sink)
             {
@@ -587,24 +637,26 @@ const uint8_t* SRasterizer::GetMask(SPaint* pClip)
     int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
     int32_t h = m_rcPixels.ymax - m_rcPixels.ymin;
     m.aCover.assign(size_t(w) * size_t(h), 0);
-    m_maskSlot.aSegs.clear();
-    m_maskSlot.bNonZero = true;
+    m_maskSegs.aSegs.clear();
+    m_maskSegs.bNonZero = true;
     for (const Entry& e : m_aEntries)
     {
         if (e.pMaskPaint != pClip)
             continue;
         for (const SEdgeRecord* edge = e.pEdges; edge; edge = edge->m_pNext)
             if (edge->m_pPaint1 == pClip || edge->m_pPaint2 == pClip)
-                Flatten(*edge, m_maskSlot, nullptr);
+                Flatten(*edge, m_maskSegs, nullptr);
     }
-    if (!m_maskSlot.aSegs.empty())
+    m_maskSlot = Slot();
+    m_maskSlot.Add(m_maskSegs);
+    if (!m_maskSlot.Empty())
     {
         MaskSink sink;
         sink.pMask = m.aCover.data();
         sink.pParent = pParent;
         sink.nStride = w;
-        int32_t r0 = int32_t(std::clamp<int64_t>(m_maskSlot.nYMin >> 8, 0, h));
-        int32_t r1 = int32_t(std::clamp<int64_t>((m_maskSlot.nYMax + 255) >> 8, 0, h));
+        int32_t r0 = 0, r1 = 0;
+        RowRange(m_maskSlot.nYMin, m_maskSlot.nYMax, &r0, &r1);
         for (int32_t b = r0; b < r1; b += kBand)
         {
             sink.nBandY = b;

@@ -6,20 +6,12 @@
 #include "player/core/BlockPool.h"
 #include "player/core/FixedMath.h"
 #include "player/raster/CoverageCells.h"
+#include "player/raster/FlatEdges.h"
 #include "player/raster/ReferenceCoverage.h"
 
 struct SEdgeRecord;
 struct SPaint;
 struct SGradientRamp;
-
-// 32-bit premultiplied pixels the rasteriser draws into (rows top to bottom).
-struct SRasterTarget
-{
-    uint32_t* m_pPixels = nullptr;
-    int32_t m_nStride = 0; // pixels per row
-    int32_t m_nWidth = 0;
-    int32_t m_nHeight = 0;
-};
 
 // Fills the edge lists of the display list's objects into the off-screen bitmap. For each dirty
 // rectangle the display list attaches the bitmap and the rectangle, resets, adds every visible object
@@ -45,8 +37,9 @@ public:
     void Reset();
     // An opaque fill of the whole clip rectangle (the background), in drawing order.
     void FillRect(uint32_t argb);
-    // Adds one object's edges with its paint list; pClipParent is the clip paint that masks it.
-    void AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipParent);
+    // Adds one object's edges with its paint list; pClipParent is the clip paint that masks it. pFlat,
+    // where given, keeps the edges' flattened segments for the next render (see SFlatEdges).
+    void AddObject(SEdgeRecord* pEdges, SPaint* pPaints, SPaint* pClipParent, SFlatEdges* pFlat = nullptr);
     void Render();
     void Flush();
 
@@ -65,21 +58,24 @@ public:
     bool m_bPicturePresent = false;
 
 private:
-    struct Segment
-    {
-        int32_t x0, y0, x1, y1; // 24.8 relative to the clip rectangle's top left
-    };
+    using Segment = SRasterSegment;
+    using SlotSegs = SFlatEdges::SlotSegs;
+    // The segments of one paint: up to two parts (an object's head and tail), target pixels.
     struct Slot
     {
-        std::vector<Segment> aSegs;
+        const SlotSegs* apParts[2] = {};
+        int nParts = 0;
         int64_t nYMin = 0, nYMax = 0;
         bool bNonZero = false;
+        bool Empty() const { return nParts == 0; }
+        void Add(const SlotSegs& segs);
     };
     struct Entry
     {
         SEdgeRecord* pEdges = nullptr;
         SPaint* pPaints = nullptr;
         SPaint* pClip = nullptr;
+        SFlatEdges* pFlat = nullptr;
         SPaint* pMaskPaint = nullptr; // the clip paint this entry's edges draw into, for clip layers
         uint32_t nFill = 0;
         bool bFill = false;
@@ -93,8 +89,10 @@ private:
     };
 
     void DrawObject(const Entry& e);
+    void RowRange(int64_t nYMin, int64_t nYMax, int32_t* pR0, int32_t* pR1) const;
     void CollectSlots(const Entry& e);
-    void Flatten(const SEdgeRecord& edge, Slot& slot1, Slot* pSlot2);
+    void FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd, SFlatEdges::Part& part);
+    static void Flatten(const SEdgeRecord& edge, SlotSegs& slot1, SlotSegs* pSlot2);
     void DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMask);
     void DrawGroup(int nFirst, int nEnd, const uint8_t* pMask);
     const uint8_t* GetMask(SPaint* pClipPaint);
@@ -111,6 +109,8 @@ private:
     std::vector<Entry> m_aEntries;
     std::vector<SPaint*> m_aPaints; // the paints of the object being drawn, by order
     std::vector<Slot> m_aSlots;
+    SFlatEdges m_scratch; // the segments of an object that keeps none
+    SlotSegs m_maskSegs;
     Slot m_maskSlot;
     std::vector<Mask> m_aMasks;
     int m_nMasksUsed = 0;

@@ -25,10 +25,11 @@ QByteArray ToBytes(const Bytes& b)
 
 // Frame 1 of a movie at its stage size, drawn once by the fast path (whole, then again in tiles), once
 // more after the whole stage was updated (the objects keep their fills and stroke their lines again),
-// and once by the reference path, from the same edges.
+// then redrawn with every edge kept (flattened segments kept too), updated once more, and drawn once by
+// the reference path, from the same edges.
 struct SDrawnMovie
 {
-    QImage fast, tiled, kept, reference;
+    QImage fast, tiled, kept, redrawn, keptAgain, reference;
 };
 
 bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
@@ -70,6 +71,17 @@ bool DrawMovie(const QByteArray& data, bool bAntiAlias, SDrawnMovie* pOut)
     player.m_display.InvalidateAll();
     player.Paint(all);
     pOut->kept = player.m_bitmap.Image().copy();
+    auto drawAgain = [&](bool bUpdate)
+    {
+        player.m_bitmap.Image().fill(Qt::black);
+        if (bUpdate)
+            player.m_display.m_root.Modify();
+        player.m_display.InvalidateAll();
+        player.Paint(all);
+        return player.m_bitmap.Image().copy();
+    };
+    pOut->redrawn = drawAgain(false);
+    pOut->keptAgain = drawAgain(true);
     player.m_display.m_raster.SetReferencePath(true);
     player.Paint(all);
     pOut->reference = player.m_bitmap.Image().copy();
@@ -102,6 +114,8 @@ void ExpectPathsAgree(const QByteArray& swf, const char* pName)
         EXPECT_EQ(FirstDifference(d.fast, d.reference).toStdString(), "");
         EXPECT_EQ(FirstDifference(d.fast, d.tiled).toStdString(), "");
         EXPECT_EQ(FirstDifference(d.fast, d.kept).toStdString(), "");
+        EXPECT_EQ(FirstDifference(d.fast, d.redrawn).toStdString(), "");
+        EXPECT_EQ(FirstDifference(d.fast, d.keptAgain).toStdString(), "");
     }
 }
 
@@ -372,10 +386,11 @@ TEST(RasterPrecision, CurvedEdgePixelsAreCoveredByTheirArea)
 #ifdef BZ_HAVE_CAIRO
 // The benchmark scene as our player draws it and as cairo draws it: pixels more than 16 levels apart.
 // Cairo and Blend2D differ on about 0.5% of them, the goal; with edges on the quarter-pixel grid we
-// differed on about 2%, with exact edges on just under 1%, and with wide strokes following their curves
-// on about 0.82%; the bound stays at 1% until the rest (mostly fill outlines, where cairo's own curves
-// fall short of the true ones) is found.
-TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderOnePercent)
+// differed on about 2%, with exact edges on just under 1%, with wide strokes following their curves on
+// about 0.82%, and on about 0.62% once cairo's gradients no longer overflowed pixman's fixed point far
+// from their centres. What is left lies on fill outlines (where cairo's own curves fall short of the
+// true ones) and along the edges of strokes, mostly by 17 to 24 levels.
+TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderThreeQuartersOfAPercent)
 {
     rasterscene::COurScene ours;
     rasterscene::CCairoScene cairo;
@@ -385,6 +400,6 @@ TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderOnePercent)
     cairo.Draw();
     const double share = rasterscene::ShareBeyond(ours.Image(), cairo.Image(), 16);
     RecordProperty("beyond16_per_mille", int(share * 1000));
-    EXPECT_LE(share, 0.01);
+    EXPECT_LE(share, 0.0075);
 }
 #endif

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class SRasterizer;
+struct SEdgeRecord;
+struct SPaint;
+
+// A piece of a flattened edge: 24.8 pixels of the target, in the edge's original direction.
+struct SRasterSegment
+{
+    int32_t x0, y0, x1, y1;
+};
+
+// The line segments an object's edges were flattened into, kept by the object beside its edges so that
+// a render need not flatten edges it has flattened before. The edge list is seen as a head (the edges
+// before the split: an object's stroke outlines, made again when it is stroked again) and a tail (from
+// the split on: its fills). The owner says what changed: Clear when the edges or paints are freed,
+// DropHead when only the edges before the split were made again. Segments are in target pixels, so
+// they serve every dirty rectangle.
+class SFlatEdges
+{
+public:
+    void Clear()
+    {
+        m_head.bValid = m_tail.bValid = false;
+        m_pPaints = nullptr;
+    }
+    void DropHead() { m_head.bValid = false; }
+    // The first edge of the tail (null: the whole list is the head).
+    void SetSplit(const SEdgeRecord* p)
+    {
+        if (p != m_pSplit)
+            Clear();
+        m_pSplit = p;
+    }
+
+private:
+    friend class SRasterizer;
+    struct SlotSegs
+    {
+        std::vector<SRasterSegment> aSegs;
+        int64_t nYMin = 0, nYMax = 0;
+        bool bNonZero = false;
+    };
+    struct Part
+    {
+        std::vector<SlotSegs> aSlots; // by the paint's place in the object's drawing order
+        bool bValid = false;
+    };
+    Part m_head, m_tail;
+    const SEdgeRecord* m_pSplit = nullptr;
+    const SPaint* m_pPaints = nullptr; // the paint list the slots were made for
+};
+
+// 32-bit premultiplied pixels the rasteriser draws into (rows top to bottom).
+struct SRasterTarget
+{
+    uint32_t* m_pPixels = nullptr;
+    int32_t m_nStride = 0; // pixels per row
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+};
