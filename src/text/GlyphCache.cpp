@@ -70,6 +70,21 @@ std::map<SCacheKey, std::unique_ptr<CGlyphCache>>& Caches()
     return s_caches;
 }
 
+// The last cache found, as it was asked for: most lookups repeat it (every run of a text, the texts of
+// a movie in one face), and it needs no lower-cased key.
+struct SLastFound
+{
+    QString strFace;
+    bool bBold = false, bItalic = false, bVertical = false;
+    CGlyphCache* pCache = nullptr;
+};
+
+SLastFound& LastFound()
+{
+    static SLastFound s_last;
+    return s_last;
+}
+
 std::map<QString, QString>& FileOverrides()
 {
     static std::map<QString, QString> s_overrides;
@@ -352,6 +367,17 @@ CGlyphCache::~CGlyphCache() = default;
 
 CGlyphCache* CGlyphCache::Find(const QString& strFace, bool bBold, bool bItalic, bool bVertical)
 {
+    SLastFound& last = LastFound();
+    if (last.pCache && last.bBold == bBold && last.bItalic == bItalic && last.bVertical == bVertical &&
+        last.strFace == strFace)
+        return last.pCache;
+    CGlyphCache* pFound = FindOrOpen(strFace, bBold, bItalic, bVertical);
+    last = {strFace, bBold, bItalic, bVertical, pFound};
+    return pFound;
+}
+
+CGlyphCache* CGlyphCache::FindOrOpen(const QString& strFace, bool bBold, bool bItalic, bool bVertical)
+{
     const SCacheKey key{strFace.toLower(), bBold, bItalic, bVertical};
     auto& caches = Caches();
     const auto it = caches.find(key);
@@ -382,6 +408,7 @@ CGlyphCache* CGlyphCache::Find(const QString& strFace, bool bBold, bool bItalic,
 
 void CGlyphCache::FreeAll()
 {
+    LastFound() = SLastFound();
     Caches().clear();
 }
 

@@ -103,6 +103,7 @@ public:
 
 private:
     CGlyphCache() = default;
+    static CGlyphCache* FindOrOpen(const QString& strFace, bool bBold, bool bItalic, bool bVertical);
     bool Open(const QString& strFile, int nIndex);
     const CGlyphCore& LoadGlyph(char32_t c);
     // Font linking: a character this face has no glyph for takes the glyph of an installed face that

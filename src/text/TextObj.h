@@ -251,6 +251,7 @@ public:
     }
     // The glyphs of the letters that have one, in letter order (lays the text out first).
     std::vector<const STextGlyph*> GetLetterGlyphs();
+    void GetLetterGlyphs(std::vector<const STextGlyph*>& aGlyphs);
     // The characters of the cluster that begins at character i.
     QString GetClusterText(int i) const { return m_strText.mid(i, GetClusterEnd(i) - i); }
     const CDoubleRect& GetBoxRect() const { return m_boxRect; }

@@ -8,6 +8,7 @@
 #include "foundation/Numeric.h"
 #include "text/GlyphCache.h"
 #include "text/LineBreaks.h"
+#include "text/ScratchLease.h"
 #include "text/TextObj.h"
 #include "text/TextShaping.h"
 
@@ -41,9 +42,7 @@ struct SLine
     double dHeight = 0, dDepth = 0;
 };
 
-// The working arrays of one layout, per character and per line. An export lays out thousands of
-// texts; each layout borrows a set from its thread's pool and gives it back, so the arrays keep their
-// room from one text to the next. A layout started inside another gets a set of its own.
+// The working arrays of one layout, per character and per line, borrowed for each layout.
 struct SLayoutScratch
 {
     std::vector<const CGlyphCore*> aGlyph;
@@ -59,33 +58,6 @@ struct SLayoutScratch
     std::vector<int> aLetters;
 };
 
-class CLayoutScratchLease
-{
-public:
-    CLayoutScratchLease()
-    {
-        auto& pool = Pool();
-        if (pool.empty())
-            m_p = std::make_unique<SLayoutScratch>();
-        else
-        {
-            m_p = std::move(pool.back());
-            pool.pop_back();
-        }
-    }
-    ~CLayoutScratchLease() { Pool().push_back(std::move(m_p)); }
-    CLayoutScratchLease(const CLayoutScratchLease&) = delete;
-    CLayoutScratchLease& operator=(const CLayoutScratchLease&) = delete;
-    SLayoutScratch& operator*() const { return *m_p; }
-
-private:
-    static std::vector<std::unique_ptr<SLayoutScratch>>& Pool()
-    {
-        thread_local std::vector<std::unique_ptr<SLayoutScratch>> s_pool;
-        return s_pool;
-    }
-    std::unique_ptr<SLayoutScratch> m_p;
-};
 } // namespace
 
 void CTextObj::UpdateLayout()
@@ -141,7 +113,7 @@ void CTextObj::LayoutText()
 
     // Per character: its run's cache, glyph and advance (twips), with pair kerning and letter spacing
     // to the next character of the paragraph.
-    const CLayoutScratchLease lease;
+    const CScratchLease<SLayoutScratch> lease;
     SLayoutScratch& scratch = *lease;
     std::vector<const CGlyphCore*>& aGlyph = scratch.aGlyph;
     std::vector<CGlyphCache*>& aCache = scratch.aCache;
@@ -665,13 +637,19 @@ void CTextObj::MakeLetters(const std::vector<int>& aOrder)
 
 std::vector<const STextGlyph*> CTextObj::GetLetterGlyphs()
 {
-    UpdateLayout();
     std::vector<const STextGlyph*> aGlyphs;
+    GetLetterGlyphs(aGlyphs);
+    return aGlyphs;
+}
+
+void CTextObj::GetLetterGlyphs(std::vector<const STextGlyph*>& aGlyphs)
+{
+    UpdateLayout();
+    aGlyphs.clear();
     aGlyphs.reserve(m_aLetters.size());
     for (const CCharObj* pLetter : m_aLetters)
         if (const STextGlyph* g = GetLetterGlyph(pLetter); g && g->pGlyph)
             aGlyphs.push_back(g);
-    return aGlyphs;
 }
 
 CDoubleRect CTextObj::ComputeBounds(int, bool)
