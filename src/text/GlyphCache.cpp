@@ -56,9 +56,11 @@ struct SCacheKey
     QString strFace; // lower case
     bool bBold;
     bool bItalic;
+    bool bVertical;
     bool operator<(const SCacheKey& o) const
     {
-        return std::tie(strFace, bBold, bItalic) < std::tie(o.strFace, o.bBold, o.bItalic);
+        return std::tie(strFace, bBold, bItalic, bVertical) <
+               std::tie(o.strFace, o.bBold, o.bItalic, o.bVertical);
     }
 };
 
@@ -66,6 +68,21 @@ std::map<SCacheKey, std::unique_ptr<CGlyphCache>>& Caches()
 {
     static std::map<SCacheKey, std::unique_ptr<CGlyphCache>> s_caches;
     return s_caches;
+}
+
+// The last cache found, as it was asked for: most lookups repeat it (every run of a text, the texts of
+// a movie in one face), and it needs no lower-cased key.
+struct SLastFound
+{
+    QString strFace;
+    bool bBold = false, bItalic = false, bVertical = false;
+    CGlyphCache* pCache = nullptr;
+};
+
+SLastFound& LastFound()
+{
+    static SLastFound s_last;
+    return s_last;
 }
 
 std::map<QString, QString>& FileOverrides()
@@ -348,9 +365,20 @@ void SetFontFileOverride(const QString& strFace, const QString& strFile)
 
 CGlyphCache::~CGlyphCache() = default;
 
-CGlyphCache* CGlyphCache::Find(const QString& strFace, bool bBold, bool bItalic)
+CGlyphCache* CGlyphCache::Find(const QString& strFace, bool bBold, bool bItalic, bool bVertical)
 {
-    const SCacheKey key{strFace.toLower(), bBold, bItalic};
+    SLastFound& last = LastFound();
+    if (last.pCache && last.bBold == bBold && last.bItalic == bItalic && last.bVertical == bVertical &&
+        last.strFace == strFace)
+        return last.pCache;
+    CGlyphCache* pFound = FindOrOpen(strFace, bBold, bItalic, bVertical);
+    last = {strFace, bBold, bItalic, bVertical, pFound};
+    return pFound;
+}
+
+CGlyphCache* CGlyphCache::FindOrOpen(const QString& strFace, bool bBold, bool bItalic, bool bVertical)
+{
+    const SCacheKey key{strFace.toLower(), bBold, bItalic, bVertical};
     auto& caches = Caches();
     const auto it = caches.find(key);
     if (it != caches.end())
@@ -359,6 +387,7 @@ CGlyphCache* CGlyphCache::Find(const QString& strFace, bool bBold, bool bItalic)
     pCache->m_strFace = strFace;
     pCache->m_bBold = bBold;
     pCache->m_bItalic = bItalic;
+    pCache->m_bVertical = bVertical;
     QString strFile, strFamily;
     int nIndex = 0;
     bool bOpen =
@@ -379,6 +408,7 @@ CGlyphCache* CGlyphCache::Find(const QString& strFace, bool bBold, bool bItalic)
 
 void CGlyphCache::FreeAll()
 {
+    LastFound() = SLastFound();
     Caches().clear();
 }
 
@@ -459,7 +489,24 @@ const CGlyphCore& CGlyphCache::LoadGlyph(char32_t c)
     if (!p->aOutline.empty())
         p->bounds =
             CDoubleRect(box.xMin * m_dScale, -box.yMax * m_dScale, box.xMax * m_dScale, -box.yMin * m_dScale);
+    if (m_bVertical)
+        TurnForVerticalFlow(*p);
     return *p;
+}
+
+void CGlyphCache::TurnForVerticalFlow(CGlyphCore& glyph)
+{
+    // A quarter turn clockwise on the screen (y down): (x, y) becomes (-y, x). A turn keeps the
+    // contours' direction, so the inside stays on the same side.
+    for (SGlyphSegment& s : glyph.aOutline)
+    {
+        s = {s.nKind, -s.y, s.x, -s.cy, s.cx};
+    }
+    if (!glyph.aOutline.empty() && !glyph.bounds.IsUnset())
+    {
+        const CDoubleRect b = glyph.bounds;
+        glyph.bounds = CDoubleRect(-b.bottom, b.left, -b.top, b.right);
+    }
 }
 
 bool CGlyphCache::LinkGlyph(char32_t c, CGlyphCore& glyph)
@@ -473,7 +520,7 @@ bool CGlyphCache::LinkGlyph(char32_t c, CGlyphCore& glyph)
     if (strFace.isEmpty() || strFace.compare(m_strFileFamily, Qt::CaseInsensitive) == 0)
         return false;
     s_bLinking = true;
-    CGlyphCache* pLinked = Find(strFace, m_bBold, m_bItalic);
+    CGlyphCache* pLinked = Find(strFace, m_bBold, m_bItalic, m_bVertical);
     const CGlyphCore& linked = pLinked->GetGlyph(c);
     s_bLinking = false;
     if (pLinked == this || linked.nIndex == 0)

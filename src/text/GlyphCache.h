@@ -72,6 +72,10 @@ public:
     const QString& GetFileFamily() const { return m_strFileFamily; }
     bool IsBold() const { return m_bBold; }
     bool IsItalic() const { return m_bItalic; }
+    // A cache for vertical flows: every glyph is turned a quarter turn clockwise about its origin, so
+    // that the baseline runs down the column with the ascent on its right, and advances down the
+    // column by its width.
+    bool IsVertical() const { return m_bVertical; }
     bool IsUsable() const { return m_pFace != nullptr; }
 
     // Metrics in em-1024 units, as the system's text metrics give them: ascent and descent from the
@@ -94,22 +98,25 @@ public:
 
     // The shared cache of a face and style; made on first use. Never null: a face whose file cannot be
     // read answers a cache without glyphs.
-    static CGlyphCache* Find(const QString& strFace, bool bBold, bool bItalic);
+    static CGlyphCache* Find(const QString& strFace, bool bBold, bool bItalic, bool bVertical = false);
     static void FreeAll();
 
 private:
     CGlyphCache() = default;
+    static CGlyphCache* FindOrOpen(const QString& strFace, bool bBold, bool bItalic, bool bVertical);
     bool Open(const QString& strFile, int nIndex);
     const CGlyphCore& LoadGlyph(char32_t c);
     // Font linking: a character this face has no glyph for takes the glyph of an installed face that
     // has one (fontconfig's nearest in style). False when none has it.
     bool LinkGlyph(char32_t c, CGlyphCore& glyph);
+    static void TurnForVerticalFlow(CGlyphCore& glyph);
 
     QString m_strFace;
     QString m_strFileFamily;
     QString m_strFile;
     bool m_bBold = false;
     bool m_bItalic = false;
+    bool m_bVertical = false;
     std::unique_ptr<CGlyphCacheFace> m_pFace;
     double m_dScale = 1; // em-1024 units per font unit
     double m_dAscent = 0, m_dDescent = 0, m_dLeading = 0;

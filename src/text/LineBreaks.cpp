@@ -188,7 +188,9 @@ void FindLineBreaks(const char16_t* pText, uint8_t* pActions, int nCount)
 {
     if (nCount <= 0)
         return;
-    std::vector<uint8_t> aClasses(static_cast<size_t>(nCount));
+    // The classes of each text are found in this thread's array, which keeps its room for the next.
+    thread_local std::vector<uint8_t> aClasses;
+    aClasses.resize(static_cast<size_t>(nCount));
     GetLineBreakClasses(pText, aClasses.data(), nCount);
     int nDone = 0;
     while (nDone < nCount)

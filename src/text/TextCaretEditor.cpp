@@ -176,14 +176,19 @@ void CTextCaretEditor::PlaceCaretAt(const CDoublePoint& pt, bool bExtend)
         return;
     m_text.UpdateLayout();
     const auto& edges = m_text.GetLineEdges();
+    // The line is the first whose far side lies beyond the point: rows stack downwards, columns
+    // leftwards (direction 1) or rightwards (direction 3).
+    const bool bVertical = m_text.IsVerticalFlow();
+    const bool bLeftwards = bVertical && m_text.m_nDirection == 1;
+    const double dAcross = bVertical ? pt.x : pt.y;
     int nLine = int(edges.size()) - 1;
     for (size_t l = 0; l < edges.size(); ++l)
-        if (edges[l].second > pt.y)
+        if (bLeftwards ? edges[l].first < dAcross : edges[l].second > dAcross)
         {
             nLine = int(l);
             break;
         }
-    SetCaret(PositionInLine(std::max(nLine, 0), pt.x), bExtend);
+    SetCaret(PositionInLine(std::max(nLine, 0), bVertical ? pt.y : pt.x), bExtend);
     m_column.reset();
 }
 

@@ -479,7 +479,8 @@ CGlyphCache* CTextObj::GetRunCache(int nRun) const
     if (nRun < 0 || size_t(nRun) >= m_aFontStyles.size())
         return nullptr;
     const CFontStyle& run = m_aFontStyles[size_t(nRun)];
-    return CGlyphCache::Find(run.m_strFaceName, run.m_bBold, run.m_bItalic);
+    // A vertical flow shows every glyph turned, from caches of their own (and so in fonts of their own).
+    return CGlyphCache::Find(run.m_strFaceName, run.m_bBold, run.m_bItalic, IsVerticalFlow());
 }
 
 // ---- Report lists ----

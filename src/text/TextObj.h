@@ -179,6 +179,8 @@ public:
     // 0 left to right, 1 top to bottom right to left, 2 right to left, 3 top to bottom left to
     // right; fields always 0.
     int GetTextDirection() const;
+    // Top to bottom, in columns (directions 1 and 3 of a text that is not a field).
+    bool IsVerticalFlow() const { return (GetTextDirection() & 1) != 0; }
     // The box as the stage shows it: pixels scaled by the object's matrix; the indent of the
     // selection (the largest double when mixed). Setters do nothing on a zero scale.
     double GetBoxWidthScaled() const;
@@ -214,6 +216,18 @@ public:
     CGlyphCache* GetRunCache(int nRun) const;
 
     // ---- Layout (TextObjLayout.cpp) ----
+    // A text made to show on one line whatever its box and breaks (a letter written on its own); kept
+    // with the object only, never stored or copied.
+    void SetSingleLine(bool b)
+    {
+        m_bSingleLine = b;
+        SetLayoutDirty();
+    }
+    bool IsSingleLine() const { return m_bSingleLine; }
+    // Set while the user drags the box's width: a line's first character that alone is wider than the
+    // box widens it instead of leaving the line.
+    void SetResizingBox(bool b) { m_bResizingBox = b; }
+    bool IsResizingBox() const { return m_bResizingBox; }
     void SetLayoutDirty() { m_bLayoutDirty = true; }
     bool IsLayoutDirty() const { return m_bLayoutDirty; }
     void UpdateLayout();
@@ -237,6 +251,7 @@ public:
     }
     // The glyphs of the letters that have one, in letter order (lays the text out first).
     std::vector<const STextGlyph*> GetLetterGlyphs();
+    void GetLetterGlyphs(std::vector<const STextGlyph*>& aGlyphs);
     // The characters of the cluster that begins at character i.
     QString GetClusterText(int i) const { return m_strText.mid(i, GetClusterEnd(i) - i); }
     const CDoubleRect& GetBoxRect() const { return m_boxRect; }
@@ -432,6 +447,8 @@ private:
     std::vector<int> m_aParagraphStarts{0};
     bool m_bLayoutDirty = true;
     bool m_bInLayout = false;
+    bool m_bSingleLine = false;
+    bool m_bResizingBox = false;
     std::vector<int> m_aLineStarts;
     std::vector<double> m_aLineWidths;
     std::vector<std::pair<double, double>> m_aCharExtents;

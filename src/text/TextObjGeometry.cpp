@@ -348,6 +348,9 @@ void CTextObj::DragHandle(int nHandle, double x, double y)
                 SetSelectionIndent(d > 0 ? -(d / 20) : 0.0);
             else
             {
+                // Dragged narrower than a line's first character, the box takes the character in
+                // rather than the indent giving way.
+                m_bResizingBox = true;
                 const double w = (NeedsTextField() ? d - kGutter : d) / 20;
                 SetRightMargin(w > 0 ? w : 0.0);
                 if (m_nTextType != 0 && !m_bAutoSizeHeight)
@@ -355,6 +358,8 @@ void CTextObj::DragHandle(int nHandle, double x, double y)
                     const int h = RoundToInt((y - rc.top) / 20);
                     SetBoxHeight(h < 1 ? 0 : h);
                 }
+                UpdateLayout();
+                m_bResizingBox = false;
             }
         });
 }

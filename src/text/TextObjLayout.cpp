@@ -8,6 +8,7 @@
 #include "foundation/Numeric.h"
 #include "text/GlyphCache.h"
 #include "text/LineBreaks.h"
+#include "text/ScratchLease.h"
 #include "text/TextObj.h"
 #include "text/TextShaping.h"
 
@@ -36,13 +37,12 @@ struct SLine
     double dWidth = 0;        // twips, trailing white space excluded
     double dOffset = 0;       // where the line starts (indent)
     bool bWrapped = false;
+    bool bFirstOfParagraph = false;
     int nParagraph = 0;
     double dHeight = 0, dDepth = 0;
 };
 
-// The working arrays of one layout, per character and per line. An export lays out thousands of
-// texts; each layout borrows a set from its thread's pool and gives it back, so the arrays keep their
-// room from one text to the next. A layout started inside another gets a set of its own.
+// The working arrays of one layout, per character and per line, borrowed for each layout.
 struct SLayoutScratch
 {
     std::vector<const CGlyphCore*> aGlyph;
@@ -58,33 +58,6 @@ struct SLayoutScratch
     std::vector<int> aLetters;
 };
 
-class CLayoutScratchLease
-{
-public:
-    CLayoutScratchLease()
-    {
-        auto& pool = Pool();
-        if (pool.empty())
-            m_p = std::make_unique<SLayoutScratch>();
-        else
-        {
-            m_p = std::move(pool.back());
-            pool.pop_back();
-        }
-    }
-    ~CLayoutScratchLease() { Pool().push_back(std::move(m_p)); }
-    CLayoutScratchLease(const CLayoutScratchLease&) = delete;
-    CLayoutScratchLease& operator=(const CLayoutScratchLease&) = delete;
-    SLayoutScratch& operator*() const { return *m_p; }
-
-private:
-    static std::vector<std::unique_ptr<SLayoutScratch>>& Pool()
-    {
-        thread_local std::vector<std::unique_ptr<SLayoutScratch>> s_pool;
-        return s_pool;
-    }
-    std::unique_ptr<SLayoutScratch> m_p;
-};
 } // namespace
 
 void CTextObj::UpdateLayout()
@@ -117,21 +90,30 @@ void CTextObj::LayoutText()
     m_aGlyphs.reserve(size_t(n));
     const bool bField = NeedsTextField();
     const bool bRtl = m_nDirection == 2;
+    const bool bVertical = IsVerticalFlow();
     const bool bBox = m_bFixedWidth || m_nTextType != 0;
     const bool bWrap = bBox && !(bField && !m_bWordWrap);
     // Pixel-aligned fonts keep the box on whole pixels, except in fields of players that place
     // field text themselves (SWF 7 and later).
     const bool bPixelBox = NeedsPixelAlignment() && (!bField || GetMovieSwfVersion() < 7);
     const bool bOddWidth = bPixelBox && m_nTextType != 0 && m_aParagraphAlignments[0] == 1;
-    double dWrapWidth = bBox ? m_nBoxWidth : 0;
-    if (bBox && bPixelBox)
-        dWrapWidth = bOddWidth ? OddPixelWidth(dWrapWidth) : WholePixels(dWrapWidth);
+    // The width lines wrap at: the box's, on whole pixels (an odd count when centred) for
+    // pixel-aligned fonts.
+    auto WrapWidthOf = [&](double dBox)
+    {
+        if (!bBox)
+            return 0.0;
+        if (!bPixelBox)
+            return dBox;
+        return bOddWidth ? OddPixelWidth(dBox) : WholePixels(dBox);
+    };
+    double dWrapWidth = WrapWidthOf(m_nBoxWidth);
     const CFontStyle& first = m_aFontStyles[0];
     const double dFieldEm = first.m_nSize * 20.0 / 1024;
 
     // Per character: its run's cache, glyph and advance (twips), with pair kerning and letter spacing
     // to the next character of the paragraph.
-    const CLayoutScratchLease lease;
+    const CScratchLease<SLayoutScratch> lease;
     SLayoutScratch& scratch = *lease;
     std::vector<const CGlyphCore*>& aGlyph = scratch.aGlyph;
     std::vector<CGlyphCache*>& aCache = scratch.aCache;
@@ -224,61 +206,104 @@ void CTextObj::LayoutText()
     FindLineBreaks(reinterpret_cast<const char16_t*>(m_strText.utf16()), aActions.data(), n);
 
     // ---- Lines ----
+    // A text on one line takes all its characters as one paragraph and never wraps.
+    const bool bLineWrap = bWrap && !m_bSingleLine;
     std::vector<SLine>& aLines = scratch.aLines;
-    aLines.clear();
-    double dWidest = 0;
-    for (size_t p = 0; p < m_aParagraphStarts.size(); ++p)
+    auto breakLines = [&]
     {
-        const int nParaStart = m_aParagraphStarts[p];
-        int nParaEnd = p + 1 < m_aParagraphStarts.size() ? m_aParagraphStarts[p + 1] - 1 : n;
-        const int32_t nIndent = bField ? m_aParagraphIndents[0] : m_aParagraphIndents[p];
-        const double dOverhang = nIndent < 0 ? -nIndent : 0.0;
-        int i = nParaStart;
-        bool bFirstLine = true;
-        do
+        aLines.clear();
+        double dWidest = 0;
+        const size_t nParagraphs = m_bSingleLine ? 1 : m_aParagraphStarts.size();
+        for (size_t p = 0; p < nParagraphs; ++p)
         {
-            SLine line;
-            line.nStart = i;
-            line.nParagraph = int(p);
-            line.dOffset = bBox ? (bFirstLine ? nIndent + dOverhang : dOverhang) : 0;
-            double x = line.dOffset;
-            int nBreakAt = -1; // the line may end before this character
-            double dBreakWidth = 0;
-            double dInk = x; // extent without trailing white space
-            for (; i < nParaEnd; ++i)
+            const int nParaStart = m_aParagraphStarts[p];
+            const int nParaEnd = p + 1 < nParagraphs ? m_aParagraphStarts[p + 1] - 1 : n;
+            const int32_t nIndent = bField ? m_aParagraphIndents[0] : m_aParagraphIndents[p];
+            const double dOverhang = nIndent < 0 ? -nIndent : 0.0;
+            int i = nParaStart;
+            bool bFirstLine = true;
+            do
             {
-                const double w = aAdvance[size_t(i)];
-                const bool bWhite = IsWhite(m_strText[i]);
-                if (i > line.nStart && IsBreakAllowed(aActions[size_t(i - 1)]))
+                SLine line;
+                line.nStart = i;
+                line.nParagraph = int(p);
+                line.bFirstOfParagraph = bFirstLine;
+                line.dOffset = bBox ? (bFirstLine ? nIndent + dOverhang : dOverhang) : 0;
+                double x = line.dOffset;
+                int nBreakAt = -1; // the line may end before this character
+                double dBreakWidth = 0;
+                double dInk = x; // extent without trailing white space
+                for (; i < nParaEnd; ++i)
                 {
-                    nBreakAt = i;
-                    dBreakWidth = dInk;
-                }
-                if (bWrap && i > line.nStart && !bWhite && RoundToInt(x + w) > dWrapWidth)
-                {
-                    if (nBreakAt > line.nStart)
+                    const double w = aAdvance[size_t(i)];
+                    const bool bWhite = IsWhite(m_strText[i]);
+                    if (i > line.nStart && IsBreakAllowed(aActions[size_t(i - 1)]))
                     {
-                        i = nBreakAt;
-                        dInk = dBreakWidth;
+                        nBreakAt = i;
+                        dBreakWidth = dInk;
                     }
-                    line.bWrapped = true;
-                    break;
+                    if (bLineWrap && !bWhite && RoundToInt(x + w) > dWrapWidth)
+                    {
+                        if (i > line.nStart)
+                        {
+                            if (nBreakAt > line.nStart)
+                            {
+                                i = nBreakAt;
+                                dInk = dBreakWidth;
+                            }
+                            line.bWrapped = true;
+                            break;
+                        }
+                        // The first character stays on its line; while the user drags the box's
+                        // width, the box takes it in.
+                        if (m_bResizingBox)
+                        {
+                            m_nBoxWidth = RoundToInt(x + w);
+                            dWrapWidth = WrapWidthOf(m_nBoxWidth);
+                        }
+                    }
+                    x += w + (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
+                    if (!bWhite)
+                        dInk = x - (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
                 }
-                x += w + (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
-                if (!bWhite)
-                    dInk = x - (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
-            }
-            line.nEnd = i;
-            line.dWidth = dInk - line.dOffset;
-            // White space after a wrap belongs to no line.
-            while (line.bWrapped && i < nParaEnd && IsWhite(m_strText[i]))
-                ++i;
-            if (line.bWrapped && i >= nParaEnd)
-                line.bWrapped = false;
-            dWidest = std::max(dWidest, dInk);
-            aLines.push_back(line);
-            bFirstLine = false;
-        } while (i < nParaEnd);
+                line.nEnd = i;
+                line.dWidth = dInk - line.dOffset;
+                // White space after a wrap belongs to no line.
+                while (line.bWrapped && i < nParaEnd && IsWhite(m_strText[i]))
+                    ++i;
+                if (line.bWrapped && i >= nParaEnd)
+                    line.bWrapped = false;
+                dWidest = std::max(dWidest, dInk);
+                aLines.push_back(line);
+                bFirstLine = false;
+            } while (i < nParaEnd);
+        }
+        return dWidest;
+    };
+    double dWidest = breakLines();
+    // A line wider than the box (its first character alone, or pushed out by its indent) widens the
+    // box to the widest line not counting first-line indents; an indent that still pushes its line
+    // out gives way, and the lines are broken again.
+    for (int nPass = 0; nPass < 4 && bLineWrap && RoundToInt(dWidest) > m_nBoxWidth; ++nPass)
+    {
+        double dPlain = 0;
+        for (const SLine& line : aLines)
+            dPlain = std::max(dPlain, (line.bFirstOfParagraph ? 0.0 : line.dOffset) + line.dWidth);
+        if (RoundToInt(dPlain) > m_nBoxWidth)
+        {
+            m_nBoxWidth = RoundToInt(dPlain);
+            dWrapWidth = WrapWidthOf(m_nBoxWidth);
+        }
+        for (const SLine& line : aLines)
+        {
+            const size_t p = bField ? 0 : size_t(line.nParagraph);
+            const int32_t nIndent = m_aParagraphIndents[p];
+            const double dExtent = line.dOffset + line.dWidth;
+            if (!line.bFirstOfParagraph || nIndent <= 0 || dExtent <= m_nBoxWidth)
+                continue;
+            m_aParagraphIndents[p] = nIndent - std::min(nIndent, int32_t(std::ceil(dExtent - m_nBoxWidth)));
+        }
+        dWidest = breakLines();
     }
 
     // ---- Metrics ----
@@ -325,16 +350,16 @@ void CTextObj::LayoutText()
     // has, and its box height follows them.
     const bool bKeepsBox = !m_bAutoSizeHeight && (m_nTextType != 0 || UsesDeviceFonts());
     int nHeightLines = int(aLines.size());
-    if (bKeepsBox)
+    if (bKeepsBox && !m_bSingleLine)
         nHeightLines = m_nBoxLines;
     else
     {
-        if (bField && !m_bWordWrap)
+        if (bField && !m_bWordWrap && !m_bSingleLine)
             nHeightLines = int(m_aParagraphStarts.size());
         SetBoxLines(std::max(1, nHeightLines), true);
     }
     double dTextHeight = 0;
-    if (bKeepsBox && m_nTextType != 0 && m_bHeightInPixels)
+    if (bKeepsBox && m_nTextType != 0 && m_bHeightInPixels && !m_bSingleLine)
         dTextHeight = std::max(0, m_nBoxHeight - 4) * 20.0; // its lines scroll inside it
     else if (bField)
     {
@@ -356,12 +381,16 @@ void CTextObj::LayoutText()
     }
 
     // ---- The box ----
-    double dBoxWidth = bBox ? std::max<double>(m_nBoxWidth, RoundToInt(dWidest)) : RoundToInt(dWidest);
+    // Along the flow the box is as long as the widest line (at least the box width of a box text);
+    // across it as deep as the lines. A vertical flow turns it a quarter.
+    double dFlowLength = bBox ? std::max<double>(m_nBoxWidth, RoundToInt(dWidest)) : RoundToInt(dWidest);
     if (!bBox)
         m_nBoxWidth = RoundToInt(dWidest);
-    else if (m_nBoxWidth < dBoxWidth)
-        m_nBoxWidth = int32_t(dBoxWidth);
-    double dBoxHeight = RoundToInt(dTextHeight);
+    else if (m_nBoxWidth < dFlowLength)
+        m_nBoxWidth = int32_t(dFlowLength);
+    double dBoxWidth = dFlowLength, dBoxHeight = RoundToInt(dTextHeight);
+    if (bVertical)
+        std::swap(dBoxWidth, dBoxHeight);
     double dBoxLeft = -dBoxWidth / 2, dBoxTop = -dBoxHeight / 2;
     if (bPixelBox)
     {
@@ -378,8 +407,15 @@ void CTextObj::LayoutText()
             dBoxLeft = -dBoxWidth / 2;
     }
     m_boxRect = CDoubleRect(dBoxLeft, dBoxTop, dBoxLeft + dBoxWidth, dBoxTop + dBoxHeight);
+    // Where lines start and end along the flow.
+    const double dFlowStart = bVertical ? m_boxRect.top : m_boxRect.left;
+    const double dFlowEnd = bVertical ? m_boxRect.bottom : m_boxRect.right;
+    dFlowLength = dFlowEnd - dFlowStart;
 
     // ---- Positions ----
+    // y is the baseline across the flow: a row's from the box's top down, a column's from the
+    // box's right edge leftwards (direction 1) or from its left edge rightwards (direction 3). A
+    // column's glyphs are turned with their ascent to the right.
     double y = m_boxRect.top;
     // Colour runs are found by a walk that only moves forward; a line shown in display order may go
     // back, and then the walk starts again.
@@ -403,33 +439,46 @@ void CTextObj::LayoutText()
     for (size_t l = 0; l < aLines.size(); ++l)
     {
         const SLine& line = aLines[l];
-        if (!bField || l == 0)
-            y += line.dHeight + (l > 0 ? aLines[l - 1].dDepth : 0.0);
-        else if (pFirstCache)
+        if (bVertical)
         {
-            // A field steps by its first font's line: in whole twips per part as players do, a
-            // device font as it measures.
-            const double dLeading = pFirstCache->GetLeading() * dFieldEm;
-            const double dSpacing =
-                first.m_nSize * m_aParagraphLineSpacing[size_t(line.nParagraph)] * 20 / 100;
-            y += UsesDeviceFonts() ? aLines[l - 1].dDepth + dLeading + line.dHeight + dSpacing
-                                   : RoundToInt(dLeading) + RoundToInt(aLines[l - 1].dDepth) +
-                                         RoundToInt(line.dHeight) + dSpacing;
+            if (l == 0)
+                y = m_nDirection == 1 ? m_boxRect.right - line.dHeight : m_boxRect.left + line.dDepth;
+            else if (m_nDirection == 1)
+                y -= aLines[l - 1].dDepth + line.dHeight;
+            else
+                y += aLines[l - 1].dHeight + line.dDepth;
+            m_aLineEdges.emplace_back(y - line.dDepth, y + line.dHeight);
         }
-        m_aLineEdges.emplace_back(y - line.dHeight, y + line.dDepth);
+        else
+        {
+            if (!bField || l == 0)
+                y += line.dHeight + (l > 0 ? aLines[l - 1].dDepth : 0.0);
+            else if (pFirstCache)
+            {
+                // A field steps by its first font's line: in whole twips per part as players do, a
+                // device font as it measures.
+                const double dLeading = pFirstCache->GetLeading() * dFieldEm;
+                const double dSpacing =
+                    first.m_nSize * m_aParagraphLineSpacing[size_t(line.nParagraph)] * 20 / 100;
+                y += UsesDeviceFonts() ? aLines[l - 1].dDepth + dLeading + line.dHeight + dSpacing
+                                       : RoundToInt(dLeading) + RoundToInt(aLines[l - 1].dDepth) +
+                                             RoundToInt(line.dHeight) + dSpacing;
+            }
+            m_aLineEdges.emplace_back(y - line.dHeight, y + line.dDepth);
+        }
         m_aLineStarts.push_back(line.nStart);
         m_aLineWidths.push_back(line.dWidth);
         const int nAlign = m_bRenderAsHtml ? 0 : m_aParagraphAlignments[size_t(line.nParagraph)];
-        double x = m_boxRect.left;
+        double x = dFlowStart;
         const double dLength = line.dWidth;
-        if (dBoxWidth > dLength)
+        if (dFlowLength > dLength)
         {
             if (nAlign == 1)
                 x = -dLength / 2;
             else if (nAlign == 2)
-                x = m_boxRect.right - dLength;
+                x = dFlowEnd - dLength;
         }
-        if (nAlign == 0 || nAlign >= 3 || dBoxWidth <= dLength)
+        if (nAlign == 0 || nAlign >= 3 || dFlowLength <= dLength)
             x += line.dOffset;
         m_aLineStartX.push_back(x);
         // Justification spreads the free space over the gaps, eight shares after white space.
@@ -452,7 +501,7 @@ void CTextObj::LayoutText()
                     ++c;
             }
             if (c + 8 * s >= 2)
-                dExtra = (dBoxWidth - line.dOffset - dLength) / (c + 8 * s - 1);
+                dExtra = (dFlowLength - line.dOffset - dLength) / (c + 8 * s - 1);
         }
         // Characters are placed in display order: right-to-left runs reversed. The space that follows
         // a character (kerning, letter spacing, justification) stands on its left in such a run.
@@ -478,17 +527,20 @@ void CTextObj::LayoutText()
                 STextGlyph g;
                 g.nChar = i;
                 g.nFontRun = aRun[size_t(i)];
-                g.x = RoundToInt(dLeft);
-                g.y = RoundToInt(y);
                 g.pGlyph = aGlyph[size_t(i)];
                 g.dEmScale = aEm[size_t(i)];
+                // The glyph's offset from the pen along the flow (dx) and below the baseline (dy).
+                double dx = 0, dy = 0;
                 if (shaped.IsShaped(i))
                 {
                     const SShapedText::SGlyph& s = shaped.aGlyphs[size_t(shaped.aFirst[size_t(i)] + k)];
-                    g.x = RoundToInt(dLeft + s.dx * g.dEmScale);
-                    g.y = RoundToInt(y + s.dy * g.dEmScale);
+                    dx = s.dx * g.dEmScale;
+                    dy = s.dy * g.dEmScale;
                     g.pGlyph = s.pGlyph;
                 }
+                // A turned glyph's "below" lies to the left.
+                g.x = RoundToInt(bVertical ? y - dy : dLeft + dx);
+                g.y = RoundToInt(bVertical ? dLeft + dx : y + dy);
                 g.pCache = aCache[size_t(i)];
                 g.color = colorAt(i);
                 g.nLine = int(l);
@@ -550,6 +602,7 @@ void CTextObj::MakeLetters(const std::vector<int>& aOrder)
     // A letter of a text field measures itself in twips, one of static text in font units scaled by
     // its run's size (CCharObj::ComputeBounds).
     const bool bFieldUnits = IsFieldText();
+    const bool bVertical = IsVerticalFlow();
     // The letters of the last layout show the new glyphs; only the count changes by allocation.
     DeleteLettersFrom(aOrder.size());
     const size_t nKept = m_aLetters.size();
@@ -562,7 +615,8 @@ void CTextObj::MakeLetters(const std::vector<int>& aOrder)
         g.bHasOutline = g.pGlyph && g.pGlyph->HasOutline();
         g.bCompiledFlag = g.bHasOutline && !g.pGlyph->bounds.IsUnset();
         g.rcGlyph = g.bCompiledFlag ? g.pGlyph->bounds * dScale : CDoubleRect(0.0, 0.0, 0.0, 0.0);
-        g.advance = CDoublePoint(g.pGlyph ? g.pGlyph->dAdvance * dScale : 0.0, 0.0);
+        const double dAdvance = g.pGlyph ? g.pGlyph->dAdvance * dScale : 0.0;
+        g.advance = bVertical ? CDoublePoint(0.0, dAdvance) : CDoublePoint(dAdvance, 0.0);
         g.dAscent = g.pCache ? g.pCache->GetAscent() * dScale : 0.0;
         g.dDescent = g.pCache ? g.pCache->GetDescent() * dScale : 0.0;
         g.dFontSize = m_aFontStyles[size_t(g.nFontRun)].m_nSize;
@@ -583,13 +637,19 @@ void CTextObj::MakeLetters(const std::vector<int>& aOrder)
 
 std::vector<const STextGlyph*> CTextObj::GetLetterGlyphs()
 {
-    UpdateLayout();
     std::vector<const STextGlyph*> aGlyphs;
+    GetLetterGlyphs(aGlyphs);
+    return aGlyphs;
+}
+
+void CTextObj::GetLetterGlyphs(std::vector<const STextGlyph*>& aGlyphs)
+{
+    UpdateLayout();
+    aGlyphs.clear();
     aGlyphs.reserve(m_aLetters.size());
     for (const CCharObj* pLetter : m_aLetters)
         if (const STextGlyph* g = GetLetterGlyph(pLetter); g && g->pGlyph)
             aGlyphs.push_back(g);
-    return aGlyphs;
 }
 
 CDoubleRect CTextObj::ComputeBounds(int, bool)

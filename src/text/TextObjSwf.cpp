@@ -9,6 +9,7 @@
 #include "swf/model/SwfCodes.h"
 #include "swf/writer/Swf.h"
 #include "text/GlyphCache.h"
+#include "text/ScratchLease.h"
 #include "text/SwfFontWriter.h"
 #include "text/TextObj.h"
 #include "text/TextPreview.h"
@@ -22,6 +23,17 @@ int BitsForUnsigned(uint32_t v)
         ++n;
     return n;
 }
+
+// The working arrays of writing one static text, borrowed for each text.
+struct SStaticTextScratch
+{
+    std::vector<const STextGlyph*> aGlyphs;
+    std::vector<std::pair<CGlyphCache*, std::vector<char32_t>>> used;
+    std::vector<size_t> aFontOf;
+    std::vector<const SWrittenFont*> fonts;
+    std::vector<int> aIndex;
+    std::vector<int32_t> aAdvance;
+};
 
 // A RECT ends on a byte boundary: the field after it (a matrix, flag bits) starts a new byte.
 void WriteBoxRect(CSwf& swf, const CDoubleRect& rc)
@@ -69,32 +81,46 @@ int CTextObj::TextSwfVersion(CSwf* pSwf) const
 
 uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
 {
+    const CScratchLease<SStaticTextScratch> lease;
+    SStaticTextScratch& scratch = *lease;
     // The records are made from the letters that have a glyph, in letter order.
-    const std::vector<const STextGlyph*> aGlyphs = GetLetterGlyphs();
+    std::vector<const STextGlyph*>& aGlyphs = scratch.aGlyphs;
+    GetLetterGlyphs(aGlyphs);
     if (aGlyphs.empty())
         return 0;
     // The fonts first: one per run cache, holding the characters that cache shows here.
-    // Most texts use one font, so the characters are gathered per run cache in a short list.
-    std::vector<std::pair<CGlyphCache*, std::vector<char32_t>>> used;
-    std::vector<size_t> aFontOf(aGlyphs.size());
+    // Most texts use one font, so the characters are gathered per run cache in a short list, whose
+    // entries keep their room for the next text.
+    auto& used = scratch.used;
+    size_t nUsed = 0;
+    std::vector<size_t>& aFontOf = scratch.aFontOf;
+    aFontOf.resize(aGlyphs.size());
     for (size_t i = 0; i < aGlyphs.size(); ++i)
     {
         const STextGlyph& g = *aGlyphs[i];
         size_t k = 0;
-        while (k < used.size() && used[k].first != g.pCache)
+        while (k < nUsed && used[k].first != g.pCache)
             ++k;
-        if (k == used.size())
-            used.emplace_back(g.pCache, std::vector<char32_t>());
+        if (k == nUsed)
+        {
+            if (nUsed == used.size())
+                used.emplace_back();
+            used[k].first = g.pCache;
+            used[k].second.clear();
+            ++nUsed;
+        }
         used[k].second.push_back(char32_t(g.pGlyph->nKey));
         aFontOf[i] = k;
     }
-    std::vector<const SWrittenFont*> fonts;
-    for (auto& [pCache, chars] : used)
+    std::vector<const SWrittenFont*>& fonts = scratch.fonts;
+    fonts.clear();
+    for (size_t k = 0; k < nUsed; ++k)
     {
-        CSwfFontWriter::MakeCharacterSet(chars);
-        fonts.push_back(CSwfFontWriter::Provide(*pSwf, *pCache, chars));
+        CSwfFontWriter::MakeCharacterSet(used[k].second);
+        fonts.push_back(CSwfFontWriter::Provide(*pSwf, *used[k].first, used[k].second));
     }
-    std::vector<int> aIndex(aGlyphs.size());
+    std::vector<int>& aIndex = scratch.aIndex;
+    aIndex.resize(aGlyphs.size());
     for (size_t i = 0; i < aGlyphs.size(); ++i)
         aIndex[i] = fonts[aFontOf[i]]->IndexOf(char32_t(aGlyphs[i]->pGlyph->nKey));
 
@@ -103,7 +129,8 @@ uint16_t CTextObj::WriteStaticText(CSwf* pSwf)
         bAlpha |= run.m_color.m_nAlpha != 255;
     auto sizeOf = [&](const STextGlyph& g) { return m_aFontStyles[size_t(g.nFontRun)].m_nSize; };
     // Advances: the step to the next glyph of the line; the last of a line steps its own advance.
-    std::vector<int32_t> aAdvance(aGlyphs.size());
+    std::vector<int32_t>& aAdvance = scratch.aAdvance;
+    aAdvance.resize(aGlyphs.size());
     int nMaxIndex = 0, nAdvanceBits = 1;
     for (size_t i = 0; i < aGlyphs.size(); ++i)
     {

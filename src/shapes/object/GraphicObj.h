@@ -81,6 +81,9 @@ public:
     bool NeedsInstanceScript() const override;
     bool IsMultiLayerShape() const override { return m_core.GetLayers().size() > 1; }
     bool IsShapeWithGeometry() const override { return true; }
+    // A shape's records hold its geometry about its own origin, which stays where it is: moving the
+    // reference point or changing the reference anchor moves nothing.
+    bool OriginFollowsReference() const override { return false; }
     int GetContextMenuId() const override { return 9097; }
     CDoublePoint GetHandlePoint(int i, bool bInWorld) override;
     bool SetHandlePoint(int i, const CDoublePoint& pt) override;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AnchorChecks.h"
 #include "GraphicObjTestUtil.h"
 #include "document/DocObj.h"
 #include "foundation/Exceptions.h"
@@ -363,6 +364,16 @@ TEST(CGraphicObjNode, AnswersAsAShapeWithoutChildren)
     EXPECT_FALSE(pShape->HasRadialGradientFill());
     EXPECT_FALSE(pShape->NeedsSeparateHitArea());
     EXPECT_TRUE(CGraphicObj().NeedsSeparateHitArea());
+}
+
+// The reference point of a shape names a point of its box; choosing another anchor or a custom point
+// leaves the shape's origin, and so the shape, where it is.
+TEST(CGraphicObjNode, EachReferenceAnchorNamesAPointOfTheBoxAndMovesNothing)
+{
+    SMovie movie;
+    CGraphicObj* pShape =
+        NewSquareShape(movie.pScene, 400, new CFillSolid(nullptr, Rgba(1, 2, 3)), Placement(5000, 3000));
+    bztest::ExpectAnchorsNameBoxPointsAndMoveNothing(*pShape);
 }
 
 // ---- Editing as a whole ----

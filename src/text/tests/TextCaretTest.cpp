@@ -317,3 +317,38 @@ TEST(CTextCaretEditor, ArrowsAndClicksFollowTheScreenInRightToLeftText)
     e.PlaceCaretAt(CDoublePoint(extents[1].first + 1, y), false);
     EXPECT_EQ(e.GetCaret(), 2);
 }
+
+// In a vertical flow a click picks the column across the flow (columns stand leftwards in direction 1,
+// rightwards in direction 3) and the place down it.
+TEST(CTextCaretEditor, ClicksInVerticalTextPickTheColumnAndThePlaceDownIt)
+{
+    for (int nDirection : {1, 3})
+    {
+        SCOPED_TRACE(nDirection);
+        CTextObj t(u"ab\rcd"_qs);
+        t.m_nDirection = nDirection;
+        t.RefreshLayout();
+        const auto& edges = t.GetLineEdges();
+        ASSERT_EQ(edges.size(), 2u);
+        EXPECT_EQ(edges[1].second <= edges[0].first, nDirection == 1);
+        const auto& extents = t.GetCharExtents();
+        const double x0 = (edges[0].first + edges[0].second) / 2, x1 = (edges[1].first + edges[1].second) / 2;
+        CTextCaretEditor e(t);
+        e.Begin(0);
+        const struct
+        {
+            double x, y;
+            int nCaret;
+        } kClicks[] = {
+            {x1, extents[4].second - 1, 5}, // low on "d": after it
+            {x1, extents[3].first + 1, 3},  // high on "c": before it
+            {x0, extents[1].first + 1, 1},  // high on "b"
+            {x0, extents[0].second - 1, 1}, // low on "a"
+        };
+        for (const auto& c : kClicks)
+        {
+            e.PlaceCaretAt(CDoublePoint(c.x, c.y), false);
+            EXPECT_EQ(e.GetCaret(), c.nCaret);
+        }
+    }
+}

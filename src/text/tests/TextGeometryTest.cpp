@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AnchorChecks.h"
 #include "TestSupport.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
@@ -477,6 +478,24 @@ TEST_F(CTextGeometryTest, DraggingEachHandleSetsTheBoxAndKeepsItsCorner)
     EXPECT_FALSE(t->m_bFixedWidth);
 }
 
+// The margin dragged left of an indented line's first letter: the box takes the letter in and the
+// indent stays (a layout that is not a drag narrows the indent instead).
+TEST_F(CTextGeometryTest, DraggingTheMarginPastAnIndentedLetterWidensTheBox)
+{
+    auto t = MakeText(u"MM"_qs, 20, 0);
+    t->SetMarginsEnabled(true);
+    t->SetRightMargin(100);
+    t->m_aParagraphIndents[0] = 900;
+    t->RefreshLayout();
+    const CDoubleRect rc = t->GetBoxRect();
+    t->DragHandle(2, rc.left + 950, rc.top + 100);
+    EXPECT_EQ(t->m_aParagraphIndents[0], 900);
+    EXPECT_EQ(t->m_nBoxWidth, RoundToInt(900 + t->GetLineWidths()[0]));
+    EXPECT_FALSE(t->IsResizingBox());
+    t->RefreshLayout();
+    EXPECT_EQ(t->m_aParagraphIndents[0], 900);
+}
+
 TEST_F(CTextGeometryTest, TheMarginOfAFieldThatKeepsItsHeightAlsoSizesIt)
 {
     auto t = MakeText(u"Field"_qs, 20, 1);
@@ -539,31 +558,5 @@ TEST_F(CTextGeometryTest, EachReferenceAnchorNamesAPointOfTheBoxAndMovesNothing)
     m.SetTranslation(CDoublePoint(5000, 3000));
     t->SetMatrix(m);
     t->UpdateLayout();
-    const CDoubleRect box = t->GetBoxRect();
-    ASSERT_GT(box.GetWidth(), 0);
-    for (int nCode = 1; nCode <= 10; ++nCode)
-    {
-        SCOPED_TRACE(nCode);
-        t->SetReferenceAnchor(nCode, false);
-        // The origin stays at the box's centre: the text stands where it stood.
-        EXPECT_EQ(t->GetMatrix().GetTranslation(), CDoublePoint(5000, 3000));
-        EXPECT_EQ(t->GetBoxRect(), box);
-        if (nCode == 10)
-        {
-            t->SetReferencePosition(CDoublePoint(100, -60), false);
-            EXPECT_EQ(t->GetMatrix().GetTranslation(), CDoublePoint(5000, 3000));
-            continue;
-        }
-        const CDoublePoint corner = CSimpleSymbolObj::GetAnchorPointOfRect(nCode, box);
-        const CDoublePoint at = t->GetAnchorPosition(false) * 20.0;
-        EXPECT_NEAR(at.x, 5000 + corner.x, 0.5);
-        EXPECT_NEAR(at.y, 3000 + corner.y, 0.5);
-        // Placing the text puts that point of its box where asked.
-        t->SetPosition(CDoublePoint(300, 200));
-        const CDoublePoint placed = t->GetMatrix().TransformPoint(corner);
-        EXPECT_NEAR(placed.x, 6000, 0.5);
-        EXPECT_NEAR(placed.y, 4000, 0.5);
-        EXPECT_EQ(t->GetBoxRect(), box);
-        t->SetMatrix(m);
-    }
+    bztest::ExpectAnchorsNameBoxPointsAndMoveNothing(*t);
 }

@@ -9,6 +9,7 @@
 #include <ft2build.h>
 #include <gtest/gtest.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include "TestSupport.h"
@@ -67,6 +68,15 @@ public:
         const auto* pOs2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_OS2));
         return (m_face->height - pOs2->usWinAscent - pOs2->usWinDescent) * Scale(nSize);
     }
+    // The ink box of a glyph in the em-1024 square (font units scaled), y up as in the file.
+    FT_BBox InkBox(char16_t c) const
+    {
+        FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, c), FT_LOAD_NO_SCALE);
+        FT_BBox box;
+        FT_Outline_Get_CBox(&m_face->glyph->outline, &box);
+        return box;
+    }
+    double EmUnits(double dFontUnits) const { return dFontUnits * 1024 / m_face->units_per_EM; }
     // The width of a run of characters of one size, with or without pair kerning.
     double Width(const std::u16string& s, int nSize, bool bKern) const
     {
@@ -351,4 +361,150 @@ TEST_F(CTextLayoutTest, RightToLeftFlowRunsFromTheRightWithSwappedKerningPairs)
     EXPECT_EQ(Xs(*t), expected);
     EXPECT_EQ(t->GetBoxRect().GetWidth(),
               std::floor(m_font.Width(u"TAV", 20, true) + 0.5)); // the same pairs read left to right
+}
+
+// ---- One line, and boxes that a line does not fit ----
+
+TEST_F(CTextLayoutTest, AOneLineTextKeepsEveryCharacterOnOneLine)
+{
+    const QString str = u"ab cd\ref"_qs;
+    const struct
+    {
+        const char* pszName;
+        int nType; // 0 static with a narrow box, 1 a dynamic field that keeps three lines
+    } kCases[] = {{"static box", 0}, {"field keeping its height", 1}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        auto t = MakeText(str, false, 300);
+        if (c.nType == 1)
+        {
+            t->SetDynamic();
+            t->m_bAutoSizeHeight = false;
+            t->SetBoxLines(3, true);
+        }
+        t->RefreshLayout();
+        ASSERT_GT(t->GetLineCount(), 1);
+        t->SetSingleLine(true);
+        t->RefreshLayout();
+        EXPECT_EQ(t->GetLineCount(), 1);
+        EXPECT_EQ(t->m_nBoxLines, 1);
+        const std::vector<STextGlyph>& g = t->GetGlyphs();
+        ASSERT_EQ(g.size(), 7u); // the line break shows nothing
+        for (size_t i = 1; i < g.size(); ++i)
+        {
+            EXPECT_EQ(g[i].y, g[0].y);
+            EXPECT_GT(g[i].x, g[i - 1].x);
+        }
+        if (c.nType == 0)
+        {
+            // Every letter and the space follow one another at the font's advances.
+            const double dWidth = m_font.Width(u"ab cdef", 20, false);
+            EXPECT_NEAR(g.back().x - g.front().x, dWidth - m_font.Advance(u'f', 20), 1.0);
+            EXPECT_NEAR(t->GetBoxRect().GetHeight(), m_font.Ascent(20) + m_font.Descent(20), 1.0);
+        }
+    }
+}
+
+// A line wider than its box: the first character of a line never leaves it. The box widens to the
+// widest line counted without first-line indents; an indent that still pushes its line out gives
+// way. While the user drags the box's width the box takes the character in and the indent stays.
+TEST_F(CTextLayoutTest, ALineWiderThanItsBoxWidensTheBoxOrNarrowsTheIndent)
+{
+    const double w = m_font.Advance(u'M', 20);
+    auto round = [](double d) { return int(std::floor(d + 0.5)); };
+    const struct
+    {
+        const char* pszName;
+        int nBox, nIndent;
+        bool bResizing;
+        int nExpectedBox, nExpectedIndent;
+    } kCases[] = {
+        {"a letter wider than the box", 100, 0, false, round(w), 0},
+        {"the indent gives way", 1000, 900, false, 1000, 900 - int(std::ceil(900 + w - 1000))},
+        {"resizing widens the box", 1000, 900, true, round(900 + w), 900},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        auto t = MakeText(u"MM"_qs, false, c.nBox);
+        t->m_aParagraphIndents[0] = c.nIndent;
+        t->SetResizingBox(c.bResizing);
+        t->RefreshLayout();
+        EXPECT_EQ(t->m_nBoxWidth, c.nExpectedBox);
+        EXPECT_EQ(t->m_aParagraphIndents[0], c.nExpectedIndent);
+        EXPECT_EQ(t->GetLineStarts(), (std::vector<int>{0, 1}));
+        EXPECT_EQ(t->GetBoxRect().GetWidth(), c.nExpectedBox);
+        // The first letter stands after the indent, inside the box.
+        const STextGlyph& first = t->GetGlyphs()[0];
+        EXPECT_NEAR(first.x, t->GetBoxRect().left + c.nExpectedIndent, 1.0);
+        EXPECT_LE(first.x + w, t->GetBoxRect().right + 1);
+    }
+}
+
+// ---- Vertical flows ----
+
+// Columns run top to bottom, the first at the box's right edge (direction 1) or at its left edge
+// (direction 3); each glyph is turned a quarter clockwise, its ascent towards the right, and steps
+// down the column by its advance.
+TEST_F(CTextLayoutTest, VerticalFlowsStackColumnsFromTheRightOrTheLeft)
+{
+    const double a = m_font.Ascent(20), d = m_font.Descent(20), lead = m_font.Leading(20);
+    for (int nDirection : {1, 3})
+    {
+        SCOPED_TRACE(nDirection);
+        auto t = std::make_unique<CTextObj>(u"AB\rC"_qs);
+        t->SetFontSizeInRange(0, 4, 20);
+        t->SetAutoKernInRange(0, 4, false);
+        t->m_nDirection = nDirection;
+        t->RefreshLayout();
+        const CDoubleRect& box = t->GetBoxRect();
+        // The box: as wide as the two lines are deep, as tall as the longer column.
+        EXPECT_NEAR(box.GetWidth(), 2 * (a + d) + lead, 1.0);
+        EXPECT_NEAR(box.GetHeight(), m_font.Advance(u'A', 20) + m_font.Advance(u'B', 20), 1.0);
+        const std::vector<STextGlyph>& g = t->GetGlyphs();
+        ASSERT_EQ(g.size(), 3u);
+        const double x0 = nDirection == 1 ? box.right - a : box.left + d;
+        const double x1 = nDirection == 1 ? x0 - d - (a + lead) : x0 + a + d;
+        EXPECT_NEAR(g[0].x, x0, 1.0);
+        EXPECT_NEAR(g[1].x, x0, 1.0);
+        EXPECT_NEAR(g[2].x, x1, 1.0);
+        EXPECT_NEAR(g[0].y, box.top, 1.0);
+        EXPECT_NEAR(g[1].y, box.top + m_font.Advance(u'A', 20), 1.0);
+        EXPECT_NEAR(g[2].y, box.top, 1.0);
+        // Each turned glyph: its ink box is the file's turned, and it lies inside the box.
+        const FT_BBox ink = m_font.InkBox(u'A');
+        const CDoubleRect& b = g[0].pGlyph->bounds;
+        EXPECT_NEAR(b.left, m_font.EmUnits(double(ink.yMin)), 0.01);
+        EXPECT_NEAR(b.top, m_font.EmUnits(double(ink.xMin)), 0.01);
+        EXPECT_NEAR(b.right, m_font.EmUnits(double(ink.yMax)), 0.01);
+        EXPECT_NEAR(b.bottom, m_font.EmUnits(double(ink.xMax)), 0.01);
+        for (const STextGlyph& glyph : g)
+        {
+            const CDoubleRect r = glyph.pGlyph->bounds * glyph.dEmScale;
+            EXPECT_GE(glyph.x + r.left, box.left - 1);
+            EXPECT_LE(glyph.x + r.right, box.right + 1);
+            EXPECT_GE(glyph.y + r.top, box.top - 1);
+            EXPECT_LE(glyph.y + r.bottom, box.bottom + 1);
+        }
+        // Lines' edges lie across the flow; characters' extents along it.
+        const auto& edges = t->GetLineEdges();
+        ASSERT_EQ(edges.size(), 2u);
+        EXPECT_NEAR(edges[0].first, x0 - d, 1.0);
+        EXPECT_NEAR(edges[0].second, x0 + a, 1.0);
+        EXPECT_NEAR(t->GetCharExtents()[1].first, g[1].y, 1.0);
+    }
+}
+
+// A vertical box text wraps its columns at the box width, measured down the column.
+TEST_F(CTextLayoutTest, AVerticalBoxWrapsItsColumnsAtTheBoxWidth)
+{
+    auto t = MakeText(u"aaa bbb"_qs, false, int(m_font.Width(u"aaa bb", 20, false)) - 1);
+    t->m_nDirection = 1;
+    t->RefreshLayout();
+    EXPECT_EQ(t->GetLineStarts(), (std::vector<int>{0, 4}));
+    EXPECT_EQ(t->GetBoxRect().GetHeight(), t->m_nBoxWidth);
+    const std::vector<STextGlyph>& g = t->GetGlyphs();
+    EXPECT_GT(g[0].x, g[4].x); // the second column stands left of the first
+    EXPECT_NEAR(g[4].y, t->GetBoxRect().top, 1.0);
 }

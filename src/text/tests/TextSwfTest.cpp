@@ -360,6 +360,43 @@ TEST(CTextObjSwf, TextAsShapesLooksLikeTheText)
     EXPECT_LT(DifferentShare(a, b), 0.02);
 }
 
+// A vertical text: its turned glyphs go into a font of their own, each glyph in a record with its
+// own place down the column, and the movie shows the column where the stage does, inside the box.
+TEST(CTextObjSwf, AVerticalTextIsWrittenWhereTheStageShowsIt)
+{
+    const QString str = u"Vertical"_qs;
+    for (int nDirection : {1, 3})
+    {
+        SCOPED_TRACE(nDirection);
+        bztest_graphic::SMovie stageMovie, exportMovie;
+        CTextObj* pText = nullptr;
+        for (CSceneObj* pScene : {stageMovie.pScene, exportMovie.pScene})
+        {
+            pText = AddText(*pScene, str, 200, 150);
+            pText->m_nDirection = nDirection;
+            pText->RefreshLayout();
+        }
+        const QByteArray movie = Export(*exportMovie.pScene);
+        const std::vector<STag> tags = TagsOf(movie);
+        ASSERT_EQ(Codes(tags), (std::vector<int>{9, 48, 11, 26, 1, 0}));
+        EXPECT_EQ(RecordGlyphCounts(tags[2].body, false), std::vector<int>(size_t(str.size()), 1));
+
+        const QImage exported = OurRender(movie);
+        const QImage stage = StageRender(PreviewMovie(*stageMovie.pScene));
+        const QRect ink = InkBox(exported);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GT(ink.height(), 3 * ink.width()); // one column
+        EXPECT_TRUE(BoxesNear(ink, InkBox(stage), 1));
+        EXPECT_LT(DifferentShare(exported, stage), 0.02);
+        // The column's ink lies in the text's box, placed at (200, 150) pixels.
+        const CDoubleRect& box = pText->GetBoxRect();
+        EXPECT_GE(ink.left(), int(std::floor(200 + box.left / 20)) - 1);
+        EXPECT_LE(ink.right(), int(std::ceil(200 + box.right / 20)) + 1);
+        EXPECT_GE(ink.top(), int(std::floor(150 + box.top / 20)) - 1);
+        EXPECT_LE(ink.bottom(), int(std::ceil(150 + box.bottom / 20)) + 1);
+    }
+}
+
 // ---- The independent player ----
 
 class CTextOracleTest : public ::testing::Test
@@ -439,6 +476,15 @@ TEST_F(CTextOracleTest, EditTextFields)
     pField->SetVariableName(u"shown"_qs);
     pField->RefreshLayout();
     ExpectSameAsOracle(Export(*embedded.pScene), false);
+}
+
+TEST_F(CTextOracleTest, VerticalStaticText)
+{
+    bztest_graphic::SMovie movie;
+    CTextObj* p = AddText(*movie.pScene, u"Down the\rcolumns"_qs, 200, 150, CColor(0, 0, 160, 255));
+    p->m_nDirection = 1;
+    p->RefreshLayout();
+    ExpectSameAsOracle(Export(*movie.pScene), true);
 }
 
 TEST_F(CTextOracleTest, TextAsShapes)
