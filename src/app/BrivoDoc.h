@@ -113,6 +113,10 @@ public:
     // and inserts each onto the stage or into the library, telling the user of the files that fail;
     // answers how many were inserted.
     int ImportWithDialog(int nKind, bool bToLibrary);
+    // File > Open of a file of another kind (a SWF movie, a picture, a drawing, ...): the file is
+    // inserted into the movie, which gets its first scene when it has none. False when the insert was
+    // cancelled or failed (the reason is shown); a movie that had no scene is then emptied again.
+    bool ImportFile(const QString& strPath);
 
     // ---- Templates and content replacement (BrivoDocTemplates.cpp) ----
     // The default movie template of File New: true with its path when the file exists.

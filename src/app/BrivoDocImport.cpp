@@ -93,6 +93,35 @@ int CBrivoDoc::ImportWithDialog(int nKind, bool bToLibrary)
     return nDone;
 }
 
+bool CBrivoDoc::ImportFile(const QString& strPath)
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pDoc)
+    {
+        return false;
+    }
+    CDocUpdateScope scope(pDoc);
+    const bool bHadScene = pDoc->HasChildren();
+    if (!bHadScene)
+    {
+        pDoc->ResetScenes();
+    }
+    int nResult = 0;
+    if (pDoc->InsertFile(IMPORT_ANY, strPath, false, nResult))
+    {
+        return true;
+    }
+    if (!IsSilentInsertResult(nResult))
+    {
+        BzMessageBox(DescribeInsertFailure(nResult, strPath), MB_OK | MB_ICONWARNING);
+    }
+    if (!bHadScene)
+    {
+        DeleteContents();
+    }
+    return false;
+}
+
 void CBrivoDoc::HandleImportCommand(int nId, bool bRun, SCommandUi& ui)
 {
     const SImportCommand* pCommand = FindImportCommand(nId);

@@ -209,9 +209,18 @@ CBrivoDoc* CBrivoApp::OpenDocumentFile(const QString& strPathIn)
 
 void CBrivoApp::OpenFiles(const QStringList& aPaths)
 {
+    const bool bBatch = aPaths.size() > 1;
+    if (bBatch)
+    {
+        SetBatchOpen(true);
+    }
     for (const QString& s : aPaths)
     {
         OpenDocumentFile(s);
+    }
+    if (bBatch)
+    {
+        SetBatchOpen(false);
     }
 }
 

@@ -79,6 +79,12 @@ public:
     CBrivoDoc* FindOpenDocumentByPath(const QString& strPath) const;
     // Opens a movie in the background, or finds it open; the active movie stays active.
     CBrivoDoc* OpenOrActivate(const QString& strPath);
+    // Several files opened in one go: the movies are shown only when the batch ends, and then only the
+    // last one opened, with one notice to the document observers.
+    void SetBatchOpen(bool bOn);
+    bool IsBatchOpen() const { return m_bBatchOpen; }
+    // During a batch open the frame hands over the movie it was to show; the last one wins.
+    void DeferActivation(CBrivoDoc* pDoc) { m_pPendingActivation = pDoc; }
     // Ctrl+Tab and Ctrl+Shift+Tab: answers whether the key event was a document switch.
     bool PreTranslateDocumentSwitch(QObject* pTarget, QEvent* pEvent);
 
@@ -107,6 +113,8 @@ private:
     PromptFn m_pfnPrompt;
     QPointer<QWidget> m_pTestWindow;
     bool m_bSwitchingDocuments = false; // from the first Ctrl+Tab until Ctrl is released
+    bool m_bBatchOpen = false;
+    CBrivoDoc* m_pPendingActivation = nullptr; // the movie a batch open shows at its end
     bool m_bStampActivation = true;
     QPointer<QWidget> m_pFocusBeforeSwitch;
 };

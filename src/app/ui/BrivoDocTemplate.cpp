@@ -12,6 +12,7 @@
 #include "app/ui/StringIds.h"
 #include "app/ui/WaitCursor.h"
 #include "document/DocObj.h"
+#include "document/import/ImportOptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 
@@ -130,12 +131,6 @@ CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
             }
         }
     }
-    if (match == MATCH_YES_FOREIGN)
-    {
-        // Files of other kinds are imported into a movie; importing is not available yet.
-        BzMessageBox(FormatResString(IDS_CANNOT_IMPORT, {strPath}), MB_OK | MB_ICONWARNING);
-        return nullptr;
-    }
     if (!pDoc && m_aDocs.size() == 1 && IsUntouched(m_aDocs[0].get()) &&
         (!strPath.isEmpty() || !(m_pHost && m_pHost->IsClosing())))
     {
@@ -152,7 +147,23 @@ CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
     if (!strPath.isEmpty())
     {
         CWaitCursor wait;
-        bOk = pDoc->OpenDocument(strPath);
+        if (match == MATCH_YES_FOREIGN)
+        {
+            // A file of another kind is imported into a movie named after it. The movie takes no path,
+            // so that Save asks for a movie file instead of writing over the file it came from.
+            CFileOpeningScope opening(strPath);
+            bOk = pDoc->ImportFile(strPath);
+            if (bOk)
+            {
+                pDoc->SetPathName(QString());
+                pDoc->SetTitle(QFileInfo(strPath).completeBaseName());
+                pDoc->GetDocObj()->SetNameRaw(pDoc->GetTitle());
+            }
+        }
+        else
+        {
+            bOk = pDoc->OpenDocument(strPath);
+        }
         if (bOk && m_pHost && !HasExtension(strPath, ".bzk"))
         {
             // Backups never enter the recent-file list.

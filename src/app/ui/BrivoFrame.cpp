@@ -122,7 +122,19 @@ QAction* CBrivoFrame::GetCommand(int nId)
             pAction->setShortcut(QKeySequence(QString::fromLatin1(row.pszKeys)));
         }
     }
-    const QString strPrompt = LoadResString(unsigned(nId));
+    QString strPrompt = LoadResString(unsigned(nId));
+    for (const SAcceleratorRow& row : FrameAcceleratorRows())
+    {
+        if (row.nId == nId)
+        {
+            pAction->setShortcut(QKeySequence(QString::fromLatin1(row.pszKeys)));
+            pAction->setText(LoadResString(row.nText));
+            if (row.nPrompt)
+            {
+                strPrompt = LoadResString(row.nPrompt);
+            }
+        }
+    }
     if (!strPrompt.isEmpty())
     {
         // The table's form: the status-bar prompt, a line feed, the tooltip.
@@ -310,6 +322,11 @@ void CBrivoFrame::RestorePrunedItems()
 
 void CBrivoFrame::CreateMenus()
 {
+    // The keys of commands without a menu item work from the start.
+    for (const SAcceleratorRow& row : FrameAcceleratorRows())
+    {
+        GetCommand(row.nId);
+    }
     BuildMenuBar(
         menuBar(), MainMenuRows(), [this](int nId) { return GetCommand(nId); },
         [this](int nMarker, QMenu* pMenu, QAction* pBefore)
@@ -489,6 +506,12 @@ QString CBrivoFrame::ComposeTitle() const
 
 void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
 {
+    // While several files open in one go, the stage keeps its movie until the last one has opened.
+    if (m_pApp->IsBatchOpen() && m_pActiveDoc)
+    {
+        m_pApp->DeferActivation(pDoc);
+        return;
+    }
     m_pActiveDoc = pDoc;
     m_pApp->OnDocumentActivated(pDoc, bSetFolder);
     if (CViewWnd* pStage = GetViewWnd())
@@ -505,6 +528,10 @@ void CBrivoFrame::ActivateDocument(CBrivoDoc* pDoc, bool bSetFolder)
 
 void CBrivoFrame::OnDocumentOpened(CBrivoDoc*)
 {
+    if (m_pApp->IsBatchOpen() && m_pActiveDoc)
+    {
+        return; // the batch's end shows the last movie
+    }
     // What the window did while the program started is no change of the layout.
     if (!m_bFirstDocumentOpened)
     {

@@ -3,6 +3,7 @@
 #include "app/ui/DocumentSwitch.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
+#include "document/DocumentActivityObserver.h"
 #include "foundation/LastUsedFolders.h"
 
 namespace
@@ -100,6 +102,26 @@ std::vector<CBrivoDoc*> CBrivoApp::GetOpenDocuments(int nOrder, bool bIncludeHid
         break;
     }
     return aDocs;
+}
+
+void CBrivoApp::SetBatchOpen(bool bOn)
+{
+    m_bBatchOpen = bOn;
+    SetDocumentActivationDeferred(bOn);
+    if (bOn)
+    {
+        return;
+    }
+    CBrivoDoc* pPending = std::exchange(m_pPendingActivation, nullptr);
+    const std::vector<CBrivoDoc*> aOpen = GetOpenDocuments(DOC_ORDER_OPENED, true);
+    CBrivoFrame* pFrame = GetMainFrame();
+    if (!pPending || !pFrame || std::find(aOpen.begin(), aOpen.end(), pPending) == aOpen.end())
+    {
+        return;
+    }
+    NotifyDocumentsChanged();
+    pFrame->ActivateDocument(pPending, true);
+    pFrame->OnDocumentOpened(pPending);
 }
 
 bool CBrivoApp::ActivateDocument(CBrivoDoc* pDoc, bool bStamp)

@@ -1,7 +1,11 @@
 #include "app/ui/FileTreeMenu.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 #include <QTreeWidget>
 
 #include "app/files/FileTree.h"
@@ -10,6 +14,10 @@
 
 namespace
 {
+// The size of the pictures saved beside templates, and the control property that turns them on.
+const QSize kThumbnailSize(108, 74);
+constexpr const char* kShowsThumbnails = "fileTreeShowsThumbnails";
+
 QAction* FindPlaceholder(QMenu* pMenu, int nId, QMenu** ppHost)
 {
     for (QAction* p : pMenu->actions())
@@ -91,6 +99,11 @@ void BuildLevel(const CFileTree& node, QMenu* pMenu, QAction* pBefore, unsigned&
 void FillLevel(CFileTree& node, QTreeWidget* pControl, QTreeWidgetItem* pParent, int nFlags,
                const QStringList& aFilter, bool bRoot)
 {
+    const bool bThumbnails = FileTreeShowsThumbnails(pControl);
+    if (bThumbnails && (nFlags & FTF_THUMBNAILS))
+    {
+        pControl->setIconSize(kThumbnailSize);
+    }
     auto insert = [&](const QString& strText, SFileNameAndObject* pRecord)
     {
         auto* pItem = pParent ? new QTreeWidgetItem(pParent) : new QTreeWidgetItem(pControl);
@@ -141,10 +154,45 @@ void FillLevel(CFileTree& node, QTreeWidget* pControl, QTreeWidgetItem* pParent,
         auto pRecord = std::make_unique<SFileNameAndObject>();
         pRecord->strPath = file.GetFullPath();
         pRecord->strName = file.GetNameAndExtension();
-        insert(file.GetName(), node.AddRecord(std::move(pRecord)));
+        const QString strPath = pRecord->strPath;
+        QTreeWidgetItem* pItem = insert(file.GetName(), node.AddRecord(std::move(pRecord)));
+        if (bThumbnails)
+        {
+            const QPixmap thumbnail = FileTreeThumbnail(strPath);
+            if (!thumbnail.isNull())
+            {
+                pItem->setIcon(0, QIcon(thumbnail));
+            }
+        }
     }
 }
 } // namespace
+
+void SetFileTreeShowsThumbnails(QTreeWidget* pControl, bool bShow)
+{
+    pControl->setProperty(kShowsThumbnails, bShow);
+}
+
+bool FileTreeShowsThumbnails(const QTreeWidget* pControl)
+{
+    return pControl && pControl->property(kShowsThumbnails).toBool();
+}
+
+QPixmap FileTreeThumbnail(const QString& strPath)
+{
+    const QFileInfo info(strPath);
+    const QString strPicture = info.dir().filePath(info.completeBaseName() + QStringLiteral(".jpg"));
+    QPixmap picture;
+    if (!strPath.isEmpty() && QFileInfo::exists(strPicture) && picture.load(strPicture, "JPG"))
+    {
+        // A picture of another size (made by hand) is fitted into the thumbnail's box.
+        if (picture.width() > kThumbnailSize.width() || picture.height() > kThumbnailSize.height())
+        {
+            picture = picture.scaled(kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    return picture;
+}
 
 bool FillFileTreeMenu(CFileTree& tree, QMenu* pMenu, int nPlaceholder, unsigned nFirst, unsigned nLast)
 {

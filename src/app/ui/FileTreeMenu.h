@@ -4,6 +4,7 @@
 
 class CFileTree;
 class QMenu;
+class QPixmap;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -31,5 +32,12 @@ enum EFileTreeFill : int
 // sub-folders it names.
 void FillFileTreeControl(CFileTree& tree, QTreeWidget* pControl, QTreeWidgetItem* pParent, int nFlags,
                          const QStringList& aNameFilter = {});
+// Whether a tree control shows thumbnails beside its files: the view that owns the control says so
+// before filling it. With FTF_THUMBNAILS its rows are then as tall as the pictures.
+void SetFileTreeShowsThumbnails(QTreeWidget* pControl, bool bShow);
+bool FileTreeShowsThumbnails(const QTreeWidget* pControl);
+// The thumbnail of a content file: the JPEG picture of the same name beside it (saved with templates
+// and updated movies, 108 x 74 pixels); null when there is none.
+QPixmap FileTreeThumbnail(const QString& strPath);
 // The record of an item made by FillFileTreeControl (null for "None").
 struct SFileNameAndObject* GetFileTreeRecord(const QTreeWidgetItem* pItem);

@@ -13,7 +13,7 @@ public:
     bool ChooseAnimationOptions(SAnimationImportOptions& o) override
     {
         CImportSwfDlg dlg(o.nSource == IMPORT_SOURCE_GIF, o.nSource == IMPORT_SOURCE_SWF,
-                          QApplication::activeWindow(), o.bToLibrary);
+                          QApplication::activeWindow(), o.bToLibrary, o.bOpening);
         dlg.m_nItemCount = o.nItemCount;
         dlg.m_aItemNames = o.aItemNames;
         dlg.m_strSummary = o.strSummary;

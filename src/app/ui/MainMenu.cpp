@@ -396,6 +396,17 @@ std::span<const SMenuRow> MainMenuRows()
     return kRows;
 }
 
+std::span<const SAcceleratorRow> FrameAcceleratorRows()
+{
+    // Jump to a frame; repeat the last find forward and backward.
+    static const SAcceleratorRow kKeys[] = {
+        {33684, "Ctrl+Alt+G", 6257, 746000},
+        {33015, "F3", 746001, 0},
+        {33041, "Shift+F3", 746002, 0},
+    };
+    return kKeys;
+}
+
 void BuildMenuBar(QMenuBar* pBar, std::span<const SMenuRow> aRows,
                   const std::function<QAction*(int)>& makeAction,
                   const std::function<void(int, QMenu*, QAction*)>& onList,

@@ -30,6 +30,17 @@ inline constexpr unsigned kMenuTextBase = 200000;
 
 std::span<const SMenuRow> MainMenuRows();
 
+// The frame's keys for commands that no menu shows: the command, its keys, and the string ids of its
+// text and of its status-bar prompt (0: the command's own).
+struct SAcceleratorRow
+{
+    int nId;
+    const char* pszKeys;
+    unsigned nText;
+    unsigned nPrompt;
+};
+std::span<const SAcceleratorRow> FrameAcceleratorRows();
+
 // Fills the menu bar from the rows. makeAction gives the command's action (made once per id, so that an
 // id in two menus is one command); onList is told the menu and place of each list marker.
 void BuildMenuBar(QMenuBar* pBar, std::span<const SMenuRow> aRows,

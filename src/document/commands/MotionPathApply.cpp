@@ -10,6 +10,7 @@
 #include "foundation/StringTable.h"
 #include "model/EffectObj.h"
 #include "model/EffectStates.h"
+#include "model/MovieSettings.h"
 #include "model/SwfTimeline.h"
 #include "model/symbol/SymbolObj.h"
 #include "shapes/core/ShapeCore.h"
@@ -226,6 +227,10 @@ bool AddMotionPath(CDocObj& doc)
         return false;
     }
     s_dLastVelocity = options.dVelocity;
+    // The objects are shown where their new effects put them at the current frame (a view mode that
+    // Undo leaves as it is).
+    pContainer->Invalidate();
+    doc.EditSettings().m_nPreviewFrame = 1;
     AnnounceOn(pContainer, IDS_UNDO_ADD_MOTION_PATH, 0);
     const auto* pTimeline = dynamic_cast<const ISwfTimeline*>(pContainer);
     const int nStartFrame = pTimeline ? std::max(pTimeline->GetCurrentFrame(), 0) : 0;

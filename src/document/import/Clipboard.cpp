@@ -9,6 +9,7 @@
 
 #include "ClipboardScript.h"
 #include "FileImport.h"
+#include "ImportOptions.h"
 #include "PasteInstance.h"
 #include "document/DocObj.h"
 #include "document/DocumentServices.h"
@@ -480,6 +481,12 @@ bool CDocObj::PasteMetafileFromMimeData(const QMimeData& data, CSymbolObj* pTarg
     {
         return false;
     }
+    SMetafileImportOptions options;
+    if (!ChooseMetafilePasteOptions(options))
+    {
+        // Cancelled: the drawing was the data to paste, so no other format is tried.
+        return true;
+    }
     auto* pGroup = new CSymbolObj(pTarget);
     if (ConvertMetafileToShapes(this, *pMetafile, pGroup) == 0)
     {
@@ -493,6 +500,11 @@ bool CDocObj::PasteMetafileFromMimeData(const QMimeData& data, CSymbolObj* pTarg
                                 0);
     }
     pGroup->OnTransformChanged();
+    if (options.bMergeAsOneShape && pGroup->GetChildCount() > 1)
+    {
+        pGroup->SelectAllChildren(true);
+        pGroup->MergeSelectionIntoShape(false);
+    }
     CSymbolObj* pPasted = DissolveSingleShapeGroup(pGroup);
     pPasted->SetLocalTranslation(PastePointIn(pTarget));
     pTarget->AddChildHead(pPasted);

@@ -1,25 +1,27 @@
 #include "ImportOptions.h"
 
 #include <algorithm>
+#include <utility>
+
+#include <QFileInfo>
 
 #include "FileImport.h"
 #include "foundation/Profile.h"
+#include "foundation/ServiceSlot.h"
 
 namespace
 {
-IImportOptionsChooser* g_pChooser = nullptr;
+CServiceSlot<IImportOptionsChooser> s_chooser;
 } // namespace
 
 IImportOptionsChooser* SetImportOptionsChooser(IImportOptionsChooser* p)
 {
-    IImportOptionsChooser* pPrevious = g_pChooser;
-    g_pChooser = p;
-    return pPrevious;
+    return s_chooser.Install(p);
 }
 
 IImportOptionsChooser* GetImportOptionsChooser()
 {
-    return g_pChooser;
+    return s_chooser.Get();
 }
 
 SSwfInsertOptions& KeptSwfInsertOptions()
@@ -40,11 +42,84 @@ SMetafileImportOptions& KeptMetafileImportOptions()
     return s_options;
 }
 
+namespace
+{
+SMetafileImportOptions s_aPasteOptions[2];
+QString s_strOpening;
+EMetafilePaste s_nCurrentPaste = METAFILE_PASTE;
+} // namespace
+
 void ResetImportOptions()
 {
     KeptSwfInsertOptions() = SSwfInsertOptions();
     KeptGifInsertOptions() = SGifInsertOptions();
     KeptMetafileImportOptions() = SMetafileImportOptions();
+    for (SMetafileImportOptions& o : s_aPasteOptions)
+    {
+        o = SMetafileImportOptions();
+    }
+}
+
+CFileOpeningScope::CFileOpeningScope(const QString& strPath)
+    : m_strPrevious(std::exchange(s_strOpening, QFileInfo(strPath).absoluteFilePath()))
+{
+}
+
+CFileOpeningScope::~CFileOpeningScope()
+{
+    s_strOpening = m_strPrevious;
+}
+
+bool IsFileBeingOpened(const QString& strPath)
+{
+    return !s_strOpening.isEmpty() && QFileInfo(strPath).absoluteFilePath() == s_strOpening;
+}
+
+SMetafileImportOptions& KeptMetafilePasteOptions(EMetafilePaste nWhich)
+{
+    return s_aPasteOptions[nWhich == METAFILE_PASTE_SPECIAL ? 1 : 0];
+}
+
+EMetafilePaste CurrentMetafilePaste()
+{
+    return s_nCurrentPaste;
+}
+
+CMetafilePasteScope::CMetafilePasteScope(EMetafilePaste nWhich)
+    : m_nPrevious(s_nCurrentPaste)
+{
+    s_nCurrentPaste = nWhich;
+}
+
+CMetafilePasteScope::~CMetafilePasteScope()
+{
+    s_nCurrentPaste = m_nPrevious;
+}
+
+bool ChooseMetafilePasteOptions(SMetafileImportOptions& o)
+{
+    const QString strSection = QStringLiteral("InsertEMF");
+    SMetafileImportOptions& kept = KeptMetafilePasteOptions(CurrentMetafilePaste());
+    ReadProfileFlags(strSection,
+                     {{"MergeAsOneShape", kept.bMergeAsOneShape}, {"TextAsShape", kept.bTextAsShape}});
+    o = kept;
+    o.bShowNewScene = false;
+    o.bNewScene = false;
+    IImportOptionsChooser* pChooser = GetImportOptionsChooser();
+    if (!pChooser)
+    {
+        return true;
+    }
+    if (!pChooser->ChooseMetafileOptions(o))
+    {
+        return false;
+    }
+    o.bNewScene = false;
+    kept.bMergeAsOneShape = o.bMergeAsOneShape;
+    kept.bTextAsShape = o.bTextAsShape;
+    WriteProfileFlags(strSection,
+                      {{"MergeAsOneShape", kept.bMergeAsOneShape}, {"TextAsShape", kept.bTextAsShape}});
+    return true;
 }
 
 int ImportAsChoice(bool bToLibrary, bool bImportAsScene, bool bImportAsSprite)

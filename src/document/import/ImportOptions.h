@@ -40,6 +40,7 @@ struct SAnimationImportOptions
     bool bMasked = false;
     int nFrameContent = 0;      // GIF: 0 as imported, 1 fill transparent pixels, 2 fill and make full size
     std::vector<int> aSelected; // out: the chosen frames or scenes, ascending
+    bool bOpening = false;      // the movie is being opened from this very file
 };
 
 struct SMetafileImportOptions
@@ -70,6 +71,46 @@ SGifInsertOptions& KeptGifInsertOptions();
 SMetafileImportOptions& KeptMetafileImportOptions();
 // Puts them back to the options the program starts with.
 void ResetImportOptions();
+
+// The file a movie is being opened from, while File > Open imports a file of another kind (empty
+// otherwise): its insert asks under the caption of an open.
+class CFileOpeningScope
+{
+public:
+    explicit CFileOpeningScope(const QString& strPath);
+    ~CFileOpeningScope();
+    CFileOpeningScope(const CFileOpeningScope&) = delete;
+    CFileOpeningScope& operator=(const CFileOpeningScope&) = delete;
+
+private:
+    QString m_strPrevious;
+};
+bool IsFileBeingOpened(const QString& strPath);
+
+// Paste and Paste Special each keep their own metafile options while the program runs (merge into one
+// shape, text as shapes), both read from and stored under the metafile insert's profile section.
+enum EMetafilePaste : int
+{
+    METAFILE_PASTE = 0,
+    METAFILE_PASTE_SPECIAL = 1
+};
+SMetafileImportOptions& KeptMetafilePasteOptions(EMetafilePaste nWhich);
+// The command whose options a metafile paste asks for: Paste's, unless a scope of Paste Special is open.
+EMetafilePaste CurrentMetafilePaste();
+class CMetafilePasteScope
+{
+public:
+    explicit CMetafilePasteScope(EMetafilePaste nWhich);
+    ~CMetafilePasteScope();
+    CMetafilePasteScope(const CMetafilePasteScope&) = delete;
+    CMetafilePasteScope& operator=(const CMetafilePasteScope&) = delete;
+
+private:
+    EMetafilePaste m_nPrevious;
+};
+// Shows the current paste command's metafile options (no new scene is offered) and keeps and stores
+// what was chosen; false when cancelled. Without a chooser the kept options stand.
+bool ChooseMetafilePasteOptions(SMetafileImportOptions& options);
 
 class IImportOptionsChooser
 {

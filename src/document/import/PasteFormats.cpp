@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include "document/DocObj.h"
+#include "document/import/ImportOptions.h"
 
 namespace
 {
@@ -85,5 +86,7 @@ bool PasteStandardFormat(CDocObj& doc, const QMimeData& data, int nFormat, CSymb
         }
         break;
     }
+    // A drawing asks for Paste Special's own metafile options.
+    CMetafilePasteScope scope(METAFILE_PASTE_SPECIAL);
     return doc.PasteFromMimeData(*pOnly, pTarget, nMode, bAnnounce);
 }

@@ -1,22 +1,21 @@
 #include "PasteInstance.h"
 
 #include "document/DocObj.h"
+#include "foundation/ServiceSlot.h"
 
 namespace
 {
-IPasteInstanceChooser* g_pChooser = nullptr;
+CServiceSlot<IPasteInstanceChooser> s_chooser;
 } // namespace
 
 IPasteInstanceChooser* SetPasteInstanceChooser(IPasteInstanceChooser* p)
 {
-    IPasteInstanceChooser* pPrevious = g_pChooser;
-    g_pChooser = p;
-    return pPrevious;
+    return s_chooser.Install(p);
 }
 
 IPasteInstanceChooser* GetPasteInstanceChooser()
 {
-    return g_pChooser;
+    return s_chooser.Get();
 }
 
 QString ProposePastedInstanceName(CDocObj& doc, const QString& strName)

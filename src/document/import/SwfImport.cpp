@@ -749,7 +749,7 @@ const QString kSwfSection = QStringLiteral("InsertSWF");
 
 // Shows the options dialog when the program has one: false when cancelled or no frame was chosen.
 // The chosen options are kept and stored; the frames not chosen leave the imported timeline.
-bool ChooseSwfOptions(CSwfFile& swf, bool bToLibrary, SSwfInsertOptions& o)
+bool ChooseSwfOptions(CSwfFile& swf, const QString& strPath, bool bToLibrary, SSwfInsertOptions& o)
 {
     IImportOptionsChooser* pChooser = GetImportOptionsChooser();
     if (!pChooser)
@@ -767,6 +767,7 @@ bool ChooseSwfOptions(CSwfFile& swf, bool bToLibrary, SSwfInsertOptions& o)
     a.bMasked = o.bMasked;
     a.bImportScripts = o.bImportAction;
     a.bTextAsShape = o.bTextAsShape;
+    a.bOpening = IsFileBeingOpened(strPath);
     if (!pChooser->ChooseAnimationOptions(a))
     {
         return false;
@@ -817,7 +818,7 @@ CBrivoObj* CDocObj::InsertSwfFile(const QString& strPath, bool bToLibrary, int& 
                                    {"Masked", o.bMasked},
                                    {"ImportAction", o.bImportAction},
                                    {"TextAsShape", o.bTextAsShape}});
-    if (!ChooseSwfOptions(swf, bToLibrary, o))
+    if (!ChooseSwfOptions(swf, strFull, bToLibrary, o))
     {
         nResult = IDS_INSERT_CANCELLED;
         return nullptr;

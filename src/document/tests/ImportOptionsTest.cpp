@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "DocTestSupport.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
+#include "document/import/PasteFormats.h"
 #include "foundation/Profile.h"
 #include "images/tests/MetafileFixtures.h"
 #include "media/StringIds.h"
@@ -283,33 +285,28 @@ TEST_F(ImportOptionsTest, AMovieDocumentListsItsScenesAndInsertsTheChosenOnes)
 TEST_F(ImportOptionsTest, AMetafileMergesIntoOneShapeOrFillsANewSceneAsOneUndoStep)
 {
     const QString strPath = TwoFigureDrawing();
+    struct SCase
     {
+        const char* pszWhat;
+        bool bMerge;
+        bool bNewScene;
+        QString strUndo;
+    };
+    const SCase aCases[] = {
         // Merged: one shape named after the file.
-        SCommandMovie movie;
-        CRecordingChooser chooser;
-        chooser.fnMetafile = [](SMetafileImportOptions& o) { o.bMergeAsOneShape = true; };
-        EXPECT_TRUE(RunCommandWithUndo(
-            movie.app,
-            [&]
-            {
-                int nResult = 0;
-                CBrivoObj* p = movie.pDoc->InsertFile(IMPORT_VECTOR, strPath, false, nResult);
-                ASSERT_NE(p, nullptr) << nResult;
-                EXPECT_NE(DynamicDowncast<CGraphicObj>(p), nullptr);
-                EXPECT_EQ(p->GetName(), QStringLiteral("drawing"));
-            },
-            QStringLiteral("Insert drawing")));
-        EXPECT_TRUE(chooser.shownMetafile.bShowNewScene);
-        EXPECT_EQ(StoredFlag("InsertEMF", "MergeAsOneShape"), 1);
-    }
-    {
+        {"merged", true, false, QStringLiteral("Insert drawing")},
         // A new scene named after the file, holding the figures themselves.
+        {"new scene", false, true, QStringLiteral("Insert EMF drawing ") + strPath},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
         SCommandMovie movie;
         CRecordingChooser chooser;
-        chooser.fnMetafile = [](SMetafileImportOptions& o)
+        chooser.fnMetafile = [&c](SMetafileImportOptions& o)
         {
-            o.bMergeAsOneShape = false;
-            o.bNewScene = true;
+            o.bMergeAsOneShape = c.bMerge;
+            o.bNewScene = c.bNewScene;
         };
         EXPECT_TRUE(RunCommandWithUndo(
             movie.app,
@@ -318,11 +315,21 @@ TEST_F(ImportOptionsTest, AMetafileMergesIntoOneShapeOrFillsANewSceneAsOneUndoSt
                 int nResult = 0;
                 CBrivoObj* p = movie.pDoc->InsertFile(IMPORT_VECTOR, strPath, false, nResult);
                 ASSERT_NE(p, nullptr) << nResult;
-                EXPECT_NE(DynamicDowncast<CSceneObj>(p), nullptr);
                 EXPECT_EQ(p->GetName(), QStringLiteral("drawing"));
-                EXPECT_EQ(p->GetChildCount(), 2);
+                if (c.bNewScene)
+                {
+                    EXPECT_NE(DynamicDowncast<CSceneObj>(p), nullptr);
+                    EXPECT_EQ(p->GetChildCount(), 2);
+                }
+                else
+                {
+                    EXPECT_NE(DynamicDowncast<CGraphicObj>(p), nullptr);
+                }
             },
-            QStringLiteral("Insert EMF drawing ") + strPath));
+            c.strUndo));
+        EXPECT_TRUE(chooser.shownMetafile.bShowNewScene);
+        EXPECT_EQ(StoredFlag("InsertEMF", "MergeAsOneShape"), c.bMerge ? 1 : 0);
+        EXPECT_EQ(StoredFlag("InsertEMF", "NewScene"), c.bNewScene ? 1 : 0);
     }
     {
         // Into the library: merged without a question; Cancel on the stage inserts nothing.
@@ -337,4 +344,41 @@ TEST_F(ImportOptionsTest, AMetafileMergesIntoOneShapeOrFillsANewSceneAsOneUndoSt
         EXPECT_EQ(nResult, int(IDS_INSERT_CANCELLED));
         EXPECT_EQ(ChildNames(m.pScene), QStringList());
     }
+}
+
+TEST_F(ImportOptionsTest, PasteAndPasteSpecialAskTheirOwnMetafileOptions)
+{
+    QFile file(TwoFigureDrawing());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QMimeData data;
+    data.setData(QStringLiteral("image/emf"), file.readAll());
+    data.setText(QStringLiteral("the drawing's text"));
+    STestMovie m;
+    CRecordingChooser chooser;
+
+    // Paste Special merges the drawing into one shape; no new scene is offered.
+    chooser.fnMetafile = [](SMetafileImportOptions& o) { o.bMergeAsOneShape = true; };
+    ASSERT_TRUE(PasteStandardFormat(*m.pDoc, data, CLIPFORMAT_ENHANCED_METAFILE, nullptr, 2, true));
+    EXPECT_FALSE(chooser.shownMetafile.bShowNewScene);
+    ASSERT_EQ(m.pScene->GetChildCount(), 1);
+    EXPECT_NE(DynamicDowncast<CGraphicObj>(m.pScene->GetChildren().GetHead()), nullptr);
+    EXPECT_EQ(StoredFlag("InsertEMF", "MergeAsOneShape"), 1);
+
+    // Paste keeps its own options: the figures stay apart in a group.
+    chooser.fnMetafile = [](SMetafileImportOptions& o) { o.bMergeAsOneShape = false; };
+    ASSERT_TRUE(m.pDoc->PasteFromMimeData(data, nullptr, 2, true));
+    EXPECT_EQ(chooser.nAsked, 2);
+    EXPECT_TRUE(chooser.shownMetafile.bMergeAsOneShape); // the stored value is the default
+    EXPECT_FALSE(chooser.shownMetafile.bShowNewScene);
+    ASSERT_EQ(m.pScene->GetChildCount(), 2);
+    const CBrivoObj* pGroup = m.pScene->GetChildren().GetHead();
+    EXPECT_EQ(DynamicDowncast<CGraphicObj>(pGroup), nullptr);
+    EXPECT_EQ(pGroup->GetChildCount(), 2);
+    EXPECT_FALSE(KeptMetafilePasteOptions(METAFILE_PASTE).bMergeAsOneShape);
+    EXPECT_TRUE(KeptMetafilePasteOptions(METAFILE_PASTE_SPECIAL).bMergeAsOneShape);
+
+    // Cancel pastes nothing, not even the text the data also holds.
+    chooser.bAccept = false;
+    m.pDoc->PasteFromMimeData(data, nullptr, 2, true);
+    EXPECT_EQ(m.pScene->GetChildCount(), 2);
 }

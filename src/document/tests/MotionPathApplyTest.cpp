@@ -13,6 +13,7 @@
 #include "document/commands/CommandSupport.h"
 #include "document/commands/VertexEdits.h"
 #include "model/EffectObj.h"
+#include "model/MovieSettings.h"
 #include "model/symbol/SymbolLists.h"
 #include "model/timeline/SceneObj.h"
 #include "shapes/core/ShapeCore.h"
@@ -80,6 +81,8 @@ TEST(MotionPathApply, TheOtherObjectsTravelTheShapeEdgeByEdgeAsOneUndoStep)
     options.dAcceleration = 50;
     SOptionsAnswer answer(options);
     ASSERT_TRUE(movie.app.UpdateMenuCommand(kConvertToMotionPath).bEnabled);
+    // The command previews the frame (below); a view mode that Undo leaves alone, so it is on already.
+    movie.pDoc->EditSettings().m_nPreviewFrame = 1;
     EXPECT_TRUE(RunCommandWithUndo(
         movie.app, [&] { EXPECT_TRUE(movie.app.RunMenuCommand(kConvertToMotionPath)); },
         QStringLiteral("Add motion path to selection of ") + movie.pScene->GetInstanceName(),
@@ -112,6 +115,16 @@ TEST(MotionPathApply, TheOtherObjectsTravelTheShapeEdgeByEdgeAsOneUndoStep)
         }));
     EXPECT_EQ(answer.nAsked, 1);
     EXPECT_EQ(answer.dOffered, 10);
+
+    // From the stage's own frame the command switches to previewing it, so the objects show where
+    // their paths take them.
+    SCommandMovie again;
+    again.Select({again.AddRectangle(QStringLiteral("ball"), 0, 0, 100, 100),
+                  again.AddRectangle(QStringLiteral("path"), 1000, 1000, 1400, 1200)});
+    ASSERT_EQ(again.pDoc->GetSettings().m_nPreviewFrame, 0);
+    SOptionsAnswer accept(options);
+    EXPECT_TRUE(again.app.RunMenuCommand(kConvertToMotionPath));
+    EXPECT_EQ(again.pDoc->GetSettings().m_nPreviewFrame, 1);
 }
 
 TEST(MotionPathApply, ReversedTheObjectStartsAtThePathsEndAndTheShapeCanStay)

@@ -290,3 +290,42 @@ TEST_F(BrivoAppTest, ImageWorkIsReportedInTheStatusBar)
     // The message pane of the status bar, beside the movie tabs.
     EXPECT_EQ(Frame()->GetStatusBar()->GetPaneText(0), QStringLiteral("Compressing sky.png..."));
 }
+
+// File > Open of a SWF movie imports it into a movie named after it, asking under the caption "Open";
+// the movie takes no path, so Save never writes over the SWF. A file that cannot be read opens nothing
+// and says why.
+TEST_F(BrivoAppTest, OpeningASwfImportsItIntoAMovieNamedAfterIt)
+{
+    ASSERT_TRUE(Start());
+    const QString strSwf = Path("sprites.swf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BZ_SOURCE_DIR "/tests/data/player/sprites.swf"), strSwf));
+    QString strCaption;
+    WhenModalOpens(
+        [&strCaption](QWidget* pModal)
+        {
+            strCaption = pModal->windowTitle();
+            QMetaObject::invokeMethod(pModal, "accept");
+        });
+    CBrivoDoc* pDoc = m_pApp->OpenDocumentFile(strSwf);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(strCaption, QStringLiteral("Open"));
+    EXPECT_EQ(Active(), pDoc);
+    EXPECT_EQ(pDoc->GetTitle(), QStringLiteral("sprites"));
+    EXPECT_TRUE(pDoc->GetPathName().isEmpty());
+    const CBrivoObj* pScene = pDoc->GetDocObj()->GetChildren().GetHead();
+    ASSERT_NE(pScene, nullptr);
+    EXPECT_GT(pScene->GetChildCount(), 0);
+
+    const QString strBroken = Path("broken.swf");
+    QFile broken(strBroken);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("FWS\x06not a movie at all");
+    broken.close();
+    const size_t nMessages = m_messages.m_aMessages.size();
+    const size_t nDocs = m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED).size();
+    EXPECT_EQ(m_pApp->OpenDocumentFile(strBroken), nullptr);
+    ASSERT_EQ(m_messages.m_aMessages.size(), nMessages + 1);
+    EXPECT_TRUE(m_messages.m_aMessages.back().contains(QStringLiteral("broken.swf")));
+    EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED).size(), nDocs);
+    EXPECT_EQ(Active(), pDoc);
+}

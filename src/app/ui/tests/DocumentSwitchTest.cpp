@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "document/DocumentActivityObserver.h"
 #include "foundation/LastUsedFolders.h"
+#include "stage/ui/ViewWnd.h"
 
 namespace
 {
@@ -131,4 +133,47 @@ TEST_F(DocumentSwitchTest, OpenOrActivateOpensInTheBackground)
     EXPECT_EQ(Active(), m_aDocs[2]);
     EXPECT_EQ(m_pApp->OpenOrActivate(strD), pD);
     EXPECT_EQ(m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_OPENED).size(), 4u);
+}
+
+namespace
+{
+// Counts what the document observers hear.
+struct SActivityCounter : DocumentActivityObserver
+{
+    void OnDocumentsChanged() override { ++nChanged; }
+    void OnDocumentActivated(CBrivoDoc* pDoc) override { aActivated.push_back(pDoc); }
+    int nChanged = 0;
+    std::vector<CBrivoDoc*> aActivated;
+};
+} // namespace
+
+TEST_F(BrivoAppTest, FilesChosenTogetherOpenInOrderAndOnlyTheLastIsShown)
+{
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pBefore = Active();
+    const QStringList aPaths = {WriteMovie(Path("one.bzm"), 300, 0x10),
+                                WriteMovie(Path("two.bzm"), 400, 0x20),
+                                WriteMovie(Path("three.bzm"), 500, 0x30)};
+    m_strOpenAnswer = aPaths.join(u'\n');
+    SActivityCounter counter;
+    m_pApp->OnFileOpen();
+    EXPECT_FALSE(m_pApp->IsBatchOpen());
+    QStringList aOpened;
+    for (CBrivoDoc* p : m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_CREATION))
+    {
+        aOpened.append(p->GetPathName());
+    }
+    EXPECT_EQ(aOpened, aPaths); // the untouched new movie took the first file
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetPathName(), aPaths[2]);
+    EXPECT_EQ(counter.nChanged, 1);
+    ASSERT_EQ(counter.aActivated.size(), 1u);
+    EXPECT_EQ(counter.aActivated[0], Active());
+    EXPECT_EQ(Frame()->GetViewWnd()->GetDocument(), Active());
+    EXPECT_EQ(pBefore, m_pApp->GetOpenDocuments(CBrivoApp::DOC_ORDER_CREATION).front());
+
+    // One file alone is shown at once, as ever.
+    m_strOpenAnswer = WriteMovie(Path("four.bzm"), 300, 0x40);
+    m_pApp->OnFileOpen();
+    EXPECT_EQ(Active()->GetPathName(), m_strOpenAnswer);
 }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -143,4 +145,36 @@ TEST_F(FileTreeMenuTest, FillsATreeControlWithRecords)
     QTreeWidget none;
     FillFileTreeControl(m_tree, &none, nullptr, FTF_ROOT_FOLDERS_ONLY, {QStringLiteral("games")});
     EXPECT_EQ(none.topLevelItemCount(), 0); // the filter is case-sensitive
+}
+
+// A control that shows thumbnails gives each file the JPEG picture saved beside it; with the thumbnail
+// style its rows take the pictures' height. A control without thumbnails shows none.
+TEST_F(FileTreeMenuTest, FilesShowThePictureSavedBesideThem)
+{
+    QImage picture(108, 74, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(m_dir.filePath(QStringLiteral("Intro.jpg")), "JPG"));
+    QImage large(432, 148, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    ASSERT_TRUE(large.save(m_dir.filePath(QStringLiteral("Games/Pong.jpg")), "JPG"));
+
+    QTreeWidget control;
+    SetFileTreeShowsThumbnails(&control, true);
+    FillFileTreeControl(m_tree, &control, nullptr, FTF_THUMBNAILS);
+    ASSERT_EQ(control.topLevelItemCount(), 3); // Games, banner, Intro
+    EXPECT_EQ(control.iconSize(), QSize(108, 74));
+    EXPECT_TRUE(control.topLevelItem(1)->icon(0).isNull()); // banner has no picture
+    const QIcon intro = control.topLevelItem(2)->icon(0);
+    ASSERT_FALSE(intro.isNull());
+    EXPECT_EQ(intro.availableSizes(), QList<QSize>{QSize(108, 74)});
+    // A larger picture is fitted into the box, keeping its proportions.
+    const QIcon pong = control.topLevelItem(0)->child(0)->icon(0);
+    ASSERT_FALSE(pong.isNull());
+    EXPECT_EQ(pong.availableSizes(), QList<QSize>{QSize(108, 37)});
+
+    QTreeWidget plain;
+    const QSize plainSize = plain.iconSize();
+    FillFileTreeControl(m_tree, &plain, nullptr, FTF_THUMBNAILS);
+    EXPECT_TRUE(plain.topLevelItem(2)->icon(0).isNull());
+    EXPECT_EQ(plain.iconSize(), plainSize);
 }

@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,16 @@ TEST_F(StageContextMenusTest, GotoFrameAndMoviePropertiesOpenTheirDialogs)
             pDlg->GetFrameEdit()->setText(QStringLiteral("12"));
             pDlg->accept();
         });
-    ASSERT_TRUE(Frame()->SendCommand(33684));
+    // The command has no menu item: its key opens the dialog, wherever the frame has the focus.
+    QAction* pGoto = Frame()->FindCommand(33684);
+    ASSERT_NE(pGoto, nullptr);
+    EXPECT_EQ(pGoto->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+G")));
+    EXPECT_EQ(pGoto->statusTip(), QStringLiteral("Jump to a specific frame in the timeline"));
+    Frame()->show();
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    Frame()->GetViewWnd()->setFocus();
+    QTest::keyClick(Frame()->GetViewWnd(), Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(Scene()->GetCurrentFrame(), 11);
 
     WhenModalOpens(

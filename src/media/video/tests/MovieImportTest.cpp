@@ -34,6 +34,19 @@ double LumaPsnr(const std::vector<uint8_t>& aPlanar, int nFrame)
         }
     return dSse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * kWidth * kHeight / dSse);
 }
+// A short AVI movie that FFmpeg made, opened for import.
+class MovieImportOfAvi : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString strMovie = dir.filePath("movie.avi");
+        ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strMovie, "avi", kWidth, kHeight, kFrames));
+        ASSERT_EQ(0, media.Open(strMovie, true));
+    }
+    QTemporaryDir dir;
+    CMediaObj media;
+};
 } // namespace
 
 // MP4 (MPEG-4 video, AAC) and AVI (MPEG-4 video, PCM) files made by FFmpeg import as H.263 FLV video
@@ -126,13 +139,8 @@ TEST(MovieImport, DamagedFilesGiveAClearError)
 }
 // An imported movie converts to an FLV file that FFmpeg reads: H.263 pictures close to the scene after
 // both generations of coding, and its sound in the character's format. Cancelling leaves no file.
-TEST(MovieImport, ImportedMovieExportsAsFlvWithSound)
+TEST_F(MovieImportOfAvi, ImportedMovieExportsAsFlvWithSound)
 {
-    QTemporaryDir dir;
-    const QString strMovie = dir.filePath("movie.avi");
-    ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strMovie, "avi", kWidth, kHeight, kFrames));
-    CMediaObj media;
-    ASSERT_EQ(0, media.Open(strMovie, true));
     struct SCase
     {
         int nCompression;
@@ -180,13 +188,8 @@ TEST(MovieImport, ImportedMovieExportsAsFlvWithSound)
 // Navigation cue points every half second at 10 frames a second: frames 0, 5 and 10 carry them in the
 // metadata and are key frames, as are the first and the last; with cue-point mode 0 and a key frame
 // every 4 frames, the cue points are the key frames' (0, 4, 8, 12) and nothing else is.
-TEST(MovieImport, CuePointsMarkKeyFrames)
+TEST_F(MovieImportOfAvi, CuePointsMarkKeyFrames)
 {
-    QTemporaryDir dir;
-    const QString strMovie = dir.filePath("movie.avi");
-    ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strMovie, "avi", kWidth, kHeight, kFrames));
-    CMediaObj media;
-    ASSERT_EQ(0, media.Open(strMovie, true));
     struct SCase
     {
         int nMode;
