@@ -47,6 +47,11 @@ void CBitsCore::SetTiled(bool b)
     Change(m_bTiled, b);
 }
 
+void CBitsCore::SetPreloadMode(int n)
+{
+    SetOutputKind(n >= 0 && n <= kBitmapPreloadMode ? n : kBitmapPreloadMode);
+}
+
 void CBitsCore::SetSmoothed(bool b)
 {
     Change(m_bSmoothing, b);
@@ -736,6 +741,7 @@ void CBitsCore::CopyFrom(const CChild* pOther)
     }
     CCharacter::CopyFrom(pOther);
     SetCode(p->GetCode());
+    m_nOutputKind = p->m_nOutputKind; // the preload mode
     m_pixels = p->m_pixels;
     // The stored values, not the "As imported" neutral ones the getters answer.
     m_bHasTransparentColor = p->m_bHasTransparentColor;
@@ -795,7 +801,8 @@ bool CBitsCore::IsEqual(const CChild* pOther) const
         return false;
     }
     auto bits = [](int32_t n) { return n >= 1 && n <= 8 ? n : 8; };
-    return m_nCropLeft == p->m_nCropLeft && m_nCropTop == p->m_nCropTop && m_nCropRight == p->m_nCropRight &&
+    return m_nOutputKind == p->m_nOutputKind && m_nCropLeft == p->m_nCropLeft &&
+           m_nCropTop == p->m_nCropTop && m_nCropRight == p->m_nCropRight &&
            m_nCropBottom == p->m_nCropBottom && m_nResolution == p->m_nResolution &&
            m_nEffect == p->m_nEffect && m_nEffectBlend == p->m_nEffectBlend &&
            bits(m_nBitsPerChannel) == bits(p->m_nBitsPerChannel) && m_nColorCount == p->m_nColorCount &&

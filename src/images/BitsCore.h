@@ -114,6 +114,11 @@ public:
     void SetSixteenBitIfSmaller(bool b);
     bool IsIgnoringQualityOverrides() const { return m_bIgnoreOverrides; }
     void SetIgnoreQualityOverrides(bool b);
+    // When the movie loads the bitmap: 0 never ahead, 1 before its scene, 2 before the movie, 3 at the
+    // preload frame, 4 as the object that shows it (kBitmapPreloadMode). It picks the part of the movie
+    // the definition goes into and leaves the encoded data alone; values outside 0..4 store 4.
+    int GetPreloadMode() const { return GetOutputKind(); }
+    void SetPreloadMode(int n);
     // Everything but the export format, the if-smaller flags, the key colour itself and the quality
     // override flag back to neutral, and quality 100.
     void ResetAdjustments();

@@ -3,7 +3,8 @@
 // writes OUT_FOLDER/panel-shape-solid.png, panel-shape-gradient.png, panel-shape-image.png,
 // panel-sound.png, panel-guides.png, panel-parameters.png, panel-tools.png, panel-tools-compact.png and the
 // shape dialogs panel-break-pieces.png, panel-custom-stroke.png, panel-smoothing.png, panel-effect-type.png
-// and panel-motion-path.png.
+// and panel-motion-path.png, the Wizard panel panel-wizard.png and the Import Video dialog as media details
+// of the sound (panel-media-details.png) and importing a video (panel-import-video.png).
 #include <cstdio>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include <QPixmap>
 
 #include "app/BrivoDoc.h"
+#include "authoring/components/ui/ProjectWizardPage.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
@@ -26,6 +28,7 @@
 #include "panels/dialogs/ui/BreakShapeDlg.h"
 #include "panels/dialogs/ui/CustomLineDlg.h"
 #include "panels/dialogs/ui/EffectPromptDlgs.h"
+#include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/dialogs/ui/SmoothDlg.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "panels/object/ui/PropListPage.h"
@@ -124,6 +127,58 @@ int main(int argc, char** argv)
     Select(pDoc, pScene, pSound);
     objectPanel.UpdateFromSelection();
     bOk = Save(&objectPanel, out, "sound") && bOk;
+
+    {
+        CInsertVideoDlg details(nullptr, CInsertVideoDlg::MODE_DETAILS, false);
+        MediaHandle hCopy(new CMediaCore);
+        hCopy->CopyFrom(pCore);
+        details.AddMediaCharacter(pSound->GetMediaHandle(), hCopy);
+        details.Prepare();
+        bOk = Save(&details, out, "media-details") && bOk;
+        auto* pVideo = new CMediaObj;
+        pVideo->m_aRawSource.assign(320 * 240 * 4, 0);
+        pVideo->m_nRawWidth = 320;
+        pVideo->m_nRawHeight = 240;
+        pVideo->m_nRawBitsPerPixel = 32;
+        pVideo->m_bRawHasAudio = true;
+        pVideo->m_nRawSampleRate = 22050;
+        pVideo->m_nRawChannels = 2;
+        pVideo->m_nRawBytesPerSample = 2;
+        pVideo->m_dFrameRate = 25;
+        pVideo->m_dVideoDuration = 12.5;
+        pVideo->SetFilePath(QStringLiteral("/home/user/videos/holiday.avi"));
+        MediaHandle hVideo(new CMediaCore);
+        hVideo->SetMediaObj(pVideo);
+        hVideo->m_nStreams = 3;
+        CInsertVideoDlg import(nullptr, CInsertVideoDlg::MODE_IMPORT, false);
+        import.AddMediaCharacter(hVideo, hVideo);
+        import.Prepare();
+        bOk = Save(&import, out, "import-video") && bOk;
+    }
+
+    // A project movie: its wizard asks for a title and a speed, and has Save and Preview scripts.
+    doc.SetTitle(QStringLiteral("Holiday album"));
+    CComponentDefinition& wizard = pDoc->EditComponentDefinition();
+    wizard.AddParameter(QStringLiteral("title"), QStringLiteral("Album title"), QString(), ptString, 0,
+                        QString(), true);
+    wizard.AddParameter(QStringLiteral("delay"), QStringLiteral("Seconds per picture"), QString(), ptInt, 0,
+                        QString(), true);
+    wizard.AddParameter(QStringLiteral("loop"), QStringLiteral("Loop"), QString(), ptBoolean, 0, QString(),
+                        true);
+    pDoc->OnComponentDefinitionEdited();
+    pDoc->GetComponentScope().Get()->SetProperty(QStringLiteral("title"), CKVValue(u"Summer 2026"), false);
+    pDoc->GetComponentScope().Get()->SetProperty(QStringLiteral("delay"), CKVValue(4), false);
+    pDoc->SetEventScript(ceButton1, QStringLiteral("trace('save');"));
+    pDoc->SetEventScript(ceButton4, QStringLiteral("trace('preview');"));
+    CXGetDocument::SetOpenDocumentsSource([&doc] { return std::vector<CBrivoDoc*>{&doc}; });
+    CProjectWizardPage wizardPanel;
+    wizardPanel.InitPanel();
+    wizardPanel.setFloating(true);
+    wizardPanel.resize(420, 360);
+    wizardPanel.show();
+    wizardPanel.UpdateFromSelection();
+    bOk = Save(&wizardPanel, out, "wizard") && bOk;
+    CXGetDocument::SetOpenDocumentsSource(nullptr);
 
     CGuidePage guides;
     guides.InitPanel();

@@ -146,6 +146,28 @@ TEST(BitsCore, ValuesAreMappedIntoTheirRanges)
     bits.SetQuality(-5);
     EXPECT_EQ(bits.GetQuality(), 0);
     EXPECT_EQ(bits.GetOutputKind(), CBitsCore::kBitmapPreloadMode);
+    for (const auto& [nGiven, nStored] : {std::pair{0, 0}, {3, 3}, {4, 4}, {5, 4}, {-1, 4}})
+    {
+        bits.SetPreloadMode(nGiven);
+        EXPECT_EQ(bits.GetPreloadMode(), nStored) << nGiven;
+    }
+}
+
+// The preload mode decides only where the definition goes: it travels with copies and makes two
+// bitmaps differ, but keeps the encoded data.
+TEST(BitsCore, PreloadModeIsCopiedAndComparedAndKeepsTheExportData)
+{
+    CBitsJPEG bits;
+    bits.SetPixelsHandle(TestPixels(4, 4));
+    ASSERT_TRUE(bits.BuildExportData().IsBuilt());
+    bits.SetPreloadMode(1);
+    EXPECT_TRUE(bits.GetExportData().IsBuilt());
+    CBitsJPEG copy;
+    copy.CopyFrom(&bits);
+    EXPECT_EQ(copy.GetPreloadMode(), 1);
+    EXPECT_TRUE(copy.IsEqual(&bits));
+    copy.SetPreloadMode(2);
+    EXPECT_FALSE(copy.IsEqual(&bits));
 }
 
 TEST(BitsCore, AsImportedAnswersNeutralValuesButKeepsTheStoredOnes)
@@ -408,6 +430,7 @@ TEST(BitsCoreRecord, RoundTripsEverySetting)
     bits.SetEightBitIfSmaller(true);
     bits.SetExportFormat(BITS_FORMAT_32BIT);
     bits.SetIgnoreQualityOverrides(true);
+    bits.SetPreloadMode(3);
     const Bytes bytes = Store([&](CArchive& ar) { ar.WriteObject(&bits); });
     Load(bytes,
          [&](CArchive& ar)
@@ -416,6 +439,7 @@ TEST(BitsCoreRecord, RoundTripsEverySetting)
              ASSERT_TRUE(p);
              EXPECT_EQ(p->GetImage(), bits.GetImage());
              p->SetPixelsHandle(bits.GetPixelsHandle());
+             EXPECT_EQ(p->GetPreloadMode(), 3);
              EXPECT_TRUE(p->IsEqual(&bits));
          });
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/ui/ExportPage.h"
+#include "authoring/components/ui/ProjectWizardPage.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/library/ui/ContentPage.h"
@@ -44,7 +45,7 @@ const SPanelClass kPanelClasses[] = {
     {"CEffectSheetDlg", &Make<CEffectSheetDlg>}, {"CReshapePage", &Make<CReshapePage>},
     {"CTimelinePage", &Make<CTimelinePage>},     {"CGuidePage", &Make<CGuidePage>},
     {"CPropListPage", &Make<CPropListPage>},     {"CExportPage", &Make<CExportPage>},
-    {"CLayoutPage", &Make<CLayoutPage>},
+    {"CLayoutPage", &Make<CLayoutPage>},         {"CProjectWizardPage", &Make<CProjectWizardPage>},
 };
 } // namespace
 

@@ -231,7 +231,24 @@ ImagePropertiesExportDlg::ImagePropertiesExportDlg(CImagePropertiesDialog* pShee
     : ImagePropertiesBaseDlg(pSheet)
 {
     auto* pGrid = new QGridLayout(this);
-    pGrid->addWidget(new QLabel(LoadResString(IDS_IMAGE_COMPRESSION), this), 0, 0);
+    auto* pPreloadLabel = new QLabel(LoadResString(IDS_IMAGE_PRELOAD), this);
+    pPreloadLabel->setToolTip(LoadResString(IDS_IMAGE_PRELOAD_TIP));
+    pGrid->addWidget(pPreloadLabel, 0, 0);
+    m_pPreload = new QComboBox(this);
+    SetControlId(m_pPreload, IDC_PRELOAD);
+    m_pPreload->setToolTip(LoadResString(IDS_IMAGE_PRELOAD_TIP));
+    m_pPreload->addItems(LoadResString(IDS_IMAGE_PRELOAD_CHOICES).split(u'|'));
+    connect(m_pPreload, &QComboBox::activated, this,
+            [this]
+            {
+                if (!IsLoading())
+                {
+                    UpdateData(true);
+                    UpdateData(false);
+                }
+            });
+    pGrid->addWidget(m_pPreload, 0, 1, 1, 2);
+    pGrid->addWidget(new QLabel(LoadResString(IDS_IMAGE_COMPRESSION), this), 1, 0);
     m_pCompression = new QComboBox(this);
     SetControlId(m_pCompression, IDC_COMPRESSION);
     m_pCompression->setToolTip(LoadResString(IDS_IMAGE_COMPRESSION_TIP));
@@ -255,7 +272,7 @@ ImagePropertiesExportDlg::ImagePropertiesExportDlg(CImagePropertiesDialog* pShee
                     Sheet()->UpdateAllPages(false);
                 }
             });
-    pGrid->addWidget(m_pCompression, 0, 1, 1, 2);
+    pGrid->addWidget(m_pCompression, 1, 1, 1, 2);
 
     auto makeCheck = [this](int nId, unsigned nText, unsigned nTip)
     {
@@ -275,28 +292,28 @@ ImagePropertiesExportDlg::ImagePropertiesExportDlg(CImagePropertiesDialog* pShee
     };
     m_pTiled = makeCheck(IDC_TILED, IDS_IMAGE_TILED, 0);
     m_pSmoothing = makeCheck(IDC_SMOOTHING, IDS_IMAGE_SMOOTHING, IDS_IMAGE_SMOOTHING_TIP);
-    pGrid->addWidget(m_pTiled, 1, 1);
-    pGrid->addWidget(m_pSmoothing, 1, 2);
-    AddValueRow(pGrid, 2, LoadResString(IDS_IMAGE_QUALITY), IDC_QUALITY, IDC_QUALITY_SLIDER, 0, 100, 5,
+    pGrid->addWidget(m_pTiled, 2, 1);
+    pGrid->addWidget(m_pSmoothing, 2, 2);
+    AddValueRow(pGrid, 3, LoadResString(IDS_IMAGE_QUALITY), IDC_QUALITY, IDC_QUALITY_SLIDER, 0, 100, 5,
                 &m_nQuality);
     m_pIgnoreOverrides =
         makeCheck(IDC_IGNORE_OVERRIDES, IDS_IMAGE_IGNORE_OVERRIDES, IDS_IMAGE_IGNORE_OVERRIDES_TIP);
-    pGrid->addWidget(m_pIgnoreOverrides, 3, 1, 1, 2);
-    pGrid->addWidget(new QLabel(LoadResString(IDS_IMAGE_TRANSPARENCY), this), 4, 0);
+    pGrid->addWidget(m_pIgnoreOverrides, 4, 1, 1, 2);
+    pGrid->addWidget(new QLabel(LoadResString(IDS_IMAGE_TRANSPARENCY), this), 5, 0);
     m_pHasTransparent =
         makeCheck(IDC_HAS_TRANSPARENT, IDS_IMAGE_HAS_TRANSPARENT, IDS_IMAGE_HAS_TRANSPARENT_TIP);
-    pGrid->addWidget(m_pHasTransparent, 4, 1, 1, 2);
+    pGrid->addWidget(m_pHasTransparent, 5, 1, 1, 2);
     m_pColorLabel = new QLabel(LoadResString(IDS_IMAGE_TRANSPARENT_COLOR), this);
-    pGrid->addWidget(m_pColorLabel, 5, 0);
+    pGrid->addWidget(m_pColorLabel, 6, 0);
     m_pColor = new QPushButton(this);
     SetControlId(m_pColor, IDC_TRANSPARENT_COLOR);
     m_pColor->setToolTip(LoadResString(IDS_IMAGE_TRANSPARENT_COLOR_TIP));
     m_pColor->setAutoDefault(false);
     connect(m_pColor, &QPushButton::clicked, this, &ImagePropertiesExportDlg::ChooseColor);
-    pGrid->addWidget(m_pColor, 5, 1);
+    pGrid->addWidget(m_pColor, 6, 1);
     m_pToleranceLabel = new QLabel(LoadResString(IDS_IMAGE_TOLERANCE), this);
     m_pToleranceLabel->setToolTip(LoadResString(IDS_IMAGE_TOLERANCE_TIP));
-    pGrid->addWidget(m_pToleranceLabel, 6, 0);
+    pGrid->addWidget(m_pToleranceLabel, 7, 0);
     m_pTolerance = new QSpinBox(this);
     SetControlId(m_pTolerance, IDC_TOLERANCE);
     // A typed tolerance above the range is taken as 255.
@@ -312,16 +329,16 @@ ImagePropertiesExportDlg::ImagePropertiesExportDlg(CImagePropertiesDialog* pShee
                     UpdateData(false);
                 }
             });
-    pGrid->addWidget(m_pTolerance, 6, 1);
-    AddValueRow(pGrid, 7, LoadResString(IDS_IMAGE_RESOLUTION), IDC_RESOLUTION, IDC_RESOLUTION_SLIDER, 0, 100,
+    pGrid->addWidget(m_pTolerance, 7, 1);
+    AddValueRow(pGrid, 8, LoadResString(IDS_IMAGE_RESOLUTION), IDC_RESOLUTION, IDC_RESOLUTION_SLIDER, 0, 100,
                 5, &m_nResolution);
-    pGrid->addWidget(new QLabel(LoadResString(IDS_IMAGE_IMPORTED_PROPERTIES), this), 8, 0);
+    pGrid->addWidget(new QLabel(LoadResString(IDS_IMAGE_IMPORTED_PROPERTIES), this), 9, 0);
     m_pImported = MakeDescription(this, IDC_IMPORTED);
-    pGrid->addWidget(m_pImported, 8, 1, 1, 2);
-    pGrid->addWidget(new QLabel(LoadResString(IDS_IMAGE_EXPORTED_PROPERTIES), this), 9, 0);
+    pGrid->addWidget(m_pImported, 9, 1, 1, 2);
+    pGrid->addWidget(new QLabel(LoadResString(IDS_IMAGE_EXPORTED_PROPERTIES), this), 10, 0);
     m_pExported = MakeDescription(this, IDC_EXPORTED);
-    pGrid->addWidget(m_pExported, 9, 1, 1, 2);
-    pGrid->setRowStretch(10, 1);
+    pGrid->addWidget(m_pExported, 10, 1, 1, 2);
+    pGrid->setRowStretch(11, 1);
 }
 
 QString ImagePropertiesExportDlg::GetTitle() const
@@ -372,6 +389,7 @@ void ImagePropertiesExportDlg::Load(CBitsCore* pFirst)
         return;
     }
     m_nCommand = GetExportModeCommand(*pFirst);
+    m_nPreload = pFirst->GetPreloadMode();
     m_bTiled = pFirst->IsTiled();
     m_bSmoothing = pFirst->IsSmoothed();
     m_bIgnoreOverrides = pFirst->IsIgnoringQualityOverrides();
@@ -380,6 +398,7 @@ void ImagePropertiesExportDlg::Load(CBitsCore* pFirst)
     m_nTolerance = 255 - int(pFirst->GetTransparentColorKey() >> 24);
     m_nQuality = pFirst->GetQuality();
     m_nResolution = pFirst->GetResolution();
+    m_pPreload->setCurrentIndex(m_nPreload);
     m_pCompression->setCurrentIndex(m_pCompression->findData(m_nCommand));
     m_pTiled->setChecked(m_bTiled);
     m_pSmoothing->setChecked(m_bSmoothing);
@@ -418,6 +437,7 @@ void ImagePropertiesExportDlg::Load(CBitsCore* pFirst)
 bool ImagePropertiesExportDlg::Read()
 {
     m_nCommand = m_pCompression->currentData().toInt();
+    m_nPreload = m_pPreload->currentIndex();
     m_bTiled = m_pTiled->isChecked();
     m_bSmoothing = m_pSmoothing->isChecked();
     m_bIgnoreOverrides = m_pIgnoreOverrides->isChecked();
@@ -428,9 +448,9 @@ bool ImagePropertiesExportDlg::Read()
 
 bool ImagePropertiesExportDlg::Equals(const CBitsCore& first) const
 {
-    return m_bIgnoreOverrides == first.IsIgnoringQualityOverrides() && m_bSmoothing == first.IsSmoothed() &&
-           m_bTiled == first.IsTiled() && m_nQuality == first.GetQuality() &&
-           m_bHasTransparent == first.GetHasTransparentColor() &&
+    return m_nPreload == first.GetPreloadMode() && m_bIgnoreOverrides == first.IsIgnoringQualityOverrides() &&
+           m_bSmoothing == first.IsSmoothed() && m_bTiled == first.IsTiled() &&
+           m_nQuality == first.GetQuality() && m_bHasTransparent == first.GetHasTransparentColor() &&
            CBitsCore::PackTransparentColor(m_clrTransparent, m_nTolerance) ==
                first.GetTransparentColorKey() &&
            m_nResolution == first.GetResolution() && m_nCommand == GetExportModeCommand(first);
@@ -438,6 +458,7 @@ bool ImagePropertiesExportDlg::Equals(const CBitsCore& first) const
 
 void ImagePropertiesExportDlg::ApplyTo(CBitsCore& bits) const
 {
+    bits.SetPreloadMode(m_nPreload);
     bits.SetIgnoreQualityOverrides(m_bIgnoreOverrides);
     bits.SetSmoothed(m_bSmoothing);
     bits.SetTiled(m_bTiled);

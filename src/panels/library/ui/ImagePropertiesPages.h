@@ -70,6 +70,7 @@ public:
     enum : int
     {
         IDD = 5105,
+        IDC_PRELOAD = 2139,
         IDC_COMPRESSION = 1828,
         IDC_TILED = 2934,
         IDC_SMOOTHING = 1065,
@@ -100,6 +101,7 @@ protected:
 
 private:
     void ChooseColor();
+    QComboBox* m_pPreload;
     QComboBox* m_pCompression;
     QCheckBox* m_pTiled;
     QCheckBox* m_pSmoothing;
@@ -112,6 +114,7 @@ private:
     QLineEdit* m_pImported;
     QLineEdit* m_pExported;
     int m_nCommand = 0;
+    int m_nPreload = 4; // the menu's position: the bitmap's preload mode
     bool m_bTiled = false, m_bSmoothing = false, m_bIgnoreOverrides = false, m_bHasTransparent = false;
     int m_nQuality = 100, m_nResolution = 100, m_nTolerance = 0;
     uint32_t m_clrTransparent = 0; // a Windows colour value, red in the low byte

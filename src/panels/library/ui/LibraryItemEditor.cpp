@@ -13,11 +13,13 @@
 #include "images/BitsCore.h"
 #include "images/BitsObj.h"
 #include "images/ImageObj.h"
+#include "media/MediaContentObj.h"
 #include "model/ContentList.h"
 #include "model/ContentObj.h"
 #include "model/DocUpdateScope.h"
 #include "model/SolidColorObj.h"
 #include "panels/base/ui/ColourQuestion.h"
+#include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/library/LibFontObj.h"
 #include "panels/library/StringIds.h"
 #include "panels/library/ui/GradientPropertiesDialog.h"
@@ -68,18 +70,19 @@ bool CanEditItems(const std::vector<CBrivoObj*>& aItems)
         if (dynamic_cast<CContentObj*>(p))
         {
             return dynamic_cast<CSolidColorObj*>(p) || dynamic_cast<CGradientObj*>(p) ||
-                   dynamic_cast<CLibFontObj*>(p) || dynamic_cast<CImageObj*>(p);
+                   dynamic_cast<CLibFontObj*>(p) || dynamic_cast<CImageObj*>(p) ||
+                   dynamic_cast<CMediaContentObj*>(p);
         }
         return !p->IsContentList() && p->GetParent();
     }
-    // Several items: all colours, all gradients or all images, edited together.
+    // Several items: all colours, all gradients, all images or all media, edited together.
     const auto sameKind = [&aItems](auto* pKind)
     {
         using Kind = std::remove_pointer_t<decltype(pKind)>;
         return std::all_of(aItems.begin(), aItems.end(), [](CBrivoObj* p) { return dynamic_cast<Kind*>(p); });
     };
     return sameKind((CSolidColorObj*)nullptr) || sameKind((CGradientObj*)nullptr) ||
-           sameKind((CImageObj*)nullptr);
+           sameKind((CImageObj*)nullptr) || sameKind((CMediaContentObj*)nullptr);
 }
 
 bool EditItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc, QWidget* pParent)
@@ -124,6 +127,18 @@ bool EditItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc, QWidget* pP
             }
         }
         return EditImages(aBitmaps, pDoc, pParent);
+    }
+    if (dynamic_cast<CMediaContentObj*>(pFirst))
+    {
+        std::vector<MediaHandle> aMedia;
+        for (CBrivoObj* p : aItems)
+        {
+            if (auto* pMedia = dynamic_cast<CMediaContentObj*>(p); pMedia && pMedia->GetMediaHandle())
+            {
+                aMedia.push_back(pMedia->GetMediaHandle());
+            }
+        }
+        return !aMedia.empty() && EditMediaProperties(aMedia, pDoc, pParent);
     }
     if (auto* pFont = dynamic_cast<CLibFontObj*>(pFirst))
     {

@@ -18,8 +18,8 @@ namespace libraryedit
 // to show).
 bool CanEditItems(const std::vector<CBrivoObj*>& aItems);
 // The library's double click and its Properties button: the colour items of the list (the first one's
-// kind decides) get one colour, a font item records its step; another single object is brought into
-// view. True when something changed or was shown.
+// kind decides) get one colour, media items their "Media Details", a font item records its step; another
+// single object is brought into view. True when something changed or was shown.
 bool EditItems(const std::vector<CBrivoObj*>& aItems, CDocObj* pDoc, QWidget* pParent);
 // Gives every colour of the list the colour chosen in the picker (started on the first one); false for an
 // empty list or a cancelled picker.

@@ -51,8 +51,9 @@ CKVValue ToScriptValue(int nType, const QVariant& v)
 
 // ---- CPropListCtrl ----
 
-CPropListCtrl::CPropListCtrl(QWidget* pParent)
+CPropListCtrl::CPropListCtrl(QWidget* pParent, const QString& strWidthName)
     : QTreeWidget(pParent)
+    , m_strWidthName(strWidthName)
 {
     setColumnCount(2);
     setHeaderLabels({LoadResString(IDS_PROPLIST_NAME), LoadResString(IDS_PROPLIST_VALUE)});
@@ -61,20 +62,19 @@ CPropListCtrl::CPropListCtrl(QWidget* pParent)
                     QAbstractItemView::EditKeyPressed);
     header()->setStretchLastSection(true);
     setTabKeyNavigation(true);
-    m_bWidthChosen = StoredColumnWidth() > 0;
+    m_bWidthChosen = StoredColumnWidth(m_strWidthName) > 0;
     connect(header(), &QHeaderView::sectionResized, this, &CPropListCtrl::OnColumnResized);
 }
 
 namespace
 {
 const QString kSettings = QStringLiteral("Settings");
-const QString kColumnWidthValue = QStringLiteral("PPColWid");
 constexpr int kNarrowest = 20;
 } // namespace
 
-int CPropListCtrl::StoredColumnWidth()
+int CPropListCtrl::StoredColumnWidth(const QString& strWidthName)
 {
-    return std::max(Profile::GetInt(kSettings, kColumnWidthValue, 0), 0);
+    return std::max(Profile::GetInt(kSettings, strWidthName, 0), 0);
 }
 
 void CPropListCtrl::OnColumnResized(int nSection, int, int nNew)
@@ -85,7 +85,7 @@ void CPropListCtrl::OnColumnResized(int nSection, int, int nNew)
         return;
     }
     m_bWidthChosen = true;
-    Profile::WriteInt(kSettings, kColumnWidthValue, nNew);
+    Profile::WriteInt(kSettings, m_strWidthName, nNew);
 }
 
 void CPropListCtrl::LayOutColumns()
@@ -104,11 +104,11 @@ void CPropListCtrl::LayOutColumns()
     {
         const int nUsable =
             width() - 5 - (verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0);
-        int nWidth = StoredColumnWidth();
+        int nWidth = StoredColumnWidth(m_strWidthName);
         if (nWidth > nUsable && nUsable > 0)
         {
             nWidth = nUsable;
-            Profile::WriteInt(kSettings, kColumnWidthValue, nWidth);
+            Profile::WriteInt(kSettings, m_strWidthName, nWidth);
         }
         setColumnWidth(0, nWidth);
     }
@@ -358,10 +358,10 @@ void CPropListPage::UpdateFromSelection()
     EnableChild(m_pGrid, CanEditParameters(pSymbol));
 }
 
-void CPropListPage::ForEachRow(CBrivoObj* pEdited, const std::function<bool(const SRow&)>& fn) const
+void CPropListCtrl::ForEachRow(CBrivoObj* pEdited, const std::function<bool(const SRow&)>& fn) const
 {
-    CBrivoObj* pOwner = pEdited ? FindDefinitionOwner(pEdited) : nullptr;
-    if (!pOwner || !m_pGrid)
+    CBrivoObj* pOwner = pEdited ? CPropListPage::FindDefinitionOwner(pEdited) : nullptr;
+    if (!pOwner)
     {
         return;
     }
@@ -372,7 +372,7 @@ void CPropListPage::ForEachRow(CBrivoObj* pEdited, const std::function<bool(cons
         row.nIndex = i;
         row.nType = CComponentDefinition::At(def.m_aParameterTypes, i, int32_t(ptString));
         row.strName = CComponentDefinition::At(def.m_aParameterNames, i, QString());
-        row.pItem = m_pGrid->FindParameterItem(i);
+        row.pItem = FindParameterItem(i);
         if (row.pItem && (row.nType == ptGroup || PropertyTypeHasValue(row.nType)) && !fn(row))
         {
             return;
@@ -380,14 +380,13 @@ void CPropListPage::ForEachRow(CBrivoObj* pEdited, const std::function<bool(cons
     }
 }
 
-bool CPropListPage::HasChanges() const
+bool CPropListCtrl::DiffersFrom(CBrivoObj* pEdited) const
 {
-    CBrivoObj* pEdited = GetEditedSymbol();
     bool bChanged = false;
     ForEachRow(pEdited,
                [&](const SRow& row)
                {
-                   const QVariant shown = CPropListCtrl::ItemValue(row.pItem);
+                   const QVariant shown = ItemValue(row.pItem);
                    if (row.nType == ptGroup)
                    {
                        bChanged =
@@ -407,9 +406,9 @@ bool CPropListPage::HasChanges() const
     return bChanged;
 }
 
-void CPropListPage::ApplyToObject(CBrivoObj* pEdited, CBrivoObj* pTarget)
+void CPropListCtrl::WriteTo(CBrivoObj* pEdited, CBrivoObj* pTarget) const
 {
-    if (!pTarget || !CanEditParameters(pTarget))
+    if (!pTarget || !CPropListPage::CanEditParameters(pTarget))
     {
         return;
     }
@@ -426,13 +425,26 @@ void CPropListPage::ApplyToObject(CBrivoObj* pEdited, CBrivoObj* pTarget)
                        }
                        return true;
                    }
-                   const CKVValue typed = ToScriptValue(row.nType, CPropListCtrl::ItemValue(row.pItem));
+                   const CKVValue typed = ToScriptValue(row.nType, ItemValue(row.pItem));
                    if (hScope.Get() && !hScope.Get()->GetPropertyValue(row.strName, true).LooseEquals(typed))
                    {
                        hScope.Get()->SetProperty(row.strName, typed, false);
                    }
                    return true;
                });
+}
+
+bool CPropListPage::HasChanges() const
+{
+    return m_pGrid && m_pGrid->DiffersFrom(GetEditedSymbol());
+}
+
+void CPropListPage::ApplyToObject(CBrivoObj* pEdited, CBrivoObj* pTarget)
+{
+    if (m_pGrid)
+    {
+        m_pGrid->WriteTo(pEdited, pTarget);
+    }
 }
 
 void CPropListPage::ApplyToSelection()

@@ -1,5 +1,7 @@
 #include "panels/object/ui/SoundPage.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -18,6 +20,7 @@
 #include "model/DocUpdateScope.h"
 #include "model/MediaCore.h"
 #include "panels/base/ui/ApplyTriggers.h"
+#include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/StringIds.h"
 #include "ui/framework/colour/ColorButton.h"
@@ -89,8 +92,7 @@ void CSoundPage::BuildPage(QVBoxLayout* pBody)
     m_pImport = button(IDC_SOUND_IMPORT, IDS_SOUND_IMPORT, IDS_SOUND_IMPORT_TIP);
     m_pReload = button(IDC_SOUND_RELOAD, IDS_SOUND_RELOAD, IDS_SOUND_RELOAD_TIP);
     m_pAddToLibrary = button(IDC_SOUND_ADD_TO_LIBRARY, IDS_SHAPE_ADD_FILL, 0);
-    // Media properties are edited in the library item's details; without them the button rests.
-    m_pDetails->setEnabled(false);
+    connect(m_pDetails, &QToolButton::clicked, this, [this] { EditMediaDetails(); });
     connect(m_pImport, &QToolButton::clicked, this,
             [this]
             {
@@ -162,6 +164,8 @@ void CSoundPage::DoDataExchange(bool bSave)
                          (pSound && (!pSound->GetMediaName().isEmpty() || pSound->ArePropertiesLocked()));
     EnableChild(m_pImport, !bLocked);
     EnableChild(m_pReload, !bLocked);
+    EnableChild(m_pDetails,
+                CanEdit() && pSound && pSound->GetMediaHandle() && !pSound->ArePropertiesLocked());
     m_pAddToLibrary->setToolTip(LoadResString((pSound && !pSound->GetMediaName().isEmpty()) || PickedItem()
                                                   ? IDS_SHAPE_MODIFY_LINK_TIP
                                                   : IDS_SHAPE_ADD_FILL_TIP));
@@ -207,6 +211,44 @@ bool CSoundPage::Apply(bool bUndo)
         }
     }
     return true;
+}
+
+void CSoundPage::EditMediaDetails()
+{
+    CAudioObj* pSound = GetSound();
+    CBrivoObj* pObject = GetObject();
+    if (!pSound || !pSound->GetMediaHandle())
+    {
+        return;
+    }
+    if (!pSound->GetMediaName().isEmpty())
+    {
+        // A linked sound shows its library item's details.
+        EditMediaProperties({pSound->GetMediaHandle()}, GetDocObj(), this);
+        LoadFromObject();
+        return;
+    }
+    // The media of every selected sound, each once, the page's own first.
+    std::vector<CBrivoObj*> aSelected;
+    if (pObject)
+    {
+        CollectSelection(pObject, aSelected);
+    }
+    std::vector<MediaHandle> aMedia{pSound->GetMediaHandle()};
+    for (CBrivoObj* p : aSelected)
+    {
+        auto* pOther = DynamicDowncast<CAudioObj>(p);
+        const MediaHandle h = pOther ? pOther->GetMediaHandle() : MediaHandle();
+        if (h && std::find(aMedia.begin(), aMedia.end(), h) == aMedia.end())
+        {
+            aMedia.push_back(h);
+        }
+    }
+    const CMediaObj* pSource = aMedia.front()->GetMediaObj();
+    EditMediaProperties(aMedia, GetDocObj(), this,
+                        LoadResString(IDS_UNDO_MEDIA_PROPERTIES) +
+                            (pSource ? pSource->GetFilePath() : QString()));
+    LoadFromObject();
 }
 
 void CSoundPage::SetLink(bool bLink)

@@ -44,6 +44,8 @@ public:
     // Reload: the media's own file again, or a message when its source is unknown.
     bool ReloadFromFile();
     // Links the sound to the picked library item, or breaks its link.
+    // "Details...": the media details of the sound's media (and of every other selected sound's).
+    void EditMediaDetails();
     void SetLink(bool bLink);
     // Adds a copy of the sound's media to the library under a name the user gives, linking the sound to
     // it when the user chooses the link.

@@ -117,6 +117,30 @@ TEST_F(ImagePropertiesTest, OkAppliesEveryWorkingCopyAsOneStep)
     EXPECT_EQ(bztest::SavedMovieBytes(m_doc), before);
 }
 
+// "Preload content:" starts on the bitmap's own mode ("Object default" for a new bitmap); the choice
+// reaches every bitmap on OK, and Undo takes it back.
+TEST_F(ImagePropertiesTest, PreloadContentIsEditedOnTheExportPage)
+{
+    m_hSky->SetPreloadMode(1);
+    ASSERT_TRUE(EditWith(
+        [](CImagePropertiesDialog& sheet)
+        {
+            auto* pPreload = Control<QComboBox>(sheet, ImagePropertiesExportDlg::IDC_PRELOAD);
+            ASSERT_NE(pPreload, nullptr);
+            EXPECT_EQ(pPreload->count(), 5);
+            EXPECT_EQ(pPreload->currentText(), QStringLiteral("Object default"));
+            pPreload->setCurrentIndex(2);
+            Q_EMIT pPreload->activated(2);
+            EXPECT_EQ(sheet.GetWorkingCopy(1)->GetPreloadMode(), 2);
+            sheet.accept();
+        }));
+    EXPECT_EQ(m_hLogo->GetPreloadMode(), 2);
+    EXPECT_EQ(m_hSky->GetPreloadMode(), 2);
+    m_doc.Undo();
+    EXPECT_EQ(m_hLogo->GetPreloadMode(), CBitsCore::kBitmapPreloadMode);
+    EXPECT_EQ(m_hSky->GetPreloadMode(), 1);
+}
+
 // "Preview on stage" shows the edit in the movie at once; Cancel puts every bitmap back and records
 // nothing. The check box is remembered.
 TEST_F(ImagePropertiesTest, CancelAfterAPreviewOnStageRestoresTheMovie)

@@ -1,10 +1,14 @@
 // The sound page: what a placed sound plays, importing and reloading its file.
 #include "panels/object/ui/SoundPage.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDataStream>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -14,10 +18,12 @@
 #include "model/LibrarySound.h"
 #include "model/MediaCore.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/library/ui/LibraryNameDialogs.h"
 #include "panels/object/ui/ObjectPage.h"
 #include "ui/framework/colour/ColorButton.h"
 #include "ui/framework/controls/LibraryPicker.h"
+#include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
 
@@ -161,4 +167,32 @@ TEST(CSoundPage, AddToLibraryCopiesTheSoundAndLinksItWhenAsked)
         ASSERT_EQ(aItems.size(), 1u);
         EXPECT_NE(dynamic_cast<CMediaContentObj*>(aItems.front().pItem), nullptr);
     }
+}
+
+// "Details..." opens the media details on the sound's media; OK is one step named after the media.
+TEST(CSoundPage, DetailsEditTheSoundsMedia)
+{
+    SSoundPanel f;
+    ASSERT_NE(f.Page(), nullptr);
+    auto* pDetails = qobject_cast<QToolButton*>(FindControl(f.Page(), IDC_SOUND_DETAILS));
+    ASSERT_NE(pDetails, nullptr);
+    EXPECT_TRUE(pDetails->isEnabled());
+    f.pSound->GetMediaCore()->SetCompression(CMediaCore::COMPRESSION_PCM);
+    const int nSteps = f.movie.UndoCount();
+    QTimer::singleShot(0,
+                       []
+                       {
+                           auto* pDlg = qobject_cast<CInsertVideoDlg*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pDlg, nullptr);
+                           EXPECT_EQ(pDlg->GetMode(), CInsertVideoDlg::MODE_DETAILS);
+                           auto* pCompression = qobject_cast<QComboBox*>(
+                               FindControl(pDlg, CImportVideoAudioPage::IDC_COMPRESSION));
+                           ASSERT_NE(pCompression, nullptr);
+                           pCompression->setCurrentIndex(CMediaCore::COMPRESSION_ADPCM);
+                           pDlg->accept();
+                       });
+    pDetails->click();
+    EXPECT_EQ(f.pSound->GetMediaCore()->m_nCompression, CMediaCore::COMPRESSION_ADPCM);
+    EXPECT_EQ(f.movie.UndoCount(), nSteps + 1);
+    EXPECT_TRUE(f.movie.UndoText().startsWith(QStringLiteral("Change properties of ")));
 }

@@ -1,0 +1,267 @@
+#pragma once
+
+#include <vector>
+
+#include <QDialog>
+#include <QSize>
+
+#include "model/BrivoObj.h"
+
+class CAssetsPage;
+class CDocObj;
+class CImportVideoAudioPage;
+class CImportVideoFLVPage;
+class CImportVideoVideoPage;
+class CMediaObj;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+// The "Import Video" dialog: how a video or sound source becomes media characters. One dialog serves the
+// import (mode 0: embedded in the movie or written to an external FLV file), the conversion to FLV (mode
+// 1) and the media details of sound and video items (mode 2, where the source can be replaced). It edits
+// working copies of the characters; the caller commits them after OK or drops them.
+class CInsertVideoDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDD = 5110,
+        IDC_FORMAT = 2727,
+        IDC_IMPORT_AUDIO = 3220,
+        IDC_SOURCE_LABEL = 3223,
+        IDC_SOURCE = 2731,
+        IDC_REPLACE_SOURCE = 2088,
+        IDC_RELOAD_SOURCE = 2176,
+        IDC_SHEET = 2734,
+        IDC_IMPORT_AS = 1856,
+        IDC_EXTERNAL = 1859,
+        IDC_EMBEDDED = 1887,
+        IDC_OK = 1,
+        IDC_CONVERT = 1340,
+        IDC_IMPORT = 1854,
+        IDC_CANCEL = 2,
+        IDC_HELP = 2728
+    };
+    enum EMode : int
+    {
+        MODE_IMPORT = 0,
+        MODE_CONVERT = 1,
+        MODE_DETAILS = 2
+    };
+    enum EFormat : int
+    {
+        FORMAT_H263 = 0,   // "DU Dariv"
+        FORMAT_SCREEN = 1, // "Screen Video"
+        FORMAT_VP6 = 2,    // "Flash 8 Video"
+        FORMAT_AUDIO = 3   // "Audio only"
+    };
+
+    CInsertVideoDlg(QWidget* pParent, int nMode, bool bExternalNotAllowed);
+    ~CInsertVideoDlg() override;
+
+    // Appends the caller's character and the working copy the dialog edits. A single FLV source also
+    // names the FLV file.
+    void AddMediaCharacter(const MediaHandle& hCaller, const MediaHandle& hWorking);
+    // The size of the character's encoded output, when the caller knows it.
+    void SetEncodedSize(int nBytes, bool bKnown);
+    bool IsEncodedSizeKnown() const { return m_bEncodedSizeKnown; }
+    int GetEncodedSize() const { return m_nEncodedSize; }
+    void ForgetEncodedSize() { m_bEncodedSizeKnown = false; }
+
+    // Sets up the controls and pages; false when the source cannot be used (the dialog then ends with
+    // Cancel). exec() runs it first.
+    bool Prepare();
+    int exec() override;
+
+    // ---- The choices, read after OK ----
+    int GetMode() const { return m_nMode; }
+    bool IsImportEmbedded() const { return m_bEmbedded; }
+    bool IsImportAudio() const { return m_bImportAudio; }
+    int GetVideoFormat() const { return m_nFormat; }
+    QString GetFlvFileName() const;
+    double GetFrameRate() const;
+    int GetControlsChoice() const { return 0; }
+    QSize GetVideoSize() const { return m_videoSize; }
+    QString GetFlvPath() const { return m_strFlvPath; }
+    int GetCharacterCount() const { return int(m_aWorking.size()); }
+    const MediaHandle& GetCallerCharacter(int i) const { return m_aCaller[size_t(i)]; }
+    const MediaHandle& GetWorkingCharacter(int i) const { return m_aWorking[size_t(i)]; }
+    CMediaCore* GetFirstCharacter() const { return m_aWorking.empty() ? nullptr : m_aWorking.front().Get(); }
+    CMediaObj* GetSource() const;
+    bool HasVideo() const;
+    bool HasSound() const;
+    // The pages the sheet shows now, in order (null for pages not shown).
+    CImportVideoVideoPage* GetVideoPage() const;
+    CImportVideoAudioPage* GetAudioPage() const;
+    CImportVideoFLVPage* GetFlvPage() const;
+    CAssetsPage* GetLinkagePage() const;
+    QTabWidget* GetSheet() const { return m_pSheet; }
+
+    // Opens another source file for the first character; false when it cannot be read.
+    bool OpenSource(const QString& strPath, bool bLoad);
+    // Writes the choices and every shown page into the working characters.
+    void SaveToCharacters();
+    // Whether the VP6 ("Flash 8 Video") encoder is present; never on this platform.
+    static bool IsVp6Installed() { return false; }
+    // The video's picture size as the source knows it (0 x 0 without video).
+    static QSize SourceVideoSize(const CMediaObj* pSource);
+
+public Q_SLOTS:
+    void accept() override;
+
+private:
+    void RefreshPages(bool bLoad);
+    void DeriveFormat();
+    void OnVideoFormat();
+    void OnImportAudio();
+    void OnSourceEdited();
+    void OnReplaceSource();
+    void OnReloadSource();
+    void OnImportAs();
+    void UpdateControls();
+
+    int m_nMode;
+    bool m_bExternalNotAllowed;
+    bool m_bEmbedded;
+    int m_nFormat = FORMAT_H263;
+    bool m_bImportAudio = true;
+    QString m_strSource;
+    QString m_strFlvPath;
+    std::vector<MediaHandle> m_aCaller, m_aWorking;
+    std::vector<QWidget*> m_aLoaded; // the pages loaded from the characters
+    QSize m_videoSize;
+    bool m_bEncodedSizeKnown = false;
+    int m_nEncodedSize = 0;
+    bool m_bPrepared = false;
+    bool m_bUnusable = false; // the source cannot be used: the dialog ends at once
+    bool m_bRefreshing = false;
+
+    QComboBox* m_pFormat;
+    QCheckBox* m_pImportAudio;
+    QLabel* m_pSourceLabel;
+    QLineEdit* m_pSource;
+    QToolButton* m_pReplace;
+    QToolButton* m_pReload;
+    QLabel* m_pImportAs;
+    QRadioButton* m_pExternal;
+    QRadioButton* m_pEmbedded;
+    QPushButton* m_pOk;
+    QTabWidget* m_pSheet;
+    CImportVideoVideoPage* m_pVideoPage;
+    CImportVideoAudioPage* m_pAudioPage;
+    CImportVideoFLVPage* m_pFlvPage;
+    CAssetsPage* m_pLinkagePage = nullptr;
+};
+
+// "Video": how the video is encoded (quality, key frames, two passes, deep motion), with the source's and
+// the result's descriptions.
+class CImportVideoVideoPage : public QWidget
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDC_IMPORTED = 2732,
+        IDC_TWO_PASS = 3246,
+        IDC_QUALITY = 3026,
+        IDC_KEYFRAME_INTERVAL = 1918,
+        IDC_DEEP_MOTION = 1409,
+        IDC_EXPORTED = 2726
+    };
+    explicit CImportVideoVideoPage(CInsertVideoDlg* pDialog);
+    void LoadFromCharacter(bool bLoad);
+    void UpdateControls();
+    void SaveToCharacters();
+
+private:
+    void OnChanged();
+    CInsertVideoDlg* m_pDialog;
+    QLineEdit* m_pImported;
+    QCheckBox* m_pTwoPass;
+    class QSpinBox* m_pQuality;
+    class QDoubleSpinBox* m_pKeyframes;
+    QCheckBox* m_pDeepMotion;
+    QLineEdit* m_pExported;
+    bool m_bLoading = false;
+};
+
+// "Audio": how the sound of the media characters is encoded, with the source's and the result's
+// descriptions.
+class CImportVideoAudioPage : public QWidget
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDC_IMPORTED = 1151,
+        IDC_COMPRESSION = 1143,
+        IDC_CHANNELS = 1267,
+        IDC_RATE = 2229,
+        IDC_SIZE = 2227,
+        IDC_EXPORTED = 1148
+    };
+    explicit CImportVideoAudioPage(CInsertVideoDlg* pDialog);
+    void LoadFromCharacter(bool bLoad);
+    void UpdateControls();
+    void SaveToCharacters();
+
+private:
+    void Validate();
+    CInsertVideoDlg* m_pDialog;
+    QLineEdit* m_pImported;
+    QComboBox* m_pCompression;
+    QComboBox* m_pChannels;
+    QComboBox* m_pRate;
+    QComboBox* m_pSize;
+    QLineEdit* m_pExported;
+    bool m_bLoading = false;
+};
+
+// "FLV Export": the FLV file to write, its frame rate and its navigation cue points.
+class CImportVideoFLVPage : public QWidget
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDC_FILENAME = 1703,
+        IDC_BROWSE = 2088,
+        IDC_FRAMERATE = 1723,
+        IDC_AT_KEYFRAMES = 2044,
+        IDC_REPEATING = 2047,
+        IDC_INTERVAL = 2043
+    };
+    explicit CImportVideoFLVPage(CInsertVideoDlg* pDialog);
+    void LoadFromCharacter(bool bLoad);
+    void SaveToCharacters();
+    QString GetFileName() const;
+    double GetFrameRate() const;
+    // An empty name becomes the source's name with ".flv"; another extension gets ".flv" appended; a
+    // folder alone gets the source's name.
+    static QString NormalizeFileName(const QString& strName, const QString& strSourcePath);
+
+private:
+    void OnBrowse();
+    CInsertVideoDlg* m_pDialog;
+    QLineEdit* m_pFileName;
+    class QDoubleSpinBox* m_pFrameRate;
+    QRadioButton* m_pAtKeyframes;
+    QRadioButton* m_pRepeating;
+    class QDoubleSpinBox* m_pInterval;
+};
+
+// The media details of sound and video: the dialog in mode 2 on working copies of the characters; OK
+// gives every character the settings of its copy as one step (strUndo, "Modified media properties"
+// when empty). True on OK.
+bool EditMediaProperties(const std::vector<MediaHandle>& aMedia, CDocObj* pDoc, QWidget* pParent,
+                         const QString& strUndo = QString());
+// The conversion of a video to FLV (mode 1) on the character that holds it: false when cancelled, else
+// the file to write and its frame rate; the settings stay in the character.
+bool ChooseVideoConversion(CMediaCore& core, QString& strOutput, double& dFrameRate, QWidget* pParent);

@@ -1,0 +1,322 @@
+// The Import Video dialog: its formats, pages and checks in its three modes, and the media details of
+// library media.
+#include "panels/dialogs/ui/InsertVideoDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "ProfileScope.h"
+#include "TestSupport.h"
+#include "media/MediaObj.h"
+#include "media/flv/FlvTag.h"
+#include "model/MediaCore.h"
+#include "panels/base/ui/tests/PanelTestSupport.h"
+#include "panels/library/ui/AssetsPage.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+using namespace bztest_panels;
+
+namespace
+{
+enum ESource
+{
+    SOUND_ONLY,
+    VIDEO_ONLY,
+    VIDEO_AND_SOUND
+};
+
+// A media character over a source in memory: a second of silence at 11025 Hz and/or a 64 x 48 picture.
+MediaHandle NewMedia(ESource nKind, const QString& strPath = QStringLiteral("/tmp/clip.avi"))
+{
+    auto* pSource = new CMediaObj;
+    if (nKind == SOUND_ONLY)
+    {
+        const std::vector<int16_t> aSamples(11025, 0);
+        pSource->SetPcmData(aSamples.data(), int(aSamples.size()), 11025, 1);
+    }
+    else
+    {
+        pSource->m_aRawSource.assign(64 * 48 * 4, 0);
+        pSource->m_nRawWidth = 64;
+        pSource->m_nRawHeight = 48;
+        pSource->m_nRawBitsPerPixel = 32;
+        pSource->m_bRawHasAudio = nKind == VIDEO_AND_SOUND;
+        pSource->m_nRawSampleRate = 11025;
+        pSource->m_nRawChannels = 1;
+        pSource->m_nRawBytesPerSample = 2;
+        pSource->m_dFrameRate = 15;
+        pSource->m_dVideoDuration = 2;
+    }
+    pSource->SetFilePath(strPath);
+    MediaHandle h(new CMediaCore);
+    h->SetMediaObj(pSource);
+    h->m_nStreams = 3;
+    h->m_nVideoCodec = 2;
+    return h;
+}
+
+MediaHandle Copy(const MediaHandle& h)
+{
+    MediaHandle hCopy(new CMediaCore);
+    hCopy->CopyFrom(h.Get());
+    return hCopy;
+}
+
+bool IsItemEnabled(QComboBox* pCombo, int nIndex)
+{
+    auto* pModel = qobject_cast<QStandardItemModel*>(pCombo->model());
+    return pModel && pModel->item(nIndex)->isEnabled();
+}
+
+QStringList PageTitles(const CInsertVideoDlg& dlg)
+{
+    QStringList a;
+    for (int i = 0; i < dlg.GetSheet()->count(); ++i)
+    {
+        a << dlg.GetSheet()->tabText(i);
+    }
+    return a;
+}
+
+template <class T>
+T* Control(QWidget& w, int nId)
+{
+    return qobject_cast<T*>(FindControl(&w, nId));
+}
+
+struct SDialogTest : ::testing::Test
+{
+    CProfileScope profile;
+    bztest::CRecordingMessageService messages;
+};
+} // namespace
+
+// A sound alone offers only "Audio only", which keeps its sound: the Audio page (and the linkage page) are
+// all the sheet shows, and the characters get streams 1.
+TEST_F(SDialogTest, ASoundSourceIsAudioOnly)
+{
+    const MediaHandle h = NewMedia(SOUND_ONLY);
+    CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_DETAILS, false);
+    dlg.AddMediaCharacter(h, Copy(h));
+    ASSERT_TRUE(dlg.Prepare());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Media Details"));
+    EXPECT_EQ(dlg.GetVideoFormat(), CInsertVideoDlg::FORMAT_AUDIO);
+    EXPECT_EQ(PageTitles(dlg), QStringList({QStringLiteral("Audio"), QStringLiteral("Linkage")}));
+    auto* pFormat = Control<QComboBox>(dlg, CInsertVideoDlg::IDC_FORMAT);
+    EXPECT_FALSE(pFormat->isEnabled());
+    EXPECT_FALSE(IsItemEnabled(pFormat, CInsertVideoDlg::FORMAT_H263));
+    EXPECT_TRUE(IsItemEnabled(pFormat, CInsertVideoDlg::FORMAT_AUDIO));
+    EXPECT_TRUE(Control<QCheckBox>(dlg, CInsertVideoDlg::IDC_IMPORT_AUDIO)->isHidden());
+    EXPECT_FALSE(Control<QWidget>(dlg, CInsertVideoDlg::IDC_SOURCE)->isHidden());
+    EXPECT_TRUE(Control<QWidget>(dlg, CInsertVideoDlg::IDC_EXTERNAL)->isHidden());
+    dlg.GetWorkingCharacter(0)->m_nStreams = 3;
+    dlg.SaveToCharacters();
+    EXPECT_EQ(dlg.GetWorkingCharacter(0)->m_nStreams, 1);
+    EXPECT_EQ(h->m_nStreams, 3); // the caller's character is the caller's to change
+}
+
+// Mode 0 with "Embedded Video" has no FLV page; "External FLV" adds it after the Audio page, and a video
+// without sound hides "Import audio" and gets streams 2.
+TEST_F(SDialogTest, ImportPagesFollowTheChoices)
+{
+    struct SCase
+    {
+        ESource nKind;
+        const char* pszEmbedded;
+        const char* pszExternal;
+        int nStreams;
+    } const kCases[] = {
+        {VIDEO_AND_SOUND, "Video|Audio|Linkage", "Video|Audio|FLV Export|Linkage", 3},
+        {VIDEO_ONLY, "Video|Linkage", "Video|FLV Export|Linkage", 2},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.pszEmbedded);
+        const MediaHandle h = NewMedia(c.nKind);
+        CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_IMPORT, false);
+        dlg.AddMediaCharacter(h, Copy(h));
+        ASSERT_TRUE(dlg.Prepare());
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Import Video"));
+        EXPECT_EQ(dlg.GetVideoSize(), QSize(64, 48));
+        EXPECT_EQ(Control<QCheckBox>(dlg, CInsertVideoDlg::IDC_IMPORT_AUDIO)->isHidden(),
+                  c.nKind == VIDEO_ONLY);
+        Control<QRadioButton>(dlg, CInsertVideoDlg::IDC_EMBEDDED)->click();
+        EXPECT_EQ(PageTitles(dlg).join(u'|'), QLatin1String(c.pszEmbedded));
+        Control<QRadioButton>(dlg, CInsertVideoDlg::IDC_EXTERNAL)->click();
+        EXPECT_EQ(PageTitles(dlg).join(u'|'), QLatin1String(c.pszExternal));
+        // The output defaults to the source's name beside it.
+        EXPECT_EQ(dlg.GetFlvFileName(), QStringLiteral("/tmp/clip.flv"));
+        dlg.SaveToCharacters();
+        EXPECT_EQ(dlg.GetWorkingCharacter(0)->m_nStreams, c.nStreams);
+    }
+}
+
+// "Flash 8 Video" needs a codec this system lacks: the dialog asks about its web page and returns to
+// "DU Dariv" whatever the answer; "Audio only" turns the sound on and keeps it on.
+TEST_F(SDialogTest, FormatChoices)
+{
+    const MediaHandle h = NewMedia(VIDEO_AND_SOUND);
+    CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_CONVERT, false);
+    dlg.AddMediaCharacter(h, Copy(h));
+    ASSERT_TRUE(dlg.Prepare());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Convert Video to FLV"));
+    EXPECT_EQ(dlg.GetLinkagePage(), nullptr);
+    auto* pFormat = Control<QComboBox>(dlg, CInsertVideoDlg::IDC_FORMAT);
+    auto* pAudio = Control<QCheckBox>(dlg, CInsertVideoDlg::IDC_IMPORT_AUDIO);
+    messages.m_nAnswer = IDNO;
+    pFormat->setCurrentIndex(CInsertVideoDlg::FORMAT_VP6);
+    Q_EMIT pFormat->activated(CInsertVideoDlg::FORMAT_VP6);
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(messages.m_aMessages[0].startsWith(QStringLiteral("Flash 8 codec is required")));
+    EXPECT_EQ(dlg.GetVideoFormat(), CInsertVideoDlg::FORMAT_H263);
+    EXPECT_EQ(pFormat->currentIndex(), CInsertVideoDlg::FORMAT_H263);
+
+    pAudio->click(); // sound off
+    EXPECT_FALSE(dlg.IsImportAudio());
+    EXPECT_EQ(PageTitles(dlg), QStringList({QStringLiteral("Video"), QStringLiteral("FLV Export")}));
+    pFormat->setCurrentIndex(CInsertVideoDlg::FORMAT_AUDIO);
+    Q_EMIT pFormat->activated(CInsertVideoDlg::FORMAT_AUDIO);
+    EXPECT_TRUE(dlg.IsImportAudio());
+    EXPECT_EQ(PageTitles(dlg), QStringList({QStringLiteral("Audio"), QStringLiteral("FLV Export")}));
+    pAudio->setChecked(false);
+    Q_EMIT pAudio->clicked(false);
+    EXPECT_TRUE(dlg.IsImportAudio());
+    pFormat->setCurrentIndex(CInsertVideoDlg::FORMAT_SCREEN);
+    Q_EMIT pFormat->activated(CInsertVideoDlg::FORMAT_SCREEN);
+    dlg.SaveToCharacters();
+    EXPECT_EQ(dlg.GetWorkingCharacter(0)->m_nVideoCodec, 3);
+}
+
+// A picture of no size cannot be imported; a typed source that cannot be opened is refused and the
+// previous one kept; a path differing only in letter case is no change.
+TEST_F(SDialogTest, UnusableSourcesAreRefused)
+{
+    {
+        const MediaHandle h = NewMedia(SOUND_ONLY);
+        h->GetMediaObj()->m_aVideoTags.push_back(new CFLVTag(4));
+        CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_IMPORT, false);
+        dlg.AddMediaCharacter(h, Copy(h));
+        EXPECT_FALSE(dlg.Prepare());
+        EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+        ASSERT_FALSE(messages.m_aMessages.empty());
+        EXPECT_EQ(messages.m_aMessages.back(),
+                  QStringLiteral("Unable to import video due to zero video dimension!"));
+    }
+    messages.m_aMessages.clear();
+    const MediaHandle h = NewMedia(SOUND_ONLY, QStringLiteral("/tmp/Beep.wav"));
+    CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_DETAILS, false);
+    dlg.AddMediaCharacter(h, Copy(h));
+    ASSERT_TRUE(dlg.Prepare());
+    auto* pSource = Control<QLineEdit>(dlg, CInsertVideoDlg::IDC_SOURCE);
+    EXPECT_EQ(pSource->text(), QStringLiteral("/tmp/Beep.wav"));
+    pSource->setText(QStringLiteral("/tmp/BEEP.WAV"));
+    Q_EMIT pSource->editingFinished();
+    EXPECT_TRUE(messages.m_aMessages.empty());
+    pSource->setText(QStringLiteral("/no/such/file.wav"));
+    Q_EMIT pSource->editingFinished();
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_EQ(messages.m_aMessages[0], QStringLiteral("Unable to open video file '/no/such/file.wav'"));
+    EXPECT_EQ(pSource->text(), QStringLiteral("/tmp/Beep.wav"));
+    EXPECT_EQ(dlg.GetSource()->GetFilePath(), QStringLiteral("/tmp/Beep.wav"));
+}
+
+// Convert: a missing output folder is created when the user agrees; a refusal keeps the dialog open; an
+// existing output file is checked without being emptied.
+TEST_F(SDialogTest, ConvertChecksTheOutputFolderAndFile)
+{
+    QTemporaryDir dir;
+    const MediaHandle h = NewMedia(VIDEO_ONLY, dir.filePath(QStringLiteral("movie.avi")));
+    CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_CONVERT, false);
+    dlg.AddMediaCharacter(h, Copy(h));
+    ASSERT_TRUE(dlg.Prepare());
+    auto* pName = Control<QLineEdit>(dlg, CImportVideoFLVPage::IDC_FILENAME);
+    ASSERT_NE(pName, nullptr);
+    const QString strOut = dir.filePath(QStringLiteral("out/sub/movie.avi"));
+    pName->setText(strOut);
+    EXPECT_EQ(dlg.GetFlvFileName(), strOut + QStringLiteral(".flv"));
+    messages.m_nAnswer = IDNO;
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("out/sub"))).exists());
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(messages.m_aMessages[0].startsWith(QStringLiteral("Directory ")));
+    messages.m_nAnswer = IDYES;
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("out/sub"))).exists());
+    EXPECT_FALSE(QFile::exists(strOut + QStringLiteral(".flv"))); // the test file is gone again
+
+    QFile existing(dir.filePath(QStringLiteral("kept.flv")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("FLV", 3);
+    existing.close();
+    pName->setText(existing.fileName());
+    dlg.accept();
+    EXPECT_EQ(QFileInfo(existing.fileName()).size(), 3);
+}
+
+// The file name of the FLV page: the source's name where none is given, ".flv" added to another extension.
+TEST(CImportVideoFLVPage, NormalizesTheFileName)
+{
+    const QString strSource = QStringLiteral("/media/Holiday.avi");
+    const struct
+    {
+        const char* pszTyped;
+        const char* pszResult;
+    } kRows[] = {
+        {"", "Holiday.flv"},        {"  out.flv ", "out.flv"},           {"out.FLV", "out.FLV"},
+        {"out.avi", "out.avi.flv"}, {"/videos/", "/videos/Holiday.flv"}, {"noext", "noext"},
+    };
+    for (const auto& r : kRows)
+    {
+        EXPECT_EQ(CImportVideoFLVPage::NormalizeFileName(QLatin1String(r.pszTyped), strSource),
+                  QLatin1String(r.pszResult))
+            << r.pszTyped;
+    }
+}
+
+// The media details of a library sound: OK gives the character its edited settings as one step, which
+// Undo takes back; Cancel leaves it.
+TEST_F(SDialogTest, MediaDetailsChangeTheCharacterInOneStep)
+{
+    SPanelMovie movie;
+    const MediaHandle h = NewMedia(SOUND_ONLY);
+    h->SetCompression(CMediaCore::COMPRESSION_PCM);
+    const int nSteps = movie.UndoCount();
+    auto run = [&](bool bOk)
+    {
+        QTimer::singleShot(0,
+                           [bOk]
+                           {
+                               auto* pDlg = qobject_cast<CInsertVideoDlg*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDlg, nullptr);
+                               auto* pCompression =
+                                   Control<QComboBox>(*pDlg, CImportVideoAudioPage::IDC_COMPRESSION);
+                               ASSERT_NE(pCompression, nullptr);
+                               pCompression->setCurrentIndex(CMediaCore::COMPRESSION_ADPCM);
+                               Q_EMIT pCompression->activated(CMediaCore::COMPRESSION_ADPCM);
+                               if (bOk)
+                                   pDlg->accept();
+                               else
+                                   pDlg->reject();
+                           });
+        return EditMediaProperties({h}, movie.pDoc, nullptr);
+    };
+    EXPECT_FALSE(run(false));
+    EXPECT_EQ(h->m_nCompression, CMediaCore::COMPRESSION_PCM);
+    EXPECT_EQ(movie.UndoCount(), nSteps);
+    EXPECT_TRUE(run(true));
+    EXPECT_EQ(h->m_nCompression, CMediaCore::COMPRESSION_ADPCM);
+    EXPECT_EQ(movie.UndoCount(), nSteps + 1);
+    EXPECT_EQ(movie.UndoText(), QStringLiteral("Modified media properties"));
+}
