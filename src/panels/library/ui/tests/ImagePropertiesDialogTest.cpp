@@ -122,6 +122,7 @@ TEST_F(ImagePropertiesTest, OkAppliesEveryWorkingCopyAsOneStep)
 TEST_F(ImagePropertiesTest, PreloadContentIsEditedOnTheExportPage)
 {
     m_hSky->SetPreloadMode(1);
+    const std::vector<uint8_t> before = bztest::SavedMovieBytes(m_doc);
     ASSERT_TRUE(EditWith(
         [](CImagePropertiesDialog& sheet)
         {
@@ -136,9 +137,10 @@ TEST_F(ImagePropertiesTest, PreloadContentIsEditedOnTheExportPage)
         }));
     EXPECT_EQ(m_hLogo->GetPreloadMode(), 2);
     EXPECT_EQ(m_hSky->GetPreloadMode(), 2);
+    EXPECT_NE(bztest::SavedMovieBytes(m_doc), before);
+    // Undo reads the movie back into new bitmaps: the saved movie shows the modes it restored.
     m_doc.Undo();
-    EXPECT_EQ(m_hLogo->GetPreloadMode(), CBitsCore::kBitmapPreloadMode);
-    EXPECT_EQ(m_hSky->GetPreloadMode(), 1);
+    EXPECT_EQ(bztest::SavedMovieBytes(m_doc), before);
 }
 
 // "Preview on stage" shows the edit in the movie at once; Cancel puts every bitmap back and records
