@@ -20,17 +20,6 @@ IMPLEMENT_SERIAL(CTestSceneNode, CBrivoObj, VERSIONABLE_SCHEMA | 1)
 
 namespace
 {
-// Nodes deleted through the tree wait in the pending-delete list; each test ends with it empty.
-class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
-{
-    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
-};
-
-struct SInstallFlush
-{
-    SInstallFlush() { ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes); }
-} s_installFlush;
-
 QString PathOf(const CBrivoObj* p)
 {
     QString str;

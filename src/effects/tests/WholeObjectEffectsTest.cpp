@@ -26,16 +26,6 @@
 
 namespace
 {
-class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
-{
-    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
-};
-const bool g_bFlushInstalled = []
-{
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes);
-    return true;
-}();
-
 // A vector shape with a bitmap fill, as far as the effects ask.
 class CBitmapFilledSymbol : public CSymbolObj
 {

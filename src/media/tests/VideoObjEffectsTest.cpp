@@ -20,17 +20,6 @@
 
 namespace
 {
-// Objects deleted through the deferred deletion are freed at the end of each test.
-class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
-{
-    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
-};
-const bool g_bFlushInstalled = []
-{
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes);
-    return true;
-}();
-
 // ---- A small reader of the generated movie's tags ----
 struct STag
 {

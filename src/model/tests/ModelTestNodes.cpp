@@ -33,17 +33,3 @@ void DestroyTree(CBrivoObj* pRoot)
     CBrivoObj::DeleteObject(pRoot);
     CBrivoObj::FlushPendingDeletes();
 }
-
-namespace
-{
-// Nodes deleted through the tree wait in the pending-delete list; each test ends with it empty.
-class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
-{
-    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
-};
-
-struct SInstallFlush
-{
-    SInstallFlush() { ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes); }
-} s_installFlush;
-} // namespace

@@ -24,16 +24,6 @@ using bztest::Bytes;
 
 namespace
 {
-class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
-{
-    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
-};
-const bool g_bFlushInstalled = []
-{
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes);
-    return true;
-}();
-
 // A shape of two layers with every fill kind and a dashed line.
 std::unique_ptr<CGraphicObj> RichShape()
 {

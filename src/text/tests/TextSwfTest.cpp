@@ -30,16 +30,6 @@ using bztest_shapes::Written;
 
 namespace
 {
-class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
-{
-    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
-};
-const bool g_bFlushInstalled = []
-{
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes);
-    return true;
-}();
-
 constexpr int kStageWidth = 400;
 constexpr int kStageHeight = 300;
 

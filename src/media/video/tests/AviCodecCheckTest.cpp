@@ -9,17 +9,6 @@
 
 namespace
 {
-// Objects deleted through the deferred deletion are freed at the end of each test.
-class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
-{
-    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
-};
-const bool g_bFlushInstalled = []
-{
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes);
-    return true;
-}();
-
 constexpr uint32_t Fourcc(const char (&s)[5])
 {
     return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |

@@ -28,17 +28,6 @@ using bztest::Bytes;
 
 namespace
 {
-// Objects deleted through the deferred deletion are freed at the end of each test.
-class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
-{
-    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
-};
-const bool g_bFlushInstalled = []
-{
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes);
-    return true;
-}();
-
 Bytes Write(const std::function<void(CArchive&)>& fn)
 {
     CMemFile file;

@@ -8,17 +8,6 @@
 
 namespace
 {
-// Objects deleted through the deferred deletion are freed at the end of each test.
-class CFlushPendingDeletes : public ::testing::EmptyTestEventListener
-{
-    void OnTestEnd(const ::testing::TestInfo&) override { CBrivoObj::FlushPendingDeletes(); }
-};
-const bool g_bFlushInstalled = []
-{
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CFlushPendingDeletes);
-    return true;
-}();
-
 CSymbolObj* AddChild(CSceneObj* pScene, const char* pszName)
 {
     auto* p = new CSymbolObj(pScene);
