@@ -338,6 +338,9 @@ public:
     void SelectEventAtPosition(int nPosition, bool bWithin);
     void SelectEventsInRange(int nStart, int nEnd, bool bWithin);
     CEventObj* GetEventAtSelection() const;
+    // Reads every event's body into its guided statements, each with its positions in the script
+    // text; an event whose body cannot be divided into statements keeps what was read of it.
+    void AssignStatementPositions();
     bool GetEventHeaderRange(CEventObj* pEvent, int& nStart, int& nEnd, int& nClose, bool bAllowOverlap);
     void SyncSelectionFromEvents();
     POSITION AddEvent(CEventObj* pEvent);

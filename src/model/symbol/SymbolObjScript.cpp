@@ -837,13 +837,13 @@ const SStatementServices& GetStatementServices()
     return g_statementServices;
 }
 
-void AssignStatementPositions(CSymbolObj& symbol)
+void CSymbolObj::AssignStatementPositions()
 {
     if (g_statementServices.pfnAssignPositions == nullptr)
     {
         return;
     }
-    const CEventList& list = symbol.GetEventList();
+    const CEventList& list = GetEventList();
     for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
     {
         g_statementServices.pfnAssignPositions(list.GetNextItem(pos));

@@ -17,9 +17,6 @@ bool PrepareSymbolButtonSounds(CSymbolObj& symbol, CSwf* pSwf);
 // whose conditions include that transition and that plays a sound; 0 where none does.
 void WriteSymbolButtonSounds(CSymbolObj& symbol, CSwf* pSwf, uint16_t nButtonId);
 
-// Reads every event's body into its guided statements, each with its positions in the script text; an
-// event whose body cannot be divided into statements keeps what was read of it.
-void AssignStatementPositions(CSymbolObj& symbol);
 // Whether every event's body can be divided into guided statements (the events are left as they
 // are); true without the statement services.
 bool CanHoldScriptAsStatements(CSymbolObj& symbol);

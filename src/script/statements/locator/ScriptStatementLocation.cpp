@@ -253,7 +253,7 @@ void CScriptStatementLocation::Locate(int nCaret, CSymbolObj* pSymbol, bool bSta
     nextStart = at.nOuterEnd;
     if (bStatementPositions && event != nullptr)
     {
-        AssignStatementPositions(*pSymbol);
+        pSymbol->AssignStatementPositions();
         if (nCaret > 0 && statementText.trimmed().isEmpty())
         {
             // Between statements: a free block at the caret is the statement there, with its braces.
