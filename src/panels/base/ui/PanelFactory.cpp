@@ -16,6 +16,7 @@
 #include "panels/placement/ui/TransformPage.h"
 #include "panels/timeline/ui/TimelinePage.h"
 #include "panels/tools/ui/LayoutPage.h"
+#include "panels/trees/ui/ComponentsPage.h"
 #include "panels/trees/ui/EffectsBrowserPage.h"
 #include "panels/trees/ui/OutlinePage.h"
 #include "script/statements/panel/ui/ActionPage.h"
@@ -56,6 +57,7 @@ const SPanelClass kPanelClasses[] = {
     {"CLayoutPage", &Make<CLayoutPage>},
     {"CProjectWizardPage", &Make<CProjectWizardPage>},
     {"CEffectsBrowserPage", &Make<CEffectsBrowserPage>},
+    {"CComponentsPage", &Make<CComponentsPage>},
 };
 } // namespace
 

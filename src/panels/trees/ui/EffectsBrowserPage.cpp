@@ -83,8 +83,8 @@ void CEffectsTree::Populate()
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     auto makeItem = [&](Item parent, const QString& strText, int nCommand)
     {
-        Item item =
-            InsertTextItem(parent, QString(strText).remove(QLatin1Char('&')), 0, false, false, false, nullptr);
+        Item item = InsertTextItem(parent, QString(strText).remove(QLatin1Char('&')), 0, false, false, false,
+                                   nullptr);
         item->setData(0, kCommandRole, nCommand);
         if (nCommand == -1)
         {
@@ -117,8 +117,8 @@ void CEffectsTree::Populate()
     CEffectFileTree::Reload();
     QMenu presets;
     AddMenuCommand(&presets, ID_EFFECT_PRESETS_PLACEHOLDER, IDS_EFFECTS_FOLDER);
-    FillFileTreeMenu(CEffectFileTree::Global(), &presets, ID_EFFECT_PRESETS_PLACEHOLDER, ID_EFFECT_PRESET_FIRST,
-                     ID_EFFECT_PRESET_LAST);
+    FillFileTreeMenu(CEffectFileTree::Global(), &presets, ID_EFFECT_PRESETS_PLACEHOLDER,
+                     ID_EFFECT_PRESET_FIRST, ID_EFFECT_PRESET_LAST);
     if (presets.isEmpty())
     {
         // An empty effects folder.
