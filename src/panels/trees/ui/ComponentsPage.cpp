@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
@@ -23,7 +22,6 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/MovieSettings.h"
-#include "panels/timeline/ui/AddMenus.h"
 #include "panels/trees/StringIds.h"
 #include "player/ui/PreviewControl.h"
 #include "ui/framework/dialogs/ControlId.h"
@@ -49,7 +47,7 @@ QString Beside(const QString& strPath, const char* pszExtension)
 // ---- CComponentsTree ----
 
 CComponentsTree::CComponentsTree(QWidget* pParent)
-    : CXTree(pParent)
+    : CPaletteTree(pParent)
 {
     setHeaderHidden(true);
     ::SetControlId(this, IDC);
@@ -196,102 +194,38 @@ void CComponentsTree::OnItemDoubleClick(Item item)
 
 void CComponentsTree::BuildContextMenu(QMenu& menu, Item hit)
 {
-    const bool bFolder = hit && hit->childCount() > 0;
+    const bool bFolder = IsFolderItem(hit);
     const bool bFile = !FileOf(hit).isEmpty();
-    const struct
-    {
-        int nId;
-        unsigned nText;
-        bool bEnabled;
-    } aItems[] = {
-        {ID_COLLAPSE_ALL, IDS_TREE_MENU_COLLAPSE_ALL, true},
-        {ID_EXPAND_ALL, IDS_TREE_MENU_EXPAND_ALL, true},
-        {0, 0, true},
-        {ID_COLLAPSE_SUBITEMS, IDS_TREE_MENU_COLLAPSE_SUBITEMS, true},
-        {ID_EXPAND_SUBITEMS, IDS_TREE_MENU_EXPAND_SUBITEMS, true},
-        {0, 0, true},
-        {ID_COLLAPSE_ALL_EXCEPT, IDS_TREE_MENU_COLLAPSE_ALL_EXCEPT, bFolder},
-        {ID_EXPAND_ALL_EXCEPT, IDS_TREE_MENU_EXPAND_ALL_EXCEPT, bFolder},
-        {0, 0, true},
-        {ID_ADD_TO_TOOL, IDS_TREE_MENU_ADD_TO_COMPONENT_TOOL, bFile},
-        {ID_ADD_TO_STAGE, IDS_TREE_MENU_ADD_COMPONENT_TO_STAGE, bFile},
-        {ID_RELOAD, IDS_TREE_MENU_RELOAD, true},
-    };
-    for (const auto& item : aItems)
-    {
-        if (!item.nId)
-        {
-            if (!menu.isEmpty() && !menu.actions().back()->isSeparator())
-            {
-                menu.addSeparator();
-            }
-        }
-        else if (item.bEnabled)
-        {
-            AddMenuCommand(&menu, item.nId, item.nText);
-        }
-    }
+    AddMenuItems(menu, {
+                           {ID_COLLAPSE_ALL, IDS_TREE_MENU_COLLAPSE_ALL, true},
+                           {ID_EXPAND_ALL, IDS_TREE_MENU_EXPAND_ALL, true},
+                           {0, 0, true},
+                           {ID_COLLAPSE_SUBITEMS, IDS_TREE_MENU_COLLAPSE_SUBITEMS, true},
+                           {ID_EXPAND_SUBITEMS, IDS_TREE_MENU_EXPAND_SUBITEMS, true},
+                           {0, 0, true},
+                           {ID_COLLAPSE_ALL_EXCEPT, IDS_TREE_MENU_COLLAPSE_ALL_EXCEPT, bFolder},
+                           {ID_EXPAND_ALL_EXCEPT, IDS_TREE_MENU_EXPAND_ALL_EXCEPT, bFolder},
+                           {0, 0, true},
+                           {ID_ADD_TO_TOOL, IDS_TREE_MENU_ADD_TO_COMPONENT_TOOL, bFile},
+                           {ID_ADD_TO_STAGE, IDS_TREE_MENU_ADD_COMPONENT_TO_STAGE, bFile},
+                           {ID_RELOAD, IDS_TREE_MENU_RELOAD, true},
+                       });
 }
 
 void CComponentsTree::RunContextCommand(int nCommand, Item hit)
 {
-    switch (nCommand)
+    if (nCommand == ID_ADD_TO_TOOL)
     {
-    case ID_COLLAPSE_ALL:
-    case ID_EXPAND_ALL:
-        ExpandOrCollapseAll(nCommand == ID_EXPAND_ALL, nullptr, nullptr);
-        break;
-    case ID_COLLAPSE_SUBITEMS:
-    case ID_EXPAND_SUBITEMS:
-        if (hit)
-        {
-            ExpandOrCollapseAll(nCommand == ID_EXPAND_SUBITEMS, nullptr, hit);
-        }
-        break;
-    case ID_COLLAPSE_ALL_EXCEPT:
-    case ID_EXPAND_ALL_EXCEPT:
-        if (hit && hit->childCount() > 0)
-        {
-            ExpandOrCollapseAll(nCommand == ID_EXPAND_ALL_EXCEPT, hit, nullptr);
-        }
-        break;
-    case ID_ADD_TO_TOOL:
         AddItemToComponentTool(hit);
-        break;
-    case ID_ADD_TO_STAGE:
+    }
+    else if (nCommand == ID_ADD_TO_STAGE)
+    {
         AddComponentToStage(hit);
-        break;
-    case ID_RELOAD:
-        Reload();
-        break;
-    default:
-        break;
     }
-}
-
-void CComponentsTree::OnItemContextMenu(Item item, const QPoint& ptScreen)
-{
-    if (!GetDocObj())
+    else
     {
-        return;
+        CPaletteTree::RunContextCommand(nCommand, hit);
     }
-    QMenu menu(this);
-    BuildContextMenu(menu, item);
-    if (QAction* pChosen = menu.exec(ptScreen))
-    {
-        RunContextCommand(MenuCommandId(pChosen), item);
-    }
-}
-
-void CComponentsTree::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F5 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
-    {
-        Reload();
-        e->accept();
-        return;
-    }
-    CXTree::keyPressEvent(e);
 }
 
 // ---- CComponentsPage ----

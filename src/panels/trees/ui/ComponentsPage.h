@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "panels/base/ui/TextPropPage.h"
-#include "panels/trees/ui/XTree.h"
+#include "panels/trees/ui/PaletteTree.h"
 
 class CPicture;
 class CSymbolObj;
@@ -33,29 +33,19 @@ struct SComponentPreview
 // The tree of the component files (".bzm") of the components folder, with the program's own components
 // merged in. A double click puts the component at the centre of the stage; the context menu opens and
 // closes folders, hands a component to the component tool or to the stage, and reloads (also F5).
-class CComponentsTree : public CXTree
+class CComponentsTree : public CPaletteTree
 {
     Q_OBJECT
 public:
     enum : int
     {
         IDC = 1309,
-        ID_COLLAPSE_ALL = 33650,
-        ID_EXPAND_ALL = 33651,
-        ID_COLLAPSE_ALL_EXCEPT = 33652,
-        ID_EXPAND_ALL_EXCEPT = 33653,
-        ID_RELOAD = 33654,
-        ID_COLLAPSE_SUBITEMS = 33700,
-        ID_EXPAND_SUBITEMS = 33701,
         ID_ADD_TO_TOOL = 33716,
         ID_ADD_TO_STAGE = 33721
     };
     explicit CComponentsTree(QWidget* pParent = nullptr);
     ~CComponentsTree() override;
 
-    bool CanRenameItem(Item) const override { return false; }
-    bool AllowsExpandCollapse() const override { return true; }
-    bool RefreshesOnDocumentChange() const override { return false; }
     bool AllowsMultiSelect() const override { return m_bMultiSelect; }
     void SetMultiSelect(bool b) { m_bMultiSelect = b; }
 
@@ -72,10 +62,10 @@ public:
     // The component files of the selected rows, in tree order; folders are skipped.
     QStringList CollectSelectedFiles() const;
     // Scans the components folders again and refills the tree.
-    void Reload();
+    void Reload() override;
 
-    void BuildContextMenu(QMenu& menu, Item hit);
-    void RunContextCommand(int nCommand, Item hit);
+    void BuildContextMenu(QMenu& menu, Item hit) override;
+    void RunContextCommand(int nCommand, Item hit) override;
     // A double click on a component puts it on the stage.
     void OnItemDoubleClick(Item item) override;
 
@@ -91,8 +81,6 @@ Q_SIGNALS:
 protected:
     void Populate() override;
     bool OnItemSelected(Item item, Data data) override;
-    void OnItemContextMenu(Item item, const QPoint& ptScreen) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool m_bMultiSelect = false;

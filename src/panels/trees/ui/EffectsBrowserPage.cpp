@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -43,7 +42,7 @@ QString PathOf(const QTreeWidgetItem* p)
 // ---- CEffectsTree ----
 
 CEffectsTree::CEffectsTree(QWidget* pParent)
-    : CXTree(pParent)
+    : CPaletteTree(pParent)
 {
     setHeaderHidden(true);
     ::SetControlId(this, IDC);
@@ -230,101 +229,31 @@ bool CEffectsTree::OnItemAltClicked(Item item, Data)
 
 void CEffectsTree::BuildContextMenu(QMenu& menu, Item hit)
 {
-    const bool bEffect = hit && CommandOf(hit) != -1 && HasSelectedEffect();
+    const bool bEffect = CommandOf(hit) != -1 && HasSelectedEffect();
     const bool bFolder = IsFolder(hit);
-    const struct
-    {
-        int nId;
-        unsigned nText;
-        bool bEnabled;
-    } aItems[] = {
-        {ID_REPLACE_IN_TIMELINE, IDS_TREE_MENU_REPLACE_IN_TIMELINE, bEffect},
-        {ID_INSERT_IN_TIMELINE, IDS_TREE_MENU_INSERT_IN_TIMELINE, bEffect},
-        {0, 0, true},
-        {ID_COLLAPSE_ALL, IDS_TREE_MENU_COLLAPSE_ALL, true},
-        {ID_EXPAND_ALL, IDS_TREE_MENU_EXPAND_ALL, true},
-        {0, 0, true},
-        {ID_COLLAPSE_ALL_EXCEPT, IDS_TREE_MENU_COLLAPSE_ALL_EXCEPT, bFolder},
-        {ID_EXPAND_ALL_EXCEPT, IDS_TREE_MENU_EXPAND_ALL_EXCEPT, bFolder},
-        {0, 0, true},
-        {ID_RELOAD, IDS_TREE_MENU_RELOAD, true},
-    };
-    for (const auto& item : aItems)
-    {
-        if (!item.nId)
-        {
-            // A separator between two groups that both kept an item.
-            if (!menu.isEmpty() && !menu.actions().back()->isSeparator())
-            {
-                menu.addSeparator();
-            }
-        }
-        else if (item.bEnabled)
-        {
-            AddMenuCommand(&menu, item.nId, item.nText);
-        }
-    }
-    if (!menu.isEmpty() && menu.actions().back()->isSeparator())
-    {
-        menu.removeAction(menu.actions().back());
-    }
+    AddMenuItems(menu, {
+                           {ID_REPLACE_IN_TIMELINE, IDS_TREE_MENU_REPLACE_IN_TIMELINE, bEffect},
+                           {ID_INSERT_IN_TIMELINE, IDS_TREE_MENU_INSERT_IN_TIMELINE, bEffect},
+                           {0, 0, true},
+                           {ID_COLLAPSE_ALL, IDS_TREE_MENU_COLLAPSE_ALL, true},
+                           {ID_EXPAND_ALL, IDS_TREE_MENU_EXPAND_ALL, true},
+                           {0, 0, true},
+                           {ID_COLLAPSE_ALL_EXCEPT, IDS_TREE_MENU_COLLAPSE_ALL_EXCEPT, bFolder},
+                           {ID_EXPAND_ALL_EXCEPT, IDS_TREE_MENU_EXPAND_ALL_EXCEPT, bFolder},
+                           {0, 0, true},
+                           {ID_RELOAD, IDS_TREE_MENU_RELOAD, true},
+                       });
 }
 
 void CEffectsTree::RunContextCommand(int nCommand, Item hit)
 {
-    switch (nCommand)
+    if (nCommand == ID_REPLACE_IN_TIMELINE || nCommand == ID_INSERT_IN_TIMELINE)
     {
-    case ID_REPLACE_IN_TIMELINE:
-    case ID_INSERT_IN_TIMELINE:
-    {
-        CDocObj* pDoc = GetDocObj();
-        CDocUpdateScope scope(pDoc);
+        CDocUpdateScope scope(GetDocObj());
         AddItemEffect(hit, nCommand == ID_INSERT_IN_TIMELINE);
-        break;
-    }
-    case ID_COLLAPSE_ALL:
-    case ID_EXPAND_ALL:
-        ExpandOrCollapseAll(nCommand == ID_EXPAND_ALL, nullptr, nullptr);
-        break;
-    case ID_COLLAPSE_ALL_EXCEPT:
-    case ID_EXPAND_ALL_EXCEPT:
-        if (IsFolder(hit))
-        {
-            ExpandOrCollapseAll(nCommand == ID_EXPAND_ALL_EXCEPT, hit, nullptr);
-        }
-        break;
-    case ID_RELOAD:
-        Reload();
-        break;
-    default:
-        break;
-    }
-}
-
-void CEffectsTree::OnItemContextMenu(Item item, const QPoint& ptScreen)
-{
-    QMenu menu(this);
-    BuildContextMenu(menu, item);
-    if (menu.isEmpty())
-    {
         return;
     }
-    if (QAction* pChosen = menu.exec(ptScreen))
-    {
-        RunContextCommand(MenuCommandId(pChosen), item);
-    }
-}
-
-void CEffectsTree::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F5 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
-    {
-        // The preset folders are read again.
-        Reload();
-        e->accept();
-        return;
-    }
-    CXTree::keyPressEvent(e);
+    CPaletteTree::RunContextCommand(nCommand, hit);
 }
 
 // ---- CEffectsBrowserPage ----

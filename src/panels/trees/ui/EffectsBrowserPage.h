@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "panels/base/ui/TextPropPage.h"
-#include "panels/trees/ui/XTree.h"
+#include "panels/trees/ui/PaletteTree.h"
 
 class QMenu;
 
@@ -12,7 +12,7 @@ class QMenu;
 // A click puts the item's effect on the selected object, replacing the selected effect when the
 // current frame lies in it; an Alt-click always inserts. It is a palette: nothing is renamed or
 // selected in the movie.
-class CEffectsTree : public CXTree
+class CEffectsTree : public CPaletteTree
 {
     Q_OBJECT
 public:
@@ -21,18 +21,10 @@ public:
         IDC = 1334,
         // Context menu commands.
         ID_REPLACE_IN_TIMELINE = 33571,
-        ID_INSERT_IN_TIMELINE = 33572,
-        ID_COLLAPSE_ALL = 33650,
-        ID_EXPAND_ALL = 33651,
-        ID_COLLAPSE_ALL_EXCEPT = 33652,
-        ID_EXPAND_ALL_EXCEPT = 33653,
-        ID_RELOAD = 33654
+        ID_INSERT_IN_TIMELINE = 33572
     };
     explicit CEffectsTree(QWidget* pParent = nullptr);
 
-    bool CanRenameItem(Item) const override { return false; }
-    bool AllowsExpandCollapse() const override { return true; }
-    bool RefreshesOnDocumentChange() const override { return false; }
     bool AllowsMultiSelect() const override { return false; }
     bool SelectionChangesDocument() const override { return true; }
 
@@ -46,13 +38,12 @@ public:
     // True when the tree is empty or the effects folder is no longer the one it was filled from.
     bool NeedsFill() const;
     // Fills the tree anew from the add-effect menu, keeping which folders are open.
-    void Reload();
+    void Reload() override;
 
     // Puts the item's effect on the selected object: inserted, or in place of the selected effect.
     void AddItemEffect(Item item, bool bInsert);
-    // The context menu for a row (null: empty space), its disabled commands left out.
-    void BuildContextMenu(QMenu& menu, Item hit);
-    void RunContextCommand(int nCommand, Item hit);
+    void BuildContextMenu(QMenu& menu, Item hit) override;
+    void RunContextCommand(int nCommand, Item hit) override;
     bool OnItemClick(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, const QPoint& pt, Item item,
                      bool bKeyboard) override;
 
@@ -61,8 +52,6 @@ protected:
     void RebuildTree() override;
     bool OnItemSelected(Item item, Data data) override;
     bool OnItemAltClicked(Item item, Data data) override;
-    void OnItemContextMenu(Item item, const QPoint& ptScreen) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool HasSelectedEffect() const;
