@@ -120,8 +120,8 @@ void CEffectsTree::Populate()
                      ID_EFFECT_PRESET_FIRST, ID_EFFECT_PRESET_LAST);
     if (presets.isEmpty())
     {
-        // An empty effects folder.
-        makeItem(nullptr, LoadResString(IDS_TREE_NONE), -1);
+        // An empty effects folder: a plain row, not a folder.
+        makeItem(nullptr, LoadResString(IDS_TREE_NONE), -1)->setIcon(0, QIcon());
         return;
     }
     walk(&presets, makeItem(nullptr, LoadResString(IDS_EFFECTS_FOLDER), -1));
