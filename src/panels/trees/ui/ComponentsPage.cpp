@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/BrivoDoc.h"
 #include "app/files/ContentTrees.h"
 #include "app/files/FileTree.h"
 #include "app/ui/FileTreeMenu.h"
@@ -24,6 +26,7 @@
 #include "model/MovieSettings.h"
 #include "panels/trees/StringIds.h"
 #include "player/ui/PreviewControl.h"
+#include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 namespace
@@ -349,4 +352,42 @@ void CComponentsPage::ShowPreview()
     {
         m_pPicture->SetFile(m_shown.strFile);
     }
+}
+
+// ---- CComponentsPageModal ----
+
+CComponentsPageModal::CComponentsPageModal(QWidget* pParent)
+    : QDialog(pParent)
+    , m_pTree(new CComponentsTree(this))
+{
+    setObjectName(QStringLiteral("CComponentsPageModal"));
+    setWindowTitle(LoadResString(IDS_COMPONENTS_MODAL_TITLE));
+    m_pTree->SetMultiSelect(true);
+    m_pTree->SetDocumentSource(
+        []
+        {
+            CBrivoDoc* pDoc = CXGetDocument().GetDocument();
+            return pDoc ? pDoc->GetDocObj() : nullptr;
+        });
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pTree, 1);
+    pLayout->addWidget(pButtons);
+    resize(324, 424);
+    m_pTree->Reload();
+}
+
+void CComponentsPageModal::accept()
+{
+    const CComponentsTree::ToolSink& sink = TheToolSink();
+    for (const QString& strPath : m_pTree->CollectSelectedFiles())
+    {
+        if (sink)
+        {
+            sink(strPath);
+        }
+    }
+    QDialog::accept();
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include <QDialog>
 #include <QStringList>
 
 #include "panels/base/ui/TextPropPage.h"
@@ -132,4 +133,23 @@ private:
     double m_dRatio = 0.9;
     bool m_bNeedsFill = true;
     bool m_bPlacing = false;
+};
+
+// The modal "Add Components to Tool": the components tree with several rows selectable; OK hands the
+// selected component files, in tree order, to the component tool (the last one stays its active
+// component). Folders among the selection are skipped.
+class CComponentsPageModal : public QDialog
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDD = 5972
+    };
+    explicit CComponentsPageModal(QWidget* pParent = nullptr);
+    CComponentsTree* GetTree() const { return m_pTree; }
+    void accept() override;
+
+private:
+    CComponentsTree* m_pTree;
 };

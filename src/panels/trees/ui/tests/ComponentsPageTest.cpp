@@ -256,3 +256,28 @@ TEST_F(ComponentsPanelTest, SplitPositionComesFromTheProfile)
     m_pPanel.reset();
     EXPECT_EQ(Profile::GetInt(strSection, QStringLiteral("SplitPos"), 0), 4096);
 }
+
+// In "Add Components to Tool" several rows can be selected; OK hands the selected components to the tool
+// in tree order and skips the folder among them.
+TEST_F(ComponentsPanelTest, TheModalDialogAddsEverySelectedComponentToTheTool)
+{
+    CComponentsPageModal dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Add Components to Tool"));
+    CComponentsTree* pTree = dialog.GetTree();
+    pTree->ExpandOrCollapseAll(true, nullptr, nullptr);
+    pTree->SelectOnly(pTree->FindFileItem(File("Gamma.bzm")));
+    for (CXTree::Item p = pTree->GetNextItem(nullptr); p; p = pTree->GetNextItem(p))
+    {
+        if (p->childCount() > 0)
+        {
+            pTree->AddToSelection(p);
+        }
+    }
+    pTree->AddToSelection(pTree->FindFileItem(File("Alpha.bzm")));
+    QStringList aHanded;
+    const auto old = CComponentsTree::SetComponentToolSink([&](const QString& str) { aHanded << str; });
+    dialog.accept();
+    CComponentsTree::SetComponentToolSink(old);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(aHanded, QStringList({File("Alpha.bzm"), File("Gamma.bzm")}));
+}
