@@ -4,7 +4,8 @@
 // panel-sound.png, panel-guides.png, panel-parameters.png, panel-tools.png, panel-tools-compact.png and the
 // shape dialogs panel-break-pieces.png, panel-custom-stroke.png, panel-smoothing.png, panel-effect-type.png
 // and panel-motion-path.png, the Wizard panel panel-wizard.png and the Import Video dialog as media details
-// of the sound (panel-media-details.png) and importing a video (panel-import-video.png).
+// of the sound (panel-media-details.png) and importing a video (panel-import-video.png), the Effects panel
+// (panel-effects.png) and the Components panel (panel-components.png).
 #include <cstdio>
 #include <functional>
 
@@ -35,6 +36,8 @@
 #include "panels/object/ui/ShapePage.h"
 #include "panels/placement/ui/GuidePage.h"
 #include "panels/tools/ui/LayoutPage.h"
+#include "panels/trees/ui/ComponentsPage.h"
+#include "panels/trees/ui/EffectsBrowserPage.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
 
@@ -218,6 +221,29 @@ int main(int argc, char** argv)
     bOk = Save(&effectType, out, "effect-type") && bOk;
     CAddMotionPathDlg motionPath;
     bOk = Save(&motionPath, out, "motion-path") && bOk;
+
+    // The Effects panel with the box selected and a folder open, and the Components panel.
+    Select(pDoc, pScene, pShape);
+    CEffectsBrowserPage effects;
+    effects.InitPanel();
+    effects.setFloating(true);
+    effects.resize(240, 420);
+    effects.show();
+    effects.UpdateFromSelection();
+    for (CXTree::Item p = effects.GetTree()->GetNextItem(nullptr); p; p = effects.GetTree()->GetNextItem(p))
+    {
+        if (CEffectsTree::IsFolder(p))
+        {
+            p->setExpanded(true);
+            break;
+        }
+    }
+    bOk = Save(&effects, out, "effects") && bOk;
+    CComponentsPage components;
+    components.InitPanel();
+    components.setFloating(true);
+    components.resize(240, 420);
+    bOk = Save(&components, out, "components") && bOk;
     CXGetDocument::SetActiveDocumentSource(nullptr);
     return bOk ? 0 : 1;
 }

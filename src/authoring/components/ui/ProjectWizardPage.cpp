@@ -445,8 +445,10 @@ void CProjectWizardPage::OnPropertyChanged(QTreeWidgetItem* pItem)
                                return;
                            }
                            m_pGrid->setCurrentItem(p, 1);
-                           if ((p->flags() & Qt::ItemIsEditable) && !(p->flags() & Qt::ItemIsUserCheckable) &&
-                               !m_pGrid->IsEditing())
+                           // A check box row is toggled, not typed into. (Every row may be user-checkable:
+                           // the flag is on by default; the check state tells the check box rows.)
+                           const bool bCheckBox = p->data(1, Qt::CheckStateRole).isValid();
+                           if ((p->flags() & Qt::ItemIsEditable) && !bCheckBox && !m_pGrid->IsEditing())
                            {
                                QScopedValueRollback<bool> filling(m_bFilling, true);
                                m_pGrid->editItem(p, 1);

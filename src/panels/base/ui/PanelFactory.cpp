@@ -16,6 +16,8 @@
 #include "panels/placement/ui/TransformPage.h"
 #include "panels/timeline/ui/TimelinePage.h"
 #include "panels/tools/ui/LayoutPage.h"
+#include "panels/trees/ui/ComponentsPage.h"
+#include "panels/trees/ui/EffectsBrowserPage.h"
 #include "panels/trees/ui/OutlinePage.h"
 #include "script/statements/panel/ui/ActionPage.h"
 #include "script/statements/panel/ui/DebugPage.h"
@@ -38,14 +40,24 @@ struct SPanelClass
 
 // The panels by class name; a class not listed keeps the frame's placeholder.
 const SPanelClass kPanelClasses[] = {
-    {"CObjectPage", &Make<CObjectPage>},         {"CActionPage", &Make<CActionPage>},
-    {"CDebugPage", &Make<CDebugPage>},           {"COutlinePage", &Make<COutlinePage>},
-    {"CContentPage", &Make<CContentPage>},       {"CTransformPage", &Make<CTransformPage>},
-    {"CColorXformPage", &Make<CColorXformPage>}, {"CAlignPage", &Make<CAlignPage>},
-    {"CEffectSheetDlg", &Make<CEffectSheetDlg>}, {"CReshapePage", &Make<CReshapePage>},
-    {"CTimelinePage", &Make<CTimelinePage>},     {"CGuidePage", &Make<CGuidePage>},
-    {"CPropListPage", &Make<CPropListPage>},     {"CExportPage", &Make<CExportPage>},
-    {"CLayoutPage", &Make<CLayoutPage>},         {"CProjectWizardPage", &Make<CProjectWizardPage>},
+    {"CObjectPage", &Make<CObjectPage>},
+    {"CActionPage", &Make<CActionPage>},
+    {"CDebugPage", &Make<CDebugPage>},
+    {"COutlinePage", &Make<COutlinePage>},
+    {"CContentPage", &Make<CContentPage>},
+    {"CTransformPage", &Make<CTransformPage>},
+    {"CColorXformPage", &Make<CColorXformPage>},
+    {"CAlignPage", &Make<CAlignPage>},
+    {"CEffectSheetDlg", &Make<CEffectSheetDlg>},
+    {"CReshapePage", &Make<CReshapePage>},
+    {"CTimelinePage", &Make<CTimelinePage>},
+    {"CGuidePage", &Make<CGuidePage>},
+    {"CPropListPage", &Make<CPropListPage>},
+    {"CExportPage", &Make<CExportPage>},
+    {"CLayoutPage", &Make<CLayoutPage>},
+    {"CProjectWizardPage", &Make<CProjectWizardPage>},
+    {"CEffectsBrowserPage", &Make<CEffectsBrowserPage>},
+    {"CComponentsPage", &Make<CComponentsPage>},
 };
 } // namespace
 

@@ -644,15 +644,52 @@ void CInsertVideoDlg::accept()
     QDialog::accept();
 }
 
+// ---- Media pages ----
+
+CImportVideoMediaPage::CImportVideoMediaPage(CInsertVideoDlg* pDialog, int nImportedId,
+                                             unsigned nImportedLabel)
+    : QWidget(pDialog)
+    , m_pDialog(pDialog)
+    , m_pImported(MakeDescription(this, nImportedId))
+    , m_pForm(new QFormLayout(this))
+{
+    m_pForm->addRow(LoadResString(nImportedLabel), m_pImported);
+}
+
+void CImportVideoMediaPage::AddExportedRow(int nExportedId, unsigned nExportedLabel)
+{
+    m_pExported = MakeDescription(this, nExportedId);
+    m_pForm->addRow(LoadResString(nExportedLabel), m_pExported);
+}
+
+void CImportVideoMediaPage::LoadFromCharacter(bool)
+{
+    CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
+    if (!pFirst)
+    {
+        return;
+    }
+    m_bLoading = true;
+    LoadValues(*pFirst);
+    m_bLoading = false;
+    UpdateControls();
+}
+
+void CImportVideoMediaPage::SaveToCharacters()
+{
+    PrepareSave();
+    for (int i = 0; i < m_pDialog->GetCharacterCount(); ++i)
+    {
+        SaveValues(*m_pDialog->GetWorkingCharacter(i).Get());
+    }
+}
+
 // ---- Video page ----
 
 CImportVideoVideoPage::CImportVideoVideoPage(CInsertVideoDlg* pDialog)
-    : QWidget(pDialog)
-    , m_pDialog(pDialog)
+    : CImportVideoMediaPage(pDialog, IDC_IMPORTED, IDS_IMPORTED_VIDEO)
 {
-    auto* pForm = new QFormLayout(this);
-    m_pImported = MakeDescription(this, IDC_IMPORTED);
-    pForm->addRow(LoadResString(IDS_IMPORTED_VIDEO), m_pImported);
+    QFormLayout* pForm = Form();
     m_pQuality = new QSpinBox(this);
     SetControlId(m_pQuality, IDC_QUALITY);
     m_pQuality->setRange(1, 100);
@@ -668,28 +705,19 @@ CImportVideoVideoPage::CImportVideoVideoPage(CInsertVideoDlg* pDialog)
     m_pDeepMotion = new QCheckBox(LoadResString(IDS_DEEP_MOTION), this);
     SetControlId(m_pDeepMotion, IDC_DEEP_MOTION);
     pForm->addRow(QString(), m_pDeepMotion);
-    m_pExported = MakeDescription(this, IDC_EXPORTED);
-    pForm->addRow(LoadResString(IDS_EXPORTED_VIDEO), m_pExported);
+    AddExportedRow(IDC_EXPORTED, IDS_EXPORTED_VIDEO);
     connect(m_pQuality, &QSpinBox::valueChanged, this, [this] { OnChanged(); });
     connect(m_pKeyframes, &QDoubleSpinBox::valueChanged, this, [this] { OnChanged(); });
     connect(m_pTwoPass, &QCheckBox::clicked, this, [this] { OnChanged(); });
     connect(m_pDeepMotion, &QCheckBox::clicked, this, [this] { OnChanged(); });
 }
 
-void CImportVideoVideoPage::LoadFromCharacter(bool)
+void CImportVideoVideoPage::LoadValues(const CMediaCore& first)
 {
-    CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
-    if (!pFirst)
-    {
-        return;
-    }
-    m_bLoading = true;
-    m_pQuality->setValue(std::clamp(int(pFirst->m_nQuality), 1, 100));
-    m_pKeyframes->setValue(std::clamp(pFirst->m_dKeyframeInterval, 0.0, 1000.0));
-    m_pTwoPass->setChecked(pFirst->m_b2Pass);
-    m_pDeepMotion->setChecked(pFirst->m_bDeepMotion);
-    m_bLoading = false;
-    UpdateControls();
+    m_pQuality->setValue(std::clamp(int(first.m_nQuality), 1, 100));
+    m_pKeyframes->setValue(std::clamp(first.m_dKeyframeInterval, 0.0, 1000.0));
+    m_pTwoPass->setChecked(first.m_b2Pass);
+    m_pDeepMotion->setChecked(first.m_bDeepMotion);
 }
 
 void CImportVideoVideoPage::OnChanged()
@@ -724,27 +752,20 @@ void CImportVideoVideoPage::UpdateControls()
             : LoadResString(IDS_SIZE_UNKNOWN));
 }
 
-void CImportVideoVideoPage::SaveToCharacters()
+void CImportVideoVideoPage::SaveValues(CMediaCore& character)
 {
-    for (int i = 0; i < m_pDialog->GetCharacterCount(); ++i)
-    {
-        CMediaCore* p = m_pDialog->GetWorkingCharacter(i).Get();
-        p->SetQuality(m_pQuality->value());
-        p->SetDeepMotion(m_pDeepMotion->isChecked() && m_pDeepMotion->isEnabled());
-        p->Set2Pass(m_pTwoPass->isChecked() && !m_pTwoPass->isHidden());
-        p->SetKeyframeInterval(m_pKeyframes->value());
-    }
+    character.SetQuality(m_pQuality->value());
+    character.SetDeepMotion(m_pDeepMotion->isChecked() && m_pDeepMotion->isEnabled());
+    character.Set2Pass(m_pTwoPass->isChecked() && !m_pTwoPass->isHidden());
+    character.SetKeyframeInterval(m_pKeyframes->value());
 }
 
 // ---- Audio page ----
 
 CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
-    : QWidget(pDialog)
-    , m_pDialog(pDialog)
+    : CImportVideoMediaPage(pDialog, IDC_IMPORTED, IDS_IMPORTED_SOUND)
 {
-    auto* pForm = new QFormLayout(this);
-    m_pImported = MakeDescription(this, IDC_IMPORTED);
-    pForm->addRow(LoadResString(IDS_IMPORTED_SOUND), m_pImported);
+    QFormLayout* pForm = Form();
     m_pCompression = MakeMenu(this, IDC_COMPRESSION, IDS_IV_SOUND_COMPRESSIONS);
     pForm->addRow(LoadResString(IDS_IV_SOUND_COMPRESSION), m_pCompression);
     m_pChannels = MakeMenu(this, IDC_CHANNELS, IDS_IV_SOUND_CHANNEL_CHOICES);
@@ -753,8 +774,7 @@ CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
     pForm->addRow(LoadResString(IDS_IV_SOUND_RATE), m_pRate);
     m_pSize = MakeMenu(this, IDC_SIZE, IDS_IV_SOUND_SIZES);
     pForm->addRow(LoadResString(IDS_IV_SOUND_SIZE), m_pSize);
-    m_pExported = MakeDescription(this, IDC_EXPORTED);
-    pForm->addRow(LoadResString(IDS_EXPORTED_SOUND), m_pExported);
+    AddExportedRow(IDC_EXPORTED, IDS_EXPORTED_SOUND);
     for (QComboBox* p : {m_pCompression, m_pChannels, m_pRate, m_pSize})
     {
         connect(p, &QComboBox::activated, this,
@@ -768,20 +788,12 @@ CImportVideoAudioPage::CImportVideoAudioPage(CInsertVideoDlg* pDialog)
     }
 }
 
-void CImportVideoAudioPage::LoadFromCharacter(bool)
+void CImportVideoAudioPage::LoadValues(const CMediaCore& first)
 {
-    CMediaCore* pFirst = m_pDialog->GetFirstCharacter();
-    if (!pFirst)
-    {
-        return;
-    }
-    m_bLoading = true;
-    m_pCompression->setCurrentIndex(std::clamp(int(pFirst->m_nCompression), 0, 2));
-    m_pChannels->setCurrentIndex(pFirst->GetChannels(true) == 2 ? 1 : 0);
-    m_pRate->setCurrentIndex(std::clamp(int(pFirst->m_nSampleIndex), 0, 3));
-    m_pSize->setCurrentIndex(pFirst->m_bSound8Bit ? 0 : 1);
-    m_bLoading = false;
-    UpdateControls();
+    m_pCompression->setCurrentIndex(std::clamp(int(first.m_nCompression), 0, 2));
+    m_pChannels->setCurrentIndex(first.GetChannels(true) == 2 ? 1 : 0);
+    m_pRate->setCurrentIndex(std::clamp(int(first.m_nSampleIndex), 0, 3));
+    m_pSize->setCurrentIndex(first.m_bSound8Bit ? 0 : 1);
 }
 
 void CImportVideoAudioPage::Validate()
@@ -852,17 +864,12 @@ void CImportVideoAudioPage::UpdateControls()
             : QString());
 }
 
-void CImportVideoAudioPage::SaveToCharacters()
+void CImportVideoAudioPage::SaveValues(CMediaCore& character)
 {
-    Validate();
-    for (int i = 0; i < m_pDialog->GetCharacterCount(); ++i)
-    {
-        CMediaCore* p = m_pDialog->GetWorkingCharacter(i).Get();
-        p->SetCompression(m_pCompression->currentIndex());
-        p->SetSound8Bit(m_pSize->currentIndex() == 0);
-        p->SetSampleIndex(m_pRate->currentIndex());
-        p->SetMono(m_pChannels->currentIndex() == 0);
-    }
+    character.SetCompression(m_pCompression->currentIndex());
+    character.SetSound8Bit(m_pSize->currentIndex() == 0);
+    character.SetSampleIndex(m_pRate->currentIndex());
+    character.SetMono(m_pChannels->currentIndex() == 0);
 }
 
 // ---- FLV page ----

@@ -12,6 +12,7 @@ class CDocObj;
 class CImportVideoAudioPage;
 class CImportVideoFLVPage;
 class CImportVideoVideoPage;
+class CMediaCore;
 class CMediaObj;
 class QCheckBox;
 class QComboBox;
@@ -160,9 +161,40 @@ private:
     CAssetsPage* m_pLinkagePage = nullptr;
 };
 
+// A page of the dialog that sets how the media characters are encoded between two read-only
+// descriptions, the source's above and the result's below: it loads from the first working character
+// and writes the same settings into every one.
+class CImportVideoMediaPage : public QWidget
+{
+    Q_OBJECT
+public:
+    void LoadFromCharacter(bool bLoad);
+    virtual void UpdateControls() = 0;
+    void SaveToCharacters();
+
+protected:
+    // Starts the page's form with the source's description.
+    CImportVideoMediaPage(CInsertVideoDlg* pDialog, int nImportedId, unsigned nImportedLabel);
+    // Ends the form with the result's description.
+    void AddExportedRow(int nExportedId, unsigned nExportedLabel);
+    class QFormLayout* Form() const { return m_pForm; }
+    virtual void LoadValues(const CMediaCore& first) = 0;
+    // Runs once before the values are written into the characters.
+    virtual void PrepareSave() {}
+    virtual void SaveValues(CMediaCore& character) = 0;
+
+    CInsertVideoDlg* m_pDialog;
+    QLineEdit* m_pImported;
+    QLineEdit* m_pExported = nullptr;
+    bool m_bLoading = false;
+
+private:
+    class QFormLayout* m_pForm;
+};
+
 // "Video": how the video is encoded (quality, key frames, two passes, deep motion), with the source's and
 // the result's descriptions.
-class CImportVideoVideoPage : public QWidget
+class CImportVideoVideoPage : public CImportVideoMediaPage
 {
     Q_OBJECT
 public:
@@ -176,25 +208,21 @@ public:
         IDC_EXPORTED = 2726
     };
     explicit CImportVideoVideoPage(CInsertVideoDlg* pDialog);
-    void LoadFromCharacter(bool bLoad);
-    void UpdateControls();
-    void SaveToCharacters();
+    void UpdateControls() override;
 
 private:
+    void LoadValues(const CMediaCore& first) override;
+    void SaveValues(CMediaCore& character) override;
     void OnChanged();
-    CInsertVideoDlg* m_pDialog;
-    QLineEdit* m_pImported;
     QCheckBox* m_pTwoPass;
     class QSpinBox* m_pQuality;
     class QDoubleSpinBox* m_pKeyframes;
     QCheckBox* m_pDeepMotion;
-    QLineEdit* m_pExported;
-    bool m_bLoading = false;
 };
 
 // "Audio": how the sound of the media characters is encoded, with the source's and the result's
 // descriptions.
-class CImportVideoAudioPage : public QWidget
+class CImportVideoAudioPage : public CImportVideoMediaPage
 {
     Q_OBJECT
 public:
@@ -208,20 +236,17 @@ public:
         IDC_EXPORTED = 1148
     };
     explicit CImportVideoAudioPage(CInsertVideoDlg* pDialog);
-    void LoadFromCharacter(bool bLoad);
-    void UpdateControls();
-    void SaveToCharacters();
+    void UpdateControls() override;
 
 private:
+    void LoadValues(const CMediaCore& first) override;
+    void PrepareSave() override { Validate(); }
+    void SaveValues(CMediaCore& character) override;
     void Validate();
-    CInsertVideoDlg* m_pDialog;
-    QLineEdit* m_pImported;
     QComboBox* m_pCompression;
     QComboBox* m_pChannels;
     QComboBox* m_pRate;
     QComboBox* m_pSize;
-    QLineEdit* m_pExported;
-    bool m_bLoading = false;
 };
 
 // "FLV Export": the FLV file to write, its frame rate and its navigation cue points.

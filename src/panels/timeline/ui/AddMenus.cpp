@@ -59,7 +59,7 @@ QAction* AddMenuCommand(QMenu* pMenu, int nId, unsigned nText)
     return pAction;
 }
 
-void InsertEffectMenu(QMenu* pMenu)
+void InsertEffectMenu(QMenu* pMenu, bool bPresets)
 {
     QMenu* pGroup = nullptr;
     for (const SEffectMenuItem& item : EffectMenuItems())
@@ -80,6 +80,10 @@ void InsertEffectMenu(QMenu* pMenu)
     pMenu->addSeparator();
     QAction* pBrowse = AddMenuCommand(pMenu, ID_EFFECT_BROWSE, IDS_EFFECT_MENU_BROWSE);
     pBrowse->setStatusTip(LoadResString(unsigned(ID_EFFECT_BROWSE)).section(u'\n', 0, 0));
+    if (!bPresets)
+    {
+        return;
+    }
     // The preset files of the effects folder, read again each time the menu is built.
     CEffectFileTree::Reload();
     if (CEffectFileTree::HasFiles() || CEffectFileTree::Global().GetSubFolderCount() > 0)

@@ -9,9 +9,9 @@ class QMenu;
 // The add menus of the timeline and its context menus. Every command item carries its command id as
 // its action's data (an int).
 
-// Appends the add-effect menu to a menu: every effect kind, Browse... and the preset files of the
-// effects folder.
-void InsertEffectMenu(QMenu* pMenu);
+// Appends the add-effect menu to a menu: every effect kind, Browse... and, with bPresets, the preset files
+// of the effects folder.
+void InsertEffectMenu(QMenu* pMenu, bool bPresets = true);
 // Enables each effect command by what the object accepts.
 void EnableEffectMenuItems(QMenu* pMenu, CBrivoObj* pTarget);
 // Appends the script statements to a menu, each enabled when the object's script may take it.

@@ -53,6 +53,8 @@ struct SWizardMovie
                                                          QString(), ptNumber, 0, QString(), true);
             pDoc->OnComponentDefinitionEdited();
             pDoc->GetComponentScope().Get()->SetProperty(QStringLiteral("rate"), CKVValue(12), false);
+            // As a movie read from its file: no parameter change waits to be applied.
+            pDoc->GetComponentScope().Get()->ClearChangedNames();
             pDoc->SetEventScript(
                 ceApplyBefore,
                 QStringLiteral("if (this.parameterChanged == 'rate') _root.frameRate = "
@@ -154,9 +156,7 @@ TEST(CProjectWizardPage, ListsTheOpenWizardMoviesByTitle)
 
 // An edit in the grid is one undo step named after the movie; the movie applies its parameters, every
 // other open wizard movie applies its own once, and the edited row's editor opens again.
-// Off until mended: the other movie took the edited branch of its script, and the reopened editor did not
-// show.
-TEST(CProjectWizardPage, DISABLED_AnEditIsOneStepAndEveryWizardMovieAppliesOnce)
+TEST(CProjectWizardPage, AnEditIsOneStepAndEveryWizardMovieAppliesOnce)
 {
     SWizardPanel f;
     CProjectWizardPage& panel = f.Open();
@@ -179,6 +179,15 @@ TEST(CProjectWizardPage, DISABLED_AnEditIsOneStepAndEveryWizardMovieAppliesOnce)
     EXPECT_EQ(
         f.Alpha().pDoc->GetComponentScope().Get()->GetPropertyValue(QStringLiteral("rate"), true).ToNumber(),
         12);
+
+    // A change another movie holds unapplied (written while its scripts could not run) is applied, as
+    // that parameter's change, when the next edit lets every wizard movie apply.
+    f.Beta().pDoc->GetComponentScope().Get()->SetProperty(QStringLiteral("rate"), CKVValue(30), false);
+    pRow = panel.GetGrid()->FindParameterItem(0);
+    ASSERT_NE(pRow, nullptr);
+    pRow->setText(1, QStringLiteral("21"));
+    EXPECT_EQ(f.Alpha().pDoc->GetFrameRate(), 21);
+    EXPECT_EQ(f.Beta().pDoc->GetFrameRate(), 30);
 }
 
 // With Synch off, selecting a movie only refills the grid and a double click shows it; with Synch on

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QDialog>
+#include <QStringList>
+
+#include "panels/base/ui/TextPropPage.h"
+#include "panels/trees/ui/PaletteTree.h"
+
+class CPicture;
+class CSymbolObj;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+
+// What the preview shows for a row of the components tree.
+struct SComponentPreview
+{
+    enum EKind
+    {
+        None,   // a folder, or no row
+        Image,  // the picture kept beside the component (name.png)
+        Movie,  // the preview movie kept beside it (name.swf)
+        Default // a component with neither
+    };
+    EKind eKind = None;
+    QString strFile;
+};
+
+// The tree of the component files (".bzm") of the components folder, with the program's own components
+// merged in. A double click puts the component at the centre of the stage; the context menu opens and
+// closes folders, hands a component to the component tool or to the stage, and reloads (also F5).
+class CComponentsTree : public CPaletteTree
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDC = 1309,
+        ID_ADD_TO_TOOL = 33716,
+        ID_ADD_TO_STAGE = 33721
+    };
+    explicit CComponentsTree(QWidget* pParent = nullptr);
+    ~CComponentsTree() override;
+
+    bool AllowsMultiSelect() const override { return m_bMultiSelect; }
+    void SetMultiSelect(bool b) { m_bMultiSelect = b; }
+
+    // The component file of a row; empty for folders.
+    static QString FileOf(const QTreeWidgetItem* pItem);
+    Item FindFileItem(const QString& strPath) const;
+    // The preview of a row, looked for once per component until the tree is reloaded.
+    SComponentPreview PreviewOf(const QTreeWidgetItem* pItem);
+    // The component's movie, read once per component until the tree is reloaded; null when unreadable.
+    CDocObj* GetItemComponentDocument(Item item);
+    // Inserts the row's component into the tree's movie at the stage centre; the new movie clip or null.
+    CSymbolObj* AddComponentToStage(Item item);
+    void AddItemToComponentTool(Item item);
+    // The component files of the selected rows, in tree order; folders are skipped.
+    QStringList CollectSelectedFiles() const;
+    // Scans the components folders again and refills the tree.
+    void Reload() override;
+
+    void BuildContextMenu(QMenu& menu, Item hit) override;
+    void RunContextCommand(int nCommand, Item hit) override;
+    // A double click on a component puts it on the stage.
+    void OnItemDoubleClick(Item item) override;
+
+    // Where "Add to Component Tool" hands a component file: the component tool's list (it makes the
+    // file its active component). Returns the previous one.
+    using ToolSink = std::function<void(const QString&)>;
+    static ToolSink SetComponentToolSink(ToolSink fn);
+
+Q_SIGNALS:
+    // The selected row changed what the preview shows.
+    void PreviewChanged();
+
+protected:
+    void Populate() override;
+    bool OnItemSelected(Item item, Data data) override;
+
+private:
+    bool m_bMultiSelect = false;
+    std::map<QString, SComponentPreview> m_previews;
+    std::map<QString, std::unique_ptr<CDocObj, void (*)(CDocObj*)>> m_documents;
+};
+
+// The docked "Components" panel: the components tree above the selected component's preview, with a
+// splitter between them whose place is kept in the profile.
+class CComponentsPage : public CTextPropPage
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDD = 5052,
+        IDC_PREVIEW = 3216,
+        IDC_SPLITTER = 3217
+    };
+    explicit CComponentsPage(QWidget* pParent = nullptr);
+    ~CComponentsPage() override;
+
+    int GetTemplateId() const override { return IDD; }
+    QString GetTitle() const override;
+    void OnInitDialog() override;
+    void UpdateFromSelection() override;
+
+    CComponentsTree* GetTree() const { return m_pTree; }
+    QSplitter* GetSplitter() const { return m_pSplitter; }
+    // The splitter's place as a fraction of its range; stored as a sixteenth of 16384 under "SplitPos".
+    double GetSplitRatio() const { return m_dRatio; }
+    // What the preview shows now.
+    const SComponentPreview& GetShownPreview() const { return m_shown; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ShowPreview();
+    void PlaceSplitter();
+
+    CComponentsTree* m_pTree = nullptr;
+    QSplitter* m_pSplitter = nullptr;
+    QStackedWidget* m_pPreviewStack = nullptr;
+    CPicture* m_pPicture = nullptr;
+    QLabel* m_pDefaultPicture = nullptr;
+    SComponentPreview m_shown;
+    double m_dRatio = 0.9;
+    bool m_bNeedsFill = true;
+    bool m_bPlacing = false;
+};
+
+// The modal "Add Components to Tool": the components tree with several rows selectable; OK hands the
+// selected component files, in tree order, to the component tool (the last one stays its active
+// component). Folders among the selection are skipped.
+class CComponentsPageModal : public QDialog
+{
+    Q_OBJECT
+public:
+    enum : int
+    {
+        IDD = 5972
+    };
+    explicit CComponentsPageModal(QWidget* pParent = nullptr);
+    CComponentsTree* GetTree() const { return m_pTree; }
+    void accept() override;
+
+private:
+    CComponentsTree* m_pTree;
+};
