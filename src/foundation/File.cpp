@@ -164,6 +164,12 @@ QString CFile::GetFileName() const
 
 // ---- Memory file ----
 
+namespace
+{
+constexpr uint64_t kLongGrowthFrom = uint64_t(64) << 10;
+constexpr uint64_t kLongGrowthFactor = 8;
+} // namespace
+
 CMemFile::CMemFile(std::vector<uint8_t> bytes)
     : m_aBytes(std::move(bytes))
 {
@@ -211,6 +217,13 @@ void CMemFile::Write(const void* pBuf, uint64_t nCount)
     if (m_nPosition > m_aBytes.size())
     {
         m_aBytes.resize(m_nPosition); // a seek past the end leaves zeros up to the new bytes
+    }
+    // A large file grows in long steps: each time the vector moves, the whole file is copied into pages
+    // the system has to map afresh, while reserved pages that nothing has written to yet cost nothing.
+    const uint64_t nEnd = m_nPosition + nCount;
+    if (nEnd > m_aBytes.capacity() && nEnd >= kLongGrowthFrom)
+    {
+        m_aBytes.reserve(static_cast<size_t>(nEnd * kLongGrowthFactor));
     }
     const auto* p = static_cast<const uint8_t*>(pBuf);
     const uint64_t nOverwritten = std::min<uint64_t>(nCount, m_aBytes.size() - m_nPosition);

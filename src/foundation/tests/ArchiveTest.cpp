@@ -1,6 +1,8 @@
 #include "foundation/Archive.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <QByteArray>
 #include <QDir>
@@ -453,4 +455,41 @@ TEST(CMemFile, WritesOverAndPastTheEnd)
         EXPECT_EQ(file.GetPosition(), uint64_t(c.nSeek) + sizeof(second));
         EXPECT_EQ(file.GetBytes(), c.expected);
     }
+}
+
+// A file of several megabytes, written in uneven pieces with overwrites and gaps on the way, holds the
+// same bytes as a plain array given the same writes: the file reserves room in long steps once large.
+TEST(CMemFile, LargeFilesKeepEveryByte)
+{
+    CMemFile file;
+    std::vector<uint8_t> model;
+    std::vector<uint8_t> piece;
+    uint64_t nPos = 0;
+    for (int i = 0; model.size() < (size_t(3) << 20); ++i)
+    {
+        piece.assign(size_t(1 + (i * 7919) % 40000), uint8_t(i));
+        if (i % 13 == 5)
+        {
+            nPos = model.size() / 2; // back over written bytes
+        }
+        else if (i % 17 == 3)
+        {
+            nPos = model.size() + 1000; // past the end, leaving zeros
+        }
+        else
+        {
+            nPos = model.size();
+        }
+        file.Seek(int64_t(nPos), CFile::begin);
+        file.Write(piece.data(), piece.size());
+        if (model.size() < nPos + piece.size())
+        {
+            model.resize(nPos + piece.size(), 0);
+        }
+        std::copy(piece.begin(), piece.end(), model.begin() + int64_t(nPos));
+        ASSERT_EQ(file.GetLength(), model.size());
+    }
+    EXPECT_EQ(file.GetBytes(), model);
+    EXPECT_EQ(file.Detach(), model);
+    EXPECT_EQ(file.GetLength(), 0u);
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "foundation/DoublePointArray.h"
 #include "shapes/core/ShapeRecord.h"
@@ -40,13 +43,46 @@ CDoublePointArray ControlPolygon(const CDoublePoint& a, const SBoolEdgeData& e, 
     return c;
 }
 
-// Moves a vertex a tiny way along its edge so that an intersection no longer falls on it exactly.
-void MoveAlong(CBoolVertex* pMoved, const CDoublePointArray& curve, bool bAtStart,
-               const CDoublePoint& towards)
+// The control polygon of one edge on the stack: most edges are straight, and the pairs tested run into
+// the millions, so an array from the heap is only made for the curves that need one.
+struct SEdgePoints
 {
-    if (curve.GetSize() > 2)
+    CDoublePoint aPoints[4];
+    int nPoints = 0;
+
+    SEdgePoints(const CDoublePoint& a, const SBoolEdgeData& e, const CDoublePoint& b)
     {
-        pMoved->pt = curve.GetPointAt(bAtStart ? kNudge : 1.0 - kNudge);
+        aPoints[nPoints++] = a;
+        for (int i = 0; i < std::clamp(e.nCount, 0, 2); ++i)
+        {
+            aPoints[nPoints++] = e.aControl[i];
+        }
+        aPoints[nPoints++] = b;
+    }
+    bool IsCurve() const { return nPoints > 2; }
+    CDoubleRect Bounds() const
+    {
+        CDoubleRect rc;
+        rc.BoundsOfPoints(aPoints, nPoints);
+        return rc;
+    }
+    CDoublePointArray ToArray() const
+    {
+        CDoublePointArray c;
+        for (int i = 0; i < nPoints; ++i)
+        {
+            c.Add(aPoints[i]);
+        }
+        return c;
+    }
+};
+
+// Moves a vertex a tiny way along its edge so that an intersection no longer falls on it exactly.
+void MoveAlong(CBoolVertex* pMoved, const SEdgePoints& edge, bool bAtStart, const CDoublePoint& towards)
+{
+    if (edge.IsCurve())
+    {
+        pMoved->pt = edge.ToArray().GetPointAt(bAtStart ? kNudge : 1.0 - kNudge);
         return;
     }
     CDoublePoint d = towards - pMoved->pt;
@@ -85,10 +121,10 @@ int SBoolOps::IntersectEdges(const CBoolPolygon* pP, CBoolVertex* v, CBoolVertex
 {
     const SBoolEdgeData ev = ReadEdge(*pP, *v);
     const SBoolEdgeData eb = ReadEdge(*pQ, *b);
-    const CDoublePointArray cp = ControlPolygon(v->pt, ev, g->pt);
-    const CDoublePointArray cq = ControlPolygon(b->pt, eb, e->pt);
-    const CDoubleRect bp = cp.GetBounds();
-    const CDoubleRect bq = cq.GetBounds();
+    const SEdgePoints cp(v->pt, ev, g->pt);
+    const SEdgePoints cq(b->pt, eb, e->pt);
+    const CDoubleRect bp = cp.Bounds();
+    const CDoubleRect bq = cq.Bounds();
     if (bp.right < bq.left || bq.right < bp.left || bp.bottom < bq.top || bq.bottom < bp.top)
     {
         return 0;
@@ -114,11 +150,11 @@ int SBoolOps::IntersectEdges(const CBoolPolygon* pP, CBoolVertex* v, CBoolVertex
         }
     };
     auto isEnd = [](double t) { return t == 0.0 || t == 1.0; };
-    if (ev.nCount > 0 || eb.nCount > 0)
+    if (cp.IsCurve() || cq.IsCurve())
     {
         std::vector<double> ta, tb;
         CDoublePointArray pa, pb;
-        const int n = cp.Intersect(cq, ta, tb, pa, pb, false);
+        const int n = cp.ToArray().Intersect(cq.ToArray(), ta, tb, pa, pb, false);
         int nFound = 0;
         for (int i = n - 1; i >= 0; --i)
         {
@@ -275,17 +311,91 @@ struct SSweepEdge
 constexpr double kMarginAbsolute = 0.001;
 constexpr double kMarginOfSize = 0.001;
 
-// The input edges of a chain in the order the rings and their vertices come.
-std::vector<SSweepEdge> InputEdges(CBoolPolygon* pChain)
+// The arrays of one search for intersections. They are kept for the next operation on the same thread:
+// a large outline's arrays span hundreds of pages, and the system handing them back and faulting them
+// in again page by page cost more than filling them. Arrays beyond a bound are given back at once.
+// An edge in the order of the sweep, and an edge the sweep has passed the left side of, with what the
+// sweep compares kept beside the edge's number so that the scans run through one array.
+struct SSweepKey
 {
-    std::vector<SSweepEdge> edges;
+    double dLeft;
+    uint32_t nEdge;
+};
+struct SActiveEdge
+{
+    double dRight;
+    double dTop;
+    double dBottom;
+    uint32_t nEdge;
+};
+
+struct SSweepArrays
+{
+    std::vector<SSweepEdge> edges[2];
+    std::vector<double> size;
+    std::vector<SSweepKey> order[2];
+    std::vector<SActiveEdge> active[2];
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    bool bInUse = false;
+
+    static constexpr size_t kKeptBytes = size_t(32) << 20;
+
+    template <typename T>
+    static size_t Bytes(const std::vector<T>& v)
+    {
+        return v.capacity() * sizeof(T);
+    }
+    size_t Bytes() const
+    {
+        return Bytes(edges[0]) + Bytes(edges[1]) + Bytes(size) + Bytes(order[0]) + Bytes(order[1]) +
+               Bytes(active[0]) + Bytes(active[1]) + Bytes(pairs);
+    }
+    void Release() { *this = SSweepArrays(); }
+};
+
+// The thread's arrays while an operation uses them; a search started while they are in use (none
+// does today) gets arrays of its own.
+class CSweepArraysLease
+{
+public:
+    CSweepArraysLease()
+    {
+        SSweepArrays& kept = Kept();
+        m_pArrays = kept.bInUse ? &m_own : &kept;
+        m_pArrays->bInUse = true;
+    }
+    ~CSweepArraysLease()
+    {
+        m_pArrays->bInUse = false;
+        if (m_pArrays->Bytes() > SSweepArrays::kKeptBytes)
+        {
+            m_pArrays->Release();
+        }
+    }
+    CSweepArraysLease(const CSweepArraysLease&) = delete;
+    CSweepArraysLease& operator=(const CSweepArraysLease&) = delete;
+    SSweepArrays& operator*() const { return *m_pArrays; }
+
+private:
+    static SSweepArrays& Kept()
+    {
+        thread_local SSweepArrays s_arrays;
+        return s_arrays;
+    }
+    SSweepArrays m_own;
+    SSweepArrays* m_pArrays;
+};
+
+// The input edges of a chain in the order the rings and their vertices come.
+void InputEdges(CBoolPolygon* pChain, std::vector<SSweepEdge>& edges, std::vector<double>& size)
+{
+    edges.clear();
     size_t nVertices = 0;
     for (CBoolPolygon* u = pChain; u; u = u->Next())
     {
         nVertices += size_t(std::max(u->GetCount(), 0));
     }
     edges.reserve(nVertices);
-    std::vector<double> size;
     for (CBoolPolygon* u = pChain; u; u = u->Next())
     {
         const size_t nFirst = edges.size();
@@ -346,69 +456,67 @@ std::vector<SSweepEdge> InputEdges(CBoolPolygon* pChain)
             e.dBottom += dMargin;
         }
     }
-    return edges;
 }
 
 // The pairs of an edge of a and an edge of b whose grown bounds meet, by a sweep over the left sides:
 // each edge is compared only with the other side's edges still open at its left side. Edges with
 // bounds that are not numbers pair with everything. The pairs come sorted, as the all-pairs loop meets
-// them.
-std::vector<std::pair<uint32_t, uint32_t>> CandidatePairs(const std::vector<SSweepEdge>& a,
-                                                          const std::vector<SSweepEdge>& b)
+// them, in the arrays' pairs.
+void CandidatePairs(SSweepArrays& arrays)
 {
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    std::vector<uint32_t> order[2];
-    const std::vector<SSweepEdge>* sides[2] = {&a, &b};
+    std::vector<std::pair<uint32_t, uint32_t>>& pairs = arrays.pairs;
+    pairs.clear();
     for (int s = 0; s < 2; ++s)
     {
-        const std::vector<SSweepEdge>& edges = *sides[s];
+        const std::vector<SSweepEdge>& edges = arrays.edges[s];
+        std::vector<SSweepKey>& order = arrays.order[s];
+        order.clear();
+        arrays.active[s].clear();
+        order.reserve(edges.size());
         for (uint32_t i = 0; i < edges.size(); ++i)
         {
             if (edges[i].IsFinite())
             {
-                order[s].push_back(i);
+                order.push_back({edges[i].dLeft, i});
                 continue;
             }
-            for (uint32_t j = 0; j < sides[1 - s]->size(); ++j)
+            for (uint32_t j = 0; j < arrays.edges[1 - s].size(); ++j)
             {
                 pairs.emplace_back(s == 0 ? i : j, s == 0 ? j : i);
             }
         }
-        std::sort(order[s].begin(), order[s].end(),
-                  [&edges](uint32_t x, uint32_t y) { return edges[x].dLeft < edges[y].dLeft; });
+        std::sort(order.begin(), order.end(),
+                  [](const SSweepKey& x, const SSweepKey& y) { return x.dLeft < y.dLeft; });
     }
-    std::vector<uint32_t> active[2];
+    const std::vector<SSweepKey>* order = arrays.order;
     size_t next[2] = {0, 0};
     while (next[0] < order[0].size() || next[1] < order[1].size())
     {
         const int s = next[1] >= order[1].size() || (next[0] < order[0].size() &&
-                                                     a[order[0][next[0]]].dLeft <= b[order[1][next[1]]].dLeft)
+                                                     order[0][next[0]].dLeft <= order[1][next[1]].dLeft)
                           ? 0
                           : 1;
-        const uint32_t i = order[s][next[s]++];
-        const SSweepEdge& e = (*sides[s])[i];
-        std::vector<uint32_t>& others = active[1 - s];
-        const std::vector<SSweepEdge>& otherEdges = *sides[1 - s];
+        const uint32_t i = order[s][next[s]++].nEdge;
+        const SSweepEdge& e = arrays.edges[s][i];
+        std::vector<SActiveEdge>& others = arrays.active[1 - s];
         size_t nKept = 0;
-        for (const uint32_t j : others)
+        for (const SActiveEdge& o : others)
         {
-            const SSweepEdge& o = otherEdges[j];
             if (o.dRight < e.dLeft)
             {
                 continue; // closed for good: every later edge starts further right
             }
-            others[nKept++] = j;
+            others[nKept++] = o;
             if (o.dTop <= e.dBottom && e.dTop <= o.dBottom)
             {
-                pairs.emplace_back(s == 0 ? i : j, s == 0 ? j : i);
+                pairs.emplace_back(s == 0 ? i : o.nEdge, s == 0 ? o.nEdge : i);
             }
         }
         others.resize(nKept);
-        active[s].push_back(i);
+        arrays.active[s].push_back({e.dRight, e.dTop, e.dBottom, i});
     }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    return pairs;
 }
 } // namespace
 
@@ -428,11 +536,16 @@ void SBoolOps::FindIntersections(CBoolPolygon* p, CBoolPolygon* q)
     // Every edge of p against every edge of q, in ring and vertex order, but only the pairs whose
     // bounds can meet: the others find nothing and nudge nothing. The order matters, since a nudge
     // moves a vertex for the pairs after it.
-    const std::vector<SSweepEdge> edgesP = InputEdges(p);
-    const std::vector<SSweepEdge> edgesQ = InputEdges(q);
+    const CSweepArraysLease lease;
+    SSweepArrays& arrays = *lease;
+    InputEdges(p, arrays.edges[0], arrays.size);
+    InputEdges(q, arrays.edges[1], arrays.size);
+    CandidatePairs(arrays);
+    const std::vector<SSweepEdge>& edgesP = arrays.edges[0];
+    const std::vector<SSweepEdge>& edgesQ = arrays.edges[1];
     std::vector<double> tP, tQ;
     std::vector<CDoublePoint> pts;
-    for (const auto& [iP, iQ] : CandidatePairs(edgesP, edgesQ))
+    for (const auto& [iP, iQ] : arrays.pairs)
     {
         const SSweepEdge& ep = edgesP[iP];
         const SSweepEdge& eq = edgesQ[iQ];
@@ -565,16 +678,35 @@ void SBoolOps::Restore(CBoolPolygon* pChain)
 {
     for (CBoolPolygon* r = pChain; r; r = r->m_pNext)
     {
-        std::vector<CBoolVertex*> all;
-        ForEachVertex(*r, [&all](CBoolVertex* v) { all.push_back(v); });
-        for (CBoolVertex* v : all)
+        // The walk goes round a closed ring from an input vertex, which stays; an open ring is walked
+        // from its start to its end.
+        CBoolVertex* pStart = r->First();
+        if (pStart && pStart->pPrev)
         {
+            for (CBoolVertex* w = pStart->pNext; pStart->bIntersection && w != r->First(); w = w->pNext)
+            {
+                pStart = w;
+            }
+        }
+        if (pStart && pStart->pPrev && pStart->bIntersection)
+        {
+            while (r->First()) // nothing but intersections
+            {
+                r->RemoveVertex(r->First());
+            }
+        }
+        for (CBoolVertex* v = r->First() ? pStart : nullptr; v;)
+        {
+            CBoolVertex* pNext = v->pNext;
             if (v->bIntersection)
             {
                 r->RemoveVertex(v);
-                continue;
             }
-            v->edge = ReadEdge(*r, *v);
+            else
+            {
+                v->edge = ReadEdge(*r, *v);
+            }
+            v = pNext == pStart ? nullptr : pNext;
         }
         for (const auto& [v, edge] : r->m_splitCurves)
         {

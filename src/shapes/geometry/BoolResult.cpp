@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -283,14 +284,18 @@ public:
     void Pass() { ++m_nCurrent; }
 
     // The earliest vertex before the current one and still in the ring that the current one touches.
-    size_t FirstTouching() const
+    size_t FirstTouching()
     {
-        const auto it = std::lower_bound(m_touching.begin(), m_touching.end(), m_nCurrent,
-                                         [](const STouching& t, size_t n) { return t.nIndex < n; });
-        if (it == m_touching.end() || it->nIndex != m_nCurrent)
+        // The walk only goes forwards, and so does its place among the touching vertices.
+        while (m_nTouching < m_touching.size() && m_touching[m_nTouching].nIndex < m_nCurrent)
+        {
+            ++m_nTouching;
+        }
+        if (m_nTouching == m_touching.size() || m_touching[m_nTouching].nIndex != m_nCurrent)
         {
             return kNone;
         }
+        const auto it = m_touching.begin() + ptrdiff_t(m_nTouching);
         for (uint32_t i = it->nFirst; i < it->nEnd; ++i)
         {
             if (!m_bCut[m_earlier[i]])
@@ -429,6 +434,7 @@ private:
     std::vector<size_t> m_nextAlive; // per position of m_touched: itself, or a later position to look at
     std::vector<bool> m_bCut;
     size_t m_nCurrent = 1;
+    size_t m_nTouching = 0; // the first of m_touching not behind the walk
 };
 
 struct SBoolTouching
