@@ -68,12 +68,16 @@ void CTextObj::UpdateLayout()
         return;
     m_bInLayout = true;
     // Device text is laid out again when the display's scale changes the pixel size it measures at.
-    if (!m_bLayoutDirty && UsesDeviceFonts() &&
-        DevicePixelSizeAt(GetDeviceDisplayScale()) != m_nDeviceFontPixelSize)
-        m_bLayoutDirty = true;
-    if (m_bLayoutDirty)
+    // Such a layout only shows the text at another zoom: it leaves the placement as it is, which
+    // drawing must not change.
+    const bool bZoomOnly = !m_bLayoutDirty && UsesDeviceFonts() &&
+                           DevicePixelSizeAt(GetDeviceDisplayScale()) != m_nDeviceFontPixelSize;
+    if (m_bLayoutDirty || bZoomOnly)
     {
+        const bool bHolding = m_bHoldingPlace;
+        m_bHoldingPlace = bHolding || bZoomOnly;
         LayoutText();
+        m_bHoldingPlace = bHolding;
         m_bLayoutDirty = false;
     }
     m_bInLayout = false;

@@ -656,6 +656,21 @@ TEST_F(CTextLayoutTest, DeviceTextMeasuresItsLettersAtTheDisplayScale)
     t->SetMatrix(m);
     t->UpdateLayout();
     EXPECT_EQ(t->GetDeviceFontPixelSize(), 26);
+
+    // Drawing at another zoom never moves a text: its placement belongs to the document.
+    auto u = std::make_unique<CTextObj>(str);
+    u->SetFontSizeInRange(0, int(str.size()), 13);
+    u->SetUseDeviceFont(true);
+    u->UpdateLayout();
+    CMatrix3 at;
+    at.SetTranslation(CDoublePoint(1000, 1000));
+    u->SetMatrix(at);
+    for (const double dCase : {2.0, 1.5, 1.0})
+    {
+        dZoom = dCase;
+        u->UpdateLayout();
+        EXPECT_EQ(u->GetMatrix().GetTranslation(), CDoublePoint(1000, 1000));
+    }
     CTextObj::SetViewZoomSource(nullptr);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
