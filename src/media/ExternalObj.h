@@ -37,6 +37,8 @@ public:
     int GetImageIndex() const override { return 11; }
     bool CanShowChildren() const override { return false; }
     bool CanEnter() const override { return false; }
+    // The display area stays centred on the origin: moving the reference point moves nothing.
+    bool OriginFollowsReference() const override { return false; }
     bool IsAnonymous() override { return false; }
     bool HasDrawableContent() override { return HasDisplayArea(); }
     // Centred on the origin: 10 twips a pixel each way; empty without a display area.

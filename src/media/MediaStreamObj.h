@@ -31,6 +31,8 @@ public:
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
     bool CanEnter() const override { return false; }
+    // The media's picture stays centred on the origin: moving the reference point moves nothing.
+    bool OriginFollowsReference() const override { return false; }
     bool IsAnonymous() override { return false; }
     // Scripts reach a stream by name when the user made it targetable.
     bool IsTargetable() const override { return GetTargetable(); }

@@ -14,6 +14,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include "foundation/Numeric.h"
 #include "foundation/StringTable.h"
 #include "text/StringIds.h"
 
@@ -442,6 +443,7 @@ bool CGlyphCache::Open(const QString& strFile, int nIndex)
     m_pFace = std::move(pFace);
     m_glyphs.clear();
     m_kerning.clear();
+    m_pixelAdvances.clear();
     m_aAsciiKerning.clear();
     return true;
 }
@@ -492,6 +494,29 @@ const CGlyphCore& CGlyphCache::LoadGlyph(char32_t c)
     if (m_bVertical)
         TurnForVerticalFlow(*p);
     return *p;
+}
+
+int CGlyphCache::GetPixelAdvance(const CGlyphCore& glyph, int nPixels)
+{
+    nPixels = std::max(1, nPixels);
+    const int nScaled = RoundToInt(glyph.dAdvance * nPixels / 1024);
+    if (!m_pFace || m_bVertical || glyph.nIndex == 0)
+        return nScaled;
+    FT_Face f = m_pFace->m_face;
+    // A linked glyph's index belongs to another face's file.
+    const uint32_t nCode = glyph.nKey & 0xFFFF;
+    if (glyph.nKey <= 0xFFFF && FT_Get_Char_Index(f, FT_ULong(nCode)) != glyph.nIndex)
+        return nScaled;
+    const uint64_t nKey = uint64_t(uint32_t(nPixels)) << 32 | glyph.nIndex;
+    const auto it = m_pixelAdvances.find(nKey);
+    if (it != m_pixelAdvances.end())
+        return it->second;
+    int nAdvance = nScaled;
+    if (FT_Set_Pixel_Sizes(f, 0, FT_UInt(nPixels)) == 0 &&
+        FT_Load_Glyph(f, glyph.nIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+        nAdvance = RoundToInt(f->glyph->advance.x / 64.0);
+    m_pixelAdvances.emplace(nKey, nAdvance);
+    return nAdvance;
 }
 
 void CGlyphCache::TurnForVerticalFlow(CGlyphCore& glyph)

@@ -91,6 +91,10 @@ public:
     // on their bases. The glyphs come in display order, right-to-left runs reversed.
     void Shape(const char16_t* pText, int nTextLength, int nStart, int nLength, bool bRightToLeft,
                std::vector<SShapedGlyph>& aOut);
+    // The advance of a glyph drawn with the hinted font at an em size of whole pixels, in whole
+    // pixels, as the screen draws a device font. A glyph this face does not hold (linked from another
+    // face) and a turned glyph answer their scaled advance, rounded.
+    int GetPixelAdvance(const CGlyphCore& glyph, int nPixels);
     // The kerning pair amount (em-1024 units) between two characters, 0 when the font has none.
     double GetKerningAmount(char32_t first, char32_t second);
     // The font file's own pair value in its design units (for callers comparing with the file).
@@ -122,6 +126,7 @@ private:
     double m_dAscent = 0, m_dDescent = 0, m_dLeading = 0;
     std::unordered_map<char32_t, std::unique_ptr<CGlyphCore>> m_glyphs;
     std::unordered_map<uint64_t, double> m_kerning;      // (first << 32 | second) to em-1024 units
+    std::unordered_map<uint64_t, int> m_pixelAdvances;   // (pixels << 32 | glyph index) to pixels
     std::vector<float> m_aAsciiKerning;                  // pairs of ASCII characters; NaN until asked
     std::array<const CGlyphCore*, 128> m_aAsciiGlyphs{}; // the glyphs of m_glyphs below 128
 };

@@ -247,8 +247,10 @@ void CTextObj::InitText(const QString& strText, bool bUseDefaultText)
     m_aLineWidths.clear();
     m_bPreviewDirty = true;
     SetReferenceAnchor(m_nDirection == 1 || m_nDirection == 2 ? 3 : 1, false);
-    // A new text has its box at once: a box made from it later takes the width it shows.
+    // A new text has its box at once: a box made from it later takes the width it shows. Its place
+    // comes with its first layout after that, which keeps no reference point of this box.
     UpdateLayout();
+    m_bProvisionalBox = true;
 }
 
 void CTextObj::CopyFrom(const CTextObj& source, bool bFull)

@@ -233,6 +233,11 @@ public:
     void UpdateLayout();
     void RefreshLayout();
     void LayoutText();
+    // The stage view's zoom for a text, which device text measures its letters at (with the scale of
+    // its placement); without a source the zoom is 1. The program installs it with its stage views.
+    static void SetViewZoomSource(std::function<double(const CTextObj&)> fn);
+    // Device text: the whole-pixel size its letters were last measured at (0 for other text).
+    int GetDeviceFontPixelSize() const { return m_nDeviceFontPixelSize; }
     int GetLineCount() const { return int(m_aLineStarts.size()); }
     const std::vector<int>& GetLineStarts() const { return m_aLineStarts; }
     const std::vector<double>& GetLineWidths() const { return m_aLineWidths; }
@@ -421,6 +426,14 @@ private:
     void ReadRuns(CArchive& ar, unsigned s);
     void NormaliseLineEnds();
     void FillPreviewGlyphs() const;
+    // Moves the object so that its reference point stands where it stood on the box of the last
+    // layout (a new box grows and shrinks about that point).
+    void KeepReferencePoint(const CDoubleRect& oldBox);
+    // One pass of the layout at the measuring scale of device text (m_dDeviceScale).
+    void LayoutLines();
+    // The vertical scale of the object's placement on the display, the view's zoom included.
+    double GetDeviceDisplayScale();
+    int DevicePixelSizeAt(double dScale) const;
     // Empties the glyphs and deletes the letters that show them.
     void ClearGlyphs();
     // One letter per placed glyph, in glyph order.
@@ -449,6 +462,16 @@ private:
     bool m_bInLayout = false;
     bool m_bSingleLine = false;
     bool m_bResizingBox = false;
+    // Set while the transform tool resizes the box: the tool places the object itself.
+    bool m_bHoldingPlace = false;
+    // The box a new text gets at once: the first layout after it places nothing.
+    bool m_bProvisionalBox = false;
+    // Device text measured at a display scale other than 1: the scale, and the second pass, which lays
+    // the lines out in the box the first pass (at unit scale) set.
+    double m_dDeviceScale = 1;
+    bool m_bDeviceBoxPass = false;
+    int m_nDeviceFontPixelSize = 0;
+    static std::function<double(const CTextObj&)> s_viewZoom;
     std::vector<int> m_aLineStarts;
     std::vector<double> m_aLineWidths;
     std::vector<std::pair<double, double>> m_aCharExtents;

@@ -371,10 +371,13 @@ void CTextObj::ResizeBox(double sx, double sy)
     const double dGutter = NeedsTextField() ? 4.0 : 0.0;
     UpdateLayout();
     const double dHeight = m_boxRect.IsUnset() ? 0.0 : m_boxRect.GetHeight();
+    // The tool's matrix already places the scaled box about its transform origin.
+    m_bHoldingPlace = true;
     SetRightMargin(std::max(0.0, sx * (m_nBoxWidth / 20.0 + dGutter) - dGutter));
     if (!m_bAutoSizeHeight)
         SetBoxHeight(std::max(0, RoundToInt(sy * dHeight / 20)));
     UpdateLayout();
+    m_bHoldingPlace = false;
     MarkBoundsStale();
 }
 

@@ -60,15 +60,27 @@ struct SLayoutScratch
 
 } // namespace
 
+std::function<double(const CTextObj&)> CTextObj::s_viewZoom;
+
 void CTextObj::UpdateLayout()
 {
-    if (m_bLayoutDirty && !m_bInLayout)
+    if (m_bInLayout)
+        return;
+    m_bInLayout = true;
+    // Device text is laid out again when the display's scale changes the pixel size it measures at.
+    // Such a layout only shows the text at another zoom: it leaves the placement as it is, which
+    // drawing must not change.
+    const bool bZoomOnly = !m_bLayoutDirty && UsesDeviceFonts() &&
+                           DevicePixelSizeAt(GetDeviceDisplayScale()) != m_nDeviceFontPixelSize;
+    if (m_bLayoutDirty || bZoomOnly)
     {
-        m_bInLayout = true;
+        const bool bHolding = m_bHoldingPlace;
+        m_bHoldingPlace = bHolding || bZoomOnly;
         LayoutText();
+        m_bHoldingPlace = bHolding;
         m_bLayoutDirty = false;
-        m_bInLayout = false;
     }
+    m_bInLayout = false;
 }
 
 void CTextObj::RefreshLayout()
@@ -78,6 +90,44 @@ void CTextObj::RefreshLayout()
 }
 
 void CTextObj::LayoutText()
+{
+    // The box of the last layout: the reference point keeps its place on the new one.
+    const CDoubleRect oldBox = m_boxRect;
+    m_bDeviceBoxPass = false;
+    m_dDeviceScale = 1;
+    const double dScale = UsesDeviceFonts() ? GetDeviceDisplayScale() : 1.0;
+    // Device text is measured at unit scale first, which sets its box; at another display scale it is
+    // measured again in that box, with its letters as wide as the screen draws them.
+    LayoutLines();
+    if (std::abs(dScale - 1) > 1e-10)
+    {
+        m_bDeviceBoxPass = true;
+        m_dDeviceScale = dScale;
+        LayoutLines();
+        m_bDeviceBoxPass = false;
+    }
+    KeepReferencePoint(oldBox);
+}
+
+double CTextObj::GetDeviceDisplayScale()
+{
+    const double dZoom = s_viewZoom ? s_viewZoom(*this) : 1.0;
+    const double d = std::abs(GetWorldMatrix(false).GetScales().y) * dZoom;
+    return d > 1e-6 && std::isfinite(d) ? d : 1.0;
+}
+
+int CTextObj::DevicePixelSizeAt(double dScale) const
+{
+    // Whole pixels: the size at the scale, rounded to twips, then cut to pixels.
+    return std::max(1, RoundToInt(m_aFontStyles[0].m_nSize * dScale * 20) / 20);
+}
+
+void CTextObj::SetViewZoomSource(std::function<double(const CTextObj&)> fn)
+{
+    s_viewZoom = std::move(fn);
+}
+
+void CTextObj::LayoutLines()
 {
     m_bPreviewDirty = true;
     m_aGlyphs.clear(); // the letters are given their new glyphs at the end
@@ -91,7 +141,7 @@ void CTextObj::LayoutText()
     const bool bField = NeedsTextField();
     const bool bRtl = m_nDirection == 2;
     const bool bVertical = IsVerticalFlow();
-    const bool bBox = m_bFixedWidth || m_nTextType != 0;
+    const bool bBox = m_bFixedWidth || m_nTextType != 0 || m_bDeviceBoxPass;
     const bool bWrap = bBox && !(bField && !m_bWordWrap);
     // Pixel-aligned fonts keep the box on whole pixels, except in fields of players that place
     // field text themselves (SWF 7 and later).
@@ -166,6 +216,33 @@ void CTextObj::LayoutText()
         aAdvance[size_t(i)] =
             bField ? std::trunc(dAdvance * first.m_nSize * 20 / 1024) : dAdvance * aEm[size_t(i)];
     }
+    // Device text: each cluster as wide as the hinted font draws it at the display's pixel size,
+    // taken back to the text's own scale.
+    m_nDeviceFontPixelSize = 0;
+    if (UsesDeviceFonts())
+    {
+        const int nPixels = DevicePixelSizeAt(m_dDeviceScale);
+        m_nDeviceFontPixelSize = nPixels;
+        for (int i = 0; i < n; ++i)
+        {
+            CGlyphCache* pCache = aCache[size_t(i)];
+            if (!pCache || !aGlyph[size_t(i)] || (!m_aInCluster.empty() && m_aInCluster[size_t(i)]))
+                continue;
+            int nWidth = 0;
+            if (shaped.IsShaped(i))
+            {
+                for (int k = 0; k < shaped.aCount[size_t(i)]; ++k)
+                {
+                    const SShapedText::SGlyph& g = shaped.aGlyphs[size_t(shaped.aFirst[size_t(i)] + k)];
+                    if (g.pGlyph)
+                        nWidth += pCache->GetPixelAdvance(*g.pGlyph, nPixels);
+                }
+            }
+            else
+                nWidth = pCache->GetPixelAdvance(*aGlyph[size_t(i)], nPixels);
+            aAdvance[size_t(i)] = nWidth * 20.0 / m_dDeviceScale;
+        }
+    }
     std::vector<double>& aAfter = scratch.aAfter;
     aAfter.assign(size_t(n), 0.0);
     if (!bField)
@@ -209,18 +286,18 @@ void CTextObj::LayoutText()
     // A text on one line takes all its characters as one paragraph and never wraps.
     const bool bLineWrap = bWrap && !m_bSingleLine;
     std::vector<SLine>& aLines = scratch.aLines;
-    auto breakLines = [&]
+    // Every paragraph broken into lines by a function that fills one line from character i (its end,
+    // width and wrap, with i moved to where the next line starts) and answers how far it reaches;
+    // after a wrap at most nSkipWhite white-space characters belong to no line.
+    auto breakParagraphs = [&](auto breakLine, int nSkipWhite)
     {
         aLines.clear();
         double dWidest = 0;
         const size_t nParagraphs = m_bSingleLine ? 1 : m_aParagraphStarts.size();
         for (size_t p = 0; p < nParagraphs; ++p)
         {
-            const int nParaStart = m_aParagraphStarts[p];
             const int nParaEnd = p + 1 < nParagraphs ? m_aParagraphStarts[p + 1] - 1 : n;
-            const int32_t nIndent = bField ? m_aParagraphIndents[0] : m_aParagraphIndents[p];
-            const double dOverhang = nIndent < 0 ? -nIndent : 0.0;
-            int i = nParaStart;
+            int i = m_aParagraphStarts[p];
             bool bFirstLine = true;
             do
             {
@@ -228,59 +305,145 @@ void CTextObj::LayoutText()
                 line.nStart = i;
                 line.nParagraph = int(p);
                 line.bFirstOfParagraph = bFirstLine;
-                line.dOffset = bBox ? (bFirstLine ? nIndent + dOverhang : dOverhang) : 0;
-                double x = line.dOffset;
-                int nBreakAt = -1; // the line may end before this character
-                double dBreakWidth = 0;
-                double dInk = x; // extent without trailing white space
-                for (; i < nParaEnd; ++i)
-                {
-                    const double w = aAdvance[size_t(i)];
-                    const bool bWhite = IsWhite(m_strText[i]);
-                    if (i > line.nStart && IsBreakAllowed(aActions[size_t(i - 1)]))
-                    {
-                        nBreakAt = i;
-                        dBreakWidth = dInk;
-                    }
-                    if (bLineWrap && !bWhite && RoundToInt(x + w) > dWrapWidth)
-                    {
-                        if (i > line.nStart)
-                        {
-                            if (nBreakAt > line.nStart)
-                            {
-                                i = nBreakAt;
-                                dInk = dBreakWidth;
-                            }
-                            line.bWrapped = true;
-                            break;
-                        }
-                        // The first character stays on its line; while the user drags the box's
-                        // width, the box takes it in.
-                        if (m_bResizingBox)
-                        {
-                            m_nBoxWidth = RoundToInt(x + w);
-                            dWrapWidth = WrapWidthOf(m_nBoxWidth);
-                        }
-                    }
-                    x += w + (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
-                    if (!bWhite)
-                        dInk = x - (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
-                }
-                line.nEnd = i;
-                line.dWidth = dInk - line.dOffset;
-                // White space after a wrap belongs to no line.
-                while (line.bWrapped && i < nParaEnd && IsWhite(m_strText[i]))
+                dWidest = std::max(dWidest, breakLine(line, i, nParaEnd));
+                for (int k = 0; line.bWrapped && i < nParaEnd && IsWhite(m_strText[i]) && k < nSkipWhite; ++k)
                     ++i;
                 if (line.bWrapped && i >= nParaEnd)
                     line.bWrapped = false;
-                dWidest = std::max(dWidest, dInk);
                 aLines.push_back(line);
                 bFirstLine = false;
             } while (i < nParaEnd);
         }
         return dWidest;
     };
-    double dWidest = breakLines();
+    // Static text: a line ends at the last chance to break before the character whose rounded extent
+    // passes the box.
+    auto breakStaticLine = [&](SLine& line, int& i, int nParaEnd)
+    {
+        const int32_t nIndent = m_aParagraphIndents[size_t(line.nParagraph)];
+        const double dOverhang = nIndent < 0 ? -nIndent : 0.0;
+        line.dOffset = bBox ? (line.bFirstOfParagraph ? nIndent + dOverhang : dOverhang) : 0;
+        double x = line.dOffset;
+        int nBreakAt = -1; // the line may end before this character
+        double dBreakWidth = 0;
+        double dInk = x; // extent without trailing white space
+        for (; i < nParaEnd; ++i)
+        {
+            const double w = aAdvance[size_t(i)];
+            const bool bWhite = IsWhite(m_strText[i]);
+            if (i > line.nStart && IsBreakAllowed(aActions[size_t(i - 1)]))
+            {
+                nBreakAt = i;
+                dBreakWidth = dInk;
+            }
+            if (bLineWrap && !bWhite && RoundToInt(x + w) > dWrapWidth)
+            {
+                if (i > line.nStart)
+                {
+                    if (nBreakAt > line.nStart)
+                    {
+                        i = nBreakAt;
+                        dInk = dBreakWidth;
+                    }
+                    line.bWrapped = true;
+                    break;
+                }
+                // The first character stays on its line; while the user drags the box's
+                // width, the box takes it in.
+                if (m_bResizingBox)
+                {
+                    m_nBoxWidth = RoundToInt(x + w);
+                    dWrapWidth = WrapWidthOf(m_nBoxWidth);
+                }
+            }
+            x += w + (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
+            if (!bWhite)
+                dInk = x - (i + 1 < nParaEnd ? aAfter[size_t(i)] : 0.0);
+        }
+        line.nEnd = i;
+        line.dWidth = dInk - line.dOffset;
+        return dInk;
+    };
+    // Fields and device text break as players break them, which changed from one player version to
+    // the next: the running width x counts every character, x' stops at the last visible one; lines
+    // of SWF 8 are measured with x' (trailing spaces do not count), older ones with x.
+    int nSwfVersion = GetMovieSwfVersion();
+    if (nSwfVersion <= 0)
+        nSwfVersion = 6; // an automatic version is at most 6
+    const bool bPixelAdvances = NeedsPixelAlignment() && nSwfVersion >= 7;
+    auto breakFieldLine = [&](SLine& line, int& i, int nParaEnd)
+    {
+        // Only a paragraph's first line is indented, by the first paragraph's indent.
+        line.dOffset = line.bFirstOfParagraph ? m_aParagraphIndents[0] : 0.0;
+        double x = line.dOffset, xVisible = x;
+        int nChance = -1; // the line may end after this character
+        double dChanceWidth = 0;
+        double dWidth = 0;
+        int nNext = nParaEnd; // where the next line starts
+        for (; i < nParaEnd; ++i)
+        {
+            if (size_t(i) < m_aInCluster.size() && m_aInCluster[size_t(i)])
+                continue; // a cluster's later characters add nothing
+            const QChar c = m_strText[i];
+            const bool bWhite = IsWhite(c);
+            double w = aAdvance[size_t(i)];
+            if (bPixelAdvances)
+                w = WholePixels(w);
+            const double dBreak = nSwfVersion >= 8 ? xVisible : x;
+            const bool bSoftBefore = i > 0 && IsBreakAllowed(aActions[size_t(i - 1)]);
+            if (bLineWrap && x > 0 && x + w > dWrapWidth)
+            {
+                line.bWrapped = true;
+                // The chance to use: a break before this character, else the last one remembered
+                // (not for white space after SWF 5), else none: the line ends here.
+                const bool bChance = nChance >= 0 && (!bWhite || (nSwfVersion < 6 && i + 1 < nParaEnd));
+                if (bSoftBefore || (bChance && nChance < line.nStart))
+                {
+                    nNext = i;
+                    dWidth = dBreak;
+                }
+                else if (bChance)
+                {
+                    nNext = nChance + 1;
+                    dWidth = dChanceWidth;
+                }
+                else
+                {
+                    nNext = i;
+                    dWidth = nSwfVersion >= 8 ? xVisible : nChance >= 0 ? dWrapWidth : x;
+                }
+                break;
+            }
+            if (bSoftBefore)
+            {
+                nChance = i - 1;
+                dChanceWidth = dBreak;
+            }
+            x += w;
+            if (c.unicode() >= 33 && !bWhite)
+                xVisible = x;
+            if (bWhite || c == u'-')
+            {
+                nChance = i;
+                dChanceWidth = nSwfVersion >= 8 ? xVisible : x;
+            }
+        }
+        if (!line.bWrapped)
+        {
+            nNext = nParaEnd;
+            dWidth = nSwfVersion >= 8 ? xVisible : x;
+        }
+        line.nEnd = nNext;
+        line.dWidth = dWidth - line.dOffset;
+        i = nNext;
+        return dWidth;
+    };
+    // Players from SWF 6 on drop the white space a new line would begin with: one character up to
+    // SWF 7, all of it from SWF 8; static text drops all of it.
+    const int nFieldSkip = nSwfVersion >= 8 ? n : nSwfVersion >= 6 ? 1 : 0;
+    auto breakAll = [&]
+    { return bField ? breakParagraphs(breakFieldLine, nFieldSkip) : breakParagraphs(breakStaticLine, n); };
+    double dWidest = breakAll();
     // A line wider than the box (its first character alone, or pushed out by its indent) widens the
     // box to the widest line not counting first-line indents; an indent that still pushes its line
     // out gives way, and the lines are broken again.
@@ -303,7 +466,7 @@ void CTextObj::LayoutText()
                 continue;
             m_aParagraphIndents[p] = nIndent - std::min(nIndent, int32_t(std::ceil(dExtent - m_nBoxWidth)));
         }
-        dWidest = breakLines();
+        dWidest = breakAll();
     }
 
     // ---- Metrics ----
@@ -578,6 +741,45 @@ void CTextObj::LayoutText()
             CDoubleRect(m_boxRect.left - 40, m_boxRect.top - 40, m_boxRect.right + 40, m_boxRect.bottom + 40);
     }
     m_bLayoutDirty = false;
+}
+
+void CTextObj::KeepReferencePoint(const CDoubleRect& oldBox)
+{
+    // A first layout places nothing yet; a box dragged wider or scaled by the transform tool is placed
+    // by the one that changes it.
+    const bool bProvisional = m_bProvisionalBox;
+    m_bProvisionalBox = false;
+    if (bProvisional || oldBox.IsUnset() || m_boxRect.IsUnset() || m_bResizingBox || m_bHoldingPlace)
+        return;
+    const int nCode = GetReferenceAnchor();
+    CDoublePoint before, after;
+    if (nCode >= 1 && nCode <= 9)
+    {
+        before = GetAnchorPointOfRect(nCode, oldBox);
+        after = GetAnchorPointOfRect(nCode, m_boxRect);
+    }
+    else if (nCode == 10)
+    {
+        // A point of its own keeps its share of the box: its offset from the centre grows with the box
+        // (along an axis the old box had no size on, the offset stays as it is).
+        const CDoublePoint offset = GetCustomReferencePoint();
+        CDoublePoint scaled = offset;
+        if (oldBox.GetWidth() != 0)
+            scaled.x = offset.x * m_boxRect.GetWidth() / oldBox.GetWidth();
+        if (oldBox.GetHeight() != 0)
+            scaled.y = offset.y * m_boxRect.GetHeight() / oldBox.GetHeight();
+        SetReferencePointRaw(scaled); // kept on half twips
+        before = oldBox.GetCenter() + offset;
+        after = m_boxRect.GetCenter() + GetCustomReferencePoint();
+    }
+    else
+        return;
+    if (before.IsNear(after, 1e-10))
+        return;
+    MarkBoundsStale();
+    CMatrix3 m = GetMatrix();
+    m.SetTranslation(m.GetTranslation() + (m.TransformPoint(before) - m.TransformPoint(after)));
+    SetMatrix(m);
 }
 
 void CTextObj::ClearGlyphs()

@@ -6,6 +6,7 @@
 // 927, descent 217, leading 33.5. At 20 pixels one em unit is 20 x 20 / 1024 = 0.390625 twips.
 #include <cfloat>
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -384,10 +385,10 @@ TEST_F(CTextGeometryTest, HandleHitsAreWithinSixtyUnits)
     t->SetMarginsEnabled(true);
     t->SetRightMargin(200);
     t->SetParagraphIndent(0, 7, -10); // hanging by 200 twips
+    t->UpdateLayout();
     CMatrix3 m;
     m.SetTranslation(CDoublePoint(1000, 500));
     t->SetMatrix(m);
-    t->UpdateLayout();
     const CDoubleRect rc = t->GetBoxRect();
     const CDoublePoint h0(1000 + rc.left, 500 + rc.top);
     const CDoublePoint h1(1000 + rc.left + 200, 500 + rc.bottom);
@@ -559,4 +560,85 @@ TEST_F(CTextGeometryTest, EachReferenceAnchorNamesAPointOfTheBoxAndMovesNothing)
     t->SetMatrix(m);
     t->UpdateLayout();
     bztest::ExpectAnchorsNameBoxPointsAndMoveNothing(*t);
+}
+
+// An edit that grows or shrinks the box moves the text so that its reference point keeps its place on
+// the stage: a corner or edge point of the box stays put, and a point of its own keeps its share of the
+// box. The letters on the side of that point do not move.
+TEST_F(CTextGeometryTest, AnEditKeepsTheReferencePointWhereItStandsOnTheStage)
+{
+    const struct
+    {
+        const char* pszName;
+        int nAnchor;
+        int nKind; // 0 static, 1 dynamic
+        std::function<void(CTextObj&)> edit;
+    } kCases[] = {
+        {"typing widens a static text from its top-left", 1, 0,
+         [](CTextObj& t) { t.SetText(t.GetText() + u" and more"_qs); }},
+        {"deleting narrows it from its right edge", 6, 0, [](CTextObj& t) { t.SetText(u"Sh"_qs); }},
+        {"a larger size grows about the bottom-right corner", 9, 0,
+         [](CTextObj& t) { t.SetFontSizeInRange(0, int(t.GetText().size()), 40); }},
+        {"a new line grows a field down from its top centre", 2, 1,
+         [](CTextObj& t) { t.SetText(t.GetText() + u"\rsecond line"_qs); }},
+        {"bold widens about the centre", 5, 0, [](CTextObj& t) { t.SetBoldInRange(0, 5, true); }},
+        {"a point of its own keeps its share of the box", 10, 0,
+         [](CTextObj& t) { t.SetText(t.GetText() + t.GetText()); }},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        auto t = MakeText(u"Short text"_qs, 20, c.nKind);
+        CMatrix3 m;
+        m.SetScales(2, 1.5);
+        m.SetTranslation(CDoublePoint(5000, 3000));
+        t->SetMatrix(m);
+        if (c.nAnchor == 10)
+        {
+            // A quarter of the way in from the left, at the top.
+            const CDoubleRect& box = t->GetBoxRect();
+            t->SetReferencePointRaw(CDoublePoint(-box.GetWidth() / 4, -box.GetHeight() / 2));
+        }
+        t->SetReferenceAnchor(c.nAnchor, false);
+        t->UpdateLayout();
+        const CDoubleRect before = t->GetBoxRect();
+        const CDoublePoint at = t->GetMatrix().TransformPoint(t->GetAnchorPointIn(c.nAnchor, before));
+        const STextGlyph first = t->GetGlyphs().front();
+        const CDoublePoint firstAt = t->GetMatrix().TransformPoint(CDoublePoint(first.x, first.y));
+
+        c.edit(*t);
+        t->UpdateLayout();
+        const CDoubleRect after = t->GetBoxRect();
+        ASSERT_FALSE(after == before);
+        const CDoublePoint now = t->GetMatrix().TransformPoint(t->GetAnchorPointIn(c.nAnchor, after));
+        EXPECT_NEAR(now.x, at.x, 1e-6);
+        EXPECT_NEAR(now.y, at.y, 1e-6);
+        // The scale stays; only the translation makes up the change.
+        EXPECT_EQ(t->GetMatrix().GetScales(), CDoublePoint(2, 1.5));
+        if (c.nAnchor == 1)
+        {
+            // Left-aligned letters stand where they stood (glyphs sit on whole twips of the text's
+            // own space, which the placement scales by 2).
+            const STextGlyph& g = t->GetGlyphs().front();
+            const CDoublePoint gAt = t->GetMatrix().TransformPoint(CDoublePoint(g.x, g.y));
+            EXPECT_NEAR(gAt.x, firstAt.x, 2.0);
+            EXPECT_NEAR(gAt.y, firstAt.y, 2.0);
+        }
+        if (c.nAnchor == 10)
+        {
+            // The point is still a quarter of the way in.
+            EXPECT_NEAR(t->GetCustomReferencePoint().x, -after.GetWidth() / 4, 1.0);
+        }
+    }
+
+    // The transform tool's scale of a box places the box itself: the layout leaves it where the tool's
+    // matrix put it.
+    auto f = MakeText(u"Field"_qs, 20, 1);
+    f->SetRightMargin(100);
+    f->UpdateLayout();
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(4000, 2000));
+    f->SetMatrix(m);
+    CBrivoObj::ScaleBy(f.get(), 2, 1);
+    EXPECT_EQ(f->GetMatrix().GetTranslation(), CDoublePoint(4000, 2000));
 }

@@ -13,6 +13,8 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include "TestSupport.h"
+#include "model/MovieSettings.h"
+#include "shapes/tests/GraphicObjTestUtil.h"
 #include "text/GlyphCache.h"
 #include "text/TextObj.h"
 
@@ -507,4 +509,169 @@ TEST_F(CTextLayoutTest, AVerticalBoxWrapsItsColumnsAtTheBoxWidth)
     const std::vector<STextGlyph>& g = t->GetGlyphs();
     EXPECT_GT(g[0].x, g[4].x); // the second column stands left of the first
     EXPECT_NEAR(g[4].y, t->GetBoxRect().top, 1.0);
+}
+
+// A field breaks its lines as the player of the movie's version does. Field advances are whole twips
+// (the font's advance at the size, truncated). The width of a line counts its trailing spaces below
+// SWF 8 and not from SWF 8 on; at a wrap, SWF 5 keeps the white space that overflowed, SWF 6 and 7 drop
+// one character of it and SWF 8 all of it; a space that overflows in SWF 5 sends its whole word on.
+TEST_F(CTextLayoutTest, FieldsBreakTheirLinesAsThePlayerOfTheMoviesVersion)
+{
+    auto w = [&](const std::u16string& s)
+    {
+        double d = 0;
+        for (const char16_t c : s)
+            d += std::trunc(m_font.Advance(c, 20));
+        return d;
+    };
+    const double a = w(u"a"), sp = w(u" ");
+    const struct
+    {
+        const char* pszName;
+        std::u16string text;
+        double dBox;
+        std::vector<int> starts5, starts6, starts8; // SWF 5, SWF 6 and 7, SWF 8
+        double dWidth5, dWidth6, dWidth8;           // the first line's width
+    } kCases[] = {
+        // The second word does not fit: the line ends after the space, which counts below SWF 8.
+        {"a word after a space",
+         u"aa bb",
+         w(u"aa b") - 1,
+         {0, 3},
+         {0, 3},
+         {0, 3},
+         2 * a + sp,
+         2 * a + sp,
+         2 * a},
+        // The space itself overflows and no earlier chance exists.
+        {"an overflowing space", u"aa b", 2 * a + sp - 1, {0, 2}, {0, 3}, {0, 3}, 2 * a, 2 * a, 2 * a},
+        {"two overflowing spaces", u"aa  b", 2 * a + sp - 1, {0, 2}, {0, 3}, {0, 4}, 2 * a, 2 * a, 2 * a},
+        // A space overflows after an earlier chance: SWF 5 ends the line at that chance; later
+        // players end it before the space, as wide as the box below SWF 8.
+        {"a space overflows after a chance",
+         u"aa bbb c",
+         w(u"aa bbb") + 1,
+         {0, 3},
+         {0, 7},
+         {0, 7},
+         2 * a + sp,
+         w(u"aa bbb") + 1,
+         w(u"aa bbb")},
+    };
+    for (const int nVersion : {5, 6, 7, 8})
+    {
+        for (const auto& c : kCases)
+        {
+            SCOPED_TRACE(std::string(c.pszName) + " in SWF " + std::to_string(nVersion));
+            bztest_graphic::SMovie movie;
+            movie.doc.EditSettings().m_nSwfVersion = nVersion;
+            const QString str = QString::fromStdU16String(c.text);
+            auto* t = new CTextObj(str, movie.pScene);
+            movie.pScene->AddChildTail(t);
+            t->SetDynamic();
+            t->SetFontSizeInRange(0, int(str.size()), 20);
+            t->m_nBoxWidth = int(c.dBox);
+            t->RefreshLayout();
+            ASSERT_EQ(t->m_nBoxWidth, int(c.dBox)); // no line is wider than the box
+            const auto& starts = nVersion == 5 ? c.starts5 : nVersion < 8 ? c.starts6 : c.starts8;
+            EXPECT_EQ(t->GetLineStarts(), starts);
+            const double dWidth = nVersion == 5 ? c.dWidth5 : nVersion < 8 ? c.dWidth6 : c.dWidth8;
+            ASSERT_FALSE(t->GetLineWidths().empty());
+            EXPECT_DOUBLE_EQ(t->GetLineWidths()[0], dWidth);
+        }
+    }
+
+    // Right-aligned, a line that ends in a space stands a space further left below SWF 8.
+    double aFirstX[2] = {0, 0};
+    for (const int k : {0, 1})
+    {
+        bztest_graphic::SMovie movie;
+        movie.doc.EditSettings().m_nSwfVersion = k == 0 ? 7 : 8;
+        auto* t = new CTextObj(u"aa bb"_qs, movie.pScene);
+        movie.pScene->AddChildTail(t);
+        t->SetDynamic();
+        t->SetFontSizeInRange(0, 5, 20);
+        t->SetParagraphAlignment(0, 5, 2);
+        t->m_nBoxWidth = int(w(u"aa b") - 1);
+        t->RefreshLayout();
+        aFirstX[k] = t->GetGlyphs().front().x;
+    }
+    EXPECT_NEAR(aFirstX[1] - aFirstX[0], sp, 1.0);
+}
+
+// Device text is measured as the screen draws it: at the display's scale (the view's zoom times the
+// placement's scale) the size becomes whole pixels, every letter takes the hinted font's advance at
+// that size, and the advance is taken back to the text's own scale. A change of zoom lays the text out
+// again.
+TEST_F(CTextLayoutTest, DeviceTextMeasuresItsLettersAtTheDisplayScale)
+{
+    const std::u16string s = u"Wavy text";
+    QString strFile, strFamily;
+    int nIndex = 0;
+    ASSERT_TRUE(FindFontFile(u"Liberation Sans"_qs, false, false, &strFile, &nIndex, &strFamily));
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    ASSERT_EQ(FT_New_Face(lib, strFile.toLocal8Bit().constData(), nIndex, &face), 0);
+    auto hinted = [&](char16_t c, int nPixels)
+    {
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(nPixels));
+        FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+        return std::floor(face->glyph->advance.x / 64.0 + 0.5);
+    };
+
+    double dZoom = 1;
+    CTextObj::SetViewZoomSource([&](const CTextObj&) { return dZoom; });
+    const QString str = QString::fromStdU16String(s);
+    auto t = std::make_unique<CTextObj>(str);
+    t->SetFontSizeInRange(0, int(str.size()), 13);
+    t->SetUseDeviceFont(true);
+    t->m_bFixedWidth = true; // a box wide enough for one line at every zoom
+    t->m_nBoxWidth = 6000;
+    std::vector<double> aWidths;
+    for (const double dCase : {1.0, 2.0, 1.5})
+    {
+        SCOPED_TRACE(dCase);
+        dZoom = dCase;
+        t->UpdateLayout(); // the zoom alone lays it out again
+        const int nPixels = int(std::floor(13 * dCase * 20 + 0.5)) / 20;
+        EXPECT_EQ(t->GetDeviceFontPixelSize(), nPixels);
+        const std::vector<STextGlyph>& g = t->GetGlyphs();
+        ASSERT_EQ(g.size(), s.size());
+        double x = g[0].x;
+        for (size_t i = 1; i < s.size(); ++i)
+        {
+            x += hinted(s[i - 1], nPixels) * 20 / dCase;
+            EXPECT_NEAR(g[i].x, x, 1.0) << "letter " << i;
+        }
+        aWidths.push_back(t->GetLineWidths()[0]);
+    }
+    // The screen's rounding shows: the line is not as wide at every zoom.
+    EXPECT_NE(aWidths[0], aWidths[1]);
+
+    // The scale of the placement counts as the zoom does.
+    dZoom = 1;
+    CMatrix3 m;
+    m.SetScales(2, 2);
+    t->SetMatrix(m);
+    t->UpdateLayout();
+    EXPECT_EQ(t->GetDeviceFontPixelSize(), 26);
+
+    // Drawing at another zoom never moves a text: its placement belongs to the document.
+    auto u = std::make_unique<CTextObj>(str);
+    u->SetFontSizeInRange(0, int(str.size()), 13);
+    u->SetUseDeviceFont(true);
+    u->UpdateLayout();
+    CMatrix3 at;
+    at.SetTranslation(CDoublePoint(1000, 1000));
+    u->SetMatrix(at);
+    for (const double dCase : {2.0, 1.5, 1.0})
+    {
+        dZoom = dCase;
+        u->UpdateLayout();
+        EXPECT_EQ(u->GetMatrix().GetTranslation(), CDoublePoint(1000, 1000));
+    }
+    CTextObj::SetViewZoomSource(nullptr);
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
 }

@@ -378,12 +378,14 @@ TEST(CTextObjSwf, AVerticalTextIsWrittenWhereTheStageShowsIt)
         EXPECT_GT(ink.height(), 3 * ink.width()); // one column
         EXPECT_TRUE(BoxesNear(ink, InkBox(stage), 1));
         EXPECT_LT(DifferentShare(exported, stage), 0.02);
-        // The column's ink lies in the text's box, placed at (200, 150) pixels.
+        // The column's ink lies in the text's box where the text is placed (its top-left corner
+        // stayed at its place on the stage when the flow turned the box).
         const CDoubleRect& box = pText->GetBoxRect();
-        EXPECT_GE(ink.left(), int(std::floor(200 + box.left / 20)) - 1);
-        EXPECT_LE(ink.right(), int(std::ceil(200 + box.right / 20)) + 1);
-        EXPECT_GE(ink.top(), int(std::floor(150 + box.top / 20)) - 1);
-        EXPECT_LE(ink.bottom(), int(std::ceil(150 + box.bottom / 20)) + 1);
+        const CDoublePoint at = pText->GetMatrix().GetTranslation() / 20.0;
+        EXPECT_GE(ink.left(), int(std::floor(at.x + box.left / 20)) - 1);
+        EXPECT_LE(ink.right(), int(std::ceil(at.x + box.right / 20)) + 1);
+        EXPECT_GE(ink.top(), int(std::floor(at.y + box.top / 20)) - 1);
+        EXPECT_LE(ink.bottom(), int(std::ceil(at.y + box.bottom / 20)) + 1);
     }
 }
 
