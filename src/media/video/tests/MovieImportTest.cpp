@@ -17,6 +17,7 @@
 #include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/StringIds.h"
+#include "media/VideoObj.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/MediaVideoReader.h"
 #include "model/MediaCore.h"
@@ -179,6 +180,15 @@ TEST(MovieImport, SequencerKindsKeepTheFileBytes)
         for (int16_t v : aSound)
             nPeak = std::max(nPeak, std::abs(int(v)));
         EXPECT_GT(nPeak, bScene ? 8192 : 3000);
+
+        // A video object of the movie takes its size.
+        CVideoObj video;
+        auto* pCore = new CMediaCore;
+        auto* pCopy = new CMediaObj;
+        pCopy->CopyFrom(media);
+        pCore->SetMediaObj(pCopy);
+        video.AttachMediaCore(pCore);
+        EXPECT_EQ(CDoublePoint(kWidth, kHeight), video.GetVideoFrameSize());
 
         // Asked for sound alone, the file still comes in whole: the character chooses its streams.
         CMediaObj sound;
