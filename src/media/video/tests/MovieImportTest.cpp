@@ -40,6 +40,25 @@ double LumaPsnr(const std::vector<uint8_t>& aPlanar, int nFrame)
         }
     return dSse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * kWidth * kHeight / dSse);
 }
+// Pictures 0, 7 and 28 of an imported movie, read by their times: the movie's size and, for the test
+// scene, its pictures at 30 dB or better.
+void ExpectPictures(const CMediaObj& media, bool bScene)
+{
+    MediaVideoReader reader(&media, 0, 100);
+    for (int i : {0, 7, 28})
+    {
+        SCOPED_TRACE(i);
+        int nWidth = 0, nHeight = 0;
+        bool bKey = false;
+        std::vector<uint8_t> aPlanar;
+        ASSERT_TRUE(reader.DecodeFrame(i / 25.0 + 0.001, nWidth, nHeight, &aPlanar, bKey, true));
+        EXPECT_EQ(kWidth, nWidth);
+        EXPECT_EQ(kHeight, nHeight);
+        if (bScene)
+            EXPECT_GE(LumaPsnr(aPlanar, i), 30.0);
+    }
+}
+
 // A short AVI movie that FFmpeg made, opened for import.
 class MovieImportOfAvi : public ::testing::Test
 {
@@ -82,18 +101,7 @@ TEST(MovieImport, Mp4BecomesFlvVideoWithSound)
     EXPECT_NEAR(kFrames / 25.0, media.m_dAudioDuration, 0.1);
     EXPECT_EQ(22050, media.GetSampleRate());
 
-    MediaVideoReader reader(&media, 0, 100);
-    for (int i : {0, 7, 28})
-    {
-        SCOPED_TRACE(i);
-        int nWidth = 0, nHeight = 0;
-        bool bKey = false;
-        std::vector<uint8_t> aPlanar;
-        ASSERT_TRUE(reader.DecodeFrame(i / 25.0 + 0.001, nWidth, nHeight, &aPlanar, bKey, true));
-        EXPECT_EQ(kWidth, nWidth);
-        EXPECT_EQ(kHeight, nHeight);
-        EXPECT_GE(LumaPsnr(aPlanar, i), 30.0);
-    }
+    ExpectPictures(media, true);
 
     CMediaObj sound;
     ASSERT_EQ(0, sound.Open(strPath, false));
@@ -160,19 +168,7 @@ TEST(MovieImport, SequencerKindsKeepTheFileBytes)
         EXPECT_NEAR(c.dDuration, media.m_dVideoDuration, 0.15);
         EXPECT_EQ(media.m_dVideoDuration, media.m_dAudioDuration);
 
-        MediaVideoReader reader(&media, 0, 100);
-        for (int i : {0, 7, 28})
-        {
-            SCOPED_TRACE(i);
-            int nWidth = 0, nHeight = 0;
-            bool bKey = false;
-            std::vector<uint8_t> aPlanar;
-            ASSERT_TRUE(reader.DecodeFrame(i / 25.0 + 0.001, nWidth, nHeight, &aPlanar, bKey, true));
-            EXPECT_EQ(kWidth, nWidth);
-            EXPECT_EQ(kHeight, nHeight);
-            if (bScene)
-                EXPECT_GE(LumaPsnr(aPlanar, i), 30.0);
-        }
+        ExpectPictures(media, bScene);
         // The 440 Hz tone (at an eighth of full scale from the ffmpeg program, half from the scene's files).
         const std::vector<int16_t> aSound = ReadResampledSamples(media, 22050, 1);
         EXPECT_NEAR(c.dDuration * 22050, double(aSound.size()), 0.15 * 22050);
