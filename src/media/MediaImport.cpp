@@ -14,6 +14,7 @@
 #include "media/Mp3FrameHeader.h"
 #include "media/StringIds.h"
 #include "media/flv/FlvTag.h"
+#include "media/readers/MediaSequencer.h"
 #include "media/readers/MovieVideoImport.h"
 #include "model/MediaCore.h"
 
@@ -530,13 +531,10 @@ bool DecodeWithFfmpeg(const QString& strPath, std::vector<uint8_t>& aPcm, int& n
         return false;
     return !aPcm.empty();
 }
-} // namespace
-#endif
 
-int CMediaObj::OpenMovie(const QString& strPath, bool bIncludeVideo)
+// The sound decoded to PCM tags and, when wanted, the pictures re-encoded as H.263 tags.
+int ReadDecodedMovie(CMediaObj& media, const QString& strPath, bool bIncludeVideo)
 {
-    Reset();
-#ifdef BZ_HAVE_FFMPEG_IMPORT
     // The pictures, when wanted, become H.263 FLV video; a movie without sound imports as video alone.
     if (bIncludeVideo)
     {
@@ -546,17 +544,17 @@ int CMediaObj::OpenMovie(const QString& strPath, bool bIncludeVideo)
             return nVideo;
         if (nVideo == 0)
         {
-            m_aVideoTags = std::move(video.aTags);
-            m_dVideoDuration = video.dDuration;
-            m_dFrameRate = video.dFrameRate;
-            m_nLargestVideoTag = video.nLargestTag;
-            m_aVideoTypes.push_back(NewFlvVideoMediaType(video.nWidth, video.nHeight, 2));
+            media.m_aVideoTags = std::move(video.aTags);
+            media.m_dVideoDuration = video.dDuration;
+            media.m_dFrameRate = video.dFrameRate;
+            media.m_nLargestVideoTag = video.nLargestTag;
+            media.m_aVideoTypes.push_back(NewFlvVideoMediaType(video.nWidth, video.nHeight, 2));
         }
     }
     std::vector<uint8_t> aPcm;
     int nRate = 0, nChannels = 0, nBytesPerSample = 0;
     if (!DecodeWithFfmpeg(strPath, aPcm, nRate, nChannels, nBytesPerSample))
-        return m_aVideoTags.empty() ? IDS_FILE_NOT_SUPPORTED : 0;
+        return media.m_aVideoTags.empty() ? IDS_FILE_NOT_SUPPORTED : 0;
     // One tag a second, as a capture would deliver them, and each well inside an FLV tag's 24-bit size.
     const size_t nFrameBytes = size_t(nChannels) * size_t(nBytesPerSample);
     const size_t nTagBytes = size_t(nRate) * nFrameBytes;
@@ -567,18 +565,82 @@ int CMediaObj::OpenMovie(const QString& strPath, bool bIncludeVideo)
         pTag->SetAudioFormat(nRate, nChannels, nBytesPerSample * 8, 0);
         pTag->m_nFlags |= 0x30;
         pTag->m_dTime = double(nAt / nFrameBytes) / nRate;
-        m_aAudioTags.push_back(pTag);
-        m_nLargestAudioTag = std::max<int32_t>(m_nLargestAudioTag, int32_t(nBytes + 1));
+        media.m_aAudioTags.push_back(pTag);
+        media.m_nLargestAudioTag = std::max<int32_t>(media.m_nLargestAudioTag, int32_t(nBytes + 1));
     }
-    m_dAudioDuration = double(aPcm.size() / nFrameBytes) / nRate;
-    m_aAudioTypes.push_back(NewFlvAudioMediaType(nRate, nChannels, nBytesPerSample,
-                                                 static_cast<uint32_t>(std::min(nTagBytes, aPcm.size()))));
+    media.m_dAudioDuration = double(aPcm.size() / nFrameBytes) / nRate;
+    media.m_aAudioTypes.push_back(NewFlvAudioMediaType(
+        nRate, nChannels, nBytesPerSample, static_cast<uint32_t>(std::min(nTagBytes, aPcm.size()))));
     return 0;
-#else
-    (void)strPath;
-    (void)bIncludeVideo;
-    return IDS_FILE_NOT_SUPPORTED;
+}
+} // namespace
 #endif
+
+int CMediaObj::OpenMovie(const QString& strPath, bool bIncludeVideo)
+{
+    static const QStringList kSequencerKinds = {"avi", "mpg", "mpeg", "asx", "asf", "wmv", "mov"};
+    int nResult = IDS_FILE_NOT_SUPPORTED;
+    if (kSequencerKinds.contains(QFileInfo(strPath).suffix().toLower()))
+        nResult = OpenWithSequencer(strPath, true);
+    else
+    {
+        Reset();
+#ifdef BZ_HAVE_FFMPEG_IMPORT
+        nResult = ReadDecodedMovie(*this, strPath, bIncludeVideo);
+#else
+        (void)bIncludeVideo;
+#endif
+    }
+    if ((!m_aRawSource.empty() || !m_aVideoTags.empty()) && std::abs(m_dVideoDuration) < 1e-10)
+        m_dVideoDuration = 0.001;
+    return nResult;
+}
+
+int CMediaObj::OpenWithSequencer(const QString& strPath, bool bExpectVideo)
+{
+    Reset();
+    MediaSequencer sequencer;
+    sequencer.OpenMedia(strPath, 20, true, bExpectVideo);
+    SBitmapInfoHeader picture;
+    const bool bPicture = sequencer.GetVideoFormat(picture) == 0;
+    const SWaveFormat* pSound = sequencer.GetSoundFormat();
+    if (bExpectVideo)
+    {
+        if (!bPicture || picture.nWidth < 2 || picture.nHeight < 2 || picture.nWidth > 20000 ||
+            picture.nHeight > 20000)
+            return IDS_FILE_NOT_SUPPORTED;
+        // A file whose header reads but whose pictures do not is damaged: it is refused now rather than
+        // giving an empty video later.
+        std::vector<uint8_t> aFirst(picture.nSizeImage);
+        if (sequencer.ReadFrame(0, aFirst.data(), aFirst.size()) != 0)
+            return IDS_FILE_NOT_SUPPORTED;
+    }
+    else if (!pSound)
+        return IDS_FILE_NOT_SUPPORTED;
+    std::vector<uint8_t> aBytes;
+    if (!ReadWholeFile(strPath, aBytes) || aBytes.empty())
+        return IDS_FILE_NOT_SUPPORTED;
+    if (bPicture)
+    {
+        m_nRawWidth = picture.nWidth;
+        m_nRawHeight = picture.nHeight;
+        m_nRawBitsPerPixel = picture.nBitCount;
+    }
+    m_bRawHasAudio = pSound != nullptr;
+    if (pSound)
+    {
+        m_nRawSampleRate = int32_t(pSound->nSamplesPerSec);
+        m_nRawChannels = pSound->nChannels;
+        m_nRawBytesPerSample = pSound->nBitsPerSample / 8;
+    }
+    int nFirst = 0, nLast = 0;
+    sequencer.GetFrameRange(nFirst, nLast);
+    const double dSeconds = sequencer.GetDurationMilliseconds() / 1000.0;
+    m_dVideoDuration = dSeconds;
+    m_dAudioDuration = pSound ? dSeconds : 0;
+    m_dFrameRate = sequencer.GetFrameRate();
+    m_aRawSource = std::move(aBytes);
+    return 0;
 }
 
 // ---- Entry points by file kind ----

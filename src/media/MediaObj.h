@@ -69,9 +69,15 @@ public:
     // Every audio (and, when asked, video) tag of an FLV file: 0, 7118, or 7608 for video in a codec we
     // cannot re-encode.
     int ReadFLV(const QString& strPath, bool bIncludeVideo);
-    // The sound of a file FFmpeg reads, decoded to PCM tags at the FLV rate at or above its own; with
-    // bIncludeVideo also its pictures, re-encoded as H.263 video tags (MovieVideoImport).
+    // Movie files of the kinds a sequencer reads (".avi", ".mpg", ".mpeg", ".asx", ".asf", ".wmv",
+    // ".mov") through OpenWithSequencer; any other file has its sound decoded to PCM tags at the FLV
+    // rate at or above its own and, with bIncludeVideo, its pictures re-encoded as H.263 video tags
+    // (MovieVideoImport). A video that came in without a duration lasts a millisecond.
     int OpenMovie(const QString& strPath, bool bIncludeVideo);
+    // Keeps the file's own bytes, to be read later through a sequencer, with the picture size, sound
+    // format, duration and frame rate the sequencer finds. With bExpectVideo the file must have a
+    // picture of 2 to 20000 pixels a side whose first frame decodes, else it must have sound: 0 or 7118.
+    int OpenWithSequencer(const QString& strPath, bool bExpectVideo);
 
     // ---- FLV export (flv/FlvExport.cpp) ----
     // Writes the media into an FLV file with the settings of a media character: its video re-encoded

@@ -1,6 +1,7 @@
 #include "media/VideoObj.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "foundation/Archive.h"
 #include "foundation/ArchiveRead.h"
@@ -85,7 +86,13 @@ CDoublePoint CVideoObj::GetVideoFrameSize() const
     const CMediaCore* pCore = GetMediaCore();
     const CMediaObj* pSource = pCore ? pCore->GetMediaObj() : nullptr;
     int w = 0, h = 0;
-    if (HasVideo() && pSource && !pSource->m_aVideoTags.empty() && pSource->m_aVideoTags.front())
+    if (HasVideo() && pSource && !pSource->m_aRawSource.empty())
+    {
+        // A file kept as it is: the size its sequencer found at import.
+        w = pSource->m_nRawWidth;
+        h = std::abs(pSource->m_nRawHeight);
+    }
+    else if (HasVideo() && pSource && !pSource->m_aVideoTags.empty() && pSource->m_aVideoTags.front())
     {
         ReadPictureSize(*pSource->m_aVideoTags.front(), w, h);
     }

@@ -20,6 +20,7 @@
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/dialogs/ui/EffectPromptDlgs.h"
+#include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/dialogs/ui/MoviePropertiesDialog.h"
 #include "panels/dialogs/ui/ObjAttributeDlg.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
@@ -74,6 +75,11 @@ public:
         }
         nFrame = dlg.GetFrameNumber();
         return true;
+    }
+
+    bool ChooseVideoConversion(CMediaCore& core, QString& strOutput, double& dFrameRate) override
+    {
+        return ::ChooseVideoConversion(core, strOutput, dFrameRate, &m_frame);
     }
 
     void ShowTimelineFrame(CBrivoDoc* pDoc, int nFrame, int nReferenceFrame) override

@@ -302,6 +302,9 @@ int MediaSequencer::ReadFrame(int nIndex, uint8_t* pOut, size_t nOutSize)
         v.bHasHeld = v.Decode(v.aHeld, v.nHeldMs, m_dFrameMs);
         v.bHasNext = v.bHasHeld && v.Decode(v.aNext, v.nNextMs, m_dFrameMs);
     }
+    // A stream none of whose pictures decodes (a damaged file) has nothing to give.
+    if (!v.bHasHeld)
+        return 1;
     const int64_t nWanted = RoundMs(std::max(0, nIndex) * m_dFrameMs);
     // The picture shown at the wanted time is the last one that starts at or before it.
     while (v.bHasNext && v.nNextMs <= nWanted)
@@ -310,8 +313,7 @@ int MediaSequencer::ReadFrame(int nIndex, uint8_t* pOut, size_t nOutSize)
         v.nHeldMs = v.nNextMs;
         v.bHasNext = v.Decode(v.aNext, v.nNextMs, m_dFrameMs);
     }
-    if (v.bHasHeld)
-        BgraToBottomUpBgr(v.aHeld.data(), m_picture.nWidth, m_picture.nHeight, pOut);
+    BgraToBottomUpBgr(v.aHeld.data(), m_picture.nWidth, m_picture.nHeight, pOut);
 #endif
     m_nLastFrame = nIndex;
     return 0;

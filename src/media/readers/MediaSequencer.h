@@ -73,8 +73,8 @@ public:
 
     // Frame nIndex (the picture shown at nIndex x the frame duration) into pOut as bottom-up 24-bit
     // rows padded to 4 bytes. 0 on success (a file without video leaves the buffer untouched), 1 when
-    // not open or the buffer is smaller than the picture. Frames are read forward: an index below the
-    // last one delivered gives the picture reached so far.
+    // not open, when the buffer is smaller than the picture or when no picture of the stream decodes.
+    // Frames are read forward: an index below the last one delivered gives the picture reached so far.
     int ReadFrame(int nIndex, uint8_t* pOut, size_t nOutSize);
     int GetLastFrame() const { return m_nLastFrame; }
 

@@ -2,20 +2,52 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <QPainter>
 #include <QResizeEvent>
 
 #include "foundation/StringTable.h"
+#include "media/MediaObj.h"
 #include "media/readers/MediaSequencer.h"
+#include "media/readers/RawSourceSequencer.h"
 #include "player/StringIds.h"
+#include "player/core/PlayerInterfaces.h"
+#include "player/preview/MediaPreview.h"
 #include "player/ui/PreviewControl.h"
 
 namespace
 {
 // Pictures a second asked of a file that does not say.
 constexpr double kDefaultFps = 20;
+// The sound a preview holds at most; a longer file plays its first hour.
+constexpr int64_t kMaxSoundSeconds = 3600;
+
+// The file's sound as 16-bit samples of at most two channels at its own rate; false without sound.
+bool ReadFileSound(const QString& strPath, std::vector<int16_t>& aSamples, int& nRate, int& nChannels)
+{
+    MediaSequencer sequencer;
+    sequencer.OpenMedia(strPath, kDefaultFps, true, false);
+    const SWaveFormat* pFormat = sequencer.GetSoundFormat();
+    if (!pFormat || pFormat->nSamplesPerSec == 0 || pFormat->nBlockAlign == 0)
+        return false;
+    nRate = int(pFormat->nSamplesPerSec);
+    nChannels = pFormat->nChannels;
+    const int nPiece = std::max(1, nRate / 10);
+    const int64_t nMaxFrames = kMaxSoundSeconds * nRate;
+    std::vector<uint8_t> aWork(size_t(nPiece) * pFormat->nBlockAlign);
+    bool bEnd = false;
+    while (!bEnd && int64_t(aSamples.size()) / nChannels < nMaxFrames)
+    {
+        const int n = sequencer.ReadAudio(nPiece, aWork.data(), &bEnd);
+        if (n <= 0)
+            break;
+        AppendAs16Bit(aWork.data(), n, sequencer.GetSourceChannels(), sequencer.GetSourceBits(), nChannels,
+                      aSamples);
+    }
+    return !aSamples.empty();
+}
 } // namespace
 
 CMOVView::CMOVView(QWidget* pParent)
@@ -57,14 +89,46 @@ bool CMOVView::Open(const QString& strPath)
         m_nDuration = m_pSequencer->GetDurationMilliseconds();
         ShowPosition(0);
     }
+    OpenSound(strPath);
     m_bOpened = true;
     update();
     return true;
 }
 
+void CMOVView::OpenSound(const QString& strPath)
+{
+    std::vector<int16_t> aSamples;
+    int nRate = 0, nChannels = 0;
+    if (!ReadFileSound(strPath, aSamples, nRate, nChannels))
+        return;
+    // A sound shorter than the pictures is followed by silence, so that its clock runs to the end.
+    const int64_t nFrames = int64_t(aSamples.size()) / nChannels;
+    const int64_t nWanted = int64_t(m_nDuration) * nRate / 1000;
+    if (nFrames < nWanted)
+        aSamples.resize(size_t(nWanted) * size_t(nChannels), 0);
+    CMediaObj sound;
+    sound.SetPcmData(aSamples.data(), int(aSamples.size()) / nChannels, nRate, nChannels);
+    auto pSound = std::make_unique<CMediaPreview>();
+    if (m_pOut)
+        pSound->SetAudioOut(std::move(m_pOut));
+    if (!pSound->OpenMedia(sound, false))
+        return;
+    m_pSound = std::move(pSound);
+    m_nDuration = std::max(m_nDuration, int(std::min<int64_t>(m_pSound->GetDuration(), INT32_MAX)));
+}
+
+void CMOVView::SetAudioOut(std::unique_ptr<IAudioOut> pOut)
+{
+    if (m_pSound)
+        m_pSound->SetAudioOut(std::move(pOut));
+    else
+        m_pOut = std::move(pOut);
+}
+
 void CMOVView::ReleaseMovie()
 {
     m_timer.stop();
+    m_pSound.reset();
     m_pSequencer.reset();
     m_picture = QImage();
     m_aFrame.clear();
@@ -99,9 +163,11 @@ void CMOVView::ShowPosition(int nMilliseconds)
 
 void CMOVView::Play()
 {
-    if (!m_pSequencer)
+    if (!HasMovie())
         return;
-    if (m_nPlayState != STATE_PLAYING)
+    if (m_pSound)
+        m_pSound->Run();
+    else if (m_nPlayState != STATE_PLAYING)
         m_playClock.start();
     m_nPlayState = STATE_PLAYING;
     m_timer.start();
@@ -109,37 +175,43 @@ void CMOVView::Play()
 
 void CMOVView::Pause()
 {
-    if (!m_pSequencer)
+    if (!HasMovie())
         return;
     m_nPosition = GetPosition();
+    if (m_pSound)
+        m_pSound->Pause();
     m_timer.stop();
     m_nPlayState = STATE_PAUSED;
 }
 
 void CMOVView::Stop()
 {
-    if (!m_pSequencer)
-        return;
-    m_timer.stop();
-    m_nPosition = 0;
-    m_nPlayState = STATE_STOPPED;
-    ShowPosition(0);
+    Seek(0);
+    if (HasMovie())
+        m_nPlayState = STATE_STOPPED;
 }
 
 void CMOVView::Seek(int nMilliseconds)
 {
-    if (!m_pSequencer)
+    if (!HasMovie())
         return;
     m_timer.stop();
     m_nPosition = std::clamp(nMilliseconds, 0, std::max(0, m_nDuration));
+    if (m_pSound)
+    {
+        m_pSound->Pause();
+        m_pSound->SetPosition(m_nPosition);
+    }
     m_nPlayState = STATE_PAUSED;
     ShowPosition(m_nPosition);
 }
 
 int CMOVView::GetPosition() const
 {
-    if (!m_pSequencer)
+    if (!HasMovie())
         return 0;
+    if (m_pSound)
+        return int(std::min<int64_t>(m_pSound->GetPosition(), m_nDuration));
     if (m_nPlayState != STATE_PLAYING)
         return m_nPosition;
     return int(std::min<qint64>(m_nPosition + m_playClock.elapsed(), m_nDuration));
@@ -151,11 +223,7 @@ void CMOVView::OnTick()
     ShowPosition(nAt);
     // At the end the last picture stays and the movie pauses there.
     if (nAt >= m_nDuration)
-    {
-        m_nPosition = m_nDuration;
-        m_timer.stop();
-        m_nPlayState = STATE_PAUSED;
-    }
+        Pause();
 }
 
 void CMOVView::Close()

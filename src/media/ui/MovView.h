@@ -9,12 +9,16 @@
 #include <QTimer>
 #include <QWidget>
 
+class CMediaPreview;
+class IAudioOut;
 class MediaSequencer;
 
-// Previews a movie file inside another dialog: the owner opens a file and drives play, pause, stop and
-// seek from its own controls. The pictures come from our media reader at their natural size, centred
-// and shrunk to fit a smaller window; the area around them shows the preview checkerboard. Files of
-// every kind (QuickTime names included) play through the same reader; the preview is silent.
+// Previews a movie or sound file inside another dialog: the owner opens a file and drives play, pause,
+// stop and seek from its own controls. The pictures come from our media reader at their natural size,
+// centred and shrunk to fit a smaller window; the area around them shows the preview checkerboard. The
+// sound is read when the file opens and plays through the audio output while the movie plays; its
+// playback then keeps the movie's time. Files of every kind (QuickTime names included) play through
+// the same reader.
 class CMOVView : public QWidget
 {
     Q_OBJECT
@@ -50,7 +54,12 @@ public:
     int GetNaturalWidth() const { return m_nNaturalWidth; }
     int GetNaturalHeight() const { return m_nNaturalHeight; }
     bool IsOpened() const { return m_bOpened; }
-    bool HasMovie() const { return m_pSequencer != nullptr; }
+    // A picture or a sound to play.
+    bool HasMovie() const { return m_pSequencer != nullptr || m_pSound != nullptr; }
+    bool HasSound() const { return m_pSound != nullptr; }
+    // Where the sound goes: handed to the sound open now, or else to the next one opened. Without one
+    // the sound card plays it when there is one.
+    void SetAudioOut(std::unique_ptr<IAudioOut> pOut);
     // The picture on show (empty without a movie).
     const QImage& GetPicture() const { return m_picture; }
 
@@ -63,6 +72,7 @@ protected:
 
 private:
     void ShowPosition(int nMilliseconds);
+    void OpenSound(const QString& strPath);
     void ReleaseMovie();
     void OnTick();
 
@@ -73,10 +83,12 @@ private:
     int m_nNaturalWidth = 0, m_nNaturalHeight = 0;
     bool m_bOpened = false;
     QString m_strPath;
-    std::unique_ptr<MediaSequencer> m_pSequencer;
+    std::unique_ptr<MediaSequencer> m_pSequencer; // the pictures
+    std::unique_ptr<CMediaPreview> m_pSound;      // the sound and, with it, the clock
+    std::unique_ptr<IAudioOut> m_pOut;            // for the next sound opened
     std::vector<uint8_t> m_aFrame;
     QImage m_picture;
-    int m_nPosition = 0;       // ms, when not playing
-    QElapsedTimer m_playClock; // since Play, added to m_nPosition
+    int m_nPosition = 0;       // ms, when not playing (without sound)
+    QElapsedTimer m_playClock; // since Play, added to m_nPosition (without sound)
     QTimer m_timer;
 };

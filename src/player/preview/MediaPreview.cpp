@@ -46,7 +46,7 @@ bool CMediaPreview::Adopt(std::unique_ptr<CMediaObj> pMedia, bool bVideoOnly)
     m_picture = QImage();
     m_dPictureTime = -1;
     double dSeconds = 0;
-    if (!m_pMedia->m_aVideoTags.empty())
+    if (m_pMedia->HasVideoStream())
     {
         m_video.Open(m_pMedia.get(), 0, m_pMedia->m_dVideoDuration);
         int w = 0, h = 0;

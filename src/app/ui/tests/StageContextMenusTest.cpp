@@ -2,8 +2,11 @@
 // selection menus hold the frame's commands, and the movie commands open the frame's dialogs.
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,12 +14,16 @@
 #include "AppFixture.h"
 #include "app/ui/FrameClipboardFocus.h"
 #include "document/DocObj.h"
+#include "media/MediaObj.h"
+#include "media/flv/FlvTag.h"
 #include "model/EffectObj.h"
 #include "model/GuideLine.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/dialogs/ui/InsertVideoDlg.h"
 #include "panels/dialogs/ui/MoviePropertiesDialog.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/SmallDialogs.h"
 
 namespace
@@ -196,4 +203,54 @@ TEST_F(StageContextMenusTest, AGuideInsertedFromTheStageMenuLiesAtTheClick)
     ASSERT_NE(pGuide, nullptr);
     EXPECT_FALSE(pGuide->IsVertical());
     EXPECT_NEAR(pGuide->GetPosition(), 120 * 20, 20) << strProposed.toStdString();
+}
+
+// Convert Video to FLV: the chosen movie opens in the Import Video dialog in conversion mode, and the
+// FLV file and frame rate chosen there are the ones the conversion writes.
+TEST_F(StageContextMenusTest, ConvertVideoToFlvWritesWhatTheImportVideoDialogChose)
+{
+    const QString strMovie = Path("clip.avi"), strFlv = Path("chosen.flv");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                            "testsrc=size=64x48:rate=25:duration=1", "-c:v", "mpeg4", strMovie});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        GTEST_SKIP() << "ffmpeg is not installed";
+    ASSERT_TRUE(Start());
+    bool bSawDialog = false;
+    WhenModalOpens(
+        [&](QWidget* pModal)
+        {
+            auto* pFiles = qobject_cast<QFileDialog*>(pModal);
+            ASSERT_NE(pFiles, nullptr);
+            WhenModalOpens(
+                [&](QWidget* pNext)
+                {
+                    auto* pDlg = qobject_cast<CInsertVideoDlg*>(pNext);
+                    ASSERT_NE(pDlg, nullptr);
+                    bSawDialog = true;
+                    EXPECT_EQ(pDlg->GetMode(), int(CInsertVideoDlg::MODE_CONVERT));
+                    auto* pName =
+                        qobject_cast<QLineEdit*>(FindControl(pDlg, CImportVideoFLVPage::IDC_FILENAME));
+                    auto* pRate =
+                        qobject_cast<QDoubleSpinBox*>(FindControl(pDlg, CImportVideoFLVPage::IDC_FRAMERATE));
+                    ASSERT_NE(pName, nullptr);
+                    ASSERT_NE(pRate, nullptr);
+                    pName->setText(strFlv);
+                    pRate->setValue(10);
+                    pDlg->accept();
+                });
+            auto* pEdit = pFiles->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(pEdit, nullptr);
+            pEdit->setText(strMovie);
+            QMetaObject::invokeMethod(pFiles, "accept", Qt::DirectConnection);
+        });
+    ASSERT_TRUE(Frame()->SendCommand(33037));
+    EXPECT_TRUE(bSawDialog);
+    ASSERT_TRUE(QFile::exists(strFlv));
+    CMediaObj flv;
+    ASSERT_EQ(flv.Open(strFlv, true), 0);
+    // A second of pictures at the chosen 10 a second.
+    ASSERT_GE(flv.m_aVideoTags.size(), 9u);
+    EXPECT_LE(flv.m_aVideoTags.size(), 11u);
+    EXPECT_NEAR(flv.m_aVideoTags[1]->m_dTime, 0.1, 0.002);
 }

@@ -370,9 +370,11 @@ TEST(MediaSequencer, DamagedMoviesEndCleanly)
         SBitmapInfoHeader header;
         if (seq.GetVideoFormat(header) == 0)
         {
+            // Either no picture decodes at all, or every index gives the picture reached.
             std::vector<uint8_t> aOut(header.nSizeImage);
-            for (int i = 0; i < kFrames + 5; ++i)
-                EXPECT_EQ(0, seq.ReadFrame(i, aOut.data(), aOut.size()));
+            const int nFirst = seq.ReadFrame(0, aOut.data(), aOut.size());
+            for (int i = 1; i < kFrames + 5; ++i)
+                EXPECT_EQ(nFirst, seq.ReadFrame(i, aOut.data(), aOut.size()));
         }
         if (const SWaveFormat* pFormat = seq.GetSoundFormat())
         {

@@ -1,17 +1,23 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "FfmpegVideo.h"
+#include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/StringIds.h"
+#include "media/VideoObj.h"
 #include "media/flv/FlvTag.h"
 #include "media/readers/MediaVideoReader.h"
 #include "model/MediaCore.h"
@@ -34,6 +40,25 @@ double LumaPsnr(const std::vector<uint8_t>& aPlanar, int nFrame)
         }
     return dSse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * kWidth * kHeight / dSse);
 }
+// Pictures 0, 7 and 28 of an imported movie, read by their times: the movie's size and, for the test
+// scene, its pictures at 30 dB or better.
+void ExpectPictures(const CMediaObj& media, bool bScene)
+{
+    MediaVideoReader reader(&media, 0, 100);
+    for (int i : {0, 7, 28})
+    {
+        SCOPED_TRACE(i);
+        int nWidth = 0, nHeight = 0;
+        bool bKey = false;
+        std::vector<uint8_t> aPlanar;
+        ASSERT_TRUE(reader.DecodeFrame(i / 25.0 + 0.001, nWidth, nHeight, &aPlanar, bKey, true));
+        EXPECT_EQ(kWidth, nWidth);
+        EXPECT_EQ(kHeight, nHeight);
+        if (bScene)
+            EXPECT_GE(LumaPsnr(aPlanar, i), 30.0);
+    }
+}
+
 // A short AVI movie that FFmpeg made, opened for import.
 class MovieImportOfAvi : public ::testing::Test
 {
@@ -49,54 +74,122 @@ protected:
 };
 } // namespace
 
-// MP4 (MPEG-4 video, AAC) and AVI (MPEG-4 video, PCM) files made by FFmpeg import as H.263 FLV video
-// tags (a key frame a second, the pictures' times) with their sound; the pictures survive both
-// generations of coding at 30 dB. Without video asked for, only the sound comes in.
-TEST(MovieImport, Mp4AndAviBecomeFlvVideoWithSound)
+// An MP4 file (MPEG-4 video, AAC) made by FFmpeg imports as H.263 FLV video tags (a key frame a second,
+// the pictures' times) with its sound; the pictures survive both generations of coding at 30 dB.
+// Without video asked for, only the sound comes in.
+TEST(MovieImport, Mp4BecomesFlvVideoWithSound)
 {
-    for (const char* pContainer : {"mp4", "avi"})
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath("movie.mp4");
+    ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strPath, "mp4", kWidth, kHeight, kFrames));
+    CMediaObj media;
+    ASSERT_EQ(0, media.Open(strPath, true));
+    EXPECT_TRUE(media.m_aRawSource.empty());
+    // The MP4 muxer's edit list ends the stream one picture early for FFmpeg's demuxer too (ffprobe
+    // counts 29 of the 30 pictures written).
+    const size_t nPictures = media.m_aVideoTags.size();
+    ASSERT_TRUE(nPictures == size_t(kFrames) || nPictures == size_t(kFrames) - 1) << nPictures;
+    EXPECT_NEAR(25.0, media.m_dFrameRate, 0.01);
+    EXPECT_NEAR(double(nPictures) / 25.0, media.m_dVideoDuration, 0.01);
+    for (int i = 0; i < int(nPictures); ++i)
     {
-        SCOPED_TRACE(pContainer);
+        const CFLVTag& tag = *media.m_aVideoTags[size_t(i)];
+        EXPECT_EQ(i % 25 == 0 ? 0x12 : 0x22, tag.m_nFlags) << "tag " << i;
+        EXPECT_NEAR(i / 25.0, tag.m_dTime, 0.002) << "tag " << i;
+    }
+    EXPECT_TRUE(media.HasSoundStream());
+    EXPECT_NEAR(kFrames / 25.0, media.m_dAudioDuration, 0.1);
+    EXPECT_EQ(22050, media.GetSampleRate());
+
+    ExpectPictures(media, true);
+
+    CMediaObj sound;
+    ASSERT_EQ(0, sound.Open(strPath, false));
+    EXPECT_TRUE(sound.m_aVideoTags.empty());
+    EXPECT_TRUE(sound.HasSoundStream());
+}
+
+// Movie kinds that only a system decoder reads (AVI, QuickTime, MPEG, Windows Media) keep their file's
+// own bytes, with the picture size, sound format, frame rate and duration the sequencer finds; the
+// readers then give their pictures and sound. The scene's files are compared picture by picture.
+TEST(MovieImport, SequencerKindsKeepTheFileBytes)
+{
+    struct SCase
+    {
+        const char* pName;
+        const char* pVideoCodec; // made with the ffmpeg program; null: the scene through libavformat
+        const char* pAudioCodec;
+        double dDuration;
+    };
+    const SCase aCases[] = {{"movie.avi", nullptr, nullptr, 1.2},   {"movie.mov", nullptr, nullptr, 1.2},
+                            {"clip.mpg", "mpeg1video", "mp2", 1.2}, {"clip.MPEG", "mpeg1video", "mp2", 1.2},
+                            {"clip.wmv", "wmv2", "wmav2", 1.2},     {"clip.asf", "wmv2", "wmav2", 1.2}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
         QTemporaryDir dir;
-        const QString strPath = dir.filePath(QString("movie.") + pContainer);
-        ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strPath, pContainer, kWidth, kHeight, kFrames));
+        const QString strPath = dir.filePath(c.pName);
+        const bool bScene = c.pVideoCodec == nullptr;
+        if (bScene)
+            ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strPath,
+                                                           QFileInfo(strPath).suffix().toLatin1().constData(),
+                                                           kWidth, kHeight, kFrames));
+        else
+        {
+            QProcess ffmpeg;
+            ffmpeg.start("ffmpeg",
+                         {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                          QString("testsrc=size=%1x%2:rate=25:duration=1.2").arg(kWidth).arg(kHeight), "-f",
+                          "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=1.2", "-c:v",
+                          c.pVideoCodec, "-c:a", c.pAudioCodec, "-ac", "1", strPath});
+            if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+                GTEST_SKIP() << "the ffmpeg program is not installed";
+        }
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+
         CMediaObj media;
         ASSERT_EQ(0, media.Open(strPath, true));
-        // The MP4 muxer's edit list ends the stream one picture early for FFmpeg's demuxer too (ffprobe
-        // counts 29 of the 30 pictures written).
-        const size_t nPictures = media.m_aVideoTags.size();
-        ASSERT_TRUE(nPictures == size_t(kFrames) ||
-                    (nPictures == size_t(kFrames) - 1 && pContainer[0] == 'm'))
-            << nPictures;
-        EXPECT_NEAR(25.0, media.m_dFrameRate, 0.01);
-        EXPECT_NEAR(double(nPictures) / 25.0, media.m_dVideoDuration, 0.01);
-        for (int i = 0; i < int(nPictures); ++i)
-        {
-            const CFLVTag& tag = *media.m_aVideoTags[size_t(i)];
-            EXPECT_EQ(i % 25 == 0 ? 0x12 : 0x22, tag.m_nFlags) << "tag " << i;
-            EXPECT_NEAR(i / 25.0, tag.m_dTime, 0.002) << "tag " << i;
-        }
-        EXPECT_TRUE(media.HasSoundStream());
-        EXPECT_NEAR(kFrames / 25.0, media.m_dAudioDuration, 0.1);
+        EXPECT_EQ(strPath, media.GetFilePath());
+        ASSERT_EQ(size_t(bytes.size()), media.m_aRawSource.size());
+        EXPECT_EQ(0, std::memcmp(bytes.data(), media.m_aRawSource.data(), media.m_aRawSource.size()));
+        EXPECT_TRUE(media.m_aVideoTags.empty());
+        EXPECT_TRUE(media.m_aAudioTags.empty());
+        EXPECT_TRUE(media.HasVideoStream());
+        EXPECT_EQ(kWidth, media.m_nRawWidth);
+        EXPECT_EQ(kHeight, media.m_nRawHeight);
+        EXPECT_EQ(24, media.m_nRawBitsPerPixel);
+        ASSERT_TRUE(media.HasSoundStream());
         EXPECT_EQ(22050, media.GetSampleRate());
+        EXPECT_EQ(1, media.GetChannelCount());
+        EXPECT_EQ(2, media.GetBytesPerSample());
+        EXPECT_NEAR(25.0, media.m_dFrameRate, 0.01);
+        EXPECT_NEAR(c.dDuration, media.m_dVideoDuration, 0.15);
+        EXPECT_EQ(media.m_dVideoDuration, media.m_dAudioDuration);
 
-        MediaVideoReader reader(&media, 0, 100);
-        for (int i : {0, 7, 28})
-        {
-            SCOPED_TRACE(i);
-            int nWidth = 0, nHeight = 0;
-            bool bKey = false;
-            std::vector<uint8_t> aPlanar;
-            ASSERT_TRUE(reader.DecodeFrame(i / 25.0 + 0.001, nWidth, nHeight, &aPlanar, bKey, true));
-            EXPECT_EQ(kWidth, nWidth);
-            EXPECT_EQ(kHeight, nHeight);
-            EXPECT_GE(LumaPsnr(aPlanar, i), 30.0);
-        }
+        ExpectPictures(media, bScene);
+        // The 440 Hz tone (at an eighth of full scale from the ffmpeg program, half from the scene's files).
+        const std::vector<int16_t> aSound = ReadResampledSamples(media, 22050, 1);
+        EXPECT_NEAR(c.dDuration * 22050, double(aSound.size()), 0.15 * 22050);
+        int nPeak = 0;
+        for (int16_t v : aSound)
+            nPeak = std::max(nPeak, std::abs(int(v)));
+        EXPECT_GT(nPeak, bScene ? 8192 : 3000);
 
+        // A video object of the movie takes its size.
+        CVideoObj video;
+        auto* pCore = new CMediaCore;
+        auto* pCopy = new CMediaObj;
+        pCopy->CopyFrom(media);
+        pCore->SetMediaObj(pCopy);
+        video.AttachMediaCore(pCore);
+        EXPECT_EQ(CDoublePoint(kWidth, kHeight), video.GetVideoFrameSize());
+
+        // Asked for sound alone, the file still comes in whole: the character chooses its streams.
         CMediaObj sound;
         ASSERT_EQ(0, sound.Open(strPath, false));
-        EXPECT_TRUE(sound.m_aVideoTags.empty());
-        EXPECT_TRUE(sound.HasSoundStream());
+        EXPECT_EQ(media.m_aRawSource.size(), sound.m_aRawSource.size());
     }
 }
 
@@ -118,10 +211,21 @@ TEST(MovieImport, DamagedFilesGiveAClearError)
     QByteArray aNoise(4000, '\0');
     for (int i = 0; i < aNoise.size(); ++i)
         aNoise[i] = char((i * 7919 + 13) & 0xFF);
+    // An AVI whose headers are whole but whose pictures are cut off: the sequencer opens it, yet no
+    // picture decodes.
+    const QString strAvi = dir.filePath("whole.avi");
+    ASSERT_EQ("", videotest::EncodeMovieWithFfmpeg(strAvi, "avi", kWidth, kHeight, kFrames));
+    QFile wholeAvi(strAvi);
+    ASSERT_TRUE(wholeAvi.open(QIODevice::ReadOnly));
+    const QByteArray aAvi = wholeAvi.readAll();
+    const qsizetype nMovi = aAvi.indexOf("movi");
+    ASSERT_GT(nMovi, 0);
     const SCase aCases[] = {{"empty.avi", QByteArray()},
                             {"noise.mp4", aNoise},
+                            {"noise.wmv", aNoise},
                             {"cut.mp4", aWhole.left(aWhole.size() / 3)},
-                            {"riff-only.avi", QByteArray("RIFF\x10\0\0\0AVI LIST", 16)}};
+                            {"riff-only.avi", QByteArray("RIFF\x10\0\0\0AVI LIST", 16)},
+                            {"headers-only.avi", aAvi.left(nMovi + 4)}};
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.pName);
@@ -135,6 +239,9 @@ TEST(MovieImport, DamagedFilesGiveAClearError)
         EXPECT_TRUE(nResult == IDS_FILE_NOT_SUPPORTED || nResult == IDS_IMPORT_ABORTED_ERROR) << nResult;
         EXPECT_TRUE(media.m_aVideoTags.empty());
         EXPECT_TRUE(media.m_aAudioTags.empty());
+        EXPECT_TRUE(media.m_aRawSource.empty());
+        EXPECT_FALSE(media.HasVideoStream());
+        EXPECT_FALSE(media.HasSoundStream());
     }
 }
 // An imported movie converts to an FLV file that FFmpeg reads: H.263 pictures close to the scene after
