@@ -500,18 +500,30 @@ void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pO
         for (const CShapeRecord* pRecord : pLayer->GetRecords())
         {
             const QPoint v = toPixel(pRecord->GetPoint(0));
-            if (pRecord->IsSelected() || pRecord == s_pHotRecord)
+            const bool bSelected = pRecord->IsSelected() || pRecord == s_pHotRecord;
+            // A curve shows its handles when either of its ends is selected, so that the handle across a
+            // smooth vertex, which follows the one dragged, shows too. A closed contour's start is
+            // selected with its closing edge.
+            const CShapeRecord* pPrev = pRecord->GetPreviousRecord();
+            bool bStartSelected = pPrev && pPrev->IsSelected();
+            if (pPrev && !pPrev->IsEdge() && !bStartSelected)
             {
-                // The handles of a selected vertex's curve.
+                const CShapeRecord* pClosing = pPrev->GetPreviousOnContour();
+                bStartSelected = pClosing && pClosing->IsSelected();
+            }
+            if (pRecord->IsEdge() && (bSelected || bStartSelected))
+            {
                 painter.setPen(QPen(clr, 0));
                 for (int i = 1; i < pRecord->GetPointCount(); ++i)
                 {
                     const QPoint c = toPixel(pRecord->GetPoint(i));
-                    const CShapeRecord* pPrev = pRecord->GetPreviousRecord();
                     const QPoint a = i == 1 && pPrev ? toPixel(pPrev->GetPoint(0)) : v;
                     painter.drawLine(a, c);
                     handles::DrawRoundHandle(painter, c.x(), c.y(), clr, Qt::white);
                 }
+            }
+            if (bSelected)
+            {
                 handles::FillHandleSquare(painter, v.x(), v.y(), clr);
             }
             else

@@ -255,7 +255,8 @@ TEST_F(ReshapeEditsTest, SliceCutsTheOutlineBetweenTwoPoints)
     EXPECT_FALSE(m_select.IsSlicePending());
     EXPECT_EQ(NewStates(), 1);
     std::vector<QPoint> after = Vertices(pA);
-    std::sort(after.begin(), after.end(), [](const QPoint& a, const QPoint& b)
+    std::sort(after.begin(), after.end(),
+              [](const QPoint& a, const QPoint& b)
               { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
     EXPECT_EQ(after, (std::vector<QPoint>{{100, 100}, {100, 160}, {200, 160}}));
     Shot(QStringLiteral("stage15-4-sliced"));
@@ -315,8 +316,8 @@ TEST_F(ReshapeEditsTest, TheTangentAcrossASmoothVertexFollows)
     {
         SCOPED_TRACE(nRow);
         const int y = 20 + 70 * nRow++;
-        auto* pOval = DynamicDowncast<CGraphicObj>(m_pScene->AddOvalShape(20 * 20, y * 20, 80 * 20, (y + 60) * 20,
-                                                                          false, false));
+        auto* pOval = DynamicDowncast<CGraphicObj>(
+            m_pScene->AddOvalShape(20 * 20, y * 20, 80 * 20, (y + 60) * 20, false, false));
         pOval->GetShapeCore().GetFirstLayer()->MakeQuadraticsCubic();
         std::vector<CShapeRecord*> r = Records(pOval);
         // The second edge's end vertex, between two cubic edges.
@@ -340,6 +341,12 @@ TEST_F(ReshapeEditsTest, TheTangentAcrossASmoothVertexFollows)
         ASSERT_TRUE(pIn->IsSelected());
         const CDoublePoint v = At(pOval, pIn);
         const CDoublePoint partnerBefore = At(pOval, pOut, 1);
+        // The handle across the vertex shows beside the selected vertex, with the one on its own side.
+        const QImage shown = m_pView->viewport()->grab().toImage();
+        for (const CDoublePoint& h : {At(pOval, pIn, 2), partnerBefore})
+        {
+            EXPECT_EQ(QColor(shown.pixel(PxOf(h) + QPoint(3, 0))), QColor(79, 128, 255));
+        }
         const CDoublePoint grabbed = At(pOval, pIn, 2);
         ASSERT_GT((grabbed - v).GetLength(), 6);
         m_nStates = m_doc.GetUndoStore()->GetCount();
@@ -377,7 +384,8 @@ TEST_F(ReshapeEditsTest, ReshapeModeLeavesOutTheBoxOfAShapeItReshapes)
     m_pScene->SelectOnlyChild(pOval);
     const QPoint corner = Px(100, 200);
     const QColor highlight(79, 128, 255);
-    auto pixelAtCorner = [&] { return QColor(m_pView->viewport()->grab().toImage().pixel(corner + QPoint(3, 0))); };
+    auto pixelAtCorner = [&]
+    { return QColor(m_pView->viewport()->grab().toImage().pixel(corner + QPoint(3, 0))); };
     // Selection mode: a square handle on the corner, with a resize cursor.
     EXPECT_EQ(pixelAtCorner(), highlight);
     Send(QEvent::MouseMove, corner, Qt::NoButton, Qt::NoModifier);
