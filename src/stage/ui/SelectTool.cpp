@@ -348,6 +348,7 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     // A press abandons a slice under way.
     EndSlice(w);
     m_pressPoint = CDoublePoint(x * 20.0, y * 20.0);
+    m_bCustomHandle = false;
     m_hotHandle = -1;
     m_bRotateZone = false;
     s_pHotObject = nullptr;
@@ -366,8 +367,8 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     const QPoint pt(x, y);
     CSymbolObj* pTarget = nullptr;
-    // The handles of a selected auto shape, in every mode but transform.
-    if (PressAutoShapeHandle(w, pContainer, pt))
+    // Custom handles and the handles of a selected auto shape, in every mode but transform.
+    if (PressCustomHandle(w, pContainer, pt) || PressAutoShapeHandle(w, pContainer, pt))
     {
         return;
     }
@@ -420,7 +421,7 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
 
 void CSelectTool::OnViewClick(CViewWnd* w, unsigned nFlags, int, int)
 {
-    if (IsTemporaryPan() || m_hotHandle != -1 || m_hotGuide >= 0)
+    if (IsTemporaryPan() || ClickCustomHandle(w, nFlags) || m_hotHandle != -1 || m_hotGuide >= 0)
     {
         return;
     }
@@ -507,6 +508,10 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
             s_pHotObject->AnnounceChange(QStringLiteral("Drag edge for ") + s_pHotObject->GetInstanceName(),
                                          false, 4);
             m_bPointDrag = true;
+            return;
+        }
+        if (BeginCustomHandleDrag(w))
+        {
             return;
         }
         if (s_pHotRecord && (s_nHotPointIndex >= 0 || (s_nHotPointIndex == -2 && s_dHotEdgeParam > kEpsilon)))

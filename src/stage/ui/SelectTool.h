@@ -193,6 +193,17 @@ public:
     // keeps its inner points where they were between the outer ones. False when nothing changed.
     static bool StepAutoShapeCounter(CGraphicObj* pShape, bool bDecrease);
 
+    // ---- Custom handles (SelectToolCustomHandles.cpp) ----
+    // The custom handle of a selected object under a client point (not in transform mode).
+    struct SCustomHandle
+    {
+        CSymbolObj* pObject = nullptr;
+        int nIndex = -1;
+    };
+    SCustomHandle CustomHandleAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt) const;
+    // One more or one less on a handle's counter, one undo step; false for a handle without one.
+    static bool StepHandleCounter(CSymbolObj* pObject, int nIndex, bool bDecrease);
+
     // ---- Text layout handles (SelectToolTextHandles.cpp) ----
     // The layout handle (indents, right margin) of a selected box text under a client point: its
     // number, or -1; the text through ppText.
@@ -255,8 +266,15 @@ protected:
     // The start of a drag of the hot auto-shape handle (one undo step); false when none is hot.
     bool BeginAutoShapeHandleDrag(CViewWnd* w);
     void DragAutoShapeHandle(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint);
+    // ---- Custom handles of SelectToolCustomHandles.cpp ----
+    // A press on a custom handle makes it hot; the click that follows steps its counter, a drag moves
+    // it. Each answers whether a custom handle was concerned.
+    bool PressCustomHandle(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt);
+    bool ClickCustomHandle(CViewWnd* w, unsigned nFlags);
+    bool BeginCustomHandleDrag(CViewWnd* w);
+    bool DragCustomHandle(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint);
     // The pointer in the shape's own twips, snapped as the movie snaps; false for a collapsed shape.
-    bool PointerInShape(CViewWnd* w, CGraphicObj* pShape, const CDoublePoint& stagePoint,
+    bool PointerInShape(CViewWnd* w, CSymbolObj* pShape, const CDoublePoint& stagePoint,
                         CDoublePoint& p) const;
     // "dx=… dy=… len=…" from the dragged point's start to p (own twips).
     void ShowPointDragStatus(CViewWnd* w, const CDoublePoint& p) const;
@@ -318,6 +336,7 @@ protected:
     CDoublePoint m_outlineStart[8];
     std::vector<CSymbolObj*> m_aDragged; // the hot object first
     std::vector<CMatrix3> m_startMatrices;
+    bool m_bCustomHandle = false;       // the press took a custom handle
     QPoint m_ptMenu;                    // client pixels of the last point menu
     static CShapeRecord* s_pSliceStart; // the vertex a pending slice starts at
     static CGraphicObj* s_pSliceShape;  // and its shape

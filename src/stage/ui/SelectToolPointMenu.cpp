@@ -145,6 +145,21 @@ bool CSelectTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
     // click without a menu.
     if (!IsTemporaryPan() && !(nFlags & MK_CONTROL))
     {
+        // A custom handle with a counter offers the same menu; one without takes the click.
+        if (const SCustomHandle handle = CustomHandleAt(w, pContainer, QPoint(x, y)); handle.pObject)
+        {
+            if (handle.pObject->GetHandleCounter(handle.nIndex) > -2147483647)
+            {
+                const int nCommand = (s_pfnChoose ? s_pfnChoose : ChooseOnScreen)(
+                    w, MenuItems(kCounterMenu, std::size(kCounterMenu)), 0, QPoint(x, y));
+                if ((nCommand == kIncrease || nCommand == kDecrease) &&
+                    StepHandleCounter(handle.pObject, handle.nIndex, nCommand == kDecrease))
+                {
+                    w->InvalidateAll();
+                }
+            }
+            return true;
+        }
         if (const SAutoHandle hit = AutoShapeHandleAt(w, pContainer, QPoint(x, y)); hit.pShape)
         {
             if (IsCounterHandle(*hit.pShape, hit.pRecord))

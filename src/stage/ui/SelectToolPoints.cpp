@@ -352,6 +352,10 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
         DragPathTangent(w, stagePoint);
         return;
     }
+    if (DragCustomHandle(w, nFlags, stagePoint))
+    {
+        return;
+    }
     if (AsAutoShape(s_pHotObject))
     {
         DragAutoShapeHandle(w, nFlags, stagePoint);
@@ -430,7 +434,7 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
     ShowPointDragStatus(w, p);
 }
 
-bool CSelectTool::PointerInShape(CViewWnd* w, CGraphicObj* pShape, const CDoublePoint& stagePoint,
+bool CSelectTool::PointerInShape(CViewWnd* w, CSymbolObj* pShape, const CDoublePoint& stagePoint,
                                  CDoublePoint& p) const
 {
     const CMatrix3 frame = pShape->GetWorldMatrix(false);
@@ -461,6 +465,7 @@ void CSelectTool::ShowPointDragStatus(CViewWnd* w, const CDoublePoint& p) const
 void CSelectTool::EndPointDrag(CViewWnd* w)
 {
     m_bPointDrag = false;
+    m_bCustomHandle = false;
     if (CGraphicObj* pShape = DynamicDowncast<CGraphicObj>(s_pHotObject))
     {
         pShape->InvalidateCaches();

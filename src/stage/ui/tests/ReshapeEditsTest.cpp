@@ -409,3 +409,53 @@ TEST_F(ReshapeEditsTest, ReshapeModeLeavesOutTheBoxOfAShapeItReshapes)
     EXPECT_EQ(QColor(shown.pixel(Px(300, 90))), QColor(79, 255, 79));
     Shot(QStringLiteral("stage15-6-reshape-mode-boxes"));
 }
+
+// A component's custom handles: a click on one with a counter steps it (Alt-click down), its menu
+// steps it too; a handle without a counter is dragged, moving the handle and not the object. One undo
+// step each.
+TEST_F(ReshapeEditsTest, CustomHandlesCountAndMove)
+{
+    CSymbolObj* pB = Find("B");
+    // Both inside the object's own box, where handles are kept.
+    const CDoubleRect rc = pB->GetBounds(0, true, false);
+    const CDoublePoint size(rc.right - rc.left, rc.bottom - rc.top);
+    pB->AddHandle(QStringLiteral("count"), CDoublePoint(rc.left + size.x / 5, rc.top + size.y / 5), 0, 5);
+    pB->AddHandle(QStringLiteral("plain"), CDoublePoint(rc.left + size.x * 0.8, rc.top + size.y * 0.8), 0,
+                  -2147483647 - 1);
+    Click(Px(275, 150));
+    ASSERT_EQ(SelectedNames(), QStringList{"B"});
+    auto pixelOf = [&](int i)
+    {
+        const CDoublePoint q = pB->GetWorldMatrix(false).TransformPoint(pB->GetHandlePoint(i, false)) / 20;
+        return Px(q.x, q.y);
+    };
+    const QPoint count = pixelOf(0);
+    struct SStep
+    {
+        Qt::KeyboardModifiers mods;
+        int nValue;
+    };
+    for (const SStep& s : {SStep{Qt::NoModifier, 6}, SStep{Qt::AltModifier, 5}, SStep{Qt::AltModifier, 4}})
+    {
+        m_nStates = m_doc.GetUndoStore()->GetCount();
+        Click(count, s.mods);
+        EXPECT_EQ(pB->GetHandleCounter(0), s.nValue);
+        EXPECT_EQ(NewStates(), 1);
+    }
+    s_nChoice = kIncrease;
+    RightClick(count);
+    EXPECT_EQ(s_aOffered.size(), 2);
+    EXPECT_EQ(pB->GetHandleCounter(0), 5);
+
+    const CMatrix3 matrix = pB->GetMatrix();
+    const CDoublePoint plainBefore = pB->GetHandlePoint(1, false);
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    Click(pixelOf(1));
+    EXPECT_EQ(NewStates(), 0);
+    Drag(pixelOf(1), pixelOf(1) + QPoint(-10, 0));
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_NEAR(pB->GetHandlePoint(1, false).x - plainBefore.x, -200, 1);
+    EXPECT_NEAR(pB->GetHandlePoint(1, false).y - plainBefore.y, 0, 1);
+    EXPECT_TRUE(pB->GetMatrix().GetTranslation().GetDistance(matrix.GetTranslation()) < 1e-6);
+    EXPECT_EQ(pB->GetHandleCounter(0), 5);
+}
