@@ -421,7 +421,10 @@ void CGraphicObj::SetAutoShapeCount(int n)
     CShapeWithStyle* pFirst = m_core.GetFirstLayer();
     if ((nKind == kStarKind || nKind == kPolygonKind) && pFirst && pFirst->GetCount() >= 3)
     {
-        (*std::next(pFirst->GetRecords().begin(), 2))->SetVertexType(n, false);
+        // The count rides on the centre record's vertex type; it is no join, so nothing adjusts to it.
+        CShapeRecord* pCount = *std::next(pFirst->GetRecords().begin(), 2);
+        pCount->SetVertexTypeRaw(n);
+        pCount->InvalidateCaches();
     }
 }
 

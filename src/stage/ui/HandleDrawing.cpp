@@ -28,6 +28,7 @@ QColor CachedOption(const char* pszName, int nDefault, int& nCache)
 
 int s_nDisabled = -1;
 int s_nHighlight = -1;
+int s_nSpecial = -1;
 
 bool Same(const CDoublePoint& a, const CDoublePoint& b)
 {
@@ -55,6 +56,11 @@ QColor LightenColor(const QColor& clr)
     }
     auto lighten = [](int c) { return std::min(((c + 85) * 3) / 4, 255); };
     return QColor(lighten(clr.red()), lighten(clr.green()), lighten(clr.blue()));
+}
+
+QColor SpecialHandleColor()
+{
+    return CachedOption("SpecialHandleColor", 0x4FFF4F, s_nSpecial);
 }
 
 bool IsSmallHandleQuad(const CDoublePoint* h, double dUnit)
@@ -137,6 +143,13 @@ void DrawRoundHandle(QPainter& p, int x, int y, const QColor& pen, const QColor&
     p.setPen(QPen(pen, 0));
     p.setBrush(fill);
     p.drawEllipse(QRect(x - 3, y - 3, 6, 6));
+}
+
+void DrawDiamondHandle(QPainter& p, int x, int y, const QColor& pen, const QColor& fill)
+{
+    p.setPen(QPen(pen, 0));
+    p.setBrush(fill);
+    p.drawPolygon(QPolygon({QPoint(x, y - 4), QPoint(x + 4, y), QPoint(x, y + 4), QPoint(x - 4, y)}));
 }
 
 void DrawOutline(QPainter& p, const CDoublePoint* pPoints, int nCount, const QColor& clr)

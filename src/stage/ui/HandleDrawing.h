@@ -13,6 +13,8 @@ namespace handles
 // "Options"\"DisabledColor" (the base handle colour) and "Options"\"HighlightColor", read once.
 QColor DisabledColor();
 QColor HighlightColor();
+// "Options"\"SpecialHandleColor": the fill of auto-shape, custom and text handles, read once.
+QColor SpecialHandleColor();
 // White gives 0xBBBBBB; otherwise each channel c becomes min((c + 85) * 3 / 4, 255).
 QColor LightenColor(const QColor& clr);
 // True when a side of the first four points spans less than 12 pixels (the larger component);
@@ -25,6 +27,7 @@ CDoublePoint GetHandleOffset(const CDoublePoint* pPoints, int nIndex, int nDista
 void FillHandleSquare(QPainter& p, int x, int y, const QColor& clr);
 void DrawSquareHandle(QPainter& p, int x, int y, const QColor& pen, const QColor& fill);
 void DrawRoundHandle(QPainter& p, int x, int y, const QColor& pen, const QColor& fill);
+void DrawDiamondHandle(QPainter& p, int x, int y, const QColor& pen, const QColor& fill);
 void DrawOutline(QPainter& p, const CDoublePoint* pPoints, int nCount, const QColor& clr);
 // Flags: 1 no width, 2 no height, 4 an entered group, 8 not selected in its parent (outline only),
 // 16 corners only. A zero-width box shows only its top and bottom middles, a zero-height one only

@@ -244,7 +244,8 @@ CSelectTool::SHandleHit CSelectTool::HitTestSelectionHandles(CViewWnd* w, CBrivo
                                                              const QPoint& pt) const
 {
     SHandleHit hit;
-    if (!pContainer)
+    // While reshaping, a press acts on points and objects, never on a box handle.
+    if (!pContainer || m_reshapeMode)
     {
         return hit;
     }
@@ -344,7 +345,10 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         return;
     }
+    // A press abandons a slice under way.
+    EndSlice(w);
     m_pressPoint = CDoublePoint(x * 20.0, y * 20.0);
+    m_bCustomHandle = false;
     m_hotHandle = -1;
     m_bRotateZone = false;
     s_pHotObject = nullptr;
@@ -363,6 +367,11 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
     }
     const QPoint pt(x, y);
     CSymbolObj* pTarget = nullptr;
+    // Custom handles and the handles of a selected auto shape, in every mode but transform.
+    if (PressCustomHandle(w, pContainer, pt) || PressAutoShapeHandle(w, pContainer, pt))
+    {
+        return;
+    }
     // Points are grabbed in reshape mode, and selected vertices once there are selected points.
     if ((m_reshapeMode || !GetPointSelection().IsEmpty()) && pContainer->HasSelection() &&
         HitTestShapePoint(w, pContainer, pt))
@@ -412,7 +421,7 @@ void CSelectTool::OnViewPress(CViewWnd* w, unsigned nFlags, int x, int y)
 
 void CSelectTool::OnViewClick(CViewWnd* w, unsigned nFlags, int, int)
 {
-    if (IsTemporaryPan() || m_hotHandle != -1 || m_hotGuide >= 0)
+    if (IsTemporaryPan() || ClickCustomHandle(w, nFlags) || m_hotHandle != -1 || m_hotGuide >= 0)
     {
         return;
     }
@@ -499,6 +508,10 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
             s_pHotObject->AnnounceChange(QStringLiteral("Drag edge for ") + s_pHotObject->GetInstanceName(),
                                          false, 4);
             m_bPointDrag = true;
+            return;
+        }
+        if (BeginCustomHandleDrag(w))
+        {
             return;
         }
         if (s_pHotRecord && (s_nHotPointIndex >= 0 || (s_nHotPointIndex == -2 && s_dHotEdgeParam > kEpsilon)))
@@ -1142,10 +1155,17 @@ void CSelectTool::ChooseCursor(CViewWnd* w, const QPoint& pt)
 
 void CSelectTool::OnViewHover(CViewWnd* w, unsigned, int x, int y)
 {
-    if (w)
+    if (!w)
     {
-        ChooseCursor(w, QPoint(x, y));
+        return;
     }
+    // The slice line follows the pointer; Control or Space (the temporary tools) abandon the slice.
+    if ((CViewWnd::LastModifiers() & Qt::ControlModifier) || IsTemporaryPan())
+    {
+        EndSlice(w);
+    }
+    TrackSliceLine(w, QPoint(x, y));
+    ChooseCursor(w, QPoint(x, y));
 }
 
 // ---- Keyboard nudge ----
@@ -1220,6 +1240,11 @@ bool CSelectTool::OnViewKeyDown(CViewWnd* w, int nKey, bool bRepeat)
 
 void CSelectTool::DrawObjectHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObject, bool bPrimary)
 {
+    // A shape being reshaped shows its points instead of its box.
+    if (IsShapeReshapable(pObject))
+    {
+        return;
+    }
     CDoublePoint h[8];
     const int nCount = OutlinePixels(w, pObject, h);
     QColor clr = handles::HighlightColor();
@@ -1278,14 +1303,19 @@ void CSelectTool::DrawFeedback(CViewWnd* w, QPainter& p)
         {
             DrawObjectHandles(w, p, aHandles[i], i == 0);
         }
-        if (m_reshapeMode)
+        for (CSymbolObj* pObject : aSelected)
         {
-            for (CSymbolObj* pObject : aSelected)
+            if (m_reshapeMode)
             {
                 DrawShapePoints(w, p, pObject);
             }
+            if (!m_bMovingObjects)
+            {
+                DrawAutoShapeHandles(w, p, pObject);
+            }
         }
         DrawTextHandles(w, p);
+        DrawSliceLine(p);
         if (aSelected.empty() && pContainer->IsScene())
         {
             QPoint s[8];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QList>
@@ -17,6 +18,7 @@ class CEffectObj;
 class CGraphicObj;
 class CPointSelection;
 class CShapeRecord;
+class CShapeWithStyle;
 class CSymbolObj;
 class CTextObj;
 class QPainter;
@@ -96,6 +98,8 @@ public:
     bool IsTransformMode() const { return m_transformMode; }
     bool IsPerspectiveMode() const { return m_perspectiveMode; }
     bool IsReshapeMode() const { return m_reshapeMode; }
+    // Reshape mode on a free (not parametric, unlocked) shape: its points are edited, its box is not shown.
+    bool IsShapeReshapable(CSymbolObj* pObject) const;
     // Perspective mode on a free (not parametric, unlocked) shape: its four corners distort it.
     bool IsShapePerspectiveEditable(CSymbolObj* pObject) const;
     // Fill-transform mode on a shape whose first fill has a matrix: the box handles act on the fill.
@@ -127,6 +131,10 @@ public:
     bool InsertVertexAtHotPoint(CViewWnd* w);
     // Runs a command of the point menus on the hot point; false when it changed nothing.
     bool RunPointCommand(CViewWnd* w, int nCommand);
+    // A slice under way: started on one vertex, it ends on the next one chosen; a grey line runs from
+    // where it started to the pointer meanwhile.
+    bool IsSlicePending() const { return s_pSliceStart != nullptr; }
+    void EndSlice(CViewWnd* w);
     // Chooses from a menu of (command, text) items (0: a separator) with the checked command marked;
     // 0 when nothing was chosen. Tests install their own; null restores the menu on the screen.
     using PFN_CHOOSE_COMMAND = int (*)(CViewWnd* w, const QList<QPair<int, QString>>& aItems, int nChecked,
@@ -166,6 +174,35 @@ public:
     // point, a straight or curved edge, a custom handle with or without a counter); 0 when none, -1
     // when Control keeps the cursor chosen so far.
     int PointCursorAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt) const;
+
+    // ---- Auto-shape handles (SelectToolAutoShapes.cpp) ----
+    // An auto shape whose handles the stage edits (a shape with custom handles has those instead).
+    static CGraphicObj* AsAutoShape(CSymbolObj* pObject);
+    // The count of a star or polygon: a press steps it.
+    static bool IsCounterHandle(const CGraphicObj& shape, const CShapeRecord* pRecord);
+    // The handle of a selected auto shape under a client point (not in transform mode): the shape, its
+    // parameter record and that record's place among them (2 and on).
+    struct SAutoHandle
+    {
+        CGraphicObj* pShape = nullptr;
+        CShapeRecord* pRecord = nullptr;
+        int nIndex = -1;
+    };
+    SAutoHandle AutoShapeHandleAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt) const;
+    // One more or one fewer point of a star or polygon (never fewer than three), one undo step; a star
+    // keeps its inner points where they were between the outer ones. False when nothing changed.
+    static bool StepAutoShapeCounter(CGraphicObj* pShape, bool bDecrease);
+
+    // ---- Custom handles (SelectToolCustomHandles.cpp) ----
+    // The custom handle of a selected object under a client point (not in transform mode).
+    struct SCustomHandle
+    {
+        CSymbolObj* pObject = nullptr;
+        int nIndex = -1;
+    };
+    SCustomHandle CustomHandleAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt) const;
+    // One more or one less on a handle's counter, one undo step; false for a handle without one.
+    static bool StepHandleCounter(CSymbolObj* pObject, int nIndex, bool bDecrease);
 
     // ---- Text layout handles (SelectToolTextHandles.cpp) ----
     // The layout handle (indents, right margin) of a selected box text under a client point: its
@@ -215,6 +252,32 @@ protected:
     void BeginPointDrag(CViewWnd* w);
     void EndPointDrag(CViewWnd* w);
     void DrawShapePoints(CViewWnd* w, QPainter& p, CSymbolObj* pObject);
+    // ---- Slice of SelectToolPointMenu.cpp ----
+    bool RunSliceCommand(CViewWnd* w, CGraphicObj* pShape, CShapeWithStyle* pLayer,
+                         const std::function<void(const char*)>& announce);
+    void TrackSliceLine(CViewWnd* w, const QPoint& pt);
+    void DrawSliceLine(QPainter& p) const;
+    // ---- Auto-shape handles of SelectToolAutoShapes.cpp ----
+    // The box of the cube and the buttons, the ellipse of the star and the polygon, and the handles.
+    void DrawAutoShapeHandles(CViewWnd* w, QPainter& p, CSymbolObj* pObject);
+    // A press on a handle of a selected auto shape: a counter steps (Alt decreases), any other handle
+    // becomes hot for the drag. True when a handle was pressed.
+    bool PressAutoShapeHandle(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt);
+    // The start of a drag of the hot auto-shape handle (one undo step); false when none is hot.
+    bool BeginAutoShapeHandleDrag(CViewWnd* w);
+    void DragAutoShapeHandle(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint);
+    // ---- Custom handles of SelectToolCustomHandles.cpp ----
+    // A press on a custom handle makes it hot; the click that follows steps its counter, a drag moves
+    // it. Each answers whether a custom handle was concerned.
+    bool PressCustomHandle(CViewWnd* w, CBrivoObj* pContainer, const QPoint& pt);
+    bool ClickCustomHandle(CViewWnd* w, unsigned nFlags);
+    bool BeginCustomHandleDrag(CViewWnd* w);
+    bool DragCustomHandle(CViewWnd* w, unsigned nFlags, const CDoublePoint& stagePoint);
+    // The pointer in the shape's own twips, snapped as the movie snaps; false for a collapsed shape.
+    bool PointerInShape(CViewWnd* w, CSymbolObj* pShape, const CDoublePoint& stagePoint,
+                        CDoublePoint& p) const;
+    // "dx=… dy=… len=…" from the dragged point's start to p (own twips).
+    void ShowPointDragStatus(CViewWnd* w, const CDoublePoint& p) const;
     // ---- Motion paths of SelectToolMotionPaths.cpp ----
     // The object's path, dashed, with the handles of its curved segments and a mark at each keyframe
     // (the marks of the current frame larger, and remembered for the hit test).
@@ -273,4 +336,10 @@ protected:
     CDoublePoint m_outlineStart[8];
     std::vector<CSymbolObj*> m_aDragged; // the hot object first
     std::vector<CMatrix3> m_startMatrices;
+    bool m_bCustomHandle = false;       // the press took a custom handle
+    QPoint m_ptMenu;                    // client pixels of the last point menu
+    static CShapeRecord* s_pSliceStart; // the vertex a pending slice starts at
+    static CGraphicObj* s_pSliceShape;  // and its shape
+    QPoint m_sliceAnchor;               // client pixels where the slice started
+    QPoint m_sliceCorner{-1, -1};       // the pointer, the other end of the slice line
 };

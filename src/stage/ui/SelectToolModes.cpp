@@ -162,6 +162,14 @@ bool CSelectTool::IsShapePerspectiveEditable(CSymbolObj* pObject) const
            !pShape->GetShapeCore().IsEmpty();
 }
 
+bool CSelectTool::IsShapeReshapable(CSymbolObj* pObject) const
+{
+    CGraphicObj* pShape = AsShape(pObject);
+    return m_reshapeMode && !IsTemporaryPan() && pShape && !pShape->IsLockedInLayout() &&
+           !pShape->IsAutoShape() && pShape->GetHandleCount() == 0 && pShape->GetDocObj() &&
+           !pShape->GetShapeCore().IsEmpty();
+}
+
 bool CSelectTool::IsFillTransformActiveFor(CSymbolObj* pObject)
 {
     CGraphicObj* pShape = AsShape(pObject);

@@ -1,16 +1,19 @@
 // The point menu of reshape mode: the kind of a vertex or an edge, removing and inserting vertices and
 // closing the outline, each one undo step on the shape's container.
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <QActionGroup>
 #include <QMenu>
+#include <QPainter>
 
 #include "document/DocObj.h"
 #include "document/commands/VertexEdits.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
+#include "shapes/core/OutlineSlice.h"
 #include "shapes/core/ShapeEditState.h"
 #include "shapes/core/ShapeRecord.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -31,6 +34,9 @@ constexpr int kQuadratic = 33046;
 constexpr int kClose = 33211;
 constexpr int kInsert = 33573;
 constexpr int kRemove = 33574;
+constexpr int kSlice = 33047;
+constexpr int kIncrease = 33739;
+constexpr int kDecrease = 33740;
 
 struct SItem
 {
@@ -46,11 +52,15 @@ const SItem kVertexMenu[] = {{kCusp, IDS_POINT_CUSP},
                              {kRemove, IDS_POINT_REMOVE},
                              {kInsert, IDS_POINT_INSERT},
                              {0, 0},
-                             {kClose, IDS_POINT_CLOSE}};
+                             {kClose, IDS_POINT_CLOSE},
+                             {0, 0},
+                             {kSlice, IDS_POINT_SLICE}};
 const SItem kEdgeMenu[] = {{kLinear, IDS_POINT_LINEAR}, {kQuadratic, IDS_POINT_QUADRATIC},
                            {kCubic, IDS_POINT_CUBIC},   {0, 0},
                            {kInsert, IDS_POINT_INSERT}, {0, 0},
-                           {kClose, IDS_POINT_CLOSE}};
+                           {kClose, IDS_POINT_CLOSE},   {0, 0},
+                           {kSlice, IDS_POINT_SLICE}};
+const SItem kCounterMenu[] = {{kIncrease, IDS_COUNTER_INCREASE}, {kDecrease, IDS_COUNTER_DECREASE}};
 
 int ChooseOnScreen(CViewWnd* w, const QList<QPair<int, QString>>& aItems, int nChecked, const QPoint& pt)
 {
@@ -131,6 +141,41 @@ CSelectTool::PFN_CHOOSE_COMMAND CSelectTool::SetCommandChooser(PFN_CHOOSE_COMMAN
 bool CSelectTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
 {
     CBrivoObj* pContainer = GetContainer(w);
+    // The count of a selected star or polygon: its menu steps it; any other auto-shape handle takes the
+    // click without a menu.
+    if (!IsTemporaryPan() && !(nFlags & MK_CONTROL))
+    {
+        // A custom handle with a counter offers the same menu; one without takes the click.
+        if (const SCustomHandle handle = CustomHandleAt(w, pContainer, QPoint(x, y)); handle.pObject)
+        {
+            if (handle.pObject->GetHandleCounter(handle.nIndex) > -2147483647)
+            {
+                const int nCommand = (s_pfnChoose ? s_pfnChoose : ChooseOnScreen)(
+                    w, MenuItems(kCounterMenu, std::size(kCounterMenu)), 0, QPoint(x, y));
+                if ((nCommand == kIncrease || nCommand == kDecrease) &&
+                    StepHandleCounter(handle.pObject, handle.nIndex, nCommand == kDecrease))
+                {
+                    w->InvalidateAll();
+                }
+            }
+            return true;
+        }
+        if (const SAutoHandle hit = AutoShapeHandleAt(w, pContainer, QPoint(x, y)); hit.pShape)
+        {
+            if (IsCounterHandle(*hit.pShape, hit.pRecord))
+            {
+                const int nCommand = (s_pfnChoose ? s_pfnChoose : ChooseOnScreen)(
+                    w, MenuItems(kCounterMenu, std::size(kCounterMenu)), 0, QPoint(x, y));
+                // A menu dismissed without a choice leaves the count alone.
+                if (nCommand == kIncrease || nCommand == kDecrease)
+                {
+                    StepAutoShapeCounter(hit.pShape, nCommand == kDecrease);
+                    w->InvalidateAll();
+                }
+            }
+            return true;
+        }
+    }
     if (!EditsPointsOnRightClick() || IsTemporaryPan() || (nFlags & MK_CONTROL) || !pContainer ||
         !pContainer->HasSelection() || !HitTestShapePoint(w, pContainer, QPoint(x, y), false))
     {
@@ -154,6 +199,7 @@ bool CSelectTool::OnRightClick(CViewWnd* w, unsigned nFlags, int x, int y)
     {
         return true; // a control point: taken without a menu
     }
+    m_ptMenu = QPoint(x, y);
     const int nCommand = (s_pfnChoose ? s_pfnChoose : ChooseOnScreen)(w, aItems, nChecked, QPoint(x, y));
     if (nCommand)
     {
@@ -205,8 +251,18 @@ bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
     { pContainer->AnnounceChange(QLatin1String(pszText) + strName, false, 0); };
     bool bDeleted = false;
     CPointSelection& selection = GetPointSelection();
+    if (nCommand != kSlice)
+    {
+        EndSlice(w);
+    }
     switch (nCommand)
     {
+    case kSlice:
+        if (!RunSliceCommand(w, pShape, pLayer, announce))
+        {
+            return false;
+        }
+        break;
     case kCusp:
     case kSmooth:
     case kSymmetrical:
@@ -312,4 +368,83 @@ bool CSelectTool::RunPointCommand(CViewWnd* w, int nCommand)
     pDoc->OnModified();
     w->InvalidateAll();
     return true;
+}
+
+bool CSelectTool::RunSliceCommand(CViewWnd* w, CGraphicObj* pShape, CShapeWithStyle* pLayer,
+                                  const std::function<void(const char*)>& announce)
+{
+    CShapeRecord* pHot = s_pHotRecord;
+    const bool bOnEdge = s_nHotPointIndex == HIT_CURVE && s_dHotEdgeParam > 1e-10;
+    auto* pEdge = dynamic_cast<CEdge*>(pHot);
+    if (!s_pSliceStart)
+    {
+        // The first point: a vertex only starts the slice; a point on an edge becomes a vertex first.
+        if (bOnEdge)
+        {
+            if (!pEdge)
+            {
+                return false;
+            }
+            announce("End slice for ");
+            if (!pEdge->SplitAt(s_dHotEdgeParam, nullptr, true))
+            {
+                return true;
+            }
+        }
+        s_pSliceStart = pHot;
+        s_pSliceShape = pShape;
+        m_sliceAnchor = m_ptMenu;
+        m_sliceCorner = QPoint(-1, -1);
+        w->InvalidateFeedback();
+        return bOnEdge;
+    }
+    CShapeRecord* pStart = s_pSliceStart;
+    const bool bSameShape = s_pSliceShape == pShape && pStart->GetRecords() == pLayer;
+    EndSlice(w);
+    if (!bSameShape || (!bOnEdge && pHot == pStart))
+    {
+        return false;
+    }
+    // The second point: the outline between the two goes, and a straight edge joins them.
+    announce(bOnEdge ? "End slice for " : "Start Slice for ");
+    if (bOnEdge && (!pEdge || !pEdge->SplitAt(s_dHotEdgeParam, nullptr, true)))
+    {
+        return true;
+    }
+    GetPointSelection().Clear();
+    SliceOutline(*pLayer, pStart, pHot);
+    return true;
+}
+
+void CSelectTool::EndSlice(CViewWnd* w)
+{
+    if (s_pSliceStart && w)
+    {
+        w->InvalidateFeedback();
+    }
+    s_pSliceStart = nullptr;
+    s_pSliceShape = nullptr;
+    m_sliceCorner = QPoint(-1, -1);
+}
+
+void CSelectTool::TrackSliceLine(CViewWnd* w, const QPoint& pt)
+{
+    if (!s_pSliceStart || !w || pt == m_sliceCorner)
+    {
+        return;
+    }
+    m_sliceCorner = pt;
+    w->InvalidateFeedback();
+}
+
+void CSelectTool::DrawSliceLine(QPainter& p) const
+{
+    if (!s_pSliceStart || m_sliceCorner.x() < 0)
+    {
+        return;
+    }
+    p.save();
+    p.setPen(QPen(QColor(128, 128, 128), 0));
+    p.drawLine(m_sliceAnchor, m_sliceCorner);
+    p.restore();
 }

@@ -21,6 +21,8 @@
 CShapeRecord* CSelectTool::s_pHotRecord = nullptr;
 int CSelectTool::s_nHotPointIndex = -1;
 double CSelectTool::s_dHotEdgeParam = 0;
+CShapeRecord* CSelectTool::s_pSliceStart = nullptr;
+CGraphicObj* CSelectTool::s_pSliceShape = nullptr;
 
 namespace
 {
@@ -134,6 +136,11 @@ void InstallPointEditHost(bool bInstall)
 
 void CSelectTool::ForgetRecord(const CShapeRecord* pRecord)
 {
+    if (pRecord && pRecord == s_pSliceStart)
+    {
+        s_pSliceStart = nullptr;
+        s_pSliceShape = nullptr;
+    }
     if (pRecord && pRecord == s_pHotRecord)
     {
         s_pHotRecord = nullptr;
@@ -235,6 +242,11 @@ int CSelectTool::PointCursorAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint&
             }
         }
     }
+    // A handle of an auto shape: its count, or a point that shapes it.
+    if (const SAutoHandle hit = AutoShapeHandleAt(w, pContainer, pt); hit.pShape)
+    {
+        return IsCounterHandle(*hit.pShape, hit.pRecord) ? kCounterCursor : kSpecialHandleCursor;
+    }
     const bool bReshape = m_reshapeMode && !(CViewWnd::LastModifiers() & Qt::ControlModifier);
     if (!bReshape && PointHost().m_selection.IsEmpty())
     {
@@ -262,6 +274,10 @@ int CSelectTool::PointCursorAt(CViewWnd* w, CBrivoObj* pContainer, const QPoint&
 
 void CSelectTool::BeginPointDrag(CViewWnd* w)
 {
+    if (BeginAutoShapeHandleDrag(w))
+    {
+        return;
+    }
     CGraphicObj* pShape = HotShape(s_pHotObject);
     if (!pShape || !s_pHotRecord)
     {
@@ -336,26 +352,23 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
         DragPathTangent(w, stagePoint);
         return;
     }
+    if (DragCustomHandle(w, nFlags, stagePoint))
+    {
+        return;
+    }
+    if (AsAutoShape(s_pHotObject))
+    {
+        DragAutoShapeHandle(w, nFlags, stagePoint);
+        return;
+    }
     CGraphicObj* pShape = HotShape(s_pHotObject);
-    if (!pShape || !s_pHotRecord)
+    CDoublePoint p;
+    if (!pShape || !s_pHotRecord || !PointerInShape(w, pShape, stagePoint, p))
     {
         return;
     }
     const CMatrix3 frame = pShape->GetWorldMatrix(false);
-    if (frame.IsSingular())
-    {
-        return;
-    }
-    CDoublePoint p = frame.InverseTransformPoint(stagePoint);
     const CDoublePoint s = m_pointStartOwn;
-    if (CDocObj* pDoc = DocObjOf(w))
-    {
-        CDoublePoint snapped;
-        if (pDoc->SnapPoint(pShape, p, snapped, nullptr))
-        {
-            p = snapped;
-        }
-    }
     if (IsShiftPressed(nFlags) && !(nFlags & MK_CONTROL))
     {
         p.ConstrainTo45DegreesFrom(s);
@@ -418,6 +431,32 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
     }
     pShape->InvalidateCaches();
     pShape->MarkBoundsStale();
+    ShowPointDragStatus(w, p);
+}
+
+bool CSelectTool::PointerInShape(CViewWnd* w, CSymbolObj* pShape, const CDoublePoint& stagePoint,
+                                 CDoublePoint& p) const
+{
+    const CMatrix3 frame = pShape->GetWorldMatrix(false);
+    if (frame.IsSingular())
+    {
+        return false;
+    }
+    p = frame.InverseTransformPoint(stagePoint);
+    if (CDocObj* pDoc = DocObjOf(w))
+    {
+        CDoublePoint snapped;
+        if (pDoc->SnapPoint(pShape, p, snapped, nullptr))
+        {
+            p = snapped;
+        }
+    }
+    return true;
+}
+
+void CSelectTool::ShowPointDragStatus(CViewWnd* w, const CDoublePoint& p) const
+{
+    const CDoublePoint& s = m_pointStartOwn;
     const CDoublePoint d = (p - s).Rounded();
     w->SetStatusText(
         QString::asprintf("dx=%.1f dy=%.1f len=%.1f", d.x / 20, d.y / 20, p.GetDistance(s) / 20));
@@ -426,7 +465,8 @@ void CSelectTool::DragPoint(CViewWnd* w, unsigned nFlags, const CDoublePoint& st
 void CSelectTool::EndPointDrag(CViewWnd* w)
 {
     m_bPointDrag = false;
-    if (CGraphicObj* pShape = HotShape(s_pHotObject))
+    m_bCustomHandle = false;
+    if (CGraphicObj* pShape = DynamicDowncast<CGraphicObj>(s_pHotObject))
     {
         pShape->InvalidateCaches();
         pShape->MarkBoundsStale();
@@ -465,18 +505,30 @@ void CSelectTool::DrawShapePoints(CViewWnd* w, QPainter& painter, CSymbolObj* pO
         for (const CShapeRecord* pRecord : pLayer->GetRecords())
         {
             const QPoint v = toPixel(pRecord->GetPoint(0));
-            if (pRecord->IsSelected() || pRecord == s_pHotRecord)
+            const bool bSelected = pRecord->IsSelected() || pRecord == s_pHotRecord;
+            // A curve shows its handles when either of its ends is selected, so that the handle across a
+            // smooth vertex, which follows the one dragged, shows too. A closed contour's start is
+            // selected with its closing edge.
+            const CShapeRecord* pPrev = pRecord->GetPreviousRecord();
+            bool bStartSelected = pPrev && pPrev->IsSelected();
+            if (pPrev && !pPrev->IsEdge() && !bStartSelected)
             {
-                // The handles of a selected vertex's curve.
+                const CShapeRecord* pClosing = pPrev->GetPreviousOnContour();
+                bStartSelected = pClosing && pClosing->IsSelected();
+            }
+            if (pRecord->IsEdge() && (bSelected || bStartSelected))
+            {
                 painter.setPen(QPen(clr, 0));
                 for (int i = 1; i < pRecord->GetPointCount(); ++i)
                 {
                     const QPoint c = toPixel(pRecord->GetPoint(i));
-                    const CShapeRecord* pPrev = pRecord->GetPreviousRecord();
                     const QPoint a = i == 1 && pPrev ? toPixel(pPrev->GetPoint(0)) : v;
                     painter.drawLine(a, c);
                     handles::DrawRoundHandle(painter, c.x(), c.y(), clr, Qt::white);
                 }
+            }
+            if (bSelected)
+            {
                 handles::FillHandleSquare(painter, v.x(), v.y(), clr);
             }
             else
