@@ -21,6 +21,7 @@
 #include "stage/StageRenderer.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/ToolCursors.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -105,6 +106,35 @@ QColor ColorFromRef(uint32_t nColorRef)
 {
     return QColor(int(nColorRef & 0xFF), int((nColorRef >> 8) & 0xFF), int((nColorRef >> 16) & 0xFF));
 }
+
+// The movie a view is drawing and the view's zoom: device text measures its letters at that zoom
+// while the stage draws it, and at the zoom of 1 everywhere else (export, the panels).
+const CMovieDocument* g_pDrawnMovie = nullptr;
+double g_dDrawnZoom = 1.0;
+
+class CDrawingAtZoom
+{
+public:
+    CDrawingAtZoom(const CMovieDocument* pMovie, double dZoom)
+    {
+        static const bool bInstalled = []
+        {
+            CTextObj::SetViewZoomSource([](const CTextObj& text)
+                                        { return text.GetDocObj() == g_pDrawnMovie ? g_dDrawnZoom : 1.0; });
+            return true;
+        }();
+        (void)bInstalled;
+        g_pDrawnMovie = pMovie;
+        g_dDrawnZoom = dZoom;
+    }
+    ~CDrawingAtZoom()
+    {
+        g_pDrawnMovie = nullptr;
+        g_dDrawnZoom = 1.0;
+    }
+    CDrawingAtZoom(const CDrawingAtZoom&) = delete;
+    CDrawingAtZoom& operator=(const CDrawingAtZoom&) = delete;
+};
 
 unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 {
@@ -663,6 +693,7 @@ void CViewWnd::RenderStage(const QRect&)
         CMatrix3 shifted(*m);
         shifted.Translate(CDoublePoint(-rc.left() * 20.0, -rc.top() * 20.0));
         part.view = shifted;
+        const CDrawingAtZoom zoom(pDoc->GetDocObj(), GetZoom());
         const QImage image = RenderEditFrame(EditFrameSource().WriteEditFrameSwf(pDoc, false), part);
         QPainter painter(&m_stageCache);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -675,7 +706,10 @@ void CViewWnd::RenderStage(const QRect&)
     {
         return;
     }
-    m_stageCache = RenderEditFrame(EditFrameSource().WriteEditFrameSwf(pDoc, false), paint);
+    {
+        const CDrawingAtZoom zoom(pDoc->GetDocObj(), GetZoom());
+        m_stageCache = RenderEditFrame(EditFrameSource().WriteEditFrameSwf(pDoc, false), paint);
+    }
     m_cacheRect = visible;
     m_pCacheDoc = pDoc;
     ++m_nRenderCount;

@@ -475,3 +475,33 @@ TEST_F(TextToolTest, EditingSessionWithRulersAndGuides)
     EXPECT_EQ(Selected().trimmed(), QStringLiteral("Edited"));
     Shot(QStringLiteral("session-5-done"));
 }
+
+// Device text is measured at the zoom the stage draws it at, and at the zoom of 1 everywhere else, so
+// what the movie exports never depends on a view.
+TEST_F(TextToolTest, DeviceTextIsMeasuredAtTheStagesZoomOnlyWhileTheStageDrawsIt)
+{
+    CTextObj* pText = MakeText(40, 240, "Hello");
+    ASSERT_NE(pText, nullptr);
+    m_text.EndTextEdit(m_pView.get());
+    Refresh();
+    pText = NewestText();
+    pText->SetUseDeviceFont(true);
+    pText->UpdateLayout();
+    const int nUnitPixels = pText->GetDeviceFontPixelSize();
+    ASSERT_GT(nUnitPixels, 0);
+    auto draw = [this]()
+    {
+        QImage image(m_pView->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        m_pView->viewport()->render(&image);
+    };
+    const CDoubleRect before = pText->GetStageBounds(0, false, false);
+    m_pView->ZoomAroundCentre(2.0);
+    draw();
+    EXPECT_NEAR(pText->GetDeviceFontPixelSize(), 2 * nUnitPixels, 1);
+    // A layout away from the stage goes back to the unit zoom, and no zoom moved the text.
+    pText->UpdateLayout();
+    EXPECT_EQ(pText->GetDeviceFontPixelSize(), nUnitPixels);
+    const CDoubleRect after = pText->GetStageBounds(0, false, false);
+    EXPECT_NEAR(after.left, before.left, 1);
+    EXPECT_NEAR(after.top, before.top, 1);
+}
