@@ -30,6 +30,7 @@ public:
     // keeps its letter objects from one layout to the next.
     // The name is only copied when it differs from the letter's.
     void Reset(QStringView strChar, int nLetterIndex, SGlyphLayout* pGlyph);
+    using CSimpleSymbolObj::Reset;
 
     // Storing writes nothing; an old record of a letter is read and dropped.
     void Serialize(CArchive& ar) override;
