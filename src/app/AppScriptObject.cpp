@@ -11,9 +11,9 @@
 #include "authoring/runtime/KVGlobal.h"
 #include "authoring/runtime/KVNativeMethodTable.h"
 #include "document/DocObj.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
 #include "foundation/Numeric.h"
-#include "foundation/Profile.h"
 #include "foundation/ServiceSlot.h"
 #include "model/ModelServices.h"
 
@@ -24,8 +24,6 @@ using Args = std::vector<CKVValue>;
 IAppScriptHost s_defaultHost;
 CServiceSlot<IAppScriptHost> s_host(&s_defaultHost);
 std::array<bool, 6> s_abWizardButtons = {true, true, true, true, true, true};
-
-const QString kOptions = QStringLiteral("Options");
 
 CKVValue MovieObject(CBrivoDoc* pDoc)
 {
@@ -229,7 +227,7 @@ const std::pair<int, const char*> kFolderModes[] = {
 
 int WorkingFolderKind()
 {
-    return Profile::GetInt(kOptions, QStringLiteral("TmpMode"), 1);
+    return GetOption(OPT_TMP_MODE);
 }
 
 QString WorkingFolderModeText(int nKind)
@@ -259,9 +257,8 @@ int WorkingFolderKindOf(const QString& strMode)
 QString WorkingFolder()
 {
     const int nKind = WorkingFolderKind();
-    const QString strFolder = nKind == kCustomFolder
-                                  ? Profile::GetString(kOptions, QStringLiteral("TmpFolder"))
-                                  : AppScriptHost().GetRememberedFolder(nKind);
+    const QString strFolder =
+        nKind == kCustomFolder ? GetStringOption(OPT_TMP_FOLDER) : AppScriptHost().GetRememberedFolder(nKind);
     return (!strFolder.isEmpty() && QFileInfo(strFolder).isDir()) ? strFolder : QString();
 }
 
@@ -414,10 +411,10 @@ bool CKVBrivoAppObject::SetProperty(const QString& strName, const CKVValue& valu
         }
         break;
     case apWorkingFolder:
-        Profile::WriteString(kOptions, QStringLiteral("TmpFolder"), value.ToString());
+        SetStringOption(OPT_TMP_FOLDER, value.ToString());
         break;
     case apWorkingFolderMode:
-        Profile::WriteInt(kOptions, QStringLiteral("TmpMode"), WorkingFolderKindOf(value.ToString()));
+        SetOption(OPT_TMP_MODE, WorkingFolderKindOf(value.ToString()));
         break;
     default:
         break; // read-only

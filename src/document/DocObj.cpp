@@ -7,6 +7,7 @@
 #include "MovieSwf.h"
 #include "document/StringIds.h"
 #include "foundation/Archive.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/Profile.h"
 #include "foundation/ServiceSlot.h"
 #include "foundation/StringTable.h"
@@ -31,10 +32,6 @@ constexpr int CMovieSettings::*kExportFlags[] = {
     &CMovieSettings::m_nAviExportAudio,          &CMovieSettings::m_nPngAllowFrameRateChange,
     &CMovieSettings::m_nPngTransparency};
 
-int ProfileFlag(const char* pszSection, const char* pszEntry, int nDefault)
-{
-    return Profile::GetInt(QString::fromLatin1(pszSection), QString::fromLatin1(pszEntry), nDefault);
-}
 } // namespace
 
 IDocumentClipboard* SetDocumentClipboard(IDocumentClipboard* p)
@@ -204,13 +201,13 @@ void CDocObj::SetDefaults(bool bResetContents, bool bResetLibrary)
             m_pOwner->DeleteUndoStore();
         }
     }
-    s.m_nGifAllowFrameRateChange = ProfileFlag("ExportGIF", "AllowChangeFPS", 1);
-    s.m_nGifTransparency = ProfileFlag("ExportGIF", "ExportAlpha", 0);
-    s.m_nAviAllowFrameRateChange = ProfileFlag("ExportAVI", "AllowChangeFPS", 1);
-    s.m_nAviTransparency = ProfileFlag("ExportAVI", "ExportAlpha", 0);
-    s.m_nAviExportAudio = ProfileFlag("ExportAVI", "ExportAudio", 1);
-    s.m_nPngAllowFrameRateChange = ProfileFlag("ExportPNG", "AllowChangeFPS", 1);
-    s.m_nPngTransparency = ProfileFlag("ExportPNG", "ExportAlpha", 0);
+    s.m_nGifAllowFrameRateChange = GetOption(OPT_GIF_ALLOW_CHANGE_FPS);
+    s.m_nGifTransparency = GetOption(OPT_GIF_EXPORT_ALPHA);
+    s.m_nAviAllowFrameRateChange = GetOption(OPT_AVI_ALLOW_CHANGE_FPS);
+    s.m_nAviTransparency = GetOption(OPT_AVI_EXPORT_ALPHA);
+    s.m_nAviExportAudio = GetOption(OPT_AVI_EXPORT_AUDIO);
+    s.m_nPngAllowFrameRateChange = GetOption(OPT_PNG_ALLOW_CHANGE_FPS);
+    s.m_nPngTransparency = GetOption(OPT_PNG_EXPORT_ALPHA);
 }
 
 void CDocObj::DeleteContents()

@@ -6,8 +6,8 @@
 #include "DocObj.h"
 #include "DocumentScriptHost.h"
 #include "MovieFolders.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/LastUsedFolders.h"
-#include "foundation/Profile.h"
 #include "model/MovieSettings.h"
 
 namespace
@@ -35,8 +35,7 @@ int StoredSlot(int nKind)
 
 int WorkingKind()
 {
-    static const int s_nKind = Profile::GetInt(QStringLiteral("Options"), QStringLiteral("TmpMode"), 1);
-    return s_nKind;
+    return GetOption(OPT_TMP_MODE);
 }
 
 QString WithSeparator(QString strFolder)

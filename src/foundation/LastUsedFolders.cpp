@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "foundation/CachedOptions.h"
 #include "foundation/Profile.h"
 
 namespace
@@ -19,7 +20,7 @@ const char* SectionOf(int nKind)
 
 int ResolveKind(int nKind)
 {
-    return nKind < 0 ? Profile::GetInt(QStringLiteral("Options"), QStringLiteral("TmpMode"), 1) : nKind;
+    return nKind < 0 ? GetOption(OPT_TMP_MODE) : nKind;
 }
 
 QString DocumentsFolder()
@@ -41,10 +42,9 @@ QString GetLastUsedFolder(int nKind, bool bFallback)
 {
     nKind = ResolveKind(nKind);
     const char* pszSection = SectionOf(nKind);
-    QString strFolder =
-        pszSection
-            ? Profile::GetString(QLatin1String(pszSection), QStringLiteral("Folder"), DocumentsFolder())
-            : Profile::GetString(QStringLiteral("Options"), QStringLiteral("TmpFolder"));
+    QString strFolder = pszSection ? Profile::GetString(QLatin1String(pszSection), QStringLiteral("Folder"),
+                                                        DocumentsFolder())
+                                   : GetStringOption(OPT_TMP_FOLDER);
     if (bFallback && (strFolder.isEmpty() || !QFileInfo(strFolder).isDir()))
     {
         strFolder = DocumentsFolder();
@@ -64,7 +64,7 @@ void SetLastUsedFolder(int nKind, const QString& strPath)
     }
     else
     {
-        Profile::WriteString(QStringLiteral("Options"), QStringLiteral("TmpFolder"), strFolder);
+        SetStringOption(OPT_TMP_FOLDER, strFolder);
     }
 }
 

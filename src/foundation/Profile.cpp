@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include "CachedOptions.h"
+
 namespace
 {
 QString s_strFile;
@@ -85,6 +87,8 @@ void Remove(const QString& strSection, const QString& strEntry)
 void SetFile(const QString& strPath)
 {
     s_strFile = strPath;
+    // Options cached from the other file would hide this one's.
+    ResetOptionCache();
 }
 
 QString GetFile()

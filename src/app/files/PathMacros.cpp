@@ -7,7 +7,7 @@
 
 #include "app/AppScriptObject.h"
 #include "app/files/FileLocation.h"
-#include "foundation/Profile.h"
+#include "foundation/CachedOptions.h"
 #include "model/ModelServices.h"
 #include "script/parser/lexer/ScriptSource.h"
 
@@ -29,7 +29,7 @@ QString WithSeparator(QString strFolder)
 // folder when that one does not exist.
 QString TestFolder()
 {
-    const int nKind = Profile::GetInt(QStringLiteral("Options"), QStringLiteral("TmpMode"), 1);
+    const int nKind = GetOption(OPT_TMP_MODE);
     QString strFolder = AppScriptHost().GetRememberedFolder(nKind);
     if (strFolder.isEmpty() || !QFileInfo(strFolder).isDir())
     {

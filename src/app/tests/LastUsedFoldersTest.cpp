@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileScope.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/Profile.h"
 
 namespace
@@ -46,13 +47,13 @@ TEST_F(LastUsedFoldersTest, AFolderThatIsGoneFallsBackOnlyWhenAsked)
 TEST_F(LastUsedFoldersTest, TheWorkingKindFollowsTmpMode)
 {
     // Mode 3: the working folder is the option TmpFolder, and setting it changes that option.
-    Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("TmpMode"), FILE_KIND_TMP_FOLDER);
+    SetOption(OPT_TMP_MODE, FILE_KIND_TMP_FOLDER);
     SetLastUsedFolder(FILE_KIND_WORKING, m_dir.path());
     EXPECT_EQ(QDir::cleanPath(m_dir.path()),
               Profile::GetString(QStringLiteral("Options"), QStringLiteral("TmpFolder")));
     EXPECT_EQ(m_dir.path() + u'/', GetLastUsedFolder(FILE_KIND_WORKING, true));
     // Mode 1 (the default): the SWF export folder.
-    Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("TmpMode"), FILE_KIND_SWF);
+    SetOption(OPT_TMP_MODE, FILE_KIND_SWF);
     SetLastUsedFolder(FILE_KIND_SWF, m_dir.filePath(QStringLiteral("x.swf")));
     EXPECT_EQ(m_dir.path() + u'/', GetLastUsedFolder(FILE_KIND_WORKING, false));
     EXPECT_TRUE(LastUsedFolderSection(FILE_KIND_TMP_FOLDER).isEmpty());

@@ -26,6 +26,7 @@
 #include "app/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/FileWrite.h"
 #include "foundation/LastUsedFolders.h"
 #include "foundation/MessageService.h"
@@ -78,6 +79,18 @@ CBrivoApp::CBrivoApp(QObject* pParent)
 {
     s_pApp = this;
     m_pScriptHost = std::make_unique<CBrivoAppScriptHost>(*this);
+    // Bounding boxes, outlines, formatting and original positions show in every open frame at once.
+    SetDisplayOptionsChangedHook(
+        []
+        {
+            for (CXMTIFrameWnd* pWnd : CXMTIFrameWnd::GetFrames())
+            {
+                if (auto* pFrame = qobject_cast<CBrivoFrame*>(pWnd))
+                {
+                    pFrame->RefreshAllPanels(pFrame->GetActiveBrivoDoc());
+                }
+            }
+        });
 }
 
 CBrivoApp::~CBrivoApp()
@@ -91,6 +104,7 @@ CBrivoApp::~CBrivoApp()
     if (s_pApp == this)
     {
         s_pApp = nullptr;
+        SetDisplayOptionsChangedHook(nullptr);
     }
 }
 

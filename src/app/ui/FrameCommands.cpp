@@ -8,8 +8,8 @@
 #include "app/ui/StringIds.h"
 #include "app/ui/ToolsOptionsDialog.h"
 #include "document/DocObj.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
-#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/about/AboutDlg.h"
@@ -74,12 +74,7 @@ void CBrivoFrame::BindHelpCommands()
                     ID_HELP_USER_ACCOUNT, ID_HELP_CHECK_UPDATE, ID_HELP_CHECK_UPDATE2})
     {
         BindCommand(
-            nId,
-            [nId]
-            {
-                RunHelpCommand(nId, Profile::GetInt(QStringLiteral("Options"),
-                                                    QStringLiteral("Updates_PreReleases"), 0) != 0);
-            },
+            nId, [nId] { RunHelpCommand(nId, GetOption(OPT_UPDATES_PRE_RELEASES) != 0); },
             [] { return Enabled(true); });
     }
     BindCommand(

@@ -276,8 +276,13 @@ QString CDocObj::GetSelectionScriptText()
     }
     std::vector<CBrivoObj*> a;
     pContainer->CollectSelectedChildren(a);
+    return ScriptSummaries(a);
+}
+
+QString ScriptSummaries(const std::vector<CBrivoObj*>& aObjects)
+{
     QString strText;
-    for (CBrivoObj* p : a)
+    for (CBrivoObj* p : aObjects)
     {
         CSymbolObj* pSymbol = AsSymbol(p);
         QString s = pSymbol ? pSymbol->GetScriptText() : QString();
@@ -488,7 +493,7 @@ bool CDocObj::PasteMetafileFromMimeData(const QMimeData& data, CSymbolObj* pTarg
         return true;
     }
     auto* pGroup = new CSymbolObj(pTarget);
-    if (ConvertMetafileToShapes(this, *pMetafile, pGroup) == 0)
+    if (ConvertMetafileToShapes(this, *pMetafile, pGroup, options.bTextAsShape) == 0)
     {
         DeleteObject(pGroup);
         FlushPendingDeletes();

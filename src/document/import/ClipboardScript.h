@@ -5,11 +5,14 @@
 // script at its caret. Also the point a stage context menu was opened at, where Paste Here puts the
 // pasted objects.
 
+#include <vector>
+
 #include <QByteArray>
 #include <QString>
 
 #include "foundation/DoublePoint.h"
 
+class CBrivoObj;
 class CDocObj;
 class CSymbolObj;
 
@@ -32,6 +35,9 @@ QByteArray WriteEffectRecord(CDocObj& doc);
 QByteArray WriteEventRecord(CDocObj& doc);
 // The script text of the current symbol's selected events, each ending in "\r\n".
 QString SelectedEventsText(CDocObj& doc);
+// The script summaries of the objects, in order: each symbol's script text without its trailing line
+// breaks, followed by one "\r\n"; objects without a script add nothing.
+QString ScriptSummaries(const std::vector<CBrivoObj*>& aObjects);
 
 // Pastes the effects onto every selected object of the open timeline's deepest selected symbol,
 // moved in time to start at the current frame. True when anything was pasted.

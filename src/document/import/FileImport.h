@@ -59,8 +59,9 @@ CSymbolObj* BuildGifAnimation(CDocObj* pDoc, const QByteArray& data, const SGifS
 // ---- Metafiles ----
 
 // Plays the metafile's records into shapes (each filled or stroked path one shape, its records'
-// logical units as pixels), added to pGroup front-most last. Answers the number of shapes made.
-int ConvertMetafileToShapes(CDocObj* pDoc, const SMetafile& metafile, CSymbolObj* pGroup);
+// logical units as pixels), added to pGroup front-most last. Text becomes text objects, or with
+// bTextAsShape shapes of its glyphs' outlines. Answers the number of objects made.
+int ConvertMetafileToShapes(CDocObj* pDoc, const SMetafile& metafile, CSymbolObj* pGroup, bool bTextAsShape);
 // A drawing's group of one shape gives way to that shape, which takes the group's place, placement
 // and name (when it has one); answers the shape, or the group when it holds more.
 CSymbolObj* DissolveSingleShapeGroup(CSymbolObj* pGroup);

@@ -1,10 +1,12 @@
 // Windows and enhanced metafiles inserted as vector drawings: our metafile player draws the records
 // with a painter whose engine records each filled or stroked path as a shape, with the brush's colour
-// as its fill and the pen's colour and width as its outline; text arrives as the outlines of its
-// glyphs. The shapes go into a group named after the file, which an only child replaces.
+// as its fill and the pen's colour and width as its outline. Text becomes a text object in the font,
+// size, weight, slant and colour it was drawn with, or, when asked, the outlines of its glyphs. The
+// objects go into a group named after the file, which an only child replaces.
 #include <cmath>
 
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -24,6 +26,7 @@
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillSolid.h"
 #include "shapes/object/GraphicObj.h"
+#include "text/TextObj.h"
 
 namespace
 {
@@ -52,10 +55,11 @@ double TwiceSignedArea(const QPolygonF& polygon)
 class CShapeRecorder : public QPaintEngine
 {
 public:
-    CShapeRecorder(CDocObj* pDoc, CSymbolObj* pGroup)
+    CShapeRecorder(CDocObj* pDoc, CSymbolObj* pGroup, bool bTextAsShape)
         : QPaintEngine(AllFeatures)
         , m_pDoc(pDoc)
         , m_pGroup(pGroup)
+        , m_bTextAsShape(bTextAsShape)
     {
     }
     bool begin(QPaintDevice*) override { return true; }
@@ -83,9 +87,57 @@ public:
         path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
         Record(path, mode != PolylineMode);
     }
+    void drawTextItem(const QPointF& pt, const QTextItem& item) override
+    {
+        if (m_bTextAsShape)
+        {
+            // The glyphs' outlines, filled with the text colour, reach drawPath.
+            QPaintEngine::drawTextItem(pt, item);
+            return;
+        }
+        RecordText(pt, item);
+    }
     int GetShapeCount() const { return m_nShapes; }
 
 private:
+    // A text object standing where the text was drawn: its first letter on the drawn baseline origin,
+    // turned as the text was, its size the font's pixel size taken through the drawing's scale.
+    void RecordText(const QPointF& ptBaseline, const QTextItem& item)
+    {
+        const QString strText = item.text();
+        if (strText.trimmed().isEmpty() || m_nShapes >= kMaxShapes)
+        {
+            return;
+        }
+        const QTransform& t = state->transform();
+        const double dLength = std::hypot(t.m11(), t.m12());
+        if (!(dLength > 0) || !std::isfinite(dLength))
+        {
+            return;
+        }
+        const QFont font = item.font();
+        const int nFontPixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        // The transform takes the drawing's units to twips; a text's size is in pixels.
+        const double dScale = std::sqrt(std::abs(t.determinant()));
+        const int nSize = int(std::clamp(std::lround(nFontPixels * dScale / 20.0), 1L, 2000L));
+        auto* pText = new CTextObj(strText, m_pGroup);
+        const int n = int(pText->GetText().size());
+        pText->SetFontFaceInRange(0, n, font.family());
+        pText->SetBoldInRange(0, n, font.weight() >= QFont::Bold);
+        pText->SetItalicInRange(0, n, font.italic());
+        pText->SetFontSizeInRange(0, n, nSize);
+        pText->SetColorInRange(0, n, ColorOf(state->pen().color()));
+        pText->RefreshLayout();
+        QPoint letter(0, 0);
+        pText->GetFirstGlyphPosition(letter);
+        const QPointF origin = t.map(ptBaseline);
+        const double c = t.m11() / dLength, sn = t.m12() / dLength;
+        pText->SetLocalMatrix(CMatrix3(c, sn, 0, -sn, c, 0, origin.x() - (letter.x() * c - letter.y() * sn),
+                                       origin.y() - (letter.x() * sn + letter.y() * c), 1));
+        m_pGroup->AddChildHead(pText);
+        ++m_nShapes;
+    }
+
     void Record(const QPainterPath& devicePath, bool bFillable)
     {
         const QPen pen = state->pen();
@@ -163,6 +215,7 @@ private:
 
     CDocObj* m_pDoc;
     CSymbolObj* m_pGroup;
+    bool m_bTextAsShape;
     int m_nShapes = 0;
 };
 
@@ -210,14 +263,14 @@ private:
 };
 } // namespace
 
-int ConvertMetafileToShapes(CDocObj* pDoc, const SMetafile& metafile, CSymbolObj* pGroup)
+int ConvertMetafileToShapes(CDocObj* pDoc, const SMetafile& metafile, CSymbolObj* pGroup, bool bTextAsShape)
 {
     const QRectF window = metafile::WindowOf(metafile);
     if (!window.isValid() || window.width() > 1e6 || window.height() > 1e6)
     {
         return 0;
     }
-    CShapeRecorder engine(pDoc, pGroup);
+    CShapeRecorder engine(pDoc, pGroup, bTextAsShape);
     // The records' logical units are drawn as pixels: 20 twips each.
     CShapeRecordingDevice device(
         engine, QSize(int(std::ceil(window.width())) + 1, int(std::ceil(window.height())) + 1));
@@ -308,7 +361,6 @@ CBrivoObj* CDocObj::InsertMetafile(const QString& strPath, bool bToLibrary, int&
     {
         return nullptr;
     }
-    // Text always arrives as the outlines of its glyphs, so TextAsShape changes nothing here.
     CEMFObj loader;
     const SMetafile* pMetafile = loader.LoadEnhancedMetafile(strFull);
     if (!pMetafile)
@@ -327,7 +379,7 @@ CBrivoObj* CDocObj::InsertMetafile(const QString& strPath, bool bToLibrary, int&
     }
     auto* pGroup = new CSymbolObj(pScene ? static_cast<CSymbolObj*>(pScene) : pTarget);
     pGroup->SetName(strName);
-    if (ConvertMetafileToShapes(this, *pMetafile, pGroup) == 0)
+    if (ConvertMetafileToShapes(this, *pMetafile, pGroup, o.bTextAsShape) == 0)
     {
         DeleteDetached(pGroup);
         DeleteDetached(pScene);

@@ -8,6 +8,7 @@
 #include "document/DocObj.h"
 #include "document/DocumentOwner.h"
 #include "document/StringIds.h"
+#include "document/import/ClipboardScript.h"
 #include "document/import/FileImport.h"
 #include "document/import/ImportOptions.h"
 #include "foundation/Archive.h"
@@ -156,15 +157,17 @@ SMovieInsertOptions ReadMovieInsertOptions()
 // Whether the last movie insert ended because the user cancelled its options.
 bool s_bInsertCancelled = false;
 
-// Show File Information of the options dialog: the file, the stage size and the frame rate.
-QString DescribeMovie(const CDocObj& source)
+// Show File Information of the options dialog: the file, the stage size, the frame rate and the
+// scripts of the movie's scenes.
+QString DescribeMovie(const CDocObj& source, const std::vector<CSceneObj*>& aScenes)
 {
     const QString kEnd = QStringLiteral("\r\n");
     const CMovieSettings& s = source.GetSettings();
     return FormatResString(IDS_IMPORT_FILENAME, {GetInsertSourcePath(source)}) + kEnd +
            FormatResString(IDS_IMPORT_FRAME_SIZE, {QString::number(qRound(s.m_stageSize.x)),
                                                    QString::number(qRound(s.m_stageSize.y))}) +
-           kEnd + FormatResString(IDS_IMPORT_FRAME_RATE, {QString::number(s.m_dFrameRate, 'f', 2)}) + kEnd;
+           kEnd + FormatResString(IDS_IMPORT_FRAME_RATE, {QString::number(s.m_dFrameRate, 'f', 2)}) + kEnd +
+           ScriptSummaries(std::vector<CBrivoObj*>(aScenes.begin(), aScenes.end()));
 }
 
 // Shows the options dialog when the program has one: false when cancelled or no scene was chosen.
@@ -185,7 +188,7 @@ bool ChooseMovieOptions(const CDocObj& source, std::vector<CSceneObj*>& aScenes,
     {
         a.aItemNames.append(pScene->GetName());
     }
-    a.strSummary = DescribeMovie(source);
+    a.strSummary = DescribeMovie(source, aScenes);
     a.nImportAs = ImportAsChoice(bToLibrary, o.bImportAsScene, o.bImportAsSprite);
     a.bIncludeBackground = o.bIncludeBackground;
     a.bMasked = o.bMasked;

@@ -253,6 +253,7 @@ TEST_F(ImportOptionsTest, AMovieDocumentListsItsScenesAndInsertsTheChosenOnes)
         pScene->SetNameRaw(QStringLiteral("Extra"));
         source.pDoc->AddChildTail(pScene);
         AddNode<CSymbolObj>(pScene, QStringLiteral("second"));
+        pScene->SetScriptText(QStringLiteral("onFrame (1) {\n    stop();\n}\n\n"));
         strPath = m_dir.filePath(QStringLiteral("source.bzm"));
         QString strError;
         ASSERT_TRUE(source.app.SaveDocument(strPath, &strError)) << strError.toStdString();
@@ -270,7 +271,15 @@ TEST_F(ImportOptionsTest, AMovieDocumentListsItsScenesAndInsertsTheChosenOnes)
     EXPECT_EQ(chooser.shown.nSource, int(IMPORT_SOURCE_MOVIE));
     EXPECT_EQ(chooser.shown.aItemNames, (QStringList{strFirstScene, QStringLiteral("Extra")}));
     EXPECT_EQ(chooser.shown.nItemCount, 2);
-    EXPECT_TRUE(chooser.shown.strSummary.contains(QStringLiteral("Frame rate: ")));
+    // The file's facts, then the scenes' scripts, each ending in one line break.
+    const QString& strSummary = chooser.shown.strSummary;
+    EXPECT_TRUE(strSummary.startsWith(QStringLiteral("Filename: ") + strPath + QStringLiteral("\r\n")));
+    const qsizetype nScripts = strSummary.indexOf(QStringLiteral(" frames/sec\r\n"));
+    ASSERT_GT(nScripts, 0) << strSummary.toStdString();
+    const QString strScripts = strSummary.mid(nScripts + 13);
+    EXPECT_TRUE(strScripts.startsWith(QStringLiteral("onFrame (1)"))) << strSummary.toStdString();
+    EXPECT_TRUE(strScripts.contains(QStringLiteral("stop();")));
+    EXPECT_TRUE(strScripts.endsWith(QStringLiteral("}\r\n"))) << strSummary.toStdString();
     EXPECT_EQ(ChildNames(m.pDoc), (QStringList{m.pScene->GetName(), QStringLiteral("Extra")}));
     EXPECT_EQ(ChildNames(p), QStringList{QStringLiteral("second")});
     EXPECT_EQ(StoredFlag("InsertBZM", "ImportAsScene"), 1);

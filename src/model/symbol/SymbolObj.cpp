@@ -2,10 +2,10 @@
 #include "SymbolObj.h"
 
 #include "foundation/Archive.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/File.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/MessageService.h"
-#include "foundation/Profile.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
 #include "model/ContentList.h"
@@ -20,9 +20,7 @@ IMPLEMENT_SERIAL(CSymbolObj, CSimpleSymbolObj, VERSIONABLE_SCHEMA | CSymbolObj::
 
 uint32_t GetDefaultOutlineColor()
 {
-    static const uint32_t nColor =
-        uint32_t(Profile::GetInt(QStringLiteral("Options"), QStringLiteral("HighlightColor"), 0xFF804F));
-    return nColor;
+    return uint32_t(GetOption(OPT_HIGHLIGHT_COLOR));
 }
 
 // ---- Construction ----

@@ -1,6 +1,6 @@
 #include "player/script/ActionContext.h"
 
-#include "foundation/Profile.h"
+#include "foundation/CachedOptions.h"
 #include "player/core/Player.h"
 #include "player/script/ObjectInstance.h"
 #include "player/script/ScriptLimits.h"
@@ -14,8 +14,8 @@ IActionRunner* CreateActionInterpreter()
 
 int64_t GetPlayerActionLimit()
 {
-    static const int64_t s_nLimit = std::max(
-        1, Profile::GetInt(QStringLiteral("Options"), QStringLiteral("PlayerMaxIterations"), 100000));
+    // Read once: players on worker threads share the value without touching the option cache.
+    static const int64_t s_nLimit = std::max(1, GetOption(OPT_PLAYER_MAX_ITERATIONS));
     return s_nLimit;
 }
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
-#include "foundation/Profile.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
 #include "model/StringIds.h"
@@ -16,8 +16,8 @@ namespace
 {
 int MaxErrors()
 {
-    static const int s_nMax =
-        Profile::GetInt(QStringLiteral("Options"), QStringLiteral("PlayerMaxErrors"), 100);
+    // Read once: players on worker threads share the value without touching the option cache.
+    static const int s_nMax = GetOption(OPT_PLAYER_MAX_ERRORS);
     return s_nMax;
 }
 

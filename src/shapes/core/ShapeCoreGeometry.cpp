@@ -1,7 +1,7 @@
 #include <cmath>
 
+#include "foundation/CachedOptions.h"
 #include "foundation/Exceptions.h"
-#include "foundation/Profile.h"
 #include "shapes/autoshapes/AutoShapeOutlines.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
@@ -119,8 +119,7 @@ namespace
 {
 bool ShowOriginalPosition()
 {
-    static const bool s_bShow = Profile::GetInt("Options", "ShowOriginalPosition", 0) != 0;
-    return s_bShow;
+    return GetOption(OPT_SHOW_ORIGINAL_POSITION) != 0;
 }
 } // namespace
 

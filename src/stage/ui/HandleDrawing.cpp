@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "foundation/CachedOptions.h"
 #include "foundation/Numeric.h"
-#include "foundation/Profile.h"
 
 namespace
 {
@@ -15,20 +15,6 @@ QColor FromColorRef(int n)
 {
     return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
 }
-
-QColor CachedOption(const char* pszName, int nDefault, int& nCache)
-{
-    if (nCache < 0)
-    {
-        nCache =
-            Profile::GetInt(QStringLiteral("Options"), QString::fromLatin1(pszName), nDefault) & 0xFFFFFF;
-    }
-    return FromColorRef(nCache);
-}
-
-int s_nDisabled = -1;
-int s_nHighlight = -1;
-int s_nSpecial = -1;
 
 bool Same(const CDoublePoint& a, const CDoublePoint& b)
 {
@@ -40,12 +26,12 @@ namespace handles
 {
 QColor DisabledColor()
 {
-    return CachedOption("DisabledColor", 0xBBBBBB, s_nDisabled);
+    return FromColorRef(GetOption(OPT_DISABLED_COLOR));
 }
 
 QColor HighlightColor()
 {
-    return CachedOption("HighlightColor", 0xFF804F, s_nHighlight);
+    return FromColorRef(GetOption(OPT_HIGHLIGHT_COLOR));
 }
 
 QColor LightenColor(const QColor& clr)
@@ -60,7 +46,7 @@ QColor LightenColor(const QColor& clr)
 
 QColor SpecialHandleColor()
 {
-    return CachedOption("SpecialHandleColor", 0x4FFF4F, s_nSpecial);
+    return FromColorRef(GetOption(OPT_SPECIAL_HANDLE_COLOR));
 }
 
 bool IsSmallHandleQuad(const CDoublePoint* h, double dUnit)
@@ -168,12 +154,7 @@ void DrawHandles(QPainter& p, const CDoublePoint* pPoints, int nCount, int nOutl
                  bool bSideMiddlesOnly, const QColor& pen, const QColor& fill0, bool bPushOutward,
                  unsigned nFlags)
 {
-    static int s_nShowBox = -1;
-    if (s_nShowBox < 0)
-    {
-        s_nShowBox = Profile::GetInt(QStringLiteral("Options"), QStringLiteral("ShowBoundingBox"), 1);
-    }
-    if (s_nShowBox != 0)
+    if (GetOption(OPT_SHOW_BOUNDING_BOX) != 0)
     {
         DrawOutline(p, pPoints, nOutlineCount, pen);
     }

@@ -7,6 +7,7 @@
 
 #include "AppFixture.h"
 #include "app/ui/CommandIds.h"
+#include "foundation/CachedOptions.h"
 #include "ui/framework/about/AboutDlg.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/AutoToolTips.h"
@@ -36,7 +37,7 @@ TEST_F(BrivoAppTest, HelpCommandsOpenTheHelpTheWebPagesAndTheAboutBox)
     platform.readClassesRoot = [](const QString&, QString&) { return 2; };
     platform.startCommandLine = [](const QString&) { return 2; };
     SetShellPlatform(platform);
-    Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("Updates_PreReleases"), 1);
+    SetOption(OPT_UPDATES_PRE_RELEASES, 1);
     for (int nId : {ID_HELP_ABOUT_PLAYER, ID_HELP_HOME_PAGE, ID_HELP_SUPPORT_FORUM, ID_HELP_USER_ACCOUNT,
                     ID_HELP_CHECK_UPDATE})
     {

@@ -10,8 +10,8 @@
 #include <QToolTip>
 
 #include "document/DocObj.h"
+#include "foundation/CachedOptions.h"
 #include "foundation/Numeric.h"
-#include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -59,7 +59,7 @@ QString OneLine(QString str)
 // The keyframe colour option, red unless the user chose another (0x00BBGGRR).
 QColor KeyColour()
 {
-    const int n = Profile::GetInt(QStringLiteral("Options"), QStringLiteral("KeyFrameColor"), 0x0000FF);
+    const int n = GetOption(OPT_KEY_FRAME_COLOR);
     return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
 }
 } // namespace

@@ -1,12 +1,16 @@
 #include "ui/framework/frame/Customize.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,8 +18,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QUuid>
 #include <QVBoxLayout>
 
+#include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "ui/framework/docking/StringIds.h"
@@ -26,6 +32,13 @@ namespace
 const QString kSection = QStringLiteral("Customization");
 const QString kKeys = QStringLiteral("Keys");
 const char* const kDefaultButtons = "bzDefaultButtons";
+const char* const kUserToolbarId = "bzUserToolbarId";
+const QString kUserToolbars = QStringLiteral("UserToolbars");
+
+QString UserToolbarEntry(int nId)
+{
+    return QStringLiteral("UserToolbar%1").arg(nId);
+}
 
 QString ToolbarEntry(const QToolBar* pBar)
 {
@@ -116,6 +129,98 @@ QList<SCommandCategory> GetMenuCommands(const QMenuBar* pBar, bool bCustomizing)
     return aCategories;
 }
 
+// ---- The user's own toolbars ----
+
+int GetUserToolbarId(const QToolBar* pBar)
+{
+    return pBar ? pBar->property(kUserToolbarId).toInt() : 0;
+}
+
+QList<QToolBar*> GetUserToolbars(const CXMainFrame* pFrame)
+{
+    QList<QToolBar*> a;
+    for (QToolBar* pBar : pFrame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (GetUserToolbarId(pBar) != 0)
+            a.append(pBar);
+    std::sort(a.begin(), a.end(),
+              [](const QToolBar* p, const QToolBar* q) { return GetUserToolbarId(p) < GetUserToolbarId(q); });
+    return a;
+}
+
+QToolBar* FindUserToolbarByCommand(const CXMainFrame* pFrame, int nCommand)
+{
+    const int nIndex = nCommand - ID_FIRST_USER_TOOLBAR_COMMAND;
+    if (nIndex < 0 || nIndex >= USER_TOOLBAR_COUNT)
+        return nullptr;
+    for (QToolBar* pBar : GetUserToolbars(pFrame))
+        if (GetUserToolbarId(pBar) == ID_FIRST_USER_TOOLBAR + nIndex)
+            return pBar;
+    return nullptr;
+}
+
+QString CheckToolbarName(const CXMainFrame* pFrame, const QString& strName, const QToolBar* pExcept)
+{
+    const QString strTrimmed = strName.trimmed();
+    if (strTrimmed.isEmpty())
+        return LoadResString(IDS_CUSTOMIZE_TOOLBAR_NAME_EMPTY);
+    for (const QToolBar* pBar : pFrame->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (pBar != pExcept && pBar->windowTitle().compare(strTrimmed, Qt::CaseInsensitive) == 0)
+            return FormatResString(IDS_CUSTOMIZE_TOOLBAR_NAME_TAKEN, {strTrimmed});
+    return QString();
+}
+
+namespace
+{
+// Makes the toolbar of a given id; the caller has checked that the id is free.
+QToolBar* MakeUserToolbar(CXMainFrame* pFrame, int nId, const QString& strName)
+{
+    auto* pBar = new QToolBar(strName, pFrame);
+    pBar->setObjectName(UserToolbarEntry(nId));
+    pBar->setProperty(kUserToolbarId, nId);
+    pBar->setProperty(kDefaultButtons, QString());
+    QAction* pShow = pBar->toggleViewAction();
+    pShow->setData(ID_FIRST_USER_TOOLBAR_COMMAND + (nId - ID_FIRST_USER_TOOLBAR));
+    pFrame->addToolBar(Qt::TopToolBarArea, pBar);
+    pBar->hide();
+    return pBar;
+}
+} // namespace
+
+QToolBar* CreateUserToolbar(CXMainFrame* pFrame, const QString& strName)
+{
+    if (!CheckToolbarName(pFrame, strName).isEmpty())
+        return nullptr;
+    QList<int> aUsed;
+    for (const QToolBar* pBar : GetUserToolbars(pFrame))
+        aUsed.append(GetUserToolbarId(pBar));
+    for (int nId = ID_FIRST_USER_TOOLBAR; nId < ID_FIRST_USER_TOOLBAR + USER_TOOLBAR_COUNT; ++nId)
+        if (!aUsed.contains(nId))
+            return MakeUserToolbar(pFrame, nId, strName.trimmed());
+    return nullptr;
+}
+
+QString NextUserToolbarName(const CXMainFrame* pFrame)
+{
+    for (int n = 1;; ++n)
+    {
+        const QString strName = FormatResString(IDS_CUSTOMIZE_USER_TOOLBAR_DEFAULT, {QString::number(n)});
+        if (CheckToolbarName(pFrame, strName).isEmpty())
+            return strName;
+    }
+}
+
+void DeleteUserToolbar(QToolBar* pBar)
+{
+    const int nId = GetUserToolbarId(pBar);
+    if (nId == 0)
+        return;
+    Profile::Remove(kSection, UserToolbarEntry(nId));
+    Profile::Remove(kSection, ToolbarEntry(pBar));
+    if (auto* pFrame = qobject_cast<QMainWindow*>(pBar->parentWidget()))
+        pFrame->removeToolBar(pBar);
+    delete pBar;
+}
+
 // ---- Toolbars and keys in the profile ----
 
 QList<int> GetToolbarButtons(const QToolBar* pBar)
@@ -159,6 +264,13 @@ std::map<int, QKeySequence> GetCustomizedKeys()
 
 void SaveCustomization(CXMainFrame* pFrame, const std::map<int, QKeySequence>& aChangedKeys)
 {
+    QStringList aIds;
+    for (QToolBar* pBar : GetUserToolbars(pFrame))
+    {
+        aIds.append(QString::number(GetUserToolbarId(pBar)));
+        Profile::WriteString(kSection, UserToolbarEntry(GetUserToolbarId(pBar)), pBar->windowTitle());
+    }
+    Profile::WriteString(kSection, kUserToolbars, aIds.join(u','));
     for (QToolBar* pBar : FrameToolbars(pFrame))
     {
         const QList<int> aButtons = GetToolbarButtons(pBar);
@@ -177,6 +289,20 @@ void SaveCustomization(CXMainFrame* pFrame, const std::map<int, QKeySequence>& a
 
 void LoadCustomization(CXMainFrame* pFrame)
 {
+    if (GetUserToolbars(pFrame).isEmpty())
+    {
+        for (int nId : ParseButtons(Profile::GetString(kSection, kUserToolbars)))
+        {
+            // Ids outside the range, repeated ids and names no toolbar may have are passed over.
+            const QString strName = Profile::GetString(kSection, UserToolbarEntry(nId)).trimmed();
+            const QList<QToolBar*> aMade = GetUserToolbars(pFrame);
+            const bool bFree = std::none_of(aMade.cbegin(), aMade.cend(),
+                                            [nId](const QToolBar* p) { return GetUserToolbarId(p) == nId; });
+            if (nId >= ID_FIRST_USER_TOOLBAR && nId < ID_FIRST_USER_TOOLBAR + USER_TOOLBAR_COUNT && bFree &&
+                CheckToolbarName(pFrame, strName).isEmpty())
+                MakeUserToolbar(pFrame, nId, strName)->show();
+        }
+    }
     for (QToolBar* pBar : FrameToolbars(pFrame))
     {
         if (!pBar->property(kDefaultButtons).isValid())
@@ -354,9 +480,143 @@ QWidget* XToolbarCustomize::CreateToolbarsPage()
                 if (nRow >= 0 && nRow < m_aBars.size())
                     m_aShown[m_aBars[nRow]] = pItem->checkState() == Qt::Checked;
             });
+    auto* pRow = new QHBoxLayout;
+    pRow->addWidget(m_pBarList, 1);
+    auto* pButtons = new QVBoxLayout;
+    AddPushButton(pButtons, IDS_CUSTOMIZE_NEW_TOOLBAR,
+                  [this]
+                  {
+                      const QString strName = AskToolbarName(NextUserToolbarName(m_pFrame));
+                      if (!strName.isEmpty())
+                          NewToolbar(strName);
+                  });
+    auto current = [this]
+    {
+        const int nRow = m_pBarList->currentRow();
+        return nRow >= 0 && nRow < m_aBars.size() ? m_aBars[nRow] : nullptr;
+    };
+    m_pRename = AddPushButton(pButtons, IDS_CUSTOMIZE_RENAME_TOOLBAR,
+                              [this, current]
+                              {
+                                  QToolBar* pBar = current();
+                                  const QString strName =
+                                      pBar ? AskToolbarName(GetEditedName(pBar)) : QString();
+                                  if (!strName.isEmpty())
+                                      RenameToolbar(pBar, strName);
+                              });
+    m_pDelete =
+        AddPushButton(pButtons, IDS_CUSTOMIZE_DELETE_TOOLBAR, [this, current] { DeleteToolbar(current()); });
+    pButtons->addStretch(1);
+    pRow->addLayout(pButtons);
+    connect(m_pBarList, &QListWidget::currentRowChanged, this, &XToolbarCustomize::UpdateToolbarButtons);
     pLayout->addWidget(new QLabel(LoadResString(IDS_CUSTOMIZE_TOOLBARS)));
-    pLayout->addWidget(m_pBarList, 1);
+    pLayout->addLayout(pRow, 1);
+    UpdateToolbarButtons();
     return pPage;
+}
+
+// Only the user's own toolbars can be renamed or deleted.
+void XToolbarCustomize::UpdateToolbarButtons()
+{
+    const int nRow = m_pBarList->currentRow();
+    const bool bUser = nRow >= 0 && nRow < m_aBars.size() && GetUserToolbarId(m_aBars[nRow]) != 0;
+    m_pRename->setEnabled(bUser);
+    m_pDelete->setEnabled(bUser);
+}
+
+QString XToolbarCustomize::AskToolbarName(const QString& strName)
+{
+    bool bOk = false;
+    const QString strText =
+        QInputDialog::getText(this, LoadResString(IDS_CUSTOMIZE_TITLE),
+                              LoadResString(IDS_CUSTOMIZE_TOOLBAR_NAME), QLineEdit::Normal, strName, &bOk);
+    // An empty answer reaches the name check, which says what is wrong with it.
+    return bOk ? (strText.trimmed().isEmpty() ? QStringLiteral(" ") : strText) : QString();
+}
+
+QString XToolbarCustomize::GetEditedName(QToolBar* pBar) const
+{
+    const auto it = m_aNames.find(pBar);
+    return it != m_aNames.end() ? it->second : pBar->windowTitle();
+}
+
+bool XToolbarCustomize::IsNameFree(const QString& strName, const QToolBar* pExcept) const
+{
+    QString strError =
+        strName.trimmed().isEmpty() ? LoadResString(IDS_CUSTOMIZE_TOOLBAR_NAME_EMPTY) : QString();
+    for (QToolBar* pBar : FrameToolbars(m_pFrame))
+    {
+        // Toolbars deleted in this sheet give their names up; renamed ones hold their new names.
+        if (!strError.isEmpty() || pBar == pExcept || m_aDeleted.contains(pBar))
+            continue;
+        const QString strOther = m_aBars.contains(pBar) ? GetEditedName(pBar) : pBar->windowTitle();
+        if (strOther.compare(strName.trimmed(), Qt::CaseInsensitive) == 0)
+            strError = FormatResString(IDS_CUSTOMIZE_TOOLBAR_NAME_TAKEN, {strName.trimmed()});
+    }
+    if (!strError.isEmpty())
+        BzMessageBox(strError, MB_OK | MB_ICONWARNING);
+    return strError.isEmpty();
+}
+
+QToolBar* XToolbarCustomize::NewToolbar(const QString& strName)
+{
+    if (!IsNameFree(strName, nullptr))
+        return nullptr;
+    // The frame's check would refuse a name that a rename in this sheet has freed: the new toolbar is
+    // made under a placeholder and named afterwards.
+    QToolBar* pBar = CreateUserToolbar(m_pFrame, QUuid::createUuid().toString());
+    if (!pBar)
+    {
+        BzMessageBox(IDS_CUSTOMIZE_TOOLBAR_LIMIT, MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
+    pBar->setWindowTitle(strName.trimmed());
+    m_aCreated.append(pBar);
+    m_aBars.append(pBar);
+    m_aButtons[pBar] = {};
+    m_aShown[pBar] = true;
+    auto* pItem = new QListWidgetItem(pBar->windowTitle(), m_pBarList);
+    pItem->setFlags(pItem->flags() | Qt::ItemIsUserCheckable);
+    pItem->setCheckState(Qt::Checked);
+    m_pBarList->setCurrentItem(pItem);
+    m_pBarCombo->addItem(pBar->windowTitle());
+    SelectToolbar(pBar);
+    return pBar;
+}
+
+bool XToolbarCustomize::RenameToolbar(QToolBar* pBar, const QString& strName)
+{
+    const int nRow = int(m_aBars.indexOf(pBar));
+    if (nRow < 0 || GetUserToolbarId(pBar) == 0 || !IsNameFree(strName, pBar))
+        return false;
+    m_aNames[pBar] = strName.trimmed();
+    m_pBarList->item(nRow)->setText(strName.trimmed());
+    m_pBarCombo->setItemText(nRow, strName.trimmed());
+    return true;
+}
+
+bool XToolbarCustomize::DeleteToolbar(QToolBar* pBar)
+{
+    const int nRow = int(m_aBars.indexOf(pBar));
+    if (nRow < 0 || GetUserToolbarId(pBar) == 0)
+        return false;
+    m_aBars.removeAt(nRow);
+    m_aButtons.erase(pBar);
+    m_aShown.erase(pBar);
+    m_aNames.erase(pBar);
+    delete m_pBarList->takeItem(nRow);
+    if (m_pSelectedBar == pBar)
+        m_pSelectedBar = nullptr;
+    m_pBarCombo->removeItem(nRow);
+    if (m_aCreated.removeOne(pBar))
+        DeleteUserToolbar(pBar);
+    else
+        m_aDeleted.append(pBar);
+    if (!m_pSelectedBar && !m_aBars.isEmpty())
+        SelectToolbar(m_aBars.first());
+    FillButtonList();
+    UpdateToolbarButtons();
+    return true;
 }
 
 QWidget* XToolbarCustomize::CreateKeyboardPage()
@@ -520,6 +780,13 @@ void XToolbarCustomize::AssignKeys(int nId, const QKeySequence& keys)
 
 void XToolbarCustomize::accept()
 {
+    for (QToolBar* pBar : m_aDeleted)
+        DeleteUserToolbar(pBar);
+    m_aDeleted.clear();
+    m_aCreated.clear();
+    for (const auto& [pBar, strName] : m_aNames)
+        pBar->setWindowTitle(strName);
+    m_aNames.clear();
     for (QToolBar* pBar : m_aBars)
     {
         if (m_aButtons[pBar] != GetToolbarButtons(pBar))
@@ -531,4 +798,15 @@ void XToolbarCustomize::accept()
             pAction->setShortcut(keys);
     SaveCustomization(m_pFrame, m_aKeys);
     QDialog::accept();
+}
+
+void XToolbarCustomize::reject()
+{
+    // The toolbars made in this sheet go again; deleted and renamed ones stay as they were.
+    for (QToolBar* pBar : m_aCreated)
+        DeleteUserToolbar(pBar);
+    m_aCreated.clear();
+    m_aDeleted.clear();
+    m_aNames.clear();
+    QDialog::reject();
 }

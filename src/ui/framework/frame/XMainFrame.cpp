@@ -112,6 +112,8 @@ QAction* CXMainFrame::FindCommandAction(int nId)
     };
     if (QAction* p = find(menuBar()->actions()))
         return p;
+    if (QToolBar* pUser = FindUserToolbarByCommand(this, nId))
+        return pUser->toggleViewAction();
     for (QToolBar* pBar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         if (QAction* p = find(pBar->actions()))
             return p;
@@ -120,8 +122,9 @@ QAction* CXMainFrame::FindCommandAction(int nId)
 
 QMenu* CXMainFrame::createPopupMenu()
 {
-    // Export, Grouping, Insert, Control and Common Commands toolbars, by their show commands.
-    static constexpr int kEntries[] = {ID_VIEW_TOOLBAR, 0, 9044, 9060, 9064, 9090, 9192, 0, ID_CUSTOMIZE};
+    // Export, Grouping, Insert, Control and Common Commands toolbars, by their show commands, then the
+    // user's own toolbars (-1).
+    static constexpr int kEntries[] = {ID_VIEW_TOOLBAR, 0, 9044, 9060, 9064, 9090, 9192, -1, 0, ID_CUSTOMIZE};
     auto* pMenu = new QMenu(this);
     bool bSeparator = false;
     for (int nId : kEntries)
@@ -131,13 +134,22 @@ QMenu* CXMainFrame::createPopupMenu()
             bSeparator = !pMenu->isEmpty();
             continue;
         }
-        QAction* pAction = FindCommandAction(nId);
-        if (!pAction)
+        QList<QAction*> aActions;
+        if (nId < 0)
+        {
+            for (QToolBar* pBar : GetUserToolbars(this))
+                aActions.append(pBar->toggleViewAction());
+        }
+        else if (QAction* pAction = FindCommandAction(nId))
+        {
+            aActions.append(pAction);
+        }
+        if (aActions.isEmpty())
             continue;
         if (bSeparator)
             pMenu->addSeparator();
         bSeparator = false;
-        pMenu->addAction(pAction);
+        pMenu->addActions(aActions);
     }
     return pMenu;
 }

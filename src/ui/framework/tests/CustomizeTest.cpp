@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
+#include "TestSupport.h"
+#include "foundation/Profile.h"
 #include "ui/framework/frame/XMainFrame.h"
 
 namespace
@@ -192,4 +194,154 @@ TEST_F(CustomizeTest, TheToolbarsContextMenuHoldsTheToolbarCommandsThenCustomize
     EXPECT_EQ(aIds, (QList<int>{9044, 9064, 0, CXMainFrame::ID_CUSTOMIZE}));
     // The entries are the commands themselves: choosing one runs the command.
     EXPECT_EQ(pMenu->actions().at(0), m_pFrame->FindCommandAction(9044));
+}
+
+namespace
+{
+QList<int> MenuIds(QMenu* pMenu)
+{
+    QList<int> aIds;
+    for (QAction* pAction : pMenu->actions())
+        aIds.append(pAction->isSeparator() ? 0 : pAction->data().toInt());
+    return aIds;
+}
+} // namespace
+
+TEST_F(CustomizeTest, AUserToolbarIsMadeFilledRenamedAndDeletedAndKeptAfterARestart)
+{
+    bztest::CRecordingMessageService messages;
+    QMenu* pWindow = m_pFrame->menuBar()->actions().at(2)->menu();
+    pWindow->addAction(QStringLiteral("Customize"))->setData(int(CXMainFrame::ID_CUSTOMIZE));
+
+    auto* pSheet = m_pFrame->OnCustomize();
+    QToolBar* pMine = pSheet->NewToolbar(QStringLiteral("  Mine "));
+    ASSERT_NE(pMine, nullptr);
+    EXPECT_EQ(GetUserToolbarId(pMine), int(ID_FIRST_USER_TOOLBAR));
+    EXPECT_EQ(Titles(pSheet->GetListedToolbars()), QStringList({"Standard", "Editing", "Mine"}));
+    // Its buttons are chosen like any toolbar's; nothing shows before OK.
+    pSheet->SelectToolbar(pMine);
+    pSheet->AddButton(kCut);
+    pSheet->AddButton(kSave);
+    EXPECT_TRUE(pMine->isHidden());
+    pSheet->accept();
+    EXPECT_FALSE(pMine->isHidden());
+    EXPECT_EQ(GetToolbarButtons(pMine), QList<int>({kCut, kSave}));
+    // Its show command is 33397, in the toolbars' context menu before Customize, and toggles it.
+    QAction* pShow = m_pFrame->FindCommandAction(ID_FIRST_USER_TOOLBAR_COMMAND);
+    ASSERT_EQ(pShow, pMine->toggleViewAction());
+    EXPECT_EQ(pShow->text(), QStringLiteral("Mine"));
+    std::unique_ptr<QMenu> pMenu(m_pFrame->createPopupMenu());
+    EXPECT_EQ(MenuIds(pMenu.get()),
+              (QList<int>{ID_FIRST_USER_TOOLBAR_COMMAND, 0, CXMainFrame::ID_CUSTOMIZE}));
+    pMenu.reset(); // the frame's child: it goes before the frame
+    EXPECT_TRUE(messages.m_aMessages.empty());
+
+    Restart();
+    QList<QToolBar*> aUser = GetUserToolbars(m_pFrame.get());
+    ASSERT_EQ(Titles(aUser), QStringList({"Mine"}));
+    EXPECT_EQ(GetToolbarButtons(aUser[0]), QList<int>({kCut, kSave}));
+    EXPECT_EQ(GetUserToolbarId(aUser[0]), int(ID_FIRST_USER_TOOLBAR));
+
+    // Names no toolbar may have are refused with a message and change nothing.
+    pSheet = m_pFrame->OnCustomize();
+    for (const char* pszName : {"", "   ", "standard", "Hidden"})
+    {
+        SCOPED_TRACE(pszName);
+        const size_t nBefore = messages.m_aMessages.size();
+        EXPECT_FALSE(pSheet->RenameToolbar(aUser[0], QString::fromLatin1(pszName)));
+        EXPECT_EQ(messages.m_aMessages.size(), nBefore + 1);
+        EXPECT_EQ(pSheet->NewToolbar(QString::fromLatin1(pszName)), nullptr);
+    }
+    EXPECT_EQ(messages.m_aMessages.back(),
+              QStringLiteral("A toolbar named 'Hidden' already exists. Please choose a different name."));
+    // The program's toolbars cannot be renamed or deleted.
+    EXPECT_FALSE(pSheet->RenameToolbar(m_pStandard, QStringLiteral("Mine 2")));
+    EXPECT_FALSE(pSheet->DeleteToolbar(m_pStandard));
+    // A rename frees the old name at once, within the sheet.
+    ASSERT_TRUE(pSheet->RenameToolbar(aUser[0], QStringLiteral("Theirs")));
+    QToolBar* pSecond = pSheet->NewToolbar(QStringLiteral("mine"));
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(GetUserToolbarId(pSecond), int(ID_FIRST_USER_TOOLBAR) + 1);
+    EXPECT_EQ(aUser[0]->windowTitle(), QStringLiteral("Mine")); // renamed by OK
+    pSheet->accept();
+    EXPECT_EQ(Titles(GetUserToolbars(m_pFrame.get())), QStringList({"Theirs", "mine"}));
+
+    Restart();
+    aUser = GetUserToolbars(m_pFrame.get());
+    ASSERT_EQ(Titles(aUser), QStringList({"Theirs", "mine"}));
+    EXPECT_EQ(m_pFrame->FindCommandAction(ID_FIRST_USER_TOOLBAR_COMMAND + 1), aUser[1]->toggleViewAction());
+    pSheet = m_pFrame->OnCustomize();
+    EXPECT_TRUE(pSheet->DeleteToolbar(aUser[0]));
+    EXPECT_EQ(Titles(pSheet->GetListedToolbars()), QStringList({"Standard", "Editing", "mine"}));
+    EXPECT_EQ(GetUserToolbars(m_pFrame.get()).size(), 2); // deleted by OK
+    pSheet->accept();
+    Restart();
+    aUser = GetUserToolbars(m_pFrame.get());
+    ASSERT_EQ(Titles(aUser), QStringList({"mine"}));
+    EXPECT_EQ(GetUserToolbarId(aUser[0]), int(ID_FIRST_USER_TOOLBAR) + 1);
+    EXPECT_FALSE(Profile::Contains(QStringLiteral("Customization"), QStringLiteral("UserToolbar59442")));
+}
+
+TEST_F(CustomizeTest, CancelUndoesEveryToolbarChangeOfTheSheet)
+{
+    bztest::CRecordingMessageService messages;
+    auto* pSheet = m_pFrame->OnCustomize();
+    QToolBar* pKept = pSheet->NewToolbar(QStringLiteral("Kept"));
+    ASSERT_NE(pKept, nullptr);
+    pSheet->accept();
+
+    pSheet = m_pFrame->OnCustomize();
+    ASSERT_NE(pSheet->NewToolbar(QStringLiteral("Gone")), nullptr);
+    EXPECT_TRUE(pSheet->RenameToolbar(pKept, QStringLiteral("Other")));
+    EXPECT_TRUE(pSheet->DeleteToolbar(pKept));
+    pSheet->reject();
+    EXPECT_EQ(Titles(GetUserToolbars(m_pFrame.get())), QStringList({"Kept"}));
+    EXPECT_FALSE(pKept->isHidden());
+    Restart();
+    EXPECT_EQ(Titles(GetUserToolbars(m_pFrame.get())), QStringList({"Kept"}));
+}
+
+TEST_F(CustomizeTest, TenUserToolbarsAtMostEachWithItsIdAndShowCommand)
+{
+    bztest::CRecordingMessageService messages;
+    auto* pSheet = m_pFrame->OnCustomize();
+    for (int i = 0; i < USER_TOOLBAR_COUNT; ++i)
+    {
+        QToolBar* pBar = pSheet->NewToolbar(NextUserToolbarName(m_pFrame.get()));
+        ASSERT_NE(pBar, nullptr);
+        EXPECT_EQ(pBar->windowTitle(), QStringLiteral("Custom %1").arg(i + 1));
+        EXPECT_EQ(GetUserToolbarId(pBar), ID_FIRST_USER_TOOLBAR + i);
+        EXPECT_EQ(pBar->toggleViewAction()->data().toInt(), ID_FIRST_USER_TOOLBAR_COMMAND + i);
+    }
+    EXPECT_EQ(pSheet->NewToolbar(QStringLiteral("Eleventh")), nullptr);
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_EQ(messages.m_aMessages[0],
+              QStringLiteral("No more toolbars can be made: delete one of your own toolbars first."));
+    pSheet->accept();
+    EXPECT_EQ(FindUserToolbarByCommand(m_pFrame.get(), 33406)->windowTitle(), QStringLiteral("Custom 10"));
+    EXPECT_EQ(FindUserToolbarByCommand(m_pFrame.get(), 33407), nullptr);
+
+    // A damaged list in the profile makes only the toolbars it can: ids in range, once, with a name.
+    Profile::WriteString(QStringLiteral("Customization"), QStringLiteral("UserToolbars"),
+                         QStringLiteral("59442,59442,1,x,59450,59451"));
+    Profile::WriteString(QStringLiteral("Customization"), QStringLiteral("UserToolbar59451"), QString());
+    Restart();
+    EXPECT_EQ(Titles(GetUserToolbars(m_pFrame.get())), QStringList({"Custom 1", "Custom 9"}));
+}
+
+TEST_F(CustomizeTest, AUserToolbarHiddenByItsShowCommandStaysHiddenInTheSavedLayout)
+{
+    auto* pSheet = m_pFrame->OnCustomize();
+    QToolBar* pBar = pSheet->NewToolbar(QStringLiteral("Mine"));
+    ASSERT_NE(pBar, nullptr);
+    pSheet->accept();
+    m_pFrame->show();
+    m_pFrame->FindCommandAction(ID_FIRST_USER_TOOLBAR_COMMAND)->trigger();
+    EXPECT_TRUE(pBar->isHidden());
+    m_pFrame->SaveDockingState(QStringLiteral("Workspace"));
+    Restart();
+    m_pFrame->show();
+    EXPECT_FALSE(GetUserToolbars(m_pFrame.get()).at(0)->isHidden());
+    EXPECT_TRUE(m_pFrame->LoadDockingState(QStringLiteral("Workspace")));
+    EXPECT_TRUE(GetUserToolbars(m_pFrame.get()).at(0)->isHidden());
 }

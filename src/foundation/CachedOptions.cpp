@@ -1,4 +1,4 @@
-#include "app/files/CachedOptions.h"
+#include "foundation/CachedOptions.h"
 
 #include <QCoreApplication>
 
