@@ -59,11 +59,14 @@ private:
     }
     template <bool bNonZero, bool bAntiAlias, class Sink>
     void SweepRowAs(int r, Sink& sink);
-    void AddClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    // Defined in CoverageCells.cpp and used there only. Inline, so that they are inlined into one
+    // another: in a shared library an exported function is otherwise called through the procedure
+    // linkage table and kept out of line.
+    inline void AddClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     template <class T>
-    void WalkRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    void RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2, int32_t y2);
+    inline void WalkRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    inline void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    inline void RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2, int32_t y2);
     // A cell's cover and area go to the cell and the one after it (see SweepRowAs); AddCell marks both
     // as touched, AddCellUnmarked leaves the marking to its caller (MarkCells).
     void AddCellUnmarked(int32_t* pRow, int32_t ex, int32_t nCover, int32_t nArea)
