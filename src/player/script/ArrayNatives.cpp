@@ -307,11 +307,13 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
             TooMany(ctx);
             break;
         }
+        // Scalars as stored; an element that is an object (a nested array) shows as its text, never as
+        // the reference that names it inside the player.
         QString out;
         for (int i = 0; i < n; ++i)
         {
             if ((i && !AppendScriptText(ctx.pPlayer, out, QStringLiteral(","))) ||
-                !AppendScriptText(ctx.pPlayer, out, a[size_t(i)].m_str))
+                !AppendScriptText(ctx.pPlayer, out, WideValueToDisplayText(a[size_t(i)].m_str)))
                 break;
         }
         result.SetText(WideToMovieText(out, bUtf8), VALUE_STRING);

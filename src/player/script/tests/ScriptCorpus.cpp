@@ -86,6 +86,7 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"splicejoin", {5, 6, 7}},
         {"datemillis", {5, 6, 7}},
         {"constructors", {6, 7}},
+        {"arraytexts", {5, 6, 7}},
     };
     return s_aScripts;
 }
