@@ -88,6 +88,16 @@ void CActionDispatch::DefineFunction(int32_t nBody, int32_t nEnd)
 
 // ---- The call actions ----
 
+void CActionDispatch::LinkToConstructor(SObjectInstance& object, SObjectInstance& constructor)
+{
+    QString strProto;
+    int nProtoType = VALUE_UNDEFINED;
+    if (constructor.GetOwnMember(QStringLiteral("prototype"), &strProto, &nProtoType))
+        object.SetMember(QStringLiteral("__proto__"), strProto, nProtoType);
+    object.SetMember(QStringLiteral("constructor"),
+                     QString::fromLatin1(SObjectInstance::MakeRef(&constructor).c_str()), VALUE_STRING);
+}
+
 void CActionDispatch::CallAction(uint8_t nCode)
 {
     SCall call;
@@ -141,7 +151,9 @@ void CActionDispatch::CallAction(uint8_t nCode)
 
     SClip* pHome = m_list.pClip ? m_list.pClip : Target();
     call.pCallClip = Target();
-    if (nCode == ACTION_CALL_METHOD && !call.object.s.empty())
+    // A method called on a value calls it on that value, the empty string included: only a method
+    // called on nothing at all (an undefined or null object) looks on the current target.
+    if (nCode == ACTION_CALL_METHOD && (!call.object.s.empty() || call.object.t == VALUE_STRING))
     {
         call.pThis = call.pObject;
         call.pCallClip = call.pObject ? call.pObject->m_pClip : nullptr;
@@ -180,9 +192,10 @@ void CActionDispatch::CallAction(uint8_t nCode)
             !dynamic_cast<SSpecialObjectInstance*>(pFunction))
             pFunction = nullptr;
     }
+    SObjectInstance* pNew = nullptr;
     if (nCode == ACTION_NEW_OBJECT && pFunction)
     {
-        auto* pNew = new SObjectInstance;
+        pNew = new SObjectInstance;
         pNew->m_pClip = call.pCallClip;
         call.pThis = pNew;
     }
@@ -204,6 +217,12 @@ void CActionDispatch::CallAction(uint8_t nCode)
         ctx.bConstruct = nCode == ACTION_NEW_OBJECT;
         SNativeResult r;
         CallNative(pFunction, ctx, SNativeArgs{int(aTypes.size()), aTypes.data(), aTexts.data()}, r);
+        // An object that new made with a built-in constructor (an Array, a Date, an Object) is linked to
+        // it as one made with a script function is. An object the constructor handed back in place of the
+        // new one (new Object(anObject)) keeps its own links.
+        if (nCode == ACTION_NEW_OBJECT && pNew && call.pThis == pNew && pFunction->AsNativeFunction() &&
+            pFunction->AsNativeFunction()->IsConstructor())
+            LinkToConstructor(*pNew, *pFunction);
         if (r.bHasText)
             call.result = {r.strText, r.nType}, call.bHasResult = true;
         else if (r.nType == VALUE_INTEGER || r.nInteger)
@@ -227,15 +246,7 @@ void CActionDispatch::CallAction(uint8_t nCode)
                                           nCode == ACTION_NEW_OBJECT, int(call.aArgs.size()),
                                           call.aArgs.data(), &call.result);
             if (bCalled && nCode == ACTION_NEW_OBJECT && call.pThis)
-            {
-                QString strProto;
-                int nProtoType = VALUE_UNDEFINED;
-                if (pFunction->GetOwnMember(QStringLiteral("prototype"), &strProto, &nProtoType))
-                    call.pThis->SetMember(QStringLiteral("__proto__"), strProto, nProtoType);
-                call.pThis->SetMember(QStringLiteral("constructor"),
-                                      QString::fromLatin1(SObjectInstance::MakeRef(pFunction).c_str()),
-                                      VALUE_STRING);
-            }
+                LinkToConstructor(*call.pThis, *pFunction);
         }
         call.bHasResult = true;
     }

@@ -68,6 +68,8 @@ private:
     void Enumerate(bool bByValue);
     void TypeOf();
     void InstanceOf();
+    // The __proto__ and constructor members of an object made by new with that constructor.
+    static void LinkToConstructor(SObjectInstance& object, SObjectInstance& constructor);
     void TraceAction();
     // Writes a value as the Trace action shows it.
     void PostTrace(const SValue& v);

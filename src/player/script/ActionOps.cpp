@@ -555,7 +555,9 @@ void CActionDispatch::InstanceOf()
             bResult = true;
         else if (p->m_pDisplayObject && IsMarker(strCtor, "MovieClip", true))
             bResult = true;
-        else if (p->m_bFunction && pCtor && pCtor == GetBuiltinObject(BUILTIN_FUNCTION))
+        // Function by name reads as its class marker, through _global as the built-in itself.
+        else if (p->m_bFunction && ((pCtor && pCtor == GetBuiltinObject(BUILTIN_FUNCTION)) ||
+                                    IsMarker(strCtor, "Function", false)))
             bResult = true;
         else
             bResult = pCtor && p->GetConstructor() == pCtor;

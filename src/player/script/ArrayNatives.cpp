@@ -283,7 +283,9 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
     {
         if (args.nCount > 1)
             break;
-        QString strSep = args.nCount ? WideValueToDisplayText(ArgWide(ctx, args, 0)) : QStringLiteral(",");
+        // The separator shows as the elements do (a null separator joins with "null").
+        QString strSep = args.nCount ? CArrayData::DisplayElement({ArgWide(ctx, args, 0), args.pTypes[0]})
+                                     : QStringLiteral(",");
         QString out;
         for (int i = 0; i < n; ++i)
         {
@@ -305,11 +307,13 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
             TooMany(ctx);
             break;
         }
+        // Scalars as stored; an element that is an object (a nested array) shows as its text, never as
+        // the reference that names it inside the player.
         QString out;
         for (int i = 0; i < n; ++i)
         {
             if ((i && !AppendScriptText(ctx.pPlayer, out, QStringLiteral(","))) ||
-                !AppendScriptText(ctx.pPlayer, out, a[size_t(i)].m_str))
+                !AppendScriptText(ctx.pPlayer, out, WideValueToDisplayText(a[size_t(i)].m_str)))
                 break;
         }
         result.SetText(WideToMovieText(out, bUtf8), VALUE_STRING);
@@ -382,13 +386,12 @@ void CArrayFunction::Splice(const SNativeContext& ctx, const SNativeArgs& args, 
         nStart = 0;
     if (!ArgInteger(ctx, args, 1, &nCount))
         nCount = n;
+    // The result holds exactly the elements removed: a start counted from the end (negative) removes
+    // from there, and those are the elements the caller gets back.
     SObjectInstance* pNew = CreateArrayObject(ctx);
-    int nFrom = Clamp(nStart, n);
-    int nTo = Clamp(int(std::clamp<int64_t>(int64_t(nStart) + nCount, INT32_MIN, INT32_MAX)), n);
-    for (int i = nFrom; i < nTo; ++i)
-        ArrayOf(pNew)->m_a.push_back(a[size_t(i)]);
     int nAt = Clamp(nStart, n);
     int nRemove = std::clamp(nCount, 0, n - nAt);
+    ArrayOf(pNew)->m_a.assign(a.begin() + nAt, a.begin() + nAt + nRemove);
     a.erase(a.begin() + nAt, a.begin() + nAt + nRemove);
     for (int i = 2; i < args.nCount; ++i)
     {

@@ -1,5 +1,7 @@
 // The Date built-in: one instant (seconds since 1970 UTC and milliseconds) with the local time zone of
 // the machine, its constructor, UTC, the getters, the setters and the date text.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -77,6 +79,20 @@ int32_t IntArg(const SNativeContext& ctx, const SNativeArgs& args, int i)
 {
     int32_t n = 0;
     return ArgInteger(ctx, args, i, &n) ? n : 0;
+}
+
+// A time in milliseconds since 1970 from argument i: today's times are far beyond a 32-bit integer, so
+// the argument is read as a number and cut to whole milliseconds. False when it does not read as a
+// finite number.
+bool MillisArg(const SNativeContext& ctx, const SNativeArgs& args, int i, int64_t* pOut)
+{
+    double d = 0;
+    if (i >= args.nCount || !TextToNumber(args.pTexts[i].c_str(), &d, ctx.Version() >= 6) ||
+        !std::isfinite(d))
+        return false;
+    constexpr double kLargest = 8.64e15; // the largest time a script date holds, 100 million days
+    *pOut = int64_t(std::clamp(std::trunc(d), -kLargest, kLargest));
+    return true;
 }
 
 // Seconds of calendar fields taken as local time; -1 when the library cannot convert them.
@@ -207,10 +223,10 @@ void CDateConstructor::Call(const SNativeContext& ctx, const SNativeArgs& args, 
         pThis->m_pClip = ctx.pClip;
     if (args.nCount == 1)
     {
-        int32_t v = 0;
+        int64_t v = 0;
         if (CDateData* pOther = DateOf(SObjectInstance::FromRef(args.pTexts[0])))
             *pData = *pOther;
-        else if (ArgInteger(ctx, args, 0, &v))
+        else if (MillisArg(ctx, args, 0, &v))
         {
             pData->m_nSeconds = v / 1000;
             pData->m_nMillis = uint16_t(v % 1000);
@@ -342,8 +358,10 @@ private:
         }
         if (m_op == D_SETTIME)
         {
-            d.m_nSeconds = v / 1000;
-            d.m_nMillis = uint16_t(v % 1000);
+            int64_t nTime = 0;
+            MillisArg(ctx, args, 0, &nTime);
+            d.m_nSeconds = nTime / 1000;
+            d.m_nMillis = uint16_t(nTime % 1000);
             return;
         }
         const bool bUtc = m_op >= D_SETUTCDATE && m_op <= D_SETUTCSECONDS;

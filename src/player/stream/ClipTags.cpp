@@ -6,6 +6,7 @@
 #include "player/core/Player.h"
 #include "player/display/DisplayList.h"
 #include "player/raster/EditorShapes.h"
+#include "player/script/ScriptMessages.h"
 #include "player/sound/SoundMix.h"
 #include "player/stream/Clip.h"
 #include "player/stream/JpegDecoder.h"
@@ -283,6 +284,17 @@ public:
             return;
         STagReader& r = c.m_reader;
         c.m_pDisplay->m_actions.Push(c.m_pBuffer + r.m_nPos, r.m_nTagEnd - r.m_nPos, &c, c.m_pObject, 1);
+    }
+
+    // Initialisation actions of a sprite are not run by this player: a movie that has them hears so
+    // once, and the rest of the movie plays on without them.
+    static void InitActions(SClip& c)
+    {
+        SClip* pLevel = c.m_pLevelRoot ? c.m_pLevelRoot : &c;
+        if (c.m_bSeeking || !c.m_pPlayer || pLevel->m_bInitActionsReported)
+            return;
+        pLevel->m_bInitActionsReported = true;
+        ReportNotSupported(c.m_pPlayer, c.m_pObject, "DoInitAction");
     }
 
     static void SetBackground(SClip& c)
@@ -597,6 +609,9 @@ void CClipTags::Dispatch(SClip& c, int nCode)
         break;
     case TAG_DO_ACTION:
         DoAction(c);
+        break;
+    case TAG_DO_INIT_ACTION:
+        InitActions(c);
         break;
     case TAG_DEFINE_SOUND:
         DefineSound(c, r);

@@ -189,6 +189,27 @@ TEST(LeftOutActions, EndTheListWithTheirMessage)
     }
 }
 
+// A sprite's initialisation actions are not run by this player: the first one met is reported once, the
+// frame actions around it run, and a looping movie does not report it again. Exported names need nothing.
+TEST(LeftOutActions, InitActionsAreReportedOnceAndTheMoviePlaysOn)
+{
+    Bytes initBody = {0x01, 0x00}; // the sprite id
+    const Bytes init = A().Str("init").Trace().Build();
+    initBody.insert(initBody.end(), init.begin(), init.end());
+    const Bytes exportBody = {0x01, 0x00, 0x01, 0x00, 'c', 'l', 'i', 'p', 0x00}; // one name, sprite 1
+    const QByteArray movie = Movie(7,
+                                   {Sprite(1, 1, {ShowFrame()}), Tag(56, exportBody), Tag(59, initBody),
+                                    DoAction(A().Str("frame").Trace()), ShowFrame(), ShowFrame()},
+                                   2);
+    SScriptRunRequest req;
+    req.nFrames = 3;
+    const SScriptRunResult r = RunSwfScripts(movie, req);
+    EXPECT_EQ(r.aTrace.join(u' ').toStdString(), "frame frame"); // the first frame and its repeat
+    ASSERT_EQ(r.aMessages.size(), 1) << r.aMessages.join(u'|').toStdString();
+    EXPECT_TRUE(r.aMessages[0].startsWith("ERROR: DoInitAction is not supported in the internal player"))
+        << r.aMessages[0].toStdString();
+}
+
 // From SWF 5 the compiler writes play(), nextFrame(), prevFrame(), gotoAndPlay(f) and gotoAndStop(f) on
 // the own timeline as calls of functions of those names; the player moves the timeline for them as the
 // independent player does.

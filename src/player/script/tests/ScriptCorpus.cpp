@@ -82,6 +82,11 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"calls", {5, 6, 7}},
         {"textjoin", {5, 6}},
         {"varpaths", {6, 7}},
+        {"emptystrings", {5, 6, 7}},
+        {"splicejoin", {5, 6, 7}},
+        {"datemillis", {5, 6, 7}},
+        {"constructors", {6, 7}},
+        {"arraytexts", {5, 6, 7}},
     };
     return s_aScripts;
 }

@@ -1,6 +1,5 @@
 // Array methods that reorder, cut and join. Left out where this player's rules decide otherwise than the
-// independent player: toString of an array that holds an array (the element's text as stored here) and
-// the empty elements of new Array(n) in SWF 7 (empty texts here, not undefined).
+// independent player: the empty elements of new Array(n) in SWF 7 (empty texts here, not undefined).
 var a = [5, 3, 8, 1];
 trace(a);
 trace(a.length);
