@@ -168,6 +168,9 @@ namespace
 {
 constexpr uint64_t kLongGrowthFrom = uint64_t(64) << 10;
 constexpr uint64_t kLongGrowthFactor = 8;
+// Past this size a file doubles as a plain vector would: eight times a very large file could ask for
+// more memory than the machine may promise at once.
+constexpr uint64_t kLongGrowthUpTo = uint64_t(64) << 20;
 } // namespace
 
 CMemFile::CMemFile(std::vector<uint8_t> bytes)
@@ -223,7 +226,7 @@ void CMemFile::Write(const void* pBuf, uint64_t nCount)
     const uint64_t nEnd = m_nPosition + nCount;
     if (nEnd > m_aBytes.capacity() && nEnd >= kLongGrowthFrom)
     {
-        m_aBytes.reserve(static_cast<size_t>(nEnd * kLongGrowthFactor));
+        m_aBytes.reserve(static_cast<size_t>(nEnd < kLongGrowthUpTo ? nEnd * kLongGrowthFactor : nEnd * 2));
     }
     const auto* p = static_cast<const uint8_t*>(pBuf);
     const uint64_t nOverwritten = std::min<uint64_t>(nCount, m_aBytes.size() - m_nPosition);
