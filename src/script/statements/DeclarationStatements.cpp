@@ -33,9 +33,17 @@ QString CActionSetTarget::GetName() const
 
 QString CActionSetTarget::GetDisplayText() const
 {
-    return GetTargetPath().isEmpty() ? QStringLiteral("tellTarget (") +
-                                           LoadResString(IDS_PLACEHOLDER_OBJECT_NAME) + QStringLiteral(") {")
-                                     : GetText();
+    if (!GetTargetPath().isEmpty())
+    {
+        return GetText();
+    }
+    // The statement's own text with the placeholder standing for the target, so that a kind built on
+    // this one (dropped on) prints its own form around it.
+    auto* pThis = const_cast<CActionSetTarget*>(this);
+    pThis->m_strTargetPath = LoadResString(IDS_PLACEHOLDER_OBJECT_NAME);
+    const QString str = GetText();
+    pThis->m_strTargetPath.clear();
+    return str;
 }
 
 void CActionSetTarget::SetTargetPath(const QString& strPath)

@@ -59,6 +59,8 @@ public:
     void Serialize(CArchive& ar) override;
     QString GetName() const override;
     QString GetText() const override;
+    // Without a target the test is about its own clip (isNearThis): nothing is missing.
+    QString GetDisplayText() const override { return GetText(); }
     bool UsesTargetPath() const override { return false; }
     const QString& GetFirstDistance() const { return m_strFirst; }
     const QString& GetSecondDistance() const { return m_strSecond; }

@@ -27,6 +27,14 @@ TEST(DeclarationStatements, PrintTheirAccessWordsAndPlaceholders)
     EXPECT_EQ(target.GetDisplayText(), S("tellTarget (`object name`) {"));
     EXPECT_TRUE(target.UsesTargetPath());
     EXPECT_FALSE(CActionIfDroppedOn().UsesTargetPath());
+    // The kinds built on tellTarget show the placeholder in their own form, and keep no target.
+    CActionIfDroppedOn dropped;
+    EXPECT_EQ(dropped.GetDisplayText(), S("if (_droptarget==`object name`._target) {"));
+    EXPECT_TRUE(dropped.GetTargetPath().isEmpty());
+    // A nearness test without a target is about its own clip: nothing is missing there.
+    CActionIfNear near;
+    near.SetNearness(QString(), S("50"), QString());
+    EXPECT_EQ(near.GetDisplayText(), S("if (isNearThis(50)) {"));
     EXPECT_EQ(CActionInclude().GetText(), S("include"));
 }
 

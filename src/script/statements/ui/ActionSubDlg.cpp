@@ -87,14 +87,13 @@ bool ParsesAsEventList(const QString& strText, QString& strError)
 }
 } // namespace
 
-bool CActionSubDlg::CheckScriptText(const QString& strText) const
+bool CheckSimplifiedScriptChange(CSymbolObj* pSymbol, const QString& strText)
 {
     if (!GetScriptServices().bSimplifiedScripting)
     {
         return true;
     }
     const QString strTrimmed = strText.trimmed();
-    CSymbolObj* pSymbol = m_pHost ? m_pHost->GetHostSymbol() : nullptr;
     if (strTrimmed.isEmpty() || pSymbol == nullptr)
     {
         return true;
@@ -106,4 +105,9 @@ bool CActionSubDlg::CheckScriptText(const QString& strText) const
     }
     BzMessageBox(LoadResString(IDS_SCRIPT_WOULD_HAVE_ERRORS).arg(strError), MB_OK | MB_ICONERROR);
     return false;
+}
+
+bool CActionSubDlg::CheckScriptText(const QString& strText) const
+{
+    return CheckSimplifiedScriptChange(m_pHost ? m_pHost->GetHostSymbol() : nullptr, strText);
 }

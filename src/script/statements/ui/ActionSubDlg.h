@@ -28,6 +28,11 @@ public:
     virtual bool ApplyAssistantEvent(CEventObj* /*pEvent*/, int /*nFlags*/) { return false; }
 };
 
+// With simplified scripting on: false, after saying so in a message box, when the symbol's script
+// parses now but strText (the script after a change, or one of its entries) would not. True otherwise
+// (also while the script has errors already: a change then cannot make it worse).
+bool CheckSimplifiedScriptChange(CSymbolObj* pSymbol, const QString& strText);
+
 // Base of every statement and event page of the Script Assistant: loads the page from the statement
 // under the caret, applies the user's change (Enter, or a box losing the focus) and hands the statement
 // back to the host, without reloading while the user keeps typing.
@@ -55,6 +60,9 @@ public:
     // After a page changed its statement: the host writes it back into the script.
     bool NotifyStatementApplied(int nFlags);
 
+    // The host is going away: the page edits nothing more (a box losing the focus then applies nothing).
+    void DetachHost() { m_pHost = nullptr; }
+
     // Marks whether the statement at the caret is inside the range the page edits.
     void SetApplicable(bool b) { setEnabled(b); }
 
@@ -62,9 +70,7 @@ protected:
     IScriptAssistantHost* GetHost() const { return m_pHost; }
     // Asked before each apply-and-refresh: false holds the change back (nothing is applied).
     virtual bool AcceptApplyAndRefresh() { return true; }
-    // With simplified scripting on: false, after saying so in a message box, when the edited object's
-    // script parses now but would not with strText as one of its entries. True otherwise (also while
-    // the script has errors already: a change then cannot make it worse).
+    // CheckSimplifiedScriptChange for the host's symbol.
     bool CheckScriptText(const QString& strText) const;
     // Every edit box of a page applies the page when the user presses Enter or leaves it.
     void ConnectApply(class QLineEdit* pEdit);

@@ -35,6 +35,7 @@ constexpr int kMarkerError = 1;
 // Indicators: the statement range's background, the error line's text colour.
 constexpr int kIndicatorStatement = 8;
 constexpr int kIndicatorErrorText = 9;
+constexpr int kIndicatorSecondary = 10;
 constexpr int kLineNumberMargin = 0;
 constexpr int kSymbolMargin = 1;
 constexpr int kOutlineMargin = 2;
@@ -93,6 +94,9 @@ ScriptEditCtrl::ScriptEditCtrl(QWidget* pParent)
     SendScintilla(SCI_INDICSETALPHA, kIndicatorStatement, 255L);
     SendScintilla(SCI_INDICSETUNDER, kIndicatorStatement, 1L);
     indicatorDefine(TextColorIndicator, kIndicatorErrorText);
+    indicatorDefine(StraightBoxIndicator, kIndicatorSecondary);
+    SendScintilla(SCI_INDICSETALPHA, kIndicatorSecondary, 60L);
+    SendScintilla(SCI_INDICSETUNDER, kIndicatorSecondary, 1L);
     setMarginWidth(kOutlineMargin, 0);
     ApplyOutlining(ScriptEditorSettings::Shared().bOutlining);
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { OnCursorMoved(); });
@@ -177,11 +181,14 @@ void ScriptEditCtrl::ReplaceRange(int nStart, int nEnd, const QString& strText)
     {
         nStart = nEnd = nLength;
     }
+    const bool bReadOnly = isReadOnly();
+    SendScintilla(SCI_SETREADONLY, 0L);
     beginUndoAction();
     SendScintilla(SCI_SETTARGETRANGE, ToBytePos(nStart), ToBytePos(nEnd));
     const QByteArray utf8 = strText.toUtf8();
     SendScintilla(SCI_REPLACETARGET, utf8.size(), utf8.constData());
     endUndoAction();
+    SendScintilla(SCI_SETREADONLY, bReadOnly ? 1L : 0L);
     SetCaret(nStart);
 }
 
@@ -229,6 +236,7 @@ void ScriptEditCtrl::ApplyColours()
     setMarkerBackgroundColor(ToQColor(settings.nErrorBack), kMarkerError);
     setIndicatorForegroundColor(ToQColor(settings.nErrorText), kIndicatorErrorText);
     setIndicatorForegroundColor(ToQColor(settings.nStatementBack), kIndicatorStatement);
+    setIndicatorForegroundColor(palette().color(QPalette::Highlight), kIndicatorSecondary);
     setMatchedBraceForegroundColor(ToQColor(settings.nMatchingBracketText));
     setMatchedBraceBackgroundColor(ToQColor(settings.nMatchingBracketBack));
     setTabWidth(settings.nIndent > 0 ? settings.nIndent : 4);
@@ -433,24 +441,51 @@ void ScriptEditCtrl::GetStatementRange(int& nStart, int& nEnd) const
     nEnd = m_nStatementEnd;
 }
 
-void ScriptEditCtrl::ShowStatementRange()
+void ScriptEditCtrl::SetSecondaryRange(int nStart, int nEnd, bool bWholeLines)
+{
+    m_nSecondaryStart = std::min(nStart, nEnd);
+    m_nSecondaryEnd = std::max(nStart, nEnd);
+    m_bSecondaryLines = bWholeLines;
+    ShowSecondaryRange();
+}
+
+void ScriptEditCtrl::GetSecondaryRange(int& nStart, int& nEnd) const
+{
+    nStart = m_nSecondaryStart;
+    nEnd = m_nSecondaryEnd;
+}
+
+void ScriptEditCtrl::FillRangeIndicator(int nIndicator, int nStart, int nEnd, bool bWholeLines)
 {
     const int nLast = std::max(0, lines() - 1);
-    clearIndicatorRange(0, 0, nLast, lineLength(nLast), kIndicatorStatement);
-    const ScriptEditorSettings& settings = ScriptEditorSettings::Shared();
-    if (m_nStatementStart < 0 || m_nStatementEnd <= m_nStatementStart ||
-        !(settings.bStatementHighlight || IsSimplified()))
+    clearIndicatorRange(0, 0, nLast, lineLength(nLast), nIndicator);
+    const int nLength = int(text().size());
+    if (nStart < 0 || nEnd <= nStart || nStart >= nLength)
     {
         return;
     }
-    int nFrom = ToBytePos(m_nStatementStart), nTo = ToBytePos(m_nStatementEnd);
-    if (m_bStatementLines)
+    int nFrom = ToBytePos(nStart), nTo = ToBytePos(std::min(nEnd, nLength));
+    if (bWholeLines)
     {
         nFrom = int(SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, nFrom)));
         nTo = int(SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION, nTo)));
     }
-    SendScintilla(SCI_SETINDICATORCURRENT, kIndicatorStatement);
+    SendScintilla(SCI_SETINDICATORCURRENT, nIndicator);
     SendScintilla(SCI_INDICATORFILLRANGE, nFrom, long(nTo - nFrom));
+}
+
+void ScriptEditCtrl::ShowStatementRange()
+{
+    const bool bShown = ScriptEditorSettings::Shared().bStatementHighlight || IsSimplified();
+    FillRangeIndicator(kIndicatorStatement, bShown ? m_nStatementStart : -1, m_nStatementEnd,
+                       m_bStatementLines);
+    ShowSecondaryRange();
+}
+
+void ScriptEditCtrl::ShowSecondaryRange()
+{
+    FillRangeIndicator(kIndicatorSecondary, IsSimplified() ? m_nSecondaryStart : -1, m_nSecondaryEnd,
+                       m_bSecondaryLines);
 }
 
 void ScriptEditCtrl::UpdateCurrentLineMarker()
@@ -838,6 +873,7 @@ void ScriptEditCtrl::focusOutEvent(QFocusEvent* e)
     Q_EMIT EditFocusOut();
     QsciScintilla::focusOutEvent(e);
     SetMatchingBracket(-1);
+    SetSecondaryRange(-1, -1);
 }
 
 void ScriptEditCtrl::mouseReleaseEvent(QMouseEvent* e)

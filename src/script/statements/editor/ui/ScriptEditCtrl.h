@@ -56,13 +56,20 @@ public:
     // ---- Ranges and selection ----
     void SetStatementRange(int nStart, int nEnd, bool bFirstLine = false, bool bLastLine = false);
     void GetStatementRange(int& nStart, int& nEnd) const;
+    // Whether the statement range is drawn over whole lines.
+    bool IsStatementRangeWholeLines() const { return m_bStatementLines; }
+    // The second, fainter range of simplified scripting (the construct around the statement); drawn
+    // in simplified mode only and dropped when the editor loses the focus.
+    void SetSecondaryRange(int nStart, int nEnd, bool bWholeLines = false);
+    void GetSecondaryRange(int& nStart, int& nEnd) const;
     // The selection ordered; no selection gives the caret twice.
     void GetSelection(int& nStart, int& nEnd) const;
     // Selects [nStart, nEnd) (an end of -1: the end of the text), the caret at nEnd.
     void SetSelection(int nStart, int nEnd);
     int GetCaret() const;
     void SetCaret(int nPos);
-    // Replaces [nStart, nEnd) by the text as one undo step of the editor.
+    // Replaces [nStart, nEnd) by the text as one undo step of the editor (also in a read-only editor:
+    // the statement view of simplified scripting is rewritten by its owner).
     void ReplaceRange(int nStart, int nEnd, const QString& strText);
 
     // ---- Editing commands ----
@@ -146,6 +153,8 @@ private:
     void UpdateCurrentLineMarker();
     void DefineCurrentLineMarker(const QColor& colour);
     void ShowStatementRange();
+    void ShowSecondaryRange();
+    void FillRangeIndicator(int nIndicator, int nStart, int nEnd, bool bWholeLines);
     void ClearErrorMarker();
     void SetMatchingBracket(int nPos);
     void UpdateBracketAfterTyping();
@@ -163,6 +172,8 @@ private:
     bool m_bOwnerErrors = false;
     int m_nStatementStart = -1, m_nStatementEnd = -1;
     bool m_bStatementLines = false;
+    int m_nSecondaryStart = -1, m_nSecondaryEnd = -1;
+    bool m_bSecondaryLines = false;
     int m_nMatchingBracket = -1;
     int m_nCurrentLine = -1;
     int m_nErrorLine = -1;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -156,7 +157,12 @@ CActionPage::~CActionPage()
         m_pFindDialog->disconnect(this);
         delete m_pFindDialog;
     }
-    // Closing the window moves the focus away from the editor: nothing is applied any more.
+    // Closing the window moves the focus away from the editor and the assistant's boxes: nothing is
+    // applied any more.
+    if (m_pAssistantPage)
+    {
+        m_pAssistantPage->DetachHost();
+    }
     if (m_pEditorPage)
     {
         m_pEditorPage->SetSuppressed(true);
@@ -348,18 +354,23 @@ void CActionPage::UpdateAssistant()
     {
         return;
     }
+    const bool bSimplified = ScriptEditorSettings::Shared().bSimplified;
     CSymbolObj* pSymbol = GetSelectedSymbol();
-    if (!pSymbol || pSymbol != m_pEditorPage->GetLoadedObject())
+    // A script with errors has no statements to follow in the statement view.
+    if (!pSymbol || pSymbol != m_pEditorPage->GetLoadedObject() || (bSimplified && !pSymbol->IsScriptValid()))
     {
         m_caret.Reset();
         GetEditor()->SetStatementRange(-1, -1);
+        GetEditor()->SetSecondaryRange(-1, -1);
         m_pAssistLine->clear();
         ShowAssistantPage(QString());
         return;
     }
     // The caret is looked at in the object's text: an edit not yet written goes in first.
     m_pEditorPage->Apply(1);
-    m_caret.Locate(GetEditor()->GetCaret(), pSymbol);
+    // The statement view works on the symbol's statements with their places in the text, so that a
+    // statement is always seen with its whole construct.
+    m_caret.Locate(GetEditor()->GetCaret(), pSymbol, bSimplified);
     QString strClass, strAssist;
     if (CActionObj* pStatement = m_caret.GetStatement())
     {
@@ -377,11 +388,12 @@ void CActionPage::UpdateAssistant()
     }
     if (m_bAssistantShown)
     {
-        GetEditor()->SetStatementRange(m_caret.statementStart, m_caret.statementEnd);
+        ShowCaretRanges(bSimplified);
     }
     if (strClass.isEmpty())
     {
         GetEditor()->SetStatementRange(-1, -1);
+        GetEditor()->SetSecondaryRange(-1, -1);
         m_pAssistLine->clear();
     }
     else
@@ -391,6 +403,31 @@ void CActionPage::UpdateAssistant()
         m_pAssistLine->setText(u' ' + strLine);
     }
     ShowAssistantPage(strClass);
+}
+
+void CActionPage::ShowCaretRanges(bool bSimplified)
+{
+    ScriptEditCtrl* pEditor = GetEditor();
+    if (!bSimplified)
+    {
+        pEditor->SetStatementRange(m_caret.statementStart, m_caret.statementEnd);
+        pEditor->SetSecondaryRange(-1, -1);
+        return;
+    }
+    // The statement view marks whole lines, unless statements share the line with others; the
+    // construct the statement stands in (from its lead to its tail) is the fainter range.
+    const bool bWholeLines = !m_caret.partialLine || (m_caret.StartsLine() && m_caret.EndsLine());
+    pEditor->SetStatementRange(m_caret.statementStart, m_caret.statementEnd, bWholeLines, bWholeLines);
+    int nOuterStart = m_caret.rangeFirst, nOuterEnd = m_caret.nextStart;
+    if (m_caret.GetStatement() && m_caret.event)
+    {
+        if (const CActionObj* pPlaced = FindStatementAt(m_caret.event, m_caret.statementStart, false))
+        {
+            nOuterStart = pPlaced->GetLeadStart();
+            nOuterEnd = pPlaced->GetTailEnd();
+        }
+    }
+    pEditor->SetSecondaryRange(nOuterStart, nOuterEnd, !m_caret.partialLine);
 }
 
 void CActionPage::ShowAssistantPage(const QString& strClass)
@@ -459,11 +496,11 @@ void CActionPage::ShowObjectInScript(CBrivoObj* pObject)
 
 namespace
 {
-// The text a changed statement is written back as: its text without a trailing ";", "{" or blanks,
-// which stay in the script as they were.
-QString StatementTextForScript(const CActionObj& statement)
+// The text a changed statement is written back as: its text (its list line in the statement view)
+// without a trailing ";", "{" or blanks, which stay in the script as they were.
+QString StatementTextForScript(const CActionObj& statement, bool bSimplified)
 {
-    QString str = statement.GetText();
+    QString str = bSimplified ? statement.GetListText() : statement.GetText();
     str.remove(u'\r');
     while (!str.isEmpty() && (str.endsWith(u';') || str.endsWith(u'{') || str.endsWith(u' ')))
     {
@@ -491,7 +528,20 @@ bool CActionPage::ApplyAssistantStatement(int /*nFlags*/)
     {
         return true;
     }
-    const QString strText = StatementTextForScript(*m_caret.GetStatement());
+    const bool bSimplified = ScriptEditorSettings::Shared().bSimplified;
+    const QString strText = StatementTextForScript(*m_caret.GetStatement(), bSimplified);
+    if (bSimplified)
+    {
+        // A change that would break a sound script is refused, and the page shows the statement as
+        // it still stands.
+        QString strScript = GetEditor()->text();
+        strScript.replace(m_caret.statementStart, m_caret.statementEnd - m_caret.statementStart, strText);
+        if (!CheckSimplifiedScriptChange(pSymbol, strScript))
+        {
+            QTimer::singleShot(0, this, [this] { UpdateAssistant(); });
+            return false;
+        }
+    }
     m_bUpdating = true;
     m_pEditorPage->ReplaceEditorRange(m_caret.statementStart, m_caret.statementEnd, strText);
     m_bUpdating = false;

@@ -86,6 +86,8 @@ private:
     bool IsOnEventHeader() const;
     void BuildToolbar(class QHBoxLayout* pRow);
     void ShowAssistantPage(const QString& strClass);
+    // The statement and construct highlights for what the caret locator found.
+    void ShowCaretRanges(bool bSimplified);
     void Relayout();
 
     CBrivoDoc* m_pDocument = nullptr;

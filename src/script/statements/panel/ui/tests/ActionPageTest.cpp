@@ -21,6 +21,7 @@
 #include "foundation/Profile.h"
 #include "model/EventObj.h"
 #include "model/timeline/SceneObj.h"
+#include "script/statements/ActionObj.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionTree.h"
@@ -58,6 +59,13 @@ protected:
         ScriptEditorSettings::Shared().Load();
     }
 
+    // Simplified scripting on, as the preferences switch it: every open editor takes the setting.
+    void SetSimplified()
+    {
+        Profile::WriteInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("SimpScript"), 1);
+        ScriptEditorSettings::Shared().Load();
+        ScriptEditorSettings::Shared().Save();
+    }
     void ShowScript(const QString& strText)
     {
         m_pScene->SetScriptText(strText);
@@ -551,4 +559,203 @@ TEST_F(ActionPageTest, SimplifiedScriptingRefusesAFunctionNameThatBreaksTheScrip
     pPage->ApplyAndRefresh();
     EXPECT_EQ(messages.m_aMessages.size(), 2u);
     EXPECT_EQ(m_pScene->GetScriptText(), QStringLiteral("function go (a,b) {\n    play();\n}\n"));
+}
+
+namespace
+{
+// One statement kind in the statement view of simplified scripting: where it stands, its page, the
+// box changed there and what the statement's line reads afterwards.
+struct SSimplifiedCase
+{
+    const char* pszLine;   // the statement's line, as printed
+    const char* pszBefore; // lines of the body before it ("" for none)
+    const char* pszAfter;  // lines of the body after it
+    const char* pszPage;   // its page; "" for a kind without a page
+    int nBox;              // the page's box to change (in the page's order), -1 for none
+    const char* pszBox;    // what that box shows
+    const char* pszTyped;  // the new value typed there
+    const char* pszResult; // the statement's line afterwards
+    const char* pszHeader = "onFrame (1) {";
+    bool bPlaced = true; // the statement has its place in the text (not a class member)
+};
+
+QString IndentedLines(const char* psz)
+{
+    QString str;
+    for (const QString& strLine : QString::fromUtf8(psz).split(u'\n', Qt::SkipEmptyParts))
+    {
+        str += QStringLiteral("    ") + strLine + u'\n';
+    }
+    return str;
+}
+} // namespace
+
+// With simplified scripting the caret in a statement shows its page; the statement is marked over
+// whole lines and its construct (from the blanks before it to the end of its block) is the fainter
+// range; a changed field rewrites the statement's line in the read-only view, one step that Undo takes
+// back. Every statement kind with a page, and the kinds without one.
+TEST_F(ActionPageTest, SimplifiedScriptingEditsEveryStatementKindThroughItsPage)
+{
+    SetSimplified();
+    // The scene's script is in the statement view's layout already (as in a movie saved with simplified
+    // scripting), so that Undo restores the texts below as they were.
+    ShowScript(QStringLiteral("import a.b.C\n"));
+    m_pScene->ConvertToSimplifiedLayout(0);
+    ASSERT_TRUE(m_pScene->IsSimplifiedLayout());
+    const SSimplifiedCase cases[] = {
+        {"var x = 1;", "", "", "CActionDeclareDlg", 2, "1", "2", "var x = 2;"},
+        {"score = 10;", "", "", "CActionAssignDlg", 0, "score", "points", "points = 10;"},
+        {"break;", "while (a) {", "}", "CActionNoOptionsDlg", -1, "", "", "break;"},
+        {"continue;", "while (a) {", "}", "CActionNoOptionsDlg", -1, "", "", "continue;"},
+        {"default :", "switch (k) {", "}", "CActionNoOptionsDlg", -1, "", "", "default :"},
+        {"do {", "", "} while (a);", "CActionNoOptionsDlg", -1, "", "", "do {"},
+        {"try {", "", "}\nfinally {\n}", "CActionNoOptionsDlg", -1, "", "", "try {"},
+        {"finally {", "try {\n}", "}", "CActionNoOptionsDlg", -1, "", "", "finally {"},
+        {"stopDrag();", "", "", "CActionNoOptionsDlg", -1, "", "", "stopDrag();"},
+        {"stopAllSounds();", "", "", "CActionNoOptionsDlg", -1, "", "", "stopAllSounds();"},
+        {"case 1 :", "switch (k) {", "}", "CActionCaseDlg", 0, "1", "2", "case 2 :"},
+        {"call(\"intro\");", "", "", "CActionCallDlg", 1, "intro", "outro", "call(\"outro\");"},
+        {"format(x);", "", "", "CActionCallFunctionDlg", 2, "x", "y", "format(y);"},
+        {"catch (e) {", "try {\n}", "}", "CActionCatchDlg", 0, "e", "err", "catch (err) {"},
+        {"// a note", "", "", "CActionCommentDlg", 0, " a note", " changed", "// changed"},
+        {"clip.duplicateMovieClip(\"copy\", 1);", "", "", "CActionDuplicateSpriteDlg", 1, "copy", "twin",
+         "clip.duplicateMovieClip(\"twin\", 1);"},
+        {"else if (b == 2) {", "if (a) {\n}", "}", "CActionElseDlg", 0, "b == 2", "c", "else if (c) {"},
+        {"for (i = 0; i < 10; i++) {", "", "}", "CActionForDlg", 1, "i < 10", "i < 5",
+         "for (i = 0; i < 5; i++) {"},
+        {"fscommand(\"quit\");", "", "", "CActionFSCommandDlg", 0, "quit", "fullscreen",
+         "fscommand(\"fullscreen\");"},
+        {"gotoAndPlay(5);", "", "", "CActionGotoFrameDlg", 2, "5", "7", "gotoAndPlay(7);"},
+        {"getURL(\"x.html\");", "", "", "CActionGotoURLDlg", 0, "x.html", "y.html", "getURL(\"y.html\");"},
+        {"if (a > 1) {", "", "}", "CActionIfDlg", 0, "a > 1", "b", "if (b) {"},
+        {"if (_droptarget==_root.bin._target) {", "", "}", "CActionIfDroppedOnDlg", 0, "_root.bin",
+         "_root.can", "if (_droptarget==_root.can._target) {"},
+        {"if (frameLoaded(10)) {", "", "}", "CActionIfFrameLoadedDlg", 2, "10", "12",
+         "if (frameLoaded(12)) {"},
+        {"if (isNearThis(50)) {", "", "}", "CActionIfNearDlg", 2, "50", "60", "if (isNearThis(60)) {"},
+        {"if (chance(25)) {", "", "}", "CActionIfRandomDlg", 0, "25", "50", "if (chance(50)) {"},
+        {"javascript(\"alert(1)\");", "", "", "CActionJavascriptDlg", 0, "alert(1)", "alert(2)",
+         "javascript(\"alert(2)\");"},
+        {"setLabel(\"start\");", "", "", "CActionLabelDlg", 0, "start", "end", "setLabel(\"end\");"},
+        {"loadMovieNum(\"a.swf\",1);", "", "", "CActionLoadMovieDlg", 0, "a.swf", "b.swf",
+         "loadMovieNum(\"b.swf\",1);"},
+        {"mailTo(\"a@b.c\", \"\", subject, \"hi\");", "", "", "CActionMailtoDlg", 2, "subject", "topic",
+         "mailTo(\"a@b.c\", \"\", topic, \"hi\");"},
+        {"play();", "", "", "CActionSetTargetDlgSpritesOnly", 0, "", "clip", "clip.play();"},
+        {"stop();", "", "", "CActionSetTargetDlgSpritesOnly", 0, "", "clip", "clip.stop();"},
+        {"playSound(\"boom\");", "", "", "CActionPlaySoundDlg", 0, "boom", "bang", "playSound(\"bang\");"},
+        {"preloadContent();", "", "", "CActionPreloadContentDlg", -1, "", "", "preloadContent();"},
+        {"_root.a.removeMovieClip();", "", "", "CActionSetTargetDlg", 0, "_root.a", "_root.b",
+         "_root.b.removeMovieClip();"},
+        {"tellTarget (_root.menu) {", "", "}", "CActionSetTargetDlg", 0, "_root.menu", "_root.bar",
+         "tellTarget (_root.bar) {"},
+        {"return n * 2;", "", "", "CActionReturnDlg", 0, "n * 2", "0", "return 0;", "function f () {"},
+        {"startDrag(_target, true);", "", "", "CActionStartDragDlg", 0, "_target", "clip",
+         "clip.startDrag(true);"},
+        {"switch (key) {", "", "}", "CActionSwitchDlg", 0, "key", "code", "switch (code) {"},
+        {"throw new Error(msg);", "", "", "CActionThrowDlg", 0, "new Error(msg)", "e", "throw e;"},
+        {"trace(x);", "", "", "CActionTraceDlg", 0, "x", "y", "trace(y);"},
+        {"unloadMovieNum(2);", "", "", "CActionUnloadMovieDlg", 0, "2", "3", "unloadMovieNum(3);"},
+        {"while (n > 0) {", "", "}", "CActionWhileDlg", 0, "n > 0", "k < 3", "while (k < 3) {"},
+        {"with (_root.clip) {", "", "}", "CActionWithDlg", 0, "_root.clip", "other", "with (other) {"},
+        {"import a.b.C", "", "", "CActionImportDlg", 0, "a.b.C", "a.b.D", "import a.b.D"},
+        {"include \"lib.as\"", "", "", "CActionIncludeDlg", 0, "lib.as", "other.as", "include \"other.as\""},
+        {"function get size () : Number {", "", "    return 1;\n}", "CActionMethodDlg", 0, "size", "area",
+         "function get area () : Number {", "class Shape {", false},
+        // Kinds without a page (the box column: what the assist line names).
+        {"x + f(1);", "", "", "", -1, "", "", "x + f(1);"},
+        {"wait(3);", "", "", "", -1, "Wait", "", "wait(3);"},
+    };
+    for (const SSimplifiedCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszLine);
+        const QString strLine = QString::fromUtf8(c.pszLine);
+        const QString strHead = QString::fromUtf8(c.pszHeader) + u'\n' + IndentedLines(c.pszBefore);
+        const QString strTail = IndentedLines(c.pszAfter) + QStringLiteral("}\n");
+        const QString strOld = strHead + QStringLiteral("    ") + strLine + u'\n' + strTail;
+        ShowScript(strOld);
+        ASSERT_TRUE(m_pScene->IsScriptValid()) << m_pScene->GetScriptErrorText().toStdString();
+        const int nLineAt = int(strHead.size());
+        m_pPage->GetEditor()->SetCaret(nLineAt + 5);
+        m_pPage->UpdateAssistant();
+        CActionSubDlg* pPage = m_pPage->GetAssistantPage();
+        if (!*c.pszPage)
+        {
+            EXPECT_EQ(pPage, nullptr);
+            EXPECT_TRUE(m_pPage->GetAssistLine().contains(QString::fromUtf8(c.pszBox)));
+            continue;
+        }
+        EXPECT_FALSE(m_pPage->GetAssistLine().trimmed().isEmpty());
+        ASSERT_NE(pPage, nullptr);
+        EXPECT_EQ(pPage->objectName(), QString::fromUtf8(c.pszPage));
+        // The statement over whole lines; its construct from the blanks before it to the end of its line
+        // or of its block.
+        ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+        int nStart = 0, nEnd = 0;
+        pEditor->GetStatementRange(nStart, nEnd);
+        EXPECT_EQ(pEditor->IsStatementRangeWholeLines(), c.bPlaced);
+        EXPECT_TRUE(strLine.startsWith(strOld.mid(nStart, nEnd - nStart)))
+            << strOld.mid(nStart, nEnd - nStart).toStdString();
+        pEditor->GetSecondaryRange(nStart, nEnd);
+        const QString strConstruct = strOld.mid(nStart, nEnd - nStart);
+        if (c.bPlaced)
+        {
+            EXPECT_EQ(nStart, nLineAt);
+            EXPECT_TRUE(strConstruct.startsWith(QStringLiteral("    ") + strLine))
+                << strConstruct.toStdString();
+            EXPECT_TRUE(strConstruct.endsWith(u'\n')) << strConstruct.toStdString();
+        }
+        // Applying the page unchanged leaves the script as it was.
+        EXPECT_FALSE(pPage->Apply(1));
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), strOld.toStdString());
+        if (c.nBox < 0)
+        {
+            continue;
+        }
+        const QList<QLineEdit*> aBoxes = pPage->findChildren<QLineEdit*>();
+        ASSERT_LT(c.nBox, aBoxes.size());
+        QLineEdit* pBox = aBoxes[c.nBox];
+        EXPECT_EQ(pBox->text(), QString::fromUtf8(c.pszBox));
+        const bool bUndo = m_app.CanUndo();
+        pBox->setFocus();
+        pBox->selectAll();
+        QTest::keyClicks(pBox, QString::fromUtf8(c.pszTyped));
+        QTest::keyClick(pBox, Qt::Key_Return);
+        const QString strNew =
+            strHead + QStringLiteral("    ") + QString::fromUtf8(c.pszResult) + u'\n' + strTail;
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), strNew.toStdString());
+        EXPECT_EQ(pEditor->text(), strNew);
+        EXPECT_TRUE(pEditor->isReadOnly());
+        // One step of the movie's history.
+        ASSERT_TRUE(m_app.CanUndo());
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), strOld.toStdString());
+        EXPECT_EQ(m_app.CanUndo(), bUndo);
+    }
+}
+
+// With simplified scripting a field that would break the script is refused with one message; the
+// script and the view stay as they were and the page shows the statement as it still stands.
+TEST_F(ActionPageTest, SimplifiedScriptingRefusesAStatementThatBreaksTheScript)
+{
+    SetSimplified();
+    const QString strOld = QStringLiteral("onFrame (1) {\n    score = 10;\n    stop();\n}\n");
+    ShowScript(strOld);
+    CaretAt(QStringLiteral("score"));
+    ASSERT_NE(m_pPage->GetAssistantPage(), nullptr);
+    ASSERT_EQ(m_pPage->GetAssistantPage()->objectName(), QStringLiteral("CActionAssignDlg"));
+    bztest::CRecordingMessageService messages;
+    ChangeFirstBox(QStringLiteral("my score"));
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(messages.m_aMessages[0].startsWith(
+        QStringLiteral("This action would result in script containing errors.\n\nThe error was \"")));
+    EXPECT_EQ(m_pScene->GetScriptText(), strOld);
+    EXPECT_EQ(m_pPage->GetEditor()->text(), strOld);
+    QApplication::processEvents();
+    ASSERT_NE(m_pPage->GetCaretInfo().GetStatement(), nullptr);
+    EXPECT_EQ(m_pPage->GetCaretInfo().GetStatement()->GetText(), QStringLiteral("score = 10;"));
+    // A sound name goes through.
+    ChangeFirstBox(QStringLiteral("points"));
+    EXPECT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_EQ(m_pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    points = 10;\n    stop();\n}\n"));
 }
