@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -335,4 +336,35 @@ TEST_F(ScriptEditCtrlTest, OutliningCollapsesAndExpandsTheBlocks)
     EXPECT_FALSE(m_editor.IsOutlining());
     pMenu.reset(m_editor.CreateContextMenu());
     EXPECT_EQ(nullptr, find(pMenu.get(), IDS_MENU_EXPAND_ALL));
+}
+
+// The automatic check reports the parser's own message on the line it names, and tells the status bar.
+TEST_F(ScriptEditCtrlTest, SyntaxErrorsCarryTheParsersMessage)
+{
+    struct
+    {
+        const char* pszText;
+        int nLine;
+        const char* pszMessage;
+    } const cases[] = {
+        {"a = 1;\nb = ;\nc = 2;", 1, "Expecting expression but found ';' after '='"},
+        {"if (a) {\n    stop();\n", 1, "Expecting } but found ''"},
+        {"x = 1;\nfunction f() : Number {\n}\n", 2, "The function must return a value of type Number"},
+        {"trace(\"a\";\n", 0, "Expecting ) but found ';'"},
+        {"a = 1;\n1 = b;\n", 1, "Expecting a variable"},
+    };
+    QSignalSpy status(&m_editor, &ScriptEditCtrl::StatusMessage);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszText);
+        m_editor.setText(QString::fromUtf8(c.pszText));
+        m_editor.CheckSyntax();
+        EXPECT_EQ(m_editor.GetErrorLine(), c.nLine);
+        EXPECT_EQ(m_editor.GetErrorMessage().toStdString(), c.pszMessage);
+        ASSERT_FALSE(status.isEmpty());
+        EXPECT_EQ(status.last().at(0).toString(), m_editor.GetErrorMessage());
+    }
+    m_editor.setText(QStringLiteral("x = 1;\n"));
+    m_editor.CheckSyntax();
+    EXPECT_TRUE(status.last().at(0).toString().isEmpty());
 }
