@@ -1,11 +1,16 @@
 #include "script/statements/panel/ui/DebugPage.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
+#include "player/ui/PreviewControl.h"
 #include "swf/writer/Swf.h"
 
 TEST(CDebugPage, ShowsLinesKeepsTheTailAndStops)
@@ -56,4 +61,37 @@ TEST(CDebugPage, ShowsTheScriptErrorsOfCompilingTheMovie)
     CSwf swf(options);
     EXPECT_FALSE(page.GetOutputText().isEmpty());
     EXPECT_TRUE(page.GetOutputText().contains(QStringLiteral("x = ;"))) << page.GetOutputText().toStdString();
+}
+
+// A movie played in a preview window sends its trace output to the Debug panel, as it runs.
+TEST(CDebugPage, ShowsTheTraceOfAMoviePlayingInThePreview)
+{
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath(QStringLiteral("preview.swf"));
+    {
+        CBrivoDoc app;
+        app.GetDocObj()->EditSettings().m_nIncludeTracing = 1;
+        auto* pScene = new CSceneObj;
+        pScene->SetNameRaw(QStringLiteral("s"));
+        app.GetDocObj()->AddChildTail(pScene);
+        pScene->SetScriptText(
+            QStringLiteral("onFrame (1) {\n    trace(\"from the preview \" + (2 + 3));\n}\n"));
+        SSwfOptions options;
+        options.pDocument = app.GetDocObj();
+        options.strOutputPath = strPath;
+        CSwf swf(options);
+        ASSERT_TRUE(swf.GetResult());
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(swf.GetFileBytes(false));
+    }
+    CDebugPage page;
+    CPicture preview(CPicture::LOAD_DIRECT, false);
+    preview.SetScriptOutput(CDebugPage::GetPreviewOutput());
+    preview.resize(200, 150);
+    preview.show();
+    ASSERT_TRUE(preview.SetFile(strPath));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return page.GetOutputText().contains(QStringLiteral("from the preview 5")); }, 10000))
+        << page.GetOutputText().toStdString();
 }
