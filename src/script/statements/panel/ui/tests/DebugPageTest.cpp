@@ -63,8 +63,9 @@ TEST(CDebugPage, ShowsTheScriptErrorsOfCompilingTheMovie)
     EXPECT_TRUE(page.GetOutputText().contains(QStringLiteral("x = ;"))) << page.GetOutputText().toStdString();
 }
 
-// A movie played in a preview window sends its trace output to the Debug panel, as it runs.
-TEST(CDebugPage, ShowsTheTraceOfAMoviePlayingInThePreview)
+// A movie played in a preview window sends its trace output and its script errors to the Debug panel,
+// as it runs.
+TEST(CDebugPage, ShowsTheTraceAndErrorsOfAMoviePlayingInThePreview)
 {
     QTemporaryDir dir;
     const QString strPath = dir.filePath(QStringLiteral("preview.swf"));
@@ -74,8 +75,8 @@ TEST(CDebugPage, ShowsTheTraceOfAMoviePlayingInThePreview)
         auto* pScene = new CSceneObj;
         pScene->SetNameRaw(QStringLiteral("s"));
         app.GetDocObj()->AddChildTail(pScene);
-        pScene->SetScriptText(
-            QStringLiteral("onFrame (1) {\n    trace(\"from the preview \" + (2 + 3));\n}\n"));
+        pScene->SetScriptText(QStringLiteral(
+            "onFrame (1) {\n    trace(\"from the preview \" + (2 + 3));\n    var n;\n    n.go();\n}\n"));
         SSwfOptions options;
         options.pDocument = app.GetDocObj();
         options.strOutputPath = strPath;
@@ -93,5 +94,15 @@ TEST(CDebugPage, ShowsTheTraceOfAMoviePlayingInThePreview)
     ASSERT_TRUE(preview.SetFile(strPath));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return page.GetOutputText().contains(QStringLiteral("from the preview 5")); }, 10000))
+        << page.GetOutputText().toStdString();
+    // The script error of the next statement follows the trace, with where it happened.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return page.GetOutputText().contains(
+                QStringLiteral("from the preview 5\nERROR: Cannot find function or member 'go'\nReferenced "
+                               "from: \"_root\""));
+        },
+        10000))
         << page.GetOutputText().toStdString();
 }
