@@ -759,3 +759,27 @@ TEST_F(ActionPageTest, SimplifiedScriptingRefusesAStatementThatBreaksTheScript)
     EXPECT_EQ(messages.m_aMessages.size(), 1u);
     EXPECT_EQ(m_pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    points = 10;\n    stop();\n}\n"));
 }
+
+// In the statement view a click on a statement's line (the view has no caret to move by keys) brings up
+// that statement's page shortly after.
+TEST_F(ActionPageTest, SimplifiedScriptingFollowsAClickIntoAStatement)
+{
+    SetSimplified();
+    ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n    gotoAndPlay(5);\n}\n"));
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    const int nAt = pEditor->ToBytePos(int(pEditor->text().indexOf(QStringLiteral("gotoAndPlay"))) + 3);
+    const QPoint point(
+        int(pEditor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(nAt))),
+        int(pEditor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(nAt))) + 2);
+    QTest::mouseClick(pEditor->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&]
+        {
+            return m_pPage->GetAssistantPage() &&
+                   m_pPage->GetAssistantPage()->objectName() == QStringLiteral("CActionGotoFrameDlg");
+        },
+        5000));
+    int nStart = 0, nEnd = 0;
+    pEditor->GetStatementRange(nStart, nEnd);
+    EXPECT_EQ(pEditor->text().mid(nStart, nEnd - nStart), QStringLiteral("gotoAndPlay(5)"));
+}
