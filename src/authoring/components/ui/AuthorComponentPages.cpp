@@ -1,6 +1,7 @@
 #include "authoring/components/ui/AuthorComponentPages.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include <QComboBox>
@@ -20,6 +21,8 @@
 #include "authoring/components/ComponentXmlWords.h"
 #include "authoring/components/XMLTag.h"
 #include "authoring/components/ui/StringIds.h"
+#include "authoring/runtime/KVObjectBase.h"
+#include "authoring/runtime/KVValue.h"
 #include "document/XmlTextReader.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
@@ -988,8 +991,181 @@ void CAuthorComponentParameters::AppendRow(const QStringList& a)
     m_data.m_aParameterDisplayParams[size_t(p)] = a.value(kParDisplayParams);
 }
 
+namespace
+{
+// The spin range of control parameters "min;max;step": each part optional, the bounds swapped when
+// reversed, and an empty range widened by one.
+std::pair<int, int> ParseSpinRange(const QString& str)
+{
+    const QStringList a = str.split(u';');
+    bool bMin = false, bMax = false;
+    int nMin = a.value(0).trimmed().toInt(&bMin);
+    int nMax = a.value(1).trimmed().toInt(&bMax);
+    nMin = bMin ? nMin : std::numeric_limits<int>::min();
+    nMax = bMax ? nMax : std::numeric_limits<int>::max();
+    if (nMax < nMin)
+    {
+        std::swap(nMin, nMax);
+    }
+    if (nMax == nMin)
+    {
+        nMax = nMin + 1;
+    }
+    return {nMin, nMax};
+}
+
+// Optional sign and leading decimal digits, 0 when there are none.
+int LeadingInteger(const QString& str)
+{
+    const QString s = str.trimmed();
+    int i = 0;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+    {
+        ++i;
+    }
+    while (i < s.size() && s[i].isDigit())
+    {
+        ++i;
+    }
+    return s.left(i).toInt();
+}
+
+// A parameter's value brought to its (possibly new) type and control.
+CKVValue ConvertParameterValue(CKVValue v, int nType, int nOldType, int nControl,
+                               const QString& strControlParams)
+{
+    if ((nType == ptInt || nType == ptNumber) && nOldType == ptColor)
+    {
+        v = CKVValue(0);
+    }
+    switch (nType)
+    {
+    case ptBoolean:
+        if (nOldType != ptBoolean && !v.IsBoolean())
+        {
+            v = CKVValue(false);
+        }
+        break;
+    case ptString:
+    case ptFileList:
+    case ptFile:
+    case ptFolder:
+        if (nType != nOldType && !v.IsString())
+        {
+            return CKVValue(QString());
+        }
+        break;
+    case ptInt:
+        if (nOldType != ptInt && !v.IsInteger())
+        {
+            if (v.IsNumber())
+            {
+                const double d = v.ToNumber();
+                v = CKVValue(int(d >= 0 ? d + 0.5 : d - 0.5));
+            }
+            else
+            {
+                v = CKVValue(0);
+            }
+        }
+        else if (nControl == 4)
+        {
+            const auto [nMin, nMax] = ParseSpinRange(strControlParams);
+            v = CKVValue(std::clamp(v.ToInteger(), nMin, nMax));
+        }
+        else if (nControl == 2)
+        {
+            const QStringList aItems = SplitList(strControlParams);
+            if (!aItems.isEmpty() && !aItems.contains(v.ToString()))
+            {
+                v = CKVValue(LeadingInteger(aItems[0]));
+            }
+        }
+        break;
+    case ptNumber:
+        if (nOldType != ptNumber && !v.IsNumber())
+        {
+            v = v.IsInteger() ? CKVValue(double(v.ToInteger())) : CKVValue(0.0);
+        }
+        break;
+    case ptColor:
+        if (!v.IsInteger() && nOldType != ptColor)
+        {
+            v = CKVValue(int(0xFF7ABAFFu));
+        }
+        else if (nControl == 6)
+        {
+            v = CKVValue(int(uint32_t(v.ToInteger()) | 0xFF000000u));
+        }
+        break;
+    default:
+        break;
+    }
+    if (nType == ptString && nControl == 1)
+    {
+        const QString str = v.IsString() ? v.ToString() : QString();
+        const qsizetype n = str.indexOf(QStringLiteral("\r\n"));
+        if (n > 0)
+        {
+            v = CKVValue(str.left(n));
+        }
+    }
+    if ((nType == ptFileList || nType == ptFile) && !(v.IsString() && nType == nOldType))
+    {
+        v = CKVValue(QString());
+    }
+    return v;
+}
+} // namespace
+
 void CAuthorComponentParameters::ApplyToObject(CBrivoObj* pObject)
 {
+    if (!pObject)
+    {
+        return;
+    }
+    ReadListIntoData();
+    // The values the component's scope holds follow the parameters: converted to their new types,
+    // kept under a new name, dropped with a parameter that is gone.
+    const CComponentDefinition& old = pObject->GetComponentDefinition();
+    CKVObjectBase* pScope = pObject->GetComponentScope().Get();
+    std::vector<std::pair<QString, CKVValue>> aValues;
+    for (int i = 0; i < m_data.GetParameterCount(); ++i)
+    {
+        const QString& strName = m_data.m_aParameterNames[size_t(i)];
+        const int nType = CComponentDefinition::At(m_data.m_aParameterTypes, i, -1);
+        const int nControl = CComponentDefinition::At(m_data.m_aParameterControls, i, -1);
+        if (strName.isEmpty() || nType < 0 || nType == ptGroup || nType == ptDocumentation || nControl < 0)
+        {
+            continue;
+        }
+        CKVValue value = pScope->GetPropertyValue(strName, true);
+        int nOldType = -1;
+        const auto it = std::find(old.m_aParameterNames.begin(), old.m_aParameterNames.end(), strName);
+        if (it != old.m_aParameterNames.end())
+        {
+            nOldType =
+                CComponentDefinition::At(old.m_aParameterTypes, int(it - old.m_aParameterNames.begin()), -1);
+        }
+        else
+        {
+            // A renamed parameter keeps the value of the one at its place.
+            if (i < old.GetParameterCount())
+            {
+                value = pScope->GetPropertyValue(old.m_aParameterNames[size_t(i)], true);
+            }
+            nOldType = value.IsUndefined() ? -1 : nType;
+        }
+        aValues.emplace_back(
+            strName,
+            ConvertParameterValue(value, nType, nOldType, nControl,
+                                  CComponentDefinition::At(m_data.m_aParameterControlParams, i, QString())));
+    }
+    pScope->Clear();
+    for (const auto& [strName, value] : aValues)
+    {
+        pScope->SetProperty(strName, value, false);
+    }
     CAuthorComponentMCBase::ApplyToObject(pObject);
 }
 

@@ -21,6 +21,8 @@
 #include "ProfileScope.h"
 #include "app/BrivoDoc.h"
 #include "authoring/components/ui/AuthorComponentPages.h"
+#include "authoring/runtime/KVObjectBase.h"
+#include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
 #include "foundation/MessageService.h"
@@ -527,4 +529,76 @@ TEST_F(AuthorComponentPanelTest, TheParameterGridFitsControlsAndCellsToTheType)
     pPage->DeleteRow();
     EXPECT_EQ(pList->rowCount(), 1);
     EXPECT_EQ(pList->currentRow(), 0);
+}
+
+// Apply brings the values the component's scope holds to each parameter's new type and control.
+TEST_F(AuthorComponentPanelTest, ApplyConvertsTheParameterValuesToTheirNewTypes)
+{
+    struct SCase
+    {
+        int nOldType;
+        CKVValue value;
+        const char* pszType;
+        const char* pszControl;
+        const char* pszControlParams;
+        CKVValue expected;
+        int nOldControl = 1;
+    };
+    const SCase kCases[] = {
+        {ptNumber, CKVValue(3.6), "Int", "edit", "", CKVValue(4)},
+        {ptNumber, CKVValue(-3.5), "Int", "edit", "", CKVValue(-4)},
+        {ptNumber, CKVValue(2.4), "Int", "edit", "", CKVValue(2)},
+        {ptInt, CKVValue(12), "Int", "spin", "5;10", CKVValue(10)},
+        {ptInt, CKVValue(1), "Int", "spin", "5;10", CKVValue(5)},
+        {ptInt, CKVValue(12), "Int", "spin", "10;5", CKVValue(10)},
+        {ptInt, CKVValue(9), "Int", "spin", "7;7", CKVValue(8)},
+        {ptInt, CKVValue(7), "Int", "list", "1;2;3", CKVValue(1)},
+        {ptInt, CKVValue(2), "Int", "list", "1;2;3", CKVValue(2)},
+        {ptColor, CKVValue(0x00FF00), "Number", "edit", "", CKVValue(0.0)},
+        {ptString, CKVValue(QStringLiteral("abc")), "Color", "color+alpha", "", CKVValue(int(0xFF7ABAFFu))},
+        {ptColor, CKVValue(int(0x80FF0000u)), "Color", "color", "", CKVValue(int(0xFFFF0000u))},
+        {ptString, CKVValue(QStringLiteral("x")), "Boolean", "list", "", CKVValue(false)},
+        {ptString, CKVValue(QStringLiteral("a\r\nb")), "String", "edit", "", CKVValue(QStringLiteral("a")),
+         8},
+        {ptInt, CKVValue(5), "String", "edit", "", CKVValue(QString())},
+    };
+    Open();
+    for (const SCase& c : kCases)
+    {
+        CComponentDefinition& d = m_pClip->EditComponentDefinition();
+        d.ClearParameters();
+        d.AddParameter(QStringLiteral("p"), QString(), QString(), c.nOldType, c.nOldControl, QString(),
+                       false);
+        m_pClip->OnComponentDefinitionEdited();
+        m_pClip->GetComponentScope().Get()->SetProperty(QStringLiteral("p"), c.value, false);
+        m_pPanel->AuthorObject(m_pClip);
+        CAuthorComponentParameters* pPage = Parameters();
+        pPage->SetCellText(0, 3, QString::fromLatin1(c.pszType));
+        pPage->SetCellText(0, 4, QString::fromLatin1(c.pszControl));
+        pPage->SetCellText(0, 5, QString::fromLatin1(c.pszControlParams));
+        m_pPanel->OnApply();
+        const CKVValue now = m_pClip->GetComponentScope().Get()->GetPropertyValue(QStringLiteral("p"), true);
+        EXPECT_EQ(now.GetType(), c.expected.GetType())
+            << c.pszType << " " << c.value.ToString().toStdString();
+        EXPECT_EQ(now.ToString(), c.expected.ToString())
+            << c.pszType << " " << c.value.ToString().toStdString() << " -> " << now.ToString().toStdString();
+        m_pPanel->OnStop();
+    }
+
+    // A renamed parameter keeps its value under the new name; a Group row stores no value.
+    CComponentDefinition& d = m_pClip->EditComponentDefinition();
+    d.ClearParameters();
+    d.AddParameter(QStringLiteral("size"), QString(), QString(), ptInt, 1, QString(), false);
+    d.AddParameter(QStringLiteral("label"), QString(), QString(), ptString, 1, QString(), false);
+    m_pClip->OnComponentDefinitionEdited();
+    CKVObjectBase* pScope = m_pClip->GetComponentScope().Get();
+    pScope->SetProperty(QStringLiteral("label"), CKVValue(QStringLiteral("hi")), false);
+    m_pPanel->AuthorObject(m_pClip);
+    Parameters()->SetCellText(1, 0, QStringLiteral("caption"));
+    Parameters()->SetCellText(0, 3, QStringLiteral("Group"));
+    m_pPanel->OnApply();
+    EXPECT_EQ(pScope->GetPropertyValue(QStringLiteral("caption"), true).ToString(), QStringLiteral("hi"));
+    EXPECT_TRUE(pScope->GetPropertyValue(QStringLiteral("label"), true).IsUndefined());
+    EXPECT_TRUE(pScope->GetPropertyValue(QStringLiteral("size"), true).IsUndefined());
+    EXPECT_EQ(m_pClip->GetComponentDefinition().GetParameterCount(), 2);
 }
