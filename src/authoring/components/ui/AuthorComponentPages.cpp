@@ -373,6 +373,16 @@ CAuthorComponentMCBase::CAuthorComponentMCBase(QWidget* pParent)
     m_pList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_pList->setItemDelegate(new CAuthorCellDelegate(this));
+    // Column widths the author sets come back in later sessions.
+    connect(m_pList->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int nColumn, int, int nWidth)
+            {
+                const QTableWidgetItem* pTitle = m_pList->horizontalHeaderItem(nColumn);
+                if (!m_bFilling && pTitle && nWidth > 0)
+                {
+                    Profile::WriteInt(objectName(), pTitle->text(), nWidth);
+                }
+            });
     connect(m_pList, &QTableWidget::currentCellChanged, this, [this] { EnableButtons(); });
     pLayout->addWidget(m_pList, 1);
 }
@@ -443,6 +453,7 @@ void CAuthorComponentMCBase::UpdateData(bool bSave)
         const std::vector<SColumn> aColumns = GetColumns();
         if (IsPageEnabled() && m_pList->columnCount() == 0)
         {
+            QScopedValueRollback<bool> filling(m_bFilling, true);
             m_pList->setColumnCount(int(aColumns.size()));
             const QString strSection = objectName();
             for (int i = 0; i < int(aColumns.size()); ++i)

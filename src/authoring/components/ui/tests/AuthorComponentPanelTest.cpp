@@ -529,6 +529,15 @@ TEST_F(AuthorComponentPanelTest, TheParameterGridFitsControlsAndCellsToTheType)
     pPage->DeleteRow();
     EXPECT_EQ(pList->rowCount(), 1);
     EXPECT_EQ(pList->currentRow(), 0);
+
+    // A column width the author sets is kept under the page's class and the column's title.
+    pList->setColumnWidth(2, 222);
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("CAuthorComponentParameters"), QStringLiteral("Prompt"), 0),
+              222);
+    m_pPanel.reset();
+    Open();
+    m_pPanel->AuthorObject(m_pClip);
+    EXPECT_EQ(Parameters()->GetListCtrl()->columnWidth(2), 222);
 }
 
 // Apply brings the values the component's scope holds to each parameter's new type and control.
@@ -601,4 +610,27 @@ TEST_F(AuthorComponentPanelTest, ApplyConvertsTheParameterValuesToTheirNewTypes)
     EXPECT_TRUE(pScope->GetPropertyValue(QStringLiteral("label"), true).IsUndefined());
     EXPECT_TRUE(pScope->GetPropertyValue(QStringLiteral("size"), true).IsUndefined());
     EXPECT_EQ(m_pClip->GetComponentDefinition().GetParameterCount(), 2);
+}
+
+// Pictures of both panels authoring, for a reviewer: written only when BZ_SCREENSHOT_DIR names a folder.
+TEST_F(AuthorComponentPanelTest, PicturesOfThePanelsWhenAsked)
+{
+    const QString strFolder = qEnvironmentVariable("BZ_SCREENSHOT_DIR");
+    if (strFolder.isEmpty())
+    {
+        GTEST_SKIP() << "BZ_SCREENSHOT_DIR is not set";
+    }
+    CAuthorComponentPanel& panel = Open();
+    panel.resize(900, 300);
+    panel.AuthorObject(m_pClip);
+    QApplication::processEvents();
+    EXPECT_TRUE(panel.grab().save(strFolder + QStringLiteral("/ui16-author-component.png")));
+    panel.GetSheet()->setCurrentIndex(3);
+    QApplication::processEvents();
+    EXPECT_TRUE(panel.grab().save(strFolder + QStringLiteral("/ui16-author-component-script.png")));
+    CAuthorWizardPanel& wizard = Show(m_pWizard);
+    wizard.resize(900, 300);
+    wizard.AuthorObject(m_doc.GetDocObj());
+    QApplication::processEvents();
+    EXPECT_TRUE(wizard.grab().save(strFolder + QStringLiteral("/ui16-author-wizard.png")));
 }
