@@ -634,3 +634,39 @@ TEST_F(AuthorComponentPanelTest, PicturesOfThePanelsWhenAsked)
     QApplication::processEvents();
     EXPECT_TRUE(wizard.grab().save(strFolder + QStringLiteral("/ui16-author-wizard.png")));
 }
+
+// Import All reads UTF-16 after its byte-order mark, UTF-8 after its mark, and anything else as ANSI:
+// the three spellings of one document give the same rows.
+TEST_F(AuthorComponentPanelTest, ImportAllReadsEachTextEncoding)
+{
+    const QString strXml =
+        QStringLiteral("<parameters><CAuthorComponentParameters name=\"speed\" "
+                       "prompt=\"Vitesse \u00e9lev\u00e9e\" type=\"Number\" control=\"edit\"/>"
+                       "</parameters>");
+    QByteArray utf16("\xFF\xFE", 2);
+    for (QChar c : strXml)
+    {
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    }
+    const QByteArray aFiles[] = {utf16, QByteArray("\xEF\xBB\xBF") + strXml.toUtf8(), strXml.toLatin1()};
+    QTemporaryDir dir;
+    CAuthorComponentPanel& panel = Open();
+    for (const QByteArray& bytes : aFiles)
+    {
+        const QString strPath = dir.filePath(QStringLiteral("speed.xml"));
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        panel.AuthorObject(m_pOther);
+        ASSERT_TRUE(panel.ImportAllFromFile(strPath));
+        QTableWidget* pList = Parameters()->GetListCtrl();
+        ASSERT_EQ(pList->rowCount(), 1);
+        EXPECT_EQ(RowTexts(pList, 0),
+                  QStringList({"speed", "", "Vitesse \u00e9lev\u00e9e", "Number", "edit", "", "", "", "No"}));
+        EXPECT_TRUE(ApplyEnabled());
+        CAnsweringMessages ok(IDOK);
+        panel.OnDeleteAll();
+        panel.OnStop();
+    }
+}
