@@ -11,6 +11,7 @@
 #include "app/ui/ImportOptionChooser.h"
 #include "app/ui/LibraryConflictDlgs.h"
 #include "app/ui/LinkToSymbolDlg.h"
+#include "authoring/components/ui/AuthorComponentPanel.h"
 #include "document/commands/AddToLibrary.h"
 #include "document/commands/LibraryLinks.h"
 #include "document/commands/MotionPathApply.h"
@@ -48,6 +49,8 @@ public:
             dlg.exec();
         }
     }
+
+    void AuthorObject(CBrivoDoc*, CBrivoObj* pObject) override { ShowComponentAuthoring(pObject); }
 
     void RunMovieProperties(CBrivoDoc* pDoc) override
     {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/ui/ExportPage.h"
+#include "authoring/components/ui/AuthorComponentPanel.h"
 #include "authoring/components/ui/ProjectWizardPage.h"
 #include "effects_ui/ui/EffectSheetDlg.h"
 #include "panels/base/ui/TextPropPage.h"
@@ -58,6 +59,8 @@ const SPanelClass kPanelClasses[] = {
     {"CProjectWizardPage", &Make<CProjectWizardPage>},
     {"CEffectsBrowserPage", &Make<CEffectsBrowserPage>},
     {"CComponentsPage", &Make<CComponentsPage>},
+    {"CAuthorComponentPanel", &Make<CAuthorComponentPanel>},
+    {"CAuthorWizardPanel", &Make<CAuthorWizardPanel>},
 };
 } // namespace
 

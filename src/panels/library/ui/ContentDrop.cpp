@@ -9,8 +9,10 @@
 #include "foundation/DoublePoint.h"
 #include "images/ImageObj.h"
 #include "model/DocUpdateScope.h"
+#include "model/symbol/SymbolObj.h"
 #include "panels/library/ui/ContentTree.h"
 #include "panels/library/ui/LibraryDrag.h"
+#include "panels/trees/ui/ComponentsPage.h"
 #include "panels/trees/ui/SceneTree.h"
 
 namespace
@@ -98,6 +100,12 @@ CContentDropTarget::CContentDropTarget(QWidget* pWindow, CContentDropSource* pSo
 bool CContentDropTarget::CanAccept(const QMimeData* pData) const
 {
     CDocObj* pDoc = m_pSource->GetDocObj();
+    CComponentsTree* pComponents = nullptr;
+    CDocObj* pComponent = nullptr;
+    if (CComponentsTree::ReadDragData(pData, pComponents, pComponent))
+    {
+        return DropContainer(pDoc) && pComponents->GetDocObj() == pDoc;
+    }
     librarydrag::SDragged dragged;
     return DropContainer(pDoc) && librarydrag::Read(pData, dragged) && dragged.pSource &&
            dragged.pSource->GetDocObj() == pDoc;
@@ -113,6 +121,12 @@ CBrivoObj* CContentDropTarget::Drop(const QMimeData* pData, const QPoint& pt)
     if (!pDoc || (!bOnStage && !pTree))
     {
         return nullptr;
+    }
+    CComponentsTree* pComponents = nullptr;
+    CDocObj* pComponent = nullptr;
+    if (CComponentsTree::ReadDragData(pData, pComponents, pComponent))
+    {
+        return DropComponent(pComponents, pComponent, bOnStage ? &ptTwips : nullptr);
     }
     librarydrag::SDragged dragged;
     if (!librarydrag::Read(pData, dragged) || !dragged.pSource || !dragged.pItem ||
@@ -158,6 +172,33 @@ CBrivoObj* CContentDropTarget::Drop(const QMimeData* pData, const QPoint& pt)
     if (pTree && !bOnStage)
     {
         PlaceInOutline(pDoc, pAdded, bOnTreeRow ? pTarget : nullptr);
+        if (CBrivoObj* pParent = pAdded->GetParent())
+        {
+            pParent->SelectOnlyChild(pAdded);
+        }
+    }
+    pAdded->Invalidate();
+    return pAdded;
+}
+
+CBrivoObj* CContentDropTarget::DropComponent(CComponentsTree* pComponents, CDocObj* pComponent,
+                                             const CDoublePoint* pptAt)
+{
+    CDocObj* pDoc = m_pSource->GetDocObj();
+    if (pComponents->GetDocObj() != pDoc || !DropContainer(pDoc))
+    {
+        return nullptr;
+    }
+    CDocUpdateScope scope(pDoc);
+    CSymbolObj* pAdded = pptAt ? pComponents->InsertDroppedComponentAt(pComponent, *pptAt)
+                               : pComponents->InsertDroppedComponent(pComponent);
+    if (!pAdded)
+    {
+        return nullptr;
+    }
+    // Dropped on the outline: the new movie clip is the one selected there.
+    if (!pptAt)
+    {
         if (CBrivoObj* pParent = pAdded->GetParent())
         {
             pParent->SelectOnlyChild(pAdded);

@@ -6,6 +6,7 @@
 #include <QPoint>
 
 class CBrivoObj;
+class CComponentsTree;
 class CDocObj;
 class CDoublePoint;
 class CSceneTree;
@@ -32,7 +33,8 @@ private:
 
 // The drop target of a window that implements CContentDropSource: it accepts a library item of the
 // same movie while the edited container's children may change, and adds the item where it is
-// dropped (at the point on the stage; in the outline, next to the row it is dropped on).
+// dropped (at the point on the stage; in the outline, next to the row it is dropped on). It also
+// accepts a component dragged out of a components tree of the same movie, which the tree inserts.
 class CContentDropTarget : public QObject
 {
     Q_OBJECT
@@ -48,6 +50,8 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    CBrivoObj* DropComponent(CComponentsTree* pComponents, CDocObj* pComponent, const CDoublePoint* pptAt);
+
     QWidget* m_pWindow;
     CContentDropSource* m_pSource;
 };

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDataStream>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDrag>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -28,10 +31,13 @@
 #include "player/ui/PreviewControl.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ControlId.h"
+#include "ui/framework/dialogs/XResizable.h"
 
 namespace
 {
 const QString kSplitValue = QStringLiteral("SplitPos");
+// The format a component is dragged under; its data means something only inside this process.
+const QString kComponentDragFormat = QStringLiteral("BrivoZanth2.Component");
 constexpr int kSplitScale = 16384;
 
 CComponentsTree::ToolSink& TheToolSink()
@@ -148,6 +154,110 @@ CSymbolObj* CComponentsTree::AddComponentToStage(Item item)
     const CDoublePoint centre(double(int(size.x * 20) / 2), double(int(size.y * 20) / 2));
     CDocUpdateScope scope(pDoc);
     return InsertComponentMovie(*pDoc, *pComponent, &centre, false, false);
+}
+
+QMimeData* CComponentsTree::CreateDragData(Item item)
+{
+    CDocObj* pComponent = GetItemComponentDocument(item);
+    if (!pComponent || !GetDocObj())
+    {
+        return nullptr;
+    }
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << quint64(reinterpret_cast<quintptr>(this)) << quint64(reinterpret_cast<quintptr>(pComponent));
+    auto* pData = new QMimeData;
+    pData->setData(kComponentDragFormat, bytes);
+    return pData;
+}
+
+bool CComponentsTree::HoldsComponentDocument(const CDocObj* pComponent) const
+{
+    return std::any_of(m_documents.begin(), m_documents.end(),
+                       [pComponent](const auto& entry) { return entry.second.get() == pComponent; });
+}
+
+bool CComponentsTree::ReadDragData(const QMimeData* pData, CComponentsTree*& pTree, CDocObj*& pComponent)
+{
+    pTree = nullptr;
+    pComponent = nullptr;
+    if (!pData || !pData->hasFormat(kComponentDragFormat))
+    {
+        return false;
+    }
+    QByteArray bytes = pData->data(kComponentDragFormat);
+    QDataStream stream(&bytes, QIODevice::ReadOnly);
+    quint64 nTree = 0;
+    quint64 nComponent = 0;
+    stream >> nTree >> nComponent;
+    if (stream.status() != QDataStream::Ok)
+    {
+        return false;
+    }
+    // The addresses are believed only for a tree that still lives and a movie that it still holds.
+    for (CXTree* p : CXTree::AllTrees())
+    {
+        auto* pComponents = qobject_cast<CComponentsTree*>(p);
+        if (pComponents && reinterpret_cast<quintptr>(pComponents) == nTree)
+        {
+            auto* pDoc = reinterpret_cast<CDocObj*>(quintptr(nComponent));
+            if (pComponents->HoldsComponentDocument(pDoc))
+            {
+                pTree = pComponents;
+                pComponent = pDoc;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+CSymbolObj* CComponentsTree::InsertDroppedComponent(CDocObj* pComponent)
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pComponent || !pDoc)
+    {
+        return nullptr;
+    }
+    CDocUpdateScope scope(pDoc);
+    return InsertComponentMovie(*pDoc, *pComponent, nullptr, false, false);
+}
+
+CSymbolObj* CComponentsTree::InsertDroppedComponentAt(CDocObj* pComponent, const CDoublePoint& ptTwips)
+{
+    CDocObj* pDoc = GetDocObj();
+    if (!pComponent || !pDoc)
+    {
+        return nullptr;
+    }
+    CDocUpdateScope scope(pDoc);
+    return InsertComponentMovie(*pDoc, *pComponent, &ptTwips, false, false);
+}
+
+void CComponentsTree::OnDragMove(const QPoint& pt)
+{
+    if (m_bInDrag)
+    {
+        return;
+    }
+    Item item = GetSelectedItem();
+    if (!item || visualItemRect(item).contains(pt))
+    {
+        return;
+    }
+    QMimeData* pData = CreateDragData(item);
+    if (!pData)
+    {
+        return;
+    }
+    m_bInDrag = true;
+    m_bDragArmed = false;
+    auto* pDrag = new QDrag(this);
+    pDrag->setMimeData(pData);
+    pDrag->exec(Qt::CopyAction);
+    m_bInDrag = false;
+    // The panels show what the drop changed.
+    CDocUpdateScope scope(GetDocObj());
 }
 
 void CComponentsTree::AddItemToComponentTool(Item item)
@@ -357,12 +467,14 @@ void CComponentsPage::ShowPreview()
 // ---- CComponentsPageModal ----
 
 CComponentsPageModal::CComponentsPageModal(QWidget* pParent)
-    : QDialog(pParent)
+    : CXDialog(IDD, pParent)
     , m_pTree(new CComponentsTree(this))
 {
     setObjectName(QStringLiteral("CComponentsPageModal"));
+    GetResizable()->SetProfileSection(QStringLiteral("ComPgModal"));
     setWindowTitle(LoadResString(IDS_COMPONENTS_MODAL_TITLE));
     m_pTree->SetMultiSelect(true);
+    m_pTree->SetDragEnabled(false);
     m_pTree->SetDocumentSource(
         []
         {

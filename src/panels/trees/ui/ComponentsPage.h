@@ -9,9 +9,12 @@
 
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/trees/ui/PaletteTree.h"
+#include "ui/framework/dialogs/XDialog.h"
 
+class CDoublePoint;
 class CPicture;
 class CSymbolObj;
+class QMimeData;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -49,6 +52,22 @@ public:
 
     bool AllowsMultiSelect() const override { return m_bMultiSelect; }
     void SetMultiSelect(bool b) { m_bMultiSelect = b; }
+    // Whether a component may be dragged out of the tree (the panel's tree: yes; the modal's: no).
+    bool AllowsDragReorder() const override { return m_bDragEnabled; }
+    void SetDragEnabled(bool b) { m_bDragEnabled = b; }
+
+    // ---- Dragging a component onto the stage or the outline ----
+    // The drag data of a row: the tree and the row's component movie under "BrivoZanth2.Component";
+    // null for a folder, an unreadable component or a tree without a movie.
+    QMimeData* CreateDragData(Item item);
+    // Reads drag data made by a live components tree whose component movie it still holds; false for
+    // anything else.
+    static bool ReadDragData(const QMimeData* pData, CComponentsTree*& pTree, CDocObj*& pComponent);
+    // The drop target's entry points: the component movie inserted into the tree's movie, without a
+    // point or with its position at ptTwips; the new movie clip, or null when the component or the
+    // movie is missing.
+    CSymbolObj* InsertDroppedComponent(CDocObj* pComponent);
+    CSymbolObj* InsertDroppedComponentAt(CDocObj* pComponent, const CDoublePoint& ptTwips);
 
     // The component file of a row; empty for folders.
     static QString FileOf(const QTreeWidgetItem* pItem);
@@ -82,9 +101,14 @@ Q_SIGNALS:
 protected:
     void Populate() override;
     bool OnItemSelected(Item item, Data data) override;
+    void OnDragMove(const QPoint& pt) override;
 
 private:
+    bool HoldsComponentDocument(const CDocObj* pComponent) const;
+
     bool m_bMultiSelect = false;
+    bool m_bDragEnabled = true;
+    bool m_bInDrag = false;
     std::map<QString, SComponentPreview> m_previews;
     std::map<QString, std::unique_ptr<CDocObj, void (*)(CDocObj*)>> m_documents;
 };
@@ -137,8 +161,9 @@ private:
 
 // The modal "Add Components to Tool": the components tree with several rows selectable; OK hands the
 // selected component files, in tree order, to the component tool (the last one stays its active
-// component). Folders among the selection are skipped.
-class CComponentsPageModal : public QDialog
+// component). Folders among the selection are skipped. Its window rectangle is kept in the profile, so
+// the dialog opens where and as large as it was last left.
+class CComponentsPageModal : public CXDialog
 {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "foundation/Profile.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/library/ui/ContentDrop.h"
 
 namespace
 {
@@ -280,4 +282,117 @@ TEST_F(ComponentsPanelTest, TheModalDialogAddsEverySelectedComponentToTheTool)
     CComponentsTree::SetComponentToolSink(old);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(aHanded, QStringList({File("Alpha.bzm"), File("Gamma.bzm")}));
+}
+
+namespace
+{
+// A stage window whose client pixels are twentieths of the movie's twips, as at 100 % zoom with the
+// stage at the window's corner.
+class CTestStageSource : public CContentDropSource
+{
+public:
+    explicit CTestStageSource(CDocObj* pDoc)
+        : m_pDoc(pDoc)
+    {
+    }
+    CDocObj* GetDocObj() const override { return m_pDoc; }
+    bool MapToMovie(const QPoint& pt, CDoublePoint& ptTwips) const override
+    {
+        ptTwips = CDoublePoint(pt.x() * 20.0, pt.y() * 20.0);
+        return true;
+    }
+
+private:
+    CDocObj* m_pDoc;
+};
+
+} // namespace
+
+// A component dragged out of the tree and dropped on the stage becomes a movie clip of the movie, as one
+// undo step, placed at the drop point; the drag data of a folder is nothing.
+TEST_F(ComponentsPanelTest, DroppingADraggedComponentOnTheStageInsertsItThere)
+{
+    Open();
+    std::unique_ptr<QMimeData> pData(Tree()->CreateDragData(Item("Alpha.bzm")));
+    ASSERT_NE(pData, nullptr);
+    EXPECT_TRUE(pData->hasFormat(QStringLiteral("BrivoZanth2.Component")));
+    EXPECT_EQ(std::unique_ptr<QMimeData>(Tree()->CreateDragData(Folder())), nullptr);
+
+    QWidget stage;
+    CTestStageSource source(m_doc.GetDocObj());
+    CContentDropTarget target(&stage, &source);
+    EXPECT_TRUE(target.CanAccept(pData.get()));
+    const int nSteps = m_doc.GetUndoStore()->GetCount();
+    const int nChildren = int(m_pScene->GetChildren().GetCount());
+    EXPECT_NE(target.Drop(pData.get(), QPoint(50, 40)), nullptr);
+    ASSERT_EQ(int(m_pScene->GetChildren().GetCount()), nChildren + 1);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nSteps + 1);
+    auto* pClip = DynamicDowncast<CSymbolObj>(m_pScene->GetChildren().GetTail());
+    ASSERT_NE(pClip, nullptr);
+    EXPECT_NEAR(pClip->GetPlacedPosition().x, 1000, 0.5);
+    EXPECT_NEAR(pClip->GetPlacedPosition().y, 800, 0.5);
+
+    m_doc.Undo();
+    EXPECT_EQ(int(m_pScene->GetChildren().GetCount()), nChildren);
+}
+
+// Drag data is refused when it comes from a tree of another movie, when its tree is gone, and when it is
+// damaged; nothing is inserted then.
+TEST_F(ComponentsPanelTest, ADropIsRefusedForAnotherMovieOrAVanishedTree)
+{
+    Open();
+    CBrivoDoc other;
+    other.GetDocObj()->InitNewMovie();
+    auto* pOtherScene = DynamicDowncast<CSceneObj>(other.GetDocObj()->ResetScenes());
+    QWidget stage;
+    CTestStageSource source(other.GetDocObj());
+    CContentDropTarget target(&stage, &source);
+    std::unique_ptr<QMimeData> pData(Tree()->CreateDragData(Item("Gamma.bzm")));
+    ASSERT_NE(pData, nullptr);
+    EXPECT_FALSE(target.CanAccept(pData.get()));
+    EXPECT_EQ(target.Drop(pData.get(), QPoint(10, 10)), nullptr);
+    EXPECT_EQ(pOtherScene->GetChildren().GetCount(), 0);
+
+    QMimeData damaged;
+    damaged.setData(QStringLiteral("BrivoZanth2.Component"), QByteArray("xy"));
+    CComponentsTree* pTree = nullptr;
+    CDocObj* pComponent = nullptr;
+    EXPECT_FALSE(CComponentsTree::ReadDragData(&damaged, pTree, pComponent));
+
+    CTestStageSource own(m_doc.GetDocObj());
+    QWidget ownStage;
+    CContentDropTarget ownTarget(&ownStage, &own);
+    const int nChildren = int(m_pScene->GetChildren().GetCount());
+    m_pPanel.reset();
+    EXPECT_FALSE(CComponentsTree::ReadDragData(pData.get(), pTree, pComponent));
+    EXPECT_EQ(ownTarget.Drop(pData.get(), QPoint(10, 10)), nullptr);
+    EXPECT_EQ(int(m_pScene->GetChildren().GetCount()), nChildren);
+}
+
+// The tree of "Add Components to Tool" starts no drags; the dialog keeps its window rectangle in the
+// profile section "ComPgModal" and opens the next time where and as large as it was left.
+TEST_F(ComponentsPanelTest, TheModalDialogKeepsItsRectangleInTheProfile)
+{
+    const QString strSection = QStringLiteral("ComPgModal");
+    QRect rcLeft;
+    {
+        CComponentsPageModal dialog;
+        EXPECT_FALSE(dialog.GetTree()->AllowsDragReorder());
+        dialog.show();
+        QApplication::processEvents();
+        const QSize szFirst = dialog.size();
+        dialog.setGeometry(QRect(QPoint(60, 50), szFirst + QSize(40, 30)));
+        QApplication::processEvents();
+        rcLeft = dialog.geometry();
+        dialog.reject();
+    }
+    EXPECT_EQ(Profile::GetInt(strSection, QStringLiteral("L"), -1), rcLeft.left());
+    EXPECT_EQ(Profile::GetInt(strSection, QStringLiteral("T"), -1), rcLeft.top());
+    EXPECT_EQ(Profile::GetInt(strSection, QStringLiteral("R"), -1), rcLeft.left() + rcLeft.width());
+    EXPECT_EQ(Profile::GetInt(strSection, QStringLiteral("B"), -1), rcLeft.top() + rcLeft.height());
+
+    CComponentsPageModal again;
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.geometry(), rcLeft);
 }
