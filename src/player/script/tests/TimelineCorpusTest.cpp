@@ -311,34 +311,26 @@ struct SCorpusMovie
     int nFrames;
     const char* pInput;    // events in the runner's form, or null
     const char* pExpected; // the independent player's trace, lines joined by spaces
-    // Where this player's rules decide otherwise: what it prints instead, and why.
-    const char* pOwnExpected = nullptr;
-    const char* pWhy = nullptr;
 };
 
 std::vector<SCorpusMovie> CorpusMovies()
 {
     return {
         {"sprite timelines", SpriteTimelinesMovie(), 7, nullptr,
-         "S1:a r1 a.cf=1 S2:a S1:b r2 a.x=10 a.cf=2 b.cf=1 S2:b S3:a r3 a.name=a a.x=10 S1:a r4 undefined "
-         "S2:a S1:b "
-         "r5 b.cf=1 S2:b S3:a S3:b S1:a"},
+         "S1:a r1 a.cf=1 S2:a S1:b r2 a.x=10 a.cf=2 b.cf=1 S2:b S3:a r3 a.name=a a.x=10 S1:a "
+         "r4 undefined S2:a S1:b r5 b.cf=1 S2:b S3:a S3:b S1:a"},
         {"nested timelines", NestedTimelinesMovie(), 8, nullptr,
          "i1:in o1:out r1 out.cf=1 i2:in o2:out in.cf=2 r2 in.cf=2 o3:out undefined r3 i1:in o2:out in.cf=1 "
-         "o3:out "
-         "undefined r4 out.cf=3 o1:out i1:in r5 in.cf=1 i2:in r6 out.cf=1 i1:in i2:in"},
+         "o3:out undefined r4 out.cf=3 o1:out i1:in r5 in.cf=1 i2:in r6 out.cf=1 i1:in i2:in"},
         {"clips moved by scripts", ScriptMovedClipsMovie(), 8, nullptr,
-         "r1 a.x=0 b.x=5 r2 a.x=5 b.x=5 r3 d.x=5 d.name=d r4 undefined movieclip r5 back a.x=0 b.x=5 "
-         "movieclip end "
-         "r1 a.x=0 b.x=5"},
+         "r1 a.x=0 b.x=5 r2 a.x=5 b.x=5 r3 d.x=5 d.name=d r4 undefined movieclip "
+         "r5 back a.x=0 b.x=5 movieclip end r1 a.x=0 b.x=5"},
         {"button events", ButtonEventsMovie(), 5, kButtonInput,
-         "f1 key a f2 key enter key left key space f3 enter or press roll over enter or press release roll "
-         "out "
-         "enter or press roll over enter or press"},
+         "f1 key a f2 key enter key left key space f3 "
+         "enter or press roll over enter or press release roll out enter or press roll over enter or press"},
         {"depths", DepthsMovie(), 6, nullptr,
-         "S1:a r1 c.cf=1 S1:c S2:c S2:a r2 a.x=0 c.cf=2 S3:c S3:a r3 movieclip a.cf=3 S1:c S1:a r4 undefined "
-         "movieclip "
-         "undefined S2:a r5 a.tf=3 S3:a"},
+         "S1:a r1 c.cf=1 S1:c S2:c S2:a r2 a.x=0 c.cf=2 S3:c S3:a r3 movieclip a.cf=3 S1:c S1:a "
+         "r4 undefined movieclip undefined S2:a r5 a.tf=3 S3:a"},
         {"typing", TypingMovie(), 5, kTypingInput, "hi abhi ahi! set"},
     };
 }
@@ -364,8 +356,7 @@ TEST(TimelineCorpus, MoviesTraceAsTheIndependentPlayerDoes)
     for (const SCorpusMovie& m : CorpusMovies())
     {
         SCOPED_TRACE(m.pName);
-        EXPECT_EQ(OwnTrace(m).toStdString(), m.pOwnExpected ? m.pOwnExpected : m.pExpected)
-            << (m.pWhy ? m.pWhy : "");
+        EXPECT_EQ(OwnTrace(m).toStdString(), m.pExpected);
     }
 }
 
