@@ -224,6 +224,40 @@ QByteArray ButtonEventsMovie()
                  3);
 }
 
+// A sprite (holder, three frames, stopped on its first) holding a button whose actions run in the
+// sprite: rolling over and releasing it (the release jumps the sprite to its second frame and stops it),
+// and the key b (the sprite's next frame), pressed twice.
+QByteArray ButtonInSpriteMovie()
+{
+    A release = TraceOwnName("release in ");
+    release.Goto(1).Op(kStop);
+    A keyB = TraceOwnName("key b in ");
+    keyB.Op(0x04); // next frame
+    const Bytes button =
+        Button(3, 1, {{0x0008, release}, {uint16_t('b' << 9), keyB}, {0x0001, TraceOwnName("over in ")}});
+    A s1 = TraceOwnName("s1:");
+    s1.Op(kStop);
+    const Bytes holder = Sprite(2, 3,
+                                {Place(1, 3), DoAction(s1), ShowFrame(), DoAction(TraceOwnName("s2:")),
+                                 ShowFrame(), DoAction(TraceOwnName("s3:")), ShowFrame()});
+    return Movie(6,
+                 {RectShape(1, 0, 0, 20, 20), button, holder, PlaceSprite(1, 2, "holder"),
+                  DoAction(A().Str("f1").Trace()), ShowFrame(), DoAction(A().Str("f2").Trace()), ShowFrame(),
+                  DoAction(A().Str("f3").Trace().Op(kStop)), ShowFrame()},
+                 3);
+}
+
+const char* const kButtonInSpriteInput = R"([
+  {"type": "MouseMove", "pos": [5, 5]},
+  {"type": "MouseDown", "pos": [5, 5], "btn": "Left"},
+  {"type": "MouseUp", "pos": [5, 5], "btn": "Left"},
+  {"type": "Wait"},
+  {"type": "KeyDown", "key": {"Char": "b"}}, {"type": "KeyUp", "key": {"Char": "b"}},
+  {"type": "Wait"},
+  {"type": "KeyDown", "key": {"Char": "b"}},
+  {"type": "Wait"}
+])";
+
 const char* const kButtonInput = R"([
   {"type": "KeyDown", "key": {"Char": "a"}}, {"type": "KeyUp", "key": {"Char": "a"}},
   {"type": "KeyDown", "key": {"Char": "b"}}, {"type": "KeyUp", "key": {"Char": "b"}},
@@ -332,6 +366,9 @@ std::vector<SCorpusMovie> CorpusMovies()
          "S1:a r1 c.cf=1 S1:c S2:c S2:a r2 a.x=0 c.cf=2 S3:c S3:a r3 movieclip a.cf=3 S1:c S1:a "
          "r4 undefined movieclip undefined S2:a r5 a.tf=3 S3:a"},
         {"typing", TypingMovie(), 5, kTypingInput, "hi abhi ahi! set"},
+        {"button in a sprite", ButtonInSpriteMovie(), 5, kButtonInSpriteInput,
+         "s1:holder f1 over in holder release in holder s2:holder f2 key b in holder s3:holder f3 key b in "
+         "holder"},
     };
 }
 
