@@ -2,11 +2,13 @@
 // rasteriser. The input is a movie's body after its 8-byte header (a header with the input's own
 // length is put in front), or a whole movie when it starts with "FWS" (its length field is set to the
 // input's size, so the fuzzer explores tags rather than truncation). Three frames are drawn at 64 x 48
-// with a clock that moves by hand, and the mouse is moved over the stage.
+// with a clock that moves by hand; the mouse is moved over the stage and clicks there, and a few keys
+// are pressed (the key conditions of buttons, the editing keys of a focused text field, focus moves).
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "player/display/EditText.h"
 #include "player/host/NativePlayerWnd.h"
 
 namespace
@@ -46,6 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     {
         player.Paint(SRect::Make(0, 64, 0, 48));
         player.OnMouseMove(10 + 15 * i, 20, i == 1);
+        if (i == 1)
+        {
+            player.OnMouseDown(25, 20);
+            player.OnMouseUp(25, 20);
+            for (int nKey : {int('a'), int(PKEY_ENTER), int(PKEY_LEFT), int(PKEY_BACKSPACE), int(PKEY_TAB)})
+                player.OnKey(nKey, 0);
+        }
         clock.m_nNow += uint32_t(std::max(player.m_root.m_nFrameDelay, 1));
         player.OnFrameTimer();
     }

@@ -1,7 +1,8 @@
 // swfrender IN.swf OUT.png [--frame N] [--scale S]: draws frame N (1-based) of a SWF movie through the
 // player engine, without a display, and writes it as a PNG.
-// swfrender --trace IN.swf [--frames N] [--actions] [--verbose]: runs N frames (default 30) of the movie's
-// scripts and prints its trace output; script errors and the action trace go to standard error.
+// swfrender --trace IN.swf [--frames N] [--input FILE] [--actions] [--verbose]: runs N frames (default 30)
+// of the movie's scripts and prints its trace output; script errors and the action trace go to standard
+// error. FILE holds mouse and key events between frames, in the form the independent player's runner reads.
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -38,7 +39,8 @@ bool ReadInput(const QString& strIn, QByteArray* pData)
 int RunTrace(const QString& strIn, const SScriptRunRequest& run)
 {
     if (strIn.isEmpty())
-        return Fail(QStringLiteral("usage: swfrender --trace IN.swf [--frames N] [--actions] [--verbose]"));
+        return Fail(QStringLiteral(
+            "usage: swfrender --trace IN.swf [--frames N] [--input FILE] [--actions] [--verbose]"));
     QByteArray data;
     if (!ReadInput(strIn, &data))
         return 1;
@@ -73,6 +75,15 @@ int main(int argc, char** argv)
             bTrace = true;
         else if (a == "--frames" && i + 1 < args.size())
             bOk = (run.nFrames = args[++i].toInt(&bOk)) >= 1 && bOk;
+        else if (a == "--input" && i + 1 < args.size())
+        {
+            QByteArray input;
+            QString strWhy;
+            if (!ReadInput(args[++i], &input))
+                return 1;
+            if (!ParseScriptRunInput(input, &run.aInput, &strWhy))
+                return Fail(QStringLiteral("%1: %2").arg(args[i], strWhy));
+        }
         else if (a == "--actions")
             run.bActionTrace = true;
         else if (a == "--verbose")

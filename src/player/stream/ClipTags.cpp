@@ -270,6 +270,8 @@ public:
         }
         if (nFlags & PLACE_CLIP_DEPTH)
             info.m_nClipDepth = r.ReadU16();
+        if (nFlags & 0x80)
+            ClipActions(c);
         if (!c.m_pDisplay || !c.m_pObject)
             return;
         if (nFlags & PLACE_MOVE)
@@ -295,6 +297,17 @@ public:
             return;
         pLevel->m_bInitActionsReported = true;
         ReportNotSupported(c.m_pPlayer, c.m_pObject, "DoInitAction");
+    }
+
+    // Event actions of a placed clip are not read either: the object is placed all the same, and the
+    // movie hears once that its clip events do not run.
+    static void ClipActions(SClip& c)
+    {
+        SClip* pLevel = c.m_pLevelRoot ? c.m_pLevelRoot : &c;
+        if (c.m_bSeeking || !c.m_pPlayer || pLevel->m_bClipActionsReported)
+            return;
+        pLevel->m_bClipActionsReported = true;
+        ReportNotSupported(c.m_pPlayer, c.m_pObject, "onClipEvent");
     }
 
     static void SetBackground(SClip& c)

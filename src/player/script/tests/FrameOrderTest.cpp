@@ -254,3 +254,31 @@ TEST(FrameOrderOracle, JumpsRebuildTheDisplayListOfTheTargetFrame)
     ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
     EXPECT_EQ(r.aLines.join(u' ').toStdString(), kDisplayListJumpTrace);
 }
+
+// Event actions of placed clips are not run by this player (the independent player runs them): the clip
+// is placed under its name all the same, the frames play on, and the first such placement is reported
+// once, also when the movie loops and places it again.
+TEST(LeftOutActions, ClipEventsAreReportedOnceAndTheClipIsPlaced)
+{
+    const Bytes load = A().Str("load").Trace().Build();
+    Bytes place = {0x02 | 0x04 | 0x20 | 0x80, 0x01, 0x00, 0x01, 0x00, 0x00, 'm', 'c', 0x00};
+    const Bytes events = {0x00, 0x00, 0x03, 0x00, 0x00, 0x00}; // reserved, all events: load and enterFrame
+    place.insert(place.end(), events.begin(), events.end());
+    const Bytes record = {0x01, 0x00, 0x00, 0x00, uint8_t(load.size()), 0x00, 0x00, 0x00}; // load, size
+    place.insert(place.end(), record.begin(), record.end());
+    place.insert(place.end(), load.begin(), load.end());
+    place.insert(place.end(), {0x00, 0x00, 0x00, 0x00}); // end of the records
+    A frame;
+    frame.GetVar("mc").Op(0x44).Trace().Str("mc").Int(13).Op(0x22).Trace();
+    const QByteArray movie = Movie(
+        6,
+        {Sprite(1, 1, {ShowFrame()}), Tag(26, place), DoAction(frame), ShowFrame(), Remove2(1), ShowFrame()},
+        2);
+    SScriptRunRequest req;
+    req.nFrames = 4;
+    const SScriptRunResult r = RunSwfScripts(movie, req);
+    EXPECT_EQ(r.aTrace.join(u' ').toStdString(), "movieclip mc movieclip mc");
+    ASSERT_EQ(r.aMessages.size(), 1) << r.aMessages.join(u'|').toStdString();
+    EXPECT_TRUE(r.aMessages[0].startsWith("ERROR: onClipEvent is not supported in the internal player"))
+        << r.aMessages[0].toStdString();
+}

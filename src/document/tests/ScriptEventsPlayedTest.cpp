@@ -1,0 +1,109 @@
+// Movies whose objects have event handlers, as this program writes them (a clip's load and enterFrame
+// moments, a button's mouse and key handlers, frame handlers), played with mouse and key input by the
+// built-in player and by the independent player: both trace the same lines, frame for frame.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "Oracle.h"
+#include "SymbolSwfSupport.h"
+#include "TestSupport.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "model/MovieSettings.h"
+#include "model/button/ButtonObj.h"
+#include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
+#include "player/host/ScriptRunner.h"
+
+using namespace symswf;
+
+namespace
+{
+// A scene of four frames: a clip (ball) that traces its load and, with a count kept on the root, its
+// first enterFrame moments; a button whose top left corner stands at (100, 100) with press, release,
+// rollOver, rollOut and keyPress handlers; frame handlers on frames 1 and 4, the last one stopping.
+QByteArray HandlersMovie(CBrivoDoc& app)
+{
+    CMovieSettings& settings = app.GetDocObj()->EditSettings();
+    settings.m_nSwfVersion = 6;
+    settings.m_nIncludeTracing = 1;
+    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
+    pScene->SetScriptText(QStringLiteral("onFrame (1) {\n    trace(\"frame 1\");\n}\n"
+                                         "onFrame (4) {\n    trace(\"frame 4\");\n    stop();\n}\n"));
+    CSpriteObj* pClip = AddClip(pScene, QStringLiteral("ball"));
+    AddSquare(pClip, 0xFF33CC33, 0, 0);
+    pClip->SetScriptText(
+        QStringLiteral("onSelfEvent (load) {\n    trace(\"ball load\");\n}\n"
+                       "onSelfEvent (enterFrame) {\n"
+                       "    _root.ticks = _root.ticks + 1;\n"
+                       "    if (_root.ticks < 4) {\n        trace(\"ball enterFrame\");\n    }\n"
+                       "}\n"));
+    auto* pButton = new CButtonObj;
+    pScene->AddChildTail(pButton);
+    pButton->CreateDefaultStates();
+    AddSquare(pButton->GetStateChild(CButtonObj::STATE_UP), 0xFF888888, 0, 0);
+    CMatrix3 m;
+    m.SetTranslation(CDoublePoint(2000, 2000));
+    pButton->SetLocalMatrix(m);
+    pButton->SetScriptText(QStringLiteral("on (press) {\n    trace(\"press\");\n}\n"
+                                          "on (release) {\n    trace(\"release\");\n}\n"
+                                          "on (rollOver) {\n    trace(\"rollOver\");\n}\n"
+                                          "on (rollOut) {\n    trace(\"rollOut\");\n}\n"
+                                          "on (keyPress(\"a\")) {\n    trace(\"key a\");\n}\n"
+                                          "on (keyPress(\"<Enter>\")) {\n    trace(\"key enter\");\n}\n"));
+    return ExportMovie(app);
+}
+
+// Over the button, pressed and released; the keys a, b and Enter; then away from the button.
+const char* const kInput = R"([
+    {"type": "MouseMove", "pos": [110, 110]},
+    {"type": "Wait"},
+    {"type": "MouseDown", "pos": [110, 110], "btn": "Left"},
+    {"type": "MouseUp", "pos": [110, 110], "btn": "Left"},
+    {"type": "Wait"},
+    {"type": "KeyDown", "key": {"Char": "a"}}, {"type": "TextInput", "codepoint": "a"},
+    {"type": "KeyUp", "key": {"Char": "a"}},
+    {"type": "KeyDown", "key": {"Char": "b"}}, {"type": "TextInput", "codepoint": "b"},
+    {"type": "KeyUp", "key": {"Char": "b"}},
+    {"type": "KeyDown", "key": "Enter"}, {"type": "KeyUp", "key": "Enter"},
+    {"type": "MouseMove", "pos": [300, 300]},
+    {"type": "Wait"}
+])";
+constexpr int kFrames = 5;
+// What the independent player traces.
+const char* const kExpected =
+    "ball load\nframe 1\nrollOver\nball enterFrame\npress\nrelease\nball enterFrame\n"
+    "key a\nkey enter\nrollOut\nball enterFrame\nframe 4";
+} // namespace
+
+TEST(ScriptEventsPlayed, ClipButtonAndFrameHandlersTraceAsInTheIndependentPlayer)
+{
+    CBrivoDoc app;
+    const QByteArray movie = HandlersMovie(app);
+    ASSERT_FALSE(movie.isEmpty());
+    SScriptRunRequest req;
+    req.nFrames = kFrames;
+    QString strWhy;
+    ASSERT_TRUE(ParseScriptRunInput(kInput, &req.aInput, &strWhy)) << strWhy.toStdString();
+    const SScriptRunResult r = RunSwfScripts(movie, req);
+    EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), kExpected) << r.aMessages.join(u'|').toStdString();
+}
+
+TEST(ScriptEventsPlayedOracle, ClipButtonAndFrameHandlersTraceAsRecorded)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    const QByteArray movie = HandlersMovie(app);
+    ASSERT_FALSE(movie.isEmpty());
+    QTemporaryDir dir;
+    const QString strInput = dir.filePath(QStringLiteral("input.json"));
+    QFile file(strInput);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kInput);
+    file.close();
+    const bztest::SOracleResult r = bztest::RunOracle(
+        QStringLiteral("trace"), movie,
+        {QStringLiteral("--frames"), QString::number(kFrames), QStringLiteral("--input"), strInput});
+    ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
+    EXPECT_EQ(r.aLines.join(u'\n').toStdString(), kExpected);
+}
