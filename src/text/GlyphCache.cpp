@@ -439,11 +439,15 @@ bool CGlyphCache::Open(const QString& strFile, int nIndex)
     m_dAscent = dAscent * m_dScale;
     m_dDescent = dDescent * m_dScale;
     m_dLeading = std::max(0.0, dLineHeight - (dAscent + dDescent)) * m_dScale;
+    m_nAscentUnits = long(dAscent);
+    m_nDescentUnits = long(dDescent);
+    m_nLineUnits = long(dLineHeight);
     m_strFile = strFile;
     m_pFace = std::move(pFace);
     m_glyphs.clear();
     m_kerning.clear();
     m_pixelAdvances.clear();
+    m_pixelMetrics.clear();
     m_aAsciiKerning.clear();
     return true;
 }
@@ -517,6 +521,35 @@ int CGlyphCache::GetPixelAdvance(const CGlyphCore& glyph, int nPixels)
         nAdvance = RoundToInt(f->glyph->advance.x / 64.0);
     m_pixelAdvances.emplace(nKey, nAdvance);
     return nAdvance;
+}
+
+SPixelMetrics CGlyphCache::GetPixelMetrics(int nPixels)
+{
+    nPixels = std::max(1, nPixels);
+    const auto it = m_pixelMetrics.find(nPixels);
+    if (it != m_pixelMetrics.end())
+        return it->second;
+    SPixelMetrics m;
+    FT_Face f = m_pFace ? m_pFace->m_face : nullptr;
+    if (f && FT_Set_Pixel_Sizes(f, 0, FT_UInt(nPixels)) == 0)
+    {
+        // 26.6 fixed point at the size. As the hinted font's own size metrics do, ascent and descent
+        // round outwards (the ink of the line stays inside it), the line height to the nearest pixel.
+        const FT_Fixed yScale = f->size->metrics.y_scale;
+        auto outwards = [&](long nUnits) { return int((FT_MulFix(nUnits, yScale) + 63) >> 6); };
+        m.nAscent = outwards(m_nAscentUnits);
+        m.nDescent = outwards(m_nDescentUnits);
+        const int nLine = int((FT_MulFix(m_nLineUnits, yScale) + 32) >> 6);
+        m.nLeading = std::max(0, nLine - m.Height());
+    }
+    else
+    {
+        m.nAscent = int(std::ceil(m_dAscent * nPixels / 1024));
+        m.nDescent = int(std::ceil(m_dDescent * nPixels / 1024));
+        m.nLeading = RoundToInt(m_dLeading * nPixels / 1024);
+    }
+    m_pixelMetrics.emplace(nPixels, m);
+    return m;
 }
 
 void CGlyphCache::TurnForVerticalFlow(CGlyphCore& glyph)

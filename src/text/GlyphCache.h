@@ -52,6 +52,15 @@ struct CGlyphCore
 
 class CGlyphCacheFace; // the open font file
 
+// The line metrics of a face drawn at an em size of whole pixels, in whole pixels, as the screen's
+// text metrics give them: ascent and descent (their sum is the line's height) and the external leading
+// between lines.
+struct SPixelMetrics
+{
+    int nAscent = 0, nDescent = 0, nLeading = 0;
+    int Height() const { return nAscent + nDescent; }
+};
+
 // One glyph of a shaped run, in display order: its outline, the first character of its cluster, and
 // its advance and offset from the pen in em-1024 units (y down).
 struct SShapedGlyph
@@ -95,6 +104,10 @@ public:
     // pixels, as the screen draws a device font. A glyph this face does not hold (linked from another
     // face) and a turned glyph answer their scaled advance, rounded.
     int GetPixelAdvance(const CGlyphCore& glyph, int nPixels);
+    // The line metrics at an em size of whole pixels: the font's Windows ascent and descent and its
+    // line height scaled to that size and rounded to whole pixels as the hinted font rounds them. A
+    // cache without a readable file answers its em metrics scaled and rounded.
+    SPixelMetrics GetPixelMetrics(int nPixels);
     // The kerning pair amount (em-1024 units) between two characters, 0 when the font has none.
     double GetKerningAmount(char32_t first, char32_t second);
     // The font file's own pair value in its design units (for callers comparing with the file).
@@ -124,11 +137,13 @@ private:
     std::unique_ptr<CGlyphCacheFace> m_pFace;
     double m_dScale = 1; // em-1024 units per font unit
     double m_dAscent = 0, m_dDescent = 0, m_dLeading = 0;
+    long m_nAscentUnits = 0, m_nDescentUnits = 0, m_nLineUnits = 0; // the same in font units
     std::unordered_map<char32_t, std::unique_ptr<CGlyphCore>> m_glyphs;
-    std::unordered_map<uint64_t, double> m_kerning;      // (first << 32 | second) to em-1024 units
-    std::unordered_map<uint64_t, int> m_pixelAdvances;   // (pixels << 32 | glyph index) to pixels
-    std::vector<float> m_aAsciiKerning;                  // pairs of ASCII characters; NaN until asked
-    std::array<const CGlyphCore*, 128> m_aAsciiGlyphs{}; // the glyphs of m_glyphs below 128
+    std::unordered_map<uint64_t, double> m_kerning;        // (first << 32 | second) to em-1024 units
+    std::unordered_map<uint64_t, int> m_pixelAdvances;     // (pixels << 32 | glyph index) to pixels
+    std::unordered_map<int, SPixelMetrics> m_pixelMetrics; // by pixel size
+    std::vector<float> m_aAsciiKerning;                    // pairs of ASCII characters; NaN until asked
+    std::array<const CGlyphCore*, 128> m_aAsciiGlyphs{};   // the glyphs of m_glyphs below 128
 };
 
 // ---- Installed fonts ----

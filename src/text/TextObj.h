@@ -416,9 +416,14 @@ private:
     struct SLineMetrics
     {
         double dSize = 0, dAscent = 0, dDescent = 0, dLeading = 0, dSpacing = 0;
+        // Device text: the line height and external leading in whole pixels at the text's size.
+        int nPixelHeight = 0, nPixelLeading = 0;
     };
-    // The first font's size and metrics (em-1024 units) and the selection's line spacing.
+    // The first font's size and metrics (em-1024 units; whole pixels for device text) and the
+    // selection's line spacing.
     SLineMetrics GetFirstFontMetrics() const;
+    // The same with a given line spacing.
+    SLineMetrics FirstFontMetricsWith(double dSpacing) const;
     // The height of that many lines of a field or device text (twips, no gutter) in those metrics.
     double HeightOfLines(int nLines, const SLineMetrics& m) const;
     int GetMovieSwfVersion() const;

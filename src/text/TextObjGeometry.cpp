@@ -27,18 +27,31 @@ bool s_bBoxHeightGuard = false;
 
 CTextObj::SLineMetrics CTextObj::GetFirstFontMetrics() const
 {
+    const auto [b, e] = GetSelectionRange(true);
+    double dSpacing = GetLineSpacingInRange(b, e);
+    if (dSpacing == DBL_MAX)
+        dSpacing = m_aParagraphLineSpacing.empty() ? 0.0 : m_aParagraphLineSpacing[0];
+    return FirstFontMetricsWith(dSpacing);
+}
+
+CTextObj::SLineMetrics CTextObj::FirstFontMetricsWith(double dSpacing) const
+{
     SLineMetrics m;
-    const CGlyphCache* pCache = GetRunCache(0);
+    CGlyphCache* pCache = GetRunCache(0);
     if (!pCache || !pCache->IsUsable())
         return m;
     m.dSize = m_aFontStyles[0].m_nSize;
     m.dAscent = pCache->GetAscent();
     m.dDescent = pCache->GetDescent();
     m.dLeading = pCache->GetLeading();
-    const auto [b, e] = GetSelectionRange(true);
-    m.dSpacing = GetLineSpacingInRange(b, e);
-    if (m.dSpacing == DBL_MAX)
-        m.dSpacing = m_aParagraphLineSpacing.empty() ? 0.0 : m_aParagraphLineSpacing[0];
+    m.dSpacing = dSpacing;
+    if (UsesDeviceFonts())
+    {
+        // A device font's lines are as tall as the screen's text metrics at the text's size.
+        const SPixelMetrics px = pCache->GetPixelMetrics(m_aFontStyles[0].m_nSize);
+        m.nPixelHeight = px.Height();
+        m.nPixelLeading = px.nLeading;
+    }
     return m;
 }
 
@@ -71,8 +84,8 @@ double CTextObj::HeightOfLines(int nLines, const SLineMetrics& m) const
     const double s = m.dSize, sp = m.dSpacing;
     if (UsesDeviceFonts())
     {
-        // A device font is measured in pixels at the text's size.
-        const double dHeight = (m.dAscent + m.dDescent) * s / 1024, dLeading = m.dLeading * s / 1024;
+        // A device font is measured in whole pixels at the text's size.
+        const double dHeight = m.nPixelHeight, dLeading = m.nPixelLeading;
         return std::max(0, RoundToInt(((nLines - 1) * (s * sp / 100 + dLeading) + nLines * dHeight) * 20));
     }
     // A field line is as players measure it: ascent and descent each cut to whole twips, the gaps
@@ -98,7 +111,7 @@ int CTextObj::LinesForHeight(int nTwips) const
     double dLines = 0;
     if (UsesDeviceFonts())
     {
-        const double dHeight = (m.dAscent + m.dDescent) * s / 1024, dLeading = m.dLeading * s / 1024;
+        const double dHeight = m.nPixelHeight, dLeading = m.nPixelLeading;
         const double dPitch = (s * sp / 100 + dHeight + dLeading) * 20;
         if (dPitch > 0)
             dLines = (s * sp * 20 / 100 + dLeading * 20 + t) / dPitch;

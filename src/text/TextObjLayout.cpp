@@ -472,13 +472,23 @@ void CTextObj::LayoutLines()
     // ---- Metrics ----
     // A field or device text measures every line with its first font; static text raises each line
     // to the tallest run in it.
-    const CGlyphCache* pFirstCache = aRunCaches[0];
+    CGlyphCache* pFirstCache = aRunCaches[0];
+    // Device text: the screen's whole-pixel metrics at the measuring size, taken back to the text's
+    // own scale.
+    SPixelMetrics device;
+    if (UsesDeviceFonts() && pFirstCache)
+        device = pFirstCache->GetPixelMetrics(m_nDeviceFontPixelSize);
     for (size_t l = 0; l < aLines.size(); ++l)
     {
         SLine& line = aLines[l];
         if (bField)
         {
-            if (pFirstCache)
+            if (pFirstCache && UsesDeviceFonts())
+            {
+                line.dHeight = device.nAscent * 20 / m_dDeviceScale;
+                line.dDepth = device.nDescent * 20 / m_dDeviceScale;
+            }
+            else if (pFirstCache)
             {
                 line.dHeight = pFirstCache->GetAscent() * dFieldEm;
                 line.dDepth = pFirstCache->GetDescent() * dFieldEm;
@@ -525,18 +535,7 @@ void CTextObj::LayoutLines()
     if (bKeepsBox && m_nTextType != 0 && m_bHeightInPixels && !m_bSingleLine)
         dTextHeight = std::max(0, m_nBoxHeight - 4) * 20.0; // its lines scroll inside it
     else if (bField)
-    {
-        SLineMetrics m;
-        if (pFirstCache)
-        {
-            m.dSize = first.m_nSize;
-            m.dAscent = pFirstCache->GetAscent();
-            m.dDescent = pFirstCache->GetDescent();
-            m.dLeading = pFirstCache->GetLeading();
-            m.dSpacing = m_aParagraphLineSpacing[0];
-        }
-        dTextHeight = HeightOfLines(nHeightLines, m);
-    }
+        dTextHeight = HeightOfLines(nHeightLines, FirstFontMetricsWith(m_aParagraphLineSpacing[0]));
     else
     {
         for (const SLine& line : aLines)
@@ -620,12 +619,20 @@ void CTextObj::LayoutLines()
             {
                 // A field steps by its first font's line: in whole twips per part as players do, a
                 // device font as it measures.
-                const double dLeading = pFirstCache->GetLeading() * dFieldEm;
                 const double dSpacing =
                     first.m_nSize * m_aParagraphLineSpacing[size_t(line.nParagraph)] * 20 / 100;
-                y += UsesDeviceFonts() ? aLines[l - 1].dDepth + dLeading + line.dHeight + dSpacing
-                                       : RoundToInt(dLeading) + RoundToInt(aLines[l - 1].dDepth) +
-                                             RoundToInt(line.dHeight) + dSpacing;
+                if (UsesDeviceFonts())
+                {
+                    // The line's height at the measuring size, the leading at the text's own.
+                    const double dLeading = pFirstCache->GetPixelMetrics(first.m_nSize).nLeading * 20.0;
+                    y += aLines[l - 1].dDepth + dLeading + line.dHeight + dSpacing;
+                }
+                else
+                {
+                    const double dLeading = pFirstCache->GetLeading() * dFieldEm;
+                    y += RoundToInt(dLeading) + RoundToInt(aLines[l - 1].dDepth) + RoundToInt(line.dHeight) +
+                         dSpacing;
+                }
             }
             m_aLineEdges.emplace_back(y - line.dHeight, y + line.dDepth);
         }

@@ -61,8 +61,8 @@ TEST_F(CTextGeometryTest, HeightsOfLinesAndLinesOfHeights)
     //   20 px:  gap 0 + round(13.09) = 13, line 84 + 362 = 446
     //   20 px, spacing 50: gap 200 + 13 = 213
     //   36 px:  gap round(23.55) = 24, line 152 + 651 = 803
-    // Device fonts in pixels: height (927 + 217) x 20 / 1024 = 22.34375, leading 0.654296875;
-    //   2 lines: round((0.654296875 + 2 x 22.34375) x 20) = 907, plus 80.
+    // Device fonts in whole pixels at 20 px: ascent 18.1 and descent 4.24 rounded outwards, 19 and 5,
+    //   line round(23.0) = 23, so height 24 and leading 0; 2 lines: 2 x 24 x 20 = 960, plus 80.
     const struct
     {
         const char* pszName;
@@ -77,7 +77,7 @@ TEST_F(CTextGeometryTest, HeightsOfLinesAndLinesOfHeights)
         {"three dynamic lines", 20, 1, 0, 3, 2 * 13 + 3 * 446 + 80},
         {"line spacing", 20, 0, 50, 2, 213 + 2 * 446},
         {"a larger size", 36, 0, 0, 2, 24 + 2 * 803},
-        {"a device font", 20, 3, 0, 2, 907 + 80},
+        {"a device font", 20, 3, 0, 2, 960 + 80},
     };
     for (const auto& c : kHeights)
     {
@@ -93,12 +93,13 @@ TEST_F(CTextGeometryTest, HeightsOfLinesAndLinesOfHeights)
     {
         int nKind, nTwips, nLines;
     } kLines[] = {
-        {0, 1000, 2},      // 1013 / 459 = 2.21
-        {0, 1150, 3},      // 1163 / 459 = 2.53
-        {0, 100, 1},       // 113 / 459 rounds to 0: one line
-        {1, 1000, 2},      // (13 + 920) / 459 = 2.03
-        {1, 40, 1},        // less than the gutter
-        {3, 987 + 459, 3}, // device: (13.09 + 907 + 459) / 459.96 = 3.0
+        {0, 1000, 2},       // 1013 / 459 = 2.21
+        {0, 1150, 3},       // 1163 / 459 = 2.53
+        {0, 100, 1},        // 113 / 459 rounds to 0: one line
+        {1, 1000, 2},       // (13 + 920) / 459 = 2.03
+        {1, 40, 1},         // less than the gutter
+        {3, 1040 + 479, 3}, // device: (960 + 479) / 480 = 3.0, the gutter taken off
+        {3, 1040 + 200, 2}, // device: (960 + 200) / 480 = 2.42
     };
     for (const auto& c : kLines)
     {

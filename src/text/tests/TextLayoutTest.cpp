@@ -1,5 +1,6 @@
 // Layout against the font's own numbers: every expected position is computed here from advances,
 // kerning pairs and metrics read from the font file through FreeType, not from the layout code.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -79,6 +80,18 @@ public:
         return box;
     }
     double EmUnits(double dFontUnits) const { return dFontUnits * 1024 / m_face->units_per_EM; }
+    // The hinted face's own line metrics at an em size of whole pixels, in whole pixels.
+    struct SPixelLines
+    {
+        int nAscent, nDescent, nLeading;
+    };
+    SPixelLines PixelLines(int nPixels) const
+    {
+        FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(nPixels));
+        const FT_Size_Metrics& m = m_face->size->metrics;
+        const int nAscent = int(m.ascender / 64), nDescent = int(-m.descender / 64);
+        return {nAscent, nDescent, std::max(0, int(m.height / 64) - nAscent - nDescent)};
+    }
     // The width of a run of characters of one size, with or without pair kerning.
     double Width(const std::u16string& s, int nSize, bool bKern) const
     {
@@ -674,4 +687,60 @@ TEST_F(CTextLayoutTest, DeviceTextMeasuresItsLettersAtTheDisplayScale)
     CTextObj::SetViewZoomSource(nullptr);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
+}
+
+// Device text lines are as tall as the screen's text metrics in whole pixels: each line's ascent and
+// descent at the measuring size (the size at the display's scale), taken back to the text's scale;
+// lines step by that height, the leading at the text's own size and the line spacing; the box holds
+// the lines at the text's own size.
+TEST_F(CTextLayoutTest, DeviceTextLinesTakeTheScreensWholePixelMetrics)
+{
+    double dZoom = 1;
+    CTextObj::SetViewZoomSource([&](const CTextObj&) { return dZoom; });
+    const struct
+    {
+        int nSize;
+        double dZoom, dSpacing;
+    } kCases[] = {
+        {13, 1.0, 0}, {20, 1.0, 0}, {11, 1.0, 0},   {36, 1.0, 25},
+        {13, 1.5, 0}, {13, 2.0, 0}, {20, 0.75, 10}, {11, 3.0, 0},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.nSize << " px at zoom " << c.dZoom << ", spacing " << c.dSpacing);
+        dZoom = c.dZoom;
+        const QString str = u"One\rTwo lines\rThree"_qs;
+        auto t = std::make_unique<CTextObj>(str);
+        t->SetFontSizeInRange(0, int(str.size()), c.nSize);
+        t->SetParagraphLineSpacing(0, int(str.size()), c.dSpacing);
+        t->SetUseDeviceFont(true);
+        t->RefreshLayout();
+        const int nPixels = int(std::floor(c.nSize * c.dZoom * 20 + 0.5)) / 20;
+        ASSERT_EQ(t->GetDeviceFontPixelSize(), nPixels);
+        const auto at = m_font.PixelLines(nPixels);
+        const auto own = m_font.PixelLines(c.nSize);
+        const auto& edges = t->GetLineEdges();
+        ASSERT_EQ(edges.size(), 3u);
+        const double dLine = (at.nAscent + at.nDescent) * 20 / c.dZoom;
+        const double dPitch = dLine + own.nLeading * 20 + c.nSize * c.dSpacing * 20 / 100;
+        for (size_t l = 0; l < edges.size(); ++l)
+        {
+            EXPECT_NEAR(edges[l].second - edges[l].first, dLine, 1e-6) << "line " << l;
+            if (l > 0)
+                EXPECT_NEAR(edges[l].first - edges[l - 1].first, dPitch, 1e-6) << "line " << l;
+        }
+        // The first baseline stands the ascent below the top of the lines, inside the 2-pixel gutter.
+        const CDoubleRect box = t->GetBoxRect();
+        EXPECT_NEAR(edges[0].first, box.top + 40, 1e-6);
+        ASSERT_FALSE(t->GetGlyphs().empty());
+        EXPECT_NEAR(t->GetGlyphs()[0].y, box.top + 40 + at.nAscent * 20 / c.dZoom, 0.5);
+        // Three lines at the text's own size, whatever the zoom.
+        const int nHeight = int(std::floor((3 * (own.nAscent + own.nDescent) + 2 * own.nLeading) * 20 +
+                                           2 * c.nSize * c.dSpacing * 20 / 100 + 0.5));
+        EXPECT_EQ(t->HeightForLines(3), nHeight + 80);
+        EXPECT_NEAR(box.GetHeight(), nHeight + 80, 1e-6);
+        EXPECT_EQ(t->LinesForHeight(nHeight + 80), 3);
+    }
+    CTextObj::SetViewZoomSource(nullptr);
 }
