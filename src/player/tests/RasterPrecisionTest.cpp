@@ -13,6 +13,7 @@
 #include "../../../bench/RasterBenchScenes.h"
 #include "SwfBuilder.h"
 #include "player/host/HeadlessPlayer.h"
+#include "player/raster/CoverageCells.h"
 
 using namespace swftest;
 
@@ -350,6 +351,35 @@ TEST(RasterReference, KeptEdgesAreRebuiltWhenTheCameraMoves)
     }
 }
 
+// A pixel's coverage is its covered share times 255, rounded to the nearest level, under both fill
+// rules; a sum beyond the whole pixel (overlapping non-zero outlines) is the whole pixel.
+TEST(RasterPrecision, CoverageRoundsToTheNearestLevel)
+{
+    constexpr int32_t kFull = CCoverageCells::kSubpixel * CCoverageCells::kSubpixel * 2;
+    struct SCase
+    {
+        int32_t acc;
+        int32_t nNonZero, nEvenOdd;
+    };
+    const SCase aCases[] = {{0, 0, 0},
+                            {kFull, 255, 255},
+                            {-kFull, 255, 255},
+                            {kFull / 2, 128, 128},
+                            {kFull / 4 * 3, 191, 191},
+                            {kFull / 512, 0, 0},
+                            {kFull / 256, 1, 1},
+                            {kFull * 2, 255, 0},
+                            {kFull + kFull / 4, 255, 191},
+                            {-kFull * 3, 255, 255}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.acc);
+        EXPECT_EQ(CCoverageCells::Coverage(c.acc, true, true), c.nNonZero);
+        EXPECT_EQ(CCoverageCells::Coverage(c.acc, false, true), c.nEvenOdd);
+        EXPECT_EQ(CCoverageCells::Coverage(c.acc, true, false), c.nNonZero >= 128 ? 255 : 0);
+    }
+}
+
 // A rectangle's right edge inside a pixel covers that pixel by its fraction, to 1/256 (and the
 // coverage's own rounding, another 1/256).
 TEST(RasterPrecision, EdgePixelsAreCoveredByTheirFractionTo256ths)
@@ -489,8 +519,10 @@ TEST(RasterPrecision, CurvedEdgePixelsAreCoveredByTheirArea)
 // Cairo and Blend2D differ on about 0.5% of them, the goal; with edges on the quarter-pixel grid we
 // differed on about 2%, with exact edges on just under 1%, with wide strokes following their curves on
 // about 0.82%, and on about 0.62% once cairo's gradients no longer overflowed pixman's fixed point far
-// from their centres. What is left lies on fill outlines (where cairo's own curves fall short of the
-// true ones) and along the edges of strokes, mostly by 17 to 24 levels.
+// from their centres, and on about 0.61% with coverage rounded to the nearest level. Cairo's own curve
+// flattening accounts for almost none of what is left (at a tolerance of 1/1000 pixel its picture differs
+// from its default one on 0.006% of pixels): about three fifths lies along the edges of strokes, a
+// third on fill outlines, the rest inside gradients, mostly by 17 to 24 levels.
 TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderThreeQuartersOfAPercent)
 {
     rasterscene::COurScene ours;
