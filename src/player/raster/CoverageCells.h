@@ -31,7 +31,8 @@ public:
     template <class Sink>
     void SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink);
 
-    // The coverage (0..255) of an accumulated cell sum under a fill rule.
+    // The coverage (0..255) of an accumulated cell sum under a fill rule: the covered share of the pixel
+    // times 255, rounded to the nearest level.
     static int32_t Coverage(int32_t acc, bool bNonZero, bool bAntiAlias)
     {
         if (bNonZero)
@@ -51,8 +52,8 @@ private:
             if (a > 0x20000)
                 a = 0x40000 - a;
         }
-        int32_t c = int32_t(a >> 9);
-        c = c > 255 ? 255 : c;
+        a = a > 0x20000 ? 0x20000 : a;
+        int32_t c = int32_t((a * 255 + 0x10000) >> 17);
         if (!bAntiAlias)
             c = c >= 128 ? 255 : 0;
         return c;

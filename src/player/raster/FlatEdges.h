@@ -43,6 +43,15 @@ private:
         std::vector<SRasterSegment> aSegs;
         int64_t nYMin = 0, nYMax = 0;
         bool bNonZero = false;
+        // The edges' start and end rows, hashed: summed with signs (non-zero rule) and exclusive-ored
+        // (even-odd). A closed outline leaves both at zero (see SRasterizer::CloseOpenOutline).
+        uint64_t nEndsSum = 0, nEndsXor = 0;
+        void Clear()
+        {
+            aSegs.clear();
+            bNonZero = false;
+            nEndsSum = nEndsXor = 0;
+        }
     };
     struct Part
     {

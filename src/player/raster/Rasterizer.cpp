@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "player/raster/Curves.h"
 #include "player/raster/Paint.h"
@@ -21,6 +22,15 @@ constexpr double kFlatness = 8;
 inline int64_t RoundToInt64(double v)
 {
     return int64_t(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+// A row as 64 well-mixed bits, so that sums and exclusive ors of rows cancel only when the rows pair up.
+inline uint64_t HashRow(int64_t y)
+{
+    uint64_t z = uint64_t(y) + 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
 }
 
 // Where coverage goes: a paint blended into the target or added into accumulation rows, optionally
@@ -312,6 +322,16 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
             pSlot->aSegs.push_back(s);
         }
     };
+    // Where the edge starts and ends, as rows: what an open outline leaves unpaired.
+    {
+        const uint64_t hStart = HashRow(e.m_nDir < 0 ? y2 : y0), hEnd = HashRow(e.m_nDir < 0 ? y0 : y2);
+        for (SlotSegs* pSlot : {&slot1, pSlot2})
+            if (pSlot)
+            {
+                pSlot->nEndsSum += hEnd - hStart;
+                pSlot->nEndsXor ^= hEnd ^ hStart;
+            }
+    }
     if (e.m_bStraight)
     {
         emit(x0, y0, x2, y2);
@@ -335,6 +355,48 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     }
 }
 
+// A fill outline that does not come back to where it started leaves coverage at the end of its rows
+// (the edges' covers do not cancel), which would run on to the right side of whatever rectangle is
+// drawn. Such an outline is closed by vertical lines at its own rightmost x, so that it covers the same
+// pixels in every rectangle and on both paths. Only rows matter for this: a horizontal edge covers
+// nothing and is never stored, so the rows where the edges' covers fail to cancel (or, under the
+// even-odd rule, cancel only to an odd count) are found from their ends alone.
+void SRasterizer::CloseOpenOutline(SlotSegs& slot)
+{
+    if (slot.aSegs.empty() || (slot.bNonZero ? slot.nEndsSum == 0 : slot.nEndsXor == 0))
+        return;
+    // Each segment adds its direction over its rows: +1 downwards.
+    std::vector<std::pair<int32_t, int32_t>> aSteps;
+    aSteps.reserve(slot.aSegs.size() * 2);
+    int32_t xMax = INT32_MIN;
+    for (const Segment& seg : slot.aSegs)
+    {
+        const int32_t nDir = seg.y1 > seg.y0 ? 1 : -1;
+        aSteps.emplace_back(std::min(seg.y0, seg.y1), nDir);
+        aSteps.emplace_back(std::max(seg.y0, seg.y1), -nDir);
+        xMax = std::max({xMax, seg.x0, seg.x1});
+    }
+    std::sort(aSteps.begin(), aSteps.end());
+    int32_t nCount = 0;
+    std::vector<Segment> aClosing;
+    for (size_t i = 0; i < aSteps.size();)
+    {
+        const int32_t y = aSteps[i].first;
+        for (; i < aSteps.size() && aSteps[i].first == y; ++i)
+            nCount += aSteps[i].second;
+        if (i == aSteps.size())
+            break;
+        const int32_t yNext = aSteps[i].first;
+        // Lines against the count: upwards where it is positive. Under the even-odd rule one line
+        // evens an odd count.
+        int32_t nLines = slot.bNonZero ? std::abs(nCount) : (nCount & 1);
+        for (; nLines > 0; --nLines)
+            aClosing.push_back(nCount > 0 || !slot.bNonZero ? Segment{xMax, yNext, xMax, y}
+                                                            : Segment{xMax, y, xMax, yNext});
+    }
+    slot.aSegs.insert(slot.aSegs.end(), aClosing.begin(), aClosing.end());
+}
+
 // The edges [pFirst, pEnd) spread over the slots of the object's paints (m_aPaints) and flattened.
 void SRasterizer::FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd, SFlatEdges::Part& part)
 {
@@ -342,10 +404,7 @@ void SRasterizer::FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd
     if (part.aSlots.size() < n)
         part.aSlots.resize(n);
     for (size_t i = 0; i < n; ++i)
-    {
-        part.aSlots[i].aSegs.clear();
-        part.aSlots[i].bNonZero = false;
-    }
+        part.aSlots[i].Clear();
     auto slotOf = [&](const SPaint* p) -> SlotSegs*
     {
         if (!p || p->m_nSlot < 0 || size_t(p->m_nSlot) >= n || m_aPaints[size_t(p->m_nSlot)] != p)
@@ -369,6 +428,8 @@ void SRasterizer::FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd
             s1->bNonZero = true;
         Flatten(*edge, *s1, s2);
     }
+    for (size_t i = 0; i < n; ++i)
+        CloseOpenOutline(part.aSlots[i]);
     part.bValid = true;
 }
 
@@ -637,7 +698,7 @@ const uint8_t* SRasterizer::GetMask(SPaint* pClip)
     int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
     int32_t h = m_rcPixels.ymax - m_rcPixels.ymin;
     m.aCover.assign(size_t(w) * size_t(h), 0);
-    m_maskSegs.aSegs.clear();
+    m_maskSegs.Clear();
     m_maskSegs.bNonZero = true;
     for (const Entry& e : m_aEntries)
     {
@@ -647,6 +708,7 @@ const uint8_t* SRasterizer::GetMask(SPaint* pClip)
             if (edge->m_pPaint1 == pClip || edge->m_pPaint2 == pClip)
                 Flatten(*edge, m_maskSegs, nullptr);
     }
+    CloseOpenOutline(m_maskSegs);
     m_maskSlot = Slot();
     m_maskSlot.Add(m_maskSegs);
     if (!m_maskSlot.Empty())

@@ -93,6 +93,7 @@ private:
     void CollectSlots(const Entry& e);
     void FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd, SFlatEdges::Part& part);
     static void Flatten(const SEdgeRecord& edge, SlotSegs& slot1, SlotSegs* pSlot2);
+    static void CloseOpenOutline(SlotSegs& slot);
     void DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMask);
     void DrawGroup(int nFirst, int nEnd, const uint8_t* pMask);
     const uint8_t* GetMask(SPaint* pClipPaint);

@@ -13,6 +13,7 @@
 #include "../../../bench/RasterBenchScenes.h"
 #include "SwfBuilder.h"
 #include "player/host/HeadlessPlayer.h"
+#include "player/raster/CoverageCells.h"
 
 using namespace swftest;
 
@@ -183,11 +184,74 @@ Bytes AwkwardMovie()
     tags.push_back(ShowFrame());
     return Movie(tags, 97, 71);
 }
+
+// Malformed shapes whose fill outlines never come back to where they started: a triangle short of its
+// last side, an open curve reaching past the stage, an outline that stops inside the stage, two fills
+// sharing an open outline, and an open clip layer over a shape it masks.
+Bytes UnclosedMovie()
+{
+    std::vector<Bytes> tags;
+    uint16_t nId = 1;
+    auto add = [&](const ShapeWriter& s, const SRect& bounds, uint16_t nClipDepth = 0)
+    {
+        tags.push_back(s.Encode(kShapeTag, nId, bounds));
+        tags.push_back(Place2(nId, nId, Bytes(), nClipDepth));
+        ++nId;
+    };
+    {
+        ShapeWriter s;
+        s.Fill(SolidFill(0x3060C0FFu));
+        s.Style(1, -1, -1, true, 113, 97);
+        s.LineTo(917, 355);
+        s.LineTo(301, 1203);
+        add(s, SRect::Make(113, 917, 97, 1203));
+    }
+    {
+        ShapeWriter s;
+        s.Fill(SolidFill(0xC0402080u));
+        s.Style(-1, 1, -1, true, -217, 1311);
+        s.CurveTo(900, -400, 2203, 777);
+        s.LineTo(1610, 1555);
+        add(s, SRect::Make(-217, 2203, -400, 1555));
+    }
+    {
+        ShapeWriter s;
+        s.Fill(SolidFill(0x20A060FFu));
+        s.Fill(SolidFill(0xE0E020A0u));
+        s.Style(1, 2, -1, true, 1203, 411);
+        s.LineTo(1555, 1017);
+        s.Style(1, -1, -1);
+        s.CurveTo(1201, 1390, 803, 1021);
+        s.Style(2, -1, -1, true, 1555, 1017);
+        s.LineTo(1907, 1209);
+        add(s, SRect::Make(803, 1907, 411, 1390));
+    }
+    {
+        // The clip layer masks the shape placed above it.
+        ShapeWriter clip;
+        clip.Fill(SolidFill(0x000000FFu));
+        clip.Style(1, -1, -1, true, 1007, 53);
+        clip.LineTo(1803, 803);
+        clip.LineTo(1209, 1301);
+        add(clip, SRect::Make(1007, 1803, 53, 1301), uint16_t(nId + 1));
+        ShapeWriter s;
+        s.Fill(SolidFill(0x8020F0FFu));
+        s.Style(1, -1, -1, true, 905, 0);
+        s.LineTo(1900, 0);
+        s.LineTo(1900, 1400);
+        s.LineTo(905, 1400);
+        s.LineTo(905, 0);
+        add(s, SRect::Make(905, 1900, 0, 1400));
+    }
+    tags.push_back(ShowFrame());
+    return Movie(tags, 97, 71);
+}
 } // namespace
 
 TEST(RasterReference, FastPathDrawsWhatTheReferenceDraws)
 {
     ExpectPathsAgree(ToBytes(AwkwardMovie()), "awkward shapes");
+    ExpectPathsAgree(ToBytes(UnclosedMovie()), "unclosed outlines");
     const char* const aFixtures[] = {"solid",    "alpha",   "linear",  "radial",  "spread",  "bitmaps",
                                      "jpeg",     "strokes", "sprites", "cxform",  "clip",    "edges",
                                      "versions", "morph",   "text",    "buttons", "edittext"};
@@ -196,6 +260,44 @@ TEST(RasterReference, FastPathDrawsWhatTheReferenceDraws)
         QFile f(QStringLiteral(BZ_TEST_DATA_DIR "/player/%1.swf").arg(QLatin1String(pName)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pName;
         ExpectPathsAgree(f.readAll(), pName);
+    }
+}
+
+// An outline that stops short of where it started is closed by a vertical line at its rightmost x: its
+// fill ends there on every row instead of running on to the stage's right side. Drawn as a shape (even-
+// odd) and as a clip layer over a rectangle that fills the stage (its mask is filled non-zero).
+TEST(RasterReference, OpenOutlineIsClosedAtItsRightSide)
+{
+    for (bool bClipLayer : {false, true})
+    {
+        SCOPED_TRACE(bClipLayer ? "clip layer" : "shape");
+        auto triangle = [&](bool bClosed)
+        {
+            ShapeWriter s;
+            s.Fill(SolidFill(0x3060C0FFu));
+            s.Style(1, -1, -1, true, 113, 97);
+            s.LineTo(917, 355);
+            s.LineTo(301, 1203);
+            if (bClosed)
+            {
+                s.LineTo(917, 1203);
+                s.LineTo(917, 97);
+                s.LineTo(113, 97);
+            }
+            std::vector<Bytes> tags = {s.Encode(kShapeTag, 1, SRect::Make(113, 917, 97, 1203))};
+            if (bClipLayer)
+                tags.insert(tags.end(), {RectShape(2, 0, 0, 97, 71, 0xC04020FFu), Place2(1, 1, Bytes(), 2),
+                                         Place2(2, 2)});
+            else
+                tags.push_back(Place2(1, 1));
+            tags.push_back(ShowFrame());
+            return Movie(tags, 97, 71);
+        };
+        const QImage open = Render(triangle(false)), closed = Render(triangle(true));
+        ASSERT_FALSE(open.isNull());
+        EXPECT_EQ(FirstDifference(open, closed).toStdString(), "");
+        EXPECT_EQ(Pixel(open, 60, 30), 0xFFFFFFFFu); // right of the outline's rightmost x
+        EXPECT_NE(Pixel(open, 40, 30), 0xFFFFFFFFu); // inside
     }
 }
 
@@ -246,6 +348,35 @@ TEST(RasterReference, KeptEdgesAreRebuiltWhenTheCameraMoves)
         const QImage moved = DrawFixtureAt(pName, view, true);
         ASSERT_FALSE(moved.isNull());
         EXPECT_EQ(FirstDifference(DrawFixtureAt(pName, view, false), moved).toStdString(), "");
+    }
+}
+
+// A pixel's coverage is its covered share times 255, rounded to the nearest level, under both fill
+// rules; a sum beyond the whole pixel (overlapping non-zero outlines) is the whole pixel.
+TEST(RasterPrecision, CoverageRoundsToTheNearestLevel)
+{
+    constexpr int32_t kFull = CCoverageCells::kSubpixel * CCoverageCells::kSubpixel * 2;
+    struct SCase
+    {
+        int32_t acc;
+        int32_t nNonZero, nEvenOdd;
+    };
+    const SCase aCases[] = {{0, 0, 0},
+                            {kFull, 255, 255},
+                            {-kFull, 255, 255},
+                            {kFull / 2, 128, 128},
+                            {kFull / 4 * 3, 191, 191},
+                            {kFull / 512, 0, 0},
+                            {kFull / 256, 1, 1},
+                            {kFull * 2, 255, 0},
+                            {kFull + kFull / 4, 255, 191},
+                            {-kFull * 3, 255, 255}};
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.acc);
+        EXPECT_EQ(CCoverageCells::Coverage(c.acc, true, true), c.nNonZero);
+        EXPECT_EQ(CCoverageCells::Coverage(c.acc, false, true), c.nEvenOdd);
+        EXPECT_EQ(CCoverageCells::Coverage(c.acc, true, false), c.nNonZero >= 128 ? 255 : 0);
     }
 }
 
@@ -388,8 +519,10 @@ TEST(RasterPrecision, CurvedEdgePixelsAreCoveredByTheirArea)
 // Cairo and Blend2D differ on about 0.5% of them, the goal; with edges on the quarter-pixel grid we
 // differed on about 2%, with exact edges on just under 1%, with wide strokes following their curves on
 // about 0.82%, and on about 0.62% once cairo's gradients no longer overflowed pixman's fixed point far
-// from their centres. What is left lies on fill outlines (where cairo's own curves fall short of the
-// true ones) and along the edges of strokes, mostly by 17 to 24 levels.
+// from their centres, and on about 0.61% with coverage rounded to the nearest level. Cairo's own curve
+// flattening accounts for almost none of what is left (at a tolerance of 1/1000 pixel its picture differs
+// from its default one on 0.006% of pixels): about three fifths lies along the edges of strokes, a
+// third on fill outlines, the rest inside gradients, mostly by 17 to 24 levels.
 TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderThreeQuartersOfAPercent)
 {
     rasterscene::COurScene ours;
