@@ -309,6 +309,35 @@ TEST(EditCommands, ExpandCollapseOpenAndCloseAMovieClip)
     EXPECT_TRUE(pGroup->IsExpanded());
 }
 
+// The Edit menu's Close Symbol Editor and the editor's close button put the edited symbol back.
+TEST(EditCommands, CloseSymbolEditorPutsTheEditedSymbolBack)
+{
+    constexpr int kCloseEditor = 33583;
+    constexpr int kCloseEditorButton = 33587;
+    {
+        CBrivoDoc empty;
+        for (int nId : {kCloseEditor, kCloseEditorButton})
+        {
+            EXPECT_TRUE(empty.UpdateMenuCommand(nId).bKnown) << nId;
+            EXPECT_FALSE(empty.UpdateMenuCommand(nId).bEnabled) << nId;
+        }
+    }
+    for (int nId : {kCloseEditor, kCloseEditorButton})
+    {
+        SCOPED_TRACE(nId);
+        SClipsMovie m;
+        m.a->AddRectangleShape(0, 0, 200, 200, false, false);
+        EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bEnabled);
+        m.pDoc->StartDirectEditing(m.a);
+        ASSERT_TRUE(m.pDoc->IsDirectEditing());
+        ASSERT_TRUE(m.app.UpdateMenuCommand(nId).bEnabled);
+        ASSERT_TRUE(m.app.RunMenuCommand(nId));
+        EXPECT_FALSE(m.pDoc->IsDirectEditing());
+        EXPECT_NE(ChildNamed(m.pScene, QStringLiteral("a")), nullptr);
+        EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bEnabled);
+    }
+}
+
 // ---- Group as Shape ----
 
 TEST(GroupingCommands, GroupAsShapeMergesTheSelectedShapesAfterTheOverlapQuestion)

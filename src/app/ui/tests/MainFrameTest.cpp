@@ -508,6 +508,35 @@ TEST_F(MainFrameTest, ControlMenuPlaysTheMovieInTheStageWindowAndViewShowsRulers
     ASSERT_TRUE(pFrame->SendCommand(33391));
     EXPECT_EQ(pView->AreRulersShown(), !bShown);
     EXPECT_EQ(pFrame->GetCommandState(33391).bChecked, !bShown);
+    // The rulers' second command does the same.
+    EXPECT_EQ(pFrame->GetCommandState(33431).bChecked, !bShown);
+    ASSERT_TRUE(pFrame->SendCommand(33431));
+    EXPECT_EQ(pView->AreRulersShown(), bShown);
+    EXPECT_EQ(pFrame->GetCommandState(33391).bChecked, bShown);
+}
+
+// The Script panel has a second command that toggles it, and one that only shows it.
+TEST_F(MainFrameTest, TheScriptPanelsOtherCommandsToggleAndShowIt)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    QDockWidget* pScript = pFrame->GetPanel(33373);
+    ASSERT_NE(pScript, nullptr);
+    const bool bShown = pScript->isVisible();
+    ASSERT_TRUE(pFrame->SendCommand(33364));
+    EXPECT_EQ(pScript->isVisible(), !bShown);
+    EXPECT_EQ(pFrame->GetCommandState(33364).bChecked, !bShown);
+    EXPECT_EQ(pFrame->GetCommandState(33373).bChecked, !bShown);
+    if (pScript->isVisible())
+    {
+        ASSERT_TRUE(pFrame->SendCommand(33364));
+    }
+    ASSERT_FALSE(pScript->isVisible());
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(pFrame->SendCommand(33380));
+        EXPECT_TRUE(pScript->isVisible()) << i;
+    }
 }
 
 TEST_F(MainFrameTest, PanelsShowTheMovieOfTheStage)
