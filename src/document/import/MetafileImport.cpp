@@ -1,10 +1,11 @@
 // Windows and enhanced metafiles inserted as vector drawings: our metafile player draws the records
 // with a painter whose engine records each filled or stroked path as a shape, with the brush's colour
 // as its fill and the pen's colour and width as its outline. Text becomes a text object in the font,
-// size, weight, slant and colour it was drawn with, or, when asked, the outlines of its glyphs. What
-// the drawing's clip regions and paths hide is cut away: fills keep the part of their area inside the
-// clip, outlines the parts of their lines inside it, and a text wholly outside it is left out. The
-// objects go into a group named after the file, which an only child replaces.
+// size, weight, slant and colour it was drawn with, or, when asked, the outlines of its glyphs; a
+// picture becomes a rectangle filled with it. What the drawing's clip regions and paths hide is cut
+// away: fills keep the part of their area inside the clip, outlines the parts of their lines inside
+// it, and a text or picture wholly outside it is left out. The objects go into a group named after the
+// file, which an only child replaces.
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +23,7 @@
 #include "document/StringIds.h"
 #include "foundation/Color.h"
 #include "foundation/StringTable.h"
+#include "images/BitsCore.h"
 #include "images/EMFObj.h"
 #include "images/MetafilePlayer.h"
 #include "media/StringIds.h"
@@ -177,7 +179,14 @@ public:
         }
     }
     Type type() const override { return User; }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override
+    {
+        RecordPicture(r, pm.toImage(), sr);
+    }
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override
+    {
+        RecordPicture(r, image, sr);
+    }
     void drawPath(const QPainterPath& path) override { Record(path, true); }
     void drawPolygon(const QPointF* pPoints, int nCount, PolygonDrawMode mode) override
     {
@@ -256,6 +265,33 @@ private:
         pText->SetLocalMatrix(CMatrix3(c, sn, 0, -sn, c, 0, origin.x() - (letter.x() * c - letter.y() * sn),
                                        origin.y() - (letter.x() * sn + letter.y() * c), 1));
         m_pGroup->AddChildHead(pText);
+        ++m_nShapes;
+    }
+
+    // A picture drawn into a rectangle: a rectangle filled with the picture, 20 twips a pixel before the
+    // rectangle's scale. A picture wholly hidden by the clip is left out.
+    void RecordPicture(const QRectF& target, const QImage& image, const QRectF& source)
+    {
+        const QImage part = image.copy(source.toAlignedRect());
+        if (part.isNull() || target.isEmpty() || m_nShapes >= kMaxShapes)
+        {
+            return;
+        }
+        const QRectF box = state->transform().mapRect(target);
+        if (!box.isValid() || (m_bClip && !m_clip.intersects(box)))
+        {
+            return;
+        }
+        BitmapHandle bitmap(new CBitsJPEG(m_pDoc));
+        bitmap->SetImage(part.convertToFormat(QImage::Format_ARGB32));
+        auto* pLayer = new CShapeWithStyle;
+        pLayer->SetBitmapRectangle(m_pDoc, bitmap.Get());
+        auto* pShape = new CGraphicObj(m_pGroup);
+        pShape->GetShapeCore().AddShapeWithStyle(pLayer);
+        pShape->SetLocalMatrix(CMatrix3(box.width() / (20.0 * part.width()), 0, 0, 0,
+                                        box.height() / (20.0 * part.height()), 0, box.center().x(),
+                                        box.center().y(), 1));
+        m_pGroup->AddChildHead(pShape);
         ++m_nShapes;
     }
 

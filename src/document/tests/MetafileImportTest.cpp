@@ -16,6 +16,7 @@
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"
 
@@ -57,16 +58,29 @@ CShapeWithStyle* LayerOf(CBrivoObj* p)
     auto* pShape = DynamicDowncast<CGraphicObj>(p);
     return pShape ? pShape->GetShapeCore().GetFirstLayer() : nullptr;
 }
+
+// A new movie with one scene.
+struct SNewMovie
+{
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    CBrivoObj* pScene = nullptr;
+
+    SNewMovie()
+    {
+        pDoc->InitNewMovie();
+        pScene = pDoc->ResetScenes();
+    }
+};
 } // namespace
 
 TEST(MetafileImport, FiguresBecomeShapesWithTheBrushAndPenOfTheirRecords)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    CBrivoDoc app;
-    CDocObj* pDoc = app.GetDocObj();
-    pDoc->InitNewMovie();
-    CBrivoObj* pScene = pDoc->ResetScenes();
+    SNewMovie m;
+    CDocObj* pDoc = m.pDoc;
+    CBrivoObj* pScene = m.pScene;
 
     int nResult = 0;
     CBrivoObj* pGroup = pDoc->InsertFile(
@@ -109,10 +123,9 @@ TEST(MetafileImport, FiguresBecomeShapesWithTheBrushAndPenOfTheirRecords)
 // A metafile on the clipboard is pasted as the shapes of its drawing.
 TEST(MetafileImport, AMetafileOnTheClipboardIsPastedAsShapes)
 {
-    CBrivoDoc app;
-    CDocObj* pDoc = app.GetDocObj();
-    pDoc->InitNewMovie();
-    CBrivoObj* pScene = pDoc->ResetScenes();
+    SNewMovie m;
+    CDocObj* pDoc = m.pDoc;
+    CBrivoObj* pScene = m.pScene;
     QMimeData data;
     const Bytes bytes = Drawing(true);
     data.setData(QStringLiteral("image/x-emf"),
@@ -161,10 +174,7 @@ namespace
 // One case: the drawing inserted gives one shape with the case's box and filled points.
 void ExpectClippedShape(const SClipCase& c, const QTemporaryDir& dir)
 {
-    CBrivoDoc app;
-    CDocObj* pDoc = app.GetDocObj();
-    pDoc->InitNewMovie();
-    pDoc->ResetScenes();
+    SNewMovie m;
     Bytes records;
     if (c.bLine)
     {
@@ -180,7 +190,7 @@ void ExpectClippedShape(const SClipCase& c, const QTemporaryDir& dir)
     }
     c.pRecords(records);
     int nResult = 0;
-    CBrivoObj* pShape = pDoc->InsertFile(
+    CBrivoObj* pShape = m.pDoc->InsertFile(
         IMPORT_VECTOR, Write(dir, QStringLiteral("clipped.emf"), EmfOf(QRect(0, 0, 100, 50), records)), false,
         nResult);
     auto* pGraphic = DynamicDowncast<CGraphicObj>(pShape);
@@ -305,4 +315,41 @@ TEST(MetafileImport, ClipPathsAndRegionsCutTheShapesTheyClip)
         SCOPED_TRACE(c.pName);
         ExpectClippedShape(c, dir);
     }
+}
+
+// A picture in the drawing becomes a rectangle filled with it, as large as the picture was drawn; a
+// picture the clip hides wholly is left out.
+TEST(MetafileImport, APictureBecomesARectangleFilledWithIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SNewMovie m;
+    CDocObj* pDoc = m.pDoc;
+    int nResult = 0;
+    const QRect box(0, 0, 100, 100);
+    CBrivoObj* pShape = pDoc->InsertFile(
+        IMPORT_VECTOR,
+        Write(dir, QStringLiteral("picture.emf"), EmfOf(box, metafilefixtures::StretchDibits())), false,
+        nResult);
+    auto* pGraphic = DynamicDowncast<CGraphicObj>(pShape);
+    ASSERT_NE(pGraphic, nullptr) << nResult;
+    CShapeWithStyle* pLayer = LayerOf(pShape);
+    ASSERT_NE(pLayer, nullptr);
+    ASSERT_EQ(pLayer->GetFills().GetCount(), 1);
+    EXPECT_NE(dynamic_cast<CFillBitmap*>(pLayer->GetFills().GetAt(0)), nullptr);
+    EXPECT_EQ(pLayer->GetLines().GetCount(), 0);
+    // Drawn over 100 units: 2000 twips each way.
+    const CDoubleRect placed = pGraphic->GetBoundsInParent(0, false);
+    EXPECT_NEAR(placed.GetWidth(), 2000, 1);
+    EXPECT_NEAR(placed.GetHeight(), 2000, 1);
+
+    Bytes hidden;
+    EmfRecord(hidden, kSaveDc, {});
+    EmfRecord(hidden, kIntersectClipRect, {200, 200, 300, 300});
+    const Bytes picture = metafilefixtures::StretchDibits();
+    hidden.insert(hidden.end(), picture.begin(), picture.end());
+    EmfRecord(hidden, kRestoreDc, {-1});
+    EXPECT_EQ(pDoc->InsertFile(IMPORT_VECTOR, Write(dir, QStringLiteral("hidden.emf"), EmfOf(box, hidden)),
+                               false, nResult),
+              nullptr);
 }
