@@ -338,6 +338,30 @@ TEST(EditCommands, CloseSymbolEditorPutsTheEditedSymbolBack)
     }
 }
 
+// File > View Change Report shows what changed when the movie was brought up to date; without such
+// changes it stays greyed.
+TEST(EditCommands, ViewChangeReportShowsTheReportOfTheOpening)
+{
+    constexpr int kViewChangeReport = 33670;
+    struct SReportWindow : IChangeReportWindow
+    {
+        void ShowReport(const QString&, const QString& strText) override { aShown.append(strText); }
+        QStringList aShown;
+    } window;
+    IChangeReportWindow* pPrevious = SetChangeReportWindow(&window);
+    CBrivoDoc app;
+    EXPECT_TRUE(app.UpdateMenuCommand(kViewChangeReport).bKnown);
+    EXPECT_FALSE(app.UpdateMenuCommand(kViewChangeReport).bEnabled);
+    ClearRenameLog();
+    AddToRenameLog(QStringLiteral("1 bad"), QStringLiteral("_1_bad"));
+    app.GetDocObj()->BuildChangeReport();
+    ASSERT_TRUE(app.UpdateMenuCommand(kViewChangeReport).bEnabled);
+    ASSERT_TRUE(app.RunMenuCommand(kViewChangeReport));
+    ASSERT_EQ(window.aShown.size(), 1);
+    EXPECT_TRUE(window.aShown.front().contains(QStringLiteral("'_1_bad'")));
+    SetChangeReportWindow(pPrevious);
+}
+
 // ---- Group as Shape ----
 
 TEST(GroupingCommands, GroupAsShapeMergesTheSelectedShapesAfterTheOverlapQuestion)

@@ -145,6 +145,24 @@ TEST_F(MainFrameTest, EveryMenuCommandHasItsTextPromptAndKeys)
     EXPECT_EQ(Frame()->FindCommand(33377)->toolTip(), QStringLiteral("Timeline Panel"));
 }
 
+// A command in the menus that no handler takes would stay greyed for ever. These are not built yet:
+// Save as Movie Template, Save as Default Movie Template, Save as Component, Show Form, the component
+// tool, Update Movie, Update Project and Movie Help.
+TEST_F(MainFrameTest, EveryMenuCommandHasAHandler)
+{
+    ASSERT_TRUE(Start());
+    const QList<int> aNotBuilt = {33098, 33541, 33682, 33393, 33194, 33741, 33742, 33173};
+    QList<int> aUnhandled;
+    for (const SMenuRow& row : MainMenuRows())
+    {
+        if (row.nId > 0 && !Frame()->IsCommandHandled(row.nId) && !aNotBuilt.contains(row.nId))
+        {
+            aUnhandled.append(row.nId);
+        }
+    }
+    EXPECT_EQ(aUnhandled, QList<int>());
+}
+
 TEST_F(MainFrameTest, MenuStatesFollowTheProgramsState)
 {
     // An empty program: only what needs no movie.
