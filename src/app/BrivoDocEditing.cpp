@@ -1,5 +1,6 @@
 // The Edit menu's Properties and the commands that open and close symbols for editing: expand and
-// collapse in place, open a movie clip on its own timeline and close it again.
+// collapse in place, open a movie clip on its own timeline and close it again, and close the symbol
+// editor.
 #include "BrivoDoc.h"
 #include "BrivoDocCommands.h"
 #include "document/DocObj.h"
@@ -16,7 +17,9 @@ enum : int
     kCollapse = 33050,
     kOpenInLayout = 33063,
     kCloseClip = 33049,
-    kCloseClipToolbar = 33589
+    kCloseClipToolbar = 33589,
+    kCloseSymbolEditor = 33583,
+    kCloseSymbolEditorButton = 33587
 };
 
 // A movie clip open on its own timeline.
@@ -73,6 +76,25 @@ bool CanCloseClip(CBrivoDoc&, CDocObj* pDoc, int bCurrent)
     return ClipToClose(pDoc, bCurrent) != nullptr;
 }
 
+// The button closes the symbol editor whenever the movie is in it; the Edit menu's command only while
+// the editor itself is what is being edited (not a movie clip opened inside it).
+bool CanCloseSymbolEditor(CBrivoDoc&, CDocObj* pDoc, int bEditorOnly)
+{
+    if (!pDoc->IsDirectEditing())
+    {
+        return false;
+    }
+    CBrivoObj* pOpen = pDoc->GetOpenTimelineContainer();
+    return !bEditorOnly || (pOpen && pOpen->IsSymbolEditor());
+}
+
+void CloseSymbolEditor(CBrivoDoc& doc, CDocObj* pDoc, int)
+{
+    pDoc->EndDirectEditing(nullptr, nullptr);
+    doc.UpdateViews();
+    doc.InvalidateStage();
+}
+
 void ShowProperties(CBrivoDoc& doc, CDocObj*, int)
 {
     DocumentFrame().ShowPropertiesPanel(&doc, false);
@@ -120,6 +142,8 @@ constexpr doccommands::SCommandRow kRows[] = {
     {kOpenInLayout, CanOpenInLayout, OpenInLayout},
     {kCloseClip, CanCloseClip, CloseClip, 1},
     {kCloseClipToolbar, CanCloseClip, CloseClip, 0},
+    {kCloseSymbolEditor, CanCloseSymbolEditor, CloseSymbolEditor, 1},
+    {kCloseSymbolEditorButton, CanCloseSymbolEditor, CloseSymbolEditor, 0},
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 // The movie commands of the Modify and File menus that open a dialog or a view: Object Attributes,
-// Movie Properties, Author Component and Author Wizard, Goto Frame and Convert Video to FLV.
+// Movie Properties, Author Component and Author Wizard, Goto Frame, Convert Video to FLV and View
+// Change Report.
 #include <algorithm>
 
 #include <QFileInfo>
@@ -28,7 +29,8 @@ enum : int
     kAuthorComponent = 33048,
     kAuthorWizard = 35920,
     kGotoFrame = 33684,
-    kConvertVideoToFlv = 33037
+    kConvertVideoToFlv = 33037,
+    kViewChangeReport = 33670
 };
 
 IDocumentDialogs*& InstalledDialogs()
@@ -146,6 +148,17 @@ void ConvertVideoToFlv(CBrivoDoc&, CDocObj*, int)
     }
 }
 
+// What changed when the movie was brought up to date as it was opened, in the report window.
+bool HasChangeReport(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    return !pDoc->GetChangeReport().isEmpty();
+}
+
+void ViewChangeReport(CBrivoDoc&, CDocObj* pDoc, int)
+{
+    pDoc->ShowChangeReport();
+}
+
 constexpr doccommands::SCommandRow kRows[] = {
     {kObjectAttributes, CanEditObjectAttributes, EditObjectAttributes, 0, nullptr, false},
     {kMovieProperties, CanEditMovieProperties, EditMovieProperties, 0, nullptr, false},
@@ -153,6 +166,7 @@ constexpr doccommands::SCommandRow kRows[] = {
     {kAuthorWizard, CanAuthorWizard, AuthorWizard},
     {kGotoFrame, Always, GotoFrame},
     {kConvertVideoToFlv, Always, ConvertVideoToFlv, 0, nullptr, false},
+    {kViewChangeReport, HasChangeReport, ViewChangeReport, 0, nullptr, false},
 };
 } // namespace
 

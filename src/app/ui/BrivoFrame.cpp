@@ -206,6 +206,18 @@ CBrivoFrame::SCommandState CBrivoFrame::GetCommandState(int nId)
     return state;
 }
 
+bool CBrivoFrame::IsCommandHandled(int nId)
+{
+    if (m_aHandlers.count(nId))
+    {
+        return true;
+    }
+    CBrivoDoc::SDocCommandState doc;
+    return m_pActiveDoc && (m_pActiveDoc->UpdateMenuCommand(nId).bKnown ||
+                            m_pActiveDoc->UpdateTimelineCommand(unsigned(nId), doc) ||
+                            m_pActiveDoc->UpdateObjectCommand(unsigned(nId), doc));
+}
+
 bool CBrivoFrame::SendCommand(int nId)
 {
     CommitPanelEdits();

@@ -62,6 +62,8 @@ public:
     // movie's own command handlers.
     void BindCommand(int nId, CommandFn run, UpdateFn update);
     // The state a command's items take now.
+    // Whether a handler of the frame or of the active movie takes the command.
+    bool IsCommandHandled(int nId);
     SCommandState GetCommandState(int nId);
     // Runs a command as the menu would, when it is enabled; answers whether it ran.
     bool SendCommand(int nId);

@@ -58,6 +58,8 @@ enum : int
     kTimeline = 33377,
     kOutline = 33375,
     kScript = 33373,
+    kActionPanel = 33364,
+    kShowScriptPanel = 33380,
     kWizard = 33715,
     kProperties = 33374,
     kParameters = 33657,
@@ -185,6 +187,23 @@ void CBrivoFrame::BindPanelCommands()
                               true};
             });
     }
+    // The Script panel's second command (shown as the Action panel while scripting is simplified)
+    // toggles it too; another shows it without toggling.
+    BindCommand(
+        kActionPanel, [this] { TogglePanel(kScript); },
+        [this] {
+            return SState{true, GetPanel(kScript)->isVisible(), true};
+        });
+    BindCommand(
+        kShowScriptPanel,
+        [this]
+        {
+            if (!wizardmode::IsOn(this))
+            {
+                ShowPanel(kScript);
+            }
+        },
+        [] { return SState{true}; });
     BindCommand(
         ID_WINDOW_HIDE_PANELS, [this] { HidePanels(); },
         [this] {

@@ -32,8 +32,9 @@ constexpr int kKnifeToolCommand = 33203;
 constexpr int kMotionPathToolCommand = 33062;
 constexpr int kAutoShapeToolCommand = 33191;
 constexpr int kTextToolCommand = 33043;
-// The View menu's command of the stage window.
+// The View menu's command of the stage window, and the id its toolbar button may carry instead.
 constexpr int kRulersCommand = 33391;
+constexpr int kRulersButton = 33431;
 } // namespace
 
 void CBrivoFrame::CreateTools()
@@ -91,12 +92,15 @@ void CBrivoFrame::BindToolCommands()
     // The play commands go to the movie, which plays in the stage window through this host.
     new CStagePreviewHost(this);
     // The window's rulers show and hide.
-    BindCommand(
-        kRulersCommand, [this] { GetViewWnd()->SetShowRulers(!GetViewWnd()->AreRulersShown()); },
-        [this] {
-            return SCommandState{HasScene() && GetViewWnd(), GetViewWnd() && GetViewWnd()->AreRulersShown(),
-                                 true};
-        });
+    for (const int nId : {kRulersCommand, kRulersButton})
+    {
+        BindCommand(
+            nId, [this] { GetViewWnd()->SetShowRulers(!GetViewWnd()->AreRulersShown()); },
+            [this] {
+                return SCommandState{HasScene() && GetViewWnd(),
+                                     GetViewWnd() && GetViewWnd()->AreRulersShown(), true};
+            });
+    }
 }
 
 CBrivoTool* CBrivoFrame::GetDefaultTool() const

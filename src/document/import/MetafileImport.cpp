@@ -1,12 +1,17 @@
 // Windows and enhanced metafiles inserted as vector drawings: our metafile player draws the records
 // with a painter whose engine records each filled or stroked path as a shape, with the brush's colour
 // as its fill and the pen's colour and width as its outline. Text becomes a text object in the font,
-// size, weight, slant and colour it was drawn with, or, when asked, the outlines of its glyphs. The
-// objects go into a group named after the file, which an only child replaces.
+// size, weight, slant and colour it was drawn with, or, when asked, the outlines of its glyphs; a
+// picture becomes a rectangle filled with it. What the drawing's clip regions and paths hide is cut
+// away: fills keep the part of their area inside the clip, outlines the parts of their lines inside
+// it, and a text or picture wholly outside it is left out. The objects go into a group named after the
+// file, which an only child replaces.
+#include <algorithm>
 #include <cmath>
 
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -18,6 +23,7 @@
 #include "document/StringIds.h"
 #include "foundation/Color.h"
 #include "foundation/StringTable.h"
+#include "images/BitsCore.h"
 #include "images/EMFObj.h"
 #include "images/MetafilePlayer.h"
 #include "media/StringIds.h"
@@ -52,6 +58,76 @@ double TwiceSignedArea(const QPolygonF& polygon)
     return d;
 }
 
+// Where the segment a-b crosses the segment c-d, as the parameter along a-b; none when they are
+// parallel or miss each other.
+bool CrossingOf(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d, double& t)
+{
+    const QPointF r = b - a, q = d - c;
+    const double dDenominator = r.x() * q.y() - r.y() * q.x();
+    if (std::abs(dDenominator) < 1e-12)
+    {
+        return false;
+    }
+    const QPointF ac = c - a;
+    t = (ac.x() * q.y() - ac.y() * q.x()) / dDenominator;
+    const double u = (ac.x() * r.y() - ac.y() * r.x()) / dDenominator;
+    return t > 0 && t < 1 && u >= 0 && u <= 1;
+}
+
+// The parts of a path's lines that lie inside the clip, as open figures: each segment is cut where it
+// crosses the clip's outline and its pieces whose middle is inside are kept.
+QPainterPath LinesInside(const QPainterPath& path, const QPainterPath& clip)
+{
+    const QList<QPolygonF> aClip = clip.toSubpathPolygons();
+    QPainterPath result;
+    for (const QPolygonF& line : path.toSubpathPolygons())
+    {
+        bool bOpen = false; // the last kept piece ends where the next one starts
+        for (qsizetype i = 0; i + 1 < line.size(); ++i)
+        {
+            const QPointF a = line[i], b = line[i + 1];
+            const QRectF box = QRectF(a, b).normalized();
+            std::vector<double> aCuts{0.0, 1.0};
+            for (const QPolygonF& outline : aClip)
+            {
+                for (qsizetype k = 0, n = outline.size(); k < n; ++k)
+                {
+                    const QPointF c = outline[k], d = outline[(k + 1) % n];
+                    double t = 0;
+                    if (std::max(c.x(), d.x()) >= box.left() && std::min(c.x(), d.x()) <= box.right() &&
+                        std::max(c.y(), d.y()) >= box.top() && std::min(c.y(), d.y()) <= box.bottom() &&
+                        CrossingOf(a, b, c, d, t))
+                    {
+                        aCuts.push_back(t);
+                    }
+                }
+            }
+            std::sort(aCuts.begin(), aCuts.end());
+            for (size_t k = 0; k + 1 < aCuts.size(); ++k)
+            {
+                const double t0 = aCuts[k], t1 = aCuts[k + 1];
+                if (t1 - t0 < 1e-9)
+                {
+                    continue;
+                }
+                const QPointF from = a + (b - a) * t0, to = a + (b - a) * t1;
+                if (!clip.contains(a + (b - a) * ((t0 + t1) / 2)))
+                {
+                    bOpen = false;
+                    continue;
+                }
+                if (!bOpen)
+                {
+                    result.moveTo(from);
+                }
+                result.lineTo(to);
+                bOpen = true;
+            }
+        }
+    }
+    return result;
+}
+
 class CShapeRecorder : public QPaintEngine
 {
 public:
@@ -64,9 +140,53 @@ public:
     }
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
+    void updateState(const QPaintEngineState& change) override
+    {
+        const DirtyFlags flags = change.state();
+        if (flags & (DirtyClipPath | DirtyClipRegion))
+        {
+            QPainterPath area;
+            if (flags & DirtyClipPath)
+            {
+                area = change.clipPath();
+            }
+            else
+            {
+                area.addRegion(change.clipRegion());
+            }
+            // The painter hands each clip over in the units of the transform it was set under.
+            area = change.transform().map(area);
+            switch (change.clipOperation())
+            {
+            case Qt::NoClip:
+                m_bClip = false;
+                m_clip = QPainterPath();
+                break;
+            case Qt::ReplaceClip:
+                m_bClip = true;
+                m_clip = area;
+                break;
+            case Qt::IntersectClip:
+                m_clip = m_bClip ? m_clip.intersected(area) : area;
+                m_bClip = true;
+                break;
+            }
+        }
+        if ((flags & DirtyClipEnabled) && !change.isClipEnabled())
+        {
+            m_bClip = false;
+            m_clip = QPainterPath();
+        }
+    }
     Type type() const override { return User; }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override
+    {
+        RecordPicture(r, pm.toImage(), sr);
+    }
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override
+    {
+        RecordPicture(r, image, sr);
+    }
     void drawPath(const QPainterPath& path) override { Record(path, true); }
     void drawPolygon(const QPointF* pPoints, int nCount, PolygonDrawMode mode) override
     {
@@ -116,6 +236,16 @@ private:
             return;
         }
         const QFont font = item.font();
+        if (m_bClip)
+        {
+            const QFontMetricsF metrics(font);
+            const QRectF box(ptBaseline.x(), ptBaseline.y() - metrics.ascent(),
+                             metrics.horizontalAdvance(strText), metrics.ascent() + metrics.descent());
+            if (!m_clip.intersects(t.mapRect(box)))
+            {
+                return;
+            }
+        }
         const int nFontPixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
         // The transform takes the drawing's units to twips; a text's size is in pixels.
         const double dScale = std::sqrt(std::abs(t.determinant()));
@@ -138,6 +268,33 @@ private:
         ++m_nShapes;
     }
 
+    // A picture drawn into a rectangle: a rectangle filled with the picture, 20 twips a pixel before the
+    // rectangle's scale. A picture wholly hidden by the clip is left out.
+    void RecordPicture(const QRectF& target, const QImage& image, const QRectF& source)
+    {
+        const QImage part = image.copy(source.toAlignedRect());
+        if (part.isNull() || target.isEmpty() || m_nShapes >= kMaxShapes)
+        {
+            return;
+        }
+        const QRectF box = state->transform().mapRect(target);
+        if (!box.isValid() || (m_bClip && !m_clip.intersects(box)))
+        {
+            return;
+        }
+        BitmapHandle bitmap(new CBitsJPEG(m_pDoc));
+        bitmap->SetImage(part.convertToFormat(QImage::Format_ARGB32));
+        auto* pLayer = new CShapeWithStyle;
+        pLayer->SetBitmapRectangle(m_pDoc, bitmap.Get());
+        auto* pShape = new CGraphicObj(m_pGroup);
+        pShape->GetShapeCore().AddShapeWithStyle(pLayer);
+        pShape->SetLocalMatrix(CMatrix3(box.width() / (20.0 * part.width()), 0, 0, 0,
+                                        box.height() / (20.0 * part.height()), 0, box.center().x(),
+                                        box.center().y(), 1));
+        m_pGroup->AddChildHead(pShape);
+        ++m_nShapes;
+    }
+
     void Record(const QPainterPath& devicePath, bool bFillable)
     {
         const QPen pen = state->pen();
@@ -150,11 +307,25 @@ private:
         }
         const QTransform& t = state->transform();
         const QPainterPath path = t.map(devicePath);
+        // Outside the clip nothing is drawn; a figure wholly inside it keeps its curves.
+        QPainterPath filled, lines;
+        const bool bClipped = m_bClip && !ContainsWhole(path);
+        if (bClipped)
+        {
+            filled = bFill ? path.intersected(m_clip) : QPainterPath();
+            lines = bLine ? LinesInside(path, m_clip) : QPainterPath();
+            if (filled.isEmpty() && lines.isEmpty())
+            {
+                return;
+            }
+        }
         auto* pLayer = new CShapeWithStyle;
         const int nFill =
-            bFill ? pLayer->GetFills().AddStyle(new CFillSolid(m_pDoc, ColorOf(brush.color())), true) : 0;
+            bFill && !(bClipped && filled.isEmpty())
+                ? pLayer->GetFills().AddStyle(new CFillSolid(m_pDoc, ColorOf(brush.color())), true)
+                : 0;
         int nLine = 0;
-        if (bLine)
+        if (bLine && !(bClipped && lines.isEmpty()))
         {
             // A cosmetic or zero-width pen draws the thinnest line there is: a hairline.
             const double dScale = std::sqrt(std::abs(t.determinant()));
@@ -163,9 +334,35 @@ private:
             nLine = pLayer->GetLines().AddStyle(
                 new CLineStyle(m_pDoc, nArgb, uint16_t(std::clamp(std::lround(dWidth), 0L, 0xFFFFL))), true);
         }
+        if (!bClipped)
+        {
+            AddFigures(*pLayer, path, nLine, nFill);
+        }
+        else
+        {
+            AddFigures(*pLayer, filled, 0, nFill);
+            AddFigures(*pLayer, lines, nLine, 0);
+        }
+        auto* pShape = new CGraphicObj(m_pGroup);
+        pShape->GetShapeCore().AddShapeWithStyle(pLayer);
+        pShape->Recenter();
+        m_pGroup->AddChildHead(pShape);
+        ++m_nShapes;
+    }
+
+    // Whether the clip leaves the path's whole box visible.
+    bool ContainsWhole(const QPainterPath& path) const
+    {
+        const QRectF box = path.controlPointRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+        return m_clip.contains(box);
+    }
+
+    // The path's figures as edges of the layer, drawn with the line and, when given, filled.
+    static void AddFigures(CShapeWithStyle& layer, const QPainterPath& path, int nLine, int nFill)
+    {
         // Each figure's inside takes the fill on the side its edges face; a figure inside an odd
         // number of others is a hole under the even-odd rule and takes the fill outside.
-        const QList<QPolygonF> aFigures = path.toSubpathPolygons();
+        const QList<QPolygonF> aFigures = nFill ? path.toSubpathPolygons() : QList<QPolygonF>();
         int nFigure = -1;
         int nFill0 = 0, nFill1 = 0;
         for (int i = 0; i < path.elementCount(); ++i)
@@ -176,7 +373,7 @@ private:
             {
                 ++nFigure;
                 nFill0 = nFill1 = 0;
-                if (bFill && nFigure < aFigures.size())
+                if (nFill && nFigure < aFigures.size())
                 {
                     const QPolygonF& figure = aFigures[nFigure];
                     int nAround = 0;
@@ -191,32 +388,29 @@ private:
                     const bool bInsideOnSecond = TwiceSignedArea(figure) > 0;
                     (bInsideOnSecond != bHole ? nFill1 : nFill0) = nFill;
                 }
-                pLayer->AddMoveTo(end.x(), end.y());
+                layer.AddMoveTo(end.x(), end.y());
             }
             else if (e.type == QPainterPath::LineToElement)
             {
-                pLayer->AddEdge(end, nLine, nFill0, nFill1);
+                layer.AddEdge(end, nLine, nFill0, nFill1);
             }
             else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount())
             {
                 const QPainterPath::Element c2 = path.elementAt(i + 1), to = path.elementAt(i + 2);
-                pLayer->AddCubicEdge(QPoint(int(std::lround(to.x)), int(std::lround(to.y))), end,
-                                     QPoint(int(std::lround(c2.x)), int(std::lround(c2.y))), nLine, nFill0,
-                                     nFill1);
+                layer.AddCubicEdge(QPoint(int(std::lround(to.x)), int(std::lround(to.y))), end,
+                                   QPoint(int(std::lround(c2.x)), int(std::lround(c2.y))), nLine, nFill0,
+                                   nFill1);
                 i += 2;
             }
         }
-        auto* pShape = new CGraphicObj(m_pGroup);
-        pShape->GetShapeCore().AddShapeWithStyle(pLayer);
-        pShape->Recenter();
-        m_pGroup->AddChildHead(pShape);
-        ++m_nShapes;
     }
 
     CDocObj* m_pDoc;
     CSymbolObj* m_pGroup;
     bool m_bTextAsShape;
     int m_nShapes = 0;
+    bool m_bClip = false;
+    QPainterPath m_clip; // in twips, as the shapes are
 };
 
 // A paint device of the drawing's size whose painter records shapes.

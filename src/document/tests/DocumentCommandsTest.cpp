@@ -309,6 +309,59 @@ TEST(EditCommands, ExpandCollapseOpenAndCloseAMovieClip)
     EXPECT_TRUE(pGroup->IsExpanded());
 }
 
+// The Edit menu's Close Symbol Editor and the editor's close button put the edited symbol back.
+TEST(EditCommands, CloseSymbolEditorPutsTheEditedSymbolBack)
+{
+    constexpr int kCloseEditor = 33583;
+    constexpr int kCloseEditorButton = 33587;
+    {
+        CBrivoDoc empty;
+        for (int nId : {kCloseEditor, kCloseEditorButton})
+        {
+            EXPECT_TRUE(empty.UpdateMenuCommand(nId).bKnown) << nId;
+            EXPECT_FALSE(empty.UpdateMenuCommand(nId).bEnabled) << nId;
+        }
+    }
+    for (int nId : {kCloseEditor, kCloseEditorButton})
+    {
+        SCOPED_TRACE(nId);
+        SClipsMovie m;
+        m.a->AddRectangleShape(0, 0, 200, 200, false, false);
+        EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bEnabled);
+        m.pDoc->StartDirectEditing(m.a);
+        ASSERT_TRUE(m.pDoc->IsDirectEditing());
+        ASSERT_TRUE(m.app.UpdateMenuCommand(nId).bEnabled);
+        ASSERT_TRUE(m.app.RunMenuCommand(nId));
+        EXPECT_FALSE(m.pDoc->IsDirectEditing());
+        EXPECT_NE(ChildNamed(m.pScene, QStringLiteral("a")), nullptr);
+        EXPECT_FALSE(m.app.UpdateMenuCommand(nId).bEnabled);
+    }
+}
+
+// File > View Change Report shows what changed when the movie was brought up to date; without such
+// changes it stays greyed.
+TEST(EditCommands, ViewChangeReportShowsTheReportOfTheOpening)
+{
+    constexpr int kViewChangeReport = 33670;
+    struct SReportWindow : IChangeReportWindow
+    {
+        void ShowReport(const QString&, const QString& strText) override { aShown.append(strText); }
+        QStringList aShown;
+    } window;
+    IChangeReportWindow* pPrevious = SetChangeReportWindow(&window);
+    CBrivoDoc app;
+    EXPECT_TRUE(app.UpdateMenuCommand(kViewChangeReport).bKnown);
+    EXPECT_FALSE(app.UpdateMenuCommand(kViewChangeReport).bEnabled);
+    ClearRenameLog();
+    AddToRenameLog(QStringLiteral("1 bad"), QStringLiteral("_1_bad"));
+    app.GetDocObj()->BuildChangeReport();
+    ASSERT_TRUE(app.UpdateMenuCommand(kViewChangeReport).bEnabled);
+    ASSERT_TRUE(app.RunMenuCommand(kViewChangeReport));
+    ASSERT_EQ(window.aShown.size(), 1);
+    EXPECT_TRUE(window.aShown.front().contains(QStringLiteral("'_1_bad'")));
+    SetChangeReportWindow(pPrevious);
+}
+
 // ---- Group as Shape ----
 
 TEST(GroupingCommands, GroupAsShapeMergesTheSelectedShapesAfterTheOverlapQuestion)

@@ -16,6 +16,7 @@
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
+#include "shapes/fills/FillBitmap.h"
 #include "shapes/fills/FillStyleArray.h"
 #include "shapes/object/GraphicObj.h"
 
@@ -57,16 +58,29 @@ CShapeWithStyle* LayerOf(CBrivoObj* p)
     auto* pShape = DynamicDowncast<CGraphicObj>(p);
     return pShape ? pShape->GetShapeCore().GetFirstLayer() : nullptr;
 }
+
+// A new movie with one scene.
+struct SNewMovie
+{
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    CBrivoObj* pScene = nullptr;
+
+    SNewMovie()
+    {
+        pDoc->InitNewMovie();
+        pScene = pDoc->ResetScenes();
+    }
+};
 } // namespace
 
 TEST(MetafileImport, FiguresBecomeShapesWithTheBrushAndPenOfTheirRecords)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    CBrivoDoc app;
-    CDocObj* pDoc = app.GetDocObj();
-    pDoc->InitNewMovie();
-    CBrivoObj* pScene = pDoc->ResetScenes();
+    SNewMovie m;
+    CDocObj* pDoc = m.pDoc;
+    CBrivoObj* pScene = m.pScene;
 
     int nResult = 0;
     CBrivoObj* pGroup = pDoc->InsertFile(
@@ -109,10 +123,9 @@ TEST(MetafileImport, FiguresBecomeShapesWithTheBrushAndPenOfTheirRecords)
 // A metafile on the clipboard is pasted as the shapes of its drawing.
 TEST(MetafileImport, AMetafileOnTheClipboardIsPastedAsShapes)
 {
-    CBrivoDoc app;
-    CDocObj* pDoc = app.GetDocObj();
-    pDoc->InitNewMovie();
-    CBrivoObj* pScene = pDoc->ResetScenes();
+    SNewMovie m;
+    CDocObj* pDoc = m.pDoc;
+    CBrivoObj* pScene = m.pScene;
     QMimeData data;
     const Bytes bytes = Drawing(true);
     data.setData(QStringLiteral("image/x-emf"),
@@ -130,4 +143,213 @@ TEST(MetafileImport, AMetafileOnTheClipboardIsPastedAsShapes)
     damaged.setText(QStringLiteral("words"));
     ASSERT_TRUE(pDoc->PasteFromMimeData(damaged, nullptr, 2, true));
     EXPECT_EQ(pScene->GetChildCount(), 2);
+}
+
+namespace
+{
+constexpr int kSaveDc = 33, kRestoreDc = 34, kBeginPath = 59, kEndPath = 60, kSelectClipPath = 67;
+constexpr int kIntersectClipRect = 30, kExcludeClipRect = 29, kRectangle = 43, kPolyline = 4, kPolygon = 3;
+
+// The circle of the box 20,10 - 40,30 as the clip.
+void ClipToCircle(Bytes& records)
+{
+    EmfRecord(records, kBeginPath, {});
+    EmfRecord(records, 42, {20, 10, 40, 30});
+    EmfRecord(records, kEndPath, {});
+    EmfRecord(records, kSelectClipPath, {5}); // replaces the clip
+}
+
+struct SClipCase
+{
+    const char* pName;
+    bool bLine; // a line of a black pen, else a red fill without outline
+    void (*pRecords)(Bytes&);
+    double dWidth, dHeight;                       // the shape's box, in twips
+    std::vector<std::pair<QPoint, bool>> aProbes; // twips from the box's top-left: filled or not
+};
+} // namespace
+
+namespace
+{
+// One case: the drawing inserted gives one shape with the case's box and filled points.
+void ExpectClippedShape(const SClipCase& c, const QTemporaryDir& dir)
+{
+    SNewMovie m;
+    Bytes records;
+    if (c.bLine)
+    {
+        EmfRecord(records, 38, {1, 0, 0, 0, 0x000000}); // black pen of width 0, object 1
+        EmfRecord(records, 37, {1});
+        EmfRecord(records, 37, {int64_t(0x80000005)}); // the null brush
+    }
+    else
+    {
+        EmfRecord(records, 39, {1, 0, 0x0000FF, 0}); // red solid brush, object 1
+        EmfRecord(records, 37, {1});
+        EmfRecord(records, 37, {int64_t(0x80000008)}); // the null pen
+    }
+    c.pRecords(records);
+    int nResult = 0;
+    CBrivoObj* pShape = m.pDoc->InsertFile(
+        IMPORT_VECTOR, Write(dir, QStringLiteral("clipped.emf"), EmfOf(QRect(0, 0, 100, 50), records)), false,
+        nResult);
+    auto* pGraphic = DynamicDowncast<CGraphicObj>(pShape);
+    ASSERT_NE(pGraphic, nullptr) << nResult;
+    CShapeWithStyle* pLayer = LayerOf(pShape);
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_EQ(pLayer->GetFills().GetCount(), c.bLine ? 0 : 1);
+    EXPECT_EQ(pLayer->GetLines().GetCount(), c.bLine ? 1 : 0);
+    const CDoubleRect bounds = pLayer->GetBounds();
+    EXPECT_NEAR(bounds.GetWidth(), c.dWidth, 21);
+    EXPECT_NEAR(bounds.GetHeight(), c.dHeight, 21);
+    for (const auto& [probe, bFilled] : c.aProbes)
+    {
+        const CDoublePoint pt(bounds.left + probe.x(), bounds.top + probe.y());
+        EXPECT_EQ(pGraphic->GetShapeCore().HitTest(pt, CMatrix3()), bFilled) << probe.x() << "," << probe.y();
+    }
+}
+} // namespace
+
+// What the drawing's clip hides is cut from its shapes: fills keep the area inside the clip, lines
+// their parts inside it, and saved clips come back with the state they were saved in.
+TEST(MetafileImport, ClipPathsAndRegionsCutTheShapesTheyClip)
+{
+    const std::vector<SClipCase> aCases = {
+        {"a circle's path clips a large rectangle to the circle",
+         false,
+         [](Bytes& r)
+         {
+             ClipToCircle(r);
+             EmfRecord(r, kRectangle, {0, 0, 100, 50});
+         },
+         400,
+         400,
+         {{QPoint(200, 200), true}}},
+        {"a triangle's path clips a rectangle to the triangle",
+         false,
+         [](Bytes& r)
+         {
+             EmfRecord(r, kBeginPath, {});
+             EmfRecord(r, kPolygon, {0, 0, 100, 50, 3, 0, 0, 100, 0, 0, 50});
+             EmfRecord(r, kEndPath, {});
+             EmfRecord(r, kSelectClipPath, {5});
+             EmfRecord(r, kRectangle, {0, 0, 100, 50});
+         },
+         2000,
+         1000,
+         {{QPoint(200, 200), true}, {QPoint(1800, 800), false}, {QPoint(1000, 800), false}}},
+        {"a clip selected after a save is gone after the restore",
+         false,
+         [](Bytes& r)
+         {
+             EmfRecord(r, kSaveDc, {});
+             ClipToCircle(r);
+             EmfRecord(r, kRestoreDc, {-1});
+             EmfRecord(r, kRectangle, {10, 10, 60, 40});
+         },
+         1000,
+         600,
+         {{QPoint(20, 20), true}, {QPoint(980, 580), true}}},
+        {"the restore brings back the clip current at the save",
+         false,
+         [](Bytes& r)
+         {
+             EmfRecord(r, kIntersectClipRect, {0, 0, 30, 50});
+             EmfRecord(r, kSaveDc, {});
+             EmfRecord(r, kIntersectClipRect, {0, 0, 10, 50});
+             EmfRecord(r, kRestoreDc, {-1});
+             EmfRecord(r, kRectangle, {0, 0, 100, 50});
+         },
+         600,
+         1000,
+         {{QPoint(500, 500), true}}},
+        {"clip rectangles narrow one another",
+         false,
+         [](Bytes& r)
+         {
+             EmfRecord(r, kIntersectClipRect, {0, 0, 50, 50});
+             EmfRecord(r, kIntersectClipRect, {25, 0, 100, 50});
+             EmfRecord(r, kRectangle, {0, 10, 100, 40});
+         },
+         500,
+         600,
+         {{QPoint(250, 300), true}}},
+        {"an excluded rectangle leaves a hole",
+         false,
+         [](Bytes& r)
+         {
+             EmfRecord(r, kExcludeClipRect, {40, 20, 60, 30});
+             EmfRecord(r, kRectangle, {10, 10, 90, 40});
+         },
+         1600,
+         600,
+         {{QPoint(800, 300), false}, {QPoint(200, 300), true}, {QPoint(800, 100), true}}},
+        {"a figure wholly outside the clip is left out",
+         false,
+         [](Bytes& r)
+         {
+             EmfRecord(r, kSaveDc, {});
+             EmfRecord(r, kIntersectClipRect, {0, 0, 10, 10});
+             EmfRecord(r, kRectangle, {50, 20, 90, 40});
+             EmfRecord(r, kRestoreDc, {-1});
+             EmfRecord(r, kRectangle, {0, 0, 10, 10});
+         },
+         200,
+         200,
+         {{QPoint(100, 100), true}}},
+        {"a line keeps its part inside the clip",
+         true,
+         [](Bytes& r)
+         {
+             EmfRecord(r, kIntersectClipRect, {20, 0, 60, 50});
+             EmfRecord(r, kPolyline, {0, 0, 100, 50, 2, 0, 25, 100, 25});
+         },
+         800,
+         0,
+         {}},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const SClipCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pName);
+        ExpectClippedShape(c, dir);
+    }
+}
+
+// A picture in the drawing becomes a rectangle filled with it, as large as the picture was drawn; a
+// picture the clip hides wholly is left out.
+TEST(MetafileImport, APictureBecomesARectangleFilledWithIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SNewMovie m;
+    CDocObj* pDoc = m.pDoc;
+    int nResult = 0;
+    const QRect box(0, 0, 100, 100);
+    CBrivoObj* pShape = pDoc->InsertFile(
+        IMPORT_VECTOR,
+        Write(dir, QStringLiteral("picture.emf"), EmfOf(box, metafilefixtures::StretchDibits())), false,
+        nResult);
+    auto* pGraphic = DynamicDowncast<CGraphicObj>(pShape);
+    ASSERT_NE(pGraphic, nullptr) << nResult;
+    CShapeWithStyle* pLayer = LayerOf(pShape);
+    ASSERT_NE(pLayer, nullptr);
+    ASSERT_EQ(pLayer->GetFills().GetCount(), 1);
+    EXPECT_NE(dynamic_cast<CFillBitmap*>(pLayer->GetFills().GetAt(0)), nullptr);
+    EXPECT_EQ(pLayer->GetLines().GetCount(), 0);
+    // Drawn over 100 units: 2000 twips each way.
+    const CDoubleRect placed = pGraphic->GetBoundsInParent(0, false);
+    EXPECT_NEAR(placed.GetWidth(), 2000, 1);
+    EXPECT_NEAR(placed.GetHeight(), 2000, 1);
+
+    Bytes hidden;
+    EmfRecord(hidden, kSaveDc, {});
+    EmfRecord(hidden, kIntersectClipRect, {200, 200, 300, 300});
+    const Bytes picture = metafilefixtures::StretchDibits();
+    hidden.insert(hidden.end(), picture.begin(), picture.end());
+    EmfRecord(hidden, kRestoreDc, {-1});
+    EXPECT_EQ(pDoc->InsertFile(IMPORT_VECTOR, Write(dir, QStringLiteral("hidden.emf"), EmfOf(box, hidden)),
+                               false, nResult),
+              nullptr);
 }

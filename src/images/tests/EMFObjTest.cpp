@@ -62,37 +62,6 @@ QRgb Checker(int x, int y)
     return ((x % 8) < 4) == ((y % 8) < 4) ? kWhite : qRgb(128, 128, 128);
 }
 
-// A 2 x 2 bitmap of 24 bits, bottom-up: red, green over blue, white; rows padded to 4 bytes.
-Bytes DibHeader()
-{
-    Bytes b;
-    for (int64_t v : {40, 2, 2})
-    {
-        Put32(b, v);
-    }
-    Put16(b, 1);
-    Put16(b, 24);
-    for (int64_t v : {0, 16, 0, 0, 0, 0})
-    {
-        Put32(b, v);
-    }
-    return b;
-}
-const Bytes kDibBits = {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0};
-
-// EMR_STRETCHDIBITS of the 2 x 2 bitmap over 100 x 100 units; nBitsSize and nHeaderSize as stored.
-Bytes StretchDibits(int64_t nBitsSize = 16, int64_t nHeaderSize = 40)
-{
-    const Bytes header = DibHeader();
-    Bytes params =
-        Values({0, 0, 100, 100, 0, 0, 0, 0, 2, 2, 80, nHeaderSize, 120, nBitsSize, 0, 0xCC0020, 100, 100});
-    params.insert(params.end(), header.begin(), header.end());
-    params.insert(params.end(), kDibBits.begin(), kDibBits.end());
-    Bytes records;
-    EmfRawRecord(records, 81, params);
-    return records;
-}
-
 std::vector<int> WordsOf(const Bytes& b)
 {
     std::vector<int> a;

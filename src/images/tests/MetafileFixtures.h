@@ -100,6 +100,37 @@ inline void EmfRecord(Bytes& records, int nType, const std::vector<int64_t>& aVa
     EmfRawRecord(records, nType, Values(aValues));
 }
 
+// A 2 x 2 bitmap of 24 bits, bottom-up: red, green over blue, white; rows padded to 4 bytes.
+inline Bytes DibHeader()
+{
+    Bytes b;
+    for (int64_t v : {40, 2, 2})
+    {
+        Put32(b, v);
+    }
+    Put16(b, 1);
+    Put16(b, 24);
+    for (int64_t v : {0, 16, 0, 0, 0, 0})
+    {
+        Put32(b, v);
+    }
+    return b;
+}
+inline const Bytes kDibBits = {0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0, 0, 0};
+
+// EMR_STRETCHDIBITS of the 2 x 2 bitmap over 100 x 100 units; nBitsSize and nHeaderSize as stored.
+inline Bytes StretchDibits(int64_t nBitsSize = 16, int64_t nHeaderSize = 40)
+{
+    const Bytes header = DibHeader();
+    Bytes params =
+        Values({0, 0, 100, 100, 0, 0, 0, 0, 2, 2, 80, nHeaderSize, 120, nBitsSize, 0, 0xCC0020, 100, 100});
+    params.insert(params.end(), header.begin(), header.end());
+    params.insert(params.end(), kDibBits.begin(), kDibBits.end());
+    Bytes records;
+    EmfRawRecord(records, 81, params);
+    return records;
+}
+
 // An enhanced metafile over the bounds (device units) holding the records and the end record.
 inline Bytes EmfOf(const QRect& rcBounds, Bytes records)
 {

@@ -145,6 +145,24 @@ TEST_F(MainFrameTest, EveryMenuCommandHasItsTextPromptAndKeys)
     EXPECT_EQ(Frame()->FindCommand(33377)->toolTip(), QStringLiteral("Timeline Panel"));
 }
 
+// A command in the menus that no handler takes would stay greyed for ever. These are not built yet:
+// Save as Movie Template, Save as Default Movie Template, Save as Component, Show Form, the component
+// tool, Update Movie, Update Project and Movie Help.
+TEST_F(MainFrameTest, EveryMenuCommandHasAHandler)
+{
+    ASSERT_TRUE(Start());
+    const QList<int> aNotBuilt = {33098, 33541, 33682, 33393, 33194, 33741, 33742, 33173};
+    QList<int> aUnhandled;
+    for (const SMenuRow& row : MainMenuRows())
+    {
+        if (row.nId > 0 && !Frame()->IsCommandHandled(row.nId) && !aNotBuilt.contains(row.nId))
+        {
+            aUnhandled.append(row.nId);
+        }
+    }
+    EXPECT_EQ(aUnhandled, QList<int>());
+}
+
 TEST_F(MainFrameTest, MenuStatesFollowTheProgramsState)
 {
     // An empty program: only what needs no movie.
@@ -508,6 +526,35 @@ TEST_F(MainFrameTest, ControlMenuPlaysTheMovieInTheStageWindowAndViewShowsRulers
     ASSERT_TRUE(pFrame->SendCommand(33391));
     EXPECT_EQ(pView->AreRulersShown(), !bShown);
     EXPECT_EQ(pFrame->GetCommandState(33391).bChecked, !bShown);
+    // The rulers' second command does the same.
+    EXPECT_EQ(pFrame->GetCommandState(33431).bChecked, !bShown);
+    ASSERT_TRUE(pFrame->SendCommand(33431));
+    EXPECT_EQ(pView->AreRulersShown(), bShown);
+    EXPECT_EQ(pFrame->GetCommandState(33391).bChecked, bShown);
+}
+
+// The Script panel has a second command that toggles it, and one that only shows it.
+TEST_F(MainFrameTest, TheScriptPanelsOtherCommandsToggleAndShowIt)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    QDockWidget* pScript = pFrame->GetPanel(33373);
+    ASSERT_NE(pScript, nullptr);
+    const bool bShown = pScript->isVisible();
+    ASSERT_TRUE(pFrame->SendCommand(33364));
+    EXPECT_EQ(pScript->isVisible(), !bShown);
+    EXPECT_EQ(pFrame->GetCommandState(33364).bChecked, !bShown);
+    EXPECT_EQ(pFrame->GetCommandState(33373).bChecked, !bShown);
+    if (pScript->isVisible())
+    {
+        ASSERT_TRUE(pFrame->SendCommand(33364));
+    }
+    ASSERT_FALSE(pScript->isVisible());
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(pFrame->SendCommand(33380));
+        EXPECT_TRUE(pScript->isVisible()) << i;
+    }
 }
 
 TEST_F(MainFrameTest, PanelsShowTheMovieOfTheStage)

@@ -11,6 +11,7 @@
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/import/FileImport.h"
+#include "document/import/ImportOptions.h"
 #include "foundation/Profile.h"
 #include "images/tests/MetafileFixtures.h"
 #include "shapes/object/GraphicObj.h"
@@ -65,7 +66,9 @@ class MetafileText : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The options an earlier insert kept in memory are forgotten with the profile's.
         Profile::Remove(QStringLiteral("InsertEMF"));
+        ResetImportOptions();
         m_doc.GetDocObj()->InitNewMovie();
         m_doc.GetDocObj()->ResetScenes();
         // Red bold italic text, then a plain one turned a quarter turn anticlockwise.
@@ -82,7 +85,11 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     }
-    void TearDown() override { Profile::Remove(QStringLiteral("InsertEMF")); }
+    void TearDown() override
+    {
+        Profile::Remove(QStringLiteral("InsertEMF"));
+        ResetImportOptions();
+    }
 
     CBrivoObj* Insert()
     {
@@ -170,4 +177,37 @@ TEST_F(MetafileText, TextAsShapesGivesTheOutlinesOfItsGlyphs)
         EXPECT_NE(DynamicDowncast<CGraphicObj>(p), nullptr);
         EXPECT_EQ(DynamicDowncast<CTextObj>(p), nullptr);
     }
+}
+
+// Text the drawing's clip hides wholly is left out; text the clip shows stays.
+TEST_F(MetafileText, TextWhollyOutsideTheClipIsLeftOut)
+{
+    Bytes records;
+    EmfRecord(records, 18, {1});            // transparent background
+    EmfRecord(records, 30, {0, 0, 50, 50}); // the clip: the top-left quarter
+    Font(records, 1, -10, 0, 400, false, kFace);
+    Text(records, 10, 10, QStringLiteral("Seen"));
+    Text(records, 60, 80, QStringLiteral("Hidden"));
+    const QString strPath = m_dir.filePath(QStringLiteral("clipped.emf"));
+    QFile file(strPath);
+    const Bytes bytes = metafilefixtures::EmfOf(QRect(0, 0, 100, 100), records);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    file.close();
+    int nResult = 0;
+    CBrivoObj* p = m_doc.GetDocObj()->InsertFile(IMPORT_VECTOR, strPath, false, nResult);
+    ASSERT_NE(p, nullptr) << nResult;
+    QStringList aTexts;
+    if (auto* pText = DynamicDowncast<CTextObj>(p))
+    {
+        aTexts.append(pText->GetText());
+    }
+    for (POSITION pos = p->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (auto* pText = DynamicDowncast<CTextObj>(p->GetChildren().GetNext(pos)))
+        {
+            aTexts.append(pText->GetText());
+        }
+    }
+    EXPECT_EQ(aTexts, QStringList{QStringLiteral("Seen")});
 }
