@@ -566,6 +566,8 @@ TEST_F(MediaInsertTest, CancellingAnEmbeddedInsertLeavesTheMovieAsItWas)
         EXPECT_EQ(m.pDoc->InsertFile(IMPORT_ANY, c.strPath, false, nResult), nullptr);
         EXPECT_EQ(nResult, int(IDS_INSERT_CANCELLED));
         EXPECT_TRUE(IsSilentInsertResult(nResult));
+        // Sound alone is embedded without asking.
+        EXPECT_EQ(chooser.m_nShown, c.strPath == strSound ? 0 : 1);
         EXPECT_EQ(m.pScene->GetChildCount(), 1);
         EXPECT_EQ(LibraryCount(), 0);
         EXPECT_TRUE(bztest::BytesEqual(before, SaveToBytes(m.app)));
@@ -696,4 +698,39 @@ TEST_F(MediaInsertTest, EachMediaInsertIsOneUndoStep)
                   FormatResString(IDS_MEDIA_INSERT_UNDO, {QFileInfo(c.strPath).fileName()}));
         EXPECT_TRUE(UndoRedoRestore(r));
     }
+}
+
+// Another player component plays the FLV file: the component's movie is inserted with the file's path
+// and picture size as its settings.
+TEST_F(MediaInsertTest, ExternalVideoPlayedByAPlayerComponent)
+{
+    const QString strMovie = MakeMp4(QStringLiteral("clip.mp4"));
+    if (strMovie.isEmpty())
+    {
+        GTEST_SKIP() << "the ffmpeg program is not installed";
+    }
+    m.pDoc->EditSettings().m_nSwfVersion = 8;
+    {
+        SCommandMovie player;
+        player.pDoc->EditSettings().m_nSwfVersion = 8;
+        player.AddRectangle(QStringLiteral("screen"), 0, 0, 400, 300);
+        const bztest::Bytes bytes = SaveToBytes(player.app);
+        Write(QStringLiteral("player.bzm"),
+              QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    }
+    SVideoInsertChoice choice;
+    choice.bEmbedded = false;
+    choice.strOutput = Path(QStringLiteral("played.flv"));
+    choice.nPlayerKind = 2;
+    choice.strPlayerMovie = Path(QStringLiteral("player.bzm"));
+    CTestChooser chooser(choice);
+    CQuestions questions(IDYES);
+    const bztest::Bytes before = SaveToBytes(m.app);
+    int nResult = 0;
+    auto* pPlayer = DynamicDowncast<CSymbolObj>(m.pDoc->InsertFile(IMPORT_VIDEO, strMovie, false, nResult));
+    ASSERT_TRUE(pPlayer) << LoadResString(unsigned(nResult)).toStdString();
+    EXPECT_EQ(pPlayer->GetParent(), m.pScene);
+    EXPECT_FALSE(DynamicDowncast<CExternalObj>(pPlayer));
+    EXPECT_TRUE(QFileInfo::exists(choice.strOutput));
+    EXPECT_FALSE(bztest::BytesEqual(before, SaveToBytes(m.app)));
 }
