@@ -261,7 +261,8 @@ CBrivoObj* CDocObj::InsertVideoFile(const QString& strPath, bool& bCollect, bool
     if (!bAsIs && nOpen != 0)
     {
         // Cancelled, or the reason the file cannot be read, for the import command to show.
-        nResult = nOpen == int(IDS_INSERT_CANCELLED) ? int(IDS_INSERT_CANCELLED) : nOpen;
+        // An FLV in a codec we do not read can only be played as it is, which a library item cannot.
+        nResult = nOpen == int(IDS_FLV_CODEC_QUESTION) ? int(IDS_FILE_NOT_SUPPORTED) : nOpen;
         return nullptr;
     }
     if (!bAsIs && !bHasVideo && !bHasSound)

@@ -479,6 +479,12 @@ TEST_F(MediaInsertTest, DecliningAnFlvInACodecWeDoNotReadInsertsNothingAndSaysNo
     EXPECT_TRUE(IsSilentInsertResult(nResult));
     EXPECT_EQ(questions.m_aTexts, std::vector<QString>{LoadResString(IDS_FLV_CODEC_QUESTION)});
     EXPECT_EQ(m.pScene->GetChildCount(), 0);
+    // Into the library it cannot go at all: no question, the default reason.
+    questions.m_aTexts.clear();
+    EXPECT_EQ(m.pDoc->InsertFile(IMPORT_VIDEO, strPath, true, nResult), nullptr);
+    EXPECT_EQ(nResult, int(IDS_FILE_NOT_SUPPORTED));
+    EXPECT_TRUE(questions.m_aTexts.empty());
+    EXPECT_EQ(LibraryCount(), 0);
 }
 
 // A movie exporting before SWF 7 is asked once whether it should export SWF 7: Yes changes it, No leaves
