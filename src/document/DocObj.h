@@ -30,6 +30,9 @@ class CDoublePoint;
 class QByteArray;
 class QMimeData;
 class MediaCache;
+class CMediaContentObj;
+class CVideoObj;
+class CAudioObj;
 struct SGifSummary;
 struct CMovieSettings;
 struct SDocLoadState;
@@ -266,6 +269,28 @@ public:
                            const std::function<void(const QString&, int)>& report);
     // A shape the size of the bitmap filled with it, inserted into the symbol being edited.
     CGraphicObj* PlaceImageAsShape(const BitmapHandle& h, const QString& strName);
+    // ---- Sound and video (import/MediaInsert.cpp) ----
+    // A video or other media file: an FLV used as it is, or through the Import Video dialog encoded
+    // into an external FLV file or embedded as a video or sound object (sound alone is always
+    // embedded); one undo step. bCollect is set when a sound object was made.
+    CBrivoObj* InsertVideoFile(const QString& strPath, bool& bCollect, bool bToLibrary, int& nResult);
+    // A sound file as a sound object playing its own copy of the sound, or as a library media item;
+    // bPlaced is set when a sound object was made.
+    CBrivoObj* InsertSoundFile(const QString& strPath, bool& bPlaced, bool bToLibrary, int& nResult);
+    // A library media item (not yet in the library) reading the file, or sharing a media character;
+    // null with nError the reason's id when the file cannot be used.
+    CMediaContentObj* CreateMediaLibraryItem(const QString& strPath, int& nError);
+    CMediaContentObj* CreateMediaLibraryItem(const MediaHandle& h);
+    // Adds the item to the library; an equal item already there is answered instead and the given one
+    // is released.
+    CMediaContentObj* AddMediaContent(CMediaContentObj* pItem, bool bReplace);
+    // A video or sound object in the symbol being edited playing the item's media (the item's own
+    // name when it is in the library, else a share of its character); null without a target or when
+    // the media has no video, or no sound.
+    CVideoObj* CreateVideoObject(CMediaContentObj* pItem, const QString& strName);
+    CAudioObj* CreateSoundObject(CMediaContentObj* pItem, const QString& strName);
+    // The frames of every scene together.
+    int GetTotalFrameCount();
     // ---- Copy and paste (import/Clipboard.cpp) ----
     // What the copy commands take: IDS_CLIPBOARD_OBJECT for objects, IDS_CLIPBOARD_SCENE for scenes
     // selected in the movie, 0 for nothing to copy.

@@ -684,9 +684,10 @@ SMediaImport ImportDecodedSoundFile(const QString& strPath)
     return ImportWith(strPath, [&](CMediaObj& media) { return media.OpenMovie(strPath, false); });
 }
 
-unsigned OpenMediaFile(CMediaCore& core, const QString& strPath)
+unsigned OpenMediaFile(CMediaCore& core, const QString& strPath, bool bIncludeVideo)
 {
-    SMediaImport result = ImportMediaFile(strPath);
+    SMediaImport result =
+        ImportWith(strPath, [&](CMediaObj& media) { return media.Open(strPath, bIncludeVideo); });
     if (!result)
         return result.nErrorId;
     result.pMedia->SetFilePath(strPath);
@@ -710,4 +711,25 @@ unsigned OpenMediaFile(CMediaCore& core, const QString& strPath)
     // Chosen for the new rate and channels, the MP3 format fits them; the old encoding is of no use.
     core.ClearSoundTagCache();
     return 0;
+}
+
+SFlvVideoInfo ReadFlvVideoInfo(const QString& strPath)
+{
+    SFlvVideoInfo info;
+    CMediaObj media;
+    const int nResult = media.ReadFLV(strPath, true);
+    if (nResult == int(IDS_FLV_CODEC_QUESTION))
+    {
+        // Stopped at the first video tag of a codec we do not read: its number is all that is known.
+        info.nCodec = 4;
+        return info;
+    }
+    if (nResult != 0 || media.m_aVideoTags.empty())
+    {
+        return info;
+    }
+    const CFLVTag& first = *media.m_aVideoTags.front();
+    info.nCodec = first.m_nFlags & 0x0F;
+    VideoFrameSize(first, info.nWidth, info.nHeight);
+    return info;
 }

@@ -32,10 +32,20 @@ SMediaImport ImportFlvFile(const QString& strPath);
 SMediaImport ImportDecodedSoundFile(const QString& strPath);
 
 // Reads a sound or movie file as the media character's source and takes over its form: its sample size,
-// channels and rate, MP3 compression (never at 5.5 kHz) and the MP3 format nearest its bit rate.
-// Answers 0, or the id of the text that says why the file cannot be used (the character then stays as
-// it was).
-unsigned OpenMediaFile(CMediaCore& core, const QString& strPath);
+// channels and rate, MP3 compression (never at 5.5 kHz) and the MP3 format nearest its bit rate. With
+// bIncludeVideo the pictures come too. Answers 0, or the id of the text that says why the file cannot be
+// used (the character then stays as it was).
+unsigned OpenMediaFile(CMediaCore& core, const QString& strPath, bool bIncludeVideo = false);
+
+// What an FLV file says of its pictures without decoding them: the codec of its first video tag (2 H.263,
+// 3 Screen Video, 4 and above codecs we do not read, 0 without video) and, for 2 and 3, the picture size
+// its first key frame's header gives (0 x 0 when it does not say).
+struct SFlvVideoInfo
+{
+    int nCodec = 0;
+    int nWidth = 0, nHeight = 0;
+};
+SFlvVideoInfo ReadFlvVideoInfo(const QString& strPath);
 
 // Where the first MP3 frame of a file's bytes begins: after any ID3v2 tags, the first word that is a
 // Layer III header we decode; -1 when there is none.

@@ -16,6 +16,7 @@
 #include "document/commands/LibraryLinks.h"
 #include "document/commands/MotionPathApply.h"
 #include "document/import/ImportOptions.h"
+#include "document/import/MediaInsert.h"
 #include "document/import/MovieInsert.h"
 #include "document/import/PasteInstance.h"
 #include "model/symbol/SymbolObj.h"
@@ -176,6 +177,7 @@ void InstallFrameDocumentDialogs(CBrivoFrame* pFrame)
         SetContentConflictResolver(nullptr);
         SetAddToLibraryChooser(nullptr);
         SetImportOptionsChooser(nullptr);
+        SetVideoInsertChooser({});
         SetLinkSymbolChooser(nullptr);
         SetMotionPathOptionsChooser(nullptr);
         doccommands::SetPanelEditCommitter(nullptr);
@@ -191,6 +193,8 @@ void InstallFrameDocumentDialogs(CBrivoFrame* pFrame)
         SetContentConflictResolver(ContentConflictDialogResolver());
         SetAddToLibraryChooser(AddToLibraryDialogChooser());
         SetImportOptionsChooser(ImportOptionsDialogChooser());
+        SetVideoInsertChooser([pFrame](CMediaCore& core, bool bToLibrary, SVideoInsertChoice& choice)
+                              { return ChooseVideoImport(core, bToLibrary, choice, pFrame); });
         SetLinkSymbolChooser(LinkSymbolDialogChooser());
         SetMotionPathOptionsChooser([pFrame](SMotionPathApplyOptions& o)
                                     { return ChooseMotionPathOptions(*pFrame, o); });

@@ -103,14 +103,27 @@ CBrivoObj* CDocObj::InsertFile(int nKind, const QString& strPath, bool bToLibrar
         {
             return InsertImageFile(strFull, QStringLiteral(".png"), bToLibrary, nResult);
         }
-        // Photoshop files are refused, with the default message.
+        if (ext == QLatin1String(".psd"))
+        {
+            // Photoshop files are refused, with the default message.
+            return nullptr;
+        }
     }
     if ((nKind == IMPORT_VECTOR || bAny) && IsOneOf(ext, {".wmf", ".emf"}))
     {
         return InsertMetafile(strFull, bToLibrary, nResult);
     }
-    // Video and sound have no insert routine here yet: the default message tells the user the file
-    // is not supported.
+    // Every other file opened or dropped is tried as video or other media (sound alone included).
+    bool bCollect = true;
+    if (nKind == IMPORT_VIDEO || bAny)
+    {
+        return InsertVideoFile(strFull, bCollect, bToLibrary, nResult);
+    }
+    if (nKind == IMPORT_SOUND)
+    {
+        bCollect = false;
+        return InsertSoundFile(strFull, bCollect, bToLibrary, nResult);
+    }
     return nullptr;
 }
 

@@ -28,6 +28,7 @@
 
 #include "app/ui/WaitCursor.h"
 #include "document/DocObj.h"
+#include "document/import/MediaInsert.h"
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "media/MediaImport.h"
@@ -1041,5 +1042,23 @@ bool ChooseVideoConversion(CMediaCore& core, QString& strOutput, double& dFrameR
     core.CopyFrom(hWorking.Get());
     strOutput = dlg.GetFlvFileName();
     dFrameRate = dlg.GetFrameRate();
+    return true;
+}
+
+bool ChooseVideoImport(CMediaCore& core, bool bToLibrary, SVideoInsertChoice& choice, QWidget* pParent)
+{
+    // A library item holds its media: only embedding is offered there.
+    CInsertVideoDlg dlg(pParent, CInsertVideoDlg::MODE_IMPORT, bToLibrary || !core.HasVideo());
+    const MediaHandle hWorking = MakeWorkingCopy(core);
+    dlg.AddMediaCharacter(MediaHandle(), hWorking);
+    if (dlg.exec() != QDialog::Accepted)
+    {
+        return false;
+    }
+    core.CopyFrom(hWorking.Get());
+    choice.bEmbedded = dlg.IsImportEmbedded();
+    choice.strOutput = dlg.GetFlvFileName();
+    choice.dFrameRate = dlg.GetFrameRate();
+    choice.nPlayerKind = dlg.GetControlsChoice();
     return true;
 }

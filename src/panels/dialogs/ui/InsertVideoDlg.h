@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+struct SVideoInsertChoice;
 
 // The "Import Video" dialog: how a video or sound source becomes media characters. One dialog serves the
 // import (mode 0: embedded in the movie or written to an external FLV file), the conversion to FLV (mode
@@ -290,3 +291,7 @@ bool EditMediaProperties(const std::vector<MediaHandle>& aMedia, CDocObj* pDoc, 
 // The conversion of a video to FLV (mode 1) on the character that holds it: false when cancelled, else
 // the file to write and its frame rate; the settings stay in the character.
 bool ChooseVideoConversion(CMediaCore& core, QString& strOutput, double& dFrameRate, QWidget* pParent);
+// The Import Video dialog (mode 0) for a video being inserted, on the character that holds it: false when
+// cancelled, else whether to embed it or the FLV file and frame rate to write; the settings stay in the
+// character.
+bool ChooseVideoImport(CMediaCore& core, bool bToLibrary, SVideoInsertChoice& choice, QWidget* pParent);
