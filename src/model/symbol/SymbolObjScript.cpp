@@ -616,6 +616,14 @@ bool CSymbolObj::ConvertToSimplifiedLayout(int nArgument)
         {
             GetStatementServices().pfnReindent(t, nIndent);
         }
+        // A text the normalising broke is never put in place of one that parsed.
+        if (!CheckScriptText(t, false, true, GetTargetPath()))
+        {
+            m_bGuidedScriptUsable = false;
+            ClearGuidedSelections();
+            m_bSimplifiedLayout = false;
+            return r;
+        }
         SetScriptText(t, false);
     }
     BuildGuidedStatements();
@@ -623,7 +631,7 @@ bool CSymbolObj::ConvertToSimplifiedLayout(int nArgument)
     // The text again, event by event from their statements: each header as it stands, each body one
     // statement a line, a step deeper per block.
     bool bLaidOut = true;
-    if (GetStatementServices().pfnLayOutBody != nullptr)
+    if (GetStatementServices().pfnLayOutBody != nullptr && GetEventList().HasChildren())
     {
         t = GetScriptText();
         QString n;
