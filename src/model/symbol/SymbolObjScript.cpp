@@ -609,22 +609,81 @@ bool CSymbolObj::ConvertToSimplifiedLayout(int nArgument)
     bChanged = ReplaceOutsideComments(t, QStringLiteral("){"), QStringLiteral(") {")) || bChanged;
     bChanged = ReplaceOutsideComments(t, QStringLiteral("}}"), QStringLiteral("}\n}")) || bChanged;
     bChanged = FormatScriptBraces(t) || bChanged;
+    const int nIndent = GetScriptServices().nIndentSize > 0 ? GetScriptServices().nIndentSize : 4;
     if (bChanged)
     {
-        if (CheckScriptText(t, false, true, GetTargetPath()))
+        if (GetStatementServices().pfnReindent != nullptr)
         {
-            SetScriptText(t, true);
+            GetStatementServices().pfnReindent(t, nIndent);
         }
-        else
+        // A text the normalising broke is never put in place of one that parsed.
+        if (!CheckScriptText(t, false, true, GetTargetPath()))
         {
             m_bGuidedScriptUsable = false;
             ClearGuidedSelections();
             m_bSimplifiedLayout = false;
             return r;
         }
+        SetScriptText(t, false);
     }
     BuildGuidedStatements();
-    m_bSimplifiedLayout = true;
+
+    // The text again, event by event from their statements: each header as it stands, each body one
+    // statement a line, a step deeper per block.
+    bool bLaidOut = true;
+    if (GetStatementServices().pfnLayOutBody != nullptr && GetEventList().HasChildren())
+    {
+        t = GetScriptText();
+        QString n;
+        bool bFirst = true;
+        const CEventList& list = GetEventList();
+        for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+        {
+            const CEventObj* pEvent = list.GetNextItem(pos);
+            if (!bFirst)
+            {
+                n += QLatin1Char('\n');
+            }
+            bFirst = false;
+            const int nStart = std::max(pEvent->GetHeaderPosition(), 0);
+            const bool bBody =
+                pEvent->GetBodyText().startsWith(QLatin1Char('{')) && pEvent->GetBodyPosition() >= nStart;
+            if (!bBody)
+            {
+                n += pEvent->GetHeaderText().trimmed();
+                continue;
+            }
+            const QString strBody = GetStatementServices().pfnLayOutBody(pEvent, t, nIndent);
+            if (strBody.isEmpty())
+            {
+                bLaidOut = false;
+                break;
+            }
+            n += t.mid(nStart, pEvent->GetBodyPosition() - nStart);
+            while (!n.isEmpty() && (n.back() == u' ' || n.back() == u'\t' || n.back() == u'\n'))
+            {
+                n.chop(1);
+            }
+            n += strBody;
+        }
+        if (bLaidOut && n != t)
+        {
+            if (CheckScriptText(n, false, true, GetTargetPath()))
+            {
+                SetScriptText(n, true);
+            }
+            else
+            {
+                bLaidOut = false;
+            }
+        }
+        if (!bLaidOut)
+        {
+            m_bGuidedScriptUsable = false;
+            ClearGuidedSelections();
+        }
+    }
+    m_bSimplifiedLayout = bLaidOut;
     return r;
 }
 

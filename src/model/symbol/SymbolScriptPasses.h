@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <QString>
+
 class CEventObj;
 class CSwf;
 class CSymbolObj;
@@ -30,6 +32,12 @@ struct SStatementServices
     bool (*pfnCanHoldStatements)(const CEventObj* pEvent) = nullptr;
     // Raises the after-load report's flag that a script could not be held as guided statements.
     void (*pfnMarkUnsupportedScript)() = nullptr;
+    // The body of an event in the statement view's layout, read from the owner's script strScript:
+    // " {", each statement on its own line nIndent spaces deeper per block, and "}"; empty when the
+    // body cannot be divided into statements. The event is left as it is.
+    QString (*pfnLayOutBody)(const CEventObj* pEvent, const QString& strScript, int nIndent) = nullptr;
+    // Re-indents a script by its brace depth, nIndent spaces a step; true when the text changed.
+    bool (*pfnReindent)(QString& strText, int nIndent) = nullptr;
 };
 void SetStatementServices(const SStatementServices& services);
 const SStatementServices& GetStatementServices();

@@ -14,6 +14,7 @@
 #include "script/statements/OldExpressions.h"
 #include "script/statements/Statements.h"
 #include "script/statements/conversion/StatementConversion.h"
+#include "script/statements/editor/ScriptTextEditing.h"
 
 namespace
 {
@@ -380,6 +381,128 @@ bool CanHoldStatements(const CEventObj* pEvent)
     return bOk;
 }
 
+void TrimLineEnd(QString& str)
+{
+    while (!str.isEmpty() && IsSpaceOrTab(str.back()))
+    {
+        str.chop(1);
+    }
+}
+
+// Writes the statements of a container at nDepth steps, each on its own line: a free block as "{",
+// its statements a step deeper, and its "}"; a closing "}" a step out; any other statement as its own
+// text, followed by its block with its braces (a case or default label has none).
+void LayOutStatements(const CBrivoObj* pContainer, const QString& strScript, int nIndent, int nDepth,
+                      QString& strOut)
+{
+    auto line = [&](int nAt, const QString& str)
+    {
+        strOut += u'\n';
+        strOut += QString(std::max(nAt, 0) * nIndent, u' ');
+        strOut += str;
+    };
+    for (POSITION pos = pContainer->GetChildren().GetHeadPosition(); pos;)
+    {
+        const auto* p = DynamicDowncast<CActionObj>(pContainer->GetChildren().GetNext(pos));
+        if (p == nullptr)
+        {
+            continue;
+        }
+        if (p->IsCloseBlock())
+        {
+            line(nDepth - 1, QStringLiteral("}"));
+            continue;
+        }
+        const bool bFreeBlock = Is<CActionBlock>(p);
+        QString strText;
+        if (bFreeBlock)
+        {
+            strText = QStringLiteral("{");
+        }
+        else
+        {
+            // The statement's text with the ";" that ends it.
+            int nEnd = std::clamp(p->GetTextEnd(), 0, int(strScript.size()));
+            for (int j = nEnd; j < strScript.size() && IsSpaceOrTab(strScript[j]); ++j)
+            {
+                if (j + 1 < strScript.size() && strScript[j + 1] == u';')
+                {
+                    nEnd = j + 1;
+                }
+            }
+            if (nEnd < strScript.size() && strScript[nEnd] == u';')
+            {
+                ++nEnd;
+            }
+            strText = strScript.mid(p->GetTextStart(), nEnd - p->GetTextStart());
+        }
+        // A statement typed over several lines keeps its later lines as they stand.
+        strText = strText.trimmed();
+        line(nDepth, strText);
+        TrimLineEnd(strOut);
+        if (!p->HasChildren() && !bFreeBlock)
+        {
+            continue;
+        }
+        if (!bFreeBlock && !IsCaseLabel(p))
+        {
+            if (strOut.endsWith(u'{'))
+            {
+                if (!strOut.endsWith(QStringLiteral(" {")))
+                {
+                    strOut.insert(strOut.size() - 1, u' ');
+                }
+            }
+            else
+            {
+                strOut += QStringLiteral(" {");
+            }
+        }
+        LayOutStatements(p, strScript, nIndent, nDepth + 1, strOut);
+        // A body written without braces gets its closing one.
+        const auto* pLast =
+            p->HasChildren() ? DynamicDowncast<CActionObj>(p->GetChildren().GetTail()) : nullptr;
+        if (!IsCaseLabel(p) && (pLast == nullptr || !pLast->IsCloseBlock()))
+        {
+            line(nDepth, QStringLiteral("}"));
+        }
+    }
+}
+
+QString LayOutBody(const CEventObj* pEvent, const QString& strScript, int nIndent)
+{
+    if (pEvent == nullptr)
+    {
+        return {};
+    }
+    CEventObj copy;
+    copy.SetBodyText(pEvent->GetBodyText());
+    copy.SetPositions(pEvent->GetLeadingPosition(), pEvent->GetHeaderPosition(), pEvent->GetBodyPosition(),
+                      pEvent->GetClosePosition());
+    QString strOut = QStringLiteral(" {");
+    try
+    {
+        AssignEventStatementPositions(&copy, -1);
+        LayOutStatements(&copy, strScript, nIndent > 0 ? nIndent : 4, 1, strOut);
+    }
+    catch (const CScriptException&)
+    {
+        strOut.clear();
+    }
+    copy.DeleteAllChildren();
+    if (!strOut.isEmpty())
+    {
+        strOut += QStringLiteral("\n}");
+    }
+    return strOut;
+}
+
+bool Reindent(QString& strText, int nIndent)
+{
+    return ReformatScriptText(strText, true, nullptr, nullptr,
+                              SScriptIndent{nIndent > 0 ? nIndent : 4, false});
+}
+
 // The statements install the positions reader for the symbols, which own the services.
 const bool g_bInstalled = []
 {
@@ -387,6 +510,8 @@ const bool g_bInstalled = []
     services.pfnAssignPositions = &AssignPositionsQuietly;
     services.pfnCanHoldStatements = &CanHoldStatements;
     services.pfnMarkUnsupportedScript = &MarkUnsupportedScript;
+    services.pfnLayOutBody = &LayOutBody;
+    services.pfnReindent = &Reindent;
     SetStatementServices(services);
     return true;
 }();
