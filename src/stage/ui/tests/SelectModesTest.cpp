@@ -204,6 +204,41 @@ TEST_F(SelectModesTest, PerspectiveCornersDistortTheShape)
     EXPECT_LT(moved.x + moved.y, 300 * 20 + 5);
 }
 
+// C turned a quarter with the group stands at 150..250 x 50..150 with its own x axis running down the
+// stage. Its bottom-right corner pulled from (250, 150) to (290, 170) in perspective mode: the other
+// three corners stay where they stood on the stage, whichever own corners they are.
+TEST_F(SelectModesTest, PerspectiveCornersDistortATurnedShape)
+{
+    TurnGroupAQuarter();
+    m_pScene->DeselectAll(false);
+    m_select.SetModeByCommand(m_pDocObj, 33052);
+    Click(Px(200, 100));
+    ASSERT_EQ(SelectedNames(), (QStringList{"C"}));
+    m_nStates = m_doc.GetUndoStore()->GetCount();
+    const bztest::Bytes before = Saved();
+    Drag(Px(250, 150), Px(290, 170));
+    CGraphicObj* pC = Shape("C");
+    CDoublePoint raw[4];
+    pC->GetShapeCore().GetRecordBounds(false).GetHandlePoints(raw, 4);
+    const CMatrix3& G = pC->GetShapeCore().GetGeometryMatrix();
+    const double expected[4][2] = {{150, 50}, {250, 50}, {290, 170}, {150, 150}};
+    for (const auto& e : expected)
+    {
+        double dNearest = 1e9;
+        for (const CDoublePoint& r : raw)
+        {
+            const CDoublePoint at = Stage(pC, G.TransformPointProjective(r));
+            dNearest = std::min(dNearest, std::hypot(at.x - e[0] * 20, at.y - e[1] * 20));
+        }
+        EXPECT_LT(dNearest, 1e-3) << "no corner at (" << e[0] << ", " << e[1] << ")";
+    }
+    EXPECT_EQ(NewStates(), 1);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Drag handle for C"));
+    m_doc.Undo();
+    Refresh();
+    EXPECT_EQ(Saved(), before);
+}
+
 TEST_F(SelectModesTest, FillHandlesStretchTheGradientOfEveryFill)
 {
     using namespace bztest_graphic;
