@@ -14,7 +14,6 @@
 #include "foundation/StringTable.h"
 #include "media/SoundStreamWriter.h"
 #include "model/ContentList.h"
-#include "model/EffectPlacementScope.h"
 #include "model/MovieSettings.h"
 #include "model/SwfTimeline.h"
 #include "model/TextFontsInTree.h"
@@ -558,9 +557,6 @@ bool CDocObj::WriteMovieBody(CSwf& swf, bool bNoOutputFile, CBrivoObj* pTimeline
     {
         RunBeforeExportEvent();
     }
-    // From here on the document stays as it is until the body is written: the effects work out what
-    // does not depend on the frame once (closed on every way out, a thrown error or a cancel too).
-    const CEffectPlacementScope effectScope;
     st.aFrameLabelNames.clear();
     if (b.bFull && !IsSwfVersionSufficient() && !AskForSwf6(*this))
     {

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <unordered_map>
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Numeric.h"
-#include "model/EffectPlacementScope.h"
 
 IMPLEMENT_SERIAL(CEffectObj, CBrivoObj, VERSIONABLE_SCHEMA | CEffectObj::kSchema)
 IMPLEMENT_SERIAL(CEffectShow, CEffectObj, VERSIONABLE_SCHEMA | 1)
@@ -24,106 +21,6 @@ constexpr double kUnsetVideo[5] = {-2.0, -2.0, -2.0, -181.0, -1.0};
 constexpr int32_t kDefaultVideoInts[9] = {0, 0, 0, -1, -1, -1, -1, 0, 0};
 } // namespace
 
-// What an effect works out before it looks at the frame, with the situation it was worked out in.
-struct SEffectPlacementEntry
-{
-    SEffectContext ctx;
-    SEffectTransformStates states;
-    SEffectOrientation orient;
-    CDoublePointArray path;
-    CDoublePoint ptMotionStart;
-    CDoublePoint ptMotionEnd;
-};
-
-struct SEffectPlacementCache
-{
-    std::unordered_map<const CEffectObj*, SEffectPlacementEntry> entries;
-};
-
-namespace
-{
-thread_local SEffectPlacementCache* t_pPlacementCache = nullptr;
-thread_local int t_nSuppressingScopes = 0;
-
-bool SameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof(double)) == 0;
-}
-
-bool SamePoint(const CDoublePoint& a, const CDoublePoint& b)
-{
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
-}
-
-// Exactly the same matrix: coefficients, and the scales and angles it answers (they may carry turns
-// and factors that the coefficients alone do not show).
-bool SameMatrix(const CMatrix3& a, const CMatrix3& b)
-{
-    for (int r = 0; r < 3; ++r)
-    {
-        for (int c = 0; c < 3; ++c)
-        {
-            if (!SameBits(a(r, c), b(r, c)))
-            {
-                return false;
-            }
-        }
-    }
-    return SamePoint(a.GetScales(), b.GetScales()) && SamePoint(a.GetAngles(), b.GetAngles());
-}
-
-bool SameColor(const CColorTransform& a, const CColorTransform& b)
-{
-    return a.m_nAlphaMul == b.m_nAlphaMul && a.m_nAlphaAdd == b.m_nAlphaAdd && a.m_nRedMul == b.m_nRedMul &&
-           a.m_nRedAdd == b.m_nRedAdd && a.m_nGreenMul == b.m_nGreenMul && a.m_nGreenAdd == b.m_nGreenAdd &&
-           a.m_nBlueMul == b.m_nBlueMul && a.m_nBlueAdd == b.m_nBlueAdd;
-}
-
-bool SameContext(const SEffectContext& a, const SEffectContext& b)
-{
-    return a.m_bPreviousVisible == b.m_bPreviousVisible && a.m_bHasTarget == b.m_bHasTarget &&
-           a.m_bBitmapFilled == b.m_bBitmapFilled && a.m_pPrevious == b.m_pPrevious &&
-           a.m_pNext == b.m_pNext && a.m_pTarget == b.m_pTarget &&
-           SamePoint(a.m_ptReference, b.m_ptReference) && SameBits(a.m_rcStage.left, b.m_rcStage.left) &&
-           SameBits(a.m_rcStage.top, b.m_rcStage.top) && SameBits(a.m_rcStage.right, b.m_rcStage.right) &&
-           SameBits(a.m_rcStage.bottom, b.m_rcStage.bottom) && SameColor(a.m_color, b.m_color) &&
-           SameColor(a.m_ownColor, b.m_ownColor) && SameMatrix(a.m_matrix, b.m_matrix) &&
-           SameMatrix(a.m_previousStartMatrix, b.m_previousStartMatrix) &&
-           SameMatrix(a.m_ownMatrix, b.m_ownMatrix);
-}
-} // namespace
-
-CEffectPlacementScope::CEffectPlacementScope(bool bKeep)
-{
-    if (!bKeep)
-    {
-        m_bSuppressing = true;
-        ++t_nSuppressingScopes;
-    }
-    else if (t_pPlacementCache == nullptr && t_nSuppressingScopes == 0)
-    {
-        m_pCache = std::make_unique<SEffectPlacementCache>();
-        t_pPlacementCache = m_pCache.get();
-    }
-}
-
-CEffectPlacementScope::~CEffectPlacementScope()
-{
-    if (m_bSuppressing)
-    {
-        --t_nSuppressingScopes;
-    }
-    else if (m_pCache)
-    {
-        t_pPlacementCache = nullptr;
-    }
-}
-
-bool CEffectPlacementScope::IsOpen()
-{
-    return t_pPlacementCache != nullptr && t_nSuppressingScopes == 0;
-}
-
 CEffectObj::CEffectObj() = default;
 
 CEffectObj::CEffectObj(CBrivoObj* pOwner)
@@ -131,14 +28,7 @@ CEffectObj::CEffectObj(CBrivoObj* pOwner)
 {
 }
 
-CEffectObj::~CEffectObj()
-{
-    // Another effect may be made at this address while the scope is open.
-    if (t_pPlacementCache != nullptr)
-    {
-        t_pPlacementCache->entries.erase(this);
-    }
-}
+CEffectObj::~CEffectObj() = default;
 
 void CEffectObj::Reset(bool bReleaseScriptObjects)
 {
@@ -239,47 +129,18 @@ void CEffectObj::SetupStates(const SEffectContext&, SEffectState& start, SEffect
 
 CMatrix3 CEffectObj::GetMatrixAt(int nOffset, const SEffectContext& ctx) const
 {
+    SEffectState start;
+    SEffectState end;
+    SetupStates(ctx, start, end);
+    const SEffectTransformStates states =
+        ComputeEffectTransformStates(start, end, ctx.m_matrix, ctx.m_ptReference);
     const int nCount = std::max(m_nFrameCount, 1);
-    SEffectPlacementCache* pCache = CEffectPlacementScope::IsOpen() ? t_pPlacementCache : nullptr;
-    SEffectPlacementEntry fresh;
-    const SEffectPlacementEntry* pEntry = nullptr;
-    if (pCache != nullptr)
-    {
-        auto it = pCache->entries.find(this);
-        if (it != pCache->entries.end() && SameContext(it->second.ctx, ctx))
-        {
-            pEntry = &it->second;
-            // The path built last is left where the editing tools read it, as when it is built.
-            m_ptMotionStart = pEntry->ptMotionStart;
-            m_ptMotionEnd = pEntry->ptMotionEnd;
-        }
-    }
-    if (pEntry == nullptr)
-    {
-        SEffectState start;
-        SEffectState end;
-        SetupStates(ctx, start, end);
-        fresh.states = ComputeEffectTransformStates(start, end, ctx.m_matrix, ctx.m_ptReference);
-        fresh.orient.m_bOverride = m_bOrientOverride;
-        fresh.path =
-            BuildMotionPath(ctx, fresh.states, &fresh.orient.m_ptStartTangent, &fresh.orient.m_ptEndTangent);
-        if (pCache != nullptr)
-        {
-            fresh.ctx = ctx;
-            fresh.ptMotionStart = m_ptMotionStart;
-            fresh.ptMotionEnd = m_ptMotionEnd;
-            SEffectPlacementEntry& stored = pCache->entries[this];
-            stored = std::move(fresh);
-            pEntry = &stored;
-        }
-        else
-        {
-            pEntry = &fresh;
-        }
-    }
-    return InterpolateEffectPlacement(m_easing, std::min(nOffset, nCount - 1), nCount, pEntry->states,
-                                      ctx.m_ptReference, &pEntry->path,
-                                      m_bOrientToPath ? &pEntry->orient : nullptr);
+    SEffectOrientation orient;
+    orient.m_bOverride = m_bOrientOverride;
+    const CDoublePointArray path =
+        BuildMotionPath(ctx, states, &orient.m_ptStartTangent, &orient.m_ptEndTangent);
+    return InterpolateEffectPlacement(m_easing, std::min(nOffset, nCount - 1), nCount, states,
+                                      ctx.m_ptReference, &path, m_bOrientToPath ? &orient : nullptr);
 }
 
 CColorTransform CEffectObj::GetColorTransformAt(int nOffset, const SEffectContext& ctx) const

@@ -6,11 +6,8 @@
 #include "SymbolSwfSupport.h"
 #include "document/DocObj.h"
 #include "effects/BlurEffect.h"
-#include "effects/SlideEffect.h"
 #include "effects/WholeObjectEffects.h"
-#include "model/EffectPlacementScope.h"
 #include "model/timeline/SceneObj.h"
-#include "model/timeline/SpriteObj.h"
 #include "player/stream/TagReader.h"
 #include "swf/model/DisplayList.h"
 #include "swf/reader/SwfFile.h"
@@ -251,86 +248,4 @@ TEST(EffectsSwf, BlurOutTakesTheObjectAndItsCopiesAwayAtItsEnd)
     // Each of the three layers: RoundToInt((1 - 0.1^(1/3)) x 256) = RoundToInt(137.18) = 137.
     ExpectList(lists[0], {{-2, 0, 0, 137}, {-1, 0, 0, 137}, {0, 0, 0, 137}});
     EXPECT_TRUE(lists[2].empty());
-}
-
-namespace
-{
-CEffectTransform* AddMove(CSymbolObj* pObject, int nStart, int nCount, const CDoublePoint& ptTo)
-{
-    auto* p = new CEffectTransform(&pObject->GetEffectList());
-    p->SetStartFrame(nStart);
-    p->SetFrameCount(nCount);
-    p->EndState().m_nPositionMode = SEffectState::MODE_ABSOLUTE;
-    p->EndState().m_ptPosition = ptTo; // pixels
-    pObject->AddEffect(p);
-    return p;
-}
-} // namespace
-
-// The export works out each effect's states and motion path once and answers every frame from them;
-// the movie must come out byte for byte as when every frame works them out afresh: curved and
-// automatic paths bending through their neighbours, turning with the path, rotation and scaling about
-// the reference point, a slide measured from the object, and effects inside a clip that moves itself.
-TEST(EffectsSwf, KeptEffectResultsWriteTheSameMovie)
-{
-    CBrivoDoc app;
-    CSceneObj* pScene = AddScene(app.GetDocObj(), QStringLiteral("s"));
-    auto* pSquare = new CMeasuredSquare(0xFF102030);
-    pScene->AddChildTail(pSquare);
-    CMatrix3 at;
-    at.SetComponents(200, 100, 1.5, 0.75, 10, 100);
-    pSquare->SetLocalMatrix(at);
-    CEffectTransform* pCurve = AddMove(pSquare, 0, 9, CDoublePoint(200, 120));
-    pCurve->SetKeyCount(2);
-    pCurve->SetFirstKeyPoint(CDoublePoint(1500, -800));
-    pCurve->SetLastKeyPoint(CDoublePoint(-300, 900));
-    pCurve->SetOrientToPath(true);
-    pCurve->SetSmoothing(1);
-    CEffectTransform* pAutomatic = AddMove(pSquare, 9, 7, CDoublePoint(40, 200));
-    pAutomatic->SetKeyCount(-1);
-    pAutomatic->SetSmoothing(1);
-    pAutomatic->EndState().m_nAngleMode = SEffectState::MODE_ABSOLUTE;
-    pAutomatic->EndState().m_ptAngles = CDoublePoint(200, 290);
-    pAutomatic->EndState().m_nScaleMode = SEffectState::MODE_ABSOLUTE;
-    pAutomatic->EndState().m_ptScale = CDoublePoint(180, 60);
-    pAutomatic->Easing().m_aAmount[SEffectEasing::CHANNEL_POSITION] = 50;
-    pAutomatic->Easing().m_abEaseIn[SEffectEasing::CHANNEL_POSITION] = true;
-    CEffectTransform* pOriented = AddMove(pSquare, 16, 6, CDoublePoint(300, 20));
-    pOriented->SetKeyCount(1);
-    pOriented->SetFirstKeyPoint(CDoublePoint(0, 2400));
-    pOriented->SetOrientToPath(true);
-    pOriented->SetOrientOverride(true);
-    auto* pSlide = new CEffectSlide(true, 1, &pSquare->GetEffectList());
-    pSlide->SetStartFrame(22);
-    pSlide->SetFrameCount(5);
-    pSquare->AddEffect(pSlide);
-
-    CSpriteObj* pClip = AddClip(pScene, QStringLiteral("clip"));
-    CTestSquareObj* pInner = AddSquare(pClip, 0xFF33CC33, 0, 0);
-    CEffectTransform* pInnerMove = AddMove(pInner, 0, 6, CDoublePoint(60, 30));
-    pInnerMove->SetKeyCount(1);
-    pInnerMove->SetFirstKeyPoint(CDoublePoint(600, -600));
-    pInnerMove->EndState().m_nAngleMode = SEffectState::MODE_ABSOLUTE;
-    pInnerMove->EndState().m_ptAngles = CDoublePoint(45, 135);
-    AddMove(pClip, 0, 12, CDoublePoint(150, 150))->EndState().m_nScaleMode = SEffectState::MODE_ABSOLUTE;
-    auto* pFade = new CEffectFade(false, &pClip->GetEffectList());
-    pFade->SetStartFrame(12);
-    pFade->SetFrameCount(4);
-    pClip->AddEffect(pFade);
-
-    QByteArray fresh;
-    {
-        const CEffectPlacementScope keepNothing(false);
-        fresh = ExportMovie(app);
-    }
-    const QByteArray kept = ExportMovie(app);
-    ASSERT_FALSE(fresh.isEmpty());
-    EXPECT_EQ(kept.size(), fresh.size());
-    EXPECT_TRUE(kept == fresh);
-    // The movie really carries the moves: more than one placement of the square along the curve.
-    const swfread::SMovie m = swfread::ReadMovie(kept);
-    ASSERT_TRUE(m.bOk);
-    const auto aFrames = swfread::TagsByFrame(m.aTags);
-    EXPECT_GE(aFrames.size(), 26u);
-    EXPECT_FALSE(CEffectPlacementScope::IsOpen());
 }

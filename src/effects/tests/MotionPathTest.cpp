@@ -2,13 +2,9 @@
 // at keyframes, dragged keyframe points and the keyframe tool's hit test, on cases whose answers
 // follow from the geometry.
 
-#include <cstring>
-#include <stdexcept>
-
 #include <gtest/gtest.h>
 
 #include "model/EffectObj.h"
-#include "model/EffectPlacementScope.h"
 
 namespace
 {
@@ -331,123 +327,4 @@ TEST(MotionPath, OrientedAnglesTurnAsManyWholeTurnsAsThePlainOnes)
         EXPECT_DOUBLE_EQ(o0, c.x0);
         EXPECT_DOUBLE_EQ(o1, c.x1);
     }
-}
-
-namespace
-{
-bool SameMatrixBits(const CMatrix3& a, const CMatrix3& b)
-{
-    for (int r = 0; r < 3; ++r)
-    {
-        for (int c = 0; c < 3; ++c)
-        {
-            const double x = a(r, c);
-            const double y = b(r, c);
-            if (std::memcmp(&x, &y, sizeof(double)) != 0)
-            {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-} // namespace
-
-// Inside an export scope an effect keeps its states and path per starting situation; every frame
-// must come out bit for bit as when worked out afresh, also when the same effect is asked in turn
-// about two situations (another starting placement, another neighbour) and when the neighbours bend
-// an automatic path.
-TEST(MotionPath, ExportScopeGivesTheSamePlacementsAsFreshWork)
-{
-    CEffectObj before;
-    MoveTo(before, 300, 100);
-    before.SetSmoothing(1);
-    CEffectObj curve;
-    CurveMove(curve);
-    curve.SetOrientToPath(true);
-    curve.EndState().m_nAngleMode = SEffectState::MODE_ABSOLUTE;
-    curve.EndState().m_ptAngles = CDoublePoint(30, 120);
-    curve.EndState().m_nScaleMode = SEffectState::MODE_ABSOLUTE;
-    curve.EndState().m_ptScale = CDoublePoint(150, 50);
-    CEffectObj automatic;
-    MoveTo(automatic, 900, -400);
-    automatic.SetKeyCount(-1);
-    automatic.SetSmoothing(1);
-    CEffectObj after;
-    MoveTo(after, 0, 0);
-
-    std::vector<SEffectContext> aContexts;
-    aContexts.push_back(TargetAt(0, 0));
-    aContexts.push_back(TargetAt(40, -25));
-    SEffectContext between = TargetAt(120, 60);
-    between.m_pPrevious = &before;
-    between.m_pNext = &after;
-    between.m_previousStartMatrix = At(10, 10);
-    between.m_ptReference = CDoublePoint(15, 5);
-    aContexts.push_back(between);
-    SEffectContext turned = between;
-    turned.m_matrix.SetComponents(120, 60, 2.0, 0.5, 30.0, 120.0);
-    aContexts.push_back(turned);
-    SEffectContext lastNeighbour = between;
-    lastNeighbour.m_pNext = nullptr;
-    aContexts.push_back(lastNeighbour);
-
-    auto evaluate = [&]()
-    {
-        std::vector<CMatrix3> a;
-        for (int nFrame = 0; nFrame <= 11; ++nFrame)
-        {
-            // The situations alternate frame by frame so that a kept result must be told apart.
-            for (const SEffectContext& ctx : aContexts)
-            {
-                for (const CEffectObj* p : {&curve, &automatic})
-                {
-                    a.push_back(p->GetMatrixAt(nFrame, ctx));
-                }
-            }
-        }
-        return a;
-    };
-    const std::vector<CMatrix3> aFresh = evaluate();
-    const CDoublePoint ptFreshStart = automatic.GetMotionStart();
-    const CDoublePoint ptFreshEnd = automatic.GetMotionEnd();
-    std::vector<CMatrix3> aKept;
-    {
-        const CEffectPlacementScope scope;
-        EXPECT_TRUE(CEffectPlacementScope::IsOpen());
-        evaluate();
-        aKept = evaluate();
-        {
-            const CEffectPlacementScope fresh(false);
-            EXPECT_FALSE(CEffectPlacementScope::IsOpen());
-        }
-        EXPECT_TRUE(CEffectPlacementScope::IsOpen());
-    }
-    EXPECT_FALSE(CEffectPlacementScope::IsOpen());
-    ASSERT_EQ(aFresh.size(), aKept.size());
-    for (size_t i = 0; i < aFresh.size(); ++i)
-    {
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(SameMatrixBits(aFresh[i], aKept[i]));
-    }
-    // The editing tools read the path built last; a kept path leaves the same points there.
-    EXPECT_TRUE(automatic.GetMotionStart() == ptFreshStart);
-    EXPECT_TRUE(automatic.GetMotionEnd() == ptFreshEnd);
-}
-
-// The scope closes however its block is left, so an export that fails leaves nothing kept behind.
-TEST(MotionPath, ExportScopeClosesWhenLeftByAnError)
-{
-    try
-    {
-        const CEffectPlacementScope scope;
-        CEffectObj effect;
-        MoveTo(effect, 100, 0);
-        effect.GetMatrixAt(3, TargetAt(0, 0));
-        throw std::runtime_error("cancelled");
-    }
-    catch (const std::runtime_error&)
-    {
-    }
-    EXPECT_FALSE(CEffectPlacementScope::IsOpen());
 }
