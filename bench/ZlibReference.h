@@ -33,7 +33,8 @@ inline SSwfOptions InMemoryCompressedExport(decltype(SSwfOptions::pDocument) pDo
 
 // The export of the movie the options describe against zlib alone, in the same run on the same
 // uncompressed bytes: per iteration one export to memory and one level-9 compression of its body.
-// Sets the counters export_ms, zlib9_ms, export_over_zlib, movie_bytes and cws_bytes.
+// Sets the counters export_ms, zlib9_ms, export_over_zlib, movie_bytes and cws_bytes, and
+// early_pieces: how many 32 KiB pieces of the body were deflated beside the generation.
 inline void MeasureExportOverZlib(benchmark::State& state, const SSwfOptions& options)
 {
     using Clock = std::chrono::steady_clock;
@@ -41,6 +42,7 @@ inline void MeasureExportOverZlib(benchmark::State& state, const SSwfOptions& op
     double dZlib = 0;
     qsizetype nFile = 0;
     qsizetype nMovie = 0;
+    size_t nEarly = 0;
     std::vector<Bytef> out;
     for (auto _ : state)
     {
@@ -56,10 +58,12 @@ inline void MeasureExportOverZlib(benchmark::State& state, const SSwfOptions& op
         dZlib += std::chrono::duration<double>(t3 - t2).count();
         nFile = file.size();
         nMovie = uncompressed.size();
+        nEarly = swf.GetEarlyDeflatedPieces();
     }
     state.counters["export_ms"] = 1000 * dExport / double(state.iterations());
     state.counters["zlib9_ms"] = 1000 * dZlib / double(state.iterations());
     state.counters["export_over_zlib"] = dExport / dZlib;
     state.counters["movie_bytes"] = double(nMovie);
     state.counters["cws_bytes"] = double(nFile);
+    state.counters["early_pieces"] = double(nEarly);
 }

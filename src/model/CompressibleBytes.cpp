@@ -53,6 +53,52 @@ private:
     bool m_bReady = false;
 };
 
+// One inflate stream serves every block on a thread, as the deflater does on save: a new stream per
+// block allocates its state and its 32 KiB window each time, and on a large movie whose heap is full
+// of small objects those allocations came to cost more than the inflating.
+class CBlockInflater
+{
+public:
+    CBlockInflater() { m_bReady = inflateInit(&m_stream) == Z_OK; }
+    ~CBlockInflater()
+    {
+        if (m_bReady)
+        {
+            inflateEnd(&m_stream);
+        }
+    }
+    CBlockInflater(const CBlockInflater&) = delete;
+    CBlockInflater& operator=(const CBlockInflater&) = delete;
+
+    // Inflates one whole zlib stream into exactly aOut.size() bytes; false when the stream is damaged,
+    // ends early, or holds more than that.
+    bool Uncompress(const std::vector<uint8_t>& aCompressed, std::vector<uint8_t>& aOut)
+    {
+        if (!m_bReady || inflateReset(&m_stream) != Z_OK)
+        {
+            return false;
+        }
+        m_stream.next_in = const_cast<Bytef*>(aCompressed.data());
+        m_stream.avail_in = static_cast<uInt>(aCompressed.size());
+        // An empty output still needs a place for zlib to find it full.
+        uint8_t nSpare = 0;
+        m_stream.next_out = aOut.empty() ? &nSpare : aOut.data();
+        m_stream.avail_out = static_cast<uInt>(aOut.size());
+        const int nResult = inflate(&m_stream, Z_FINISH);
+        return nResult == Z_STREAM_END && m_stream.total_out == aOut.size();
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_bReady = false;
+};
+
+bool TryUncompress(const std::vector<uint8_t>& aCompressed, std::vector<uint8_t>& aOut)
+{
+    thread_local CBlockInflater s_inflater;
+    return s_inflater.Uncompress(aCompressed, aOut);
+}
+
 bool TryCompress(const std::vector<uint8_t>& aBytes, std::vector<uint8_t>& aOut)
 {
     // One stream per thread, reused from block to block: a save on one thread never shares it with
@@ -108,10 +154,7 @@ std::vector<uint8_t> LoadCompressibleBytes(CArchive& ar)
                                 QStringLiteral("Could not uncompress data"));
     }
     aBytes.resize(static_cast<size_t>(nLength));
-    uLongf nOut = static_cast<uLongf>(nLength);
-    const int nResult =
-        uncompress(aBytes.data(), &nOut, aCompressed.data(), static_cast<uLong>(aCompressed.size()));
-    if (nResult != Z_OK || nOut != static_cast<uLongf>(nLength))
+    if (!TryUncompress(aCompressed, aBytes))
     {
         throw CArchiveException(CArchiveException::genericException,
                                 QStringLiteral("Could not uncompress data"));

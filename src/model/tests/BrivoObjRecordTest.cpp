@@ -172,6 +172,51 @@ TEST(CBrivoObjRecord, ScriptsOfThreeCharactersAreCompressed)
     }
 }
 
+// Blocks read one after another on one thread share one inflate stream: a damaged block in between
+// is refused and leaves the stream fit for the next one.
+TEST(CBrivoObjRecord, CompressedBlocksReadInTurnAfterADamagedOne)
+{
+    const QString good = N(u"this._x = parameters.x * 2; // a script long enough to compress");
+    const Bytes block =
+        Write([&good](CArchive& ar) { StoreCompressibleBytes(ar, ScriptToBlockBytes(good), true, 8); });
+    ASSERT_EQ(block.front(), 1);
+    // Flag (1 byte), stated length (4), then the stream's length and bytes.
+    struct SCase
+    {
+        const char* name;
+        int nLengthDelta;   // added to the stated length
+        size_t nStreamByte; // a byte of the stream to damage, counted from the end; 0 none
+        bool bOk;
+    } cases[] = {{"good", 0, 0, true},
+                 {"stated length one short", -1, 0, false},
+                 {"good after a short one", 0, 0, true},
+                 {"stated length one long", 1, 0, false},
+                 {"damaged check sum", 0, 2, false},
+                 {"good at the end", 0, 0, true}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = block;
+        bytes[1] = static_cast<uint8_t>(bytes[1] + c.nLengthDelta);
+        if (c.nStreamByte > 0)
+        {
+            bytes[bytes.size() - c.nStreamByte] ^= 0x40;
+        }
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        if (c.bOk)
+        {
+            EXPECT_EQ(BlockBytesToScript(LoadCompressibleBytes(ar)), good);
+        }
+        else
+        {
+            EXPECT_THROW(LoadCompressibleBytes(ar), CArchiveException);
+        }
+    }
+    DeleteFailedLoadObjects(0);
+    CBrivoObj::FlushPendingDeletes();
+}
+
 TEST(CBrivoObjRecord, RichNodeRoundTrip)
 {
     CTestSymbol source;

@@ -2,6 +2,7 @@
 // bytes do not depend on the number of threads, and short input is compress2's own stream.
 #include "swf/writer/ParallelDeflate.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -121,4 +122,76 @@ TEST(CParallelDeflate, PiecesKeepTheWindow)
     // would also repeat the 1,000-byte pattern as literals, some 700 bytes more.
     EXPECT_LT(size_t(stream.size()), size_t(nWhole) + 8 * 64);
     EXPECT_TRUE(BytesEqual(in, Inflate(stream, in.size())));
+}
+
+// The stream started early, while the input was still being written, is byte for byte the stream of
+// the final input: pieces deflated from bytes that came out as expected are kept, the rest made again.
+TEST(CSpeculativeDeflate, FinalStreamIsTheWholeCompressOfTheFinalBytes)
+{
+    struct SCase
+    {
+        const char* name;
+        size_t nFinal;
+        size_t nExpected;   // bytes handed over early, taken from the final bytes
+        size_t nChangedAt;  // one expected byte that the final bytes do not have; SIZE_MAX none
+        size_t nExtraAfter; // expected bytes beyond the final end (the writer took some back)
+        size_t nKept;
+    };
+    constexpr size_t kNone = SIZE_MAX;
+    const SCase cases[] = {
+        {"all as expected", 5 * kBlock + 700, 5 * kBlock + 700, kNone, 0, 5},
+        {"expected in two parts before the end", 5 * kBlock + 700, 3 * kBlock + 10, kNone, 0, 3},
+        {"final ends on a piece boundary", 3 * kBlock, 3 * kBlock, kNone, 0, 2},
+        {"final shorter than expected", 3 * kBlock + 50, 3 * kBlock + 50, kNone, 2 * kBlock, 3},
+        {"change inside piece 1 spoils its window for piece 2", 5 * kBlock + 1, 5 * kBlock + 1,
+         kBlock + kBlock / 2, 0, 1},
+        {"change on the first byte", 4 * kBlock + 9, 4 * kBlock + 9, 0, 0, 0},
+        {"change on the last byte of piece 2", 4 * kBlock + 9, 4 * kBlock + 9, 3 * kBlock - 1, 0, 2},
+        {"nothing expected", 4 * kBlock + 9, 0, kNone, 0, 0},
+        {"final shorter than a piece", 1000, 3 * kBlock, kNone, 0, 0},
+        {"empty final", 0, 2 * kBlock, kNone, 0, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Bytes finalBytes = MakeInput(c.nFinal);
+        Bytes expected = MakeInput(c.nExpected + c.nExtraAfter);
+        expected.resize(c.nExpected + c.nExtraAfter);
+        if (c.nChangedAt != kNone)
+        {
+            expected[c.nChangedAt] ^= 0x5A;
+        }
+        CSpeculativeDeflate early(9);
+        // Handed over in uneven parts, as frames of different sizes finish.
+        for (size_t nAt = 0; nAt < expected.size();)
+        {
+            const size_t n = std::min(expected.size() - nAt, size_t(7919 + nAt % 5000));
+            early.Append(expected.data() + nAt, n);
+            nAt += n;
+        }
+        EXPECT_EQ(expected.size(), early.GetExpectedLength());
+        early.WaitForPieces();
+        QByteArray out("prefix");
+        ASSERT_TRUE(early.Finish(finalBytes.data(), finalBytes.size(), out, 2));
+        ASSERT_TRUE(out.startsWith("prefix"));
+        EXPECT_EQ(Compress(finalBytes, 1), out.mid(6));
+        EXPECT_EQ(c.nKept, early.GetKeptPieces());
+    }
+}
+
+// Finishing while the thread is still deflating, or before it has anything, gives the same bytes.
+TEST(CSpeculativeDeflate, FinishAtAnyMomentGivesTheSameBytes)
+{
+    const Bytes in = MakeInput(9 * kBlock + 77);
+    const QByteArray whole = Compress(in, 1);
+    for (size_t nHanded : {size_t(0), kBlock, 4 * kBlock + 1, in.size()})
+    {
+        SCOPED_TRACE(nHanded);
+        CSpeculativeDeflate early(9);
+        early.Append(in.data(), nHanded);
+        QByteArray out;
+        ASSERT_TRUE(early.Finish(in.data(), in.size(), out, 0));
+        EXPECT_EQ(whole, out);
+        EXPECT_LE(early.GetKeptPieces(), nHanded / kBlock);
+    }
 }

@@ -12,13 +12,7 @@
 
 namespace
 {
-// One piece of the stream: its raw deflate bytes and the Adler-32 of its input.
-struct SPiece
-{
-    std::vector<uint8_t> aOut;
-    uLong nAdler = 1;
-    bool bOk = false;
-};
+using SPiece = CSpeculativeDeflate::SPiece;
 
 // A raw deflate stream that one worker resets for each piece it takes, so the level-9 state (some
 // hundreds of KiB) is allocated once per worker, not once per piece.
@@ -112,25 +106,27 @@ int CParallelDeflate::GetAvailableCores()
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
-bool CParallelDeflate::Compress(const uint8_t* p, size_t n, int nLevel, QByteArray& out, int nThreads)
+namespace
 {
-    if (n <= kBlockSize)
-    {
-        return CompressWhole(p, n, nLevel, out);
-    }
-    const size_t nPieces = (n + kBlockSize - 1) / kBlockSize;
-    std::vector<SPiece> aPieces(nPieces);
+// Deflates the listed pieces of the n bytes at p on up to nThreads threads (0: one per core).
+void DeflatePieces(const uint8_t* p, size_t n, int nLevel, std::vector<SPiece>& aPieces,
+                   const std::vector<size_t>& aTodo, int nThreads)
+{
+    const size_t nPieces = aPieces.size();
     std::atomic<size_t> nNext{0};
     auto work = [&]
     {
         CPieceDeflater deflater(nLevel);
-        for (size_t i = nNext++; i < nPieces; i = nNext++)
+        for (size_t k = nNext++; k < aTodo.size(); k = nNext++)
         {
-            const size_t nStart = i * kBlockSize;
-            deflater.Run(p, nStart, std::min(n, nStart + kBlockSize), i + 1 == nPieces, aPieces[i]);
+            const size_t i = aTodo[k];
+            const size_t nStart = i * CParallelDeflate::kBlockSize;
+            deflater.Run(p, nStart, std::min(n, nStart + CParallelDeflate::kBlockSize), i + 1 == nPieces,
+                         aPieces[i]);
         }
     };
-    const size_t nWorkers = std::min(nPieces, size_t(nThreads > 0 ? nThreads : GetAvailableCores()));
+    const size_t nWorkers =
+        std::min(aTodo.size(), size_t(nThreads > 0 ? nThreads : CParallelDeflate::GetAvailableCores()));
     std::vector<std::thread> aThreads;
     try
     {
@@ -148,7 +144,12 @@ bool CParallelDeflate::Compress(const uint8_t* p, size_t n, int nLevel, QByteArr
     {
         t.join();
     }
+}
 
+// Appends the zlib stream made of the deflated pieces of the n bytes to out.
+bool AssemblePieces(size_t n, int nLevel, const std::vector<SPiece>& aPieces, QByteArray& out)
+{
+    const size_t nPieces = aPieces.size();
     size_t nTotal = 2 + 4;
     uLong nAdler = 1;
     for (size_t i = 0; i < nPieces; ++i)
@@ -158,7 +159,7 @@ bool CParallelDeflate::Compress(const uint8_t* p, size_t n, int nLevel, QByteArr
             return false;
         }
         nTotal += aPieces[i].aOut.size();
-        const size_t nIn = std::min(n - i * kBlockSize, kBlockSize);
+        const size_t nIn = std::min(n - i * CParallelDeflate::kBlockSize, CParallelDeflate::kBlockSize);
         nAdler = i == 0 ? aPieces[i].nAdler : adler32_combine(nAdler, aPieces[i].nAdler, z_off_t(nIn));
     }
     const qsizetype nOld = out.size();
@@ -178,4 +179,194 @@ bool CParallelDeflate::Compress(const uint8_t* p, size_t n, int nLevel, QByteArr
         *pOut++ = uint8_t(nAdler >> nShift);
     }
     return true;
+}
+
+size_t PieceCount(size_t n)
+{
+    return (n + CParallelDeflate::kBlockSize - 1) / CParallelDeflate::kBlockSize;
+}
+} // namespace
+
+bool CParallelDeflate::Compress(const uint8_t* p, size_t n, int nLevel, QByteArray& out, int nThreads)
+{
+    if (n <= kBlockSize)
+    {
+        return CompressWhole(p, n, nLevel, out);
+    }
+    std::vector<SPiece> aPieces(PieceCount(n));
+    std::vector<size_t> aTodo(aPieces.size());
+    for (size_t i = 0; i < aTodo.size(); ++i)
+    {
+        aTodo[i] = i;
+    }
+    DeflatePieces(p, n, nLevel, aPieces, aTodo, nThreads);
+    return AssemblePieces(n, nLevel, aPieces, out);
+}
+
+// ---- Deflating while the input is written ----
+
+CSpeculativeDeflate::CSpeculativeDeflate(int nLevel)
+    : m_nLevel(nLevel)
+{
+}
+
+CSpeculativeDeflate::~CSpeculativeDeflate()
+{
+    Stop();
+}
+
+void CSpeculativeDeflate::Stop()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_bStop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+    {
+        m_thread.join();
+    }
+}
+
+void CSpeculativeDeflate::Append(const uint8_t* p, size_t n)
+{
+    if (n == 0)
+    {
+        return;
+    }
+    bool bStart = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_bStop)
+        {
+            return;
+        }
+        m_aExpected.insert(m_aExpected.end(), p, p + n);
+        // The thread starts with the first whole piece: a small movie never pays for it.
+        bStart = !m_bStarted && m_aExpected.size() >= CParallelDeflate::kBlockSize;
+        m_bStarted = m_bStarted || bStart;
+    }
+    if (bStart)
+    {
+        try
+        {
+            m_thread = std::thread([this] { Run(); });
+            const std::lock_guard lock(m_mutex);
+            m_bRunning = true;
+        }
+        catch (const std::system_error&)
+        {
+            // No thread to be had: Finish deflates everything, as Compress would.
+        }
+    }
+    else
+    {
+        m_wake.notify_one();
+    }
+}
+
+void CSpeculativeDeflate::WaitForPieces()
+{
+    std::unique_lock lock(m_mutex);
+    const size_t nWhole = m_aExpected.size() / CParallelDeflate::kBlockSize;
+    m_pieceDone.wait(lock, [&] { return !m_bRunning || m_bStop || m_nFinished >= nWhole; });
+}
+
+size_t CSpeculativeDeflate::GetExpectedLength() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_aExpected.size();
+}
+
+void CSpeculativeDeflate::Run()
+{
+    constexpr size_t kBlock = CParallelDeflate::kBlockSize;
+    CPieceDeflater deflater(m_nLevel);
+    std::vector<uint8_t> aInput;
+    for (;;)
+    {
+        size_t nDict = 0;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock,
+                        [this] { return m_bStop || m_aExpected.size() >= (m_aDone.size() + 1) * kBlock; });
+            if (m_bStop)
+            {
+                return;
+            }
+            // The piece and the window before it are copied out, so the writer may go on appending.
+            const size_t nStart = m_aDone.size() * kBlock;
+            nDict = std::min(nStart, CParallelDeflate::kWindowSize);
+            aInput.assign(m_aExpected.begin() + ptrdiff_t(nStart - nDict),
+                          m_aExpected.begin() + ptrdiff_t(nStart + kBlock));
+            m_aDone.emplace_back(); // taken: filled in below
+        }
+        SPiece piece;
+        // Never the last piece: Finish deflates that one, once it is known which piece is last.
+        deflater.Run(aInput.data(), nDict, nDict + kBlock, false, piece);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_aDone[m_aDone.size() - 1] = std::move(piece);
+            m_nFinished = m_aDone.size();
+        }
+        m_pieceDone.notify_all();
+    }
+}
+
+bool CSpeculativeDeflate::Finish(const uint8_t* p, size_t n, QByteArray& out, int nThreads)
+{
+    constexpr size_t kBlock = CParallelDeflate::kBlockSize;
+    size_t nTaken = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_bStop = true;
+        nTaken = m_aDone.size();
+    }
+    m_wake.notify_all();
+    m_nKept = 0;
+    if (n <= kBlock)
+    {
+        Stop();
+        return CompressWhole(p, n, m_nLevel, out);
+    }
+    // The thread takes no more pieces, and the expectation no longer changes.
+    const size_t nCommon = std::min(n, m_aExpected.size());
+    const size_t nSame = size_t(std::mismatch(p, p + nCommon, m_aExpected.begin()).first - p);
+    const size_t nPieces = PieceCount(n);
+    // An early piece holds when its input and its window lie in the bytes that came out as expected;
+    // the last piece ends the stream differently, so it is always made now.
+    auto holds = [&](size_t i) { return i < nTaken && (i + 1) * kBlock <= nSame && i + 1 < nPieces; };
+    std::vector<SPiece> aPieces(nPieces);
+    std::vector<size_t> aTodo;
+    for (size_t i = 0; i < nPieces; ++i)
+    {
+        if (!holds(i))
+        {
+            aTodo.push_back(i);
+        }
+    }
+    DeflatePieces(p, n, m_nLevel, aPieces, aTodo, nThreads);
+    Stop();
+    aTodo.clear();
+    for (size_t i = 0; i < nPieces; ++i)
+    {
+        if (!holds(i))
+        {
+            continue;
+        }
+        if (m_aDone[i].bOk)
+        {
+            aPieces[i] = std::move(m_aDone[i]);
+            ++m_nKept;
+        }
+        else
+        {
+            aTodo.push_back(i);
+        }
+    }
+    if (!aTodo.empty())
+    {
+        DeflatePieces(p, n, m_nLevel, aPieces, aTodo, 1);
+    }
+    return AssemblePieces(n, m_nLevel, aPieces, out);
 }

@@ -36,6 +36,23 @@ bool StillCompressesTo(const QByteArray& file, const uint8_t* pMovie, size_t nLe
     const uLong nStored = uLong(pEnd[-4]) << 24 | uLong(pEnd[-3]) << 16 | uLong(pEnd[-2]) << 8 | pEnd[-1];
     return adler32(1, pMovie + 8, uInt(nLength - 8)) == nStored;
 }
+
+// The "CWS" file of a movie, its body finished by the early deflate when there is one.
+QByteArray CompressMovieBody(const uint8_t* pMovie, size_t nLength, CSpeculativeDeflate* pEarly)
+{
+    if (nLength < 8)
+    {
+        return {};
+    }
+    QByteArray out;
+    out.reserve(qsizetype(compressBound(uLong(nLength - 8)) + 8 + 64));
+    // "CWS", the version and the uncompressed length stay as they are in the movie.
+    out.append(reinterpret_cast<const char*>(pMovie), 8);
+    out[0] = 'C';
+    const bool bOk = pEarly ? pEarly->Finish(pMovie + 8, nLength - 8, out)
+                            : CParallelDeflate::Compress(pMovie + 8, nLength - 8, 9, out);
+    return bOk ? out : QByteArray();
+}
 } // namespace
 
 SSwfServices SetSwfServices(const SSwfServices& services)
@@ -75,11 +92,16 @@ CSwf::CSwf(const SSwfOptions& options)
     SetOrigin(options.bHasOrigin, options.dOriginX, options.dOriginY);
     m_strOutputPath = options.strOutputPath;
     m_strBaseFolder = options.strBaseFolder;
+    if (m_bCompress && CParallelDeflate::GetAvailableCores() > 1)
+    {
+        m_pEarlyDeflate = std::make_unique<CSpeculativeDeflate>(9);
+    }
     m_bResult = Generate();
     if (m_bResult)
     {
         ComputeFileSize();
     }
+    m_pEarlyDeflate.reset();
 }
 
 CSwf::CSwf(ISwfMovieSource* pDocument, CBrivoObj* pFirstScene, CBrivoObj* pLastScene,
@@ -167,6 +189,7 @@ void CSwf::Initialise(ISwfMovieSource* pDocument, CBrivoObj* pFirst, CBrivoObj* 
 
     m_aSections.clear();
     m_aFrameStartsInTimeline.clear();
+    m_nEarlyFrames = 0;
     m_aFrameStartsInJoined.clear();
     m_spriteNames.clear();
     m_mediaExports.clear();
@@ -398,7 +421,9 @@ void CSwf::ComputeFileSize()
     const CSwfBuffer& seg0 = m_aSegments[0];
     if (m_bCompress && m_nVersion >= 6 && m_nTotalLength > 8 && seg0.GetDataOrNull() != nullptr)
     {
-        m_compressedFile = CompressMovie(seg0.GetDataOrNull(), seg0.GetLength());
+        m_compressedFile = CompressMovieBody(seg0.GetDataOrNull(), seg0.GetLength(), m_pEarlyDeflate.get());
+        m_nEarlyKept = m_pEarlyDeflate ? m_pEarlyDeflate->GetKeptPieces() : 0;
+        m_pEarlyDeflate.reset();
         if (!m_compressedFile.isEmpty())
         {
             m_nFileSize = uint32_t(m_compressedFile.size());
@@ -412,20 +437,7 @@ void CSwf::ComputeFileSize()
 
 QByteArray CSwf::CompressMovie(const uint8_t* pMovie, size_t nLength)
 {
-    if (nLength < 8)
-    {
-        return {};
-    }
-    QByteArray out;
-    out.reserve(qsizetype(compressBound(uLong(nLength - 8)) + 8 + 64));
-    // "CWS", the version and the uncompressed length stay as they are in the movie.
-    out.append(reinterpret_cast<const char*>(pMovie), 8);
-    out[0] = 'C';
-    if (!CParallelDeflate::Compress(pMovie + 8, nLength - 8, 9, out))
-    {
-        return {};
-    }
-    return out;
+    return CompressMovieBody(pMovie, nLength, nullptr);
 }
 
 QByteArray CSwf::GetMovieBytes() const
@@ -594,6 +606,46 @@ void CSwf::MarkFrameStart()
     if (m_bActive && m_nSpriteDepth == 0 && m_nMode == 0)
     {
         m_aFrameStartsInTimeline.push_back(m_aSegments[kTimelineSegment].GetLength());
+        FeedEarlyDeflate();
+    }
+}
+
+void CSwf::FeedEarlyDeflate()
+{
+    if (!m_pEarlyDeflate || m_nVersion < 6)
+    {
+        return;
+    }
+    // The merge lays out segment 0, the preload segments, then the timeline with frame buffer s
+    // after frame start s. What lies in front of the newest frame start is expected to stay as it
+    // is; anything written there later only costs the pieces it touches, which are made again.
+    auto feed = [this](const CSwfBuffer& buffer, uint32_t nFrom, uint32_t nTo)
+    {
+        const uint8_t* p = buffer.GetDataOrNull();
+        nTo = std::min(nTo, buffer.GetLength());
+        if (p != nullptr && nTo > nFrom)
+        {
+            m_pEarlyDeflate->Append(p + nFrom, nTo - nFrom);
+        }
+    };
+    const CSwfBuffer& timeline = m_aSegments[kTimelineSegment];
+    for (; m_nEarlyFrames < m_aFrameStartsInTimeline.size(); ++m_nEarlyFrames)
+    {
+        const size_t j = m_nEarlyFrames;
+        if (j == 0)
+        {
+            const CSwfBuffer& seg0 = m_aSegments[0];
+            feed(seg0, 8, seg0.GetLength());
+            feed(m_aSegments[1], 0, m_aSegments[1].GetLength());
+            feed(m_aSegments[kPreloadSegment], 0, m_aSegments[kPreloadSegment].GetLength());
+            feed(timeline, 0, m_aFrameStartsInTimeline[0]);
+            continue;
+        }
+        if (j - 1 < m_aFrameBuffers.size())
+        {
+            feed(*m_aFrameBuffers[j - 1], 0, m_aFrameBuffers[j - 1]->GetLength());
+        }
+        feed(timeline, m_aFrameStartsInTimeline[j - 1], m_aFrameStartsInTimeline[j]);
     }
 }
 

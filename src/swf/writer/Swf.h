@@ -133,6 +133,8 @@ public:
                                  CBrivoObj* pOtherOwner) const = 0;
 };
 
+class CSpeculativeDeflate;
+
 // The in-memory SWF writer. It owns the output segments, writes every primitive SWF value, frames
 // tags, hands out character ids, drops definitions that repeat earlier ones byte for byte, keeps
 // nested sprite definitions in front of the sprites that use them, collects per-frame actions, and
@@ -243,6 +245,8 @@ public:
     // The "CWS" file of a movie: its 8 header bytes with the signature changed, then the body as a
     // zlib stream at level 9. Empty when compression fails or the movie has no body.
     static QByteArray CompressMovie(const uint8_t* pMovie, size_t nLength);
+    // How many pieces of the compressed body were deflated beside the generation and kept.
+    size_t GetEarlyDeflatedPieces() const { return m_nEarlyKept; }
     // Writes the file whole (WriteWholeFile): nothing is replaced unless every byte was written.
     bool SaveToFile(const QString& strPath, bool bCompress) const;
     // The size report of the finished movie, shown in the report window; answers the text.
@@ -843,6 +847,9 @@ protected:
                     int nFirstFrame, int nLastFrame);
     void SelectCurrentBuffer();
     void ComputeFileSize();
+    // Hands the bytes that the frames started so far put in front of the next frame to the early
+    // deflate, in the order the merge lays them out.
+    void FeedEarlyDeflate();
     bool TagsEqual(const CSwfBuffer& a, uint32_t nOffsetA, const CSwfBuffer& b, uint32_t nOffsetB,
                    bool bCompareAfterId, bool bMedium) const;
     bool SearchIdenticalDefinition(int nKind, uint32_t nStart, uint64_t nDigest, bool bCompareAfterId,
@@ -961,6 +968,11 @@ protected:
     // The "CWS" file compressed to learn the file size, handed out again while the movie still holds
     // the bytes it was made from; empty when none was made.
     QByteArray m_compressedFile;
+    // Deflates the movie's body beside the generation, from the bytes each finished frame leaves in
+    // front of the next (export of a compressed movie on more than one core only).
+    std::unique_ptr<CSpeculativeDeflate> m_pEarlyDeflate;
+    size_t m_nEarlyFrames = 0; // frame starts whose bytes went to it
+    size_t m_nEarlyKept = 0;
 
     // ---- Generation state ----
     bool m_bOutputOn = true;
