@@ -4,7 +4,6 @@
 #include "document/import/MediaInsert.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QFile>
 #include <QFileInfo>
@@ -378,21 +377,12 @@ CBrivoObj* CDocObj::InsertVideoFile(const QString& strPath, bool& bCollect, bool
     core.GetMediaObj()->BuildWaveform();
     progress.Open(
         LoadResString(bHasVideo ? IDS_MEDIA_INSERT_ENCODING_VIDEO : IDS_MEDIA_INSERT_ENCODING_AUDIO));
-    if (!bToLibrary)
+    // Our video and sound objects write their frames at export, so nothing is written frame by frame
+    // here: the user's last chance to stop comes before anything changes, and the movie stays as it was.
+    if (!bToLibrary && !progress.Update(QString(), 0.0))
     {
-        // The frames the media covers, the video's or for sound the whole movie's, are gone through
-        // before anything changes: the user may stop here and the movie stays as it was.
-        const double dRate = GetFrameRate();
-        const int nVideoFrames = bHasVideo ? int(std::ceil(pSource->m_dVideoDuration * dRate - 1e-9)) : 0;
-        const int nFrames = std::max(nVideoFrames, bHasVideo ? 0 : GetTotalFrameCount());
-        for (int i = 0; i < nFrames; i += 4)
-        {
-            if (!progress.Update(QString(), double(i) / nFrames))
-            {
-                nResult = IDS_INSERT_CANCELLED;
-                return nullptr;
-            }
-        }
+        nResult = IDS_INSERT_CANCELLED;
+        return nullptr;
     }
     AnnounceChange(FormatResString(IDS_MEDIA_INSERT_UNDO, {strFileName}), false, 0);
     CMediaContentObj* pItem = CreateMediaLibraryItem(hCore);
