@@ -276,11 +276,15 @@ public:
     {
         return (i >= 0 && i < m_aHandleNames.size()) ? m_aHandleNames[i] : QString();
     }
-    int GetHandleLimit(int i) const;
+    // The handle's code: the negative sum of its region kind and its position in the region.
+    int GetHandleCode(int i) const;
     int GetHandleCounter(int i) const;
     bool SetHandleCounter(int i, int nValue);
-    // Adds a handle point (the component author's definition); answers its index.
-    int AddHandle(const QString& strName, const CDoublePoint& pt, int nLimit, int nCounter);
+    // Adds a handle point (the component author's definition); answers its index, or -1 when a handle
+    // of that name exists (which then stays as it was).
+    int AddHandle(const QString& strName, const CDoublePoint& pt, int nCode, int nCounter);
+    // Removes every handle (names, codes, counters and points).
+    void ClearHandles();
     int GetLastChangedHandle() const { return m_nLastChangedHandle; }
     // The constraint of a limit code against a rectangle; installed by the panels, none by default.
     using PFN_HANDLE_LIMIT = CDoublePoint (*)(int nLimit, const CDoublePoint& pt, const CDoubleRect& rc);

@@ -129,16 +129,28 @@ int CSymbolObj::FindHandle(const QString& strName) const
     return m_aHandleNames.indexOf(strName);
 }
 
-int CSymbolObj::AddHandle(const QString& strName, const CDoublePoint& pt, int nLimit, int nCounter)
+int CSymbolObj::AddHandle(const QString& strName, const CDoublePoint& pt, int nCode, int nCounter)
 {
+    if (FindHandle(strName) >= 0)
+    {
+        return -1;
+    }
     m_aHandleNames.append(strName);
     m_handlePositions.Add(HalfTwips(pt));
-    m_aHandleLimits.push_back(nLimit);
+    m_aHandleLimits.push_back(nCode);
     m_aHandleCounters.push_back(nCounter);
     return m_aHandleNames.size() - 1;
 }
 
-int CSymbolObj::GetHandleLimit(int i) const
+void CSymbolObj::ClearHandles()
+{
+    m_aHandleNames.clear();
+    m_handlePositions.RemoveAll();
+    m_aHandleLimits.clear();
+    m_aHandleCounters.clear();
+}
+
+int CSymbolObj::GetHandleCode(int i) const
 {
     return (i >= 0 && size_t(i) < m_aHandleLimits.size()) ? m_aHandleLimits[size_t(i)] : kNoValue;
 }
@@ -164,7 +176,7 @@ bool CSymbolObj::SetHandlePoint(int i, const CDoublePoint& ptIn)
         return false;
     }
     const CDoublePoint pt =
-        HalfTwips(ApplyLimit(GetHandleLimit(i), HalfTwips(ptIn), Settled0(GetBounds(0, true, false))));
+        HalfTwips(ApplyLimit(GetHandleCode(i), HalfTwips(ptIn), Settled0(GetBounds(0, true, false))));
     if (!pt.IsNear(m_handlePositions[i], 1e-10))
     {
         m_handlePositions[i] = pt;
@@ -210,7 +222,7 @@ bool CSymbolObj::SetHandleProperty(const QString& strHandle, const QString& strP
         b = CDoubleRect(-2000.0, -2000.0, 2000.0, 2000.0);
     }
     const CDoublePoint c = b.GetCenter();
-    const CDoublePoint a = b.GetAnchorPoint((-GetHandleLimit(i)) & 0x0F);
+    const CDoublePoint a = b.GetAnchorPoint((-GetHandleCode(i)) & 0x0F);
     const double v = value.ToNumber();
     auto polar = [&p](const CDoublePoint& origin, double* pRadius, double* pAngle)
     {
@@ -267,7 +279,7 @@ bool CSymbolObj::SetHandleProperty(const QString& strHandle, const QString& strP
     {
         return false;
     }
-    p = ApplyLimit(GetHandleLimit(i), p, b);
+    p = ApplyLimit(GetHandleCode(i), p, b);
     if (bPercent)
     {
         p = CDoublePoint(p.x * 0.5 / 100 / 20 * w, p.y * 0.5 / 100 / 20 * h);
@@ -293,7 +305,7 @@ bool CSymbolObj::GetHandleProperty(const QString& strHandle, const QString& strP
         b = CDoubleRect(-2000.0, -2000.0, 2000.0, 2000.0);
     }
     const CDoublePoint c = b.GetCenter();
-    const CDoublePoint a = b.GetAnchorPoint((-GetHandleLimit(i)) & 0x0F);
+    const CDoublePoint a = b.GetAnchorPoint((-GetHandleCode(i)) & 0x0F);
     if (strProperty == u"x" || strProperty == u"xPercent")
     {
         value = CKVValue((p.x - c.x) / 20);

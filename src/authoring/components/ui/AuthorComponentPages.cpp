@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include <QComboBox>
@@ -1666,7 +1667,7 @@ void CAuthorComponentHandles::SetObject(CBrivoObj* pObject)
         for (int i = 0; i < pSymbol->GetHandleCount(); ++i)
         {
             m_aHandles.push_back(
-                {pSymbol->GetHandleName(i), pSymbol->GetHandleLimit(i), pSymbol->GetHandleCounter(i) >= 0});
+                {pSymbol->GetHandleName(i), pSymbol->GetHandleCode(i), pSymbol->GetHandleCounter(i) >= 0});
         }
     }
     CAuthorComponentBase::SetObject(pObject);
@@ -1680,23 +1681,83 @@ void CAuthorComponentHandles::ApplyToObject(CBrivoObj* pObject)
         return;
     }
     ReadListIntoData();
-    // A handle that keeps its name keeps its point; its counter follows the row's flag. The symbol's
-    // table only grows here: a handle the page no longer names stays.
+    // The table is rebuilt from the rows. A handle that keeps its name keeps its point and, while its
+    // counter stays on, its count; a renamed handle starts again at (0, 0).
+    struct SKept
+    {
+        CDoublePoint pt;
+        int nCounter;
+    };
+    std::map<QString, SKept> kept;
+    for (const SComponentHandleRow& row : m_aHandles)
+    {
+        const int i = row.strName.isEmpty() ? -1 : pSymbol->FindHandle(row.strName);
+        if (i >= 0)
+        {
+            kept[row.strName] = {pSymbol->GetHandlePoint(i, false), pSymbol->GetHandleCounter(i)};
+        }
+    }
+    pSymbol->ClearHandles();
     for (const SComponentHandleRow& row : m_aHandles)
     {
         if (row.strName.isEmpty())
         {
             continue;
         }
-        const int i = pSymbol->FindHandle(row.strName);
-        if (i < 0)
+        const auto it = kept.find(row.strName);
+        const bool bKept = it != kept.end();
+        int nCounter = kNoCounter;
+        if (row.bCounter)
         {
-            pSymbol->AddHandle(row.strName, CDoublePoint(0, 0), row.nCode, row.bCounter ? 0 : kNoCounter);
+            nCounter = bKept && it->second.nCounter >= 0 ? it->second.nCounter : 0;
         }
-        else if (row.bCounter != (pSymbol->GetHandleCounter(i) >= 0))
+        pSymbol->AddHandle(row.strName, bKept ? it->second.pt : CDoublePoint(0, 0), row.nCode, nCounter);
+    }
+}
+
+void CAuthorComponentHandles::OnCellCommitted(int nRow, int nColumn)
+{
+    if (nColumn != 0)
+    {
+        return;
+    }
+    QTableWidget* pList = GetListCtrl();
+    auto setRow = [pList](int nAt, const QStringList& aTexts)
+    {
+        for (int c = 0; c < pList->columnCount(); ++c)
         {
-            pSymbol->SetHandleCounter(i, row.bCounter ? 0 : kNoCounter);
+            if (QTableWidgetItem* p = pList->item(nAt, c))
+            {
+                p->setText(aTexts.value(c));
+            }
         }
+    };
+    if (!CellText(nRow, 0).isEmpty())
+    {
+        // A row that just got its first name shows the new handle's kind, position and counter.
+        if (CellText(nRow, 1).isEmpty())
+        {
+            setRow(nRow, {CellText(nRow, 0), HandleKindText(kNewHandleCode),
+                          HandlePositionText(kNewHandleCode), Text(kCounterDisable)});
+        }
+        return;
+    }
+    // An emptied name leaves the handle as it was: the row takes back the entry it showed.
+    int nNamed = 0;
+    int nBefore = 0;
+    for (int r = 0; r < pList->rowCount(); ++r)
+    {
+        if (!CellText(r, 0).isEmpty())
+        {
+            ++nNamed;
+            nBefore += r < nRow ? 1 : 0;
+        }
+    }
+    if (size_t(nNamed) < m_aHandles.size())
+    {
+        const SComponentHandleRow& row = m_aHandles[size_t(nBefore)];
+        setRow(nRow, {row.strName, HandleKindText(row.nCode), HandlePositionText(row.nCode),
+                      Text(row.bCounter ? kCounterEnable : kCounterDisable)});
     }
 }
 
@@ -1716,7 +1777,7 @@ bool CAuthorComponentHandles::IsModified(CBrivoObj* pObject)
             continue;
         }
         if (i >= pSymbol->GetHandleCount() || row.strName != pSymbol->GetHandleName(i) ||
-            row.nCode != pSymbol->GetHandleLimit(i) || row.bCounter != (pSymbol->GetHandleCounter(i) >= 0))
+            row.nCode != pSymbol->GetHandleCode(i) || row.bCounter != (pSymbol->GetHandleCounter(i) >= 0))
         {
             return true;
         }

@@ -272,6 +272,7 @@ protected:
     int GetRowCount() const override { return static_cast<int>(m_aHandles.size()); }
     QStringList RowTexts(int nRow) const override;
     void AppendRow(const QStringList& aCells) override;
+    void OnCellCommitted(int nRow, int nColumn) override;
 
 private:
     std::vector<SComponentHandleRow> m_aHandles;

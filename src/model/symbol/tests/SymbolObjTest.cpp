@@ -392,6 +392,34 @@ TEST(CSymbolObjHandles, HandlePointsAreKeptAtHalfTwips)
     EXPECT_TRUE(symbol.GetHandlePoint(5, false).IsUnset());
 }
 
+// A name is in the table once: adding it again changes nothing. Clearing empties every column, and
+// the table then takes the same names afresh.
+TEST(CSymbolObjHandles, NamesAreUniqueAndClearingEmptiesTheTable)
+{
+    CSymbolObj symbol(nullptr);
+    ASSERT_EQ(symbol.AddHandle(QStringLiteral("a"), CDoublePoint(10, 20), -16, 3), 0);
+    EXPECT_EQ(symbol.AddHandle(QStringLiteral("a"), CDoublePoint(99, 99), -112, 7), -1);
+    EXPECT_EQ(symbol.GetHandleCount(), 1);
+    EXPECT_EQ(symbol.GetHandleCode(0), -16);
+    EXPECT_EQ(symbol.GetHandleCounter(0), 3);
+    EXPECT_EQ(symbol.GetHandlePoint(0, false), CDoublePoint(10, 20));
+    ASSERT_EQ(symbol.AddHandle(QStringLiteral("A"), CDoublePoint(0, 0), -116, 0), 1); // names keep their case
+
+    symbol.ClearHandles();
+    EXPECT_EQ(symbol.GetHandleCount(), 0);
+    EXPECT_EQ(symbol.FindHandle(QStringLiteral("a")), -1);
+    EXPECT_EQ(symbol.GetHandleName(0), QString());
+    EXPECT_EQ(symbol.GetHandleCode(0), -2147483647 - 1);
+    EXPECT_EQ(symbol.GetHandleCounter(0), -2147483647 - 1);
+    EXPECT_TRUE(symbol.GetHandlePoint(0, false).IsUnset());
+    CKVValue value;
+    EXPECT_FALSE(symbol.GetHandleProperty(QStringLiteral("a"), QStringLiteral("x"), value));
+
+    EXPECT_EQ(symbol.AddHandle(QStringLiteral("a"), CDoublePoint(4, 6), -96, -2147483647 - 1), 0);
+    EXPECT_EQ(symbol.GetHandleCode(0), -96);
+    EXPECT_EQ(symbol.GetHandlePoint(0, false), CDoublePoint(4, 6));
+}
+
 namespace
 {
 // The stage tools as the selection tool reports them: its mode, its transform mode and its group.

@@ -145,6 +145,27 @@ public:
         QApplication::processEvents();
     }
     int Steps() { return m_doc.GetUndoStore()->GetCount(); }
+    // Saves the movie, opens the file into the given document and answers its clip "knob" (null when
+    // the round trip fails).
+    CSpriteObj* SaveAndReopenKnob(CBrivoDoc& reopened)
+    {
+        QTemporaryDir dir;
+        const QString strPath = dir.filePath(QStringLiteral("knob.bzm"));
+        if (!m_doc.SaveDocument(strPath) || !reopened.OpenDocument(strPath))
+        {
+            return nullptr;
+        }
+        CBrivoObj* pScene = reopened.GetDocObj()->GetChildren().GetHead();
+        for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* p = pScene->GetChildren().GetNext(pos);
+            if (p->GetInstanceName() == QStringLiteral("knob"))
+            {
+                return dynamic_cast<CSpriteObj*>(p);
+            }
+        }
+        return nullptr;
+    }
 
     CProfileScope m_profile;
     CBrivoDoc m_doc;
@@ -254,18 +275,8 @@ TEST_F(AuthorComponentPanelTest, ApplyStoresTheEditsAsOneUndoStepThatSurvivesThe
     EXPECT_EQ(m_pClip->GetHandleCount(), 1);
     EXPECT_EQ(m_pClip->GetHandleCounter(0), 3);
 
-    QTemporaryDir dir;
-    const QString strPath = dir.filePath(QStringLiteral("knob.bzm"));
-    ASSERT_TRUE(m_doc.SaveDocument(strPath));
     CBrivoDoc reopened;
-    ASSERT_TRUE(reopened.OpenDocument(strPath));
-    CBrivoObj* pKnob = nullptr;
-    CBrivoObj* pScene = reopened.GetDocObj()->GetChildren().GetHead();
-    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
-    {
-        CBrivoObj* p = pScene->GetChildren().GetNext(pos);
-        pKnob = p->GetInstanceName() == QStringLiteral("knob") ? p : pKnob;
-    }
+    CSpriteObj* pKnob = SaveAndReopenKnob(reopened);
     ASSERT_NE(pKnob, nullptr);
     const CComponentDefinition& r = pKnob->GetComponentDefinition();
     EXPECT_EQ(r.m_aParameterNames, d.m_aParameterNames);
@@ -362,6 +373,157 @@ TEST_F(AuthorComponentPanelTest, ExportImportAndDeleteAllWorkOnThePagesOnly)
     EXPECT_FALSE(panel.ImportAllFromFile(dir.filePath(QStringLiteral("none.xml"))));
     EXPECT_EQ(Parameters()->GetListCtrl()->rowCount(), 2);
     EXPECT_FALSE(ApplyEnabled());
+}
+
+// The Handles page rebuilds the clip's handle table on Apply: a handle renamed starts again at (0, 0)
+// with its counter restarted, one whose kind changes keeps its point and count, a deleted one goes;
+// all of it is one undo step, it survives the movie file, and Undo brings the old table back.
+TEST_F(AuthorComponentPanelTest, TheHandlesPageRemovesRenamesAndChangesKindsInOneStep)
+{
+    m_pClip->AddHandle(QStringLiteral("spin"), CDoublePoint(30, 50), -116, 7);
+    m_pClip->AddHandle(QStringLiteral("edge"), CDoublePoint(10, 10), -85, -2147483647 - 1);
+    CAuthorComponentPanel& panel = Open();
+    panel.AuthorObject(m_pClip);
+    panel.GetSheet()->setCurrentIndex(2);
+    auto* pHandles = Page<CAuthorComponentHandles>(panel, 2);
+    QTableWidget* pList = pHandles->GetListCtrl();
+    ASSERT_EQ(pList->rowCount(), 3);
+    EXPECT_EQ(RowTexts(pList, 1), QStringList({"spin", "No Limit", "Center", "Enable"}));
+    EXPECT_EQ(RowTexts(pList, 2), QStringList({"edge", "On Edge", "Right", "Disable"}));
+
+    TypeIntoCell(pList, 0, 0, QStringLiteral("corner"));
+    pHandles->SetCellText(1, 1, QStringLiteral("On Ellipse")); // as the drop-down list commits it
+    EXPECT_EQ(RowTexts(pList, 1), QStringList({"spin", "On Ellipse", "Center", "Enable"}));
+    EXPECT_EQ(pHandles->GetDropDownItems(1, 2)[4], QStringLiteral("Entire"));
+    pList->setCurrentCell(2, 0);
+    QTest::mouseClick(pHandles->GetButton(CAuthorComponentMCBase::IDC_DELETE), Qt::LeftButton);
+    EXPECT_EQ(pList->rowCount(), 2);
+    EXPECT_TRUE(ApplyEnabled());
+    EXPECT_EQ(m_pClip->GetHandleCount(), 3);
+
+    const int nSteps = Steps();
+    Click(CAuthorComponentPanel::IDC_APPLY);
+    EXPECT_EQ(Steps(), nSteps + 1);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Author component for knob"));
+    EXPECT_FALSE(ApplyEnabled());
+    auto checkApplied = [](CSymbolObj* p)
+    {
+        ASSERT_EQ(p->GetHandleCount(), 2);
+        EXPECT_EQ(p->GetHandleName(0), QStringLiteral("corner"));
+        EXPECT_EQ(p->GetHandleCode(0), -16);
+        EXPECT_EQ(p->GetHandlePoint(0, false), CDoublePoint(0, 0));
+        EXPECT_EQ(p->GetHandleCounter(0), 0);
+        EXPECT_EQ(p->GetHandleName(1), QStringLiteral("spin"));
+        EXPECT_EQ(p->GetHandleCode(1), -68);
+        EXPECT_EQ(p->GetHandlePoint(1, false), CDoublePoint(30, 50));
+        EXPECT_EQ(p->GetHandleCounter(1), 7);
+    };
+    checkApplied(m_pClip);
+
+    CBrivoDoc reopened;
+    CSpriteObj* pKnob = SaveAndReopenKnob(reopened);
+    ASSERT_NE(pKnob, nullptr);
+    checkApplied(pKnob);
+
+    m_doc.Undo();
+    QApplication::processEvents();
+    auto* pAfter = dynamic_cast<CSymbolObj*>(m_pPanel->GetAuthoredObject());
+    ASSERT_NE(pAfter, nullptr);
+    ASSERT_EQ(pAfter->GetHandleCount(), 3);
+    EXPECT_EQ(pAfter->GetHandleName(0), QStringLiteral("grip"));
+    EXPECT_EQ(pAfter->GetHandlePoint(0, false), CDoublePoint(100, 40));
+    EXPECT_EQ(pAfter->GetHandleCounter(0), 3);
+    EXPECT_EQ(pAfter->GetHandleCode(2), -85);
+    EXPECT_EQ(RowTexts(pHandles->GetListCtrl(), 0)[0], QStringLiteral("grip"));
+}
+
+// The Update script typed for a clip placed in the scene runs on Apply against that clip: it moves the
+// clip, counts its handle and changes the movie through the scripting objects, all within the apply's
+// one undo step, which gives the clip back as it was.
+TEST_F(AuthorComponentPanelTest, TheUpdateScriptOfAPlacedClipChangesTheMovieInTheApplysStep)
+{
+    CAuthorComponentPanel& panel = Open();
+    panel.AuthorObject(m_pClip);
+    panel.GetSheet()->setCurrentIndex(3);
+    UpdatePage()->GetEditor()->setPlainText(
+        QStringLiteral("this.handles.grip.count = 9;\n_root.frameRate = 12;\nthis._x = 40;\n"));
+    EXPECT_TRUE(ApplyEnabled());
+    ASSERT_NE(m_doc.GetDocObj()->GetFrameRate(), 12);
+    const int nSteps = Steps();
+    Click(CAuthorComponentPanel::IDC_APPLY);
+    EXPECT_FALSE(m_pClip->HasComponentScriptFailed());
+    EXPECT_EQ(Steps(), nSteps + 1);
+    EXPECT_EQ(m_doc.GetUndoStore()->GetUndoDescription(), QStringLiteral("Author component for knob"));
+    EXPECT_EQ(m_pClip->GetHandleCounter(0), 9);
+    EXPECT_EQ(m_doc.GetDocObj()->GetFrameRate(), 12);
+    CKVValue x;
+    ASSERT_TRUE(m_pClip->GetProperty(QStringLiteral("_x"), x, false));
+    EXPECT_EQ(x.ToNumber(), 40);
+
+    m_doc.Undo();
+    QApplication::processEvents();
+    auto* pAfter = dynamic_cast<CSymbolObj*>(m_pPanel->GetAuthoredObject());
+    ASSERT_NE(pAfter, nullptr);
+    EXPECT_EQ(pAfter->GetHandleCounter(0), 3);
+    EXPECT_EQ(pAfter->GetEventScript(ceUpdate), QStringLiteral("var a = 1;"));
+    ASSERT_TRUE(pAfter->GetProperty(QStringLiteral("_x"), x, false));
+    EXPECT_EQ(x.ToNumber(), 0);
+}
+
+// Rows and applies that keep a handle's values, and those that do not: moving a row keeps its point;
+// a counter switched off and on between two applies keeps its count, across an apply it restarts;
+// an emptied name keeps the handle; a new row shows the new handle's texts once named; of two rows
+// with one name the first is kept and the page stays different from the clip.
+TEST_F(AuthorComponentPanelTest, TheHandlesPageKeepsPointsAndCountsAsRowsMove)
+{
+    m_pClip->AddHandle(QStringLiteral("spin"), CDoublePoint(30, 50), -116, 7);
+    CAuthorComponentPanel& panel = Open();
+    panel.AuthorObject(m_pClip);
+    panel.GetSheet()->setCurrentIndex(2);
+    auto* pHandles = Page<CAuthorComponentHandles>(panel, 2);
+    QTableWidget* pList = pHandles->GetListCtrl();
+    auto apply = [&]
+    {
+        ASSERT_TRUE(ApplyEnabled());
+        Click(CAuthorComponentPanel::IDC_APPLY);
+    };
+
+    pList->setCurrentCell(1, 0);
+    QTest::mouseClick(pHandles->GetButton(CAuthorComponentMCBase::IDC_UP), Qt::LeftButton);
+    pHandles->SetCellText(1, 3, QStringLiteral("Disable"));
+    pHandles->SetCellText(1, 3, QStringLiteral("Enable"));
+    apply();
+    ASSERT_EQ(m_pClip->GetHandleCount(), 2);
+    EXPECT_EQ(m_pClip->GetHandleName(0), QStringLiteral("spin"));
+    EXPECT_EQ(m_pClip->GetHandlePoint(0, false), CDoublePoint(30, 50));
+    EXPECT_EQ(m_pClip->GetHandlePoint(1, false), CDoublePoint(100, 40));
+    EXPECT_EQ(m_pClip->GetHandleCounter(1), 3);
+
+    pHandles->SetCellText(0, 3, QStringLiteral("Disable"));
+    apply();
+    EXPECT_EQ(m_pClip->GetHandleCounter(0), -2147483647 - 1);
+    pHandles->SetCellText(0, 3, QStringLiteral("Enable"));
+    apply();
+    EXPECT_EQ(m_pClip->GetHandleCounter(0), 0);
+
+    TypeIntoCell(pList, 1, 0, QString());
+    EXPECT_EQ(RowTexts(pList, 1), QStringList({"grip", "In Rectangle", "Top Left", "Enable"}));
+    EXPECT_FALSE(ApplyEnabled());
+
+    pList->setCurrentCell(1, 0);
+    QTest::mouseClick(pHandles->GetButton(CAuthorComponentMCBase::IDC_ADD), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("spin"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(pList->rowCount(), 3);
+    EXPECT_EQ(RowTexts(pList, 2), QStringList({"spin", "No Limit", "Center", "Disable"}));
+    EXPECT_TRUE(ApplyEnabled());
+    pHandles->ApplyToObject(m_pClip); // the page alone, without the panel's reload
+    ASSERT_EQ(m_pClip->GetHandleCount(), 2);
+    EXPECT_EQ(m_pClip->GetHandleCounter(0), 0);
+    EXPECT_TRUE(pHandles->IsModified(m_pClip)) << "the page still shows the second row of that name";
+    pHandles->SetObject(m_pClip);
+    EXPECT_FALSE(pHandles->IsModified(m_pClip));
 }
 
 // Authoring stops without writing when the clip is deleted or becomes read-only, and, applying first,
