@@ -3,10 +3,15 @@
 // modes. Where the authoring library's rules differ from the player's, the row says so; the
 // library's rule is the one pinned.
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "authoring/runtime/KVGlobal.h"
+#include "authoring/runtime/KVHostServices.h"
 #include "authoring/runtime/KVScope.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/parser/diagnostics/ScriptErrors.h"
@@ -374,4 +379,56 @@ TEST(AuthoringRuntime, ScopeTextsRunThroughTheEvaluator)
     EXPECT_EQ(host->GetPropertyValue(QStringLiteral("s"), true).ToString(), QStringLiteral("123"));
     EXPECT_EQ(scope.EvaluateExpression(QStringLiteral("s.length()"), bOk).ToInteger(), 3);
     EXPECT_TRUE(bOk);
+}
+
+// The global functions that reach outside the script, as a component script calls them: text and
+// variables files in a folder of the test's own, a temporary folder, and the shell, player, browser,
+// thumbnail and trace calls, which go to the program (here the runtime's stand-in that does nothing).
+TEST(AuthoringRuntime, FileShellAndTraceFunctions)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string strDir = dir.path().toStdString() + "/";
+    const std::pair<std::string, SSnippet> rows[] = {
+        {"writeTextFile('D:a.txt', 'one\\ntwo')", {nullptr, "one\ntwo", "string"}},
+        {"readTextFile('D:a.txt')", {nullptr, "onetwo", "string", 1, "the lines come back joined"}},
+        {"readTextFile('D:missing.txt')", {nullptr, "", "string"}},
+        {"o = new Object(); o.b = 'x y'; o.a = 1; writeVars('D:v.txt', o) == o",
+         {nullptr, "true", "boolean"}},
+        {"v = readVars('D:v.txt'); v.a + '|' + v.b", {nullptr, "1|x y", "string"}},
+        {"typeof(readVars('D:missing.txt'))", {nullptr, "object", "string"}},
+        {"shellOpen('a.txt', 'D:')", {nullptr, "", "undefined"}},
+        {"shellEdit('a.txt')", {nullptr, "", "undefined"}},
+        {"shellExplore('D:')", {nullptr, "", "undefined"}},
+        {"openInPlayer('m.swf', 2)", {nullptr, "", "undefined"}},
+        {"openInBrowser('p.html')", {nullptr, "", "undefined"}},
+        {"makeThumbnail('i.png')", {nullptr, "false", "boolean", 1, "without the program nothing is made"}},
+        {"trace('x', 1)", {nullptr, "x,1", "string"}},
+    };
+    for (const auto& [strScript, row] : rows)
+    {
+        std::string strRun = strScript;
+        for (size_t at = strRun.find("D:"); at != std::string::npos;
+             at = strRun.find("D:", at + strDir.size()))
+        {
+            strRun.replace(at, 2, strDir);
+        }
+        SSnippet snippet = row;
+        snippet.pszScript = strRun.c_str();
+        RunTable(&snippet, 1);
+    }
+    TakePendingKVTrace();
+
+    // A temporary folder is new each time and private to the user.
+    CAuthoringScript script;
+    const QString strFolder = script.Run(QStringLiteral("createTemporaryFolder()"), 1).ToString();
+    ASSERT_FALSE(strFolder.isEmpty());
+    const QFileInfo info(strFolder.chopped(1));
+    EXPECT_TRUE(info.isDir());
+    EXPECT_EQ(info.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    const QString strSecond = script.Run(QStringLiteral("createTemporaryFolder()"), 1).ToString();
+    EXPECT_NE(strSecond, strFolder);
+    QDir(strFolder).removeRecursively();
+    QDir(strSecond).removeRecursively();
 }

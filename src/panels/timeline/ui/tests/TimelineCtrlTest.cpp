@@ -400,9 +400,13 @@ TEST_F(TimelineCtrlTest, FrameEventsAreSelectedByFrameAndDragged)
     EXPECT_EQ(m_pScene->GetEventList().GetSelection().GetCount(), 3);
     Click(Cell(0, 8));
     EXPECT_EQ(m_pScene->GetEventList().GetSelection().GetCount(), 1);
+    int nSteps = m_doc.GetUndoStore()->GetCount();
     Drag(Cell(0, 2), Cell(0, 6));
+    EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nSteps + 1);
     Click(Cell(0, 20));
+    nSteps = m_doc.GetUndoStore()->GetCount();
     Drag(Cell(0, 8), Cell(0, 12));
+    EXPECT_EQ(m_doc.GetUndoStore()->GetCount(), nSteps + 1);
     EXPECT_EQ(UndoText(), QStringLiteral("Drag event for ") + m_pScene->GetInstanceName());
     std::vector<int> aFrames;
     for (POSITION pos = m_pScene->GetEventList().GetChildren().GetHeadPosition(); pos;)
