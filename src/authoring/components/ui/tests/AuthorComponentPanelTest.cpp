@@ -625,6 +625,16 @@ TEST_F(AuthorComponentPanelTest, TheWizardPanelAuthorsTheMovieAndCanIgnoreItsScr
     QApplication::processEvents();
     QTest::mouseClick(panel.GetButton(CAuthorComponentPanel::IDC_APPLY), Qt::LeftButton);
     EXPECT_EQ(pDoc->GetSettings().m_dFrameRate, 32.0);
+
+    // The movie's wizard files and scripts come back from the movie file.
+    CBrivoDoc reopened;
+    ASSERT_NE(SaveAndReopenKnob(reopened), nullptr);
+    const CComponentDefinition& d = pDoc->GetComponentDefinition();
+    const CComponentDefinition& r = reopened.GetDocObj()->GetComponentDefinition();
+    EXPECT_EQ(r.m_aWizardFileNames, d.m_aWizardFileNames);
+    EXPECT_EQ(r.m_aWizardFileTypes, d.m_aWizardFileTypes);
+    EXPECT_EQ(r.m_aWizardFileExported, d.m_aWizardFileExported);
+    EXPECT_EQ(reopened.GetDocObj()->GetEventScript(ceUpdate), QStringLiteral("_root.frameRate = 32;"));
 }
 
 // The parameters grid: choosing a type makes the control fit it, and the cells a type and control do
