@@ -393,6 +393,8 @@ TEST(AuthoringRuntime, FileShellAndTraceFunctions)
         {"writeTextFile('D:a.txt', 'one\\ntwo')", {nullptr, "one\ntwo", "string"}},
         {"readTextFile('D:a.txt')", {nullptr, "onetwo", "string", 1, "the lines come back joined"}},
         {"readTextFile('D:missing.txt')", {nullptr, "", "string"}},
+        {"writeTextFile('D:none/a.txt', 'x')",
+         {nullptr, "x", "string", 1, "a file that cannot be made is skipped"}},
         {"o = new Object(); o.b = 'x y'; o.a = 1; writeVars('D:v.txt', o) == o",
          {nullptr, "true", "boolean"}},
         {"v = readVars('D:v.txt'); v.a + '|' + v.b", {nullptr, "1|x y", "string"}},
@@ -418,6 +420,9 @@ TEST(AuthoringRuntime, FileShellAndTraceFunctions)
         RunTable(&snippet, 1);
     }
     TakePendingKVTrace();
+    // Only the files the scripts named were made; the missing folder was not.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({QStringLiteral("a.txt"), QStringLiteral("v.txt")}));
 
     // A temporary folder is new each time and private to the user.
     CAuthoringScript script;
