@@ -4,7 +4,6 @@
 #include "app/ui/ResourcePictures.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -12,11 +11,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "GalleryReady.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/base/ui/SymbolPage.h"
 #include "panels/object/ui/ObjectPage.h"
@@ -342,18 +341,6 @@ TEST_F(ResourcePicturesInFrame, DISABLED_ObjectPanelPictureGallery)
     {
         pPanel->UpdateFromSelection();
     }
-    QTimer::singleShot(1500,
-                       []
-                       {
-                           for (QWidget* p : QApplication::topLevelWidgets())
-                           {
-                               if (p->isVisible())
-                               {
-                                   p->repaint();
-                               }
-                           }
-                           std::printf("gallery ready\n");
-                           std::fflush(stdout);
-                       });
+    bztest_app::AnnounceGalleryWhenDrawn();
     QApplication::exec();
 }
