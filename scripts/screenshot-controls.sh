@@ -4,8 +4,9 @@
 # colour menu and the colour chooser, as the program draws them; with --sheets, the property sheets (tree and
 # tab looks), the list control with a cell being edited and the small dialogs instead; with --pickers, the
 # library item picker (grid, list, read-only, empty), the script edit boxes (checked, failed, read-only, the
-# combo box and a pop-up box over a cell), the About box and the drop-down pickers with their open dialogs.
-#   scripts/screenshot-controls.sh [OUT.png] [--classic] [--sheets | --pickers]
+# combo box and a pop-up box over a cell), the About box and the drop-down pickers with their open dialogs;
+# with --pictures, every picture controls ask for by id, at three sizes and greyed.
+#   scripts/screenshot-controls.sh [OUT.png] [--classic] [--sheets | --pickers | --pictures]
 # The build folder is "build" (made or brought up to date here as ./run does) unless BZ_BUILD_DIR names
 # another, already built one (for example build-asan, with `cmake --build build-asan --target controlgallery`).
 source "$(dirname "$0")/common.sh"

@@ -5,8 +5,11 @@
 #   mainframe  the main window with its default panels docked and the Outline panel group floating
 #              beside it, from test_app_ui;
 #   wizard     the main window in wizard mode, from test_app_ui;
-#   image      the "Image Details" sheet on two library images, from test_panels_library_ui.
-#   scripts/screenshot-gallery.sh docking|mainframe|wizard|image [OUT.png]
+#   image      the "Image Details" sheet on two library images, from test_panels_library_ui;
+#   pictures   the main window with the Object panel showing the selection's kind picture, from test_app_ui;
+#   restored   a new main window that loaded the layout an earlier one saved (a tab added to the Outline's
+#              group, the Properties group floating), from test_app_ui.
+#   scripts/screenshot-gallery.sh docking|mainframe|wizard|image|pictures|restored [OUT.png]
 # Needs the test program already built in BZ_BUILD_DIR (default build-asan).
 source "$(dirname "$0")/common.sh"
 case "${1:-}" in
@@ -14,8 +17,10 @@ docking) PROGRAM=test_ui_framework TEST='Gallery.DISABLED_DockingPanels' ;;
 mainframe) PROGRAM=test_app_ui TEST='FramePanelsTest.DISABLED_MainWindowGallery' ;;
 wizard) PROGRAM=test_app_ui TEST='WizardModeTest.DISABLED_WizardModeGallery' ;;
 image) PROGRAM=test_panels_library_ui TEST='ImagePropertiesTest.DISABLED_ImageDetailsGallery' ;;
+pictures) PROGRAM=test_app_ui TEST='ResourcePicturesInFrame.DISABLED_ObjectPanelPictureGallery' ;;
+restored) PROGRAM=test_app_ui TEST='LayoutRestoreGallery.DISABLED_PanelsComeBackAfterARestart' ;;
 *)
-    echo "usage: $0 docking|mainframe|wizard|image [OUT.png]" >&2
+    echo "usage: $0 docking|mainframe|wizard|image|pictures|restored [OUT.png]" >&2
     exit 2
     ;;
 esac

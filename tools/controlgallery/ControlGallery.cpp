@@ -1,9 +1,12 @@
 // Shows the interface framework's controls in one window, for screenshots under a virtual display
 // (scripts/screenshot-controls.sh) and for looking them over by hand.
-//   controlgallery [--classic] [--sheets | --pickers] [--grab OUT.png]
+//   controlgallery [--classic] [--sheets | --pickers | --pictures] [--grab OUT.png]
 // --classic draws without the desktop theme; --sheets shows the property sheets, the list control and the
 // small dialogs instead of the buttons and colours; --pickers the library item picker, the script edit
-// boxes and the drop-down pickers; --grab saves the window and exits.
+// boxes and the drop-down pickers; --pictures the pictures controls ask for by id; --grab saves the window
+// and exits.
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/BrivoDoc.h"
+#include "app/ui/ResourcePictures.h"
 #include "document/DocObj.h"
 #include "foundation/Color.h"
 #include "images/BitsCore.h"
@@ -325,7 +329,55 @@ void AddPickersGallery(QGridLayout* pMain, QWidget* pWindow, CDocObj* pDoc)
     pCharDlg->setWindowFlags(Qt::Widget);
     pCharDlg->OnInitDialog();
     pDrops->addWidget(pCharDlg, 2, 2, 1, 2, Qt::AlignTop);
+    // The choices for vertical text, the three library fill states and a disabled alignment button.
+    auto* pMore = new QHBoxLayout;
+    auto* pVerticalDlg = new CJustifyDlg(true, true, pWindow);
+    pVerticalDlg->SetValue(2);
+    pVerticalDlg->setWindowFlags(Qt::Widget);
+    pVerticalDlg->OnInitDialog();
+    pMore->addWidget(pVerticalDlg, 0, Qt::AlignTop);
+    for (int nState = 0; nState < 3; ++nState)
+    {
+        auto* pState = new LibFillButton;
+        pState->SetState(nState);
+        pMore->addWidget(Fixed(pState, 30, 24), 0, Qt::AlignTop);
+    }
+    auto* pOff = new CJustifyButton;
+    pOff->SetSelection(2);
+    pOff->setEnabled(false);
+    pMore->addWidget(Fixed(pOff, 30, 24), 0, Qt::AlignTop);
+    pMore->addStretch(1);
+    pDrops->addLayout(pMore, 3, 0, 1, 4);
     pMain->addWidget(Section(QStringLiteral("Drop-down pickers"), pDrops), 1, 0);
+}
+
+// ---- Pictures by id ----
+
+// Every picture the controls ask for by id, on flat buttons with content squares of 16, 24 and 32 pixels,
+// then greyed as a disabled button shows it.
+void AddPicturesGallery(QGridLayout* pMain)
+{
+    const std::vector<int> aIds = GetResourcePictureIds();
+    constexpr int kColumns = 6;
+    for (size_t i = 0; i < aIds.size(); ++i)
+    {
+        auto* pCell = new QWidget;
+        auto* pRow = new QHBoxLayout(pCell);
+        pRow->setContentsMargins(2, 2, 2, 2);
+        auto* pLabel = new QLabel(QString::number(aIds[i]));
+        pLabel->setFixedWidth(28);
+        pRow->addWidget(pLabel);
+        // A button's frame takes four pixels at each side around the content square.
+        for (const auto& [nSize, bEnabled] : {std::pair{24, true}, {32, true}, {40, true}, {32, false}})
+        {
+            auto* pButton = new CFlatButton(nullptr);
+            pButton->SetIconId(aIds[i]);
+            pButton->setEnabled(bEnabled);
+            pRow->addWidget(Fixed(pButton, nSize, nSize), 0, Qt::AlignVCenter);
+        }
+        pRow->addStretch(1);
+        pMain->addWidget(pCell, int(i) / kColumns, int(i) % kColumns);
+    }
 }
 
 // ---- Sheets, lists and small dialogs ----
@@ -457,6 +509,7 @@ int Run(QApplication& app, QWidget& window);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallResourcePictures();
     const QStringList args = app.arguments();
     if (args.contains(QStringLiteral("--classic")))
     {
@@ -479,6 +532,14 @@ int main(int argc, char** argv)
     if (args.contains(QStringLiteral("--pickers")))
     {
         AddPickersGallery(pMain, &window, GalleryMovie(movie));
+        window.resize(1260, 780);
+        window.move(0, 0);
+        window.show();
+        return Run(app, window);
+    }
+    if (args.contains(QStringLiteral("--pictures")))
+    {
+        AddPicturesGallery(pMain);
         window.resize(1260, 780);
         window.move(0, 0);
         window.show();

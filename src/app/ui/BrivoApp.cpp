@@ -23,6 +23,7 @@
 #include "app/ui/FileDrop.h"
 #include "app/ui/FtpPlugin.h"
 #include "app/ui/MainMenu.h"
+#include "app/ui/ResourcePictures.h"
 #include "app/ui/StringIds.h"
 #include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
@@ -129,6 +130,7 @@ void CBrivoApp::OnAfterRegistryClean()
 
 QWidget* CBrivoApp::CreateMainWindow()
 {
+    InstallResourcePictures();
     auto* pFrame = new CBrivoFrame(this);
     pFrame->setAttribute(Qt::WA_DeleteOnClose);
     m_template.SetHost(pFrame);

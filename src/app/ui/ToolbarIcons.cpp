@@ -13,33 +13,11 @@
 #include <QPixmap>
 
 #include "app/ui/CommandIds.h"
+#include "app/ui/ToolbarIconsDrawing.h"
 
 namespace
 {
-using Draw = std::function<void(QPainter&)>;
-
-const QColor kInk(40, 40, 48);
-const QColor kPaper(250, 250, 244);
-const QColor kBlue(50, 110, 200);
-const QColor kGreen(40, 150, 70);
-const QColor kRed(200, 50, 40);
-const QColor kYellow(235, 190, 60);
-
-void Sheet(QPainter& p)
-{
-    // A page with a folded corner.
-    QPainterPath path;
-    path.moveTo(3.5, 1.5);
-    path.lineTo(9.5, 1.5);
-    path.lineTo(12.5, 4.5);
-    path.lineTo(12.5, 14.5);
-    path.lineTo(3.5, 14.5);
-    path.closeSubpath();
-    p.setBrush(kPaper);
-    p.drawPath(path);
-    p.drawLine(QPointF(9.5, 1.5), QPointF(9.5, 4.5));
-    p.drawLine(QPointF(9.5, 4.5), QPointF(12.5, 4.5));
-}
+using namespace pictures;
 
 void Disk(QPainter& p, QPointF at)
 {
@@ -47,17 +25,6 @@ void Disk(QPainter& p, QPointF at)
     p.drawRect(QRectF(at, QSizeF(10, 10)));
     p.setBrush(kPaper);
     p.drawRect(QRectF(at + QPointF(2, 0), QSizeF(6, 4)));
-}
-
-void Triangle(QPainter& p, double x, double w, bool bRight, const QColor& clr)
-{
-    QPolygonF tri;
-    if (bRight)
-        tri << QPointF(x, 3) << QPointF(x + w, 8) << QPointF(x, 13);
-    else
-        tri << QPointF(x + w, 3) << QPointF(x, 8) << QPointF(x + w, 13);
-    p.setBrush(clr);
-    p.drawPolygon(tri);
 }
 
 void Bar(QPainter& p, double x)
@@ -84,40 +51,12 @@ void Arrow(QPainter& p, bool bRedo)
     p.drawPolygon(head);
 }
 
-void Letters(QPainter& p, const QString& str, const QColor& clr)
-{
-    QFont font = p.font();
-    font.setPixelSize(str.size() > 2 ? 6 : 8);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(clr);
-    p.drawText(QRectF(0, 4, 16, 10), Qt::AlignCenter, str);
-}
-
 void Globe(QPainter& p)
 {
     p.setBrush(QColor(120, 180, 230));
     p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
     p.drawEllipse(QRectF(5.5, 2.5, 5, 11));
     p.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
-}
-
-void Pointer(QPainter& p, const QColor& fill)
-{
-    // The mouse arrow of the selection tools.
-    QPolygonF arrow;
-    arrow << QPointF(4.5, 1.5) << QPointF(4.5, 13.5) << QPointF(7.5, 10.5) << QPointF(9.5, 14.5)
-          << QPointF(11.5, 13.5) << QPointF(9.5, 9.5) << QPointF(13.5, 9.5);
-    p.setBrush(fill);
-    p.drawPolygon(arrow);
-}
-
-void Handle(QPainter& p, QPointF at)
-{
-    // A grip of a frame around a selection.
-    p.setPen(QPen(kInk, 1));
-    p.setBrush(kPaper);
-    p.drawRect(QRectF(at - QPointF(1.5, 1.5), QSizeF(3, 3)));
 }
 
 void Magnifier(QPainter& p)
@@ -148,9 +87,6 @@ void Diagonal(QPainter& p, const std::function<void()>& draw)
     draw();
     p.restore();
 }
-
-const QColor kShapeFill(150, 195, 240);
-const QColor kWood(170, 120, 70);
 
 const std::map<int, Draw>& Drawings()
 {
@@ -564,33 +500,24 @@ const std::map<int, Draw>& Drawings()
     };
     return kDrawings;
 }
-
-// The drawing at nPixels square; a picture for screens of twice the density when bHighDensity.
-QPixmap Render(const Draw& draw, int nPixels, bool bHighDensity)
-{
-    QPixmap pixmap(nPixels, nPixels);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(nPixels / 16.0, nPixels / 16.0);
-    painter.setPen(QPen(kInk, 1));
-    draw(painter);
-    painter.end();
-    pixmap.setDevicePixelRatio(bHighDensity ? 2 : 1);
-    return pixmap;
-}
 } // namespace
 
 QIcon GetCommandIcon(int nCommand)
 {
-    const auto it = Drawings().find(nCommand);
-    if (it == Drawings().end())
+    const Draw* pDraw = FindCommandDrawing(nCommand);
+    if (!pDraw)
         return QIcon();
     QIcon icon;
-    icon.addPixmap(Render(it->second, 16, false));
-    icon.addPixmap(Render(it->second, 24, false));
-    icon.addPixmap(Render(it->second, 32, true));
+    icon.addPixmap(Render(*pDraw, 16, false));
+    icon.addPixmap(Render(*pDraw, 24, false));
+    icon.addPixmap(Render(*pDraw, 32, true));
     return icon;
+}
+
+const pictures::Draw* FindCommandDrawing(int nCommand)
+{
+    const auto it = Drawings().find(nCommand);
+    return it == Drawings().end() ? nullptr : &it->second;
 }
 
 bool HasCommandIcon(int nCommand)

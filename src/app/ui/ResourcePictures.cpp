@@ -1,0 +1,418 @@
+// The pictures controls ask for by resource id, drawn with the toolbar's kit. Where a toolbar command
+// already pictures the same thing (a scene, a sound, the delete cross) its drawing is reused.
+#include "app/ui/ResourcePictures.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
+
+#include "app/ui/CommandIds.h"
+#include "app/ui/ToolbarIconsDrawing.h"
+#include "shapes/autoshapes/AutoShaper.h"
+#include "stage/ui/AutoShapeTool.h"
+#include "ui/framework/controls/XFlat.h"
+
+namespace
+{
+using namespace pictures;
+
+// ---- Figures ----
+
+// The toolbar's drawing of a command, or nothing when it has none.
+void CommandDrawing(QPainter& p, int nCommand)
+{
+    if (const Draw* pDraw = FindCommandDrawing(nCommand))
+        (*pDraw)(p);
+}
+
+// A plus of arm length r around c.
+void Plus(QPainter& p, QPointF c, double r, double dThick, const QColor& clr)
+{
+    PixelBar(p, QRectF(c.x() - r, c.y() - dThick / 2, 2 * r, dThick), clr);
+    PixelBar(p, QRectF(c.x() - dThick / 2, c.y() - r, dThick, 2 * r), clr);
+}
+
+// A diagonal cross of arm length r around c.
+void Cross(QPainter& p, QPointF c, double r, double dThick, const QColor& clr)
+{
+    p.save();
+    p.setPen(QPen(clr, dThick, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+    p.drawLine(c + QPointF(r, -r), c + QPointF(-r, r));
+    p.restore();
+}
+
+// A five-pointed star: the sparkle of an effect.
+void Star(QPainter& p, QPointF c, double dOuter, const QColor& clr)
+{
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i)
+    {
+        const double dAngle = (i * 36 - 90) * M_PI / 180;
+        const double dRadius = i % 2 ? dOuter * 0.45 : dOuter;
+        star << c + QPointF(dRadius * std::cos(dAngle), dRadius * std::sin(dAngle));
+    }
+    p.setBrush(clr);
+    p.drawPolygon(star);
+}
+
+// The sparkle of an effect, large.
+void EffectStar(QPainter& p)
+{
+    Star(p, QPointF(7, 7), 6.5, kYellow);
+}
+
+// A figure with a small green plus (adding one) or red cross (deleting one) at its bottom right.
+Draw Marked(void (*pfnFigure)(QPainter&), bool bAdd)
+{
+    return [pfnFigure, bAdd](QPainter& p)
+    {
+        pfnFigure(p);
+        if (bAdd)
+            Plus(p, QPointF(12, 12), 3.5, 2, kGreen);
+        else
+            Cross(p, QPointF(12, 12), 2.5, 1.8, kRed);
+    };
+}
+
+// A page of script: the sheet with lines of code.
+void ScriptPage(QPainter& p)
+{
+    Sheet(p);
+    for (const auto& row : {std::array<double, 3>{5, 6, 9}, {5, 8, 11}, {7, 10, 10}, {7, 12, 10}})
+        PixelBar(p, QRectF(row[0], row[1], row[2] - row[0] + 1, 1), kBlue);
+}
+
+// A text frame with letters inside: the field texts.
+void TextFrame(QPainter& p, const QColor& clrLetters)
+{
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(1.5, 3.5, 13, 9));
+    Letters(p, QStringLiteral("ab"), clrLetters);
+    p.setPen(QPen(kInk, 1));
+}
+
+// A paint bucket tipped to the right, pouring.
+void Bucket(QPainter& p)
+{
+    p.save();
+    p.translate(6.5, 6);
+    p.rotate(-35);
+    p.setBrush(QColor(205, 210, 220));
+    p.drawRoundedRect(QRectF(-3.5, -3, 7, 7.5), 1.2, 1.2);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(-3, -6.5, 6, 7), 0, 180 * 16);
+    p.restore();
+    p.setBrush(kBlue);
+    p.drawEllipse(QRectF(10.5, 5.5, 3, 4));
+}
+
+// The colour of a fill as a bar along the bottom.
+void ColourBar(QPainter& p)
+{
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(1.5, 12.5, 13, 2));
+}
+
+// One link of a chain, along the diagonal from the bottom left to the top right.
+void ChainLink(QPainter& p, QPointF c, const QColor& clr)
+{
+    p.save();
+    p.translate(c);
+    p.rotate(-45);
+    p.setPen(QPen(clr, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(-3.6, -1.8, 7.2, 3.6), 1.8, 1.8);
+    p.restore();
+}
+
+// ---- Text alignment ----
+
+// The five lines of a paragraph, each as the stretches it covers (one stretch, or the words of a line
+// spread to both edges), on the 16-unit square.
+using Stretch = std::pair<double, double>;
+using Paragraph = std::array<std::vector<Stretch>, 5>;
+
+void DrawParagraph(QPainter& p, const Paragraph& lines)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const double y = 2 + 3 * double(i);
+        for (const Stretch& s : lines[i])
+            PixelBar(p, QRectF(s.first, y, s.second - s.first, 1.5), kInk);
+    }
+}
+
+const Paragraph kLeft = {{{{1, 15}}, {{1, 11}}, {{1, 13}}, {{1, 9}}, {{1, 12}}}};
+const Paragraph kCentre = {{{{1, 15}}, {{4, 12}}, {{2, 14}}, {{5, 11}}, {{3, 13}}}};
+const Paragraph kRight = {{{{1, 15}}, {{5, 15}}, {{3, 15}}, {{7, 15}}, {{4, 15}}}};
+// Every line from edge to edge.
+const Paragraph kFull = {{{{1, 15}}, {{1, 15}}, {{1, 15}}, {{1, 15}}, {{1, 15}}}};
+// The last line too, its words spread apart to reach both edges.
+const Paragraph kFullAll = {{{{1, 15}}, {{1, 15}}, {{1, 15}}, {{1, 15}}, {{1, 4}, {6, 10}, {12, 15}}}};
+// The last line as it ends.
+const Paragraph kFullButLast = {{{{1, 15}}, {{1, 15}}, {{1, 15}}, {{1, 15}}, {{1, 8}}}};
+
+Draw Horizontal(const Paragraph& lines)
+{
+    return [&lines](QPainter& p) { DrawParagraph(p, lines); };
+}
+
+// Vertical text runs top to bottom in columns from right to left: the paragraph turned so that its first
+// line is the rightmost column and the line starts are at the top.
+Draw Vertical(const Paragraph& lines)
+{
+    return [&lines](QPainter& p)
+    {
+        p.setTransform(QTransform(0, 1, -1, 0, 16, 0), true);
+        DrawParagraph(p, lines);
+    };
+}
+
+// ---- The table ----
+
+void AddAutoShapes(std::map<int, Draw>& a)
+{
+    for (int nKind = 1; nKind <= 10; ++nKind)
+    {
+        a[GetAutoShapeIconId(nKind)] = [nKind](QPainter& p)
+        {
+            // The outline comes in the units of its corners, here twentieths of the picture's units.
+            const QPainterPath path =
+                CAutoShapeTool::OutlinePath(nKind, CDoublePoint(30, 30), CDoublePoint(290, 290), CMatrix3());
+            p.setBrush(kShapeFill);
+            p.drawPath(path);
+        };
+    }
+}
+
+const std::map<int, Draw>& Pictures()
+{
+    static const std::map<int, Draw> kPictures = []
+    {
+        std::map<int, Draw> a = {
+            // Text alignment of horizontal text, then of vertical text.
+            {600, Horizontal(kLeft)},
+            {596, Horizontal(kCentre)},
+            {601, Horizontal(kRight)},
+            {597, Horizontal(kFull)},
+            {598, Horizontal(kFullAll)},
+            {599, Horizontal(kFullButLast)},
+            {602, Vertical(kLeft)},
+            {603, Vertical(kCentre)},
+            {595, Vertical(kRight)},
+            {604, Vertical(kFull)},
+            {605, Vertical(kFullAll)},
+            {606, Vertical(kFullButLast)},
+
+            // The library fill button: a plain fill, a copy of a library fill, a fill linked to the library.
+            {506,
+             [](QPainter& p)
+             {
+                 Bucket(p);
+                 ColourBar(p);
+             }},
+            {729, // the link broken
+             [](QPainter& p)
+             {
+                 ChainLink(p, QPointF(4.5, 8), kInk);
+                 ChainLink(p, QPointF(11.5, 4), kInk);
+                 p.setPen(QPen(kRed, 1.2));
+                 p.drawLine(QPointF(7, 3), QPointF(8, 5));
+                 p.drawLine(QPointF(9.5, 7.5), QPointF(11.5, 8.5));
+                 ColourBar(p);
+             }},
+            {730, // linked
+             [](QPainter& p)
+             {
+                 ChainLink(p, QPointF(6, 7), kGreen);
+                 ChainLink(p, QPointF(10, 3.5), kGreen);
+                 ColourBar(p);
+             }},
+
+            // The timeline's buttons: add, delete and the button width.
+            {591, [](QPainter& p) { Plus(p, QPointF(8, 8), 6, 2.5, kGreen); }},
+            {589, Marked(&EffectStar, true)},                     // add an effect
+            {590, Marked(&ScriptPage, true)},                     // add a script
+            {549, [](QPainter& p) { CommandDrawing(p, 57632); }}, // delete: the toolbar's cross
+            {550, Marked(&EffectStar, false)},                    // delete an effect
+            {551, Marked(&ScriptPage, false)},                    // delete a script
+            {653, // narrow buttons: arrows pushing in towards a bar
+             [](QPainter& p)
+             {
+                 Triangle(p, 1, 5, true, kInk);
+                 Triangle(p, 10, 5, false, kInk);
+                 PixelBar(p, QRectF(7.5, 2, 1, 12), kBlue);
+             }},
+            {569, // wide buttons: arrows pushing out from a bar
+             [](QPainter& p)
+             {
+                 Triangle(p, 1, 5, false, kInk);
+                 Triangle(p, 10, 5, true, kInk);
+                 PixelBar(p, QRectF(7.5, 2, 1, 12), kBlue);
+             }},
+
+            // Kinds of objects and library items, for the object panel and the trees.
+            {562, // closed folder
+             [](QPainter& p)
+             {
+                 QPolygonF folder;
+                 folder << QPointF(1.5, 3.5) << QPointF(6, 3.5) << QPointF(7.5, 5) << QPointF(14.5, 5)
+                        << QPointF(14.5, 13.5) << QPointF(1.5, 13.5);
+                 p.setBrush(kYellow);
+                 p.drawPolygon(folder);
+                 p.drawLine(QPointF(1.5, 6.5), QPointF(14.5, 6.5));
+             }},
+            {564, [](QPainter& p) { CommandDrawing(p, ID_FILE_OPEN); }}, // open folder
+            {563,                                                        // script and effect entries
+             [](QPainter& p)
+             {
+                 Sheet(p);
+                 Star(p, QPointF(8, 9), 3.5, kYellow);
+             }},
+            {650, [](QPainter& p) { ScriptPage(p); }}, // script
+            {651,                                      // shape
+             [](QPainter& p)
+             {
+                 QPainterPath shape;
+                 shape.addEllipse(QPointF(6, 9.5), 4.5, 4.5);
+                 QPainterPath corner;
+                 corner.addPolygon(QPolygonF({QPointF(9, 1.5), QPointF(14.5, 13.5), QPointF(5, 13.5)}));
+                 corner.closeSubpath();
+                 p.setBrush(kShapeFill);
+                 p.drawPath(shape.united(corner));
+             }},
+            {696, [](QPainter& p) { CommandDrawing(p, 33184); }}, // video
+            {516, [](QPainter& p) { CommandDrawing(p, 33182); }}, // sound
+            {649, [](QPainter& p) { CommandDrawing(p, 33207); }}, // scene
+            {528,                                                 // background scene: a scene behind another
+             [](QPainter& p)
+             {
+                 p.setBrush(QColor(200, 200, 210));
+                 p.drawRect(QRectF(4.5, 1.5, 10, 8));
+                 p.save();
+                 p.translate(-0.5, 4);
+                 p.scale(0.75, 0.75);
+                 CommandDrawing(p, 33207);
+                 p.restore();
+             }},
+            {659, [](QPainter& p) { CommandDrawing(p, 33209); }}, // movie clip
+            {584,                                                 // group: shapes in one frame
+             [](QPainter& p)
+             {
+                 p.setBrush(kRed);
+                 p.drawRect(QRectF(3.5, 3.5, 5, 5));
+                 p.setBrush(kShapeFill);
+                 p.drawEllipse(QRectF(6.5, 6.5, 6, 6));
+                 p.setBrush(Qt::NoBrush);
+                 p.setPen(QPen(kBlue, 1, Qt::DotLine));
+                 p.drawRect(QRectF(1.5, 1.5, 13, 13));
+             }},
+            {530, [](QPainter& p) { CommandDrawing(p, 33193); }}, // button
+            {531,                                                 // a state of a button: the button pressed
+             [](QPainter& p)
+             {
+                 CommandDrawing(p, 33193);
+                 p.save();
+                 p.translate(6, 6);
+                 p.scale(0.6, 0.6);
+                 Pointer(p, kPaper);
+                 p.restore();
+             }},
+            {572, // external movie: a page with an arrow out of it
+             [](QPainter& p)
+             {
+                 Sheet(p);
+                 p.setPen(QPen(kBlue, 1.6));
+                 p.drawLine(QPointF(6, 11), QPointF(13, 4));
+                 p.setPen(QPen(kBlue, 1));
+                 p.setBrush(kBlue);
+                 p.drawPolygon(QPolygonF({QPointF(14.5, 1.5), QPointF(14, 7), QPointF(9, 2)}));
+             }},
+            {583, // gradient
+             [](QPainter& p)
+             {
+                 QLinearGradient gradient(QPointF(1.5, 1.5), QPointF(14.5, 14.5));
+                 gradient.setColorAt(0, kRed);
+                 gradient.setColorAt(0.5, kYellow);
+                 gradient.setColorAt(1, kBlue);
+                 p.setBrush(gradient);
+                 p.drawRect(QRectF(1.5, 1.5, 13, 13));
+             }},
+            {585, [](QPainter& p) { CommandDrawing(p, 33180); }},               // image
+            {577, [](QPainter& p) { Letters(p, QStringLiteral("Aa"), kInk); }}, // font
+            {654,                                                               // solid colour
+             [](QPainter& p)
+             {
+                 p.setBrush(kRed);
+                 p.drawRect(QRectF(2.5, 2.5, 11, 11));
+             }},
+            {662, // static text: a bold letter T
+             [](QPainter& p)
+             {
+                 PixelBar(p, QRectF(2.5, 2, 11, 2.5), kInk);
+                 PixelBar(p, QRectF(6.75, 2, 2.5, 12), kInk);
+                 PixelBar(p, QRectF(4.5, 12.5, 7, 1.5), kInk);
+             }},
+            {773, [](QPainter& p) { TextFrame(p, kInk); }}, // field text
+            {774,                                           // dynamic text: a field filled by the movie
+             [](QPainter& p)
+             {
+                 TextFrame(p, kBlue);
+                 p.setBrush(kYellow);
+                 p.drawPolygon(
+                     QPolygonF({QPointF(12, 0.5), QPointF(9.5, 5), QPointF(12, 5), QPointF(10.5, 9.5),
+                                QPointF(15, 3.5), QPointF(12.5, 3.5), QPointF(14, 0.5)}));
+             }},
+            {775, // input text: a field with the caret
+             [](QPainter& p)
+             {
+                 p.setBrush(kPaper);
+                 p.drawRect(QRectF(1.5, 3.5, 13, 9));
+                 PixelBar(p, QRectF(4, 7, 4, 1.5), kInk);
+                 PixelBar(p, QRectF(10, 5, 1, 6), kInk);
+                 PixelBar(p, QRectF(9, 5, 3, 1), kInk);
+                 PixelBar(p, QRectF(9, 10, 3, 1), kInk);
+             }},
+        };
+        AddAutoShapes(a);
+        return a;
+    }();
+    return kPictures;
+}
+} // namespace
+
+QIcon GetResourcePicture(int nId)
+{
+    // Made once per id: the object panel asks again at every change of the selection.
+    static std::map<int, QIcon> s_aMade;
+    const auto it = s_aMade.find(nId);
+    if (it != s_aMade.end())
+        return it->second;
+    const auto itDraw = Pictures().find(nId);
+    if (itDraw == Pictures().end())
+        return QIcon();
+    QIcon icon = MakeIcon(itDraw->second, {16, 24, 32, 40, 48});
+    s_aMade.emplace(nId, icon);
+    return icon;
+}
+
+std::vector<int> GetResourcePictureIds()
+{
+    std::vector<int> a;
+    for (const auto& entry : Pictures())
+        a.push_back(entry.first);
+    return a;
+}
+
+void InstallResourcePictures()
+{
+    CXFlat::SetIconLoader(&GetResourcePicture);
+}

@@ -1,0 +1,346 @@
+// The pictures flat controls and panels ask for by id: every id the program asks for has a picture of its
+// own, the alignment pictures show their alignment, the program installs them at start, and an unknown id
+// leaves a control blank.
+#include "app/ui/ResourcePictures.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "GalleryReady.h"
+#include "model/timeline/SceneObj.h"
+#include "panels/base/ui/SymbolPage.h"
+#include "panels/object/ui/ObjectPage.h"
+#include "shapes/autoshapes/AutoShaper.h"
+#include "ui/framework/controls/DropdownPickers.h"
+#include "ui/framework/controls/FlatButton.h"
+#include "ui/framework/dialogs/ControlId.h"
+
+namespace
+{
+constexpr int kObjectPanel = 33374;
+
+// The ids the program's controls ask for.
+std::vector<int> AskedForIds()
+{
+    std::vector<int> a;
+    // The alignment picker, horizontal and vertical, through the button itself.
+    for (const bool bVertical : {false, true})
+    {
+        CJustifyButton button;
+        button.SetVertical(bVertical);
+        for (int n = 0; n < 6; ++n)
+        {
+            button.SetSelection(n);
+            a.push_back(button.GetIconId());
+        }
+    }
+    // The library fill button's three states.
+    LibFillButton fill;
+    for (int n = 0; n < 3; ++n)
+    {
+        fill.SetState(n);
+        a.push_back(fill.GetIconId());
+    }
+    // The auto-shape chooser's kinds (the object panel shows an auto shape with the same picture).
+    for (int nKind = 1; nKind <= 10; ++nKind)
+    {
+        a.push_back(GetAutoShapeIconId(nKind));
+    }
+    // The timeline's Add, Delete and Width buttons in their states.
+    for (const int n : {589, 590, 591, 549, 550, 551, 653, 569})
+    {
+        a.push_back(n);
+    }
+    // The kinds of the trees' images (folders closed and open, entries, shape, video, sound, scene, movie
+    // clip, group, button, script, external movie, gradient, image, font, colour, static text) and the object
+    // panel's further kinds (background scene, button state, field, dynamic and input texts).
+    for (const int n : {562, 564, 563, 651, 696, 516, 649, 659, 584, 530, 650,
+                        572, 583, 585, 577, 654, 662, 528, 531, 773, 774, 775})
+    {
+        a.push_back(n);
+    }
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    return a;
+}
+
+QImage PictureAt(int nId, int nPixels)
+{
+    return GetResourcePicture(nId).pixmap(nPixels, nPixels).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Pixels with at least half their cover that are clearly darker or more coloured than the light panel.
+int InkPixels(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+    {
+        for (int x = 0; x < img.width(); ++x)
+        {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() >= 128 && (c.lightness() < 200 || c.saturation() > 80))
+            {
+                ++n;
+            }
+        }
+    }
+    return n;
+}
+
+// Pixels that differ between two pictures of one size.
+int DifferentPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+    {
+        for (int x = 0; x < a.width(); ++x)
+        {
+            n += a.pixel(x, y) != b.pixel(x, y);
+        }
+    }
+    return n;
+}
+
+struct SExtent
+{
+    int nFirst = -1, nLast = -1;
+};
+
+// Where each line of a paragraph picture starts and ends: per row (bVertical false) or per column, the
+// runs of ink found across the picture, one extent per line.
+std::vector<SExtent> LineExtents(const QImage& img, bool bVertical)
+{
+    const int n = img.width();
+    std::vector<SExtent> aLines;
+    bool bInLine = false;
+    for (int i = 0; i < n; ++i)
+    {
+        SExtent e;
+        for (int j = 0; j < n; ++j)
+        {
+            const QColor c = bVertical ? img.pixelColor(n - 1 - i, j) : img.pixelColor(j, i);
+            if (c.alpha() >= 128 && c.lightness() < 128)
+            {
+                e.nFirst = e.nFirst < 0 ? j : e.nFirst;
+                e.nLast = j;
+            }
+        }
+        if (e.nFirst >= 0 && !bInLine)
+        {
+            aLines.push_back(e);
+        }
+        bInLine = e.nFirst >= 0;
+    }
+    return aLines;
+}
+
+class ResourcePicturesInFrame : public BrivoAppTest
+{
+};
+} // namespace
+
+TEST(ResourcePictures, EveryIdAskedForHasAPictureOfItsOwn)
+{
+    const std::vector<int> aIds = AskedForIds();
+    std::vector<QImage> aPictures;
+    for (const int nId : aIds)
+    {
+        SCOPED_TRACE(nId);
+        ASSERT_FALSE(GetResourcePicture(nId).isNull());
+        // Drawn at the sizes the flat controls ask for (the content square rounded down to 8 pixels).
+        for (const int nPixels : {16, 24, 32})
+        {
+            const QImage img = PictureAt(nId, nPixels);
+            ASSERT_EQ(img.width(), nPixels);
+            EXPECT_GE(InkPixels(img), nPixels * nPixels / 16) << "at " << nPixels;
+        }
+        aPictures.push_back(PictureAt(nId, 16));
+    }
+    for (size_t i = 0; i < aIds.size(); ++i)
+    {
+        for (size_t j = i + 1; j < aIds.size(); ++j)
+        {
+            EXPECT_GE(DifferentPixels(aPictures[i], aPictures[j]), 8)
+                << aIds[i] << " and " << aIds[j] << " look alike";
+        }
+    }
+    // And no picture waits for an id nobody asks for.
+    EXPECT_EQ(GetResourcePictureIds(), aIds);
+}
+
+TEST(ResourcePictures, AlignmentPicturesShowTheirAlignment)
+{
+    enum EAlign
+    {
+        LEFT,
+        CENTRE,
+        RIGHT,
+        FULL,
+        FULL_ALL,
+        FULL_BUT_LAST
+    };
+    for (const bool bVertical : {false, true})
+    {
+        for (int nValue = 0; nValue < 6; ++nValue)
+        {
+            const SJustifyChoice& choice = g_aJustifyChoices[nValue];
+            const int nId = bVertical ? choice.nVerticalIcon : choice.nIcon;
+            SCOPED_TRACE(testing::Message() << "id " << nId);
+            for (const int nPixels : {16, 24})
+            {
+                const std::vector<SExtent> a = LineExtents(PictureAt(nId, nPixels), bVertical);
+                ASSERT_EQ(a.size(), 5u) << "at " << nPixels;
+                const int nEdge = nPixels - 1 - nPixels / 16;
+                for (size_t i = 0; i < a.size(); ++i)
+                {
+                    const bool bLast = i + 1 == a.size();
+                    const int nMiddle2 = a[i].nFirst + a[i].nLast; // twice the line's middle
+                    switch (nValue)
+                    {
+                    case LEFT:
+                        EXPECT_EQ(a[i].nFirst, a[0].nFirst);
+                        break;
+                    case CENTRE:
+                        EXPECT_NEAR(nMiddle2, a[0].nFirst + a[0].nLast, 1);
+                        break;
+                    case RIGHT:
+                        EXPECT_EQ(a[i].nLast, a[0].nLast);
+                        break;
+                    case FULL:
+                    case FULL_ALL:
+                        EXPECT_EQ(a[i].nFirst, a[0].nFirst);
+                        EXPECT_EQ(a[i].nLast, a[0].nLast);
+                        break;
+                    case FULL_BUT_LAST:
+                        EXPECT_EQ(a[i].nFirst, a[0].nFirst);
+                        EXPECT_EQ(a[i].nLast < a[0].nLast, bLast);
+                        break;
+                    }
+                }
+                // Lines of different lengths where the alignment shows; the first line reaches both edges.
+                EXPECT_LE(a[0].nFirst, nPixels / 16 + 1);
+                EXPECT_GE(a[0].nLast, nEdge - 1);
+                if (nValue <= RIGHT)
+                {
+                    EXPECT_NE(a[1].nLast - a[1].nFirst, a[0].nLast - a[0].nFirst);
+                }
+            }
+        }
+    }
+}
+
+TEST(ResourcePictures, UnknownIdGivesNoPictureAndLeavesTheControlBlank)
+{
+    for (const int nId : {0, -1, 1, 594, 607, 99999})
+    {
+        SCOPED_TRACE(nId);
+        EXPECT_TRUE(GetResourcePicture(nId).isNull());
+    }
+    InstallResourcePictures();
+    CFlatButton blank(nullptr);
+    blank.resize(30, 24);
+    CFlatButton unknown(nullptr);
+    unknown.resize(30, 24);
+    unknown.SetIconId(99999);
+    EXPECT_EQ(unknown.grab().toImage(), blank.grab().toImage());
+    CXFlat::SetIconLoader(nullptr);
+}
+
+TEST(ResourcePictures, AlignmentPickerShowsItsPicturesEnabledAndGreyed)
+{
+    InstallResourcePictures();
+    CFlatButton blank(nullptr);
+    blank.resize(30, 24);
+    const QImage imgBlank = blank.grab().toImage();
+    CJustifyButton button;
+    button.resize(30, 24);
+    std::vector<QImage> aShown;
+    for (int n = 0; n < 6; ++n)
+    {
+        SCOPED_TRACE(n);
+        button.SetSelection(n);
+        const QImage img = button.grab().toImage();
+        EXPECT_GE(DifferentPixels(img, imgBlank), 40);
+        for (const QImage& other : aShown)
+        {
+            EXPECT_GE(DifferentPixels(img, other), 8);
+        }
+        aShown.push_back(img);
+    }
+    // Disabled, the control greys the same picture: still there, but no longer the enabled look.
+    button.SetSelection(0);
+    button.setEnabled(false);
+    const QImage imgDisabled = button.grab().toImage();
+    EXPECT_GE(DifferentPixels(imgDisabled, imgBlank), 20);
+    EXPECT_GE(DifferentPixels(imgDisabled, aShown[0]), 20);
+
+    // The dropped-down choices: six buttons, each with its own picture.
+    CJustifyDlg dlg(false, true, nullptr);
+    dlg.setWindowFlags(Qt::Widget);
+    dlg.OnInitDialog();
+    std::vector<QImage> aChoices;
+    for (int n = 0; n < 6; ++n)
+    {
+        SCOPED_TRACE(n);
+        CRadioboxButton* pChoice = dlg.GetChoice(n);
+        ASSERT_NE(pChoice, nullptr);
+        const QImage img = pChoice->grab().toImage();
+        EXPECT_GE(InkPixels(img), 40);
+        for (const QImage& other : aChoices)
+        {
+            EXPECT_GE(DifferentPixels(img, other), 8);
+        }
+        aChoices.push_back(img);
+    }
+    CXFlat::SetIconLoader(nullptr);
+}
+
+TEST_F(ResourcePicturesInFrame, ObjectPanelShowsTheKindPictureOfTheSelection)
+{
+    // No test installs the pictures here: the program does so itself.
+    CXFlat::SetIconLoader(nullptr);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(CXFlat::LoadIconById(600).isNull());
+    Frame()->ShowPanel(kObjectPanel);
+    QCoreApplication::processEvents();
+    auto* pPanel = dynamic_cast<CObjectPage*>(Frame()->GetPanel(kObjectPanel));
+    ASSERT_NE(pPanel, nullptr);
+    pPanel->UpdateFromSelection();
+    CSubDlg* pPage = pPanel->GetCurrentPage();
+    ASSERT_NE(pPage, nullptr);
+    // A new movie has its scene selected: the page shows the scene's picture.
+    auto* pIcon = qobject_cast<QLabel*>(FindControl(pPage, IDC_SYMBOL_ICON));
+    ASSERT_NE(pIcon, nullptr);
+    ASSERT_TRUE(pIcon->isVisible());
+    const QImage img = pIcon->grab().toImage();
+    EXPECT_GE(InkPixels(img), 60);
+    EXPECT_EQ(DifferentPixels(pIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                              PictureAt(CSceneObj().GetStateIconIndex(), 16)),
+              0);
+}
+
+// The main window for a screenshot (`scripts/screenshot-gallery.sh pictures`): the Object panel shows the
+// scene's picture beside its name. Runs until the script ends it.
+TEST_F(ResourcePicturesInFrame, DISABLED_ObjectPanelPictureGallery)
+{
+    ASSERT_TRUE(Start());
+    Frame()->setGeometry(10, 30, 1200, 740);
+    Frame()->show();
+    Frame()->ShowPanel(kObjectPanel);
+    QCoreApplication::processEvents();
+    if (auto* pPanel = dynamic_cast<CObjectPage*>(Frame()->GetPanel(kObjectPanel)))
+    {
+        pPanel->UpdateFromSelection();
+    }
+    bztest_app::AnnounceGalleryWhenDrawn();
+    QApplication::exec();
+}
