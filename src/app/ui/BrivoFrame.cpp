@@ -39,6 +39,7 @@
 #include "ui/framework/dialogs/AutoToolTips.h"
 #include "ui/framework/docking/Slider.h"
 #include "ui/framework/frame/Customize.h"
+#include "ui/framework/frame/VisualLook.h"
 #include "ui/framework/frame/XStatusBar.h"
 
 namespace
@@ -58,6 +59,8 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
 {
     setObjectName(QStringLiteral("BrivoFrame"));
     SetFrameTitle(QStringLiteral("Brivo Zanth"));
+    // The program's own look, before anything is drawn.
+    visuallook::SetApplicationLook(visuallook::kProgramLook);
     m_pView = new CBrivoView(this, this);
     setCentralWidget(m_pView);
     CreateTools();
