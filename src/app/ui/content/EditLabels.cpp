@@ -11,6 +11,7 @@
 #include "app/ui/MainMenu.h"
 #include "app/ui/content/StringIds.h"
 #include "document/DocObj.h"
+#include "document/import/ClipboardScript.h"
 #include "foundation/StringTable.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionPage.h"
@@ -23,8 +24,7 @@ enum : int
 {
     kCut = 57635,
     kCopy = 57634,
-    kDelete = 57632,
-    kScriptPanel = 33373
+    kDelete = 57632
 };
 constexpr unsigned kSceneContext = 7392; // the selection is a scene
 
@@ -95,13 +95,10 @@ QAction* TextEditItem(CBrivoFrame& frame, const SLabels& labels, std::unique_ptr
 
 ScriptEditCtrl* ActiveScriptEditor(CBrivoFrame& frame)
 {
-    XDockingDialogBar* pPanel = frame.GetPanel(kScriptPanel);
-    if (!pPanel || !pPanel->IsShownActive())
-    {
-        return nullptr;
-    }
-    auto* pPage = pPanel->findChild<CActionPage*>();
-    return pPage ? pPage->GetEditor() : nullptr;
+    // The page may sit in its docked panel or among the tabs beside the stage: it shows as the active
+    // tab when it is visible.
+    auto* pPage = frame.findChild<CActionPage*>();
+    return pPage && pPage->isVisible() ? pPage->GetEditor() : nullptr;
 }
 
 void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
@@ -120,7 +117,8 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
         OwnTexts().emplace(pItem, std::make_pair(QPointer<QAction>(pItem), pItem->text()));
         std::unique_ptr<QMenu> pTextMenu;
         ScriptEditCtrl* pEditor = ActiveScriptEditor(frame);
-        const bool bScriptFocused = frame.GetFocusedPanel() == frame.GetPanel(kScriptPanel);
+        // The Script panel counts while it was the last panel to have the keyboard.
+        const bool bScriptFocused = GetClipboardListFocus() == EClipboardList::Events;
         if (QAction* pTextItem = TextEditItem(frame, labels, pTextMenu))
         {
             // The edited text: Cut and Copy need a selection in it.

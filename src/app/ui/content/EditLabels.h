@@ -14,5 +14,5 @@ void RestoreEditLabels();
 // Runs what a relabelled command names instead of the command (once); false when it has no such
 // redirection.
 bool RunEditRedirect(CBrivoFrame& frame, int nId);
-// The Script panel's editor when the panel shows as the active tab of its group; null otherwise.
+// The Script panel's editor when the panel shows (as the active tab of its group); null otherwise.
 ScriptEditCtrl* ActiveScriptEditor(CBrivoFrame& frame);

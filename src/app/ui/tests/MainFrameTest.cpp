@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,8 +26,11 @@
 #include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/MainMenu.h"
+#include "document/import/ClipboardScript.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "script/statements/editor/ui/ScriptEditCtrl.h"
+#include "script/statements/panel/ui/ActionPage.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -632,6 +637,31 @@ TEST_F(MainFrameTest, EditCommandsSayWhatTheyActOn)
     menu.Close();
     EXPECT_EQ(pScene->GetChildCount(), nObjects - 1);
     EXPECT_EQ(pFrame->FindCommand(57632)->text(), QStringLiteral("&Delete"));
+
+    // Script selected in the Script panel that has the keyboard: the items name it, and Copy copies it.
+    ASSERT_TRUE(pFrame->SendCommand(33193));
+    pFrame->ShowPanel(33373);
+    QCoreApplication::processEvents();
+    auto* pScriptPage = pFrame->findChild<CActionPage*>();
+    ASSERT_NE(pScriptPage, nullptr);
+    ASSERT_TRUE(pScriptPage->isVisible());
+    ScriptEditCtrl* pEditor = pScriptPage->GetEditor();
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->setReadOnly(false);
+    pEditor->setText(QStringLiteral("stop();"));
+    pEditor->setSelection(0, 0, 0, 4);
+    // The Script panel was the last panel to have the keyboard (as a click into it makes it).
+    SetClipboardListFocus(EClipboardList::Events);
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57635].first, QStringLiteral("Cut Selected Script"));
+    EXPECT_EQ(menu.aItems[57634].first, QStringLiteral("Copy Selected Script"));
+    EXPECT_EQ(menu.aItems[57632].first, QStringLiteral("Delete Selected Script"));
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(menu.aItems[57634].second);
+    pFrame->FindCommand(57634)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("stop"));
+    menu.Close();
+    SetClipboardListFocus(EClipboardList::Objects);
 
     // A new text edited on the stage: the items name the text, and Cut and Copy wait for a selection in
     // it.
