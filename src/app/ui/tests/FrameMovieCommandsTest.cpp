@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -418,4 +419,26 @@ TEST_F(FrameMovieCommandsTest, ComponentToolPlacesTheActiveComponent)
     const CDoubleRect rc = pDragged->GetStageBounds(0, false, false);
     EXPECT_NEAR(rc.GetWidth() / 20, 200, 3);
     EXPECT_NEAR(rc.GetHeight() / 20, 100, 3);
+}
+
+// The File menu lists the recent projects after the recent movies, numbered on; a project that no
+// longer opens leaves the list.
+TEST_F(FrameMovieCommandsTest, FileMenuListsRecentProjects)
+{
+    ASSERT_TRUE(Start());
+    m_pApp->GetRecentFileList().Add(WriteMovie(Path("movie.bzm"), 300, 1));
+    m_pApp->GetRecentProjectList().Add(Path("gone.bzp"));
+    QMenu* pFile = Frame()->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(pFile, nullptr);
+    Q_EMIT pFile->aboutToShow();
+    QAction* pProject = Frame()->FindCommand(33461);
+    ASSERT_NE(pProject, nullptr);
+    EXPECT_TRUE(pProject->isVisible());
+    EXPECT_EQ(pProject->text(), QStringLiteral("&2 ") + Path("gone.bzp"));
+    EXPECT_FALSE(Frame()->FindCommand(33462)->isVisible());
+    Q_EMIT pFile->aboutToHide();
+    m_messages.m_nAnswer = IDOK;
+    ASSERT_TRUE(Frame()->SendCommand(33461));
+    EXPECT_TRUE(m_pApp->GetRecentProjectList().GetAt(0).isEmpty());
+    EXPECT_FALSE(pProject->isVisible());
 }
