@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -111,6 +112,38 @@ bool BrivoDocTemplate::IsUntouched(CBrivoDoc* pDoc) const
     return !pMovie || pMovie->GetChildCount() == 0 || pDoc->GetPathName().isEmpty();
 }
 
+namespace
+{
+// Makes a new movie a copy of the default template; false when there is none or it fails. A template
+// that failed is remembered with its modification time.
+bool OpenDefaultTemplate(CBrivoDoc* pDoc)
+{
+    static QString s_strFailedTemplate;
+    static QDateTime s_failedTemplateTime;
+    QString strTemplate;
+    if (!CBrivoDoc::FindDefaultTemplate(strTemplate))
+    {
+        return false;
+    }
+    const QFileInfo file(strTemplate);
+    const QDateTime modified = file.lastModified();
+    if (s_strFailedTemplate == file.absoluteFilePath() && s_failedTemplateTime == modified)
+    {
+        return false;
+    }
+    if (pDoc->OpenAsTemplate(strTemplate) && pDoc->GetDocObj()->GetChildCount() > 0)
+    {
+        s_strFailedTemplate.clear();
+        return true;
+    }
+    s_strFailedTemplate = file.absoluteFilePath();
+    s_failedTemplateTime = modified;
+    pDoc->DeleteContents();
+    pDoc->SetTemplatePath(QString());
+    return false;
+}
+} // namespace
+
 CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
 {
     CBrivoDoc* pDoc = m_pReloadTarget;
@@ -173,10 +206,16 @@ CBrivoDoc* BrivoDocTemplate::OpenDocumentFile(const QString& strPathIn)
     else
     {
         pDoc->DeleteContents();
-        // A new movie starts with its first scene, ready to be drawn on.
-        pDoc->GetDocObj()->ResetScenes();
+        pDoc->SetTemplatePath(QString());
         pDoc->SetPathName(QString());
         pDoc->SetTitle(MakeDefaultTitle());
+        // A new movie is a copy of the default template when there is one; a template that failed to
+        // load is not tried again while its file stays as it was.
+        if (!OpenDefaultTemplate(pDoc))
+        {
+            // Otherwise it starts with its first scene, ready to be drawn on.
+            pDoc->GetDocObj()->ResetScenes();
+        }
         pDoc->GetDocObj()->SetNameRaw(pDoc->GetTitle());
         pDoc->SetModifiedFlag(false);
         IncrementUntitledCount();

@@ -24,23 +24,34 @@
 #include "app/ui/PasteFormatDlg.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/ToolbarIcons.h"
+#include "app/ui/content/ContentCommands.h"
+#include "app/ui/content/EditLabels.h"
 #include "document/DocObj.h"
+#include "document/commands/ComponentAuthoring.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "panels/trees/ui/ComponentsPage.h"
 #include "stage/ui/BrivoTool.h"
 #include "stage/ui/BrivoView.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/AutoToolTips.h"
 #include "ui/framework/docking/Slider.h"
 #include "ui/framework/frame/Customize.h"
+#include "ui/framework/frame/VisualLook.h"
 #include "ui/framework/frame/XStatusBar.h"
 
 namespace
 {
 // The Edit menu keeps these items greyed rather than removing them.
 constexpr int kEditMenuKeeps[] = {33063, 33061, 33054, 33050, 33049, 33583};
+// Author Wizard, the Author Wizard panel, Author Component, Save as Component and the Author Component
+// panel.
+constexpr int kComponentAuthoringCommands[] = {35920, 33724, 33048, 33682, 33722};
+// The recent projects' commands, after the recent movies in the File menu.
+constexpr int kFirstRecentProject = 33461;
+constexpr int kRecentProjectCount = 7;
 } // namespace
 
 CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
@@ -48,6 +59,8 @@ CBrivoFrame::CBrivoFrame(CBrivoApp* pApp)
 {
     setObjectName(QStringLiteral("BrivoFrame"));
     SetFrameTitle(QStringLiteral("Brivo Zanth"));
+    // The program's own look, before anything is drawn.
+    visuallook::SetApplicationLook(visuallook::kProgramLook);
     m_pView = new CBrivoView(this, this);
     setCentralWidget(m_pView);
     CreateTools();
@@ -97,6 +110,7 @@ CBrivoFrame::~CBrivoFrame()
     CXGetDocument::SetActiveDocumentSource(nullptr);
     CXGetDocument::SetOpenDocumentsSource(nullptr);
     CXAutoToolTips::SetHelpHandler(nullptr);
+    CComponentsTree::SetComponentToolSink(nullptr);
     m_pApp->GetDocTemplate().SetHost(nullptr);
 }
 
@@ -229,6 +243,12 @@ bool CBrivoFrame::SendCommand(int nId)
     {
         return false;
     }
+    // Cut, Copy and Delete chosen from a menu that named what they act on.
+    if (RunEditRedirect(*this, nId))
+    {
+        UpdateCommandStates();
+        return true;
+    }
     auto it = m_aHandlers.find(nId);
     if (it != m_aHandlers.end())
     {
@@ -271,6 +291,7 @@ void CBrivoFrame::PrepareMenu(QMenu* pMenu)
     // The Modify menu shows only what can be done now; the Edit menu keeps its editing-place items.
     const bool bModify = strName == LoadResString(IDS_MENU_MODIFY).remove(u'&');
     const bool bEdit = strName == LoadResString(IDS_MENU_EDIT).remove(u'&');
+    RelabelEditCommands(*this, pMenu);
     std::function<void(QMenu*)> prune = [&](QMenu* pSub)
     {
         for (QAction* pAction : pSub->actions())
@@ -303,6 +324,33 @@ void CBrivoFrame::PrepareMenu(QMenu* pMenu)
     {
         prune(pMenu);
     }
+    // Without component authoring allowed in the options, its commands are not offered at all.
+    if (!doccmd::GetAllowComponentAuthoringOption())
+    {
+        std::function<void(QMenu*)> removeAuthoring = [&](QMenu* pSub)
+        {
+            for (QAction* pAction : pSub->actions())
+            {
+                if (QMenu* pInner = pAction->menu())
+                {
+                    removeAuthoring(pInner);
+                }
+                else if (std::find(std::begin(kComponentAuthoringCommands),
+                                   std::end(kComponentAuthoringCommands),
+                                   CommandIdOf(pAction)) != std::end(kComponentAuthoringCommands) &&
+                         pAction->isVisible())
+                {
+                    pAction->setVisible(false);
+                    m_aPrunedActions.push_back(pAction);
+                }
+            }
+        };
+        removeAuthoring(pMenu);
+    }
+    if (pMenu == m_pRecentMenu)
+    {
+        RebuildRecentMenu();
+    }
     if (pMenu == m_pWindowMenu)
     {
         BuildOpenMoviesMenu();
@@ -325,6 +373,8 @@ void CBrivoFrame::PrepareMenu(QMenu* pMenu)
 
 void CBrivoFrame::RestorePrunedItems()
 {
+    // The chosen item runs after its menu has closed: the texts come back after that.
+    QTimer::singleShot(0, this, [] { RestoreEditLabels(); });
     for (QAction* pAction : m_aPrunedActions)
     {
         pAction->setVisible(true);
@@ -382,6 +432,14 @@ void CBrivoFrame::CreateMenus()
             [] { return SCommandState{true}; });
         m_pRecentMenu->insertAction(m_pRecentMarker, GetCommand(ID_FILE_MRU_FIRST + i));
     }
+    // Then the recent projects, numbered on.
+    for (int i = 0; i < kRecentProjectCount; ++i)
+    {
+        BindCommand(
+            kFirstRecentProject + i, [this, i] { OpenRecentProject(*m_pApp, i); },
+            [] { return SCommandState{true}; });
+        m_pRecentMenu->insertAction(m_pRecentMarker, GetCommand(kFirstRecentProject + i));
+    }
 }
 
 void CBrivoFrame::RebuildRecentMenu()
@@ -393,6 +451,19 @@ void CBrivoFrame::RebuildRecentMenu()
         const QString strPath = list.GetAt(i);
         p->setVisible(!strPath.isEmpty());
         p->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(strPath));
+    }
+    CXRecentFileList& projects = m_pApp->GetRecentProjectList();
+    int nShown = 0;
+    for (int i = 0; i <= ID_FILE_MRU_LAST - ID_FILE_MRU_FIRST; ++i)
+    {
+        nShown += list.GetAt(i).isEmpty() ? 0 : 1;
+    }
+    for (int i = 0; i < kRecentProjectCount; ++i)
+    {
+        QAction* p = GetCommand(kFirstRecentProject + i);
+        const QString strPath = projects.GetAt(i);
+        p->setVisible(!strPath.isEmpty());
+        p->setText(QStringLiteral("&%1 %2").arg(nShown + i + 1).arg(strPath));
     }
     TidySeparators(m_pRecentMenu);
 }

@@ -7,6 +7,7 @@
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/StringIds.h"
 #include "app/ui/ToolsOptionsDialog.h"
+#include "app/ui/content/ContentCommands.h"
 #include "document/DocObj.h"
 #include "foundation/CachedOptions.h"
 #include "foundation/MessageService.h"
@@ -62,6 +63,7 @@ void CBrivoFrame::BindCommands()
 
     BindHelpCommands();
     BindLayoutCommands();
+    BindFrameMovieCommands(*this);
 }
 
 void CBrivoFrame::BindHelpCommands()

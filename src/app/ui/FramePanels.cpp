@@ -9,6 +9,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/FrameWizardMode.h"
 #include "app/ui/MainMenu.h"
+#include "document/commands/ComponentAuthoring.h"
 #include "foundation/StringTable.h"
 #include "panels/base/ui/PanelFactory.h"
 #include "panels/base/ui/TextPropPage.h"
@@ -61,6 +62,8 @@ enum : int
     kActionPanel = 33364,
     kShowScriptPanel = 33380,
     kWizard = 33715,
+    kAuthorComponentPanel = 33722,
+    kAuthorWizardPanel = 33724,
     kProperties = 33374,
     kParameters = 33657,
     kTransform = 33378,
@@ -179,12 +182,28 @@ void CBrivoFrame::BindPanelCommands()
     for (const SPanel& panel : kPanels)
     {
         const int nCommand = panel.nCommand;
-        // In wizard mode the panel commands do nothing, and the Wizard command is off.
+        // In wizard mode the panel commands do nothing, and the Wizard command is off. The two authoring
+        // panels are there only while the options allow component authoring.
+        const bool bAuthoring = nCommand == kAuthorComponentPanel || nCommand == kAuthorWizardPanel;
         BindCommand(
-            nCommand, [this, nCommand] { TogglePanel(nCommand); },
-            [this, nCommand] {
-                return SState{nCommand != kWizard || !wizardmode::IsOn(this), GetPanel(nCommand)->isVisible(),
-                              true};
+            nCommand,
+            [this, nCommand, bAuthoring]
+            {
+                if (bAuthoring && !doccmd::GetAllowComponentAuthoringOption())
+                {
+                    return;
+                }
+                TogglePanel(nCommand);
+                if (bAuthoring)
+                {
+                    RefreshAllPanels(m_pActiveDoc);
+                }
+            },
+            [this, nCommand, bAuthoring]
+            {
+                const bool bEnabled = bAuthoring ? doccmd::GetAllowComponentAuthoringOption()
+                                                 : nCommand != kWizard || !wizardmode::IsOn(this);
+                return SState{bEnabled, GetPanel(nCommand)->isVisible(), true};
             });
     }
     // The Script panel's second command (shown as the Action panel while scripting is simplified)

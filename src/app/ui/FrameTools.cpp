@@ -4,7 +4,9 @@
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/FrameWizardMode.h"
 #include "app/ui/StagePreviewHost.h"
+#include "app/ui/content/ComponentTool.h"
 #include "foundation/DrawingToolsMode.h"
+#include "panels/trees/ui/ComponentsPage.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/AutoShapeTool.h"
 #include "stage/ui/KeyframeTool.h"
@@ -32,6 +34,7 @@ constexpr int kKnifeToolCommand = 33203;
 constexpr int kMotionPathToolCommand = 33062;
 constexpr int kAutoShapeToolCommand = 33191;
 constexpr int kTextToolCommand = 33043;
+constexpr int kComponentToolCommand = 33194;
 // The View menu's command of the stage window, and the id its toolbar button may carry instead.
 constexpr int kRulersCommand = 33391;
 constexpr int kRulersButton = 33431;
@@ -51,6 +54,11 @@ void CBrivoFrame::CreateTools()
     m_aTools[kMotionPathToolCommand] = std::make_unique<CKeyframeTool>(this);
     m_aTools[kAutoShapeToolCommand] = std::make_unique<CAutoShapeTool>(this);
     m_aTools[kTextToolCommand] = std::make_unique<CTextTool>(this);
+    auto pComponentTool = std::make_unique<CComponentTool>(this);
+    // The components panel hands the component it wants placed to the tool.
+    CComponentsTree::SetComponentToolSink([pTool = pComponentTool.get()](const QString& strPath)
+                                          { pTool->SelectComponent(strPath); });
+    m_aTools[kComponentToolCommand] = std::move(pComponentTool);
     m_pCurrentTool = m_aTools[kSelectToolCommand].get();
     // What the movie playing in the stage window traces goes to the Debug panel.
     if (CViewWnd* pView = GetViewWnd())

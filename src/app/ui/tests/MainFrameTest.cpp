@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,12 +20,17 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "SyntheticMouse.h"
 #include "app/MovieExport.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentSelectorDialog.h"
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/MainMenu.h"
+#include "document/import/ClipboardScript.h"
+#include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "script/statements/editor/ui/ScriptEditCtrl.h"
+#include "script/statements/panel/ui/ActionPage.h"
 #include "stage/ui/PencilTool.h"
 #include "stage/ui/SelectTool.h"
 #include "stage/ui/ShapeTool.h"
@@ -72,9 +79,11 @@ const std::set<int> kAlwaysEnabled = {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT, ID
                                       33175, 33000, 33172, 33171, 33169, 33176, 33168, 33382, 33096,
                                       // layouts
                                       ID_WINDOW_SAVE_LAYOUT, ID_WINDOW_LOAD_LAYOUT, 33213,
-                                      // panels
-                                      33377, 33375, 33373, 33715, 33722, 33724, 33374, 33657, 33378, 33376,
-                                      33366, 33365, 33371, 33368, 33367, 33269, 33528, 33370, 33369,
+                                      // the Update Content tools and Show Formatting
+                                      33741, 33742, 33393,
+                                      // panels (the two authoring panels only with component authoring)
+                                      33377, 33375, 33373, 33715, 33374, 33657, 33378, 33376, 33366, 33365,
+                                      33371, 33368, 33367, 33269, 33528, 33370, 33369,
                                       // toolbars
                                       9064, 9090, 9060, 9044, 9192, 9062, 33658, 33659, 33663, 33660, 33664};
 
@@ -145,17 +154,14 @@ TEST_F(MainFrameTest, EveryMenuCommandHasItsTextPromptAndKeys)
     EXPECT_EQ(Frame()->FindCommand(33377)->toolTip(), QStringLiteral("Timeline Panel"));
 }
 
-// A command in the menus that no handler takes would stay greyed for ever. These are not built yet:
-// Save as Movie Template, Save as Default Movie Template, Save as Component, Show Form, the component
-// tool, Update Movie, Update Project and Movie Help.
+// A command in the menus that no handler takes would stay greyed for ever.
 TEST_F(MainFrameTest, EveryMenuCommandHasAHandler)
 {
     ASSERT_TRUE(Start());
-    const QList<int> aNotBuilt = {33098, 33541, 33682, 33393, 33194, 33741, 33742, 33173};
     QList<int> aUnhandled;
     for (const SMenuRow& row : MainMenuRows())
     {
-        if (row.nId > 0 && !Frame()->IsCommandHandled(row.nId) && !aNotBuilt.contains(row.nId))
+        if (row.nId > 0 && !Frame()->IsCommandHandled(row.nId))
         {
             aUnhandled.append(row.nId);
         }
@@ -572,4 +578,108 @@ TEST_F(MainFrameTest, PanelsShowTheMovieOfTheStage)
     auto* pTimeline = dynamic_cast<CTextPropPage*>(Frame()->GetPanel(33377));
     pTimeline->UpdateEnabledState();
     EXPECT_TRUE(pTimeline->IsEnabled());
+}
+
+namespace
+{
+// The Edit menu's items as it shows them: command id to text and state. The menu stays open (prepared)
+// until the returned closer runs.
+struct SOpenEditMenu
+{
+    QMenu* pMenu = nullptr;
+    std::map<int, std::pair<QString, bool>> aItems;
+    void Close()
+    {
+        Q_EMIT pMenu->aboutToHide();
+        QCoreApplication::processEvents();
+    }
+};
+
+SOpenEditMenu OpenEditMenu(CBrivoFrame* pFrame)
+{
+    SOpenEditMenu open;
+    for (QAction* pTop : pFrame->menuBar()->actions())
+    {
+        if (pTop->text() == QStringLiteral("&Edit"))
+        {
+            open.pMenu = pTop->menu();
+        }
+    }
+    Q_EMIT open.pMenu->aboutToShow();
+    for (QAction* pAction : open.pMenu->actions())
+    {
+        if (const int nId = CommandIdOf(pAction); nId > 0)
+        {
+            open.aItems[nId] = {pAction->text(), pAction->isVisible() && pAction->isEnabled()};
+        }
+    }
+    return open;
+}
+} // namespace
+
+// Cut, Copy and Delete of the Edit menu name what they act on, and act on it: the selected objects, or
+// the text being edited, whose Cut and Copy need a selection in it.
+TEST_F(MainFrameTest, EditCommandsSayWhatTheyActOn)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    ASSERT_TRUE(pFrame->SendCommand(33193)); // Insert > Button: a selected object
+    CSymbolObj* pScene = AsSymbol(Active()->GetDocObj()->GetFirstSelectedChild());
+    ASSERT_NE(pScene, nullptr);
+    const int nObjects = pScene->GetChildCount();
+    ASSERT_GT(nObjects, 0);
+    SOpenEditMenu menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57635], std::make_pair(QStringLiteral("Cut Object"), true));
+    EXPECT_EQ(menu.aItems[57634], std::make_pair(QStringLiteral("Copy Object"), true));
+    EXPECT_EQ(menu.aItems[57632], std::make_pair(QStringLiteral("Delete Object"), true));
+    // Chosen from the menu, Delete removes the selected object; then the item takes its own text again.
+    pFrame->FindCommand(57632)->trigger();
+    menu.Close();
+    EXPECT_EQ(pScene->GetChildCount(), nObjects - 1);
+    EXPECT_EQ(pFrame->FindCommand(57632)->text(), QStringLiteral("&Delete"));
+
+    // Script selected in the Script panel that has the keyboard: the items name it, and Copy copies it.
+    ASSERT_TRUE(pFrame->SendCommand(33193));
+    pFrame->ShowPanel(33373);
+    QCoreApplication::processEvents();
+    auto* pScriptPage = pFrame->findChild<CActionPage*>();
+    ASSERT_NE(pScriptPage, nullptr);
+    ASSERT_TRUE(pScriptPage->isVisible());
+    ScriptEditCtrl* pEditor = pScriptPage->GetEditor();
+    ASSERT_NE(pEditor, nullptr);
+    pEditor->setReadOnly(false);
+    pEditor->setText(QStringLiteral("stop();"));
+    pEditor->setSelection(0, 0, 0, 4);
+    // The Script panel was the last panel to have the keyboard (as a click into it makes it).
+    SetClipboardListFocus(EClipboardList::Events);
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57635].first, QStringLiteral("Cut Selected Script"));
+    EXPECT_EQ(menu.aItems[57634].first, QStringLiteral("Copy Selected Script"));
+    EXPECT_EQ(menu.aItems[57632].first, QStringLiteral("Delete Selected Script"));
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(menu.aItems[57634].second);
+    pFrame->FindCommand(57634)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("stop"));
+    menu.Close();
+    SetClipboardListFocus(EClipboardList::Objects);
+
+    // A new text edited on the stage: the items name the text, and Cut and Copy wait for a selection in
+    // it.
+    ASSERT_TRUE(pFrame->SendCommand(33043));
+    CViewWnd* pView = pFrame->GetViewWnd();
+    QApplication::setActiveWindow(pFrame);
+    pView->setFocus();
+    const CDoublePoint at = pView->GetViewMatrix()->TransformPoint(CDoublePoint(20 * 20, 20 * 20));
+    bztest::ClickOn(pView->viewport(), QPoint(int(at.x / 20), int(at.y / 20)));
+    ASSERT_TRUE(pFrame->GetCurrentTool()->IsTextEditing());
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57635].second, false);
+    EXPECT_EQ(menu.aItems[57634].second, false);
+    EXPECT_EQ(menu.aItems[57632].first, QStringLiteral("Delete Text"));
+    menu.Close();
+    // The walk of all menus sees the same.
+    const std::map<int, bool> states = WalkMenus(pFrame);
+    EXPECT_FALSE(states.at(57635));
+    EXPECT_FALSE(states.at(57634));
+    EXPECT_TRUE(states.at(ID_EDIT_UNDO));
 }

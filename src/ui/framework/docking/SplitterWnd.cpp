@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include "foundation/Profile.h"
+#include "ui/framework/frame/VisualLook.h"
 
 namespace
 {
@@ -88,7 +89,16 @@ bool CXSplitterWnd::OnTimer()
 void CXSplitterWnd::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Button));
+    if (visuallook::GetApplicationLook() == visuallook::kProgramLook)
+    {
+        // The program's look: shaded by where the bar stands in its window, lighter further down.
+        const int nTop = mapTo(window(), QPoint(0, 0)).y();
+        visuallook::PaintDivider(painter, rect(), m_bMovesHorizontally, nTop, window()->height(), palette());
+    }
+    else
+    {
+        painter.fillRect(rect(), palette().color(QPalette::Button));
+    }
     if (!m_bHasButton)
         return;
     const QRect rcButton = GetButtonRect();

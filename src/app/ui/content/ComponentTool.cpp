@@ -1,0 +1,344 @@
+#include "app/ui/content/ComponentTool.h"
+
+#include <ctime>
+
+#include <QFileInfo>
+
+#include "app/BrivoDoc.h"
+#include "app/ui/WaitCursor.h"
+#include "app/ui/content/StringIds.h"
+#include "document/DocObj.h"
+#include "foundation/Profile.h"
+#include "foundation/StringTable.h"
+#include "model/DocUpdateScope.h"
+#include "model/symbol/SymbolObj.h"
+#include "stage/ui/ViewWnd.h"
+
+namespace
+{
+const QString kSection = QStringLiteral("CompTool");
+const QString kActiveEntry = QStringLiteral("ActiveComponent");
+
+QString PathEntry(size_t i)
+{
+    return QStringLiteral("MRUComp%1").arg(i);
+}
+QString TimeEntry(size_t i)
+{
+    return QStringLiteral("MRUTime%1").arg(i);
+}
+
+QByteArray TimeBytes(int64_t nTime)
+{
+    QByteArray bytes(8, '\0');
+    for (int i = 0; i < 8; ++i)
+    {
+        bytes[i] = char(uint64_t(nTime) >> (8 * i) & 0xFF);
+    }
+    return bytes;
+}
+
+int64_t TimeFromBytes(const QByteArray& bytes)
+{
+    uint64_t n = 0;
+    for (int i = 0; i < 8; ++i)
+    {
+        n |= uint64_t(uint8_t(bytes[i])) << (8 * i);
+    }
+    return int64_t(n);
+}
+
+// Inserts the component into the movie being edited; the inserted clip or null.
+CSymbolObj* InsertInto(CDocObj& movie, CDocObj& component)
+{
+    return InsertComponentMovie(movie, component, nullptr, false, false);
+}
+} // namespace
+
+CComponentTool::CComponentTool(CBrivoFrame* pFrame)
+    : CRectTool(pFrame)
+{
+    // The list as the last run left it; files that have gone since are dropped.
+    for (size_t d = 0; m_aRecent.size() < size_t(kMaxRecent); ++d)
+    {
+        const QString strPath = Profile::GetString(kSection, PathEntry(d));
+        if (strPath.isEmpty())
+        {
+            break;
+        }
+        if (!QFileInfo(strPath).isFile())
+        {
+            continue;
+        }
+        SRecent entry{int64_t(d), strPath};
+        const QByteArray time = Profile::GetBinary(kSection, TimeEntry(d));
+        if (time.size() == 8)
+        {
+            entry.nTime = TimeFromBytes(time);
+        }
+        m_aRecent.push_back(entry);
+    }
+}
+
+CComponentTool::~CComponentTool()
+{
+    if (m_strActivePath.isEmpty())
+    {
+        Profile::WriteString(kSection, kActiveEntry, QString());
+    }
+    for (size_t d = 0; d <= size_t(kMaxRecent); ++d)
+    {
+        Profile::WriteString(kSection, PathEntry(d), QString());
+    }
+    WriteList(false);
+}
+
+QString CComponentTool::GetToolName() const
+{
+    const QString strTitle = QFileInfo(m_strActivePath).completeBaseName();
+    // The text holds the prompt, the name and the tip, one a line: the tool's name is the second.
+    return FormatResString(IDS_COMPONENT_TOOL_NAME, {strTitle}).section(u'\n', 1, 1);
+}
+
+bool CComponentTool::IsShiftPressed(unsigned nFlags) const
+{
+    return m_bAspectLocked || CRectTool::IsShiftPressed(nFlags);
+}
+
+QStringList CComponentTool::GetRecentPaths() const
+{
+    QStringList a;
+    for (const SRecent& entry : m_aRecent)
+    {
+        a.append(entry.strPath);
+    }
+    return a;
+}
+
+void CComponentTool::Deactivate()
+{
+    m_pActive.reset();
+    m_strActivePath.clear();
+    m_bounds = CDoubleRect(0.0, 0.0, 0.0, 0.0);
+    m_bAspectLocked = false;
+}
+
+bool CComponentTool::SelectComponent(const QString& strPath)
+{
+    Deactivate();
+    bool bOk = false;
+    if (!strPath.isEmpty())
+    {
+        m_pActive = LoadMovieForInsert(strPath);
+    }
+    if (m_pActive)
+    {
+        m_strActivePath = strPath;
+        // The component's natural size is measured on a scratch movie, so that the active copy stays
+        // untouched.
+        CBrivoDoc scratch;
+        scratch.GetDocObj()->ResetScenes();
+        if (CSymbolObj* pClip = InsertComponentMovie(*scratch.GetDocObj(), *m_pActive, nullptr, true, true))
+        {
+            m_bounds = pClip->GetBounds(0, true, false);
+            bOk = true;
+        }
+        m_pActive = LoadMovieForInsert(strPath);
+        bOk = bOk && m_pActive;
+    }
+    if (bOk)
+    {
+        TouchComponent(strPath);
+        Profile::WriteString(kSection, kActiveEntry, strPath);
+    }
+    else
+    {
+        ForgetComponent(strPath);
+        Deactivate();
+    }
+    return bOk;
+}
+
+void CComponentTool::ForgetComponent(const QString& strPath)
+{
+    if (!strPath.isEmpty())
+    {
+        const auto it = std::find_if(m_aRecent.begin(), m_aRecent.end(),
+                                     [&](const SRecent& e)
+                                     { return e.strPath.compare(strPath, Qt::CaseInsensitive) == 0; });
+        if (it != m_aRecent.end())
+        {
+            m_aRecent.erase(it);
+        }
+        if (strPath != m_strActivePath)
+        {
+            return;
+        }
+    }
+    else if (!m_pActive)
+    {
+        return;
+    }
+    Deactivate();
+}
+
+void CComponentTool::TouchComponent(const QString& strPath)
+{
+    const int64_t nNow = int64_t(std::time(nullptr));
+    SRecent* pOldest = nullptr;
+    bool bFound = false;
+    for (SRecent& entry : m_aRecent)
+    {
+        if (entry.strPath.compare(strPath, Qt::CaseInsensitive) == 0)
+        {
+            entry.nTime = nNow;
+            bFound = true;
+            break;
+        }
+        if (!pOldest || entry.nTime < pOldest->nTime)
+        {
+            pOldest = &entry;
+        }
+    }
+    if (!bFound)
+    {
+        if (m_aRecent.size() < size_t(kMaxRecent))
+        {
+            m_aRecent.push_back({nNow, strPath});
+        }
+        else if (pOldest)
+        {
+            *pOldest = {nNow, strPath};
+        }
+    }
+    WriteList(true);
+}
+
+void CComponentTool::WriteList(bool bTerminate) const
+{
+    size_t i = 0;
+    for (; i < m_aRecent.size() && i < 10; ++i)
+    {
+        Profile::WriteString(kSection, PathEntry(i), m_aRecent[i].strPath);
+        Profile::WriteBinary(kSection, TimeEntry(i), TimeBytes(m_aRecent[i].nTime));
+    }
+    if (bTerminate)
+    {
+        Profile::WriteString(kSection, PathEntry(i), QString());
+        Profile::WriteInt(kSection, TimeEntry(i), -1);
+    }
+}
+
+void CComponentTool::LoadLastActiveComponent()
+{
+    if (m_pActive || !m_bLoadLastPending)
+    {
+        return;
+    }
+    m_bLoadLastPending = false;
+    const QString strPath = Profile::GetString(kSection, kActiveEntry);
+    if (!strPath.isEmpty())
+    {
+        SelectComponent(strPath);
+    }
+}
+
+QString CComponentTool::GetActiveComponentPath()
+{
+    if (!m_pActive)
+    {
+        LoadLastActiveComponent();
+    }
+    return m_strActivePath;
+}
+
+void CComponentTool::OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    if (!m_pActive)
+    {
+        LoadLastActiveComponent();
+    }
+    CDocObj* pDoc = DocObjOf(w);
+    CSymbolObj* pTarget = GetTarget(w);
+    if (!m_pActive || !pDoc)
+    {
+        CRectTool::OnViewClick(w, nFlags, x, y);
+        return;
+    }
+    if (!pTarget)
+    {
+        return;
+    }
+    const CDoublePoint point = ToTarget(w, pTarget, QPoint(x, y));
+    CDocUpdateScope scope(pDoc);
+    CWaitCursor wait;
+    CSymbolObj* pClip = InsertInto(*pDoc, *m_pActive);
+    if (!pClip)
+    {
+        ForgetComponent(m_strActivePath);
+        return;
+    }
+    // Natural size, with the clip's reference point on the clicked point.
+    CMatrix3 m = pClip->GetMatrix();
+    m.SetScales(1.0, 1.0);
+    m.SetTranslation(CDoublePoint());
+    const CDoublePoint anchor = m.TransformPoint(pClip->GetReferenceAnchorPoint());
+    m.SetTranslation(point - anchor);
+    pClip->SetMatrix(m);
+    pClip->OnTransformChanged();
+    TouchComponent(m_strActivePath);
+    w->InvalidateAll();
+}
+
+void CComponentTool::OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    // Without an active component a drag draws nothing.
+    if (!m_pActive)
+    {
+        LoadLastActiveComponent();
+    }
+    if (m_pActive)
+    {
+        CRectTool::OnViewBeginDrag(w, nFlags, x, y);
+    }
+}
+
+void CComponentTool::CreateShape(CViewWnd* w)
+{
+    CDocObj* pDoc = DocObjOf(w);
+    if (!pDoc || IsUnset(m_anchor) || IsUnset(m_endPoint))
+    {
+        return;
+    }
+    if (!m_pActive)
+    {
+        LoadLastActiveComponent();
+    }
+    if (!m_pActive)
+    {
+        return;
+    }
+    CSymbolObj* pClip = InsertInto(*pDoc, *m_pActive);
+    if (!pClip)
+    {
+        ForgetComponent(m_strActivePath);
+        return;
+    }
+    TouchComponent(m_strActivePath);
+    CDoubleRect rc(m_anchor.x, m_anchor.y, m_endPoint.x, m_endPoint.y);
+    rc.Normalize(true);
+    // The clip's own bounds (before its matrix) fill the rectangle.
+    const CDoubleRect bounds = pClip->GetBounds(0, true, false);
+    if (bounds.GetWidth() <= 0.0 || bounds.GetHeight() <= 0.0)
+    {
+        return;
+    }
+    CMatrix3 m = pClip->GetMatrix();
+    const double sx = rc.GetWidth() / bounds.GetWidth();
+    const double sy = m_bAspectLocked ? sx : rc.GetHeight() / bounds.GetHeight();
+    m.SetScales(sx, sy);
+    m.SetTranslation(CDoublePoint());
+    m.SetTranslation(rc.GetTopLeft() - m.TransformPoint(bounds.GetTopLeft()));
+    pClip->SetMatrix(m);
+    pClip->OnTransformChanged();
+}

@@ -1,0 +1,188 @@
+#include "app/ui/content/EditLabels.h"
+
+#include <functional>
+#include <map>
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+#include "app/ui/BrivoFrame.h"
+#include "app/ui/MainMenu.h"
+#include "app/ui/content/StringIds.h"
+#include "document/DocObj.h"
+#include "document/import/ClipboardScript.h"
+#include "foundation/StringTable.h"
+#include "script/statements/editor/ui/ScriptEditCtrl.h"
+#include "script/statements/panel/ui/ActionPage.h"
+#include "stage/ui/TextTool.h"
+#include "stage/ui/ViewWnd.h"
+
+namespace
+{
+enum : int
+{
+    kCut = 57635,
+    kCopy = 57634,
+    kDelete = 57632
+};
+constexpr unsigned kSceneContext = 7392; // the selection is a scene
+
+struct SLabels
+{
+    int nId;
+    unsigned nText, nScene, nScript, nObject;
+    int nObjectCommand;      // the object menu's command of the same kind
+    const char* pszTextItem; // the text's own edit menu item
+};
+const SLabels kLabels[] = {
+    {kCut, IDS_EDIT_CUT_TEXT, IDS_EDIT_CUT_SCENE, IDS_EDIT_CUT_SCRIPT, IDS_EDIT_CUT_OBJECT, 33690, "Cu&t"},
+    {kCopy, IDS_EDIT_COPY_TEXT, IDS_EDIT_COPY_SCENE, IDS_EDIT_COPY_SCRIPT, IDS_EDIT_COPY_OBJECT, 33691,
+     "&Copy"},
+    {kDelete, IDS_EDIT_DELETE_TEXT, IDS_EDIT_DELETE_SCENE, IDS_EDIT_DELETE_SCRIPT, IDS_EDIT_DELETE_OBJECT,
+     33692, "&Delete"},
+};
+
+std::map<int, std::function<void()>>& Redirects()
+{
+    static std::map<int, std::function<void()>> s_aRedirects;
+    return s_aRedirects;
+}
+
+// The relabelled items with the texts they had.
+std::map<QAction*, std::pair<QPointer<QAction>, QString>>& OwnTexts()
+{
+    static std::map<QAction*, std::pair<QPointer<QAction>, QString>> s_aTexts;
+    return s_aTexts;
+}
+
+QAction* FindItem(QMenu* pMenu, int nId)
+{
+    for (QAction* pAction : pMenu->actions())
+    {
+        if (!pAction->menu() && CommandIdOf(pAction) == nId)
+        {
+            return pAction;
+        }
+    }
+    return nullptr;
+}
+
+// The text edited on the stage by the current text tool, with its own edit menu's item of the kind.
+QAction* TextEditItem(CBrivoFrame& frame, const SLabels& labels, std::unique_ptr<QMenu>& pHolder)
+{
+    auto* pTool = dynamic_cast<CTextTool*>(frame.GetCurrentTool());
+    CViewWnd* pView = frame.GetViewWnd();
+    if (!pTool || !pView || !pTool->IsTextEditing() || !CTextTool::GetEditedText())
+    {
+        return nullptr;
+    }
+    pHolder.reset(pTool->CreateEditMenu(pView));
+    if (!pHolder)
+    {
+        return nullptr;
+    }
+    for (QAction* pAction : pHolder->actions())
+    {
+        if (pAction->text() == QLatin1String(labels.pszTextItem))
+        {
+            return pAction;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+ScriptEditCtrl* ActiveScriptEditor(CBrivoFrame& frame)
+{
+    // The page may sit in its docked panel or among the tabs beside the stage: it shows as the active
+    // tab when it is visible.
+    auto* pPage = frame.findChild<CActionPage*>();
+    return pPage && pPage->isVisible() ? pPage->GetEditor() : nullptr;
+}
+
+void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
+{
+    Redirects().clear();
+    CBrivoDoc* pDoc = frame.GetActiveBrivoDoc();
+    CDocObj* pMovie = pDoc ? pDoc->GetDocObj() : nullptr;
+    CBrivoFrame* f = &frame;
+    for (const SLabels& labels : kLabels)
+    {
+        QAction* pItem = FindItem(pMenu, labels.nId);
+        if (!pItem)
+        {
+            continue;
+        }
+        OwnTexts().emplace(pItem, std::make_pair(QPointer<QAction>(pItem), pItem->text()));
+        std::unique_ptr<QMenu> pTextMenu;
+        ScriptEditCtrl* pEditor = ActiveScriptEditor(frame);
+        // The Script panel counts while it was the last panel to have the keyboard.
+        const bool bScriptFocused = GetClipboardListFocus() == EClipboardList::Events;
+        if (QAction* pTextItem = TextEditItem(frame, labels, pTextMenu))
+        {
+            // The edited text: Cut and Copy need a selection in it.
+            pItem->setText(LoadResString(labels.nText));
+            pItem->setEnabled(pTextItem->isEnabled());
+            const QString strItem = QString::fromLatin1(labels.pszTextItem);
+            Redirects()[labels.nId] = [f, strItem]
+            {
+                std::unique_ptr<QMenu> pAgain;
+                for (const SLabels& l : kLabels)
+                {
+                    if (strItem == QLatin1String(l.pszTextItem))
+                    {
+                        if (QAction* p = TextEditItem(*f, l, pAgain); p && p->isEnabled())
+                        {
+                            p->trigger();
+                        }
+                    }
+                }
+            };
+        }
+        else if (pEditor && bScriptFocused && pEditor->hasSelectedText())
+        {
+            pItem->setText(LoadResString(labels.nScript));
+            Redirects()[labels.nId] = [f, nId = labels.nId]
+            {
+                if (ScriptEditCtrl* p = ActiveScriptEditor(*f))
+                {
+                    nId == kCut ? p->cut() : nId == kCopy ? p->copy() : p->removeSelectedText();
+                }
+            };
+        }
+        else
+        {
+            const bool bScene = pMovie && pMovie->GetSelectionContext() == kSceneContext;
+            pItem->setText(LoadResString(bScene ? labels.nScene : labels.nObject));
+            const int nObjectCommand = labels.nObjectCommand;
+            Redirects()[labels.nId] = [f, nObjectCommand] { f->SendCommand(nObjectCommand); };
+        }
+    }
+}
+
+void RestoreEditLabels()
+{
+    for (const auto& [pKey, item] : OwnTexts())
+    {
+        if (item.first)
+        {
+            item.first->setText(item.second);
+        }
+    }
+    OwnTexts().clear();
+    Redirects().clear();
+}
+
+bool RunEditRedirect(CBrivoFrame&, int nId)
+{
+    auto it = Redirects().find(nId);
+    if (it == Redirects().end())
+    {
+        return false;
+    }
+    const std::function<void()> fn = std::move(it->second);
+    Redirects().erase(it);
+    fn();
+    return true;
+}

@@ -1,0 +1,444 @@
+// The File menu's saves into content folders, the default template of new movies, the Update Content
+// tools, the movie's own help, the display switches and the component tool.
+#include <set>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "SyntheticMouse.h"
+#include "app/MovieTemplateUpdate.h"
+#include "app/files/FileLocation.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/content/ComponentTool.h"
+#include "app/ui/content/ContentCommands.h"
+#include "authoring/runtime/KVObjectBase.h"
+#include "authoring/runtime/KVValue.h"
+#include "foundation/CachedOptions.h"
+#include "model/ComponentDefinition.h"
+#include "model/symbol/SymbolObj.h"
+#include "stage/ui/ViewWnd.h"
+#include "ui/framework/app/ShellUtils.h"
+#include "ui/framework/dialogs/ReportWindow.h"
+
+namespace
+{
+enum : int
+{
+    kSaveAsTemplate = 33098,
+    kSaveAsDefaultTemplate = 33541,
+    kSaveAsComponent = 33682,
+    kShowFormatting = 33393,
+    kUpdateMovie = 33741,
+    kUpdateProject = 33742,
+    kMovieHelp = 33173,
+    kShowAdvancedActions = 33702,
+    kComponentTool = 33194
+};
+
+void AllowComponentAuthoring(bool bAllow)
+{
+    Profile::WriteInt(QStringLiteral("Options"), QStringLiteral("AllowComponentAuthoring"), bAllow ? 1 : 0);
+}
+
+// Points a content location at a folder of the test's own.
+QString UseFolder(FileLocation& location, const QString& strFolder)
+{
+    QDir().mkpath(strFolder);
+    location.SetMode(1);
+    location.SetSpecifiedFolder(strFolder);
+    return strFolder;
+}
+
+// A movie whose root is a wizard with one parameter "title", saved to a file.
+QString WriteWizardMovie(const QString& strPath, int nWidth, const QString& strTitle)
+{
+    CBrivoDoc doc;
+    CDocObj* pDoc = doc.GetDocObj();
+    pDoc->EditSettings().m_stageSize = CDoublePoint(nWidth, 200);
+    pDoc->ResetScenes();
+    pDoc->EditComponentDefinition().AddParameter(QStringLiteral("title"), QStringLiteral("Title"), QString(),
+                                                 ptString, 0, QString(), true);
+    pDoc->OnComponentDefinitionEdited();
+    pDoc->GetComponentScope().Get()->SetProperty(QStringLiteral("title"), CKVValue(strTitle), false);
+    EXPECT_TRUE(doc.SaveDocument(strPath));
+    return strPath;
+}
+
+// A component: a movie whose scene holds a 100 by 50 pixel rectangle.
+QString WriteComponent(const QString& strPath, int nWidth)
+{
+    CBrivoDoc doc;
+    CDocObj* pDoc = doc.GetDocObj();
+    pDoc->EditSettings().m_stageSize = CDoublePoint(nWidth, 200);
+    pDoc->ResetScenes();
+    AsSymbol(pDoc->GetChildren().GetHead())->AddRectangleShape(0, 0, 2000, 1000, false, false);
+    EXPECT_TRUE(doc.SaveDocument(strPath));
+    return strPath;
+}
+
+QString WizardTitle(CDocObj* pDoc)
+{
+    return pDoc->GetComponentScope().Get()->GetPropertyValue(QStringLiteral("title"), true).ToString();
+}
+
+class FrameMovieCommandsTest : public BrivoAppTest
+{
+protected:
+    void SetUp() override
+    {
+        BrivoAppTest::SetUp();
+        SetContentFilePrompt(
+            [this](bool bSave, const QString& strProposed)
+            {
+                m_aProposed.append(strProposed);
+                return bSave ? m_strSaveAnswer : m_strOpenAnswer;
+            });
+        SetContentFolderPrompt([this](const QString&) { return m_strFolderAnswer; });
+    }
+    void TearDown() override
+    {
+        SetContentFilePrompt(nullptr);
+        SetContentFolderPrompt(nullptr);
+        CloseReportWindow();
+        BrivoAppTest::TearDown();
+    }
+    QString m_strFolderAnswer;
+    std::string ReportText()
+    {
+        CDetailsDlg* pReport = FindReportWindow();
+        // The window shows its text with CR LF line ends.
+        return pReport ? QString(pReport->GetText()).remove(u'\r').toStdString() : std::string();
+    }
+};
+} // namespace
+
+// Save as Movie Template and Save as Component write the movie with its thumbnail into their folder,
+// which their lists then show; the open movie keeps its own file and title.
+TEST_F(FrameMovieCommandsTest, SavesIntoTheContentFolderOfEachKind)
+{
+    MovieTemplateLocation templates;
+    ComponentsLocation components;
+    const struct
+    {
+        int nCommand;
+        QString strFolder;
+    } cases[] = {{kSaveAsTemplate, UseFolder(templates, Path("templates"))},
+                 {kSaveAsComponent, UseFolder(components, Path("components"))}};
+    AllowComponentAuthoring(true);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Active()->SaveDocument(Path("own.bzm")));
+    Active()->SetPathName(Path("own.bzm"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nCommand);
+        m_aProposed.clear();
+        m_strSaveAnswer = QDir(c.strFolder).filePath(QStringLiteral("Intro.bzm"));
+        ASSERT_TRUE(Frame()->SendCommand(c.nCommand));
+        ASSERT_EQ(m_aProposed.size(), 1);
+        EXPECT_EQ(QFileInfo(m_aProposed[0]).absolutePath(), QFileInfo(c.strFolder).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(m_strSaveAnswer).isFile());
+        EXPECT_TRUE(QFileInfo(QDir(c.strFolder).filePath(QStringLiteral("Intro.jpg"))).isFile());
+        EXPECT_EQ(Active()->GetPathName(), Path("own.bzm"));
+    }
+    // Without component authoring allowed, Save as Component is greyed and leaves the File menu.
+    AllowComponentAuthoring(false);
+    EXPECT_FALSE(Frame()->GetCommandState(kSaveAsComponent).bEnabled);
+}
+
+// Save as Default Movie Template puts the movie in the templates folder as the default, and File New
+// then starts every movie as a copy of it: untitled, with the template's settings. An existing default
+// is replaced only when the user agrees.
+TEST_F(FrameMovieCommandsTest, DefaultTemplateMakesNewMovies)
+{
+    MovieTemplateLocation location;
+    const QString strFolder = UseFolder(location, Path("templates"));
+    ASSERT_TRUE(Start());
+    Active()->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(321, 123);
+    ASSERT_TRUE(Frame()->SendCommand(kSaveAsDefaultTemplate));
+    const QString strDefault = QDir(strFolder).filePath(QStringLiteral("default.bzm"));
+    ASSERT_TRUE(QFileInfo(strDefault).isFile());
+    MovieTemplateLocation reread;
+    EXPECT_EQ(QFileInfo(reread.GetDefaultFile().GetFullPath()).absoluteFilePath(),
+              QFileInfo(strDefault).absoluteFilePath());
+
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_NEW));
+    CBrivoDoc* pNew = Active();
+    EXPECT_EQ(pNew->GetDocObj()->GetSettings().m_stageSize.x, 321);
+    EXPECT_TRUE(pNew->GetPathName().isEmpty());
+    EXPECT_EQ(QFileInfo(pNew->GetTemplatePath()).absoluteFilePath(),
+              QFileInfo(strDefault).absoluteFilePath());
+    EXPECT_FALSE(pNew->IsModified());
+
+    // A second default: No keeps the first.
+    pNew->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(400, 300);
+    const QDateTime before = QFileInfo(strDefault).lastModified();
+    m_messages.m_aMessages.clear();
+    m_messages.m_nAnswer = IDNO;
+    EXPECT_TRUE(Frame()->SendCommand(kSaveAsDefaultTemplate));
+    EXPECT_EQ(m_messages.m_aMessages.size(), 1u);
+    EXPECT_EQ(QFileInfo(strDefault).lastModified(), before);
+}
+
+// A default template that cannot be read is tried once: new movies get the default contents.
+TEST_F(FrameMovieCommandsTest, BrokenDefaultTemplateIsSkipped)
+{
+    MovieTemplateLocation location;
+    const QString strFolder = UseFolder(location, Path("templates"));
+    QFile broken(QDir(strFolder).filePath(QStringLiteral("default.bzm")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a movie");
+    broken.close();
+    location.SetDefaultFile(broken.fileName());
+    ASSERT_TRUE(Start());
+    m_messages.m_aMessages.clear();
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_NEW));
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_NEW));
+    EXPECT_GT(Active()->GetDocObj()->GetChildCount(), 0);
+    EXPECT_TRUE(Active()->GetTemplatePath().isEmpty());
+}
+
+// Show Formatting and Show Advanced Actions switch their setting and carry its check mark; the
+// advanced-actions item is checked while the full menus show.
+TEST_F(FrameMovieCommandsTest, DisplaySwitchesToggleTheirSettings)
+{
+    ASSERT_TRUE(Start());
+    const struct
+    {
+        int nCommand;
+        std::function<bool()> fnChecked;
+    } cases[] = {
+        {kShowFormatting, [] { return GetOption(OPT_SHOW_FORMATTING) != 0; }},
+        {kShowAdvancedActions,
+         [] { return Profile::GetInt(QStringLiteral("ScriptPanel"), QStringLiteral("shMenu"), 0) == 0; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nCommand);
+        const bool bBefore = c.fnChecked();
+        EXPECT_EQ(Frame()->GetCommandState(c.nCommand).bChecked, bBefore);
+        ASSERT_TRUE(Frame()->SendCommand(c.nCommand));
+        EXPECT_NE(c.fnChecked(), bBefore);
+        EXPECT_EQ(Frame()->GetCommandState(c.nCommand).bChecked, !bBefore);
+        ASSERT_TRUE(Frame()->SendCommand(c.nCommand));
+        EXPECT_EQ(c.fnChecked(), bBefore);
+    }
+}
+
+// Movie Help is there only for a movie with a help file beside it, and opens that file.
+TEST_F(FrameMovieCommandsTest, MovieHelpOpensTheHelpFileBesideTheMovie)
+{
+    QStringList aOpened;
+    SShellPlatform platform;
+    platform.execute = [&](const QString&, const QString& strFile, const QString&)
+    {
+        aOpened.append(strFile);
+        return 42;
+    };
+    SetShellPlatform(platform);
+    WriteMovie(Path("plain.bzm"), 300, 1);
+    WriteMovie(Path("helped.bzm"), 300, 2);
+    QFile help(Path("helped.chm"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    ASSERT_TRUE(Start({Path("plain.bzm")}));
+    EXPECT_FALSE(Frame()->GetCommandState(kMovieHelp).bEnabled);
+    ASSERT_NE(m_pApp->OpenDocumentFile(Path("helped.bzm")), nullptr);
+    ASSERT_TRUE(Frame()->GetCommandState(kMovieHelp).bEnabled);
+    ASSERT_TRUE(Frame()->SendCommand(kMovieHelp));
+    EXPECT_EQ(aOpened, QStringList{Path("helped.chm")});
+    SetShellPlatform({});
+}
+
+// The Update Content tools refuse while a movie the user works on is open, and report what became of
+// every movie of a project folder.
+TEST_F(FrameMovieCommandsTest, UpdateContentToolsReport)
+{
+    ASSERT_TRUE(Start());
+    // A modified movie is open: the tools say so and do nothing more.
+    Active()->SetModifiedFlag(true);
+    for (int nCommand : {kUpdateMovie, kUpdateProject})
+    {
+        m_messages.m_aMessages.clear();
+        ASSERT_TRUE(Frame()->SendCommand(nCommand));
+        ASSERT_EQ(m_messages.m_aMessages.size(), 1u) << nCommand;
+        EXPECT_EQ(m_messages.m_aMessages[0],
+                  QStringLiteral("You must close all open movies before updating"));
+    }
+    Active()->SetModifiedFlag(false);
+
+    // A project folder without movies.
+    QDir().mkpath(Path("empty"));
+    m_strFolderAnswer = Path("empty");
+    m_messages.m_nAnswer = IDOK;
+    ASSERT_TRUE(Frame()->SendCommand(kUpdateProject));
+    EXPECT_EQ(ReportText(), "No BZM files were found to update");
+
+    // Movies read from files have no template to update from; names are relative to the project.
+    QDir().mkpath(Path("project/sub"));
+    WriteMovie(Path("project/a.bzm"), 300, 1);
+    WriteMovie(Path("project/sub/b.bzm"), 300, 2);
+    m_strFolderAnswer = Path("project");
+    ASSERT_TRUE(Frame()->SendCommand(kUpdateProject));
+    EXPECT_EQ(ReportText(), "The following BZM files had no template from which to update:\n\ta.bzm\n\t" +
+                                QDir::toNativeSeparators(QStringLiteral("sub/b.bzm")).toStdString() + "\n\n");
+
+    // Update Movie with an unreadable file lists it as skipped; Cancel at the first question does nothing.
+    QFile junk(Path("junk.bzm"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("junk");
+    junk.close();
+    m_strOpenAnswer = Path("junk.bzm");
+    ASSERT_TRUE(Frame()->SendCommand(kUpdateMovie));
+    EXPECT_EQ(ReportText(),
+              "The following BZM files were skipped:\n\t" + Path("junk.bzm").toStdString() + "\n\n");
+    CloseReportWindow();
+    m_messages.m_nAnswer = IDCANCEL;
+    ASSERT_TRUE(Frame()->SendCommand(kUpdateMovie));
+    EXPECT_EQ(FindReportWindow(), nullptr);
+}
+
+// Updating a movie from its template takes the template's content and keeps the wizard values the
+// user set; the movie keeps its own file.
+TEST_F(FrameMovieCommandsTest, UpdateFromTemplateKeepsWizardSettings)
+{
+    const QString strTemplate = WriteWizardMovie(Path("template.bzm"), 640, QStringLiteral("Template"));
+    WriteMovie(Path("mine.bzm"), 300, 1);
+    CBrivoDoc doc;
+    ASSERT_TRUE(doc.OpenDocument(Path("mine.bzm")));
+    doc.SetPathName(Path("mine.bzm"));
+    ASSERT_TRUE(doc.OpenAsTemplate(strTemplate));
+    doc.SetPathName(Path("mine.bzm"));
+    doc.GetDocObj()->GetComponentScope().Get()->SetProperty(QStringLiteral("title"),
+                                                            CKVValue(QStringLiteral("Mine")), false);
+    // The template changes after the movie was made from it.
+    WriteWizardMovie(strTemplate, 800, QStringLiteral("Newer"));
+
+    QString strUsed;
+    ASSERT_TRUE(UpdateMovieFromTemplate(doc, strUsed));
+    EXPECT_EQ(strUsed, strTemplate);
+    EXPECT_EQ(doc.GetDocObj()->GetSettings().m_stageSize.x, 800);
+    EXPECT_EQ(WizardTitle(doc.GetDocObj()), QStringLiteral("Mine"));
+    EXPECT_EQ(doc.GetPathName(), Path("mine.bzm"));
+
+    // A movie made from nothing has no template.
+    CBrivoDoc plain;
+    plain.GetDocObj()->ResetScenes();
+    strUsed = QStringLiteral("x");
+    EXPECT_FALSE(UpdateMovieFromTemplate(plain, strUsed));
+    EXPECT_TRUE(strUsed.isEmpty());
+}
+
+// The component tool keeps nine components at most: a tenth takes the oldest one's place; a file that
+// is no component is not taken and leaves the list.
+TEST_F(FrameMovieCommandsTest, ComponentToolKeepsRecentComponents)
+{
+    ASSERT_TRUE(Start());
+    auto* pTool = dynamic_cast<CComponentTool*>(Frame()->GetTool(kComponentTool));
+    ASSERT_NE(pTool, nullptr);
+    QStringList aPaths;
+    for (int i = 0; i < 10; ++i)
+    {
+        aPaths.append(WriteComponent(Path(qPrintable(QStringLiteral("c%1.bzm").arg(i))), 100 + i));
+        ASSERT_TRUE(pTool->SelectComponent(aPaths.back())) << i;
+        EXPECT_EQ(pTool->GetActiveComponentPath(), aPaths.back());
+    }
+    const QStringList aRecent = pTool->GetRecentPaths();
+    ASSERT_EQ(aRecent.size(), CComponentTool::kMaxRecent);
+    EXPECT_TRUE(aRecent.contains(aPaths[9]));
+    // Touching a listed file in other letters adds nothing.
+    pTool->TouchComponent(aPaths[9].toUpper());
+    EXPECT_EQ(pTool->GetRecentPaths().size(), CComponentTool::kMaxRecent);
+
+    QFile junk(Path("junk.bzm"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("junk");
+    junk.close();
+    EXPECT_FALSE(pTool->SelectComponent(Path("junk.bzm")));
+    EXPECT_EQ(pTool->GetActiveComponent(), nullptr);
+    EXPECT_FALSE(pTool->GetRecentPaths().contains(Path("junk.bzm")));
+
+    // The list comes back in the next run, and the active component with it.
+    ASSERT_TRUE(pTool->SelectComponent(aPaths[3]));
+    CComponentTool next;
+    EXPECT_EQ(next.GetRecentPaths().size(), CComponentTool::kMaxRecent);
+    EXPECT_EQ(next.GetActiveComponentPath(), aPaths[3]);
+}
+
+// A click with the component tool places the active component on the stage; a drag places it scaled
+// to the dragged rectangle.
+TEST_F(FrameMovieCommandsTest, ComponentToolPlacesTheActiveComponent)
+{
+    ASSERT_TRUE(Start());
+    const QString strComponent = WriteComponent(Path("button.bzm"), 200);
+    auto* pTool = dynamic_cast<CComponentTool*>(Frame()->GetTool(kComponentTool));
+    ASSERT_TRUE(pTool->SelectComponent(strComponent));
+    ASSERT_TRUE(Frame()->SendCommand(kComponentTool));
+    EXPECT_TRUE(Frame()->FindCommand(kComponentTool)->isChecked());
+    CViewWnd* pView = Frame()->GetViewWnd();
+    ASSERT_NE(pView, nullptr);
+    // The window comes to the front and the stage takes the keyboard, as a click on it does.
+    QApplication::setActiveWindow(Frame());
+    pView->setFocus();
+    CSymbolObj* pScene = AsSymbol(Active()->GetDocObj()->GetFirstSelectedChild());
+    ASSERT_NE(pScene, nullptr);
+    const int nBefore = pScene->GetChildCount();
+    std::set<CBrivoObj*> aOld;
+    const auto px = [pView](int x, int y)
+    {
+        const CDoublePoint q = pView->GetViewMatrix()->TransformPoint(CDoublePoint(x * 20, y * 20));
+        return QPoint(int(std::lround(q.x / 20)), int(std::lround(q.y / 20)));
+    };
+    bztest::ClickOn(pView->viewport(), px(50, 60));
+    ASSERT_EQ(pScene->GetChildCount(), nBefore + 1) << "the click placed nothing";
+    // At its natural size (100 by 50), its reference point (the top-left corner here) on the click.
+    const CDoubleRect clicked = AsSymbol(pScene->GetChildren().GetHead())->GetStageBounds(0, false, false);
+    EXPECT_NEAR(clicked.left / 20, 50, 2);
+    EXPECT_NEAR(clicked.top / 20, 60, 2);
+    EXPECT_NEAR(clicked.GetWidth() / 20, 100, 2);
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        aOld.insert(pScene->GetChildren().GetNext(pos));
+    }
+    bztest::DragOn(pView->viewport(), px(100, 100), px(300, 200));
+    ASSERT_EQ(pScene->GetChildCount(), nBefore + 2) << "the drag placed nothing";
+    CSymbolObj* pDragged = nullptr;
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+    {
+        CBrivoObj* p = pScene->GetChildren().GetNext(pos);
+        if (!aOld.count(p))
+        {
+            pDragged = AsSymbol(p);
+        }
+    }
+    ASSERT_NE(pDragged, nullptr);
+    const CDoubleRect rc = pDragged->GetStageBounds(0, false, false);
+    EXPECT_NEAR(rc.GetWidth() / 20, 200, 3);
+    EXPECT_NEAR(rc.GetHeight() / 20, 100, 3);
+}
+
+// The File menu lists the recent projects after the recent movies, numbered on; a project that no
+// longer opens leaves the list.
+TEST_F(FrameMovieCommandsTest, FileMenuListsRecentProjects)
+{
+    ASSERT_TRUE(Start());
+    m_pApp->GetRecentFileList().Add(WriteMovie(Path("movie.bzm"), 300, 1));
+    m_pApp->GetRecentProjectList().Add(Path("gone.bzp"));
+    QMenu* pFile = Frame()->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(pFile, nullptr);
+    Q_EMIT pFile->aboutToShow();
+    QAction* pProject = Frame()->FindCommand(33461);
+    ASSERT_NE(pProject, nullptr);
+    EXPECT_TRUE(pProject->isVisible());
+    EXPECT_EQ(pProject->text(), QStringLiteral("&2 ") + Path("gone.bzp"));
+    EXPECT_FALSE(Frame()->FindCommand(33462)->isVisible());
+    Q_EMIT pFile->aboutToHide();
+    m_messages.m_nAnswer = IDOK;
+    ASSERT_TRUE(Frame()->SendCommand(33461));
+    EXPECT_TRUE(m_pApp->GetRecentProjectList().GetAt(0).isEmpty());
+    EXPECT_FALSE(pProject->isVisible());
+}
