@@ -202,8 +202,14 @@ int MediaAudioReader::DecodeRawSource(int nWanted)
             !m_pRaw->Sequencer().GetSoundFormat())
             m_pRaw.reset();
     }
-    if (!m_pRaw || !m_aSamples.empty())
+    if (!m_aSamples.empty())
         return 0;
+    if (!m_pRaw)
+    {
+        // The file gives no (more) sound: the reader ends here, whatever tags the object holds too.
+        Close();
+        return 0;
+    }
     MediaSequencer& seq = m_pRaw->Sequencer();
     const SWaveFormat& format = *seq.GetSoundFormat();
     m_nSourceChannels = format.nChannels;

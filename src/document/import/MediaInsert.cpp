@@ -224,6 +224,62 @@ CBrivoObj* CDocObj::InsertSoundFile(const QString& strPath, bool& bPlaced, bool 
     return pSound;
 }
 
+namespace
+{
+// Sets a property of an inserted component through its script object, as the component's own scripts
+// see it.
+void SetComponentProperty(CSymbolObj& component, const QString& strName, const CKVValue& value)
+{
+    if (CKVObjectBase* pObject = component.GetScriptObject().Get())
+    {
+        pObject->SetProperty(strName, value, false);
+    }
+}
+
+// Player kind 2: the player component itself plays the file it is given.
+CSymbolObj* InsertVideoPlayer(CDocObj& doc, CDocObj& player, const QString& strFlv, int nWidth, int nHeight)
+{
+    CSymbolObj* pComponent = InsertComponentMovie(doc, player, nullptr, true, false);
+    if (!pComponent)
+    {
+        return nullptr;
+    }
+    SetComponentProperty(*pComponent, QStringLiteral("url"), CKVValue(strFlv));
+    SetComponentProperty(*pComponent, QStringLiteral("width"), CKVValue(nWidth));
+    SetComponentProperty(*pComponent, QStringLiteral("height"), CKVValue(nHeight));
+    pComponent->RefreshComponent();
+    return pComponent;
+}
+
+// Player kind 1: a movie clip holding the video, named for the controls to find it, and the control set
+// beside it. The clip is the result.
+CSymbolObj* InsertVideoWithControls(CDocObj& doc, CDocObj& controls, const QString& strFlv, int nWidth,
+                                    int nHeight)
+{
+    CSymbolObj* pClip = doc.InsertSprite(true);
+    if (!pClip)
+    {
+        return nullptr;
+    }
+    pClip->SetExpanded(true);
+    auto* pVideo = new CExternalObj(pClip);
+    pVideo->SetNameRaw(QStringLiteral("VideoPlayer"));
+    // The controls reach the video by its name.
+    pVideo->SetTargetable(true);
+    pVideo->SetSize(nWidth, nHeight);
+    pVideo->SetUrl(strFlv);
+    pClip->InsertObject(pVideo, true);
+    if (CSymbolObj* pComponent = InsertComponentMovie(doc, controls, nullptr, true, false))
+    {
+        pComponent->SetPosition(pVideo->GetAnchorPosition(false));
+        SetComponentProperty(*pComponent, QStringLiteral("VideoPlayer"), CKVValue(pVideo->GetScriptObject()));
+        pComponent->RefreshComponent();
+    }
+    pClip->SetExpanded(false);
+    return pClip;
+}
+} // namespace
+
 CBrivoObj* CDocObj::InsertVideoFile(const QString& strPath, bool& bCollect, bool bToLibrary, int& nResult)
 {
     nResult = IDS_FILE_NOT_SUPPORTED;
@@ -348,15 +404,8 @@ CBrivoObj* CDocObj::InsertVideoFile(const QString& strPath, bool& bCollect, bool
             {
                 SetSwfVersion(7);
             }
-            CSymbolObj* pComponent = InsertComponentMovie(*this, *player, nullptr, true, false);
-            if (!pComponent)
-            {
-                return nullptr;
-            }
-            pComponent->SetProperty(QStringLiteral("url"), CKVValue(strFlv), false);
-            pComponent->SetProperty(QStringLiteral("width"), CKVValue(nWidth), false);
-            pComponent->SetProperty(QStringLiteral("height"), CKVValue(nHeight), false);
-            return pComponent;
+            return choice.nPlayerKind == 1 ? InsertVideoWithControls(*this, *player, strFlv, nWidth, nHeight)
+                                           : InsertVideoPlayer(*this, *player, strFlv, nWidth, nHeight);
         }
         const bool bSwf7 = ask();
         AnnounceChange(FormatResString(IDS_MEDIA_INSERT_UNDO, {strFileName}), false, 0);

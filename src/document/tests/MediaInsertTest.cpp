@@ -19,6 +19,7 @@
 #include "Oracle.h"
 #include "SwfTagReader.h"
 #include "SymbolSwfSupport.h"
+#include "authoring/runtime/KVObjectBase.h"
 #include "document/StringIds.h"
 #include "document/import/FileImport.h"
 #include "foundation/StringTable.h"
@@ -29,11 +30,13 @@
 #include "media/MediaStreamObj.h"
 #include "media/StringIds.h"
 #include "media/VideoObj.h"
+#include "model/BrivoScriptObject.h"
 #include "model/ContentList.h"
 #include "model/MediaCore.h"
 #include "model/ModelServices.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 
 namespace
 {
@@ -41,6 +44,8 @@ constexpr uint16_t kSoundStreamHead2 = 45;
 constexpr uint16_t kSoundStreamBlock = 19;
 constexpr uint16_t kDefineVideoStream = 60;
 constexpr uint16_t kVideoFrame = 61;
+constexpr uint16_t kDefineSprite = 39;
+constexpr uint16_t kPlaceObject2 = 26;
 
 void Put(QByteArray& a, uint32_t n, int nBytes)
 {
@@ -227,6 +232,19 @@ T* FindChild(CBrivoObj* pParent)
     return nullptr;
 }
 
+CBrivoObj* ChildNamed(CBrivoObj* pParent, const QString& strName)
+{
+    for (POSITION pos = pParent->GetChildren().GetHeadPosition(); pos;)
+    {
+        CBrivoObj* p = pParent->GetChildren().GetNext(pos);
+        if (p->GetName() == strName)
+        {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
 class MediaInsertTest : public ::testing::Test
 {
 protected:
@@ -246,6 +264,13 @@ protected:
         return strPath;
     }
     QString Path(const QString& strName) const { return m_dir.filePath(strName); }
+    // Saves a movie as a file beside the test's others (a component movie).
+    QString WriteMovie(const QString& strName, CBrivoDoc& app)
+    {
+        const bztest::Bytes bytes = SaveToBytes(app);
+        return Write(strName,
+                     QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    }
 
     // A one-second H.263 FLV of 176 x 144 made by FFmpeg, with sound when asked; empty without FFmpeg.
     QString MakeFlv(const QString& strName, bool bSound)
@@ -276,6 +301,32 @@ protected:
     }
 
     int LibraryCount() { return m.pDoc->GetContentList()->GetChildCount(); }
+
+    // A control set component saved beside the test's files, in a movie exporting SWF 8 with tracing: a
+    // clip whose first frame reaches the clip "VideoPlayer" beside the component. The dialog's choice of
+    // an external FLV file played through it.
+    SVideoInsertChoice ControlSetChoice()
+    {
+        m.pDoc->EditSettings().m_nSwfVersion = 8;
+        m.pDoc->EditSettings().m_nIncludeTracing = 1;
+        {
+            SCommandMovie controls;
+            controls.pDoc->EditSettings().m_nSwfVersion = 8;
+            CSpriteObj* pBar = symswf::AddClip(controls.pScene, QStringLiteral("bar"));
+            symswf::AddSquare(pBar, 0xFF336699, 0, 0);
+            symswf::AddFrameScript(pBar, 0,
+                                   QStringLiteral("trace(typeof(_parent._parent.VideoPlayer.pause)); "
+                                                  "trace(typeof(_parent._parent.VideoPlayer.seek)); "
+                                                  "trace(typeof(_parent._parent.VideoPlayer._video));"));
+            WriteMovie(QStringLiteral("controls.bzm"), controls.app);
+        }
+        SVideoInsertChoice choice;
+        choice.bEmbedded = false;
+        choice.strOutput = Path(QStringLiteral("controlled.flv"));
+        choice.nPlayerKind = 1;
+        choice.strPlayerMovie = Path(QStringLiteral("controls.bzm"));
+        return choice;
+    }
 
     QTemporaryDir m_dir;
     SCommandMovie m;
@@ -706,8 +757,9 @@ TEST_F(MediaInsertTest, EachMediaInsertIsOneUndoStep)
     }
 }
 
-// Another player component plays the FLV file: the component's movie is inserted with the file's path
-// and picture size as its settings.
+// A player component plays the FLV file: the component's movie is inserted with the file's path as its
+// property "url", which its scripts read. (Its "width" and "height" are the clip's own size, which the
+// picture size given does not change.)
 TEST_F(MediaInsertTest, ExternalVideoPlayedByAPlayerComponent)
 {
     const QString strMovie = MakeMp4(QStringLiteral("clip.mp4"));
@@ -720,9 +772,7 @@ TEST_F(MediaInsertTest, ExternalVideoPlayedByAPlayerComponent)
         SCommandMovie player;
         player.pDoc->EditSettings().m_nSwfVersion = 8;
         player.AddRectangle(QStringLiteral("screen"), 0, 0, 400, 300);
-        const bztest::Bytes bytes = SaveToBytes(player.app);
-        Write(QStringLiteral("player.bzm"),
-              QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        WriteMovie(QStringLiteral("player.bzm"), player.app);
     }
     SVideoInsertChoice choice;
     choice.bEmbedded = false;
@@ -737,6 +787,114 @@ TEST_F(MediaInsertTest, ExternalVideoPlayedByAPlayerComponent)
     ASSERT_TRUE(pPlayer) << LoadResString(unsigned(nResult)).toStdString();
     EXPECT_EQ(pPlayer->GetParent(), m.pScene);
     EXPECT_FALSE(DynamicDowncast<CExternalObj>(pPlayer));
+    EXPECT_TRUE(ChildNamed(pPlayer, QStringLiteral("screen")));
     EXPECT_TRUE(QFileInfo::exists(choice.strOutput));
+    CKVObjectBase* pScript = pPlayer->GetScriptObject().Get();
+    EXPECT_EQ(pScript->GetPropertyValue(QStringLiteral("url"), false).ToString(), choice.strOutput);
     EXPECT_FALSE(bztest::BytesEqual(before, SaveToBytes(m.app)));
+}
+
+namespace
+{
+// What the control set's clip traces when the movie starts: the video beside it answers as a player
+// (two of its methods) and holds its video display.
+const char* const kControlsTrace = "function\nfunction\nobject";
+} // namespace
+
+// A control set plays the FLV file through a video inside a new movie clip: the clip holds an external
+// media object named "VideoPlayer" with the file and its picture size, and the control set at the
+// video's position, whose property "VideoPlayer" is that object; the clip is closed again and is the
+// result, one undo step. The exported movie names the video for the controls.
+TEST_F(MediaInsertTest, ExternalVideoWithAControlSetInsideAMovieClip)
+{
+    const QString strMovie = MakeMp4(QStringLiteral("clip.mp4"));
+    if (strMovie.isEmpty())
+    {
+        GTEST_SKIP() << "the ffmpeg program is not installed";
+    }
+    const SVideoInsertChoice choice = ControlSetChoice();
+    CTestChooser chooser(choice);
+    CQuestions questions(IDYES);
+    CSpriteObj* pClip = nullptr;
+    const SCommandRound r = RunCommandRound(
+        m.app,
+        [&]
+        {
+            int nResult = 0;
+            pClip = DynamicDowncast<CSpriteObj>(m.pDoc->InsertFile(IMPORT_VIDEO, strMovie, false, nResult));
+            ASSERT_TRUE(pClip) << nResult;
+            // The component was told which object plays the video.
+            CSymbolObj* pControls = AsSymbol(pClip->GetChildren().GetHead());
+            ASSERT_TRUE(pControls);
+            EXPECT_EQ(NodeOfScriptValue(pControls->GetScriptObject().Get()->GetPropertyValue(
+                          QStringLiteral("VideoPlayer"), false)),
+                      FindChild<CExternalObj>(pClip));
+        });
+    ASSERT_TRUE(pClip);
+    EXPECT_EQ(r.strDescription, FormatResString(IDS_MEDIA_INSERT_UNDO, {QStringLiteral("clip.mp4")}));
+    EXPECT_TRUE(UndoRedoRestore(r));
+    EXPECT_TRUE(questions.m_aTexts.empty());
+
+    // Undo and Redo made the movie again: the clip is found anew.
+    CSceneObj* pScene = FindChild<CSceneObj>(m.pDoc);
+    ASSERT_TRUE(pScene);
+    pClip = FindChild<CSpriteObj>(pScene);
+    ASSERT_TRUE(pClip);
+    EXPECT_FALSE(pClip->IsExpanded());
+    auto* pVideo = FindChild<CExternalObj>(pClip);
+    ASSERT_TRUE(pVideo);
+    EXPECT_EQ(pVideo->GetName(), QStringLiteral("VideoPlayer"));
+    EXPECT_EQ(pVideo->GetUrl(), choice.strOutput);
+    EXPECT_EQ(pVideo->GetWidth(), 160);
+    EXPECT_EQ(pVideo->GetHeight(), 120);
+    CSymbolObj* pControls = nullptr;
+    for (POSITION pos = pClip->GetChildren().GetHeadPosition(); pos;)
+    {
+        auto* p = AsSymbol(pClip->GetChildren().GetNext(pos));
+        if (p && p != pVideo)
+        {
+            pControls = p;
+        }
+    }
+    ASSERT_TRUE(pControls);
+    EXPECT_TRUE(ChildNamed(pControls, QStringLiteral("bar")));
+    const CDoublePoint at = pControls->GetAnchorPosition(false), video = pVideo->GetAnchorPosition(false);
+    EXPECT_NEAR(at.x, video.x, 0.05);
+    EXPECT_NEAR(at.y, video.y, 0.05);
+
+    const QByteArray swf = symswf::ExportMovie(m.app);
+    const swfread::SMovie movie = swfread::ReadMovie(swf);
+    ASSERT_TRUE(movie.bOk);
+    bool bNamed = false;
+    for (const swfread::STag* t : swfread::TagsWithCode(movie.aTags, kDefineSprite))
+    {
+        for (const swfread::STag* p : swfread::TagsWithCode(t->aChildren, kPlaceObject2))
+        {
+            bNamed |= swfread::ReadPlaceObject2(p->body).strName == QStringLiteral("VideoPlayer");
+        }
+    }
+    EXPECT_TRUE(bNamed);
+}
+
+// The independent player accepts the movie of a video with a control set, and the control set reaches
+// the video as a player of the class "ExternalFLV".
+TEST_F(MediaInsertTest, OracleAcceptsAVideoWithAControlSet)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    const QString strMovie = MakeMp4(QStringLiteral("clip.mp4"));
+    if (strMovie.isEmpty())
+    {
+        GTEST_SKIP() << "the ffmpeg program is not installed";
+    }
+    const SVideoInsertChoice choice = ControlSetChoice();
+    CTestChooser chooser(choice);
+    CQuestions questions(IDYES);
+    int nResult = 0;
+    ASSERT_TRUE(m.pDoc->InsertFile(IMPORT_VIDEO, strMovie, false, nResult)) << nResult;
+    const QByteArray swf = symswf::ExportMovie(m.app);
+    const QStringList aArgs = {QStringLiteral("--frames"), QStringLiteral("2")};
+    const bztest::SOracleResult check = bztest::RunOracle(QStringLiteral("check"), swf, aArgs);
+    EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
+    const bztest::SOracleResult trace = bztest::RunOracle(QStringLiteral("trace"), swf, aArgs);
+    EXPECT_EQ(trace.aLines.join(u'\n').toStdString(), kControlsTrace) << trace.strErrors.toStdString();
 }

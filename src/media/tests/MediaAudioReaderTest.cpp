@@ -272,3 +272,19 @@ TEST(MediaAudioReader, UnknownFormatsAndEmptyObjectsGiveNothing)
     AddTag(pcm, 0x30 | (3 << 2) | 2 | 1, 0, {1, 0, 2, 0, 3}); // one whole stereo frame and a stray byte
     EXPECT_EQ((std::vector<int16_t>{1, 2}), ReadResampledSamples(pcm, 44100, 2));
 }
+
+// An object whose file bytes give no sound ends at once even when it holds audio tags as well (a
+// damaged record): the reader closes, and the waveform built over it is empty instead of never ending.
+TEST(MediaAudioReader, FileBytesWithoutSoundEndTheReaderWhateverTagsTheObjectHolds)
+{
+    CMediaObj media;
+    media.m_aRawSource.assign(600, 0x5A);
+    media.m_bRawHasAudio = true;
+    AddTag(media, 0x30 | (3 << 2) | 2 | 1, 0, std::vector<uint8_t>(400, 7));
+    MediaAudioReader reader(&media);
+    EXPECT_EQ(reader.DecodeSamples(1024), 0);
+    EXPECT_TRUE(reader.IsClosed());
+    EXPECT_EQ(reader.DecodeSamples(1024), 0);
+    media.BuildWaveform();
+    EXPECT_TRUE(ReadResampledSamples(media, 22050, 2).empty());
+}

@@ -526,6 +526,9 @@ bool FlvFrameDecoder::DecodeScreenVideo(const uint8_t* pData, size_t n, bool bHe
     const int nHeight = ((pData[2] & 0x0F) << 8) | pData[3];
     m_nWidth = nWidth;
     m_nHeight = nHeight;
+    // A frame without pixels is damage: there is no picture to show.
+    if (nWidth == 0 || nHeight == 0)
+        return false;
     if (bHeaderOnly)
         return true;
     m_nCodec = 3;
@@ -571,6 +574,8 @@ bool FlvFrameDecoder::DecodeScreenVideo(const uint8_t* pData, size_t n, bool bHe
 
 bool FlvFrameDecoder::CopyBgra(uint8_t* pOut, int nPitch) const
 {
+    if (m_nWidth <= 0 || m_nHeight <= 0 || !pOut)
+        return false;
     if (m_nCodec == 3)
     {
         if (m_aScreen.size() != size_t(m_nWidth) * size_t(m_nHeight) * 4)

@@ -14,10 +14,12 @@ namespace
 {
 constexpr int W1 = 2841, W2 = 2676, W3 = 2408, W5 = 1609, W6 = 1108, W7 = 565;
 
+#ifndef __SSE2__
 inline uint8_t Clip255(int v)
 {
     return uint8_t(std::min(std::max(v, 0), 255));
 }
+#endif
 inline int16_t Clip256(int v)
 {
     return int16_t(v < -256 ? -256 : v > 255 ? 255 : v);

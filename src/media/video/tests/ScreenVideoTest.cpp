@@ -132,6 +132,19 @@ TEST(ScreenVideo, HeaderAndBlockLayout)
     EXPECT_FALSE(decoder.DecodeScreenVideo(aOverrun, sizeof aOverrun, false));
     EXPECT_TRUE(decoder.DecodeScreenVideo(aOverrun, sizeof aOverrun, true));
     EXPECT_EQ(16, decoder.GetWidth());
+    // A frame of no width or no height has no picture: refused, and nothing is copied out of it even
+    // after an earlier frame decoded.
+    const std::vector<uint8_t> aPicture16 = ScreenPicture(16, 16, 0);
+    ASSERT_TRUE(encoder.EncodeScreenVideo(aPicture16.data(), 16, 16, true, 16, 16));
+    ASSERT_TRUE(
+        decoder.DecodeScreenVideo(encoder.GetOutput().GetData(), encoder.GetOutput().GetSize(), false));
+    for (const auto& aEmpty :
+         {std::vector<uint8_t>{0x00, 0, 0x00, 16, 0, 0}, std::vector<uint8_t>{0x00, 16, 0x00, 0, 0, 0}})
+    {
+        EXPECT_FALSE(decoder.DecodeScreenVideo(aEmpty.data(), aEmpty.size(), false));
+        EXPECT_FALSE(decoder.DecodeScreenVideo(aEmpty.data(), aEmpty.size(), true));
+        EXPECT_FALSE(decoder.CopyBgra(nullptr, 0));
+    }
 }
 
 // An inter frame whose first block is sent as unchanged keeps that block's pixels from the key frame.

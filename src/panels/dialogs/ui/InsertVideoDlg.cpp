@@ -39,6 +39,7 @@
 #include "model/MediaCore.h"
 #include "panels/dialogs/StringIds.h"
 #include "panels/library/ui/AssetsPage.h"
+#include "panels/trees/ui/ComponentsPage.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 namespace
@@ -269,6 +270,16 @@ CImportVideoFLVPage* CInsertVideoDlg::GetFlvPage() const
 CAssetsPage* CInsertVideoDlg::GetLinkagePage() const
 {
     return m_pLinkagePage && m_pSheet->indexOf(m_pLinkagePage) >= 0 ? m_pLinkagePage : nullptr;
+}
+
+int CInsertVideoDlg::GetControlsChoice() const
+{
+    return GetFlvPage() ? m_pFlvPage->GetControlsChoice() : 0;
+}
+
+QString CInsertVideoDlg::GetChosenComponentFile() const
+{
+    return GetFlvPage() ? m_pFlvPage->GetChosenComponentFile() : QString();
 }
 
 QString CInsertVideoDlg::GetFlvFileName() const
@@ -907,6 +918,40 @@ CImportVideoFLVPage::CImportVideoFLVPage(CInsertVideoDlg* pDialog)
     pRepeatRow->addWidget(m_pRepeating);
     pRepeatRow->addWidget(m_pInterval);
     pForm->addRow(QString(), pRepeatRow);
+    if (pDialog->GetMode() == CInsertVideoDlg::MODE_IMPORT)
+    {
+        // The control sets and players of the components folder, "None" first.
+        auto* pLabel = new QLabel(LoadResString(IDS_FLV_CONTROLS), this);
+        SetControlId(pLabel, IDC_CONTROLS_LABEL);
+        m_pControls = new CComponentsTree(this);
+        SetControlId(m_pControls, IDC_CONTROLS);
+        m_pControls->SetDragEnabled(false);
+        m_pControls->SetShowNoneItem(true);
+        m_pControls->ClearSubfolderFilter();
+        m_pControls->AddSubfolderFilter(LoadResString(IDS_FLV_CONTROL_SETS_FOLDER));
+        m_pControls->AddSubfolderFilter(LoadResString(IDS_FLV_PLAYERS_FOLDER));
+        m_pControls->FillTree();
+        m_pPreview = new QLabel(this);
+        SetControlId(m_pPreview, IDC_PREVIEW);
+        m_pPreview->setMinimumSize(120, 90);
+        m_pPreview->setAlignment(Qt::AlignCenter);
+        auto* pControlsRow = new QHBoxLayout;
+        pControlsRow->addWidget(m_pControls, 1);
+        pControlsRow->addWidget(m_pPreview);
+        pForm->addRow(pLabel, pControlsRow);
+        connect(m_pControls, &CComponentsTree::PreviewChanged, this,
+                [this]
+                {
+                    // The picture kept beside the component; nothing for the others.
+                    const SComponentPreview preview = m_pControls->PreviewOf(m_pControls->GetSelectedItem());
+                    const QPixmap picture =
+                        preview.eKind == SComponentPreview::Image ? QPixmap(preview.strFile) : QPixmap();
+                    m_pPreview->setPixmap(picture.isNull()
+                                              ? picture
+                                              : picture.scaled(m_pPreview->minimumSize(), Qt::KeepAspectRatio,
+                                                               Qt::SmoothTransformation));
+                });
+    }
     connect(pBrowse, &QToolButton::clicked, this, [this] { OnBrowse(); });
     connect(m_pFileName, &QLineEdit::editingFinished, this,
             [this]
@@ -969,6 +1014,35 @@ QString CImportVideoFLVPage::GetFileName() const
 double CImportVideoFLVPage::GetFrameRate() const
 {
     return std::clamp(m_pFrameRate->value(), 0.1, 1000.0);
+}
+
+int CImportVideoFLVPage::GetControlsChoice() const
+{
+    const CXTree::Item selected = m_pControls ? m_pControls->GetSelectedItem() : nullptr;
+    if (m_pDialog->GetMode() != CInsertVideoDlg::MODE_IMPORT || CComponentsTree::FileOf(selected).isEmpty())
+    {
+        return 0;
+    }
+    // The nearest folder of the two kinds above the component decides.
+    const QString strControlSets = LoadResString(IDS_FLV_CONTROL_SETS_FOLDER);
+    const QString strPlayers = LoadResString(IDS_FLV_PLAYERS_FOLDER);
+    for (const QTreeWidgetItem* p = selected->parent(); p; p = p->parent())
+    {
+        if (p->text(0) == strControlSets)
+        {
+            return 1;
+        }
+        if (p->text(0) == strPlayers)
+        {
+            return 2;
+        }
+    }
+    return 0;
+}
+
+QString CImportVideoFLVPage::GetChosenComponentFile() const
+{
+    return GetControlsChoice() != 0 ? m_pControls->GetSelectedComponentFile() : QString();
 }
 
 void CImportVideoFLVPage::SaveToCharacters()
@@ -1060,5 +1134,6 @@ bool ChooseVideoImport(CMediaCore& core, bool bToLibrary, SVideoInsertChoice& ch
     choice.strOutput = dlg.GetFlvFileName();
     choice.dFrameRate = dlg.GetFrameRate();
     choice.nPlayerKind = dlg.GetControlsChoice();
+    choice.strPlayerMovie = dlg.GetChosenComponentFile();
     return true;
 }

@@ -89,7 +89,10 @@ public:
     int GetVideoFormat() const { return m_nFormat; }
     QString GetFlvFileName() const;
     double GetFrameRate() const;
-    int GetControlsChoice() const { return 0; }
+    // Who plays an external FLV file: 0 an external media object, 1 the control set chosen, 2 the player
+    // chosen; and the component file of that choice (empty for 0).
+    int GetControlsChoice() const;
+    QString GetChosenComponentFile() const;
     QSize GetVideoSize() const { return m_videoSize; }
     QString GetFlvPath() const { return m_strFlvPath; }
     int GetCharacterCount() const { return int(m_aWorking.size()); }
@@ -262,13 +265,22 @@ public:
         IDC_FRAMERATE = 1723,
         IDC_AT_KEYFRAMES = 2044,
         IDC_REPEATING = 2047,
-        IDC_INTERVAL = 2043
+        IDC_INTERVAL = 2043,
+        IDC_CONTROLS_LABEL = 1310,
+        IDC_CONTROLS = 1309,
+        IDC_PREVIEW = 3216
     };
     explicit CImportVideoFLVPage(CInsertVideoDlg* pDialog);
     void LoadFromCharacter(bool bLoad);
     void SaveToCharacters();
     QString GetFileName() const;
     double GetFrameRate() const;
+    // On import, the components that may play the file: a control set (1, beside an external media
+    // object in a new movie clip) or a player (2) from the components folder, or none (0). The file of
+    // the chosen component, empty for none.
+    int GetControlsChoice() const;
+    QString GetChosenComponentFile() const;
+    class CComponentsTree* GetControlsTree() const { return m_pControls; }
     // An empty name becomes the source's name with ".flv"; another extension gets ".flv" appended; a
     // folder alone gets the source's name.
     static QString NormalizeFileName(const QString& strName, const QString& strSourcePath);
@@ -281,6 +293,8 @@ private:
     QRadioButton* m_pAtKeyframes;
     QRadioButton* m_pRepeating;
     class QDoubleSpinBox* m_pInterval;
+    class CComponentsTree* m_pControls = nullptr;
+    QLabel* m_pPreview = nullptr;
 };
 
 // The media details of sound and video: the dialog in mode 2 on working copies of the characters; OK

@@ -88,7 +88,10 @@ void CComponentsTree::Populate()
     m_documents.clear();
     // The components folder in effect, with the program's own components merged in.
     CComponentsFileTree::EnsureLoaded();
-    FillFileTreeControl(CComponentsFileTree::Global(), this, nullptr, 0);
+    // A filter lists only the sub-folders it names, without the files beside them.
+    const int nFlags =
+        (m_bNoneItem ? FTF_NONE_ITEM : 0) | (m_aSubfolderFilter.isEmpty() ? 0 : FTF_ROOT_FOLDERS_ONLY);
+    FillFileTreeControl(CComponentsFileTree::Global(), this, nullptr, nFlags, m_aSubfolderFilter);
     collapseAll();
 }
 

@@ -84,6 +84,19 @@ public:
     // Scans the components folders again and refills the tree.
     void Reload() override;
 
+    // ---- A chooser of components (the video controls of the Import Video dialog) ----
+    // An item "None" first, selected after each fill.
+    void SetShowNoneItem(bool b) { m_bNoneItem = b; }
+    // At the root only the sub-folders named (exactly) are listed, without the files of the root; an
+    // empty filter lists everything.
+    void AddSubfolderFilter(const QString& strName) { m_aSubfolderFilter.append(strName); }
+    void ClearSubfolderFilter() { m_aSubfolderFilter.clear(); }
+    // Fills the tree from the components folder as it was last scanned.
+    void FillTree() { RebuildTree(); }
+    // The component file and movie of the selected row; empty and null for a folder or "None".
+    QString GetSelectedComponentFile() const { return FileOf(GetSelectedItem()); }
+    CDocObj* GetSelectedComponentDocument() { return GetItemComponentDocument(GetSelectedItem()); }
+
     void BuildContextMenu(QMenu& menu, Item hit) override;
     void RunContextCommand(int nCommand, Item hit) override;
     // A double click on a component puts it on the stage.
@@ -108,6 +121,8 @@ private:
 
     bool m_bMultiSelect = false;
     bool m_bDragEnabled = true;
+    bool m_bNoneItem = false;
+    QStringList m_aSubfolderFilter;
     bool m_bInDrag = false;
     std::map<QString, SComponentPreview> m_previews;
     std::map<QString, std::unique_ptr<CDocObj, void (*)(CDocObj*)>> m_documents;

@@ -17,11 +17,15 @@
 
 #include "ProfileScope.h"
 #include "TestSupport.h"
+#include "app/files/ContentTrees.h"
+#include "app/files/FileLocation.h"
+#include "document/import/MediaInsert.h"
 #include "media/MediaObj.h"
 #include "media/flv/FlvTag.h"
 #include "model/MediaCore.h"
 #include "panels/base/ui/tests/PanelTestSupport.h"
 #include "panels/library/ui/AssetsPage.h"
+#include "panels/trees/ui/ComponentsPage.h"
 #include "ui/framework/dialogs/ControlId.h"
 
 using namespace bztest_panels;
@@ -319,4 +323,135 @@ TEST_F(SDialogTest, MediaDetailsChangeTheCharacterInOneStep)
     EXPECT_EQ(h->m_nCompression, CMediaCore::COMPRESSION_ADPCM);
     EXPECT_EQ(movie.UndoCount(), nSteps + 1);
     EXPECT_EQ(movie.UndoText(), QStringLiteral("Modified media properties"));
+}
+
+namespace
+{
+// A components folder in effect for the test: component files at its root and in three sub-folders.
+class CComponentsFolder
+{
+public:
+    CComponentsFolder()
+    {
+        QDir dir(m_dir.path());
+        for (const char* psz : {"Video Playback Control Sets", "Video Players", "Buttons"})
+        {
+            dir.mkdir(QLatin1String(psz));
+        }
+        for (const char* psz : {"Loose.bzm", "Video Playback Control Sets/Bar.bzm",
+                                "Video Players/Screen.bzm", "Buttons/Round.bzm"})
+        {
+            QFile file(dir.filePath(QLatin1String(psz)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("component");
+        }
+        ComponentsLocation location;
+        m_nOldMode = location.GetMode();
+        m_strOldFolder = location.GetSpecifiedFolder();
+        location.SetSpecifiedFolder(m_dir.path());
+        location.SetMode(1);
+        CComponentsFileTree::Reload();
+    }
+    ~CComponentsFolder()
+    {
+        ComponentsLocation location;
+        location.SetSpecifiedFolder(m_strOldFolder);
+        location.SetMode(m_nOldMode);
+        CComponentsFileTree::Reload();
+    }
+    CComponentsFolder(const CComponentsFolder&) = delete;
+    CComponentsFolder& operator=(const CComponentsFolder&) = delete;
+    QString File(const char* psz) const { return QDir(m_dir.path()).filePath(QLatin1String(psz)); }
+
+private:
+    QTemporaryDir m_dir;
+    int m_nOldMode = 0;
+    QString m_strOldFolder;
+};
+
+QStringList TopLevelTexts(const QTreeWidget* pTree)
+{
+    QStringList a;
+    for (int i = 0; i < pTree->topLevelItemCount(); ++i)
+    {
+        a << pTree->topLevelItem(i)->text(0);
+    }
+    return a;
+}
+} // namespace
+
+// On import the FLV page lists "None" and the control sets and players of the components folder: a
+// component under "Video Playback Control Sets" is choice 1, one under "Video Players" choice 2, "None"
+// and folders 0. The conversion has no such list.
+TEST_F(SDialogTest, FlvPageOffersTheControlSetsAndPlayersOfTheComponentsFolder)
+{
+    CComponentsFolder folder;
+    QTemporaryDir out;
+    const MediaHandle h = NewMedia(VIDEO_AND_SOUND, out.filePath(QStringLiteral("clip.avi")));
+    {
+        CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_IMPORT, false);
+        dlg.AddMediaCharacter(h, Copy(h));
+        ASSERT_TRUE(dlg.Prepare());
+        Control<QRadioButton>(dlg, CInsertVideoDlg::IDC_EXTERNAL)->click();
+        ASSERT_TRUE(dlg.GetFlvPage());
+        CComponentsTree* pTree = dlg.GetFlvPage()->GetControlsTree();
+        ASSERT_TRUE(pTree);
+        EXPECT_EQ(FindControl(&dlg, CImportVideoFLVPage::IDC_CONTROLS), pTree);
+        EXPECT_EQ(TopLevelTexts(pTree),
+                  QStringList({QStringLiteral("None"), QStringLiteral("Video Playback Control Sets"),
+                               QStringLiteral("Video Players")}));
+        EXPECT_EQ(dlg.GetControlsChoice(), 0);
+        struct SCase
+        {
+            const char* pszFile; // null: the first folder
+            int nChoice;
+        } const kCases[] = {
+            {"Video Playback Control Sets/Bar.bzm", 1}, {"Video Players/Screen.bzm", 2}, {nullptr, 0}};
+        for (const SCase& c : kCases)
+        {
+            SCOPED_TRACE(c.pszFile ? c.pszFile : "folder");
+            pTree->SelectOnly(c.pszFile ? pTree->FindFileItem(folder.File(c.pszFile))
+                                        : pTree->topLevelItem(1));
+            EXPECT_EQ(dlg.GetControlsChoice(), c.nChoice);
+            EXPECT_EQ(dlg.GetChosenComponentFile(), c.pszFile ? folder.File(c.pszFile) : QString());
+        }
+        // Embedded: no FLV page, no player.
+        pTree->SelectOnly(pTree->FindFileItem(folder.File("Video Players/Screen.bzm")));
+        Control<QRadioButton>(dlg, CInsertVideoDlg::IDC_EMBEDDED)->click();
+        EXPECT_EQ(dlg.GetControlsChoice(), 0);
+    }
+    {
+        CInsertVideoDlg dlg(nullptr, CInsertVideoDlg::MODE_CONVERT, false);
+        dlg.AddMediaCharacter(MediaHandle(), Copy(h));
+        ASSERT_TRUE(dlg.Prepare());
+        ASSERT_TRUE(dlg.GetFlvPage());
+        EXPECT_FALSE(dlg.GetFlvPage()->GetControlsTree());
+        EXPECT_FALSE(FindControl(&dlg, CImportVideoFLVPage::IDC_CONTROLS));
+        EXPECT_EQ(dlg.GetControlsChoice(), 0);
+    }
+}
+
+// The import's caller receives the chosen control set with the FLV file to write.
+TEST_F(SDialogTest, ImportHandsTheChosenControlSetToTheInsert)
+{
+    CComponentsFolder folder;
+    QTemporaryDir out;
+    const MediaHandle h = NewMedia(VIDEO_AND_SOUND, out.filePath(QStringLiteral("clip.avi")));
+    QTimer::singleShot(0,
+                       [&folder]
+                       {
+                           auto* pDlg = qobject_cast<CInsertVideoDlg*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pDlg, nullptr);
+                           Control<QRadioButton>(*pDlg, CInsertVideoDlg::IDC_EXTERNAL)->click();
+                           CComponentsTree* pTree = pDlg->GetFlvPage()->GetControlsTree();
+                           pTree->SelectOnly(
+                               pTree->FindFileItem(folder.File("Video Playback Control Sets/Bar.bzm")));
+                           pDlg->accept();
+                       });
+    SVideoInsertChoice choice;
+    ASSERT_TRUE(ChooseVideoImport(*h.Get(), false, choice, nullptr));
+    EXPECT_FALSE(choice.bEmbedded);
+    EXPECT_EQ(choice.strOutput, out.filePath(QStringLiteral("clip.flv")));
+    EXPECT_EQ(choice.nPlayerKind, 1);
+    EXPECT_EQ(choice.strPlayerMovie, folder.File("Video Playback Control Sets/Bar.bzm"));
 }
