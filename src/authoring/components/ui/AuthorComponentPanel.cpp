@@ -145,7 +145,45 @@ CBrivoObj* CAuthorComponentPanel::GetAuthoredObject() const
     {
         return m_pObjectBeingSet;
     }
-    return CBrivoObj::LookupObjectByKey(uint32_t(m_nKey), uint32_t(m_nKey >> 32));
+    if (CBrivoObj* p = CBrivoObj::LookupObjectByKey(uint32_t(m_nKey), uint32_t(m_nKey >> 32)))
+    {
+        return p;
+    }
+    return FindAtRememberedPlace();
+}
+
+void CAuthorComponentPanel::RememberPlace(CBrivoObj* pObject)
+{
+    m_aPlace.clear();
+    m_strPlacePath.clear();
+    CBrivoObj* pMovie = pObject ? pObject->GetDocObj() : nullptr;
+    if (!pMovie)
+    {
+        return;
+    }
+    for (CBrivoObj* p = pObject; p != pMovie; p = p->GetParent())
+    {
+        CBrivoObj* pParent = p->GetParent();
+        if (!pParent)
+        {
+            m_aPlace.clear();
+            return;
+        }
+        m_aPlace.insert(m_aPlace.begin(), pParent->GetChildIndex(pParent->FindChildPosition(p)));
+    }
+    m_strPlacePath = pObject->GetRootedPath();
+}
+
+CBrivoObj* CAuthorComponentPanel::FindAtRememberedPlace() const
+{
+    CBrivoDoc* pDoc = m_strPlacePath.isEmpty() ? nullptr : GetDocument();
+    CBrivoObj* p = pDoc ? pDoc->GetDocObj() : nullptr;
+    for (size_t i = 0; p && i < m_aPlace.size(); ++i)
+    {
+        const POSITION pos = m_aPlace[i] >= 0 ? p->GetChildren().FindIndex(m_aPlace[i]) : nullptr;
+        p = pos ? p->GetChildAt(pos) : nullptr;
+    }
+    return p && p->GetRootedPath() == m_strPlacePath ? p : nullptr;
 }
 
 void CAuthorComponentPanel::AddPage(CAuthorComponentBase* pPage)
@@ -190,6 +228,12 @@ void CAuthorComponentPanel::UpdateData(bool bSave)
     {
         // The object is gone: authoring stops without writing anything.
         m_nKey = 0;
+        RememberPlace(nullptr);
+    }
+    else if (pObject->GetKey() != m_nKey)
+    {
+        // An undo or redo rebuilt the movie: the object at the same place, with the same path, is it.
+        m_nKey = pObject->GetKey();
     }
     if (!bSave)
     {
@@ -268,6 +312,7 @@ void CAuthorComponentPanel::SetAuthoredObject(CBrivoObj* pObject)
         }
     }
     m_nKey = pObject ? pObject->GetKey() : 0;
+    RememberPlace(pObject);
     {
         QScopedValueRollback<CBrivoObj*> setting(m_pObjectBeingSet, pObject);
         if (m_nKey)
@@ -323,14 +368,20 @@ void CAuthorComponentPanel::OnApply()
     {
         pSymbol = pSymbol->GetParent();
     }
-    if (pSymbol && pSymbol->HasMultipleSelection())
+    const bool bWithin = pSymbol && pSymbol->HasMultipleSelection();
+    CBrivoObj* pAnnounced = bWithin ? pSymbol : pObject;
+    const QString strUndo =
+        LoadResString(bWithin ? IDS_UNDO_AUTHOR_WITHIN : IDS_UNDO_AUTHOR_FOR) + NameOf(pAnnounced);
+    const bool bRunsScripts = !(pObject->IsDocObj() && AreWizardScriptsIgnored());
+    if (bRunsScripts)
     {
-        pSymbol->AnnounceChange(LoadResString(IDS_UNDO_AUTHOR_WITHIN) + NameOf(pSymbol), false,
-                                kKindContainer);
+        // Scripts may change anything in the movie (its frame rate, other clips), so the step keeps
+        // the whole movie.
+        pObject->GetDocObj()->AnnounceObjectChange(true, strUndo, nullptr, false, kKindContainer);
     }
     else
     {
-        pObject->AnnounceChange(LoadResString(IDS_UNDO_AUTHOR_FOR) + NameOf(pObject), false, kKindObject);
+        pAnnounced->AnnounceChange(strUndo, false, bWithin ? kKindContainer : kKindObject);
     }
     for (CAuthorComponentBase* pPage : m_aPages)
     {
@@ -339,7 +390,7 @@ void CAuthorComponentPanel::OnApply()
             pPage->ApplyToObject(pObject);
         }
     }
-    if (!(pObject->IsDocObj() && AreWizardScriptsIgnored()))
+    if (bRunsScripts)
     {
         pObject->RunUpdateEvent();
         pObject->RefreshComponent();

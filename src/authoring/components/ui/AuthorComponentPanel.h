@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <QString>
+
 #include "document/DocumentActivityObserver.h"
 #include "panels/base/ui/TextPropPage.h"
 
@@ -94,6 +96,10 @@ private:
     void OnAuthorSelectedButton();
     void BuildSheet();
     bool BelongsTo(CBrivoObj* pObject, CBrivoDoc* pDoc) const;
+    // Remembers where the authored object sits so that it can be found again after an undo or redo
+    // has rebuilt the open movie, and finds it there (null when the place now holds another object).
+    void RememberPlace(CBrivoObj* pObject);
+    CBrivoObj* FindAtRememberedPlace() const;
 
     std::vector<QToolButton*> m_aButtons;
     QLabel* m_pPath = nullptr;
@@ -101,6 +107,9 @@ private:
     QWidget* m_pBottom = nullptr;
     std::vector<CAuthorComponentBase*> m_aPages;
     uint64_t m_nKey = 0;
+    // The child positions from the open movie down to the object, and its rooted path.
+    std::vector<int> m_aPlace;
+    QString m_strPlacePath;
     CBrivoObj* m_pObjectBeingSet = nullptr;
     bool m_bBusy = false;
     bool m_bApplying = false;

@@ -293,6 +293,14 @@ TEST(AuthoringRuntime, GlobalFunctions)
         {"makeThumbnail()", "false", "boolean"},
         {"_app == null", "true", "boolean", 1, "no application object outside the program"},
         {"unknownFunction(1)", "", "undefined"},
+        // The keyword new is the global function new called with the class: a bare instance of it, whose
+        // constructor arguments are evaluated but not used; anything that is no class gives undefined.
+        {"typeof new Object()", "object", "string"},
+        {"new Array(1, 2).length", "0", "integer", 1, "authoring rule: new makes a bare instance"},
+        {"new(Array).length", "0", "integer"},
+        {"typeof new TextFormat()", "object", "string"},
+        {"typeof new unknownClass()", "undefined", "string"},
+        {"typeof new (5)", "undefined", "string"},
         {"FileSpec.getName('C:\\\\dir\\\\file.txt')", "file", "string"},
     };
     RunTable(rows, std::size(rows));

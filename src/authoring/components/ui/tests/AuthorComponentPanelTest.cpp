@@ -25,6 +25,7 @@
 #include "authoring/runtime/KVValue.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
+#include "foundation/Archive.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "model/ModelServices.h"
@@ -145,6 +146,25 @@ public:
         QApplication::processEvents();
     }
     int Steps() { return m_doc.GetUndoStore()->GetCount(); }
+    // An undo of a step that ran scripts rebuilds the whole movie: finds the scene and clips again.
+    void FindClipsAgain()
+    {
+        m_pScene = DynamicDowncast<CSceneObj>(m_doc.GetDocObj()->GetChildren().GetHead());
+        ASSERT_NE(m_pScene, nullptr);
+        m_pClip = DynamicDowncast<CSpriteObj>(m_pScene->FindChildByInstanceName(QStringLiteral("knob")));
+        m_pOther = DynamicDowncast<CSpriteObj>(m_pScene->FindChildByInstanceName(QStringLiteral("slider")));
+    }
+    // The movie as its file stores it.
+    QByteArray MovieBytes()
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        ar.m_pDocument = &m_doc;
+        m_doc.Serialize(ar);
+        ar.Close();
+        const auto bytes = file.GetBytes();
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }
     // Saves the movie, opens the file into the given document and answers its clip "knob" (null when
     // the round trip fails).
     CSpriteObj* SaveAndReopenKnob(CBrivoDoc& reopened)
@@ -349,6 +369,10 @@ TEST_F(AuthorComponentPanelTest, ExportImportAndDeleteAllWorkOnThePagesOnly)
               0); // the deletion was applied on leaving
     m_doc.Undo();
     QApplication::processEvents();
+    FindClipsAgain();
+    ASSERT_NE(m_pClip, nullptr);
+    ASSERT_NE(m_pOther, nullptr);
+    EXPECT_EQ(panel.GetAuthoredObject(), m_pOther);
     EXPECT_EQ(m_pClip->GetComponentDefinition().GetParameterCount(), 2);
     EXPECT_FALSE(ApplyEnabled());
     EXPECT_TRUE(panel.ImportAllFromFile(strPath));
@@ -438,8 +462,9 @@ TEST_F(AuthorComponentPanelTest, TheHandlesPageRemovesRenamesAndChangesKindsInOn
 }
 
 // The Update script typed for a clip placed in the scene runs on Apply against that clip: it moves the
-// clip, counts its handle and changes the movie through the scripting objects, all within the apply's
-// one undo step, which gives the clip back as it was.
+// clip, counts its handle and changes the movie's frame rate through the scripting objects, all within
+// the apply's one undo step. Undo gives the movie back byte for byte, Redo the changed one, and the
+// panel keeps authoring the clip through both.
 TEST_F(AuthorComponentPanelTest, TheUpdateScriptOfAPlacedClipChangesTheMovieInTheApplysStep)
 {
     CAuthorComponentPanel& panel = Open();
@@ -449,6 +474,7 @@ TEST_F(AuthorComponentPanelTest, TheUpdateScriptOfAPlacedClipChangesTheMovieInTh
         QStringLiteral("this.handles.grip.count = 9;\n_root.frameRate = 12;\nthis._x = 40;\n"));
     EXPECT_TRUE(ApplyEnabled());
     ASSERT_NE(m_doc.GetDocObj()->GetFrameRate(), 12);
+    const QByteArray before = MovieBytes();
     const int nSteps = Steps();
     Click(CAuthorComponentPanel::IDC_APPLY);
     EXPECT_FALSE(m_pClip->HasComponentScriptFailed());
@@ -459,15 +485,36 @@ TEST_F(AuthorComponentPanelTest, TheUpdateScriptOfAPlacedClipChangesTheMovieInTh
     CKVValue x;
     ASSERT_TRUE(m_pClip->GetProperty(QStringLiteral("_x"), x, false));
     EXPECT_EQ(x.ToNumber(), 40);
+    const QByteArray after = MovieBytes();
+    const QString strPath = panel.GetPathControl()->text();
+    ASSERT_FALSE(strPath.isEmpty());
 
     m_doc.Undo();
     QApplication::processEvents();
+    EXPECT_EQ(MovieBytes(), before);
+    EXPECT_NE(m_doc.GetDocObj()->GetFrameRate(), 12);
+    ASSERT_TRUE(panel.IsAuthoring());
     auto* pAfter = dynamic_cast<CSymbolObj*>(m_pPanel->GetAuthoredObject());
     ASSERT_NE(pAfter, nullptr);
+    EXPECT_EQ(pAfter->GetInstanceName(), QStringLiteral("knob"));
+    EXPECT_EQ(panel.GetPathControl()->text(), strPath);
     EXPECT_EQ(pAfter->GetHandleCounter(0), 3);
     EXPECT_EQ(pAfter->GetEventScript(ceUpdate), QStringLiteral("var a = 1;"));
+    EXPECT_EQ(UpdatePage()->GetEditor()->toPlainText(), QStringLiteral("var a = 1;"));
     ASSERT_TRUE(pAfter->GetProperty(QStringLiteral("_x"), x, false));
     EXPECT_EQ(x.ToNumber(), 0);
+    EXPECT_FALSE(ApplyEnabled());
+
+    m_doc.Redo();
+    QApplication::processEvents();
+    EXPECT_EQ(MovieBytes(), after);
+    EXPECT_EQ(m_doc.GetDocObj()->GetFrameRate(), 12);
+    auto* pRedone = dynamic_cast<CSymbolObj*>(m_pPanel->GetAuthoredObject());
+    ASSERT_NE(pRedone, nullptr);
+    EXPECT_EQ(panel.GetPathControl()->text(), strPath);
+    EXPECT_EQ(pRedone->GetHandleCounter(0), 9);
+    EXPECT_EQ(UpdatePage()->GetEditor()->toPlainText(),
+              QStringLiteral("this.handles.grip.count = 9;\n_root.frameRate = 12;\nthis._x = 40;\n"));
 }
 
 // Rows and applies that keep a handle's values, and those that do not: moving a row keeps its point;
@@ -563,6 +610,9 @@ TEST_F(AuthorComponentPanelTest, AuthoringStopsWhenTheObjectGoesAndUndoWarnsOfUn
     QApplication::processEvents();
     EXPECT_TRUE(aWarnings.join(u' ').contains(QStringLiteral("Undo/Redo will erase unapplied changes")));
     EXPECT_EQ(UpdatePage()->GetEditor()->toPlainText(), QStringLiteral("var a = 1;"));
+    FindClipsAgain();
+    ASSERT_NE(m_pClip, nullptr);
+    EXPECT_EQ(panel.GetAuthoredObject(), m_pClip);
 
     m_pClip->SetReadonlyScript(true);
     panel.UpdateFromSelection();
