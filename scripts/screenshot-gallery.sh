@@ -2,25 +2,27 @@
 # Takes a screenshot of one of the disabled gallery tests under a virtual X server:
 #   docking    the docking gallery (docked panels, a tab group, a floating panel group, the status bar
 #              with its document tabs), from test_ui_framework;
-#   mainframe  the main window with its default panels docked and the Outline panel group floating
-#              beside it, from test_app_ui;
+#   mainframe  the main window with its default panels docked, a selected button in its movie and the
+#              Outline panel group floating beside it, from test_app_ui;
+#   export     the export settings sheet on its SWF page beside the main window, from test_app_ui;
 #   wizard     the main window in wizard mode, from test_app_ui;
 #   image      the "Image Details" sheet on two library images, from test_panels_library_ui;
 #   pictures   the main window with the Object panel showing the selection's kind picture, from test_app_ui;
 #   restored   a new main window that loaded the layout an earlier one saved (a tab added to the Outline's
 #              group, the Properties group floating), from test_app_ui.
-#   scripts/screenshot-gallery.sh docking|mainframe|wizard|image|pictures|restored [OUT.png]
+#   scripts/screenshot-gallery.sh docking|mainframe|export|wizard|image|pictures|restored [OUT.png]
 # Needs the test program already built in BZ_BUILD_DIR (default build-asan).
 source "$(dirname "$0")/common.sh"
 case "${1:-}" in
 docking) PROGRAM=test_ui_framework TEST='Gallery.DISABLED_DockingPanels' ;;
 mainframe) PROGRAM=test_app_ui TEST='FramePanelsTest.DISABLED_MainWindowGallery' ;;
+export) PROGRAM=test_app_ui TEST='FramePanelsTest.DISABLED_ExportSheetGallery' ;;
 wizard) PROGRAM=test_app_ui TEST='WizardModeTest.DISABLED_WizardModeGallery' ;;
 image) PROGRAM=test_panels_library_ui TEST='ImagePropertiesTest.DISABLED_ImageDetailsGallery' ;;
 pictures) PROGRAM=test_app_ui TEST='ResourcePicturesInFrame.DISABLED_ObjectPanelPictureGallery' ;;
 restored) PROGRAM=test_app_ui TEST='LayoutRestoreGallery.DISABLED_PanelsComeBackAfterARestart' ;;
 *)
-    echo "usage: $0 docking|mainframe|wizard|image|pictures|restored [OUT.png]" >&2
+    echo "usage: $0 docking|mainframe|export|wizard|image|pictures|restored [OUT.png]" >&2
     exit 2
     ;;
 esac

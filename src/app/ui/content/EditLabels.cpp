@@ -11,6 +11,7 @@
 #include "app/ui/MainMenu.h"
 #include "app/ui/content/StringIds.h"
 #include "document/DocObj.h"
+#include "document/StringIds.h"
 #include "document/import/ClipboardScript.h"
 #include "foundation/StringTable.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
@@ -26,8 +27,6 @@ enum : int
     kCopy = 57634,
     kDelete = 57632
 };
-constexpr unsigned kSceneContext = 7392; // the selection is a scene
-
 struct SLabels
 {
     int nId;
@@ -153,7 +152,7 @@ void RelabelEditCommands(CBrivoFrame& frame, QMenu* pMenu)
         }
         else
         {
-            const bool bScene = pMovie && pMovie->GetSelectionContext() == kSceneContext;
+            const bool bScene = pMovie && pMovie->GetSelectionContext() == IDS_CLIPBOARD_SCENE;
             pItem->setText(LoadResString(bScene ? labels.nScene : labels.nObject));
             const int nObjectCommand = labels.nObjectCommand;
             Redirects()[labels.nId] = [f, nObjectCommand] { f->SendCommand(nObjectCommand); };

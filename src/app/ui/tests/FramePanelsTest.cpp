@@ -11,14 +11,15 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "GalleryReady.h"
 #include "app/files/FileLocation.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/ToolbarIcons.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
@@ -55,6 +56,12 @@ protected:
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+    // Shows the windows until the screenshot script ends the program.
+    static void RunGallery()
+    {
+        bztest_app::AnnounceGalleryWhenDrawn();
+        QApplication::exec();
     }
     static QStringList GroupOf(CBrivoFrame* pFrame, int nCommand)
     {
@@ -270,23 +277,23 @@ TEST_F(FramePanelsTest, DISABLED_MainWindowGallery)
     Settle();
     XMultiMiniFrame* pMini = pFrame->FloatGroup(pFrame->GetPanel(kOutline));
     ASSERT_NE(pMini, nullptr);
-    pMini->setGeometry(940, 200, 330, 380); // beside the frame: Xvfb shows no window over another
+    pMini->setGeometry(940, 200, 330, 380);  // beside the frame: Xvfb shows no window over another
+    ASSERT_TRUE(pFrame->SendCommand(33193)); // a button in the movie, selected
     Settle();
-    // Ready once every window has drawn itself on the screen after it was placed.
-    QTimer::singleShot(1500,
-                       []
-                       {
-                           for (QWidget* p : QApplication::topLevelWidgets())
-                           {
-                               if (p->isVisible())
-                               {
-                                   p->repaint();
-                               }
-                           }
-                           std::printf("gallery ready\n");
-                           std::fflush(stdout);
-                       });
-    QApplication::exec();
+    RunGallery();
+}
+
+TEST_F(FramePanelsTest, DISABLED_ExportSheetGallery)
+{
+    ASSERT_TRUE(Start());
+    CBrivoFrame* pFrame = Frame();
+    pFrame->setGeometry(10, 30, 610, 740);
+    pFrame->show();
+    CExportSettingsSheet sheet(Active(), pFrame, CExportSettingsSheet::PAGE_SWF);
+    sheet.move(640, 30); // beside the frame: Xvfb shows no window over another
+    sheet.show();
+    Settle();
+    RunGallery();
 }
 
 TEST_F(FramePanelsTest, LayoutFilesSaveAndRestoreTheArrangement)

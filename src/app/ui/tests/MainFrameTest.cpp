@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include "document/import/ClipboardScript.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/TextPropPage.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionPage.h"
 #include "stage/ui/PencilTool.h"
@@ -90,6 +92,21 @@ const std::set<int> kAlwaysEnabled = {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT, ID
 class MainFrameTest : public BrivoAppTest
 {
 protected:
+    // Gives the keyboard to the Timeline panel and chooses the scene itself, none of its objects.
+    static void FocusTimelineOnScene(CBrivoFrame* pFrame, CSymbolObj* pScene)
+    {
+        pFrame->ShowPanel(33377);
+        QCoreApplication::processEvents();
+        auto* pTimeline = pFrame->findChild<CTimelineCtrl*>();
+        ASSERT_NE(pTimeline, nullptr);
+        QApplication::setActiveWindow(pFrame);
+        pTimeline->setFocus();
+        QCoreApplication::processEvents();
+        pScene->ClearSelection();
+        pFrame->GetActiveBrivoDoc()->GetDocObj()->SelectOnlyChild(pScene);
+        EXPECT_EQ(GetClipboardListFocus(), EClipboardList::Objects);
+    }
+
     // Expects each listed command in the given state, naming the command on failure.
     static void ExpectStates(const std::map<int, bool>& states, std::initializer_list<int> aIds,
                              bool bEnabled)
@@ -200,6 +217,15 @@ TEST_F(MainFrameTest, MenuStatesFollowTheProgramsState)
     ASSERT_TRUE(Frame()->SendCommand(33193)); // Insert > Button
     states = WalkMenus(Frame());
     ExpectStates(states, {ID_EDIT_UNDO, ID_FILE_SAVE_ALL, 57632, 33051, 33123, 33253}, true);
+    ExpectStates(states, {ID_EDIT_REDO, ID_FILE_REVERT}, false);
+
+    // The Timeline panel has the keyboard with the scene chosen in it: the clipboard commands act on the
+    // scene, the commands that need selected objects do not.
+    CSymbolObj* pScene = AsSymbol(Active()->GetDocObj()->GetFirstSelectedChild());
+    ASSERT_NE(pScene, nullptr);
+    FocusTimelineOnScene(Frame(), pScene);
+    states = WalkMenus(Frame());
+    ExpectStates(states, {57635, 57634, ID_EDIT_UNDO, ID_FILE_SAVE_ALL}, true);
     ExpectStates(states, {ID_EDIT_REDO, ID_FILE_REVERT}, false);
 }
 
@@ -637,6 +663,21 @@ TEST_F(MainFrameTest, EditCommandsSayWhatTheyActOn)
     menu.Close();
     EXPECT_EQ(pScene->GetChildCount(), nObjects - 1);
     EXPECT_EQ(pFrame->FindCommand(57632)->text(), QStringLiteral("&Delete"));
+
+    // The scene chosen in the Timeline panel that has the keyboard: the items name the scene, and Copy
+    // puts the scene on the clipboard.
+    FocusTimelineOnScene(pFrame, pScene);
+    menu = OpenEditMenu(pFrame);
+    EXPECT_EQ(menu.aItems[57635], std::make_pair(QStringLiteral("Cut Scene"), true));
+    EXPECT_EQ(menu.aItems[57634], std::make_pair(QStringLiteral("Copy Scene"), true));
+    EXPECT_EQ(menu.aItems[57632].first, QStringLiteral("Delete Scene"));
+    QGuiApplication::clipboard()->clear();
+    pFrame->FindCommand(57634)->trigger();
+    menu.Close();
+    const QMimeData* pCopied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pCopied, nullptr);
+    EXPECT_TRUE(pCopied->hasFormat(QStringLiteral("application/x-brivo.scene")))
+        << pCopied->formats().join(' ').toStdString();
 
     // Script selected in the Script panel that has the keyboard: the items name it, and Copy copies it.
     ASSERT_TRUE(pFrame->SendCommand(33193));
