@@ -9,8 +9,10 @@
 #   image      the "Image Details" sheet on two library images, from test_panels_library_ui;
 #   pictures   the main window with the Object panel showing the selection's kind picture, from test_app_ui;
 #   restored   a new main window that loaded the layout an earlier one saved (a tab added to the Outline's
-#              group, the Properties group floating), from test_app_ui.
-#   scripts/screenshot-gallery.sh docking|mainframe|export|wizard|image|pictures|restored [OUT.png]
+#              group, the Properties group floating), from test_app_ui;
+#   trees      the main window on a small movie: the timeline's small buttons and the Outline and Content
+#              trees with their row pictures, from test_app_ui.
+#   scripts/screenshot-gallery.sh docking|mainframe|export|wizard|image|pictures|restored|trees [OUT.png]
 # Needs the test program already built in BZ_BUILD_DIR (default build-asan).
 source "$(dirname "$0")/common.sh"
 case "${1:-}" in
@@ -21,8 +23,9 @@ wizard) PROGRAM=test_app_ui TEST='WizardModeTest.DISABLED_WizardModeGallery' ;;
 image) PROGRAM=test_panels_library_ui TEST='ImagePropertiesTest.DISABLED_ImageDetailsGallery' ;;
 pictures) PROGRAM=test_app_ui TEST='ResourcePicturesInFrame.DISABLED_ObjectPanelPictureGallery' ;;
 restored) PROGRAM=test_app_ui TEST='LayoutRestoreGallery.DISABLED_PanelsComeBackAfterARestart' ;;
+trees) PROGRAM=test_app_ui TEST='ResourcePicturesInFrame.DISABLED_TimelineAndTreePicturesGallery' ;;
 *)
-    echo "usage: $0 docking|mainframe|export|wizard|image|pictures|restored [OUT.png]" >&2
+    echo "usage: $0 docking|mainframe|export|wizard|image|pictures|restored|trees [OUT.png]" >&2
     exit 2
     ;;
 esac

@@ -46,21 +46,13 @@ protected:
         auto pFrame = std::make_unique<CBrivoFrame>(m_pApp.get());
         pFrame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(pFrame.get()));
-        Settle();
+        bztest::SettleEvents();
         return pFrame;
-    }
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i)
-        {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
     }
     // Shows the windows until the screenshot script ends the program.
     static void RunGallery()
     {
-        bztest_app::AnnounceGalleryWhenDrawn();
+        bztest::AnnounceGalleryWhenDrawn();
         QApplication::exec();
     }
     static QStringList GroupOf(CBrivoFrame* pFrame, int nCommand)
@@ -101,12 +93,12 @@ TEST_F(FramePanelsTest, AHiddenTabComesBackToItsGroupAsTheActiveTab)
     ASSERT_EQ(GroupOf(pFrame.get(), kProperties),
               QStringList({"CObjectPage", "CTransformPage", "CReshapePage"}));
     ASSERT_TRUE(pFrame->SendCommand(kTransform)); // hides it
-    Settle();
+    bztest::SettleEvents();
     EXPECT_FALSE(pFrame->GetPanel(kTransform)->isVisible());
     EXPECT_FALSE(pFrame->FindCommand(kTransform)->isChecked());
     EXPECT_EQ(GroupOf(pFrame.get(), kProperties), QStringList({"CObjectPage", "CReshapePage"}));
     ASSERT_TRUE(pFrame->SendCommand(kTransform));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_TRUE(GroupOf(pFrame.get(), kProperties).contains(QStringLiteral("CTransformPage")));
     EXPECT_TRUE(pFrame->GetPanel(kTransform)->IsShownActive());
 }
@@ -119,20 +111,20 @@ TEST_F(FramePanelsTest, DockTabFloatAndDockBackSurviveARestartFromTheSavedLayout
         // alone.
         pFrame->ShowPanel(kDebug);
         pFrame->DockAsTab(pFrame->GetPanel(kOutline), pFrame->GetPanel(kDebug));
-        Settle();
+        bztest::SettleEvents();
         ASSERT_TRUE(GroupOf(pFrame.get(), kOutline).contains(QStringLiteral("CDebugPage")));
         XMultiMiniFrame* pMini = pFrame->FloatGroup(pFrame->GetPanel(kProperties));
         ASSERT_NE(pMini, nullptr);
         pFrame->FloatPanel(pFrame->GetPanel(kTimeline));
-        Settle();
+        bztest::SettleEvents();
         EXPECT_EQ(pFrame->GetPanel(kProperties)->GetMiniFrame(), pMini);
         EXPECT_TRUE(pFrame->GetPanel(kTimeline)->isFloating());
         pFrame->SaveWorkspace();
     }
-    Settle();
+    bztest::SettleEvents();
     auto pFrame = MakeFrame();
     ASSERT_TRUE(pFrame->LoadWorkspace());
-    Settle();
+    bztest::SettleEvents();
     // The floating group came back as one frame with its three tabs, and the others where they were.
     ASSERT_EQ(pFrame->GetMiniFrames().size(), 1);
     XMultiMiniFrame* pMini = pFrame->GetMiniFrames().first();
@@ -151,7 +143,7 @@ TEST_F(FramePanelsTest, DockTabFloatAndDockBackSurviveARestartFromTheSavedLayout
     // Both dock back to their places: the group to the right, tabbed as it floated; the Timeline on top.
     ASSERT_TRUE(pFrame->DockGroupBack(pMini));
     ASSERT_TRUE(pFrame->DockPanel(pFrame->GetPanel(kTimeline)));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_TRUE(pFrame->GetMiniFrames().isEmpty());
     EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(kProperties)), Qt::RightDockWidgetArea);
     EXPECT_EQ(GroupOf(pFrame.get(), kProperties),
@@ -165,9 +157,9 @@ TEST_F(FramePanelsTest, DefaultLayoutTakesFloatingGroupsBackIntoTheFrame)
     auto pFrame = MakeFrame();
     ASSERT_NE(pFrame->FloatGroup(pFrame->GetPanel(kProperties)), nullptr);
     pFrame->FloatPanel(pFrame->GetPanel(kOutline));
-    Settle();
+    bztest::SettleEvents();
     ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_TRUE(pFrame->GetMiniFrames().isEmpty());
     EXPECT_FALSE(pFrame->GetPanel(kOutline)->isFloating());
     EXPECT_EQ(pFrame->dockWidgetArea(pFrame->GetPanel(kProperties)), Qt::RightDockWidgetArea);
@@ -249,7 +241,7 @@ TEST_F(FramePanelsTest, TheOutlineTabsStayAboveTheStatusBarAt720Pixels)
     pFrame->showNormal();
     pFrame->setGeometry(0, 0, 1280, 720);
     pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT);
-    Settle();
+    bztest::SettleEvents();
     ASSERT_EQ(pFrame->height(), 720);
     EXPECT_LE(pFrame->minimumSizeHint().height(), 720);
     const QTabBar* pTabs = nullptr;
@@ -274,12 +266,12 @@ TEST_F(FramePanelsTest, DISABLED_MainWindowGallery)
     CBrivoFrame* pFrame = Frame();
     pFrame->setGeometry(10, 30, 920, 740);
     pFrame->show();
-    Settle();
+    bztest::SettleEvents();
     XMultiMiniFrame* pMini = pFrame->FloatGroup(pFrame->GetPanel(kOutline));
     ASSERT_NE(pMini, nullptr);
     pMini->setGeometry(940, 200, 330, 380);  // beside the frame: Xvfb shows no window over another
     ASSERT_TRUE(pFrame->SendCommand(33193)); // a button in the movie, selected
-    Settle();
+    bztest::SettleEvents();
     RunGallery();
 }
 
@@ -292,7 +284,7 @@ TEST_F(FramePanelsTest, DISABLED_ExportSheetGallery)
     CExportSettingsSheet sheet(Active(), pFrame, CExportSettingsSheet::PAGE_SWF);
     sheet.move(640, 30); // beside the frame: Xvfb shows no window over another
     sheet.show();
-    Settle();
+    bztest::SettleEvents();
     RunGallery();
 }
 
@@ -302,7 +294,7 @@ TEST_F(FramePanelsTest, LayoutFilesSaveAndRestoreTheArrangement)
     CBrivoFrame::SetLayoutPrompt([&](bool, const QString&) { return strPath; });
     auto pFrame = MakeFrame();
     ASSERT_NE(pFrame->FloatGroup(pFrame->GetPanel(kProperties)), nullptr);
-    Settle();
+    bztest::SettleEvents();
     ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_SAVE_LAYOUT));
     const QString strFile = strPath + QStringLiteral(".lyt"); // the extension is added
     ASSERT_TRUE(QFileInfo::exists(strFile));
@@ -314,12 +306,12 @@ TEST_F(FramePanelsTest, LayoutFilesSaveAndRestoreTheArrangement)
     EXPECT_TRUE(Profile::Contains(QStringLiteral("Settings ZANTH 2009.11.30"), QStringLiteral("State")));
 
     ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_TRUE(pFrame->GetMiniFrames().isEmpty());
     EXPECT_TRUE(pFrame->GetLayoutPath().isEmpty());
     CBrivoFrame::SetLayoutPrompt([&](bool, const QString&) { return strFile; });
     ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_LOAD_LAYOUT));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_TRUE(m_messages.m_aMessages.empty());
     ASSERT_EQ(pFrame->GetMiniFrames().size(), 1);
     EXPECT_EQ(pFrame->GetPanel(kProperties)->GetMiniFrame(), pFrame->GetMiniFrames().first());
@@ -337,7 +329,7 @@ TEST_F(FramePanelsTest, LayoutFilesSaveAndRestoreTheArrangement)
     damaged.close();
     CBrivoFrame::SetLayoutPrompt([&](bool, const QString&) { return strDamaged; });
     ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_LOAD_LAYOUT));
-    Settle();
+    bztest::SettleEvents();
     ASSERT_EQ(m_messages.m_aMessages.size(), 1);
     EXPECT_TRUE(m_messages.m_aMessages[0].contains(strDamaged));
     EXPECT_TRUE(pFrame->GetMiniFrames().isEmpty());
@@ -355,12 +347,12 @@ TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)
     }
     auto pFrame = MakeFrame();
     ASSERT_NE(pFrame->FloatGroup(pFrame->GetPanel(kProperties)), nullptr);
-    Settle();
+    bztest::SettleEvents();
     const QString strWide = strFolder + QStringLiteral("/Wide.lyt");
     ASSERT_TRUE(pFrame->SaveLayoutState(strWide));
     ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
     ASSERT_TRUE(pFrame->SaveLayoutState(strFolder + QStringLiteral("/compact.lyt")));
-    Settle();
+    bztest::SettleEvents();
 
     // The Window menu prepares its Layouts submenu: the files by name, the current one checked.
     QMenu* pWindow = nullptr;
@@ -396,14 +388,14 @@ TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)
     EXPECT_EQ(aEntries[1]->text(), QStringLiteral("Wide"));
     EXPECT_FALSE(aEntries[1]->isChecked());
     aEntries[1]->trigger();
-    Settle();
+    bztest::SettleEvents();
     EXPECT_EQ(pFrame->GetMiniFrames().size(), 1);
     EXPECT_EQ(QFileInfo(pFrame->GetLayoutPath()).fileName(), QStringLiteral("Wide.lyt"));
     EXPECT_FALSE(pFrame->IsLayoutChanged());
 
     // Showing a panel changes the layout: its entry is marked until the layout is saved again.
     ASSERT_TRUE(pFrame->SendCommand(kDebug));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_TRUE(pFrame->IsLayoutChanged());
     aEntries = entries();
     ASSERT_EQ(aEntries.size(), 2u);
@@ -411,15 +403,15 @@ TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)
     EXPECT_EQ(aEntries[1]->text(), QStringLiteral("Wide*"));
     EXPECT_TRUE(aEntries[1]->isChecked());
     ASSERT_TRUE(pFrame->SaveLayoutState(strWide));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_FALSE(pFrame->IsLayoutChanged());
     EXPECT_EQ(entries()[1]->text(), QStringLiteral("Wide"));
     // Moving the window changes it too.
     pFrame->move(pFrame->pos() + QPoint(7, 5));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_TRUE(pFrame->IsLayoutChanged());
     ASSERT_TRUE(pFrame->RestoreLayout(strWide));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_FALSE(pFrame->IsLayoutChanged());
 
     // A layout chosen as the default one is marked so, and Default Layout brings it back.
@@ -434,9 +426,9 @@ TEST_F(FramePanelsTest, TheLayoutsMenuListsTheLayoutFilesAndLoadsTheOneChosen)
     pFrame->MarkLayoutChanged();
     EXPECT_EQ(entries()[1]->text(), QStringLiteral("Wide (Default)*"));
     pFrame->ResetToDefaultLayout();
-    Settle();
+    bztest::SettleEvents();
     ASSERT_TRUE(pFrame->GetMiniFrames().isEmpty());
     ASSERT_TRUE(pFrame->SendCommand(ID_WINDOW_DEFAULT_LAYOUT));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_EQ(pFrame->GetMiniFrames().size(), 1);
 }

@@ -30,16 +30,8 @@ protected:
         auto pFrame = std::make_unique<CBrivoFrame>(m_pApp.get());
         pFrame->setGeometry(10, 30, 920, 740);
         pFrame->show();
-        Settle();
+        bztest::SettleEvents();
         return pFrame;
-    }
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i)
-        {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
     }
 };
 } // namespace
@@ -53,15 +45,15 @@ TEST_F(LayoutRestoreGallery, DISABLED_PanelsComeBackAfterARestart)
         XMultiMiniFrame* pMini = pFrame->FloatGroup(pFrame->GetPanel(kProperties));
         ASSERT_NE(pMini, nullptr);
         pMini->setGeometry(940, 200, 330, 380); // beside the frame: Xvfb shows no window over another
-        Settle();
+        bztest::SettleEvents();
         pFrame->SaveWorkspace();
     }
-    Settle();
+    bztest::SettleEvents();
     auto pFrame = MakeFrame();
     ASSERT_TRUE(pFrame->LoadWorkspace());
-    Settle();
+    bztest::SettleEvents();
     ASSERT_EQ(pFrame->GetMiniFrames().size(), 1);
     std::printf("restored: %d floating group(s)\n", int(pFrame->GetMiniFrames().size()));
-    bztest_app::AnnounceGalleryWhenDrawn();
+    bztest::AnnounceGalleryWhenDrawn();
     QApplication::exec();
 }

@@ -16,9 +16,20 @@
 
 #include "AppFixture.h"
 #include "GalleryReady.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "model/DocUpdateScope.h"
+#include "model/EffectObj.h"
+#include "model/button/ButtonObj.h"
+#include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
 #include "panels/base/ui/SymbolPage.h"
+#include "panels/library/ui/ContentPage.h"
+#include "panels/library/ui/ContentTree.h"
 #include "panels/object/ui/ObjectPage.h"
+#include "panels/timeline/ui/TimelinePage.h"
+#include "panels/trees/ui/OutlinePage.h"
+#include "panels/trees/ui/SceneTree.h"
 #include "shapes/autoshapes/AutoShaper.h"
 #include "ui/framework/controls/DropdownPickers.h"
 #include "ui/framework/controls/FlatButton.h"
@@ -145,6 +156,41 @@ std::vector<SExtent> LineExtents(const QImage& img, bool bVertical)
 
 class ResourcePicturesInFrame : public BrivoAppTest
 {
+protected:
+    // The active movie's scene gets a shape with a Move effect, a movie clip and a button; none of them stays
+    // selected.
+    CSceneObj* FillSmallMovie()
+    {
+        CDocObj* pDoc = Active()->GetDocObj();
+        auto* pScene = DynamicDowncast<CSceneObj>(pDoc->GetFirstSelectedChild());
+        CDocUpdateScope scope(pDoc);
+        auto add = [pScene](const char* szName, int n)
+        {
+            CSymbolObj* p =
+                pScene->AddRectangleShape(n * 1400 + 400, 600, n * 1400 + 1600, 1800, false, false);
+            p->SetNameRaw(QString::fromUtf8(szName));
+            return p;
+        };
+        pScene->SelectOnlyChild(add("Clip", 1));
+        pScene->GroupSelectionAsSprite()->SetNameRaw(QStringLiteral("Clip"));
+        pScene->SelectOnlyChild(add("Press", 2));
+        pScene->GroupSelectionAsButton()->SetNameRaw(QStringLiteral("Press"));
+        CSymbolObj* pBox = add("Box", 0);
+        CEffectObj* e = CreateEffectForCommand(35045, &pBox->GetEffectList());
+        e->SetFrameCount(10);
+        pBox->AddEffect(e);
+        pScene->DeselectAll(false);
+        pScene->OnChildrenChanged();
+        return pScene;
+    }
+    template <class T>
+    T* ShownPanel(int nCommand)
+    {
+        Frame()->ShowPanel(nCommand);
+        QCoreApplication::processEvents();
+        return dynamic_cast<T*>(Frame()->GetPanel(nCommand));
+    }
+    static constexpr int kTimelinePanel = 33377, kOutlinePanel = 33375, kContentPanel = 33368;
 };
 } // namespace
 
@@ -341,6 +387,73 @@ TEST_F(ResourcePicturesInFrame, DISABLED_ObjectPanelPictureGallery)
     {
         pPanel->UpdateFromSelection();
     }
-    bztest_app::AnnounceGalleryWhenDrawn();
+    bztest::AnnounceGalleryWhenDrawn();
+    QApplication::exec();
+}
+
+TEST_F(ResourcePicturesInFrame, SmallTimelineButtonsAndOutlineRowsShowTheirPictures)
+{
+    CXFlat::SetIconLoader(nullptr);
+    ASSERT_TRUE(Start());
+    CSceneObj* pScene = FillSmallMovie();
+    auto* pTimeline = ShownPanel<CTimelinePage>(kTimelinePanel);
+    ASSERT_NE(pTimeline, nullptr);
+    if (!pTimeline->HasSmallButtons())
+    {
+        pTimeline->OnToggleSmallButtons();
+    }
+    pTimeline->UpdateFromSelection();
+    for (const int nId : {int(CTimelinePage::IDC_ADD), int(CTimelinePage::IDC_WIDTH)})
+    {
+        auto* pButton = static_cast<CFlatButton*>(pTimeline->GetButton(nId));
+        ASSERT_TRUE(pButton->isVisible());
+        EXPECT_TRUE(pButton->GetWindowText().isEmpty());
+        EXPECT_GE(InkPixels(pButton->grab().toImage()), 30) << nId;
+    }
+
+    auto* pOutline = ShownPanel<COutlinePage>(kOutlinePanel);
+    ASSERT_NE(pOutline, nullptr);
+    CSceneTree* pTree = pOutline->GetTree();
+    pTree->Refresh();
+    int nRows = 0;
+    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos; ++nRows)
+    {
+        CBrivoObj* p = pScene->GetChildren().GetNext(pos);
+        SCOPED_TRACE(p->GetName().toStdString());
+        QTreeWidgetItem* item = pTree->FindNodeItem(p);
+        ASSERT_NE(item, nullptr);
+        const QImage shown = item->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(DifferentPixels(shown, PictureAt(p->GetStateIconIndex(), 16)), 0);
+    }
+    EXPECT_EQ(nRows, 3);
+}
+
+// The main window on a small movie for a screenshot (`scripts/screenshot-gallery.sh trees`): the timeline's
+// small buttons, and the Outline and Content trees with a picture on every row. Runs until the script ends
+// it.
+TEST_F(ResourcePicturesInFrame, DISABLED_TimelineAndTreePicturesGallery)
+{
+    ASSERT_TRUE(Start());
+    Frame()->setGeometry(10, 30, 1200, 740);
+    Frame()->show();
+    FillSmallMovie();
+    if (auto* pTimeline = ShownPanel<CTimelinePage>(kTimelinePanel))
+    {
+        if (!pTimeline->HasSmallButtons())
+        {
+            pTimeline->OnToggleSmallButtons();
+        }
+    }
+    if (auto* pOutline = ShownPanel<COutlinePage>(kOutlinePanel))
+    {
+        pOutline->GetTree()->Refresh();
+        pOutline->GetTree()->expandAll();
+    }
+    if (auto* pContent = ShownPanel<CContentPage>(kContentPanel))
+    {
+        pContent->GetTree()->SetLibraryView(false);
+        pContent->GetTree()->expandAll();
+    }
+    bztest::AnnounceGalleryWhenDrawn();
     QApplication::exec();
 }

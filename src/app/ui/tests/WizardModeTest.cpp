@@ -2,17 +2,16 @@
 // notification of the observers; and Close Wizard: the one save question, saving or discarding the
 // changes of every open movie, closing them and leaving the mode; a cancel or a failed save keeps
 // everything.
-#include <cstdio>
 
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QMenuBar>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "GalleryReady.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/FrameWizardMode.h"
 #include "document/DocumentActivityObserver.h"
@@ -179,12 +178,6 @@ TEST_F(WizardModeTest, DISABLED_WizardModeGallery)
 {
     Frame()->setGeometry(10, 30, 1200, 720);
     Frame()->show();
-    // Ready once the windows have drawn themselves on the screen.
-    QTimer::singleShot(1500,
-                       []
-                       {
-                           std::printf("gallery ready\n");
-                           std::fflush(stdout);
-                       });
+    bztest::AnnounceGalleryWhenDrawn();
     QApplication::exec();
 }

@@ -36,6 +36,7 @@
 #include "shapes/object/GradientObj.h"
 #include "shapes/object/GraphicObj.h"
 #include "text/TextObj.h"
+#include "ui/framework/controls/XFlat.h"
 #include "ui/framework/dialogs/SmallDialogs.h"
 
 namespace
@@ -266,6 +267,7 @@ CXTree::Item CContentTree::EnsureFolder(eFolder nFolder)
                            m_aSavedSelection.end();
     Item item = InsertTextItem(nullptr, LoadResString(kFolderTexts[nFolder]), bExpanded ? 1 : 0, true,
                                bExpanded, false, static_cast<CObject*>(pPlaceholder));
+    item->setIcon(0, FolderPicture(bExpanded));
     if (bSelected)
     {
         AddToSelection(item);
@@ -412,7 +414,21 @@ void CContentTree::OnItemExpandedByUser(Item item, bool bExpanded)
     if (auto* p = dynamic_cast<CBrivoObj*>(GetItemObject(item)))
     {
         m_folderExpanded[p] = bExpanded;
+        if (IsFolderItem(item))
+        {
+            item->setIcon(0, FolderPicture(bExpanded));
+        }
     }
+}
+
+QIcon CContentTree::FolderPicture(bool bExpanded)
+{
+    return CXFlat::LoadIconById(bExpanded ? kOpenFolderPicture : kClosedFolderPicture);
+}
+
+QIcon CContentTree::GetObjectImage(CObject* pObject) const
+{
+    return GetKindPicture(pObject);
 }
 
 void CContentTree::DecorateItem(Item item, Data data)

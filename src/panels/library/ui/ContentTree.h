@@ -52,6 +52,7 @@ public:
     bool AllowsExpandCollapse() const override { return true; }
     bool DropsEmptyParents() const override { return true; }
     bool ShowsContainedObjects() const override { return true; }
+    bool ShowsItemImages() const override { return true; }
     bool AllowsDragReorder() const override { return m_aSelection.size() < 2; }
     bool IsAffectedByChildChange(CObject* pObject) const override;
 
@@ -106,6 +107,7 @@ public:
 protected:
     void Populate() override;
     QString GetObjectText(CObject* pObject) const override;
+    QIcon GetObjectImage(CObject* pObject) const override;
     void OnBeginUpdate() override;
     void RebuildTree() override;
     void OnItemExpandedByUser(Item item, bool bExpanded) override;
@@ -125,6 +127,7 @@ private:
     Item EnsureFolder(eFolder nFolder);
     bool FolderExists(eFolder nFolder) const;
     CBrivoObj* Placeholder(eFolder nFolder) const;
+    static QIcon FolderPicture(bool bExpanded);
     void NotifySelectionChanged();
     bool DeleteItems(std::vector<CBrivoObj*> aItems);
 

@@ -259,6 +259,8 @@ void CTimelinePage::ApplyButtonLooks()
     for (int nId : {int(IDC_ADD), int(IDC_DELETE), int(IDC_WIDTH)})
     {
         auto* pButton = static_cast<CFlatButton*>(GetButton(nId));
+        const SButtonState& s = nId == IDC_ADD ? m_add : nId == IDC_DELETE ? m_delete : m_width;
+        pButton->SetIconId(s.nIcon);
         pButton->SetWindowText(GetButtonCaption(nId));
         pButton->setToolTip(GetButtonToolTip(nId));
     }

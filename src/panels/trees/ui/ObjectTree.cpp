@@ -13,7 +13,10 @@
 #include "foundation/MessageService.h"
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
+#include "model/EffectObj.h"
+#include "model/EventObj.h"
 #include "panels/trees/StringIds.h"
+#include "ui/framework/controls/XFlat.h"
 
 namespace
 {
@@ -71,6 +74,25 @@ CBrivoTree::CBrivoTree(QWidget* pParent)
 CObject* CBrivoTree::AsCObject(const CBrivoObj* p)
 {
     return static_cast<CObject*>(const_cast<CBrivoObj*>(p));
+}
+
+QIcon CObjectTree::GetKindPicture(CObject* pObject)
+{
+    auto* pNode = dynamic_cast<CBrivoObj*>(pObject);
+    if (!pNode)
+    {
+        return QIcon();
+    }
+    if (dynamic_cast<CEventObj*>(pNode) || dynamic_cast<CEffectObj*>(pNode))
+    {
+        return CXFlat::LoadIconById(kScriptEntryPicture);
+    }
+    return CXFlat::LoadIconById(pNode->GetStateIconIndex());
+}
+
+QIcon CBrivoTree::GetObjectImage(CObject* pObject) const
+{
+    return GetKindPicture(pObject);
 }
 
 CBrivoObj* CBrivoTree::AsNode(CObject* p)

@@ -39,6 +39,12 @@ protected:
     }
     virtual CObject* GetParentObject(CObject*) const { return nullptr; }
     virtual QIcon GetObjectImage(CObject*) const { return QIcon(); }
+    // The picture of a movie node's kind: its own state picture, the script-and-effect picture for
+    // scripts and effects, none for anything else.
+    static QIcon GetKindPicture(CObject* pObject);
+    static constexpr int kClosedFolderPicture = 562;
+    static constexpr int kOpenFolderPicture = 564;
+    static constexpr int kScriptEntryPicture = 563;
     virtual bool ShouldShowObject(CObject*) const { return false; }
     virtual bool IsObjectExpanded(CObject*) const { return false; }
     virtual void OnObjectItemInserted(Item, CObject*, Item, bool) {}
@@ -137,6 +143,7 @@ protected:
 
     QString GetObjectText(CObject* pObject) const override;
     CObject* GetParentObject(CObject* pObject) const override;
+    QIcon GetObjectImage(CObject* pObject) const override;
     bool QueryItemBold(Data, Item parent) const override { return parent == nullptr; }
     bool IsObjectExpanded(CObject* pObject) const override;
     void OnObjectItemInserted(Item parent, CObject* pObject, Item item, bool bSelect) override;

@@ -22,6 +22,7 @@ public:
     explicit CSceneTree(QWidget* pParent = nullptr);
 
     bool AllowsExpandCollapse() const override { return true; }
+    bool ShowsItemImages() const override { return true; }
     bool AllowsLabelEdit() const override { return true; }
     bool AllowsDragReorder() const override { return true; }
     bool ExpandChangesDocument() const override { return true; }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
+#include "GalleryReady.h"
 #include "foundation/Profile.h"
 #include "ui/framework/dialogs/ControlId.h"
 #include "ui/framework/dialogs/DoNotDisplayAgain.h"
@@ -106,7 +107,7 @@ protected:
         m_pFrame->DockPanelAt(m_pLibrary, Qt::RightDockWidgetArea);
         m_pFrame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pFrame.get()));
-        Settle();
+        bztest::SettleEvents();
     }
     void Restart()
     {
@@ -114,15 +115,7 @@ protected:
         m_pFrame.reset();
         Start();
         EXPECT_TRUE(m_pFrame->LoadDockingState(kLayout));
-        Settle();
-    }
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i)
-        {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        bztest::SettleEvents();
     }
 
     CProfileScope m_profile;
@@ -140,14 +133,14 @@ TEST_F(DockingTest, PanelsDockTabTogetherFloatAsAGroupAndDockBack)
     EXPECT_EQ(XDockingDialogBar::FindPanelByClass(QStringLiteral("CTextPanelT")), m_pText);
 
     m_pFrame->DockAsTab(m_pObject, m_pLibrary);
-    Settle();
+    bztest::SettleEvents();
     EXPECT_EQ(ClassNames(m_pObject->GetGroup()), QStringList({"CObjectPanelT", "CLibraryPanelT"}));
     EXPECT_EQ(m_pFrame->dockWidgetArea(m_pLibrary), Qt::LeftDockWidgetArea);
     EXPECT_EQ(m_pLibrary->GetPanelState(), PANEL_VISIBLE | PANEL_TABBED | PANEL_ACTIVE_TAB);
     EXPECT_EQ(m_pObject->GetPanelState(), PANEL_VISIBLE | PANEL_TABBED);
 
     XMultiMiniFrame* pMini = m_pFrame->FloatGroup(m_pObject);
-    Settle();
+    bztest::SettleEvents();
     ASSERT_NE(pMini, nullptr);
     EXPECT_TRUE(pMini->isVisible());
     EXPECT_EQ(ClassNames(pMini->GetPanels()), QStringList({"CObjectPanelT", "CLibraryPanelT"}));
@@ -158,7 +151,7 @@ TEST_F(DockingTest, PanelsDockTabTogetherFloatAsAGroupAndDockBack)
 
     QPointer<XMultiMiniFrame> pGuard(pMini);
     EXPECT_TRUE(m_pFrame->DockGroupBack(pMini));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_TRUE(pGuard.isNull());
     EXPECT_EQ(m_pObject->GetHost(), m_pFrame.get());
     EXPECT_EQ(m_pFrame->dockWidgetArea(m_pObject), Qt::LeftDockWidgetArea);
@@ -170,7 +163,7 @@ TEST_F(DockingTest, PlacesComeBackAfterARestart)
 {
     m_pFrame->DockAsTab(m_pText, m_pObject);
     m_pText->raise();
-    Settle();
+    bztest::SettleEvents();
     Restart();
     EXPECT_EQ(m_pFrame->dockWidgetArea(m_pText), Qt::LeftDockWidgetArea);
     EXPECT_EQ(m_pFrame->dockWidgetArea(m_pLibrary), Qt::RightDockWidgetArea);
@@ -182,11 +175,11 @@ TEST_F(DockingTest, PlacesComeBackAfterARestart)
 TEST_F(DockingTest, AFloatingGroupFloatsAgainAfterARestartAndDocksBackToItsPlace)
 {
     m_pFrame->DockAsTab(m_pLibrary, m_pText);
-    Settle();
+    bztest::SettleEvents();
     XMultiMiniFrame* pMini = m_pFrame->FloatGroup(m_pText);
     ASSERT_NE(pMini, nullptr);
     pMini->setGeometry(120, 140, 300, 400);
-    Settle();
+    bztest::SettleEvents();
     Restart();
     const QList<XMultiMiniFrame*> aFrames = m_pFrame->GetMiniFrames();
     ASSERT_EQ(aFrames.size(), 1);
@@ -196,7 +189,7 @@ TEST_F(DockingTest, AFloatingGroupFloatsAgainAfterARestartAndDocksBackToItsPlace
     EXPECT_EQ(m_pObject->GetHost(), m_pFrame.get());
     // Its panels still know where they docked before the restart.
     EXPECT_TRUE(m_pFrame->DockGroupBack(aFrames[0]));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_EQ(m_pFrame->dockWidgetArea(m_pLibrary), Qt::RightDockWidgetArea);
     EXPECT_EQ(ClassNames(m_pLibrary->GetGroup()), QStringList({"CLibraryPanelT", "CTextPanelT"}));
 }
@@ -220,15 +213,15 @@ TEST_F(DockingTest, AGroupWithAPanelThatNeverDockedStaysFloating)
 TEST_F(DockingTest, AHiddenPanelReturnsToItsGroupAsTheActiveTab)
 {
     m_pFrame->DockAsTab(m_pObject, m_pText);
-    Settle();
+    bztest::SettleEvents();
     m_pFrame->HidePanel(m_pText);
-    Settle();
+    bztest::SettleEvents();
     EXPECT_FALSE(m_pFrame->IsPanelVisible(QStringLiteral("CTextPanelT")));
     EXPECT_EQ(m_pText->GetSiblingNames(), QStringList({"CObjectPanelT"}));
     // Meanwhile the group's other panel moves to the other side.
     m_pFrame->DockPanelAt(m_pObject, Qt::RightDockWidgetArea);
     m_pFrame->ShowPanelByName(QStringLiteral("CTextPanelT"));
-    Settle();
+    bztest::SettleEvents();
     EXPECT_TRUE(m_pFrame->IsPanelVisible(QStringLiteral("CTextPanelT")));
     EXPECT_EQ(m_pFrame->dockWidgetArea(m_pText), Qt::RightDockWidgetArea);
     EXPECT_TRUE(m_pText->IsTabbed());
@@ -239,12 +232,12 @@ TEST_F(DockingTest, AHiddenPanelReturnsToItsGroupAsTheActiveTab)
 TEST_F(DockingTest, AFloatingPanelOffTheTopOfTheScreenComesBackAtTheOrigin)
 {
     m_pFrame->FloatPanel(m_pText);
-    Settle();
+    bztest::SettleEvents();
     m_pText->move(-40, -30);
-    Settle();
+    bztest::SettleEvents();
     m_pFrame->HidePanel(m_pText);
     m_pFrame->ShowPanel(m_pText);
-    Settle();
+    bztest::SettleEvents();
     EXPECT_EQ(m_pText->frameGeometry().topLeft(), QPoint(0, 0));
     EXPECT_TRUE(m_pText->isVisible());
 }
@@ -277,11 +270,11 @@ TEST_F(DockingTest, ThePanelMenuOffersWhatApplies)
     EXPECT_EQ(m_pFrame->dockWidgetArea(m_pObject), Qt::LeftDockWidgetArea);
 
     m_pFrame->DockAsTab(m_pObject, m_pText);
-    Settle();
+    bztest::SettleEvents();
     EXPECT_EQ(MenuTexts(m_pText),
               QStringList({"Float Panel Group", "Hide Panel Group", "Float Text Panel", "Hide Text Panel"}));
     m_pText->OnPanelMenuCommand(ID_PANEL_FLOAT_GROUP);
-    Settle();
+    bztest::SettleEvents();
     EXPECT_EQ(MenuTexts(m_pText),
               QStringList({"Dock Panel Group", "Hide Panel Group", "Float Text Panel", "Hide Text Panel"}));
     m_pText->OnPanelMenuCommand(ID_PANEL_HIDE_GROUP);
@@ -296,7 +289,7 @@ TEST_F(DockingTest, TheTitleBarHintSaysWhatADragThereDoes)
     EXPECT_EQ(m_pObject->GetTitleBarTip(),
               QStringLiteral("Drag titlebar to move panel\nDrag gripper to dock panel"));
     m_pFrame->DockAsTab(m_pText, m_pLibrary);
-    Settle();
+    bztest::SettleEvents();
     EXPECT_EQ(m_pText->GetTitleBarTip(), QStringLiteral("Drag titlebar to float panel group"));
     QHelpEvent tip(QEvent::ToolTip, QPoint(10, 5), m_pText->mapToGlobal(QPoint(10, 5)));
     EXPECT_TRUE(QCoreApplication::sendEvent(m_pText, &tip));
@@ -305,7 +298,7 @@ TEST_F(DockingTest, TheTitleBarHintSaysWhatADragThereDoes)
 TEST_F(DockingTest, DoubleClickingATabFloatsThatPanelAlone)
 {
     m_pFrame->DockAsTab(m_pObject, m_pText);
-    Settle();
+    bztest::SettleEvents();
     QTabBar* pBar = nullptr;
     int nTab = -1;
     for (QTabBar* p : m_pFrame->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
@@ -317,7 +310,7 @@ TEST_F(DockingTest, DoubleClickingATabFloatsThatPanelAlone)
             }
     ASSERT_NE(pBar, nullptr);
     QTest::mouseDClick(pBar, Qt::LeftButton, Qt::NoModifier, pBar->tabRect(nTab).center());
-    Settle();
+    bztest::SettleEvents();
     EXPECT_TRUE(m_pText->isFloating());
     EXPECT_FALSE(m_pObject->isFloating());
     EXPECT_FALSE(m_pObject->IsTabbed());
@@ -580,7 +573,7 @@ TEST_F(DockingTest, TheDividerButtonCollapsesASideAndAClickOpensItAgain)
 
     // A click on the button (left side: the divider goes left by the panels' width).
     QTest::mouseClick(pLeft, Qt::LeftButton, {}, pLeft->rect().center());
-    Settle();
+    bztest::SettleEvents();
     EXPECT_TRUE(pLeft->IsCollapsed());
     EXPECT_EQ(pLeft->GetCollapseOffset(), nExtent - 1);
     EXPECT_FALSE(m_pObject->isVisible());
@@ -590,7 +583,7 @@ TEST_F(DockingTest, TheDividerButtonCollapsesASideAndAClickOpensItAgain)
     EXPECT_TRUE(pLeft->isVisible()); // at the stage's edge, to open the side again
 
     QTest::mouseClick(pLeft, Qt::LeftButton, {}, pLeft->rect().center());
-    Settle();
+    bztest::SettleEvents();
     EXPECT_FALSE(pLeft->IsCollapsed());
     EXPECT_TRUE(m_pObject->isVisible());
     EXPECT_TRUE(m_pText->isVisible());
@@ -609,14 +602,14 @@ TEST_F(DockingTest, DraggingACollapsedDividerOpensThePanelsAtLeastAtTheirMinimum
 {
     XSlider* pLeft = m_pFrame->GetSlider(Qt::LeftDockWidgetArea);
     m_pObject->GetDialog()->setMinimumWidth(180);
-    Settle();
+    bztest::SettleEvents();
     pLeft->Click();
-    Settle();
+    bztest::SettleEvents();
     ASSERT_TRUE(pLeft->IsCollapsed());
     const int nMinimum = pLeft->GetLargestMinimum();
     EXPECT_GE(nMinimum, 180);
     pLeft->Drag(20);
-    Settle();
+    bztest::SettleEvents();
     EXPECT_FALSE(pLeft->IsCollapsed());
     EXPECT_TRUE(m_pObject->isVisible());
     EXPECT_GE(pLeft->GetBarsExtent(), nMinimum);
@@ -625,7 +618,7 @@ TEST_F(DockingTest, DraggingACollapsedDividerOpensThePanelsAtLeastAtTheirMinimum
     // A drag of an open divider moves it.
     const int nBefore = pLeft->GetBarsExtent();
     pLeft->Drag(60);
-    Settle();
+    bztest::SettleEvents();
     EXPECT_NEAR(pLeft->GetBarsExtent(), nBefore + 60, 2);
 }
 
@@ -633,7 +626,7 @@ TEST_F(DockingTest, ACollapsedSideStaysCollapsedAfterARestartAndAPanelShownOpens
 {
     XSlider* pLeft = m_pFrame->GetSlider(Qt::LeftDockWidgetArea);
     pLeft->Click();
-    Settle();
+    bztest::SettleEvents();
     const int nOffset = pLeft->GetCollapseOffset();
     ASSERT_NE(nOffset, 0);
     Restart();
@@ -644,14 +637,14 @@ TEST_F(DockingTest, ACollapsedSideStaysCollapsedAfterARestartAndAPanelShownOpens
     // Showing one of its panels opens the side with all of them.
     m_pFrame->ShowPanel(m_pText);
     m_pFrame->UpdateSliders();
-    Settle();
+    bztest::SettleEvents();
     EXPECT_FALSE(pLeft->IsCollapsed());
     EXPECT_TRUE(m_pObject->isVisible());
 
     // Expanded before the save at exit, the side opens after the restart.
     pLeft->Click();
     XSlider::ExpandAll(m_pFrame.get());
-    Settle();
+    bztest::SettleEvents();
     Restart();
     EXPECT_FALSE(m_pFrame->GetSlider(Qt::LeftDockWidgetArea)->IsCollapsed());
     EXPECT_TRUE(m_pObject->isVisible());

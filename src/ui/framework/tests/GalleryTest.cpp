@@ -10,11 +10,11 @@
 #include <QSlider>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "FrameworkTestSupport.h"
+#include "GalleryReady.h"
 #include "ui/framework/docking/MultiMiniFrame.h"
 #include "ui/framework/docking/PanelBase.h"
 #include "ui/framework/docking/SplitterWnd.h"
@@ -167,16 +167,7 @@ TEST(Gallery, DISABLED_DockingPanels)
                     int(pScript->isVisible()));
         return;
     }
-    // Ready once every window has drawn itself on the screen after it was placed.
-    QTimer::singleShot(1500,
-                       [&]
-                       {
-                           for (QWidget* p : QApplication::topLevelWidgets())
-                               if (p->isVisible())
-                                   p->repaint();
-                           std::printf("gallery ready\n");
-                           std::fflush(stdout);
-                       });
+    bztest::AnnounceGalleryWhenDrawn();
     QApplication::exec();
 }
 

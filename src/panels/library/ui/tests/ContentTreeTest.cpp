@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "IdPictures.h"
 #include "MovieBytes.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
@@ -23,6 +24,7 @@
 #include "images/ImageObj.h"
 #include "model/ContentList.h"
 #include "model/DocUpdateScope.h"
+#include "model/EffectObj.h"
 #include "model/SolidColorObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
@@ -42,6 +44,7 @@
 #include "shapes/object/GraphicObj.h"
 #include "swf/model/SolidColor.h"
 #include "text/TextStyles.h"
+#include "ui/framework/controls/XFlat.h"
 
 namespace
 {
@@ -215,6 +218,48 @@ TEST_F(ContentTreeTest, LibraryViewListsItemsInSortedFoldersAndFollowsChanges)
     EXPECT_EQ(Rows(CContentTree::fScenes), QStringList{m_pScene->GetInstanceName()});
     EXPECT_EQ(Rows(CContentTree::fShapes), QStringList{"Box"});
     EXPECT_EQ(m_tree.FindFolder(CContentTree::fImages), nullptr);
+}
+
+TEST_F(ContentTreeTest, FoldersAndItemsShowThePictureOfTheirKind)
+{
+    CXFlat::SetIconLoader(&bztest::IdPicture);
+    m_tree.SetStale(true); // filled again with the pictures
+    m_tree.Refresh();
+    auto pictureOf = [this](const QString& strName)
+    { return bztest::IdOfPicture(m_tree.FindObjectItem(Item(strName))->icon(0)); };
+    EXPECT_EQ(pictureOf(QStringLiteral("Star")), 584);
+    EXPECT_EQ(pictureOf(QStringLiteral("Red")), 654);
+    EXPECT_EQ(pictureOf(QStringLiteral("Logo")), 585);
+    // A folder shows itself open while it is expanded.
+    QTreeWidgetItem* folder = m_tree.FindFolder(CContentTree::fImages);
+    ASSERT_NE(folder, nullptr);
+    folder->setExpanded(false);
+    EXPECT_EQ(bztest::IdOfPicture(folder->icon(0)), 562);
+    folder->setExpanded(true);
+    EXPECT_EQ(bztest::IdOfPicture(folder->icon(0)), 564);
+    folder->setExpanded(false);
+    EXPECT_EQ(bztest::IdOfPicture(folder->icon(0)), 562);
+
+    // The Movie view: the scene, the shape and its effect.
+    CSymbolObj* pBox = AsSymbol(m_pScene->GetChildren().GetHead());
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        pBox->AddEffect(CreateEffectForCommand(35045, &pBox->GetEffectList()));
+    }
+    m_tree.SetLibraryView(false);
+    const struct
+    {
+        CContentTree::eFolder nFolder;
+        int nPicture;
+    } aCases[] = {{CContentTree::fScenes, 649}, {CContentTree::fShapes, 651}, {CContentTree::fEffects, 563}};
+    for (const auto& c : aCases)
+    {
+        QTreeWidgetItem* f = m_tree.FindFolder(c.nFolder);
+        ASSERT_NE(f, nullptr) << c.nFolder;
+        ASSERT_EQ(f->childCount(), 1) << c.nFolder;
+        EXPECT_EQ(bztest::IdOfPicture(f->child(0)->icon(0)), c.nPicture) << c.nFolder;
+    }
+    CXFlat::SetIconLoader(nullptr);
 }
 
 TEST_F(ContentTreeTest, RenameProposesACopyNameRefusesTakenNamesAndIsOneStep)

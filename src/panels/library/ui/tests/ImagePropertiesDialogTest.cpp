@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GalleryReady.h"
 #include "MovieBytes.h"
 #include "ProfileScope.h"
 #include "TestSupport.h"
@@ -311,12 +312,6 @@ TEST_F(ImagePropertiesTest, DISABLED_ImageDetailsGallery)
     CImagePropertiesDialog sheet(m_pDocObj, CImagePropertiesDialog::PAGE_APPEARANCE);
     sheet.AddBitmap(m_hLogo);
     sheet.move(20, 20);
-    // Ready once the windows have drawn themselves on the screen.
-    QTimer::singleShot(1500,
-                       []
-                       {
-                           std::printf("gallery ready\n");
-                           std::fflush(stdout);
-                       });
+    bztest::AnnounceGalleryWhenDrawn();
     sheet.DoModal();
 }

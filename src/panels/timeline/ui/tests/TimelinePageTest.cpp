@@ -1,5 +1,6 @@
 #include "panels/timeline/ui/TimelinePage.h"
 
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "IdPictures.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
@@ -16,6 +18,7 @@
 #include "model/timeline/SceneObj.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
 #include "ui/framework/app/ShellUtils.h"
+#include "ui/framework/controls/FlatButton.h"
 
 namespace
 {
@@ -122,4 +125,48 @@ TEST_F(TimelinePageTest, ViewOptionsScaleAndToggleTheTimeline)
     EXPECT_EQ(Profile::GetInt(QStringLiteral("Timeline"), QStringLiteral("ShowSeconds"), 0), 1);
     m_pPage->OnViewOption(33331);
     m_pPage->OnViewOption(33336);
+}
+
+TEST_F(TimelinePageTest, ButtonsShowThePictureOfTheirStateAlsoWhenSmall)
+{
+    CXFlat::SetIconLoader(&bztest::IdPicture);
+    auto iconOf = [this](int nId) { return static_cast<CFlatButton*>(m_pPage->GetButton(nId))->GetIconId(); };
+    m_pPage->OnToggleSmallButtons();
+    ASSERT_TRUE(m_pPage->HasSmallButtons());
+    struct Case
+    {
+        const char* szWhat;
+        std::function<void()> fnSelect;
+        int nAdd, nDelete;
+    };
+    const Case aCases[] = {
+        {"nothing selected", [] {}, 590, 549},
+        {"an object", [this] { m_pScene->SelectOnlyChild(m_pRect); }, 589, 549},
+        {"an effect of the object",
+         [this]
+         { m_pRect->StartEffectSelectionAt(m_pRect->GetEffectList().GetChildren().GetHeadPosition()); },
+         589, 550},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        c.fnSelect();
+        m_pPage->UpdateFromSelection();
+        EXPECT_EQ(iconOf(CTimelinePage::IDC_ADD), c.nAdd);
+        EXPECT_EQ(iconOf(CTimelinePage::IDC_DELETE), c.nDelete);
+        EXPECT_EQ(iconOf(CTimelinePage::IDC_WIDTH), 569);
+        // Without captions the pictures are all the small buttons show.
+        for (int nId :
+             {int(CTimelinePage::IDC_ADD), int(CTimelinePage::IDC_DELETE), int(CTimelinePage::IDC_WIDTH)})
+        {
+            QWidget* pButton = m_pPage->GetButton(nId);
+            if (pButton->isEnabled())
+            {
+                EXPECT_GT(bztest::CountIdPixels(pButton->grab().toImage(), iconOf(nId)), 40) << nId;
+            }
+        }
+    }
+    m_pPage->OnToggleSmallButtons();
+    EXPECT_EQ(iconOf(CTimelinePage::IDC_WIDTH), 653);
+    CXFlat::SetIconLoader(nullptr);
 }

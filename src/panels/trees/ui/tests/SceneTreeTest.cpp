@@ -10,14 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include "IdPictures.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "document/undo/StateList.h"
 #include "foundation/Profile.h"
 #include "model/DocUpdateScope.h"
+#include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "ui/framework/controls/XFlat.h"
 
 namespace
 {
@@ -370,3 +373,39 @@ TEST_F(SceneTreeTest, ExpandedRowsAreKeptInTheProfile)
     EXPECT_TRUE(damaged.GetExpansionPaths().isEmpty());
 }
 } // namespace
+
+TEST_F(SceneTreeTest, EachRowShowsThePictureOfItsKind)
+{
+    CXFlat::SetIconLoader(&bztest::IdPicture);
+    {
+        CDocUpdateScope scope(m_pDocObj);
+        m_pScene->SelectOnlyChild(Find("A"));
+        m_pScene->GroupSelectionAsSprite()->SetNameRaw(QStringLiteral("Clip"));
+        m_pScene->SelectOnlyChild(Find("B"));
+        m_pScene->GroupSelectionAsButton()->SetNameRaw(QStringLiteral("Press"));
+        m_pScene->SelectOnlyChild(Find("C"));
+        m_pScene->GroupSelection()->SetNameRaw(QStringLiteral("Pair"));
+        Add("D", 3);
+        m_pScene->DeselectAll(false);
+        DynamicDowncast<CSceneObj>(m_pDocObj->AddNewScene())->SetBackground(true);
+        m_pScene->OnChildrenChanged();
+    }
+    m_tree.Refresh();
+    const struct
+    {
+        const char* szName;
+        int nPicture;
+    } aCases[] = {{"Clip", 659}, {"Press", 530}, {"Pair", 584}, {"D", 651}};
+    for (const auto& c : aCases)
+    {
+        QTreeWidgetItem* item = Row(QString::fromUtf8(c.szName));
+        ASSERT_NE(item, nullptr) << c.szName;
+        EXPECT_EQ(bztest::IdOfPicture(item->icon(0)), c.nPicture) << c.szName;
+    }
+    ASSERT_EQ(m_tree.topLevelItemCount(), 2);
+    EXPECT_EQ(bztest::IdOfPicture(m_tree.topLevelItem(0)->icon(0)), 649);
+    EXPECT_EQ(bztest::IdOfPicture(m_tree.topLevelItem(1)->icon(0)), 528);
+    // The "empty" row of a scene without objects has no picture.
+    EXPECT_EQ(bztest::IdOfPicture(m_tree.topLevelItem(1)->child(0)->icon(0)), 0);
+    CXFlat::SetIconLoader(nullptr);
+}
