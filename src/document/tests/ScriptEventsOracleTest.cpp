@@ -56,8 +56,8 @@ CButtonObj* AddSquareButton(CBrivoObj* pParent, const QString& strScript)
 }
 
 // The movie of the handlers test: the scene's classes (the derived one first in the script), its
-// function and frame handlers; a clip with its own load and enterFrame moments; a button with mouse
-// and key handlers.
+// function and frame handlers; a clip with its own load and enterFrame moments and a handler for the
+// mouse going down on it; a button with mouse and key handlers.
 QByteArray BuildHandlersMovie(CBrivoDoc& app)
 {
     CMovieSettings& settings = app.GetDocObj()->EditSettings();
@@ -84,7 +84,8 @@ QByteArray BuildHandlersMovie(CBrivoDoc& app)
                        "onSelfEvent (enterFrame) {\n"
                        "    _root.ticks = _root.ticks + 1;\n"
                        "    if (_root.ticks < 3) {\n        trace(\"ball enterFrame\");\n    }\n"
-                       "}\n"));
+                       "}\n"
+                       "onSelfEvent (press) {\n    trace(\"ball mouseDown\");\n}\n"));
     AddSquareButton(pScene, QStringLiteral("on (press) {\n    trace(\"press\");\n}\n"
                                            "on (release) {\n    trace(\"release\");\n}\n"
                                            "on (rollOver) {\n    trace(\"rollOver\");\n}\n"
@@ -166,6 +167,44 @@ TEST(ScriptEventsOracle, ButtonHandlersFireOnMouseAndKeyInput)
     EXPECT_EQ("rollOver\npress\nrelease\nkey a", aHandlers.join(u'\n').toStdString())
         << trace.aLines.join(u'\n').toStdString() << "\n"
         << trace.strErrors.toStdString();
+}
+
+// The clip's own handlers in one run: load once, enterFrame each frame, and its mouse-down handler when
+// the mouse goes down over it (a button wrapper inside the clip catches the mouse), and only then.
+TEST(ScriptEventsOracle, ClipLoadEnterFrameAndMouseDownHandlersFire)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    CBrivoDoc app;
+    const QByteArray movie = BuildHandlersMovie(app);
+    ASSERT_FALSE(movie.isEmpty());
+    const bztest::SOracleResult trace = TraceWithInput(movie, 5, R"([
+        {"type": "MouseMove", "pos": [300, 300]},
+        {"type": "Wait"},
+        {"type": "MouseDown", "pos": [300, 300], "btn": "Left"},
+        {"type": "MouseUp", "pos": [300, 300], "btn": "Left"},
+        {"type": "Wait"},
+        {"type": "MouseMove", "pos": [10, 10]},
+        {"type": "Wait"},
+        {"type": "MouseDown", "pos": [10, 10], "btn": "Left"},
+        {"type": "Wait"},
+        {"type": "MouseUp", "pos": [10, 10], "btn": "Left"}
+    ])");
+    QStringList aClip;
+    for (const QString& str : trace.aLines)
+    {
+        if (str.startsWith(u"ball"))
+        {
+            aClip << str;
+        }
+    }
+    const std::string strTrace =
+        trace.aLines.join(u'\n').toStdString() + "\n" + trace.strErrors.toStdString();
+    ASSERT_FALSE(aClip.isEmpty()) << strTrace;
+    EXPECT_EQ(aClip.first(), QStringLiteral("ball load")) << strTrace;
+    EXPECT_EQ(aClip.count(QStringLiteral("ball load")), 1) << strTrace;
+    EXPECT_EQ(aClip.count(QStringLiteral("ball enterFrame")), 2) << strTrace;
+    // The press outside the clip runs nothing; the one over it runs the handler once.
+    EXPECT_EQ(aClip.count(QStringLiteral("ball mouseDown")), 1) << strTrace;
 }
 
 // A movie clip with mouse handlers of its own, the button's form and the clip's own form: a button

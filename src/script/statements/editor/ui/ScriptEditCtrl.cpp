@@ -277,6 +277,7 @@ void ScriptEditCtrl::ApplySettings()
         ClearErrorMarker();
     }
     ShowStatementRange();
+    Q_EMIT SettingsApplied();
 }
 
 void ScriptEditCtrl::SetEditable(bool bEditable)
@@ -744,6 +745,12 @@ void ScriptEditCtrl::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods =
         e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (IsSimplified() && mods == Qt::NoModifier && e->key() == Qt::Key_Delete)
+    {
+        e->accept();
+        Q_EMIT StatementKeyAction(1);
+        return;
+    }
     if (!m_bEditable || IsSimplified())
     {
         HandleNavigationOnly(e);

@@ -134,6 +134,10 @@ Q_SIGNALS:
     void SettingsChanged();
     // Paste found copied events on the clipboard: the Script panel pastes them.
     void PasteEventsRequested();
+    // The shared settings were applied to this editor (after every save of the settings).
+    void SettingsApplied();
+    // A key of the statement view that acts on the whole statement or event at the caret (1 delete).
+    void StatementKeyAction(int nAction);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -1,7 +1,9 @@
 #include "ActionPage.h"
 
 #include <cmath>
+#include <iterator>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -27,6 +29,7 @@
 #include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/editor/ui/ScriptPrefsPages.h"
+#include "script/statements/events/EventCommands.h"
 #include "script/statements/panel/StringIds.h"
 #include "script/statements/panel/ui/ActionTree.h"
 #include "script/statements/panel/ui/CustomFindReplaceDialog.h"
@@ -131,6 +134,15 @@ void CActionPage::OnInitDialog()
             }
             UpdateFromSelection();
         });
+    connect(GetEditor(), &ScriptEditCtrl::SettingsApplied, this, [this] { OnEditorSettingsChanged(); });
+    connect(GetEditor(), &ScriptEditCtrl::StatementKeyAction, this,
+            [this](int nAction)
+            {
+                if (nAction == 1)
+                {
+                    DeleteAtCaret();
+                }
+            });
     connect(m_pTree, &CActionTree::ObjectChosen, this,
             [this](CBrivoObj* pObject)
             {
@@ -187,23 +199,6 @@ void CActionPage::BuildToolbar(QHBoxLayout* pRow)
     m_pAddButton->setPopupMode(QToolButton::InstantPopup);
     m_pAddMenu = new QMenu(m_pAddButton);
     m_pAddMenu->setObjectName(QStringLiteral("AddMenu"));
-    for (int nCommand = kFirstInsertCommand; nCommand <= kLastInsertCommand; ++nCommand)
-    {
-        if (!IsInsertStatementCommand(nCommand))
-        {
-            continue;
-        }
-        std::unique_ptr<CActionObj> pStatement(CActionObj::CreateForCommand(nCommand, nullptr));
-        if (!pStatement)
-        {
-            continue;
-        }
-        const QString strName = pStatement->GetName();
-        QAction* pAction = m_pAddMenu->addAction(strName.section(u'\n', -1));
-        pAction->setStatusTip(strName.section(u'\n', 0, 0));
-        pAction->setData(nCommand);
-        connect(pAction, &QAction::triggered, this, [this, nCommand] { InsertStatementAtCaret(nCommand); });
-    }
     connect(m_pAddMenu, &QMenu::aboutToShow, this, [this] { UpdateAddMenu(); });
     m_pAddButton->setMenu(m_pAddMenu);
     pRow->addWidget(m_pAddButton);
@@ -213,17 +208,38 @@ void CActionPage::BuildToolbar(QHBoxLayout* pRow)
     m_pOutlineToggle->setChecked(m_bOutlineShown);
     m_pAssistantToggle->setChecked(m_bAssistantShown);
     m_pErrorToggle->setChecked(ScriptEditorSettings::Shared().bAutoSyntax);
-    for (QToolButton* p : {m_pOutlineToggle, m_pAssistantToggle, m_pErrorToggle})
+    m_pLineNumberToggle = MakeToggle(pDialog, IDS_TIP_LINE_NUMBERS, "LineNumberToggle");
+    m_pLineNumberToggle->setChecked(ScriptEditorSettings::Shared().bLineNumbers);
+    m_pDeleteButton = new QToolButton(pDialog);
+    m_pDeleteButton->setObjectName(QStringLiteral("DeleteButton"));
+    m_pDeleteButton->setText(LoadResString(IDS_DELETE_STATEMENT));
+    m_pDeleteButton->setToolTip(LoadResString(IDS_TIP_DELETE_STATEMENT));
+    m_pDeleteButton->setAutoRaise(true);
+    m_pSettingsButton = new QToolButton(pDialog);
+    m_pSettingsButton->setObjectName(QStringLiteral("SettingsButton"));
+    m_pSettingsButton->setText(LoadResString(IDS_MENU_EDITOR_SETTINGS));
+    m_pSettingsButton->setToolTip(LoadResString(IDS_TIP_EDITOR_PREFERENCES));
+    connect(m_pSettingsButton, &QToolButton::clicked, this, [this] { OpenScriptEditorPreferences(this); });
+    for (QToolButton* p : {m_pOutlineToggle, m_pAssistantToggle, m_pErrorToggle, m_pLineNumberToggle,
+                           m_pDeleteButton, m_pSettingsButton})
     {
         pRow->addWidget(p);
     }
-    auto* pSettings = new QToolButton(pDialog);
-    pSettings->setObjectName(QStringLiteral("SettingsButton"));
-    pSettings->setText(LoadResString(IDS_MENU_EDITOR_SETTINGS));
-    pSettings->setToolTip(LoadResString(IDS_TIP_EDITOR_PREFERENCES));
-    connect(pSettings, &QToolButton::clicked, this, [this] { OpenScriptEditorPreferences(this); });
-    pRow->addWidget(pSettings);
     pRow->addStretch(1);
+    connect(m_pLineNumberToggle, &QToolButton::clicked, this,
+            [this]
+            {
+                GetEditor()->ToggleLineNumbers();
+                m_pLineNumberToggle->setChecked(ScriptEditorSettings::Shared().bLineNumbers);
+                GetEditor()->setFocus();
+            });
+    connect(m_pDeleteButton, &QToolButton::clicked, this,
+            [this]
+            {
+                DeleteAtCaret();
+                GetEditor()->setFocus();
+            });
+    ArrangeToolbar();
     connect(m_pOutlineToggle, &QToolButton::toggled, this, [this](bool b) { SetOutlineShown(b); });
     connect(m_pAssistantToggle, &QToolButton::toggled, this, [this](bool b) { SetAssistantShown(b); });
     connect(m_pErrorToggle, &QToolButton::toggled, this,
@@ -355,6 +371,7 @@ void CActionPage::UpdateAssistant()
         return;
     }
     const bool bSimplified = ScriptEditorSettings::Shared().bSimplified;
+    m_nAddMode = bSimplified ? ADD_EVENT : ADD_SCRIPT;
     CSymbolObj* pSymbol = GetSelectedSymbol();
     // A script with errors has no statements to follow in the statement view.
     if (!pSymbol || pSymbol != m_pEditorPage->GetLoadedObject() || (bSimplified && !pSymbol->IsScriptValid()))
@@ -364,6 +381,8 @@ void CActionPage::UpdateAssistant()
         GetEditor()->SetSecondaryRange(-1, -1);
         m_pAssistLine->clear();
         ShowAssistantPage(QString());
+        PrepareAddMenu();
+        UpdateStatementViewButtons();
         return;
     }
     // The caret is looked at in the object's text: an edit not yet written goes in first.
@@ -371,6 +390,15 @@ void CActionPage::UpdateAssistant()
     // The statement view works on the symbol's statements with their places in the text, so that a
     // statement is always seen with its whole construct.
     m_caret.Locate(GetEditor()->GetCaret(), pSymbol, bSimplified);
+    // In the statement view a statement or an event's header takes actions, the closing brace of an
+    // event (or no event at all) takes events.
+    if (bSimplified &&
+        (m_caret.GetStatement() || m_caret.kind == CScriptStatementLocation::KIND_NOT_CONVERTED ||
+         (m_caret.event && m_caret.IsEventLevel() &&
+          m_caret.kind != CScriptStatementLocation::KIND_EVENT_CLOSE)))
+    {
+        m_nAddMode = ADD_ACTION;
+    }
     QString strClass, strAssist;
     if (CActionObj* pStatement = m_caret.GetStatement())
     {
@@ -403,6 +431,8 @@ void CActionPage::UpdateAssistant()
         m_pAssistLine->setText(u' ' + strLine);
     }
     ShowAssistantPage(strClass);
+    PrepareAddMenu();
+    UpdateStatementViewButtons();
 }
 
 void CActionPage::ShowCaretRanges(bool bSimplified)
@@ -598,13 +628,333 @@ bool CActionPage::ApplyAssistantEvent(CEventObj* pEvent, int /*nFlags*/)
 
 // ---- Add menu ----
 
+namespace
+{
+// The items of the action menu, and of its short form, in menu order.
+constexpr int kActionMenu[] = {35136, 35149, 35115, 35116, 35117, 35118, 35132, 35133, 35139, 35140, 35134,
+                               35135, 35141, 35142, 35119, 35131, 35125, 35114, 35137, 35151, 35152, 35138,
+                               35127, 35128, 35129, 35130, 35155, 35156, 35110, 35143, 35146, 35150, 35145,
+                               35103, 35126, 35120, 35111, 35112, 35121, 35122, 35123, 35124, 35158, 35109,
+                               35113, 35159, 35153, 35105, 35108, 35102, 35107, 35160, 35161, 35101, 35170,
+                               35165, 35104, 35174, 35144, 35154, 35166, 35167, 35168, 35169, 35106, 35163};
+constexpr int kShortActionMenu[] = {35136, 35149, 35115, 35116, 35117, 35118, 35132, 35139, 35119, 35137,
+                                    35152, 35127, 35155, 35146, 35150, 35120, 35111, 35101, 35154, 35106};
+// The event menu of the statement view: command and text.
+struct SEventItem
+{
+    int nCommand;
+    unsigned nText;
+};
+constexpr SEventItem kEventMenu[] = {
+    {35301, IDS_EVENT_MENU_FRAME},     {35304, IDS_EVENT_MENU_EVERY_FRAME},
+    {35306, IDS_EVENT_MENU_LOAD},      {35404, IDS_EVENT_MENU_MOUSE},
+    {35403, IDS_EVENT_MENU_KEYSTROKE}, {35308, IDS_EVENT_MENU_TEXT_CHANGING},
+    {35305, IDS_EVENT_MENU_FUNCTION},  {35312, IDS_EVENT_MENU_CLASS},
+};
+constexpr int kShowAdvancedActions = 33702;
+
+void EnableAddMenuItems(QMenu* pMenu, CSymbolObj* pSymbol)
+{
+    for (QAction* pAction : pMenu->actions())
+    {
+        if (QMenu* pSub = pAction->menu())
+        {
+            EnableAddMenuItems(pSub, pSymbol);
+            continue;
+        }
+        const int nId = pAction->data().toInt();
+        if (IsInsertStatementCommand(nId))
+        {
+            pAction->setEnabled(pSymbol && IsInsertStatementCommandEnabled(nId, pSymbol));
+        }
+        else if (IsEventCommand(nId))
+        {
+            pAction->setEnabled(IsEventCommandEnabled(nId, pSymbol));
+        }
+    }
+}
+} // namespace
+
 void CActionPage::UpdateAddMenu()
 {
-    CSymbolObj* pSymbol = GetSelectedSymbol();
-    for (QAction* pAction : m_pAddMenu->actions())
+    PrepareAddMenu();
+    EnableAddMenuItems(m_pAddMenu, GetSelectedSymbol());
+}
+
+void CActionPage::AddStatementItems(QMenu* pMenu, const int* pCommands, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
     {
-        pAction->setEnabled(pSymbol && IsInsertStatementCommandEnabled(pAction->data().toInt(), pSymbol));
+        const int nCommand = pCommands[i];
+        std::unique_ptr<CActionObj> pStatement(CActionObj::CreateForCommand(nCommand, nullptr));
+        if (!pStatement || !IsInsertStatementCommand(nCommand))
+        {
+            continue;
+        }
+        const QString strName = pStatement->GetName();
+        QAction* pAction = pMenu->addAction(strName.section(u'\n', -1));
+        pAction->setStatusTip(strName.section(u'\n', 0, 0));
+        pAction->setData(nCommand);
+        connect(pAction, &QAction::triggered, this, [this, nCommand] { InsertStatementAtCaret(nCommand); });
     }
+}
+
+void CActionPage::AddEventItems(QMenu* pMenu)
+{
+    auto add = [this](QMenu* pTo, int nCommand, const QString& strText)
+    {
+        QAction* pAction = pTo->addAction(strText);
+        pAction->setData(nCommand);
+        connect(pAction, &QAction::triggered, this, [this, nCommand] { InsertEventForCommand(nCommand); });
+    };
+    QMenu* pEvents = pMenu->addMenu(LoadResString(IDS_EVENTS_SUBMENU));
+    QMenu* pFrame = pEvents->addMenu(LoadResString(IDS_EVENTS_FRAME));
+    add(pFrame, eventcommands::kFrame, QStringLiteral("onFrame (...)"));
+    add(pFrame, eventcommands::kEnterFrame, QStringLiteral("onSelfEvent (enterFrame)"));
+    add(pFrame, eventcommands::kLoad, QStringLiteral("onSelfEvent (load)"));
+    QMenu* pText = pEvents->addMenu(LoadResString(IDS_EVENTS_TEXT));
+    add(pText, eventcommands::kChanged, QStringLiteral("on (changed)"));
+    add(pText, eventcommands::kChangedSelf, QStringLiteral("onSelfEvent (changed)"));
+    QMenu* pButton = pEvents->addMenu(LoadResString(IDS_EVENTS_BUTTON));
+    QMenu* pSelf = pEvents->addMenu(LoadResString(IDS_EVENTS_SELF));
+    for (int n = eventcommands::kFirstButton; n <= eventcommands::kLastButton; ++n)
+    {
+        add(pButton, n, FormatEventHeader(ConditionFlagsForCommand(n), false));
+        const int nSelf = n - eventcommands::kFirstButton + eventcommands::kFirstSelf;
+        add(pSelf, nSelf, FormatEventHeader(ConditionFlagsForCommand(nSelf), true));
+    }
+    add(pMenu, eventcommands::kFunction, LoadResString(IDS_EVENTS_DEFINE_FUNCTION));
+    add(pMenu, eventcommands::kClass, LoadResString(IDS_EVENTS_DEFINE_CLASS));
+}
+
+void CActionPage::PrepareAddMenu()
+{
+    if (!m_pAddMenu)
+    {
+        return;
+    }
+    const int nShort = IsShortActionMenu() ? 1 : 0;
+    if (m_nAddMode != m_nPreparedAddMode || nShort != m_nPreparedShortMenu)
+    {
+        m_nPreparedAddMode = m_nAddMode;
+        m_nPreparedShortMenu = nShort;
+        m_pAddMenu->clear();
+        for (QMenu* pSub : m_pAddMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        {
+            delete pSub;
+        }
+        if (m_nAddMode == ADD_EVENT)
+        {
+            for (const SEventItem& item : kEventMenu)
+            {
+                const int nCommand = item.nCommand;
+                QAction* pAction = m_pAddMenu->addAction(LoadResString(item.nText));
+                pAction->setData(nCommand);
+                connect(pAction, &QAction::triggered, this,
+                        [this, nCommand] { InsertEventForCommand(nCommand); });
+            }
+        }
+        else if (m_nAddMode == ADD_ACTION)
+        {
+            if (nShort)
+            {
+                AddStatementItems(m_pAddMenu, kShortActionMenu, int(std::size(kShortActionMenu)));
+            }
+            else
+            {
+                AddStatementItems(m_pAddMenu, kActionMenu, int(std::size(kActionMenu)));
+            }
+            m_pAddMenu->addSeparator();
+            QAction* pAdvanced = m_pAddMenu->addAction(LoadResString(IDS_SHOW_ADVANCED_ACTIONS));
+            pAdvanced->setData(kShowAdvancedActions);
+            pAdvanced->setCheckable(true);
+            pAdvanced->setChecked(!nShort);
+            connect(pAdvanced, &QAction::triggered, this,
+                    [this](bool bChecked)
+                    {
+                        SetShortActionMenu(!bChecked);
+                        PrepareAddMenu();
+                    });
+        }
+        else
+        {
+            std::vector<int> aCommands;
+            for (int nCommand = kFirstInsertCommand; nCommand <= kLastInsertCommand; ++nCommand)
+            {
+                aCommands.push_back(nCommand);
+            }
+            AddStatementItems(m_pAddMenu, aCommands.data(), int(aCommands.size()));
+            m_pAddMenu->addSeparator();
+            AddEventItems(m_pAddMenu);
+        }
+    }
+    const unsigned nText = m_nAddMode == ADD_ACTION  ? IDS_ADD_ACTION
+                           : m_nAddMode == ADD_EVENT ? IDS_ADD_EVENT
+                                                     : IDS_ADD_SCRIPT;
+    if (m_pAddButton->text() != LoadResString(nText))
+    {
+        m_pAddButton->setText(LoadResString(nText));
+    }
+}
+
+bool CActionPage::InsertEventForCommand(int nCommand)
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    if (!pSymbol || !m_pEditorPage || !IsEventCommandEnabled(nCommand, pSymbol))
+    {
+        return false;
+    }
+    // The new entry's text goes to the end of the script, on a line of its own, as one step of the
+    // movie's history; the symbol reads it into its event as it reads every script.
+    std::unique_ptr<CEventObj> pEvent(CreateEventForCommand(nCommand, pSymbol));
+    if (!pEvent)
+    {
+        return false;
+    }
+    pEvent->SetParent(nullptr);
+    int nBrace = 0;
+    const QString strEvent = pEvent->GetNewEventText(nBrace);
+    pEvent.reset();
+    m_pEditorPage->Apply(1);
+    const QString strScript = GetEditor()->text();
+    const int nEnd = int(strScript.size());
+    const QString strPrefix =
+        strScript.isEmpty() || strScript.endsWith(u'\n') ? QString() : QStringLiteral("\n");
+    const QString strText = strPrefix + strEvent;
+    if (ScriptEditorSettings::Shared().bSimplified &&
+        !CheckSimplifiedScriptChange(pSymbol, strScript + strText))
+    {
+        return false;
+    }
+    m_pEditorPage->ReplaceEditorRange(nEnd, nEnd, strText);
+    const int nAt = nEnd + int(strPrefix.size());
+    m_pEditorPage->SelectEditorRange(nAt, nAt, true);
+    pSymbol = GetSelectedSymbol();
+    if (pSymbol)
+    {
+        pSymbol->SetScriptSelection(nAt, nAt);
+    }
+    UpdateFromSelection();
+    return true;
+}
+
+bool CActionPage::IsScriptingPossible()
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    return pSymbol && GetHostDocument() && !pSymbol->IsScriptReadonly() &&
+           !(ScriptEditorSettings::Shared().bSimplified && !pSymbol->IsScriptValid()) &&
+           pSymbol->AllowsEvents();
+}
+
+void CActionPage::UpdateStatementViewButtons()
+{
+    if (!ScriptEditorSettings::Shared().bSimplified || !m_pDeleteButton)
+    {
+        return;
+    }
+    m_pDeleteButton->setEnabled(IsScriptingPossible() && !m_caret.statementText.trimmed().isEmpty() &&
+                                m_caret.kind != CScriptStatementLocation::KIND_NONE);
+}
+
+void CActionPage::ArrangeToolbar()
+{
+    const bool bSimplified = ScriptEditorSettings::Shared().bSimplified;
+    m_pAssistantToggle->setVisible(!bSimplified);
+    m_pErrorToggle->setVisible(!bSimplified);
+    m_pLineNumberToggle->setVisible(bSimplified);
+    m_pDeleteButton->setVisible(bSimplified);
+    m_pLineNumberToggle->setChecked(ScriptEditorSettings::Shared().bLineNumbers);
+}
+
+void CActionPage::OnEditorSettingsChanged()
+{
+    if (!m_pEditorPage || m_bUpdating)
+    {
+        return;
+    }
+    const ScriptEditorSettings& settings = ScriptEditorSettings::Shared();
+    {
+        const QSignalBlocker block(m_pErrorToggle);
+        m_pErrorToggle->setChecked(settings.bAutoSyntax);
+    }
+    SetPanelName(GetTitle());
+    ArrangeToolbar();
+    if (settings.bSimplified && !m_bAssistantShown)
+    {
+        const QSignalBlocker block(m_pAssistantToggle);
+        m_pAssistantToggle->setChecked(true);
+        SetAssistantShown(true);
+    }
+    // The statement view may have become the free editor or back: the menus follow on the next look.
+    QTimer::singleShot(0, this, [this] { UpdateFromSelection(); });
+}
+
+bool CActionPage::DeleteAtCaret()
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    if (!pSymbol || !m_pEditorPage || !IsScriptingPossible() || m_bUpdating)
+    {
+        return false;
+    }
+    UpdateAssistant();
+    const QString strScript = GetEditor()->text();
+    int nStart = -1, nEnd = -1;
+    if (m_caret.IsEventLevel())
+    {
+        // The whole event, from its header to its closing brace.
+        if (!m_caret.event)
+        {
+            return false;
+        }
+        nStart = m_caret.event->GetHeaderPosition();
+        nEnd = m_caret.event->GetClosePosition();
+        if (nEnd >= 0 && nEnd < strScript.size() && strScript[nEnd] == u'}')
+        {
+            ++nEnd;
+        }
+    }
+    else if (m_caret.GetStatement())
+    {
+        // The statement with its block; on lines of its own, the whole lines.
+        nStart = m_caret.partialLine ? m_caret.constructStart : m_caret.wholeLineStart;
+        nEnd = m_caret.partialLine ? m_caret.constructEnd : m_caret.wholeLineEnd;
+    }
+    nStart = std::max(nStart, 0);
+    nEnd = std::min(nEnd, int(strScript.size()));
+    if (nEnd <= nStart)
+    {
+        QApplication::beep();
+        return false;
+    }
+    // What stood alone between two line breaks takes one of them along.
+    const bool bBreakBefore = nStart == 0 || strScript[nStart - 1] == u'\n';
+    if (bBreakBefore && nEnd < strScript.size() && strScript[nEnd] == u'\n')
+    {
+        ++nEnd;
+    }
+    else if (bBreakBefore && nEnd == strScript.size() && nStart > 0)
+    {
+        --nStart; // the last line goes with the break before it
+    }
+    QString strNew = strScript;
+    strNew.remove(nStart, nEnd - nStart);
+    if (ScriptEditorSettings::Shared().bSimplified && !CheckSimplifiedScriptChange(pSymbol, strNew))
+    {
+        return false;
+    }
+    GetEditor()->SetStatementRange(-1, -1);
+    GetEditor()->SetSecondaryRange(-1, -1);
+    m_bUpdating = true;
+    m_pEditorPage->ReplaceEditorRange(nStart, nEnd, QString());
+    m_pEditorPage->SelectEditorRange(nStart, nStart, false);
+    m_bUpdating = false;
+    pSymbol = GetSelectedSymbol();
+    if (pSymbol)
+    {
+        pSymbol->SetScriptSelection(nStart, nStart);
+    }
+    UpdateFromSelection();
+    return true;
 }
 
 bool CActionPage::InsertStatementAtCaret(int nCommand)

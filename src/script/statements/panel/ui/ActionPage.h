@@ -53,13 +53,38 @@ public:
     bool IsOutlineShown() const { return m_bOutlineShown; }
 
     // ---- Add menu ----
-    // The add button's menu: the statement insert commands, enabled for the selected symbol.
+    // What the add button offers: the whole script menu (statements and events), the actions of a
+    // body, or the events (the statement view on an event's header).
+    enum EAddMode
+    {
+        ADD_SCRIPT = 0,
+        ADD_ACTION = 1,
+        ADD_EVENT = 2
+    };
+    int GetAddMode() const { return m_nAddMode; }
+    QToolButton* GetAddButton() const { return m_pAddButton; }
+    // The add button's menu for the current add mode, its items enabled for the selected symbol.
     QMenu* GetAddMenu() const { return m_pAddMenu; }
     void UpdateAddMenu();
+    // Adds the entry of an event command to the end of the selected symbol's script as one undo step;
+    // the caret goes to its header. False when the symbol cannot take it now.
+    bool InsertEventForCommand(int nCommand);
     // Puts the new statement of the insert command on the line after the caret's, indented there (a
     // block statement with its closing line), as one undo step; the caret goes to it. False when the
     // caret is not inside an event or the command makes no statement.
     bool InsertStatementAtCaret(int nCommand);
+
+    // ---- Statement view commands ----
+    // Deletes the statement (with its block) or the event at the caret as one undo step; a change
+    // that would break a sound script in the statement view is refused with a message. False when
+    // nothing was deleted.
+    bool DeleteAtCaret();
+    QToolButton* GetLineNumberToggle() const { return m_pLineNumberToggle; }
+    QToolButton* GetDeleteButton() const { return m_pDeleteButton; }
+    QToolButton* GetAssistantToggle() const { return m_pAssistantToggle; }
+    QToolButton* GetErrorToggle() const { return m_pErrorToggle; }
+    // The script editor settings were saved: the title, the toolbar and the view follow them.
+    void OnEditorSettingsChanged();
 
     // ---- Find and replace ----
     // Opens the find (or find and replace) dialog, or brings the open one to the front.
@@ -89,6 +114,15 @@ private:
     // The statement and construct highlights for what the caret locator found.
     void ShowCaretRanges(bool bSimplified);
     void Relayout();
+    // The toolbar of the current mode: the statement view shows the line-number toggle and the delete
+    // button in place of the assistant and error toggles.
+    void ArrangeToolbar();
+    // Refills the add menu when the add mode or the short-menu setting changed since it was made.
+    void PrepareAddMenu();
+    void AddStatementItems(QMenu* pMenu, const int* pCommands, int nCount);
+    void AddEventItems(QMenu* pMenu);
+    void UpdateStatementViewButtons();
+    bool IsScriptingPossible();
 
     CBrivoDoc* m_pDocument = nullptr;
     QToolButton* m_pAddButton = nullptr;
@@ -97,6 +131,12 @@ private:
     QToolButton* m_pOutlineToggle = nullptr;
     QToolButton* m_pAssistantToggle = nullptr;
     QToolButton* m_pErrorToggle = nullptr;
+    QToolButton* m_pLineNumberToggle = nullptr;
+    QToolButton* m_pDeleteButton = nullptr;
+    QToolButton* m_pSettingsButton = nullptr;
+    int m_nAddMode = ADD_SCRIPT;
+    int m_nPreparedAddMode = -1;
+    int m_nPreparedShortMenu = -1;
     QLabel* m_pAssistLine = nullptr;
     QWidget* m_pAssistantArea = nullptr;
     QSplitter* m_pSplitter = nullptr;

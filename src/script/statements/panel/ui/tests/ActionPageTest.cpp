@@ -783,3 +783,187 @@ TEST_F(ActionPageTest, SimplifiedScriptingFollowsAClickIntoAStatement)
     pEditor->GetStatementRange(nStart, nEnd);
     EXPECT_EQ(pEditor->text().mid(nStart, nEnd - nStart), QStringLiteral("gotoAndPlay(5)"));
 }
+
+// The statement view's toolbar: the line-number toggle and the delete button stand in place of the
+// assistant and error toggles, and the title follows the setting as soon as it is saved.
+TEST_F(ActionPageTest, TheStatementViewHasItsOwnToolbarAndTitle)
+{
+    EXPECT_EQ(m_pPage->windowTitle(), QStringLiteral("Script"));
+    EXPECT_FALSE(m_pPage->GetAssistantToggle()->isHidden());
+    EXPECT_FALSE(m_pPage->GetErrorToggle()->isHidden());
+    EXPECT_TRUE(m_pPage->GetLineNumberToggle()->isHidden());
+    EXPECT_TRUE(m_pPage->GetDeleteButton()->isHidden());
+    SetSimplified();
+    EXPECT_EQ(m_pPage->windowTitle(), QStringLiteral("Actions"));
+    EXPECT_TRUE(m_pPage->GetAssistantToggle()->isHidden());
+    EXPECT_TRUE(m_pPage->GetErrorToggle()->isHidden());
+    EXPECT_FALSE(m_pPage->GetLineNumberToggle()->isHidden());
+    EXPECT_FALSE(m_pPage->GetDeleteButton()->isHidden());
+    EXPECT_TRUE(m_pPage->IsAssistantShown());
+
+    // The line-number toggle switches the shared setting and shows its state.
+    const bool bNumbers = ScriptEditorSettings::Shared().bLineNumbers;
+    EXPECT_EQ(m_pPage->GetLineNumberToggle()->isChecked(), bNumbers);
+    QTest::mouseClick(m_pPage->GetLineNumberToggle(), Qt::LeftButton);
+    EXPECT_EQ(ScriptEditorSettings::Shared().bLineNumbers, !bNumbers);
+    EXPECT_EQ(m_pPage->GetLineNumberToggle()->isChecked(), !bNumbers);
+
+    Profile::WriteInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("SimpScript"), 0);
+    ScriptEditorSettings::Shared().Load();
+    ScriptEditorSettings::Shared().Save();
+    EXPECT_EQ(m_pPage->windowTitle(), QStringLiteral("Script"));
+    EXPECT_FALSE(m_pPage->GetAssistantToggle()->isHidden());
+    EXPECT_TRUE(m_pPage->GetDeleteButton()->isHidden());
+}
+
+// Delete in the statement view takes the statement at the caret with its block and its line, or the
+// whole event on its header, as one step of the movie's history; the Delete key does the same.
+TEST_F(ActionPageTest, DeleteRemovesTheStatementOrEventAtTheCaretAsOneUndoStep)
+{
+    SetSimplified();
+    // The scripts are in the statement view's layout already, so that Undo gives them back as they are.
+    const QString strOne = QStringLiteral("onFrame (1) {\n    stop();\n    play();\n}");
+    const QString strBlock =
+        QStringLiteral("onFrame (1) {\n    if (a == 1) {\n        stop();\n    }\n    play();\n}");
+    const QString strTwo = QStringLiteral("onFrame (1) {\n    stop();\n}\nonFrame (2) {\n    play();\n}");
+    struct
+    {
+        const QString& strScript;
+        const char* pszCaretAt;
+        bool bKey;
+        const char* pszResult;
+    } const cases[] = {
+        {strOne, "play", false, "onFrame (1) {\n    stop();\n}"},
+        {strOne, "stop", true, "onFrame (1) {\n    play();\n}"},
+        {strBlock, "if", false, "onFrame (1) {\n    play();\n}"},
+        {strBlock, "stop", false, "onFrame (1) {\n    if (a == 1) {\n    }\n    play();\n}"},
+        {strTwo, "onFrame (2", false, "onFrame (1) {\n    stop();\n}"},
+        {strTwo, "onFrame (1", false, "onFrame (2) {\n    play();\n}"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCaretAt);
+        ShowScript(c.strScript);
+        m_pScene->ConvertToSimplifiedLayout(0);
+        m_pPage->UpdateFromSelection();
+        ASSERT_EQ(m_pScene->GetScriptText().toStdString(), c.strScript.toStdString());
+        CaretAt(QString::fromUtf8(c.pszCaretAt));
+        EXPECT_TRUE(m_pPage->GetDeleteButton()->isEnabled());
+        if (c.bKey)
+        {
+            QTest::keyClick(m_pPage->GetEditor(), Qt::Key_Delete);
+        }
+        else
+        {
+            QTest::mouseClick(m_pPage->GetDeleteButton(), Qt::LeftButton);
+        }
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.pszResult);
+        EXPECT_EQ(m_pPage->GetEditor()->text().toStdString(), c.pszResult);
+        ASSERT_TRUE(m_app.CanUndo());
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.strScript.toStdString());
+    }
+    // Nothing to delete in an empty script.
+    ShowScript(QString());
+    EXPECT_FALSE(m_pPage->GetDeleteButton()->isEnabled());
+    EXPECT_FALSE(m_pPage->DeleteAtCaret());
+}
+
+namespace
+{
+QStringList MenuTexts(QMenu* pMenu)
+{
+    QStringList a;
+    for (QAction* p : pMenu->actions())
+    {
+        if (!p->isSeparator())
+        {
+            a << p->text();
+        }
+    }
+    return a;
+}
+
+QAction* FindItem(QMenu* pMenu, int nCommand)
+{
+    for (QAction* p : pMenu->actions())
+    {
+        if (QMenu* pSub = p->menu())
+        {
+            if (QAction* pFound = FindItem(pSub, nCommand))
+            {
+                return pFound;
+            }
+        }
+        else if (p->data().toInt() == nCommand)
+        {
+            return p;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+// The add button follows the caret in the statement view: actions inside an event, events after its
+// closing brace or in an empty script; the action menu has a short form, switched by its "Show
+// Advanced Actions" item and kept in the profile. Outside the statement view it offers the whole
+// script menu, statements and events.
+TEST_F(ActionPageTest, TheAddButtonOffersActionsOrEventsForTheCaret)
+{
+    ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    CaretAt(QStringLiteral("stop"));
+    m_pPage->UpdateAddMenu();
+    EXPECT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Script"));
+    ASSERT_NE(FindItem(m_pPage->GetAddMenu(), 35136), nullptr);
+    ASSERT_NE(FindItem(m_pPage->GetAddMenu(), 35605), nullptr);
+    EXPECT_TRUE(FindItem(m_pPage->GetAddMenu(), 35304)->isEnabled());
+
+    SetSimplified();
+    QApplication::processEvents();
+    ShowScript(QStringLiteral("onFrame (1) {\n    stop();\n}"));
+    m_pScene->ConvertToSimplifiedLayout(0);
+    m_pPage->UpdateFromSelection();
+    CaretAt(QStringLiteral("stop"));
+    m_pPage->UpdateAddMenu();
+    EXPECT_EQ(m_pPage->GetAddMode(), int(CActionPage::ADD_ACTION));
+    EXPECT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Action"));
+    QAction* pAdvanced = FindItem(m_pPage->GetAddMenu(), 33702);
+    ASSERT_NE(pAdvanced, nullptr);
+    EXPECT_TRUE(pAdvanced->isChecked());
+    const qsizetype nFull = m_pPage->GetAddMenu()->actions().size();
+    pAdvanced->trigger();
+    EXPECT_EQ(Profile::GetInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("shMenu"), 0), 1);
+    pAdvanced = FindItem(m_pPage->GetAddMenu(), 33702);
+    ASSERT_NE(pAdvanced, nullptr);
+    EXPECT_FALSE(pAdvanced->isChecked());
+    EXPECT_LT(m_pPage->GetAddMenu()->actions().size(), nFull);
+    ASSERT_NE(FindItem(m_pPage->GetAddMenu(), 35136), nullptr);
+    EXPECT_EQ(FindItem(m_pPage->GetAddMenu(), 35166), nullptr);
+    pAdvanced->trigger();
+    EXPECT_EQ(m_pPage->GetAddMenu()->actions().size(), nFull);
+
+    // On the event's closing brace: the event menu, greyed where the scene cannot take the event.
+    CaretAt(QStringLiteral("}"), 0);
+    m_pPage->UpdateAddMenu();
+    EXPECT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Event"));
+    EXPECT_EQ(MenuTexts(m_pPage->GetAddMenu()).join(u'|'),
+              QStringLiteral("On Frame Number|On Every Frame|On Loading this Object|On a Mouse Event|"
+                             "On a Keystroke|On Text Changing|Define a Function|Define a Class"));
+    EXPECT_FALSE(FindItem(m_pPage->GetAddMenu(), 35308)->isEnabled());
+    QAction* pEveryFrame = FindItem(m_pPage->GetAddMenu(), 35304);
+    ASSERT_TRUE(pEveryFrame->isEnabled());
+    const QString strOld = m_pScene->GetScriptText();
+    pEveryFrame->trigger();
+    EXPECT_TRUE(m_pScene->GetScriptText().startsWith(strOld));
+    EXPECT_TRUE(m_pScene->GetScriptText().contains(QStringLiteral("onSelfEvent (enterFrame)")))
+        << m_pScene->GetScriptText().toStdString();
+    EXPECT_EQ(m_pPage->GetEditor()->text(), m_pScene->GetScriptText());
+    // The caret stands on the new header: actions go into it next.
+    EXPECT_EQ(m_pPage->GetAddMode(), int(CActionPage::ADD_ACTION));
+    m_app.Undo();
+    EXPECT_EQ(m_pScene->GetScriptText().toStdString(), strOld.toStdString());
+
+    // An empty script takes events.
+    ShowScript(QString());
+    EXPECT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Event"));
+}
