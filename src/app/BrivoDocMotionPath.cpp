@@ -147,7 +147,7 @@ void HandleMotionPathCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCom
         }
         else
         {
-            pEffect->SetMotionPathType(pCommand->nValue);
+            pEffect->SetMotionPathKind(pCommand->nValue);
         }
         pEffect->Invalidate();
     }

@@ -23,9 +23,15 @@ void CDocObj::DropCachedMediaOf(CBrivoObj* pObject, int nKind)
 void CDocObj::SerializeMediaCache(CArchive& ar)
 {
     MediaCache& cache = *m_pMediaCache;
+    // Every undo state carries the index, and the walks over the movie below only touch entries the
+    // cache holds: a movie without cached media frames (most of them) skips them, which keeps a
+    // one-object undo step from visiting every object.
     if (ar.IsStoring())
     {
-        CollectMediaUsers2(cache);
+        if (cache.GetCount() > 0)
+        {
+            CollectMediaUsers2(cache);
+        }
         cache.Sweep();
         cache.BuildIndex();
         cache.SerializeIndex(ar);
@@ -33,7 +39,10 @@ void CDocObj::SerializeMediaCache(CArchive& ar)
     }
     cache.SerializeIndex(ar);
     cache.ApplyIndex();
-    CollectMediaUsers(cache);
+    if (cache.GetCount() > 0)
+    {
+        CollectMediaUsers(cache);
+    }
 }
 
 namespace

@@ -268,7 +268,7 @@ bool SaveTransformPage(CEffectObj& effect, const CEffectObj& shown, bool bStartP
         effect.SetOrientOverride(target.m_bOverrideAngle);
         if (Differs(page.m_nPathKind, before.m_nPathKind) && Differs(page.m_nPathKind, target.m_nPathKind))
         {
-            effect.SetMotionPathType(page.m_nPathKind);
+            effect.SetMotionPathKind(page.m_nPathKind);
             bPathChanged = true;
         }
         if (Differs(page.m_nSmoothing, before.m_nSmoothing) &&

@@ -166,7 +166,7 @@ CDoublePointArray CEffectObj::BuildMotionPath(const SEffectContext& ctx, const S
     return path;
 }
 
-void CEffectObj::SetMotionPathType(int nType)
+void CEffectObj::SetMotionPathKind(int nType)
 {
     const CDoublePoint p0 = m_ptMotionStart;
     const CDoublePoint p3 = m_ptMotionEnd;
@@ -243,8 +243,8 @@ int CEffectObj::SetSmoothAtKeyframe(int nMode, CEffectObj* pNext)
 {
     if (nMode > 0 && pNext)
     {
-        SetMotionPathType(2);
-        pNext->SetMotionPathType(2);
+        SetMotionPathKind(2);
+        pNext->SetMotionPathKind(2);
         const double l1 = m_ptEndControl.GetLength();
         const double l2 = pNext->m_ptStartControl.GetLength();
         const CDoublePoint d = pNext->m_ptStartControl - m_ptEndControl;

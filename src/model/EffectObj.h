@@ -193,7 +193,7 @@ public:
                                       CDoublePoint* pT0 = nullptr, CDoublePoint* pT1 = nullptr) const;
     // Converts the stored controls to a straight path (0), one control (1) or two (2), using the
     // end points of the path built last; any other type changes nothing.
-    void SetMotionPathType(int nType);
+    void SetMotionPathKind(int nType);
     // 0 none, 1 smooth, 2 symmetrical: the handles at the keyframe between this effect and pNext are
     // made collinear (both effects get two controls first); without a next effect the mode becomes 0.
     int SetSmoothAtKeyframe(int nMode, CEffectObj* pNext);

@@ -52,11 +52,12 @@ int GetCharacterKind(const CCharacter* pCharacter)
 QPoint& CTextObj::GetFirstGlyphPosition(QPoint& pt)
 {
     UpdateLayout();
-    for (const CCharObj* pLetter : m_aLetters)
+    for (const int nOrder : m_aLetterOrder)
     {
-        if (pLetter->GetGlyph())
+        if (nOrder >= 0)
         {
-            pt = pLetter->GetGlyphPosition().ToPoint();
+            const STextGlyph& g = m_aGlyphs[size_t(nOrder)];
+            pt = CDoublePoint(g.nX, g.nY).ToPoint();
             break;
         }
     }

@@ -2,6 +2,7 @@
 #include "text/SwfFontWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -89,8 +90,22 @@ void WriteGlyphShape(CSwf& swf, const CGlyphCore& g)
 
 void CSwfFontWriter::MakeCharacterSet(std::vector<char32_t>& chars)
 {
-    std::sort(chars.begin(), chars.end());
-    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+    // Most texts hold only Latin-1 characters: those go into a set of 256 bits, read back in order.
+    uint64_t aBits[4] = {};
+    for (const char32_t c : chars)
+    {
+        if (c >= 256)
+        {
+            std::sort(chars.begin(), chars.end());
+            chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+            return;
+        }
+        aBits[c >> 6] |= uint64_t(1) << (c & 63);
+    }
+    chars.clear();
+    for (uint32_t w = 0; w < 4; ++w)
+        for (uint64_t b = aBits[w]; b != 0; b &= b - 1)
+            chars.push_back(char32_t(w * 64 + uint32_t(std::countr_zero(b))));
 }
 
 uint16_t CSwfFontWriter::WriteDefineFont2(CSwf& swf, CGlyphCache& cache, const std::vector<char32_t>& chars,

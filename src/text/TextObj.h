@@ -247,8 +247,13 @@ public:
     // a character of a run without a font), each a child of
     // this text (its parent) that is held here rather than among the document children, so that
     // saving, copying, undo snapshots, the trees and the timeline never see them. Call UpdateLayout
-    // first.
-    const std::vector<CCharObj*>& GetLetters() const { return m_aLetters; }
+    // first. The letter objects are brought up to the last layout here, when they are asked for: a
+    // layout itself only records which glyph or character each letter shows, so that laying out and
+    // writing a text never touches them. A letter kept from one layout to the next stays the same
+    // object.
+    const std::vector<CCharObj*>& GetLetters() const;
+    // How many letters the last layout made (without making them).
+    size_t GetLetterCount() const { return m_aLetterOrder.size(); }
     // The placed glyph a letter of a text shows; null for a letter without a glyph.
     static const STextGlyph* GetLetterGlyph(const CCharObj* pLetter)
     {
@@ -441,9 +446,13 @@ private:
     int DevicePixelSizeAt(double dScale) const;
     // Empties the glyphs and deletes the letters that show them.
     void ClearGlyphs();
-    // One letter per placed glyph, in glyph order.
-    // The letters in order: an index into m_aGlyphs, or -1 - i for character i that shows no glyph.
+    // Fills in the letter's side of a placed glyph (SGlyphLayout) from its position, glyph and font.
+    void CompleteGlyph(STextGlyph& g, bool bFieldUnits, bool bVertical) const;
+    // Records the letters in order: an index into m_aGlyphs, or -1 - i for character i that shows no
+    // glyph.
     void MakeLetters(const std::vector<int>& aOrder);
+    // Makes the letter objects show the recorded letters (GetLetters).
+    void UpdateLetters();
     void DeleteLettersFrom(size_t nFirst);
     double GetCaretPositionX();
     double GetLineScrollShift(int nScrollLine) const;
@@ -484,6 +493,8 @@ private:
     std::vector<double> m_aLineStartX; // where each line begins after alignment (twips)
     std::vector<STextGlyph> m_aGlyphs;
     std::vector<CCharObj*> m_aLetters;  // owned; each points at its entry of m_aGlyphs
+    std::vector<int> m_aLetterOrder;    // the letters of the last layout, as MakeLetters takes them
+    bool m_bLettersStale = false;       // m_aLetters do not show m_aLetterOrder yet
     std::vector<uint8_t> m_aCharLevels; // per character: 1 right to left; empty without shaped text
     std::vector<uint8_t> m_aInCluster;  // per character: 1 inside an earlier one's cluster; may be empty
     CDoubleRect m_boxRect;

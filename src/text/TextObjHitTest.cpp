@@ -67,10 +67,12 @@ bool CTextObj::HitTestLetters(const CDoublePoint& pt)
 {
     UpdateLayout();
     const CMatrix3 world = GetWorldMatrix(false);
-    for (const CCharObj* pLetter : m_aLetters)
+    std::vector<const STextGlyph*> aGlyphs;
+    GetLetterGlyphs(aGlyphs);
+    for (const STextGlyph* g : aGlyphs)
     {
-        const STextGlyph* g = GetLetterGlyph(pLetter);
-        if (!g || !g->pGlyph || pLetter->GetName().isEmpty() || pLetter->GetName()[0].unicode() <= 32)
+        // A glyph's letter begins with its cluster's first character.
+        if (m_strText[g->nChar].unicode() <= 32)
             continue;
         const double dScale = g->dEmScale / 20; // outline units to twips
         auto at = [&](double x, double y)

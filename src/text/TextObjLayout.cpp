@@ -595,6 +595,7 @@ void CTextObj::LayoutLines()
         return m_aColorStyles[nColorRun].m_color;
     };
     const uint8_t* pLevels = shaped.IsEmpty() ? nullptr : shaped.aLevels.data();
+    const bool bFieldUnits = IsFieldText();
     std::vector<int>& aOrder = scratch.aOrder;
     std::vector<int>& aLetters = scratch.aLetters;
     aLetters.clear();
@@ -714,6 +715,7 @@ void CTextObj::LayoutLines()
                 g.pCache = aCache[size_t(i)];
                 g.color = colorAt(i);
                 g.nLine = int(l);
+                CompleteGlyph(g, bFieldUnits, bVertical);
                 m_aGlyphs.push_back(g);
             }
             m_aCharExtents[size_t(i)] = std::make_pair(dLeft, dLeft + aAdvance[size_t(i)]);
@@ -793,6 +795,8 @@ void CTextObj::ClearGlyphs()
 {
     DeleteLettersFrom(0);
     m_aGlyphs.clear();
+    m_aLetterOrder.clear();
+    m_bLettersStale = false;
 }
 
 void CTextObj::DeleteLettersFrom(size_t nFirst)
@@ -806,34 +810,48 @@ void CTextObj::DeleteLettersFrom(size_t nFirst)
     m_aLetters.resize(std::min(nFirst, m_aLetters.size()));
 }
 
-void CTextObj::MakeLetters(const std::vector<int>& aOrder)
+void CTextObj::CompleteGlyph(STextGlyph& g, bool bFieldUnits, bool bVertical) const
 {
     // A letter of a text field measures itself in twips, one of static text in font units scaled by
     // its run's size (CCharObj::ComputeBounds).
-    const bool bFieldUnits = IsFieldText();
-    const bool bVertical = IsVerticalFlow();
+    g.nX = RoundToInt(g.x);
+    g.nY = RoundToInt(g.y);
+    const double dScale = bFieldUnits ? g.dEmScale : 1.0;
+    g.bHasOutline = g.pGlyph && g.pGlyph->HasOutline();
+    g.bCompiledFlag = g.bHasOutline && !g.pGlyph->bounds.IsUnset();
+    g.rcGlyph = g.bCompiledFlag ? g.pGlyph->bounds * dScale : CDoubleRect(0.0, 0.0, 0.0, 0.0);
+    const double dAdvance = g.pGlyph ? g.pGlyph->dAdvance * dScale : 0.0;
+    g.advance = bVertical ? CDoublePoint(0.0, dAdvance) : CDoublePoint(dAdvance, 0.0);
+    g.dAscent = g.pCache ? g.pCache->GetAscent() * dScale : 0.0;
+    g.dDescent = g.pCache ? g.pCache->GetDescent() * dScale : 0.0;
+    g.dFontSize = m_aFontStyles[size_t(g.nFontRun)].m_nSize;
+}
+
+void CTextObj::MakeLetters(const std::vector<int>& aOrder)
+{
+    m_aLetterOrder.assign(aOrder.begin(), aOrder.end());
+    m_bLettersStale = true;
+}
+
+const std::vector<CCharObj*>& CTextObj::GetLetters() const
+{
+    if (m_bLettersStale)
+        const_cast<CTextObj*>(this)->UpdateLetters();
+    return m_aLetters;
+}
+
+void CTextObj::UpdateLetters()
+{
+    m_bLettersStale = false;
     // The letters of the last layout show the new glyphs; only the count changes by allocation.
-    DeleteLettersFrom(aOrder.size());
+    DeleteLettersFrom(m_aLetterOrder.size());
     const size_t nKept = m_aLetters.size();
-    m_aLetters.reserve(aOrder.size());
-    for (STextGlyph& g : m_aGlyphs)
+    m_aLetters.reserve(m_aLetterOrder.size());
+    for (size_t k = 0; k < m_aLetterOrder.size(); ++k)
     {
-        g.nX = RoundToInt(g.x);
-        g.nY = RoundToInt(g.y);
-        const double dScale = bFieldUnits ? g.dEmScale : 1.0;
-        g.bHasOutline = g.pGlyph && g.pGlyph->HasOutline();
-        g.bCompiledFlag = g.bHasOutline && !g.pGlyph->bounds.IsUnset();
-        g.rcGlyph = g.bCompiledFlag ? g.pGlyph->bounds * dScale : CDoubleRect(0.0, 0.0, 0.0, 0.0);
-        const double dAdvance = g.pGlyph ? g.pGlyph->dAdvance * dScale : 0.0;
-        g.advance = bVertical ? CDoublePoint(0.0, dAdvance) : CDoublePoint(dAdvance, 0.0);
-        g.dAscent = g.pCache ? g.pCache->GetAscent() * dScale : 0.0;
-        g.dDescent = g.pCache ? g.pCache->GetDescent() * dScale : 0.0;
-        g.dFontSize = m_aFontStyles[size_t(g.nFontRun)].m_nSize;
-    }
-    for (size_t k = 0; k < aOrder.size(); ++k)
-    {
-        STextGlyph* g = aOrder[k] >= 0 ? &m_aGlyphs[size_t(aOrder[k])] : nullptr;
-        const int nChar = g ? g->nChar : -1 - aOrder[k];
+        const int nOrder = m_aLetterOrder[k];
+        STextGlyph* g = nOrder >= 0 ? &m_aGlyphs[size_t(nOrder)] : nullptr;
+        const int nChar = g ? g->nChar : -1 - nOrder;
         // A letter kept from the last layout keeps its name when it shows the same characters.
         const QStringView strChar = QStringView(m_strText).mid(nChar, g ? GetClusterEnd(nChar) - nChar : 1);
         if (k < nKept)
@@ -855,10 +873,10 @@ void CTextObj::GetLetterGlyphs(std::vector<const STextGlyph*>& aGlyphs)
 {
     UpdateLayout();
     aGlyphs.clear();
-    aGlyphs.reserve(m_aLetters.size());
-    for (const CCharObj* pLetter : m_aLetters)
-        if (const STextGlyph* g = GetLetterGlyph(pLetter); g && g->pGlyph)
-            aGlyphs.push_back(g);
+    aGlyphs.reserve(m_aLetterOrder.size());
+    for (const int nOrder : m_aLetterOrder)
+        if (nOrder >= 0 && m_aGlyphs[size_t(nOrder)].pGlyph)
+            aGlyphs.push_back(&m_aGlyphs[size_t(nOrder)]);
 }
 
 CDoubleRect CTextObj::ComputeBounds(int, bool)

@@ -49,7 +49,7 @@ void WriteBoxRect(CSwf& swf, const CDoubleRect& rc)
 bool CTextObj::HasDrawableContent()
 {
     UpdateLayout();
-    return NeedsTextField() || !m_aLetters.empty();
+    return NeedsTextField() || !m_aLetterOrder.empty();
 }
 
 bool CTextObj::WriteDefinition(CSwf* pSwf, int, int)

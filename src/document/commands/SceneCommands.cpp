@@ -90,7 +90,7 @@ void CDocObj::MergeScenes(bool bAnnounce, bool bRespectLocks)
         CSceneObj* s = a[i];
         // Its length before its objects move over decides where the next one starts.
         const int nLength = s->GetFrameCount() - s->GetOverlap();
-        pFirst->MergeScene(s, b);
+        pFirst->AppendScene(s, b);
         DeleteChildAt(FindChildPosition(s));
         b += nLength;
     }
@@ -135,7 +135,7 @@ void CDocObj::SplitIntoScenes(bool bAnnounce, bool bRespectLocks)
             continue;
         }
         const QString strName = s->GetName();
-        const int n = s->SplitIntoScenes(false);
+        const int n = s->SplitIntoSmallerScenes(false);
         strReport += n < 2 ? FormatResString(IDS_CANNOT_SPLIT_SCENE, {strName})
                            : FormatResString(IDS_SCENE_SPLIT_INTO, {strName, QString::number(n)});
         strReport += QLatin1Char('\n');

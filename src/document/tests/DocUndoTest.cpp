@@ -1,6 +1,7 @@
 #include "DocTestSupport.h"
 #include "document/DocumentActivityObserver.h"
 #include "document/undo/StateList.h"
+#include "media/cache/MediaCache.h"
 #include "model/MovieSettings.h"
 
 using bztest::Bytes;
@@ -160,6 +161,57 @@ TEST(CStateList, ASingleUndoStepRecordsItsFirstChangeOnly)
     m.b->SetName(N(u"q"));
     m.app.EndSingleUndoStep();
     EXPECT_EQ(m.Store()->GetCount(), 1);
+}
+
+// An object change is undone and redone on the object at its place, wherever it stands among its
+// siblings (the first, the middle, past the middle, the last).
+TEST(CStateList, UndoFindsTheChangedObjectAtEveryPlaceInALongList)
+{
+    constexpr int kCount = 9;
+    for (const int nChanged : {0, 3, 4, 5, 7, 8})
+    {
+        SCOPED_TRACE(nChanged);
+        SMovie m;
+        CBrivoObj* pScene = AddNode(m.pDoc, N(u"long scene"));
+        for (int i = 0; i < kCount; ++i)
+        {
+            AddNode(pScene, QString::number(i));
+        }
+        QStringList names = ChildNames(pScene);
+        CBrivoObj* p = pScene->GetChildren().GetAt(pScene->GetChildren().FindIndex(nChanged));
+        pScene->SelectOnlyChild(p); // undo selects the object it brings back
+        const Bytes before = SaveToBytes(m.app);
+        p->AnnounceChange(N(u"Rename"), false, 0);
+        p->SetName(N(u"renamed"));
+        const Bytes after = SaveToBytes(m.app);
+        m.app.Undo();
+        EXPECT_EQ(ChildNames(pScene), names);
+        EXPECT_TRUE(bztest::BytesEqual(before, SaveToBytes(m.app)));
+        m.app.Redo();
+        names[nChanged] = N(u"renamed");
+        EXPECT_EQ(ChildNames(pScene), names);
+        EXPECT_TRUE(bztest::BytesEqual(after, SaveToBytes(m.app)));
+    }
+}
+
+// The movie's cached media frames survive undo and redo of a change elsewhere while the movie still
+// uses them; those of an owner that the undone state no longer holds go.
+TEST(CStateList, CachedMediaOfTheMovieOutlivesAnUndoStep)
+{
+    SMovie m;
+    MediaCache& cache = *m.pDoc->GetMediaCache();
+    const int nMovieSound = cache.AddSoundEntry(m.pDoc)->GetSerial();
+    CBrivoObj gone;
+    const int nGoneSound = cache.AddSoundEntry(&gone)->GetSerial();
+    m.a->AnnounceChange(N(u"Rename for a"), false, 0);
+    m.a->SetName(N(u"renamed"));
+    m.app.Undo();
+    EXPECT_NE(cache.FindBySerial(nMovieSound), nullptr);
+    EXPECT_EQ(cache.FindBySerial(nMovieSound)->GetOwner(), m.pDoc);
+    EXPECT_EQ(cache.FindBySerial(nGoneSound), nullptr);
+    m.app.Redo();
+    EXPECT_NE(cache.FindBySerial(nMovieSound), nullptr);
+    EXPECT_EQ(cache.GetCount(), 1);
 }
 
 TEST(DocumentActivityObserver, FirstNotifiedObserversAreCalledTwice)

@@ -83,8 +83,8 @@ TEST(MotionPathCommands, SmoothingAndPathKindOfTheSelectedEffects)
     }
     CEffectObj* pFirst = AddMove(m.a, 0, 10);
     CEffectObj* pSecond = AddMove(m.a, 10, 10);
-    pFirst->SetMotionPathType(0);
-    pSecond->SetMotionPathType(0);
+    pFirst->SetMotionPathKind(0);
+    pSecond->SetMotionPathKind(0);
     m.a->GetEffectList().SelectOnlyChild(pFirst);
     ASSERT_TRUE(m.app.UpdateMenuCommand(35013).bEnabled);
     EXPECT_TRUE(m.app.UpdateMenuCommand(35011).bChecked); // linear

@@ -13,13 +13,27 @@ std::vector<CBrivoObj*> FollowPath(CBrivoObj* pRoot, const std::vector<int>& aPa
     CBrivoObj* p = pRoot;
     for (int nIndex : aPath)
     {
-        const POSITION pos =
-            nIndex >= 0 && nIndex < p->GetChildCount() ? p->GetChildren().FindIndex(nIndex) : nullptr;
-        if (!pos)
+        const CObjectList& children = p->GetChildren();
+        const int nCount = children.GetCount();
+        if (nIndex < 0 || nIndex >= nCount)
         {
             break;
         }
-        p = p->GetChildren().GetAt(pos);
+        // A long child list is walked from its nearer end.
+        POSITION pos = nullptr;
+        if (nIndex <= nCount / 2)
+        {
+            pos = children.FindIndex(nIndex);
+        }
+        else
+        {
+            pos = children.GetTailPosition();
+            for (int i = nCount - 1; i > nIndex; --i)
+            {
+                pos = CObjectList::PrevOf(pos);
+            }
+        }
+        p = children.GetAt(pos);
         aChain.push_back(p);
     }
     return aChain;

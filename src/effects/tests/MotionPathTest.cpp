@@ -107,11 +107,11 @@ TEST(MotionPath, TypeConversionsKeepTheCurve)
     effect.SetKeyCount(0);
     Build(effect, TargetAt(0, 0));
     // Straight to two controls: the straight cubic, controls at the thirds.
-    effect.SetMotionPathType(2);
+    effect.SetMotionPathKind(2);
     EXPECT_EQ(effect.GetFirstKeyPoint(), CDoublePoint(200, 100));
     EXPECT_EQ(effect.GetLastKeyPoint(), CDoublePoint(-200, -100));
     // That cubic to one control: the middle of the chord.
-    effect.SetMotionPathType(1);
+    effect.SetMotionPathKind(1);
     EXPECT_EQ(effect.GetKeyCount(), 1);
     EXPECT_EQ(effect.GetFirstKeyPoint(), CDoublePoint(300, 150));
 
@@ -119,10 +119,10 @@ TEST(MotionPath, TypeConversionsKeepTheCurve)
     CEffectObj automatic;
     MoveTo(automatic, 600, 300);
     Build(automatic, TargetAt(0, 0));
-    automatic.SetMotionPathType(2);
+    automatic.SetMotionPathKind(2);
     EXPECT_EQ(automatic.GetFirstKeyPoint(), CDoublePoint(0, 0));
     EXPECT_EQ(automatic.GetLastKeyPoint(), CDoublePoint(-400, -200)); // 2 (P0 - P3) / 3
-    automatic.SetMotionPathType(7);
+    automatic.SetMotionPathKind(7);
     EXPECT_EQ(automatic.GetKeyCount(), 2);
 }
 

@@ -123,8 +123,8 @@ public:
     void SetSwfFrame(int n) { m_nSwfFrame = n; }
     bool CanEditAtCurrentFrame() override;
     bool IsBeforeSelectedEffects();
-    int SplitIntoScenes(bool bDryRun);
-    void MergeScene(CSceneObj* pOther, int nFrameOffset);
+    int SplitIntoSmallerScenes(bool bDryRun);
+    void AppendScene(CSceneObj* pOther, int nFrameOffset);
     bool TakeContentsFrom(CSymbolObj* pSymbol);
     CBrivoObj* HitTestFromSelection(const CDoublePoint& ptPixels);
     // A child at or before the marked index was removed.

@@ -501,7 +501,7 @@ bool CSceneObj::IsBeforeSelectedEffects()
 
 // ---- Splitting and merging ----
 
-int CSceneObj::SplitIntoScenes(bool bDryRun)
+int CSceneObj::SplitIntoSmallerScenes(bool bDryRun)
 {
     const int nFrames = GetFrameCount();
     std::vector<CSymbolObj*> aChildren;
@@ -627,7 +627,7 @@ int CSceneObj::SplitIntoScenes(bool bDryRun)
     return nCount;
 }
 
-void CSceneObj::MergeScene(CSceneObj* pOther, int nFrameOffset)
+void CSceneObj::AppendScene(CSceneObj* pOther, int nFrameOffset)
 {
     if (!pOther || pOther == this)
     {

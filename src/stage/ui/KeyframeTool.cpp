@@ -334,7 +334,7 @@ void CKeyframeTool::AddVertex(CViewWnd* w, CSymbolObj* pObject, CDoublePoint poi
         const bool bPreviousSmooth = pPrevious && pPrevious->GetSmoothing() > 0;
         if (bPreviousSmooth || pNext->GetSmoothing() > 0)
         {
-            pNext->SetMotionPathType(2);
+            pNext->SetMotionPathKind(2);
             if (bPreviousSmooth)
             {
                 // The new segment leaves the keyframe before it the way the split one did.
@@ -400,14 +400,14 @@ void CKeyframeTool::DeleteVertex(CViewWnd* w, CSymbolObj* pObject, CEffectObj* p
     if (!pNext && !IsLinear(pEffect))
     {
         // The deleted last segment's start tangent waits for the next vertex.
-        pEffect->SetMotionPathType(2);
+        pEffect->SetMotionPathKind(2);
         SetPendingTangent(pObject, Rounded(pEffect->GetFirstKeyPoint()));
     }
     else if (pNext && !IsLinear(pNext))
     {
         // The segment that replaces both keeps the deleted one's start tangent.
-        pNext->SetMotionPathType(2);
-        pEffect->SetMotionPathType(2);
+        pNext->SetMotionPathKind(2);
+        pEffect->SetMotionPathKind(2);
         pNext->SetFirstKeyPoint(pEffect->GetFirstKeyPoint());
     }
     CEffectList& list = pObject->GetEffectList();
@@ -438,12 +438,12 @@ void CKeyframeTool::MakeCuspAtVertex(CSymbolObj* pObject, CEffectObj* pEffect)
     }
     if (pFollowing && !IsLinear(pFollowing))
     {
-        pFollowing->SetMotionPathType(2);
+        pFollowing->SetMotionPathKind(2);
         pFollowing->SetFirstKeyPoint(CDoublePoint(0, 0));
     }
     if (pEffect && !IsLinear(pEffect))
     {
-        pEffect->SetMotionPathType(2);
+        pEffect->SetMotionPathKind(2);
         pEffect->SetLastKeyPoint(CDoublePoint(0, 0));
     }
 }
@@ -482,7 +482,7 @@ void CKeyframeTool::SetTangentFromPoint(CSymbolObj* pObject, CEffectObj* pEffect
         else if (!IsLinear(pEffect))
         {
             // The arriving tangent turns to point away from the pointer, keeping its length.
-            pEffect->SetMotionPathType(2);
+            pEffect->SetMotionPathKind(2);
             pEffect->SetSmoothing(2);
             const CDoublePoint d = p - pEffect->GetMotionEnd();
             const double dLength = pEffect->GetLastKeyPoint().GetLength();
@@ -495,7 +495,7 @@ void CKeyframeTool::SetTangentFromPoint(CSymbolObj* pObject, CEffectObj* pEffect
     }
     if (pEffect)
     {
-        pEffect->SetMotionPathType(2);
+        pEffect->SetMotionPathKind(2);
         pEffect->SetSmoothing(2);
     }
     if (!pNext)
@@ -504,7 +504,7 @@ void CKeyframeTool::SetTangentFromPoint(CSymbolObj* pObject, CEffectObj* pEffect
         pEffect->SetLastKeyPoint(m_pendingTangent * -1.0);
         return;
     }
-    pNext->SetMotionPathType(2);
+    pNext->SetMotionPathKind(2);
     pNext->SetFirstKeyPoint(p - pNext->GetMotionStart());
     if (pEffect)
     {

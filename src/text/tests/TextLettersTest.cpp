@@ -14,6 +14,7 @@
 #include "foundation/File.h"
 #include "model/timeline/SceneObj.h"
 #include "shapes/tests/GraphicObjTestUtil.h"
+#include "swf/writer/Swf.h"
 #include "text/GlyphCache.h"
 #include "text/TextObj.h"
 #include "text/TextToolState.h"
@@ -220,4 +221,59 @@ TEST(CTextLetters, AStaticTextIsHitOnItsLetters)
     text.SetDynamic();
     text.RefreshLayout();
     EXPECT_TRUE(text.HitTest(0, between, true));
+}
+
+// The letter objects follow the last layout whenever they are asked for: a letter kept from an earlier
+// layout stays the same object and shows the new glyph even after the glyph table grew, and a text
+// writes the same movie bytes whether its letters were ever made or not.
+TEST(CTextLetters, LettersAskedForLaterShowTheLastLayout)
+{
+    auto p = TwoLineText();
+    ASSERT_EQ(p->GetLetters().size(), 7u);
+    const QString strLong = u"Wide letters, many of them; "_qs.repeated(12);
+    const struct
+    {
+        QString strText;
+        size_t nLetters;
+    } steps[] = {
+        {strLong, size_t(strLong.size())}, {u"xA"_qs, 2u}, {strLong + u"\rq"_qs, size_t(strLong.size()) + 2}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.strText.left(10).toStdString());
+        // Two layouts before anyone asks: only the last one counts.
+        p->SetText(step.strText);
+        p->RefreshLayout();
+        p->RefreshLayout();
+        auto fresh = TwoLineText();
+        fresh->SetText(step.strText);
+        EXPECT_EQ(p->GetLetterCount(), step.nLetters);
+        EXPECT_EQ(LettersOf(*p), LettersOf(*fresh));
+    }
+    // New glyphs for the same characters: the same letter objects show them.
+    const std::vector<CCharObj*> before = p->GetLetters();
+    const int nLength = int(p->GetText().size());
+    p->SetFontSizeInRange(0, nLength, 9);
+    p->RefreshLayout();
+    p->SetFontSizeInRange(0, nLength, 44);
+    p->RefreshLayout();
+    auto fresh = TwoLineText();
+    fresh->SetText(p->GetText());
+    fresh->SetFontSizeInRange(0, nLength, 44);
+    EXPECT_EQ(LettersOf(*p), LettersOf(*fresh));
+    EXPECT_EQ(p->GetLetters(), before);
+
+    // Static text bytes do not depend on whether the letters were made.
+    auto written = [](CTextObj& t, bool bAskLetters)
+    {
+        t.RefreshLayout();
+        if (bAskLetters)
+            EXPECT_FALSE(t.GetLetters().empty());
+        CSwf swf;
+        swf.SetVersion(8);
+        t.GetPlaceInfo().m_nCharacterId = 0;
+        EXPECT_TRUE(t.WriteDefinition(&swf, 0, 0));
+        return QByteArray(reinterpret_cast<const char*>(swf.GetDataAt(0)), int(swf.GetPosition()));
+    };
+    CTextObj quiet(strLong), asked(strLong);
+    EXPECT_EQ(written(quiet, false), written(asked, true));
 }

@@ -1,5 +1,6 @@
 // Texts in generated movies: the tags written for static text, fields, text as shapes and the
 // stage's preview; the movies played by our player, by the stage, and by the independent player.
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,7 @@
 #include "shapes/tests/ShapeTestUtil.h"
 #include "swf/writer/Swf.h"
 #include "text/GlyphCache.h"
+#include "text/SwfFontWriter.h"
 #include "text/TextBreak.h"
 #include "text/TextObj.h"
 #include "text/TextPreview.h"
@@ -627,4 +629,25 @@ TEST(CTextBreak, AFieldBrokenIntoLettersLooksAsBefore)
     EXPECT_FALSE(InkBox(before).isEmpty());
     EXPECT_TRUE(BoxesNear(InkBox(before), InkBox(asLetters), 1));
     EXPECT_LT(DifferentShare(before, asLetters), 0.02);
+}
+
+// A font's character set is sorted and holds each character once, whatever the mix of code points.
+TEST(CTextObjSwf, CharacterSetsAreSortedWithoutRepeats)
+{
+    const std::vector<std::vector<char32_t>> cases = {
+        {},
+        {U'b', U'a', U'b', U' ', U'a'},
+        {0xFF, 0x00, 0x40, 0x3F, 0x80, 0x7F, 0xC0, 0xFF},
+        {U'z', 0x5D0, U'a', 0x5D0, 0x1F600, U'a', 0x100},
+        {0x100, 0xFF},
+    };
+    for (const std::vector<char32_t>& input : cases)
+    {
+        std::vector<char32_t> expected = input;
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        std::vector<char32_t> chars = input;
+        CSwfFontWriter::MakeCharacterSet(chars);
+        EXPECT_EQ(chars, expected) << input.size();
+    }
 }

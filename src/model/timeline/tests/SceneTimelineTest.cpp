@@ -180,9 +180,9 @@ TEST(CSceneObj, SplittingMovesLaterGroupsIntoNewScenesWithTheirLabels)
     AddFrameEvent(pScene, 3, {QStringLiteral("early_label")});
 
     pScene->SetOverlap(4);
-    EXPECT_EQ(pScene->SplitIntoScenes(true), 2);
+    EXPECT_EQ(pScene->SplitIntoSmallerScenes(true), 2);
     ASSERT_EQ(doc.GetChildren().GetCount(), 1);
-    EXPECT_EQ(pScene->SplitIntoScenes(false), 2);
+    EXPECT_EQ(pScene->SplitIntoSmallerScenes(false), 2);
     ASSERT_EQ(doc.GetChildren().GetCount(), 2);
     auto* pSecond = dynamic_cast<CSceneObj*>(doc.GetChildren().GetTail());
     ASSERT_NE(pSecond, nullptr);
@@ -219,11 +219,11 @@ TEST(CSceneObj, SplittingIsRefusedWhenALaterGroupStartsAfterAnEarlierOne)
     };
     CSceneObj refused(nullptr);
     Build(refused, true);
-    EXPECT_EQ(refused.SplitIntoScenes(true), 0);
+    EXPECT_EQ(refused.SplitIntoSmallerScenes(true), 0);
     // Without the third object the middle one is the remainder.
     CSceneObj two(nullptr);
     Build(two, false);
-    EXPECT_EQ(two.SplitIntoScenes(true), 2);
+    EXPECT_EQ(two.SplitIntoSmallerScenes(true), 2);
     // One object that stays to the end takes every earlier one with it: nothing to split.
     CSceneObj one(nullptr);
     CSymbolObj* p = AddChild(&one, "a");
@@ -232,7 +232,7 @@ TEST(CSceneObj, SplittingIsRefusedWhenALaterGroupStartsAfterAnEarlierOne)
     CSymbolObj* q = AddChild(&one, "b");
     AddEffect<CEffectShow>(q, 8, 1);
     AddEffect<CEffectHide>(q, 10, 1);
-    EXPECT_EQ(one.SplitIntoScenes(true), 1);
+    EXPECT_EQ(one.SplitIntoSmallerScenes(true), 1);
 }
 
 TEST(CSceneObj, MergingAppendsTheOtherSceneAfterAnOffset)
@@ -247,7 +247,7 @@ TEST(CSceneObj, MergingAppendsTheOtherSceneAfterAnOffset)
     CSymbolObj* b = AddChild(pSecond, "b");
     AddFrameEvent(pSecond, 1, {QStringLiteral("second")});
     pSecond->SetOverlap(2);
-    pFirst->MergeScene(pSecond, 4);
+    pFirst->AppendScene(pSecond, 4);
     EXPECT_EQ(pFirst->GetChildren().GetHead(), b);
     EXPECT_EQ(pFirst->GetChildren().GetCount(), 2);
     // a gets a hide at the end of the first scene; b a show at frame 0, then moved by the offset.

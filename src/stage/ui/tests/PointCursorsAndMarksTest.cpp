@@ -208,7 +208,7 @@ TEST_F(PointCursorsTest, FrameMarksOfTheCurrentFrameAreFoundAndPressed)
     EXPECT_EQ(TimelineCurrentFrame(m_pScene), nLast);
 
     // A curved segment: its start tangent's handle sits by the start mark and a drag turns it.
-    pEffect->SetMotionPathType(1);
+    pEffect->SetMotionPathKind(1);
     pEffect->SetFirstKeyPoint(CDoublePoint(0, 30 * 20));
     SetTimelineCurrentFrame(m_pScene, 0);
     Repaint();
