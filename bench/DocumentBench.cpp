@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchNodeMovie.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
@@ -13,39 +14,7 @@
 
 namespace
 {
-// Ten scenes of groups of ten nodes; every tenth node carries an event script and parameters.
-void BuildMovie(CDocObj* pDoc, int nNodes)
-{
-    const int nPerScene = std::max(nNodes / 10, 1);
-    int nMade = 0;
-    for (int s = 0; s < 10 && nMade < nNodes; ++s)
-    {
-        auto* pScene = new CBrivoObj;
-        pScene->SetNameRaw(QStringLiteral("Scene %1").arg(s + 1));
-        pDoc->AddChildTail(pScene);
-        ++nMade;
-        CBrivoObj* pGroup = nullptr;
-        for (int i = 0; i < nPerScene - 1 && nMade < nNodes; ++i, ++nMade)
-        {
-            auto* pNode = new CBrivoObj;
-            pNode->SetNameRaw(QStringLiteral("node%1").arg(nMade));
-            if (i % 10 == 0)
-            {
-                pGroup = pNode;
-                pScene->AddChildTail(pNode);
-                pNode->SetEventScript(ceUpdate, QStringLiteral("this._x = parameters.x * %1;").arg(i));
-                pNode->EditComponentDefinition().AddParameter(QStringLiteral("x"), QStringLiteral("X"),
-                                                              QString(), 2, 1, QStringLiteral("this._x"),
-                                                              true);
-                pNode->GetComponentScope().Get()->SetProperty(QStringLiteral("x"), CKVValue(i), false);
-            }
-            else
-            {
-                pGroup->AddChildTail(pNode);
-            }
-        }
-    }
-}
+using benchmovie::BuildNodeMovie;
 
 std::vector<uint8_t> SaveToMemory(CBrivoDoc& app)
 {
@@ -66,7 +35,7 @@ public:
 void BM_SaveToMemory(benchmark::State& state)
 {
     CBrivoDoc app;
-    BuildMovie(app.GetDocObj(), static_cast<int>(state.range(0)));
+    BuildNodeMovie(app.GetDocObj(), static_cast<int>(state.range(0)));
     size_t nBytes = 0;
     for (auto _ : state)
     {
@@ -82,7 +51,7 @@ void BM_LoadFromMemory(benchmark::State& state)
     std::vector<uint8_t> bytes;
     {
         CBrivoDoc app;
-        BuildMovie(app.GetDocObj(), static_cast<int>(state.range(0)));
+        BuildNodeMovie(app.GetDocObj(), static_cast<int>(state.range(0)));
         bytes = SaveToMemory(app);
     }
     CBrivoObj::FlushPendingDeletes();
@@ -107,7 +76,7 @@ void BM_SaveToFile(benchmark::State& state)
     QTemporaryDir dir;
     const QString strPath = dir.filePath(QStringLiteral("bench.bzm"));
     CBrivoDoc app;
-    BuildMovie(app.GetDocObj(), static_cast<int>(state.range(0)));
+    BuildNodeMovie(app.GetDocObj(), static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(app.SaveDocument(strPath));
@@ -121,7 +90,7 @@ void BM_OpenFile(benchmark::State& state)
     const QString strPath = dir.filePath(QStringLiteral("bench.bzm"));
     {
         CBrivoDoc app;
-        BuildMovie(app.GetDocObj(), static_cast<int>(state.range(0)));
+        BuildNodeMovie(app.GetDocObj(), static_cast<int>(state.range(0)));
         app.SaveDocument(strPath);
     }
     CBrivoObj::FlushPendingDeletes();

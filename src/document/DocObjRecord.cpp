@@ -25,23 +25,33 @@ void CDocObj::Serialize(CArchive& ar)
 
 namespace
 {
-// Every symbol's effects, then its children; a text's letters hold no effects of their own.
-void ConvertLegacySnakePeriods(CBrivoObj* pObj)
+// The fix-ups that need the whole movie read, in one walk: jumps of the first script records learn
+// whether their scene still applies (everywhere, event lists too), and old Snake records, which gave
+// their periods in frames of the letters' timeline, are converted by the loaded text (on the effects
+// of the node tree's symbols, not inside text, whose letters hold no effects of their own). Neither
+// reads what the other changes.
+void FixUpLoadedNode(CBrivoObj* pNode, bool bEffects)
 {
-    if (CSymbolObj* pSymbol = AsSymbol(pObj))
+    if (auto* pJump = DynamicDowncast<CActionGotoFrame>(pNode))
     {
-        for (POSITION pos = pSymbol->GetEffectList().GetChildren().GetHeadPosition(); pos;)
+        pJump->FixLegacyRecord();
+    }
+    if (CSymbolObj* pSymbol = AsSymbol(pNode))
+    {
+        if (bEffects)
         {
-            pSymbol->GetEffectList().GetNextItem(pos)->ConvertLegacyPeriods();
+            for (POSITION pos = pSymbol->GetEffectList().GetChildren().GetHeadPosition(); pos;)
+            {
+                pSymbol->GetEffectList().GetNextItem(pos)->ConvertLegacyPeriods();
+            }
         }
+        FixUpLoadedNode(&pSymbol->GetEventList(), false);
+        FixUpLoadedNode(&pSymbol->GetExportEventList(), false);
     }
-    if (pObj->IsText())
+    const bool bChildEffects = bEffects && !pNode->IsText();
+    for (POSITION pos = pNode->GetChildren().GetHeadPosition(); pos;)
     {
-        return;
-    }
-    for (POSITION pos = pObj->GetChildren().GetHeadPosition(); pos;)
-    {
-        ConvertLegacySnakePeriods(pObj->GetChildren().GetNext(pos));
+        FixUpLoadedNode(pNode->GetChildren().GetNext(pos), bChildEffects);
     }
 }
 } // namespace
@@ -120,12 +130,13 @@ void CDocObj::SerializeBody(CArchive& ar, bool bFullDocument)
     }
     if (ar.IsLoading())
     {
-        // Jumps of the first script records learn only now, with every scene and clip in place,
-        // whether their scene still applies.
-        FixLegacyFrameJumps(this);
-        // Old Snake records gave their periods in frames of the letters' timeline, which only the
-        // loaded text can tell.
-        ConvertLegacySnakePeriods(this);
+        // With every scene, clip and text in place: one walk over the movie, then the library when it
+        // hangs elsewhere (its jumps only).
+        FixUpLoadedNode(this, true);
+        if (CContentList* pLibrary = GetContentList(); pLibrary && pLibrary->GetParent() != this)
+        {
+            FixUpLoadedNode(pLibrary, false);
+        }
     }
     if (!m_pSnapshotContext && !m_bLoadingCopy)
     {

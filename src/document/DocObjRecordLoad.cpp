@@ -75,7 +75,6 @@ void CDocObj::LoadSettings(CArchive& ar, unsigned v, bool bFullDocument)
     LoadViewAndScriptOptions(ar, st);
     LoadGridAndSound(ar, st);
     LoadHtmlAndFolders(ar, st);
-    ConvertGroupEffectPositions();
 }
 
 void CDocObj::LoadStageAndSwf(CArchive& ar, SDocLoadState& st, bool bFullDocument)
@@ -233,7 +232,6 @@ void CDocObj::LoadViewAndScriptOptions(CArchive& ar, SDocLoadState& st)
         s.m_viewMatrix.Serialize(ar);
     }
     ClampViewScales(s.m_viewMatrix);
-    ConvertSnakeEffects();
     if (v >= 5 && v <= 11)
     {
         ConvertPictureObjects();
