@@ -497,9 +497,12 @@ CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pCon
         break;
     case 7:
     case 34:
-        if (const auto* pButton = DynamicDowncast<CDefineButton>(pCharacter))
+        if (const auto* pButton = DynamicDowncast<CDefineButton>(pCharacter);
+            pButton && context.nButtonDepth < kMaxSpriteNesting)
         {
+            ++context.nButtonDepth;
             pResult = ConvertButton(*pButton, pContainer, context);
+            --context.nButtonDepth;
             static_cast<CSymbolObj*>(pResult)->SetNameRaw(strName);
         }
         break;
