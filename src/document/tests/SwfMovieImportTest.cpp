@@ -292,7 +292,7 @@ TEST(SwfMovieImport, ClipsPlacingEachOtherStopAtTheObjectBudget)
 }
 
 // A damaged file's button that shows itself in its up state: the conversion nests the button in itself
-// only to the depth that clips get, and ends.
+// only eight levels deep, and ends.
 TEST(SwfMovieImport, AButtonThatShowsItselfIsNestedOnlySoDeep)
 {
     swfimport::CMovieBuilder b;
@@ -310,7 +310,7 @@ TEST(SwfMovieImport, AButtonThatShowsItselfIsNestedOnlySoDeep)
         CSymbolObj* pUp = pButton->GetStateChild(CButtonObj::STATE_UP);
         pButton = pUp ? DynamicDowncast<CButtonObj>(ChildAt(pUp, 0)) : nullptr;
     }
-    EXPECT_EQ(nDepth, 32);
+    EXPECT_EQ(nDepth, 8);
 }
 } // namespace
 
