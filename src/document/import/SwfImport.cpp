@@ -47,6 +47,9 @@ namespace
 // Sprites placed inside sprites deeper than this are left out: the reader refuses a sprite that
 // places itself, and no real movie nests clips this deep.
 constexpr int kMaxSpriteNesting = 32;
+// Buttons inside buttons: each level can hold the one below in all four states, so a file that nests a
+// button in itself multiplies its objects by four a level; real movies rarely nest buttons at all.
+constexpr int kMaxButtonNesting = 8;
 
 CColorTransform ToColorTransform(const SSwfCxform& cx)
 {
@@ -497,9 +500,14 @@ CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pCon
         break;
     case 7:
     case 34:
-        if (const auto* pButton = DynamicDowncast<CDefineButton>(pCharacter))
+        if (const auto* pButton = DynamicDowncast<CDefineButton>(pCharacter);
+            pButton && context.nButtonDepth < kMaxButtonNesting)
         {
+            // A button is five objects: itself and a symbol for each of its four states.
+            context.nObjects += CButtonObj::STATE_HIT;
+            ++context.nButtonDepth;
             pResult = ConvertButton(*pButton, pContainer, context);
+            --context.nButtonDepth;
             static_cast<CSymbolObj*>(pResult)->SetNameRaw(strName);
         }
         break;

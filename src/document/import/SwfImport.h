@@ -31,6 +31,7 @@ struct SSwfConvertContext
     SSwfConvertOptions options;
     CActionDecompiler* pDecompiler = nullptr;
     int nSpriteDepth = 0; // sprites being converted inside each other
+    int nButtonDepth = 0; // buttons being converted inside each other (a damaged file may nest one in itself)
     // Objects made so far. Every placement of a movie clip converts its whole timeline again, so clips
     // that place each other several times over multiply; past a budget no real movie reaches, further
     // placements are left out instead of filling the memory.

@@ -290,6 +290,28 @@ TEST(SwfMovieImport, ClipsPlacingEachOtherStopAtTheObjectBudget)
     EXPECT_EQ(context.nObjects, 500);
     EXPECT_EQ(pScene->GetChildCount(), 1);
 }
+
+// A damaged file's button that shows itself in its up state: the conversion nests the button in itself
+// only eight levels deep, and ends.
+TEST(SwfMovieImport, AButtonThatShowsItselfIsNestedOnlySoDeep)
+{
+    swfimport::CMovieBuilder b;
+    // DefineButton2 with the id 2: one record, up state, character 2 at depth 1; no conditions.
+    b.Tag(34, Hex("0200 00 0000  01 0200 0100 00 00  00"));
+    b.Tag(26, Hex(kPlaceButton)).ShowFrame().End();
+    SImported imported;
+    Import(imported, b.Plain(6, 1));
+    ASSERT_EQ(imported.pScene->GetChildCount(), 1);
+    int nDepth = 0;
+    auto* pButton = DynamicDowncast<CButtonObj>(ChildAt(imported.pScene, 0));
+    while (pButton)
+    {
+        ++nDepth;
+        CSymbolObj* pUp = pButton->GetStateChild(CButtonObj::STATE_UP);
+        pButton = pUp ? DynamicDowncast<CButtonObj>(ChildAt(pUp, 0)) : nullptr;
+    }
+    EXPECT_EQ(nDepth, 8);
+}
 } // namespace
 
 namespace

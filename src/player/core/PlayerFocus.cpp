@@ -1,6 +1,7 @@
 // Keyboard focus: Tab and Shift+Tab visit the buttons and editable text fields in reading order, the
 // arrows move to the nearest object in their direction, Enter and Space press the focused button.
 #include <algorithm>
+#include <cstdint>
 
 #include "player/core/Player.h"
 #include "player/display/EditText.h"
@@ -11,13 +12,14 @@ struct SFocusEntry
 {
     SDisplayObject* pObject;
     SRect rc;
-    int32_t nKey;
+    int64_t nKey;
 };
 
-// Reading order: a rectangle's top counts six times as much as its left.
-int32_t ReadingKey(const SRect& rc)
+// Reading order: a rectangle's top counts six times as much as its left. Wide enough for the far
+// coordinates of an empty rectangle.
+int64_t ReadingKey(const SRect& rc)
 {
-    return rc.xmin / 3 + rc.ymin * 2;
+    return int64_t(rc.xmin) / 3 + int64_t(rc.ymin) * 2;
 }
 
 void Collect(SDisplayObject* pParent, std::vector<SDisplayObject*>& out)
@@ -136,7 +138,7 @@ namespace
 {
 // Tab and Shift+Tab start alike: a focused text field is the current focus, its reading-order key
 // decides, and the focus is dropped before the next one is chosen from the sorted list.
-std::vector<SFocusEntry> BeginFocusMove(SPlayer& player, bool* pbHad, int32_t* pnKey)
+std::vector<SFocusEntry> BeginFocusMove(SPlayer& player, bool* pbHad, int64_t* pnKey)
 {
     if (player.m_pFocusedText)
     {
@@ -157,7 +159,7 @@ std::vector<SFocusEntry> BeginFocusMove(SPlayer& player, bool* pbHad, int32_t* p
 void SPlayer::FocusNext()
 {
     bool bHad = false;
-    int32_t nKey = -1;
+    int64_t nKey = -1;
     const std::vector<SFocusEntry> list = BeginFocusMove(*this, &bHad, &nKey);
     if (list.empty())
         return;
@@ -171,7 +173,7 @@ void SPlayer::FocusNext()
 void SPlayer::FocusPrevious()
 {
     bool bHad = false;
-    int32_t nKey = -1;
+    int64_t nKey = -1;
     const std::vector<SFocusEntry> list = BeginFocusMove(*this, &bHad, &nKey);
     if (list.empty())
         return;

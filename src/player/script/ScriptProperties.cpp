@@ -1,5 +1,7 @@
 // The 22 movie-clip properties of the player's scripts, and frames named by path and number or label.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <strings.h>
 
@@ -373,8 +375,11 @@ SClip* SPlayer::ResolveFrame(const char* pTarget, SClip* pClip, int* pFrame)
         return nullptr;
     }
     double d = 0;
-    int nFrame = TextToNumber(strRest.c_str(), &d, IsUtf8()) ? NumberToInt32(d) - 1
-                                                             : pFound->FindLabel(strRest.c_str());
+    // Frame numbers count from 1; the lowest integer (where a huge negative number lands) names no frame
+    // rather than wrapping round to the highest.
+    int nFrame = TextToNumber(strRest.c_str(), &d, IsUtf8())
+                     ? int(std::max<int64_t>(int64_t(NumberToInt32(d)) - 1, -1))
+                     : pFound->FindLabel(strRest.c_str());
     if (nFrame < 0)
         return nullptr;
     *pFrame = nFrame;

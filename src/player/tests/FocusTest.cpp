@@ -136,3 +136,21 @@ TEST(KeyboardFocus, ATextFieldTakesTheFocusWithItsTextSelectedAndKeepsTheArrows)
     EXPECT_EQ(s.player.m_pFocusedText, nullptr);
     EXPECT_EQ(s.Focused(), 2);
 }
+
+// A button whose record shows a character the movie never defines has empty bounds, whose far
+// coordinates still give it a place in the reading order: Tab reaches both buttons in turn.
+TEST(KeyboardFocus, AButtonWithEmptyBoundsTakesItsTurn)
+{
+    const Bytes records = Cat({{0x0F}, U16(9), U16(1), Matrix(), {0x00}, {0x00}});
+    const Bytes empty = Tag(34, Cat({U16(6), {0}, U16(0), records}));
+    SFocusStage s(Movie({RectShape(1, 0, 0, 20, 10, 0xFF0000FFu), Button(2), empty,
+                         Place2(1, 2, Matrix(200, 200)), Place2(2, 6, Matrix(1000, 200)), ShowFrame()},
+                        200, 100, 12, 1, 6));
+    std::vector<int> visited;
+    for (int i = 0; i < 3; ++i)
+    {
+        s.player.OnKey(PKEY_TAB, 0);
+        visited.push_back(s.Focused());
+    }
+    EXPECT_NE(std::find(visited.begin(), visited.end(), 2), visited.end());
+}

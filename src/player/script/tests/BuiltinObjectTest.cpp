@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
 #include "ScriptCorpus.h"
 #include "player/host/ScriptRunner.h"
 #include "script/codegen/ScriptMovie.h"
@@ -378,10 +379,91 @@ TEST(BuiltinObjects, PathsAndProperties)
          "trace(nothing);",
          {"undefined"},
          "ERROR: Cannot find 'nothing'"},
+        {"a jump to the lowest frame number goes nowhere",
+         6,
+         "var f = '-2147483648'; gotoAndStop(f); trace(_currentframe);",
+         {"1"}},
         {"a missing target is reported",
          6,
          "tellTarget('nowhere') { stop(); }",
          {},
          "ERROR: Cannot find target 'nowhere'"},
     });
+}
+
+namespace
+{
+// A class whose prototype gets an accessor property through addProperty: the getter and setter convert
+// between Celsius (the member c) and Fahrenheit (the property f), and trace when they run. A loop then
+// registers the same kind of property three times on a plain object.
+const char kAccessorScript[] =
+    "function Temp() { this.c = 10; }\n"
+    "Temp.prototype.getF = function() { trace('get'); return this.c * 9 / 5 + 32; };\n"
+    "Temp.prototype.setF = function(v) { trace('set ' + v); this.c = (v - 32) * 5 / 9; };\n"
+    "var r = Temp.prototype.addProperty('f', Temp.prototype.getF, Temp.prototype.setF);\n"
+    "trace(r);\n"
+    "var t = new Temp();\n"
+    "trace(t.f);\n"
+    "t.f = 212;\n"
+    "trace(t.c);\n"
+    "trace(t.f);\n"
+    "var o = {};\n"
+    "for (var i = 0; i < 3; i++) { o.addProperty('p' + i, Temp.prototype.getF, null); }\n"
+    "trace('end');\n";
+
+// This player has no accessor properties: addProperty is one of the Object methods it reports as not
+// supported, returning undefined. The property name then stays an ordinary member, so the assignment
+// stores 212 and the member c keeps its value.
+const QStringList kAccessorTraceHere = {"undefined", "undefined", "10", "212", "end"};
+// The independent player runs the getter on each read and the setter on the assignment.
+const QStringList kAccessorTraceIndependent = {"true", "get", "50", "set 212", "100", "get", "212", "end"};
+
+QByteArray AccessorMovie(int nVersion)
+{
+    const SScriptMovieResult c = CompileScriptMovie(QString::fromLatin1(kAccessorScript), nVersion);
+    EXPECT_TRUE(c.bOk) << c.aErrors.join(u'\n').toStdString();
+    return Movie(uint8_t(nVersion),
+                 {TracePrelude(nVersion), Tag(12, Bytes(c.actions.begin(), c.actions.end())), ShowFrame()});
+}
+} // namespace
+
+// Each call of addProperty is reported with the not-supported message and the script goes on to its
+// end. A compiled movie carries no statement texts for the messages, so nothing marks the loop's three
+// calls as repeats of one statement: each is reported.
+TEST(BuiltinObjects, AddPropertyIsReportedAndTheScriptGoesOn)
+{
+    for (int nVersion : {6, 7})
+    {
+        SCOPED_TRACE(nVersion);
+        SScriptRunRequest req;
+        req.nFrames = 1;
+        const SScriptRunResult r = RunSwfScripts(AccessorMovie(nVersion), req);
+        EXPECT_EQ(r.aTrace.join(u'|').toStdString(), kAccessorTraceHere.join(u'|').toStdString());
+        const QString strNotSupported =
+            QStringLiteral("ERROR: addProperty is not supported in the internal player");
+        qsizetype nReports = 0;
+        for (const QString& strMessage : r.aMessages)
+            nReports += strMessage.startsWith(strNotSupported) ? 1 : 0;
+        EXPECT_EQ(nReports, 4) << r.aMessages.join(u'|').toStdString();
+        ASSERT_FALSE(r.aMessages.isEmpty());
+        EXPECT_TRUE(r.aMessages[0].startsWith(strNotSupported)) << r.aMessages[0].toStdString();
+        EXPECT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
+    }
+}
+
+// The same movie in the independent player runs the accessors; the lines that do not pass through them
+// (the member the assignment leaves and the end) are the same in both players.
+TEST(BuiltinObjectsOracle, AddPropertyRunsTheAccessorsInTheIndependentPlayer)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    for (int nVersion : {6, 7})
+    {
+        SCOPED_TRACE(nVersion);
+        const bztest::SOracleResult o =
+            bztest::RunOracle(QStringLiteral("trace"), AccessorMovie(nVersion), {"--frames", "1"});
+        ASSERT_EQ(o.nExitCode, 0) << o.strErrors.toStdString();
+        EXPECT_EQ(o.aLines.join(u'|').toStdString(), kAccessorTraceIndependent.join(u'|').toStdString());
+        EXPECT_EQ(o.aLines.last(), kAccessorTraceHere.last());
+        EXPECT_EQ(o.aLines.at(6), kAccessorTraceHere.at(3));
+    }
 }

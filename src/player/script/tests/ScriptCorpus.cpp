@@ -87,6 +87,12 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"datemillis", {5, 6, 7}},
         {"constructors", {6, 7}},
         {"arraytexts", {5, 6, 7}},
+        {"numberconvs", {5, 6, 7}},
+        {"mathdates", {5, 6, 7}},
+        {"stringcalls", {5, 6, 7}},
+        {"loosecompare", {5, 6, 7}},
+        {"arraycalls", {5, 6}},
+        {"clipcalls", {6, 7}},
     };
     return s_aScripts;
 }
