@@ -51,7 +51,7 @@ CBrivoObj* ArrangeTarget(CDocObj* pDoc)
 bool CanArrange(CBrivoObj* p, bool bForward)
 {
     return p && !p->AreChildrenReadonly() && !p->IsButton() && p->HasSelection() &&
-           (bForward ? p->CanArrangeSelectedForward() : p->CanArrangeSelectedBackward());
+           (bForward ? p->CanMoveSelectionForward() : p->CanMoveSelectionBackward());
 }
 
 // The point that a code names on the symbol's bounds lies within half a twip of the given point.
@@ -83,16 +83,16 @@ void CBrivoDoc::HandleArrangeCommand(int nId, bool bRun, SCommandUi& ui)
         switch (nId)
         {
         case kBringForward:
-            p->ArrangeSelectedForward(1);
+            p->MoveSelectionForward(1);
             break;
         case kBringToFront:
-            p->BringSelectedToFront();
+            p->MoveSelectionToFront();
             break;
         case kSendBackward:
-            p->ArrangeSelectedBackward(1);
+            p->MoveSelectionBackward(1);
             break;
         default:
-            p->SendSelectedToBack();
+            p->MoveSelectionToBack();
             break;
         }
         return;

@@ -137,6 +137,8 @@ public:
     bool IsModified() const override;
     void AnnounceDocumentChange(bool bWholeMovie, const QString& strDescription, bool bForce, int nKind);
     void AnnounceMovieChange(const QString& strDescription, bool bForce, int nKind);
+    // Withdraws the undo state that the last announcement recorded (a command that changed nothing).
+    void CancelUndoStep();
     void AnnounceChange(const QString& strDescription, bool bForce, int nKind) override;
     void AnnounceChangeAt(bool bWholeMovie, const QString& strDescription, const std::vector<int>& aPath,
                           bool bForce, int nKind);

@@ -40,13 +40,13 @@ int CDocObj::GetTextOutputMode(bool bForEffects) const
 bool CDocObj::CanBringForward(CBrivoObj* pObject, bool bCheckReadonly)
 {
     CBrivoObj* p = ArrangedContainer(pObject, bCheckReadonly);
-    return p && p->CanArrangeSelectedForward();
+    return p && p->CanMoveSelectionForward();
 }
 
 bool CDocObj::CanSendBackward(CBrivoObj* pObject, bool bCheckReadonly)
 {
     CBrivoObj* p = ArrangedContainer(pObject, bCheckReadonly);
-    return p && p->CanArrangeSelectedBackward();
+    return p && p->CanMoveSelectionBackward();
 }
 
 bool CDocObj::IsInLibrary(const CBrivoObj* pObject) const

@@ -151,12 +151,12 @@ public:
     bool MoveChildToTail(POSITION pos);
     bool MoveChildForward(POSITION pos);
     bool MoveChildBackward(POSITION pos);
-    bool ArrangeSelectedForward(int nSteps);
-    bool ArrangeSelectedBackward(int nSteps);
-    bool CanArrangeSelectedForward() const;
-    bool CanArrangeSelectedBackward() const;
-    bool BringSelectedToFront();
-    bool SendSelectedToBack();
+    bool MoveSelectionForward(int nSteps);
+    bool MoveSelectionBackward(int nSteps);
+    bool CanMoveSelectionForward() const;
+    bool CanMoveSelectionBackward() const;
+    bool MoveSelectionToFront();
+    bool MoveSelectionToBack();
     POSITION FindChildPosition(const CBrivoObj* pChild) const;
     int GetChildIndex(POSITION pos) const;
     CBrivoObj* GetChildAt(POSITION pos) const;
@@ -442,12 +442,10 @@ public:
     // ---- Subtree conversions of older movies (the loader runs them) ----
     virtual void ConvertPictureObjects();
     virtual void ApplyDocumentTextOption(bool bValue);
-    virtual void ConvertSnakeEffects();
     virtual void RefreshBitmapFills(bool bForce);
     virtual void ConvertSoundPlayEffects();
     virtual void AdoptMasterReferenceAnchors();
     virtual void ConvertReferenceAnchorPoints();
-    virtual void ConvertGroupEffectPositions();
 
     // Guides of files 37 and 38 belong to every scene; scenes keep a copy.
     virtual void AddGuideCopy(bool, double) {}

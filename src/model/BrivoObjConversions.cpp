@@ -55,11 +55,6 @@ void CBrivoObj::ApplyDocumentTextOption(bool bValue)
     }
 }
 
-void CBrivoObj::ConvertSnakeEffects()
-{
-    ConvertChildren(*this, &CBrivoObj::ConvertSnakeEffects);
-}
-
 void CBrivoObj::RefreshBitmapFills(bool bForce)
 {
     if (IsText())
@@ -85,9 +80,4 @@ void CBrivoObj::AdoptMasterReferenceAnchors()
 void CBrivoObj::ConvertReferenceAnchorPoints()
 {
     ConvertChildren(*this, &CBrivoObj::ConvertReferenceAnchorPoints);
-}
-
-void CBrivoObj::ConvertGroupEffectPositions()
-{
-    ConvertChildren(*this, &CBrivoObj::ConvertGroupEffectPositions);
 }

@@ -227,11 +227,11 @@ bool CBrivoObj::MoveChildBackward(POSITION pos)
     return posNext && MoveChildTo(pos, posNext, false);
 }
 
-bool CBrivoObj::ArrangeSelectedForward(int nSteps)
+bool CBrivoObj::MoveSelectionForward(int nSteps)
 {
     if (nSteps < 0)
     {
-        return ArrangeSelectedBackward(-nSteps);
+        return MoveSelectionBackward(-nSteps);
     }
     if (nSteps > 1)
     {
@@ -255,11 +255,11 @@ bool CBrivoObj::ArrangeSelectedForward(int nSteps)
     return bMoved;
 }
 
-bool CBrivoObj::ArrangeSelectedBackward(int nSteps)
+bool CBrivoObj::MoveSelectionBackward(int nSteps)
 {
     if (nSteps < 0)
     {
-        return ArrangeSelectedForward(-nSteps);
+        return MoveSelectionForward(-nSteps);
     }
     if (nSteps > 1)
     {
@@ -283,24 +283,24 @@ bool CBrivoObj::ArrangeSelectedBackward(int nSteps)
     return bMoved;
 }
 
-bool CBrivoObj::CanArrangeSelectedForward() const
+bool CBrivoObj::CanMoveSelectionForward() const
 {
     return HasChildren() && !IsPositionSelected(GetChildren().GetHeadPosition());
 }
 
-bool CBrivoObj::CanArrangeSelectedBackward() const
+bool CBrivoObj::CanMoveSelectionBackward() const
 {
     return HasChildren() && !IsPositionSelected(GetChildren().GetTailPosition());
 }
 
-bool CBrivoObj::BringSelectedToFront()
+bool CBrivoObj::MoveSelectionToFront()
 {
-    return ArrangeSelectedForward(GetChildCount() - GetSelection().GetCount());
+    return MoveSelectionForward(GetChildCount() - GetSelection().GetCount());
 }
 
-bool CBrivoObj::SendSelectedToBack()
+bool CBrivoObj::MoveSelectionToBack()
 {
-    return ArrangeSelectedBackward(GetChildCount() - GetSelection().GetCount());
+    return MoveSelectionBackward(GetChildCount() - GetSelection().GetCount());
 }
 
 // ---- Positions ----

@@ -272,16 +272,16 @@ CKVValue MethodArrangeSelection(CKVScope* pScope, std::vector<CKVValue>& aArgs)
     switch (nCode)
     {
     case 0:
-        bMoved = pNode->SendSelectedToBack();
+        bMoved = pNode->MoveSelectionToBack();
         break;
     case 1:
-        bMoved = pNode->ArrangeSelectedBackward(1);
+        bMoved = pNode->MoveSelectionBackward(1);
         break;
     case 2:
-        bMoved = pNode->ArrangeSelectedForward(1);
+        bMoved = pNode->MoveSelectionForward(1);
         break;
     default:
-        bMoved = pNode->BringSelectedToFront();
+        bMoved = pNode->MoveSelectionToFront();
         break;
     }
     return CKVValue(bMoved);

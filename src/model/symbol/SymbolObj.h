@@ -137,7 +137,7 @@ public:
     void OnChildAddedAtHead() override { FixEffectOrder(); }
     void FixEffectOrder();
     void SortEffectsByStartFrame();
-    void RestoreEffectKeys();
+    void UpgradeMotionPaths();
     void SortEventsByFrame();
     void DeleteMouseEvents();
     void DeleteNonMouseEvents();

@@ -445,7 +445,7 @@ void CSymbolObj::SortEffectsByStartFrame()
     m_bEffectSortFlag = false;
 }
 
-void CSymbolObj::RestoreEffectKeys()
+void CSymbolObj::UpgradeMotionPaths()
 {
     for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
     {

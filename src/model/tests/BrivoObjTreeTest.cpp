@@ -96,18 +96,18 @@ TEST(CBrivoObjTree, ArrangeSelectedStopsAtTheEnds)
     STree t;
     CBrivoObj* d = AddNode(t.pRoot, N(u"d"));
     t.pRoot->SelectOnlyChild(t.b);
-    EXPECT_TRUE(t.pRoot->ArrangeSelectedForward(3));
+    EXPECT_TRUE(t.pRoot->MoveSelectionForward(3));
     EXPECT_EQ(ChildNames(t.pRoot), QStringList({N(u"b"), N(u"a"), N(u"c"), N(u"d")}));
-    EXPECT_FALSE(t.pRoot->CanArrangeSelectedForward());
+    EXPECT_FALSE(t.pRoot->CanMoveSelectionForward());
     // A negative count runs the other direction.
-    EXPECT_TRUE(t.pRoot->ArrangeSelectedForward(-2));
+    EXPECT_TRUE(t.pRoot->MoveSelectionForward(-2));
     EXPECT_EQ(ChildNames(t.pRoot), QStringList({N(u"a"), N(u"c"), N(u"b"), N(u"d")}));
     // Two selected children step together, keeping their order, until one reaches the end.
     t.pRoot->AddToSelection(t.a, false);
-    EXPECT_TRUE(t.pRoot->SendSelectedToBack());
+    EXPECT_TRUE(t.pRoot->MoveSelectionToBack());
     EXPECT_EQ(ChildNames(t.pRoot), QStringList({N(u"c"), N(u"a"), N(u"d"), N(u"b")}));
-    EXPECT_FALSE(t.pRoot->CanArrangeSelectedBackward());
-    EXPECT_TRUE(t.pRoot->BringSelectedToFront());
+    EXPECT_FALSE(t.pRoot->CanMoveSelectionBackward());
+    EXPECT_TRUE(t.pRoot->MoveSelectionToFront());
     EXPECT_EQ(ChildNames(t.pRoot), QStringList({N(u"a"), N(u"c"), N(u"b"), N(u"d")}));
     (void)d;
 }

@@ -246,3 +246,27 @@ TEST(SDisplayList, BackgroundOfZeroDrawsNothing)
     ASSERT_TRUE(player.m_bitmap.IsValid());
     EXPECT_EQ(Pixel(player.m_bitmap.Image(), 5, 5), 0u); // what the host painted stays
 }
+
+TEST(SDisplayList, FocusBarsOfAnObjectFarOffTheStageDrawNothing)
+{
+    CHandClock clock;
+    NativePlayerWnd player(&clock);
+    player.Attach(nullptr);
+    player.SetStageRect(SRect::Make(0, 10, 0, 10));
+    Bytes movie = Movie({ShowFrame()}, 10, 10);
+    ASSERT_TRUE(player.PlayFromMemory(movie.data(), int64_t(movie.size())));
+    const uint32_t nBefore = [&]
+    {
+        player.Paint(SRect::Make(0, 10, 0, 10));
+        return Pixel(player.m_bitmap.Image(), 5, 5);
+    }();
+    for (const SRect& r :
+         {SRect::Make(INT32_MAX - 100, INT32_MAX - 2, INT32_MAX - 100, INT32_MAX - 2),
+          SRect::Make(INT32_MIN + 1, INT32_MIN + 50, 0, 40), SRect::Make(-(1 << 30), 1 << 30, 200, 300)})
+    {
+        player.m_display.m_rcFocus = r;
+        player.m_display.m_bShowFocusRect = true;
+        player.Paint(SRect::Make(0, 10, 0, 10));
+        EXPECT_EQ(Pixel(player.m_bitmap.Image(), 5, 5), nBefore);
+    }
+}

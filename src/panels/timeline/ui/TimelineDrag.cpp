@@ -359,11 +359,11 @@ void CTimelineCtrl::DragRearrange(int, int y)
     }
     if (nDelta < 0)
     {
-        pContainer->ArrangeSelectedForward(-nDelta);
+        pContainer->MoveSelectionForward(-nDelta);
     }
     else
     {
-        pContainer->ArrangeSelectedBackward(nDelta);
+        pContainer->MoveSelectionBackward(nDelta);
     }
     m_ptPress.setY(y);
     m_nLastReorderMs = bScrolled ? nNow : 0;

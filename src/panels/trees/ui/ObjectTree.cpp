@@ -674,7 +674,7 @@ void CBrivoTree::MoveSelectedObjects(int nSteps, CBrivoObj* pParent)
         pParent->AnnounceChange(kUndoReorder + pParent->GetInstanceName(), false, 0);
         m_bReorderUndoPending = false;
     }
-    nSteps < 0 ? pParent->ArrangeSelectedForward(-nSteps) : pParent->ArrangeSelectedBackward(nSteps);
+    nSteps < 0 ? pParent->MoveSelectionForward(-nSteps) : pParent->MoveSelectionBackward(nSteps);
 }
 
 void CBrivoTree::OnDragMove(const QPoint& pt)

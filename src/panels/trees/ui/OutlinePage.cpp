@@ -154,8 +154,8 @@ void COutlinePage::UpdateFromSelection()
     {
         pOwner = pDoc;
     }
-    GetButton(IDC_UP)->setEnabled(pOwner && pOwner->CanArrangeSelectedForward());
-    GetButton(IDC_DOWN)->setEnabled(pOwner && pOwner->CanArrangeSelectedBackward());
+    GetButton(IDC_UP)->setEnabled(pOwner && pOwner->CanMoveSelectionForward());
+    GetButton(IDC_DOWN)->setEnabled(pOwner && pOwner->CanMoveSelectionBackward());
     if (m_pTree->IsStale() && m_pTree->IsUpdateIdle())
     {
         m_pTree->Refresh();
@@ -195,7 +195,7 @@ void COutlinePage::OnMove(bool bUp)
     CDocUpdateScope scope(pDoc);
     CWaitCursor wait;
     pOwner->AnnounceChange((bUp ? kBringForwardIn : kSendBackwardIn) + pOwner->GetInstanceName(), false, 0);
-    bUp ? pOwner->ArrangeSelectedForward(1) : pOwner->ArrangeSelectedBackward(1);
+    bUp ? pOwner->MoveSelectionForward(1) : pOwner->MoveSelectionBackward(1);
 }
 
 void COutlinePage::OnToggle(int nFlag)

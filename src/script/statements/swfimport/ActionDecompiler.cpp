@@ -1,6 +1,7 @@
 #include "ActionDecompiler.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "foundation/ScriptNames.h"
@@ -110,6 +111,8 @@ bool IntegerOf(const QString& str, int& n)
 {
     bool bOk = false;
     const double d = str.toDouble(&bOk);
+    // A count or index beyond what an int holds is no integer the statements can use.
+    bOk = bOk && d >= double(INT_MIN) && d <= double(INT_MAX);
     n = bOk ? int(d) : 0;
     return bOk;
 }

@@ -62,6 +62,8 @@ TEST(CActionDecompiler, BuildsExpressionTextsFromTheStack)
          "eval(_root).foo()"},
         {"function with arguments", Push({S("b"), 1, 2, S("f")}) + Op(ACTION_CALL_FUNCTION), "f(1,\"b\")"},
         {"too few arguments leave the stack", Push({1, 5, S("f")}) + Op(ACTION_CALL_FUNCTION), "f"},
+        {"count past an int", Push({S("b"), 1e300, S("f")}) + Op(ACTION_CALL_FUNCTION), "f()"},
+        {"array count past an int", Push({S("c"), -1e300}) + Op(ACTION_INIT_ARRAY), "[]"},
         {"new object", Push({0, S("Array")}) + Op(ACTION_NEW_OBJECT), "new Array()"},
         {"array", Push({S("c"), 2, 2}) + Op(ACTION_INIT_ARRAY), "[2,\"c\"]"},
         {"object", Push({S("a"), 1, S("b"), S("t"), 2}) + Op(ACTION_INIT_OBJECT), "{a:1,b:\"t\"}"},
