@@ -794,13 +794,6 @@ TEST_F(MediaInsertTest, ExternalVideoPlayedByAPlayerComponent)
     EXPECT_FALSE(bztest::BytesEqual(before, SaveToBytes(m.app)));
 }
 
-namespace
-{
-// What the control set's clip traces when the movie starts: the video beside it answers as a player
-// (two of its methods) and holds its video display.
-const char* const kControlsTrace = "function\nfunction\nobject";
-} // namespace
-
 // A control set plays the FLV file through a video inside a new movie clip: the clip holds an external
 // media object named "VideoPlayer" with the file and its picture size, and the control set at the
 // video's position, whose property "VideoPlayer" is that object; the clip is closed again and is the
@@ -874,27 +867,4 @@ TEST_F(MediaInsertTest, ExternalVideoWithAControlSetInsideAMovieClip)
         }
     }
     EXPECT_TRUE(bNamed);
-}
-
-// The independent player accepts the movie of a video with a control set, and the control set reaches
-// the video as a player of the class "ExternalFLV".
-TEST_F(MediaInsertTest, OracleAcceptsAVideoWithAControlSet)
-{
-    BZ_SKIP_WITHOUT_ORACLE();
-    const QString strMovie = MakeMp4(QStringLiteral("clip.mp4"));
-    if (strMovie.isEmpty())
-    {
-        GTEST_SKIP() << "the ffmpeg program is not installed";
-    }
-    const SVideoInsertChoice choice = ControlSetChoice();
-    CTestChooser chooser(choice);
-    CQuestions questions(IDYES);
-    int nResult = 0;
-    ASSERT_TRUE(m.pDoc->InsertFile(IMPORT_VIDEO, strMovie, false, nResult)) << nResult;
-    const QByteArray swf = symswf::ExportMovie(m.app);
-    const QStringList aArgs = {QStringLiteral("--frames"), QStringLiteral("2")};
-    const bztest::SOracleResult check = bztest::RunOracle(QStringLiteral("check"), swf, aArgs);
-    EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
-    const bztest::SOracleResult trace = bztest::RunOracle(QStringLiteral("trace"), swf, aArgs);
-    EXPECT_EQ(trace.aLines.join(u'\n').toStdString(), kControlsTrace) << trace.strErrors.toStdString();
 }

@@ -232,41 +232,42 @@ TEST(SDisplayList, MenuButtonEnteredWithTheMouseDown)
     EXPECT_EQ(button->m_nButtonState, BSTATE_DOWN);
 }
 
-TEST(SDisplayList, BackgroundOfZeroDrawsNothing)
+// A player showing an empty 10 x 10 movie.
+class EmptyStage : public testing::Test
 {
-    CHandClock clock;
-    NativePlayerWnd player(&clock);
-    player.Attach(nullptr);
-    player.SetStageRect(SRect::Make(0, 10, 0, 10));
-    Bytes movie = Movie({ShowFrame()}, 10, 10);
-    ASSERT_TRUE(player.PlayFromMemory(movie.data(), int64_t(movie.size())));
-    player.m_display.m_nBackground = 0;
-    player.m_display.m_nBackgroundPriority = 5;
-    player.Paint(SRect::Make(0, 10, 0, 10));
-    ASSERT_TRUE(player.m_bitmap.IsValid());
-    EXPECT_EQ(Pixel(player.m_bitmap.Image(), 5, 5), 0u); // what the host painted stays
-}
-
-TEST(SDisplayList, FocusBarsOfAnObjectFarOffTheStageDrawNothing)
-{
-    CHandClock clock;
-    NativePlayerWnd player(&clock);
-    player.Attach(nullptr);
-    player.SetStageRect(SRect::Make(0, 10, 0, 10));
-    Bytes movie = Movie({ShowFrame()}, 10, 10);
-    ASSERT_TRUE(player.PlayFromMemory(movie.data(), int64_t(movie.size())));
-    const uint32_t nBefore = [&]
+protected:
+    void SetUp() override
+    {
+        player.Attach(nullptr);
+        player.SetStageRect(SRect::Make(0, 10, 0, 10));
+        ASSERT_TRUE(player.PlayFromMemory(movie.data(), int64_t(movie.size())));
+    }
+    uint32_t PaintAndReadCentre()
     {
         player.Paint(SRect::Make(0, 10, 0, 10));
-        return Pixel(player.m_bitmap.Image(), 5, 5);
-    }();
+        return player.m_bitmap.IsValid() ? Pixel(player.m_bitmap.Image(), 5, 5) : 0xDEADBEEFu;
+    }
+    CHandClock clock;
+    NativePlayerWnd player{&clock};
+    Bytes movie = Movie({ShowFrame()}, 10, 10);
+};
+
+TEST_F(EmptyStage, BackgroundOfZeroDrawsNothing)
+{
+    player.m_display.m_nBackground = 0;
+    player.m_display.m_nBackgroundPriority = 5;
+    EXPECT_EQ(PaintAndReadCentre(), 0u); // what the host painted stays
+}
+
+TEST_F(EmptyStage, FocusBarsOfAnObjectFarOffTheStageDrawNothing)
+{
+    const uint32_t nBefore = PaintAndReadCentre();
     for (const SRect& r :
          {SRect::Make(INT32_MAX - 100, INT32_MAX - 2, INT32_MAX - 100, INT32_MAX - 2),
           SRect::Make(INT32_MIN + 1, INT32_MIN + 50, 0, 40), SRect::Make(-(1 << 30), 1 << 30, 200, 300)})
     {
         player.m_display.m_rcFocus = r;
         player.m_display.m_bShowFocusRect = true;
-        player.Paint(SRect::Make(0, 10, 0, 10));
-        EXPECT_EQ(Pixel(player.m_bitmap.Image(), 5, 5), nBefore);
+        EXPECT_EQ(PaintAndReadCentre(), nBefore);
     }
 }
