@@ -438,14 +438,6 @@ void CDocObj::AnnounceDocumentChange(bool bWholeMovie, const QString& strDescrip
     AnnounceChangeAt(bWholeMovie, strDescription, {}, bForce, nKind);
 }
 
-void CDocObj::CancelUndoStep()
-{
-    if (m_pOwner)
-    {
-        m_pOwner->DiscardLastUndoState();
-    }
-}
-
 void CDocObj::AnnounceMovieChange(const QString& strDescription, bool bForce, int nKind)
 {
     AnnounceDocumentChange(true, strDescription, bForce, nKind);

@@ -137,8 +137,6 @@ public:
     bool IsModified() const override;
     void AnnounceDocumentChange(bool bWholeMovie, const QString& strDescription, bool bForce, int nKind);
     void AnnounceMovieChange(const QString& strDescription, bool bForce, int nKind);
-    // Withdraws the undo state that the last announcement recorded (a command that changed nothing).
-    void CancelUndoStep();
     void AnnounceChange(const QString& strDescription, bool bForce, int nKind) override;
     void AnnounceChangeAt(bool bWholeMovie, const QString& strDescription, const std::vector<int>& aPath,
                           bool bForce, int nKind);
@@ -394,7 +392,7 @@ public:
     CSymbolObj* InsertButton(bool bSilent);
     bool CanInsertButton();
     // The undo store's last state leaves it again (a command that announced and then changed nothing).
-    void TrimUndo();
+    void CancelUndoStep();
 
     // ---- Scene, delete, authoring and library commands (commands/SceneCommands.cpp,
     // commands/LibraryCommands.cpp) ----

@@ -91,7 +91,7 @@ void RefreshTimeline(CBrivoObj* c)
 }
 } // namespace
 
-void CDocObj::TrimUndo()
+void CDocObj::CancelUndoStep()
 {
     if (m_pOwner)
     {
@@ -168,7 +168,7 @@ void CDocObj::AddEvent(bool bAnnounce, int nId)
         // Nothing was added: no empty undo step stays behind.
         if (bAnnounce)
         {
-            TrimUndo();
+            CancelUndoStep();
         }
         return;
     }
@@ -201,7 +201,7 @@ void CDocObj::AddAction(bool bAnnounce, int nId)
     {
         if (bAnnounce)
         {
-            TrimUndo();
+            CancelUndoStep();
         }
         return;
     }

@@ -579,7 +579,7 @@ CSymbolObj* InsertComponentMovie(CDocObj& doc, CDocObj& component, const CDouble
     if (bAnnounced)
     {
         // The settings and the insert are undone together.
-        doc.TrimUndo();
+        doc.CancelUndoStep();
     }
     if (pSymbol->IsExpanded())
     {

@@ -674,7 +674,7 @@ bool CContentTree::AddToStage()
     }
     if (aCreated.empty())
     {
-        pDoc->TrimUndo();
+        pDoc->CancelUndoStep();
         return false;
     }
     if (CBrivoObj* pEditable = pContainer->GetEditableSymbol())
@@ -895,7 +895,7 @@ bool CContentTree::PasteFromMimeData(const QMimeData* pData)
         pDoc->SetPasting(false);
         if (aAdded.empty())
         {
-            pDoc->TrimUndo();
+            pDoc->CancelUndoStep();
         }
         CBrivoObj::FlushPendingDeletes();
         return false;
@@ -903,7 +903,7 @@ bool CContentTree::PasteFromMimeData(const QMimeData* pData)
     pDoc->SetPasting(false);
     if (aAdded.empty())
     {
-        pDoc->TrimUndo();
+        pDoc->CancelUndoStep();
         return false;
     }
     SetStale(true);

@@ -251,8 +251,8 @@ bool CSceneTree::OnColumnDoubleClick(Item item, int nColumn)
     // The first click of the double click toggled the flag: this toggle takes it back, and both
     // steps leave the undo history.
     ToggleLayoutFlag(p, false, eLayoutFlag(nColumn - colHide), nullptr);
-    pDoc->TrimUndo();
-    pDoc->TrimUndo();
+    pDoc->CancelUndoStep();
+    pDoc->CancelUndoStep();
     SetStale(true);
     Refresh();
     QMetaObject::invokeMethod(
