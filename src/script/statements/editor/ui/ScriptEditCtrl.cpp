@@ -604,6 +604,24 @@ void ScriptEditCtrl::CopyRangeAsScript(int nStart, int nEnd)
     QApplication::clipboard()->setMimeData(pData);
 }
 
+void ScriptEditCtrl::RunStatementAction(int nAction)
+{
+    if (nAction == kStatementPaste)
+    {
+        // A paste repeated within half the double-click time is the same request.
+        if (m_lastPaste.isValid() && m_lastPaste.elapsed() <= QApplication::doubleClickInterval() / 2)
+        {
+            return;
+        }
+        m_lastPaste.start();
+    }
+    else if (m_nStatementStart < 0 || (nAction != kStatementDelete && m_nStatementEnd <= m_nStatementStart))
+    {
+        return; // nothing marked to act on
+    }
+    Q_EMIT StatementKeyAction(nAction);
+}
+
 void ScriptEditCtrl::UndoScript()
 {
     if (m_fnUndo)
@@ -745,11 +763,58 @@ void ScriptEditCtrl::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods =
         e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (IsSimplified() && mods == Qt::NoModifier && e->key() == Qt::Key_Delete)
+    if (IsSimplified())
     {
-        e->accept();
-        Q_EMIT StatementKeyAction(1);
-        return;
+        // The statement view's editing keys act on the whole statement or event at the caret.
+        const bool bCtrl = mods == Qt::ControlModifier, bShift = mods == Qt::ShiftModifier;
+        int nAction = 0;
+        if (e->key() == Qt::Key_Delete && (mods == Qt::NoModifier || bShift))
+        {
+            nAction = bShift ? kStatementCut : kStatementDelete;
+        }
+        else if ((bCtrl && e->key() == Qt::Key_X))
+        {
+            nAction = kStatementCut;
+        }
+        else if ((bCtrl && (e->key() == Qt::Key_C || e->key() == Qt::Key_Insert)))
+        {
+            nAction = kStatementCopy;
+        }
+        else if ((bCtrl && e->key() == Qt::Key_V) || (bShift && e->key() == Qt::Key_Insert))
+        {
+            nAction = kStatementPaste;
+        }
+        if (nAction)
+        {
+            e->accept();
+            RunStatementAction(nAction);
+            return;
+        }
+        // The arrows move from statement to statement; with Shift they would extend the selection.
+        int nMove = 0;
+        switch (e->key())
+        {
+        case Qt::Key_Left:
+            nMove = kStatementBack;
+            break;
+        case Qt::Key_Right:
+            nMove = kStatementForward;
+            break;
+        case Qt::Key_Up:
+            nMove = kStatementUp;
+            break;
+        case Qt::Key_Down:
+            nMove = kStatementDown;
+            break;
+        default:
+            break;
+        }
+        if (nMove && (mods == Qt::NoModifier || bShift))
+        {
+            e->accept();
+            Q_EMIT StatementKeyAction(bShift ? int(unsigned(nMove) | kStatementShift) : nMove);
+            return;
+        }
     }
     if (!m_bEditable || IsSimplified())
     {
@@ -1060,6 +1125,16 @@ void ScriptEditCtrl::RestoreOutlineState(const std::vector<SOutlineBlock>& aBloc
     }
 }
 
+namespace
+{
+void ToggleMarginSetting()
+{
+    ScriptEditorSettings& shared = ScriptEditorSettings::Shared();
+    shared.bMargin = !shared.bMargin;
+    shared.Save();
+}
+} // namespace
+
 QMenu* ScriptEditCtrl::CreateContextMenu()
 {
     auto* pMenu = new QMenu(this);
@@ -1071,6 +1146,35 @@ QMenu* ScriptEditCtrl::CreateContextMenu()
         pAction->setEnabled(bEnabled);
         return pAction;
     };
+    if (IsSimplified())
+    {
+        // The statement view's menu: its commands act on the marked statement or event; what cannot
+        // run now is left out.
+        const bool bMarked = m_nSecondaryStart >= 0 && m_nSecondaryEnd > m_nSecondaryStart;
+        auto addIf = [&](unsigned nText, bool bEnabled, std::function<void()> fn)
+        {
+            if (bEnabled)
+            {
+                add(nText, true, std::move(fn));
+            }
+        };
+        addIf(IDS_MENU_UNDO, m_fnUndo || isUndoAvailable(), [this] { UndoScript(); });
+        addIf(IDS_MENU_REDO, m_fnUndo || isRedoAvailable(), [this] { RedoScript(); });
+        pMenu->addSeparator();
+        addIf(IDS_MENU_CUT, bMarked && m_bEditable, [this] { RunStatementAction(kStatementCut); });
+        addIf(IDS_MENU_COPY, bMarked, [this] { RunStatementAction(kStatementCopy); });
+        addIf(IDS_MENU_PASTE, m_bEditable && !m_bPasteBlocked,
+              [this] { RunStatementAction(kStatementPaste); });
+        addIf(IDS_MENU_DELETE, bMarked && m_bEditable, [this] { RunStatementAction(kStatementDelete); });
+        pMenu->addSeparator();
+        QAction* pNumbers = add(IDS_MENU_LINE_NUMBERS, true, [this] { ToggleLineNumbers(); });
+        pNumbers->setCheckable(true);
+        pNumbers->setChecked(ScriptEditorSettings::Shared().bLineNumbers);
+        QAction* pMargin = add(IDS_MENU_MARGIN, true, ToggleMarginSetting);
+        pMargin->setCheckable(true);
+        pMargin->setChecked(ScriptEditorSettings::Shared().bMargin);
+        return pMenu;
+    }
     if (bEditable)
     {
         add(IDS_MENU_UNDO, m_fnUndo || isUndoAvailable(), [this] { UndoScript(); });
@@ -1137,13 +1241,7 @@ QMenu* ScriptEditCtrl::CreateContextMenu()
     }
     if (CanShowMargin())
     {
-        QAction* pMargin = add(IDS_MENU_MARGIN, true,
-                               []
-                               {
-                                   ScriptEditorSettings& shared = ScriptEditorSettings::Shared();
-                                   shared.bMargin = !shared.bMargin;
-                                   shared.Save();
-                               });
+        QAction* pMargin = add(IDS_MENU_MARGIN, true, ToggleMarginSetting);
         pMargin->setCheckable(true);
         pMargin->setChecked(settings.bMargin);
     }

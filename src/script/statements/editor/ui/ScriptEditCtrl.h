@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include <QElapsedTimer>
+
 #include "script/statements/editor/ui/QsciHeaders.h"
 
 class CSymbolObj;
@@ -77,6 +79,27 @@ public:
     void Reformat();
     // Puts [nStart, nEnd), trimmed, on the clipboard as copied statements ("Brivo.Action").
     void CopyRangeAsScript(int nStart, int nEnd);
+    // The statement view's editing actions on the whole statement or event at the caret, as the
+    // StatementKeyAction signal carries them.
+    enum
+    {
+        kStatementDelete = 1,
+        kStatementCut = 2,
+        kStatementCopy = 4,
+        kStatementPaste = 8,
+        kStatementBack = 16, // the caret moves: left, right, up and down
+        kStatementForward = 32,
+        kStatementUp = 64,
+        kStatementDown = 128,
+    };
+    static constexpr unsigned kStatementShift = 0x80000000u; // added to a move while Shift is held
+    // Sends the action on to the owner: delete, cut and copy when a statement is marked, paste unless it
+    // repeats a paste within half the double-click time.
+    void RunStatementAction(int nAction);
+    // Set by the Script panel when nothing can be pasted at the caret: the statement view's context
+    // menu leaves Paste out.
+    void SetPasteBlocked(bool bBlocked) { m_bPasteBlocked = bBlocked; }
+    bool IsPasteBlocked() const { return m_bPasteBlocked; }
     // Escape (bMove false) shows the bracket matching the one at the caret; Ctrl+] moves there.
     void NavigateBracket(bool bMove);
     // The position shown in the matching-bracket colours, or -1.
@@ -136,7 +159,8 @@ Q_SIGNALS:
     void PasteEventsRequested();
     // The shared settings were applied to this editor (after every save of the settings).
     void SettingsApplied();
-    // A key of the statement view that acts on the whole statement or event at the caret (1 delete).
+    // A key or menu item of the statement view that acts on the whole statement or event at the caret
+    // (kStatementDelete and the others).
     void StatementKeyAction(int nAction);
 
 protected:
@@ -187,4 +211,6 @@ private:
     int m_nMarginWidth = 20;
     bool m_bSettingSelection = false;
     bool m_bOutlining = false;
+    bool m_bPasteBlocked = false;
+    QElapsedTimer m_lastPaste;
 };

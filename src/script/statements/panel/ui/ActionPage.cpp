@@ -1,12 +1,16 @@
 #include "ActionPage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -15,14 +19,19 @@
 #include "app/BrivoDoc.h"
 #include "app/StringIds.h"
 #include "document/DocObj.h"
+#include "document/StringIds.h"
+#include "document/import/ClipboardScript.h"
+#include "document/import/FileImport.h"
 #include "foundation/MessageService.h"
 #include "foundation/Profile.h"
 #include "foundation/StringTable.h"
 #include "model/EventObj.h"
+#include "model/symbol/SymbolLists.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/ApplyTriggers.h"
 #include "script/statements/ActionObj.h"
 #include "script/statements/StatementFactory.h"
+#include "script/statements/Statements.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/ScriptFind.h"
 #include "script/statements/editor/ScriptTextEditing.h"
@@ -40,6 +49,8 @@ namespace
 {
 constexpr int kFirstInsertCommand = 35101;
 constexpr int kLastInsertCommand = 35175;
+// The main window's paste of copied events.
+constexpr int kPasteScriptCommand = 33646;
 
 QString Section()
 {
@@ -136,11 +147,16 @@ void CActionPage::OnInitDialog()
         });
     connect(GetEditor(), &ScriptEditCtrl::SettingsApplied, this, [this] { OnEditorSettingsChanged(); });
     connect(GetEditor(), &ScriptEditCtrl::StatementKeyAction, this,
-            [this](int nAction)
+            [this](int nAction) { OnStatementKeyAction(nAction); });
+    // Copied events pasted into the free editor: the main window pastes them into the script.
+    connect(GetEditor(), &ScriptEditCtrl::PasteEventsRequested, this,
+            [this]
             {
-                if (nAction == 1)
+                if (CBrivoDoc* pDoc = GetHostDocument())
                 {
-                    DeleteAtCaret();
+                    m_pEditorPage->Apply(1);
+                    pDoc->RunMenuCommand(kPasteScriptCommand);
+                    UpdateFromSelection();
                 }
             });
     connect(m_pTree, &CActionTree::ObjectChosen, this,
@@ -852,8 +868,8 @@ void CActionPage::UpdateStatementViewButtons()
     {
         return;
     }
-    m_pDeleteButton->setEnabled(IsScriptingPossible() && !m_caret.statementText.trimmed().isEmpty() &&
-                                m_caret.kind != CScriptStatementLocation::KIND_NONE);
+    m_pDeleteButton->setEnabled(IsStatementCommandEnabled(CMD_DELETE));
+    GetEditor()->SetPasteBlocked(!IsStatementCommandEnabled(CMD_PASTE));
 }
 
 void CActionPage::ArrangeToolbar()
@@ -889,7 +905,119 @@ void CActionPage::OnEditorSettingsChanged()
     QTimer::singleShot(0, this, [this] { UpdateFromSelection(); });
 }
 
+bool CActionPage::IsStatementCommandEnabled(int nCommand)
+{
+    if (!IsScriptingPossible() || !m_pEditorPage)
+    {
+        return false;
+    }
+    const int nKind = m_caret.kind;
+    const bool bOnItem =
+        m_caret.IsEventLevel() ? m_caret.event != nullptr : m_caret.GetStatement() != nullptr;
+    switch (nCommand)
+    {
+    case CMD_DELETE:
+        return nKind != CScriptStatementLocation::KIND_NONE && !m_caret.statementText.trimmed().isEmpty();
+    case CMD_CUT:
+    case CMD_COPY:
+        return bOnItem;
+    case CMD_PASTE:
+    {
+        const QMimeData* pData = QApplication::clipboard()->mimeData();
+        if (!pData)
+        {
+            return false;
+        }
+        if (pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_EVENT)))
+        {
+            return true;
+        }
+        return pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_ACTION)) &&
+               nKind != CScriptStatementLocation::KIND_NONE &&
+               nKind != CScriptStatementLocation::KIND_EVENT_CLOSE;
+    }
+    case CMD_MOVE_UP:
+    case CMD_MOVE_DOWN:
+    {
+        // Events move; statements stay where their event holds them.
+        if (!m_caret.IsEventLevel() || !m_caret.event)
+        {
+            return false;
+        }
+        const bool bUp = nCommand == CMD_MOVE_UP;
+        if (bUp ? nKind != CScriptStatementLocation::KIND_HEADER_OF_MIDDLE_EVENT &&
+                      nKind != CScriptStatementLocation::KIND_HEADER_OF_LAST_EVENT
+                : nKind != CScriptStatementLocation::KIND_HEADER_OF_FIRST_EVENT &&
+                      nKind != CScriptStatementLocation::KIND_HEADER_OF_MIDDLE_EVENT)
+        {
+            return false;
+        }
+        // A selection that holds the first (last) event cannot go further up (down).
+        CEventList& list = GetSelectedSymbol()->GetEventList();
+        if (list.GetChildCount() >= 2)
+        {
+            CBrivoObj* pEnd = bUp ? list.GetChildren().GetHead() : list.GetChildren().GetTail();
+            if (list.IsChildSelected(pEnd))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CActionPage::OnStatementKeyAction(int nAction)
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    // A script with errors has no statements to act on.
+    if (!pSymbol || !pSymbol->IsScriptValid())
+    {
+        return;
+    }
+    switch (nAction)
+    {
+    case CMD_DELETE:
+        DeleteAtCaret();
+        break;
+    case CMD_CUT:
+        CutAtCaret();
+        break;
+    case CMD_COPY:
+        CopyAtCaret();
+        break;
+    case CMD_PASTE:
+        PasteAtCaret();
+        break;
+    case KEY_BACK:
+    case KEY_FORWARD:
+    case KEY_UP:
+    case KEY_DOWN:
+        MoveCaretByStatement(nAction);
+        break;
+    default:
+        break;
+    }
+}
+
 bool CActionPage::DeleteAtCaret()
+{
+    return EditAtCaret(CMD_DELETE);
+}
+
+bool CActionPage::CutAtCaret()
+{
+    return EditAtCaret(CMD_CUT);
+}
+
+bool CActionPage::CopyAtCaret()
+{
+    return EditAtCaret(CMD_COPY);
+}
+
+bool CActionPage::EditAtCaret(int nCommand)
 {
     CSymbolObj* pSymbol = GetSelectedSymbol();
     if (!pSymbol || !m_pEditorPage || !IsScriptingPossible() || m_bUpdating)
@@ -899,15 +1027,17 @@ bool CActionPage::DeleteAtCaret()
     UpdateAssistant();
     const QString strScript = GetEditor()->text();
     int nStart = -1, nEnd = -1;
+    CEventObj* pEvent = m_caret.IsEventLevel() ? m_caret.event : nullptr;
     if (m_caret.IsEventLevel())
     {
         // The whole event, from its header to its closing brace.
-        if (!m_caret.event)
+        if (!pEvent)
         {
+            QApplication::beep();
             return false;
         }
-        nStart = m_caret.event->GetHeaderPosition();
-        nEnd = m_caret.event->GetClosePosition();
+        nStart = pEvent->GetHeaderPosition();
+        nEnd = pEvent->GetClosePosition();
         if (nEnd >= 0 && nEnd < strScript.size() && strScript[nEnd] == u'}')
         {
             ++nEnd;
@@ -926,6 +1056,7 @@ bool CActionPage::DeleteAtCaret()
         QApplication::beep();
         return false;
     }
+    const int nCopyStart = nStart, nCopyEnd = nEnd;
     // What stood alone between two line breaks takes one of them along.
     const bool bBreakBefore = nStart == 0 || strScript[nStart - 1] == u'\n';
     if (bBreakBefore && nEnd < strScript.size() && strScript[nEnd] == u'\n')
@@ -938,23 +1069,412 @@ bool CActionPage::DeleteAtCaret()
     }
     QString strNew = strScript;
     strNew.remove(nStart, nEnd - nStart);
+    // Copy too is refused where the statement could not be taken out.
     if (ScriptEditorSettings::Shared().bSimplified && !CheckSimplifiedScriptChange(pSymbol, strNew))
     {
         return false;
     }
+    if (nCommand == CMD_CUT || nCommand == CMD_COPY)
+    {
+        if (pEvent)
+        {
+            // Events go to the clipboard as the main window's event copy writes them: the event alone
+            // selected, its record and its text.
+            CDocObj* pDocObj = GetDocObj();
+            pSymbol->GetEventList().SelectOnlyChild(pEvent);
+            const QByteArray record = pDocObj ? WriteEventRecord(*pDocObj) : QByteArray();
+            if (record.isEmpty())
+            {
+                return false;
+            }
+            auto* pData = new QMimeData;
+            pData->setData(ClipboardMimeType(IDS_CLIPBOARD_EVENT), record);
+            pData->setText(SelectedEventsText(*pDocObj));
+            QApplication::clipboard()->setMimeData(pData);
+        }
+        else
+        {
+            GetEditor()->CopyRangeAsScript(nCopyStart, nCopyEnd);
+        }
+        if (nCommand == CMD_COPY)
+        {
+            return true;
+        }
+    }
+    // Checked above.
+    return ChangeScriptText(strNew, nStart, false);
+}
+
+int CActionPage::GetInsertionPosition() const
+{
+    const QString& strScript = m_caret.scriptText;
+    if (m_caret.IsEventLevel() && m_caret.event)
+    {
+        // Into the event's body, before its first statement.
+        const int nBody = m_caret.event->GetBodyPosition();
+        const qsizetype nBrace = nBody >= 0 ? strScript.indexOf(u'{', nBody) : -1;
+        return nBrace < 0 ? -1 : int(nBrace) + 1;
+    }
+    if (m_caret.GetStatement() && m_caret.constructEnd >= 0)
+    {
+        // After the statement with its block.
+        return m_caret.constructEnd;
+    }
+    return m_caret.statementEnd;
+}
+
+bool CActionPage::ChangeScriptText(const QString& strNew, int nCaret, bool bCheck)
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    if (bCheck)
+    {
+        // The check's message may come up: nothing else runs meanwhile.
+        const QScopedValueRollback<bool> busy(m_bUpdating, true);
+        if (ScriptEditorSettings::Shared().bSimplified && !CheckSimplifiedScriptChange(pSymbol, strNew))
+        {
+            return false;
+        }
+    }
+    // Only the part that differs is replaced, as one undo step.
+    const QString strOld = GetEditor()->text();
+    qsizetype nFront = 0;
+    const qsizetype nShorter = std::min(strOld.size(), strNew.size());
+    while (nFront < nShorter && strOld[nFront] == strNew[nFront])
+    {
+        ++nFront;
+    }
+    qsizetype nBack = 0;
+    while (nBack < nShorter - nFront &&
+           strOld[strOld.size() - 1 - nBack] == strNew[strNew.size() - 1 - nBack])
+    {
+        ++nBack;
+    }
     GetEditor()->SetStatementRange(-1, -1);
     GetEditor()->SetSecondaryRange(-1, -1);
     m_bUpdating = true;
-    m_pEditorPage->ReplaceEditorRange(nStart, nEnd, QString());
-    m_pEditorPage->SelectEditorRange(nStart, nStart, false);
+    m_pEditorPage->ReplaceEditorRange(int(nFront), int(strOld.size() - nBack),
+                                      strNew.mid(nFront, strNew.size() - nBack - nFront));
+    if (nCaret >= 0)
+    {
+        m_pEditorPage->SelectEditorRange(nCaret, nCaret, false);
+    }
     m_bUpdating = false;
     pSymbol = GetSelectedSymbol();
-    if (pSymbol)
+    if (pSymbol && nCaret >= 0)
     {
-        pSymbol->SetScriptSelection(nStart, nStart);
+        pSymbol->SetScriptSelection(nCaret, nCaret);
     }
     UpdateFromSelection();
     return true;
+}
+
+bool CActionPage::PasteAtCaret()
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    CBrivoDoc* pDoc = GetHostDocument();
+    if (!pSymbol || !pDoc || !m_pEditorPage || !IsScriptingPossible() || m_bUpdating)
+    {
+        return false;
+    }
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    if (!pData)
+    {
+        return false;
+    }
+    if (pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_EVENT)))
+    {
+        // Copied events: the main window pastes them into the symbol's script.
+        m_pEditorPage->Apply(1);
+        const bool bDone = pDoc->RunMenuCommand(kPasteScriptCommand);
+        UpdateFromSelection();
+        return bDone;
+    }
+    if (!pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_ACTION)))
+    {
+        return false;
+    }
+    const QString strPasted = QString::fromUtf8(pData->data(ClipboardMimeType(IDS_CLIPBOARD_ACTION)));
+    UpdateAssistant();
+    const QString strScript = GetEditor()->text();
+    const int nInsert = GetInsertionPosition();
+    // Statements go into an event's body: not before the first event nor after an event's closing brace.
+    if (strPasted.isEmpty() || nInsert < 0 || nInsert > strScript.size() ||
+        m_caret.kind == CScriptStatementLocation::KIND_NONE ||
+        m_caret.kind == CScriptStatementLocation::KIND_EVENT_CLOSE)
+    {
+        QApplication::beep();
+        return false;
+    }
+    int nAt = nInsert;
+    while (nAt < strScript.size() &&
+           (strScript[nAt] == u' ' || strScript[nAt] == u'\t' || strScript[nAt] == u'{'))
+    {
+        ++nAt;
+    }
+    QString strText;
+    if (nAt >= strScript.size())
+    {
+        strText = u' ' + strPasted + u' ';
+        nAt = int(strScript.size());
+    }
+    else if (strScript[nAt] == u'\n')
+    {
+        // On a line of its own after the caret's line, indented as that line.
+        strText = u'\n' + NewLineIndent(strScript, nAt) + strPasted;
+    }
+    else if (nAt > nInsert && (strScript[nAt - 1] == u' ' || strScript[nAt - 1] == u'\t'))
+    {
+        // Between statements on one line: before the blank that parted them, so that one blank stands
+        // on each side.
+        strText = u' ' + strPasted;
+        nAt -= 1;
+    }
+    else
+    {
+        strText = u' ' + strPasted + u' ';
+    }
+    QString strNew = strScript;
+    strNew.insert(nAt, strText);
+    int nTextEnd = nAt + int(strText.size());
+    ReformatScriptText(strNew, true, &nTextEnd);
+    return ChangeScriptText(strNew, nTextEnd, true);
+}
+
+namespace
+{
+// A place the statement view's caret stops at: an event's header or a statement, with its depth in
+// blocks (0 for a header, 1 for a statement of the body, more inside blocks).
+struct SCaretStop
+{
+    int nPosition;
+    int nDepth;
+    CEventObj* pEvent;
+};
+
+std::vector<SCaretStop> CollectCaretStops(CSymbolObj* pSymbol)
+{
+    pSymbol->AssignStatementPositions();
+    std::vector<SCaretStop> aStops;
+    CEventList& list = pSymbol->GetEventList();
+    POSITION pos = list.GetChildren().GetHeadPosition();
+    while (pos)
+    {
+        auto* pEvent = dynamic_cast<CEventObj*>(list.GetNextChild(pos));
+        if (!pEvent || pEvent->GetHeaderPosition() < 0)
+        {
+            continue;
+        }
+        aStops.push_back({pEvent->GetHeaderPosition(), 0, pEvent});
+        std::vector<CActionObj*> aStatements;
+        CollectStatements(pEvent, aStatements);
+        for (CActionObj* pStatement : aStatements)
+        {
+            if (pStatement->GetTextStart() < 0 || dynamic_cast<CActionCloseBlock*>(pStatement))
+            {
+                continue;
+            }
+            int nDepth = 1;
+            for (CBrivoObj* p = pStatement->GetParent(); dynamic_cast<CActionObj*>(p); p = p->GetParent())
+            {
+                ++nDepth;
+            }
+            aStops.push_back({pStatement->GetTextStart(), nDepth, pEvent});
+        }
+    }
+    std::stable_sort(aStops.begin(), aStops.end(),
+                     [](const SCaretStop& a, const SCaretStop& b) { return a.nPosition < b.nPosition; });
+    return aStops;
+}
+} // namespace
+
+bool CActionPage::MoveCaretByStatement(int nMove)
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    if (!pSymbol || !m_pEditorPage || !pSymbol->IsScriptValid() || m_bUpdating)
+    {
+        return false;
+    }
+    UpdateAssistant();
+    const bool bBack = nMove == KEY_BACK || nMove == KEY_UP;
+    const bool bBlocks = (nMove == KEY_UP || nMove == KEY_DOWN) &&
+                         m_caret.kind != CScriptStatementLocation::KIND_NOT_CONVERTED;
+    const std::vector<SCaretStop> aStops = CollectCaretStops(pSymbol);
+    // The stop the caret stands at: the last one at or before the start of what the caret is on.
+    int nFrom = GetEditor()->GetCaret();
+    if (m_caret.GetStatement() && m_caret.statementStart >= 0)
+    {
+        nFrom = m_caret.statementStart;
+    }
+    else if (m_caret.IsEventLevel() && m_caret.event &&
+             m_caret.kind != CScriptStatementLocation::KIND_EVENT_CLOSE)
+    {
+        nFrom = m_caret.event->GetHeaderPosition();
+    }
+    int nCurrent = -1;
+    for (int i = 0; i < int(aStops.size()) && aStops[i].nPosition <= nFrom; ++i)
+    {
+        nCurrent = i;
+    }
+    const int nDepth = nCurrent >= 0 ? aStops[nCurrent].nDepth : 0;
+    int nTarget = -1;
+    if (bBack)
+    {
+        // From a place between stops (a closing brace) the stop before it is the previous one.
+        const int nFirst = nCurrent >= 0 && aStops[nCurrent].nPosition == nFrom ? nCurrent - 1 : nCurrent;
+        for (int i = nFirst; i >= 0 && nTarget < 0; --i)
+        {
+            if (!bBlocks || aStops[i].nDepth <= nDepth)
+            {
+                nTarget = i;
+            }
+        }
+    }
+    else
+    {
+        for (int i = nCurrent + 1; i < int(aStops.size()) && nTarget < 0; ++i)
+        {
+            if (!bBlocks || aStops[i].nDepth <= nDepth)
+            {
+                nTarget = i;
+            }
+        }
+    }
+    if (nTarget < 0 || aStops[nTarget].nPosition == nFrom)
+    {
+        QApplication::beep();
+        return false;
+    }
+    const int nTo = aStops[nTarget].nPosition;
+    GetEditor()->SetStatementRange(-1, -1);
+    GetEditor()->SetSecondaryRange(-1, -1);
+    m_pEditorPage->SelectEditorRange(nTo, nTo, false);
+    pSymbol->SetScriptSelection(nTo, nTo);
+    // The event the caret went into becomes the selected one.
+    if (aStops[nTarget].pEvent != m_caret.event)
+    {
+        m_bUpdating = true;
+        pSymbol->GetEventList().SelectOnlyChild(aStops[nTarget].pEvent);
+        m_bUpdating = false;
+    }
+    UpdateAssistant();
+    return true;
+}
+
+bool CActionPage::MoveSelectedEvents(bool bUp)
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    if (!pSymbol || !m_pEditorPage || !IsScriptingPossible() || m_bUpdating)
+    {
+        return false;
+    }
+    UpdateAssistant();
+    if (!IsStatementCommandEnabled(bUp ? CMD_MOVE_UP : CMD_MOVE_DOWN))
+    {
+        QApplication::beep();
+        return false;
+    }
+    const QString strScript = GetEditor()->text();
+    // The events in list order, each with its text, and which of them move: the selected ones, else
+    // the caret's.
+    struct SItem
+    {
+        QString strText;
+        bool bMoves = false;
+        bool bCaret = false;
+    };
+    std::vector<SItem> aItems;
+    CEventList& list = pSymbol->GetEventList();
+    bool bAnySelected = false;
+    POSITION pos = list.GetChildren().GetHeadPosition();
+    while (pos)
+    {
+        auto* pEvent = dynamic_cast<CEventObj*>(list.GetNextChild(pos));
+        if (!pEvent)
+        {
+            continue;
+        }
+        int nStart = pEvent->GetHeaderPosition();
+        if (pEvent->GetLeadingPosition() >= 0 && pEvent->GetLeadingPosition() < nStart)
+        {
+            nStart = pEvent->GetLeadingPosition();
+        }
+        // The event runs to its closing brace.
+        int nEnd = pEvent->GetClosePosition();
+        if (nEnd >= 0 && nEnd < strScript.size() && strScript[nEnd] == u'}')
+        {
+            ++nEnd;
+        }
+        if (nStart < 0 || nEnd < nStart || nEnd > strScript.size())
+        {
+            return false; // the events do not match the text
+        }
+        SItem item;
+        item.strText = strScript.mid(nStart, nEnd - nStart).trimmed();
+        item.bMoves = list.IsChildSelected(pEvent);
+        item.bCaret = pEvent == m_caret.event;
+        bAnySelected = bAnySelected || (item.bMoves && item.bCaret);
+        aItems.push_back(item);
+    }
+    const int nCount = int(aItems.size());
+    int nCaretIndex = -1;
+    for (int i = 0; i < nCount; ++i)
+    {
+        if (!bAnySelected)
+        {
+            // A selection without the caret's event is not what the user sees: the caret's event moves.
+            aItems[i].bMoves = aItems[i].bCaret;
+        }
+        if (aItems[i].bCaret)
+        {
+            nCaretIndex = i;
+        }
+    }
+    // Each moving event changes places with its neighbour; one at the end stays.
+    bool bMoved = false;
+    if (bUp)
+    {
+        for (int i = 1; i < nCount; ++i)
+        {
+            if (aItems[i].bMoves && !aItems[i - 1].bMoves)
+            {
+                std::swap(aItems[i], aItems[i - 1]);
+                bMoved = true;
+            }
+        }
+    }
+    else
+    {
+        for (int i = nCount - 2; i >= 0; --i)
+        {
+            if (aItems[i].bMoves && !aItems[i + 1].bMoves)
+            {
+                std::swap(aItems[i], aItems[i + 1]);
+                bMoved = true;
+            }
+        }
+    }
+    if (!bMoved)
+    {
+        QApplication::beep();
+        return false;
+    }
+    // The caret goes to the event now one place above (below) where the caret's event stood.
+    const int nTarget = nCaretIndex + (bUp ? -1 : 1);
+    QString strNew;
+    int nCaret = -1;
+    for (int i = 0; i < nCount; ++i)
+    {
+        if (i == nTarget)
+        {
+            nCaret = int(strNew.size());
+        }
+        strNew += aItems[i].strText + u'\n';
+    }
+    if (strScript.endsWith(u'\n') == false && strNew.endsWith(u'\n'))
+    {
+        strNew.chop(1);
+    }
+    return ChangeScriptText(strNew, nCaret, true);
 }
 
 bool CActionPage::InsertStatementAtCaret(int nCommand)

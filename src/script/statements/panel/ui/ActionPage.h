@@ -74,11 +74,48 @@ public:
     // caret is not inside an event or the command makes no statement.
     bool InsertStatementAtCaret(int nCommand);
 
-    // ---- Statement view commands ----
+    // ---- Editing commands on whole statements and events ----
+    // The commands and the statement view's key actions that carry them.
+    enum EStatementCommand
+    {
+        CMD_DELETE = 1,
+        CMD_CUT = 2,
+        CMD_COPY = 4,
+        CMD_PASTE = 8,
+        CMD_MOVE_UP = 0x100,
+        CMD_MOVE_DOWN = 0x200
+    };
+    // Whether the command can act on what stands at the caret now.
+    bool IsStatementCommandEnabled(int nCommand);
+    // A key action of the statement view: one of the commands above; others are ignored, and all of
+    // them while the script has errors.
+    void OnStatementKeyAction(int nAction);
     // Deletes the statement (with its block) or the event at the caret as one undo step; a change
     // that would break a sound script in the statement view is refused with a message. False when
     // nothing was deleted.
     bool DeleteAtCaret();
+    // Copies the statement at the caret as script text ("Brivo.Action"), or the event at the caret as
+    // an event record ("Brivo.Event"); the statement view refuses what it could not delete.
+    bool CopyAtCaret();
+    // Copy, then delete as one undo step.
+    bool CutAtCaret();
+    // Pastes copied events through the main window's "Paste Script", or copied statement text after
+    // the statement or event header at the caret, reformatted, as one undo step.
+    bool PasteAtCaret();
+    // The statement view's caret moves: backwards (KEY_BACK, KEY_UP) or forwards (KEY_FORWARD,
+    // KEY_DOWN) to the previous or next event header or statement; up and down step over the
+    // statements inside blocks. With nowhere to go the caret stays and a beep sounds.
+    enum EKeyMove
+    {
+        KEY_BACK = 16,
+        KEY_FORWARD = 32,
+        KEY_UP = 64,
+        KEY_DOWN = 128
+    };
+    bool MoveCaretByStatement(int nMove);
+    // Moves the selected events (else the event at the caret) one place up or down as one undo step;
+    // the first event does not go up, the last not down.
+    bool MoveSelectedEvents(bool bUp);
     QToolButton* GetLineNumberToggle() const { return m_pLineNumberToggle; }
     QToolButton* GetDeleteButton() const { return m_pDeleteButton; }
     QToolButton* GetAssistantToggle() const { return m_pAssistantToggle; }
@@ -123,6 +160,13 @@ private:
     void AddEventItems(QMenu* pMenu);
     void UpdateStatementViewButtons();
     bool IsScriptingPossible();
+    // Delete, cut and copy on the caret's statement or event.
+    bool EditAtCaret(int nCommand);
+    // Where pasted statements go: after the caret's statement or the opening brace of its event.
+    int GetInsertionPosition() const;
+    // Replaces the editor's text by strNew as one undo step, the caret at nCaret (unless negative), and
+    // shows the result; in the statement view (bCheck) a text with errors is refused with a message.
+    bool ChangeScriptText(const QString& strNew, int nCaret, bool bCheck);
 
     CBrivoDoc* m_pDocument = nullptr;
     QToolButton* m_pAddButton = nullptr;

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -18,11 +20,16 @@
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
+#include "document/StringIds.h"
+#include "document/import/FileImport.h"
+#include "document/undo/StateList.h"
 #include "foundation/Profile.h"
 #include "model/EventObj.h"
+#include "model/symbol/SymbolLists.h"
 #include "model/timeline/SceneObj.h"
 #include "script/statements/ActionObj.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
+#include "script/statements/editor/StringIds.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
 #include "script/statements/panel/ui/ActionTree.h"
 #include "script/statements/panel/ui/CustomFindReplaceDialog.h"
@@ -70,6 +77,14 @@ protected:
     {
         m_pScene->SetScriptText(strText);
         m_pPage->UpdateFromSelection();
+    }
+    // A script already in the statement view's layout, so that Undo gives it back as it is.
+    void ShowLaidOut(const QString& strText)
+    {
+        ShowScript(strText);
+        m_pScene->ConvertToSimplifiedLayout(0);
+        m_pPage->UpdateFromSelection();
+        ASSERT_EQ(m_pScene->GetScriptText().toStdString(), strText.toStdString());
     }
     // Puts the caret into the script at the first occurrence of the text, and lets the panel look.
     void CaretAt(const QString& strText, int nOffset = 1)
@@ -966,4 +981,325 @@ TEST_F(ActionPageTest, TheAddButtonOffersActionsOrEventsForTheCaret)
     // An empty script takes events.
     ShowScript(QString());
     EXPECT_EQ(m_pPage->GetAddButton()->text(), QStringLiteral("Add Event"));
+}
+
+namespace
+{
+QString ClipboardScript()
+{
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    return pData ? QString::fromUtf8(pData->data(ClipboardMimeType(IDS_CLIPBOARD_ACTION))) : QString();
+}
+
+bool ClipboardHoldsEvents()
+{
+    const QMimeData* pData = QApplication::clipboard()->mimeData();
+    return pData && pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_EVENT));
+}
+
+void PutScriptOnClipboard(const QString& strText)
+{
+    auto* pData = new QMimeData;
+    pData->setData(ClipboardMimeType(IDS_CLIPBOARD_ACTION), strText.toUtf8());
+    QApplication::clipboard()->setMimeData(pData);
+}
+} // namespace
+
+// Cut, copy and paste of whole statements in the statement view: the script after the command, the
+// clipboard, and one step of the movie's history that Undo takes back and Redo brings again. Paste
+// puts the statement on the line after the caret's statement (or first in the body on a header) with
+// that line's indentation; where statements share a line, with one blank on each side.
+TEST_F(ActionPageTest, StatementCommandsEditTheScriptAsOneUndoStep)
+{
+    SetSimplified();
+    const QString strOne = QStringLiteral("onFrame (1) {\n    stop();\n    play();\n}");
+    const QString strBlock =
+        QStringLiteral("onFrame (1) {\n    if (a == 1) {\n        stop();\n    }\n    play();\n}");
+    struct
+    {
+        const QString& strScript;
+        const char* pszCaretAt;
+        int nCommand;
+        const char* pszClipboard; // the statement text on the clipboard before (paste) or after
+        const char* pszResult;    // the script afterwards; null: unchanged
+    } const cases[] = {
+        {strOne, "play", CActionPage::CMD_CUT, "play();", "onFrame (1) {\n    stop();\n}"},
+        {strOne, "stop", CActionPage::CMD_COPY, "stop();", nullptr},
+        {strBlock, "if", CActionPage::CMD_CUT, "if (a == 1) {\n        stop();\n    }",
+         "onFrame (1) {\n    play();\n}"},
+        {strBlock, "if", CActionPage::CMD_COPY, "if (a == 1) {\n        stop();\n    }", nullptr},
+        {strOne, "stop", CActionPage::CMD_PASTE, "trace(\"x\");",
+         "onFrame (1) {\n    stop();\n    trace(\"x\");\n    play();\n}"},
+        {strOne, "onFrame", CActionPage::CMD_PASTE, "trace(\"x\");",
+         "onFrame (1) {\n    trace(\"x\");\n    stop();\n    play();\n}"},
+        {strBlock, "if", CActionPage::CMD_PASTE, "gotoAndPlay(2);",
+         "onFrame (1) {\n    if (a == 1) {\n        stop();\n    }\n    gotoAndPlay(2);\n    play();\n}"},
+        {strBlock, "stop", CActionPage::CMD_PASTE, "if (b) {\n    play();\n}",
+         "onFrame (1) {\n    if (a == 1) {\n        stop();\n        if (b) {\n            play();\n        "
+         "}\n"
+         "    }\n    play();\n}"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszCaretAt) + " " + std::to_string(c.nCommand) + " " + c.pszClipboard);
+        ShowLaidOut(c.strScript);
+        CaretAt(QString::fromUtf8(c.pszCaretAt));
+        if (c.nCommand == CActionPage::CMD_PASTE)
+        {
+            PutScriptOnClipboard(QString::fromUtf8(c.pszClipboard));
+        }
+        else
+        {
+            QApplication::clipboard()->clear();
+        }
+        const bool bUndo = m_app.CanUndo();
+        ASSERT_TRUE(m_pPage->IsStatementCommandEnabled(c.nCommand));
+        const bool bDone = c.nCommand == CActionPage::CMD_CUT    ? m_pPage->CutAtCaret()
+                           : c.nCommand == CActionPage::CMD_COPY ? m_pPage->CopyAtCaret()
+                                                                 : m_pPage->PasteAtCaret();
+        EXPECT_TRUE(bDone);
+        EXPECT_EQ(ClipboardScript().toStdString(), c.pszClipboard);
+        if (!c.pszResult)
+        {
+            // A copy leaves the script and the history as they were.
+            EXPECT_EQ(m_pScene->GetScriptText(), c.strScript);
+            EXPECT_EQ(m_app.CanUndo(), bUndo);
+            continue;
+        }
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.pszResult);
+        EXPECT_EQ(m_pPage->GetEditor()->text().toStdString(), c.pszResult);
+        ASSERT_TRUE(m_app.CanUndo());
+        EXPECT_EQ(m_app.GetUndoStore()->GetUndoDescription(), QStringLiteral("Event script for Scene1"));
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.strScript.toStdString());
+        ASSERT_TRUE(m_app.CanRedo());
+        m_app.Redo();
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.pszResult);
+    }
+    // In the free editor, between statements that share a line: one blank on each side.
+    Profile::WriteInt(QString::fromLatin1(kScriptPanelSection), QStringLiteral("SimpScript"), 0);
+    ScriptEditorSettings::Shared().Load();
+    ScriptEditorSettings::Shared().Save();
+    const QString strShared = QStringLiteral("onFrame (1) {\n    stop(); play();\n}\n");
+    ShowScript(strShared);
+    CaretAt(QStringLiteral("stop"));
+    PutScriptOnClipboard(QStringLiteral("x = 1;"));
+    EXPECT_TRUE(m_pPage->PasteAtCaret());
+    EXPECT_EQ(m_pScene->GetScriptText().toStdString(), "onFrame (1) {\n    stop(); x = 1; play();\n}\n");
+    m_app.Undo();
+    EXPECT_EQ(m_pScene->GetScriptText(), strShared);
+}
+
+// Pastes that cannot act change nothing and leave the history alone: statements pasted outside an
+// event's body, and a statement that would break the script (refused with the parser's message).
+TEST_F(ActionPageTest, StatementCommandsRefuseWhatTheScriptCannotTake)
+{
+    SetSimplified();
+    const QString strOne = QStringLiteral("onFrame (1) {\n    stop();\n}");
+    ShowLaidOut(strOne);
+    bztest::CRecordingMessageService messages;
+    PutScriptOnClipboard(QStringLiteral("play();"));
+    CaretAt(QStringLiteral("}"), 0);
+    EXPECT_FALSE(m_pPage->IsStatementCommandEnabled(CActionPage::CMD_PASTE));
+    EXPECT_TRUE(m_pPage->GetEditor()->IsPasteBlocked());
+    EXPECT_FALSE(m_pPage->PasteAtCaret());
+    EXPECT_EQ(m_pScene->GetScriptText(), strOne);
+
+    PutScriptOnClipboard(QStringLiteral("x = ;"));
+    CaretAt(QStringLiteral("stop"));
+    EXPECT_TRUE(m_pPage->IsStatementCommandEnabled(CActionPage::CMD_PASTE));
+    EXPECT_FALSE(m_pPage->GetEditor()->IsPasteBlocked());
+    EXPECT_FALSE(m_pPage->PasteAtCaret());
+    ASSERT_EQ(messages.m_aMessages.size(), 1u);
+    EXPECT_TRUE(messages.m_aMessages[0].startsWith(
+        QStringLiteral("This action would result in script containing errors.\n\nThe error was \"")));
+    EXPECT_EQ(m_pScene->GetScriptText(), strOne);
+    EXPECT_EQ(m_pPage->GetEditor()->text(), strOne);
+    EXPECT_FALSE(m_app.CanUndo());
+}
+
+// On an event's header the commands take the whole event: copy puts it on the clipboard as copied
+// events, cut also takes it out of the script as one undo step, and paste hands copied events to the
+// main window's "Paste Script", which puts them into the script.
+TEST_F(ActionPageTest, EventCommandsCopyCutAndPasteWholeEvents)
+{
+    SetSimplified();
+    const QString strTwo = QStringLiteral("onFrame (1) {\n    stop();\n}\nonFrame (2) {\n    play();\n}");
+    ShowLaidOut(strTwo);
+    QApplication::clipboard()->clear();
+    CaretAt(QStringLiteral("onFrame (2"));
+    EXPECT_TRUE(m_pPage->IsStatementCommandEnabled(CActionPage::CMD_COPY));
+    EXPECT_TRUE(m_pPage->CopyAtCaret());
+    EXPECT_TRUE(ClipboardHoldsEvents());
+    EXPECT_EQ(m_pScene->GetScriptText(), strTwo);
+    EXPECT_FALSE(m_app.CanUndo());
+
+    // Pasted into the first event: the second one comes again, as one step.
+    CaretAt(QStringLiteral("stop"));
+    EXPECT_TRUE(m_pPage->IsStatementCommandEnabled(CActionPage::CMD_PASTE));
+    EXPECT_TRUE(m_pPage->PasteAtCaret());
+    EXPECT_EQ(m_pScene->GetScriptText().count(QStringLiteral("onFrame (2) {\n    play();\n}")), 2)
+        << m_pScene->GetScriptText().toStdString();
+    EXPECT_EQ(m_pPage->GetEditor()->text(), m_pScene->GetScriptText());
+    ASSERT_TRUE(m_app.CanUndo());
+    m_app.Undo();
+    EXPECT_EQ(m_pScene->GetScriptText(), strTwo);
+    m_pPage->UpdateFromSelection();
+
+    // Cut of the first event.
+    QApplication::clipboard()->clear();
+    CaretAt(QStringLiteral("onFrame (1"));
+    EXPECT_TRUE(m_pPage->CutAtCaret());
+    EXPECT_TRUE(ClipboardHoldsEvents());
+    EXPECT_EQ(m_pScene->GetScriptText(), QStringLiteral("onFrame (2) {\n    play();\n}"));
+    m_app.Undo();
+    EXPECT_EQ(m_pScene->GetScriptText(), strTwo);
+}
+
+// Move up and down: the selected events (else the caret's) change places with their neighbour, as one
+// undo step; the caret follows to the place one above (below) where its event stood. The first event
+// does not go up and the last not down: the command is off there and changes nothing.
+TEST_F(ActionPageTest, MoveUpAndDownReorderTheEvents)
+{
+    SetSimplified();
+    const QString strThree = QStringLiteral("onFrame (1) {\n    stop();\n}\nonFrame (2) {\n    "
+                                            "play();\n}\nonFrame (3) {\n    gotoAndPlay(1);\n}");
+    const QString strOne = QStringLiteral("onFrame (1) {\n    stop();\n}");
+    const QString strTwo = QStringLiteral("onFrame (2) {\n    play();\n}");
+    const QString strLast = QStringLiteral("onFrame (3) {\n    gotoAndPlay(1);\n}");
+    struct
+    {
+        const char* pszCaretAt;
+        bool bUp;
+        bool bEnabled;
+        QString strResult;
+        const char* pszCaretEvent; // the header the caret stands on afterwards
+    } const cases[] = {
+        {"onFrame (2", true, true, strTwo + u'\n' + strOne + u'\n' + strLast, "onFrame (2)"},
+        {"onFrame (2", false, true, strOne + u'\n' + strLast + u'\n' + strTwo, "onFrame (2)"},
+        {"onFrame (3", true, true, strOne + u'\n' + strLast + u'\n' + strTwo, "onFrame (3)"},
+        {"onFrame (1", false, true, strTwo + u'\n' + strOne + u'\n' + strLast, "onFrame (1)"},
+        {"onFrame (1", true, false, strThree, nullptr},
+        {"onFrame (3", false, false, strThree, nullptr},
+        {"play", true, false, strThree, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszCaretAt) + (c.bUp ? " up" : " down"));
+        ShowLaidOut(strThree);
+        CaretAt(QString::fromUtf8(c.pszCaretAt));
+        const int nCommand = c.bUp ? CActionPage::CMD_MOVE_UP : CActionPage::CMD_MOVE_DOWN;
+        EXPECT_EQ(m_pPage->IsStatementCommandEnabled(nCommand), c.bEnabled);
+        const bool bUndo = m_app.CanUndo();
+        EXPECT_EQ(m_pPage->MoveSelectedEvents(c.bUp), c.bEnabled);
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.strResult.toStdString());
+        EXPECT_EQ(m_pPage->GetEditor()->text(), m_pScene->GetScriptText());
+        if (!c.bEnabled)
+        {
+            EXPECT_EQ(m_app.CanUndo(), bUndo);
+            continue;
+        }
+        const int nCaret = m_pPage->GetEditor()->GetCaret();
+        EXPECT_EQ(m_pScene->GetScriptText().mid(nCaret, 11), QString::fromUtf8(c.pszCaretEvent));
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText(), strThree);
+        m_app.Redo();
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.strResult.toStdString());
+    }
+    // Two selected events move together.
+    ShowLaidOut(strThree);
+    CaretAt(QStringLiteral("onFrame (3"));
+    CEventList& list = m_pScene->GetEventList();
+    list.SelectOnlyChild(list.GetChildren().GetTail());
+    list.AddToSelection(list.GetChildAt(list.GetChildren().NextOf(list.GetChildren().GetHeadPosition())),
+                        false);
+    EXPECT_TRUE(m_pPage->MoveSelectedEvents(true));
+    EXPECT_EQ(m_pScene->GetScriptText().toStdString(),
+              (strTwo + u'\n' + strLast + u'\n' + strOne).toStdString());
+}
+
+// The statement view's keys carry the commands: Ctrl+C and Ctrl+X on the marked statement, Ctrl+V
+// (a second one within half the double-click time is the same request and pastes nothing more).
+TEST_F(ActionPageTest, TheStatementViewsKeysCarryTheCommands)
+{
+    SetSimplified();
+    ShowLaidOut(QStringLiteral("onFrame (1) {\n    stop();\n    play();\n}"));
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    pEditor->setFocus();
+    CaretAt(QStringLiteral("play"));
+    QTest::keyClick(pEditor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ClipboardScript(), QStringLiteral("play();"));
+    CaretAt(QStringLiteral("stop"));
+    QTest::keyClick(pEditor, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(ClipboardScript(), QStringLiteral("stop();"));
+    EXPECT_EQ(m_pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    play();\n}"));
+    CaretAt(QStringLiteral("play"));
+    QTest::keyClick(pEditor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(pEditor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_pScene->GetScriptText(), QStringLiteral("onFrame (1) {\n    play();\n    stop();\n}"));
+    // The context menu offers the same commands.
+    CaretAt(QStringLiteral("stop"));
+    std::unique_ptr<QMenu> pMenu(pEditor->CreateContextMenu());
+    QStringList aTexts;
+    for (QAction* p : pMenu->actions())
+    {
+        if (!p->isSeparator())
+        {
+            aTexts << p->text();
+        }
+    }
+    EXPECT_TRUE(aTexts.contains(QStringLiteral("Cu&t"))) << aTexts.join(u'|').toStdString();
+    EXPECT_TRUE(aTexts.contains(QStringLiteral("&Paste")));
+    EXPECT_FALSE(aTexts.contains(QStringLiteral("Select &All")));
+}
+
+// The statement view's arrows move the caret from header to statement to statement, and the assistant
+// follows; up and down step over the statements inside a block. With nowhere to go the caret stays.
+// The event the caret goes into becomes the selected event.
+TEST_F(ActionPageTest, TheStatementViewsArrowsMoveFromStatementToStatement)
+{
+    SetSimplified();
+    const QString strScript =
+        QStringLiteral("onFrame (1) {\n    if (a == 1) {\n        stop();\n    }\n    play();\n}\n"
+                       "onFrame (2) {\n    stop();\n}");
+    ShowLaidOut(strScript);
+    struct
+    {
+        const char* pszFrom;
+        Qt::Key key;
+        const char* pszTo; // null: the caret stays
+    } const cases[] = {
+        {"onFrame (1", Qt::Key_Right, "if (a"},
+        {"onFrame (1", Qt::Key_Down, "onFrame (2"},
+        {"if (a", Qt::Key_Right, "stop();\n    }"},
+        {"if (a", Qt::Key_Down, "play"},
+        {"play", Qt::Key_Up, "if (a"},
+        {"play", Qt::Key_Left, "stop();\n    }"},
+        {"play", Qt::Key_Right, "onFrame (2"},
+        {"onFrame (2", Qt::Key_Left, "play"},
+        {"onFrame (1", Qt::Key_Left, nullptr},
+        {"stop();\n}", Qt::Key_Right, nullptr},
+    };
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszFrom) + " " + std::to_string(c.key));
+        CaretAt(QString::fromUtf8(c.pszFrom));
+        const int nBefore = pEditor->GetCaret();
+        QTest::keyClick(pEditor, c.key);
+        const int nExpected = c.pszTo ? int(strScript.indexOf(QString::fromUtf8(c.pszTo))) : nBefore;
+        EXPECT_EQ(pEditor->GetCaret(), nExpected);
+        EXPECT_EQ(m_pScene->GetScriptText(), strScript);
+        if (c.pszTo && m_pPage->GetCaretInfo().GetStatement())
+        {
+            EXPECT_EQ(m_pPage->GetCaretInfo().statementStart, nExpected);
+        }
+    }
+    // Into the second event: it is the selected one now.
+    CaretAt(QStringLiteral("play"));
+    QTest::keyClick(pEditor, Qt::Key_Right);
+    auto* pSelected = dynamic_cast<CEventObj*>(m_pScene->GetEventList().GetFirstSelectedChild());
+    ASSERT_NE(pSelected, nullptr);
+    EXPECT_EQ(pSelected->GetHeaderPosition(), int(strScript.indexOf(QStringLiteral("onFrame (2"))));
+    EXPECT_EQ(m_pPage->GetAssistantPage()->objectName(), QStringLiteral("CEventAtFrameDlg"));
 }
