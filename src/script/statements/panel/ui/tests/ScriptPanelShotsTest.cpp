@@ -4,6 +4,7 @@
 // saved there for each (run it under a virtual X server to see the panel as the user does).
 #include <functional>
 
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -98,6 +99,18 @@ TEST_F(ScriptPanelShotsTest, TheOutlineAndTheAssistantShowTheSampleMoviesScripts
     pFrame->ShowPanel(kScriptPanel);
     auto* pPanel = dynamic_cast<CActionPage*>(pFrame->GetPanel(kScriptPanel));
     ASSERT_NE(pPanel, nullptr);
+    // Docked below the stage, tall enough for the assistant, the outline and a few lines of script.
+    pFrame->DockPanelAt(pPanel, Qt::BottomDockWidgetArea);
+    bztest::SettleEvents();
+    QWidget* pDock = pPanel;
+    while (pDock && !qobject_cast<QDockWidget*>(pDock))
+    {
+        pDock = pDock->parentWidget();
+    }
+    if (auto* pDockWidget = qobject_cast<QDockWidget*>(pDock))
+    {
+        pFrame->resizeDocks({pDockWidget}, {380}, Qt::Vertical);
+    }
     bztest::SettleEvents();
     pPanel->SetOutlineShown(true);
     pPanel->SetAssistantShown(true);
@@ -120,6 +133,8 @@ TEST_F(ScriptPanelShotsTest, TheOutlineAndTheAssistantShowTheSampleMoviesScripts
         {
             pGrand->SelectOnly(pParent, true);
         }
+        pDoc->GetDocObj()->UpdateViews();
+        bztest::SettleEvents();
         pPanel->UpdateFromSelection();
         if (pPanel->GetSelectedSymbol() != pSymbol)
         {
@@ -132,9 +147,11 @@ TEST_F(ScriptPanelShotsTest, TheOutlineAndTheAssistantShowTheSampleMoviesScripts
         }
         EXPECT_EQ(pPanel->GetEditor()->text(), pSymbol->GetScriptText());
         pPanel->GetEditor()->setFocus();
+        pSymbol->SetScriptSelection(nStatement + 1, nStatement + 1);
         pPanel->GetEditor()->SetCaret(nStatement + 1);
         pPanel->UpdateAssistant();
         bztest::SettleEvents();
+        EXPECT_EQ(pPanel->GetEditor()->GetCaret(), nStatement + 1);
         EXPECT_FALSE(pPanel->GetAssistLine().trimmed().isEmpty());
         ASSERT_NE(pPanel->GetAssistantPage(), nullptr) << pPanel->GetAssistLine().toStdString();
         EXPECT_TRUE(pPanel->GetAssistantPage()->isVisible());
