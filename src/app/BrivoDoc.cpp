@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/DocumentSaving.h"
 #include "document/BackupSettings.h"
 #include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
@@ -210,6 +211,8 @@ bool CBrivoDoc::OpenDocument(const QString& strPath, QString* pstrError)
     }
     SetModifiedFlag(false);
     pNew->PurgeMissingFileParameters(QFileInfo(strPath).absoluteFilePath());
+    // The movie's root keeps the template it was made from as its own source file.
+    m_strTemplatePath = pNew->GetSourcePath();
     // Scripts queued in the movie (what the parameters of a movie it replaced changed) run once, now
     // that it is open; the movie without them differs from its file.
     if (!pNew->GetSettings().m_aPendingAfterOpenScripts.empty())
@@ -238,6 +241,10 @@ bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
     {
         try
         {
+            if (m_pDocObj)
+            {
+                m_pDocObj->SetSourceFile(m_strTemplatePath);
+            }
             CArchive ar(&memory, CArchive::store);
             ar.m_pDocument = this;
             Serialize(ar);
@@ -268,7 +275,18 @@ bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
     SetPathName(strPath);
     SetTitle(strPath);
     SetModifiedFlag(false);
+    // The file is now this build's.
+    if (m_pDocObj)
+    {
+        m_pDocObj->SetCreatorBuildName(GetRunningBuildName());
+    }
     return true;
+}
+
+bool NeedsSaving(CBrivoDoc& doc)
+{
+    return doc.IsModified() ||
+           (!doc.GetPathName().isEmpty() && doc.GetDocObj()->GetCreatorBuildName() != GetRunningBuildName());
 }
 
 bool CBrivoDoc::KeepBackup(const QString& strPath, QString& strReason)
@@ -367,6 +385,7 @@ void CBrivoDoc::RunUndoStep(bool bRedo)
         {
             bRedo ? m_pUndoStore->Redo() : m_pUndoStore->Undo();
         }
+        m_strTemplatePath = m_pDocObj->GetSourcePath();
     }
     NotifyAfterUndoRedo(this);
 }

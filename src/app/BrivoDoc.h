@@ -138,7 +138,7 @@ public:
     bool BrowseReplaceContent(QString& strPath);
     bool ReplaceContent(QString& strPath);
     // The movie file this movie was made from (a template, or the file whose content replaced its
-    // own); empty for a movie made from nothing. It lives with the open movie and is not saved.
+    // own); empty for a movie made from nothing. Saved with the movie as its root's own source file.
     const QString& GetTemplatePath() const { return m_strTemplatePath; }
     void SetTemplatePath(const QString& strPath) { m_strTemplatePath = strPath; }
 

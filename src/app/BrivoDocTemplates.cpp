@@ -35,6 +35,13 @@ bool CanTakeContentFrom(CDocObj* pDoc, CDocObj* pOther)
     return pOther && pOther != pDoc && !pDoc->IsDirectEditing() && !pOther->IsDirectEditing() &&
            pOther->HasChildren();
 }
+// The template a movie was made from: the document knows it, and the movie's root keeps it as its own
+// source file, so that the movie file and the undo states carry it.
+void RecordTemplate(CBrivoDoc& doc, const QString& strPath)
+{
+    doc.SetTemplatePath(strPath);
+    doc.GetDocObj()->SetSourceFile(strPath);
+}
 } // namespace
 
 bool CBrivoDoc::FindDefaultTemplate(QString& strPath)
@@ -57,7 +64,7 @@ bool CBrivoDoc::OpenAsTemplate(const QString& strPath)
     {
         pDoc->SetNameRaw(strName);
     }
-    SetTemplatePath(QFileInfo(strPath).absoluteFilePath());
+    RecordTemplate(*this, QFileInfo(strPath).absoluteFilePath());
     SetPathName(QString());
     m_strTitle = strTitle;
     StampActivation();
@@ -110,9 +117,9 @@ bool CBrivoDoc::AdoptContentFrom(CBrivoDoc& other)
         return false;
     }
     const QString strName = m_pDocObj->GetName();
+    // One undo step brings the whole old movie back into the new root, with the template it named.
+    m_pDocObj->AnnounceMovieChange(LoadResString(IDS_UNDO_REPLACE_CONTENT), true, 0);
     CDocObj* pOld = AttachDocObj(other.DetachDocObj());
-    // The undo states describe the old movie: they cannot be replayed on the new one.
-    m_pUndoStore.reset();
     CBrivoObj::DeleteObject(pOld);
     CBrivoObj::FlushPendingDeletes();
     m_pDocObj->SetNameRaw(strName);
@@ -144,7 +151,7 @@ bool CBrivoDoc::ReplaceContentFromFile(QString& strPath)
     {
         return false;
     }
-    SetTemplatePath(QFileInfo(strPath).absoluteFilePath());
+    RecordTemplate(*this, QFileInfo(strPath).absoluteFilePath());
     return true;
 }
 

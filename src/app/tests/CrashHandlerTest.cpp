@@ -70,5 +70,8 @@ TEST(CrashHandlerDeathTest, ReportAndRescuedCopyAreWrittenAndTheOriginalIsUntouc
         ASSERT_TRUE(rescued.OpenDocument(QDir(strFolder).filePath(QStringLiteral("story (rescued).bzm"))));
         EXPECT_DOUBLE_EQ(rescued.GetDocObj()->GetSettings().m_stageSize.x, 777);
         EXPECT_EQ(ReadAll(strMovie), original);
+        // The copy was written whole and renamed into place: no temporary file is left beside it.
+        EXPECT_EQ(QDir(strFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{aReports[0], QStringLiteral("story (rescued).bzm")}));
     }
 }

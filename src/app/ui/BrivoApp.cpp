@@ -12,6 +12,7 @@
 
 #include "app/BrivoDoc.h"
 #include "app/CrashHandler.h"
+#include "app/DocumentSaving.h"
 #include "app/MovieExport.h"
 #include "app/StringIds.h"
 #include "app/files/FilePath.h"
@@ -25,6 +26,7 @@
 #include "app/ui/MainMenu.h"
 #include "app/ui/ResourcePictures.h"
 #include "app/ui/StringIds.h"
+#include "app/ui/content/ComponentTool.h"
 #include "document/DocObj.h"
 #include "document/DocumentActivityObserver.h"
 #include "foundation/CachedOptions.h"
@@ -41,6 +43,7 @@
 namespace
 {
 CBrivoApp* s_pApp = nullptr;
+constexpr int kComponentToolCommand = 33194;
 
 bool HasExtension(const QString& strPath, const char* pszExt)
 {
@@ -141,6 +144,11 @@ QWidget* CBrivoApp::CreateMainWindow()
     if (!IsFreshWorkspace())
     {
         pFrame->LoadWorkspace();
+    }
+    // The component the component tool placed last time is ready again.
+    if (auto* pTool = dynamic_cast<CComponentTool*>(pFrame->GetTool(kComponentToolCommand)))
+    {
+        pTool->LoadLastActiveComponent();
     }
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) && !m_pfnPrompt)
     {
@@ -390,7 +398,7 @@ bool CBrivoApp::OnFileSaveAll()
     for (int i = 0; i < m_template.GetDocumentCount(); ++i)
     {
         CBrivoDoc* pDoc = m_template.GetDocument(i);
-        if (pDoc->IsModified() && !OnFileSave(pDoc))
+        if (NeedsSaving(*pDoc) && !OnFileSave(pDoc))
         {
             aFailed.append(pDoc->GetPathName().isEmpty() ? pDoc->GetTitle() : pDoc->GetPathName());
         }

@@ -1,6 +1,7 @@
 // The commands the main frame handles itself, with their enabling rules: the File menu's movie commands,
 // Undo and Redo, zoom and view, panels and toolbars, Help. Every other command of the menus goes to the
 // active movie's command handlers.
+#include "app/DocumentSaving.h"
 #include "app/ui/BrivoApp.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/CommandIds.h"
@@ -122,7 +123,7 @@ void CBrivoFrame::BindFileCommands()
             BrivoDocTemplate& t = a->GetDocTemplate();
             for (int i = 0; i < t.GetDocumentCount(); ++i)
             {
-                if (t.GetDocument(i)->IsModified())
+                if (NeedsSaving(*t.GetDocument(i)))
                 {
                     return Enabled(true);
                 }

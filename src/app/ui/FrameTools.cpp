@@ -1,11 +1,15 @@
 // The stage tools the frame owns and the Tools menu's commands that choose them. The selection tool is
 // the default: a drawing tool hands back to it when it has finished its object.
+#include <QToolButton>
+
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
 #include "app/ui/FrameWizardMode.h"
 #include "app/ui/StagePreviewHost.h"
 #include "app/ui/content/ComponentTool.h"
+#include "app/ui/content/ComponentToolButton.h"
 #include "foundation/DrawingToolsMode.h"
+#include "panels/tools/ui/LayoutPage.h"
 #include "panels/trees/ui/ComponentsPage.h"
 #include "script/statements/panel/ui/DebugPage.h"
 #include "stage/ui/AutoShapeTool.h"
@@ -35,6 +39,7 @@ constexpr int kMotionPathToolCommand = 33062;
 constexpr int kAutoShapeToolCommand = 33191;
 constexpr int kTextToolCommand = 33043;
 constexpr int kComponentToolCommand = 33194;
+constexpr int kToolsPanel = 33372; // the Tools panel by its show command
 // The View menu's command of the stage window, and the id its toolbar button may carry instead.
 constexpr int kRulersCommand = 33391;
 constexpr int kRulersButton = 33431;
@@ -96,6 +101,15 @@ void CBrivoFrame::BindToolCommands()
                 return SCommandState{
                     HasScene(), m_pCurrentTool == pSelect && pSelect->IsModeChecked(docObj(), nId), true};
             });
+    }
+    // The component tool's button in the Tools panel opens the tool's menu of recent components.
+    auto* pComponentTool = static_cast<CComponentTool*>(m_aTools[kComponentToolCommand].get());
+    if (auto* pPage = dynamic_cast<CLayoutPage*>(GetPanel(kToolsPanel)))
+    {
+        if (QToolButton* pButton = pPage->GetButton(kComponentToolCommand))
+        {
+            new CComponentToolButton(pButton, pComponentTool, [this] { SendCommand(kComponentToolCommand); });
+        }
     }
     // The play commands go to the movie, which plays in the stage window through this host.
     new CStagePreviewHost(this);

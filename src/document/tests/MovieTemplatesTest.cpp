@@ -100,7 +100,15 @@ TEST(MovieTemplates, ReplacingContentKeepsTheMoviesNamePathAndWindow)
     EXPECT_EQ(app.GetDocObj()->GetName(), strName);
     EXPECT_EQ(app.GetTemplatePath(), QFileInfo(files.strOther).absoluteFilePath());
     EXPECT_TRUE(app.IsModified());
-    EXPECT_FALSE(app.CanUndo()); // the steps of the old content are gone with it
+    // One step takes the replacement back, with the template the old content named, and brings it again.
+    ASSERT_TRUE(app.CanUndo());
+    app.Undo();
+    EXPECT_EQ(SceneObjects(app), 1);
+    EXPECT_TRUE(app.GetTemplatePath().isEmpty());
+    EXPECT_FALSE(app.CanUndo());
+    app.Redo();
+    EXPECT_EQ(SceneObjects(app), 3);
+    EXPECT_EQ(app.GetTemplatePath(), QFileInfo(files.strOther).absoluteFilePath());
 
     // An empty path asks for the file.
     SFiles more;

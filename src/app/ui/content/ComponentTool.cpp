@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include <QFileInfo>
+#include <QMenu>
 
 #include "app/BrivoDoc.h"
 #include "app/ui/WaitCursor.h"
@@ -12,7 +13,9 @@
 #include "foundation/StringTable.h"
 #include "model/DocUpdateScope.h"
 #include "model/symbol/SymbolObj.h"
+#include "panels/trees/ui/ComponentsPage.h"
 #include "stage/ui/ViewWnd.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -102,7 +105,123 @@ QString CComponentTool::GetToolName() const
 
 bool CComponentTool::IsShiftPressed(unsigned nFlags) const
 {
+    // The band this tool draws takes the component's proportions (ConstrainPoint), never a square.
+    return !m_bOwnConstraint && CRectTool::IsShiftPressed(nFlags);
+}
+
+bool CComponentTool::IsConstrained(unsigned nFlags) const
+{
     return m_bAspectLocked || CRectTool::IsShiftPressed(nFlags);
+}
+
+CDoublePoint CComponentTool::ConstrainPoint(const CDoublePoint& pt, const CDoublePoint& anchor) const
+{
+    if (m_bounds.GetWidth() <= 0.0 || m_bounds.GetHeight() <= 0.0)
+    {
+        return pt;
+    }
+    return CDoublePoint(
+        pt.x, std::trunc(anchor.y + (pt.x - anchor.x) * m_bounds.GetHeight() / m_bounds.GetWidth()));
+}
+
+void CComponentTool::OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    if (!m_bDrawing)
+    {
+        CRectTool::OnViewDrag(w, nFlags, x, y);
+        return;
+    }
+    m_bOwnConstraint = true;
+    CRectTool::OnViewDrag(w, nFlags, x, y);
+    m_bOwnConstraint = false;
+    CSymbolObj* pTarget = GetTarget(w);
+    if (pTarget && IsConstrained(nFlags) && !IsUnset(m_anchor) && !IsUnset(m_lastPoint))
+    {
+        m_lastPoint = ConstrainPoint(m_lastPoint, m_anchor);
+        m_feedbackRect = QRect(ToClient(w, pTarget, m_anchor), ToClient(w, pTarget, m_lastPoint));
+        w->InvalidateFeedback();
+    }
+}
+
+void CComponentTool::OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y)
+{
+    m_bConstrainedDrag = m_bDrawing && IsConstrained(nFlags);
+    m_bOwnConstraint = m_bDrawing;
+    CRectTool::OnViewEndDrag(w, nFlags, x, y);
+    m_bOwnConstraint = false;
+    m_bConstrainedDrag = false;
+}
+
+QString CComponentTool::GetRecentPath(int nId) const
+{
+    const int nIndex = nId - kFirstRecentCommand;
+    return nIndex >= 0 && nIndex < 10 && size_t(nIndex) < m_aRecent.size() ? m_aRecent[size_t(nIndex)].strPath
+                                                                           : QString();
+}
+
+void CComponentTool::BuildComponentMenu(QMenu& menu)
+{
+    if (!m_pActive)
+    {
+        LoadLastActiveComponent();
+    }
+    for (size_t i = 0; i < m_aRecent.size() && i < 10; ++i)
+    {
+        QAction* pAction = AddMenuCommand(&menu, QFileInfo(m_aRecent[i].strPath).completeBaseName(),
+                                          kFirstRecentCommand + int(i));
+        pAction->setCheckable(true);
+        pAction->setChecked(m_aRecent[i].strPath == m_strActivePath);
+    }
+    if (!m_aRecent.empty())
+    {
+        menu.addSeparator();
+    }
+    AddMenuCommand(&menu, LoadResString(IDS_COMPONENT_TOOL_ADD), kAddComponentsCommand);
+    if (!m_aRecent.empty())
+    {
+        AddMenuCommand(&menu, LoadResString(IDS_COMPONENT_TOOL_REMOVE_ALL), kRemoveAllCommand);
+    }
+    if (m_pActive)
+    {
+        AddMenuCommand(&menu, LoadResString(IDS_COMPONENT_TOOL_REMOVE_SELECTED), kRemoveSelectedCommand);
+    }
+}
+
+bool CComponentTool::ShowComponentMenu(QWidget* pOwner, const QPoint& ptScreen)
+{
+    QMenu menu(pOwner);
+    BuildComponentMenu(menu);
+    return RunComponentMenuCommand(TrackMenu(&menu, ptScreen, pOwner, 0));
+}
+
+bool CComponentTool::RunComponentMenuCommand(int nId)
+{
+    switch (nId)
+    {
+    case kRemoveAllCommand:
+        Deactivate();
+        m_aRecent.clear();
+        SelectComponent(QString());
+        return false;
+    case kRemoveSelectedCommand:
+        ForgetComponent(m_strActivePath);
+        if (!m_aRecent.empty())
+        {
+            SelectComponent(m_aRecent.front().strPath);
+        }
+        return false;
+    case kAddComponentsCommand:
+    {
+        CComponentsPageModal dialog;
+        dialog.exec();
+        return false;
+    }
+    default:
+    {
+        const QString strPath = GetRecentPath(nId);
+        return !strPath.isEmpty() && SelectComponent(strPath);
+    }
+    }
 }
 
 QStringList CComponentTool::GetRecentPaths() const
@@ -141,6 +260,8 @@ bool CComponentTool::SelectComponent(const QString& strPath)
         if (CSymbolObj* pClip = InsertComponentMovie(*scratch.GetDocObj(), *m_pActive, nullptr, true, true))
         {
             m_bounds = pClip->GetBounds(0, true, false);
+            // A clip scales: its own or its forced lock for scaling keeps the proportions.
+            m_bAspectLocked = pClip->GetAspectLock(0) != 0 || pClip->GetAspectLock(2) != 0;
             bOk = true;
         }
         m_pActive = LoadMovieForInsert(strPath);
@@ -325,6 +446,10 @@ void CComponentTool::CreateShape(CViewWnd* w)
         return;
     }
     TouchComponent(m_strActivePath);
+    if (m_bConstrainedDrag)
+    {
+        m_endPoint = ConstrainPoint(m_endPoint, m_anchor);
+    }
     CDoubleRect rc(m_anchor.x, m_anchor.y, m_endPoint.x, m_endPoint.y);
     rc.Normalize(true);
     // The clip's own bounds (before its matrix) fill the rectangle.
@@ -335,7 +460,7 @@ void CComponentTool::CreateShape(CViewWnd* w)
     }
     CMatrix3 m = pClip->GetMatrix();
     const double sx = rc.GetWidth() / bounds.GetWidth();
-    const double sy = m_bAspectLocked ? sx : rc.GetHeight() / bounds.GetHeight();
+    const double sy = m_bConstrainedDrag || m_bAspectLocked ? sx : rc.GetHeight() / bounds.GetHeight();
     m.SetScales(sx, sy);
     m.SetTranslation(CDoublePoint());
     m.SetTranslation(rc.GetTopLeft() - m.TransformPoint(bounds.GetTopLeft()));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <QPoint>
 #include <QString>
 
 #include "document/import/MovieInsert.h"
@@ -13,6 +14,9 @@
 // short list of the components used lately. A click inserts the active component at its natural size
 // with its reference point on the clicked point; a drag inserts it scaled to the dragged rectangle.
 // The list and the active component are kept in the settings (section "CompTool").
+class QMenu;
+class QWidget;
+
 class CComponentTool : public CRectTool
 {
 public:
@@ -23,6 +27,24 @@ public:
     bool IsShiftPressed(unsigned nFlags) const override;
     void OnViewClick(CViewWnd* w, unsigned nFlags, int x, int y) override;
     void OnViewBeginDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    void OnViewDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;
+    void OnViewEndDrag(CViewWnd* w, unsigned nFlags, int x, int y) override;
+
+    // Shift, or a component that keeps its proportions: a drag keeps the component's proportions.
+    bool IsConstrained(unsigned nFlags) const;
+    // The dragged corner brought to the component's proportions: x stays, y follows it (whole twips).
+    CDoublePoint ConstrainPoint(const CDoublePoint& pt, const CDoublePoint& anchor) const;
+    bool IsAspectLocked() const { return m_bAspectLocked; }
+
+    // The menu of the tool's button: the recent components by name (the active one checked), then
+    // adding components and taking them off the list.
+    void BuildComponentMenu(QMenu& menu);
+    // Shows that menu for the owner at the screen point and runs the chosen command; true when a
+    // recent component became the active one.
+    bool ShowComponentMenu(QWidget* pOwner, const QPoint& ptScreen);
+    bool RunComponentMenuCommand(int nId);
+    // The file of a recent-component command; empty for any other command.
+    QString GetRecentPath(int nId) const;
 
     // Makes a file the active component; false (and the file leaves the list) when it is no component.
     bool SelectComponent(const QString& strPath);
@@ -38,6 +60,13 @@ public:
     QStringList GetRecentPaths() const;
 
     static constexpr int kMaxRecent = 9;
+    enum : int
+    {
+        kFirstRecentCommand = 36000, // one command a recent component, in list order
+        kAddComponentsCommand = 36010,
+        kRemoveAllCommand = 7793,
+        kRemoveSelectedCommand = 7794
+    };
 
 protected:
     void CreateShape(CViewWnd* w) override;
@@ -57,4 +86,7 @@ private:
     bool m_bAspectLocked = false;
     std::vector<SRecent> m_aRecent;
     bool m_bLoadLastPending = true;
+    // While this tool draws its band, Shift is the component's proportions rather than a square.
+    bool m_bOwnConstraint = false;
+    bool m_bConstrainedDrag = false;
 };

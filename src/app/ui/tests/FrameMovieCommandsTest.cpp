@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenuBar>
+#include <QStyleHints>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -15,15 +20,19 @@
 #include "app/files/FileLocation.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/content/ComponentTool.h"
+#include "app/ui/content/ComponentToolButton.h"
 #include "app/ui/content/ContentCommands.h"
 #include "authoring/runtime/KVObjectBase.h"
 #include "authoring/runtime/KVValue.h"
 #include "foundation/CachedOptions.h"
 #include "model/ComponentDefinition.h"
 #include "model/symbol/SymbolObj.h"
+#include "panels/tools/ui/LayoutPage.h"
+#include "player/ui/PreviewControl.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ReportWindow.h"
+#include "ui/framework/menus/MenuUtil.h"
 
 namespace
 {
@@ -37,7 +46,8 @@ enum : int
     kUpdateProject = 33742,
     kMovieHelp = 33173,
     kShowAdvancedActions = 33702,
-    kComponentTool = 33194
+    kComponentTool = 33194,
+    kToolsPanel = 33372
 };
 
 void AllowComponentAuthoring(bool bAllow)
@@ -333,6 +343,54 @@ TEST_F(FrameMovieCommandsTest, UpdateFromTemplateKeepsWizardSettings)
     EXPECT_TRUE(strUsed.isEmpty());
 }
 
+// A movie made from a template keeps the template's path in its file: reopened, it updates from the
+// template (one undo step takes the update back), and the Update Movie tool finds the template too.
+TEST_F(FrameMovieCommandsTest, SavedMovieUpdatesFromItsTemplate)
+{
+    MovieTemplateLocation location;
+    const QString strFolder = UseFolder(location, Path("templates"));
+    const QString strTemplate = WriteWizardMovie(QDir(strFolder).filePath(QStringLiteral("wizard.bzm")), 640,
+                                                 QStringLiteral("Template"));
+    const QString strMine = Path("mine.bzm");
+    {
+        CBrivoDoc made;
+        ASSERT_TRUE(made.OpenAsTemplate(strTemplate));
+        made.GetDocObj()->GetComponentScope().Get()->SetProperty(QStringLiteral("title"),
+                                                                 CKVValue(QStringLiteral("Mine")), false);
+        ASSERT_TRUE(made.SaveDocument(strMine));
+    }
+    // The template changes after the movie was saved.
+    WriteWizardMovie(strTemplate, 800, QStringLiteral("Newer"));
+    {
+        CBrivoDoc reopened;
+        ASSERT_TRUE(reopened.OpenDocument(strMine));
+        EXPECT_EQ(reopened.GetTemplatePath(), strTemplate);
+        QString strUsed;
+        ASSERT_TRUE(UpdateMovieFromTemplate(reopened, strUsed));
+        EXPECT_EQ(strUsed, strTemplate);
+        EXPECT_EQ(reopened.GetDocObj()->GetSettings().m_stageSize.x, 800);
+        EXPECT_EQ(WizardTitle(reopened.GetDocObj()), QStringLiteral("Mine"));
+        ASSERT_TRUE(reopened.CanUndo());
+        reopened.Undo();
+        EXPECT_EQ(reopened.GetDocObj()->GetSettings().m_stageSize.x, 640);
+        EXPECT_EQ(WizardTitle(reopened.GetDocObj()), QStringLiteral("Mine"));
+        EXPECT_EQ(reopened.GetTemplatePath(), strTemplate);
+        EXPECT_FALSE(reopened.CanUndo());
+    }
+
+    ASSERT_TRUE(Start());
+    m_messages.m_nAnswer = IDOK;
+    m_strOpenAnswer = strMine;
+    ASSERT_TRUE(Frame()->SendCommand(kUpdateMovie));
+    EXPECT_EQ(ReportText(), "The following BZM files were successfully updated:\n\t" + strMine.toStdString() +
+                                " <-- " + strTemplate.toStdString() + "\n\n");
+    CBrivoDoc updated;
+    ASSERT_TRUE(updated.OpenDocument(strMine));
+    EXPECT_EQ(updated.GetDocObj()->GetSettings().m_stageSize.x, 800);
+    EXPECT_EQ(WizardTitle(updated.GetDocObj()), QStringLiteral("Mine"));
+    EXPECT_EQ(updated.GetTemplatePath(), strTemplate);
+}
+
 // The component tool keeps nine components at most: a tenth takes the oldest one's place; a file that
 // is no component is not taken and leaves the list.
 TEST_F(FrameMovieCommandsTest, ComponentToolKeepsRecentComponents)
@@ -400,25 +458,144 @@ TEST_F(FrameMovieCommandsTest, ComponentToolPlacesTheActiveComponent)
     EXPECT_NEAR(clicked.left / 20, 50, 2);
     EXPECT_NEAR(clicked.top / 20, 60, 2);
     EXPECT_NEAR(clicked.GetWidth() / 20, 100, 2);
-    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+    // A drag fills the dragged rectangle; with Shift the component keeps its proportions (2 to 1): the
+    // width is the drag's and the height follows it.
+    const struct
     {
-        aOld.insert(pScene->GetChildren().GetNext(pos));
-    }
-    bztest::DragOn(pView->viewport(), px(100, 100), px(300, 200));
-    ASSERT_EQ(pScene->GetChildCount(), nBefore + 2) << "the drag placed nothing";
-    CSymbolObj* pDragged = nullptr;
-    for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+        Qt::KeyboardModifiers mods;
+        int nHeight;
+    } drags[] = {{Qt::NoModifier, 200}, {Qt::ShiftModifier, 100}};
+    for (const auto& d : drags)
     {
-        CBrivoObj* p = pScene->GetChildren().GetNext(pos);
-        if (!aOld.count(p))
+        SCOPED_TRACE(d.mods.toInt());
+        aOld.clear();
+        for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
         {
-            pDragged = AsSymbol(p);
+            aOld.insert(pScene->GetChildren().GetNext(pos));
         }
+        const int nCount = pScene->GetChildCount();
+        bztest::DragOn(pView->viewport(), px(100, 100), px(300, 300), d.mods);
+        ASSERT_EQ(pScene->GetChildCount(), nCount + 1) << "the drag placed nothing";
+        CSymbolObj* pDragged = nullptr;
+        for (POSITION pos = pScene->GetChildren().GetHeadPosition(); pos;)
+        {
+            CBrivoObj* p = pScene->GetChildren().GetNext(pos);
+            if (!aOld.count(p))
+            {
+                pDragged = AsSymbol(p);
+            }
+        }
+        ASSERT_NE(pDragged, nullptr);
+        const CDoubleRect rc = pDragged->GetStageBounds(0, false, false);
+        EXPECT_NEAR(rc.left / 20, 100, 3);
+        EXPECT_NEAR(rc.top / 20, 100, 3);
+        EXPECT_NEAR(rc.GetWidth() / 20, 200, 3);
+        EXPECT_NEAR(rc.GetHeight() / 20, d.nHeight, 3);
     }
-    ASSERT_NE(pDragged, nullptr);
-    const CDoubleRect rc = pDragged->GetStageBounds(0, false, false);
-    EXPECT_NEAR(rc.GetWidth() / 20, 200, 3);
-    EXPECT_NEAR(rc.GetHeight() / 20, 100, 3);
+}
+
+// The component tool's button in the Tools panel: a quick click only chooses the tool; held down it
+// opens the menu of the components used lately (the active one checked, then adding and taking them off
+// the list), where a highlighted component with a picture beside it shows the picture; a right press
+// opens the menu at once, and so does any press while no component is chosen.
+TEST_F(FrameMovieCommandsTest, ComponentButtonOpensTheRecentComponents)
+{
+    ASSERT_TRUE(Start());
+    Frame()->ShowPanel(kToolsPanel);
+    QCoreApplication::processEvents();
+    auto* pPage = dynamic_cast<CLayoutPage*>(Frame()->GetPanel(kToolsPanel));
+    ASSERT_NE(pPage, nullptr);
+    QToolButton* pButton = pPage->GetButton(kComponentTool);
+    ASSERT_NE(pButton, nullptr);
+    auto* pFilter = pButton->findChild<CComponentToolButton*>();
+    ASSERT_NE(pFilter, nullptr);
+    auto* pTool = dynamic_cast<CComponentTool*>(Frame()->GetTool(kComponentTool));
+    const QString strFirst = WriteComponent(Path("first.bzm"), 100);
+    const QString strSecond = WriteComponent(Path("second.bzm"), 120);
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(Path("first.png")));
+    ASSERT_TRUE(pTool->SelectComponent(strFirst));
+    ASSERT_TRUE(pTool->SelectComponent(strSecond));
+
+    struct SShown
+    {
+        QStringList aTexts;
+        QString strChecked;
+        bool bPreviewOnFirst = false;
+        bool bPreviewOnSecond = false;
+    };
+    std::vector<SShown> aShown;
+    int nPick = 0;
+    SetMenuTracker(
+        [&](QMenu* pMenu, const QPoint&, bool)
+        {
+            SShown shown;
+            for (QAction* pAction : pMenu->actions())
+            {
+                shown.aTexts.append(pAction->text());
+                if (pAction->isChecked())
+                {
+                    shown.strChecked = pAction->text();
+                }
+            }
+            if (pMenu->actions().size() > 1)
+            {
+                Q_EMIT pMenu->hovered(pMenu->actions()[0]);
+                shown.bPreviewOnFirst = pFilter->GetPreview() && pFilter->GetPreview()->isVisible();
+                Q_EMIT pMenu->hovered(pMenu->actions()[1]);
+                shown.bPreviewOnSecond = pFilter->GetPreview() && pFilter->GetPreview()->isVisible();
+            }
+            aShown.push_back(shown);
+            return nPick;
+        });
+
+    // A quick click chooses the tool and shows no menu.
+    QTest::mouseClick(pButton, Qt::LeftButton);
+    EXPECT_EQ(Frame()->GetCurrentTool(), pTool);
+    EXPECT_TRUE(aShown.empty());
+
+    // Held: the menu; the first component chosen there becomes the active one.
+    nPick = CComponentTool::kFirstRecentCommand;
+    QTest::mousePress(pButton, Qt::LeftButton);
+    ASSERT_TRUE(pFilter->IsHoldPending());
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 2 + 200);
+    QTest::mouseRelease(pButton, Qt::LeftButton);
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_EQ(aShown[0].aTexts, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QString(),
+                                             QStringLiteral("Add Component to Component Tool..."),
+                                             QStringLiteral("Remove all components from list"),
+                                             QStringLiteral("Remove selected component from list")}));
+    EXPECT_EQ(aShown[0].strChecked, QStringLiteral("second"));
+    EXPECT_TRUE(aShown[0].bPreviewOnFirst);
+    EXPECT_FALSE(aShown[0].bPreviewOnSecond);
+    EXPECT_EQ(pTool->GetActiveComponentPath(), strFirst);
+    EXPECT_EQ(Frame()->GetCurrentTool(), pTool);
+    EXPECT_FALSE(pButton->isDown());
+
+    // A right press: the menu at once; the active component leaves the list and the next one takes over.
+    nPick = CComponentTool::kRemoveSelectedCommand;
+    QTest::mousePress(pButton, Qt::RightButton);
+    QTest::mouseRelease(pButton, Qt::RightButton);
+    ASSERT_EQ(aShown.size(), 2u);
+    EXPECT_EQ(aShown[1].strChecked, QStringLiteral("first"));
+    EXPECT_EQ(pTool->GetRecentPaths(), QStringList{strSecond});
+    EXPECT_EQ(pTool->GetActiveComponentPath(), strSecond);
+
+    // Emptied, the list leaves only the adding command, and a press opens the menu without waiting.
+    nPick = CComponentTool::kRemoveAllCommand;
+    QTest::mousePress(pButton, Qt::RightButton);
+    QTest::mouseRelease(pButton, Qt::RightButton);
+    EXPECT_TRUE(pTool->GetRecentPaths().isEmpty());
+    EXPECT_TRUE(pTool->GetActiveComponentPath().isEmpty());
+    nPick = 0;
+    QTest::mousePress(pButton, Qt::LeftButton);
+    EXPECT_FALSE(pFilter->IsHoldPending());
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(pButton, Qt::LeftButton);
+    ASSERT_EQ(aShown.size(), 4u);
+    EXPECT_EQ(aShown[3].aTexts, QStringList{QStringLiteral("Add Component to Component Tool...")});
+    SetMenuTracker(nullptr);
 }
 
 // The File menu lists the recent projects after the recent movies, numbered on; a project that no

@@ -28,6 +28,7 @@
 #include "app/ui/ExportSettingsSheet.h"
 #include "app/ui/MainMenu.h"
 #include "document/import/ClipboardScript.h"
+#include "foundation/LoadFailObjs.h"
 #include "model/symbol/SymbolObj.h"
 #include "panels/base/ui/TextPropPage.h"
 #include "panels/timeline/ui/TimelineCtrl.h"
@@ -42,6 +43,19 @@
 
 namespace
 {
+QByteArray ReadAll(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The file's inode: a file renamed over a path gives the path a new one.
+ino_t InodeOf(const QString& strPath)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(strPath).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 // Every command item of the menu bar with its state, reached as the user reaches it: each menu is
 // prepared before it opens, submenus after their menu.
 std::map<int, bool> WalkMenus(CBrivoFrame* pFrame)
@@ -356,33 +370,72 @@ TEST_F(MainFrameTest, TheToolbarsContextMenuShowsEachToolbarAndCustomize)
     EXPECT_EQ(aIds, (QList<int>{9044, 9060, 9064, 9090, 9192, 0, 33382}));
 }
 
-TEST_F(MainFrameTest, SaveAllSavesWhatItCanAndNamesWhatFailed)
+// Save All writes each movie to a new file that is renamed over the old one, after a backup of the old
+// file. A write that fails on the way (the disk fills up) leaves that movie's file as it was, with no
+// temporary file beside it; the other movies are saved and the message names the one that failed.
+TEST_F(MainFrameTest, SaveAllSavesSafelyAndNamesWhatFailed)
 {
     const QString strGood = WriteMovie(Path("good.bzm"), 300, 0x10);
-    QDir(m_dir.path()).mkpath(QStringLiteral("gone"));
-    const QString strBad = WriteMovie(Path("gone/bad.bzm"), 300, 0x10);
+    const QString strBig = WriteMovie(Path("big.bzm"), 300, 0x10);
     ASSERT_TRUE(Start({strGood}));
     CBrivoDoc* pGood = Active();
-    ASSERT_NE(m_pApp->OpenDocumentFile(strBad), nullptr);
-    CBrivoDoc* pBad = Active();
-    for (CBrivoDoc* pDoc : {pGood, pBad})
+    ASSERT_NE(m_pApp->OpenDocumentFile(strBig), nullptr);
+    CBrivoDoc* pBig = Active();
+    for (CBrivoDoc* pDoc : {pGood, pBig})
     {
         pDoc->GetDocObj()->EditSettings().m_stageSize = CDoublePoint(444, 200);
         pDoc->SetModifiedFlag(true);
     }
-    // The second movie's folder goes away: its save fails, the first one's does not.
-    ASSERT_TRUE(QDir(Path("gone")).removeRecursively());
+    // The big movie's new file is far larger than any file the disk still takes.
+    auto* pScene = AsSymbol(pBig->GetDocObj()->GetChildren().GetHead());
+    for (int i = 0; i < 2000; ++i)
+    {
+        pScene->AddRectangleShape(i, i, i + 100, i + 100, false, false);
+    }
+    const QByteArray goodBefore = ReadAll(strGood);
+    const QByteArray bigBefore = ReadAll(strBig);
+    const auto nGoodInode = InodeOf(strGood);
     m_messages.m_aMessages.clear();
     m_messages.m_nAnswer = IDOK;
-    EXPECT_TRUE(Frame()->SendCommand(ID_FILE_SAVE_ALL));
+    {
+        bztest::CFileSizeLimit limit(uint64_t(std::max(goodBefore.size(), bigBefore.size())) * 4);
+        EXPECT_TRUE(Frame()->SendCommand(ID_FILE_SAVE_ALL));
+    }
     EXPECT_FALSE(pGood->IsModified());
-    EXPECT_TRUE(pBad->IsModified());
+    EXPECT_TRUE(pBig->IsModified());
     ASSERT_FALSE(m_messages.m_aMessages.empty());
-    EXPECT_TRUE(m_messages.m_aMessages.back().contains(strBad));
+    EXPECT_TRUE(m_messages.m_aMessages.back().contains(strBig));
     EXPECT_FALSE(m_messages.m_aMessages.back().contains(strGood));
+    // The good movie: a new file under the old name, the old bytes in its backup.
+    EXPECT_NE(InodeOf(strGood), nGoodInode);
+    EXPECT_EQ(ReadAll(Path("good.bzk")), goodBefore);
     CBrivoDoc back;
     ASSERT_TRUE(back.OpenDocument(strGood));
     EXPECT_DOUBLE_EQ(back.GetDocObj()->GetSettings().m_stageSize.x, 444);
+    // The big movie: its file as it was and nothing left over beside it.
+    EXPECT_EQ(ReadAll(strBig), bigBefore);
+    const QStringList aMovies =
+        QDir(m_dir.path()).entryList({QStringLiteral("*.bz*")}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(aMovies, (QStringList{QStringLiteral("big.bzk"), QStringLiteral("big.bzm"),
+                                    QStringLiteral("good.bzk"), QStringLiteral("good.bzm")}));
+}
+
+// A movie whose file another build of the program wrote needs saving though it is unchanged: Save All
+// is enabled for it and rewrites it as this build's.
+TEST_F(MainFrameTest, SaveAllRewritesMoviesOfAnotherBuild)
+{
+    const QString strRunning = GetRunningBuildName();
+    SetRunningBuildName(QStringLiteral("Brivo Zanth (0.0.1)"));
+    const QString strOld = WriteMovie(Path("old.bzm"), 300, 0x10);
+    SetRunningBuildName(strRunning);
+    ASSERT_TRUE(Start({strOld}));
+    ASSERT_FALSE(Active()->IsModified());
+    EXPECT_TRUE(Frame()->GetCommandState(ID_FILE_SAVE_ALL).bEnabled);
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE_ALL));
+    EXPECT_FALSE(Frame()->GetCommandState(ID_FILE_SAVE_ALL).bEnabled);
+    CBrivoDoc back;
+    ASSERT_TRUE(back.OpenDocument(strOld));
+    EXPECT_EQ(back.GetDocObj()->GetCreatorBuildName(), strRunning);
 }
 
 TEST_F(MainFrameTest, RevertReadsTheSavedMovieAgain)
