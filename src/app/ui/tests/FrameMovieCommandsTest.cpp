@@ -21,6 +21,7 @@
 #include "foundation/CachedOptions.h"
 #include "model/ComponentDefinition.h"
 #include "model/symbol/SymbolObj.h"
+#include "script/statements/events/EventCommands.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ReportWindow.h"
@@ -214,7 +215,14 @@ TEST_F(FrameMovieCommandsTest, DisplaySwitchesToggleTheirSettings)
     } cases[] = {
         {kShowFormatting, [] { return GetOption(OPT_SHOW_FORMATTING) != 0; }},
         {kShowAdvancedActions,
-         [] { return Profile::GetInt(QStringLiteral("ScriptPanel"), QStringLiteral("shMenu"), 0) == 0; }},
+         []
+         {
+             // The script panel's menus read the same setting as the command.
+             const bool bFull = !IsShortActionMenu();
+             EXPECT_EQ(bFull,
+                       Profile::GetInt(QStringLiteral("ScriptPanel"), QStringLiteral("shMenu"), 0) == 0);
+             return bFull;
+         }},
     };
     for (const auto& c : cases)
     {
