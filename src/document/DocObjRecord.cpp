@@ -12,6 +12,7 @@
 #include "model/ModelServices.h"
 #include "model/MovieSettings.h"
 #include "model/symbol/SymbolObj.h"
+#include "model/symbol/SymbolScriptPasses.h"
 #include "script/statements/FrameStatements.h"
 
 using namespace RecordItems;
@@ -29,7 +30,8 @@ namespace
 // whether their scene still applies (everywhere, event lists too), and old Snake records, which gave
 // their periods in frames of the letters' timeline, are converted by the loaded text (on the effects
 // of the node tree's symbols, not inside text, whose letters hold no effects of their own). Neither
-// reads what the other changes.
+// reads what the other changes. A symbol's events read from its own record are printed into its
+// script text once their jumps are settled.
 void FixUpLoadedNode(CBrivoObj* pNode, bool bEffects)
 {
     if (auto* pJump = DynamicDowncast<CActionGotoFrame>(pNode))
@@ -47,6 +49,7 @@ void FixUpLoadedNode(CBrivoObj* pNode, bool bEffects)
         }
         FixUpLoadedNode(&pSymbol->GetEventList(), false);
         FixUpLoadedNode(&pSymbol->GetExportEventList(), false);
+        WriteScriptOfLoadedEvents(*pSymbol);
     }
     const bool bChildEffects = bEffects && !pNode->IsText();
     for (POSITION pos = pNode->GetChildren().GetHeadPosition(); pos;)

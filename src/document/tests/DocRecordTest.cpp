@@ -4,12 +4,8 @@
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "model/ContentList.h"
-#include "model/EventObj.h"
 #include "model/MovieSettings.h"
 #include "model/timeline/SceneObj.h"
-#include "script/statements/ClipStatements.h"
-#include "script/statements/ContentStatements.h"
-#include "script/statements/FrameStatements.h"
 
 using bztest::Bytes;
 
@@ -90,57 +86,6 @@ void WriteVersion27Fields(CArchive& ar)
     ar << 200.0 << int32_t(0);                     // motion-path length, an ignored int
     ar << int32_t(1) << 1.0 << 2.0 << 3.0;         // global mouse, quality reductions
 }
-
-// Script records as the first builds wrote them, each read back as the class it stands for.
-// The statement record of the first builds, then a version 2 jump: scene word, kind 0, frame index 0,
-// no label, play, no skip.
-class COlderJump : public CActionGotoFrame
-{
-public:
-    const CRuntimeClass* GetRuntimeClass() const override { return RUNTIME_CLASS(CActionGotoFrame); }
-    void Serialize(CArchive& ar) override
-    {
-        CActionObj::Serialize(ar);
-        ar << uint8_t(2) << N(u"_NEXT_SCENE_") << int32_t(0) << int32_t(0) << QString() << int32_t(1)
-           << int32_t(0);
-    }
-};
-
-// A version 2 transform with numbers and expressions of the first expression syntax ("&" joined texts).
-class COlderTransform : public CActionTransform
-{
-public:
-    const CRuntimeClass* GetRuntimeClass() const override { return RUNTIME_CLASS(CActionTransform); }
-    void Serialize(CArchive& ar) override
-    {
-        CActionObj::Serialize(ar);
-        ar << uint8_t(2);
-        for (int i = 0; i < kPropertyCount; ++i)
-        {
-            ar << int32_t(i == 0 || i == 5 ? 1 : 0);
-        }
-        for (int i = 0; i < kPropertyCount; ++i)
-        {
-            ar << double(i == 0 ? 10 : 0);
-        }
-        for (int i = 0; i < kPropertyCount; ++i)
-        {
-            ar << (i == 5 ? N(u"a&1") : QString());
-        }
-    }
-};
-
-// A version 3 sound: content name, then the loop count and the stop flag.
-class COlderSound : public CActionPlaySound
-{
-public:
-    const CRuntimeClass* GetRuntimeClass() const override { return RUNTIME_CLASS(CActionPlaySound); }
-    void Serialize(CArchive& ar) override
-    {
-        CActionObj::Serialize(ar);
-        ar << uint8_t(1) << N(u"boom") << uint8_t(3) << uint16_t(2) << int32_t(0);
-    }
-};
 
 void LoadExpectingSuccess(CBrivoDoc& app, const Bytes& bytes)
 {
@@ -453,57 +398,4 @@ TEST(CDocObjRecord, OlderMovieWithDisallowedNamesIsReportedOnce)
     LoadExpectingSuccess(again, saved);
     EXPECT_TRUE(again.GetDocObj()->GetChangeReport().isEmpty());
     EXPECT_TRUE(MoviesEqual(pDoc, again.GetDocObj()));
-}
-
-// A frame script of the first builds, read into a movie: its transform becomes assignments, its
-// expressions and scene words take their present forms, its jump into the next scene is fixed up once
-// the movie is read, and the movie's report names the script it changed.
-TEST(CDocObjRecord, OlderMovieWithStatementsLoadsConverted)
-{
-    CEventObj source;
-    for (CActionObj* p :
-         std::initializer_list<CActionObj*>{new COlderTransform, new COlderJump, new COlderSound})
-    {
-        p->SetParent(&source);
-        source.AddChildTail(p);
-    }
-    const Bytes bytes = WriteBytes(
-        [&](CArchive& ar)
-        {
-            source.CBrivoObj::Serialize(ar);
-            ar << uint8_t(2) << uint32_t(0) << uint8_t(0);
-        });
-    CBrivoDoc app;
-    CDocObj* pDoc = app.GetDocObj();
-    auto* pLoaded = new CSceneObj;
-    pDoc->AddChildTail(pLoaded);
-    auto* pLoadedEvent = new CEventObj(pLoaded);
-    pLoaded->GetEventList().AddChildTail(pLoadedEvent);
-    {
-        CMemFile file(bytes);
-        CArchive ar(&file, CArchive::load);
-        pLoadedEvent->Serialize(ar);
-    }
-    FixLegacyFrameJumps(pDoc);
-    pDoc->BuildChangeReport();
-    QStringList aLines;
-    const CActionGotoFrame* pJump = nullptr;
-    for (POSITION pos = pLoadedEvent->GetChildren().GetHeadPosition(); pos;)
-    {
-        auto* p = DynamicDowncast<CActionObj>(pLoadedEvent->GetChildren().GetNext(pos));
-        ASSERT_NE(p, nullptr);
-        aLines.append(p->GetIndentedText(0));
-        pJump = pJump ? pJump : DynamicDowncast<CActionGotoFrame>(p);
-    }
-    EXPECT_EQ(aLines.join(u'\n').toStdString(), "_x = 10;\n_alpha = a add 1;\nnextSceneAndPlay();\n"
-                                                "playSound(\"boom\",true,100,2);");
-    ASSERT_NE(pJump, nullptr);
-    EXPECT_FALSE(pJump->IsLegacyRecord());
-    EXPECT_EQ(pJump->GetScene(), N(u"<next scene>"));
-    const QString strReport = pDoc->GetChangeReport();
-    EXPECT_TRUE(strReport.contains(N(u"This movie uses script that will no longer work")))
-        << strReport.toStdString();
-    EXPECT_TRUE(strReport.contains(N(u"* Changed script\n    a&1\n  to\n"))) << strReport.toStdString();
-    source.DeleteAllChildren();
-    CBrivoObj::FlushPendingDeletes();
 }

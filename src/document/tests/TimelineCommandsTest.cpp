@@ -12,6 +12,7 @@
 #include "model/MovieSettings.h"
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolLists.h"
+#include "script/statements/events/EventKinds.h"
 
 namespace
 {
@@ -230,6 +231,81 @@ TEST(InsertCommands, AStatementOrEventThatIsNotAddedLeavesNoUndoStep)
     m.pDoc->AddEvent(true, 35304);
     EXPECT_EQ(m.app.GetUndoStore()->GetCount(), nStates);
     EXPECT_EQ(m.a->GetEventList().GetChildren().GetCount(), 0);
+}
+
+// An inserted event is written into its object's script text where it stands among the object's events
+// (frame handlers in frame order, after the other kinds), and read back into an event of its kind: the
+// text and the events agree, and the whole insertion is one undo step.
+TEST(InsertCommands, AnEventIsWrittenIntoTheScriptTextInOneStep)
+{
+    enum ETarget
+    {
+        CLIP,
+        BUTTON,
+        SCENE
+    };
+    struct SCase
+    {
+        const char* name;
+        ETarget target;
+        const char* pszBefore;
+        int nCommand;
+        const char* pszAfter;
+        const CRuntimeClass* pClass; // of the new event
+        int nIndex;                  // its place in the event list
+    };
+    const std::vector<SCase> cases = {
+        {"load handler of an empty clip", CLIP, "", 35306, "onSelfEvent (load) {\n}\n",
+         RUNTIME_CLASS(CEventLoad), 0},
+        {"after a handler without a closing line feed", CLIP, "onSelfEvent (load) {\n    stop();\n}", 35304,
+         "onSelfEvent (load) {\n    stop();\n}\nonSelfEvent (enterFrame) {\n}\n",
+         RUNTIME_CLASS(CEventEnterFrame), 1},
+        {"press handler of a button", BUTTON, "", 35404, "on (press) {\n}\n", RUNTIME_CLASS(CEventObj), 0},
+        {"key handler after a release handler", BUTTON, "on (release) {\n    play();\n}\n", 35403,
+         "on (release) {\n    play();\n}\non (keyPress(\"<Space>\")) {\n}\n", RUNTIME_CLASS(CEventObj), 1},
+        {"frame handler after a comment, before a later frame's", SCENE,
+         "// intro\nonFrame (5) {\n    stop();\n}\n", 35301,
+         "// intro\nonFrame (2) {\n}\nonFrame (5) {\n    stop();\n}\n", RUNTIME_CLASS(CEventAtFrame), 1},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SClipsMovie m;
+        CSymbolObj* t = m.a;
+        if (c.target == BUTTON)
+        {
+            t = m.pDoc->InsertButton(false);
+            ASSERT_TRUE(t);
+        }
+        else if (c.target == SCENE)
+        {
+            t = m.pScene;
+            m.pScene->SetCurrentFrame(1, true);
+        }
+        t->SetScriptText(QString::fromUtf8(c.pszBefore), false);
+        if (c.target == SCENE)
+        {
+            m.pScene->ClearSelection();
+        }
+        else
+        {
+            m.pScene->SelectOnlyChild(t);
+        }
+        ASSERT_TRUE(m.pDoc->CanAddEvent(c.nCommand));
+        const SCommandRound r = RunCommandRound(
+            m.app, [&] { m.pDoc->AddEvent(true, c.nCommand); },
+            [&]
+            {
+                EXPECT_EQ(t->GetScriptText().toStdString(), c.pszAfter);
+                const CObjectList& events = t->GetEventList().GetChildren();
+                ASSERT_GT(events.GetCount(), c.nIndex);
+                const CObject* pEvent = events.GetAt(events.FindIndex(c.nIndex));
+                EXPECT_EQ(pEvent->GetRuntimeClass(), c.pClass);
+                EXPECT_TRUE(t->IsScriptValid());
+            });
+        EXPECT_FALSE(r.strDescription.isEmpty());
+        EXPECT_TRUE(UndoRedoRestore(r));
+    }
 }
 
 TEST(InsertCommands, NewMovieClipAndButton)

@@ -394,6 +394,33 @@ bool CSymbolObj::AddEventForCommand(int nCommand)
         CBrivoObj::DeleteObject(pEvent);
         return false;
     }
+    // The script text is the master copy: the new entry's header and empty body go where the entry
+    // stands in the list (which keeps frame handlers in frame order), before the first entry after it
+    // that the text holds, else at the end. The text is read into events again when the lock ends.
+    POSITION pos = m_eventList.FindChildPosition(pEvent);
+    int nAt = int(m_strScript.size());
+    for (pos = CObjectList::NextOf(pos); pos;)
+    {
+        const CEventObj* pNext = m_eventList.GetNextItem(pos);
+        if (pNext->GetClosePosition() > 0)
+        {
+            // The entry's leading text may begin with the line break that ends the entry before it:
+            // the new one starts on the next line, and never after the header.
+            const int nHeader = std::clamp(pNext->GetHeaderPosition(), 0, int(m_strScript.size()));
+            nAt = std::clamp(pNext->GetLeadingPosition(), 0, nHeader);
+            if (nAt > 0 && m_strScript[nAt - 1] != u'\n')
+            {
+                const int nBreak = int(m_strScript.indexOf(u'\n', nAt));
+                nAt = nBreak >= 0 && nBreak < nHeader ? nBreak + 1 : nHeader;
+            }
+            break;
+        }
+    }
+    const bool bNewLine = nAt == m_strScript.size() && !m_strScript.isEmpty() && !m_strScript.endsWith(u'\n');
+    int nBrace = 0;
+    AddPendingScriptEdit(nAt, nAt,
+                         (bNewLine ? QStringLiteral("\n") : QString()) + pEvent->GetNewEventText(nBrace));
+    SetScriptSelection(nAt + (bNewLine ? 1 : 0), nAt + (bNewLine ? 1 : 0));
     return true;
 }
 

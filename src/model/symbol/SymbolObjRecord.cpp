@@ -83,7 +83,61 @@ bool IsSnapshot(CMovieDocument* pDoc)
 {
     return pDoc && pDoc->GetSnapshotContext() != nullptr;
 }
+
+// The movie opens with a word that a script it read can be viewed but not edited in its guided form.
+void ReportUnsupportedScript(CSymbolObj& symbol)
+{
+    if ((!symbol.IsScriptValid() || !CanHoldScriptAsStatements(symbol)) &&
+        GetStatementServices().pfnMarkUnsupportedScript != nullptr)
+    {
+        GetStatementServices().pfnMarkUnsupportedScript();
+    }
+}
 } // namespace
+
+QString ComposeEventScriptText(const CEventObj& event)
+{
+    const QString strHeader = event.GetHeaderText().trimmed();
+    QString str;
+    if (event.HasChildren() && GetStatementServices().pfnPrintStatements != nullptr)
+    {
+        str = strHeader + QStringLiteral(" {\n") + GetStatementServices().pfnPrintStatements(&event, 1) +
+              QStringLiteral("}\n");
+    }
+    else if (const QString strBody = event.GetBodyText(); strBody.trimmed().startsWith(u'{'))
+    {
+        // A body kept with its braces.
+        str = strHeader + u' ' + strBody.trimmed() + u'\n';
+    }
+    else
+    {
+        str = strHeader + QStringLiteral(" {\n") + strBody;
+        if (!strBody.isEmpty() && !strBody.endsWith(u'\n'))
+        {
+            str += u'\n';
+        }
+        str += QStringLiteral("}\n");
+    }
+    str.remove(u'\r');
+    return str;
+}
+
+bool WriteScriptOfLoadedEvents(CSymbolObj& symbol)
+{
+    const CEventList& list = symbol.GetEventList();
+    if (!list.HasChildren() || !symbol.GetScriptText().trimmed().isEmpty())
+    {
+        return false;
+    }
+    QString strText;
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        strText += ComposeEventScriptText(*list.GetNextItem(pos));
+    }
+    symbol.SetScriptText(strText, false);
+    ReportUnsupportedScript(symbol);
+    return true;
+}
 
 void CSymbolObj::Serialize(CArchive& ar)
 {
@@ -380,13 +434,9 @@ void CSymbolObj::LoadRecord(CArchive& ar)
     strText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     SetScriptText(strText);
     const bool bFromFile = nUndoMark == 0 && !(pDoc && pDoc->IsPasteInProgress());
-    if (bFromFile && !strText.isEmpty() && (!IsScriptValid() || !CanHoldScriptAsStatements(*this)))
+    if (bFromFile && !strText.isEmpty())
     {
-        // The movie opens with a word that this script can be viewed but not edited in its guided form.
-        if (GetStatementServices().pfnMarkUnsupportedScript != nullptr)
-        {
-            GetStatementServices().pfnMarkUnsupportedScript();
-        }
+        ReportUnsupportedScript(*this);
     }
     if (m_bTargetable && (HasScalingEffect() || HasMediaEffects()))
     {

@@ -126,6 +126,12 @@ void CSymbolObj::AddPendingScriptEdit(int s, int e, const QString& strText)
         m_aPendingEditTexts.insert(m_aPendingEditTexts.begin() + long(i), strText);
         return;
     }
+    if (s == e && m_aPendingEditStarts[i] == s && m_aPendingEditEnds[i] == e)
+    {
+        // Two insertions at one place keep both texts, in the order they came.
+        m_aPendingEditTexts[i] += strText;
+        return;
+    }
     if (!strText.isEmpty())
     {
         if (s < m_aPendingEditStarts[i])

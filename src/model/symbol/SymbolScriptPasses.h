@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class CBrivoObj;
 class CEventObj;
 class CSwf;
 class CSymbolObj;
@@ -18,6 +19,16 @@ bool PrepareSymbolButtonSounds(CSymbolObj& symbol, CSwf* pSwf);
 // idle, idle to over-up, over-up to over-down, over-down to over-up), the sound of the first handler
 // whose conditions include that transition and that plays a sound; 0 where none does.
 void WriteSymbolButtonSounds(CSymbolObj& symbol, CSwf* pSwf, uint16_t nButtonId);
+
+// The script text of an event as its header and its statements print it: the header line, " {", each
+// statement on its own line one step in, and "}"; an event without statements puts its body text
+// there instead. Without the statement services only the body text is used.
+QString ComposeEventScriptText(const CEventObj& event);
+// A symbol whose record held its events but no script text (files of the builds before scripts were
+// kept as text) gets the text its events and their statements print, read back into events as every
+// script is; the after-load report hears of a text that cannot be held as guided statements. True
+// when the symbol got a text; a symbol with a text of its own, or without events, is left alone.
+bool WriteScriptOfLoadedEvents(CSymbolObj& symbol);
 
 // Whether every event's body can be divided into guided statements (the events are left as they
 // are); true without the statement services.
@@ -38,6 +49,8 @@ struct SStatementServices
     QString (*pfnLayOutBody)(const CEventObj* pEvent, const QString& strScript, int nIndent) = nullptr;
     // Re-indents a script by its brace depth, nIndent spaces a step; true when the text changed.
     bool (*pfnReindent)(QString& strText, int nIndent) = nullptr;
+    // The statements of an event or block as lines nLevel steps in, each ending in a line feed.
+    QString (*pfnPrintStatements)(const CBrivoObj* pOwner, int nLevel) = nullptr;
 };
 void SetStatementServices(const SStatementServices& services);
 const SStatementServices& GetStatementServices();

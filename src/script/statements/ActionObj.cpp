@@ -146,6 +146,23 @@ std::vector<CActionObj*> CActionObj::GetStatements() const
     return a;
 }
 
+QString PrintStatementLines(const CBrivoObj* pOwner, int nLevel)
+{
+    QString str;
+    if (!pOwner)
+    {
+        return str;
+    }
+    for (POSITION pos = pOwner->GetChildren().GetHeadPosition(); pos;)
+    {
+        if (const auto* p = DynamicDowncast<CActionObj>(pOwner->GetChildren().GetNext(pos)))
+        {
+            str += p->GetIndentedText(nLevel) + u'\n';
+        }
+    }
+    return str;
+}
+
 bool CActionObj::EndsBlock() const
 {
     if (IsCloseBlock())

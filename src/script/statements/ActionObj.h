@@ -103,6 +103,9 @@ protected:
 // Statement lists: the children of an event or of a block statement, searched in print order (a
 // statement, then its block, then its next sibling).
 
+// The statements of pOwner's list (an event's or a block's) as script lines: each printed nLevel steps
+// in and followed by a line feed.
+QString PrintStatementLines(const CBrivoObj* pOwner, int nLevel);
 // Appends every statement below pOwner in print order; answers how many were added.
 int CollectStatements(const CBrivoObj* pOwner, std::vector<CActionObj*>& aList);
 // The statement whose text holds nPosition, else the one whose line range holds it; null when

@@ -5,10 +5,6 @@
 #include "foundation/LoadFailObjs.h"
 #include "foundation/ScriptNames.h"
 #include "foundation/StringTable.h"
-#include "model/ContentList.h"
-#include "model/MovieDocument.h"
-#include "model/symbol/SymbolLists.h"
-#include "model/symbol/SymbolObj.h"
 #include "script/parser/compile/ScriptEntryPoints.h"
 #include "script/statements/StringIds.h"
 
@@ -405,44 +401,5 @@ void CActionIfFrameLoaded::LoadOlder(CArchive& ar, unsigned v)
     if (nUseExpression != 0)
     {
         m_strFrame = strExpression;
-    }
-}
-
-// ---- Fixing up a loaded movie ----
-
-namespace
-{
-void FixLegacyFrameJumpsBelow(CBrivoObj* pNode)
-{
-    if (auto* pJump = DynamicDowncast<CActionGotoFrame>(pNode))
-    {
-        pJump->FixLegacyRecord();
-    }
-    if (auto* pSymbol = DynamicDowncast<CSymbolObj>(pNode))
-    {
-        FixLegacyFrameJumpsBelow(&pSymbol->GetEventList());
-        FixLegacyFrameJumpsBelow(&pSymbol->GetExportEventList());
-    }
-    for (POSITION pos = pNode->GetChildren().GetHeadPosition(); pos;)
-    {
-        FixLegacyFrameJumpsBelow(pNode->GetChildren().GetNext(pos));
-    }
-}
-} // namespace
-
-void FixLegacyFrameJumps(CBrivoObj* pRoot)
-{
-    if (!pRoot)
-    {
-        return;
-    }
-    FixLegacyFrameJumpsBelow(pRoot);
-    CMovieDocument* pDoc = pRoot->IsDocObj() ? pRoot->GetDocObj() : nullptr;
-    if (CContentList* pLibrary = pDoc ? pDoc->GetContentList() : nullptr)
-    {
-        if (pLibrary->GetParent() != pRoot)
-        {
-            FixLegacyFrameJumpsBelow(pLibrary);
-        }
     }
 }

@@ -92,7 +92,3 @@ private:
     QString m_strFrame;
     bool m_bLegacy = false; // read from a record before version 4; not stored
 };
-
-// Once a whole movie has been read: fixes up every jump of the first record versions below pRoot,
-// in the scripts of symbols (scenes, clips, library items) at any depth.
-void FixLegacyFrameJumps(CBrivoObj* pRoot);

@@ -9,10 +9,10 @@
 #include "document/DocObj.h"
 #include "document/commands/ComponentAuthoring.h"
 #include "foundation/CachedOptions.h"
-#include "foundation/Profile.h"
 #include "model/DocUpdateScope.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/ui/ScriptEditCtrl.h"
+#include "script/statements/events/EventCommands.h"
 #include "ui/framework/app/ShellUtils.h"
 
 namespace
@@ -32,14 +32,7 @@ enum : int
     ID_SCRIPT_COPY = 33695
 };
 
-const QString kShortMenuEntry = QStringLiteral("shMenu");
-
 using SState = CBrivoFrame::SCommandState;
-
-bool IsShortActionMenu()
-{
-    return Profile::GetInt(QString::fromLatin1(kScriptPanelSection), kShortMenuEntry, 0) != 0;
-}
 } // namespace
 
 void BindFrameMovieCommands(CBrivoFrame& frame)
@@ -97,8 +90,7 @@ void BindFrameMovieCommands(CBrivoFrame& frame)
         {
             CBrivoDoc* pDoc = f->GetActiveBrivoDoc();
             CDocUpdateScope scope(pDoc ? pDoc->GetDocObj() : nullptr);
-            Profile::WriteInt(QString::fromLatin1(kScriptPanelSection), kShortMenuEntry,
-                              IsShortActionMenu() ? 0 : 1);
+            SetShortActionMenu(!IsShortActionMenu());
         },
         [] {
             return SState{true, !IsShortActionMenu(), true};

@@ -29,6 +29,7 @@
 #include "model/symbol/SymbolObj.h"
 #include "panels/tools/ui/LayoutPage.h"
 #include "player/ui/PreviewControl.h"
+#include "script/statements/events/EventCommands.h"
 #include "stage/ui/ViewWnd.h"
 #include "ui/framework/app/ShellUtils.h"
 #include "ui/framework/dialogs/ReportWindow.h"
@@ -224,7 +225,14 @@ TEST_F(FrameMovieCommandsTest, DisplaySwitchesToggleTheirSettings)
     } cases[] = {
         {kShowFormatting, [] { return GetOption(OPT_SHOW_FORMATTING) != 0; }},
         {kShowAdvancedActions,
-         [] { return Profile::GetInt(QStringLiteral("ScriptPanel"), QStringLiteral("shMenu"), 0) == 0; }},
+         []
+         {
+             // The script panel's menus read the same setting as the command.
+             const bool bFull = !IsShortActionMenu();
+             EXPECT_EQ(bFull,
+                       Profile::GetInt(QStringLiteral("ScriptPanel"), QStringLiteral("shMenu"), 0) == 0);
+             return bFull;
+         }},
     };
     for (const auto& c : cases)
     {

@@ -54,10 +54,20 @@ public:
 };
 
 // The event and statement factories of the script editor: events carry their kind, statements are
-// recorded with the event they went into.
+// recorded with the header and frame of the event they went into. The symbol writes each new event's
+// header into its script and reads the events back from it when its script lock ends, so the events
+// that took statements are gone by then.
 class CFakeScriptServices
 {
 public:
+    struct SInsertion
+    {
+        int nCommand;
+        QString strHeader;
+        int nFrame;
+        CEventObj* pEvent; // compared, never followed
+        bool operator==(const SInsertion&) const = default;
+    };
     CFakeScriptServices()
     {
         SScriptServices services = GetScriptServices();
@@ -69,24 +79,21 @@ public:
     ~CFakeScriptServices() { SetScriptServices(m_previous); }
     static CEventObj* CreateEvent(int nCommand, CBrivoObj* pOwner)
     {
-        auto* p = new CEventObj(pOwner);
-        p->SetKindFlags(nCommand == 35405 ? CEventObj::EK_BUTTON | CEventObj::EK_COMPILES
-                                          : CEventObj::EK_FRAME);
-        p->SetText(nCommand == 35405 ? QStringLiteral("on (release) {\n}\n")
-                                     : QStringLiteral("onFrame (1) {\n}\n"));
         if (nCommand == 35301)
         {
-            p->SetFrame(TimelineCurrentFrame(pOwner));
+            return new CEventAtFrame(pOwner, TimelineCurrentFrame(pOwner));
         }
+        auto* p = new CEventObj(pOwner);
+        p->SetConditionFlags(EVENT_RELEASE);
         return p;
     }
     static bool InsertStatement(int nCommand, CEventObj* pEvent, bool& bHasOptions)
     {
-        s_aStatements.emplace_back(nCommand, pEvent);
+        s_aStatements.push_back({nCommand, pEvent->GetHeaderText(), pEvent->GetFrame(), pEvent});
         bHasOptions = true;
         return true;
     }
-    static inline std::vector<std::pair<int, CEventObj*>> s_aStatements;
+    static inline std::vector<SInsertion> s_aStatements;
 
 private:
     SScriptServices m_previous;
@@ -187,16 +194,19 @@ TEST(CSymbolObjInsertion, AStatementForASymbolWithoutEventsGoesIntoANewReleaseEv
     bool bOptions = false;
     EXPECT_TRUE(pSymbol->AddStatementForCommand(35101, bOptions));
     EXPECT_TRUE(bOptions);
+    EXPECT_EQ(pSymbol->GetScriptText(), N(u"on (release) {\n}\n"));
     ASSERT_EQ(pSymbol->GetEventList().GetChildren().GetCount(), 1);
     CEventObj* pEvent = pSymbol->GetEventList().GetTailItem();
     EXPECT_TRUE(pEvent->IsButtonEvent());
     ASSERT_EQ(CFakeScriptServices::s_aStatements.size(), 1u);
-    EXPECT_EQ(CFakeScriptServices::s_aStatements[0], std::make_pair(35101, pEvent));
+    EXPECT_EQ(CFakeScriptServices::s_aStatements[0].nCommand, 35101);
+    EXPECT_EQ(CFakeScriptServices::s_aStatements[0].strHeader, N(u"on (release)"));
     EXPECT_EQ(pSymbol->GetGuidedSelection(0, false), -1);
-    // A second statement goes into the same event.
+    // A second statement goes into the event read from the script: no second event.
     EXPECT_TRUE(pSymbol->AddStatementForCommand(35102, bOptions));
     EXPECT_EQ(pSymbol->GetEventList().GetChildren().GetCount(), 1);
-    EXPECT_EQ(CFakeScriptServices::s_aStatements[1].second, pEvent);
+    ASSERT_EQ(CFakeScriptServices::s_aStatements.size(), 2u);
+    EXPECT_EQ(CFakeScriptServices::s_aStatements[1].pEvent, pEvent);
 }
 
 TEST(CSymbolObjInsertion, AStatementForASceneGoesIntoTheFrameEventOfEachSelectedFrame)
@@ -205,9 +215,9 @@ TEST(CSymbolObjInsertion, AStatementForASceneGoesIntoTheFrameEventOfEachSelected
     CFakeScriptServices services;
     CSceneObj scene(nullptr);
     Add(&scene, u"s")->AddHideEffect(10, true);
-    auto* pExisting = CFakeScriptServices::CreateEvent(35301, &scene);
-    pExisting->SetFrame(4);
-    scene.AddEvent(pExisting);
+    scene.SetScriptText(N(u"onFrame (5) {\n}\n"), false);
+    ASSERT_EQ(scene.GetEventList().GetChildren().GetCount(), 1);
+    CEventObj* pExisting = scene.GetEventList().GetHeadItem();
     scene.SetFrameSelection(3, 5);
     bool bOptions = false;
     EXPECT_TRUE(scene.AddStatementForCommand(35101, bOptions));
@@ -215,12 +225,12 @@ TEST(CSymbolObjInsertion, AStatementForASceneGoesIntoTheFrameEventOfEachSelected
     for (int i = 0; i < 3; ++i)
     {
         SCOPED_TRACE(i);
-        CEventObj* pEvent = CFakeScriptServices::s_aStatements[i].second;
-        EXPECT_TRUE(pEvent->IsFrameEvent());
-        EXPECT_EQ(pEvent->GetFrame(), 3 + i);
-        EXPECT_EQ(pEvent->GetParent(), &scene.GetEventList());
+        EXPECT_EQ(CFakeScriptServices::s_aStatements[i].nFrame, 3 + i);
+        EXPECT_TRUE(CFakeScriptServices::s_aStatements[i].strHeader.startsWith(N(u"onFrame (")));
     }
-    EXPECT_EQ(CFakeScriptServices::s_aStatements[1].second, pExisting);
+    EXPECT_EQ(CFakeScriptServices::s_aStatements[1].pEvent, pExisting);
+    // The new frame handlers stand in frame order around the one the script had.
+    EXPECT_EQ(scene.GetScriptText(), N(u"onFrame (4) {\n}\nonFrame (5) {\n}\nonFrame (6) {\n}\n"));
     EXPECT_EQ(scene.GetEventList().GetChildren().GetCount(), 3);
 }
 

@@ -269,3 +269,20 @@ void SetShortActionMenu(bool bShort)
     g_bShortMenu = bShort;
     Profile::WriteInt(Section(), QStringLiteral("shMenu"), bShort ? 1 : 0);
 }
+
+namespace
+{
+CEventObj* CreateEventForOwner(int nCommand, CBrivoObj* pOwner)
+{
+    return CreateEventForCommand(nCommand, AsSymbol(pOwner));
+}
+
+// The event commands make their entries for the symbols' insertion, which owns the services.
+const bool g_bFactoryInstalled = []
+{
+    SScriptServices services = GetScriptServices();
+    services.pfnCreateEvent = &CreateEventForOwner;
+    SetScriptServices(services);
+    return true;
+}();
+} // namespace

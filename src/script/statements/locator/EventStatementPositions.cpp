@@ -512,6 +512,7 @@ const bool g_bInstalled = []
     services.pfnMarkUnsupportedScript = &MarkUnsupportedScript;
     services.pfnLayOutBody = &LayOutBody;
     services.pfnReindent = &Reindent;
+    services.pfnPrintStatements = &PrintStatementLines;
     SetStatementServices(services);
     return true;
 }();

@@ -3,7 +3,11 @@
 #include "StatementTestSupport.h"
 #include "foundation/Exceptions.h"
 #include "model/EventSoundPasses.h"
+#include "model/symbol/SymbolScriptPasses.h"
 #include "model/timeline/SpriteObj.h"
+#include "script/statements/BlockStatements.h"
+#include "script/statements/Statements.h"
+#include "script/statements/events/EventKinds.h"
 
 using namespace stmttest;
 
@@ -132,6 +136,47 @@ TEST(CEventObj, OlderRecordsKeepTheirBodyAndSwapTheDragBits)
     bztest::CRecordingMessageService messages;
     CEventObj later;
     EXPECT_THROW(Load(later, OlderRecord([](CArchive& ar) { ar << uint8_t(9); })), CUserException);
+}
+
+// An event's text as its header and statements print it (what a symbol of the older files, which kept
+// no script text, is given): each statement one step in, a block's statements a step further; without
+// statements, the body text the record kept.
+TEST(CEventObj, ComposesItsScriptTextFromHeaderAndStatements)
+{
+    auto add = [](CBrivoObj* pParent, CActionObj* p)
+    {
+        p->SetParent(pParent);
+        pParent->AddChildTail(p);
+        return p;
+    };
+    CEventLoad load;
+    add(&load, new CActionStop(nullptr));
+    auto* pIf = static_cast<CActionIf*>(add(&load, new CActionIf(nullptr)));
+    pIf->SetCondition(S("x > 1"));
+    add(pIf, new CActionPlay(nullptr));
+    CEventObj release;
+    release.SetConditionFlags(EVENT_RELEASE);
+    release.SetBodyText(S("play();"));
+    CEventObj press;
+    press.SetConditionFlags(EVENT_PRESS);
+    press.SetBodyText(S("{\n    stop();\n}"));
+    CEventAtFrame frame(nullptr, 2);
+    const struct
+    {
+        const CEventObj* pEvent;
+        const char* pszText;
+    } cases[] = {
+        {&load, "onSelfEvent (load) {\n    stop();\n    if (x > 1) {\n        play();\n    }\n}\n"},
+        {&release, "on (release) {\nplay();\n}\n"},
+        {&press, "on (press) {\n    stop();\n}\n"},
+        {&frame, "onFrame (3) {\n}\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszText);
+        EXPECT_EQ(ComposeEventScriptText(*c.pEvent).toStdString(), c.pszText);
+    }
+    load.DeleteAllChildren();
 }
 
 // The sound-name scan lists each library sound a body plays once, in script order. A body that does
