@@ -138,6 +138,8 @@ void HandleMotionPathCommand(CBrivoDoc& doc, int nId, bool bRun, CBrivoDoc::SCom
     }
     CDocUpdateScope scope(pDoc);
     pObject->AnnounceChange(LoadResString(pCommand->nUndoPrefix) + pObject->GetName(), false, 0);
+    // Paths of older movies take explicit controls first, so that the change starts from their shape.
+    pObject->UpgradeMotionPaths();
     for (CEffectObj* pEffect : aChanging)
     {
         pEffect->Invalidate();

@@ -1,6 +1,7 @@
 // The motion path of an effect: the Bezier curve its object's reference point travels, the
 // conversions between path types, smoothing at keyframes and the hit test of the keyframe tool.
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/Numeric.h"
@@ -170,6 +171,19 @@ void CEffectObj::SetMotionPathKind(int nType)
 {
     const CDoublePoint p0 = m_ptMotionStart;
     const CDoublePoint p3 = m_ptMotionEnd;
+    // The kind the stored controls describe. An automatic path (older movies) first takes the controls
+    // its last build derived, so the conversion starts from the curve shown rather than from controls
+    // it never used; builds keep those only when the ends differ, and a path whose ends met is straight.
+    // Smoothing is dropped as for any change of kind.
+    const int nFrom = m_nMotionPathType;
+    int nShape = nFrom;
+    if (nFrom < 0 && nType >= 0 && nType <= 2)
+    {
+        const bool bBent = p0 != p3 && m_nAutoControlCount > 0;
+        nShape = bBent ? std::min(m_nAutoControlCount, 2) : 0;
+        m_ptStartControl = bBent ? m_ptAutoStartControl : CDoublePoint(0, 0);
+        m_ptEndControl = nShape == 2 ? m_ptAutoEndControl : CDoublePoint(0, 0);
+    }
     auto dropSmoothing = [this]()
     {
         m_nKeyframeSmoothing = 0;
@@ -195,37 +209,40 @@ void CEffectObj::SetMotionPathKind(int nType)
     switch (nType)
     {
     case 0:
-        if (m_nMotionPathType != 0)
+        if (nFrom != 0)
         {
             dropSmoothing();
             m_nMotionPathType = 0;
         }
         break;
     case 1:
-        if (m_nMotionPathType == 1)
+        if (nFrom == 1)
         {
             break;
         }
         dropSmoothing();
         // From a straight path the control sits at the middle; from a cubic, the quadratic closest
         // to it.
-        m_ptStartControl =
-            m_nMotionPathType == 0
-                ? Scaled(p3 - p0, 0.5)
-                : Scaled(Scaled(p3 - p0, 2.0) + Scaled(m_ptStartControl + m_ptEndControl, 3.0), 0.25);
+        if (nShape != 1)
+        {
+            m_ptStartControl =
+                nShape == 0
+                    ? Scaled(p3 - p0, 0.5)
+                    : Scaled(Scaled(p3 - p0, 2.0) + Scaled(m_ptStartControl + m_ptEndControl, 3.0), 0.25);
+        }
         m_nMotionPathType = 1;
         break;
     case 2:
-        if (m_nMotionPathType == 2)
+        if (nFrom == 2)
         {
             break;
         }
-        if (m_nMotionPathType == 0)
+        if (nShape == 0)
         {
             m_ptStartControl = Scaled(p3 - p0, 1.0 / 3.0);
             m_ptEndControl = Scaled(p0 - p3, 1.0 / 3.0);
         }
-        else
+        else if (nShape != 2)
         {
             // The exact cubic of the quadratic with control q.
             const CDoublePoint q = p0 + m_ptStartControl;

@@ -1,6 +1,8 @@
 // The text format and motion-path commands reached through the application document's menu
 // dispatch: enabling and marks from the current object, and one undo step per change.
+#include <cmath>
 #include <span>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,103 @@ TEST(MotionPathCommands, SmoothingAndPathKindOfTheSelectedEffects)
     EXPECT_TRUE(m.app.RunMenuCommand(35009));
     EXPECT_TRUE(m.app.UpdateMenuCommand(35015).bChecked);
     EXPECT_FALSE(m.app.UpdateMenuCommand(35009).bChecked);
+}
+
+namespace
+{
+// A movement effect that ends with the object at (x, y) twips.
+CEffectObj* AddMoveTo(CSymbolObj* s, int nStart, double x, double y)
+{
+    CEffectObj* e = AddMove(s, nStart, 10);
+    e->EndState().m_nPositionMode = SEffectState::MODE_ABSOLUTE;
+    e->EndState().m_ptPosition = CDoublePoint(x / 20.0, y / 20.0);
+    return e;
+}
+
+// Where the object stands at each frame from 0 to nLast (twips).
+std::vector<CDoublePoint> PlacesAtFrames(CSymbolObj* s, int nLast)
+{
+    std::vector<CDoublePoint> a;
+    for (int f = 0; f <= nLast; ++f)
+    {
+        s->InvalidateCachedFrame();
+        a.push_back(s->GetMatrixAtFrame(f).GetTranslation());
+    }
+    return a;
+}
+
+void ExpectSamePlaces(const std::vector<CDoublePoint>& a, const std::vector<CDoublePoint>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        EXPECT_NEAR(a[i].x, b[i].x, 1e-6) << "frame " << i;
+        EXPECT_NEAR(a[i].y, b[i].y, 1e-6) << "frame " << i;
+    }
+}
+} // namespace
+
+// Effects of older movies carry no path kind: their paths bend through the neighbouring keyframes.
+// Bringing them to explicit controls keeps every frame where it was, up to the first effect that has
+// a kind already; later effects are left alone.
+TEST(MotionPathCommands, OlderAutomaticPathsTakeExplicitControlsAndKeepTheirShape)
+{
+    SClipsMovie m;
+    CEffectObj* e1 = AddMoveTo(m.a, 0, 2000, 0);
+    CEffectObj* e2 = AddMoveTo(m.a, 10, 2000, 2000);
+    CEffectObj* e3 = AddMoveTo(m.a, 20, 0, 2000);
+    CEffectObj* e4 = AddMoveTo(m.a, 30, 0, 0);
+    e3->SetKeyCount(1);
+    e3->SetFirstKeyPoint(CDoublePoint(-1000, 400));
+    const std::vector<CDoublePoint> before = PlacesAtFrames(m.a, 40);
+    // The first two paths are curved: the keyframe between them is smooth.
+    EXPECT_GT(std::abs(before[5].y), 20.0);
+
+    m.a->UpgradeMotionPaths();
+    EXPECT_EQ(e1->GetKeyCount(), 2);
+    EXPECT_EQ(e2->GetKeyCount(), 2);
+    EXPECT_EQ(e3->GetKeyCount(), 1);
+    EXPECT_EQ(e3->GetFirstKeyPoint(), CDoublePoint(-1000, 400));
+    EXPECT_EQ(e4->GetKeyCount(), -1);
+    ExpectSamePlaces(PlacesAtFrames(m.a, 40), before);
+
+    // An effect that stays in place gets controls of no length; keys saved earlier come back instead.
+    SClipsMovie n;
+    CEffectObj* f1 = AddMoveTo(n.a, 0, 0, 0);
+    CEffectObj* f2 = AddMoveTo(n.a, 10, 600, 0);
+    f2->SetKeyCount(1);
+    f2->SetFirstKeyPoint(CDoublePoint(300, 300));
+    f2->SaveKeys();
+    f2->SetKeyCount(-1);
+    n.a->UpgradeMotionPaths();
+    EXPECT_EQ(f1->GetKeyCount(), 2);
+    EXPECT_EQ(f1->GetFirstKeyPoint(), CDoublePoint(0, 0));
+    EXPECT_EQ(f1->GetLastKeyPoint(), CDoublePoint(0, 0));
+    EXPECT_EQ(f2->GetKeyCount(), 1);
+    EXPECT_EQ(f2->GetFirstKeyPoint(), CDoublePoint(300, 300));
+}
+
+// The path kind and smoothing commands bring such paths up to date inside their undo step: a path made
+// cubic keeps its shape, and so does its unselected neighbour.
+TEST(MotionPathCommands, MakingAnOlderPathCubicKeepsItsShapeAsOneUndoStep)
+{
+    SClipsMovie m;
+    CEffectObj* pFirst = AddMoveTo(m.a, 0, 2000, 0);
+    AddMoveTo(m.a, 10, 2000, 2000);
+    m.pDoc->SelectOnlyChild(m.pScene);
+    m.pScene->SelectOnlyChild(m.a);
+    m.a->GetEffectList().SelectOnlyChild(pFirst);
+    const std::vector<CDoublePoint> before = PlacesAtFrames(m.a, 20);
+    const SCommandRound cubic = RunCommandRound(m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(35013)); });
+    EXPECT_TRUE(UndoRedoRestore(cubic));
+    EXPECT_EQ(cubic.strDescription, QStringLiteral("OnEffectMotionPathCubic for a"));
+    CSymbolObj* a = ChildNamed(m.pScene, QStringLiteral("a"));
+    ASSERT_NE(a, nullptr);
+    for (POSITION pos = a->GetEffectList().GetChildren().GetHeadPosition(); pos;)
+    {
+        EXPECT_EQ(a->GetEffectList().GetNextItem(pos)->GetKeyCount(), 2);
+    }
+    ExpectSamePlaces(PlacesAtFrames(a, 20), before);
 }
 
 // Text type, font type, margins and box height act on the current text alone, each as one undo step,

@@ -138,6 +138,37 @@ TEST(TransformCommands, PointsChangeOnlyWhenTheyDiffer)
         [&] { EXPECT_EQ(m.Find(N(u"a"))->GetStoredTransformAnchor(), 9); }));
 }
 
+// Undo brings back an unnamed object with its own reference point; the objects beside it, named or not,
+// keep theirs.
+TEST(TransformCommands, UndoOfUnnamedObjectsKeepsEveryReferencePoint)
+{
+    SCommandMovie m;
+    CSymbolObj* a = m.AddRectangle(QString(), 0, 0, 1000, 400);
+    CSymbolObj* b = m.AddRectangle(N(u"b"), 2000, 0, 3000, 400);
+    CSymbolObj* c = m.AddRectangle(QString(), 4000, 0, 5000, 400);
+    a->SetReferenceAnchor(10, false);
+    a->SetReferencePosition(CDoublePoint(250, 100), false);
+    b->SetReferenceAnchor(3, false);
+    c->SetReferenceAnchor(7, false);
+    m.Select({a, c});
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { m.pDoc->Rotate(true, 90, false, false); }, N(u"Rotate within Scene_1")));
+    m.app.Undo();
+    const struct
+    {
+        int nIndex;
+        int nAnchor;
+    } kExpected[] = {{0, 7}, {1, 3}, {2, 10}}; // the newest object first
+    for (const auto& e : kExpected)
+    {
+        SCOPED_TRACE(e.nIndex);
+        CSymbolObj* p = AsSymbol(m.pScene->GetChildren().GetAt(m.pScene->GetChildren().FindIndex(e.nIndex)));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetStoredReferenceAnchor(), e.nAnchor);
+    }
+    EXPECT_EQ(AsSymbol(m.pScene->GetChildren().GetTail())->GetReferencePoint(), CDoublePoint(250, 100));
+}
+
 TEST(TransformCommands, LockedObjectsAreLeftAlone)
 {
     SCommandMovie m;

@@ -115,15 +115,50 @@ TEST(MotionPath, TypeConversionsKeepTheCurve)
     EXPECT_EQ(effect.GetKeyCount(), 1);
     EXPECT_EQ(effect.GetFirstKeyPoint(), CDoublePoint(300, 150));
 
-    // An automatic path with both stored controls at (0, 0) to two controls.
-    CEffectObj automatic;
-    MoveTo(automatic, 600, 300);
-    Build(automatic, TargetAt(0, 0));
-    automatic.SetMotionPathKind(2);
-    EXPECT_EQ(automatic.GetFirstKeyPoint(), CDoublePoint(0, 0));
-    EXPECT_EQ(automatic.GetLastKeyPoint(), CDoublePoint(-400, -200)); // 2 (P0 - P3) / 3
-    automatic.SetMotionPathKind(7);
-    EXPECT_EQ(automatic.GetKeyCount(), 2);
+    // An automatic path converts from the curve it was built as, not from the (unused) stored controls:
+    // smoothing at its end raises it to the straight cubic, a path without smoothing stays a line, one
+    // whose ends meet is straight.
+    struct Case
+    {
+        const char* name;
+        double x;
+        double y;
+        int nSmoothing;
+        int nTo;
+        int nKind;
+        CDoublePoint first;
+        CDoublePoint last;
+    };
+    const Case cases[] = {
+        {"smooth, to two controls", 600, 300, 1, 2, 2, CDoublePoint(200, 100), CDoublePoint(-200, -100)},
+        {"plain, to two controls", 600, 300, 0, 2, 2, CDoublePoint(200, 100), CDoublePoint(-200, -100)},
+        {"smooth, to one control", 600, 300, 1, 1, 1, CDoublePoint(300, 150), CDoublePoint(300, 150)},
+        {"ends meet, to two controls", 0, 0, 1, 2, 2, CDoublePoint(0, 0), CDoublePoint(0, 0)},
+        {"smooth, to an unknown kind", 600, 300, 1, 7, -1, CDoublePoint(0, 0), CDoublePoint(0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CEffectObj automatic;
+        MoveTo(automatic, c.x, c.y);
+        automatic.SetSmoothing(c.nSmoothing);
+        const CDoublePointArray before = Build(automatic, TargetAt(0, 0));
+        automatic.SetMotionPathKind(c.nTo);
+        EXPECT_EQ(automatic.GetKeyCount(), c.nKind);
+        EXPECT_EQ(automatic.GetFirstKeyPoint(), c.first);
+        EXPECT_EQ(automatic.GetLastKeyPoint(), c.last);
+        if (c.nTo == 2)
+        {
+            // The same curve: the line or cubic built before, as a cubic now.
+            const CDoublePointArray after = Build(automatic, TargetAt(0, 0));
+            ASSERT_EQ(after.GetSize(), 4);
+            for (const double t : {0.25, 0.5, 0.8})
+            {
+                EXPECT_NEAR(after.GetPointAt(t).x, before.GetPointAt(t).x, 1e-9);
+                EXPECT_NEAR(after.GetPointAt(t).y, before.GetPointAt(t).y, 1e-9);
+            }
+        }
+    }
 }
 
 TEST(MotionPath, NeighbouringAutomaticPathsJoinSmoothlyAtTheKeyframe)

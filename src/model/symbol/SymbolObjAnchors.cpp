@@ -326,7 +326,11 @@ void CBrivoObj::PropagateReferenceAnchor(CBrivoObj* pMaster, int nCode, const CD
                                          bool bSyncFirst)
 {
     CSymbolObj* pMasterSymbol = AsSymbol(pMaster);
-    for (POSITION pos = GetChildren().GetHeadPosition(); pos;)
+    // Instances find their item by its name, or are registered with it: an unnamed object without
+    // instances is nobody's item, and the walk over the movie would find nothing to change.
+    const bool bNobodysItem =
+        pMasterSymbol && pMasterSymbol->GetName().isEmpty() && pMasterSymbol->GetInstances().IsEmpty();
+    for (POSITION pos = bNobodysItem ? nullptr : GetChildren().GetHeadPosition(); pos;)
     {
         CBrivoObj* pChild = GetChildren().GetNext(pos);
         CSymbolObj* pSymbol = AsSymbol(pChild);

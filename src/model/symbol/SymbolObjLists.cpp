@@ -1,5 +1,6 @@
 // The effect and event lists of a symbol: tree walking, selection, order, and queries over effects.
 #include <algorithm>
+#include <limits>
 
 #include "SymbolObj.h"
 #include "model/EffectObj.h"
@@ -447,7 +448,17 @@ void CSymbolObj::SortEffectsByStartFrame()
 
 void CSymbolObj::UpgradeMotionPaths()
 {
-    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    const POSITION posFirst = m_effectList.GetChildren().GetHeadPosition();
+    if (!posFirst || m_effectList.GetItemAt(posFirst)->GetKeyCount() >= 0)
+    {
+        return;
+    }
+    // Automatic paths bend through their neighbours' keyframes, so all of them are built first, as the
+    // timeline places the object past its last effect; only then do they take explicit controls.
+    m_nCachedFrame = -1;
+    GetMatrixAtFrame(std::numeric_limits<int>::max());
+    m_nCachedFrame = -1;
+    for (POSITION pos = posFirst; pos;)
     {
         CEffectObj* p = m_effectList.GetNextItem(pos);
         if (p->GetKeyCount() >= 0)
@@ -457,6 +468,11 @@ void CSymbolObj::UpgradeMotionPaths()
         if (p->GetSavedKeyCount() >= 0)
         {
             p->RestoreSavedKeys();
+        }
+        else
+        {
+            // Two controls hold any path the automatic form builds, without changing its curve.
+            p->SetMotionPathKind(2);
         }
     }
 }

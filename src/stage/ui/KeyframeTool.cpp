@@ -580,6 +580,7 @@ void CKeyframeTool::DragStep(CViewWnd* w, unsigned nFlags, int x, int y)
         {
             pObject->AnnounceChange(LoadResString(IDS_UNDO_CHANGE_PATH_TANGENT) + pObject->GetInstanceName(),
                                     false, 0);
+            pObject->UpgradeMotionPaths();
             m_bChangeAnnounced = true;
         }
         SetTangentFromPoint(pObject, m_hit.pEffect, p);

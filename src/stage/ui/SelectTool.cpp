@@ -507,6 +507,7 @@ void CSelectTool::OnViewBeginDrag(CViewWnd* w, unsigned, int x, int y)
             CDocUpdateScope scope(pDoc);
             s_pHotObject->AnnounceChange(QStringLiteral("Drag edge for ") + s_pHotObject->GetInstanceName(),
                                          false, 4);
+            s_pHotObject->UpgradeMotionPaths();
             m_bPointDrag = true;
             return;
         }

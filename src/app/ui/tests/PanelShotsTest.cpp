@@ -1,9 +1,11 @@
 // The main window with a small movie open and each of the Object, Timeline, Outline, Content and Effect
-// panels brought up in turn: every panel shows inside the screen with a usable size and content. With
+// panels brought up in turn: every panel shows inside the screen with a usable size and content; the
+// box's Move bar is picked on the timeline, so the Effect panel shows the effect's pages. With
 // BZ_PANEL_SHOTS naming a folder, a picture of the screen is saved there for each panel (run it under a
 // virtual X server to see the panels as a designer does).
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
@@ -12,9 +14,11 @@
 
 #include "AppFixture.h"
 #include "document/DocObj.h"
+#include "effects_ui/ui/EffectSheetDlg.h"
 #include "model/EffectObj.h"
 #include "model/symbol/SymbolObj.h"
 #include "model/timeline/SceneObj.h"
+#include "panels/timeline/ui/TimelineCtrl.h"
 #include "stage/ui/ViewWnd.h"
 
 namespace
@@ -102,6 +106,35 @@ TEST_F(PanelShotsTest, EachPanelShowsTheOpenMovieInsideTheWindow)
             }
         }
         EXPECT_FALSE(pDock->widget()->children().isEmpty());
+        if (panel.nCommand == 33377)
+        {
+            // The Move bar on the box's row is clicked as a designer does.
+            auto* pTimeline = pDock->findChild<CTimelineCtrl*>();
+            ASSERT_NE(pTimeline, nullptr);
+            int nRow = -1;
+            for (int r = 1; r <= pTimeline->GetChildCount(); ++r)
+            {
+                nRow = pTimeline->GetRowObject(r) == pBox ? r : nRow;
+            }
+            ASSERT_GE(nRow, 1);
+            QTest::mouseClick(pTimeline->viewport(), Qt::LeftButton, {},
+                              pTimeline->GetCellRect(nRow, 5).center());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(pBox->GetFirstSelectedEffect(), pMove);
+        }
+        if (panel.nCommand == 33269)
+        {
+            // The frame does not reload the Effect panel on a timeline selection yet: it is asked here.
+            auto* pEffectPanel = dynamic_cast<CEffectSheetDlg*>(pDock);
+            ASSERT_NE(pEffectPanel, nullptr);
+            pEffectPanel->UpdateFromSelection();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(pEffectPanel->GetShownEffect(), pMove);
+            for (const QLabel* pLabel : pDock->findChildren<QLabel*>())
+            {
+                EXPECT_FALSE(pLabel->isVisible() && pLabel->text() == QLatin1String("Nothing to view"));
+            }
+        }
         Shot(QStringLiteral("panel-%1").arg(QLatin1String(panel.pszName)));
     }
 }

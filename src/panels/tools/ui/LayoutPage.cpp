@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -293,6 +295,25 @@ void CLayoutPage::ArrangeControls()
         }
     }
     pLayout->addLayout(pView);
+    KeepTitleReadable();
+}
+
+// The title bar cuts what does not fit beside its buttons: the narrow column of tool buttons would leave
+// "Layo…". The panel stays wide enough for its own name and the ellipsis that stands for the rest.
+void CLayoutPage::KeepTitleReadable()
+{
+    int nButtons = 0;
+    for (const QAbstractButton* p : findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (p->objectName().startsWith(QLatin1String("qt_dockwidget_")))
+        {
+            nButtons += p->sizeHint().width();
+        }
+    }
+    const int nMargin = style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, this);
+    const int nFrame = style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this);
+    const QString strTitle = (m_strBaseTitle.isEmpty() ? GetTitle() : m_strBaseTitle) + QChar(0x2026);
+    setMinimumWidth(fontMetrics().horizontalAdvance(strTitle) + nButtons + 4 * nMargin + 2 * nFrame + 8);
 }
 
 QToolButton* CLayoutPage::GetButton(int nId) const

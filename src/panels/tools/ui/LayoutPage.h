@@ -63,6 +63,7 @@ private:
     void OnZoomChosen(int nCommand);
     void RemoveOptionPage();
     void ArrangeControls();
+    void KeepTitleReadable();
 
     std::map<int, QToolButton*> m_aButtons;
     QToolButton* m_pZoomButton = nullptr;
