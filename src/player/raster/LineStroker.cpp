@@ -117,6 +117,8 @@ void SLineStroker::SetLargeBounds(bool b)
 void SLineStroker::Init(SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
 {
     Record(SStrokeOp::RESET);
+    if (m_bStarted && m_bWide)
+        EmitPending();
     m_sink = SEdgeSink();
     m_sink.m_pPool = pEdgePool;
     m_sink.m_ppHead = ppEdges;
@@ -134,6 +136,9 @@ void SLineStroker::Begin(int32_t nWidth, SPaint* pPaint)
         m_pRecord->back().nValue = nWidth;
         m_pRecord->back().pPaint = pPaint;
     }
+    // A stroke begun again without its end keeps the outlines it has.
+    if (m_bStarted && m_bWide)
+        EmitPending();
     m_bStarted = false;
     // At least one pixel wide.
     m_nWidth = std::max(nWidth, kEdgeSubpixel);
@@ -248,34 +253,161 @@ void SLineStroker::WideSegment(const SCurve& c)
         n2 = ScaleTo(int64_t(c.y2) - c.cy, int64_t(c.cx) - c.x2, half);
     SPoint p0 = c.Start(), p2 = c.End();
     SPoint l0 = PlusVec(p0, n0), l2 = PlusVec(p2, n2), r0 = MinusVec(p0, n0), r2 = MinusVec(p2, n2);
-    if (c.bStraight)
+    SSides sides;
+    sides.left.c = c.bStraight ? MakeLine(l0, l2) : OffsetCurve(c, l0, l2);
+    sides.right.c = c.bStraight ? MakeLine(r0, r2) : OffsetCurve(c, r0, r2);
+    for (SSide* pSide : {&sides.left, &sides.right})
     {
-        EmitLine(l2, l0);
-        EmitLine(r0, r2);
+        pSide->start = pSide->c.Start();
+        pSide->end = pSide->c.End();
+    }
+    WideConnect(sides, p0, p2);
+}
+
+// A wide segment's sides wait until the next segment is known (the first one's until the stroke ends):
+// then the join between them is made and the earlier sides are emitted.
+void SLineStroker::WideConnect(const SSides& sides, SPoint p0, SPoint p2)
+{
+    if (!m_bStarted)
+    {
+        m_firstSides = sides;
+        m_bHaveLastSides = false;
+        m_startLeft = sides.left.start;
+        m_start = p0;
+        m_startRight = sides.right.start;
+        m_bStarted = true;
     }
     else
     {
-        Emit(ReverseCurve(OffsetCurve(c, l0, l2)));
-        Emit(OffsetCurve(c, r0, r2));
+        SSides next = sides;
+        Meet(m_bHaveLastSides ? m_lastSides : m_firstSides, next, m_end);
+        if (m_bHaveLastSides)
+        {
+            EmitSide(m_lastSides.left, true);
+            EmitSide(m_lastSides.right, false);
+        }
+        m_lastSides = next;
+        m_bHaveLastSides = true;
     }
-    Connect(l0, p0, r0, l2, p2, r2, false);
+    m_endLeft = sides.left.end;
+    m_end = p2;
+    m_endRight = sides.right.end;
 }
 
-// Joins a new segment to the previous one, or starts the stroke with it; then it becomes the last one.
-void SLineStroker::Connect(SPoint l0, SPoint p0, SPoint r0, SPoint l2, SPoint p2, SPoint r2, bool bThin)
+// The join at z between two segments' sides. The outer side gets the join of the line style. The inner
+// sides end where they cross: joined by a straight edge instead, they would overlap near the corner, and
+// there the coverage of the overlap would count twice in pixels on the outline's edge. Where they do not
+// cross within the two segments (short segments) the straight edge stays.
+void SLineStroker::Meet(SSides& prev, SSides& next, SPoint z)
+{
+    const double px = double(prev.left.end.x) - z.x, py = double(prev.left.end.y) - z.y;
+    const double nx = double(next.left.start.x) - z.x, ny = double(next.left.start.y) - z.y;
+    // The left normals turn towards the right side when the path turns right: the right side is inner.
+    const double cross = px * ny - py * nx;
+    const bool bTurns = std::abs(cross) > 1e-2 * std::sqrt((px * px + py * py) * (nx * nx + ny * ny)) &&
+                        PointHalfSpan(prev.left.end, next.left.start) > kTinyJoin;
+    if (!(bTurns && cross < 0 && TrimAtCrossing(prev.left, next.left)))
+        Join(next.left.start, prev.left.end, z, false);
+    if (!(bTurns && cross > 0 && TrimAtCrossing(prev.right, next.right)))
+        Join(prev.right.end, next.right.start, z, false);
+}
+
+// Where the end of prev crosses the start of next (Newton's method from their ends); both are trimmed
+// there. False, leaving both as they were, when they do not cross within their kept parts.
+bool SLineStroker::TrimAtCrossing(SSide& prev, SSide& next)
+{
+    auto at = [](const SCurve& c, double t, double& x, double& y)
+    {
+        const double mt = 1 - t;
+        x = mt * mt * c.x0 + 2 * mt * t * c.cx + t * t * c.x2;
+        y = mt * mt * c.y0 + 2 * mt * t * c.cy + t * t * c.y2;
+    };
+    auto tangent = [](const SCurve& c, double t, double& x, double& y)
+    {
+        x = 2 * ((1 - t) * (double(c.cx) - c.x0) + t * (double(c.x2) - c.cx));
+        y = 2 * ((1 - t) * (double(c.cy) - c.y0) + t * (double(c.y2) - c.cy));
+    };
+    double t = prev.te, u = next.ts;
+    bool bMet = false;
+    for (int i = 0; i < 16 && !bMet; ++i)
+    {
+        double ax, ay, bx, by;
+        at(prev.c, t, ax, ay);
+        at(next.c, u, bx, by);
+        const double fx = ax - bx, fy = ay - by;
+        if (fx * fx + fy * fy < 1e-6)
+        {
+            bMet = true;
+            break;
+        }
+        double dax, day, dbx, dby;
+        tangent(prev.c, t, dax, day);
+        tangent(next.c, u, dbx, dby);
+        // dax dt - dbx du = -fx, day dt - dby du = -fy
+        const double det = dbx * day - dax * dby;
+        if (std::abs(det) < 1e-9 * (dax * dax + day * day + dbx * dbx + dby * dby))
+            return false;
+        t += (fx * dby - dbx * fy) / det;
+        u += (day * fx - dax * fy) / det;
+        if (t < -1 || t > 2 || u < -1 || u > 2)
+            return false;
+    }
+    constexpr double kSlack = 1e-9, kMinPart = 1e-6;
+    if (!bMet || t <= prev.ts + kMinPart || t > prev.te + kSlack || u < next.ts - kSlack ||
+        u >= next.te - kMinPart)
+        return false;
+    t = std::min(t, prev.te);
+    u = std::max(u, next.ts);
+    double x, y;
+    at(prev.c, t, x, y);
+    const SPoint cross{W(std::llround(x)), W(std::llround(y))};
+    prev.te = t;
+    prev.end = cross;
+    next.ts = u;
+    next.start = cross;
+    return true;
+}
+
+// The kept part of a side; a part of a quadratic has its control point at the curve's blossom (ts, te).
+void SLineStroker::EmitSide(const SSide& side, bool bReversed)
+{
+    SCurve k;
+    const SCurve& c = side.c;
+    if (c.bStraight)
+        k = MakeLine(side.start, side.end);
+    else if (side.ts == 0 && side.te == 1)
+        k = c;
+    else
+    {
+        const double a = side.ts, b = side.te;
+        const double w0 = (1 - a) * (1 - b), w1 = (1 - a) * b + a * (1 - b), w2 = a * b;
+        const SPoint ctl{W(std::llround(w0 * c.x0 + w1 * c.cx + w2 * c.x2)),
+                         W(std::llround(w0 * c.y0 + w1 * c.cy + w2 * c.y2))};
+        k = MakeCurve(side.start, ctl, side.end);
+    }
+    Emit(bReversed ? ReverseCurve(k) : k);
+}
+
+void SLineStroker::EmitPending()
+{
+    if (m_bHaveLastSides)
+    {
+        EmitSide(m_lastSides.left, true);
+        EmitSide(m_lastSides.right, false);
+    }
+    EmitSide(m_firstSides.left, true);
+    EmitSide(m_firstSides.right, false);
+    m_bHaveLastSides = false;
+}
+
+// Joins a new thin segment to the previous one by straight edges, or starts the stroke with it; then it
+// becomes the last one.
+void SLineStroker::ThinConnect(SPoint l0, SPoint p0, SPoint r0, SPoint l2, SPoint p2, SPoint r2)
 {
     if (m_bStarted)
     {
-        if (bThin)
-        {
-            EmitLine(l0, m_endLeft);
-            EmitLine(m_endRight, r0);
-        }
-        else
-        {
-            Join(l0, m_endLeft, m_end, false);
-            Join(m_endRight, r0, m_end, false);
-        }
+        EmitLine(l0, m_endLeft);
+        EmitLine(m_endRight, r0);
     }
     else
     {
@@ -457,7 +589,7 @@ void SLineStroker::ThinSide(const SCurve& c, SPoint offA, SPoint offB)
     }
     Emit(ReverseCurve(b));
     Emit(a);
-    Connect(b.Start(), c.Start(), a.Start(), b.End(), c.End(), a.End(), true);
+    ThinConnect(b.Start(), c.Start(), a.Start(), b.End(), c.End(), a.End());
 }
 
 // ---- End of a stroke ----
@@ -469,7 +601,9 @@ void SLineStroker::End()
         return;
     if (m_start == m_end)
     {
-        if (m_bWide)
+        if (m_bWide && m_bHaveLastSides)
+            Meet(m_lastSides, m_firstSides, m_start);
+        else if (m_bWide)
         {
             Join(m_startLeft, m_endLeft, m_start, false);
             Join(m_endRight, m_startRight, m_start, false);
@@ -490,5 +624,7 @@ void SLineStroker::End()
         EmitLine(m_startLeft, m_startRight);
         EmitLine(m_endRight, m_endLeft);
     }
+    if (m_bWide)
+        EmitPending();
     m_bStarted = false;
 }

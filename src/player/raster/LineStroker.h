@@ -67,14 +67,33 @@ public:
     int32_t GetWidth() const { return m_nWidth; }
 
 private:
+    // One side of a wide segment, along the path: the part [ts, te] of its curve is kept, from start to
+    // end. A join trims the inner sides of its two segments where they cross, so that the outline does not
+    // fold over itself there.
+    struct SSide
+    {
+        SCurve c;
+        double ts = 0, te = 1;
+        SPoint start, end;
+    };
+    struct SSides
+    {
+        SSide left, right;
+    };
+
     void WideSegment(const SCurve& c);
+    void WideConnect(const SSides& sides, SPoint p0, SPoint p2);
+    void Meet(SSides& prev, SSides& next, SPoint z);
+    static bool TrimAtCrossing(SSide& prev, SSide& next);
+    void EmitSide(const SSide& side, bool bReversed);
+    void EmitPending();
     void ThinSegment(const SCurve& c);
     void ThinSide(const SCurve& c, SPoint offA, SPoint offB);
     void Join(SPoint a, SPoint b, SPoint z, bool bCap);
     void RoundJoin(SPoint a, SPoint b, SPoint z);
     void MiterJoin(SPoint a, SPoint b, SPoint z, int32_t nSweep);
     void Cap(SPoint left, SPoint right, SPoint z, uint8_t nCap);
-    void Connect(SPoint left0, SPoint p0, SPoint right0, SPoint left2, SPoint p2, SPoint right2, bool bThin);
+    void ThinConnect(SPoint left0, SPoint p0, SPoint right0, SPoint left2, SPoint p2, SPoint right2);
 
     void Record(SStrokeOp::Kind nKind, const SCurve* pCurve = nullptr);
     void Emit(const SCurve& c); // an outline piece, not recorded
@@ -96,4 +115,8 @@ private:
     SPoint m_startLeft, m_start, m_startRight;
     SPoint m_endLeft, m_end, m_endRight;
     SPoint m_last{INT32_MIN, INT32_MIN};
+    // The sides of a wide stroke's first and last segments, not yet emitted: the next join may trim them,
+    // and the first one's start is trimmed when the stroke closes.
+    SSides m_firstSides, m_lastSides;
+    bool m_bHaveLastSides = false;
 };

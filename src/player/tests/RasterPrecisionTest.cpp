@@ -519,10 +519,11 @@ TEST(RasterPrecision, CurvedEdgePixelsAreCoveredByTheirArea)
 // Cairo and Blend2D differ on about 0.5% of them, the goal; with edges on the quarter-pixel grid we
 // differed on about 2%, with exact edges on just under 1%, with wide strokes following their curves on
 // about 0.82%, and on about 0.62% once cairo's gradients no longer overflowed pixman's fixed point far
-// from their centres, and on about 0.61% with coverage rounded to the nearest level. Cairo's own curve
-// flattening accounts for almost none of what is left (at a tolerance of 1/1000 pixel its picture differs
-// from its default one on 0.006% of pixels): about three fifths lies along the edges of strokes, a
-// third on fill outlines, the rest inside gradients, mostly by 17 to 24 levels.
+// from their centres, on about 0.61% with coverage rounded to the nearest level, and on about 0.60%
+// once the inner sides of stroke joins no longer overlapped. Cairo's own curve flattening accounts for
+// almost none of what is left (at a tolerance of 1/1000 pixel its picture differs from its default one
+// on 0.006% of pixels): about three fifths lies along the edges of strokes, a third on fill outlines,
+// the rest inside gradients, mostly by 17 to 24 levels.
 TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderThreeQuartersOfAPercent)
 {
     rasterscene::COurScene ours;
@@ -532,7 +533,7 @@ TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderThreeQuartersOfAPercent)
     ours.Draw();
     cairo.Draw();
     const double share = rasterscene::ShareBeyond(ours.Image(), cairo.Image(), 16);
-    RecordProperty("beyond16_per_mille", int(share * 1000));
+    RecordProperty("beyond16_per_100000", int(share * 100000));
     EXPECT_LE(share, 0.0075);
 }
 #endif
