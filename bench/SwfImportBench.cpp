@@ -3,6 +3,7 @@
 // character map and root timeline; and, in the same run, the same file's bytes read and inflated with
 // zlib alone. The import's goal is at most 3 times that.
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <QFile>
@@ -55,6 +56,15 @@ struct SBenchFile
     qsizetype nInflated = 0;
 };
 
+// The calling thread's processor time in seconds: on a loaded machine the wall clock also counts
+// the time other programs held the processor.
+double ThreadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 // Reads the file and inflates its body in one call into a buffer of the announced size.
 size_t ReadAndInflate(const QString& strPath, std::vector<Bytef>& out)
 {
@@ -82,11 +92,14 @@ void BM_ImportOverInflate(benchmark::State& state)
     const SBenchFile bench;
     double dImport = 0;
     double dInflate = 0;
+    double dImportCpu = 0;
+    double dInflateCpu = 0;
     size_t nFrames = 0;
     size_t nCharacters = 0;
     std::vector<Bytef> out;
     for (auto _ : state)
     {
+        const double c0 = ThreadSeconds();
         const auto t0 = Clock::now();
         {
             CSwfFile swf;
@@ -95,14 +108,19 @@ void BM_ImportOverInflate(benchmark::State& state)
             nCharacters = swf.GetCharacterMap().GetCount();
         }
         const auto t1 = Clock::now();
+        const double c1 = ThreadSeconds();
         benchmark::DoNotOptimize(ReadAndInflate(bench.strPath, out));
         const auto t2 = Clock::now();
+        const double c2 = ThreadSeconds();
+        dImportCpu += c1 - c0;
+        dInflateCpu += c2 - c1;
         dImport += std::chrono::duration<double>(t1 - t0).count();
         dInflate += std::chrono::duration<double>(t2 - t1).count();
     }
     state.counters["import_ms"] = 1000 * dImport / double(state.iterations());
     state.counters["inflate_ms"] = 1000 * dInflate / double(state.iterations());
     state.counters["import_over_inflate"] = dImport / dInflate;
+    state.counters["cpu_import_over_inflate"] = dImportCpu / dInflateCpu;
     state.counters["file_bytes"] = double(bench.nFile);
     state.counters["movie_bytes"] = double(bench.nInflated);
     state.counters["frames"] = double(nFrames);

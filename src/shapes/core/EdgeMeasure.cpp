@@ -109,11 +109,12 @@ CDoubleRect CEdge::GetBounds(const CShapeRecord* pStart, const CMatrix3* pMatrix
     pDragMatrix = NonIdentity(pDragMatrix);
     const bool bCacheable =
         (!pDragMatrix || (!bEndMoves && !bStartMoves)) && !GetDraggedPointList().AreCachesDisabled();
-    if (bCacheable && m_bBoundsValid && bIncludeControls == m_bCachedIncludesControls &&
-        pStart->GetPt() == m_ptCachedStart &&
-        (pMatrix ? (m_bCachedMatrixSet && m_cachedMatrix == *pMatrix) : !m_bCachedMatrixSet))
+    if (const SBoundsCache* pCache = m_boundsCache.p.get();
+        bCacheable && m_bBoundsValid && pCache && bIncludeControls == pCache->bIncludesControls &&
+        pStart->GetPt() == pCache->ptStart &&
+        (pMatrix ? (pCache->bMatrixSet && pCache->matrix == *pMatrix) : !pCache->bMatrixSet))
     {
-        return m_rcCachedBounds;
+        return pCache->rc;
     }
     auto map = [pMatrix](const CDoublePoint& p, const CMatrix3* pDrag)
     {
@@ -190,14 +191,19 @@ CDoubleRect CEdge::GetBounds(const CShapeRecord* pStart, const CMatrix3* pMatrix
     }
     if (bCacheable)
     {
+        if (!m_boundsCache.p)
+        {
+            m_boundsCache.p = std::make_unique<SBoundsCache>();
+        }
+        SBoundsCache& cache = *m_boundsCache.p;
         m_bBoundsValid = true;
-        m_rcCachedBounds = rc;
-        m_bCachedIncludesControls = bIncludeControls;
-        m_ptCachedStart = pStart->GetPt();
-        m_bCachedMatrixSet = pMatrix != nullptr;
+        cache.rc = rc;
+        cache.bIncludesControls = bIncludeControls;
+        cache.ptStart = pStart->GetPt();
+        cache.bMatrixSet = pMatrix != nullptr;
         if (pMatrix)
         {
-            m_cachedMatrix = *pMatrix;
+            cache.matrix = *pMatrix;
         }
     }
     return rc;

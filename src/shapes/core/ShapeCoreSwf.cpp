@@ -539,7 +539,10 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     }
     QPoint pt;
     uint32_t nFill0 = 0, nFill1 = 0, nLine = 0;
-    std::unique_ptr<CShapeRecord> pMove = std::make_unique<CShapeRecord>(QPoint(), VERTEX_CUSP);
+    // A contour starts with a move-to, made when its first edge arrives: until then further moves only
+    // shift it. Edges before any move start at the origin.
+    bool bMoveOpen = true;
+    QPoint movePt;
     for (;;)
     {
         uint32_t nType = 0;
@@ -571,11 +574,8 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
                     return false;
                 }
                 pt = QPoint(x, y);
-                if (!pMove)
-                {
-                    pMove = std::make_unique<CShapeRecord>(pt, VERTEX_CUSP);
-                }
-                pMove->SetPoint(0, ToDouble(pt));
+                movePt = pt;
+                bMoveOpen = true;
             }
             if (((nFlags & 0x02) && !ar.ReadUBits(nFill0, int(nFillBits))) ||
                 ((nFlags & 0x04) && !ar.ReadUBits(nFill1, int(nFillBits))) ||
@@ -593,49 +593,52 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
             }
             continue;
         }
-        if (pMove)
+        uint32_t bStraight = 0, nBits = 0;
+        const bool bHeadOk = ar.ReadUBits(bStraight, 1) && ar.ReadUBits(nBits, 4);
+        if (bMoveOpen)
         {
             if (!pLayer->IsEmpty())
             {
                 pLayer = new CShapeWithStyle;
                 AddShapeWithStyle(pLayer);
             }
-            pLayer->AddRecord(pMove.release());
+            pLayer->AddRecord(new CShapeRecord(movePt, VERTEX_CUSP));
+            bMoveOpen = false;
         }
-        CEdge* e = pLayer->AddEdge(pt, int(nLine), int(nFill0), int(nFill1));
-        uint32_t bStraight = 0, nBits = 0;
-        if (!ar.ReadUBits(bStraight, 1) || !ar.ReadUBits(nBits, 4))
+        const QPoint start = pt;
+        const int n = int(nBits) + 2;
+        int32_t dx = 0, dy = 0;
+        bool bOk = bHeadOk;
+        CEdge* e = nullptr;
+        if (bOk && bStraight)
+        {
+            uint32_t bGeneral = 0, bVertical = 0;
+            bOk = ar.ReadUBits(bGeneral, 1) &&
+                  (bGeneral ? (ar.ReadSBits(dx, n) && ar.ReadSBits(dy, n))
+                            : (ar.ReadUBits(bVertical, 1) && ar.ReadSBits(bVertical ? dy : dx, n)));
+            if (bOk)
+            {
+                pt += QPoint(dx, dy);
+                e = new CEdge(pt, int(nLine), int(nFill0), int(nFill1));
+            }
+        }
+        else if (bOk)
+        {
+            int32_t ax = 0, ay = 0;
+            bOk = ar.ReadSBits(dx, n) && ar.ReadSBits(dy, n) && ar.ReadSBits(ax, n) && ar.ReadSBits(ay, n);
+            if (bOk)
+            {
+                const QPoint control = pt + QPoint(dx, dy);
+                pt = control + QPoint(ax, ay);
+                e = new CEdge(pt, control, int(nLine), int(nFill0), int(nFill1));
+            }
+        }
+        // A record cut short still leaves its edge, ending where the pen stood.
+        pLayer->AddRecord(e ? e : new CEdge(start, int(nLine), int(nFill0), int(nFill1)));
+        if (!bOk)
         {
             return false;
         }
-        const int n = int(nBits) + 2;
-        int32_t dx = 0, dy = 0;
-        if (bStraight)
-        {
-            uint32_t bGeneral = 0, bVertical = 0;
-            if (!ar.ReadUBits(bGeneral, 1))
-            {
-                return false;
-            }
-            if (bGeneral ? (!ar.ReadSBits(dx, n) || !ar.ReadSBits(dy, n))
-                         : (!ar.ReadUBits(bVertical, 1) || !ar.ReadSBits(bVertical ? dy : dx, n)))
-            {
-                return false;
-            }
-            pt += QPoint(dx, dy);
-        }
-        else
-        {
-            int32_t ax = 0, ay = 0;
-            if (!ar.ReadSBits(dx, n) || !ar.ReadSBits(dy, n) || !ar.ReadSBits(ax, n) || !ar.ReadSBits(ay, n))
-            {
-                return false;
-            }
-            pt += QPoint(dx, dy);
-            e->AddControlPoint(pt);
-            pt += QPoint(ax, ay);
-        }
-        e->SetPoint(0, ToDouble(pt));
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include <QPoint>
 
 #include "foundation/DoubleRect.h"
 #include "foundation/Matrix3.h"
+#include "shapes/core/RecordPool.h"
 #include "shapes/core/ShapeEditState.h"
 #include "swf/model/Child.h"
 
@@ -43,7 +45,11 @@ class CShapeRecord : public CChild
 
 public:
     static constexpr int kSchema = 4;
-    using Position = std::list<CShapeRecord*>::iterator;
+    using Position = std::list<CShapeRecord*, CRecordPoolAllocator<CShapeRecord*>>::iterator;
+
+    // Records and edges live in the record pool.
+    static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
+    static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
 
     CShapeRecord() = default;
     CShapeRecord(const QPoint& pt, int nVertexType);
@@ -206,18 +212,40 @@ public:
 private:
     CDoublePoint TakeControl(int i, const CMatrix3* pMatrix, const CMatrix3* pDrag) const;
 
+    // The bounds of the general form, kept for the start point, matrix and control choice they were
+    // measured with. It is made on the first measurement: most edges (a read movie's) are never
+    // measured one by one, and an edge stays small without it.
+    struct SBoundsCache
+    {
+        CDoubleRect rc;
+        QPoint ptStart;
+        CMatrix3 matrix;
+        bool bIncludesControls = false;
+        bool bMatrixSet = false;
+
+        static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
+        static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
+    };
+    // Owns the cache; a copied edge starts without one.
+    struct SBoundsCacheSlot
+    {
+        SBoundsCacheSlot() = default;
+        SBoundsCacheSlot(const SBoundsCacheSlot& /*other*/) {}
+        SBoundsCacheSlot& operator=(const SBoundsCacheSlot& /*other*/)
+        {
+            p.reset();
+            return *this;
+        }
+        std::unique_ptr<SBoundsCache> p;
+    };
+
     QPoint m_aControl[2];
-    uint8_t m_nControlCount = 0;
     int32_t m_nFill0 = 0;
     int32_t m_nFill1 = 0;
     int32_t m_nLineStyle = 0;
-    // ---- Bounds cache of the general form ----
-    mutable bool m_bBoundsValid = false;
-    mutable CDoubleRect m_rcCachedBounds;
-    mutable bool m_bCachedIncludesControls = false;
-    mutable QPoint m_ptCachedStart;
-    mutable bool m_bCachedMatrixSet = false;
-    mutable CMatrix3 m_cachedMatrix;
+    uint8_t m_nControlCount = 0;
+    mutable bool m_bBoundsValid = false; // the cache, when there is one, holds the current bounds
+    mutable SBoundsCacheSlot m_boundsCache;
 };
 
 // (x·m00 + y·m10 + m20, x·m01 + y·m11 + m21) rounded.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "shapes/core/ShapeRecord.h"
@@ -17,12 +18,15 @@ class CShapeRecords : public CChild
 
 public:
     static constexpr int kSchema = 1;
-    using RecordList = std::list<CShapeRecord*>;
+    using RecordList = std::list<CShapeRecord*, CRecordPoolAllocator<CShapeRecord*>>;
     using Position = RecordList::iterator;
     using LayerList = std::list<CShapeWithStyle*>;
 
     CShapeRecords() = default;
     ~CShapeRecords() override;
+    // Layers live in the record pool, like their records.
+    static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
+    static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
     CShapeRecords(const CShapeRecords&) = delete;
     CShapeRecords& operator=(const CShapeRecords&) = delete;
 
@@ -108,17 +112,35 @@ private:
     RecordList m_aRecords; // owned
     LayerList::iterator m_posLayer;
     // ---- Bounds caches ----
+    // Plain, stroked and dragged bounds with the matrices they were measured under. They are made on
+    // the first measurement: a layer that is only read and written never needs them.
+    struct SBoundsCaches
+    {
+        bool bBoundsMatrixSet = false;
+        CMatrix3 boundsMatrix;
+        CDoubleRect rcBounds;
+        bool bStrokeMatrixSet = false;
+        CMatrix3 strokeMatrix;
+        CDoubleRect rcStrokeBounds;
+        bool bDragGeometrySet = false;
+        CMatrix3 dragGeometryMatrix;
+        CMatrix3 dragMatrix;
+        CDoubleRect rcDragBounds;
+
+        static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
+        static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
+    };
+    SBoundsCaches& Caches() const
+    {
+        if (!m_pCaches)
+        {
+            m_pCaches = std::make_unique<SBoundsCaches>();
+        }
+        return *m_pCaches;
+    }
+    // A valid flag is only set once the caches exist.
     mutable bool m_bBoundsValid = false;
-    mutable bool m_bBoundsMatrixSet = false;
-    mutable CMatrix3 m_boundsMatrix;
-    mutable CDoubleRect m_rcBounds;
     mutable bool m_bStrokeBoundsValid = false;
-    mutable bool m_bStrokeMatrixSet = false;
-    mutable CMatrix3 m_strokeMatrix;
-    mutable CDoubleRect m_rcStrokeBounds;
     mutable bool m_bDragBoundsValid = false;
-    mutable bool m_bDragGeometrySet = false;
-    mutable CMatrix3 m_dragGeometryMatrix;
-    mutable CMatrix3 m_dragMatrix;
-    mutable CDoubleRect m_rcDragBounds;
+    mutable std::unique_ptr<SBoundsCaches> m_pCaches;
 };

@@ -26,9 +26,9 @@ CDoubleRect CShapeRecords::GetBounds() const
 {
     const CMatrix3 shape = GetShapeMatrix();
     const CMatrix3* pMatrix = NonIdentity(&shape);
-    if (m_bBoundsValid && SameMatrix(m_bBoundsMatrixSet, m_boundsMatrix, pMatrix))
+    if (m_bBoundsValid && SameMatrix(Caches().bBoundsMatrixSet, Caches().boundsMatrix, pMatrix))
     {
-        return m_rcBounds;
+        return Caches().rcBounds;
     }
     CDoubleRect rc;
     const CShapeRecord* pPrev = nullptr;
@@ -38,12 +38,12 @@ CDoubleRect CShapeRecords::GetBounds() const
         pPrev = p;
     }
     m_bBoundsValid = true;
-    m_bBoundsMatrixSet = pMatrix != nullptr;
+    Caches().bBoundsMatrixSet = pMatrix != nullptr;
     if (pMatrix)
     {
-        m_boundsMatrix = *pMatrix;
+        Caches().boundsMatrix = *pMatrix;
     }
-    m_rcBounds = rc;
+    Caches().rcBounds = rc;
     return rc;
 }
 
@@ -52,9 +52,10 @@ CDoubleRect CShapeRecords::GetStrokeBounds() const
     const CMatrix3 shape = GetShapeMatrix();
     const CMatrix3* pMatrix = NonIdentity(&shape);
     const bool bCaching = !GetDraggedPointList().AreCachesDisabled();
-    if (bCaching && m_bStrokeBoundsValid && SameMatrix(m_bStrokeMatrixSet, m_strokeMatrix, pMatrix))
+    if (bCaching && m_bStrokeBoundsValid &&
+        SameMatrix(Caches().bStrokeMatrixSet, Caches().strokeMatrix, pMatrix))
     {
-        return m_rcStrokeBounds;
+        return Caches().rcStrokeBounds;
     }
     CDoubleRect rc;
     const CShapeRecord* pPrev = nullptr;
@@ -69,12 +70,12 @@ CDoubleRect CShapeRecords::GetStrokeBounds() const
     if (bCaching)
     {
         m_bStrokeBoundsValid = true;
-        m_bStrokeMatrixSet = pMatrix != nullptr;
+        Caches().bStrokeMatrixSet = pMatrix != nullptr;
         if (pMatrix)
         {
-            m_strokeMatrix = *pMatrix;
+            Caches().strokeMatrix = *pMatrix;
         }
-        m_rcStrokeBounds = rc;
+        Caches().rcStrokeBounds = rc;
     }
     return rc;
 }
@@ -104,10 +105,10 @@ CDoubleRect CShapeRecords::GetDragBounds(const CMatrix3* pDragMatrix) const
     const CMatrix3* pMatrix = NonIdentity(&shape);
     IShapeEditHost* pHost = GetShapeEditHost();
     const bool bPointDrag = pHost && pHost->IsPointDragMode();
-    if (!bPointDrag && m_bDragBoundsValid && m_dragMatrix == *pDragMatrix &&
-        SameMatrix(m_bDragGeometrySet, m_dragGeometryMatrix, pMatrix))
+    if (!bPointDrag && m_bDragBoundsValid && Caches().dragMatrix == *pDragMatrix &&
+        SameMatrix(Caches().bDragGeometrySet, Caches().dragGeometryMatrix, pMatrix))
     {
-        return m_rcDragBounds;
+        return Caches().rcDragBounds;
     }
     CDoubleRect rc;
     const CShapeRecord* pPrev = nullptr;
@@ -121,13 +122,13 @@ CDoubleRect CShapeRecords::GetDragBounds(const CMatrix3* pDragMatrix) const
     if (!bPointDrag)
     {
         m_bDragBoundsValid = true;
-        m_dragMatrix = *pDragMatrix;
-        m_bDragGeometrySet = pMatrix != nullptr;
+        Caches().dragMatrix = *pDragMatrix;
+        Caches().bDragGeometrySet = pMatrix != nullptr;
         if (pMatrix)
         {
-            m_dragGeometryMatrix = *pMatrix;
+            Caches().dragGeometryMatrix = *pMatrix;
         }
-        m_rcDragBounds = rc;
+        Caches().rcDragBounds = rc;
     }
     return rc;
 }

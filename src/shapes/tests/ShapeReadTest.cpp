@@ -1,0 +1,265 @@
+// Reading a shape tag's records into layers of move-tos and edges, and the pool those records live in.
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shapes/core/RecordSlots.h"
+#include "shapes/core/ShapeCore.h"
+#include "shapes/core/ShapeWithStyle.h"
+#include "swf/model/SwfCodes.h"
+#include "swf/reader/SwfArchive.h"
+
+namespace
+{
+// Builds a shape tag body bit by bit: id, an empty bounds rectangle, no styles, zero-bit style
+// indexes, then the records the case writes.
+class CShapeBits
+{
+public:
+    CShapeBits()
+    {
+        m_aBytes = {7, 0, 0 /* rectangle of 0-bit fields */, 0 /* fills */, 0 /* lines */};
+        Bits(0, 4); // fill index bits
+        Bits(0, 4); // line index bits
+    }
+    CShapeBits& Move(int x, int y)
+    {
+        Bits(0, 1);
+        Bits(0x01, 5);
+        Bits(16, 5);
+        Signed(x, 16);
+        Signed(y, 16);
+        return *this;
+    }
+    // A style change that selects (zero-bit) fill 0: no move.
+    CShapeBits& SelectFill()
+    {
+        Bits(0, 1);
+        Bits(0x02, 5);
+        return *this;
+    }
+    CShapeBits& Line(int dx, int dy)
+    {
+        Bits(3, 2); // edge, straight
+        Bits(14, 4);
+        Bits(1, 1); // general line
+        Signed(dx, 16);
+        Signed(dy, 16);
+        return *this;
+    }
+    CShapeBits& Curve(int cx, int cy, int ax, int ay)
+    {
+        Bits(2, 2); // edge, curved
+        Bits(14, 4);
+        Signed(cx, 16);
+        Signed(cy, 16);
+        Signed(ax, 16);
+        Signed(ay, 16);
+        return *this;
+    }
+    CShapeBits& End()
+    {
+        Bits(0, 6);
+        return *this;
+    }
+    std::vector<uint8_t> Bytes(size_t nCut = 0) const
+    {
+        std::vector<uint8_t> out = m_aBytes;
+        out.resize(out.size() - std::min(nCut, out.size()));
+        return out;
+    }
+
+private:
+    void Bits(uint32_t n, int nBits)
+    {
+        for (int i = nBits - 1; i >= 0; --i)
+        {
+            if (m_nUsed % 8 == 0)
+            {
+                m_aBytes.push_back(0);
+            }
+            if ((n >> i) & 1)
+            {
+                m_aBytes.back() |= uint8_t(0x80 >> (m_nUsed % 8));
+            }
+            ++m_nUsed;
+        }
+    }
+    void Signed(int n, int nBits) { Bits(uint32_t(n) & ((1u << nBits) - 1), nBits); }
+
+    std::vector<uint8_t> m_aBytes;
+    size_t m_nUsed = 0; // bits used after the fixed head
+};
+
+// The layers as text: one line per layer, "M x,y" for a move-to, "L x,y" for a straight edge and
+// "Q cx,cy x,y" for a curve.
+std::string Describe(const CShapeCore& shape)
+{
+    std::string s;
+    for (const CShapeWithStyle* pLayer : shape.GetLayers())
+    {
+        for (const CShapeRecord* p : pLayer->GetRecords())
+        {
+            const QPoint pt = p->GetPt();
+            if (!p->IsEdge())
+            {
+                s += "M ";
+            }
+            else if (p->GetControlCount() == 0)
+            {
+                s += "L ";
+            }
+            else
+            {
+                const QPoint c = p->GetControlPoint(0);
+                s += "Q " + std::to_string(c.x()) + "," + std::to_string(c.y()) + " ";
+            }
+            s += std::to_string(pt.x()) + "," + std::to_string(pt.y()) + " ";
+        }
+        s += "|";
+    }
+    return s;
+}
+} // namespace
+
+TEST(ShapeRead, RecordsBecomeLayersOfContours)
+{
+    struct SCase
+    {
+        const char* pszName;
+        CShapeBits bits;
+        const char* pszLayers;
+    };
+    const SCase aCases[] = {
+        {"edges before any move start at the origin", CShapeBits().Line(10, 0).Line(0, 5).End(),
+         "M 0,0 L 10,0 L 10,5 |"},
+        {"moves in a row only shift the contour's start", CShapeBits().Move(5, 5).Move(7, 8).Line(1, 0).End(),
+         "M 7,8 L 8,8 |"},
+        {"every contour after the first opens a layer",
+         CShapeBits().Move(0, 0).Line(10, 0).Move(100, 0).Line(0, 10).End(),
+         "M 0,0 L 10,0 |M 100,0 L 100,10 |"},
+        {"a style change without a move continues the contour",
+         CShapeBits().Move(1, 1).Line(10, 0).SelectFill().Line(0, 10).End(), "M 1,1 L 11,1 L 11,11 |"},
+        {"curves take the control from the pen and the end from the control",
+         CShapeBits().Move(-20, 4).Curve(10, 0, 0, 10).Line(-10, -10).End(),
+         "M -20,4 Q -10,4 -10,14 L -20,4 |"},
+        {"a move with no edge after it leaves nothing", CShapeBits().Move(0, 0).Line(3, 0).Move(50, 50).End(),
+         "M 0,0 L 3,0 |"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const std::vector<uint8_t> bytes = c.bits.Bytes();
+        CSwfArchive ar(bytes.data(), bytes.size());
+        CShapeCore shape(TAG_DEFINE_SHAPE2);
+        ASSERT_TRUE(shape.ReadFromSwf(ar));
+        EXPECT_EQ(Describe(shape), c.pszLayers);
+        // Every record knows its list, and the list its place, so editing can walk the outline.
+        for (const CShapeWithStyle* pLayer : shape.GetLayers())
+        {
+            for (auto it = pLayer->GetRecords().begin(); it != pLayer->GetRecords().end(); ++it)
+            {
+                EXPECT_EQ((*it)->GetRecords(), pLayer);
+                EXPECT_TRUE((*it)->GetListPosition() == it);
+            }
+        }
+    }
+}
+
+TEST(ShapeRead, CutRecordsFailAndKeepWhatWasRead)
+{
+    // The full body ends in a 16-bit end record (6 bits padded); cutting bytes off the end lands in
+    // the last curve's fields.
+    const CShapeBits bits = CShapeBits().Move(0, 0).Line(10, 0).Curve(0, 10, -10, 0).End();
+    for (size_t nCut = 1; nCut <= 6; ++nCut)
+    {
+        SCOPED_TRACE(nCut);
+        const std::vector<uint8_t> bytes = bits.Bytes(nCut);
+        CSwfArchive ar(bytes.data(), bytes.size());
+        CShapeCore shape(TAG_DEFINE_SHAPE2);
+        EXPECT_FALSE(shape.ReadFromSwf(ar));
+        const std::string s = Describe(shape);
+        // The straight edge is whole; a cut curve stays where the pen stood, without a control.
+        EXPECT_EQ(s.rfind("M 0,0 L 10,0 ", 0), 0u) << s;
+        EXPECT_TRUE(s == "M 0,0 L 10,0 L 10,0 |" || s == "M 0,0 L 10,0 Q 10,10 0,10 |") << s;
+    }
+}
+
+TEST(RecordPool, SlotsOfEverySizeStayApartAndAreReused)
+{
+    recordpool::CSlotLists lists;
+    const size_t aSizes[] = {
+        1, 8, 16, 17, 24, 56, 96, 208, 640, recordpool::kMaxSlot, recordpool::kMaxSlot + 1, 4000};
+    struct SLive
+    {
+        uint8_t* p;
+        size_t n;
+    };
+    std::vector<SLive> live;
+    // Enough slots to use up more than one block of every size the pool serves.
+    for (int round = 0; round < 1500; ++round)
+    {
+        for (const size_t n : aSizes)
+        {
+            auto* p = static_cast<uint8_t*>(lists.Allocate(n));
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+            std::memset(p, int(live.size() & 0xFF), n);
+            live.push_back({p, n});
+        }
+    }
+    // No slot overlaps another: each still holds the byte it was filled with.
+    std::set<uint8_t*> starts;
+    for (size_t i = 0; i < live.size(); ++i)
+    {
+        ASSERT_TRUE(starts.insert(live[i].p).second);
+        ASSERT_EQ(live[i].p[0], uint8_t(i & 0xFF));
+        ASSERT_EQ(live[i].p[live[i].n - 1], uint8_t(i & 0xFF));
+    }
+    // A freed slot comes back for the next request of its size class, and only for it.
+    const SLive a = live[5]; // 56 bytes, a 64-byte slot
+    const SLive b = live[6]; // 96 bytes
+    lists.Free(a.p, a.n);
+    lists.Free(b.p, b.n);
+    EXPECT_EQ(lists.Allocate(90), b.p);
+    EXPECT_NE(lists.Allocate(70), a.p); // an 80-byte slot
+    EXPECT_EQ(lists.Allocate(50), a.p);
+    for (size_t i = 0; i < live.size(); ++i)
+    {
+        if (i != 5 && i != 6)
+        {
+            lists.Free(live[i].p, live[i].n);
+        }
+    }
+}
+
+TEST(RecordPool, RecordsMadeOnOneThreadCanBeFreedOnAnother)
+{
+    // A shape read on a worker thread is closed on the main thread.
+    std::unique_ptr<CShapeCore> shape;
+    std::thread worker(
+        [&shape]
+        {
+            shape = std::make_unique<CShapeCore>(0);
+            auto* pLayer = new CShapeWithStyle;
+            shape->AddShapeWithStyle(pLayer);
+            for (int i = 0; i < 5000; ++i)
+            {
+                pLayer->AddRectangle(i, i, i + 10, i + 10, 0, 1, 0);
+            }
+        });
+    worker.join();
+    ASSERT_EQ(shape->GetLayers().front()->GetCount(), 5000 * 5);
+    shape.reset();
+    // The freed records serve new ones here.
+    CShapeCore again(0);
+    auto* pLayer = new CShapeWithStyle;
+    again.AddShapeWithStyle(pLayer);
+    pLayer->AddRectangle(0, 0, 10, 10, 0, 1, 0);
+    EXPECT_EQ(pLayer->GetBounds(), CDoubleRect(0, 0, 10, 10));
+}
