@@ -5,11 +5,14 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -302,9 +305,8 @@ protected:
 
     int LibraryCount() { return m.pDoc->GetContentList()->GetChildCount(); }
 
-    // A control set component saved beside the test's files, in a movie exporting SWF 8 with tracing: a
-    // clip whose first frame reaches the clip "VideoPlayer" beside the component. The dialog's choice of
-    // an external FLV file played through it.
+    // A control set component saved beside the test's files (a clip "bar"), in a movie exporting SWF 8
+    // with tracing. The dialog's choice of an external FLV file played through it.
     SVideoInsertChoice ControlSetChoice()
     {
         m.pDoc->EditSettings().m_nSwfVersion = 8;
@@ -312,12 +314,7 @@ protected:
         {
             SCommandMovie controls;
             controls.pDoc->EditSettings().m_nSwfVersion = 8;
-            CSpriteObj* pBar = symswf::AddClip(controls.pScene, QStringLiteral("bar"));
-            symswf::AddSquare(pBar, 0xFF336699, 0, 0);
-            symswf::AddFrameScript(pBar, 0,
-                                   QStringLiteral("trace(typeof(_parent._parent.VideoPlayer.pause)); "
-                                                  "trace(typeof(_parent._parent.VideoPlayer.seek)); "
-                                                  "trace(typeof(_parent._parent.VideoPlayer._video));"));
+            symswf::AddClip(controls.pScene, QStringLiteral("bar"));
             WriteMovie(QStringLiteral("controls.bzm"), controls.app);
         }
         SVideoInsertChoice choice;
@@ -327,10 +324,26 @@ protected:
         choice.strPlayerMovie = Path(QStringLiteral("controls.bzm"));
         return choice;
     }
+    // The MP4 movie to insert with the control set's choice, the dialog and every question answered
+    // (Yes); empty when FFmpeg cannot make the movie.
+    QString PrepareControlSetInsert()
+    {
+        const QString strMovie = MakeMp4(QStringLiteral("clip.mp4"));
+        if (!strMovie.isEmpty())
+        {
+            m_controlSet = ControlSetChoice();
+            m_pChooser = std::make_unique<CTestChooser>(m_controlSet);
+            m_pQuestions = std::make_unique<CQuestions>(IDYES);
+        }
+        return strMovie;
+    }
 
     QTemporaryDir m_dir;
     SCommandMovie m;
     CTestProgress m_progress;
+    SVideoInsertChoice m_controlSet;
+    std::unique_ptr<CTestChooser> m_pChooser;
+    std::unique_ptr<CQuestions> m_pQuestions;
 };
 
 struct SSoundFile
@@ -800,14 +813,11 @@ TEST_F(MediaInsertTest, ExternalVideoPlayedByAPlayerComponent)
 // result, one undo step. The exported movie names the video for the controls.
 TEST_F(MediaInsertTest, ExternalVideoWithAControlSetInsideAMovieClip)
 {
-    const QString strMovie = MakeMp4(QStringLiteral("clip.mp4"));
+    const QString strMovie = PrepareControlSetInsert();
     if (strMovie.isEmpty())
     {
         GTEST_SKIP() << "the ffmpeg program is not installed";
     }
-    const SVideoInsertChoice choice = ControlSetChoice();
-    CTestChooser chooser(choice);
-    CQuestions questions(IDYES);
     CSpriteObj* pClip = nullptr;
     const SCommandRound r = RunCommandRound(
         m.app,
@@ -826,7 +836,7 @@ TEST_F(MediaInsertTest, ExternalVideoWithAControlSetInsideAMovieClip)
     ASSERT_TRUE(pClip);
     EXPECT_EQ(r.strDescription, FormatResString(IDS_MEDIA_INSERT_UNDO, {QStringLiteral("clip.mp4")}));
     EXPECT_TRUE(UndoRedoRestore(r));
-    EXPECT_TRUE(questions.m_aTexts.empty());
+    EXPECT_TRUE(m_pQuestions->m_aTexts.empty());
 
     // Undo and Redo made the movie again: the clip is found anew.
     CSceneObj* pScene = FindChild<CSceneObj>(m.pDoc);
@@ -837,7 +847,7 @@ TEST_F(MediaInsertTest, ExternalVideoWithAControlSetInsideAMovieClip)
     auto* pVideo = FindChild<CExternalObj>(pClip);
     ASSERT_TRUE(pVideo);
     EXPECT_EQ(pVideo->GetName(), QStringLiteral("VideoPlayer"));
-    EXPECT_EQ(pVideo->GetUrl(), choice.strOutput);
+    EXPECT_EQ(pVideo->GetUrl(), m_controlSet.strOutput);
     EXPECT_EQ(pVideo->GetWidth(), 160);
     EXPECT_EQ(pVideo->GetHeight(), 120);
     CSymbolObj* pControls = nullptr;
@@ -867,4 +877,54 @@ TEST_F(MediaInsertTest, ExternalVideoWithAControlSetInsideAMovieClip)
         }
     }
     EXPECT_TRUE(bNamed);
+}
+
+// The independent player plays the movie of a video with a control set, the FLV file beside the
+// movie as the media page names it: from the control set's parent the video answers as a player (two
+// of its methods) holding its display, and the stage shows the video's pictures (the test pattern's
+// many colours, where a stage without them has the background alone).
+TEST_F(MediaInsertTest, OraclePlaysAVideoWithAControlSet)
+{
+    BZ_SKIP_WITHOUT_ORACLE();
+    const QString strMovie = PrepareControlSetInsert();
+    if (strMovie.isEmpty())
+    {
+        GTEST_SKIP() << "the ffmpeg program is not installed";
+    }
+    int nResult = 0;
+    auto* pClip = DynamicDowncast<CSpriteObj>(m.pDoc->InsertFile(IMPORT_VIDEO, strMovie, false, nResult));
+    ASSERT_TRUE(pClip) << nResult;
+    auto* pVideo = FindChild<CExternalObj>(pClip);
+    ASSERT_TRUE(pVideo);
+    pVideo->SetUrlRelativeTo(pVideo->GetUrl(), m_dir.path() + u'/');
+    EXPECT_EQ(pVideo->GetUrl(), QStringLiteral("controlled.flv"));
+    symswf::AddFrameScript(pClip, 0,
+                           QStringLiteral("trace(typeof(controls._parent.VideoPlayer.pause)); "
+                                          "trace(typeof(controls._parent.VideoPlayer.seek)); "
+                                          "trace(typeof(controls._parent.VideoPlayer._video));"));
+    const QByteArray swf = symswf::ExportMovie(m.app);
+    const QString strSwf = Write(QStringLiteral("movie.swf"), swf);
+
+    const QStringList aFrames = {QStringLiteral("--frames"), QStringLiteral("8")};
+    const bztest::SOracleResult check = bztest::RunOracleOnFile(QStringLiteral("check"), strSwf, aFrames);
+    EXPECT_EQ(0, check.nExitCode) << check.strErrors.toStdString();
+    const QString strOut = Path(QStringLiteral("render"));
+    const bztest::SOracleResult render = bztest::RunOracleOnFile(
+        QStringLiteral("render"), strSwf,
+        {QStringLiteral("--frames"), QStringLiteral("8"), QStringLiteral("--out"), strOut});
+    ASSERT_EQ(0, render.nExitCode) << render.strErrors.toStdString();
+    QFile trace(strOut + QStringLiteral("/trace.txt"));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(trace.readAll()).trimmed().toStdString(), "function\nfunction\nobject");
+    const QImage picture(strOut + QStringLiteral("/frame-8.png"));
+    ASSERT_FALSE(picture.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+    {
+        for (int x = 0; x < picture.width(); ++x)
+        {
+            colours.insert(picture.pixel(x, y));
+        }
+    }
+    EXPECT_GT(colours.size(), 200) << "the video's pictures do not show";
 }

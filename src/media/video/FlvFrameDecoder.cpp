@@ -167,10 +167,10 @@ bool FlvFrameDecoder::Allocate(int nWidth, int nHeight)
     for (SPlanes& planes : m_aPlanes)
     {
         // A stream that starts with an inter picture predicts from black.
-        planes.aBytes.assign(nLuma + 2 * nChroma, 128);
-        std::memset(planes.aBytes.data(), 0, nLuma);
-        planes.pY = planes.aBytes.data() + kLumaMargin * m_nLumaPitch + kLumaMargin;
-        planes.pCb = planes.aBytes.data() + nLuma + kChromaMargin * m_nChromaPitch + kChromaMargin;
+        planes.memory.Allocate(nLuma + 2 * nChroma, 128);
+        std::memset(planes.memory.Data(), 0, nLuma);
+        planes.pY = planes.memory.Data() + kLumaMargin * m_nLumaPitch + kLumaMargin;
+        planes.pCb = planes.memory.Data() + nLuma + kChromaMargin * m_nChromaPitch + kChromaMargin;
         planes.pCr = planes.pCb + nChroma;
     }
     m_pCur = &m_aPlanes[0];

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/video/CodecMemory.h"
+
 // Decodes the pictures of FLV video tags: H.263 (codec 2, a compact FLV picture header over H.263
 // macroblocks) and Screen Video (codec 3, zlib blocks of 24-bit pixels). One object follows one
 // stream: inter pictures predict from the picture it decoded before, and unchanged Screen Video blocks
@@ -61,7 +63,7 @@ public:
 private:
     struct SPlanes
     {
-        std::vector<uint8_t> aBytes;
+        CodecMemory memory;
         uint8_t *pY = nullptr, *pCb = nullptr, *pCr = nullptr; // the picture's top-left pixel
     };
     // One macroblock's mode (0 INTER, 1 INTER+Q, 2 INTER4V, 3 INTRA, 4 INTRA+Q) and vectors in half

@@ -43,7 +43,6 @@ bool FlvFrameEncoder::Open(int nCodec, int nWidth, int nHeight, int nFrameCount,
     }
     m_pFrontEnd = std::move(pFrontEnd);
     m_nRgb24Pitch = (nWidth * 3 + 3) & ~3;
-    m_aRgb24.assign(size_t(m_nRgb24Pitch) * size_t(nHeight), 0);
     return true;
 }
 
@@ -51,18 +50,10 @@ bool FlvFrameEncoder::EncodePicture(const uint8_t* pPixels, bool bKey)
 {
     if (!m_pFrontEnd || !pPixels)
         return false;
-    // Each row's padding keeps the zeros it was allocated with.
-    for (int y = 0; y < m_nHeight; ++y)
-    {
-        const uint8_t* p = pPixels + size_t(y) * size_t(m_nWidth) * 4;
-        uint8_t* q = m_aRgb24.data() + size_t(m_nHeight - 1 - y) * size_t(m_nRgb24Pitch);
-        for (int x = 0; x < m_nWidth; ++x, p += 4, q += 3)
-            q[0] = p[0], q[1] = p[1], q[2] = p[2];
-    }
     // The front end decides key frames by its interval; the caller's request is not written back.
     bool bKeyCopy = bKey;
     size_t nBytes = 0;
-    const uint8_t* pBody = m_pFrontEnd->EncodeFrame(m_aRgb24.data(), bKeyCopy, 16, nBytes);
+    const uint8_t* pBody = m_pFrontEnd->EncodeFrame32(pPixels, bKeyCopy, 16, nBytes);
     if (!pBody)
         return false;
     m_output.Assign(pBody, nBytes);
@@ -78,8 +69,6 @@ void FlvFrameEncoder::SkipFrame()
 void FlvFrameEncoder::Finish()
 {
     m_pFrontEnd.reset();
-    m_aRgb24.clear();
-    m_aRgb24.shrink_to_fit();
     m_aPrevious.clear();
 }
 

@@ -31,7 +31,7 @@ public:
                            int nBlockHeight);
     // One frame time passes without a picture (codecs 2 and 4).
     void SkipFrame();
-    // Ends the run: the front end, the conversion buffer and the previous Screen Video frame go.
+    // Ends the run: the front end and the previous Screen Video frame go.
     void Finish();
     void Close();
 
@@ -45,7 +45,6 @@ public:
 private:
     SharedByteArray m_output;
     int m_nRgb24Pitch = 0;
-    std::vector<uint8_t> m_aRgb24; // the picture for the front end, rows bottom first
     uint16_t m_nWidth = 0, m_nHeight = 0;
     uint8_t m_nBlockWidth = 0, m_nBlockHeight = 0;
     std::vector<uint8_t> m_aPrevious; // the last Screen Video frame, 32-bit

@@ -56,11 +56,12 @@ FlvVideoEncoder::FlvVideoEncoder(const SFlvVideoSettings& settings)
     {
         const size_t nLuma = size_t(settings.nWidth) * size_t(settings.nHeight);
         const size_t nChroma = size_t((settings.nWidth + 1) / 2) * size_t((settings.nHeight + 1) / 2);
-        m_aY.resize(nLuma);
+        m_planes.Allocate(nLuma + 2 * nChroma, 0);
+        m_pY = m_planes.Data();
+        m_pCb = m_pY + nLuma;
+        m_pCr = m_pCb + nChroma;
         m_aCbFull.resize(2 * size_t(settings.nWidth));
         m_aCrFull.resize(2 * size_t(settings.nWidth));
-        m_aCb.resize(nChroma);
-        m_aCr.resize(nChroma);
         m_aRow.resize(3 * size_t(settings.nWidth));
         m_pH263 =
             std::make_unique<H263Encoder>(settings.nWidth, settings.nHeight, (settings.nFlags & 1) != 0);
@@ -75,18 +76,19 @@ FlvVideoEncoder::FlvVideoEncoder(const SFlvVideoSettings& settings)
 
 FlvVideoEncoder::~FlvVideoEncoder() = default;
 
-// Bottom-up BGR to planar 4:2:0: each chroma sample the rounded mean of a 2 x 2 square, an odd last
-// row or column counting its own pixels twice.
-void FlvVideoEncoder::ConvertPicture(const uint8_t* pPixels)
+// Blue, green, red pixels of kBytes bytes (3 or 4) to planar 4:2:0: pTop is the top row, nStep the
+// bytes from a row to the one below. Each chroma sample is the rounded mean of a 2 x 2 square, an
+// odd last row or column counting its own pixels twice.
+template <int kBytes>
+void FlvVideoEncoder::ConvertPicture(const uint8_t* pTop, ptrdiff_t nStep)
 {
     static const SConversionTables t;
     const int w = m_settings.nWidth, h = m_settings.nHeight, cw = (w + 1) / 2;
-    const size_t nPitch = (size_t(w) * 3 + 3) & ~size_t(3);
     // Luma of row y into the picture, the chroma of each of its pixels into pCb and pCr.
     auto convertRow = [&](int y, uint8_t* pCb, uint8_t* pCr)
     {
-        const uint8_t* p = pPixels + size_t(h - 1 - y) * nPitch;
-        uint8_t* pY = m_aY.data() + size_t(y) * size_t(w);
+        const uint8_t* p = pTop + ptrdiff_t(y) * nStep;
+        uint8_t* pY = m_pY + size_t(y) * size_t(w);
         int x = 0;
 #ifdef __SSE2__
         // Eight pixels at a time: the mapped components in 16 bits, each product pair one multiply-add
@@ -94,11 +96,33 @@ void FlvVideoEncoder::ConvertPicture(const uint8_t* pPixels)
         int16_t* pB = m_aRow.data();
         int16_t* pG = pB + w;
         int16_t* pR = pG + w;
-        for (int i = 0; i < w; ++i)
+        int i = 0;
+        if constexpr (kBytes == 4)
         {
-            pB[i] = t.aStudio[p[3 * i]];
-            pG[i] = t.aStudio[p[3 * i + 1]];
-            pR[i] = t.aStudio[p[3 * i + 2]];
+            // 16 + 219 v / 255, the division exact as (x * 0x8081) >> 23 for x below 2^16.
+            const __m128i byte = _mm_set1_epi32(0xFF), k219 = _mm_set1_epi16(219);
+            const __m128i k8081 = _mm_set1_epi16(int16_t(0x8081)), k16 = _mm_set1_epi16(16);
+            for (; i + 8 <= w; i += 8)
+            {
+                const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * i));
+                const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * i + 16));
+                auto studio = [&](int nShift)
+                {
+                    const __m128i v = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, nShift), byte),
+                                                      _mm_and_si128(_mm_srli_epi32(hi, nShift), byte));
+                    const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(v, k219), k8081), 7);
+                    return _mm_add_epi16(q, k16);
+                };
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pB + i), studio(0));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pG + i), studio(8));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pR + i), studio(16));
+            }
+        }
+        for (; i < w; ++i)
+        {
+            pB[i] = t.aStudio[p[kBytes * i]];
+            pG[i] = t.aStudio[p[kBytes * i + 1]];
+            pR[i] = t.aStudio[p[kBytes * i + 2]];
         }
         auto pair = [](int a, int b) {
             return _mm_set1_epi32(
@@ -131,9 +155,9 @@ void FlvVideoEncoder::ConvertPicture(const uint8_t* pPixels)
             _mm_storel_epi64(reinterpret_cast<__m128i*>(pCb + x), sum(b, g, kCbBG, b, r, kCbBR, kCRound));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(pCr + x), sum(r, g, kCrRG, r, b, kCrRB, kCRound));
         }
-        p += 3 * x;
+        p += kBytes * x;
 #endif
-        for (; x < w; ++x, p += 3)
+        for (; x < w; ++x, p += kBytes)
         {
             const int b = p[0], g = p[1], r = p[2];
             pY[x] = uint8_t((t.aY[0][b] + t.aY[1][g] + t.aY[2][r]) >> 16);
@@ -154,7 +178,7 @@ void FlvVideoEncoder::ConvertPicture(const uint8_t* pPixels)
         {
             const uint8_t* r0 = c == 0 ? aCb[0] : aCr[0];
             const uint8_t* r1 = bPair ? (c == 0 ? aCb[1] : aCr[1]) : r0;
-            uint8_t* pOut = (c == 0 ? m_aCb : m_aCr).data() + size_t(y) * size_t(cw);
+            uint8_t* pOut = (c == 0 ? m_pCb : m_pCr) + size_t(y) * size_t(cw);
             int x = 0;
 #ifdef __SSE2__
             // Sixteen pixels of each row to eight samples: even and odd bytes as 16-bit lanes.
@@ -252,14 +276,35 @@ int FlvVideoEncoder::ChooseQuantizerForQuality()
 const uint8_t* FlvVideoEncoder::EncodeFrame(const uint8_t* pPixels, bool& bKey, int nOverhead, size_t& nBytes)
 {
     nBytes = 0;
+    if (!CanEncode(pPixels))
+        return nullptr;
+    const ptrdiff_t nPitch = ptrdiff_t((size_t(m_settings.nWidth) * 3 + 3) & ~size_t(3));
+    ConvertPicture<3>(pPixels + (m_settings.nHeight - 1) * nPitch, -nPitch);
+    return EncodeConverted(bKey, nOverhead, nBytes);
+}
+
+const uint8_t* FlvVideoEncoder::EncodeFrame32(const uint8_t* pPixels, bool& bKey, int nOverhead,
+                                              size_t& nBytes)
+{
+    nBytes = 0;
+    if (!CanEncode(pPixels))
+        return nullptr;
+    ConvertPicture<4>(pPixels, ptrdiff_t(m_settings.nWidth) * 4);
+    return EncodeConverted(bKey, nOverhead, nBytes);
+}
+
+bool FlvVideoEncoder::CanEncode(const uint8_t* pPixels)
+{
     if (m_settings.nKeyFrameInterval == 0)
         m_eState = STATE_UNSUPPORTED;
-    if (m_eState != STATE_READY || !pPixels)
-        return nullptr;
+    return m_eState == STATE_READY && pPixels;
+}
+
+const uint8_t* FlvVideoEncoder::EncodeConverted(bool& bKey, int nOverhead, size_t& nBytes)
+{
     bKey = m_nFrameCount % m_settings.nKeyFrameInterval == 0;
-    ConvertPicture(pPixels);
     const int cw = (m_settings.nWidth + 1) / 2;
-    m_pH263->AnalyseFrame(m_aY.data(), m_settings.nWidth, m_aCb.data(), m_aCr.data(), cw, bKey);
+    m_pH263->AnalyseFrame(m_pY, m_settings.nWidth, m_pCb, m_pCr, cw, bKey);
     int q = 0;
     if (m_settings.nFrameBudget > 0)
     {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "media/video/CodecMemory.h"
+
 class H263Encoder;
 
 // The settings an FLV video stream is encoded with.
@@ -49,6 +51,8 @@ public:
     // whether this frame is a key frame; nOverhead is the container's bytes per frame. Returns the
     // frame's bytes (valid until the next call) and their count, or null.
     const uint8_t* EncodeFrame(const uint8_t* pPixels, bool& bKey, int nOverhead, size_t& nBytes);
+    // The same from a top-down 32-bit picture (blue, green, red, ignored), width x 4 bytes a row.
+    const uint8_t* EncodeFrame32(const uint8_t* pPixels, bool& bKey, int nOverhead, size_t& nBytes);
     // One frame time passes without a picture.
     void SkipFrame() { ++m_nFrameCount; }
     int GetFrameCount() const { return m_nFrameCount; }
@@ -56,7 +60,12 @@ public:
     int GetLastQuantizer() const { return m_nLastQuantizer; }
 
 private:
-    void ConvertPicture(const uint8_t* pPixels);
+    template <int kBytes>
+    void ConvertPicture(const uint8_t* pTop, ptrdiff_t nStep);
+    // Whether a picture can be coded (a stream without a key frame interval cannot).
+    bool CanEncode(const uint8_t* pPixels);
+    // Codes the picture ConvertPicture left in the planes.
+    const uint8_t* EncodeConverted(bool& bKey, int nOverhead, size_t& nBytes);
     int ChooseQuantizerForBudget(bool bKey, int nOverhead);
     int ChooseQuantizerForQuality();
     size_t EncodeWith(int q, double* pPsnr);
@@ -65,7 +74,8 @@ private:
     int m_nErrorId = 0;
     SFlvVideoSettings m_settings;
     std::unique_ptr<H263Encoder> m_pH263;
-    std::vector<uint8_t> m_aY, m_aCb, m_aCr;
+    CodecMemory m_planes; // the picture in 4:2:0: luma, then Cb, then Cr
+    uint8_t *m_pY = nullptr, *m_pCb = nullptr, *m_pCr = nullptr;
     std::vector<uint8_t> m_aCbFull, m_aCrFull; // chroma of every pixel of two rows, before averaging
     std::vector<int16_t> m_aRow;               // one row's blue, green and red, mapped to 16-235
     int m_nFrameCount = 0;

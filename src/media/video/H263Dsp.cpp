@@ -25,6 +25,7 @@ inline int16_t Clip256(int v)
     return int16_t(v < -256 ? -256 : v > 255 ? 255 : v);
 }
 
+#ifndef __SSE2__
 void InverseRow(int16_t* b)
 {
     int x1 = b[4] << 11, x2 = b[6], x3 = b[2], x4 = b[1], x5 = b[7], x6 = b[5], x7 = b[3];
@@ -115,6 +116,7 @@ void InverseColumn(int16_t* b)
     b[8 * 6] = Clip256((x3 - x2) >> 14);
     b[8 * 7] = Clip256((x7 - x1) >> 14);
 }
+#endif
 
 // Annex F weights: the block's own prediction, above and below (rows 0-3 and 4-7), left and right
 // (columns 0-3 and 4-7).
@@ -129,6 +131,121 @@ constexpr uint8_t kH2[8][8] = {{2, 1, 1, 1, 1, 1, 1, 2}, {2, 2, 1, 1, 1, 1, 2, 2
                                {2, 2, 1, 1, 1, 1, 2, 2}, {2, 1, 1, 1, 1, 1, 1, 2}};
 } // namespace
 
+#ifdef __SSE2__
+void Transpose8x8(__m128i* r)
+{
+    const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
+    const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
+    const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
+    const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
+    const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+    const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+    const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+    const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+    r[0] = _mm_unpacklo_epi64(b0, b4);
+    r[1] = _mm_unpackhi_epi64(b0, b4);
+    r[2] = _mm_unpacklo_epi64(b1, b5);
+    r[3] = _mm_unpackhi_epi64(b1, b5);
+    r[4] = _mm_unpacklo_epi64(b2, b6);
+    r[5] = _mm_unpackhi_epi64(b2, b6);
+    r[6] = _mm_unpacklo_epi64(b3, b7);
+    r[7] = _mm_unpackhi_epi64(b3, b7);
+}
+
+namespace
+{
+// Four 32-bit lanes of one half of the eight transforms done side by side.
+struct SHalf
+{
+    __m128i lo, hi;
+};
+
+inline __m128i Pair(int a, int b)
+{
+    return _mm_set1_epi32(int32_t(uint32_t(uint16_t(int16_t(a))) | (uint32_t(uint16_t(int16_t(b))) << 16)));
+}
+
+// a x p + b x q in 32 bits for the eight lanes of a and b (16-bit).
+inline SHalf MulAdd(__m128i a, __m128i b, __m128i pq)
+{
+    return {_mm_madd_epi16(_mm_unpacklo_epi16(a, b), pq), _mm_madd_epi16(_mm_unpackhi_epi16(a, b), pq)};
+}
+inline SHalf Add(SHalf a, SHalf b)
+{
+    return {_mm_add_epi32(a.lo, b.lo), _mm_add_epi32(a.hi, b.hi)};
+}
+inline SHalf Sub(SHalf a, SHalf b)
+{
+    return {_mm_sub_epi32(a.lo, b.lo), _mm_sub_epi32(a.hi, b.hi)};
+}
+inline SHalf AddConstant(SHalf a, int n)
+{
+    const __m128i c = _mm_set1_epi32(n);
+    return {_mm_add_epi32(a.lo, c), _mm_add_epi32(a.hi, c)};
+}
+inline SHalf ShiftRight(SHalf a, int n)
+{
+    const __m128i c = _mm_cvtsi32_si128(n);
+    return {_mm_sra_epi32(a.lo, c), _mm_sra_epi32(a.hi, c)};
+}
+// (181 x a + 128) >> 8, 181 being 128 + 32 + 16 + 4 + 1.
+inline __m128i Times181(__m128i a)
+{
+    const __m128i t = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(a, 7), _mm_slli_epi32(a, 5)),
+                                    _mm_add_epi32(_mm_slli_epi32(a, 4), _mm_slli_epi32(a, 2)));
+    return _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(t, a), _mm_set1_epi32(128)), 8);
+}
+inline SHalf Times181(SHalf a)
+{
+    return {Times181(a.lo), Times181(a.hi)};
+}
+// The low 16 bits of each lane, as a cast to int16_t keeps them.
+inline __m128i Narrow(SHalf a, int nShift)
+{
+    const __m128i c = _mm_cvtsi32_si128(nShift);
+    auto low16 = [&](__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(_mm_sra_epi32(v, c), 16), 16); };
+    return _mm_packs_epi32(low16(a.lo), low16(a.hi));
+}
+// Clipped to -256..255.
+inline __m128i NarrowClipped(SHalf a, int nShift)
+{
+    const __m128i c = _mm_cvtsi32_si128(nShift);
+    const __m128i v = _mm_packs_epi32(_mm_sra_epi32(a.lo, c), _mm_sra_epi32(a.hi, c));
+    return _mm_min_epi16(_mm_max_epi16(v, _mm_set1_epi16(-256)), _mm_set1_epi16(255));
+}
+
+// One pass of the transform over eight blocks' rows (or columns) side by side: x[k] holds input k of
+// each, and receives output k. The same integer steps as InverseRow (bColumns false) and
+// InverseColumn, with each pair of products that feeds one sum made by one multiply-add; the sums are
+// the same integers, so the results are too.
+void InversePass(__m128i* x, bool bColumns)
+{
+    const int nDc = bColumns ? 256 : 2048, nRound = bColumns ? 8192 : 128;
+    const SHalf s0 = AddConstant(MulAdd(x[0], x[4], Pair(nDc, nDc)), nRound);
+    const SHalf d0 = AddConstant(MulAdd(x[0], x[4], Pair(nDc, -nDc)), nRound);
+    SHalf a4 = MulAdd(x[1], x[7], Pair(W1, W7)), a5 = MulAdd(x[1], x[7], Pair(W7, -W1));
+    SHalf a6 = MulAdd(x[5], x[3], Pair(W5, W3)), a7 = MulAdd(x[5], x[3], Pair(W3, -W5));
+    SHalf a2 = MulAdd(x[2], x[6], Pair(W6, -W2)), a3 = MulAdd(x[2], x[6], Pair(W2, W6));
+    if (bColumns)
+    {
+        a4 = ShiftRight(AddConstant(a4, 4), 3);
+        a5 = ShiftRight(AddConstant(a5, 4), 3);
+        a6 = ShiftRight(AddConstant(a6, 4), 3);
+        a7 = ShiftRight(AddConstant(a7, 4), 3);
+        a2 = ShiftRight(AddConstant(a2, 4), 3);
+        a3 = ShiftRight(AddConstant(a3, 4), 3);
+    }
+    const SHalf b1 = Add(a4, a6), b4 = Sub(a4, a6), b6 = Add(a5, a7), b5 = Sub(a5, a7);
+    const SHalf c7 = Add(s0, a3), c8 = Sub(s0, a3), c3 = Add(d0, a2), c0 = Sub(d0, a2);
+    const SHalf c2 = Times181(Add(b4, b5)), c4 = Times181(Sub(b4, b5));
+    const SHalf out[8] = {Add(c7, b1), Add(c3, c2), Add(c0, c4), Add(c8, b6),
+                          Sub(c8, b6), Sub(c0, c4), Sub(c3, c2), Sub(c7, b1)};
+    for (int k = 0; k < 8; ++k)
+        x[k] = bColumns ? NarrowClipped(out[k], 14) : Narrow(out[k], 8);
+}
+} // namespace
+#endif
+
 void InverseDct(int16_t* pBlock)
 {
     // Most inter blocks hold a DC alone: both passes then give (8 DC + 32) >> 6 everywhere.
@@ -142,10 +259,22 @@ void InverseDct(int16_t* pBlock)
             pBlock[i] = v;
         return;
     }
+#ifdef __SSE2__
+    __m128i r[8];
+    for (int k = 0; k < 8; ++k)
+        r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pBlock + 8 * k));
+    Transpose8x8(r);
+    InversePass(r, false);
+    Transpose8x8(r);
+    InversePass(r, true);
+    for (int k = 0; k < 8; ++k)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pBlock + 8 * k), r[k]);
+#else
     for (int i = 0; i < 8; ++i)
         InverseRow(pBlock + 8 * i);
     for (int i = 0; i < 8; ++i)
         InverseColumn(pBlock + i);
+#endif
 }
 
 void PutBlock(const int16_t* pBlock, uint8_t* pDst, int nPitch)
@@ -216,18 +345,32 @@ template <int N>
 void PredictHalfPelN(uint8_t* pDst, int nDstPitch, const uint8_t* pRef, int nRefPitch, bool bHalfX,
                      bool bHalfY)
 {
-    for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
+    if (!bHalfX && !bHalfY)
     {
-        const __m128i a = Load<N>(pRef);
-        if (!bHalfX && !bHalfY)
-            Store<N>(pDst, a);
-        else if (!bHalfY)
-            Store<N>(pDst, _mm_avg_epu8(a, Load<N>(pRef + 1)));
-        else if (!bHalfX)
-            Store<N>(pDst, _mm_avg_epu8(a, Load<N>(pRef + nRefPitch)));
-        else
+        for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
+            Store<N>(pDst, Load<N>(pRef));
+    }
+    else if (!bHalfY)
+    {
+        for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
+            Store<N>(pDst, _mm_avg_epu8(Load<N>(pRef), Load<N>(pRef + 1)));
+    }
+    else if (!bHalfX)
+    {
+        // Each row's pixels are the next row's upper neighbours.
+        __m128i a = Load<N>(pRef);
+        for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
         {
-            const __m128i b = Load<N>(pRef + 1), c = Load<N>(pRef + nRefPitch),
+            const __m128i c = Load<N>(pRef + nRefPitch);
+            Store<N>(pDst, _mm_avg_epu8(a, c));
+            a = c;
+        }
+    }
+    else
+    {
+        for (int y = 0; y < N; ++y, pDst += nDstPitch, pRef += nRefPitch)
+        {
+            const __m128i a = Load<N>(pRef), b = Load<N>(pRef + 1), c = Load<N>(pRef + nRefPitch),
                           d = Load<N>(pRef + nRefPitch + 1);
             __m128i lo = Average4(a, b, c, d);
             __m128i hi = lo;

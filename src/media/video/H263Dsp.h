@@ -2,11 +2,18 @@
 
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // The pixel kernels of H.263 pictures that our decoder and encoder share: the inverse transform,
-// half-pel prediction and overlapped motion compensation. Plain C++; the compiler vectorises the
-// row loops.
+// half-pel prediction and overlapped motion compensation, in SSE2 where the machine has it.
 namespace h263
 {
+#ifdef __SSE2__
+// Transposes eight rows of eight 16-bit values.
+void Transpose8x8(__m128i* r);
+#endif
 // The 8 x 8 integer inverse DCT of the MPEG-2 reference decoder (Chen-Wang), rows then columns, in
 // place; outputs are clipped to -256..255.
 void InverseDct(int16_t* pBlock);

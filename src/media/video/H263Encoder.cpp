@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "media/video/H263Dsp.h"
@@ -66,27 +67,6 @@ const SDctMatrix& DctMatrix()
 }
 
 #ifdef __SSE2__
-// Transposes eight rows of eight 16-bit values.
-void Transpose8x8(__m128i* r)
-{
-    const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
-    const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
-    const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
-    const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
-    const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
-    const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
-    const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
-    const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
-    r[0] = _mm_unpacklo_epi64(b0, b4);
-    r[1] = _mm_unpackhi_epi64(b0, b4);
-    r[2] = _mm_unpacklo_epi64(b1, b5);
-    r[3] = _mm_unpackhi_epi64(b1, b5);
-    r[4] = _mm_unpacklo_epi64(b2, b6);
-    r[5] = _mm_unpackhi_epi64(b2, b6);
-    r[6] = _mm_unpacklo_epi64(b3, b7);
-    r[7] = _mm_unpackhi_epi64(b3, b7);
-}
-
 // Row v of the output is the matrix's row v times the columns of r, each sum (s + 2^(nShift - 1)) >>
 // nShift. As in the butterfly, the even rows take the sums of mirrored input rows and the odd rows
 // their differences (the matrix's halves mirror each other). Pairs of those are interleaved so that
@@ -135,21 +115,20 @@ void TransformColumns(__m128i* r, int nShift)
 }
 #endif
 
-// pSrc: 8 x 8 differences or pixels; pOut: 64 coefficients in zigzag order. Rows first, keeping 3
+// pSrc: 8 x 8 differences or pixels; pOut: 64 coefficients in raster order. Rows first, keeping 3
 // fractional bits, then columns.
 void ForwardDct(const int16_t* pSrc, int16_t* pOut)
 {
-    alignas(16) int16_t aOut[64];
 #ifdef __SSE2__
     __m128i r[8];
     for (int y = 0; y < 8; ++y)
         r[y] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * y));
-    Transpose8x8(r);
+    h263::Transpose8x8(r);
     TransformColumns(r, 10);
-    Transpose8x8(r);
+    h263::Transpose8x8(r);
     TransformColumns(r, 16);
     for (int v = 0; v < 8; ++v)
-        _mm_store_si128(reinterpret_cast<__m128i*>(aOut + 8 * v), r[v]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + 8 * v), r[v]);
 #else
     const SDctMatrix& m = DctMatrix();
     int aRows[64];
@@ -167,11 +146,9 @@ void ForwardDct(const int16_t* pSrc, int16_t* pOut)
             int nSum = 0;
             for (int y = 0; y < 8; ++y)
                 nSum += m.a[v][y] * aRows[8 * y + u];
-            aOut[8 * v + u] = int16_t((nSum + (1 << 15)) >> 16);
+            pOut[8 * v + u] = int16_t((nSum + (1 << 15)) >> 16);
         }
 #endif
-    for (int i = 0; i < 64; ++i)
-        pOut[i] = aOut[h263::kZigzag[i]];
 }
 
 #ifndef __SSE2__
@@ -187,11 +164,10 @@ struct SThreshold
 };
 #endif
 
-// Levels in zigzag order to coefficients in raster order: |value| = q (2 |level| + 1) - nRound for a
-// level that is not 0, clamped to -2048..2047.
+// Levels to coefficients, both in raster order: |value| = q (2 |level| + 1) - nRound for a level that
+// is not 0, clamped to -2048..2047.
 void Dequantize(const int16_t* pLevels, int16_t* pBlock, int q, int nRound)
 {
-    alignas(16) int16_t aValues[64];
 #ifdef __SSE2__
     // |level| is at most 1023, so q (2 |level| + 1) fits 16 bits unsigned; it is clamped to 4095
     // before the sign comes back, then to the range.
@@ -209,18 +185,16 @@ void Dequantize(const int16_t* pLevels, int16_t* pBlock, int q, int nRound)
         v = _mm_sub_epi16(_mm_xor_si128(v, sign), sign);
         v = _mm_min_epi16(_mm_max_epi16(v, low), high);
         v = _mm_andnot_si128(_mm_cmpeq_epi16(l, zero), v);
-        _mm_store_si128(reinterpret_cast<__m128i*>(aValues + j), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pBlock + j), v);
     }
 #else
     for (int i = 0; i < 64; ++i)
     {
         const int nLevel = pLevels[i];
         const int nMagnitude = q * (2 * std::abs(nLevel) + 1) - nRound;
-        aValues[i] = nLevel ? int16_t(std::clamp(nLevel < 0 ? -nMagnitude : nMagnitude, -2048, 2047)) : 0;
+        pBlock[i] = nLevel ? int16_t(std::clamp(nLevel < 0 ? -nMagnitude : nMagnitude, -2048, 2047)) : 0;
     }
 #endif
-    for (int i = 0; i < 64; ++i)
-        pBlock[h263::kZigzag[i]] = aValues[i];
 }
 } // namespace
 
@@ -283,21 +257,43 @@ H263Encoder::H263Encoder(int nWidth, int nHeight, bool bWideSearch)
             m_nSizeCode = i + 2;
     m_nLumaPitch = 16 * m_nMbCols + 2 * kLumaMargin;
     m_nChromaPitch = 8 * m_nMbCols + 2 * kChromaMargin;
-    m_aMb.resize(size_t(m_nMbCols) * size_t(m_nMbRows));
-    AllocatePlanes(m_source);
-    AllocatePlanes(m_reference);
-    AllocatePlanes(m_reconstruction);
-    for (auto& a : m_aHalfPel)
-        a.resize(size_t(m_nLumaPitch) * size_t(16 * m_nMbRows + 2 * kLumaMargin));
+    const size_t nMbs = size_t(m_nMbCols) * size_t(m_nMbRows);
+    const size_t nMbBytes = (nMbs * sizeof(SMacroblock) + 63) & ~size_t(63);
+    const size_t nPlanes = (PlaneBytes() + 63) & ~size_t(63);
+    const size_t nHalfPel =
+        (size_t(m_nLumaPitch) * size_t(16 * m_nMbRows + 2 * kLumaMargin) + 63) & ~size_t(63);
+    m_memory.Allocate(nMbBytes + 3 * nPlanes + 3 * nHalfPel, 128);
+    uint8_t* p = m_memory.Data();
+    m_pMb = reinterpret_cast<SMacroblock*>(p);
+    std::uninitialized_value_construct_n(m_pMb, nMbs);
+    p += nMbBytes;
+    for (SPlanes* pPlanes : {&m_source, &m_reference, &m_reconstruction})
+    {
+        PlacePlanes(*pPlanes, p);
+        p += nPlanes;
+    }
+    for (uint8_t*& pHalfPel : m_pHalfPel)
+    {
+        pHalfPel = p;
+        p += nHalfPel;
+    }
 }
 
-void H263Encoder::AllocatePlanes(SPlanes& planes) const
+size_t H263Encoder::PlaneBytes() const
 {
     const size_t nLuma = size_t(m_nLumaPitch) * size_t(16 * m_nMbRows + 2 * kLumaMargin);
     const size_t nChroma = size_t(m_nChromaPitch) * size_t(8 * m_nMbRows + 2 * kChromaMargin);
-    planes.aBytes.assign(nLuma + 2 * nChroma, 128);
-    planes.pY = planes.aBytes.data() + kLumaMargin * m_nLumaPitch + kLumaMargin;
-    planes.pCb = planes.aBytes.data() + nLuma + kChromaMargin * m_nChromaPitch + kChromaMargin;
+    return nLuma + 2 * nChroma;
+}
+
+// Grey planes (the block was filled with 128).
+void H263Encoder::PlacePlanes(SPlanes& planes, uint8_t* pBase) const
+{
+    const size_t nLuma = size_t(m_nLumaPitch) * size_t(16 * m_nMbRows + 2 * kLumaMargin);
+    const size_t nChroma = size_t(m_nChromaPitch) * size_t(8 * m_nMbRows + 2 * kChromaMargin);
+    planes.pBase = pBase;
+    planes.pY = pBase + kLumaMargin * m_nLumaPitch + kLumaMargin;
+    planes.pCb = pBase + nLuma + kChromaMargin * m_nChromaPitch + kChromaMargin;
     planes.pCr = planes.pCb + nChroma;
 }
 
@@ -348,7 +344,7 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
-            SMacroblock& mb = m_aMb[size_t(nMbY * m_nMbCols + nMbX)];
+            SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
             const uint8_t* pSrc[6];
             SourceBlocks(nMbX, nMbY, pSrc);
             // P pictures transform the source blocks only for the macroblocks whose inter candidate
@@ -390,7 +386,7 @@ void H263Encoder::SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const
 
 void H263Encoder::TransformIntra(int nMbX, int nMbY)
 {
-    SMacroblock& mb = m_aMb[size_t(nMbY * m_nMbCols + nMbX)];
+    SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
     if (mb.bIntraReady)
         return;
     const uint8_t* pSrc[6];
@@ -411,14 +407,14 @@ void H263Encoder::TransformIntra(int nMbX, int nMbY)
 void H263Encoder::Interpolate()
 {
     const int nRows = 16 * m_nMbRows + 2 * kLumaMargin, nPitch = m_nLumaPitch;
-    const uint8_t* p = m_reference.aBytes.data();
+    const uint8_t* p = m_reference.pBase;
     for (int y = 0; y < nRows; ++y)
     {
         const uint8_t* a = p + ptrdiff_t(y) * nPitch;
         const uint8_t* c = y + 1 < nRows ? a + nPitch : a;
-        uint8_t* h = m_aHalfPel[0].data() + ptrdiff_t(y) * nPitch;
-        uint8_t* v = m_aHalfPel[1].data() + ptrdiff_t(y) * nPitch;
-        uint8_t* hv = m_aHalfPel[2].data() + ptrdiff_t(y) * nPitch;
+        uint8_t* h = m_pHalfPel[0] + ptrdiff_t(y) * nPitch;
+        uint8_t* v = m_pHalfPel[1] + ptrdiff_t(y) * nPitch;
+        uint8_t* hv = m_pHalfPel[2] + ptrdiff_t(y) * nPitch;
         int x = 0;
 #ifdef __SSE2__
         // Sixteen samples at a time while the right neighbours lie inside the row; byte averages are
@@ -458,8 +454,7 @@ void H263Encoder::Interpolate()
 // top half, 15 - r for the bottom).
 int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY) const
 {
-    const uint8_t* pPlanes[4] = {m_reference.pY, m_aHalfPel[0].data(), m_aHalfPel[1].data(),
-                                 m_aHalfPel[2].data()};
+    const uint8_t* pPlanes[4] = {m_reference.pY, m_pHalfPel[0], m_pHalfPel[1], m_pHalfPel[2]};
     const size_t nOrigin = size_t(kLumaMargin * m_nLumaPitch + kLumaMargin);
     const int nPhase = (nPosY & 1) * 2 + (nPosX & 1);
     const uint8_t* pRef = nPhase == 0 ? pPlanes[0] : pPlanes[nPhase] + nOrigin;
@@ -511,12 +506,12 @@ int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY) const
 
 void H263Encoder::EstimateMotion(int nMbX, int nMbY)
 {
-    SMacroblock& mb = m_aMb[size_t(nMbY * m_nMbCols + nMbX)];
+    SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
     auto vectorAt = [&](int x, int y, bool bX)
     {
         if (x < 0 || y < 0 || x >= m_nMbCols)
             return 0;
-        const SMacroblock& m = m_aMb[size_t(y * m_nMbCols + x)];
+        const SMacroblock& m = m_pMb[size_t(y * m_nMbCols + x)];
         return bX ? m.nMeX : m.nMeY;
     };
     int nStartX = (vectorAt(nMbX - 1, nMbY, true) + vectorAt(nMbX, nMbY - 1, true) +
@@ -564,7 +559,7 @@ void H263Encoder::Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY
 
 // ---- Bitstream ----
 
-// Levels in zigzag order; returns whether the block has a level to send (beyond the intra DC).
+// Levels in raster order; returns whether the block has a level to send (beyond the intra DC).
 int H263Encoder::Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool bIntra, int q) const
 {
     const int nOffset = bIntra ? 0 : q / 2;
@@ -646,13 +641,14 @@ void H263Encoder::WriteBlocks(Sink& bits, const int16_t (*pLevels)[64], int nCbp
         }
         if (!((nCbp >> (5 - b)) & 1))
             continue;
+        // The levels are sent in zigzag order.
         int nLast = 63;
-        while (nLast >= i && pL[nLast] == 0)
+        while (nLast >= i && pL[h263::kZigzag[nLast]] == 0)
             --nLast;
         int nRun = 0;
         for (; i <= nLast; ++i)
         {
-            const int nLevel = pL[i];
+            const int nLevel = pL[h263::kZigzag[i]];
             if (!nLevel)
             {
                 ++nRun;
@@ -688,7 +684,7 @@ void H263Encoder::PredictMv(int nMbX, int nMbY, int& nPx, int& nPy) const
     {
         if (x < 0 || x >= m_nMbCols || y < 0)
             return nullptr;
-        const SMacroblock* p = &m_aMb[size_t(y * m_nMbCols + x)];
+        const SMacroblock* p = &m_pMb[size_t(y * m_nMbCols + x)];
         return p->bIntra ? nullptr : p;
     };
     const SMacroblock* a = at(nMbX - 1, nMbY);
@@ -709,7 +705,7 @@ template <typename Sink>
 void H263Encoder::WriteMacroblock(Sink& bits, int nMbX, int nMbY, bool bIntra, const int16_t (*pLevels)[64],
                                   int nCbp) const
 {
-    const SMacroblock& mb = m_aMb[size_t(nMbY * m_nMbCols + nMbX)];
+    const SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
     const int nCbpc = nCbp & 3, nCbpy = nCbp >> 2;
     if (m_bKey)
     {
@@ -765,7 +761,7 @@ size_t H263Encoder::EncodePicture()
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
-            SMacroblock& mb = m_aMb[size_t(nMbY * m_nMbCols + nMbX)];
+            SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
             if (m_bKey)
             {
                 int nIntraCbp = 0;
@@ -825,7 +821,7 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
-            const SMacroblock& mb = m_aMb[size_t(nMbY * m_nMbCols + nMbX)];
+            const SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
             uint8_t* pY = m_reconstruction.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
             const size_t nChromaAt = size_t(nMbY * 8 * m_nChromaPitch + nMbX * 8);
             uint8_t* pDst[6] = {pY,

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/video/CodecMemory.h"
+
 // Our Sorenson H.263 encoder (FLV video codec 2): one picture at a time from planar 4:2:0 YCbCr, I
 // pictures of intra macroblocks and P pictures of 16 x 16 inter or intra macroblocks with half-pel
 // vectors that stay inside the picture, no quantiser changes within a picture. Its reconstruction is
@@ -35,9 +37,9 @@ public:
 private:
     struct SMacroblock
     {
-        int16_t aIntra[6][64];  // forward DCT of the source blocks, zigzag order
+        int16_t aIntra[6][64];  // forward DCT of the source blocks, raster order
         int16_t aInter[6][64];  // of the motion-compensated residual
-        int16_t aLevels[6][64]; // levels of the set chosen, zigzag order
+        int16_t aLevels[6][64]; // levels of the set chosen, raster order
         int nMeX, nMeY;         // the motion search's vector, half pels
         int nMvX, nMvY;         // the vector written: the search's, or 0 for intra
         bool bIntra;            // the mode chosen
@@ -46,13 +48,14 @@ private:
     };
     struct SPlanes
     {
-        std::vector<uint8_t> aBytes;
+        uint8_t* pBase = nullptr; // the top-left byte of the margin
         uint8_t *pY = nullptr, *pCb = nullptr, *pCr = nullptr;
     };
     class BitWriter;
     class BitCounter;
 
-    void AllocatePlanes(SPlanes& planes) const;
+    size_t PlaneBytes() const;
+    void PlacePlanes(SPlanes& planes, uint8_t* pBase) const;
     void ExtendEdges(SPlanes& planes) const;
     void Interpolate();
     void SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const;
@@ -77,8 +80,10 @@ private:
     int m_nTemporalRef = 0;
     bool m_bKey = true;
     bool m_bHaveReference = false;
-    std::vector<SMacroblock> m_aMb;
+    // One block holds the macroblocks, the three pictures and the half-pel planes.
+    CodecMemory m_memory;
+    SMacroblock* m_pMb = nullptr;
     SPlanes m_source, m_reference, m_reconstruction;
-    std::vector<uint8_t> m_aHalfPel[3]; // reference luma at (x + 1/2, y), (x, y + 1/2), (x + 1/2, y + 1/2)
+    uint8_t* m_pHalfPel[3] = {}; // reference luma at (x + 1/2, y), (x, y + 1/2), (x + 1/2, y + 1/2)
     std::vector<uint8_t> m_aBits;
 };

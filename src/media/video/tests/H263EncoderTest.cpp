@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -268,4 +269,41 @@ TEST(H263Encoder, FrameBudgetSetsTheQuantiser)
     }
     // The I picture at quantiser 1 overspends; the P pictures pay it back within the group.
     EXPECT_LE(nTotal, size_t(10 * 1500 * 1.3));
+}
+
+// A top-down 32-bit picture codes to the same bytes as its bottom-up 24-bit copy, whatever its fourth
+// bytes hold: widths below, at and past the eight pixels the conversion takes at once, and every
+// component value.
+TEST(H263Encoder, ThirtyTwoBitPicturesCodeLikeTheirTwentyFourBitCopies)
+{
+    std::mt19937 random(7);
+    for (const auto [nWidth, nHeight] : {std::pair{5, 4}, {8, 2}, {17, 9}, {33, 18}, {176, 144}})
+    {
+        SCOPED_TRACE(testing::Message() << nWidth << " x " << nHeight);
+        SFlvVideoSettings settings;
+        settings.nWidth = nWidth, settings.nHeight = nHeight, settings.nKeyFrameInterval = 3;
+        settings.nTotalFrames = 4;
+        FlvVideoEncoder from24(settings), from32(settings);
+        const int nPitch = (nWidth * 3 + 3) & ~3;
+        for (int i = 0; i < 4; ++i)
+        {
+            // Half of the frames a moving scene, half noise over the whole range of values.
+            std::vector<uint8_t> aBgra = videotest::SceneBgra(nWidth, nHeight, i);
+            for (uint8_t& b : aBgra)
+                b = i % 2 ? uint8_t(random()) : b;
+            std::vector<uint8_t> aDib(size_t(nPitch) * size_t(nHeight), 0);
+            for (int y = 0; y < nHeight; ++y)
+                for (int x = 0; x < nWidth; ++x)
+                    std::memcpy(&aDib[size_t((nHeight - 1 - y) * nPitch + x * 3)],
+                                &aBgra[size_t(y * nWidth + x) * 4], 3);
+            bool bKey24 = false, bKey32 = false;
+            size_t n24 = 0, n32 = 0;
+            const uint8_t* p24 = from24.EncodeFrame(aDib.data(), bKey24, 16, n24);
+            const std::vector<uint8_t> a24(p24, p24 + n24);
+            const uint8_t* p32 = from32.EncodeFrame32(aBgra.data(), bKey32, 16, n32);
+            ASSERT_TRUE(p24 && p32);
+            EXPECT_EQ(bKey24, bKey32);
+            EXPECT_EQ(a24, std::vector<uint8_t>(p32, p32 + n32)) << "frame " << i;
+        }
+    }
 }
