@@ -187,6 +187,10 @@ void SPlayer::DoActions()
     else
         q.Clear();
     --m_nActionsDepth;
+    std::vector<int> aLevels;
+    aLevels.swap(m_aLevelsToRemove);
+    for (int nLevel : aLevels)
+        RemoveLevel(nLevel);
     // Scripts may have set the variables that fields show.
     RefreshBoundTexts(*this, &m_display.m_root);
 }
@@ -289,6 +293,14 @@ void SPlayer::RemoveLevel(int nLevel)
             delete pGone;
             return;
         }
+}
+
+void SPlayer::RemoveLevelAfterActions(int nLevel)
+{
+    if (m_nActionsDepth > 0)
+        m_aLevelsToRemove.push_back(nLevel);
+    else
+        RemoveLevel(nLevel);
 }
 
 void SPlayer::RemoveAllLevels()

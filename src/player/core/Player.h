@@ -84,6 +84,9 @@ public:
     // ---- Levels ----
     SClip* GetLevel(int nLevel, bool bKeep);
     void RemoveLevel(int nLevel);
+    // A level that a running script removes goes once the scripts of this frame have run: its clips
+    // hold the actions being run, and level 0 takes the whole player with it.
+    void RemoveLevelAfterActions(int nLevel);
     void RemoveAllLevels();
     void ResetPlayer();
 
@@ -240,7 +243,8 @@ public:
     SPoint m_ptDragOffset;
     SPoint m_ptMouse; // twips
     int m_nActionsDepth = 0;
-    int m_nLookupDepth = 0; // nested variable lookups and assignments (kMaxLookupDepth)
+    std::vector<int> m_aLevelsToRemove; // removed by scripts while they ran (RemoveLevelAfterActions)
+    int m_nLookupDepth = 0;             // nested variable lookups and assignments (kMaxLookupDepth)
     uint32_t m_nNextFrameTime = 0;
     bool m_bStarted = false;
     bool m_bTimersRunning = false;

@@ -698,7 +698,7 @@ void CActionDispatch::RemoveClip(SClip* pClip)
         return;
     SDisplayObject* o = pClip->m_pObject;
     if (o->m_pParent == &m_player.m_display.m_root)
-        m_player.RemoveLevel(pClip->m_nLevel);
+        m_player.RemoveLevelAfterActions(pClip->m_nLevel);
     else if (o->m_pParent)
         m_player.m_display.RemoveObject(o->m_pParent, o->m_nDepth);
 }

@@ -164,8 +164,9 @@ std::string NumberToText(double x)
         out.pop_back();
     if (bScientific)
         out += "e" + IntegerToText(d);
-    else if (nSpare < out.size() && !(nSpare + 1 < out.size() && out[nSpare + 1] == '.'))
-        out.erase(nSpare, 1);
+    else if (nSpare < out.size() && out[nSpare] == '0' &&
+             !(nSpare + 1 < out.size() && out[nSpare + 1] == '.'))
+        out.erase(nSpare, 1); // a carry that reached the spare digit made it the number's first digit
     return out;
 }
 

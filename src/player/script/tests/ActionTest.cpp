@@ -10,6 +10,7 @@
 #include "ScriptCorpus.h"
 #include "TestSupport.h"
 #include "player/host/ScriptRunner.h"
+#include "script/codegen/ScriptMovie.h"
 
 using namespace acttest;
 using A = CActions;
@@ -492,5 +493,37 @@ TEST(CActionInterpreter, SurvivesDamagedActionRecords)
         QByteArray movie = Movie(6, {Tag(12, b), ShowFrame()});
         SScriptRunResult r = RunMovie(movie, 2);
         EXPECT_TRUE(r.strError.isEmpty());
+    }
+}
+
+// A level moved among the clip depths can be removed by its own script, which then runs on: the level
+// (level 0: the whole movie) goes once the frame's scripts have run, not under the actions running.
+TEST(CActionInterpreter, ALevelRemovedByItsOwnScriptGoesAfterTheScriptsRan)
+{
+    const struct
+    {
+        const char* pName;
+        const char* pScript;
+        const char* pTrace;
+    } cases[] = {
+        {"removed by the frame's script", "this.swapDepths(10); this.removeMovieClip(); trace(\"after\");",
+         "after"},
+        {"removed by a function the frame calls",
+         "function drop() { _root.removeMovieClip(); return \"dropped\"; }\n"
+         "this.swapDepths(10); trace(drop()); trace(\"after\");",
+         "dropped\nafter"},
+        {"removed by name", "_root.swapDepths(12); removeMovieClip(_root); trace(typeof _root);",
+         "movieclip"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        const SScriptMovieResult compiled = CompileScriptMovie(QString::fromLatin1(c.pScript), 6);
+        ASSERT_TRUE(compiled.bOk) << compiled.aErrors.join(u'\n').toStdString();
+        // The movie is gone after its first frame: later frames run nothing.
+        SScriptRunResult r = RunMovie(compiled.movie, 3);
+        EXPECT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
+        EXPECT_EQ(r.aTrace.join(u'\n').toStdString(), c.pTrace)
+            << "messages: " << r.aMessages.join(u'|').toStdString();
     }
 }

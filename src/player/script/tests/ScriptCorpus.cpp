@@ -93,6 +93,10 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"loosecompare", {5, 6, 7}},
         {"arraycalls", {5, 6}},
         {"clipcalls", {6, 7}},
+        {"numberlayouts", {5, 6, 7}},
+        {"clipcopies", {6, 7}},
+        {"protolinks", {6, 7}},
+        {"functionscopes", {5, 6}},
     };
     return s_aScripts;
 }
