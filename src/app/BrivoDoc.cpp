@@ -75,6 +75,19 @@ CDocObj* CBrivoDoc::GetDocObj()
     return m_pDocObj;
 }
 
+QString CBrivoDoc::GetTemplatePath() const
+{
+    return m_pDocObj ? m_pDocObj->GetSourcePath() : QString();
+}
+
+void CBrivoDoc::SetTemplatePath(const QString& strPath)
+{
+    if (m_pDocObj || !strPath.isEmpty())
+    {
+        GetDocObj()->SetSourceFile(strPath);
+    }
+}
+
 CDocObj* CBrivoDoc::DetachDocObj()
 {
     CDocObj* pDoc = m_pDocObj;
@@ -211,8 +224,6 @@ bool CBrivoDoc::OpenDocument(const QString& strPath, QString* pstrError)
     }
     SetModifiedFlag(false);
     pNew->PurgeMissingFileParameters(QFileInfo(strPath).absoluteFilePath());
-    // The movie's root keeps the template it was made from as its own source file.
-    m_strTemplatePath = pNew->GetSourcePath();
     // Scripts queued in the movie (what the parameters of a movie it replaced changed) run once, now
     // that it is open; the movie without them differs from its file.
     if (!pNew->GetSettings().m_aPendingAfterOpenScripts.empty())
@@ -241,10 +252,6 @@ bool CBrivoDoc::SaveDocument(const QString& strPath, QString* pstrError)
     {
         try
         {
-            if (m_pDocObj)
-            {
-                m_pDocObj->SetSourceFile(m_strTemplatePath);
-            }
             CArchive ar(&memory, CArchive::store);
             ar.m_pDocument = this;
             Serialize(ar);
@@ -385,7 +392,6 @@ void CBrivoDoc::RunUndoStep(bool bRedo)
         {
             bRedo ? m_pUndoStore->Redo() : m_pUndoStore->Undo();
         }
-        m_strTemplatePath = m_pDocObj->GetSourcePath();
     }
     NotifyAfterUndoRedo(this);
 }

@@ -138,9 +138,10 @@ public:
     bool BrowseReplaceContent(QString& strPath);
     bool ReplaceContent(QString& strPath);
     // The movie file this movie was made from (a template, or the file whose content replaced its
-    // own); empty for a movie made from nothing. Saved with the movie as its root's own source file.
-    const QString& GetTemplatePath() const { return m_strTemplatePath; }
-    void SetTemplatePath(const QString& strPath) { m_strTemplatePath = strPath; }
+    // own); empty for a movie made from nothing. The movie's root keeps it as its own source file, so
+    // the movie file and the undo states carry it.
+    QString GetTemplatePath() const;
+    void SetTemplatePath(const QString& strPath);
 
     // ---- Undo ----
     void AnnounceChange(const QString& strDescription, bool bDirectEditing, bool bWholeMovie,
@@ -263,7 +264,6 @@ private:
     std::unique_ptr<CStateList> m_pUndoStore;
     QString m_strTitle;
     QString m_strPathName;
-    QString m_strTemplatePath;
     QString m_strBackedUpPath; // the file whose backup this session has made; empty until a save makes one
     bool m_bModified = false;
     bool m_bHidden = false;

@@ -35,13 +35,6 @@ bool CanTakeContentFrom(CDocObj* pDoc, CDocObj* pOther)
     return pOther && pOther != pDoc && !pDoc->IsDirectEditing() && !pOther->IsDirectEditing() &&
            pOther->HasChildren();
 }
-// The template a movie was made from: the document knows it, and the movie's root keeps it as its own
-// source file, so that the movie file and the undo states carry it.
-void RecordTemplate(CBrivoDoc& doc, const QString& strPath)
-{
-    doc.SetTemplatePath(strPath);
-    doc.GetDocObj()->SetSourceFile(strPath);
-}
 } // namespace
 
 bool CBrivoDoc::FindDefaultTemplate(QString& strPath)
@@ -64,7 +57,7 @@ bool CBrivoDoc::OpenAsTemplate(const QString& strPath)
     {
         pDoc->SetNameRaw(strName);
     }
-    RecordTemplate(*this, QFileInfo(strPath).absoluteFilePath());
+    SetTemplatePath(QFileInfo(strPath).absoluteFilePath());
     SetPathName(QString());
     m_strTitle = strTitle;
     StampActivation();
@@ -151,7 +144,7 @@ bool CBrivoDoc::ReplaceContentFromFile(QString& strPath)
     {
         return false;
     }
-    RecordTemplate(*this, QFileInfo(strPath).absoluteFilePath());
+    SetTemplatePath(QFileInfo(strPath).absoluteFilePath());
     return true;
 }
 
@@ -159,9 +152,9 @@ bool CBrivoDoc::BrowseReplaceContent(QString& strPath)
 {
     strPath.clear();
     QString strStart = m_strPathName;
-    if (!m_strTemplatePath.isEmpty())
+    if (const QString strTemplate = GetTemplatePath(); !strTemplate.isEmpty())
     {
-        strStart = m_strTemplatePath;
+        strStart = strTemplate;
     }
     EnterFolderOf(m_strPathName);
     const QStringList aChosen = DocumentFrame().ChooseFilesToOpen(

@@ -78,14 +78,7 @@ QString BodyText(const CActionRecords& records, SSwfConvertContext& context)
 {
     CEventObj owner;
     context.pDecompiler->Decompile(records, &owner);
-    QString strBody;
-    for (POSITION pos = owner.GetChildren().GetHeadPosition(); pos;)
-    {
-        if (auto* p = DynamicDowncast<CActionObj>(owner.GetChildren().GetNext(pos)))
-        {
-            strBody += p->GetIndentedText(1) + u'\n';
-        }
-    }
+    const QString strBody = PrintStatementLines(&owner, 1);
     owner.DeleteAllChildren();
     return strBody;
 }

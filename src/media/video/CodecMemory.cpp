@@ -8,19 +8,11 @@
 #include <sys/mman.h>
 #endif
 
+#include "foundation/AddressSanitizer.h"
+
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMapLargeBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMapLargeBlocks = false;
-#else
-constexpr bool kMapLargeBlocks = true;
-#endif
-#else
-constexpr bool kMapLargeBlocks = true;
-#endif
+constexpr bool kMapLargeBlocks = !kAddressSanitizer;
 constexpr size_t kLargeBlock = size_t(256) << 10;
 constexpr size_t kHugePage = size_t(2) << 20;
 constexpr std::align_val_t kAlignment{64};

@@ -5,15 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/AddressSanitizer.h"
 #include "shapes/core/RecordSlots.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BZ_RECORD_POOL_OFF 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BZ_RECORD_POOL_OFF 1
-#endif
-#endif
 
 namespace recordpool
 {
@@ -44,7 +37,7 @@ CBlockStore& Blocks()
     return *s_pStore;
 }
 
-#ifndef BZ_RECORD_POOL_OFF
+#ifndef BZ_ADDRESS_SANITIZER
 thread_local CSlotLists t_lists;
 #endif
 } // namespace
@@ -102,7 +95,7 @@ void CSlotLists::Free(void* p, size_t nBytes) noexcept
 
 void* Allocate(size_t nBytes)
 {
-#ifdef BZ_RECORD_POOL_OFF
+#ifdef BZ_ADDRESS_SANITIZER
     return ::operator new(nBytes);
 #else
     return t_lists.Allocate(nBytes);
@@ -111,7 +104,7 @@ void* Allocate(size_t nBytes)
 
 void Free(void* p, size_t nBytes) noexcept
 {
-#ifdef BZ_RECORD_POOL_OFF
+#ifdef BZ_ADDRESS_SANITIZER
     (void)nBytes;
     ::operator delete(p);
 #else

@@ -187,13 +187,6 @@ void CComponentTool::BuildComponentMenu(QMenu& menu)
     }
 }
 
-bool CComponentTool::ShowComponentMenu(QWidget* pOwner, const QPoint& ptScreen)
-{
-    QMenu menu(pOwner);
-    BuildComponentMenu(menu);
-    return RunComponentMenuCommand(TrackMenu(&menu, ptScreen, pOwner, 0));
-}
-
 bool CComponentTool::RunComponentMenuCommand(int nId)
 {
     switch (nId)

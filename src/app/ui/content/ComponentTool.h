@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <QPoint>
 #include <QString>
 
 #include "document/import/MovieInsert.h"
@@ -15,7 +14,6 @@
 // with its reference point on the clicked point; a drag inserts it scaled to the dragged rectangle.
 // The list and the active component are kept in the settings (section "CompTool").
 class QMenu;
-class QWidget;
 
 class CComponentTool : public CRectTool
 {
@@ -34,14 +32,11 @@ public:
     bool IsConstrained(unsigned nFlags) const;
     // The dragged corner brought to the component's proportions: x stays, y follows it (whole twips).
     CDoublePoint ConstrainPoint(const CDoublePoint& pt, const CDoublePoint& anchor) const;
-    bool IsAspectLocked() const { return m_bAspectLocked; }
 
     // The menu of the tool's button: the recent components by name (the active one checked), then
     // adding components and taking them off the list.
     void BuildComponentMenu(QMenu& menu);
-    // Shows that menu for the owner at the screen point and runs the chosen command; true when a
-    // recent component became the active one.
-    bool ShowComponentMenu(QWidget* pOwner, const QPoint& ptScreen);
+    // Runs a command of that menu; true when a recent component became the active one.
     bool RunComponentMenuCommand(int nId);
     // The file of a recent-component command; empty for any other command.
     QString GetRecentPath(int nId) const;

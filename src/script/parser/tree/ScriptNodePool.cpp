@@ -7,19 +7,11 @@
 
 #include <sys/mman.h>
 
+#include "foundation/AddressSanitizer.h"
+
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUseSharedPool = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUseSharedPool = false;
-#else
-constexpr bool kUseSharedPool = true;
-#endif
-#else
-constexpr bool kUseSharedPool = true;
-#endif
+constexpr bool kUseSharedPool = !kAddressSanitizer;
 
 std::size_t ClassOf(std::size_t nBytes)
 {

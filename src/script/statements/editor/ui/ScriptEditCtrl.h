@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 
+#include "script/statements/editor/StatementActions.h"
 #include "script/statements/editor/ui/QsciHeaders.h"
 
 class CSymbolObj;
@@ -79,20 +80,6 @@ public:
     void Reformat();
     // Puts [nStart, nEnd), trimmed, on the clipboard as copied statements ("Brivo.Action").
     void CopyRangeAsScript(int nStart, int nEnd);
-    // The statement view's editing actions on the whole statement or event at the caret, as the
-    // StatementKeyAction signal carries them.
-    enum
-    {
-        kStatementDelete = 1,
-        kStatementCut = 2,
-        kStatementCopy = 4,
-        kStatementPaste = 8,
-        kStatementBack = 16, // the caret moves: left, right, up and down
-        kStatementForward = 32,
-        kStatementUp = 64,
-        kStatementDown = 128,
-    };
-    static constexpr unsigned kStatementShift = 0x80000000u; // added to a move while Shift is held
     // Sends the action on to the owner: delete, cut and copy when a statement is marked, paste unless it
     // repeats a paste within half the double-click time.
     void RunStatementAction(int nAction);

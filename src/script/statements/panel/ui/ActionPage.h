@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "panels/base/ui/TextPropPage.h"
+#include "script/statements/editor/StatementActions.h"
 #include "script/statements/locator/ScriptStatementLocation.h"
 #include "script/statements/panel/ui/CustomFindReplaceDialog.h"
 #include "script/statements/ui/ActionSubDlg.h"
@@ -78,10 +79,10 @@ public:
     // The commands and the statement view's key actions that carry them.
     enum EStatementCommand
     {
-        CMD_DELETE = 1,
-        CMD_CUT = 2,
-        CMD_COPY = 4,
-        CMD_PASTE = 8,
+        CMD_DELETE = kStatementDelete,
+        CMD_CUT = kStatementCut,
+        CMD_COPY = kStatementCopy,
+        CMD_PASTE = kStatementPaste,
         CMD_MOVE_UP = 0x100,
         CMD_MOVE_DOWN = 0x200
     };
@@ -107,10 +108,10 @@ public:
     // statements inside blocks. With nowhere to go the caret stays and a beep sounds.
     enum EKeyMove
     {
-        KEY_BACK = 16,
-        KEY_FORWARD = 32,
-        KEY_UP = 64,
-        KEY_DOWN = 128
+        KEY_BACK = kStatementBack,
+        KEY_FORWARD = kStatementForward,
+        KEY_UP = kStatementUp,
+        KEY_DOWN = kStatementDown
     };
     bool MoveCaretByStatement(int nMove);
     // Moves the selected events (else the event at the caret) one place up or down as one undo step;
