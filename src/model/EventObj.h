@@ -248,15 +248,15 @@ using PFN_SCRIPT_CONVERTER = int (*)(CBrivoObj* pOwner, CEventList* pList, const
 // Makes the event for a script command ("on (release)" and the others), with the owner as parent;
 // null for commands it does not know.
 using PFN_EVENT_FACTORY = CEventObj* (*)(int nCommand, CBrivoObj* pOwner);
-// Makes the statement of a command, adds its text to the event, and answers whether it has
-// options; false when no statement is made.
-using PFN_STATEMENT_INSERTER = bool (*)(int nCommand, CEventObj* pEvent, bool& bHasOptions);
+// The text of the statement a command makes inside the event, as it is first shown (placeholders
+// where required values are still empty), and whether it has options; false when no statement is made.
+using PFN_STATEMENT_TEXT = bool (*)(int nCommand, CEventObj* pEvent, QString& strText, bool& bHasOptions);
 
 struct SScriptServices
 {
     PFN_SCRIPT_CONVERTER pfnConvert = nullptr;
     PFN_EVENT_FACTORY pfnCreateEvent = nullptr;
-    PFN_STATEMENT_INSERTER pfnInsertStatement = nullptr;
+    PFN_STATEMENT_TEXT pfnStatementText = nullptr;
     bool bSimplifiedScripting = false; // the script editor's "Simplified Scripting" preference
     int nIndentSize = 4;
 };

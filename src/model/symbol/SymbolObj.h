@@ -541,7 +541,9 @@ public:
     virtual bool CanAddStatement(int nCommand);
     virtual bool AddStatementForCommand(int nCommand, bool& bHasOptions);
     virtual bool InsertStatement(int nCommand, CEventObj* pEvent, bool& bHasOptions);
-    virtual bool InsertStatementText(CEventObj* pStatementEvent, CEventObj* pAfter);
+    // Writes a new statement's text into the script inside an event's body, at the statement boundary
+    // after the caret, and puts the caret on what the user fills in next.
+    virtual bool InsertStatementText(const QString& strStatement, CEventObj* pAfter);
     virtual bool HasTimeline() const { return false; }
     virtual bool CanHaveEffects();
     virtual bool AllowsEvents() const;

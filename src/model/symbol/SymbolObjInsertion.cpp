@@ -18,6 +18,20 @@ bool InRange(int n, int a, int b)
 {
     return n >= a && n <= b;
 }
+
+// The handler of frame f in the list, or null.
+CEventObj* FrameEventAt(CEventList& list, int f)
+{
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        CEventObj* e = list.GetNextItem(pos);
+        if (e->IsFrameEvent() && e->GetFrame() == f)
+        {
+            return e;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 // ---- Effects ----
@@ -430,8 +444,10 @@ bool CSymbolObj::InsertStatement(int nCommand, CEventObj* pEvent, bool& bHasOpti
     {
         return false;
     }
-    const PFN_STATEMENT_INSERTER pfn = GetScriptServices().pfnInsertStatement;
-    return pfn && pfn(nCommand, pEvent, bHasOptions);
+    const PFN_STATEMENT_TEXT pfn = GetScriptServices().pfnStatementText;
+    QString strStatement;
+    return pfn && pfn(nCommand, pEvent, strStatement, bHasOptions) &&
+           InsertStatementText(strStatement, pEvent);
 }
 
 bool CSymbolObj::AddStatementForCommand(int nCommand, bool& bHasOptions)
@@ -447,7 +463,10 @@ bool CSymbolObj::AddStatementForCommand(int nCommand, bool& bHasOptions)
     {
         return false;
     }
-    CSymbolScriptLock lock(this);
+    // The script text is the master copy: a new handler and each statement are written into it and
+    // read back into events at once, so that the next statement is placed by the text's positions.
+    // An event made here is found again by its place (its frame, or as the only one), since reading
+    // the text makes the events afresh.
     bool bAny = false;
     if (IsScene())
     {
@@ -458,19 +477,14 @@ bool CSymbolObj::AddStatementForCommand(int nCommand, bool& bHasOptions)
         for (int f = nFirst; f <= nLast; ++f)
         {
             SetTimelineCurrentFrameNotify(this, f);
-            CEventObj* pEvent = nullptr;
-            for (POSITION pos = m_eventList.GetChildren().GetHeadPosition(); pos && !pEvent;)
+            CEventObj* pEvent = FrameEventAt(m_eventList, f);
+            if (!pEvent && AddEventIfAllowed(35301))
             {
-                CEventObj* e = m_eventList.GetNextItem(pos);
-                pEvent = (e->IsFrameEvent() && e->GetFrame() == f) ? e : nullptr;
+                pEvent = FrameEventAt(m_eventList, f);
             }
             if (pEvent)
             {
                 m_eventList.SelectOnly(pEvent, false);
-            }
-            else if (AddEventIfAllowed(35301))
-            {
-                pEvent = GetFirstSelectedEvent();
             }
             bAny = InsertStatement(nCommand, pEvent, bHasOptions) || bAny;
         }
@@ -483,9 +497,10 @@ bool CSymbolObj::AddStatementForCommand(int nCommand, bool& bHasOptions)
             pEvent = m_eventList.GetTailItem();
             m_eventList.SelectOnly(pEvent, false);
         }
-        if (!pEvent && CanHaveButtonMouseEvents() && AddMouseEvent(35405))
+        if (!pEvent && CanHaveButtonMouseEvents() && AddMouseEvent(35405) && m_eventList.HasChildren())
         {
-            pEvent = GetFirstSelectedEvent();
+            pEvent = m_eventList.GetTailItem();
+            m_eventList.SelectOnly(pEvent, false);
         }
         bAny = InsertStatement(nCommand, pEvent, bHasOptions);
     }

@@ -706,41 +706,103 @@ void CSymbolObj::BuildGuidedStatements()
 
 // ---- Statements inserted as text ----
 
-bool CSymbolObj::InsertStatementText(CEventObj* pStatementEvent, CEventObj* pAfter)
+bool CSymbolObj::InsertStatementText(const QString& strStatement, CEventObj* pAfter)
 {
-    if (IsScriptReadonly() || !AllowsStatements() || !pStatementEvent || !pAfter)
+    if (IsScriptReadonly() || !AllowsStatements() || strStatement.isEmpty() || !pAfter)
     {
         return false;
     }
-    CSymbolScriptLock lock(this);
     const QString strText = GetScriptText();
-    const int nBody = pAfter->GetBodyPosition();
-    int nStart = std::clamp(m_nScriptSelectionStart, nBody, std::max(nBody, pAfter->GetClosePosition()));
-    int nLine = strText.indexOf(QLatin1Char('\n'), nStart);
-    if (nLine < 0)
+    CSymbolScriptLock lock(this);
+    const int nSize = int(strText.size());
+    // The event's body runs from its opening to its closing brace; an event whose text is not in the
+    // script (yet) takes nothing.
+    const int nBody = std::clamp(pAfter->GetBodyPosition(), 0, nSize);
+    const int nClose = std::clamp(pAfter->GetClosePosition(), nBody, nSize);
+    const int nBrace = nClose > nBody ? int(strText.lastIndexOf(u'}', nClose - 1)) : -1;
+    const int nOpen = int(strText.indexOf(u'{', nBody));
+    if (nBrace <= nBody || nOpen < 0 || nOpen >= nBrace)
     {
-        nLine = int(strText.size());
+        return false;
     }
-    int nIndent = 0;
-    QString strIndent;
-    for (int i = nLine + 1; i < strText.size() && (strText[i] == u' ' || strText[i] == u'\t'); ++i, ++nIndent)
+    // The statement goes on the line after the one the caret is on, kept inside the body.
+    const int nCaretAt = std::clamp(m_nScriptSelectionStart, nOpen, nBrace);
+    int nBreak = int(strText.indexOf(u'\n', nCaretAt));
+    if (nBreak < 0 || nBreak >= nBrace)
     {
-        strIndent += strText[i];
+        // On the closing brace's line: before that line.
+        nBreak = int(strText.lastIndexOf(u'\n', nBrace - 1));
     }
-    const QString strRest = strText.mid(nLine + 1 + nIndent);
     const QString strLevel(GetScriptServices().nIndentSize > 0 ? GetScriptServices().nIndentSize : 4,
                            QLatin1Char(' '));
-    if (strRest.startsWith(QLatin1String("case")) || strRest.startsWith(QLatin1String("default")) ||
-        strRest.startsWith(QLatin1Char('}')))
+    auto indentationAt = [&](int nLineStart)
     {
-        strIndent += strLevel;
+        int i = nLineStart;
+        while (i < nSize && (strText[i] == u' ' || strText[i] == u'\t'))
+        {
+            ++i;
+        }
+        return strText.mid(nLineStart, i - nLineStart);
+    };
+    QString strIndent;
+    QString strBefore;
+    QString strAfter;
+    int nAt = 0;
+    if (nBreak < nOpen)
+    {
+        // The whole body is on one line: the statement gets a line of its own before the brace, which
+        // moves to the next line at the header's indentation.
+        const int nLine = int(strText.lastIndexOf(u'\n', nOpen)) + 1;
+        const QString strHeaderIndent = indentationAt(nLine);
+        strIndent = strHeaderIndent + strLevel;
+        strBefore = QStringLiteral("\n");
+        strAfter = strHeaderIndent;
+        nAt = nBrace;
     }
-    QString strStatement = pStatementEvent->GetText();
+    else
+    {
+        nAt = nBreak + 1;
+        strIndent = indentationAt(nAt);
+        const QString strRest = strText.mid(nAt + strIndent.size());
+        if (strRest.startsWith(QLatin1String("case")) || strRest.startsWith(QLatin1String("default")) ||
+            strRest.startsWith(QLatin1Char('}')))
+        {
+            strIndent += strLevel;
+        }
+    }
     if (strStatement.startsWith(QLatin1String("case")) && strIndent.size() >= strLevel.size())
     {
         strIndent.chop(strLevel.size());
     }
-    AddPendingScriptEdit(nLine, nLine, QLatin1Char('\n') + strIndent + strStatement);
+    // Each line of the statement at the indentation; a block gets its closing brace.
+    QString strInsert = strIndent + QString(strStatement).replace(u'\n', u'\n' + strIndent);
+    int nCaret = int(strInsert.size());
+    if (strStatement.startsWith(QLatin1String("/*")))
+    {
+        nCaret -= 2; // before the comment's closing characters
+    }
+    if (strStatement.endsWith(u'{'))
+    {
+        strInsert += u'\n' + strIndent + u'}';
+    }
+    strInsert += u'\n';
+    AddPendingScriptEdit(nAt, nAt, strBefore + strInsert + strAfter);
+    // The caret: on the first value to fill in (its backquotes included), else after the statement.
+    const int nStart = nAt + int(strBefore.size());
+    const int nFirst = int(strInsert.indexOf(u'`'));
+    const int nSecond = nFirst < 0 ? -1 : int(strInsert.indexOf(u'`', nFirst + 1));
+    if (!GetScriptServices().bSimplifiedScripting && nSecond > nFirst)
+    {
+        SetScriptSelection(nStart + nFirst, nStart + nSecond + 1);
+    }
+    else
+    {
+        if (GetScriptServices().bSimplifiedScripting)
+        {
+            ClearGuidedSelections();
+        }
+        SetScriptSelection(nStart + nCaret, nStart + nCaret);
+    }
     return true;
 }
 

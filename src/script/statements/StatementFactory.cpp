@@ -36,17 +36,6 @@ int SwfVersionOf(CBrivoObj* pOwner)
     const CMovieDocument* pDoc = pOwner->GetDocObj();
     return pDoc ? pDoc->GetSwfVersion() : 0;
 }
-
-// The line of the statement before the last closing brace of an event's text, one indent step in.
-QString WithStatementLine(const QString& strText, const CActionObj& statement)
-{
-    const qsizetype nClose = strText.lastIndexOf(u'}');
-    if (nClose < 0)
-    {
-        return strText;
-    }
-    return strText.left(nClose) + statement.GetIndentedText(1) + u'\n' + strText.mid(nClose);
-}
 } // namespace
 
 CActionObj* CActionObj::CreateForCommand(int nCommand, CBrivoObj* pParent)
@@ -248,7 +237,7 @@ bool IsInsertStatementCommandEnabled(int nCommand, CBrivoObj* pOwner)
     return bEnabled;
 }
 
-bool InsertStatementForCommand(int nCommand, CEventObj* pEvent, bool& bHasOptions)
+bool StatementTextForCommand(int nCommand, CEventObj* pEvent, QString& strText, bool& bHasOptions)
 {
     if (!pEvent)
     {
@@ -260,12 +249,9 @@ bool InsertStatementForCommand(int nCommand, CEventObj* pEvent, bool& bHasOption
         return false;
     }
     bHasOptions = p->HasOptions();
-    pEvent->AddChildTail(p);
-    pEvent->SetText(WithStatementLine(pEvent->GetText(), *p));
-    if (!pEvent->GetBodyText().isEmpty())
-    {
-        pEvent->SetBodyText(WithStatementLine(pEvent->GetBodyText(), *p));
-    }
+    strText = p->GetDisplayText();
+    strText.remove(u'\r');
+    CBrivoObj::DeleteObject(p);
     return true;
 }
 
@@ -275,7 +261,7 @@ namespace
 const bool g_bInserterInstalled = []
 {
     SScriptServices services = GetScriptServices();
-    services.pfnInsertStatement = &InsertStatementForCommand;
+    services.pfnStatementText = &StatementTextForCommand;
     SetScriptServices(services);
     return true;
 }();

@@ -2,6 +2,7 @@
 
 class CBrivoObj;
 class CEventObj;
+class QString;
 
 // The insert commands of the script menu (ids 35101 to 35175): which ids are statement commands,
 // whether one may insert into an object's script now, and the statement each makes
@@ -13,6 +14,7 @@ bool IsInsertStatementCommand(int nCommand);
 // Whether the command may insert a statement into pOwner's script, at the owner's first selected
 // event (or at its timeline when none is selected).
 bool IsInsertStatementCommandEnabled(int nCommand, CBrivoObj* pOwner);
-// The statement of the command appended to the event, its line added before the event's closing
-// brace; bHasOptions tells whether it has settings worth showing. False when the command makes none.
-bool InsertStatementForCommand(int nCommand, CEventObj* pEvent, bool& bHasOptions);
+// The text of the command's statement made inside the event, as it is first shown (placeholders where
+// required values are empty); bHasOptions tells whether it has settings worth showing. False when the
+// command makes none. The symbol writes the text into its script, which is read back into statements.
+bool StatementTextForCommand(int nCommand, CEventObj* pEvent, QString& strText, bool& bHasOptions);

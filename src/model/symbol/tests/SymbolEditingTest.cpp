@@ -72,7 +72,7 @@ public:
     {
         SScriptServices services = GetScriptServices();
         services.pfnCreateEvent = &CreateEvent;
-        services.pfnInsertStatement = &InsertStatement;
+        services.pfnStatementText = &StatementText;
         m_previous = SetScriptServices(services);
         s_aStatements.clear();
     }
@@ -87,9 +87,10 @@ public:
         p->SetConditionFlags(EVENT_RELEASE);
         return p;
     }
-    static bool InsertStatement(int nCommand, CEventObj* pEvent, bool& bHasOptions)
+    static bool StatementText(int nCommand, CEventObj* pEvent, QString& strText, bool& bHasOptions)
     {
         s_aStatements.push_back({nCommand, pEvent->GetHeaderText(), pEvent->GetFrame(), pEvent});
+        strText = QStringLiteral("s%1();").arg(nCommand);
         bHasOptions = true;
         return true;
     }
@@ -194,19 +195,20 @@ TEST(CSymbolObjInsertion, AStatementForASymbolWithoutEventsGoesIntoANewReleaseEv
     bool bOptions = false;
     EXPECT_TRUE(pSymbol->AddStatementForCommand(35101, bOptions));
     EXPECT_TRUE(bOptions);
-    EXPECT_EQ(pSymbol->GetScriptText(), N(u"on (release) {\n}\n"));
+    // The statement is written into the script text, which is what is kept.
+    EXPECT_EQ(pSymbol->GetScriptText(), N(u"on (release) {\n    s35101();\n}\n"));
     ASSERT_EQ(pSymbol->GetEventList().GetChildren().GetCount(), 1);
-    CEventObj* pEvent = pSymbol->GetEventList().GetTailItem();
-    EXPECT_TRUE(pEvent->IsButtonEvent());
+    EXPECT_TRUE(pSymbol->GetEventList().GetTailItem()->IsButtonEvent());
     ASSERT_EQ(CFakeScriptServices::s_aStatements.size(), 1u);
     EXPECT_EQ(CFakeScriptServices::s_aStatements[0].nCommand, 35101);
     EXPECT_EQ(CFakeScriptServices::s_aStatements[0].strHeader, N(u"on (release)"));
     EXPECT_EQ(pSymbol->GetGuidedSelection(0, false), -1);
-    // A second statement goes into the event read from the script: no second event.
+    // A second statement goes into the event read from the script, after the first (the caret's line).
     EXPECT_TRUE(pSymbol->AddStatementForCommand(35102, bOptions));
     EXPECT_EQ(pSymbol->GetEventList().GetChildren().GetCount(), 1);
     ASSERT_EQ(CFakeScriptServices::s_aStatements.size(), 2u);
-    EXPECT_EQ(CFakeScriptServices::s_aStatements[1].pEvent, pEvent);
+    EXPECT_EQ(CFakeScriptServices::s_aStatements[1].strHeader, N(u"on (release)"));
+    EXPECT_EQ(pSymbol->GetScriptText(), N(u"on (release) {\n    s35101();\n    s35102();\n}\n"));
 }
 
 TEST(CSymbolObjInsertion, AStatementForASceneGoesIntoTheFrameEventOfEachSelectedFrame)
@@ -215,9 +217,8 @@ TEST(CSymbolObjInsertion, AStatementForASceneGoesIntoTheFrameEventOfEachSelected
     CFakeScriptServices services;
     CSceneObj scene(nullptr);
     Add(&scene, u"s")->AddHideEffect(10, true);
-    scene.SetScriptText(N(u"onFrame (5) {\n}\n"), false);
+    scene.SetScriptText(N(u"onFrame (5) {\n    stop();\n}\n"), false);
     ASSERT_EQ(scene.GetEventList().GetChildren().GetCount(), 1);
-    CEventObj* pExisting = scene.GetEventList().GetHeadItem();
     scene.SetFrameSelection(3, 5);
     bool bOptions = false;
     EXPECT_TRUE(scene.AddStatementForCommand(35101, bOptions));
@@ -226,11 +227,11 @@ TEST(CSymbolObjInsertion, AStatementForASceneGoesIntoTheFrameEventOfEachSelected
     {
         SCOPED_TRACE(i);
         EXPECT_EQ(CFakeScriptServices::s_aStatements[i].nFrame, 3 + i);
-        EXPECT_TRUE(CFakeScriptServices::s_aStatements[i].strHeader.startsWith(N(u"onFrame (")));
+        EXPECT_EQ(CFakeScriptServices::s_aStatements[i].strHeader, QStringLiteral("onFrame (%1)").arg(4 + i));
     }
-    EXPECT_EQ(CFakeScriptServices::s_aStatements[1].pEvent, pExisting);
-    // The new frame handlers stand in frame order around the one the script had.
-    EXPECT_EQ(scene.GetScriptText(), N(u"onFrame (4) {\n}\nonFrame (5) {\n}\nonFrame (6) {\n}\n"));
+    // The new frame handlers stand in frame order around the one the script had, each with the statement.
+    EXPECT_EQ(scene.GetScriptText(), N(u"onFrame (4) {\n    s35101();\n}\nonFrame (5) {\n    s35101();\n"
+                                       u"    stop();\n}\nonFrame (6) {\n    s35101();\n}\n"));
     EXPECT_EQ(scene.GetEventList().GetChildren().GetCount(), 3);
 }
 

@@ -144,22 +144,39 @@ TEST(StatementFactory, EnablesCommandsForTheSelectedEvent)
     CBrivoObj::FlushPendingDeletes();
 }
 
-// The script owners insert through the factory: the statement joins the event, its line goes before the
-// event's closing brace, and the caller learns whether it has settings to show.
-TEST(StatementFactory, InsertsTheStatementIntoTheEvent)
+// The script owners insert through the factory: it gives the statement's text as first shown, with
+// placeholders for the values still to fill in, and whether it has settings to show.
+TEST(StatementFactory, GivesTheTextOfTheCommandsStatement)
 {
-    ASSERT_EQ(GetScriptServices().pfnInsertStatement, &InsertStatementForCommand);
+    ASSERT_EQ(GetScriptServices().pfnStatementText, &StatementTextForCommand);
     CEventObj event;
     event.SetText(S("on (release) {\n}\n"));
-    bool bHasOptions = true;
-    ASSERT_TRUE(InsertStatementForCommand(35136, &event, bHasOptions));
-    EXPECT_FALSE(bHasOptions);
-    ASSERT_TRUE(InsertStatementForCommand(35115, &event, bHasOptions));
-    EXPECT_TRUE(bHasOptions);
-    EXPECT_EQ(event.GetChildCount(), 2);
-    EXPECT_EQ(event.GetText().toStdString(), "on (release) {\n    play();\n    gotoAndPlay(1);\n}\n");
-    EXPECT_FALSE(InsertStatementForCommand(35147, &event, bHasOptions));
-    EXPECT_EQ(event.GetChildCount(), 2);
-    event.DeleteAllChildren();
+    const struct
+    {
+        int nCommand;
+        const char* pszText; // null: the command makes no statement
+        bool bHasOptions;
+    } cases[] = {
+        {35136, "play();", false},
+        {35115, "gotoAndPlay(1);", true},
+        {35101, "`object name` = `expression`;", true},
+        {35120, "if (`condition`) {", true},
+        {35147, nullptr, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nCommand);
+        QString strText;
+        bool bHasOptions = !c.bHasOptions;
+        ASSERT_EQ(StatementTextForCommand(c.nCommand, &event, strText, bHasOptions), c.pszText != nullptr);
+        if (c.pszText)
+        {
+            EXPECT_EQ(strText.toStdString(), c.pszText);
+            EXPECT_EQ(bHasOptions, c.bHasOptions);
+        }
+    }
+    // The statement is made only for its text: the event keeps its children and text.
+    EXPECT_EQ(event.GetChildCount(), 0);
+    EXPECT_EQ(event.GetText().toStdString(), "on (release) {\n}\n");
     CBrivoObj::FlushPendingDeletes();
 }

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -101,6 +102,11 @@ ScriptEditCtrl::ScriptEditCtrl(QWidget* pParent)
     ApplyOutlining(ScriptEditorSettings::Shared().bOutlining);
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] { OnCursorMoved(); });
     connect(this, &QsciScintilla::linesChanged, this, [this] { UpdateCurrentLineMarker(); });
+    // A new text keeps the caret's offset but may move its line, and carries the marker elsewhere;
+    // the caret-moved signal only comes when the caret's offset changed, so every update of the view
+    // looks at the marker.
+    connect(this, &QsciScintilla::textChanged, this, [this] { UpdateCurrentLineMarker(); });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { UpdateCurrentLineMarker(); });
     connect(this, &QsciScintilla::textChanged, this,
             [this]
             {
@@ -152,6 +158,7 @@ int ScriptEditCtrl::GetCaret() const
 void ScriptEditCtrl::SetCaret(int nPos)
 {
     SendScintilla(SCI_GOTOPOS, ToBytePos(nPos));
+    UpdateCurrentLineMarker();
 }
 
 void ScriptEditCtrl::GetSelection(int& nStart, int& nEnd) const
@@ -172,6 +179,7 @@ void ScriptEditCtrl::SetSelection(int nStart, int nEnd)
     m_bSettingSelection = true;
     SendScintilla(SCI_SETSEL, ToBytePos(nStart), ToBytePos(nEnd));
     m_bSettingSelection = false;
+    UpdateCurrentLineMarker();
 }
 
 void ScriptEditCtrl::ReplaceRange(int nStart, int nEnd, const QString& strText)
@@ -493,12 +501,22 @@ void ScriptEditCtrl::UpdateCurrentLineMarker()
 {
     int nLine = 0, nIndex = 0;
     getCursorPosition(&nLine, &nIndex);
-    if (nLine != m_nCurrentLine || markerFindNext(0, 1 << kMarkerCurrentLine) < 0)
+    // The edit control carries markers along with the text: a text replaced from the start of the
+    // marked line pushes the marker down to the last line, while the caret's line stays what it was.
+    // So the marker's own line is what counts, not the line it was last put on.
+    if (nLine != m_nCurrentLine || GetCurrentLineMarkerLine() != nLine)
     {
         markerDeleteAll(kMarkerCurrentLine);
         markerAdd(nLine, kMarkerCurrentLine);
         m_nCurrentLine = nLine;
     }
+}
+
+int ScriptEditCtrl::GetCurrentLineMarkerLine() const
+{
+    const int nLine = markerFindNext(0, 1 << kMarkerCurrentLine);
+    // A second marked line (a marker pushed along by an edit) makes the marker wrong as well.
+    return nLine >= 0 && markerFindNext(nLine + 1, 1 << kMarkerCurrentLine) < 0 ? nLine : -1;
 }
 
 void ScriptEditCtrl::OnCursorMoved()
@@ -946,6 +964,31 @@ void ScriptEditCtrl::focusOutEvent(QFocusEvent* e)
     QsciScintilla::focusOutEvent(e);
     SetMatchingBracket(-1);
     SetSecondaryRange(-1, -1);
+}
+
+int ScriptEditCtrl::PositionFromPoint(const QPoint& pt) const
+{
+    return ToCharPos(
+        int(SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(pt.x()), long(pt.y()))));
+}
+
+void ScriptEditCtrl::mousePressEvent(QMouseEvent* e)
+{
+    // Clicks in the statement view go to the owner that gathers statements, when there is one.
+    const bool bStatements = IsSimplified() && e->button() == Qt::LeftButton &&
+                             isSignalConnected(QMetaMethod::fromSignal(&ScriptEditCtrl::StatementClicked));
+    if (bStatements && (e->modifiers() & Qt::ShiftModifier))
+    {
+        // The statement view's Shift-click gathers whole statements: the caret stays where it is.
+        e->accept();
+        Q_EMIT StatementClicked(PositionFromPoint(e->position().toPoint()), true);
+        return;
+    }
+    QsciScintilla::mousePressEvent(e);
+    if (bStatements)
+    {
+        Q_EMIT StatementClicked(GetCaret(), false);
+    }
 }
 
 void ScriptEditCtrl::mouseReleaseEvent(QMouseEvent* e)

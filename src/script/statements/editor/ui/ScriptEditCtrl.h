@@ -70,6 +70,8 @@ public:
     // Selects [nStart, nEnd) (an end of -1: the end of the text), the caret at nEnd.
     void SetSelection(int nStart, int nEnd);
     int GetCaret() const;
+    // The line (from 0) that carries the current-line marker, or -1 when none or more than one do.
+    int GetCurrentLineMarkerLine() const;
     void SetCaret(int nPos);
     // Replaces [nStart, nEnd) by the text as one undo step of the editor (also in a read-only editor:
     // the statement view of simplified scripting is rewritten by its owner).
@@ -128,6 +130,8 @@ public:
     // caret; empty when there is none.
     QString GetContextWord() const;
 
+    // The character offset nearest to a point of the viewport.
+    int PositionFromPoint(const QPoint& pt) const;
     int ToBytePos(int nCharPos) const;
     int ToCharPos(int nBytePos) const;
 
@@ -149,12 +153,17 @@ Q_SIGNALS:
     // A key or menu item of the statement view that acts on the whole statement or event at the caret
     // (kStatementDelete and the others).
     void StatementKeyAction(int nAction);
+    // A left click in the statement view at the character offset under the mouse: with Shift held
+    // (bShift) the click only asks to extend the selection to there; otherwise it comes after the
+    // caret was placed.
+    void StatementClicked(int nPosition, bool bShift);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 

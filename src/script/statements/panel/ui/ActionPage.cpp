@@ -148,6 +148,8 @@ void CActionPage::OnInitDialog()
     connect(GetEditor(), &ScriptEditCtrl::SettingsApplied, this, [this] { OnEditorSettingsChanged(); });
     connect(GetEditor(), &ScriptEditCtrl::StatementKeyAction, this,
             [this](int nAction) { OnStatementKeyAction(nAction); });
+    connect(GetEditor(), &ScriptEditCtrl::StatementClicked, this,
+            [this](int nPosition, bool bShift) { OnStatementClick(nPosition, bShift); });
     // Copied events pasted into the free editor: the main window pastes them into the script.
     connect(GetEditor(), &ScriptEditCtrl::PasteEventsRequested, this,
             [this]
@@ -392,6 +394,7 @@ void CActionPage::UpdateAssistant()
     // A script with errors has no statements to follow in the statement view.
     if (!pSymbol || pSymbol != m_pEditorPage->GetLoadedObject() || (bSimplified && !pSymbol->IsScriptValid()))
     {
+        ClearExtendedSelection();
         m_caret.Reset();
         GetEditor()->SetStatementRange(-1, -1);
         GetEditor()->SetSecondaryRange(-1, -1);
@@ -406,6 +409,10 @@ void CActionPage::UpdateAssistant()
     // The statement view works on the symbol's statements with their places in the text, so that a
     // statement is always seen with its whole construct.
     m_caret.Locate(GetEditor()->GetCaret(), pSymbol, bSimplified);
+    if (!HasExtendedSelection())
+    {
+        ClearExtendedSelection();
+    }
     // In the statement view a statement or an event's header takes actions, the closing brace of an
     // event (or no event at all) takes events.
     if (bSimplified &&
@@ -445,6 +452,12 @@ void CActionPage::UpdateAssistant()
         QString strLine = strAssist.section(u'\n', 0, 0);
         strLine.replace(QStringLiteral("&"), QStringLiteral("&&"));
         m_pAssistLine->setText(u' ' + strLine);
+    }
+    if (HasExtendedSelection())
+    {
+        // The statements or events the Shift moves gathered stay marked while the caret stays.
+        GetEditor()->SetStatementRange(m_nExtentStart, m_nExtentEnd, true, true);
+        GetEditor()->SetSecondaryRange(-1, -1);
     }
     ShowAssistantPage(strClass);
     PrepareAddMenu();
@@ -977,6 +990,15 @@ void CActionPage::OnStatementKeyAction(int nAction)
     {
         return;
     }
+    if (unsigned(nAction) & kStatementShift)
+    {
+        const int nMove = int(unsigned(nAction) & ~kStatementShift);
+        if (nMove == KEY_BACK || nMove == KEY_FORWARD || nMove == KEY_UP || nMove == KEY_DOWN)
+        {
+            ExtendSelection(nMove);
+        }
+        return;
+    }
     switch (nAction)
     {
     case CMD_DELETE:
@@ -1028,7 +1050,14 @@ bool CActionPage::EditAtCaret(int nCommand)
     const QString strScript = GetEditor()->text();
     int nStart = -1, nEnd = -1;
     CEventObj* pEvent = m_caret.IsEventLevel() ? m_caret.event : nullptr;
-    if (m_caret.IsEventLevel())
+    const bool bExtended = HasExtendedSelection();
+    if (bExtended)
+    {
+        // The statements or events the Shift moves gathered, in whole lines.
+        nStart = m_nExtentStart;
+        nEnd = m_nExtentEnd;
+    }
+    else if (m_caret.IsEventLevel())
     {
         // The whole event, from its header to its closing brace.
         if (!pEvent)
@@ -1081,7 +1110,14 @@ bool CActionPage::EditAtCaret(int nCommand)
             // Events go to the clipboard as the main window's event copy writes them: the event alone
             // selected, its record and its text.
             CDocObj* pDocObj = GetDocObj();
-            pSymbol->GetEventList().SelectOnlyChild(pEvent);
+            if (bExtended)
+            {
+                SelectEventsWithin(pSymbol, nCopyStart, nCopyEnd);
+            }
+            else
+            {
+                pSymbol->GetEventList().SelectOnlyChild(pEvent);
+            }
             const QByteArray record = pDocObj ? WriteEventRecord(*pDocObj) : QByteArray();
             if (record.isEmpty())
             {
@@ -1358,6 +1394,325 @@ bool CActionPage::MoveCaretByStatement(int nMove)
     }
     UpdateAssistant();
     return true;
+}
+
+// ---- The selection of several statements or events ----
+
+namespace
+{
+// [nStart, nEnd) widened to whole lines where only blanks stand beside it on its lines.
+std::pair<int, int> WholeLines(const QString& strScript, int nStart, int nEnd)
+{
+    int nFront = nStart;
+    while (nFront > 0 && (strScript[nFront - 1] == u' ' || strScript[nFront - 1] == u'\t'))
+    {
+        --nFront;
+    }
+    if (nFront == 0 || strScript[nFront - 1] == u'\n')
+    {
+        nStart = nFront;
+    }
+    int nBack = nEnd;
+    while (nBack < strScript.size() && (strScript[nBack] == u' ' || strScript[nBack] == u'\t'))
+    {
+        ++nBack;
+    }
+    if (nBack == strScript.size())
+    {
+        nEnd = nBack;
+    }
+    else if (strScript[nBack] == u'\n')
+    {
+        nEnd = nBack + 1;
+    }
+    return {nStart, nEnd};
+}
+
+// What the selection is made of: the symbol's events when the caret is on one, else the statements of
+// the caret statement's list (each with its block and the else, catch or while that continues it).
+// Each item is its range of whole lines, in text order; answers the index of the caret's item, or -1
+// when there is none (no event or statement at the caret).
+int CollectSelectionItems(const CScriptStatementLocation& caret, CSymbolObj* pSymbol,
+                          const QString& strScript, std::vector<std::pair<int, int>>& aItems, bool& bEvents)
+{
+    aItems.clear();
+    bEvents = caret.IsEventLevel();
+    if (!caret.event)
+    {
+        return -1;
+    }
+    const int nLength = int(strScript.size());
+    int nCaretItem = -1;
+    if (bEvents)
+    {
+        CEventList& list = pSymbol->GetEventList();
+        POSITION pos = list.GetChildren().GetHeadPosition();
+        while (pos)
+        {
+            auto* pEvent = dynamic_cast<CEventObj*>(list.GetNextChild(pos));
+            if (!pEvent)
+            {
+                continue;
+            }
+            const int nStart = pEvent->GetHeaderPosition();
+            int nEnd = pEvent->GetClosePosition();
+            if (nEnd >= 0 && nEnd < nLength && strScript[nEnd] == u'}')
+            {
+                ++nEnd;
+            }
+            if (nStart < 0 || nEnd <= nStart || nEnd > nLength)
+            {
+                continue;
+            }
+            if (pEvent == caret.event)
+            {
+                nCaretItem = int(aItems.size());
+            }
+            aItems.push_back(WholeLines(strScript, nStart, nEnd));
+        }
+        return nCaretItem;
+    }
+    if (caret.statementStart < 0)
+    {
+        return -1;
+    }
+    pSymbol->AssignStatementPositions();
+    const CActionObj* pPlaced = FindStatementAt(caret.event, caret.statementStart, false);
+    if (pPlaced && pPlaced->IsCloseBlock())
+    {
+        // On a block's closing brace: the statement that opened the block.
+        pPlaced = dynamic_cast<const CActionObj*>(pPlaced->GetParent());
+    }
+    if (!pPlaced || !pPlaced->GetParent())
+    {
+        return -1;
+    }
+    const CBrivoObj* pList = pPlaced->GetParent();
+    POSITION pos = pList->GetChildren().GetHeadPosition();
+    while (pos)
+    {
+        auto* pStatement = dynamic_cast<CActionObj*>(pList->GetChildren().GetNext(pos));
+        if (!pStatement || pStatement->IsCloseBlock() || pStatement->GetTextStart() < 0)
+        {
+            continue;
+        }
+        int nStart = pStatement->GetLeadStart(), nEnd = pStatement->GetTailEnd();
+        if (nStart < 0 || nEnd <= nStart)
+        {
+            nStart = pStatement->GetTextStart();
+            nEnd = pStatement->GetTextEnd();
+        }
+        nEnd = std::min(nEnd, nLength);
+        const bool bInsidePrevious = !aItems.empty() && nStart < aItems.back().second;
+        if (pStatement == pPlaced && bInsidePrevious)
+        {
+            // An else or catch belongs to the statement it continues.
+            nCaretItem = int(aItems.size()) - 1;
+        }
+        if (bInsidePrevious || nEnd <= nStart)
+        {
+            continue;
+        }
+        if (pStatement == pPlaced)
+        {
+            nCaretItem = int(aItems.size());
+        }
+        aItems.push_back(WholeLines(strScript, nStart, nEnd));
+    }
+    return nCaretItem;
+}
+} // namespace
+
+bool CActionPage::HasExtendedSelection() const
+{
+    return m_nExtentStart >= 0 && m_pEditorPage && GetEditor()->GetCaret() == m_nExtentCaret &&
+           GetEditor()->text() == m_strExtentScript;
+}
+
+void CActionPage::ClearExtendedSelection()
+{
+    m_nExtentStart = m_nExtentEnd = m_nExtentCaret = -1;
+    m_bExtentEvents = false;
+    m_strExtentScript.clear();
+}
+
+void CActionPage::GetExtendedSelection(int& nStart, int& nEnd) const
+{
+    const bool bLive = HasExtendedSelection();
+    nStart = bLive ? m_nExtentStart : -1;
+    nEnd = bLive ? m_nExtentEnd : -1;
+}
+
+void CActionPage::SelectEventsWithin(CSymbolObj* pSymbol, int nStart, int nEnd)
+{
+    const QScopedValueRollback<bool> busy(m_bUpdating, true);
+    CEventList& list = pSymbol->GetEventList();
+    POSITION pos = list.GetChildren().GetHeadPosition();
+    bool bFirst = true;
+    while (pos)
+    {
+        auto* pEvent = dynamic_cast<CEventObj*>(list.GetNextChild(pos));
+        if (!pEvent)
+        {
+            continue;
+        }
+        const int nHeader = pEvent->GetHeaderPosition();
+        // The selection is made of whole events: the header tells which.
+        const bool bInside = pEvent == m_caret.event || (nHeader >= nStart && nHeader < nEnd);
+        if (!bInside)
+        {
+            continue;
+        }
+        if (bFirst)
+        {
+            list.SelectOnlyChild(pEvent);
+            bFirst = false;
+        }
+        else
+        {
+            list.AddToSelection(pEvent, false);
+        }
+    }
+    if (bFirst)
+    {
+        list.DeselectAll(false);
+    }
+}
+
+void CActionPage::SetExtendedSelection(int nStart, int nEnd, int nShow)
+{
+    ScriptEditCtrl* pEditor = GetEditor();
+    m_nExtentStart = nStart;
+    m_nExtentEnd = nEnd;
+    m_nExtentCaret = pEditor->GetCaret();
+    m_bExtentEvents = m_caret.IsEventLevel();
+    m_strExtentScript = pEditor->text();
+    if (m_bExtentEvents)
+    {
+        if (CSymbolObj* pSymbol = GetSelectedSymbol())
+        {
+            SelectEventsWithin(pSymbol, nStart, nEnd);
+        }
+    }
+    pEditor->SetSecondaryRange(-1, -1);
+    pEditor->SetStatementRange(nStart, nEnd, true, true);
+    // The whole selection in view where it fits, the line just added in any case.
+    int nLine = 0, nIndex = 0;
+    for (int nAt : {nEnd > nStart ? nEnd - 1 : nStart, nShow})
+    {
+        pEditor->lineIndexFromPosition(pEditor->ToBytePos(nAt), &nLine, &nIndex);
+        pEditor->ensureLineVisible(nLine);
+    }
+    UpdateStatementViewButtons();
+}
+
+int CActionPage::CollectGatherItems(std::vector<std::pair<int, int>>& aItems, bool& bEvents)
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    if (!pSymbol || !m_pEditorPage || !pSymbol->IsScriptValid() || m_bUpdating)
+    {
+        return -1;
+    }
+    UpdateAssistant();
+    const int nCaretItem = CollectSelectionItems(m_caret, pSymbol, GetEditor()->text(), aItems, bEvents);
+    if (nCaretItem < 0)
+    {
+        QApplication::beep();
+    }
+    return nCaretItem;
+}
+
+bool CActionPage::ExtendSelection(int nMove)
+{
+    std::vector<std::pair<int, int>> aItems;
+    bool bEvents = false;
+    const int nCaretItem = CollectGatherItems(aItems, bEvents);
+    if (nCaretItem < 0)
+    {
+        return false;
+    }
+    int nStart = aItems[nCaretItem].first, nEnd = aItems[nCaretItem].second;
+    if (HasExtendedSelection() && m_bExtentEvents == bEvents)
+    {
+        nStart = std::min(nStart, m_nExtentStart);
+        nEnd = std::max(nEnd, m_nExtentEnd);
+    }
+    // The next item beyond the selection in the direction of the move joins it.
+    const bool bBack = nMove == KEY_BACK || nMove == KEY_UP;
+    int nAdded = -1;
+    if (bBack)
+    {
+        for (int i = int(aItems.size()) - 1; i >= 0 && nAdded < 0; --i)
+        {
+            if (aItems[i].second <= nStart)
+            {
+                nAdded = i;
+            }
+        }
+    }
+    else
+    {
+        for (int i = 0; i < int(aItems.size()) && nAdded < 0; ++i)
+        {
+            if (aItems[i].first >= nEnd)
+            {
+                nAdded = i;
+            }
+        }
+    }
+    if (nAdded < 0)
+    {
+        QApplication::beep();
+        return false;
+    }
+    (bBack ? nStart : nEnd) = bBack ? aItems[nAdded].first : aItems[nAdded].second;
+    SetExtendedSelection(nStart, nEnd, aItems[nAdded].first);
+    return true;
+}
+
+bool CActionPage::ExtendSelectionTo(int nPosition)
+{
+    std::vector<std::pair<int, int>> aItems;
+    bool bEvents = false;
+    const int nCaretItem = nPosition < 0 ? -1 : CollectGatherItems(aItems, bEvents);
+    if (nCaretItem < 0)
+    {
+        return false;
+    }
+    // The clicked item; a click between or beyond the items takes the nearest one towards the caret.
+    int nClicked = -1;
+    const bool bAfter = nPosition >= aItems[nCaretItem].first;
+    for (int i = 0; i < int(aItems.size()); ++i)
+    {
+        if (bAfter ? aItems[i].first <= nPosition : (nClicked < 0 && aItems[i].second > nPosition))
+        {
+            nClicked = i;
+        }
+    }
+    if (nClicked < 0)
+    {
+        nClicked = nCaretItem;
+    }
+    const int nStart = std::min(aItems[nCaretItem].first, aItems[nClicked].first);
+    const int nEnd = std::max(aItems[nCaretItem].second, aItems[nClicked].second);
+    SetExtendedSelection(nStart, nEnd, aItems[nClicked].first);
+    return true;
+}
+
+void CActionPage::OnStatementClick(int nPosition, bool bShift)
+{
+    CSymbolObj* pSymbol = GetSelectedSymbol();
+    // A script with errors has no statements to gather.
+    if (!pSymbol || !pSymbol->IsScriptValid())
+    {
+        return;
+    }
+    if (bShift)
+    {
+        ExtendSelectionTo(nPosition);
+        return;
+    }
+    ClearExtendedSelection();
 }
 
 bool CActionPage::MoveSelectedEvents(bool bUp)

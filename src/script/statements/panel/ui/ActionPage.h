@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <QPointer>
 
 #include "panels/base/ui/TextPropPage.h"
@@ -114,6 +117,21 @@ public:
         KEY_DOWN = kStatementDown
     };
     bool MoveCaretByStatement(int nMove);
+    // The statement view's Shift moves: the next statement (or event) beyond the selection, in the
+    // direction of nMove (a KEY_ value), joins it; the caret stays. The selection is made of whole
+    // statements of the caret's list (each with its block and continuations), or of whole events when
+    // the caret is on an event; the events inside it become the selected events. Delete, cut and copy
+    // then act on all of it. With nothing further that way, a beep and no change.
+    bool ExtendSelection(int nMove);
+    // Shift-click: the selection runs from the caret's statement (or event) to the clicked one, by the
+    // same rules.
+    bool ExtendSelectionTo(int nPosition);
+    // A click in the statement view (bShift: with Shift held): Shift extends the selection, a plain
+    // click drops it.
+    void OnStatementClick(int nPosition, bool bShift);
+    // The extended selection [nStart, nEnd) in whole lines; both -1 when there is none (it lasts while
+    // the caret and the text stay as they were).
+    void GetExtendedSelection(int& nStart, int& nEnd) const;
     // Moves the selected events (else the event at the caret) one place up or down as one undo step;
     // the first event does not go up, the last not down.
     bool MoveSelectedEvents(bool bUp);
@@ -168,6 +186,18 @@ private:
     // Replaces the editor's text by strNew as one undo step, the caret at nCaret (unless negative), and
     // shows the result; in the statement view (bCheck) a text with errors is refused with a message.
     bool ChangeScriptText(const QString& strNew, int nCaret, bool bCheck);
+    // What Shift gathers from (after a fresh look at the caret): the events, or the statements of the
+    // caret statement's list, each as its range of whole lines; answers the caret's item, or -1 (with
+    // a beep when the script has no item at the caret).
+    int CollectGatherItems(std::vector<std::pair<int, int>>& aItems, bool& bEvents);
+    // Whether the extended selection still belongs to the caret and the text.
+    bool HasExtendedSelection() const;
+    void ClearExtendedSelection();
+    // Makes [nStart, nEnd) the extended selection and shows it; on events, the events inside it (and
+    // the caret's) become the selected ones. nShow is the line start to bring into view.
+    void SetExtendedSelection(int nStart, int nEnd, int nShow);
+    // Selects the symbol's events whose text lies inside [nStart, nEnd), and the caret's event.
+    void SelectEventsWithin(CSymbolObj* pSymbol, int nStart, int nEnd);
 
     CBrivoDoc* m_pDocument = nullptr;
     QToolButton* m_pAddButton = nullptr;
@@ -193,4 +223,10 @@ private:
     bool m_bOutlineShown = true;
     bool m_bUpdating = false;
     double m_dSplitterFraction = -1.0;
+    // The extended selection of whole statements or events, with the caret and the text it was made for.
+    int m_nExtentStart = -1;
+    int m_nExtentEnd = -1;
+    int m_nExtentCaret = -1;
+    bool m_bExtentEvents = false;
+    QString m_strExtentScript;
 };

@@ -5,6 +5,7 @@
 
 #include "model/EventObj.h"
 #include "model/button/ButtonObj.h"
+#include "model/symbol/SymbolLists.h"
 #include "model/symbol/SymbolObj.h"
 
 namespace
@@ -112,12 +113,23 @@ void CActionTree::AddChildren(QTreeWidgetItem* pParentItem, CBrivoObj* pContaine
             strName = pSymbol->GetTypeName();
         }
         QTreeWidgetItem* pItem = AddItem(pParentItem, pSymbol, strName);
+        // As in the movie's outline, a selection is marked where its path ends: a selected symbol
+        // without a selected child of its own, and the selected events of such a symbol (with none
+        // selected, the event at the script's caret of a symbol selected alone).
+        const bool bSelected = pContainer->IsChildSelected(pSymbol) && !pSymbol->HasSelection();
+        pItem->setSelected(bSelected);
         if (!pSymbol->IsScriptConcealed())
         {
-            for (POSITION e = pSymbol->GetEventList().GetChildren().GetHeadPosition(); e;)
+            CEventList& list = pSymbol->GetEventList();
+            const CEventObj* pCurrent =
+                !list.HasSelection() && bSelected && pContainer->HasSingleSelection()
+                    ? pSymbol->FindEventAtPosition(pSymbol->GetScriptSelectionEnd(), true)
+                    : nullptr;
+            for (POSITION e = list.GetChildren().GetHeadPosition(); e;)
             {
-                CEventObj* pEvent = pSymbol->GetEventList().GetNextItem(e);
-                AddItem(pItem, pEvent, EventItemText(pEvent));
+                CEventObj* pEvent = list.GetNextItem(e);
+                AddItem(pItem, pEvent, EventItemText(pEvent))
+                    ->setSelected(bSelected && (list.IsChildSelected(pEvent) || pEvent == pCurrent));
             }
         }
         AddChildren(pItem, pSymbol, bConcealed || pSymbol->GetConcealChildren());

@@ -5,7 +5,9 @@
 class CBrivoObj;
 
 // The Script Outline Tree beside the Script panel's editor: the movie's symbols in their nesting and,
-// under each, the events of its script. Choosing an item reports the symbol or event.
+// under each, the events of its script. The selected symbols and events are marked (with no event
+// selected, the event at the caret of a symbol selected alone). Choosing an item reports the symbol or
+// event.
 class CActionTree : public QTreeWidget
 {
     Q_OBJECT

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GalleryReady.h"
 #include "TestSupport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
@@ -27,6 +28,7 @@
 #include "model/EventObj.h"
 #include "model/symbol/SymbolLists.h"
 #include "model/timeline/SceneObj.h"
+#include "model/timeline/SpriteObj.h"
 #include "script/statements/ActionObj.h"
 #include "script/statements/editor/ScriptEditorSettings.h"
 #include "script/statements/editor/StringIds.h"
@@ -252,6 +254,76 @@ TEST_F(ActionPageTest, SyntaxErrorsAreMarkedAfterThePause)
     EXPECT_TRUE(pEditor->GetErrorMessage().isEmpty());
 }
 
+// The current-line marker stands on the caret's line whenever the panel reloads the script: another
+// symbol chosen (whose script is as long as the first, with the caret put on the same line), this one
+// chosen again, its script changed in the movie, a statement rewritten through the assistant. The edit
+// control carries markers along with replaced text, so a reload that kept the caret's line used to
+// leave the marker on the last line.
+TEST_F(ActionPageTest, TheCurrentLineMarkerStaysOnTheCaretsLineAfterAReload)
+{
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    auto caretLine = [pEditor]
+    {
+        int nLine = 0, nIndex = 0;
+        pEditor->getCursorPosition(&nLine, &nIndex);
+        return nLine;
+    };
+    auto* pOther = new CSceneObj;
+    pOther->SetNameRaw(QStringLiteral("Scene2"));
+    m_app.GetDocObj()->AddChildTail(pOther);
+    pOther->SetScriptText(QStringLiteral("onFrame (2) {\n    trace(\"b\");\n}\n"));
+    ShowScript(QStringLiteral("onFrame (1) {\n    trace(\"a\");\n}\n"));
+    CaretAt(QStringLiteral("trace"));
+    bztest::SettleEvents();
+    ASSERT_EQ(caretLine(), 1);
+    EXPECT_EQ(pEditor->GetCurrentLineMarkerLine(), 1);
+    const struct
+    {
+        const char* pszReload;
+        std::function<void()> fnReload;
+    } cases[] = {
+        {"another symbol, the caret on the same line",
+         [&]
+         {
+             m_app.GetDocObj()->SelectOnly(pOther, true);
+             m_pPage->UpdateFromSelection();
+             CaretAt(QStringLiteral("trace"));
+         }},
+        {"the first symbol again",
+         [&]
+         {
+             m_app.GetDocObj()->SelectOnly(m_pScene, true);
+             m_pPage->UpdateFromSelection();
+         }},
+        {"the script changed in the movie",
+         [&]
+         {
+             m_pScene->SetScriptText(QStringLiteral("onFrame (1) {\n    trace(\"c\");\n}\n"));
+             m_pPage->UpdateFromSelection();
+         }},
+        {"a line added above the caret",
+         [&]
+         {
+             m_pScene->SetScriptText(QStringLiteral("// x\nonFrame (1) {\n    trace(\"c\");\n}\n"));
+             m_pPage->UpdateFromSelection();
+         }},
+        {"the statement rewritten by the assistant",
+         [&]
+         {
+             CaretAt(QStringLiteral("trace"));
+             ChangeFirstBox(QStringLiteral("\"d\""));
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszReload);
+        c.fnReload();
+        bztest::SettleEvents();
+        EXPECT_GT(caretLine(), 0);
+        EXPECT_EQ(pEditor->GetCurrentLineMarkerLine(), caretLine());
+    }
+}
+
 TEST_F(ActionPageTest, UndoInTheEditorIsTheMoviesUndo)
 {
     const QString strOld = QStringLiteral("onFrame (1) {\n    stop();\n}\n");
@@ -277,6 +349,34 @@ TEST_F(ActionPageTest, TheOutlineListsSymbolsAndEventsAndShowsThem)
     ASSERT_NE(pSceneItem, nullptr);
     ASSERT_EQ(pSceneItem->childCount(), 2);
     EXPECT_EQ(pSceneItem->child(1)->text(0), QStringLiteral("onFrame (2)"));
+    // The selected scene and event are marked; with no event selected, the event at the caret.
+    CEventList& list = m_pScene->GetEventList();
+    list.SelectOnlyChild(list.GetChildren().GetTail());
+    m_pPage->SetOutlineShown(true);
+    pSceneItem = pTree->FindItem(m_pScene);
+    ASSERT_NE(pSceneItem, nullptr);
+    EXPECT_TRUE(pSceneItem->isSelected());
+    EXPECT_FALSE(pSceneItem->child(0)->isSelected());
+    EXPECT_TRUE(pSceneItem->child(1)->isSelected());
+    list.DeselectAll(false);
+    m_pScene->SetScriptSelection(2, 2);
+    m_pPage->SetOutlineShown(true);
+    pSceneItem = pTree->FindItem(m_pScene);
+    EXPECT_TRUE(pSceneItem->child(0)->isSelected());
+    EXPECT_FALSE(pSceneItem->child(1)->isSelected());
+    // A selection is marked where its path ends: a clip selected in the scene, not the scene.
+    auto* pClip = new CSpriteObj(m_pScene, 0);
+    pClip->SetNameRaw(QStringLiteral("clip"));
+    m_pScene->AddChildTail(pClip);
+    m_pScene->SelectOnlyChild(pClip);
+    m_pPage->SetOutlineShown(true);
+    ASSERT_NE(pTree->FindItem(pClip), nullptr);
+    EXPECT_TRUE(pTree->FindItem(pClip)->isSelected());
+    EXPECT_FALSE(pTree->FindItem(m_pScene)->isSelected());
+    EXPECT_FALSE(pTree->FindItem(m_pScene)->child(0)->isSelected());
+    m_pScene->DeselectAll(false);
+    m_pPage->SetOutlineShown(true);
+    pSceneItem = pTree->FindItem(m_pScene);
     // Choosing an event puts the caret on its header.
     Q_EMIT pTree->itemClicked(pSceneItem->child(1), 0);
     const int nCaret = m_pPage->GetEditor()->GetCaret();
@@ -1302,4 +1402,250 @@ TEST_F(ActionPageTest, TheStatementViewsArrowsMoveFromStatementToStatement)
     ASSERT_NE(pSelected, nullptr);
     EXPECT_EQ(pSelected->GetHeaderPosition(), int(strScript.indexOf(QStringLiteral("onFrame (2"))));
     EXPECT_EQ(m_pPage->GetAssistantPage()->objectName(), QStringLiteral("CEventAtFrameDlg"));
+}
+
+namespace
+{
+// The script of the Shift tests: a body with a block, and three events.
+const QString kGathered =
+    QStringLiteral("onFrame (1) {\n    stop();\n    if (a == 1) {\n        play();\n    }\n"
+                   "    gotoAndPlay(2);\n}\nonFrame (2) {\n    stop();\n}\nonFrame (3) {\n"
+                   "    play();\n}");
+
+// The headers of the scene's selected events, in list order.
+QStringList SelectedHeaders(CSymbolObj* pSymbol)
+{
+    QStringList a;
+    CEventList& list = pSymbol->GetEventList();
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        auto* pEvent = dynamic_cast<CEventObj*>(list.GetNextChild(pos));
+        if (pEvent && list.IsChildSelected(pEvent))
+        {
+            a << pEvent->GetHeaderText().trimmed().section(u' ', 0, 1);
+        }
+    }
+    return a;
+}
+} // namespace
+
+// Shift with the arrows gathers whole statements of the caret's list (a block with its statements) or
+// whole events, the next one in the arrow's direction at each press; the caret stays and the gathered
+// lines are marked. The events gathered become the selected events. With nothing further that way
+// nothing changes.
+TEST_F(ActionPageTest, ShiftArrowsGatherTheNextStatementOrEvent)
+{
+    SetSimplified();
+    ShowLaidOut(kGathered);
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    pEditor->setFocus();
+    struct
+    {
+        const char* pszCaretAt;
+        std::vector<Qt::Key> aKeys;
+        const char* pszGathered; // the marked text, trimmed; null: nothing gathered
+        const char* pszEvents;   // the selected events afterwards; null: not looked at
+    } const cases[] = {
+        {"stop();\n    if", {Qt::Key_Down}, "stop();\n    if (a == 1) {\n        play();\n    }", nullptr},
+        {"stop();\n    if",
+         {Qt::Key_Down, Qt::Key_Right},
+         "stop();\n    if (a == 1) {\n        play();\n    }\n    gotoAndPlay(2);",
+         nullptr},
+        // Nothing beyond the last statement of the body: the gathered lines stay.
+        {"stop();\n    if",
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+         "stop();\n    if (a == 1) {\n        play();\n    }\n    gotoAndPlay(2);",
+         nullptr},
+        {"gotoAndPlay", {Qt::Key_Up}, "if (a == 1) {\n        play();\n    }\n    gotoAndPlay(2);", nullptr},
+        {"gotoAndPlay",
+         {Qt::Key_Left, Qt::Key_Left},
+         "stop();\n    if (a == 1) {\n        play();\n    }\n    gotoAndPlay(2);",
+         nullptr},
+        // On a block's closing brace the block is what gathers.
+        {" }\n    gotoAndPlay",
+         {Qt::Key_Down},
+         "if (a == 1) {\n        play();\n    }\n    gotoAndPlay(2);",
+         nullptr},
+        // The only statement of a block has nothing beside it.
+        {"play();\n    }", {Qt::Key_Down}, nullptr, nullptr},
+        {"play();\n    }", {Qt::Key_Up}, nullptr, nullptr},
+        {"onFrame (2",
+         {Qt::Key_Down},
+         "onFrame (2) {\n    stop();\n}\nonFrame (3) {\n    play();\n}",
+         "onFrame (2)|onFrame (3)"},
+        {"onFrame (2", {Qt::Key_Up, Qt::Key_Down}, nullptr, "onFrame (1)|onFrame (2)|onFrame (3)"},
+        {"onFrame (1", {Qt::Key_Left}, nullptr, "onFrame (1)"},
+        {"onFrame (3", {Qt::Key_Down}, nullptr, "onFrame (3)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCaretAt);
+        ShowLaidOut(kGathered);
+        CaretAt(QString::fromUtf8(c.pszCaretAt));
+        const int nCaret = pEditor->GetCaret();
+        int nBeforeStart = 0, nBeforeEnd = 0;
+        pEditor->GetStatementRange(nBeforeStart, nBeforeEnd);
+        for (Qt::Key key : c.aKeys)
+        {
+            QTest::keyClick(pEditor, key, Qt::ShiftModifier);
+        }
+        m_pPage->UpdateAssistant(); // a later look at the caret keeps what was gathered
+        EXPECT_EQ(pEditor->GetCaret(), nCaret);
+        EXPECT_EQ(m_pScene->GetScriptText(), kGathered);
+        int nStart = 0, nEnd = 0;
+        m_pPage->GetExtendedSelection(nStart, nEnd);
+        if (c.pszGathered)
+        {
+            EXPECT_EQ(kGathered.mid(nStart, nEnd - nStart).trimmed().toStdString(), c.pszGathered);
+            int nMarkStart = 0, nMarkEnd = 0;
+            pEditor->GetStatementRange(nMarkStart, nMarkEnd);
+            EXPECT_EQ(nMarkStart, nStart);
+            EXPECT_EQ(nMarkEnd, nEnd);
+        }
+        else if (c.pszEvents == nullptr || QByteArray(c.pszEvents).count('|') == 0)
+        {
+            EXPECT_EQ(nStart, -1);
+            int nMarkStart = 0, nMarkEnd = 0;
+            pEditor->GetStatementRange(nMarkStart, nMarkEnd);
+            EXPECT_EQ(nMarkStart, nBeforeStart);
+            EXPECT_EQ(nMarkEnd, nBeforeEnd);
+        }
+        if (c.pszEvents)
+        {
+            EXPECT_EQ(SelectedHeaders(m_pScene).join(u'|').toStdString(), c.pszEvents);
+        }
+    }
+    // A move of the caret lets go of what was gathered: the next statement alone is marked.
+    ShowLaidOut(kGathered);
+    CaretAt(QStringLiteral("stop();\n    if"));
+    QTest::keyClick(pEditor, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(pEditor, Qt::Key_Down);
+    int nStart = 0, nEnd = 0;
+    m_pPage->GetExtendedSelection(nStart, nEnd);
+    EXPECT_EQ(nStart, -1);
+    pEditor->GetStatementRange(nStart, nEnd);
+    EXPECT_EQ(kGathered.mid(nStart, nEnd - nStart).trimmed().toStdString(), "if (a == 1)");
+}
+
+// Delete, cut, copy and the moves of events act on everything Shift gathered, as one undo step.
+TEST_F(ActionPageTest, TheCommandsActOnWhatShiftGathered)
+{
+    SetSimplified();
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    struct
+    {
+        const char* pszCaretAt;
+        Qt::Key shiftKey;
+        std::function<void()> fnCommand;
+        const char* pszClipboard; // the statements on the clipboard afterwards; null: none
+        QString strResult;        // the script afterwards
+    } const cases[] = {
+        {"stop();\n    if", Qt::Key_Down, [&] { QTest::keyClick(pEditor, Qt::Key_Delete); }, nullptr,
+         QStringLiteral(
+             "onFrame (1) {\n    gotoAndPlay(2);\n}\nonFrame (2) {\n    stop();\n}\nonFrame (3) {\n"
+             "    play();\n}")},
+        {"gotoAndPlay", Qt::Key_Up, [&] { QTest::keyClick(pEditor, Qt::Key_X, Qt::ControlModifier); },
+         "if (a == 1) {\n        play();\n    }\n    gotoAndPlay(2);",
+         QStringLiteral(
+             "onFrame (1) {\n    stop();\n}\nonFrame (2) {\n    stop();\n}\nonFrame (3) {\n    play();\n}")},
+        {"stop();\n    if", Qt::Key_Down, [&] { QTest::keyClick(pEditor, Qt::Key_C, Qt::ControlModifier); },
+         "stop();\n    if (a == 1) {\n        play();\n    }", kGathered},
+        {"onFrame (2", Qt::Key_Down, [&] { QTest::keyClick(pEditor, Qt::Key_Delete); }, nullptr,
+         kGathered.left(kGathered.indexOf(QStringLiteral("\nonFrame (2")))},
+        {"onFrame (1", Qt::Key_Down, [&] { EXPECT_TRUE(m_pPage->MoveSelectedEvents(false)); }, nullptr,
+         QStringLiteral("onFrame (3) {\n    play();\n}\n") +
+             kGathered.left(kGathered.indexOf(QStringLiteral("\nonFrame (3")))},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCaretAt);
+        ShowLaidOut(kGathered);
+        pEditor->setFocus();
+        QApplication::clipboard()->clear();
+        CaretAt(QString::fromUtf8(c.pszCaretAt));
+        QTest::keyClick(pEditor, c.shiftKey, Qt::ShiftModifier);
+        const bool bUndo = m_app.CanUndo();
+        c.fnCommand();
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), c.strResult.toStdString());
+        EXPECT_EQ(pEditor->text(), m_pScene->GetScriptText());
+        EXPECT_EQ(ClipboardScript().toStdString(), c.pszClipboard ? c.pszClipboard : "");
+        if (c.strResult == kGathered)
+        {
+            EXPECT_EQ(m_app.CanUndo(), bUndo);
+            continue;
+        }
+        ASSERT_TRUE(m_app.CanUndo());
+        m_app.Undo();
+        EXPECT_EQ(m_pScene->GetScriptText().toStdString(), kGathered.toStdString());
+    }
+    // Events gathered go to the clipboard together, and paste back together.
+    ShowLaidOut(kGathered);
+    pEditor->setFocus();
+    CaretAt(QStringLiteral("onFrame (2"));
+    QTest::keyClick(pEditor, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(pEditor, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(ClipboardHoldsEvents());
+    const QString strText = QApplication::clipboard()->mimeData()->text();
+    EXPECT_TRUE(strText.contains(QStringLiteral("onFrame (2)")) &&
+                strText.contains(QStringLiteral("onFrame (3)")))
+        << strText.toStdString();
+    EXPECT_FALSE(strText.contains(QStringLiteral("onFrame (1)")));
+}
+
+// Shift-click gathers from the caret's statement (or event) to the clicked one, the caret staying; a
+// plain click lets go.
+TEST_F(ActionPageTest, ShiftClickGathersFromTheCaretToTheClickedStatement)
+{
+    SetSimplified();
+    ScriptEditCtrl* pEditor = m_pPage->GetEditor();
+    auto pointAt = [pEditor](const QString& strText)
+    {
+        const int nAt = int(pEditor->text().indexOf(strText)) + 1;
+        const long nByte = pEditor->ToBytePos(nAt);
+        return QPoint(int(pEditor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, nByte)),
+                      int(pEditor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, nByte)) + 2);
+    };
+    struct
+    {
+        const char* pszCaretAt;
+        const char* pszClicked;
+        const char* pszGathered;
+        const char* pszEvents;
+    } const cases[] = {
+        {"stop();\n    if", "gotoAndPlay",
+         "stop();\n    if (a == 1) {\n        play();\n    }\n    gotoAndPlay(2);", "onFrame (1)"},
+        {"gotoAndPlay", "stop();\n    if",
+         "stop();\n    if (a == 1) {\n        play();\n    }\n    gotoAndPlay(2);", "onFrame (1)"},
+        // A click inside a block gathers the block.
+        {"stop();\n    if", "play();\n    }", "stop();\n    if (a == 1) {\n        play();\n    }",
+         "onFrame (1)"},
+        {"onFrame (1", "onFrame (3", nullptr, "onFrame (1)|onFrame (2)|onFrame (3)"},
+        {"onFrame (3", "onFrame (2", "onFrame (2) {\n    stop();\n}\nonFrame (3) {\n    play();\n}",
+         "onFrame (2)|onFrame (3)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszCaretAt) + " to " + c.pszClicked);
+        ShowLaidOut(kGathered);
+        pEditor->setFocus();
+        CaretAt(QString::fromUtf8(c.pszCaretAt));
+        const int nCaret = pEditor->GetCaret();
+        QTest::mouseClick(pEditor->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          pointAt(QString::fromUtf8(c.pszClicked)));
+        EXPECT_EQ(pEditor->GetCaret(), nCaret);
+        int nStart = 0, nEnd = 0;
+        m_pPage->GetExtendedSelection(nStart, nEnd);
+        ASSERT_GE(nStart, 0);
+        if (c.pszGathered)
+        {
+            EXPECT_EQ(kGathered.mid(nStart, nEnd - nStart).trimmed().toStdString(), c.pszGathered);
+        }
+        EXPECT_EQ(SelectedHeaders(m_pScene).join(u'|').toStdString(), c.pszEvents);
+    }
+    // A plain click lets go of what was gathered.
+    QTest::mouseClick(pEditor->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      pointAt(QStringLiteral("stop();\n}")));
+    int nStart = 0, nEnd = 0;
+    m_pPage->GetExtendedSelection(nStart, nEnd);
+    EXPECT_EQ(nStart, -1);
 }

@@ -1,7 +1,10 @@
 // The Script panel in the main window on the sample movie examples/hello.bzm: the outline lists the
 // movie's scripts, and with the caret in a statement of a frame script and of an object's script the
 // assistant shows that statement's page. With BZ_PANEL_SHOTS naming a folder, a picture of the screen is
-// saved there for each (run it under a virtual X server to see the panel as the user does).
+// saved there for each (run it under a virtual X server to see the panel as the user does; a screen
+// 1024 pixels high gives the docked panel room for the assistant, the outline and ten lines of script).
+// The current-line marker stands on the caret's line in each.
+#include <algorithm>
 #include <functional>
 
 #include <QDockWidget>
@@ -15,6 +18,7 @@
 
 #include "GalleryReady.h"
 #include "app/ui/tests/AppFixture.h"
+#include "model/DocUpdateScope.h"
 #include "model/EventObj.h"
 #include "model/symbol/SymbolLists.h"
 #include "model/symbol/SymbolObj.h"
@@ -91,7 +95,10 @@ TEST_F(ScriptPanelShotsTest, TheOutlineAndTheAssistantShowTheSampleMoviesScripts
 {
     ASSERT_TRUE(Start());
     CBrivoFrame* pFrame = Frame();
-    pFrame->setGeometry(0, 0, 1270, 790);
+    // As tall as the screen allows, so that the docked panel has room for its three parts.
+    const QRect rcScreen = QGuiApplication::primaryScreen()->availableGeometry();
+    pFrame->setGeometry(0, 0, std::min(1270, std::max(rcScreen.width(), 800) - 10),
+                        std::min(1000, std::max(rcScreen.height(), 790)));
     pFrame->show();
     ASSERT_NE(m_pApp->OpenDocumentFile(QStringLiteral(BZ_SOURCE_DIR "/examples/hello.bzm")), nullptr);
     CBrivoDoc* pDoc = Active();
@@ -109,7 +116,7 @@ TEST_F(ScriptPanelShotsTest, TheOutlineAndTheAssistantShowTheSampleMoviesScripts
     }
     if (auto* pDockWidget = qobject_cast<QDockWidget*>(pDock))
     {
-        pFrame->resizeDocks({pDockWidget}, {380}, Qt::Vertical);
+        pFrame->resizeDocks({pDockWidget}, {pFrame->height() * 45 / 100}, Qt::Vertical);
     }
     bztest::SettleEvents();
     pPanel->SetOutlineShown(true);
@@ -128,10 +135,15 @@ TEST_F(ScriptPanelShotsTest, TheOutlineAndTheAssistantShowTheSampleMoviesScripts
         {
             continue;
         }
-        pParent->SelectOnly(pSymbol, true);
-        if (CBrivoObj* pGrand = pParent->GetParent())
         {
-            pGrand->SelectOnly(pParent, true);
+            // In an edit batch, as the user's clicks make it: its end shows the new selection in every
+            // panel.
+            CDocUpdateScope batch(pDoc->GetDocObj());
+            pParent->SelectOnly(pSymbol, true);
+            if (CBrivoObj* pGrand = pParent->GetParent())
+            {
+                pGrand->SelectOnly(pParent, true);
+            }
         }
         pDoc->GetDocObj()->UpdateViews();
         bztest::SettleEvents();
@@ -152,6 +164,9 @@ TEST_F(ScriptPanelShotsTest, TheOutlineAndTheAssistantShowTheSampleMoviesScripts
         pPanel->UpdateAssistant();
         bztest::SettleEvents();
         EXPECT_EQ(pPanel->GetEditor()->GetCaret(), nStatement + 1);
+        int nLine = 0, nIndex = 0;
+        pPanel->GetEditor()->getCursorPosition(&nLine, &nIndex);
+        EXPECT_EQ(pPanel->GetEditor()->GetCurrentLineMarkerLine(), nLine);
         EXPECT_FALSE(pPanel->GetAssistLine().trimmed().isEmpty());
         ASSERT_NE(pPanel->GetAssistantPage(), nullptr) << pPanel->GetAssistLine().toStdString();
         EXPECT_TRUE(pPanel->GetAssistantPage()->isVisible());
