@@ -64,6 +64,9 @@ bool BreakTextIntoShapes(CSymbolObj& symbol, CTextObj* pText)
             continue;
         const STextGlyph& g = *pGlyph;
         CShapeWithStyle* pLayer = MakeGlyphLayer(g, CDoublePoint(0, 0));
+        // The editor keeps cubic edges only, as a shape read from a movie file has them: the letter's
+        // shape saves the same before and after it has been through a file or an undo state.
+        pLayer->MakeQuadraticsCubic();
         auto* pShape = new CGraphicObj(&symbol);
         pShape->GetShapeCore().AddShapeWithStyle(pLayer);
         pShape->SetNameRaw(pText->GetName() + u'_' + pChar->GetName());

@@ -5,6 +5,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/ScriptNames.h"
+#include "model/MovieDocument.h"
 #include "text/GlyphCache.h"
 #include "text/TextObj.h"
 
@@ -404,13 +405,17 @@ void CTextObj::ReadRecord(CArchive& ar, unsigned s)
         ar >> m_nAntiAliasThickness >> m_nAntiAliasSharpness;
     }
     SubstituteMissingFonts(true);
+    // A movie opened from its file shows Flash Type runs as vector ones; a text read back by Undo or
+    // Redo keeps the types it had, or Redo of a Flash Type command would undo it again.
+    const CMovieDocument* pDoc = GetDocObj();
+    const bool bSnapshot = pDoc && pDoc->GetSnapshotContext() != nullptr;
     for (CFontStyle& run : m_aFontStyles)
     {
         if (IsPixelFontType(run.m_nFontType) && run.m_nSize > 1024)
             run.m_nFontType = FontTypeVectorPixelAligned;
-        else if (run.m_nFontType == FontTypeFlashType)
+        else if (run.m_nFontType == FontTypeFlashType && !bSnapshot)
             run.m_nFontType = FontTypeVector;
-        else if (run.m_nFontType == FontTypeFlashTypePixelAligned)
+        else if (run.m_nFontType == FontTypeFlashTypePixelAligned && !bSnapshot)
             run.m_nFontType = FontTypeVectorPixelAligned;
     }
     const size_t nParagraphs = m_aParagraphStarts.size();

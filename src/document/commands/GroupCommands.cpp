@@ -8,10 +8,30 @@
 #include "document/commands/StringIds.h"
 #include "model/button/ButtonObj.h"
 #include "model/symbol/SymbolObj.h"
+#include "text/TextObj.h"
 
 namespace
 {
 constexpr int kKindContainer = 0;
+
+// A text breaks apart when it has letters: they are its children in the outline, kept by the text itself.
+bool IsTextWithLetters(CSymbolObj* p)
+{
+    auto* pText = DynamicDowncast<CTextObj>(p);
+    if (!pText)
+    {
+        return false;
+    }
+    if (pText->HasChildren())
+    {
+        return true;
+    }
+    if (pText->IsLayoutDirty())
+    {
+        pText->UpdateLayout();
+    }
+    return !pText->GetLetters().empty();
+}
 
 bool NoAudioSelected(CSymbolObj* pContainer)
 {
@@ -188,8 +208,7 @@ bool CDocObj::CanGroupEachAsButton(bool bRespectLocks)
 bool CDocObj::CanSplitEachIntoLetters(bool bRespectLocks)
 {
     CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
-    return pContainer && doccmd::AnyUsable(pContainer, bRespectLocks,
-                                           [](CSymbolObj* p) { return p->IsText() && p->HasChildren(); });
+    return pContainer && doccmd::AnyUsable(pContainer, bRespectLocks, &IsTextWithLetters);
 }
 
 bool CDocObj::CanSplitEachIntoShapes(bool bRespectLocks)
@@ -197,8 +216,7 @@ bool CDocObj::CanSplitEachIntoShapes(bool bRespectLocks)
     CSymbolObj* pContainer = doccmd::GuardedContainer(doccmd::ContainerOfActiveTimeline(this), bRespectLocks);
     return pContainer &&
            doccmd::AnyUsable(pContainer, bRespectLocks,
-                             [](CSymbolObj* p)
-                             { return (p->IsText() && p->HasChildren()) || p->IsShapeWithGeometry(); });
+                             [](CSymbolObj* p) { return IsTextWithLetters(p) || p->IsShapeWithGeometry(); });
 }
 
 bool CDocObj::CanChangeSelection()
