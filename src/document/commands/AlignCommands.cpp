@@ -1,6 +1,7 @@
 // Align, distribute, space evenly and make the same size: the selected objects of the container
 // relative to each other, to the last selected one, to the parent or to the stage.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -302,6 +303,72 @@ bool SpaceEvenly(bool bHorizontal, const std::vector<SPlaced>& aObjects, const C
     return bMoved;
 }
 
+// Scaling by (fx, fy) along the parent's axes about the point t of the parent.
+CMatrix3 ScalingAbout(const CDoublePoint& t, double fx, double fy)
+{
+    return CMatrix3(fx, 0, 0, 0, fy, 0, t.x * (1 - fx), t.y * (1 - fy), 1);
+}
+
+// The object's matrix or its shape's geometry takes a change of size measured on its placed bounds.
+// The change is made along the parent's axes, so that a turned object's bounds take the size too
+// (for one turned by a quarter, its own x scale makes its placed height); for an object that is not
+// turned this is the same as multiplying its scales. Answers false when the object cannot take it.
+bool ScalePlaced(CSymbolObj* p, double fx, double fy)
+{
+    const CMatrix3 m = p->GetMatrix();
+    // A zero factor collapses the object: its scales become 0 and its angles stay for growing back.
+    const bool bCollapse = fx == 0 || fy == 0 || m.IsSingular();
+    auto* pShape = dynamic_cast<CGraphicObj*>(p);
+    if (CDocObj::GetAlignBy() == 0 || p->IsText())
+    {
+        CMatrix3 changed = m;
+        if (bCollapse)
+        {
+            const CDoublePoint s = m.GetScales();
+            changed.SetScales(s.x * fx, s.y * fy);
+        }
+        else
+        {
+            changed = m.Multiplied(ScalingAbout(m.GetTranslation(), fx, fy));
+        }
+        p->SetMatrix(changed);
+        return true;
+    }
+    if (!pShape)
+    {
+        return false;
+    }
+    // Resizing keeps the object's matrix: the outline changes in the object's own space by the
+    // parent-axes scaling brought into it. Along the object's own axes (it is not turned, or turned by
+    // quarters) that is a scaling of the outline's geometry about its origin.
+    CMatrix3 g = pShape->GetShapeCore().GetGeometryMatrix();
+    const CMatrix3 scaled = m.Multiplied(ScalingAbout(m.GetTranslation(), fx, fy));
+    CMatrix3 local = bCollapse ? CMatrix3() : scaled.Multiplied(m.GetInverse());
+    if (bCollapse)
+    {
+        const CDoublePoint s = g.GetScales();
+        g.SetScales(s.x * fx, s.y * fy);
+    }
+    else if (std::abs(local(0, 1)) > 1e-9 || std::abs(local(1, 0)) > 1e-9)
+    {
+        // Turned by other than quarters, the change would skew the outline's own axes, which its
+        // geometry cannot hold: the placement takes it, as in scaling.
+        p->SetMatrix(scaled);
+        return true;
+    }
+    else
+    {
+        local.SetTranslation(CDoublePoint(0, 0));
+        const CDoublePoint origin = g.GetTranslation();
+        g.SetTranslation(CDoublePoint(0, 0));
+        g = g.Multiplied(local);
+        g.SetTranslation(origin);
+    }
+    pShape->GetShapeCore().SetGeometryMatrixWithScale(g);
+    pShape->MarkBoundsStale();
+    return true;
+}
+
 bool MakeSame(int nCommand, const std::vector<SPlaced>& aObjects, const CDoubleRect& r)
 {
     bool bChanged = false;
@@ -323,24 +390,7 @@ bool MakeSame(int nCommand, const std::vector<SPlaced>& aObjects, const CDoubleR
             continue;
         }
         o.p->Invalidate();
-        auto* pShape = dynamic_cast<CGraphicObj*>(o.p);
-        if (CDocObj::GetAlignBy() == 0 || o.p->IsText())
-        {
-            CMatrix3 m = o.p->GetMatrix();
-            const CDoublePoint s = m.GetScales();
-            m.SetScales(s.x * fx, s.y * fy);
-            o.p->SetMatrix(m);
-            bChanged = true;
-        }
-        else if (pShape)
-        {
-            CMatrix3 g = pShape->GetShapeCore().GetGeometryMatrix();
-            const CDoublePoint s = g.GetScales();
-            g.SetScales(s.x * fx, s.y * fy);
-            pShape->GetShapeCore().SetGeometryMatrixWithScale(g);
-            pShape->MarkBoundsStale();
-            bChanged = true;
-        }
+        bChanged |= ScalePlaced(o.p, fx, fy);
         o.p->Invalidate();
     }
     return bChanged;

@@ -97,7 +97,7 @@ void AnnounceOn(CBrivoObj* pObject, unsigned nPrefixId, int nKind)
 
 int RunPerObjectCommand(CSymbolObj* pContainer, bool bAnnounce, bool bRespectLocks, unsigned nForId,
                         unsigned nWithinId, const std::function<bool(CSymbolObj*)>& fnApplies,
-                        const std::function<void(CSymbolObj*)>& fnChange)
+                        const std::function<void(CSymbolObj*)>& fnChange, bool bChangesChildren)
 {
     if (!pContainer || (bRespectLocks && pContainer->AreChildrenReadonly()))
     {
@@ -125,7 +125,7 @@ int RunPerObjectCommand(CSymbolObj* pContainer, bool bAnnounce, bool bRespectLoc
     {
         if (bAnnounce && !bSeveral)
         {
-            AnnounceOn(p, nForId, kKindObject);
+            AnnounceOn(p, nForId, bChangesChildren && p->HasChildren() ? kKindContainer : kKindObject);
         }
         p->Invalidate();
         fnChange(p);

@@ -33,10 +33,12 @@ bool AnyUsable(CSymbolObj* pContainer, bool bRespectLocks, const std::function<b
 // whether the command changes an object; when none does, nothing is announced. With bAnnounce one
 // announcement: on the container with strWithin and its name (kind 0) when several entries are
 // selected, else on the object with strFor and its name (kind 4). Each applicable object is
-// invalidated, changed by fnChange and invalidated again. Answers how many objects changed.
+// invalidated, changed by fnChange and invalidated again. Answers how many objects changed. With
+// bChangesChildren (the change moves what a container holds) one object that holds children is
+// announced whole, children and all (kind 0), so that Undo puts its content back too.
 int RunPerObjectCommand(CSymbolObj* pContainer, bool bAnnounce, bool bRespectLocks, unsigned nForId,
                         unsigned nWithinId, const std::function<bool(CSymbolObj*)>& fnApplies,
-                        const std::function<void(CSymbolObj*)>& fnChange);
+                        const std::function<void(CSymbolObj*)>& fnChange, bool bChangesChildren = false);
 
 // Shows the object as selected in the views: unless it is already, it becomes the only selection along
 // its selection path; the stage redraws it.

@@ -41,7 +41,8 @@ void CDocObj::SetAlignPoint(bool bAnnounce, int nCode)
         doccmd::ContainerOfActiveTimeline(this), bAnnounce, false, IDS_UNDO_SET_ALIGN_POINT_FOR,
         IDS_UNDO_SET_ALIGN_POINT_WITHIN,
         [nCode](CSymbolObj* p) { return p->GetStoredReferenceAnchor() != nCode; },
-        [nCode](CSymbolObj* p) { p->SetReferenceAnchor(nCode, false); });
+        [nCode](CSymbolObj* p) { p->SetReferenceAnchor(nCode, false); },
+        true); // a container's content moves with its reference point
 }
 
 void CDocObj::SetRotationPoint(bool bAnnounce, int nCode)

@@ -180,12 +180,14 @@ unsigned CDocObj::GetSelectionContext()
     {
         return 0;
     }
-    if (pContainer == this)
-    {
-        return IDS_CLIPBOARD_SCENE;
-    }
+    // The effects or events selected in the focused list of the current symbol come first: a scene's
+    // own events are copied as events, not as the whole scene.
     const unsigned nList = ScriptListSelectionContext(*this);
-    return nList != 0 ? nList : IDS_CLIPBOARD_OBJECT;
+    if (nList != 0)
+    {
+        return nList;
+    }
+    return pContainer == this ? IDS_CLIPBOARD_SCENE : IDS_CLIPBOARD_OBJECT;
 }
 
 QByteArray CDocObj::WriteSelectionForClipboard(unsigned nFormat)

@@ -10,6 +10,7 @@
 
 #include "ClipsCommandSupport.h"
 #include "CommandTestSupport.h"
+#include "MemoryClipboard.h"
 #include "RecordedMessages.h"
 #include "app/EditClipboard.h"
 #include "document/DocObj.h"
@@ -48,37 +49,6 @@ public:
 
 private:
     IDocumentFrame* m_pPrevious = nullptr;
-};
-
-// A clipboard in memory in place of the system's, for copy and for the paste commands.
-class CMemoryClipboard : public IDocumentClipboard
-{
-public:
-    CMemoryClipboard()
-    {
-        m_pPrevious = SetDocumentClipboard(this);
-        SetEditClipboardSource([this] { return m_pData.get(); });
-    }
-    ~CMemoryClipboard() override
-    {
-        SetDocumentClipboard(m_pPrevious);
-        SetEditClipboardSource(nullptr);
-    }
-    CMemoryClipboard(const CMemoryClipboard&) = delete;
-    CMemoryClipboard& operator=(const CMemoryClipboard&) = delete;
-
-    void CopySelection(CDocObj* pDoc) override
-    {
-        if (QMimeData* p = pDoc->CreateSelectionMimeData())
-        {
-            m_pData.reset(p);
-        }
-    }
-
-    std::unique_ptr<QMimeData> m_pData;
-
-private:
-    IDocumentClipboard* m_pPrevious = nullptr;
 };
 
 QString Fixture(const char* pszPath)

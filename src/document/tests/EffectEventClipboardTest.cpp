@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "ClipsCommandSupport.h"
+#include "MemoryClipboard.h"
+#include "app/EditClipboard.h"
+#include "document/DocumentServices.h"
 #include "document/StringIds.h"
 #include "document/import/ClipboardScript.h"
 #include "document/import/FileImport.h"
@@ -116,6 +119,59 @@ TEST(EffectEventClipboard, EventsAreCopiedAsTheirTextAndPastedAfterTheCaretsEven
             EXPECT_TRUE(n1 >= 0 && n1 < n5 && n5 < n7 && n7 < n2) << strScript.toStdString();
             EXPECT_EQ(m.b->GetEventList().GetChildren().GetCount(), 4);
         }));
+}
+
+namespace
+{
+constexpr int kCopyEventCommand = 33687;
+constexpr int kPasteScriptCommand = 33646;
+} // namespace
+
+// "Copy event" on a scene's own event copies that event, not the scene it belongs to: "Paste Script"
+// in another scene puts it into that scene's script as one undo step, and the movie keeps its scenes.
+// Without the events' focus, Copy on a selected scene still copies the scene.
+TEST(EffectEventClipboard, ASceneEventIsCopiedAsTheEventAndPastedIntoAnotherScene)
+{
+    SClipsMovie m;
+    CMemoryClipboard clipboard;
+    auto* pOther = new CSceneObj;
+    pOther->SetNameRaw(QStringLiteral("Other"));
+    m.pDoc->AddChildTail(pOther);
+    pOther->SetScriptText(QStringLiteral("onFrame (1) {\n    stop();\n}\n"));
+    m.pScene->SetScriptText(kTwoFrames);
+    m.pDoc->SelectOnly(m.pScene, true);
+    m.pScene->DeselectAll(false);
+    ASSERT_EQ(m.pDoc->GetCurrentSymbol(), m.pScene);
+    CEventList& list = m.pScene->GetEventList();
+    list.SelectOnlyChild(list.GetChildren().GetTail());
+
+    EXPECT_EQ(m.pDoc->GetSelectionContext(), unsigned(IDS_CLIPBOARD_SCENE));
+    EXPECT_TRUE(m.app.RunMenuCommand(kCopyEventCommand));
+    ASSERT_TRUE(clipboard.m_pData);
+    EXPECT_TRUE(clipboard.m_pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_EVENT)));
+    EXPECT_FALSE(clipboard.m_pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_SCENE)));
+    EXPECT_EQ(clipboard.m_pData->text().trimmed().toStdString(), "onFrame (7) {\r\n    play();\r\n}");
+
+    m.pDoc->SelectOnly(pOther, true);
+    pOther->SetScriptSelection(2, 2);
+    ASSERT_EQ(m.pDoc->GetCurrentSymbol(), pOther);
+    const int nScenes = m.pDoc->GetChildCount();
+    EXPECT_TRUE(RunCommandWithUndo(
+        m.app, [&] { EXPECT_TRUE(m.app.RunMenuCommand(kPasteScriptCommand)); },
+        FormatResString(IDS_PASTE_EVENT_INTO, {QStringLiteral("Other")}),
+        [&]
+        {
+            EXPECT_EQ(pOther->GetScriptText().toStdString(),
+                      "onFrame (1) {\n    stop();\n}\nonFrame (7) {\n    play();\n}");
+            EXPECT_EQ(m.pDoc->GetChildCount(), nScenes);
+        }));
+    EXPECT_EQ(m.pScene->GetScriptText(), kTwoFrames);
+
+    // The scene itself, when its events' list does not have the focus.
+    m.pDoc->SelectOnly(m.pScene, true);
+    const auto pData = CopyOf(m.pDoc);
+    ASSERT_TRUE(pData);
+    EXPECT_TRUE(pData->hasFormat(ClipboardMimeType(IDS_CLIPBOARD_SCENE)));
 }
 
 TEST(EffectEventClipboard, PasteToFrameRenumbersTheFrameEventsFromTheCurrentFrame)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
 #include "document/DocObj.h"
 #include "foundation/Color.h"
 #include "media/MediaObj.h"
@@ -119,6 +120,8 @@ QByteArray ExportMovie(CBrivoDoc& app)
     options.pDocument = app.GetDocObj();
     options.strOutputPath = QStringLiteral("/nonexistent/movie.swf");
     CSwf swf(options);
-    return swf.GetResult() ? swf.GetFileBytes(false) : QByteArray();
+    const QByteArray movie = swf.GetResult() ? swf.GetFileBytes(false) : QByteArray();
+    bztest::KeepTestMovie(movie); // for the test that plays the movies of these tests in both players
+    return movie;
 }
 } // namespace symswf

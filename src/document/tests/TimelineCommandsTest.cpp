@@ -233,21 +233,55 @@ TEST(InsertCommands, AStatementOrEventThatIsNotAddedLeavesNoUndoStep)
     EXPECT_EQ(m.a->GetEventList().GetChildren().GetCount(), 0);
 }
 
+namespace
+{
+enum EScriptTarget
+{
+    CLIP,
+    BUTTON,
+    SCENE
+};
+
+// The object whose script a test inserts into, with its script, made the target of the insert
+// commands: the clip "a" or a new button selected, or the scene at its second frame with nothing selected.
+CSymbolObj* ScriptTarget(SClipsMovie& m, EScriptTarget target, const char* pszScript)
+{
+    CSymbolObj* t = m.a;
+    if (target == BUTTON)
+    {
+        t = m.pDoc->InsertButton(false);
+    }
+    else if (target == SCENE)
+    {
+        t = m.pScene;
+        m.pScene->SetCurrentFrame(1, true);
+    }
+    if (!t)
+    {
+        return nullptr;
+    }
+    t->SetScriptText(QString::fromUtf8(pszScript), false);
+    if (target == SCENE)
+    {
+        m.pScene->ClearSelection();
+    }
+    else
+    {
+        m.pScene->SelectOnlyChild(t);
+    }
+    return t;
+}
+} // namespace
+
 // An inserted event is written into its object's script text where it stands among the object's events
 // (frame handlers in frame order, after the other kinds), and read back into an event of its kind: the
 // text and the events agree, and the whole insertion is one undo step.
 TEST(InsertCommands, AnEventIsWrittenIntoTheScriptTextInOneStep)
 {
-    enum ETarget
-    {
-        CLIP,
-        BUTTON,
-        SCENE
-    };
     struct SCase
     {
         const char* name;
-        ETarget target;
+        EScriptTarget target;
         const char* pszBefore;
         int nCommand;
         const char* pszAfter;
@@ -271,26 +305,8 @@ TEST(InsertCommands, AnEventIsWrittenIntoTheScriptTextInOneStep)
     {
         SCOPED_TRACE(c.name);
         SClipsMovie m;
-        CSymbolObj* t = m.a;
-        if (c.target == BUTTON)
-        {
-            t = m.pDoc->InsertButton(false);
-            ASSERT_TRUE(t);
-        }
-        else if (c.target == SCENE)
-        {
-            t = m.pScene;
-            m.pScene->SetCurrentFrame(1, true);
-        }
-        t->SetScriptText(QString::fromUtf8(c.pszBefore), false);
-        if (c.target == SCENE)
-        {
-            m.pScene->ClearSelection();
-        }
-        else
-        {
-            m.pScene->SelectOnlyChild(t);
-        }
+        CSymbolObj* t = ScriptTarget(m, c.target, c.pszBefore);
+        ASSERT_TRUE(t);
         ASSERT_TRUE(m.pDoc->CanAddEvent(c.nCommand));
         const SCommandRound r = RunCommandRound(
             m.app, [&] { m.pDoc->AddEvent(true, c.nCommand); },
@@ -304,6 +320,62 @@ TEST(InsertCommands, AnEventIsWrittenIntoTheScriptTextInOneStep)
                 EXPECT_TRUE(t->IsScriptValid());
             });
         EXPECT_FALSE(r.strDescription.isEmpty());
+        EXPECT_TRUE(UndoRedoRestore(r));
+    }
+}
+
+// Insert > Action writes the statement into its object's script text, which is what the movie keeps:
+// into the selected (or last) event at the line after the caret, into a new "on (release)" handler of
+// an object without events, into a new frame handler of a scene's frame; one undo step. The caret
+// lands on the first value still to fill in.
+TEST(InsertCommands, AStatementIsWrittenIntoTheScriptTextInOneStep)
+{
+    struct SCase
+    {
+        const char* name;
+        EScriptTarget target;
+        const char* pszBefore;
+        int nCaret; // the stored script selection before the command
+        int nCommand;
+        const char* pszAfter;
+        const char* pszSelected; // the script selection after it
+    };
+    const std::vector<SCase> cases = {
+        {"first in a clip's handler", CLIP, "onSelfEvent (load) {\n    stop();\n}\n", 0, 35136,
+         "onSelfEvent (load) {\n    play();\n    stop();\n}\n", ""},
+        {"after the caret's statement", CLIP, "onSelfEvent (load) {\n    stop();\n}\n", 25, 35136,
+         "onSelfEvent (load) {\n    stop();\n    play();\n}\n", ""},
+        {"a button without handlers", BUTTON, "", 0, 35136, "on (release) {\n    play();\n}\n", ""},
+        {"a frame without a handler", SCENE, "", 0, 35101,
+         "onFrame (2) {\n    `object name` = `expression`;\n}\n", "`object name`"},
+        {"a block into a nested body", CLIP,
+         "onSelfEvent (load) {\n    if (a) {\n        stop();\n    }\n}\n", 40, 35120,
+         "onSelfEvent (load) {\n    if (a) {\n        stop();\n        if (`condition`) {\n        }\n    "
+         "}\n}\n",
+         "`condition`"},
+        {"a handler on one line", CLIP, "onSelfEvent (load) { stop(); }\n", 0, 35136,
+         "onSelfEvent (load) { stop(); \n    play();\n}\n", ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SClipsMovie m;
+        CSymbolObj* t = ScriptTarget(m, c.target, c.pszBefore);
+        ASSERT_TRUE(t);
+        t->SetScriptSelection(c.nCaret, c.nCaret);
+        ASSERT_TRUE(m.pDoc->CanAddAction(c.nCommand));
+        const SCommandRound r = RunCommandRound(
+            m.app, [&] { m.pDoc->AddAction(true, c.nCommand); },
+            [&]
+            {
+                const QString strText = t->GetScriptText();
+                EXPECT_EQ(strText.toStdString(), c.pszAfter);
+                ASSERT_EQ(t->GetEventList().GetChildren().GetCount(), 1);
+                const int nStart = t->GetScriptSelectionStart();
+                const int nEnd = t->GetScriptSelectionEnd();
+                EXPECT_EQ(strText.mid(nStart, nEnd - nStart).toStdString(), c.pszSelected);
+            });
+        EXPECT_EQ(r.strDescription.toStdString(), "Add action to " + t->GetInstanceName().toStdString());
         EXPECT_TRUE(UndoRedoRestore(r));
     }
 }

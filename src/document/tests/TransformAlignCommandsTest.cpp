@@ -1,5 +1,7 @@
 // Reference and rotation points, rotating, flipping and resetting, and aligning, distributing,
 // spacing and sizing the selected objects, each with its undo step.
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "CommandTestSupport.h"
@@ -260,4 +262,191 @@ TEST(AlignCommands, MakeSameSizeAsTheLastSelected)
             EXPECT_NEAR(Placed(m, u"b").GetWidth(), Placed(m, u"a").GetWidth(), 1e-6);
             EXPECT_NEAR(Placed(m, u"b").GetHeight(), Placed(m, u"a").GetHeight(), 1e-6);
         }));
+}
+
+namespace
+{
+// Turns an object about the middle of its placed box.
+void TurnAboutCentre(CSymbolObj* p, double dDegrees)
+{
+    const CDoublePoint before = p->GetBoundsInParent(0, false).GetCenter();
+    Rotate(p, dDegrees);
+    const CDoublePoint after = p->GetBoundsInParent(0, false).GetCenter();
+    p->SetPosition(p->GetAnchorPosition(false) + (before - after) / 20.0);
+}
+
+constexpr double kAny = 1e300; // an edge the case does not fix
+} // namespace
+
+// Three turned objects whose placed boxes have known edges, in twips:
+//   a: 1000 x 400 turned a quarter         -> (300, -300) - (700, 700)
+//   b: 400 x 400 turned 45 degrees         -> 2200 +- 200 sqrt 2, 1200 +- 200 sqrt 2
+//   c: 1000 x 400 turned 30 degrees        -> 3500 +- (500 cos 30 + 200 sin 30), 2200 +- (500 sin 30 + 200
+//   cos 30)
+// Each command lines them up, spaces them or sizes them by those boxes.
+TEST(AlignCommands, TurnedObjectsAlignBySizeOfTheirPlacedBoxes)
+{
+    const double h = 200 * std::sqrt(2.0);
+    const double cw = 500 * std::sqrt(3.0) / 2 + 100; // half of c's placed width
+    const double ch = 250 + 200 * std::sqrt(3.0) / 2; // half of c's placed height
+    const CDoubleRect A(300, -300, 700, 700);
+    const CDoubleRect B(2200 - h, 1200 - h, 2200 + h, 1200 + h);
+    const CDoubleRect C(3500 - cw, 2200 - ch, 3500 + cw, 2200 + ch);
+    const double dUnionTop = A.top;
+    const double dUnionBottom = C.bottom;
+    const double dGapV = ((dUnionBottom - dUnionTop) - (A.GetHeight() + B.GetHeight() + C.GetHeight())) / 2;
+    const auto moved = [](const CDoubleRect& r, double dx, double dy)
+    { return CDoubleRect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy); };
+    const auto size = [](double w, double hgt)
+    { return CDoubleRect(kAny, kAny, w, hgt); }; // width, height only
+    struct SCase
+    {
+        const char* pszName;
+        int nCommand;
+        int nAlignTo;
+        int nAlignBy;
+        std::vector<const char16_t*> aSelection; // the last one is the last selected
+        CDoubleRect expected[3];                 // a, b, c; a size-only row gives width and height
+        bool bSizeOnly;
+        // Resizing changes the outline, whose placed box comes out in whole twips.
+        double dTolerance() const { return bSizeOnly && nAlignBy == 1 ? 2.0 : 1e-6; }
+    };
+    const SCase aCases[] = {
+        {"left, to all",
+         33231,
+         0,
+         1,
+         {u"c", u"b", u"a"},
+         {A, moved(B, 300 - B.left, 0), moved(C, 300 - C.left, 0)},
+         false},
+        {"right, to the last selected",
+         33241,
+         1,
+         1,
+         {u"c", u"b", u"a"},
+         {A, moved(B, 700 - B.right, 0), moved(C, 700 - C.right, 0)},
+         false},
+        {"centre vertically, to all",
+         33222,
+         0,
+         1,
+         {u"a", u"b", u"c"},
+         {moved(A, 0, (dUnionTop + dUnionBottom) / 2 - 200),
+          moved(B, 0, (dUnionTop + dUnionBottom) / 2 - 1200),
+          moved(C, 0, (dUnionTop + dUnionBottom) / 2 - 2200)},
+         false},
+        {"top, to the stage",
+         33245,
+         3,
+         1,
+         {u"a", u"b", u"c"},
+         {moved(A, 0, 300), moved(B, 0, -B.top), moved(C, 0, -C.top)},
+         false},
+        {"distribute left edges",
+         33228,
+         0,
+         1,
+         {u"c", u"a", u"b"},
+         {A, moved(B, (A.left + C.left) / 2 - B.left, 0), C},
+         false},
+        {"space evenly vertically",
+         33244,
+         0,
+         1,
+         {u"a", u"b", u"c"},
+         {A, moved(B, 0, A.bottom + dGapV - B.top), C},
+         false},
+        {"same width as the quarter-turned one, by scaling",
+         33235,
+         0,
+         0,
+         {u"c", u"b", u"a"},
+         {size(400, 1000), size(400, 2 * h), size(400, 2 * ch)},
+         true},
+        {"same size as the one turned 30 degrees, by resizing",
+         33232,
+         0,
+         1,
+         {u"a", u"b", u"c"},
+         {size(2 * cw, 2 * ch), size(2 * cw, 2 * ch), size(2 * cw, 2 * ch)},
+         true},
+        {"the quarter-turned one as wide as the square's box, by scaling",
+         33235,
+         0,
+         0,
+         {u"a", u"b"},
+         {size(2 * h, 1000), size(2 * h, 2 * h), size(2 * cw, 2 * ch)},
+         true},
+        {"the quarter-turned one as high as the square's box, by resizing",
+         33236,
+         0,
+         1,
+         {u"a", u"b"},
+         {size(400, 2 * h), size(2 * h, 2 * h), size(2 * cw, 2 * ch)},
+         true},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SAlignMovie m;
+        CDocObj::SetAlignTo(c.nAlignTo);
+        CDocObj::SetAlignBy(c.nAlignBy);
+        TurnAboutCentre(m.AddRectangle(N(u"a"), 0, 0, 1000, 400), 90);
+        TurnAboutCentre(m.AddRectangle(N(u"b"), 2000, 1000, 2400, 1400), 45);
+        TurnAboutCentre(m.AddRectangle(N(u"c"), 3000, 2000, 4000, 2400), 30);
+        for (const auto& [pszName, rc] : {std::pair{u"a", A}, std::pair{u"b", B}, std::pair{u"c", C}})
+        {
+            const CDoubleRect r = Placed(m, pszName);
+            ASSERT_NEAR(r.left, rc.left, 1e-6);
+            ASSERT_NEAR(r.top, rc.top, 1e-6);
+            ASSERT_NEAR(r.right, rc.right, 1e-6);
+            ASSERT_NEAR(r.bottom, rc.bottom, 1e-6);
+        }
+        m.pScene->DeselectAll(false);
+        for (const char16_t* psz : c.aSelection)
+        {
+            m.pScene->AddToSelection(m.Find(N(psz)), false);
+        }
+        ASSERT_TRUE(m.pDoc->CanAlign(c.nCommand));
+        EXPECT_TRUE(RunCommandWithUndo(
+            m.app, [&] { m.pDoc->SetAlign(c.nCommand); },
+            N(u"Set align within ") + m.pScene->GetInstanceName(),
+            [&]
+            {
+                const char16_t* const apszNames[] = {u"a", u"b", u"c"};
+                for (int i = 0; i < 3; ++i)
+                {
+                    SCOPED_TRACE(QString::fromUtf16(apszNames[i]).toStdString());
+                    const CDoubleRect r = Placed(m, apszNames[i]);
+                    const CDoubleRect& e = c.expected[i];
+                    if (c.bSizeOnly)
+                    {
+                        EXPECT_NEAR(r.GetWidth(), e.right, c.dTolerance());
+                        EXPECT_NEAR(r.GetHeight(), e.bottom, c.dTolerance());
+                        continue;
+                    }
+                    EXPECT_NEAR(r.left, e.left, 1e-6);
+                    EXPECT_NEAR(r.top, e.top, 1e-6);
+                    EXPECT_NEAR(r.right, e.right, 1e-6);
+                    EXPECT_NEAR(r.bottom, e.bottom, 1e-6);
+                }
+            }));
+    }
+}
+
+// A quarter-turned object made wider stays a rectangle turned a quarter: its own y axis takes the
+// change, and no skew comes in.
+TEST(AlignCommands, MakingAQuarterTurnedObjectWiderKeepsItsAngles)
+{
+    SAlignMovie m;
+    CDocObj::SetAlignBy(0);
+    CSymbolObj* a = m.AddRectangle(N(u"a"), 0, 0, 1000, 400);
+    TurnAboutCentre(a, 90);
+    CSymbolObj* b = m.AddRectangle(N(u"b"), 2000, 0, 2800, 400);
+    m.Select({a, b});
+    m.pDoc->SetAlign(33235);
+    const CMatrix3 mat = m.Find(N(u"a"))->GetMatrix();
+    EXPECT_NEAR(mat.GetAngles().y - mat.GetAngles().x, 90, 1e-9);
+    EXPECT_NEAR(mat.GetScales().x, 1, 1e-9);
+    EXPECT_NEAR(mat.GetScales().y, 2, 1e-9);
 }

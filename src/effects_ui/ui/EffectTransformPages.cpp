@@ -39,6 +39,9 @@ constexpr int kColorAmountUnitId = 1299;
 constexpr int kPercentIds[3] = {2164, 1782, 1186};
 constexpr int kAddIds[3] = {2163, 1781, 1185};
 constexpr int kAlphaAddUnitId = 1068;
+// The names of the advanced colour's channel lines.
+constexpr int kChannelLabelIds[3] = {2165, 1783, 1187};
+constexpr unsigned kChannelLabels[3] = {IDS_LABEL_RED, IDS_LABEL_GREEN, IDS_LABEL_BLUE};
 
 struct SItem
 {
@@ -225,6 +228,7 @@ QLineEdit* CEffectTransformPage::Edit(int nId) const
 
 void CEffectTransformPage::BuildControls()
 {
+    // Columns: the row's name, its menu, the value, its unit, a second value, a link box.
     auto* pGrid = new QGridLayout(this);
     pGrid->setContentsMargins(6, 6, 6, 6);
     pGrid->setHorizontalSpacing(4);
@@ -251,47 +255,54 @@ void CEffectTransformPage::BuildControls()
                     if (nCode == CBN_SELENDOK)
                         OnRowCommand(nRow, m_apRowButtons[size_t(nRow)]->GetSelectedCommand());
                 });
-        pGrid->addWidget(pButton, nLine, 0);
+        auto* pName = new QLabel(LoadResString(r.nLabel), this);
+        pName->setBuddy(pButton);
+        m_apRowLabels[size_t(nRow)] = pName;
+        pGrid->addWidget(pName, nLine, 0);
+        pGrid->addWidget(pButton, nLine, 1);
         if (nRow == ROW_COLOR)
         {
             m_pColorButton = new CColorMenuButton(false, false, this);
             SetControlId(m_pColorButton, r.nValueId);
             SetOwnHandler(m_pColorButton);
             connect(m_pColorButton, &CFlatButton::Command, this, [this](int, int) { OnColorChanged(); });
-            pGrid->addWidget(m_pColorButton, nLine, 1);
-            pGrid->addWidget(NewNumberEdit(this, kColorAmountId), nLine, 2);
-            pGrid->addWidget(unitLabel(kColorAmountUnitId, QStringLiteral("%")), nLine, 3);
+            pGrid->addWidget(m_pColorButton, nLine, 2);
+            pGrid->addWidget(NewNumberEdit(this, kColorAmountId), nLine, 3);
+            pGrid->addWidget(unitLabel(kColorAmountUnitId, QStringLiteral("%")), nLine, 4);
             m_pAdvanced = NewCheckBox(this, 1049, LoadResString(IDS_LABEL_ADVANCED));
             SetOwnHandler(m_pAdvanced);
             connect(m_pAdvanced, &CFlatButton::Command, this, [this](int, int) { OnAdvancedToggled(); });
-            pGrid->addWidget(m_pAdvanced, nLine, 4);
+            pGrid->addWidget(m_pAdvanced, nLine, 5);
             // The advanced colour: per channel a percentage and an added amount.
             for (int i = 0; i < 3; ++i)
             {
                 ++nLine;
-                pGrid->addWidget(NewNumberEdit(this, kPercentIds[i]), nLine, 1);
-                pGrid->addWidget(unitLabel(kPercentIds[i] + 10000, QStringLiteral("% +")), nLine, 2);
-                pGrid->addWidget(NewNumberEdit(this, kAddIds[i]), nLine, 3);
+                QLabel* pChannel = unitLabel(kChannelLabelIds[i], LoadResString(kChannelLabels[i]));
+                pChannel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                pGrid->addWidget(pChannel, nLine, 1);
+                pGrid->addWidget(NewNumberEdit(this, kPercentIds[i]), nLine, 2);
+                pGrid->addWidget(unitLabel(kPercentIds[i] + 10000, QStringLiteral("% +")), nLine, 3);
+                pGrid->addWidget(NewNumberEdit(this, kAddIds[i]), nLine, 4);
             }
         }
         else if (r.nValueId)
         {
-            pGrid->addWidget(NewNumberEdit(this, r.nValueId), nLine, 1);
+            pGrid->addWidget(NewNumberEdit(this, r.nValueId), nLine, 2);
             if (r.nUnitId)
                 pGrid->addWidget(
                     unitLabel(r.nUnitId, nRow < ROW_X_ANGLE ? QStringLiteral("%") : QStringLiteral("°")),
-                    nLine, 2);
+                    nLine, 3);
             if (nRow == ROW_ALPHA)
             {
-                pGrid->addWidget(unitLabel(kAlphaAddUnitId, QStringLiteral("% +")), nLine, 2);
-                pGrid->addWidget(NewNumberEdit(this, kAlphaAddId), nLine, 3);
+                pGrid->addWidget(unitLabel(kAlphaAddUnitId, QStringLiteral("% +")), nLine, 3);
+                pGrid->addWidget(NewNumberEdit(this, kAlphaAddId), nLine, 4);
             }
             if (nRow == ROW_X_SCALE || nRow == ROW_X_ANGLE)
             {
                 CFlatButton* pXY =
                     NewCheckBox(this, nRow == ROW_X_SCALE ? 2245 : 2218, LoadResString(IDS_LABEL_XY));
                 (nRow == ROW_X_SCALE ? m_pScaleXY : m_pAngleXY) = pXY;
-                pGrid->addWidget(pXY, nLine, 4);
+                pGrid->addWidget(pXY, nLine, 5);
             }
         }
         ++nLine;
@@ -299,15 +310,18 @@ void CEffectTransformPage::BuildControls()
     }
     m_pOrient = NewCheckBox(this, 2095, LoadResString(IDS_LABEL_ORIENT));
     m_pOverride = NewCheckBox(this, 2094, LoadResString(IDS_LABEL_OVERRIDE));
-    pGrid->addWidget(m_pOrient, nLine, 0);
-    pGrid->addWidget(m_pOverride, nLine, 1, 1, 3);
+    pGrid->addWidget(m_pOrient, nLine, 0, 1, 2);
+    pGrid->addWidget(m_pOverride, nLine, 2, 1, 3);
     pGrid->setRowStretch(nLine + 1, 1);
-    pGrid->setColumnStretch(5, 1);
+    pGrid->setColumnStretch(6, 1);
     if (m_bStartPage)
     {
         // A start state has no path: its path rows and options never show.
         for (const int nRow : {ROW_SMOOTHING, ROW_PATH})
+        {
             m_apRowButtons[size_t(nRow)]->hide();
+            m_apRowLabels[size_t(nRow)]->hide();
+        }
         m_pOrient->hide();
         m_pOverride->hide();
     }
@@ -487,6 +501,7 @@ void CEffectTransformPage::UpdateControls()
         CComboboxButton* pButton = m_apRowButtons[size_t(nRow)];
         pButton->SelectById(nCommand);
         EnableChild(pButton, !bDisabled);
+        m_apRowLabels[size_t(nRow)]->setEnabled(pButton->isEnabled());
         const bool bValue = !bDisabled && NeedsValue(nCommand);
         const SRowControls& r = kRows[nRow];
         if (r.nValueId)
@@ -507,7 +522,7 @@ void CEffectTransformPage::UpdateControls()
     EnableDlgControl(kColorAmountId, bColorValueEnabled);
     for (int i = 0; i < 3; ++i)
     {
-        for (const int nId : {kPercentIds[i], kAddIds[i], kPercentIds[i] + 10000})
+        for (const int nId : {kPercentIds[i], kAddIds[i], kPercentIds[i] + 10000, kChannelLabelIds[i]})
         {
             ShowDlgControl(nId, bAdvanced);
             EnableDlgControl(nId, bColorValueEnabled);

@@ -53,6 +53,8 @@ public:
     const STransformPageValues& GetValues() const { return m_values; }
     int GetRowCommand(int nRow) const { return m_anRowCommands[size_t(nRow)]; }
     CComboboxButton* GetRowButton(int nRow) const { return m_apRowButtons[size_t(nRow)]; }
+    // The name shown beside the row's menu.
+    QLabel* GetRowLabel(int nRow) const { return m_apRowLabels[size_t(nRow)]; }
 
 protected:
     explicit CEffectTransformPage(bool bStartPage, QWidget* pParent);
@@ -69,6 +71,7 @@ private:
     STransformPageValues m_values;
     std::array<int, ROW_COUNT> m_anRowCommands{};
     std::array<CComboboxButton*, ROW_COUNT> m_apRowButtons{};
+    std::array<QLabel*, ROW_COUNT> m_apRowLabels{};
     CColorMenuButton* m_pColorButton = nullptr;
     CFlatButton* m_pScaleXY = nullptr;
     CFlatButton* m_pAngleXY = nullptr;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "app/BrivoDoc.h"
 #include "app/ui/BrivoFrame.h"
@@ -25,6 +26,10 @@ std::function<void()>& ModalReload()
     static std::function<void()> s;
     return s;
 }
+
+// A selection change the panels have not reloaded for yet.
+bool g_bSelectionReloadDue = false;
+bool g_bSelectionReloadPosted = false;
 } // namespace
 
 CTextPropPage::CTextPropPage(QWidget* pParent)
@@ -195,6 +200,25 @@ void SetModalPanelReload(std::function<void()> fn)
     ModalReload() = std::move(fn);
 }
 
+void NoteSelectionChanged()
+{
+    g_bSelectionReloadDue = true;
+    if (g_bSelectionReloadPosted || !QCoreApplication::instance())
+    {
+        return;
+    }
+    g_bSelectionReloadPosted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       []
+                       {
+                           g_bSelectionReloadPosted = false;
+                           if (g_bSelectionReloadDue)
+                           {
+                               UpdatePanels();
+                           }
+                       });
+}
+
 void UpdatePanels(bool bLiveDrag)
 {
     static bool s_bUpdating = false;
@@ -238,5 +262,10 @@ void UpdatePanels(bool bLiveDrag)
     if (ModalReload())
     {
         ModalReload()();
+    }
+    // Selection changes made while the panels reloaded are theirs: they are shown already.
+    if (!bLiveDrag)
+    {
+        g_bSelectionReloadDue = false;
     }
 }

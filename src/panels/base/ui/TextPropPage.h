@@ -109,6 +109,10 @@ CBrivoFrame* FindBrivoFrame(const QWidget* pFrom);
 // property-list and project wizard panels, then every other one; with bLiveDrag only the panels that
 // update while dragging; afterwards the modal Object form. Guarded against re-entry.
 void UpdatePanels(bool bLiveDrag = false);
+// The movie's selection changed: unless a reload of the panels follows anyway (the end of the edit
+// batch the change was made in), the panels reload once the events of the moment have been handled,
+// so that a selection made through the model shows as one made by the user.
+void NoteSelectionChanged();
 // The main frame's idle update: the buttons of every panel that wants button updates.
 void UpdatePanelButtons();
 // The modal Object form (while one is open) reloads with the panels.

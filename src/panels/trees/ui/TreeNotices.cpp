@@ -1,6 +1,7 @@
 #include "TreeNotices.h"
 
 #include "model/ModelServices.h"
+#include "panels/base/ui/TextPropPage.h"
 #include "panels/trees/ui/ObjectTree.h"
 
 namespace
@@ -8,8 +9,16 @@ namespace
 class CTreeNotices : public IOutlineTrees
 {
 public:
-    void OnNodeSelected(CBrivoObj* p) override { CBrivoTree::OnNodeSelected(p, false); }
-    void OnNodeDeselected(CBrivoObj* p) override { CBrivoTree::OnNodeSelected(p, true); }
+    void OnNodeSelected(CBrivoObj* p) override
+    {
+        CBrivoTree::OnNodeSelected(p, false);
+        NoteSelectionChanged();
+    }
+    void OnNodeDeselected(CBrivoObj* p) override
+    {
+        CBrivoTree::OnNodeSelected(p, true);
+        NoteSelectionChanged();
+    }
     void OnNodeDetached(CBrivoObj* p) override { CBrivoTree::OnNodeRemoved(p); }
     void OnExpandStateChanged(CBrivoObj* p) override { CBrivoTree::OnObjectExpandedChanged(p); }
     void RebuildNode(CBrivoObj* p) override { CBrivoTree::OnChildrenChanged(p); }
