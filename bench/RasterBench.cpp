@@ -108,7 +108,10 @@ BENCHMARK(BM_Cairo)->Unit(benchmark::kMillisecond);
 // The anchors' frame loop for the three renderers in turn.
 void BM_Anchors(benchmark::State& state)
 {
-    constexpr int kWarmUp = 20, kBatches = 5, kBatchFrames = 200;
+    // BZ_RASTER_BATCH_FRAMES=n shortens the batches for a quick look; the figures to report use 200.
+    const char* pFrames = std::getenv("BZ_RASTER_BATCH_FRAMES");
+    constexpr int kWarmUp = 20, kBatches = 5;
+    const int nBatchFrames = pFrames && std::atoi(pFrames) > 0 ? std::atoi(pFrames) : 200;
     COurScene& ours = Ours();
     CCairoScene& cairo = Cairo();
     auto stroked = [&] { ours.Draw(Build::Strokes); };
@@ -124,10 +127,10 @@ void BM_Anchors(benchmark::State& state)
         FrameMs(kWarmUp, anchor);
         for (int b = 0; b < kBatches; ++b)
         {
-            aOurs.push_back(FrameMs(kBatchFrames, stroked));
-            aCached.push_back(FrameMs(kBatchFrames, cached));
-            aRebuilt.push_back(FrameMs(kBatchFrames, rebuilt));
-            aCairo.push_back(FrameMs(kBatchFrames, anchor));
+            aOurs.push_back(FrameMs(nBatchFrames, stroked));
+            aCached.push_back(FrameMs(nBatchFrames, cached));
+            aRebuilt.push_back(FrameMs(nBatchFrames, rebuilt));
+            aCairo.push_back(FrameMs(nBatchFrames, anchor));
         }
     }
     double o = Median(aOurs), k = Median(aCached), r = Median(aRebuilt), c = Median(aCairo);
@@ -142,6 +145,19 @@ void BM_Anchors(benchmark::State& state)
     state.counters["beyond16_pct"] = 100 * rasterscene::ShareBeyond(ours.Image(), cairo.Image(), 16);
 }
 BENCHMARK(BM_Anchors)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The share of pixels more than 16 levels off cairo's picture alone (one frame each), for checking
+// accuracy without the anchors' timing loop.
+void BM_Beyond16(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        Ours().Draw(Build::Strokes);
+        Cairo().Draw();
+    }
+    state.counters["beyond16_pct"] = 100 * rasterscene::ShareBeyond(Ours().Image(), Cairo().Image(), 16);
+}
+BENCHMARK(BM_Beyond16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void SaveSideBySide()
 {

@@ -14,6 +14,7 @@
 #include "app/CrashHandler.h"
 #include "app/DocumentSaving.h"
 #include "app/MovieExport.h"
+#include "app/ProjectTemplateCopy.h"
 #include "app/StringIds.h"
 #include "app/files/FilePath.h"
 #include "app/ui/AppScriptHost.h"
@@ -262,6 +263,36 @@ QString CBrivoApp::PromptFileName(bool bSave, const QString& strProposed)
 void CBrivoApp::OnFileNew()
 {
     m_template.OpenDocumentFile(QString());
+}
+
+CBrivoDoc* CBrivoApp::NewProjectFromTemplate(const QString& strTemplateFile, const QString& strTargetFolder)
+{
+    unsigned nFailure = 0;
+    switch (CopyProjectTemplate(strTemplateFile, strTargetFolder))
+    {
+    case EProjectCopy::Copied:
+        break;
+    case EProjectCopy::ClearFailed:
+        nFailure = IDS_PROJECT_CLEAR_FAILED;
+        break;
+    case EProjectCopy::CreateFailed:
+        nFailure = IDS_PROJECT_CREATE_FAILED;
+        break;
+    case EProjectCopy::CopyFailed:
+        nFailure = IDS_PROJECT_COPY_FAILED;
+        break;
+    }
+    if (nFailure)
+    {
+        BzMessageBox(nFailure, MB_OK);
+        return nullptr;
+    }
+    CBrivoDoc* pDoc = OpenDocumentFile(ProjectCopyOf(strTemplateFile, strTargetFolder));
+    if (!pDoc)
+    {
+        BzMessageBox(IDS_PROJECT_OPEN_FAILED, MB_OK);
+    }
+    return pDoc;
 }
 
 void CBrivoApp::OnFileOpen()

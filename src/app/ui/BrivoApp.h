@@ -37,6 +37,10 @@ public:
 
     // ---- File commands ----
     void OnFileNew();
+    // A new project from a project template: the template's folder is copied into strTargetFolder
+    // (emptied first when it exists), each copied movie names its original as its template, and the
+    // copy of the template file opens. Null after a message that says what failed.
+    CBrivoDoc* NewProjectFromTemplate(const QString& strTemplateFile, const QString& strTargetFolder);
     void OnFileOpen();
     // Opens several files in dialog order.
     void OpenFiles(const QStringList& aPaths);

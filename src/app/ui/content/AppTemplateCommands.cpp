@@ -136,7 +136,11 @@ void UpdateProjectFolder(const QString& strFolder, bool& bAsking, SUpdateLists& 
         const QString strPath = entry.absoluteFilePath();
         if (entry.isDir())
         {
-            UpdateProjectFolder(strPath, bAsking, lists);
+            // A linked folder is not the project's own and may lead back into it without end.
+            if (!entry.isSymLink())
+            {
+                UpdateProjectFolder(strPath, bAsking, lists);
+            }
             continue;
         }
         if (!IsMovieFile(strPath))

@@ -627,3 +627,90 @@ TEST_F(FrameMovieCommandsTest, FileMenuListsRecentProjects)
     EXPECT_TRUE(m_pApp->GetRecentProjectList().GetAt(0).isEmpty());
     EXPECT_FALSE(pProject->isVisible());
 }
+
+// A new project copies the template's folder over whatever the project folder held, and every copied
+// movie names its original as its template: when the templates change, Update Project brings the
+// project's movies up to date and keeps their wizard values.
+TEST_F(FrameMovieCommandsTest, NewProjectMoviesUpdateFromTheirTemplates)
+{
+    QDir().mkpath(Path("templates/site/pages"));
+    const QString strSite =
+        WriteWizardMovie(Path("templates/site/site.bzm"), 640, QStringLiteral("Template"));
+    const QString strPage =
+        WriteWizardMovie(Path("templates/site/pages/page.bzm"), 640, QStringLiteral("Page"));
+    QFile notes(Path("templates/site/notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("read me");
+    notes.close();
+    ASSERT_TRUE(notes.setPermissions(QFileDevice::ReadOwner));
+    // A linked folder that leads back to the templates is copied as the link, and neither the copy nor
+    // Update Project follows it.
+    ASSERT_TRUE(QFile::link(Path("templates"), Path("templates/site/shared")));
+    QDir().mkpath(Path("work/site"));
+    WriteMovie(Path("work/site/old.bzm"), 300, 1);
+
+    ASSERT_TRUE(Start());
+    CBrivoDoc* pDoc = m_pApp->NewProjectFromTemplate(strSite, Path("work/site"));
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->GetPathName(), Path("work/site/site.bzm"));
+    EXPECT_EQ(pDoc->GetTemplatePath(), strSite);
+    EXPECT_TRUE(m_messages.m_aMessages.empty());
+    EXPECT_FALSE(QFile::exists(Path("work/site/old.bzm")));
+    EXPECT_TRUE(QFileInfo(Path("work/site/notes.txt")).isWritable());
+    EXPECT_EQ(QFileInfo(Path("work/site/shared")).symLinkTarget(), Path("templates"));
+    {
+        CBrivoDoc page;
+        ASSERT_TRUE(page.OpenDocument(Path("work/site/pages/page.bzm")));
+        EXPECT_EQ(page.GetTemplatePath(), strPage);
+        page.GetDocObj()->GetComponentScope().Get()->SetProperty(QStringLiteral("title"),
+                                                                 CKVValue(QStringLiteral("Mine")), false);
+        ASSERT_TRUE(page.SaveDocument(Path("work/site/pages/page.bzm")));
+    }
+    Frame()->SendCommand(ID_FILE_CLOSE);
+
+    // The templates change; Update Project answered Yes for every movie takes the changes.
+    WriteWizardMovie(strSite, 800, QStringLiteral("Newer"));
+    WriteWizardMovie(strPage, 900, QStringLiteral("Newer"));
+    m_messages.m_nAnswer = 0;
+    m_strFolderAnswer = Path("work/site");
+    ASSERT_TRUE(Frame()->SendCommand(kUpdateProject));
+    EXPECT_EQ(ReportText(), "The following BZM files were successfully updated:\n\t" +
+                                QDir::toNativeSeparators(QStringLiteral("pages/page.bzm")).toStdString() +
+                                " <-- " + strPage.toStdString() + "\n\tsite.bzm <-- " +
+                                strSite.toStdString() + "\n\n");
+    CBrivoDoc page;
+    ASSERT_TRUE(page.OpenDocument(Path("work/site/pages/page.bzm")));
+    EXPECT_EQ(page.GetDocObj()->GetSettings().m_stageSize.x, 900);
+    EXPECT_EQ(WizardTitle(page.GetDocObj()), QStringLiteral("Mine"));
+}
+
+// A project folder that cannot be made, or one that holds the template, is refused with its message and
+// the template is left as it was.
+TEST_F(FrameMovieCommandsTest, NewProjectFailuresSayWhatFailed)
+{
+    QDir().mkpath(Path("templates/site"));
+    const QString strSite =
+        WriteWizardMovie(Path("templates/site/site.bzm"), 640, QStringLiteral("Template"));
+    QFile blocker(Path("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(Start());
+    const struct
+    {
+        const char* pszTarget;
+        const char* pszMessage;
+    } aCases[] = {
+        {"file/site", "Cannot create target folder"},
+        {"templates", "Could not copy the required files"},
+        {"templates/site/inner", "Could not copy the required files"},
+    };
+    for (const auto& row : aCases)
+    {
+        SCOPED_TRACE(row.pszTarget);
+        m_messages.m_aMessages.clear();
+        EXPECT_EQ(m_pApp->NewProjectFromTemplate(strSite, Path(row.pszTarget)), nullptr);
+        ASSERT_EQ(m_messages.m_aMessages.size(), 1U);
+        EXPECT_EQ(m_messages.m_aMessages[0], QString::fromUtf8(row.pszMessage));
+        EXPECT_TRUE(QFile::exists(strSite));
+    }
+}

@@ -124,10 +124,9 @@ TEST_F(PanelShotsTest, EachPanelShowsTheOpenMovieInsideTheWindow)
         }
         if (panel.nCommand == 33269)
         {
-            // The frame does not reload the Effect panel on a timeline selection yet: it is asked here.
+            // Shown after the pick on the timeline, the panel shows the picked effect by itself.
             auto* pEffectPanel = dynamic_cast<CEffectSheetDlg*>(pDock);
             ASSERT_NE(pEffectPanel, nullptr);
-            pEffectPanel->UpdateFromSelection();
             QCoreApplication::processEvents();
             EXPECT_EQ(pEffectPanel->GetShownEffect(), pMove);
             for (const QLabel* pLabel : pDock->findChildren<QLabel*>())

@@ -4,12 +4,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "GalleryReady.h"
 #include "app/ui/FrameWizardMode.h"
 #include "foundation/DrawingToolsMode.h"
 #include "panels/tools/ui/LayoutPage.h"
@@ -25,6 +27,8 @@ constexpr int kToolsPanel = 33372;
 constexpr int kPencil = 33205;
 constexpr int kRectangle = 33206;
 constexpr int kSelect = 33070;
+constexpr int kScriptPanel = 33373;
+constexpr int kZoomFactorButton = 1936;
 
 class ToolsPanelTest : public BrivoAppTest
 {
@@ -126,6 +130,55 @@ TEST_F(ToolsPanelTest, CompactLayoutIsOneRowOfViewButtons)
     EXPECT_TRUE(visible(kSelect));
     EXPECT_FALSE(visible(33588));
     EXPECT_GT(pView->geometry().top(), m_pPanel->GetButton(kSelect)->geometry().bottom());
+}
+
+// In a 1024 by 800 window with the Script panel docked below the stage the Tools panel is short: its
+// buttons wrap into more columns, every one stays inside the panel and none reaches the panel below.
+// Given its height back, the panel returns to two columns and narrows to them.
+TEST_F(ToolsPanelTest, ButtonsStayInsideAShortPanel)
+{
+    CBrivoFrame* pFrame = Frame();
+    pFrame->setGeometry(0, 0, 1024, 800);
+    pFrame->show();
+    ASSERT_NE(m_pApp->OpenDocumentFile(QStringLiteral(BZ_SOURCE_DIR "/examples/hello.bzm")), nullptr);
+    pFrame->ShowPanel(kScriptPanel);
+    XDockingDialogBar* pScript = pFrame->GetPanel(kScriptPanel);
+    ASSERT_NE(pScript, nullptr);
+    pFrame->DockPanelAt(pScript, Qt::BottomDockWidgetArea);
+    bztest::SettleEvents();
+    pFrame->resizeDocks({pScript}, {380}, Qt::Vertical);
+    bztest::SettleEvents();
+    ASSERT_EQ(pFrame->height(), 800);
+
+    const auto inFrame = [pFrame](const QWidget* p) { return QRect(p->mapTo(pFrame, QPoint()), p->size()); };
+    std::vector<QWidget*> aButtons{FindControl(m_pPanel->GetDialog(), kZoomFactorButton)};
+    for (const int nId : {33070, 33068, 33069, 33052, 33103, 33062, 33202, 33205, 33192, 33043, 33196,
+                          33206, 33191, 33194, 33203, 33388, 33407, 33412, 33410, 33408, 33597})
+    {
+        aButtons.push_back(m_pPanel->GetButton(nId));
+    }
+    const auto checkInside = [&]
+    {
+        const QRect rcTools = inFrame(m_pPanel);
+        EXPECT_TRUE(rcTools.bottom() < pFrame->statusBar()->geometry().top());
+        EXPECT_FALSE(pScript->isVisible() && rcTools.intersects(inFrame(pScript)));
+        for (QWidget* pButton : aButtons)
+        {
+            ASSERT_NE(pButton, nullptr);
+            SCOPED_TRACE(pButton->toolTip().toStdString());
+            EXPECT_TRUE(pButton->isVisible());
+            EXPECT_TRUE(rcTools.contains(inFrame(pButton)));
+        }
+    };
+    EXPECT_GT(m_pPanel->GetToolColumns(), 2);
+    checkInside();
+
+    pScript->hide();
+    bztest::SettleEvents();
+    EXPECT_EQ(m_pPanel->GetToolColumns(), 2);
+    checkInside();
+    // No empty strip is left where the other columns were.
+    EXPECT_LE(m_pPanel->width(), std::max(m_pPanel->minimumWidth(), m_pPanel->minimumSizeHint().width()));
 }
 
 // The tool stays after drawing unless the drawing tools mode is on; a double click keeps it regardless.

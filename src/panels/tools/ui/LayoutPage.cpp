@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -50,6 +51,13 @@ constexpr int kAutoShapeToolCommand = 33191;
 constexpr int kViewButtons[] = {kFitStageCommand, kFitSelectionCommand, kZoom100Command,    kAutoZoomCommand,
                                 kZoomInCommand,   kZoomOutCommand,      kCloseWizardCommand};
 constexpr int kCompactViewButtons[] = {kZoomInCommand, kZoomOutCommand, kCloseWizardCommand};
+// The view buttons of the normal layout.
+constexpr int kNormalViewButtonCount = int(std::size(kViewButtons) - std::size(kCompactViewButtons));
+// The tool buttons wrap into more columns when the panel is too short for two; beyond six columns the
+// panel is taller than three rows of buttons in any window it can sit in.
+constexpr int kMinToolColumns = 2;
+constexpr int kMaxToolColumns = 6;
+constexpr int kButtonSpacing = 1;
 
 // The tool buttons in order: command, name and key letter.
 struct SToolButton
@@ -77,6 +85,12 @@ constexpr SToolButton kToolButtons[] = {
     {33388, IDS_HAND_TOOL, IDS_HAND_TOOL_KEY},
     {33407, IDS_ZOOM_TOOL, IDS_ZOOM_TOOL_KEY},
 };
+constexpr int kToolButtonCount = int(std::size(kToolButtons));
+
+int RowsOf(int nButtons, int nColumns)
+{
+    return (nButtons + nColumns - 1) / nColumns;
+}
 
 // The zoom menu: command and factor; a zero command is a separator.
 struct SZoomEntry
@@ -214,6 +228,7 @@ void CLayoutPage::OnInitDialog()
         connect(pButton, &QToolButton::clicked, this, [this, nId] { OnToolButton(nId); });
         m_aButtons[nId] = pButton;
     }
+    pDialog->installEventFilter(this);
     ArrangeControls();
 }
 
@@ -261,19 +276,21 @@ void CLayoutPage::ArrangeControls()
         }
         pRow->addStretch(1);
         m_pOptionsCaption->hide();
+        pDialog->setMinimumSize(0, 0); // the row's own height
         return;
     }
-    // The tool buttons in two columns, the options under them, the view block at the bottom.
+    // The tool buttons in columns (two unless the panel is too short), the options under them, the view
+    // block at the bottom in as many columns.
     m_pZoomButton->setMinimumWidth(0);
     auto* pLayout = new QVBoxLayout(pDialog);
     pLayout->setContentsMargins(2, 2, 2, 2);
     pLayout->addWidget(m_pToolsCaption);
     auto* pGrid = new QGridLayout;
-    pGrid->setSpacing(1);
+    pGrid->setSpacing(kButtonSpacing);
     int i = 0;
     for (const SToolButton& tool : kToolButtons)
     {
-        pGrid->addWidget(GetButton(tool.nCommand), i / 2, i % 2);
+        pGrid->addWidget(GetButton(tool.nCommand), i / m_nToolColumns, i % m_nToolColumns);
         ++i;
     }
     pLayout->addLayout(pGrid);
@@ -283,6 +300,7 @@ void CLayoutPage::ArrangeControls()
     pLayout->addStretch(1);
     pLayout->addWidget(m_pViewCaption);
     auto* pView = new QGridLayout;
+    pView->setSpacing(kButtonSpacing);
     pView->addWidget(m_pZoomButton, 0, 0, 1, 2);
     int j = 0;
     for (const int nId : kViewButtons)
@@ -290,12 +308,72 @@ void CLayoutPage::ArrangeControls()
         if (std::find(std::begin(kCompactViewButtons), std::end(kCompactViewButtons), nId) ==
             std::end(kCompactViewButtons))
         {
-            pView->addWidget(GetButton(nId), 1 + j / 2, j % 2);
+            pView->addWidget(GetButton(nId), 1 + j / m_nToolColumns, j % m_nToolColumns);
             ++j;
         }
     }
     pLayout->addLayout(pView);
+    // The panel may be squeezed below the height of two columns: the columns then follow its height
+    // (FitColumnsToHeight) instead of the buttons spilling over the panels beneath.
+    pDialog->setMinimumSize(0, NormalHeight(kMaxToolColumns));
     KeepTitleReadable();
+}
+
+int CLayoutPage::ButtonRows(int nColumns)
+{
+    return RowsOf(kToolButtonCount, nColumns) + RowsOf(kNormalViewButtonCount, nColumns);
+}
+
+int CLayoutPage::NormalHeight(int nColumns) const
+{
+    // Everything but the button rows keeps its height whatever the columns.
+    QLayout* pLayout = GetDialog()->layout();
+    if (!pLayout)
+    {
+        return 0;
+    }
+    const int nRow = GetButton(kToolButtons[0].nCommand)->sizeHint().height() + kButtonSpacing;
+    const int nOthers = pLayout->minimumSize().height() - ButtonRows(m_nToolColumns) * nRow;
+    return nOthers + ButtonRows(nColumns) * nRow;
+}
+
+void CLayoutPage::FitColumnsToHeight()
+{
+    if (m_bCompact || !GetDialog()->layout())
+    {
+        return;
+    }
+    GetDialog()->setMinimumSize(0, NormalHeight(kMaxToolColumns));
+    const int nHeight = GetDialog()->height();
+    int nColumns = kMinToolColumns;
+    while (nColumns < kMaxToolColumns && NormalHeight(nColumns) > nHeight)
+    {
+        ++nColumns;
+    }
+    if (nColumns == m_nToolColumns)
+    {
+        return;
+    }
+    const bool bFewer = nColumns < m_nToolColumns;
+    m_nToolColumns = nColumns;
+    ArrangeControls();
+    if (bFewer)
+    {
+        // The columns given up leave no empty strip: the docked panel narrows to what it needs, once the
+        // main window has finished laying out.
+        QMetaObject::invokeMethod(
+            this,
+            [this]
+            {
+                auto* pMain = qobject_cast<QMainWindow*>(parentWidget());
+                if (pMain && !isFloating() && isVisible())
+                {
+                    pMain->resizeDocks({this}, {std::max(minimumWidth(), minimumSizeHint().width())},
+                                       Qt::Horizontal);
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 // The title bar cuts what does not fit beside its buttons: the narrow column of tool buttons would leave
@@ -324,6 +402,11 @@ QToolButton* CLayoutPage::GetButton(int nId) const
 
 bool CLayoutPage::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+    if (pWatched == GetDialog() && pEvent->type() == QEvent::Resize)
+    {
+        FitColumnsToHeight();
+        return CTextPropPage::eventFilter(pWatched, pEvent);
+    }
     // A double click keeps the tool after each object drawn with it, until another tool is chosen.
     if (pEvent->type() == QEvent::MouseButtonDblClick)
     {
@@ -506,6 +589,7 @@ void CLayoutPage::UpdateSubPage()
     RemoveOptionPage();
     if (!bFound)
     {
+        FitColumnsToHeight();
         return;
     }
     CSubDlg* pPage = it->second();
@@ -521,6 +605,8 @@ void CLayoutPage::UpdateSubPage()
     pPage->setEnabled(true);
     pPage->LoadFromObject();
     pPage->show();
+    // The options take room from the buttons.
+    FitColumnsToHeight();
     if (CBrivoFrame* pFrame = GetFrame(); pFrame && pFrame->GetViewWnd())
     {
         pFrame->GetViewWnd()->setFocus();

@@ -51,6 +51,8 @@ public:
     bool IsCompactLayout() const { return m_bCompact; }
 
     QToolButton* GetButton(int nId) const;
+    // The columns of tool buttons in the normal layout: two, or more when the panel is too short.
+    int GetToolColumns() const { return m_nToolColumns; }
     QLabel* GetOptionsCaption() const { return m_pOptionsCaption; }
     // Checks and enables the tool buttons by the frame's command states.
     void UpdateButtons();
@@ -64,6 +66,10 @@ private:
     void RemoveOptionPage();
     void ArrangeControls();
     void KeepTitleReadable();
+    // Rows of tool and view buttons, and the normal layout's height, with that many columns.
+    static int ButtonRows(int nColumns);
+    int NormalHeight(int nColumns) const;
+    void FitColumnsToHeight();
 
     std::map<int, QToolButton*> m_aButtons;
     QToolButton* m_pZoomButton = nullptr;
@@ -76,5 +82,6 @@ private:
     QString m_strOptionClass;
     QString m_strBaseTitle;
     int m_nZoomCommand = 0;
+    int m_nToolColumns = 2;
     bool m_bCompact = false;
 };

@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRect>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include "foundation/Profile.h"
+#include "ui/framework/frame/LookStyle.h"
 
 namespace
 {
@@ -38,6 +40,16 @@ bool SetApplicationLook(int nLook)
     Profile::WriteInt(QStringLiteral("VisualManager"), QStringLiteral("ApplicationLook"), nLook);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
     {
+        // The program's look draws over the platform's style; the other looks are the style's own.
+        auto* pLook = qobject_cast<CLookStyle*>(QApplication::style());
+        if (nLook == kProgramLook && !pLook)
+        {
+            QApplication::setStyle(new CLookStyle);
+        }
+        else if (nLook != kProgramLook && pLook)
+        {
+            QApplication::setStyle(QStyleFactory::create(pLook->baseStyle()->name()));
+        }
         for (QWidget* pWindow : QApplication::topLevelWidgets())
         {
             pWindow->update();

@@ -7,8 +7,10 @@ class QPalette;
 class QRect;
 
 // The application's look: the program's own (33020, "Brivo Zanth look and feel") or one of the kit's
-// looks (33359 to 33363). The program's look paints the dividers between docked panels and the
-// splitter bars with a shade that follows their height in the window. The choice is kept in the
+// looks (33359 to 33363). The program's look (CLookStyle, over the platform's style) draws docked
+// captions as tabs, shaded tab strips and dotted grippers, and paints the dividers between docked
+// panels and the splitter bars with a shade that follows their height in the window; the other looks
+// are the platform style's own. The choice is kept in the
 // settings ("VisualManager", "ApplicationLook").
 namespace visuallook
 {
