@@ -5,8 +5,15 @@
 //   decode ours   - FlvFrameDecoder from the tag bodies to Y, Cb and Cr planes
 //   decode ffmpeg - libavcodec's flv decoder from the same bodies to its planes
 //   encode ours   - FlvFrameEncoder (codec 2, default quality 80) from 32-bit pictures, 2 seconds
-//   encode ffmpeg - libavcodec's flv1 encoder from 4:2:0 planes at the mean quantiser ours chose, so
-//                   both reach about the same quality (the PSNR counters show it)
+//   encode ffmpeg - libavcodec's flv1 encoder from the 4:2:0 planes our encoder converts those
+//                   pictures to (the same conversion done here), at the mean quantiser ours chose
+//                   (set on every frame: the encoder takes a fixed quantiser from the frame, not from
+//                   its context)
+//   encode ffmpeg at our PSNR - the same at the largest quantiser whose luma PSNR is still at least
+//                   ours: the same quality, which FFmpeg reaches at a coarser quantiser
+// The encoders' bytes, quantisers and luma PSNR (FFmpeg's decoder against the 4:2:0 input) are
+// counters. On a loaded machine run with --benchmark_enable_random_interleaving=true and repetitions,
+// so that ours and FFmpeg's runs alternate.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -78,6 +85,33 @@ std::vector<uint8_t> SceneBgra(int nFrame)
     return a;
 }
 
+// The encoder's colour conversion: components mapped to 16-235, then luma and the chroma of every
+// pixel in 16 fractional bits, chroma averaged over 2 x 2 pixels.
+SScene ConvertedScene(const std::vector<uint8_t>& aBgra)
+{
+    SScene s;
+    s.aY.resize(size_t(kWidth) * kHeight);
+    s.aCb.resize(size_t(kWidth / 2) * (kHeight / 2));
+    s.aCr.resize(s.aCb.size());
+    std::vector<int> aCb(s.aY.size()), aCr(s.aY.size());
+    for (size_t i = 0; i < s.aY.size(); ++i)
+    {
+        auto studio = [&](int c) { return 16 + 219 * aBgra[4 * i + size_t(c)] / 255; };
+        const int b = studio(0), g = studio(1), r = studio(2);
+        s.aY[i] = uint8_t((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
+        aCb[i] = (32768 * b - 21709 * g - 11059 * r + 8421376) >> 16;
+        aCr[i] = (32768 * r - 27439 * g - 5329 * b + 8421376) >> 16;
+    }
+    for (int y = 0; y < kHeight / 2; ++y)
+        for (int x = 0; x < kWidth / 2; ++x)
+        {
+            const size_t i = size_t(2 * y) * kWidth + size_t(2 * x), o = size_t(y) * (kWidth / 2) + size_t(x);
+            s.aCb[o] = uint8_t((aCb[i] + aCb[i + 1] + aCb[i + kWidth] + aCb[i + kWidth + 1] + 2) >> 2);
+            s.aCr[o] = uint8_t((aCr[i] + aCr[i + 1] + aCr[i + kWidth] + aCr[i + kWidth + 1] + 2) >> 2);
+        }
+    return s;
+}
+
 AVCodecContext* OpenEncoder(int nQscale, int nBitRate)
 {
     const AVCodec* pCodec = avcodec_find_encoder(AV_CODEC_ID_FLV1);
@@ -131,6 +165,7 @@ void FfmpegEncode(AVCodecContext* c, const std::vector<SScene>* pScenes, int nFr
             std::memcpy(f->data[2] + y * f->linesize[2], &scene.aCr[size_t(y) * (kWidth / 2)], kWidth / 2);
         }
         f->pts = i;
+        f->quality = c->global_quality; // 0 without a fixed quantiser
         avcodec_send_frame(c, f);
         drain();
     }
@@ -198,8 +233,10 @@ void BM_VideoDecode_Ffmpeg(benchmark::State& state)
 }
 BENCHMARK(BM_VideoDecode_Ffmpeg)->Unit(benchmark::kMillisecond);
 
-// The mean quantiser ours chose for its quality, which FFmpeg's run then codes with.
+// The mean quantiser ours chose for its quality and the luma PSNR it reached, which FFmpeg's runs
+// then code with and reach.
 int g_nOurMeanQuantizer = 8;
+double g_dOurPsnr = 0;
 
 // The quantiser of a picture header with 16-bit size fields: after 17 + 5 + 8 + 3 + 32 + 2 + 1 bits.
 int QuantizerOf(const uint8_t* p)
@@ -208,52 +245,181 @@ int QuantizerOf(const uint8_t* p)
     return int((v >> (16 - 4 - 5)) & 31);
 }
 
+const std::vector<std::vector<uint8_t>>& EncodePictures()
+{
+    static const std::vector<std::vector<uint8_t>> s_a = []
+    {
+        std::vector<std::vector<uint8_t>> a;
+        for (int i = 0; i < kEncodeFrames; ++i)
+            a.push_back(SceneBgra(i));
+        return a;
+    }();
+    return s_a;
+}
+
+// The planes both encoders code: ours converts the pictures to them itself.
+const std::vector<SScene>& EncodeScenes()
+{
+    static const std::vector<SScene> s_a = []
+    {
+        std::vector<SScene> a;
+        for (const auto& aBgra : EncodePictures())
+            a.push_back(ConvertedScene(aBgra));
+        return a;
+    }();
+    return s_a;
+}
+
+// Mean luma PSNR of the packets as FFmpeg's flv decoder gives them, against the encoders' input.
+double MeanPsnr(const std::vector<std::vector<uint8_t>>& aPackets)
+{
+    const auto& aScenes = EncodeScenes();
+    const AVCodec* pCodec = avcodec_find_decoder(AV_CODEC_ID_FLV1);
+    AVCodecContext* c = avcodec_alloc_context3(pCodec);
+    c->thread_count = 1;
+    avcodec_open2(c, pCodec, nullptr);
+    AVPacket* p = av_packet_alloc();
+    AVFrame* f = av_frame_alloc();
+    double dSum = 0;
+    size_t nFrames = 0;
+    auto measure = [&]
+    {
+        while (avcodec_receive_frame(c, f) == 0)
+        {
+            if (nFrames < aScenes.size())
+            {
+                double dSse = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x)
+                    {
+                        const double d = f->data[0][y * f->linesize[0] + x] -
+                                         aScenes[nFrames].aY[size_t(y) * kWidth + size_t(x)];
+                        dSse += d * d;
+                    }
+                dSum += dSse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * kWidth * kHeight / dSse);
+            }
+            ++nFrames;
+            av_frame_unref(f);
+        }
+    };
+    for (const auto& a : aPackets)
+    {
+        av_new_packet(p, int(a.size()));
+        std::memcpy(p->data, a.data(), a.size());
+        avcodec_send_packet(c, p);
+        av_packet_unref(p);
+        measure();
+    }
+    avcodec_send_packet(c, nullptr);
+    measure();
+    av_frame_free(&f);
+    av_packet_free(&p);
+    avcodec_free_context(&c);
+    return nFrames ? dSum / double(nFrames) : 0;
+}
+
+std::vector<std::vector<uint8_t>> FfmpegPackets(int nQuantizer)
+{
+    std::vector<std::vector<uint8_t>> a;
+    AVCodecContext* c = OpenEncoder(nQuantizer, 0);
+    if (c)
+        FfmpegEncode(c, &EncodeScenes(), kEncodeFrames,
+                     [&](const uint8_t* p, size_t n) { a.emplace_back(p, p + n); });
+    avcodec_free_context(&c);
+    return a;
+}
+
+// Our encoder over the pictures: the packets and the sum of their quantisers.
+int OurEncode(std::vector<std::vector<uint8_t>>& aPackets)
+{
+    FlvFrameEncoder encoder;
+    encoder.Open(2, kWidth, kHeight, kEncodeFrames, -kRate * 10, 1.0 / kRate, 80, 0, 0, 0);
+    aPackets.clear();
+    int nQuantSum = 0;
+    for (const auto& a : EncodePictures())
+    {
+        if (!encoder.EncodePicture(a.data(), false))
+            return -1;
+        const SharedByteArray& out = encoder.GetOutput();
+        aPackets.emplace_back(out.GetData(), out.GetData() + out.GetSize());
+        nQuantSum += QuantizerOf(out.GetData());
+    }
+    return nQuantSum;
+}
+
+// Sets our mean quantiser and PSNR from one run, for FFmpeg's runs when ours has not run before them
+// (repetitions may be interleaved).
+void MeasureOurs()
+{
+    if (g_dOurPsnr > 0)
+        return;
+    std::vector<std::vector<uint8_t>> aPackets;
+    const int nQuantSum = OurEncode(aPackets);
+    g_nOurMeanQuantizer = std::max(1, int(std::lround(double(nQuantSum) / kEncodeFrames)));
+    g_dOurPsnr = MeanPsnr(aPackets);
+}
+
 void BM_VideoEncode_Ours(benchmark::State& state)
 {
-    std::vector<std::vector<uint8_t>> aPictures;
-    for (int i = 0; i < kEncodeFrames; ++i)
-        aPictures.push_back(SceneBgra(i));
-    size_t nBytes = 0;
+    std::vector<std::vector<uint8_t>> aPackets;
     int nQuantSum = 0;
     for (auto _ : state)
-    {
-        FlvFrameEncoder encoder;
-        encoder.Open(2, kWidth, kHeight, kEncodeFrames, -kRate * 10, 1.0 / kRate, 80, 0, 0, 0);
-        nBytes = 0;
-        nQuantSum = 0;
-        for (const auto& a : aPictures)
-        {
-            if (!encoder.EncodePicture(a.data(), false))
-                state.SkipWithError("encoding failed");
-            nBytes += encoder.GetOutput().GetSize();
-            nQuantSum += QuantizerOf(encoder.GetOutput().GetData());
-        }
-    }
+        if ((nQuantSum = OurEncode(aPackets)) < 0)
+            state.SkipWithError("encoding failed");
+    size_t nBytes = 0;
+    for (const auto& a : aPackets)
+        nBytes += a.size();
+    g_dOurPsnr = MeanPsnr(aPackets);
+    g_nOurMeanQuantizer = std::max(1, int(std::lround(double(nQuantSum) / kEncodeFrames)));
     state.counters["bytes"] = double(nBytes);
     state.counters["quantiser"] = double(nQuantSum) / kEncodeFrames;
-    g_nOurMeanQuantizer = std::max(1, int(std::lround(double(nQuantSum) / kEncodeFrames)));
+    state.counters["psnr"] = g_dOurPsnr;
     state.SetItemsProcessed(int64_t(state.iterations()) * kEncodeFrames);
 }
 BENCHMARK(BM_VideoEncode_Ours)->Unit(benchmark::kMillisecond);
 
-void BM_VideoEncode_Ffmpeg(benchmark::State& state)
+void FfmpegEncodeRun(benchmark::State& state, int nQuantizer)
 {
-    std::vector<SScene> aScenes;
-    for (int i = 0; i < kEncodeFrames; ++i)
-        aScenes.push_back(ScenePicture(i));
-    size_t nBytes = 0;
+    const auto& aScenes = EncodeScenes();
     for (auto _ : state)
     {
-        AVCodecContext* c = OpenEncoder(g_nOurMeanQuantizer, 0);
-        nBytes = 0;
-        FfmpegEncode(c, &aScenes, kEncodeFrames, [&](const uint8_t*, size_t n) { nBytes += n; });
+        AVCodecContext* c = OpenEncoder(nQuantizer, 0);
+        FfmpegEncode(c, &aScenes, kEncodeFrames,
+                     [&](const uint8_t*, size_t n) { benchmark::DoNotOptimize(n); });
         avcodec_free_context(&c);
     }
+    const auto aPackets = FfmpegPackets(nQuantizer);
+    size_t nBytes = 0;
+    for (const auto& a : aPackets)
+        nBytes += a.size();
     state.counters["bytes"] = double(nBytes);
-    state.counters["quantiser"] = g_nOurMeanQuantizer;
+    state.counters["quantiser"] = nQuantizer;
+    state.counters["psnr"] = MeanPsnr(aPackets);
     state.SetItemsProcessed(int64_t(state.iterations()) * kEncodeFrames);
 }
+
+void BM_VideoEncode_Ffmpeg(benchmark::State& state)
+{
+    MeasureOurs();
+    FfmpegEncodeRun(state, g_nOurMeanQuantizer);
+}
 BENCHMARK(BM_VideoEncode_Ffmpeg)->Unit(benchmark::kMillisecond);
+
+void BM_VideoEncode_FfmpegAtOurPsnr(benchmark::State& state)
+{
+    // The coarsest quantiser that still reaches our PSNR (FFmpeg's PSNR falls as it grows).
+    MeasureOurs();
+    static int s_nQuantizer = 0;
+    if (!s_nQuantizer)
+    {
+        s_nQuantizer = g_nOurMeanQuantizer;
+        while (s_nQuantizer < 31 && MeanPsnr(FfmpegPackets(s_nQuantizer + 1)) >= g_dOurPsnr)
+            ++s_nQuantizer;
+    }
+    const int q = s_nQuantizer;
+    FfmpegEncodeRun(state, q);
+}
+BENCHMARK(BM_VideoEncode_FfmpegAtOurPsnr)->Unit(benchmark::kMillisecond);
 } // namespace
 #endif
 

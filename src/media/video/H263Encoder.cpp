@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+
+// The helpers that the per-macroblock loops call are defined inline: the library is built
+// position-independent, and there a call to an exported function is made through the procedure
+// linkage table and never inlined.
 
 namespace
 {
@@ -164,6 +169,28 @@ struct SThreshold
 };
 #endif
 
+// An 8 x 8 block of pixels, less the prediction when there is one, as 16-bit values.
+void BlockValues(const uint8_t* pSrc, int nSrcPitch, const uint8_t* pPred, int nPredPitch, int16_t* pOut)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (int y = 0; y < 8; ++y)
+    {
+        __m128i v =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pSrc + y * nSrcPitch)), zero);
+        if (pPred)
+            v = _mm_sub_epi16(
+                v, _mm_unpacklo_epi8(
+                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pPred + y * nPredPitch)), zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + 8 * y), v);
+    }
+#else
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pOut[y * 8 + x] = int16_t(pSrc[y * nSrcPitch + x] - (pPred ? pPred[y * nPredPitch + x] : 0));
+#endif
+}
+
 // Levels to coefficients, both in raster order: |value| = q (2 |level| + 1) - nRound for a level that
 // is not 0, clamped to -2048..2047.
 void Dequantize(const int16_t* pLevels, int16_t* pBlock, int q, int nRound)
@@ -198,40 +225,67 @@ void Dequantize(const int16_t* pLevels, int16_t* pBlock, int q, int nRound)
 }
 } // namespace
 
-// Bits most significant first.
+// Bits most significant first, gathered in a 64-bit word and stored 32 at a time. The caller makes
+// room (Reserve) for what it is about to write; codes are at most 32 bits.
 class H263Encoder::BitWriter
 {
 public:
     explicit BitWriter(std::vector<uint8_t>& aBytes)
         : m_a(aBytes)
     {
-        m_a.clear();
+        if (m_a.size() < kFirstSize)
+            m_a.resize(kFirstSize);
+        m_p = m_a.data();
+    }
+    void Reserve(size_t nBytes)
+    {
+        const size_t nUsed = size_t(m_p - m_a.data());
+        if (m_a.size() - nUsed < nBytes + 4)
+        {
+            m_a.resize(std::max(2 * m_a.size(), nUsed + nBytes + 4));
+            m_p = m_a.data() + nUsed;
+        }
     }
     void Put(uint32_t nValue, int nBits)
     {
-        m_nAcc = (m_nAcc << nBits) | (nValue & ((1u << nBits) - 1));
+        m_nAcc = (m_nAcc << nBits) | (nValue & ((uint64_t(1) << nBits) - 1));
         m_nAccBits += nBits;
-        while (m_nAccBits >= 8)
+        if (m_nAccBits >= 32)
         {
-            m_nAccBits -= 8;
-            m_a.push_back(uint8_t(m_nAcc >> m_nAccBits));
+            m_nAccBits -= 32;
+            const uint32_t w = uint32_t(m_nAcc >> m_nAccBits);
+            m_p[0] = uint8_t(w >> 24);
+            m_p[1] = uint8_t(w >> 16);
+            m_p[2] = uint8_t(w >> 8);
+            m_p[3] = uint8_t(w);
+            m_p += 4;
         }
     }
     void Put(const h263::SCode& code) { Put(code.nBits, code.nLength); }
-    // Fills the last byte with zero bits.
-    void Flush()
+    // A packed event: (bits << 5) | length.
+    void PutPacked(uint32_t nCode) { Put(nCode >> 5, int(nCode & 31)); }
+    // Fills the last byte with zero bits; returns the byte count.
+    size_t Finish()
     {
-        if (m_nAccBits)
-            Put(0, 8 - m_nAccBits);
+        if (m_nAccBits & 7)
+            Put(0, 8 - (m_nAccBits & 7));
+        while (m_nAccBits)
+        {
+            m_nAccBits -= 8;
+            *m_p++ = uint8_t(m_nAcc >> m_nAccBits);
+        }
+        return size_t(m_p - m_a.data());
     }
 
 private:
+    static constexpr size_t kFirstSize = size_t(64) << 10;
     std::vector<uint8_t>& m_a;
+    uint8_t* m_p = nullptr;
     uint64_t m_nAcc = 0;
     int m_nAccBits = 0;
 };
 
-// Counts the bits a macroblock would take without writing them.
+// Counts the bits of codes without writing them.
 class H263Encoder::BitCounter
 {
 public:
@@ -340,7 +394,6 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
         Interpolate();
     }
     alignas(16) int16_t aBlock[64];
-    alignas(16) uint8_t aPredY[256], aPredC[2][64];
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
@@ -357,22 +410,20 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
             if (m_bKey)
                 continue;
             EstimateMotion(nMbX, nMbY);
-            Predict(mb, nMbX, nMbY, aPredY, aPredC[0], aPredC[1]);
+            // The prediction stays with the macroblock for the reconstructions.
+            Predict(mb, nMbX, nMbY, mb.aPredY, mb.aPredC[0], mb.aPredC[1]);
             for (int b = 0; b < 6; ++b)
             {
                 const int nPitch = b < 4 ? m_nLumaPitch : m_nChromaPitch;
-                const uint8_t* pPred = b < 4 ? aPredY + (b >> 1) * 128 + (b & 1) * 8 : aPredC[b - 4];
-                const int nPredPitch = b < 4 ? 16 : 8;
-                for (int y = 0; y < 8; ++y)
-                    for (int x = 0; x < 8; ++x)
-                        aBlock[y * 8 + x] = int16_t(pSrc[b][y * nPitch + x] - pPred[y * nPredPitch + x]);
+                const uint8_t* pPred = b < 4 ? mb.aPredY + (b >> 1) * 128 + (b & 1) * 8 : mb.aPredC[b - 4];
+                BlockValues(pSrc[b], nPitch, pPred, b < 4 ? 16 : 8, aBlock);
                 ForwardDct(aBlock, mb.aInter[b]);
             }
         }
 }
 
 // The top-left pixels of a macroblock's six source blocks: four luma in raster order, Cb, Cr.
-void H263Encoder::SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const
+inline void H263Encoder::SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const
 {
     const uint8_t* pSrcY = m_source.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
     const size_t nChromaAt = size_t(nMbY * 8 * m_nChromaPitch + nMbX * 8);
@@ -384,7 +435,7 @@ void H263Encoder::SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const
     pSrc[5] = m_source.pCr + nChromaAt;
 }
 
-void H263Encoder::TransformIntra(int nMbX, int nMbY)
+inline void H263Encoder::TransformIntra(int nMbX, int nMbY)
 {
     SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
     if (mb.bIntraReady)
@@ -394,10 +445,7 @@ void H263Encoder::TransformIntra(int nMbX, int nMbY)
     alignas(16) int16_t aBlock[64];
     for (int b = 0; b < 6; ++b)
     {
-        const int nPitch = b < 4 ? m_nLumaPitch : m_nChromaPitch;
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                aBlock[y * 8 + x] = pSrc[b][y * nPitch + x];
+        BlockValues(pSrc[b], b < 4 ? m_nLumaPitch : m_nChromaPitch, nullptr, 0, aBlock);
         ForwardDct(aBlock, mb.aIntra[b]);
     }
     mb.bIntraReady = true;
@@ -452,7 +500,7 @@ void H263Encoder::Interpolate()
 // Cost of the prediction at half-pel position (nPosX, nPosY) of the picture: thresholded differences
 // over a diamond of 144 of the block's 256 pixels (row r covers columns 7 - k to 8 + k, k = r for the
 // top half, 15 - r for the bottom).
-int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY) const
+inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY) const
 {
     const uint8_t* pPlanes[4] = {m_reference.pY, m_pHalfPel[0], m_pHalfPel[1], m_pHalfPel[2]};
     const size_t nOrigin = size_t(kLumaMargin * m_nLumaPitch + kLumaMargin);
@@ -504,7 +552,7 @@ int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY) const
 #endif
 }
 
-void H263Encoder::EstimateMotion(int nMbX, int nMbY)
+inline void H263Encoder::EstimateMotion(int nMbX, int nMbY)
 {
     SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
     auto vectorAt = [&](int x, int y, bool bX)
@@ -530,10 +578,14 @@ void H263Encoder::EstimateMotion(int nMbX, int nMbY)
     int nBest = Cost(pSrc, x2 + nStartX, y2 + nStartY);
     nBest -= nBest / 100;
     int nBestX = nStartX, nBestY = nStartY;
+    // The start position itself cannot beat its own reduced cost, so it is not measured again.
+    const int nStartPx = x2 + nStartX, nStartPy = y2 + nStartY;
     if (nBest >= 144)
         for (int px = nLeft; px < nRight; ++px)
             for (int py = nTop; py < nBottom; ++py)
             {
+                if (px == nStartPx && py == nStartPy)
+                    continue;
                 const int nCost = Cost(pSrc, px, py);
                 if (nCost < nBest)
                 {
@@ -546,8 +598,8 @@ void H263Encoder::EstimateMotion(int nMbX, int nMbY)
     mb.nMvY = mb.nMeY = nBestY;
 }
 
-void H263Encoder::Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY, uint8_t* pCb,
-                          uint8_t* pCr) const
+inline void H263Encoder::Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY, uint8_t* pCb,
+                                 uint8_t* pCr) const
 {
     const uint8_t* pRefY = m_reference.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
     h263::PredictVector(pY, 16, pRefY, m_nLumaPitch, 16, mb.nMvX, mb.nMvY);
@@ -559,39 +611,48 @@ void H263Encoder::Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY
 
 // ---- Bitstream ----
 
-// Levels in raster order; returns whether the block has a level to send (beyond the intra DC).
-int H263Encoder::Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool bIntra, int q) const
+// Levels in raster order; returns the raster positions of the levels to send (bit i for coefficient
+// i; the intra DC, coded apart, is never among them).
+inline uint64_t H263Encoder::Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool bIntra,
+                                      int q) const
 {
     const int nOffset = bIntra ? 0 : q / 2;
 #ifdef __SSE2__
-    // a / 2q in single precision, truncated: a quotient of integers below 2^15 by one of at most 62
-    // is at least 1/62 from the next integer unless it is one, and the division is correctly rounded,
-    // so the truncation is exact. (The coefficients stay far inside 16 bits: 8 x 255 at most.)
-    const __m128 divisor = _mm_set1_ps(float(2 * q));
+    // a / 2q as (a m) >> (16 + k) with m = ceil(2^(16 + k) / 2q) and 2^k < 2q <= 2^(k + 1): m is
+    // below 2^16 and too large by less than 1, so the quotient is too large by less than a / 2^(16 + k)
+    // <= a / (2^16 q), under 1/2q for any a below 2^15, while a quotient's fraction is at most
+    // 1 - 1/2q: the truncation is exact. (The coefficients stay far inside that: 8 x 255 at most.)
+    const int d = 2 * q, k = std::bit_width(unsigned(d - 1)) - 1;
+    const __m128i multiplier = _mm_set1_epi16(int16_t(uint16_t(((1 << (16 + k)) + d - 1) / d)));
+    const __m128i shift = _mm_cvtsi32_si128(k);
     const __m128i zero = _mm_setzero_si128(), offset = _mm_set1_epi16(int16_t(nOffset));
     const __m128i top = _mm_set1_epi16(1023);
-    __m128i any = zero;
+    uint64_t nMask = 0;
+    __m128i zeroLanes[2];
     for (int j = 0; j < 64; j += 8)
     {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pCoefficients + j));
         const __m128i sign = _mm_srai_epi16(c, 15);
         const __m128i magnitude = _mm_sub_epi16(_mm_xor_si128(c, sign), sign);
         const __m128i a = _mm_max_epi16(_mm_sub_epi16(magnitude, offset), zero);
-        auto divide = [&](__m128i v) { return _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(v), divisor)); };
-        __m128i level =
-            _mm_packs_epi32(divide(_mm_unpacklo_epi16(a, zero)), divide(_mm_unpackhi_epi16(a, zero)));
+        __m128i level = _mm_srl_epi16(_mm_mulhi_epu16(a, multiplier), shift);
         level = _mm_min_epi16(level, top);
         if (j == 0 && bIntra)
             level = _mm_slli_si128(_mm_srli_si128(level, 2), 2); // the DC is coded apart
-        any = _mm_or_si128(any, level);
+        zeroLanes[(j >> 3) & 1] = _mm_cmpeq_epi16(level, zero);
+        if (j & 8)
+        {
+            const uint32_t nZero = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(zeroLanes[0], zeroLanes[1])));
+            nMask |= uint64_t(~nZero & 0xFFFF) << (j - 8);
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pLevels + j),
                          _mm_sub_epi16(_mm_xor_si128(level, sign), sign));
     }
     if (bIntra)
         pLevels[0] = int16_t(std::clamp(pCoefficients[0] / 8, 1, 254));
-    return _mm_movemask_epi8(_mm_cmpeq_epi16(any, zero)) != 0xFFFF;
+    return nMask;
 #else
-    int nAny = 0;
+    uint64_t nMask = 0;
     int i = 0;
     if (bIntra)
     {
@@ -603,9 +664,10 @@ int H263Encoder::Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool b
         const int c = pCoefficients[i], a = std::max(0, std::abs(c) - nOffset);
         const int nLevel = std::min(a / (2 * q), 1023);
         pLevels[i] = int16_t(c < 0 ? -nLevel : nLevel);
-        nAny |= nLevel;
+        if (nLevel)
+            nMask |= uint64_t(1) << i;
     }
-    return nAny != 0;
+    return nMask;
 #endif
 }
 
@@ -627,58 +689,83 @@ void H263Encoder::WriteHeader(BitWriter& bits, int q) const
     bits.Put(0, 1); // no extra information
 }
 
-template <typename Sink>
-void H263Encoder::WriteBlocks(Sink& bits, const int16_t (*pLevels)[64], int nCbp, bool bIntra) const
+namespace
 {
+// The TCOEF events' codes with room for the sign bit after them, packed as (bits << 5) | length (0
+// for an event without a code of its own), and each coefficient's place in the zigzag scan.
+struct SEventCodes
+{
+    uint32_t aPacked[2][64][13] = {}; // [last][run][|level|]
+    uint8_t aScanPosition[64];
+    SEventCodes()
+    {
+        for (int i = 0; i < h263::kTcoefCount; ++i)
+        {
+            const h263::STcoefEvent& e = h263::kTcoefEvents[size_t(i)];
+            const h263::SCode& c = h263::kTcoef[i];
+            aPacked[e.nLast][e.nRun][e.nLevel] = (uint32_t(c.nBits) << 6) | uint32_t(c.nLength + 1);
+        }
+        for (int i = 0; i < 64; ++i)
+            aScanPosition[h263::kZigzag[i]] = uint8_t(i);
+    }
+};
+const SEventCodes& EventCodes()
+{
+    static const SEventCodes codes;
+    return codes;
+}
+} // namespace
+
+// The events of the levels in pMasks' positions, in zigzag order: a code and a sign bit, or the
+// escape with LAST, RUN and LEVEL in 7 or 11 bits.
+inline void H263Encoder::CodeBlocks(const int16_t (*pLevels)[64], const uint64_t* pMasks, bool bIntra,
+                                    SCandidate& c)
+{
+    const SEventCodes& codes = EventCodes();
+    const h263::SCode& escape = h263::kTcoef[h263::kTcoefEscape];
+    c.nCbp = 0;
+    c.nBlockBits = bIntra ? 6 * 8 : 0;
     for (int b = 0; b < 6; ++b)
     {
-        const int16_t* pL = pLevels[b];
-        int i = 0;
-        if (bIntra)
-        {
-            bits.Put(pL[0] == 128 ? 255 : uint32_t(pL[0]), 8);
-            i = 1;
-        }
-        if (!((nCbp >> (5 - b)) & 1))
+        c.aCount[b] = 0;
+        if (!pMasks[b])
             continue;
-        // The levels are sent in zigzag order.
-        int nLast = 63;
-        while (nLast >= i && pL[h263::kZigzag[nLast]] == 0)
-            --nLast;
-        int nRun = 0;
-        for (; i <= nLast; ++i)
+        c.nCbp |= 1 << (5 - b);
+        uint64_t nScan = 0;
+        for (uint64_t m = pMasks[b]; m; m &= m - 1)
+            nScan |= uint64_t(1) << codes.aScanPosition[std::countr_zero(m)];
+        const int16_t* pL = pLevels[b];
+        uint32_t* pOut = c.aCodes[b];
+        int nPrevious = bIntra ? 0 : -1, nCount = 0, nBits = 0;
+        while (nScan)
         {
-            const int nLevel = pL[h263::kZigzag[i]];
-            if (!nLevel)
-            {
-                ++nRun;
-                continue;
-            }
-            const int bLast = i == nLast;
-            const int nIndex = h263::TcoefIndex(bLast, nRun, std::abs(nLevel));
-            if (nIndex >= 0)
-            {
-                bits.Put(h263::kTcoef[nIndex]);
-                bits.Put(nLevel < 0 ? 1 : 0, 1);
-            }
+            const int i = std::countr_zero(nScan);
+            nScan &= nScan - 1;
+            const int nRun = i - nPrevious - 1, nLast = nScan == 0;
+            nPrevious = i;
+            const int nLevel = pL[h263::kZigzag[i]], nMagnitude = std::abs(nLevel);
+            uint32_t nCode = nMagnitude <= 12 ? codes.aPacked[nLast][nRun][nMagnitude] : 0;
+            if (nCode)
+                nCode |= uint32_t(nLevel < 0) << 5;
             else
             {
-                bits.Put(h263::kTcoef[h263::kTcoefEscape]);
                 const bool bLong = nLevel < -63 || nLevel > 63;
-                bits.Put(bLong ? 1 : 0, 1);
-                bits.Put(uint32_t(bLast), 1);
-                bits.Put(uint32_t(nRun), 6);
-                if (bLong)
-                    bits.Put(uint32_t(std::clamp(nLevel, -1023, 1023)), 11);
-                else
-                    bits.Put(uint32_t(nLevel), 7);
+                const int nLevelBits = bLong ? 11 : 7;
+                uint32_t v = (uint32_t(escape.nBits) << 1) | (bLong ? 1 : 0);
+                v = (v << 1) | uint32_t(nLast);
+                v = (v << 6) | uint32_t(nRun);
+                v = (v << nLevelBits) | (uint32_t(nLevel) & ((1u << nLevelBits) - 1));
+                nCode = (v << 5) | uint32_t(escape.nLength + 8 + nLevelBits);
             }
-            nRun = 0;
+            pOut[nCount++] = nCode;
+            nBits += int(nCode & 31);
         }
+        c.aCount[b] = uint8_t(nCount);
+        c.nBlockBits += nBits;
     }
 }
 
-void H263Encoder::PredictMv(int nMbX, int nMbY, int& nPx, int& nPy) const
+inline void H263Encoder::PredictMv(int nMbX, int nMbY, int& nPx, int& nPy) const
 {
     auto at = [&](int x, int y) -> const SMacroblock*
     {
@@ -701,9 +788,10 @@ void H263Encoder::PredictMv(int nMbX, int nMbY, int& nPx, int& nPy) const
     nPy = median(ay, b ? b->nMvY : 0, c ? c->nMvY : 0);
 }
 
+// The codes of a macroblock before its blocks; returns whether blocks follow (not for a P-picture
+// macroblock sent as not coded).
 template <typename Sink>
-void H263Encoder::WriteMacroblock(Sink& bits, int nMbX, int nMbY, bool bIntra, const int16_t (*pLevels)[64],
-                                  int nCbp) const
+inline bool H263Encoder::PutMacroblockHeader(Sink& bits, int nMbX, int nMbY, bool bIntra, int nCbp) const
 {
     const SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
     const int nCbpc = nCbp & 3, nCbpy = nCbp >> 2;
@@ -711,21 +799,19 @@ void H263Encoder::WriteMacroblock(Sink& bits, int nMbX, int nMbY, bool bIntra, c
     {
         bits.Put(h263::kIntraMcbpc[nCbpc]);
         bits.Put(h263::kCbpy[nCbpy]);
-        WriteBlocks(bits, pLevels, nCbp, true);
-        return;
+        return true;
     }
     if (!bIntra && nCbp == 0 && mb.nMvX == 0 && mb.nMvY == 0)
     {
         bits.Put(1, 1); // COD: not coded
-        return;
+        return false;
     }
     bits.Put(0, 1);
     if (bIntra)
     {
         bits.Put(h263::kInterMcbpc[4 + nCbpc]);
         bits.Put(h263::kCbpy[nCbpy]);
-        WriteBlocks(bits, pLevels, nCbp, true);
-        return;
+        return true;
     }
     bits.Put(h263::kInterMcbpc[nCbpc]);
     bits.Put(h263::kCbpy[nCbpy ^ 15]);
@@ -739,7 +825,28 @@ void H263Encoder::WriteMacroblock(Sink& bits, int nMbX, int nMbY, bool bIntra, c
         if (w)
             bits.Put(w < 0 ? 1 : 0, 1);
     }
-    WriteBlocks(bits, pLevels, nCbp, false);
+    return true;
+}
+
+inline size_t H263Encoder::MacroblockBits(int nMbX, int nMbY, bool bIntra, const SCandidate& c) const
+{
+    BitCounter bits;
+    return PutMacroblockHeader(bits, nMbX, nMbY, bIntra, c.nCbp) ? bits.GetBits() + size_t(c.nBlockBits)
+                                                                 : bits.GetBits();
+}
+
+inline void H263Encoder::WriteMacroblock(BitWriter& bits, int nMbX, int nMbY, bool bIntra,
+                                         const int16_t (*pLevels)[64], const SCandidate& c) const
+{
+    if (!PutMacroblockHeader(bits, nMbX, nMbY, bIntra, c.nCbp))
+        return;
+    for (int b = 0; b < 6; ++b)
+    {
+        if (bIntra)
+            bits.Put(pLevels[b][0] == 128 ? 255 : uint32_t(pLevels[b][0]), 8);
+        for (int i = 0; i < c.aCount[b]; ++i)
+            bits.PutPacked(c.aCodes[b][i]);
+    }
 }
 
 size_t H263Encoder::EncodePicture()
@@ -747,7 +854,12 @@ size_t H263Encoder::EncodePicture()
     BitWriter bits(m_aBits);
     const int q = m_bKey ? m_nQuantI : m_nQuantP;
     WriteHeader(bits, q);
-    int16_t aInterLevels[6][64];
+    // The most a macroblock can take: its header codes and six blocks of an INTRADC byte and 63
+    // escaped events.
+    constexpr size_t kMacroblockBytes = (64 + 6 * (8 + 63 * 26)) / 8 + 1;
+    int16_t aIntraLevels[6][64];
+    uint64_t aMasks[6];
+    SCandidate inter, intra;
     // COD, the shortest intra MCBPC of P pictures, the shortest CBPY and six INTRADC bytes.
     static const size_t nIntraLeast = []
     {
@@ -761,54 +873,49 @@ size_t H263Encoder::EncodePicture()
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
+            bits.Reserve(kMacroblockBytes);
             SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
             if (m_bKey)
             {
-                int nIntraCbp = 0;
                 for (int b = 0; b < 6; ++b)
-                    nIntraCbp |= Quantize(mb.aIntra[b], mb.aLevels[b], true, q) << (5 - b);
+                    aMasks[b] = Quantize(mb.aIntra[b], mb.aLevels[b], true, q);
+                CodeBlocks(mb.aLevels, aMasks, true, intra);
                 mb.bIntra = true;
-                mb.nCbp = uint8_t(nIntraCbp);
-                WriteMacroblock(bits, nMbX, nMbY, true, mb.aLevels, nIntraCbp);
+                mb.nCbp = uint8_t(intra.nCbp);
+                WriteMacroblock(bits, nMbX, nMbY, true, mb.aLevels, intra);
                 continue;
             }
-            int nInterCbp = 0;
+            // The inter levels go straight to the macroblock; the intra ones, measured only when the
+            // inter candidate does not win outright, replace them when they win.
             for (int b = 0; b < 6; ++b)
-                nInterCbp |= Quantize(mb.aInter[b], aInterLevels[b], false, q) << (5 - b);
+                aMasks[b] = Quantize(mb.aInter[b], mb.aLevels[b], false, q);
+            CodeBlocks(mb.aLevels, aMasks, false, inter);
             // Both candidates are measured; inter must cost less than half of intra. An intra
             // macroblock takes at least nIntraLeast bits, so a cheap enough inter candidate wins
             // without the intra one being transformed.
             mb.bIntra = false;
             mb.nMvX = mb.nMeX;
             mb.nMvY = mb.nMeY;
-            BitCounter inter;
-            WriteMacroblock(inter, nMbX, nMbY, false, aInterLevels, nInterCbp);
-            bool bInter = 2 * inter.GetBits() < nIntraLeast;
-            int nIntraCbp = 0;
-            if (!bInter)
+            mb.nCbp = uint8_t(inter.nCbp);
+            const size_t nInterBits = MacroblockBits(nMbX, nMbY, false, inter);
+            if (2 * nInterBits >= nIntraLeast)
             {
                 TransformIntra(nMbX, nMbY);
                 for (int b = 0; b < 6; ++b)
-                    nIntraCbp |= Quantize(mb.aIntra[b], mb.aLevels[b], true, q) << (5 - b);
-                BitCounter intra;
-                WriteMacroblock(intra, nMbX, nMbY, true, mb.aLevels, nIntraCbp);
-                bInter = 2 * inter.GetBits() < intra.GetBits();
+                    aMasks[b] = Quantize(mb.aIntra[b], aIntraLevels[b], true, q);
+                CodeBlocks(aIntraLevels, aMasks, true, intra);
+                if (2 * nInterBits >= MacroblockBits(nMbX, nMbY, true, intra))
+                {
+                    std::memcpy(mb.aLevels, aIntraLevels, sizeof aIntraLevels);
+                    mb.bIntra = true;
+                    mb.nCbp = uint8_t(intra.nCbp);
+                    mb.nMvX = mb.nMvY = 0;
+                }
             }
-            if (bInter)
-            {
-                std::memcpy(mb.aLevels, aInterLevels, sizeof aInterLevels);
-                mb.nCbp = uint8_t(nInterCbp);
-            }
-            else
-            {
-                mb.bIntra = true;
-                mb.nCbp = uint8_t(nIntraCbp);
-                mb.nMvX = mb.nMvY = 0;
-            }
-            WriteMacroblock(bits, nMbX, nMbY, mb.bIntra, mb.aLevels, mb.nCbp);
+            WriteMacroblock(bits, nMbX, nMbY, mb.bIntra, mb.aLevels, mb.bIntra ? intra : inter);
         }
-    bits.Flush();
-    return m_aBits.size();
+    m_nBitsUsed = bits.Finish();
+    return m_nBitsUsed;
 }
 
 // ---- Reconstruction ----
@@ -832,14 +939,12 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
                                 m_reconstruction.pCr + nChromaAt};
             if (!mb.bIntra)
             {
-                alignas(16) uint8_t aPredY[256], aPredC[2][64];
-                Predict(mb, nMbX, nMbY, aPredY, aPredC[0], aPredC[1]);
                 for (int y = 0; y < 16; ++y)
-                    std::memcpy(pY + y * m_nLumaPitch, aPredY + y * 16, 16);
+                    std::memcpy(pY + y * m_nLumaPitch, mb.aPredY + y * 16, 16);
                 for (int y = 0; y < 8; ++y)
                 {
-                    std::memcpy(pDst[4] + y * m_nChromaPitch, aPredC[0] + y * 8, 8);
-                    std::memcpy(pDst[5] + y * m_nChromaPitch, aPredC[1] + y * 8, 8);
+                    std::memcpy(pDst[4] + y * m_nChromaPitch, mb.aPredC[0] + y * 8, 8);
+                    std::memcpy(pDst[5] + y * m_nChromaPitch, mb.aPredC[1] + y * 8, 8);
                 }
             }
             for (int b = 0; b < 6; ++b)

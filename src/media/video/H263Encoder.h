@@ -30,8 +30,14 @@ public:
     // The reconstruction becomes the reference; the temporal reference advances.
     void NextPicture();
     const uint8_t* GetBitstream() const { return m_aBits.data(); }
-    size_t GetBitstreamSize() const { return m_aBits.size(); }
+    size_t GetBitstreamSize() const { return m_nBitsUsed; }
     int GetSizeCode() const { return m_nSizeCode; }
+    // The planes ReconstructPicture made, of the macroblock-aligned size.
+    const uint8_t* GetReconstructedY() const { return m_reconstruction.pY; }
+    const uint8_t* GetReconstructedCb() const { return m_reconstruction.pCb; }
+    const uint8_t* GetReconstructedCr() const { return m_reconstruction.pCr; }
+    int GetLumaPitch() const { return m_nLumaPitch; }
+    int GetChromaPitch() const { return m_nChromaPitch; }
     bool IsKeyPicture() const { return m_bKey; }
 
 private:
@@ -40,6 +46,8 @@ private:
         int16_t aIntra[6][64];  // forward DCT of the source blocks, raster order
         int16_t aInter[6][64];  // of the motion-compensated residual
         int16_t aLevels[6][64]; // levels of the set chosen, raster order
+        uint8_t aPredY[256];    // the motion-compensated prediction of P pictures, 16 x 16
+        uint8_t aPredC[2][64];  // and 8 x 8 for Cb and Cr
         int nMeX, nMeY;         // the motion search's vector, half pels
         int nMvX, nMvY;         // the vector written: the search's, or 0 for intra
         bool bIntra;            // the mode chosen
@@ -53,6 +61,16 @@ private:
     };
     class BitWriter;
     class BitCounter;
+    // One way of coding a macroblock: each block's TCOEF events as the writer takes them, each packed
+    // as (bits << 5) | length, the coded-block pattern and the bits of the blocks (intra DC bytes
+    // included). The events are made once and serve both to measure the candidate and to write it.
+    struct SCandidate
+    {
+        uint32_t aCodes[6][64];
+        uint8_t aCount[6];
+        int nCbp;
+        int nBlockBits;
+    };
 
     size_t PlaneBytes() const;
     void PlacePlanes(SPlanes& planes, uint8_t* pBase) const;
@@ -63,13 +81,14 @@ private:
     void EstimateMotion(int nMbX, int nMbY);
     int Cost(const uint8_t* pSrc, int nPosX, int nPosY) const;
     void Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY, uint8_t* pCb, uint8_t* pCr) const;
-    int Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool bIntra, int q) const;
+    uint64_t Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool bIntra, int q) const;
+    static void CodeBlocks(const int16_t (*pLevels)[64], const uint64_t* pMasks, bool bIntra, SCandidate& c);
     void WriteHeader(BitWriter& bits, int q) const;
     template <typename Sink>
-    void WriteBlocks(Sink& bits, const int16_t (*pLevels)[64], int nCbp, bool bIntra) const;
-    template <typename Sink>
-    void WriteMacroblock(Sink& bits, int nMbX, int nMbY, bool bIntra, const int16_t (*pLevels)[64],
-                         int nCbp) const;
+    bool PutMacroblockHeader(Sink& bits, int nMbX, int nMbY, bool bIntra, int nCbp) const;
+    size_t MacroblockBits(int nMbX, int nMbY, bool bIntra, const SCandidate& c) const;
+    void WriteMacroblock(BitWriter& bits, int nMbX, int nMbY, bool bIntra, const int16_t (*pLevels)[64],
+                         const SCandidate& c) const;
     void PredictMv(int nMbX, int nMbY, int& nPx, int& nPy) const;
 
     int m_nWidth, m_nHeight, m_nSizeCode;
@@ -84,6 +103,7 @@ private:
     CodecMemory m_memory;
     SMacroblock* m_pMb = nullptr;
     SPlanes m_source, m_reference, m_reconstruction;
-    uint8_t* m_pHalfPel[3] = {}; // reference luma at (x + 1/2, y), (x, y + 1/2), (x + 1/2, y + 1/2)
-    std::vector<uint8_t> m_aBits;
+    uint8_t* m_pHalfPel[3] = {};  // reference luma at (x + 1/2, y), (x, y + 1/2), (x + 1/2, y + 1/2)
+    std::vector<uint8_t> m_aBits; // grows, never shrinks; the picture is its first m_nBitsUsed bytes
+    size_t m_nBitsUsed = 0;
 };

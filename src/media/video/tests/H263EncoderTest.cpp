@@ -277,7 +277,7 @@ TEST(H263Encoder, FrameBudgetSetsTheQuantiser)
 TEST(H263Encoder, ThirtyTwoBitPicturesCodeLikeTheirTwentyFourBitCopies)
 {
     std::mt19937 random(7);
-    for (const auto [nWidth, nHeight] : {std::pair{5, 4}, {8, 2}, {17, 9}, {33, 18}, {176, 144}})
+    for (const auto& [nWidth, nHeight] : {std::pair{5, 4}, {8, 2}, {17, 9}, {33, 18}, {176, 144}})
     {
         SCOPED_TRACE(testing::Message() << nWidth << " x " << nHeight);
         SFlvVideoSettings settings;
@@ -304,6 +304,71 @@ TEST(H263Encoder, ThirtyTwoBitPicturesCodeLikeTheirTwentyFourBitCopies)
             ASSERT_TRUE(p24 && p32);
             EXPECT_EQ(bKey24, bKey32);
             EXPECT_EQ(a24, std::vector<uint8_t>(p32, p32 + n32)) << "frame " << i;
+        }
+    }
+}
+
+// Our decoder rebuilds exactly the pictures the encoder predicts from, I and P, at the quantisers'
+// ends and between, with either motion search: noise at quantiser 1 gives the longest escapes and
+// pictures larger than the writer's first buffer, a drifting scene gives vectors and skipped
+// macroblocks, an odd size gives partial macroblocks.
+TEST(H263Encoder, OurDecoderRebuildsTheEncodersPictures)
+{
+    struct SCase
+    {
+        int nWidth, nHeight, q;
+        bool bWide, bNoise;
+    };
+    const SCase aCases[] = {{352, 288, 1, false, true},
+                            {176, 144, 2, true, false},
+                            {33, 17, 7, false, false},
+                            {176, 144, 12, false, true},
+                            {64, 48, 31, true, false}};
+    std::mt19937 random(11);
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nWidth << " x " << c.nHeight << " q " << c.q);
+        const int cw = (c.nWidth + 1) / 2, ch = (c.nHeight + 1) / 2;
+        H263Encoder encoder(c.nWidth, c.nHeight, c.bWide);
+        FlvFrameDecoder decoder;
+        for (int i = 0; i < 4; ++i)
+        {
+            // The scene drifts 1.5 pixels a picture; noise is added over the whole range of values.
+            std::vector<uint8_t> aY(size_t(c.nWidth * c.nHeight)), aCb(size_t(cw * ch)), aCr(aCb.size());
+            for (int y = 0; y < c.nHeight; ++y)
+                for (int x = 0; x < c.nWidth; ++x)
+                {
+                    const double u = x - 1.5 * i, v = y - 0.5 * i;
+                    const int l = int(128 + 90 * std::sin(u * 0.11) * std::cos(v * 0.07));
+                    aY[size_t(y * c.nWidth + x)] = uint8_t(c.bNoise && i % 2 == 0 ? random() : unsigned(l));
+                }
+            for (size_t j = 0; j < aCb.size(); ++j)
+            {
+                aCb[j] = uint8_t(c.bNoise ? random() : 128 + j % 40);
+                aCr[j] = uint8_t(200 - j % 60);
+            }
+            encoder.AnalyseFrame(aY.data(), c.nWidth, aCb.data(), aCr.data(), cw, i == 0);
+            encoder.SetQuantizer(c.q);
+            const size_t n = encoder.EncodePicture();
+            encoder.ReconstructPicture(false);
+            ASSERT_TRUE(decoder.DecodeH263(encoder.GetBitstream(), n, false)) << "picture " << i;
+            const int W = (c.nWidth + 15) / 16 * 16, H = (c.nHeight + 15) / 16 * 16;
+            int nDiffering = 0;
+            for (int y = 0; y < H; ++y)
+                nDiffering +=
+                    std::memcmp(decoder.GetY() + y * decoder.GetLumaPitch(),
+                                encoder.GetReconstructedY() + y * encoder.GetLumaPitch(), size_t(W)) != 0;
+            for (int y = 0; y < H / 2; ++y)
+            {
+                nDiffering += std::memcmp(decoder.GetCb() + y * decoder.GetChromaPitch(),
+                                          encoder.GetReconstructedCb() + y * encoder.GetChromaPitch(),
+                                          size_t(W / 2)) != 0;
+                nDiffering += std::memcmp(decoder.GetCr() + y * decoder.GetChromaPitch(),
+                                          encoder.GetReconstructedCr() + y * encoder.GetChromaPitch(),
+                                          size_t(W / 2)) != 0;
+            }
+            EXPECT_EQ(0, nDiffering) << "rows differing in picture " << i << " of " << n << " bytes";
+            encoder.NextPicture();
         }
     }
 }
