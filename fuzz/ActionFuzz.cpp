@@ -7,7 +7,9 @@
 // and bound to the variable "v", so that scripts reach a field's text, its variable and its
 // properties. Three frames are run. No crash, no hang: a script that never ends must be
 // stopped by the interpreter's action limit. Seeds with the actions of SWF 6 and 7 (DefineFunction2,
-// Try, With, StrictEquals, Extends ...) are under tests/data/fuzz/action.
+// Try and Throw from a nested call, With, StrictEquals, Extends, CastOp, ImplementsOp ...), classes in
+// initialisation actions of an exported sprite, endless recursion through functions and methods, and
+// arrays and texts grown past the script limits are under tests/data/fuzz/action.
 #include <cstddef>
 #include <cstdint>
 

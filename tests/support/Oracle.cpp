@@ -40,10 +40,45 @@ bool IsOracleAvailable()
     return OracleUnavailableReason().isEmpty();
 }
 
+namespace
+{
+QString KeptMoviesFolder()
+{
+    return qEnvironmentVariable(kKeepTestMoviesVariable);
+}
+} // namespace
+
+void KeepTestMovie(const QByteArray& movie)
+{
+    const QString strFolder = KeptMoviesFolder();
+    const ::testing::TestInfo* pTest = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (strFolder.isEmpty() || !pTest || movie.isEmpty())
+        return;
+    static QString s_strLastTest;
+    static int s_nInTest = 0;
+    const QString strTest =
+        QString::fromUtf8(pTest->test_suite_name()) + u'.' + QString::fromUtf8(pTest->name());
+    s_nInTest = strTest == s_strLastTest ? s_nInTest + 1 : 1;
+    s_strLastTest = strTest;
+    QString strName = strTest + u'.' + QString::number(s_nInTest) + QStringLiteral(".swf");
+    strName.replace(u'/', u'_');
+    QFile file(QDir(strFolder).filePath(strName));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(movie);
+}
+
 SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMoviePath,
                               const QStringList& aArguments)
 {
     SOracleResult result;
+    if (!KeptMoviesFolder().isEmpty())
+    {
+        QFile movie(strMoviePath);
+        if (movie.open(QIODevice::ReadOnly))
+            KeepTestMovie(movie.readAll());
+        result.strErrors = QStringLiteral("the oracle does not run while test movies are collected");
+        return result;
+    }
     const ::testing::TestInfo* pTest = ::testing::UnitTest::GetInstance()->current_test_info();
     if (pTest && !QString::fromUtf8(pTest->test_suite_name()).contains(u"Oracle") &&
         !QString::fromUtf8(pTest->name()).contains(u"Oracle"))

@@ -35,6 +35,13 @@ SOracleResult RunOracle(const QString& strCommand, const QByteArray& movie,
 // The same for a movie already on disk (arguments such as "--out DIR" may name files beside it).
 SOracleResult RunOracleOnFile(const QString& strCommand, const QString& strMoviePath,
                               const QStringList& aArguments = {});
+
+// Collecting the movies tests make: when the environment variable BZ_KEEP_TEST_MOVIES names a folder,
+// KeepTestMovie writes each movie given to it there as "<suite>.<test>.<n>.swf", and the oracle is not
+// started (RunOracle answers with an error at once), so that a run of a test program only gathers its
+// movies for a test that plays them in both players. Without the variable nothing happens.
+constexpr const char* kKeepTestMoviesVariable = "BZ_KEEP_TEST_MOVIES";
+void KeepTestMovie(const QByteArray& movie);
 } // namespace bztest
 
 #define BZ_SKIP_WITHOUT_ORACLE()                                                                             \

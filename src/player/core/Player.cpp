@@ -322,6 +322,7 @@ void SPlayer::ResetPlayer()
     m_bDragging = false;
     m_pFocusedText = nullptr;
     m_pFollowedSprite = nullptr;
+    m_scriptMessages.aUnsupported.clear(); // a new movie hears again what it uses that is missing here
     UpdateView(2);
 }
 

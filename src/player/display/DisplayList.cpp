@@ -534,8 +534,9 @@ SRect SDisplayList::FocusBarRect(int nSide) const
 {
     int32_t t = m_bAntiAlias ? 12 : 3;
     // A focused object far off the stage: its sides are pulled in to a band that still lies far
-    // outside any picture, so the bars and their edge units stay inside 32 bits.
-    constexpr int32_t kFar = 1 << 24;
+    // outside any picture (four million pixels), so the bars in edge units (up to 256 a pixel) stay
+    // inside 32 bits.
+    constexpr int32_t kFar = 1 << 22;
     const SRect f =
         SRect::Make(std::clamp(m_rcFocus.xmin, -kFar, kFar), std::clamp(m_rcFocus.xmax, -kFar, kFar),
                     std::clamp(m_rcFocus.ymin, -kFar, kFar), std::clamp(m_rcFocus.ymax, -kFar, kFar));

@@ -1,5 +1,6 @@
 #include "player/script/ScriptMessages.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/CachedOptions.h"
@@ -123,8 +124,19 @@ void ReportUnknownClass(SPlayer* p, SDisplayObject* o, const char* a)
 {
     Report(p, o, IDS_SCRIPT_UNKNOWN_CLASS, a, true);
 }
+// A movie that uses something this player does not have hears so once per name for the whole run,
+// however often the script comes back to it: a compiled movie carries no statement texts, so the
+// statement-based suppression of repeats would let a loop post the same warning on every pass.
 void ReportNotSupported(SPlayer* p, SDisplayObject* o, const char* a)
 {
+    if (p)
+    {
+        const QString strName = MovieTextToWide(a ? a : "", IsUtf8(p));
+        std::vector<QString>& aReported = p->m_scriptMessages.aUnsupported;
+        if (std::find(aReported.begin(), aReported.end(), strName) != aReported.end())
+            return;
+        aReported.push_back(strName);
+    }
     Report(p, o, IDS_SCRIPT_NOT_SUPPORTED, a, false);
 }
 void ReportRecursionLimit(SPlayer* p, SDisplayObject* o, const char* a)

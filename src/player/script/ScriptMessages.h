@@ -34,8 +34,9 @@ struct SScriptLocation
 };
 
 // What a player remembers of its script messages: the statement context quoted after the next
-// message, the messages already posted for a statement (each is shown once), and the number of
-// errors shown since the user last chose to go on.
+// message, the messages already posted for a statement (each is shown once), the names already
+// reported as not supported in this run of the movie (each is reported once, with or without a
+// statement), and the number of errors shown since the user last chose to go on.
 struct SScriptMessageLog
 {
     struct SPosted
@@ -45,6 +46,7 @@ struct SScriptMessageLog
     };
     SScriptLocation location;
     std::vector<SPosted> aPosted;
+    std::vector<QString> aUnsupported;
     int nErrorCount = 0;
 };
 

@@ -92,8 +92,6 @@ void SClip::Reset()
     m_nTotalLength = -1;
     m_nFramesLoaded = -1;
     m_bHeaderParsed = false;
-    m_bInitActionsReported = false;
-    m_bClipActionsReported = false;
     m_nHeaderBytes = 0;
     m_nScanMark = 0;
     m_pStreamRecord = nullptr;

@@ -128,8 +128,6 @@ public:
     void* m_pStreamRecord = nullptr; // the loader feeding this clip (URL loading)
     bool m_bSpriteClip = false;
     bool m_bMovieCopy = false;
-    bool m_bInitActionsReported = false; // the movie's sprite initialisation actions were reported
-    bool m_bClipActionsReported = false; // the event actions of its placed clips were reported
 
     // Streaming sound: the SoundStreamHead (format byte, samples per block as the sample count, the
     // current block's data, the MP3 latency seek as the seek samples) and its playback format byte.

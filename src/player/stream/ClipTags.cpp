@@ -289,25 +289,19 @@ public:
     }
 
     // Initialisation actions of a sprite are not run by this player: a movie that has them hears so
-    // once, and the rest of the movie plays on without them.
+    // (once per run, as every name reported as not supported), and the rest plays on without them.
     static void InitActions(SClip& c)
     {
-        SClip* pLevel = c.m_pLevelRoot ? c.m_pLevelRoot : &c;
-        if (c.m_bSeeking || !c.m_pPlayer || pLevel->m_bInitActionsReported)
-            return;
-        pLevel->m_bInitActionsReported = true;
-        ReportNotSupported(c.m_pPlayer, c.m_pObject, "DoInitAction");
+        if (!c.m_bSeeking && c.m_pPlayer)
+            ReportNotSupported(c.m_pPlayer, c.m_pObject, "DoInitAction");
     }
 
     // Event actions of a placed clip are not read either: the object is placed all the same, and the
     // movie hears once that its clip events do not run.
     static void ClipActions(SClip& c)
     {
-        SClip* pLevel = c.m_pLevelRoot ? c.m_pLevelRoot : &c;
-        if (c.m_bSeeking || !c.m_pPlayer || pLevel->m_bClipActionsReported)
-            return;
-        pLevel->m_bClipActionsReported = true;
-        ReportNotSupported(c.m_pPlayer, c.m_pObject, "onClipEvent");
+        if (!c.m_bSeeking && c.m_pPlayer)
+            ReportNotSupported(c.m_pPlayer, c.m_pObject, "onClipEvent");
     }
 
     static void SetBackground(SClip& c)

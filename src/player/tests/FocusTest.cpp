@@ -138,7 +138,8 @@ TEST(KeyboardFocus, ATextFieldTakesTheFocusWithItsTextSelectedAndKeepsTheArrows)
 }
 
 // A button whose record shows a character the movie never defines has empty bounds, whose far
-// coordinates still give it a place in the reading order: Tab reaches both buttons in turn.
+// coordinates still give it a place in the reading order: Tab reaches both buttons in turn, and the
+// stage is drawn with the focus rectangle of each (the far one's bars lie outside every picture).
 TEST(KeyboardFocus, AButtonWithEmptyBoundsTakesItsTurn)
 {
     const Bytes records = Cat({{0x0F}, U16(9), U16(1), Matrix(), {0x00}, {0x00}});
@@ -151,6 +152,28 @@ TEST(KeyboardFocus, AButtonWithEmptyBoundsTakesItsTurn)
     {
         s.player.OnKey(PKEY_TAB, 0);
         visited.push_back(s.Focused());
+        s.player.Paint(SRect::Make(0, 200, 0, 100));
     }
     EXPECT_NE(std::find(visited.begin(), visited.end(), 2), visited.end());
+}
+
+// A button far larger than any picture (ten million pixels each way) takes the focus, and the stage is
+// drawn with its focus rectangle, with and without anti-aliasing: the bars are cut to a band outside the
+// picture, so their edge coordinates stay within 32 bits.
+TEST(KeyboardFocus, AHugeButtonsFocusRectangleIsDrawn)
+{
+    const int kHuge = 10000000; // pixels
+    const Bytes records = Cat({{0x0F}, U16(1), U16(1), Matrix(), {0x00}, {0x00}});
+    const Bytes huge = Tag(34, Cat({U16(2), {0}, U16(0), records}));
+    for (bool bAntiAlias : {false, true})
+    {
+        SCOPED_TRACE(bAntiAlias);
+        SFocusStage s(Movie({RectShape(1, -kHuge, -kHuge, kHuge, kHuge, 0xFF0000FFu), huge,
+                             Place2(1, 2, Matrix(200, 200)), ShowFrame()},
+                            200, 100, 12, 1, 6));
+        s.player.m_display.m_bAntiAlias = bAntiAlias;
+        s.player.OnKey(PKEY_TAB, 0);
+        EXPECT_EQ(s.Focused(), 2);
+        s.player.Paint(SRect::Make(0, 200, 0, 100));
+    }
 }

@@ -226,3 +226,29 @@ TEST(SPlayer, EachPlayerCountsItsOwnScriptErrors)
     EXPECT_FALSE(second.m_bAbort);
     SetMessageService(pPrevious);
 }
+
+// A name reported as not supported is reported once while a movie plays, and again once the player
+// starts another movie.
+TEST(SPlayer, NotSupportedNamesAreReportedOncePerMovie)
+{
+    struct CCountingOutput : IScriptOutput
+    {
+        void PostDebugOutput(const QString& strText, bool, bool) override { m_aLines.push_back(strText); }
+        std::vector<QString> m_aLines;
+    } output;
+    CHandClock clock;
+    NativePlayerWnd player(&clock);
+    player.SetScriptOutput(&output);
+    const Bytes movie = Movie({ShowFrame()}, 40, 30, 12, 1, 6);
+    ASSERT_TRUE(player.PlayFromMemory(movie.data(), int64_t(movie.size())));
+    for (int i = 0; i < 3; ++i)
+    {
+        ReportNotSupported(&player, nullptr, "watch");
+        ReportNotSupported(&player, nullptr, "unwatch");
+    }
+    ASSERT_EQ(output.m_aLines.size(), 2u);
+    EXPECT_EQ(output.m_aLines[0].toStdString(), "ERROR: watch is not supported in the internal player");
+    ASSERT_TRUE(player.PlayFromMemory(movie.data(), int64_t(movie.size())));
+    ReportNotSupported(&player, nullptr, "watch");
+    EXPECT_EQ(output.m_aLines.size(), 3u);
+}

@@ -427,9 +427,8 @@ QByteArray AccessorMovie(int nVersion)
 }
 } // namespace
 
-// Each call of addProperty is reported with the not-supported message and the script goes on to its
-// end. A compiled movie carries no statement texts for the messages, so nothing marks the loop's three
-// calls as repeats of one statement: each is reported.
+// addProperty is reported with the not-supported message, once for the four calls, and the script goes
+// on to its end.
 TEST(BuiltinObjects, AddPropertyIsReportedAndTheScriptGoesOn)
 {
     for (int nVersion : {6, 7})
@@ -444,10 +443,42 @@ TEST(BuiltinObjects, AddPropertyIsReportedAndTheScriptGoesOn)
         qsizetype nReports = 0;
         for (const QString& strMessage : r.aMessages)
             nReports += strMessage.startsWith(strNotSupported) ? 1 : 0;
-        EXPECT_EQ(nReports, 4) << r.aMessages.join(u'|').toStdString();
+        EXPECT_EQ(nReports, 1) << r.aMessages.join(u'|').toStdString();
         ASSERT_FALSE(r.aMessages.isEmpty());
         EXPECT_TRUE(r.aMessages[0].startsWith(strNotSupported)) << r.aMessages[0].toStdString();
         EXPECT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
+    }
+}
+
+// Whatever this player does not have is reported once per name for the whole run of a movie: calls in a
+// loop, in later frames and after the movie looped add nothing, while each other missing name gets its
+// own message. A new run of the movie hears it all again.
+TEST(BuiltinObjects, EachMissingNameIsReportedOncePerRun)
+{
+    const char* kScript =
+        "var o = {};\n"
+        "var d = new Date(0);\n"
+        "for (var i = 0; i < 3; i++) { o.watch('a', null); d.getYear(); o.watch('b', null); }\n"
+        "o.unwatch('a');\n"
+        "trace('frame');\n";
+    const SScriptMovieResult c = CompileScriptMovie(QString::fromLatin1(kScript), 6);
+    ASSERT_TRUE(c.bOk) << c.aErrors.join(u'\n').toStdString();
+    const Bytes frame = Tag(12, Bytes(c.actions.begin(), c.actions.end()));
+    // The script runs in both frames, and the two-frame movie loops in a run of five frames.
+    const QByteArray movie = Movie(6, {TracePrelude(6), frame, ShowFrame(), frame, ShowFrame()}, 2);
+    const QStringList aOnce = {QStringLiteral("ERROR: watch is not supported in the internal player"),
+                               QStringLiteral("ERROR: getYear is not supported in the internal player"),
+                               QStringLiteral("ERROR: unwatch is not supported in the internal player")};
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        SCOPED_TRACE(nRun);
+        SScriptRunRequest req;
+        req.nFrames = 5;
+        const SScriptRunResult r = RunSwfScripts(movie, req);
+        EXPECT_EQ(r.aTrace.join(u' ').toStdString(), "frame frame frame frame frame");
+        ASSERT_EQ(r.aMessages.size(), aOnce.size()) << r.aMessages.join(u'|').toStdString();
+        for (qsizetype n = 0; n < aOnce.size(); ++n)
+            EXPECT_TRUE(r.aMessages[n].startsWith(aOnce[n])) << r.aMessages[n].toStdString();
     }
 }
 

@@ -97,6 +97,7 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"clipcopies", {6, 7}},
         {"protolinks", {6, 7}},
         {"functionscopes", {5, 6}},
+        {"datecolor", {6, 7}},
     };
     return s_aScripts;
 }
