@@ -8,11 +8,24 @@
 #include "foundation/AddressSanitizer.h"
 #include "shapes/core/RecordSlots.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace recordpool
 {
 namespace
 {
-constexpr size_t kBlockBytes = size_t(1024) * 1024;
+// A block is a whole number of large pages, aligned to them, so that the system can back it with large
+// pages: a shape read from a movie fills hundreds of megabytes at once, and with small pages each first
+// touch of 4 KB costs a fault.
+constexpr size_t kLargePage = size_t(2) * 1024 * 1024;
+constexpr size_t kBlockBytes = kLargePage * 2;
+
+struct SBlockDeleter
+{
+    void operator()(char* p) const noexcept { ::operator delete[](p, std::align_val_t(kLargePage)); }
+};
 
 // Blocks are shared by all threads and never given back, so a slot may be freed on any thread.
 class CBlockStore
@@ -20,14 +33,20 @@ class CBlockStore
 public:
     char* NewBlock()
     {
+        std::unique_ptr<char[], SBlockDeleter> pBlock(
+            static_cast<char*>(::operator new[](kBlockBytes, std::align_val_t(kLargePage))));
+        char* p = pBlock.get();
+#ifdef __linux__
+        madvise(p, kBlockBytes, MADV_HUGEPAGE); // a request only: without large pages the block works as well
+#endif
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_aBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
-        return m_aBlocks.back().get();
+        m_aBlocks.push_back(std::move(pBlock));
+        return p;
     }
 
 private:
     std::mutex m_mutex;
-    std::vector<std::unique_ptr<char[]>> m_aBlocks;
+    std::vector<std::unique_ptr<char[], SBlockDeleter>> m_aBlocks;
 };
 
 CBlockStore& Blocks()

@@ -70,50 +70,36 @@ bool CSwfArchive::ReadU32(uint32_t* pDest, size_t nCount)
 
 // ---- Bits ----
 
-bool CSwfArchive::ReadUBits(uint32_t& nDest, int nBits)
+bool CSwfArchive::ReadUBitsNearEnd(uint32_t& nDest, int nBits)
 {
-    uint64_t nResult = 0;
     if (nBits < 0 || nBits > 32)
     {
         return false;
     }
-    while (nBits > 0)
+    if (nBits == 0)
     {
-        if (nBits > m_nBitCount)
-        {
-            nResult |= uint64_t(m_nBitBuffer) << (nBits - m_nBitCount);
-            nBits -= m_nBitCount;
-            if (m_nPos >= m_nSize)
-            {
-                m_nBitCount = 0;
-                nDest = uint32_t(nResult);
-                return false;
-            }
-            m_nBitBuffer = m_pData[m_nPos++];
-            m_nBitCount = 8;
-        }
-        else
-        {
-            nResult |= m_nBitBuffer >> (m_nBitCount - nBits);
-            m_nBitCount -= nBits;
-            m_nBitBuffer &= uint8_t((1u << m_nBitCount) - 1);
-            nBits = 0;
-        }
+        nDest = 0;
+        return true;
     }
-    nDest = uint32_t(nResult);
+    // The window holds the bytes that are left, zero after them.
+    const size_t nBitPos = m_nPos * 8 - size_t(m_nBitCount);
+    const size_t nByte = nBitPos >> 3;
+    uint64_t nWindow = 0;
+    for (size_t i = 0; i < 8 && nByte + i < m_nSize; ++i)
+    {
+        nWindow |= uint64_t(m_pData[nByte + i]) << (56 - 8 * i);
+    }
+    nDest = uint32_t((nWindow << (nBitPos & 7)) >> (64 - nBits));
+    const size_t nEnd = nBitPos + size_t(nBits);
+    if (nEnd > m_nSize * 8)
+    {
+        m_nPos = m_nSize;
+        m_nBitCount = 0;
+        return false;
+    }
+    m_nPos = (nEnd + 7) >> 3;
+    m_nBitCount = int(m_nPos * 8 - nEnd);
     return true;
-}
-
-bool CSwfArchive::ReadSBits(int32_t& nDest, int nBits)
-{
-    uint32_t nValue = 0;
-    const bool bOk = ReadUBits(nValue, nBits);
-    if (nBits > 0 && nBits < 32 && (nValue & (1u << (nBits - 1))) != 0)
-    {
-        nValue |= ~((1u << nBits) - 1);
-    }
-    nDest = int32_t(nValue);
-    return bOk;
 }
 
 // ---- Records ----
@@ -135,12 +121,6 @@ bool CSwfArchive::ReadRGB(uint8_t* pBgra)
 bool CSwfArchive::ReadRGBA(uint8_t* pBgra)
 {
     return ReadRGB(pBgra) && ReadU8(&pBgra[3]);
-}
-
-bool CSwfArchive::ReadBitPair(int32_t& a, int32_t& b)
-{
-    uint32_t nBits = 0;
-    return ReadUBits(nBits, 5) && ReadSBits(a, int(nBits)) && ReadSBits(b, int(nBits));
 }
 
 bool CSwfArchive::ReadMatrix(SSwfMatrixFields& m)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 
 class CMovieDocument;
 
@@ -46,11 +47,42 @@ public:
     bool ReadU32(uint32_t* pDest, size_t nCount = 1);
 
     // ---- Bits (never aligned first, so records continue bit by bit across fields) ----
-    bool ReadUBits(uint32_t& nDest, int nBits);
-    bool ReadSBits(int32_t& nDest, int nBits);
+    // A field of up to 32 bits is cut from the eight bytes at the read position in one load; only the
+    // last bytes of the data take the byte-by-byte way. Past the end the bits that were there come in
+    // the high end of the field, the rest zero, and the read answers false.
+    bool ReadUBits(uint32_t& nDest, int nBits)
+    {
+        const size_t nBitPos = m_nPos * 8 - size_t(m_nBitCount);
+        const size_t nByte = nBitPos >> 3;
+        if (nBits <= 0 || nBits > 32 || m_nSize - nByte < 8)
+        {
+            return ReadUBitsNearEnd(nDest, nBits);
+        }
+        const uint64_t nWindow = qFromBigEndian<quint64>(m_pData + nByte);
+        nDest = uint32_t((nWindow << (nBitPos & 7)) >> (64 - nBits));
+        const size_t nEnd = nBitPos + size_t(nBits);
+        m_nPos = (nEnd + 7) >> 3;
+        m_nBitCount = int(m_nPos * 8 - nEnd);
+        return true;
+    }
+    bool ReadSBits(int32_t& nDest, int nBits)
+    {
+        uint32_t nValue = 0;
+        const bool bOk = ReadUBits(nValue, nBits);
+        if (nBits > 0 && nBits < 32 && (nValue & (1u << (nBits - 1))) != 0)
+        {
+            nValue |= ~((1u << nBits) - 1);
+        }
+        nDest = int32_t(nValue);
+        return bOk;
+    }
     void ResetBits() { m_nBitCount = 0; }
     // A 5-bit size, then two signed fields of that size.
-    bool ReadBitPair(int32_t& a, int32_t& b);
+    bool ReadBitPair(int32_t& a, int32_t& b)
+    {
+        uint32_t nBits = 0;
+        return ReadUBits(nBits, 5) && ReadSBits(a, int(nBits)) && ReadSBits(b, int(nBits));
+    }
 
     // ---- Records ----
     // Colours as four bytes in memory order blue, green, red, alpha (the layout CColor takes). RGB
@@ -131,12 +163,13 @@ public:
     void SetVersion(uint8_t n) { m_nVersion = n; }
 
 private:
+    bool ReadUBitsNearEnd(uint32_t& nDest, int nBits);
+
     QByteArray m_data; // keeps the bytes alive when constructed from an array
     const uint8_t* m_pData = nullptr;
     size_t m_nSize = 0;
     size_t m_nPos = 0;
-    int m_nBitCount = 0;      // unread bits of m_nBitBuffer
-    uint8_t m_nBitBuffer = 0; // right-aligned
+    int m_nBitCount = 0; // unread low bits of the byte before m_nPos (0 to 7)
     uint8_t m_nVersion = 0;
     int m_nNesting = 0;
     QString m_strError;

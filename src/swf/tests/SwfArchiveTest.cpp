@@ -1,5 +1,7 @@
 #include "swf/reader/SwfArchive.h"
 
+#include <algorithm>
+
 #include "SwfTestUtil.h"
 #include "TestSupport.h"
 
@@ -30,6 +32,67 @@ TEST(CSwfArchive, ReadsBitsAcrossBytesAndSignExtends)
     EXPECT_FALSE(ar.ReadUBits(u, 7)); // 6 bits remain
     EXPECT_FALSE(ar.ReadUBits(u, 1));
     EXPECT_EQ(3u, ar.GetPosition());
+}
+
+// Fields of every width from every bit offset, in the middle of the data and over its last bytes (where
+// the reader cannot load eight bytes at once), against the bits counted out one by one; a field that
+// runs past the end keeps the bits that were there at its high end.
+TEST(CSwfArchive, BitFieldsMatchTheBitsOneByOne)
+{
+    QByteArray data;
+    uint32_t nSeed = 12345;
+    for (int i = 0; i < 40; ++i)
+    {
+        nSeed = nSeed * 1103515245u + 12345u;
+        data.append(char(nSeed >> 16));
+    }
+    const size_t nTotalBits = size_t(data.size()) * 8;
+    auto bitAt = [&data](size_t nBit) { return (uint8_t(data[qsizetype(nBit / 8)]) >> (7 - nBit % 8)) & 1u; };
+    for (size_t nStart : {size_t(0), size_t(3), size_t(77), nTotalBits - 70, nTotalBits - 33, nTotalBits - 9})
+    {
+        for (int nWidth = 0; nWidth <= 32; ++nWidth)
+        {
+            SCOPED_TRACE(testing::Message() << "start " << nStart << " width " << nWidth);
+            CSwfArchive ar(data);
+            uint32_t u = 0;
+            for (size_t nSkipped = 0; nSkipped < nStart; nSkipped += 5)
+            {
+                ASSERT_TRUE(ar.ReadUBits(u, int(std::min<size_t>(5, nStart - nSkipped))));
+            }
+            uint32_t nExpected = 0;
+            for (int i = 0; i < nWidth; ++i)
+            {
+                const size_t nBit = nStart + size_t(i);
+                nExpected = nExpected << 1 | (nBit < nTotalBits ? bitAt(nBit) : 0u);
+            }
+            const bool bFits = nStart + size_t(nWidth) <= nTotalBits;
+            EXPECT_EQ(bFits, ar.ReadUBits(u, nWidth));
+            EXPECT_EQ(nExpected, u);
+            const size_t nEnd = bFits ? nStart + size_t(nWidth) : nTotalBits;
+            EXPECT_EQ((nEnd + 7) / 8, ar.GetPosition());
+            // The next byte read starts after the byte the field ended in.
+            uint8_t b = 0;
+            if (nEnd / 8 + (nEnd % 8 != 0) < size_t(data.size()))
+            {
+                ASSERT_TRUE(ar.ReadU8(&b));
+                EXPECT_EQ(uint8_t(data[qsizetype((nEnd + 7) / 8)]), b);
+            }
+            int32_t s = 0;
+            CSwfArchive signedAr(data);
+            for (size_t nSkipped = 0; nSkipped < nStart; nSkipped += 5)
+            {
+                ASSERT_TRUE(signedAr.ReadUBits(u, int(std::min<size_t>(5, nStart - nSkipped))));
+            }
+            signedAr.ReadSBits(s, nWidth);
+            const bool bNegative = nWidth > 0 && nWidth < 32 && (nExpected >> (nWidth - 1)) != 0;
+            EXPECT_EQ(bNegative ? int32_t(nExpected | ~((1u << nWidth) - 1)) : int32_t(nExpected), s);
+        }
+    }
+    CSwfArchive ar(data);
+    uint32_t u = 7;
+    EXPECT_FALSE(ar.ReadUBits(u, 33));
+    EXPECT_FALSE(ar.ReadUBits(u, -1));
+    EXPECT_EQ(0u, ar.GetPosition());
 }
 
 TEST(CSwfArchive, ByteReadsAlignAndStopAtTheEnd)
