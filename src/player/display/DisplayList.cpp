@@ -392,10 +392,41 @@ void SDisplayList::SetCamera(const SRect& rcFrame, const SRect& rcWindow, bool b
     SMatrix m = SMatrix::Scale(sx, sy);
     m.tx = int32_t(int64_t(wx) - ((int64_t(sx) * fx + 0x8000) >> 16));
     m.ty = int32_t(int64_t(wy) - ((int64_t(sy) * fy + 0x8000) >> 16));
+    // The same mapping to edge units, from the frame and window themselves rather than from m: its
+    // translation keeps the fraction of a device unit that m rounds away.
+    const int64_t k = EdgeUnitsPerDevice(bAntiAlias);
+    auto fineScale = [&](int32_t w, int32_t f) { return ((int64_t(w) * k << 16) + f / 2) / f; };
+    int64_t ex = fineScale(ww, fw), ey = fineScale(wh, fh);
+    switch (nScaleMode & 15)
+    {
+    case 0:
+        ex = ey = std::min(ex, ey);
+        break;
+    case 1:
+        ex = ey = std::max(ex, ey);
+        break;
+    case 2:
+        break;
+    default:
+        // One twip is 1/20 pixel.
+        ex = ey = ((int64_t(kEdgeSubpixel) << 16) + 10) / 20;
+        break;
+    }
+    const int64_t etx = int64_t(wx) * k - ((ex * fx + 0x8000) >> 16);
+    const int64_t ety = int64_t(wy) * k - ((ey * fy + 0x8000) >> 16);
+    auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    SMatrix edge = SMatrix::Scale(int32_t(std::clamp<int64_t>(ex, INT32_MIN, INT32_MAX)),
+                                  int32_t(std::clamp<int64_t>(ey, INT32_MIN, INT32_MAX)));
+    edge.tx = int32_t(std::clamp<int64_t>(etx, INT32_MIN, INT32_MAX));
+    edge.ty = int32_t(std::clamp<int64_t>(ety, INT32_MIN, INT32_MAX));
+    const bool bEdge = fits(ex) && fits(ey) && fits(etx) && fits(ety);
     bool bQuality = bAntiAlias && !m_bAnimation;
-    if (m == m_camera.m_mat && bAntiAlias == m_bAntiAlias && bQuality == m_bQuality)
+    if (m == m_camera.m_mat && bEdge == m_camera.m_bEdge && (!bEdge || edge == m_camera.m_edge) &&
+        bAntiAlias == m_bAntiAlias && bQuality == m_bQuality)
         return;
     m_camera.m_mat = m;
+    m_camera.m_edge = edge;
+    m_camera.m_bEdge = bEdge;
     m_bAntiAlias = bAntiAlias;
     m_bQuality = bQuality;
     ModifyCamera();

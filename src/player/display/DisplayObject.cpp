@@ -1,5 +1,7 @@
 #include "player/display/DisplayObject.h"
 
+#include <cstdlib>
+
 #include "player/core/Player.h"
 #include "player/display/DisplayList.h"
 #include "player/display/EditText.h"
@@ -17,7 +19,28 @@ STransform STransform::Concat(const STransform& own) const
     t.m_mat = SMatrix::Concat(own.m_mat, m_mat);
     t.m_cxform = m_cxform;
     t.m_cxform.Concat(own.m_cxform);
+    t.m_bEdge = m_bEdge;
+    if (m_bEdge)
+        t.m_edge = SMatrix::Concat(own.m_mat, m_edge);
     return t;
+}
+
+SMatrix STransform::EdgeMatrix(bool bAntiAlias) const
+{
+    const SMatrix scaled = SEdgeBuilder::ToEdgeUnits(m_mat, bAntiAlias);
+    if (!m_bEdge)
+        return scaled;
+    // Both come from the same twips: apart from rounding (a few device units at most) they agree.
+    const int64_t k = EdgeUnitsPerDevice(bAntiAlias);
+    auto near = [k](int32_t fine, int64_t device)
+    {
+        const int64_t d = device * k;
+        return std::llabs(fine - d) <= std::llabs(d) / 64 + 64 * k;
+    };
+    if (near(m_edge.a, m_mat.a) && near(m_edge.b, m_mat.b) && near(m_edge.c, m_mat.c) &&
+        near(m_edge.d, m_mat.d) && near(m_edge.tx, m_mat.tx) && near(m_edge.ty, m_mat.ty))
+        return m_edge;
+    return scaled;
 }
 
 uint8_t SDisplayObject::CharType() const
@@ -213,6 +236,7 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
         {
             SEdgeBuilder b(target, pDict);
             b.Init(ch.m_pBuffer, ch.m_nDataPos, ch.m_nDataEnd, t.m_mat, t.m_cxform);
+            b.SetEdgeMatrix(t.EdgeMatrix(m_pOwner->m_bAntiAlias));
             b.SetTagCode(ch.m_nTagCode);
             b.SetNonZero(pClipPaint != nullptr);
             b.SetClipLayer(IsClipLayer() && !pClipPaint);
@@ -260,6 +284,7 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
         if (m_pEditText)
         {
             SEdgeBuilder b(target, pDict);
+            // Glyphs are placed through device matrices (BuildFontGlyph), so the field's box is too.
             b.Init(ch.m_pBuffer, ch.m_nDataPos, ch.m_nDataEnd, t.m_mat, t.m_cxform);
             b.SetNonZero(true);
             SPlayer* pPlayer = m_pOwner->m_pPlayer;
@@ -275,6 +300,7 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
         {
             SEdgeBuilder b(target, pDict);
             b.Init(ch.m_pBuffer, ch.m_nDataPos, ch.m_nDataEnd, t.m_mat, t.m_cxform);
+            b.SetEdgeMatrix(t.EdgeMatrix(m_pOwner->m_bAntiAlias));
             b.SetNonZero(true);
             if (IsClipLayer() || pClipPaint)
                 b.FillRect(ch.m_rcBounds, pClipPaint ? pClipPaint : SEdgeBuilder::NewClipPaint(target));

@@ -24,10 +24,22 @@ struct STransform
 {
     SMatrix m_mat;
     SColorTransform m_cxform;
+    // The same matrix to edge units (1/256 pixel), where the camera gave one (m_bEdge): m_mat keeps only
+    // whole device units in its translation, and an object drawn through it would move by up to half a
+    // device unit. Edges and paints are placed with this one.
+    SMatrix m_edge;
+    bool m_bEdge = false;
 
     // accumulated = own applied first, then this; colour: this after own.
     STransform Concat(const STransform& own) const;
-    bool Equals(const STransform& o) const { return m_mat == o.m_mat && m_cxform.Equals(o.m_cxform); }
+    bool Equals(const STransform& o) const
+    {
+        return m_mat == o.m_mat && m_bEdge == o.m_bEdge && (!m_bEdge || m_edge == o.m_edge) &&
+               m_cxform.Equals(o.m_cxform);
+    }
+    // Twips to edge units: m_edge where it agrees with m_mat scaled to edge units (it may have wrapped
+    // where m_mat saturated), else m_mat scaled.
+    SMatrix EdgeMatrix(bool bAntiAlias) const;
 };
 
 // PlaceObject2 flags, as placements carry them.

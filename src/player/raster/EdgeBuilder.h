@@ -100,6 +100,12 @@ public:
     static SPaint* NewClipPaint(const SBuildTarget& target);
 
     const SMatrix& GetMatrix() const { return m_deviceMatrix; } // as given to Init: twips to device units
+    // Twips to edge units, where the caller has it more exactly than Init's matrix scaled up.
+    void SetEdgeMatrix(const SMatrix& m)
+    {
+        m_matrix = m;
+        m_stream.m_cur = Map(m_stream.m_pen);
+    }
     const SColorTransform& GetColorTransform() const { return m_cxform; }
     // A device-unit matrix scaled to edge units (saturating where the scale leaves 32 bits).
     static SMatrix ToEdgeUnits(const SMatrix& m, bool bAntiAlias);

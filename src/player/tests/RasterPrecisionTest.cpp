@@ -128,7 +128,10 @@ Bytes SolidFill(uint32_t rgba)
 }
 
 // A movie of one rectangle from x0 to x1 (twips) over the full height of a 100 x 20 stage.
-Bytes RectangleMovie(int32_t x0, int32_t x1)
+// A black rectangle from x0 to x1 twips (its own coordinates), placed with a matrix; with a sprite
+// matrix, inside a sprite placed with that one.
+Bytes RectangleMovie(int32_t x0, int32_t x1, const Bytes& matrix = Bytes(),
+                     const Bytes& spriteMatrix = Bytes())
 {
     ShapeWriter s;
     s.Fill(SolidFill(0x000000FFu));
@@ -137,7 +140,12 @@ Bytes RectangleMovie(int32_t x0, int32_t x1)
     s.LineTo(x1, 400);
     s.LineTo(x0, 400);
     s.LineTo(x0, 0);
-    return Movie({s.Encode(kShapeTag, 1, SRect::Make(x0, x1, 0, 400)), Place2(1, 1), ShowFrame()}, 100, 20);
+    Bytes shape = s.Encode(kShapeTag, 1, SRect::Make(x0, x1, 0, 400));
+    if (spriteMatrix.empty())
+        return Movie({shape, Place2(1, 1, matrix), ShowFrame()}, 100, 20);
+    return Movie(
+        {shape, Sprite(2, 1, {Place2(1, 1, matrix), ShowFrame()}), Place2(1, 2, spriteMatrix), ShowFrame()},
+        100, 20);
 }
 
 // Curves, slivers, thin lines and shapes that cross every side of the stage, filled and stroked.
@@ -380,23 +388,35 @@ TEST(RasterPrecision, CoverageRoundsToTheNearestLevel)
     }
 }
 
-// A rectangle's right edge inside a pixel covers that pixel by its fraction, to 1/256 (and the
-// coverage's own rounding, another 1/256).
+// A rectangle's edges inside a pixel cover that pixel by their fraction, to 1/256 (and the coverage's
+// own rounding, another 1/256), wherever the fraction comes from: the shape's own coordinates, or the
+// matrix it is placed with (a quarter pixel is five twips; a translation between those must not move
+// the object onto them).
 TEST(RasterPrecision, EdgePixelsAreCoveredByTheirFractionTo256ths)
 {
     struct SCase
     {
-        int32_t x0, x1; // twips
+        int32_t x0, x1;      // twips, the shape's own
+        int32_t tx = 0;      // twips, the placement's translation
+        double sx = 1;       // the placement's scale
+        int32_t nSprite = 0; // twips, the translation of a sprite around it (0: none)
     };
-    const SCase aCases[] = {{0, 1202},  {0, 1205}, {0, 1210},   {0, 1215}, {0, 1218},
-                            {21, 1203}, {3, 1799}, {199, 1001}, {7, 1993}};
+    const SCase aCases[] = {{0, 1202},           {0, 1205},          {0, 1210},          {0, 1215},
+                            {0, 1218},           {21, 1203},         {3, 1799},          {199, 1001},
+                            {7, 1993},           {0, 1200, 1},       {0, 1200, 2},       {0, 1200, 3},
+                            {0, 1200, 4},        {20, 1220, 607},    {5, 1213, 22},      {0, 800, 2, 1.5},
+                            {10, 1010, 3, 1.25}, {0, 900, -1, 1.75}, {0, 1200, 1, 1, 3}, {0, 800, 2, 1.5, 7}};
     for (const SCase& c : aCases)
     {
-        SCOPED_TRACE(testing::Message() << c.x0 << ".." << c.x1 << " twips");
-        QImage img = Render(RectangleMovie(c.x0, c.x1));
+        SCOPED_TRACE(testing::Message() << c.x0 << ".." << c.x1 << " twips, placed at " << c.tx
+                                        << " scaled by " << c.sx << ", in a sprite at " << c.nSprite);
+        QImage img =
+            Render(RectangleMovie(c.x0, c.x1, c.tx == 0 && c.sx == 1 ? Bytes() : Matrix(c.tx, 0, c.sx),
+                                  c.nSprite ? Matrix(c.nSprite) : Bytes()));
         ASSERT_FALSE(img.isNull());
         auto coverage = [&](int x) { return 1.0 - qRed(img.pixel(x, 10)) / 255.0; };
-        const double left = c.x0 / 20.0, right = c.x1 / 20.0;
+        const double left = std::max(0.0, (c.x0 * c.sx + c.tx + c.nSprite) / 20.0),
+                     right = (c.x1 * c.sx + c.tx + c.nSprite) / 20.0;
         const int xl = int(std::floor(left)), xr = int(std::floor(right));
         const double tolerance = 2.0 / 256;
         if (xl != xr)
@@ -516,15 +536,12 @@ TEST(RasterPrecision, CurvedEdgePixelsAreCoveredByTheirArea)
 
 #ifdef BZ_HAVE_CAIRO
 // The benchmark scene as our player draws it and as cairo draws it: pixels more than 16 levels apart.
-// Cairo and Blend2D differ on about 0.5% of them, the goal; with edges on the quarter-pixel grid we
-// differed on about 2%, with exact edges on just under 1%, with wide strokes following their curves on
-// about 0.82%, and on about 0.62% once cairo's gradients no longer overflowed pixman's fixed point far
-// from their centres, on about 0.61% with coverage rounded to the nearest level, and on about 0.60%
-// once the inner sides of stroke joins no longer overlapped. Cairo's own curve flattening accounts for
-// almost none of what is left (at a tolerance of 1/1000 pixel its picture differs from its default one
-// on 0.006% of pixels): about three fifths lies along the edges of strokes, a third on fill outlines,
-// the rest inside gradients, mostly by 17 to 24 levels.
-TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderThreeQuartersOfAPercent)
+// Cairo and Blend2D differ on about 0.5% of them. With edges on the quarter-pixel grid we differed on
+// about 2%, with exact edges on just under 1%, and on about 0.6% after the strokes, cairo's gradients
+// and the coverage's rounding were mended; nearly all of that came from objects placed to the nearest
+// quarter pixel (their matrices' translations in whole device units), up to a tenth of a pixel off
+// their twips. Placed to 1/256 pixel the two pictures differ on a few pixels in 100,000.
+TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderATenthOfAPercent)
 {
     rasterscene::COurScene ours;
     rasterscene::CCairoScene cairo;
@@ -534,6 +551,6 @@ TEST(RasterSceneCairo, SceneDiffersFromCairosOnUnderThreeQuartersOfAPercent)
     cairo.Draw();
     const double share = rasterscene::ShareBeyond(ours.Image(), cairo.Image(), 16);
     RecordProperty("beyond16_per_100000", int(share * 100000));
-    EXPECT_LE(share, 0.0075);
+    EXPECT_LE(share, 0.001);
 }
 #endif
