@@ -362,21 +362,26 @@ void SDisplayList::SetCamera(const SRect& rcFrame, const SRect& rcWindow, bool b
     int32_t fh = std::max<int32_t>(int32_t(std::min<int64_t>(rcFrame.Height(), INT32_MAX)), 16);
     int32_t ww = int32_t(std::min<int64_t>(rcWindow.Width(), INT32_MAX));
     int32_t wh = int32_t(std::min<int64_t>(rcWindow.Height(), INT32_MAX));
-    int32_t sx = FixedDiv(ww, fw), sy = FixedDiv(wh, fh);
-    switch (nScaleMode & 15)
+    // The scale mode: both the smaller scale, both the larger, each its own, or one to one.
+    auto applyScaleMode = [nScaleMode](auto& x, auto& y, auto oneToOne)
     {
-    case 0:
-        sx = sy = std::min(sx, sy);
-        break;
-    case 1:
-        sx = sy = std::max(sx, sy);
-        break;
-    case 2:
-        break;
-    default:
-        sx = sy = bAntiAlias ? 13107 : 3276;
-        break;
-    }
+        switch (nScaleMode & 15)
+        {
+        case 0:
+            x = y = std::min(x, y);
+            break;
+        case 1:
+            x = y = std::max(x, y);
+            break;
+        case 2:
+            break;
+        default:
+            x = y = oneToOne;
+            break;
+        }
+    };
+    int32_t sx = FixedDiv(ww, fw), sy = FixedDiv(wh, fh);
+    applyScaleMode(sx, sy, bAntiAlias ? 13107 : 3276);
     auto align = [](uint32_t nMode, uint32_t nLow, uint32_t nHigh, int32_t lo, int32_t hi) -> int32_t
     {
         if (nMode & nLow)
@@ -397,21 +402,7 @@ void SDisplayList::SetCamera(const SRect& rcFrame, const SRect& rcWindow, bool b
     const int64_t k = EdgeUnitsPerDevice(bAntiAlias);
     auto fineScale = [&](int32_t w, int32_t f) { return ((int64_t(w) * k << 16) + f / 2) / f; };
     int64_t ex = fineScale(ww, fw), ey = fineScale(wh, fh);
-    switch (nScaleMode & 15)
-    {
-    case 0:
-        ex = ey = std::min(ex, ey);
-        break;
-    case 1:
-        ex = ey = std::max(ex, ey);
-        break;
-    case 2:
-        break;
-    default:
-        // One twip is 1/20 pixel.
-        ex = ey = ((int64_t(kEdgeSubpixel) << 16) + 10) / 20;
-        break;
-    }
+    applyScaleMode(ex, ey, ((int64_t(kEdgeSubpixel) << 16) + 10) / 20); // one twip is 1/20 pixel
     const int64_t etx = int64_t(wx) * k - ((ex * fx + 0x8000) >> 16);
     const int64_t ety = int64_t(wy) * k - ((ey * fy + 0x8000) >> 16);
     auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
