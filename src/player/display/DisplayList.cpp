@@ -400,17 +400,22 @@ void SDisplayList::SetCamera(const SRect& rcFrame, const SRect& rcWindow, bool b
     // The same mapping to edge units, from the frame and window themselves rather than from m: its
     // translation keeps the fraction of a device unit that m rounds away.
     const int64_t k = EdgeUnitsPerDevice(bAntiAlias);
-    auto fineScale = [&](int32_t w, int32_t f) { return ((int64_t(w) * k << 16) + f / 2) / f; };
+    auto fineScale = [&](int32_t w, int32_t f) { return (int64_t(w) * k * 65536 + f / 2) / f; };
     int64_t ex = fineScale(ww, fw), ey = fineScale(wh, fh);
-    applyScaleMode(ex, ey, ((int64_t(kEdgeSubpixel) << 16) + 10) / 20); // one twip is 1/20 pixel
-    const int64_t etx = int64_t(wx) * k - ((ex * fx + 0x8000) >> 16);
-    const int64_t ety = int64_t(wy) * k - ((ey * fy + 0x8000) >> 16);
+    applyScaleMode(ex, ey, (int64_t(kEdgeSubpixel) * 65536 + 10) / 20); // one twip is 1/20 pixel
+    // Where that leaves 32 bits the camera has none, and objects are placed through m alone.
     auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
-    SMatrix edge = SMatrix::Scale(int32_t(std::clamp<int64_t>(ex, INT32_MIN, INT32_MAX)),
-                                  int32_t(std::clamp<int64_t>(ey, INT32_MIN, INT32_MAX)));
-    edge.tx = int32_t(std::clamp<int64_t>(etx, INT32_MIN, INT32_MAX));
-    edge.ty = int32_t(std::clamp<int64_t>(ety, INT32_MIN, INT32_MAX));
-    const bool bEdge = fits(ex) && fits(ey) && fits(etx) && fits(ety);
+    SMatrix edge;
+    bool bEdge = fits(ex) && fits(ey);
+    if (bEdge)
+    {
+        const int64_t etx = int64_t(wx) * k - ((ex * fx + 0x8000) >> 16);
+        const int64_t ety = int64_t(wy) * k - ((ey * fy + 0x8000) >> 16);
+        bEdge = fits(etx) && fits(ety);
+        edge = SMatrix::Scale(int32_t(ex), int32_t(ey));
+        edge.tx = bEdge ? int32_t(etx) : 0;
+        edge.ty = bEdge ? int32_t(ety) : 0;
+    }
     bool bQuality = bAntiAlias && !m_bAnimation;
     if (m == m_camera.m_mat && bEdge == m_camera.m_bEdge && (!bEdge || edge == m_camera.m_edge) &&
         bAntiAlias == m_bAntiAlias && bQuality == m_bQuality)

@@ -432,6 +432,36 @@ TEST(RasterPrecision, EdgePixelsAreCoveredByTheirFractionTo256ths)
     }
 }
 
+// Far from the origin the translation to 1/256 pixel leaves 32 bits: objects there are placed to the
+// nearest device unit again, and still drawn where the view looks.
+TEST(RasterPrecision, ObjectsFarFromTheOriginAreDrawnWhereTheViewLooks)
+{
+    for (int32_t nFar : {0, 1000000, 100000000, 200000000, -200000000})
+    {
+        SCOPED_TRACE(nFar);
+        const Bytes movie = RectangleMovie(0, 1200, Matrix(nFar + 3, 0));
+        CHeadlessPlayer headless;
+        NativePlayerWnd& player = headless.Player();
+        player.m_bStageOutline = false;
+        player.SetLoop(false);
+        player.SetStageRect(SRect::Make(0, 100, 0, 20));
+        ASSERT_TRUE(player.PlayFromMemory(movie.data(), int64_t(movie.size())));
+        player.SetViewRect(nFar, 0, nFar + 2000, 400);
+        player.Paint(SRect::Make(0, 100, 0, 20));
+        const QImage img = player.m_bitmap.Image();
+        ASSERT_FALSE(img.isNull());
+        // 3 to 1203 twips (0.15 to 60.15 pixels), to within a quarter pixel, and 60 pixels wide.
+        auto coverage = [&](int x) { return 1.0 - qRed(img.pixel(x, 10)) / 255.0; };
+        EXPECT_NEAR(coverage(0), 0.85, 0.25 + 1.0 / 256);
+        EXPECT_EQ(coverage(30), 1.0);
+        EXPECT_EQ(coverage(80), 0.0);
+        double total = 0;
+        for (int x = 0; x < img.width(); ++x)
+            total += coverage(x);
+        EXPECT_NEAR(total, 60, 2.0 / 256);
+    }
+}
+
 namespace
 {
 // The area of a polygon inside the unit square at (px, py) (Sutherland-Hodgman, then the shoelace).
