@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "media/video/CpuFeatures.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -35,6 +37,11 @@ inline void Transpose8x8(__m128i* r)
 // The 8 x 8 integer inverse DCT of the MPEG-2 reference decoder (Chen-Wang), rows then columns, in
 // place; outputs are clipped to -256..255.
 void InverseDct(int16_t* pBlock);
+#if BZ_VIDEO_AVX2
+// The full transform (no shortcut for a DC alone) of two blocks at once, for processors with AVX2
+// only (video::UseAvx2()); the same integers as InverseDct.
+void InverseDctPairAvx2(int16_t* pA, int16_t* pB);
+#endif
 // Stores an inverse-transformed block clipped to 0..255.
 void PutBlock(const int16_t* pBlock, uint8_t* pDst, int nPitch);
 // Adds an inverse-transformed block to the prediction in pDst, clipped to 0..255.

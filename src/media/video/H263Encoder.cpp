@@ -266,16 +266,17 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
                 continue;
             EstimateMotion(nMbX, nMbY);
             // The prediction stays with the macroblock for the reconstructions.
-            Predict(mb, nMbX, nMbY, mb.aPredY, mb.aPredC[0], mb.aPredC[1]);
+            PredictChroma(mb, nMbX, nMbY);
+            const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY);
             for (int b = 0; b < 6; b += 2)
             {
                 const uint8_t* const pPred[2] = {
-                    b < 4 ? mb.aPredY + (b >> 1) * 128 : mb.aPredC[0],
-                    b < 4 ? mb.aPredY + (b >> 1) * 128 + 8 : mb.aPredC[1],
+                    b < 4 ? pPredY + (b >> 1) * 8 * m_nLumaPitch : mb.aPredC[0],
+                    b < 4 ? pPredY + (b >> 1) * 8 * m_nLumaPitch + 8 : mb.aPredC[1],
                 };
                 int16_t* const pOut[2] = {mb.aInter[b], mb.aInter[b + 1]};
-                h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, pPred, b < 4 ? 16 : 8,
-                                     pOut, m_bAvx2);
+                h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, pPred,
+                                     b < 4 ? m_nLumaPitch : 8, pOut, m_bAvx2);
             }
         }
 }
@@ -353,6 +354,17 @@ void H263Encoder::Interpolate()
     }
 }
 
+// The reference luma at half-pel position (nPosX, nPosY) of the picture: the reference itself or one
+// of the interpolated planes.
+inline const uint8_t* H263Encoder::HalfPelAt(int nPosX, int nPosY) const
+{
+    const int nPhase = (nPosY & 1) * 2 + (nPosX & 1);
+    const uint8_t* p = nPhase == 0
+                           ? m_reference.pY
+                           : m_pHalfPel[nPhase - 1] + size_t(kLumaMargin * m_nLumaPitch + kLumaMargin);
+    return p + (nPosY >> 1) * m_nLumaPitch + (nPosX >> 1);
+}
+
 namespace
 {
 // The matching cost's diamond: row r covers columns 7 - k to 8 + k, k = r for the top half, 15 - r for
@@ -413,11 +425,7 @@ BZ_AVX2 int CostAvx2(const uint8_t* pSrc, const uint8_t* pRef, int nPitch, int n
 // the cost so far reaches nBar, nBar may be returned instead of the whole cost.
 inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar) const
 {
-    const uint8_t* pPlanes[4] = {m_reference.pY, m_pHalfPel[0], m_pHalfPel[1], m_pHalfPel[2]};
-    const size_t nOrigin = size_t(kLumaMargin * m_nLumaPitch + kLumaMargin);
-    const int nPhase = (nPosY & 1) * 2 + (nPosX & 1);
-    const uint8_t* pRef = nPhase == 0 ? pPlanes[0] : pPlanes[nPhase] + nOrigin;
-    pRef += (nPosY >> 1) * m_nLumaPitch + (nPosX >> 1);
+    const uint8_t* pRef = HalfPelAt(nPosX, nPosY);
 #ifdef __SSE2__
 #if BZ_VIDEO_AVX2
     if (m_bAvx2)
@@ -499,11 +507,17 @@ inline void H263Encoder::EstimateMotion(int nMbX, int nMbY)
     mb.nMvY = mb.nMeY = nBestY;
 }
 
-inline void H263Encoder::Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY, uint8_t* pCb,
-                                 uint8_t* pCr) const
+// The luma prediction is the half-pel plane of the vector's phase, as the reference is interpolated
+// with the rounding of every decoder; chroma is predicted into the macroblock.
+inline const uint8_t* H263Encoder::LumaPrediction(int nMbX, int nMbY, int nMvX, int nMvY) const
 {
-    const uint8_t* pRefY = m_reference.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
-    h263::PredictVector(pY, 16, pRefY, m_nLumaPitch, 16, mb.nMvX, mb.nMvY);
+    return HalfPelAt(32 * nMbX + nMvX, 32 * nMbY + nMvY);
+}
+
+inline void H263Encoder::PredictChroma(SMacroblock& mb, int nMbX, int nMbY) const
+{
+    uint8_t* pCb = mb.aPredC[0];
+    uint8_t* pCr = mb.aPredC[1];
     const size_t nChromaAt = size_t(nMbY * 8 * m_nChromaPitch + nMbX * 8);
     const int cx = h263::ChromaVector(mb.nMvX), cy = h263::ChromaVector(mb.nMvY);
     h263::PredictVector(pCb, 8, m_reference.pCb + nChromaAt, m_nChromaPitch, 8, cx, cy);
@@ -879,7 +893,6 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
 {
     const int q = m_bKey ? m_nQuantI : m_nQuantP;
     const int nRound = (q & 1) ? 0 : 1;
-    alignas(16) int16_t aBlock[64];
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
@@ -894,31 +907,53 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
                                 m_reconstruction.pCr + nChromaAt};
             if (!mb.bIntra)
             {
+                const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY);
                 for (int y = 0; y < 16; ++y)
-                    std::memcpy(pY + y * m_nLumaPitch, mb.aPredY + y * 16, 16);
+                    std::memcpy(pY + y * m_nLumaPitch, pPredY + y * m_nLumaPitch, 16);
                 for (int y = 0; y < 8; ++y)
                 {
                     std::memcpy(pDst[4] + y * m_nChromaPitch, mb.aPredC[0] + y * 8, 8);
                     std::memcpy(pDst[5] + y * m_nChromaPitch, mb.aPredC[1] + y * 8, 8);
                 }
             }
+            // Intra blocks always, inter blocks when coded.
+            alignas(32) int16_t aBlocks[6][64];
+            bool aNeeded[6];
             for (int b = 0; b < 6; ++b)
             {
                 const bool bCoded = (mb.nCbp >> (5 - b)) & 1;
-                if (!mb.bIntra && !bCoded)
+                aNeeded[b] = mb.bIntra || bCoded;
+                if (!aNeeded[b])
                     continue;
                 if (bCoded)
-                    Dequantize(mb.aLevels[b], aBlock, q, nRound);
+                    Dequantize(mb.aLevels[b], aBlocks[b], q, nRound);
                 else
-                    std::memset(aBlock, 0, sizeof aBlock);
+                    std::memset(aBlocks[b], 0, sizeof aBlocks[b]);
                 if (mb.bIntra)
-                    aBlock[0] = int16_t(mb.aLevels[b][0] * 8);
-                h263::InverseDct(aBlock);
+                    aBlocks[b][0] = int16_t(mb.aLevels[b][0] * 8);
+            }
+            for (int b = 0; b < 6; b += 2)
+            {
+#if BZ_VIDEO_AVX2
+                if (m_bAvx2 && aNeeded[b] && aNeeded[b + 1])
+                {
+                    h263::InverseDctPairAvx2(aBlocks[b], aBlocks[b + 1]);
+                    continue;
+                }
+#endif
+                for (int k = b; k < b + 2; ++k)
+                    if (aNeeded[k])
+                        h263::InverseDct(aBlocks[k]);
+            }
+            for (int b = 0; b < 6; ++b)
+            {
                 const int nPitch = b < 4 ? m_nLumaPitch : m_nChromaPitch;
+                if (!aNeeded[b])
+                    continue;
                 if (mb.bIntra)
-                    h263::PutBlock(aBlock, pDst[b], nPitch);
+                    h263::PutBlock(aBlocks[b], pDst[b], nPitch);
                 else
-                    h263::AddBlock(aBlock, pDst[b], nPitch);
+                    h263::AddBlock(aBlocks[b], pDst[b], nPitch);
             }
         }
     if (!bMeasure)

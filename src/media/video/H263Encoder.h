@@ -46,8 +46,7 @@ private:
         int16_t aIntra[6][64];  // forward DCT of the source blocks, raster order
         int16_t aInter[6][64];  // of the motion-compensated residual
         int16_t aLevels[6][64]; // levels of the set chosen, raster order
-        uint8_t aPredY[256];    // the motion-compensated prediction of P pictures, 16 x 16
-        uint8_t aPredC[2][64];  // and 8 x 8 for Cb and Cr
+        uint8_t aPredC[2][64];  // the motion-compensated chroma prediction of P pictures
         int nMeX, nMeY;         // the motion search's vector, half pels
         int nMvX, nMvY;         // the vector written: the search's, or 0 for intra
         bool bIntra;            // the mode chosen
@@ -86,7 +85,9 @@ private:
     void TransformIntra(int nMbX, int nMbY, int nPair);
     void EstimateMotion(int nMbX, int nMbY);
     int Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar) const;
-    void Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY, uint8_t* pCb, uint8_t* pCr) const;
+    const uint8_t* HalfPelAt(int nPosX, int nPosY) const;
+    const uint8_t* LumaPrediction(int nMbX, int nMbY, int nMvX, int nMvY) const;
+    void PredictChroma(SMacroblock& mb, int nMbX, int nMbY) const;
     // The constants of the quantisation by one quantiser.
     struct SQuantizer
     {

@@ -19,8 +19,9 @@ namespace
 {
 // The transform as one matrix: row u holds C(u) / 2 x cos((2x + 1) u pi / 16) in 13 fractional bits,
 // its right half mirrored from the left (the even rows symmetric, the odd ones antisymmetric), which
-// is what the butterfly of sums and differences computes. aPairs holds, for the vector forms, entries
-// (u, 2j) and (u, 2j + 1) of the left half as the two 16-bit halves of one 32-bit value.
+// is what the butterfly of sums and differences computes. The even rows' left halves mirror once
+// more: rows 0 and 4 are (c, c', c', c) and rows 2 and 6 (c, c', -c', -c). aPairs holds, for the
+// vector forms, entries (u, 2j) and (u, 2j + 1) as the two 16-bit halves of one 32-bit value.
 struct SDctMatrix
 {
     int16_t a[8][8];
@@ -53,7 +54,8 @@ const SDctMatrix& DctMatrix()
 // nShift. As in the butterfly, the even rows take the sums of mirrored input rows and the odd rows
 // their differences (the matrix's halves mirror each other). Pairs of those are interleaved so that
 // one multiply-add takes two products of 16-bit values into a 32-bit sum, exact for the transform's
-// range (sums below 2^15 in magnitude, matrix entries at most 2^12).
+// range: inputs of at most 255 in magnitude, then the first pass's outputs of at most 5,769, so sums
+// of four stay below 2^15; matrix entries are at most 2^12.
 void TransformColumns(__m128i* r, int nShift)
 {
     const SDctMatrix& m = DctMatrix();
@@ -63,25 +65,31 @@ void TransformColumns(__m128i* r, int nShift)
         e[k] = _mm_add_epi16(r[k], r[7 - k]);
         o[k] = _mm_sub_epi16(r[k], r[7 - k]);
     }
-    __m128i lo[2][2], hi[2][2]; // [even or odd][pair]
+    // The even rows mirror again: rows 0 and 4 take e0 + e3 and e1 + e2, rows 2 and 6 e0 - e3 and
+    // e1 - e2, so each needs one multiply-add where the odd rows need two.
+    const __m128i s = _mm_add_epi16(e[0], e[3]), t = _mm_add_epi16(e[1], e[2]);
+    const __m128i u = _mm_sub_epi16(e[0], e[3]), w = _mm_sub_epi16(e[1], e[2]);
+    const __m128i st[2] = {_mm_unpacklo_epi16(s, t), _mm_unpackhi_epi16(s, t)};
+    const __m128i uw[2] = {_mm_unpacklo_epi16(u, w), _mm_unpackhi_epi16(u, w)};
+    __m128i odd[2][2]; // [pair][half]
     for (int j = 0; j < 2; ++j)
     {
-        lo[0][j] = _mm_unpacklo_epi16(e[2 * j], e[2 * j + 1]);
-        hi[0][j] = _mm_unpackhi_epi16(e[2 * j], e[2 * j + 1]);
-        lo[1][j] = _mm_unpacklo_epi16(o[2 * j], o[2 * j + 1]);
-        hi[1][j] = _mm_unpackhi_epi16(o[2 * j], o[2 * j + 1]);
+        odd[j][0] = _mm_unpacklo_epi16(o[2 * j], o[2 * j + 1]);
+        odd[j][1] = _mm_unpackhi_epi16(o[2 * j], o[2 * j + 1]);
     }
     const __m128i round = _mm_set1_epi32(1 << (nShift - 1));
     const __m128i shift = _mm_cvtsi32_si128(nShift);
     for (int v = 0; v < 8; ++v)
     {
-        const int n = v & 1;
-        const __m128i p0 = _mm_set1_epi32(m.aPairs[v][0]), p1 = _mm_set1_epi32(m.aPairs[v][1]);
-        const __m128i sumLo =
-            _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(lo[n][0], p0)), _mm_madd_epi16(lo[n][1], p1));
-        const __m128i sumHi =
-            _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(hi[n][0], p0)), _mm_madd_epi16(hi[n][1], p1));
-        r[v] = _mm_packs_epi32(_mm_sra_epi32(sumLo, shift), _mm_sra_epi32(sumHi, shift));
+        __m128i sum[2];
+        const __m128i p0 = _mm_set1_epi32(m.aPairs[v][0]);
+        for (int h = 0; h < 2; ++h)
+            if (v & 1)
+                sum[h] = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(odd[0][h], p0)),
+                                       _mm_madd_epi16(odd[1][h], _mm_set1_epi32(m.aPairs[v][1])));
+            else
+                sum[h] = _mm_add_epi32(round, _mm_madd_epi16(v & 2 ? uw[h] : st[h], p0));
+        r[v] = _mm_packs_epi32(_mm_sra_epi32(sum[0], shift), _mm_sra_epi32(sum[1], shift));
     }
 }
 
@@ -142,24 +150,28 @@ BZ_AVX2 inline void TransformColumns(__m256i* r, const SDctMatrix& m)
         e[k] = _mm256_add_epi16(r[k], r[7 - k]);
         o[k] = _mm256_sub_epi16(r[k], r[7 - k]);
     }
-    __m256i lo[2][2], hi[2][2];
+    const __m256i s = _mm256_add_epi16(e[0], e[3]), t = _mm256_add_epi16(e[1], e[2]);
+    const __m256i u = _mm256_sub_epi16(e[0], e[3]), w = _mm256_sub_epi16(e[1], e[2]);
+    const __m256i st[2] = {_mm256_unpacklo_epi16(s, t), _mm256_unpackhi_epi16(s, t)};
+    const __m256i uw[2] = {_mm256_unpacklo_epi16(u, w), _mm256_unpackhi_epi16(u, w)};
+    __m256i odd[2][2];
     for (int j = 0; j < 2; ++j)
     {
-        lo[0][j] = _mm256_unpacklo_epi16(e[2 * j], e[2 * j + 1]);
-        hi[0][j] = _mm256_unpackhi_epi16(e[2 * j], e[2 * j + 1]);
-        lo[1][j] = _mm256_unpacklo_epi16(o[2 * j], o[2 * j + 1]);
-        hi[1][j] = _mm256_unpackhi_epi16(o[2 * j], o[2 * j + 1]);
+        odd[j][0] = _mm256_unpacklo_epi16(o[2 * j], o[2 * j + 1]);
+        odd[j][1] = _mm256_unpackhi_epi16(o[2 * j], o[2 * j + 1]);
     }
     const __m256i round = _mm256_set1_epi32(1 << (kShift - 1));
     for (int v = 0; v < 8; ++v)
     {
-        const int n = v & 1;
-        const __m256i p0 = _mm256_set1_epi32(m.aPairs[v][0]), p1 = _mm256_set1_epi32(m.aPairs[v][1]);
-        const __m256i sumLo = _mm256_add_epi32(_mm256_add_epi32(round, _mm256_madd_epi16(lo[n][0], p0)),
-                                               _mm256_madd_epi16(lo[n][1], p1));
-        const __m256i sumHi = _mm256_add_epi32(_mm256_add_epi32(round, _mm256_madd_epi16(hi[n][0], p0)),
-                                               _mm256_madd_epi16(hi[n][1], p1));
-        r[v] = _mm256_packs_epi32(_mm256_srai_epi32(sumLo, kShift), _mm256_srai_epi32(sumHi, kShift));
+        __m256i sum[2];
+        const __m256i p0 = _mm256_set1_epi32(m.aPairs[v][0]);
+        for (int h = 0; h < 2; ++h)
+            if (v & 1)
+                sum[h] = _mm256_add_epi32(_mm256_add_epi32(round, _mm256_madd_epi16(odd[0][h], p0)),
+                                          _mm256_madd_epi16(odd[1][h], _mm256_set1_epi32(m.aPairs[v][1])));
+            else
+                sum[h] = _mm256_add_epi32(round, _mm256_madd_epi16(v & 2 ? uw[h] : st[h], p0));
+        r[v] = _mm256_packs_epi32(_mm256_srai_epi32(sum[0], kShift), _mm256_srai_epi32(sum[1], kShift));
     }
 }
 
