@@ -45,10 +45,42 @@ struct SThreshold
 };
 #endif
 
+#if BZ_VIDEO_AVX2
+// The SSE2 dequantisation sixteen levels at a time; the sign instruction gives the level's sign back
+// and zeroes the values of levels that are 0.
+BZ_AVX2 void DequantizeAvx2(const int16_t* pLevels, int16_t* pBlock, int q, int nRound)
+{
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i quantizer = _mm256_set1_epi16(int16_t(q)), round = _mm256_set1_epi16(int16_t(nRound));
+    const __m256i ceiling = _mm256_set1_epi16(4095), low = _mm256_set1_epi16(-2048);
+    const __m256i high = _mm256_set1_epi16(2047);
+    for (int j = 0; j < 64; j += 16)
+    {
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pLevels + j));
+        const __m256i magnitude = _mm256_abs_epi16(l);
+        __m256i v = _mm256_sub_epi16(
+            _mm256_mullo_epi16(_mm256_add_epi16(_mm256_add_epi16(magnitude, magnitude), one), quantizer),
+            round);
+        v = _mm256_sub_epi16(v, _mm256_subs_epu16(v, ceiling));
+        v = _mm256_min_epi16(_mm256_max_epi16(_mm256_sign_epi16(v, l), low), high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pBlock + j), v);
+    }
+}
+#endif
+
 // Levels to coefficients, both in raster order: |value| = q (2 |level| + 1) - nRound for a level that
 // is not 0, clamped to -2048..2047.
-void Dequantize(const int16_t* pLevels, int16_t* pBlock, int q, int nRound)
+void Dequantize(const int16_t* pLevels, int16_t* pBlock, int q, int nRound, bool bAvx2)
 {
+#if BZ_VIDEO_AVX2
+    if (bAvx2)
+    {
+        DequantizeAvx2(pLevels, pBlock, q, nRound);
+        return;
+    }
+#else
+    (void)bAvx2;
+#endif
 #ifdef __SSE2__
     // |level| is at most 1023, so q (2 |level| + 1) fits 16 bits unsigned; it is clamped to 4095
     // before the sign comes back, then to the range.
@@ -680,11 +712,8 @@ struct SEventCodes
             aScanPosition[h263::kZigzag[i]] = uint8_t(i);
     }
 };
-const SEventCodes& EventCodes()
-{
-    static const SEventCodes codes;
-    return codes;
-}
+// Built when the library loads (the code lists it reads are constants), so that no call checks it.
+const SEventCodes g_eventCodes;
 } // namespace
 
 // The events of the levels in nMask's positions of block b, in zigzag order: a code and a sign bit, or
@@ -694,7 +723,7 @@ inline void H263Encoder::CodeBlock(const int16_t* pLevels, uint64_t nMask, bool 
     c.aCount[b] = 0;
     if (!nMask)
         return;
-    const SEventCodes& codes = EventCodes();
+    const SEventCodes& codes = g_eventCodes;
     const h263::SCode& escape = h263::kTcoef[h263::kTcoefEscape];
     c.nCbp |= 1 << (5 - b);
     uint64_t nScan = 0;
@@ -926,7 +955,7 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
                 if (!aNeeded[b])
                     continue;
                 if (bCoded)
-                    Dequantize(mb.aLevels[b], aBlocks[b], q, nRound);
+                    Dequantize(mb.aLevels[b], aBlocks[b], q, nRound, m_bAvx2);
                 else
                     std::memset(aBlocks[b], 0, sizeof aBlocks[b]);
                 if (mb.bIntra)
