@@ -316,25 +316,6 @@ BZ_AVX2 inline void InversePass2(__m256i* x)
     }
 }
 
-BZ_AVX2 inline void Transpose8x8Halves(__m256i* r)
-{
-    const __m256i a0 = _mm256_unpacklo_epi16(r[0], r[1]), a1 = _mm256_unpackhi_epi16(r[0], r[1]);
-    const __m256i a2 = _mm256_unpacklo_epi16(r[2], r[3]), a3 = _mm256_unpackhi_epi16(r[2], r[3]);
-    const __m256i a4 = _mm256_unpacklo_epi16(r[4], r[5]), a5 = _mm256_unpackhi_epi16(r[4], r[5]);
-    const __m256i a6 = _mm256_unpacklo_epi16(r[6], r[7]), a7 = _mm256_unpackhi_epi16(r[6], r[7]);
-    const __m256i b0 = _mm256_unpacklo_epi32(a0, a2), b1 = _mm256_unpackhi_epi32(a0, a2);
-    const __m256i b2 = _mm256_unpacklo_epi32(a1, a3), b3 = _mm256_unpackhi_epi32(a1, a3);
-    const __m256i b4 = _mm256_unpacklo_epi32(a4, a6), b5 = _mm256_unpackhi_epi32(a4, a6);
-    const __m256i b6 = _mm256_unpacklo_epi32(a5, a7), b7 = _mm256_unpackhi_epi32(a5, a7);
-    r[0] = _mm256_unpacklo_epi64(b0, b4);
-    r[1] = _mm256_unpackhi_epi64(b0, b4);
-    r[2] = _mm256_unpacklo_epi64(b1, b5);
-    r[3] = _mm256_unpackhi_epi64(b1, b5);
-    r[4] = _mm256_unpacklo_epi64(b2, b6);
-    r[5] = _mm256_unpackhi_epi64(b2, b6);
-    r[6] = _mm256_unpacklo_epi64(b3, b7);
-    r[7] = _mm256_unpackhi_epi64(b3, b7);
-}
 } // namespace
 
 BZ_AVX2 void InverseDctPairAvx2(int16_t* pA, int16_t* pB)
@@ -344,9 +325,9 @@ BZ_AVX2 void InverseDctPairAvx2(int16_t* pA, int16_t* pB)
         r[k] = _mm256_inserti128_si256(
             _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pA + 8 * k))),
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(pB + 8 * k)), 1);
-    Transpose8x8Halves(r);
+    Transpose8x8(r);
     InversePass2<false>(r);
-    Transpose8x8Halves(r);
+    Transpose8x8(r);
     InversePass2<true>(r);
     for (int k = 0; k < 8; ++k)
     {
