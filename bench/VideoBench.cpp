@@ -5,6 +5,7 @@
 //   decode ours   - FlvFrameDecoder from the tag bodies to Y, Cb and Cr planes
 //   decode ffmpeg - libavcodec's flv decoder from the same bodies to its planes
 //   encode ours   - FlvFrameEncoder (codec 2, default quality 80) from 32-bit pictures, 2 seconds
+//   encode ours sse2 - the same with the AVX2 kernels turned off (the same bytes)
 //   encode ffmpeg - libavcodec's flv1 encoder from the 4:2:0 planes our encoder converts those
 //                   pictures to (the same conversion done here), at the mean quantiser ours chose
 //                   (set on every frame: the encoder takes a fixed quantiser from the frame, not from
@@ -22,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "media/video/CpuFeatures.h"
 #include "media/video/FlvFrameDecoder.h"
 #include "media/video/FlvFrameEncoder.h"
 
@@ -361,6 +363,7 @@ void MeasureOurs()
 
 void BM_VideoEncode_Ours(benchmark::State& state)
 {
+    EncodePictures(); // made once, outside the timing
     std::vector<std::vector<uint8_t>> aPackets;
     int nQuantSum = 0;
     for (auto _ : state)
@@ -377,6 +380,25 @@ void BM_VideoEncode_Ours(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kEncodeFrames);
 }
 BENCHMARK(BM_VideoEncode_Ours)->Unit(benchmark::kMillisecond);
+
+// Ours with the SSE2 kernels every x86-64 processor has, where the processor also has AVX2: the same
+// bytes, the time the wider kernels save.
+void BM_VideoEncode_OursSse2(benchmark::State& state)
+{
+    if (!video::AllowAvx2(false))
+    {
+        state.SkipWithError("the processor has no AVX2: the encode above already used SSE2");
+        return;
+    }
+    EncodePictures();
+    std::vector<std::vector<uint8_t>> aPackets;
+    for (auto _ : state)
+        if (OurEncode(aPackets) < 0)
+            state.SkipWithError("encoding failed");
+    video::AllowAvx2(true);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kEncodeFrames);
+}
+BENCHMARK(BM_VideoEncode_OursSse2)->Unit(benchmark::kMillisecond);
 
 void FfmpegEncodeRun(benchmark::State& state, int nQuantizer)
 {

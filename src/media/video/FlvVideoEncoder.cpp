@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "media/StringIds.h"
+#include "media/video/CpuFeatures.h"
 #include "media/video/H263Encoder.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if BZ_VIDEO_AVX2
+#include <immintrin.h>
 #endif
 
 namespace
@@ -38,10 +42,94 @@ struct SConversionTables
         }
     }
 };
+
+#if BZ_VIDEO_AVX2
+// The SSE2 conversion sixteen pixels at a time, for 32-bit pictures. The in-lane packs leave the
+// pixels in the order 0-3, 8-11 | 4-7, 12-15 until one cross-lane permutation restores them; every
+// integer step is the SSE2 one. Returns the pixels converted (a multiple of 16).
+BZ_AVX2 inline __m256i PairOf(int a, int b)
+{
+    return _mm256_set1_epi32(
+        int32_t(uint32_t(uint16_t(int16_t(a))) | (uint32_t(uint16_t(int16_t(b))) << 16)));
+}
+
+// (p0 k0 + p1 k0' + q0 k1 + q1 k1' + round) >> 16 of each pixel, with p and q interleaved in pairs.
+BZ_AVX2 inline __m256i WeightedSum(__m256i p0, __m256i p1, __m256i k0, __m256i q0, __m256i q1, __m256i k1,
+                                   __m256i round)
+{
+    const __m256i lo =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(p0, p1), k0),
+                                          _mm256_madd_epi16(_mm256_unpacklo_epi16(q0, q1), k1)),
+                         round);
+    const __m256i hi =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(p0, p1), k0),
+                                          _mm256_madd_epi16(_mm256_unpackhi_epi16(q0, q1), k1)),
+                         round);
+    return _mm256_packs_epi32(_mm256_srai_epi32(lo, 16), _mm256_srai_epi32(hi, 16));
+}
+
+// Sixteen 16-bit values of 0-255 in the permuted order to sixteen bytes in pixel order.
+BZ_AVX2 inline void StoreBytes(uint8_t* p, __m256i v)
+{
+    const __m256i packed = _mm256_packus_epi16(v, v); // 0-3 8-11 0-3 8-11 | 4-7 12-15 4-7 12-15
+    const __m256i ordered = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(ordered));
+}
+
+BZ_AVX2 int ConvertRowAvx2(const uint8_t* p, int w, uint8_t* pY, uint8_t* pCb, uint8_t* pCr)
+{
+    const __m256i byte = _mm256_set1_epi32(0xFF), k219 = _mm256_set1_epi16(219);
+    const __m256i k8081 = _mm256_set1_epi16(int16_t(0x8081)), k16 = _mm256_set1_epi16(16);
+    const __m256i kYRG = PairOf(19595, 19235), kYGB = PairOf(19235, 7471);
+    const __m256i kCbBG = PairOf(16384, -21709), kCbBR = PairOf(16384, -11059);
+    const __m256i kCrRG = PairOf(16384, -27439), kCrRB = PairOf(16384, -5329);
+    const __m256i kYRound = _mm256_set1_epi32(32768), kCRound = _mm256_set1_epi32(8421376);
+    int x = 0;
+    for (; x + 16 <= w; x += 16)
+    {
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4 * x));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4 * x + 32));
+        __m256i c[3]; // blue, green, red mapped to 16-235
+        for (int k = 0; k < 3; ++k)
+        {
+            const __m256i v = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(lo, 8 * k), byte),
+                                                 _mm256_and_si256(_mm256_srli_epi32(hi, 8 * k), byte));
+            const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(v, k219), k8081), 7);
+            c[k] = _mm256_add_epi16(q, k16);
+        }
+        const __m256i b = c[0], g = c[1], r = c[2];
+        StoreBytes(pY + x, WeightedSum(r, g, kYRG, g, b, kYGB, kYRound));
+        StoreBytes(pCb + x, WeightedSum(b, g, kCbBG, b, r, kCbBR, kCRound));
+        StoreBytes(pCr + x, WeightedSum(r, g, kCrRG, r, b, kCrRB, kCRound));
+    }
+    return x;
+}
+
+// The rounded means of 2 x 2 squares of two rows of chroma, sixteen samples at a time; returns the
+// samples made (a multiple of 16, their squares whole).
+BZ_AVX2 int AverageRowsAvx2(const uint8_t* r0, const uint8_t* r1, int w, uint8_t* pOut)
+{
+    const __m256i mask = _mm256_set1_epi16(0xFF), two = _mm256_set1_epi16(2);
+    int x = 0;
+    for (; 2 * x + 32 <= w; x += 16)
+    {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + 2 * x));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + 2 * x));
+        const __m256i sum =
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_and_si256(a, mask), _mm256_srli_epi16(a, 8)),
+                             _mm256_add_epi16(_mm256_and_si256(b, mask), _mm256_srli_epi16(b, 8)));
+        const __m256i v = _mm256_srli_epi16(_mm256_add_epi16(sum, two), 2);
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), 0x08); // qwords 0, 2
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + x), _mm256_castsi256_si128(packed));
+    }
+    return x;
+}
+#endif
 } // namespace
 
 FlvVideoEncoder::FlvVideoEncoder(const SFlvVideoSettings& settings)
     : m_settings(settings)
+    , m_bAvx2(video::UseAvx2())
 {
     if (settings.nBitsPerPixel != 24 || settings.nPlanes != 1 || settings.bCompressed ||
         settings.nWidth < 1 || settings.nWidth > 65535 || settings.nHeight < 1 || settings.nHeight > 65535)
@@ -91,12 +179,16 @@ void FlvVideoEncoder::ConvertPicture(const uint8_t* pTop, ptrdiff_t nStep)
         uint8_t* pY = m_pY + size_t(y) * size_t(w);
         int x = 0;
 #ifdef __SSE2__
+#if BZ_VIDEO_AVX2
+        if (kBytes == 4 && m_bAvx2)
+            x = ConvertRowAvx2(p, w, pY, pCb, pCr);
+#endif
         // Eight pixels at a time: the mapped components in 16 bits, each product pair one multiply-add
         // into 32 bits (38,470 and 32,768 do not fit a 16-bit factor, so they are split in halves).
         int16_t* pB = m_aRow.data();
         int16_t* pG = pB + w;
         int16_t* pR = pG + w;
-        int i = 0;
+        int i = x;
         if constexpr (kBytes == 4)
         {
             // 16 + 219 v / 255, the division exact as (x * 0x8081) >> 23 for x below 2^16.
@@ -181,6 +273,10 @@ void FlvVideoEncoder::ConvertPicture(const uint8_t* pTop, ptrdiff_t nStep)
             uint8_t* pOut = (c == 0 ? m_pCb : m_pCr) + size_t(y) * size_t(cw);
             int x = 0;
 #ifdef __SSE2__
+#if BZ_VIDEO_AVX2
+            if (m_bAvx2)
+                x = AverageRowsAvx2(r0, r1, w, pOut);
+#endif
             // Sixteen pixels of each row to eight samples: even and odd bytes as 16-bit lanes.
             const __m128i mask = _mm_set1_epi16(0xFF), two = _mm_set1_epi16(2);
             for (; 2 * x + 16 <= w; x += 8)

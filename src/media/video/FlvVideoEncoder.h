@@ -82,4 +82,5 @@ private:
     int64_t m_nBudgetSurplus = 0;
     int m_nGopQuantizerSum = 1, m_nGopFrameCount = 1;
     int m_nLastQuantizer = -1;
+    bool m_bAvx2; // the wide kernels, chosen when the encoder is made
 };

@@ -7,6 +7,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if BZ_VIDEO_AVX2
+#include <immintrin.h>
+#endif
 
 namespace h263
 {
@@ -224,6 +227,114 @@ void InversePass(__m128i* x, bool bColumns)
         x[k] = bColumns ? NarrowClipped(out[k], 14) : Narrow(out[k], 8);
 }
 } // namespace
+#endif
+
+#if BZ_VIDEO_AVX2
+namespace
+{
+// InversePass on two blocks at once, one per 128-bit half of each register: the AVX2 unpacks,
+// multiply-adds and packs work within each half, so each block gets the integers it gets alone.
+struct SHalf2
+{
+    __m256i lo, hi;
+};
+
+BZ_AVX2 inline SHalf2 MulAdd2(__m256i a, __m256i b, int p, int q)
+{
+    const __m256i pq =
+        _mm256_set1_epi32(int32_t(uint32_t(uint16_t(int16_t(p))) | (uint32_t(uint16_t(int16_t(q))) << 16)));
+    return {_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pq),
+            _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pq)};
+}
+BZ_AVX2 inline SHalf2 Add2(SHalf2 a, SHalf2 b)
+{
+    return {_mm256_add_epi32(a.lo, b.lo), _mm256_add_epi32(a.hi, b.hi)};
+}
+BZ_AVX2 inline SHalf2 Sub2(SHalf2 a, SHalf2 b)
+{
+    return {_mm256_sub_epi32(a.lo, b.lo), _mm256_sub_epi32(a.hi, b.hi)};
+}
+BZ_AVX2 inline SHalf2 AddConstant2(SHalf2 a, int n)
+{
+    const __m256i c = _mm256_set1_epi32(n);
+    return {_mm256_add_epi32(a.lo, c), _mm256_add_epi32(a.hi, c)};
+}
+template <int kShift>
+BZ_AVX2 inline SHalf2 ShiftRight2(SHalf2 a)
+{
+    return {_mm256_srai_epi32(a.lo, kShift), _mm256_srai_epi32(a.hi, kShift)};
+}
+// (181 x a + 128) >> 8; the 32-bit product is exact for the transform's range.
+BZ_AVX2 inline SHalf2 Times181(SHalf2 a)
+{
+    const __m256i k = _mm256_set1_epi32(181), round = _mm256_set1_epi32(128);
+    return {_mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a.lo, k), round), 8),
+            _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a.hi, k), round), 8)};
+}
+
+// v >> 8 in the low 16 bits of each lane, as a cast to int16_t keeps them.
+BZ_AVX2 inline __m256i Low16(__m256i v)
+{
+    return _mm256_srai_epi32(_mm256_slli_epi32(_mm256_srai_epi32(v, 8), 16), 16);
+}
+
+template <bool kColumns>
+BZ_AVX2 inline void InversePass2(__m256i* x)
+{
+    constexpr int nDc = kColumns ? 256 : 2048, nRound = kColumns ? 8192 : 128;
+    const SHalf2 s0 = AddConstant2(MulAdd2(x[0], x[4], nDc, nDc), nRound);
+    const SHalf2 d0 = AddConstant2(MulAdd2(x[0], x[4], nDc, -nDc), nRound);
+    SHalf2 a4 = MulAdd2(x[1], x[7], W1, W7), a5 = MulAdd2(x[1], x[7], W7, -W1);
+    SHalf2 a6 = MulAdd2(x[5], x[3], W5, W3), a7 = MulAdd2(x[5], x[3], W3, -W5);
+    SHalf2 a2 = MulAdd2(x[2], x[6], W6, -W2), a3 = MulAdd2(x[2], x[6], W2, W6);
+    if constexpr (kColumns)
+    {
+        a4 = ShiftRight2<3>(AddConstant2(a4, 4));
+        a5 = ShiftRight2<3>(AddConstant2(a5, 4));
+        a6 = ShiftRight2<3>(AddConstant2(a6, 4));
+        a7 = ShiftRight2<3>(AddConstant2(a7, 4));
+        a2 = ShiftRight2<3>(AddConstant2(a2, 4));
+        a3 = ShiftRight2<3>(AddConstant2(a3, 4));
+    }
+    const SHalf2 b1 = Add2(a4, a6), b4 = Sub2(a4, a6), b6 = Add2(a5, a7), b5 = Sub2(a5, a7);
+    const SHalf2 c7 = Add2(s0, a3), c8 = Sub2(s0, a3), c3 = Add2(d0, a2), c0 = Sub2(d0, a2);
+    const SHalf2 c2 = Times181(Add2(b4, b5)), c4 = Times181(Sub2(b4, b5));
+    const SHalf2 out[8] = {Add2(c7, b1), Add2(c3, c2), Add2(c0, c4), Add2(c8, b6),
+                           Sub2(c8, b6), Sub2(c0, c4), Sub2(c3, c2), Sub2(c7, b1)};
+    for (int k = 0; k < 8; ++k)
+    {
+        if constexpr (kColumns)
+        {
+            const __m256i v =
+                _mm256_packs_epi32(_mm256_srai_epi32(out[k].lo, 14), _mm256_srai_epi32(out[k].hi, 14));
+            x[k] = _mm256_min_epi16(_mm256_max_epi16(v, _mm256_set1_epi16(-256)), _mm256_set1_epi16(255));
+        }
+        else
+        {
+            x[k] = _mm256_packs_epi32(Low16(out[k].lo), Low16(out[k].hi));
+        }
+    }
+}
+
+} // namespace
+
+BZ_AVX2 void InverseDctPairAvx2(int16_t* pA, int16_t* pB)
+{
+    __m256i r[8];
+    for (int k = 0; k < 8; ++k)
+        r[k] = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pA + 8 * k))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(pB + 8 * k)), 1);
+    Transpose8x8(r);
+    InversePass2<false>(r);
+    Transpose8x8(r);
+    InversePass2<true>(r);
+    for (int k = 0; k < 8; ++k)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pA + 8 * k), _mm256_castsi256_si128(r[k]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pB + 8 * k), _mm256_extracti128_si256(r[k], 1));
+    }
+}
 #endif
 
 void InverseDct(int16_t* pBlock)

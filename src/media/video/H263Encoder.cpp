@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "media/video/CpuFeatures.h"
 #include "media/video/H263Dsp.h"
+#include "media/video/H263ForwardDct.h"
 #include "media/video/H263Tables.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if BZ_VIDEO_AVX2
+#include <immintrin.h>
 #endif
 
 // The helpers that the per-macroblock loops call are defined inline: the library is built
@@ -25,136 +31,6 @@ namespace
 // Margin of the reference planes: vectors stay inside the picture, and the half-pel samples of the
 // last column and row repeat their neighbours.
 constexpr int kLumaMargin = 16, kChromaMargin = 8;
-
-// ---- Forward transform: the orthonormal 8 x 8 DCT, whose DC is 8 x the block mean (H.263's scale) ----
-
-struct SDctTable
-{
-    int aCos[8][8]; // C(u) / 2 x cos((2x + 1) u pi / 16), 13 fractional bits
-    SDctTable()
-    {
-        const double kPi = 3.14159265358979323846;
-        for (int u = 0; u < 8; ++u)
-            for (int x = 0; x < 8; ++x)
-            {
-                const double c = (u == 0 ? std::sqrt(0.5) : 1.0) / 2 * std::cos((2 * x + 1) * u * kPi / 16);
-                aCos[u][x] = int(std::lround(c * 8192));
-            }
-    }
-};
-const SDctTable& DctTable()
-{
-    static const SDctTable table;
-    return table;
-}
-
-// The transform as one matrix: row u holds C(u) / 2 x cos((2x + 1) u pi / 16) in 13 fractional bits,
-// its right half mirrored from the left (the even rows symmetric, the odd ones antisymmetric), which
-// is what the butterfly of sums and differences computes.
-struct SDctMatrix
-{
-    int16_t a[8][8];
-    SDctMatrix()
-    {
-        const SDctTable& t = DctTable();
-        for (int u = 0; u < 8; ++u)
-            for (int x = 0; x < 4; ++x)
-            {
-                a[u][x] = int16_t(t.aCos[u][x]);
-                a[u][7 - x] = int16_t((u & 1) ? -t.aCos[u][x] : t.aCos[u][x]);
-            }
-    }
-};
-const SDctMatrix& DctMatrix()
-{
-    static const SDctMatrix matrix;
-    return matrix;
-}
-
-#ifdef __SSE2__
-// Row v of the output is the matrix's row v times the columns of r, each sum (s + 2^(nShift - 1)) >>
-// nShift. As in the butterfly, the even rows take the sums of mirrored input rows and the odd rows
-// their differences (the matrix's halves mirror each other). Pairs of those are interleaved so that
-// one multiply-add takes two products of 16-bit values into a 32-bit sum, exact for the transform's
-// range (sums below 2^15 in magnitude, matrix entries at most 2^12).
-void TransformColumns(__m128i* r, int nShift)
-{
-    struct SPairs
-    {
-        __m128i a[8][2]; // matrix entries (v, 2j) and (v, 2j + 1), repeated
-        SPairs()
-        {
-            const SDctMatrix& m = DctMatrix();
-            for (int v = 0; v < 8; ++v)
-                for (int j = 0; j < 2; ++j)
-                    a[v][j] = _mm_set1_epi32(int32_t(uint32_t(uint16_t(m.a[v][2 * j])) |
-                                                     (uint32_t(uint16_t(m.a[v][2 * j + 1])) << 16)));
-        }
-    };
-    static const SPairs pairs;
-    __m128i e[4], o[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        e[k] = _mm_add_epi16(r[k], r[7 - k]);
-        o[k] = _mm_sub_epi16(r[k], r[7 - k]);
-    }
-    __m128i lo[2][2], hi[2][2]; // [even or odd][pair]
-    for (int j = 0; j < 2; ++j)
-    {
-        lo[0][j] = _mm_unpacklo_epi16(e[2 * j], e[2 * j + 1]);
-        hi[0][j] = _mm_unpackhi_epi16(e[2 * j], e[2 * j + 1]);
-        lo[1][j] = _mm_unpacklo_epi16(o[2 * j], o[2 * j + 1]);
-        hi[1][j] = _mm_unpackhi_epi16(o[2 * j], o[2 * j + 1]);
-    }
-    const __m128i round = _mm_set1_epi32(1 << (nShift - 1));
-    const __m128i shift = _mm_cvtsi32_si128(nShift);
-    for (int v = 0; v < 8; ++v)
-    {
-        const int n = v & 1;
-        const __m128i sumLo = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(lo[n][0], pairs.a[v][0])),
-                                            _mm_madd_epi16(lo[n][1], pairs.a[v][1]));
-        const __m128i sumHi = _mm_add_epi32(_mm_add_epi32(round, _mm_madd_epi16(hi[n][0], pairs.a[v][0])),
-                                            _mm_madd_epi16(hi[n][1], pairs.a[v][1]));
-        r[v] = _mm_packs_epi32(_mm_sra_epi32(sumLo, shift), _mm_sra_epi32(sumHi, shift));
-    }
-}
-#endif
-
-// pSrc: 8 x 8 differences or pixels; pOut: 64 coefficients in raster order. Rows first, keeping 3
-// fractional bits, then columns.
-void ForwardDct(const int16_t* pSrc, int16_t* pOut)
-{
-#ifdef __SSE2__
-    __m128i r[8];
-    for (int y = 0; y < 8; ++y)
-        r[y] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 8 * y));
-    h263::Transpose8x8(r);
-    TransformColumns(r, 10);
-    h263::Transpose8x8(r);
-    TransformColumns(r, 16);
-    for (int v = 0; v < 8; ++v)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + 8 * v), r[v]);
-#else
-    const SDctMatrix& m = DctMatrix();
-    int aRows[64];
-    for (int y = 0; y < 8; ++y)
-        for (int u = 0; u < 8; ++u)
-        {
-            int nSum = 0;
-            for (int x = 0; x < 8; ++x)
-                nSum += m.a[u][x] * pSrc[8 * y + x];
-            aRows[8 * y + u] = (nSum + (1 << 9)) >> 10;
-        }
-    for (int v = 0; v < 8; ++v)
-        for (int u = 0; u < 8; ++u)
-        {
-            int nSum = 0;
-            for (int y = 0; y < 8; ++y)
-                nSum += m.a[v][y] * aRows[8 * y + u];
-            pOut[8 * v + u] = int16_t((nSum + (1 << 15)) >> 16);
-        }
-#endif
-}
 
 #ifndef __SSE2__
 // The matching cost's difference: |a - b| when above 2, else 0.
@@ -169,32 +45,42 @@ struct SThreshold
 };
 #endif
 
-// An 8 x 8 block of pixels, less the prediction when there is one, as 16-bit values.
-void BlockValues(const uint8_t* pSrc, int nSrcPitch, const uint8_t* pPred, int nPredPitch, int16_t* pOut)
+#if BZ_VIDEO_AVX2
+// The SSE2 dequantisation sixteen levels at a time; the sign instruction gives the level's sign back
+// and zeroes the values of levels that are 0.
+BZ_AVX2 void DequantizeAvx2(const int16_t* pLevels, int16_t* pBlock, int q, int nRound)
 {
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    for (int y = 0; y < 8; ++y)
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i quantizer = _mm256_set1_epi16(int16_t(q)), round = _mm256_set1_epi16(int16_t(nRound));
+    const __m256i ceiling = _mm256_set1_epi16(4095), low = _mm256_set1_epi16(-2048);
+    const __m256i high = _mm256_set1_epi16(2047);
+    for (int j = 0; j < 64; j += 16)
     {
-        __m128i v =
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pSrc + y * nSrcPitch)), zero);
-        if (pPred)
-            v = _mm_sub_epi16(
-                v, _mm_unpacklo_epi8(
-                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pPred + y * nPredPitch)), zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + 8 * y), v);
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pLevels + j));
+        const __m256i magnitude = _mm256_abs_epi16(l);
+        __m256i v = _mm256_sub_epi16(
+            _mm256_mullo_epi16(_mm256_add_epi16(_mm256_add_epi16(magnitude, magnitude), one), quantizer),
+            round);
+        v = _mm256_sub_epi16(v, _mm256_subs_epu16(v, ceiling));
+        v = _mm256_min_epi16(_mm256_max_epi16(_mm256_sign_epi16(v, l), low), high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pBlock + j), v);
     }
-#else
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            pOut[y * 8 + x] = int16_t(pSrc[y * nSrcPitch + x] - (pPred ? pPred[y * nPredPitch + x] : 0));
-#endif
 }
+#endif
 
 // Levels to coefficients, both in raster order: |value| = q (2 |level| + 1) - nRound for a level that
 // is not 0, clamped to -2048..2047.
-void Dequantize(const int16_t* pLevels, int16_t* pBlock, int q, int nRound)
+void Dequantize(const int16_t* pLevels, int16_t* pBlock, int q, int nRound, bool bAvx2)
 {
+#if BZ_VIDEO_AVX2
+    if (bAvx2)
+    {
+        DequantizeAvx2(pLevels, pBlock, q, nRound);
+        return;
+    }
+#else
+    (void)bAvx2;
+#endif
 #ifdef __SSE2__
     // |level| is at most 1023, so q (2 |level| + 1) fits 16 bits unsigned; it is clamped to 4095
     // before the sign comes back, then to the range.
@@ -303,6 +189,7 @@ H263Encoder::H263Encoder(int nWidth, int nHeight, bool bWideSearch)
     , m_nMbCols((nWidth + 15) / 16)
     , m_nMbRows((nHeight + 15) / 16)
     , m_nSearchRange(bWideSearch ? 8 : 2)
+    , m_bAvx2(video::UseAvx2())
 {
     static constexpr int kSizes[5][2] = {{352, 288}, {176, 144}, {128, 96}, {320, 240}, {160, 120}};
     m_nSizeCode = nWidth < 256 && nHeight < 256 ? 0 : 1;
@@ -393,7 +280,6 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
         ExtendEdges(m_reference);
         Interpolate();
     }
-    alignas(16) int16_t aBlock[64];
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
@@ -402,22 +288,27 @@ void H263Encoder::AnalyseFrame(const uint8_t* pY, int nPitchY, const uint8_t* pC
             SourceBlocks(nMbX, nMbY, pSrc);
             // P pictures transform the source blocks only for the macroblocks whose inter candidate
             // does not win outright (EncodePicture).
-            mb.bIntraReady = false;
+            mb.nIntraReady = 0;
             if (m_bKey)
-                TransformIntra(nMbX, nMbY);
+                for (int nPair = 0; nPair < 3; ++nPair)
+                    TransformIntra(nMbX, nMbY, nPair);
             mb.nMvX = mb.nMvY = mb.nMeX = mb.nMeY = 0;
             mb.bIntra = m_bKey;
             if (m_bKey)
                 continue;
             EstimateMotion(nMbX, nMbY);
             // The prediction stays with the macroblock for the reconstructions.
-            Predict(mb, nMbX, nMbY, mb.aPredY, mb.aPredC[0], mb.aPredC[1]);
-            for (int b = 0; b < 6; ++b)
+            PredictChroma(mb, nMbX, nMbY);
+            const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY);
+            for (int b = 0; b < 6; b += 2)
             {
-                const int nPitch = b < 4 ? m_nLumaPitch : m_nChromaPitch;
-                const uint8_t* pPred = b < 4 ? mb.aPredY + (b >> 1) * 128 + (b & 1) * 8 : mb.aPredC[b - 4];
-                BlockValues(pSrc[b], nPitch, pPred, b < 4 ? 16 : 8, aBlock);
-                ForwardDct(aBlock, mb.aInter[b]);
+                const uint8_t* const pPred[2] = {
+                    b < 4 ? pPredY + (b >> 1) * 8 * m_nLumaPitch : mb.aPredC[0],
+                    b < 4 ? pPredY + (b >> 1) * 8 * m_nLumaPitch + 8 : mb.aPredC[1],
+                };
+                int16_t* const pOut[2] = {mb.aInter[b], mb.aInter[b + 1]};
+                h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, pPred,
+                                     b < 4 ? m_nLumaPitch : 8, pOut, m_bAvx2);
             }
         }
 }
@@ -435,20 +326,18 @@ inline void H263Encoder::SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]
     pSrc[5] = m_source.pCr + nChromaAt;
 }
 
-inline void H263Encoder::TransformIntra(int nMbX, int nMbY)
+// Blocks 2 nPair and 2 nPair + 1 (the top or bottom luma pair, or Cb and Cr), once a picture.
+inline void H263Encoder::TransformIntra(int nMbX, int nMbY, int nPair)
 {
     SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
-    if (mb.bIntraReady)
+    if (mb.nIntraReady & (1 << nPair))
         return;
     const uint8_t* pSrc[6];
     SourceBlocks(nMbX, nMbY, pSrc);
-    alignas(16) int16_t aBlock[64];
-    for (int b = 0; b < 6; ++b)
-    {
-        BlockValues(pSrc[b], b < 4 ? m_nLumaPitch : m_nChromaPitch, nullptr, 0, aBlock);
-        ForwardDct(aBlock, mb.aIntra[b]);
-    }
-    mb.bIntraReady = true;
+    const int b = 2 * nPair;
+    int16_t* const pOut[2] = {mb.aIntra[b], mb.aIntra[b + 1]};
+    h263::ForwardDctPair(pSrc + b, b < 4 ? m_nLumaPitch : m_nChromaPitch, nullptr, 0, pOut, m_bAvx2);
+    mb.nIntraReady |= uint8_t(1 << nPair);
 }
 
 // The reference luma at the three half-pel phases, rounded as every decoder does.
@@ -497,35 +386,85 @@ void H263Encoder::Interpolate()
     }
 }
 
-// Cost of the prediction at half-pel position (nPosX, nPosY) of the picture: thresholded differences
-// over a diamond of 144 of the block's 256 pixels (row r covers columns 7 - k to 8 + k, k = r for the
-// top half, 15 - r for the bottom).
-inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY) const
+// The reference luma at half-pel position (nPosX, nPosY) of the picture: the reference itself or one
+// of the interpolated planes.
+inline const uint8_t* H263Encoder::HalfPelAt(int nPosX, int nPosY) const
 {
-    const uint8_t* pPlanes[4] = {m_reference.pY, m_pHalfPel[0], m_pHalfPel[1], m_pHalfPel[2]};
-    const size_t nOrigin = size_t(kLumaMargin * m_nLumaPitch + kLumaMargin);
     const int nPhase = (nPosY & 1) * 2 + (nPosX & 1);
-    const uint8_t* pRef = nPhase == 0 ? pPlanes[0] : pPlanes[nPhase] + nOrigin;
-    pRef += (nPosY >> 1) * m_nLumaPitch + (nPosX >> 1);
+    const uint8_t* p = nPhase == 0
+                           ? m_reference.pY
+                           : m_pHalfPel[nPhase - 1] + size_t(kLumaMargin * m_nLumaPitch + kLumaMargin);
+    return p + (nPosY >> 1) * m_nLumaPitch + (nPosX >> 1);
+}
+
+namespace
+{
+// The matching cost's diamond: row r covers columns 7 - k to 8 + k, k = r for the top half, 15 - r for
+// the bottom; rows side by side in pairs for the wide form.
+struct SDiamond
+{
+    alignas(32) uint8_t a[16][16];
+    SDiamond()
+    {
+        for (int r = 0; r < 16; ++r)
+        {
+            const int k = r <= 7 ? r : 15 - r;
+            for (int x = 0; x < 16; ++x)
+                a[r][x] = x >= 7 - k && x <= 8 + k ? 0xFF : 0;
+        }
+    }
+};
+const SDiamond g_diamond;
+
+#if BZ_VIDEO_AVX2
+// Sixteen pixels of a row and sixteen of the row below.
+BZ_AVX2 inline __m256i TwoRows(const uint8_t* p, int nPitch)
+{
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + nPitch)), 1);
+}
+
+// The SSE2 cost two rows at a time.
+BZ_AVX2 int CostAvx2(const uint8_t* pSrc, const uint8_t* pRef, int nPitch, int nBar)
+{
+    const __m256i zero = _mm256_setzero_si256(), two = _mm256_set1_epi8(2);
+    __m256i sum = zero;
+    for (int r = 0; r < 16; r += 2)
+    {
+        const __m256i s = TwoRows(pSrc + r * nPitch, nPitch), q = TwoRows(pRef + r * nPitch, nPitch);
+        const __m256i d = _mm256_or_si256(_mm256_subs_epu8(s, q), _mm256_subs_epu8(q, s));
+        const __m256i small = _mm256_cmpeq_epi8(_mm256_subs_epu8(d, two), zero);
+        const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_diamond.a[r]));
+        sum = _mm256_add_epi64(sum,
+                               _mm256_sad_epu8(_mm256_andnot_si256(small, _mm256_and_si256(d, mask)), zero));
+        if (r == 6)
+        {
+            // Past the upper half a position that can no longer win stops.
+            const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+            if (_mm_cvtsi128_si32(half) + _mm_cvtsi128_si32(_mm_srli_si128(half, 8)) >= nBar)
+                return nBar;
+        }
+    }
+    const __m128i total = _mm_add_epi64(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+    return _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_srli_si128(total, 8));
+}
+#endif
+} // namespace
+
+// Cost of the prediction at half-pel position (nPosX, nPosY) of the picture: thresholded differences
+// over a diamond of 144 of the block's 256 pixels. All that matters is whether it is below nBar: once
+// the cost so far reaches nBar, nBar may be returned instead of the whole cost.
+inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar) const
+{
+    const uint8_t* pRef = HalfPelAt(nPosX, nPosY);
 #ifdef __SSE2__
+#if BZ_VIDEO_AVX2
+    if (m_bAvx2)
+        return CostAvx2(pSrc, pRef, m_nLumaPitch, nBar);
+#endif
     // Sixteen differences a row, |a - b| from two saturating subtractions; those of 2 or less and those
     // outside the diamond become 0, and the sum of absolute values adds up the rest.
-    struct SDiamond
-    {
-        __m128i a[16];
-        SDiamond()
-        {
-            for (int r = 0; r < 16; ++r)
-            {
-                const int k = r <= 7 ? r : 15 - r;
-                alignas(16) uint8_t aMask[16] = {};
-                for (int x = 7 - k; x <= 8 + k; ++x)
-                    aMask[x] = 0xFF;
-                a[r] = _mm_load_si128(reinterpret_cast<const __m128i*>(aMask));
-            }
-        }
-    };
-    static const SDiamond diamond;
     const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi8(2);
     __m128i sum = zero;
     for (int r = 0; r < 16; ++r)
@@ -534,7 +473,10 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY) const
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRef + r * m_nLumaPitch));
         const __m128i d = _mm_or_si128(_mm_subs_epu8(s, q), _mm_subs_epu8(q, s));
         const __m128i small = _mm_cmpeq_epi8(_mm_subs_epu8(d, two), zero);
-        sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_andnot_si128(small, _mm_and_si128(d, diamond.a[r])), zero));
+        const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(g_diamond.a[r]));
+        sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_andnot_si128(small, _mm_and_si128(d, mask)), zero));
+        if (r == 7 && _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8)) >= nBar)
+            return nBar;
     }
     return _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_srli_si128(sum, 8));
 #else
@@ -542,13 +484,12 @@ inline int H263Encoder::Cost(const uint8_t* pSrc, int nPosX, int nPosY) const
     int nCost = 0;
     for (int r = 0; r < 16; ++r)
     {
-        const int k = r <= 7 ? r : 15 - r;
         const uint8_t* s = pSrc + r * m_nLumaPitch;
         const uint8_t* q = pRef + r * m_nLumaPitch;
-        for (int x = 7 - k; x <= 8 + k; ++x)
-            nCost += threshold.a[s[x] - q[x] + 255];
+        for (int x = 0; x < 16; ++x)
+            nCost += g_diamond.a[r][x] ? threshold.a[s[x] - q[x] + 255] : 0;
     }
-    return nCost;
+    return nCost < nBar ? nCost : nBar;
 #endif
 }
 
@@ -575,7 +516,7 @@ inline void H263Encoder::EstimateMotion(int nMbX, int nMbY)
     if (x2 + nStartX < nLeft || x2 + nStartX >= nRight || y2 + nStartY < nTop || y2 + nStartY >= nBottom)
         nStartX = nStartY = 0;
     const uint8_t* pSrc = m_source.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
-    int nBest = Cost(pSrc, x2 + nStartX, y2 + nStartY);
+    int nBest = Cost(pSrc, x2 + nStartX, y2 + nStartY, INT_MAX);
     nBest -= nBest / 100;
     int nBestX = nStartX, nBestY = nStartY;
     // The start position itself cannot beat its own reduced cost, so it is not measured again.
@@ -586,7 +527,7 @@ inline void H263Encoder::EstimateMotion(int nMbX, int nMbY)
             {
                 if (px == nStartPx && py == nStartPy)
                     continue;
-                const int nCost = Cost(pSrc, px, py);
+                const int nCost = Cost(pSrc, px, py, nBest);
                 if (nCost < nBest)
                 {
                     nBest = nCost;
@@ -598,11 +539,17 @@ inline void H263Encoder::EstimateMotion(int nMbX, int nMbY)
     mb.nMvY = mb.nMeY = nBestY;
 }
 
-inline void H263Encoder::Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY, uint8_t* pCb,
-                                 uint8_t* pCr) const
+// The luma prediction is the half-pel plane of the vector's phase, as the reference is interpolated
+// with the rounding of every decoder; chroma is predicted into the macroblock.
+inline const uint8_t* H263Encoder::LumaPrediction(int nMbX, int nMbY, int nMvX, int nMvY) const
 {
-    const uint8_t* pRefY = m_reference.pY + nMbY * 16 * m_nLumaPitch + nMbX * 16;
-    h263::PredictVector(pY, 16, pRefY, m_nLumaPitch, 16, mb.nMvX, mb.nMvY);
+    return HalfPelAt(32 * nMbX + nMvX, 32 * nMbY + nMvY);
+}
+
+inline void H263Encoder::PredictChroma(SMacroblock& mb, int nMbX, int nMbY) const
+{
+    uint8_t* pCb = mb.aPredC[0];
+    uint8_t* pCr = mb.aPredC[1];
     const size_t nChromaAt = size_t(nMbY * 8 * m_nChromaPitch + nMbX * 8);
     const int cx = h263::ChromaVector(mb.nMvX), cy = h263::ChromaVector(mb.nMvY);
     h263::PredictVector(pCb, 8, m_reference.pCb + nChromaAt, m_nChromaPitch, 8, cx, cy);
@@ -611,42 +558,98 @@ inline void H263Encoder::Predict(const SMacroblock& mb, int nMbX, int nMbY, uint
 
 // ---- Bitstream ----
 
+namespace
+{
+#if BZ_VIDEO_AVX2
+// The SSE2 quantisation sixteen coefficients at a time, with the same integer steps.
+BZ_AVX2 uint64_t QuantizeAvx2(const int16_t* pCoefficients, int16_t* pLevels, bool bIntra, int nOffset,
+                              int nMultiplier, int nShift)
+{
+    const __m256i multiplier = _mm256_set1_epi16(int16_t(uint16_t(nMultiplier)));
+    const __m128i shift = _mm_cvtsi32_si128(nShift);
+    const __m256i zero = _mm256_setzero_si256(), offset = _mm256_set1_epi16(int16_t(nOffset));
+    const __m256i top = _mm256_set1_epi16(1023);
+    // The intra DC is coded apart.
+    const __m256i first =
+        bIntra ? _mm256_setr_epi16(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)
+               : _mm256_set1_epi16(-1);
+    uint64_t nMask = 0;
+    __m256i zeroLanes[2];
+    for (int j = 0; j < 64; j += 16)
+    {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pCoefficients + j));
+        const __m256i magnitude = _mm256_abs_epi16(c);
+        const __m256i a = _mm256_max_epi16(_mm256_sub_epi16(magnitude, offset), zero);
+        __m256i level = _mm256_min_epi16(_mm256_srl_epi16(_mm256_mulhi_epu16(a, multiplier), shift), top);
+        if (j == 0)
+            level = _mm256_and_si256(level, first);
+        zeroLanes[(j >> 4) & 1] = _mm256_cmpeq_epi16(level, zero);
+        if (j & 16)
+        {
+            // The packs interleave the halves: 0-7 16-23 | 8-15 24-31 until the permutation.
+            const __m256i packed =
+                _mm256_permute4x64_epi64(_mm256_packs_epi16(zeroLanes[0], zeroLanes[1]), 0xD8);
+            nMask |= uint64_t(~uint32_t(_mm256_movemask_epi8(packed))) << (j - 16);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pLevels + j), _mm256_sign_epi16(level, c));
+    }
+    return nMask;
+}
+#endif
+} // namespace
+
+// a / 2q as (a m) >> (16 + k) with m = ceil(2^(16 + k) / 2q) and 2^k < 2q <= 2^(k + 1): m is below
+// 2^16 and too large by less than 1, so the quotient is too large by less than a / 2^(16 + k) <=
+// a / (2^16 q), under 1/2q for any a below 2^15, while a quotient's fraction is at most 1 - 1/2q: the
+// truncation is exact. (The coefficients stay far inside that: 8 x 255 at most.)
+H263Encoder::SQuantizer::SQuantizer(int nQuantizer)
+    : q(nQuantizer)
+{
+    const int d = 2 * q;
+    nShift = std::bit_width(unsigned(d - 1)) - 1;
+    nMultiplier = ((1 << (16 + nShift)) + d - 1) / d;
+}
+
 // Levels in raster order; returns the raster positions of the levels to send (bit i for coefficient
 // i; the intra DC, coded apart, is never among them).
 inline uint64_t H263Encoder::Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool bIntra,
-                                      int q) const
+                                      const SQuantizer& quantizer) const
 {
-    const int nOffset = bIntra ? 0 : q / 2;
+    const int q = quantizer.q, nOffset = bIntra ? 0 : q / 2;
 #ifdef __SSE2__
-    // a / 2q as (a m) >> (16 + k) with m = ceil(2^(16 + k) / 2q) and 2^k < 2q <= 2^(k + 1): m is
-    // below 2^16 and too large by less than 1, so the quotient is too large by less than a / 2^(16 + k)
-    // <= a / (2^16 q), under 1/2q for any a below 2^15, while a quotient's fraction is at most
-    // 1 - 1/2q: the truncation is exact. (The coefficients stay far inside that: 8 x 255 at most.)
-    const int d = 2 * q, k = std::bit_width(unsigned(d - 1)) - 1;
-    const __m128i multiplier = _mm_set1_epi16(int16_t(uint16_t(((1 << (16 + k)) + d - 1) / d)));
-    const __m128i shift = _mm_cvtsi32_si128(k);
-    const __m128i zero = _mm_setzero_si128(), offset = _mm_set1_epi16(int16_t(nOffset));
-    const __m128i top = _mm_set1_epi16(1023);
     uint64_t nMask = 0;
-    __m128i zeroLanes[2];
-    for (int j = 0; j < 64; j += 8)
+#if BZ_VIDEO_AVX2
+    if (m_bAvx2)
+        nMask =
+            QuantizeAvx2(pCoefficients, pLevels, bIntra, nOffset, quantizer.nMultiplier, quantizer.nShift);
+    else
+#endif
     {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pCoefficients + j));
-        const __m128i sign = _mm_srai_epi16(c, 15);
-        const __m128i magnitude = _mm_sub_epi16(_mm_xor_si128(c, sign), sign);
-        const __m128i a = _mm_max_epi16(_mm_sub_epi16(magnitude, offset), zero);
-        __m128i level = _mm_srl_epi16(_mm_mulhi_epu16(a, multiplier), shift);
-        level = _mm_min_epi16(level, top);
-        if (j == 0 && bIntra)
-            level = _mm_slli_si128(_mm_srli_si128(level, 2), 2); // the DC is coded apart
-        zeroLanes[(j >> 3) & 1] = _mm_cmpeq_epi16(level, zero);
-        if (j & 8)
+        const __m128i multiplier = _mm_set1_epi16(int16_t(uint16_t(quantizer.nMultiplier)));
+        const __m128i shift = _mm_cvtsi32_si128(quantizer.nShift);
+        const __m128i zero = _mm_setzero_si128(), offset = _mm_set1_epi16(int16_t(nOffset));
+        const __m128i top = _mm_set1_epi16(1023);
+        __m128i zeroLanes[2];
+        for (int j = 0; j < 64; j += 8)
         {
-            const uint32_t nZero = uint32_t(_mm_movemask_epi8(_mm_packs_epi16(zeroLanes[0], zeroLanes[1])));
-            nMask |= uint64_t(~nZero & 0xFFFF) << (j - 8);
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pCoefficients + j));
+            const __m128i sign = _mm_srai_epi16(c, 15);
+            const __m128i magnitude = _mm_sub_epi16(_mm_xor_si128(c, sign), sign);
+            const __m128i a = _mm_max_epi16(_mm_sub_epi16(magnitude, offset), zero);
+            __m128i level = _mm_srl_epi16(_mm_mulhi_epu16(a, multiplier), shift);
+            level = _mm_min_epi16(level, top);
+            if (j == 0 && bIntra)
+                level = _mm_slli_si128(_mm_srli_si128(level, 2), 2); // the DC is coded apart
+            zeroLanes[(j >> 3) & 1] = _mm_cmpeq_epi16(level, zero);
+            if (j & 8)
+            {
+                const uint32_t nZero =
+                    uint32_t(_mm_movemask_epi8(_mm_packs_epi16(zeroLanes[0], zeroLanes[1])));
+                nMask |= uint64_t(~nZero & 0xFFFF) << (j - 8);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pLevels + j),
+                             _mm_sub_epi16(_mm_xor_si128(level, sign), sign));
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pLevels + j),
-                         _mm_sub_epi16(_mm_xor_si128(level, sign), sign));
     }
     if (bIntra)
         pLevels[0] = int16_t(std::clamp(pCoefficients[0] / 8, 1, 254));
@@ -709,60 +712,50 @@ struct SEventCodes
             aScanPosition[h263::kZigzag[i]] = uint8_t(i);
     }
 };
-const SEventCodes& EventCodes()
-{
-    static const SEventCodes codes;
-    return codes;
-}
+// Built when the library loads (the code lists it reads are constants), so that no call checks it.
+const SEventCodes g_eventCodes;
 } // namespace
 
-// The events of the levels in pMasks' positions, in zigzag order: a code and a sign bit, or the
-// escape with LAST, RUN and LEVEL in 7 or 11 bits.
-inline void H263Encoder::CodeBlocks(const int16_t (*pLevels)[64], const uint64_t* pMasks, bool bIntra,
-                                    SCandidate& c)
+// The events of the levels in nMask's positions of block b, in zigzag order: a code and a sign bit, or
+// the escape with LAST, RUN and LEVEL in 7 or 11 bits. They are added to the candidate's pattern and bits.
+inline void H263Encoder::CodeBlock(const int16_t* pLevels, uint64_t nMask, bool bIntra, int b, SCandidate& c)
 {
-    const SEventCodes& codes = EventCodes();
+    c.aCount[b] = 0;
+    if (!nMask)
+        return;
+    const SEventCodes& codes = g_eventCodes;
     const h263::SCode& escape = h263::kTcoef[h263::kTcoefEscape];
-    c.nCbp = 0;
-    c.nBlockBits = bIntra ? 6 * 8 : 0;
-    for (int b = 0; b < 6; ++b)
+    c.nCbp |= 1 << (5 - b);
+    uint64_t nScan = 0;
+    for (uint64_t m = nMask; m; m &= m - 1)
+        nScan |= uint64_t(1) << codes.aScanPosition[std::countr_zero(m)];
+    uint32_t* pOut = c.aCodes[b];
+    int nPrevious = bIntra ? 0 : -1, nCount = 0, nBits = 0;
+    while (nScan)
     {
-        c.aCount[b] = 0;
-        if (!pMasks[b])
-            continue;
-        c.nCbp |= 1 << (5 - b);
-        uint64_t nScan = 0;
-        for (uint64_t m = pMasks[b]; m; m &= m - 1)
-            nScan |= uint64_t(1) << codes.aScanPosition[std::countr_zero(m)];
-        const int16_t* pL = pLevels[b];
-        uint32_t* pOut = c.aCodes[b];
-        int nPrevious = bIntra ? 0 : -1, nCount = 0, nBits = 0;
-        while (nScan)
+        const int i = std::countr_zero(nScan);
+        nScan &= nScan - 1;
+        const int nRun = i - nPrevious - 1, nLast = nScan == 0;
+        nPrevious = i;
+        const int nLevel = pLevels[h263::kZigzag[i]], nMagnitude = std::abs(nLevel);
+        uint32_t nCode = nMagnitude <= 12 ? codes.aPacked[nLast][nRun][nMagnitude] : 0;
+        if (nCode)
+            nCode |= uint32_t(nLevel < 0) << 5;
+        else
         {
-            const int i = std::countr_zero(nScan);
-            nScan &= nScan - 1;
-            const int nRun = i - nPrevious - 1, nLast = nScan == 0;
-            nPrevious = i;
-            const int nLevel = pL[h263::kZigzag[i]], nMagnitude = std::abs(nLevel);
-            uint32_t nCode = nMagnitude <= 12 ? codes.aPacked[nLast][nRun][nMagnitude] : 0;
-            if (nCode)
-                nCode |= uint32_t(nLevel < 0) << 5;
-            else
-            {
-                const bool bLong = nLevel < -63 || nLevel > 63;
-                const int nLevelBits = bLong ? 11 : 7;
-                uint32_t v = (uint32_t(escape.nBits) << 1) | (bLong ? 1 : 0);
-                v = (v << 1) | uint32_t(nLast);
-                v = (v << 6) | uint32_t(nRun);
-                v = (v << nLevelBits) | (uint32_t(nLevel) & ((1u << nLevelBits) - 1));
-                nCode = (v << 5) | uint32_t(escape.nLength + 8 + nLevelBits);
-            }
-            pOut[nCount++] = nCode;
-            nBits += int(nCode & 31);
+            const bool bLong = nLevel < -63 || nLevel > 63;
+            const int nLevelBits = bLong ? 11 : 7;
+            uint32_t v = (uint32_t(escape.nBits) << 1) | (bLong ? 1 : 0);
+            v = (v << 1) | uint32_t(nLast);
+            v = (v << 6) | uint32_t(nRun);
+            v = (v << nLevelBits) | (uint32_t(nLevel) & ((1u << nLevelBits) - 1));
+            nCode = (v << 5) | uint32_t(escape.nLength + 8 + nLevelBits);
         }
-        c.aCount[b] = uint8_t(nCount);
-        c.nBlockBits += nBits;
+        pOut[nCount++] = nCode;
+        nBits += int(nCode & 31);
     }
+    c.aCount[b] = uint8_t(nCount);
+    c.nBlockBits += nBits;
 }
 
 inline void H263Encoder::PredictMv(int nMbX, int nMbY, int& nPx, int& nPy) const
@@ -853,12 +846,12 @@ size_t H263Encoder::EncodePicture()
 {
     BitWriter bits(m_aBits);
     const int q = m_bKey ? m_nQuantI : m_nQuantP;
+    const SQuantizer quantizer(q);
     WriteHeader(bits, q);
     // The most a macroblock can take: its header codes and six blocks of an INTRADC byte and 63
     // escaped events.
     constexpr size_t kMacroblockBytes = (64 + 6 * (8 + 63 * 26)) / 8 + 1;
     int16_t aIntraLevels[6][64];
-    uint64_t aMasks[6];
     SCandidate inter, intra;
     // COD, the shortest intra MCBPC of P pictures, the shortest CBPY and six INTRADC bytes.
     static const size_t nIntraLeast = []
@@ -877,9 +870,10 @@ size_t H263Encoder::EncodePicture()
             SMacroblock& mb = m_pMb[size_t(nMbY * m_nMbCols + nMbX)];
             if (m_bKey)
             {
+                intra.Clear(true);
                 for (int b = 0; b < 6; ++b)
-                    aMasks[b] = Quantize(mb.aIntra[b], mb.aLevels[b], true, q);
-                CodeBlocks(mb.aLevels, aMasks, true, intra);
+                    CodeBlock(mb.aLevels[b], Quantize(mb.aIntra[b], mb.aLevels[b], true, quantizer), true, b,
+                              intra);
                 mb.bIntra = true;
                 mb.nCbp = uint8_t(intra.nCbp);
                 WriteMacroblock(bits, nMbX, nMbY, true, mb.aLevels, intra);
@@ -887,30 +881,34 @@ size_t H263Encoder::EncodePicture()
             }
             // The inter levels go straight to the macroblock; the intra ones, measured only when the
             // inter candidate does not win outright, replace them when they win.
+            inter.Clear(false);
             for (int b = 0; b < 6; ++b)
-                aMasks[b] = Quantize(mb.aInter[b], mb.aLevels[b], false, q);
-            CodeBlocks(mb.aLevels, aMasks, false, inter);
-            // Both candidates are measured; inter must cost less than half of intra. An intra
-            // macroblock takes at least nIntraLeast bits, so a cheap enough inter candidate wins
-            // without the intra one being transformed.
+                CodeBlock(mb.aLevels[b], Quantize(mb.aInter[b], mb.aLevels[b], false, quantizer), false, b,
+                          inter);
             mb.bIntra = false;
             mb.nMvX = mb.nMeX;
             mb.nMvY = mb.nMeY;
             mb.nCbp = uint8_t(inter.nCbp);
-            const size_t nInterBits = MacroblockBits(nMbX, nMbY, false, inter);
-            if (2 * nInterBits >= nIntraLeast)
+            // Inter must cost less than half of intra. An intra macroblock takes at least nIntraLeast
+            // bits and the events of its blocks, so the intra blocks are transformed and coded a pair
+            // at a time only while intra can still cost no more than twice inter.
+            const size_t nBar = 2 * MacroblockBits(nMbX, nMbY, false, inter);
+            bool bIntraPossible = nBar >= nIntraLeast;
+            intra.Clear(true);
+            for (int b = 0; b < 6 && bIntraPossible; b += 2)
             {
-                TransformIntra(nMbX, nMbY);
-                for (int b = 0; b < 6; ++b)
-                    aMasks[b] = Quantize(mb.aIntra[b], aIntraLevels[b], true, q);
-                CodeBlocks(aIntraLevels, aMasks, true, intra);
-                if (2 * nInterBits >= MacroblockBits(nMbX, nMbY, true, intra))
-                {
-                    std::memcpy(mb.aLevels, aIntraLevels, sizeof aIntraLevels);
-                    mb.bIntra = true;
-                    mb.nCbp = uint8_t(intra.nCbp);
-                    mb.nMvX = mb.nMvY = 0;
-                }
+                TransformIntra(nMbX, nMbY, b / 2);
+                for (int k = b; k < b + 2; ++k)
+                    CodeBlock(aIntraLevels[k], Quantize(mb.aIntra[k], aIntraLevels[k], true, quantizer), true,
+                              k, intra);
+                bIntraPossible = nIntraLeast - 6 * 8 + size_t(intra.nBlockBits) <= nBar;
+            }
+            if (bIntraPossible && nBar >= MacroblockBits(nMbX, nMbY, true, intra))
+            {
+                std::memcpy(mb.aLevels, aIntraLevels, sizeof aIntraLevels);
+                mb.bIntra = true;
+                mb.nCbp = uint8_t(intra.nCbp);
+                mb.nMvX = mb.nMvY = 0;
             }
             WriteMacroblock(bits, nMbX, nMbY, mb.bIntra, mb.aLevels, mb.bIntra ? intra : inter);
         }
@@ -924,7 +922,6 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
 {
     const int q = m_bKey ? m_nQuantI : m_nQuantP;
     const int nRound = (q & 1) ? 0 : 1;
-    alignas(16) int16_t aBlock[64];
     for (int nMbY = 0; nMbY < m_nMbRows; ++nMbY)
         for (int nMbX = 0; nMbX < m_nMbCols; ++nMbX)
         {
@@ -939,31 +936,53 @@ double H263Encoder::ReconstructPicture(bool bMeasure)
                                 m_reconstruction.pCr + nChromaAt};
             if (!mb.bIntra)
             {
+                const uint8_t* pPredY = LumaPrediction(nMbX, nMbY, mb.nMvX, mb.nMvY);
                 for (int y = 0; y < 16; ++y)
-                    std::memcpy(pY + y * m_nLumaPitch, mb.aPredY + y * 16, 16);
+                    std::memcpy(pY + y * m_nLumaPitch, pPredY + y * m_nLumaPitch, 16);
                 for (int y = 0; y < 8; ++y)
                 {
                     std::memcpy(pDst[4] + y * m_nChromaPitch, mb.aPredC[0] + y * 8, 8);
                     std::memcpy(pDst[5] + y * m_nChromaPitch, mb.aPredC[1] + y * 8, 8);
                 }
             }
+            // Intra blocks always, inter blocks when coded.
+            alignas(32) int16_t aBlocks[6][64];
+            bool aNeeded[6];
             for (int b = 0; b < 6; ++b)
             {
                 const bool bCoded = (mb.nCbp >> (5 - b)) & 1;
-                if (!mb.bIntra && !bCoded)
+                aNeeded[b] = mb.bIntra || bCoded;
+                if (!aNeeded[b])
                     continue;
                 if (bCoded)
-                    Dequantize(mb.aLevels[b], aBlock, q, nRound);
+                    Dequantize(mb.aLevels[b], aBlocks[b], q, nRound, m_bAvx2);
                 else
-                    std::memset(aBlock, 0, sizeof aBlock);
+                    std::memset(aBlocks[b], 0, sizeof aBlocks[b]);
                 if (mb.bIntra)
-                    aBlock[0] = int16_t(mb.aLevels[b][0] * 8);
-                h263::InverseDct(aBlock);
+                    aBlocks[b][0] = int16_t(mb.aLevels[b][0] * 8);
+            }
+            for (int b = 0; b < 6; b += 2)
+            {
+#if BZ_VIDEO_AVX2
+                if (m_bAvx2 && aNeeded[b] && aNeeded[b + 1])
+                {
+                    h263::InverseDctPairAvx2(aBlocks[b], aBlocks[b + 1]);
+                    continue;
+                }
+#endif
+                for (int k = b; k < b + 2; ++k)
+                    if (aNeeded[k])
+                        h263::InverseDct(aBlocks[k]);
+            }
+            for (int b = 0; b < 6; ++b)
+            {
                 const int nPitch = b < 4 ? m_nLumaPitch : m_nChromaPitch;
+                if (!aNeeded[b])
+                    continue;
                 if (mb.bIntra)
-                    h263::PutBlock(aBlock, pDst[b], nPitch);
+                    h263::PutBlock(aBlocks[b], pDst[b], nPitch);
                 else
-                    h263::AddBlock(aBlock, pDst[b], nPitch);
+                    h263::AddBlock(aBlocks[b], pDst[b], nPitch);
             }
         }
     if (!bMeasure)

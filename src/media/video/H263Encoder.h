@@ -46,12 +46,11 @@ private:
         int16_t aIntra[6][64];  // forward DCT of the source blocks, raster order
         int16_t aInter[6][64];  // of the motion-compensated residual
         int16_t aLevels[6][64]; // levels of the set chosen, raster order
-        uint8_t aPredY[256];    // the motion-compensated prediction of P pictures, 16 x 16
-        uint8_t aPredC[2][64];  // and 8 x 8 for Cb and Cr
+        uint8_t aPredC[2][64];  // the motion-compensated chroma prediction of P pictures
         int nMeX, nMeY;         // the motion search's vector, half pels
         int nMvX, nMvY;         // the vector written: the search's, or 0 for intra
         bool bIntra;            // the mode chosen
-        bool bIntraReady;       // aIntra holds this picture's transform
+        uint8_t nIntraReady;    // bit k: aIntra holds this picture's transform of blocks 2k and 2k + 1
         uint8_t nCbp;
     };
     struct SPlanes
@@ -70,6 +69,12 @@ private:
         uint8_t aCount[6];
         int nCbp;
         int nBlockBits;
+        // No blocks coded yet; intra candidates start with their six INTRADC bytes.
+        void Clear(bool bIntra)
+        {
+            nCbp = 0;
+            nBlockBits = bIntra ? 6 * 8 : 0;
+        }
     };
 
     size_t PlaneBytes() const;
@@ -77,12 +82,22 @@ private:
     void ExtendEdges(SPlanes& planes) const;
     void Interpolate();
     void SourceBlocks(int nMbX, int nMbY, const uint8_t* pSrc[6]) const;
-    void TransformIntra(int nMbX, int nMbY);
+    void TransformIntra(int nMbX, int nMbY, int nPair);
     void EstimateMotion(int nMbX, int nMbY);
-    int Cost(const uint8_t* pSrc, int nPosX, int nPosY) const;
-    void Predict(const SMacroblock& mb, int nMbX, int nMbY, uint8_t* pY, uint8_t* pCb, uint8_t* pCr) const;
-    uint64_t Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool bIntra, int q) const;
-    static void CodeBlocks(const int16_t (*pLevels)[64], const uint64_t* pMasks, bool bIntra, SCandidate& c);
+    int Cost(const uint8_t* pSrc, int nPosX, int nPosY, int nBar) const;
+    const uint8_t* HalfPelAt(int nPosX, int nPosY) const;
+    const uint8_t* LumaPrediction(int nMbX, int nMbY, int nMvX, int nMvY) const;
+    void PredictChroma(SMacroblock& mb, int nMbX, int nMbY) const;
+    // The constants of the quantisation by one quantiser.
+    struct SQuantizer
+    {
+        explicit SQuantizer(int nQuantizer);
+        int q;
+        int nMultiplier, nShift; // a / 2q is (a nMultiplier) >> (16 + nShift), for a below 2^15
+    };
+    uint64_t Quantize(const int16_t* pCoefficients, int16_t* pLevels, bool bIntra,
+                      const SQuantizer& quantizer) const;
+    static void CodeBlock(const int16_t* pLevels, uint64_t nMask, bool bIntra, int b, SCandidate& c);
     void WriteHeader(BitWriter& bits, int q) const;
     template <typename Sink>
     bool PutMacroblockHeader(Sink& bits, int nMbX, int nMbY, bool bIntra, int nCbp) const;
@@ -99,6 +114,7 @@ private:
     int m_nTemporalRef = 0;
     bool m_bKey = true;
     bool m_bHaveReference = false;
+    bool m_bAvx2; // the wide kernels, chosen when the encoder is made
     // One block holds the macroblocks, the three pictures and the half-pel planes.
     CodecMemory m_memory;
     SMacroblock* m_pMb = nullptr;

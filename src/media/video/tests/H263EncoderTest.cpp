@@ -14,6 +14,7 @@
 #include "FfmpegVideo.h"
 #include "media/StringIds.h"
 #include "media/flv/FlvFileWriter.h"
+#include "media/video/CpuFeatures.h"
 #include "media/video/FlvFrameDecoder.h"
 #include "media/video/FlvFrameEncoder.h"
 #include "media/video/FlvVideoEncoder.h"
@@ -304,6 +305,66 @@ TEST(H263Encoder, ThirtyTwoBitPicturesCodeLikeTheirTwentyFourBitCopies)
             ASSERT_TRUE(p24 && p32);
             EXPECT_EQ(bKey24, bKey32);
             EXPECT_EQ(a24, std::vector<uint8_t>(p32, p32 + n32)) << "frame " << i;
+        }
+    }
+}
+
+// The AVX2 kernels (transforms, quantisation, colour conversion, motion search) code the same bytes as
+// the SSE2 ones: sizes that leave every kind of remainder after sixteen and thirty-two pixels, a moving
+// scene and noise over the whole range, high and low quality, either motion search.
+TEST(H263Encoder, WideKernelsCodeTheSameBytes)
+{
+    struct SRestore
+    {
+        ~SRestore() { video::AllowAvx2(true); }
+    } restore;
+    if (!video::AllowAvx2(true))
+        GTEST_SKIP() << "this processor has no AVX2";
+    struct SCase
+    {
+        int nWidth, nHeight, nQuality, nFlags;
+    };
+    const SCase aCases[] = {
+        {5, 4, 90, 0}, {50, 30, 10, 1}, {97, 33, 100, 0}, {176, 144, 60, 1}, {200, 150, 0, 0}};
+    std::mt19937 random(5);
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nWidth << " x " << c.nHeight << " quality " << c.nQuality);
+        std::vector<std::vector<uint8_t>> aPictures;
+        for (int i = 0; i < 6; ++i)
+        {
+            aPictures.push_back(videotest::SceneBgra(c.nWidth, c.nHeight, i));
+            if (i == 4)
+                for (uint8_t& b : aPictures.back())
+                    b = uint8_t(random());
+        }
+        auto encode = [&](bool bAvx2)
+        {
+            video::AllowAvx2(bAvx2);
+            SFlvVideoSettings settings;
+            settings.nWidth = c.nWidth, settings.nHeight = c.nHeight, settings.nKeyFrameInterval = 4;
+            settings.nTotalFrames = int(aPictures.size()), settings.nQuality = c.nQuality;
+            settings.nFlags = c.nFlags;
+            FlvVideoEncoder encoder(settings);
+            std::vector<std::vector<uint8_t>> aBodies;
+            for (const auto& a : aPictures)
+            {
+                bool bKey = false;
+                size_t n = 0;
+                const uint8_t* p = encoder.EncodeFrame32(a.data(), bKey, 16, n);
+                aBodies.emplace_back(p, p + (p ? n : 0));
+            }
+            return aBodies;
+        };
+        const auto aWide = encode(true), aNarrow = encode(false);
+        for (size_t i = 0; i < aWide.size(); ++i)
+        {
+            const std::vector<uint8_t>& a = aNarrow[i];
+            const std::vector<uint8_t>& b = aWide[i];
+            ASSERT_FALSE(a.empty());
+            const auto nAt = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+            EXPECT_TRUE(a == b) << "frame " << i << " differs from byte " << nAt << " (" << a.size()
+                                << " and " << b.size() << " bytes)";
         }
     }
 }
