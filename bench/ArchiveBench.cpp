@@ -4,7 +4,8 @@
 //   objects  - the same records in the object form (class records, back-references, creation by name)
 //   values   - a CColor and a CMatrix3 per item, the commonest value records of a movie
 // A load reads the memory file's bytes in place, so copying the stored bytes into a new memory file
-// is left out of its time. The goal: reading takes at most twice as long as writing.
+// is left out of its time. The goal: reading takes at most twice as long as writing; the report after
+// the table gives each read-to-write ratio.
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GrowthReport.h"
 #include "foundation/Archive.h"
 #include "foundation/Color.h"
 #include "foundation/Matrix3.h"
@@ -246,7 +248,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchgrowth::RunWithGrowthReport({{"BM_ReadRecords", "BM_WriteRecords"},
+                                      {"BM_ReadObjects", "BM_WriteObjects"},
+                                      {"BM_ReadValues", "BM_WriteValues"}});
     benchmark::Shutdown();
     return 0;
 }

@@ -1,11 +1,13 @@
 // Save and load of movie documents of growing size, to memory and to a file. The goal is a 10,000-
-// node movie in under 50 ms each way on one core, with time growing linearly in the node count.
+// node movie in under 50 ms each way on one core, with time growing linearly in the node count; the
+// report after the table gives the growth from each size to the next.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "BenchNodeMovie.h"
+#include "GrowthReport.h"
 #include "app/BrivoDoc.h"
 #include "document/DocObj.h"
 #include "foundation/Archive.h"
@@ -124,7 +126,7 @@ int main(int argc, char** argv)
     CQuietMessages quiet;
     SetMessageService(&quiet);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchgrowth::RunWithGrowthReport();
     benchmark::Shutdown();
     CBrivoObj::FlushPendingDeletes();
     return 0;

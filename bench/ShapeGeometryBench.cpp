@@ -1,7 +1,11 @@
-// Shape geometry: the boolean union and intersection of two polygons of N vertices each (wavy circles
-// that cross each other about 2 N / 10 times), and the constrained triangulation of a simple polygon of N
-// points (a circle with a seeded radial jitter), from point insertion through constraints to the removal of
-// the outside.
+// Shape geometry: the boolean union and intersection of two polygons of N vertices each, and the
+// constrained triangulation of a simple polygon of N points (a circle with a seeded radial jitter), from
+// point insertion through constraints to the removal of the outside.
+//
+// The boolean operands are two overlapping wavy circles (ten waves) that cross each other ten times at
+// every size. They grow with N, so that their edges stay some 50 units long: drawn at one size, the
+// vertices of the largest ones would fall closer together than the whole units of a shape's points,
+// and a third of their edges would round to nothing. The operation's work should grow as N log N.
 #include <cmath>
 #include <memory>
 #include <random>
@@ -11,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GrowthReport.h"
 #include "shapes/core/ShapeCore.h"
 #include "shapes/core/ShapeWithStyle.h"
 #include "shapes/fills/FillSolid.h"
@@ -51,8 +56,9 @@ std::unique_ptr<CShapeCore> PolygonShape(const std::vector<QPoint>& pts)
 void BooleanOperation(benchmark::State& state, int nOp)
 {
     const int n = int(state.range(0));
-    const auto a = PolygonShape(WavyCircle(n, 10000, 10000, 8000, 0.1));
-    const auto b = PolygonShape(WavyCircle(n, 12000, 10500, 8000, 0.1));
+    const double k = n / 1000.0;
+    const auto a = PolygonShape(WavyCircle(n, 10000 * k, 10000 * k, 8000 * k, 0.1));
+    const auto b = PolygonShape(WavyCircle(n, 12000 * k, 10500 * k, 8000 * k, 0.1));
     for (auto _ : state)
     {
         std::unique_ptr<CBoolPolygon> p(CBoolPolygon::FromShape(*a, nullptr));
@@ -112,7 +118,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchgrowth::RunWithGrowthReport();
     benchmark::Shutdown();
     return 0;
 }

@@ -348,10 +348,13 @@ void ReadWideString(const uint8_t* p, QString& str, uint64_t nLength)
     QString* pCached = nullptr;
     if (std::endian::native == std::endian::little && nLength != 0 && nLength <= kMaxCachedStringLength)
     {
-        thread_local std::array<QString, kStringCacheSize> s_aStringCache;
+        // The library is loaded with the program, so the cache can live in the thread's static block,
+        // which is reached without a call on every string.
+        thread_local std::array<QString, kStringCacheSize> s_aStringCache
+            __attribute__((tls_model("initial-exec")));
         pCached = &s_aStringCache[HashShortBytes(p, nBytes) % kStringCacheSize];
         if (pCached->size() == static_cast<qsizetype>(nLength) &&
-            std::memcmp(pCached->utf16(), p, nBytes) == 0)
+            std::memcmp(pCached->constData(), p, nBytes) == 0)
         {
             str = *pCached;
             return;
