@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -154,6 +155,8 @@ private:
     uint16_t GetEnclosingCharacterCode() const;
     static double OutputKey(const CLineStyle* pStyle);
 
-    std::vector<CLineStyle*> m_aStyles;          // owned; parent is this array
-    std::unordered_map<double, int> m_mapOutput; // style key -> 1-based output index; not stored
+    std::vector<CLineStyle*> m_aStyles; // owned; parent is this array
+    // Style key -> 1-based output index, made by BuildOutputMap (most arrays never go to the preview);
+    // not stored.
+    std::unique_ptr<std::unordered_map<double, int>> m_pOutputMap;
 };

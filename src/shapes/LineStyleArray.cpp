@@ -299,30 +299,35 @@ double CLineStyleArray::OutputKey(const CLineStyle* pStyle)
 
 void CLineStyleArray::BuildOutputMap()
 {
-    m_mapOutput.clear();
+    m_pOutputMap.reset();
     if (m_aStyles.size() < 2)
     {
         return;
     }
+    m_pOutputMap = std::make_unique<std::unordered_map<double, int>>();
     for (const CLineStyle* p : m_aStyles)
     {
-        m_mapOutput.try_emplace(OutputKey(p), static_cast<int>(m_mapOutput.size()) + 1);
+        m_pOutputMap->try_emplace(OutputKey(p), static_cast<int>(m_pOutputMap->size()) + 1);
     }
 }
 
 int CLineStyleArray::GetOutputIndex(int nIndex) const
 {
-    if (nIndex <= 1 || nIndex > GetCount())
+    if (nIndex <= 1 || nIndex > GetCount() || !m_pOutputMap)
     {
         return nIndex;
     }
-    const auto it = m_mapOutput.find(OutputKey(m_aStyles[static_cast<size_t>(nIndex - 1)]));
-    return it == m_mapOutput.end() ? nIndex : it->second;
+    const auto it = m_pOutputMap->find(OutputKey(m_aStyles[static_cast<size_t>(nIndex - 1)]));
+    return it == m_pOutputMap->end() ? nIndex : it->second;
 }
 
 int CLineStyleArray::GetOutputCount() const
 {
-    return GetCount() < 2 ? GetCount() : static_cast<int>(m_mapOutput.size());
+    if (GetCount() < 2)
+    {
+        return GetCount();
+    }
+    return m_pOutputMap ? static_cast<int>(m_pOutputMap->size()) : 0;
 }
 
 void CLineStyleArray::WriteCompactedToSwf(CSwf& swf)

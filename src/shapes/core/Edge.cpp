@@ -10,21 +10,6 @@
 
 IMPLEMENT_SERIAL(CEdge, CShapeRecord, VERSIONABLE_SCHEMA | CEdge::kSchema)
 
-CEdge::CEdge(const QPoint& end, int nLine, int nFill0, int nFill1)
-    : CShapeRecord(end, VERTEX_CUSP)
-    , m_nFill0(nFill0)
-    , m_nFill1(nFill1)
-    , m_nLineStyle(nLine)
-{
-}
-
-CEdge::CEdge(const QPoint& end, const QPoint& control, int nLine, int nFill0, int nFill1)
-    : CEdge(end, nLine, nFill0, nFill1)
-{
-    m_aControl[0] = control;
-    m_nControlCount = 1;
-}
-
 CEdge::CEdge(const QPoint& end, const QPoint& control1, const QPoint& control2, int nLine, int nFill0,
              int nFill1)
     : CEdge(end, nLine, nFill0, nFill1)

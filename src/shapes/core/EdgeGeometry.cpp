@@ -154,7 +154,7 @@ bool CEdge::SplitAt(double t, const CDoublePoint* pSplitPoint, bool bForce)
     if (IsWithinTolerance(t) && bForce)
     {
         pSelect = new CEdge(s.ToPoint(), m_nLineStyle, m_nFill0, m_nFill1);
-        pList->InsertBefore(m_posList, pSelect);
+        pList->InsertBefore(GetListPosition(), pSelect);
     }
     else
     {
@@ -204,7 +204,7 @@ bool CEdge::SplitAt(double t, const CDoublePoint* pSplitPoint, bool bForce)
             m_aControl[0] = q0.ToPoint();
             m_aControl[1] = r0.ToPoint();
         }
-        pList->InsertAfter(m_posList, pSecond);
+        pList->InsertAfter(GetListPosition(), pSecond);
         // The new edge ends on the old end vertex and keeps its type; equal handles no longer hold
         // after a cubic split, so a symmetrical vertex becomes smooth. A cubic's split point is smooth.
         pSecond->SetVertexTypeRaw(

@@ -57,7 +57,9 @@ CBlockStore& Blocks()
 }
 
 #ifndef BZ_ADDRESS_SANITIZER
-thread_local CSlotLists t_lists;
+// The library is loaded with the program, so its thread storage can sit at a fixed offset: without the
+// model each record's allocation asks the loader where the lists are.
+thread_local CSlotLists t_lists __attribute__((tls_model("initial-exec")));
 #endif
 } // namespace
 
@@ -90,6 +92,9 @@ void* CSlotLists::Allocate(size_t nBytes)
     if (SFreeSlot* p = m_aFree[nClass])
     {
         m_aFree[nClass] = p->pNext;
+        // The slot after it is asked for early, so that the next request of the size does not wait
+        // for memory: a read movie takes freed slots by the million.
+        __builtin_prefetch(p->pNext, 1);
         return p;
     }
     return Carve((nClass + 1) * kGranule);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <list>
 #include <new>
 
 // Small-object storage for outline records, their layers and the list nodes that hold them. A shape read from
@@ -9,6 +10,7 @@
 // slots out of large blocks and keeps freed slots in per-thread lists by size, so records cost a pointer bump
 // or a list pop and the general heap never sees them.
 //
+// Slots come in steps of 8 bytes and are aligned to 8, enough for the records (pointers and doubles).
 // Blocks are kept for the life of the program and reused by the next shapes. Builds with the address
 // sanitizer use the general heap, so that use after free is still caught there.
 namespace recordpool
@@ -41,3 +43,7 @@ struct CRecordPoolAllocator
         return true;
     }
 };
+
+class CShapeWithStyle;
+// The layers of a shape, held in list nodes from the pool.
+using CShapeLayerList = std::list<CShapeWithStyle*, CRecordPoolAllocator<CShapeWithStyle*>>;

@@ -19,7 +19,7 @@ private:
     {
         SFreeSlot* pNext;
     };
-    static constexpr size_t kGranule = 16;
+    static constexpr size_t kGranule = 8; // slots are aligned to it, which every record needs at most
     static constexpr size_t kClassCount = kMaxSlot / kGranule;
     static size_t ClassOf(size_t nBytes) { return (nBytes + kGranule - 1) / kGranule - 1; }
     void* Carve(size_t nSlot);

@@ -6,6 +6,7 @@
 
 #include "foundation/Matrix3.h"
 #include "shapes/LineStyle.h"
+#include "shapes/core/RecordPool.h"
 #include "swf/model/Character.h"
 
 class CColorTransform;
@@ -27,7 +28,7 @@ class CShapeCore : public CCharacter, public ILineStyleHost
 
 public:
     static constexpr int kSchema = 11;
-    using LayerList = std::list<CShapeWithStyle*>;
+    using LayerList = CShapeLayerList;
 
     explicit CShapeCore(uint16_t nTagCode = 0);
     ~CShapeCore() override;

@@ -357,7 +357,11 @@ uint16_t CShapeCore::WriteAsGlyphText(CSwf& swf)
     QPoint prev;
     for (const CShapeWithStyle* pLayer : m_aLayers)
     {
-        for (const CShapeRecord* p : pLayer ? pLayer->GetRecords() : CShapeRecords::RecordList())
+        if (!pLayer)
+        {
+            continue;
+        }
+        for (const CShapeRecord* p : pLayer->GetRecords())
         {
             if (!p->IsEdge())
             {
@@ -539,6 +543,7 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     }
     QPoint pt;
     uint32_t nFill0 = 0, nFill1 = 0, nLine = 0;
+    CSwfBitCursor bits(ar); // the records are read through it; it leaves the archive after them
     // A contour starts with a move-to, made when its first edge arrives: until then further moves only
     // shift it. Edges before any move start at the origin.
     bool bMoveOpen = true;
@@ -546,14 +551,14 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     for (;;)
     {
         uint32_t nType = 0;
-        if (!ar.ReadUBits(nType, 1))
+        if (!bits.ReadUBits(nType, 1))
         {
             return false;
         }
         if (nType == 0)
         {
             uint32_t nFlags = 0;
-            if (!ar.ReadUBits(nFlags, 5))
+            if (!bits.ReadUBits(nFlags, 5))
             {
                 return false;
             }
@@ -569,7 +574,7 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
             if (nFlags & 0x01)
             {
                 int32_t x = 0, y = 0;
-                if (!ar.ReadBitPair(x, y))
+                if (!bits.ReadBitPair(x, y))
                 {
                     return false;
                 }
@@ -577,16 +582,19 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
                 movePt = pt;
                 bMoveOpen = true;
             }
-            if (((nFlags & 0x02) && !ar.ReadUBits(nFill0, int(nFillBits))) ||
-                ((nFlags & 0x04) && !ar.ReadUBits(nFill1, int(nFillBits))) ||
-                ((nFlags & 0x08) && !ar.ReadUBits(nLine, int(nLineBits))))
+            if (((nFlags & 0x02) && !bits.ReadUBits(nFill0, int(nFillBits))) ||
+                ((nFlags & 0x04) && !bits.ReadUBits(nFill1, int(nFillBits))) ||
+                ((nFlags & 0x08) && !bits.ReadUBits(nLine, int(nLineBits))))
             {
                 return false;
             }
             if (nFlags & 0x10)
             {
-                if (!pLayer->GetFills().ReadFromSwf(ar) || !pLayer->GetLines().ReadFromSwf(ar) ||
-                    !ar.ReadUBits(nFillBits, 4) || !ar.ReadUBits(nLineBits, 4))
+                // The style lists are read by the archive itself.
+                bits.Store();
+                const bool bStyles = pLayer->GetFills().ReadFromSwf(ar) && pLayer->GetLines().ReadFromSwf(ar);
+                bits.Load();
+                if (!bStyles || !bits.ReadUBits(nFillBits, 4) || !bits.ReadUBits(nLineBits, 4))
                 {
                     return false;
                 }
@@ -594,7 +602,7 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
             continue;
         }
         uint32_t bStraight = 0, nBits = 0;
-        const bool bHeadOk = ar.ReadUBits(bStraight, 1) && ar.ReadUBits(nBits, 4);
+        const bool bHeadOk = bits.ReadUBits(bStraight, 1) && bits.ReadUBits(nBits, 4);
         if (bMoveOpen)
         {
             if (!pLayer->IsEmpty())
@@ -613,9 +621,9 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
         if (bOk && bStraight)
         {
             uint32_t bGeneral = 0, bVertical = 0;
-            bOk = ar.ReadUBits(bGeneral, 1) &&
-                  (bGeneral ? (ar.ReadSBits(dx, n) && ar.ReadSBits(dy, n))
-                            : (ar.ReadUBits(bVertical, 1) && ar.ReadSBits(bVertical ? dy : dx, n)));
+            bOk = bits.ReadUBits(bGeneral, 1) &&
+                  (bGeneral ? (bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n))
+                            : (bits.ReadUBits(bVertical, 1) && bits.ReadSBits(bVertical ? dy : dx, n)));
             if (bOk)
             {
                 pt += QPoint(dx, dy);
@@ -625,7 +633,8 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
         else if (bOk)
         {
             int32_t ax = 0, ay = 0;
-            bOk = ar.ReadSBits(dx, n) && ar.ReadSBits(dy, n) && ar.ReadSBits(ax, n) && ar.ReadSBits(ay, n);
+            bOk = bits.ReadSBits(dx, n) && bits.ReadSBits(dy, n) && bits.ReadSBits(ax, n) &&
+                  bits.ReadSBits(ay, n);
             if (bOk)
             {
                 const QPoint control = pt + QPoint(dx, dy);

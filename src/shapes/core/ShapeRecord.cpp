@@ -15,12 +15,6 @@ QPoint TransformIntPoint(const CMatrix3& m, const QPoint& pt)
         .ToPoint();
 }
 
-CShapeRecord::CShapeRecord(const QPoint& pt, int nVertexType)
-    : m_pt(pt)
-    , m_nVertexType(nVertexType)
-{
-}
-
 CShapeRecord::~CShapeRecord()
 {
     RemoveFromSelection();
@@ -211,9 +205,10 @@ CShapeRecord* CShapeRecord::GetPreviousRecord() const
     {
         return nullptr;
     }
-    if (m_posList != pList->GetRecords().begin())
+    const Position here(&pList->GetRecords(), const_cast<CShapeRecord*>(this));
+    if (here != pList->GetRecords().begin())
     {
-        return *std::prev(m_posList);
+        return *std::prev(here);
     }
     for (const CShapeRecords* p = pList->GetPreviousLayer(); p; p = p->GetPreviousLayer())
     {
@@ -232,9 +227,10 @@ CShapeRecord* CShapeRecord::GetNextRecord() const
     {
         return nullptr;
     }
-    if (std::next(m_posList) != pList->GetRecords().end())
+    const Position here(&pList->GetRecords(), const_cast<CShapeRecord*>(this));
+    if (std::next(here) != pList->GetRecords().end())
     {
-        return *std::next(m_posList);
+        return *std::next(here);
     }
     for (const CShapeRecords* p = pList->GetNextLayer(); p; p = p->GetNextLayer())
     {
@@ -253,14 +249,15 @@ CShapeRecord* CShapeRecord::GetPreviousOnContour() const
     {
         return nullptr;
     }
+    const Position here(&pList->GetRecords(), const_cast<CShapeRecord*>(this));
     const auto& list = pList->GetRecords();
     if (IsEdge())
     {
-        return m_posList == list.begin() ? nullptr : *std::prev(m_posList);
+        return here == list.begin() ? nullptr : *std::prev(here);
     }
     // A move-to shares its vertex with the closing edge of its contour, when the contour closes.
     const CShapeRecord* pLast = nullptr;
-    for (auto it = std::next(m_posList); it != list.end() && (*it)->IsEdge(); ++it)
+    for (auto it = std::next(here); it != list.end() && (*it)->IsEdge(); ++it)
     {
         pLast = *it;
     }
@@ -274,8 +271,9 @@ CShapeRecord* CShapeRecord::GetNextOnContour() const
     {
         return nullptr;
     }
+    const Position here(&pList->GetRecords(), const_cast<CShapeRecord*>(this));
     const auto& list = pList->GetRecords();
-    auto next = std::next(m_posList);
+    auto next = std::next(here);
     if (next != list.end() && (*next)->IsEdge())
     {
         return *next;
@@ -285,7 +283,7 @@ CShapeRecord* CShapeRecord::GetNextOnContour() const
         return nullptr;
     }
     // The end of a run of edges: its move-to, when the run closes on it.
-    for (auto it = m_posList;; --it)
+    for (auto it = here;; --it)
     {
         if (!(*it)->IsEdge())
         {

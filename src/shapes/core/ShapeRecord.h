@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,8 @@
 
 class CEdge;
 class CLineStyle;
+class CRecordList;
+class CRecordListIterator;
 class CLineStyleArray;
 class CShapeCore;
 class CShapeRecords;
@@ -45,14 +46,18 @@ class CShapeRecord : public CChild
 
 public:
     static constexpr int kSchema = 4;
-    using Position = std::list<CShapeRecord*, CRecordPoolAllocator<CShapeRecord*>>::iterator;
+    using Position = CRecordListIterator;
 
     // Records and edges live in the record pool.
     static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
     static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
 
     CShapeRecord() = default;
-    CShapeRecord(const QPoint& pt, int nVertexType);
+    CShapeRecord(const QPoint& pt, int nVertexType)
+        : m_pt(pt)
+        , m_nVertexType(nVertexType)
+    {
+    }
     ~CShapeRecord() override;
 
     // ---- Record interface ----
@@ -101,8 +106,8 @@ public:
     // ---- Place in the outline ----
     CShapeRecords* GetRecords() const;
     CShapeCore* GetShape() const;
-    Position GetListPosition() const { return m_posList; }
-    void SetListPosition(Position pos) { m_posList = pos; }
+    // The record's place in its outline's list (defined with the list).
+    inline Position GetListPosition() const;
     CShapeRecord* GetPreviousRecord() const;
     CShapeRecord* GetNextRecord() const;
     CShapeRecord* GetPreviousOnContour() const;
@@ -131,12 +136,26 @@ protected:
     CPointSelection* m_pSelection = nullptr; // the document selection that holds the record, or null
     CPointSelection::List::iterator m_posSelection;
     QPoint m_pt;
-    Position m_posList; // node in the owning list; valid while the record has a list
     int32_t m_nVertexType = VERTEX_CUSP;
     // The current-record mark the record was loaded with, written back as it came: the selection
     // tool's current record follows the pointer, and a saved movie must not depend on where the
     // pointer rests.
     uint8_t m_nCurrentMark = 0;
+
+private:
+    friend class CRecordList;
+    friend class CRecordListIterator;
+    // The neighbours in the outline's list; both null while the record is in no list. A copy of a
+    // record is in no list.
+    struct SLinks
+    {
+        SLinks() = default;
+        SLinks(const SLinks& /*other*/) {}
+        SLinks& operator=(const SLinks& /*other*/) { return *this; }
+        CShapeRecord* pPrevious = nullptr;
+        CShapeRecord* pNext = nullptr;
+    };
+    SLinks m_links;
 };
 
 // A straight, quadratic or cubic edge from the point of the record before it to its own point, with
@@ -150,8 +169,20 @@ public:
     static constexpr int kSchema = 2;
 
     CEdge() = default;
-    CEdge(const QPoint& end, int nLine, int nFill0, int nFill1);
-    CEdge(const QPoint& end, const QPoint& control, int nLine, int nFill0, int nFill1);
+    // Made inline: a read movie makes millions of edges.
+    CEdge(const QPoint& end, int nLine, int nFill0, int nFill1)
+        : CShapeRecord(end, VERTEX_CUSP)
+        , m_nFill0(nFill0)
+        , m_nFill1(nFill1)
+        , m_nLineStyle(nLine)
+    {
+    }
+    CEdge(const QPoint& end, const QPoint& control, int nLine, int nFill0, int nFill1)
+        : CEdge(end, nLine, nFill0, nFill1)
+    {
+        m_aControl[0] = control;
+        m_nControlCount = 1;
+    }
     CEdge(const QPoint& end, const QPoint& control1, const QPoint& control2, int nLine, int nFill0,
           int nFill1);
 

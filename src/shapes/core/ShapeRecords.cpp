@@ -17,19 +17,6 @@ CShapeRecords::~CShapeRecords()
 
 // ---- The list ----
 
-CShapeRecords::Position CShapeRecords::Adopt(Position pos, CShapeRecord* pRecord)
-{
-    pRecord->SetParent(this);
-    pRecord->SetListPosition(pos);
-    InvalidateCaches();
-    return pos;
-}
-
-CShapeRecords::Position CShapeRecords::AddRecord(CShapeRecord* pRecord)
-{
-    return Adopt(m_aRecords.insert(m_aRecords.end(), pRecord), pRecord);
-}
-
 CShapeRecords::Position CShapeRecords::InsertBefore(Position pos, CShapeRecord* pRecord)
 {
     return Adopt(m_aRecords.insert(pos, pRecord), pRecord);
@@ -90,13 +77,6 @@ CEdge* CShapeRecords::AddCubicEdge(const QPoint& end, const QPoint& c1, const QP
     auto* p = new CEdge(end, c1, c2, nLine, nFill0, nFill1);
     AddRecord(p);
     return p;
-}
-
-void CShapeRecords::InvalidateCaches()
-{
-    m_bBoundsValid = false;
-    m_bStrokeBoundsValid = false;
-    m_bDragBoundsValid = false;
 }
 
 // ---- Persistence, copy and comparison ----

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "shapes/core/RecordList.h"
 #include "shapes/core/ShapeRecord.h"
 
 class CLineStyleArray;
@@ -18,9 +19,9 @@ class CShapeRecords : public CChild
 
 public:
     static constexpr int kSchema = 1;
-    using RecordList = std::list<CShapeRecord*, CRecordPoolAllocator<CShapeRecord*>>;
+    using RecordList = CRecordList;
     using Position = RecordList::iterator;
-    using LayerList = std::list<CShapeWithStyle*>;
+    using LayerList = CShapeLayerList;
 
     CShapeRecords() = default;
     ~CShapeRecords() override;
@@ -47,7 +48,10 @@ public:
     const RecordList& GetRecords() const { return m_aRecords; }
     int GetCount() const { return int(m_aRecords.size()); }
     bool IsEmpty() const { return m_aRecords.empty(); }
-    Position AddRecord(CShapeRecord* pRecord);
+    Position AddRecord(CShapeRecord* pRecord)
+    {
+        return Adopt(m_aRecords.insert(m_aRecords.end(), pRecord), pRecord);
+    }
     Position InsertBefore(Position pos, CShapeRecord* pRecord);
     Position InsertAfter(Position pos, CShapeRecord* pRecord);
     void RemoveRecord(Position pos);
@@ -102,11 +106,21 @@ public:
     void WriteGlyphSwf(CSwf& swf, bool bInTwips) const;
 
     // ---- Caches ----
-    void InvalidateCaches();
+    void InvalidateCaches()
+    {
+        m_bBoundsValid = false;
+        m_bStrokeBoundsValid = false;
+        m_bDragBoundsValid = false;
+    }
     void InvalidateStrokeBounds() { m_bStrokeBoundsValid = false; }
 
 private:
-    Position Adopt(Position pos, CShapeRecord* pRecord);
+    Position Adopt(Position pos, CShapeRecord* pRecord)
+    {
+        pRecord->SetParent(this);
+        InvalidateCaches();
+        return pos;
+    }
     bool IsMovingInDrag(const CShapeRecord* pRecord) const;
 
     RecordList m_aRecords; // owned
@@ -144,3 +158,9 @@ private:
     mutable bool m_bDragBoundsValid = false;
     mutable std::unique_ptr<SBoundsCaches> m_pCaches;
 };
+
+CShapeRecord::Position CShapeRecord::GetListPosition() const
+{
+    const CShapeRecords* pList = GetRecords();
+    return {pList ? &pList->GetRecords() : nullptr, const_cast<CShapeRecord*>(this)};
+}

@@ -208,7 +208,7 @@ TEST(RecordPool, SlotsOfEverySizeStayApartAndAreReused)
         {
             auto* p = static_cast<uint8_t*>(lists.Allocate(n));
             ASSERT_NE(p, nullptr);
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(void*), 0u);
             std::memset(p, int(live.size() & 0xFF), n);
             live.push_back({p, n});
         }
@@ -227,7 +227,7 @@ TEST(RecordPool, SlotsOfEverySizeStayApartAndAreReused)
     lists.Free(a.p, a.n);
     lists.Free(b.p, b.n);
     EXPECT_EQ(lists.Allocate(90), b.p);
-    EXPECT_NE(lists.Allocate(70), a.p); // an 80-byte slot
+    EXPECT_NE(lists.Allocate(70), a.p); // a 72-byte slot
     EXPECT_EQ(lists.Allocate(50), a.p);
     for (size_t i = 0; i < live.size(); ++i)
     {

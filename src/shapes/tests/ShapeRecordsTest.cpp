@@ -1,5 +1,9 @@
 #include "shapes/core/ShapeRecords.h"
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "foundation/Exceptions.h"
@@ -378,6 +382,100 @@ TEST(CShapeRecords, DeleteVertexJoinsItsNeighbours)
     EXPECT_EQ(RecordAt(r, 1)->GetPt(), QPoint(100, 0));
     EXPECT_EQ(RecordAt(r, 2)->GetPt(), QPoint(0, 100));
     EXPECT_TRUE(r.IsClosed());
+}
+
+// The x coordinates of the records, read forwards and, from the end, backwards.
+std::pair<std::string, std::string> ListOrder(const CShapeRecords& r)
+{
+    std::string forwards;
+    for (const CShapeRecord* p : r.GetRecords())
+    {
+        forwards += std::to_string(p->GetPt().x()) + " ";
+    }
+    std::string backwards;
+    for (auto it = r.GetRecords().end(); it != r.GetRecords().begin();)
+    {
+        --it;
+        backwards.insert(0, std::to_string((*it)->GetPt().x()) + " ");
+    }
+    return {forwards, backwards};
+}
+
+TEST(CShapeRecords, InsertionsAndRemovalsKeepTheOrderAndTheOtherPlaces)
+{
+    struct SCase
+    {
+        const char* pszName;
+        std::function<void(CShapeRecords&)> edit;
+        const char* pszOrder;
+    };
+    const SCase aCases[] = {
+        {"before the first",
+         [](CShapeRecords& r) { r.InsertBefore(r.GetRecords().begin(), new CEdge(QPoint(9, 0), 0, 0, 0)); },
+         "9 1 2 3 "},
+        {"before the end",
+         [](CShapeRecords& r) { r.InsertBefore(r.GetRecords().end(), new CEdge(QPoint(9, 0), 0, 0, 0)); },
+         "1 2 3 9 "},
+        {"after the last",
+         [](CShapeRecords& r)
+         { r.InsertAfter(RecordAt(r, 2)->GetListPosition(), new CEdge(QPoint(9, 0), 0, 0, 0)); },
+         "1 2 3 9 "},
+        {"after the first",
+         [](CShapeRecords& r) { r.InsertAfter(r.GetRecords().begin(), new CEdge(QPoint(9, 0), 0, 0, 0)); },
+         "1 9 2 3 "},
+        {"first removed", [](CShapeRecords& r) { r.RemoveRecord(r.GetRecords().begin()); }, "2 3 "},
+        {"middle removed", [](CShapeRecords& r) { r.RemoveRecord(RecordAt(r, 1)->GetListPosition()); },
+         "1 3 "},
+        {"last removed", [](CShapeRecords& r) { r.RemoveRecord(std::prev(r.GetRecords().end())); }, "1 2 "},
+        {"all removed", [](CShapeRecords& r) { r.RemoveAll(); }, ""},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CShapeRecords r;
+        r.AddMoveTo(1, 0);
+        CEdge* pMiddle = r.AddEdge(QPoint(2, 0), 0, 0, 0);
+        r.AddEdge(QPoint(3, 0), 0, 0, 0);
+        const bool bMiddleStays =
+            std::string(c.pszName) != "middle removed" && std::string(c.pszName) != "all removed";
+        c.edit(r);
+        const auto [forwards, backwards] = ListOrder(r);
+        EXPECT_EQ(forwards, c.pszOrder);
+        EXPECT_EQ(backwards, c.pszOrder);
+        EXPECT_EQ(r.GetCount(), int(std::count(forwards.begin(), forwards.end(), ' ')));
+        EXPECT_EQ(r.IsEmpty(), forwards.empty());
+        if (!r.IsEmpty())
+        {
+            EXPECT_EQ(r.GetRecords().front(), *r.GetRecords().begin());
+            EXPECT_EQ(r.GetRecords().back(), *std::prev(r.GetRecords().end()));
+        }
+        if (bMiddleStays)
+        {
+            // A record that stayed keeps its place and its neighbours.
+            EXPECT_EQ(*pMiddle->GetListPosition(), pMiddle);
+            EXPECT_EQ(pMiddle->GetPreviousRecord(), *std::prev(pMiddle->GetListPosition()));
+            CShapeRecord* pNext = pMiddle->GetNextRecord();
+            EXPECT_EQ(pNext ? pNext->GetListPosition() : r.GetRecords().end(),
+                      std::next(pMiddle->GetListPosition()));
+        }
+    }
+}
+
+TEST(CShapeRecords, ACopiedRecordJoinsAnotherListOnItsOwn)
+{
+    CShapeRecords a;
+    a.AddMoveTo(1, 0);
+    CEdge* e = a.AddEdge(QPoint(2, 0), 0, 0, 0);
+    a.AddEdge(QPoint(3, 0), 0, 0, 0);
+    CShapeRecords b;
+    b.AddRecord(static_cast<CShapeRecord*>(e->Clone(nullptr)));
+    auto* pCopy = new CEdge(*e);
+    b.AddRecord(pCopy);
+    EXPECT_EQ(ListOrder(b).first, "2 2 ");
+    EXPECT_EQ(ListOrder(b).second, "2 2 ");
+    EXPECT_EQ(ListOrder(a).first, "1 2 3 ");
+    EXPECT_EQ(pCopy->GetNextRecord(), nullptr);
+    EXPECT_EQ(e->GetNextRecord(), RecordAt(a, 2));
 }
 
 TEST(CShapeRecords, HitTestPrefersVerticesThenCurves)

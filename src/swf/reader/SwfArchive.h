@@ -69,12 +69,17 @@ public:
     {
         uint32_t nValue = 0;
         const bool bOk = ReadUBits(nValue, nBits);
+        nDest = SignExtend(nValue, nBits);
+        return bOk;
+    }
+    // The field's top bit repeated above it.
+    static int32_t SignExtend(uint32_t nValue, int nBits)
+    {
         if (nBits > 0 && nBits < 32 && (nValue & (1u << (nBits - 1))) != 0)
         {
             nValue |= ~((1u << nBits) - 1);
         }
-        nDest = int32_t(nValue);
-        return bOk;
+        return int32_t(nValue);
     }
     void ResetBits() { m_nBitCount = 0; }
     // A 5-bit size, then two signed fields of that size.
@@ -163,6 +168,7 @@ public:
     void SetVersion(uint8_t n) { m_nVersion = n; }
 
 private:
+    friend class CSwfBitCursor;
     bool ReadUBitsNearEnd(uint32_t& nDest, int nBits);
 
     QByteArray m_data; // keeps the bytes alive when constructed from an array
@@ -177,4 +183,65 @@ private:
     QStringList m_aWarnings;
     CMovieDocument* m_pOwner = nullptr;
     const QByteArray* m_pImportJpegTables = nullptr; // not owned
+};
+
+// Bit fields read with the read position held by the cursor instead of the archive, for long runs of
+// small fields such as the records of a shape (a large movie has millions): the position can stay in a
+// register from field to field. The reads are the archive's ReadUBits, ReadSBits and ReadBitPair. While
+// a cursor is open nothing else reads the archive: Store gives the position back to the archive (the
+// destructor does too) and Load takes it again after other reads.
+class CSwfBitCursor
+{
+public:
+    explicit CSwfBitCursor(CSwfArchive& ar)
+        : m_ar(ar)
+        , m_pData(ar.m_pData)
+        , m_nSize(ar.m_nSize)
+    {
+        Load();
+    }
+    ~CSwfBitCursor() { Store(); }
+    CSwfBitCursor(const CSwfBitCursor&) = delete;
+    CSwfBitCursor& operator=(const CSwfBitCursor&) = delete;
+
+    void Load() { m_nBitPos = m_ar.m_nPos * 8 - size_t(m_ar.m_nBitCount); }
+    void Store()
+    {
+        m_ar.m_nPos = (m_nBitPos + 7) >> 3;
+        m_ar.m_nBitCount = int(m_ar.m_nPos * 8 - m_nBitPos);
+    }
+
+    bool ReadUBits(uint32_t& nDest, int nBits)
+    {
+        const size_t nByte = m_nBitPos >> 3;
+        if (nBits <= 0 || nBits > 32 || m_nSize - nByte < 8)
+        {
+            Store();
+            const bool bOk = m_ar.ReadUBits(nDest, nBits);
+            Load();
+            return bOk;
+        }
+        const uint64_t nWindow = qFromBigEndian<quint64>(m_pData + nByte);
+        nDest = uint32_t((nWindow << (m_nBitPos & 7)) >> (64 - nBits));
+        m_nBitPos += size_t(nBits);
+        return true;
+    }
+    bool ReadSBits(int32_t& nDest, int nBits)
+    {
+        uint32_t nValue = 0;
+        const bool bOk = ReadUBits(nValue, nBits);
+        nDest = CSwfArchive::SignExtend(nValue, nBits);
+        return bOk;
+    }
+    bool ReadBitPair(int32_t& a, int32_t& b)
+    {
+        uint32_t nBits = 0;
+        return ReadUBits(nBits, 5) && ReadSBits(a, int(nBits)) && ReadSBits(b, int(nBits));
+    }
+
+private:
+    CSwfArchive& m_ar;
+    const uint8_t* const m_pData;
+    const size_t m_nSize;
+    size_t m_nBitPos = 0;
 };

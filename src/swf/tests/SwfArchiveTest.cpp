@@ -95,6 +95,65 @@ TEST(CSwfArchive, BitFieldsMatchTheBitsOneByOne)
     EXPECT_EQ(0u, ar.GetPosition());
 }
 
+// A bit cursor reads field for field what the archive itself reads, in the middle of the data, over its
+// last bytes and past its end, and hands the position back and forth around byte reads.
+TEST(CSwfBitCursor, ReadsWhatTheArchiveReads)
+{
+    QByteArray data;
+    uint32_t nSeed = 777;
+    auto next = [&nSeed]
+    {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return nSeed >> 16;
+    };
+    for (int i = 0; i < 40; ++i)
+    {
+        data.append(char(next()));
+    }
+    for (int nFirstWidth = 0; nFirstWidth <= 32; ++nFirstWidth)
+    {
+        SCOPED_TRACE(testing::Message() << "first width " << nFirstWidth);
+        CSwfArchive plain(data);
+        CSwfArchive viaCursor(data);
+        CSwfBitCursor bits(viaCursor);
+        int nWidth = nFirstWidth;
+        for (int i = 0; i < 60; ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "field " << i << " width " << nWidth);
+            if (i % 9 == 4)
+            {
+                bits.Store();
+                uint8_t a = 0, b = 0;
+                EXPECT_EQ(plain.ReadU8(&a), viaCursor.ReadU8(&b));
+                EXPECT_EQ(a, b);
+                bits.Load();
+            }
+            else if (i % 3 == 0)
+            {
+                int32_t a = 0, b = 0;
+                EXPECT_EQ(plain.ReadSBits(a, nWidth), bits.ReadSBits(b, nWidth));
+                EXPECT_EQ(a, b);
+            }
+            else if (i % 3 == 1)
+            {
+                uint32_t a = 0, b = 0;
+                EXPECT_EQ(plain.ReadUBits(a, nWidth), bits.ReadUBits(b, nWidth));
+                EXPECT_EQ(a, b);
+            }
+            else
+            {
+                int32_t a[2] = {}, b[2] = {};
+                EXPECT_EQ(plain.ReadBitPair(a[0], a[1]), bits.ReadBitPair(b[0], b[1]));
+                EXPECT_EQ(a[0], b[0]);
+                EXPECT_EQ(a[1], b[1]);
+            }
+            nWidth = int(next() % 33);
+        }
+        bits.Store();
+        EXPECT_EQ(plain.GetPosition(), viaCursor.GetPosition());
+    }
+}
+
 TEST(CSwfArchive, ByteReadsAlignAndStopAtTheEnd)
 {
     CSwfArchive ar = ArchiveOf(Hex("FF 34 12 78 56 34 12 AA"));
