@@ -356,12 +356,8 @@ std::vector<SActionCase> MakeCases()
                      a.Str("done").Trace();
                      return One(v, a);
                  },
-                 // Every object holds the six Object methods as members too. The loop gives the names in
-                 // the member map's order, which no movie can rely on: any order passes.
-                 {"addproperty", "done", "only", "registerclass", "tostring", "unwatch", "valueof", "watch"},
-                 "this player's objects enumerate the Object methods too; Flash Player hides them",
-                 nullptr,
-                 true});
+                 // The Object methods every object holds as members stay out of the loop.
+                 {"only", "done"}});
     c.push_back({"bitwise",
                  kFrom5,
                  [](int v)
