@@ -460,21 +460,24 @@ void SObjectInstance::SetMemberNumber(const QString& strName, int32_t n)
     SetMember(strName, QString::number(n), VALUE_INTEGER);
 }
 
-void SObjectInstance::DeleteMember(const QString& strNameIn)
+bool SObjectInstance::DeleteMember(const QString& strNameIn)
 {
     QString strName = NormalizeName(strNameIn);
     if (m_pDisplayObject)
     {
-        if (SClip* pClip = m_pDisplayObject->m_pClip)
-        {
-            bool bUtf8 = pClip->m_pPlayer && pClip->m_pPlayer->IsUtf8();
-            pClip->RemoveVariable(WideToMovieText(strName, bUtf8).c_str(), false);
-        }
-        return;
+        SClip* pClip = m_pDisplayObject->m_pClip;
+        if (!pClip)
+            return false;
+        bool bUtf8 = pClip->m_pPlayer && pClip->m_pPlayer->IsUtf8();
+        const std::string strNarrow = WideToMovieText(strName, bUtf8);
+        if (!pClip->FindVariable(strNarrow.c_str()))
+            return false;
+        pClip->RemoveVariable(strNarrow.c_str(), false);
+        return true;
     }
     if (m_pNative && m_pNative->DeleteElement(strName))
-        return;
-    m_members.Remove(strName);
+        return true;
+    return m_members.Remove(strName);
 }
 
 SObjectInstance* SObjectInstance::GetProto()
@@ -555,10 +558,9 @@ void SetMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUt
         pObject->SetMember(MovieTextToWide(pName, bUtf8), strValue, nType);
 }
 
-void DeleteMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUtf8)
+bool DeleteMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUtf8)
 {
-    if (pObject)
-        pObject->DeleteMember(MovieTextToWide(pName, bUtf8));
+    return pObject && pObject->DeleteMember(MovieTextToWide(pName, bUtf8));
 }
 
 // ---- Built-in objects of the table ----

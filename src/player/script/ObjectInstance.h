@@ -107,7 +107,7 @@ public:
     bool GetMemberNumber(const QString& strName, double* pOut, bool bUtf8);
     void SetMember(const QString& strName, const QString& strText, int nType);
     void SetMemberNumber(const QString& strName, int32_t n);
-    void DeleteMember(const QString& strName);
+    bool DeleteMember(const QString& strName); // false when there was no such member
     // Keeps a member out of for-in loops: the built-in methods, prototype, constructor and __proto__
     // links the player sets are members here, where a script would find them by name only.
     void HideMember(const QString& strName);
@@ -150,4 +150,4 @@ public:
 
 void SetMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUtf8, const QString& strValue,
                            int nType);
-void DeleteMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUtf8);
+bool DeleteMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUtf8);

@@ -205,11 +205,13 @@ std::vector<SActionCase> MakeCases()
                      a.GetVar("o").Str("b").Op(0x4E).Trace();
                      a.GetVar("o").Str("c").Int(3).Op(0x4F);
                      a.GetVar("o").Str("c").Op(0x4E).Trace();
-                     a.GetVar("o").Str("a").Op(0x3A);
+                     a.GetVar("o").Str("a").Op(0x3A).Trace();
                      a.GetVar("o").Str("a").Op(0x4E).Trace();
+                     a.GetVar("o").Str("a").Op(0x3A).Trace();
                      return One(v, a);
                  },
-                 {"1", "x", "3", "undefined"}});
+                 // Delete gives whether the member was there.
+                 {"1", "x", "3", "true", "undefined", "false"}});
     c.push_back({"arrays",
                  kFrom5,
                  [](int v)
