@@ -98,6 +98,21 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"protolinks", {6, 7}},
         {"functionscopes", {5, 6}},
         {"datecolor", {6, 7}},
+        {"stringodd", {5, 6, 7}},
+        {"numberradix", {5, 6, 7}},
+        {"mathedges", {5, 6, 7}},
+        {"typecorners", {6, 7}},
+        {"mixedequality", {5, 6, 7}},
+        {"arrayodd", {5, 6}},
+        {"objectprotos", {5, 6, 7}},
+        {"dategetters", {5, 6, 7}},
+        {"clipgeometry", {6, 7}},
+        {"textnumbers", {5, 6, 7}},
+        {"keymouse", {5, 6, 7}},
+        {"exprcorners", {5, 6, 7}},
+        {"deletes", {5, 6, 7}},
+        {"objcorners", {5, 6, 7}},
+        {"enumeration", {5, 6, 7}},
     };
     return s_aScripts;
 }
