@@ -113,6 +113,9 @@ const std::vector<SCorpusScript>& CorpusScripts()
         {"deletes", {5, 6, 7}},
         {"objcorners", {5, 6, 7}},
         {"enumeration", {5, 6, 7}},
+        {"clipnames", {6, 7}},
+        {"stringforms", {5, 6, 7}},
+        {"arrayforms", {5, 6, 7}},
     };
     return s_aScripts;
 }
