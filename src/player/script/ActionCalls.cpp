@@ -96,6 +96,7 @@ void CActionDispatch::LinkToConstructor(SObjectInstance& object, SObjectInstance
         object.SetMember(QStringLiteral("__proto__"), strProto, nProtoType);
     object.SetMember(QStringLiteral("constructor"),
                      QString::fromLatin1(SObjectInstance::MakeRef(&constructor).c_str()), VALUE_STRING);
+    object.HideMember(QStringLiteral("constructor"));
 }
 
 void CActionDispatch::CallAction(uint8_t nCode)

@@ -252,8 +252,10 @@ void CActionDispatch::StringMethod(SCall& call, const QString& s)
     }
     else if (NameIs(name, "split") && nArgs <= 2)
     {
-        QString strSep = nArgs >= 1 ? arg(0) : (m_nVersion >= 6 ? QString() : QStringLiteral(","));
-        bool bHasSep = nArgs >= 1 || m_nVersion < 6;
+        // An undefined separator is no separator: it never cuts the text into single characters.
+        const bool bSepGiven = nArgs >= 1 && call.aArgs[0].t != VALUE_UNDEFINED;
+        QString strSep = bSepGiven ? arg(0) : (m_nVersion >= 6 ? QString() : QStringLiteral(","));
+        bool bHasSep = bSepGiven || m_nVersion < 6;
         // One part more than an array may hold is enough to know the script has to stop.
         int nLimit = std::min(call.ArgInt(1, 2147483647), kMaxArrayElements + 1);
         QStringList aParts;

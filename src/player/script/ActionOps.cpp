@@ -453,10 +453,14 @@ void CActionDispatch::DeleteAction(bool bWithObject)
     {
         SValue o = PopV();
         SObjectInstance* p = m_nVersion >= 5 ? SObjectInstance::FromRef(o.s) : nullptr;
+        // The delete expression has a value, true when a member went: scripts pop it, so pushing
+        // nothing would take some other value off the stack (a for-in loop's next name, for one).
+        bool bDeleted = false;
         if (p)
-            DeleteMemberByNarrowName(p, strName.c_str(), m_bUtf8);
+            bDeleted = DeleteMemberByNarrowName(p, strName.c_str(), m_bUtf8);
         else
             MemberError(o, strName);
+        m_player.PushBoolean(bDeleted);
         Line(
             [&]
             {

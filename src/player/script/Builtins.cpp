@@ -129,6 +129,7 @@ void AddBuiltinMember(SObjectInstance* pObject, const char* pName, int nIndex)
         return;
     SetMemberByNarrowName(pObject, pName, true,
                           QString::fromLatin1(SObjectInstance::MakeRef(pBuiltin).c_str()), VALUE_STRING);
+    pObject->HideMember(QString::fromUtf8(pName));
 }
 
 bool CallNative(SObjectInstance* pFunction, const SNativeContext& ctx, const SNativeArgs& args,

@@ -99,11 +99,19 @@ bool CMemberMap::Remove(const QString& strKey)
     return false;
 }
 
+void CMemberMap::Hide(const QString& strKey)
+{
+    int i = FindIndex(strKey);
+    if (i >= 0)
+        m_aEntries[size_t(i)].bHidden = true;
+}
+
 void CMemberMap::Keys(QStringList& aOut) const
 {
     for (int nBucket = 0; nBucket < kBuckets; ++nBucket)
         for (int i = m_aBuckets[nBucket]; i >= 0; i = m_aEntries[size_t(i)].nNext)
-            aOut.append(m_aEntries[size_t(i)].strKey);
+            if (!m_aEntries[size_t(i)].bHidden)
+                aOut.append(m_aEntries[size_t(i)].strKey);
 }
 
 void CMemberMap::Clear()
@@ -263,7 +271,11 @@ void SObjectInstance::DefineFunction(const uint8_t* pCode, int nLength)
     m_aCode.push_back(0);
     auto* pProto = new SObjectInstance;
     pProto->m_pClip = m_pClip;
+    pProto->m_members.Set(QStringLiteral("constructor")) = {QString::fromLatin1(MakeRef(this).c_str()),
+                                                            VALUE_STRING};
+    pProto->m_members.Hide(QStringLiteral("constructor"));
     m_members.Set(QStringLiteral("prototype")) = {QString::fromLatin1(MakeRef(pProto).c_str()), VALUE_STRING};
+    m_members.Hide(QStringLiteral("prototype"));
 }
 
 void SObjectInstance::SetParamCount(int n)
@@ -434,6 +446,13 @@ void SObjectInstance::SetMember(const QString& strNameIn, const QString& strText
     if (m_pNative && m_pNative->SetElement(strName, strText, nType))
         return;
     m_members.Set(strName) = {strText, nType};
+    if (strName == QLatin1String("__proto__"))
+        m_members.Hide(strName);
+}
+
+void SObjectInstance::HideMember(const QString& strName)
+{
+    m_members.Hide(NormalizeName(strName));
 }
 
 void SObjectInstance::SetMemberNumber(const QString& strName, int32_t n)
@@ -441,21 +460,24 @@ void SObjectInstance::SetMemberNumber(const QString& strName, int32_t n)
     SetMember(strName, QString::number(n), VALUE_INTEGER);
 }
 
-void SObjectInstance::DeleteMember(const QString& strNameIn)
+bool SObjectInstance::DeleteMember(const QString& strNameIn)
 {
     QString strName = NormalizeName(strNameIn);
     if (m_pDisplayObject)
     {
-        if (SClip* pClip = m_pDisplayObject->m_pClip)
-        {
-            bool bUtf8 = pClip->m_pPlayer && pClip->m_pPlayer->IsUtf8();
-            pClip->RemoveVariable(WideToMovieText(strName, bUtf8).c_str(), false);
-        }
-        return;
+        SClip* pClip = m_pDisplayObject->m_pClip;
+        if (!pClip)
+            return false;
+        bool bUtf8 = pClip->m_pPlayer && pClip->m_pPlayer->IsUtf8();
+        const std::string strNarrow = WideToMovieText(strName, bUtf8);
+        if (!pClip->FindVariable(strNarrow.c_str()))
+            return false;
+        pClip->RemoveVariable(strNarrow.c_str(), false);
+        return true;
     }
     if (m_pNative && m_pNative->DeleteElement(strName))
-        return;
-    m_members.Remove(strName);
+        return true;
+    return m_members.Remove(strName);
 }
 
 SObjectInstance* SObjectInstance::GetProto()
@@ -536,10 +558,9 @@ void SetMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUt
         pObject->SetMember(MovieTextToWide(pName, bUtf8), strValue, nType);
 }
 
-void DeleteMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUtf8)
+bool DeleteMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUtf8)
 {
-    if (pObject)
-        pObject->DeleteMember(MovieTextToWide(pName, bUtf8));
+    return pObject && pObject->DeleteMember(MovieTextToWide(pName, bUtf8));
 }
 
 // ---- Built-in objects of the table ----

@@ -30,7 +30,8 @@ public:
 };
 
 // The member map of a script object: a hash of 17 buckets whose new entries go to the front of their
-// bucket, enumerated bucket by bucket. The for-in order of a script follows from it.
+// bucket, enumerated bucket by bucket. The for-in order of a script follows from it. Hidden entries (the
+// methods and links the player itself puts on objects) are found by name but never enumerated.
 class CMemberMap
 {
 public:
@@ -38,7 +39,8 @@ public:
     const CStringAndType* Find(const QString& strKey) const;
     CStringAndType& Set(const QString& strKey); // created empty (type 0) when missing
     bool Remove(const QString& strKey);
-    void Keys(QStringList& aOut) const;
+    void Hide(const QString& strKey);
+    void Keys(QStringList& aOut) const; // the names a for-in loop sees
     void Clear();
     int GetCount() const { return m_nCount; }
 
@@ -49,6 +51,7 @@ private:
         QString strKey;
         CStringAndType value;
         int nNext = -1;
+        bool bHidden = false;
     };
     static unsigned Hash(const QString& s);
     int FindIndex(const QString& strKey) const;
@@ -104,7 +107,10 @@ public:
     bool GetMemberNumber(const QString& strName, double* pOut, bool bUtf8);
     void SetMember(const QString& strName, const QString& strText, int nType);
     void SetMemberNumber(const QString& strName, int32_t n);
-    void DeleteMember(const QString& strName);
+    bool DeleteMember(const QString& strName); // false when there was no such member
+    // Keeps a member out of for-in loops: the built-in methods, prototype, constructor and __proto__
+    // links the player sets are members here, where a script would find them by name only.
+    void HideMember(const QString& strName);
     SObjectInstance* GetProto();
     SObjectInstance* GetConstructor();
     void ListMemberNames(QStringList& aOut);
@@ -144,4 +150,4 @@ public:
 
 void SetMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUtf8, const QString& strValue,
                            int nType);
-void DeleteMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUtf8);
+bool DeleteMemberByNarrowName(SObjectInstance* pObject, const char* pName, bool bUtf8);

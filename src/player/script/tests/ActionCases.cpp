@@ -205,11 +205,13 @@ std::vector<SActionCase> MakeCases()
                      a.GetVar("o").Str("b").Op(0x4E).Trace();
                      a.GetVar("o").Str("c").Int(3).Op(0x4F);
                      a.GetVar("o").Str("c").Op(0x4E).Trace();
-                     a.GetVar("o").Str("a").Op(0x3A);
+                     a.GetVar("o").Str("a").Op(0x3A).Trace();
                      a.GetVar("o").Str("a").Op(0x4E).Trace();
+                     a.GetVar("o").Str("a").Op(0x3A).Trace();
                      return One(v, a);
                  },
-                 {"1", "x", "3", "undefined"}});
+                 // Delete gives whether the member was there.
+                 {"1", "x", "3", "true", "undefined", "false"}});
     c.push_back({"arrays",
                  kFrom5,
                  [](int v)
@@ -356,12 +358,8 @@ std::vector<SActionCase> MakeCases()
                      a.Str("done").Trace();
                      return One(v, a);
                  },
-                 // Every object holds the six Object methods as members too. The loop gives the names in
-                 // the member map's order, which no movie can rely on: any order passes.
-                 {"addproperty", "done", "only", "registerclass", "tostring", "unwatch", "valueof", "watch"},
-                 "this player's objects enumerate the Object methods too; Flash Player hides them",
-                 nullptr,
-                 true});
+                 // The Object methods every object holds as members stay out of the loop.
+                 {"only", "done"}});
     c.push_back({"bitwise",
                  kFrom5,
                  [](int v)

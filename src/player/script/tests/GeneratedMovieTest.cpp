@@ -24,9 +24,6 @@ struct SOwnRule
 };
 
 const SOwnRule kOwnRules[] = {
-    {"objects", 8, "9",
-     "every script object carries the six Object methods (addProperty, registerClass, unwatch, valueOf, "
-     "watch, toString) as its own members, and for-in lists every member"},
     {"classes", 1, " barks", "super is no name of this player: the call finds no function and does nothing"},
     {"classes", 2, "false", "instanceof compares the object's own constructor only, not its prototype chain"},
 };

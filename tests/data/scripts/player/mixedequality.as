@@ -1,0 +1,50 @@
+// Loose equality and ordering between values of different types: numbers against texts with spaces,
+// prefixes and exponents, null and undefined, booleans, texts by character code and objects by identity.
+// Left out where this player's rules decide otherwise than the independent player: an array against the
+// text of its elements (equal here: an object is compared by its text).
+trace(1 == "1");
+trace(0 == "");
+trace(0 == "0");
+trace("" == "0");
+trace(1 == "1.0");
+trace(10 == "0xA");
+trace(10 == "1e1");
+trace(" 1" == 1);
+trace("1 " == 1);
+trace(null == undefined);
+trace(null == 0);
+trace(undefined == 0);
+trace(null == "");
+trace(undefined == "");
+trace(null == null);
+trace(undefined == undefined);
+trace(NaN == NaN);
+trace(true == 1);
+trace(true == "1");
+trace(false == 0);
+trace(false == "");
+trace(false == "0");
+trace(true == "true");
+trace("abc" == "ABC");
+trace(1 != 2);
+trace("a" != "a");
+trace(1 < "2");
+trace("10" < "9");
+trace("10" < 9);
+trace(10 < "9");
+trace("a" < "b");
+trace("B" < "a");
+trace(null < 1);
+trace(undefined < 1);
+trace("" < 1);
+trace(2 >= "2");
+trace("abc" > "abd");
+var o1 = {x: 1};
+var o2 = {x: 1};
+var o3 = o1;
+trace(o1 == o2);
+trace(o1 == o3);
+trace(o1 != o2);
+var arr1 = [1, 2];
+var arr2 = [1, 2];
+trace(arr1 == arr2);

@@ -1,0 +1,50 @@
+// Numbers as texts: toString with a radix, negative zero, fractions that do not end, the smallest
+// numbers before the exponent form, remainders and the edges of 32-bit integers. Left out where this
+// player's rules decide otherwise than the independent player: a negative number in another radix (its
+// unsigned 32-bit value here, not a minus sign).
+var n = 255;
+trace(n.toString(16));
+trace(n.toString(2));
+trace(n.toString(8));
+trace(n.toString(36));
+trace(n.toString(10));
+var big = 123456789;
+trace(big.toString(16));
+trace(big.toString(36));
+var z = 0;
+trace(z.toString(16));
+var f = 10.75;
+trace(f.toString(16));
+trace(f.toString());
+var minusZero = -0;
+trace(minusZero);
+trace(0 * -1);
+trace(1 / 3);
+trace(2 / 3);
+trace(0.1 + 0.2);
+trace(1 - 0.9);
+trace(100 / 7);
+trace(123456789012345);
+trace(99999999999999.9);
+trace(0.0001);
+trace(0.00001);
+trace(0.000001);
+trace(0.0000012345);
+trace(1.5e-7);
+trace(-0.00001);
+trace(5e-324 > 0);
+trace(1234.5678);
+trace(-1234.5678);
+trace(0.5);
+trace(-0.5);
+trace(3.14159265358979);
+trace(1e14);
+trace(123.0);
+trace(7 % 3);
+trace(-7 % 3);
+trace(7.5 % 2);
+trace(2147483647 + 1);
+trace(-2147483648 - 1);
+trace(4294967296);
+trace(0xff);
+trace(017);
