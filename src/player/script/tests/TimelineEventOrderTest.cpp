@@ -3,7 +3,8 @@
 // again by a jump back, clip events of parents and children against their frame scripts, siblings at
 // different depths, attached clips, depth swaps and removals, tellTarget and with on nested timelines, and
 // clip handlers driven by the mouse. Each traces what the independent player prints for it, frame for
-// frame.
+// frame; where this player's own rules make it print otherwise, the case names the rule beside what it
+// prints.
 #include <cstring>
 
 #include <QFile>
@@ -266,6 +267,34 @@ QByteArray ClipMouseMovie()
                  3);
 }
 
+// A button (the shape in every state) whose release sends the root to its third frame; the root's four
+// frames trace their number, so the trace shows when the jump's frame runs against the click.
+QByteArray ButtonJumpMovie()
+{
+    Bytes b;
+    Put16(b, 3);
+    b.insert(b.end(), {0x0F, 1, 0, 1, 0, 0, 0}); // every state: shape 1 on layer 1, identity matrix
+    const Bytes release = Code("trace(\"release \" + _currentframe); gotoAndStop(3);"
+                               "trace(\"after \" + _currentframe);");
+    b.insert(b.end(), release.begin(), release.end());
+    return Movie(kVersion,
+                 {TracePrelude(kVersion), RectShape(1, 0, 0, 20, 20), Tag(7, b), Place(1, 3),
+                  Script("trace(\"F1\");"), ShowFrame(), Script("trace(\"F2\");"), ShowFrame(),
+                  Script("trace(\"F3\");"), ShowFrame(), Script("trace(\"F4\");"), ShowFrame()},
+                 4);
+}
+
+const char* const kButtonJumpInput = R"([
+  {"type": "MouseMove", "pos": [5, 5]},
+  {"type": "MouseDown", "pos": [5, 5], "btn": "Left"},
+  {"type": "MouseUp", "pos": [5, 5], "btn": "Left"},
+  {"type": "Wait"},
+  {"type": "Wait"},
+  {"type": "MouseDown", "pos": [5, 5], "btn": "Left"},
+  {"type": "MouseUp", "pos": [5, 5], "btn": "Left"},
+  {"type": "Wait"}
+])";
+
 const char* const kClipMouseInput = R"([
   {"type": "MouseMove", "pos": [5, 5]},
   {"type": "Wait"},
@@ -331,6 +360,8 @@ std::vector<SOrderMovie> OrderMovies()
          "kept for its unload; it has no attachMovie, onLoad or onEnterFrame, and a With action ends its "
          "list with a message; the frame scripts run in the same order as in the independent player",
          "ERROR: onClipEvent is not supported in the internal player"},
+        {"button jump", ButtonJumpMovie(), 6, kButtonJumpInput,
+         "F1 | release 1 | after 3 | F3 | release 3 | after 3"},
         {"clip mouse handlers", ClipMouseMovie(), 5, kClipMouseInput,
          "F1 | over | F2 | down 2 | press 2 | up 2 | release | F3 | out", "F1 | F2 | F3",
          "clips have no onPress, onRelease, onRollOver or onRollOut here, and their mouse clip events are "
