@@ -7,15 +7,12 @@
 // prints.
 #include <cstring>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include "ActionAsm.h"
+#include "MovieTraces.h"
 #include "Oracle.h"
 #include "ScriptCorpus.h"
-#include "player/host/ScriptRunner.h"
 #include "script/codegen/ScriptMovie.h"
 
 using namespace acttest;
@@ -30,18 +27,6 @@ constexpr uint32_t kEnterFrame = 0x02;
 constexpr uint32_t kUnload = 0x04;
 constexpr uint32_t kMouseDown = 0x10;
 constexpr uint32_t kMouseUp = 0x20;
-
-void Put16(Bytes& b, uint32_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
-void Put32(Bytes& b, uint32_t v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 
 // The compiled actions of a script, with their End byte.
 Bytes Code(const char* pScript)
@@ -62,35 +47,28 @@ Bytes Label(const char* pName)
     return Tag(43, b);
 }
 
-Bytes Remove(uint16_t nDepth)
-{
-    Bytes b;
-    Put16(b, nDepth);
-    return Tag(28, b);
-}
-
 // A named placement of a sprite with clip event handlers: each entry is the event flags and the script.
 Bytes PlaceWithEvents(uint16_t nDepth, uint16_t nId, const char* pName,
                       const std::vector<std::pair<uint32_t, const char*>>& aHandlers)
 {
     Bytes b{uint8_t(0x80 | 0x20 | 0x04 | 0x02)};
-    Put16(b, nDepth);
-    Put16(b, nId);
+    U16(b, nDepth);
+    U16(b, nId);
     b.push_back(0); // identity matrix
     b.insert(b.end(), pName, pName + std::strlen(pName) + 1);
-    Put16(b, 0);
+    U16(b, 0);
     uint32_t nAll = 0;
     for (const auto& h : aHandlers)
         nAll |= h.first;
-    Put32(b, nAll);
+    U32(b, nAll);
     for (const auto& h : aHandlers)
     {
         const Bytes actions = Code(h.second);
-        Put32(b, h.first);
-        Put32(b, uint32_t(actions.size()));
+        U32(b, h.first);
+        U32(b, uint32_t(actions.size()));
         b.insert(b.end(), actions.begin(), actions.end());
     }
-    Put32(b, 0);
+    U32(b, 0);
     return Tag(26, b);
 }
 
@@ -211,8 +189,8 @@ QByteArray EventOrderMovie(bool bHandlers)
         1, 2,
         {Script("trace(\"K1 \" + _name);"), ShowFrame(), Script("trace(\"K2 \" + _name);"), ShowFrame()});
     Bytes exportBody;
-    Put16(exportBody, 1);
-    Put16(exportBody, 1);
+    U16(exportBody, 1);
+    U16(exportBody, 1);
     exportBody.insert(exportBody.end(), {'K', 0});
     // The clip at the depth, with the handlers when the movie has them.
     auto place = [bHandlers](uint16_t nDepth, uint16_t nId, const char* pName,
@@ -272,7 +250,7 @@ QByteArray ClipMouseMovie()
 QByteArray ButtonJumpMovie()
 {
     Bytes b;
-    Put16(b, 3);
+    U16(b, 3);
     b.insert(b.end(), {0x0F, 1, 0, 1, 0, 0, 0}); // every state: shape 1 on layer 1, identity matrix
     const Bytes release = Code("trace(\"release \" + _currentframe); gotoAndStop(3);"
                                "trace(\"after \" + _currentframe);");
@@ -370,21 +348,6 @@ std::vector<SOrderMovie> OrderMovies()
     };
 }
 
-QString OwnTrace(const SOrderMovie& m, QString* pMessages)
-{
-    SScriptRunRequest req;
-    req.nFrames = m.nFrames;
-    if (m.pInput)
-    {
-        QString strWhy;
-        EXPECT_TRUE(ParseScriptRunInput(m.pInput, &req.aInput, &strWhy)) << strWhy.toStdString();
-    }
-    const SScriptRunResult r = RunSwfScripts(m.movie, req);
-    EXPECT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
-    if (pMessages)
-        *pMessages = r.aMessages.join(u'|');
-    return r.aTrace.join(QStringLiteral(" | "));
-}
 } // namespace
 
 TEST(TimelineEventOrder, MoviesTraceAsTheIndependentPlayerDoes)
@@ -393,7 +356,9 @@ TEST(TimelineEventOrder, MoviesTraceAsTheIndependentPlayerDoes)
     {
         SCOPED_TRACE(std::string(m.pName) + (m.pRule ? std::string(": ") + m.pRule : std::string()));
         QString strMessages;
-        EXPECT_EQ(OwnTrace(m, &strMessages).toStdString(), m.pOwn ? m.pOwn : m.pExpected)
+        EXPECT_EQ(
+            OwnMovieTrace(m.movie, m.nFrames, m.pInput, QStringLiteral(" | "), &strMessages).toStdString(),
+            m.pOwn ? m.pOwn : m.pExpected)
             << "messages of this player: " << strMessages.toStdString();
         if (m.pMessage)
             EXPECT_TRUE(strMessages.contains(QLatin1String(m.pMessage))) << strMessages.toStdString();
@@ -403,23 +368,11 @@ TEST(TimelineEventOrder, MoviesTraceAsTheIndependentPlayerDoes)
 TEST(TimelineEventOrderOracle, MoviesTraceAsRecorded)
 {
     BZ_SKIP_WITHOUT_ORACLE();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     for (const SOrderMovie& m : OrderMovies())
     {
         SCOPED_TRACE(m.pName);
-        QStringList aArguments = {QStringLiteral("--frames"), QString::number(m.nFrames)};
-        if (m.pInput)
-        {
-            const QString strInput = dir.filePath(QStringLiteral("input.json"));
-            QFile file(strInput);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(m.pInput);
-            file.close();
-            aArguments << QStringLiteral("--input") << strInput;
-        }
-        const bztest::SOracleResult r = bztest::RunOracle(QStringLiteral("trace"), m.movie, aArguments);
-        ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
-        EXPECT_EQ(r.aLines.join(QStringLiteral(" | ")).toStdString(), m.pExpected);
+        EXPECT_EQ(
+            IndependentMovieTrace(m.movie, m.nFrames, m.pInput).join(QStringLiteral(" | ")).toStdString(),
+            m.pExpected);
     }
 }
