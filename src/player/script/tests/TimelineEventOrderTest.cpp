@@ -1,10 +1,10 @@
 // Movies of several frames whose scripts jump timelines about and whose clips carry event handlers: goto
-// forwards and backwards on the root and in clips, labels and frames past the end, clips removed and made
-// again by a jump back, clip events of parents and children against their frame scripts, siblings at
-// different depths, attached clips, depth swaps and removals, tellTarget and with on nested timelines, and
-// clip handlers driven by the mouse. Each traces what the independent player prints for it, frame for
-// frame; where this player's own rules make it print otherwise, the case names the rule beside what it
-// prints.
+// forwards and backwards on the root and in clips, labels and frames past the end, jumps to the running
+// frame, clips removed and made again by a jump back, clip events of parents and children against their
+// frame scripts, siblings at different depths, attached clips, depth swaps and removals, tellTarget and
+// with on nested timelines, a button's jump, and clip handlers driven by the mouse. Each traces what the
+// independent player prints for it, frame for frame; where this player's own rules make it print
+// otherwise, the case names the rule beside what it prints.
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -179,6 +179,26 @@ QByteArray EdgeMovie()
         3);
 }
 
+// Jumps to the frame that runs (by number and by its label, playing and stopped) and tellTarget by slash
+// paths, one through the parent ("..") of a clip s that stops itself on its first frame.
+QByteArray SameFrameMovie()
+{
+    const Bytes st = Sprite(1, 2,
+                            {Script("trace(\"S1 \" + _currentframe); stop();"), ShowFrame(),
+                             Script("trace(\"S2 \" + _currentframe);"), ShowFrame()});
+    return Movie(
+        kVersion,
+        {TracePrelude(kVersion), st, PlaceSprite(1, 1, "s"), Label("one"),
+         Script("if (n == undefined) n = 0; n++; trace(\"R1 \" + n);"
+                "if (n == 1) gotoAndPlay(1); if (n == 2) gotoAndStop(\"one\"); if (n == 3) play();"
+                "trace(\"R1 end \" + _currentframe);"),
+         ShowFrame(),
+         Script("trace(\"R2\"); tellTarget(\"/s\") { gotoAndStop(2); trace(\"s \" + _currentframe); }"
+                "tellTarget(\"s/../s\") { play(); } trace(\"s after \" + s._currentframe);"),
+         ShowFrame(), Script("trace(\"R3 \" + s._currentframe); stop();"), ShowFrame()},
+        3);
+}
+
 // A parent clip p whose timeline places and removes its child kid, both with life event handlers, beside
 // two clips lo and hi at lower and higher depths; an onEnterFrame set by a frame script, a clip attached by
 // its exported name with an onLoad set after, a depth swap, with and tellTarget on the nested timeline,
@@ -318,6 +338,8 @@ std::vector<SOrderMovie> OrderMovies()
          "E1 e | R2 1 | R3 undefined | next at end 3 | loop 1 | R1 1 | prev at 1 1 | E1 e",
          "prevFrame goes to the frame before and stops, on the first frame too (it stays there, stopped), "
          "where the independent player plays on"},
+        {"same frame", SameFrameMovie(), 7, nullptr,
+         "S1 1 | R1 1 | R1 end 1 | R2 | s 2 | s after 2 | S2 2 | S1 1 | R3 1"},
         {"siblings and depths", EventOrderMovie(false), 6, nullptr,
          "K1 lo | K1 kid | P1 p movieclip | K1 hi | R1 movieclip | K2 hi | P2 p undefined | K2 lo | R2 | "
          "swapped -16375 -16383 | tell p 2 | K1 hi | P1 p movieclip | K1 kid | K1 lo | R3 | hi movieclip "
