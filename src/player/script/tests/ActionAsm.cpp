@@ -4,8 +4,6 @@
 
 namespace acttest
 {
-namespace
-{
 void U16(Bytes& b, uint32_t v)
 {
     b.push_back(uint8_t(v));
@@ -17,6 +15,9 @@ void U32(Bytes& b, uint32_t v)
     for (int i = 0; i < 4; ++i)
         b.push_back(uint8_t(v >> (8 * i)));
 }
+
+namespace
+{
 
 void Text(Bytes& b, const std::string& s)
 {
@@ -260,6 +261,13 @@ Bytes PlaceSprite(uint16_t nDepth, uint16_t nId, const char* pName)
     b.push_back(0); // empty matrix record
     Text(b, pName);
     return Tag(26, b);
+}
+
+Bytes Remove(uint16_t nDepth)
+{
+    Bytes b;
+    U16(b, nDepth);
+    return Tag(28, b);
 }
 
 Bytes RectShape(uint16_t nId, int x0, int y0, int x1, int y1)

@@ -54,12 +54,17 @@ private:
     std::vector<std::pair<int, size_t>> m_aLabels;
 };
 
+// Little-endian fields of tags.
+void U16(Bytes& b, uint32_t v);
+void U32(Bytes& b, uint32_t v);
 Bytes Tag(int nCode, const Bytes& body);
 Bytes DoAction(const CActions& a);
 Bytes ShowFrame();
 // A sprite definition of its own tags (ShowFrame included by the caller), nFrames frames.
 Bytes Sprite(uint16_t nId, uint16_t nFrames, const std::vector<Bytes>& tags);
 Bytes PlaceSprite(uint16_t nDepth, uint16_t nId, const char* pName);
+// The removal of the object at the depth (RemoveObject2).
+Bytes Remove(uint16_t nDepth);
 // A filled rectangle (pixels) as a shape definition, and a plain placement of any character.
 Bytes RectShape(uint16_t nId, int x0, int y0, int x1, int y1);
 Bytes Place(uint16_t nDepth, uint16_t nId);

@@ -10,12 +10,6 @@ using A = CActions;
 
 namespace
 {
-void U16(Bytes& b, uint32_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
 // A DefineButton2 without records or actions.
 Bytes EmptyButton(uint16_t nId)
 {

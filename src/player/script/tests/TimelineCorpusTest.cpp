@@ -5,12 +5,10 @@
 // players read.
 #include <cstring>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include "ActionAsm.h"
+#include "MovieTraces.h"
 #include "Oracle.h"
 #include "player/host/ScriptRunner.h"
 
@@ -31,12 +29,6 @@ constexpr int kX = 0;
 constexpr int kCurrentFrame = 4;
 constexpr int kTotalFrames = 5;
 constexpr int kName = 13;
-
-void Put16(Bytes& b, uint32_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
 
 // A matrix record that only moves, by (tx, ty) twips.
 Bytes Translation(int32_t tx, int32_t ty)
@@ -62,7 +54,7 @@ Bytes Translation(int32_t tx, int32_t ty)
 Bytes MoveTo(uint16_t nDepth, int32_t x)
 {
     Bytes b{uint8_t(0x01 | 0x04)};
-    Put16(b, nDepth);
+    U16(b, nDepth);
     const Bytes m = Translation(x, 0);
     b.insert(b.end(), m.begin(), m.end());
     return Tag(26, b);
@@ -72,16 +64,9 @@ Bytes MoveTo(uint16_t nDepth, int32_t x)
 Bytes ReplaceWith(uint16_t nDepth, uint16_t nId)
 {
     Bytes b{uint8_t(0x01 | 0x02)};
-    Put16(b, nDepth);
-    Put16(b, nId);
+    U16(b, nDepth);
+    U16(b, nId);
     return Tag(26, b);
-}
-
-Bytes Remove(uint16_t nDepth)
-{
-    Bytes b;
-    Put16(b, nDepth);
-    return Tag(28, b);
 }
 
 // A DefineButton2 showing the shape in every state, with one condition record per entry: the condition
@@ -89,20 +74,20 @@ Bytes Remove(uint16_t nDepth)
 Bytes Button(uint16_t nId, uint16_t nShape, const std::vector<std::pair<uint16_t, A>>& aConditions)
 {
     Bytes records = {0x0F};
-    Put16(records, nShape);
-    Put16(records, 1);                     // layer
+    U16(records, nShape);
+    U16(records, 1);                       // layer
     records.insert(records.end(), {0, 0}); // identity matrix, empty colour transform
     records.push_back(0);                  // end of records
     Bytes body;
-    Put16(body, nId);
+    U16(body, nId);
     body.push_back(0); // a push button
-    Put16(body, uint32_t(2 + records.size()));
+    U16(body, uint32_t(2 + records.size()));
     body.insert(body.end(), records.begin(), records.end());
     for (size_t i = 0; i < aConditions.size(); ++i)
     {
         const Bytes actions = aConditions[i].second.Build();
-        Put16(body, i + 1 < aConditions.size() ? uint32_t(4 + actions.size()) : 0);
-        Put16(body, aConditions[i].first);
+        U16(body, i + 1 < aConditions.size() ? uint32_t(4 + actions.size()) : 0);
+        U16(body, aConditions[i].first);
         body.insert(body.end(), actions.begin(), actions.end());
     }
     return Tag(34, body);
@@ -309,7 +294,7 @@ QByteArray DepthsMovie()
 QByteArray TypingMovie()
 {
     Bytes field;
-    Put16(field, 2);
+    U16(field, 2);
     // Bounds 0 to 300 by 0 to 30 pixels (twips 0..6000, 0..600): 14-bit fields.
     field.insert(field.end(), {0x70, 0x00, 0x0B, 0xB8, 0x00, 0x02, 0x58, 0x00});
     field.insert(field.end(), {0x80 | 0x04, 0x08}); // text, colour; border
@@ -372,20 +357,6 @@ std::vector<SCorpusMovie> CorpusMovies()
     };
 }
 
-// What this player prints: lines joined by spaces.
-QString OwnTrace(const SCorpusMovie& m)
-{
-    SScriptRunRequest req;
-    req.nFrames = m.nFrames;
-    if (m.pInput)
-    {
-        QString strWhy;
-        EXPECT_TRUE(ParseScriptRunInput(m.pInput, &req.aInput, &strWhy)) << strWhy.toStdString();
-    }
-    const SScriptRunResult r = RunSwfScripts(m.movie, req);
-    EXPECT_TRUE(r.strError.isEmpty()) << r.strError.toStdString();
-    return r.aTrace.join(u' ');
-}
 } // namespace
 
 TEST(TimelineCorpus, MoviesTraceAsTheIndependentPlayerDoes)
@@ -393,31 +364,18 @@ TEST(TimelineCorpus, MoviesTraceAsTheIndependentPlayerDoes)
     for (const SCorpusMovie& m : CorpusMovies())
     {
         SCOPED_TRACE(m.pName);
-        EXPECT_EQ(OwnTrace(m).toStdString(), m.pExpected);
+        EXPECT_EQ(OwnMovieTrace(m.movie, m.nFrames, m.pInput, QStringLiteral(" ")).toStdString(),
+                  m.pExpected);
     }
 }
 
 TEST(TimelineCorpusOracle, MoviesTraceAsRecorded)
 {
     BZ_SKIP_WITHOUT_ORACLE();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     for (const SCorpusMovie& m : CorpusMovies())
     {
         SCOPED_TRACE(m.pName);
-        QStringList aArguments = {QStringLiteral("--frames"), QString::number(m.nFrames)};
-        if (m.pInput)
-        {
-            const QString strInput = dir.filePath(QStringLiteral("input.json"));
-            QFile file(strInput);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(m.pInput);
-            file.close();
-            aArguments << QStringLiteral("--input") << strInput;
-        }
-        const bztest::SOracleResult r = bztest::RunOracle(QStringLiteral("trace"), m.movie, aArguments);
-        ASSERT_EQ(r.nExitCode, 0) << r.strErrors.toStdString();
-        EXPECT_EQ(r.aLines.join(u' ').toStdString(), m.pExpected);
+        EXPECT_EQ(IndependentMovieTrace(m.movie, m.nFrames, m.pInput).join(u' ').toStdString(), m.pExpected);
     }
 }
 
