@@ -41,7 +41,7 @@ private:
     struct SlotSegs
     {
         std::vector<SRasterSegment> aSegs;
-        int64_t nYMin = 0, nYMax = 0;
+        int64_t nXMin = 0, nYMin = 0, nXMax = 0, nYMax = 0; // the segments' bounds
         bool bNonZero = false;
         // The edges' start and end rows, hashed: summed with signs (non-zero rule) and exclusive-ored
         // (even-odd). A closed outline leaves both at zero (see SRasterizer::CloseOpenOutline).
