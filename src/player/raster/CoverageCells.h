@@ -55,6 +55,11 @@ public:
         return bAntiAlias ? CoverageAs<false, true>(acc) : CoverageAs<false, false>(acc);
     }
 
+    // Four cells swept: their running sum from acc, their coverages into covers, the cells cleared.
+    // Returns the sum after the fourth.
+    template <bool bNonZero, bool bAntiAlias>
+    static int32_t SweepGroup(int32_t* cells, int32_t acc, uint8_t* covers);
+
 private:
     // The rule fixed at compile time, so that the sweep's loops carry no tests of it.
     template <bool bNonZero, bool bAntiAlias>
@@ -75,10 +80,6 @@ private:
     }
     template <bool bNonZero, bool bAntiAlias, class Sink>
     void SweepRowAs(int r, Sink& sink);
-    // Four cells swept: their running sum from acc, their coverages into covers, the cells cleared.
-    // Returns the sum after the fourth.
-    template <bool bNonZero, bool bAntiAlias>
-    static int32_t SweepGroup(int32_t* cells, int32_t acc, uint8_t* covers);
     // Defined in CoverageCells.cpp and used there only. Inline, so that they are inlined into one
     // another: in a shared library an exported function is otherwise called through the procedure
     // linkage table and kept out of line.

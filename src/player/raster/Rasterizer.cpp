@@ -18,6 +18,7 @@ constexpr int64_t kCoordLimit = int64_t(1) << 30;
 constexpr int kFetchChunk = 256;
 // How far a flattened curve may stray from the true one, in 1/256 pixel.
 constexpr double kFlatness = 8;
+constexpr int kMaxCurvePieces = 256;
 
 // Rounds to the nearest; the values are bounded by the coordinate limit, so the cast is safe.
 inline int64_t RoundToInt64(double v)
@@ -302,6 +303,24 @@ void SRasterizer::Slot::Add(const SlotSegs& segs)
     apParts[nParts++] = &segs;
 }
 
+// The weights of a curve's start, control and end points at the inner points of a flattening into n
+// pieces: (1 - t)^2, 2 (1 - t) t and t^2 for t = i / n, made once for each n.
+const double* SRasterizer::CurveWeights(int n)
+{
+    if (m_aWeightsAt.empty())
+        m_aWeightsAt.assign(kMaxCurvePieces + 1, -1);
+    if (m_aWeightsAt[size_t(n)] < 0)
+    {
+        m_aWeightsAt[size_t(n)] = int32_t(m_aWeights.size());
+        for (int i = 1; i < n; ++i)
+        {
+            const double t = double(i) / n, mt = 1 - t;
+            m_aWeights.insert(m_aWeights.end(), {mt * mt, 2 * mt * t, t * t});
+        }
+    }
+    return m_aWeights.data() + m_aWeightsAt[size_t(n)];
+}
+
 // One edge (already 24.8 pixels) as line segments in its original direction; curves are cut into
 // pieces within kFlatness of the curve. Nothing depends on the clip rectangle, so the segments serve
 // every rectangle the object is drawn in.
@@ -314,28 +333,13 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     {
         if (ay == by)
             return;
-        Segment s = e.m_nDir < 0 ? Segment{int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay)}
-                                 : Segment{int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by)};
-        for (SlotSegs* pSlot : {&slot1, pSlot2})
-        {
-            if (!pSlot)
-                continue;
-            if (pSlot->aSegs.empty())
-            {
-                pSlot->nXMin = std::min(ax, bx);
-                pSlot->nYMin = std::min(ay, by);
-                pSlot->nXMax = std::max(ax, bx);
-                pSlot->nYMax = std::max(ay, by);
-            }
-            else
-            {
-                pSlot->nXMin = std::min(pSlot->nXMin, std::min(ax, bx));
-                pSlot->nYMin = std::min(pSlot->nYMin, std::min(ay, by));
-                pSlot->nXMax = std::max(pSlot->nXMax, std::max(ax, bx));
-                pSlot->nYMax = std::max(pSlot->nYMax, std::max(ay, by));
-            }
-            pSlot->aSegs.push_back(s);
-        }
+        const Segment s = e.m_nDir < 0 ? Segment{int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay)}
+                                       : Segment{int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by)};
+        const int64_t xMin = std::min(ax, bx), yMin = std::min(ay, by);
+        const int64_t xMax = std::max(ax, bx), yMax = std::max(ay, by);
+        slot1.Add(s, xMin, yMin, xMax, yMax);
+        if (pSlot2)
+            pSlot2->Add(s, xMin, yMin, xMax, yMax);
     };
     // Where the edge starts and ends, as rows: what an open outline leaves unpaired.
     {
@@ -357,17 +361,20 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     double dd = std::max(std::abs(ddx), std::abs(ddy));
     // A piece of 1/n of the curve lies within dd / (4 n^2) of its chord.
     int n = int(std::ceil(std::sqrt(dd / (4.0 * kFlatness))));
-    n = std::clamp(n, 1, 256);
+    n = std::clamp(n, 1, kMaxCurvePieces);
+    const double* w = CurveWeights(n);
+    const double fx0 = double(x0), fcx = double(cx), fx2 = double(x2);
+    const double fy0 = double(y0), fcy = double(cy), fy2 = double(y2);
     int64_t px = x0, py = y0;
-    for (int i = 1; i <= n; ++i)
+    for (int i = 1; i < n; ++i, w += 3)
     {
-        double t = double(i) / n, mt = 1 - t;
-        int64_t qx = i == n ? x2 : RoundToInt64(mt * mt * x0 + 2 * mt * t * cx + t * t * x2);
-        int64_t qy = i == n ? y2 : RoundToInt64(mt * mt * y0 + 2 * mt * t * cy + t * t * y2);
+        int64_t qx = RoundToInt64(w[0] * fx0 + w[1] * fcx + w[2] * fx2);
+        int64_t qy = RoundToInt64(w[0] * fy0 + w[1] * fcy + w[2] * fy2);
         emit(px, py, qx, qy);
         px = qx;
         py = qy;
     }
+    emit(px, py, x2, y2);
 }
 
 // A fill outline that does not come back to where it started leaves coverage at the end of its rows

@@ -102,7 +102,8 @@ private:
     }
     void CollectSlots(const Entry& e);
     void FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd, SFlatEdges::Part& part);
-    static void Flatten(const SEdgeRecord& edge, SlotSegs& slot1, SlotSegs* pSlot2);
+    void Flatten(const SEdgeRecord& edge, SlotSegs& slot1, SlotSegs* pSlot2);
+    const double* CurveWeights(int n);
     static void CloseOpenOutline(SlotSegs& slot);
     void DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMask);
     void DrawGroup(int nFirst, int nEnd, const uint8_t* pMask);
@@ -129,10 +130,12 @@ private:
     Slot m_maskSlot;
     std::vector<Mask> m_aMasks;
     int m_nMasksUsed = 0;
-    std::vector<uint32_t> m_aAccum; // accumulation rows of a band
-    std::vector<uint8_t> m_aRemain; // the unclaimed share of each accumulated pixel
-    std::vector<uint32_t> m_aFetch; // fetched colours of a span
-    std::vector<uint8_t> m_aCovers; // coverage times mask
+    std::vector<uint32_t> m_aAccum;    // accumulation rows of a band
+    std::vector<uint8_t> m_aRemain;    // the unclaimed share of each accumulated pixel
+    std::vector<uint32_t> m_aFetch;    // fetched colours of a span
+    std::vector<uint8_t> m_aCovers;    // coverage times mask
+    std::vector<double> m_aWeights;    // CurveWeights: three for each inner point, n after n
+    std::vector<int32_t> m_aWeightsAt; // where the weights for n pieces start (-1: not made yet)
     SBlockPool m_rampPool;
     std::vector<SReferenceLine> m_aReferenceLines;
     std::vector<uint8_t> m_aReferenceRow;
