@@ -280,7 +280,7 @@ void CCoverageCells::RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2,
         int32_t fx1 = x1 & 255, fx2 = x2 & 255;
         int32_t delta = y2 - y1;
         AddCellUnmarked(row, ex1, delta, (fx1 + fx2) * delta);
-        MarkCells(ey, ex1, ex1 + 1);
+        MarkCell(ey, ex1);
         return;
     }
     RenderHLineCells(ey, x1, y1, x2, y2);

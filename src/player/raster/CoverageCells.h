@@ -104,7 +104,15 @@ private:
     void AddCell(int32_t ex, int32_t ey, int32_t nCover, int32_t nArea)
     {
         AddCellUnmarked(&m_aCells[size_t(ey) * m_nStride], ex, nCover, nArea);
-        MarkCells(ey, ex, ex + 1);
+        MarkCell(ey, ex);
+    }
+    // Marks cells ex and ex + 1 of row ey: the groups of the two, the same or neighbours.
+    void MarkCell(int32_t ey, int32_t ex)
+    {
+        uint64_t* bits = &m_aBits[size_t(ey) * m_nWords];
+        const uint32_t g0 = uint32_t(ex) >> 2, g1 = uint32_t(ex + 1) >> 2;
+        bits[g0 >> 6] |= uint64_t(1) << (g0 & 63);
+        bits[g1 >> 6] |= uint64_t(1) << (g1 & 63);
     }
     // Marks cells [exFirst, exLast] of row ey as touched (one bit per four cells).
     void MarkCells(int32_t ey, int32_t exFirst, int32_t exLast)
