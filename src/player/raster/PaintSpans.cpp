@@ -34,6 +34,19 @@ inline uint32_t SpreadIndex(int64_t t, uint8_t nSpread)
     return uint32_t((t * 255 + 0x8000) >> 16);
 }
 
+#ifdef __SSE2__
+// The ramp's colours at four indices.
+inline void RampColours4(const uint32_t* ramp, __m128i index, uint32_t* out)
+{
+    alignas(16) int32_t aIndex[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(aIndex), index);
+    out[0] = ramp[aIndex[0]];
+    out[1] = ramp[aIndex[1]];
+    out[2] = ramp[aIndex[2]];
+    out[3] = ramp[aIndex[3]];
+}
+#endif
+
 inline int64_t ToFixed(double v)
 {
     return int64_t(std::clamp(v, -kGuard, kGuard));
@@ -69,12 +82,7 @@ void FetchLinear(const SPaint& p, double u, double du, int32_t x, int n, uint32_
                 c = _mm_or_si128(_mm_andnot_si128(over, c), _mm_and_si128(over, top));
                 c = _mm_srli_epi32(
                     _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(c, 8), c), _mm_set1_epi32(0x8000)), 16);
-                alignas(16) int32_t aIndex[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(aIndex), c);
-                out[i] = ramp[aIndex[0]];
-                out[i + 1] = ramp[aIndex[1]];
-                out[i + 2] = ramp[aIndex[2]];
-                out[i + 3] = ramp[aIndex[3]];
+                RampColours4(ramp, c, out + i);
                 t01 = _mm_add_epi64(t01, step);
                 t23 = _mm_add_epi64(t23, step);
             }
@@ -118,12 +126,7 @@ void FetchRadial(const SPaint& p, double u, double v, double du, double dv, int3
             const __m128 inside = _mm_andnot_ps(bOutside, _mm_add_ps(_mm_mul_ps(r, v255), vHalf));
             const __m128i c = _mm_or_si128(_mm_cvttps_epi32(inside),
                                            _mm_and_si128(_mm_castps_si128(bOutside), _mm_set1_epi32(255)));
-            alignas(16) int32_t aIndex[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(aIndex), c);
-            out[i] = ramp[aIndex[0]];
-            out[i + 1] = ramp[aIndex[1]];
-            out[i + 2] = ramp[aIndex[2]];
-            out[i + 3] = ramp[aIndex[3]];
+            RampColours4(ramp, c, out + i);
         }
 #endif
         for (; i < n; ++i)
