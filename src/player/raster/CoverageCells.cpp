@@ -2,18 +2,39 @@
 
 #include <algorithm>
 
-void CCoverageCells::Setup(int32_t nWidth)
+namespace
 {
-    nWidth = std::max(nWidth, 0);
-    if (nWidth == m_nWidth && !m_aCells.empty())
-        return;
-    m_nWidth = nWidth;
-    m_nStride = size_t(nWidth) + 2;
+// The cells of one band: 64 KB, which the processor keeps close while one shape after another is drawn.
+constexpr size_t kCellBudget = 16384;
+} // namespace
+
+void CCoverageCells::Setup(int32_t nClipWidth)
+{
+    // The sweep writes whole groups of four, up to three beyond the window's last cell.
+    m_aCovers.resize(size_t(std::max(nClipWidth, 0)) + 8);
+}
+
+int32_t CCoverageCells::BandRows(int32_t nWidth)
+{
+    const size_t nStride = (size_t(std::max(nWidth, 0)) + 2 + 3) & ~size_t(3);
+    return int32_t(std::clamp<size_t>(kCellBudget / nStride, 4, kMaxBandRows));
+}
+
+// Every cell and bit is zero between bands (the sweep clears what it reads and every cell written is
+// marked), so a new window only needs room.
+void CCoverageCells::SetWindow(int32_t nX0, int32_t nWidth, int32_t nRows)
+{
+    m_nX0 = nX0;
+    m_nWidth = std::max(nWidth, 0);
+    m_nRows = std::max(nRows, 0);
+    m_nStride = (size_t(m_nWidth) + 2 + 3) & ~size_t(3); // whole groups of four
     m_nWords = (m_nStride + 255) / 256;
-    // One spare row: a line that ends exactly on the band's bottom edge adds an empty piece there.
-    m_aCells.assign(m_nStride * (kBandRows + 1), 0);
-    m_aBits.assign(m_nWords * (kBandRows + 1), 0);
-    m_aCovers.assign(m_nStride, 0);
+    // One spare row: a line that ends exactly on the band's bottom edge computes an empty piece there.
+    const size_t nCells = m_nStride * size_t(m_nRows + 1);
+    if (m_aCells.size() < nCells)
+        m_aCells.resize(nCells, 0);
+    if (m_aBits.size() < m_nWords * size_t(m_nRows + 1))
+        m_aBits.resize(m_nWords * size_t(m_nRows + 1), 0);
 }
 
 namespace
@@ -29,9 +50,9 @@ inline int64_t FloorDiv(int64_t a, int64_t b)
 // A line's crossings with row and cell boundaries are the exact crossings rounded down to 1/256 pixel,
 // each computed from the line's own ends, so that where the line is cut (bands, the clip rectangle)
 // never moves it: the coverage of a pixel does not depend on which band or rectangle it is drawn in.
-void CCoverageCells::AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t nBandRows)
+void CCoverageCells::AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
 {
-    const int64_t h = int64_t(nBandRows) * kSubpixel;
+    const int64_t h = int64_t(m_nRows) * kSubpixel;
     if (y0 == y1 || (y0 <= 0 && y1 <= 0) || (y0 >= h && y1 >= h))
         return;
     // Right of the width nothing is visible; left of 0 a line covers everything to its right, as a
@@ -68,6 +89,24 @@ void CCoverageCells::AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int
             continue;
         int64_t xa = ya == y0 ? x0 : xAt(ya), xb = yb == y1 ? x1 : xAt(yb);
         RenderPiece(int32_t(ey), xa, int32_t(ya - rowTop), xb, int32_t(yb - rowTop));
+    }
+}
+
+void CCoverageCells::AddSegments(const SRasterSegment* pSegs, size_t nSegs, int64_t ox, int64_t oy)
+{
+    const int64_t h = int64_t(m_nRows) * kSubpixel, w = int64_t(m_nWidth) * kSubpixel;
+    for (size_t i = 0; i < nSegs; ++i)
+    {
+        const SRasterSegment& s = pSegs[i];
+        const int64_t x0 = s.x0 - ox, y0 = s.y0 - oy, x1 = s.x1 - ox, y1 = s.y1 - oy;
+        if ((y0 <= 0 && y1 <= 0) || (y0 >= h && y1 >= h))
+            continue;
+        // Most segments lie inside the band: straight to the cells.
+        if (uint64_t(y0) <= uint64_t(h) && uint64_t(y1) <= uint64_t(h) && uint64_t(x0) <= uint64_t(w) &&
+            uint64_t(x1) <= uint64_t(w) && (x0 < w || x1 < w))
+            AddClippedLine(int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1));
+        else
+            AddLine(x0, y0, x1, y1);
     }
 }
 
@@ -146,8 +185,10 @@ void CCoverageCells::AddClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t 
             first = 0;
             incr = -1;
         }
+        // A line that starts or ends on a row boundary adds nothing to the row beyond it.
         int32_t delta = first - fy1;
-        AddCell(ex, ey1, delta, twoFx * delta);
+        if (delta != 0)
+            AddCell(ex, ey1, delta, twoFx * delta);
         ey1 += incr;
         delta = first + first - 256;
         int32_t area = twoFx * delta;
@@ -157,7 +198,8 @@ void CCoverageCells::AddClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t 
             ey1 += incr;
         }
         delta = fy2 - 256 + first;
-        AddCell(ex, ey1, delta, twoFx * delta);
+        if (delta != 0)
+            AddCell(ex, ey1, delta, twoFx * delta);
         return;
     }
     // (256 - fy) * dx and 256 * dx stay below 2^31 for |dx| below 2^23 (32,768 pixels).
@@ -225,21 +267,30 @@ void CCoverageCells::WalkRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 // One row's piece of a line, from (x1, y1) to (x2, y2) with y the fraction inside the row: its cover
 // and area go to the cells it crosses. Every product here fits in 32 bits: y spans at most one row (256)
-// and x lies within the band's width.
+// and x lies within the band's width. A piece within one cell, the most common, is added here; longer
+// ones step from cell to cell out of line.
 void CCoverageCells::RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (y1 == y2)
         return;
     int32_t ex1 = x1 >> 8, ex2 = x2 >> 8;
-    int32_t fx1 = x1 & 255, fx2 = x2 & 255;
-    int32_t* row = &m_aCells[size_t(ey) * m_nStride];
     if (ex1 == ex2)
     {
+        int32_t* row = &m_aCells[size_t(ey) * m_nStride];
+        int32_t fx1 = x1 & 255, fx2 = x2 & 255;
         int32_t delta = y2 - y1;
         AddCellUnmarked(row, ex1, delta, (fx1 + fx2) * delta);
-        MarkCells(ey, ex1, ex1 + 1);
+        MarkCell(ey, ex1);
         return;
     }
+    RenderHLineCells(ey, x1, y1, x2, y2);
+}
+
+void CCoverageCells::RenderHLineCells(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    int32_t ex1 = x1 >> 8, ex2 = x2 >> 8;
+    int32_t fx1 = x1 & 255, fx2 = x2 & 255;
+    int32_t* row = &m_aCells[size_t(ey) * m_nStride];
     // The cells from ex1 to ex2 and the one after the last: marked once for the whole piece.
     if (ex1 < ex2)
         MarkCells(ey, ex1, ex2 + 1);

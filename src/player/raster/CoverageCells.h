@@ -2,7 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "player/raster/FlatEdges.h"
 
 // Exact-area anti-aliasing by cells: every line piece adds its signed coverage to the cells it crosses,
 // and a prefix sum along each row gives the coverage of every pixel. Cells live in a dense band of rows
@@ -10,24 +17,32 @@
 // between two marked groups the coverage is constant and comes out as one span. Sweeping clears the
 // cells it reads, so the band is ready for the next object without a full clear.
 //
-// Coordinates are 24.8 fixed-point pixels relative to the band's left edge and the band's first row.
+// The band covers a window of the clip rectangle's columns, only as wide as the shape being drawn, and
+// as many rows as fit in a small budget of cells: every shape reuses the same few kilobytes, which stay
+// in the processor's nearest cache. Coordinates are 24.8 fixed-point pixels relative to the window's
+// left edge and the band's first row; the sweep hands out columns of the clip rectangle.
 class CCoverageCells
 {
 public:
-    static constexpr int kBandRows = 64;
+    static constexpr int kMaxBandRows = 256;
     static constexpr int kSubpixel = 256;
 
-    // A band of kBandRows rows, nWidth pixels wide (cells beyond the width are sentinels).
-    void Setup(int32_t nWidth);
+    // A row of nClipWidth coverage values, the clip rectangle's width.
+    void Setup(int32_t nClipWidth);
+    // How many rows a band of a window nWidth pixels wide holds.
+    static int32_t BandRows(int32_t nWidth);
+    // The window: columns [nX0, nX0 + nWidth) of the clip rectangle (cells beyond the width are
+    // sentinels), nRows rows (at most BandRows(nWidth)).
+    void SetWindow(int32_t nX0, int32_t nWidth, int32_t nRows);
     int32_t GetWidth() const { return m_nWidth; }
 
-    // Adds a line in 24.8 coordinates relative to the band (y in [0, kBandRows * 256)); the parts above
-    // or below the band are dropped, left of x = 0 they cover as a line along x = 0 would, right of the
-    // width they drop. The line is never moved by these cuts.
-    void AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t nBandRows);
+    // Adds the segments that reach into the band; (ox, oy) is the band's top left in the segments'
+    // coordinates.
+    void AddSegments(const SRasterSegment* pSegs, size_t nSegs, int64_t ox, int64_t oy);
 
     // Sweeps row r of the band, calling sink.Const(x0, x1, cover) for constant runs and
-    // sink.Var(x0, x1, covers) for runs of varying coverage (covers indexed by x). Coverage is 0..255.
+    // sink.Var(x0, x1, covers) for runs of varying coverage (covers indexed by x). Coverage is 0..255;
+    // x counts columns of the clip rectangle.
     template <class Sink>
     void SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink);
 
@@ -39,6 +54,11 @@ public:
             return bAntiAlias ? CoverageAs<true, true>(acc) : CoverageAs<true, false>(acc);
         return bAntiAlias ? CoverageAs<false, true>(acc) : CoverageAs<false, false>(acc);
     }
+
+    // Four cells swept: their running sum from acc, their coverages into covers, the cells cleared.
+    // Returns the sum after the fourth.
+    template <bool bNonZero, bool bAntiAlias>
+    static int32_t SweepGroup(int32_t* cells, int32_t acc, uint8_t* covers);
 
 private:
     // The rule fixed at compile time, so that the sweep's loops carry no tests of it.
@@ -63,10 +83,16 @@ private:
     // Defined in CoverageCells.cpp and used there only. Inline, so that they are inlined into one
     // another: in a shared library an exported function is otherwise called through the procedure
     // linkage table and kept out of line.
+    // A line in 24.8 coordinates relative to the band (y in [0, nRows * 256)); the parts above or below
+    // the band are dropped, left of x = 0 they cover as a line along x = 0 would, right of the width
+    // they drop. The line is never moved by these cuts.
+    inline void AddLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     inline void AddClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     template <class T>
     inline void WalkRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    inline void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    [[gnu::always_inline]] inline void RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2,
+                                                   int32_t y2);
+    [[gnu::noinline]] void RenderHLineCells(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     inline void RenderPiece(int32_t ey, int64_t x1, int32_t y1, int64_t x2, int32_t y2);
     // A cell's cover and area go to the cell and the one after it (see SweepRowAs); AddCell marks both
     // as touched, AddCellUnmarked leaves the marking to its caller (MarkCells).
@@ -78,7 +104,15 @@ private:
     void AddCell(int32_t ex, int32_t ey, int32_t nCover, int32_t nArea)
     {
         AddCellUnmarked(&m_aCells[size_t(ey) * m_nStride], ex, nCover, nArea);
-        MarkCells(ey, ex, ex + 1);
+        MarkCell(ey, ex);
+    }
+    // Marks cells ex and ex + 1 of row ey: the groups of the two, the same or neighbours.
+    void MarkCell(int32_t ey, int32_t ex)
+    {
+        uint64_t* bits = &m_aBits[size_t(ey) * m_nWords];
+        const uint32_t g0 = uint32_t(ex) >> 2, g1 = uint32_t(ex + 1) >> 2;
+        bits[g0 >> 6] |= uint64_t(1) << (g0 & 63);
+        bits[g1 >> 6] |= uint64_t(1) << (g1 & 63);
     }
     // Marks cells [exFirst, exLast] of row ey as touched (one bit per four cells).
     void MarkCells(int32_t ey, int32_t exFirst, int32_t exLast)
@@ -98,13 +132,59 @@ private:
             bits[w0] = ~uint64_t(0);
         bits[w1] |= hi;
     }
+    int32_t m_nX0 = 0;
     int32_t m_nWidth = 0;
-    size_t m_nStride = 0; // cells per row: width + 2
+    int32_t m_nRows = 0;
+    size_t m_nStride = 0; // cells per row: width + 2, rounded up to whole groups of four
     size_t m_nWords = 0;  // bit words per row
     std::vector<int32_t> m_aCells;
     std::vector<uint64_t> m_aBits;
     std::vector<uint8_t> m_aCovers;
 };
+
+template <bool bNonZero, bool bAntiAlias>
+int32_t CCoverageCells::SweepGroup(int32_t* cells, int32_t acc, uint8_t* covers)
+{
+#ifdef __SSE2__
+    // The same steps as CoverageAs on four lanes; unsigned comparisons as signed ones with the top bit
+    // flipped.
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_setzero_si128());
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+    v = _mm_add_epi32(v, _mm_set1_epi32(acc));
+    const int32_t nLast = _mm_cvtsi128_si32(_mm_shuffle_epi32(v, 0xFF));
+    const __m128i sign = _mm_srai_epi32(v, 31);
+    __m128i a = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
+    const __m128i half = _mm_set1_epi32(0x20000);
+    if (!bNonZero)
+    {
+        a = _mm_and_si128(a, _mm_set1_epi32(0x3FFFF));
+        const __m128i over = _mm_cmpgt_epi32(a, half);
+        a = _mm_or_si128(_mm_andnot_si128(over, a),
+                         _mm_and_si128(over, _mm_sub_epi32(_mm_set1_epi32(0x40000), a)));
+    }
+    const __m128i flip = _mm_set1_epi32(int32_t(0x80000000u));
+    const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(a, flip), _mm_xor_si128(half, flip));
+    a = _mm_or_si128(_mm_andnot_si128(over, a), _mm_and_si128(over, half));
+    __m128i c =
+        _mm_srli_epi32(_mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(a, 8), a), _mm_set1_epi32(0x10000)), 17);
+    if (!bAntiAlias)
+        c = _mm_and_si128(_mm_cmpgt_epi32(c, _mm_set1_epi32(127)), _mm_set1_epi32(255));
+    c = _mm_packs_epi32(c, c);
+    const int32_t nBytes = _mm_cvtsi128_si32(_mm_packus_epi16(c, c));
+    std::memcpy(covers, &nBytes, 4);
+    return nLast;
+#else
+    for (int i = 0; i < 4; ++i)
+    {
+        acc += cells[i];
+        cells[i] = 0;
+        covers[i] = uint8_t(CoverageAs<bNonZero, bAntiAlias>(acc));
+    }
+    return acc;
+#endif
+}
 
 template <class Sink>
 void CCoverageCells::SweepRow(int r, bool bNonZero, bool bAntiAlias, Sink& sink)
@@ -127,16 +207,16 @@ void CCoverageCells::SweepRowAs(int r, Sink& sink)
 {
     int32_t* cells = &m_aCells[size_t(r) * m_nStride];
     uint64_t* bits = &m_aBits[size_t(r) * m_nWords];
-    uint8_t* covers = m_aCovers.data();
+    const int32_t xo = m_nX0;
+    uint8_t* covers = m_aCovers.data() + xo; // indexed by the window's columns
     const int32_t w = m_nWidth;
-    const int32_t nCells = int32_t(m_nStride);
     int32_t acc = 0;
     int32_t x = 0;          // first cell not yet swept
     int32_t nVarStart = -1; // pending run of varying coverage [nVarStart, x)
     auto flushVar = [&]
     {
         if (nVarStart >= 0 && nVarStart < (x < w ? x : w))
-            sink.Var(nVarStart, x < w ? x : w, covers);
+            sink.Var(xo + nVarStart, xo + (x < w ? x : w), m_aCovers.data());
         nVarStart = -1;
     };
     for (size_t wi = 0; wi < m_nWords; ++wi)
@@ -154,19 +234,13 @@ void CCoverageCells::SweepRowAs(int r, Sink& sink)
                 flushVar();
                 int32_t c = CoverageAs<bNonZero, bAntiAlias>(acc);
                 if (c != 0 && x < w)
-                    sink.Const(x, cx < w ? cx : w, c);
+                    sink.Const(xo + x, xo + (cx < w ? cx : w), c);
             }
-            int32_t cEnd = cx + 4 < nCells ? cx + 4 : nCells;
-            for (int32_t i = cx; i < cEnd; ++i)
-            {
-                acc += cells[i];
-                cells[i] = 0;
-                if (i < w)
-                    covers[i] = uint8_t(CoverageAs<bNonZero, bAntiAlias>(acc));
-            }
+            // Rows hold whole groups; covers beyond the width are written but never handed out.
+            acc = SweepGroup<bNonZero, bAntiAlias>(cells + cx, acc, covers + cx);
             if (cx < w && nVarStart < 0)
                 nVarStart = cx;
-            x = cEnd;
+            x = cx + 4;
         }
     }
     flushVar();
@@ -174,6 +248,6 @@ void CCoverageCells::SweepRowAs(int r, Sink& sink)
     {
         int32_t c = CoverageAs<bNonZero, bAntiAlias>(acc);
         if (c != 0)
-            sink.Const(x, w, c);
+            sink.Const(xo + x, xo + w, c);
     }
 }

@@ -34,6 +34,19 @@ inline uint32_t SpreadIndex(int64_t t, uint8_t nSpread)
     return uint32_t((t * 255 + 0x8000) >> 16);
 }
 
+#ifdef __SSE2__
+// The ramp's colours at four indices.
+inline void RampColours4(const uint32_t* ramp, __m128i index, uint32_t* out)
+{
+    alignas(16) int32_t aIndex[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(aIndex), index);
+    out[0] = ramp[aIndex[0]];
+    out[1] = ramp[aIndex[1]];
+    out[2] = ramp[aIndex[2]];
+    out[3] = ramp[aIndex[3]];
+}
+#endif
+
 inline int64_t ToFixed(double v)
 {
     return int64_t(std::clamp(v, -kGuard, kGuard));
@@ -48,7 +61,35 @@ void FetchLinear(const SPaint& p, double u, double du, int32_t x, int n, uint32_
     int64_t t = ToFixed((u + 16384.0) * 2.0 * 65536.0) + dt * x;
     if (p.m_nSpread == SPREAD_PAD)
     {
-        for (int i = 0; i < n; ++i, t += dt)
+        int i = 0;
+#ifdef __SSE2__
+        // Four pixels at a time where every t of the span lies within 2^46 of 0: bits 16 to 47 of t are
+        // then t >> 16, whatever t's sign, and clamping them on 32-bit lanes clamps t >> 16.
+        constexpr int64_t kLanes = int64_t(1) << 46;
+        const int64_t tLast = t + dt * (n - 1);
+        if (n >= 4 && n <= 65536 && t > -kLanes && t < kLanes && tLast > -kLanes && tLast < kLanes)
+        {
+            __m128i t01 = _mm_set_epi64x(t + dt, t), t23 = _mm_set_epi64x(t + 3 * dt, t + 2 * dt);
+            const __m128i step = _mm_set1_epi64x(4 * dt);
+            const __m128i top = _mm_set1_epi32(0xFFFF);
+            for (; i + 4 <= n; i += 4)
+            {
+                const __m128i a = _mm_shuffle_epi32(_mm_srli_epi64(t01, 16), _MM_SHUFFLE(2, 0, 2, 0));
+                const __m128i b = _mm_shuffle_epi32(_mm_srli_epi64(t23, 16), _MM_SHUFFLE(2, 0, 2, 0));
+                __m128i c = _mm_unpacklo_epi64(a, b);
+                c = _mm_and_si128(c, _mm_cmpgt_epi32(c, _mm_set1_epi32(-1)));
+                const __m128i over = _mm_cmpgt_epi32(c, top);
+                c = _mm_or_si128(_mm_andnot_si128(over, c), _mm_and_si128(over, top));
+                c = _mm_srli_epi32(
+                    _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(c, 8), c), _mm_set1_epi32(0x8000)), 16);
+                RampColours4(ramp, c, out + i);
+                t01 = _mm_add_epi64(t01, step);
+                t23 = _mm_add_epi64(t23, step);
+            }
+            t += dt * i;
+        }
+#endif
+        for (; i < n; ++i, t += dt)
         {
             int64_t c = std::clamp<int64_t>(t >> 16, 0, 0xFFFF);
             out[i] = ramp[(c * 255 + 0x8000) >> 16];
@@ -85,12 +126,7 @@ void FetchRadial(const SPaint& p, double u, double v, double du, double dv, int3
             const __m128 inside = _mm_andnot_ps(bOutside, _mm_add_ps(_mm_mul_ps(r, v255), vHalf));
             const __m128i c = _mm_or_si128(_mm_cvttps_epi32(inside),
                                            _mm_and_si128(_mm_castps_si128(bOutside), _mm_set1_epi32(255)));
-            alignas(16) int32_t aIndex[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(aIndex), c);
-            out[i] = ramp[aIndex[0]];
-            out[i + 1] = ramp[aIndex[1]];
-            out[i + 2] = ramp[aIndex[2]];
-            out[i + 3] = ramp[aIndex[3]];
+            RampColours4(ramp, c, out + i);
         }
 #endif
         for (; i < n; ++i)

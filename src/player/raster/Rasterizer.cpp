@@ -12,11 +12,13 @@
 
 namespace
 {
-constexpr int kBand = CCoverageCells::kBandRows;
+// Rows of the accumulation buffer that draws a style group's fills.
+constexpr int kGroupRows = 64;
 constexpr int64_t kCoordLimit = int64_t(1) << 30;
 constexpr int kFetchChunk = 256;
 // How far a flattened curve may stray from the true one, in 1/256 pixel.
 constexpr double kFlatness = 8;
+constexpr int kMaxCurvePieces = 256;
 
 // Rounds to the nearest; the values are bounded by the coordinate limit, so the cast is safe.
 inline int64_t RoundToInt64(double v)
@@ -273,12 +275,20 @@ void SRasterizer::FillBackground(uint32_t argb)
 
 // ---- Edges to segments ----
 
-// The rows of the clip rectangle (relative) that segments from y = nYMin to nYMax (target 24.8) touch.
-void SRasterizer::RowRange(int64_t nYMin, int64_t nYMax, int32_t* pR0, int32_t* pR1) const
+// The rows and columns of the clip rectangle (relative) that segments within the bounds (target 24.8)
+// touch. Segments left of the rectangle still count: they cover what lies to their right, so the window
+// keeps at least its first column; segments right of it draw nothing.
+SRasterizer::Window SRasterizer::WindowOf(int64_t nXMin, int64_t nYMin, int64_t nXMax, int64_t nYMax) const
 {
-    const int64_t h = m_rcPixels.ymax - m_rcPixels.ymin;
-    *pR0 = int32_t(std::clamp<int64_t>((nYMin >> 8) - m_rcPixels.ymin, 0, h));
-    *pR1 = int32_t(std::clamp<int64_t>(((nYMax + 255) >> 8) - m_rcPixels.ymin, 0, h));
+    const int64_t w = m_rcPixels.xmax - m_rcPixels.xmin, h = m_rcPixels.ymax - m_rcPixels.ymin;
+    Window win;
+    win.r0 = int32_t(std::clamp<int64_t>((nYMin >> 8) - m_rcPixels.ymin, 0, h));
+    win.r1 = int32_t(std::clamp<int64_t>(((nYMax + 255) >> 8) - m_rcPixels.ymin, 0, h));
+    win.x0 = int32_t(std::clamp<int64_t>((nXMin >> 8) - m_rcPixels.xmin, 0, w));
+    win.x1 = int32_t(std::clamp<int64_t>(((nXMax + 255) >> 8) - m_rcPixels.xmin, 0, w));
+    if (win.x1 <= win.x0 && win.x0 < w)
+        win.x1 = win.x0 + 1;
+    return win;
 }
 
 void SRasterizer::Slot::Add(const SlotSegs& segs)
@@ -286,9 +296,29 @@ void SRasterizer::Slot::Add(const SlotSegs& segs)
     bNonZero = bNonZero || segs.bNonZero;
     if (segs.aSegs.empty())
         return;
+    nXMin = nParts == 0 ? segs.nXMin : std::min(nXMin, segs.nXMin);
     nYMin = nParts == 0 ? segs.nYMin : std::min(nYMin, segs.nYMin);
+    nXMax = nParts == 0 ? segs.nXMax : std::max(nXMax, segs.nXMax);
     nYMax = nParts == 0 ? segs.nYMax : std::max(nYMax, segs.nYMax);
     apParts[nParts++] = &segs;
+}
+
+// The weights of a curve's start, control and end points at the inner points of a flattening into n
+// pieces: (1 - t)^2, 2 (1 - t) t and t^2 for t = i / n, made once for each n.
+const double* SRasterizer::CurveWeights(int n)
+{
+    if (m_aWeightsAt.empty())
+        m_aWeightsAt.assign(kMaxCurvePieces + 1, -1);
+    if (m_aWeightsAt[size_t(n)] < 0)
+    {
+        m_aWeightsAt[size_t(n)] = int32_t(m_aWeights.size());
+        for (int i = 1; i < n; ++i)
+        {
+            const double t = double(i) / n, mt = 1 - t;
+            m_aWeights.insert(m_aWeights.end(), {mt * mt, 2 * mt * t, t * t});
+        }
+    }
+    return m_aWeights.data() + m_aWeightsAt[size_t(n)];
 }
 
 // One edge (already 24.8 pixels) as line segments in its original direction; curves are cut into
@@ -303,24 +333,13 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     {
         if (ay == by)
             return;
-        Segment s = e.m_nDir < 0 ? Segment{int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay)}
-                                 : Segment{int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by)};
-        for (SlotSegs* pSlot : {&slot1, pSlot2})
-        {
-            if (!pSlot)
-                continue;
-            if (pSlot->aSegs.empty())
-            {
-                pSlot->nYMin = std::min(ay, by);
-                pSlot->nYMax = std::max(ay, by);
-            }
-            else
-            {
-                pSlot->nYMin = std::min(pSlot->nYMin, std::min(ay, by));
-                pSlot->nYMax = std::max(pSlot->nYMax, std::max(ay, by));
-            }
-            pSlot->aSegs.push_back(s);
-        }
+        const Segment s = e.m_nDir < 0 ? Segment{int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay)}
+                                       : Segment{int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by)};
+        const int64_t xMin = std::min(ax, bx), yMin = std::min(ay, by);
+        const int64_t xMax = std::max(ax, bx), yMax = std::max(ay, by);
+        slot1.Add(s, xMin, yMin, xMax, yMax);
+        if (pSlot2)
+            pSlot2->Add(s, xMin, yMin, xMax, yMax);
     };
     // Where the edge starts and ends, as rows: what an open outline leaves unpaired.
     {
@@ -342,17 +361,20 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     double dd = std::max(std::abs(ddx), std::abs(ddy));
     // A piece of 1/n of the curve lies within dd / (4 n^2) of its chord.
     int n = int(std::ceil(std::sqrt(dd / (4.0 * kFlatness))));
-    n = std::clamp(n, 1, 256);
+    n = std::clamp(n, 1, kMaxCurvePieces);
+    const double* w = CurveWeights(n);
+    const double fx0 = double(x0), fcx = double(cx), fx2 = double(x2);
+    const double fy0 = double(y0), fcy = double(cy), fy2 = double(y2);
     int64_t px = x0, py = y0;
-    for (int i = 1; i <= n; ++i)
+    for (int i = 1; i < n; ++i, w += 3)
     {
-        double t = double(i) / n, mt = 1 - t;
-        int64_t qx = i == n ? x2 : RoundToInt64(mt * mt * x0 + 2 * mt * t * cx + t * t * x2);
-        int64_t qy = i == n ? y2 : RoundToInt64(mt * mt * y0 + 2 * mt * t * cy + t * t * y2);
+        int64_t qx = RoundToInt64(w[0] * fx0 + w[1] * fcx + w[2] * fx2);
+        int64_t qy = RoundToInt64(w[0] * fy0 + w[1] * fcy + w[2] * fy2);
         emit(px, py, qx, qy);
         px = qx;
         py = qy;
     }
+    emit(px, py, x2, y2);
 }
 
 // A fill outline that does not come back to where it started leaves coverage at the end of its rows
@@ -514,14 +536,13 @@ void SRasterizer::DrawObject(const Entry& e)
 }
 
 template <class Sink>
-void SRasterizer::Scan(const Slot& slot, int32_t nRow0, int32_t nRow1, Sink& sink)
+void SRasterizer::Scan(const Slot& slot, const Window& win, int32_t nRow0, int32_t nRow1, Sink& sink)
 {
     int32_t nRows = nRow1 - nRow0;
-    // Segments are in target pixels; the cells start at the clip rectangle's top left.
-    const int64_t ox = int64_t(m_rcPixels.xmin) * 256, oy = int64_t(m_rcPixels.ymin) * 256;
     if (m_bReference)
     {
-        // Pixel by pixel: every pixel with coverage is handed over on its own.
+        // Pixel by pixel over the whole width: every pixel with coverage is handed over on its own.
+        const int64_t ox = int64_t(m_rcPixels.xmin) * 256, oy = int64_t(m_rcPixels.ymin) * 256;
         m_aReferenceLines.clear();
         for (int p = 0; p < slot.nParts; ++p)
             for (const Segment& s : slot.apParts[p]->aSegs)
@@ -539,14 +560,11 @@ void SRasterizer::Scan(const Slot& slot, int32_t nRow0, int32_t nRow1, Sink& sin
         }
         return;
     }
-    const int64_t top = int64_t(nRow0) * 256 + oy, bottom = int64_t(nRow1) * 256 + oy;
+    // Segments are in target pixels; the cells start at the window's top left.
+    const int64_t ox = int64_t(m_rcPixels.xmin + win.x0) * 256, oy = int64_t(m_rcPixels.ymin + nRow0) * 256;
+    m_cells.SetWindow(win.x0, win.x1 - win.x0, nRows);
     for (int p = 0; p < slot.nParts; ++p)
-        for (const Segment& s : slot.apParts[p]->aSegs)
-        {
-            if (std::max(s.y0, s.y1) <= top || std::min(s.y0, s.y1) >= bottom)
-                continue;
-            m_cells.AddLine(s.x0 - ox, s.y0 - top, s.x1 - ox, s.y1 - top, nRows);
-        }
+        m_cells.AddSegments(slot.apParts[p]->aSegs.data(), slot.apParts[p]->aSegs.size(), ox, oy);
     for (int32_t r = 0; r < nRows; ++r)
     {
         sink.SetRow(r);
@@ -554,12 +572,26 @@ void SRasterizer::Scan(const Slot& slot, int32_t nRow0, int32_t nRow1, Sink& sin
     }
 }
 
+template <class Sink>
+void SRasterizer::ScanBands(const Slot& slot, const Window& win, Sink& sink)
+{
+    if (win.Empty())
+        return;
+    const int32_t nBand = CCoverageCells::BandRows(win.x1 - win.x0);
+    for (int32_t b = win.r0; b < win.r1; b += nBand)
+    {
+        sink.nBandY = b;
+        Scan(slot, win, b, std::min(b + nBand, win.r1), sink);
+    }
+}
+
 void SRasterizer::DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMask)
 {
     if (slot.Empty())
         return;
-    int32_t r0 = 0, r1 = 0;
-    RowRange(slot.nYMin, slot.nYMax, &r0, &r1);
+    const Window win = WindowOf(slot);
+    if (win.Empty())
+        return;
     auto run = [&](auto& sink)
     {
         sink.pPaint = pPaint;
@@ -571,11 +603,7 @@ void SRasterizer::DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMas
         sink.nMaskStride = m_rcPixels.xmax - m_rcPixels.xmin;
         sink.pFetch = m_aFetch.data();
         sink.pTmp = m_aCovers.data();
-        for (int32_t b = r0; b < r1; b += kBand)
-        {
-            sink.nBandY = b;
-            Scan(slot, b, std::min(b + kBand, r1), sink);
-        }
+        ScanBands(slot, win, sink);
     };
     if (pPaint->m_nType == PAINT_SOLID)
     {
@@ -594,27 +622,34 @@ void SRasterizer::DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMas
 void SRasterizer::DrawGroup(int nFirst, int nEnd, const uint8_t* pMask)
 {
     int32_t w = m_rcPixels.xmax - m_rcPixels.xmin;
-    int64_t yMin = INT64_MAX, yMax = INT64_MIN;
+    Window win;
+    bool bAny = false;
     for (int i = nFirst; i < nEnd; ++i)
         if (!m_aSlots[i].Empty())
         {
-            yMin = std::min(yMin, m_aSlots[i].nYMin);
-            yMax = std::max(yMax, m_aSlots[i].nYMax);
+            const Window one = WindowOf(m_aSlots[i]);
+            if (one.Empty())
+                continue;
+            win = bAny ? Window{std::min(win.x0, one.x0), std::max(win.x1, one.x1), std::min(win.r0, one.r0),
+                                std::max(win.r1, one.r1)}
+                       : one;
+            bAny = true;
         }
-    int32_t r0 = 0, r1 = 0;
-    RowRange(yMin, yMax, &r0, &r1);
-    if (m_aAccum.size() < size_t(w) * kBand)
+    if (!bAny)
+        return;
+    if (m_aAccum.size() < size_t(w) * kGroupRows)
     {
-        m_aAccum.assign(size_t(w) * kBand, 0);
-        m_aRemain.assign(size_t(w) * kBand, 255);
+        m_aAccum.assign(size_t(w) * kGroupRows, 0);
+        m_aRemain.assign(size_t(w) * kGroupRows, 255);
     }
-    int32_t aMin[kBand], aMax[kBand];
+    const int32_t nBand = std::min(CCoverageCells::BandRows(win.x1 - win.x0), kGroupRows);
+    int32_t aMin[kGroupRows], aMax[kGroupRows];
     uint32_t* pTarget = m_target.m_pPixels + size_t(m_rcPixels.ymin) * m_target.m_nStride + m_rcPixels.xmin;
-    for (int32_t b = r0; b < r1; b += kBand)
+    for (int32_t b = win.r0; b < win.r1; b += nBand)
     {
-        int32_t bEnd = std::min(b + kBand, r1);
-        std::fill_n(aMin, kBand, w);
-        std::fill_n(aMax, kBand, 0);
+        int32_t bEnd = std::min(b + nBand, win.r1);
+        std::fill_n(aMin, kGroupRows, w);
+        std::fill_n(aMax, kGroupRows, 0);
         for (int i = nEnd - 1; i >= nFirst; --i)
         {
             const Slot& slot = m_aSlots[i];
@@ -635,7 +670,7 @@ void SRasterizer::DrawGroup(int nFirst, int nEnd, const uint8_t* pMask)
                 sink.pTouchMin = aMin;
                 sink.pTouchMax = aMax;
                 sink.pRemainBase = m_aRemain.data();
-                Scan(slot, b, bEnd, sink);
+                Scan(slot, win, b, bEnd, sink);
             };
             if (m_aPaints[i]->m_nType == PAINT_SOLID)
             {
@@ -717,13 +752,7 @@ const uint8_t* SRasterizer::GetMask(SPaint* pClip)
         sink.pMask = m.aCover.data();
         sink.pParent = pParent;
         sink.nStride = w;
-        int32_t r0 = 0, r1 = 0;
-        RowRange(m_maskSlot.nYMin, m_maskSlot.nYMax, &r0, &r1);
-        for (int32_t b = r0; b < r1; b += kBand)
-        {
-            sink.nBandY = b;
-            Scan(m_maskSlot, b, std::min(b + kBand, r1), sink);
-        }
+        ScanBands(m_maskSlot, WindowOf(m_maskSlot), sink);
     }
     m.bBuilt = true;
     return m.aCover.data();

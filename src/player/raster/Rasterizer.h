@@ -65,7 +65,7 @@ private:
     {
         const SlotSegs* apParts[2] = {};
         int nParts = 0;
-        int64_t nYMin = 0, nYMax = 0;
+        int64_t nXMin = 0, nYMin = 0, nXMax = 0, nYMax = 0;
         bool bNonZero = false;
         bool Empty() const { return nParts == 0; }
         void Add(const SlotSegs& segs);
@@ -89,17 +89,32 @@ private:
     };
 
     void DrawObject(const Entry& e);
-    void RowRange(int64_t nYMin, int64_t nYMax, int32_t* pR0, int32_t* pR1) const;
+    // The part of the clip rectangle (relative) that segments within bounds reach, in pixels.
+    struct Window
+    {
+        int32_t x0 = 0, x1 = 0, r0 = 0, r1 = 0;
+        bool Empty() const { return r0 >= r1 || x0 >= x1; }
+    };
+    Window WindowOf(int64_t nXMin, int64_t nYMin, int64_t nXMax, int64_t nYMax) const;
+    Window WindowOf(const Slot& slot) const
+    {
+        return WindowOf(slot.nXMin, slot.nYMin, slot.nXMax, slot.nYMax);
+    }
     void CollectSlots(const Entry& e);
     void FlattenPart(const SEdgeRecord* pFirst, const SEdgeRecord* pEnd, SFlatEdges::Part& part);
-    static void Flatten(const SEdgeRecord& edge, SlotSegs& slot1, SlotSegs* pSlot2);
+    void Flatten(const SEdgeRecord& edge, SlotSegs& slot1, SlotSegs* pSlot2);
+    const double* CurveWeights(int n);
     static void CloseOpenOutline(SlotSegs& slot);
     void DrawSlot(SPaint* pPaint, const Slot& slot, const uint8_t* pMask);
     void DrawGroup(int nFirst, int nEnd, const uint8_t* pMask);
     const uint8_t* GetMask(SPaint* pClipPaint);
     void FillBackground(uint32_t argb);
+    // Scans the slot's rows [nRow0, nRow1) of the window's columns into the sink.
     template <class Sink>
-    void Scan(const Slot& slot, int32_t nRow0, int32_t nRow1, Sink& sink);
+    void Scan(const Slot& slot, const Window& win, int32_t nRow0, int32_t nRow1, Sink& sink);
+    // Every band of the window.
+    template <class Sink>
+    void ScanBands(const Slot& slot, const Window& win, Sink& sink);
 
     SRasterTarget m_target;
     SRect m_rcPixels;
@@ -115,10 +130,12 @@ private:
     Slot m_maskSlot;
     std::vector<Mask> m_aMasks;
     int m_nMasksUsed = 0;
-    std::vector<uint32_t> m_aAccum; // accumulation rows of a band
-    std::vector<uint8_t> m_aRemain; // the unclaimed share of each accumulated pixel
-    std::vector<uint32_t> m_aFetch; // fetched colours of a span
-    std::vector<uint8_t> m_aCovers; // coverage times mask
+    std::vector<uint32_t> m_aAccum;    // accumulation rows of a band
+    std::vector<uint8_t> m_aRemain;    // the unclaimed share of each accumulated pixel
+    std::vector<uint32_t> m_aFetch;    // fetched colours of a span
+    std::vector<uint8_t> m_aCovers;    // coverage times mask
+    std::vector<double> m_aWeights;    // CurveWeights: three for each inner point, n after n
+    std::vector<int32_t> m_aWeightsAt; // where the weights for n pieces start (-1: not made yet)
     SBlockPool m_rampPool;
     std::vector<SReferenceLine> m_aReferenceLines;
     std::vector<uint8_t> m_aReferenceRow;

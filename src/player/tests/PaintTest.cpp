@@ -1,5 +1,6 @@
 #include "player/raster/Paint.h"
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,42 @@ TEST(SPaint, SpreadModesOfLinearGradients)
         EXPECT_EQ(out[0], 0xFF000000u);
         EXPECT_NEAR(int(out[6] & 0xFF), int(c.at6 & 0xFF), 1);
     }
+    p.Release();
+}
+
+// A span is fetched several pixels at a time; every pixel must get the colour it gets fetched alone,
+// near the gradient square and far from it, rising and falling, in every spread mode.
+TEST(SPaint, LinearGradientSpanGivesEachPixelItsOwnColour)
+{
+    SRasterizer raster;
+    SPaint p = Gradient({{0, 0xFF000000u}, {255, 0xFFFFFFFFu}});
+    p.m_pRaster = &raster;
+    p.m_nFillType = FILL_LINEAR;
+    p.Build();
+    struct Case
+    {
+        const char* pName;
+        double du, u0; // u = du x + u0
+    } cases[] = {{"gentle", 8192.0 / 7, -20000}, {"steep", 16384.0 * 3, -2e6},
+                 {"falling", -3000.3, 90000},    {"well past the square", 0.5, 2e8},
+                 {"well before it", 0.5, -2e8},  {"far past the square", 1.7, 6e8},
+                 {"far before it", 2.9, -7e8}};
+    for (const Case& c : cases)
+        for (uint8_t nSpread : {SPREAD_PAD, SPREAD_REPEAT, SPREAD_REFLECT})
+        {
+            SCOPED_TRACE(std::string(c.pName) + ", spread " + std::to_string(nSpread));
+            p.m_nSpread = nSpread;
+            p.m_aInv[0] = c.du;
+            p.m_aInv[4] = c.u0;
+            std::vector<uint32_t> span(301);
+            FetchPaintSpan(p, 5, 2, int(span.size()), span.data());
+            for (int i = 0; i < int(span.size()); ++i)
+            {
+                uint32_t one = 0;
+                FetchPaintSpan(p, 5 + i, 2, 1, &one);
+                ASSERT_EQ(span[size_t(i)], one) << "pixel " << i;
+            }
+        }
     p.Release();
 }
 
