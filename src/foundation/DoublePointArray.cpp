@@ -1,5 +1,6 @@
 #include "foundation/DoublePointArray.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 
@@ -253,25 +254,26 @@ bool CDoublePointArray::IsConvex(bool bStrict) const
     return true;
 }
 
-CDoublePoint CDoublePointArray::PointAtLengthFraction(double dFraction, CDoublePoint* pDirection,
-                                                      const std::vector<double>* pValues,
-                                                      double* pValue) const
+namespace
 {
-    const int n = GetSize();
-    if (n == 0)
+// The length along a polyline at each of its points.
+void CumulativeLengths(const std::vector<CDoublePoint>& aPoints, std::vector<double>& aLength)
+{
+    const size_t n = aPoints.size();
+    aLength.assign(n, 0.0);
+    for (size_t i = 1; i < n; ++i)
     {
-        return CDoublePoint();
+        aLength[i] = aLength[i - 1] + (aPoints[i] - aPoints[i - 1]).GetLength();
     }
-    if (n == 1)
-    {
-        return m_aPoints[0];
-    }
+}
+
+// PointAtLengthFraction on a polyline of at least two points whose cumulative lengths are known.
+CDoublePoint PointAtLength(const std::vector<CDoublePoint>& aPoints, const std::vector<double>& aLength,
+                           double dFraction, CDoublePoint* pDirection, const std::vector<double>* pValues,
+                           double* pValue)
+{
+    const int n = static_cast<int>(aPoints.size());
     dFraction = ClampParameter(dFraction);
-    std::vector<double> aLength(static_cast<size_t>(n), 0.0);
-    for (int i = 1; i < n; ++i)
-    {
-        aLength[i] = aLength[i - 1] + (m_aPoints[i] - m_aPoints[i - 1]).GetLength();
-    }
     const double dTarget = dFraction * aLength[n - 1];
     int d = 1;
     while (d < n && !(aLength[d] >= dTarget))
@@ -292,26 +294,93 @@ CDoublePoint CDoublePointArray::PointAtLengthFraction(double dFraction, CDoubleP
     {
         if (dTarget == 0.0)
         {
-            *pDirection = m_aPoints[1] - m_aPoints[0];
+            *pDirection = aPoints[1] - aPoints[0];
         }
         else if (aLength[d] == dTarget && d < n - 1)
         {
             // On an inner vertex: the bisector of the two segments meeting there.
-            CDoublePoint a = m_aPoints[d + 1] - m_aPoints[d];
-            CDoublePoint b = m_aPoints[d] - m_aPoints[d - 1];
+            CDoublePoint a = aPoints[d + 1] - aPoints[d];
+            CDoublePoint b = aPoints[d] - aPoints[d - 1];
             a.Normalize();
             b.Normalize();
             *pDirection = a + b;
         }
         else
         {
-            *pDirection = m_aPoints[d] - m_aPoints[d - 1];
+            *pDirection = aPoints[d] - aPoints[d - 1];
         }
     }
-    return Lerp(m_aPoints[d - 1], m_aPoints[d], u);
+    return Lerp(aPoints[d - 1], aPoints[d], u);
+}
+} // namespace
+
+CDoublePoint CDoublePointArray::PointAtLengthFraction(double dFraction, CDoublePoint* pDirection,
+                                                      const std::vector<double>* pValues,
+                                                      double* pValue) const
+{
+    const int n = GetSize();
+    if (n == 0)
+    {
+        return CDoublePoint();
+    }
+    if (n == 1)
+    {
+        return m_aPoints[0];
+    }
+    std::vector<double> aLength;
+    CumulativeLengths(m_aPoints, aLength);
+    return PointAtLength(m_aPoints, aLength, dFraction, pDirection, pValues, pValue);
 }
 
 // ---- Bezier curves ----
+
+namespace
+{
+// Scratch room for the points of a curve being evaluated: on the stack for the curves the program
+// draws and moves along (a cubic has four points), on the heap beyond that.
+class CScratchPoints
+{
+public:
+    CScratchPoints(const CDoublePoint* p, int n)
+    {
+        if (n > kSmall)
+        {
+            m_aLarge.assign(p, p + n);
+            m_p = m_aLarge.data();
+        }
+        else
+        {
+            std::copy(p, p + n, m_aSmall);
+        }
+    }
+    CScratchPoints(const CScratchPoints&) = delete;
+    CScratchPoints& operator=(const CScratchPoints&) = delete;
+    CDoublePoint& operator[](int i) { return m_p[i]; }
+
+private:
+    static constexpr int kSmall = 8;
+    CDoublePoint m_aSmall[kSmall];
+    std::vector<CDoublePoint> m_aLarge;
+    CDoublePoint* m_p = m_aSmall;
+};
+
+// GetPointAt on n points (at least two) with t clamped: de Casteljau's levels in place.
+CDoublePoint PointOfCurve(CScratchPoints& level, int n, double t, CDoublePoint* pTangent)
+{
+    for (int m = n; m > 2; --m)
+    {
+        for (int i = 1; i < m; ++i)
+        {
+            level[i - 1] = Lerp(level[i - 1], level[i], t);
+        }
+    }
+    if (pTangent)
+    {
+        *pTangent = level[1] - level[0];
+    }
+    return Lerp(level[0], level[1], t);
+}
+} // namespace
 
 CDoublePoint CDoublePointArray::GetPointAt(double t, CDoublePoint* pTangent) const
 {
@@ -325,16 +394,8 @@ CDoublePoint CDoublePointArray::GetPointAt(double t, CDoublePoint* pTangent) con
     {
         return m_aPoints[0];
     }
-    std::vector<CDoublePoint> level(m_aPoints);
-    while (level.size() > 2)
-    {
-        ReduceLevel(level, t);
-    }
-    if (pTangent)
-    {
-        *pTangent = level[1] - level[0];
-    }
-    return Lerp(level[0], level[1], t);
+    CScratchPoints level(m_aPoints.data(), n);
+    return PointOfCurve(level, n, t, pTangent);
 }
 
 CDoublePoint CDoublePointArray::GetDerivativeAt(int nOrder, double t, CDoublePoint* pTangent) const
@@ -343,17 +404,20 @@ CDoublePoint CDoublePointArray::GetDerivativeAt(int nOrder, double t, CDoublePoi
     {
         return CDoublePoint();
     }
-    CDoublePointArray hodograph(*this);
-    for (int k = 0; k < nOrder; ++k)
+    CScratchPoints hodograph(m_aPoints.data(), GetSize());
+    int m = GetSize();
+    for (int k = 0; k < nOrder; ++k, --m)
     {
-        const int m = hodograph.GetSize();
         for (int j = 0; j < m - 1; ++j)
         {
-            hodograph.m_aPoints[j] = (hodograph.m_aPoints[j + 1] - hodograph.m_aPoints[j]) * double(m - 1);
+            hodograph[j] = (hodograph[j + 1] - hodograph[j]) * double(m - 1);
         }
-        hodograph.m_aPoints.pop_back();
     }
-    return hodograph.GetPointAt(t, pTangent);
+    if (m == 1)
+    {
+        return hodograph[0];
+    }
+    return PointOfCurve(hodograph, m, ClampParameter(t), pTangent);
 }
 
 bool CDoublePointArray::SplitAt(CDoublePointArray& left, CDoublePointArray& right, double t) const
@@ -501,9 +565,18 @@ void CDoublePointArray::GetMotionPathPoint(CDoublePoint& out, const SMotionReque
         out = GetPointAt(g, pTangent);
         return;
     }
-    CDoublePointArray polyline;
-    Flatten(polyline, r.m_dFlattenTolerance, nullptr, DBL_MAX);
-    const CDoublePoint q = polyline.PointAtLengthFraction(g);
+    SFlattenedMotion local;
+    SFlattenedMotion& flat = r.m_pFlattened ? *r.m_pFlattened : local;
+    if (flat.m_aLength.empty())
+    {
+        flat.m_polyline.RemoveAll();
+        Flatten(flat.m_polyline, r.m_dFlattenTolerance, nullptr, DBL_MAX);
+        CumulativeLengths(flat.m_polyline.m_aPoints, flat.m_aLength);
+    }
+    const CDoublePoint q =
+        flat.m_polyline.GetSize() < 2
+            ? flat.m_polyline.PointAtLengthFraction(g)
+            : PointAtLength(flat.m_polyline.m_aPoints, flat.m_aLength, g, nullptr, nullptr, nullptr);
     double t = g;
     out = q;
     // Curves of more than four points have no nearest-point search: the polyline point stands.

@@ -5,6 +5,7 @@
 #include "DoubleRect.h"
 
 class CArchive;
+struct SFlattenedMotion;
 
 // An array of double-precision points with the program's curve routines. Read as the control points
 // of one Bezier curve (2 points a line, 3 a quadratic, 4 a cubic, more a higher degree) or as a
@@ -92,6 +93,8 @@ public:
         bool m_bEaseIn = false;
         bool m_bEaseOut = false;
         bool m_bConstantSpeed = false;
+        // The path flattened at m_dFlattenTolerance by an earlier request, filled in when empty.
+        SFlattenedMotion* m_pFlattened = nullptr;
     };
     void GetMotionPathPoint(CDoublePoint& out, const SMotionRequest& request,
                             CDoublePoint* pTangent = nullptr, double* pParameter = nullptr) const;
@@ -100,6 +103,14 @@ private:
     int CountCrossingsAtDepth(const CDoublePoint& pt, bool bSigned, int nDepth) const;
 
     std::vector<CDoublePoint> m_aPoints;
+};
+
+// A path flattened for constant-speed motion: the polyline and the length along it at each of its
+// points. A caller that asks for many frames of one path keeps it, so the path is flattened once.
+struct SFlattenedMotion
+{
+    CDoublePointArray m_polyline;
+    std::vector<double> m_aLength;
 };
 
 // Linear interpolation q * t + p * (1 - t) with the unset rules of points.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
@@ -127,32 +128,40 @@ void CEffectObj::SetupStates(const SEffectContext&, SEffectState& start, SEffect
     end = m_end;
 }
 
-CMatrix3 CEffectObj::GetMatrixAt(int nOffset, const SEffectContext& ctx) const
+CEffectPlacementTrack CEffectObj::GetPlacementTrack(const SEffectContext& ctx) const
 {
     SEffectState start;
     SEffectState end;
     SetupStates(ctx, start, end);
     const SEffectTransformStates states =
         ComputeEffectTransformStates(start, end, ctx.m_matrix, ctx.m_ptReference);
-    const int nCount = std::max(m_nFrameCount, 1);
     SEffectOrientation orient;
     orient.m_bOverride = m_bOrientOverride;
-    const CDoublePointArray path =
-        BuildMotionPath(ctx, states, &orient.m_ptStartTangent, &orient.m_ptEndTangent);
-    return InterpolateEffectPlacement(m_easing, std::min(nOffset, nCount - 1), nCount, states,
-                                      ctx.m_ptReference, &path, m_bOrientToPath ? &orient : nullptr);
+    CDoublePointArray path = BuildMotionPath(ctx, states, &orient.m_ptStartTangent, &orient.m_ptEndTangent);
+    return CEffectPlacementTrack(m_easing, GetPlacementFrameCount(), states, ctx.m_ptReference,
+                                 std::move(path), m_bOrientToPath ? &orient : nullptr);
 }
 
-CColorTransform CEffectObj::GetColorTransformAt(int nOffset, const SEffectContext& ctx) const
+CMatrix3 CEffectObj::GetMatrixAt(int nOffset, const SEffectContext& ctx) const
+{
+    return GetPlacementTrack(ctx).At(std::min(nOffset, GetPlacementFrameCount() - 1));
+}
+
+SEffectColorTrack CEffectObj::GetColorTrack(const SEffectContext& ctx) const
 {
     SEffectState start;
     SEffectState end;
     SetupStates(ctx, start, end);
-    CColorTransform c0;
-    CColorTransform c1;
-    ComputeEffectColorStates(start, end, ctx.m_color, ctx.m_ownColor, c0, c1);
-    return nOffset >= m_nFrameCount - 1 ? c1
-                                        : InterpolateEffectColor(m_easing, nOffset, m_nFrameCount, c0, c1);
+    SEffectColorTrack track;
+    track.m_easing = m_easing;
+    track.m_nCount = m_nFrameCount;
+    ComputeEffectColorStates(start, end, ctx.m_color, ctx.m_ownColor, track.m_start, track.m_end);
+    return track;
+}
+
+CColorTransform CEffectObj::GetColorTransformAt(int nOffset, const SEffectContext& ctx) const
+{
+    return GetColorTrack(ctx).At(nOffset);
 }
 
 CMatrix3 CEffectObj::GetMatrixAt(int nOffset) const

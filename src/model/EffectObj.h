@@ -145,8 +145,14 @@ public:
 
     // ---- Placement at a frame offset from the start (0 .. frame count) ----
     // On an object placed at ctx when the effect starts; offsets at or past the count give the end.
-    virtual CMatrix3 GetMatrixAt(int nOffset, const SEffectContext& ctx) const;
-    virtual CColorTransform GetColorTransformAt(int nOffset, const SEffectContext& ctx) const;
+    CMatrix3 GetMatrixAt(int nOffset, const SEffectContext& ctx) const;
+    CColorTransform GetColorTransformAt(int nOffset, const SEffectContext& ctx) const;
+    // The same for every offset at once: the states resolved against ctx and the motion path built once.
+    // GetMatrixAt(n, ctx) is GetPlacementTrack(ctx).At(min(n, count - 1)) with a count of at least 1,
+    // GetColorTransformAt(n, ctx) is GetColorTrack(ctx).At(n).
+    CEffectPlacementTrack GetPlacementTrack(const SEffectContext& ctx) const;
+    SEffectColorTrack GetColorTrack(const SEffectContext& ctx) const;
+    int GetPlacementFrameCount() const { return m_nFrameCount > 1 ? m_nFrameCount : 1; }
     // The same on an object at the identity placement and neutral colour.
     CMatrix3 GetMatrixAt(int nOffset) const;
     CColorTransform GetColorTransformAt(int nOffset) const;

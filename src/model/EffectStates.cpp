@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/Archive.h"
 #include "foundation/Easing.h"
@@ -286,9 +287,12 @@ void UnwindOrientedAngles(double e0, double e1, double& o0, double& o1)
     }
 }
 
-CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int nCount,
-                                    const SEffectTransformStates& s, const CDoublePoint& ptReference,
-                                    const CDoublePointArray* pPath, const SEffectOrientation* pOrient)
+namespace
+{
+// InterpolateEffectPlacement, with the flattened path kept in pFlattened when one is given.
+CMatrix3 PlacementAt(const SEffectEasing& easing, int nFrame, int nCount, const SEffectTransformStates& s,
+                     const CDoublePoint& ptReference, const CDoublePointArray* pPath,
+                     const SEffectOrientation* pOrient, SFlattenedMotion* pFlattened)
 {
     // Turns of more than half a circle between two angles are taken the short way round the circle.
     CDoublePoint a0 = s.m_ptStartAngles;
@@ -317,6 +321,7 @@ CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int
         request.m_bEaseIn = easing.m_abEaseIn[SEffectEasing::CHANNEL_POSITION];
         request.m_bEaseOut = easing.m_abEaseOut[SEffectEasing::CHANNEL_POSITION];
         request.m_bConstantSpeed = true;
+        request.m_pFlattened = pFlattened;
         pPath->GetMotionPathPoint(p, request, &tangent);
     }
     else
@@ -352,6 +357,37 @@ CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int
     const CDoublePoint q = Apply(r, ptReference);
     r.SetComponents(p.x - q.x, p.y - q.y, scales.x, scales.y, angles.x, angles.y);
     return r;
+}
+} // namespace
+
+CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int nCount,
+                                    const SEffectTransformStates& states, const CDoublePoint& ptReference,
+                                    const CDoublePointArray* pPath, const SEffectOrientation* pOrient)
+{
+    return PlacementAt(easing, nFrame, nCount, states, ptReference, pPath, pOrient, nullptr);
+}
+
+CEffectPlacementTrack::CEffectPlacementTrack(const SEffectEasing& easing, int nCount,
+                                             const SEffectTransformStates& states,
+                                             const CDoublePoint& ptReference, CDoublePointArray path,
+                                             const SEffectOrientation* pOrient)
+    : m_easing(easing)
+    , m_nCount(nCount)
+    , m_states(states)
+    , m_ptReference(ptReference)
+    , m_path(std::move(path))
+    , m_bOriented(pOrient != nullptr)
+{
+    if (pOrient)
+    {
+        m_orient = *pOrient;
+    }
+}
+
+CMatrix3 CEffectPlacementTrack::At(int nFrame) const
+{
+    return PlacementAt(m_easing, nFrame, m_nCount, m_states, m_ptReference, &m_path,
+                       m_bOriented ? &m_orient : nullptr, &m_flattened);
 }
 
 // ---- Helpers ----

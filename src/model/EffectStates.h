@@ -144,6 +144,49 @@ CMatrix3 InterpolateEffectPlacement(const SEffectEasing& easing, int nFrame, int
                                     const CDoublePointArray* pPath = nullptr,
                                     const SEffectOrientation* pOrient = nullptr);
 
+// The placements of one transform over the frames of an effect: what InterpolateEffectPlacement
+// works out from the states, the path and the orientation before it looks at the frame, kept so that
+// asking for frame after frame costs only each frame's own interpolation. A path followed at constant
+// speed is flattened once, when a frame first needs it.
+class CEffectPlacementTrack
+{
+public:
+    CEffectPlacementTrack() = default;
+    CEffectPlacementTrack(const SEffectEasing& easing, int nCount, const SEffectTransformStates& states,
+                          const CDoublePoint& ptReference, CDoublePointArray path,
+                          const SEffectOrientation* pOrient);
+    // InterpolateEffectPlacement at frame nFrame with what the track was made from.
+    CMatrix3 At(int nFrame) const;
+    int GetFrameCount() const { return m_nCount; }
+
+private:
+    SEffectEasing m_easing;
+    int m_nCount = 1;
+    SEffectTransformStates m_states;
+    CDoublePoint m_ptReference;
+    CDoublePointArray m_path;
+    bool m_bOriented = false;
+    SEffectOrientation m_orient;
+    mutable SFlattenedMotion m_flattened;
+};
+
+// The colour transforms of an effect over its frames: its start and end transforms on one object,
+// worked out once.
+struct SEffectColorTrack
+{
+    SEffectEasing m_easing;
+    int m_nCount = 0;
+    CColorTransform m_start;
+    CColorTransform m_end;
+
+    // The end from the last frame on, InterpolateEffectColor before it.
+    CColorTransform At(int nFrame) const
+    {
+        return nFrame >= m_nCount - 1 ? m_end
+                                      : InterpolateEffectColor(m_easing, nFrame, m_nCount, m_start, m_end);
+    }
+};
+
 // One angle component of an oriented interpolation: e0 and e1 are the plain start and end angles,
 // o0 and o1 the oriented ones (degrees). The oriented pair is changed by whole turns so that it turns
 // as many whole turns as the plain pair; the one with the larger correction gives way.

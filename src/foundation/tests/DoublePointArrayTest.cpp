@@ -29,6 +29,23 @@ TEST(CDoublePointArray, EvaluatesBezierCurves)
     EXPECT_TRUE(Near(CDoublePoint(0, 0), CDoublePointArray().GetPointAt(0.5)));
 }
 
+// A curve of more points than fit the scratch room on the stack evaluates the same way: ten evenly
+// spaced points on a line move at constant speed.
+TEST(CDoublePointArray, EvaluatesCurvesOfManyPoints)
+{
+    CDoublePointArray line;
+    for (int i = 0; i < 10; ++i)
+    {
+        line.Add(CDoublePoint(i, 0));
+    }
+    CDoublePoint tangent;
+    EXPECT_TRUE(Near(CDoublePoint(4.5, 0), line.GetPointAt(0.5, &tangent)));
+    EXPECT_TRUE(Near(CDoublePoint(1, 0), tangent));
+    EXPECT_TRUE(Near(CDoublePoint(9, 0), line.GetDerivativeAt(1, 0.3)));
+    EXPECT_TRUE(Near(CDoublePoint(0, 0), line.GetDerivativeAt(2, 0.3)));
+    EXPECT_TRUE(Near(CDoublePoint(0, 0), line.GetDerivativeAt(9, 0.3)));
+}
+
 TEST(CDoublePointArray, SplitsAndSubCurves)
 {
     CDoublePointArray left;
@@ -350,6 +367,65 @@ TEST(CDoublePointArray, MotionPath)
     start.m_dCount = 2;
     start.m_bLastFrameReachesEnd = true;
     EXPECT_THROW(CDoublePointArray({{1, 1}}).GetMotionPathPoint(out, start), CInvalidArgException);
+}
+
+// Frame after frame of one path with the flattened path kept: each point, tangent and parameter is
+// exactly the one the path gives when it is flattened for that frame alone; the kept polyline is
+// made once and then used as it is.
+TEST(CDoublePointArray, MotionPathWithTheFlattenedPathKept)
+{
+    const CDoublePointArray curve = {{0, 0}, {300, -200}, {500, 400}, {1000, 0}};
+    SFlattenedMotion kept;
+    for (const bool bEaseIn : {false, true})
+    {
+        kept = SFlattenedMotion();
+        for (int nFrame = 0; nFrame < 12; ++nFrame)
+        {
+            CDoublePointArray::SMotionRequest r;
+            r.m_dFrame = nFrame;
+            r.m_dCount = 12;
+            r.m_dFlattenTolerance = 1.0;
+            r.m_bConstantSpeed = true;
+            r.m_dEasing = 2;
+            r.m_bEaseIn = bEaseIn;
+            CDoublePoint alone;
+            CDoublePoint aloneTangent;
+            double tAlone = -1;
+            curve.GetMotionPathPoint(alone, r, &aloneTangent, &tAlone);
+            r.m_pFlattened = &kept;
+            CDoublePoint point;
+            CDoublePoint tangent;
+            double t = -1;
+            curve.GetMotionPathPoint(point, r, &tangent, &t);
+            EXPECT_EQ(alone.x, point.x) << nFrame;
+            EXPECT_EQ(alone.y, point.y) << nFrame;
+            EXPECT_EQ(aloneTangent.x, tangent.x) << nFrame;
+            EXPECT_EQ(aloneTangent.y, tangent.y) << nFrame;
+            EXPECT_EQ(tAlone, t) << nFrame;
+        }
+    }
+    ASSERT_GT(kept.m_polyline.GetSize(), 2);
+    EXPECT_EQ(size_t(kept.m_polyline.GetSize()), kept.m_aLength.size());
+    EXPECT_NEAR(kept.m_polyline.GetPolylineLength(), kept.m_aLength.back(), 1e-9);
+
+    // A kept polyline is not made again: a straight one stands for the curve from then on.
+    kept.m_polyline = CDoublePointArray({{0, 0}, {1000, 0}});
+    kept.m_aLength = {0, 1000};
+    CDoublePointArray::SMotionRequest r;
+    r.m_dFrame = 1;
+    r.m_dCount = 3;
+    r.m_bConstantSpeed = true;
+    r.m_pFlattened = &kept;
+    CDoublePoint point;
+    curve.GetMotionPathPoint(point, r);
+    CDoublePoint onLine; // the same share of the straight line's length
+    r.m_bConstantSpeed = false;
+    r.m_pFlattened = nullptr;
+    kept.m_polyline.GetMotionPathPoint(onLine, r);
+    CDoublePoint nearest;
+    double tNearest = 0;
+    curve.FindNearestPoint(onLine, &tNearest, &nearest);
+    EXPECT_TRUE(Near(nearest, point));
 }
 
 TEST(CDoublePointArray, ArrayOperationsAndRecord)

@@ -93,7 +93,7 @@ void CSymbolObj::ResetContents(bool bReleaseScriptObjects)
         m_nTransformAnchor = 10;
         m_bTrackAsMenu = m_bMakeHotspot = false;
     }
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
     m_bEffectGroupBusy = false;
     m_nEventSpriteId = 0;
     m_nButtonWrapperId = 0;

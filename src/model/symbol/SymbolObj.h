@@ -10,6 +10,7 @@
 #include "SymbolLists.h"
 #include "SymbolPassword.h"
 #include "foundation/DoublePointArray.h"
+#include "model/EffectStates.h"
 #include "model/RecalcScope.h"
 
 class CMovieDocument;
@@ -162,6 +163,11 @@ public:
     CMatrix3 GetParentWorldMatrix();
     CMatrix3 GetMatrixAtFrame(int nFrame, bool* pbApplied = nullptr);
     CColorTransform GetColorTransformAtFrame(int nFrame);
+    // The same for a writer that asks frame after frame while the movie does not change (a
+    // generation, whose key it passes): the walk of the effects made for one frame is kept under the
+    // key for the frames after it that it holds for. Key 0 keeps nothing.
+    CMatrix3 GetMatrixAtFrameKept(uint64_t nKey, int nFrame);
+    CColorTransform GetColorTransformAtFrameKept(uint64_t nKey, int nFrame);
     // What the effects need to know of this object before the first of them starts.
     SEffectContext MakeEffectContext() const;
     bool UsesParentMatrix(const CEffectObj& effect) const;
@@ -174,7 +180,7 @@ public:
     CDoublePoint MapPointToParent(const CDoublePoint& pt) { return GetMatrix().TransformPoint(pt); }
     bool OnTransformChanged();
     int GetCachedFrame() const { return m_nCachedFrame; }
-    void InvalidateCachedFrame() { m_nCachedFrame = -1; }
+    void InvalidateCachedFrame();
     // The cached frame becomes -1 on this symbol and on each enclosing symbol below the first scene.
     void InvalidateCachedFramesUpward();
     const CMatrix3& GetDragMatrix() const { return m_dragMatrix; }
@@ -782,6 +788,51 @@ protected:
     bool m_bRotateHit = false; // written by HitTestHandle
     CMatrix3 m_frameMatrix;
     int m_nCachedFrame = -1;
+
+    // The effects walked for one frame (after frame mapping). The walk holds for every frame to
+    // which each effect up to the covering one stands as it did (ended, covering or not started),
+    // and gives the frame's placement or colour from the covering effect's track, or from where the
+    // ended effects left the object when none covers it. GetMatrixAtFrameKept and
+    // GetColorTransformAtFrameKept keep their last walk under the caller's key, with what it started
+    // from; edits of the placement or the effects drop it.
+    struct SEffectWalk
+    {
+        uint64_t m_nKey = 0; // 0: not kept
+        int m_nFirstFrame = 0;
+        int m_nLastFrame = -1;
+        bool m_bApplied = false;  // some effect has ended before the frames or covers them
+        bool m_bCovered = false;  // an effect covers the frames
+        int m_nCoveringStart = 0; // its start frame
+        bool Holds(uint64_t nKey, int nFrame) const
+        {
+            return nKey != 0 && nKey == m_nKey && m_nFirstFrame <= nFrame && nFrame <= m_nLastFrame;
+        }
+    };
+    struct SMatrixWalk : SEffectWalk
+    {
+        CMatrix3 m_local; // the local and parent placements the walk started from
+        CMatrix3 m_parent;
+        CMatrix3 m_ended;
+        CEffectPlacementTrack m_track;
+        CMatrix3 At(int nFrame) const;
+    };
+    struct SColorWalk : SEffectWalk
+    {
+        CColorTransform m_own; // the own and parent colour transforms the walk started from
+        CColorTransform m_parent;
+        CColorTransform m_ended;
+        SEffectColorTrack m_track;
+        CColorTransform At(int nFrame) const;
+    };
+    void WalkEffectMatrices(int nFrame, SMatrixWalk& walk);
+    void DropKeptEffectWalks()
+    {
+        m_keptMatrixWalk.m_nKey = 0;
+        m_keptColorWalk.m_nKey = 0;
+    }
+    void WalkEffectColors(int nFrame, SColorWalk& walk) const;
+    SMatrixWalk m_keptMatrixWalk;
+    SColorWalk m_keptColorWalk;
     bool m_bPlacementMark = false;
     bool m_bTargetable = false;
     bool m_bUsesPhysics = false;

@@ -284,7 +284,7 @@ void CSymbolObj::SetReferenceAnchor(int nCode, bool bPropagate)
             return;
         }
     }
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
     CSymbolObj* pMaster = AsSymbol(GetLibraryMaster());
     const bool bMasterKind = !pMaster || pMaster->IsGroup() || pMaster->IsSprite() || pMaster->IsButton();
     if (IsLeaf() && (IsGroup() || IsSprite()) && bMasterKind)
@@ -430,7 +430,7 @@ void MoveAnchorTo(CSymbolObj* pSymbol, CDoublePoint pt, const CMatrix3& w, const
 
 void CSymbolObj::SetPosition(const CDoublePoint& ptPixels)
 {
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
     CSymbolObj* pParent = AsSymbol(GetParent());
     const CMatrix3 w = pParent ? pParent->GetMatrixToContainer(true) : CMatrix3();
     MoveAnchorTo(this, ptPixels, w, GetReferenceAnchorPoint());
@@ -438,7 +438,7 @@ void CSymbolObj::SetPosition(const CDoublePoint& ptPixels)
 
 void CSymbolObj::SetStagePosition(const CDoublePoint& ptPixels)
 {
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
     CSymbolObj* pParent = AsSymbol(GetParent());
     const CMatrix3 w = pParent ? pParent->GetWorldMatrix(false) : DocumentMatrix(GetDocObj());
     MoveAnchorTo(this, ptPixels, w, GetReferenceAnchorPoint());
@@ -446,7 +446,7 @@ void CSymbolObj::SetStagePosition(const CDoublePoint& ptPixels)
 
 void CSymbolObj::SetPositionByTransformOrigin(const CDoublePoint& ptPixels)
 {
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
     CSymbolObj* pParent = AsSymbol(GetParent());
     const CMatrix3 w = pParent ? pParent->GetMatrixToContainer(true) : CMatrix3();
     MoveAnchorTo(this, ptPixels, w, GetTransformOrigin());

@@ -126,7 +126,7 @@ CEffectObj* CSymbolObj::AddEffectByCommand(int nCommand, int nMode)
     {
         SetTimelineCurrentFrameNotify(pContainer, pEffect->GetLastFrame());
     }
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
     return pEffect;
 }
 
@@ -161,7 +161,7 @@ void CSymbolObj::AddEffects(CObjectList& list)
         }
     }
     SortEffectsByStartFrame();
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
 }
 
 void CSymbolObj::MoveEffect(POSITION pos)

@@ -440,7 +440,7 @@ void CSymbolObj::SortEffectsByStartFrame()
             s->SetKeyCount(std::max(s->GetKeyCount(), 1));
         }
         m_effectList.MoveChildBefore(posS, posR);
-        m_nCachedFrame = -1;
+        InvalidateCachedFrame();
     }
     FixEffectOrder();
     m_bEffectSortFlag = false;
@@ -455,9 +455,9 @@ void CSymbolObj::UpgradeMotionPaths()
     }
     // Automatic paths bend through their neighbours' keyframes, so all of them are built first, as the
     // timeline places the object past its last effect; only then do they take explicit controls.
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
     GetMatrixAtFrame(std::numeric_limits<int>::max());
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
     for (POSITION pos = posFirst; pos;)
     {
         CEffectObj* p = m_effectList.GetNextItem(pos);
@@ -551,7 +551,7 @@ bool CSymbolObj::DeleteEffectsStartingAt(int nFrame)
     }
     if (!a.empty())
     {
-        m_nCachedFrame = -1;
+        InvalidateCachedFrame();
     }
     return !a.empty();
 }
@@ -564,7 +564,7 @@ void CSymbolObj::DeleteAllEffects()
         pos = CObjectList::NextOf(pos);
         m_effectList.DeleteChildAt(posEffect);
     }
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
 }
 
 void CSymbolObj::ConvertButtonsToSymbols()

@@ -1,6 +1,8 @@
 // Placement matrices and colour transforms along the tree and through the effects at a frame,
 // edits of the placement while a frame is previewed, and the origin kept on the reference point.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "SymbolObj.h"
 #include "model/EffectObj.h"
@@ -168,7 +170,7 @@ void CSymbolObj::InvalidateCachedFramesUpward()
     {
         if (CSymbolObj* pSymbol = AsSymbol(p))
         {
-            pSymbol->m_nCachedFrame = -1;
+            pSymbol->InvalidateCachedFrame();
         }
     }
 }
@@ -207,6 +209,122 @@ CColorTransform CSymbolObj::GetEditorColorTransform()
 
 // ---- At a frame ----
 
+namespace
+{
+// Narrows [nFirst, nLast] to the frames to which an effect stands as it does to nFrame: ended before
+// it, covering it or not yet started.
+void KeepStanding(const CEffectObj& e, int nFrame, int& nFirst, int& nLast)
+{
+    if (e.GetLastFrame() < nFrame)
+    {
+        nFirst = std::max(nFirst, e.GetLastFrame() + 1);
+    }
+    else if (e.GetStartFrame() <= nFrame)
+    {
+        nFirst = std::max(nFirst, e.GetStartFrame());
+        nLast = std::min(nLast, e.GetLastFrame());
+    }
+    else
+    {
+        nLast = std::min(nLast, e.GetStartFrame() - 1);
+    }
+}
+
+// Matrices with the same coefficients, exactly.
+bool SameCoefficients(const CMatrix3& a, const CMatrix3& b)
+{
+    for (int i = 0; i < 9; ++i)
+    {
+        if (a(i / 3, i % 3) != b(i / 3, i % 3))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+void CSymbolObj::InvalidateCachedFrame()
+{
+    m_nCachedFrame = -1;
+    DropKeptEffectWalks();
+}
+
+CMatrix3 CSymbolObj::SMatrixWalk::At(int nFrame) const
+{
+    if (!m_bCovered)
+    {
+        return m_ended;
+    }
+    // GetMatrixAt's clamp: an offset past the effect's frames gives its last frame.
+    return m_track.At(std::min(nFrame - m_nCoveringStart, m_track.GetFrameCount() - 1));
+}
+
+CColorTransform CSymbolObj::SColorWalk::At(int nFrame) const
+{
+    return m_bCovered ? m_track.At(nFrame - m_nCoveringStart) : m_ended;
+}
+
+// Each effect starts where the one before it left the object. The walk runs with the frame already
+// cached, as the object's own placement copies are refreshed for the effects to read.
+void CSymbolObj::WalkEffectMatrices(int nFrame, SMatrixWalk& walk)
+{
+    walk.m_nFirstFrame = std::numeric_limits<int>::min();
+    walk.m_nLastFrame = std::numeric_limits<int>::max();
+    walk.m_bApplied = false;
+    walk.m_bCovered = false;
+    walk.m_local = m_localMatrix;
+    walk.m_parent = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2];
+    const CMatrix3 saved1 = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL];
+    const CMatrix3 saved3 = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW];
+    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
+    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
+    m_frameMatrix = m_localMatrix;
+    SEffectContext ctx = MakeEffectContext();
+    const CMatrix3& parent = walk.m_parent;
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = m_effectList.GetNextItem(pos);
+        KeepStanding(*p, nFrame, walk.m_nFirstFrame, walk.m_nLastFrame);
+        ctx.m_pNext = pos ? m_effectList.GetItemAt(pos) : nullptr;
+        // In the parent's coordinates the effect runs on the parent placement followed by the
+        // object's; at its end the result is taken back out of the parent placement, so the next
+        // effect starts from the object's own coordinates again.
+        const bool bParentMode = UsesParentMatrix(*p);
+        ctx.m_matrix = bParentMode ? parent.Multiplied(m_frameMatrix) : m_frameMatrix;
+        if (p->GetLastFrame() < nFrame)
+        {
+            if (bParentMode && !parent.IsSingular())
+            {
+                m_frameMatrix = parent.GetInverse().Multiplied(p->GetMatrixAt(p->GetFrameCount(), ctx));
+            }
+            else
+            {
+                // A parent placement without an inverse: the effect's end in the object's own
+                // coordinates instead.
+                ctx.m_matrix = m_frameMatrix;
+                m_frameMatrix = p->GetMatrixAt(p->GetFrameCount(), ctx);
+            }
+            ctx.m_pPrevious = p;
+            ctx.m_previousStartMatrix = ctx.m_matrix;
+            m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
+            ctx.m_bPreviousVisible = p->LeavesVisible();
+            walk.m_bApplied = true;
+        }
+        else if (p->GetStartFrame() <= nFrame)
+        {
+            walk.m_track = p->GetPlacementTrack(ctx);
+            walk.m_bCovered = true;
+            walk.m_nCoveringStart = p->GetStartFrame();
+            walk.m_bApplied = true;
+            break;
+        }
+    }
+    walk.m_ended = m_frameMatrix;
+    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = saved1;
+    m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = saved3;
+}
+
 CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
 {
     if (pbApplied)
@@ -221,59 +339,80 @@ CMatrix3 CSymbolObj::GetMatrixAtFrame(int nFrame, bool* pbApplied)
     if (nFrame != m_nCachedFrame)
     {
         m_nCachedFrame = nFrame;
-        const CMatrix3 saved1 = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL];
-        const CMatrix3 saved3 = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW];
-        m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = m_localMatrix;
-        m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_localMatrix;
-        m_frameMatrix = m_localMatrix;
-        // Each effect starts where the one before it left the object.
-        SEffectContext ctx = MakeEffectContext();
-        const CMatrix3 parent = m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2];
-        for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+        SMatrixWalk walk;
+        WalkEffectMatrices(nFrame, walk);
+        m_frameMatrix = walk.At(nFrame);
+        if (pbApplied)
         {
-            const CEffectObj* p = m_effectList.GetNextItem(pos);
-            ctx.m_pNext = pos ? m_effectList.GetItemAt(pos) : nullptr;
-            // In the parent's coordinates the effect runs on the parent placement followed by the
-            // object's; at its end the result is taken back out of the parent placement, so the next
-            // effect starts from the object's own coordinates again.
-            const bool bParentMode = UsesParentMatrix(*p);
-            ctx.m_matrix = bParentMode ? parent.Multiplied(m_frameMatrix) : m_frameMatrix;
-            if (p->GetLastFrame() < nFrame)
-            {
-                if (bParentMode && !parent.IsSingular())
-                {
-                    m_frameMatrix = parent.GetInverse().Multiplied(p->GetMatrixAt(p->GetFrameCount(), ctx));
-                }
-                else
-                {
-                    // A parent placement without an inverse: the effect's end in the object's own
-                    // coordinates instead.
-                    ctx.m_matrix = m_frameMatrix;
-                    m_frameMatrix = p->GetMatrixAt(p->GetFrameCount(), ctx);
-                }
-                ctx.m_pPrevious = p;
-                ctx.m_previousStartMatrix = ctx.m_matrix;
-                m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = m_frameMatrix;
-                ctx.m_bPreviousVisible = p->LeavesVisible();
-                if (pbApplied)
-                {
-                    *pbApplied = true;
-                }
-            }
-            else if (p->GetStartFrame() <= nFrame)
-            {
-                m_frameMatrix = p->GetMatrixAt(nFrame - p->GetStartFrame(), ctx);
-                if (pbApplied)
-                {
-                    *pbApplied = true;
-                }
-                break;
-            }
+            *pbApplied = walk.m_bApplied;
         }
-        m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_LOCAL] = saved1;
-        m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_PREVIEW] = saved3;
     }
     return m_frameMatrix;
+}
+
+CMatrix3 CSymbolObj::GetMatrixAtFrameKept(uint64_t nKey, int nFrame)
+{
+    if (nFrame < 0 || nKey == 0)
+    {
+        return GetMatrixAtFrame(nFrame);
+    }
+    nFrame = MapEffectFrame(nFrame);
+    if (nFrame != m_nCachedFrame)
+    {
+        m_nCachedFrame = nFrame;
+        SMatrixWalk& walk = m_keptMatrixWalk;
+        if (!walk.Holds(nKey, nFrame) || !SameCoefficients(walk.m_local, m_localMatrix) ||
+            !SameCoefficients(walk.m_parent, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2]))
+        {
+            walk.m_nKey = 0;
+            WalkEffectMatrices(nFrame, walk);
+            walk.m_nKey = nKey;
+        }
+        m_frameMatrix = walk.At(nFrame);
+    }
+    return m_frameMatrix;
+}
+
+// The effects answer from their own start and end transforms and leave the placement state as it
+// is, so it needs no saving around them (a copy of it costs more than the answer).
+void CSymbolObj::WalkEffectColors(int nFrame, SColorWalk& walk) const
+{
+    walk.m_nFirstFrame = std::numeric_limits<int>::min();
+    walk.m_nLastFrame = std::numeric_limits<int>::max();
+    walk.m_bApplied = false;
+    walk.m_bCovered = false;
+    walk.m_own = GetColorTransform();
+    walk.m_parent = m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
+    CColorTransform c = walk.m_own;
+    SEffectContext ctx = MakeEffectContext();
+    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    {
+        const CEffectObj* p = m_effectList.GetNextItem(pos);
+        KeepStanding(*p, nFrame, walk.m_nFirstFrame, walk.m_nLastFrame);
+        ctx.m_color = c;
+        if (p->GetLastFrame() < nFrame)
+        {
+            c = p->GetColorTransformAt(p->GetFrameCount(), ctx);
+            ctx.m_bPreviousVisible = p->LeavesVisible();
+            walk.m_bApplied = true;
+        }
+        else if (p->GetStartFrame() <= nFrame)
+        {
+            // The frames of an effect in the parent's coordinates also carry the parent's colour; its
+            // end (above) is taken in the object's own.
+            if (UsesParentMatrix(*p))
+            {
+                ctx.m_color = walk.m_parent * c;
+                ctx.m_ownColor = walk.m_parent * ctx.m_ownColor;
+            }
+            walk.m_track = p->GetColorTrack(ctx);
+            walk.m_bCovered = true;
+            walk.m_nCoveringStart = p->GetStartFrame();
+            walk.m_bApplied = true;
+            break;
+        }
+    }
+    walk.m_ended = c;
 }
 
 CColorTransform CSymbolObj::GetColorTransformAtFrame(int nFrame)
@@ -283,34 +422,27 @@ CColorTransform CSymbolObj::GetColorTransformAtFrame(int nFrame)
         return GetColorTransform();
     }
     nFrame = MapEffectFrame(nFrame);
-    // The effects answer from their own start and end transforms and leave the placement state as
-    // it is, so it needs no saving around them (a copy of it costs more than the answer).
-    CColorTransform c = GetColorTransform();
-    SEffectContext ctx = MakeEffectContext();
-    for (POSITION pos = m_effectList.GetChildren().GetHeadPosition(); pos;)
+    SColorWalk walk;
+    WalkEffectColors(nFrame, walk);
+    return walk.At(nFrame);
+}
+
+CColorTransform CSymbolObj::GetColorTransformAtFrameKept(uint64_t nKey, int nFrame)
+{
+    if (nFrame < 0 || nKey == 0)
     {
-        const CEffectObj* p = m_effectList.GetNextItem(pos);
-        ctx.m_color = c;
-        if (p->GetLastFrame() < nFrame)
-        {
-            c = p->GetColorTransformAt(p->GetFrameCount(), ctx);
-            ctx.m_bPreviousVisible = p->LeavesVisible();
-        }
-        else if (p->GetStartFrame() <= nFrame)
-        {
-            // The frames of an effect in the parent's coordinates also carry the parent's colour; its
-            // end (above) is taken in the object's own.
-            if (UsesParentMatrix(*p))
-            {
-                const CColorTransform parent = m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2];
-                ctx.m_color = parent * c;
-                ctx.m_ownColor = parent * ctx.m_ownColor;
-            }
-            c = p->GetColorTransformAt(nFrame - p->GetStartFrame(), ctx);
-            break;
-        }
+        return GetColorTransformAtFrame(nFrame);
     }
-    return c;
+    nFrame = MapEffectFrame(nFrame);
+    SColorWalk& walk = m_keptColorWalk;
+    if (!walk.Holds(nKey, nFrame) || !(walk.m_own == GetColorTransform()) ||
+        !(walk.m_parent == m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2]))
+    {
+        walk.m_nKey = 0;
+        WalkEffectColors(nFrame, walk);
+        walk.m_nKey = nKey;
+    }
+    return walk.At(nFrame);
 }
 
 // A frame under a frame-mapping effect (Repeat Frames) shows the earlier frame it maps to; that frame
@@ -409,6 +541,7 @@ void CSymbolObj::SetMatrix(const CMatrix3& m)
         bool bFirst = false;
         if (CEffectObj* p = EffectForEdit(m_effectList, TimelineCurrentFrame(pContainer), true, bFirst))
         {
+            DropKeptEffectWalks();
             m_nCachedFrame = p->GetLastFrame();
             m_frameMatrix = m;
             if (p->SetEndMatrix(m) && bFirst)
@@ -418,7 +551,7 @@ void CSymbolObj::SetMatrix(const CMatrix3& m)
             return;
         }
     }
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
     m_frameMatrix.SetIdentity();
     SetLocalMatrix(m);
 }
@@ -432,6 +565,7 @@ void CSymbolObj::SetColorTransform(const CColorTransform& c)
         bool bFirst = false;
         if (CEffectObj* p = EffectForEdit(m_effectList, TimelineCurrentFrame(pContainer), false, bFirst))
         {
+            DropKeptEffectWalks();
             if (p->SetEndColorTransform(c) && bFirst)
             {
                 m_colorTransform = c;
@@ -560,7 +694,7 @@ bool CSymbolObj::OnTransformChanged()
         SetLocalTranslation(p);
     }
     RefreshPlacementCopies();
-    m_nCachedFrame = -1;
+    InvalidateCachedFrame();
     MarkBoundsStale();
     if (!bMoved)
     {
@@ -583,7 +717,7 @@ bool CSymbolObj::OnTransformChanged()
         }
         pChild->SetLocalTranslation(pChild->GetLocalTranslation() - a);
         pChild->RefreshPlacementCopies();
-        pChild->m_nCachedFrame = -1;
+        pChild->InvalidateCachedFrame();
         for (POSITION e = pChild->m_effectList.GetChildren().GetHeadPosition(); e;)
         {
             CEffectObj* pEffect = pChild->m_effectList.GetNextItem(e);

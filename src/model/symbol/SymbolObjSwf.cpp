@@ -494,8 +494,11 @@ void CSymbolObj::WriteEffectFrame(CSwf* pSwf, int nFrame, const CMatrix3& m, con
     {
         WriteDefinition(pSwf, 0, nFrame);
     }
-    const CMatrix3 mFrame = GetMatrixAtFrame(nFrame);
-    const CColorTransform cFrame = GetColorTransformAtFrame(nFrame);
+    // The movie does not change while the writer generates it, so the walk of the effects made for
+    // this frame is kept for the frames after it.
+    const uint64_t nKey = pSwf ? pSwf->GetGenerationKey() : 0;
+    const CMatrix3 mFrame = GetMatrixAtFrameKept(nKey, nFrame);
+    const CColorTransform cFrame = GetColorTransformAtFrameKept(nKey, nFrame);
     if (pCovering->WriteOwnFrame(*this, pSwf, nFrame - pCovering->GetStartFrame(), mFrame, cFrame))
     {
         return;

@@ -244,7 +244,27 @@ bool CSwf::IsTraceAllowed() const
 namespace
 {
 int g_nGenerationPass = 0;
-}
+std::atomic<uint64_t> g_nLastGenerationKey{0};
+
+// Gives a writer its generation key for the life of the guard.
+class CGenerationKeyScope
+{
+public:
+    explicit CGenerationKeyScope(uint64_t& nKey)
+        : m_nKey(nKey)
+        , m_nOuter(nKey)
+    {
+        m_nKey = ++g_nLastGenerationKey;
+    }
+    ~CGenerationKeyScope() { m_nKey = m_nOuter; }
+    CGenerationKeyScope(const CGenerationKeyScope&) = delete;
+    CGenerationKeyScope& operator=(const CGenerationKeyScope&) = delete;
+
+private:
+    uint64_t& m_nKey;
+    const uint64_t m_nOuter;
+};
+} // namespace
 
 int CSwf::GetGenerationPass()
 {
@@ -264,6 +284,7 @@ bool CSwf::Generate()
     }
     m_bActionOverflow = false;
     BumpGenerationPass();
+    const CGenerationKeyScope keyScope(m_nGenerationKey);
     try
     {
         if (m_pDocument != nullptr)

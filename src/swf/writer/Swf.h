@@ -367,6 +367,9 @@ public:
     // their per-generation state is stale.
     static int GetGenerationPass();
     static void BumpGenerationPass();
+    // While Generate runs: a number no other generation of this process has had (the movie does not
+    // change meanwhile, so what is worked out from it may be kept under this key); 0 otherwise.
+    uint64_t GetGenerationKey() const { return m_nGenerationKey; }
 
     // ---- Position and patching in the current segment ----
     // The byte length, or with bInBytes false the position in bits (pending bits included).
@@ -939,6 +942,7 @@ protected:
     bool m_bExtraParts = false;
     bool m_bActive = false;
     bool m_bPrepared = false;
+    uint64_t m_nGenerationKey = 0;
     bool m_bResult = false;
     bool m_bActionOverflow = false;
     bool m_bPropertyFix = false;

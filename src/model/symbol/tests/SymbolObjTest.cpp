@@ -842,3 +842,171 @@ TEST(CSymbolObjPlacement, AFrameTakesThePlacementOfTheEffectAtIt)
     EXPECT_EQ(pSymbol->GetColorTransformAtFrame(10), faded);
     EXPECT_TRUE(pSymbol->GetColorTransformAtFrame(0).IsIdentity());
 }
+
+namespace
+{
+// One effect of a kept-walk case: Place, Move or Remove, its frames and its path.
+struct SEffectSpan
+{
+    char cKind; // 'P' place, 'M' move, 'R' remove
+    int nStart;
+    int nCount;
+    int nPathType = -1;
+    bool bOrient = false;
+};
+
+void AddSpans(CSymbolObj* pSymbol, const std::vector<SEffectSpan>& aSpans)
+{
+    int i = 0;
+    for (const SEffectSpan& span : aSpans)
+    {
+        CEffectObj* p =
+            span.cKind == 'P'   ? static_cast<CEffectObj*>(new CEffectShow(&pSymbol->GetEffectList()))
+            : span.cKind == 'R' ? static_cast<CEffectObj*>(new CEffectHide(&pSymbol->GetEffectList()))
+                                : new CEffectTransform(&pSymbol->GetEffectList());
+        p->SetStartFrame(span.nStart);
+        p->SetFrameCount(span.nCount);
+        ++i;
+        p->SetEndMatrix(
+            Components(300.0 * i, 100.0 * (i % 3), 1.0 + 0.25 * i, 1.0, 30.0 * i, 90.0 + 30.0 * i));
+        p->SetEndColorTransform(CColorTransform(256 - 40 * i, 256, 200, 256, 0, 10 * i, 0, 0));
+        p->SetKeyCount(span.nPathType);
+        p->SetFirstKeyPoint(CDoublePoint(120, -80));
+        p->SetLastKeyPoint(CDoublePoint(-60, 40));
+        p->SetOrientToPath(span.bOrient);
+        p->Easing().m_aAmount[SEffectEasing::CHANNEL_POSITION] = 2;
+        p->Easing().m_abEaseIn[SEffectEasing::CHANNEL_POSITION] = true;
+        pSymbol->AddEffect(p);
+    }
+}
+
+void ExpectSameMatrix(const CMatrix3& expected, const CMatrix3& actual, int nFrame)
+{
+    for (int r = 0; r < 3; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_EQ(expected(r, c), actual(r, c)) << "frame " << nFrame << " at " << r << "," << c;
+        }
+    }
+}
+} // namespace
+
+// A writer asks for frame after frame while the movie stays as it is: the walks of the effects it
+// keeps give exactly what each frame gives when it is worked out alone, in any order of frames.
+TEST(CSymbolObjPlacement, KeptEffectWalksGiveWhatEachFrameGivesAlone)
+{
+    const struct
+    {
+        const char* pszCase;
+        std::vector<SEffectSpan> aSpans;
+    } kCases[] = {
+        {"placed, then moved", {{'P', 0, 1}, {'M', 1, 5}}},
+        {"a curved move turning with its path", {{'M', 2, 6, 2, true}}},
+        {"moves with a gap between", {{'M', 0, 4, 1}, {'M', 8, 5, -1, true}}},
+        {"a short move inside a long one", {{'M', 0, 11}, {'M', 4, 3, 2}}},
+        {"a move without frames", {{'M', 3, 0}, {'M', 3, 3}}},
+        {"a move that starts before the first frame", {{'M', -2, 5}, {'M', 5, 4}}},
+        {"removed between moves", {{'M', 0, 5}, {'R', 5, 1}, {'P', 7, 1}, {'M', 8, 3}}},
+    };
+    constexpr int kFrames = 16;
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        CSceneObj scene(nullptr);
+        auto* pSymbol = AddNamed<CSymbolObj>(&scene, "moving");
+        pSymbol->SetMatrix(Placement(40, 60, 1));
+        AddSpans(pSymbol, c.aSpans);
+        std::vector<CMatrix3> aMatrix;
+        std::vector<CColorTransform> aColor;
+        for (int f = 0; f < kFrames; ++f)
+        {
+            pSymbol->InvalidateCachedFrame();
+            aMatrix.push_back(pSymbol->GetMatrixAtFrame(f));
+            aColor.push_back(pSymbol->GetColorTransformAtFrame(f));
+        }
+        std::vector<int> aOrder;
+        for (int f = 0; f < kFrames; ++f)
+        {
+            aOrder.push_back(f); // forwards, as a movie is written
+        }
+        for (int f = kFrames - 1; f >= 0; --f)
+        {
+            aOrder.push_back(f);
+        }
+        for (int f = 0; f < kFrames; ++f)
+        {
+            aOrder.push_back(f * 7 % kFrames); // jumping about
+        }
+        for (const int f : aOrder)
+        {
+            ExpectSameMatrix(aMatrix[size_t(f)], pSymbol->GetMatrixAtFrameKept(1, f), f);
+            EXPECT_EQ(aColor[size_t(f)], pSymbol->GetColorTransformAtFrameKept(1, f)) << "frame " << f;
+        }
+    }
+}
+
+// Moving the object or changing its effects drops what was kept for the frames: a twin asked for
+// each frame alone gives the same after every edit.
+TEST(CSymbolObjPlacement, KeptEffectWalksFollowEdits)
+{
+    CSceneObj scene(nullptr);
+    auto* pKept = AddNamed<CSymbolObj>(&scene, "kept");
+    auto* pAlone = AddNamed<CSymbolObj>(&scene, "alone");
+    auto edit = [&](const std::function<void(CSymbolObj*, CEffectObj*)>& fn)
+    {
+        for (CSymbolObj* p : {pKept, pAlone})
+        {
+            fn(p, p->GetEffectList().GetHeadItem());
+        }
+    };
+    auto expectSame = [&](uint64_t nKey, int nFrame)
+    {
+        pAlone->InvalidateCachedFrame();
+        const CMatrix3 m = pKept->GetMatrixAtFrameKept(nKey, nFrame);
+        ExpectSameMatrix(pAlone->GetMatrixAtFrame(nFrame), m, nFrame);
+        EXPECT_EQ(pAlone->GetColorTransformAtFrame(nFrame),
+                  pKept->GetColorTransformAtFrameKept(nKey, nFrame));
+        return m.GetTranslation();
+    };
+    for (CSymbolObj* p : {pKept, pAlone})
+    {
+        p->SetMatrix(Placement(0, 0, 1));
+        AddSpans(p, {{'M', 0, 10}});
+    }
+    edit(
+        [](CSymbolObj*, CEffectObj* pMove)
+        {
+            pMove->SetStartMatrix(Placement(0, 0, 1));
+            pMove->SetEndMatrix(Placement(900, 0, 1));
+        });
+    EXPECT_DOUBLE_EQ(900.0, expectSame(7, 9).x);
+
+    // The end changes; the object's frames are told so.
+    edit(
+        [](CSymbolObj* p, CEffectObj* pMove)
+        {
+            pMove->SetEndMatrix(Placement(500, 0, 1));
+            pMove->SetEndColorTransform(CColorTransform());
+            p->InvalidateCachedFrame();
+        });
+    EXPECT_DOUBLE_EQ(500.0, expectSame(7, 9).x);
+    EXPECT_TRUE(pKept->GetColorTransformAtFrameKept(7, 9).IsIdentity());
+
+    // The object moves; so do the frames of an effect that starts where the object stands.
+    edit(
+        [](CSymbolObj* p, CEffectObj* pMove)
+        {
+            pMove->DropOwnStartPlacement();
+            p->SetMatrix(Placement(0, 50, 1));
+        });
+    EXPECT_GT(expectSame(7, 0).y, 45.0);
+    expectSame(7, 5);
+
+    // Another key never takes what an earlier one kept, and key 0 keeps nothing.
+    edit([](CSymbolObj*, CEffectObj* pMove) { pMove->SetEndMatrix(Placement(100, 50, 1)); });
+    EXPECT_DOUBLE_EQ(100.0, expectSame(8, 9).x);
+    expectSame(0, 8);
+    edit([](CSymbolObj*, CEffectObj* pMove) { pMove->SetEndMatrix(Placement(300, 50, 1)); });
+    EXPECT_DOUBLE_EQ(300.0, expectSame(0, 9).x);
+}
