@@ -137,7 +137,12 @@ void CBrivoObj::DeleteContents()
     }
     m_bContentsDeleted = true;
     RemoveKey();
-    MarkBeingDeleted();
+    // An object whose parent is being deleted was marked with its whole tree already: marking again at
+    // every level of the recursion below would walk deep trees once per level.
+    if (!m_bBeingDeleted)
+    {
+        MarkBeingDeleted();
+    }
     m_bDeletingContents = true;
     for (POSITION p = GetChildren().GetHeadPosition(); p;)
     {

@@ -313,6 +313,10 @@ int MediaSequencer::ReadFrame(int nIndex, uint8_t* pOut, size_t nOutSize)
         v.nHeldMs = v.nNextMs;
         v.bHasNext = v.Decode(v.aNext, v.nNextMs, m_dFrameMs);
     }
+    // A picture of another size than the stream's (a damaged file, or one whose pictures change size)
+    // is not shown: it would not fill the picture asked for, or would be read past its end.
+    if (v.aHeld.size() != size_t(std::max(m_picture.nWidth, 0)) * size_t(std::max(m_picture.nHeight, 0)) * 4)
+        return 1;
     BgraToBottomUpBgr(v.aHeld.data(), m_picture.nWidth, m_picture.nHeight, pOut);
 #endif
     m_nLastFrame = nIndex;

@@ -86,12 +86,22 @@ double SPlayer::PopNumber()
 
 std::string SPlayer::DescribeStack() const
 {
+    // The action trace describes the stack after every action: a script that piles up thousands of
+    // values, or texts of megabytes, would make every line that long. The top of the stack is shown up
+    // to a length that any trace reader can follow, the rest as "...".
+    constexpr size_t kMaxShown = 1024;
     std::string out;
     for (size_t i = m_aStack.size(); i-- > 0;)
     {
+        if (out.size() >= kMaxShown)
+        {
+            out += ", ...";
+            break;
+        }
         out += i + 1 == m_aStack.size() ? " -> " : ", ";
         const auto& e = m_aStack[i];
-        std::string strShown = ValueToDisplayText(e.first, e.second, IsUtf8(), false);
+        std::string strShown = ValueToDisplayText(
+            e.first.size() > kMaxShown ? e.first.substr(0, kMaxShown) : e.first, e.second, IsUtf8(), false);
         if (e.second == TYPE_STRING)
             out += "\"" + strShown + "\"";
         else

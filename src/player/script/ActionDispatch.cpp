@@ -2,7 +2,9 @@
 // variables and members, targets and the timeline.
 #include "player/script/ActionDispatch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/ScriptNames.h"
@@ -733,8 +735,10 @@ void CActionDispatch::StartDrag()
     m_player.m_pDragged = o;
     m_player.m_bDragging = true;
     o->m_bLockCentre = nLock == 1;
+    // The bounds are in pixels; a script's number as large as any integer is held at the largest twips.
+    auto twips = [](int32_t n) { return std::clamp(n, INT32_MIN / 20, INT32_MAX / 20) * 20; };
     o->m_rcDragConstraint =
-        nConstrain == 1 ? SRect::FromPoints(r[0] * 20, r[1] * 20, r[2] * 20, r[3] * 20) : SRect();
+        nConstrain == 1 ? SRect::FromPoints(twips(r[0]), twips(r[1]), twips(r[2]), twips(r[3])) : SRect();
     SPoint ptParent = o->m_pParent ? o->m_pParent->GlobalToLocal(m_player.m_ptMouse) : m_player.m_ptMouse;
     m_player.m_ptDragOffset = {ptParent.x - o->m_place.m_mat.tx, ptParent.y - o->m_place.m_mat.ty};
 }

@@ -286,15 +286,14 @@ void CArrayFunction::Invoke(const SNativeContext& ctx, const SNativeArgs& args, 
         // The separator shows as the elements do (a null separator joins with "null").
         QString strSep = args.nCount ? CArrayData::DisplayElement({ArgWide(ctx, args, 0), args.pTypes[0]})
                                      : QStringLiteral(",");
+        // The elements are read where they are stored: looking each one up by its name costs a number
+        // text and a parse per element, seconds for the largest arrays.
+        Work(ctx, a.size());
         QString out;
         for (int i = 0; i < n; ++i)
         {
-            if (i && !AppendScriptText(ctx.pPlayer, out, strSep))
-                break;
-            QString strText;
-            int nType = VALUE_UNDEFINED;
-            if (ctx.This()->GetMember(QString::number(i), &strText, &nType) &&
-                !AppendScriptText(ctx.pPlayer, out, CArrayData::DisplayElement({strText, nType})))
+            if ((i && !AppendScriptText(ctx.pPlayer, out, strSep)) ||
+                !AppendScriptText(ctx.pPlayer, out, CArrayData::DisplayElement(a[size_t(i)])))
                 break;
         }
         result.SetText(WideToMovieText(out, bUtf8), VALUE_STRING);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "FfmpegVideo.h"
+#include "TestSupport.h"
 #include "media/MediaAudioReader.h"
 #include "media/MediaObj.h"
 #include "media/readers/MediaVideoReader.h"
@@ -386,5 +387,25 @@ TEST(MediaSequencer, DamagedMoviesEndCleanly)
             EXPECT_TRUE(bEnd);
         }
     }
+}
+
+// An FLV whose second picture header gives another size than the first: the pictures of the other size
+// are not shown, and none is read past its end.
+TEST(MediaSequencer, PicturesOfAnotherSizeAreNotShown)
+{
+    QFile seed(bztest::DataPath(QStringLiteral("fuzz/video/size-change")));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath("changes.avi");
+    ASSERT_TRUE(WriteFile(strPath, seed.readAll().mid(1))); // after the fuzz target's mode byte
+    MediaSequencer seq;
+    seq.OpenMedia(strPath, 20, true, true);
+    SBitmapInfoHeader header;
+    ASSERT_EQ(0, seq.GetVideoFormat(header));
+    std::vector<uint8_t> aOut(header.nSizeImage);
+    int nShown = 0;
+    for (int i = 0; i < 40; ++i)
+        nShown += seq.ReadFrame(i, aOut.data(), aOut.size()) == 0;
+    EXPECT_LT(nShown, 40);
 }
 #endif

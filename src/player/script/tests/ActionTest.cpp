@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -200,21 +202,37 @@ TEST(CActionInterpreter, StopsValuesThatKeepDoublingAtTheirLargestSize)
     }
 }
 
-// Copying a large text is work: a loop that copies an 8 MiB text stops after a few dozen turns, where
-// 100000 actions would copy it some ten thousand times.
-TEST(CActionInterpreter, CountsTheCopyingOfLargeTextsAgainstTheActionLimit)
+// Copying a large value is work: a loop that copies an 8 MiB text, or joins an array of 100000
+// elements, stops after some dozens of turns, where 100000 actions would copy it thousands of times.
+TEST(CActionInterpreter, CountsTheCopyingOfLargeValuesAgainstTheActionLimit)
 {
     // On the stack: "x", doubled 23 times (8 MiB); n = 0; for (;;) { duplicate; drop; n++; trace(n); }
-    bztest::CRecordingMessageService messages;
-    A a;
-    a.Str("x").Str("i").Int(0).Op(0x1D).Label(1);
-    a.Op(0x4C).Op(0x47).Str("i").GetVar("i").Op(0x50).Op(0x1D).GetVar("i").Int(23).Op(0x48).If(1);
-    a.Str("n").Int(0).Op(0x1D).Label(2);
-    a.Op(0x4C).Op(0x17).Str("n").GetVar("n").Op(0x50).Op(0x1D).GetVar("n").Trace().Jump(2);
-    SScriptRunResult r = RunMovie(ScriptMovie(6, a), 2);
-    ExpectStoppedAtTheLimit(r, messages);
-    EXPECT_GT(r.aTrace.size(), 10);
-    EXPECT_LT(r.aTrace.size(), 100);
+    A text;
+    text.Str("x").Str("i").Int(0).Op(0x1D).Label(1);
+    text.Op(0x4C).Op(0x47).Str("i").GetVar("i").Op(0x50).Op(0x1D).GetVar("i").Int(23).Op(0x48).If(1);
+    text.Str("n").Int(0).Op(0x1D).Label(2);
+    text.Op(0x4C).Op(0x17).Str("n").GetVar("n").Op(0x50).Op(0x1D).GetVar("n").Trace().Jump(2);
+    // a = new Array(100000); n = 0; for (;;) { a.join(); n++; trace(n); }
+    A join;
+    join.Str("a").Int(100000).Int(1).Str("Array").Op(0x40).Op(0x1D).Str("n").Int(0).Op(0x1D).Label(1);
+    join.Int(0).GetVar("a").Str("join").Op(0x52).Op(0x17);
+    join.Str("n").GetVar("n").Op(0x50).Op(0x1D).GetVar("n").Trace().Jump(1);
+    struct SCase
+    {
+        const char* pName;
+        CActions actions;
+        int nMinTurns, nMaxTurns;
+    };
+    const SCase cases[] = {{"duplicated text", text, 10, 100}, {"joined array", join, 50, 200}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        bztest::CRecordingMessageService messages;
+        SScriptRunResult r = RunMovie(ScriptMovie(6, c.actions), 2);
+        ExpectStoppedAtTheLimit(r, messages);
+        EXPECT_GT(r.aTrace.size(), c.nMinTurns);
+        EXPECT_LT(r.aTrace.size(), c.nMaxTurns);
+    }
 }
 
 // Ordinary growth is no runaway: texts and arrays of a few thousand items build without a message.
@@ -420,6 +438,28 @@ TEST(CActionInterpreter, WritesTheActionTrace)
     EXPECT_TRUE(r.aMessages.contains("::setVariable \"x\",\"1\"")) << r.aMessages.join(u'|').toStdString();
 }
 
+// The verbose trace shows the stack after each action; a stack of a thousand values shows its top and
+// "...", so that each line stays short and the trace of a long script ends.
+TEST(CActionInterpreter, ActionTraceShowsTheTopOfALargeStack)
+{
+    // for (i = 0; i < 1000; i++) push "v";
+    A a;
+    a.Str("i").Int(0).Op(0x1D).Label(1).Str("v");
+    a.Str("i").GetVar("i").Op(0x50).Op(0x1D).GetVar("i").Int(1000).Op(0x48).If(1);
+    SScriptRunRequest req;
+    req.nFrames = 1;
+    req.bActionTrace = true;
+    req.nVerbosity = 1;
+    SScriptRunResult r = RunSwfScripts(ScriptMovie(6, a), req);
+    QStringList aPushes = r.aMessages.filter(QStringLiteral("::push(\"v\")"));
+    ASSERT_EQ(aPushes.size(), 1000);
+    EXPECT_EQ(aPushes.front(), "::push(\"v\") -> \"v\"");
+    EXPECT_TRUE(aPushes.back().startsWith("::push(\"v\") -> \"v\", \"v\", ")) << aPushes.back().toStdString();
+    EXPECT_TRUE(aPushes.back().endsWith(", ...")) << aPushes.back().toStdString();
+    for (const QString& strLine : r.aMessages)
+        ASSERT_LT(strLine.size(), 1100) << strLine.left(80).toStdString();
+}
+
 TEST(CActionInterpreter, ActionTraceLinesOfEachKind)
 {
     struct SCase
@@ -470,6 +510,17 @@ TEST(CActionInterpreter, ActionTraceLinesOfEachKind)
             nFrom = std::max(nFrom, n + 1);
         }
     }
+}
+
+// A drag bounded by the largest and smallest integers (in pixels) keeps the bounds at the largest twips.
+TEST(CActionInterpreter, DragBoundsAsLargeAsAnyIntegerAreHeld)
+{
+    // startDrag("", false, INT32_MIN, 0, INT32_MAX, INT32_MAX); trace("after");
+    A a;
+    a.Int(INT32_MIN).Int(0).Int(INT32_MAX).Int(INT32_MAX).Int(1).Int(0).Str("").Op(0x27).Str("after").Trace();
+    SScriptRunResult r = RunMovie(ScriptMovie(6, a), 1);
+    EXPECT_FALSE(r.bAborted);
+    EXPECT_EQ(r.aTrace, QStringList{"after"});
 }
 
 TEST(CActionInterpreter, SurvivesDamagedActionRecords)
