@@ -6,7 +6,8 @@
 #   src/<sub>/strings.txt      string table      -> compiled into bzcore
 #   tools/<name>/*.cpp         developer tools   -> one program per folder
 #   bench/*.cpp                benchmarks        -> one program per file
-#   fuzz/*.cpp                 libFuzzer targets -> one program per file
+#   fuzz/*.cpp                 libFuzzer targets -> one program per file (BZ_FUZZ); otherwise a
+#                              seed player per target with seeds (fuzz/replay/)
 
 function(bz_collect_sources out kind)
     file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
@@ -191,6 +192,22 @@ function(bz_add_benchmarks)
             target_compile_definitions(${name} PRIVATE BZ_HAVE_CAIRO=1)
         endif()
         bz_test_env(${name})
+    endforeach()
+endfunction()
+
+# Without the fuzzing engine each target with a seed folder is built again with a plain driver that plays
+# every seed once, so the inputs that found faults before keep running with the other tests.
+function(bz_add_fuzz_replays)
+    set(seeds ActionFuzz=action ArchiveFuzz=archive ImageImportFuzz=images MediaFuzz=media
+        PlayerStreamFuzz=player ScriptParserFuzz=script SwfImportFuzz=swf VideoFuzz=video)
+    foreach(pair IN LISTS seeds)
+        string(REPLACE "=" ";" parts ${pair})
+        list(GET parts 0 name)
+        list(GET parts 1 folder)
+        add_executable(${name}Replay ${CMAKE_SOURCE_DIR}/fuzz/${name}.cpp
+            ${CMAKE_SOURCE_DIR}/fuzz/replay/FuzzReplayMain.cpp)
+        target_link_libraries(${name}Replay PRIVATE bzcore)
+        add_test(NAME FuzzSeeds.${name} COMMAND ${name}Replay ${CMAKE_SOURCE_DIR}/tests/data/fuzz/${folder})
     endforeach()
 endfunction()
 

@@ -16,6 +16,7 @@
 #include "foundation/DoublePointArray.h"
 #include "foundation/LoadFailObjs.h"
 #include "foundation/Matrix3.h"
+#include "model/BrivoObj.h"
 #include "model/ObjectId.h"
 #include "shapes/LineStyle.h"
 #include "swf/model/ColorTransform.h"
@@ -27,7 +28,15 @@ namespace
 void ReadAnObject(CArchive& ar)
 {
     CObject* pObject = ar.ReadObject(nullptr);
-    delete pObject; // a top-level object in a fresh archive is new and owned by nobody else
+    // A top-level object in a fresh archive is new and owned by nobody else; document nodes end through
+    // their tree, which frees their children too.
+    if (pObject && pObject->IsKindOf(RUNTIME_CLASS(CBrivoObj)))
+    {
+        CBrivoObj::DeleteObject(static_cast<CBrivoObj*>(pObject));
+        CBrivoObj::FlushPendingDeletes();
+        return;
+    }
+    delete pObject;
 }
 
 void ReadStrings(CArchive& ar)
@@ -137,6 +146,7 @@ void ReadChunk(uint8_t nSelector, const uint8_t* pData, size_t nSize)
     {
         // What a failed load leaves on the loading stack is freed as the document loader does.
         DeleteFailedLoadObjects(0);
+        CBrivoObj::FlushPendingDeletes();
     }
 }
 } // namespace
