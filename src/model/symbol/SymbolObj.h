@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -825,14 +826,24 @@ protected:
         CColorTransform At(int nFrame) const;
     };
     void WalkEffectMatrices(int nFrame, SMatrixWalk& walk);
+    void WalkEffectColors(int nFrame, SColorWalk& walk) const;
+    // Made on the first kept walk, so only the symbols a writer has asked about carry them (they hold
+    // paths and tracks, about a kilobyte); dropping them forgets what they hold.
+    struct SKeptEffectWalks
+    {
+        SMatrixWalk m_matrix;
+        SColorWalk m_color;
+    };
+    SKeptEffectWalks& KeptEffectWalks();
     void DropKeptEffectWalks()
     {
-        m_keptMatrixWalk.m_nKey = 0;
-        m_keptColorWalk.m_nKey = 0;
+        if (m_pKeptWalks)
+        {
+            m_pKeptWalks->m_matrix.m_nKey = 0;
+            m_pKeptWalks->m_color.m_nKey = 0;
+        }
     }
-    void WalkEffectColors(int nFrame, SColorWalk& walk) const;
-    SMatrixWalk m_keptMatrixWalk;
-    SColorWalk m_keptColorWalk;
+    std::unique_ptr<SKeptEffectWalks> m_pKeptWalks;
     bool m_bPlacementMark = false;
     bool m_bTargetable = false;
     bool m_bUsesPhysics = false;

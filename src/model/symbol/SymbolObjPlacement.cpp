@@ -244,6 +244,15 @@ bool SameCoefficients(const CMatrix3& a, const CMatrix3& b)
 }
 } // namespace
 
+CSymbolObj::SKeptEffectWalks& CSymbolObj::KeptEffectWalks()
+{
+    if (!m_pKeptWalks)
+    {
+        m_pKeptWalks = std::make_unique<SKeptEffectWalks>();
+    }
+    return *m_pKeptWalks;
+}
+
 void CSymbolObj::InvalidateCachedFrame()
 {
     m_nCachedFrame = -1;
@@ -360,7 +369,7 @@ CMatrix3 CSymbolObj::GetMatrixAtFrameKept(uint64_t nKey, int nFrame)
     if (nFrame != m_nCachedFrame)
     {
         m_nCachedFrame = nFrame;
-        SMatrixWalk& walk = m_keptMatrixWalk;
+        SMatrixWalk& walk = KeptEffectWalks().m_matrix;
         if (!walk.Holds(nKey, nFrame) || !SameCoefficients(walk.m_local, m_localMatrix) ||
             !SameCoefficients(walk.m_parent, m_placeInfo.m_aMatrix[CPlaceInfo::PAIR_EXTRA2]))
         {
@@ -434,7 +443,7 @@ CColorTransform CSymbolObj::GetColorTransformAtFrameKept(uint64_t nKey, int nFra
         return GetColorTransformAtFrame(nFrame);
     }
     nFrame = MapEffectFrame(nFrame);
-    SColorWalk& walk = m_keptColorWalk;
+    SColorWalk& walk = KeptEffectWalks().m_color;
     if (!walk.Holds(nKey, nFrame) || !(walk.m_own == GetColorTransform()) ||
         !(walk.m_parent == m_placeInfo.m_aColorTransform[CPlaceInfo::PAIR_EXTRA2]))
     {
