@@ -55,11 +55,11 @@ const CStringAndType* CMemberMap::Find(const QString& strKey) const
     return i < 0 ? nullptr : &m_aEntries[size_t(i)].value;
 }
 
-CStringAndType& CMemberMap::Set(const QString& strKey)
+int CMemberMap::FindOrAdd(const QString& strKey)
 {
     int i = FindIndex(strKey);
     if (i >= 0)
-        return m_aEntries[size_t(i)].value;
+        return i;
     if (!m_aFree.empty())
     {
         i = m_aFree.back();
@@ -77,6 +77,18 @@ CStringAndType& CMemberMap::Set(const QString& strKey)
     e.nNext = m_aBuckets[nBucket];
     m_aBuckets[nBucket] = i;
     ++m_nCount;
+    return i;
+}
+
+CStringAndType& CMemberMap::Set(const QString& strKey)
+{
+    return m_aEntries[size_t(FindOrAdd(strKey))].value;
+}
+
+CStringAndType& CMemberMap::SetShown(const QString& strKey)
+{
+    SEntry& e = m_aEntries[size_t(FindOrAdd(strKey))];
+    e.bHidden = false;
     return e.value;
 }
 
@@ -445,9 +457,15 @@ void SObjectInstance::SetMember(const QString& strNameIn, const QString& strText
     }
     if (m_pNative && m_pNative->SetElement(strName, strText, nType))
         return;
-    m_members.Set(strName) = {strText, nType};
     if (strName == QLatin1String("__proto__"))
+    {
+        m_members.Set(strName) = {strText, nType};
         m_members.Hide(strName);
+    }
+    else if (strName == QLatin1String("constructor") || strName == QLatin1String("prototype"))
+        m_members.Set(strName) = {strText, nType}; // a hidden link stays hidden when a script sets it
+    else
+        m_members.SetShown(strName) = {strText, nType}; // a script's own toString is listed, say
 }
 
 void SObjectInstance::HideMember(const QString& strName)

@@ -37,7 +37,9 @@ class CMemberMap
 public:
     CStringAndType* Find(const QString& strKey);
     const CStringAndType* Find(const QString& strKey) const;
-    CStringAndType& Set(const QString& strKey); // created empty (type 0) when missing
+    CStringAndType&
+    Set(const QString& strKey); // created empty (type 0) when missing; keeps a hidden entry hidden
+    CStringAndType& SetShown(const QString& strKey); // as Set, and listed by for-in from now on
     bool Remove(const QString& strKey);
     void Hide(const QString& strKey);
     void Keys(QStringList& aOut) const; // the names a for-in loop sees
@@ -55,6 +57,7 @@ private:
     };
     static unsigned Hash(const QString& s);
     int FindIndex(const QString& strKey) const;
+    int FindOrAdd(const QString& strKey);
 
     std::vector<SEntry> m_aEntries;
     std::vector<int> m_aFree;

@@ -1,7 +1,8 @@
 // for-in loops: the names of an object's own members (sorted here, as the order differs between players),
-// of array elements and members, and of objects with no members of their own: a function, its prototype,
-// a Date and Math. Left out where this player's rules decide otherwise than the independent player: the
-// members an object inherits through its __proto__ (only its own members are listed here).
+// of array elements and members, of objects with no members of their own: a function, its prototype, a
+// Date and Math, and of an object with its own methods of built-in names. Left out where this player's
+// rules decide otherwise than the independent player: the members an object inherits through its
+// __proto__ (only its own members are listed here).
 var o = {};
 o.alpha = 1;
 o.beta = 2;
@@ -91,3 +92,16 @@ for (var k8 in Math) {
     m++;
 }
 trace(m);
+var own = {a: 1};
+own.toString = function() {
+    return "own";
+};
+own.valueOf = function() {
+    return 7;
+};
+var ownNames = [];
+for (var k9 in own) {
+    ownNames.push(k9.toLowerCase());
+}
+ownNames.sort();
+trace(ownNames);
