@@ -132,13 +132,13 @@ TEST(CSwfRecords, WritesRectMatrixAndColourTransformLayouts)
          [](CSwf& s)
          {
              s.WriteBits(5, 3, false);
-             SSwfMatrixRecord m;
-             m.nScaleX = 0x7FFFFFFF; // clamped into 31 bits
-             m.nScaleY = -0x40000000;
-             m.nRotateSkew0 = 1;
-             m.nRotateSkew1 = -1;
-             m.nTranslateX = -1000000;
-             m.nTranslateY = 999999;
+             // The scale of 2^31 - 1 is clamped into 31 bits.
+             const SSwfMatrixRecord m{.nScaleX = 0x7FFFFFFF,
+                                      .nRotateSkew0 = 1,
+                                      .nRotateSkew1 = -1,
+                                      .nScaleY = -0x40000000,
+                                      .nTranslateX = -1000000,
+                                      .nTranslateY = 999999};
              s.WriteMatrixRecord(&m);
          },
          "BF BF FF FF FF 80 00 00 01 13 D6 17 B8 0F 42 3F"},
