@@ -235,6 +235,22 @@ bool AssemblePieces(size_t n, int nLevel, const std::vector<SPiece>& aPieces, QB
     return true;
 }
 
+// How many bytes at the start of a and b agree: memcmp a block at a time, then the block that differs
+// byte by byte.
+size_t CommonPrefix(const uint8_t* a, const uint8_t* b, size_t n)
+{
+    constexpr size_t kStep = 4096;
+    for (size_t i = 0; i < n; i += kStep)
+    {
+        const size_t nPart = std::min(kStep, n - i);
+        if (std::memcmp(a + i, b + i, nPart) != 0)
+        {
+            return i + size_t(std::mismatch(a + i, a + i + nPart, b + i).first - (a + i));
+        }
+    }
+    return n;
+}
+
 size_t PieceCount(size_t n)
 {
     return (n + CParallelDeflate::kBlockSize - 1) / CParallelDeflate::kBlockSize;
@@ -442,8 +458,7 @@ bool CSpeculativeDeflate::Finish(const uint8_t* p, size_t n, QByteArray& out, in
         return CompressWhole(p, n, m_nLevel, out);
     }
     // Only this thread appends, and the early thread only reads the expectation.
-    const size_t nSame =
-        size_t(std::mismatch(p, p + std::min(n, m_aExpected.size()), m_aExpected.begin()).first - p);
+    const size_t nSame = CommonPrefix(p, m_aExpected.data(), std::min(n, m_aExpected.size()));
     const size_t nPieces = PieceCount(n);
     std::vector<SPiece> aPieces(nPieces);
     SJobs jobs;
