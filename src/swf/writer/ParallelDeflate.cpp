@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -45,10 +46,14 @@ public:
         m_nOut = 0;
         m_bOpen = m_bReady && deflateReset(&m_z) == Z_OK &&
                   (nDict == 0 || deflateSetDictionary(&m_z, pDict, uInt(nDict)) == Z_OK);
-        if (m_bOpen)
+        try
         {
             // The bound covers stored blocks; the flush marker and a final empty block need a few more.
-            piece.aOut.resize(deflateBound(&m_z, uLong(nMaxIn)) + 16);
+            piece.aOut.resize(m_bOpen ? deflateBound(&m_z, uLong(nMaxIn)) + 16 : 0);
+        }
+        catch (const std::bad_alloc&)
+        {
+            m_bOpen = false;
         }
     }
 
@@ -382,69 +387,81 @@ void CSpeculativeDeflate::WaitForPieces()
 
 void CSpeculativeDeflate::Run()
 {
-    constexpr size_t kBlock = CParallelDeflate::kBlockSize;
-    CPieceDeflater deflater(m_nLevel);
-    SPiece piece; // the open one
-    std::vector<uint8_t> aInput;
-    for (;;)
+    try
     {
-        SStep step;
-        size_t nDict = 0;
+        constexpr size_t kBlock = CParallelDeflate::kBlockSize;
+        CPieceDeflater deflater(m_nLevel);
+        SPiece piece; // the open one
+        std::vector<uint8_t> aInput;
+        for (;;)
         {
-            std::unique_lock lock(m_mutex);
-            m_bBusy = false;
-            m_idle.notify_all();
-            m_wake.wait(lock,
-                        [&]
-                        {
-                            step = NextStep();
-                            return m_bStop || step.eKind != SStep::kWait;
-                        });
-            if (m_bStop)
+            SStep step;
+            size_t nDict = 0;
             {
-                break;
+                std::unique_lock lock(m_mutex);
+                m_bBusy = false;
+                m_idle.notify_all();
+                m_wake.wait(lock,
+                            [&]
+                            {
+                                step = NextStep();
+                                return m_bStop || step.eKind != SStep::kWait;
+                            });
+                if (m_bStop)
+                {
+                    break;
+                }
+                m_bBusy = true;
+                if (step.eKind == SStep::kClose)
+                {
+                    ++m_nClosed;
+                }
+                else
+                {
+                    // The bytes (and, for a new piece, the window before it) are copied out, so the writer
+                    // may go on appending.
+                    nDict =
+                        step.nFrom % kBlock == 0 ? std::min(step.nFrom, CParallelDeflate::kWindowSize) : 0;
+                    aInput.assign(m_aExpected.begin() + ptrdiff_t(step.nFrom - nDict),
+                                  m_aExpected.begin() + ptrdiff_t(step.nTo));
+                    m_nTaken = step.nTo;
+                }
             }
-            m_bBusy = true;
             if (step.eKind == SStep::kClose)
             {
-                ++m_nClosed;
+                deflater.Feed(nullptr, 0, Z_SYNC_FLUSH, piece);
+                const std::lock_guard lock(m_mutex);
+                m_aDone.push_back(std::move(piece));
+                piece = SPiece();
+                continue;
             }
-            else
+            if (step.nFrom % kBlock == 0)
             {
-                // The bytes (and, for a new piece, the window before it) are copied out, so the writer
-                // may go on appending.
-                nDict = step.nFrom % kBlock == 0 ? std::min(step.nFrom, CParallelDeflate::kWindowSize) : 0;
-                aInput.assign(m_aExpected.begin() + ptrdiff_t(step.nFrom - nDict),
-                              m_aExpected.begin() + ptrdiff_t(step.nTo));
-                m_nTaken = step.nTo;
+                deflater.Open(aInput.data(), nDict, kBlock, piece);
             }
+            deflater.Feed(aInput.data() + nDict, aInput.size() - nDict, Z_NO_FLUSH, piece);
         }
-        if (step.eKind == SStep::kClose)
+        // Stopped. Finish may have left the open piece to complete with the final bytes, and pieces to
+        // take with the other threads.
+        if (m_bComplete)
         {
-            deflater.Feed(nullptr, 0, Z_SYNC_FLUSH, piece);
-            const std::lock_guard lock(m_mutex);
-            m_aDone.push_back(std::move(piece));
-            piece = SPiece();
-            continue;
+            const size_t nEnd = std::min(m_nFinal, (m_nClosed + 1) * kBlock);
+            deflater.Feed(m_pFinal + m_nTaken, nEnd - m_nTaken, nEnd == m_nFinal ? Z_FINISH : Z_SYNC_FLUSH,
+                          piece);
+            m_completed = std::move(piece);
         }
-        if (step.nFrom % kBlock == 0)
+        if (m_pJobs != nullptr)
         {
-            deflater.Open(aInput.data(), nDict, kBlock, piece);
+            m_pJobs->Work(deflater);
         }
-        deflater.Feed(aInput.data() + nDict, aInput.size() - nDict, Z_NO_FLUSH, piece);
     }
-    // Stopped. Finish may have left the open piece to complete with the final bytes, and pieces to
-    // take with the other threads.
-    if (m_bComplete)
+    catch (const std::bad_alloc&)
     {
-        const size_t nEnd = std::min(m_nFinal, (m_nClosed + 1) * kBlock);
-        deflater.Feed(m_pFinal + m_nTaken, nEnd - m_nTaken, nEnd == m_nFinal ? Z_FINISH : Z_SYNC_FLUSH,
-                      piece);
-        m_completed = std::move(piece);
-    }
-    if (m_pJobs != nullptr)
-    {
-        m_pJobs->Work(deflater);
+        // Out of memory: the thread gives up, and Finish makes whatever it has not.
+        const std::lock_guard lock(m_mutex);
+        m_bBusy = false;
+        m_bRunning = false;
+        m_idle.notify_all();
     }
 }
 
@@ -495,23 +512,20 @@ bool CSpeculativeDeflate::Finish(const uint8_t* p, size_t n, QByteArray& out, in
     const int nCores = nThreads > 0 ? nThreads : CParallelDeflate::GetAvailableCores();
     DeflatePieces(m_nLevel, jobs, bHelper ? std::max(1, nCores - 1) : nCores);
     Stop();
-    // Pieces the thread closed or completed, where they hold; one that failed is made again here.
+    // Pieces the thread closed or completed, where they hold. Any piece that failed (a zlib error, or
+    // memory the thread could not have) is made again here.
     std::vector<size_t> aRedo;
     for (size_t i = 0; i < nPieces; ++i)
     {
-        SPiece* pEarly = i < nClosed && (i + 1) * kBlock <= nSame && i + 1 < nPieces ? &m_aDone[i]
-                         : bComplete && i == nClosed                                 ? &m_completed
-                                                                                     : nullptr;
-        if (pEarly == nullptr)
-        {
-            continue;
-        }
-        if (pEarly->bOk)
+        const bool bClosed =
+            i < nClosed && i < m_aDone.size() && (i + 1) * kBlock <= nSame && i + 1 < nPieces;
+        SPiece* pEarly = bClosed ? &m_aDone[i] : bComplete && i == nClosed ? &m_completed : nullptr;
+        if (pEarly != nullptr && pEarly->bOk)
         {
             aPieces[i] = std::move(*pEarly);
             ++m_nKept;
         }
-        else
+        if (!aPieces[i].bOk)
         {
             aRedo.push_back(i);
         }
