@@ -147,7 +147,7 @@ int CParallelDeflate::GetAvailableCores()
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
-// The pieces of the n bytes at p still to be made, taken one at a time by every thread at work.
+// The pieces of the n bytes at p still to be made.
 struct CSpeculativeDeflate::SJobs
 {
     const uint8_t* p = nullptr;

@@ -70,6 +70,7 @@ public:
         unsigned long nAdler = 1;
         bool bOk = false;
     };
+    // The pieces left to make at the end, taken one at a time by every thread at work.
     struct SJobs;
 
 private:
