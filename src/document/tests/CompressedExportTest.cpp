@@ -69,7 +69,7 @@ TEST(CompressedExport, EarlyDeflateGivesTheBytesOfCompressingAfterwards)
     ASSERT_EQ(Z_OK, uncompress(reinterpret_cast<Bytef*>(body.data()), &nOut,
                                reinterpret_cast<const Bytef*>(file.constData()) + 8, uLong(file.size() - 8)));
     EXPECT_EQ(movie.mid(8), body);
-    // How many pieces the second thread had finished depends on scheduling; whatever it was, the
-    // file above is the plain compression. Never more than the whole pieces before the last.
-    EXPECT_LT(swf.GetEarlyDeflatedPieces(), nPieces);
+    // How many pieces the second thread had begun depends on scheduling; whatever it was, the file
+    // above is the plain compression.
+    EXPECT_LE(swf.GetEarlyDeflatedPieces(), nPieces);
 }

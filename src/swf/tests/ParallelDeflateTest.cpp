@@ -125,7 +125,8 @@ TEST(CParallelDeflate, PiecesKeepTheWindow)
 }
 
 // The stream started early, while the input was still being written, is byte for byte the stream of
-// the final input: pieces deflated from bytes that came out as expected are kept, the rest made again.
+// the final input: pieces deflated from bytes that came out as expected are kept (the one the thread
+// was in the middle of is completed with the final bytes), the rest made again.
 TEST(CSpeculativeDeflate, FinalStreamIsTheWholeCompressOfTheFinalBytes)
 {
     struct SCase
@@ -135,13 +136,15 @@ TEST(CSpeculativeDeflate, FinalStreamIsTheWholeCompressOfTheFinalBytes)
         size_t nExpected;   // bytes handed over early, taken from the final bytes
         size_t nChangedAt;  // one expected byte that the final bytes do not have; SIZE_MAX none
         size_t nExtraAfter; // expected bytes beyond the final end (the writer took some back)
-        size_t nKept;
+        size_t nKept;       // pieces of the result the thread began
     };
     constexpr size_t kNone = SIZE_MAX;
     const SCase cases[] = {
-        {"all as expected", 5 * kBlock + 700, 5 * kBlock + 700, kNone, 0, 5},
-        {"expected in two parts before the end", 5 * kBlock + 700, 3 * kBlock + 10, kNone, 0, 3},
-        {"final ends on a piece boundary", 3 * kBlock, 3 * kBlock, kNone, 0, 2},
+        {"all as expected", 5 * kBlock + 700, 5 * kBlock + 700, kNone, 0, 6},
+        {"expected in two parts before the end", 5 * kBlock + 700, 3 * kBlock + 10, kNone, 0, 4},
+        {"final ends on a piece boundary", 3 * kBlock, 3 * kBlock, kNone, 0, 3},
+        {"one piece, all as expected", 20000, 20000, kNone, 0, 1},
+        {"one whole piece, all as expected", kBlock, kBlock, kNone, 0, 1},
         {"final shorter than expected", 3 * kBlock + 50, 3 * kBlock + 50, kNone, 2 * kBlock, 3},
         {"change inside piece 1 spoils its window for piece 2", 5 * kBlock + 1, 5 * kBlock + 1,
          kBlock + kBlock / 2, 0, 1},
@@ -192,6 +195,47 @@ TEST(CSpeculativeDeflate, FinishAtAnyMomentGivesTheSameBytes)
         QByteArray out;
         ASSERT_TRUE(early.Finish(in.data(), in.size(), out, 0));
         EXPECT_EQ(whole, out);
-        EXPECT_LE(early.GetKeptPieces(), nHanded / kBlock);
+        EXPECT_LE(early.GetKeptPieces(), (nHanded + kBlock - 1) / kBlock);
+    }
+}
+
+// However the thread is handed the bytes (one at a time, around the lookahead zlib keeps, across the
+// piece boundaries), each piece fed to zlib in parts comes out as the piece deflated in one call.
+TEST(CSpeculativeDeflate, AnyDivisionOfTheInputGivesTheSameBytes)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<size_t> aParts; // part sizes, repeated to the end of the input
+    };
+    const SCase cases[] = {
+        {"single bytes and short parts", {1, 2, 3, 1, 250}},
+        {"around zlib's lookahead", {261, 262, 263, 258, 3}},
+        {"whole pieces", {kBlock}},
+        {"across piece boundaries", {kBlock - 1, 2, kBlock - 3, kBlock + 5}},
+        {"one byte before the thread starts", {CSpeculativeDeflate::kStartLength - 1, 1, 9000}},
+    };
+    for (const size_t n : {size_t(3 * kBlock + 500), size_t(2 * kBlock), size_t(9000)})
+    {
+        const Bytes in = MakeInput(n);
+        const QByteArray whole = Compress(in, 1);
+        for (const SCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << n << " bytes");
+            CSpeculativeDeflate early(9);
+            size_t nPart = 0;
+            for (size_t nAt = 0; nAt < n; ++nPart)
+            {
+                const size_t nSize = std::min(n - nAt, c.aParts[nPart % c.aParts.size()]);
+                early.Append(in.data() + nAt, nSize);
+                // The thread takes each part as one feed.
+                early.WaitForPieces();
+                nAt += nSize;
+            }
+            QByteArray out;
+            ASSERT_TRUE(early.Finish(in.data(), n, out, 2));
+            EXPECT_EQ(whole, out);
+            EXPECT_EQ((n + kBlock - 1) / kBlock, early.GetKeptPieces());
+        }
     }
 }

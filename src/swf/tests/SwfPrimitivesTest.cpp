@@ -105,6 +105,9 @@ TEST(CSwfRecords, WritesRectMatrixAndColourTransformLayouts)
         {"RECT with negative values (Xmin, Xmax, Ymin, Ymax)",
          [](CSwf& s) { s.WriteRect(-1000, -5, 1000, 5); }, "5C 18 7D 1F EC 02 80"},
         {"RECT of zeros is a 5-bit size of 0", [](CSwf& s) { s.WriteRect(0, 0, 0, 0); }, "00"},
+        {"RECT of 31-bit fields (129 bits), the extremes clamped",
+         [](CSwf& s) { s.WriteRect(INT_MIN, -1, INT_MAX, 1); },
+         "FC 00 00 00 07 FF FF FF FF FF FF FF C0 00 00 00 80"},
         {"identity MATRIX is 7 bits", [](CSwf& s) { s.WriteMatrixRecord(nullptr); }, "00"},
         {"MATRIX scale 2, 1 with translation",
          [](CSwf& s)
@@ -125,6 +128,20 @@ TEST(CSwfRecords, WritesRectMatrixAndColourTransformLayouts)
              s.WriteMatrixRecord(&m);
          },
          "64 80 00 60 00 00"},
+        {"MATRIX of wide fields after three pending bits",
+         [](CSwf& s)
+         {
+             s.WriteBits(5, 3, false);
+             // The scale of 2^31 - 1 is clamped into 31 bits.
+             const SSwfMatrixRecord m{.nScaleX = 0x7FFFFFFF,
+                                      .nRotateSkew0 = 1,
+                                      .nRotateSkew1 = -1,
+                                      .nScaleY = -0x40000000,
+                                      .nTranslateX = -1000000,
+                                      .nTranslateY = 999999};
+             s.WriteMatrixRecord(&m);
+         },
+         "BF BF FF FF FF 80 00 00 01 13 D6 17 B8 0F 42 3F"},
         {"CXFORM without terms is 6 bits", [](CSwf& s) { s.WriteCxformWithAlpha(nullptr); }, "00"},
         {"CXFORM identity terms write no terms",
          [](CSwf& s)

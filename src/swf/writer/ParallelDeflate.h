@@ -32,13 +32,18 @@ public:
 
 // The stream CParallelDeflate::Compress makes, started while its input is still being written. The
 // writer hands over the bytes it expects to keep, in order, as they come (Append); a thread of its
-// own deflates each whole piece of them as soon as it is there. Finish takes the final bytes: every
-// piece whose input and the window before it came out as expected is kept, and the others are
-// deflated then, as Compress would. The result is byte for byte what Compress gives for the final
-// bytes, however much of the expectation held.
+// own deflates them as they arrive, piece after piece, each piece one raw deflate stream fed in parts
+// (zlib makes the same bytes however the input of a stream is divided between calls). Finish takes
+// the final bytes: every piece whose input and the window before it came out as expected is kept,
+// the piece the thread is in the middle of is completed with the final bytes, and the others are
+// deflated then on the cores left, the thread helping once its piece is done. The result is byte for
+// byte what Compress gives for the final bytes, however much of the expectation held.
 class CSpeculativeDeflate
 {
 public:
+    // The thread starts once this many bytes are expected: a tiny movie never pays for it.
+    static constexpr size_t kStartLength = 4096;
+
     explicit CSpeculativeDeflate(int nLevel);
     ~CSpeculativeDeflate();
     CSpeculativeDeflate(const CSpeculativeDeflate&) = delete;
@@ -48,13 +53,14 @@ public:
     void Append(const uint8_t* p, size_t n);
     // How many bytes have been given.
     size_t GetExpectedLength() const;
-    // Waits until every whole piece given so far has been deflated (or the thread could not start).
+    // Waits until the thread has deflated every byte given so far and closed every piece that a
+    // later byte shows is not the last (or the thread could not start).
     void WaitForPieces();
     // Stops the early work and appends the zlib stream of the n final bytes at p to out, as
     // CParallelDeflate::Compress(p, n, nLevel, out, nThreads) does. False on a zlib failure; out is
     // then as it was. Call once.
     bool Finish(const uint8_t* p, size_t n, QByteArray& out, int nThreads = 0);
-    // After Finish: how many pieces deflated early were kept.
+    // After Finish: how many pieces of the result the thread began before Finish.
     size_t GetKeptPieces() const { return m_nKept; }
 
     // One deflated piece: its raw deflate bytes and the Adler-32 of its input.
@@ -64,21 +70,45 @@ public:
         unsigned long nAdler = 1;
         bool bOk = false;
     };
+    // The pieces left to make at the end, taken one at a time by every thread at work.
+    struct SJobs;
 
 private:
+    // What the thread does next, decided under the lock.
+    struct SStep
+    {
+        enum EKind
+        {
+            kWait,
+            kFeed,  // bytes [nFrom, nTo) of the open piece (opening it when nFrom starts a piece)
+            kClose, // the open piece ends with a sync flush: a later byte shows it is not the last
+        } eKind = kWait;
+        size_t nFrom = 0;
+        size_t nTo = 0;
+    };
+    SStep NextStep() const;
     void Run();
     void Stop();
 
     const int m_nLevel;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_pieceDone;
+    std::condition_variable m_idle;
     std::vector<uint8_t> m_aExpected;
-    std::vector<SPiece> m_aDone; // pieces 0 .. m_aDone.size() - 1, deflated from the expectation
-    size_t m_nFinished = 0;      // pieces of m_aDone filled in
+    std::vector<SPiece> m_aDone; // pieces closed by the thread, in order
+    size_t m_nTaken = 0;         // expected bytes the thread has taken into its stream
+    size_t m_nClosed = 0;        // pieces whose close the thread has taken
+    bool m_bBusy = false;        // the thread is working outside the lock
     bool m_bStop = false;
     bool m_bStarted = false;
-    bool m_bRunning = false; // the thread is there to take pieces
+    bool m_bRunning = false; // the thread is there to take bytes
+    // Set by Finish before it stops the thread: the final bytes to complete the open piece with, and
+    // the pieces left for every thread to take.
+    const uint8_t* m_pFinal = nullptr;
+    size_t m_nFinal = 0;
+    bool m_bComplete = false;
+    SJobs* m_pJobs = nullptr;
+    SPiece m_completed; // the open piece, completed with the final bytes
     size_t m_nKept = 0;
     std::thread m_thread;
 };

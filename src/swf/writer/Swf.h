@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,10 +34,30 @@ class ISwfMovieSource;
 // ---- Bit counts ----
 
 // Number of significant bits of an unsigned value (0 for 0).
-int GetUnsignedBitCount(uint32_t nValue);
+inline int GetUnsignedBitCount(uint32_t nValue)
+{
+    return 32 - std::countl_zero(nValue);
+}
 // Bits a signed field needs for the value: 0 for 0, else the significant bits of the value (of its
 // complement when negative) plus the sign bit, so -1 needs 1 and 1 needs 2.
-int GetSignedBitCount(int32_t nValue);
+inline int GetSignedBitCount(int32_t nValue)
+{
+    if (nValue == 0)
+    {
+        return 0;
+    }
+    return GetUnsignedBitCount(nValue > 0 ? uint32_t(nValue) : ~uint32_t(nValue)) + 1;
+}
+
+// The n-bit field (n from 1 to 32) of a value, clamped into range: signed fields hold -2^(n-1) ..
+// 2^(n-1)-1; unsigned ones are allowed down to -2^(n-1) as well, so that -1 in an unsigned field
+// writes all ones.
+inline uint64_t SwfBitField(int64_t nValue, int nBits, bool bSigned)
+{
+    const int64_t nLow = -(int64_t(1) << (nBits - 1));
+    const int64_t nHigh = bSigned ? (int64_t(1) << (nBits - 1)) - 1 : (int64_t(1) << nBits) - 1;
+    return uint64_t(std::clamp(nValue, nLow, nHigh)) & ((uint64_t(1) << nBits) - 1);
+}
 
 // A SWF MATRIX as the six values of the record: 16.16 fixed scale and skew terms, twips translation.
 struct SSwfMatrixRecord
@@ -304,7 +327,39 @@ public:
     QByteArray EncodeString(const QString& str) const;
 
     // An n-bit field, most significant bit first; out-of-range values are clamped into the field.
-    void WriteBits(int64_t nValue, int nBits, bool bSigned);
+    void WriteBits(int64_t nValue, int nBits, bool bSigned)
+    {
+        if (m_bActive && nBits > 0)
+        {
+            nBits = std::min(nBits, 32);
+            PutBits(SwfBitField(nValue, nBits, bSigned), nBits);
+        }
+    }
+    // The low n bits of a field already in range (n from 1 to kMaxPutBits), most significant bit
+    // first, without the checks of WriteBits: the pending bits and the field are ORed into the block
+    // as one big-endian 64-bit word. The bytes after the write position are zero, so the rest of the
+    // word leaves them as they are, and Reserve keeps more than eight bytes free behind it.
+    static constexpr int kMaxPutBits = 57;
+    void PutBits(uint64_t nField, int nBits)
+    {
+        CSwfBuffer& buf = *m_pCur;
+        buf.Reserve(sizeof(uint64_t));
+        uint8_t* p = buf.m_pData + buf.m_nLength;
+        const int nTotal = m_nPendingBits + nBits;
+        uint64_t nWord = 0;
+        std::memcpy(&nWord, p, sizeof(nWord));
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            nWord = __builtin_bswap64(__builtin_bswap64(nWord) | nField << (64 - nTotal));
+        }
+        else
+        {
+            nWord |= nField << (64 - nTotal);
+        }
+        std::memcpy(p, &nWord, sizeof(nWord));
+        buf.m_nLength += uint32_t(nTotal / 8);
+        m_nPendingBits = nTotal % 8;
+    }
     // Completes a partial bit byte: the next write starts byte-aligned.
     void FlushBits()
     {

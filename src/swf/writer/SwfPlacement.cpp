@@ -5,6 +5,7 @@
 
 #include "foundation/Numeric.h"
 #include "swf/writer/Swf.h"
+#include "swf/writer/SwfBitPacker.h"
 
 namespace
 {
@@ -300,13 +301,14 @@ void CSwf::WriteCurvedEdgeSplit(const CDoublePoint& p0, const CDoublePoint& cont
                              GetSignedBitCount(anchorDelta.x()), GetSignedBitCount(anchorDelta.y())}) -
                        2,
                    0, 15);
-    WriteBits(1, 1, false); // TypeFlag: edge
-    WriteBits(0, 1, false); // StraightFlag 0: curved
-    WriteBits(nBits, 4, false);
-    WriteBits(controlDelta.x(), nBits + 2, true);
-    WriteBits(controlDelta.y(), nBits + 2, true);
-    WriteBits(anchorDelta.x(), nBits + 2, true);
-    WriteBits(anchorDelta.y(), nBits + 2, true);
+    CSwfBitPacker bits(*this);
+    bits.Add(0b10, 2, false); // TypeFlag 1: edge; StraightFlag 0: curved
+    bits.Add(nBits, 4, false);
+    bits.Add(controlDelta.x(), nBits + 2, true);
+    bits.Add(controlDelta.y(), nBits + 2, true);
+    bits.Add(anchorDelta.x(), nBits + 2, true);
+    bits.Add(anchorDelta.y(), nBits + 2, true);
+    bits.Flush();
 }
 
 void CSwf::WriteCubicEdge(const CDoublePoint& p0, const CDoublePoint& c1, const CDoublePoint& c2,

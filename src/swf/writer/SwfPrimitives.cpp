@@ -7,34 +7,28 @@
 
 #include "foundation/Numeric.h"
 #include "swf/writer/Swf.h"
-
-// ---- Bit counts ----
-
-int GetUnsignedBitCount(uint32_t nValue)
-{
-    return nValue == 0 ? 0 : 32 - std::countl_zero(nValue);
-}
-
-int GetSignedBitCount(int32_t nValue)
-{
-    if (nValue == 0)
-    {
-        return 0;
-    }
-    const uint32_t nMagnitude = nValue > 0 ? uint32_t(nValue) : ~uint32_t(nValue);
-    return GetUnsignedBitCount(nMagnitude) + 1;
-}
+#include "swf/writer/SwfBitPacker.h"
 
 namespace
 {
+// The largest GetSignedBitCount of the values, at most nLimit: the significant bits of all the
+// magnitudes (complements of negative values) ORed together, plus the sign bit.
 int MaxSignedBits(std::initializer_list<int32_t> values, int nLimit)
 {
-    int n = 0;
+    uint32_t nMagnitudes = 0;
+    bool bAnyNonZero = false;
     for (int32_t v : values)
     {
-        n = std::max(n, GetSignedBitCount(v));
+        nMagnitudes |= v < 0 ? ~uint32_t(v) : uint32_t(v);
+        bAnyNonZero = bAnyNonZero || v != 0;
     }
-    return std::min(n, nLimit);
+    return bAnyNonZero ? std::min(GetUnsignedBitCount(nMagnitudes) + 1, nLimit) : 0;
+}
+
+// A SWF sized pair: the bit count of the larger value (5 bits), then both values in that many bits.
+void AddSignedPair(CSwfBitPacker& bits, int32_t x, int32_t y)
+{
+    bits.AddSizedPair(MaxSignedBits({x, y}, 31), 5, x, y);
 }
 
 // Characters 0x80-0x9F of code page 1252 by their Unicode code points.
@@ -132,38 +126,6 @@ void CSwf::WriteString(const QString& str, bool bLengthPrefixed)
     }
 }
 
-// ---- Bit fields ----
-
-void CSwf::WriteBits(int64_t nValue, int nBits, bool bSigned)
-{
-    if (!m_bActive || nBits <= 0)
-    {
-        return;
-    }
-    nBits = std::min(nBits, 32);
-    // Signed fields hold -2^(n-1) .. 2^(n-1)-1; unsigned ones are allowed down to -2^(n-1) as well, so
-    // that -1 in an unsigned field writes all ones.
-    const int64_t nLow = -(int64_t(1) << (nBits - 1));
-    const int64_t nHigh = bSigned ? (int64_t(1) << (nBits - 1)) - 1 : (int64_t(1) << nBits) - 1;
-    nValue = std::clamp(nValue, nLow, nHigh);
-    const uint64_t nField = uint64_t(nValue) & ((uint64_t(1) << nBits) - 1);
-
-    CSwfBuffer& buf = *m_pCur;
-    buf.Reserve(0);
-    int nFree = 8 - m_nPendingBits;
-    while (nBits > nFree)
-    {
-        nBits -= nFree;
-        buf.m_pData[buf.m_nLength] |= uint8_t((nField >> nBits) & ((1u << nFree) - 1));
-        buf.m_nLength++;
-        m_nPendingBits = 0;
-        nFree = 8;
-        buf.Reserve(0);
-    }
-    buf.m_pData[buf.m_nLength] |= uint8_t((nField & ((1u << nBits) - 1)) << (nFree - nBits));
-    m_nPendingBits += nBits;
-}
-
 // ---- Records ----
 
 void CSwf::WriteRect(int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom)
@@ -173,11 +135,11 @@ void CSwf::WriteRect(int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBotto
         return;
     }
     const int n = MaxSignedBits({nLeft, nTop, nRight, nBottom}, 31);
-    WriteBits(n, 5, false);
-    WriteBits(nLeft, n, true);
-    WriteBits(nRight, n, true);
-    WriteBits(nTop, n, true);
-    WriteBits(nBottom, n, true);
+    CSwfBitPacker bits(*this);
+    bits.AddSizedPair(n, 5, nLeft, nRight);
+    bits.Add(nTop, n, true);
+    bits.Add(nBottom, n, true);
+    bits.Flush();
 }
 
 void CSwf::WriteSignedPair(int32_t x, int32_t y)
@@ -186,19 +148,9 @@ void CSwf::WriteSignedPair(int32_t x, int32_t y)
     {
         return;
     }
-    const int n = MaxSignedBits({x, y}, 31);
-    if (5 + 2 * n <= 32)
-    {
-        // The size and both values fit one field (fields are written most significant bit first).
-        const uint64_t nMask = (uint64_t(1) << n) - 1;
-        WriteBits(int64_t(uint64_t(n) << 2 * n | (uint64_t(uint32_t(x)) & nMask) << n |
-                          (uint64_t(uint32_t(y)) & nMask)),
-                  5 + 2 * n, false);
-        return;
-    }
-    WriteBits(n, 5, false);
-    WriteBits(x, n, true);
-    WriteBits(y, n, true);
+    CSwfBitPacker bits(*this);
+    AddSignedPair(bits, x, y);
+    bits.Flush();
 }
 
 void CSwf::WriteMatrixRecord(const SSwfMatrixRecord* pRecord)
@@ -208,20 +160,22 @@ void CSwf::WriteMatrixRecord(const SSwfMatrixRecord* pRecord)
         return;
     }
     const SSwfMatrixRecord m = pRecord ? *pRecord : SSwfMatrixRecord();
+    CSwfBitPacker bits(*this);
     // HasScale and HasRotate: a flag bit, then, when set, a sized pair.
     const bool bScale = m.nScaleX != 0x10000 || m.nScaleY != 0x10000;
-    WriteBits(bScale ? 1 : 0, 1, false);
+    bits.Add(bScale ? 1 : 0, 1, false);
     if (bScale)
     {
-        WriteSignedPair(m.nScaleX, m.nScaleY);
+        AddSignedPair(bits, m.nScaleX, m.nScaleY);
     }
     const bool bRotate = m.nRotateSkew0 != 0 || m.nRotateSkew1 != 0;
-    WriteBits(bRotate ? 1 : 0, 1, false);
+    bits.Add(bRotate ? 1 : 0, 1, false);
     if (bRotate)
     {
-        WriteSignedPair(m.nRotateSkew0, m.nRotateSkew1);
+        AddSignedPair(bits, m.nRotateSkew0, m.nRotateSkew1);
     }
-    WriteSignedPair(m.nTranslateX, m.nTranslateY);
+    AddSignedPair(bits, m.nTranslateX, m.nTranslateY);
+    bits.Flush();
 }
 
 void CSwf::WriteCxformWithAlpha(const int32_t* pTerms)
@@ -247,22 +201,19 @@ void CSwf::WriteCxformWithAlpha(const int32_t* pTerms)
         }
         n = std::min(n, 15);
     }
-    WriteBits(bAdd ? 1 : 0, 1, false);
-    WriteBits(bMult ? 1 : 0, 1, false);
-    if (!bAdd && !bMult)
-    {
-        WriteBits(0, 4, false);
-        return;
-    }
-    WriteBits(n, 4, false);
+    CSwfBitPacker bits(*this);
+    bits.Add(bAdd ? 1 : 0, 1, false);
+    bits.Add(bMult ? 1 : 0, 1, false);
+    bits.Add(bAdd || bMult ? n : 0, 4, false);
     for (int i = 0; bMult && i < 8; i += 2)
     {
-        WriteBits(pTerms[i], n, true);
+        bits.Add(pTerms[i], n, true);
     }
     for (int i = 1; bAdd && i < 8; i += 2)
     {
-        WriteBits(pTerms[i], n, true);
+        bits.Add(pTerms[i], n, true);
     }
+    bits.Flush();
 }
 
 // ---- Edges ----
@@ -299,6 +250,7 @@ void CSwf::WriteStraightEdge(int32_t dx, int32_t dy)
     {
         return;
     }
+    CSwfBitPacker bits(*this);
     int64_t nRestX = dx;
     int64_t nRestY = dy;
     while (nRestX != 0 || nRestY != 0)
@@ -328,16 +280,17 @@ void CSwf::WriteStraightEdge(int32_t dx, int32_t dy)
         const int nHead = 0x30 | nBits;
         if (nStepX != 0 && nStepY != 0)
         {
-            WriteBits(nHead << 1 | 1, 7, false);
-            WriteBits(nStepX, nBits + 2, true);
-            WriteBits(nStepY, nBits + 2, true);
+            bits.Add(nHead << 1 | 1, 7, false);
+            bits.Add(nStepX, nBits + 2, true);
+            bits.Add(nStepY, nBits + 2, true);
         }
         else
         {
-            WriteBits(nHead << 2 | (nStepY != 0 ? 1 : 0), 8, false);
-            WriteBits(nStepY != 0 ? nStepY : nStepX, nBits + 2, true);
+            bits.Add(nHead << 2 | (nStepY != 0 ? 1 : 0), 8, false);
+            bits.Add(nStepY != 0 ? nStepY : nStepX, nBits + 2, true);
         }
         nRestX -= nStepX;
         nRestY -= nStepY;
     }
+    bits.Flush();
 }
