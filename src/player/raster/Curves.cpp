@@ -130,7 +130,7 @@ SCurve OffsetCurve(const SCurve& c, SPoint a, SPoint b)
         const double t = ((double(b.x) - a.x) * uy - (double(b.y) - a.y) * ux) / den;
         // Both arms keep their direction (a piece turning less than a half turn).
         if (s > 0 && t > 0 && s < 8 && t < 8)
-            return MakeCurve(a, SPoint{W(std::llround(a.x + s * ux)), W(std::llround(a.y + s * uy))}, b);
+            return MakeCurve(a, SPoint{RoundCoord(a.x + s * ux), RoundCoord(a.y + s * uy)}, b);
     }
     int32_t nChord = PointDistance(c.Start(), c.End());
     int32_t k = nChord == 0 ? kFixedOne : FixedDiv(PointDistance(a, b), nChord);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "player/core/FixedMath.h"
@@ -53,6 +54,17 @@ struct SEdgeRecord
 };
 
 // ---- Curve helpers ----
+
+// A coordinate rounded half away from zero, as std::llround does, and wrapped to 32 bits; inline, since
+// stroking rounds several of them for every piece of a line.
+inline int32_t RoundCoord(double v)
+{
+    if (!(v > -4e18 && v < 4e18))
+        return static_cast<int32_t>(static_cast<uint64_t>(std::llround(v)));
+    const int64_t t = static_cast<int64_t>(v); // towards zero; v - t is exact
+    const double f = v - static_cast<double>(t);
+    return static_cast<int32_t>(static_cast<uint64_t>(t + (f >= 0.5) - (f <= -0.5)));
+}
 
 int32_t CurveFlatness(const SCurve& c);
 int32_t OctagonalLength(int32_t u, int32_t v);

@@ -27,7 +27,7 @@ SPoint ScaleTo(int64_t x, int64_t y, double len)
     double l = std::sqrt(double(x) * double(x) + double(y) * double(y));
     if (l == 0)
         return {0, 0};
-    return {W(std::llround(double(x) * len / l)), W(std::llround(double(y) * len / l))};
+    return {RoundCoord(double(x) * len / l), RoundCoord(double(y) * len / l)};
 }
 
 // A curve piece whose direction turns by more than about 45 degrees, and that is larger than a quarter
@@ -50,10 +50,8 @@ constexpr int32_t kDeg = 0x10000;
 constexpr int32_t kTinyJoin = kEdgeSubpixel / 32;
 } // namespace
 
-void SLineStroker::Record(SStrokeOp::Kind nKind, const SCurve* pCurve)
+void SLineStroker::RecordOp(SStrokeOp::Kind nKind, const SCurve* pCurve)
 {
-    if (!m_pRecord)
-        return;
     SStrokeOp op;
     op.nKind = nKind;
     if (pCurve)
@@ -186,7 +184,8 @@ void SLineStroker::Emit(const SCurve& c)
 
 void SLineStroker::EmitLine(SPoint from, SPoint to)
 {
-    Emit(MakeLine(from, to));
+    if (from.y != to.y) // a level line covers nothing and is never stored
+        Emit(MakeLine(from, to));
 }
 
 void SLineStroker::Add(const SCurve& in)
@@ -229,23 +228,45 @@ void SLineStroker::Add(const SCurve& in)
 
 void SLineStroker::WideSegment(const SCurve& c)
 {
+    SPoint n0;
+    if (c.cx == c.x0 && c.cy == c.y0)
+        n0 = ScaleTo(int64_t(c.y2) - c.y0, int64_t(c.x0) - c.x2, m_nWidth / 2.0);
+    else
+        n0 = ScaleTo(int64_t(c.cy) - c.y0, int64_t(c.x0) - c.cx, m_nWidth / 2.0);
+    WidePiece(c, n0, nullptr, true);
+}
+
+// A piece of a wide segment with its start normal n0 (half the width long) and, where known, its end
+// normal: split in two while it is too curved or turns far. Both halves take the normal of the curve's
+// own tangent at the split point, so that their sides meet there exactly and need no join.
+void SLineStroker::WidePiece(const SCurve& c, SPoint n0, const SPoint* pN2, bool bJoin)
+{
+    const double half = m_nWidth / 2.0;
     if ((TooCurved(c) && m_nDepth < 5) || (TurnsFar(c) && m_nDepth < 8))
     {
         SCurve a, b;
         SplitMid(c, &a, &b);
         ++m_nDepth;
-        WideSegment(a);
-        WideSegment(b);
+        // The tangent at the split point runs from the first half's control point to the second's; a
+        // curve that comes back to its start has none there, and its halves meet at a join.
+        const int64_t tx = int64_t(b.cx) - a.cx, ty = int64_t(b.cy) - a.cy;
+        if (tx == 0 && ty == 0)
+        {
+            WidePiece(a, n0, nullptr, bJoin);
+            WideSegment(b);
+            --m_nDepth;
+            return;
+        }
+        const SPoint nMid = ScaleTo(ty, -tx, half);
+        WidePiece(a, n0, &nMid, bJoin);
+        WidePiece(b, nMid, pN2, false);
         --m_nDepth;
         return;
     }
-    double half = m_nWidth / 2.0;
-    SPoint n0, n2;
-    if (c.cx == c.x0 && c.cy == c.y0)
-        n0 = ScaleTo(int64_t(c.y2) - c.y0, int64_t(c.x0) - c.x2, half);
-    else
-        n0 = ScaleTo(int64_t(c.cy) - c.y0, int64_t(c.x0) - c.cx, half);
-    if (c.bStraight)
+    SPoint n2;
+    if (pN2)
+        n2 = *pN2;
+    else if (c.bStraight)
         n2 = n0;
     else if (c.cx == c.x2 && c.cy == c.y2)
         n2 = ScaleTo(int64_t(c.y2) - c.y0, int64_t(c.x0) - c.x2, half);
@@ -261,12 +282,12 @@ void SLineStroker::WideSegment(const SCurve& c)
         pSide->start = pSide->c.Start();
         pSide->end = pSide->c.End();
     }
-    WideConnect(sides, p0, p2);
+    WideConnect(sides, p0, p2, bJoin);
 }
 
 // A wide segment's sides wait until the next segment is known (the first one's until the stroke ends):
-// then the join between them is made and the earlier sides are emitted.
-void SLineStroker::WideConnect(const SSides& sides, SPoint p0, SPoint p2)
+// then the join between them is made (unless they continue one curve) and the earlier sides are emitted.
+void SLineStroker::WideConnect(const SSides& sides, SPoint p0, SPoint p2, bool bJoin)
 {
     if (!m_bStarted)
     {
@@ -280,7 +301,8 @@ void SLineStroker::WideConnect(const SSides& sides, SPoint p0, SPoint p2)
     else
     {
         SSides next = sides;
-        Meet(m_bHaveLastSides ? m_lastSides : m_firstSides, next, m_end);
+        if (bJoin)
+            Meet(m_bHaveLastSides ? m_lastSides : m_firstSides, next, m_end);
         if (m_bHaveLastSides)
         {
             EmitSide(m_lastSides.left, true);
@@ -360,7 +382,7 @@ bool SLineStroker::TrimAtCrossing(SSide& prev, SSide& next)
     u = std::max(u, next.ts);
     double x, y;
     at(prev.c, t, x, y);
-    const SPoint cross{W(std::llround(x)), W(std::llround(y))};
+    const SPoint cross{RoundCoord(x), RoundCoord(y)};
     prev.te = t;
     prev.end = cross;
     next.ts = u;
@@ -381,8 +403,8 @@ void SLineStroker::EmitSide(const SSide& side, bool bReversed)
     {
         const double a = side.ts, b = side.te;
         const double w0 = (1 - a) * (1 - b), w1 = (1 - a) * b + a * (1 - b), w2 = a * b;
-        const SPoint ctl{W(std::llround(w0 * c.x0 + w1 * c.cx + w2 * c.x2)),
-                         W(std::llround(w0 * c.y0 + w1 * c.cy + w2 * c.y2))};
+        const SPoint ctl{RoundCoord(w0 * c.x0 + w1 * c.cx + w2 * c.x2),
+                         RoundCoord(w0 * c.y0 + w1 * c.cy + w2 * c.y2)};
         k = MakeCurve(side.start, ctl, side.end);
     }
     Emit(bReversed ? ReverseCurve(k) : k);
@@ -495,7 +517,7 @@ void SLineStroker::MiterJoin(SPoint a, SPoint b, SPoint z, int32_t nSweep)
         return;
     }
     double miter = half / ca;
-    SPoint m{W(std::llround(z.x + bx / bl * miter)), W(std::llround(z.y + by / bl * miter))};
+    SPoint m{RoundCoord(z.x + bx / bl * miter), RoundCoord(z.y + by / bl * miter)};
     EmitLine(a, m);
     EmitLine(m, b);
 }
