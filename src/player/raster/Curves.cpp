@@ -123,8 +123,9 @@ SCurve OffsetCurve(const SCurve& c, SPoint a, SPoint b)
     const double ux = double(c.cx) - c.x0, uy = double(c.cy) - c.y0;
     const double vx = double(c.cx) - c.x2, vy = double(c.cy) - c.y2;
     const double den = ux * vy - uy * vx;
-    const double lu = std::sqrt(ux * ux + uy * uy), lv = std::sqrt(vx * vx + vy * vy);
-    if (lu > 0 && lv > 0 && std::abs(den) > 1e-3 * lu * lv)
+    const double lu2 = ux * ux + uy * uy, lv2 = vx * vx + vy * vy;
+    // |den| > 1e-3 |u| |v|, squared
+    if (lu2 > 0 && lv2 > 0 && den * den > 1e-6 * lu2 * lv2)
     {
         const double s = ((double(b.x) - a.x) * vy - (double(b.y) - a.y) * vx) / den;
         const double t = ((double(b.x) - a.x) * uy - (double(b.y) - a.y) * ux) / den;

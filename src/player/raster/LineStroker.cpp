@@ -24,10 +24,11 @@ SPoint MinusVec(SPoint p, SPoint v)
 // A vector scaled to a length in floating point, rounded; a zero vector stays zero.
 SPoint ScaleTo(int64_t x, int64_t y, double len)
 {
-    double l = std::sqrt(double(x) * double(x) + double(y) * double(y));
+    const double l = std::sqrt(double(x) * double(x) + double(y) * double(y));
     if (l == 0)
         return {0, 0};
-    return {RoundCoord(double(x) * len / l), RoundCoord(double(y) * len / l)};
+    const double k = len / l;
+    return {RoundCoord(double(x) * k), RoundCoord(double(y) * k)};
 }
 
 // A curve piece whose direction turns by more than about 45 degrees, and that is larger than a quarter
@@ -40,9 +41,12 @@ bool TurnsFar(const SCurve& c)
         return false;
     const double ux = double(c.cx) - c.x0, uy = double(c.cy) - c.y0;
     const double wx = double(c.x2) - c.cx, wy = double(c.y2) - c.cy;
-    const double lu = std::sqrt(ux * ux + uy * uy), lw = std::sqrt(wx * wx + wy * wy);
+    const double lu2 = ux * ux + uy * uy, lw2 = wx * wx + wy * wy, dot = ux * wx + uy * wy;
     constexpr double kCosTurn = 0.7; // about 45 degrees
-    return lu + lw > kEdgeSubpixel / 4 && ux * wx + uy * wy < kCosTurn * lu * lw;
+    // dot < kCosTurn |u| |w|, squared where both sides are positive
+    if (dot >= 0 && dot * dot >= kCosTurn * kCosTurn * lu2 * lw2)
+        return false;
+    return std::sqrt(lu2) + std::sqrt(lw2) > kEdgeSubpixel / 4;
 }
 
 constexpr int32_t kDeg = 0x10000;
@@ -466,8 +470,10 @@ void SLineStroker::Join(SPoint a, SPoint b, SPoint z, bool bCap)
         EmitLine(a, b);
 }
 
-// A round join from a to b around z: the sweep from the angle of a down to the angle of b, in at most
+// A round join from a to b around z: the sweep from the direction of a down to that of b, in at most
 // four quadratic pieces; a sweep beyond 180 degrees is the inner side of a turn and gets a straight edge.
+// The control points lie on a circle a little wider than the line, at the middles of equal steps, and
+// are found by turning the first one on by one step at a time.
 void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
 {
     if (PointHalfSpan(a, b) <= kTinyJoin)
@@ -475,25 +481,36 @@ void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
         EmitLine(a, b);
         return;
     }
-    int64_t alpha = PointAngle(a, &z);
-    int64_t beta = PointAngle(b, &z);
-    while (alpha < beta)
-        alpha += int64_t(360) * kDeg;
-    int64_t s = alpha - beta;
-    if (s < 65537 || s > 0xB40000)
+    const double ax = double(a.x) - z.x, ay = double(a.y) - z.y;
+    const double bx = double(b.x) - z.x, by = double(b.y) - z.y;
+    const double la = std::sqrt(ax * ax + ay * ay);
+    double s = std::atan2(bx * ay - by * ax, bx * ax + by * ay); // from b's direction to a's
+    if (s < 0)
+        s += 2 * M_PI;
+    constexpr double kOneDegree = M_PI / 180;
+    if (la == 0 || s <= kOneDegree || s > M_PI)
     {
         EmitLine(a, b);
         return;
     }
-    int64_t n = (s + 44 * kDeg) / (45 * kDeg);
-    int64_t step = s / n;
-    // FixedDiv of an integer by a 16.16 cosine gives the integer radius.
-    int32_t r = FixedDiv(m_nWidth / 2, FixedCos(W(step / 2), 16, 16));
+    const int n = int((s + 44 * kOneDegree) / (45 * kOneDegree));
+    const double half = s / n / 2;
+    const double ch = std::cos(half), sh = std::sin(half);
+    const double cs = ch * ch - sh * sh, ss = 2 * ch * sh; // one whole step
+    // The first control point: a's direction turned back by half a step, at the radius that makes
+    // the pieces touch the circle of half the width.
+    const double r = (m_nWidth / 2) / ch / la;
+    double ux = (ax * ch + ay * sh) * r, uy = (ay * ch - ax * sh) * r;
+    SPoint ctl[4];
+    for (int k = 0; k < n; ++k)
+    {
+        ctl[k] = {RoundCoord(z.x + ux), RoundCoord(z.y + uy)};
+        const double tx = ux * cs + uy * ss;
+        uy = uy * cs - ux * ss;
+        ux = tx;
+    }
     SPoint prev = a;
-    SPoint ctl[8];
-    for (int64_t k = 0; k < n; ++k)
-        ctl[k] = PolarToPoint(r, W(alpha - step / 2 - k * step), &z);
-    for (int64_t k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k)
     {
         SPoint end = k + 1 < n ? SPoint{W((int64_t(ctl[k].x) + ctl[k + 1].x) >> 1),
                                         W((int64_t(ctl[k].y) + ctl[k + 1].y) >> 1)}
