@@ -278,14 +278,10 @@ void SLineStroker::WidePiece(const SCurve& c, SPoint n0, const SPoint* pN2, bool
         n2 = ScaleTo(int64_t(c.y2) - c.cy, int64_t(c.cx) - c.x2, half);
     SPoint p0 = c.Start(), p2 = c.End();
     SPoint l0 = PlusVec(p0, n0), l2 = PlusVec(p2, n2), r0 = MinusVec(p0, n0), r2 = MinusVec(p2, n2);
-    SSides sides;
-    sides.left.c = c.bStraight ? MakeLine(l0, l2) : OffsetCurve(c, l0, l2);
-    sides.right.c = c.bStraight ? MakeLine(r0, r2) : OffsetCurve(c, r0, r2);
-    for (SSide* pSide : {&sides.left, &sides.right})
-    {
-        pSide->start = pSide->c.Start();
-        pSide->end = pSide->c.End();
-    }
+    const SCurve left = c.bStraight ? MakeLine(l0, l2) : OffsetCurve(c, l0, l2);
+    const SCurve right = c.bStraight ? MakeLine(r0, r2) : OffsetCurve(c, r0, r2);
+    // Every member given: the sides are made in place rather than cleared first.
+    const SSides sides{{left, 0, 1, left.Start(), left.End()}, {right, 0, 1, right.Start(), right.End()}};
     WideConnect(sides, p0, p2, bJoin);
 }
 
