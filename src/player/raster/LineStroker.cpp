@@ -369,8 +369,9 @@ bool SLineStroker::TrimAtCrossing(SSide& prev, SSide& next)
         const double det = dbx * day - dax * dby;
         if (std::abs(det) < 1e-9 * (dax * dax + day * day + dbx * dbx + dby * dby))
             return false;
-        t += (fx * dby - dbx * fy) / det;
-        u += (day * fx - dax * fy) / det;
+        const double inv = 1 / det;
+        t += (fx * dby - dbx * fy) * inv;
+        u += (day * fx - dax * fy) * inv;
         if (t < -1 || t > 2 || u < -1 || u > 2)
             return false;
     }
