@@ -65,6 +65,11 @@ void SLineStroker::RecordOp(SStrokeOp::Kind nKind, const SCurve* pCurve)
 
 void SLineStroker::Replay(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
 {
+    // Most objects have no lines: their calls (the settings of each build) make no outline.
+    auto makesEdges = [](const SStrokeOp& op)
+    { return op.nKind == SStrokeOp::BEGIN || op.nKind == SStrokeOp::ADD || op.nKind == SStrokeOp::EDGE; };
+    if (std::none_of(aOps.begin(), aOps.end(), makesEdges))
+        return;
     SLineStroker s;
     s.Init(pEdgePool, ppEdges);
     for (const SStrokeOp& op : aOps)
