@@ -70,6 +70,7 @@ public:
         m_player->Paint(SRect::Make(0, 550, 0, 400));
     }
     const QImage& Image() const { return m_player->m_bitmap.Image(); }
+    SDisplayList& Display() { return m_player->m_display; }
 
 private:
     static void FreeAllEdges(SDisplayObject* p)

@@ -48,16 +48,6 @@ int32_t OctagonalLength(int32_t u, int32_t v)
     return W(au + av - (std::min(au, av) >> 1));
 }
 
-SCurve MakeCurve(SPoint s, SPoint c, SPoint e)
-{
-    return SCurve{s.x, s.y, c.x, c.y, e.x, e.y, 0};
-}
-
-SCurve MakeLine(SPoint s, SPoint e)
-{
-    return SCurve{s.x, s.y, Mid(s.x, e.x), Mid(s.y, e.y), e.x, e.y, 1};
-}
-
 SRect CurveBounds(const SCurve& c)
 {
     SRect r = SRect::FromPoints(c.x0, c.y0, c.x2, c.y2);
@@ -82,11 +72,6 @@ void SplitAt(const SCurve& c, int32_t t, SCurve* pA, SCurve* pB)
     int32_t mx = Part(q1x, q2x, t), my = Part(q1y, q2y, t);
     *pA = SCurve{c.x0, c.y0, q1x, q1y, mx, my, c.bStraight};
     *pB = SCurve{mx, my, q2x, q2y, c.x2, c.y2, c.bStraight};
-}
-
-SCurve ReverseCurve(const SCurve& c)
-{
-    return SCurve{c.x2, c.y2, c.cx, c.cy, c.x0, c.y0, c.bStraight};
 }
 
 int CountCrossings(const SCurve& c, SPoint p, int nDepth)
@@ -123,14 +108,16 @@ SCurve OffsetCurve(const SCurve& c, SPoint a, SPoint b)
     const double ux = double(c.cx) - c.x0, uy = double(c.cy) - c.y0;
     const double vx = double(c.cx) - c.x2, vy = double(c.cy) - c.y2;
     const double den = ux * vy - uy * vx;
-    const double lu = std::sqrt(ux * ux + uy * uy), lv = std::sqrt(vx * vx + vy * vy);
-    if (lu > 0 && lv > 0 && std::abs(den) > 1e-3 * lu * lv)
+    const double lu2 = ux * ux + uy * uy, lv2 = vx * vx + vy * vy;
+    // |den| > 1e-3 |u| |v|, squared
+    if (lu2 > 0 && lv2 > 0 && den * den > 1e-6 * lu2 * lv2)
     {
-        const double s = ((double(b.x) - a.x) * vy - (double(b.y) - a.y) * vx) / den;
-        const double t = ((double(b.x) - a.x) * uy - (double(b.y) - a.y) * ux) / den;
+        const double inv = 1 / den;
+        const double s = ((double(b.x) - a.x) * vy - (double(b.y) - a.y) * vx) * inv;
+        const double t = ((double(b.x) - a.x) * uy - (double(b.y) - a.y) * ux) * inv;
         // Both arms keep their direction (a piece turning less than a half turn).
         if (s > 0 && t > 0 && s < 8 && t < 8)
-            return MakeCurve(a, SPoint{W(std::llround(a.x + s * ux)), W(std::llround(a.y + s * uy))}, b);
+            return MakeCurve(a, SPoint{RoundCoord(a.x + s * ux), RoundCoord(a.y + s * uy)}, b);
     }
     int32_t nChord = PointDistance(c.Start(), c.End());
     int32_t k = nChord == 0 ? kFixedOne : FixedDiv(PointDistance(a, b), nChord);
@@ -257,15 +244,10 @@ void SEdgeSink::AddSplit(const SCurve& a, const SCurve& b, const SRect* pClip)
 
 void SEdgeSink::AddCurve(const SCurve& in, const SRect* pClip)
 {
-    SCurve c = in;
-    int8_t nDir = 1;
-    if (c.y2 < c.y0)
-    {
-        std::swap(c.x0, c.x2);
-        std::swap(c.y0, c.y2);
-        nDir = -1;
-    }
-    int32_t a = c.y0, b = c.y2;
+    const bool bUp = in.y2 < in.y0;
+    const int8_t nDir = bUp ? -1 : 1;
+    const int32_t a = bUp ? in.y2 : in.y0, b = bUp ? in.y0 : in.y2;
+    SCurve c{bUp ? in.x2 : in.x0, a, in.cx, in.cy, bUp ? in.x0 : in.x2, b, in.bStraight};
     if (!c.bStraight)
     {
         bool bSplitExtremum = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "player/core/FixedMath.h"
@@ -54,14 +55,36 @@ struct SEdgeRecord
 
 // ---- Curve helpers ----
 
+// A coordinate rounded half away from zero, as std::llround does, and wrapped to 32 bits; inline, since
+// stroking rounds several of them for every piece of a line.
+inline int32_t RoundCoord(double v)
+{
+    if (!(v > -4e18 && v < 4e18))
+        return static_cast<int32_t>(static_cast<uint64_t>(std::llround(v)));
+    const int64_t t = static_cast<int64_t>(v); // towards zero; v - t is exact
+    const double f = v - static_cast<double>(t);
+    return static_cast<int32_t>(static_cast<uint64_t>(t + (f >= 0.5) - (f <= -0.5)));
+}
+
 int32_t CurveFlatness(const SCurve& c);
 int32_t OctagonalLength(int32_t u, int32_t v);
-SCurve MakeCurve(SPoint s, SPoint c, SPoint e);
-SCurve MakeLine(SPoint s, SPoint e);
+inline SCurve MakeCurve(SPoint s, SPoint c, SPoint e)
+{
+    return SCurve{s.x, s.y, c.x, c.y, e.x, e.y, 0};
+}
+inline SCurve MakeLine(SPoint s, SPoint e)
+{
+    auto mid = [](int32_t a, int32_t b)
+    { return static_cast<int32_t>(static_cast<uint32_t>((int64_t(a) + b) >> 1)); };
+    return SCurve{s.x, s.y, mid(s.x, e.x), mid(s.y, e.y), e.x, e.y, 1};
+}
 SRect CurveBounds(const SCurve& c);
 void SplitMid(const SCurve& c, SCurve* pA, SCurve* pB);
 void SplitAt(const SCurve& c, int32_t t, SCurve* pA, SCurve* pB); // t in 16.16
-SCurve ReverseCurve(const SCurve& c);
+inline SCurve ReverseCurve(const SCurve& c)
+{
+    return SCurve{c.x2, c.y2, c.cx, c.cy, c.x0, c.y0, c.bStraight};
+}
 int CountCrossings(const SCurve& c, SPoint p, int nDepth);
 bool TooCurved(const SCurve& c);
 SCurve OffsetCurve(const SCurve& c, SPoint a, SPoint b);

@@ -24,10 +24,11 @@ SPoint MinusVec(SPoint p, SPoint v)
 // A vector scaled to a length in floating point, rounded; a zero vector stays zero.
 SPoint ScaleTo(int64_t x, int64_t y, double len)
 {
-    double l = std::sqrt(double(x) * double(x) + double(y) * double(y));
+    const double l = std::sqrt(double(x) * double(x) + double(y) * double(y));
     if (l == 0)
         return {0, 0};
-    return {W(std::llround(double(x) * len / l)), W(std::llround(double(y) * len / l))};
+    const double k = len / l;
+    return {RoundCoord(double(x) * k), RoundCoord(double(y) * k)};
 }
 
 // A curve piece whose direction turns by more than about 45 degrees, and that is larger than a quarter
@@ -40,9 +41,12 @@ bool TurnsFar(const SCurve& c)
         return false;
     const double ux = double(c.cx) - c.x0, uy = double(c.cy) - c.y0;
     const double wx = double(c.x2) - c.cx, wy = double(c.y2) - c.cy;
-    const double lu = std::sqrt(ux * ux + uy * uy), lw = std::sqrt(wx * wx + wy * wy);
+    const double lu2 = ux * ux + uy * uy, lw2 = wx * wx + wy * wy, dot = ux * wx + uy * wy;
     constexpr double kCosTurn = 0.7; // about 45 degrees
-    return lu + lw > kEdgeSubpixel / 4 && ux * wx + uy * wy < kCosTurn * lu * lw;
+    // dot < kCosTurn |u| |w|, squared where both sides are positive
+    if (dot >= 0 && dot * dot >= kCosTurn * kCosTurn * lu2 * lw2)
+        return false;
+    return std::sqrt(lu2) + std::sqrt(lw2) > kEdgeSubpixel / 4;
 }
 
 constexpr int32_t kDeg = 0x10000;
@@ -50,10 +54,8 @@ constexpr int32_t kDeg = 0x10000;
 constexpr int32_t kTinyJoin = kEdgeSubpixel / 32;
 } // namespace
 
-void SLineStroker::Record(SStrokeOp::Kind nKind, const SCurve* pCurve)
+void SLineStroker::RecordOp(SStrokeOp::Kind nKind, const SCurve* pCurve)
 {
-    if (!m_pRecord)
-        return;
     SStrokeOp op;
     op.nKind = nKind;
     if (pCurve)
@@ -63,6 +65,11 @@ void SLineStroker::Record(SStrokeOp::Kind nKind, const SCurve* pCurve)
 
 void SLineStroker::Replay(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
 {
+    // Most objects have no lines: their calls (the settings of each build) make no outline.
+    auto makesEdges = [](const SStrokeOp& op)
+    { return op.nKind == SStrokeOp::BEGIN || op.nKind == SStrokeOp::ADD || op.nKind == SStrokeOp::EDGE; };
+    if (std::none_of(aOps.begin(), aOps.end(), makesEdges))
+        return;
     SLineStroker s;
     s.Init(pEdgePool, ppEdges);
     for (const SStrokeOp& op : aOps)
@@ -186,7 +193,8 @@ void SLineStroker::Emit(const SCurve& c)
 
 void SLineStroker::EmitLine(SPoint from, SPoint to)
 {
-    Emit(MakeLine(from, to));
+    if (from.y != to.y) // a level line covers nothing and is never stored
+        Emit(MakeLine(from, to));
 }
 
 void SLineStroker::Add(const SCurve& in)
@@ -229,23 +237,45 @@ void SLineStroker::Add(const SCurve& in)
 
 void SLineStroker::WideSegment(const SCurve& c)
 {
+    SPoint n0;
+    if (c.cx == c.x0 && c.cy == c.y0)
+        n0 = ScaleTo(int64_t(c.y2) - c.y0, int64_t(c.x0) - c.x2, m_nWidth / 2.0);
+    else
+        n0 = ScaleTo(int64_t(c.cy) - c.y0, int64_t(c.x0) - c.cx, m_nWidth / 2.0);
+    WidePiece(c, n0, nullptr, true);
+}
+
+// A piece of a wide segment with its start normal n0 (half the width long) and, where known, its end
+// normal: split in two while it is too curved or turns far. Both halves take the normal of the curve's
+// own tangent at the split point, so that their sides meet there exactly and need no join.
+void SLineStroker::WidePiece(const SCurve& c, SPoint n0, const SPoint* pN2, bool bJoin)
+{
+    const double half = m_nWidth / 2.0;
     if ((TooCurved(c) && m_nDepth < 5) || (TurnsFar(c) && m_nDepth < 8))
     {
         SCurve a, b;
         SplitMid(c, &a, &b);
         ++m_nDepth;
-        WideSegment(a);
-        WideSegment(b);
+        // The tangent at the split point runs from the first half's control point to the second's; a
+        // curve that comes back to its start has none there, and its halves meet at a join.
+        const int64_t tx = int64_t(b.cx) - a.cx, ty = int64_t(b.cy) - a.cy;
+        if (tx == 0 && ty == 0)
+        {
+            WidePiece(a, n0, nullptr, bJoin);
+            WideSegment(b);
+            --m_nDepth;
+            return;
+        }
+        const SPoint nMid = ScaleTo(ty, -tx, half);
+        WidePiece(a, n0, &nMid, bJoin);
+        WidePiece(b, nMid, pN2, false);
         --m_nDepth;
         return;
     }
-    double half = m_nWidth / 2.0;
-    SPoint n0, n2;
-    if (c.cx == c.x0 && c.cy == c.y0)
-        n0 = ScaleTo(int64_t(c.y2) - c.y0, int64_t(c.x0) - c.x2, half);
-    else
-        n0 = ScaleTo(int64_t(c.cy) - c.y0, int64_t(c.x0) - c.cx, half);
-    if (c.bStraight)
+    SPoint n2;
+    if (pN2)
+        n2 = *pN2;
+    else if (c.bStraight)
         n2 = n0;
     else if (c.cx == c.x2 && c.cy == c.y2)
         n2 = ScaleTo(int64_t(c.y2) - c.y0, int64_t(c.x0) - c.x2, half);
@@ -253,20 +283,16 @@ void SLineStroker::WideSegment(const SCurve& c)
         n2 = ScaleTo(int64_t(c.y2) - c.cy, int64_t(c.cx) - c.x2, half);
     SPoint p0 = c.Start(), p2 = c.End();
     SPoint l0 = PlusVec(p0, n0), l2 = PlusVec(p2, n2), r0 = MinusVec(p0, n0), r2 = MinusVec(p2, n2);
-    SSides sides;
-    sides.left.c = c.bStraight ? MakeLine(l0, l2) : OffsetCurve(c, l0, l2);
-    sides.right.c = c.bStraight ? MakeLine(r0, r2) : OffsetCurve(c, r0, r2);
-    for (SSide* pSide : {&sides.left, &sides.right})
-    {
-        pSide->start = pSide->c.Start();
-        pSide->end = pSide->c.End();
-    }
-    WideConnect(sides, p0, p2);
+    const SCurve left = c.bStraight ? MakeLine(l0, l2) : OffsetCurve(c, l0, l2);
+    const SCurve right = c.bStraight ? MakeLine(r0, r2) : OffsetCurve(c, r0, r2);
+    // Every member given: the sides are made in place rather than cleared first.
+    const SSides sides{{left, 0, 1, left.Start(), left.End()}, {right, 0, 1, right.Start(), right.End()}};
+    WideConnect(sides, p0, p2, bJoin);
 }
 
 // A wide segment's sides wait until the next segment is known (the first one's until the stroke ends):
-// then the join between them is made and the earlier sides are emitted.
-void SLineStroker::WideConnect(const SSides& sides, SPoint p0, SPoint p2)
+// then the join between them is made (unless they continue one curve) and the earlier sides are emitted.
+void SLineStroker::WideConnect(const SSides& sides, SPoint p0, SPoint p2, bool bJoin)
 {
     if (!m_bStarted)
     {
@@ -280,7 +306,8 @@ void SLineStroker::WideConnect(const SSides& sides, SPoint p0, SPoint p2)
     else
     {
         SSides next = sides;
-        Meet(m_bHaveLastSides ? m_lastSides : m_firstSides, next, m_end);
+        if (bJoin)
+            Meet(m_bHaveLastSides ? m_lastSides : m_firstSides, next, m_end);
         if (m_bHaveLastSides)
         {
             EmitSide(m_lastSides.left, true);
@@ -347,8 +374,9 @@ bool SLineStroker::TrimAtCrossing(SSide& prev, SSide& next)
         const double det = dbx * day - dax * dby;
         if (std::abs(det) < 1e-9 * (dax * dax + day * day + dbx * dbx + dby * dby))
             return false;
-        t += (fx * dby - dbx * fy) / det;
-        u += (day * fx - dax * fy) / det;
+        const double inv = 1 / det;
+        t += (fx * dby - dbx * fy) * inv;
+        u += (day * fx - dax * fy) * inv;
         if (t < -1 || t > 2 || u < -1 || u > 2)
             return false;
     }
@@ -360,7 +388,7 @@ bool SLineStroker::TrimAtCrossing(SSide& prev, SSide& next)
     u = std::max(u, next.ts);
     double x, y;
     at(prev.c, t, x, y);
-    const SPoint cross{W(std::llround(x)), W(std::llround(y))};
+    const SPoint cross{RoundCoord(x), RoundCoord(y)};
     prev.te = t;
     prev.end = cross;
     next.ts = u;
@@ -381,8 +409,8 @@ void SLineStroker::EmitSide(const SSide& side, bool bReversed)
     {
         const double a = side.ts, b = side.te;
         const double w0 = (1 - a) * (1 - b), w1 = (1 - a) * b + a * (1 - b), w2 = a * b;
-        const SPoint ctl{W(std::llround(w0 * c.x0 + w1 * c.cx + w2 * c.x2)),
-                         W(std::llround(w0 * c.y0 + w1 * c.cy + w2 * c.y2))};
+        const SPoint ctl{RoundCoord(w0 * c.x0 + w1 * c.cx + w2 * c.x2),
+                         RoundCoord(w0 * c.y0 + w1 * c.cy + w2 * c.y2)};
         k = MakeCurve(side.start, ctl, side.end);
     }
     Emit(bReversed ? ReverseCurve(k) : k);
@@ -444,8 +472,10 @@ void SLineStroker::Join(SPoint a, SPoint b, SPoint z, bool bCap)
         EmitLine(a, b);
 }
 
-// A round join from a to b around z: the sweep from the angle of a down to the angle of b, in at most
+// A round join from a to b around z: the sweep from the direction of a down to that of b, in at most
 // four quadratic pieces; a sweep beyond 180 degrees is the inner side of a turn and gets a straight edge.
+// The control points lie on a circle a little wider than the line, at the middles of equal steps, and
+// are found by turning the first one on by one step at a time.
 void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
 {
     if (PointHalfSpan(a, b) <= kTinyJoin)
@@ -453,25 +483,36 @@ void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
         EmitLine(a, b);
         return;
     }
-    int64_t alpha = PointAngle(a, &z);
-    int64_t beta = PointAngle(b, &z);
-    while (alpha < beta)
-        alpha += int64_t(360) * kDeg;
-    int64_t s = alpha - beta;
-    if (s < 65537 || s > 0xB40000)
+    const double ax = double(a.x) - z.x, ay = double(a.y) - z.y;
+    const double bx = double(b.x) - z.x, by = double(b.y) - z.y;
+    const double la = std::sqrt(ax * ax + ay * ay);
+    double s = std::atan2(bx * ay - by * ax, bx * ax + by * ay); // from b's direction to a's
+    if (s < 0)
+        s += 2 * M_PI;
+    constexpr double kOneDegree = M_PI / 180;
+    if (la == 0 || s <= kOneDegree || s > M_PI)
     {
         EmitLine(a, b);
         return;
     }
-    int64_t n = (s + 44 * kDeg) / (45 * kDeg);
-    int64_t step = s / n;
-    // FixedDiv of an integer by a 16.16 cosine gives the integer radius.
-    int32_t r = FixedDiv(m_nWidth / 2, FixedCos(W(step / 2), 16, 16));
+    const int n = int((s + 44 * kOneDegree) / (45 * kOneDegree));
+    const double half = s / n / 2;
+    const double ch = std::cos(half), sh = std::sin(half);
+    const double cs = ch * ch - sh * sh, ss = 2 * ch * sh; // one whole step
+    // The first control point: a's direction turned back by half a step, at the radius that makes
+    // the pieces touch the circle of half the width.
+    const double r = (m_nWidth / 2) / ch / la;
+    double ux = (ax * ch + ay * sh) * r, uy = (ay * ch - ax * sh) * r;
+    SPoint ctl[4];
+    for (int k = 0; k < n; ++k)
+    {
+        ctl[k] = {RoundCoord(z.x + ux), RoundCoord(z.y + uy)};
+        const double tx = ux * cs + uy * ss;
+        uy = uy * cs - ux * ss;
+        ux = tx;
+    }
     SPoint prev = a;
-    SPoint ctl[8];
-    for (int64_t k = 0; k < n; ++k)
-        ctl[k] = PolarToPoint(r, W(alpha - step / 2 - k * step), &z);
-    for (int64_t k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k)
     {
         SPoint end = k + 1 < n ? SPoint{W((int64_t(ctl[k].x) + ctl[k + 1].x) >> 1),
                                         W((int64_t(ctl[k].y) + ctl[k + 1].y) >> 1)}
@@ -495,7 +536,7 @@ void SLineStroker::MiterJoin(SPoint a, SPoint b, SPoint z, int32_t nSweep)
         return;
     }
     double miter = half / ca;
-    SPoint m{W(std::llround(z.x + bx / bl * miter)), W(std::llround(z.y + by / bl * miter))};
+    SPoint m{RoundCoord(z.x + bx / bl * miter), RoundCoord(z.y + by / bl * miter)};
     EmitLine(a, m);
     EmitLine(m, b);
 }

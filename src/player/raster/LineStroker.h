@@ -82,7 +82,8 @@ private:
     };
 
     void WideSegment(const SCurve& c);
-    void WideConnect(const SSides& sides, SPoint p0, SPoint p2);
+    void WidePiece(const SCurve& c, SPoint n0, const SPoint* pN2, bool bJoin);
+    void WideConnect(const SSides& sides, SPoint p0, SPoint p2, bool bJoin);
     void Meet(SSides& prev, SSides& next, SPoint z);
     static bool TrimAtCrossing(SSide& prev, SSide& next);
     void EmitSide(const SSide& side, bool bReversed);
@@ -95,7 +96,12 @@ private:
     void Cap(SPoint left, SPoint right, SPoint z, uint8_t nCap);
     void ThinConnect(SPoint left0, SPoint p0, SPoint right0, SPoint left2, SPoint p2, SPoint right2);
 
-    void Record(SStrokeOp::Kind nKind, const SCurve* pCurve = nullptr);
+    void Record(SStrokeOp::Kind nKind, const SCurve* pCurve = nullptr)
+    {
+        if (m_pRecord)
+            RecordOp(nKind, pCurve);
+    }
+    void RecordOp(SStrokeOp::Kind nKind, const SCurve* pCurve);
     void Emit(const SCurve& c); // an outline piece, not recorded
     void EmitLine(SPoint from, SPoint to);
 

@@ -325,3 +325,89 @@ TEST(SLineStroker, WideCurveOutlinesStayHalfTheWidthFromTheCurve)
     EXPECT_GT(nChecked, 12);
     EXPECT_LT(worst, kPixel / 32);
 }
+
+TEST(SLineStroker, SplitCurveSidesRunOnWithoutSeams)
+{
+    // Curves that turn far are cut into pieces before their sides are made. The pieces' sides meet
+    // exactly: the outline is closed, and no sliver of an edge is left between two pieces (where the
+    // sides of each piece, offset along normals rounded separately, used to be joined).
+    struct SCase
+    {
+        SCurve c;
+        int32_t nWidth;
+    };
+    const SCase aCases[] = {
+        {MakeCurve({20 * 256, 100 * 256}, {60 * 256, -20 * 256}, {100 * 256, 90 * 256}), 6 * 256},
+        {MakeCurve({9728, 19200}, {22535, 9731}, {12299, 4613}), 256},
+        {MakeCurve({9728, 19200}, {22535, 9731}, {12299, 4613}), 1024},
+        {MakeCurve({2816, 3328}, {20231, 19203}, {2059, 22277}), 1024},
+        {MakeCurve({16128, 1536}, {20743, 2051}, {10251, 15621}), 512},
+        {MakeCurve({22528, 9216}, {23303, 12803}, {4875, 11013}), 256},
+        {MakeCurve({18688, 9216}, {3591, 3587}, {2827, 21509}), 256},
+    };
+    for (const SCase& t : aCases)
+    {
+        SCOPED_TRACE(t.c.x0);
+        SStroke s(true);
+        s.stroker.Begin(t.nWidth, nullptr);
+        s.stroker.SetStyle(CAP_NONE, CAP_NONE, JOIN_ROUND, 768);
+        s.stroker.Add(t.c);
+        s.stroker.End();
+        std::vector<std::pair<int32_t, int32_t>> aStarts, aEnds;
+        int nSlivers = 0;
+        for (SEdgeRecord* e = s.pHead; e; e = e->m_pNext)
+        {
+            const SCurve k = EdgeToCurve(*e);
+            aStarts.emplace_back(k.x0, k.y0);
+            aEnds.emplace_back(k.x2, k.y2);
+            nSlivers += PointHalfSpan(k.Start(), k.End()) < kEdgeSubpixel / 32 ? 1 : 0;
+        }
+        std::sort(aStarts.begin(), aStarts.end());
+        std::sort(aEnds.begin(), aEnds.end());
+        EXPECT_GT(aStarts.size(), 4u);
+        EXPECT_EQ(aStarts, aEnds);
+        EXPECT_EQ(nSlivers, 0);
+    }
+}
+
+TEST(SLineStroker, RoundJoinsFollowTheCircleOfHalfTheWidth)
+{
+    // Two lines 10 pixels wide meeting at (200, 200) pixels, turning by each angle: the outer side
+    // of the corner is an arc of radius 5 pixels around the corner, made of pieces whose middles and
+    // ends lie on that circle.
+    constexpr double kPixel = kEdgeSubpixel, kR = 5 * kPixel;
+    const SPoint z{200 * 256, 200 * 256};
+    for (double turn : {0.3, 20.0, 45.0, 90.0, 135.0, 175.0})
+    {
+        SCOPED_TRACE(turn);
+        const double a = turn * M_PI / 180;
+        const SPoint from{z.x - 100 * 256, z.y};
+        const SPoint to{z.x + int32_t(std::lround(100 * kPixel * std::cos(a))),
+                        z.y + int32_t(std::lround(100 * kPixel * std::sin(a)))};
+        SStroke s(true);
+        s.stroker.Begin(10 * 256, nullptr);
+        s.stroker.SetStyle(CAP_NONE, CAP_NONE, JOIN_ROUND, 768);
+        s.stroker.Add(MakeLine(from, z));
+        s.stroker.Add(MakeLine(z, to));
+        s.stroker.End();
+        int nNear = 0;
+        double worst = 0;
+        for (SEdgeRecord* e = s.pHead; e; e = e->m_pNext)
+            for (double t : {0.0, 0.5, 1.0})
+            {
+                const double mt = 1 - t;
+                const double x = mt * mt * e->x0 + 2 * mt * t * e->cx + t * t * e->x2;
+                const double y = mt * mt * e->y0 + 2 * mt * t * e->cy + t * t * e->y2;
+                const double d = std::hypot(x - z.x, y - z.y);
+                // Only the outer side near the corner: beyond the lines' ends and their inner sides
+                // nothing lies at 4 to 6 pixels from the corner on this side.
+                if (d < 4 * kPixel || d > 6 * kPixel ||
+                    (y - z.y) * std::cos(a / 2) > (x - z.x) * std::sin(a / 2))
+                    continue;
+                worst = std::max(worst, std::abs(d - kR));
+                ++nNear;
+            }
+        EXPECT_GT(nNear, 0);
+        EXPECT_LT(worst, kPixel / 64);
+    }
+}
