@@ -173,7 +173,7 @@ void CEdge::Offset(int dx, int dy)
 
 void CEdge::InvalidateCaches()
 {
-    m_bBoundsValid = false;
+    m_marks.n &= uint8_t(~kMarkBoundsValid);
     CShapeRecord::InvalidateCaches();
 }
 
@@ -320,3 +320,7 @@ void CEdge::InvalidateStrokeBounds()
         pList->InvalidateStrokeBounds();
     }
 }
+
+// A read movie holds millions of records: the small fields share one word and the edge's own small
+// fields follow in the space after it.
+static_assert(sizeof(CShapeRecord) <= 48 && sizeof(CEdge) <= 80, "shape records grew");

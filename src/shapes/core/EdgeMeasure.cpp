@@ -1,4 +1,6 @@
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "foundation/DoublePointArray.h"
 #include "shapes/core/CubicConversion.h"
@@ -98,6 +100,65 @@ CDoublePoint CEdge::TakeControl(int i, const CMatrix3* pMatrix, const CMatrix3* 
     return pDrag ? pDrag->TransformPoint(c) : c;
 }
 
+namespace
+{
+// The bounds of a curved edge's general form, kept for the start point, matrix and control choice they
+// were measured with. Straight edges are measured again each time (two mapped points cost less than a
+// look-up), and most curved edges (a read movie's) are never measured one by one, so the caches live
+// in a table beside the edges rather than in them: an edge stays small.
+struct SBoundsCache
+{
+    CDoubleRect rc;
+    QPoint ptStart;
+    CMatrix3 matrix;
+    bool bIncludesControls = false;
+    bool bMatrixSet = false;
+};
+class CBoundsCacheTable
+{
+public:
+    bool Find(const CEdge* pEdge, SBoundsCache& out)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_caches.find(pEdge);
+        if (it == m_caches.end())
+        {
+            return false;
+        }
+        out = it->second;
+        return true;
+    }
+    void Store(const CEdge* pEdge, const SBoundsCache& cache)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_caches[pEdge] = cache;
+    }
+    void Erase(const CEdge* pEdge)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_caches.erase(pEdge);
+    }
+
+private:
+    std::mutex m_mutex; // shapes on different threads share the table
+    std::unordered_map<const CEdge*, SBoundsCache> m_caches;
+};
+CBoundsCacheTable& BoundsCaches()
+{
+    // Never freed: edges may outlive every other static object.
+    static auto* pTable = new CBoundsCacheTable;
+    return *pTable;
+}
+} // namespace
+
+CEdge::~CEdge()
+{
+    if (m_marks.n & kMarkBoundsCached)
+    {
+        BoundsCaches().Erase(this);
+    }
+}
+
 CDoubleRect CEdge::GetBounds(const CShapeRecord* pStart, const CMatrix3* pMatrix, bool bIncludeControls,
                              const CMatrix3* pDragMatrix, bool bEndMoves, bool bStartMoves) const
 {
@@ -107,14 +168,14 @@ CDoubleRect CEdge::GetBounds(const CShapeRecord* pStart, const CMatrix3* pMatrix
     }
     pMatrix = NonIdentity(pMatrix);
     pDragMatrix = NonIdentity(pDragMatrix);
-    const bool bCacheable =
-        (!pDragMatrix || (!bEndMoves && !bStartMoves)) && !GetDraggedPointList().AreCachesDisabled();
-    if (const SBoundsCache* pCache = m_boundsCache.p.get();
-        bCacheable && m_bBoundsValid && pCache && bIncludeControls == pCache->bIncludesControls &&
-        pStart->GetPt() == pCache->ptStart &&
-        (pMatrix ? (pCache->bMatrixSet && pCache->matrix == *pMatrix) : !pCache->bMatrixSet))
+    const bool bCacheable = m_nControlCount != 0 && (!pDragMatrix || (!bEndMoves && !bStartMoves)) &&
+                            !GetDraggedPointList().AreCachesDisabled();
+    if (SBoundsCache cache; bCacheable && (m_marks.n & kMarkBoundsValid) &&
+                            BoundsCaches().Find(this, cache) && bIncludeControls == cache.bIncludesControls &&
+                            pStart->GetPt() == cache.ptStart &&
+                            (pMatrix ? (cache.bMatrixSet && cache.matrix == *pMatrix) : !cache.bMatrixSet))
     {
-        return pCache->rc;
+        return cache.rc;
     }
     auto map = [pMatrix](const CDoublePoint& p, const CMatrix3* pDrag)
     {
@@ -191,12 +252,7 @@ CDoubleRect CEdge::GetBounds(const CShapeRecord* pStart, const CMatrix3* pMatrix
     }
     if (bCacheable)
     {
-        if (!m_boundsCache.p)
-        {
-            m_boundsCache.p = std::make_unique<SBoundsCache>();
-        }
-        SBoundsCache& cache = *m_boundsCache.p;
-        m_bBoundsValid = true;
+        SBoundsCache cache;
         cache.rc = rc;
         cache.bIncludesControls = bIncludeControls;
         cache.ptStart = pStart->GetPt();
@@ -205,6 +261,8 @@ CDoubleRect CEdge::GetBounds(const CShapeRecord* pStart, const CMatrix3* pMatrix
         {
             cache.matrix = *pMatrix;
         }
+        BoundsCaches().Store(this, cache);
+        m_marks.n |= kMarkBoundsValid | kMarkBoundsCached;
     }
     return rc;
 }

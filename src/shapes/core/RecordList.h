@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "shapes/core/ShapeRecord.h"
@@ -106,7 +107,7 @@ private:
 
     CShapeRecord* m_pFirst = nullptr;
     CShapeRecord* m_pLast = nullptr;
-    size_t m_nCount = 0;
+    uint32_t m_nCount = 0; // a record takes tens of bytes: no list comes near four billion
 };
 
 CRecordListIterator& CRecordListIterator::operator--()

@@ -548,6 +548,45 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
     // shift it. Edges before any move start at the origin.
     bool bMoveOpen = true;
     QPoint movePt;
+    // A style change record after its type bit: false on a record cut short. Kept out of the record
+    // loop, which then stays small enough for the edges' bit reads to be made in line.
+    auto readStyleChange = [&](uint32_t nFlags) __attribute__((noinline))
+    {
+        if ((nFlags & 0x10) && !pLayer->IsEmpty())
+        {
+            pLayer = new CShapeWithStyle;
+            AddShapeWithStyle(pLayer);
+        }
+        if (nFlags & 0x01)
+        {
+            int32_t x = 0, y = 0;
+            if (!bits.ReadBitPair(x, y))
+            {
+                return false;
+            }
+            pt = QPoint(x, y);
+            movePt = pt;
+            bMoveOpen = true;
+        }
+        if (((nFlags & 0x02) && !bits.ReadUBits(nFill0, int(nFillBits))) ||
+            ((nFlags & 0x04) && !bits.ReadUBits(nFill1, int(nFillBits))) ||
+            ((nFlags & 0x08) && !bits.ReadUBits(nLine, int(nLineBits))))
+        {
+            return false;
+        }
+        if (nFlags & 0x10)
+        {
+            // The style lists are read by the archive itself.
+            bits.Store();
+            const bool bStyles = pLayer->GetFills().ReadFromSwf(ar) && pLayer->GetLines().ReadFromSwf(ar);
+            bits.Load();
+            if (!bStyles || !bits.ReadUBits(nFillBits, 4) || !bits.ReadUBits(nLineBits, 4))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
     for (;;)
     {
         uint32_t nType = 0;
@@ -566,38 +605,9 @@ bool CShapeCore::ReadFromSwf(CSwfArchive& ar)
             {
                 return true;
             }
-            if ((nFlags & 0x10) && !pLayer->IsEmpty())
-            {
-                pLayer = new CShapeWithStyle;
-                AddShapeWithStyle(pLayer);
-            }
-            if (nFlags & 0x01)
-            {
-                int32_t x = 0, y = 0;
-                if (!bits.ReadBitPair(x, y))
-                {
-                    return false;
-                }
-                pt = QPoint(x, y);
-                movePt = pt;
-                bMoveOpen = true;
-            }
-            if (((nFlags & 0x02) && !bits.ReadUBits(nFill0, int(nFillBits))) ||
-                ((nFlags & 0x04) && !bits.ReadUBits(nFill1, int(nFillBits))) ||
-                ((nFlags & 0x08) && !bits.ReadUBits(nLine, int(nLineBits))))
+            if (!readStyleChange(nFlags))
             {
                 return false;
-            }
-            if (nFlags & 0x10)
-            {
-                // The style lists are read by the archive itself.
-                bits.Store();
-                const bool bStyles = pLayer->GetFills().ReadFromSwf(ar) && pLayer->GetLines().ReadFromSwf(ar);
-                bits.Load();
-                if (!bStyles || !bits.ReadUBits(nFillBits, 4) || !bits.ReadUBits(nLineBits, 4))
-                {
-                    return false;
-                }
             }
             continue;
         }

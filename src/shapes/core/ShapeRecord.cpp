@@ -1,5 +1,7 @@
 #include "shapes/core/ShapeRecord.h"
 
+#include <unordered_map>
+
 #include "foundation/Archive.h"
 #include "foundation/LoadFailObjs.h"
 #include "shapes/core/ShapeCore.h"
@@ -328,17 +330,63 @@ bool CShapeRecord::IsCuspVertex() const
 
 // ---- Selection ----
 
+namespace
+{
+// The selected records with their selection and place in its list. Point selections live in the
+// editor, on one thread; records elsewhere only read their own mark.
+struct SSelectionPlace
+{
+    CPointSelection* pSelection = nullptr;
+    CPointSelection::List::iterator pos;
+};
+std::unordered_map<const CShapeRecord*, SSelectionPlace>& SelectionPlaces()
+{
+    // Never freed: records may outlive every other static object.
+    static auto* pPlaces = new std::unordered_map<const CShapeRecord*, SSelectionPlace>;
+    return *pPlaces;
+}
+const SSelectionPlace* FindSelectionPlace(const CShapeRecord* pRecord)
+{
+    if (!pRecord->IsSelected())
+    {
+        return nullptr;
+    }
+    const auto it = SelectionPlaces().find(pRecord);
+    return it != SelectionPlaces().end() ? &it->second : nullptr;
+}
+} // namespace
+
+CPointSelection* CShapeRecord::GetSelection() const
+{
+    const SSelectionPlace* pPlace = FindSelectionPlace(this);
+    return pPlace ? pPlace->pSelection : nullptr;
+}
+
+CPointSelection::List::iterator CShapeRecord::GetSelectionNode() const
+{
+    const SSelectionPlace* pPlace = FindSelectionPlace(this);
+    return pPlace ? pPlace->pos : CPointSelection::List::iterator();
+}
+
 void CShapeRecord::SetSelection(CPointSelection* pSelection, CPointSelection::List::iterator pos)
 {
-    m_pSelection = pSelection;
-    m_posSelection = pos;
+    if (pSelection)
+    {
+        SelectionPlaces()[this] = SSelectionPlace{pSelection, pos};
+        m_marks.n |= kMarkSelected;
+    }
+    else if (IsSelected())
+    {
+        SelectionPlaces().erase(this);
+        m_marks.n &= uint8_t(~kMarkSelected);
+    }
 }
 
 void CShapeRecord::RemoveFromSelection()
 {
-    if (m_pSelection)
+    if (CPointSelection* pSelection = GetSelection())
     {
-        m_pSelection->Deselect(this);
+        pSelection->Deselect(this);
     }
 }
 

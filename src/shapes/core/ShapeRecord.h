@@ -120,10 +120,12 @@ public:
                       double& t, double dTolerance) const;
 
     // ---- Point selection ----
-    CPointSelection* GetSelection() const { return m_pSelection; }
-    CPointSelection::List::iterator GetSelectionNode() const { return m_posSelection; }
+    // A record holds only a mark; the selection and the record's place in its list are looked up in a
+    // table of the selected records (few, and only in the editor), so unselected records stay small.
+    CPointSelection* GetSelection() const;
+    CPointSelection::List::iterator GetSelectionNode() const;
     void SetSelection(CPointSelection* pSelection, CPointSelection::List::iterator pos);
-    bool IsSelected() const { return m_pSelection != nullptr; }
+    bool IsSelected() const { return (m_marks.n & kMarkSelected) != 0; }
     void RemoveFromSelection();
 
 protected:
@@ -133,14 +135,22 @@ protected:
     void SetOwnPoint(const QPoint& pt);
     CDoublePoint ApplyAutoShapeConstraint(const CDoublePoint& pt) const;
 
-    CPointSelection* m_pSelection = nullptr; // the document selection that holds the record, or null
-    CPointSelection::List::iterator m_posSelection;
+    // Marks of the record's state outside its geometry; a copy of a record starts without any.
+    enum : uint8_t
+    {
+        kMarkSelected = 1,     // in a point selection (found in the table of selected records)
+        kMarkBoundsValid = 2,  // an edge: its bounds cache holds the current bounds
+        kMarkBoundsCached = 4, // an edge: it has an entry in the bounds cache table
+    };
+    struct SMarks
+    {
+        SMarks() = default;
+        SMarks(const SMarks& /*other*/) {}
+        SMarks& operator=(const SMarks& /*other*/) { return *this; }
+        uint8_t n = 0;
+    };
+
     QPoint m_pt;
-    int32_t m_nVertexType = VERTEX_CUSP;
-    // The current-record mark the record was loaded with, written back as it came: the selection
-    // tool's current record follows the pointer, and a saved movie must not depend on where the
-    // pointer rests.
-    uint8_t m_nCurrentMark = 0;
 
 private:
     friend class CRecordList;
@@ -156,6 +166,15 @@ private:
         CShapeRecord* pNext = nullptr;
     };
     SLinks m_links;
+
+protected:
+    // The small fields come last, so that an edge's own small fields fill the space after them.
+    int32_t m_nVertexType = VERTEX_CUSP;
+    // The current-record mark the record was loaded with, written back as it came: the selection
+    // tool's current record follows the pointer, and a saved movie must not depend on where the
+    // pointer rests.
+    uint8_t m_nCurrentMark = 0;
+    mutable SMarks m_marks;
 };
 
 // A straight, quadratic or cubic edge from the point of the record before it to its own point, with
@@ -169,6 +188,7 @@ public:
     static constexpr int kSchema = 2;
 
     CEdge() = default;
+    ~CEdge() override;
     // Made inline: a read movie makes millions of edges.
     CEdge(const QPoint& end, int nLine, int nFill0, int nFill1)
         : CShapeRecord(end, VERTEX_CUSP)
@@ -243,40 +263,12 @@ public:
 private:
     CDoublePoint TakeControl(int i, const CMatrix3* pMatrix, const CMatrix3* pDrag) const;
 
-    // The bounds of the general form, kept for the start point, matrix and control choice they were
-    // measured with. It is made on the first measurement: most edges (a read movie's) are never
-    // measured one by one, and an edge stays small without it.
-    struct SBoundsCache
-    {
-        CDoubleRect rc;
-        QPoint ptStart;
-        CMatrix3 matrix;
-        bool bIncludesControls = false;
-        bool bMatrixSet = false;
-
-        static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
-        static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
-    };
-    // Owns the cache; a copied edge starts without one.
-    struct SBoundsCacheSlot
-    {
-        SBoundsCacheSlot() = default;
-        SBoundsCacheSlot(const SBoundsCacheSlot& /*other*/) {}
-        SBoundsCacheSlot& operator=(const SBoundsCacheSlot& /*other*/)
-        {
-            p.reset();
-            return *this;
-        }
-        std::unique_ptr<SBoundsCache> p;
-    };
-
-    QPoint m_aControl[2];
+    // Placed first, in the space after the record's own small fields.
+    uint8_t m_nControlCount = 0;
     int32_t m_nFill0 = 0;
+    QPoint m_aControl[2];
     int32_t m_nFill1 = 0;
     int32_t m_nLineStyle = 0;
-    uint8_t m_nControlCount = 0;
-    mutable bool m_bBoundsValid = false; // the cache, when there is one, holds the current bounds
-    mutable SBoundsCacheSlot m_boundsCache;
 };
 
 // (x·m00 + y·m10 + m20, x·m01 + y·m11 + m21) rounded.

@@ -123,7 +123,12 @@ private:
     }
     bool IsMovingInDrag(const CShapeRecord* pRecord) const;
 
-    RecordList m_aRecords; // owned
+    // The valid flags of the bounds caches below sit in the space after the list's count.
+    [[no_unique_address]] RecordList m_aRecords; // owned
+    // A valid flag is only set once the caches exist.
+    mutable bool m_bBoundsValid = false;
+    mutable bool m_bStrokeBoundsValid = false;
+    mutable bool m_bDragBoundsValid = false;
     LayerList::iterator m_posLayer;
     // ---- Bounds caches ----
     // Plain, stroked and dragged bounds with the matrices they were measured under. They are made on
@@ -152,10 +157,6 @@ private:
         }
         return *m_pCaches;
     }
-    // A valid flag is only set once the caches exist.
-    mutable bool m_bBoundsValid = false;
-    mutable bool m_bStrokeBoundsValid = false;
-    mutable bool m_bDragBoundsValid = false;
     mutable std::unique_ptr<SBoundsCaches> m_pCaches;
 };
 

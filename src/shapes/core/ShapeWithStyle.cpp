@@ -10,17 +10,55 @@
 
 IMPLEMENT_SERIAL(CShapeWithStyle, CShapeRecords, VERSIONABLE_SCHEMA | CShapeWithStyle::kSchema)
 
-CShapeWithStyle::CShapeWithStyle()
-{
-    m_fills.SetParent(this);
-    m_lines.SetParent(this);
-}
+// A read movie makes a layer for each contour.
+static_assert(sizeof(CShapeWithStyle) <= 72, "layers grew");
+
+CShapeWithStyle::CShapeWithStyle() = default;
 
 CShapeWithStyle::~CShapeWithStyle()
 {
-    m_lines.RemoveAll();
-    m_fills.RemoveAll(true);
+    if (m_pStyles)
+    {
+        m_pStyles->lines.RemoveAll();
+        m_pStyles->fills.RemoveAll(true);
+    }
     RemoveAll();
+}
+
+CShapeWithStyle::SStyles& CShapeWithStyle::Styles()
+{
+    if (!m_pStyles)
+    {
+        m_pStyles = std::make_unique<SStyles>();
+        m_pStyles->fills.SetParent(this);
+        m_pStyles->lines.SetParent(this);
+    }
+    return *m_pStyles;
+}
+
+namespace
+{
+// The empty lists of every layer without lists of its own; only ever read.
+const CFillStyleArray& NoFills()
+{
+    static const auto* pFills = new CFillStyleArray;
+    return *pFills;
+}
+const CLineStyleArray& NoLines()
+{
+    static const auto* pLines = new CLineStyleArray;
+    return *pLines;
+}
+} // namespace
+
+const CFillStyleArray& CShapeWithStyle::Fills() const
+{
+    return m_pStyles ? m_pStyles->fills : NoFills();
+}
+
+const CLineStyleArray& CShapeWithStyle::Lines() const
+{
+    return m_pStyles ? m_pStyles->lines : NoLines();
 }
 
 int CShapeWithStyle::GetLineWidthDivisor() const
@@ -33,10 +71,10 @@ int CShapeWithStyle::GetLineWidthDivisor() const
 
 void CShapeWithStyle::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading())
+    if (ar.IsLoading() && m_pStyles)
     {
-        m_fills.RemoveAll(false);
-        m_lines.RemoveAll();
+        m_pStyles->fills.RemoveAll(false);
+        m_pStyles->lines.RemoveAll();
     }
     CShapeRecords::Serialize(ar);
     CLoadFailObjs guard(ar, this);
@@ -52,8 +90,10 @@ void CShapeWithStyle::Serialize(CArchive& ar)
         CheckSchemaVersion(ar, nSchema, kSchema);
         ar.MapObject(this);
     }
-    m_fills.Serialize(ar);
-    m_lines.Serialize(ar);
+    // Written from lists of the layer's own, empty or not: the archive maps each list it writes.
+    SStyles& styles = Styles();
+    styles.fills.Serialize(ar);
+    styles.lines.Serialize(ar);
 }
 
 void CShapeWithStyle::CopyFrom(const CChild* pOther)
@@ -66,46 +106,49 @@ void CShapeWithStyle::CopyFrom(const CChild* pOther)
     CShapeRecords::CopyFrom(pOther);
     if (const auto* layer = DynamicDowncast<CShapeWithStyle>(pOther))
     {
-        m_fills.CopyFrom(&layer->m_fills);
-        m_lines.CopyFrom(&layer->m_lines);
+        if (layer->m_pStyles || m_pStyles)
+        {
+            Styles().fills.CopyFrom(&layer->Fills());
+            Styles().lines.CopyFrom(&layer->Lines());
+        }
     }
-    else
+    else if (m_pStyles)
     {
-        m_fills.RemoveAll(false);
-        m_lines.RemoveAll();
+        m_pStyles->fills.RemoveAll(false);
+        m_pStyles->lines.RemoveAll();
     }
 }
 
 bool CShapeWithStyle::IsEqual(const CChild* pOther) const
 {
     const auto* p = DynamicDowncast<CShapeWithStyle>(pOther);
-    return p && CShapeRecords::IsEqual(pOther) && m_fills.IsEqual(&p->m_fills) &&
-           m_lines.IsEqual(&p->m_lines);
+    return p && CShapeRecords::IsEqual(pOther) && Fills().IsEqual(&p->Fills()) &&
+           Lines().IsEqual(&p->Lines());
 }
 
 // ---- Styles ----
 
 CFillStyle* CShapeWithStyle::GetFillStyle(int nIndex) const
 {
-    return nIndex >= 1 ? m_fills.GetAt(nIndex - 1) : nullptr;
+    return nIndex >= 1 ? Fills().GetAt(nIndex - 1) : nullptr;
 }
 
 CLineStyle* CShapeWithStyle::GetLineStyle(int nIndex) const
 {
-    return nIndex >= 1 ? m_lines.GetAt(nIndex - 1) : nullptr;
+    return nIndex >= 1 ? Lines().GetAt(nIndex - 1) : nullptr;
 }
 
 bool CShapeWithStyle::UsesTransparency() const
 {
-    return m_fills.UsesTransparency() || m_lines.HasTranslucentStyle();
+    return Fills().UsesTransparency() || Lines().HasTranslucentStyle();
 }
 
 template <typename Pred>
 bool CShapeWithStyle::AnyFill(Pred pred) const
 {
-    for (int i = 0; i < m_fills.GetCount(); ++i)
+    for (int i = 0; i < Fills().GetCount(); ++i)
     {
-        if (const CFillStyle* p = m_fills.GetAt(i); p && pred(p))
+        if (const CFillStyle* p = Fills().GetAt(i); p && pred(p))
         {
             return true;
         }
@@ -145,9 +188,9 @@ bool CShapeWithStyle::HasRadialGradientFill() const
 
 bool CShapeWithStyle::HasLineStyle() const
 {
-    for (int i = 0; i < m_lines.GetCount(); ++i)
+    for (int i = 0; i < Lines().GetCount(); ++i)
     {
-        if (m_lines.GetAt(i))
+        if (Lines().GetAt(i))
         {
             return true;
         }
@@ -193,9 +236,9 @@ template <typename Uses>
 bool CShapeWithStyle::DropShared(uint32_t nHandle, Uses uses)
 {
     bool bAny = false;
-    for (int i = 0; i < m_fills.GetCount(); ++i)
+    for (int i = 0; i < Fills().GetCount(); ++i)
     {
-        CFillStyle* p = m_fills.GetAt(i);
+        CFillStyle* p = Fills().GetAt(i);
         if (!p || !uses(p, nHandle))
         {
             continue;
@@ -256,7 +299,10 @@ void CShapeWithStyle::OffsetBy(int dx, int dy)
     {
         p->Offset(-dx, -dy);
     }
-    m_fills.OffsetFills(dx, dy);
+    if (m_pStyles)
+    {
+        m_pStyles->fills.OffsetFills(dx, dy);
+    }
 }
 
 void CShapeWithStyle::TransformBy(const CMatrix3* pMatrix)
@@ -275,8 +321,11 @@ void CShapeWithStyle::ApplyTransform(const CMatrix3& matrix, const CMatrix3& geo
                                      const CDoublePoint& strokeScale)
 {
     TransformTwice(matrix, geometry);
-    m_fills.TransformFills(matrix, strokeScale);
-    m_lines.ScaleWidths(matrix);
+    if (m_pStyles)
+    {
+        m_pStyles->fills.TransformFills(matrix, strokeScale);
+        m_pStyles->lines.ScaleWidths(matrix);
+    }
 }
 
 void CShapeWithStyle::BakeGeometry()
@@ -298,7 +347,10 @@ void CShapeWithStyle::BakeGeometry()
 void CShapeWithStyle::ApplyGeometry(const CMatrix3& geometry, const CDoublePoint& strokeScale)
 {
     Transform(geometry);
-    m_fills.ScaleFills(strokeScale);
+    if (m_pStyles)
+    {
+        m_pStyles->fills.ScaleFills(strokeScale);
+    }
 }
 
 void CShapeWithStyle::SetBitmapRectangle(CMovieDocument* pDoc, const CBitsCore* pBitmap)
@@ -309,6 +361,7 @@ void CShapeWithStyle::SetBitmapRectangle(CMovieDocument* pDoc, const CBitsCore* 
     }
     const int w = pBitmap->GetCharacterWidth();
     const int h = pBitmap->GetCharacterHeight();
-    const int nFill = m_fills.AddStyle(new CFillBitmap(pDoc, pBitmap->IsTiled(), pBitmap, CMatrix3()), true);
+    const int nFill =
+        GetFills().AddStyle(new CFillBitmap(pDoc, pBitmap->IsTiled(), pBitmap, CMatrix3()), true);
     AddRectangle(-10 * w, -10 * h, 10 * w, 10 * h, 0, 0, nFill);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "shapes/LineStyle.h"
 #include "shapes/core/ShapeRecords.h"
 #include "shapes/fills/FillStyleArray.h"
@@ -25,16 +27,18 @@ public:
     void CopyFrom(const CChild* pOther) override;
     bool IsEqual(const CChild* pOther) const override;
     void MoveOrigin(const CDoublePoint& origin) override;
-    const CLineStyleArray* GetLineStyleArray() const override { return &m_lines; }
+    const CLineStyleArray* GetLineStyleArray() const override { return &Lines(); }
     int GetLineWidthDivisor() const override;
     void OnLineWidthChanged() override { InvalidateStrokeBounds(); }
 
     // ---- Styles ----
-    CFillStyleArray& GetFills() { return m_fills; }
-    const CFillStyleArray& GetFills() const { return m_fills; }
-    CLineStyleArray& GetLines() { return m_lines; }
-    const CLineStyleArray& GetLines() const { return m_lines; }
-    bool HasStyles() const { return !m_fills.IsEmpty() || m_lines.GetCount() != 0; }
+    // The lists to change are made on first use; read through a constant layer, a layer without them
+    // has empty lists.
+    CFillStyleArray& GetFills() { return Styles().fills; }
+    const CFillStyleArray& GetFills() const { return Fills(); }
+    CLineStyleArray& GetLines() { return Styles().lines; }
+    const CLineStyleArray& GetLines() const { return Lines(); }
+    bool HasStyles() const { return !Fills().IsEmpty() || Lines().GetCount() != 0; }
     CFillStyle* GetFillStyle(int nIndex) const;
     CLineStyle* GetLineStyle(int nIndex) const;
     bool UsesTransparency() const;
@@ -51,7 +55,13 @@ public:
     bool DropBitmap(uint32_t nHandle);
     bool DropGradient(uint32_t nHandle);
     bool DropSolidColor(uint32_t nHandle);
-    void ConjugateFills() { m_fills.ConjugateFillsByStrokeScale(); }
+    void ConjugateFills()
+    {
+        if (m_pStyles)
+        {
+            m_pStyles->fills.ConjugateFillsByStrokeScale();
+        }
+    }
 
     // ---- Geometry ----
     void OffsetBy(int dx, int dy);
@@ -59,7 +69,13 @@ public:
     void ApplyTransform(const CMatrix3& matrix, const CMatrix3& geometry, const CDoublePoint& strokeScale);
     void BakeGeometry();
     void ApplyGeometry(const CMatrix3& geometry, const CDoublePoint& strokeScale);
-    void PrepareForSwf(CSwf& swf) { m_fills.PrepareForSwf(swf); }
+    void PrepareForSwf(CSwf& swf)
+    {
+        if (m_pStyles)
+        {
+            m_pStyles->fills.PrepareForSwf(swf);
+        }
+    }
     void SetBitmapRectangle(CMovieDocument* pDoc, const CBitsCore* pBitmap);
 
     // ---- Script vertex lists ----
@@ -72,6 +88,19 @@ private:
     template <typename Uses>
     bool DropShared(uint32_t nHandle, Uses uses);
 
-    CFillStyleArray m_fills;
-    CLineStyleArray m_lines;
+    // The style lists, made when the layer first has styles: most layers of a read movie (one per
+    // contour) use an earlier layer's lists and stay small without them.
+    struct SStyles
+    {
+        CFillStyleArray fills;
+        CLineStyleArray lines;
+
+        static void* operator new(size_t nBytes) { return recordpool::Allocate(nBytes); }
+        static void operator delete(void* p, size_t nBytes) noexcept { recordpool::Free(p, nBytes); }
+    };
+    SStyles& Styles();
+    const CFillStyleArray& Fills() const;
+    const CLineStyleArray& Lines() const;
+
+    std::unique_ptr<SStyles> m_pStyles;
 };

@@ -1,6 +1,7 @@
 #include "shapes/core/ShapeCore.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,50 @@ TEST(CShapeCore, MovieFileRoundTripKeepsEveryField)
     EXPECT_EQ(l1->GetLineStyle(2)->m_nWidth, 100);
     EXPECT_EQ(loaded->GetLayers().back()->GetCount(), 5);
     EXPECT_TRUE(BytesEqual(bytes, StoreObject(loaded.get())));
+}
+
+// A layer made without styles keeps no lists of its own; it must read, compare, copy and save as a
+// layer whose lists are empty.
+TEST(CShapeWithStyle, ALayerWithoutStylesActsAsOneWithEmptyLists)
+{
+    auto plain = std::make_unique<CShapeWithStyle>();
+    plain->AddRectangle(0, 0, 100, 100, 0, 1, 0);
+    auto emptied = std::make_unique<CShapeWithStyle>();
+    emptied->AddRectangle(0, 0, 100, 100, 0, 1, 0);
+    emptied->GetFills().AddStyle(new CFillSolid(nullptr, CColor(1, 2, 3, 255)), true);
+    emptied->GetLines().AddStyle(new CLineStyle(nullptr, 0xFF000000, 20), true);
+    emptied->GetFills().RemoveAll(true);
+    emptied->GetLines().RemoveAll();
+    const CShapeWithStyle& constPlain = *plain;
+    EXPECT_FALSE(constPlain.HasStyles());
+    EXPECT_EQ(constPlain.GetFills().GetCount(), 0);
+    EXPECT_EQ(constPlain.GetLineStyleArray()->GetCount(), 0);
+    EXPECT_EQ(constPlain.GetFillStyle(1), nullptr);
+    EXPECT_EQ(constPlain.GetLineStyle(1), nullptr);
+    EXPECT_FALSE(constPlain.UsesTransparency());
+    EXPECT_TRUE(plain->IsEqual(emptied.get()));
+    EXPECT_TRUE(emptied->IsEqual(plain.get()));
+    const Bytes saved = StoreObject(plain.get());
+    EXPECT_TRUE(BytesEqual(saved, StoreObject(emptied.get())));
+    std::unique_ptr<CShapeWithStyle> loaded = LoadObject<CShapeWithStyle>(saved);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->IsEqual(plain.get()));
+    // Copies take the other layer's lists, or none.
+    auto styled = std::make_unique<CShapeWithStyle>();
+    styled->GetFills().AddStyle(new CFillSolid(nullptr, CColor(1, 2, 3, 255)), true);
+    auto copy = std::make_unique<CShapeWithStyle>();
+    copy->CopyFrom(styled.get());
+    EXPECT_EQ(std::as_const(*copy).GetFills().GetCount(), 1);
+    EXPECT_TRUE(copy->IsEqual(styled.get()));
+    copy->CopyFrom(plain.get());
+    EXPECT_FALSE(copy->HasStyles());
+    EXPECT_TRUE(copy->IsEqual(plain.get()));
+    // Geometry changes pass a layer without lists by.
+    plain->OffsetBy(5, 5);
+    CMatrix3 m;
+    m.SetScales(2.0, 2.0);
+    plain->ApplyTransform(m, m, CDoublePoint(2, 2));
+    EXPECT_FALSE(std::as_const(*plain).HasStyles());
 }
 
 TEST(CShapeCore, EqualityIgnoresOutputOffsetButNotQuality)

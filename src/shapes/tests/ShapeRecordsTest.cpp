@@ -86,6 +86,41 @@ TEST(CEdge, BoundsReachCurveExtremaAndControlsOnlyWhenAsked)
     EXPECT_TRUE(CEdge().GetBounds(nullptr).IsUnset());
 }
 
+TEST(CEdge, CachedBoundsFollowEveryChangeAndNeverPassToANewEdge)
+{
+    CShapeRecords r;
+    CShapeRecord* m = r.AddMoveTo(0, 0);
+    CEdge* e = r.AddQuadraticEdge(QPoint(100, 0), QPoint(50, 100), 0, 0, 0, false);
+    const CMatrix3 twice(2, 0, 0, 0, 2, 0, 0, 0, 1);
+    auto bounds = [&](const CEdge* p, const CMatrix3* pMatrix, bool bControls)
+    { return p->GetBounds(m, pMatrix, bControls, nullptr, false, false); };
+    // Measured twice in a row, with and without controls and a matrix: each answer is its own.
+    EXPECT_EQ(bounds(e, nullptr, false), CDoubleRect(0.0, 0.0, 100.0, 50.0));
+    EXPECT_EQ(bounds(e, nullptr, false), CDoubleRect(0.0, 0.0, 100.0, 50.0));
+    EXPECT_EQ(bounds(e, nullptr, true), CDoubleRect(0.0, 0.0, 100.0, 100.0));
+    EXPECT_EQ(bounds(e, &twice, false), CDoubleRect(0.0, 0.0, 200.0, 100.0));
+    EXPECT_EQ(bounds(e, nullptr, false), CDoubleRect(0.0, 0.0, 100.0, 50.0));
+    // Moved points and a moved start are measured again.
+    e->SetControlPoint(0, QPoint(50, 200));
+    EXPECT_EQ(bounds(e, nullptr, false), CDoubleRect(0.0, 0.0, 100.0, 100.0));
+    m->SetPoint(0, CDoublePoint(0, -100));
+    EXPECT_EQ(bounds(e, nullptr, false).top, -100.0);
+    m->SetPoint(0, CDoublePoint(0, 0));
+    // A copy starts without the original's measure, and edges made where a measured one was freed
+    // measure themselves.
+    const CEdge copy(*e);
+    EXPECT_EQ(bounds(&copy, nullptr, false), CDoubleRect(0.0, 0.0, 100.0, 100.0));
+    for (int i = 0; i < 50; ++i)
+    {
+        auto* pOld = new CEdge(QPoint(100, 0), QPoint(50, 100), 0, 0, 0);
+        EXPECT_EQ(bounds(pOld, nullptr, false).bottom, 50.0);
+        delete pOld;
+        auto* pNew = new CEdge(QPoint(100, 0), QPoint(50, -100), 0, 0, 0);
+        EXPECT_EQ(bounds(pNew, nullptr, false).top, -50.0);
+        delete pNew;
+    }
+}
+
 TEST(CEdge, SplitAtRoundsTheSplitPoint)
 {
     CShapeRecords r;
@@ -476,6 +511,42 @@ TEST(CShapeRecords, ACopiedRecordJoinsAnotherListOnItsOwn)
     EXPECT_EQ(ListOrder(a).first, "1 2 3 ");
     EXPECT_EQ(pCopy->GetNextRecord(), nullptr);
     EXPECT_EQ(e->GetNextRecord(), RecordAt(a, 2));
+}
+
+TEST(CPointSelection, RecordsKnowTheirSelectionAndLeaveItWhenFreed)
+{
+    CShapeRecords r;
+    r.AddRectangle(0, 0, 100, 100, 1, 1, 0);
+    CShapeRecord* a = RecordAt(r, 1);
+    CShapeRecord* b = RecordAt(r, 2);
+    CPointSelection first;
+    CPointSelection second;
+    first.Select(a);
+    first.Select(b);
+    EXPECT_TRUE(a->IsSelected());
+    EXPECT_EQ(a->GetSelection(), &first);
+    EXPECT_EQ(*b->GetSelectionNode(), b);
+    EXPECT_FALSE(RecordAt(r, 0)->IsSelected());
+    EXPECT_EQ(RecordAt(r, 0)->GetSelection(), nullptr);
+    // Selected elsewhere, a record leaves its first selection.
+    second.Select(a);
+    EXPECT_EQ(a->GetSelection(), &second);
+    EXPECT_EQ(first.GetRecords(), CPointSelection::List{b});
+    // A copy is in no selection; a freed record leaves its selection.
+    const CEdge copy(*static_cast<CEdge*>(b));
+    EXPECT_FALSE(copy.IsSelected());
+    EXPECT_EQ(copy.GetSelection(), nullptr);
+    r.RemoveRecord(b->GetListPosition());
+    EXPECT_TRUE(first.IsEmpty());
+    second.Deselect(a);
+    EXPECT_FALSE(a->IsSelected());
+    EXPECT_TRUE(second.IsEmpty());
+    // Freeing a selection clears the marks of its records.
+    {
+        CPointSelection third;
+        third.Select(a);
+    }
+    EXPECT_FALSE(a->IsSelected());
 }
 
 TEST(CShapeRecords, HitTestPrefersVerticesThenCurves)
