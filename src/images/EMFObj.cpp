@@ -37,6 +37,12 @@ bool ReadWholeFile(const QString& strPath, QByteArray& data, QString* pError)
     return true;
 }
 
+// b - a held to the range of an int.
+int ClampedDifference(int32_t b, int32_t a)
+{
+    return int(std::clamp<int64_t>(int64_t(b) - a, INT32_MIN, INT32_MAX));
+}
+
 // The 8 x 8 pattern of 4 x 4 squares, grey and white, that marks the transparent background.
 QBrush Checkerboard()
 {
@@ -102,10 +108,12 @@ std::unique_ptr<SMetafile> CEMFObj::ParseEnhancedMetafile(const uint8_t* p, size
     }
     auto m = std::make_unique<SMetafile>();
     m->nKind = SMetafile::KIND_ENHANCED;
-    // Bounds in device units, frame in hundredths of a millimetre.
-    m->rcBounds = QRect(QPoint(S32(p + 8), S32(p + 12)), QPoint(S32(p + 16), S32(p + 20)));
-    m->nExtentX = S32(p + 32) - S32(p + 24);
-    m->nExtentY = S32(p + 36) - S32(p + 28);
+    // Bounds in device units, both corners inside; frame in hundredths of a millimetre. Any 32-bit
+    // values are read, so the sizes are taken in doubles and the extents held to an int.
+    const double dLeft = S32(p + 8), dTop = S32(p + 12);
+    m->rcBounds = QRectF(dLeft, dTop, S32(p + 16) - dLeft + 1, S32(p + 20) - dTop + 1);
+    m->nExtentX = ClampedDifference(S32(p + 32), S32(p + 24));
+    m->nExtentY = ClampedDifference(S32(p + 36), S32(p + 28));
     const size_t nEnd = std::min<size_t>(U32(p + 48), n);
     size_t i = 0;
     while (i + 8 <= nEnd)
@@ -172,7 +180,7 @@ const SMetafile* CEMFObj::LoadWindowsMetafile(const QString& strPath)
             return nullptr;
         }
         m->nExtentX = m->nExtentY = 1000;
-        m->rcBounds = WindowOf(*m).toRect();
+        m->rcBounds = WindowOf(*m);
         return Keep(std::move(m));
     }
     if (n < kPlaceableHeaderSize + kWindowsHeaderSize)
@@ -244,7 +252,7 @@ const SMetafile* CEMFObj::LoadClipboardMetafile(const QByteArray& bits, int nExt
     }
     m->nExtentX = nExtentX;
     m->nExtentY = nExtentY;
-    m->rcBounds = WindowOf(*m).toRect();
+    m->rcBounds = WindowOf(*m);
     return Keep(std::move(m));
 }
 
@@ -256,7 +264,7 @@ QRect CEMFObj::GetTarget(const QRect& rc, bool bKeepAspect) const
     {
         return rc;
     }
-    const QRect rcBounds = m_bPlaceable ? m_rcPlaceable : m_pMetafile->rcBounds;
+    const QRectF rcBounds = m_bPlaceable ? QRectF(m_rcPlaceable) : m_pMetafile->rcBounds;
     const double w = rcBounds.width(), h = rcBounds.height();
     if (w <= 0 || h <= 0)
     {

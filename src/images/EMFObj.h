@@ -27,7 +27,8 @@ struct SMetafile
     };
     EKind nKind = KIND_WINDOWS;
     std::vector<SRecord> aRecords;
-    QRect rcBounds; // logical units the records draw in
+    // Logical units the records draw in; in doubles, as a damaged header may span more than an int.
+    QRectF rcBounds;
     // The picture's size in hundredths of a millimetre, as a metafile picture gives its extents.
     int nExtentX = 0;
     int nExtentY = 0;

@@ -487,8 +487,9 @@ void DrawText(SPlayer& s, QPointF pt, const QString& str, uint32_t nOptions, con
 // ---- Bitmaps ----
 
 // Draws the source rectangle of the bitmap stretched over the destination; negative destination
-// sizes mirror it. The source's y counts from the bottom row of a bottom-up bitmap.
-void DrawBitmap(SPlayer& s, const QImage& image, bool bBottomUp, QRect src, QRectF dest)
+// sizes mirror it. The source's y counts from the bottom row of a bottom-up bitmap. The source is
+// taken in doubles: a record's 32-bit position and size may add up past an int.
+void DrawBitmap(SPlayer& s, const QImage& image, bool bBottomUp, QRectF src, QRectF dest)
 {
     if (image.isNull() || src.width() <= 0 || src.height() <= 0)
     {
@@ -498,12 +499,12 @@ void DrawBitmap(SPlayer& s, const QImage& image, bool bBottomUp, QRect src, QRec
     {
         src.moveTop(image.height() - src.top() - src.height());
     }
-    src = src.intersected(image.rect());
+    src = src.intersected(QRectF(image.rect()));
     if (src.isEmpty())
     {
         return;
     }
-    QImage part = image.copy(src);
+    QImage part = image.copy(src.toRect());
     const bool bMirrorX = dest.width() < 0, bMirrorY = dest.height() < 0;
     if (bMirrorX || bMirrorY)
     {
@@ -568,7 +569,7 @@ void PlayWindowsBitmap(SPlayer& s, uint32_t nFunction, const uint8_t* p, size_t 
     const QImage image =
         DecodeRecordDib(p + nDib, size_t(nBitsAt), p + nDib + nBitsAt, n - nDib - size_t(nBitsAt));
     const bool bBottomUp = U32(p + nDib) == kCoreHeaderBytes ? true : S32(p + nDib + 8) > 0;
-    DrawBitmap(s, image, bBottomUp, QRect(word(3), word(2), word(1), word(0)),
+    DrawBitmap(s, image, bBottomUp, QRectF(word(3), word(2), word(1), word(0)),
                QRectF(word(7), word(6), word(5), word(4)));
 }
 
@@ -716,7 +717,7 @@ void PlayEnhancedBitmap(SPlayer& s, const uint8_t* p, size_t /*n*/)
     const size_t nBitsAt = U32(p + 48) - 8, nBits = U32(p + 52);
     const QImage image = DecodeRecordDib(p + nInfoAt, nInfo, p + nBitsAt, nBits);
     const bool bBottomUp = U32(p + nInfoAt) == kCoreHeaderBytes ? true : S32(p + nInfoAt + 8) > 0;
-    DrawBitmap(s, image, bBottomUp, QRect(S32(p + 24), S32(p + 28), S32(p + 32), S32(p + 36)),
+    DrawBitmap(s, image, bBottomUp, QRectF(S32(p + 24), S32(p + 28), S32(p + 32), S32(p + 36)),
                QRectF(S32(p + 16), S32(p + 20), S32(p + 64), S32(p + 68)));
 }
 

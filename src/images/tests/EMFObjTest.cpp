@@ -339,3 +339,47 @@ TEST(EMFObj, TheFuzzSeedsLoadAndPlay)
     EXPECT_TRUE(wmf.Draw(painter, canvas.rect(), true));
     EXPECT_TRUE(emf.Draw(painter, canvas.rect(), true));
 }
+
+TEST(EMFObj, HeaderBoundsAndBitmapSourcesAtTheEndsOfTheIntRangeAreReadInFull)
+{
+    // Bounds and frame from the lowest to the highest 32-bit value.
+    Bytes wide = EmfOf(QRect(0, 0, 100, 100), {});
+    for (size_t nAt : {8, 12, 24, 28})
+    {
+        std::copy_n(Values({INT32_MIN}).begin(), 4, wide.begin() + ptrdiff_t(nAt));
+    }
+    for (size_t nAt : {16, 20, 32, 36})
+    {
+        std::copy_n(Values({INT32_MAX}).begin(), 4, wide.begin() + ptrdiff_t(nAt));
+    }
+    QString strWhy;
+    const auto pWide = CEMFObj::ParseEnhancedMetafile(wide.data(), wide.size(), &strWhy);
+    ASSERT_NE(pWide, nullptr) << strWhy.toStdString();
+    EXPECT_EQ(pWide->rcBounds, QRectF(INT32_MIN, INT32_MIN, 4294967296.0, 4294967296.0));
+    EXPECT_EQ(pWide->nExtentX, INT32_MAX);
+    EXPECT_EQ(pWide->nExtentY, INT32_MAX);
+
+    // A bitmap's source rectangle (x, y, width, height) whose ends pass the int range: what of it lies
+    // on the 2 x 2 bitmap is drawn over the picture.
+    struct SCase
+    {
+        const char* name;
+        int64_t x, y, cx, cy;
+        bool bDrawn;
+    };
+    const SCase cases[] = {
+        {"wholly past the right", INT32_MAX, 0, INT32_MAX, 2, false},
+        {"wholly past the bottom row", 0, INT32_MIN, 2, INT32_MAX, false},
+        {"covering the bitmap", 0, 0, INT32_MAX, INT32_MAX, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Bytes bitmap = StretchDibits();
+        const Bytes source = Values({c.x, c.y, c.cx, c.cy});
+        std::copy(source.begin(), source.end(), bitmap.begin() + 8 + 24);
+        const QImage canvas = DrawMetafile(EmfOf(QRect(0, 0, 100, 100), bitmap), true);
+        EXPECT_EQ(canvas.pixel(25, 25) == kRed, c.bDrawn);
+        EXPECT_EQ(canvas.pixel(75, 25) == kGreen, c.bDrawn);
+    }
+}
