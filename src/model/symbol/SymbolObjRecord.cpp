@@ -84,6 +84,21 @@ bool IsSnapshot(CMovieDocument* pDoc)
     return pDoc && pDoc->GetSnapshotContext() != nullptr;
 }
 
+// A symbol reads its effect and event lists as holding nothing else; a damaged file that puts another
+// kind of node in one is refused.
+template <typename T>
+void RefuseOtherKinds(const CBrivoObjWithChildren<T>& list)
+{
+    for (POSITION pos = list.GetChildren().GetHeadPosition(); pos;)
+    {
+        if (!DynamicDowncast<T>(list.GetChildren().GetNext(pos)))
+        {
+            throw CArchiveException(CArchiveException::badClass,
+                                    QStringLiteral("A symbol's list holds a node of another kind"));
+        }
+    }
+}
+
 // The movie opens with a word that a script it read can be viewed but not edited in its guided form.
 void ReportUnsupportedScript(CSymbolObj& symbol)
 {
@@ -316,10 +331,12 @@ void CSymbolObj::LoadRecord(CArchive& ar)
         SetLocalMatrix(m);
         RefreshPlacementCopies();
         m_effectList.Serialize(ar);
+        RefuseOtherKinds(m_effectList);
     }
     if (v >= 1 && v <= 28)
     {
         m_eventList.Serialize(ar);
+        RefuseOtherKinds(m_eventList);
     }
     else
     {

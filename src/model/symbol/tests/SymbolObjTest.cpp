@@ -277,6 +277,26 @@ TEST(CSymbolObjRecord, ANewerSceneRecordIsRefused)
     CBrivoObj::FlushPendingDeletes();
 }
 
+TEST(CSymbolObjRecord, AnEffectListHoldingAnotherKindOfNodeIsRefused)
+{
+    const std::function<CBrivoObj*(CBrivoObj*)> intruders[] = {
+        [](CBrivoObj* pOwner) { return new CEventObj(pOwner); },
+        [](CBrivoObj* pOwner) { return new CSymbolObj(pOwner); },
+    };
+    for (const auto& fnIntruder : intruders)
+    {
+        CSymbolObj source(nullptr);
+        EXPECT_TRUE(source.AddShowEffect(3, true));
+        CEffectList& list = source.GetEffectList();
+        list.AddChildTail(fnIntruder(&list));
+        const Bytes bytes = Write([&](CArchive& ar) { ar.WriteObject(&source); });
+        const int nDepth = int(LoadingObjectStack().size());
+        EXPECT_THROW(ReadBack<CSymbolObj>(bytes), CArchiveException);
+        DeleteFailedLoadObjects(nDepth);
+        CBrivoObj::FlushPendingDeletes();
+    }
+}
+
 TEST(CSymbolObjRecord, SceneCopiesTakeTheSettingsButNotTheGuides)
 {
     CSceneObj scene(nullptr);
