@@ -22,6 +22,7 @@
 #include "model/EffectObj.h"
 #include "model/EventObj.h"
 #include "model/MovieSettings.h"
+#include "model/RecalcScope.h"
 #include "model/button/ButtonObj.h"
 #include "model/timeline/SceneObj.h"
 #include "model/timeline/SpriteObj.h"
@@ -529,7 +530,13 @@ CBrivoObj* ConvertPlacedCharacter(const CPlaceObject& placement, CBrivoObj* pCon
             auto* pClip = new CSpriteObj(pContainer, 1);
             pClip->SetNameRaw(strName);
             ++context.nSpriteDepth;
-            ConvertSwfTimeline(pClip, *pSprite, context);
+            {
+                // The clip joins its container only when it is whole, so the objects its timeline adds
+                // leave the container as it is: the container and the clips around it keep their
+                // anchors once for the whole timeline, not once again for every object added below.
+                CRecalcScope keep(pContainer);
+                ConvertSwfTimeline(pClip, *pSprite, context);
+            }
             --context.nSpriteDepth;
             pResult = pClip;
         }
