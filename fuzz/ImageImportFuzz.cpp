@@ -1,7 +1,8 @@
 // libFuzzer target for image import: the input is a file's bytes, tried the way a file of unknown kind
 // is opened (each decoder in turn), as a packed device-independent bitmap, and as a Windows and an enhanced
-// metafile (played when it loads), then read as SWF bitmap data of each form. Every input must end in pixels
-// or an error: no crash, no hang, and no allocation of a size the data cannot back.
+// metafile (played when it loads, and converted into shapes as a drawing is inserted), then read as SWF
+// bitmap data of each form. Every input must end in pixels or an error: no crash, no hang, and no
+// allocation of a size the data cannot back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,10 +12,29 @@
 #include <QPainter>
 
 #include "FuzzApplication.h"
+#include "app/BrivoDoc.h"
+#include "document/DocObj.h"
+#include "document/import/FileImport.h"
 #include "images/BitsObj.h"
 #include "images/EMFObj.h"
 #include "images/ImageCodecs.h"
 #include "images/MetafilePlayer.h"
+#include "model/symbol/SymbolObj.h"
+
+namespace
+{
+// The metafile's drawing as the shapes of a group in a new movie, text as text or as glyph shapes.
+void ConvertToShapes(const SMetafile& metafile, bool bTextAsShape)
+{
+    CBrivoDoc app;
+    CDocObj* pDoc = app.GetDocObj();
+    pDoc->InitNewMovie();
+    auto* pGroup = new CSymbolObj(pDoc->ResetScenes());
+    ConvertMetafileToShapes(pDoc, metafile, pGroup, bTextAsShape);
+    CBrivoObj::DeleteObject(pGroup);
+    CBrivoObj::FlushPendingDeletes();
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
@@ -36,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             QImage canvas(32, 32, QImage::Format_RGB32);
             QPainter painter(&canvas);
             metafile::Play(painter, *pMetafile);
+            ConvertToShapes(*pMetafile, (nSize & 1) != 0);
         }
     }
     if (nSize < 5)
