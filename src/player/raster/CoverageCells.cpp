@@ -4,8 +4,9 @@
 
 namespace
 {
-// The cells of one band: 64 KB, which the processor keeps close while one shape after another is drawn.
-constexpr size_t kCellBudget = 16384;
+// The cells of one band: 32 KB, which fit the processor's nearest cache while one shape after another
+// is drawn.
+constexpr size_t kCellBudget = 8192;
 } // namespace
 
 void CCoverageCells::Setup(int32_t nClipWidth)

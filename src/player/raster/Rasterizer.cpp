@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "player/raster/Curves.h"
 #include "player/raster/Paint.h"
 #include "player/raster/ReferenceCoverage.h"
@@ -363,9 +367,27 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     int n = int(std::ceil(std::sqrt(dd / (4.0 * kFlatness))));
     n = std::clamp(n, 1, kMaxCurvePieces);
     const double* w = CurveWeights(n);
+    int64_t px = x0, py = y0;
+#ifdef __SSE2__
+    // x and y on two lanes, each with the same steps as the plain code below; the points lie within the
+    // coordinate limit, so they round to 32 bits.
+    const __m128d p0 = _mm_set_pd(double(y0), double(x0)), pc = _mm_set_pd(double(cy), double(cx));
+    const __m128d p2 = _mm_set_pd(double(y2), double(x2));
+    const __m128d half = _mm_set1_pd(0.5), sign = _mm_set1_pd(-0.0);
+    for (int i = 1; i < n; ++i, w += 3)
+    {
+        const __m128d v =
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(w[0]), p0), _mm_mul_pd(_mm_set1_pd(w[1]), pc)),
+                       _mm_mul_pd(_mm_set1_pd(w[2]), p2));
+        const __m128i q = _mm_cvttpd_epi32(_mm_add_pd(v, _mm_or_pd(_mm_and_pd(v, sign), half)));
+        const int64_t qx = _mm_cvtsi128_si32(q), qy = _mm_cvtsi128_si32(_mm_shuffle_epi32(q, 1));
+        emit(px, py, qx, qy);
+        px = qx;
+        py = qy;
+    }
+#else
     const double fx0 = double(x0), fcx = double(cx), fx2 = double(x2);
     const double fy0 = double(y0), fcy = double(cy), fy2 = double(y2);
-    int64_t px = x0, py = y0;
     for (int i = 1; i < n; ++i, w += 3)
     {
         int64_t qx = RoundToInt64(w[0] * fx0 + w[1] * fcx + w[2] * fx2);
@@ -374,6 +396,7 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
         px = qx;
         py = qy;
     }
+#endif
     emit(px, py, x2, y2);
 }
 
