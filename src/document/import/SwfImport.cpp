@@ -410,7 +410,7 @@ uint16_t MaskedClipDepth(const CDefineSprite& timeline)
     {
         for (const auto& pEntry : pFrame->GetEntries())
         {
-            const auto* p2 = DynamicDowncast<CPlaceObject2>(pEntry.get());
+            const auto* p2 = DynamicDowncast<CPlaceObject2>(pEntry);
             const uint16_t nDepth = pEntry->GetDepth();
             if (p2 && p2->GetClipDepth() != 0)
             {

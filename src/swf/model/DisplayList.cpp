@@ -453,21 +453,41 @@ void CFrame::Clear()
 {
     m_aEntries.clear();
     m_aActions.clear();
+    m_pStore.reset();
+}
+
+void CFrame::ShareEntriesOf(const CFrame& previous)
+{
+    m_pStore = previous.m_pStore;
+    // Room for a few new placements, so that the frame's first one does not move the whole list.
+    constexpr size_t kRoom = 16;
+    m_aEntries.reserve(previous.m_aEntries.size() + kRoom);
+    m_aEntries.assign(previous.m_aEntries.begin(), previous.m_aEntries.end());
+}
+
+const CPlaceObject* CFrame::Keep(std::unique_ptr<const CPlaceObject> pEntry)
+{
+    if (!m_pStore)
+    {
+        m_pStore = std::make_shared<EntryStore>();
+    }
+    m_pStore->push_back(std::move(pEntry));
+    return m_pStore->back().get();
 }
 
 size_t CFrame::AddPlacement(const CPlaceObject& placement)
 {
     // The entries at the placement's depth, found by binary search: timelines hold many entries.
-    auto it =
-        std::lower_bound(m_aEntries.begin(), m_aEntries.end(), placement.GetDepth(),
-                         [](const auto& pEntry, uint16_t nDepth) { return pEntry->GetDepth() < nDepth; });
+    auto it = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), placement.GetDepth(),
+                               [](const CPlaceObject* pEntry, uint16_t nDepth)
+                               { return pEntry->GetDepth() < nDepth; });
     for (; it != m_aEntries.end() && (*it)->GetDepth() == placement.GetDepth(); ++it)
     {
         const CPlaceObject& entry = **it;
         if (!placement.HasCharacter() || placement.IsMove() || !entry.HasCharacter() ||
             entry.GetCharacterId() == placement.GetCharacterId())
         {
-            std::shared_ptr<CPlaceObject> pChanged(static_cast<CPlaceObject*>(entry.Clone(nullptr)));
+            std::unique_ptr<CPlaceObject> pChanged(static_cast<CPlaceObject*>(entry.Clone(nullptr)));
             if (placement.HasCharacter())
             {
                 pChanged->SetCharacterId(placement.GetCharacterId());
@@ -480,12 +500,15 @@ size_t CFrame::AddPlacement(const CPlaceObject& placement)
             {
                 pChanged->SetColorTransform(placement.GetColorTransform());
             }
-            *it = std::move(pChanged);
+            *it = Keep(std::move(pChanged));
             return size_t(it - m_aEntries.begin());
         }
     }
-    std::shared_ptr<const CPlaceObject> pClone(static_cast<CPlaceObject*>(placement.Clone(nullptr)));
-    return size_t(m_aEntries.insert(it, std::move(pClone)) - m_aEntries.begin());
+    const size_t nIndex = size_t(it - m_aEntries.begin());
+    const CPlaceObject* pNew =
+        Keep(std::unique_ptr<const CPlaceObject>(static_cast<CPlaceObject*>(placement.Clone(nullptr))));
+    m_aEntries.insert(m_aEntries.begin() + std::ptrdiff_t(nIndex), pNew);
+    return nIndex;
 }
 
 bool CFrame::RemoveDepth(uint16_t nDepth)
@@ -512,9 +535,9 @@ bool CFrame::RemapCharacterId(uint16_t nOldId, uint16_t nNewId)
     {
         if (p->GetCharacterId() == nOldId)
         {
-            std::shared_ptr<CPlaceObject> pChanged(static_cast<CPlaceObject*>(p->Clone(nullptr)));
+            std::unique_ptr<CPlaceObject> pChanged(static_cast<CPlaceObject*>(p->Clone(nullptr)));
             pChanged->SetCharacterId(nNewId);
-            p = std::move(pChanged);
+            p = Keep(std::move(pChanged));
             bChanged = true;
         }
     }
@@ -530,6 +553,7 @@ void CFrame::CopyFrom(const CChild* pOther)
     }
     Clear();
     m_aEntries = p->m_aEntries;
+    m_pStore = p->m_pStore;
     m_nFrameNumber = p->m_nFrameNumber;
     m_aActions = p->m_aActions;
 }
@@ -543,7 +567,7 @@ bool CFrame::IsEqual(const CChild* pOther) const
     }
     for (size_t i = 0; i < m_aEntries.size(); ++i)
     {
-        if (!m_aEntries[i]->IsEqual(p->m_aEntries[i].get()))
+        if (!m_aEntries[i]->IsEqual(p->m_aEntries[i]))
         {
             return false;
         }

@@ -243,10 +243,12 @@ public:
 
     // Entries are shared between the frames that hold them unchanged (a timeline of many frames holds
     // the same placements over and over), so they have no parent; a change copies the entry first.
-    using EntryList = std::vector<std::shared_ptr<const CPlaceObject>>;
+    // The entries live in a store that the frames sharing them share in turn: passing the display list
+    // on to the next frame copies pointers only.
+    using EntryList = std::vector<const CPlaceObject*>;
     const EntryList& GetEntries() const { return m_aEntries; }
     // The next frame of a timeline: the same entries, no actions.
-    void ShareEntriesOf(const CFrame& previous) { m_aEntries = previous.m_aEntries; }
+    void ShareEntriesOf(const CFrame& previous);
     std::vector<SFrameAction>& GetActions() { return m_aActions; }
     const std::vector<SFrameAction>& GetActions() const { return m_aActions; }
     const std::map<uint16_t, std::vector<QByteArray>>& GetInitActions() const { return m_initActions; }
@@ -254,8 +256,13 @@ public:
     void SetFrameNumber(uint16_t n) { m_nFrameNumber = n; }
 
 private:
+    using EntryStore = std::vector<std::unique_ptr<const CPlaceObject>>;
+    // Keeps a new entry in the store (made on first use) and answers it.
+    const CPlaceObject* Keep(std::unique_ptr<const CPlaceObject> pEntry);
+
     uint16_t m_nFrameNumber = 0;
-    EntryList m_aEntries; // by ascending depth
+    EntryList m_aEntries; // by ascending depth; owned by the store
+    std::shared_ptr<EntryStore> m_pStore;
     std::vector<SFrameAction> m_aActions;
     std::map<uint16_t, std::vector<QByteArray>> m_initActions;
 };
