@@ -883,7 +883,7 @@ bool CBitsCore::ReadLosslessTag(CSwfArchive& ar, uint16_t nCode)
         return false;
     }
     const size_t nFixed = nFormat == 3 ? 8 : 7;
-    const size_t nBody = std::min<size_t>(GetLength() > nFixed ? GetLength() - nFixed : 0, ar.GetRemaining());
+    const size_t nBody = ar.GetRemaining(GetLength() > nFixed ? GetLength() - nFixed : 0);
     std::vector<uint8_t> aPacked(nBody), aRaw;
     if (!ar.ReadBytes(aPacked.data(), nBody) || nWidth == 0 || nHeight == 0)
     {
@@ -936,7 +936,7 @@ bool CBitsCore::ReadDefineBits(CSwfArchive& ar)
     {
         return false;
     }
-    const size_t nBody = std::min<size_t>(GetLength() >= 2 ? GetLength() - 2 : 0, ar.GetRemaining());
+    const size_t nBody = ar.GetRemaining(GetLength() >= 2 ? GetLength() - 2 : 0);
     std::vector<uint8_t> aJpeg(size_t(pTables->size()) + nBody);
     if (aJpeg.empty())
     {
@@ -977,13 +977,13 @@ bool CBitsCore::ReadFromSwf(CSwfArchive& ar)
         {
             return false;
         }
-        std::vector<uint8_t> aJpeg(std::min<size_t>(nJpeg, ar.GetRemaining()));
+        std::vector<uint8_t> aJpeg(ar.GetRemaining(nJpeg));
         ar.ReadBytes(aJpeg.data(), aJpeg.size());
         auto pData = std::make_shared<const std::vector<uint8_t>>(std::move(aJpeg));
         std::vector<uint8_t> aAlpha;
         if (nCode == 35)
         {
-            std::vector<uint8_t> aPacked(std::min<size_t>(GetLength() - 6 - nJpeg, ar.GetRemaining()));
+            std::vector<uint8_t> aPacked(ar.GetRemaining(GetLength() - 6 - nJpeg));
             ar.ReadBytes(aPacked.data(), aPacked.size());
             int w = 0, h = 0;
             JpegSize(pData->data(), pData->size(), &w, &h);

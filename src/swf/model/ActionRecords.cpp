@@ -426,7 +426,7 @@ bool ReadActionRecords(CSwfArchive& ar, CActionRecords& records, QString* pError
             {
                 return fail(IDS_SWF_ACTIONS_CUT_SHORT, {Number(nStart)});
             }
-            if (nLength > ar.GetRemaining())
+            if (!ar.HasBytes(nLength))
             {
                 return fail(IDS_SWF_ACTION_LENGTH_PAST_END,
                             {Number(nStart), Number(nLength), Number(int64_t(ar.GetRemaining()))});
@@ -514,7 +514,7 @@ bool ReadActionRecordBytes(CSwfArchive& ar, QByteArray& actionBytes, uint32_t nL
         }
         uint16_t nLength = 0;
         if (nLimit - nUsed < 2 || !ar.ReadU16(&nLength) || nLimit - nUsed - 2 < nLength ||
-            ar.GetRemaining() < nLength)
+            !ar.HasBytes(nLength))
         {
             return false;
         }

@@ -69,7 +69,7 @@ bool CDoAction::ReadActionsWithin(CSwfArchive& ar, uint32_t nLength)
     // the tags after it for actions.
     m_strReadError.clear();
     m_actions.RemoveAll();
-    std::vector<uint8_t> body(std::min<size_t>(nLength, ar.GetRemaining()));
+    std::vector<uint8_t> body(ar.GetRemaining(nLength));
     if (!body.empty() && !ar.ReadBytes(body.data(), body.size()))
     {
         body.clear();

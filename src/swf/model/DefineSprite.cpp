@@ -261,7 +261,8 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
     bool bResult = true;
     const uint32_t nStart = ar.GetPosition();
     const uint32_t nBudget = GetLength();
-    while (ar.GetPosition() - nStart < nBudget)
+    // The budget ends with the data too (a file announcing more than it holds).
+    while (ar.GetPosition() - nStart < nBudget && ar.HasBytes(1))
     {
         const uint32_t nTagStart = ar.GetPosition();
         uint16_t nPeekCode = 0;
@@ -274,7 +275,7 @@ bool CDefineSprite::ReadTimelineTags(CSwfArchive& ar, CCharacterMap* pMap, int n
             ar.SetError(Message(IDS_IMPORT_HEADER_CUT, {}));
             break;
         }
-        if (nPeekLength > ar.GetRemaining() - nHeaderSize)
+        if (!ar.HasBytes(uint64_t(nHeaderSize) + nPeekLength))
         {
             bResult = false;
             ar.SetError(Message(IDS_IMPORT_TAG_PAST_END,

@@ -38,7 +38,7 @@ bool ReadSlice(CSwfArchive& ar, uint32_t nTableStart, uint32_t nFrom, uint32_t n
 bool ReadCodes(CSwfArchive& ar, bool bWide, size_t nCount, std::vector<uint16_t>& aCodes)
 {
     aCodes.clear();
-    if (nCount > ar.GetRemaining() / (bWide ? 2 : 1))
+    if (!ar.HasBytes(nCount * (bWide ? 2 : 1)))
     {
         return false;
     }
@@ -169,7 +169,7 @@ bool CDefineFont::ReadDefineFont2(CSwfArchive& ar)
     if (bLayout)
     {
         uint16_t aMetrics[3] = {};
-        if (!ar.ReadU16(aMetrics, 3) || size_t(nGlyphs) * 2 > ar.GetRemaining())
+        if (!ar.ReadU16(aMetrics, 3) || !ar.HasBytes(size_t(nGlyphs) * 2))
         {
             return false;
         }

@@ -18,11 +18,24 @@ CSwfArchive::CSwfArchive(const uint8_t* pData, size_t nSize, CMovieDocument* pOw
 {
 }
 
+// ---- Growing data ----
+
+void CSwfArchive::WaitForGrowth(size_t nFrom, size_t nCount) const
+{
+    bool bComplete = false;
+    m_nSize = m_pMore->WaitForBytes(nCount > SIZE_MAX - nFrom ? SIZE_MAX : nFrom + nCount, bComplete);
+    if (bComplete)
+    {
+        m_pMore = nullptr;
+    }
+}
+
 // ---- Bytes ----
 
 bool CSwfArchive::ReadBytes(void* pDest, size_t n)
 {
     m_nBitCount = 0;
+    GrowTo(m_nPos, n);
     const size_t nAvailable = n <= m_nSize - m_nPos ? n : m_nSize - m_nPos;
     if (nAvailable != 0)
     {
@@ -40,6 +53,7 @@ bool CSwfArchive::ReadU8(uint8_t* pDest, size_t nCount)
 bool CSwfArchive::ReadU16(uint16_t* pDest, size_t nCount)
 {
     m_nBitCount = 0;
+    GrowTo(m_nPos, nCount > SIZE_MAX / 2 ? SIZE_MAX : nCount * 2);
     if (nCount > (m_nSize - m_nPos) / 2)
     {
         m_nPos = m_nSize;
@@ -55,6 +69,7 @@ bool CSwfArchive::ReadU16(uint16_t* pDest, size_t nCount)
 bool CSwfArchive::ReadU32(uint32_t* pDest, size_t nCount)
 {
     m_nBitCount = 0;
+    GrowTo(m_nPos, nCount > SIZE_MAX / 4 ? SIZE_MAX : nCount * 4);
     if (nCount > (m_nSize - m_nPos) / 4)
     {
         m_nPos = m_nSize;
@@ -84,6 +99,7 @@ bool CSwfArchive::ReadUBitsNearEnd(uint32_t& nDest, int nBits)
     // The window holds the bytes that are left, zero after them.
     const size_t nBitPos = m_nPos * 8 - size_t(m_nBitCount);
     const size_t nByte = nBitPos >> 3;
+    GrowTo(nByte, 8);
     uint64_t nWindow = 0;
     for (size_t i = 0; i < 8 && nByte + i < m_nSize; ++i)
     {
@@ -160,8 +176,16 @@ bool CSwfArchive::ReadMatrix(SSwfMatrixFields& m)
 
 bool CSwfArchive::Seek(int64_t nOffset, SeekFrom from)
 {
+    if (from == end)
+    {
+        GrowTo(0, SIZE_MAX);
+    }
     const int64_t nBase = from == begin ? 0 : (from == current ? int64_t(m_nPos) : int64_t(m_nSize));
     const int64_t nTarget = nBase + nOffset;
+    if (nTarget > 0)
+    {
+        GrowTo(0, size_t(nTarget));
+    }
     if (nTarget < 0 || nTarget > int64_t(m_nSize))
     {
         return false;
@@ -223,7 +247,14 @@ bool CSwfArchive::ReadString(QString& str, int nLength)
     size_t nSkip = 0; // the terminator
     if (nLength < 0)
     {
+        size_t nSearched = m_nPos;
         const void* pZero = std::memchr(m_pData + m_nPos, 0, m_nSize - m_nPos);
+        while (pZero == nullptr && m_pMore != nullptr)
+        {
+            nSearched = m_nSize;
+            GrowTo(nSearched, 1);
+            pZero = std::memchr(m_pData + nSearched, 0, m_nSize - nSearched);
+        }
         if (pZero == nullptr)
         {
             m_nPos = m_nSize;
@@ -245,6 +276,7 @@ bool CSwfArchive::ReadString(QString& str, int nLength)
     {
         nCount = size_t(nLength);
     }
+    GrowTo(m_nPos, nCount);
     if (nCount > m_nSize - m_nPos)
     {
         m_nPos = m_nSize;

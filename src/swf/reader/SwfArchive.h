@@ -22,6 +22,17 @@ struct SSwfMatrixFields
     int32_t nTranslateY = 0;
 };
 
+// Data still being made behind an archive's buffer (a compressed body inflated while it is read): the
+// archive asks here for more before it decides that its input ends.
+class ISwfGrowingData
+{
+public:
+    virtual ~ISwfGrowingData() = default;
+    // Waits until at least nBytes bytes are there or no more will come; answers how many are there,
+    // with bComplete set when that is all of them.
+    virtual size_t WaitForBytes(size_t nBytes, bool& bComplete) = 0;
+};
+
 // The SWF input stream over a byte buffer: byte reads, little-endian integers and bit fields (most
 // significant bit first). No read throws or goes past the end: each answers false when the input ends
 // and callers stop at the first false.
@@ -39,6 +50,9 @@ public:
     explicit CSwfArchive(const QByteArray& data, CMovieDocument* pOwner = nullptr);
     CSwfArchive(const uint8_t* pData, size_t nSize, CMovieDocument* pOwner = nullptr);
     virtual ~CSwfArchive() = default;
+    // The buffer given to the constructor is the start of what pMore makes (which outlives the
+    // archive); every read waits for the bytes it needs, and the archive ends where pMore's data ends.
+    void SetGrowingData(ISwfGrowingData* pMore) { m_pMore = pMore; }
 
     // ---- Bytes (each first discards pending bits) ----
     bool ReadBytes(void* pDest, size_t n);
@@ -151,8 +165,30 @@ public:
 
     // ---- Position ----
     uint32_t GetPosition() const { return uint32_t(m_nPos); }
-    uint32_t GetLength() const { return uint32_t(m_nSize); }
-    size_t GetRemaining() const { return m_nSize - m_nPos; }
+    // The length and what remains of it wait for growing data to be complete.
+    uint32_t GetLength() const
+    {
+        GrowTo(0, SIZE_MAX);
+        return uint32_t(m_nSize);
+    }
+    size_t GetRemaining() const
+    {
+        GrowTo(0, SIZE_MAX);
+        return m_nSize - m_nPos;
+    }
+    // What remains, but at most nAtMost: growing data is waited for only that far.
+    size_t GetRemaining(size_t nAtMost) const
+    {
+        GrowTo(m_nPos, nAtMost);
+        return nAtMost <= m_nSize - m_nPos ? nAtMost : m_nSize - m_nPos;
+    }
+    // Whether n more bytes follow the read position. Growing data is waited for only until those
+    // bytes, and the few after them that a bit read at their end looks at, are there.
+    bool HasBytes(size_t n)
+    {
+        GrowTo(m_nPos, n > SIZE_MAX - 8 ? SIZE_MAX : n + 8);
+        return n <= m_nSize - m_nPos;
+    }
     // Moves within the data (pending bits discarded); false, and no move, outside it.
     bool Seek(int64_t nOffset, SeekFrom from);
 
@@ -170,10 +206,21 @@ public:
 private:
     friend class CSwfBitCursor;
     bool ReadUBitsNearEnd(uint32_t& nDest, int nBits);
+    // Waits for growing data until nCount bytes from nFrom are there (or all of it is).
+    void GrowTo(size_t nFrom, size_t nCount) const
+    {
+        if (m_pMore != nullptr && nCount > m_nSize - nFrom)
+        {
+            WaitForGrowth(nFrom, nCount);
+        }
+    }
+    void WaitForGrowth(size_t nFrom, size_t nCount) const;
 
     QByteArray m_data; // keeps the bytes alive when constructed from an array
     const uint8_t* m_pData = nullptr;
-    size_t m_nSize = 0;
+    // The bytes there are; with growing data the bytes there so far, which only the waits change.
+    mutable size_t m_nSize = 0;
+    mutable ISwfGrowingData* m_pMore = nullptr; // not owned; null once all the data is there
     size_t m_nPos = 0;
     int m_nBitCount = 0; // unread low bits of the byte before m_nPos (0 to 7)
     uint8_t m_nVersion = 0;

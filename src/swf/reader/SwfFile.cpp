@@ -2,16 +2,16 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QFile>
-
-#include <zlib.h>
 
 #include "foundation/StringTable.h"
 #include "swf/StringIds.h"
 #include "swf/model/DisplayList.h"
 #include "swf/reader/SwfArchive.h"
+#include "swf/reader/SwfInflatingBody.h"
 #include "swf/writer/SwfSizeReport.h"
 
 IMPLEMENT_DYNCREATE(CSwfFile, CChild)
@@ -33,12 +33,37 @@ constexpr uint64_t kMaxDeflateRatio = 1032;
 CSwfFile::CSwfFile(CMovieDocument* pOwner)
     : m_pOwner(pOwner)
 {
-    m_characterMap.SetParent(this);
-    m_rootSprite.SetParent(this);
-    m_characterMap.SetRootTimeline(&m_rootSprite);
+    NewContent();
 }
 
 CSwfFile::~CSwfFile() = default;
+
+void CSwfFile::NewContent()
+{
+    m_pRootSprite.reset();
+    m_pCharacterMap = std::make_unique<CCharacterMap>();
+    m_pRootSprite = std::make_unique<CDefineSprite>();
+    m_pCharacterMap->SetParent(this);
+    m_pRootSprite->SetParent(this);
+    m_pCharacterMap->SetRootTimeline(m_pRootSprite.get());
+}
+
+bool CSwfFile::BodyFailed(CSwfInflatingBody* pBody, qsizetype nReportLength)
+{
+    size_t nLength = 0;
+    if (pBody == nullptr || pBody->Finish(nLength))
+    {
+        return false;
+    }
+    NewContent();
+    m_aFrameRect[0] = m_aFrameRect[1] = m_aFrameRect[2] = m_aFrameRect[3] = 0;
+    m_nFrameRate = 0;
+    m_nFrameCount = 0;
+    m_strReport.truncate(nReportLength);
+    m_strError.clear();
+    Fail(Res(IDS_IMPORT_INFLATE_FAILED));
+    return true;
+}
 
 void CSwfFile::AppendLine(const QString& strLine)
 {
@@ -98,9 +123,9 @@ bool CSwfFile::ReadFrameHeader(CSwfArchive& ar)
     return true;
 }
 
-uint32_t CSwfFile::OpenSwf(CSwfArchive& ar, QByteArray& inflated)
+uint32_t CSwfFile::OpenSwf(CSwfArchive& ar, std::unique_ptr<CSwfInflatingBody>& pBody)
 {
-    inflated.clear();
+    pBody.reset();
     AppendLine(Res(IDS_IMPORT_FILENAME, {ar.GetName()}));
     const uint32_t nSignature = ar.ReadSignature();
     const uint32_t nKind = nSignature & 0xFFFFFF;
@@ -152,54 +177,57 @@ uint32_t CSwfFile::OpenSwf(CSwfArchive& ar, QByteArray& inflated)
         Fail(Res(IDS_IMPORT_INFLATE_FAILED));
         return 0;
     }
-    inflated.resize(qsizetype(nAnnounced));
-    uLongf nInflated = uLongf(nAnnounced);
-    if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &nInflated, compressed.data(),
-                   uLong(nCompressed)) != Z_OK ||
-        nInflated == 0)
-    {
-        inflated.clear();
-        Fail(Res(IDS_IMPORT_INFLATE_FAILED));
-        return 0;
-    }
-    inflated.resize(qsizetype(nInflated));
-    return uint32_t(nInflated);
+    pBody = std::make_unique<CSwfInflatingBody>(std::move(compressed), size_t(nAnnounced));
+    return uint32_t(nAnnounced);
 }
 
 bool CSwfFile::ImportSwf(CSwfArchive& ar, int nCharacterId)
 {
-    QByteArray inflated;
-    const uint32_t nSize = OpenSwf(ar, inflated);
+    // Declared before the archive over its bytes, so that it goes last.
+    std::unique_ptr<CSwfInflatingBody> pInflating;
+    const uint32_t nSize = OpenSwf(ar, pInflating);
     if (nSize == 0)
     {
         return false;
     }
+    const qsizetype nReportLength = m_strReport.size();
     uint32_t nHeader = nSize;
     CSwfArchive* pBody = &ar;
     std::unique_ptr<CSwfArchive> pInflated;
-    if (!inflated.isEmpty())
+    if (pInflating)
     {
-        pInflated = std::make_unique<CSwfArchive>(inflated, m_pOwner);
+        pInflated = std::make_unique<CSwfArchive>(pInflating->GetData(), 0, m_pOwner);
+        pInflated->SetGrowingData(pInflating.get());
         pInflated->SetName(ar.GetName());
         pInflated->SetVersion(m_nVersion);
         if (!ReadFrameHeader(*pInflated))
         {
+            BodyFailed(pInflating.get(), nReportLength);
             return false;
         }
         nHeader = pInflated->GetPosition() + 8;
         pBody = pInflated.get();
     }
-    pBody->SetImportJpegTables(&m_characterMap.GetJpegTables());
-    // The timeline's budget is what the header says follows it, but never more than is there.
+    CCharacterMap& map = *m_pCharacterMap;
+    CDefineSprite& root = *m_pRootSprite;
+    pBody->SetImportJpegTables(&map.GetJpegTables());
+    // The timeline's budget is what the header says follows it, but never more than is there (the
+    // reading stops at the end of the data too).
     const uint32_t nAnnouncedBody = m_nFileLength > nHeader ? m_nFileLength - nHeader : 0;
-    m_rootSprite.SetLength(std::min<uint32_t>(nAnnouncedBody, uint32_t(pBody->GetRemaining())));
-    const bool bTimelineOk = m_rootSprite.ReadTimelineTags(*pBody, &m_characterMap, nCharacterId);
+    const uint32_t nBodyStart = pBody->GetPosition();
+    root.SetLength(nAnnouncedBody);
+    const bool bTimelineOk = root.ReadTimelineTags(*pBody, &map, nCharacterId);
     pBody->SetImportJpegTables(nullptr);
+    if (BodyFailed(pInflating.get(), nReportLength))
+    {
+        return false;
+    }
+    root.SetLength(std::min<uint32_t>(nAnnouncedBody, pBody->GetLength() - nBodyStart));
     if (!bTimelineOk)
     {
-        Fail(m_rootSprite.GetReadError());
+        Fail(root.GetReadError());
     }
-    const uint32_t nFramesRead = uint32_t(m_rootSprite.GetFrames().size());
+    const uint32_t nFramesRead = uint32_t(root.GetFrames().size());
     m_strReport += Res(IDS_SIZE_FRAME_COUNT, {int64_t(m_nFrameCount)}) + kCrLf + kCrLf;
     if (nFramesRead != m_nFrameCount)
     {
@@ -234,7 +262,7 @@ void CSwfFile::AppendRow(unsigned nLabelId, uint32_t nCount, uint32_t nBytes)
 
 void CSwfFile::WriteCategories()
 {
-    const SSwfImportCounts& c = m_rootSprite.GetCounts();
+    const SSwfImportCounts& c = m_pRootSprite->GetCounts();
     struct SRow
     {
         unsigned nLabel;

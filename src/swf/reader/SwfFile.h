@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +12,7 @@
 
 class CMovieDocument;
 class CSwfArchive;
+class CSwfInflatingBody;
 
 // An imported SWF file: the header fields, the characters by id, the root timeline and a plain-text
 // import report. It creates no document objects; the insert commands convert the root timeline's
@@ -20,7 +22,8 @@ class CSwfFile : public CChild
 {
     DECLARE_DYNCREATE(CSwfFile)
 public:
-    // Compressed bodies are inflated into memory whole; none may announce more than this.
+    // Compressed bodies are inflated into memory whole (read while they are inflated); none may
+    // announce more than this.
     static constexpr uint32_t kMaxInflatedSize = 256u * 1024 * 1024;
 
     explicit CSwfFile(CMovieDocument* pOwner = nullptr);
@@ -37,10 +40,10 @@ public:
     // The whole import from an archive positioned at the start of the data. True only when as many
     // frames were read as the header announces; what was read stays either way.
     bool ImportSwf(CSwfArchive& ar, int nCharacterId);
-    // The header step: for a plain movie the position after the header (nothing in inflated); for a
-    // compressed movie the size of the inflated body (everything after the first 8 bytes), which is
-    // put in inflated. 0 on failure.
-    uint32_t OpenSwf(CSwfArchive& ar, QByteArray& inflated);
+    // The header step: for a plain movie the position after the header (pBody null); for a
+    // compressed movie the announced size of the body (everything after the first 8 bytes), which
+    // pBody is then inflating. 0 on failure.
+    uint32_t OpenSwf(CSwfArchive& ar, std::unique_ptr<CSwfInflatingBody>& pBody);
 
     uint8_t GetVersion() const { return m_nVersion; }
     uint32_t GetFileLength() const { return m_nFileLength; }
@@ -48,10 +51,10 @@ public:
     const int32_t* GetFrameRect() const { return m_aFrameRect; }
     uint16_t GetFrameRate() const { return m_nFrameRate; } // 8.8 fixed point
     uint16_t GetFrameCount() const { return m_nFrameCount; }
-    CCharacterMap& GetCharacterMap() { return m_characterMap; }
-    const CCharacterMap& GetCharacterMap() const { return m_characterMap; }
-    CDefineSprite& GetRootSprite() { return m_rootSprite; }
-    const CDefineSprite& GetRootSprite() const { return m_rootSprite; }
+    CCharacterMap& GetCharacterMap() { return *m_pCharacterMap; }
+    const CCharacterMap& GetCharacterMap() const { return *m_pCharacterMap; }
+    CDefineSprite& GetRootSprite() { return *m_pRootSprite; }
+    const CDefineSprite& GetRootSprite() const { return *m_pRootSprite; }
     const QString& GetReport() const { return m_strReport; }
     // Why the import failed or stopped early (empty when nothing went wrong).
     const QString& GetError() const { return m_strError; }
@@ -65,6 +68,12 @@ private:
     void AppendRow(unsigned nLabelId, uint32_t nCount, uint32_t nBytes);
     void WriteCategories();
     void Fail(const QString& strError);
+    // Empty characters and timeline, for a start or after a body that turned out damaged.
+    void NewContent();
+    // When the body being read turned out not to inflate: everything read from it is dropped, as if
+    // it had been inflated before any of it was read, and the import fails. nReportLength: the
+    // report before the body was read.
+    bool BodyFailed(CSwfInflatingBody* pBody, qsizetype nReportLength);
 
     CMovieDocument* m_pOwner = nullptr; // not owned
     uint8_t m_nVersion = 0;
@@ -72,8 +81,8 @@ private:
     int32_t m_aFrameRect[4] = {};
     uint16_t m_nFrameRate = 0;
     uint16_t m_nFrameCount = 0;
-    CCharacterMap m_characterMap;
-    CDefineSprite m_rootSprite;
+    std::unique_ptr<CCharacterMap> m_pCharacterMap;
+    std::unique_ptr<CDefineSprite> m_pRootSprite;
     QString m_strReport;
     QString m_strError;
     bool m_bUnimported = false;
