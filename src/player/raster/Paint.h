@@ -110,6 +110,27 @@ void FreePaintList(SBlockPool* pPool, SPaint** ppHead);
 // Fills a gradient ramp from a paint's records (ratio and straight colour), premultiplied.
 void BuildGradientRamp(const SPaint& p, SGradientRamp* pRamp);
 
+// What fetching a paint's colours on one row needs, worked out once for the row (SetPaintRow) so
+// that each span of the row only runs its loop.
+struct SPaintRow
+{
+    enum : uint8_t
+    {
+        kColour,
+        kLinear,
+        kRadial,
+        kBitmap
+    };
+    const SPaint* pPaint = nullptr;
+    uint8_t nKind = kColour;
+    double dU = 0, dV = 0;                  // fill position of the centre of the row's pixel 0
+    int64_t nT = 0, nDt = 0;                // linear gradients: position at pixel 0 and step, 32.32
+    float fU = 0, fV = 0, fDu = 0, fDv = 0; // radial gradients: the unit circle's coordinates
+};
+void SetPaintRow(const SPaint& p, int32_t y, SPaintRow* pRow);
+// Writes n premultiplied colours of the row's paint for pixels x .. x + n - 1.
+void FetchPaintRowSpan(const SPaintRow& row, int32_t x, int n, uint32_t* pOut);
+
 // Writes n premultiplied colours of a paint for pixels (x .. x + n - 1, y): gradients and bitmaps; a
 // solid or clip paint writes its colour.
 void FetchPaintSpan(const SPaint& p, int32_t x, int32_t y, int n, uint32_t* pOut);

@@ -52,13 +52,11 @@ inline int64_t ToFixed(double v)
     return int64_t(std::clamp(v, -kGuard, kGuard));
 }
 
-void FetchLinear(const SPaint& p, double u, double du, int32_t x, int n, uint32_t* out)
+void FetchLinear(const SPaint& p, const SPaintRow& row, int32_t x, int n, uint32_t* out)
 {
-    // t = (u + 16384) / 32768 over the gradient square, in 16.16 steps.
     const uint32_t* ramp = p.m_pRamp->aColors;
-    // Stepped with 16 more fraction bits, so that the step's rounding does not add up along the row.
-    int64_t dt = ToFixed(du * 2.0 * 65536.0);
-    int64_t t = ToFixed((u + 16384.0) * 2.0 * 65536.0) + dt * x;
+    const int64_t dt = row.nDt;
+    int64_t t = row.nT + dt * x;
     if (p.m_nSpread == SPREAD_PAD)
     {
         int i = 0;
@@ -100,13 +98,10 @@ void FetchLinear(const SPaint& p, double u, double du, int32_t x, int n, uint32_
         out[i] = ramp[SpreadIndex(t >> 16, p.m_nSpread)];
 }
 
-void FetchRadial(const SPaint& p, double u, double v, double du, double dv, int32_t x, int n, uint32_t* out)
+void FetchRadial(const SPaint& p, const SPaintRow& row, int32_t x, int n, uint32_t* out)
 {
     const uint32_t* ramp = p.m_pRamp->aColors;
-    float fu0 = float(u / 16384.0), fv0 = float(v / 16384.0);
-    float fdu = float(du / 16384.0), fdv = float(dv / 16384.0);
-    if (!std::isfinite(fu0) || !std::isfinite(fv0) || !std::isfinite(fdu) || !std::isfinite(fdv))
-        fu0 = fv0 = fdu = fdv = 0;
+    const float fu0 = row.fU, fv0 = row.fV, fdu = row.fDu, fdv = row.fDv;
     if (p.m_nSpread == SPREAD_PAD && p.m_nFillType != FILL_FOCAL)
     {
         int i = 0;
@@ -263,30 +258,73 @@ void TransformSpan(const SColorTransform& cx, int n, uint32_t* out)
 }
 } // namespace
 
-void FetchPaintSpan(const SPaint& p, int32_t x, int32_t y, int n, uint32_t* out)
+void SetPaintRow(const SPaint& p, int32_t y, SPaintRow* pRow)
 {
+    SPaintRow& row = *pRow;
+    row.pPaint = &p;
     // The fill position of the centre of the row's pixel 0.
     const double* m = p.m_aInv;
-    double fx = 0.5, fy = y + 0.5;
-    double u = m[0] * fx + m[2] * fy + m[4];
-    double v = m[1] * fx + m[3] * fy + m[5];
+    const double fx = 0.5, fy = y + 0.5;
+    row.dU = m[0] * fx + m[2] * fy + m[4];
+    row.dV = m[1] * fx + m[3] * fy + m[5];
     if (p.m_nType == PAINT_GRADIENT && p.m_pRamp)
     {
         if (p.IsRadial())
-            FetchRadial(p, u, v, m[0], m[1], x, n, out);
+        {
+            row.nKind = SPaintRow::kRadial;
+            row.fU = float(row.dU / 16384.0);
+            row.fV = float(row.dV / 16384.0);
+            row.fDu = float(m[0] / 16384.0);
+            row.fDv = float(m[1] / 16384.0);
+            if (!std::isfinite(row.fU) || !std::isfinite(row.fV) || !std::isfinite(row.fDu) ||
+                !std::isfinite(row.fDv))
+                row.fU = row.fV = row.fDu = row.fDv = 0;
+        }
         else
-            FetchLinear(p, u, m[0], x, n, out);
-        return;
+        {
+            // t = (u + 16384) / 32768 over the gradient square, in 16.16 steps, stepped with 16 more
+            // fraction bits so that the step's rounding does not add up along the row.
+            row.nKind = SPaintRow::kLinear;
+            row.nDt = ToFixed(m[0] * 2.0 * 65536.0);
+            row.nT = ToFixed((row.dU + 16384.0) * 2.0 * 65536.0);
+        }
     }
-    if (p.m_nType == PAINT_BITMAP && p.m_pBitmap && p.m_pBitmap->HasPixels())
+    else if (p.m_nType == PAINT_BITMAP && p.m_pBitmap && p.m_pBitmap->HasPixels())
+        row.nKind = SPaintRow::kBitmap;
+    else
+        row.nKind = SPaintRow::kColour;
+}
+
+void FetchPaintRowSpan(const SPaintRow& row, int32_t x, int n, uint32_t* out)
+{
+    const SPaint& p = *row.pPaint;
+    switch (row.nKind)
     {
+    case SPaintRow::kLinear:
+        FetchLinear(p, row, x, n, out);
+        return;
+    case SPaintRow::kRadial:
+        FetchRadial(p, row, x, n, out);
+        return;
+    case SPaintRow::kBitmap:
+    {
+        const double* m = p.m_aInv;
         if (p.m_bSmooth)
-            FetchBitmapBilinear(p, u, v, m[0], m[1], x, n, out);
+            FetchBitmapBilinear(p, row.dU, row.dV, m[0], m[1], x, n, out);
         else
-            FetchBitmapNearest(p, u, v, m[0], m[1], x, n, out);
+            FetchBitmapNearest(p, row.dU, row.dV, m[0], m[1], x, n, out);
         if (!p.m_cxform.IsIdentity())
             TransformSpan(p.m_cxform, n, out);
         return;
     }
-    std::fill(out, out + n, p.m_clr);
+    default:
+        std::fill(out, out + n, p.m_clr);
+    }
+}
+
+void FetchPaintSpan(const SPaint& p, int32_t x, int32_t y, int n, uint32_t* out)
+{
+    SPaintRow row;
+    SetPaintRow(p, y, &row);
+    FetchPaintRowSpan(row, x, n, out);
 }

@@ -62,9 +62,12 @@ struct PaintSink
     const uint8_t* pMaskRow = nullptr;
     int32_t nRow = 0; // relative row
     int32_t nBandRow = 0;
+    SPaintRow paintRow; // the paint's fetch state for the row, made by its first fetch
+    bool bPaintRow = false;
 
     void SetRow(int32_t r) // r relative to the band
     {
+        bPaintRow = false;
         nBandRow = r;
         nRow = nBandY + r;
         pRow = bAccum ? pBase + size_t(r) * nStride : pBase + size_t(nRow) * nStride;
@@ -78,6 +81,16 @@ struct PaintSink
             pTouchMin[nBandRow] = std::min(pTouchMin[nBandRow], x0);
             pTouchMax[nBandRow] = std::max(pTouchMax[nBandRow], x1);
         }
+    }
+    // The paint's colours of n pixels of the row from column x.
+    void Fetch(int32_t x, int n)
+    {
+        if (!bPaintRow)
+        {
+            SetPaintRow(*pPaint, nY0 + nRow, &paintRow);
+            bPaintRow = true;
+        }
+        FetchPaintRowSpan(paintRow, nX0 + x, n, pFetch);
     }
     void Const(int32_t x0, int32_t x1, int32_t cov)
     {
@@ -100,7 +113,7 @@ struct PaintSink
         for (int32_t x = x0; x < x1; x += kFetchChunk)
         {
             int n = std::min<int32_t>(kFetchChunk, x1 - x);
-            FetchPaintSpan(*pPaint, nX0 + x, nY0 + nRow, n, pFetch);
+            Fetch(x, n);
             if (bAccum)
                 spanblend::UnderSrcConst(pRow + x, pRemain + x, pFetch, n, uint32_t(cov));
             else
@@ -127,7 +140,7 @@ struct PaintSink
         for (int32_t x = x0; x < x1; x += kFetchChunk)
         {
             int n = std::min<int32_t>(kFetchChunk, x1 - x);
-            FetchPaintSpan(*pPaint, nX0 + x, nY0 + nRow, n, pFetch);
+            Fetch(x, n);
             if (bAccum)
                 spanblend::UnderSrcVar(pRow + x, pRemain + x, pFetch, n, covers + x);
             else

@@ -1,5 +1,6 @@
 #include "player/raster/Paint.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,56 @@ TEST(SPaint, LinearGradientSpanGivesEachPixelItsOwnColour)
                 ASSERT_EQ(span[size_t(i)], one) << "pixel " << i;
             }
         }
+    p.Release();
+}
+
+// The rasteriser works a row's fetch state out once and fetches the row's runs from it one after
+// another: every run must get the colours the pixels have when the whole row is fetched at once, for
+// linear, radial and focal gradients in each spread mode and for a solid colour.
+TEST(SPaint, RunsOfOneRowFetchTheColoursOfTheWholeRow)
+{
+    SRasterizer raster;
+    SPaint p = Gradient({{0, 0x80FF0000u}, {90, 0xFF00FF00u}, {255, 0x200000FFu}});
+    p.m_pRaster = &raster;
+    p.Build();
+    // A rotated and scaled gradient square a few dozen pixels wide, off the row's origin.
+    const double aInv[6] = {913.7, -401.2, 377.9, 842.3, -30000, 4000};
+    std::copy(std::begin(aInv), std::end(aInv), p.m_aInv);
+    struct Case
+    {
+        const char* pName;
+        uint16_t nFillType;
+        uint8_t nType;
+    } cases[] = {{"linear", FILL_LINEAR, PAINT_GRADIENT},
+                 {"radial", FILL_RADIAL, PAINT_GRADIENT},
+                 {"focal", FILL_FOCAL, PAINT_GRADIENT},
+                 {"solid", FILL_SOLID, PAINT_SOLID}};
+    const int aRuns[] = {1, 3, 4, 7, 8, 13, 64, 1, 2, 90};
+    for (const Case& c : cases)
+        for (uint8_t nSpread : {SPREAD_PAD, SPREAD_REPEAT, SPREAD_REFLECT})
+        {
+            SCOPED_TRACE(std::string(c.pName) + ", spread " + std::to_string(nSpread));
+            p.m_nFillType = c.nFillType;
+            p.m_nType = c.nType;
+            p.m_nSpread = nSpread;
+            p.m_nFocal = c.nFillType == FILL_FOCAL ? -90 : 0;
+            for (int32_t y : {-7, 0, 11, 123})
+            {
+                std::vector<uint32_t> whole(220), runs(220);
+                FetchPaintSpan(p, -3, y, int(whole.size()), whole.data());
+                SPaintRow row;
+                SetPaintRow(p, y, &row);
+                int x = 0;
+                for (int n : aRuns)
+                {
+                    FetchPaintRowSpan(row, x - 3, n, runs.data() + x);
+                    x += n;
+                }
+                FetchPaintRowSpan(row, x - 3, int(runs.size()) - x, runs.data() + x);
+                EXPECT_EQ(runs, whole) << "row " << y;
+            }
+        }
+    p.m_nType = PAINT_GRADIENT;
     p.Release();
 }
 
