@@ -210,53 +210,48 @@ void CCoverageCells::AddClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t 
         WalkRows<int64_t>(x1, y1, x2, y2);
 }
 
+namespace
+{
+// floor(p / d) into q and the remainder p - q * d (0 <= r < d) for d > 0. Lines go up as often as down,
+// so the sign of p is no branch here: a mispredicted one costs more than the correction.
+template <class T>
+inline void FloorDivMod(T p, T d, T& q, T& r)
+{
+    q = p / d;
+    r = p % d;
+    const T neg = r >> (sizeof(T) * 8 - 1); // all ones when r < 0
+    q += neg;
+    r += d & neg;
+}
+} // namespace
+
 template <class T>
 void CCoverageCells::WalkRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    int32_t ey1 = y1 >> 8, ey2 = y2 >> 8;
-    int32_t fy1 = y1 & 255, fy2 = y2 & 255;
-    T dx = T(x2) - T(x1);
-    T dy = T(y2) - T(y1);
-    int32_t first = 256;
-    int32_t incr = 1;
-    T p = (256 - fy1) * dx;
-    if (dy < 0)
-    {
-        p = fy1 * dx;
-        first = 0;
-        incr = -1;
-        dy = -dy;
-    }
-    T delta = p / dy;
-    T mod = p % dy;
-    if (mod < 0)
-    {
-        --delta;
-        mod += dy;
-    }
+    int32_t ey1 = y1 >> 8;
+    const int32_t ey2 = y2 >> 8;
+    const int32_t fy1 = y1 & 255, fy2 = y2 & 255;
+    const T dx = T(x2) - T(x1);
+    const bool bUp = y2 < y1;
+    const T dy = bUp ? T(y1) - T(y2) : T(y2) - T(y1);
+    const int32_t first = bUp ? 0 : 256;
+    const int32_t incr = bUp ? -1 : 1;
+    T delta, mod;
+    FloorDivMod<T>(T(bUp ? fy1 : 256 - fy1) * dx, dy, delta, mod);
     int32_t xFrom = int32_t(x1 + delta);
     RenderHLine(ey1, x1, fy1, xFrom, first);
     ey1 += incr;
     if (ey1 != ey2)
     {
-        p = 256 * dx;
-        T lift = p / dy;
-        T rem = p % dy;
-        if (rem < 0)
-        {
-            --lift;
-            rem += dy;
-        }
+        T lift, rem;
+        FloorDivMod<T>(256 * dx, dy, lift, rem);
         mod -= dy;
         while (ey1 != ey2)
         {
-            delta = lift;
             mod += rem;
-            if (mod >= 0)
-            {
-                mod -= dy;
-                ++delta;
-            }
+            const T carry = ~(mod >> (sizeof(T) * 8 - 1)) & 1; // mod >= 0
+            delta = lift + carry;
+            mod -= dy & -carry;
             int32_t xTo = int32_t(xFrom + delta);
             RenderHLine(ey1, xFrom, 256 - first, xTo, first);
             xFrom = xTo;
@@ -268,76 +263,73 @@ void CCoverageCells::WalkRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 // One row's piece of a line, from (x1, y1) to (x2, y2) with y the fraction inside the row: its cover
 // and area go to the cells it crosses. Every product here fits in 32 bits: y spans at most one row (256)
-// and x lies within the band's width. A piece within one cell, the most common, is added here; longer
-// ones step from cell to cell out of line.
+// and x lies within the band's width. A piece within one or two cells, the most common, is added here;
+// longer ones step from cell to cell out of line.
 void CCoverageCells::RenderHLine(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (y1 == y2)
         return;
-    int32_t ex1 = x1 >> 8, ex2 = x2 >> 8;
+    const int32_t ex1 = x1 >> 8, ex2 = x2 >> 8;
+    const int32_t fx1 = x1 & 255, fx2 = x2 & 255;
+    const int32_t dy = y2 - y1;
+    int32_t* row = &m_aCells[size_t(ey) * m_nStride];
     if (ex1 == ex2)
     {
-        int32_t* row = &m_aCells[size_t(ey) * m_nStride];
-        int32_t fx1 = x1 & 255, fx2 = x2 & 255;
-        int32_t delta = y2 - y1;
-        AddCellUnmarked(row, ex1, delta, (fx1 + fx2) * delta);
-        MarkCell(ey, ex1);
+        AddCellUnmarked(row, ex1, dy, (fx1 + fx2) * dy);
+        MarkFew(ey, ex1, ex1 + 1);
         return;
     }
-    RenderHLineCells(ey, x1, y1, x2, y2);
+    if (ex2 - ex1 != 1 && ex1 - ex2 != 1)
+    {
+        RenderHLineCells(ey, x1, y1, x2, y2);
+        return;
+    }
+    // Two neighbouring cells: the piece crosses their common edge once. Drawn rightwards, x1 is
+    // 256 - fx1 from that edge, leftwards fx1; either way no further than adx, and adx < 512, so the
+    // rounded-down quotient comes from an unsigned division of a number made positive.
+    const bool bLeft = ex2 < ex1;
+    const int32_t adx = bLeft ? x1 - x2 : x2 - x1;
+    const int32_t first = bLeft ? 0 : 256;
+    const int32_t p = (bLeft ? fx1 : 256 - fx1) * dy;
+    const int32_t delta = int32_t(uint32_t(p + 256 * adx) / uint32_t(adx)) - 256;
+    AddCellUnmarked(row, ex1, delta, (fx1 + first) * delta);
+    const int32_t rest = dy - delta;
+    AddCellUnmarked(row, ex2, rest, (fx2 + 256 - first) * rest);
+    const int32_t exLeft = bLeft ? ex2 : ex1;
+    MarkFew(ey, exLeft, exLeft + 2);
 }
 
 void CCoverageCells::RenderHLineCells(int32_t ey, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    int32_t ex1 = x1 >> 8, ex2 = x2 >> 8;
-    int32_t fx1 = x1 & 255, fx2 = x2 & 255;
+    int32_t ex1 = x1 >> 8;
+    const int32_t ex2 = x2 >> 8;
+    const int32_t fx1 = x1 & 255, fx2 = x2 & 255;
     int32_t* row = &m_aCells[size_t(ey) * m_nStride];
     // The cells from ex1 to ex2 and the one after the last: marked once for the whole piece.
     if (ex1 < ex2)
         MarkCells(ey, ex1, ex2 + 1);
     else
         MarkCells(ey, ex2, ex1 + 1);
-    int32_t p = (256 - fx1) * (y2 - y1);
-    int32_t first = 256;
-    int32_t incr = 1;
-    int32_t dx = x2 - x1;
-    if (dx < 0)
-    {
-        p = fx1 * (y2 - y1);
-        first = 0;
-        incr = -1;
-        dx = -dx;
-    }
-    int32_t delta = p / dx;
-    int32_t mod = p % dx;
-    if (mod < 0)
-    {
-        --delta;
-        mod += dx;
-    }
+    const bool bLeft = x2 < x1;
+    const int32_t first = bLeft ? 0 : 256;
+    const int32_t incr = bLeft ? -1 : 1;
+    const int32_t dx = bLeft ? x1 - x2 : x2 - x1;
+    int32_t delta, mod;
+    FloorDivMod<int32_t>((bLeft ? fx1 : 256 - fx1) * (y2 - y1), dx, delta, mod);
     AddCellUnmarked(row, ex1, delta, (fx1 + first) * delta);
     y1 += delta;
     ex1 += incr;
     if (ex1 != ex2)
     {
-        p = 256 * (y2 - y1 + delta);
-        int32_t lift = p / dx;
-        int32_t rem = p % dx;
-        if (rem < 0)
-        {
-            --lift;
-            rem += dx;
-        }
+        int32_t lift, rem;
+        FloorDivMod<int32_t>(256 * (y2 - y1 + delta), dx, lift, rem);
         mod -= dx;
         while (ex1 != ex2)
         {
-            delta = lift;
             mod += rem;
-            if (mod >= 0)
-            {
-                mod -= dx;
-                ++delta;
-            }
+            const int32_t carry = ~(mod >> 31) & 1; // mod >= 0
+            delta = lift + carry;
+            mod -= dx & -carry;
             AddCellUnmarked(row, ex1, delta, 256 * delta);
             y1 += delta;
             ex1 += incr;

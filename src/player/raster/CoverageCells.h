@@ -58,9 +58,37 @@ public:
     // Four cells swept: their running sum from acc, their coverages into covers, the cells cleared.
     // Returns the sum after the fourth.
     template <bool bNonZero, bool bAntiAlias>
-    static int32_t SweepGroup(int32_t* cells, int32_t acc, uint8_t* covers);
+    static int32_t SweepGroup(int32_t* cells, int32_t acc, uint8_t* covers)
+    {
+        return SumOf(SweepGroupLanes<bNonZero, bAntiAlias>(cells, SumLanes(acc), covers));
+    }
 
 private:
+    // The running sum as the sweep carries it from group to group: with SSE2 in every lane of a
+    // register, so that it never leaves the vector unit between groups.
+#ifdef __SSE2__
+    using Sum = __m128i;
+    static Sum SumLanes(int32_t acc)
+    {
+        return _mm_set1_epi32(acc);
+    }
+    static int32_t SumOf(Sum sum)
+    {
+        return _mm_cvtsi128_si32(sum);
+    }
+#else
+    using Sum = int32_t;
+    static Sum SumLanes(int32_t acc)
+    {
+        return acc;
+    }
+    static int32_t SumOf(Sum sum)
+    {
+        return sum;
+    }
+#endif
+    template <bool bNonZero, bool bAntiAlias>
+    static Sum SweepGroupLanes(int32_t* cells, Sum acc, uint8_t* covers);
     // The rule fixed at compile time, so that the sweep's loops carry no tests of it.
     template <bool bNonZero, bool bAntiAlias>
     static int32_t CoverageAs(int32_t acc)
@@ -104,13 +132,13 @@ private:
     void AddCell(int32_t ex, int32_t ey, int32_t nCover, int32_t nArea)
     {
         AddCellUnmarked(&m_aCells[size_t(ey) * m_nStride], ex, nCover, nArea);
-        MarkCell(ey, ex);
+        MarkFew(ey, ex, ex + 1);
     }
-    // Marks cells ex and ex + 1 of row ey: the groups of the two, the same or neighbours.
-    void MarkCell(int32_t ey, int32_t ex)
+    // Marks cells [exFirst, exLast] of row ey, at most five: their groups are the same or neighbours.
+    void MarkFew(int32_t ey, int32_t exFirst, int32_t exLast)
     {
         uint64_t* bits = &m_aBits[size_t(ey) * m_nWords];
-        const uint32_t g0 = uint32_t(ex) >> 2, g1 = uint32_t(ex + 1) >> 2;
+        const uint32_t g0 = uint32_t(exFirst) >> 2, g1 = uint32_t(exLast) >> 2;
         bits[g0 >> 6] |= uint64_t(1) << (g0 & 63);
         bits[g1 >> 6] |= uint64_t(1) << (g1 & 63);
     }
@@ -143,7 +171,7 @@ private:
 };
 
 template <bool bNonZero, bool bAntiAlias>
-int32_t CCoverageCells::SweepGroup(int32_t* cells, int32_t acc, uint8_t* covers)
+CCoverageCells::Sum CCoverageCells::SweepGroupLanes(int32_t* cells, Sum acc, uint8_t* covers)
 {
 #ifdef __SSE2__
     // The same steps as CoverageAs on four lanes; unsigned comparisons as signed ones with the top bit
@@ -152,8 +180,8 @@ int32_t CCoverageCells::SweepGroup(int32_t* cells, int32_t acc, uint8_t* covers)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_setzero_si128());
     v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
     v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
-    v = _mm_add_epi32(v, _mm_set1_epi32(acc));
-    const int32_t nLast = _mm_cvtsi128_si32(_mm_shuffle_epi32(v, 0xFF));
+    v = _mm_add_epi32(v, acc);
+    const __m128i nLast = _mm_shuffle_epi32(v, 0xFF);
     const __m128i sign = _mm_srai_epi32(v, 31);
     __m128i a = _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
     const __m128i half = _mm_set1_epi32(0x20000);
@@ -210,7 +238,7 @@ void CCoverageCells::SweepRowAs(int r, Sink& sink)
     const int32_t xo = m_nX0;
     uint8_t* covers = m_aCovers.data() + xo; // indexed by the window's columns
     const int32_t w = m_nWidth;
-    int32_t acc = 0;
+    Sum acc = SumLanes(0);
     int32_t x = 0;          // first cell not yet swept
     int32_t nVarStart = -1; // pending run of varying coverage [nVarStart, x)
     auto flushVar = [&]
@@ -232,12 +260,12 @@ void CCoverageCells::SweepRowAs(int r, Sink& sink)
             if (cx > x)
             {
                 flushVar();
-                int32_t c = CoverageAs<bNonZero, bAntiAlias>(acc);
+                int32_t c = CoverageAs<bNonZero, bAntiAlias>(SumOf(acc));
                 if (c != 0 && x < w)
                     sink.Const(xo + x, xo + (cx < w ? cx : w), c);
             }
             // Rows hold whole groups; covers beyond the width are written but never handed out.
-            acc = SweepGroup<bNonZero, bAntiAlias>(cells + cx, acc, covers + cx);
+            acc = SweepGroupLanes<bNonZero, bAntiAlias>(cells + cx, acc, covers + cx);
             if (cx < w && nVarStart < 0)
                 nVarStart = cx;
             x = cx + 4;
@@ -246,7 +274,7 @@ void CCoverageCells::SweepRowAs(int r, Sink& sink)
     flushVar();
     if (x < w)
     {
-        int32_t c = CoverageAs<bNonZero, bAntiAlias>(acc);
+        int32_t c = CoverageAs<bNonZero, bAntiAlias>(SumOf(acc));
         if (c != 0)
             sink.Const(xo + x, xo + w, c);
     }
