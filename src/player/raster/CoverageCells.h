@@ -93,7 +93,7 @@ private:
     template <bool bNonZero, bool bAntiAlias>
     static int32_t CoverageAs(int32_t acc)
     {
-        uint32_t a = acc < 0 ? uint32_t(-acc) : uint32_t(acc);
+        uint32_t a = acc < 0 ? 0u - uint32_t(acc) : uint32_t(acc);
         if (!bNonZero)
         {
             a &= 0x3FFFF;
@@ -139,8 +139,15 @@ private:
     {
         uint64_t* bits = &m_aBits[size_t(ey) * m_nWords];
         const uint32_t g0 = uint32_t(exFirst) >> 2, g1 = uint32_t(exLast) >> 2;
-        bits[g0 >> 6] |= uint64_t(1) << (g0 & 63);
-        bits[g1 >> 6] |= uint64_t(1) << (g1 & 63);
+        const uint32_t nShift = g0 & 63, nNext = g1 - g0; // nNext: 0 or 1
+        if (nShift + nNext < 64)
+        {
+            // One word holds both bits: one read and write.
+            bits[g0 >> 6] |= uint64_t(1 | (nNext << 1)) << nShift;
+            return;
+        }
+        bits[g0 >> 6] |= uint64_t(1) << 63;
+        bits[g1 >> 6] |= 1;
     }
     // Marks cells [exFirst, exLast] of row ey as touched (one bit per four cells).
     void MarkCells(int32_t ey, int32_t exFirst, int32_t exLast)
@@ -174,8 +181,7 @@ template <bool bNonZero, bool bAntiAlias>
 CCoverageCells::Sum CCoverageCells::SweepGroupLanes(int32_t* cells, Sum acc, uint8_t* covers)
 {
 #ifdef __SSE2__
-    // The same steps as CoverageAs on four lanes; unsigned comparisons as signed ones with the top bit
-    // flipped.
+    // The same steps as CoverageAs on four lanes.
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_setzero_si128());
     v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
@@ -187,16 +193,21 @@ CCoverageCells::Sum CCoverageCells::SweepGroupLanes(int32_t* cells, Sum acc, uin
     const __m128i half = _mm_set1_epi32(0x20000);
     if (!bNonZero)
     {
+        // Folded to at most half, so no clamp is needed.
         a = _mm_and_si128(a, _mm_set1_epi32(0x3FFFF));
         const __m128i over = _mm_cmpgt_epi32(a, half);
         a = _mm_or_si128(_mm_andnot_si128(over, a),
                          _mm_and_si128(over, _mm_sub_epi32(_mm_set1_epi32(0x40000), a)));
     }
-    const __m128i flip = _mm_set1_epi32(int32_t(0x80000000u));
-    const __m128i over = _mm_cmpgt_epi32(_mm_xor_si128(a, flip), _mm_xor_si128(half, flip));
-    a = _mm_or_si128(_mm_andnot_si128(over, a), _mm_and_si128(over, half));
     __m128i c =
         _mm_srli_epi32(_mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(a, 8), a), _mm_set1_epi32(0x10000)), 17);
+    if (bNonZero)
+    {
+        // A sum of a whole pixel or more (unsigned, as |INT_MIN| is) covers it fully: such lanes, whose
+        // product above overflowed, get at least 255, which the saturating packs below bring to 255.
+        const __m128i full = _mm_cmpgt_epi32(_mm_srli_epi32(a, 17), _mm_setzero_si128());
+        c = _mm_or_si128(c, _mm_srli_epi32(full, 24));
+    }
     if (!bAntiAlias)
         c = _mm_and_si128(_mm_cmpgt_epi32(c, _mm_set1_epi32(127)), _mm_set1_epi32(255));
     c = _mm_packs_epi32(c, c);

@@ -51,6 +51,8 @@ TEST(CoverageSweep, FourLanesGiveEachSumsCoverage)
         {"far beyond the pixel", 0x7FFF0000, {1, 100, 0x1000, -0x20000}},
         {"far beyond, negative", -0x7FFF0000, {-1, -100, -0x1000, 0x20000}},
         {"just inside the top bit", 0x7FFFFFF0, {1, 2, 3, 4}},
+        {"the most negative sum", INT32_MIN + 10, {-10, 0, 1, -1}},
+        {"one short of a whole pixel, and a whole one", kFull - 2, {1, 1, -1, 1}},
     };
     for (const SGroup& g : aGroups)
     {
