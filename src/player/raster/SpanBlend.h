@@ -8,6 +8,12 @@
 #include <emmintrin.h>
 #endif
 
+// Eight-lane loops (AVX2) can be built here, to be chosen at run time (spanblend::WideLanes()).
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) &&                                       \
+    (defined(__GNUC__) || defined(__clang__))
+#define BZ_WIDE_LANES 1
+#endif
+
 #include "player/raster/Pixel.h"
 
 // The compositing loops of the rasteriser on 32-bit premultiplied rows: a solid colour or a row of
@@ -78,6 +84,9 @@ inline void Store(uint32_t* p, __m128i v)
 } // namespace lanes
 #endif
 
+// The loops on four lanes and single pixels.
+namespace narrow
+{
 inline void SolidConst(uint32_t* d, int n, uint32_t c, uint32_t cov)
 {
     if (cov == 255 && AlphaOf(c) == 255)
@@ -180,6 +189,59 @@ inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
             continue;
         d[i] = BlendOver(d[i], cv == 255 ? s[i] : ScalePixel(s[i], cv));
     }
+}
+} // namespace narrow
+
+// The loops on eight lanes, for processors with AVX2 only (WideLanes()): whole groups of eight, then
+// the rest as the narrow loops do it.
+namespace wide
+{
+void SolidConst(uint32_t* d, int n, uint32_t c, uint32_t cov);
+void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov);
+void SrcConst(uint32_t* d, const uint32_t* s, int n, uint32_t cov);
+void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov);
+} // namespace wide
+
+// Whether this processor runs the eight-lane loops (AVX2), asked once.
+extern const bool g_bWideLanes;
+inline bool WideLanes()
+{
+    return g_bWideLanes;
+}
+
+// Runs this long or longer take the eight-lane loops where there are any.
+constexpr int kWideRun = 8;
+
+inline void SolidConst(uint32_t* d, int n, uint32_t c, uint32_t cov)
+{
+    if (n >= kWideRun && WideLanes())
+        wide::SolidConst(d, n, c, cov);
+    else
+        narrow::SolidConst(d, n, c, cov);
+}
+
+inline void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
+{
+    if (n >= kWideRun && WideLanes())
+        wide::SolidVar(d, n, c, cov);
+    else
+        narrow::SolidVar(d, n, c, cov);
+}
+
+inline void SrcConst(uint32_t* d, const uint32_t* s, int n, uint32_t cov)
+{
+    if (n >= kWideRun && WideLanes())
+        wide::SrcConst(d, s, n, cov);
+    else
+        narrow::SrcConst(d, s, n, cov);
+}
+
+inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
+{
+    if (n >= kWideRun && WideLanes())
+        wide::SrcVar(d, s, n, cov);
+    else
+        narrow::SrcVar(d, s, n, cov);
 }
 
 // Accumulation for the fills of one style group, drawn from the top paint down: each pixel keeps the
