@@ -40,15 +40,26 @@ inline uint32_t SpreadIndex(int64_t t, uint8_t nSpread)
 }
 
 #ifdef __SSE2__
-// The ramp's colours at four indices.
+// The ramp's colours at four indices. The indices are taken out of the register two at a time (a
+// store and four loads of them would wait for the store to reach the loads), and the colours are
+// stored as one group, so that the blend's load of the group is served by that one store.
 inline void RampColours4(const uint32_t* ramp, __m128i index, uint32_t* out)
 {
+#ifdef __x86_64__
+    const uint64_t n01 = uint64_t(_mm_cvtsi128_si64(index));
+    const uint64_t n23 = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+    auto colour = [ramp](uint64_t i) { return _mm_cvtsi32_si128(int32_t(ramp[i])); };
+    const __m128i c01 = _mm_unpacklo_epi32(colour(uint32_t(n01)), colour(n01 >> 32));
+    const __m128i c23 = _mm_unpacklo_epi32(colour(uint32_t(n23)), colour(n23 >> 32));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(c01, c23));
+#else
     alignas(16) int32_t aIndex[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(aIndex), index);
     out[0] = ramp[aIndex[0]];
     out[1] = ramp[aIndex[1]];
     out[2] = ramp[aIndex[2]];
     out[3] = ramp[aIndex[3]];
+#endif
 }
 #endif
 
