@@ -113,15 +113,17 @@ inline void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
     int i = 0;
 #ifdef __SSE2__
     const __m128i cv = _mm_set1_epi32(int32_t(c));
+    const __m128i inv = _mm_set1_epi16(int16_t(255 - AlphaOf(c)));
     for (; i + 4 <= n; i += 4)
     {
         uint32_t nCov4;
         std::memcpy(&nCov4, cov + i, 4);
         if (nCov4 == 0)
             continue;
-        if (nCov4 == 0xFFFFFFFFu && bOpaque)
+        if (nCov4 == 0xFFFFFFFFu)
         {
-            lanes::Store(d + i, cv);
+            // Full coverage: the colour as it is over the destination, as SolidConst blends it.
+            lanes::Store(d + i, bOpaque ? cv : _mm_add_epi32(cv, lanes::Scale(lanes::Load(d + i), inv, inv)));
             continue;
         }
         __m128i lo, hi;
@@ -177,6 +179,11 @@ inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
         std::memcpy(&nCov4, cov + i, 4);
         if (nCov4 == 0)
             continue;
+        if (nCov4 == 0xFFFFFFFFu)
+        {
+            lanes::Store(d + i, lanes::Over(lanes::Load(d + i), lanes::Load(s + i)));
+            continue;
+        }
         __m128i lo, hi;
         lanes::Covers(cov + i, lo, hi);
         lanes::Store(d + i, lanes::Over(lanes::Load(d + i), lanes::Scale(lanes::Load(s + i), lo, hi)));

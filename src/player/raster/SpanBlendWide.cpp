@@ -95,15 +95,16 @@ namespace wide
 {
     const bool bOpaque = AlphaOf(c) == 255;
     const __m256i cv = _mm256_set1_epi32(int32_t(c));
+    const __m256i inv = _mm256_set1_epi16(int16_t(255 - AlphaOf(c)));
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
         const uint64_t nCov8 = Covers8(cov + i);
         if (nCov8 == 0)
             continue;
-        if (nCov8 == ~uint64_t(0) && bOpaque)
+        if (nCov8 == ~uint64_t(0))
         {
-            Store(d + i, cv);
+            Store(d + i, bOpaque ? cv : _mm256_add_epi32(cv, Scale(Load(d + i), inv, inv)));
             continue;
         }
         __m256i lo, hi;
@@ -138,6 +139,11 @@ namespace wide
         const uint64_t nCov8 = Covers8(cov + i);
         if (nCov8 == 0)
             continue;
+        if (nCov8 == ~uint64_t(0))
+        {
+            Store(d + i, Over(Load(d + i), Load(s + i)));
+            continue;
+        }
         __m256i lo, hi;
         Covers(cov + i, lo, hi);
         Store(d + i, Over(Load(d + i), Scale(Load(s + i), lo, hi)));
