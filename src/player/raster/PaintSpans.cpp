@@ -13,6 +13,11 @@
 #include "player/raster/Bitmap.h"
 #include "player/raster/Paint.h"
 #include "player/raster/Pixel.h"
+#include "player/raster/SpanBlend.h"
+
+#ifdef BZ_WIDE_LANES
+#include <immintrin.h>
+#endif
 
 namespace
 {
@@ -35,15 +40,83 @@ inline uint32_t SpreadIndex(int64_t t, uint8_t nSpread)
 }
 
 #ifdef __SSE2__
-// The ramp's colours at four indices.
+// The ramp's colours at four indices. The indices are taken out of the register two at a time (a
+// store and four loads of them would wait for the store to reach the loads), and the colours are
+// stored as one group, so that the blend's load of the group is served by that one store.
 inline void RampColours4(const uint32_t* ramp, __m128i index, uint32_t* out)
 {
+#ifdef __x86_64__
+    const uint64_t n01 = uint64_t(_mm_cvtsi128_si64(index));
+    const uint64_t n23 = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+    auto colour = [ramp](uint64_t i) { return _mm_cvtsi32_si128(int32_t(ramp[i])); };
+    const __m128i c01 = _mm_unpacklo_epi32(colour(uint32_t(n01)), colour(n01 >> 32));
+    const __m128i c23 = _mm_unpacklo_epi32(colour(uint32_t(n23)), colour(n23 >> 32));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(c01, c23));
+#else
     alignas(16) int32_t aIndex[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(aIndex), index);
     out[0] = ramp[aIndex[0]];
     out[1] = ramp[aIndex[1]];
     out[2] = ramp[aIndex[2]];
     out[3] = ramp[aIndex[3]];
+#endif
+}
+#endif
+
+#ifdef BZ_WIDE_LANES
+// The four-lane loops of the padded gradients below on eight lanes (AVX2 only, see
+// spanblend::WideLanes()), the ramp read by a gather. Each returns how many of the n pixels it wrote:
+// whole groups of eight.
+
+// Linear: t is the position of the first pixel and dt the step, every t of the span within 2^46 of 0.
+[[gnu::target("avx2")]] int FetchLinearPadWide(const uint32_t* ramp, int64_t t, int64_t dt, int n,
+                                               uint32_t* out)
+{
+    __m256i t0 = _mm256_set_epi64x(t + 3 * dt, t + 2 * dt, t + dt, t);
+    __m256i t1 = _mm256_add_epi64(t0, _mm256_set1_epi64x(4 * dt));
+    const __m256i step = _mm256_set1_epi64x(8 * dt);
+    const __m256i low = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256i a = _mm256_permutevar8x32_epi32(_mm256_srli_epi64(t0, 16), low);
+        const __m256i b = _mm256_permutevar8x32_epi32(_mm256_srli_epi64(t1, 16), low);
+        __m256i c = _mm256_permute2x128_si256(a, b, 0x20);
+        c = _mm256_min_epi32(_mm256_max_epi32(c, _mm256_setzero_si256()), _mm256_set1_epi32(0xFFFF));
+        c = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(c, 8), c), _mm256_set1_epi32(0x8000)), 16);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(ramp), c, 4));
+        t0 = _mm256_add_epi64(t0, step);
+        t1 = _mm256_add_epi64(t1, step);
+    }
+    return i;
+}
+
+// Radial: the unit circle's coordinates of pixel k are (fu0 + fdu k, fv0 + fdv k), k = x + i.
+[[gnu::target("avx2")]] int FetchRadialPadWide(const uint32_t* ramp, float fu0, float fv0, float fdu,
+                                               float fdv, int32_t x, int n, uint32_t* out)
+{
+    const __m256 vu0 = _mm256_set1_ps(fu0), vv0 = _mm256_set1_ps(fv0);
+    const __m256 vdu = _mm256_set1_ps(fdu), vdv = _mm256_set1_ps(fdv);
+    const __m256 vOne = _mm256_set1_ps(1.0f), v255 = _mm256_set1_ps(255.0f), vHalf = _mm256_set1_ps(0.5f);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 k = _mm256_cvtepi32_ps(
+            _mm256_add_epi32(_mm256_set1_epi32(x + i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        const __m256 fu = _mm256_add_ps(vu0, _mm256_mul_ps(vdu, k));
+        const __m256 fv = _mm256_add_ps(vv0, _mm256_mul_ps(vdv, k));
+        const __m256 r = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(fu, fu), _mm256_mul_ps(fv, fv)));
+        const __m256 bOutside = _mm256_cmp_ps(r, vOne, _CMP_GE_OQ);
+        const __m256 inside = _mm256_andnot_ps(bOutside, _mm256_add_ps(_mm256_mul_ps(r, v255), vHalf));
+        const __m256i c =
+            _mm256_or_si256(_mm256_cvttps_epi32(inside),
+                            _mm256_and_si256(_mm256_castps_si256(bOutside), _mm256_set1_epi32(255)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(ramp), c, 4));
+    }
+    return i;
 }
 #endif
 
@@ -67,7 +140,12 @@ void FetchLinear(const SPaint& p, const SPaintRow& row, int32_t x, int n, uint32
         const int64_t tLast = t + dt * (n - 1);
         if (n >= 4 && n <= 65536 && t > -kLanes && t < kLanes && tLast > -kLanes && tLast < kLanes)
         {
-            __m128i t01 = _mm_set_epi64x(t + dt, t), t23 = _mm_set_epi64x(t + 3 * dt, t + 2 * dt);
+#ifdef BZ_WIDE_LANES
+            if (n >= 8 && spanblend::WideLanes())
+                i = FetchLinearPadWide(ramp, t, dt, n, out);
+#endif
+            const int64_t t0 = t + dt * i;
+            __m128i t01 = _mm_set_epi64x(t0 + dt, t0), t23 = _mm_set_epi64x(t0 + 3 * dt, t0 + 2 * dt);
             const __m128i step = _mm_set1_epi64x(4 * dt);
             const __m128i top = _mm_set1_epi32(0xFFFF);
             for (; i + 4 <= n; i += 4)
@@ -110,6 +188,10 @@ void FetchRadial(const SPaint& p, const SPaintRow& row, int32_t x, int n, uint32
         const __m128 vu0 = _mm_set1_ps(fu0), vv0 = _mm_set1_ps(fv0);
         const __m128 vdu = _mm_set1_ps(fdu), vdv = _mm_set1_ps(fdv);
         const __m128 vOne = _mm_set1_ps(1.0f), v255 = _mm_set1_ps(255.0f), vHalf = _mm_set1_ps(0.5f);
+#ifdef BZ_WIDE_LANES
+        if (n >= 8 && spanblend::WideLanes())
+            i = FetchRadialPadWide(ramp, fu0, fv0, fdu, fdv, x, n, out);
+#endif
         for (; i + 4 <= n; i += 4)
         {
             const __m128 k =

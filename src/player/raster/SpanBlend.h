@@ -8,6 +8,12 @@
 #include <emmintrin.h>
 #endif
 
+// Eight-lane loops (AVX2) can be built here, to be chosen at run time (spanblend::WideLanes()).
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) &&                                       \
+    (defined(__GNUC__) || defined(__clang__))
+#define BZ_WIDE_LANES 1
+#endif
+
 #include "player/raster/Pixel.h"
 
 // The compositing loops of the rasteriser on 32-bit premultiplied rows: a solid colour or a row of
@@ -78,6 +84,9 @@ inline void Store(uint32_t* p, __m128i v)
 } // namespace lanes
 #endif
 
+// The loops on four lanes and single pixels.
+namespace narrow
+{
 inline void SolidConst(uint32_t* d, int n, uint32_t c, uint32_t cov)
 {
     if (cov == 255 && AlphaOf(c) == 255)
@@ -104,15 +113,17 @@ inline void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
     int i = 0;
 #ifdef __SSE2__
     const __m128i cv = _mm_set1_epi32(int32_t(c));
+    const __m128i inv = _mm_set1_epi16(int16_t(255 - AlphaOf(c)));
     for (; i + 4 <= n; i += 4)
     {
         uint32_t nCov4;
         std::memcpy(&nCov4, cov + i, 4);
         if (nCov4 == 0)
             continue;
-        if (nCov4 == 0xFFFFFFFFu && bOpaque)
+        if (nCov4 == 0xFFFFFFFFu)
         {
-            lanes::Store(d + i, cv);
+            // Full coverage: the colour as it is over the destination, as SolidConst blends it.
+            lanes::Store(d + i, bOpaque ? cv : _mm_add_epi32(cv, lanes::Scale(lanes::Load(d + i), inv, inv)));
             continue;
         }
         __m128i lo, hi;
@@ -168,6 +179,11 @@ inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
         std::memcpy(&nCov4, cov + i, 4);
         if (nCov4 == 0)
             continue;
+        if (nCov4 == 0xFFFFFFFFu)
+        {
+            lanes::Store(d + i, lanes::Over(lanes::Load(d + i), lanes::Load(s + i)));
+            continue;
+        }
         __m128i lo, hi;
         lanes::Covers(cov + i, lo, hi);
         lanes::Store(d + i, lanes::Over(lanes::Load(d + i), lanes::Scale(lanes::Load(s + i), lo, hi)));
@@ -180,6 +196,59 @@ inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
             continue;
         d[i] = BlendOver(d[i], cv == 255 ? s[i] : ScalePixel(s[i], cv));
     }
+}
+} // namespace narrow
+
+// The loops on eight lanes, for processors with AVX2 only (WideLanes()): whole groups of eight, then
+// the rest as the narrow loops do it.
+namespace wide
+{
+void SolidConst(uint32_t* d, int n, uint32_t c, uint32_t cov);
+void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov);
+void SrcConst(uint32_t* d, const uint32_t* s, int n, uint32_t cov);
+void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov);
+} // namespace wide
+
+// Whether this processor runs the eight-lane loops (AVX2), asked once.
+extern const bool g_bWideLanes;
+inline bool WideLanes()
+{
+    return g_bWideLanes;
+}
+
+// Runs this long or longer take the eight-lane loops where there are any.
+constexpr int kWideRun = 8;
+
+inline void SolidConst(uint32_t* d, int n, uint32_t c, uint32_t cov)
+{
+    if (n >= kWideRun && WideLanes())
+        wide::SolidConst(d, n, c, cov);
+    else
+        narrow::SolidConst(d, n, c, cov);
+}
+
+inline void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
+{
+    if (n >= kWideRun && WideLanes())
+        wide::SolidVar(d, n, c, cov);
+    else
+        narrow::SolidVar(d, n, c, cov);
+}
+
+inline void SrcConst(uint32_t* d, const uint32_t* s, int n, uint32_t cov)
+{
+    if (n >= kWideRun && WideLanes())
+        wide::SrcConst(d, s, n, cov);
+    else
+        narrow::SrcConst(d, s, n, cov);
+}
+
+inline void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
+{
+    if (n >= kWideRun && WideLanes())
+        wide::SrcVar(d, s, n, cov);
+    else
+        narrow::SrcVar(d, s, n, cov);
 }
 
 // Accumulation for the fills of one style group, drawn from the top paint down: each pixel keeps the

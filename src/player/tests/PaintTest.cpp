@@ -210,3 +210,35 @@ TEST(SPaint, MissingBitmapDrawsOpaqueRed)
     EXPECT_EQ(p.m_nType, PAINT_SOLID);
     EXPECT_EQ(p.m_clr, 0xFFFF0000u);
 }
+
+// A span of a padded gradient is fetched several pixels at a time (four or eight lanes, as the
+// processor allows); each pixel must get the colour it gets when fetched alone, wherever the span starts
+// and however long it is, inside the gradient square and past its edge.
+TEST(SPaint, PaddedGradientSpansMatchSinglePixels)
+{
+    SRasterizer raster;
+    SPaint p = Gradient({{0, 0x80FF0000u}, {70, 0xFF00FF00u}, {200, 0x400000FFu}, {255, 0xFF202020u}});
+    p.m_pRaster = &raster;
+    p.Build();
+    const double aInv[6] = {611.3, -207.9, 150.2, 590.4, -21000, 3000};
+    std::copy(std::begin(aInv), std::end(aInv), p.m_aInv);
+    struct Case
+    {
+        int32_t x;
+        int n;
+    } spans[] = {{0, 8}, {-5, 9}, {3, 15}, {17, 16}, {-40, 23}, {1, 31}, {60, 40}, {-9, 129}};
+    for (uint16_t nFillType : {FILL_LINEAR, FILL_RADIAL})
+        for (int32_t y : {-30, 0, 9, 77})
+            for (const Case& c : spans)
+            {
+                SCOPED_TRACE("fill " + std::to_string(nFillType) + ", row " + std::to_string(y) + ", from " +
+                             std::to_string(c.x) + ", " + std::to_string(c.n) + " pixels");
+                p.m_nFillType = nFillType;
+                std::vector<uint32_t> span(size_t(c.n)), one(size_t(c.n));
+                FetchPaintSpan(p, c.x, y, c.n, span.data());
+                for (int i = 0; i < c.n; ++i)
+                    FetchPaintSpan(p, c.x + i, y, 1, &one[size_t(i)]);
+                EXPECT_EQ(span, one);
+            }
+    p.Release();
+}
