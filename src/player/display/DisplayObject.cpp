@@ -177,7 +177,8 @@ void LinkInFront(SEdgeRecord* pStrokes, SEdgeRecord** ppEdges)
 }
 } // namespace
 
-// The fills stay; the stroke outlines in front of them are made again from the recorded calls.
+// The fills stay; the stroke outlines in front of them are made again from the recorded calls. The
+// stroker puts each outline edge in front of the list, so they come before the fills as they did.
 void SDisplayObject::StrokeAgain()
 {
     while (m_pEdges && m_pEdges != m_pFillEdges)
@@ -187,9 +188,7 @@ void SDisplayObject::StrokeAgain()
         m_pEdges = p;
     }
     m_flat.DropHead();
-    SEdgeRecord* pStrokes = nullptr;
-    SLineStroker::Replay(m_aStrokeOps, &m_pOwner->m_edgePool, &pStrokes);
-    LinkInFront(pStrokes, &m_pEdges);
+    SLineStroker::Replay(m_aStrokeOps, &m_pOwner->m_edgePool, &m_pEdges);
 }
 
 void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)

@@ -34,17 +34,19 @@ SPoint ScaleTo(int64_t x, int64_t y, double len)
 // A curve piece whose direction turns by more than about 45 degrees, and that is larger than a quarter
 // pixel, is split before it is offset: the offset of a quadratic is no quadratic, and the one made
 // (OffsetCurve) strays from it more quickly beyond that turn (by about 1/250 pixel at 45 degrees for a
-// 6-pixel line, by up to a pixel at 150 degrees).
-bool TurnsFar(const SCurve& c)
+// 6-pixel line, by up to a pixel at 150 degrees). The error grows with the width: lines up to two
+// pixels wide are split only beyond about 60 degrees, where they stray by about 1/100 pixel.
+bool TurnsFar(const SCurve& c, int32_t nWidth)
 {
     if (c.bStraight)
         return false;
     const double ux = double(c.cx) - c.x0, uy = double(c.cy) - c.y0;
     const double wx = double(c.x2) - c.cx, wy = double(c.y2) - c.cy;
     const double lu2 = ux * ux + uy * uy, lw2 = wx * wx + wy * wy, dot = ux * wx + uy * wy;
-    constexpr double kCosTurn = 0.7; // about 45 degrees
-    // dot < kCosTurn |u| |w|, squared where both sides are positive
-    if (dot >= 0 && dot * dot >= kCosTurn * kCosTurn * lu2 * lw2)
+    // about 60 or 45 degrees
+    const double cosTurn = nWidth <= 2 * kEdgeSubpixel ? 0.5 : 0.7;
+    // dot < cosTurn |u| |w|, squared where both sides are positive
+    if (dot >= 0 && dot * dot >= cosTurn * cosTurn * lu2 * lw2)
         return false;
     return std::sqrt(lu2) + std::sqrt(lw2) > kEdgeSubpixel / 4;
 }
@@ -251,7 +253,7 @@ void SLineStroker::WideSegment(const SCurve& c)
 void SLineStroker::WidePiece(const SCurve& c, SPoint n0, const SPoint* pN2, bool bJoin)
 {
     const double half = m_nWidth / 2.0;
-    if ((TooCurved(c) && m_nDepth < 5) || (TurnsFar(c) && m_nDepth < 8))
+    if ((TooCurved(c) && m_nDepth < 5) || (TurnsFar(c, m_nWidth) && m_nDepth < 8))
     {
         SCurve a, b;
         SplitMid(c, &a, &b);

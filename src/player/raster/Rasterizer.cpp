@@ -23,6 +23,9 @@ constexpr int kFetchChunk = 256;
 // How far a flattened curve may stray from the true one, in 1/256 pixel.
 constexpr double kFlatness = 8;
 constexpr int kMaxCurvePieces = 256;
+// How far the inner points of a flattened curve are moved off it, in its second difference over the
+// pieces squared: 3 - 2 sqrt(2), which makes the end pieces stray no further than the inner ones.
+constexpr double kInnerShift = 0.17157287525381;
 
 // Rounds to the nearest; the values are bounded by the coordinate limit, so the cast is safe.
 inline int64_t RoundToInt64(double v)
@@ -321,7 +324,8 @@ void SRasterizer::Slot::Add(const SlotSegs& segs)
 }
 
 // The weights of a curve's start, control and end points at the inner points of a flattening into n
-// pieces: (1 - t)^2, 2 (1 - t) t and t^2 for t = i / n, made once for each n.
+// pieces: the curve's point at t = i / n, (1 - t)^2, 2 (1 - t) t and t^2, moved by kInnerShift / n^2
+// of the second difference towards the curve's outer side (see Flatten), made once for each n.
 const double* SRasterizer::CurveWeights(int n)
 {
     if (m_aWeightsAt.empty())
@@ -329,10 +333,11 @@ const double* SRasterizer::CurveWeights(int n)
     if (m_aWeightsAt[size_t(n)] < 0)
     {
         m_aWeightsAt[size_t(n)] = int32_t(m_aWeights.size());
+        const double g = kInnerShift / (double(n) * n);
         for (int i = 1; i < n; ++i)
         {
             const double t = double(i) / n, mt = 1 - t;
-            m_aWeights.insert(m_aWeights.end(), {mt * mt, 2 * mt * t, t * t});
+            m_aWeights.insert(m_aWeights.end(), {mt * mt - g, 2 * mt * t + 2 * g, t * t - g});
         }
     }
     return m_aWeights.data() + m_aWeightsAt[size_t(n)];
@@ -376,8 +381,14 @@ void SRasterizer::Flatten(const SEdgeRecord& e, SlotSegs& slot1, SlotSegs* pSlot
     double ddx = double(x0) - 2.0 * double(cx) + double(x2);
     double ddy = double(y0) - 2.0 * double(cy) + double(y2);
     double dd = std::max(std::abs(ddx), std::abs(ddy));
-    // A piece of 1/n of the curve lies within dd / (4 n^2) of its chord.
-    int n = int(std::ceil(std::sqrt(dd / (4.0 * kFlatness))));
+    // The curve between two of its points 1/n apart in t strays from their chord by s (1 - s) D / n^2
+    // (D the second difference, s the share of the step), up to D / (4 n^2) in the middle, always on
+    // the same side. The inner points are moved towards that side by kInnerShift D / n^2, so that the
+    // pieces run through the curve rather than inside it: the inner pieces stray by at most
+    // kInnerShift D / n^2 either way, and so, with that shift, do the two that keep the curve's ends
+    // (by (1 - kInnerShift)^2 / 4 = kInnerShift at most). Along each axis the pieces stay within
+    // kFlatness with about a fifth fewer of them than chords would need.
+    int n = int(std::ceil(std::sqrt(dd * kInnerShift / kFlatness)));
     n = std::clamp(n, 1, kMaxCurvePieces);
     const double* w = CurveWeights(n);
     int64_t px = x0, py = y0;

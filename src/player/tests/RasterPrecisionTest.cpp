@@ -512,7 +512,7 @@ double AreaInPixel(std::vector<std::pair<double, double>> poly, int px, int py)
 } // namespace
 
 // Pixels along long curved edges are covered by the area under the true curve, to 1/20 pixel (the
-// flattening keeps its chords within 1/32 pixel): a curve is never drawn wider or narrower than it is.
+// flattening keeps its pieces within 1/32 pixel): a curve is never drawn wider or narrower than it is.
 TEST(RasterPrecision, CurvedEdgePixelsAreCoveredByTheirArea)
 {
     // Twips: a closed outline of three curves and a line, as in the benchmark scene.
