@@ -132,6 +132,9 @@ void BM_ImportOverInflate(benchmark::State& state)
     state.SetLabel("imported file freed outside the timed part");
 }
 BENCHMARK(BM_ImportOverInflate)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The same many times in one process, as for a user who imports several movies in one session: each
+// import takes the record slots that the previous ones gave back.
+BENCHMARK(BM_ImportOverInflate)->Name("BM_ImportRepeated")->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // The same file brought into a new movie: read, then every placement converted into objects and
 // effects (the part of the import that the reading alone above leaves out).
