@@ -70,6 +70,32 @@ BZ_WIDE uint64_t Covers8(const uint8_t* cov)
     std::memcpy(&v, cov, 8);
     return v;
 }
+// The whole groups of eight of a run with per-pixel coverage, the source colours from s (bSource) or
+// the colour c on every lane; returns how many pixels were blended. Groups without coverage are
+// skipped, groups of full coverage blend the colour as it is (an opaque one simply replaces).
+template <bool bSource>
+BZ_WIDE int VarGroups(uint32_t* d, const uint32_t* s, __m256i c, bool bOpaque, int n, const uint8_t* cov)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const uint64_t nCov8 = Covers8(cov + i);
+        if (nCov8 == 0)
+            continue;
+        __m256i src = c;
+        if constexpr (bSource)
+            src = Load(s + i);
+        if (nCov8 == ~uint64_t(0))
+        {
+            Store(d + i, bOpaque ? src : Over(Load(d + i), src));
+            continue;
+        }
+        __m256i lo, hi;
+        Covers(cov + i, lo, hi);
+        Store(d + i, Over(Load(d + i), Scale(src, lo, hi)));
+    }
+    return i;
+}
 #undef BZ_WIDE
 } // namespace
 
@@ -93,24 +119,7 @@ namespace wide
 
 [[gnu::target("avx2")]] void SolidVar(uint32_t* d, int n, uint32_t c, const uint8_t* cov)
 {
-    const bool bOpaque = AlphaOf(c) == 255;
-    const __m256i cv = _mm256_set1_epi32(int32_t(c));
-    const __m256i inv = _mm256_set1_epi16(int16_t(255 - AlphaOf(c)));
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
-    {
-        const uint64_t nCov8 = Covers8(cov + i);
-        if (nCov8 == 0)
-            continue;
-        if (nCov8 == ~uint64_t(0))
-        {
-            Store(d + i, bOpaque ? cv : _mm256_add_epi32(cv, Scale(Load(d + i), inv, inv)));
-            continue;
-        }
-        __m256i lo, hi;
-        Covers(cov + i, lo, hi);
-        Store(d + i, Over(Load(d + i), Scale(cv, lo, hi)));
-    }
+    const int i = VarGroups<false>(d, nullptr, _mm256_set1_epi32(int32_t(c)), AlphaOf(c) == 255, n, cov);
     narrow::SolidVar(d + i, n - i, c, cov + i);
 }
 
@@ -133,21 +142,7 @@ namespace wide
 
 [[gnu::target("avx2")]] void SrcVar(uint32_t* d, const uint32_t* s, int n, const uint8_t* cov)
 {
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
-    {
-        const uint64_t nCov8 = Covers8(cov + i);
-        if (nCov8 == 0)
-            continue;
-        if (nCov8 == ~uint64_t(0))
-        {
-            Store(d + i, Over(Load(d + i), Load(s + i)));
-            continue;
-        }
-        __m256i lo, hi;
-        Covers(cov + i, lo, hi);
-        Store(d + i, Over(Load(d + i), Scale(Load(s + i), lo, hi)));
-    }
+    const int i = VarGroups<true>(d, s, _mm256_setzero_si256(), false, n, cov);
     narrow::SrcVar(d + i, s + i, n - i, cov + i);
 }
 } // namespace wide
