@@ -65,12 +65,18 @@ void SLineStroker::RecordOp(SStrokeOp::Kind nKind, const SCurve* pCurve)
     m_pRecord->push_back(op);
 }
 
+bool SLineStroker::MakesOutlines(const std::vector<SStrokeOp>& aOps)
+{
+    return std::any_of(aOps.begin(), aOps.end(),
+                       [](const SStrokeOp& op) {
+                           return op.nKind == SStrokeOp::BEGIN || op.nKind == SStrokeOp::ADD ||
+                                  op.nKind == SStrokeOp::EDGE;
+                       });
+}
+
 void SLineStroker::Replay(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
 {
-    // Most objects have no lines: their calls (the settings of each build) make no outline.
-    auto makesEdges = [](const SStrokeOp& op)
-    { return op.nKind == SStrokeOp::BEGIN || op.nKind == SStrokeOp::ADD || op.nKind == SStrokeOp::EDGE; };
-    if (std::none_of(aOps.begin(), aOps.end(), makesEdges))
+    if (!MakesOutlines(aOps))
         return;
     SLineStroker s;
     s.Init(pEdgePool, ppEdges);
