@@ -178,7 +178,8 @@ void LinkInFront(SEdgeRecord* pStrokes, SEdgeRecord** ppEdges)
 } // namespace
 
 // The fills stay; the stroke outlines in front of them are made again from the recorded calls. The
-// stroker puts each outline edge in front of the list, so they come before the fills as they did.
+// stroker puts each outline edge in front of the list, so they come before the fills as they did. An
+// object without lines keeps no calls (see BuildEdges) and has nothing to make again.
 void SDisplayObject::StrokeAgain()
 {
     while (m_pEdges && m_pEdges != m_pFillEdges)
@@ -187,6 +188,8 @@ void SDisplayObject::StrokeAgain()
         m_pOwner->m_edgePool.Delete(m_pEdges);
         m_pEdges = p;
     }
+    if (m_aStrokeOps.empty())
+        return;
     m_flat.DropHead();
     SLineStroker::Replay(m_aStrokeOps, &m_pOwner->m_edgePool, &m_pEdges);
 }
@@ -257,6 +260,8 @@ void SDisplayObject::BuildEdges(const STransform& t, SPaint* pClipPaint)
         }
         if (bKeepable)
         {
+            if (!SLineStroker::MakesOutlines(m_aStrokeOps))
+                m_aStrokeOps.clear();
             m_pFillEdges = m_pEdges;
             m_flat.SetSplit(m_pFillEdges);
             LinkInFront(pStrokes, &m_pEdges);

@@ -65,12 +65,18 @@ void SLineStroker::RecordOp(SStrokeOp::Kind nKind, const SCurve* pCurve)
     m_pRecord->push_back(op);
 }
 
+bool SLineStroker::MakesOutlines(const std::vector<SStrokeOp>& aOps)
+{
+    return std::any_of(aOps.begin(), aOps.end(),
+                       [](const SStrokeOp& op) {
+                           return op.nKind == SStrokeOp::BEGIN || op.nKind == SStrokeOp::ADD ||
+                                  op.nKind == SStrokeOp::EDGE;
+                       });
+}
+
 void SLineStroker::Replay(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdgePool, SEdgeRecord** ppEdges)
 {
-    // Most objects have no lines: their calls (the settings of each build) make no outline.
-    auto makesEdges = [](const SStrokeOp& op)
-    { return op.nKind == SStrokeOp::BEGIN || op.nKind == SStrokeOp::ADD || op.nKind == SStrokeOp::EDGE; };
-    if (std::none_of(aOps.begin(), aOps.end(), makesEdges))
+    if (!MakesOutlines(aOps))
         return;
     SLineStroker s;
     s.Init(pEdgePool, ppEdges);
@@ -477,7 +483,9 @@ void SLineStroker::Join(SPoint a, SPoint b, SPoint z, bool bCap)
 // A round join from a to b around z: the sweep from the direction of a down to that of b, in at most
 // four quadratic pieces; a sweep beyond 180 degrees is the inner side of a turn and gets a straight edge.
 // The control points lie on a circle a little wider than the line, at the middles of equal steps, and
-// are found by turning the first one on by one step at a time.
+// are found by turning the first one on by one step at a time. The sweep is never measured as an angle:
+// the number of steps comes from its cosine, and the half step's cosine and sine from halving it (and,
+// for three steps, from dividing that half by three).
 void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
 {
     if (PointHalfSpan(a, b) <= kTinyJoin)
@@ -487,23 +495,53 @@ void SLineStroker::RoundJoin(SPoint a, SPoint b, SPoint z)
     }
     const double ax = double(a.x) - z.x, ay = double(a.y) - z.y;
     const double bx = double(b.x) - z.x, by = double(b.y) - z.y;
-    const double la = std::sqrt(ax * ax + ay * ay);
-    double s = std::atan2(bx * ay - by * ax, bx * ax + by * ay); // from b's direction to a's
-    if (s < 0)
-        s += 2 * M_PI;
-    constexpr double kOneDegree = M_PI / 180;
-    if (la == 0 || s <= kOneDegree || s > M_PI)
+    const double la2 = ax * ax + ay * ay, lab2 = la2 * (bx * bx + by * by);
+    // lab sin s and lab cos s, s the sweep from the direction of b to that of a
+    const double sn = bx * ay - by * ax, cs0 = bx * ax + by * ay;
+    // Not within (1 degree, 180 degrees]: a straight edge. tan(1 degree) = 0.017455
+    if (lab2 == 0 || sn < 0 || (sn == 0 && cs0 >= 0) || (cs0 > 0 && sn <= 0.017455064928217585 * cs0))
     {
         EmitLine(a, b);
         return;
     }
-    const int n = int((s + 44 * kOneDegree) / (45 * kOneDegree));
-    const double half = s / n / 2;
-    const double ch = std::cos(half), sh = std::sin(half);
+    const double lab = std::sqrt(lab2);
+    const double c = std::clamp(cs0 / lab, -1.0, 1.0);
+    // One step below 46 degrees, two below 91, three below 136, four up to 180.
+    const int n = c > 0.69465837045899725     ? 1
+                  : c > -0.017452406437283477 ? 2
+                  : c > -0.71933980033865120  ? 3
+                                              : 4;
+    // cos and sin of half the sweep (at most 90 degrees); the sine from the cross product while the
+    // cosine is large, where it is the more precise
+    double ch = std::sqrt((1 + c) / 2);
+    double sh = ch > 0.5 ? sn / lab / (2 * ch) : std::sqrt((1 - c) / 2);
+    auto halve = [](double& co, double& si)
+    {
+        const double c2 = std::sqrt((1 + co) / 2);
+        si = si / (2 * c2);
+        co = c2;
+    };
+    if (n == 2)
+        halve(ch, sh);
+    else if (n == 4)
+    {
+        halve(ch, sh);
+        halve(ch, sh);
+    }
+    else if (n == 3)
+    {
+        // y = cos(x / 3) solves 4 y^3 - 3 y = cos x; x lies between 45 and 68 degrees here, where a
+        // straight line starts Newton's method within 1/3000 of y.
+        double y = 0.12996038972905136 * ch + 0.8744093471474743;
+        for (int i = 0; i < 3; ++i)
+            y -= (4 * y * y * y - 3 * y - ch) / (12 * y * y - 3);
+        ch = y;
+        sh = std::sqrt(1 - y * y);
+    }
     const double cs = ch * ch - sh * sh, ss = 2 * ch * sh; // one whole step
     // The first control point: a's direction turned back by half a step, at the radius that makes
     // the pieces touch the circle of half the width.
-    const double r = (m_nWidth / 2) / ch / la;
+    const double r = (m_nWidth / 2) / ch / std::sqrt(la2);
     double ux = (ax * ch + ay * sh) * r, uy = (ay * ch - ax * sh) * r;
     SPoint ctl[4];
     for (int k = 0; k < n; ++k)

@@ -53,6 +53,8 @@ public:
     void RecordTo(std::vector<SStrokeOp>* pOps) { m_pRecord = pOps; }
     // Makes the outlines of recorded calls again, on the head of *ppEdges.
     static void Replay(const std::vector<SStrokeOp>& aOps, SBlockPool* pEdgePool, SEdgeRecord** ppEdges);
+    // Whether recorded calls make any outline (most objects have no lines: their calls are settings).
+    static bool MakesOutlines(const std::vector<SStrokeOp>& aOps);
     void SetAntiAlias(bool b);
     void SetLargeBounds(bool b);
     // nWidth in edge units; caps and joins default to round.

@@ -157,6 +157,7 @@ TEST(StrokeCoverage, LinesCoverWhatLiesWithinHalfTheirWidth)
         {"sharp turn, thin", {4.2, 5.1}, {L(36.7, 12.4), L(6.3, 20.8)}, 1},
         {"sharp turn, wide", {4.2, 5.1}, {L(36.7, 12.4), L(6.3, 20.8)}, 4},
         {"zigzag", {3.1, 25.2}, {L(10.4, 4.3), L(17.9, 26.6), L(25.2, 5.1), L(33.7, 27.3)}, 2.5},
+        {"turns of about 120 degrees", {6.3, 28.2}, {L(20.1, 4.4), L(34.2, 27.6), L(19.6, 26.1)}, 4},
         {"curves meeting sharply", {4.3, 8.1}, {Q(22.2, 2.4, 37.6, 12.3), Q(20.1, 15.2, 5.4, 17.6)}, 4},
         {"closed curves",
          {8.3, 8.1},
