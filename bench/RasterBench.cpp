@@ -37,11 +37,12 @@ namespace
 using rasterscene::COurScene;
 using Build = COurScene::Build;
 
-COurScene& Ours()
+COurScene& Ours(bool* pLoaded = nullptr)
 {
     static COurScene s;
     static bool bLoaded = s.Load();
-    (void)bLoaded;
+    if (pLoaded)
+        *pLoaded = bLoaded;
     return s;
 }
 
@@ -88,11 +89,12 @@ BENCHMARK_CAPTURE(BM_Player, rebuilt, Build::All)->Unit(benchmark::kMillisecond)
 #ifdef BZ_HAVE_CAIRO
 using rasterscene::CCairoScene;
 
-CCairoScene& Cairo()
+CCairoScene& Cairo(bool* pLoaded = nullptr)
 {
     static CCairoScene s;
     static bool bLoaded = s.Load();
-    (void)bLoaded;
+    if (pLoaded)
+        *pLoaded = bLoaded;
     return s;
 }
 
@@ -188,7 +190,16 @@ void SaveSideBySide()
 
 int main(int argc, char** argv)
 {
+    // Without the scene's files there is nothing to draw: say so rather than draw an empty player.
+    bool bOurs = false;
+    Ours(&bOurs);
+    if (!bOurs)
+        return rasterscene::MissingScene();
 #ifdef BZ_HAVE_CAIRO
+    bool bCairo = false;
+    Cairo(&bCairo);
+    if (!bCairo)
+        return rasterscene::MissingScene();
     Ours().Draw();
     Cairo().Draw();
     SaveSideBySide();

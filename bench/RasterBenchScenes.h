@@ -5,6 +5,7 @@
 // Paths and paints are built once; every frame clears to white and draws every shape in depth order,
 // stroking the stroked ones right after their fill.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -24,6 +25,13 @@
 namespace rasterscene
 {
 inline const char* const kSceneDir = BZ_SOURCE_DIR "/../shared/data/raster-scene";
+
+// The exit status of a benchmark whose scene could not be read.
+inline int MissingScene()
+{
+    std::fprintf(stderr, "The raster scene could not be read from %s\n", kSceneDir);
+    return 1;
+}
 
 class CFixedClock : public IPlayerClock
 {

@@ -12,12 +12,15 @@
 
 namespace
 {
-std::vector<const std::vector<SStrokeOp>*> StrokedObjects()
+std::vector<const std::vector<SStrokeOp>*> StrokedObjects(bool* pLoaded = nullptr)
 {
     static rasterscene::COurScene s;
     static bool bLoaded = s.Load();
-    (void)bLoaded;
+    if (pLoaded)
+        *pLoaded = bLoaded;
     std::vector<const std::vector<SStrokeOp>*> aOps;
+    if (!bLoaded)
+        return aOps;
     std::vector<SDisplayObject*> aStack{&s.Display().m_root};
     while (!aStack.empty())
     {
@@ -61,4 +64,14 @@ void BM_StrokeScene(benchmark::State& state)
 BENCHMARK(BM_StrokeScene)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bool bLoaded = false;
+    StrokedObjects(&bLoaded);
+    if (!bLoaded)
+        return rasterscene::MissingScene();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

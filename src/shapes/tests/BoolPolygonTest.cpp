@@ -832,7 +832,11 @@ TEST(CBoolPolygon, ResultsStayTheSameBitForBit)
                 const int n = count(rng);
                 for (int i = 0; i < n; ++i)
                 {
-                    c.emplace_back(grid(rng) * 25, grid(rng) * 25);
+                    // Drawn one statement at a time: the order in which a call's arguments are
+                    // worked out differs between compilers.
+                    const int x = grid(rng);
+                    const int y = grid(rng);
+                    c.emplace_back(x * 25, y * 25);
                 }
             }
             return PolygonShape(contours);
@@ -840,14 +844,22 @@ TEST(CBoolPolygon, ResultsStayTheSameBitForBit)
         case 1:
         {
             std::uniform_int_distribution<int> pos(0, 150), size(20, 200);
-            return EllipseShape(pos(rng), pos(rng), size(rng), size(rng));
+            const int x = pos(rng);
+            const int y = pos(rng);
+            const int w = size(rng);
+            const int h = size(rng);
+            return EllipseShape(x, y, w, h);
         }
         default:
         {
             std::uniform_int_distribution<int> count(30, 200);
             std::uniform_real_distribution<double> centre(80, 120), radius(40, 90), phase(0, 6.28);
             const int n = count(rng);
-            return PolygonShape({WavyRing(n, centre(rng), centre(rng), radius(rng), phase(rng))});
+            const double cx = centre(rng);
+            const double cy = centre(rng);
+            const double r = radius(rng);
+            const double p = phase(rng);
+            return PolygonShape({WavyRing(n, cx, cy, r, p)});
         }
         }
     };
